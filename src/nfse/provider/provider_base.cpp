@@ -96,7 +96,7 @@ void TFiscNFSeXProvider::Configuracao() {
   FConfigGeral.Provedor = g.Provedor;
   FConfigGeral.Versao = g.Versao();
   FConfigGeral.xMunicipio = g.xMunicipio;
-  FConfigGeral.Ambiente = cfg.WebServices().AmbienteCodigo() == 1 ? dfe::taProducao : dfe::taHomologacao;
+  AtualizarAmbiente();
   FConfigGeral.CodIBGE = std::to_string(g.CodigoMunicipio());
   FConfigGeral.IniTabServicos = cfg.Arquivos().IniTabServicos();
 
@@ -195,7 +195,14 @@ void TFiscNFSeXProvider::CarregarURL() {
   }
 }
 
+void TFiscNFSeXProvider::AtualizarAmbiente() {
+  FConfigGeral.Ambiente =
+      FAOwner.ConfiguracoesNFSe().WebServices().AmbienteCodigo() == 1 ? dfe::taProducao : dfe::taHomologacao;
+}
+
 std::string TFiscNFSeXProvider::GetWebServiceURL(TMetodo m) {
+  // The address and the error of its absence name the same environment.
+  AtualizarAmbiente();
   const TWebserviceInfo& w = FAOwner.ConfiguracoesNFSe().WebServices().AmbienteCodigo() == 2
                                  ? FConfigWebServices.Homologacao
                                  : FConfigWebServices.Producao;
@@ -539,6 +546,7 @@ void TFiscNFSeXProvider::Executar(TServicoNFSe s) {
   r.Alertas().Clear();
   r.Resumos().Clear();
   TStatusGuard status(FAOwner, Dados(s).status);
+  AtualizarAmbiente();
   Preparar(s, r);
   if (r.Erros().Count() > 0) return;
   // The preparing step may have chosen the method (the kind of a query).

@@ -72,6 +72,10 @@ class TFiscNFSeXProvider : public IFiscNFSeXProvider {
   // The response of a service (the component's).
   TNFSeWebserviceResponse& Resposta(TServicoNFSe s);
   std::string GetWebServiceURL(TMetodo m);
+  // The environment of ConfigGeral as the settings hold it now: they may
+  // change after the provider was made (the settings of a program set the
+  // environment after choosing the municipality).
+  void AtualizarAmbiente();
 
  protected:
   virtual std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) = 0;

@@ -170,8 +170,8 @@ const TCampo kAtividade4[] = {
     Linha(tcStr, "CodigoCnae", 7, 15, 0, QA(TNFSeW_Agili::FormatarCnae(c.n.Servico.CodigoCnae))),
 };
 #define MUNICIPIOS QA(c.n.OptanteMEISimei == snNao && c.n.Servico.ExigibilidadeISS != exiIsencao)
-// Everything before ListaServico. The deductions of a construction go out
-// as they are (never a fixed zero).
+// Everything before ListaServico. The layout's construction deduction is
+// always zero: the note's deductions are not a construction's by themselves.
 const TCampo kDeclaracao[] = {
     GrupoLinhas<kIdentificacaoPrestador>("IdentificacaoPrestador"),
     Linha(tcStr, "NfseSubstituida", 1, 15, 0, QA(texto::SomenteNumeros(c.n.NfseSubstituida))),
@@ -198,7 +198,7 @@ const TCampo kDeclaracao[] = {
     GrupoLinhas<kMunicipio>("MunicipioIncidencia", MUNICIPIOS),
     GrupoLinhas<kValores>(""),
     GrupoLinhas<kIssRecolher>("", QA(c.n.OptanteSimplesNacional == snNao && c.n.OptanteMEISimei == snNao)),
-    Linha(tcDe2, "ValorDeducaoConstCivil", 1, 15, 1, VAL(ValorDeducoes)),
+    Linha(tcDe2, "ValorDeducaoConstCivil", 1, 15, 1, QA(0.0)),
     Linha(tcDe2, "ValorLiquido", 1, 15, 1, VAL(ValorLiquidoNfse)),
     Linha(tcStr, "Observacao", 1, 4000, 0, QA(c.n.OutrasInformacoes)),
 };
@@ -495,7 +495,6 @@ const TCampo kDeclaracaoLida[] = {
     V("ValorBaseCalculoISSQN", BaseCalculo),
     V("AliquotaISSQN", Aliquota),
     V("ValorISSQNCalculado", ValorIss),
-    V("ValorDeducaoConstCivil", ValorDeducoes),
     Lida("ISSQNRetido",
          LE(n.Servico.Valores.IssRetido = c.p.StrToSimNao(c.ok, t) == snSim && c.ok ? stRetencao : stNormal)),
     V("ValorLiquido", ValorLiquidoNfse),

@@ -115,7 +115,7 @@ const TLinhaSe kReg20[] = {
     LOC("SiglaUFLocpre", 2, 2, UF),
     LOC("CepLocPre", 1, 8, CEP),
     {Linha(tcStr, "Email1", 1, 120, 1, TOM(Contato.Email))},
-    // Room for two copies (the send refuses a note with more).
+    // Room for two copies; any further copy is not carried.
     {Linha(tcStr, "Email2", 1, 120, 1, QV(c.n.email[0].emailCC)), SE(c.n.email.Count() > 0)},
     {Linha(tcStr, "Email3", 1, 120, 1, QV(c.n.email[1].emailCC)), SE(c.n.email.Count() > 1)},
 };
@@ -611,6 +611,10 @@ bool TNFSeR_Conam::LerIni() {
   const k::TContexto ctx{&FpAOwner, FpQuebradeLinha};
   for (const TSecaoIni& s : kSecoes)
     if ((nfse || !s.nfse) && ini.SectionExists(s.nome)) k::LerChaves(ini, s.nome, s.chaves, &NFSe, &ctx);
+  // The national service code: "CodigoCTN", else the pack's own key.
+  if (ini.SectionExists("Servico"))
+    NFSe.Servico.CodigoServicoNacional =
+        ini.ReadString("Servico", "CodigoCTN", ini.ReadString("Servico", "CodigoServicoNacional", ""));
   // The rules after the sections: each reads only what the sections set.
   if (const std::string& m = NFSe.Servico.Endereco.CodigoMunicipio;
       NFSe.Servico.Endereco.xMunicipio.empty() && texto::SomenteDigitos(m) && !m.empty() && m.size() < 10) {
@@ -853,13 +857,9 @@ bool TFiscNFSeProviderConam::Login(TNFSeWebserviceResponse& r, std::string& logi
 void TFiscNFSeProviderConam::PrepararEmitir(TNFSeEmiteResponse& r) {
   auto& notas = FAOwner.NotasFiscais();
   const int n = notas.Count();
+  // The layout has room for two copies of the e-mail (Email2, Email3): the
+  // copies past them are not carried.
   ConferirLote(r, false, false);
-  // The layout has room for two copies of the e-mail (Email2, Email3): a note
-  // with more is refused, named, rather than losing addresses.
-  for (int i = 0; i < n; ++i)
-    if (const int q = notas.Items(i).NFSe().email.Count(); q > 2)
-      r.AdicionarErro("X003", "RPS " + notas.Items(i).NFSe().IdentificacaoRps.Numero +
-                                  ": e-mails de cópia (máximo de 2) excedido. Quantidade atual: " + std::to_string(q));
   if (r.Erros().Count() > 0) return;
   std::string lista;
   TLote t{.cnpj = FAOwner.ConfiguracoesNFSe().Geral().Emitente.CNPJ, .notas = n};

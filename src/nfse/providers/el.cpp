@@ -300,9 +300,11 @@ bool TNFSeW_EL::GerarXml() {
 
 bool TNFSeR_EL::LerXml() {
   const TFiscXmlNode* raiz = CarregarDocumento();
-  // Told by the root: the stored note ("notasFiscais") or a note ("Nfse").
+  // A note holds an "Nfse" element (the stored "notasFiscais", a note, the
+  // vendor's answer around one); the vendor's summary of a note is one too.
   const std::string nome = raiz->LocalName();
-  NFSe.tpXML = tpXML = nome == "Nfse" || nome == "notasFiscais" || nome == "nfeRpsNotaFiscal" ? txmlNFSe : txmlRPS;
+  NFSe.tpXML = tpXML =
+      nome == "Nfse" || nome == "nfeRpsNotaFiscal" || Arquivo.find("<Nfse") != std::string::npos ? txmlNFSe : txmlRPS;
   TLeituraEL c{NFSe, FpAOwner, FpQuebradeLinha};
   // The note element: the stored note's "Nfse", else the root.
   const TFiscXmlNode* nota = tpXML == txmlNFSe && Filho(raiz, "Nfse") ? Filho(raiz, "Nfse") : raiz;

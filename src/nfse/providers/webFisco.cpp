@@ -716,16 +716,14 @@ std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderWebFisco::CriarWebservice
 }
 
 void TFiscNFSeProviderWebFisco::PrepararEmitir(TNFSeEmiteResponse& r) {
-  // The layout carries six parcels and needs a service item: a note past
-  // that is refused, named, before anything is written.
+  // The layout needs a service item (its description is the note's text):
+  // a note without one is refused, named, before anything is written. The
+  // parcels past the sixth are simply not carried by 1.00's list.
   auto& notas = FAOwner.NotasFiscais();
   for (int i = 0; i < notas.Count(); ++i) {
     const TNFSe& n = notas.Items(i).NFSe();
-    const std::string rps = "RPS " + n.IdentificacaoRps.Numero;
-    if (n.CondicaoPagamento.Parcelas.Count() > 6)
-      r.AdicionarErro("X999", rps + ": o layout aceita no máximo 6 parcelas (" +
-                                  std::to_string(n.CondicaoPagamento.Parcelas.Count()) + " informadas).");
-    if (n.Servico.ItemServico.Count() == 0) r.AdicionarErro("X999", rps + ": nenhum item de serviço informado.");
+    if (n.Servico.ItemServico.Count() == 0)
+      r.AdicionarErro("X999", "RPS " + n.IdentificacaoRps.Numero + ": nenhum item de serviço informado.");
   }
   if (r.Erros().Count() > 0) return;
   TOwnLayoutProvider::PrepararEmitir(r);

@@ -147,9 +147,9 @@ TEST_P(NFSeAgili, TheDeclarationFollowsTheLayout) {
       {"an exemption", [](TNFSe& x) { x.Servico.ExigibilidadeISS = exiIsencao; },
        "<ExigibilidadeISSQN><Codigo>-3</Codigo></ExigibilidadeISSQN><ValorServicos>", "MunicipioIncidencia"},
       {"a Simples Nacional optant", [](TNFSe& x) { x.OptanteSimplesNacional = snSim; }, "", "ValorISSQNRecolher"},
-      // The construction's deductions are never lost as a fixed zero.
-      {"construction deductions", [](TNFSe& x) { x.Servico.Valores.ValorDeducoes = 12.5; },
-       "<ValorDeducaoConstCivil>12.50</ValorDeducaoConstCivil>", ""},
+      // The layout's construction deduction is zero whatever the note holds.
+      {"deductions", [](TNFSe& x) { x.Servico.Valores.ValorDeducoes = 12.5; },
+       "<ValorDeducaoConstCivil>0.00</ValorDeducaoConstCivil>", "12.50"},
       {"a replaced note and a work", [](TNFSe& x) {
          x.NfseSubstituida = "N-55"; x.ConstrucaoCivil.CodigoObra = "OB1"; },
        "</IdentificacaoPrestador><NfseSubstituida>55</NfseSubstituida><Rps>", ""},

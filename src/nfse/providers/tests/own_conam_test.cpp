@@ -83,6 +83,17 @@ class NFSeConam : public NFSeOwn<TClasseConam> {
   void Preencher(TNFSe& n, const std::string& rps) override { PreencherConam(n, rps); }
   std::vector<std::string> Segredos() const override { return {kWSSenha}; }
   json Xml(const std::string& corpo) const { return Rota(corpo, 200, "text/xml"); }
+  // One note of RPS 7, changed by `ajuste`, sent to a service that takes it.
+  const TNFSeEmiteResponse& EnviarUma(const std::function<void(TNFSe&)>& ajuste) {
+    mock_->Cenario({{"POST /conam#NFeaction/AWS_NFE.PROCESSARPS",
+                     Xml(Soap("PROCESSARPS", "<Sdt_processarpsout><Protocolo>P-1</Protocolo></Sdt_processarpsout>"))}});
+    c_->NotasFiscais().Clear();
+    TNFSe& n = c_->NotasFiscais().New().NFSe();
+    PreencherConam(n, "7");
+    ajuste(n);
+    c_->Emitir("31", meAutomatico, false);
+    return c_->WebService().Emite;
+  }
 };
 
 TEST_P(NFSeConam, TheRecordFollowsTheLayout) {
@@ -131,6 +142,8 @@ TEST_P(NFSeConam, TheRecordFollowsTheLayout) {
        "<DestTipPes>E</DestTipPes><DestNIF>N1</DestNIF><DestNome>", "DestCpfCnpj"},
       {"two e-mail copies", [](TNFSe& x) { x.email.New().emailCC = "a@x"; x.email.New().emailCC = "b@x"; },
        "<Email1>c@x.com</Email1><Email2>a@x</Email2><Email3>b@x</Email3>", ""},
+      {"three e-mail copies", [](TNFSe& x) { for (const char* e : {"a@x", "b@x", "d@x"}) x.email.New().emailCC = e; },
+       "<Email1>c@x.com</Email1><Email2>a@x</Email2><Email3>b@x</Email3><Reg60_RTC>", "d@x"},
   };
   for (const auto& k : casos) {
     TNFSe x;
@@ -229,14 +242,6 @@ TEST_P(NFSeConam, SendQueryAndCancelThroughWsNfe) {
 }
 
 TEST_P(NFSeConam, ChecksAndTheLinkQuery) {
-  // Three e-mail copies do not fit the record: refused, named.
-  c_->NotasFiscais().Clear();
-  TNFSe& n = c_->NotasFiscais().New().NFSe();
-  PreencherConam(n, "7");
-  for (const char* e : {"a@x", "b@x", "c@x"}) n.email.New().emailCC = e;
-  c_->Emitir("31", meAutomatico, false);
-  EXPECT_EQ(Erros(c_->WebService().Emite),
-            "X003=RPS 7: e-mails de cópia (máximo de 2) excedido. Quantidade atual: 3;");
   c_->Configuracoes().Geral().Emitente.WSUser.clear();
   c_->ConsultarSituacao("P-9", "31");
   EXPECT_EQ(Erros(c_->WebService().ConsultaSituacao), "X119=Emitente.WSUser não informado.;");
@@ -446,6 +451,20 @@ TEST_P(NFSeConam, TheWorkTheAnnexAndTheIssuersPlaceOfService) {
       "[IdentificacaoNFSe]\nLogradouLocalPrestacaoServico=2\n[Servico]\nCodigoCnae=6201501\nCodigoAnexoSN=III\n", i));
   EXPECT_EQ(i.LogradouLocalPrestacaoServico, llpPrestador);
   EXPECT_EQ(i.Servico.CodigoAnexoCnae, "III");
+  // The national service code by its own key, else the pack's; the record
+  // carries it back as SRV_CTN.
+  for (const auto& [ini, ctn] : {std::pair<std::string, std::string>{"CodigoCTN=010101\nCodigoServicoNacional=9\n", "010101"},
+                                 {"CodigoServicoNacional=020202\n", "020202"},
+                                 {"CodigoCnae=1\n", ""}}) {
+    TNFSe ctnLido;
+    ASSERT_TRUE(c_->Provider()->LerIni("[Servico]\n" + ini, ctnLido));
+    EXPECT_EQ(ctnLido.Servico.CodigoServicoNacional, ctn) << ini;
+  }
+  TNFSe comCtn;
+  PreencherConam(comCtn, "7");
+  comCtn.Servico.CodigoServicoNacional = "010101";
+  EXPECT_NE(Documento(comCtn).find("<SiglaCpoAdc>SRV_CTN</SiglaCpoAdc><ConteudoCpoAdc>010101</ConteudoCpoAdc>"),
+            std::string::npos);
   TNFSe padrao;
   padrao.LogradouLocalPrestacaoServico = llpPrestador;
   ASSERT_TRUE(c_->Provider()->LerIni("[IdentificacaoNFSe]\nNfseSubstituida=1\n", padrao));
@@ -609,16 +628,20 @@ TEST_P(NFSeConam, TheServiceDescriptionFromANotesServiceSection) {
   }
 }
 
+TEST_P(NFSeConam, ANoteWithThreeEmailCopiesGoesOutWithTheFirstTwo) {
+  const auto& e = EnviarUma([](TNFSe& n) { for (const char* x : {"a@x", "b@x", "d@x"}) n.email.New().emailCC = x; });
+  EXPECT_EQ(Erros(e), "");
+  // The send goes first (the situation query follows it).
+  ASSERT_FALSE(mock_->Pedidos().empty());
+  const std::string corpo = mock_->Pedidos().front()["body"];
+  EXPECT_NE(corpo.find("PROCESSARPS"), std::string::npos) << corpo;
+  EXPECT_NE(corpo.find("b@x"), std::string::npos) << corpo;
+  EXPECT_EQ(corpo.find("d@x"), std::string::npos) << corpo;
+}
+
 TEST_P(NFSeConam, AnAmountIsWrittenWholeHoweverLong) {
   // An amount of more than 39 characters once lost its last digit.
-  mock_->Cenario({{"POST /conam#NFeaction/AWS_NFE.PROCESSARPS",
-                   Xml(Soap("PROCESSARPS", "<Sdt_processarpsout><Protocolo>P-1</Protocolo></Sdt_processarpsout>"))}});
-  c_->NotasFiscais().Clear();
-  TNFSe& n = c_->NotasFiscais().New().NFSe();
-  PreencherConam(n, "7");
-  n.Servico.Valores.ValorServicos = 1e37;
-  c_->Emitir("31", meAutomatico, false);
-  const std::string& m = c_->WebService().Emite.ArquivoEnvio;
+  const std::string& m = EnviarUma([](TNFSe& n) { n.Servico.Valores.ValorServicos = 1e37; }).ArquivoEnvio;
   EXPECT_NE(m.find("<ValorNFS>9999999999999999538762658202121142272,00</ValorNFS>"), std::string::npos) << m;
 }
 

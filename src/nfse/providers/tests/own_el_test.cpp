@@ -193,6 +193,18 @@ TEST_P(NFSeEL, TheReaderAndTheStoredNote) {
   ASSERT_EQ(c.Servico.ItemServico.Count(), 1);
   EXPECT_DOUBLE_EQ(c.Servico.ItemServico[0].ValorTotal, 31.5);
   EXPECT_EQ(c.OutrasInformacoes, "Linha");
+
+  // A note inside another element (the vendor's return around it) is a note
+  // all the same, read from its "Nfse".
+  TNFSe e;
+  ASSERT_TRUE(c_->Provider()->LerXML(
+      "<return><Nfse><Id>E1</Id><IdentificacaoNfse><Numero>901</Numero><NumeroRps>12</NumeroRps></IdentificacaoNfse>"
+      "</Nfse></return>",
+      e, tipo, tratado));
+  EXPECT_EQ(tipo, txmlNFSe);
+  EXPECT_EQ(e.Numero, "901");
+  EXPECT_EQ(e.IdentificacaoRps.Numero, "12");
+  EXPECT_EQ(e.CodigoVerificacao, "E1");
 }
 
 // Each group of the document is written and read on its own rule: the

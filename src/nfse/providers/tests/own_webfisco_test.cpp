@@ -193,6 +193,21 @@ TEST_P(NFSeWebFisco, TheParameterListFollowsTheLayout) {
     const std::string d = Documento(n);
     for (const auto& [tag, valor] : k.esperado) EXPECT_EQ(Param(d, tag), valor) << k.nome << " " << tag << "\n" << d;
   }
+  {
+    // Eight parcels go out: 1.00 writes the first six and leaves its last
+    // run empty; 1.01 has no parcels at all.
+    mock_->Cenario({{"POST /wf", Soap("EnvNfe", "<okk>OK</okk>")}});
+    c_->NotasFiscais().Clear();
+    TNFSe& oito = c_->NotasFiscais().New().NFSe();
+    PreencherWF(oito, "8");
+    for (int i = 0; i < 8; ++i) oito.CondicaoPagamento.Parcelas.New().Parcela = std::to_string(i + 1);
+    c_->Emitir("1", meAutomatico, false);
+    ASSERT_TRUE(c_->WebService().Emite.Sucesso) << Erros(c_->WebService().Emite);
+    const std::string d = mock_->Pedidos().back()["body"];
+    EXPECT_EQ(Param(d, "f6n"), v101 ? "-" : "6") << d;
+    EXPECT_EQ(Param(d, "f7n"), v101 ? "-" : "") << d;
+    EXPECT_EQ(Param(d, "f1n"), v101 ? "-" : "1") << d;
+  }
   if (!v101) {
     // Parcels: only six are written, a missing date or value is empty.
     TNFSe n;
@@ -259,13 +274,13 @@ TEST_P(NFSeWebFisco, TheVendorsAnswersAndTheChecks) {
   c_->Configuracoes().Geral().CNPJPrefeitura.clear();
   c_->ConsultarNFSePorRps("7", "", "");
   EXPECT_EQ(Erros(c_->WebService().ConsultaNFSeporRps), "X133=Geral.CNPJPrefeitura não informado.;");
-  // Seven parcels: the note is refused, named.
+  // No service item: the note is refused, named, and nothing goes out.
   c_->NotasFiscais().Clear();
   TNFSe& n = c_->NotasFiscais().New().NFSe();
   PreencherWF(n, "7");
-  for (int i = 0; i < 7; ++i) n.CondicaoPagamento.Parcelas.New().Parcela = std::to_string(i + 1);
+  n.Servico.ItemServico.Clear();
   c_->Emitir("1", meAutomatico, false);
-  EXPECT_EQ(Erros(c_->WebService().Emite), "X999=RPS 7: o layout aceita no máximo 6 parcelas (7 informadas).;");
+  EXPECT_EQ(Erros(c_->WebService().Emite), "X999=RPS 7: nenhum item de serviço informado.;");
   EXPECT_EQ(mock_->Pedidos().size(), antes);
 
   // Another layout version: no provider.
@@ -297,6 +312,41 @@ TEST_P(NFSeWebFisco, TheCredentialsOfEachEnvironmentOpenTheList) {
     ASSERT_NE(d.find(abre), std::string::npos) << d;
     EXPECT_EQ(d.substr(d.find(abre) + abre.size(), k.inicio.size()), k.inicio) << static_cast<int>(k.ambiente);
   }
+}
+
+// A municipality with production addresses only: in homologation every call
+// names the missing homologation address and nothing goes out; switched to
+// production the same calls go out; with no address at all production names
+// its own.
+TEST_P(NFSeWebFisco, OnlyProductionAddressesRefuseHomologationByName) {
+  const std::string hom = "X999=Erro de Conexão: Não informado a URL de Homologação, favor entrar em contato com a "
+                          "Prefeitura ou Provedor.;";
+  c_ = Componente("", {}, "ProRecepcionar=" + mock_->Url("/wf") + "\n");
+  ASSERT_NE(c_->Provider(), nullptr);
+  c_->Configuracoes().Geral().CNPJPrefeitura = "45279635000108";
+  EXPECT_EQ(Erros(Enviar(1)), hom);
+  c_->ConsultarNFSePorRps("7", "", "");
+  EXPECT_EQ(Erros(c_->WebService().ConsultaNFSeporRps), hom);
+  TInfCancelamento canc;
+  canc.NumeroNFSe = "900";
+  canc.MotCancelamento = "Erro";
+  c_->CancelarNFSe(canc);
+  EXPECT_EQ(Erros(c_->WebService().CancelaNFSe), hom);
+  EXPECT_TRUE(mock_->Pedidos().empty());
+
+  mock_->Cenario({{"POST /wf", Soap("EnvNfe", "<okk>OK</okk>")}});
+  c_->Configuracoes().WebServices().Ambiente = dfe::taProducao;
+  const auto& e = Enviar(1);
+  EXPECT_TRUE(e.Sucesso) << Erros(e);
+  ASSERT_EQ(mock_->Pedidos().size(), 1u);
+  EXPECT_EQ(mock_->Pedidos()[0]["action"], Base() + "wsnfeenvia.php/EnvNfe");
+
+  c_ = Componente("");
+  c_->Configuracoes().Geral().CNPJPrefeitura = "45279635000108";
+  c_->Configuracoes().WebServices().Ambiente = dfe::taProducao;
+  EXPECT_EQ(Erros(Enviar(1)), "X999=Erro de Conexão: Não informado a URL de Produção, favor entrar em contato com a "
+                              "Prefeitura ou Provedor.;");
+  EXPECT_EQ(mock_->Pedidos().size(), 1u);
 }
 
 // The numbered runs of the documents read up to their first gap: the note's
