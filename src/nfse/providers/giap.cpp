@@ -451,8 +451,9 @@ void TFiscNFSeProviderGiap::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeWeb
   if (!base) return;
   const std::string msg = TextoMensagens(base);
   if (const int status = Status(base); status != 200 && !msg.empty()) r.AdicionarErro(std::to_string(status), msg);
-  // A refused authorization is reported once, with or without its text.
-  else if (FMembro.status401 && FMembro.status401(base) == 401) r.AdicionarErro("401", msg);
+  // The followers add their own entry for a refused authorization, with or
+  // without its text (after the one above when there is a text).
+  if (FMembro.status401 && FMembro.status401(base) == 401) r.AdicionarErro("401", msg);
 }
 
 namespace {

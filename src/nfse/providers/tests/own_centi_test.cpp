@@ -193,6 +193,15 @@ TEST_P(NFSeCenti, TheDeclarationAsTheLayoutWritesIt) {
   for (size_t p = 0; (p = d.find("<DadosObra>", p)) != std::string::npos; ++p) ++obras;
   EXPECT_EQ(obras, 1u);
 
+  // The taker's state registration is written when filled, else left out.
+  EXPECT_EQ(d.find("InscricaoEstadual"), std::string::npos) << d;
+  n.Tomador.IdentificacaoTomador.InscricaoEstadual = "0623079040081";
+  d = Documento(n);
+  const size_t tomador = d.find("<Tomador>"), ie = d.find("<InscricaoEstadual>0623079040081</InscricaoEstadual>");
+  ASSERT_NE(ie, std::string::npos) << d;
+  EXPECT_LT(tomador, ie) << d;
+  EXPECT_LT(ie, d.find("</Tomador>")) << d;
+
   // "NaoFormatarItemServico": the item's digits.
   c_ = Componente(mock_->Url(Caminho()), {}, "Params=NaoFormatarItemServico:\n");
   TNFSe m;

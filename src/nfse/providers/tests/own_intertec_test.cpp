@@ -61,7 +61,8 @@ TEST_P(NFSeIntertec, SendQueryAndCancelCarryGiapsDocumentsUnderIntertecsName) {
   EXPECT_EQ(pedidos[0]["body"].get<std::string>().rfind("<nfe><notaFiscal><dadosPrestador>", 0), 0u);
 }
 
-TEST_P(NFSeIntertec, ARefusedAuthorizationIsReportedOnce) {
+// A refused authorization adds its own entry, after the one of its text.
+TEST_P(NFSeIntertec, ARefusedAuthorizationAddsItsOwnEntry) {
   struct TCaso {
     const char* nome;
     const char* notaFiscal;  // the children of the answer's notaFiscal
@@ -69,7 +70,7 @@ TEST_P(NFSeIntertec, ARefusedAuthorizationIsReportedOnce) {
   };
   const TCaso casos[] = {
       {"401 with its text", "<statusEmissao>401</statusEmissao><messages>Chave inválida</messages>",
-       {"401=Chave inválida"}},
+       {"401=Chave inválida", "401=Chave inválida"}},
       {"401 without text", "<statusEmissao>401</statusEmissao>", {"401="}},
       {"200", "<statusEmissao>200</statusEmissao><numeroNota>1</numeroNota><numeroRps>7</numeroRps>", {}},
       {"500 with its text", "<statusEmissao>500</statusEmissao><messages>Falha</messages>", {"500=Falha"}},
