@@ -461,7 +461,8 @@ const TLinhaLida kPrestadorLido[] = {
 };
 const TLinhaLida kDeclaracao[] = {
     LIDO("Rps", LerLinhas(c, Filho(n, t) ? Filho(n, t) : n, kRpsLido)),
-    DATA("Competencia", Competencia),
+    // The competence is a date: a time it carries is dropped.
+    LIDO("Competencia", c.nf.Competencia = dfe::DateOf(DataHora(n, t))),
     LIDO("Servico", LerLinhas(c, Filho(n, t), kServicoLido)),
     LIDO("Prestador", LerLinhas(c, Filho(n, t), kPrestadorLido)),
     LIDO("TomadorServico", LerLinhas(c, Filho(n, t) ? Filho(n, t) : Filho(n, "Tomador"), kTomador)),

@@ -260,13 +260,15 @@ TEST_P(NFSeCenti, TheReaderOfTheVendorsNoteAndRps) {
        }},
       {"a cancelled RPS",
        "<Rps xmlns=\"http://www.centi.com.br/files/nfse.xsd\"><InfDeclaracaoPrestacaoServico><Rps><IdentificacaoRps>"
-       "<Numero>7</Numero><Serie>A</Serie></IdentificacaoRps><Status>2</Status></Rps><Servico><Discriminacao>a;b"
+       "<Numero>7</Numero><Serie>A</Serie></IdentificacaoRps><Status>2</Status></Rps><Competencia>2025-03-15T10:20:30"
+       "</Competencia><Servico><Discriminacao>a;b"
        "</Discriminacao></Servico><Tomador><IdentificacaoTomador><CpfCnpj><Cnpj>99888777000161</Cnpj></CpfCnpj>"
        "</IdentificacaoTomador><RazaoSocial>Cliente</RazaoSocial></Tomador></InfDeclaracaoPrestacaoServico></Rps>",
        [](const TNFSe& n) {
          EXPECT_EQ(n.tpXML, txmlRPS);
          EXPECT_EQ(n.IdentificacaoRps.Numero, "7");
          EXPECT_EQ(n.SituacaoNfse, snCancelado);
+         EXPECT_EQ(n.Competencia, dfe::EncodeDateTime(2025, 3, 15));  // a date, its time dropped
          EXPECT_EQ(n.Servico.Discriminacao, "a\r\nb");
          EXPECT_EQ(n.Tomador.IdentificacaoTomador.CpfCnpj, "99888777000161");
        }},
