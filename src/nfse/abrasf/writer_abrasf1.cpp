@@ -21,8 +21,14 @@ std::string Digitos(const std::string& s) { return texto::SomenteNumeros(s); }
 }  // namespace
 
 TNFSeW_ABRASFv1::TNFSeW_ABRASFv1(TNFSe& ANFSe, IFiscNFSeXProvider& AProvider) : TNFSeWClass(ANFSe, AProvider) {
-  // The provider's parameters adjust the item code and the rate; later keys win.
+  // The provider's parameters adjust the item code and the rate.
   const auto& params = FpAOwner.ConfigGeral().Params;
+  FormatoItemListaServico = FormatoItemDosParametros(params);
+  if (params.TemParametro("Aliquota2Casas")) FormatoAliq = tcDe2;
+  if (params.TemParametro("Dividir100")) DivAliq100 = true;
+}
+
+TFormatoItemListaServico TNFSeW_ABRASFv1::FormatoItemDosParametros(const TFiscNFSeXConfigParams& params) {
   struct Formato { const char* chave; TFormatoItemListaServico formato; };
   static constexpr Formato kFormatos[] = {
       {"NaoFormatarItemServico", filsSemFormatacao},
@@ -30,10 +36,10 @@ TNFSeW_ABRASFv1::TNFSeW_ABRASFv1(TNFSe& ANFSe, IFiscNFSeXProvider& AProvider) : 
       {"FormatarItemServicoSemZeroEsquerda", filsComFormatacaoSemZeroEsquerda},
       {"FormatarItemServicoNaoSeAplica", filsNaoSeAplica},
   };
+  TFormatoItemListaServico r = filsComFormatacao;
   for (const auto& f : kFormatos)
-    if (params.TemParametro(f.chave)) FormatoItemListaServico = f.formato;
-  if (params.TemParametro("Aliquota2Casas")) FormatoAliq = tcDe2;
-  if (params.TemParametro("Dividir100")) DivAliq100 = true;
+    if (params.TemParametro(f.chave)) r = f.formato;
+  return r;
 }
 
 std::string TNFSeW_ABRASFv1::FormatarItemServico(const std::string& codigo, TFormatoItemListaServico formato) {

@@ -20,6 +20,9 @@ class TNFSeW_ABRASFv1 : public TNFSeWClass {
 
   // Item code of the service list in the given form (1401 -> "14.01").
   static std::string FormatarItemServico(const std::string& codigo, TFormatoItemListaServico formato);
+  // The item-code form the provider's parameters ask for (later keys win;
+  // dotted with its left zero by default).
+  static TFormatoItemListaServico FormatoItemDosParametros(const TFiscNFSeXConfigParams& params);
   // A rate below 1 is a fraction (0.05 -> 5); divided by 100 when asked.
   static double NormatizarAliquota(double aliquota, bool dividir100);
 

@@ -153,11 +153,11 @@ const TCampo kDadosImovel[] = {
 
 }  // namespace
 
-// The rows say the kinds of the dates, the rate and the service item; the
-// taker's group is the layout's own.
+// The rows say the kinds of the dates, the rate and the service item; of
+// the ABRASF taker's group, its state registration is written when filled.
 TNFSeW_Centi202::TNFSeW_Centi202(TNFSe& n, IFiscNFSeXProvider& p) : TNFSeW_ABRASFv2(n, p) {
   PrefixoIdRps = "Rps_";
-  NrOcorrUFTomador = 0;
+  NrOcorrInscEstTomador_2 = 0;
 }
 
 bool TNFSeW_Centi202::GerarXml() {
@@ -461,7 +461,8 @@ const TLinhaLida kPrestadorLido[] = {
 };
 const TLinhaLida kDeclaracao[] = {
     LIDO("Rps", LerLinhas(c, Filho(n, t) ? Filho(n, t) : n, kRpsLido)),
-    DATA("Competencia", Competencia),
+    // The competence is a date: a time it carries is dropped.
+    LIDO("Competencia", c.nf.Competencia = dfe::DateOf(DataHora(n, t))),
     LIDO("Servico", LerLinhas(c, Filho(n, t), kServicoLido)),
     LIDO("Prestador", LerLinhas(c, Filho(n, t), kPrestadorLido)),
     LIDO("TomadorServico", LerLinhas(c, Filho(n, t) ? Filho(n, t) : Filho(n, "Tomador"), kTomador)),

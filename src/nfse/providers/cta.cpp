@@ -1,7 +1,6 @@
 #include "nfse/providers/cta.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 #include "dfe/text/date_time_text.h"
@@ -104,8 +103,9 @@ const TCampo kInformacoes[] = {
       "Indicador de ISS Retido"),
     R(tcStr, "ResponsavelRecolhimento", 1, 1, 1, QV(c.p.ResponsavelRetencaoToStr(c.n.Servico.ResponsavelRetencao)),
       "Indicador de Responsável pela Retenção"),
-    R(tcStr, "ItemListaServico", 1, 8, 1, QV(c.n.Servico.ItemListaServico),
-      "Código do Item da Lista Prestação de Serviços"),
+};
+// After the item code, which the writer adds by its own settings.
+const TCampo kInformacoesDepoisDoItem[] = {
     R(tcStr, "CodigoNbs", 0, 15, 1, QV(c.n.Servico.CodigoNBS),
       "Codigo da lista de Nomenclatura Brasileira de Serviços (NBS)"),
     R(tcStr, "CodigoLsnDesdobro", 0, 15, 1, QV(c.n.Servico.CodigoServicoNacional), "Codigo de tributação Nacional"),
@@ -152,6 +152,10 @@ const TCampo kEndereco[] = {
 
 }  // namespace
 
+TNFSeW_CTA200::TNFSeW_CTA200(TNFSe& ANFSe, IFiscNFSeXProvider& AProvider)
+    : TNFSeWClass(ANFSe, AProvider),
+      FormatoItemListaServico(TNFSeW_ABRASFv1::FormatoItemDosParametros(AProvider.ConfigGeral().Params)) {}
+
 bool TNFSeW_CTA200::GerarXml() {
   ListaDeAlertas().Clear();
   Opcoes().DecimalChar = '.';
@@ -169,7 +173,12 @@ bool TNFSeW_CTA200::GerarXml() {
     bloco("Servico" + std::to_string(i + 1), kServico, i < itens.Count() ? &itens.Items(i) : &vazio);
   AlertarOcorrencias(itens.Count(), 5, "#1", "Servico");
   bloco("Valores", kValores, &c);
-  bloco("Informacoes", kInformacoes, &c);
+  TFiscXmlNode* info = r->AppendChild(CreateElement("Informacoes"));
+  grupo::EscreverCampos(*this, info, kInformacoes, &c, 0);
+  Campo(info, tcStr, "ItemListaServico", 1, 8, NrOcorrItemListaServico,
+        TNFSeW_ABRASFv1::FormatarItemServico(NFSe.Servico.ItemListaServico, FormatoItemListaServico),
+        "Código do Item da Lista Prestação de Serviços");
+  grupo::EscreverCampos(*this, info, kInformacoesDepoisDoItem, &c, 0);
   bloco("ValoresRetencoes", kRetencoes, &c);
   grupo::EscreverCampos(*this, r, kObservacoes, &c, 0);
   bloco("Tomador", kTomador, &c);
@@ -180,12 +189,10 @@ bool TNFSeW_CTA200::GerarXml() {
 // ---- reader (of both layouts) -----------------------------------------------------
 
 bool TNFSeR_CTA200::LerXml() {
-  const TFiscXmlNode* raiz = CarregarDocumento();
-  // Told by the root: the vendors' notes are "Nfse"/"nfse"/"NOTA"
-  // documents, anything else an RPS.
-  std::string nome = raiz->LocalName();
-  std::transform(nome.begin(), nome.end(), nome.begin(), [](unsigned char c) { return std::tolower(c); });
-  tpXML = nome == "nfse" || nome == "nota" || nome == "compnfse" ? txmlNFSe : txmlRPS;
+  CarregarDocumento();
+  // A note of the vendors holds the text "NOTA" (in capitals); anything
+  // else is an RPS.
+  tpXML = Arquivo.find("NOTA") != std::string::npos ? txmlNFSe : txmlRPS;
   NFSe.tpXML = tpXML;
   if (tpXML == txmlNFSe) LerCampoLink();
   LerDiscriminacao(NFSe.Servico.Discriminacao);
@@ -297,16 +304,13 @@ std::string TFiscNFSeProviderCTA200::EnvolverRps(const std::string& rps) {
 }
 
 void TFiscNFSeProviderCTA200::PrepararEmitir(TNFSeEmiteResponse& r) {
-  // The layout carries five service blocks and no withholding by the
-  // provider itself: a note past that is refused, named, before anything
-  // is written.
+  // The layout has no withholding by the provider itself: such a note is
+  // refused, named, before anything is written. (Items past the five
+  // service blocks are left out by the writer, with its alert.)
   auto& notas = FAOwner.NotasFiscais();
   for (int i = 0; i < notas.Count(); ++i) {
     const TNFSe& n = notas.Items(i).NFSe();
     const std::string rps = "RPS " + n.IdentificacaoRps.Numero;
-    if (n.Servico.ItemServico.Count() > 5)
-      r.AdicionarErro("X999", rps + ": o layout aceita no máximo 5 itens de serviço (" +
-                                  std::to_string(n.Servico.ItemServico.Count()) + " informados).");
     if (n.Servico.ResponsavelRetencao == rtPrestador)
       r.AdicionarErro("X999", rps + ": Valor inválido para TnfseResponsavelRetencao: rtPrestador");
   }

@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 
+#include "nfse/abrasf/writer_abrasf1.h"
 #include "nfse/providers/own_layout.h"
 
 namespace quinvo::nfse {
@@ -25,8 +26,14 @@ std::string RespostaOuMensagemCTA(const std::string& s);
 
 class TNFSeW_CTA200 : public TNFSeWClass {
  public:
-  using TNFSeWClass::TNFSeWClass;
+  // The item code's form comes from the provider's parameters.
+  TNFSeW_CTA200(TNFSe& ANFSe, IFiscNFSeXProvider& AProvider);
   bool GerarXml() override;
+
+  // The service-list item: its form and its occurrence (1 always written,
+  // 0 when filled, -1 never).
+  TFormatoItemListaServico FormatoItemListaServico = filsComFormatacao;
+  int NrOcorrItemListaServico = 1;
 };
 
 // The vendors' documents are kept as text in the note; nothing is mapped.

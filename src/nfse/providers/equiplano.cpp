@@ -299,6 +299,8 @@ bool TNFSeW_Equiplano::GerarXml() {
 // ---- reader ------------------------------------------------------------------
 
 namespace {
+dfe::TDateTime DataIsoLida(const TFiscXmlNode* n, std::string_view nome) { return dfe::DateOf(DataHoraIsoLida(n, nome)); }
+
 const TFiscXmlNode* FilhoOu(const TFiscXmlNode* n, const char* a, const char* b) {
   const TFiscXmlNode* f = Filho(n, a);
   return f ? f : Filho(n, b);
@@ -307,6 +309,7 @@ const TFiscXmlNode* FilhoOu(const TFiscXmlNode* n, const char* a, const char* b)
 #define TXT(tag, m) QUINVO_LIDO_DE(tag, m, Texto)
 #define DEC(tag, m) QUINVO_LIDO_DE(tag, m, DecimalLido)
 #define DTH(tag, m) QUINVO_LIDO_DE(tag, m, DataHoraIsoLida)
+#define DAT(tag, m) QUINVO_LIDO_DE(tag, m, DataIsoLida)
 const TLeituraLinha<TNFSe> kLerNota[] = {TXT("nrNfse", Numero), TXT("cdAutenticacao", CodigoVerificacao),
                                  DTH("dtEmissaoNfs", DataEmissao)};
 const TLeituraLinha<TNFSe> kLerCancelamento[] = {DTH("dtCancelamento", NfseCancelamento.DataHora),
@@ -373,10 +376,15 @@ const TLeituraLinha<TValores> kLerDescontos[] = {DEC("vlDesconto", DescontoIncon
 template <class R>
 const TLeituraLinha<R> kLerResumo[] = {TXT("nrNfse", NumeroNota), TXT("cdAutenticacao", CodigoVerificacao),
                                DTH("dtEmissaoNfs", Data), TXT("nrRps", NumeroRps)};
+// The batch query reads the emission as a date (its time dropped).
+template <class R>
+const TLeituraLinha<R> kLerResumoDoLote[] = {TXT("nrNfse", NumeroNota), TXT("cdAutenticacao", CodigoVerificacao),
+                                      DAT("dtEmissaoNfs", Data), TXT("nrRps", NumeroRps)};
 const TLeituraLinha<TNFSeEmiteResponse> kLerProtocolo[] = {DTH("dtRecebimento", Data), TXT("nrProtocolo", Protocolo)};
 const TLeituraLinha<TNFSeConsultaSituacaoResponse> kLerSituacao[] = {TXT("nrLoteRps", NumeroLote), TXT("stLote", Situacao)};
 const TLeituraLinha<TNFSeCancelamento> kLerCancelado[] = {DTH("dtCancelamento", DataHora), TXT("dsCancelamento", Motivo)};
 const TLeituraLinha<TRetCancelamento> kLerRetCancelamento[] = {TXT("sucesso", Situacao), DTH("dtCancelamento", DataHora)};
+#undef DAT
 #undef DTH
 #undef DEC
 #undef TXT
@@ -723,13 +731,13 @@ void TFiscNFSeProviderEquiplano::TratarRetornoConsultaSituacao(TNFSeConsultaSitu
 void TFiscNFSeProviderEquiplano::TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) {
   Ler(r, [&](const TFiscXmlNode* raiz) {
     if (const TFiscXmlNode* f = Filho(raiz, "nfse")) {
-      LerLinhasDe(f, kLerResumo<TNFSeConsultaLoteRpsResponse>, r);
+      LerLinhasDe(f, kLerResumoDoLote<TNFSeConsultaLoteRpsResponse>, r);
       Guardar(r.NumeroRps, r.ArquivoRetorno, true);
       return;
     }
     for (const TFiscXmlNode* f : NotasDaLista(r, raiz)) {
       auto& s = r.Resumos().New();
-      LerLinhasDe(f, kLerResumo<TNFSeResumoCollectionItem>, s);
+      LerLinhasDe(f, kLerResumoDoLote<TNFSeResumoCollectionItem>, s);
       Guardar(s.NumeroRps, f->OuterXml(), false);
     }
   });

@@ -239,8 +239,9 @@ void LerResto(TNFSeRClass& leitor, const TFiscXmlNode* n, TNFSe& nf) {
 
 bool TNFSeR_GeisWeb::LerXml() {
   const TFiscXmlNode* raiz = CarregarDocumento();
-  // Told by the root: a note is an "Nfse" (or holds its identification).
-  tpXML = raiz->LocalName() == "Nfse" || Filho(raiz, "IdentificacaoNfse") ? txmlNFSe : txmlRPS;
+  // A note's text holds "Nfse" (its element or its identification, in
+  // this letter case); anything else is an RPS.
+  tpXML = Arquivo.find("Nfse") != std::string::npos ? txmlNFSe : txmlRPS;
   NFSe.tpXML = tpXML;
   const bool ok = tpXML == txmlNFSe ? LerXmlNfse(raiz) : LerXmlRps(raiz);
   LerDiscriminacao(NFSe.Servico.Discriminacao);

@@ -193,6 +193,15 @@ TEST_P(NFSeCenti, TheDeclarationAsTheLayoutWritesIt) {
   for (size_t p = 0; (p = d.find("<DadosObra>", p)) != std::string::npos; ++p) ++obras;
   EXPECT_EQ(obras, 1u);
 
+  // The taker's state registration is written when filled, else left out.
+  EXPECT_EQ(d.find("InscricaoEstadual"), std::string::npos) << d;
+  n.Tomador.IdentificacaoTomador.InscricaoEstadual = "0623079040081";
+  d = Documento(n);
+  const size_t tomador = d.find("<Tomador>"), ie = d.find("<InscricaoEstadual>0623079040081</InscricaoEstadual>");
+  ASSERT_NE(ie, std::string::npos) << d;
+  EXPECT_LT(tomador, ie) << d;
+  EXPECT_LT(ie, d.find("</Tomador>")) << d;
+
   // "NaoFormatarItemServico": the item's digits.
   c_ = Componente(mock_->Url(Caminho()), {}, "Params=NaoFormatarItemServico:\n");
   TNFSe m;
@@ -251,13 +260,15 @@ TEST_P(NFSeCenti, TheReaderOfTheVendorsNoteAndRps) {
        }},
       {"a cancelled RPS",
        "<Rps xmlns=\"http://www.centi.com.br/files/nfse.xsd\"><InfDeclaracaoPrestacaoServico><Rps><IdentificacaoRps>"
-       "<Numero>7</Numero><Serie>A</Serie></IdentificacaoRps><Status>2</Status></Rps><Servico><Discriminacao>a;b"
+       "<Numero>7</Numero><Serie>A</Serie></IdentificacaoRps><Status>2</Status></Rps><Competencia>2025-03-15T10:20:30"
+       "</Competencia><Servico><Discriminacao>a;b"
        "</Discriminacao></Servico><Tomador><IdentificacaoTomador><CpfCnpj><Cnpj>99888777000161</Cnpj></CpfCnpj>"
        "</IdentificacaoTomador><RazaoSocial>Cliente</RazaoSocial></Tomador></InfDeclaracaoPrestacaoServico></Rps>",
        [](const TNFSe& n) {
          EXPECT_EQ(n.tpXML, txmlRPS);
          EXPECT_EQ(n.IdentificacaoRps.Numero, "7");
          EXPECT_EQ(n.SituacaoNfse, snCancelado);
+         EXPECT_EQ(n.Competencia, dfe::EncodeDateTime(2025, 3, 15));  // a date, its time dropped
          EXPECT_EQ(n.Servico.Discriminacao, "a\r\nb");
          EXPECT_EQ(n.Tomador.IdentificacaoTomador.CpfCnpj, "99888777000161");
        }},

@@ -215,6 +215,47 @@ TEST_P(NFSeCTA, TheRpsOfFiveServiceBlocks) {
     EXPECT_NE(d.find(parte), std::string::npos) << parte << "\n" << d;
 }
 
+// The item code in the form the provider's parameters ask for, and left
+// out when its occurrence says never.
+TEST_P(NFSeCTA, TheItemCodeTakesTheProvidersForm) {
+  TNFSe n;
+  PreencherCTA(n, "7");
+  n.Servico.ItemListaServico = "1401";
+  EXPECT_NE(Documento(n).find("<ItemListaServico>14.01</ItemListaServico>"), std::string::npos) << Documento(n);
+  c_ = Componente(mock_->Url(Caminho()), {}, "Params=NaoFormatarItemServico:\n");
+  n.Servico.ItemListaServico = "14.01";
+  EXPECT_NE(Documento(n).find("<ItemListaServico>1401</ItemListaServico>"), std::string::npos) << Documento(n);
+  TNFSeW_CTA200 w(n, *c_->Provider());
+  w.NrOcorrItemListaServico = -1;
+  ASSERT_TRUE(w.GerarXml());
+  const std::string d = w.Document().Root()->OuterXml();
+  EXPECT_NE(d.find("<ResponsavelRecolhimento>1</ResponsavelRecolhimento><CodigoNbs"), std::string::npos) << d;
+  EXPECT_EQ(d.find("ItemListaServico"), std::string::npos) << d;
+}
+
+// A vendor's document is a note when its text holds "NOTA" (in capitals),
+// else an RPS; neither maps its elements into the note.
+TEST_P(NFSeCTA, TheReaderTellsANoteByItsText) {
+  struct TCaso {
+    const char* xml;
+    TtpXML tipo;
+  };
+  const TCaso casos[] = {
+      {"<Nfse><NumeroNFSe>501</NumeroNFSe></Nfse>", txmlRPS},
+      {"<Rps><Observacoes>NOTA de servico</Observacoes><NumeroNFSe>501</NumeroNFSe></Rps>", txmlNFSe},
+      {"<Nfse><Observacoes>nota de servico</Observacoes></Nfse>", txmlRPS},
+  };
+  for (const auto& k : casos) {
+    SCOPED_TRACE(k.xml);
+    TNFSe lida;
+    TtpXML tipo = k.tipo == txmlRPS ? txmlNFSe : txmlRPS;
+    std::string tratado;
+    ASSERT_TRUE(c_->Provider()->LerXML(k.xml, lida, tipo, tratado));
+    EXPECT_EQ(lida.tpXML, k.tipo);
+    EXPECT_EQ(lida.Numero, "");
+  }
+}
+
 TEST_P(NFSeCTA, AnswersAndRefusals) {
   struct TCaso {
     const char* nome;
@@ -247,18 +288,29 @@ TEST_P(NFSeCTA, AnswersAndRefusals) {
     EXPECT_FALSE(e.Sucesso) << nome;
     EXPECT_GT(e.Erros().Count(), 0) << nome;
   }
-  // Past the layout's five blocks, and a withholding by the provider: the
-  // note is refused, named, and nothing is sent.
-  const size_t antes = mock_->Pedidos().size();
+  // Past the layout's five blocks: five are written, the note warns of the
+  // rest and is still sent.
   c_->NotasFiscais().Clear();
   TNFSe& n = c_->NotasFiscais().New().NFSe();
-  PreencherCTA(n, "9");
+  PreencherCTA(n, "7");
   for (int i = 0; i < 4; ++i) n.Servico.ItemServico.New().Descricao = "x";
-  n.Servico.ResponsavelRetencao = rtPrestador;
+  mock_->Cenario({{"POST /cta", R(kNfse)}});
   c_->Emitir("31", meAutomatico, false);
-  EXPECT_EQ(Erros(c_->WebService().Emite),
-            "X999=RPS 9: o layout aceita no máximo 5 itens de serviço (6 informados).;X999=RPS 9: Valor inválido para "
-            "TnfseResponsavelRetencao: rtPrestador;");
+  EXPECT_TRUE(c_->WebService().Emite.Sucesso) << Erros(c_->WebService().Emite);
+  const std::string enviado = mock_->Pedidos().back()["body"];
+  EXPECT_NE(enviado.find("</Servico5><Valores>"), std::string::npos) << enviado;
+  EXPECT_EQ(enviado.find("<Servico6>"), std::string::npos);
+  EXPECT_NE(c_->NotasFiscais().Items(0).Alertas.find("Máximo 5"), std::string::npos)
+      << c_->NotasFiscais().Items(0).Alertas;
+  // A withholding by the provider: the note is refused, named, and nothing
+  // is sent.
+  const size_t antes = mock_->Pedidos().size();
+  c_->NotasFiscais().Clear();
+  TNFSe& p = c_->NotasFiscais().New().NFSe();
+  PreencherCTA(p, "9");
+  p.Servico.ResponsavelRetencao = rtPrestador;
+  c_->Emitir("31", meAutomatico, false);
+  EXPECT_EQ(Erros(c_->WebService().Emite), "X999=RPS 9: Valor inválido para TnfseResponsavelRetencao: rtPrestador;");
   TInfCancelamento canc;
   c_->CancelarNFSe(canc);
   EXPECT_EQ(Erros(c_->WebService().CancelaNFSe), "X108=Número da NFSe não informado.;");

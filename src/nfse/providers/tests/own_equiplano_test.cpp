@@ -72,6 +72,8 @@ TEST_P(NFSeEquiplano, SendQueryAndCancelThroughTheSerOperations) {
   c_->ConsultarLoteRps("P77", "31");
   EXPECT_TRUE(c_->WebService().ConsultaLoteRps.Sucesso) << Erros(c_->WebService().ConsultaLoteRps);
   EXPECT_EQ(c_->WebService().ConsultaLoteRps.NumeroNota, "900");
+  // The batch query reads the emission as a date, its time dropped.
+  EXPECT_EQ(c_->WebService().ConsultaLoteRps.Data, dfe::EncodeDateTime(2024, 12, 31));
   // The stored note is the returned note's own elements and the RPS's.
   const TNotaFiscal& n = c_->NotasFiscais().Items(0);
   EXPECT_EQ(n.NFSe().Numero, "900");

@@ -145,6 +145,16 @@ TEST_P(NFSeGeisWeb, TheRpsLayoutAndItsReading) {
   EXPECT_EQ(lida.Tomador.Endereco.xMunicipio, "3106200");
   EXPECT_EQ(lida.Servico.Discriminacao, "a\r\nb");
   EXPECT_EQ(lida.Link, "https://g/?a=1&b=2");
+  // The kind is told by the text "Nfse" in this letter case: an RPS, and a
+  // document whose only "nfse" is in small letters, are read as RPS.
+  for (const char* rps : {"<Rps><IdentificacaoRps><NumeroRps>7</NumeroRps></IdentificacaoRps></Rps>",
+                          "<Rps><Servico><Discriminacao>nfse</Discriminacao></Servico></Rps>"}) {
+    TNFSe r;
+    tipo = txmlNFSe;
+    ASSERT_TRUE(c_->Provider()->LerXML(rps, r, tipo, tratado));
+    EXPECT_EQ(tipo, txmlRPS) << rps;
+    EXPECT_EQ(r.tpXML, txmlRPS) << rps;
+  }
 }
 
 TEST_P(NFSeGeisWeb, AnswersCriteriaAndChecks) {

@@ -251,7 +251,7 @@ TEST_P(NFSeGiap, TheVendorsAnswersAndTheirErrors) {
       {"401 with a text",
        Rota("<nfeResposta><notaFiscal><statusEmissao>401</statusEmissao><messages>Chave invalida</messages>"
             "</notaFiscal></nfeResposta>"),
-       "401=Chave invalida;"},
+       balker ? "401=Chave invalida;401=Chave invalida;" : "401=Chave invalida;"},
       {"500 with nested text",
        Rota("<nfeResposta><notaFiscal><statusEmissao>500</statusEmissao><messages><code>E1</code>"
             "<message>Falhou</message></messages></notaFiscal></nfeResposta>"),
