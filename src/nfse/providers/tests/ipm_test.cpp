@@ -377,6 +377,17 @@ TEST_P(NFSeIpm, TheDocumentsSwitchesFollowVersionEnvironmentAndParams) {
   Documento(n, &alertas);
   EXPECT_NE(alertas.find("ID:#1/nome_razao_social(Razão social ou Nome) - Nenhum valor informado"), std::string::npos)
       << alertas;
+  // The fields of a list, of the PIS/COFINS group and of the identifier name
+  // their own ids in the alerts.
+  n.Servico.ItemServico[3].ItemListaServico.clear();
+  n.Servico.Valores.RetidoPis = snNao;
+  n.Servico.Valores.BaseCalculo = 1e15;
+  n.IdentificacaoRps.Numero = std::string(80, '9');  // no integer: no "rps" group either
+  Documento(n, &alertas);
+  for (const char* a : {"ID:#/codigo_item_lista_servico() - Nenhum valor informado",
+                        "ID:#/base_calculo() - Tamanho maior que o máximo permitido",
+                        "ID:#2/identificador() - Tamanho maior que o máximo permitido"})
+    EXPECT_NE(alertas.find(a), std::string::npos) << a << "\n" << alertas;
 }
 
 // With a consolidation form set the items are packed into the service
