@@ -528,6 +528,9 @@ TEST(NFSeIpmAnswers, TheVendorsAnswerShapesAreNormalised) {
       {"json code 1", R"({"retorno":{"code":1,"msg":"Nota &amp; recebida"}})",
        "<retorno><mensagem><codigo>00001</codigo><Mensagem>Nota &amp; recebida</Mensagem><Correcao></Correcao>"
        "</mensagem></retorno>"},
+      {"json message with markup characters", R"({"retorno":{"code":"00123","msg":"Campo <cpf> & ins&eacute;rito"}})",
+       "<retorno><mensagem><codigo>00123</codigo><Mensagem>Campo &lt;cpf&gt; &amp; insérito</Mensagem>"
+       "<Correcao></Correcao></mensagem></retorno>"},
       {"json code longer than five", R"({"retorno":{"code":"1234567","msg":"x"}})",
        "<retorno><mensagem><codigo>12345</codigo><Mensagem>x</Mensagem><Correcao></Correcao></mensagem></retorno>"},
       {"json without retorno", R"({"title":"x","status":"404"})", R"({"title":"x","status":"404"})"},
