@@ -351,15 +351,12 @@ constexpr grupo::TCampo kPagamento[] = {
 // test mark.
 constexpr grupo::TCampo kIdentificador[] = {
     LinhaRotulada(tcStr, "identificador", 1, 80, 0,
-                  QUINVO_LINHA_DE(TIpmCtx, (x.teste ? "nfseh_" : "nfse_") +
-                                               x.n.IdentificacaoRps.Numero +
-                                               "." +
+                  QUINVO_LINHA_DE(TIpmCtx, (x.teste ? "nfseh_" : "nfse_") + x.n.IdentificacaoRps.Numero + "." +
                                                x.n.IdentificacaoRps.Serie),
                   "", "#2"),
 };
 constexpr grupo::TCampo kTeste[] = {
-    LinhaRotulada(tcStr, "nfse_teste", 1, 1, 1,
-                  QUINVO_LINHA_DE(TIpmCtx, std::string("1")), "", "#3"),
+    LinhaRotulada(tcStr, "nfse_teste", 1, 1, 1, QUINVO_LINHA_DE(TIpmCtx, std::string("1")), "", "#3"),
 };
 
 // The document up to its items, and after the declaration's tax-reform
