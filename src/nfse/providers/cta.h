@@ -157,6 +157,8 @@ class TFiscNFSeProviderCTAConsult : public TOwnLayoutProvider {
   // A message of the vendor: the municipality's TOM code, the moment, the
   // fields `antes`, the token, the fields `depois`.
   std::string Pedido(const char* tag, dfe::TDateTime momento, const std::string& antes, const std::string& depois);
+  // The header message of the environment the component is set to now.
+  std::string Cabecalho() const;
 };
 
 }  // namespace quinvo::nfse

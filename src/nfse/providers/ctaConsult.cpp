@@ -267,9 +267,7 @@ void TFiscNFSeProviderCTAConsult::Configuracao() {
   FConfigMsgDados.UsarNumLoteConsLote = true;
   SetXmlNameSpace(NameSpaceMensagem());
   FConfigMsgDados.XmlRps.DocElemento = FConfigMsgDados.XmlRps.InfElemento = "nfse";
-  FConfigMsgDados.DadosCabecalho = "<cabecalhoNfseLote xmlns=\"" + NameSpaceMensagem() +
-                                   "\"><versao>1.00</versao><ambiente>" +
-                                   (g.Ambiente == dfe::taProducao ? "1" : "2") + "</ambiente></cabecalhoNfseLote>";
+  FConfigMsgDados.DadosCabecalho = Cabecalho();
   SetNomeXSD("***");
   FConfigSchemas.GerarNFSe = "RecepcaoNFSe_v1.00.xsd";
   FConfigSchemas.CancelarNFSe = "CancelamentoNFSe_v1.00.xsd";
@@ -332,6 +330,15 @@ std::string TFiscNFSeProviderCTAConsult::EnvolverRps(const std::string& rps) {
   return provedores::ConteudoInterno(rps, "nfse");
 }
 
+// The program chooses the environment after the municipality (which
+// configures the provider): the header follows the component's setting at
+// the time of each request, so a production request never says "2".
+std::string TFiscNFSeProviderCTAConsult::Cabecalho() const {
+  const bool producao = FAOwner.ConfiguracoesNFSe().WebServices().AmbienteCodigo() == 1;
+  return "<cabecalhoNfseLote xmlns=\"" + NameSpaceMensagem() + "\"><versao>1.00</versao><ambiente>" +
+         (producao ? "1" : "2") + "</ambiente></cabecalhoNfseLote>";
+}
+
 std::string TFiscNFSeProviderCTAConsult::Pedido(const char* tag, TDateTime momento, const std::string& antes,
                                                 const std::string& depois) {
   const auto& cfg = FAOwner.ConfiguracoesNFSe().Geral();
@@ -342,6 +349,7 @@ std::string TFiscNFSeProviderCTAConsult::Pedido(const char* tag, TDateTime momen
 }
 
 void TFiscNFSeProviderCTAConsult::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) {
+  FConfigMsgDados.DadosCabecalho = Cabecalho();
   r.ArquivoEnvio = Pedido("nfseLote", NowLocal(), "<notaIntermediada>2</notaIntermediada>", p.Xml);
 }
 
@@ -391,6 +399,7 @@ void TFiscNFSeProviderCTAConsult::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& 
   if (i.ChaveNFSe.empty()) return (void)r.AdicionarErro("X118", "Chave da NFSe não informada.");
   if (texto::EhDataZero(i.DataEmissaoNFSe))
     return (void)r.AdicionarErro("X122", "Data Emissão da NFSe não informada.");
+  FConfigMsgDados.DadosCabecalho = Cabecalho();
   r.ArquivoEnvio = Pedido("cancelamentoNfseLote", i.DataEmissaoNFSe, "",
                           "<numeroNota>" + texto::EscaparXml(i.NumeroNFSe) + "</numeroNota><chaveSeguranca>" +
                               texto::EscaparXml(i.ChaveNFSe) + "</chaveSeguranca>");

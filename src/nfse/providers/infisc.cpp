@@ -5,6 +5,7 @@
 #include "dfe/component/fisc_dfe.h"
 #include "dfe/text/date_time_text.h"
 #include "dfe/text/fiscal_text.h"
+#include "dfe/text/win1252.h"
 #include "dfe/xml/fisc_xml_base.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/providers/provider_dados.h"
@@ -356,14 +357,20 @@ const TLinhaSe kFatInfisc[] = {
 };
 #undef PARC
 
-const TLinhaSe kXinfInfisc[] = {{Linha(tcStr, "xinf", 1, 100, 1, QI(c.n.OutrasInformacoes.substr(0, 100)))}};
+// The k-th piece of n characters of a text (a character is never cut in two).
+std::string PedacoInfisc(const std::string& t, int k, size_t n) {
+  const std::string_view resto = std::string_view(t).substr(texto::FirstChars(t, static_cast<size_t>(k) * n).size());
+  return std::string(texto::FirstChars(resto, n));
+}
+
+const TLinhaSe kXinfInfisc[] = {{Linha(tcStr, "xinf", 1, 100, 1, QI(PedacoInfisc(c.n.OutrasInformacoes, 0, 100)))}};
 const TLinhaSe kObservacoesInfisc[] = {
     {LinhaGrupo("Observacoes"), SE(!c.v101 && !texto::TrimFisc(c.n.OutrasInformacoes).empty()), kXinfInfisc},
     {Linha(tcStr, "infAdicLT", 1, 100, 1, QI(std::to_string(c.n.Servico.MunicipioIncidencia))), V101},
 };
 // The free text in pieces of 250 characters, every character in one.
 const TLinhaSe kInfAdicInfisc[] = {
-    {Linha(tcStr, "infAdic", 1, 100, 1, QI(c.n.OutrasInformacoes.substr(static_cast<size_t>(c.k) * 250, 250)))}};
+    {Linha(tcStr, "infAdic", 1, 100, 1, QI(PedacoInfisc(c.n.OutrasInformacoes, c.k, 250)))}};
 const TLinhaSe kInfAdicATInfisc[] = {
     {Linha(tcStr, "infAdicAT", 1, 1, 1, QI(std::string(c.n.infAdicAT == snSim ? "1" : "0"))), V101}};
 
@@ -390,7 +397,9 @@ const TParteInfisc kPartesInfisc[] = {
      "faturas"},
     {kObservacoesInfisc},
     {kInfAdicInfisc,
-     [](const TCtxInfisc& c) { return c.v101 ? static_cast<int>((c.n.OutrasInformacoes.size() + 249) / 250) : 0; }},
+     [](const TCtxInfisc& c) {
+       return c.v101 ? static_cast<int>((texto::ContarCaracteres(c.n.OutrasInformacoes) + 249) / 250) : 0;
+     }},
     {kInfAdicATInfisc},
 };
 

@@ -86,10 +86,12 @@ std::string NormalizarResposta(const std::string& resposta) {
   if (PareceJson(t)) {
     // A JSON "retorno" as one message; a JSON answer without one (the
     // national API's refusals of the DANFSE) passes as it came.
+    // The texts' entities decoded before they are escaped for the document:
+    // a message holding "&" or "<" stays the vendor's message.
     if (!RetornoJson(t, k, m)) return t;
-    return provedores::DecodificarEntidades(
-        "<retorno><mensagem><codigo>" + texto::EscaparXml(ComZeros(texto::TrimFisc(k), 5)) + "</codigo><Mensagem>" +
-        texto::EscaparXml(m) + "</Mensagem><Correcao></Correcao></mensagem></retorno>");
+    const auto texto = [](const std::string& s) { return texto::EscaparXml(provedores::DecodificarEntidades(s)); };
+    return "<retorno><mensagem><codigo>" + texto(ComZeros(texto::TrimFisc(k), 5)) + "</codigo><Mensagem>" + texto(m) +
+           "</Mensagem><Correcao></Correcao></mensagem></retorno>";
   }
   std::string r = AjustarRetorno(t);
   if (r.find('<') == std::string::npos || r.find('>') == std::string::npos)

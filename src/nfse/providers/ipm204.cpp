@@ -49,7 +49,10 @@ std::string ipm::NormalizarResposta204(const std::string& a) {
   if (!ipm::TextoDaResposta(a, t)) return t;
   if (PareceJson(t)) {
     if (!ipm::RetornoJson(t, k, m)) return t;
-    return provedores::DecodificarEntidades(Lista(texto::EscaparXml(k), texto::EscaparXml(m)));
+    // The texts' entities decoded before they are escaped: a message holding
+    // "&" or "<" stays the vendor's message.
+    const auto texto = [](const std::string& s) { return texto::EscaparXml(provedores::DecodificarEntidades(s)); };
+    return Lista(texto(k), texto(m));
   }
   // The SOAP body when there is one.
   std::string r = t;

@@ -16,6 +16,7 @@
 namespace quinvo::nfse {
 
 using namespace dfe;  // the field kinds, the text helpers, the XML nodes
+using linhas_detalhe::kIdGeral;
 
 // ---- writer ------------------------------------------------------------------
 
@@ -59,12 +60,23 @@ constexpr grupo::TCampo kRps[] = {
 };
 
 constexpr grupo::TCampo kPisCofins[] = {
-    LinhaRotulada(tcInt, "cst", 1, 2, 1, QUINVO_LINHA_DE(TIpmCtx, CstPis(x.n.Servico.Valores))),
-    LinhaRotulada(tcStr, "tipo_retencao", 1, 1, 1,
-                  QUINVO_LINHA_DE(TIpmCtx, tpRetPisCofinsToStr(x.n.Servico.Valores.tribFed.tpRetPisCofins))),
-    LinhaRotulada(tcDe2, "base_calculo", 1, 15, 0, QUINVO_LINHA_DE(TIpmCtx, x.n.Servico.Valores.BaseCalculo)),
-    LinhaRotulada(tcDe2, "aliquota_pis", 1, 15, 0, QUINVO_LINHA_DE(TIpmCtx, x.n.Servico.Valores.AliquotaPis)),
-    LinhaRotulada(tcDe2, "aliquota_cofins", 1, 15, 0, QUINVO_LINHA_DE(TIpmCtx, x.n.Servico.Valores.AliquotaCofins)),
+    LinhaRotulada(tcInt, "cst", 1, 2, 1,
+                  QUINVO_LINHA_DE(TIpmCtx, CstPis(x.n.Servico.Valores)), "",
+                  kIdGeral),
+    LinhaRotulada(
+        tcStr, "tipo_retencao", 1, 1, 1,
+        QUINVO_LINHA_DE(
+            TIpmCtx,
+            tpRetPisCofinsToStr(x.n.Servico.Valores.tribFed.tpRetPisCofins))),
+    LinhaRotulada(tcDe2, "base_calculo", 1, 15, 0,
+                  QUINVO_LINHA_DE(TIpmCtx, x.n.Servico.Valores.BaseCalculo), "",
+                  kIdGeral),
+    LinhaRotulada(tcDe2, "aliquota_pis", 1, 15, 0,
+                  QUINVO_LINHA_DE(TIpmCtx, x.n.Servico.Valores.AliquotaPis), "",
+                  kIdGeral),
+    LinhaRotulada(tcDe2, "aliquota_cofins", 1, 15, 0,
+                  QUINVO_LINHA_DE(TIpmCtx, x.n.Servico.Valores.AliquotaCofins),
+                  "", kIdGeral),
 };
 
 // A cancelled note's number and situation.
@@ -76,8 +88,10 @@ constexpr grupo::TCampo kCancelada[] = {
 // The NFS-e's tax-reform values (inside "nf", and closing the 2.04
 // Servico): every element mandatory, the amounts with two decimals.
 template <auto M>
-constexpr grupo::TCampo Valor(const char* tag, int max, TFiscTipoCampo tipo = tcDe2, int min = 1) {
-  return grupo::Campo<M>(tipo, "#1", tag, min, max, 1, "");
+constexpr grupo::TCampo Valor(const char *tag, int max,
+                              TFiscTipoCampo tipo = tcDe2, int min = 1,
+                              const char *id = "#1") {
+  return grupo::Campo<M>(tipo, id, tag, min, max, 1, "");
 }
 constexpr grupo::TCampo kUf[] = {Valor<&TUF::pIBSUF>("pIBSUF", 2), Valor<&TUF::pRedAliqUF>("pRedAliqUF", 3),
                                  Valor<&TUF::pAliqEfetUF>("pAliqEfetUF", 2)};
@@ -117,7 +131,8 @@ constexpr grupo::TCampo kTotCIBS[] = {
 };
 constexpr grupo::TCampo kIBSCBSNfse[] = {
     Valor<&TIBSCBSNfse::pRedutor>("pRedutor", 2),
-    Valor<&TIBSCBSNfse::cLocalidadeIncid>("cLocalidadeIncid", 7, tcInt, 7),
+    Valor<&TIBSCBSNfse::cLocalidadeIncid>("cLocalidadeIncid", 7, tcInt, 7,
+                                          "#2"),
     LinhaSubgrupo<kValores, QUINVO_PARTE(TIBSCBSNfse, valores)>("valores"),
     LinhaSubgrupo<kTotCIBS, QUINVO_PARTE(TIBSCBSNfse, totCIBS)>("totCIBS"),
 };
@@ -214,62 +229,103 @@ constexpr grupo::TCampo kTomador[] = {
 // The item's activity (when the municipality asks for it) and its ISS
 // withheld, mandatory when the item's tax situation withholds it.
 constexpr grupo::TCampo kAtividade[] = {
-    LinhaRotulada(tcStr, "codigo_atividade", 1, 9, 1,
-                  QUINVO_LINHA_DE(TIpmCtx, texto::SomenteNumeros(x.Item().CodigoCnae))),
+    LinhaRotulada(
+        tcStr, "codigo_atividade", 1, 9, 1,
+        QUINVO_LINHA_DE(TIpmCtx, texto::SomenteNumeros(x.Item().CodigoCnae)),
+        "", kIdGeral),
 };
 constexpr grupo::TCampo kIssRetido[] = {
-    LinhaRotulada(tcDe2, "valor_issrf", 1, 15, 1, QUINVO_LINHA_DE(TIpmCtx, x.Item().ValorISSRetido),
-                  "Valor do Imposto sobre Serviço"),
+    LinhaRotulada(tcDe2, "valor_issrf", 1, 15, 1,
+                  QUINVO_LINHA_DE(TIpmCtx, x.Item().ValorISSRetido),
+                  "Valor do Imposto sobre Serviço", kIdGeral),
 };
 constexpr grupo::TCampo kIssNaoRetido[] = {
-    LinhaRotulada(tcDe2, "valor_issrf", 1, 15, 0, QUINVO_LINHA_DE(TIpmCtx, x.Item().ValorISSRetido),
-                  "Valor do Imposto sobre Serviço"),
+    LinhaRotulada(tcDe2, "valor_issrf", 1, 15, 0,
+                  QUINVO_LINHA_DE(TIpmCtx, x.Item().ValorISSRetido),
+                  "Valor do Imposto sobre Serviço", kIdGeral),
 };
 
 constexpr grupo::TCampo kItem[] = {
-    LinhaRotulada(tcStr, "tributa_municipio_prestador", 1, 1, 1,
-                  QUINVO_LINHA_DE(TIpmCtx, x.p.SimNaoToStr(x.Item().TribMunPrestador))),
-    LinhaRotulada(tcStr, "codigo_local_prestacao_servico", 1, 9, 1,
-                  QUINVO_LINHA_DE(TIpmCtx, TomDoIbge(x.Item().CodMunPrestacao))),
-    LinhaRotulada(tcStr, "unidade_codigo", 1, 9, 0, QUINVO_LINHA_DE(TIpmCtx, UnidadeToStr(x.Item().TipoUnidade))),
-    LinhaRotulada(tcDe10, "unidade_quantidade", 1, 15, 0, QUINVO_LINHA_DE(TIpmCtx, x.Item().Quantidade)),
-    LinhaRotulada(tcDe10, "unidade_valor_unitario", 1, 15, 0, QUINVO_LINHA_DE(TIpmCtx, x.Item().ValorUnitario)),
-    LinhaRotulada(tcStr, "codigo_item_lista_servico", 1, 9, 1,
-                  QUINVO_LINHA_DE(TIpmCtx, texto::SomenteNumeros(x.Item().ItemListaServico))),
-    LinhaRotulada(tcStr, "codigo_nbs", 1, 9, 0,
-                  QUINVO_LINHA_DE(TIpmCtx, texto::SomenteNumeros(texto::TrimFisc(x.Item().CodigoNBS).empty()
-                                                                     ? x.n.Servico.CodigoNBS
-                                                                     : x.Item().CodigoNBS))),
-    GrupoLinhas<kAtividade>("", QUINVO_LINHA_DE(TIpmCtx, x.atividade)),
-    LinhaRotulada(tcStr, "descritivo", 1, 1000, 1,
-                  QUINVO_LINHA_DE(
-                      TIpmCtx, x.Livre(x.Item().Descricao.empty() ? x.n.Servico.Discriminacao : x.Item().Descricao))),
     LinhaRotulada(
-        tcDe4, "aliquota_item_lista_servico", 1, 15, 1,
-        QUINVO_LINHA_DE(TIpmCtx, x.Item().Aliquota == 0 ? x.n.Servico.Valores.Aliquota : x.Item().Aliquota)),
+        tcStr, "tributa_municipio_prestador", 1, 1, 1,
+        QUINVO_LINHA_DE(TIpmCtx, x.p.SimNaoToStr(x.Item().TribMunPrestador)),
+        "", kIdGeral),
+    LinhaRotulada(tcStr, "codigo_local_prestacao_servico", 1, 9, 1,
+                  QUINVO_LINHA_DE(TIpmCtx, TomDoIbge(x.Item().CodMunPrestacao)),
+                  "", kIdGeral),
+    LinhaRotulada(tcStr, "unidade_codigo", 1, 9, 0,
+                  QUINVO_LINHA_DE(TIpmCtx, UnidadeToStr(x.Item().TipoUnidade)),
+                  "", kIdGeral),
+    LinhaRotulada(tcDe10, "unidade_quantidade", 1, 15, 0,
+                  QUINVO_LINHA_DE(TIpmCtx, x.Item().Quantidade), "", kIdGeral),
+    LinhaRotulada(tcDe10, "unidade_valor_unitario", 1, 15, 0,
+                  QUINVO_LINHA_DE(TIpmCtx, x.Item().ValorUnitario), "",
+                  kIdGeral),
+    LinhaRotulada(tcStr, "codigo_item_lista_servico", 1, 9, 1,
+                  QUINVO_LINHA_DE(TIpmCtx, texto::SomenteNumeros(
+                                               x.Item().ItemListaServico)),
+                  "", kIdGeral),
+    LinhaRotulada(
+        tcStr, "codigo_nbs", 1, 9, 0,
+        QUINVO_LINHA_DE(TIpmCtx, texto::SomenteNumeros(
+                                     texto::TrimFisc(x.Item().CodigoNBS).empty()
+                                         ? x.n.Servico.CodigoNBS
+                                         : x.Item().CodigoNBS)),
+        "", kIdGeral),
+    GrupoLinhas<kAtividade>("", QUINVO_LINHA_DE(TIpmCtx, x.atividade)),
+    LinhaRotulada(
+        tcStr, "descritivo", 1, 1000, 1,
+        QUINVO_LINHA_DE(TIpmCtx, x.Livre(x.Item().Descricao.empty()
+                                             ? x.n.Servico.Discriminacao
+                                             : x.Item().Descricao)),
+        "", kIdGeral),
+    LinhaRotulada(tcDe4, "aliquota_item_lista_servico", 1, 15, 1,
+                  QUINVO_LINHA_DE(TIpmCtx, x.Item().Aliquota == 0
+                                               ? x.n.Servico.Valores.Aliquota
+                                               : x.Item().Aliquota),
+                  "", kIdGeral),
     LinhaRotulada(tcInt, "situacao_tributaria", 1, 4, 1,
-                  QUINVO_LINHA_DE(TIpmCtx, static_cast<long long>(x.Item().SituacaoTributaria))),
-    LinhaRotulada(tcDe2, "valor_tributavel", 1, 15, 0, QUINVO_LINHA_DE(TIpmCtx, x.Item().ValorTributavel)),
-    LinhaRotulada(tcDe2, "valor_deducao", 1, 15, 0, QUINVO_LINHA_DE(TIpmCtx, x.Item().ValorDeducoes)),
+                  QUINVO_LINHA_DE(TIpmCtx, static_cast<long long>(
+                                               x.Item().SituacaoTributaria)),
+                  "", kIdGeral),
+    LinhaRotulada(tcDe2, "valor_tributavel", 1, 15, 0,
+                  QUINVO_LINHA_DE(TIpmCtx, x.Item().ValorTributavel), "",
+                  kIdGeral),
+    LinhaRotulada(tcDe2, "valor_deducao", 1, 15, 0,
+                  QUINVO_LINHA_DE(TIpmCtx, x.Item().ValorDeducoes), "",
+                  kIdGeral),
     LinhaRotulada(tcDe2, "valor_desconto_incondicional", 1, 15, 0,
-                  QUINVO_LINHA_DE(TIpmCtx, x.Item().DescontoIncondicionado)),
+                  QUINVO_LINHA_DE(TIpmCtx, x.Item().DescontoIncondicionado), "",
+                  kIdGeral),
     GrupoLinhas<kIssRetido>("", QUINVO_LINHA_DE(TIpmCtx, Retido(x))),
     GrupoLinhas<kIssNaoRetido>("", QUINVO_LINHA_DE(TIpmCtx, !Retido(x))),
-    LinhaRotulada(tcStr, "cno", 1, 15, 0, QUINVO_LINHA_DE(TIpmCtx, x.Item().CodCNO)),
+    LinhaRotulada(tcStr, "cno", 1, 15, 0,
+                  QUINVO_LINHA_DE(TIpmCtx, x.Item().CodCNO), "", kIdGeral),
 };
 
 constexpr grupo::TCampo kGenerico[] = {
-    LinhaRotulada(tcStr, "titulo", 1, 50, 0, QUINVO_LINHA_DE(TIpmCtx, x.n.Genericos[x.k].Titulo),
-                  "Título do campo livre"),
-    LinhaRotulada(tcStr, "descricao", 1, 200, 0, QUINVO_LINHA_DE(TIpmCtx, x.n.Genericos[x.k].Descricao),
-                  "Conteúdo do campo livre."),
+    LinhaRotulada(tcStr, "titulo", 1, 50, 0,
+                  QUINVO_LINHA_DE(TIpmCtx, x.n.Genericos[x.k].Titulo),
+                  "Título do campo livre", kIdGeral),
+    LinhaRotulada(tcStr, "descricao", 1, 200, 0,
+                  QUINVO_LINHA_DE(TIpmCtx, x.n.Genericos[x.k].Descricao),
+                  "Conteúdo do campo livre.", kIdGeral),
 };
 
 constexpr grupo::TCampo kParcela[] = {
-    LinhaRotulada(tcStr, "numero", 1, 2, 1, QUINVO_LINHA_DE(TIpmCtx, x.n.CondicaoPagamento.Parcelas[x.k].Parcela)),
-    LinhaRotulada(tcDe2, "valor", 1, 15, 1, QUINVO_LINHA_DE(TIpmCtx, x.n.CondicaoPagamento.Parcelas[x.k].Valor)),
-    LinhaRotulada(tcDatVcto, "data_vencimento", 10, 10, 1,
-                  QUINVO_LINHA_DE(TIpmCtx, x.n.CondicaoPagamento.Parcelas[x.k].DataVencimento)),
+    LinhaRotulada(
+        tcStr, "numero", 1, 2, 1,
+        QUINVO_LINHA_DE(TIpmCtx, x.n.CondicaoPagamento.Parcelas[x.k].Parcela),
+        "", kIdGeral),
+    LinhaRotulada(
+        tcDe2, "valor", 1, 15, 1,
+        QUINVO_LINHA_DE(TIpmCtx, x.n.CondicaoPagamento.Parcelas[x.k].Valor), "",
+        kIdGeral),
+    LinhaRotulada(
+        tcDatVcto, "data_vencimento", 10, 10, 1,
+        QUINVO_LINHA_DE(TIpmCtx,
+                        x.n.CondicaoPagamento.Parcelas[x.k].DataVencimento),
+        "", kIdGeral),
 };
 
 // The lists of the document: every entry written, more than ten recording
@@ -296,10 +352,11 @@ constexpr grupo::TCampo kPagamento[] = {
 constexpr grupo::TCampo kIdentificador[] = {
     LinhaRotulada(tcStr, "identificador", 1, 80, 0,
                   QUINVO_LINHA_DE(TIpmCtx, (x.teste ? "nfseh_" : "nfse_") + x.n.IdentificacaoRps.Numero + "." +
-                                               x.n.IdentificacaoRps.Serie)),
+                                               x.n.IdentificacaoRps.Serie),
+                  "", "#2"),
 };
 constexpr grupo::TCampo kTeste[] = {
-    LinhaRotulada(tcStr, "nfse_teste", 1, 1, 1, QUINVO_LINHA_DE(TIpmCtx, std::string("1"))),
+    LinhaRotulada(tcStr, "nfse_teste", 1, 1, 1, QUINVO_LINHA_DE(TIpmCtx, std::string("1")), "", "#3"),
 };
 
 // The document up to its items, and after the declaration's tax-reform

@@ -132,8 +132,12 @@ bool TNFSeW_ISSLencois::GerarXml() {
   if (const std::string& ns = FpAOwner.ConfigMsgDados().XmlRps.xmlns; !ns.empty()) raiz->SetNamespace(ns);
   NFSe.InfID.ID = texto::SomenteNumeros(n.IdentificacaoRps.Numero) + n.IdentificacaoRps.Serie;
   TFiscXmlNode* r = raiz.get();
-  Campo(r, tcStr, "Versao", 1, 3, 1, "1.1");
-  Campo(r, tcStr, "InscricaoMunicipal", 1, 5, 1, n.Prestador.IdentificacaoPrestador.InscricaoMunicipal);
+  // The document's own elements have the field id "#", those of its groups "#1".
+  const auto CampoNota = [&](dfe::TFiscTipoCampo tipo, const char* tag, int min, int max, const dfe::TFiscVariant& v) {
+    r->AppendChild(AddNode(tipo, "#", tag, min, max, 1, v));
+  };
+  CampoNota(tcStr, "Versao", 1, 3, "1.1");
+  CampoNota(tcStr, "InscricaoMunicipal", 1, 5, n.Prestador.IdentificacaoPrestador.InscricaoMunicipal);
   auto pas = CreateElement("PASNF");
   Campo(pas.get(), tcStr, "Numero", 1, 5, 1, n.Numero);
   Campo(pas.get(), tcDat, "Data", 10, 10, 1, n.DataEmissao);
@@ -158,15 +162,15 @@ bool TNFSeW_ISSLencois::GerarXml() {
     Campo(tom.get(), tcStr, "Particular", 1, 1, 1, pj ? "0" : "1");
   }
   r->AppendChild(std::move(tom));
-  Campo(r, tcStr, "CidadeExecucao", 1, 7, 0, n.Servico.CodigoMunicipio);
+  r->AppendChild(AddNode(tcStr, "#", "CidadeExecucao", 1, 7, 0, n.Servico.CodigoMunicipio));
   std::string desc = n.Servico.Discriminacao;
   if (!Opcoes().QuebraLinha.empty())
     desc = texto::Substituir(desc, Opcoes().QuebraLinha, FpAOwner.ConfigGeral().QuebradeLinha);
-  Campo(r, tcStr, "Descricao", 1, 1000, 1, desc);
+  CampoNota(tcStr, "Descricao", 1, 1000, desc);
   const auto& v = n.Servico.Valores;
-  for (const auto& f : kValoresRps) Campo(r, f.tipo, f.tag, 1, f.max, 1, v.*f.membro);
-  Campo(r, tcInt, "EnviarEmail", 1, 1, 1, 1LL);
-  Campo(r, tcInt, "TributacaoISS", 1, 1, 1, 0LL);
+  for (const auto& f : kValoresRps) CampoNota(f.tipo, f.tag, 1, f.max, v.*f.membro);
+  CampoNota(tcInt, "EnviarEmail", 1, 1, 1LL);
+  CampoNota(tcInt, "TributacaoISS", 1, 1, 0LL);
   if (n.Servico.MunicipioIncidencia > 0) {
     auto fora = CreateElement("RecolhimentoFora");
     Campo(fora.get(), tcDe6, "Aliquota", 1, 8, 1, v.Aliquota);

@@ -144,6 +144,8 @@ TEST_P(NFSeIpm204, TheVendorsErrorAnswersReachTheAbrasfReader) {
   const TCaso casos[] = {
       // The JSON code as sent; an answer of only messages has no ListaNfse either.
       {"json", R"({"retorno":{"code":"00001","msg":"Lote &amp; recebido"}})", "application/json", {"00001", "X202"}},
+      {"json with markup characters", R"({"retorno":{"code":"E7","msg":"Campo <cpf> & nome"}})", "application/json",
+       {"E7", "X202"}},
       {"retorno msg", "<retorno><msg>Falha &amp; grave</msg><code>E12</code></retorno>", "text/xml", {"E12", "X202"}},
       {"plain text", "Servidor fora", "text/plain", {"999", "X202"}},
       {"only messages", Soap("EnviarLoteRpsSincronoResposta",

@@ -377,6 +377,17 @@ TEST_P(NFSeIpm, TheDocumentsSwitchesFollowVersionEnvironmentAndParams) {
   Documento(n, &alertas);
   EXPECT_NE(alertas.find("ID:#1/nome_razao_social(Razão social ou Nome) - Nenhum valor informado"), std::string::npos)
       << alertas;
+  // The fields of a list, of the PIS/COFINS group and of the identifier name
+  // their own ids in the alerts.
+  n.Servico.ItemServico[3].ItemListaServico.clear();
+  n.Servico.Valores.RetidoPis = snNao;
+  n.Servico.Valores.BaseCalculo = 1e15;
+  n.IdentificacaoRps.Numero = std::string(80, '9');  // no integer: no "rps" group either
+  Documento(n, &alertas);
+  for (const char* a : {"ID:#/codigo_item_lista_servico() - Nenhum valor informado",
+                        "ID:#/base_calculo() - Tamanho maior que o máximo permitido",
+                        "ID:#2/identificador() - Tamanho maior que o máximo permitido"})
+    EXPECT_NE(alertas.find(a), std::string::npos) << a << "\n" << alertas;
 }
 
 // With a consolidation form set the items are packed into the service
@@ -464,6 +475,50 @@ TEST_P(NFSeIpm, TheReaderTakesTheAnswersNoteWithoutItsHtmlTail) {
   EXPECT_THROW(c_->Provider()->LerXML("", r, tipo, tratado), std::exception);
 }
 
+// The taker's kind decides what its group gives: a company's number padded to
+// 14, a foreigner's own fields, and a town the TOM table does not know.
+TEST_P(NFSeIpm, TheTakersKindDecidesItsDocumentAndTown) {
+  struct TCaso {
+    const char* nome;
+    const char* tomador;
+    const char* doc;
+    TTipoPessoa tipo;
+    const char* cidade;
+  };
+  const TCaso casos[] = {
+      {"company by code 2", "<tipo>2</tipo><cpfcnpj>1122233300018</cpfcnpj><cidade>4123</cidade>", "01122233300018",
+       tpPJdoMunicipio, "3106200"},
+      {"no kind: a person", "<cpfcnpj>123.456.789-0</cpfcnpj><cidade>7107</cidade>", "01234567890", tpPF, "3550308"},
+      {"no town", "<tipo>J</tipo><cpfcnpj>99888777000161</cpfcnpj>", "99888777000161", tpPJforaMunicipio, "5101837"},
+      {"town without a pair", "<tipo>J</tipo><cpfcnpj>99888777000161</cpfcnpj><cidade>12345</cidade>",
+       "99888777000161", tpPJforaMunicipio, "-1"},
+  };
+  for (const auto& k : casos) {
+    TNFSe n;
+    n.Prestador.Endereco.CodigoMunicipio = "3106200";  // as a note sent by this provider holds it
+    TtpXML tipo = txmlRPS;
+    std::string tratado;
+    ASSERT_TRUE(c_->Provider()->LerXML(std::string("<nfse><tomador>") + k.tomador + "</tomador></nfse>", n, tipo,
+                                       tratado))
+        << k.nome;
+    EXPECT_EQ(n.Tomador.IdentificacaoTomador.CpfCnpj, k.doc) << k.nome;
+    EXPECT_EQ(n.Tomador.IdentificacaoTomador.Tipo, k.tipo) << k.nome;
+    EXPECT_EQ(n.Tomador.Endereco.CodigoMunicipio, k.cidade) << k.nome;
+  }
+  // A foreigner: its document, state, country and town name, no national town.
+  TNFSe e;
+  TtpXML tipo = txmlRPS;
+  std::string tratado;
+  ASSERT_TRUE(c_->Provider()->LerXML("<nfse><tomador><tipo>E</tipo><identificador>P123</identificador><estado>Bavaria"
+                                     "</estado><pais>Alemanha</pais><cidade>Munique</cidade></tomador></nfse>",
+                                     e, tipo, tratado));
+  EXPECT_EQ(e.Tomador.IdentificacaoTomador.DocEstrangeiro, "P123");
+  EXPECT_EQ(e.Tomador.Endereco.UF, "Bavaria");
+  EXPECT_EQ(e.Tomador.Endereco.xPais, "Alemanha");
+  EXPECT_EQ(e.Tomador.Endereco.xMunicipio, "Munique");
+  EXPECT_EQ(e.Tomador.Endereco.CodigoMunicipio, "");
+}
+
 TEST(NFSeIpmAnswers, TheVendorsAnswerShapesAreNormalised) {
   struct TCaso {
     const char* nome;
@@ -473,6 +528,9 @@ TEST(NFSeIpmAnswers, TheVendorsAnswerShapesAreNormalised) {
       {"json code 1", R"({"retorno":{"code":1,"msg":"Nota &amp; recebida"}})",
        "<retorno><mensagem><codigo>00001</codigo><Mensagem>Nota &amp; recebida</Mensagem><Correcao></Correcao>"
        "</mensagem></retorno>"},
+      {"json message with markup characters", R"({"retorno":{"code":"00123","msg":"Campo <cpf> & ins&eacute;rito"}})",
+       "<retorno><mensagem><codigo>00123</codigo><Mensagem>Campo &lt;cpf&gt; &amp; insérito</Mensagem>"
+       "<Correcao></Correcao></mensagem></retorno>"},
       {"json code longer than five", R"({"retorno":{"code":"1234567","msg":"x"}})",
        "<retorno><mensagem><codigo>12345</codigo><Mensagem>x</Mensagem><Correcao></Correcao></mensagem></retorno>"},
       {"json without retorno", R"({"title":"x","status":"404"})", R"({"title":"x","status":"404"})"},

@@ -180,6 +180,19 @@ TEST_F(NFSeLencois, TheWritersChoicesForTakerAndCollectionElsewhere) {
     EXPECT_NE(xml.find(k.presente), std::string::npos) << k.nome << "\n" << xml;
     EXPECT_EQ(xml.find(k.ausente), std::string::npos) << k.nome << "\n" << xml;
   }
+  // Alerts name the document's own elements "#" and those of its groups "#1";
+  // a foreign taker still gets its empty Municipio.
+  {
+    TNFSe& e = Rps();
+    e.Prestador.IdentificacaoPrestador.InscricaoMunicipal.clear();
+    e.Tomador.Endereco.UF = "EX";
+    e.Tomador.Endereco.CodigoMunicipio.clear();
+    std::string xml, alertas;
+    ASSERT_TRUE(c_->Provider()->GerarXml(e, xml, alertas));
+    EXPECT_NE(xml.find("<Municipio></Municipio>"), std::string::npos) << xml;
+    EXPECT_NE(alertas.find("ID:#/InscricaoMunicipal() - Nenhum valor informado"), std::string::npos) << alertas;
+    EXPECT_NE(alertas.find("ID:#1/Municipio() - Nenhum valor informado"), std::string::npos) << alertas;
+  }
   // The RPS read back.
   TNFSe& n = Rps();
   n.Servico.MunicipioIncidencia = 3550308;
@@ -266,6 +279,20 @@ TEST_F(NFSeLencois, CancellationChecksItsFieldsAndReadsItsAnswer) {
   EXPECT_EQ(r.RetCancelamento().Situacao, "Nota Cancelada");
   EXPECT_EQ(r.RetCancelamento().MsgCanc, "NFS-e Cancelada com Sucesso");
   EXPECT_EQ(r.DataCanc, dfe::EncodeDateTime(2024, 3, 6));
+
+  // A refused cancellation still reads the note the answer returns.
+  mock_->Cenario({{"POST /ws/nfse.asmx",
+                   Rota(Soap12("CancelarNotaFiscal", "<R><Erros><Erro><Codigo>31</Codigo><Descricao>Prazo expirado"
+                                                     "</Descricao></Erro></Erros><Retorno><url>u</url>" +
+                                                         NotaNfse("") + "</Retorno></R>"))}});
+  c_->NotasFiscais().Items(0).NFSe().Numero.clear();
+  c_->CancelarNFSe(i);
+  EXPECT_FALSE(r.Sucesso);
+  ASSERT_EQ(r.Erros().Count(), 2);
+  EXPECT_EQ(r.Erros()[0].Codigo, "31");
+  EXPECT_EQ(r.Erros()[1].Codigo, "X209");
+  EXPECT_EQ(r.NumeroNota, "321");
+  EXPECT_EQ(c_->NotasFiscais().Items(0).NFSe().Numero, "321");
 }
 
 TEST_F(NFSeLencois, AnswersErrorsAndMissingPartsEachEndInTheirCode) {

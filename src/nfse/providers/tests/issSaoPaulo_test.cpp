@@ -1040,5 +1040,76 @@ TEST_F(NFSeSaoPaulo, VersionTwoNamesTheMunicipalityOfTheServiceElseItsCountry) {
   }
 }
 
+// The issued note's defaults and sums where an element is missing, and what
+// only the kind of document decides (read as the municipality sends them).
+TEST_F(NFSeSaoPaulo, MissingElementsTakeEachDocumentsOwnDefaultAndTheSumsFollow) {
+  auto ler = [&](const std::string& xml, TNFSe& nota) {
+    TtpXML lido = txmlRPS;
+    std::string tratado;
+    EXPECT_TRUE(c_->Provider()->LerXML(xml, nota, lido, tratado));
+    return lido;
+  };
+  const std::string nfe =
+      "<NFe><CPFCNPJPrestador><CPF>12345678909</CPF></CPFCNPJPrestador><EnderecoPrestador><Cidade>3550308</Cidade>"
+      "</EnderecoPrestador><EnderecoTomador><Cidade>3550308</Cidade></EnderecoTomador><TributacaoNFe>t"
+      "</TributacaoNFe><CodigoServico>0107</CodigoServico><AliquotaServicos>0.05</AliquotaServicos>"
+      "<ValorServicos>1000</ValorServicos><ValorDeducoes>100</ValorDeducoes><ValorPIS>6.50</ValorPIS>"
+      "<ValorCOFINS>30</ValorCOFINS><StatusNFe>C</StatusNFe><Discriminacao>a|b</Discriminacao></NFe>";
+  TNFSe n;
+  ASSERT_EQ(ler(nfe, n), txmlNFSe);
+  EXPECT_EQ(n.OptanteSimplesNacional, snSim);  // no OpcaoSimples
+  EXPECT_EQ(n.Servico.Valores.IssRetido, stRetencao);  // no ISSRetido
+  EXPECT_EQ(n.TipoTributacaoRPS, ttTribnoMun);
+  EXPECT_DOUBLE_EQ(n.Servico.Valores.Aliquota, 5);
+  EXPECT_DOUBLE_EQ(n.ValoresNfse.Aliquota, 5);
+  EXPECT_EQ(n.Servico.ItemListaServico, "001.07");
+  EXPECT_FALSE(n.Servico.xItemListaServico.empty());
+  EXPECT_EQ(n.SituacaoNfse, snCancelado);
+  EXPECT_EQ(n.NfseCancelamento.DataHora, dfe::TDateTime{});  // "C" without a date
+  EXPECT_EQ(n.Servico.Discriminacao, "a\r\nb");
+  EXPECT_EQ(n.Prestador.IdentificacaoPrestador.CpfCnpj, "12345678909");
+  EXPECT_EQ(n.Tomador.Endereco.UF, "SP");  // from the municipality table
+  EXPECT_EQ(n.Tomador.Endereco.xMunicipio, "Sao Paulo");
+  // Taxed in the municipality: the provider's; rendered at the provider's.
+  EXPECT_EQ(n.Servico.MunicipioIncidencia, 3550308);
+  EXPECT_EQ(n.Servico.CodigoMunicipio, "3550308");
+  EXPECT_EQ(n.Servico.MunicipioPrestacaoServico, "Sao Paulo/SP");
+  const auto& v = n.Servico.Valores;
+  EXPECT_DOUBLE_EQ(v.RetencoesFederais, 36.50);
+  EXPECT_DOUBLE_EQ(v.ValorLiquidoNfse, 863.50);
+  EXPECT_DOUBLE_EQ(v.ValorTotalNotaFiscal, 1000);
+  EXPECT_DOUBLE_EQ(v.BaseCalculo, 900);
+  EXPECT_DOUBLE_EQ(n.ValoresNfse.BaseCalculo, 900);
+  EXPECT_DOUBLE_EQ(n.ValoresNfse.ValorLiquidoNfse, 863.50);
+
+  // The taxation letters, ignoring case; anything else is taxation in the municipality.
+  const std::pair<const char*, TTipoTributacaoRPS> letras[] = {
+      {"x", ttTribnoMunSuspensa}, {"P", ttExpServicos}, {"b", ttTribforaMunIsento}, {"", ttTribnoMun}, {"Z", ttTribnoMun}};
+  for (const auto& [letra, tipo] : letras) {
+    TNFSe t;
+    ler("<NFe><TributacaoNFe>" + std::string(letra) + "</TributacaoNFe><OpcaoSimples>0</OpcaoSimples></NFe>", t);
+    EXPECT_EQ(t.TipoTributacaoRPS, tipo) << letra;
+    EXPECT_EQ(t.OptanteSimplesNacional, snNao);
+  }
+
+  // An RPS without StatusRPS or ISSRetido: cancelled and not retained; its
+  // rate and code stay as written; nothing of the note's values is filled.
+  TNFSe r;
+  ASSERT_EQ(ler("<RPS><CodigoServico>0107</CodigoServico><AliquotaServicos>0.05</AliquotaServicos>"
+                "<ValorServicos>1000</ValorServicos><ValorDeducoes>100</ValorDeducoes></RPS>", r),
+            txmlRPS);
+  EXPECT_EQ(r.StatusRps, srCancelado);
+  EXPECT_EQ(r.Servico.Valores.IssRetido, stNormal);
+  EXPECT_DOUBLE_EQ(r.Servico.Valores.Aliquota, 0.05);
+  EXPECT_EQ(r.Servico.ItemListaServico, "0107");
+  EXPECT_TRUE(r.Servico.xItemListaServico.empty());
+  EXPECT_DOUBLE_EQ(r.Servico.Valores.ValorLiquidoNfse, 900);
+  EXPECT_DOUBLE_EQ(r.ValoresNfse.ValorLiquidoNfse, 0);
+
+  // "NFe" anywhere, also in a description, makes the text an issued note.
+  TNFSe d;
+  EXPECT_EQ(ler("<RPS><Discriminacao>Ref. NFe 12</Discriminacao></RPS>", d), txmlNFSe);
+}
+
 }  // namespace
 }  // namespace quinvo::nfse

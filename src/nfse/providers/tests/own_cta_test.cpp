@@ -394,6 +394,17 @@ class NFSeCTAConsult : public NFSeOwn<TClasseCTA> {
                     dfe::texto::EscaparXml(interno) + "</return></ns2:executarResponse></soap:Body></soap:Envelope>",
                 200, "text/xml");
   }
+  // Cancels note 501 (key CS1, issued 2025-01-02 03:04:05) against an
+  // accepting answer.
+  void CancelarNota501() {
+    mock_->Cenario({{"POST /ctac", R("<retornoCancelamentoNfseLote><protocolo>P10</protocolo><codigoStatus>200"
+                                     "</codigoStatus></retornoCancelamentoNfseLote>")}});
+    TInfCancelamento canc;
+    canc.NumeroNFSe = "501";
+    canc.ChaveNFSe = "CS1";
+    canc.DataEmissaoNFSe = dfe::EncodeDateTime(2025, 1, 2, 3, 4, 5);
+    c_->CancelarNFSe(canc);
+  }
   ScopedClock relogio_{kAgora};
 };
 
@@ -418,13 +429,7 @@ TEST_P(NFSeCTAConsult, SendQueryAndCancelThroughExecutar) {
   EXPECT_EQ(e.CodigoVerificacao, "CS1");
   EXPECT_EQ(e.Link, "https://c/n.pdf");
 
-  mock_->Cenario({{"POST /ctac", R("<retornoCancelamentoNfseLote><protocolo>P10</protocolo><codigoStatus>200"
-                                   "</codigoStatus></retornoCancelamentoNfseLote>")}});
-  TInfCancelamento canc;
-  canc.NumeroNFSe = "501";
-  canc.ChaveNFSe = "CS1";
-  canc.DataEmissaoNFSe = dfe::EncodeDateTime(2025, 1, 2, 3, 4, 5);
-  c_->CancelarNFSe(canc);
+  CancelarNota501();
   EXPECT_TRUE(c_->WebService().CancelaNFSe.Sucesso) << Erros(c_->WebService().CancelaNFSe);
   EXPECT_EQ(c_->WebService().CancelaNFSe.Protocolo, "P10");
 
@@ -545,6 +550,36 @@ TEST_P(NFSeCTAConsult, ErrorListsAndChecks) {
   bool ok = true;
   EXPECT_EQ(c_->Provider()->StrToTributacao(ok, "9"), ttMEI);
   EXPECT_EQ(c_->Provider()->TributacaoDescricao(ttTributavelSN), "6 - Tributável S.N.");
+}
+
+// The program sets the environment after the municipality, as the sales
+// screens do: a production request says so in its header, the
+// cancellation's too.
+TEST_P(NFSeCTAConsult, AProductionRequestSaysSoInItsHeader) {
+  const std::string url = mock_->Url("/ctac");
+  c_ = Componente(url, {}, "ProRecepcionar=" + url + "\n");
+  c_->Configuracoes().WebServices().Ambiente = dfe::taProducao;
+  mock_->Cenario({{"POST /ctac", R("<retornoNfseLote><numeroNota>501</numeroNota></retornoNfseLote>")}});
+  ASSERT_TRUE(Enviar(1).Sucesso) << Erros(c_->WebService().Emite);
+  CancelarNota501();
+  ASSERT_TRUE(c_->WebService().CancelaNFSe.Sucesso) << Erros(c_->WebService().CancelaNFSe);
+  const auto p = mock_->Pedidos();
+  ASSERT_EQ(p.size(), 2u);
+  EXPECT_EQ(Argumento(p[0]["body"], "arg0"),
+            "<cabecalhoNfseLote xmlns=\"http://www.ctaconsult.com/nfse\"><versao>1.00</versao><ambiente>1</ambiente>"
+            "</cabecalhoNfseLote>");
+  EXPECT_EQ(Argumento(p[1]["body"], "arg0"),
+            "<cabecalhoCancelamentoNfseLote xmlns=\"http://www.ctaconsult.com/nfse\"><versao>1.00</versao><ambiente>1"
+            "</ambiente></cabecalhoCancelamentoNfseLote>");
+  // A cancellation without its number stops at the first check.
+  TInfCancelamento vazio;
+  c_->CancelarNFSe(vazio);
+  EXPECT_EQ(Erros(c_->WebService().CancelaNFSe), "X108=Número da NFSe não informado.;");
+  EXPECT_EQ(mock_->Pedidos().size(), 2u);
+  // A code not in the table: the first value, flagged.
+  bool ok = true;
+  EXPECT_EQ(c_->Provider()->StrToTributacao(ok, "0"), ttIsentaISS);
+  EXPECT_FALSE(ok);
 }
 
 TEST_P(NFSeCTAConsult, NoFileLeftHoldsTheToken) {

@@ -4,6 +4,8 @@
 // test-output/nfse-providers/<infisc|infisc101>/ (requests/, mock-log.jsonl).
 #include <gtest/gtest.h>
 
+#include "dfe/text/win1252.h"
+
 #include "nfse/providers/infisc.h"
 #include "nfse/providers/tests/own_fixture.h"
 
@@ -200,6 +202,22 @@ TEST_P(NFSeInfisc, TheDocumentFollowsItsVersion) {
                            : "<ISSST><vISSST>3.00</vISSST></ISSST>"),
             std::string::npos)
       << st;
+  // The free text is cut by characters, never inside an accented letter
+  // (which the writer then writes without its accent).
+  {
+    TNFSe a;
+    PreencherNota(a, "15");
+    a.OutrasInformacoes = std::string(V101() ? 249 : 99, 'a') + "\u00e7" + std::string(10, 'b');
+    const std::string d = Documento(a);
+    EXPECT_TRUE(dfe::texto::Utf8Valido(d));
+    if (!V101())
+      EXPECT_NE(d.find("<xinf>" + std::string(99, 'a') + "c</xinf>"), std::string::npos) << d;
+    else
+      EXPECT_NE(d.find("<infAdic>" + std::string(249, 'a') + "c</infAdic><infAdic>" + std::string(10, 'b') +
+                       "</infAdic>"),
+                std::string::npos)
+          << d;
+  }
   // A UF outside the table: "-1" opens the key.
   n.Prestador.Endereco.UF = "";
   Documento(n);
