@@ -146,5 +146,30 @@ TEST(DANFSeNotas, ANotePrintsWithTheSettingsProviderAndEnvironmentAndMailsItsXml
   danfse.SetFiscNFSe(nullptr);
 }
 
+TEST(DANFSeNotas, ABatchFileNamesItsNotesByTheirIdAndAStreamLoadsFromItsStart) {
+  QUINVO_SKIP_WITHOUT_SCHEMAS();
+  const fs::path pasta = Pasta("lote");
+  const auto arquivos = nfse::testing::GravaNFSeNacionais(pasta, {"41"});
+  ASSERT_EQ(arquivos.size(), 1u);
+  auto c = nfse::testing::ComponenteNacional();
+  ASSERT_NE(c->Provider(), nullptr);
+  auto& l = c->NotasFiscais();
+  ASSERT_TRUE(l.LoadFromLoteNfse(arquivos[0].string()));
+  ASSERT_EQ(l.Count(), 1);
+  const std::string id = c->GetNumID(&l.Items(0).NFSe());
+  EXPECT_EQ(l.Items(0).NomeArq, id + "-nfse.xml");
+  EXPECT_EQ(l.Items(0).NFSe().Numero, "41");
+
+  // A stream already read to its end is read again from its start.
+  std::istringstream fluxo(nfse::testing::Ler(arquivos[0]));
+  std::string lido;
+  std::getline(fluxo, lido, '\0');
+  ASSERT_TRUE(l.LoadFromStream(fluxo));
+  ASSERT_EQ(l.Count(), 2);
+  EXPECT_EQ(l.Items(1).NFSe().Numero, "41");
+  EXPECT_EQ(Mensagem([&] { l.LoadFromLoteNfse((pasta / "falta.xml").string()); }),
+            "Arquivo: " + (pasta / "falta.xml").string() + " não encontrado.");
+}
+
 }  // namespace
 }  // namespace quinvo::prints
