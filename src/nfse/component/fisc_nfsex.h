@@ -17,14 +17,6 @@
 
 namespace quinvo::nfse {
 
-// The printer of the DANFSe (linked, not owned).
-class IFiscNFSeXDANFSe {
- public:
-  virtual ~IFiscNFSeXDANFSe() = default;
-  virtual void ImprimirDANFSe(const TNFSe* nfse) = 0;
-  virtual void ImprimirDANFSePDF(const TNFSe* nfse) = 0;
-};
-
 class TFiscNFSeX : public dfe::TFiscDFe, public IFiscNFSeX {
  public:
   explicit TFiscNFSeX(TComponent* AOwner = nullptr);
@@ -45,7 +37,7 @@ class TFiscNFSeX : public dfe::TFiscDFe, public IFiscNFSeX {
     return static_cast<TConfiguracoesNFSe&>(dfe::TFiscDFe::Configuracoes());
   }
   TStatusFiscNFSe Status() const { return FStatus; }
-  IFiscNFSeXDANFSe* DANFSE() const { return FDANFSE; }
+  IFiscNFSeXDANFSe* DANFSE() const override { return FDANFSE; }
   void SetDANFSE(IFiscNFSeXDANFSe* v) { FDANFSE = v; }
   std::string GetNomeModeloDFe() override { return "NFSe"; }
   std::string GetNameSpaceURI() override { return {}; }

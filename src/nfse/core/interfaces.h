@@ -123,6 +123,21 @@ class IFiscNFSeXProvider {
 
 using IFiscNFSeXProviderPtr = std::shared_ptr<IFiscNFSeXProvider>;
 
+// The printer of the DANFSe a component is linked to (not owned). A null
+// note prints every note of the component's list.
+class IFiscNFSeXDANFSe {
+ public:
+  virtual ~IFiscNFSeXDANFSe() = default;
+  virtual void ImprimirDANFSe(const TNFSe* nfse) = 0;
+  virtual void ImprimirDANFSePDF(const TNFSe* nfse) = 0;
+  virtual void ImprimirDANFSePDF(std::string& AStream, const TNFSe* nfse) = 0;
+  // What the notes hand the printer before each print.
+  virtual void DefinirProvedor(TnfseProvedor p) = 0;
+  virtual void DefinirProducao(TnfseSimNao p) = 0;
+  // The PDF file the last PDF print wrote.
+  virtual std::string ArquivoPDF() const = 0;
+};
+
 // What the settings, the notes and the providers use of the component.
 class IFiscNFSeX {
  public:
@@ -136,6 +151,8 @@ class IFiscNFSeX {
   virtual void LerCidades() = 0;
   virtual void SetStatus(TStatusFiscNFSe s) = 0;
   virtual std::string GetNumID(const TNFSe* n) = 0;
+  // The linked DANFSe printer, or none.
+  virtual IFiscNFSeXDANFSe* DANFSE() const = 0;
   // The public address of an issued note from the provider's link pattern.
   virtual std::string LinkNFSe(const std::string& ANumNFSe, const std::string& ACodVerificacao,
                                const std::string& AChaveAcesso = {}, const std::string& AValorServico = {},

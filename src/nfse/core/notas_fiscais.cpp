@@ -8,6 +8,7 @@
 
 #include "dfe/component/fisc_dfe.h"
 #include "dfe/text/fiscal_text.h"
+#include "platform/os/paths.h"
 
 namespace quinvo::nfse {
 
@@ -38,6 +39,12 @@ std::string Parte(const std::string& s, size_t n) {
 
 std::string ChaveCnpjSerieRps(const std::string& cnpj, const std::string& serie, const std::string& rps) {
   return Parte(cnpj, 14) + Parte(serie, 5) + Parte(rps, 15);
+}
+
+IFiscNFSeXDANFSe& Ligado(IFiscNFSeX* owner) {
+  IFiscNFSeXDANFSe* d = owner->DANFSE();
+  if (!d) throw EFiscNFSeException("Componente DANFSE não associado.");
+  return *d;
 }
 
 }  // namespace
@@ -124,6 +131,62 @@ bool TNotaFiscal::GravarXML(const std::string& NomeArquivo, const std::string& P
   // The layouts that carry the issuer's password in the RPS keep it off the file.
   return FOwner->DFe().Gravar(NomeArqRps, FOwner->ConfiguracoesNFSe().Geral().Emitente.SemCredenciais(XmlRps), {},
                               utf8);
+}
+
+bool TNotaFiscal::GravarStream(std::string& AStream) {
+  if (XmlRps.empty()) GerarXML();
+  AStream = FXmlNfse.empty() ? XmlRps : XmlNfse();
+  return true;
+}
+
+IFiscNFSeXDANFSe& TNotaFiscal::DANFSe(bool comAmbiente) const {
+  IFiscNFSeXDANFSe& d = Ligado(FOwner);
+  auto& cfg = FOwner->ConfiguracoesNFSe();
+  d.DefinirProvedor(cfg.Geral().Provedor);
+  if (comAmbiente) d.DefinirProducao(cfg.WebServices().Ambiente == dfe::taProducao ? snSim : snNao);
+  return d;
+}
+
+void TNotaFiscal::Imprimir() { DANFSe(true).ImprimirDANFSe(&FNFSe); }
+
+void TNotaFiscal::ImprimirPDF() { DANFSe(true).ImprimirDANFSePDF(&FNFSe); }
+
+void TNotaFiscal::ImprimirPDF(std::string& AStream) {
+  IFiscNFSeXDANFSe& d = DANFSe(false);
+  AStream.clear();
+  d.ImprimirDANFSePDF(AStream, &FNFSe);
+}
+
+void TNotaFiscal::EnviarEmail(const std::string& sPara, const std::string& sAssunto, const TStrings* sMensagem,
+                              bool EnviaPDF, const TStrings* sCC, const TStrings* Anexos, const TStrings* sReplyTo,
+                              bool ManterPDFSalvo, const TStrings* sBCC) {
+  if (!FOwner->DFe().MAIL()) throw EFiscNFSeException("Componente DIZiRare não associado");
+  TStrings anexos;
+  if (Anexos) anexos = *Anexos;
+  std::string pdf;
+  // Only a PDF this call wrote is ever deleted.
+  auto apagarPDF = [&] {
+    if (ManterPDFSalvo || pdf.empty()) return;
+    std::error_code ec;
+    const fs::path p = paths::Resolve(pdf);
+    if (fs::is_regular_file(p, ec)) fs::remove(p, ec);
+  };
+  try {
+    std::string xml;
+    GravarStream(xml);
+    if (EnviaPDF && FOwner->DANFSE()) {
+      ImprimirPDF();
+      pdf = FOwner->DANFSE()->ArquivoPDF();
+      if (!pdf.empty()) anexos.Add(pdf);
+    }
+    std::istringstream stream(xml);
+    FOwner->DFe().EnviarEmail(sPara, sAssunto, sMensagem, sCC, &anexos, &stream,
+                              FOwner->GetNumID(&FNFSe) + "-nfse.xml", sReplyTo, sBCC);
+  } catch (...) {
+    apagarPDF();
+    throw;
+  }
+  apagarPDF();
 }
 
 // ---- TNotasFiscais ---------------------------------------------------------
@@ -226,7 +289,7 @@ bool TNotasFiscais::LoadFromString(const std::string& AXMLString, bool AGerarNFS
   return ok;
 }
 
-bool TNotasFiscais::LoadFromFile(const std::string& CaminhoArquivo, bool AGerarNFSe) {
+std::string TNotasFiscais::LerArquivo(const std::string& CaminhoArquivo) const {
   std::ifstream f(CaminhoArquivo, std::ios::binary);
   if (!f) throw EFiscNFSeException("Arquivo: " + CaminhoArquivo + " não encontrado.");
   std::error_code ec;
@@ -234,15 +297,57 @@ bool TNotasFiscais::LoadFromFile(const std::string& CaminhoArquivo, bool AGerarN
   if (!ec) ConferirTamanho(tamanho, "Arquivo: " + CaminhoArquivo);
   std::ostringstream ss;
   ss << f.rdbuf();
-  const int antes = Count();
-  const bool ok = LoadFromString(ss.str(), AGerarNFSe);
+  return ss.str();
+}
+
+void TNotasFiscais::NomearLidas(int antes, const std::string& CaminhoArquivo, bool nfsePorId) {
   for (int i = antes; i < Count(); ++i) {
     if (CaminhoArquivo.find("-rps.xml") != std::string::npos)
       Items(i).NomeArqRps = CaminhoArquivo;
     else
-      Items(i).NomeArq = CaminhoArquivo;
+      Items(i).NomeArq = nfsePorId ? FOwner->GetNumID(&Items(i).NFSe()) + "-nfse.xml" : CaminhoArquivo;
   }
+}
+
+bool TNotasFiscais::LoadFromFile(const std::string& CaminhoArquivo, bool AGerarNFSe) {
+  const std::string texto = LerArquivo(CaminhoArquivo);
+  const int antes = Count();
+  const bool ok = LoadFromString(texto, AGerarNFSe);
+  NomearLidas(antes, CaminhoArquivo, false);
   return ok;
+}
+
+namespace {
+
+// The whole stream from its start, refused past the size limit.
+std::string LerStream(std::istream& AStream, const std::string& o_que) {
+  AStream.clear();
+  AStream.seekg(0);
+  std::string t;
+  char buf[65536];
+  while (AStream.read(buf, sizeof buf) || AStream.gcount() > 0) {
+    t.append(buf, static_cast<size_t>(AStream.gcount()));
+    ConferirTamanho(t.size(), o_que);
+  }
+  return t;
+}
+
+}  // namespace
+
+bool TNotasFiscais::LoadFromStream(std::istream& AStream, bool AGerarNFSe) {
+  return LoadFromString(LerStream(AStream, "XML da NFS-e"), AGerarNFSe);
+}
+
+bool TNotasFiscais::LoadFromLoteNfse(const std::string& CaminhoArquivo) {
+  const std::string texto = RemoverBOM(LerArquivo(CaminhoArquivo));
+  const int antes = Count();
+  const bool ok = LoadFromString(texto, true);
+  NomearLidas(antes, CaminhoArquivo, true);
+  return ok;
+}
+
+bool TNotasFiscais::LoadFromLoteNfseStream(std::istream& AStream) {
+  return LoadFromLoteNfseString(LerStream(AStream, "Lote de NFS-e"));
 }
 
 bool TNotasFiscais::LoadFromIni(const std::string& AIniString) {
@@ -296,6 +401,18 @@ bool TNotasFiscais::GravarXML(const std::string& PathNomeArquivo) {
   for (auto& n : FItems)
     if (!n->GravarXML(p.filename().string(), p.parent_path().string(), txmlNFSe)) return false;
   return true;
+}
+
+IFiscNFSeXDANFSe& TNotasFiscais::DANFSe() const { return Ligado(FOwner); }
+
+void TNotasFiscais::Imprimir() { DANFSe().ImprimirDANFSe(nullptr); }
+
+void TNotasFiscais::ImprimirPDF() { DANFSe().ImprimirDANFSePDF(nullptr); }
+
+void TNotasFiscais::ImprimirPDF(std::string& AStream) {
+  IFiscNFSeXDANFSe& d = DANFSe();
+  AStream.clear();
+  d.ImprimirDANFSePDF(AStream, nullptr);
 }
 
 }  // namespace quinvo::nfse

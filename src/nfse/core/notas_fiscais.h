@@ -3,6 +3,7 @@
 // came back or were loaded. Each note pairs one TNFSe with the XML it was
 // read from or written to; every conversion goes through the current
 // provider (its writer and reader).
+#include <istream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/core/interfaces.h"
 #include "nfse/model/nfse_classes.h"
+#include "platform/base/strings.h"
 
 namespace quinvo::nfse {
 
@@ -36,9 +38,24 @@ class TNotaFiscal {
   bool GravarXML(const std::string& NomeArquivo = {}, const std::string& PathArquivo = {},
                  TtpXML aTipo = txmlNFSe);
   std::string CalcularNomeArquivoCompleto(std::string NomeArquivo = {}, std::string PathArquivo = {});
+  // The NFS-e XML (the RPS when there is none yet) into the stream.
+  bool GravarStream(std::string& AStream);
+
+  // Printing through the linked DANFSe ("Componente DANFSE não associado."
+  // without one); the printer gets the settings' provider and environment.
+  void Imprimir();
+  void ImprimirPDF();
+  void ImprimirPDF(std::string& AStream);
+  // The note's XML as "<NumID>-nfse.xml" through the linked mail component,
+  // with its DANFSe PDF when asked and a printer is linked; the PDF written
+  // here is deleted afterwards unless ManterPDFSalvo.
+  void EnviarEmail(const std::string& sPara, const std::string& sAssunto, const TStrings* sMensagem = nullptr,
+                   bool EnviaPDF = true, const TStrings* sCC = nullptr, const TStrings* Anexos = nullptr,
+                   const TStrings* sReplyTo = nullptr, bool ManterPDFSalvo = true, const TStrings* sBCC = nullptr);
 
  private:
   IFiscNFSeXProvider& Provedor() const;
+  IFiscNFSeXDANFSe& DANFSe(bool comAmbiente) const;
   IFiscNFSeX* FOwner;
   TNFSe FNFSe;
   std::string FXmlNfse;
@@ -66,16 +83,30 @@ class TNotasFiscais {
   // result is the reader's: a text it refuses gives false, the note stays.
   bool LoadFromString(const std::string& AXMLString, bool AGerarNFSe = false);
   bool LoadFromFile(const std::string& CaminhoArquivo, bool AGerarNFSe = false);
+  bool LoadFromStream(std::istream& AStream, bool AGerarNFSe = false);
   bool LoadFromIni(const std::string& AIniString);
+  // One file of many NFS-e: loaded as one document, each note generated
+  // again and named "<NumID>-nfse.xml" (the path itself for an RPS file).
+  bool LoadFromLoteNfse(const std::string& CaminhoArquivo);
+  bool LoadFromLoteNfseStream(std::istream& AStream);
   // A file of many NFS-e, cut into single documents (16 MiB, 10000 at most).
   bool LoadFromLoteNfseString(const std::string& AXMLString);
   bool GravarXML(const std::string& PathNomeArquivo = {});
+  // Every note of the list through the linked DANFSe.
+  void Imprimir();
+  void ImprimirPDF();
+  void ImprimirPDF(std::string& AStream);
   // The batch sent as one transaction (a layout whose batch header says so).
   bool Transacao = true;
 
  private:
   enum class TChave { nenhuma, rps, nfse, cnpjSerieRps };
   void Ordenar(TChave chave);
+  IFiscNFSeXDANFSe& DANFSe() const;
+  std::string LerArquivo(const std::string& CaminhoArquivo) const;
+  // The notes read from a file since `antes` get its name (an RPS file's
+  // path, else the path itself or "<NumID>-nfse.xml").
+  void NomearLidas(int antes, const std::string& CaminhoArquivo, bool nfsePorId);
   IFiscNFSeX* FOwner;
   std::vector<std::unique_ptr<TNotaFiscal>> FItems;
   TChave FOrdem = TChave::nenhuma;

@@ -793,6 +793,20 @@ TNotaFiscal& TFiscNFSeXProvider::CarregarXmlNfse(TNotaFiscal* nota, const std::s
   return n;
 }
 
+namespace {
+
+// A file of a JSON or text format: its name takes the format's extension in
+// place of ".xml" and its content goes without an XML declaration.
+bool GravarNoFormato(IFiscNFSeX& owner, TFormatoArq formato, std::string& arquivo, const std::string& conteudo) {
+  if (formato == tfaXml) return owner.DFe().Gravar(arquivo, conteudo, {}, true);
+  fs::path p(arquivo);
+  p.replace_filename(texto::Substituir(p.filename().string(), ".xml", formato == tfaJson ? ".json" : ".txt"));
+  arquivo = p.string();
+  return owner.DFe().WriteAsIs(arquivo, SemDeclaracao(conteudo));
+}
+
+}  // namespace
+
 void TFiscNFSeXProvider::SalvarXmlNfse(TNotaFiscal& nota) {
   nota.Confirmada = true;
   auto& cfg = FAOwner.ConfiguracoesNFSe();
@@ -804,7 +818,7 @@ void TFiscNFSeXProvider::SalvarXmlNfse(TNotaFiscal& nota) {
   const std::string& x = !nota.XmlNfseBruto().empty() ? nota.XmlNfseBruto()
                          : !nota.XmlEspelho.empty()   ? nota.XmlEspelho
                                                       : nota.XmlRps;
-  FAOwner.DFe().Gravar(nota.NomeArq, x, {}, true);
+  GravarNoFormato(FAOwner, FConfigGeral.FormatoArqNota, nota.NomeArq, x);
 }
 
 std::string TFiscNFSeXProvider::SalvarXmlEvento(const std::string& nome, const std::string& conteudo) {
@@ -812,8 +826,8 @@ std::string TFiscNFSeXProvider::SalvarXmlEvento(const std::string& nome, const s
   if (!cfg.Arquivos().Salvar) return {};
   const std::string pasta =
       cfg.Arquivos().GetPathEvento(cfg.Geral().Emitente.CNPJ, cfg.Geral().Emitente.DadosEmitente.InscricaoEstadual);
-  const std::string arq = (fs::path(pasta) / (nome + ".xml")).string();
-  FAOwner.DFe().Gravar(arq, conteudo, {}, true);
+  std::string arq = (fs::path(pasta) / (nome + ".xml")).string();
+  GravarNoFormato(FAOwner, FConfigGeral.FormatoArqEvento, arq, conteudo);
   return arq;
 }
 

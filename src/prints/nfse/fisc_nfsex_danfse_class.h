@@ -57,7 +57,10 @@ class TFiscNFSeXDANFSeClass : public TFiscDFeReport, public nfse::IFiscNFSeXDANF
   virtual void VisualizarDANFSe(const nfse::TNFSe* ANFSe = nullptr);
   void ImprimirDANFSe(const nfse::TNFSe* ANFSe) override;
   void ImprimirDANFSePDF(const nfse::TNFSe* ANFSe) override;
-  virtual void ImprimirDANFSePDF(std::string& AStream, const nfse::TNFSe* ANFSe = nullptr);
+  void ImprimirDANFSePDF(std::string& AStream, const nfse::TNFSe* ANFSe = nullptr) override;
+  void DefinirProvedor(nfse::TnfseProvedor p) override { Provedor = p; }
+  void DefinirProducao(nfse::TnfseSimNao p) override { Producao = p; }
+  std::string ArquivoPDF() const override { return TFiscDFeReport::ArquivoPDF(); }
 
   // The provider from note 0 of the component, each empty field from the
   // NFS-e settings' issuer. "Nenhuma NFS-e carregada para <operação>." when

@@ -169,6 +169,13 @@ TEST_P(NFSePrescon, SendQueryAndCancelThroughTheOperations) {
   EXPECT_EQ(nota->NFSe().Servico.Discriminacao, "Um\r\nDois");
   EXPECT_DOUBLE_EQ(nota->NFSe().Servico.Valores.Aliquota, 5.5);
   EXPECT_EQ(nota->NFSe().Servico.Valores.IssRetido, stNormal);
+  // The note is kept in the provider's JSON file format: its own extension
+  // and no XML declaration in front.
+  ASSERT_TRUE(nota->Confirmada);
+  EXPECT_TRUE(nota->NomeArq.size() > 10 && nota->NomeArq.substr(nota->NomeArq.size() - 10) == "-nfse.json")
+      << nota->NomeArq;
+  const std::string guardada = Ler(nota->NomeArq);
+  EXPECT_EQ(guardada.rfind("<NFSe>", 0), 0u) << guardada;
 
   TInfCancelamento canc;
   canc.NumeroNFSe = "15";

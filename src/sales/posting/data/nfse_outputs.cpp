@@ -30,12 +30,13 @@ nfse::IFiscNFSeXDANFSe& DANFSe(TMD_Comum& m) {
   return *d;
 }
 
-// Each note of the component's list through `saida`.
-void CadaNota(TMD_Comum& m, void (nfse::IFiscNFSeXDANFSe::*saida)(const nfse::TNFSe*)) {
-  nfse::IFiscNFSeXDANFSe& d = DANFSe(m);
+// Each note of the component's list through `saida` (the note hands the
+// printer the settings' provider and environment).
+void CadaNota(TMD_Comum& m, void (nfse::TNotaFiscal::*saida)()) {
+  DANFSe(m);
   nfse::TNotasFiscais& notas = m.FiscNFSeX1->NotasFiscais();
   if (notas.Count() == 0) throw Exception("Nenhuma NFS-e carregada para a impressão.");
-  for (int i = 0; i < notas.Count(); ++i) (d.*saida)(&notas.Items(i).NFSe());
+  for (int i = 0; i < notas.Count(); ++i) (notas.Items(i).*saida)();
 }
 
 }  // namespace
@@ -69,10 +70,10 @@ SaidasNFSe SaidasNFSeDoPrograma() {
   };
   s.gerar_pdf = [] {
     TMD_Comum& m = *CriaMD_Comum(nullptr);
-    CadaNota(m, &nfse::IFiscNFSeXDANFSe::ImprimirDANFSePDF);
+    CadaNota(m, static_cast<void (nfse::TNotaFiscal::*)()>(&nfse::TNotaFiscal::ImprimirPDF));
     return m.FiscNFSeXDANFSeRL1->ArquivoPDF();
   };
-  s.imprimir = [] { CadaNota(*CriaMD_Comum(nullptr), &nfse::IFiscNFSeXDANFSe::ImprimirDANFSe); };
+  s.imprimir = [] { CadaNota(*CriaMD_Comum(nullptr), &nfse::TNotaFiscal::Imprimir); };
   s.existe = [](const std::string& f) {
     std::error_code ec;
     return std::filesystem::is_regular_file(paths::Resolve(f), ec);
