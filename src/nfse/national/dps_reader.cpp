@@ -7,6 +7,7 @@
 
 #include "dfe/states/time_zone.h"
 #include "dfe/text/fiscal_text.h"
+#include "dfe/xml/fisc_xml_base.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/model/code_tables.h"
 
@@ -25,19 +26,29 @@ E Codigo(const dfe::TCodeTable<E, N>& t, const std::string& s) {
 
 }  // namespace
 
+std::string TNFSeR_PadraoNacional::NormatizarXml(const std::string& xml) { return xml; }
+
 bool TNFSeR_PadraoNacional::LerXml() {
+  FpQuebradeLinha = FpAOwner.ConfigGeral().QuebradeLinha;
   if (Arquivo.empty()) throw EFiscNFSeException("Arquivo xml não carregado.");
+  CarregarParamsTab();
   {
     const auto& ws = FpAOwner.ConfigWebServices();
     bool ok = false;
     FpVersaoNT = StrToVersaoNTPadraoNacional(ok, Ambiente == dfe::taProducao ? ws.Producao.VersaoNT : ws.Homologacao.VersaoNT);
   }
+  // Line breaks, tabs and the usual tag prefixes out before parsing; a "<br>"
+  // survives as ";".
+  Arquivo = NormatizarXml(Arquivo);
+  Arquivo = dfe::RemoverQuebrasDeLinha(Arquivo);
+  Arquivo = dfe::RemoverPrefixosPadrao(Arquivo);
   const TFiscXmlNode* raiz = Carregar();
   if (!raiz) throw EFiscNFSeException("Arquivo xml vazio.");
   // The kind of document by its root: a DPS, or an NFS-e alone or wrapped.
   if (raiz->LocalName() == "DPS") {
     tpXML = NFSe.tpXML = txmlRPS;
     LerInfDps(raiz);
+    LerDiscriminacao(NFSe.Servico.Discriminacao);
     return true;
   }
   tpXML = txmlNFSe;
@@ -50,6 +61,8 @@ bool TNFSeR_PadraoNacional::LerXml() {
   NFSe.tpXML = txmlNFSe;
   if (raiz->OuterXml().find("<e101101>") != std::string::npos) NFSe.SituacaoNfse = snCancelado;
   if (inf) LerInfNfse(inf);
+  LerCampoLink();
+  LerDiscriminacao(NFSe.Servico.Discriminacao);
   return true;
 }
 

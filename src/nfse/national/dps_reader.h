@@ -25,6 +25,9 @@ class TNFSeR_PadraoNacional : public TNFSeRClass {
   void DerivarValoresNFSe();
 
  protected:
+  // The text as a municipal reader wants it before the common cleaning;
+  // unchanged here.
+  virtual std::string NormatizarXml(const std::string& xml);
   void LerInfNfse(const dfe::TFiscXmlNode* infNFSe);
   void LerInfDps(const dfe::TFiscXmlNode* dps);
   void LerValoresNfse(const dfe::TFiscXmlNode* infNFSe);

@@ -314,6 +314,43 @@ TEST_F(NFSeDocumento, ReadDocumentWrittenBackKeepsWhatItRead) {
   EXPECT_EQ(erro, "") << assinado;
 }
 
+// A document as other systems send it: laid out with line breaks and tabs,
+// its tags prefixed, a link in its free text.
+TEST_F(NFSeDocumento, ReadsALaidOutPrefixedDocumentAndItsLink) {
+  TNFSe n;
+  Preencher(n);
+  n.OutrasInformacoes = "Veja https://nfse.exemplo.gov.br/consulta?ch=1 para conferir";
+  auto w = Novo(n);
+  std::string xml = w->Documento();
+  xml = Trocar(xml, "nNFSe", "41");
+  std::string aberto;
+  for (size_t i = 0; i < xml.size(); ++i) {
+    if (xml[i] == '<' && i > 0 && xml[i - 1] == '>') aberto += "\n\t";
+    aberto += xml[i];
+  }
+  for (const char* tag : {"infNFSe", "nNFSe", "xOutInf", "emit"}) {
+    for (const std::string& f : {std::string("<") + tag, std::string("</") + tag}) {
+      size_t p = 0;
+      while ((p = aberto.find(f + (f[1] == '/' ? ">" : ""), p)) != std::string::npos) {
+        aberto.insert(p + (f[1] == '/' ? 2 : 1), "ns2:");
+        p += f.size() + 4;
+      }
+    }
+  }
+  ASSERT_NE(aberto.find("<ns2:nNFSe>41</ns2:nNFSe>"), std::string::npos) << aberto;
+
+  TNFSe lida;
+  TtpXML tipo = txmlRPS;
+  std::string tratado;
+  ASSERT_TRUE(c_->Provider()->LerXML(aberto, lida, tipo, tratado));
+  EXPECT_EQ(tipo, txmlNFSe);
+  EXPECT_EQ(lida.Numero, "41");
+  EXPECT_EQ(lida.Prestador.RazaoSocial, "Prestadora");
+  EXPECT_EQ(lida.Link, "https://nfse.exemplo.gov.br/consulta?ch=1");
+  EXPECT_EQ(tratado.find('\t'), std::string::npos);
+  EXPECT_EQ(tratado.find("ns2:"), std::string::npos);
+}
+
 // Without a description in the provider's service table the taxation code
 // is described by the national list, so the required xTribNac is there.
 TEST_F(NFSeDocumento, TaxationDescriptionFromTheNationalList) {
