@@ -88,7 +88,8 @@ void TNFSeR_PadraoNacional::LerInfNfse(const TFiscXmlNode* n) {
   i.nDFSe = Texto(n, "nDFSe");
   i.verCalcIBSCBS = Texto(n, "verCalcIBSCBS");
   if (const auto* r = Filho(n, "emitRepres")) {
-    i.emitRepres.indRepres = Texto(r, "indRepres");
+    i.emitRepres.indRepres = Texto(r, "indRepresentacao");
+    if (i.emitRepres.indRepres.empty()) i.emitRepres.indRepres = Texto(r, "indRepres");
     i.emitRepres.CNPJ = Texto(r, "CNPJ");
     i.emitRepres.CPF = Texto(r, "CPF");
   }
@@ -483,14 +484,35 @@ void TNFSeR_PadraoNacional::LerXMLtrib(const TFiscXmlNode* n, Ttrib& t) {
   t.gIBSCBS.cClassTrib = Texto(n, "cClassTrib");
 }
 
-void TNFSeR_PadraoNacional::LerEnderecoSimples(const TFiscXmlNode* e, TEndereco& en) {
+void TNFSeR_PadraoNacional::LerEnderecoSimples(const TFiscXmlNode* e, TEndereco& en, bool obra) {
   if (!e) return;
   en.CEP = Texto(e, "CEP");
-  if (const TFiscXmlNode* x = Filho(e, "endExt")) dfe::grupo::Ler(x, grupos_dps::kEnderecoExterior, en);
+  if (obra)
+    LerEnderecoExteriorObra(e);
+  else
+    LerEnderecoExteriorEvento(e);
   en.Endereco = Texto(e, "xLgr");
   en.Numero = Texto(e, "nro");
   en.Complemento = Texto(e, "xCpl");
   en.Bairro = Texto(e, "xBairro");
+}
+
+void TNFSeR_PadraoNacional::LerEnderecoObra(const TFiscXmlNode* obra) {
+  LerEnderecoSimples(Filho(obra, "end"), NFSe.ConstrucaoCivil.Endereco, true);
+}
+
+void TNFSeR_PadraoNacional::LerEnderecoExteriorObra(const TFiscXmlNode* end) {
+  if (const TFiscXmlNode* x = Filho(end, "endExt"))
+    dfe::grupo::Ler(x, grupos_dps::kEnderecoExterior, NFSe.ConstrucaoCivil.Endereco);
+}
+
+void TNFSeR_PadraoNacional::LerEnderecoEvento(const TFiscXmlNode* atvEvento) {
+  LerEnderecoSimples(Filho(atvEvento, "end"), NFSe.Servico.Evento.Endereco, false);
+}
+
+void TNFSeR_PadraoNacional::LerEnderecoExteriorEvento(const TFiscXmlNode* end) {
+  if (const TFiscXmlNode* x = Filho(end, "endExt"))
+    dfe::grupo::Ler(x, grupos_dps::kEnderecoExterior, NFSe.Servico.Evento.Endereco);
 }
 
 void TNFSeR_PadraoNacional::LerGruposServico(const TFiscXmlNode* s) {
@@ -510,7 +532,7 @@ void TNFSeR_PadraoNacional::LerGruposServico(const TFiscXmlNode* s) {
     c.CodigoObra = Texto(o, "cObra");
     c.Cib = Texto(o, "cCIB");
     c.inscImobFisc = Texto(o, "inscImobFisc");
-    LerEnderecoSimples(Filho(o, "end"), c.Endereco);
+    LerEnderecoObra(o);
   }
   if (const TFiscXmlNode* a = Filho(s, "atvEvento")) {
     auto& e = sv.Evento;
@@ -520,7 +542,7 @@ void TNFSeR_PadraoNacional::LerGruposServico(const TFiscXmlNode* s) {
     e.dtFim = DataHora(a, "dtFim");
     e.cMun = static_cast<int>(NumeroDoTexto(Texto(a, "cMun")));
     e.idAtvEvt = Filho(a, "idAtvEvt") ? Texto(a, "idAtvEvt") : Texto(a, "id");
-    LerEnderecoSimples(Filho(a, "end"), e.Endereco);
+    LerEnderecoEvento(a);
   }
   if (const TFiscXmlNode* r = Filho(s, "explRod")) dfe::grupo::Ler(r, d::kExplRod, sv.ExplRod);
   if (const TFiscXmlNode* i = Filho(s, "infoCompl")) {

@@ -338,6 +338,8 @@ TEST_F(NFSeDocumento, ReadsALaidOutPrefixedDocumentAndItsLink) {
     }
   }
   ASSERT_NE(aberto.find("<ns2:nNFSe>41</ns2:nNFSe>"), std::string::npos) << aberto;
+  // The representation indicator under either of its names.
+  aberto.insert(aberto.find("<ns2:nNFSe>"), "<emitRepres><indRepresentacao>1</indRepresentacao></emitRepres>");
 
   TNFSe lida;
   TtpXML tipo = txmlRPS;
@@ -347,8 +349,79 @@ TEST_F(NFSeDocumento, ReadsALaidOutPrefixedDocumentAndItsLink) {
   EXPECT_EQ(lida.Numero, "41");
   EXPECT_EQ(lida.Prestador.RazaoSocial, "Prestadora");
   EXPECT_EQ(lida.Link, "https://nfse.exemplo.gov.br/consulta?ch=1");
+  EXPECT_EQ(lida.infNFSe.emitRepres.indRepres, "1");
   EXPECT_EQ(tratado.find('\t'), std::string::npos);
   EXPECT_EQ(tratado.find("ns2:"), std::string::npos);
+}
+
+// A bare DPS as another system writes it, with what the reader derives and
+// the gaps it fills.
+TEST_F(NFSeDocumento, BareDpsReadingRules) {
+  const std::string dps =
+      "<DPS xmlns=\"http://www.sped.fazenda.gov.br/nfse\" versao=\"1.01\"><infDPS Id=\"DPS355030821122233300018100001000000000000001\">"
+      "<tpAmb>2</tpAmb><dhEmi>2026-03-10T10:00:00-03:00</dhEmi><verAplic>Outro1</verAplic><serie>1</serie>"
+      "<nDPS>1</nDPS><dCompet>2026-03-10</dCompet><tpEmit>1</tpEmit><cLocEmi>3550308</cLocEmi>"
+      "<subst><chSubstda>35503081211222333000181000000000012326030000001235</chSubstda><cMotivo>99</cMotivo>"
+      "<xMotivo>Corrige</xMotivo></subst>"
+      "<prest><NIF>NIF-9</NIF><xNome>Prestadora</xNome><regTrib><opSimpNac>1</opSimpNac><regEspTrib>0</regEspTrib>"
+      "</regTrib></prest>"
+      "<toma><CNPJ>99888777000161</CNPJ><xNome>Cliente</xNome></toma>"
+      "<serv><locPrest><cPaisPrestacao>US</cPaisPrestacao></locPrest>"
+      "<cServ><cTribNac>010101</cTribNac><xDescServ>Linha 1\\nLinha 2</xDescServ></cServ>"
+      "<obra><cObra>OB1</cObra><end><endExt><cEndPost>M5V</cEndPost><xCidade>Toronto</xCidade>"
+      "<xEstProvReg>Ontario</xEstProvReg></endExt><xLgr>Front St</xLgr><nro>1</nro><xBairro>Centro</xBairro></end></obra>"
+      "<explRod><categVeic>01</categVeic><nEixos>2</nEixos><rodagem>2</rodagem><sentido>N</sentido>"
+      "<placa>ABC1234</placa><codAcessoPed>1</codAcessoPed><codContrato>2</codContrato></explRod></serv>"
+      "<valores><vServPrest><vServ>100.00</vServ></vServPrest><vDedRed><documentos>"
+      "<docDedRed><nDoc>A</nDoc><tpDedRed>1</tpDedRed><dtEmiDoc>2026-03-01</dtEmiDoc>"
+      "<vDedutivelRedutivel>1.00</vDedutivelRedutivel><vDeducaoReducao>1.00</vDeducaoReducao></docDedRed>"
+      "<docDedRed><nDoc>B</nDoc><tpDedRed>1</tpDedRed><dtEmiDoc>2026-03-01</dtEmiDoc>"
+      "<vDedutivelRedutivel>1.00</vDedutivelRedutivel><vDeducaoReducao>1.00</vDeducaoReducao></docDedRed>"
+      "</documentos></vDedRed>"
+      "<trib><tribMun><tribISSQN>1</tribISSQN></tribMun><totTrib><vTotTrib><vTotTribFed>0.00</vTotTribFed>"
+      "<vTotTribEst>0.00</vTotTribEst><vTotTribMun>0.00</vTotTribMun></vTotTrib></totTrib></trib></valores>"
+      "</infDPS></DPS>";
+  TNFSe l;
+  l.Servico.Valores.ValorIssRetido = 9;
+  TtpXML tipo = txmlNFSe;
+  std::string tratado;
+  ASSERT_TRUE(c_->Provider()->LerXML(dps, l, tipo, tratado));
+  EXPECT_EQ(tipo, txmlRPS);
+  EXPECT_EQ(l.verAplic, "Outro1");
+  EXPECT_EQ(l.Prestador.IdentificacaoPrestador.CpfCnpj, "");
+  EXPECT_EQ(l.Prestador.IdentificacaoPrestador.Nif, "NIF-9");
+  EXPECT_EQ(l.Tomador.IdentificacaoTomador.cNaoNIF, tnnNenhum);
+  EXPECT_EQ(l.Servico.CodigoPais, 2496);
+  EXPECT_EQ(l.Servico.CodigoMunicipio, "");
+  EXPECT_EQ(l.Servico.MunicipioPrestacaoServico, "/");
+  EXPECT_EQ(l.Servico.Discriminacao, "Linha 1\r\nLinha 2");
+  EXPECT_EQ(l.OutrasInformacoes.substr(0, 2), "\r\n");
+  EXPECT_EQ(l.NfseSubstituida, "0000000000123");
+  // The work's foreign address: the provider stays as it was.
+  EXPECT_EQ(l.ConstrucaoCivil.Endereco.CEP, "M5V");
+  EXPECT_EQ(l.ConstrucaoCivil.Endereco.xMunicipio, "Toronto");
+  EXPECT_EQ(l.ConstrucaoCivil.Endereco.UF, "Ontario");
+  EXPECT_EQ(l.ConstrucaoCivil.Endereco.Endereco, "Front St");
+  EXPECT_EQ(l.Prestador.Endereco.UF, "");
+  EXPECT_EQ(l.Servico.ExplRod.rodagem, trDupla);
+  EXPECT_EQ(l.Servico.ExplRod.placa, "ABC1234");
+  // No withholding element: not withheld.
+  EXPECT_EQ(l.Servico.Valores.tribMun.tpRetISSQN, trNaoRetido);
+  EXPECT_EQ(l.Servico.Valores.IssRetido, stNormal);
+  EXPECT_DOUBLE_EQ(l.Servico.Valores.ValorIssRetido, 0);
+  EXPECT_EQ(l.Servico.Valores.totTrib.indTotTrib, indSim);
+  EXPECT_EQ(l.IBSCBS.finNFSe, fnfsRegular);
+  ASSERT_EQ(l.Servico.Valores.DocDeducao.Count(), 2);
+  EXPECT_EQ(l.Servico.Valores.DocDeducao[1].nDoc, "B");
+  // A second read into the same note appends the documents again.
+  ASSERT_TRUE(c_->Provider()->LerXML(dps, l, tipo, tratado));
+  EXPECT_EQ(l.Servico.Valores.DocDeducao.Count(), 4);
+
+  // A purpose code outside the list stops the reading.
+  std::string ruim = dps;
+  ruim.insert(ruim.find("<chNFSeRej>") == std::string::npos ? ruim.find("<subst>") : 0, "<finNFSe>7</finNFSe>");
+  TNFSe r;
+  EXPECT_THROW(c_->Provider()->LerXML(ruim, r, tipo, tratado), dfe::EFiscException);
 }
 
 // Without a description in the provider's service table the taxation code
