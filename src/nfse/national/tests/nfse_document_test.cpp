@@ -292,6 +292,15 @@ TEST_F(NFSeDocumento, ReadDocumentWrittenBackKeepsWhatItRead) {
   xml = Trocar(xml, "tpEmis", "1");
   xml = Trocar(xml, "dhProc", "2026-03-10T11:05:00-02:00");
   xml = Trocar(xml, "dhEmi", "2026-03-10T10:00:00-02:00");
+  // Its own application version and key (environment 2, number 2), not the DPS's.
+  xml = Trocar(xml, "verAplic", "SefinNac_1.4");
+  const std::string chave = TNFSeW_PadraoNacional::GerarChaveNFSe("3550308", "2", "11222333000181", "2", "SP",
+                                                                  dfe::EncodeDateTime(2026, 3, 10), 2);
+  {
+    const size_t a = xml.find("Id=\"NFS");
+    ASSERT_NE(a, std::string::npos);
+    xml.replace(a + 7, 50, chave);
+  }
   const size_t p = xml.find("</tpEmis>");
   ASSERT_NE(p, std::string::npos);
   xml.insert(p + 9, "<procEmi>2</procEmi>");
@@ -305,8 +314,9 @@ TEST_F(NFSeDocumento, ReadDocumentWrittenBackKeepsWhatItRead) {
   for (const char* esperado :
        {"<nNFSe>2</nNFSe>", "<ambGer>2</ambGer>", "<tpEmis>1</tpEmis><procEmi>2</procEmi><cStat>100</cStat>",
         "<dhProc>2026-03-10T11:05:00-02:00</dhProc><nDFSe>3</nDFSe>", "<dhEmi>2026-03-10T10:00:00-02:00</dhEmi>",
-        "<nDPS>3</nDPS>"})
+        "<nDPS>3</nDPS>", "<verAplic>SefinNac_1.4</verAplic>", "<verAplic>Quinvo1.0</verAplic>"})
     EXPECT_NE(outra.find(esperado), std::string::npos) << esperado << "\n" << outra;
+  EXPECT_NE(outra.find("Id=\"NFS" + chave + "\""), std::string::npos) << outra;
   const std::string assinado = c_->SSL().Assinar(outra, "NFSe", "infNFSe", {}, {}, {}, "Id");
   Gravar(Saida() / "nfse-documento-relido.xml", assinado);
   std::string erro;
