@@ -97,7 +97,8 @@ void TNFSeR_PadraoNacional::LerInfNfse(const TFiscXmlNode* n) {
   NFSe.Servico.xMunicipioIncidencia = i.xLocIncid;
   NFSe.DataEmissao = i.dhProc;
   if (i.UFLocIncid.empty()) ObterNomeMunicipio(i.cLocIncid, i.UFLocIncid);
-  if (const auto* e = Filho(n, "emit")) {
+  const auto* emit = Filho(n, "emit");
+  if (const auto* e = emit) {
     i.emit.CNPJ = Texto(e, "CNPJ");
     i.emit.CPF = Texto(e, "CPF");
     i.emit.IM = Texto(e, "IM");
@@ -126,8 +127,9 @@ void TNFSeR_PadraoNacional::LerInfNfse(const TFiscXmlNode* n) {
   LerValoresNfse(n);
   NFSe.ChaveAcesso = i.ID;
   // The emitter goes into the provider whole, empty values included; the
-  // DPS's prest only fills what this leaves empty.
-  {
+  // DPS's prest only fills what this leaves empty. Without an emitter the
+  // provider keeps what it held.
+  if (emit) {
     const auto& em = i.emit;
     auto& pr = NFSe.Prestador;
     pr.IdentificacaoPrestador.CpfCnpj = em.Identificacao.CpfCnpj;

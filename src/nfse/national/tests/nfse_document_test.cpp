@@ -364,6 +364,27 @@ TEST_F(NFSeDocumento, ReadsALaidOutPrefixedDocumentAndItsLink) {
   EXPECT_EQ(tratado.find("ns2:"), std::string::npos);
 }
 
+// An NFS-e without its emitter group leaves the provider the note held; the
+// DPS fills only what is empty.
+TEST_F(NFSeDocumento, WithoutEmitterTheProviderKeepsWhatItHeld) {
+  TNFSe n;
+  Preencher(n);
+  auto w = Novo(n);
+  std::string xml = w->Documento();
+  const size_t a = xml.find("<emit>"), b = xml.find("</emit>");
+  ASSERT_NE(a, std::string::npos);
+  xml.erase(a, b + 7 - a);
+  TNFSe lida;
+  lida.Prestador.Contato.Email = "fiscal@prestadora.com.br";
+  lida.Prestador.RazaoSocial = "Prestadora Ltda";
+  TtpXML tipo = txmlRPS;
+  std::string tratado;
+  ASSERT_TRUE(c_->Provider()->LerXML(xml, lida, tipo, tratado));
+  EXPECT_EQ(lida.Prestador.Contato.Email, "fiscal@prestadora.com.br");
+  EXPECT_EQ(lida.Prestador.RazaoSocial, "Prestadora Ltda");
+  EXPECT_EQ(lida.Prestador.IdentificacaoPrestador.CpfCnpj, "11222333000181");  // from the DPS
+}
+
 // A bare DPS as another system writes it, with what the reader derives and
 // the gaps it fills.
 TEST_F(NFSeDocumento, BareDpsReadingRules) {
