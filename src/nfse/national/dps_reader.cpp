@@ -7,6 +7,7 @@
 
 #include "dfe/states/time_zone.h"
 #include "dfe/text/fiscal_text.h"
+#include "dfe/xml/fisc_xml_base.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/model/code_tables.h"
 
@@ -25,19 +26,29 @@ E Codigo(const dfe::TCodeTable<E, N>& t, const std::string& s) {
 
 }  // namespace
 
+std::string TNFSeR_PadraoNacional::NormatizarXml(const std::string& xml) { return xml; }
+
 bool TNFSeR_PadraoNacional::LerXml() {
+  FpQuebradeLinha = FpAOwner.ConfigGeral().QuebradeLinha;
   if (Arquivo.empty()) throw EFiscNFSeException("Arquivo xml não carregado.");
+  CarregarParamsTab();
   {
     const auto& ws = FpAOwner.ConfigWebServices();
     bool ok = false;
     FpVersaoNT = StrToVersaoNTPadraoNacional(ok, Ambiente == dfe::taProducao ? ws.Producao.VersaoNT : ws.Homologacao.VersaoNT);
   }
+  // Line breaks, tabs and the usual tag prefixes out before parsing; a "<br>"
+  // survives as ";".
+  Arquivo = NormatizarXml(Arquivo);
+  Arquivo = dfe::RemoverQuebrasDeLinha(Arquivo);
+  Arquivo = dfe::RemoverPrefixosPadrao(Arquivo);
   const TFiscXmlNode* raiz = Carregar();
   if (!raiz) throw EFiscNFSeException("Arquivo xml vazio.");
   // The kind of document by its root: a DPS, or an NFS-e alone or wrapped.
   if (raiz->LocalName() == "DPS") {
     tpXML = NFSe.tpXML = txmlRPS;
     LerInfDps(raiz);
+    LerDiscriminacao(NFSe.Servico.Discriminacao);
     return true;
   }
   tpXML = txmlNFSe;
@@ -50,6 +61,8 @@ bool TNFSeR_PadraoNacional::LerXml() {
   NFSe.tpXML = txmlNFSe;
   if (raiz->OuterXml().find("<e101101>") != std::string::npos) NFSe.SituacaoNfse = snCancelado;
   if (inf) LerInfNfse(inf);
+  LerCampoLink();
+  LerDiscriminacao(NFSe.Servico.Discriminacao);
   return true;
 }
 
@@ -75,7 +88,8 @@ void TNFSeR_PadraoNacional::LerInfNfse(const TFiscXmlNode* n) {
   i.nDFSe = Texto(n, "nDFSe");
   i.verCalcIBSCBS = Texto(n, "verCalcIBSCBS");
   if (const auto* r = Filho(n, "emitRepres")) {
-    i.emitRepres.indRepres = Texto(r, "indRepres");
+    i.emitRepres.indRepres = Texto(r, "indRepresentacao");
+    if (i.emitRepres.indRepres.empty()) i.emitRepres.indRepres = Texto(r, "indRepres");
     i.emitRepres.CNPJ = Texto(r, "CNPJ");
     i.emitRepres.CPF = Texto(r, "CPF");
   }
@@ -83,7 +97,8 @@ void TNFSeR_PadraoNacional::LerInfNfse(const TFiscXmlNode* n) {
   NFSe.Servico.xMunicipioIncidencia = i.xLocIncid;
   NFSe.DataEmissao = i.dhProc;
   if (i.UFLocIncid.empty()) ObterNomeMunicipio(i.cLocIncid, i.UFLocIncid);
-  if (const auto* e = Filho(n, "emit")) {
+  const auto* emit = Filho(n, "emit");
+  if (const auto* e = emit) {
     i.emit.CNPJ = Texto(e, "CNPJ");
     i.emit.CPF = Texto(e, "CPF");
     i.emit.IM = Texto(e, "IM");
@@ -112,8 +127,9 @@ void TNFSeR_PadraoNacional::LerInfNfse(const TFiscXmlNode* n) {
   LerValoresNfse(n);
   NFSe.ChaveAcesso = i.ID;
   // The emitter goes into the provider whole, empty values included; the
-  // DPS's prest only fills what this leaves empty.
-  {
+  // DPS's prest only fills what this leaves empty. Without an emitter the
+  // provider keeps what it held.
+  if (emit) {
     const auto& em = i.emit;
     auto& pr = NFSe.Prestador;
     pr.IdentificacaoPrestador.CpfCnpj = em.Identificacao.CpfCnpj;
@@ -470,14 +486,35 @@ void TNFSeR_PadraoNacional::LerXMLtrib(const TFiscXmlNode* n, Ttrib& t) {
   t.gIBSCBS.cClassTrib = Texto(n, "cClassTrib");
 }
 
-void TNFSeR_PadraoNacional::LerEnderecoSimples(const TFiscXmlNode* e, TEndereco& en) {
+void TNFSeR_PadraoNacional::LerEnderecoSimples(const TFiscXmlNode* e, TEndereco& en, bool obra) {
   if (!e) return;
   en.CEP = Texto(e, "CEP");
-  if (const TFiscXmlNode* x = Filho(e, "endExt")) dfe::grupo::Ler(x, grupos_dps::kEnderecoExterior, en);
+  if (obra)
+    LerEnderecoExteriorObra(e);
+  else
+    LerEnderecoExteriorEvento(e);
   en.Endereco = Texto(e, "xLgr");
   en.Numero = Texto(e, "nro");
   en.Complemento = Texto(e, "xCpl");
   en.Bairro = Texto(e, "xBairro");
+}
+
+void TNFSeR_PadraoNacional::LerEnderecoObra(const TFiscXmlNode* obra) {
+  LerEnderecoSimples(Filho(obra, "end"), NFSe.ConstrucaoCivil.Endereco, true);
+}
+
+void TNFSeR_PadraoNacional::LerEnderecoExteriorObra(const TFiscXmlNode* end) {
+  if (const TFiscXmlNode* x = Filho(end, "endExt"))
+    dfe::grupo::Ler(x, grupos_dps::kEnderecoExterior, NFSe.ConstrucaoCivil.Endereco);
+}
+
+void TNFSeR_PadraoNacional::LerEnderecoEvento(const TFiscXmlNode* atvEvento) {
+  LerEnderecoSimples(Filho(atvEvento, "end"), NFSe.Servico.Evento.Endereco, false);
+}
+
+void TNFSeR_PadraoNacional::LerEnderecoExteriorEvento(const TFiscXmlNode* end) {
+  if (const TFiscXmlNode* x = Filho(end, "endExt"))
+    dfe::grupo::Ler(x, grupos_dps::kEnderecoExterior, NFSe.Servico.Evento.Endereco);
 }
 
 void TNFSeR_PadraoNacional::LerGruposServico(const TFiscXmlNode* s) {
@@ -497,7 +534,7 @@ void TNFSeR_PadraoNacional::LerGruposServico(const TFiscXmlNode* s) {
     c.CodigoObra = Texto(o, "cObra");
     c.Cib = Texto(o, "cCIB");
     c.inscImobFisc = Texto(o, "inscImobFisc");
-    LerEnderecoSimples(Filho(o, "end"), c.Endereco);
+    LerEnderecoObra(o);
   }
   if (const TFiscXmlNode* a = Filho(s, "atvEvento")) {
     auto& e = sv.Evento;
@@ -507,7 +544,7 @@ void TNFSeR_PadraoNacional::LerGruposServico(const TFiscXmlNode* s) {
     e.dtFim = DataHora(a, "dtFim");
     e.cMun = static_cast<int>(NumeroDoTexto(Texto(a, "cMun")));
     e.idAtvEvt = Filho(a, "idAtvEvt") ? Texto(a, "idAtvEvt") : Texto(a, "id");
-    LerEnderecoSimples(Filho(a, "end"), e.Endereco);
+    LerEnderecoEvento(a);
   }
   if (const TFiscXmlNode* r = Filho(s, "explRod")) dfe::grupo::Ler(r, d::kExplRod, sv.ExplRod);
   if (const TFiscXmlNode* i = Filho(s, "infoCompl")) {

@@ -25,6 +25,9 @@ class TNFSeR_PadraoNacional : public TNFSeRClass {
   void DerivarValoresNFSe();
 
  protected:
+  // The text as a municipal reader wants it before the common cleaning;
+  // unchanged here.
+  virtual std::string NormatizarXml(const std::string& xml);
   void LerInfNfse(const dfe::TFiscXmlNode* infNFSe);
   void LerInfDps(const dfe::TFiscXmlNode* dps);
   void LerValoresNfse(const dfe::TFiscXmlNode* infNFSe);
@@ -46,8 +49,16 @@ class TNFSeR_PadraoNacional : public TNFSeRClass {
   // toma, interm or a supplier.
   template <class P>
   void LerPessoa(const dfe::TFiscXmlNode* n, TIdentificacao& id, P& p);
-  // The address of a work or an event (CEP or endExt, then the street).
-  static void LerEnderecoSimples(const dfe::TFiscXmlNode* end, TEndereco& e);
+  // The address of a work or an event (CEP, endExt through the matching
+  // foreign reader, then the street).
+  void LerEnderecoSimples(const dfe::TFiscXmlNode* end, TEndereco& e, bool obra);
+  // The addresses of the work and of the event, for readers of municipal
+  // layouts built on this one: the first two take obra or atvEvento, the
+  // foreign ones their end.
+  virtual void LerEnderecoObra(const dfe::TFiscXmlNode* obra);
+  virtual void LerEnderecoExteriorObra(const dfe::TFiscXmlNode* end);
+  virtual void LerEnderecoEvento(const dfe::TFiscXmlNode* atvEvento);
+  virtual void LerEnderecoExteriorEvento(const dfe::TFiscXmlNode* end);
 };
 
 }  // namespace quinvo::nfse

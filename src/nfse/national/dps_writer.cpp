@@ -663,81 +663,96 @@ TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarDocumentosAjusteBC() {
 }
 
 TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarTributacao() {
-  const auto& v = NFSe.Servico.Valores;
   auto trib = CreateElement("trib");
+  trib->AppendChild(GerarTributacaoMunicipal());
+  // A MEI issuer sends no federal data.
+  if (NFSe.OptanteSN != osnOptanteMEI) trib->AppendChild(GerarTributacaoFederal());
+  trib->AppendChild(GerarTotalTributos());
+  return trib;
+}
+
+TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarTributacaoMunicipal() {
+  const auto& m = NFSe.Servico.Valores.tribMun;
   auto mun = CreateElement("tribMun");
-  const auto& m = v.tribMun;
   auto imunidade = [&] {
     if (m.tribISSQN == tiImunidade) Campo(mun.get(), tcStr, "tpImunidade", 1, 1, 0, tpImunidadeToStr(m.tpImunidade));
   };
-  auto suspensao = [&] {
-    if (m.nProcesso.empty()) return;
-    auto e = CreateElement("exigSusp");
-    Campo(e.get(), tcStr, "tpSusp", 1, 1, 1, tpSuspToStr(m.tpSusp));
-    Campo(e.get(), tcStr, "nProcesso", 30, 30, 1, m.nProcesso);
-    mun->AppendChild(std::move(e));
-  };
-  auto beneficio = [&] {
-    if (m.nBM.empty()) return;
-    auto b = CreateElement("BM");
-    // Layout 1.00 opens the benefit with its kind, in codes of its own.
-    if (VersaoNFSe == ve100) Campo(b.get(), tcStr, "tpBM", 1, 1, 1, std::string(grupos_dps::kTpBMLeiaute100[m.tpBM]));
-    Campo(b.get(), tcStr, "nBM", 14, 14, 1, m.nBM);
-    // One of the two: the value when there is one, else the percentage.
-    if (m.vRedBCBM > 0)
-      Campo(b.get(), tcDe2, "vRedBCBM", 1, 15, 1, m.vRedBCBM);
-    else
-      Campo(b.get(), tcDe2, "pRedBCBM", 1, 5, 0, m.pRedBCBM);
-    mun->AppendChild(std::move(b));
-  };
-  auto retencao = [&] { Campo(mun.get(), tcStr, "tpRetISSQN", 1, 1, 1, tpRetISSQNToStr(m.tpRetISSQN)); };
-  auto aliquota = [&] { Campo(mun.get(), tcDe2, "pAliq", 1, 5, 0, m.pAliq); };
+  auto retencao = [&] { Campo(mun.get(), tcStr, "tpRetISSQN", 2, 2, 1, tpRetISSQNToStr(m.tpRetISSQN)); };
+  // One whole digit and two decimals, as the published set allows: a rate
+  // of 10% or more is written and alerted.
+  auto aliquota = [&] { Campo(mun.get(), tcDe2, "pAliq", 1, 3, 0, m.pAliq); };
   Campo(mun.get(), tcStr, "tribISSQN", 1, 1, 1, tribISSQNToStr(m.tribISSQN));
   // The country of the result, when given and known to the country table.
   if (m.cPaisResult > 0) Campo(mun.get(), tcStr, "cPaisResult", 2, 2, 0, CodigoPaisToSiglaISO(m.cPaisResult));
   if (VersaoNFSe == ve100 || OrdemTribMunLeiaute100) {
     // Layout 1.00 keeps its own order (benefit first, the withholding last),
     // as its published set requires.
-    beneficio();
-    suspensao();
+    mun->AppendChild(GerarBeneficioMunicipal());
+    mun->AppendChild(GerarExigibilidadeSuspensa());
     imunidade();
     aliquota();
     retencao();
   } else {
     imunidade();
-    suspensao();
-    beneficio();
+    mun->AppendChild(GerarExigibilidadeSuspensa());
+    mun->AppendChild(GerarBeneficioMunicipal());
     retencao();
     aliquota();
   }
-  trib->AppendChild(std::move(mun));
+  return mun;
+}
 
-  const auto& f = v.tribFed;
-  if (NFSe.OptanteSN != osnOptanteMEI && (f.vRetCP > 0 || f.vRetIRRF > 0 || f.vRetCSLL > 0 || f.CST != cstVazio)) {
-    auto fed = CreateElement("tribFed");
-    if (f.CST != cstVazio) {
-      auto pc = CreateElement("piscofins");
-      Campo(pc.get(), tcStr, "CST", 2, 2, 1, CSTToStr(f.CST));
-      if (f.CST != cst00 && f.CST != cst08 && f.CST != cst09) g::Escrever(*this, pc.get(), grupos_dps::kPisCofinsValores, f);
-      Campo(pc.get(), tcStr, "tpRetPisCofins", 1, 1, 0, tpRetPisCofinsToStr(f.tpRetPisCofins));
-      fed->AppendChild(std::move(pc));
-    }
-    g::Escrever(*this, fed.get(), grupos_dps::kRetencoes, f);
-    trib->AppendChild(std::move(fed));
-  }
+TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarExigibilidadeSuspensa() {
+  const auto& m = NFSe.Servico.Valores.tribMun;
+  if (m.nProcesso.empty()) return nullptr;
+  auto e = CreateElement("exigSusp");
+  Campo(e.get(), tcStr, "tpSusp", 1, 1, 1, tpSuspToStr(m.tpSusp));
+  Campo(e.get(), tcStr, "nProcesso", 30, 30, 1, m.nProcesso);
+  return e;
+}
 
-  const auto& t = v.totTrib;
+TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarBeneficioMunicipal() {
+  const auto& m = NFSe.Servico.Valores.tribMun;
+  if (m.nBM.empty()) return nullptr;
+  auto b = CreateElement("BM");
+  // Layout 1.00 opens the benefit with its kind, in codes of its own.
+  if (VersaoNFSe == ve100) Campo(b.get(), tcStr, "tpBM", 1, 1, 1, std::string(grupos_dps::kTpBMLeiaute100[m.tpBM]));
+  Campo(b.get(), tcStr, "nBM", 14, 14, 1, m.nBM);
+  // One of the two: the value when there is one, else the percentage.
+  if (m.vRedBCBM > 0)
+    Campo(b.get(), tcDe2, "vRedBCBM", 1, 15, 1, m.vRedBCBM);
+  else
+    Campo(b.get(), tcDe2, "pRedBCBM", 1, 5, 0, m.pRedBCBM);
+  return b;
+}
+
+TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarTributacaoFederal() {
+  const auto& f = NFSe.Servico.Valores.tribFed;
+  if (!(f.vRetCP > 0 || f.vRetIRRF > 0 || f.vRetCSLL > 0 || f.CST != cstVazio)) return nullptr;
+  auto fed = CreateElement("tribFed");
+  if (f.CST != cstVazio) fed->AppendChild(GerarPisCofins());
+  g::Escrever(*this, fed.get(), grupos_dps::kRetencoes, f);
+  return fed;
+}
+
+TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarPisCofins() {
+  const auto& f = NFSe.Servico.Valores.tribFed;
+  auto pc = CreateElement("piscofins");
+  Campo(pc.get(), tcStr, "CST", 2, 2, 1, CSTToStr(f.CST));
+  if (f.CST != cst00 && f.CST != cst08 && f.CST != cst09) g::Escrever(*this, pc.get(), grupos_dps::kPisCofinsValores, f);
+  Campo(pc.get(), tcStr, "tpRetPisCofins", 1, 1, 0, tpRetPisCofinsToStr(f.tpRetPisCofins));
+  return pc;
+}
+
+TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarTotalTributos() {
+  const auto& t = NFSe.Servico.Valores.totTrib;
   auto tot = CreateElement("totTrib");
+  // The amounts: the percentages when one is given, else the values.
   auto montantes = [&] {
-    if (t.pTotTribFed > 0 || t.pTotTribEst > 0 || t.pTotTribMun > 0) {
-      auto p = CreateElement("pTotTrib");
-      g::Escrever(*this, p.get(), grupos_dps::kPTotTrib, t);
-      tot->AppendChild(std::move(p));
-    } else {
-      auto vt = CreateElement("vTotTrib");
-      g::Escrever(*this, vt.get(), grupos_dps::kVTotTrib, t);
-      tot->AppendChild(std::move(vt));
-    }
+    if (t.pTotTribFed > 0 || t.pTotTribEst > 0 || t.pTotTribMun > 0)
+      tot->AppendChild(GerarPercentualTotalTributos());
+    else
+      tot->AppendChild(GerarValorTotalTributos());
   };
   if (NFSe.OptanteSN == osnOptanteMEI && t.indTotTrib != indSim)
     Campo(tot.get(), tcStr, "indTotTrib", 1, 1, 1, indTotTribToStr(t.indTotTrib));
@@ -745,8 +760,15 @@ TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarTributacao() {
     Campo(tot.get(), tcDe2, "pTotTribSN", 1, 5, 1, t.pTotTribSN);
   else
     montantes();
-  trib->AppendChild(std::move(tot));
-  return trib;
+  return tot;
+}
+
+TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarValorTotalTributos() {
+  return GrupoTabela("vTotTrib", grupos_dps::kVTotTrib, NFSe.Servico.Valores.totTrib);
+}
+
+TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarPercentualTotalTributos() {
+  return GrupoTabela("pTotTrib", grupos_dps::kPTotTrib, NFSe.Servico.Valores.totTrib);
 }
 
 }  // namespace quinvo::nfse

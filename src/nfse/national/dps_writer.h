@@ -141,7 +141,19 @@ class TNFSeW_PadraoNacional : public TNFSeWClass {
   dfe::TFiscXmlNodePtr GerarDetalheCobranca(const TgDetCobrancaCollectionItem& d);
   dfe::TFiscXmlNodePtr GerarDesconto(const TgDescontoCollectionItem& d);
   using TNFSeWClass::AlertarOcorrencias;
+  // trib: the municipal tax, the federal taxes (none for a MEI issuer) and
+  // the approximate total.
   dfe::TFiscXmlNodePtr GerarTributacao();
+  virtual dfe::TFiscXmlNodePtr GerarTributacaoMunicipal();
+  // Nothing without a process number / a benefit number.
+  dfe::TFiscXmlNodePtr GerarExigibilidadeSuspensa();
+  dfe::TFiscXmlNodePtr GerarBeneficioMunicipal();
+  // Nothing without withholdings and without a PIS/COFINS code.
+  dfe::TFiscXmlNodePtr GerarTributacaoFederal();
+  dfe::TFiscXmlNodePtr GerarPisCofins();
+  dfe::TFiscXmlNodePtr GerarTotalTributos();
+  dfe::TFiscXmlNodePtr GerarValorTotalTributos();
+  dfe::TFiscXmlNodePtr GerarPercentualTotalTributos();
 
   std::string FpVersao;
 };

@@ -418,6 +418,13 @@ void TFiscNFSeProviderPadraoNacional::LerMensagensJson(const json& j, TNFSeWebse
 void TFiscNFSeProviderPadraoNacional::TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) {
   if (s == TServicoNFSe::ObterDANFSE) return TratarRetornoObterDANFSE(FAOwner.WebService().ObterDANFSE);
   if (r.ArquivoRetorno.empty()) return (void)r.AdicionarErro("X201", "WebService retornou um XML vazio.");
+  // The query by key asked for the printed form: a PDF answer is stored as
+  // one; anything else is read as the service's messages below.
+  if (s == TServicoNFSe::ConsultaNFSe) {
+    const auto& i = FAOwner.WebService().ConsultaNFSe.InfConsultaNFSe();
+    if (i.tpRetorno == trPDF && r.ArquivoRetorno.rfind("%PDF-", 0) == 0)
+      return (void)GravarPdfNFSe(FAOwner, r, i.ChaveNFSe, r.ArquivoRetorno);
+  }
   // A text that is no JSON at all is refused the same way as one that is
   // no object (the parser's own error type never leaves the component).
   const json j = json::parse(r.ArquivoRetorno, nullptr, false);
@@ -603,6 +610,9 @@ void TFiscNFSeProviderPadraoNacional::TratarRetornoConsultarDFe(TNFSeConsultarDF
         SalvarXmlNfse(n);
         res.NomeArq = n.NomeArq;
         res.NumeroNota = n.NFSe().Numero;
+        // The NFS-e as the note keeps it, with its declaration.
+        res.XmlRetorno = n.XmlNfse();
+        continue;
       }
       res.XmlRetorno = x;
     } catch (const std::exception& ex) {

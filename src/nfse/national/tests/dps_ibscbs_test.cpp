@@ -301,6 +301,17 @@ TEST_F(NFSeIbsCbs, TechnicalNoteRulesAndLimits) {
   EXPECT_NE(x.find("<gDesconto><tpDesconto>1</tpDesconto><vDesconto>2.00</vDesconto><xTpDesconto>Desc</xTpDesconto>"),
             std::string::npos);
 
+  // A property without a municipality falls back to the base form.
+  {
+    TNFSe b;
+    Preencher(b);
+    b.IBSCBS.imovel.inscImobFisc = "IM9";
+    b.IBSCBS.imovel.cCIB = "12345678";
+    const std::string y = Gerar(b, "009.1.01");
+    EXPECT_NE(y.find("<imovel><inscImobFisc>IM9</inscImobFisc><cCIB>12345678</cCIB></imovel>"), std::string::npos)
+        << y;
+  }
+
   // Reimbursement documents do not exist in the technical-note layout.
   ib.valores.gReeRepRes.documentos.New().docOutro.nDoc = "1";
   Componente("009.1.01");

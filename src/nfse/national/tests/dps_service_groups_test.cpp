@@ -477,5 +477,68 @@ TEST_F(NFSeDpsServico, RegimePartiesAndTaxesReadBack) {
   EXPECT_DOUBLE_EQ(l2.Servico.Valores.ValorIssRetido, 0);
 }
 
+// The taxes of valores by the issuer's Simples Nacional status, and the
+// municipal rate's published width.
+TEST_F(NFSeDpsServico, TaxGroupsByIssuerStatus) {
+  struct Caso {
+    TOptanteSN optante;
+    TindTotTrib ind;
+    double pTotTribSN, pTotTribMun;
+    const char* totTrib;
+    bool tribFed;
+  } casos[] = {
+      {osnOptanteMEI, indNao, 0, 0, "<totTrib><indTotTrib>0</indTotTrib></totTrib>", false},
+      {osnOptanteMEI, indSim, 0, 0,
+       "<totTrib><vTotTrib><vTotTribFed>0.00</vTotTribFed><vTotTribEst>0.00</vTotTribEst>"
+       "<vTotTribMun>0.00</vTotTribMun></vTotTrib></totTrib>",
+       false},
+      {osnOptanteMEEPP, indNao, 6, 0, "<totTrib><pTotTribSN>6.00</pTotTribSN></totTrib>", true},
+      {osnNaoOptante, indNao, 0, 2,
+       "<totTrib><pTotTrib><pTotTribFed>0.00</pTotTribFed><pTotTribEst>0.00</pTotTribEst>"
+       "<pTotTribMun>2.00</pTotTribMun></pTotTrib></totTrib>",
+       true},
+  };
+  for (const Caso& k : casos) {
+    TNFSe n;
+    Preencher(n);
+    n.Servico.comExt = TComExterior{};
+    n.OptanteSN = k.optante;
+    auto& v = n.Servico.Valores;
+    v.totTrib = TtotTrib{};
+    v.totTrib.indTotTrib = k.ind;
+    v.totTrib.pTotTribSN = k.pTotTribSN;
+    v.totTrib.pTotTribMun = k.pTotTribMun;
+    v.tribFed = TtribFed{};
+    v.tribFed.vRetIRRF = 15;  // withheld, yet a MEI issuer sends no federal data
+    v.tribMun.tpRetISSQN = trNaoRetido;
+    v.tribMun.pAliq = 2;
+    std::string alertas;
+    const std::string x = Gerar(n, "1.01", "", &alertas, false);
+    EXPECT_NE(x.find(k.totTrib), std::string::npos) << k.totTrib << "\n" << x;
+    EXPECT_EQ(x.find("<tribFed><vRetIRRF>15.00</vRetIRRF></tribFed>") != std::string::npos, k.tribFed) << x;
+    // A one-character withholding code is never too short.
+    EXPECT_NE(x.find("<tpRetISSQN>1</tpRetISSQN><pAliq>2.00</pAliq>"), std::string::npos) << x;
+    EXPECT_EQ(alertas.find("tpRetISSQN"), std::string::npos) << alertas;
+    EXPECT_EQ(alertas.find("pAliq"), std::string::npos) << alertas;
+  }
+
+  // A rate of 12.5% is written, and alerted: the layout holds one whole digit.
+  TNFSe n;
+  Preencher(n);
+  n.Servico.comExt = TComExterior{};
+  n.Servico.Valores.tribMun.pAliq = 12.5;
+  n.Servico.Valores.tribFed = TtribFed{};
+  n.Servico.Valores.tribFed.CST = cst08;
+  n.Servico.Valores.tribFed.vBCPisCofins = 100;
+  n.Servico.Valores.tribFed.tpRetPisCofins = trpcRetido;
+  std::string alertas;
+  const std::string x = Gerar(n, "1.01", "", &alertas, false);
+  EXPECT_NE(x.find("<pAliq>12.50</pAliq>"), std::string::npos) << x;
+  EXPECT_NE(alertas.find("pAliq"), std::string::npos) << alertas;
+  EXPECT_NE(alertas.find("Tamanho maior que o máximo permitido [12.5]"), std::string::npos) << alertas;
+  // CST 08: the code and the withholding kind, no base, rates or values.
+  EXPECT_NE(x.find("<piscofins><CST>08</CST><tpRetPisCofins>1</tpRetPisCofins></piscofins>"), std::string::npos) << x;
+}
+
 }  // namespace
 }  // namespace quinvo::nfse

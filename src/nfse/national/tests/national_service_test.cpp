@@ -351,6 +351,19 @@ TEST_F(NFSeNational, QueryByKeyReadsPackedOrPlainDocuments) {
     EXPECT_EQ(c_->NotasFiscais().Items(0).NFSe().infNFSe.ID, kChave);
     EXPECT_EQ(Novos().back()["method"], "GET");
   }
+
+  // Asked for the printed form, the PDF answer is stored under the key.
+  const std::string pdf = report::testing::MinimalPdf("NFSE " + kChave);
+  mock_->Cenario({{"GET /nfse/" + kChave, Resposta(pdf, 200, "application/pdf")}});
+  TInfConsultaNFSe i;
+  i.tpConsulta = tcPorChave;
+  i.tpRetorno = trPDF;
+  i.ChaveNFSe = kChave;
+  c_->ConsultarNFSeGenerico(i);
+  const auto& q = c_->WebService().ConsultaNFSe;
+  EXPECT_TRUE(q.Sucesso) << (q.Erros().Count() ? q.Erros()[0].Descricao : "");
+  EXPECT_EQ(fs::path(q.PathNome).filename().string(), kChave + "-nfse.pdf");
+  EXPECT_EQ(Ler(q.PathNome), pdf);
 }
 
 TEST_F(NFSeNational, DistributionReadsNotesAndEvents) {
@@ -373,6 +386,10 @@ TEST_F(NFSeNational, DistributionReadsNotesAndEvents) {
   ASSERT_EQ(d.Resumos().Count(), 2);
   EXPECT_EQ(d.Resumos()[0].NSU, 6);
   EXPECT_EQ(d.Resumos()[0].NumeroNota, "123");
+  // The NFS-e's copy is the note's own, with its declaration; the event's as received.
+  EXPECT_EQ(d.Resumos()[0].XmlRetorno.rfind("<?xml", 0), 0u) << d.Resumos()[0].XmlRetorno.substr(0, 60);
+  EXPECT_EQ(d.Resumos()[0].XmlRetorno, c_->NotasFiscais().Items(0).XmlNfse());
+  EXPECT_EQ(d.Resumos()[1].XmlRetorno, evento);
   EXPECT_EQ(d.Resumos()[1].tpEvento, teCancelamento);
   EXPECT_EQ(d.Resumos()[1].idNota, kChave);
   // The distribution does not mark a note's situation.

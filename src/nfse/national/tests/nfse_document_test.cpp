@@ -292,6 +292,15 @@ TEST_F(NFSeDocumento, ReadDocumentWrittenBackKeepsWhatItRead) {
   xml = Trocar(xml, "tpEmis", "1");
   xml = Trocar(xml, "dhProc", "2026-03-10T11:05:00-02:00");
   xml = Trocar(xml, "dhEmi", "2026-03-10T10:00:00-02:00");
+  // Its own application version and key (environment 2, number 2), not the DPS's.
+  xml = Trocar(xml, "verAplic", "SefinNac_1.4");
+  const std::string chave = TNFSeW_PadraoNacional::GerarChaveNFSe("3550308", "2", "11222333000181", "2", "SP",
+                                                                  dfe::EncodeDateTime(2026, 3, 10), 2);
+  {
+    const size_t a = xml.find("Id=\"NFS");
+    ASSERT_NE(a, std::string::npos);
+    xml.replace(a + 7, 50, chave);
+  }
   const size_t p = xml.find("</tpEmis>");
   ASSERT_NE(p, std::string::npos);
   xml.insert(p + 9, "<procEmi>2</procEmi>");
@@ -305,13 +314,145 @@ TEST_F(NFSeDocumento, ReadDocumentWrittenBackKeepsWhatItRead) {
   for (const char* esperado :
        {"<nNFSe>2</nNFSe>", "<ambGer>2</ambGer>", "<tpEmis>1</tpEmis><procEmi>2</procEmi><cStat>100</cStat>",
         "<dhProc>2026-03-10T11:05:00-02:00</dhProc><nDFSe>3</nDFSe>", "<dhEmi>2026-03-10T10:00:00-02:00</dhEmi>",
-        "<nDPS>3</nDPS>"})
+        "<nDPS>3</nDPS>", "<verAplic>SefinNac_1.4</verAplic>", "<verAplic>Quinvo1.0</verAplic>"})
     EXPECT_NE(outra.find(esperado), std::string::npos) << esperado << "\n" << outra;
+  EXPECT_NE(outra.find("Id=\"NFS" + chave + "\""), std::string::npos) << outra;
   const std::string assinado = c_->SSL().Assinar(outra, "NFSe", "infNFSe", {}, {}, {}, "Id");
   Gravar(Saida() / "nfse-documento-relido.xml", assinado);
   std::string erro;
   c_->SSL().Validar(assinado, (schema_sets::Folder() / "nfse" / "v1_01_nt009" / "NFSe_v1.01.xsd").string(), erro);
   EXPECT_EQ(erro, "") << assinado;
+}
+
+// A document as other systems send it: laid out with line breaks and tabs,
+// its tags prefixed, a link in its free text.
+TEST_F(NFSeDocumento, ReadsALaidOutPrefixedDocumentAndItsLink) {
+  TNFSe n;
+  Preencher(n);
+  n.OutrasInformacoes = "Veja https://nfse.exemplo.gov.br/consulta?ch=1 para conferir";
+  auto w = Novo(n);
+  std::string xml = w->Documento();
+  xml = Trocar(xml, "nNFSe", "41");
+  std::string aberto;
+  for (size_t i = 0; i < xml.size(); ++i) {
+    if (xml[i] == '<' && i > 0 && xml[i - 1] == '>') aberto += "\n\t";
+    aberto += xml[i];
+  }
+  for (const char* tag : {"infNFSe", "nNFSe", "xOutInf", "emit"}) {
+    for (const std::string& f : {std::string("<") + tag, std::string("</") + tag}) {
+      size_t p = 0;
+      while ((p = aberto.find(f + (f[1] == '/' ? ">" : ""), p)) != std::string::npos) {
+        aberto.insert(p + (f[1] == '/' ? 2 : 1), "ns2:");
+        p += f.size() + 4;
+      }
+    }
+  }
+  ASSERT_NE(aberto.find("<ns2:nNFSe>41</ns2:nNFSe>"), std::string::npos) << aberto;
+  // The representation indicator under either of its names.
+  aberto.insert(aberto.find("<ns2:nNFSe>"), "<emitRepres><indRepresentacao>1</indRepresentacao></emitRepres>");
+
+  TNFSe lida;
+  TtpXML tipo = txmlRPS;
+  std::string tratado;
+  ASSERT_TRUE(c_->Provider()->LerXML(aberto, lida, tipo, tratado));
+  EXPECT_EQ(tipo, txmlNFSe);
+  EXPECT_EQ(lida.Numero, "41");
+  EXPECT_EQ(lida.Prestador.RazaoSocial, "Prestadora");
+  EXPECT_EQ(lida.Link, "https://nfse.exemplo.gov.br/consulta?ch=1");
+  EXPECT_EQ(lida.infNFSe.emitRepres.indRepres, "1");
+  EXPECT_EQ(tratado.find('\t'), std::string::npos);
+  EXPECT_EQ(tratado.find("ns2:"), std::string::npos);
+}
+
+// An NFS-e without its emitter group leaves the provider the note held; the
+// DPS fills only what is empty.
+TEST_F(NFSeDocumento, WithoutEmitterTheProviderKeepsWhatItHeld) {
+  TNFSe n;
+  Preencher(n);
+  auto w = Novo(n);
+  std::string xml = w->Documento();
+  const size_t a = xml.find("<emit>"), b = xml.find("</emit>");
+  ASSERT_NE(a, std::string::npos);
+  xml.erase(a, b + 7 - a);
+  TNFSe lida;
+  lida.Prestador.Contato.Email = "fiscal@prestadora.com.br";
+  lida.Prestador.RazaoSocial = "Prestadora Ltda";
+  TtpXML tipo = txmlRPS;
+  std::string tratado;
+  ASSERT_TRUE(c_->Provider()->LerXML(xml, lida, tipo, tratado));
+  EXPECT_EQ(lida.Prestador.Contato.Email, "fiscal@prestadora.com.br");
+  EXPECT_EQ(lida.Prestador.RazaoSocial, "Prestadora Ltda");
+  EXPECT_EQ(lida.Prestador.IdentificacaoPrestador.CpfCnpj, "11222333000181");  // from the DPS
+}
+
+// A bare DPS as another system writes it, with what the reader derives and
+// the gaps it fills.
+TEST_F(NFSeDocumento, BareDpsReadingRules) {
+  const std::string dps =
+      "<DPS xmlns=\"http://www.sped.fazenda.gov.br/nfse\" versao=\"1.01\"><infDPS Id=\"DPS355030821122233300018100001000000000000001\">"
+      "<tpAmb>2</tpAmb><dhEmi>2026-03-10T10:00:00-03:00</dhEmi><verAplic>Outro1</verAplic><serie>1</serie>"
+      "<nDPS>1</nDPS><dCompet>2026-03-10</dCompet><tpEmit>1</tpEmit><cLocEmi>3550308</cLocEmi>"
+      "<subst><chSubstda>35503081211222333000181000000000012326030000001235</chSubstda><cMotivo>99</cMotivo>"
+      "<xMotivo>Corrige</xMotivo></subst>"
+      "<prest><NIF>NIF-9</NIF><xNome>Prestadora</xNome><regTrib><opSimpNac>1</opSimpNac><regEspTrib>0</regEspTrib>"
+      "</regTrib></prest>"
+      "<toma><CNPJ>99888777000161</CNPJ><xNome>Cliente</xNome></toma>"
+      "<serv><locPrest><cPaisPrestacao>US</cPaisPrestacao></locPrest>"
+      "<cServ><cTribNac>010101</cTribNac><xDescServ>Linha 1\\nLinha 2</xDescServ></cServ>"
+      "<obra><cObra>OB1</cObra><end><endExt><cEndPost>M5V</cEndPost><xCidade>Toronto</xCidade>"
+      "<xEstProvReg>Ontario</xEstProvReg></endExt><xLgr>Front St</xLgr><nro>1</nro><xBairro>Centro</xBairro></end></obra>"
+      "<explRod><categVeic>01</categVeic><nEixos>2</nEixos><rodagem>2</rodagem><sentido>N</sentido>"
+      "<placa>ABC1234</placa><codAcessoPed>1</codAcessoPed><codContrato>2</codContrato></explRod></serv>"
+      "<valores><vServPrest><vServ>100.00</vServ></vServPrest><vDedRed><documentos>"
+      "<docDedRed><nDoc>A</nDoc><tpDedRed>1</tpDedRed><dtEmiDoc>2026-03-01</dtEmiDoc>"
+      "<vDedutivelRedutivel>1.00</vDedutivelRedutivel><vDeducaoReducao>1.00</vDeducaoReducao></docDedRed>"
+      "<docDedRed><nDoc>B</nDoc><tpDedRed>1</tpDedRed><dtEmiDoc>2026-03-01</dtEmiDoc>"
+      "<vDedutivelRedutivel>1.00</vDedutivelRedutivel><vDeducaoReducao>1.00</vDeducaoReducao></docDedRed>"
+      "</documentos></vDedRed>"
+      "<trib><tribMun><tribISSQN>1</tribISSQN></tribMun><totTrib><vTotTrib><vTotTribFed>0.00</vTotTribFed>"
+      "<vTotTribEst>0.00</vTotTribEst><vTotTribMun>0.00</vTotTribMun></vTotTrib></totTrib></trib></valores>"
+      "</infDPS></DPS>";
+  TNFSe l;
+  l.Servico.Valores.ValorIssRetido = 9;
+  TtpXML tipo = txmlNFSe;
+  std::string tratado;
+  ASSERT_TRUE(c_->Provider()->LerXML(dps, l, tipo, tratado));
+  EXPECT_EQ(tipo, txmlRPS);
+  EXPECT_EQ(l.verAplic, "Outro1");
+  EXPECT_EQ(l.Prestador.IdentificacaoPrestador.CpfCnpj, "");
+  EXPECT_EQ(l.Prestador.IdentificacaoPrestador.Nif, "NIF-9");
+  EXPECT_EQ(l.Tomador.IdentificacaoTomador.cNaoNIF, tnnNenhum);
+  EXPECT_EQ(l.Servico.CodigoPais, 2496);
+  EXPECT_EQ(l.Servico.CodigoMunicipio, "");
+  EXPECT_EQ(l.Servico.MunicipioPrestacaoServico, "/");
+  EXPECT_EQ(l.Servico.Discriminacao, "Linha 1\r\nLinha 2");
+  EXPECT_EQ(l.OutrasInformacoes.substr(0, 2), "\r\n");
+  EXPECT_EQ(l.NfseSubstituida, "0000000000123");
+  // The work's foreign address: the provider stays as it was.
+  EXPECT_EQ(l.ConstrucaoCivil.Endereco.CEP, "M5V");
+  EXPECT_EQ(l.ConstrucaoCivil.Endereco.xMunicipio, "Toronto");
+  EXPECT_EQ(l.ConstrucaoCivil.Endereco.UF, "Ontario");
+  EXPECT_EQ(l.ConstrucaoCivil.Endereco.Endereco, "Front St");
+  EXPECT_EQ(l.Prestador.Endereco.UF, "");
+  EXPECT_EQ(l.Servico.ExplRod.rodagem, trDupla);
+  EXPECT_EQ(l.Servico.ExplRod.placa, "ABC1234");
+  // No withholding element: not withheld.
+  EXPECT_EQ(l.Servico.Valores.tribMun.tpRetISSQN, trNaoRetido);
+  EXPECT_EQ(l.Servico.Valores.IssRetido, stNormal);
+  EXPECT_DOUBLE_EQ(l.Servico.Valores.ValorIssRetido, 0);
+  EXPECT_EQ(l.Servico.Valores.totTrib.indTotTrib, indSim);
+  EXPECT_EQ(l.IBSCBS.finNFSe, fnfsRegular);
+  ASSERT_EQ(l.Servico.Valores.DocDeducao.Count(), 2);
+  EXPECT_EQ(l.Servico.Valores.DocDeducao[1].nDoc, "B");
+  // A second read into the same note appends the documents again.
+  ASSERT_TRUE(c_->Provider()->LerXML(dps, l, tipo, tratado));
+  EXPECT_EQ(l.Servico.Valores.DocDeducao.Count(), 4);
+
+  // A purpose code outside the list stops the reading.
+  std::string ruim = dps;
+  ruim.insert(ruim.find("<chNFSeRej>") == std::string::npos ? ruim.find("<subst>") : 0, "<finNFSe>7</finNFSe>");
+  TNFSe r;
+  EXPECT_THROW(c_->Provider()->LerXML(ruim, r, tipo, tratado), dfe::EFiscException);
 }
 
 // Without a description in the provider's service table the taxation code
