@@ -269,9 +269,7 @@ TEST_P(NFSeGiap, TheVendorsAnswersAndTheirErrors) {
       ASSERT_GT(e.Erros().Count(), 0) << k.nome;
       if (k.erros.size() > 1) EXPECT_EQ(e.Erros()[0].Codigo, k.erros.substr(1)) << k.nome;
     } else {
-      // Balker adds its own entry for a 401 after the leader's.
-      const bool dobra = balker && std::string(k.nome) == "401 with a text";
-      EXPECT_EQ(Erros(e), dobra ? k.erros + k.erros : k.erros) << k.nome;
+      EXPECT_EQ(Erros(e), k.erros) << k.nome;
     }
   }
   // 401 without a text: Giap reads the notes as usual, Balker reports it once.
