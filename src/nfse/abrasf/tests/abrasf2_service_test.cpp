@@ -546,6 +546,31 @@ TEST_F(NFSeABRASF2, TokenSequenceAndLinkReachTheirOperations) {
     EXPECT_NE(r.EnvelopeEnvio.find("<Pedido/>"), std::string::npos) << caso.acao;
   }
 
+  // The services the layout does not offer raise with their own label,
+  // send nothing and leave the component idle.
+  const struct {
+    const char* rotulo;
+    std::function<void()> chamar;
+  } ausentes[] = {
+      {"Preparar Consulta Situacao", [&] { c_->ConsultarSituacao("P1", "1"); }},
+      {"Preparar Enviar Evento", [&] { c_->EnviarEvento(TInfEvento{}); }},
+      {"Preparar Consultar Evento", [&] { c_->ConsultarEvento("123"); }},
+      {"Preparar Consultar DFe", [&] { c_->ConsultarDFe(5); }},
+      {"Preparar Consultar Param", [&] { c_->ConsultarParametros(pmAliquota, "01.01", {}, "", 3106200); }},
+      {"Preparar Obter Danfse", [&] { c_->ObterDANFSE("123"); }},
+  };
+  for (const auto& a : ausentes) {
+    const size_t enviados = mock_->Pedidos().size();
+    try {
+      a.chamar();
+      ADD_FAILURE() << a.rotulo << ": nothing raised";
+    } catch (const dfe::EFiscDFeException& e) {
+      EXPECT_EQ(std::string(e.what()), std::string("Serviço ") + a.rotulo + " não implementado para este provedor.");
+    }
+    EXPECT_EQ(mock_->Pedidos().size(), enviados) << a.rotulo;
+    EXPECT_EQ(c_->Status(), stNFSeIdle) << a.rotulo;
+  }
+
   TInfConsultaNFSe i;
   i.NumeroIniNFSe = "12";
   i.Pagina = 1;
