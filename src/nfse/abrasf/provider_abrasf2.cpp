@@ -349,6 +349,10 @@ void TFiscNFSeProviderABRASFv2::LerSubstituicaoNFSe(const TFiscXmlNode* comp, TN
 }
 
 void TFiscNFSeProviderABRASFv2::TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) {
+  // The layout has no batch-situation answer to read: a layout built on
+  // this one that sends the query reads its answer itself.
+  if (s == TServicoNFSe::ConsultaSituacao)
+    throw dfe::EFiscDFeException("Serviço Tratar Retorno Consulta Situacao não implementado para este provedor.");
   if (r.ArquivoRetorno.empty()) return (void)r.AdicionarErro("X201", "WebService retornou um XML vazio.");
   // An answer that cannot be read leaves the batch as processed with errors.
   if (s == TServicoNFSe::ConsultaLoteRps) r.Situacao = "3";
