@@ -233,8 +233,25 @@ void TFiscNFSeProviderABRASFv2::Preparar(TServicoNFSe s, TNFSeWebserviceResponse
                            Tag(p.Prefixo, "IdentificacaoRps", id) + Tag(p.Prefixo, "Prestador", Prestador(p)), p.NameSpace);
       return;
     }
-    default: TFiscNFSeXProvider::Preparar(s, r);
+    default: break;
   }
+  // The services this layout does not offer refuse to be prepared: the
+  // caller is told, and nothing is sent.
+  const char* rotulo = nullptr;
+  switch (s) {
+    case TServicoNFSe::ConsultaSituacao: rotulo = "Preparar Consulta Situacao"; break;
+    case TServicoNFSe::ConsultaLinkNFSe: rotulo = "Preparar Consulta Link NFSe"; break;
+    case TServicoNFSe::GerarToken: rotulo = "Preparar Gerar Token"; break;
+    case TServicoNFSe::EnviarEvento: rotulo = "Preparar Enviar Evento"; break;
+    case TServicoNFSe::ConsultarEvento: rotulo = "Preparar Consultar Evento"; break;
+    case TServicoNFSe::ConsultarDFe: rotulo = "Preparar Consultar DFe"; break;
+    case TServicoNFSe::ConsultarParam: rotulo = "Preparar Consultar Param"; break;
+    case TServicoNFSe::ConsultarSeqRps: rotulo = "Preparar Consultar Seq Rps"; break;
+    case TServicoNFSe::ObterDANFSE: rotulo = "Preparar Obter Danfse"; break;
+    default: return TFiscNFSeXProvider::Preparar(s, r);
+  }
+  FAOwner.SetStatus(stNFSeIdle);
+  throw dfe::EFiscDFeException(std::string("Serviço ") + rotulo + " não implementado para este provedor.");
 }
 
 bool TFiscNFSeProviderABRASFv2::MensagemEhAlerta(const std::string& codigo, const std::string& msg,
@@ -332,6 +349,10 @@ void TFiscNFSeProviderABRASFv2::LerSubstituicaoNFSe(const TFiscXmlNode* comp, TN
 }
 
 void TFiscNFSeProviderABRASFv2::TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) {
+  // The layout has no batch-situation answer to read: a layout built on
+  // this one that sends the query reads its answer itself.
+  if (s == TServicoNFSe::ConsultaSituacao)
+    throw dfe::EFiscDFeException("Serviço Tratar Retorno Consulta Situacao não implementado para este provedor.");
   if (r.ArquivoRetorno.empty()) return (void)r.AdicionarErro("X201", "WebService retornou um XML vazio.");
   // An answer that cannot be read leaves the batch as processed with errors.
   if (s == TServicoNFSe::ConsultaLoteRps) r.Situacao = "3";

@@ -50,7 +50,9 @@ std::string DataHoraISOParaTexto(dfe::TDateTime d) {
 
 dfe::TDateTime TextoParaData(std::string_view texto) {
   try {
-    return dfe::texto::TextoParaDataHora(texto);
+    // The day zero of the old program's calendar is no date.
+    const dfe::TDateTime d = dfe::texto::TextoParaDataHora(texto);
+    return d == dfe::EncodeDateTime(1899, 12, 30) ? dfe::TDateTime{} : d;
   } catch (const std::exception&) {
     return {};
   }

@@ -90,7 +90,7 @@ constexpr TChave Comentada(TChave c, const char* comentario) {
 std::string NumeroParaTexto(double v);
 double TextoParaNumero(std::string_view texto);  // "." or ","; unreadable: 0
 std::string DataParaTexto(dfe::TDateTime d);
-dfe::TDateTime TextoParaData(std::string_view texto);  // unreadable: zero
+dfe::TDateTime TextoParaData(std::string_view texto);  // unreadable or "30/12/1899": zero
 std::string DataHoraParaTexto(dfe::TDateTime d);       // the time left out at midnight
 std::string DataHoraISOParaTexto(dfe::TDateTime d);
 int TextoParaInteiro(std::string_view texto);          // decimal or "0x" hexadecimal; unreadable: 0
@@ -268,6 +268,20 @@ constexpr TChave ChaveDataHoje(const char* chave, bool hora = false) {
                       const dfe::TDateTime d = detalhe::ObterConst<A>(*static_cast<const G*>(g));
                       return DataParaTexto(d > dfe::TDateTime{} ? d : DateOf(dfe::NowLocal()));
                     };
+  return c;
+}
+
+// A date written also when it is zero, as the day zero of the old
+// program's calendar ("30/12/1899"), which reads back as zero.
+inline constexpr const char* kDataZero = "30/12/1899";
+template <auto A>
+constexpr TChave ChaveDataSempre(const char* chave) {
+  using G = detalhe::ClasseDe<A>;
+  TChave c = Chave<A>(chave);
+  c.gravar = +[](const void* g) -> std::string {
+    const dfe::TDateTime d = detalhe::ObterConst<A>(*static_cast<const G*>(g));
+    return d == dfe::TDateTime{} ? std::string(kDataZero) : DataParaTexto(d);
+  };
   return c;
 }
 

@@ -1,6 +1,7 @@
 #include "nfse/provider/ini_layout_tables.h"
 
 #include "dfe/codes/conversions.h"
+#include "dfe/text/fiscal_text.h"
 #include "nfse/core/interfaces.h"
 
 namespace quinvo::nfse::layout_ini {
@@ -19,6 +20,12 @@ using P = IFiscNFSeXProvider;
 namespace {
 
 using N = TNFSe;
+// The signature text, left out when it is blank.
+constexpr k::TChave AssinaturaSeHouver() {
+  k::TChave c = k::SomenteComValor(K(N, Assinatura, "Assinatura"));
+  c.naoPositivo = [](const void* g) { return dfe::texto::TrimFisc(static_cast<const N*>(g)->Assinatura).empty(); };
+  return c;
+}
 constexpr k::TChave kIdentificacaoNFSe[] = {
     k::ChaveFixa("TipoXML", "NFSE"),
     K(N, Numero, "Numero"),
@@ -53,7 +60,7 @@ constexpr k::TChave kIdentificacaoNFSe[] = {
     k::Padrao(COD(N, EmpreitadaGlobal, EmpreitadaGlobal, "EmpreitadaGlobal"), "2"),
     K(N, ModeloNFSe, "ModeloNFSe"),
     k::Padrao(COD(N, Canhoto, nfseCanhoto, "Canhoto"), "0"),
-    k::SomenteComValor(K(N, Assinatura, "Assinatura")),
+    AssinaturaSeHouver(),
     k::Padrao(PROV(N, Transacao, SimNao, "Transacao"), "1"),
 };
 
@@ -516,7 +523,7 @@ constexpr k::TChave kDocumentoDeducao[] = {
     K(DD, nDoc, "nDoc"),
     PROV(DD, tpDedRed, tpDedRed, "tpDedRed"),
     K(DD, xDescOutDed, "xDescOutDed"),
-    K(DD, dtEmiDoc, "dtEmiDoc"),
+    k::ChaveDataSempre<M(DD, dtEmiDoc)>("dtEmiDoc"),
     K(DD, vDedutivelRedutivel, "vDedutivelRedutivel"),
     K(DD, vDeducaoReducao, "vDeducaoReducao"),
     K(DD, NFSeMun.cMunNFSeMun, "cMunNFSeMun"),

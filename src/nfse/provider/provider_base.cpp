@@ -626,7 +626,13 @@ void TFiscNFSeXProvider::Executar(TServicoNFSe s) {
   }
   if (!r.Sucesso) return;
   status.Set(stNFSeAguardaProcesso);
-  TratarRetorno(s, r);
+  try {
+    TratarRetorno(s, r);
+  } catch (...) {
+    // An answer whose reading raised is no success.
+    r.Sucesso = false;
+    throw;
+  }
   r.Sucesso = r.Erros().Count() == 0;
 }
 

@@ -58,6 +58,9 @@ class TWebserviceTeste : public TFiscNFSeXWebserviceSoap11 {
   std::string ConsultarLinkNFSe(const std::string&, const std::string& m) override {
     return Executar("urn:ConsultarLinkNFSe", m, {}, {});
   }
+  std::string ConsultarSituacao(const std::string&, const std::string& m) override {
+    return Executar("urn:ConsultarSituacao", m, {}, {});
+  }
 };
 
 class TProvedorTeste : public TFiscNFSeProviderABRASFv2 {
@@ -72,11 +75,15 @@ class TProvedorTeste : public TFiscNFSeProviderABRASFv2 {
     FConfigSchemas.Validar = false;  // the municipal schema is not among the published sets here
   }
 
+  // A layout built on this one that sends the batch-situation query.
+  bool EnviarSituacao = false;
+
  protected:
   // Token, RPS sequence and link: services of some municipal layouts; here
   // a fixed request, enough to follow the base's workflow.
   void Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) override {
-    if (s == TServicoNFSe::GerarToken || s == TServicoNFSe::ConsultarSeqRps || s == TServicoNFSe::ConsultaLinkNFSe) {
+    if (s == TServicoNFSe::GerarToken || s == TServicoNFSe::ConsultarSeqRps || s == TServicoNFSe::ConsultaLinkNFSe ||
+        (EnviarSituacao && s == TServicoNFSe::ConsultaSituacao)) {
       r.ArquivoEnvio = "<Pedido/>";
       return;
     }
@@ -545,6 +552,54 @@ TEST_F(NFSeABRASF2, TokenSequenceAndLinkReachTheirOperations) {
     EXPECT_NE(mock_->Pedidos().back()["soap_action"].get<std::string>().find(caso.acao), std::string::npos) << caso.acao;
     EXPECT_NE(r.EnvelopeEnvio.find("<Pedido/>"), std::string::npos) << caso.acao;
   }
+
+  // The services the layout does not offer raise with their own label,
+  // send nothing and leave the component idle.
+  const struct {
+    const char* rotulo;
+    std::function<void()> chamar;
+  } ausentes[] = {
+      {"Preparar Consulta Situacao", [&] { c_->ConsultarSituacao("P1", "1"); }},
+      {"Preparar Enviar Evento", [&] { c_->EnviarEvento(TInfEvento{}); }},
+      {"Preparar Consultar Evento", [&] { c_->ConsultarEvento("123"); }},
+      {"Preparar Consultar DFe", [&] { c_->ConsultarDFe(5); }},
+      {"Preparar Consultar Param", [&] { c_->ConsultarParametros(pmAliquota, "01.01", {}, "", 3106200); }},
+      {"Preparar Obter Danfse", [&] { c_->ObterDANFSE("123"); }},
+  };
+  for (const auto& a : ausentes) {
+    const size_t enviados = mock_->Pedidos().size();
+    try {
+      a.chamar();
+      ADD_FAILURE() << a.rotulo << ": nothing raised";
+    } catch (const dfe::EFiscDFeException& e) {
+      EXPECT_EQ(std::string(e.what()), std::string("Serviço ") + a.rotulo + " não implementado para este provedor.");
+    }
+    EXPECT_EQ(mock_->Pedidos().size(), enviados) << a.rotulo;
+    EXPECT_EQ(c_->Status(), stNFSeIdle) << a.rotulo;
+  }
+  // Sent by a layout of its own, the situation's answer is still none this
+  // layout reads: no success from an answer nobody read.
+  auto* prov = dynamic_cast<TProvedorTeste*>(c_->Provider());
+  ASSERT_NE(prov, nullptr);
+  prov->EnviarSituacao = true;
+  mock_->Cenario({{"POST /giss", Resposta(Envelope("<ConsultarSituacaoLoteRpsResposta><NumeroLote>1</NumeroLote>"
+                                                  "<Situacao>4</Situacao></ConsultarSituacaoLoteRpsResposta>"),
+                                         200, "text/xml")}});
+  const size_t antes = mock_->Pedidos().size();
+  EXPECT_THROW(
+      {
+        try {
+          c_->ConsultarSituacao("P1", "1");
+        } catch (const dfe::EFiscDFeException& e) {
+          EXPECT_STREQ(e.what(), "Serviço Tratar Retorno Consulta Situacao não implementado para este provedor.");
+          throw;
+        }
+      },
+      dfe::EFiscDFeException);
+  EXPECT_EQ(mock_->Pedidos().size(), antes + 1);
+  EXPECT_FALSE(c_->WebService().ConsultaSituacao.Sucesso);
+  EXPECT_EQ(c_->Status(), stNFSeIdle);
+  prov->EnviarSituacao = false;
 
   TInfConsultaNFSe i;
   i.NumeroIniNFSe = "12";

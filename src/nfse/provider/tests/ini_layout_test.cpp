@@ -412,6 +412,36 @@ TEST_F(NFSeIniLayout, ZeroDatesAreWrittenAsToday) {
   EXPECT_EQ(r.dhRecebimento, dfe::EncodeDateTime(2026, 7, 8, 9, 10, 11));
 }
 
+// The document dates are written also when zero, as day zero, and that day
+// reads back as no date; a blank signature is left out of an issued note.
+TEST_F(NFSeIniLayout, DocumentDatesAtZeroAndABlankSignature) {
+  TNFSe n;
+  n.Servico.ItemServico.New().Descricao = "x";
+  n.Servico.Valores.DocDeducao.New().nDoc = "7";
+  auto& doc = n.IBSCBS.valores.gReeRepRes.documentos.New();
+  doc.dFeNacional.ChaveDFe = std::string(44, '3');
+  doc.dtEmiDoc = dfe::EncodeDateTime(2026, 2, 1);
+  n.IBSCBS.dest.xNome = "Destinatário";
+  const std::string t = Gravar(n);
+  EXPECT_NE(Secao(t, "DocumentosDeducaoReducao0001").find("\r\ndtEmiDoc=30/12/1899\r\n"), std::string::npos)
+      << Secao(t, "DocumentosDeducaoReducao0001");
+  const std::string d = Secao(t, "Documentos0001");
+  EXPECT_NE(d.find("dtEmiDoc=01/02/2026\r\ndtCompDoc=30/12/1899\r\n"), std::string::npos) << d;
+  const TNFSe r = Ler(t);
+  ASSERT_EQ(r.IBSCBS.valores.gReeRepRes.documentos.Count(), 1);
+  EXPECT_EQ(r.IBSCBS.valores.gReeRepRes.documentos[0].dtEmiDoc, dfe::EncodeDateTime(2026, 2, 1));
+  EXPECT_EQ(r.IBSCBS.valores.gReeRepRes.documentos[0].dtCompDoc, dfe::TDateTime{});
+
+  n.tpXML = txmlNFSe;
+  for (const auto& [assinatura, escrita] : {std::pair{"  ", false}, {"", false}, {"AB12", true}}) {
+    n.Assinatura = assinatura;
+    const std::string id = Secao(Gravar(n), "IdentificacaoNFSe");
+    EXPECT_EQ(id.find("Assinatura="), escrita ? id.find("Assinatura=AB12\r\n") : std::string::npos)
+        << "[" << assinatura << "]\n" << id;
+    EXPECT_NE(id.find("\r\nTransacao="), std::string::npos);
+  }
+}
+
 TEST_F(NFSeIniLayout, NumberedSectionsBeyondTheirWidthNameAnEarlierOne) {
   TNFSe n;
   for (int i = 1; i <= 100; ++i) n.Servico.infoCompl.gItemPed.New().xItemPed = "P" + std::to_string(i);
