@@ -305,6 +305,22 @@ TNotaFiscal& TFiscNFSeProviderABRASFv2::LerCompNfse(const TFiscXmlNode* comp, TN
   return n;
 }
 
+void TFiscNFSeProviderABRASFv2::LerSituacaoCompNfse(const TFiscXmlNode* comp, TNFSeWebserviceResponse& r) {
+  if (const TFiscXmlNode* canc = Filho(comp, "NfseCancelamento")) {
+    const TFiscXmlNode* k = Filho(canc, "Confirmacao");
+    if (!k) k = Filho(canc, "ConfirmacaoCancelamento");
+    r.DataCanc = DataHora(k, "DataHora", FOrdemData);
+    r.SucessoCanc = r.DataCanc > dfe::TDateTime{};
+    if (r.SucessoCanc) r.DescSituacao = "Nota Cancelada";
+  }
+  if (const TFiscXmlNode* sub = Filho(Filho(comp, "NfseSubstituicao"), "SubstituicaoNfse")) {
+    r.NumNotaSubstituidora = Texto(sub, "NfseSubstituidora");
+    // The query by RPS answers it in a field of its own.
+    if (auto* q = dynamic_cast<TNFSeConsultaNFSeporRpsResponse*>(&r)) q->NumNotaSubstituidora = r.NumNotaSubstituidora;
+    if (!r.NumNotaSubstituidora.empty()) r.DescSituacao = "Nota Substituida";
+  }
+}
+
 void TFiscNFSeProviderABRASFv2::TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) {
   if (r.ArquivoRetorno.empty()) return (void)r.AdicionarErro("X201", "WebService retornou um XML vazio.");
   try {
@@ -329,7 +345,14 @@ void TFiscNFSeProviderABRASFv2::TratarRetorno(TServicoNFSe s, TNFSeWebserviceRes
         auto& e = FAOwner.WebService().Emite;
         e.Data = DataHora(raiz, "DataRecebimento", FOrdemData);
         e.Protocolo = Texto(raiz, "Protocolo");
-        if (e.ModoEnvio != meLoteSincrono && e.ModoEnvio != meUnitario) return;
+        if (e.ModoEnvio != meLoteSincrono && e.ModoEnvio != meUnitario) {
+          // A receipt without its protocol (the answer element missing, or
+          // an answer of another shape) is no batch received: nothing could
+          // ever be queried with it.
+          if (e.ModoEnvio == meLoteAssincrono && e.Protocolo.empty() && r.Erros().Count() == 0)
+            r.AdicionarErro("X211", "Protocolo do lote não retornado pelo WebService.");
+          return;
+        }
         for (const auto* c : listaCompNfse(Filho(raiz, "ListaNfse"), true)) {
           TNotaFiscal& n = LerCompNfse(c, e);
           e.NumeroNota = n.NFSe().Numero;
@@ -344,6 +367,7 @@ void TFiscNFSeProviderABRASFv2::TratarRetorno(TServicoNFSe s, TNFSeWebserviceRes
         c.Situacao = Texto(raiz, "Situacao");
         if (c.Situacao.empty()) c.Situacao = Texto(raiz, "SituacaoLoteRps");
         for (const auto* comp : listaCompNfse(Filho(raiz, "ListaNfse"), true)) {
+          LerSituacaoCompNfse(comp, c);
           LerCompNfse(comp, c);
           c.Situacao = "4";
         }
@@ -364,6 +388,7 @@ void TFiscNFSeProviderABRASFv2::TratarRetorno(TServicoNFSe s, TNFSeWebserviceRes
         const TFiscXmlNode* comp = Filho(Filho(raiz, "ListaNfse"), "CompNfse");
         if (!comp) comp = Filho(raiz, "CompNfse");
         if (!comp) return (void)r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
+        LerSituacaoCompNfse(comp, r);
         TNotaFiscal& n = LerCompNfse(comp, r);
         r.NumeroNota = n.NFSe().Numero;
         FAOwner.WebService().ConsultaNFSeporRps.CodigoVerificacao = n.NFSe().CodigoVerificacao;

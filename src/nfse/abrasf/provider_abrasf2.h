@@ -36,6 +36,8 @@ class TFiscNFSeProviderABRASFv2 : public TFiscNFSeXProvider {
   std::string Prestador(const TNFSeParamsResponse& p);
   // The CompNfse of an answer into its note (found by RPS or NFS-e number).
   TNotaFiscal& LerCompNfse(const dfe::TFiscXmlNode* comp, TNFSeWebserviceResponse& r);
+  // The cancellation and substitution a CompNfse carries beside its Nfse.
+  void LerSituacaoCompNfse(const dfe::TFiscXmlNode* comp, TNFSeWebserviceResponse& r);
 
  private:
   void PrepararEmitir(TNFSeEmiteResponse& r);
