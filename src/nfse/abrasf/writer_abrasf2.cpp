@@ -186,6 +186,13 @@ bool TNFSeW_ABRASFv2::DefinirOpcao(std::string_view nome, std::string_view valor
   if (nome == "IBSCBSQuandoHouver") return IBSCBSDeclaracao = valor == "1", valor == "1" || valor == "0";
   if (nome == "CodigoPaisISO") return CodigoPaisISO = valor == "1", valor == "1" || valor == "0";
   if (nome == "GerarTagServicos") return GerarTagServicos = valor == "1", valor == "1" || valor == "0";
+  if (nome == "RespRetencaoQuando") {
+    static constexpr std::pair<std::string_view, TRespRetencao> kModos[] = {
+        {"Retido", TRespRetencao::Retido}, {"Sempre", TRespRetencao::Sempre}, {"SeNaoNormal", TRespRetencao::SeNaoNormal}};
+    for (const auto& [n, m] : kModos)
+      if (n == valor) return RespRetencaoQuando = m, true;
+    return false;
+  }
   if (nome == "TagIntermediario") return !valor.empty() && (TagIntermediario = std::string(valor), true);
   if (nome == "IdDeclaracaoComTipo" || nome == "IdDeclaracaoPrestador") {
     int b = 0;
@@ -522,7 +529,10 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarServico() {
   if (NrOcorrIssRetido >= 0)
     Campo(n, tcStr, "#20", "IssRetido", 1, 1, NrOcorrIssRetido, SituacaoTributariaToStr(s.Valores.IssRetido),
           "Indicador de ISS Retido");
-  if (s.Valores.IssRetido == stRetencao && NrOcorrRespRetencao >= 0)
+  const bool comResponsavel = RespRetencaoQuando == TRespRetencao::Sempre ||
+                              (RespRetencaoQuando == TRespRetencao::SeNaoNormal ? s.Valores.IssRetido != stNormal
+                                                                                : s.Valores.IssRetido == stRetencao);
+  if (comResponsavel && NrOcorrRespRetencao >= 0)
     Campo(n, tcStr, "#21", "ResponsavelRetencao", 1, 1, NrOcorrRespRetencao, FpAOwner.ResponsavelRetencaoToStr(s.ResponsavelRetencao),
           "Indicador de Responsável pela Retenção");
   if (NrOcorrItemListaServico >= 0)

@@ -212,8 +212,11 @@ class TFiscNFSeProviderBethaAPIPropria final : public TFiscNFSeProviderPadraoNac
   void PrepararConsultaSituacao(TNFSeWebserviceResponse& r) {
     FConfigMsgDados.Prefixo.clear();
     auto& cfg = FAOwner.ConfiguracoesNFSe();
-    // The query's kind: the component's status query asks for its default.
-    const std::string tipo = "CANCELAMENTO";
+    // The integration asked about follows the response's event type: a
+    // cancellation, a cancellation by substitution, or else the emission.
+    const std::string tipo = r.tpEvento == teCancelamento               ? "CANCELAMENTO"
+                             : r.tpEvento == teCancelamentoSubstituicao ? "CANCELAMENTO_POR_SUBSTICAO"
+                                                                        : "EMISSAO";
     r.ArquivoEnvio = "<dps:tpAmb>" + std::string(FConfigGeral.Ambiente == dfe::taHomologacao ? "2" : "1") +
                      "</dps:tpAmb><dps:codigoIbge>" + FConfigGeral.CodIBGE + "</dps:codigoIbge><dps:cpfCnpjPrestador>" +
                      texto::EscaparXml(cfg.Geral().Emitente.CNPJ) + "</dps:cpfCnpjPrestador><dps:protocolo>" +

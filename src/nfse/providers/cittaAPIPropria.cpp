@@ -175,6 +175,7 @@ class TFiscNFSeProviderCittaAPIPropria final : public TFiscNFSeProviderPadraoNac
           r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
           continue;
         }
+        res.XmlRetorno = xml;
         dfe::TFiscXmlDocument d;
         d.LoadFromXml(xml);
         const TFiscXmlNode* inf = Filho(d.Root(), "infNFSe");

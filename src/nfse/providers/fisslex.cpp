@@ -138,7 +138,8 @@ bool RetornoFISSLex(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceRe
     case TServicoNFSe::ConsultaNFSe: leitor = &ConsultaNFSe; break;
     default: return false;
   }
-  // The notes a query brings update the component's, which keeps the others.
+  // A query's answer replaces the component's notes with what it brings.
+  if (s != TServicoNFSe::ConsultaLoteRps) p.Owner().NotasFiscais().Clear();
   if (r.ArquivoRetorno.empty()) return r.AdicionarErro("X201", "WebService retornou um XML vazio."), true;
   try {
     leitor(p, r);

@@ -42,6 +42,16 @@ void PreparoAsten202(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceR
       const size_t a = x.find("<CodigoMunicipio>"), b = x.find("</CodigoMunicipio>");
       if (a != std::string::npos && b != std::string::npos)
         x = x.substr(0, a) + token + "<CodigoMunicipio>" + std::to_string(g.CodigoMunicipio()) + x.substr(b);
+      // The vendor's request names no namespace of its own on the pedido.
+      const size_t i = x.find("<InfPedidoCancelamento");
+      const size_t f = i == std::string::npos ? i : x.find('>', i);
+      if (f != std::string::npos) {
+        const size_t ns = x.find(" xmlns=\"", i);
+        if (ns != std::string::npos && ns < f) {
+          const size_t fim = x.find('"', ns + 8);
+          if (fim != std::string::npos && fim < f) x.erase(ns, fim + 1 - ns);
+        }
+      }
       break;
     }
     default: break;
@@ -291,6 +301,25 @@ std::string TrocarTodos(std::string s, std::string_view de, std::string_view par
   return s;
 }
 
+// The vendor's codes of the ISS situation in the documents it returns: "1"
+// retained, "0" normal, "2" substitution, empty none; any other code reads
+// as retained.
+void LeituraCitta203(TFiscNFSeProviderDados&, const std::string& xml, TNFSe& nfse) {
+  try {
+    dfe::TFiscXmlDocument d;
+    d.LoadFromXml(xml);
+    const TFiscXmlNode* servico = Descendente(d.Root(), "Servico");
+    if (!Filho(servico, "IssRetido")) return;
+    const std::string t = Texto(servico, "IssRetido");
+    nfse.Servico.Valores.IssRetido = t == "0"   ? stNormal
+                                     : t == "2" ? stSubstituicao
+                                     : t.empty() ? stNenhum
+                                                 : stRetencao;
+  } catch (const std::exception&) {
+    // The base's reading stands.
+  }
+}
+
 void EnvioCitta203(TFiscNFSeProviderDados&, TNFSeWebserviceResponse& r, TMetodo m) {
   std::string x = TrocarTodos(r.ArquivoEnvio, std::string(" xmlns=\"") + kNameSpaceABRASFv2 + "\"", "");
   for (const auto& k : kRaizesCitta)
@@ -301,7 +330,7 @@ void EnvioCitta203(TFiscNFSeProviderDados&, TNFSeWebserviceResponse& r, TMetodo 
 
 }  // namespace
 
-const TGanchos kGanchosCitta203{.envio = &EnvioCitta203};
+const TGanchos kGanchosCitta203{.envio = &EnvioCitta203, .leitura = &LeituraCitta203};
 const TGanchos kGanchosDBSeller{.mensagens = &MensagensDBSeller};
 const TGanchos kGanchosElmar202{.preparo = &PreparoElmar202};
 const TGanchos kGanchosCIGA{.retorno = &RetornoCIGA};

@@ -17,6 +17,14 @@ using nlohmann::json;
 class TWebserviceTeste : public TFiscNFSeXWebserviceSoap11 {
  public:
   using TFiscNFSeXWebserviceSoap11::TFiscNFSeXWebserviceSoap11;
+  std::string Recepcionar(const std::string&, const std::string& m) override {
+    MsgOrig = m;
+    return Executar("http://nfse.abrasf.org.br/RecepcionarLoteRps", m, {"EnviarLoteRpsResposta"}, {});
+  }
+  std::string ConsultarLote(const std::string&, const std::string& m) override {
+    MsgOrig = m;
+    return Executar("http://nfse.abrasf.org.br/ConsultarLoteRps", m, {"ConsultarLoteRpsResposta"}, {});
+  }
   std::string RecepcionarSincrono(const std::string&, const std::string& m) override {
     MsgOrig = m;
     return Executar("http://nfse.abrasf.org.br/RecepcionarLoteRpsSincrono", m, {"EnviarLoteRpsSincronoResposta"}, {});
@@ -248,6 +256,74 @@ TEST_F(NFSeABRASF2, LimitsFaultsAndRefusals) {
   c_->Emitir("3", meLoteSincrono, false);
   EXPECT_TRUE(c_->WebService().Emite.Sucesso);
   EXPECT_EQ(c_->WebService().Emite.Alertas().Count(), 1);
+}
+
+TEST_F(NFSeABRASF2, AsynchronousReceiptWithoutItsAnswerElementIsNoSuccess) {
+  PreencherRps(c_->NotasFiscais().New().NFSe(), "30");
+  struct TCaso {
+    const char* nome;
+    std::string corpo;
+    bool sucesso;
+    const char* protocolo;
+  } casos[] = {
+      {"recibo", "<EnviarLoteRpsResposta><NumeroLote>4</NumeroLote><DataRecebimento>2026-03-10T10:00:00"
+                 "</DataRecebimento><Protocolo>PRT-77</Protocolo></EnviarLoteRpsResposta>", true, "PRT-77"},
+      // The operation answered, but with no EnviarLoteRpsResposta inside.
+      {"sem elemento de resposta", "<RecepcionarLoteRpsResponse><outputXML/></RecepcionarLoteRpsResponse>", false, ""},
+      {"resposta sem protocolo", "<EnviarLoteRpsResposta><NumeroLote>4</NumeroLote></EnviarLoteRpsResposta>", false, ""},
+  };
+  for (const auto& caso : casos) {
+    mock_->Cenario({{"POST /giss", Resposta(Envelope(caso.corpo), 200, "text/xml")}});
+    c_->Emitir("4", meLoteAssincrono, false);
+    const auto& e = c_->WebService().Emite;
+    EXPECT_EQ(e.Sucesso, caso.sucesso) << caso.nome;
+    EXPECT_EQ(e.Protocolo, caso.protocolo) << caso.nome;
+    if (!caso.sucesso) {
+      ASSERT_EQ(e.Erros().Count(), 1) << caso.nome;
+      EXPECT_EQ(e.Erros()[0].Codigo, "X201") << caso.nome;
+    }
+  }
+  // A refusal keeps its own message and gets no second one.
+  mock_->Cenario({{"POST /giss", Resposta(Envelope("<EnviarLoteRpsResposta><ListaMensagemRetorno><MensagemRetorno>"
+                                                  "<Codigo>E4</Codigo><Mensagem>Lote recusado</Mensagem>"
+                                                  "</MensagemRetorno></ListaMensagemRetorno></EnviarLoteRpsResposta>"),
+                                         200, "text/xml")}});
+  c_->Emitir("4", meLoteAssincrono, false);
+  ASSERT_EQ(c_->WebService().Emite.Erros().Count(), 1);
+  EXPECT_EQ(c_->WebService().Emite.Erros()[0].Codigo, "E4");
+}
+
+TEST_F(NFSeABRASF2, BatchAndRpsQueriesReadTheCancellationAndSubstitution) {
+  const std::string cancelada =
+      "<CompNfse>" + CompNfse("903", "31").substr(10, CompNfse("903", "31").size() - 21) +
+      "<NfseCancelamento><Confirmacao><Pedido><InfPedidoCancelamento><IdentificacaoNfse><Numero>903</Numero>"
+      "</IdentificacaoNfse><CodigoCancelamento>1</CodigoCancelamento></InfPedidoCancelamento></Pedido>"
+      "<DataHora>2026-03-11T09:30:00</DataHora></Confirmacao></NfseCancelamento></CompNfse>";
+  const std::string substituida =
+      "<CompNfse>" + CompNfse("904", "32").substr(10, CompNfse("904", "32").size() - 21) +
+      "<NfseSubstituicao><SubstituicaoNfse><NfseSubstituidora>905</NfseSubstituidora></SubstituicaoNfse>"
+      "</NfseSubstituicao></CompNfse>";
+  mock_->Cenario({{"POST /giss", Resposta(Envelope("<ConsultarLoteRpsResposta><Situacao>4</Situacao><ListaNfse>" +
+                                                  cancelada + "</ListaNfse></ConsultarLoteRpsResposta>"),
+                                         200, "text/xml")}});
+  c_->ConsultarLoteRps("PRT-77", "4");
+  const auto& l = c_->WebService().ConsultaLoteRps;
+  EXPECT_TRUE(l.Sucesso) << (l.Erros().Count() ? l.Erros()[0].Descricao : "");
+  EXPECT_EQ(l.Situacao, "4");
+  EXPECT_TRUE(l.SucessoCanc);
+  EXPECT_EQ(l.DescSituacao, "Nota Cancelada");
+  EXPECT_EQ(l.DataCanc, dfe::EncodeDateTime(2026, 3, 11, 9, 30, 0));
+
+  mock_->Cenario({{"POST /giss", Resposta(Envelope("<ConsultarNfseRpsResposta>" + substituida +
+                                                  "</ConsultarNfseRpsResposta>"),
+                                         200, "text/xml")}});
+  c_->ConsultarNFSePorRps("32", "A", "1");
+  const auto& q = c_->WebService().ConsultaNFSeporRps;
+  EXPECT_TRUE(q.Sucesso) << (q.Erros().Count() ? q.Erros()[0].Descricao : "");
+  EXPECT_EQ(q.NumeroNota, "904");
+  EXPECT_EQ(q.NumNotaSubstituidora, "905");
+  EXPECT_EQ(q.DescSituacao, "Nota Substituida");
+  EXPECT_FALSE(q.SucessoCanc);
 }
 
 TEST_F(NFSeABRASF2, SubstitutionSendsTheSignedCancellationWithTheNewRps) {

@@ -86,7 +86,22 @@ TEST_F(NFSeBethaAPIPropria, TheDpsItsStatusAndTheEventsTravelInTheVendorsElement
             "<dps:ConsultarStatusDpsEnvio xmlns:dps=\"" + std::string(kNsd) +
                 "\"><dps:tpAmb>2</dps:tpAmb><dps:codigoIbge>3106200</dps:codigoIbge><dps:cpfCnpjPrestador>"
                 "11222333000181</dps:cpfCnpjPrestador><dps:protocolo>P3</dps:protocolo><dps:tipoIntegracao>"
-                "CANCELAMENTO</dps:tipoIntegracao></dps:ConsultarStatusDpsEnvio>");
+                "EMISSAO</dps:tipoIntegracao></dps:ConsultarStatusDpsEnvio>");
+  // The status of a cancellation, or of one by substitution, when the
+  // response names that event.
+  for (const auto& [tipo, texto] : {std::pair{teCancelamento, "CANCELAMENTO"},
+                                    std::pair{teCancelamentoSubstituicao, "CANCELAMENTO_POR_SUBSTICAO"},
+                                    std::pair{teNenhum, "EMISSAO"}}) {
+    auto& cs = c_->WebService().ConsultaSituacao;
+    cs.Clear();
+    cs.Protocolo = "P3";
+    cs.tpEvento = tipo;
+    c_->Provider()->ConsultaSituacao();
+    EXPECT_NE(CorpoSoap(mock_->Pedidos().back()).find(std::string("<dps:tipoIntegracao>") + texto + "</"),
+              std::string::npos)
+        << texto;
+    EXPECT_TRUE(cs.Sucesso) << texto;
+  }
 
   struct TCaso {
     TtpEvento tipo;

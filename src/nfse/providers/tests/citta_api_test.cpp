@@ -49,6 +49,9 @@ TEST_F(NFSeCittaAPIPropria, DocumentsQueriesAndEventsTravelAsTheVendorsApiAsks) 
   EXPECT_NE(c_->NotasFiscais().Items(1).XmlNfse().find("<nNFSe>62</nNFSe>"), std::string::npos);
   ASSERT_EQ(e.Resumos().Count(), 2);
   EXPECT_EQ(e.Resumos()[1].Link, "https://nota.test/2");
+  EXPECT_EQ(e.Resumos()[0].idNota, "N1");
+  // Each summary keeps the document it brought.
+  EXPECT_NE(e.Resumos()[1].XmlRetorno.find("<nNFSe>62</nNFSe>"), std::string::npos);
   // Each signed NFS-e document its own element of the batch.
   const json envio = mock_->Pedidos().front();
   EXPECT_EQ(envio["path"], "/api");

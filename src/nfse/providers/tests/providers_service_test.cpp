@@ -893,6 +893,13 @@ TEST_P(NFSeProvedorAsten, TheTokenStandsWhereEachMessageCarriesIt) {
   EXPECT_NE(c_->WebService().CancelaNFSe.ArquivoEnvio.find(token + "<CodigoMunicipio>3106200</CodigoMunicipio>"),
             std::string::npos)
       << c_->WebService().CancelaNFSe.ArquivoEnvio;
+  // The pedido carries its Id but no namespace of its own.
+  const std::string& cx = c_->WebService().CancelaNFSe.ArquivoEnvio;
+  const size_t ped = cx.find("<InfPedidoCancelamento");
+  ASSERT_NE(ped, std::string::npos) << cx;
+  const std::string abertura = cx.substr(ped, cx.find('>', ped) - ped);
+  EXPECT_EQ(abertura.find("xmlns"), std::string::npos) << abertura;
+  EXPECT_NE(abertura.find("Id=\"Canc_"), std::string::npos) << abertura;
 }
 
 INSTANTIATE_TEST_SUITE_P(Asten, NFSeProvedorAsten, ::testing::Values(Classe("Asten202")),
@@ -997,6 +1004,36 @@ TEST_P(NFSeProvedorAbaco, VendorIdsVersionsAndNamespaces) {
 INSTANTIATE_TEST_SUITE_P(Abaco, NFSeProvedorAbaco, ::testing::Values(Classe("Abaco"), Classe("Abaco101")),
                          [](const auto& i) { return std::string(i.param.nome); });
 
+class NFSeProvedorAbaco204 : public NFSeProvedores {};
+
+TEST_P(NFSeProvedorAbaco204, TakerWithoutCountryProviderInTheBatchAndTheRangesEnd) {
+  // A taker abroad: TomadorServico, and still no country of the taker.
+  TNFSe n;
+  PreencherRps(n, "8");
+  n.Tomador.Endereco.CodigoMunicipio = "9999999";
+  n.Tomador.Endereco.CodigoPais = 1600;
+  std::string xml, alertas;
+  ASSERT_TRUE(c_->Provider()->GerarXml(n, xml, alertas));
+  const size_t tom = xml.find("<TomadorServico>");
+  ASSERT_NE(tom, std::string::npos) << xml;
+  const std::string tomador = xml.substr(tom, xml.find("</TomadorServico>") - tom);
+  EXPECT_EQ(tomador.find("CodigoPais"), std::string::npos) << tomador;
+
+  mock_->Cenario({{"POST /nfse", Rota(Answer("<Protocolo>P1</Protocolo>", false))}});
+  const auto& e = Enviar(15);
+  EXPECT_NE(e.ArquivoEnvio.find("<Prestador><CpfCnpj><Cnpj>"), std::string::npos) << e.ArquivoEnvio;
+  // A query of one number fills the range's end as well.
+  mock_->Cenario({{"POST /nfse", Rota(Soap11("<x/>"))}});
+  c_->ConsultarNFSePorNumero("900");
+  EXPECT_NE(c_->WebService().ConsultaNFSe.ArquivoEnvio.find(
+                "<NumeroNfseInicial>900</NumeroNfseInicial><NumeroNfseFinal>900</NumeroNfseFinal>"),
+            std::string::npos)
+      << c_->WebService().ConsultaNFSe.ArquivoEnvio;
+}
+
+INSTANTIATE_TEST_SUITE_P(Abaco204, NFSeProvedorAbaco204, ::testing::Values(Classe("Abaco204")),
+                         [](const auto& i) { return std::string(i.param.nome); });
+
 // The writer switches of the rows that add no code, on one RPS.
 class NFSeProvedorSwitches : public NFSeProvedores {};
 
@@ -1025,6 +1062,25 @@ TEST_P(NFSeProvedorSwitches, TheRpsIsWrittenAsTheRowSays) {
     ASSERT_TRUE(c_->Provider()->GerarXml(n, xml, alertas));
     for (const auto& t : c.tem) EXPECT_NE(xml.find(t), std::string::npos) << c.classe << " " << t << "\n" << xml;
     for (const auto& t : c.naoTem) EXPECT_EQ(xml.find(t), std::string::npos) << c.classe << " " << t;
+  }
+  if (std::string(GetParam().nome) == "Coplan201") {
+    // The taker's state registration when it has one; the retention party
+    // for every ISS situation but the normal one.
+    for (const auto& [situacao, comResponsavel] :
+         {std::pair{stNormal, false}, std::pair{stRetencao, true}, std::pair{stSubstituicao, true}}) {
+      TNFSe n;
+      PreencherRps(n, "8");
+      n.Tomador.IdentificacaoTomador.InscricaoEstadual = "0623079040081";
+      n.Servico.Valores.IssRetido = situacao;
+      n.Servico.ResponsavelRetencao = rtTomador;
+      std::string xml, alertas;
+      ASSERT_TRUE(c_->Provider()->GerarXml(n, xml, alertas));
+      EXPECT_NE(xml.find("<InscricaoEstadual>0623079040081</InscricaoEstadual></IdentificacaoTomador>"),
+                std::string::npos)
+          << xml;
+      EXPECT_EQ(xml.find("<ResponsavelRetencao>1</ResponsavelRetencao>") != std::string::npos, comResponsavel)
+          << situacao << "\n" << xml;
+    }
   }
   mock_->Cenario({{"POST /nfse", Rota(Soap11("<x/>"))}});
   Enviar(1);
@@ -1066,6 +1122,18 @@ TEST_P(NFSeProvedorBethaFisco, IdsNamespacesAndTheAnswersAmpersand) {
       n.Tomador.Endereco.CodigoPais = 1600;
       ASSERT_TRUE(c_->Provider()->GerarXml(n, xml, alertas));
       EXPECT_EQ(xml.find("<CodigoPais>1600</CodigoPais>") != std::string::npos, pais) << municipio;
+    }
+    // The retention party for every ISS situation but the normal one.
+    for (const auto& [situacao, comResponsavel] :
+         {std::pair{stNormal, false}, std::pair{stRetencao, true}, std::pair{stSubstituicao, true}}) {
+      TNFSe n;
+      PreencherRps(n, "8");
+      n.Servico.Valores.IssRetido = situacao;
+      n.Servico.ResponsavelRetencao = rtTomador;
+      std::string xml, alertas;
+      ASSERT_TRUE(c_->Provider()->GerarXml(n, xml, alertas));
+      EXPECT_EQ(xml.find("<ResponsavelRetencao>1</ResponsavelRetencao>") != std::string::npos, comResponsavel)
+          << situacao << "\n" << xml;
     }
     EXPECT_NE(corpo.find("<tns:RecepcionarLoteRpsSincrono><nfseCabecMsg>&lt;cabecalho versao=\"2.02\" "
                          "xmlns=\"http://www.betha.com.br/e-nota-contribuinte-ws\"&gt;"),
@@ -1401,8 +1469,15 @@ TEST_P(NFSeProvedorFuturize, TheNationalCodesCloseServicoAndAreReadBack) {
   n.Servico.ItemListaServico = "01.01";
   n.Servico.CodigoNBS = "115021000";
   n.Servico.Discriminacao = "Linha 1;Linha 2";
+  n.Servico.CodigoServicoNacional = "010101";
+  n.Servico.Valores.IssRetido = stNormal;
+  n.Servico.ResponsavelRetencao = rtTomador;
   std::string xml, alertas;
   ASSERT_TRUE(c_->Provider()->GerarXml(n, xml, alertas));
+  // The vendor's Servico has no national service code of the ABRASF 2
+  // group, and names the withholding party whatever the ISS situation.
+  EXPECT_EQ(xml.find("CodigoServicoNacional"), std::string::npos) << xml;
+  EXPECT_NE(xml.find("<IssRetido>2</IssRetido><ResponsavelRetencao>1</ResponsavelRetencao>"), std::string::npos) << xml;
   // cTribNac as stored (no dot removed), then cNBS, last in Servico; no
   // ABRASF item code nor CodigoNbs.
   EXPECT_NE(xml.find("<cTribNac>01.01</cTribNac><cNBS>115021000</cNBS></Servico>"), std::string::npos) << xml;
@@ -1500,6 +1575,20 @@ TEST_P(NFSeProvedorCitta, TheMessageIsTheBodyUnderTheVendorsPrefixedNames) {
   EXPECT_NE(c_->WebService().ConsultaNFSe.ArquivoEnvio.find("<nfse:ConsultarNfsePorFaixaEnvio>"),
             std::string::npos)
       << c_->WebService().ConsultaNFSe.ArquivoEnvio;
+
+  // The returned NFS-e's ISS situation in the vendor's codes.
+  for (const auto& [codigo, situacao] : {std::pair{"0", stNormal}, std::pair{"1", stRetencao},
+                                         std::pair{"2", stSubstituicao}, std::pair{"9", stRetencao}}) {
+    std::string nfse = CompNfse("902", "15");
+    const std::string de = "<IssRetido>2</IssRetido>";
+    nfse.replace(nfse.find(de), de.size(), std::string("<IssRetido>") + codigo + "</IssRetido>");
+    mock_->Cenario({{"POST /nfse", Rota(Answer(nfse, true))}});
+    c_->NotasFiscais().Clear();
+    const auto& q = Consultar();
+    ASSERT_TRUE(q.Sucesso) << codigo;
+    ASSERT_EQ(c_->NotasFiscais().Count(), 1) << codigo;
+    EXPECT_EQ(c_->NotasFiscais().Items(0).NFSe().Servico.Valores.IssRetido, situacao) << codigo;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Citta, NFSeProvedorCitta, ::testing::Values(Classe("Citta203")),
