@@ -29,14 +29,6 @@ class TWebserviceTeste : public TFiscNFSeXWebserviceSoap11 {
     MsgOrig = m;
     return Executar("http://nfse.abrasf.org.br/RecepcionarLoteRpsSincrono", m, {"EnviarLoteRpsSincronoResposta"}, {});
   }
-  std::string Recepcionar(const std::string&, const std::string& m) override {
-    MsgOrig = m;
-    return Executar("http://nfse.abrasf.org.br/RecepcionarLoteRps", m, {"EnviarLoteRpsResposta"}, {});
-  }
-  std::string ConsultarLote(const std::string&, const std::string& m) override {
-    MsgOrig = m;
-    return Executar("http://nfse.abrasf.org.br/ConsultarLoteRps", m, {"ConsultarLoteRpsResposta"}, {});
-  }
   std::string ConsultarNFSePorRps(const std::string&, const std::string& m) override {
     MsgOrig = m;
     return Executar("http://nfse.abrasf.org.br/ConsultarNfsePorRps", m, {"ConsultarNfseRpsResposta"}, {});
