@@ -147,6 +147,24 @@ TEST_P(NFSeSigISSWeb, TheDocumentFollowsTheLayout) {
         "<pessoa_destinatario_cbsibs>J</pessoa_destinatario_cbsibs>",
         "<cidade_destinatario_cbsibs>Campinas</cidade_destinatario_cbsibs><uf_destinatario_cbsibs>SP"},
        {}},
+      {"a tax-reform taker with its city but no state takes the state of its code",
+       [](TNFSe& x) {
+         x.IBSCBS.dest.xNome = "Dest";
+         x.IBSCBS.dest.ender.endNac.xMunicipio = "Contagem";
+         x.IBSCBS.dest.ender.endNac.cMun = 3106200;
+       },
+       {"<cidade_destinatario_cbsibs>Contagem</cidade_destinatario_cbsibs>"
+        "<uf_destinatario_cbsibs>MG</uf_destinatario_cbsibs>"},
+       {}},
+      {"a tax-reform taker with neither city nor state takes both from its code",
+       [](TNFSe& x) {
+         x.IBSCBS.dest.xNome = "Dest";
+         x.IBSCBS.dest.ender.endNac.UF = "SP";
+         x.IBSCBS.dest.ender.endNac.cMun = 3106200;
+       },
+       {"<cidade_destinatario_cbsibs>Belo Horizonte</cidade_destinatario_cbsibs>"
+        "<uf_destinatario_cbsibs>MG</uf_destinatario_cbsibs>"},
+       {}},
   };
   for (const auto& k : casos) {
     TNFSe x;
