@@ -313,6 +313,13 @@ TEST_P(NFSeSigISSWeb, TheLoginItsChecksAndItsAnswers) {
   const json corpo = json::parse(mock_->Pedidos().back()["body"].get<std::string>());
   EXPECT_EQ(corpo.dump(), json({{"login", "QVUSUARIO"}, {"senha", kWSSenha}}).dump());
   EXPECT_EQ(mock_->Pedidos().back()["headers"].count("Authorization"), 0u);
+
+  // A login that cannot be asked for leaves no earlier token behind.
+  Token();
+  em.WSUser.clear();
+  c_->GerarToken();
+  EXPECT_EQ(Erros(c_->WebService().GerarToken), "X119=Emitente.WSUser não informado.;");
+  EXPECT_EQ(c_->WebService().GerarToken.Token, "");
 }
 
 TEST_P(NFSeSigISSWeb, ChecksAndMessagesOfTheNoteCalls) {
