@@ -156,7 +156,7 @@ TEST_P(NFSeSigISSWeb, TheDocumentFollowsTheLayout) {
        {"<cidade_destinatario_cbsibs>Contagem</cidade_destinatario_cbsibs>"
         "<uf_destinatario_cbsibs>MG</uf_destinatario_cbsibs>"},
        {}},
-      {"a tax-reform taker with neither city nor state takes both from its code",
+      {"a tax-reform taker without its city takes the city and the state of its code",
        [](TNFSe& x) {
          x.IBSCBS.dest.xNome = "Dest";
          x.IBSCBS.dest.ender.endNac.UF = "SP";
