@@ -214,11 +214,25 @@ void TFiscNFSeProviderSiappa::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeW
   }
 }
 
+namespace {
+// The issue and the cancellation succeed only on the status "S": any other
+// status the procedure sends (the "N" of LerListaMensagens aside) is an
+// error too, so that it is never taken for a success.
+void ExigirStatusS(const TFiscXmlNode* o, TNFSeWebserviceResponse& r, const std::string& prefixo) {
+  const std::string status = Texto(o, prefixo + "_out_status_retorno");
+  if (status == "S" || r.Erros().Count() > 0) return;
+  const std::string msg = Texto(o, prefixo + "_out_msg_retorno");
+  r.AdicionarErro(Texto(o, prefixo + "_out_codigo_retorno"),
+                  msg.empty() ? "Status de retorno diferente de S: \"" + status + "\"." : msg);
+}
+}  // namespace
+
 void TFiscNFSeProviderSiappa::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     LerListaMensagens(raiz, r, "Sdt_ws_001_out_gera_nfse_token", "ws_001");
     const TFiscXmlNode* o = raiz ? Filho(raiz, "Sdt_ws_001_out_gera_nfse_token") : nullptr;
     if (!o) return;
+    ExigirStatusS(o, r, "ws_001");
     r.NumeroNota = Texto(o, "ws_001_out_nfse_numero");
     r.Data = DataDMA(o, "ws_001_out_nfse_data_hora");
     r.CodigoVerificacao = Texto(o, "ws_001_out_nfse_cod_validacao");
@@ -313,6 +327,7 @@ void TFiscNFSeProviderSiappa::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse&
     const TFiscXmlNode* o = raiz ? Filho(raiz, "Sdt_ws_002_out_canc_nfse_token") : nullptr;
     if (!o) return (void)r.AdicionarErro("X999", "Erro de Conexão: Webservice não retornou informações");
     r.RetCancelamento().MsgCanc = Texto(o, "ws_002_out_msg_retorno");
+    ExigirStatusS(o, r, "ws_002");
     if (Texto(o, "ws_002_out_status_retorno") == "S") r.RetCancelamento().DataHora = DateOf(NowLocal());
   });
 }

@@ -184,10 +184,14 @@ bool TNFSeW_SigISSWeb::GerarXml() {
     // The city and state by the municipality's code when not given.
     const auto& e = g.dest.ender.endNac;
     std::string cidade = texto::TrimFisc(e.xMunicipio), uf = texto::TrimFisc(e.UF);
+    const std::string ufTabela =
+        IniParams ? IniParams->ReadString(std::to_string(e.cMun), "UF", "") : std::string();
     if (cidade.empty()) {
       // The looked-up city brings its state along.
       cidade = ObterNomeMunicipio(e.cMun);
-      uf = IniParams ? IniParams->ReadString(std::to_string(e.cMun), "UF", "") : std::string();
+      uf = ufTabela;
+    } else if (uf.empty()) {
+      uf = ufTabela;
     }
     for (auto& [tag, valor] : {std::pair<const char*, std::string>{"cidade_destinatario_cbsibs", cidade},
                                {"uf_destinatario_cbsibs", uf}})

@@ -114,8 +114,12 @@ TEST(CTeCodes, EventCodesAreRegisteredForTheFamily) {
   EXPECT_FALSE(ok);
   EXPECT_EQ(StrToTpEventoCTe(ok, "610110"), dfe::tePrestDesacordo);
   EXPECT_TRUE(ok);
-  RegistrarConversoresEventoCTe();
+  // Registered at program start: the shared decoder knows the family before
+  // anyone asks for it, and registering again changes nothing.
   EXPECT_EQ(dfe::StrToTpEventoDFe(ok, "110180", "cte"), static_cast<int>(dfe::teComprEntrega));
+  EXPECT_TRUE(ok);
+  RegistrarConversoresEventoCTe();
+  EXPECT_EQ(dfe::StrToTpEventoDFe(ok, "110191", "CTe"), static_cast<int>(dfe::teCancInsucessoEntregaCTe));
   EXPECT_TRUE(ok);
 }
 

@@ -8,6 +8,7 @@
 
 #include <map>
 
+#include "dfe/text/date_time_text.h"
 #include "dfe/text/fiscal_text.h"
 #include "nfse/providers/siappa.h"
 #include "nfse/providers/tests/own_fixture.h"
@@ -226,6 +227,34 @@ TEST_P(NFSeSiappa, TheAnswersAndTheChecks) {
   EXPECT_EQ(Erros(Enviar(1)), "12=CNPJ inválido;");
   mock_->Cenario({{"POST /siappa", Soap200("ws_gera_nfse_token", "<x/>")}});
   EXPECT_TRUE(Enviar(1).Sucesso);
+  // The issue and the cancellation succeed only on the status "S": another
+  // status is an error even when it is not "N".
+  struct TStatus {
+    const char* status;
+    const char* msg;
+    const char* erros;
+  };
+  for (const TStatus& k : {TStatus{"P", "Em processamento", "7=Em processamento;"},
+                           TStatus{"P", "", "7=Status de retorno diferente de S: \"P\".;"}}) {
+    mock_->Cenario({{"POST /siappa", Soap200("ws_gera_nfse_token", Saida("ws_001_gera_nfse_token", k.status, "7", k.msg))}});
+    const auto& e = Enviar(1);
+    EXPECT_FALSE(e.Sucesso) << k.msg;
+    EXPECT_EQ(Erros(e), k.erros);
+  }
+  {
+    mock_->Cenario({{"POST /siappa", Soap200("ws_cancela_nfse_token", Saida("ws_002_canc_nfse_token", "P", "7", "Em análise"))}});
+    TInfCancelamento canc;
+    canc.DataEmissaoNFSe = dfe::EncodeDateTime(2024, 3, 5);
+    canc.NumeroNFSe = "900";
+    canc.CodServ = "0107";
+    canc.CodVerificacao = "CV9";
+    c_->CancelarNFSe(canc);
+    auto& k = c_->WebService().CancelaNFSe;
+    EXPECT_FALSE(k.Sucesso);
+    EXPECT_EQ(Erros(k), "7=Em análise;");
+    EXPECT_EQ(k.RetCancelamento().MsgCanc, "Em análise");
+    EXPECT_TRUE(dfe::texto::EhDataZero(k.RetCancelamento().DataHora));
+  }
   // An empty status with a token is no error; neither, with nothing, is a success.
   mock_->Cenario({{"POST /siappa", Soap200("ws_gera_token", "<Ws_000_out_status_retorno></Ws_000_out_status_retorno>"
                                                             "<Ws_000_out_token>qv-Token-1</Ws_000_out_token>")}});

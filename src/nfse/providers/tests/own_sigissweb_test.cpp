@@ -147,6 +147,24 @@ TEST_P(NFSeSigISSWeb, TheDocumentFollowsTheLayout) {
         "<pessoa_destinatario_cbsibs>J</pessoa_destinatario_cbsibs>",
         "<cidade_destinatario_cbsibs>Campinas</cidade_destinatario_cbsibs><uf_destinatario_cbsibs>SP"},
        {}},
+      {"a tax-reform taker with its city but no state takes the state of its code",
+       [](TNFSe& x) {
+         x.IBSCBS.dest.xNome = "Dest";
+         x.IBSCBS.dest.ender.endNac.xMunicipio = "Contagem";
+         x.IBSCBS.dest.ender.endNac.cMun = 3106200;
+       },
+       {"<cidade_destinatario_cbsibs>Contagem</cidade_destinatario_cbsibs>"
+        "<uf_destinatario_cbsibs>MG</uf_destinatario_cbsibs>"},
+       {}},
+      {"a tax-reform taker without its city takes the city and the state of its code",
+       [](TNFSe& x) {
+         x.IBSCBS.dest.xNome = "Dest";
+         x.IBSCBS.dest.ender.endNac.UF = "SP";
+         x.IBSCBS.dest.ender.endNac.cMun = 3106200;
+       },
+       {"<cidade_destinatario_cbsibs>Belo Horizonte</cidade_destinatario_cbsibs>"
+        "<uf_destinatario_cbsibs>MG</uf_destinatario_cbsibs>"},
+       {}},
   };
   for (const auto& k : casos) {
     TNFSe x;
@@ -295,6 +313,13 @@ TEST_P(NFSeSigISSWeb, TheLoginItsChecksAndItsAnswers) {
   const json corpo = json::parse(mock_->Pedidos().back()["body"].get<std::string>());
   EXPECT_EQ(corpo.dump(), json({{"login", "QVUSUARIO"}, {"senha", kWSSenha}}).dump());
   EXPECT_EQ(mock_->Pedidos().back()["headers"].count("Authorization"), 0u);
+
+  // A login that cannot be asked for leaves no earlier token behind.
+  Token();
+  em.WSUser.clear();
+  c_->GerarToken();
+  EXPECT_EQ(Erros(c_->WebService().GerarToken), "X119=Emitente.WSUser não informado.;");
+  EXPECT_EQ(c_->WebService().GerarToken.Token, "");
 }
 
 TEST_P(NFSeSigISSWeb, ChecksAndMessagesOfTheNoteCalls) {
