@@ -110,6 +110,15 @@ TEST_F(NFSeCambe, AnRpsGoesWithTheAuthenticationHeaderAndTheMirrorComesBackAsANo
                        "/nfse-ws/xmlschema/v1_0\"><declaracaoPrestacaoServico>"),
             std::string::npos);
 
+  // A rate given as a fraction is written as its percentage.
+  TNFSe& fracao = Rps("17");
+  fracao.Servico.Valores.Aliquota = 0.05;
+  {
+    std::string xml, alertas;
+    ASSERT_TRUE(c_->Provider()->GerarXml(fracao, xml, alertas));
+    EXPECT_NE(xml.find("<aliquota>5.0000</aliquota>"), std::string::npos) << xml;
+  }
+
   // Without an RPS number the document starts with the provider.
   TNFSe& sem = Rps("");
   std::string xml, alertas;
@@ -197,6 +206,29 @@ TEST_F(NFSeCambe, TheMirrorsCodesCompetenceAndMessagesAreRead) {
   TNFSe m;
   ASSERT_TRUE(c_->Provider()->LerXML(Espelho("556", "<statusNFSe>cancelada</statusNFSe>"), m, tipo, tratado));
   EXPECT_EQ(m.SituacaoNfse, snNormal);
+
+  // The competence from year and month: a year 0000 or none at all gives no
+  // date; a month out of 1..12 is no date and ends the reading.
+  const auto semCompetencia = [](std::string x, const std::string& ano, const std::string& mes) {
+    x.replace(x.find("<anoCompetencia>"), std::string("<anoCompetencia>2024</anoCompetencia><mesCompetencia>3"
+                                                      "</mesCompetencia>").size(), ano + mes);
+    return x;
+  };
+  for (const auto& [ano, mes] : {std::pair<std::string, std::string>{"", ""},
+                                 {"<anoCompetencia>0000</anoCompetencia>", "<mesCompetencia>3</mesCompetencia>"}}) {
+    TNFSe k;
+    ASSERT_TRUE(c_->Provider()->LerXML(semCompetencia(Espelho("557", ""), ano, mes), k, tipo, tratado)) << ano;
+    EXPECT_EQ(k.Competencia, dfe::TDateTime{}) << ano;
+    EXPECT_EQ(k.Numero, "557");
+  }
+  for (const char* mes : {"<mesCompetencia>13</mesCompetencia>", "<mesCompetencia>0</mesCompetencia>"}) {
+    TNFSe k;
+    EXPECT_THROW(c_->Provider()->LerXML(
+                     semCompetencia(Espelho("558", ""), "<anoCompetencia>2024</anoCompetencia>", mes), k, tipo,
+                     tratado),
+                 std::exception)
+        << mes;
+  }
 
   // Messages: one without text is skipped; the other is an error.
   mock_->Cenario({{"POST /nfse-ws/services",
