@@ -117,13 +117,11 @@ void LerEndereco(TLeituraCtx& c, const TFiscXmlNode* n, const std::string& prefi
   NomearMunicipio(c.r, e, CodigoIbge(e.CodigoMunicipio));
 }
 
-// Year and month of the competence, day 1: the year's text and the month
-// in two digits, read as a date when they make six digits. A year 0 gives no
-// date; a month out of 1..12 is no date and ends the reading.
+// Year and month of the competence, day 1. A year 0 gives no date; so does
+// a month out of 1..12, which the layout never sends: the issued note the
+// mirror carries is read and kept all the same, without its competence.
 dfe::TDateTime Competencia(const std::string& ano, int mes) {
-  const std::string texto = ano + (mes >= 0 && mes < 10 ? "0" : "") + std::to_string(mes);
-  if (texto.size() != 6 || !texto::SomenteDigitos(texto) || std::stoi(ano) == 0) return {};
-  if (mes < 1 || mes > 12) throw EFiscNFSeException("Competência inválida: " + texto + ".");
+  if (ano.size() != 4 || !texto::SomenteDigitos(ano) || std::stoi(ano) <= 0 || mes < 1 || mes > 12) return {};
   return dfe::EncodeDateTime(std::stoi(ano), mes, 1);
 }
 

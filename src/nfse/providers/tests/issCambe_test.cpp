@@ -207,27 +207,35 @@ TEST_F(NFSeCambe, TheMirrorsCodesCompetenceAndMessagesAreRead) {
   ASSERT_TRUE(c_->Provider()->LerXML(Espelho("556", "<statusNFSe>cancelada</statusNFSe>"), m, tipo, tratado));
   EXPECT_EQ(m.SituacaoNfse, snNormal);
 
-  // The competence from year and month: a year 0000 or none at all gives no
-  // date; a month out of 1..12 is no date and ends the reading.
+  // The competence from year and month: none without both, none for a year
+  // 0000; a month out of 1..12 gives no competence either, and the issued
+  // note is read all the same.
   const auto semCompetencia = [](std::string x, const std::string& ano, const std::string& mes) {
     x.replace(x.find("<anoCompetencia>"), std::string("<anoCompetencia>2024</anoCompetencia><mesCompetencia>3"
                                                       "</mesCompetencia>").size(), ano + mes);
     return x;
   };
   for (const auto& [ano, mes] : {std::pair<std::string, std::string>{"", ""},
-                                 {"<anoCompetencia>0000</anoCompetencia>", "<mesCompetencia>3</mesCompetencia>"}}) {
+                                 {"<anoCompetencia>0000</anoCompetencia>", "<mesCompetencia>3</mesCompetencia>"},
+                                 {"<anoCompetencia>2024</anoCompetencia>", "<mesCompetencia>13</mesCompetencia>"},
+                                 {"<anoCompetencia>2024</anoCompetencia>", "<mesCompetencia>0</mesCompetencia>"}}) {
     TNFSe k;
-    ASSERT_TRUE(c_->Provider()->LerXML(semCompetencia(Espelho("557", ""), ano, mes), k, tipo, tratado)) << ano;
-    EXPECT_EQ(k.Competencia, dfe::TDateTime{}) << ano;
-    EXPECT_EQ(k.Numero, "557");
+    ASSERT_TRUE(c_->Provider()->LerXML(semCompetencia(Espelho("557", ""), ano, mes), k, tipo, tratado)) << ano << mes;
+    EXPECT_EQ(k.Competencia, dfe::TDateTime{}) << ano << mes;
+    EXPECT_EQ(k.Numero, "557") << ano << mes;
   }
-  for (const char* mes : {"<mesCompetencia>13</mesCompetencia>", "<mesCompetencia>0</mesCompetencia>"}) {
-    TNFSe k;
-    EXPECT_THROW(c_->Provider()->LerXML(
-                     semCompetencia(Espelho("558", ""), "<anoCompetencia>2024</anoCompetencia>", mes), k, tipo,
-                     tratado),
-                 std::exception)
-        << mes;
+  // Through the send: the authorised note of such a mirror is no failure.
+  mock_->Cenario({{"POST /nfse-ws/services",
+                   Rota(semCompetencia(Espelho("559", ""), "<anoCompetencia>2024</anoCompetencia>",
+                                       "<mesCompetencia>13</mesCompetencia>"))}});
+  Rps("18");
+  c_->Emitir("4", meAutomatico, false);
+  {
+    const auto& e = c_->WebService().Emite;
+    EXPECT_TRUE(e.Sucesso) << (e.Erros().Count() ? e.Erros()[0].Descricao : "");
+    EXPECT_EQ(e.NumeroNota, "559");
+    ASSERT_EQ(c_->NotasFiscais().Count(), 2);
+    EXPECT_EQ(c_->NotasFiscais().Items(1).NFSe().Numero, "559");
   }
 
   // Messages: one without text is skipped; the other is an error.
