@@ -60,7 +60,8 @@ constexpr dfe::grupo::TCampo kTomador[] = {
     Linha(tcInt, "tomadorPais", 1, 5, 0, QUINVO_LINHA(static_cast<long long>(c.n.Tomador.Endereco.CodigoPais))),
 };
 // The other data. The rate takes the writer's rate format (two places with
-// "Aliquota2Casas", else four), a hundredth of it with "Dividir100".
+// "Aliquota2Casas", else four); a fraction below 1 is made a percentage
+// first, and a hundredth of that taken with "Dividir100".
 constexpr dfe::grupo::TCampo kDemaisDados[] = {
     Linha(tcStr, "servicoISS", 1, 9, 1, QUINVO_LINHA(texto::SomenteNumeros(c.n.Servico.ItemListaServico))),
     Linha(tcStr, "codigoObra", 1, 15, 0, QUINVO_LINHA(c.n.ConstrucaoCivil.CodigoObra)),
@@ -69,8 +70,8 @@ constexpr dfe::grupo::TCampo kDemaisDados[] = {
     Linha(tcStr, "optanteSimplesNacional", 1, 5, 1,
           QUINVO_LINHA(c.n.OptanteSimplesNacional == snSim ? "true" : "false")),
     Linha(tcDe4, "aliquota", 1, 6, 1,
-          QUINVO_LINHA(c.p.ConfigGeral().Params.TemParametro("Dividir100") ? c.n.Servico.Valores.Aliquota / 100
-                                                                           : c.n.Servico.Valores.Aliquota),
+          QUINVO_LINHA(TNFSeRClass::NormatizarAliquota(c.n.Servico.Valores.Aliquota) /
+                       (c.p.ConfigGeral().Params.TemParametro("Dividir100") ? 100 : 1)),
           true),
     Linha(tcStr, "ISSDevido", 1, 1, 1, QUINVO_LINHA(c.p.SituacaoTribToStr(c.n.SituacaoTrib))),
     Linha(tcInt, "paisPrestacao", 1, 5, 0, QUINVO_LINHA(static_cast<long long>(c.n.Servico.CodigoPais))),
@@ -116,8 +117,9 @@ void LerEndereco(TLeituraCtx& c, const TFiscXmlNode* n, const std::string& prefi
   NomearMunicipio(c.r, e, CodigoIbge(e.CodigoMunicipio));
 }
 
-// Year and month of the competence, day 1; a month out of 1..12 or a year 0
-// gives no date.
+// Year and month of the competence, day 1. A year 0 gives no date; so does
+// a month out of 1..12, which the layout never sends: the issued note the
+// mirror carries is read and kept all the same, without its competence.
 dfe::TDateTime Competencia(const std::string& ano, int mes) {
   if (ano.size() != 4 || !texto::SomenteDigitos(ano) || std::stoi(ano) <= 0 || mes < 1 || mes > 12) return {};
   return dfe::EncodeDateTime(std::stoi(ano), mes, 1);

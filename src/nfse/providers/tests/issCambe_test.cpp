@@ -110,6 +110,15 @@ TEST_F(NFSeCambe, AnRpsGoesWithTheAuthenticationHeaderAndTheMirrorComesBackAsANo
                        "/nfse-ws/xmlschema/v1_0\"><declaracaoPrestacaoServico>"),
             std::string::npos);
 
+  // A rate given as a fraction is written as its percentage.
+  TNFSe& fracao = Rps("17");
+  fracao.Servico.Valores.Aliquota = 0.05;
+  {
+    std::string xml, alertas;
+    ASSERT_TRUE(c_->Provider()->GerarXml(fracao, xml, alertas));
+    EXPECT_NE(xml.find("<aliquota>5.0000</aliquota>"), std::string::npos) << xml;
+  }
+
   // Without an RPS number the document starts with the provider.
   TNFSe& sem = Rps("");
   std::string xml, alertas;
@@ -197,6 +206,37 @@ TEST_F(NFSeCambe, TheMirrorsCodesCompetenceAndMessagesAreRead) {
   TNFSe m;
   ASSERT_TRUE(c_->Provider()->LerXML(Espelho("556", "<statusNFSe>cancelada</statusNFSe>"), m, tipo, tratado));
   EXPECT_EQ(m.SituacaoNfse, snNormal);
+
+  // The competence from year and month: none without both, none for a year
+  // 0000; a month out of 1..12 gives no competence either, and the issued
+  // note is read all the same.
+  const auto semCompetencia = [](std::string x, const std::string& ano, const std::string& mes) {
+    x.replace(x.find("<anoCompetencia>"), std::string("<anoCompetencia>2024</anoCompetencia><mesCompetencia>3"
+                                                      "</mesCompetencia>").size(), ano + mes);
+    return x;
+  };
+  for (const auto& [ano, mes] : {std::pair<std::string, std::string>{"", ""},
+                                 {"<anoCompetencia>0000</anoCompetencia>", "<mesCompetencia>3</mesCompetencia>"},
+                                 {"<anoCompetencia>2024</anoCompetencia>", "<mesCompetencia>13</mesCompetencia>"},
+                                 {"<anoCompetencia>2024</anoCompetencia>", "<mesCompetencia>0</mesCompetencia>"}}) {
+    TNFSe k;
+    ASSERT_TRUE(c_->Provider()->LerXML(semCompetencia(Espelho("557", ""), ano, mes), k, tipo, tratado)) << ano << mes;
+    EXPECT_EQ(k.Competencia, dfe::TDateTime{}) << ano << mes;
+    EXPECT_EQ(k.Numero, "557") << ano << mes;
+  }
+  // Through the send: the authorised note of such a mirror is no failure.
+  mock_->Cenario({{"POST /nfse-ws/services",
+                   Rota(semCompetencia(Espelho("559", ""), "<anoCompetencia>2024</anoCompetencia>",
+                                       "<mesCompetencia>13</mesCompetencia>"))}});
+  Rps("18");
+  c_->Emitir("4", meAutomatico, false);
+  {
+    const auto& e = c_->WebService().Emite;
+    EXPECT_TRUE(e.Sucesso) << (e.Erros().Count() ? e.Erros()[0].Descricao : "");
+    EXPECT_EQ(e.NumeroNota, "559");
+    ASSERT_EQ(c_->NotasFiscais().Count(), 2);
+    EXPECT_EQ(c_->NotasFiscais().Items(1).NFSe().Numero, "559");
+  }
 
   // Messages: one without text is skipped; the other is an error.
   mock_->Cenario({{"POST /nfse-ws/services",
