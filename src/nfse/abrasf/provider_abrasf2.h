@@ -36,12 +36,17 @@ class TFiscNFSeProviderABRASFv2 : public TFiscNFSeXProvider {
   std::string Prestador(const TNFSeParamsResponse& p);
   // The CompNfse of an answer into its note (found by RPS or NFS-e number).
   TNotaFiscal& LerCompNfse(const dfe::TFiscXmlNode* comp, TNFSeWebserviceResponse& r);
+  // The cancellation and substitution groups of one CompNfse into the
+  // response; the cancellation first, so a substitution's caption wins.
+  virtual void LerCancelamentoCompNfse(const dfe::TFiscXmlNode* comp, TNFSeWebserviceResponse& r);
+  void LerSubstituicaoNFSe(const dfe::TFiscXmlNode* comp, TNFSeWebserviceResponse& r);
 
  private:
   void PrepararEmitir(TNFSeEmiteResponse& r);
   void PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r);
   void PrepararCancela(TNFSeCancelaNFSeResponse& r);
   void PrepararSubstitui(TNFSeSubstituiNFSeResponse& r);
+  void TratarRetornoCancela(const dfe::TFiscXmlNode* raiz, TNFSeCancelaNFSeResponse& c);
 };
 
 }  // namespace quinvo::nfse
