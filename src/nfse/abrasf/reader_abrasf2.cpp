@@ -36,27 +36,68 @@ bool TNFSeR_ABRASFv2::LerXml() {
   const TFiscXmlNode* inf = Filho(nfse, "InfNfse");
   if (!inf) return false;
   LerInfNfse(inf);
-  if (const TFiscXmlNode* canc = Filho(comp, "NfseCancelamento")) {
-    const TFiscXmlNode* conf = Descendente(canc, "Confirmacao");
-    NFSe.NfseCancelamento.DataHora = DataHora(conf ? conf : canc, "DataHora", OrdemData);
-    NFSe.SituacaoNfse = snCancelado;
-  }
-  if (const TFiscXmlNode* sub = Filho(comp, "NfseSubstituicao"))
+  if (const TFiscXmlNode* canc = Filho(comp, "NfseCancelamento")) LerConfirmacao(canc);
+  if (const TFiscXmlNode* sub = Filho(comp, "NfseSubstituicao")) {
     NFSe.NfseSubstituidora = Texto(Descendente(sub, "SubstituicaoNfse"), "NfseSubstituidora");
+    // Decided after the cancellation: a note with both is the substituted one.
+    if (!NFSe.NfseSubstituidora.empty()) NFSe.SituacaoNfse = snSubstituido;
+  }
+  LerCampoLink();
   // The national key, when the authority gives one, is the note's code.
   if (const std::string chave = GruposNacionais ? Texto(comp, "ChaveNotaNacional") : std::string(); !chave.empty())
     NFSe.CodigoVerificacao = chave;
   return true;
 }
 
+void TNFSeR_ABRASFv2::LerConfirmacao(const TFiscXmlNode* canc) {
+  // A cancellation group is a cancellation only once it carries its moment
+  // (or the RPS itself says cancelled): an undated one leaves the note as it is.
+  const TFiscXmlNode* conf = Descendente(canc, "Confirmacao");
+  auto& c = NFSe.NfseCancelamento;
+  if (conf) {
+    c.InfID = Atributo(conf, "Id");
+    if (const TFiscXmlNode* inf = Filho(Filho(conf, "Pedido"), "InfPedidoCancelamento")) {
+      if (const TFiscXmlNode* id = Filho(inf, "IdentificacaoNfse")) {
+        auto& i = c.Pedido.IdentificacaoNfse;
+        i.Numero = Texto(id, "Numero");
+        i.Cnpj = Texto(id, "Cnpj");
+        if (i.Cnpj.empty() && Filho(id, "CpfCnpj")) {
+          i.Cnpj = Texto(Filho(id, "CpfCnpj"), "Cpf");
+          if (i.Cnpj.empty()) i.Cnpj = Texto(Filho(id, "CpfCnpj"), "Cnpj");
+        }
+        i.InscricaoMunicipal = Texto(id, "InscricaoMunicipal");
+        i.CodigoMunicipio = Texto(id, "CodigoMunicipio");
+      }
+      c.Pedido.CodigoCancelamento = Texto(inf, "CodigoCancelamento");
+    }
+    NFSe.SituacaoNfse = snNormal;
+    if (const TFiscXmlNode* j = Filho(conf, "InfConfirmacaoCancelamento")) {
+      c.Sucesso = dfe::SameTextFisc(Texto(j, "Sucesso"), "true");
+      c.DataHora = DataHora(j, "DataHora", OrdemData);
+      if (c.DataHora > TDateTime{}) NFSe.SituacaoNfse = snCancelado;
+    }
+  }
+  c.DataHora = DataHora(conf ? conf : canc, "DataHora", OrdemData);
+  if (c.DataHora > TDateTime{} || NFSe.StatusRps == srCancelado) NFSe.SituacaoNfse = snCancelado;
+}
+
 void TNFSeR_ABRASFv2::LerInfNfse(const TFiscXmlNode* inf) {
+  const std::string& idAttr = FpAOwner.ConfigGeral().Identificador;
+  NFSe.infNFSe.ID = idAttr.empty() ? std::string() : Atributo(inf, idAttr);
   NFSe.Numero = Texto(inf, "Numero");
   NFSe.CodigoVerificacao = Texto(inf, "CodigoVerificacao");
   NFSe.DataEmissao = DataHora(inf, "DataEmissao", OrdemData);
   NFSe.NfseSubstituida = Texto(inf, "NfseSubstituida");
   NFSe.OutrasInformacoes = ComQuebras(Texto(inf, "OutrasInformacoes"));
   NFSe.ValorCredito = Decimal(inf, "ValorCredito");
-  NFSe.ChaveAcesso = Texto(inf, "ChaveAcesso");
+  NFSe.Link = Texto(inf, "UrlNfse");
+  if (NFSe.Link.empty()) NFSe.Link = Texto(inf, "LinkNota");
+  NFSe.Link = texto::Substituir(NFSe.Link, "&amp;", "&");
+  // The key under any of its names; else the note's identifier, else its code.
+  for (const char* nome : {"ChaveAcesso", "ChaveADN", "ChaveAcessoNacional"})
+    if (NFSe.ChaveAcesso = Texto(inf, nome); !NFSe.ChaveAcesso.empty()) break;
+  if (NFSe.ChaveAcesso.empty()) NFSe.ChaveAcesso = NFSe.infNFSe.ID;
+  if (NFSe.ChaveAcesso.empty()) NFSe.ChaveAcesso = NFSe.CodigoVerificacao;
   if (const TFiscXmlNode* v = Filho(inf, "ValoresNfse")) {
     NFSe.ValoresNfse.BaseCalculo = Decimal(v, "BaseCalculo");
     NFSe.ValoresNfse.Aliquota = Decimal(v, "Aliquota");
@@ -93,10 +134,11 @@ void TNFSeR_ABRASFv2::LerDeclaracao(const TFiscXmlNode* d) {
     const TFiscXmlNode* id = Filho(rps, "IdentificacaoRps");
     NFSe.IdentificacaoRps.Numero = Texto(id, "Numero");
     NFSe.IdentificacaoRps.Serie = Texto(id, "Serie");
-    const std::string tipo = Texto(id, "Tipo");
-    NFSe.IdentificacaoRps.Tipo = tipo == "2" ? trNFConjugada : tipo == "3" ? trCupom : trRPS;
+    bool ok = false;
+    NFSe.IdentificacaoRps.Tipo = FpAOwner.StrToTipoRPS(ok, Texto(id, "Tipo"));
     NFSe.DataEmissaoRps = DataHora(rps, "DataEmissao", OrdemData);
-    NFSe.StatusRps = Texto(rps, "Status") == "2" ? srCancelado : srNormal;
+    NFSe.StatusRps = FpAOwner.StrToStatusRPS(ok, Texto(rps, "Status"));
+    if (NFSe.StatusRps == srCancelado) NFSe.SituacaoNfse = snCancelado;
   }
   NFSe.Competencia = DataHora(d, "Competencia", OrdemData);
   if (const TFiscXmlNode* s = Filho(d, "Servico")) {
@@ -116,8 +158,8 @@ void TNFSeR_ABRASFv2::LerDeclaracao(const TFiscXmlNode* d) {
       val.DescontoIncondicionado = Decimal(v, "DescontoIncondicionado");
       val.DescontoCondicionado = Decimal(v, "DescontoCondicionado");
     }
-    const std::string ret = Texto(s, "IssRetido");
-    sv.Valores.IssRetido = ret == "1" ? stRetencao : ret == "3" ? stSubstituicao : stNormal;
+    bool ok = false;
+    sv.Valores.IssRetido = FpAOwner.StrToSituacaoTributaria(ok, Texto(s, "IssRetido"));
     // The national groups after the layout's own values (they refine them).
     if (const TFiscXmlNode* v = Filho(s, "Valores"); v && GruposNacionais) {
       LerTribNacional(v, sv.Valores, true);
@@ -181,9 +223,9 @@ void TNFSeR_ABRASFv2::LerDeclaracao(const TFiscXmlNode* d) {
     }
     LerContato(t, NFSe.Tomador.Contato);
   }
-  const std::string sn = Texto(d, "OptanteSimplesNacional");
-  NFSe.OptanteSimplesNacional = sn == "1" ? snSim : snNao;
-  NFSe.IncentivadorCultural = Texto(d, "IncentivoFiscal") == "1" ? snSim : snNao;
+  bool ok = false;
+  NFSe.OptanteSimplesNacional = FpAOwner.StrToSimNao(ok, Texto(d, "OptanteSimplesNacional"));
+  NFSe.IncentivadorCultural = FpAOwner.StrToSimNao(ok, Texto(d, "IncentivoFiscal"));
 }
 
 // ---- the INI text -------------------------------------------------------------

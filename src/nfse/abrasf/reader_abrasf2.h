@@ -23,6 +23,8 @@ class TNFSeR_ABRASFv2 : public TNFSeR_ABRASF {
  protected:
   void LerInfNfse(No inf);
   void LerDeclaracao(No dec);
+  // The cancellation group of a CompNfse: its request, its moment and the note's state.
+  void LerConfirmacao(No canc);
   static std::string LerCpfCnpj(No n);
 
   // The INI sections of this layout after the shared ones, in its order;

@@ -110,5 +110,68 @@ TEST_F(NFSeIniABRASF2, SectionsDefaultsAndUntouchedFields) {
   EXPECT_EQ(r.infNFSe.IBSCBS.cLocalidadeIncid, 3550308);
 }
 
+
+// The XML reader: the cancellation group counts once dated, the substitution
+// wins over it, and the key and link fall back as the layout allows.
+TEST_F(NFSeIniABRASF2, XmlCancellationSubstitutionKeyAndLink) {
+  auto nota = [](const std::string& extraInf, const std::string& grupos) {
+    return "<CompNfse xmlns=\"http://www.abrasf.org.br/nfse.xsd\"><Nfse><InfNfse Id=\"nfse77\"><Numero>77</Numero>"
+           "<CodigoVerificacao>CV77</CodigoVerificacao><DataEmissao>2026-03-10T10:00:00</DataEmissao>" +
+           extraInf +
+           "<DeclaracaoPrestacaoServico><InfDeclaracaoPrestacaoServico><Rps><IdentificacaoRps><Numero>5</Numero>"
+           "<Serie>A</Serie><Tipo>3</Tipo></IdentificacaoRps><DataEmissao>2026-03-10</DataEmissao><Status>1</Status>"
+           "</Rps><Servico><Valores><ValorServicos>100.00</ValorServicos></Valores><IssRetido>1</IssRetido>"
+           "<ItemListaServico>01.01</ItemListaServico><Discriminacao>X</Discriminacao></Servico>"
+           "<OptanteSimplesNacional>1</OptanteSimplesNacional></InfDeclaracaoPrestacaoServico>"
+           "</DeclaracaoPrestacaoServico></InfNfse></Nfse>" + grupos + "</CompNfse>";
+  };
+  const std::string datado =
+      "<NfseCancelamento><Confirmacao Id=\"C1\"><Pedido><InfPedidoCancelamento><IdentificacaoNfse><Numero>77</Numero>"
+      "<CpfCnpj><Cnpj>11222333000181</Cnpj></CpfCnpj><CodigoMunicipio>3106200</CodigoMunicipio></IdentificacaoNfse>"
+      "<CodigoCancelamento>2</CodigoCancelamento></InfPedidoCancelamento></Pedido>"
+      "<DataHora>2026-03-11T09:00:00</DataHora></Confirmacao></NfseCancelamento>";
+  auto ler = [&](const std::string& xml) {
+    TNFSe n;
+    TtpXML tipo{};
+    std::string tratado;
+    EXPECT_TRUE(c_->Provider()->LerXML(xml, n, tipo, tratado));
+    return n;
+  };
+  c_->Provider()->ConfigGeral().Identificador = "Id";
+
+  TNFSe n = ler(nota("<UrlNfse></UrlNfse><LinkNota>https://nfse.exemplo/ver?n=77&amp;c=CV77</LinkNota>", datado));
+  EXPECT_EQ(n.SituacaoNfse, snCancelado);
+  EXPECT_EQ(n.NfseCancelamento.DataHora, dfe::EncodeDateTime(2026, 3, 11, 9, 0, 0));
+  EXPECT_EQ(n.NfseCancelamento.InfID, "C1");
+  EXPECT_EQ(n.NfseCancelamento.Pedido.IdentificacaoNfse.Cnpj, "11222333000181");
+  EXPECT_EQ(n.NfseCancelamento.Pedido.CodigoCancelamento, "2");
+  EXPECT_EQ(n.Link, "https://nfse.exemplo/ver?n=77&c=CV77");
+  EXPECT_EQ(n.ChaveAcesso, "nfse77");  // no key element: the identifier
+  EXPECT_EQ(n.IdentificacaoRps.Tipo, trCupom);
+  EXPECT_EQ(n.OptanteSimplesNacional, snSim);
+  EXPECT_EQ(n.Servico.Valores.IssRetido, stRetencao);
+
+  // An undated cancellation group is no cancellation.
+  std::string semData = datado;
+  semData.replace(semData.find("<DataHora>"), std::string("<DataHora>2026-03-11T09:00:00</DataHora>").size(), "");
+  n = ler(nota("", semData));
+  EXPECT_EQ(n.SituacaoNfse, snNormal);
+  EXPECT_EQ(n.ChaveAcesso, "nfse77");
+
+  // Cancelled and substituted: the substitution is the note's state.
+  n = ler(nota("<ChaveAcesso>31062000000000000000000000000000000000000077</ChaveAcesso>",
+               datado + "<NfseSubstituicao><SubstituicaoNfse><NfseSubstituidora>78</NfseSubstituidora>"
+                        "</SubstituicaoNfse></NfseSubstituicao>"));
+  EXPECT_EQ(n.SituacaoNfse, snSubstituido);
+  EXPECT_EQ(n.NfseSubstituidora, "78");
+  EXPECT_EQ(n.ChaveAcesso, "31062000000000000000000000000000000000000077");
+
+  // Without identifier attribute nor key, the verification code.
+  c_->Provider()->ConfigGeral().Identificador.clear();
+  n = ler(nota("", ""));
+  EXPECT_EQ(n.ChaveAcesso, "CV77");
+  EXPECT_EQ(n.SituacaoNfse, snNormal);
+}
+
 }  // namespace
 }  // namespace quinvo::nfse
