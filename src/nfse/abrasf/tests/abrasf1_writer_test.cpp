@@ -29,6 +29,16 @@ class TProvedorV1 : public TFiscNFSeProviderABRASFv2 {
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo) override { return nullptr; }
 };
 
+// A municipal provider with codes of its own, as some ABRASF 1 vendors use.
+class TProvedorCodigos : public TProvedorV1 {
+ public:
+  using TProvedorV1::TProvedorV1;
+  std::string SimNaoToStr(TnfseSimNao v) override { return v == snSim ? "S" : "N"; }
+  std::string StatusRPSToStr(TStatusRPS v) override { return v == srNormal ? "N" : "C"; }
+  std::string TipoRPSToStr(TTipoRPS) override { return "R"; }
+  std::string SituacaoTributariaToStr(TnfseSituacaoTributaria v) override { return v == stRetencao ? "R" : "T"; }
+};
+
 void Preencher(TNFSe& n) {
   n.IdentificacaoRps.Numero = "0015";
   n.IdentificacaoRps.Serie = "A";
@@ -109,6 +119,18 @@ TEST_F(NFSeWriterABRASF1, DefaultsWriteTheLayoutInOrder) {
                               "InscricaoEstadual", "InformacoesComplementares", "IntermediarioServico",
                               "ConstrucaoCivil"})
     EXPECT_EQ(x.find(ausente), std::string::npos) << ausente;
+}
+
+TEST_F(NFSeWriterABRASF1, CodesComeFromTheProvider) {
+  TProvedorCodigos p(*c_);
+  p.Configuracao();
+  nfse_.StatusRps = srCancelado;
+  nfse_.OptanteSimplesNacional = snSim;
+  TNFSeW_ABRASFv1 w(nfse_, p);
+  const std::string x = Gerar(w);
+  for (const char* s : {"<Tipo>R</Tipo>", "<OptanteSimplesNacional>S</OptanteSimplesNacional>",
+                        "<IncentivadorCultural>N</IncentivadorCultural>", "<Status>C</Status>", "<IssRetido>T</IssRetido>"})
+    EXPECT_NE(x.find(s), std::string::npos) << s << " missing in " << x;
 }
 
 TEST_F(NFSeWriterABRASF1, OccurrenceSettingsMoveAndHideElements) {
