@@ -41,6 +41,9 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
   std::vector<std::string> CodigosTipoRps, CodigosStatusRps;
   // The rate always written when the ISS is withheld.
   bool AliquotaNaRetencao = false;
+  // ResponsavelRetencao only when the ISS is withheld, or left out only when
+  // it is plainly not (the layout writes it whatever the ISS situation).
+  bool RespRetencaoSoNaRetencao = false, RespRetencaoSemIssNormal = false;
   // The PIS/COFINS tax situation and retention type right after the values.
   bool PisCofinsNoServico = false;
   int NrOcorrDiscriminacao_1 = 1, NrOcorrDiscriminacao_2 = -1, NrOcorrCodigoMunic_1 = 1, NrOcorrCodigoMunic_2 = -1,
@@ -155,6 +158,7 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
   dfe::TFiscXmlNodePtr GerarPrestador();
   dfe::TFiscXmlNodePtr GerarTomador();
   dfe::TFiscXmlNodePtr GerarCpfCnpj(const std::string& doc);
+  long long ExigibilidadeISSComoInteiro(TnfseExigibilidadeISS v);
   dfe::TFiscXmlNodePtr GerarDeducao(const TDocDeducao& d);
   // The groups of the GovDigital 2.01 declaration (null when empty).
   dfe::TFiscXmlNodePtr GerarImovelGovDigital();

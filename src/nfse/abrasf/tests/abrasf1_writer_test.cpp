@@ -1,7 +1,9 @@
 // The ABRASF 1 RPS writer: element order, occurrence settings, the rate and
-// item-code forms, and the groups it leaves out.
+// item-code forms, and the groups it leaves out; the ABRASF 2 writer's
+// switches and codes beside it.
 #include <gtest/gtest.h>
 
+#include "dfe/base/exception.h"
 #include "dfe/xml/fisc_xml_document.h"
 #include "nfse/abrasf/provider_abrasf2.h"
 #include "nfse/abrasf/writer_abrasf1.h"
@@ -267,6 +269,58 @@ TEST_F(NFSeWriterABRASF1, ItemsRewriteTheDescriptionWhenAFormIsSet) {
       EXPECT_NE(x.find("<Discriminacao>" + esperado + "</Discriminacao>"), std::string::npos) << versao << x;
     }
   }
+}
+
+}  // namespace
+}  // namespace quinvo::nfse
+
+namespace quinvo::nfse {
+namespace {
+
+// A provider of the ABRASF 2 layout with codes of its own, the liability of
+// the ISS included ("X" for a code that is not a number).
+class TProvedorCodigos2 : public TProvedorCodigos {
+ public:
+  using TProvedorCodigos::TProvedorCodigos;
+  std::string ExigibilidadeISSToStr(TnfseExigibilidadeISS v) override { return v == exiExigivel ? "9" : "X"; }
+};
+
+// Who withholds is written whatever the ISS situation (only a provider code
+// left empty keeps it out); every coded element takes the provider's code.
+TEST_F(NFSeWriterABRASF1, Abrasf2CodesComeFromTheProviderAndTheWithholderIsAlwaysWritten) {
+  nfse_.Servico.Valores.IssRetido = stNormal;
+  {
+    TNFSeW_ABRASFv2 w(nfse_, *c_->Provider());
+    ASSERT_TRUE(w.GerarXml());
+    const std::string x = w.Document().Xml();
+    EXPECT_NE(x.find("<IssRetido>2</IssRetido><ResponsavelRetencao>1</ResponsavelRetencao>"), std::string::npos) << x;
+    EXPECT_NE(x.find("<ExigibilidadeISS>1</ExigibilidadeISS>"), std::string::npos) << x;
+  }
+  {
+    TNFSe semResponsavel = nfse_;
+    semResponsavel.Servico.ResponsavelRetencao = rtNenhum;
+    TNFSeW_ABRASFv2 w(semResponsavel, *c_->Provider());
+    ASSERT_TRUE(w.GerarXml());
+    EXPECT_EQ(w.Document().Xml().find("ResponsavelRetencao"), std::string::npos);
+  }
+  TProvedorCodigos2 p(*c_);
+  p.Configuracao();
+  nfse_.StatusRps = srCancelado;
+  nfse_.OptanteSimplesNacional = snSim;
+  nfse_.Servico.ExigibilidadeISS = exiExigivel;
+  {
+    TNFSe n = nfse_;
+    TNFSeW_ABRASFv2 w(n, p);
+    ASSERT_TRUE(w.GerarXml());
+    const std::string x = w.Document().Xml();
+    for (const char* s : {"<Tipo>R</Tipo>", "<Status>C</Status>", "<IssRetido>T</IssRetido>",
+                          "<ExigibilidadeISS>9</ExigibilidadeISS>", "<OptanteSimplesNacional>S</OptanteSimplesNacional>",
+                          "<IncentivoFiscal>N</IncentivoFiscal>"})
+      EXPECT_NE(x.find(s), std::string::npos) << s << " missing in " << x;
+  }
+  nfse_.Servico.ExigibilidadeISS = exiImunidade;
+  TNFSeW_ABRASFv2 w(nfse_, p);
+  EXPECT_THROW(w.GerarXml(), dfe::EConvertError);
 }
 
 }  // namespace
