@@ -387,6 +387,13 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarInfDeclaracaoPrestacaoServico() {
   n->AppendChild(GerarPrestador());
   if (auto t = GerarTomador()) n->AppendChild(std::move(t));
   if (auto i = GerarIntermediarioServico()) n->AppendChild(std::move(i));
+  if (const auto& c = NFSe.ConstrucaoCivil; !LayoutGovDigital201 && (!c.CodigoObra.empty() || !c.Art.empty())) {
+    // The work's code when it has one; else its technical-responsibility record.
+    auto e = CreateElement("ConstrucaoCivil");
+    Campo(e.get(), tcStr, "#51", "CodigoObra", 1, 15, c.CodigoObra.empty() ? 0 : 1, c.CodigoObra, "Código da Obra");
+    Campo(e.get(), tcStr, "#52", "Art", 1, 15, c.CodigoObra.empty() ? 1 : 0, c.Art, "Arte");
+    n->AppendChild(std::move(e));
+  }
   if (LayoutGovDigital201) {
     // Its own order: the work, the regimes, foreign trade and the event.
     if (auto c = GerarConstrucaoCivilGovDigital()) n->AppendChild(std::move(c));
@@ -721,6 +728,9 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarTomador() {
             "Inscrição Estadual");
     tom->AppendChild(std::move(i));
   }
+  // The foreign taker's tax number, in the 2.03 and 2.04 layouts.
+  if ((VersaoNFSe == ve203 || VersaoNFSe == ve204) && t.Endereco.UF == "EX" && !id.Nif.empty())
+    Campo(tom.get(), tcStr, "#38", "NifTomador", 1, 40, 1, id.Nif);
   Campo(tom.get(), tcStr, "#38", "RazaoSocial", 1, 115, 0, t.RazaoSocial, "Razão social ou Nome");
   const auto& e = t.Endereco;
   auto exterior = e.CodigoMunicipio == "9999999" ? GerarEnderecoExterior() : nullptr;

@@ -323,5 +323,33 @@ TEST_F(NFSeWriterABRASF1, Abrasf2CodesComeFromTheProviderAndTheWithholderIsAlway
   EXPECT_THROW(w.GerarXml(), dfe::EConvertError);
 }
 
+// The building work: its code, else its record; the foreign taker's NIF
+// only in the layouts that have it.
+TEST_F(NFSeWriterABRASF1, Abrasf2BuildingWorkAndForeignTaxNumber) {
+  nfse_.Tomador.Endereco.UF = "EX";
+  nfse_.Tomador.IdentificacaoTomador.Nif = "FR123";
+  struct TCaso {
+    const char *obra, *art;
+    TVersaoNFSe versao;
+    const char *tem, *naoTem;
+  } casos[] = {
+      {"", "ART9", ve202, "<ConstrucaoCivil><Art>ART9</Art></ConstrucaoCivil>", "NifTomador"},
+      {"OB1", "", ve203, "<ConstrucaoCivil><CodigoObra>OB1</CodigoObra></ConstrucaoCivil>", "<Art>"},
+      {"", "", ve204, "<NifTomador>FR123</NifTomador><RazaoSocial>Cliente</RazaoSocial>", "ConstrucaoCivil"},
+  };
+  for (const auto& c : casos) {
+    TNFSe n = nfse_;
+    n.ConstrucaoCivil.CodigoObra = c.obra;
+    n.ConstrucaoCivil.Art = c.art;
+    TNFSeW_ABRASFv2 w(n, *c_->Provider());
+    w.VersaoNFSe = c.versao;
+    ASSERT_TRUE(w.GerarXml());
+    const std::string x = w.Document().Xml();
+    EXPECT_NE(x.find(c.tem), std::string::npos) << c.tem << "\n" << x;
+    EXPECT_EQ(x.find(c.naoTem), std::string::npos) << c.naoTem;
+    if (*c.obra || *c.art) EXPECT_LT(x.find("<ConstrucaoCivil>"), x.find("<OptanteSimplesNacional>"));
+  }
+}
+
 }  // namespace
 }  // namespace quinvo::nfse
