@@ -48,33 +48,6 @@ std::string Data(dfe::TDateTime d) {
   return buf;
 }
 
-// The whole first element of a name in a text (any prefix), or "".
-std::string Elemento(const std::string& xml, const std::string& nome) {
-  for (size_t p = xml.find('<'); p != std::string::npos; p = xml.find('<', p + 1)) {
-    size_t ini = p + 1;
-    const size_t fimNome = xml.find_first_of(" >/", ini);
-    if (fimNome == std::string::npos) return {};
-    const std::string tag = xml.substr(ini, fimNome - ini);
-    const size_t dois = tag.find(':');
-    if ((dois == std::string::npos ? tag : tag.substr(dois + 1)) != nome) continue;
-    const std::string fecho = "</" + tag + ">";
-    const size_t fim = xml.find(fecho, fimNome);
-    if (fim == std::string::npos) return {};
-    return xml.substr(p, fim + fecho.size() - p);
-  }
-  return {};
-}
-
-// The attributes of the first start tag of a text.
-std::string AtributosDaRaiz(const std::string& xml) {
-  const std::string x = SemDeclaracao(xml);
-  const size_t a = x.find('<');
-  const size_t espaco = x.find_first_of(" >", a);
-  const size_t fim = x.find('>', a);
-  if (a == std::string::npos || espaco == std::string::npos || fim == std::string::npos || espaco >= fim) return {};
-  return texto::TrimFisc(x.substr(espaco, fim - espaco));
-}
-
 }  // namespace
 
 void TFiscNFSeProviderABRASFv1::Configuracao() {
@@ -327,16 +300,6 @@ bool TFiscNFSeProviderABRASFv1::LerListaNfse(const TFiscXmlNode* l, TNFSeWebserv
   return true;
 }
 
-std::string TFiscNFSeProviderABRASFv1::SalvarXmlCancelamento(const std::string& nome, const std::string& conteudo) {
-  auto& cfg = FAOwner.ConfiguracoesNFSe();
-  if (!cfg.Arquivos().Salvar) return {};
-  const std::string pasta =
-      cfg.Arquivos().GetPathCan(cfg.Geral().Emitente.CNPJ, cfg.Geral().Emitente.DadosEmitente.InscricaoEstadual);
-  const std::string arq = (std::filesystem::path(pasta) / (nome + ".xml")).string();
-  FAOwner.DFe().Gravar(arq, conteudo, {}, true);
-  return arq;
-}
-
 void TFiscNFSeProviderABRASFv1::TratarRetornoCancela(const TFiscXmlNode* raiz, TNFSeCancelaNFSeResponse& c) {
   // The document of an earlier cancellation is not this one's.
   c.PathNome.clear();
@@ -372,9 +335,9 @@ void TFiscNFSeProviderABRASFv1::TratarRetornoCancela(const TFiscXmlNode* raiz, T
   rc.Situacao = "Cancelado";
   // The cancellation document: the request as sent and the confirmation as
   // returned, under the attributes of the sent root.
-  const std::string doc = "<Cancelamento " + AtributosDaRaiz(c.ArquivoEnvio) + ">" +
-                          Elemento(c.ArquivoEnvio, "Pedido") +
-                          Elemento(c.ArquivoRetorno, "InfConfirmacaoCancelamento") + "</Cancelamento>";
+  const std::string doc = "<Cancelamento " + AtributosDaRaizXml(c.ArquivoEnvio) + ">" +
+                          ElementoXml(c.ArquivoEnvio, "Pedido") +
+                          ElementoXml(c.ArquivoRetorno, "InfConfirmacaoCancelamento") + "</Cancelamento>";
   c.PathNome = SalvarXmlCancelamento(ped.InfID + "-procCancNFSe", doc);
 }
 

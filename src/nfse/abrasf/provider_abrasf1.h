@@ -37,8 +37,6 @@ class TFiscNFSeProviderABRASFv1 : public TFiscNFSeXProvider {
   bool LerCompNfse(const dfe::TFiscXmlNode* nfse, const dfe::TFiscXmlNode* comp, TNFSeWebserviceResponse& r,
                    bool porLote);
   void LerSubstituicaoNFSe(const dfe::TFiscXmlNode* comp, TNFSeWebserviceResponse& r);
-  // Stores a cancellation document; its full name, or "" when not written.
-  std::string SalvarXmlCancelamento(const std::string& nome, const std::string& conteudo);
 
  private:
   void PrepararEmitir(TNFSeEmiteResponse& r);

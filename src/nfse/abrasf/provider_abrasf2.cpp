@@ -157,20 +157,20 @@ void TFiscNFSeProviderABRASFv2::PrepararCancela(TNFSeCancelaNFSeResponse& r) {
   const auto& i = r.InfCancelamento();
   if (i.NumeroNFSe.empty()) return (void)r.AdicionarErro("X108", "Número da NFSe não informado.");
   if (i.CodCancelamento.empty()) return (void)r.AdicionarErro("X109", "Código de Cancelamento não informado.");
-  if (FConfigGeral.CancPreencherMotivo && i.MotCancelamento.empty())
-    return (void)r.AdicionarErro("X110", "Motivo do Cancelamento não informado.");
+  // The series, the reason and the verification code are checked in that
+  // order: the first one missing is the one reported.
   if (FConfigGeral.CancPreencherSerieNfse && i.SerieNFSe.empty())
     return (void)r.AdicionarErro("X112", "Série da NFSe não informada.");
+  if (FConfigGeral.CancPreencherMotivo && i.MotCancelamento.empty())
+    return (void)r.AdicionarErro("X110", "Motivo do Cancelamento não informado.");
   if (FConfigGeral.CancPreencherCodVerificacao && i.CodVerificacao.empty())
     return (void)r.AdicionarErro("X117", "Código de Verificação/Validação não informado.");
   const TDocElement& el = FConfigMsgDados.CancelarNFSe;
   TNFSeParamsResponse p = Espacos(el);
   const std::string ns2 = el.xmlns.empty() ? std::string() : " xmlns=\"" + el.xmlns + "\"";
   const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
-  const std::string id = FConfigGeral.Identificador.empty()
-                             ? std::string()
-                             : " " + FConfigGeral.Identificador + "=\"Canc_" + texto::LetrasENumerosMaiusculas(e.CNPJ) +
-                                   texto::SomenteNumeros(e.InscMun) + i.NumeroNFSe + "\"";
+  const std::string id =
+      GetIdCancelamento(texto::LetrasENumerosMaiusculas(e.CNPJ), texto::SomenteNumeros(e.InscMun), i.NumeroNFSe);
   std::string ident = Tag(p.Prefixo2, "Numero", i.NumeroNFSe) +
                       (FConfigGeral.CancPreencherSerieNfse
                            ? Tag(p.Prefixo2, "Serie", texto::EscaparXml(texto::TrimFisc(i.SerieNFSe)))
@@ -188,13 +188,21 @@ void TFiscNFSeProviderABRASFv2::PrepararCancela(TNFSeCancelaNFSeResponse& r) {
 void TFiscNFSeProviderABRASFv2::PrepararSubstitui(TNFSeSubstituiNFSeResponse& r) {
   if (r.PedCanc.empty()) return (void)r.AdicionarErro("X107", "Pedido de Cancelamento não informado.");
   auto& notas = FAOwner.NotasFiscais();
-  if (notas.Count() < 1) return (void)r.AdicionarErro("X002", "Nenhum RPS adicionado ao componente.");
-  TNFSeParamsResponse p = Espacos(FConfigMsgDados.SubstituirNFSe);
-  const std::string rps = PrepararRps(notas.Items(0), FConfigAssinar.RpsSubstituirNFSe, p, r);
+  const int n = notas.Count();
+  if (n < 1) r.AdicionarErro("X002", "Nenhum RPS adicionado ao componente.");
+  if (n > 1)
+    r.AdicionarErro("X003", "Conjunto de RPS transmitidos (máximo de 1 RPS) excedido. Quantidade atual: " +
+                                std::to_string(n));
   if (r.Erros().Count() > 0) return;
+  TNFSeParamsResponse p = Espacos(FConfigMsgDados.SubstituirNFSe);
+  TNotaFiscal& nota = notas.Items(0);
+  const std::string rps = PrepararRps(nota, FConfigAssinar.RpsSubstituirNFSe, p, r);
+  if (r.Erros().Count() > 0) return;
+  // The substitution is named after the new RPS, not the note it replaces.
   const std::string id = FConfigGeral.Identificador.empty()
                              ? std::string()
-                             : " " + FConfigGeral.Identificador + "=\"Sub_" + r.InfCancelamento().NumeroNFSe + "\"";
+                             : " " + FConfigGeral.Identificador + "=\"Sub_" +
+                                   texto::SomenteNumeros(nota.NFSe().IdentificacaoRps.Numero) + "\"";
   r.ArquivoEnvio = Tag(p.Prefixo, p.TagEnvio, Tag(p.Prefixo, "SubstituicaoNfse", r.PedCanc + rps, id), p.NameSpace);
 }
 
@@ -350,6 +358,57 @@ void TFiscNFSeProviderABRASFv2::LerSubstituicaoNFSe(const TFiscXmlNode* comp, TN
   if (!r.NumNotaSubstituidora.empty()) r.DescSituacao = "Nota Substituida";
 }
 
+void TFiscNFSeProviderABRASFv2::TratarRetornoCancela(const TFiscXmlNode* raiz, TNFSeCancelaNFSeResponse& c) {
+  // The document of an earlier cancellation is not this one's.
+  c.PathNome.clear();
+  const TFiscXmlNode* ret = Filho(raiz, "RetCancelamento");
+  if (!ret) ret = Filho(raiz, "RetornoCancelamento");
+  if (!ret) return (void)c.AdicionarErro("X209", "Retorno do Cancelamento não encontrado.");
+  LerMensagensRetorno(ret, c);
+  const TFiscXmlNode* canc = Filho(ret, "NfseCancelamento");
+  if (!canc) return (void)c.AdicionarErro("X210", "Nfse do Cancelamento não encontrada.");
+  const TFiscXmlNode* k = Filho(canc, "Confirmacao");
+  if (!k) k = Filho(canc, "ConfirmacaoCancelamento");
+  if (!k) k = canc;
+  auto& rc = c.RetCancelamento();
+  rc.DataHora = DataHora(k, "DataHora", FOrdemData);
+  const TFiscXmlNode* ped = Filho(k, "Pedido");
+  if (!ped) ped = Filho(k, "PedidoCancelamento");
+  const TFiscXmlNode* inf = Filho(ped ? ped : k, "InfPedidoCancelamento");
+  if (!inf) return;
+  auto& pedido = rc.Pedido();
+  pedido.InfID = Atributo(inf, FConfigAssinar.IncluirURI ? FConfigGeral.Identificador : std::string("ID"));
+  pedido.CodigoCancelamento = Texto(inf, "CodigoCancelamento");
+  const TFiscXmlNode* id = Filho(inf, "IdentificacaoNfse");
+  if (!id) return;
+  std::string cnpj;
+  if (const TFiscXmlNode* doc = Filho(id, "CpfCnpj")) {
+    cnpj = Texto(doc, "Cnpj");
+    if (cnpj.empty()) cnpj = Texto(doc, "Cpf");
+  } else {
+    cnpj = Texto(id, "Cnpj");
+  }
+  pedido.IdentificacaoNfse.Numero = pedido.NumeroNFSe = Texto(id, "Numero");
+  pedido.IdentificacaoNfse.Cnpj = pedido.CpfCnpj = cnpj;
+  pedido.IdentificacaoNfse.InscricaoMunicipal = pedido.InscricaoMunicipal = Texto(id, "InscricaoMunicipal");
+  pedido.IdentificacaoNfse.CodigoMunicipio = pedido.CodigoMunicipio = Texto(id, "CodigoMunicipio");
+  if (rc.DataHora > dfe::TDateTime{}) {
+    rc.Sucesso = "Sim";
+    rc.Situacao = "Cancelado";
+    c.SucessoCanc = true;
+    c.DataCanc = rc.DataHora;
+    c.DescSituacao = "Nota Cancelada";
+    // The request as sent and the moment as returned, under the sent root's attributes.
+    const std::string doc = "<Cancelamento " + AtributosDaRaizXml(c.ArquivoEnvio) + ">" +
+                            ElementoXml(c.ArquivoEnvio, "Pedido") + ElementoXml(c.ArquivoRetorno, "DataHora") +
+                            "</Cancelamento>";
+    c.PathNome = SalvarXmlCancelamento(pedido.InfID + "-procCancNFSe", doc);
+  } else {
+    rc.Sucesso.clear();
+    rc.Situacao.clear();
+  }
+}
+
 void TFiscNFSeProviderABRASFv2::TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) {
   // The layout has no batch-situation answer to read: a layout built on
   // this one that sends the query reads its answer itself.
@@ -428,6 +487,8 @@ void TFiscNFSeProviderABRASFv2::TratarRetorno(TServicoNFSe s, TNFSeWebserviceRes
         // The services-taken answer may carry its CompNfse right under the root.
         if (!lista && FAOwner.WebService().ConsultaNFSe.Metodo == tmConsultarNFSeServicoTomado) lista = raiz;
         for (const auto* comp : listaCompNfse(lista, true)) {
+          LerCancelamentoCompNfse(comp, r);
+          LerSubstituicaoNFSe(comp, r);
           if (!Filho(comp, "Nfse")) return;
           LerCompNfse(comp, r);
         }
@@ -466,33 +527,13 @@ void TFiscNFSeProviderABRASFv2::TratarRetorno(TServicoNFSe s, TNFSeWebserviceRes
         SalvarXmlNfse(CarregarXmlNfse(nota, comp->OuterXml()));
         return;
       }
-      case TServicoNFSe::CancelaNFSe: {
-        auto& c = FAOwner.WebService().CancelaNFSe;
-        const TFiscXmlNode* ret = Filho(raiz, "RetCancelamento");
-        if (!ret) ret = Filho(raiz, "RetornoCancelamento");
-        if (!ret) return (void)c.AdicionarErro("X209", "Retorno do Cancelamento não encontrado.");
-        LerMensagensRetorno(ret, c);
-        const TFiscXmlNode* canc = Filho(ret, "NfseCancelamento");
-        if (!canc) return (void)c.AdicionarErro("X210", "Nfse do Cancelamento não encontrada.");
-        const TFiscXmlNode* k = Filho(canc, "Confirmacao");
-        if (!k) k = Filho(canc, "ConfirmacaoCancelamento");
-        if (!k) k = canc;
-        auto& rc = c.RetCancelamento();
-        rc.DataHora = DataHora(k, "DataHora", FOrdemData);
-        const TFiscXmlNode* inf = Descendente(k, "InfPedidoCancelamento");
-        rc.Pedido().CodigoCancelamento = Texto(inf, "CodigoCancelamento");
-        rc.Pedido().NumeroNFSe = Texto(Filho(inf, "IdentificacaoNfse"), "Numero");
-        if (rc.DataHora > dfe::TDateTime{}) {
-          rc.Sucesso = "Sim";
-          rc.Situacao = "Cancelado";
-          c.SucessoCanc = true;
-          c.DataCanc = rc.DataHora;
-          c.DescSituacao = "Nota Cancelada";
-        }
-        return;
-      }
+      case TServicoNFSe::CancelaNFSe: return TratarRetornoCancela(raiz, FAOwner.WebService().CancelaNFSe);
       case TServicoNFSe::SubstituiNFSe: {
         auto& c = FAOwner.WebService().SubstituiNFSe;
+        // The numbers and code of an earlier substitution are not this one's.
+        c.NumNotaSubstituida.clear();
+        c.NumNotaSubstituidora.clear();
+        c.CodigoVerificacao.clear();
         const TFiscXmlNode* ret = Filho(raiz, "RetSubstituicao");
         if (!ret) return (void)c.AdicionarErro("X205", "Retorno da Substituição não encontrado.");
         LerMensagensRetorno(ret, c);
@@ -508,8 +549,13 @@ void TFiscNFSeProviderABRASFv2::TratarRetorno(TServicoNFSe s, TNFSeWebserviceRes
           return LerCompNfse(comp, c).NFSe().Numero;
         };
         c.NumNotaSubstituida = numero(a);
-        if (c.NumNotaSubstituida.empty()) return;
-        c.DescSituacao = "Nota Substituida";
+        const TFiscXmlNode* compA = Filho(a, "CompNfse");
+        if (!compA || !Filho(compA, "Nfse")) return;
+        if (const TFiscXmlNode* inf = Filho(Filho(compA, "Nfse"), "InfNfse")) {
+          c.CodigoVerificacao = Texto(inf, "CodigoVerificacao");
+          c.Data = DataHora(inf, "DataEmissao", FOrdemData);
+        }
+        if (!c.NumNotaSubstituida.empty()) c.DescSituacao = "Nota Substituida";
         const TFiscXmlNode* b = Filho(ret, "NfseSubstituidora");
         if (!b) return (void)c.AdicionarErro("X207", "Nfse Substituidora não encontrada.");
         c.NumNotaSubstituidora = numero(b);

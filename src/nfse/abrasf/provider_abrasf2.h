@@ -46,6 +46,7 @@ class TFiscNFSeProviderABRASFv2 : public TFiscNFSeXProvider {
   void PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r);
   void PrepararCancela(TNFSeCancelaNFSeResponse& r);
   void PrepararSubstitui(TNFSeSubstituiNFSeResponse& r);
+  void TratarRetornoCancela(const dfe::TFiscXmlNode* raiz, TNFSeCancelaNFSeResponse& c);
 };
 
 }  // namespace quinvo::nfse

@@ -23,10 +23,15 @@ std::string TNFSeR_ABRASFv2::LerCpfCnpj(const TFiscXmlNode* n) {
 
 bool TNFSeR_ABRASFv2::LerXml() {
   IniciarLeitura();
+  CarregarParamsTab();
   No raiz = CarregarRaiz();
   const std::string nome = raiz->LocalName();
+  // A note read is the document alone: nothing of what it held before stays
+  // (a document this layout cannot read leaves the note untouched).
   if (nome == "Rps") {
-    tpXML = txmlRPS;
+    NFSe.Clear();
+    NFSe.tpXML = tpXML = txmlRPS;
+    NFSe.Servico.Valores.IssRetido = stNenhum;
     LerDeclaracao(Filho(raiz, "InfDeclaracaoPrestacaoServico"));
     return true;
   }
@@ -35,155 +40,418 @@ bool TNFSeR_ABRASFv2::LerXml() {
   const TFiscXmlNode* nfse = nome == "Nfse" ? raiz : Filho(comp, "Nfse");
   const TFiscXmlNode* inf = Filho(nfse, "InfNfse");
   if (!inf) return false;
+  NFSe.Clear();
+  NFSe.tpXML = txmlNFSe;
   LerInfNfse(inf);
-  if (const TFiscXmlNode* canc = Filho(comp, "NfseCancelamento")) {
-    const TFiscXmlNode* conf = Descendente(canc, "Confirmacao");
-    NFSe.NfseCancelamento.DataHora = DataHora(conf ? conf : canc, "DataHora", OrdemData);
-    NFSe.SituacaoNfse = snCancelado;
-  }
-  if (const TFiscXmlNode* sub = Filho(comp, "NfseSubstituicao"))
+  if (const TFiscXmlNode* canc = Filho(comp, "NfseCancelamento")) LerConfirmacao(canc);
+  if (const TFiscXmlNode* sub = Filho(comp, "NfseSubstituicao")) {
     NFSe.NfseSubstituidora = Texto(Descendente(sub, "SubstituicaoNfse"), "NfseSubstituidora");
+    // Decided after the cancellation: a note with both is the substituted one.
+    if (!NFSe.NfseSubstituidora.empty()) NFSe.SituacaoNfse = snSubstituido;
+  }
+  LerCampoLink();
   // The national key, when the authority gives one, is the note's code.
   if (const std::string chave = GruposNacionais ? Texto(comp, "ChaveNotaNacional") : std::string(); !chave.empty())
     NFSe.CodigoVerificacao = chave;
   return true;
 }
 
+void TNFSeR_ABRASFv2::LerConfirmacao(const TFiscXmlNode* canc) {
+  // A cancellation group is a cancellation only once it carries its moment
+  // (or the RPS itself says cancelled): an undated one leaves the note as it is.
+  const TFiscXmlNode* conf = Descendente(canc, "Confirmacao");
+  auto& c = NFSe.NfseCancelamento;
+  if (conf) {
+    c.InfID = Atributo(conf, "Id");
+    if (const TFiscXmlNode* inf = Filho(Filho(conf, "Pedido"), "InfPedidoCancelamento")) {
+      if (const TFiscXmlNode* id = Filho(inf, "IdentificacaoNfse")) {
+        auto& i = c.Pedido.IdentificacaoNfse;
+        i.Numero = Texto(id, "Numero");
+        i.Cnpj = Texto(id, "Cnpj");
+        if (i.Cnpj.empty() && Filho(id, "CpfCnpj")) {
+          i.Cnpj = Texto(Filho(id, "CpfCnpj"), "Cpf");
+          if (i.Cnpj.empty()) i.Cnpj = Texto(Filho(id, "CpfCnpj"), "Cnpj");
+        }
+        i.InscricaoMunicipal = Texto(id, "InscricaoMunicipal");
+        i.CodigoMunicipio = Texto(id, "CodigoMunicipio");
+      }
+      c.Pedido.CodigoCancelamento = Texto(inf, "CodigoCancelamento");
+    }
+    NFSe.SituacaoNfse = snNormal;
+    if (const TFiscXmlNode* j = Filho(conf, "InfConfirmacaoCancelamento")) {
+      c.Sucesso = dfe::SameTextFisc(Texto(j, "Sucesso"), "true");
+      c.DataHora = DataHora(j, "DataHora", OrdemData);
+      if (c.DataHora > TDateTime{}) NFSe.SituacaoNfse = snCancelado;
+    }
+  }
+  c.DataHora = DataHora(conf ? conf : canc, "DataHora", OrdemData);
+  if (c.DataHora > TDateTime{} || NFSe.StatusRps == srCancelado) NFSe.SituacaoNfse = snCancelado;
+}
+
 void TNFSeR_ABRASFv2::LerInfNfse(const TFiscXmlNode* inf) {
+  const std::string& idAttr = FpAOwner.ConfigGeral().Identificador;
+  NFSe.infNFSe.ID = idAttr.empty() ? std::string() : Atributo(inf, idAttr);
   NFSe.Numero = Texto(inf, "Numero");
   NFSe.CodigoVerificacao = Texto(inf, "CodigoVerificacao");
   NFSe.DataEmissao = DataHora(inf, "DataEmissao", OrdemData);
   NFSe.NfseSubstituida = Texto(inf, "NfseSubstituida");
   NFSe.OutrasInformacoes = ComQuebras(Texto(inf, "OutrasInformacoes"));
   NFSe.ValorCredito = Decimal(inf, "ValorCredito");
-  NFSe.ChaveAcesso = Texto(inf, "ChaveAcesso");
+  NFSe.Link = Texto(inf, "UrlNfse");
+  if (NFSe.Link.empty()) NFSe.Link = Texto(inf, "LinkNota");
+  NFSe.Link = texto::Substituir(NFSe.Link, "&amp;", "&");
+  // The key under any of its names; else the note's identifier, else its code.
+  for (const char* nome : {"ChaveAcesso", "ChaveADN", "ChaveAcessoNacional"})
+    if (NFSe.ChaveAcesso = Texto(inf, nome); !NFSe.ChaveAcesso.empty()) break;
+  if (NFSe.ChaveAcesso.empty()) NFSe.ChaveAcesso = NFSe.infNFSe.ID;
+  if (NFSe.ChaveAcesso.empty()) NFSe.ChaveAcesso = NFSe.CodigoVerificacao;
+  NFSe.InformacoesComplementares = ComQuebras(Texto(inf, "InformacoesComplementares"));
+  NFSe.Competencia = DataHora(inf, "Competencia", OrdemData);
+  {
+    // Absent, it hands the note over as undecided to the declaration.
+    bool ok = false;
+    NFSe.Servico.Valores.IssRetido = FpAOwner.StrToSituacaoTributaria(ok, Texto(inf, "IssRetido"));
+  }
   if (const TFiscXmlNode* v = Filho(inf, "ValoresNfse")) {
-    NFSe.ValoresNfse.BaseCalculo = Decimal(v, "BaseCalculo");
-    NFSe.ValoresNfse.Aliquota = Decimal(v, "Aliquota");
-    NFSe.ValoresNfse.ValorIss = Decimal(v, "ValorIss");
-    NFSe.ValoresNfse.ValorLiquidoNfse = Decimal(v, "ValorLiquidoNfse");
+    // The authority's values first: the declaration's only fill what they leave at zero.
+    auto& vn = NFSe.ValoresNfse;
+    vn.BaseCalculo = Decimal(v, "BaseCalculo");
+    vn.Aliquota = NormatizarAliquota(Decimal(v, "Aliquota"));
+    vn.ValorIss = Decimal(v, "ValorIss");
+    vn.ValorLiquidoNfse = Decimal(v, "ValorLiquidoNfse");
+    auto& val = NFSe.Servico.Valores;
+    for (auto [tag, campo] : {std::pair{"AliquotaIr", &TValores::AliquotaIr}, {"AliquotaInss", &TValores::AliquotaInss},
+                              {"AliquotaPis", &TValores::AliquotaPis}, {"AliquotaCofins", &TValores::AliquotaCofins},
+                              {"AliquotaCsll", &TValores::AliquotaCsll}, {"AliquotaCpp", &TValores::AliquotaCpp},
+                              {"ValorIr", &TValores::ValorIr}, {"ValorInss", &TValores::ValorInss},
+                              {"ValorPis", &TValores::ValorPis}, {"ValorCofins", &TValores::ValorCofins},
+                              {"ValorCsll", &TValores::ValorCsll}, {"ValorCpp", &TValores::ValorCpp}})
+      val.*campo = Decimal(v, tag);
+    val.BaseCalculo = vn.BaseCalculo;
+    val.Aliquota = vn.Aliquota;
+    val.ValorIss = vn.ValorIss;
+    val.ValorLiquidoNfse = vn.ValorLiquidoNfse;
+    val.ValorServicos = vn.ValorLiquidoNfse;
   }
-  if (const TFiscXmlNode* p = Filho(inf, "PrestadorServico")) {
-    NFSe.Prestador.RazaoSocial = Texto(p, "RazaoSocial");
-    NFSe.Prestador.NomeFantasia = Texto(p, "NomeFantasia");
+  NFSe.Servico.xCodigoTributacaoMunicipio = Texto(inf, "DescricaoCodigoTributacaoMunicípio");
+  if (const TFiscXmlNode* id = Filho(inf, "IdentificacaoRps")) {
+    bool ok = false;
+    NFSe.IdentificacaoRps.Numero = Texto(id, "Numero");
+    NFSe.IdentificacaoRps.Serie = Texto(id, "Serie");
+    NFSe.IdentificacaoRps.Tipo = FpAOwner.StrToTipoRPS(ok, Texto(id, "Tipo"));
   }
+  LerServico(Filho(inf, "Servico"));
+  if (const TFiscXmlNode* t = Filho(inf, "TomadorServico")) LerTomador(t);
+  else LerTomador(Filho(inf, "Tomador"));
+  const TFiscXmlNode* p = Filho(inf, "PrestadorServico");
+  if (!p) p = Filho(inf, "Prestador");
+  if (p) {
+    auto& pr = NFSe.Prestador;
+    const TFiscXmlNode* id = Filho(p, "IdentificacaoPrestador");
+    if (!id) id = p;
+    pr.IdentificacaoPrestador.CpfCnpj = Texto(id, "Cnpj");
+    if (pr.IdentificacaoPrestador.CpfCnpj.empty() && Filho(id, "CpfCnpj")) {
+      pr.IdentificacaoPrestador.CpfCnpj = Texto(Filho(id, "CpfCnpj"), "Cpf");
+      if (pr.IdentificacaoPrestador.CpfCnpj.empty()) pr.IdentificacaoPrestador.CpfCnpj = Texto(Filho(id, "CpfCnpj"), "Cnpj");
+    }
+    pr.IdentificacaoPrestador.InscricaoMunicipal = Texto(id, "InscricaoMunicipal");
+    // The group's own name wins over one inside the identification.
+    pr.RazaoSocial = texto::Substituir(Texto(p, "RazaoSocial"), "&amp;", "&");
+    pr.NomeFantasia = Texto(p, "NomeFantasia");
+    if (const TFiscXmlNode* e = Filho(p, "Endereco")) LerEndereco(e, pr.Endereco);
+    LerContato(p, pr.Contato);
+  }
+  if (const TFiscXmlNode* e = Filho(inf, "EnderecoPrestadorServico")) LerEndereco(e, NFSe.Prestador.Endereco);
   if (const TFiscXmlNode* o = Filho(inf, "OrgaoGerador")) {
     NFSe.OrgaoGerador.CodigoMunicipio = Texto(o, "CodigoMunicipio");
     NFSe.OrgaoGerador.Uf = Texto(o, "Uf");
   }
   const TFiscXmlNode* dec = Filho(inf, "DeclaracaoPrestacaoServico");
   if (!dec) dec = Filho(inf, "Rps");
-  LerDeclaracao(Filho(dec, "InfDeclaracaoPrestacaoServico"));
+  const TFiscXmlNode* infDec = Filho(dec, "InfDeclaracaoPrestacaoServico");
+  LerDeclaracao(infDec ? infDec : dec);
   if (LerIBSCBSNfse)
     if (const TFiscXmlNode* ib = Filho(inf, "IBSCBS")) LerXMLIBSCBSNfse(ib, NFSe.infNFSe.IBSCBS);
-  // The net value and the tax are the authority's, not recomputed.
-  auto& val = NFSe.Servico.Valores;
-  if (Filho(inf, "ValoresNfse")) {
-    val.BaseCalculo = NFSe.ValoresNfse.BaseCalculo;
-    val.ValorLiquidoNfse = NFSe.ValoresNfse.ValorLiquidoNfse;
-    if (NFSe.ValoresNfse.ValorIss != 0) val.ValorIss = NFSe.ValoresNfse.ValorIss;
+  if (NFSe.IdentificacaoRps.Numero.empty()) NFSe.IdentificacaoRps.Numero = Texto(inf, "NumeroRps");
+}
+
+namespace {
+
+// The municipality's name and state ("Belo Horizonte/MG") of an IBGE code.
+std::string NomeEUF(const TNFSeRClass& r, long long codigo) {
+  std::string uf;
+  const std::string nome = r.ObterNomeMunicipio(codigo, uf);
+  return nome + "/" + uf;
+}
+
+}  // namespace
+
+void TNFSeR_ABRASFv2::AplicarRetencao(TValores& val, bool comTaxaTurismo) {
+  if (val.IssRetido == stRetencao) {
+    val.ValorIssRetido = val.ValorIss;
+    val.ValorIss = 0;
+  } else {
+    val.ValorIssRetido = 0;
   }
+  val.RetencoesFederais = val.ValorPis + val.ValorCofins + val.ValorInss + val.ValorIr + val.ValorCsll + val.ValorCpp;
+  const double liquido = val.ValorServicos - val.RetencoesFederais - val.OutrasRetencoes - val.ValorIssRetido -
+                         val.DescontoIncondicionado - val.DescontoCondicionado;
+  // A smaller net value given by the document stands.
+  if (val.ValorLiquidoNfse == 0 || val.ValorLiquidoNfse > liquido) val.ValorLiquidoNfse = liquido;
+  val.ValorTotalNotaFiscal = val.ValorServicos - val.DescontoCondicionado - val.DescontoIncondicionado +
+                             (comTaxaTurismo ? val.ValorTaxaTurismo : 0);
+}
+
+void TNFSeR_ABRASFv2::LerValores(const TFiscXmlNode* v, TValores& val) {
+  if (!v) return;
+  auto seZero = [&](double& campo, const char* tag) {
+    if (campo == 0) campo = Decimal(v, tag);
+  };
+  bool ok = false;
+  val.ValorServicos = Decimal(v, "ValorServicos");
+  if (val.ValorServicos == 0) val.ValorServicos = val.ValorLiquidoNfse;
+  val.ValorDeducoes = Decimal(v, "ValorDeducoes");
+  struct TFederal {
+    const char *aliquota, *retido, *valor;
+    double TValores::*pAliquota;
+    TnfseSimNao TValores::*pRetido;
+    double TValores::*pValor;
+  };
+  const TFederal federais[] = {
+      {"AliquotaPis", "RetidoPis", "ValorPis", &TValores::AliquotaPis, &TValores::RetidoPis, &TValores::ValorPis},
+      {"AliquotaCofins", "RetidoCofins", "ValorCofins", &TValores::AliquotaCofins, &TValores::RetidoCofins,
+       &TValores::ValorCofins},
+      {"AliquotaInss", "RetidoInss", "ValorInss", &TValores::AliquotaInss, &TValores::RetidoInss, &TValores::ValorInss},
+      {"AliquotaIr", "RetidoIr", "ValorIr", &TValores::AliquotaIr, &TValores::RetidoIr, &TValores::ValorIr},
+      {"AliquotaCsll", "RetidoCsll", "ValorCsll", &TValores::AliquotaCsll, &TValores::RetidoCsll, &TValores::ValorCsll},
+  };
+  auto federal = [&](const TFederal& f) {
+    seZero(val.*f.pAliquota, f.aliquota);
+    val.*f.pRetido = FpAOwner.StrToSimNao(ok, Texto(v, f.retido));
+    seZero(val.*f.pValor, f.valor);
+  };
+  for (const auto& f : federais) federal(f);
+  seZero(val.ValorIss, "ValorIss");
+  federal({"AliquotaCpp", "RetidoCpp", "ValorCpp", &TValores::AliquotaCpp, &TValores::RetidoCpp, &TValores::ValorCpp});
+  val.OutrasRetencoes = Decimal(v, "OutrasRetencoes");
+  val.ValorTotalTributos = Decimal(v, "ValorTotTributos");
+  if (NFSe.ValoresNfse.BaseCalculo == 0) NFSe.ValoresNfse.BaseCalculo = val.BaseCalculo = Decimal(v, "BaseCalculo");
+  if (NFSe.ValoresNfse.ValorIss == 0) NFSe.ValoresNfse.ValorIss = val.ValorIss;
+  seZero(val.Aliquota, "Aliquota");
+  val.Aliquota = NormatizarAliquota(val.Aliquota);
+  if (NFSe.ValoresNfse.ValorLiquidoNfse == 0)
+    NFSe.ValoresNfse.ValorLiquidoNfse = val.ValorLiquidoNfse = Decimal(v, "ValorLiquidoNfse");
+  val.DescontoCondicionado = Decimal(v, "DescontoCondicionado");
+  val.DescontoIncondicionado = Decimal(v, "DescontoIncondicionado");
+  if (val.IssRetido == stNenhum) val.IssRetido = FpAOwner.StrToSituacaoTributaria(ok, Texto(v, "IssRetido"));
+  seZero(val.ValorTaxaTurismo, "ValorTTS");
+}
+
+void TNFSeR_ABRASFv2::LerListaServicos(const TFiscXmlNode* lista) {
+  if (!lista) return;
+  auto& sv = NFSe.Servico;
+  for (const TFiscXmlNode* s : lista->Childrens()) {
+    if (s->NodeType() != dfe::ntElement || s->LocalName() != "Servico") continue;
+    auto& it = sv.ItemServico.New();
+    it.Quantidade = 1;
+    if (const TFiscXmlNode* v = Filho(s, "Valores")) {
+      it.ValorUnitario = Decimal(v, "ValorServicos");
+      it.ValorDeducoes = Decimal(v, "ValorDeducoes");
+      it.ValorISS = Decimal(v, "ValorIss");
+      it.Aliquota = NormatizarAliquota(Decimal(v, "Aliquota"));
+      it.BaseCalculo = Decimal(v, "BaseCalculo");
+      it.ValorTotal = it.Quantidade * it.ValorUnitario;
+    }
+    it.ItemListaServico = NormatizarItemListaServico(Texto(s, "ItemListaServico"));
+    it.CodigoCnae = Texto(s, "CodigoCnae");
+    it.Descricao = ComQuebras(Texto(s, "Discriminacao"));
+    // The note's own service follows the list: the last element wins.
+    sv.xItemListaServico = ObterDescricaoServico(sv.ItemListaServico);
+    sv.CodigoTributacaoMunicipio = Texto(s, "CodigoTributacaoMunicipio");
+    sv.CodigoServicoNacional = Texto(s, "CodigoServicoNacional");
+    sv.CodigoNBS = Texto(s, "CodigoNbs");
+    sv.CodigoMunicipio = Texto(s, "CodigoMunicipio");
+    sv.CodigoPais = static_cast<int>(NumeroDoTexto(Texto(s, "CodigoPais")));
+    sv.MunicipioIncidencia = static_cast<int>(NumeroDoTexto(Texto(s, "MunicipioIncidencia")));
+    bool ok = false;
+    sv.ExigibilidadeISS = FpAOwner.StrToExigibilidadeISS(ok, Texto(s, "ExigibilidadeISS"));
+    sv.NumeroProcesso = Texto(s, "NumeroProcesso");
+    sv.InfAdicional = Texto(s, "InfAdicional");
+    sv.Valores.IssRetido = FpAOwner.StrToSituacaoTributaria(ok, Texto(s, "IssRetido"));
+    AplicarRetencao(sv.Valores, false);
+  }
+}
+
+void TNFSeR_ABRASFv2::LerServico(const TFiscXmlNode* s) {
+  if (!s) return;
+  if (const TFiscXmlNode* dados = Filho(s, "tcDadosServico")) s = dados;
+  auto& sv = NFSe.Servico;
+  bool ok = false;
+  LerValores(Filho(s, "Valores"), sv.Valores);
+  // The national groups after the layout's own values (they refine them).
+  if (const TFiscXmlNode* v = Filho(s, "Valores"); v && GruposNacionais) {
+    LerTribNacional(v, sv.Valores, true);
+    LerTribMunicipal(Filho(Filho(v, "trib"), "tribMun"), NFSe);
+    if (const TFiscXmlNode* g = Filho(v, "IBSCBS")) LerXMLIBSCBS(g, NFSe.IBSCBS);
+    LerComExt(s, sv.comExt);
+  }
+  std::string item = Texto(s, "ItemListaServico");
+  if (item.empty()) item = texto::SomenteNumeros(Texto(s, "CodigoTributacaoMunicipio"));
+  const std::string resp = Texto(s, "ResponsavelRetencao");
+  sv.ResponsavelRetencao = resp.empty() ? rtNenhum : FpAOwner.StrToResponsavelRetencao(ok, resp);
+  sv.ItemListaServico = NormatizarItemListaServico(item);
+  sv.xItemListaServico = ObterDescricaoServico(sv.ItemListaServico);
+  sv.CodigoCnae = Texto(s, "CodigoCnae");
+  sv.CodigoTributacaoMunicipio = Texto(s, "CodigoTributacaoMunicipio");
+  sv.CodigoServicoNacional = Texto(s, "CodigoServicoNacional");
+  sv.CodigoNBS = Texto(s, "CodigoNbs");
+  sv.Discriminacao = ComQuebras(Texto(s, "Discriminacao"));
+  LerDiscriminacao(sv.Discriminacao);
+  sv.CodigoMunicipio = Texto(s, "CodigoMunicipio");
+  if (sv.CodigoMunicipio.empty()) sv.CodigoMunicipio = Texto(s, "MunicipioPrestacaoServico");
+  sv.MunicipioPrestacaoServico.clear();
+  if (!sv.CodigoMunicipio.empty()) sv.MunicipioPrestacaoServico = NomeEUF(*this, NumeroDoTexto(sv.CodigoMunicipio));
+  if (const std::string pais = Texto(s, "CodigoPais"); !pais.empty()) {
+    const int c = static_cast<int>(NumeroDoTexto(pais));
+    sv.CodigoPais = CodigoPaisISO ? ISONumericoToCodigoPais(c) : c;
+  }
+  sv.ExigibilidadeISS = FpAOwner.StrToExigibilidadeISS(ok, Texto(s, "ExigibilidadeISS"));
+  sv.IdentifNaoExigibilidade = Texto(s, "IdentifNaoExigibilidade");
+  sv.MunicipioIncidencia = static_cast<int>(NumeroDoTexto(Texto(s, "MunicipioIncidencia")));
+  sv.xMunicipioIncidencia.clear();
+  if (sv.MunicipioIncidencia > 0) sv.xMunicipioIncidencia = NomeEUF(*this, sv.MunicipioIncidencia);
+  sv.NumeroProcesso = Texto(s, "NumeroProcesso");
+  if (CodigosNacionais) {
+    sv.ItemListaServico = NormatizarItemListaServico(Texto(s, "CTribNac"));
+    sv.xItemListaServico = ObterDescricaoServico(texto::SomenteNumeros(sv.ItemListaServico));
+    sv.CodigoNBS = Texto(s, "cNBS");
+  }
+  if (TribNacional) {
+    sv.CodigoTributacaoNacional = Texto(s, "cTribNac");
+    sv.CodigoNBS = Texto(s, "cNBS");
+    auto& tm = sv.Valores.tribMun;
+    if (const auto t = StrTotribISSQN(ok, Texto(s, "tribISSQN")); ok) tm.tribISSQN = t;
+    if (const auto t = StrTotpImunidade(ok, Texto(s, "tpImunidade")); ok) tm.tpImunidade = t;
+  }
+  // Withheld ISS, federal retentions and the net value.
+  auto& val = sv.Valores;
+  if (val.IssRetido == stNenhum) val.IssRetido = FpAOwner.StrToSituacaoTributaria(ok, Texto(s, "IssRetido"));
+  AplicarRetencao(val, true);
+  NFSe.TipoRecolhimento = FpAOwner.SituacaoTributariaDescricao(val.IssRetido);
+}
+
+void TNFSeR_ABRASFv2::LerEndereco(const TFiscXmlNode* e, TEndereco& en) {
+  en.Endereco = Texto(e, "Endereco");
+  if (en.Endereco.empty()) en.Endereco = Texto(e, "Logradouro");
+  en.Numero = Texto(e, "Numero");
+  en.Complemento = Texto(e, "Complemento");
+  en.Bairro = Texto(e, "Bairro");
+  en.CodigoMunicipio = Texto(e, "CodigoMunicipio");
+  en.UF = Texto(e, "Uf");
+  en.CodigoPais = static_cast<int>(NumeroDoTexto(Texto(e, "CodigoPais")));
+  en.CEP = Texto(e, "Cep");
+  std::string uf;
+  en.xMunicipio = ObterNomeMunicipio(NumeroDoTexto(en.CodigoMunicipio), uf);
+  if (en.UF.empty()) en.UF = uf;
+}
+
+void TNFSeR_ABRASFv2::LerTomador(const TFiscXmlNode* t) {
+  if (!t) return;
+  auto& tom = NFSe.Tomador;
+  auto& en = tom.Endereco;
+  auto endereco = [&](const TFiscXmlNode* n) {
+    if (const TFiscXmlNode* e = Filho(n, "Endereco")) LerEndereco(e, en);
+  };
+  tom.RazaoSocial = texto::Substituir(Texto(t, "RazaoSocial"), "&amp;", "&");
+  tom.IdentificacaoTomador.Nif = Texto(t, "NifTomador");
+  if (const TFiscXmlNode* id = Filho(t, "IdentificacaoTomador")) {
+    auto& i = tom.IdentificacaoTomador;
+    if (const TFiscXmlNode* c = Filho(id, "CpfCnpj")) {
+      i.CpfCnpj = Texto(c, "Cpf");
+      if (i.CpfCnpj.empty()) i.CpfCnpj = Texto(c, "Cnpj");
+    }
+    i.InscricaoMunicipal = Texto(id, "InscricaoMunicipal");
+    i.InscricaoEstadual = Texto(id, "InscricaoEstadual");
+    if (tom.RazaoSocial.empty()) tom.RazaoSocial = texto::Substituir(Texto(id, "RazaoSocial"), "&amp;", "&");
+    // Some layouts nest the address and the contact in the identification.
+    endereco(id);
+    LerContato(id, tom.Contato);
+  }
+  endereco(t);
+  if (const TFiscXmlNode* e = Filho(t, "EnderecoExterior")) {
+    const std::string pais = Texto(e, "CodigoPais");
+    if (GruposNacionais) {
+      en.CodigoPais = pais.empty() ? 0 : ISONumericoToCodigoPais(static_cast<int>(NumeroDoTexto(pais)));
+      en.Endereco = Texto(e, "EnderecoCompletoExterior");
+      en.CEP = Texto(e, "cEndPost");
+      en.xMunicipio = Texto(e, "xCidade");
+      en.UF = Texto(e, "xEstProvReg");
+    } else {
+      if (const std::string x = Texto(e, "EnderecoCompletoExterior"); !x.empty()) en.Endereco = x;
+      en.CodigoPais = static_cast<int>(NumeroDoTexto(pais));
+      if (en.CodigoPais > 0 && en.CodigoPais != 1058) en.UF = "EX";
+    }
+  }
+  LerContato(t, tom.Contato);
 }
 
 void TNFSeR_ABRASFv2::LerDeclaracao(const TFiscXmlNode* d) {
   if (!d) return;
   if (LerIBSCBSDeclaracao)
     if (const TFiscXmlNode* ib = Filho(d, "IBSCBS")) LerXMLIBSCBS(ib, NFSe.IBSCBS);
+  bool ok = false;
   if (const TFiscXmlNode* rps = Filho(d, "Rps")) {
-    const TFiscXmlNode* id = Filho(rps, "IdentificacaoRps");
-    NFSe.IdentificacaoRps.Numero = Texto(id, "Numero");
-    NFSe.IdentificacaoRps.Serie = Texto(id, "Serie");
-    const std::string tipo = Texto(id, "Tipo");
-    NFSe.IdentificacaoRps.Tipo = tipo == "2" ? trNFConjugada : tipo == "3" ? trCupom : trRPS;
+    auto identificacao = [&](const TFiscXmlNode* id, TIdentificacaoRps& r) {
+      if (!id) return;
+      r.Numero = Texto(id, "Numero");
+      r.Serie = Texto(id, "Serie");
+      r.Tipo = FpAOwner.StrToTipoRPS(ok, Texto(id, "Tipo"));
+    };
+    identificacao(Filho(rps, "IdentificacaoRps"), NFSe.IdentificacaoRps);
     NFSe.DataEmissaoRps = DataHora(rps, "DataEmissao", OrdemData);
-    NFSe.StatusRps = Texto(rps, "Status") == "2" ? srCancelado : srNormal;
+    NFSe.StatusRps = FpAOwner.StrToStatusRPS(ok, Texto(rps, "Status"));
+    if (NFSe.StatusRps == srCancelado) NFSe.SituacaoNfse = snCancelado;
+    identificacao(Filho(rps, "RpsSubstituido"), NFSe.RpsSubstituido);
   }
-  NFSe.Competencia = DataHora(d, "Competencia", OrdemData);
-  if (const TFiscXmlNode* s = Filho(d, "Servico")) {
-    auto& sv = NFSe.Servico;
-    if (const TFiscXmlNode* v = Filho(s, "Valores")) {
-      auto& val = sv.Valores;
-      val.ValorServicos = Decimal(v, "ValorServicos");
-      val.ValorDeducoes = Decimal(v, "ValorDeducoes");
-      val.ValorPis = Decimal(v, "ValorPis");
-      val.ValorCofins = Decimal(v, "ValorCofins");
-      val.ValorInss = Decimal(v, "ValorInss");
-      val.ValorIr = Decimal(v, "ValorIr");
-      val.ValorCsll = Decimal(v, "ValorCsll");
-      val.OutrasRetencoes = Decimal(v, "OutrasRetencoes");
-      val.ValorIss = Decimal(v, "ValorIss");
-      val.Aliquota = Decimal(v, "Aliquota");
-      val.DescontoIncondicionado = Decimal(v, "DescontoIncondicionado");
-      val.DescontoCondicionado = Decimal(v, "DescontoCondicionado");
-    }
-    const std::string ret = Texto(s, "IssRetido");
-    sv.Valores.IssRetido = ret == "1" ? stRetencao : ret == "3" ? stSubstituicao : stNormal;
-    // The national groups after the layout's own values (they refine them).
-    if (const TFiscXmlNode* v = Filho(s, "Valores"); v && GruposNacionais) {
-      LerTribNacional(v, sv.Valores, true);
-      LerTribMunicipal(Filho(Filho(v, "trib"), "tribMun"), NFSe);
-      if (const TFiscXmlNode* g = Filho(v, "IBSCBS")) LerXMLIBSCBS(g, NFSe.IBSCBS);
-      LerComExt(s, sv.comExt);
-    }
-    sv.ItemListaServico = Texto(s, "ItemListaServico");
-    sv.CodigoCnae = Texto(s, "CodigoCnae");
-    sv.CodigoTributacaoMunicipio = Texto(s, "CodigoTributacaoMunicipio");
-    sv.Discriminacao = ComQuebras(Texto(s, "Discriminacao"));
-    sv.CodigoMunicipio = Texto(s, "CodigoMunicipio");
-    sv.MunicipioIncidencia = static_cast<int>(NumeroDoTexto(Texto(s, "MunicipioIncidencia")));
-    if (CodigosNacionais) {
-      sv.ItemListaServico = NormatizarItemListaServico(Texto(s, "CTribNac"));
-      sv.xItemListaServico = ObterDescricaoServico(texto::SomenteNumeros(sv.ItemListaServico));
-      sv.CodigoNBS = Texto(s, "cNBS");
-    }
-    if (TribNacional) {
-      sv.CodigoTributacaoNacional = Texto(s, "cTribNac");
-      sv.CodigoNBS = Texto(s, "cNBS");
-      bool ok = false;
-      auto& tm = sv.Valores.tribMun;
-      if (const auto t = StrTotribISSQN(ok, Texto(s, "tribISSQN")); ok) tm.tribISSQN = t;
-      if (const auto t = StrTotpImunidade(ok, Texto(s, "tpImunidade")); ok) tm.tpImunidade = t;
-    }
-    if (const std::string pais = Texto(s, "CodigoPais"); !pais.empty()) {
-      const int c = static_cast<int>(NumeroDoTexto(pais));
-      sv.CodigoPais = CodigoPaisISO ? ISONumericoToCodigoPais(c) : c;
-    }
-  }
+  if (NFSe.Competencia == TDateTime{}) NFSe.Competencia = DataHora(d, "Competencia", OrdemData);
+  LerListaServicos(Filho(d, "ListaServicos"));
+  LerServico(Filho(d, "Servico"));
   if (const TFiscXmlNode* p = Filho(d, "Prestador")) {
     NFSe.Prestador.IdentificacaoPrestador.CpfCnpj = LerCpfCnpj(p);
     NFSe.Prestador.IdentificacaoPrestador.InscricaoMunicipal = Texto(p, "InscricaoMunicipal");
   }
-  const TFiscXmlNode* t = Filho(d, "Tomador");
-  if (!t) t = Filho(d, "TomadorServico");
-  if (t) {
-    const TFiscXmlNode* id = Filho(t, "IdentificacaoTomador");
-    NFSe.Tomador.IdentificacaoTomador.CpfCnpj = LerCpfCnpj(id);
-    NFSe.Tomador.IdentificacaoTomador.InscricaoMunicipal = Texto(id, "InscricaoMunicipal");
-    NFSe.Tomador.RazaoSocial = Texto(t, "RazaoSocial");
-    if (const TFiscXmlNode* e = Filho(t, "Endereco")) {
-      auto& en = NFSe.Tomador.Endereco;
-      en.Endereco = Texto(e, "Endereco");
-      en.Numero = Texto(e, "Numero");
-      en.Complemento = Texto(e, "Complemento");
-      en.Bairro = Texto(e, "Bairro");
-      en.CodigoMunicipio = Texto(e, "CodigoMunicipio");
-      en.UF = Texto(e, "Uf");
-      en.CEP = Texto(e, "Cep");
+  const TFiscXmlNode* t = Filho(d, "TomadorServico");
+  LerTomador(t ? t : Filho(d, "Tomador"));
+  // A fact date before 2000 is no date.
+  NFSe.DataFatoGerador = DataHora(d, "DataFatoGerador", OrdemData);
+  if (NFSe.DataFatoGerador < dfe::EncodeDateTime(2000, 1, 1, 0, 0, 0)) NFSe.DataFatoGerador = TDateTime{};
+  if (const TFiscXmlNode* i = Filho(d, "Intermediario")) {
+    auto& in = NFSe.Intermediario;
+    if (const TFiscXmlNode* c = Filho(Filho(i, "IdentificacaoIntermediario"), "CpfCnpj")) {
+      in.Identificacao.CpfCnpj = Texto(c, "Cpf");
+      if (in.Identificacao.CpfCnpj.empty()) in.Identificacao.CpfCnpj = Texto(c, "Cnpj");
     }
-    if (const TFiscXmlNode* e = GruposNacionais ? Filho(t, "EnderecoExterior") : nullptr) {
-      auto& en = NFSe.Tomador.Endereco;
-      const std::string pais = Texto(e, "CodigoPais");
-      en.CodigoPais = pais.empty() ? 0 : ISONumericoToCodigoPais(static_cast<int>(NumeroDoTexto(pais)));
-      en.Endereco = Texto(e, "EnderecoCompletoExterior");
-      en.CEP = Texto(e, "cEndPost");
-      en.xMunicipio = Texto(e, "xCidade");
-      en.UF = Texto(e, "xEstProvReg");
-    }
-    LerContato(t, NFSe.Tomador.Contato);
+    in.Identificacao.InscricaoMunicipal = Texto(Filho(i, "IdentificacaoIntermediario"), "InscricaoMunicipal");
+    in.RazaoSocial = Texto(i, "RazaoSocial");
+    in.CodigoMunicipio = Texto(i, "CodigoMunicipio");
   }
-  const std::string sn = Texto(d, "OptanteSimplesNacional");
-  NFSe.OptanteSimplesNacional = sn == "1" ? snSim : snNao;
-  NFSe.IncentivadorCultural = Texto(d, "IncentivoFiscal") == "1" ? snSim : snNao;
+  if (const TFiscXmlNode* c = Filho(d, "ConstrucaoCivil")) {
+    NFSe.ConstrucaoCivil.CodigoObra = Texto(c, "CodigoObra");
+    NFSe.ConstrucaoCivil.Art = Texto(c, "Art");
+  }
+  NFSe.RegimeEspecialTributacao = FpAOwner.StrToRegimeEspecialTributacao(ok, Texto(d, "RegimeEspecialTributacao"));
+  // An unknown nature raises; none given is none.
+  NFSe.NaturezaOperacao = StrToNaturezaOperacao(Texto(d, "NaturezaOperacao"));
+  NFSe.OptanteSimplesNacional = FpAOwner.StrToSimNao(ok, Texto(d, "OptanteSimplesNacional"));
+  NFSe.IncentivadorCultural = FpAOwner.StrToSimNao(ok, Texto(d, "IncentivoFiscal"));
+  NFSe.DataPagamento = DataHora(d, "DataPagamento", OrdemData);
+  // The "&lt;br&gt;" mark reaches us decoded by the parser, or as written when escaped twice.
+  auto livre = [&](std::string& campo, const char* tag) {
+    if (campo.empty())
+      campo = ComQuebras(texto::Substituir(texto::Substituir(Texto(d, tag), "&lt;br&gt;", "\r\n"), "<br>", "\r\n"));
+  };
+  livre(NFSe.InformacoesComplementares, "InformacoesComplementares");
+  livre(NFSe.OutrasInformacoes, "OutrasInformacoes");
 }
 
 // ---- the INI text -------------------------------------------------------------

@@ -23,6 +23,20 @@ class TNFSeR_ABRASFv2 : public TNFSeR_ABRASF {
  protected:
   void LerInfNfse(No inf);
   void LerDeclaracao(No dec);
+  // The groups of a declaration: Valores, the ListaServicos items, Servico
+  // and the taker (its identification, address at home or abroad, contact).
+  void LerValores(No valores, TValores& val);
+  void LerListaServicos(No lista);
+  void LerServico(No servico);
+  void LerTomador(No tomador);
+  // An Endereco group (the street in Endereco or Logradouro), its
+  // municipality named and its state filled in when missing.
+  void LerEndereco(No endereco, TEndereco& en);
+  // Withheld ISS, the federal retentions, the net value and the note's total
+  // (with the tourism tax or without it).
+  static void AplicarRetencao(TValores& val, bool comTaxaTurismo);
+  // The cancellation group of a CompNfse: its request, its moment and the note's state.
+  void LerConfirmacao(No canc);
   static std::string LerCpfCnpj(No n);
 
   // The INI sections of this layout after the shared ones, in its order;

@@ -171,10 +171,10 @@ TFiscXmlNodePtr TNFSeW_ABRASFv1::GerarInfRps() {
           FpAOwner.RegimeEspecialTributacaoToStr(NFSe.RegimeEspecialTributacao),
           "Regime Especial de Tributação do ISSQN");
   Campo(n, tcStr, "#7", "OptanteSimplesNacional", 1, 1, NrOcorrOptanteSN,
-        TNFSeW_ABRASFv2::SimNaoToStr(NFSe.OptanteSimplesNacional), "Indicador do Optante pelo Simples Nacional");
+        FpAOwner.SimNaoToStr(NFSe.OptanteSimplesNacional), "Indicador do Optante pelo Simples Nacional");
   Campo(n, tcStr, "#8", "IncentivadorCultural", 1, 1, NrOcorrIncentCult,
-        TNFSeW_ABRASFv2::SimNaoToStr(NFSe.IncentivadorCultural), "Indicador de Incentivador Cultural");
-  Campo(n, tcStr, "#9", "Status", 1, 1, NrOcorrStatus, std::string(NFSe.StatusRps == srNormal ? "1" : "2"),
+        FpAOwner.SimNaoToStr(NFSe.IncentivadorCultural), "Indicador de Incentivador Cultural");
+  Campo(n, tcStr, "#9", "Status", 1, 1, NrOcorrStatus, FpAOwner.StatusRPSToStr(NFSe.StatusRps),
         "Indicador de Status");
   Campo(n, tcStr, "#11", "OutrasInformacoes", 1, 255, NrOcorrOutrasInformacoes, ComQuebras(NFSe.OutrasInformacoes),
         "Outras Informações");
@@ -200,7 +200,7 @@ TFiscXmlNodePtr TNFSeW_ABRASFv1::IdentificacaoDeRps(const char* tag, const TIden
   auto e = CreateElement(tag);
   Campo(e.get(), tcStr, "#1", "Numero", 1, 15, 1, Digitos(rps.Numero), ("Numero do RPS" + sufixo).c_str());
   Campo(e.get(), tcStr, "#2", "Serie", 1, 5, 1, rps.Serie, ("Serie do RPS" + sufixo).c_str());
-  Campo(e.get(), tcStr, "#3", "Tipo", 1, 1, 1, TNFSeW_ABRASFv2::TipoRPSToStr(rps.Tipo), ("Tipo do RPS" + sufixo).c_str());
+  Campo(e.get(), tcStr, "#3", "Tipo", 1, 1, 1, FpAOwner.TipoRPSToStr(rps.Tipo), ("Tipo do RPS" + sufixo).c_str());
   return e;
 }
 
@@ -269,7 +269,7 @@ TFiscXmlNodePtr TNFSeW_ABRASFv1::GerarValores() {
       {"#19", "ValorCsll", NrOcorrValorCsll, v.ValorCsll, "Valor do CSLL"},
   };
   for (const auto& l : antes) Campo(n, tcDe2, l.id, l.tag, 1, 15, l.ocorr, l.valor, l.descricao);
-  Campo(n, tcStr, "#20", "IssRetido", 1, 1, 1, TNFSeW_ABRASFv2::SituacaoTributariaToStr(v.IssRetido),
+  Campo(n, tcStr, "#20", "IssRetido", 1, 1, 1, FpAOwner.SituacaoTributariaToStr(v.IssRetido),
         "Indicador de ISS Retido");
   const Linha depois[] = {
       {"#21", "ValorIss", NrOcorrValorIss, v.ValorIss, "Valor do Imposto sobre Serviço"},

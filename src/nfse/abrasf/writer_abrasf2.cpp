@@ -3,7 +3,9 @@
 #include "dfe/states/uf_codes.h"
 #include "nfse/abrasf/national_groups.h"
 
+#include "dfe/base/exception.h"
 #include "dfe/states/time_zone.h"
+#include "dfe/text/decimal_text.h"
 #include "dfe/text/fiscal_text.h"
 #include "dfe/xml/fisc_group_table.h"
 #include "nfse/model/code_tables.h"
@@ -60,6 +62,15 @@ bool LerInt(std::string_view v, int& out) {
 }
 
 }  // namespace
+
+// The provider's code of the ISS liability as the integer the layout writes;
+// a code that is not a number stops the writing.
+long long TNFSeW_ABRASFv2::ExigibilidadeISSComoInteiro(TnfseExigibilidadeISS v) {
+  const std::string c = FpAOwner.ExigibilidadeISSToStr(v);
+  long long n = 0;
+  if (!texto::LerInteiro(c, n)) throw EConvertError("'" + c + "' não é um valor inteiro válido");
+  return n;
+}
 
 bool TNFSeW_ABRASFv2::DefinirOpcao(std::string_view nome, std::string_view valor) {
   struct TInt {
@@ -346,20 +357,20 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarInfDeclaracaoPrestacaoServico() {
           ? PrefixoIdDeclaracao + texto::LetrasENumerosMaiusculas(NFSe.Prestador.IdentificacaoPrestador.CpfCnpj)
           : PrefixoIdDeclaracao + (IdDeclaracaoNumeroIntegral ? ir.Numero : Digitos(ir.Numero)) +
                 (IdDeclaracaoComSerie ? ir.Serie : std::string()) +
-                (IdDeclaracaoComTipo ? TipoRPSToStr(ir.Tipo) : std::string());
+                (IdDeclaracaoComTipo ? FpAOwner.TipoRPSToStr(ir.Tipo) : std::string());
   const std::string& idAttr = FpAOwner.ConfigGeral().Identificador;
   if (!idAttr.empty() && IdDeclaracao) n->SetAttribute(idAttr, NFSe.InfID.ID);
   if (LayoutGovDigital201) Campo(n, tcStr, "#1", "Id", 1, 255, 1, NFSe.InfID.ID, "Identificador");
   if (!ir.Numero.empty()) {
     auto rps = CreateElement("Rps");
     if (!PrefixoIdRps.empty() && !idAttr.empty())
-      rps->SetAttribute(idAttr, PrefixoIdRps + Digitos(ir.Numero) + ir.Serie + (IdRpsComTipo ? TipoRPSToStr(ir.Tipo) : ""));
+      rps->SetAttribute(idAttr, PrefixoIdRps + Digitos(ir.Numero) + ir.Serie + (IdRpsComTipo ? FpAOwner.TipoRPSToStr(ir.Tipo) : ""));
     auto id = CreateElement("IdentificacaoRps");
     Campo(id.get(), tcStr, "#1", "Numero", 1, 15, 1, Digitos(ir.Numero), "Número do RPS");
     if (NrOcorrSerieRPS >= 0) Campo(id.get(), tcStr, "#2", "Serie", 1, 5, NrOcorrSerieRPS, ir.Serie, "Série do RPS");
     if (NrOcorrTipoRPS < 0) {
     } else if (CodigosTipoRps.empty()) {
-      Campo(id.get(), tcStr, "#3", "Tipo", 1, 1, NrOcorrTipoRPS, TipoRPSToStr(ir.Tipo), "Tipo do RPS");
+      Campo(id.get(), tcStr, "#3", "Tipo", 1, 1, NrOcorrTipoRPS, FpAOwner.TipoRPSToStr(ir.Tipo), "Tipo do RPS");
     } else {
       const int t = ir.Tipo == trRPS ? 0 : ir.Tipo == trNFConjugada ? 1 : ir.Tipo == trCupom ? 2 : -1;
       Campo(id.get(), tcStr, "#3", "Tipo", 1, 2, NrOcorrTipoRPS, t < 0 ? std::string() : CodigosTipoRps[t],
@@ -371,7 +382,7 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarInfDeclaracaoPrestacaoServico() {
           FiscUtil::DateTime::DataHoraDoFusoUF(NFSe.Prestador.Endereco.UF, NFSe.DataEmissaoRps), "Data de Emissão");
     if (NrOcorrStatus >= 0)
       Campo(rps.get(), tcStr, "#5", "Status", 1, CodigosStatusRps.empty() ? 1 : 2, NrOcorrStatus,
-            CodigosStatusRps.empty() ? std::string(NFSe.StatusRps == srNormal ? "1" : "2")
+            CodigosStatusRps.empty() ? FpAOwner.StatusRPSToStr(NFSe.StatusRps)
                                      : CodigosStatusRps[NFSe.StatusRps == srNormal ? 0 : 1],
             "Status do RPS");
     n->AppendChild(std::move(rps));
@@ -382,14 +393,21 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarInfDeclaracaoPrestacaoServico() {
   n->AppendChild(GerarPrestador());
   if (auto t = GerarTomador()) n->AppendChild(std::move(t));
   if (auto i = GerarIntermediarioServico()) n->AppendChild(std::move(i));
+  if (const auto& c = NFSe.ConstrucaoCivil; !LayoutGovDigital201 && (!c.CodigoObra.empty() || !c.Art.empty())) {
+    // The work's code when it has one; else its technical-responsibility record.
+    auto e = CreateElement("ConstrucaoCivil");
+    Campo(e.get(), tcStr, "#51", "CodigoObra", 1, 15, c.CodigoObra.empty() ? 0 : 1, c.CodigoObra, "Código da Obra");
+    Campo(e.get(), tcStr, "#52", "Art", 1, 15, c.CodigoObra.empty() ? 1 : 0, c.Art, "Arte");
+    n->AppendChild(std::move(e));
+  }
   if (LayoutGovDigital201) {
     // Its own order: the work, the regimes, foreign trade and the event.
     if (auto c = GerarConstrucaoCivilGovDigital()) n->AppendChild(std::move(c));
     Campo(n, tcStr, "#6", "RegimeEspecialTributacao", 1, 2, 0,
           FpAOwner.RegimeEspecialTributacaoToStr(NFSe.RegimeEspecialTributacao), "Regime Especial de Tributação do ISSQN");
-    Campo(n, tcStr, "#7", "OptanteSimplesNacional", 1, 1, 1, SimNaoToStr(NFSe.OptanteSimplesNacional),
+    Campo(n, tcStr, "#7", "OptanteSimplesNacional", 1, 1, 1, FpAOwner.SimNaoToStr(NFSe.OptanteSimplesNacional),
           "Indicador do Optante pelo Simples Nacional");
-    Campo(n, tcStr, "#8", "IncentivoFiscal", 1, 1, 1, SimNaoToStr(NFSe.IncentivadorCultural),
+    Campo(n, tcStr, "#8", "IncentivoFiscal", 1, 1, 1, FpAOwner.SimNaoToStr(NFSe.IncentivadorCultural),
           "Indicador de Incentivador Cultural");
     if (auto c = GerarComExtGovDigital()) n->AppendChild(std::move(c));
     if (auto e = GerarAtvEventoGovDigital()) n->AppendChild(std::move(e));
@@ -400,9 +418,9 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarInfDeclaracaoPrestacaoServico() {
           FpAOwner.RegimeEspecialTributacaoToStr(NFSe.RegimeEspecialTributacao), "Regime Especial de Tributação do ISSQN");
   if (NrOcorrOptanteSimplesNacional >= 0)
     Campo(n, tcStr, "#7", "OptanteSimplesNacional", 1, 1, NrOcorrOptanteSimplesNacional,
-          SimNaoToStr(NFSe.OptanteSimplesNacional), "Indicador do Optante pelo Simples Nacional");
+          FpAOwner.SimNaoToStr(NFSe.OptanteSimplesNacional), "Indicador do Optante pelo Simples Nacional");
   if (NrOcorrIncentCultural >= 0)
-    Campo(n, tcStr, "#8", "IncentivoFiscal", 1, 1, NrOcorrIncentCultural, SimNaoToStr(NFSe.IncentivadorCultural),
+    Campo(n, tcStr, "#8", "IncentivoFiscal", 1, 1, NrOcorrIncentCultural, FpAOwner.SimNaoToStr(NFSe.IncentivadorCultural),
           "Indicador de Incentivador Cultural");
   if (const auto& ev = NFSe.Servico.Evento; GruposNacionais && (!ev.idAtvEvt.empty() || !ev.xNome.empty())) {
     auto e = CreateElement("Evento");
@@ -418,7 +436,7 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarInfDeclaracaoPrestacaoServico() {
     Campo(n, tcStr, "#9", "InformacoesComplementares", 1, 2000, NrOcorrInformacoesComplemetares,
           texto::TrocarQuebraDeLinha(NFSe.InformacoesComplementares, FpAOwner.ConfigGeral().QuebradeLinha));
   if (NrOcorrProducao >= 0)
-    Campo(n, tcStr, "#9", "Producao", 1, 1, NrOcorrProducao, SimNaoToStr(NFSe.Producao), "Identificação do Ambiente");
+    Campo(n, tcStr, "#9", "Producao", 1, 1, NrOcorrProducao, FpAOwner.SimNaoToStr(NFSe.Producao), "Identificação do Ambiente");
   if (NrOcorrDataPagamento >= 0)
     Campo(n, tcDat, "#9", "DataPagamento", 10, 10, NrOcorrDataPagamento, NFSe.DataPagamento);
   if (GruposNacionais)
@@ -527,7 +545,7 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarServico() {
           "Tipo de Retenção do PIS/COFINS");
   }
   if (NrOcorrIssRetido >= 0)
-    Campo(n, tcStr, "#20", "IssRetido", 1, 1, NrOcorrIssRetido, SituacaoTributariaToStr(s.Valores.IssRetido),
+    Campo(n, tcStr, "#20", "IssRetido", 1, 1, NrOcorrIssRetido, FpAOwner.SituacaoTributariaToStr(s.Valores.IssRetido),
           "Indicador de ISS Retido");
   const bool comResponsavel = RespRetencaoQuando == TRespRetencao::Sempre ||
                               (RespRetencaoQuando == TRespRetencao::SeNaoNormal ? s.Valores.IssRetido != stNormal
@@ -574,7 +592,7 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarServico() {
     Campo(n, tcInt, "#35", "CodigoPais", 4, 4, 0, static_cast<long long>(s.CodigoPais), "Código do País");
   if (NrOcorrExigibilidadeISS >= 0)
     Campo(n, tcInt, "#36", "ExigibilidadeISS", 1, 1, NrOcorrExigibilidadeISS,
-          static_cast<long long>(s.ExigibilidadeISS + 1), "Indicador da Exigibilidade do ISS");
+          ExigibilidadeISSComoInteiro(s.ExigibilidadeISS), "Indicador da Exigibilidade do ISS");
   if (LayoutGovDigital201 && s.ExigibilidadeISS == exiImunidade)
     Campo(n, tcStr, "#1", "TpImunidade", 1, 1, 0, tpImunidadeToStr(s.Valores.tribMun.tpImunidade), "Tipo de imunidade");
   if (NrOcorrIdentifNaoExigibilidade >= 0)
@@ -648,7 +666,7 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarListaServicos() {
     Campo(val.get(), FormatoAliq, "#25", "Aliquota", 1, 5, 1, it->Aliquota, "Alíquota");
     Campo(val.get(), tcDe2, "#24", "BaseCalculo", 1, 15, 1, it->BaseCalculo, "Base de Cálculo");
     serv->AppendChild(std::move(val));
-    Campo(n, tcStr, "#20", "IssRetido", 1, 1, 1, SituacaoTributariaToStr(s.Valores.IssRetido), "Indicador de ISS Retido");
+    Campo(n, tcStr, "#20", "IssRetido", 1, 1, 1, FpAOwner.SituacaoTributariaToStr(s.Valores.IssRetido), "Indicador de ISS Retido");
     if (NrOcorrItemListaServico >= 0)
       Campo(n, tcStr, "#29", "ItemListaServico", 1, 5, NrOcorrItemListaServico, s.ItemListaServico,
             "Código do Item da Lista Prestação de Serviços");
@@ -665,7 +683,7 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarListaServicos() {
     if (NrOcorrCodigoPaisServico >= 0)
       Campo(n, tcInt, "#35", "CodigoPais", 4, 4, NrOcorrCodigoPaisServico, static_cast<long long>(s.CodigoPais),
             "Código do País");
-    Campo(n, tcInt, "#36", "ExigibilidadeISS", 1, 1, 1, static_cast<long long>(s.ExigibilidadeISS + 1),
+    Campo(n, tcInt, "#36", "ExigibilidadeISS", 1, 1, 1, ExigibilidadeISSComoInteiro(s.ExigibilidadeISS),
           "Indicador da Exigibilidade do ISS");
     Campo(n, tcInt, "#37", "MunicipioIncidencia", 7, 7, 0, static_cast<long long>(s.MunicipioIncidencia),
           "Municipio de Incidencia");
@@ -718,6 +736,9 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarTomador() {
             "Inscrição Estadual");
     tom->AppendChild(std::move(i));
   }
+  // The foreign taker's tax number, in the 2.03 and 2.04 layouts.
+  if ((VersaoNFSe == ve203 || VersaoNFSe == ve204) && t.Endereco.UF == "EX" && !id.Nif.empty())
+    Campo(tom.get(), tcStr, "#38", "NifTomador", 1, 40, 1, id.Nif);
   Campo(tom.get(), tcStr, "#38", "RazaoSocial", 1, 115, 0, t.RazaoSocial, "Razão social ou Nome");
   const auto& e = t.Endereco;
   auto exterior = e.CodigoMunicipio == "9999999" ? GerarEnderecoExterior() : nullptr;
@@ -766,9 +787,9 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarTomador() {
     Campo(tom.get(), tcStr, "#38", "InscricaoEstadual", 1, 20, NrOcorrInscEstTomador_2, id.InscricaoEstadual,
           "Inscrição Estadual");
   if (NrOcorrAtualizaTomador >= 0)
-    Campo(tom.get(), tcStr, "#", "AtualizaTomador", 1, 1, NrOcorrAtualizaTomador, SimNaoToStr(t.AtualizaTomador), "****");
+    Campo(tom.get(), tcStr, "#", "AtualizaTomador", 1, 1, NrOcorrAtualizaTomador, FpAOwner.SimNaoToStr(t.AtualizaTomador), "****");
   if (NrOcorrTomadorExterior >= 0)
-    Campo(tom.get(), tcStr, "#", "TomadorExterior", 1, 1, NrOcorrTomadorExterior, SimNaoToStr(t.TomadorExterior), "****");
+    Campo(tom.get(), tcStr, "#", "TomadorExterior", 1, 1, NrOcorrTomadorExterior, FpAOwner.SimNaoToStr(t.TomadorExterior), "****");
   return tom;
 }
 

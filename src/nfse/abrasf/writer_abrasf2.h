@@ -132,10 +132,11 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
   // municipal registration, name and municipality: the last one always
   // written in the 2.03 and 2.04 layouts, never in the others).
   bool GerarTagServicos = true;
-  // When ResponsavelRetencao is written (with a value): with the ISS
-  // retained, always, or whenever the ISS situation is not the normal one.
+  // When ResponsavelRetencao is written (with a value): always, as the
+  // layout has it, or for some vendors only with the ISS retained or
+  // whenever the ISS situation is not the normal one.
   enum class TRespRetencao : uint8_t { Retido, Sempre, SeNaoNormal };
-  TRespRetencao RespRetencaoQuando = TRespRetencao::Retido;
+  TRespRetencao RespRetencaoQuando = TRespRetencao::Sempre;
   std::string TagIntermediario = "Intermediario";
   int NrOcorrInscEstTomador_1 = -1, NrOcorrInscEstTomador_2 = -1, NrOcorrCepTomador_2 = -1, NrOcorrCidadeNome = -1,
       NrOcorrCodTribMun_2 = -1, NrOcorrInformacoesComplemetares = -1, NrOcorrInscEstInter = 0,
@@ -161,6 +162,7 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
   dfe::TFiscXmlNodePtr GerarPrestador();
   dfe::TFiscXmlNodePtr GerarTomador();
   dfe::TFiscXmlNodePtr GerarCpfCnpj(const std::string& doc);
+  long long ExigibilidadeISSComoInteiro(TnfseExigibilidadeISS v);
   dfe::TFiscXmlNodePtr GerarDeducao(const TDocDeducao& d);
   // The groups of the GovDigital 2.01 declaration (null when empty).
   dfe::TFiscXmlNodePtr GerarImovelGovDigital();

@@ -120,6 +120,8 @@ void TFiscNFSeProviderPadraoNacional::Configuracao() {
   FConfigWebServices.AtribVerLote = "versao";
   SetXmlNameSpace(kNameSpaceNFSeNacional);
   FConfigMsgDados.UsarNumLoteConsLote = false;
+  // Built as for every provider; the national REST client sends no header.
+  FConfigMsgDados.DadosCabecalho = GerarCabecalho({});
   FConfigMsgDados.XmlRps.InfElemento = "infDPS";
   FConfigMsgDados.XmlRps.DocElemento = "DPS";
   FConfigMsgDados.EnviarEvento.InfElemento = "infPedReg";

@@ -711,6 +711,33 @@ std::string SemDeclaracao(std::string s) {
   return s;
 }
 
+// The whole first element of a name in a text (any prefix), or "".
+std::string ElementoXml(const std::string& xml, const std::string& nome) {
+  for (size_t p = xml.find('<'); p != std::string::npos; p = xml.find('<', p + 1)) {
+    size_t ini = p + 1;
+    const size_t fimNome = xml.find_first_of(" >/", ini);
+    if (fimNome == std::string::npos) return {};
+    const std::string tag = xml.substr(ini, fimNome - ini);
+    const size_t dois = tag.find(':');
+    if ((dois == std::string::npos ? tag : tag.substr(dois + 1)) != nome) continue;
+    const std::string fecho = "</" + tag + ">";
+    const size_t fim = xml.find(fecho, fimNome);
+    if (fim == std::string::npos) return {};
+    return xml.substr(p, fim + fecho.size() - p);
+  }
+  return {};
+}
+
+// The attributes of the first start tag of a text.
+std::string AtributosDaRaizXml(const std::string& xml) {
+  const std::string x = SemDeclaracao(xml);
+  const size_t a = x.find('<');
+  const size_t espaco = x.find_first_of(" >", a);
+  const size_t fim = x.find('>', a);
+  if (a == std::string::npos || espaco == std::string::npos || fim == std::string::npos || espaco >= fim) return {};
+  return texto::TrimFisc(x.substr(espaco, fim - espaco));
+}
+
 std::string TFiscNFSeXProvider::GerarCabecalho(const std::string& ns) const {
   return "<cabecalho versao=\"" + FConfigWebServices.VersaoAtrib + "\" xmlns=\"" +
          (ns.empty() ? FConfigMsgDados.XmlRps.xmlns : ns) + "\"><versaoDados>" + FConfigWebServices.VersaoDados +
@@ -834,6 +861,16 @@ std::string TFiscNFSeXProvider::SalvarXmlEvento(const std::string& nome, const s
       cfg.Arquivos().GetPathEvento(cfg.Geral().Emitente.CNPJ, cfg.Geral().Emitente.DadosEmitente.InscricaoEstadual);
   std::string arq = (fs::path(pasta) / (nome + ".xml")).string();
   GravarNoFormato(FAOwner, FConfigGeral.FormatoArqEvento, arq, conteudo);
+  return arq;
+}
+
+std::string TFiscNFSeXProvider::SalvarXmlCancelamento(const std::string& nome, const std::string& conteudo) {
+  auto& cfg = FAOwner.ConfiguracoesNFSe();
+  if (!cfg.Arquivos().Salvar) return {};
+  const std::string pasta =
+      cfg.Arquivos().GetPathCan(cfg.Geral().Emitente.CNPJ, cfg.Geral().Emitente.DadosEmitente.InscricaoEstadual);
+  const std::string arq = (fs::path(pasta) / (nome + ".xml")).string();
+  FAOwner.DFe().Gravar(arq, conteudo, {}, true);
   return arq;
 }
 

@@ -120,6 +120,8 @@ class TFiscNFSeXProvider : public IFiscNFSeXProvider {
   void SalvarXmlNfse(TNotaFiscal& nota);
   // An event file in the event folder; its full name, or "" when not written.
   std::string SalvarXmlEvento(const std::string& nome, const std::string& conteudo);
+  // A cancellation document in the cancellation folder; its full name, or "" when not written.
+  std::string SalvarXmlCancelamento(const std::string& nome, const std::string& conteudo);
 
   IFiscNFSeX& FAOwner;
   TConfigGeral FConfigGeral;
@@ -142,5 +144,9 @@ std::string Tag(const std::string& prefixo, const std::string& nome, const std::
                 const std::string& atributos = {});
 // The text without its leading "<?...?>" declaration.
 std::string SemDeclaracao(std::string s);
+// The whole first element of a name in a text (any prefix), or "".
+std::string ElementoXml(const std::string& xml, const std::string& nome);
+// The attributes of the first start tag of a text (its declaration skipped).
+std::string AtributosDaRaizXml(const std::string& xml);
 
 }  // namespace quinvo::nfse

@@ -118,6 +118,8 @@ class TNFSeR_SiapNet200 final : public TNFSeR_ABRASFv2 {
       const TnfseSituacaoTributaria r = FpAOwner.StrToSituacaoTributaria(ok, ret);
       if (ok) v.IssRetido = r;
     }
+    // A withheld tax stays in ValorIss too (the ABRASF 2 reading moved it out).
+    if (v.IssRetido == stRetencao && v.ValorIss == 0) v.ValorIss = v.ValorIssRetido;
     v.ValorIssRetido = v.IssRetido == stRetencao ? v.ValorIss : 0;
     v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll + v.ValorCpp;
     const double liquido = v.ValorServicos - v.RetencoesFederais - v.OutrasRetencoes - v.ValorIssRetido -

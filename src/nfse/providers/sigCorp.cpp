@@ -199,17 +199,7 @@ void LeituraSigCorp204(TFiscNFSeProviderDados& p, const std::string& xml, TNFSe&
       nfse.Servico.ResponsavelRetencao = resp.empty() ? rtNenhum : prov.StrToResponsavelRetencao(ok, resp);
       nfse.Servico.CodigoNBS = Texto(serv, "cNBS");
       nfse.Servico.NumeroProcesso = Texto(serv, "NumeroProcesso");
-      if (v.IssRetido == stRetencao) {
-        v.ValorIssRetido = v.ValorIss;
-        v.ValorIss = 0;
-      } else {
-        v.ValorIssRetido = 0;
-      }
-      v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll + v.ValorCpp;
-      const double liquido = v.ValorServicos - v.RetencoesFederais - v.OutrasRetencoes - v.ValorIssRetido -
-                             v.DescontoIncondicionado - v.DescontoCondicionado;
-      if (v.ValorLiquidoNfse == 0 || v.ValorLiquidoNfse > liquido) v.ValorLiquidoNfse = liquido;
-      v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado + v.ValorTaxaTurismo;
+      // The withheld tax, the retentions and the net value: the ABRASF 2 reading's.
     }
     if (const TFiscXmlNode* obra = Filho(decl, "Obra")) {
       auto& c = nfse.ConstrucaoCivil;

@@ -1,7 +1,9 @@
 // The ABRASF 1 RPS writer: element order, occurrence settings, the rate and
-// item-code forms, and the groups it leaves out.
+// item-code forms, and the groups it leaves out; the ABRASF 2 writer's
+// switches and codes beside it.
 #include <gtest/gtest.h>
 
+#include "dfe/base/exception.h"
 #include "dfe/xml/fisc_xml_document.h"
 #include "nfse/abrasf/provider_abrasf2.h"
 #include "nfse/abrasf/writer_abrasf1.h"
@@ -27,6 +29,16 @@ class TProvedorV1 : public TFiscNFSeProviderABRASFv2 {
 
  protected:
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo) override { return nullptr; }
+};
+
+// A municipal provider with codes of its own, as some ABRASF 1 vendors use.
+class TProvedorCodigos : public TProvedorV1 {
+ public:
+  using TProvedorV1::TProvedorV1;
+  std::string SimNaoToStr(TnfseSimNao v) override { return v == snSim ? "S" : "N"; }
+  std::string StatusRPSToStr(TStatusRPS v) override { return v == srNormal ? "N" : "C"; }
+  std::string TipoRPSToStr(TTipoRPS) override { return "R"; }
+  std::string SituacaoTributariaToStr(TnfseSituacaoTributaria v) override { return v == stRetencao ? "R" : "T"; }
 };
 
 void Preencher(TNFSe& n) {
@@ -109,6 +121,18 @@ TEST_F(NFSeWriterABRASF1, DefaultsWriteTheLayoutInOrder) {
                               "InscricaoEstadual", "InformacoesComplementares", "IntermediarioServico",
                               "ConstrucaoCivil"})
     EXPECT_EQ(x.find(ausente), std::string::npos) << ausente;
+}
+
+TEST_F(NFSeWriterABRASF1, CodesComeFromTheProvider) {
+  TProvedorCodigos p(*c_);
+  p.Configuracao();
+  nfse_.StatusRps = srCancelado;
+  nfse_.OptanteSimplesNacional = snSim;
+  TNFSeW_ABRASFv1 w(nfse_, p);
+  const std::string x = Gerar(w);
+  for (const char* s : {"<Tipo>R</Tipo>", "<OptanteSimplesNacional>S</OptanteSimplesNacional>",
+                        "<IncentivadorCultural>N</IncentivadorCultural>", "<Status>C</Status>", "<IssRetido>T</IssRetido>"})
+    EXPECT_NE(x.find(s), std::string::npos) << s << " missing in " << x;
 }
 
 TEST_F(NFSeWriterABRASF1, OccurrenceSettingsMoveAndHideElements) {
@@ -244,6 +268,86 @@ TEST_F(NFSeWriterABRASF1, ItemsRewriteTheDescriptionWhenAFormIsSet) {
       EXPECT_EQ(n.Servico.Discriminacao, esperado) << versao;
       EXPECT_NE(x.find("<Discriminacao>" + esperado + "</Discriminacao>"), std::string::npos) << versao << x;
     }
+  }
+}
+
+}  // namespace
+}  // namespace quinvo::nfse
+
+namespace quinvo::nfse {
+namespace {
+
+// A provider of the ABRASF 2 layout with codes of its own, the liability of
+// the ISS included ("X" for a code that is not a number).
+class TProvedorCodigos2 : public TProvedorCodigos {
+ public:
+  using TProvedorCodigos::TProvedorCodigos;
+  std::string ExigibilidadeISSToStr(TnfseExigibilidadeISS v) override { return v == exiExigivel ? "9" : "X"; }
+};
+
+// Who withholds is written whatever the ISS situation (only a provider code
+// left empty keeps it out); every coded element takes the provider's code.
+TEST_F(NFSeWriterABRASF1, Abrasf2CodesComeFromTheProviderAndTheWithholderIsAlwaysWritten) {
+  nfse_.Servico.Valores.IssRetido = stNormal;
+  {
+    TNFSeW_ABRASFv2 w(nfse_, *c_->Provider());
+    ASSERT_TRUE(w.GerarXml());
+    const std::string x = w.Document().Xml();
+    EXPECT_NE(x.find("<IssRetido>2</IssRetido><ResponsavelRetencao>1</ResponsavelRetencao>"), std::string::npos) << x;
+    EXPECT_NE(x.find("<ExigibilidadeISS>1</ExigibilidadeISS>"), std::string::npos) << x;
+  }
+  {
+    TNFSe semResponsavel = nfse_;
+    semResponsavel.Servico.ResponsavelRetencao = rtNenhum;
+    TNFSeW_ABRASFv2 w(semResponsavel, *c_->Provider());
+    ASSERT_TRUE(w.GerarXml());
+    EXPECT_EQ(w.Document().Xml().find("ResponsavelRetencao"), std::string::npos);
+  }
+  TProvedorCodigos2 p(*c_);
+  p.Configuracao();
+  nfse_.StatusRps = srCancelado;
+  nfse_.OptanteSimplesNacional = snSim;
+  nfse_.Servico.ExigibilidadeISS = exiExigivel;
+  {
+    TNFSe n = nfse_;
+    TNFSeW_ABRASFv2 w(n, p);
+    ASSERT_TRUE(w.GerarXml());
+    const std::string x = w.Document().Xml();
+    for (const char* s : {"<Tipo>R</Tipo>", "<Status>C</Status>", "<IssRetido>T</IssRetido>",
+                          "<ExigibilidadeISS>9</ExigibilidadeISS>", "<OptanteSimplesNacional>S</OptanteSimplesNacional>",
+                          "<IncentivoFiscal>N</IncentivoFiscal>"})
+      EXPECT_NE(x.find(s), std::string::npos) << s << " missing in " << x;
+  }
+  nfse_.Servico.ExigibilidadeISS = exiImunidade;
+  TNFSeW_ABRASFv2 w(nfse_, p);
+  EXPECT_THROW(w.GerarXml(), dfe::EConvertError);
+}
+
+// The building work: its code, else its record; the foreign taker's NIF
+// only in the layouts that have it.
+TEST_F(NFSeWriterABRASF1, Abrasf2BuildingWorkAndForeignTaxNumber) {
+  nfse_.Tomador.Endereco.UF = "EX";
+  nfse_.Tomador.IdentificacaoTomador.Nif = "FR123";
+  struct TCaso {
+    const char *obra, *art;
+    TVersaoNFSe versao;
+    const char *tem, *naoTem;
+  } casos[] = {
+      {"", "ART9", ve202, "<ConstrucaoCivil><Art>ART9</Art></ConstrucaoCivil>", "NifTomador"},
+      {"OB1", "", ve203, "<ConstrucaoCivil><CodigoObra>OB1</CodigoObra></ConstrucaoCivil>", "<Art>"},
+      {"", "", ve204, "<NifTomador>FR123</NifTomador><RazaoSocial>Cliente</RazaoSocial>", "ConstrucaoCivil"},
+  };
+  for (const auto& c : casos) {
+    TNFSe n = nfse_;
+    n.ConstrucaoCivil.CodigoObra = c.obra;
+    n.ConstrucaoCivil.Art = c.art;
+    TNFSeW_ABRASFv2 w(n, *c_->Provider());
+    w.VersaoNFSe = c.versao;
+    ASSERT_TRUE(w.GerarXml());
+    const std::string x = w.Document().Xml();
+    EXPECT_NE(x.find(c.tem), std::string::npos) << c.tem << "\n" << x;
+    EXPECT_EQ(x.find(c.naoTem), std::string::npos) << c.naoTem;
+    if (*c.obra || *c.art) EXPECT_LT(x.find("<ConstrucaoCivil>"), x.find("<OptanteSimplesNacional>"));
   }
 }
 

@@ -110,5 +110,218 @@ TEST_F(NFSeIniABRASF2, SectionsDefaultsAndUntouchedFields) {
   EXPECT_EQ(r.infNFSe.IBSCBS.cLocalidadeIncid, 3550308);
 }
 
+
+// The XML reader: the cancellation group counts once dated, the substitution
+// wins over it, and the key and link fall back as the layout allows.
+TEST_F(NFSeIniABRASF2, XmlCancellationSubstitutionKeyAndLink) {
+  auto nota = [](const std::string& extraInf, const std::string& grupos) {
+    return "<CompNfse xmlns=\"http://www.abrasf.org.br/nfse.xsd\"><Nfse><InfNfse Id=\"nfse77\"><Numero>77</Numero>"
+           "<CodigoVerificacao>CV77</CodigoVerificacao><DataEmissao>2026-03-10T10:00:00</DataEmissao>" +
+           extraInf +
+           "<DeclaracaoPrestacaoServico><InfDeclaracaoPrestacaoServico><Rps><IdentificacaoRps><Numero>5</Numero>"
+           "<Serie>A</Serie><Tipo>3</Tipo></IdentificacaoRps><DataEmissao>2026-03-10</DataEmissao><Status>1</Status>"
+           "</Rps><Servico><Valores><ValorServicos>100.00</ValorServicos></Valores><IssRetido>1</IssRetido>"
+           "<ItemListaServico>01.01</ItemListaServico><Discriminacao>X</Discriminacao></Servico>"
+           "<OptanteSimplesNacional>1</OptanteSimplesNacional></InfDeclaracaoPrestacaoServico>"
+           "</DeclaracaoPrestacaoServico></InfNfse></Nfse>" + grupos + "</CompNfse>";
+  };
+  const std::string datado =
+      "<NfseCancelamento><Confirmacao Id=\"C1\"><Pedido><InfPedidoCancelamento><IdentificacaoNfse><Numero>77</Numero>"
+      "<CpfCnpj><Cnpj>11222333000181</Cnpj></CpfCnpj><CodigoMunicipio>3106200</CodigoMunicipio></IdentificacaoNfse>"
+      "<CodigoCancelamento>2</CodigoCancelamento></InfPedidoCancelamento></Pedido>"
+      "<DataHora>2026-03-11T09:00:00</DataHora></Confirmacao></NfseCancelamento>";
+  auto ler = [&](const std::string& xml) {
+    TNFSe n;
+    TtpXML tipo{};
+    std::string tratado;
+    EXPECT_TRUE(c_->Provider()->LerXML(xml, n, tipo, tratado));
+    return n;
+  };
+  c_->Provider()->ConfigGeral().Identificador = "Id";
+
+  TNFSe n = ler(nota("<UrlNfse></UrlNfse><LinkNota>https://nfse.exemplo/ver?n=77&amp;c=CV77</LinkNota>", datado));
+  EXPECT_EQ(n.SituacaoNfse, snCancelado);
+  EXPECT_EQ(n.NfseCancelamento.DataHora, dfe::EncodeDateTime(2026, 3, 11, 9, 0, 0));
+  EXPECT_EQ(n.NfseCancelamento.InfID, "C1");
+  EXPECT_EQ(n.NfseCancelamento.Pedido.IdentificacaoNfse.Cnpj, "11222333000181");
+  EXPECT_EQ(n.NfseCancelamento.Pedido.CodigoCancelamento, "2");
+  EXPECT_EQ(n.Link, "https://nfse.exemplo/ver?n=77&c=CV77");
+  EXPECT_EQ(n.ChaveAcesso, "nfse77");  // no key element: the identifier
+  EXPECT_EQ(n.IdentificacaoRps.Tipo, trCupom);
+  EXPECT_EQ(n.OptanteSimplesNacional, snSim);
+  EXPECT_EQ(n.Servico.Valores.IssRetido, stRetencao);
+
+  // An undated cancellation group is no cancellation.
+  std::string semData = datado;
+  semData.replace(semData.find("<DataHora>"), std::string("<DataHora>2026-03-11T09:00:00</DataHora>").size(), "");
+  n = ler(nota("", semData));
+  EXPECT_EQ(n.SituacaoNfse, snNormal);
+  EXPECT_EQ(n.ChaveAcesso, "nfse77");
+
+  // Cancelled and substituted: the substitution is the note's state.
+  n = ler(nota("<ChaveAcesso>31062000000000000000000000000000000000000077</ChaveAcesso>",
+               datado + "<NfseSubstituicao><SubstituicaoNfse><NfseSubstituidora>78</NfseSubstituidora>"
+                        "</SubstituicaoNfse></NfseSubstituicao>"));
+  EXPECT_EQ(n.SituacaoNfse, snSubstituido);
+  EXPECT_EQ(n.NfseSubstituidora, "78");
+  EXPECT_EQ(n.ChaveAcesso, "31062000000000000000000000000000000000000077");
+
+  // Without identifier attribute nor key, the verification code.
+  c_->Provider()->ConfigGeral().Identificador.clear();
+  n = ler(nota("", ""));
+  EXPECT_EQ(n.ChaveAcesso, "CV77");
+  EXPECT_EQ(n.SituacaoNfse, snNormal);
+}
+
+}  // namespace
+}  // namespace quinvo::nfse
+
+namespace quinvo::nfse {
+namespace {
+
+// The declaration's own reading: withheld ISS and the net value, the rate,
+// the list of services, the taker abroad, the intermediary, the building
+// work, the fact date and the free texts.
+TEST_F(NFSeIniABRASF2, XmlDeclarationValuesListsAndParties) {
+  auto rps = [](const std::string& valores, const std::string& servico, const std::string& resto) {
+    return "<Rps xmlns=\"http://www.abrasf.org.br/nfse.xsd\"><InfDeclaracaoPrestacaoServico Id=\"Dec_5A\"><Rps>"
+           "<IdentificacaoRps><Numero>5</Numero><Serie>A</Serie><Tipo>1</Tipo></IdentificacaoRps>"
+           "<DataEmissao>2026-03-10</DataEmissao><Status>1</Status></Rps><Competencia>2026-03-10</Competencia>"
+           "<Servico><Valores>" + valores + "</Valores>" + servico +
+           "<ItemListaServico>0107</ItemListaServico><Discriminacao>X</Discriminacao>"
+           "<CodigoMunicipio>3106200</CodigoMunicipio><ExigibilidadeISS>1</ExigibilidadeISS></Servico>"
+           "<Prestador><CpfCnpj><Cnpj>11222333000181</Cnpj></CpfCnpj></Prestador>" + resto +
+           "<OptanteSimplesNacional>2</OptanteSimplesNacional><IncentivoFiscal>2</IncentivoFiscal>"
+           "</InfDeclaracaoPrestacaoServico></Rps>";
+  };
+  auto ler = [&](const std::string& xml) {
+    TNFSe n;
+    n.Servico.Valores.ValorIss = 99;  // what the note held before is not kept
+    TtpXML tipo{};
+    std::string tratado;
+    EXPECT_TRUE(c_->Provider()->LerXML(xml, n, tipo, tratado));
+    return n;
+  };
+  struct TCaso {
+    const char* nome;
+    std::string valores, servico;
+    double iss, issRetido, liquido, aliquota;
+  } casos[] = {
+      {"withheld", "<ValorServicos>1000.00</ValorServicos><ValorIss>50.00</ValorIss><Aliquota>0.05</Aliquota>",
+       "<IssRetido>1</IssRetido>", 0, 50, 950, 5},
+      {"not withheld", "<ValorServicos>1000.00</ValorServicos><ValorIss>50.00</ValorIss><Aliquota>5</Aliquota>",
+       "<IssRetido>2</IssRetido>", 50, 0, 1000, 5},
+      {"smaller net stays", "<ValorServicos>1000.00</ValorServicos><ValorLiquidoNfse>900.00</ValorLiquidoNfse>",
+       "<IssRetido>2</IssRetido>", 0, 0, 900, 0},
+      {"larger net becomes the computed one",
+       "<ValorServicos>1000.00</ValorServicos><ValorLiquidoNfse>1200.00</ValorLiquidoNfse>", "<IssRetido>2</IssRetido>",
+       0, 0, 1000, 0},
+  };
+  for (const auto& c : casos) {
+    const TNFSe n = ler(rps(c.valores, c.servico, ""));
+    const auto& v = n.Servico.Valores;
+    EXPECT_DOUBLE_EQ(v.ValorIss, c.iss) << c.nome;
+    EXPECT_DOUBLE_EQ(v.ValorIssRetido, c.issRetido) << c.nome;
+    EXPECT_DOUBLE_EQ(v.ValorLiquidoNfse, c.liquido) << c.nome;
+    EXPECT_DOUBLE_EQ(v.Aliquota, c.aliquota) << c.nome;
+  }
+  EXPECT_EQ(ler(rps("", "<IssRetido>1</IssRetido>", "")).TipoRecolhimento, "1 - Sim");
+
+  const std::string partes =
+      "<Tomador><IdentificacaoTomador><CpfCnpj><Cpf>12345678909</Cpf></CpfCnpj>"
+      "<InscricaoEstadual>ISENTO</InscricaoEstadual></IdentificacaoTomador><RazaoSocial>A &amp; B</RazaoSocial>"
+      "<EnderecoExterior><CodigoPais>249</CodigoPais><EnderecoCompletoExterior>1 Rue X, Paris</EnderecoCompletoExterior>"
+      "</EnderecoExterior></Tomador>"
+      "<Intermediario><IdentificacaoIntermediario><CpfCnpj><Cnpj>55666777000199</Cnpj></CpfCnpj>"
+      "<InscricaoMunicipal>77</InscricaoMunicipal></IdentificacaoIntermediario><RazaoSocial>Agencia</RazaoSocial>"
+      "<CodigoMunicipio>3550308</CodigoMunicipio></Intermediario>"
+      "<ConstrucaoCivil><CodigoObra>OB1</CodigoObra><Art>ART9</Art></ConstrucaoCivil>"
+      "<DataFatoGerador>1999-12-31</DataFatoGerador><RegimeEspecialTributacao>6</RegimeEspecialTributacao>"
+      "<InformacoesComplementares>um&lt;br&gt;dois</InformacoesComplementares>"
+      "<OutrasInformacoes>tres|quatro</OutrasInformacoes>";
+  TNFSe n = ler(rps("<ValorServicos>10.00</ValorServicos>", "<IssRetido>2</IssRetido>", partes));
+  EXPECT_EQ(n.Tomador.RazaoSocial, "A & B");
+  EXPECT_EQ(n.Tomador.IdentificacaoTomador.InscricaoEstadual, "ISENTO");
+  EXPECT_EQ(n.Tomador.Endereco.Endereco, "1 Rue X, Paris");
+  EXPECT_EQ(n.Tomador.Endereco.CodigoPais, 249);
+  EXPECT_EQ(n.Tomador.Endereco.UF, "EX");
+  EXPECT_EQ(n.Intermediario.Identificacao.CpfCnpj, "55666777000199");
+  EXPECT_EQ(n.Intermediario.Identificacao.InscricaoMunicipal, "77");
+  EXPECT_EQ(n.Intermediario.RazaoSocial, "Agencia");
+  EXPECT_EQ(n.Intermediario.CodigoMunicipio, "3550308");
+  EXPECT_EQ(n.ConstrucaoCivil.CodigoObra, "OB1");
+  EXPECT_EQ(n.ConstrucaoCivil.Art, "ART9");
+  EXPECT_EQ(n.DataFatoGerador, TDateTime{});
+  EXPECT_EQ(n.NaturezaOperacao, noNenhum);
+  EXPECT_EQ(n.RegimeEspecialTributacao, retMicroempresarioEmpresaPP);
+  EXPECT_EQ(n.InformacoesComplementares, "um\r\ndois");
+  EXPECT_EQ(n.OutrasInformacoes, "tres\r\nquatro");
+  EXPECT_EQ(n.DataEmissao, TDateTime{});
+  EXPECT_EQ(n.DataEmissaoRps, dfe::EncodeDateTime(2026, 3, 10, 0, 0, 0));
+  EXPECT_EQ(n.Servico.ItemListaServico, "01.07");
+  EXPECT_EQ(n.Servico.ResponsavelRetencao, rtNenhum);
+
+  std::string comData = partes;
+  comData.replace(comData.find("1999-12-31"), 10, "2000-01-01");
+  EXPECT_EQ(ler(rps("", "", comData)).DataFatoGerador, dfe::EncodeDateTime(2000, 1, 1, 0, 0, 0));
+  EXPECT_THROW(ler(rps("", "", "<NaturezaOperacao>16</NaturezaOperacao>")), EFiscException);
+
+  // Two services listed: two items of quantity 1, the note's municipality the last one's.
+  const std::string lista =
+      "<Rps><InfDeclaracaoPrestacaoServico><ListaServicos>"
+      "<Servico><Valores><ValorServicos>30.00</ValorServicos><Aliquota>0.02</Aliquota></Valores>"
+      "<IssRetido>2</IssRetido><ItemListaServico>1401</ItemListaServico><Discriminacao>um</Discriminacao>"
+      "<CodigoMunicipio>3106200</CodigoMunicipio></Servico>"
+      "<Servico><Valores><ValorServicos>70.00</ValorServicos></Valores><IssRetido>2</IssRetido>"
+      "<ItemListaServico>0107</ItemListaServico><Discriminacao>dois</Discriminacao>"
+      "<CodigoMunicipio>3550308</CodigoMunicipio></Servico></ListaServicos></InfDeclaracaoPrestacaoServico></Rps>";
+  n = ler(lista);
+  ASSERT_EQ(n.Servico.ItemServico.Count(), 2);
+  EXPECT_DOUBLE_EQ(n.Servico.ItemServico[0].Quantidade, 1);
+  EXPECT_DOUBLE_EQ(n.Servico.ItemServico[0].ValorTotal, 30);
+  EXPECT_DOUBLE_EQ(n.Servico.ItemServico[0].Aliquota, 2);
+  EXPECT_EQ(n.Servico.ItemServico[0].ItemListaServico, "14.01");
+  EXPECT_DOUBLE_EQ(n.Servico.ItemServico[1].ValorTotal, 70);
+  EXPECT_EQ(n.Servico.ItemServico[1].Descricao, "dois");
+  EXPECT_EQ(n.Servico.CodigoMunicipio, "3550308");
+}
+
+// An NFS-e without its own service value takes the authority's net value;
+// the authority's ISS is withheld when the note says so.
+TEST_F(NFSeIniABRASF2, XmlNfseTakesTheAuthoritysValuesFirst) {
+  const std::string xml =
+      "<CompNfse><Nfse><InfNfse><Numero>8</Numero><CodigoVerificacao>CV</CodigoVerificacao>"
+      "<ValoresNfse><BaseCalculo>800.00</BaseCalculo><Aliquota>0.05</Aliquota><ValorIss>40.00</ValorIss>"
+      "<ValorLiquidoNfse>800.00</ValorLiquidoNfse></ValoresNfse><PrestadorServico><IdentificacaoPrestador>"
+      "<CpfCnpj><Cnpj>11222333000181</Cnpj></CpfCnpj><InscricaoMunicipal>55</InscricaoMunicipal>"
+      "</IdentificacaoPrestador><RazaoSocial>P &amp; Q</RazaoSocial><Endereco><Logradouro>Rua B</Logradouro>"
+      "<CodigoMunicipio>3106200</CodigoMunicipio></Endereco><Contato><Email>p@q.br</Email></Contato>"
+      "</PrestadorServico><DeclaracaoPrestacaoServico>"
+      "<InfDeclaracaoPrestacaoServico><Servico><Valores><ValorIss>1.00</ValorIss></Valores><IssRetido>1</IssRetido>"
+      "<ItemListaServico>0107</ItemListaServico></Servico></InfDeclaracaoPrestacaoServico></DeclaracaoPrestacaoServico>"
+      "</InfNfse></Nfse></CompNfse>";
+  TNFSe n;
+  TtpXML tipo{};
+  std::string tratado;
+  ASSERT_TRUE(c_->Provider()->LerXML(xml, n, tipo, tratado));
+  const auto& v = n.Servico.Valores;
+  EXPECT_DOUBLE_EQ(v.ValorServicos, 800);
+  EXPECT_DOUBLE_EQ(v.BaseCalculo, 800);
+  EXPECT_DOUBLE_EQ(v.Aliquota, 5);
+  EXPECT_DOUBLE_EQ(v.ValorIssRetido, 40);
+  EXPECT_DOUBLE_EQ(v.ValorIss, 0);
+  EXPECT_DOUBLE_EQ(v.ValorLiquidoNfse, 760);
+  EXPECT_DOUBLE_EQ(n.ValoresNfse.ValorIss, 40);
+  // The issuer as the authority gives it.
+  const auto& p = n.Prestador;
+  EXPECT_EQ(p.IdentificacaoPrestador.CpfCnpj, "11222333000181");
+  EXPECT_EQ(p.IdentificacaoPrestador.InscricaoMunicipal, "55");
+  EXPECT_EQ(p.RazaoSocial, "P & Q");
+  EXPECT_EQ(p.Endereco.Endereco, "Rua B");
+  EXPECT_EQ(p.Endereco.xMunicipio, "Belo Horizonte");
+  EXPECT_EQ(p.Endereco.UF, "MG");
+  EXPECT_EQ(p.Contato.Email, "p@q.br");
+}
+
 }  // namespace
 }  // namespace quinvo::nfse

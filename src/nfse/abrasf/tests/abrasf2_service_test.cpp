@@ -45,6 +45,10 @@ class TWebserviceTeste : public TFiscNFSeXWebserviceSoap11 {
     MsgOrig = m;
     return Executar("http://nfse.abrasf.org.br/ConsultarNfseServicoTomado", m, {"ConsultarNfseServicoTomadoResposta"}, {});
   }
+  std::string Cancelar(const std::string&, const std::string& m) override {
+    MsgOrig = m;
+    return Executar("http://nfse.abrasf.org.br/CancelarNfse", m, {"CancelarNfseResposta"}, {});
+  }
   std::string SubstituirNFSe(const std::string&, const std::string& m) override {
     MsgOrig = m;
     return Executar("http://nfse.abrasf.org.br/SubstituirNfse", m, {"SubstituirNfseResposta"}, {});
@@ -341,6 +345,124 @@ TEST_F(NFSeABRASF2, SubstitutionSendsTheSignedCancellationWithTheNewRps) {
   EXPECT_EQ(VerificarAssinatura(corpo, "http://www.abrasf.org.br/nfse.xsd:InfPedidoCancelamento", mock_->Ca()), "");
 }
 
+TEST_F(NFSeABRASF2, AsynchronousBatchNeedsItsProtocol) {
+  PreencherRps(c_->NotasFiscais().New().NFSe(), "30");
+  c_->Configuracoes().Geral().ConsultaLoteAposEnvio = false;
+  struct TCaso {
+    const char* nome;
+    std::string corpo;
+    bool sucesso;
+  } casos[] = {
+      {"protocolo", "<EnviarLoteRpsResposta><NumeroLote>4</NumeroLote><DataRecebimento>2026-03-10T10:00:00"
+                    "</DataRecebimento><Protocolo>PRT-77</Protocolo></EnviarLoteRpsResposta>", true},
+      {"outra resposta", "<OutraCoisaResposta><Status>ok</Status></OutraCoisaResposta>", false},
+  };
+  for (const auto& caso : casos) {
+    mock_->Cenario({{"POST /giss", Resposta(Envelope(caso.corpo), 200, "text/xml")}});
+    c_->Emitir("4", meLoteAssincrono, false);
+    const auto& e = c_->WebService().Emite;
+    EXPECT_EQ(e.Sucesso, caso.sucesso) << caso.nome;
+    if (caso.sucesso) {
+      EXPECT_EQ(e.Protocolo, "PRT-77");
+    } else {
+      ASSERT_EQ(e.Erros().Count(), 1) << caso.nome;
+      EXPECT_EQ(e.Erros()[0].Codigo, "X201");
+    }
+  }
+}
+
+TEST_F(NFSeABRASF2, SubstitutionTakesOneRpsAndIsNamedAfterIt) {
+  PreencherRps(c_->NotasFiscais().New().NFSe(), "16");
+  PreencherRps(c_->NotasFiscais().New().NFSe(), "17");
+  const size_t antes = mock_->Pedidos().size();
+  c_->SubstituirNFSe("900", "", "1", "Erro de digitação", "8");
+  const auto& s = c_->WebService().SubstituiNFSe;
+  ASSERT_EQ(s.Erros().Count(), 1);
+  EXPECT_EQ(s.Erros()[0].Codigo, "X003");
+  EXPECT_EQ(s.Erros()[0].Descricao, "Conjunto de RPS transmitidos (máximo de 1 RPS) excedido. Quantidade atual: 2");
+  EXPECT_EQ(mock_->Pedidos().size(), antes);
+
+  // One RPS: the substitution element carries the new RPS's number, and the
+  // replaced note's own code and date come back from its CompNfse.
+  c_->NotasFiscais().Clear();
+  PreencherRps(c_->NotasFiscais().New().NFSe(), "NF-16");
+  mock_->Cenario({{"POST /giss",
+                   Resposta(Envelope("<SubstituirNfseResposta><RetSubstituicao><NfseSubstituida>" + CompNfse("900", "15") +
+                                     "</NfseSubstituida><NfseSubstituidora>" + CompNfse("901", "16") +
+                                     "</NfseSubstituidora></RetSubstituicao></SubstituirNfseResposta>"),
+                            200, "text/xml")}});
+  c_->SubstituirNFSe("900", "", "1", "Erro de digitação", "8");
+  EXPECT_TRUE(s.Sucesso) << (s.Erros().Count() ? s.Erros()[0].Descricao : "");
+  EXPECT_EQ(s.CodigoVerificacao, "AB900");
+  EXPECT_EQ(s.Data, dfe::EncodeDateTime(2026, 3, 10, 10, 0, 0));
+  const std::string corpo = mock_->Pedidos().back()["body"];
+  EXPECT_NE(corpo.find("<SubstituicaoNfse Id=\"Sub_16\">"), std::string::npos) << corpo;
+
+  // A replaced note without its CompNfse: one "X203" and no numbers.
+  c_->NotasFiscais().Clear();
+  PreencherRps(c_->NotasFiscais().New().NFSe(), "16");
+  mock_->Cenario({{"POST /giss", Resposta(Envelope("<SubstituirNfseResposta><RetSubstituicao><NfseSubstituida/>"
+                                                  "<NfseSubstituidora>" + CompNfse("901", "16") +
+                                                  "</NfseSubstituidora></RetSubstituicao></SubstituirNfseResposta>"),
+                                         200, "text/xml")}});
+  c_->SubstituirNFSe("900", "", "1", "Erro de digitação", "8");
+  ASSERT_EQ(s.Erros().Count(), 1);
+  EXPECT_EQ(s.Erros()[0].Codigo, "X203");
+  EXPECT_EQ(s.NumNotaSubstituida, "");
+  EXPECT_EQ(s.NumNotaSubstituidora, "");
+}
+
+TEST_F(NFSeABRASF2, CancellationChecksItsFieldsAndFilesTheConfirmedRequest) {
+  auto& g = c_->Provider()->ConfigGeral();
+  g.CancPreencherSerieNfse = g.CancPreencherMotivo = g.CancPreencherCodVerificacao = true;
+  const size_t antes = mock_->Pedidos().size();
+  TInfCancelamento i;
+  i.NumeroNFSe = "900";
+  i.CodCancelamento = "1";
+  c_->CancelarNFSe(i);
+  const auto& c = c_->WebService().CancelaNFSe;
+  ASSERT_EQ(c.Erros().Count(), 1);
+  EXPECT_EQ(c.Erros()[0].Codigo, "X112");
+  EXPECT_EQ(mock_->Pedidos().size(), antes);
+  g.CancPreencherSerieNfse = g.CancPreencherMotivo = g.CancPreencherCodVerificacao = false;
+
+  const std::string confirmado =
+      "<CancelarNfseResposta xmlns=\"http://www.abrasf.org.br/nfse.xsd\"><RetCancelamento><NfseCancelamento>"
+      "<Confirmacao><Pedido><InfPedidoCancelamento Id=\"Canc_1122233300018112345900\"><IdentificacaoNfse>"
+      "<Numero>900</Numero><CpfCnpj><Cnpj>11222333000181</Cnpj></CpfCnpj><InscricaoMunicipal>12345"
+      "</InscricaoMunicipal><CodigoMunicipio>3106200</CodigoMunicipio></IdentificacaoNfse>"
+      "<CodigoCancelamento>1</CodigoCancelamento></InfPedidoCancelamento></Pedido>"
+      "<DataHora>2026-03-11T09:30:00</DataHora></Confirmacao></NfseCancelamento></RetCancelamento>"
+      "</CancelarNfseResposta>";
+  mock_->Cenario({{"POST /giss", Resposta(Envelope(confirmado), 200, "text/xml")}});
+  c_->Configuracoes().Geral().ConsultaAposCancelar = false;
+  c_->CancelarNFSe(i);
+  EXPECT_TRUE(c.Sucesso) << (c.Erros().Count() ? c.Erros()[0].Descricao : "");
+  auto ret = [&]() -> TRetCancelamento& { return c_->WebService().CancelaNFSe.RetCancelamento(); };
+  TRetCancelamento& rc = ret();
+  EXPECT_EQ(rc.Sucesso, "Sim");
+  EXPECT_EQ(rc.Situacao, "Cancelado");
+  EXPECT_EQ(rc.Pedido().InfID, "Canc_1122233300018112345900");
+  EXPECT_EQ(rc.Pedido().IdentificacaoNfse.Cnpj, "11222333000181");
+  EXPECT_EQ(rc.Pedido().IdentificacaoNfse.CodigoMunicipio, "3106200");
+  ASSERT_FALSE(c.PathNome.empty());
+  EXPECT_NE(c.PathNome.find("Canc_1122233300018112345900-procCancNFSe.xml"), std::string::npos);
+  const std::string doc = SemDeclaracao(LerArquivoTexto(c.PathNome));
+  EXPECT_EQ(doc.rfind("<Cancelamento xmlns=\"http://www.abrasf.org.br/nfse.xsd\"><Pedido", 0), 0u) << doc;
+  EXPECT_NE(doc.find("<Signature"), std::string::npos);  // the request as it was signed and sent
+  EXPECT_NE(doc.find("</Pedido><DataHora>2026-03-11T09:30:00</DataHora></Cancelamento>"), std::string::npos) << doc;
+
+  // Without a moment the cancellation is not confirmed and nothing is filed.
+  std::string semData = confirmado;
+  semData.replace(semData.find("<DataHora>"), std::string("<DataHora>2026-03-11T09:30:00</DataHora>").size(), "");
+  mock_->Cenario({{"POST /giss", Resposta(Envelope(semData), 200, "text/xml")}});
+  c_->CancelarNFSe(i);
+  EXPECT_EQ(c.Erros().Count(), 0) << (c.Erros().Count() ? c.Erros()[0].Descricao : "");
+  EXPECT_EQ(ret().Sucesso, "");
+  EXPECT_EQ(ret().Situacao, "");
+  EXPECT_TRUE(c.PathNome.empty());
+}
+
 TEST_F(NFSeABRASF2, QueryByRpsLoadsTheNote) {
   mock_->Cenario({{"POST /giss", Resposta(Envelope("<ConsultarNfseRpsResposta>" + CompNfse("902", "15") +
                                                   "</ConsultarNfseRpsResposta>"),
@@ -503,6 +625,20 @@ TEST_F(NFSeABRASF2, QueryByNumberGoesAsARangeAndLoadsEveryNote) {
   const std::string corpo = mock_->Pedidos().back()["body"];
   EXPECT_NE(corpo.find("<Faixa><NumeroNfseInicial>900</NumeroNfseInicial></Faixa><Pagina>1</Pagina>"),
             std::string::npos);
+  // A CompNfse with its cancellation group tells the note is cancelled.
+  std::string cancelada = CompNfse("903", "17");
+  cancelada.insert(cancelada.size() - std::string("</CompNfse>").size(),
+                   "<NfseCancelamento><Confirmacao><Pedido><InfPedidoCancelamento><CodigoCancelamento>1"
+                   "</CodigoCancelamento></InfPedidoCancelamento></Pedido><DataHora>2026-03-12T08:00:00</DataHora>"
+                   "</Confirmacao></NfseCancelamento>");
+  mock_->Cenario({{"POST /giss", Resposta(Envelope("<ConsultarNfseFaixaResposta><ListaNfse>" + cancelada +
+                                                  "</ListaNfse></ConsultarNfseFaixaResposta>"),
+                                         200, "text/xml")}});
+  c_->ConsultarNFSePorNumero("903");
+  EXPECT_TRUE(q.Sucesso) << (q.Erros().Count() ? q.Erros()[0].Descricao : "");
+  EXPECT_EQ(q.DescSituacao, "Nota Cancelada");
+  EXPECT_TRUE(q.SucessoCanc);
+  EXPECT_EQ(q.DataCanc, dfe::EncodeDateTime(2026, 3, 12, 8, 0, 0));
   c_->ConsultarNFSePorChave("123");
   ASSERT_EQ(q.Erros().Count(), 1);
   EXPECT_EQ(q.Erros()[0].Codigo, "X001");

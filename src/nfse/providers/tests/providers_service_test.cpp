@@ -1098,6 +1098,29 @@ INSTANTIATE_TEST_SUITE_P(Switches, NFSeProvedorSwitches,
                                            Classe("Coplan201")),
                          [](const auto& i) { return std::string(i.param.nome); });
 
+// Who withholds the ISS: the layout writes it whatever the ISS situation;
+// Betha 2.02 and Coplan 2.01 leave it out for an ISS plainly not withheld.
+class NFSeProvedorResponsavelRetencao : public NFSeProvedores {};
+
+TEST_P(NFSeProvedorResponsavelRetencao, WrittenAsTheRowSays) {
+  const bool semNormal = std::string(GetParam().nome) != "Digifred200";
+  for (const auto& [retido, esperado] : {std::pair{stNormal, !semNormal}, std::pair{stRetencao, true},
+                                         std::pair{stSubstituicao, true}}) {
+    TNFSe n;
+    PreencherRps(n, "8");
+    n.Servico.Valores.IssRetido = retido;
+    n.Servico.ResponsavelRetencao = rtIntermediario;
+    std::string xml, alertas;
+    ASSERT_TRUE(c_->Provider()->GerarXml(n, xml, alertas));
+    EXPECT_EQ(xml.find("<ResponsavelRetencao>2</ResponsavelRetencao>") != std::string::npos, esperado)
+        << GetParam().nome << " " << static_cast<int>(retido) << "\n" << xml;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ResponsavelRetencao, NFSeProvedorResponsavelRetencao,
+                         ::testing::Values(Classe("Betha202"), Classe("Coplan201"), Classe("Digifred200")),
+                         [](const auto& i) { return std::string(i.param.nome); });
+
 class NFSeProvedorBethaFisco : public NFSeProvedores {};
 
 TEST_P(NFSeProvedorBethaFisco, IdsNamespacesAndTheAnswersAmpersand) {
