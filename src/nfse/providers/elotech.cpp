@@ -210,7 +210,7 @@ class TNFSeW_Elotech203 final : public TNFSeW_ABRASFv2 {
     Campo(n, tcStr, "#23", "RetidoOutrasRetencoes", 1, 1, 1, SimNao(v.OutrasRetencoes > 0 ? snSim : snNao));
     Campo(n, tcDe2, "#23", "ValTotTributos", 1, 15, 0, v.ValorTotalTributos);
     Campo(n, tcDe2, "#21", "ValorIss", 1, 15, 0, v.ValorIss);
-    Campo(n, FormatoAliq, "#25", "Aliquota", 1, 5, 0, DivAliq100 ? v.Aliquota / 100 : v.Aliquota);
+    Campo(n, FormatoAliq, "#25", "Aliquota", 1, 5, 0, TNFSeW_ABRASFv1::NormatizarAliquota(v.Aliquota, DivAliq100));
     Campo(n, tcDe2, "#27", "DescontoIncondicionado", 1, 15, 0, v.DescontoIncondicionado);
     Campo(n, tcDe2, "#28", "DescontoCondicionado", 1, 15, 0, v.DescontoCondicionado);
     Campo(n, tcStr, "#1", "CSTPisCofins", 2, 2, 0, CSTToStr(v.tribFed.CST));
