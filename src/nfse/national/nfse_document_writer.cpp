@@ -141,8 +141,11 @@ TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarInfNFSe() {
       codigo = std::stoll(t);
     const std::string chave = GerarChaveNFSe(std::to_string(mun), "1", doc, NFSe.IdentificacaoRps.Numero,
                                              NFSe.Prestador.Endereco.UF, NFSe.DataEmissaoRps, codigo);
+    // A document read keeps the key it was read with.
+    const bool lidoComId = !i.nNFSe.empty() && !texto::TrimFisc(i.ID).empty();
     const std::string& idAttr = FpAOwner.ConfigGeral().Identificador;
-    if (!idAttr.empty()) inf->SetAttribute(idAttr, IDNFSeVazio ? std::string() : "NFS" + chave);
+    if (!idAttr.empty())
+      inf->SetAttribute(idAttr, IDNFSeVazio ? std::string() : "NFS" + (lidoComId ? texto::TrimFisc(i.ID) : chave));
   }
   Campo(n, tcStr, "xLocEmi", 1, 150, 1, ObterNomeMunicipio(ObterCodigoLocalEmissao()));
   Campo(n, tcStr, "xLocPrestacao", 1, 150, 1, ObterNomeMunicipio(Inteiro(NFSe.Servico.CodigoMunicipio)));
@@ -160,7 +163,7 @@ TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarInfNFSe() {
   Campo(n, tcStr, "xTribNac", 1, 600, 1, xTribNac);
   Campo(n, tcStr, "xTribMun", 1, 600, 0, i.xTribMun);
   Campo(n, tcStr, "xNBS", 1, 600, 0, i.xNBS);
-  Campo(n, tcStr, "verAplic", 1, 20, 1, NFSe.verAplic);
+  Campo(n, tcStr, "verAplic", 1, 20, 1, lido && !i.verAplic.empty() ? i.verAplic : NFSe.verAplic);
   Campo(n, tcStr, "ambGer", 1, 1, 1, lido ? ambGerToStr(i.ambGer) : std::string("1"));
   Campo(n, tcStr, "verCalcIBSCBS", 1, 20, 0, i.verCalcIBSCBS);
   Campo(n, tcStr, "tpEmis", 1, 1, 1, lido ? tpEmisToStr(i.tpEmis) : std::string("2"));

@@ -295,6 +295,12 @@ TEST_F(NFSeDocumento, ReadDocumentWrittenBackKeepsWhatItRead) {
   const size_t p = xml.find("</tpEmis>");
   ASSERT_NE(p, std::string::npos);
   xml.insert(p + 9, "<procEmi>2</procEmi>");
+  // The municipality's own application and key, not the DPS's.
+  xml = Trocar(xml, "verAplic", "Prefeitura9");
+  const std::string chaveLida = "35503082112223330001810000000000000029903000000004";
+  const size_t id = xml.find("<infNFSe Id=\"NFS");
+  ASSERT_NE(id, std::string::npos);
+  xml.replace(id + 16, chaveLida.size(), chaveLida);
 
   TNFSe lida;
   TtpXML tipo = txmlRPS;
@@ -307,6 +313,11 @@ TEST_F(NFSeDocumento, ReadDocumentWrittenBackKeepsWhatItRead) {
         "<dhProc>2026-03-10T11:05:00-02:00</dhProc><nDFSe>3</nDFSe>", "<dhEmi>2026-03-10T10:00:00-02:00</dhEmi>",
         "<nDPS>3</nDPS>"})
     EXPECT_NE(outra.find(esperado), std::string::npos) << esperado << "\n" << outra;
+  EXPECT_NE(outra.find("<infNFSe Id=\"NFS" + chaveLida + "\">"), std::string::npos) << outra;
+  const size_t ver = outra.find("<verAplic>");
+  ASSERT_NE(ver, std::string::npos);
+  EXPECT_EQ(outra.substr(ver, 32), "<verAplic>Prefeitura9</verAplic>") << outra;
+  EXPECT_NE(outra.find("<verAplic>Quinvo1.0</verAplic>", ver + 1), std::string::npos) << "the DPS keeps its own";
   const std::string assinado = c_->SSL().Assinar(outra, "NFSe", "infNFSe", {}, {}, {}, "Id");
   Gravar(Saida() / "nfse-documento-relido.xml", assinado);
   std::string erro;
