@@ -428,7 +428,6 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarInfDeclaracaoPrestacaoServico() {
     Campo(e.get(), tcStr, "#2", "DescricaoEvento", 1, 255, 0, ev.xNome, "Descrição do evento");
     n->AppendChild(std::move(e));
   }
-  if (ListaServicos) n->AppendChild(GerarValoresServico());
   if (NrOcorrOutrasInformacoes >= 0)
     Campo(n, tcStr, "#9", "OutrasInformacoes", 1, 255, NrOcorrOutrasInformacoes, NFSe.OutrasInformacoes,
           "Outras Informações");
@@ -439,6 +438,8 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarInfDeclaracaoPrestacaoServico() {
     Campo(n, tcStr, "#9", "Producao", 1, 1, NrOcorrProducao, FpAOwner.SimNaoToStr(NFSe.Producao), "Identificação do Ambiente");
   if (NrOcorrDataPagamento >= 0)
     Campo(n, tcDat, "#9", "DataPagamento", 10, 10, NrOcorrDataPagamento, NFSe.DataPagamento);
+  // The totals of a list of services close these elements.
+  if (ListaServicos) n->AppendChild(GerarValoresServico());
   if (GruposNacionais)
     for (int i = 0; i < NFSe.Servico.Valores.DocDeducao.Count(); ++i) n->AppendChild(GerarDeducao(NFSe.Servico.Valores.DocDeducao.Items(i)));
   if (GerarQuartos && NFSe.Quartos.Count() > 0) {

@@ -47,8 +47,16 @@ class TNFSeW_DBSeller204 final : public TNFSeW_ABRASFv2 {
   // The base declaration, the event after IncentivoFiscal, then one Deducao
   // per deduction document.
   TFiscXmlNodePtr GerarInfDeclaracaoPrestacaoServico() override {
+    // The base closes on IncentivoFiscal when it leaves the complementary
+    // information out; the event comes between the two.
+    const int complementares = NrOcorrInformacoesComplemetares;
+    NrOcorrInformacoesComplemetares = -1;
     auto inf = TNFSeW_ABRASFv2::GerarInfDeclaracaoPrestacaoServico();
+    NrOcorrInformacoesComplemetares = complementares;
     if (auto e = GerarAtividadeEvento()) inf->AppendChild(std::move(e));
+    if (NrOcorrInformacoesComplemetares >= 0)
+      Campo(inf.get(), tcStr, "#9", "InformacoesComplementares", 1, 2000, NrOcorrInformacoesComplemetares,
+            texto::TrocarQuebraDeLinha(NFSe.InformacoesComplementares, FpAOwner.ConfigGeral().QuebradeLinha));
     for (const auto& d : NFSe.Servico.Valores.DocDeducao) inf->AppendChild(GerarDeducao(*d));
     return inf;
   }
@@ -59,10 +67,13 @@ class TNFSeW_DBSeller204 final : public TNFSeW_ABRASFv2 {
     TFiscXmlNode* n = serv.get();
     n->AppendChild(GerarValores());
     if (!GerarTagServicos) return serv;
-    Campo(n, tcStr, "#20", "IssRetido", 1, 1, 1, SituacaoTributariaToStr(s.Valores.IssRetido), "Indicador de ISS Retido");
-    if (s.Valores.IssRetido == stRetencao)
-      Campo(n, tcStr, "#21", "ResponsavelRetencao", 1, 1, 0, std::string(s.ResponsavelRetencao == rtTomador ? "1" : "2"),
-            "Indicador de Responsável pela Retenção");
+    if (NrOcorrIssRetido >= 0)
+      Campo(n, tcStr, "#20", "IssRetido", 1, 1, NrOcorrIssRetido, SituacaoTributariaToStr(s.Valores.IssRetido),
+            "Indicador de ISS Retido");
+    // The layout names who retains only for a retained ISS.
+    if (s.Valores.IssRetido == stRetencao && NrOcorrRespRetencao >= 0)
+      Campo(n, tcStr, "#21", "ResponsavelRetencao", 1, 1, NrOcorrRespRetencao,
+            FpAOwner.ResponsavelRetencaoToStr(s.ResponsavelRetencao), "Indicador de Responsável pela Retenção");
     Campo(n, tcStr, "#29", "ItemListaServico", 1, 8, NrOcorrItemListaServico,
           FormatoItemListaServico == filsNaoSeAplica
               ? s.ItemListaServico
@@ -87,13 +98,15 @@ class TNFSeW_DBSeller204 final : public TNFSeW_ABRASFv2 {
     if (NrOcorrCodigoPaisServico >= 0 && s.CodigoPais != 0 && s.CodigoPais != 1058)
       Campo(n, tcInt, "#35", "CodigoPais", 4, 4, NrOcorrCodigoPaisServico, static_cast<long long>(s.CodigoPais),
             "Código do País");
-    Campo(n, tcInt, "#36", "ExigibilidadeISS", 1, 1, 1, static_cast<long long>(s.ExigibilidadeISS + 1),
-          "Indicador da Exigibilidade do ISS");
+    if (NrOcorrExigibilidadeISS >= 0)
+      Campo(n, tcInt, "#36", "ExigibilidadeISS", 1, 1, NrOcorrExigibilidadeISS,
+            static_cast<long long>(s.ExigibilidadeISS + 1), "Indicador da Exigibilidade do ISS");
     const std::string ident = texto::TrimFisc(s.IdentifNaoExigibilidade);
     Campo(n, tcInt, "#37", "IdentifNaoExigibilidade", 1, 4, 1,
           ident.empty() || ident.find_first_not_of("0123456789") != std::string::npos ? 0LL : std::atoll(ident.c_str()));
-    Campo(n, tcInt, "#37", "MunicipioIncidencia", 7, 7, 0, static_cast<long long>(s.MunicipioIncidencia),
-          "Municipio de Incidencia");
+    if (NrOcorrMunIncid >= 0)
+      Campo(n, tcInt, "#37", "MunicipioIncidencia", 7, 7, NrOcorrMunIncid, static_cast<long long>(s.MunicipioIncidencia),
+            "Municipio de Incidencia");
     Campo(n, tcStr, "#38", "NumeroProcesso", 1, 30, 0, s.NumeroProcesso, "Número do Processo");
     return serv;
   }
@@ -148,13 +161,21 @@ class TNFSeW_DBSeller204 final : public TNFSeW_ABRASFv2 {
     const auto& v = NFSe.Servico.Valores;
     auto e = CreateElement("Valores");
     TFiscXmlNode* n = e.get();
-    const std::pair<const char*, std::pair<int, double>> kAntes[] = {
-        {"ValorServicos", {1, v.ValorServicos}},          {"ValorDeducoes", {NrOcorrValorDeducoes, v.ValorDeducoes}},
-        {"ValorPis", {NrOcorrValorPis, v.ValorPis}},       {"ValorCofins", {NrOcorrValorCofins, v.ValorCofins}},
-        {"ValorInss", {NrOcorrValorInss, v.ValorInss}},    {"ValorIr", {NrOcorrValorIr, v.ValorIr}},
-        {"ValorCsll", {NrOcorrValorCsll, v.ValorCsll}}};
-    for (const auto& [tag, c] : kAntes)
-      if (c.first >= 0) Campo(n, tcDe2, "#13", tag, 1, 15, c.first, c.second);
+    struct TValor {
+      const char* id;
+      const char* tag;
+      int ocorrencias;
+      double valor;
+    };
+    const TValor kAntes[] = {{"#13", "ValorServicos", 1, v.ValorServicos},
+                             {"#14", "ValorDeducoes", NrOcorrValorDeducoes, v.ValorDeducoes},
+                             {"#15", "ValorPis", NrOcorrValorPis, v.ValorPis},
+                             {"#16", "ValorCofins", NrOcorrValorCofins, v.ValorCofins},
+                             {"#17", "ValorInss", NrOcorrValorInss, v.ValorInss},
+                             {"#18", "ValorIr", NrOcorrValorIr, v.ValorIr},
+                             {"#19", "ValorCsll", NrOcorrValorCsll, v.ValorCsll}};
+    for (const auto& c : kAntes)
+      if (c.ocorrencias >= 0) Campo(n, tcDe2, c.id, c.tag, 1, 15, c.ocorrencias, c.valor);
     // The PIS/COFINS situation: the values' own, else the federal tributes'.
     std::string cst, tipo;
     if (v.CSTPis != cstPisVazio) {
@@ -168,15 +189,14 @@ class TNFSeW_DBSeller204 final : public TNFSeW_ABRASFv2 {
       Campo(n, tcStr, "#30", "CSTPisCofins", 2, 2, 1, cst, "CST do PIS/COFINS");
       Campo(n, tcStr, "#31", "TpRetPisCofins", 1, 1, 1, tipo, "Tipo de Retenção do PIS/COFINS");
     }
-    const std::pair<const char*, std::pair<int, double>> kDepois[] = {
-        {"OutrasRetencoes", {NrOcorrOutrasRet, v.OutrasRetencoes}},
-        {"ValTotTributos", {NrOcorrValTotTrib, v.ValorTotalTributos}},
-        {"ValorIss", {NrOcorrValorIss, v.ValorIss}}};
-    for (const auto& [tag, c] : kDepois)
-      if (c.first >= 0) Campo(n, tcDe2, "#23", tag, 1, 15, c.first, c.second);
+    const TValor kDepois[] = {{"#23", "OutrasRetencoes", NrOcorrOutrasRet, v.OutrasRetencoes},
+                              {"#23", "ValTotTributos", NrOcorrValTotTrib, v.ValorTotalTributos},
+                              {"#21", "ValorIss", NrOcorrValorIss, v.ValorIss}};
+    for (const auto& c : kDepois)
+      if (c.ocorrencias >= 0) Campo(n, tcDe2, c.id, c.tag, 1, 15, c.ocorrencias, c.valor);
     if (NrOcorrAliquota >= 0)
-      Campo(n, FormatoAliq, "#25", "Aliquota", 1, 5, NrOcorrAliquota, DivAliq100 ? v.Aliquota / 100 : v.Aliquota,
-            "Alíquota");
+      Campo(n, FormatoAliq, "#25", "Aliquota", 1, 5, NrOcorrAliquota,
+            TNFSeW_ABRASFv1::NormatizarAliquota(v.Aliquota, DivAliq100), "Alíquota");
     if (NrOcorrDescIncond >= 0)
       Campo(n, tcDe2, "#27", "DescontoIncondicionado", 1, 15, NrOcorrDescIncond, v.DescontoIncondicionado);
     if (NrOcorrDescCond >= 0)

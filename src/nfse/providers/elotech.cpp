@@ -87,7 +87,6 @@ void EscreverNumero(dfe::TMemIniFile& f, const std::string& s, const char* chave
 }
 
 std::string SimNao(TnfseSimNao v) { return v == snSim ? "1" : "2"; }
-TnfseSimNao LerSimNao(const std::string& s) { return s == "1" ? snSim : snNao; }
 
 // ---- the RPS writer ------------------------------------------------------------
 
@@ -210,7 +209,7 @@ class TNFSeW_Elotech203 final : public TNFSeW_ABRASFv2 {
     Campo(n, tcStr, "#23", "RetidoOutrasRetencoes", 1, 1, 1, SimNao(v.OutrasRetencoes > 0 ? snSim : snNao));
     Campo(n, tcDe2, "#23", "ValTotTributos", 1, 15, 0, v.ValorTotalTributos);
     Campo(n, tcDe2, "#21", "ValorIss", 1, 15, 0, v.ValorIss);
-    Campo(n, FormatoAliq, "#25", "Aliquota", 1, 5, 0, DivAliq100 ? v.Aliquota / 100 : v.Aliquota);
+    Campo(n, FormatoAliq, "#25", "Aliquota", 1, 5, 0, TNFSeW_ABRASFv1::NormatizarAliquota(v.Aliquota, DivAliq100));
     Campo(n, tcDe2, "#27", "DescontoIncondicionado", 1, 15, 0, v.DescontoIncondicionado);
     Campo(n, tcDe2, "#28", "DescontoCondicionado", 1, 15, 0, v.DescontoCondicionado);
     Campo(n, tcStr, "#1", "CSTPisCofins", 2, 2, 0, CSTToStr(v.tribFed.CST));
@@ -287,7 +286,8 @@ class TNFSeR_EloTech203 final : public TNFSeR_ABRASFv2 {
     std::snprintf(num, sizeof num, "%03d", indice + 1);
     const std::string s = std::string("Itens") + num, d = std::string("DadosDeducao") + num;
     item.CodigoCnae = ini.ReadString(s, "CodigoCnae", "");
-    item.Tributavel = LerSimNao(ini.ReadString(s, "Tributavel", "1"));
+    bool lido = false;
+    item.Tributavel = FpAOwner.StrToSimNao(lido, ini.ReadString(s, "Tributavel", "1"));
     item.DescontoIncondicionado = IniDecimal(ini, s, "DescontoIncondicionado");
     if (!ini.SectionExists(d)) return;
     bool ok = false;
@@ -314,7 +314,8 @@ class TNFSeR_EloTech203 final : public TNFSeR_ABRASFv2 {
       it.xItemListaServico = ObterDescricaoServico(it.ItemListaServico);
       it.CodigoCnae = Texto(c, "CodigoCnae");
       it.Descricao = ComQuebras(Texto(c, "Descricao"));
-      it.Tributavel = LerSimNao(Texto(c, "Tributavel"));
+      bool lido = false;
+      it.Tributavel = FpAOwner.StrToSimNao(lido, Texto(c, "Tributavel"));
       it.Quantidade = Decimal(c, "Quantidade");
       it.ValorUnitario = Decimal(c, "ValorUnitario");
       it.DescontoIncondicionado = Decimal(c, "ValorDesconto");

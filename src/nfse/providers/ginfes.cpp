@@ -101,8 +101,15 @@ void PreparoGinfes(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceRes
   }
 }
 
+// Its documents also write "0" for no.
+TnfseSimNao SimNaoGinfes(bool& ok, std::string_view s) {
+  if (s == "0") return ok = true, snNao;
+  return StrToSimNao(ok, s);
+}
+
 }  // namespace
 
-const TGanchos kGanchosGinfes{.antesPreparo = &AntesPreparoGinfes, .preparo = &PreparoGinfes};
+const TGanchos kGanchosGinfes{
+    .antesPreparo = &AntesPreparoGinfes, .preparo = &PreparoGinfes, .textoParaSimNao = &SimNaoGinfes};
 
 }  // namespace quinvo::nfse::provedores

@@ -834,6 +834,11 @@ class TProvedorPorDados final : public Base, public TFiscNFSeProviderDados {
     return this->PrepararRps(nota, assinar, this->Espacos(e), r);
   }
   void LerRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override { TratarRetorno(s, r); }
+  TnfseSimNao StrToSimNao(bool& ok, std::string_view s) override {
+    for (auto it = FCadeia.rbegin(); it != FCadeia.rend(); ++it)
+      if ((*it)->ganchos && (*it)->ganchos->textoParaSimNao) return (*it)->ganchos->textoParaSimNao(ok, s);
+    return Base::StrToSimNao(ok, s);
+  }
   std::string RegimeEspecialTributacaoToStr(TnfseRegimeEspecialTributacao v) override {
     for (auto it = FCadeia.rbegin(); it != FCadeia.rend(); ++it)
       if ((*it)->ganchos && (*it)->ganchos->regimeParaTexto) return (*it)->ganchos->regimeParaTexto(v);

@@ -103,6 +103,8 @@ struct TGanchos {
   // The provider's payment-condition codes, both ways (the INI form's too).
   std::string (*condicaoParaTexto)(TnfseCondicaoPagamento v) = nullptr;
   TnfseCondicaoPagamento (*textoParaCondicao)(bool& ok, std::string_view s) = nullptr;
+  // The provider's reading of a yes/no code.
+  TnfseSimNao (*textoParaSimNao)(bool& ok, std::string_view s) = nullptr;
 };
 
 struct TWebserviceDados {

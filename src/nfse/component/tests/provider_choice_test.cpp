@@ -35,6 +35,28 @@ TEST(NFSeProviderChoice, DispatchTable) {
       {proSistemas4R, ve204, false, "TFiscNFSeProvider4R200"},
       {proPrescon, ve100, false, "TFiscNFSeProviderPrescon"},
       {proXTRTecnologia, ve100, true, "TFiscNFSeProviderXTRTecnologia"},
+      // DBSeller: 1.00 and 2.04 only, any version with the switch; Contass always.
+      {proDBSeller, ve100, false, "TFiscNFSeProviderDBSeller"},
+      {proDBSeller, ve101, false, ""},
+      {proDBSeller, ve200, false, ""},
+      {proDBSeller, ve203, false, ""},
+      {proDBSeller, ve204, false, "TFiscNFSeProviderDBSeller204"},
+      {proDBSeller, ve203, true, "TFiscNFSeProviderDBSellerAPIPropria"},
+      {proContass, ve204, true, "TFiscNFSeProviderContass"},
+      // DSF: the switch first, then 1.00, 2.00 and 2.03.
+      {proDSF, ve101, true, "TFiscNFSeProviderDSFAPIPropria"},
+      {proDSF, ve200, false, "TFiscNFSeProviderDSF200"},
+      {proDSF, ve203, false, "TFiscNFSeProviderDSF203"},
+      {proDSF, ve202, false, ""},
+      {proDigifred, ve101, true, "TFiscNFSeProviderDigifredAPIPropria"},
+      {proDigifred, ve204, false, "TFiscNFSeProviderDigifred200"},
+      {proEloTech, ve100, false, "TFiscNFSeProviderEloTech203"},
+      {proFiorilli, ve100, true, "TFiscNFSeProviderFiorilliAPIPropria"},
+      {profintelISS, ve202, false, "TFiscNFSeProviderfintelISS202"},
+      {profintelISS, ve203, false, ""},
+      {proEtherium, ve204, false, "TFiscNFSeProviderEtherium204"},
+      {proEtherium, ve202, false, ""},
+      {proGinfes, ve204, true, "TFiscNFSeProviderGinfes"},
   };
   for (const auto& c : casos)
     EXPECT_EQ(TFiscNFSeXProviderManager::ClasseProvedor(c.provedor, c.versao, c.api), c.classe)

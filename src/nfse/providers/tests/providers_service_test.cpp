@@ -1208,6 +1208,22 @@ TEST_P(NFSeProvedorFiorilli, RawMessageCredentialsAfterItAndTheBatchNumberAsANum
   EXPECT_FALSE(c->Provider()->ConfigAssinar().Rps);
   EXPECT_TRUE(c_->Provider()->ConfigAssinar().Rps);
   EXPECT_EQ(c_->Provider()->ConfigGeral().QuebradeLinha, "\\s\\n");
+
+  // The RPS: no NBS code though the note has one, the taker's country when
+  // it has one, the competence as a date.
+  TNFSe n;
+  PreencherRps(n, "4");
+  n.Servico.CodigoNBS = "123456789";
+  n.Tomador.Endereco.Endereco = "Rua A";
+  n.Tomador.Endereco.CodigoMunicipio = "3106200";
+  n.Tomador.Endereco.CodigoPais = 1058;
+  std::string xml, alertas;
+  ASSERT_TRUE(c_->Provider()->GerarXml(n, xml, alertas));
+  EXPECT_EQ(xml.find("CodigoNbs"), std::string::npos) << xml;
+  EXPECT_NE(xml.find("<CodigoPais>1058</CodigoPais>"), std::string::npos) << xml;
+  EXPECT_NE(xml.find("<Competencia>2026-03-10</Competencia>"), std::string::npos) << xml;
+  EXPECT_NE(xml.find("<Discriminacao>Teste</Discriminacao><CodigoMunicipio>3106200</CodigoMunicipio>"), std::string::npos)
+      << xml;
 }
 
 INSTANTIATE_TEST_SUITE_P(Fiorilli, NFSeProvedorFiorilli, ::testing::Values(Classe("Fiorilli200")),
@@ -1384,6 +1400,15 @@ TEST_P(NFSeProvedorfintelISS, NamespacesBatchVersionSchemaFolderAndNilAttributes
     // 2.00 signs the RPS, 2.02 only the batch.
     EXPECT_EQ(m.find("Reference URI=\"#Dec_8A\"") != std::string::npos, !v202) << m;
   }
+  // 2.00 writes the payment date a note has; 2.02 never.
+  {
+    TNFSe n;
+    PreencherRps(n, "5");
+    n.DataPagamento = dfe::EncodeDateTime(2026, 3, 11);
+    std::string xml, alertas;
+    ASSERT_TRUE(c_->Provider()->GerarXml(n, xml, alertas));
+    EXPECT_EQ(xml.find("<DataPagamento>2026-03-11</DataPagamento>") != std::string::npos, !v202) << xml;
+  }
   // One schema folder per municipality.
   const std::string pasta = c_->Provider()->GetSchemaPath();
   EXPECT_NE(pasta.find("3106200"), std::string::npos) << pasta;
@@ -1559,6 +1584,10 @@ TEST_P(NFSeProvedorEtherium204, TheMessageAloneAndServicoClosingWithCnbs) {
   EXPECT_NE(xml.find("<TomadorServico>"), std::string::npos);
   EXPECT_NE(xml.find("<Cep></Cep>"), std::string::npos) << xml;  // mandatory, empty
   EXPECT_NE(xml.find("<DataEmissao>2026-03-10</DataEmissao>"), std::string::npos);
+  EXPECT_EQ(xml.find("InformacoesComplementares"), std::string::npos) << "optional, none here";
+  n.InformacoesComplementares = "Obra 7";
+  ASSERT_TRUE(c_->Provider()->GerarXml(n, xml, alertas));
+  EXPECT_NE(xml.find("<InformacoesComplementares>Obra 7</InformacoesComplementares>"), std::string::npos) << xml;
   // Without an NBS code the mandatory element goes empty, with an alert.
   n.Servico.CodigoNBS.clear();
   ASSERT_TRUE(c_->Provider()->GerarXml(n, xml, alertas));
