@@ -9,6 +9,9 @@
 #include "dfe/xml/fisc_xml_children.h"
 #include "platform/base/text.h"
 
+#include <cstdint>
+#include <utility>
+
 namespace quinvo::cte {
 
 using namespace dfe;
@@ -49,6 +52,14 @@ template <class L, class F>
 void LerLista(const XNode* pai, std::string_view nome, L& lista, F&& ler) {
   lista.Clear();
   for (const XNode* e : Filhos(pai, nome)) ler(e, lista.New());
+}
+
+// A whole number written as text; an empty text or any other fails the read.
+int InteiroDoTexto(const XNode* n, std::string_view nome) {
+  const std::string s = Texto(n, nome);
+  const int64_t v = convert::ParseInteger(s);
+  if (!std::in_range<int>(v)) throw EConvertError(convert::InvalidValueMessage(s, convert::Expected::Integer));
+  return static_cast<int>(v);
 }
 
 template <class E, class F>
@@ -178,14 +189,15 @@ void TCTeXmlReader::Ler_ide(const XNode* n) {
   if (!n) return;
   TIde& ide = FCTe->ide;
   g::Ler(n, t::kIdeInicio, ide);
+  ide.CFOP = InteiroDoTexto(n, "CFOP");
   g::Ler(n, t::kIdeNumero, ide);
+  ide.modelo = InteiroDoTexto(n, "mod");
+  ide.serie = InteiroDoTexto(n, "serie");
   ide.dhEmi = DataHora(n, "dhEmi");
   ide.dhEmiFuso = Fuso(n, "dhEmi");
   g::Ler(n, t::kIdeEmissao, ide);
   g::Ler(n, t::kIdeProcEmi, ide);
   g::Ler(n, t::kIdeVerProc, ide);
-  bool ok = false;
-  if (const std::string s = Texto(n, "forPag"); !s.empty()) ide.forPag = StrToFormaPagamento(ok, s);
   ide.indGlobalizado = Texto(n, "indGlobalizado") == "1" ? tiSim : tiNao;
   ide.refCTe = Texto(n, "refCTE");
   g::Ler(n, t::kIdeEnvio, ide);
@@ -220,7 +232,7 @@ void TCTeXmlReader::Ler_ide(const XNode* n) {
   ide.dhContFuso = Fuso(n, "dhCont");
   g::Ler(n, t::kIdeContingencia, ide);
   Ler_gCompraGovReduzido(Filho(n, "gCompraGov"), ide.gCompraGov);
-  if (const std::string s = Texto(n, "tpPagAnt"); !s.empty()) ide.tpPagAnt = StrTotpPagAnt(s);
+  ide.tpPagAnt = StrTotpPagAnt(Texto(n, "tpPagAnt"));
   Ler_gPagAntecipadoIde(Filho(n, "gPagAntecipado"), ide.gPagAntecipado);
   if (const XNode* m = Filho(n, "gMultaJuros")) g::Ler(m, t::kgMultaJuros, ide.gMultaJuros);
 }
@@ -321,15 +333,15 @@ void TCTeXmlReader::Ler_emit(const XNode* n) {
 void TCTeXmlReader::Ler_toma(const XNode* n) {
   if (!n) return;
   TToma& tm = FCTe->toma;
-  bool ok = false;
-  tm.Toma = StrToTomador(ok, Texto(n, "toma"));
-  TryStrToindIEDest(Texto(n, "indIEToma"), tm.indIEToma);
   tm.CNPJCPF = CNPJCPF(n);
   tm.IE = Texto(n, "IE");
   tm.xNome = Texto(n, "xNome");
   tm.xFant = Texto(n, "xFant");
   tm.fone = Texto(n, "fone");
   tm.email = Texto(n, "email");
+  bool ok = false;
+  if (const std::string s = Texto(n, "toma"); !s.empty()) tm.Toma = StrToTomador(ok, s);
+  if (const std::string s = Texto(n, "indIEToma"); !s.empty()) tm.indIEToma = StrToindIEDest(s);
   Ler_Endereco(Filho(n, "enderToma"), tm.enderToma);
 }
 
@@ -355,8 +367,6 @@ void TCTeXmlReader::Ler_imp(const XNode* n) {
       const XNode* x = Filho(icms, nome);
       if (!x) return;
       g::Ler(x, tabela, grp);
-      using G = std::remove_cvref_t<decltype(grp)>;
-      if constexpr (requires { grp.vICMSDeson; }) g::Ler(x, t::kDesoneracao<G>, grp);
       i.SituTrib = situacao;
     };
     grupoICMS("ICMS00", t::kICMS00, i.ICMS00, cst00);
@@ -370,7 +380,7 @@ void TCTeXmlReader::Ler_imp(const XNode* n) {
     grupoICMS("ICMS90", t::kICMS90, i.ICMS90, cst90);
     grupoICMS("ICMSOutraUF", t::kICMSOutraUF, i.ICMSOutraUF, cstICMSOutraUF);
     if (const XNode* x = Filho(icms, "ICMSSN")) {
-      TryStrToCSTICMS(Texto(x, "CST"), i.ICMSSN.CST);
+      i.ICMSSN.CST = StrToCSTICMS(Texto(x, "CST"));
       g::Ler(x, t::kICMSSNIndicador, i.ICMSSN);
       i.SituTrib = cstICMSSN;
     }

@@ -100,8 +100,6 @@ void Enriquecer(TCTe& c) {
   c.imp.ICMS.ICMS20.vBC = 1350;
   c.imp.ICMS.ICMS20.pICMS = 12;
   c.imp.ICMS.ICMS20.vICMS = 162;
-  c.imp.ICMS.ICMS20.vICMSDeson = 18;
-  c.imp.ICMS.ICMS20.cBenef = "SP123456";
 }
 
 TEST(CTeReader, WriterReaderWriterGivesTheSameTextBareAndProcessed) {
@@ -226,19 +224,121 @@ TEST(CTeReader, RefusesWhatIsNotACTe) {
   EXPECT_THROW(semDestino.LerXml(), dfe::EFiscException);
 }
 
+// The identification every CT-e carries: the whole numbers and the codes
+// that a reader cannot do without.
+constexpr const char* kIde =
+    "<CFOP>5353</CFOP><serie>1</serie><tpImp>1</tpImp><tpEmis>1</tpEmis><tpAmb>2</tpAmb><modal>01</modal>";
+
+std::string Documento(const std::string& ide, const std::string& resto = "", const char* versao = "4.00") {
+  return std::string("<CTe><infCte Id=\"CTe1\" versao=\"") + versao + "\"><ide>" + ide + "</ide>" + resto +
+         "</infCte></CTe>";
+}
+
 TEST(CTeReader, VersionTextsAndListsAreReadAgainEachTime) {
   TCTe c;
-  Ler(c, "<CTe><infCte Id=\"CTe1\" versao=\"3,00\"><ide><mod>57</mod></ide><autXML><CPF>11144477735</CPF></autXML>"
-         "</infCte></CTe>");
+  Ler(c, Documento(std::string(kIde) + "<mod>57</mod>", "<autXML><CPF>11144477735</CPF></autXML>", "3,00"));
   EXPECT_DOUBLE_EQ(c.infCTe.versao, 3.0);
   EXPECT_EQ(c.autXML.Count(), 1);
-  Ler(c, "<CTe><infCte Id=\"CTe1\" versao=\"1.234,5\"><ide><mod>57</mod></ide></infCte></CTe>");
+  Ler(c, Documento(std::string(kIde) + "<mod>57</mod>", "", "1.234,5"));
   EXPECT_DOUBLE_EQ(c.infCTe.versao, 1234.5);
   EXPECT_EQ(c.autXML.Count(), 0);
   // A tpCTe 4 is read as a GTV-e whatever its model.
-  Ler(c, "<CTe><infCte Id=\"CTe1\" versao=\"4.00\"><ide><mod>57</mod><tpCTe>4</tpCTe></ide>"
-         "<detGTV><qCarga>2.0000</qCarga></detGTV></infCte></CTe>");
+  Ler(c, Documento(std::string(kIde) + "<mod>57</mod><tpCTe>4</tpCTe>", "<detGTV><qCarga>2.0000</qCarga></detGTV>"));
   EXPECT_DOUBLE_EQ(c.detGTV.qCarga, 2.0);
+}
+
+// The shared fiscal codes stop the read on a text outside their table, a
+// missing element included; the CT-e's own codes fall back to their first.
+TEST(CTeReader, SharedCodesOutsideTheirTableStopTheRead) {
+  struct TCaso {
+    std::string ide;
+    std::string resto;
+    std::string erro;
+  };
+  const std::string base = std::string(kIde) + "<mod>57</mod>";
+  auto sem = [&](const std::string& tag) {
+    std::string s = base;
+    const size_t i = s.find("<" + tag + ">");
+    s.erase(i, s.find("</" + tag + ">") - i + tag.size() + 3);
+    return s;
+  };
+  const std::string icms = "<imp><ICMS><ICMS00><CST>07</CST></ICMS00></ICMS></imp>";
+  const TCaso casos[] = {
+      {base + "<tpImp>9</tpImp>", "", ""},  // the first tpImp wins
+      {sem("tpImp") + "<tpImp>7</tpImp>", "", "Valor string inválido para TFiscTipoImpressao: 7"},
+      {sem("tpImp"), "", "Valor string inválido para TFiscTipoImpressao: "},
+      {sem("tpEmis") + "<tpEmis>0</tpEmis>", "", "Valor string inválido para TFiscTipoEmissao: 0"},
+      {sem("tpAmb"), "", "Valor string inválido para TFiscTipoAmbiente: "},
+      {sem("modal") + "<modal>1</modal>", "", "Valor string inválido para TModal: 1"},
+      {base + "<procEmi>5</procEmi>", "", "Valor string inválido para TFiscProcessoEmissao: 5"},
+      {base + "<indIEToma>3</indIEToma>", "", "Valor string inválido para TindIEDest: 3"},
+      {base, icms, "Valor string inválido para TCSTIcms: 07"},
+      {base, "<imp><ICMS><ICMSSN><CST>99</CST><indSN>1</indSN></ICMSSN></ICMS></imp>",
+       "Valor string inválido para TCSTIcms: 99"},
+      {std::string(kIde), "<toma><CNPJ>11222333000181</CNPJ><indIEToma>4</indIEToma></toma>",
+       "Valor string inválido para TindIEDest: 4"},
+  };
+  for (const auto& k : casos) {
+    SCOPED_TRACE(k.ide + k.resto);
+    std::string ide = k.ide;
+    // The taker group of the CT-e OS.
+    if (k.resto.starts_with("<toma>")) ide += "<mod>67</mod>";
+    const std::string e = Erro(Documento(ide, k.resto));
+    EXPECT_EQ(e, k.erro.empty() ? "(no error)" : k.erro);
+  }
+  // tpCTe, tpServ and CRT never fail.
+  TCTe c;
+  Ler(c, Documento(base + "<tpCTe>9</tpCTe><tpServ>5</tpServ>", "<emit><CRT>7</CRT></emit>"));
+  EXPECT_EQ(c.ide.tpCTe, tcNormal);
+  EXPECT_EQ(c.ide.tpServ, tsNormal);
+  EXPECT_EQ(c.emit.CRT, crtNenhum);
+}
+
+// CFOP, model and series are whole numbers the read cannot do without.
+TEST(CTeReader, WholeNumbersOfTheIdentificationStopTheReadWhenMissingOrNotNumbers) {
+  for (const std::string ide : {"<serie>1</serie><mod>57</mod>", "<CFOP>5353</CFOP><serie>1</serie><mod>5X</mod>",
+                                "<CFOP>5353</CFOP><mod>57</mod>", "<CFOP>99999999999</CFOP><serie>1</serie><mod>57</mod>"}) {
+    SCOPED_TRACE(ide);
+    const std::string e = Erro(Documento(ide + "<tpImp>1</tpImp><tpEmis>1</tpEmis><tpAmb>2</tpAmb><modal>01</modal>"));
+    EXPECT_NE(e, "(no error)");
+    EXPECT_EQ(e.find("Valor string"), std::string::npos) << e;
+  }
+}
+
+// Codes read only when present keep what the model held; the payment form,
+// the ICMS relief and its benefit code are never read.
+TEST(CTeReader, CodesReadOnlyWhenPresentKeepTheModelAndUnreadFieldsStay) {
+  TCTe c;
+  c.ide.procEmi = dfe::peAvulsaFisco;
+  c.ide.retira = rtNao;
+  c.ide.indIEToma = dfe::inNaoContribuinte;
+  c.ide.forPag = fpOutros;
+  c.ide.tpPagAnt = dfe::tpaPagServicoContinuado;
+  c.toma.Toma = tmOutros;
+  c.toma.indIEToma = dfe::inIsento;
+  c.imp.ICMS.ICMS20.vICMSDeson = 7;
+  c.imp.ICMS.ICMS20.cBenef = "SP000001";
+  Ler(c, Documento(std::string(kIde) + "<mod>57</mod><procEmi></procEmi><forPag>1</forPag>",
+                   "<imp><ICMS><ICMS20><CST>20</CST><pRedBC>1.00</pRedBC><vBC>1.00</vBC><pICMS>12.00</pICMS>"
+                   "<vICMS>0.12</vICMS><vICMSDeson>9.00</vICMSDeson><cBenef>SP999999</cBenef></ICMS20></ICMS></imp>"));
+  EXPECT_EQ(c.ide.procEmi, dfe::peAvulsaFisco);
+  EXPECT_EQ(c.ide.retira, rtNao);
+  EXPECT_EQ(c.ide.indIEToma, dfe::inNaoContribuinte);
+  EXPECT_EQ(c.ide.forPag, fpOutros);
+  EXPECT_EQ(c.ide.tpPagAnt, dfe::tpaNenhum);
+  EXPECT_EQ(c.imp.ICMS.SituTrib, dfe::cst20);
+  EXPECT_DOUBLE_EQ(c.imp.ICMS.ICMS20.vICMSDeson, 7);
+  EXPECT_EQ(c.imp.ICMS.ICMS20.cBenef, "SP000001");
+  // The taker of the CT-e OS keeps its code and indicator when they are absent.
+  Ler(c, Documento(std::string(kIde) + "<mod>67</mod>", "<toma><CNPJ>11222333000181</CNPJ></toma>"));
+  EXPECT_EQ(c.toma.Toma, tmOutros);
+  EXPECT_EQ(c.toma.indIEToma, dfe::inIsento);
+  EXPECT_EQ(c.toma.CNPJCPF, "11222333000181");
+  Ler(c, Documento(std::string(kIde) + "<mod>67</mod><retira>1</retira>",
+                   "<toma><CNPJ>11222333000181</CNPJ><indIEToma>9</indIEToma><toma>1</toma></toma>"));
+  EXPECT_EQ(c.toma.Toma, tmExpedidor);
+  EXPECT_EQ(c.toma.indIEToma, dfe::inNaoContribuinte);
+  EXPECT_EQ(c.ide.retira, rtNao);
 }
 
 }  // namespace
