@@ -142,7 +142,7 @@ bool TCTeXmlReader::LerXml() {
     Ler_toma(Filho(infCte, "toma"));
     Ler_infCarga(Filho(infCte, "infCarga"), c.infCarga);
     Ler_det(infCte);
-    Ler_infModal(Filho(infCte, "infModal"), c.infModal.rodo, c.infModal.aereo, c.infModal.aquav);
+    Ler_infModal(Filho(infCte, "infModal"), c.infModal.rodo, c.infModal.aereo, c.infModal.aquav, false);
     // The billing read goes where every kind keeps it.
     Ler_cobr(Filho(infCte, "cobr"), c.infCTeNorm.cobr);
     Ler_infCteSub(Filho(infCte, "infCteSub"), c.infCteSub);
@@ -470,7 +470,6 @@ void TCTeXmlReader::Ler_docAnt(const XNode* n) {
       });
       LerLista(x, "idDocAntEle", id.idDocAntEle, [](const XNode* y, TIdDocAntEleCollectionItem& el) {
         el.chCTe = Texto(y, "chCTe");
-        el.chave = Texto(y, "chave");
       });
     });
   });
@@ -521,7 +520,7 @@ void TCTeXmlReader::Ler_rodoOS(const XNode* n) {
       pr.xNome = Texto(p, "xNome");
       pr.IE = Texto(p, "IE");
       pr.UF = Texto(p, "UF");
-      TryStrTotpProp(Texto(p, "tpProp"), pr.tpProp);
+      pr.tpProp = StrTotpProp(Texto(p, "tpProp"));
     }
   }
   if (const XNode* f = Filho(n, "infFretamento")) {
@@ -591,12 +590,14 @@ void TCTeXmlReader::Ler_ferrov(const XNode* n) {
   }
 }
 
-void TCTeXmlReader::Ler_infModal(const XNode* n, TRodo& rodo, TAereo& aereo, TAquav& aquav) {
+void TCTeXmlReader::Ler_infModal(const XNode* n, TRodo& rodo, TAereo& aereo, TAquav& aquav, bool todos) {
   if (!n) return;
   if (const XNode* r = Filho(n, "rodo")) Ler_rodo(r, rodo);
-  if (const XNode* r = Filho(n, "rodoOS")) Ler_rodoOS(r);
+  if (const XNode* r = Filho(n, "rodoOS"); r && todos) Ler_rodoOS(r);
   if (const XNode* a = Filho(n, "aereo")) Ler_aereo(a, aereo);
   if (const XNode* a = Filho(n, "aquav")) Ler_aquav(a, aquav);
+  // The simplified CT-e has the road, air and waterway modals only.
+  if (!todos) return;
   if (const XNode* f = Filho(n, "ferrov")) Ler_ferrov(f);
   if (const XNode* d = Filho(n, "duto")) g::Ler(d, t::kDuto, FCTe->infCTeNorm.duto);
   if (const XNode* m = Filho(n, "multimodal")) {
@@ -636,7 +637,7 @@ void TCTeXmlReader::Ler_infCteSub(const XNode* n, TInfCteSub& s) {
     }
   }
   if (const XNode* tn = Filho(n, "tomaNaoICMS")) s.tomaNaoICMS.refCteAnu = Texto(tn, "refCteAnu");
-  s.indAlteraToma = Texto(n, "indAlteraToma") == "1" ? tiSim : tiNao;
+  if (const std::string a = Texto(n, "indAlteraToma"); !a.empty()) s.indAlteraToma = StrToIndicador(a);
 }
 
 void TCTeXmlReader::Ler_infCTeNorm(const XNode* n) {
@@ -649,7 +650,7 @@ void TCTeXmlReader::Ler_infCTeNorm(const XNode* n) {
     g::Ler(e, t::kSeg, s);
     g::Ler(e, t::kSegAverbacao, s);
   });
-  Ler_infModal(Filho(n, "infModal"), norm.rodo, norm.aereo, norm.aquav);
+  Ler_infModal(Filho(n, "infModal"), norm.rodo, norm.aereo, norm.aquav, true);
   LerLista(n, "veicNovos", norm.veicNovos, [](const XNode* e, auto& item) { g::Ler(e, t::kVeicNovos, item); });
   Ler_cobr(Filho(n, "cobr"), norm.cobr);
   Ler_infCteSub(Filho(n, "infCteSub"), norm.infCteSub);
@@ -670,13 +671,11 @@ void TCTeXmlReader::Ler_infCTeNorm(const XNode* n) {
 
 void TCTeXmlReader::Ler_infCteComp(const XNode* infCte) {
   const auto lista = Filhos(infCte, "infCteComp");
-  if (lista.empty()) return;
-  if (FCTe->infCTe.versao >= 4.0) {
+  if (FCTe->infCTe.versao > 3.0) {
     FCTe->infCteComp10.Clear();
     for (const XNode* e : lista) FCTe->infCteComp10.New().chCTe = Texto(e, "chCTe");
-  } else {
-    std::string chave = Texto(lista.front(), "chCTe");
-    FCTe->infCteComp.chave = chave.empty() ? Texto(lista.front(), "chave") : chave;
+  } else if (!lista.empty()) {
+    FCTe->infCteComp.chave = Texto(lista.front(), "chCTe");
   }
 }
 
@@ -708,8 +707,9 @@ void TCTeXmlReader::Ler_det(const XNode* infCte) {
 void TCTeXmlReader::Ler_total(const XNode* n) {
   if (!n) return;
   g::Ler(n, t::kTotal, FCTe->total);
-  g::Ler(n, t::kImpvTotDFe, FCTe->imp);
   Ler_IBSCBSTot(Filho(n, "IBSCBSTot"), FCTe->total.IBSCBSTot);
+  // The substitute of a simplified CT-e keeps the total of its taxes.
+  if (FCTe->ide.tpCTe == tcCTeSimp) g::Ler(n, t::kImpvTotDFe, FCTe->imp);
 }
 
 // ---- closing groups, protocol, signature ----

@@ -7,12 +7,14 @@
 // by kind and layout) stays in the group writers and readers around them.
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <type_traits>
 #include <string_view>
 
 #include "cte/codes/cte_conversions.h"
 #include "cte/model/cte_classes.h"
 #include "dfe/xml/fisc_group_table.h"
+#include "platform/base/convert.h"
 
 namespace quinvo::cte::tabelas {
 
@@ -47,6 +49,15 @@ constexpr TCampo CampoCodigoSePreenchido(dfe::TFiscTipoCampo tipo, const char* i
       v = DeTexto(texto);
     }
   }>(tipo, id, tag, min, max, ocorrencias, descricao, desdeVersao));
+}
+
+// The unit of a cargo quantity read as the number of its member ("01" and
+// "1" are kilograms); a text that is not a whole number fails with the
+// platform's conversion error, a number outside the table as a code would.
+inline dfe::TUnidMed UnidMedDoNumero(std::string_view s) {
+  const int64_t n = convert::ParseInteger(s);
+  if (n < 0 || n > dfe::uMMBTU) throw dfe::EFiscException(dfe::InvalidCodeMessage("TUnidMed", s));
+  return static_cast<dfe::TUnidMed>(n);
 }
 
 // The same fields, optional (the CT-e OS writes its route only when filled).
@@ -316,7 +327,7 @@ inline constexpr TCampo kInfCargaAverb[] = {
     Campo<&TInfCarga::vCargaAverb>(tcDe2, "#250", "vCargaAverb", 1, 15, 0, "Valor total da mercadoria", 3.0),
 };
 inline constexpr TCampo kInfQ[] = {
-    CampoCodigo<&TInfQCollectionItem::cUnid, dfe::UnidMedToStr, LerCodigo<dfe::TUnidMed, dfe::StrToUnidMed>>(
+    CampoCodigo<&TInfQCollectionItem::cUnid, dfe::UnidMedToStr, UnidMedDoNumero>(
         tcStr, "#258", "cUnid", 2, 2, 1, "Código da unidade de medida"),
     Campo<&TInfQCollectionItem::tpMed>(tcStr, "#259", "tpMed", 1, 20, 1, "Tipo da Medida"),
     Campo<&TInfQCollectionItem::qCarga>(tcDe4, "#260", "qCarga", 1, 15, 1, "Quantidade"),
@@ -541,14 +552,16 @@ inline constexpr TCampo kAquavPortos200[] = {
     Campo<&TAquav::prtEmb>(tcStr, "#11", "prtEmb", 1, 60, 0, "Porto de Embarque"),
     Campo<&TAquav::prtTrans>(tcStr, "#12", "prtTrans", 1, 60, 0, "Porto de Transbordo"),
     Campo<&TAquav::prtDest>(tcStr, "#13", "prtDest", 1, 60, 0, "Porto de Destino"),
-    CampoCodigo<&TAquav::tpNav, dfe::TipoNavegacaoToStr, LerCodigo<dfe::TTipoNavegacao, dfe::StrToTipoNavegacao>>(
+    CampoCodigoSePreenchido<&TAquav::tpNav, dfe::TipoNavegacaoToStr,
+                            LerCodigo<dfe::TTipoNavegacao, dfe::StrToTipoNavegacao>>(
         tcStr, "#14", "tpNav", 1, 1, 1, "Tipo de Navegação"),
 };
 inline constexpr TCampo kAquavIrin[] = {
     Campo<&TAquav::irin>(tcStr, "#15", "irin", 1, 10, 1, "Irin do navio sempre deverá ser informado"),
 };
 inline constexpr TCampo kAquavNavegacao[] = {
-    CampoCodigo<&TAquav::tpNav, dfe::TipoNavegacaoToStr, LerCodigo<dfe::TTipoNavegacao, dfe::StrToTipoNavegacao>>(
+    CampoCodigoSePreenchido<&TAquav::tpNav, dfe::TipoNavegacaoToStr,
+                            LerCodigo<dfe::TTipoNavegacao, dfe::StrToTipoNavegacao>>(
         tcStr, "#28", "tpNav", 1, 1, 0, "Tipo de Navegação"),
 };
 inline constexpr TCampo kDetCont[] = {

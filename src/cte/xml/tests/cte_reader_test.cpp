@@ -341,5 +341,82 @@ TEST(CTeReader, CodesReadOnlyWhenPresentKeepTheModelAndUnreadFieldsStay) {
   EXPECT_EQ(c.ide.retira, rtNao);
 }
 
+// Codes of the body of a normal CT-e that stop the read on a text outside
+// their table (an absent one too when the empty text is no code).
+TEST(CTeReader, BodyCodesOutsideTheirTableStopTheRead) {
+  auto norm = [](const std::string& corpo) { return "<infCTeNorm>" + corpo + "</infCTeNorm>"; };
+  const std::string nf = "<infDoc><infNF><mod>%</mod><serie>1</serie><nDoc>1</nDoc></infNF></infDoc>";
+  auto com = [](std::string s, const std::string& v) { return s.replace(s.find('%'), 1, v); };
+  const std::string unid = "<infDoc><infNFe><chave>1</chave><infUnidTransp>%<idUnidTransp>A</idUnidTransp>"
+                           "</infUnidTransp></infNFe></infDoc>";
+  const std::string qtd = "<infCarga><vCarga>1.00</vCarga><infQ><cUnid>%</cUnid><qCarga>1.0000</qCarga></infQ></infCarga>";
+  const std::string sub = "<infCteSub><chCte>1</chCte><indAlteraToma>%</indAlteraToma></infCteSub>";
+  const std::string propOS = "<infModal><rodoOS><veic><placa>ABC1234</placa><prop><CPF>11144477735</CPF>"
+                             "<tpProp>%</tpProp></prop></veic></rodoOS></infModal>";
+  const std::pair<std::string, std::string> casos[] = {
+      {com(nf, "02"), "Valor string inválido para TModeloNF: 02"},
+      {com(nf, ""), "Valor string inválido para TModeloNF: "},
+      {com(unid, "<tpUnidTransp>8</tpUnidTransp>"), "Valor string inválido para TUnidTransp: 8"},
+      {com(unid, ""), "Valor string inválido para TUnidTransp: "},
+      {com(qtd, "09"), "Valor string inválido para TUnidMed: 09"},
+      {com(sub, "2"), "Valor string inválido para TIndicador: 2"},
+      {com(propOS, "3"), "Valor string inválido para TtpProp: 3"},
+  };
+  for (const auto& [corpo, erro] : casos) {
+    SCOPED_TRACE(corpo);
+    const bool os = corpo.find("rodoOS") != std::string::npos;
+    EXPECT_EQ(Erro(Documento(std::string(kIde) + (os ? "<mod>67</mod>" : "<mod>57</mod>"), norm(corpo))), erro);
+  }
+  // A unit that is not a whole number is the platform's conversion error.
+  const std::string e = Erro(Documento(std::string(kIde) + "<mod>57</mod>", norm(com(qtd, "KG"))));
+  EXPECT_NE(e, "(no error)");
+  EXPECT_EQ(e.find("Valor string"), std::string::npos) << e;
+}
+
+TEST(CTeReader, BodyGroupsKeepWhatIsAbsentAndReadTheirUnitsAndKeys) {
+  TCTe c;
+  c.infCTeNorm.infCteSub.indAlteraToma = dfe::tiSim;
+  c.infCTeNorm.aquav.tpNav = dfe::tnCabotagem;
+  c.infCteComp10.New().chCTe = "ANTIGA";
+  Ler(c, Documento(std::string(kIde) + "<mod>57</mod>",
+                   "<infCTeNorm><infCarga><vCarga>1.00</vCarga><infQ><cUnid>1</cUnid><qCarga>2.0000</qCarga></infQ>"
+                   "</infCarga><docAnt><emiDocAnt><CNPJ>11222333000181</CNPJ><idDocAnt><idDocAntEle>"
+                   "<chCTe>CHAVE-CTE</chCTe><chave>NAO-LIDA</chave></idDocAntEle></idDocAnt></emiDocAnt></docAnt>"
+                   "<infModal><aquav><vPrest>1.00</vPrest><irin>IRIN</irin></aquav></infModal>"
+                   "<infCteSub><chCte>SUBST</chCte></infCteSub></infCTeNorm>"));
+  ASSERT_EQ(c.infCTeNorm.infCarga.infQ.Count(), 1);
+  EXPECT_EQ(c.infCTeNorm.infCarga.infQ.GetItem(0).cUnid, dfe::uKG);
+  const auto& ele = c.infCTeNorm.docAnt.emiDocAnt.GetItem(0).idDocAnt.GetItem(0).idDocAntEle.GetItem(0);
+  EXPECT_EQ(ele.chCTe, "CHAVE-CTE");
+  EXPECT_EQ(ele.chave, "");
+  EXPECT_EQ(c.infCTeNorm.infCteSub.chCte, "SUBST");
+  EXPECT_EQ(c.infCTeNorm.infCteSub.indAlteraToma, dfe::tiSim);
+  EXPECT_EQ(c.infCTeNorm.aquav.tpNav, dfe::tnCabotagem);
+  // Above layout 3 the complemented keys are emptied even when none comes.
+  EXPECT_EQ(c.infCteComp10.Count(), 0);
+  // Up to layout 3 only the first complemented key is kept.
+  Ler(c, Documento(std::string(kIde) + "<mod>57</mod>",
+                   "<infCteComp><chCTe>PRIMEIRA</chCTe></infCteComp><infCteComp><chCTe>SEGUNDA</chCTe></infCteComp>",
+                   "3.00"));
+  EXPECT_EQ(c.infCteComp.chave, "PRIMEIRA");
+}
+
+// The simplified CT-e takes the total of its taxes from its totals group;
+// its substitute keeps the one of the taxes group.
+TEST(CTeReader, TotalOfTheTaxesOfTheSimplifiedCTeComesFromItsTotals) {
+  const std::string imp = "<imp><ICMS><ICMS00><CST>00</CST></ICMS00></ICMS><vTotDFe>5.00</vTotDFe></imp>";
+  for (const auto& [tipo, esperado] : {std::pair<const char*, double>{"5", 0}, {"6", 5}}) {
+    SCOPED_TRACE(tipo);
+    TCTe c;
+    c.infCTeNorm.rodoOS.TAF = "MANTIDO";
+    Ler(c, Documento(std::string(kIde) + "<mod>57</mod><tpCTe>" + tipo + "</tpCTe>",
+                     "<infModal><rodoOS><TAF>LIDO</TAF></rodoOS></infModal>" + imp +
+                         "<total><vTPrest>5.00</vTPrest><vTRec>5.00</vTRec></total>"));
+    EXPECT_DOUBLE_EQ(c.imp.vTotDFe, esperado);
+    EXPECT_DOUBLE_EQ(c.total.vTPrest, 5);
+    EXPECT_EQ(c.infCTeNorm.rodoOS.TAF, "MANTIDO");
+  }
+}
+
 }  // namespace
 }  // namespace quinvo::cte
