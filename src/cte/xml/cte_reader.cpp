@@ -663,6 +663,14 @@ void TCTeXmlReader::Ler_infCTeNorm(const XNode* n) {
     if (const XNode* q = Filho(s, "infQ")) g::Ler(q, t::kInfServicoQ, norm.infServico);
   }
   norm.refCTeCanc = Texto(n, "refCTeCanc");
+  LerLista(n, "infDocRef", norm.infDocRef, [](const XNode* e, TinfDocRefCollectionItem& d) {
+    d.nDoc = Texto(e, "nDoc");
+    d.serie = Texto(e, "serie");
+    d.subserie = Texto(e, "subserie");
+    d.dEmi = ObterConteudoTag(Filho(e, "dEmi"), tcDat).AsDateTime();
+    d.vDoc = ObterConteudoTag(Filho(e, "vDoc"), tcDe2).AsDouble();
+    d.chBPe = Texto(e, "chBPe");
+  });
   LerLista(n, "infGTVe", norm.infGTVe, [](const XNode* e, TinfGTVeCollectionItem& gt) {
     gt.chCTe = Texto(e, "chCTe");
     LerLista(e, "Comp", gt.Comp, [](const XNode* x, auto& item) { g::Ler(x, t::kInfGTVeComp, item); });
