@@ -404,11 +404,7 @@ std::string TEventoCTe::ObterNomeArquivo(TFiscTipoEvento tpEvento) const {
     case tePedProrrog2: return chave + "-ped-prorr.xml";
     case teCanPedProrrog1:
     case teCanPedProrrog2: return chave + "-can-prorr.xml";
-    // The CT-e's own delivery proof and its cancellation are named like
-    // those of the other families.
-    case teComprEntrega:
     case teComprEntregaCTe: return chave + "-comp-entr.xml";
-    case teCancComprEntrega:
     case teCancComprEntregaCTe: return chave + "-can-entr.xml";
     default: throw EventoException("Obter nome do arquivo de Evento não Implementado!");
   }
@@ -570,14 +566,14 @@ bool TRetEventoCTe::LerXml() {
 bool TRetConsSitCTe::LerXml() {
   return filhos::LerResposta(XmlRetorno, [&](const XNode* r) {
     versao = Atributo(r, "versao");
-    tpAmb = Ambiente(r);
     verAplic = Txt(r, "verAplic");
+    tpAmb = Ambiente(r);
+    cUF = Int(r, "cUF");
+    nRec = Txt(r, "nRec");
     cStat = Int(r, "cStat");
     xMotivo = Txt(r, "xMotivo");
-    cUF = Int(r, "cUF");
     dhRecbto = DH(r, "dhRecbto");
     chCTe = Txt(r, "chCTe");
-    nRec = Txt(r, "nRec");
     // The protocol only of an answer that has one (authorised, voided,
     // processed); another answer leaves the earlier protocol as it was.
     constexpr int kComProtocolo[] = {100, 101, 104, 150, 151, 155};
@@ -586,9 +582,9 @@ bool TRetConsSitCTe::LerXml() {
     if (prot) {
       XMLprotCTe = prot->OuterXml();
       if (const XNode* inf = Filho(prot, "infProt")) {
-        protCTe.chDFe = Txt(inf, "chCTe");
         protCTe.tpAmb = Ambiente(inf);
         protCTe.verAplic = Txt(inf, "verAplic");
+        protCTe.chDFe = Txt(inf, "chCTe");
         protCTe.dhRecbto = DH(inf, "dhRecbto");
         protCTe.nProt = Txt(inf, "nProt");
         protCTe.digVal = Txt(inf, "digVal");
@@ -600,14 +596,10 @@ bool TRetConsSitCTe::LerXml() {
         }
       }
     }
-    // An old-style voiding result, of a voided CT-e only: infCanc of the
-    // answer or of its retCancCTe.
+    // An old-style voiding result, of a voided CT-e only.
     retCancCTe.cStat = 0;
-    const XNode* canc = Filho(r, "retCancCTe");
     const XNode* infCanc = Filho(r, "infCanc");
-    if (!infCanc) infCanc = Filho(canc, "infCanc");
     if (infCanc && (cStat == 101 || cStat == 151 || cStat == 155)) {
-      if (canc) retCancCTe.versao = Atributo(canc, "versao");
       const XNode* inf = infCanc;
       retCancCTe.tpAmb = Ambiente(inf);
       retCancCTe.verAplic = Txt(inf, "verAplic");

@@ -9,6 +9,9 @@
 #include "dfe/xml/fisc_xml_children.h"
 #include "platform/base/text.h"
 
+#include <cstdint>
+#include <utility>
+
 namespace quinvo::cte {
 
 using namespace dfe;
@@ -49,6 +52,14 @@ template <class L, class F>
 void LerLista(const XNode* pai, std::string_view nome, L& lista, F&& ler) {
   lista.Clear();
   for (const XNode* e : Filhos(pai, nome)) ler(e, lista.New());
+}
+
+// A whole number written as text; an empty text or any other fails the read.
+int InteiroDoTexto(const XNode* n, std::string_view nome) {
+  const std::string s = Texto(n, nome);
+  const int64_t v = convert::ParseInteger(s);
+  if (!std::in_range<int>(v)) throw EConvertError(convert::InvalidValueMessage(s, convert::Expected::Integer));
+  return static_cast<int>(v);
 }
 
 template <class E, class F>
@@ -131,7 +142,7 @@ bool TCTeXmlReader::LerXml() {
     Ler_toma(Filho(infCte, "toma"));
     Ler_infCarga(Filho(infCte, "infCarga"), c.infCarga);
     Ler_det(infCte);
-    Ler_infModal(Filho(infCte, "infModal"), c.infModal.rodo, c.infModal.aereo, c.infModal.aquav);
+    Ler_infModal(Filho(infCte, "infModal"), c.infModal.rodo, c.infModal.aereo, c.infModal.aquav, false);
     // The billing read goes where every kind keeps it.
     Ler_cobr(Filho(infCte, "cobr"), c.infCTeNorm.cobr);
     Ler_infCteSub(Filho(infCte, "infCteSub"), c.infCteSub);
@@ -178,14 +189,15 @@ void TCTeXmlReader::Ler_ide(const XNode* n) {
   if (!n) return;
   TIde& ide = FCTe->ide;
   g::Ler(n, t::kIdeInicio, ide);
+  ide.CFOP = InteiroDoTexto(n, "CFOP");
   g::Ler(n, t::kIdeNumero, ide);
+  ide.modelo = InteiroDoTexto(n, "mod");
+  ide.serie = InteiroDoTexto(n, "serie");
   ide.dhEmi = DataHora(n, "dhEmi");
   ide.dhEmiFuso = Fuso(n, "dhEmi");
   g::Ler(n, t::kIdeEmissao, ide);
   g::Ler(n, t::kIdeProcEmi, ide);
   g::Ler(n, t::kIdeVerProc, ide);
-  bool ok = false;
-  if (const std::string s = Texto(n, "forPag"); !s.empty()) ide.forPag = StrToFormaPagamento(ok, s);
   ide.indGlobalizado = Texto(n, "indGlobalizado") == "1" ? tiSim : tiNao;
   ide.refCTe = Texto(n, "refCTE");
   g::Ler(n, t::kIdeEnvio, ide);
@@ -220,7 +232,7 @@ void TCTeXmlReader::Ler_ide(const XNode* n) {
   ide.dhContFuso = Fuso(n, "dhCont");
   g::Ler(n, t::kIdeContingencia, ide);
   Ler_gCompraGovReduzido(Filho(n, "gCompraGov"), ide.gCompraGov);
-  if (const std::string s = Texto(n, "tpPagAnt"); !s.empty()) ide.tpPagAnt = StrTotpPagAnt(s);
+  ide.tpPagAnt = StrTotpPagAnt(Texto(n, "tpPagAnt"));
   Ler_gPagAntecipadoIde(Filho(n, "gPagAntecipado"), ide.gPagAntecipado);
   if (const XNode* m = Filho(n, "gMultaJuros")) g::Ler(m, t::kgMultaJuros, ide.gMultaJuros);
 }
@@ -321,15 +333,15 @@ void TCTeXmlReader::Ler_emit(const XNode* n) {
 void TCTeXmlReader::Ler_toma(const XNode* n) {
   if (!n) return;
   TToma& tm = FCTe->toma;
-  bool ok = false;
-  tm.Toma = StrToTomador(ok, Texto(n, "toma"));
-  TryStrToindIEDest(Texto(n, "indIEToma"), tm.indIEToma);
   tm.CNPJCPF = CNPJCPF(n);
   tm.IE = Texto(n, "IE");
   tm.xNome = Texto(n, "xNome");
   tm.xFant = Texto(n, "xFant");
   tm.fone = Texto(n, "fone");
   tm.email = Texto(n, "email");
+  bool ok = false;
+  if (const std::string s = Texto(n, "toma"); !s.empty()) tm.Toma = StrToTomador(ok, s);
+  if (const std::string s = Texto(n, "indIEToma"); !s.empty()) tm.indIEToma = StrToindIEDest(s);
   Ler_Endereco(Filho(n, "enderToma"), tm.enderToma);
 }
 
@@ -355,8 +367,6 @@ void TCTeXmlReader::Ler_imp(const XNode* n) {
       const XNode* x = Filho(icms, nome);
       if (!x) return;
       g::Ler(x, tabela, grp);
-      using G = std::remove_cvref_t<decltype(grp)>;
-      if constexpr (requires { grp.vICMSDeson; }) g::Ler(x, t::kDesoneracao<G>, grp);
       i.SituTrib = situacao;
     };
     grupoICMS("ICMS00", t::kICMS00, i.ICMS00, cst00);
@@ -370,7 +380,7 @@ void TCTeXmlReader::Ler_imp(const XNode* n) {
     grupoICMS("ICMS90", t::kICMS90, i.ICMS90, cst90);
     grupoICMS("ICMSOutraUF", t::kICMSOutraUF, i.ICMSOutraUF, cstICMSOutraUF);
     if (const XNode* x = Filho(icms, "ICMSSN")) {
-      TryStrToCSTICMS(Texto(x, "CST"), i.ICMSSN.CST);
+      i.ICMSSN.CST = StrToCSTICMS(Texto(x, "CST"));
       g::Ler(x, t::kICMSSNIndicador, i.ICMSSN);
       i.SituTrib = cstICMSSN;
     }
@@ -460,7 +470,6 @@ void TCTeXmlReader::Ler_docAnt(const XNode* n) {
       });
       LerLista(x, "idDocAntEle", id.idDocAntEle, [](const XNode* y, TIdDocAntEleCollectionItem& el) {
         el.chCTe = Texto(y, "chCTe");
-        el.chave = Texto(y, "chave");
       });
     });
   });
@@ -511,7 +520,7 @@ void TCTeXmlReader::Ler_rodoOS(const XNode* n) {
       pr.xNome = Texto(p, "xNome");
       pr.IE = Texto(p, "IE");
       pr.UF = Texto(p, "UF");
-      TryStrTotpProp(Texto(p, "tpProp"), pr.tpProp);
+      pr.tpProp = StrTotpProp(Texto(p, "tpProp"));
     }
   }
   if (const XNode* f = Filho(n, "infFretamento")) {
@@ -581,12 +590,14 @@ void TCTeXmlReader::Ler_ferrov(const XNode* n) {
   }
 }
 
-void TCTeXmlReader::Ler_infModal(const XNode* n, TRodo& rodo, TAereo& aereo, TAquav& aquav) {
+void TCTeXmlReader::Ler_infModal(const XNode* n, TRodo& rodo, TAereo& aereo, TAquav& aquav, bool todos) {
   if (!n) return;
   if (const XNode* r = Filho(n, "rodo")) Ler_rodo(r, rodo);
-  if (const XNode* r = Filho(n, "rodoOS")) Ler_rodoOS(r);
+  if (const XNode* r = Filho(n, "rodoOS"); r && todos) Ler_rodoOS(r);
   if (const XNode* a = Filho(n, "aereo")) Ler_aereo(a, aereo);
   if (const XNode* a = Filho(n, "aquav")) Ler_aquav(a, aquav);
+  // The simplified CT-e has the road, air and waterway modals only.
+  if (!todos) return;
   if (const XNode* f = Filho(n, "ferrov")) Ler_ferrov(f);
   if (const XNode* d = Filho(n, "duto")) g::Ler(d, t::kDuto, FCTe->infCTeNorm.duto);
   if (const XNode* m = Filho(n, "multimodal")) {
@@ -626,7 +637,7 @@ void TCTeXmlReader::Ler_infCteSub(const XNode* n, TInfCteSub& s) {
     }
   }
   if (const XNode* tn = Filho(n, "tomaNaoICMS")) s.tomaNaoICMS.refCteAnu = Texto(tn, "refCteAnu");
-  s.indAlteraToma = Texto(n, "indAlteraToma") == "1" ? tiSim : tiNao;
+  if (const std::string a = Texto(n, "indAlteraToma"); !a.empty()) s.indAlteraToma = StrToIndicador(a);
 }
 
 void TCTeXmlReader::Ler_infCTeNorm(const XNode* n) {
@@ -639,7 +650,7 @@ void TCTeXmlReader::Ler_infCTeNorm(const XNode* n) {
     g::Ler(e, t::kSeg, s);
     g::Ler(e, t::kSegAverbacao, s);
   });
-  Ler_infModal(Filho(n, "infModal"), norm.rodo, norm.aereo, norm.aquav);
+  Ler_infModal(Filho(n, "infModal"), norm.rodo, norm.aereo, norm.aquav, true);
   LerLista(n, "veicNovos", norm.veicNovos, [](const XNode* e, auto& item) { g::Ler(e, t::kVeicNovos, item); });
   Ler_cobr(Filho(n, "cobr"), norm.cobr);
   Ler_infCteSub(Filho(n, "infCteSub"), norm.infCteSub);
@@ -652,6 +663,14 @@ void TCTeXmlReader::Ler_infCTeNorm(const XNode* n) {
     if (const XNode* q = Filho(s, "infQ")) g::Ler(q, t::kInfServicoQ, norm.infServico);
   }
   norm.refCTeCanc = Texto(n, "refCTeCanc");
+  LerLista(n, "infDocRef", norm.infDocRef, [](const XNode* e, TinfDocRefCollectionItem& d) {
+    d.nDoc = Texto(e, "nDoc");
+    d.serie = Texto(e, "serie");
+    d.subserie = Texto(e, "subserie");
+    d.dEmi = ObterConteudoTag(Filho(e, "dEmi"), tcDat).AsDateTime();
+    d.vDoc = ObterConteudoTag(Filho(e, "vDoc"), tcDe2).AsDouble();
+    d.chBPe = Texto(e, "chBPe");
+  });
   LerLista(n, "infGTVe", norm.infGTVe, [](const XNode* e, TinfGTVeCollectionItem& gt) {
     gt.chCTe = Texto(e, "chCTe");
     LerLista(e, "Comp", gt.Comp, [](const XNode* x, auto& item) { g::Ler(x, t::kInfGTVeComp, item); });
@@ -660,13 +679,11 @@ void TCTeXmlReader::Ler_infCTeNorm(const XNode* n) {
 
 void TCTeXmlReader::Ler_infCteComp(const XNode* infCte) {
   const auto lista = Filhos(infCte, "infCteComp");
-  if (lista.empty()) return;
-  if (FCTe->infCTe.versao >= 4.0) {
+  if (FCTe->infCTe.versao > 3.0) {
     FCTe->infCteComp10.Clear();
     for (const XNode* e : lista) FCTe->infCteComp10.New().chCTe = Texto(e, "chCTe");
-  } else {
-    std::string chave = Texto(lista.front(), "chCTe");
-    FCTe->infCteComp.chave = chave.empty() ? Texto(lista.front(), "chave") : chave;
+  } else if (!lista.empty()) {
+    FCTe->infCteComp.chave = Texto(lista.front(), "chCTe");
   }
 }
 
@@ -698,8 +715,9 @@ void TCTeXmlReader::Ler_det(const XNode* infCte) {
 void TCTeXmlReader::Ler_total(const XNode* n) {
   if (!n) return;
   g::Ler(n, t::kTotal, FCTe->total);
-  g::Ler(n, t::kImpvTotDFe, FCTe->imp);
   Ler_IBSCBSTot(Filho(n, "IBSCBSTot"), FCTe->total.IBSCBSTot);
+  // The substitute of a simplified CT-e keeps the total of its taxes.
+  if (FCTe->ide.tpCTe == tcCTeSimp) g::Ler(n, t::kImpvTotDFe, FCTe->imp);
 }
 
 // ---- closing groups, protocol, signature ----

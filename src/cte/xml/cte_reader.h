@@ -38,7 +38,7 @@ class TCTeXmlReader : public nfe::TDFeRTCXmlReader {
   void Ler_infNFe(const XNode* pai, TInfNFeCollection& lista);
   void Ler_Unidades(const XNode* n, TinfUnidCargaCollection& carga, TinfUnidTranspCollection* transp);
   void Ler_docAnt(const XNode* n);
-  void Ler_infModal(const XNode* n, TRodo& rodo, TAereo& aereo, TAquav& aquav);
+  void Ler_infModal(const XNode* n, TRodo& rodo, TAereo& aereo, TAquav& aquav, bool todos);
   void Ler_aereo(const XNode* n, TAereo& a);
   void Ler_aquav(const XNode* n, TAquav& a);
   void Ler_ferrov(const XNode* n);

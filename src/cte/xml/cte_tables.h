@@ -7,11 +7,14 @@
 // by kind and layout) stays in the group writers and readers around them.
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <type_traits>
 #include <string_view>
 
 #include "cte/codes/cte_conversions.h"
 #include "cte/model/cte_classes.h"
 #include "dfe/xml/fisc_group_table.h"
+#include "platform/base/convert.h"
 
 namespace quinvo::cte::tabelas {
 
@@ -25,13 +28,36 @@ using dfe::grupo::Campo;
 using dfe::grupo::CampoCodigo;
 using dfe::grupo::TCampo;
 
-// Reads a framework code through its TryStrTo: an unknown text gives the
-// first member (the readers never stop on a code).
-template <class E, bool (*Try)(std::string_view, E&)>
-E LerCodigo(bool& ok, std::string_view s) {
-  E v{};
-  ok = Try(s, v);
-  return v;
+// Reads a framework code through its raising StrTo: a text outside the
+// code table stops the read with "Valor string inválido para <type>: <text>".
+template <class E, E (*StrTo)(std::string_view)>
+E LerCodigo(std::string_view s) {
+  return StrTo(s);
+}
+
+// A code field read only when its element holds a text (DeTexto in either
+// form of CampoCodigo); an empty or missing element keeps the member.
+template <auto M, auto ParaTexto, auto DeTexto>
+constexpr TCampo CampoCodigoSePreenchido(dfe::TFiscTipoCampo tipo, const char* id, const char* tag, int min, int max,
+                                         int ocorrencias, const char* descricao, double desdeVersao = 0) {
+  return dfe::grupo::SePresente(dfe::grupo::detalhe::Codigo<M, ParaTexto, [](auto& v, std::string_view texto) {
+    if (texto.empty()) return;
+    if constexpr (std::is_invocable_v<decltype(DeTexto), bool&, std::string_view>) {
+      bool ok = false;
+      v = DeTexto(ok, texto);
+    } else {
+      v = DeTexto(texto);
+    }
+  }>(tipo, id, tag, min, max, ocorrencias, descricao, desdeVersao));
+}
+
+// The unit of a cargo quantity read as the number of its member ("01" and
+// "1" are kilograms); a text that is not a whole number fails with the
+// platform's conversion error, a number outside the table as a code would.
+inline dfe::TUnidMed UnidMedDoNumero(std::string_view s) {
+  const int64_t n = convert::ParseInteger(s);
+  if (n < 0 || n > dfe::uMMBTU) throw dfe::EFiscException(dfe::InvalidCodeMessage("TUnidMed", s));
+  return static_cast<dfe::TUnidMed>(n);
 }
 
 // The same fields, optional (the CT-e OS writes its route only when filled).
@@ -58,19 +84,19 @@ inline constexpr TCampo kIdeNumero[] = {
     Campo<&TIde::nCT>(tcInt, "#012", "nCT", 1, 9, 1, "Numero do Documento Fiscal"),
 };
 inline constexpr TCampo kIdeEmissao[] = {
-    CampoCodigo<&TIde::tpImp, dfe::TipoImpressaoToStr, LerCodigo<dfe::TFiscTipoImpressao, dfe::TryStrToTipoImpressao>>(
+    CampoCodigo<&TIde::tpImp, dfe::TipoImpressaoToStr, LerCodigo<dfe::TFiscTipoImpressao, dfe::StrToTipoImpressao>>(
         tcStr, "#014", "tpImp", 1, 1, 1, "Formato de Impressão do Documento Auxiliar"),
-    CampoCodigo<&TIde::tpEmis, dfe::TipoEmissaoToStr, LerCodigo<dfe::TFiscTipoEmissao, dfe::TryStrToTipoEmissao>>(
+    CampoCodigo<&TIde::tpEmis, dfe::TipoEmissaoToStr, LerCodigo<dfe::TFiscTipoEmissao, dfe::StrToTipoEmissao>>(
         tcStr, "#015", "tpEmis", 1, 1, 1, "Tipo de Emissão"),
     Campo<&TIde::cDV>(tcInt, "#016", "cDV", 1, 1, 1, "Digito Verificador"),
-    CampoCodigo<&TIde::tpAmb, dfe::TipoAmbienteToStr, LerCodigo<dfe::TFiscTipoAmbiente, dfe::TryStrToTipoAmbiente>>(
+    CampoCodigo<&TIde::tpAmb, dfe::TipoAmbienteToStr, LerCodigo<dfe::TFiscTipoAmbiente, dfe::StrToTipoAmbiente>>(
         tcStr, "#017", "tpAmb", 1, 1, 1, "Identificação do Ambiente"),
     CampoCodigo<&TIde::tpCTe, TipoCTeToStr, static_cast<TTipoCTe (*)(bool&, std::string_view)>(StrToTipoCTe)>(
         tcStr, "#018", "tpCTe", 1, 1, 1, "Tipo do Conhecimento"),
 };
 inline constexpr TCampo kIdeProcEmi[] = {
-    CampoCodigo<&TIde::procEmi, dfe::ProcessoEmissaoToStr,
-                LerCodigo<dfe::TFiscProcessoEmissao, dfe::TryStrToProcessoEmissao>>(
+    CampoCodigoSePreenchido<&TIde::procEmi, dfe::ProcessoEmissaoToStr,
+                            LerCodigo<dfe::TFiscProcessoEmissao, dfe::StrToProcessoEmissao>>(
         tcStr, "#019", "procEmi", 1, 1, 1, "Processo de emissão do DF-e"),
 };
 inline constexpr TCampo kIdeVerProc[] = {
@@ -80,13 +106,13 @@ inline constexpr TCampo kIdeEnvio[] = {
     Campo<&TIde::cMunEnv>(tcInt, "#022", "cMunEnv", 7, 7, 1, "Código do Município onde o CT-e está sendo emitido"),
     Campo<&TIde::xMunEnv>(tcStr, "#023", "xMunEnv", 2, 60, 1, "Nome do município"),
     Campo<&TIde::UFEnv>(tcStr, "#024", "UFEnv", 2, 2, 1, "Sigla da UF"),
-    CampoCodigo<&TIde::modal, dfe::ModalToStr, LerCodigo<dfe::TModal, dfe::TryStrToModal>>(tcStr, "#025", "modal", 2,
+    CampoCodigo<&TIde::modal, dfe::ModalToStr, LerCodigo<dfe::TModal, dfe::StrToModal>>(tcStr, "#025", "modal", 2,
                                                                                            2, 1, "Tipo de Modal"),
     CampoCodigo<&TIde::tpServ, TipoServicoToStr, static_cast<TTipoServico (*)(bool&, std::string_view)>(StrToTipoServico)>(
         tcStr, "#026", "tpServ", 1, 1, 1, "Tipo do Serviço"),
 };
 inline constexpr TCampo kIdeIEToma[] = {
-    CampoCodigo<&TIde::indIEToma, dfe::indIEDestToStr, LerCodigo<dfe::TindIEDest, dfe::TryStrToindIEDest>>(
+    CampoCodigoSePreenchido<&TIde::indIEToma, dfe::indIEDestToStr, LerCodigo<dfe::TindIEDest, dfe::StrToindIEDest>>(
         tcStr, "#027", "indIEToma", 1, 1, 1, "Indicador de I.E. do tomador"),
 };
 inline constexpr TCampo kIdeUFsSimp[] = {
@@ -103,7 +129,7 @@ inline constexpr TCampo kIdePercurso[] = {
 };
 inline constexpr auto kIdePercursoOS = Opcionais(kIdePercurso);
 inline constexpr TCampo kIdeRetira[] = {
-    CampoCodigo<&TIde::retira, RetiraToStr, static_cast<TRetira (*)(bool&, std::string_view)>(StrToRetira)>(
+    CampoCodigoSePreenchido<&TIde::retira, RetiraToStr, static_cast<TRetira (*)(bool&, std::string_view)>(StrToRetira)>(
         tcStr, "#034", "retira", 1, 1, 1, "Recebedor retira na Filial?"),
     Campo<&TIde::xDetRetira>(tcStr, "#035", "xDetRetira", 1, 160, 0, "Detalhes da Retirada"),
 };
@@ -205,7 +231,7 @@ inline constexpr TCampo kTotal[] = {
 
 // ---- taxes ----
 #define QUINVO_CTE_CST(G, id)                                                                                  \
-  CampoCodigo<&G::CST, dfe::CSTICMSToStr, LerCodigo<dfe::TCSTIcms, dfe::TryStrToCSTICMS>>(tcStr, id, "CST", 2, 2, 1, \
+  CampoCodigo<&G::CST, dfe::CSTICMSToStr, LerCodigo<dfe::TCSTIcms, dfe::StrToCSTICMS>>(tcStr, id, "CST", 2, 2, 1, \
                                                                                          "Código da situação tributária ")
 inline constexpr TCampo kICMS00[] = {
     QUINVO_CTE_CST(TCST00, "#217"),
@@ -301,7 +327,7 @@ inline constexpr TCampo kInfCargaAverb[] = {
     Campo<&TInfCarga::vCargaAverb>(tcDe2, "#250", "vCargaAverb", 1, 15, 0, "Valor total da mercadoria", 3.0),
 };
 inline constexpr TCampo kInfQ[] = {
-    CampoCodigo<&TInfQCollectionItem::cUnid, dfe::UnidMedToStr, LerCodigo<dfe::TUnidMed, dfe::TryStrToUnidMed>>(
+    CampoCodigo<&TInfQCollectionItem::cUnid, dfe::UnidMedToStr, UnidMedDoNumero>(
         tcStr, "#258", "cUnid", 2, 2, 1, "Código da unidade de medida"),
     Campo<&TInfQCollectionItem::tpMed>(tcStr, "#259", "tpMed", 1, 20, 1, "Tipo da Medida"),
     Campo<&TInfQCollectionItem::qCarga>(tcDe4, "#260", "qCarga", 1, 15, 1, "Quantidade"),
@@ -341,14 +367,14 @@ inline constexpr TCampo kInfOutros[] = {
 };
 inline constexpr TCampo kInfUnidCarga[] = {
     CampoCodigo<&TinfUnidCargaCollectionItem::tpUnidCarga, dfe::UnidCargaToStr,
-                LerCodigo<dfe::TUnidCarga, dfe::TryStrToUnidCarga>>(tcStr, "#292", "tpUnidCarga", 1, 1, 1,
+                LerCodigo<dfe::TUnidCarga, dfe::StrToUnidCarga>>(tcStr, "#292", "tpUnidCarga", 1, 1, 1,
                                                                    "Tipo de Unidade de Carga"),
     Campo<&TinfUnidCargaCollectionItem::idUnidCarga>(tcStr, "#293", "idUnidCarga", 1, 20, 1,
                                                      "Identificação da Unidade de Carga"),
 };
 inline constexpr TCampo kInfUnidTransp[] = {
     CampoCodigo<&TinfUnidTranspCollectionItem::tpUnidTransp, dfe::UnidTranspToStr,
-                LerCodigo<dfe::TUnidTransp, dfe::TryStrToUnidTransp>>(tcStr, "#280", "tpUnidTransp", 1, 1, 1,
+                LerCodigo<dfe::TUnidTransp, dfe::StrToUnidTransp>>(tcStr, "#280", "tpUnidTransp", 1, 1, 1,
                                                                      "Tipo de Unidade de Transporte"),
     Campo<&TinfUnidTranspCollectionItem::idUnidTransp>(tcStr, "#281", "idUnidTransp", 1, 20, 1,
                                                        "Identificação da Unidade de Transporte"),
@@ -526,14 +552,16 @@ inline constexpr TCampo kAquavPortos200[] = {
     Campo<&TAquav::prtEmb>(tcStr, "#11", "prtEmb", 1, 60, 0, "Porto de Embarque"),
     Campo<&TAquav::prtTrans>(tcStr, "#12", "prtTrans", 1, 60, 0, "Porto de Transbordo"),
     Campo<&TAquav::prtDest>(tcStr, "#13", "prtDest", 1, 60, 0, "Porto de Destino"),
-    CampoCodigo<&TAquav::tpNav, dfe::TipoNavegacaoToStr, LerCodigo<dfe::TTipoNavegacao, dfe::TryStrToTipoNavegacao>>(
+    CampoCodigoSePreenchido<&TAquav::tpNav, dfe::TipoNavegacaoToStr,
+                            LerCodigo<dfe::TTipoNavegacao, dfe::StrToTipoNavegacao>>(
         tcStr, "#14", "tpNav", 1, 1, 1, "Tipo de Navegação"),
 };
 inline constexpr TCampo kAquavIrin[] = {
     Campo<&TAquav::irin>(tcStr, "#15", "irin", 1, 10, 1, "Irin do navio sempre deverá ser informado"),
 };
 inline constexpr TCampo kAquavNavegacao[] = {
-    CampoCodigo<&TAquav::tpNav, dfe::TipoNavegacaoToStr, LerCodigo<dfe::TTipoNavegacao, dfe::TryStrToTipoNavegacao>>(
+    CampoCodigoSePreenchido<&TAquav::tpNav, dfe::TipoNavegacaoToStr,
+                            LerCodigo<dfe::TTipoNavegacao, dfe::StrToTipoNavegacao>>(
         tcStr, "#28", "tpNav", 1, 1, 0, "Tipo de Navegação"),
 };
 inline constexpr TCampo kDetCont[] = {

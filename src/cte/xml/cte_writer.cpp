@@ -768,6 +768,28 @@ TCTeXmlWriter::XNodePtr TCTeXmlWriter::Gerar_infServico() {
   return e;
 }
 
+// The documents a CT-e OS refers to: a BP-e by its key, any other by its
+// number, series and date.
+TCTeXmlWriter::Nos TCTeXmlWriter::Gerar_infDocRef() {
+  Nos r;
+  for (const auto& d : CTe.infCTeNorm.infDocRef) {
+    auto e = Elemento("infDocRef");
+    XNode* n = e.get();
+    if (!d.chBPe.empty()) {
+      EscreverChave(n, d.chBPe, "#137", "chBPe", "Chave do BP-e", "Chave do BP-e");
+    } else {
+      EscreverCampo(n, tcStr, "#137", "nDoc", 1, 20, 1, Digitos(d.nDoc), "Número da Nota Fiscal");
+      EscreverCampo(n, tcStr, "#138", "serie", 1, 3, 0, d.serie, "Série do Documento Fiscal");
+      EscreverCampo(n, tcStr, "#139", "subserie", 1, 3, 0, d.subserie, "Série do Documento Fiscal");
+      EscreverCampo(n, tcDat, "#140", "dEmi", 10, 10, 1, d.dEmi, "Data de emissão");
+      EscreverCampo(n, tcDe2, "#141", "vDoc", 1, 15, 0, double(d.vDoc), "Valor Total do DF-e");
+    }
+    r.push_back(std::move(e));
+  }
+  AlertaOcorrencias(CTe.infCTeNorm.infDocRef.Count(), 990, "#136", "infDocRef");
+  return r;
+}
+
 TCTeXmlWriter::Nos TCTeXmlWriter::Gerar_seg() {
   Nos r;
   for (const auto& s : CTe.infCTeNorm.seg) {
@@ -1312,6 +1334,7 @@ TCTeXmlWriter::XNodePtr TCTeXmlWriter::Gerar_infCTeNorm() {
   TInfCTeNorm& norm = CTe.infCTeNorm;
   if (V3() && OS()) {
     n->AppendChild(Gerar_infServico());
+    Anexar(n, Gerar_infDocRef());
     Anexar(n, Gerar_seg());
   } else {
     n->AppendChild(Gerar_infCarga(norm.infCarga));

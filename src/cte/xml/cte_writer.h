@@ -114,6 +114,7 @@ class TCTeXmlWriter : public nfe::TDFeRTCXmlWriter {
   XNodePtr Gerar_infCTeNorm();
   XNodePtr Gerar_infCarga(const TInfCarga& c);
   XNodePtr Gerar_infServico();
+  Nos Gerar_infDocRef();
   Nos Gerar_seg();
   XNodePtr Gerar_infDoc();
   Nos Gerar_infNFe(const TInfNFeCollection& lista);

@@ -46,7 +46,12 @@ TEST(EventoCTe, CancellationIdDateOffsetAndSignedRequestValidate) {
   EXPECT_EQ(xml.find('\n'), std::string::npos);
   EXPECT_EQ(lote.ObterNomeArquivo(dfe::teCancelamento), "17-can-eve.xml");
   EXPECT_THROW(lote.ObterNomeArquivo(dfe::teGTV), EventoException);
-  EXPECT_EQ(lote.ObterNomeArquivo(dfe::teComprEntrega), std::string(test::kChaveCTe) + "-comp-entr.xml");
+  // The delivery proof of the CT-e has no file name of its own; the shared
+  // delivery-proof type has.
+  EXPECT_THROW(lote.ObterNomeArquivo(dfe::teComprEntrega), EventoException);
+  EXPECT_THROW(lote.ObterNomeArquivo(dfe::teCancComprEntrega), EventoException);
+  EXPECT_EQ(lote.ObterNomeArquivo(dfe::teComprEntregaCTe), std::string(test::kChaveCTe) + "-comp-entr.xml");
+  EXPECT_EQ(lote.ObterNomeArquivo(dfe::teCancComprEntregaCTe), std::string(test::kChaveCTe) + "-can-entr.xml");
 
   TEventoCTe v3;
   TInfEvento& e3 = Cancelamento(v3, "3.00");
@@ -466,6 +471,15 @@ TEST(RetConsSitCTe, ReadsProtocolAndEvents) {
   ASSERT_EQ(r.procEventoCTe.Count(), 1);
   EXPECT_EQ(r.procEventoCTe.GetItem(0).RetEventoCTe.InfEvento.tpEvento, dfe::teCancelamento);
   EXPECT_FALSE(r.procEventoCTe.GetItem(0).RetEventoCTe.XML.empty());
+
+  // An answer without its environment fails once the version and the
+  // application's version are read.
+  TRetConsSitCTe sem;
+  sem.XmlRetorno = "<retConsSitCTe versao=\"4.00\"><verAplic>SP-CTe</verAplic><cStat>100</cStat></retConsSitCTe>";
+  EXPECT_FALSE(sem.LerXml());
+  EXPECT_EQ(sem.versao, "4.00");
+  EXPECT_EQ(sem.verAplic, "SP-CTe");
+  EXPECT_EQ(sem.cStat, 0);
 }
 
 }  // namespace

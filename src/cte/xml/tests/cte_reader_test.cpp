@@ -100,8 +100,6 @@ void Enriquecer(TCTe& c) {
   c.imp.ICMS.ICMS20.vBC = 1350;
   c.imp.ICMS.ICMS20.pICMS = 12;
   c.imp.ICMS.ICMS20.vICMS = 162;
-  c.imp.ICMS.ICMS20.vICMSDeson = 18;
-  c.imp.ICMS.ICMS20.cBenef = "SP123456";
 }
 
 TEST(CTeReader, WriterReaderWriterGivesTheSameTextBareAndProcessed) {
@@ -226,19 +224,198 @@ TEST(CTeReader, RefusesWhatIsNotACTe) {
   EXPECT_THROW(semDestino.LerXml(), dfe::EFiscException);
 }
 
+// The identification every CT-e carries: the whole numbers and the codes
+// that a reader cannot do without.
+constexpr const char* kIde =
+    "<CFOP>5353</CFOP><serie>1</serie><tpImp>1</tpImp><tpEmis>1</tpEmis><tpAmb>2</tpAmb><modal>01</modal>";
+
+std::string Documento(const std::string& ide, const std::string& resto = "", const char* versao = "4.00") {
+  return std::string("<CTe><infCte Id=\"CTe1\" versao=\"") + versao + "\"><ide>" + ide + "</ide>" + resto +
+         "</infCte></CTe>";
+}
+
 TEST(CTeReader, VersionTextsAndListsAreReadAgainEachTime) {
   TCTe c;
-  Ler(c, "<CTe><infCte Id=\"CTe1\" versao=\"3,00\"><ide><mod>57</mod></ide><autXML><CPF>11144477735</CPF></autXML>"
-         "</infCte></CTe>");
+  Ler(c, Documento(std::string(kIde) + "<mod>57</mod>", "<autXML><CPF>11144477735</CPF></autXML>", "3,00"));
   EXPECT_DOUBLE_EQ(c.infCTe.versao, 3.0);
   EXPECT_EQ(c.autXML.Count(), 1);
-  Ler(c, "<CTe><infCte Id=\"CTe1\" versao=\"1.234,5\"><ide><mod>57</mod></ide></infCte></CTe>");
+  Ler(c, Documento(std::string(kIde) + "<mod>57</mod>", "", "1.234,5"));
   EXPECT_DOUBLE_EQ(c.infCTe.versao, 1234.5);
   EXPECT_EQ(c.autXML.Count(), 0);
   // A tpCTe 4 is read as a GTV-e whatever its model.
-  Ler(c, "<CTe><infCte Id=\"CTe1\" versao=\"4.00\"><ide><mod>57</mod><tpCTe>4</tpCTe></ide>"
-         "<detGTV><qCarga>2.0000</qCarga></detGTV></infCte></CTe>");
+  Ler(c, Documento(std::string(kIde) + "<mod>57</mod><tpCTe>4</tpCTe>", "<detGTV><qCarga>2.0000</qCarga></detGTV>"));
   EXPECT_DOUBLE_EQ(c.detGTV.qCarga, 2.0);
+}
+
+// The shared fiscal codes stop the read on a text outside their table, a
+// missing element included; the CT-e's own codes fall back to their first.
+TEST(CTeReader, SharedCodesOutsideTheirTableStopTheRead) {
+  struct TCaso {
+    std::string ide;
+    std::string resto;
+    std::string erro;
+  };
+  const std::string base = std::string(kIde) + "<mod>57</mod>";
+  auto sem = [&](const std::string& tag) {
+    std::string s = base;
+    const size_t i = s.find("<" + tag + ">");
+    s.erase(i, s.find("</" + tag + ">") - i + tag.size() + 3);
+    return s;
+  };
+  const std::string icms = "<imp><ICMS><ICMS00><CST>07</CST></ICMS00></ICMS></imp>";
+  const TCaso casos[] = {
+      {base + "<tpImp>9</tpImp>", "", ""},  // the first tpImp wins
+      {sem("tpImp") + "<tpImp>7</tpImp>", "", "Valor string inválido para TFiscTipoImpressao: 7"},
+      {sem("tpImp"), "", "Valor string inválido para TFiscTipoImpressao: "},
+      {sem("tpEmis") + "<tpEmis>0</tpEmis>", "", "Valor string inválido para TFiscTipoEmissao: 0"},
+      {sem("tpAmb"), "", "Valor string inválido para TFiscTipoAmbiente: "},
+      {sem("modal") + "<modal>1</modal>", "", "Valor string inválido para TModal: 1"},
+      {base + "<procEmi>5</procEmi>", "", "Valor string inválido para TFiscProcessoEmissao: 5"},
+      {base + "<indIEToma>3</indIEToma>", "", "Valor string inválido para TindIEDest: 3"},
+      {base, icms, "Valor string inválido para TCSTIcms: 07"},
+      {base, "<imp><ICMS><ICMSSN><CST>99</CST><indSN>1</indSN></ICMSSN></ICMS></imp>",
+       "Valor string inválido para TCSTIcms: 99"},
+      {std::string(kIde), "<toma><CNPJ>11222333000181</CNPJ><indIEToma>4</indIEToma></toma>",
+       "Valor string inválido para TindIEDest: 4"},
+  };
+  for (const auto& k : casos) {
+    SCOPED_TRACE(k.ide + k.resto);
+    std::string ide = k.ide;
+    // The taker group of the CT-e OS.
+    if (k.resto.starts_with("<toma>")) ide += "<mod>67</mod>";
+    const std::string e = Erro(Documento(ide, k.resto));
+    EXPECT_EQ(e, k.erro.empty() ? "(no error)" : k.erro);
+  }
+  // tpCTe, tpServ and CRT never fail.
+  TCTe c;
+  Ler(c, Documento(base + "<tpCTe>9</tpCTe><tpServ>5</tpServ>", "<emit><CRT>7</CRT></emit>"));
+  EXPECT_EQ(c.ide.tpCTe, tcNormal);
+  EXPECT_EQ(c.ide.tpServ, tsNormal);
+  EXPECT_EQ(c.emit.CRT, crtNenhum);
+}
+
+// CFOP, model and series are whole numbers the read cannot do without.
+TEST(CTeReader, WholeNumbersOfTheIdentificationStopTheReadWhenMissingOrNotNumbers) {
+  for (const std::string ide : {"<serie>1</serie><mod>57</mod>", "<CFOP>5353</CFOP><serie>1</serie><mod>5X</mod>",
+                                "<CFOP>5353</CFOP><mod>57</mod>", "<CFOP>99999999999</CFOP><serie>1</serie><mod>57</mod>"}) {
+    SCOPED_TRACE(ide);
+    const std::string e = Erro(Documento(ide + "<tpImp>1</tpImp><tpEmis>1</tpEmis><tpAmb>2</tpAmb><modal>01</modal>"));
+    EXPECT_NE(e, "(no error)");
+    EXPECT_EQ(e.find("Valor string"), std::string::npos) << e;
+  }
+}
+
+// Codes read only when present keep what the model held; the payment form,
+// the ICMS relief and its benefit code are never read.
+TEST(CTeReader, CodesReadOnlyWhenPresentKeepTheModelAndUnreadFieldsStay) {
+  TCTe c;
+  c.ide.procEmi = dfe::peAvulsaFisco;
+  c.ide.retira = rtNao;
+  c.ide.indIEToma = dfe::inNaoContribuinte;
+  c.ide.forPag = fpOutros;
+  c.ide.tpPagAnt = dfe::tpaPagServicoContinuado;
+  c.toma.Toma = tmOutros;
+  c.toma.indIEToma = dfe::inIsento;
+  c.imp.ICMS.ICMS20.vICMSDeson = 7;
+  c.imp.ICMS.ICMS20.cBenef = "SP000001";
+  Ler(c, Documento(std::string(kIde) + "<mod>57</mod><procEmi></procEmi><forPag>1</forPag>",
+                   "<imp><ICMS><ICMS20><CST>20</CST><pRedBC>1.00</pRedBC><vBC>1.00</vBC><pICMS>12.00</pICMS>"
+                   "<vICMS>0.12</vICMS><vICMSDeson>9.00</vICMSDeson><cBenef>SP999999</cBenef></ICMS20></ICMS></imp>"));
+  EXPECT_EQ(c.ide.procEmi, dfe::peAvulsaFisco);
+  EXPECT_EQ(c.ide.retira, rtNao);
+  EXPECT_EQ(c.ide.indIEToma, dfe::inNaoContribuinte);
+  EXPECT_EQ(c.ide.forPag, fpOutros);
+  EXPECT_EQ(c.ide.tpPagAnt, dfe::tpaNenhum);
+  EXPECT_EQ(c.imp.ICMS.SituTrib, dfe::cst20);
+  EXPECT_DOUBLE_EQ(c.imp.ICMS.ICMS20.vICMSDeson, 7);
+  EXPECT_EQ(c.imp.ICMS.ICMS20.cBenef, "SP000001");
+  // The taker of the CT-e OS keeps its code and indicator when they are absent.
+  Ler(c, Documento(std::string(kIde) + "<mod>67</mod>", "<toma><CNPJ>11222333000181</CNPJ></toma>"));
+  EXPECT_EQ(c.toma.Toma, tmOutros);
+  EXPECT_EQ(c.toma.indIEToma, dfe::inIsento);
+  EXPECT_EQ(c.toma.CNPJCPF, "11222333000181");
+  Ler(c, Documento(std::string(kIde) + "<mod>67</mod><retira>1</retira>",
+                   "<toma><CNPJ>11222333000181</CNPJ><indIEToma>9</indIEToma><toma>1</toma></toma>"));
+  EXPECT_EQ(c.toma.Toma, tmExpedidor);
+  EXPECT_EQ(c.toma.indIEToma, dfe::inNaoContribuinte);
+  EXPECT_EQ(c.ide.retira, rtNao);
+}
+
+// Codes of the body of a normal CT-e that stop the read on a text outside
+// their table (an absent one too when the empty text is no code).
+TEST(CTeReader, BodyCodesOutsideTheirTableStopTheRead) {
+  auto norm = [](const std::string& corpo) { return "<infCTeNorm>" + corpo + "</infCTeNorm>"; };
+  const std::string nf = "<infDoc><infNF><mod>%</mod><serie>1</serie><nDoc>1</nDoc></infNF></infDoc>";
+  auto com = [](std::string s, const std::string& v) { return s.replace(s.find('%'), 1, v); };
+  const std::string unid = "<infDoc><infNFe><chave>1</chave><infUnidTransp>%<idUnidTransp>A</idUnidTransp>"
+                           "</infUnidTransp></infNFe></infDoc>";
+  const std::string qtd = "<infCarga><vCarga>1.00</vCarga><infQ><cUnid>%</cUnid><qCarga>1.0000</qCarga></infQ></infCarga>";
+  const std::string sub = "<infCteSub><chCte>1</chCte><indAlteraToma>%</indAlteraToma></infCteSub>";
+  const std::string propOS = "<infModal><rodoOS><veic><placa>ABC1234</placa><prop><CPF>11144477735</CPF>"
+                             "<tpProp>%</tpProp></prop></veic></rodoOS></infModal>";
+  const std::pair<std::string, std::string> casos[] = {
+      {com(nf, "02"), "Valor string inválido para TModeloNF: 02"},
+      {com(nf, ""), "Valor string inválido para TModeloNF: "},
+      {com(unid, "<tpUnidTransp>8</tpUnidTransp>"), "Valor string inválido para TUnidTransp: 8"},
+      {com(unid, ""), "Valor string inválido para TUnidTransp: "},
+      {com(qtd, "09"), "Valor string inválido para TUnidMed: 09"},
+      {com(sub, "2"), "Valor string inválido para TIndicador: 2"},
+      {com(propOS, "3"), "Valor string inválido para TtpProp: 3"},
+  };
+  for (const auto& [corpo, erro] : casos) {
+    SCOPED_TRACE(corpo);
+    const bool os = corpo.find("rodoOS") != std::string::npos;
+    EXPECT_EQ(Erro(Documento(std::string(kIde) + (os ? "<mod>67</mod>" : "<mod>57</mod>"), norm(corpo))), erro);
+  }
+  // A unit that is not a whole number is the platform's conversion error.
+  const std::string e = Erro(Documento(std::string(kIde) + "<mod>57</mod>", norm(com(qtd, "KG"))));
+  EXPECT_NE(e, "(no error)");
+  EXPECT_EQ(e.find("Valor string"), std::string::npos) << e;
+}
+
+TEST(CTeReader, BodyGroupsKeepWhatIsAbsentAndReadTheirUnitsAndKeys) {
+  TCTe c;
+  c.infCTeNorm.infCteSub.indAlteraToma = dfe::tiSim;
+  c.infCTeNorm.aquav.tpNav = dfe::tnCabotagem;
+  c.infCteComp10.New().chCTe = "ANTIGA";
+  Ler(c, Documento(std::string(kIde) + "<mod>57</mod>",
+                   "<infCTeNorm><infCarga><vCarga>1.00</vCarga><infQ><cUnid>1</cUnid><qCarga>2.0000</qCarga></infQ>"
+                   "</infCarga><docAnt><emiDocAnt><CNPJ>11222333000181</CNPJ><idDocAnt><idDocAntEle>"
+                   "<chCTe>CHAVE-CTE</chCTe><chave>NAO-LIDA</chave></idDocAntEle></idDocAnt></emiDocAnt></docAnt>"
+                   "<infModal><aquav><vPrest>1.00</vPrest><irin>IRIN</irin></aquav></infModal>"
+                   "<infCteSub><chCte>SUBST</chCte></infCteSub></infCTeNorm>"));
+  ASSERT_EQ(c.infCTeNorm.infCarga.infQ.Count(), 1);
+  EXPECT_EQ(c.infCTeNorm.infCarga.infQ.GetItem(0).cUnid, dfe::uKG);
+  const auto& ele = c.infCTeNorm.docAnt.emiDocAnt.GetItem(0).idDocAnt.GetItem(0).idDocAntEle.GetItem(0);
+  EXPECT_EQ(ele.chCTe, "CHAVE-CTE");
+  EXPECT_EQ(ele.chave, "");
+  EXPECT_EQ(c.infCTeNorm.infCteSub.chCte, "SUBST");
+  EXPECT_EQ(c.infCTeNorm.infCteSub.indAlteraToma, dfe::tiSim);
+  EXPECT_EQ(c.infCTeNorm.aquav.tpNav, dfe::tnCabotagem);
+  // Above layout 3 the complemented keys are emptied even when none comes.
+  EXPECT_EQ(c.infCteComp10.Count(), 0);
+  // Up to layout 3 only the first complemented key is kept.
+  Ler(c, Documento(std::string(kIde) + "<mod>57</mod>",
+                   "<infCteComp><chCTe>PRIMEIRA</chCTe></infCteComp><infCteComp><chCTe>SEGUNDA</chCTe></infCteComp>",
+                   "3.00"));
+  EXPECT_EQ(c.infCteComp.chave, "PRIMEIRA");
+}
+
+// The simplified CT-e takes the total of its taxes from its totals group;
+// its substitute keeps the one of the taxes group.
+TEST(CTeReader, TotalOfTheTaxesOfTheSimplifiedCTeComesFromItsTotals) {
+  const std::string imp = "<imp><ICMS><ICMS00><CST>00</CST></ICMS00></ICMS><vTotDFe>5.00</vTotDFe></imp>";
+  for (const auto& [tipo, esperado] : {std::pair<const char*, double>{"5", 0}, {"6", 5}}) {
+    SCOPED_TRACE(tipo);
+    TCTe c;
+    c.infCTeNorm.rodoOS.TAF = "MANTIDO";
+    Ler(c, Documento(std::string(kIde) + "<mod>57</mod><tpCTe>" + tipo + "</tpCTe>",
+                     "<infModal><rodoOS><TAF>LIDO</TAF></rodoOS></infModal>" + imp +
+                         "<total><vTPrest>5.00</vTPrest><vTRec>5.00</vTRec></total>"));
+    EXPECT_DOUBLE_EQ(c.imp.vTotDFe, esperado);
+    EXPECT_DOUBLE_EQ(c.total.vTPrest, 5);
+    EXPECT_EQ(c.infCTeNorm.rodoOS.TAF, "MANTIDO");
+  }
 }
 
 }  // namespace

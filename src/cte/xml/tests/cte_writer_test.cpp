@@ -62,6 +62,40 @@ TEST(CTeWriter, EveryKindSignedValidatesWithItsModal) {
 
 // The government purchase of ide: written only with a positive reduction,
 // in the reduced form of the published layout, and read back whole.
+// The documents a CT-e OS refers to are written after its service and
+// read back: a BP-e by its key alone, another document by its number.
+TEST(CTeWriter, DocumentsReferredToByTheCTeOSAreWrittenAndReadBack) {
+  TCTe c;
+  test::FillCTeOS(c);
+  auto& bpe = c.infCTeNorm.infDocRef.New();
+  bpe.chBPe = test::kChaveCTe;
+  bpe.nDoc = "999";
+  auto& nf = c.infCTeNorm.infDocRef.New();
+  nf.nDoc = "12.345";
+  nf.serie = "1";
+  nf.dEmi = dfe::EncodeDateTime(2026, 3, 1);
+  nf.vDoc = 150.5;
+  const std::string xml = Escrever(c);
+  const std::string esperado = std::string("</infServico><infDocRef><chBPe>") + test::kChaveCTe +
+                               "</chBPe></infDocRef><infDocRef><nDoc>12345</nDoc><serie>1</serie>"
+                               "<dEmi>2026-03-01</dEmi><vDoc>150.50</vDoc></infDocRef>";
+  EXPECT_NE(xml.find(esperado), std::string::npos) << xml;
+  if (schema_sets::Present()) {
+    auto ssl = test::Empresa();
+    EXPECT_EQ(Validar(ssl->Assinar(xml, "CTeOS", "infCte"), "cteOS_v4.00.xsd"), "");
+  }
+  TCTe lido;
+  TCTeXmlReader r(&lido);
+  r.SetArquivo(xml);
+  ASSERT_TRUE(r.LerXml());
+  ASSERT_EQ(lido.infCTeNorm.infDocRef.Count(), 2);
+  EXPECT_EQ(lido.infCTeNorm.infDocRef.GetItem(0).chBPe, test::kChaveCTe);
+  EXPECT_EQ(lido.infCTeNorm.infDocRef.GetItem(0).nDoc, "");
+  EXPECT_EQ(lido.infCTeNorm.infDocRef.GetItem(1).nDoc, "12345");
+  EXPECT_DOUBLE_EQ(double(lido.infCTeNorm.infDocRef.GetItem(1).vDoc), 150.5);
+  EXPECT_EQ(Escrever(lido), xml);
+}
+
 TEST(CTeWriter, GovernmentPurchaseOfTheIdentification) {
   if (!schema_sets::Present()) GTEST_SKIP() << "published schemas missing: " << schema_sets::Folder();
   auto ssl = test::Empresa();
