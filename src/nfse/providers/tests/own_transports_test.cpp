@@ -176,5 +176,36 @@ TEST_F(NFSeTransportes, AnEmptyOrFaultyAnswerIsTheExchangesFailure) {
   }
 }
 
+TEST_F(NFSeTransportes, AnExpiredClientCertificateStopsTheCallBeforeItIsSent) {
+  pki_t::CertSpec spec;
+  spec.cn = "EMPRESA TESTE LTDA:11222333000181";
+  spec.not_before_days = -30;
+  spec.not_after_days = -1;
+  c_->Configuracoes().Certificados().SetDadosPFX(Bytes(Pki().Pfx(Pki().Issue(spec), "1234")));
+  c_->Configuracoes().Certificados().SetSenha("1234");
+  // The provider's switch says whether the call uses the certificate.
+  c_->Configuracoes().Geral().SetCodigoMunicipio(3106200);
+  ASSERT_NE(c_->Provider(), nullptr);
+  c_->Provider()->ConfigGeral().UseCertificateHTTP = true;
+  const size_t antes = mock_->Pedidos().size();
+  TChamada<TFiscNFSeXWebserviceSoap11> w(*c_, tmGerar, mock_->Url("/t"), "POST", "text/xml");
+  try {
+    w.GerarNFSe({}, "<m/>");
+    ADD_FAILURE() << "sent with an expired certificate";
+  } catch (const dfe::EFiscDFeException& e) {
+    EXPECT_TRUE(std::regex_match(std::string(e.what()),
+                                 std::regex("Data de Validade do Certificado já expirou: \\d\\d/\\d\\d/\\d{4}")))
+        << e.what();
+  }
+  EXPECT_EQ(mock_->Pedidos().size(), antes);
+
+  // Unchecked validity, or a provider that uses no client certificate: the
+  // call goes.
+  c_->Provider()->ConfigGeral().UseCertificateHTTP = false;
+  TChamada<TFiscNFSeXWebserviceSoap11> sem(*c_, tmGerar, mock_->Url("/t"), "POST", "text/xml");
+  EXPECT_NO_THROW(sem.GerarNFSe({}, "<m/>"));
+  EXPECT_EQ(mock_->Pedidos().size(), antes + 1);
+}
+
 }  // namespace
 }  // namespace quinvo::nfse
