@@ -677,15 +677,19 @@ void TFiscNFSeXProvider::GeraLote() {
 
 void TFiscNFSeXProvider::SubstituiNFSe() {
   auto& r = FAOwner.WebService().SubstituiNFSe;
+  r.Sucesso = false;
+  r.Erros().Clear();
+  r.Alertas().Clear();
   TNFSeCancelaNFSeResponse c;
   c.InfCancelamento() = r.InfCancelamento();
-  // The cancellation part is prepared and signed with the cancellation's
-  // own steps; the substitution message embeds it.
-  Preparar(TServicoNFSe::CancelaNFSe, c);
-  if (c.Erros().Count() == 0) Assinar(TServicoNFSe::CancelaNFSe, c);
+  {
+    // The cancellation part is prepared and signed with the cancellation's
+    // own steps; the substitution message embeds it.
+    TStatusGuard status(FAOwner, stNFSeSubstituicao);
+    Preparar(TServicoNFSe::CancelaNFSe, c);
+    if (c.Erros().Count() == 0) Assinar(TServicoNFSe::CancelaNFSe, c);
+  }
   if (c.Erros().Count() > 0) {
-    r.Sucesso = false;
-    r.Erros().Clear();
     for (const auto& x : c.Erros()) r.AdicionarErro(x->Codigo, x->Descricao);
     return;
   }
@@ -761,7 +765,9 @@ std::string TFiscNFSeXProvider::GetIdCancelamento(const std::string& cnpj, const
              : " " + FConfigGeral.Identificador + "=\"Canc_" + cnpj + im + numero + "\"";
 }
 
-TNFSeParamsResponse TFiscNFSeXProvider::Espacos(const TDocElement& e) {
+TNFSeParamsResponse TFiscNFSeXProvider::Espacos(const TDocElement& e) { return Espacos(e, e.xmlns); }
+
+TNFSeParamsResponse TFiscNFSeXProvider::Espacos(const TDocElement& e, const std::string& nsComparado) const {
   TNFSeParamsResponse p;
   const auto& m = FConfigMsgDados;
   if (!e.xmlns.empty()) {
@@ -773,7 +779,7 @@ TNFSeParamsResponse TFiscNFSeXProvider::Espacos(const TDocElement& e) {
     }
   }
   if (!m.XmlRps.xmlns.empty()) {
-    if (m.XmlRps.xmlns != e.xmlns && (!m.Prefixo.empty() || !m.PrefixoTS.empty())) {
+    if (m.XmlRps.xmlns != nsComparado && (!m.Prefixo.empty() || !m.PrefixoTS.empty())) {
       if (!m.PrefixoTS.empty()) {
         p.NameSpace += " xmlns:" + m.PrefixoTS + "=\"" + m.XmlRps.xmlns + "\"";
         p.Prefixo2 = m.PrefixoTS + ":";

@@ -112,6 +112,9 @@ class TFiscNFSeXProvider : public IFiscNFSeXProvider {
   std::string GerarCabecalho(const std::string& ns) const;
   // The prefixes and namespace declarations of an ABRASF message.
   TNFSeParamsResponse Espacos(const TDocElement& e);
+  // The same, the RPS namespace declared apart when it differs from
+  // nsComparado (the batch element's, whatever element is sent).
+  TNFSeParamsResponse Espacos(const TDocElement& e, const std::string& nsComparado) const;
   // One RPS converted, signed when asked, stored and wrapped for a list.
   std::string PrepararRps(TNotaFiscal& n, bool assinar, const TNFSeParamsResponse& p, TNFSeWebserviceResponse& r);
   // Stores a returned NFS-e in its note (or a new note) and returns it.

@@ -243,7 +243,7 @@ std::string TFiscNFSeXWebservice::Executar(const std::string& SoapAction, const 
       SalvarCopia(docs[i], docs.size() == 1 ? FArqEnv : FArqEnv + "-" + std::to_string(i + 1), false, true, tfaXml);
   }
   SalvarCopia(FEnvio, FArqEnv, true, cfg.WebServices().Salvar, g ? g->FormatoArqEnvioSoap : tfaXml);
-  if (g) FOwner.DFe().SSL().UseCertificateHTTP = g->UseCertificateHTTP;
+  ConfigurarCertificado();
   Transmitir(SoapAction);
   SalvarCopia(FRetorno, FArqResp, true, cfg.WebServices().Salvar, g ? g->FormatoArqRetornoSoap : tfaXml);
   const size_t h = FRetorno.find("<codigo_html>");
@@ -258,16 +258,51 @@ std::string TFiscNFSeXWebservice::Executar(const std::string& SoapAction, const 
   return resposta;
 }
 
+void TFiscNFSeXWebservice::ConfigurarCertificado() {
+  IFiscNFSeXProvider* p = FOwner.Provider();
+  const bool usa = p && p->ConfigGeral().UseCertificateHTTP;
+  dfe::TFiscDFe& d = FOwner.DFe();
+  d.SSL().UseCertificateHTTP = usa;
+  if (!usa) return;
+  const auto& cert = FOwner.ConfiguracoesNFSe().Certificados();
+  if ((cert.NumeroSerie().empty() && cert.DadosPFX().empty() && cert.ArquivoPFX().empty()) || !cert.VerificarValidade)
+    return;
+  const dfe::TDateTime venc = d.SSL().CertDataVenc();
+  if (NowLocal() <= venc) return;
+  const DateTimeParts v = DecodeDateTime(venc);
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", v.day, v.month, v.year);
+  throw dfe::EFiscDFeException(std::string("Data de Validade do Certificado já expirou: ") + buf);
+}
+
 void TFiscNFSeXWebservice::Transmitir(const std::string& SoapAction) {
   dfe::TFiscDFe& dfe = FOwner.DFe();
-  FRetorno.clear();
-  int http = 0, interno = 0;
-  if (dfe.OnTransmit) {
-    dfe.OnTransmit(FEnvio, FURL, SoapAction, FMimeType, FRetorno, http, interno);
-    if (interno != 0) throw dfe::EFiscDFeException("Erro ao Transmitir");
-    return;
-  }
-  auto& c = dfe.SSL().SSLHttpClass();
+  // The program may ask for the call again, or take a failure as handled
+  // and go on with what the response holds.
+  bool retentar = false;
+  do {
+    retentar = false;
+    bool tratado = false;
+    FRetorno.clear();
+    int http = 0, interno = 0;
+    try {
+      if (dfe.OnTransmit) {
+        dfe.OnTransmit(FEnvio, FURL, SoapAction, FMimeType, FRetorno, http, interno);
+        if (interno != 0) throw dfe::EFiscDFeException("Erro ao Transmitir");
+      } else {
+        EnviarDados(SoapAction, http, interno);
+      }
+    } catch (const std::exception&) {
+      if (dfe.OnTransmitError) dfe.OnTransmitError(http, interno, FURL, FEnvio, SoapAction, retentar, tratado);
+      if (retentar) continue;
+      if (tratado) break;
+      throw;
+    }
+  } while (retentar);
+}
+
+void TFiscNFSeXWebservice::EnviarDados(const std::string& SoapAction, int& http, int& interno) {
+  auto& c = FOwner.DFe().SSL().SSLHttpClass();
   c.Clear();
   c.URL = FURL;
   c.Method = FMethod;
@@ -283,8 +318,25 @@ void TFiscNFSeXWebservice::Transmitir(const std::string& SoapAction) {
   FReqHeaders = SemCredenciais(std::move(FReqHeaders));
   if (FMethod == "POST") c.DataReq = FEnvio;
   try {
-    c.Execute();
+    try {
+      c.Execute();
+    } catch (...) {
+      http = c.HTTPResultCode();
+      interno = c.InternalErrorCode();
+      throw;
+    }
+    http = c.HTTPResultCode();
+    interno = c.InternalErrorCode();
+    // What the server answered: its own refusals go out as they are.
+    FRetorno = c.DataResp;
+    if (FRetorno.empty()) throw dfe::EFiscDFeException("WebService retornou um XML vazio.");
+    if (FRetorno.size() > kMaxResposta) {
+      FRetorno.clear();
+      throw dfe::EFiscDFeException("Resposta do WebService acima de 10 MiB recusada.");
+    }
+    LevantarExcecaoHttp(c.HTTPResultCode());
   } catch (const std::exception& ex) {
+    // The exchange's failure names the codes and the address it met.
     char cab[96];
     std::snprintf(cab, sizeof cab, "Erro Interno: %d\r\nErro HTTP: %d\r\nURL: ", c.InternalErrorCode(),
                   c.HTTPResultCode());
@@ -292,14 +344,6 @@ void TFiscNFSeXWebservice::Transmitir(const std::string& SoapAction) {
     throw dfe::EFiscDFeException(cab + FURL.substr(0, FURL.find('?')) + "\r\n" + c.LastErrorDesc() + "\r\n" +
                                  ex.what());
   }
-  // What the server answered: its own refusals go out as they are.
-  FRetorno = c.DataResp;
-  if (FRetorno.empty()) throw dfe::EFiscDFeException("WebService retornou um XML vazio.");
-  if (FRetorno.size() > kMaxResposta) {
-    FRetorno.clear();
-    throw dfe::EFiscDFeException("Resposta do WebService acima de 10 MiB recusada.");
-  }
-  LevantarExcecaoHttp(c.HTTPResultCode());
 }
 
 void TFiscNFSeXWebservice::SetHeaders(std::vector<std::string>& headers) {
@@ -440,8 +484,9 @@ uint32_t Aleatorio() {
     std::lock_guard<std::mutex> l(gAleatorioMutex);
     if (gAleatorio) return gAleatorio();
   }
+  // A number below 2147483647.
   static thread_local std::mt19937 gerador{std::random_device{}()};
-  return static_cast<uint32_t>(gerador());
+  return static_cast<uint32_t>(gerador() % 2147483647u);
 }
 
 // A call of a multipart transport that is no form.
@@ -508,12 +553,11 @@ std::string TFiscNFSeXWebserviceRest2::DefinirMsgEnvio(const std::string& Messag
   std::string xml;
   for (char c : Message)
     if (c != '\r' && c != '\n') xml += c;
-  // The ordered writer escapes what the text holds (quotes, backslashes).
-  nlohmann::ordered_json j;
-  j["xml"] = xml;
-  j["usuario"] = texto::TrimFisc(g.Emitente.WSUser);
-  j["senha"] = texto::TrimFisc(g.Emitente.WSSenha);
-  return j.dump();
+  // One line, a blank after each colon and comma; the JSON writer escapes
+  // what each value holds (quotes, backslashes).
+  auto valor = [](const std::string& t) { return nlohmann::json(t).dump(); };
+  return "{\"xml\": " + valor(xml) + ", \"usuario\": " + valor(texto::TrimFisc(g.Emitente.WSUser)) +
+         ", \"senha\": " + valor(texto::TrimFisc(g.Emitente.WSSenha)) + "}";
 }
 
 std::vector<std::string> TFiscNFSeXWebserviceRest2::FormasCredenciais() const {

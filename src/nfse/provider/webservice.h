@@ -124,7 +124,15 @@ class TFiscNFSeXWebservice {
   // message's XML members, unpacked): each is copied beside the message's
   // copy, so the copies show what went as it went and what it holds.
   virtual std::vector<std::string> DocumentosEmbrulhados(const std::string&) const { return {}; }
+  // The client certificate for HTTP when the provider asks for it, refused
+  // once expired (when the settings check its validity).
+  void ConfigurarCertificado();
+  // Sends Envio and fills Retorno; the program's transmit events may stand
+  // in for the exchange, or ask for it again after a failure.
   void Transmitir(const std::string& SoapAction);
+  // The HTTP exchange: any failure (empty or refused answer included) raised
+  // with the internal and HTTP codes and the address.
+  void EnviarDados(const std::string& SoapAction, int& http, int& interno);
 
   IFiscNFSeX& FOwner;
   TMetodo FMetodo;

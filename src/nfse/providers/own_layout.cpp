@@ -197,7 +197,9 @@ void TOwnLayoutProvider::PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporRpsRespo
 void TOwnLayoutProvider::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) { NaoOferecido(r); }
 void TOwnLayoutProvider::PrepararConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse& r) { NaoOferecido(r); }
 void TOwnLayoutProvider::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) { NaoOferecido(r); }
-void TOwnLayoutProvider::PrepararSubstituiNFSe(TNFSeSubstituiNFSeResponse& r) { NaoOferecido(r); }
+void TOwnLayoutProvider::GerarMsgDadosSubstituiNFSe(TNFSeSubstituiNFSeResponse& r, const TNFSeParamsResponse&) {
+  NaoOferecido(r);
+}
 
 bool TOwnLayoutProvider::ConferirLote(TNFSeEmiteResponse& r, bool numeroLote, bool minimo) {
   const int n = FAOwner.NotasFiscais().Count();
@@ -212,17 +214,19 @@ bool TOwnLayoutProvider::ConferirLote(TNFSeEmiteResponse& r, bool numeroLote, bo
   return r.Erros().Count() == 0;
 }
 
-std::string TOwnLayoutProvider::PrepararRpsProprio(TNotaFiscal& nota, bool assinar, TNFSeWebserviceResponse& r) {
+std::string TOwnLayoutProvider::PrepararRpsProprio(TNotaFiscal& nota, bool assinar, TNFSeWebserviceResponse& r,
+                                                   const std::string& prefixo2) {
   const std::string id = FConfigAssinar.IncluirURI ? FConfigGeral.Identificador : std::string("ID");
   nota.GerarXML();
   std::string x = AjustarQuebraDeLinha(SemDeclaracao(nota.XmlRps));
   x = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + x;
   if (assinar) {
+    const TDocElement& e = FConfigMsgDados.XmlRps;
     try {
-      x = FAOwner.DFe().SSL().Assinar(x, FConfigMsgDados.XmlRps.DocElemento, FConfigMsgDados.XmlRps.InfElemento, {},
-                                      {}, {}, id);
-    } catch (const EFiscException& e) {
-      r.AdicionarErro("X801", std::string("Erro ao Assinar: ") + e.what());
+      x = FAOwner.DFe().SSL().Assinar(x, prefixo2 + e.DocElemento, e.InfElemento, {}, {},
+                                      ObterIDSignature(x, e.InfElemento, FConfigGeral.Identificador), id);
+    } catch (const EFiscException& ex) {
+      r.AdicionarErro("X801", std::string("Erro ao Assinar: ") + ex.what());
       return {};
     }
   }
@@ -234,23 +238,52 @@ std::string TOwnLayoutProvider::PrepararRpsProprio(TNotaFiscal& nota, bool assin
 void TOwnLayoutProvider::PrepararEmitir(TNFSeEmiteResponse& r) {
   auto& notas = FAOwner.NotasFiscais();
   if (!ConferirLote(r)) return;
+  // A note without a batch of its own goes in this one.
+  for (int i = 0; i < notas.Count(); ++i)
+    if (notas.Items(i).NFSe().NumeroLote.empty()) notas.Items(i).NFSe().NumeroLote = r.NumeroLote;
+  // The send mode chooses the document element and its namespace; the RPS
+  // namespace is set apart from the batch element's.
+  const TDocElement& e = r.ModoEnvio == meLoteSincrono ? FConfigMsgDados.LoteRpsSincrono
+                         : r.ModoEnvio == meUnitario   ? FConfigMsgDados.GerarNFSe
+                                                       : FConfigMsgDados.LoteRps;
+  TNFSeParamsResponse p = Espacos(e, FConfigMsgDados.LoteRps.xmlns);
+  const bool lote = r.ModoEnvio == meLoteAssincrono || r.ModoEnvio == meLoteSincrono || r.ModoEnvio == meTeste;
+  const bool assinar = (FConfigAssinar.Rps && lote) || (FConfigAssinar.RpsGerarNFSe && r.ModoEnvio == meUnitario);
   std::string lista;
   for (int i = 0; i < notas.Count(); ++i) {
-    const std::string x = PrepararRpsProprio(notas.Items(i), FConfigAssinar.Rps, r);
+    const std::string x = PrepararRpsProprio(notas.Items(i), assinar, r, p.Prefixo2);
     if (r.Erros().Count() > 0) return;
     lista += EnvolverRps(SemDeclaracao(x));
   }
-  const TDocElement& e = FConfigMsgDados.LoteRps;
-  TNFSeParamsResponse p;
   p.Xml = AjustarQuebraDeLinha(lista);
-  p.TagEnvio = e.DocElemento;
+  p.NameSpace2 = FConfigMsgDados.GerarNSLoteRps ? p.NameSpace : std::string();
+  const auto& w = FConfigWebServices;
+  p.Versao = w.AtribVerLote.empty() ? std::string() : " " + w.AtribVerLote + "=\"" + w.VersaoDados + "\"";
   p.IdAttr = GetIdLote(r.NumeroLote);
-  if (!e.xmlns.empty())
-    p.NameSpace = FConfigMsgDados.Prefixo.empty() ? " xmlns=\"" + e.xmlns + "\""
-                                                  : " xmlns:" + FConfigMsgDados.Prefixo + "=\"" + e.xmlns + "\"";
-  if (!FConfigMsgDados.Prefixo.empty()) p.Prefixo = FConfigMsgDados.Prefixo + ":";
-  p.Versao = FConfigWebServices.VersaoAtrib;
   GerarMsgDadosEmitir(r, p);
+}
+
+void TOwnLayoutProvider::PrepararSubstituiNFSe(TNFSeSubstituiNFSeResponse& r) {
+  if (r.PedCanc.empty()) {
+    r.AdicionarErro("X107", "Pedido de Cancelamento não informado.");
+    return;
+  }
+  auto& notas = FAOwner.NotasFiscais();
+  const int n = notas.Count();
+  if (n < 1) r.AdicionarErro("X002", "Nenhum RPS adicionado ao componente.");
+  if (n > 1)
+    r.AdicionarErro("X003", "Conjunto de RPS transmitidos (máximo de 1 RPS) excedido. Quantidade atual: " +
+                                std::to_string(n));
+  if (r.Erros().Count() > 0) return;
+  const TDocElement& e = FConfigMsgDados.SubstituirNFSe;
+  TNFSeParamsResponse p = Espacos(e, e.xmlns);
+  TNotaFiscal& nota = notas.Items(0);
+  const std::string x = PrepararRpsProprio(nota, FConfigAssinar.RpsSubstituirNFSe, r, p.Prefixo2);
+  if (r.Erros().Count() > 0) return;
+  p.Xml = EnvolverRps(SemDeclaracao(x));
+  if (!FConfigGeral.Identificador.empty())
+    p.IdAttr = " " + FConfigGeral.Identificador + "=\"Sub_" + texto::SomenteNumeros(nota.NFSe().IdentificacaoRps.Numero) + "\"";
+  GerarMsgDadosSubstituiNFSe(r, p);
 }
 
 std::string TOwnLayoutProvider::AjustarQuebraDeLinha(const std::string& xml) { return texto::TrocarQuebraDeLinha(xml, ""); }

@@ -146,7 +146,10 @@ class TOwnLayoutProvider : public TFiscNFSeProviderProprio {
   virtual void PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r);
   virtual void PrepararConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse& r);
   virtual void PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r);
+  // The substitution's checks (X107, X002, X003), its one RPS written and
+  // signed when asked, and the text handed to GerarMsgDadosSubstituiNFSe.
   virtual void PrepararSubstituiNFSe(TNFSeSubstituiNFSeResponse& r);
+  virtual void GerarMsgDadosSubstituiNFSe(TNFSeSubstituiNFSeResponse& r, const TNFSeParamsResponse& p);
 
   virtual void TratarRetornoEmitir(TNFSeEmiteResponse&) {}
   virtual void TratarRetornoConsultaSituacao(TNFSeConsultaSituacaoResponse&) {}
@@ -175,7 +178,9 @@ class TOwnLayoutProvider : public TFiscNFSeProviderProprio {
   bool ConferirLote(TNFSeEmiteResponse& r, bool numeroLote = true, bool minimo = true);
   // One RPS written, its text on one line under a UTF-8 declaration, signed
   // when asked (X801 and "" on failure), kept in the note and stored.
-  std::string PrepararRpsProprio(TNotaFiscal& nota, bool assinar, TNFSeWebserviceResponse& r);
+  // The RPS element is signed under prefixo2 (the RPS namespace's prefix).
+  std::string PrepararRpsProprio(TNotaFiscal& nota, bool assinar, TNFSeWebserviceResponse& r,
+                                 const std::string& prefixo2 = {});
 };
 
 // Raises "Credenciais do emitente não são enviadas sem TLS (http://): <url>"

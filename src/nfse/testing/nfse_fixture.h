@@ -215,6 +215,13 @@ inline fs::path PastaSchemasNacional(const fs::path& base) {
   return base;
 }
 
+// The error of an exchange whose answer was empty, as the transport
+// reports a failure of the exchange: its codes and the address it met.
+inline std::string ErroRespostaVazia(const std::string& url, int http = 200) {
+  return "X999=Erro de Conexão: Erro Interno: 0\r\nErro HTTP: " + std::to_string(http) + "\r\nURL: " + url +
+         "\r\n\r\nWebService retornou um XML vazio.;";
+}
+
 // A component with the test company's certificate, the given services
 // table and document folders under the test output.
 inline std::unique_ptr<TFiscNFSeX> NovoComponente(const std::string& servicos, const fs::path& docs,

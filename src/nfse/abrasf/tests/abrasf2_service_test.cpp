@@ -463,6 +463,24 @@ TEST_F(NFSeABRASF2, CancellationChecksItsFieldsAndFilesTheConfirmedRequest) {
   EXPECT_TRUE(c.PathNome.empty());
 }
 
+TEST_F(NFSeABRASF2, ASubstitutionWhoseCancellationFailsSendsNothing) {
+  PreencherRps(c_->NotasFiscais().New().NFSe(), "16");
+  const size_t antes = mock_->Pedidos().size();
+  // A provider that asks for the motive: its absence is the cancellation
+  // part's error, the substitution's, and no substitution message is built.
+  c_->Provider()->ConfigGeral().CancPreencherMotivo = true;
+  c_->SubstituirNFSe("900", "", "1", "", "8");
+  const auto& s = c_->WebService().SubstituiNFSe;
+  EXPECT_FALSE(s.Sucesso);
+  ASSERT_EQ(s.Erros().Count(), 1);
+  EXPECT_EQ(s.Erros()[0].Codigo, "X110");
+  EXPECT_EQ(s.Erros()[0].Descricao, "Motivo do Cancelamento não informado.");
+  EXPECT_TRUE(s.PedCanc.empty());
+  EXPECT_TRUE(s.ArquivoEnvio.empty());
+  EXPECT_EQ(mock_->Pedidos().size(), antes);
+  EXPECT_EQ(c_->Status(), stNFSeIdle);
+}
+
 TEST_F(NFSeABRASF2, QueryByRpsLoadsTheNote) {
   mock_->Cenario({{"POST /giss", Resposta(Envelope("<ConsultarNfseRpsResposta>" + CompNfse("902", "15") +
                                                   "</ConsultarNfseRpsResposta>"),

@@ -642,7 +642,7 @@ TEST_P(NFSeAgili, ChecksMessagesAndCannedAnswers) {
        "<CancelarNfseResposta><MensagemRetorno><Codigo>E2</Codigo><Mensagem>A</Mensagem></MensagemRetorno>"
        "<MensagemRetorno><Codigo>E3</Codigo><Mensagem>B</Mensagem></MensagemRetorno></CancelarNfseResposta>",
        200, "application/xml", "E2=A;E3=B;"},
-      {"an empty body", "", 200, "application/xml", "X999=Erro de Conexão: WebService retornou um XML vazio.;"},
+      {"an empty body", "", 200, "application/xml", ErroRespostaVazia(mock_->Url("/agili"))},
       {"plain text", "Servico indisponivel", 200, "text/plain", "=Servico indisponivel;"},
       {"an HTML error page", "<html><body><h1>Internal Server Error</h1></body></html>", 500, "text/html",
        "=Internal Server Error;"},

@@ -475,7 +475,7 @@ TEST_P(NFSeKeep, TheVendorsAnswersAndTheChecks) {
       {"no token", Json(R"({"codigo":200})"), "X213=Não foi retornado nenhum Token.;", ""},
       {"not JSON", Rota("<html>erro</html>", 500, "text/html"), "X212=Não foi retornado nenhum JSON.;",
        "<html>erro</html>"},
-      {"empty", Json(""), "X999=Erro de Conexão: WebService retornou um XML vazio.;", ""},
+      {"empty", Json(""), ErroRespostaVazia(mock_->Url("/keep/auth/token")), ""},
       {"a list of details", Json(R"({"codigo":401,"mensagem":"Login","erros":["primeiro","segundo"]})"),
        "401=Login;", "primeiro\r\nsegundo"},
       {"an object of details", Json(R"({"message":"Falhou","errors":{"email":"inválido"}})"), "X999=Falhou;",

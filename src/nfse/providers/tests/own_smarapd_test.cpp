@@ -364,7 +364,7 @@ TEST_P(NFSeSmarAPD, TheAnswersAndTheirMessages) {
       {"a coded message",
        Soap200("nfdEntradaResponse", "<Codigo>E10</Codigo><Descricao>Inscrição inválida</Descricao>"), false,
        "E10=Inscrição inválida;", ""},
-      {"an empty body", Rota("", 200, "text/xml"), false, "X999=Erro de Conexão: WebService retornou um XML vazio.;", ""},
+      {"an empty body", Rota("", 200, "text/xml"), false, ErroRespostaVazia(mock_->Url("/smarapd")), ""},
   };
   for (const auto& k : casos) {
     mock_->Cenario({{"POST /smarapd", k.rota}});

@@ -228,7 +228,7 @@ TEST_P(NFSeSmart4, TheAnswersAndTheirMessages) {
   const std::vector<TCaso> casos = {
       {"two inconsistencies", Soap200(Inconsistencias(2)), false, "=Erro 1;=Erro 2;"},
       {"no Mensagem", Soap200("<x/>"), false, "X999=Erro de Conexão: resposta sem o elemento Mensagem.;"},
-      {"an empty body", Rota("", 200, "text/xml"), false, "X999=Erro de Conexão: WebService retornou um XML vazio.;"},
+      {"an empty body", Rota("", 200, "text/xml"), false, ErroRespostaVazia(mock_->Url("/smart4"))},
   };
   for (const auto& k : casos) {
     mock_->Cenario({{"POST /smart4", k.rota}});

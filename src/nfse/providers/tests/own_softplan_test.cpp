@@ -235,7 +235,7 @@ TEST_P(NFSeSoftPlan, TheAnswersAndTheirErrors) {
       {"a JSON error", Rota("{\"error\":\"invalid_token\",\"error_description\":\"Token expirado\"}", 401,
                             "application/json"),
        false, "invalid_token=Token expirado;"},
-      {"an empty body", Rota("", 200, "application/xml"), false, "X999=Erro de Conexão: WebService retornou um XML vazio.;"},
+      {"an empty body", Rota("", 200, "application/xml"), false, ErroRespostaVazia(mock_->Url("/sp/processamento/notas/processa"))},
   };
   for (const auto& k : casos) {
     const auto& e = Emitir1(k.rota);

@@ -57,8 +57,9 @@ TEST_F(NFSeTransportes, Rest2SendsTheMessageAndTheCredentialsAsOneOrderedObject)
   EXPECT_EQ(p["content_type"], "application/json");
   EXPECT_TRUE(p["headers"].find("SOAPAction") == p["headers"].end());
   const std::string corpo = p["body"];
-  EXPECT_EQ(corpo, "{\"xml\":\"<GerarNfseEnvio a=\\\"1\\\">linha2 \\\\ fim</GerarNfseEnvio>\",\"usuario\":\"qv-usuario\","
-                   "\"senha\":\"qv-S3nha&<\\\"x\"}");
+  // One line, a blank after each colon and each comma.
+  EXPECT_EQ(corpo, "{\"xml\": \"<GerarNfseEnvio a=\\\"1\\\">linha2 \\\\ fim</GerarNfseEnvio>\", \"usuario\": \"qv-usuario\", "
+                   "\"senha\": \"qv-S3nha&<\\\"x\"}");
   // The copies of the request never hold the password, as sent or as it is.
   for (const auto& f : fs::recursive_directory_iterator(dir_ / "saved")) {
     const std::string t = Ler(f.path());
@@ -92,6 +93,118 @@ TEST_F(NFSeTransportes, Multi2SendsOneFilePartWhateverTheContentType) {
   EXPECT_EQ(corpo, "--" + b + "\r\nContent-Type: text/xml; charset=Cp1252; name=31-env-lot.xml\r\n"
                    "Content-Transfer-Encoding: binary\r\nContent-Disposition: form-data; name=\"31-env-lot.xml\"; "
                    "filename=\"31-env-lot.xml\"\r\n\r\n<lote>a\xEF\xBF\xBD\xEF\xBF\xBDo</lote>\r\n--" + b + "--\r\n");
+}
+
+TEST_F(NFSeTransportes, AFailedExchangeIsRetriedOrHandledAsTheProgramAsks) {
+  // The program's transmit event stands in for the exchange: its first
+  // attempt reports an internal error, the retry answers.
+  int tentativas = 0, falhas = 0;
+  c_->OnTransmit = [&](const std::string&, const std::string&, const std::string&, const std::string&,
+                       std::string& resposta, int& http, int& interno) {
+    ++tentativas;
+    if (tentativas == 1) {
+      interno = 10060;
+      return;
+    }
+    http = 200;
+    resposta = "<r>ok</r>";
+  };
+  bool retentar = true, tratar = false;
+  c_->OnTransmitError = [&](int, int interno, const std::string& url, const std::string& dados, const std::string&,
+                            bool& r, bool& t) {
+    ++falhas;
+    EXPECT_EQ(interno, 10060);
+    EXPECT_EQ(url, mock_->Url("/t"));
+    EXPECT_EQ(dados, "<m/>");
+    r = retentar;
+    t = tratar;
+    retentar = false;
+  };
+  TChamada<TFiscNFSeXWebserviceRest> w(*c_, tmGerar, mock_->Url("/t"), "POST", "application/xml");
+  EXPECT_EQ(w.GerarNFSe({}, "<m/>"), "<r>ok</r>");
+  EXPECT_EQ(tentativas, 2);
+  EXPECT_EQ(falhas, 1);
+
+  // Handled: the call goes on with what the response holds (nothing).
+  tentativas = 0;
+  tratar = true;
+  TChamada<TFiscNFSeXWebserviceRest> h(*c_, tmGerar, mock_->Url("/t"), "POST", "application/xml");
+  EXPECT_EQ(h.GerarNFSe({}, "<m/>"), "");
+  EXPECT_EQ(tentativas, 1);
+
+  // Neither: the failure reaches the caller.
+  tentativas = 0;
+  tratar = false;
+  TChamada<TFiscNFSeXWebserviceRest> f(*c_, tmGerar, mock_->Url("/t"), "POST", "application/xml");
+  EXPECT_THROW(f.GerarNFSe({}, "<m/>"), dfe::EFiscDFeException);
+  EXPECT_EQ(tentativas, 1);
+}
+
+TEST_F(NFSeTransportes, AnEmptyOrFaultyAnswerIsTheExchangesFailure) {
+  // Zero bytes, whatever the status, and a SOAP 1.1 fault with HTTP 500:
+  // both raised with the internal and HTTP codes and the address.
+  struct Caso {
+    const char* nome;
+    int status;
+    std::string corpo, fim;
+  };
+  const std::vector<Caso> casos = {
+      {"empty 200", 200, "", "WebService retornou um XML vazio."},
+      {"empty 404", 404, "", "WebService retornou um XML vazio."},
+      {"fault 500", 500,
+       "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Fault xmlns:soap=\"http://schemas.xmlsoap.org/soap/"
+       "envelope/\"><faultcode>soap:Server</faultcode><faultstring>Fora</faultstring></soap:Fault>",
+       "soap:Server - Fora"},
+  };
+  for (const Caso& k : casos) {
+    json r = Resposta(k.corpo, k.status, "text/xml");
+    r["client_cert"] = false;
+    mock_->Cenario({{"POST /t", r}});
+    TChamada<TFiscNFSeXWebserviceSoap11> w(*c_, tmGerar, mock_->Url("/t"), "POST", "text/xml");
+    try {
+      w.GerarNFSe({}, "<m/>");
+      ADD_FAILURE() << k.nome << ": no failure";
+    } catch (const dfe::EFiscDFeException& e) {
+      const std::string m = e.what();
+      EXPECT_EQ(m.rfind("Erro Interno: 0\r\nErro HTTP: " + std::to_string(k.status) + "\r\nURL: " + mock_->Url("/t") +
+                            "\r\n",
+                        0),
+                0u)
+          << k.nome << ": " << m;
+      EXPECT_TRUE(m.ends_with("\r\n" + k.fim)) << k.nome << ": " << m;
+    }
+  }
+}
+
+TEST_F(NFSeTransportes, AnExpiredClientCertificateStopsTheCallBeforeItIsSent) {
+  pki_t::CertSpec spec;
+  spec.cn = "EMPRESA TESTE LTDA:11222333000181";
+  spec.not_before_days = -30;
+  spec.not_after_days = -1;
+  c_->Configuracoes().Certificados().SetDadosPFX(Bytes(Pki().Pfx(Pki().Issue(spec), "1234")));
+  c_->Configuracoes().Certificados().SetSenha("1234");
+  // The provider's switch says whether the call uses the certificate.
+  c_->Configuracoes().Geral().SetCodigoMunicipio(3106200);
+  ASSERT_NE(c_->Provider(), nullptr);
+  c_->Provider()->ConfigGeral().UseCertificateHTTP = true;
+  const size_t antes = mock_->Pedidos().size();
+  TChamada<TFiscNFSeXWebserviceSoap11> w(*c_, tmGerar, mock_->Url("/t"), "POST", "text/xml");
+  try {
+    w.GerarNFSe({}, "<m/>");
+    ADD_FAILURE() << "sent with an expired certificate";
+  } catch (const dfe::EFiscDFeException& e) {
+    EXPECT_TRUE(std::regex_match(std::string(e.what()),
+                                 std::regex("Data de Validade do Certificado já expirou: \\d\\d/\\d\\d/\\d{4}")))
+        << e.what();
+  }
+  EXPECT_EQ(mock_->Pedidos().size(), antes);
+
+  // Unchecked validity, or a provider that uses no client certificate: the
+  // call goes.
+  c_->Provider()->ConfigGeral().UseCertificateHTTP = false;
+  TChamada<TFiscNFSeXWebserviceSoap11> sem(*c_, tmGerar, mock_->Url("/t"), "POST", "text/xml");
+  EXPECT_NO_THROW(sem.GerarNFSe({}, "<m/>"));
+  EXPECT_EQ(mock_->Pedidos().size(), antes + 1);
 }
 
 }  // namespace

@@ -547,7 +547,8 @@ TEST_F(NFSeSigCorpAPIPropria, OneDpsItsProtocolAndThePolls) {
   EXPECT_EQ(mock_->Pedidos().size(), antes + 1);
 
   // A page that is no JSON is the component's refusal in Portuguese.
-  EmissoesSemAutorizacao("POST /api", "X999", "Erro de Conexão: soap:Server - Servico indisponivel",
+  // A fault with an HTTP failure is the exchange's failure, its codes first.
+  EmissoesSemAutorizacao("POST /api", "X999", "Erro HTTP: 500\r\nURL: " + mock_->Url("/api") + "\r\n\r\nsoap:Server - Servico indisponivel",
                          {json{{"erros", json::array({json{{"codigo", "cnpj_invalido"}, {"mensagem", "CNPJ inválido"}}})}}
                               .dump(),
                           422, "cnpj_invalido", "CNPJ inválido"},

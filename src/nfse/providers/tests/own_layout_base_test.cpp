@@ -1,0 +1,228 @@
+// The own-layout base's batch and substitution preparation, on Smart4 (a
+// class that keeps the base's preparation): the checks, the batch number
+// the notes take, the element and namespaces the send mode chooses, the RPS
+// signed only in the modes that sign it, and what the message step gets.
+#include <gtest/gtest.h>
+
+#include "dfe/text/fiscal_text.h"
+#include "nfse/providers/smart4.h"
+#include "nfse/testing/nfse_fixture.h"
+
+namespace quinvo::nfse {
+namespace {
+
+using namespace testing;
+
+// Smart4 with the message step recording what the preparation handed it.
+class TSmart4Registrado : public TFiscNFSeProviderSmart4 {
+ public:
+  using TFiscNFSeProviderSmart4::TFiscNFSeProviderSmart4;
+  using TFiscNFSeProviderSmart4::PrepararEmitir;
+  using TFiscNFSeProviderSmart4::PrepararSubstituiNFSe;
+  TConfigMsgDados& Msg() { return FConfigMsgDados; }
+  TNFSeParamsResponse visto;
+  int chamadas = 0;
+
+ protected:
+  void GerarMsgDadosEmitir(TNFSeEmiteResponse&, const TNFSeParamsResponse& p) override {
+    visto = p;
+    ++chamadas;
+  }
+  void GerarMsgDadosSubstituiNFSe(TNFSeSubstituiNFSeResponse&, const TNFSeParamsResponse& p) override {
+    visto = p;
+    ++chamadas;
+  }
+};
+
+class NFSeOwnLayoutBase : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = Saida() / "nfse-own-layout-base" / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::remove_all(dir_);
+    c_ = NovoComponente("[3106200]\nNome=Belo Horizonte\nUF=MG\nProvedor=Smart4\nVersao=1.00\n"
+                        "HomRecepcionar=https://127.0.0.1:9/smart4\n[Smart4]\nVersao=1.00\n",
+                        dir_, dir_ / "sem-ca.pem");
+    c_->Configuracoes().Geral().SetCodigoMunicipio(3106200);
+    ASSERT_NE(c_->Provider(), nullptr);
+    p_ = std::make_unique<TSmart4Registrado>(*c_);
+    p_->Configuracao();
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  TNFSe& Nota(const std::string& rps) {
+    TNFSe& n = c_->NotasFiscais().New().NFSe();
+    n.IdentificacaoRps.Numero = rps;
+    n.DataEmissao = dfe::EncodeDateTime(2024, 3, 5, 14, 30, 0);
+    n.Servico.Discriminacao = "Consultoria";
+    n.Tomador.RazaoSocial = "Cliente";
+    return n;
+  }
+  TNFSeEmiteResponse& Emite(const std::string& lote, TmodoEnvio modo, int max = 50, int min = 1) {
+    auto& r = c_->WebService().Emite;
+    r.Clear();
+    r.NumeroLote = lote;
+    r.ModoEnvio = modo;
+    r.MaxRps = max;
+    r.MinRps = min;
+    return r;
+  }
+  static std::string Codigos(const TNFSeWebserviceResponse& r) {
+    std::string s;
+    for (const auto& e : r.Erros()) s += e->Codigo + "=" + e->Descricao + ";";
+    return s;
+  }
+  fs::path dir_;
+  std::unique_ptr<TFiscNFSeX> c_;
+  std::unique_ptr<TSmart4Registrado> p_;
+};
+
+TEST_F(NFSeOwnLayoutBase, TheBatchChecksStopBeforeAnyRpsIsWritten) {
+  for (int i = 1; i <= 51; ++i) Nota(std::to_string(i));
+  auto& r = Emite("", meLoteAssincrono, 50, 1);
+  p_->PrepararEmitir(r);
+  EXPECT_EQ(Codigos(r),
+            "X111=Número do Lote não informado.;X003=Conjunto de RPS transmitidos (máximo de 50 RPS) excedido. "
+            "Quantidade atual: 51;");
+  EXPECT_EQ(p_->chamadas, 0);
+  EXPECT_TRUE(c_->NotasFiscais().Items(0).XmlRps.empty());
+
+  // Fewer than the minimum is refused in a batch and accepted one by one.
+  c_->NotasFiscais().Clear();
+  Nota("1");
+  auto& lote = Emite("9", meLoteAssincrono, 50, 2);
+  p_->PrepararEmitir(lote);
+  EXPECT_EQ(Codigos(lote), "X005=Conjunto de RPS transmitidos (mínimo de 2 RPS). Quantidade atual: 1;");
+  auto& unitario = Emite("9", meUnitario, 1, 2);
+  p_->PrepararEmitir(unitario);
+  EXPECT_EQ(Codigos(unitario), "");
+  EXPECT_EQ(p_->chamadas, 1);
+}
+
+TEST_F(NFSeOwnLayoutBase, ANoteWithoutBatchTakesTheSendsNumber) {
+  Nota("7");
+  Nota("8").NumeroLote = "3";
+  auto& r = Emite("31", meLoteSincrono);
+  p_->PrepararEmitir(r);
+  ASSERT_EQ(Codigos(r), "");
+  EXPECT_EQ(c_->NotasFiscais().Items(0).NFSe().NumeroLote, "31");
+  EXPECT_EQ(c_->NotasFiscais().Items(1).NFSe().NumeroLote, "3");
+  // The RPS written carries it.
+  EXPECT_NE(p_->visto.Xml.find("<LOTE>31</LOTE>"), std::string::npos) << p_->visto.Xml;
+  EXPECT_NE(p_->visto.Xml.find("<LOTE>3</LOTE>"), std::string::npos) << p_->visto.Xml;
+}
+
+TEST_F(NFSeOwnLayoutBase, TheSendModeChoosesTheElementAndItsNamespace) {
+  auto& m = p_->Msg();
+  m.LoteRps = {"urn:lote", "LoteRps", "EnviarLote"};
+  m.LoteRpsSincrono = {"urn:sinc", "LoteRps", "EnviarLoteSincrono"};
+  m.GerarNFSe = {"urn:gerar", "", "GerarNfse"};
+  m.XmlRps.xmlns = "urn:rps";
+  m.Prefixo = "n";
+  m.PrefixoTS = "t";
+  Nota("7");
+  struct Caso {
+    TmodoEnvio modo;
+    const char* tag;
+    const char* ns;
+  };
+  for (const Caso& k : {Caso{meLoteAssincrono, "EnviarLote", " xmlns:n=\"urn:lote\" xmlns:t=\"urn:rps\""},
+                        Caso{meTeste, "EnviarLote", " xmlns:n=\"urn:lote\" xmlns:t=\"urn:rps\""},
+                        Caso{meLoteSincrono, "EnviarLoteSincrono", " xmlns:n=\"urn:sinc\" xmlns:t=\"urn:rps\""},
+                        Caso{meUnitario, "GerarNfse", " xmlns:n=\"urn:gerar\" xmlns:t=\"urn:rps\""}}) {
+    auto& r = Emite("31", k.modo);
+    p_->PrepararEmitir(r);
+    ASSERT_EQ(Codigos(r), "") << k.tag;
+    EXPECT_EQ(p_->visto.TagEnvio, k.tag);
+    EXPECT_EQ(p_->visto.NameSpace, k.ns) << k.tag;
+    EXPECT_EQ(p_->visto.Prefixo, "n:");
+    EXPECT_EQ(p_->visto.Prefixo2, "t:");
+    EXPECT_EQ(p_->visto.NameSpace2, "") << k.tag;
+  }
+  // The RPS namespace equal to the batch element's is not declared again,
+  // yet its prefix stands.
+  m.XmlRps.xmlns = "urn:lote";
+  auto& r = Emite("31", meLoteSincrono);
+  p_->PrepararEmitir(r);
+  EXPECT_EQ(p_->visto.NameSpace, " xmlns:n=\"urn:sinc\"");
+  EXPECT_EQ(p_->visto.Prefixo2, "t:");
+}
+
+TEST_F(NFSeOwnLayoutBase, TheBatchCarriesItsNamespaceVersionAndIdentifierWhenAsked) {
+  auto& m = p_->Msg();
+  m.LoteRps.xmlns = "urn:lote";
+  m.GerarNSLoteRps = true;
+  p_->ConfigWebServices().AtribVerLote = "versao";
+  p_->ConfigWebServices().VersaoDados = "2.01";
+  p_->ConfigGeral().Identificador = "Id";
+  Nota("7");
+  auto& r = Emite("31", meLoteAssincrono);
+  p_->PrepararEmitir(r);
+  ASSERT_EQ(Codigos(r), "");
+  EXPECT_EQ(p_->visto.NameSpace, " xmlns=\"urn:lote\"");
+  EXPECT_EQ(p_->visto.NameSpace2, " xmlns=\"urn:lote\"");
+  EXPECT_EQ(p_->visto.Versao, " versao=\"2.01\"");
+  EXPECT_EQ(p_->visto.IdAttr, " Id=\"Lote_31\"");
+  EXPECT_EQ(p_->visto.Xml.find_first_of("\r\n"), std::string::npos);
+  EXPECT_EQ(p_->visto.Xml.find("<?xml"), std::string::npos);
+  // Without the attribute's name no version goes.
+  p_->ConfigWebServices().AtribVerLote.clear();
+  p_->PrepararEmitir(Emite("31", meLoteAssincrono));
+  EXPECT_EQ(p_->visto.Versao, "");
+}
+
+TEST_F(NFSeOwnLayoutBase, TheRpsIsSignedOnlyInTheModesThatSignIt) {
+  auto& m = p_->Msg();
+  m.XmlRps = {"", "", "NOTA"};
+  Nota("7");
+  struct Caso {
+    bool rps, gerar;
+    TmodoEnvio modo;
+    bool assinado;
+  };
+  for (const Caso& k : {Caso{true, false, meLoteAssincrono, true}, Caso{true, false, meLoteSincrono, true},
+                        Caso{true, false, meTeste, true}, Caso{true, false, meAutomatico, false},
+                        Caso{true, false, meUnitario, false}, Caso{false, true, meUnitario, true},
+                        Caso{false, true, meLoteSincrono, false}}) {
+    p_->ConfigAssinar().Rps = k.rps;
+    p_->ConfigAssinar().RpsGerarNFSe = k.gerar;
+    auto& r = Emite("31", k.modo);
+    p_->PrepararEmitir(r);
+    ASSERT_EQ(Codigos(r), "") << k.modo;
+    const std::string& x = c_->NotasFiscais().Items(0).XmlRps;
+    EXPECT_EQ(x.find("<Signature") != std::string::npos, k.assinado) << "mode " << k.modo << " " << x;
+    EXPECT_EQ(x.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", 0), 0u);
+  }
+}
+
+TEST_F(NFSeOwnLayoutBase, TheSubstitutionChecksItsRequestAndItsOneRps) {
+  auto& r = c_->WebService().SubstituiNFSe;
+  r.Clear();
+  p_->PrepararSubstituiNFSe(r);
+  EXPECT_EQ(Codigos(r), "X107=Pedido de Cancelamento não informado.;");
+
+  r.Erros().Clear();
+  r.PedCanc = "<Pedido/>";
+  p_->PrepararSubstituiNFSe(r);
+  EXPECT_EQ(Codigos(r), "X002=Nenhum RPS adicionado ao componente.;");
+
+  r.Erros().Clear();
+  Nota("7");
+  Nota("8");
+  p_->PrepararSubstituiNFSe(r);
+  EXPECT_EQ(Codigos(r), "X003=Conjunto de RPS transmitidos (máximo de 1 RPS) excedido. Quantidade atual: 2;");
+  EXPECT_EQ(p_->chamadas, 0);
+
+  r.Erros().Clear();
+  c_->NotasFiscais().Clear();
+  Nota("A-12");
+  p_->ConfigGeral().Identificador = "Id";
+  p_->Msg().SubstituirNFSe = {"urn:sub", "SubstituicaoNfse", "SubstituirNfseEnvio"};
+  p_->PrepararSubstituiNFSe(r);
+  ASSERT_EQ(Codigos(r), "");
+  EXPECT_EQ(p_->visto.TagEnvio, "SubstituirNfseEnvio");
+  EXPECT_EQ(p_->visto.NameSpace, " xmlns=\"urn:sub\"");
+  EXPECT_EQ(p_->visto.IdAttr, " Id=\"Sub_12\"");
+  EXPECT_NE(p_->visto.Xml.find("<RPS>A-12</RPS>"), std::string::npos) << p_->visto.Xml;
+}
+
+}  // namespace
+}  // namespace quinvo::nfse
