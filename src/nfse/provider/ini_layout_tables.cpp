@@ -52,7 +52,7 @@ constexpr k::TChave kIdentificacaoNFSe[] = {
     k::Padrao(COD(N, TipoEmissao, TipoEmissao, "TipoEmissao"), "N"),
     k::Padrao(COD(N, EmpreitadaGlobal, EmpreitadaGlobal, "EmpreitadaGlobal"), "2"),
     K(N, ModeloNFSe, "ModeloNFSe"),
-    k::Padrao(COD(N, Canhoto, nfseCanhoto, "Canhoto"), "0"),
+    k::Padrao(COD(N, Canhoto, Canhoto, "Canhoto"), "0"),
     k::SomenteComValor(K(N, Assinatura, "Assinatura")),
     k::Padrao(PROV(N, Transacao, SimNao, "Transacao"), "1"),
 };
@@ -721,7 +721,7 @@ constexpr k::TChave kTransportadora[] = {
     K(TR, xMunTrans, "xMunTrans"),
     K(TR, xUFTrans, "xUFTrans"),
     K(TR, xPaisTrans, "xPaisTrans"),
-    COD(TR, vTipoFreteTrans, nfseFrete, "vTipoFreteTrans"),
+    COD(TR, vTipoFreteTrans, Frete, "vTipoFreteTrans"),
 };
 
 using CP = TCondicaoPagamento;
