@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "dfe/base/access_key.h"
 #include "dfe/text/decimal_text.h"
 #include "dfe/text/fiscal_text.h"
 #include "nfse/core/configuracoes_nfse.h"
@@ -90,6 +91,8 @@ void TNFSeRClass::CarregarParamsTab() {
 }
 
 std::string TNFSeWClass::ObterDescricaoServico(const std::string& codigo) {
+  // The provider may ask for the program's own "TabServicos.txt" instead.
+  if (FpAOwner.ConfigGeral().TabServicosExt) return DescricaoServicoTabExterna(dfe::texto::SomenteNumeros(codigo));
   if (!FIniTabCarregada) {
     std::string texto;
     CarregarTabelaServicos(FpAOwner, texto, FIniTab);
@@ -145,6 +148,21 @@ void TNFSeWClass::ConsolidarServicos() {
 std::string TNFSeWClass::ObterNomeMunicipio(long long codigo) const {
   return IniParams ? IniParams->ReadString(std::to_string(codigo), "Nome", "") : std::string();
 }
+
+std::string TNFSeWClass::ObterNomeMunicipio(long long codigo, std::string& uf) const {
+  uf = IniParams ? IniParams->ReadString(std::to_string(codigo), "UF", "") : std::string();
+  return ObterNomeMunicipio(codigo);
+}
+
+void TNFSeWClass::DefinirIDRps() {
+  NFSe.InfID.ID = "Rps_" + dfe::texto::SomenteNumeros(NFSe.IdentificacaoRps.Numero) + NFSe.IdentificacaoRps.Serie;
+}
+
+void TNFSeWClass::DefinirIDDeclaracao() {
+  NFSe.InfID.ID = "Dec_" + dfe::texto::SomenteNumeros(NFSe.IdentificacaoRps.Numero) + NFSe.IdentificacaoRps.Serie;
+}
+
+std::string TNFSeWClass::ObterNomeArquivo() { return dfe::RemoverPrefixoChave(NFSe.InfID.ID) + ".xml"; }
 
 std::string TNFSeRClass::ObterDescricaoServico(const std::string& codigo) {
   CarregarParamsTab();
