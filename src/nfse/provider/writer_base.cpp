@@ -14,6 +14,7 @@
 #include "dfe/base/access_key.h"
 #include "dfe/text/decimal_text.h"
 #include "dfe/text/fiscal_text.h"
+#include "dfe/text/win1252.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/model/code_tables.h"
 #include "nfse/provider/provider_base.h"
@@ -79,7 +80,11 @@ void CarregarTabelaServicos(IFiscNFSeXProvider& provedor, std::string& texto, df
   if (texto.empty()) {
     const std::string arq = dfe::texto::TrimFisc(provedor.ConfigGeral().IniTabServicos);
     std::error_code ec;
-    if (!arq.empty() && std::filesystem::is_regular_file(arq, ec)) texto = LerArquivoTexto(arq);
+    if (!arq.empty() && std::filesystem::is_regular_file(arq, ec)) {
+      texto = LerArquivoTexto(arq);
+      // A table saved in the Windows code page keeps its accents.
+      if (!dfe::texto::Utf8Valido(texto)) texto = dfe::texto::Win1252ParaUtf8(texto);
+    }
   }
   tabela.SetText(texto);
 }

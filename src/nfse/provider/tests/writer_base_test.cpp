@@ -157,5 +157,23 @@ TEST_F(NFSeWriterBase, IdentifiersFileNameAndMunicipality) {
   EXPECT_EQ(uf, "");
 }
 
+// The provider's own table file named in the settings, saved in the Windows
+// code page, gives its descriptions with their accents.
+TEST_F(NFSeWriterBase, ServiceTableFileOfTheSettingsInTheWindowsCodePage) {
+  const auto pasta = Saida() / "writer-base-ini" / std::to_string(::getpid());
+  std::filesystem::create_directories(pasta);
+  const auto arq = pasta / "servicos.ini";
+  {
+    std::ofstream f(arq, std::ios::binary);
+    f << "[0107]\r\nDescricao=Suporte t\xe9" "cnico\r\n";
+  }
+  c_->Configuracoes().Arquivos().SetIniTabServicos(arq.string());
+  c_->Configuracoes().Geral().SetCodigoMunicipio(3550308);
+  ASSERT_NE(c_->Provider(), nullptr);
+  TEscritorBase w(n_, *c_->Provider());
+  EXPECT_EQ(w.ObterDescricaoServico("01.07"), "Suporte técnico");
+  EXPECT_EQ(w.ObterDescricaoServico("0199"), "");
+}
+
 }  // namespace
 }  // namespace quinvo::nfse
