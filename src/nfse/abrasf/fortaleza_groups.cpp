@@ -303,8 +303,7 @@ void TNFSeR_ABRASFv1::LerIbsCbsFortaleza(No n) {
       if (c->NodeType() != ntElement || c->LocalName() != "Documentos") continue;
       auto& d = g.valores.gReeRepRes.documentos.New();
       if (No x = Filho(c, "DocumentosFiscaisEletronicos")) {
-        bool ok = false;
-        if (auto t = StrTotipoChaveDFe(ok, Texto(x, "TipoChaveDFe")); ok) d.dFeNacional.tipoChaveDFe = t;
+        ktipoChaveDFe.TryStrTo(Texto(x, "TipoChaveDFe"), d.dFeNacional.tipoChaveDFe);
         d.dFeNacional.xTipoChaveDFe = Texto(x, "DescTipoChaveDFe");
         d.dFeNacional.ChaveDFe = Texto(x, "ChaveDFe");
       }

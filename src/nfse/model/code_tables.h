@@ -31,4 +31,19 @@ int CodigoMoedaToISO4217(int codigo);
 // ("010101", "01.01.01"). Empty for any other code or without the table.
 std::string DescricaoServicoReferencia(std::string_view codigo);
 
+// The description of a service code from the optional "TabServicos.txt"
+// next to the program: the first line holding the code (letter case
+// counts) without that code, trimmed. Empty for an empty code, without the
+// file or without such a line. The file is read on every call (a BOM names
+// its encoding; without one it is Windows-1252); a file that exists and
+// cannot be read raises std::runtime_error.
+std::string DescricaoServicoTabExterna(std::string_view codigo);
+
+// One element of a raw answer: with manter, the element from its "<" to
+// the ">" of its closing tag; without, its content. The first "<" + tag in
+// the text counts (a longer name that begins with the tag too). Not found
+// and prefixo set: the element under the namespace prefix found before
+// ":" + tag, sought without regard to letter case. Empty when absent.
+std::string ExtrairTagXml(std::string_view xml, std::string_view tag, bool manter, bool prefixo);
+
 }  // namespace quinvo::nfse

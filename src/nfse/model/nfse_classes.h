@@ -101,6 +101,8 @@ class TValores {
   double ValorDespesasNaoTributaveis = 0;
   // Fine and interest charged with the service (São Paulo's RPS).
   double ValorMulta = 0, ValorJuros = 0;
+  // The unit the service is measured in.
+  std::string UnidadeServico;
 };
 
 // An event where the service happens.
@@ -120,6 +122,7 @@ class TDadosDeducao {
   TTipoDeducao TipoDeducao = tdNenhum;
   std::string CpfCnpj, NumeroNotaFiscalReferencia;
   double ValorTotalNotaFiscal = 0, PercentualADeduzir = 0, ValorADeduzir = 0;
+  TDeducaoPor DeducaoPor = dpNenhum;
 };
 
 // A partner professional sharing a service item.
@@ -135,8 +138,8 @@ class TItemServicoCollectionItem {
   std::string CodServ, CodLCServ, ItemListaServico, xItemListaServico, Descricao, Discriminacao;
   double Quantidade = 0, ValorUnitario = 0, ValorTotal = 0, Aliquota = 0, ValorISS = 0, BaseCalculo = 0;
   // The item's own codes, taxes and withholdings (own-layout providers).
-  std::string idCnae, CodigoCnae, Unidade, xJustDeducao;
-  TUnidade TipoUnidade = tuQtde;
+  std::string idCnae, CodigoCnae, Unidade = "UN", xJustDeducao;
+  TUnidade TipoUnidade = tuHora;
   double QtdeDiaria = 0, ValorTaxaTurismo = 0, AliqDeducoes = 0, ValorDeducoes = 0, AliqReducao = 0,
          ValorReducao = 0, AliqISSST = 0, ValorISSST = 0;
   double ValorBCCSLL = 0, AliqRetCSLL = 0, ValorCSLL = 0, ValorBCPIS = 0, AliqRetPIS = 0, ValorPIS = 0,
@@ -174,6 +177,12 @@ class TItemServicoCollectionItem {
   double OutrosDescontos = 0, ValorRepasse = 0, AliquotaSN = 0, ValorLiquidoNfse = 0, IrrfIndenizacao = 0,
          RetencoesFederais = 0, ValorIPI = 0, ValorInicialCobrado = 0, ValorFinalCobrado = 0,
          DescontoIncondicionado = 0, DescontoCondicionado = 0, AliqIBS = 0, AliqCBS = 0;
+  // The withheld amounts of the item's federal taxes.
+  double ValorPisRetido = 0, ValorCofinsRetido = 0, ValorInssRetido = 0, ValorIrRetido = 0, ValorCsllRetido = 0,
+         ValorCppRetido = 0;
+  std::string xMunPrestacao;
+  double ValorTotalNotaFiscal = 0;
+  std::string xCNAE, CodigoNCM;
   TEndereco Endereco;
   TDadosDeducao DadosDeducao;
   TDadosProfissionalParceiro DadosProfissionalParceiro;
@@ -343,6 +352,11 @@ class TIdentificacaoOrgaoGerador {
 class TValoresNfse {
  public:
   double BaseCalculo = 0, Aliquota = 0, ValorIss = 0, ValorLiquidoNfse = 0;
+  // What the authority computed: deductions/reductions, the municipal
+  // benefit (its kind as returned) and the total withheld.
+  double vCalcDR = 0;
+  std::string tpBM;
+  double vCalcBM = 0, vTotalRet = 0;
 };
 
 // The NFS-e named in a cancellation request.
@@ -361,7 +375,7 @@ class TPedidoCancelamento {
 
 class TConfirmacaoCancelamento {
  public:
-  std::string InfID, CodigoCancelamento;
+  std::string ID, InfID, CodigoCancelamento;
   bool Sucesso = false;
   TDateTime DataHora{};
   TPedidoCancelamento Pedido;
@@ -457,11 +471,22 @@ class TNFSe {
   TLogradouroLocalPrestacaoServico LogradouLocalPrestacaoServico = llpTomador;
   // A provider's flag over the additional information (yes unless set).
   TnfseSimNao infAdicAT = snSim;
+  // The issuer some layouts carry beside the provider.
+  TDadosPrestador Emitente;
+  // The trailer of a provider's batch file: line counts and the total of
+  // its register 30 lines.
+  int QtdReg30 = 0, QtdReg40 = 0, QtdReg50 = 0;
+  double ValReg30 = 0;
 
-  // Back to a new note's values (owned groups emptied).
-  void Clear() { *this = TNFSe(); }
-  // The public link from the provider's pattern with its placeholders filled.
-  std::string LinkNFSe(const TLinkNFSeParam& p) const;
+  // Ready for the next RPS of the same parties: the note's identity, dates,
+  // numbers and lists go back to a new note's values; the parties, the
+  // service and its values, the IBS/CBS and national groups stay.
+  void Clear();
+  // The public link from the provider's pattern with its placeholders
+  // filled. The empty members of the parameters are completed from the
+  // note first (the caller sees them filled); no parameters, no link.
+  std::string LinkNFSe(TLinkNFSeParam* p) const;
+  std::string LinkNFSe(TLinkNFSeParam& p) const { return LinkNFSe(&p); }
 };
 
 }  // namespace quinvo::nfse

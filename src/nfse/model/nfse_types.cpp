@@ -61,6 +61,12 @@ TtpAjusteBCLocImoveis StrTotpAjusteBCLocImoveis(std::string_view s) {
   return v;
 }
 
+TtpAjusteBC StrTotpAjusteBC(std::string_view s) {
+  TtpAjusteBC v{};
+  if (!ktpAjusteBC.TryStrTo(s, v)) throw EFiscException("Valor string invalido para TtpAjusteBC: " + std::string(s));
+  return v;
+}
+
 TtpEvento StrTotpEvento(bool& ok, std::string_view s) {
   std::string codigo = "e";
   for (char c : s)
@@ -82,6 +88,25 @@ std::string OptanteSNToDesc(TOptanteSN v) {
 }
 
 std::string ambGerToDesc(TambGer v) { return v == agPrefeitura ? "Prefeitura" : "Sistema Nacional"; }
+
+std::string finNFSeToDesc(TfinNFSe v) {
+  static constexpr std::string_view k[] = {"Regular", "Crédito", "Débito"};
+  return v <= fnfsDebito ? std::string(k[v]) : std::string();
+}
+
+std::string tpRetPisCofinsToDesc(TtpRetPisCofins v) {
+  static constexpr std::string_view k[] = {"PIS/COFINS/CSLL Não Retidos",
+                                           "PIS/COFINS Retidos",
+                                           "PIS/COFINS Não Retidos",
+                                           "PIS/COFINS/CSLL Retidos",
+                                           "PIS/COFINS Retidos, CSLL Não Retido",
+                                           "PIS Retido, COFINS/CSLL Não Retido",
+                                           "COFINS Retido, PIS/CSLL Não Retido",
+                                           "PIS Não Retido, COFINS/CSLL Retidos",
+                                           "PIS/COFINS Não Retidos, CSLL Retido",
+                                           "COFINS Não Retido, PIS/CSLL Retidos"};
+  return v < trVazio ? std::string(k[v]) : std::string("-");
+}
 
 std::string MetodoToStr(TMetodo v) {
   return v <= tmObterDANFSE ? std::string(kCaptionsMetodo[v]) : std::string();

@@ -123,6 +123,8 @@ enum TtpRetPisCofins : uint8_t {
 inline constexpr auto ktpRetPisCofins =
     CodigosTabela<TtpRetPisCofins>({"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", ""});
 QUINVO_NFSE_TABELA(tpRetPisCofins, ktpRetPisCofins)
+// The printed text of a withholding situation ("-" for trVazio).
+std::string tpRetPisCofinsToDesc(TtpRetPisCofins v);
 
 enum TindTotTrib : uint8_t { indNao, indSim };
 inline constexpr auto kindTotTrib = CodigosTabela<TindTotTrib>({"0", "1"});
@@ -249,13 +251,16 @@ enum TtpAjusteBC : uint8_t {
   tajbc2, tajbc5, tajbc6, tajbc7, tajbc8, tajbc9, tajbc99, tajbc101, tajbc102, tajbc103, tajbc104, tajbc105,
   tajbc199
 };
-inline constexpr auto ktpAjusteBC = CodigosTabela<TtpAjusteBC>(
-    {"2", "5", "6", "7", "8", "9", "99", "101", "102", "103", "104", "105", "199"});
-QUINVO_NFSE_TABELA(tpAjusteBC, ktpAjusteBC)
+// Array family; its error, like the lease adjustment's, has no accent.
+inline constexpr auto ktpAjusteBC = CodigosArray<TtpAjusteBC>(
+    "TtpAjusteBC", {"2", "5", "6", "7", "8", "9", "99", "101", "102", "103", "104", "105", "199"});
+inline std::string tpAjusteBCToStr(TtpAjusteBC v) { return ktpAjusteBC.ToStr(v); }
+TtpAjusteBC StrTotpAjusteBC(std::string_view s);
 
 enum TtipoChaveDFe : uint8_t { tcNFSe, tcNFe, tcCTe, tcOutro };
-inline constexpr auto ktipoChaveDFe = CodigosTabela<TtipoChaveDFe>({"1", "2", "3", "9"});
-QUINVO_NFSE_TABELA(tipoChaveDFe, ktipoChaveDFe)
+// Array family: exact, raising on an unknown kind.
+inline constexpr auto ktipoChaveDFe = CodigosArray<TtipoChaveDFe>("TtipoChaveDFe", {"1", "2", "3", "9"});
+QUINVO_NFSE_ARRAY(tipoChaveDFe, ktipoChaveDFe)
 
 enum TCST : uint8_t {
   cstVazio, cst00, cst01, cst02, cst03, cst04, cst05, cst06, cst07, cst08, cst09, cst49, cst50, cst51, cst52,
@@ -297,6 +302,7 @@ QUINVO_NFSE_ARRAY(NaturezaOperacao, kNaturezaOperacao)
 enum TfinNFSe : uint8_t { fnfsRegular, fnfsCredito, fnfsDebito };
 inline constexpr auto kfinNFSe = CodigosArray<TfinNFSe>("TfinNFSe", {"0", "1", "2"});
 QUINVO_NFSE_ARRAY(finNFSe, kfinNFSe)
+std::string finNFSeToDesc(TfinNFSe v);
 
 enum TindFinal : uint8_t { ifSim, ifNao };
 inline constexpr auto kindFinal = CodigosArray<TindFinal>("TindFinal", {"1", "0"});
@@ -438,11 +444,11 @@ QUINVO_NFSE_TABELA(EmpreitadaGlobal, kEmpreitadaGlobal)
 
 enum TnfseFrete : uint8_t { tfPrestador, tfTomador };
 inline constexpr auto knfseFrete = CodigosTabela<TnfseFrete>({"0", "1"});
-QUINVO_NFSE_TABELA(nfseFrete, knfseFrete)
+QUINVO_NFSE_TABELA(Frete, knfseFrete)
 
 enum TnfseCanhoto : uint8_t { tcNenhum, tcCabecalho, tcRodape };
 inline constexpr auto knfseCanhoto = CodigosTabela<TnfseCanhoto>({"0", "1", "2"});
-QUINVO_NFSE_TABELA(nfseCanhoto, knfseCanhoto)
+QUINVO_NFSE_TABELA(Canhoto, knfseCanhoto)
 
 enum TRegRec : uint8_t {
   regNenhum, regMovimento, regCancelado, regIsento, regImune, regNaoIncidencia, regEstimativa, regSocLiberal,

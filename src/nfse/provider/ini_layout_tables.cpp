@@ -59,7 +59,7 @@ constexpr k::TChave kIdentificacaoNFSe[] = {
     k::Padrao(COD(N, TipoEmissao, TipoEmissao, "TipoEmissao"), "N"),
     k::Padrao(COD(N, EmpreitadaGlobal, EmpreitadaGlobal, "EmpreitadaGlobal"), "2"),
     K(N, ModeloNFSe, "ModeloNFSe"),
-    k::Padrao(COD(N, Canhoto, nfseCanhoto, "Canhoto"), "0"),
+    k::Padrao(COD(N, Canhoto, Canhoto, "Canhoto"), "0"),
     AssinaturaSeHouver(),
     k::Padrao(PROV(N, Transacao, SimNao, "Transacao"), "1"),
 };
@@ -728,7 +728,7 @@ constexpr k::TChave kTransportadora[] = {
     K(TR, xMunTrans, "xMunTrans"),
     K(TR, xUFTrans, "xUFTrans"),
     K(TR, xPaisTrans, "xPaisTrans"),
-    COD(TR, vTipoFreteTrans, nfseFrete, "vTipoFreteTrans"),
+    COD(TR, vTipoFreteTrans, Frete, "vTipoFreteTrans"),
 };
 
 using CP = TCondicaoPagamento;

@@ -11,8 +11,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "dfe/base/access_key.h"
 #include "dfe/text/decimal_text.h"
 #include "dfe/text/fiscal_text.h"
+#include "dfe/text/win1252.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/model/code_tables.h"
 #include "nfse/provider/provider_base.h"
@@ -78,7 +80,11 @@ void CarregarTabelaServicos(IFiscNFSeXProvider& provedor, std::string& texto, df
   if (texto.empty()) {
     const std::string arq = dfe::texto::TrimFisc(provedor.ConfigGeral().IniTabServicos);
     std::error_code ec;
-    if (!arq.empty() && std::filesystem::is_regular_file(arq, ec)) texto = LerArquivoTexto(arq);
+    if (!arq.empty() && std::filesystem::is_regular_file(arq, ec)) {
+      texto = LerArquivoTexto(arq);
+      // A table saved in the Windows code page keeps its accents.
+      if (!dfe::texto::Utf8Valido(texto)) texto = dfe::texto::Win1252ParaUtf8(texto);
+    }
   }
   tabela.SetText(texto);
 }
@@ -90,6 +96,8 @@ void TNFSeRClass::CarregarParamsTab() {
 }
 
 std::string TNFSeWClass::ObterDescricaoServico(const std::string& codigo) {
+  // The provider may ask for the program's own "TabServicos.txt" instead.
+  if (FpAOwner.ConfigGeral().TabServicosExt) return DescricaoServicoTabExterna(dfe::texto::SomenteNumeros(codigo));
   if (!FIniTabCarregada) {
     std::string texto;
     CarregarTabelaServicos(FpAOwner, texto, FIniTab);
@@ -145,6 +153,21 @@ void TNFSeWClass::ConsolidarServicos() {
 std::string TNFSeWClass::ObterNomeMunicipio(long long codigo) const {
   return IniParams ? IniParams->ReadString(std::to_string(codigo), "Nome", "") : std::string();
 }
+
+std::string TNFSeWClass::ObterNomeMunicipio(long long codigo, std::string& uf) const {
+  uf = IniParams ? IniParams->ReadString(std::to_string(codigo), "UF", "") : std::string();
+  return ObterNomeMunicipio(codigo);
+}
+
+void TNFSeWClass::DefinirIDRps() {
+  NFSe.InfID.ID = "Rps_" + dfe::texto::SomenteNumeros(NFSe.IdentificacaoRps.Numero) + NFSe.IdentificacaoRps.Serie;
+}
+
+void TNFSeWClass::DefinirIDDeclaracao() {
+  NFSe.InfID.ID = "Dec_" + dfe::texto::SomenteNumeros(NFSe.IdentificacaoRps.Numero) + NFSe.IdentificacaoRps.Serie;
+}
+
+std::string TNFSeWClass::ObterNomeArquivo() { return dfe::RemoverPrefixoChave(NFSe.InfID.ID) + ".xml"; }
 
 std::string TNFSeRClass::ObterDescricaoServico(const std::string& codigo) {
   CarregarParamsTab();

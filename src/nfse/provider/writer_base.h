@@ -54,9 +54,18 @@ class TNFSeWClass : public dfe::TFiscXmlWriter {
   const dfe::TMemIniFile* IniParams = nullptr;
   // The name of a municipality by IBGE code ("" when unknown).
   std::string ObterNomeMunicipio(long long codigo) const;
-  // The description of a service code (its digits) in the provider's
-  // service-description table; "" when none.
+  // The same with the municipality's state letters ("" both when unknown).
+  std::string ObterNomeMunicipio(long long codigo, std::string& uf) const;
+  // The description of a service code (its digits): from "TabServicos.txt"
+  // next to the program when the provider asks for the external table,
+  // else from the provider's service-description table; "" when none.
   std::string ObterDescricaoServico(const std::string& codigo);
+  // The note's identifier: "Rps_" / "Dec_", the digits of the RPS number
+  // and its series.
+  void DefinirIDRps();
+  void DefinirIDDeclaracao();
+  // The identifier from its first pair of digits on, with ".xml".
+  std::string ObterNomeArquivo() override;
   // Rewrites the service's Discriminacao from its items by
   // FormatoDiscriminacao (no items: left as it is). Tabulated:
   // {[[Descricao=..][ItemServico=..]...]]}; JSON: an array of objects

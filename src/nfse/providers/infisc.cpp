@@ -118,7 +118,7 @@ const TLinhaSe kIdInfisc[] = {
     {Linha(tcStr, "tpEmis", 1, 1, 1, QI(c.n.TipoEmissao == teContigenciaNFSe ? "C" : "N"))},
     {Linha(tcStr, "anulada", 1, 1, 1, QI("N")), V100},
     {Linha(tcStr, "cancelada", 1, 1, 1, QI(c.n.StatusRps == srCancelado ? "S" : "N")), V101},
-    {Linha(tcStr, "canhoto", 1, 1, 1, QI(nfseCanhotoToStr(c.n.Canhoto))), V101},
+    {Linha(tcStr, "canhoto", 1, 1, 1, QI(CanhotoToStr(c.n.Canhoto))), V101},
     {Linha(tcStr, "ambienteEmi", 1, 1, 1, QI(c.n.Producao == snSim ? "1" : "2")), V101},
     {Linha(tcStr, "formaEmi", 1, 1, 1, QI("2")), V101},
     {Linha(tcStr, "empreitadaGlobal", 1, 1, 1, QI(EmpreitadaGlobalToStr(c.n.EmpreitadaGlobal))), V101},
@@ -466,7 +466,7 @@ double DecimalOuInfisc(const TFiscXmlNode* g, const char* a, const char* b) {
 }
 TnfseFrete FreteLidoInfisc(const std::string& s) {
   bool ok = false;
-  return StrTonfseFrete(ok, s);
+  return StrToFrete(ok, s);
 }
 auto RetPisCofinsLidoInfisc(const std::string& s) {
   bool ok = false;

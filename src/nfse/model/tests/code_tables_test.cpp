@@ -4,9 +4,12 @@
 #include <stdlib.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/base/testing/reference_data.h"
+#include "platform/os/paths.h"
 
 namespace quinvo::nfse {
 namespace {
@@ -80,6 +83,54 @@ TEST(NFSeCodeTables, WithoutTheTablesNothingIsFound) {
   EXPECT_EQ(DescricaoServicoReferencia("0101"), "");
   if (antes) setenv("QUINVO_DATA", guardado.c_str(), 1);
   else unsetenv("QUINVO_DATA");
+}
+
+TEST(NFSeXmlCutter, ElementOrContentWithOrWithoutPrefix) {
+  const std::string plano = "<a><Numero>12</Numero><NumeroLote>3</NumeroLote></a>";
+  const std::string prefixado = "<ns2:a><ns2:Numero>12</ns2:Numero></ns2:a>";
+  const struct {
+    const std::string* xml;
+    const char* tag;
+    bool manter, prefixo;
+    const char* esperado;
+  } casos[] = {
+      {&plano, "Numero", false, false, "12"},
+      {&plano, "Numero", true, false, "<Numero>12</Numero>"},
+      {&plano, "NumeroLote", false, true, "3"},
+      {&plano, "Ausente", true, true, ""},
+      {&prefixado, "Numero", false, true, "12"},
+      {&prefixado, "Numero", true, true, "<ns2:Numero>12</ns2:Numero>"},
+      {&prefixado, "Numero", false, false, ""},
+  };
+  for (const auto& c : casos)
+    EXPECT_EQ(ExtrairTagXml(*c.xml, c.tag, c.manter, c.prefixo), c.esperado) << *c.xml << " " << c.tag;
+}
+
+// "TabServicos.txt" next to the program: the first line holding the code
+// anywhere (a longer code too), without the code; nothing without the file.
+TEST(NFSeExternalServiceTable, FirstLineHoldingTheCode) {
+  const char* out = std::getenv("QUINVO_TEST_OUTPUT");
+  const auto pasta = std::filesystem::path(out ? out : "test-output") / "nfse_model" /
+                     ("tab-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(pasta);
+  std::filesystem::remove(pasta / "TabServicos.txt");
+  paths::SetRoot(pasta);
+  EXPECT_EQ(DescricaoServicoTabExterna("0107"), "");
+  {
+    std::ofstream f(pasta / "TabServicos.txt", std::ios::binary);
+    f << "\xEF\xBB\xBF" "140101 Lubrificação\n0107  Suporte técnico \n0107 outra\n";
+  }
+  EXPECT_EQ(DescricaoServicoTabExterna("0107"), "Suporte técnico");
+  EXPECT_EQ(DescricaoServicoTabExterna("1401"), "01 Lubrificação");
+  EXPECT_EQ(DescricaoServicoTabExterna("9999"), "");
+  EXPECT_EQ(DescricaoServicoTabExterna(""), "");
+  {
+    // Without a byte-order mark the file is Windows-1252.
+    std::ofstream f(pasta / "TabServicos.txt", std::ios::binary);
+    f << "0107 Inform\xe1tica\r\n";
+  }
+  EXPECT_EQ(DescricaoServicoTabExterna("0107"), "Informática");
+  paths::ResetRoot();
 }
 
 }  // namespace

@@ -65,11 +65,115 @@ TEST(NFSeModel, LinkFillsThePlaceholders) {
   n.CodigoVerificacao = "AB-12";
   TLinkNFSeParam p;
   p.ProLinkURL = "https://x/?n=%NumeroNFSe%&v=%CodVerif%&s=%CodVerifSoAlfanum%&c=%CnpjComMascara%&m=%xMunicipio%";
+  p.HomLinkURL = "https://h/?n=%NumeroNFSe%";
   p.CNPJ = "11222333000181";
+  // Only ASCII letters and digits stay: the accented letter goes with the blank.
   p.xMunicipio = "São Paulo";
-  EXPECT_EQ(n.LinkNFSe(p), "https://x/?n=123&v=AB-12&s=AB12&c=11.222.333/0001-81&m=saopaulo");
+  EXPECT_EQ(n.LinkNFSe(p), "https://x/?n=123&v=AB-12&s=AB12&c=11.222.333/0001-81&m=sopaulo");
+  // The caller's parameters come back completed from the note.
+  EXPECT_EQ(p.NumNFSe, "123");
+  EXPECT_EQ(p.CodVerificacao, "AB-12");
   p.Ambiente = 1;
-  EXPECT_EQ(n.LinkNFSe(p), "");
+  EXPECT_EQ(n.LinkNFSe(p), "https://h/?n=123");
+  EXPECT_EQ(n.LinkNFSe(nullptr), "");
+}
+
+TEST(NFSeModel, LinkMasksAndFillsFromTheNote) {
+  TNFSe n;
+  n.Servico.Valores.ValorLiquidoNfse = 1500.5;
+  n.Prestador.IdentificacaoPrestador.CpfCnpj = "12345678909";
+  n.Prestador.IdentificacaoPrestador.InscricaoMunicipal = "998";
+  n.infNFSe.ID = "NFS35";
+  const struct {
+    const char* modelo;
+    const char* cnpj;  // empty: the provider's document
+    const char* esperado;
+  } casos[] = {
+      {"%CnpjComMascara%", "", "123.456.789-09"},
+      {"%CnpjComMascara%", "1234", "1234"},
+      {"%Cnpj%|%cnpj%", "11.222.333/0001-81", "11222333000181|%cnpj%"},
+      {"%ValorServico%;%InscMunic%;%ID%", "", "1500,5;998;NFS35"},
+      {"sem marcadores", "", "sem marcadores"},
+  };
+  for (const auto& c : casos) {
+    TLinkNFSeParam p;
+    p.ProLinkURL = c.modelo;
+    p.CNPJ = c.cnpj;
+    EXPECT_EQ(n.LinkNFSe(p), c.esperado) << c.modelo;
+  }
+}
+
+TEST(NFSeModel, LinkWritesTheIssueDateInTheFirstMask) {
+  TNFSe n;
+  n.DataEmissao = dfe::EncodeDateTime(2024, 3, 5, 14, 30);
+  const struct {
+    const char* modelo;
+    const char* esperado;
+  } casos[] = {
+      {"d=%DataEmissao:YYYYMMDD%", "d=20240305"},
+      {"d=%DataEmissao:%", "d=05/03/2024"},
+      {"a=%DataEmissao:yyyy%&b=%DataEmissao:yyyy%&c=%DataEmissao:mm%", "a=2024&b=2024&c=%DataEmissao:mm%"},
+      {"d=%DataEmissao:yyyy", "d=%DataEmissao:yyyy"},
+  };
+  for (const auto& c : casos) {
+    TLinkNFSeParam p;
+    p.ProLinkURL = c.modelo;
+    EXPECT_EQ(n.LinkNFSe(p), c.esperado) << c.modelo;
+  }
+}
+
+TEST(NFSeModel, NewNoteStartsAtTheLayoutDefaults) {
+  TNFSe n;
+  EXPECT_EQ(NaturezaOperacaoToStr(n.NaturezaOperacao), "1");
+  EXPECT_EQ(n.OptanteSimplesNacional, snNao);
+  EXPECT_EQ(n.EmpreitadaGlobal, EgOutros);
+  EXPECT_EQ(n.Servico.Valores.IssRetido, stNormal);
+  EXPECT_EQ(n.Servico.Valores.tpRetPisCofins, trpcNaoRetido);
+  EXPECT_EQ(n.Tomador.TomadorExterior, snNao);
+  EXPECT_EQ(n.Servico.LocalPrestacao, lpMunicipio);
+  EXPECT_EQ(n.Producao, snSim);
+  EXPECT_EQ(n.Servico.ItemServico.Count() + n.Servico.Deducao.Count() + n.Quartos.Count() + n.Despesa.Count() +
+                n.email.Count() + n.Genericos.Count() + n.CondicaoPagamento.Parcelas.Count(),
+            0);
+  const auto& item = n.Servico.ItemServico.New();
+  EXPECT_EQ(item.Unidade, "UN");
+  EXPECT_EQ(item.TipoUnidade, tuHora);
+  EXPECT_EQ(item.Tributavel, snSim);
+}
+
+TEST(NFSeModel, ClearResetsTheNoteButKeepsTheParties) {
+  TNFSe n;
+  n.Numero = "77";
+  n.CodigoVerificacao = "XYZ";
+  n.NomeArq = "a.xml";
+  n.NaturezaOperacao = no3;
+  n.OptanteSN = osnOptanteMEI;
+  n.verAplic = "app 1";
+  n.RpsSubstituido.Numero = "5";
+  n.NfseCancelamento.DataHora = dfe::EncodeDateTime(2024, 1, 2);
+  n.Tomador.RazaoSocial = "Cliente";
+  n.Prestador.IdentificacaoPrestador.CpfCnpj = "11222333000181";
+  n.Servico.Valores.ValorServicos = 250;
+  n.Servico.Discriminacao = "texto";
+  n.Servico.ItemServico.New().Descricao = "item";
+  n.Genericos.New();
+  n.CondicaoPagamento.Parcelas.New();
+  n.Clear();
+  EXPECT_EQ(n.Numero, "");
+  EXPECT_EQ(n.CodigoVerificacao, "");
+  EXPECT_EQ(n.NomeArq, "");
+  EXPECT_EQ(n.NaturezaOperacao, no1);
+  EXPECT_EQ(n.OptanteSN, osnNaoOptante);
+  EXPECT_EQ(n.verAplic, "");
+  EXPECT_EQ(n.RpsSubstituido.Numero, "");
+  EXPECT_EQ(n.NfseCancelamento.DataHora, TDateTime{});
+  EXPECT_EQ(n.Servico.ItemServico.Count(), 0);
+  EXPECT_EQ(n.Genericos.Count(), 0);
+  EXPECT_EQ(n.CondicaoPagamento.Parcelas.Count(), 0);
+  EXPECT_EQ(n.Tomador.RazaoSocial, "Cliente");
+  EXPECT_EQ(n.Prestador.IdentificacaoPrestador.CpfCnpj, "11222333000181");
+  EXPECT_DOUBLE_EQ(n.Servico.Valores.ValorServicos, 250);
+  EXPECT_EQ(n.Servico.Discriminacao, "texto");
 }
 
 }  // namespace

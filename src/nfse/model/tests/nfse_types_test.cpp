@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace quinvo::nfse {
 namespace {
 
@@ -55,6 +57,39 @@ TEST(NFSeCodes, ArrayFamilyIsExactAndRaisesNamingTheType) {
   EXPECT_EQ(op, togFornecimento);
   EXPECT_EQ(StrTotpOperGovNFSe(""), togNenhum);
   EXPECT_THROW(StrToIdLocalIncidencia("8"), EFiscException);
+}
+
+TEST(NFSeCodes, AdjustmentAndKeyKindsAreExactAndRaise) {
+  EXPECT_EQ(StrTotpAjusteBC("101"), tajbc101);
+  EXPECT_EQ(tpAjusteBCToStr(tajbc199), "199");
+  EXPECT_EQ(StrTotipoChaveDFe("9"), tcOutro);
+  const struct {
+    std::function<void()> ler;
+    const char* mensagem;
+  } casos[] = {
+      {[] { StrTotpAjusteBC("1"); }, "Valor string invalido para TtpAjusteBC: 1"},
+      {[] { StrTotipoChaveDFe("4"); }, "Valor string inválido para TtipoChaveDFe: 4"},
+      {[] { StrTotipoChaveDFe(""); }, "Valor string inválido para TtipoChaveDFe: "},
+  };
+  for (const auto& c : casos) {
+    try {
+      c.ler();
+      ADD_FAILURE() << "no exception: " << c.mensagem;
+    } catch (const EFiscException& e) {
+      EXPECT_STREQ(e.what(), c.mensagem);
+    }
+  }
+}
+
+TEST(NFSeCodes, PurposeAndWithholdingDescriptions) {
+  EXPECT_EQ(finNFSeToDesc(fnfsRegular), "Regular");
+  EXPECT_EQ(finNFSeToDesc(fnfsCredito), "Crédito");
+  EXPECT_EQ(finNFSeToDesc(fnfsDebito), "Débito");
+  EXPECT_EQ(tpRetPisCofinsToDesc(trpiscofinscsllNaoRetido), "PIS/COFINS/CSLL Não Retidos");
+  EXPECT_EQ(tpRetPisCofinsToDesc(trpcNaoRetido), "PIS/COFINS Não Retidos");
+  EXPECT_EQ(tpRetPisCofinsToDesc(trPisCsllRetidoCofinsNaoRetido), "COFINS Não Retido, PIS/CSLL Retidos");
+  EXPECT_EQ(tpRetPisCofinsToDesc(trVazio), "-");
+  EXPECT_EQ(tpRetPisCofinsToStr(trVazio), "");
 }
 
 TEST(NFSeCodes, NatureOfOperationIsItsNumberWithoutSixteen) {

@@ -3,12 +3,16 @@
 // items, and the JSON form read back by the reader base.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include <nlohmann/json.hpp>
 
 #include "nfse/abrasf/provider_abrasf2.h"
 #include "nfse/component/provider_manager.h"
 #include "nfse/provider/writer_base.h"
 #include "nfse/testing/nfse_fixture.h"
+#include "platform/os/paths.h"
 
 namespace quinvo::nfse {
 namespace {
@@ -110,6 +114,65 @@ TEST_F(NFSeWriterBase, JsonFormIsValidAndReadsBack) {
   EXPECT_EQ(lida.Servico.ItemServico[1].Descricao, "Suporte \"24h\" \\ remoto");
   EXPECT_DOUBLE_EQ(lida.Servico.ItemServico[0].ValorUnitario, 10.5);
   EXPECT_DOUBLE_EQ(lida.Servico.ItemServico[1].BaseCalculo, 90);
+}
+
+// With the external table switched on in the settings, the description of
+// a service code comes from "TabServicos.txt" next to the program: the
+// first line holding the code, without it.
+TEST_F(NFSeWriterBase, ExternalServiceTableWhenTheSettingsAskForIt) {
+  const auto pasta = Saida() / "writer-base-tab" / std::to_string(::getpid());
+  std::filesystem::create_directories(pasta);
+  {
+    std::ofstream f(pasta / "TabServicos.txt", std::ios::binary);
+    f << "; tabela propria\r\n0107 Suporte t\xe9" "cnico\r\n0107 segunda linha\r\n";
+  }
+  paths::SetRoot(pasta);
+  TEscritorBase w(n_, *c_->Provider());
+  const std::string daReferencia = w.ObterDescricaoServico("01.07");
+  c_->Configuracoes().Arquivos().SetTabServicosExt(true);
+  EXPECT_EQ(w.ObterDescricaoServico("01.07"), "Suporte técnico");
+  EXPECT_EQ(w.ObterDescricaoServico("99.99"), "");
+  c_->Configuracoes().Arquivos().SetTabServicosExt(false);
+  EXPECT_EQ(w.ObterDescricaoServico("01.07"), daReferencia);
+  paths::ResetRoot();
+}
+
+TEST_F(NFSeWriterBase, IdentifiersFileNameAndMunicipality) {
+  TEscritorBase w(n_, *c_->Provider());
+  n_.IdentificacaoRps.Numero = "RPS-15";
+  n_.IdentificacaoRps.Serie = "A";
+  w.DefinirIDRps();
+  EXPECT_EQ(n_.InfID.ID, "Rps_15A");
+  EXPECT_EQ(w.ObterNomeArquivo(), "15A.xml");
+  w.DefinirIDDeclaracao();
+  EXPECT_EQ(n_.InfID.ID, "Dec_15A");
+  n_.IdentificacaoRps.Numero = "5";
+  w.DefinirIDRps();
+  EXPECT_EQ(w.ObterNomeArquivo(), ".xml");
+  w.IniParams = &c_->Configuracoes().Geral().IniParams();
+  std::string uf;
+  EXPECT_EQ(w.ObterNomeMunicipio(3550308, uf), "Sao Paulo");
+  EXPECT_EQ(uf, "SP");
+  EXPECT_EQ(w.ObterNomeMunicipio(1234567, uf), "");
+  EXPECT_EQ(uf, "");
+}
+
+// The provider's own table file named in the settings, saved in the Windows
+// code page, gives its descriptions with their accents.
+TEST_F(NFSeWriterBase, ServiceTableFileOfTheSettingsInTheWindowsCodePage) {
+  const auto pasta = Saida() / "writer-base-ini" / std::to_string(::getpid());
+  std::filesystem::create_directories(pasta);
+  const auto arq = pasta / "servicos.ini";
+  {
+    std::ofstream f(arq, std::ios::binary);
+    f << "[0107]\r\nDescricao=Suporte t\xe9" "cnico\r\n";
+  }
+  c_->Configuracoes().Arquivos().SetIniTabServicos(arq.string());
+  c_->Configuracoes().Geral().SetCodigoMunicipio(3550308);
+  ASSERT_NE(c_->Provider(), nullptr);
+  TEscritorBase w(n_, *c_->Provider());
+  EXPECT_EQ(w.ObterDescricaoServico("01.07"), "Suporte técnico");
+  EXPECT_EQ(w.ObterDescricaoServico("0199"), "");
 }
 
 }  // namespace

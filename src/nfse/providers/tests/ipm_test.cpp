@@ -42,6 +42,7 @@ void PreencherNota(TNFSe& n, const std::string& rps) {
   i.TribMunPrestador = snSim;
   i.CodMunPrestacao = "3106200";
   i.ItemListaServico = "01.07";
+  i.TipoUnidade = tuQtde;  // a new item counts in hours
   i.Quantidade = 2;
   i.ValorUnitario = 617.25;
   i.SituacaoTributaria = 0;

@@ -364,7 +364,10 @@ TEST_P(NFSeGiap101, SendQueryAndCancelTheAbrasfBatchOverGiapsService) {
   EXPECT_EQ(comp.rfind("<ns4:CompNfse xmlns:ns4=\"http://www.ginfes.com.br/tipos_v03.xsd\"><ns4:Nfse><ns4:InfNfse>"
                        "<ns4:Numero>900</ns4:Numero><ns4:CodigoVerificacao>CV9</ns4:CodigoVerificacao>", 0), 0u)
       << comp;
-  EXPECT_EQ(comp.find("Contato"), std::string::npos);
+  // Reading the answer into the note clears the note but keeps its parties:
+  // the taker's e-mail of the RPS stays in the stored document.
+  EXPECT_NE(comp.find("<ns4:Contato><ns4:Email>a@b.com</ns4:Email></ns4:Contato></ns4:Tomador>"), std::string::npos)
+      << comp;
   EXPECT_EQ(comp.find("OrgaoGerador"), std::string::npos);
   EXPECT_EQ(c_->NotasFiscais().Items(0).NFSe().Numero, "900");
 
