@@ -112,7 +112,9 @@ TFiscXmlNodePtr TNFSeW_ABRASFv1::GerarXMLIBSCBS(const TIBSCBSDPS& g) {
     n->AppendChild(std::move(x));
   }
   const TDadosimovel& im = g.imovel;
-  if (!im.cCIB.empty() || !im.ender.CEP.empty() || !im.ender.endExt.cEndPost.empty()) {
+  // A property by its code or its street, and then by its code or a postal code.
+  if ((!im.cCIB.empty() || !im.ender.xLgr.empty()) &&
+      (!im.cCIB.empty() || !im.ender.CEP.empty() || !im.ender.endExt.cEndPost.empty())) {
     auto x = CreateElement("Imovel");
     Campo(x.get(), tcStr, "#1", "InscImobFisc", 1, 30, 0, im.inscImobFisc, "Inscrição imobiliária");
     if (!im.cCIB.empty()) {
@@ -162,6 +164,7 @@ TFiscXmlNodePtr TNFSeW_ABRASFv1::GerarXMLIBSCBS(const TIBSCBSDPS& g) {
         auto x = CreateElement("Fornecedor");
         if (!d2.fornec.CNPJCPF.empty()) x->AppendChild(GerarCPFCNPJ(d2.fornec.CNPJCPF));
         Campo(x.get(), tcStr, "#1", "Nif", 1, 40, 0, d2.fornec.NIF, "NIF");
+        Campo(x.get(), tcStr, "#1", "NaoNif", 1, 1, 0, NaoNIFToStr(d2.fornec.cNaoNIF), "Motivo da falta do NIF");
         Campo(x.get(), tcStr, "#1", "Nome", 1, 150, 1, d2.fornec.xNome, "Nome");
         doc->AppendChild(std::move(x));
       }
@@ -319,6 +322,8 @@ void TNFSeR_ABRASFv1::LerIbsCbsFortaleza(No n) {
       if (No x = Filho(c, "Fornecedor")) {
         d.fornec.CNPJCPF = CpfCnpjDe(x);
         d.fornec.NIF = Texto(x, "Nif");
+        bool ok = false;
+        if (auto v = StrToNaoNIF(ok, Texto(x, "NaoNif")); ok) d.fornec.cNaoNIF = v;
         d.fornec.xNome = Texto(x, "Nome");
       }
       d.dtEmiDoc = DataHora(c, "DataEmissaoDocumento");

@@ -1,6 +1,9 @@
 // GovDigital 2.00 and 2.01: the cancellation request of the vendor.
+#include "dfe/states/date_time.h"
 #include "dfe/text/fiscal_text.h"
+#include "nfse/abrasf/reader_abrasf2.h"
 #include "nfse/core/configuracoes_nfse.h"
+#include "nfse/provider/ini_campos.h"
 #include "nfse/provider/provider_base.h"
 #include "nfse/providers/hooks.h"
 #include "nfse/providers/provider_dados.h"
@@ -76,8 +79,57 @@ bool PrepararGovDigital(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebservi
   return true;
 }
 
+// 2.01 takes the foreign-trade and event sections of a note's INI: the
+// mechanisms as two-digit codes whatever the padding given, the event's name
+// from RazaoSocial (else xNome) and its dates now when missing or unreadable.
+class TNFSeR_GovDigital201 final : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+
+ protected:
+  void LerINIComercioExterior(const Ini& ini) override {
+    const char* s = "ComercioExterior";
+    if (!ini.SectionExists(s)) return;
+    TComExterior& c = NFSe.Servico.comExt;
+    bool ok = false;
+    const auto doisDigitos = [&](const char* chave) {
+      char b[16];
+      std::snprintf(b, sizeof b, "%02d", ini::TextoParaInteiro(ini.ReadString(s, chave, "00")));
+      return std::string(b);
+    };
+    c.mdPrestacao = StrTomdPrestacao(ok, ini.ReadString(s, "mdPrestacao", "0"));
+    c.vincPrest = StrTovincPrest(ok, ini.ReadString(s, "vincPrest", "0"));
+    c.tpMoeda = ini::TextoParaInteiro(ini.ReadString(s, "tpMoeda", "0"));
+    c.vServMoeda = ini::TextoParaNumero(ini.ReadString(s, "vServMoeda", "0"));
+    c.mecAFComexP = StrTomecAFComexP(ok, doisDigitos("mecAFComexP"));
+    c.mecAFComexT = StrTomecAFComexT(ok, doisDigitos("mecAFComexT"));
+    c.movTempBens = StrToMovTempBens(ok, ini.ReadString(s, "movTempBens", "0"));
+    c.mdic = ini::TextoParaInteiro(ini.ReadString(s, "mdic", "0"));
+  }
+
+  void LerINIEvento(const Ini& ini) override {
+    const char* s = "Evento";
+    if (!ini.SectionExists(s)) return;
+    TEvento& e = NFSe.Servico.Evento;
+    e.xNome = ini.ReadString(s, "RazaoSocial", "");
+    if (e.xNome.empty()) e.xNome = ini.ReadString(s, "xNome", "");
+    const auto dataOuAgora = [&](const char* chave) {
+      const dfe::TDateTime d = ini::TextoParaData(ini.ReadString(s, chave, ""));
+      return d > dfe::TDateTime{} ? d : dfe::NowLocal();
+    };
+    e.dtIni = dataOuAgora("dtIni");
+    e.dtFim = dataOuAgora("dtFim");
+    e.idAtvEvt = ini.ReadString(s, "idAtvEvt", "");
+  }
+};
+
+std::unique_ptr<TNFSeRClass> LeitorGovDigital201(TNFSe& nfse, IFiscNFSeXProvider& p) {
+  return std::make_unique<TNFSeR_GovDigital201>(nfse, p);
+}
+
 }  // namespace
 
 const TGanchos kGanchosGovDigital{.preparar = &PrepararGovDigital};
+const TGanchos kGanchosGovDigital201{.leitor = &LeitorGovDigital201};
 
 }  // namespace quinvo::nfse::provedores

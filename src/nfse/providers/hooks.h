@@ -139,6 +139,8 @@ extern const TGanchos kGanchosSigep200;
 extern const TGanchos kGanchosSiapSistemas203;
 // GovDigital 2.00 and 2.01: the vendor's cancellation request.
 extern const TGanchos kGanchosGovDigital;
+// GovDigital 2.01: its reader of the foreign-trade and event INI sections.
+extern const TGanchos kGanchosGovDigital201;
 
 // HM2 2.03: JSON requests and answers over REST.
 extern const TGanchos kGanchosHM2203;

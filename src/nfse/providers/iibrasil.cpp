@@ -4,7 +4,9 @@
 
 #include "dfe/text/fiscal_text.h"
 #include "dfe/xml/fisc_xml_document.h"
+#include "nfse/abrasf/reader_abrasf2.h"
 #include "nfse/core/configuracoes_nfse.h"
+#include "nfse/provider/ini_campos.h"
 #include "nfse/provider/writer_base.h"
 #include "nfse/providers/hooks.h"
 #include "nfse/providers/provider_dados.h"
@@ -96,8 +98,35 @@ bool RetornoiiBrasil204(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebservi
   return true;
 }
 
+// The hotel rooms of a note's INI: Quartos001, Quartos002... up to the first
+// section whose room code is missing or "FIM".
+class TNFSeR_iiBrasil204 final : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+
+ protected:
+  void LerINIQuartos(const Ini& ini) override {
+    for (int i = 1; i <= 999; ++i) {
+      const std::string s = ini::SecaoNumerada("Quartos", i, 3);
+      const std::string codigo = ini.ReadString(s, "CodigoInternoQuarto", "FIM");
+      if (codigo.empty() || codigo == "FIM") break;
+      auto& q = NFSe.Quartos.New();
+      q.CodigoInternoQuarto = ini::TextoParaInteiro(codigo);
+      q.QtdHospedes = ini::TextoParaInteiro(ini.ReadString(s, "QtdHospedes", "0"));
+      q.CheckIn = ini::TextoParaData(ini.ReadString(s, "CheckIn", ""));
+      q.QtdDiarias = ini::TextoParaInteiro(ini.ReadString(s, "QtdDiarias", "0"));
+      q.ValorDiaria = ini::TextoParaNumero(ini.ReadString(s, "ValorDiaria", ""));
+    }
+  }
+};
+
+std::unique_ptr<TNFSeRClass> LeitoriiBrasil204(TNFSe& nfse, IFiscNFSeXProvider& p) {
+  return std::make_unique<TNFSeR_iiBrasil204>(nfse, p);
+}
+
 }  // namespace
 
-const TGanchos kGanchosiiBrasil204{.envio = &EnvioiiBrasil204, .retorno = &RetornoiiBrasil204};
+const TGanchos kGanchosiiBrasil204{
+    .envio = &EnvioiiBrasil204, .retorno = &RetornoiiBrasil204, .leitor = &LeitoriiBrasil204};
 
 }  // namespace quinvo::nfse::provedores

@@ -6,6 +6,7 @@
 // settings route to the national standard pass through to its base.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "dfe/component/fisc_dfe.h"
 #include "dfe/states/time_zone.h"
@@ -933,6 +934,18 @@ class TFiscNFSeProviderISSNetAPIPropria final : public TFiscNFSeProviderPadraoNa
     r.PathNome = SalvarXmlEvento(p.ID + "-pedRegEvento", r.ArquivoEnvio);
   }
 
+  // The processed cancellation goes with the other cancellations, not with
+  // the event requests.
+  std::string SalvarCancelamento(const std::string& nome, const std::string& conteudo) {
+    auto& cfg = FAOwner.ConfiguracoesNFSe();
+    if (!cfg.Arquivos().Salvar) return {};
+    const auto& e = cfg.Geral().Emitente;
+    const std::string pasta = cfg.Arquivos().GetPathCan(e.CNPJ, e.DadosEmitente.InscricaoEstadual);
+    const std::string arq = (std::filesystem::path(pasta) / (nome + ".xml")).string();
+    FAOwner.DFe().Gravar(arq, conteudo, {}, true);
+    return arq;
+  }
+
   void LerEvento(TNFSeEnviarEventoResponse& r) {
     dfe::TFiscXmlDocument d;
     d.LoadFromXml(r.ArquivoRetorno);
@@ -952,7 +965,7 @@ class TFiscNFSeProviderISSNetAPIPropria final : public TFiscNFSeProviderPadraoNa
     }
     if (inf && r.DataCanc > dfe::TDateTime{}) {
       r.Situacao = "Cancelado";
-      r.PathNome = SalvarXmlEvento(r.idEvento + "-procCancNFSe", r.ArquivoRetorno);
+      r.PathNome = SalvarCancelamento(r.idEvento + "-procCancNFSe", r.ArquivoRetorno);
     } else {
       r.Situacao.clear();
       if (r.Erros().Count() == 0) r.AdicionarErro("X211", "Não foi retornado nenhum Evento.");
