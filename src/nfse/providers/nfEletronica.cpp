@@ -95,14 +95,14 @@ class TNFSeW_NFEletronica : public TNFSeW_ABRASFv1 {
     tom->AppendChild(std::move(cp));
     return tom;
   }
-  // A CPF as Cpf and a CNPJ as Cnpj (the vendor's own writer put both in Cnpj).
+  // The vendor's layout has one document element: a CPF goes in Cnpj too.
   TFiscXmlNodePtr GerarIdentificacaoTomador() override {
     const auto& id = NFSe.Tomador.IdentificacaoTomador;
     auto i = CreateElement("IdentificacaoTomador");
     if (!id.CpfCnpj.empty()) {
       const std::string doc = texto::LetrasENumerosMaiusculas(id.CpfCnpj);
       auto c = CreateElement("CpfCnpj");
-      Campo(c.get(), tcStr, "#34", doc.size() <= 11 ? "Cpf" : "Cnpj", 11, 14, 1, doc, "CPF/CNPJ do Tomador");
+      Campo(c.get(), tcStr, "#34", "Cnpj", 11, 14, 1, doc, "CPF/CNPJ do Tomador");
       i->AppendChild(std::move(c));
     }
     Campo(i.get(), tcStr, "#37", "InscricaoMunicipal", 1, 15, NrOcorrInscMunTomador, id.InscricaoMunicipal,

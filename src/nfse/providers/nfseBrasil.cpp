@@ -235,7 +235,7 @@ std::unique_ptr<TNFSeRClass> LeitorNFSeBrasil(TNFSe& nfse, IFiscNFSeXProvider& p
 void PrepararEmitirNFSeBrasil(TFiscNFSeProviderDados& p, TNFSeEmiteResponse& r) {
   IFiscNFSeXProvider& prov = *p.Owner().Provider();
   if (r.ModoEnvio == meLoteSincrono || r.ModoEnvio == meUnitario)
-    r.AdicionarErro("X001", "Serviço não implementado pelo Provedor.");
+    return (void)r.AdicionarErro("X001", "Serviço não implementado pelo Provedor.");
   const auto& m = prov.ConfigMsgDados();
   std::string lista;
   if (!ListaDeRps(p, r, prov.ConfigAssinar().Rps, m.LoteRps, lista)) return;

@@ -387,6 +387,20 @@ std::string Preencher(std::string_view modelo, const TContextoRow& c, const std:
   return s;
 }
 
+// An answer path's element may name a key of the Params ({Param:<key>});
+// one the Params leave empty drops out of the path.
+static std::vector<std::string> CaminhoResposta(const std::vector<std::string>& r, const TContextoRow& c) {
+  std::vector<std::string> v;
+  for (const std::string& e : r) {
+    if (e.find("{Param:") == std::string::npos) {
+      v.push_back(e);
+    } else if (std::string p = Preencher(e, c); !p.empty()) {
+      v.push_back(std::move(p));
+    }
+  }
+  return v;
+}
+
 std::string MontarCorpo(const TWebserviceDados& w, const TOperacao& op, const TContextoRow& c,
                         const std::string& cabecalho, const std::string& dados, const std::string& sufixo) {
   auto embutir = [&](const std::string& x) {
@@ -631,10 +645,12 @@ class TFiscNFSeXWebserviceDados : public Transporte {
       o.elemento = FW.elementoDe(this->FOwner, op.servico, op.elemento);
       if (op.acao == op.elemento) o.acao = o.elemento;
       return this->Executar(Preencher(FW.soapAction, FC, o.elemento, o.acao),
-                            MontarCorpo(w, o, FC, h, dados, sufixo), o.respostas, ns, cabecalhoSoap);
+                            MontarCorpo(w, o, FC, h, dados, sufixo), CaminhoResposta(o.respostas, FC), ns,
+                            cabecalhoSoap);
     }
     return this->Executar(Preencher(FW.soapAction, FC, op.elemento, op.acao),
-                          MontarCorpo(w, op, FC, h, dados, sufixo), op.respostas, ns, cabecalhoSoap);
+                          MontarCorpo(w, op, FC, h, dados, sufixo), CaminhoResposta(op.respostas, FC), ns,
+                          cabecalhoSoap);
   }
   const TWebserviceDados& FW;
   TContextoRow FC;
