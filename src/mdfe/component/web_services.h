@@ -94,10 +94,13 @@ class TMDFeRetRecepcao : public dfe::TReceiptQueryBase<TMDFeWebService> {
   std::string Protocolo, ChaveMDFe;
   // The answer of the last poll (cStat 105: still in process).
   int cStatLote = 0;
+  TVersaoMDFe VersaoDF = ve300;
   bool Executar() override;
   void Clear() override;
 
  protected:
+  void InicializarServico() override;
+  void DefinirURL() override;
   void DefinirServicoEAction() override;
   void DefinirDadosMsg() override;
   bool TratarResposta() override;
@@ -159,6 +162,7 @@ class TMDFeEnvEvento : public TMDFeWebService {
   int64_t idLote = 0;
   int cStat = 0;
   std::string xMotivo;
+  dfe::TFiscTipoAmbiente TpAmb = dfe::taHomologacao;
   TRetEventoMDFe EventoRetorno;
   void Clear() override;
 

@@ -203,6 +203,37 @@ TEST_F(MDFeSefaz, AnAsynchronousSendPollsTheReceipt) {
   EXPECT_EQ(recibo.cStat, 104);
   EXPECT_EQ(Validar(recibo.RetWS, "retConsReciMDFe_v3.00.xsd"), "");
   EXPECT_EQ(m.XMLOriginal(), xmlAntes);
+  EXPECT_EQ(recibo.cUF, 35);
+
+  // The receipt queries carry the loaded manifests: one of another
+  // environment than the configured is refused before anything is sent.
+  m.MDFe().Ide.tpAmb = taProducao;
+  for (TMDFeRetRecepcao* s : {static_cast<TMDFeRetRecepcao*>(&recibo), &mdfe_.WebServices().Retorno}) {
+    s->Recibo = "351000000000001";
+    try {
+      s->Executar();
+      ADD_FAILURE() << s->ClassName();
+    } catch (const EFiscMDFeException& e) {
+      EXPECT_EQ(std::string(e.what()),
+                "Ambiente do XML (tpAmb) é diferente do configurado no Componente (Configuracoes.WebServices.Ambiente)");
+    }
+  }
+  EXPECT_EQ(mdfe_.Status(), stMDFeIdle);
+}
+
+// The situation query looks its endpoint up in the environment of the loaded
+// manifest: a production manifest finds no homologation address.
+TEST_F(MDFeSefaz, SituationQueryUsesTheLoadedManifestsEnvironment) {
+  TManifesto& m = Novo();
+  m.GerarXML();
+  m.MDFe().Ide.tpAmb = taProducao;
+  auto& c = mdfe_.WebServices().Consulta;
+  c.MDFeChave = m.NumID();
+  EXPECT_THROW(c.Executar(), EFiscDFeException);
+  EXPECT_EQ(c.TpAmb, taProducao);
+  m.MDFe().Ide.tpAmb = taHomologacao;
+  EXPECT_TRUE(c.Executar()) << c.Msg;
+  EXPECT_EQ(c.TpAmb, taHomologacao);
 }
 
 TEST_F(MDFeSefaz, DistributionFilesTheDocumentsByTheirKey) {
@@ -285,6 +316,14 @@ TEST_F(MDFeSefaz, ClosingAndCancellationEvents) {
   EXPECT_EQ(item.InfEvento.CNPJCPF, kCNPJEmitente);
   ASSERT_TRUE(fs::exists(item.RetInfEvento.NomeArquivo));
   EXPECT_EQ(Validar(ElementoComoDocumento(item.RetInfEvento.XML, "eventoMDFe"), "eventoMDFe_v3.00.xsd"), "");
+  // The stored processed event is a document of its own, named after the event Id.
+  EXPECT_EQ(Validar(Ler(item.RetInfEvento.NomeArquivo), "procEventoMDFe_v3.00.xsd"), "");
+  EXPECT_EQ(fs::path(item.RetInfEvento.NomeArquivo).filename().string(),
+            "110112" + m.NumID() + "01-procEventoMDFe.xml");
+  const auto& resultado = mdfe_.WebServices().EnvEvento.EventoRetorno.retEvento[0].RetInfEvento;
+  EXPECT_EQ(resultado.NomeArquivo, item.RetInfEvento.NomeArquivo);
+  EXPECT_EQ(resultado.XML, item.RetInfEvento.XML);
+  EXPECT_EQ(mdfe_.EventoMDFe().idLote, 1) << "the batch number goes back to the component's request";
   Guardar(m.NumID() + "-encerramento-procEventoMDFe.xml", item.RetInfEvento.XML);
 
   // The situation query hands the processed events back; with ExtrairEventos
