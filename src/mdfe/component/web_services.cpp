@@ -668,6 +668,16 @@ bool TMDFeEnvEvento::TratarResposta() {
   return true;
 }
 
+std::string TMDFeEnvEvento::GerarMsgLog() {
+  const auto& r = EventoRetorno;
+  std::string log = "Versão Layout: " + r.versao + " \r\nAmbiente: " + TipoAmbienteToStr(r.tpAmb) +
+                    " \r\nVersão Aplicativo: " + r.verAplic + " \r\nStatus Código: " + std::to_string(r.cStat) +
+                    " \r\nStatus Descrição: " + r.xMotivo + " \r\n";
+  if (r.retEvento.Count() > 0)
+    log += "Recebimento: " + nfe::FormatarDataHora(r.retEvento[0].RetInfEvento.dhRegEvento) + " \r\n";
+  return log;
+}
+
 // ---- manifests not closed ----
 
 void TMDFeConsultaMDFeNaoEnc::Clear() {
@@ -703,6 +713,12 @@ bool TMDFeConsultaMDFeNaoEnc::TratarResposta() {
   Msg = xMotivo;
   for (const auto& i : r.InfMDFe) InfMDFe.New() = i;
   return cStat == 111 || cStat == 112;
+}
+
+std::string TMDFeConsultaMDFeNaoEnc::GerarMsgLog() {
+  return "Versão Layout: " + versao + " \r\nAmbiente: " + TipoAmbienteToStr(tpAmb) + " \r\nVersão Aplicativo: " +
+         verAplic + " \r\nStatus Código: " + std::to_string(cStat) + " \r\nStatus Descrição: " + xMotivo +
+         " \r\nUF: " + CodigoUFToUF(cUF) + " \r\n";
 }
 
 std::string TMDFeConsultaMDFeNaoEnc::GerarMsgErro(const std::exception&) {
@@ -772,6 +788,15 @@ bool TDistribuicaoDFe::TratarResposta() {
   }
   Msg = r.xMotivo;
   return r.cStat == 137 || r.cStat == 138;
+}
+
+std::string TDistribuicaoDFe::GerarMsgLog() {
+  if (!retDistDFeInt) return {};
+  const auto& r = *retDistDFeInt;
+  return "Versão Layout: " + r.versao + " \r\nAmbiente: " + TipoAmbienteToStr(r.tpAmb) + " \r\nVersão Aplicativo: " +
+         r.verAplic + " \r\nStatus Código: " + std::to_string(r.cStat) + " \r\nStatus Descrição: " + r.xMotivo +
+         " \r\nResposta: " + nfe::FormatarDataHora(r.dhResp) + " \r\nÚltimo NSU: " + r.ultNSU +
+         " \r\nMáximo NSU: " + r.maxNSU + " \r\n";
 }
 
 std::string TDistribuicaoDFe::GerarMsgErro(const std::exception&) {

@@ -171,6 +171,7 @@ class TMDFeEnvEvento : public TMDFeWebService {
   void DefinirServicoEAction() override;
   void DefinirDadosMsg() override;
   bool TratarResposta() override;
+  std::string GerarMsgLog() override;
   std::string GerarPrefixoArquivo() override { return std::to_string(idLote); }
 
  private:
@@ -193,6 +194,7 @@ class TMDFeConsultaMDFeNaoEnc : public TMDFeWebService {
   void DefinirServicoEAction() override;
   void DefinirDadosMsg() override;
   bool TratarResposta() override;
+  std::string GerarMsgLog() override;
   std::string GerarMsgErro(const std::exception&) override;
 };
 
@@ -212,6 +214,7 @@ class TDistribuicaoDFe : public TMDFeWebService {
   void DefinirServicoEAction() override;
   void DefinirDadosMsg() override;
   bool TratarResposta() override;
+  std::string GerarMsgLog() override;
   std::string GerarMsgErro(const std::exception&) override;
 };
 

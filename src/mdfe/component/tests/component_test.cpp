@@ -324,6 +324,10 @@ TEST_F(MDFeSefaz, ClosingAndCancellationEvents) {
   EXPECT_EQ(resultado.NomeArquivo, item.RetInfEvento.NomeArquivo);
   EXPECT_EQ(resultado.XML, item.RetInfEvento.XML);
   EXPECT_EQ(mdfe_.EventoMDFe().idLote, 1) << "the batch number goes back to the component's request";
+  EXPECT_TRUE(std::any_of(log_.begin(), log_.end(), [](const std::string& l) {
+    return l.find("Status Código: 136 \r\nStatus Descrição: ") != std::string::npos &&
+           l.find("\r\nRecebimento: ") != std::string::npos;
+  })) << "the event's log text";
   Guardar(m.NumID() + "-encerramento-procEventoMDFe.xml", item.RetInfEvento.XML);
 
   // The situation query hands the processed events back; with ExtrairEventos
