@@ -574,3 +574,56 @@ TEST(MDFeComponent, AnswersOfTheComponent) {
 
 }  // namespace
 }  // namespace quinvo::mdfe
+
+namespace quinvo::mdfe {
+namespace {
+
+using namespace quinvo::mdfe::test;
+
+// The list's file names and pieces, and the two query requests.
+TEST_F(MDFeSefaz, ListNamesItsFilesAndCutsItsPieces) {
+  TManifesto& m = Novo();
+  ASSERT_TRUE(m.GravarXML());
+  const fs::path pasta = fs::path(m.NomeArq).parent_path();
+  const std::string antes = m.NomeArq;
+  m.GerarXML();
+  EXPECT_EQ(m.NomeArq, antes) << "the same key keeps its file name";
+  m.MDFe().Ide.nMDF = 124;
+  m.GerarXML();
+  EXPECT_EQ(fs::path(m.NomeArq).parent_path(), pasta);
+  EXPECT_EQ(fs::path(m.NomeArq).filename().string(), m.NumID() + "-mdfe.xml") << "a new key renames it in its folder";
+  EXPECT_EQ(m.CalcularNomeArquivoCompleto((docs_ / "outra" / "x.xml").string(), "/ignorada"),
+            (docs_ / "outra" / "x.xml").string());
+
+  // An unsigned item signs itself when its signed text is asked for.
+  TManifesto& n = Novo();
+  n.GerarXML();
+  EXPECT_NE(n.XMLAssinado().find("<Signature"), std::string::npos);
+
+  // A bare document followed by a processed one is one piece up to the wrapper's end.
+  TMDFe a;
+  PreencherRodoviario(a);
+  const std::string bare = Escrever(a);
+  const std::string junto = bare + "<mdfeProc xmlns=\"http://www.portalfiscal.inf.br/mdfe\" versao=\"3.00\">" + bare +
+                            "</mdfeProc>";
+  const std::string chave = m.NumID();
+  auto& lista = mdfe_.Manifestos();
+  lista.Clear();
+  // (two roots in one piece: the reader refuses the text)
+  EXPECT_THROW(lista.LoadFromString(junto), std::exception);
+  ASSERT_EQ(lista.Count(), 1);
+  EXPECT_NE(lista[0].XMLOriginal().find("</mdfeProc>"), std::string::npos);
+  EXPECT_EQ(lista[0].XMLOriginal().find("<MDFe"), lista[0].XMLOriginal().find(bare.substr(0, 20)));
+
+  TConsMDFeNaoEnc c;
+  c.CNPJCPF = "11.222.333/0001-81";
+  EXPECT_NE(c.GerarXML().find("<xServ>CONSULTAR NÃO ENCERRADOS</xServ><CNPJ>11222333000181</CNPJ>"), std::string::npos);
+  c.CNPJCPF = "123.456.789-09";
+  EXPECT_NE(c.GerarXML().find("<CPF>12345678909</CPF></consMDFeNaoEnc>"), std::string::npos);
+  TConsSitMDFe s;
+  s.chMDFe = "MDFe" + chave;
+  EXPECT_EQ(s.ObterNomeArquivo(), chave + "-ped-sit.xml");
+}
+
+}  // namespace
+}  // namespace quinvo::mdfe
