@@ -401,6 +401,9 @@ void TMDFeConsulta::Clear() {
   RetMDFeDFe.clear();
   cStat = cUF = 0;
   DhRecbto = {};
+  protMDFe = nfe::TProcDFe{};
+  procEventoMDFe.Clear();
+  procInfraSA = {};
 }
 
 void TMDFeConsulta::DefinirURL() {
@@ -445,6 +448,9 @@ bool TMDFeConsulta::TratarResposta() {
   XMotivo = r.xMotivo;
   cUF = r.cUF;
   Msg = XMotivo;
+  procInfraSA = r.procInfraSA;
+  protMDFe.Assign(r.protMDFe);
+  if (r.procEventoMDFe.Count() > 0) procEventoMDFe = r.procEventoMDFe;
   // A cancellation or closing among the events gives the protocol; else the
   // authorisation does.
   bool encerrado = false;

@@ -139,6 +139,10 @@ class TMDFeConsulta : public TMDFeWebService {
   dfe::TFiscTipoAmbiente TpAmb = dfe::taHomologacao;
   int cStat = 0, cUF = 0;
   TDateTime DhRecbto{};
+  // The answer's protocol, events and infrastructure protocol of the last call.
+  nfe::TProcDFe protMDFe;
+  TRetEventoMDFeCollection procEventoMDFe;
+  TProcInfraSA procInfraSA;
   void Clear() override;
 
  protected:

@@ -340,6 +340,9 @@ TEST_F(MDFeSefaz, ClosingAndCancellationEvents) {
   ASSERT_TRUE(mdfe_.Consultar({}, true));
   EXPECT_EQ(mdfe_.WebServices().Consulta.cStat, 132);
   EXPECT_EQ(mdfe_.WebServices().Consulta.Protocolo, item.RetInfEvento.nProt) << "the closing's protocol";
+  ASSERT_EQ(mdfe_.WebServices().Consulta.procEventoMDFe.Count(), 1);
+  EXPECT_EQ(mdfe_.WebServices().Consulta.procEventoMDFe[0].RetEventoMDFe.InfEvento.tpEvento, teEncerramento);
+  EXPECT_FALSE(mdfe_.WebServices().Consulta.protMDFe.nProt.empty()) << "the authorisation protocol of the answer";
   ASSERT_TRUE(fs::exists(item.RetInfEvento.NomeArquivo));
   EXPECT_EQ(Validar(Ler(item.RetInfEvento.NomeArquivo), "procEventoMDFe_v3.00.xsd"), "");
   // The loaded manifest gets the protocol again and, beside its processed
