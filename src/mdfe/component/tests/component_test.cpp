@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 #include "mdfe/component/fisc_mdfe.h"
 #include "mdfe/component/web_services.h"
@@ -617,6 +618,16 @@ TEST_F(MDFeSefaz, ListNamesItsFilesAndCutsItsPieces) {
   ASSERT_EQ(lista.Count(), 1);
   EXPECT_NE(lista[0].XMLOriginal().find("</mdfeProc>"), std::string::npos);
   EXPECT_EQ(lista[0].XMLOriginal().find("<MDFe"), lista[0].XMLOriginal().find(bare.substr(0, 20)));
+
+  // A stream is read from its start, whatever position it was left at.
+  lista.Clear();
+  std::istringstream stream(bare + bare);
+  stream.seekg(0, std::ios::end);
+  ASSERT_TRUE(lista.LoadFromStream(stream));
+  EXPECT_EQ(lista.Count(), 2);
+  std::string pdf = "antes";
+  EXPECT_THROW(lista.ImprimirPDF(pdf), EFiscMDFeException);
+  EXPECT_THROW(lista[0].ImprimirPDF(pdf), EFiscMDFeException);
 
   TConsMDFeNaoEnc c;
   c.CNPJCPF = "11.222.333/0001-81";
