@@ -242,6 +242,13 @@ void TManifesto::ImprimirPDF() {
   FOwner.DAMDFE()->ImprimirDAMDFePDF(this);
 }
 
+bool TManifesto::ImprimirPDF(std::string& AStream) {
+  if (!FOwner.DAMDFE()) throw EFiscMDFeException("Componente DAMDFE não associado.");
+  AStream.clear();
+  FOwner.DAMDFE()->ImprimirDAMDFePDF(AStream, this);
+  return true;
+}
+
 void TManifesto::EnviarEmail(const std::string& sPara, const std::string& sAssunto, const TStrings* sMensagem,
                              bool EnviaPDF, const TStrings* sCC, const TStrings* Anexos, const TStrings* sReplyTo,
                              bool ManterPDFSalvo, const TStrings* sBCC) {
@@ -334,6 +341,13 @@ void TManifestos::ImprimirPDF() {
   FOwner.DAMDFE()->ImprimirDAMDFePDF(nullptr);
 }
 
+bool TManifestos::ImprimirPDF(std::string& AStream) {
+  if (!FOwner.DAMDFE()) throw EFiscMDFeException("Componente DAMDFE não associado.");
+  AStream.clear();
+  FOwner.DAMDFE()->ImprimirDAMDFePDF(AStream, nullptr);
+  return true;
+}
+
 bool TManifestos::LoadFromString(std::string AXMLString, bool AGerarMDFe) {
   if (AXMLString.rfind("\xEF\xBB\xBF", 0) == 0) AXMLString.erase(0, 3);
   if (!DeclaraUtf8(AXMLString) && !tx::Utf8Valido(AXMLString)) AXMLString = tx::Win1252ParaUtf8(AXMLString);
@@ -366,6 +380,13 @@ bool TManifestos::LoadFromFile(const std::string& CaminhoArquivo, bool AGerarMDF
   if (ok)
     for (int i = antes; i < Count(); ++i) Items(i).NomeArq = CaminhoArquivo;
   return ok;
+}
+
+bool TManifestos::LoadFromStream(std::istream& AStream, bool AGerarMDFe) {
+  AStream.clear();
+  AStream.seekg(0);
+  const std::string texto((std::istreambuf_iterator<char>(AStream)), std::istreambuf_iterator<char>());
+  return LoadFromString(texto, AGerarMDFe);
 }
 
 bool TManifestos::GravarXML(const std::string& PathNomeArquivo) {

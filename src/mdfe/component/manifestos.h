@@ -4,6 +4,7 @@
 // authorised), its file name and the errors of its last checks; the list
 // loads documents from XML and runs the item operations over all items.
 // Also the two small requests of the query services.
+#include <istream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,6 +63,8 @@ class TManifesto {
   std::string CalcularNomeArquivoCompleto(std::string NomeArquivo = {}, std::string PathArquivo = {});
   void Imprimir();
   void ImprimirPDF();
+  // The PDF into AStream (emptied first).
+  bool ImprimirPDF(std::string& AStream);
   // The XML as "<key>-mdfe.xml" and, when asked and a DAMDFE is linked, its
   // PDF; the PDF file is deleted afterwards unless ManterPDFSalvo.
   void EnviarEmail(const std::string& sPara, const std::string& sAssunto, const TStrings* sMensagem = nullptr,
@@ -95,9 +98,12 @@ class TManifestos {
   bool ValidarRegrasdeNegocios(std::string& Erros);
   void Imprimir();
   void ImprimirPDF();
+  bool ImprimirPDF(std::string& AStream);
   // Bare MDFe documents and processed wrappers, one after the other; true
   // when the list holds any item afterwards.
   bool LoadFromString(std::string AXMLString, bool AGerarMDFe = false);
+  // The whole stream from its start, as LoadFromString.
+  bool LoadFromStream(std::istream& AStream, bool AGerarMDFe = false);
   bool LoadFromFile(const std::string& CaminhoArquivo, bool AGerarMDFe = false);
   bool GravarXML(const std::string& PathNomeArquivo = {});
 

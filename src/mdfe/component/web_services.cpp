@@ -1,6 +1,7 @@
 #include "mdfe/component/web_services.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "dfe/base/access_key.h"
 #include "dfe/component/endpoint_table.h"
@@ -172,25 +173,40 @@ void TMDFeRecepcao::Clear() {
   FRetorno = std::make_unique<TRetConsSitMDFe>();
 }
 
+namespace {
+
+// The layout of the loaded manifests: the version of the first, else the settings'.
+TVersaoMDFe VersaoDosManifestos(TFiscMDFe& owner, TManifestos& lista) {
+  return lista.Count() > 0 ? (lista[0].MDFe().infMDFe.versao == 3 ? ve300 : ve100)
+                           : owner.Configuracoes().Geral().VersaoDF;
+}
+
+// The endpoint of a service that carries the loaded manifests: the state of
+// the first one, in the configured environment, which the manifest must share.
+void URLDosManifestos(TFiscMDFe& owner, TManifestos& lista, TLayOutMDFe layout, TVersaoMDFe versaoDF, int& cUF,
+                      dfe::TFiscTipoAmbiente& tpAmb, std::string& url, std::string& versaoServico) {
+  auto& ws = owner.Configuracoes().WebServices();
+  cUF = lista.Count() > 0 ? lista[0].MDFe().Ide.cUF : ws.UFCodigo();
+  if (lista.Count() > 0 && lista[0].MDFe().Ide.tpAmb != ws.Ambiente)
+    throw EFiscMDFeException(
+        "Ambiente do XML (tpAmb) é diferente do configurado no Componente (Configuracoes.WebServices.Ambiente)");
+  tpAmb = ws.Ambiente;
+  double v = VersaoMDFeToDbl(versaoDF);
+  url.clear();
+  owner.LerServicoDeParams(owner.GetNomeModeloDFe(), CodigoUFToUF(cUF), tpAmb, LayOutMDFeToServico(layout), v, url);
+  versaoServico = Versao2(v);
+}
+
+}  // namespace
+
 void TMDFeRecepcao::InicializarServico() {
   Sincrono = true;
-  VersaoDF = FManifestos.Count() > 0
-                 ? (FManifestos[0].MDFe().infMDFe.versao == 3 ? ve300 : ve100)
-                 : FOwner.Configuracoes().Geral().VersaoDF;
+  VersaoDF = VersaoDosManifestos(FOwner, FManifestos);
   TMDFeWebService::InicializarServico();
 }
 
 void TMDFeRecepcao::DefinirURL() {
-  auto& ws = FOwner.Configuracoes().WebServices();
-  cUF = FManifestos.Count() > 0 ? FManifestos[0].MDFe().Ide.cUF : ws.UFCodigo();
-  if (FManifestos.Count() > 0 && FManifestos[0].MDFe().Ide.tpAmb != ws.Ambiente)
-    throw EFiscMDFeException(
-        "Ambiente do XML (tpAmb) é diferente do configurado no Componente (Configuracoes.WebServices.Ambiente)");
-  TpAmb = ws.Ambiente;
-  double v = VersaoMDFeToDbl(VersaoDF);
-  URL.clear();
-  FOwner.LerServicoDeParams(FOwner.GetNomeModeloDFe(), CodigoUFToUF(cUF), TpAmb, LayOutMDFeToServico(Layout), v, URL);
-  VersaoServico = Versao2(v);
+  URLDosManifestos(FOwner, FManifestos, Layout, VersaoDF, cUF, TpAmb, URL, VersaoServico);
 }
 
 void TMDFeRecepcao::DefinirServicoEAction() { DefinirNomes("MDFeRecepcaoSinc", "/mdfeRecepcao"); }
@@ -265,6 +281,15 @@ void TMDFeRetRecepcao::Clear() {
   Preparar(stMDFeRetRecepcao, LayMDFeRetRecepcao, "ped-rec", "pro-rec");
   ClearReceiptFields(TpAmb, 0);
   cStatLote = 0;
+}
+
+void TMDFeRetRecepcao::InicializarServico() {
+  VersaoDF = VersaoDosManifestos(FOwner, FManifestos);
+  TMDFeWebService::InicializarServico();
+}
+
+void TMDFeRetRecepcao::DefinirURL() {
+  URLDosManifestos(FOwner, FManifestos, Layout, VersaoDF, cUF, TpAmb, URL, VersaoServico);
 }
 
 void TMDFeRetRecepcao::DefinirServicoEAction() { DefinirNomes("MDFeRetRecepcao", "/mdfeRetRecepcao"); }
@@ -376,14 +401,19 @@ void TMDFeConsulta::Clear() {
   RetMDFeDFe.clear();
   cStat = cUF = 0;
   DhRecbto = {};
+  protMDFe = nfe::TProcDFe{};
+  procEventoMDFe.Clear();
+  procInfraSA = {};
 }
 
 void TMDFeConsulta::DefinirURL() {
   const std::string chave = RemoverPrefixoChave(MDFeChave);
   if (!ValidarChaveAcesso(chave)) throw EFiscMDFeException("Chave \"" + MDFeChave + "\" inválida.");
   auto& ws = FOwner.Configuracoes().WebServices();
-  TpAmb = ws.Ambiente;
+  // The environment of the manifest loaded, else the configured one.
+  TpAmb = FManifestos.Count() > 0 ? FManifestos[0].MDFe().Ide.tpAmb : ws.Ambiente;
   double v = VersaoMDFeToDbl(FOwner.Configuracoes().Geral().VersaoDF);
+  VersaoServico.clear();
   URL.clear();
   FOwner.LerServicoDeParams(FOwner.GetNomeModeloDFe(), CodigoUFToUF(ExtrairUFChaveAcesso(chave)), TpAmb,
                             LayOutMDFeToServico(Layout), v, URL);
@@ -418,6 +448,9 @@ bool TMDFeConsulta::TratarResposta() {
   XMotivo = r.xMotivo;
   cUF = r.cUF;
   Msg = XMotivo;
+  procInfraSA = r.procInfraSA;
+  protMDFe.Assign(r.protMDFe);
+  if (r.procEventoMDFe.Count() > 0) procEventoMDFe = r.procEventoMDFe;
   // A cancellation or closing among the events gives the protocol; else the
   // authorisation does.
   bool encerrado = false;
@@ -515,13 +548,21 @@ void TMDFeEnvEvento::Clear() {
 void TMDFeEnvEvento::DefinirURL() {
   auto& ws = FOwner.Configuracoes().WebServices();
   std::string uf = ws.UF();
+  TpAmb = ws.Ambiente;
+  FCNPJ.clear();
   if (FEvento.Evento.Count() > 0) {
-    const int orgao = FEvento.Evento[0].InfEvento.cOrgao();
-    if (orgao > 0) uf = CodigoUFToUF(orgao);
+    // The authority of the event is the state of its key, in the event's environment.
+    const TInfEvento& ev = FEvento.Evento[0].InfEvento;
+    FCNPJ = ev.CNPJCPF;
+    TpAmb = ev.tpAmb;
+    const std::string chave = RemoverPrefixoChave(ev.chMDFe);
+    if (chave.size() >= 2 && std::isdigit(static_cast<unsigned char>(chave[0])) &&
+        std::isdigit(static_cast<unsigned char>(chave[1])) && !CodigoUFToUF(std::stoi(chave.substr(0, 2))).empty())
+      uf = CodigoUFToUF(std::stoi(chave.substr(0, 2)));
   }
   double v = VersaoMDFeToDbl(FOwner.Configuracoes().Geral().VersaoDF);
   URL.clear();
-  FOwner.LerServicoDeParams(FOwner.GetNomeModeloDFe(), uf, ws.Ambiente, LayOutMDFeToServico(Layout), v, URL);
+  FOwner.LerServicoDeParams(FOwner.GetNomeModeloDFe(), uf, TpAmb, LayOutMDFeToServico(Layout), v, URL);
   VersaoServico = Versao2(v);
 }
 
@@ -533,9 +574,22 @@ void TMDFeEnvEvento::DefinirDadosMsg() {
   w.Versao = VersaoServico;
   ConfigurarOpcoesXmlWriter(w.Opcoes());
   w.SetEvento(FEvento.Evento);
+  for (auto& item : w.Evento) {
+    TInfEvento& ev = item.InfEvento;
+    ev.tpAmb = TpAmb;
+    // The change of a payment carries one payment group.
+    if (ev.tpEvento == teAlteracaoPagtoServMDFe)
+      while (ev.detEvento.infPag.Count() > 1) ev.detEvento.infPag.Delete(ev.detEvento.infPag.Count() - 1);
+  }
   w.GerarXml();
-  FEvento.Evento[0].InfEvento.Id = w.Evento[0].InfEvento.Id;
-  const std::string assinado = FOwner.SSL().Assinar(w.XmlEnvio, "eventoMDFe", "infEvento");
+  for (int i = 0; i < w.Evento.Count() && i < FEvento.Evento.Count(); ++i)
+    FEvento.Evento[i].InfEvento.Id = w.Evento[i].InfEvento.Id;
+  std::string assinado;
+  try {
+    assinado = FOwner.SSL().Assinar(w.XmlEnvio, "eventoMDFe", "infEvento");
+  } catch (const std::exception& e) {
+    throw EFiscMDFeException(std::string("Falha ao assinar o Envio de Evento \r\n") + e.what());
+  }
   std::string erro;
   const double versao = tx::EhBranco(VersaoServico) ? 3 : std::stod(VersaoServico);
   auto falha = [&] {
@@ -574,34 +628,60 @@ void TMDFeEnvEvento::DefinirDadosMsg() {
 }
 
 bool TMDFeEnvEvento::TratarResposta() {
+  FEvento.idLote = idLote;
   RetWS = Resposta({"mdfeRecepcaoEventoResult"});
   EventoRetorno.XmlRetorno = RetWS;
   EventoRetorno.LerXml();
   cStat = EventoRetorno.cStat;
   xMotivo = EventoRetorno.xMotivo;
+  TpAmb = EventoRetorno.tpAmb;
   Msg = xMotivo;
   const bool ok = cStat == 135 || cStat == 136;
-  if (EventoRetorno.retEvento.Count() > 0 && FEvento.Evento.Count() > 0) {
-    auto& item = FEvento.Evento[0];
-    item.RetInfEvento = EventoRetorno.retEvento[0].RetInfEvento;
-    if (ok) {
-      // The processed event: the signed request and the answer together.
-      std::string proc = std::string("<procEventoMDFe xmlns=\"") + kNamespaceMDFe + "\" versao=\"" + VersaoServico +
-                         "\">" + FEvento.XmlEnvio + SemDeclaracao(RetWS) + "</procEventoMDFe>";
-      item.RetInfEvento.XML = proc;
-      auto& a = FOwner.Configuracoes().Arquivos();
-      if (a.SalvarEvento) {
-        const auto& ev = item.InfEvento;
-        const std::string pasta =
-            a.GetPathEvento(ev.tpEvento, ev.CNPJCPF, {}, ev.dhEvento);
-        // Digits only: the name never leaves the event folder.
-        const std::string nome = tx::SomenteNumeros(RemoverPrefixoChave(ev.Id)) + "-procEventoMDFe.xml";
-        item.RetInfEvento.NomeArquivo = (std::filesystem::path(pasta) / nome).string();
-        FOwner.Gravar(nome, proc, pasta);
+  if (!ok) return false;
+  const std::string v = FOwner.LerVersaoDeParams(LayMDFeEvento);
+  const std::string& envio = FEvento.XmlEnvio;
+  const size_t bInf = envio.find("<infEvento"), eInf = envio.find("</infEvento>");
+  const std::string infEvento =
+      bInf != std::string::npos && eInf != std::string::npos ? envio.substr(bInf, eInf + 12 - bInf) : std::string();
+  const std::string assinatura = ConteudoElemento(envio, "Signature");
+  auto& a = FOwner.Configuracoes().Arquivos();
+  for (int i = 0; i < FEvento.Evento.Count(); ++i) {
+    auto& item = FEvento.Evento[i];
+    const std::string chave = RemoverPrefixoChave(item.InfEvento.chMDFe);
+    TRetInfEvento* resultado = nullptr;
+    for (auto& r : EventoRetorno.retEvento)
+      if (RemoverPrefixoChave(r.RetInfEvento.chMDFe) == chave) {
+        resultado = &r.RetInfEvento;
+        break;
       }
+    if (!resultado) continue;
+    item.RetInfEvento = *resultado;
+    // The processed event: the signed request and this event's answer.
+    const std::string proc = "<procEventoMDFe versao=\"" + v + "\" xmlns=\"" + kNamespaceMDFe +
+                             "\"><eventoMDFe versao=\"" + v + "\">" + infEvento +
+                             "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\">" + assinatura +
+                             "</Signature></eventoMDFe><retEventoMDFe versao=\"" + v + "\">" + resultado->XML +
+                             "</retEventoMDFe></procEventoMDFe>";
+    if (a.SalvarEvento) {
+      // Digits only: the name never leaves the event folder.
+      const std::string nome = tx::SomenteNumeros(RemoverPrefixoChave(item.InfEvento.Id)) + "-procEventoMDFe.xml";
+      const std::string pasta = a.GetPathEvento(FEvento.Evento[0].InfEvento.tpEvento, item.InfEvento.CNPJCPF, {}, {});
+      FOwner.Gravar(nome, proc, pasta);
+      resultado->NomeArquivo = item.RetInfEvento.NomeArquivo = (std::filesystem::path(pasta) / nome).string();
     }
+    resultado->XML = item.RetInfEvento.XML = proc;
   }
-  return ok;
+  return true;
+}
+
+std::string TMDFeEnvEvento::GerarMsgLog() {
+  const auto& r = EventoRetorno;
+  std::string log = "Versão Layout: " + r.versao + " \r\nAmbiente: " + TipoAmbienteToStr(r.tpAmb) +
+                    " \r\nVersão Aplicativo: " + r.verAplic + " \r\nStatus Código: " + std::to_string(r.cStat) +
+                    " \r\nStatus Descrição: " + r.xMotivo + " \r\n";
+  if (r.retEvento.Count() > 0)
+    log += "Recebimento: " + nfe::FormatarDataHora(r.retEvento[0].RetInfEvento.dhRegEvento) + " \r\n";
+  return log;
 }
 
 // ---- manifests not closed ----
@@ -639,6 +719,12 @@ bool TMDFeConsultaMDFeNaoEnc::TratarResposta() {
   Msg = xMotivo;
   for (const auto& i : r.InfMDFe) InfMDFe.New() = i;
   return cStat == 111 || cStat == 112;
+}
+
+std::string TMDFeConsultaMDFeNaoEnc::GerarMsgLog() {
+  return "Versão Layout: " + versao + " \r\nAmbiente: " + TipoAmbienteToStr(tpAmb) + " \r\nVersão Aplicativo: " +
+         verAplic + " \r\nStatus Código: " + std::to_string(cStat) + " \r\nStatus Descrição: " + xMotivo +
+         " \r\nUF: " + CodigoUFToUF(cUF) + " \r\n";
 }
 
 std::string TMDFeConsultaMDFeNaoEnc::GerarMsgErro(const std::exception&) {
@@ -710,6 +796,15 @@ bool TDistribuicaoDFe::TratarResposta() {
   return r.cStat == 137 || r.cStat == 138;
 }
 
+std::string TDistribuicaoDFe::GerarMsgLog() {
+  if (!retDistDFeInt) return {};
+  const auto& r = *retDistDFeInt;
+  return "Versão Layout: " + r.versao + " \r\nAmbiente: " + TipoAmbienteToStr(r.tpAmb) + " \r\nVersão Aplicativo: " +
+         r.verAplic + " \r\nStatus Código: " + std::to_string(r.cStat) + " \r\nStatus Descrição: " + r.xMotivo +
+         " \r\nResposta: " + nfe::FormatarDataHora(r.dhResp) + " \r\nÚltimo NSU: " + r.ultNSU +
+         " \r\nMáximo NSU: " + r.maxNSU + " \r\n";
+}
+
 std::string TDistribuicaoDFe::GerarMsgErro(const std::exception&) {
   return "WebService Distribuição de DFe:\r\n- Inativo ou Inoperante tente novamente.";
 }
@@ -727,6 +822,8 @@ TWebServices::TWebServices(TFiscMDFe& AOwner)
     : TServiceSetBase(AOwner, AOwner.Manifestos(), AOwner.EventoMDFe()), ConsMDFeNaoEnc(AOwner), FOwner(AOwner) {}
 
 bool TWebServices::Envia(const std::string& ALote, bool ASincrono) {
+  Enviar.Clear();
+  Retorno.Clear();
   Enviar.Lote = tx::TrimFisc(ALote);
   Enviar.Sincrono = ASincrono;
   auto copiar = [&] {

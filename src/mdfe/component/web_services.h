@@ -94,10 +94,13 @@ class TMDFeRetRecepcao : public dfe::TReceiptQueryBase<TMDFeWebService> {
   std::string Protocolo, ChaveMDFe;
   // The answer of the last poll (cStat 105: still in process).
   int cStatLote = 0;
+  TVersaoMDFe VersaoDF = ve300;
   bool Executar() override;
   void Clear() override;
 
  protected:
+  void InicializarServico() override;
+  void DefinirURL() override;
   void DefinirServicoEAction() override;
   void DefinirDadosMsg() override;
   bool TratarResposta() override;
@@ -136,6 +139,10 @@ class TMDFeConsulta : public TMDFeWebService {
   dfe::TFiscTipoAmbiente TpAmb = dfe::taHomologacao;
   int cStat = 0, cUF = 0;
   TDateTime DhRecbto{};
+  // The answer's protocol, events and infrastructure protocol of the last call.
+  nfe::TProcDFe protMDFe;
+  TRetEventoMDFeCollection procEventoMDFe;
+  TProcInfraSA procInfraSA;
   void Clear() override;
 
  protected:
@@ -159,6 +166,7 @@ class TMDFeEnvEvento : public TMDFeWebService {
   int64_t idLote = 0;
   int cStat = 0;
   std::string xMotivo;
+  dfe::TFiscTipoAmbiente TpAmb = dfe::taHomologacao;
   TRetEventoMDFe EventoRetorno;
   void Clear() override;
 
@@ -167,6 +175,7 @@ class TMDFeEnvEvento : public TMDFeWebService {
   void DefinirServicoEAction() override;
   void DefinirDadosMsg() override;
   bool TratarResposta() override;
+  std::string GerarMsgLog() override;
   std::string GerarPrefixoArquivo() override { return std::to_string(idLote); }
 
  private:
@@ -189,6 +198,7 @@ class TMDFeConsultaMDFeNaoEnc : public TMDFeWebService {
   void DefinirServicoEAction() override;
   void DefinirDadosMsg() override;
   bool TratarResposta() override;
+  std::string GerarMsgLog() override;
   std::string GerarMsgErro(const std::exception&) override;
 };
 
@@ -208,6 +218,7 @@ class TDistribuicaoDFe : public TMDFeWebService {
   void DefinirServicoEAction() override;
   void DefinirDadosMsg() override;
   bool TratarResposta() override;
+  std::string GerarMsgLog() override;
   std::string GerarMsgErro(const std::exception&) override;
 };
 

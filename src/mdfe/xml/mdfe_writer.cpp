@@ -431,8 +431,10 @@ dfe::TFiscXmlNodePtr TMDFeXmlWriter::Gerar_ferrov() {
   auto e = CreateElement("ferrov");
   auto trem = CreateElement("trem");
   grupo::Escrever(*this, trem.get(), tb::kTremPrefixo, f);
+  // The layout 3.00 text is never empty: no date writes the zero date.
   if (V3())
-    trem->AppendChild(AddNode(tcStr, "#04", "dhTrem", 25, 25, 0, DataHoraUF(f.dhTrem, f.dhTremFuso),
+    trem->AppendChild(AddNode(tcStr, "#04", "dhTrem", 25, 25, 0,
+                              DataHoraUF(tx::EhDataZero(f.dhTrem) ? tx::DataZero() : f.dhTrem, f.dhTremFuso),
                               "Data e Hora de liberação do Trem na origem"));
   else if (!tx::EhDataZero(f.dhTrem))
     trem->AppendChild(AddNode(tcStr, "#04", "dhTrem", 19, 19, 0, SemFuso(f.dhTrem),

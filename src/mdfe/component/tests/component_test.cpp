@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 #include "mdfe/component/fisc_mdfe.h"
 #include "mdfe/component/web_services.h"
@@ -203,6 +204,37 @@ TEST_F(MDFeSefaz, AnAsynchronousSendPollsTheReceipt) {
   EXPECT_EQ(recibo.cStat, 104);
   EXPECT_EQ(Validar(recibo.RetWS, "retConsReciMDFe_v3.00.xsd"), "");
   EXPECT_EQ(m.XMLOriginal(), xmlAntes);
+  EXPECT_EQ(recibo.cUF, 35);
+
+  // The receipt queries carry the loaded manifests: one of another
+  // environment than the configured is refused before anything is sent.
+  m.MDFe().Ide.tpAmb = taProducao;
+  for (TMDFeRetRecepcao* s : {static_cast<TMDFeRetRecepcao*>(&recibo), &mdfe_.WebServices().Retorno}) {
+    s->Recibo = "351000000000001";
+    try {
+      s->Executar();
+      ADD_FAILURE() << s->ClassName();
+    } catch (const EFiscMDFeException& e) {
+      EXPECT_EQ(std::string(e.what()),
+                "Ambiente do XML (tpAmb) é diferente do configurado no Componente (Configuracoes.WebServices.Ambiente)");
+    }
+  }
+  EXPECT_EQ(mdfe_.Status(), stMDFeIdle);
+}
+
+// The situation query looks its endpoint up in the environment of the loaded
+// manifest: a production manifest finds no homologation address.
+TEST_F(MDFeSefaz, SituationQueryUsesTheLoadedManifestsEnvironment) {
+  TManifesto& m = Novo();
+  m.GerarXML();
+  m.MDFe().Ide.tpAmb = taProducao;
+  auto& c = mdfe_.WebServices().Consulta;
+  c.MDFeChave = m.NumID();
+  EXPECT_THROW(c.Executar(), EFiscDFeException);
+  EXPECT_EQ(c.TpAmb, taProducao);
+  m.MDFe().Ide.tpAmb = taHomologacao;
+  EXPECT_TRUE(c.Executar()) << c.Msg;
+  EXPECT_EQ(c.TpAmb, taHomologacao);
 }
 
 TEST_F(MDFeSefaz, DistributionFilesTheDocumentsByTheirKey) {
@@ -285,6 +317,18 @@ TEST_F(MDFeSefaz, ClosingAndCancellationEvents) {
   EXPECT_EQ(item.InfEvento.CNPJCPF, kCNPJEmitente);
   ASSERT_TRUE(fs::exists(item.RetInfEvento.NomeArquivo));
   EXPECT_EQ(Validar(ElementoComoDocumento(item.RetInfEvento.XML, "eventoMDFe"), "eventoMDFe_v3.00.xsd"), "");
+  // The stored processed event is a document of its own, named after the event Id.
+  EXPECT_EQ(Validar(Ler(item.RetInfEvento.NomeArquivo), "procEventoMDFe_v3.00.xsd"), "");
+  EXPECT_EQ(fs::path(item.RetInfEvento.NomeArquivo).filename().string(),
+            "110112" + m.NumID() + "01-procEventoMDFe.xml");
+  const auto& resultado = mdfe_.WebServices().EnvEvento.EventoRetorno.retEvento[0].RetInfEvento;
+  EXPECT_EQ(resultado.NomeArquivo, item.RetInfEvento.NomeArquivo);
+  EXPECT_EQ(resultado.XML, item.RetInfEvento.XML);
+  EXPECT_EQ(mdfe_.EventoMDFe().idLote, 1) << "the batch number goes back to the component's request";
+  EXPECT_TRUE(std::any_of(log_.begin(), log_.end(), [](const std::string& l) {
+    return l.find("Status Código: 136 \r\nStatus Descrição: ") != std::string::npos &&
+           l.find("\r\nRecebimento: ") != std::string::npos;
+  })) << "the event's log text";
   Guardar(m.NumID() + "-encerramento-procEventoMDFe.xml", item.RetInfEvento.XML);
 
   // The situation query hands the processed events back; with ExtrairEventos
@@ -297,6 +341,9 @@ TEST_F(MDFeSefaz, ClosingAndCancellationEvents) {
   ASSERT_TRUE(mdfe_.Consultar({}, true));
   EXPECT_EQ(mdfe_.WebServices().Consulta.cStat, 132);
   EXPECT_EQ(mdfe_.WebServices().Consulta.Protocolo, item.RetInfEvento.nProt) << "the closing's protocol";
+  ASSERT_EQ(mdfe_.WebServices().Consulta.procEventoMDFe.Count(), 1);
+  EXPECT_EQ(mdfe_.WebServices().Consulta.procEventoMDFe[0].RetEventoMDFe.InfEvento.tpEvento, teEncerramento);
+  EXPECT_FALSE(mdfe_.WebServices().Consulta.protMDFe.nProt.empty()) << "the authorisation protocol of the answer";
   ASSERT_TRUE(fs::exists(item.RetInfEvento.NomeArquivo));
   EXPECT_EQ(Validar(Ler(item.RetInfEvento.NomeArquivo), "procEventoMDFe_v3.00.xsd"), "");
   // The loaded manifest gets the protocol again and, beside its processed
@@ -527,6 +574,69 @@ TEST(MDFeComponent, AnswersOfTheComponent) {
   EXPECT_NE(n.GerarXML().find("<CNPJ>11222333000181</CNPJ>"), std::string::npos);
   n.CNPJCPF = "123.456.789-09";
   EXPECT_NE(n.GerarXML().find("<CPF>12345678909</CPF>"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace quinvo::mdfe
+
+namespace quinvo::mdfe {
+namespace {
+
+using namespace quinvo::mdfe::test;
+
+// The list's file names and pieces, and the two query requests.
+TEST_F(MDFeSefaz, ListNamesItsFilesAndCutsItsPieces) {
+  TManifesto& m = Novo();
+  ASSERT_TRUE(m.GravarXML());
+  const fs::path pasta = fs::path(m.NomeArq).parent_path();
+  const std::string antes = m.NomeArq;
+  m.GerarXML();
+  EXPECT_EQ(m.NomeArq, antes) << "the same key keeps its file name";
+  m.MDFe().Ide.nMDF = 124;
+  m.GerarXML();
+  EXPECT_EQ(fs::path(m.NomeArq).parent_path(), pasta);
+  EXPECT_EQ(fs::path(m.NomeArq).filename().string(), m.NumID() + "-mdfe.xml") << "a new key renames it in its folder";
+  EXPECT_EQ(m.CalcularNomeArquivoCompleto((docs_ / "outra" / "x.xml").string(), "/ignorada"),
+            (docs_ / "outra" / "x.xml").string());
+
+  // An unsigned item signs itself when its signed text is asked for.
+  TManifesto& n = Novo();
+  n.GerarXML();
+  EXPECT_NE(n.XMLAssinado().find("<Signature"), std::string::npos);
+
+  // A bare document followed by a processed one is one piece up to the wrapper's end.
+  TMDFe a;
+  PreencherRodoviario(a);
+  const std::string bare = Escrever(a);
+  const std::string junto = bare + "<mdfeProc xmlns=\"http://www.portalfiscal.inf.br/mdfe\" versao=\"3.00\">" + bare +
+                            "</mdfeProc>";
+  const std::string chave = m.NumID();
+  auto& lista = mdfe_.Manifestos();
+  lista.Clear();
+  // (two roots in one piece: the reader refuses the text)
+  EXPECT_THROW(lista.LoadFromString(junto), std::exception);
+  ASSERT_EQ(lista.Count(), 1);
+  EXPECT_NE(lista[0].XMLOriginal().find("</mdfeProc>"), std::string::npos);
+  EXPECT_EQ(lista[0].XMLOriginal().find("<MDFe"), lista[0].XMLOriginal().find(bare.substr(0, 20)));
+
+  // A stream is read from its start, whatever position it was left at.
+  lista.Clear();
+  std::istringstream stream(bare + bare);
+  stream.seekg(0, std::ios::end);
+  ASSERT_TRUE(lista.LoadFromStream(stream));
+  EXPECT_EQ(lista.Count(), 2);
+  std::string pdf = "antes";
+  EXPECT_THROW(lista.ImprimirPDF(pdf), EFiscMDFeException);
+  EXPECT_THROW(lista[0].ImprimirPDF(pdf), EFiscMDFeException);
+
+  TConsMDFeNaoEnc c;
+  c.CNPJCPF = "11.222.333/0001-81";
+  EXPECT_NE(c.GerarXML().find("<xServ>CONSULTAR NÃO ENCERRADOS</xServ><CNPJ>11222333000181</CNPJ>"), std::string::npos);
+  c.CNPJCPF = "123.456.789-09";
+  EXPECT_NE(c.GerarXML().find("<CPF>12345678909</CPF></consMDFeNaoEnc>"), std::string::npos);
+  TConsSitMDFe s;
+  s.chMDFe = "MDFe" + chave;
+  EXPECT_EQ(s.ObterNomeArquivo(), chave + "-ped-sit.xml");
 }
 
 }  // namespace

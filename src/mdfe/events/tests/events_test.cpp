@@ -240,3 +240,87 @@ TEST(MDFeEvents, AnswersAndProcessedEventsAreRead) {
 
 }  // namespace
 }  // namespace quinvo::mdfe
+
+namespace quinvo::mdfe {
+namespace {
+
+using namespace quinvo::mdfe::test;
+
+// A payment of the operation written and read back: trips with five digits,
+// a cash payment's instalments neither written nor read, codes read leniently.
+TEST(MDFeEvents, PaymentEventReadBack) {
+  TEventoMDFe w;
+  auto& ev = Novo(w, tePagamentoOperacao);
+  ev.detEvento.infViagens = {1, 2};
+  auto& p = ev.detEvento.infPag.New();
+  p.CNPJCPF = "12345678909";
+  p.vContrato = 10;
+  p.indPag = ipPrazo;
+  p.infPrazo.New() = {1, EncodeDateTime(2026, 4, 10), 10};
+  p.infBanc.CNPJIPEF = "33164021000100";
+  for (int i = 0; i < 991; ++i) ev.detEvento.infPag.New() = p;
+  w.GerarXml();
+  EXPECT_NE(w.XmlEnvio.find("<infViagens><qtdViagens>00001</qtdViagens><nroViagem>00002</nroViagem></infViagens>"),
+            std::string::npos);
+  EXPECT_NE(w.XmlEnvio.find("<infBanc><CNPJIPEF>33164021000100</CNPJIPEF></infBanc>"), std::string::npos);
+  EXPECT_TRUE(TemAlerta(w, "ID:#1/infPag() - Número de ocorrências maior que o máximo permitido - Máximo 990"));
+
+  // The same request with the first payment turned to cash, its instalments left in the text.
+  std::string xml = w.XmlEnvio;
+  const auto p0 = xml.find("<indPag>1</indPag>");
+  ASSERT_NE(p0, std::string::npos);
+  xml.replace(p0, 18, "<indPag>0</indPag>");
+  TRetEventoMDFe r;
+  r.XmlRetorno = xml;
+  ASSERT_TRUE(r.LerXml());
+  const auto& d = r.InfEvento.detEvento;
+  EXPECT_EQ(d.infViagens.qtdViagens, 1);
+  EXPECT_EQ(d.infViagens.nroViagem, 2);
+  ASSERT_EQ(d.infPag.Count(), 992);
+  EXPECT_EQ(d.infPag[0].indPag, ipVista);
+  EXPECT_EQ(d.infPag[0].infPrazo.Count(), 0) << "a cash payment reads no instalment";
+  EXPECT_EQ(d.infPag[1].infPrazo.Count(), 1);
+  EXPECT_EQ(d.infPag[0].CNPJCPF, "12345678909");
+  EXPECT_EQ(d.infPag[0].infBanc.CNPJIPEF, "33164021000100");
+
+  // A type outside the table reads as unmapped and reads no detail.
+  const auto t = xml.find("<tpEvento>110116</tpEvento>");
+  ASSERT_NE(t, std::string::npos);
+  xml.replace(t, 26, "<tpEvento>999999</tpEvento>");
+  TRetEventoMDFe u;
+  u.XmlRetorno = xml;
+  ASSERT_TRUE(u.LerXml());
+  EXPECT_EQ(u.InfEvento.tpEvento, teNaoMapeado);
+  EXPECT_EQ(u.InfEvento.detEvento.infPag.Count(), 0);
+  EXPECT_EQ(u.InfEvento.detEvento.nProt, "");
+
+  // A bad anticipation indicator fails the reading.
+  std::string ruim = w.XmlEnvio;
+  const auto c = ruim.find("<vContrato>");
+  ruim.insert(c, "<indAntecipaAdiant>x</indAntecipaAdiant>");
+  TRetEventoMDFe f;
+  f.XmlRetorno = ruim;
+  EXPECT_FALSE(f.LerXml());
+}
+
+TEST(MDFeEvents, AnswerWithPrefixesLeavesTheDestinationEmpty) {
+  const std::string ret =
+      "<m:retEventoMDFe xmlns:m=\"http://www.portalfiscal.inf.br/mdfe\" versao=\"3.00\"><m:infEvento Id=\" ID1 \">"
+      "<m:tpAmb>1</m:tpAmb><m:cStat>135</m:cStat><m:xMotivo>Evento registrado</m:xMotivo><m:tpEvento>110111"
+      "</m:tpEvento><m:CNPJDest>33164021000100</m:CNPJDest><m:emailDest>a@b.c</m:emailDest></m:infEvento>"
+      "<m:infEvento Id=\"ID2\"><m:tpAmb>2</m:tpAmb><m:cStat>573</m:cStat><m:xMotivo>Duplicidade</m:xMotivo>"
+      "</m:infEvento></m:retEventoMDFe>";
+  TRetEventoMDFe r;
+  r.XmlRetorno = ret;
+  ASSERT_TRUE(r.LerXml());
+  ASSERT_EQ(r.retEvento.Count(), 2);
+  EXPECT_EQ(r.retEvento[0].RetInfEvento.Id, "ID1");
+  EXPECT_EQ(r.retEvento[0].RetInfEvento.tpEvento, teCancelamento);
+  EXPECT_EQ(r.retEvento[0].RetInfEvento.CNPJDest, "");
+  EXPECT_EQ(r.retEvento[0].RetInfEvento.emailDest, "");
+  EXPECT_EQ(r.cStat, 573) << "the reader holds the last answer";
+  EXPECT_EQ(r.tpAmb, taHomologacao);
+}
+
+}  // namespace
+}  // namespace quinvo::mdfe

@@ -2,6 +2,8 @@
 // processed, and what the reader refuses.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "mdfe/testing/mdfe_fixture.h"
 #include "mdfe/xml/mdfe_reader.h"
 #include "mdfe/xml/mdfe_writer.h"
@@ -205,6 +207,88 @@ TEST(MDFeReader, DateTimesKeepTheOffsetTheyWereReadWith) {
   EXPECT_EQ(lido.Ide.dhEmiFuso, "-04:00");
   const std::string outra = Escrever(lido);
   EXPECT_NE(outra.find("<dhEmi>" + antes + "-04:00</dhEmi>"), std::string::npos) << outra;
+}
+
+}  // namespace
+}  // namespace quinvo::mdfe
+
+namespace quinvo::mdfe {
+namespace {
+
+using namespace quinvo::mdfe::test;
+
+// Codes that go through the framework's conversions refuse a text outside
+// their table and stop the reading; the optional ones only when filled.
+TEST(MDFeReader, FrameworkCodesRefuseUnknownTexts) {
+  TMDFe m;
+  PreencherRodoviario(m);
+  m.rodo.veicTracao.prop = m.rodo.veicReboque[0].prop;
+  auto& pag = m.rodo.infANTT.infPag.New();
+  pag.CNPJCPF = "12345678909";
+  pag.indAntecipaAdiant = tiSim;
+  pag.infBanc.PIX = "chave@pix";
+  auto& un = m.infDoc.infMunDescarga[0].infNFe[0].infUnidTransp.New();
+  un.tpUnidTransp = utRodoTracao;
+  un.idUnidTransp = "ABC1234";
+  un.infUnidCarga.New().idUnidCarga = "C1";
+  const std::string xml = Escrever(m);
+  struct Caso {
+    const char* de;
+    const char* para;
+    const char* erro;
+  } casos[] = {
+      {"<tpEmis>1</tpEmis>", "<tpEmis>0</tpEmis>", "Valor string inválido para TFiscTipoEmissao: 0"},
+      {"<procEmi>0</procEmi>", "<procEmi>7</procEmi>", "Valor string inválido para TFiscProcessoEmissao: 7"},
+      {"<tpRod>", "<tpRod>9", "Valor string inválido para TTipoRodado: 9"},
+      {"<tpProp>", "<tpProp>8", "Valor string inválido para TtpProp: 8"},
+      {"<tpUnidTransp>", "<tpUnidTransp>9", "Valor string inválido para TUnidTransp: 9"},
+      {"<tpUnidCarga>", "<tpUnidCarga>9", "Valor string inválido para TUnidCarga: 9"},
+      {"<cUnid>", "<cUnid>9", "Valor string inválido para TUnidMed: 9"},
+      {"<indAntecipaAdiant>1", "<indAntecipaAdiant>x", "Valor string inválido para TIndicador: x"},
+  };
+  for (const auto& c : casos) {
+    std::string outro = xml;
+    const auto p = outro.find(c.de);
+    ASSERT_NE(p, std::string::npos) << c.de;
+    outro.replace(p, std::strlen(c.de), c.para);
+    TMDFe lido;
+    TMDFeXmlReader r(&lido);
+    r.SetArquivo(outro);
+    try {
+      r.LerXml();
+      ADD_FAILURE() << "read with " << c.para;
+    } catch (const std::exception& e) {
+      EXPECT_NE(std::string(e.what()).find(c.erro), std::string::npos) << e.what();
+    }
+  }
+  // An empty anticipation indicator is not converted and keeps the model's value.
+  std::string sem = xml;
+  const auto p = sem.find("<indAntecipaAdiant>1</indAntecipaAdiant>");
+  ASSERT_NE(p, std::string::npos);
+  sem.replace(p, 40, "<indAntecipaAdiant></indAntecipaAdiant>");
+  TMDFe lido;
+  TMDFeXmlReader r(&lido);
+  r.SetArquivo(sem);
+  EXPECT_TRUE(r.LerXml());
+  EXPECT_EQ(lido.rodo.infANTT.infPag.Count(), 1);
+}
+
+// A tractor named veicPrincipal is read into the same vehicle, after veicTracao.
+TEST(MDFeReader, PrincipalVehicleOverwritesTheTractor) {
+  TMDFe m;
+  PreencherRodoviario(m);
+  std::string xml = Escrever(m);
+  const auto fim = xml.find("</veicTracao>");
+  ASSERT_NE(fim, std::string::npos);
+  xml.insert(fim + 13, "<veicPrincipal><placa>XYZ9A87</placa><tara>1</tara><tpRod>02</tpRod><tpCar>01</tpCar>"
+                       "</veicPrincipal>");
+  TMDFe lido;
+  TMDFeXmlReader r(&lido);
+  r.SetArquivo(xml);
+  ASSERT_TRUE(r.LerXml());
+  EXPECT_EQ(lido.rodo.veicTracao.placa, "XYZ9A87");
+  EXPECT_EQ(lido.rodo.veicTracao.tara, 1);
+  EXPECT_EQ(lido.rodo.veicTracao.condutor.Count(), 0) << "the later group's lists replace the earlier ones";
 }
 
 }  // namespace

@@ -230,3 +230,171 @@ TEST(MDFeWriter, TechnicalResponsibleHashAndQrCode) {
 
 }  // namespace
 }  // namespace quinvo::mdfe
+
+namespace quinvo::mdfe {
+namespace {
+
+using namespace quinvo::mdfe::test;
+using nfe::test::CountOf;
+
+bool Tem(const std::string& xml, const std::string& parte) { return xml.find(parte) != std::string::npos; }
+
+TEST(MDFeWriter, RoadGroupConditions) {
+  TMDFe m;
+  PreencherRodoviario(m);
+  auto& antt = m.rodo.infANTT;
+  antt.infCIOT.Clear();
+  // Only the older layout's toll list: the group is there without a voucher.
+  m.rodo.valePed.disp.New() = {"33164021000100", "", "", 10, tvpNenhum};
+  auto& ctr = antt.infContratante.New();
+  ctr.idEstrangeiro = "EX-1";
+  ctr.CNPJCPF = "12345678909";
+  ctr.infContrato = {"CT-1", 0};
+  auto& ctr2 = antt.infContratante.New();
+  ctr2.xNome = "CONTRATANTE";
+  m.rodo.veicReboque[0].prop.IE = "110.042.490.114";
+  m.rodo.veicReboque[0].capKG = 0;
+  m.rodo.veicTracao.capKG = 0;
+  m.rodo.veicTracao.UF = "";
+  m.rodo.veicTracao.prop.xNome = "DONO";
+  m.rodo.veicTracao.prop.UF = "SP";
+  TMDFeXmlWriter w(m);
+  w.GerarXml();
+  std::string xml = w.Xml();
+  EXPECT_TRUE(Tem(xml, "<infANTT><RNTRC>12345678</RNTRC><valePed><categCombVeic></categCombVeic></valePed>") ||
+              Tem(xml, "<infANTT><RNTRC>12345678</RNTRC><valePed/>") ||
+              Tem(xml, "<infANTT><RNTRC>12345678</RNTRC><valePed></valePed>"))
+      << xml;
+  EXPECT_EQ(CountOf(xml, "<disp>"), 0u);
+  EXPECT_TRUE(Tem(xml, "<infContratante><idEstrangeiro>EX-1</idEstrangeiro></infContratante>")) << xml;
+  EXPECT_FALSE(Tem(xml, "<infContrato>")) << "a global value of 0 leaves the contract out";
+  EXPECT_TRUE(Tem(xml, "<infContratante><xNome>CONTRATANTE</xNome><CNPJ>00000000000000</CNPJ></infContratante>"));
+  EXPECT_TRUE(Tem(xml, "<IE>110042490114</IE>"));
+  EXPECT_TRUE(Tem(xml, "<tara>5000</tara><capKG>0</capKG>")) << "obligatory for a trailer";
+  EXPECT_TRUE(Tem(xml, "<tara>8000</tara><capM3>60</capM3>")) << "left out for the tractor";
+  EXPECT_TRUE(Tem(xml, "<prop><CNPJ>00000000000000</CNPJ><RNTRC></RNTRC><xNome>DONO</xNome><IE></IE>")) << xml;
+  EXPECT_FALSE(Tem(xml, "</tpCar><UF>SP</UF></veicTracao>"));
+  EXPECT_TRUE(Tem(xml, "</tpCar></veicTracao>")) << "an empty UF writes nothing";
+
+  // With every field and list of the ANTT group empty there is no group.
+  antt.RNTRC.clear();
+  antt.infContratante.Clear();
+  xml = Escrever(m);
+  EXPECT_FALSE(Tem(xml, "<infANTT>"));
+}
+
+TEST(MDFeWriter, OtherModalsByLayout) {
+  TMDFe m;
+  PreencherAereo(m);
+  m.aereo.dVoo = TDateTime{};
+  EXPECT_FALSE(Tem(Escrever(m), "<dVoo>"));
+
+  TMDFe a;
+  PreencherAquaviario(a);
+  a.aquav.CNPJAgeNav = "33164021000100";
+  a.aquav.prtTrans = "BRPNG";
+  a.aquav.MMSI = "123456789";
+  auto& e = a.aquav.infEmbComb.New();
+  e.cEmbComb = "C1";
+  e.xBalsa = "BALSA";
+  a.aquav.infUnidTranspVazia.New().idUnidTranspVazia = "U1";
+  std::string xml = Escrever(a);
+  EXPECT_TRUE(Tem(xml, "<aquav><irin>IRIN123</irin>"));
+  EXPECT_TRUE(Tem(xml, "<prtTrans>BRPNG</prtTrans><tpNav>1</tpNav>"));
+  EXPECT_TRUE(Tem(xml, "<xBalsa>BALSA</xBalsa>"));
+  EXPECT_TRUE(Tem(xml, "<infUnidTranspVazia>"));
+  EXPECT_TRUE(Tem(xml, "<MMSI>123456789</MMSI></aquav>"));
+  a.infMDFe.versao = 1;
+  xml = Escrever(a);
+  EXPECT_TRUE(Tem(xml, "<aquav><CNPJAgeNav>33164021000100</CNPJAgeNav><tpEmb>"));
+  for (const char* ausente : {"<irin>", "<prtTrans>", "<tpNav>", "<xBalsa>", "<infUnidTranspVazia>"})
+    EXPECT_FALSE(Tem(xml, ausente)) << ausente;
+  EXPECT_TRUE(Tem(xml, "<MMSI>123456789</MMSI></aquav>"));
+
+  TMDFe f;
+  PreencherFerroviario(f);
+  f.ferrov.xPref = "PREF001";
+  TMDFeXmlWriter w(f);
+  w.GerarXml();
+  xml = w.Xml();
+  EXPECT_TRUE(Tem(xml, "<vag><pesoBC>50.500</pesoBC><pesoR>48.250</pesoR><tpVag>HFE</tpVag><serie>ABC</serie>"));
+  EXPECT_TRUE(TemAlerta(w, "ID:#03/xPref(Prefixo do Trem) - Tamanho menor que o mínimo permitido"));
+  f.ferrov.dhTrem = TDateTime{};
+  xml = Escrever(f);
+  EXPECT_TRUE(Tem(xml, "<dhTrem>1899-12-30T00:00:00")) << xml.substr(xml.find("<trem>"), 200);
+  f.infMDFe.versao = 1;
+  xml = Escrever(f);
+  EXPECT_FALSE(Tem(xml, "<dhTrem>"));
+  EXPECT_TRUE(Tem(xml, "<vag><serie>ABC</serie>"));
+}
+
+TEST(MDFeWriter, DocumentListsFollowTheIssuerAndModal) {
+  TMDFe m;
+  PreencherAereo(m);  // a carrier: CT-e only
+  auto& mun = m.infDoc.infMunDescarga[0];
+  mun.infNFe.New().chNFe = Chave(35, kCNPJEmitente, 55, 1, 3);
+  auto& cte = mun.infCTe[0];
+  cte.infEntregaParcial.qtdTotal = 10;
+  cte.indPrestacaoParcial = tieSim;
+  auto& u = cte.infUnidTransp.New();
+  u.idUnidTransp = "ABC1234";
+  auto& c = u.infUnidCarga.New();
+  c.idUnidCarga = "C1";
+  for (int i = 0; i < 991; ++i) c.lacUnidCarga.New().nLacre = "L" + std::to_string(i);
+  auto& nf = mun.infNF.New();
+  nf.CNPJ = "33164021000100";
+  TMDFeXmlWriter w(m);
+  w.GerarXml();
+  std::string xml = w.Xml();
+  EXPECT_TRUE(Tem(xml, "<infCTe>"));
+  EXPECT_FALSE(Tem(xml, "<infNFe>")) << "a carrier lists its CT-e whatever else the model holds";
+  EXPECT_FALSE(Tem(xml, "<infNF>"));
+  EXPECT_TRUE(Tem(xml, "<infEntregaParcial><qtdTotal>10.0000</qtdTotal><qtdParcial>0.0000</qtdParcial>"));
+  EXPECT_TRUE(Tem(xml, "<indPrestacaoParcial>1</indPrestacaoParcial>"));
+  EXPECT_FALSE(Tem(xml, "<lacUnidTransp>"));
+  EXPECT_EQ(CountOf(xml, "<lacUnidCarga>"), 991u);
+  EXPECT_TRUE(Tem(xml, "</lacUnidCarga><qtdRat>0.000</qtdRat></infUnidCarga>")) << "obligatory on the cargo unit";
+  EXPECT_TRUE(TemAlerta(w, "ID:#059/lacUnidCarga() - Número de ocorrências maior que o máximo permitido - Máximo 990"));
+
+  // The partial delivery belongs to the air modal; tieNao writes nothing.
+  m.Ide.modal = moRodoviario;
+  cte.indPrestacaoParcial = tieNao;
+  xml = Escrever(m);
+  EXPECT_FALSE(Tem(xml, "<infEntregaParcial>"));
+  EXPECT_FALSE(Tem(xml, "<indPrestacaoParcial>"));
+
+  // Own cargo: the paper NF without PIN; the waterway's manifests follow whatever the issuer.
+  m.Ide.tpEmit = teTranspCargaPropria;
+  m.Ide.modal = moAquaviario;
+  mun.infMDFeTransp.New().chMDFe = Chave(35, kCNPJEmitente, 58, 2, 5);
+  xml = Escrever(m);
+  EXPECT_FALSE(Tem(xml, "<infCTe>"));
+  EXPECT_TRUE(Tem(xml, "<infNF><CNPJ>33164021000100</CNPJ>"));
+  EXPECT_FALSE(Tem(xml, "<PIN>"));
+  EXPECT_TRUE(Tem(xml, "</infNF><infMDFeTransp><chMDFe>"));
+}
+
+TEST(MDFeWriter, InsuranceAndPredominantProduct) {
+  TMDFe m;
+  PreencherRodoviario(m);  // own cargo
+  m.seg[0].CNPJ.clear();
+  m.prodPred.infLocalDescarrega = {};
+  std::string xml = Escrever(m);
+  EXPECT_TRUE(Tem(xml, "<seg><infResp><respSeg>1</respSeg></infResp><nApol>APOL123</nApol><nAver>AVER0001</nAver>"
+                       "</seg>"))
+      << xml;
+  EXPECT_TRUE(Tem(xml, "<infLotacao><infLocalCarrega><CEP>01001000</CEP></infLocalCarrega><infLocalDescarrega/>"
+                       "</infLotacao>") ||
+              Tem(xml, "<infLotacao><infLocalCarrega><CEP>01001000</CEP></infLocalCarrega><infLocalDescarrega>"
+                       "</infLocalDescarrega></infLotacao>"))
+      << xml;
+  // A carrier always writes the insurer, zero-filled when empty.
+  m.Ide.tpEmit = teTransportadora;
+  xml = Escrever(m);
+  EXPECT_TRUE(Tem(xml, "<infSeg><xSeg>SEGURADORA BRASIL</xSeg><CNPJ>00000000000000</CNPJ></infSeg>")) << xml;
+  m.prodPred.xProd.clear();
+  EXPECT_FALSE(Tem(Escrever(m), "<prodPred>"));
+}
+
+}  // namespace
+}  // namespace quinvo::mdfe
