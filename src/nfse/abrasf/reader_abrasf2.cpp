@@ -21,6 +21,12 @@ std::string TNFSeR_ABRASFv2::LerCpfCnpj(const TFiscXmlNode* n) {
   return d.empty() ? Texto(c, "Cpf") : d;
 }
 
+void TNFSeR_ABRASFv2::LimparNota() {
+  NFSe.Clear();
+  NFSe.Servico.Valores = TValores{};
+  NFSe.ValoresNfse = TValoresNfse{};
+}
+
 bool TNFSeR_ABRASFv2::LerXml() {
   IniciarLeitura();
   CarregarParamsTab();
@@ -29,7 +35,7 @@ bool TNFSeR_ABRASFv2::LerXml() {
   // A note read is the document alone: nothing of what it held before stays
   // (a document this layout cannot read leaves the note untouched).
   if (nome == "Rps") {
-    NFSe.Clear();
+    LimparNota();
     NFSe.tpXML = tpXML = txmlRPS;
     NFSe.Servico.Valores.IssRetido = stNenhum;
     LerDeclaracao(Filho(raiz, "InfDeclaracaoPrestacaoServico"));
@@ -40,7 +46,7 @@ bool TNFSeR_ABRASFv2::LerXml() {
   const TFiscXmlNode* nfse = nome == "Nfse" ? raiz : Filho(comp, "Nfse");
   const TFiscXmlNode* inf = Filho(nfse, "InfNfse");
   if (!inf) return false;
-  NFSe.Clear();
+  LimparNota();
   NFSe.tpXML = txmlNFSe;
   LerInfNfse(inf);
   if (const TFiscXmlNode* canc = Filho(comp, "NfseCancelamento")) LerConfirmacao(canc);

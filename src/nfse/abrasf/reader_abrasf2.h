@@ -21,6 +21,10 @@ class TNFSeR_ABRASFv2 : public TNFSeR_ABRASF {
   bool LerIBSCBSDeclaracao = false;
 
  protected:
+  // The note made ready for a document read: cleared, and its values as a
+  // new note has them (a clear keeps the values, and the reading fills only
+  // what the document leaves at zero: a value of the note before would stay).
+  void LimparNota();
   void LerInfNfse(No inf);
   void LerDeclaracao(No dec);
   // The groups of a declaration: Valores, the ListaServicos items, Servico

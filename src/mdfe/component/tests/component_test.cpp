@@ -225,8 +225,9 @@ TEST_F(MDFeSefaz, AnAsynchronousSendPollsTheReceipt) {
 // The situation query looks its endpoint up in the environment of the loaded
 // manifest: a production manifest finds no homologation address.
 TEST_F(MDFeSefaz, SituationQueryUsesTheLoadedManifestsEnvironment) {
+  // A manifest the double has authorised, so that its query finds it.
   TManifesto& m = Novo();
-  m.GerarXML();
+  ASSERT_TRUE(mdfe_.Enviar(1));
   m.MDFe().Ide.tpAmb = taProducao;
   auto& c = mdfe_.WebServices().Consulta;
   c.MDFeChave = m.NumID();
