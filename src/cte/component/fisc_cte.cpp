@@ -15,6 +15,7 @@
 #include "dfe/states/uf_codes.h"
 #include "dfe/text/date_time_text.h"
 #include "dfe/text/fiscal_text.h"
+#include "dfe/text/win1252.h"
 #include "dfe/xml/fisc_xml_document.h"
 #include "nfe/services/web_services.h"
 #include "platform/base/text.h"
@@ -67,7 +68,7 @@ void AnexarProtocolo(TFiscCTe& owner, Conhecimento& c, const nfe::TProcDFe& prot
   nfe::TProcDFe proc(versao, std::string("xmlns=\"") + kNamespaceCTe + "\"", m.envelope, m.documento);
   proc.XML_DFe = SemDeclaracao(c.XMLAssinado.empty() ? c.XMLOriginal : c.XMLAssinado);
   proc.XML_prot = protXml;
-  c.XMLOriginal = proc.GerarXML();
+  c.DefinirXMLOriginal(proc.GerarXML());
   GravarProcessado(owner, c);
 }
 
@@ -132,15 +133,31 @@ Conhecimento::Conhecimento(TFiscCTe& AOwner) : FOwner(AOwner) {
   if (AOwner.DACTE()) FCTe.ide.tpImp = AOwner.DACTE()->TipoDACTE;
 }
 
-std::string Conhecimento::NumID() const { return RemoverPrefixoChave(FCTe.infCTe.Id); }
+std::string Conhecimento::NumID() const { return text::Trim(RemoverPrefixoChave(FCTe.infCTe.Id), " \t\r\n"); }
+
+void Conhecimento::DefinirXMLOriginal(const std::string& xml) {
+  const std::string inicio = text::LowerAscii(xml.substr(0, 50));
+  const auto enc = inicio.find("encoding");
+  if (enc != std::string::npos && inicio.find("utf-8", enc) != std::string::npos) {
+    XMLOriginal = xml;
+  } else {
+    std::string corpo = SemDeclaracao(xml);
+    if (!texto::Utf8Valido(corpo)) corpo = texto::Win1252ParaUtf8(corpo);
+    XMLOriginal = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + corpo;
+  }
+  // Only a text carrying a signature is the signed one.
+  XMLAssinado = text::LowerAscii(XMLOriginal).find("<signature") != std::string::npos ? XMLOriginal : "";
+}
 
 std::string Conhecimento::GerarXML() {
+  const std::string idAntes = FCTe.infCTe.Id;
   TCTeXmlWriter w(FCTe);
   auto& cfg = FOwner.Configuracoes();
   w.Opcoes().FormatoAlerta = cfg.Geral().FormatoAlerta();
   w.Opcoes().RetirarAcentos = cfg.Geral().RetirarAcentos;
   w.Opcoes().RetirarEspacos = cfg.Geral().RetirarEspacos;
   w.Opcoes().IdentarXML = cfg.Geral().IdentarXML;
+  w.Opcoes().QuebraLinha = cfg.WebServices().QuebradeLinha;
   w.Opcoes().NormatizarMunicipios = cfg.Arquivos().NormatizarMunicipios;
   w.Opcoes().PathArquivoMunicipios = cfg.Arquivos().PathArquivoMunicipios;
   w.Opcoes().GerargIBSCBSEgTribSN = cfg.Geral().GerargIBSCBSEgTribSN;
@@ -150,23 +167,31 @@ std::string Conhecimento::GerarXML() {
   w.tpEmis = cfg.Geral().FormaEmissao;
   w.IdCSRT = cfg.RespTec().IdCSRT;
   w.CSRT = cfg.RespTec().CSRT;
+  FiscUtil::DateTime::TimeZoneConfGlobal() = cfg.WebServices().TimeZoneConf;
   w.GerarXml();
+  DefinirXMLOriginal(w.Xml());
+  // A document whose key changed is no longer under its old file name.
+  if (!NomeArq.empty() && idAntes != FCTe.infCTe.Id)
+    NomeArq = CalcularNomeArquivoCompleto({}, std::filesystem::path(NomeArq).parent_path().string());
   Alertas = w.ListaDeAlertas().Text();
-  XMLOriginal = w.Xml();
   return XMLOriginal;
 }
 
 void Conhecimento::Assinar() {
+  auto& ssl = FOwner.SSL();
+  if (!ssl.AntesDeAssinar) ssl.ValidarCNPJCertificado(FCTe.emit.CNPJ);
   const std::string xml = GerarXML();
   const std::string raiz = ModeloDe(ModeloDoCTe(FCTe)).documento;
-  XMLAssinado = FOwner.SSL().Assinar(xml, raiz, "infCte");
+  XMLAssinado = ssl.Assinar(xml, raiz, "infCte");
   TFiscXmlDocument d;
   d.LoadFromXml(XMLAssinado);
   LerAssinatura(d.Root() ? d.Root()->Childrens().FindAnyNs("Signature") : nullptr, FCTe.signature);
   // The signed document again, now carrying its signature and QR code.
   FCTe.infCTeSupl.qrCodCTe = FOwner.GetURLQRCode(FCTe);
-  XMLAssinado = GerarXML();
-  XMLOriginal = XMLAssinado;
+  GerarXML();
+  const auto& a = FOwner.Configuracoes().Arquivos();
+  if (a.Salvar && !a.SalvarApenasCTeProcessados)
+    FOwner.Gravar(NomeArq.empty() ? CalcularNomeArquivoCompleto() : NomeArq, XMLAssinado);
 }
 
 bool Conhecimento::Validar() {
@@ -237,8 +262,7 @@ bool Conhecimento::LerXML(const std::string& AXML) {
   TCTeXmlReader r(&FCTe);
   r.SetArquivo(AXML);
   const bool ok = r.LerXml();
-  XMLOriginal = AXML;
-  if (!FCTe.signature.SignatureValue.empty()) XMLAssinado = AXML;
+  DefinirXMLOriginal(AXML);
   return ok;
 }
 
@@ -251,9 +275,13 @@ std::string Conhecimento::CalcularNomeArquivoCompleto(std::string NomeArquivo, s
     NomeArquivo = CalcularNomeArquivo();
   }
   if (NomeArquivo.find_first_of("/\\") != std::string::npos) return NomeArquivo;
-  if (PathArquivo.empty())
-    PathArquivo = FOwner.Configuracoes().Arquivos().GetPathCTe(FCTe.ide.dhEmi, FCTe.emit.CNPJ, FCTe.emit.IE,
-                                                                FCTe.ide.modelo);
+  if (PathArquivo.empty()) {
+    auto& a = FOwner.Configuracoes().Arquivos();
+    // The folder of the issue date when the settings ask for it, else of today
+    // (a zero date is today to the path builder).
+    PathArquivo = a.GetPathCTe(a.EmissaoPathCTe ? FCTe.ide.dhEmi : TDateTime{}, FCTe.emit.CNPJ, FCTe.emit.IE,
+                               FCTe.ide.modelo);
+  }
   return (std::filesystem::path(PathArquivo) / NomeArquivo).string();
 }
 
@@ -528,10 +556,19 @@ bool TCTeRecepcao::TratarResposta() {
     Recibo = text::Trim(r.infRec.nRec, " ");
     return cStat == 103;
   }
-  // The answer is read as a situation answer: its root takes that name.
-  const std::string raiz = ModeloDe(FModelo).raizResposta;
+  // The answer is read as a situation answer: its root takes that name
+  // (found in any letter case; the CT-e OS answer has had three names).
   std::string lido = RetWS;
-  for (std::string::size_type p = 0; (p = lido.find(raiz, p)) != std::string::npos;) {
+  const std::string minusculo = text::LowerAscii(lido);
+  std::string raiz = ModeloDe(FModelo).raizResposta;
+  if (FModelo == moCTeOS)
+    for (const char* nome : {"retCTeOS", "retEnviOS", "retConsReciCTe"})
+      if (minusculo.find(text::LowerAscii(nome)) != std::string::npos) {
+        raiz = nome;
+        break;
+      }
+  const std::string raizMin = text::LowerAscii(raiz);
+  for (std::string::size_type p = 0; (p = text::LowerAscii(lido).find(raizMin, p)) != std::string::npos;) {
     const char antes = p > 0 ? lido[p - 1] : ' ';
     const char depois = p + raiz.size() < lido.size() ? lido[p + raiz.size()] : ' ';
     if ((antes == '<' || antes == '/' || antes == ':') && (depois == ' ' || depois == '>')) {
@@ -549,7 +586,7 @@ bool TCTeRecepcao::TratarResposta() {
   TpAmb = r.tpAmb;
   verAplic = r.verAplic;
   cUF = r.cUF;
-  dhRecbto = r.protCTe.dhRecbto;
+  if (FModelo == moCTe) dhRecbto = r.protCTe.dhRecbto;
   cStat = r.protCTe.cStat > 0 ? r.protCTe.cStat : r.cStat;
   xMotivo = !r.protCTe.xMotivo.empty() ? r.protCTe.xMotivo : r.xMotivo;
   Msg = xMotivo;

@@ -68,6 +68,9 @@ class Conhecimento {
   // The key without its prefix.
   std::string NumID() const;
   std::string XMLOriginal, XMLAssinado, NomeArq, Alertas, ErroValidacao;
+  // Keeps a text as XMLOriginal: UTF-8 under a declaration naming UTF-8;
+  // XMLAssinado is the same text when it carries a signature, else empty.
+  void DefinirXMLOriginal(const std::string& xml);
   bool Confirmado() const { return FCTe.procCTe.cStat == 100 || FCTe.procCTe.cStat == 150; }
   bool Processado() const { return Confirmado(); }
   int cStat() const { return FCTe.procCTe.cStat; }
@@ -209,6 +212,7 @@ class TCTeRecepcao : public TCTeWebService {
   void DefinirDadosMsg() override;
   bool TratarResposta() override;
   std::string GerarPrefixoArquivo() override;
+  std::string GerarMsgLog() override;
 
  private:
   TConhecimentos& FConhecimentos;

@@ -61,7 +61,8 @@ class CTeSefaz : public ::testing::Test {
                                                  mock_->Url("/AN") + "/distribuicao\nRecepcaoEventoAN_4.00=" +
                                                  mock_->Url("/AN") + "/evento\n[CTe_SVC-AN_H]\nCTeStatusServico_4.00=" + mock_->Url("/SVC-AN") +
                                                  "/status\n[CTe_SVC-RS_H]\nCTeStatusServico_4.00=" +
-                                                 mock_->Url("/SVC-RS") + "/status\n");
+                                                 mock_->Url("/SVC-RS") + "/status\n[CTeOS_SP_H]\nCTeRecepcaoOS_4.00=" +
+                                                 base + "/recepcao\n");
   }
   static void TearDownTestSuite() {
     delete mock_;
@@ -204,7 +205,11 @@ TEST_F(CTeSefaz, VersionFourSendsOneCompressedCTeAndFilesTheProcessedForm) {
   auto pedidos = Pedidos();
   ASSERT_EQ(pedidos.size(), 1u);
   EXPECT_NE(Campo(pedidos[0], "soapaction").find("CTeRecepcaoSincV4/cteRecepcao"), std::string::npos);
-  EXPECT_EQ(Campo(pedidos[0], "unpacked"), c.XMLAssinado.substr(c.XMLAssinado.find("<CTe")));
+  // After the answer XMLOriginal and XMLAssinado hold the processed form:
+  // what was sent is its signed CTe element.
+  const auto ini = c.XMLAssinado.find("<CTe"), fim = c.XMLAssinado.find("</CTe>") + 6;
+  EXPECT_EQ(Campo(pedidos[0], "unpacked"), c.XMLAssinado.substr(ini, fim - ini));
+  EXPECT_EQ(c.XMLAssinado, c.XMLOriginal);
   EXPECT_EQ(test::Validar(cte_.WebServices().Enviar.RetWS, "retCTe_v4.00.xsd"), "");
   EXPECT_EQ(c.CTe().procCTe.cStat, 100);
   EXPECT_FALSE(c.CTe().procCTe.nProt.empty());
@@ -213,6 +218,34 @@ TEST_F(CTeSefaz, VersionFourSendsOneCompressedCTeAndFilesTheProcessedForm) {
   const fs::path arquivo = fs::path(cte_.Configuracoes().Arquivos().GetPathCTe({}, "", "", 57)) / (c.NumID() + "-cte.xml");
   EXPECT_TRUE(fs::exists(arquivo)) << arquivo;
   test::Guardar(c.NumID() + "-procCTe.xml", c.XMLOriginal);
+}
+
+// The CT-e OS is answered with retCTeOS: authorised it becomes a cteOSProc
+// and its reception log names the key; rejected it keeps its XML.
+TEST_F(CTeSefaz, TheCTeOSReceptionReadsItsOwnAnswer) {
+  cte_.Configuracoes().Geral().SetModeloDF(moCTeOS);
+  Conhecimento& c = cte_.Conhecimentos().Add();
+  test::FillCTeOS(c.CTe());
+  ASSERT_TRUE(cte_.Enviar("1")) << cte_.WebServices().Enviar.Msg;
+  auto pedidos = Pedidos();
+  ASSERT_EQ(pedidos.size(), 1u);
+  EXPECT_NE(Campo(pedidos[0], "soapaction").find("CTeRecepcaoOSV4/cteRecepcaoOS"), std::string::npos);
+  EXPECT_EQ(c.CTe().procCTe.cStat, 100);
+  EXPECT_EQ(c.XMLOriginal.find("<cteOSProc"), c.XMLOriginal.find("?>") + 2) << c.XMLOriginal.substr(0, 120);
+  EXPECT_EQ(test::Validar(c.XMLOriginal, "procCTeOS_v4.00.xsd"), "");
+  bool logado = false;
+  for (const auto& l : log_) logado = logado || l.find("chCTe: ") != std::string::npos;
+  EXPECT_TRUE(logado);
+
+  Cenario("{\"recepcao\": \"204\"}");
+  cte_.Conhecimentos().Clear();
+  Conhecimento& r = cte_.Conhecimentos().Add();
+  test::FillCTeOS(r.CTe());
+  r.CTe().ide.nCT = 77;
+  EXPECT_THROW(cte_.Enviar("2"), std::exception);
+  EXPECT_EQ(cte_.WebServices().Enviar.cStat, 204);
+  EXPECT_EQ(r.CTe().procCTe.cStat, 0);
+  EXPECT_EQ(r.XMLOriginal.find("cteOSProc"), std::string::npos);
 }
 
 TEST_F(CTeSefaz, RefusalsStopBeforeSendingEvenWhenHandled) {
@@ -535,11 +568,12 @@ TEST_F(CTeSefaz, ABatchBelowFourPollsItsReceiptAndKeepsWhatWasConfirmed) {
             std::string::npos)
       << ws.Retorno.Msg;
 
-  // A checked protocol survives the service's Clear and the next poll; the
-  // refusal of the last answer is withdrawn by the next poll.
+  // Clearing the service withdraws the refusal of its last answer; a
+  // checked protocol survives the Clear and the next poll.
   ws.Retorno.Clear();
   EXPECT_EQ(aceito.cStat(), 100);
-  EXPECT_EQ(recusado.cStat(), 204);
+  EXPECT_EQ(recusado.cStat(), 0);
+  EXPECT_TRUE(recusado.CTe().procCTe.xMotivo.empty());
   Cenario("{\"retrecepcao\": [\"105\"]}");
   cte_.Configuracoes().WebServices().SetTentativas(1);
   nfe::EsperaConsultaRecibo() = [](unsigned) {};
