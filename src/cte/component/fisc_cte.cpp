@@ -631,13 +631,29 @@ bool TCTeEnvEvento::Executar() {
 
 void TCTeEnvEvento::DefinirURL() {
   const TInfEvento& e = FEvento.Evento.GetItem(FAtual).InfEvento;
-  // The contingency declaration goes to the national environment.
-  Layout = e.tpEvento == teEPEC ? LayCTeEventoAN : LayCTeEvento;
+  // The events the state of the key registers; the presumed-credit ones go
+  // to the SVRS section whatever the state; every other event (the EPEC,
+  // the recipient's manifestations) to the national environment.
+  static constexpr TFiscTipoEvento kDoEstado[] = {
+      teCCe, teCancelamento, teMultiModal, tePrestDesacordo, teGTV, teComprEntrega, teCancComprEntrega,
+      teCancPrestDesacordo, teInsucessoEntregaCTe, teCancInsucessoEntregaCTe, teVinculoPgto, teCancVinculoPgto};
+  const bool credito = e.tpEvento == teSolicApropCredPres || e.tpEvento == teSolicEstornoApropCredPres;
+  const bool doEstado =
+      credito || std::find(std::begin(kDoEstado), std::end(kDoEstado), e.tpEvento) != std::end(kDoEstado);
+  Layout = doEstado ? LayCTeEvento : LayCTeEventoAN;
+  const std::string chave = RemoverPrefixoChave(e.chCTe);
+  bool ok = false;
+  const TModeloCTe modelo = StrToModeloCTe(ok, chave.size() >= 22 ? chave.substr(20, 2) : "57");
+  std::string uf = CodigoUFToUF(ExtrairUFChaveAcesso(chave));
+  const auto forma = FPConfiguracoesCTe.Geral().FormaEmissao;
+  if (forma == teSVCRS) uf = "SVC-RS";
+  if (forma == teSVCSP) uf = "SVC-SP";
+  if (credito) uf = "SVRS";
+  if (!doEstado) uf = "AN";
   double v = VersaoCTeToDbl(FPConfiguracoesCTe.Geral().VersaoDF);
-  const std::string uf = Layout == LayCTeEventoAN ? "AN" : CodigoUFToUF(e.cOrgao());
   VersaoServico.clear();
   URL.clear();
-  FOwner.LerServicoDeParams(Layout, uf, moCTe, v, URL);
+  FOwner.LerServicoDeParams(Layout, uf, ok ? modelo : moCTe, v, URL);
   VersaoServico = Versao2(v);
   HeaderElement = V4() ? "" : "cteCabecMsg";
 }
@@ -671,11 +687,76 @@ bool TCTeEnvEvento::TratarResposta() {
   cStat = EventoRetorno.cStat;
   xMotivo = EventoRetorno.xMotivo;
   Msg = xMotivo;
+  const auto registrado = [](int st) { return st == 134 || st == 135 || st == 136; };
+  // A refused lot touches no event.
+  if (!registrado(cStat)) return false;
   auto& item = FEvento.Evento.GetItem(FAtual);
-  for (const auto& r : EventoRetorno.retEvento)
-    if (RemoverPrefixoChave(r.RetInfEvento.chCTe) == RemoverPrefixoChave(item.InfEvento.chCTe))
-      item.RetInfEvento = r.RetInfEvento;
-  return cStat == 134 || cStat == 135 || cStat == 136;
+  for (auto& r : EventoRetorno.retEvento) {
+    if (RemoverPrefixoChave(r.RetInfEvento.chCTe) != RemoverPrefixoChave(item.InfEvento.chCTe)) continue;
+    TRetInfEvento& ri = item.RetInfEvento;
+    ri.tpAmb = r.RetInfEvento.tpAmb;
+    ri.nProt = r.RetInfEvento.nProt;
+    ri.dhRegEvento = r.RetInfEvento.dhRegEvento;
+    ri.cStat = r.RetInfEvento.cStat;
+    ri.xMotivo = r.RetInfEvento.xMotivo;
+    ri.chCTe = r.RetInfEvento.chCTe;
+    if (registrado(ri.cStat)) {
+      const std::string proc = DocumentoProcessado();
+      auto& a = FPConfiguracoesCTe.Arquivos();
+      // Named by the digits of the event Id (code, key, sequence) only.
+      const std::string id = RemoverPrefixoChave(item.InfEvento.Id);
+      if (a.SalvarEvento && !proc.empty() && (id.size() == 52 || id.size() == 53) &&
+          id.find_first_not_of("0123456789") == std::string::npos) {
+        const TInfEvento& primeiro = FEvento.Evento.GetItem(0).InfEvento;
+        const std::string pasta = a.GetPathEvento(
+            primeiro.tpEvento, item.InfEvento.CNPJ, item.InfEvento.detEvento.IE, item.InfEvento.dhEvento);
+        const std::string nome = id + "-procEventoCTe.xml";
+        if (FOwner.Gravar(nome, proc, pasta)) ri.NomeArquivo = r.RetInfEvento.NomeArquivo =
+            (std::filesystem::path(pasta) / nome).string();
+      }
+      std::string xml = texto::DecodificarEntidades(proc);
+      if (xml.rfind("<?xml", 0) != 0) xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + xml;
+      ri.XML = r.RetInfEvento.XML = xml;
+    }
+    break;
+  }
+  return true;
+}
+
+// procEventoCTe of the signed request and the answer: the request's
+// infEvento and signature, the answer's infEvento.
+std::string TCTeEnvEvento::DocumentoProcessado() const {
+  const auto elemento = [](const std::string& x, const std::string& nome) -> std::string {
+    const size_t b = x.find("<" + nome);
+    const size_t e = b == std::string::npos ? b : x.find("</" + nome + ">", b);
+    return e == std::string::npos ? std::string() : x.substr(b, e + nome.size() + 3 - b);
+  };
+  const std::string infEnvio = elemento(DadosMsg, "infEvento"), infResposta = elemento(RetWS, "infEvento");
+  const std::string assinatura = elemento(DadosMsg, "Signature");
+  const size_t abre = assinatura.find('>');
+  if (infEnvio.empty() || infResposta.empty() || abre == std::string::npos) return {};
+  const std::string conteudoAssinatura = assinatura.substr(abre + 1, assinatura.size() - abre - 1 - 12);
+  const std::string v = FOwner.LerVersaoDeParams(LayCTeEvento);
+  return "<procEventoCTe versao=\"" + v + "\" xmlns=\"" + kNamespaceCTe + "\"><eventoCTe versao=\"" + v + "\">" +
+         infEnvio + "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\">" + conteudoAssinatura +
+         "</Signature></eventoCTe><retEventoCTe versao=\"" + v + "\">" + infResposta + "</retEventoCTe></procEventoCTe>";
+}
+
+std::string TCTeEnvEvento::GerarMsgLog() {
+  char b[512];
+  std::snprintf(b, sizeof b,
+                "Versão Layout: %s \r\nAmbiente: %s \r\nVersão Aplicativo: %s \r\nStatus Código: %s \r\n"
+                "Status Descrição: %s \r\n",
+                EventoRetorno.versao.c_str(), TipoAmbienteToStr(EventoRetorno.tpAmb).c_str(),
+                EventoRetorno.verAplic.c_str(), std::to_string(EventoRetorno.cStat).c_str(),
+                EventoRetorno.xMotivo.c_str());
+  std::string r = b;
+  if (!EventoRetorno.retEvento.Empty())
+    r += "Recebimento: " +
+         dfe::texto::FormatarDataHoraOuVazio(EventoRetorno.retEvento.GetItem(0).RetInfEvento.dhRegEvento,
+                                             "dd/mm/yyyy hh:nn:ss") +
+         " \r\n";
+  return r;
 }
 
 std::string TCTeEnvEvento::GerarPrefixoArquivo() { return std::to_string(idLote) + "-" + std::to_string(FAtual + 1); }
@@ -1122,6 +1203,9 @@ void TFiscCTe::ImprimirInutilizacao() { DACTEAssociado().ImprimirINUTILIZACAO(nu
 void TFiscCTe::ImprimirInutilizacaoPDF() { DACTEAssociado().ImprimirINUTILIZACAOPDF(nullptr); }
 
 std::string TFiscCTe::ProcEventoCTe(const TInfEventoCollectionItem& item) {
+  // A registered event already holds its processed document.
+  if (item.RetInfEvento.XML.find("<procEventoCTe") != std::string::npos)
+    return SemDeclaracao(item.RetInfEvento.XML);
   std::string evento = item.XML;
   if (evento.rfind("<?xml", 0) == 0) {
     const size_t fim = evento.find("?>");

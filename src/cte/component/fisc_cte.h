@@ -385,8 +385,10 @@ class TCTeEnvEvento : public TCTeWebService {
   void DefinirDadosMsg() override;
   bool TratarResposta() override;
   std::string GerarPrefixoArquivo() override;
+  std::string GerarMsgLog() override;
 
  private:
+  std::string DocumentoProcessado() const;
   TEventoCTe& FEvento;
   int FAtual = 0;
 };

@@ -282,6 +282,8 @@ TEST_F(CTeSefaz, ADifferingDigestIsRefused) {
 }
 
 TEST_F(CTeSefaz, EveryEventGoesInACallOfItsOwn) {
+  cte_.Configuracoes().Arquivos().SalvarEvento = true;
+  cte_.Configuracoes().Arquivos().PathEvento = (docs_ / "eventos").string();
   for (int seq = 1; seq <= 2; ++seq) {
     auto& e = cte_.EventoCTe().Evento.New().InfEvento;
     e.tpEvento = dfe::tePrestDesacordo;
@@ -299,7 +301,15 @@ TEST_F(CTeSefaz, EveryEventGoesInACallOfItsOwn) {
     EXPECT_EQ(test::Validar(msg, "eventoCTe_v4.00.xsd"), "") << msg;
     EXPECT_NE(msg.find("<nSeqEvento>" + std::to_string(i + 1) + "</nSeqEvento>"), std::string::npos);
     EXPECT_EQ(test::VerificarComXmlsec(msg, "infEvento"), "");
-    EXPECT_EQ(cte_.EventoCTe().Evento.GetItem(static_cast<int>(i)).RetInfEvento.cStat, 135);
+    const auto& item = cte_.EventoCTe().Evento.GetItem(static_cast<int>(i));
+    EXPECT_EQ(item.RetInfEvento.cStat, 135);
+    // The registered event's processed document: kept, valid and filed
+    // under the event code, the key and the sequence.
+    EXPECT_EQ(test::Validar(item.RetInfEvento.XML, "procEventoCTe_v4.00.xsd"), "") << item.RetInfEvento.XML;
+    EXPECT_EQ(fs::path(item.RetInfEvento.NomeArquivo).filename().string(),
+              "610110" + std::string(test::kChaveCTe) + "00" + std::to_string(i + 1) + "-procEventoCTe.xml");
+    EXPECT_TRUE(fs::exists(item.RetInfEvento.NomeArquivo));
+    EXPECT_EQ(cte_.ProcEventoCTe(item), item.RetInfEvento.XML.substr(item.RetInfEvento.XML.find("?>") + 2));
   }
   EXPECT_EQ(test::Validar(cte_.WebServices().EnvEvento.RetWS, "retEventoCTe_v4.00.xsd"), "");
   test::Guardar(std::string(test::kChaveCTe) + "-ped-desacordo.xml", Campo(pedidos[0], "message"));
