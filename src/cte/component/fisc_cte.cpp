@@ -843,6 +843,19 @@ bool TDistribuicaoDFe::TratarResposta() {
   return retDistDFeInt->cStat == 137 || retDistDFeInt->cStat == 138;
 }
 
+std::string TDistribuicaoDFe::GerarMsgLog() {
+  const auto& r = *retDistDFeInt;
+  return "Versão Layout: " + r.versao + " \r\nAmbiente: " + TipoAmbienteToStr(r.tpAmb) +
+         " \r\nVersão Aplicativo: " + r.verAplic + " \r\nStatus Código: " + std::to_string(r.cStat) +
+         " \r\nStatus Descrição: " + r.xMotivo +
+         " \r\nResposta: " + dfe::texto::FormatarDataHoraOuVazio(r.dhResp, "dd/mm/yyyy hh:nn:ss") +
+         " \r\nÚltimo NSU: " + r.ultNSU + " \r\nMáximo NSU: " + r.maxNSU + " \r\n";
+}
+
+std::string TDistribuicaoDFe::GerarMsgErro(const std::exception&) {
+  return "WebService Distribuição de DFe:\r\n- Inativo ou Inoperante tente novamente.";
+}
+
 std::string TDistribuicaoDFe::GerarPrefixoArquivo() {
   const std::string d = text::OnlyDigits(CNPJCPF);
   if (!NSU.empty()) return d + "-" + text::OnlyDigits(NSU);

@@ -414,6 +414,8 @@ class TDistribuicaoDFe : public TCTeWebService {
   void DefinirDadosMsg() override;
   bool TratarResposta() override;
   std::string GerarPrefixoArquivo() override;
+  std::string GerarMsgLog() override;
+  std::string GerarMsgErro(const std::exception&) override;
 };
 
 // The CT-e classes of the service set.

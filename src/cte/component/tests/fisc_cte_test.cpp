@@ -363,6 +363,12 @@ TEST_F(CTeSefaz, DistributionAsksByNsuAndFilesOnlySafeNames) {
   ASSERT_EQ(d.ListaArqs.size(), 1u);
   EXPECT_EQ(d.ListaArqs[0], w.ChaveCTe() + "-cte.xml");
   EXPECT_TRUE(fs::exists(d.NomeArq)) << d.NomeArq;
+  // The call's log holds the answer's status and NSU range.
+  bool logado = false;
+  for (const auto& l : log_)
+    logado = logado || (l.find("Status Código: 138 \r\n") != std::string::npos &&
+                        l.find("Último NSU: 000000000000001 \r\nMáximo NSU: 000000000000001 \r\n") != std::string::npos);
+  EXPECT_TRUE(logado);
 
   ASSERT_TRUE(cte_.DistribuicaoDFePorNSU(35, "11222333000181", "1"));
   EXPECT_NE(Campo(Pedidos().back(), "message").find("<consNSU><NSU>000000000000001</NSU></consNSU>"),
