@@ -11,6 +11,7 @@
 #include "cte/xml/cte_writer.h"
 #include "dfe/base/access_key.h"
 #include "dfe/dsig/schema_cache.h"
+#include "dfe/dsig/signature_template.h"
 #include "dfe/services/integrador.h"
 #include "dfe/states/uf_codes.h"
 #include "dfe/text/date_time_text.h"
@@ -212,6 +213,21 @@ bool Conhecimento::Validar() {
   return true;
 }
 
+bool Conhecimento::VerificarAssinatura() {
+  if (XMLAssinado.empty()) Assinar();
+  const std::string raiz = ModeloDe(ModeloDoCTe(FCTe)).documento;
+  const std::string documento = ExtrairGrupoXmlComNamespace(XMLAssinado, raiz, kNamespaceCTe);
+  std::string erro;
+  bool ok = false;
+  if (documento.empty())
+    erro = raiz + " não encontrada no XML";
+  else
+    ok = FOwner.SSL().VerificarAssinatura(documento, erro, "infCte");
+  if (!ok)
+    ErroValidacao = "Falha na validação da assinatura do Conhecimento: " + std::to_string(FCTe.ide.nCT) + "\r\n" + erro;
+  return ok;
+}
+
 namespace {
 
 // The key in the Id against the fields it is made of (the check digit is
@@ -315,6 +331,21 @@ bool TConhecimentos::ValidarRegrasdeNegocios(std::string& Erros) {
     if (!c->ValidarRegrasdeNegocios()) {
       ok = false;
       Erros += c->ErroRegrasdeNegocios + "\r\n";
+    }
+  return ok;
+}
+
+bool TConhecimentos::VerificarAssinatura(std::string& Erros) {
+  Erros.clear();
+  if (FItems.empty()) {
+    Erros = "Nenhum CTe carregado";
+    return false;
+  }
+  bool ok = true;
+  for (auto& c : FItems)
+    if (!c->VerificarAssinatura()) {
+      ok = false;
+      Erros += c->ErroValidacao + "\r\n";
     }
   return ok;
 }

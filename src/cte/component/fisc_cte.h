@@ -85,6 +85,9 @@ class Conhecimento {
   // The signed document against its schema and its modal group against the
   // modal's schema; the complaint in ErroValidacao.
   bool Validar();
+  // Verifies the signature of the signed text (signing first when there is
+  // none); the complaint in ErroValidacao.
+  bool VerificarAssinatura();
   // Reads a CT-e text (bare or processed) into the model.
   bool LerXML(const std::string& AXML);
   // The local rejection rules over the document as written (the key rule
@@ -142,6 +145,9 @@ class TConhecimentos {
   void Assinar();
   // Raises "Falha na validação dos dados do CTe ..." naming the first failure.
   void Validar();
+  // True when every CT-e's signature verifies; each failure and a line break
+  // in Erros ("Nenhum CTe carregado" and false for an empty list).
+  bool VerificarAssinatura(std::string& Erros);
   // True when every CT-e passes; the failures of each, a line each, in Erros.
   bool ValidarRegrasdeNegocios(std::string& Erros);
 

@@ -248,6 +248,26 @@ TEST_F(CTeSefaz, TheCTeOSReceptionReadsItsOwnAnswer) {
   EXPECT_EQ(r.XMLOriginal.find("cteOSProc"), std::string::npos);
 }
 
+// The signature of a signed CT-e verifies; a changed signed text does not,
+// and the list reports each failure; an empty list has nothing to verify.
+TEST_F(CTeSefaz, SignatureChecksOfTheList) {
+  std::string erros;
+  EXPECT_FALSE(cte_.Conhecimentos().VerificarAssinatura(erros));
+  EXPECT_EQ(erros, "Nenhum CTe carregado");
+  Conhecimento& c = cte_.Conhecimentos().Add();
+  test::FillCTe(c.CTe());
+  c.Assinar();
+  EXPECT_TRUE(c.VerificarAssinatura()) << c.ErroValidacao;
+  EXPECT_TRUE(cte_.Conhecimentos().VerificarAssinatura(erros)) << erros;
+  const auto p = c.XMLAssinado.find("<vTPrest>1500.00</vTPrest>");
+  ASSERT_NE(p, std::string::npos);
+  c.XMLAssinado.replace(p, 26, "<vTPrest>1.00</vTPrest>");
+  EXPECT_FALSE(cte_.Conhecimentos().VerificarAssinatura(erros));
+  EXPECT_EQ(erros.rfind("Falha na validação da assinatura do Conhecimento: " + std::to_string(c.CTe().ide.nCT) + "\r\n", 0),
+            0u)
+      << erros;
+}
+
 TEST_F(CTeSefaz, RefusalsStopBeforeSendingEvenWhenHandled) {
   for (int i = 0; i < 2; ++i) test::FillCTe(cte_.Conhecimentos().Add().CTe());
   EXPECT_EQ(Erro([&] { cte_.Enviar("1"); }),
