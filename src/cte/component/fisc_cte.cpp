@@ -198,18 +198,21 @@ void Conhecimento::Assinar() {
 bool Conhecimento::Validar() {
   if (XMLAssinado.empty()) Assinar();
   ErroValidacao.clear();
+  ErroValidacaoCompleto.clear();
+  const auto falhou = [&](const char* prefixo, const std::string& erro) {
+    ErroValidacao = prefixo + std::to_string(FCTe.ide.nCT) + "\r\n" + Alertas;
+    ErroValidacaoCompleto = ErroValidacao + "\r\n" + erro;
+    throw EFiscCTeException(FOwner.Configuracoes().Geral().ExibirErroSchema ? ErroValidacaoCompleto : ErroValidacao);
+  };
   std::string erro;
-  if (!ValidarXmlComSchema(XMLAssinado, FOwner.ArquivoSchema(ModeloDe(ModeloDoCTe(FCTe)).schema), erro)) {
-    ErroValidacao = erro;
-    return false;
-  }
+  // The modal group first, against the modal's own schema.
   if (ValidaModal(FCTe) && FOwner.IdentificaSchemaModal(XMLAssinado) != schErro) {
     const std::string grupo = ExtrairGrupoModal(XMLAssinado);
-    if (!ValidarXmlComSchema(grupo, FOwner.GerarNomeArqSchemaModal(XMLAssinado, FCTe.infCTe.versao), erro)) {
-      ErroValidacao = erro;
-      return false;
-    }
+    if (!ValidarXmlComSchema(grupo, FOwner.GerarNomeArqSchemaModal(XMLAssinado, FCTe.infCTe.versao), erro))
+      falhou("Falha na validação do Modal do Conhecimento: ", erro);
   }
+  if (!ValidarXmlComSchema(XMLAssinado, FOwner.ArquivoSchema(ModeloDe(ModeloDoCTe(FCTe)).schema), erro))
+    falhou("Falha na validação dos dados do Conhecimento: ", erro);
   return true;
 }
 
@@ -351,9 +354,7 @@ bool TConhecimentos::VerificarAssinatura(std::string& Erros) {
 }
 
 void TConhecimentos::Validar() {
-  for (auto& c : FItems)
-    if (!c->Validar())
-      throw EFiscCTeException("Falha na validação dos dados do CTe " + c->NumID() + "\r\n" + c->ErroValidacao);
+  for (auto& c : FItems) c->Validar();
 }
 
 // ---- services ----

@@ -67,7 +67,7 @@ class Conhecimento {
   const TCTe& CTe() const { return FCTe; }
   // The key without its prefix.
   std::string NumID() const;
-  std::string XMLOriginal, XMLAssinado, NomeArq, Alertas, ErroValidacao;
+  std::string XMLOriginal, XMLAssinado, NomeArq, Alertas, ErroValidacao, ErroValidacaoCompleto;
   // Keeps a text as XMLOriginal: UTF-8 under a declaration naming UTF-8;
   // XMLAssinado is the same text when it carries a signature, else empty.
   void DefinirXMLOriginal(const std::string& xml);
@@ -82,8 +82,10 @@ class Conhecimento {
   std::string GerarXML();
   // Signs the document and keeps the signature in the model.
   void Assinar();
-  // The signed document against its schema and its modal group against the
-  // modal's schema; the complaint in ErroValidacao.
+  // The modal group against the modal's schema, then the signed document
+  // against its own; a failure sets ErroValidacao (the CT-e's number and its
+  // alerts) and ErroValidacaoCompleto (with the validator's text) and raises
+  // one of them as ExibirErroSchema says.
   bool Validar();
   // Verifies the signature of the signed text (signing first when there is
   // none); the complaint in ErroValidacao.

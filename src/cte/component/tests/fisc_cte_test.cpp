@@ -262,6 +262,15 @@ TEST_F(CTeSefaz, SignatureChecksOfTheList) {
   const auto p = c.XMLAssinado.find("<vTPrest>1500.00</vTPrest>");
   ASSERT_NE(p, std::string::npos);
   c.XMLAssinado.replace(p, 26, "<vTPrest>1.00</vTPrest>");
+  // The changed value also fails the schema check of the document.
+  c.XMLAssinado.replace(c.XMLAssinado.find("<vTPrest>1.00</vTPrest>"), 23, "<vTPrest>x</vTPrest>");
+  cte_.Configuracoes().Geral().ExibirErroSchema = false;
+  const std::string curta = Erro([&] { c.Validar(); });
+  EXPECT_EQ(curta, "Falha na validação dos dados do Conhecimento: " + std::to_string(c.CTe().ide.nCT) + "\r\n" + c.Alertas);
+  EXPECT_EQ(c.ErroValidacaoCompleto.rfind(c.ErroValidacao + "\r\n", 0), 0u);
+  EXPECT_GT(c.ErroValidacaoCompleto.size(), c.ErroValidacao.size() + 2);
+  cte_.Configuracoes().Geral().ExibirErroSchema = true;
+  EXPECT_EQ(Erro([&] { c.Validar(); }), c.ErroValidacaoCompleto);
   EXPECT_FALSE(cte_.Conhecimentos().VerificarAssinatura(erros));
   EXPECT_EQ(erros.rfind("Falha na validação da assinatura do Conhecimento: " + std::to_string(c.CTe().ide.nCT) + "\r\n", 0),
             0u)
