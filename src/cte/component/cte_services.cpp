@@ -38,6 +38,19 @@ std::string UFPorForma(TFiscTipoEmissao forma, const std::string& uf) {
 
 }  // namespace
 
+// ---- reception log ----
+
+std::string TCTeRecepcao::GerarMsgLog() {
+  std::string r = Linha("Versão Layout", versao) + Linha("Ambiente", TipoAmbienteToStr(TpAmb)) +
+                  Linha("Versão Aplicativo", verAplic) + Linha("Status Código", std::to_string(cStat)) +
+                  Linha("Status Descrição", xMotivo) + Linha("UF", CodigoUFToUF(cUF));
+  if (FModelo == moCTe && !Sincrono)
+    return r + Linha("Recibo", Recibo) + Linha("Recebimento", DataHoraTexto(dhRecbto)) +
+           Linha("Tempo Médio", std::to_string(TMed));
+  return r + Linha("dhRecbto", DataHoraTexto(CTeRetornoSincrono.protCTe.dhRecbto)) +
+         Linha("chCTe", CTeRetornoSincrono.chCTe);
+}
+
 // ---- situation request ----
 
 std::string TConsSitCTe::GerarXML() const {
@@ -99,19 +112,8 @@ std::string TCTeConsultaReciboBase::MsgLogBase() const {
 }
 
 void TCTeRetRecepcao::Clear() {
-  // The protocols a previous answer put into the list stay: a CT-e keeps
-  // what the authority confirmed (its processed XML says the same).
-  LimparConsulta(stCTeRetRecepcao);
-}
-
-bool TCTeRetRecepcao::TratarResposta() {
-  LerResposta();
-  return cStat == 105;  // still in process: ask again
-}
-
-bool TCTeRetRecepcao::Executar() {
-  // A new poll withdraws the refusals of the previous answer from the CT-e
-  // it named; confirmed protocols are never withdrawn.
+  // Clearing withdraws the refusals of the previous answer from the CT-e it
+  // named. Confirmed protocols stay: the CT-e's processed XML holds them.
   for (const std::string& chave : FNaoConfirmadas)
     if (Conhecimento* c = ConhecimentoDaChave(FConhecimentos, chave); c && !c->Confirmado()) {
       nfe::TProcDFe& p = c->CTe().procCTe;
@@ -124,6 +126,16 @@ bool TCTeRetRecepcao::Executar() {
       p.xMotivo.clear();
     }
   FNaoConfirmadas.clear();
+  LimparConsulta(stCTeRetRecepcao);
+}
+
+bool TCTeRetRecepcao::TratarResposta() {
+  LerResposta();
+  return cStat == 105;  // still in process: ask again
+}
+
+bool TCTeRetRecepcao::Executar() {
+  Clear();
   FOwner.SetStatus(stCTeRetRecepcao);
   struct Ocioso {
     TFiscCTe& c;
@@ -323,7 +335,7 @@ bool TCTeConsulta::TratarResposta() {
   nfe::TProcDFe proc(VersaoServico, std::string("xmlns=\"") + kNamespaceCTe + "\"", m.envelope, m.documento);
   proc.XML_DFe = SemDeclaracao(c->XMLAssinado.empty() ? c->XMLOriginal : c->XMLAssinado);
   proc.XML_prot = r.XMLprotCTe;
-  c->XMLOriginal = proc.GerarXML();
+  c->DefinirXMLOriginal(proc.GerarXML());
   RetCTeDFe.clear();
   if (temEventos) {
     const std::string& x = c->XMLOriginal;

@@ -11,10 +11,12 @@
 #include "cte/xml/cte_writer.h"
 #include "dfe/base/access_key.h"
 #include "dfe/dsig/schema_cache.h"
+#include "dfe/dsig/signature_template.h"
 #include "dfe/services/integrador.h"
 #include "dfe/states/uf_codes.h"
 #include "dfe/text/date_time_text.h"
 #include "dfe/text/fiscal_text.h"
+#include "dfe/text/win1252.h"
 #include "dfe/xml/fisc_xml_document.h"
 #include "nfe/services/web_services.h"
 #include "platform/base/text.h"
@@ -67,7 +69,7 @@ void AnexarProtocolo(TFiscCTe& owner, Conhecimento& c, const nfe::TProcDFe& prot
   nfe::TProcDFe proc(versao, std::string("xmlns=\"") + kNamespaceCTe + "\"", m.envelope, m.documento);
   proc.XML_DFe = SemDeclaracao(c.XMLAssinado.empty() ? c.XMLOriginal : c.XMLAssinado);
   proc.XML_prot = protXml;
-  c.XMLOriginal = proc.GerarXML();
+  c.DefinirXMLOriginal(proc.GerarXML());
   GravarProcessado(owner, c);
 }
 
@@ -132,15 +134,31 @@ Conhecimento::Conhecimento(TFiscCTe& AOwner) : FOwner(AOwner) {
   if (AOwner.DACTE()) FCTe.ide.tpImp = AOwner.DACTE()->TipoDACTE;
 }
 
-std::string Conhecimento::NumID() const { return RemoverPrefixoChave(FCTe.infCTe.Id); }
+std::string Conhecimento::NumID() const { return text::Trim(RemoverPrefixoChave(FCTe.infCTe.Id), " \t\r\n"); }
+
+void Conhecimento::DefinirXMLOriginal(const std::string& xml) {
+  const std::string inicio = text::LowerAscii(xml.substr(0, 50));
+  const auto enc = inicio.find("encoding");
+  if (enc != std::string::npos && inicio.find("utf-8", enc) != std::string::npos) {
+    XMLOriginal = xml;
+  } else {
+    std::string corpo = SemDeclaracao(xml);
+    if (!texto::Utf8Valido(corpo)) corpo = texto::Win1252ParaUtf8(corpo);
+    XMLOriginal = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + corpo;
+  }
+  // Only a text carrying a signature is the signed one.
+  XMLAssinado = text::LowerAscii(XMLOriginal).find("<signature") != std::string::npos ? XMLOriginal : "";
+}
 
 std::string Conhecimento::GerarXML() {
+  const std::string idAntes = FCTe.infCTe.Id;
   TCTeXmlWriter w(FCTe);
   auto& cfg = FOwner.Configuracoes();
   w.Opcoes().FormatoAlerta = cfg.Geral().FormatoAlerta();
   w.Opcoes().RetirarAcentos = cfg.Geral().RetirarAcentos;
   w.Opcoes().RetirarEspacos = cfg.Geral().RetirarEspacos;
   w.Opcoes().IdentarXML = cfg.Geral().IdentarXML;
+  w.Opcoes().QuebraLinha = cfg.WebServices().QuebradeLinha;
   w.Opcoes().NormatizarMunicipios = cfg.Arquivos().NormatizarMunicipios;
   w.Opcoes().PathArquivoMunicipios = cfg.Arquivos().PathArquivoMunicipios;
   w.Opcoes().GerargIBSCBSEgTribSN = cfg.Geral().GerargIBSCBSEgTribSN;
@@ -150,41 +168,67 @@ std::string Conhecimento::GerarXML() {
   w.tpEmis = cfg.Geral().FormaEmissao;
   w.IdCSRT = cfg.RespTec().IdCSRT;
   w.CSRT = cfg.RespTec().CSRT;
+  FiscUtil::DateTime::TimeZoneConfGlobal() = cfg.WebServices().TimeZoneConf;
   w.GerarXml();
+  DefinirXMLOriginal(w.Xml());
+  // A document whose key changed is no longer under its old file name.
+  if (!NomeArq.empty() && idAntes != FCTe.infCTe.Id)
+    NomeArq = CalcularNomeArquivoCompleto({}, std::filesystem::path(NomeArq).parent_path().string());
   Alertas = w.ListaDeAlertas().Text();
-  XMLOriginal = w.Xml();
   return XMLOriginal;
 }
 
 void Conhecimento::Assinar() {
+  auto& ssl = FOwner.SSL();
+  if (!ssl.AntesDeAssinar) ssl.ValidarCNPJCertificado(FCTe.emit.CNPJ);
   const std::string xml = GerarXML();
   const std::string raiz = ModeloDe(ModeloDoCTe(FCTe)).documento;
-  XMLAssinado = FOwner.SSL().Assinar(xml, raiz, "infCte");
+  XMLAssinado = ssl.Assinar(xml, raiz, "infCte");
   TFiscXmlDocument d;
   d.LoadFromXml(XMLAssinado);
   LerAssinatura(d.Root() ? d.Root()->Childrens().FindAnyNs("Signature") : nullptr, FCTe.signature);
   // The signed document again, now carrying its signature and QR code.
   FCTe.infCTeSupl.qrCodCTe = FOwner.GetURLQRCode(FCTe);
-  XMLAssinado = GerarXML();
-  XMLOriginal = XMLAssinado;
+  GerarXML();
+  const auto& a = FOwner.Configuracoes().Arquivos();
+  if (a.Salvar && !a.SalvarApenasCTeProcessados)
+    FOwner.Gravar(NomeArq.empty() ? CalcularNomeArquivoCompleto() : NomeArq, XMLAssinado);
 }
 
 bool Conhecimento::Validar() {
   if (XMLAssinado.empty()) Assinar();
   ErroValidacao.clear();
+  ErroValidacaoCompleto.clear();
+  const auto falhou = [&](const char* prefixo, const std::string& erro) {
+    ErroValidacao = prefixo + std::to_string(FCTe.ide.nCT) + "\r\n" + Alertas;
+    ErroValidacaoCompleto = ErroValidacao + "\r\n" + erro;
+    throw EFiscCTeException(FOwner.Configuracoes().Geral().ExibirErroSchema ? ErroValidacaoCompleto : ErroValidacao);
+  };
   std::string erro;
-  if (!ValidarXmlComSchema(XMLAssinado, FOwner.ArquivoSchema(ModeloDe(ModeloDoCTe(FCTe)).schema), erro)) {
-    ErroValidacao = erro;
-    return false;
-  }
+  // The modal group first, against the modal's own schema.
   if (ValidaModal(FCTe) && FOwner.IdentificaSchemaModal(XMLAssinado) != schErro) {
     const std::string grupo = ExtrairGrupoModal(XMLAssinado);
-    if (!ValidarXmlComSchema(grupo, FOwner.GerarNomeArqSchemaModal(XMLAssinado, FCTe.infCTe.versao), erro)) {
-      ErroValidacao = erro;
-      return false;
-    }
+    if (!ValidarXmlComSchema(grupo, FOwner.GerarNomeArqSchemaModal(XMLAssinado, FCTe.infCTe.versao), erro))
+      falhou("Falha na validação do Modal do Conhecimento: ", erro);
   }
+  if (!ValidarXmlComSchema(XMLAssinado, FOwner.ArquivoSchema(ModeloDe(ModeloDoCTe(FCTe)).schema), erro))
+    falhou("Falha na validação dos dados do Conhecimento: ", erro);
   return true;
+}
+
+bool Conhecimento::VerificarAssinatura() {
+  if (XMLAssinado.empty()) Assinar();
+  const std::string raiz = ModeloDe(ModeloDoCTe(FCTe)).documento;
+  const std::string documento = ExtrairGrupoXmlComNamespace(XMLAssinado, raiz, kNamespaceCTe);
+  std::string erro;
+  bool ok = false;
+  if (documento.empty())
+    erro = raiz + " não encontrada no XML";
+  else
+    ok = FOwner.SSL().VerificarAssinatura(documento, erro, "infCte");
+  if (!ok)
+    ErroValidacao = "Falha na validação da assinatura do Conhecimento: " + std::to_string(FCTe.ide.nCT) + "\r\n" + erro;
+  return ok;
 }
 
 namespace {
@@ -237,8 +281,7 @@ bool Conhecimento::LerXML(const std::string& AXML) {
   TCTeXmlReader r(&FCTe);
   r.SetArquivo(AXML);
   const bool ok = r.LerXml();
-  XMLOriginal = AXML;
-  if (!FCTe.signature.SignatureValue.empty()) XMLAssinado = AXML;
+  DefinirXMLOriginal(AXML);
   return ok;
 }
 
@@ -251,9 +294,13 @@ std::string Conhecimento::CalcularNomeArquivoCompleto(std::string NomeArquivo, s
     NomeArquivo = CalcularNomeArquivo();
   }
   if (NomeArquivo.find_first_of("/\\") != std::string::npos) return NomeArquivo;
-  if (PathArquivo.empty())
-    PathArquivo = FOwner.Configuracoes().Arquivos().GetPathCTe(FCTe.ide.dhEmi, FCTe.emit.CNPJ, FCTe.emit.IE,
-                                                                FCTe.ide.modelo);
+  if (PathArquivo.empty()) {
+    auto& a = FOwner.Configuracoes().Arquivos();
+    // The folder of the issue date when the settings ask for it, else of today
+    // (a zero date is today to the path builder).
+    PathArquivo = a.GetPathCTe(a.EmissaoPathCTe ? FCTe.ide.dhEmi : TDateTime{}, FCTe.emit.CNPJ, FCTe.emit.IE,
+                               FCTe.ide.modelo);
+  }
   return (std::filesystem::path(PathArquivo) / NomeArquivo).string();
 }
 
@@ -291,10 +338,23 @@ bool TConhecimentos::ValidarRegrasdeNegocios(std::string& Erros) {
   return ok;
 }
 
-void TConhecimentos::Validar() {
+bool TConhecimentos::VerificarAssinatura(std::string& Erros) {
+  Erros.clear();
+  if (FItems.empty()) {
+    Erros = "Nenhum CTe carregado";
+    return false;
+  }
+  bool ok = true;
   for (auto& c : FItems)
-    if (!c->Validar())
-      throw EFiscCTeException("Falha na validação dos dados do CTe " + c->NumID() + "\r\n" + c->ErroValidacao);
+    if (!c->VerificarAssinatura()) {
+      ok = false;
+      Erros += c->ErroValidacao + "\r\n";
+    }
+  return ok;
+}
+
+void TConhecimentos::Validar() {
+  for (auto& c : FItems) c->Validar();
 }
 
 // ---- services ----
@@ -528,10 +588,19 @@ bool TCTeRecepcao::TratarResposta() {
     Recibo = text::Trim(r.infRec.nRec, " ");
     return cStat == 103;
   }
-  // The answer is read as a situation answer: its root takes that name.
-  const std::string raiz = ModeloDe(FModelo).raizResposta;
+  // The answer is read as a situation answer: its root takes that name
+  // (found in any letter case; the CT-e OS answer has had three names).
   std::string lido = RetWS;
-  for (std::string::size_type p = 0; (p = lido.find(raiz, p)) != std::string::npos;) {
+  const std::string minusculo = text::LowerAscii(lido);
+  std::string raiz = ModeloDe(FModelo).raizResposta;
+  if (FModelo == moCTeOS)
+    for (const char* nome : {"retCTeOS", "retEnviOS", "retConsReciCTe"})
+      if (minusculo.find(text::LowerAscii(nome)) != std::string::npos) {
+        raiz = nome;
+        break;
+      }
+  const std::string raizMin = text::LowerAscii(raiz);
+  for (std::string::size_type p = 0; (p = text::LowerAscii(lido).find(raizMin, p)) != std::string::npos;) {
     const char antes = p > 0 ? lido[p - 1] : ' ';
     const char depois = p + raiz.size() < lido.size() ? lido[p + raiz.size()] : ' ';
     if ((antes == '<' || antes == '/' || antes == ':') && (depois == ' ' || depois == '>')) {
@@ -549,7 +618,7 @@ bool TCTeRecepcao::TratarResposta() {
   TpAmb = r.tpAmb;
   verAplic = r.verAplic;
   cUF = r.cUF;
-  dhRecbto = r.protCTe.dhRecbto;
+  if (FModelo == moCTe) dhRecbto = r.protCTe.dhRecbto;
   cStat = r.protCTe.cStat > 0 ? r.protCTe.cStat : r.cStat;
   xMotivo = !r.protCTe.xMotivo.empty() ? r.protCTe.xMotivo : r.xMotivo;
   Msg = xMotivo;
@@ -594,13 +663,29 @@ bool TCTeEnvEvento::Executar() {
 
 void TCTeEnvEvento::DefinirURL() {
   const TInfEvento& e = FEvento.Evento.GetItem(FAtual).InfEvento;
-  // The contingency declaration goes to the national environment.
-  Layout = e.tpEvento == teEPEC ? LayCTeEventoAN : LayCTeEvento;
+  // The events the state of the key registers; the presumed-credit ones go
+  // to the SVRS section whatever the state; every other event (the EPEC,
+  // the recipient's manifestations) to the national environment.
+  static constexpr TFiscTipoEvento kDoEstado[] = {
+      teCCe, teCancelamento, teMultiModal, tePrestDesacordo, teGTV, teComprEntrega, teCancComprEntrega,
+      teCancPrestDesacordo, teInsucessoEntregaCTe, teCancInsucessoEntregaCTe, teVinculoPgto, teCancVinculoPgto};
+  const bool credito = e.tpEvento == teSolicApropCredPres || e.tpEvento == teSolicEstornoApropCredPres;
+  const bool doEstado =
+      credito || std::find(std::begin(kDoEstado), std::end(kDoEstado), e.tpEvento) != std::end(kDoEstado);
+  Layout = doEstado ? LayCTeEvento : LayCTeEventoAN;
+  const std::string chave = RemoverPrefixoChave(e.chCTe);
+  bool ok = false;
+  const TModeloCTe modelo = StrToModeloCTe(ok, chave.size() >= 22 ? chave.substr(20, 2) : "57");
+  std::string uf = CodigoUFToUF(ExtrairUFChaveAcesso(chave));
+  const auto forma = FPConfiguracoesCTe.Geral().FormaEmissao;
+  if (forma == teSVCRS) uf = "SVC-RS";
+  if (forma == teSVCSP) uf = "SVC-SP";
+  if (credito) uf = "SVRS";
+  if (!doEstado) uf = "AN";
   double v = VersaoCTeToDbl(FPConfiguracoesCTe.Geral().VersaoDF);
-  const std::string uf = Layout == LayCTeEventoAN ? "AN" : CodigoUFToUF(e.cOrgao());
   VersaoServico.clear();
   URL.clear();
-  FOwner.LerServicoDeParams(Layout, uf, moCTe, v, URL);
+  FOwner.LerServicoDeParams(Layout, uf, ok ? modelo : moCTe, v, URL);
   VersaoServico = Versao2(v);
   HeaderElement = V4() ? "" : "cteCabecMsg";
 }
@@ -634,11 +719,76 @@ bool TCTeEnvEvento::TratarResposta() {
   cStat = EventoRetorno.cStat;
   xMotivo = EventoRetorno.xMotivo;
   Msg = xMotivo;
+  const auto registrado = [](int st) { return st == 134 || st == 135 || st == 136; };
+  // A refused lot touches no event.
+  if (!registrado(cStat)) return false;
   auto& item = FEvento.Evento.GetItem(FAtual);
-  for (const auto& r : EventoRetorno.retEvento)
-    if (RemoverPrefixoChave(r.RetInfEvento.chCTe) == RemoverPrefixoChave(item.InfEvento.chCTe))
-      item.RetInfEvento = r.RetInfEvento;
-  return cStat == 134 || cStat == 135 || cStat == 136;
+  for (auto& r : EventoRetorno.retEvento) {
+    if (RemoverPrefixoChave(r.RetInfEvento.chCTe) != RemoverPrefixoChave(item.InfEvento.chCTe)) continue;
+    TRetInfEvento& ri = item.RetInfEvento;
+    ri.tpAmb = r.RetInfEvento.tpAmb;
+    ri.nProt = r.RetInfEvento.nProt;
+    ri.dhRegEvento = r.RetInfEvento.dhRegEvento;
+    ri.cStat = r.RetInfEvento.cStat;
+    ri.xMotivo = r.RetInfEvento.xMotivo;
+    ri.chCTe = r.RetInfEvento.chCTe;
+    if (registrado(ri.cStat)) {
+      const std::string proc = DocumentoProcessado();
+      auto& a = FPConfiguracoesCTe.Arquivos();
+      // Named by the digits of the event Id (code, key, sequence) only.
+      const std::string id = RemoverPrefixoChave(item.InfEvento.Id);
+      if (a.SalvarEvento && !proc.empty() && (id.size() == 52 || id.size() == 53) &&
+          id.find_first_not_of("0123456789") == std::string::npos) {
+        const TInfEvento& primeiro = FEvento.Evento.GetItem(0).InfEvento;
+        const std::string pasta = a.GetPathEvento(
+            primeiro.tpEvento, item.InfEvento.CNPJ, item.InfEvento.detEvento.IE, item.InfEvento.dhEvento);
+        const std::string nome = id + "-procEventoCTe.xml";
+        if (FOwner.Gravar(nome, proc, pasta)) ri.NomeArquivo = r.RetInfEvento.NomeArquivo =
+            (std::filesystem::path(pasta) / nome).string();
+      }
+      std::string xml = texto::DecodificarEntidades(proc);
+      if (xml.rfind("<?xml", 0) != 0) xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + xml;
+      ri.XML = r.RetInfEvento.XML = xml;
+    }
+    break;
+  }
+  return true;
+}
+
+// procEventoCTe of the signed request and the answer: the request's
+// infEvento and signature, the answer's infEvento.
+std::string TCTeEnvEvento::DocumentoProcessado() const {
+  const auto elemento = [](const std::string& x, const std::string& nome) -> std::string {
+    const size_t b = x.find("<" + nome);
+    const size_t e = b == std::string::npos ? b : x.find("</" + nome + ">", b);
+    return e == std::string::npos ? std::string() : x.substr(b, e + nome.size() + 3 - b);
+  };
+  const std::string infEnvio = elemento(DadosMsg, "infEvento"), infResposta = elemento(RetWS, "infEvento");
+  const std::string assinatura = elemento(DadosMsg, "Signature");
+  const size_t abre = assinatura.find('>');
+  if (infEnvio.empty() || infResposta.empty() || abre == std::string::npos) return {};
+  const std::string conteudoAssinatura = assinatura.substr(abre + 1, assinatura.size() - abre - 1 - 12);
+  const std::string v = FOwner.LerVersaoDeParams(LayCTeEvento);
+  return "<procEventoCTe versao=\"" + v + "\" xmlns=\"" + kNamespaceCTe + "\"><eventoCTe versao=\"" + v + "\">" +
+         infEnvio + "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\">" + conteudoAssinatura +
+         "</Signature></eventoCTe><retEventoCTe versao=\"" + v + "\">" + infResposta + "</retEventoCTe></procEventoCTe>";
+}
+
+std::string TCTeEnvEvento::GerarMsgLog() {
+  char b[512];
+  std::snprintf(b, sizeof b,
+                "Versão Layout: %s \r\nAmbiente: %s \r\nVersão Aplicativo: %s \r\nStatus Código: %s \r\n"
+                "Status Descrição: %s \r\n",
+                EventoRetorno.versao.c_str(), TipoAmbienteToStr(EventoRetorno.tpAmb).c_str(),
+                EventoRetorno.verAplic.c_str(), std::to_string(EventoRetorno.cStat).c_str(),
+                EventoRetorno.xMotivo.c_str());
+  std::string r = b;
+  if (!EventoRetorno.retEvento.Empty())
+    r += "Recebimento: " +
+         dfe::texto::FormatarDataHoraOuVazio(EventoRetorno.retEvento.GetItem(0).RetInfEvento.dhRegEvento,
+                                             "dd/mm/yyyy hh:nn:ss") +
+         " \r\n";
+  return r;
 }
 
 std::string TCTeEnvEvento::GerarPrefixoArquivo() { return std::to_string(idLote) + "-" + std::to_string(FAtual + 1); }
@@ -723,6 +873,19 @@ bool TDistribuicaoDFe::TratarResposta() {
   }
   Msg = retDistDFeInt->xMotivo;
   return retDistDFeInt->cStat == 137 || retDistDFeInt->cStat == 138;
+}
+
+std::string TDistribuicaoDFe::GerarMsgLog() {
+  const auto& r = *retDistDFeInt;
+  return "Versão Layout: " + r.versao + " \r\nAmbiente: " + TipoAmbienteToStr(r.tpAmb) +
+         " \r\nVersão Aplicativo: " + r.verAplic + " \r\nStatus Código: " + std::to_string(r.cStat) +
+         " \r\nStatus Descrição: " + r.xMotivo +
+         " \r\nResposta: " + dfe::texto::FormatarDataHoraOuVazio(r.dhResp, "dd/mm/yyyy hh:nn:ss") +
+         " \r\nÚltimo NSU: " + r.ultNSU + " \r\nMáximo NSU: " + r.maxNSU + " \r\n";
+}
+
+std::string TDistribuicaoDFe::GerarMsgErro(const std::exception&) {
+  return "WebService Distribuição de DFe:\r\n- Inativo ou Inoperante tente novamente.";
 }
 
 std::string TDistribuicaoDFe::GerarPrefixoArquivo() {
@@ -1085,6 +1248,9 @@ void TFiscCTe::ImprimirInutilizacao() { DACTEAssociado().ImprimirINUTILIZACAO(nu
 void TFiscCTe::ImprimirInutilizacaoPDF() { DACTEAssociado().ImprimirINUTILIZACAOPDF(nullptr); }
 
 std::string TFiscCTe::ProcEventoCTe(const TInfEventoCollectionItem& item) {
+  // A registered event already holds its processed document.
+  if (item.RetInfEvento.XML.find("<procEventoCTe") != std::string::npos)
+    return SemDeclaracao(item.RetInfEvento.XML);
   std::string evento = item.XML;
   if (evento.rfind("<?xml", 0) == 0) {
     const size_t fim = evento.find("?>");

@@ -67,7 +67,10 @@ class Conhecimento {
   const TCTe& CTe() const { return FCTe; }
   // The key without its prefix.
   std::string NumID() const;
-  std::string XMLOriginal, XMLAssinado, NomeArq, Alertas, ErroValidacao;
+  std::string XMLOriginal, XMLAssinado, NomeArq, Alertas, ErroValidacao, ErroValidacaoCompleto;
+  // Keeps a text as XMLOriginal: UTF-8 under a declaration naming UTF-8;
+  // XMLAssinado is the same text when it carries a signature, else empty.
+  void DefinirXMLOriginal(const std::string& xml);
   bool Confirmado() const { return FCTe.procCTe.cStat == 100 || FCTe.procCTe.cStat == 150; }
   bool Processado() const { return Confirmado(); }
   int cStat() const { return FCTe.procCTe.cStat; }
@@ -79,9 +82,14 @@ class Conhecimento {
   std::string GerarXML();
   // Signs the document and keeps the signature in the model.
   void Assinar();
-  // The signed document against its schema and its modal group against the
-  // modal's schema; the complaint in ErroValidacao.
+  // The modal group against the modal's schema, then the signed document
+  // against its own; a failure sets ErroValidacao (the CT-e's number and its
+  // alerts) and ErroValidacaoCompleto (with the validator's text) and raises
+  // one of them as ExibirErroSchema says.
   bool Validar();
+  // Verifies the signature of the signed text (signing first when there is
+  // none); the complaint in ErroValidacao.
+  bool VerificarAssinatura();
   // Reads a CT-e text (bare or processed) into the model.
   bool LerXML(const std::string& AXML);
   // The local rejection rules over the document as written (the key rule
@@ -139,6 +147,9 @@ class TConhecimentos {
   void Assinar();
   // Raises "Falha na validação dos dados do CTe ..." naming the first failure.
   void Validar();
+  // True when every CT-e's signature verifies; each failure and a line break
+  // in Erros ("Nenhum CTe carregado" and false for an empty list).
+  bool VerificarAssinatura(std::string& Erros);
   // True when every CT-e passes; the failures of each, a line each, in Erros.
   bool ValidarRegrasdeNegocios(std::string& Erros);
 
@@ -209,6 +220,7 @@ class TCTeRecepcao : public TCTeWebService {
   void DefinirDadosMsg() override;
   bool TratarResposta() override;
   std::string GerarPrefixoArquivo() override;
+  std::string GerarMsgLog() override;
 
  private:
   TConhecimentos& FConhecimentos;
@@ -381,8 +393,10 @@ class TCTeEnvEvento : public TCTeWebService {
   void DefinirDadosMsg() override;
   bool TratarResposta() override;
   std::string GerarPrefixoArquivo() override;
+  std::string GerarMsgLog() override;
 
  private:
+  std::string DocumentoProcessado() const;
   TEventoCTe& FEvento;
   int FAtual = 0;
 };
@@ -408,6 +422,8 @@ class TDistribuicaoDFe : public TCTeWebService {
   void DefinirDadosMsg() override;
   bool TratarResposta() override;
   std::string GerarPrefixoArquivo() override;
+  std::string GerarMsgLog() override;
+  std::string GerarMsgErro(const std::exception&) override;
 };
 
 // The CT-e classes of the service set.

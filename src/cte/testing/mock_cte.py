@@ -70,9 +70,11 @@ def answer(req):
             state["digest"][key] = digest
             state.setdefault("nprot", {})[key] = n
         prot = prot_cte(key, digest, st, n)
-        return envelope("cteRecepcaoSincResult",
-                        '<retCTe versao="4.00" xmlns="%s"><tpAmb>2</tpAmb><cUF>35</cUF><verAplic>MOCK</verAplic>'
-                        '<cStat>104</cStat><xMotivo>Lote processado</xMotivo>%s</retCTe>' % (NS, prot))
+        # The CT-e OS has its own answer (retCTeOS) in its own result element.
+        raiz, resultado = ("retCTeOS", "cteRecepcaoOSResult") if "<CTeOS" in doc else ("retCTe", "cteRecepcaoSincResult")
+        return envelope(resultado,
+                        '<%s versao="4.00" xmlns="%s"><tpAmb>2</tpAmb><cUF>35</cUF><verAplic>MOCK</verAplic>'
+                        '<cStat>104</cStat><xMotivo>Lote processado</xMotivo>%s</%s>' % (raiz, NS, prot, raiz))
     if service == "lote":
         docs = re.findall(r'Id="CTe(\d{44})"', msg)
         digs = re.findall(r"<DigestValue>([^<]*)</DigestValue>", msg)

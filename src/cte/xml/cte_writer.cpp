@@ -1129,7 +1129,10 @@ TCTeXmlWriter::XNodePtr TCTeXmlWriter::Gerar_aquav(const TAquav& a) {
       auto d = Elemento("infDoc");
       for (const auto& nf : c.infDoc.infNF) {
         auto y = Elemento("infNF");
-        g::Escrever(*this, y.get(), t::kInfNFAquav, nf);
+        // The invoice number is written as its digits only.
+        EscreverCampo(y.get(), tcStr, "#22", "serie", 1, 3, 1, nf.serie, "Série do Documento Fiscal");
+        EscreverCampo(y.get(), tcStr, "#23", "nDoc", 1, 20, 1, Digitos(nf.nDoc), "Número da Nota Fiscal");
+        EscreverCampo(y.get(), tcDe2, "#24", "unidRat", 1, 5, 0, nf.unidRat, "Quantidade Rateada");
         d->AppendChild(std::move(y));
       }
       for (const auto& nf : c.infDoc.infNFe) {

@@ -61,7 +61,8 @@ class CTeSefaz : public ::testing::Test {
                                                  mock_->Url("/AN") + "/distribuicao\nRecepcaoEventoAN_4.00=" +
                                                  mock_->Url("/AN") + "/evento\n[CTe_SVC-AN_H]\nCTeStatusServico_4.00=" + mock_->Url("/SVC-AN") +
                                                  "/status\n[CTe_SVC-RS_H]\nCTeStatusServico_4.00=" +
-                                                 mock_->Url("/SVC-RS") + "/status\n");
+                                                 mock_->Url("/SVC-RS") + "/status\n[CTeOS_SP_H]\nCTeRecepcaoOS_4.00=" +
+                                                 base + "/recepcao\n");
   }
   static void TearDownTestSuite() {
     delete mock_;
@@ -204,7 +205,11 @@ TEST_F(CTeSefaz, VersionFourSendsOneCompressedCTeAndFilesTheProcessedForm) {
   auto pedidos = Pedidos();
   ASSERT_EQ(pedidos.size(), 1u);
   EXPECT_NE(Campo(pedidos[0], "soapaction").find("CTeRecepcaoSincV4/cteRecepcao"), std::string::npos);
-  EXPECT_EQ(Campo(pedidos[0], "unpacked"), c.XMLAssinado.substr(c.XMLAssinado.find("<CTe")));
+  // After the answer XMLOriginal and XMLAssinado hold the processed form:
+  // what was sent is its signed CTe element.
+  const auto ini = c.XMLAssinado.find("<CTe"), fim = c.XMLAssinado.find("</CTe>") + 6;
+  EXPECT_EQ(Campo(pedidos[0], "unpacked"), c.XMLAssinado.substr(ini, fim - ini));
+  EXPECT_EQ(c.XMLAssinado, c.XMLOriginal);
   EXPECT_EQ(test::Validar(cte_.WebServices().Enviar.RetWS, "retCTe_v4.00.xsd"), "");
   EXPECT_EQ(c.CTe().procCTe.cStat, 100);
   EXPECT_FALSE(c.CTe().procCTe.nProt.empty());
@@ -213,6 +218,63 @@ TEST_F(CTeSefaz, VersionFourSendsOneCompressedCTeAndFilesTheProcessedForm) {
   const fs::path arquivo = fs::path(cte_.Configuracoes().Arquivos().GetPathCTe({}, "", "", 57)) / (c.NumID() + "-cte.xml");
   EXPECT_TRUE(fs::exists(arquivo)) << arquivo;
   test::Guardar(c.NumID() + "-procCTe.xml", c.XMLOriginal);
+}
+
+// The CT-e OS is answered with retCTeOS: authorised it becomes a cteOSProc
+// and its reception log names the key; rejected it keeps its XML.
+TEST_F(CTeSefaz, TheCTeOSReceptionReadsItsOwnAnswer) {
+  cte_.Configuracoes().Geral().SetModeloDF(moCTeOS);
+  Conhecimento& c = cte_.Conhecimentos().Add();
+  test::FillCTeOS(c.CTe());
+  ASSERT_TRUE(cte_.Enviar("1")) << cte_.WebServices().Enviar.Msg;
+  auto pedidos = Pedidos();
+  ASSERT_EQ(pedidos.size(), 1u);
+  EXPECT_NE(Campo(pedidos[0], "soapaction").find("CTeRecepcaoOSV4/cteRecepcaoOS"), std::string::npos);
+  EXPECT_EQ(c.CTe().procCTe.cStat, 100);
+  EXPECT_EQ(c.XMLOriginal.find("<cteOSProc"), c.XMLOriginal.find("?>") + 2) << c.XMLOriginal.substr(0, 120);
+  EXPECT_EQ(test::Validar(c.XMLOriginal, "procCTeOS_v4.00.xsd"), "");
+  bool logado = false;
+  for (const auto& l : log_) logado = logado || l.find("chCTe: ") != std::string::npos;
+  EXPECT_TRUE(logado);
+
+  Cenario("{\"recepcao\": \"204\"}");
+  cte_.Conhecimentos().Clear();
+  Conhecimento& r = cte_.Conhecimentos().Add();
+  test::FillCTeOS(r.CTe());
+  r.CTe().ide.nCT = 77;
+  EXPECT_THROW(cte_.Enviar("2"), std::exception);
+  EXPECT_EQ(cte_.WebServices().Enviar.cStat, 204);
+  EXPECT_EQ(r.CTe().procCTe.cStat, 0);
+  EXPECT_EQ(r.XMLOriginal.find("cteOSProc"), std::string::npos);
+}
+
+// The signature of a signed CT-e verifies; a changed signed text does not,
+// and the list reports each failure; an empty list has nothing to verify.
+TEST_F(CTeSefaz, SignatureChecksOfTheList) {
+  std::string erros;
+  EXPECT_FALSE(cte_.Conhecimentos().VerificarAssinatura(erros));
+  EXPECT_EQ(erros, "Nenhum CTe carregado");
+  Conhecimento& c = cte_.Conhecimentos().Add();
+  test::FillCTe(c.CTe());
+  c.Assinar();
+  EXPECT_TRUE(c.VerificarAssinatura()) << c.ErroValidacao;
+  EXPECT_TRUE(cte_.Conhecimentos().VerificarAssinatura(erros)) << erros;
+  const auto p = c.XMLAssinado.find("<vTPrest>1500.00</vTPrest>");
+  ASSERT_NE(p, std::string::npos);
+  c.XMLAssinado.replace(p, 26, "<vTPrest>1.00</vTPrest>");
+  // The changed value also fails the schema check of the document.
+  c.XMLAssinado.replace(c.XMLAssinado.find("<vTPrest>1.00</vTPrest>"), 23, "<vTPrest>x</vTPrest>");
+  cte_.Configuracoes().Geral().ExibirErroSchema = false;
+  const std::string curta = Erro([&] { c.Validar(); });
+  EXPECT_EQ(curta, "Falha na validação dos dados do Conhecimento: " + std::to_string(c.CTe().ide.nCT) + "\r\n" + c.Alertas);
+  EXPECT_EQ(c.ErroValidacaoCompleto.rfind(c.ErroValidacao + "\r\n", 0), 0u);
+  EXPECT_GT(c.ErroValidacaoCompleto.size(), c.ErroValidacao.size() + 2);
+  cte_.Configuracoes().Geral().ExibirErroSchema = true;
+  EXPECT_EQ(Erro([&] { c.Validar(); }), c.ErroValidacaoCompleto);
+  EXPECT_FALSE(cte_.Conhecimentos().VerificarAssinatura(erros));
+  EXPECT_EQ(erros.rfind("Falha na validação da assinatura do Conhecimento: " + std::to_string(c.CTe().ide.nCT) + "\r\n", 0),
+            0u)
+      << erros;
 }
 
 TEST_F(CTeSefaz, RefusalsStopBeforeSendingEvenWhenHandled) {
@@ -249,6 +311,8 @@ TEST_F(CTeSefaz, ADifferingDigestIsRefused) {
 }
 
 TEST_F(CTeSefaz, EveryEventGoesInACallOfItsOwn) {
+  cte_.Configuracoes().Arquivos().SalvarEvento = true;
+  cte_.Configuracoes().Arquivos().PathEvento = (docs_ / "eventos").string();
   for (int seq = 1; seq <= 2; ++seq) {
     auto& e = cte_.EventoCTe().Evento.New().InfEvento;
     e.tpEvento = dfe::tePrestDesacordo;
@@ -266,7 +330,15 @@ TEST_F(CTeSefaz, EveryEventGoesInACallOfItsOwn) {
     EXPECT_EQ(test::Validar(msg, "eventoCTe_v4.00.xsd"), "") << msg;
     EXPECT_NE(msg.find("<nSeqEvento>" + std::to_string(i + 1) + "</nSeqEvento>"), std::string::npos);
     EXPECT_EQ(test::VerificarComXmlsec(msg, "infEvento"), "");
-    EXPECT_EQ(cte_.EventoCTe().Evento.GetItem(static_cast<int>(i)).RetInfEvento.cStat, 135);
+    const auto& item = cte_.EventoCTe().Evento.GetItem(static_cast<int>(i));
+    EXPECT_EQ(item.RetInfEvento.cStat, 135);
+    // The registered event's processed document: kept, valid and filed
+    // under the event code, the key and the sequence.
+    EXPECT_EQ(test::Validar(item.RetInfEvento.XML, "procEventoCTe_v4.00.xsd"), "") << item.RetInfEvento.XML;
+    EXPECT_EQ(fs::path(item.RetInfEvento.NomeArquivo).filename().string(),
+              "610110" + std::string(test::kChaveCTe) + "00" + std::to_string(i + 1) + "-procEventoCTe.xml");
+    EXPECT_TRUE(fs::exists(item.RetInfEvento.NomeArquivo));
+    EXPECT_EQ(cte_.ProcEventoCTe(item), item.RetInfEvento.XML.substr(item.RetInfEvento.XML.find("?>") + 2));
   }
   EXPECT_EQ(test::Validar(cte_.WebServices().EnvEvento.RetWS, "retEventoCTe_v4.00.xsd"), "");
   test::Guardar(std::string(test::kChaveCTe) + "-ped-desacordo.xml", Campo(pedidos[0], "message"));
@@ -320,6 +392,12 @@ TEST_F(CTeSefaz, DistributionAsksByNsuAndFilesOnlySafeNames) {
   ASSERT_EQ(d.ListaArqs.size(), 1u);
   EXPECT_EQ(d.ListaArqs[0], w.ChaveCTe() + "-cte.xml");
   EXPECT_TRUE(fs::exists(d.NomeArq)) << d.NomeArq;
+  // The call's log holds the answer's status and NSU range.
+  bool logado = false;
+  for (const auto& l : log_)
+    logado = logado || (l.find("Status Código: 138 \r\n") != std::string::npos &&
+                        l.find("Último NSU: 000000000000001 \r\nMáximo NSU: 000000000000001 \r\n") != std::string::npos);
+  EXPECT_TRUE(logado);
 
   ASSERT_TRUE(cte_.DistribuicaoDFePorNSU(35, "11222333000181", "1"));
   EXPECT_NE(Campo(Pedidos().back(), "message").find("<consNSU><NSU>000000000000001</NSU></consNSU>"),
@@ -535,11 +613,12 @@ TEST_F(CTeSefaz, ABatchBelowFourPollsItsReceiptAndKeepsWhatWasConfirmed) {
             std::string::npos)
       << ws.Retorno.Msg;
 
-  // A checked protocol survives the service's Clear and the next poll; the
-  // refusal of the last answer is withdrawn by the next poll.
+  // Clearing the service withdraws the refusal of its last answer; a
+  // checked protocol survives the Clear and the next poll.
   ws.Retorno.Clear();
   EXPECT_EQ(aceito.cStat(), 100);
-  EXPECT_EQ(recusado.cStat(), 204);
+  EXPECT_EQ(recusado.cStat(), 0);
+  EXPECT_TRUE(recusado.CTe().procCTe.xMotivo.empty());
   Cenario("{\"retrecepcao\": [\"105\"]}");
   cte_.Configuracoes().WebServices().SetTentativas(1);
   nfe::EsperaConsultaRecibo() = [](unsigned) {};

@@ -141,6 +141,38 @@ TEST_F(ListaCTe, ItemsAreWrittenToStreamsAndFiles) {
   EXPECT_NE(gravado.find("<nCT>31</nCT>"), std::string::npos);
 }
 
+// The kept text is UTF-8 under its declaration, and it is the signed one
+// only when it carries a signature; a generation that changes the key moves
+// the file name with it; an item without a key names no file.
+TEST_F(ListaCTe, KeptTextSignedTextAndFileName) {
+  const std::string xml = Escrever(test::FillCTe, 41);
+  const fs::path arq = dir_ / "carregado.xml";
+  std::ofstream(arq, std::ios::binary) << xml;
+  ASSERT_TRUE(Lista().LoadFromFile(arq.string()));
+  Conhecimento& c = Lista().Items(0);
+  EXPECT_EQ(c.XMLOriginal.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?><CTe", 0), 0u) << c.XMLOriginal.substr(0, 80);
+  EXPECT_EQ(c.XMLAssinado, "");
+
+  // Signed text over it, then a generation without the signature.
+  const std::string assinado = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + xml.substr(0, xml.size() - 6) +
+                               "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"/></CTe>";
+  c.DefinirXMLOriginal(assinado);
+  EXPECT_EQ(c.XMLAssinado, assinado);
+  c.CTe().ide.nCT = 42;
+  c.GerarXML();
+  EXPECT_EQ(c.XMLAssinado, "") << "a regenerated unsigned text is not the signed one";
+  EXPECT_NE(c.XMLOriginal.find("<nCT>42</nCT>"), std::string::npos);
+  EXPECT_EQ(c.NomeArq, (dir_ / (c.NumID() + "-cte.xml")).string());
+
+  Conhecimento& vazio = Lista().Add();
+  try {
+    (void)vazio.CalcularNomeArquivoCompleto();
+    ADD_FAILURE() << "no error";
+  } catch (const EFiscCTeException& e) {
+    EXPECT_STREQ(e.what(), "ID Inválido. Impossível Salvar XML");
+  }
+}
+
 // The data key of a contingency DACTE.
 TEST(ChaveContingencia, TakerValueIndicatorsDayAndCheckDigit) {
   TFiscCTe cte;
