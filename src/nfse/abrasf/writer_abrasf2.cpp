@@ -173,7 +173,8 @@ bool TNFSeW_ABRASFv2::DefinirOpcao(std::string_view nome, std::string_view valor
                                    {"NrOcorrDDD", &TNFSeW_ABRASFv2::NrOcorrDDD},
                                    {"NrOcorrTipoTelefone", &TNFSeW_ABRASFv2::NrOcorrTipoTelefone},
                                    {"NrOcorrOutrasInformacoes_2", &TNFSeW_ABRASFv2::NrOcorrOutrasInformacoes_2},
-                                   {"NrOcorrTpImunidade", &TNFSeW_ABRASFv2::NrOcorrTpImunidade}};
+                                   {"NrOcorrTpImunidade", &TNFSeW_ABRASFv2::NrOcorrTpImunidade},
+                                   {"NrOcorrEndereco", &TNFSeW_ABRASFv2::NrOcorrEndereco}};
   for (const auto& i : kInts)
     if (i.nome == nome) return LerInt(valor, this->*i.campo);
   struct TTipo {
@@ -881,7 +882,7 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarTomador() {
   } else if (!e.Endereco.empty() || !e.Numero.empty() || !e.Bairro.empty() || !e.CodigoMunicipio.empty() ||
              !e.CEP.empty()) {
     auto end = CreateElement("Endereco");
-    Campo(end.get(), tcStr, "#39", "Endereco", 1, 125, 0, e.Endereco, "Endereço");
+    if (NrOcorrEndereco >= 0) Campo(end.get(), tcStr, "#39", "Endereco", 1, 125, NrOcorrEndereco, e.Endereco, "Endereço");
     if (NrOcorrTipoLogradouro >= 0)
       Campo(end.get(), tcStr, "#39", "TipoLogradouro", 1, 50, NrOcorrTipoLogradouro, e.TipoLogradouro, "Logradouro");
     if (NrOcorrLogradouro >= 0)

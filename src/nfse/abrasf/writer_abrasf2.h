@@ -162,6 +162,8 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
       NrOcorrRetidoCpp = -1, NrOcorrValorCpp = -1, NrOcorrValorTTS = -1, NrOcorrQuantDiarias = -1,
       NrOcorrTipoLogradouro = -1, NrOcorrLogradouro = -1, NrOcorrDDD = -1, NrOcorrTipoTelefone = -1,
       NrOcorrOutrasInformacoes_2 = -1, NrOcorrTpImunidade = -1;
+  // The street of the taker's address (-1 in the layouts that write it as Logradouro).
+  int NrOcorrEndereco = 0;
   // The length of ExigibilidadeISS.
   int NrMinExigISS = 1, NrMaxExigISS = 1;
   // Off: no Rps group inside the declaration; no identifier attribute on
