@@ -137,7 +137,45 @@ bool TNFSeW_ABRASFv2::DefinirOpcao(std::string_view nome, std::string_view valor
                                    {"NrOcorrcCredPres", &TNFSeW_ABRASFv2::NrOcorrcCredPres},
                                    {"NrOcorrCodigoServicoNacional", &TNFSeW_ABRASFv2::NrOcorrCodigoServicoNacional},
                                    {"NrOcorrInfAdicional", &TNFSeW_ABRASFv2::NrOcorrInfAdicional},
-                                   {"NrOcorrID", &TNFSeW_ABRASFv2::NrOcorrID}};
+                                   {"NrOcorrID", &TNFSeW_ABRASFv2::NrOcorrID},
+                                   {"NrOcorrNaturezaOperacao", &TNFSeW_ABRASFv2::NrOcorrNaturezaOperacao},
+                                   {"NrOcorrIdCidade", &TNFSeW_ABRASFv2::NrOcorrIdCidade},
+                                   {"NrOcorrPercCargaTrib", &TNFSeW_ABRASFv2::NrOcorrPercCargaTrib},
+                                   {"NrOcorrValorCargaTrib", &TNFSeW_ABRASFv2::NrOcorrValorCargaTrib},
+                                   {"NrOcorrPercCargaTribMun", &TNFSeW_ABRASFv2::NrOcorrPercCargaTribMun},
+                                   {"NrOcorrValorCargaTribMun", &TNFSeW_ABRASFv2::NrOcorrValorCargaTribMun},
+                                   {"NrOcorrValorCargaTribEst", &TNFSeW_ABRASFv2::NrOcorrValorCargaTribEst},
+                                   {"NrOcorrPercCargaTribEst", &TNFSeW_ABRASFv2::NrOcorrPercCargaTribEst},
+                                   {"NrOcorrTipoNota", &TNFSeW_ABRASFv2::NrOcorrTipoNota},
+                                   {"NrOcorrSiglaUF", &TNFSeW_ABRASFv2::NrOcorrSiglaUF},
+                                   {"NrOcorrEspDoc", &TNFSeW_ABRASFv2::NrOcorrEspDoc},
+                                   {"NrOcorrSerieTal", &TNFSeW_ABRASFv2::NrOcorrSerieTal},
+                                   {"NrOcorrFormaPag", &TNFSeW_ABRASFv2::NrOcorrFormaPag},
+                                   {"NrOcorrNumParcelas", &TNFSeW_ABRASFv2::NrOcorrNumParcelas},
+                                   {"NrOcorrIrrfInd", &TNFSeW_ABRASFv2::NrOcorrIrrfInd},
+                                   {"NrOcorrBaseCalcCRS", &TNFSeW_ABRASFv2::NrOcorrBaseCalcCRS},
+                                   {"NrOcorrAliquotaPis", &TNFSeW_ABRASFv2::NrOcorrAliquotaPis},
+                                   {"NrOcorrRetidoPis", &TNFSeW_ABRASFv2::NrOcorrRetidoPis},
+                                   {"NrOcorrAliquotaCofins", &TNFSeW_ABRASFv2::NrOcorrAliquotaCofins},
+                                   {"NrOcorrRetidoCofins", &TNFSeW_ABRASFv2::NrOcorrRetidoCofins},
+                                   {"NrOcorrAliquotaInss", &TNFSeW_ABRASFv2::NrOcorrAliquotaInss},
+                                   {"NrOcorrRetidoInss", &TNFSeW_ABRASFv2::NrOcorrRetidoInss},
+                                   {"NrOcorrAliquotaIr", &TNFSeW_ABRASFv2::NrOcorrAliquotaIr},
+                                   {"NrOcorrRetidoIr", &TNFSeW_ABRASFv2::NrOcorrRetidoIr},
+                                   {"NrOcorrAliquotaCsll", &TNFSeW_ABRASFv2::NrOcorrAliquotaCsll},
+                                   {"NrOcorrRetidoCsll", &TNFSeW_ABRASFv2::NrOcorrRetidoCsll},
+                                   {"NrOcorrAliquotaCpp", &TNFSeW_ABRASFv2::NrOcorrAliquotaCpp},
+                                   {"NrOcorrRetidoCpp", &TNFSeW_ABRASFv2::NrOcorrRetidoCpp},
+                                   {"NrOcorrValorCpp", &TNFSeW_ABRASFv2::NrOcorrValorCpp},
+                                   {"NrOcorrValorTTS", &TNFSeW_ABRASFv2::NrOcorrValorTTS},
+                                   {"NrOcorrQuantDiarias", &TNFSeW_ABRASFv2::NrOcorrQuantDiarias},
+                                   {"NrOcorrTipoLogradouro", &TNFSeW_ABRASFv2::NrOcorrTipoLogradouro},
+                                   {"NrOcorrLogradouro", &TNFSeW_ABRASFv2::NrOcorrLogradouro},
+                                   {"NrOcorrDDD", &TNFSeW_ABRASFv2::NrOcorrDDD},
+                                   {"NrOcorrTipoTelefone", &TNFSeW_ABRASFv2::NrOcorrTipoTelefone},
+                                   {"NrOcorrOutrasInformacoes_2", &TNFSeW_ABRASFv2::NrOcorrOutrasInformacoes_2},
+                                   {"NrOcorrTpImunidade", &TNFSeW_ABRASFv2::NrOcorrTpImunidade},
+                                   {"NrOcorrEndereco", &TNFSeW_ABRASFv2::NrOcorrEndereco}};
   for (const auto& i : kInts)
     if (i.nome == nome) return LerInt(valor, this->*i.campo);
   struct TTipo {
@@ -248,9 +286,17 @@ bool TNFSeW_ABRASFv2::DefinirOpcao(std::string_view nome, std::string_view valor
       {"GerarDest", &TNFSeW_ABRASFv2::GerarDest},
       {"GerarImovel", &TNFSeW_ABRASFv2::GerarImovel},
       {"GerarTribRegular", &TNFSeW_ABRASFv2::GerarTribRegular},
-      {"GerargDif", &TNFSeW_ABRASFv2::GerargDif}};
+      {"GerargDif", &TNFSeW_ABRASFv2::GerargDif},
+      {"GerarTagRps", &TNFSeW_ABRASFv2::GerarTagRps},
+      {"GerarIDDeclaracao", &TNFSeW_ABRASFv2::GerarIDDeclaracao}};
   for (const auto& [n, campo] : kBools)
     if (n == nome) return this->*campo = valor == "1", valor == "1" || valor == "0";
+  if (nome == "NrMinExigISS" || nome == "NrMaxExigISS") {
+    long long n = 0;
+    if (!texto::LerInteiro(valor, n) || n < 0 || n > 9) return false;
+    (nome == "NrMinExigISS" ? NrMinExigISS : NrMaxExigISS) = static_cast<int>(n);
+    return true;
+  }
   if (nome == "DivAliq100") {
     int b = 0;
     if (!LerInt(valor, b) || b < 0) return false;
@@ -360,10 +406,10 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarInfDeclaracaoPrestacaoServico() {
                 (IdDeclaracaoComSerie ? ir.Serie : std::string()) +
                 (IdDeclaracaoComTipo ? FpAOwner.TipoRPSToStr(ir.Tipo) : std::string());
   const std::string& idAttr = FpAOwner.ConfigGeral().Identificador;
-  if (!idAttr.empty() && IdDeclaracao) n->SetAttribute(idAttr, NFSe.InfID.ID);
+  if (!idAttr.empty() && IdDeclaracao && GerarIDDeclaracao) n->SetAttribute(idAttr, NFSe.InfID.ID);
   if (LayoutGovDigital201) Campo(n, tcStr, "#1", "Id", 1, 255, 1, NFSe.InfID.ID, "Identificador");
   else if (NrOcorrID >= 0) Campo(n, tcStr, "#4", "Id", 1, 15, NrOcorrID, NFSe.InfID.ID, "Identificador");
-  if (!ir.Numero.empty()) {
+  if (!ir.Numero.empty() && GerarTagRps) {
     auto rps = CreateElement("Rps");
     if (!PrefixoIdRps.empty() && !idAttr.empty())
       rps->SetAttribute(idAttr, PrefixoIdRps + Digitos(ir.Numero) + ir.Serie + (IdRpsComTipo ? FpAOwner.TipoRPSToStr(ir.Tipo) : ""));
@@ -418,6 +464,9 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarInfDeclaracaoPrestacaoServico() {
   if (NrOcorrRegimeEspecialTributacao >= 0)
     Campo(n, tcStr, "#6", "RegimeEspecialTributacao", 1, 2, NrOcorrRegimeEspecialTributacao,
           FpAOwner.RegimeEspecialTributacaoToStr(NFSe.RegimeEspecialTributacao), "Regime Especial de Tributação do ISSQN");
+  if (NrOcorrNaturezaOperacao >= 0)
+    Campo(n, tcStr, "#7", "NaturezaOperacao", 1, 3, NrOcorrNaturezaOperacao, NaturezaOperacaoToStr(NFSe.NaturezaOperacao),
+          "Indicador de Natureza de Operação");
   if (NrOcorrOptanteSimplesNacional >= 0)
     Campo(n, tcStr, "#7", "OptanteSimplesNacional", 1, 1, NrOcorrOptanteSimplesNacional,
           FpAOwner.SimNaoToStr(NFSe.OptanteSimplesNacional), "Indicador do Optante pelo Simples Nacional");
@@ -430,12 +479,38 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarInfDeclaracaoPrestacaoServico() {
     Campo(e.get(), tcStr, "#2", "DescricaoEvento", 1, 255, 0, ev.xNome, "Descrição do evento");
     n->AppendChild(std::move(e));
   }
+  // The tax burden as the number's shortest text.
+  const std::pair<const char*, std::pair<int, double>> kCarga[] = {
+      {"PercentualCargaTributaria", {NrOcorrPercCargaTrib, NFSe.PercentualCargaTributaria}},
+      {"ValorCargaTributaria", {NrOcorrValorCargaTrib, NFSe.ValorCargaTributaria}},
+      {"PercentualCargaTributariaMunicipal", {NrOcorrPercCargaTribMun, NFSe.PercentualCargaTributariaMunicipal}},
+      {"ValorCargaTributariaMunicipal", {NrOcorrValorCargaTribMun, NFSe.ValorCargaTributariaMunicipal}},
+      {"PercentualCargaTributariaEstadual", {NrOcorrPercCargaTribEst, NFSe.PercentualCargaTributariaEstadual}},
+      {"ValorCargaTributariaEstadual", {NrOcorrValorCargaTribEst, NFSe.ValorCargaTributariaEstadual}}};
+  for (const auto& [tag, c] : kCarga)
+    if (c.first >= 0)
+      Campo(n, tcStr, "#9", tag, 1, std::string_view(tag).starts_with("Percentual") ? 5 : 15, c.first,
+            texto::NumeroCurto(c.second));
   if (NrOcorrOutrasInformacoes >= 0)
     Campo(n, tcStr, "#9", "OutrasInformacoes", 1, 255, NrOcorrOutrasInformacoes, NFSe.OutrasInformacoes,
           "Outras Informações");
   if (NrOcorrInformacoesComplemetares >= 0)
     Campo(n, tcStr, "#9", "InformacoesComplementares", 1, 2000, NrOcorrInformacoesComplemetares,
           texto::TrocarQuebraDeLinha(NFSe.InformacoesComplementares, FpAOwner.ConfigGeral().QuebradeLinha));
+  if (NrOcorrTipoNota >= 0) Campo(n, tcInt, "#9", "TipoNota", 1, 3, NrOcorrTipoNota, static_cast<long long>(NFSe.TipoNota));
+  if (NrOcorrSiglaUF >= 0) Campo(n, tcStr, "#9", "SiglaUF", 2, 2, NrOcorrSiglaUF, NFSe.SiglaUF);
+  if (NrOcorrIdCidade >= 0) {
+    const std::string& mp = NFSe.Prestador.Endereco.CodigoMunicipio;
+    Campo(n, tcStr, "#9", "IdCidade", 7, 7, NrOcorrIdCidade, mp.empty() ? NFSe.Servico.CodigoMunicipio : mp,
+          "Código IBGE do município");
+  }
+  const std::pair<const char*, std::pair<int, int>> kNota[] = {
+      {"EspecieDocumento", {NrOcorrEspDoc, NFSe.EspecieDocumento}},
+      {"SerieTalonario", {NrOcorrSerieTal, NFSe.SerieTalonario}},
+      {"FormaPagamento", {NrOcorrFormaPag, NFSe.FormaPagamento}},
+      {"NumeroParcelas", {NrOcorrNumParcelas, NFSe.NumeroParcelas}}};
+  for (const auto& [tag, c] : kNota)
+    if (c.first >= 0) Campo(n, tcInt, "#9", tag, 1, 3, c.first, static_cast<long long>(c.second));
   if (NrOcorrProducao >= 0)
     Campo(n, tcStr, "#9", "Producao", 1, 1, NrOcorrProducao, FpAOwner.SimNaoToStr(NFSe.Producao), "Identificação do Ambiente");
   if (NrOcorrDataPagamento >= 0)
@@ -489,11 +564,38 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarServico() {
     return r;
   };
   const std::span<const g::TCampo> valores(kValores);
-  // Up to ValorCsll, OutrasRetencoes, ValorIss: the IBS/CBS values between them.
-  g::Escrever(*this, val.get(),
-              comOcorrencias(valores.first(7), {1, NrOcorrValorDeducoes, NrOcorrValorPis, NrOcorrValorCofins,
-                                                NrOcorrValorInss, NrOcorrValorIr, NrOcorrValorCsll}),
-              s.Valores);
+  const auto& v = s.Valores;
+  if (NrOcorrBaseCalcCRS >= 0) Campo(val.get(), tcDe2, "#13", "BaseCalculoCRS", 1, 15, NrOcorrBaseCalcCRS, v.BaseCalculo);
+  if (NrOcorrIrrfInd >= 0) Campo(val.get(), tcDe2, "#13", "IrrfIndenizacao", 1, 15, NrOcorrIrrfInd, v.IrrfIndenizacao);
+  // Up to ValorCsll, OutrasRetencoes, ValorIss: the IBS/CBS values between
+  // them; each federal tax's value after its rate (unchanged) and withheld flag.
+  g::Escrever(*this, val.get(), comOcorrencias(valores.first(2), {1, NrOcorrValorDeducoes}), v);
+  struct TFederal {
+    const char *aliq, *retido, *descricao;
+    int ocAliq, ocRetido, ocValor;
+    double aliquota;
+    TnfseSimNao retida;
+  };
+  const TFederal federais[] = {
+      {"AliquotaPis", "RetidoPis", "PIS retido", NrOcorrAliquotaPis, NrOcorrRetidoPis, NrOcorrValorPis, v.AliquotaPis, v.RetidoPis},
+      {"AliquotaCofins", "RetidoCofins", "COFINS retido", NrOcorrAliquotaCofins, NrOcorrRetidoCofins, NrOcorrValorCofins,
+       v.AliquotaCofins, v.RetidoCofins},
+      {"AliquotaInss", "RetidoInss", "INSS retido", NrOcorrAliquotaInss, NrOcorrRetidoInss, NrOcorrValorInss, v.AliquotaInss,
+       v.RetidoInss},
+      {"AliquotaIr", "RetidoIr", "IR retido", NrOcorrAliquotaIr, NrOcorrRetidoIr, NrOcorrValorIr, v.AliquotaIr, v.RetidoIr},
+      {"AliquotaCsll", "RetidoCsll", "CSLL retida", NrOcorrAliquotaCsll, NrOcorrRetidoCsll, NrOcorrValorCsll, v.AliquotaCsll,
+       v.RetidoCsll}};
+  for (size_t i = 0; i < std::size(federais); ++i) {
+    const TFederal& f = federais[i];
+    if (f.ocAliq >= 0) Campo(val.get(), FormatoAliq, "#15", f.aliq, 1, 15, f.ocAliq, f.aliquota, "Alíquota");
+    if (f.ocRetido >= 0)
+      Campo(val.get(), tcStr, "#15", f.retido, 1, 1, f.ocRetido, FpAOwner.SimNaoToStr(f.retida), f.descricao);
+    g::Escrever(*this, val.get(), comOcorrencias(valores.subspan(2 + i, 1), {f.ocValor}), v);
+  }
+  if (NrOcorrAliquotaCpp >= 0) Campo(val.get(), FormatoAliq, "#15", "AliquotaCpp", 1, 15, NrOcorrAliquotaCpp, v.AliquotaCpp, "Alíquota");
+  if (NrOcorrRetidoCpp >= 0)
+    Campo(val.get(), tcStr, "#15", "RetidoCpp", 1, 1, NrOcorrRetidoCpp, FpAOwner.SimNaoToStr(v.RetidoCpp), "CPP retida");
+  if (NrOcorrValorCpp >= 0) Campo(val.get(), tcDe2, "#19", "ValorCpp", 1, 15, NrOcorrValorCpp, v.ValorCpp, "Valor da CPP");
   if (ValoresIBSCBS) {
     Campo(val.get(), tcDe2, "#19", "ValorCbs", 1, 15, 0, NFSe.IBSCBS.valores.Cbs, "Valor da CBS");
     Campo(val.get(), tcDe2, "#19", "ValorIbs", 1, 15, 0, NFSe.IBSCBS.valores.IbsMunicipal, "Valor do IBS");
@@ -504,6 +606,10 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarServico() {
   else
     g::Escrever(*this, val.get(), comOcorrencias(valores.subspan(8, 1), {NrOcorrValTotTrib}), s.Valores);
   g::Escrever(*this, val.get(), comOcorrencias(valores.subspan(9, 1), {NrOcorrValorIss}), s.Valores);
+  if (NrOcorrValorTTS >= 0)
+    Campo(val.get(), tcDe2, "#21", "ValorTTS", 1, 15, NrOcorrValorTTS, v.ValorTaxaTurismo, "Valor Taxa Turismo");
+  if (NrOcorrQuantDiarias >= 0)
+    Campo(val.get(), tcDe2, "#21", "QuantDiarias", 1, 15, NrOcorrQuantDiarias, v.QtdeDiaria, "Quantidade Diaria");
   if (NrOcorrAliquota >= 0)
     Campo(val.get(), FormatoAliq, "#25", "Aliquota", 1, 5,
         (AliquotaDoSimples && NFSe.OptanteSimplesNacional == snSim) ||
@@ -594,10 +700,15 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarServico() {
   else if (NrOcorrCodigoPaisServico >= 0 && s.CodigoPais != 0 && s.CodigoPais != 1058)
     Campo(n, tcInt, "#35", "CodigoPais", 4, 4, 0, static_cast<long long>(s.CodigoPais), "Código do País");
   if (NrOcorrExigibilidadeISS >= 0)
-    Campo(n, tcInt, "#36", "ExigibilidadeISS", 1, 1, NrOcorrExigibilidadeISS,
+    Campo(n, tcInt, "#36", "ExigibilidadeISS", NrMinExigISS, NrMaxExigISS, NrOcorrExigibilidadeISS,
           ExigibilidadeISSComoInteiro(s.ExigibilidadeISS), "Indicador da Exigibilidade do ISS");
   if (LayoutGovDigital201 && s.ExigibilidadeISS == exiImunidade)
     Campo(n, tcStr, "#1", "TpImunidade", 1, 1, 0, tpImunidadeToStr(s.Valores.tribMun.tpImunidade), "Tipo de imunidade");
+  if (NrOcorrOutrasInformacoes_2 >= 0)
+    Campo(n, tcStr, "#9", "OutrasInformacoes", 1, 255, NrOcorrOutrasInformacoes_2,
+          texto::TrocarQuebraDeLinha(NFSe.OutrasInformacoes, FpAOwner.ConfigGeral().QuebradeLinha), "Outras Informações");
+  if (NrOcorrTpImunidade >= 0)
+    Campo(n, tcStr, "#40", "TpImunidade", 1, 1, NrOcorrTpImunidade, tpImunidadeToStr(s.Valores.tribMun.tpImunidade));
   if (NrOcorrIdentifNaoExigibilidade >= 0)
     Campo(n, tcInt, "#37", "IdentifNaoExigibilidade", 1, 4, NrOcorrIdentifNaoExigibilidade,
           static_cast<long long>(NumeroDoTexto(s.IdentifNaoExigibilidade)), "Indicador da não Exigibilidade do ISS");
@@ -761,10 +872,23 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarTomador() {
       }
       tom->AppendChild(std::move(x));
     }
+  } else if (VersaoNFSe == ve204 && e.CodigoPais != 0 && e.CodigoPais != 1058) {
+    // The 2.04 layout's foreign address for a taker of another country (a
+    // country not given counts as Brazil); none without the street.
+    if (!e.Endereco.empty()) {
+      auto x = CreateElement("EnderecoExterior");
+      Campo(x.get(), tcInt, "#38", "CodigoPais", 4, 4, 0, static_cast<long long>(e.CodigoPais), "Código do País");
+      Campo(x.get(), tcStr, "#39", "EnderecoCompletoExterior", 1, 255, 0, e.Endereco, "Logradouro");
+      tom->AppendChild(std::move(x));
+    }
   } else if (!e.Endereco.empty() || !e.Numero.empty() || !e.Bairro.empty() || !e.CodigoMunicipio.empty() ||
              !e.CEP.empty()) {
     auto end = CreateElement("Endereco");
-    Campo(end.get(), tcStr, "#39", "Endereco", 1, 125, 0, e.Endereco, "Endereço");
+    if (NrOcorrEndereco >= 0) Campo(end.get(), tcStr, "#39", "Endereco", 1, 125, NrOcorrEndereco, e.Endereco, "Endereço");
+    if (NrOcorrTipoLogradouro >= 0)
+      Campo(end.get(), tcStr, "#39", "TipoLogradouro", 1, 50, NrOcorrTipoLogradouro, e.TipoLogradouro, "Logradouro");
+    if (NrOcorrLogradouro >= 0)
+      Campo(end.get(), tcStr, "#39", "Logradouro", 1, 125, NrOcorrLogradouro, e.Endereco, "Logradouro");
     Campo(end.get(), tcStr, "#40", "Numero", 1, 10, 0, e.Numero, "Número");
     Campo(end.get(), tcStr, "#41", "Complemento", 1, 60, 0, e.Complemento, "Complemento");
     Campo(end.get(), tcStr, "#42", "Bairro", 1, 60, 0, e.Bairro, "Bairro");
@@ -783,6 +907,9 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarTomador() {
   if (NrOcorrContatoTomador >= 0 && (!t.Contato.Telefone.empty() || !t.Contato.Email.empty())) {
     auto c = CreateElement("Contato");
     Campo(c.get(), tcStr, "#46", "Telefone", 1, 20, 0, Digitos(t.Contato.Telefone), "Telefone");
+    if (NrOcorrDDD >= 0) Campo(c.get(), tcStr, "#47", "Ddd", 1, 3, NrOcorrDDD, t.Contato.DDD, "DDD");
+    if (NrOcorrTipoTelefone >= 0)
+      Campo(c.get(), tcStr, "#48", "TipoTelefone", 1, 2, NrOcorrTipoTelefone, t.Contato.TipoTelefone, "Tipo Telefone");
     Campo(c.get(), tcStr, "#47", "Email", 1, 80, 0, t.Contato.Email, "E-mail");
     tom->AppendChild(std::move(c));
   }

@@ -146,6 +146,31 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
   int NrOcorrCodigoServicoNacional = 0, NrOcorrInfAdicional = -1;
   // The declaration's identifier also as its first element, Id.
   int NrOcorrID = -1;
+  // Elements only some municipal layouts write (all left out by default):
+  // the operation's nature, the city of the issue, the tax burden (total,
+  // municipal and state), the note's type, state, kind of document, booklet
+  // series, payment form and instalments, the CRS base and the indemnity
+  // IRRF, each federal tax's rate and withheld flag, the CPP, the tourism
+  // tax and the daily rates, the taker's street type and street, its phone
+  // area code and phone type, OutrasInformacoes inside Servico and the kind
+  // of immunity.
+  int NrOcorrNaturezaOperacao = -1, NrOcorrIdCidade = -1, NrOcorrPercCargaTrib = -1, NrOcorrValorCargaTrib = -1,
+      NrOcorrPercCargaTribMun = -1, NrOcorrValorCargaTribMun = -1, NrOcorrValorCargaTribEst = -1,
+      NrOcorrPercCargaTribEst = -1, NrOcorrTipoNota = -1, NrOcorrSiglaUF = -1, NrOcorrEspDoc = -1,
+      NrOcorrSerieTal = -1, NrOcorrFormaPag = -1, NrOcorrNumParcelas = -1, NrOcorrIrrfInd = -1,
+      NrOcorrBaseCalcCRS = -1, NrOcorrAliquotaPis = -1, NrOcorrRetidoPis = -1, NrOcorrAliquotaCofins = -1,
+      NrOcorrRetidoCofins = -1, NrOcorrAliquotaInss = -1, NrOcorrRetidoInss = -1, NrOcorrAliquotaIr = -1,
+      NrOcorrRetidoIr = -1, NrOcorrAliquotaCsll = -1, NrOcorrRetidoCsll = -1, NrOcorrAliquotaCpp = -1,
+      NrOcorrRetidoCpp = -1, NrOcorrValorCpp = -1, NrOcorrValorTTS = -1, NrOcorrQuantDiarias = -1,
+      NrOcorrTipoLogradouro = -1, NrOcorrLogradouro = -1, NrOcorrDDD = -1, NrOcorrTipoTelefone = -1,
+      NrOcorrOutrasInformacoes_2 = -1, NrOcorrTpImunidade = -1;
+  // The street of the taker's address (-1 in the layouts that write it as Logradouro).
+  int NrOcorrEndereco = 0;
+  // The length of ExigibilidadeISS.
+  int NrMinExigISS = 1, NrMaxExigISS = 1;
+  // Off: no Rps group inside the declaration; no identifier attribute on
+  // the declaration (its identifier is still defined).
+  bool GerarTagRps = true, GerarIDDeclaracao = true;
   // Sets a switch by its name from text ("tcDatHor", "1", "TomadorServico");
   // false for an unknown name or value.
   bool DefinirOpcao(std::string_view nome, std::string_view valor);

@@ -3,6 +3,8 @@
 // switches and codes beside it.
 #include <gtest/gtest.h>
 
+#include <span>
+
 #include "dfe/base/exception.h"
 #include "dfe/xml/fisc_xml_document.h"
 #include "nfse/abrasf/provider_abrasf2.h"
@@ -80,6 +82,26 @@ class NFSeWriterABRASF1 : public ::testing::Test {
   std::string Gerar(TNFSeW_ABRASFv1& w) {
     EXPECT_TRUE(w.GerarXml());
     return w.Document().Xml();
+  }
+  // One ABRASF 2 RPS per case, written with the case's settings from text:
+  // the pieces it must hold and those it must not.
+  struct TCasoV2 {
+    const char* nome;
+    std::vector<std::pair<const char*, const char*>> opcoes;
+    TVersaoNFSe versao;
+    std::vector<std::string> presentes, ausentes;
+  };
+  void VerificarV2(std::span<const TCasoV2> casos) {
+    for (const auto& c : casos) {
+      TNFSe n = nfse_;
+      TNFSeW_ABRASFv2 w(n, *c_->Provider());
+      w.VersaoNFSe = c.versao;
+      for (const auto& [k, v] : c.opcoes) ASSERT_TRUE(w.DefinirOpcao(k, v)) << c.nome << ": " << k;
+      EXPECT_TRUE(w.GerarXml());
+      const std::string x = w.Document().Xml();
+      for (const auto& p : c.presentes) EXPECT_NE(x.find(p), std::string::npos) << c.nome << ": " << p << "\n" << x;
+      for (const auto& a : c.ausentes) EXPECT_EQ(x.find(a), std::string::npos) << c.nome << ": " << a << "\n" << x;
+    }
   }
   std::unique_ptr<TFiscNFSeX> c_;
   TNFSe nfse_;
@@ -207,12 +229,7 @@ TEST_F(NFSeWriterABRASF1, TheAbrasf2SwitchesMoveAddAndHideElements) {
   nfse_.Intermediario.Identificacao.CpfCnpj = "55666777000199";
   nfse_.Intermediario.RazaoSocial = "Agencia";
   nfse_.Intermediario.CodigoMunicipio = "3550308";
-  struct TCaso {
-    const char* nome;
-    std::vector<std::pair<const char*, const char*>> opcoes;
-    TVersaoNFSe versao;
-    std::vector<std::string> presentes, ausentes;
-  } casos[] = {
+  const TCasoV2 casos[] = {
       {"defaults", {}, ve202,
        {"</Tomador><Intermediario><IdentificacaoIntermediario><CpfCnpj><Cnpj>55666777000199</Cnpj></CpfCnpj>"
         "</IdentificacaoIntermediario><RazaoSocial>Agencia</RazaoSocial></Intermediario>",
@@ -233,14 +250,121 @@ TEST_F(NFSeWriterABRASF1, TheAbrasf2SwitchesMoveAddAndHideElements) {
       {"registration in the identification", {{"NrOcorrInscEstTomador_1", "0"}}, ve202,
        {"<InscricaoEstadual>110042490114</InscricaoEstadual></IdentificacaoTomador>"}, {}},
   };
+  VerificarV2(casos);
+}
+
+}  // namespace
+}  // namespace quinvo::nfse
+
+namespace quinvo::nfse {
+namespace {
+
+// The elements only some municipal layouts write: none with the defaults,
+// each at its place once its row asks for it.
+TEST_F(NFSeWriterABRASF1, TheAbrasf2OptionalElementsAppearOnlyWhenTheRowAsks) {
+  nfse_.Tomador.Endereco.CodigoMunicipio = "3550308";
+  nfse_.Tomador.Endereco.CodigoPais = 1058;
+  nfse_.Tomador.Endereco.TipoLogradouro = "Rua";
+  nfse_.Tomador.Contato.Telefone = "(11) 5555-0000";
+  nfse_.Tomador.Contato.DDD = "11";
+  nfse_.Tomador.Contato.TipoTelefone = "CO";
+  nfse_.Prestador.Endereco.CodigoMunicipio = "3106200";
+  nfse_.NaturezaOperacao = no2;
+  nfse_.PercentualCargaTributaria = 12.5;
+  nfse_.ValorCargaTributariaMunicipal = 3;
+  nfse_.TipoNota = 4;
+  nfse_.SiglaUF = "MG";
+  nfse_.EspecieDocumento = 5;
+  nfse_.SerieTalonario = 6;
+  nfse_.FormaPagamento = 7;
+  nfse_.NumeroParcelas = 8;
+  nfse_.OutrasInformacoes = "Pedido 9";
+  auto& v = nfse_.Servico.Valores;
+  v.BaseCalculo = 90;
+  v.IrrfIndenizacao = 1.5;
+  v.ValorPis = 0.65;
+  v.AliquotaPis = 0.65;
+  v.RetidoPis = snSim;
+  v.AliquotaCsll = 1;
+  v.ValorCsll = 1;
+  v.AliquotaCpp = 2;
+  v.RetidoCpp = snSim;
+  v.ValorCpp = 2;
+  v.ValorTaxaTurismo = 4;
+  v.QtdeDiaria = 2;
+  v.tribMun.tpImunidade = timTemplos;
+  const TCasoV2 casos[] = {
+      {"defaults", {}, ve202,
+       {"<InfDeclaracaoPrestacaoServico Id=\"Dec_0015A\"><Rps>", "<Valores><ValorServicos>100.00</ValorServicos>",
+        "<Telefone>1155550000</Telefone></Contato>", "<Endereco><Endereco>Rua A</Endereco><CodigoMunicipio>"},
+       {"NaturezaOperacao", "CargaTributaria", "TipoNota", "SiglaUF", "IdCidade", "EspecieDocumento", "SerieTalonario",
+        "FormaPagamento", "NumeroParcelas", "BaseCalculoCRS", "IrrfIndenizacao", "AliquotaPis", "RetidoPis",
+        "AliquotaCsll", "Cpp", "ValorTTS", "QuantDiarias", "TipoLogradouro", "<Logradouro>", "<Ddd>",
+        "TipoTelefone", "OutrasInformacoes", "TpImunidade", "EnderecoExterior"}},
+      {"declaration",
+       {{"NrOcorrNaturezaOperacao", "1"}, {"NrOcorrPercCargaTrib", "0"}, {"NrOcorrValorCargaTribMun", "0"},
+        {"NrOcorrTipoNota", "1"}, {"NrOcorrSiglaUF", "1"}, {"NrOcorrIdCidade", "1"}, {"NrOcorrEspDoc", "1"},
+        {"NrOcorrSerieTal", "1"}, {"NrOcorrFormaPag", "1"}, {"NrOcorrNumParcelas", "1"}},
+       ve202,
+       {"</Tomador><NaturezaOperacao>2</NaturezaOperacao><OptanteSimplesNacional>",
+        "</IncentivoFiscal><PercentualCargaTributaria>12.5</PercentualCargaTributaria>"
+        "<ValorCargaTributariaMunicipal>3</ValorCargaTributariaMunicipal><TipoNota>4</TipoNota><SiglaUF>MG</SiglaUF>"
+        "<IdCidade>3106200</IdCidade><EspecieDocumento>5</EspecieDocumento><SerieTalonario>6</SerieTalonario>"
+        "<FormaPagamento>7</FormaPagamento><NumeroParcelas>8</NumeroParcelas></InfDeclaracaoPrestacaoServico>"},
+       {}},
+      {"values",
+       {{"NrOcorrBaseCalcCRS", "0"}, {"NrOcorrIrrfInd", "0"}, {"NrOcorrAliquotaPis", "0"}, {"NrOcorrRetidoPis", "1"},
+        {"NrOcorrAliquotaCsll", "0"}, {"NrOcorrRetidoCsll", "1"}, {"NrOcorrAliquotaCpp", "0"}, {"NrOcorrRetidoCpp", "1"},
+        {"NrOcorrValorCpp", "0"}, {"NrOcorrValorTTS", "0"}, {"NrOcorrQuantDiarias", "0"}},
+       ve202,
+       {"<Valores><BaseCalculoCRS>90.00</BaseCalculoCRS><IrrfIndenizacao>1.50</IrrfIndenizacao>"
+        "<ValorServicos>100.00</ValorServicos><AliquotaPis>0.6500</AliquotaPis><RetidoPis>1</RetidoPis>"
+        "<ValorPis>0.65</ValorPis><AliquotaCsll>1.0000</AliquotaCsll><RetidoCsll>2</RetidoCsll>"
+        "<ValorCsll>1.00</ValorCsll><AliquotaCpp>2.0000</AliquotaCpp><RetidoCpp>1</RetidoCpp>"
+        "<ValorCpp>2.00</ValorCpp><ValorIss>5.00</ValorIss><ValorTTS>4.00</ValorTTS>"
+        "<QuantDiarias>2.00</QuantDiarias>"},
+       {"AliquotaCofins", "RetidoIr"}},
+      {"taker and service",
+       {{"NrOcorrTipoLogradouro", "0"}, {"NrOcorrLogradouro", "0"}, {"NrOcorrDDD", "0"}, {"NrOcorrTipoTelefone", "0"},
+        {"NrOcorrOutrasInformacoes_2", "0"}, {"NrOcorrTpImunidade", "0"}, {"NrMinExigISS", "1"},
+        {"NrMaxExigISS", "2"}},
+       ve202,
+       {"<Endereco><Endereco>Rua A</Endereco><TipoLogradouro>Rua</TipoLogradouro><Logradouro>Rua A</Logradouro>"
+        "<CodigoMunicipio>",
+        "<Telefone>1155550000</Telefone><Ddd>11</Ddd><TipoTelefone>CO</TipoTelefone></Contato>",
+        "</ExigibilidadeISS><OutrasInformacoes>Pedido 9</OutrasInformacoes><TpImunidade>2</TpImunidade>"},
+       {}},
+      {"no Rps group, no identifier attribute", {{"GerarTagRps", "0"}, {"GerarIDDeclaracao", "0"}}, ve202,
+       {"<InfDeclaracaoPrestacaoServico><Competencia>"}, {"<Rps>", "Id="}},
+  };
+  VerificarV2(casos);
+  TNFSeW_ABRASFv2 w(nfse_, *c_->Provider());
+  EXPECT_FALSE(w.DefinirOpcao("NrMaxExigISS", "x"));
+  EXPECT_FALSE(w.DefinirOpcao("NrOcorrTipoNota", "2"));
+}
+
+// The 2.04 layout gives a taker of another country its foreign address in
+// place of Endereco; a Brazilian taker, or one whose country is not given,
+// keeps Endereco, and the other versions never write it.
+TEST_F(NFSeWriterABRASF1, TheAbrasf204ForeignTakerGetsTheForeignAddress) {
+  nfse_.Tomador.Endereco.CodigoMunicipio = "3550308";
+  const std::string exterior =
+      "<EnderecoExterior><CodigoPais>1600</CodigoPais><EnderecoCompletoExterior>Rua A</EnderecoCompletoExterior>"
+      "</EnderecoExterior>";
+  struct TCaso {
+    TVersaoNFSe versao;
+    int pais;
+    bool exteriorEsperado;
+  } casos[] = {{ve204, 1600, true}, {ve204, 1058, false}, {ve204, 0, false}, {ve203, 1600, false}, {ve202, 1600, false}};
   for (const auto& c : casos) {
-    TNFSeW_ABRASFv2 w(nfse_, *c_->Provider());
+    TNFSe n = nfse_;
+    n.Tomador.Endereco.CodigoPais = c.pais;
+    TNFSeW_ABRASFv2 w(n, *c_->Provider());
     w.VersaoNFSe = c.versao;
-    for (const auto& [k, v] : c.opcoes) ASSERT_TRUE(w.DefinirOpcao(k, v)) << c.nome << ": " << k;
     EXPECT_TRUE(w.GerarXml());
     const std::string x = w.Document().Xml();
-    for (const auto& p : c.presentes) EXPECT_NE(x.find(p), std::string::npos) << c.nome << ": " << p << "\n" << x;
-    for (const auto& a : c.ausentes) EXPECT_EQ(x.find(a), std::string::npos) << c.nome << ": " << a << "\n" << x;
+    EXPECT_EQ(x.find(exterior) != std::string::npos, c.exteriorEsperado) << c.versao << " " << c.pais << "\n" << x;
+    EXPECT_EQ(x.find("<Endereco><Endereco>Rua A") != std::string::npos, !c.exteriorEsperado) << x;
   }
 }
 
