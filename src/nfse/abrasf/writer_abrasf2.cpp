@@ -136,7 +136,8 @@ bool TNFSeW_ABRASFv2::DefinirOpcao(std::string_view nome, std::string_view valor
                                    {"NrOcorrRazaoSocialInterm", &TNFSeW_ABRASFv2::NrOcorrRazaoSocialInterm},
                                    {"NrOcorrcCredPres", &TNFSeW_ABRASFv2::NrOcorrcCredPres},
                                    {"NrOcorrCodigoServicoNacional", &TNFSeW_ABRASFv2::NrOcorrCodigoServicoNacional},
-                                   {"NrOcorrInfAdicional", &TNFSeW_ABRASFv2::NrOcorrInfAdicional}};
+                                   {"NrOcorrInfAdicional", &TNFSeW_ABRASFv2::NrOcorrInfAdicional},
+                                   {"NrOcorrID", &TNFSeW_ABRASFv2::NrOcorrID}};
   for (const auto& i : kInts)
     if (i.nome == nome) return LerInt(valor, this->*i.campo);
   struct TTipo {
@@ -361,6 +362,7 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarInfDeclaracaoPrestacaoServico() {
   const std::string& idAttr = FpAOwner.ConfigGeral().Identificador;
   if (!idAttr.empty() && IdDeclaracao) n->SetAttribute(idAttr, NFSe.InfID.ID);
   if (LayoutGovDigital201) Campo(n, tcStr, "#1", "Id", 1, 255, 1, NFSe.InfID.ID, "Identificador");
+  else if (NrOcorrID >= 0) Campo(n, tcStr, "#4", "Id", 1, 15, NrOcorrID, NFSe.InfID.ID, "Identificador");
   if (!ir.Numero.empty()) {
     auto rps = CreateElement("Rps");
     if (!PrefixoIdRps.empty() && !idAttr.empty())

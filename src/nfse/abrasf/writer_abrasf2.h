@@ -144,6 +144,8 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
   // The national service code after the municipal tax code's second
   // position; the additional information closing Servico.
   int NrOcorrCodigoServicoNacional = 0, NrOcorrInfAdicional = -1;
+  // The declaration's identifier also as its own Id element.
+  int NrOcorrID = -1;
   // Sets a switch by its name from text ("tcDatHor", "1", "TomadorServico");
   // false for an unknown name or value.
   bool DefinirOpcao(std::string_view nome, std::string_view valor);
