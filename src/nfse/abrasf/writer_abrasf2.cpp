@@ -140,6 +140,12 @@ bool TNFSeW_ABRASFv2::DefinirOpcao(std::string_view nome, std::string_view valor
                                    {"NrOcorrID", &TNFSeW_ABRASFv2::NrOcorrID}};
   for (const auto& i : kInts)
     if (i.nome == nome) return LerInt(valor, this->*i.campo);
+  // The exigibility code's length: one digit from 1 to 9.
+  if (nome == "NrMinExigISS" || nome == "NrMaxExigISS") {
+    if (valor.size() != 1 || valor[0] < '1' || valor[0] > '9') return false;
+    (nome == "NrMinExigISS" ? NrMinExigISS : NrMaxExigISS) = valor[0] - '0';
+    return true;
+  }
   struct TTipo {
     std::string_view nome;
     TFiscTipoCampo TNFSeW_ABRASFv2::*campo;
@@ -594,7 +600,7 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarServico() {
   else if (NrOcorrCodigoPaisServico >= 0 && s.CodigoPais != 0 && s.CodigoPais != 1058)
     Campo(n, tcInt, "#35", "CodigoPais", 4, 4, 0, static_cast<long long>(s.CodigoPais), "Código do País");
   if (NrOcorrExigibilidadeISS >= 0)
-    Campo(n, tcInt, "#36", "ExigibilidadeISS", 1, 1, NrOcorrExigibilidadeISS,
+    Campo(n, tcInt, "#36", "ExigibilidadeISS", NrMinExigISS, NrMaxExigISS, NrOcorrExigibilidadeISS,
           ExigibilidadeISSComoInteiro(s.ExigibilidadeISS), "Indicador da Exigibilidade do ISS");
   if (LayoutGovDigital201 && s.ExigibilidadeISS == exiImunidade)
     Campo(n, tcStr, "#1", "TpImunidade", 1, 1, 0, tpImunidadeToStr(s.Valores.tribMun.tpImunidade), "Tipo de imunidade");

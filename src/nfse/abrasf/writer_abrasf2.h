@@ -146,6 +146,8 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
   int NrOcorrCodigoServicoNacional = 0, NrOcorrInfAdicional = -1;
   // The declaration's identifier also as its own Id element.
   int NrOcorrID = -1;
+  // The digits of the ISS exigibility code (a layout may pad it with zeros).
+  int NrMinExigISS = 1, NrMaxExigISS = 1;
   // Sets a switch by its name from text ("tcDatHor", "1", "TomadorServico");
   // false for an unknown name or value.
   bool DefinirOpcao(std::string_view nome, std::string_view valor);
