@@ -178,6 +178,12 @@ bool TNFSeW_ABRASFv2::DefinirOpcao(std::string_view nome, std::string_view valor
                                    {"NrOcorrEndereco", &TNFSeW_ABRASFv2::NrOcorrEndereco}};
   for (const auto& i : kInts)
     if (i.nome == nome) return LerInt(valor, this->*i.campo);
+  // The exigibility code's length: one digit from 1 to 9.
+  if (nome == "NrMinExigISS" || nome == "NrMaxExigISS") {
+    if (valor.size() != 1 || valor[0] < '1' || valor[0] > '9') return false;
+    (nome == "NrMinExigISS" ? NrMinExigISS : NrMaxExigISS) = valor[0] - '0';
+    return true;
+  }
   struct TTipo {
     std::string_view nome;
     TFiscTipoCampo TNFSeW_ABRASFv2::*campo;
@@ -291,12 +297,6 @@ bool TNFSeW_ABRASFv2::DefinirOpcao(std::string_view nome, std::string_view valor
       {"GerarIDDeclaracao", &TNFSeW_ABRASFv2::GerarIDDeclaracao}};
   for (const auto& [n, campo] : kBools)
     if (n == nome) return this->*campo = valor == "1", valor == "1" || valor == "0";
-  if (nome == "NrMinExigISS" || nome == "NrMaxExigISS") {
-    long long n = 0;
-    if (!texto::LerInteiro(valor, n) || n < 0 || n > 9) return false;
-    (nome == "NrMinExigISS" ? NrMinExigISS : NrMaxExigISS) = static_cast<int>(n);
-    return true;
-  }
   if (nome == "DivAliq100") {
     int b = 0;
     if (!LerInt(valor, b) || b < 0) return false;

@@ -1189,6 +1189,7 @@ bool AplicarAjusteComum(const TAjustaveis& a, std::string_view k, std::string_vi
       {"GerarToken", &sd.GerarToken},
       {"PermiteTagOutrasInformacoes", &g.Particularidades.PermiteTagOutrasInformacoes},
       {"PermiteMaisDeUmServico", &g.Particularidades.PermiteMaisDeUmServico},
+      {"AtendeReformaTributaria", &g.Particularidades.AtendeReformaTributaria},
       {"DetalharServico", &g.DetalharServico},
       {"CancPreencherMotivo", &g.CancPreencherMotivo},
       {"CancPreencherCodVerificacao", &g.CancPreencherCodVerificacao},

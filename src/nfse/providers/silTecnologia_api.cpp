@@ -30,6 +30,8 @@ class TNFSeW_SilTecnologiaAPIPropria : public TNFSeW_PadraoNacional {
  public:
   using TNFSeW_PadraoNacional::TNFSeW_PadraoNacional;
   bool GerarXml() override {
+    // Neither the environment nor the note's number: the vendor fills both.
+    NrOcorrtpAmb = -1;
     NrOcorrnNFSe = -1;
     ListaDeAlertas().Clear();
     DefinirVersaoNT();

@@ -188,6 +188,10 @@ bool RetornoTecnos201(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebservice
     r.Data = DataHora(raiz, "DataRecebimento");
     r.Protocolo = Texto(raiz, "Protocolo");
     const TmodoEnvio modo = p.Owner().WebService().Emite.ModoEnvio;
+    // A batch answer that is neither a refusal nor a receipt leaves no batch
+    // to query: not a success.
+    if (modo != meLoteSincrono && modo != meUnitario && r.Protocolo.empty() && r.Erros().Count() == 0)
+      return r.AdicionarErro("X201", "WebService não retornou o Protocolo do Lote."), true;
     if (modo == meLoteSincrono || modo == meUnitario) {
       const TFiscXmlNode* lista = Filho(raiz, "ListaNfse");
       if (!lista) return r.AdicionarErro("X202", "Lista de NFSe não encontrada! (ListaNfse)"), true;

@@ -212,6 +212,9 @@ bool RetornoTinus203(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceR
       r.Protocolo = Texto(raiz, "Protocolo");
       const TmodoEnvio modo = p.Owner().WebService().Emite.ModoEnvio;
       if (modo != meLoteSincrono && modo != meUnitario) {
+        // Neither a refusal nor a receipt: no batch to query, no success.
+        if (r.Protocolo.empty() && r.Erros().Count() == 0)
+          r.AdicionarErro("X201", "WebService não retornou o Protocolo do Lote.");
         r.Sucesso = r.Erros().Count() == 0;
         return true;
       }

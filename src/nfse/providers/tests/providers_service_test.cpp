@@ -1974,6 +1974,14 @@ TEST_P(NFSeProvedorSudoeste, ItsMarkersMessagesAndRpsId) {
   EXPECT_EQ(envio["headers"]["SOAPAction"], "\"\"");
   EXPECT_NE(envio["body"].get<std::string>().find("<def:RecepcionarLoteRpsSincrono><Nfsecabecmsg>&lt;cabecalho"),
             std::string::npos);
+  // The 2.02 layout has no NBS code, even when the note has one.
+  c_->NotasFiscais().Clear();
+  TNFSe& nbs = c_->NotasFiscais().New().NFSe();
+  PreencherRps(nbs, "3");
+  nbs.Servico.CodigoNBS = "123456789";
+  c_->Emitir("3", meAutomatico, false);
+  EXPECT_EQ(c_->WebService().Emite.ArquivoEnvio.find("123456789"), std::string::npos) << c_->WebService().Emite.ArquivoEnvio;
+  EXPECT_NE(c_->WebService().Emite.ArquivoEnvio.find("<ItemListaServico>"), std::string::npos);
   struct TCaso {
     std::string corpo;
     std::vector<std::array<std::string, 3>> erros;

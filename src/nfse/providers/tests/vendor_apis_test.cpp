@@ -703,6 +703,9 @@ TEST_F(NFSeSilTecnologiaAPIPropria, TheNationalDocumentsGoInCdata) {
                        "3106200</cMun>"),
             std::string::npos)
       << corpo;
+  // The note's environment is left to the vendor.
+  EXPECT_EQ(corpo.find("<tpAmb>"), std::string::npos) << corpo;
+  EXPECT_NE(corpo.find("<dhEmi>"), std::string::npos) << corpo;
 
   TInfEvento ev = Cancelamento();
   ev.pedRegEvento.nPedRegEvento = 3;
