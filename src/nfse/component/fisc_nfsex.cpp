@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string_view>
 #include <thread>
 
 #include "dfe/text/fiscal_text.h"
@@ -32,6 +33,23 @@ void Chamar(IFiscNFSeXProvider& p, R& r, void (IFiscNFSeXProvider::*op)(), F pre
   r.Clear();
   preencher(r);
   (p.*op)();
+}
+
+// A query that follows a send or a cancellation on its own: a provider that
+// does not offer it refuses by raising, which must not turn the send or the
+// cancellation already done into a failure; the refusal becomes the query's
+// error (true). Any other fault still raises.
+template <class F>
+bool Seguimento(TNFSeWebserviceResponse& r, F consultar) {
+  try {
+    consultar();
+    return false;
+  } catch (const dfe::EFiscDFeException& e) {
+    if (std::string_view(e.what()).find("não implementado para este provedor.") == std::string_view::npos) throw;
+    r.Sucesso = false;
+    r.AdicionarErro("X001", e.what());
+    return true;
+  }
 }
 
 // The status goes back to idle when the step ends, also by an exception.
@@ -157,7 +175,7 @@ void TFiscNFSeX::Emitir(const std::string& aLote, TmodoEnvio aModoEnvio, bool aI
       Esperar(ws.AguardarConsultaRet);
       esperou = true;
       for (int tentativa = 1;; ++tentativa) {
-        p.ConsultaSituacao();
+        if (Seguimento(s, [&] { p.ConsultaSituacao(); })) break;
         if (NumeroDoTexto(s.Situacao) >= 3 || tentativa >= ws.Tentativas()) break;
         Esperar(std::max(ws.IntervaloTentativas(), 1000u));
       }
@@ -168,7 +186,7 @@ void TFiscNFSeX::Emitir(const std::string& aLote, TmodoEnvio aModoEnvio, bool aI
       l.Protocolo = e.Protocolo;
       if (p.ConfigMsgDados().UsarNumLoteConsLote) l.NumeroLote = e.NumeroLote;
       if (!esperou) Esperar(ws.AguardarConsultaRet);
-      p.ConsultaLoteRps();
+      Seguimento(l, [&] { p.ConsultaLoteRps(); });
     }
   }
 
@@ -389,7 +407,7 @@ void TFiscNFSeX::CancelarNFSe(TInfCancelamento& c) {
     ic.NumeroFinNFSe = i.NumeroNFSe;
     ic.NumeroLote = i.NumeroLote;
     ic.Pagina = 1;
-    p.ConsultaNFSe();
+    Seguimento(q, [&] { p.ConsultaNFSe(); });
   }
 }
 

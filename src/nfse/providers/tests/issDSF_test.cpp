@@ -735,21 +735,28 @@ TEST_F(NFSeDSF, OnlyTheQueryOfNotesByPeriodIsOffered) {
                                          "</Notas></RetornoConsultaNotas>")}});
   struct Caso {
     TtpConsulta tipo;
-    const char* erro;  // none: sent
+    const char* rotulo;  // the refusing step; none: sent
   };
-  for (const Caso& k : {Caso{tcPorFaixa, "X001"}, Caso{tcServicoTomado, "X001"}, Caso{tcPorNumero, nullptr}}) {
+  for (const Caso& k : {Caso{tcPorFaixa, "Preparar Consulta NFSe por Faixa"},
+                        Caso{tcServicoTomado, "Preparar Consulta NFSe Servico Tomado"}, Caso{tcPorNumero, nullptr}}) {
     TInfConsultaNFSe i;
     i.tpConsulta = k.tipo;
     i.DataInicial = dfe::EncodeDateTime(2024, 3, 1);
     i.DataFinal = dfe::EncodeDateTime(2024, 3, 31);
-    c_->ConsultarNFSeGenerico(i);
     const auto& r = c_->WebService().ConsultaNFSe;
-    if (k.erro) {
-      ASSERT_EQ(r.Erros().Count(), 1) << k.tipo;
-      EXPECT_EQ(r.Erros()[0].Codigo, k.erro);
+    if (k.rotulo) {
+      try {
+        c_->ConsultarNFSeGenerico(i);
+        ADD_FAILURE() << k.rotulo << ": nothing raised";
+      } catch (const dfe::EFiscDFeException& e) {
+        EXPECT_EQ(std::string(e.what()), std::string("Serviço ") + k.rotulo + " não implementado para este provedor.");
+      }
+      EXPECT_FALSE(r.Sucesso);
+      EXPECT_EQ(c_->Status(), stNFSeIdle);
       EXPECT_TRUE(mock_->Pedidos().empty());
       continue;
     }
+    c_->ConsultarNFSeGenerico(i);
     ASSERT_TRUE(r.Sucesso) << (r.Erros().Count() ? r.Erros()[0].Descricao : "");
     EXPECT_EQ(mock_->Pedidos().size(), 1u);
     const std::string cabecalho =

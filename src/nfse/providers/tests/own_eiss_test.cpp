@@ -104,6 +104,12 @@ TEST_P(NFSeEISS, SendQueryAndCancelABatchWithTheToken) {
   EXPECT_EQ(c_->WebService().GerarToken.Token, kToken);
   const auto& e = Enviar(2);
   ASSERT_TRUE(e.Sucesso) << Erros(e);
+  // The batch query that follows the send is not offered: its refusal is
+  // that query's error, and the send stays a success.
+  const auto& lote = c_->WebService().ConsultaLoteRps;
+  ASSERT_EQ(lote.Erros().Count(), 1);
+  EXPECT_EQ(lote.Erros()[0].Descricao, "Serviço Consulta Lote RPS não implementado para este provedor.");
+  EXPECT_EQ(c_->Status(), stNFSeIdle);
 
   const auto p = mock_->Pedidos();
   ASSERT_EQ(p.size(), 2u);

@@ -4,6 +4,8 @@
 // signed only in the modes that sign it, and what the message step gets.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "dfe/text/fiscal_text.h"
 #include "nfse/providers/smart4.h"
 #include "nfse/testing/nfse_fixture.h"
@@ -222,6 +224,60 @@ TEST_F(NFSeOwnLayoutBase, TheSubstitutionChecksItsRequestAndItsOneRps) {
   EXPECT_EQ(p_->visto.NameSpace, " xmlns=\"urn:sub\"");
   EXPECT_EQ(p_->visto.IdAttr, " Id=\"Sub_12\"");
   EXPECT_NE(p_->visto.Xml.find("<RPS>A-12</RPS>"), std::string::npos) << p_->visto.Xml;
+}
+
+// What the layout does not offer raises with its step's label through the
+// component, before anything is sent, and leaves the component idle; the
+// query by verification code has no step and is refused as an error.
+TEST_F(NFSeOwnLayoutBase, TheServicesNotOfferedRaiseWithTheirStepsLabel) {
+  ASSERT_EQ(c_->Provider()->NomeClasse(), "TFiscNFSeProviderSmart4");
+  const auto dia = dfe::EncodeDateTime(2024, 3, 5);
+  const struct {
+    const char* rotulo;
+    const TNFSeWebserviceResponse& r;
+    std::function<void()> chamar;
+  } ausentes[] = {
+      {"Consulta Situação", c_->WebService().ConsultaSituacao, [&] { c_->ConsultarSituacao("P1", "1"); }},
+      {"Preparar Consulta NFSe por Numero", c_->WebService().ConsultaNFSe, [&] { c_->ConsultarNFSePorNumero("5"); }},
+      {"Preparar Consulta NFSe por Faixa", c_->WebService().ConsultaNFSe,
+       [&] { c_->ConsultarNFSePorFaixa("1", "5"); }},
+      {"Preparar Consulta NFSe por Faixa", c_->WebService().ConsultaNFSe,
+       [&] { c_->ConsultarNFSePorPeriodo(dia, dia); }},
+      {"Preparar Consulta NFSe Servico Prestado", c_->WebService().ConsultaNFSe,
+       [&] { c_->ConsultarNFSeServicoPrestadoPorNumero("5"); }},
+      {"Preparar Consulta NFSe Servico Tomado", c_->WebService().ConsultaNFSe,
+       [&] { c_->ConsultarNFSeServicoTomadoPorNumero("5"); }},
+      {"Prepara Consulta NFSe por Chave", c_->WebService().ConsultaNFSe,
+       [&] { c_->ConsultarNFSePorChave("31062002211222333000181000000000000524030000000012"); }},
+      {"Preparar Consulta Link NFSe", c_->WebService().ConsultaLinkNFSe,
+       [&] { c_->ConsultarLinkNFSe(TInfConsultaLinkNFSe{}); }},
+      {"Preparar Gerar Token", c_->WebService().GerarToken, [&] { c_->GerarToken(); }},
+      {"Preparar Enviar Evento", c_->WebService().EnviarEvento, [&] { c_->EnviarEvento(TInfEvento{}); }},
+      {"Preparar Consultar Seq RPS", c_->WebService().ConsultarSeqRps, [&] { c_->ConsultarSeqRps(); }},
+      {"Preparar Obter Danfse", c_->WebService().ObterDANFSE, [&] { c_->ObterDANFSE("123"); }},
+  };
+  for (const auto& a : ausentes) {
+    try {
+      a.chamar();
+      ADD_FAILURE() << a.rotulo << ": nothing raised";
+    } catch (const dfe::EFiscDFeException& e) {
+      EXPECT_EQ(std::string(e.what()), std::string("Serviço ") + a.rotulo + " não implementado para este provedor.");
+    }
+    EXPECT_EQ(c_->Status(), stNFSeIdle) << a.rotulo;
+    EXPECT_FALSE(a.r.Sucesso) << a.rotulo;
+    EXPECT_EQ(Codigos(a.r), "") << a.rotulo;
+    EXPECT_TRUE(a.r.EnvelopeEnvio.empty()) << a.rotulo;
+  }
+
+  TInfConsultaNFSe i;
+  i.tpConsulta = tcPorCodigoVerificacao;
+  i.CodVerificacao = "AB12";
+  c_->ConsultarNFSeGenerico(i);
+  const auto& q = c_->WebService().ConsultaNFSe;
+  EXPECT_EQ(Codigos(q), "X001=Serviço não implementado pelo Provedor.;");
+  EXPECT_FALSE(q.Sucesso);
+  EXPECT_TRUE(q.EnvelopeEnvio.empty());
+  EXPECT_EQ(c_->Status(), stNFSeIdle);
 }
 
 }  // namespace

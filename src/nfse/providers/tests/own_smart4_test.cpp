@@ -190,6 +190,13 @@ TEST_P(NFSeSmart4, SendQueryAndCancel) {
   canc.NumeroLote = "31";
   c_->CancelarNFSe(canc);
   EXPECT_TRUE(c_->WebService().CancelaNFSe.Sucesso) << Erros(c_->WebService().CancelaNFSe);
+  // The query that follows the cancellation is not offered: its refusal is
+  // the query's error, and the cancellation stays done.
+  const auto& seguinte = c_->WebService().ConsultaNFSe;
+  ASSERT_EQ(seguinte.Erros().Count(), 1);
+  EXPECT_EQ(seguinte.Erros()[0].Descricao, "Serviço Preparar Consulta NFSe por Numero não implementado para este provedor.");
+  EXPECT_FALSE(seguinte.Sucesso);
+  EXPECT_EQ(c_->Status(), stNFSeIdle);
 
   const auto pedidos = mock_->Pedidos();
   ASSERT_GE(pedidos.size(), 3u);
