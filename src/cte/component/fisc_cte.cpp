@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -313,6 +314,51 @@ bool Conhecimento::GravarXML(const std::string& NomeArquivo, const std::string& 
 Conhecimento& TConhecimentos::Add() {
   FItems.push_back(std::make_unique<Conhecimento>(FOwner));
   return *FItems.back();
+}
+
+Conhecimento& TConhecimentos::Insert(int Index) {
+  if (Index < 0 || Index > Count())
+    throw std::out_of_range("List index out of bounds (" + std::to_string(Index) + ")");
+  auto it = FItems.insert(FItems.begin() + Index, std::make_unique<Conhecimento>(FOwner));
+  return **it;
+}
+
+void TConhecimentos::SetItem(int Index, const Conhecimento& Value) { Items(Index).Assign(Value); }
+
+namespace {
+TFiscCTeDACTEClass& DACTEDe(TFiscCTe& owner) {
+  if (!owner.DACTE()) throw EFiscCTeException("Componente DACTE não associado.");
+  return *owner.DACTE();
+}
+}  // namespace
+
+void TConhecimentos::Imprimir() { DACTEDe(FOwner).ImprimirDACTe(nullptr); }
+void TConhecimentos::ImprimirPDF() { DACTEDe(FOwner).ImprimirDACTePDF(nullptr); }
+void TConhecimentos::ImprimirPDF(std::string& AStream) {
+  auto& dacte = DACTEDe(FOwner);
+  AStream.clear();
+  dacte.ImprimirDACTePDF(AStream, nullptr);
+}
+
+void Conhecimento::Imprimir() { DACTEDe(FOwner).ImprimirDACTe(this); }
+void Conhecimento::ImprimirPDF() { DACTEDe(FOwner).ImprimirDACTePDF(this); }
+void Conhecimento::ImprimirPDF(std::string& AStream) {
+  auto& dacte = DACTEDe(FOwner);
+  AStream.clear();
+  dacte.ImprimirDACTePDF(AStream, this);
+}
+
+void Conhecimento::Assign(const Conhecimento& Source) {
+  if (&Source == this) return;
+  FCTe = Source.FCTe;
+  XMLOriginal = Source.XMLOriginal;
+  XMLAssinado = Source.XMLAssinado;
+  NomeArq = Source.NomeArq;
+  NomeArqPDF = Source.NomeArqPDF;
+  Alertas = Source.Alertas;
+  ErroValidacao = Source.ErroValidacao;
+  ErroValidacaoCompleto = Source.ErroValidacaoCompleto;
+  ErroRegrasdeNegocios = Source.ErroRegrasdeNegocios;
 }
 
 Conhecimento& TConhecimentos::Items(int i) {
@@ -647,6 +693,44 @@ void TCTeConsultaCadastro::DefinirParamsIntegrador() {
   i->NomeMetodo = "CadConsultaCadastro2Soap12";
 }
 
+namespace {
+
+// The detail group of each event type that has one; its schema and its
+// element share the name.
+TSchemaCTe SchemaDoDetalhe(TFiscTipoEvento tipo) {
+  static constexpr struct {
+    TFiscTipoEvento tipo;
+    TSchemaCTe schema;
+  } kDetalhes[] = {{teCCe, schevCCeCTe},
+                   {teCancelamento, schevCancCTe},
+                   {teEPEC, schevEPECCTe},
+                   {teMultiModal, schevRegMultimodal},
+                   {tePrestDesacordo, schevPrestDesacordo},
+                   {teGTV, schevGTV},
+                   {teComprEntrega, schevCECTe},
+                   {teCancComprEntrega, schevCancCECTe},
+                   {teCancPrestDesacordo, schevCancPrestDesacordo},
+                   {teInsucessoEntregaCTe, schevIECTe},
+                   {teCancInsucessoEntregaCTe, schevCancIECTe},
+                   {teSolicApropCredPres, schevApropriaCredPres},
+                   {teVinculoPgto, schevVincPgto},
+                   {teCancVinculoPgto, schevCancVincPgto},
+                   {teSolicEstornoApropCredPres, schevEstornoApropCredPres}};
+  for (const auto& k : kDetalhes)
+    if (k.tipo == tipo) return k.schema;
+  return schErro;
+}
+
+// The event's detail group written as a document of its own, in the CT-e
+// namespace: what its published schema validates.
+std::string DocumentoDoDetalhe(const std::string& dadosMsg, const std::string& grupo) {
+  const std::string conteudo = ExtrairElementoSoap(ExtrairElementoSoap(dadosMsg, {"detEvento"}), {grupo});
+  return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><") + grupo + " xmlns=\"" + kNamespaceCTe + "\">" +
+         conteudo + "</" + grupo + ">";
+}
+
+}  // namespace
+
 TCTeEnvEvento::TCTeEnvEvento(TFiscCTe& AOwner, TEventoCTe& AEvento) : TCTeWebService(AOwner), FEvento(AEvento) {}
 
 void TCTeEnvEvento::Clear() {
@@ -704,9 +788,22 @@ void TCTeEnvEvento::DefinirDadosMsg() {
   um.GerarXml();
   FEvento.Evento.GetItem(FAtual).InfEvento.Id = item.InfEvento.Id;
   DadosMsg = FOwner.SSL().Assinar(um.XmlEnvio, "eventoCTe", "infEvento");
+  const TSchemaCTe detalhe = SchemaDoDetalhe(item.InfEvento.tpEvento);
+  Msg.clear();
   std::string erro;
-  if (!ValidarXmlComSchema(DadosMsg, FOwner.ArquivoSchema(schEventoCTe), erro))
+  bool ok = ValidarXmlComSchema(DadosMsg, FOwner.ArquivoSchema(schEventoCTe), erro);
+  // The detail group alone, against its own schema. Events without a group
+  // of their own (the recipient's manifestations) carry no detail to check.
+  if (ok && detalhe != schErro) {
+    double versao = 0;
+    std::from_chars(VersaoServico.data(), VersaoServico.data() + VersaoServico.size(), versao);
+    ok = ValidarXmlComSchema(DocumentoDoDetalhe(DadosMsg, SchemaCTeToStr(detalhe)),
+                             FOwner.GerarNomeArqSchemaEvento(detalhe, versao), erro);
+  }
+  if (!ok) {
+    Msg = erro;
     throw EFiscCTeException("Falha na validação dos dados do Evento: " + erro);
+  }
   FEvento.Evento.GetItem(FAtual).XML = DadosMsg;
 }
 

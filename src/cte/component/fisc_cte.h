@@ -109,6 +109,14 @@ class Conhecimento {
   void EnviarEmail(const std::string& sPara, const std::string& sAssunto, const TStrings* sMensagem = nullptr,
                    bool EnviaPDF = true, const TStrings* sCC = nullptr, const TStrings* Anexos = nullptr,
                    const TStrings* sReplyTo = nullptr, bool ManterPDFSalvo = true, const TStrings* sBCC = nullptr);
+  // This CT-e through the linked DACTE ("Componente DACTE não associado."
+  // without one); the stream form empties the stream first.
+  void Imprimir();
+  void ImprimirPDF();
+  void ImprimirPDF(std::string& AStream);
+  // Takes the document, its texts and file names from another item; the
+  // owner stays this item's.
+  void Assign(const Conhecimento& Source);
 
  private:
   TFiscCTe& FOwner;
@@ -131,7 +139,17 @@ class TConhecimentos {
   Conhecimento& Add();
   int Count() const { return static_cast<int>(FItems.size()); }
   Conhecimento& Items(int i);
+  // A new CT-e preset from the settings, placed at Index (0 to Count).
+  Conhecimento& Insert(int Index);
+  // The content of Value over the item at Index.
+  void SetItem(int Index, const Conhecimento& Value);
+  TFiscCTe& FiscCTe() const { return FOwner; }
   void Clear() { FItems.clear(); }
+  // Every CT-e of the component at once through the linked DACTE
+  // ("Componente DACTE não associado." without one).
+  void Imprimir();
+  void ImprimirPDF();
+  void ImprimirPDF(std::string& AStream);
   // Each CT-e of a text (bare or in its processing envelope; the kind of
   // the first one is taken for all) becomes a new item; true when the list
   // holds any. The file and stream forms take bytes: UTF-8 when the text

@@ -194,14 +194,19 @@ struct TinfUnidTranspVaziaCollectionItem {
   std::string idUnidTranspVazia;
   dfe::TUnidTransp tpUnidTranspVazia = dfe::utRodoTracao;
 };
+using TinfTermCarregCollection = TFiscObjectList<TinfTermCarregCollectionItem>;
+using TinfTermDescarregCollection = TFiscObjectList<TinfTermDescarregCollectionItem>;
+using TinfEmbCombCollection = TFiscObjectList<TinfEmbCombCollectionItem>;
+using TinfUnidCargaVaziaCollection = TFiscObjectList<TinfUnidCargaVaziaCollectionItem>;
+using TinfUnidTranspVaziaCollection = TFiscObjectList<TinfUnidTranspVaziaCollectionItem>;
 struct Taquav {
   std::string CNPJAgeNav, irin, tpEmb, cEmbar, xEmbar, nViagem, cPrtEmb, cPrtDest, prtTrans;
   dfe::TTipoNavegacao tpNav = dfe::tnInterior;
-  TFiscObjectList<TinfTermCarregCollectionItem> infTermCarreg;
-  TFiscObjectList<TinfTermDescarregCollectionItem> infTermDescarreg;
-  TFiscObjectList<TinfEmbCombCollectionItem> infEmbComb;
-  TFiscObjectList<TinfUnidCargaVaziaCollectionItem> infUnidCargaVazia;
-  TFiscObjectList<TinfUnidTranspVaziaCollectionItem> infUnidTranspVazia;
+  TinfTermCarregCollection infTermCarreg;
+  TinfTermDescarregCollection infTermDescarreg;
+  TinfEmbCombCollection infEmbComb;
+  TinfUnidCargaVaziaCollection infUnidCargaVazia;
+  TinfUnidTranspVaziaCollection infUnidTranspVazia;
   std::string MMSI;
 };
 
@@ -211,13 +216,14 @@ struct TvagCollectionItem {
   int nVag = 0, nSeq = 0;
   double TU = 0;
 };
+using TvagCollection = TFiscObjectList<TvagCollectionItem>;
 struct Tferrov {
   std::string xPref;
   TDateTime dhTrem{};
   std::string dhTremFuso;  // as read; empty: the state's offset
   std::string xOri, xDest;
   int qVag = 0;
-  TFiscObjectList<TvagCollectionItem> vag;
+  TvagCollection vag;
 };
 
 // Documents per unloading municipality and their units.
@@ -246,13 +252,14 @@ struct TinfEntregaParcial {
 struct TinfNFePrestParcialCollectionItem {
   std::string chNFe;
 };
+using TinfNFePrestParcialCollection = TFiscObjectList<TinfNFePrestParcialCollectionItem>;
 struct TinfCTeCollectionItem {
   std::string chCTe, SegCodBarra, indReentrega;
   TinfUnidTranspCTeCollection infUnidTransp;
   TPeriCTeCollection peri;
   TinfEntregaParcial infEntregaParcial;
   dfe::TIndicadorEx indPrestacaoParcial = dfe::tieNenhum;
-  TFiscObjectList<TinfNFePrestParcialCollectionItem> infNFePrestParcial;
+  TinfNFePrestParcialCollection infNFePrestParcial;
 };
 struct TinfCTCollectionItem {
   std::string nCT;
@@ -302,10 +309,11 @@ struct TinfDoc {
 struct TAverCollectionItem {
   std::string nAver;
 };
+using TAverCollection = TFiscObjectList<TAverCollectionItem>;
 struct TSegCollectionItem {
   TRspSegMDFe respSeg = rsEmitente;
   std::string CNPJCPF, xSeg, CNPJ, nApol;
-  TFiscObjectList<TAverCollectionItem> aver;
+  TAverCollection aver;
 };
 using TSegCollection = TFiscObjectList<TSegCollectionItem>;
 struct Ttot {

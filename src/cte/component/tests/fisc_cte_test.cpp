@@ -367,6 +367,28 @@ TEST_F(CTeSefaz, EveryEventGoesInACallOfItsOwn) {
             "ERRO: Conjunto de Eventos transmitidos (máximo de 20) excedido. Quantidade atual: 21");
 }
 
+TEST_F(CTeSefaz, AnEventDetailAgainstItsOwnSchemaStopsBeforeSending) {
+  const size_t antes = Pedidos().size();
+  auto& e = cte_.EventoCTe().Evento.New().InfEvento;
+  e.tpEvento = dfe::tePrestDesacordo;
+  e.chCTe = test::kChaveCTe;
+  e.CNPJ = "11222333000181";
+  e.dhEvento = dfe::EncodeDateTime(2026, 3, 11, 9, 30, 0);
+  e.nSeqEvento = 1;
+  // The message schema takes any detail; the group's own (at least 15
+  // characters of observation) does not.
+  e.detEvento.xOBS = "Avaria";
+  const std::string erro = Erro([&] { cte_.EnviarEvento(1); });
+  EXPECT_EQ(erro.rfind("Falha na validação dos dados do Evento: ", 0), 0u) << erro;
+  EXPECT_NE(erro.find("xObs"), std::string::npos) << erro;
+  EXPECT_EQ(cte_.WebServices().EnvEvento.Msg, erro.substr(std::string("Falha na validação dos dados do Evento: ").size()));
+  EXPECT_EQ(Pedidos().size(), antes) << "nothing reaches the authority";
+
+  e.detEvento.xOBS = "Mercadoria entregue com avaria total";
+  ASSERT_TRUE(cte_.EnviarEvento(1)) << cte_.WebServices().EnvEvento.Msg;
+  EXPECT_EQ(Pedidos().size(), antes + 1);
+}
+
 TEST_F(CTeSefaz, DistributionAsksByNsuAndFilesOnlySafeNames) {
   TCTe c;
   test::FillCTe(c);
@@ -909,6 +931,42 @@ TEST(CTeComponente, RegistryQueryHandsItsVersionAndMethodToAnIntegrator) {
   EXPECT_EQ(integrador.Parametros.Count(), 1);
   EXPECT_EQ(integrador.Parametros.Values("versaoDados"), "4.00");
   cte.SetIntegrador(nullptr);
+}
+
+TEST(CTeComponente, InsertPlacesAPresetCTeAndSetItemCopiesAnother) {
+  TFiscCTe cte;
+  auto& lista = cte.Conhecimentos();
+  EXPECT_EQ(&lista.FiscCTe(), &cte);
+  Conhecimento& primeiro = lista.Add();
+  test::FillCTe(primeiro.CTe());
+  primeiro.CTe().ide.nCT = 111;
+  primeiro.GerarXML();
+  primeiro.NomeArq = "/tmp/primeiro-cte.xml";
+
+  Conhecimento& inserido = lista.Insert(0);
+  ASSERT_EQ(lista.Count(), 2);
+  EXPECT_EQ(&lista.Items(0), &inserido);
+  EXPECT_EQ(lista.Items(1).CTe().ide.nCT, 111);
+  EXPECT_EQ(inserido.CTe().ide.verProc, "FiscCTe");  // the settings' preset, not a copy
+  EXPECT_EQ(inserido.CTe().ide.nCT, 0);
+  EXPECT_TRUE(inserido.XMLOriginal.empty());
+  EXPECT_EQ(&lista.Insert(2), &lista.Items(2));  // at Count: appended
+  EXPECT_THROW(lista.Insert(4), std::out_of_range);
+  EXPECT_THROW(lista.Insert(-1), std::out_of_range);
+  EXPECT_EQ(lista.Count(), 3);
+
+  lista.SetItem(0, lista.Items(1));
+  const Conhecimento& copia = lista.Items(0);
+  EXPECT_EQ(copia.CTe().ide.nCT, 111);
+  EXPECT_EQ(copia.XMLOriginal, lista.Items(1).XMLOriginal);
+  EXPECT_EQ(copia.NomeArq, "/tmp/primeiro-cte.xml");
+  EXPECT_EQ(copia.NumID(), lista.Items(1).NumID());
+  lista.Items(0).CTe().ide.nCT = 222;  // a copy, not the same document
+  EXPECT_EQ(lista.Items(1).CTe().ide.nCT, 111);
+  lista.SetItem(1, lista.Items(1));  // onto itself: unchanged
+  EXPECT_EQ(lista.Items(1).CTe().ide.nCT, 111);
+  EXPECT_THROW(lista.SetItem(3, lista.Items(1)), std::out_of_range);
+  EXPECT_THROW(lista.SetItem(-1, lista.Items(1)), std::out_of_range);
 }
 
 TEST(CTeComponente, BusinessRulesRunOverTheWrittenDocument) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 
 namespace quinvo::mdfe {
@@ -46,6 +47,28 @@ TEST(MDFeModel, ListItemsGetTheirDefaultsAndIndexesAreChecked) {
   // The two toll-voucher places are distinct.
   m.rodo.valePed.disp.New().CNPJForn = "1";
   EXPECT_EQ(m.rodo.infANTT.valePed.disp.Count(), 0);
+}
+
+TEST(MDFeModel, SetItemReplacesInPlaceUnderTheIndexCheck) {
+  TMDFe m;
+  TSegCollection& seg = m.seg;
+  seg.New().nApol = "A";
+  seg.Add().nApol = "B";
+  auto novo = std::make_unique<TSegCollectionItem>();
+  novo->nApol = "C";
+  novo->aver.New().nAver = "1";
+  seg.SetItem(0, std::move(novo));
+  ASSERT_EQ(seg.Count(), 2);
+  EXPECT_EQ(seg.Items(0).nApol, "C");
+  EXPECT_EQ(seg.Items(0).aver.Items(0).nAver, "1");
+  EXPECT_EQ(seg.Items(1).nApol, "B");
+  EXPECT_THROW(seg.SetItem(2, std::make_unique<TSegCollectionItem>()), std::out_of_range);
+  EXPECT_THROW(seg.SetItem(-1, std::make_unique<TSegCollectionItem>()), std::out_of_range);
+  // The named lists of the waterway, rail and document groups.
+  TinfTermCarregCollection& term = m.aquav.infTermCarreg;
+  TvagCollection& vag = m.ferrov.vag;
+  TinfNFePrestParcialCollection& parcial = m.infDoc.infMunDescarga.New().infCTe.New().infNFePrestParcial;
+  EXPECT_EQ(term.Count() + vag.Count() + parcial.Count(), 0);
 }
 
 }  // namespace

@@ -325,6 +325,44 @@ TEST(DACTe, A5PrintsFourDocumentRowsAPageAndTheStreamStaysPortrait) {
   EXPECT_EQ(stream.rfind("%PDF", 0), 0u);
 }
 
+TEST(DACTe, TheListPrintsEveryCTeAtOnceAndAnItemOnlyItself) {
+  const fs::path pasta = Saida("lista");
+  Impressora p(pasta);
+  ASSERT_EQ(p.componente.DACTE(), &p.dacte);
+  auto& lista = p.componente.Conhecimentos();
+  for (int n : {2001, 2002}) p.Novo(test::FillCTe, n);
+  lista.ImprimirPDF();
+  for (int i = 0; i < 2; ++i) {
+    const Conhecimento& k = lista.Items(i);
+    EXPECT_EQ(fs::path(k.NomeArqPDF), pasta / (k.NumID() + "-cte.pdf"));
+    EXPECT_TRUE(fs::exists(k.NomeArqPDF)) << k.NomeArqPDF;
+  }
+  // One item alone: only its own PDF, into an emptied stream.
+  std::string pdf = "antes";
+  lista.Items(1).ImprimirPDF(pdf);
+  EXPECT_EQ(pdf.rfind("%PDF", 0), 0u);
+  std::string todos = "antes";
+  lista.ImprimirPDF(todos);
+  EXPECT_EQ(todos.rfind("%PDF", 0), 0u);
+
+  // Unlinked, the list and its items refuse to print.
+  p.componente.SetDACTE(nullptr);
+  auto erro = [](auto&& f) -> std::string {
+    try {
+      f();
+    } catch (const EFiscCTeException& e) {
+      return e.what();
+    }
+    return "(no error)";
+  };
+  std::string s;
+  EXPECT_EQ(erro([&] { lista.Imprimir(); }), "Componente DACTE não associado.");
+  EXPECT_EQ(erro([&] { lista.ImprimirPDF(); }), "Componente DACTE não associado.");
+  EXPECT_EQ(erro([&] { lista.ImprimirPDF(s); }), "Componente DACTE não associado.");
+  EXPECT_EQ(erro([&] { lista.Items(0).ImprimirPDF(); }), "Componente DACTE não associado.");
+  EXPECT_EQ(erro([&] { lista.Items(0).Imprimir(); }), "Componente DACTE não associado.");
+}
+
 TEST(DACTe, StreamWithoutStreamAndTheBaseOperationsRaise) {
   Impressora p(Saida());
   EXPECT_THROW(p.dacte.ImprimirDACTePDF(static_cast<std::string*>(nullptr), nullptr), EFiscCTeException);
