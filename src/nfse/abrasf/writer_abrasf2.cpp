@@ -241,6 +241,7 @@ bool TNFSeW_ABRASFv2::DefinirOpcao(std::string_view nome, std::string_view valor
   // The same switch under the name the ISSDigital family's rows give it.
   if (nome == "IBSCBSQuandoHouver") return IBSCBSDeclaracao = valor == "1", valor == "1" || valor == "0";
   if (nome == "CodigoPaisISO") return CodigoPaisISO = valor == "1", valor == "1" || valor == "0";
+  if (nome == "CodigoPaisBrasil") return CodigoPaisBrasil = valor == "1", valor == "1" || valor == "0";
   if (nome == "GerarTagServicos") return GerarTagServicos = valor == "1", valor == "1" || valor == "0";
   if (nome == "RespRetencaoQuando") {
     static constexpr std::pair<std::string_view, TRespRetencao> kModos[] = {
@@ -697,7 +698,7 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarServico() {
   if (CodigoPaisISO && NrOcorrCodigoPaisServico >= 0 && s.CodigoPais != 0)
     Campo(n, tcInt, "#35", "CodigoPais", 1, 4, NrOcorrCodigoPaisServico,
           static_cast<long long>(CodigoPaisToISONumerico(s.CodigoPais)), "Código do País");
-  else if (NrOcorrCodigoPaisServico >= 0 && s.CodigoPais != 0 && s.CodigoPais != 1058)
+  else if (NrOcorrCodigoPaisServico >= 0 && s.CodigoPais != 0 && (CodigoPaisBrasil || s.CodigoPais != 1058))
     Campo(n, tcInt, "#35", "CodigoPais", 4, 4, 0, static_cast<long long>(s.CodigoPais), "Código do País");
   if (NrOcorrExigibilidadeISS >= 0)
     Campo(n, tcInt, "#36", "ExigibilidadeISS", NrMinExigISS, NrMaxExigISS, NrOcorrExigibilidadeISS,

@@ -34,6 +34,9 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
   // The service's country as its ISO 3166 numeric code, Brazil included
   // (the layout's own code is BACEN's, Brazil left out).
   bool CodigoPaisISO = false;
+  // Brazil's code (1058) written as the service's country too (left out
+  // by default).
+  bool CodigoPaisBrasil = false;
   // The rate always written for an issuer of the Simples Nacional.
   bool AliquotaDoSimples = false;
   // The vendor's codes of the RPS type (R1, R2, R3 for RPS, conjugated note

@@ -519,6 +519,17 @@ class TFiscNFSeXWebserviceDados : public Transporte {
   QUINVO_OPERACAO(ConsultarSeqRps)
 #undef QUINVO_OPERACAO
 
+  // The DANFSE of a row that offers it: a GET of the prepared path (the
+  // message) on the service's address, asked as JSON and with no body.
+  std::string ObterDANFSE(const std::string& h, const std::string& d) override {
+    if (!Achar("ObterDANFSE")) return Transporte::ObterDANFSE(h, d);
+    this->MsgOrig = d;
+    this->FURL += d;
+    this->FMethod = "GET";
+    this->FMimeType = "application/json";
+    return this->Executar({}, {}, {}, {});
+  }
+
  protected:
   // A row's JSON message (HM2's batch as the member "xml") copied with its documents beside.
   std::vector<std::string> DocumentosEmbrulhados(const std::string& m) const override { return DocumentosDoJson(m); }
@@ -529,6 +540,9 @@ class TFiscNFSeXWebserviceDados : public Transporte {
     return f;
   }
   std::string TratarXmlRetornado(const std::string& x) override {
+    // A printed form comes back as it was sent.
+    if (this->FMetodo == tmObterDANFSE)
+      if (std::string b = this->ExtrairBody(x); b.rfind("%PDF-", 0) == 0) return b;
     return Limpar(FW.limpeza.empty() ? std::string_view("Body") : FW.limpeza, x,
                   [this](const std::string& s) { return this->ExtrairBody(s); });
   }

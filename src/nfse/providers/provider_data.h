@@ -144,7 +144,8 @@ struct TWebserviceDados {
   // RecepcionarSincrono, GerarNFSe, ConsultarLote, ConsultarSituacao,
   // ConsultarNFSePorRps, ConsultarNFSe, ConsultarNFSePorFaixa,
   // ConsultarNFSeServicoPrestado, ConsultarNFSeServicoTomado, Cancelar,
-  // SubstituirNFSe, ConsultarLinkNFSe, GerarToken, TesteEnvio. Two more columns may follow: "|<children>" in place of
+  // SubstituirNFSe, ConsultarLinkNFSe, GerarToken, TesteEnvio, ObterDANFSE
+  // (a GET of the prepared path, only its service column read). Two more columns may follow: "|<children>" in place of
   // the row's children, "|<suffix>" in place of the row's suffix.
   std::string_view operacoes;
   // Text after the data inside the operation element (WRAP, X1, CD), with

@@ -1,7 +1,7 @@
 // SigCorp 2.03: its cancellation answer (RetCancelamento > NfseCancelamento >
 // Cancelamento > Confirmacao), the cancellation date by the Params'
 // FormatoData. 2.04: its Servico (the retained flags, cNBS), the work as
-// Obra, and the reading of both back.
+// Obra, and the reading of both back. Both: the DANFSE by its key.
 #include <cstdio>
 
 #include "dfe/text/fiscal_text.h"
@@ -10,6 +10,7 @@
 #include "nfse/abrasf/writer_abrasf2.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/provider/writer_base.h"
+#include "nfse/providers/ipm.h"
 #include "nfse/providers/hooks.h"
 #include "nfse/providers/provider_dados.h"
 
@@ -43,7 +44,30 @@ namespace texto = dfe::texto;
 using dfe::TFiscXmlNode;
 using dfe::TFiscXmlNodePtr;
 
+// The DANFSE (both versions): "/danfse/" + the key's letters and digits as
+// a GET; the answer stored only when it is a PDF, the vendor's 404 text as
+// X214, its JSON messages read.
+bool PrepararSigCorp(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceResponse&) {
+  if (s != TServicoNFSe::ObterDANFSE) return false;
+  std::string caminho;
+  ipm::PrepararDanfse(p.Owner().WebService().ObterDANFSE, caminho);
+  return true;
+}
+
+bool SemSchemaDanfse(TFiscNFSeProviderDados&, TNFSeWebserviceResponse&, TMetodo m) { return m == tmObterDANFSE; }
+
+bool RetornoDanfseSigCorp(TFiscNFSeProviderDados& p, TServicoNFSe s) {
+  if (s != TServicoNFSe::ObterDANFSE) return false;
+  ipm::TratarRetornoDanfse(p.Owner(), p.Owner().WebService().ObterDANFSE);
+  return true;
+}
+
+bool RetornoSigCorp204(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceResponse&) {
+  return RetornoDanfseSigCorp(p, s);
+}
+
 bool RetornoSigCorp203(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceResponse& r) {
+  if (RetornoDanfseSigCorp(p, s)) return true;
   if (s != TServicoNFSe::CancelaNFSe) return false;
   if (r.ArquivoRetorno.empty()) return r.AdicionarErro("X201", "WebService retornou um XML vazio."), true;
   try {
@@ -219,7 +243,12 @@ void LeituraSigCorp204(TFiscNFSeProviderDados& p, const std::string& xml, TNFSe&
 
 }  // namespace
 
-const TGanchos kGanchosSigCorp203{.retorno = &RetornoSigCorp203};
-const TGanchos kGanchosSigCorp204{.gerador = &GeradorSigCorp204, .leitura = &LeituraSigCorp204};
+const TGanchos kGanchosSigCorp203{
+    .retorno = &RetornoSigCorp203, .preparar = &PrepararSigCorp, .antesValidar = &SemSchemaDanfse};
+const TGanchos kGanchosSigCorp204{.retorno = &RetornoSigCorp204,
+                                  .preparar = &PrepararSigCorp,
+                                  .antesValidar = &SemSchemaDanfse,
+                                  .gerador = &GeradorSigCorp204,
+                                  .leitura = &LeituraSigCorp204};
 
 }  // namespace quinvo::nfse::provedores

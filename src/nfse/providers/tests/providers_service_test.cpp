@@ -19,6 +19,7 @@
 #include "dfe/text/fiscal_text.h"
 #include "dfe/xml/fisc_xml_base.h"
 #include "nfse/component/provider_manager.h"
+#include "nfse/abrasf/writer_abrasf2.h"
 #include "nfse/national/provider_nacional.h"
 #include "nfse/providers/hooks.h"
 #include "nfse/providers/provider_dados.h"
@@ -1564,6 +1565,36 @@ TEST_P(NFSeProvedorFuturize, TheNationalCodesCloseServicoAndAreReadBack) {
       EXPECT_EQ(s.CodigoNBS, "") << c.nome;
     }
   }
+}
+
+// The service's country after its municipality, Brazil's 1058 included; the
+// shared ABRASF 2 writer leaves Brazil out unless a row asks for it.
+TEST_P(NFSeProvedorFuturize, TheServicesCountryIsWrittenForBrazilToo) {
+  struct TCaso {
+    int pais;
+    const char* elemento;
+  } casos[] = {{1058, "<CodigoPais>1058</CodigoPais>"}, {2496, "<CodigoPais>2496</CodigoPais>"}, {0, nullptr}};
+  for (const auto& k : casos) {
+    TNFSe n;
+    PreencherRps(n, "8");
+    n.Servico.ItemListaServico = "01.01";
+    n.Servico.CodigoNBS = "115021000";
+    n.Servico.CodigoPais = k.pais;
+    std::string xml, alertas;
+    ASSERT_TRUE(c_->Provider()->GerarXml(n, xml, alertas)) << alertas;
+    if (k.elemento) {
+      EXPECT_NE(xml.find("</CodigoMunicipio>" + std::string(k.elemento) + "<ExigibilidadeISS>"), std::string::npos)
+          << k.pais << xml;
+    } else {
+      EXPECT_EQ(xml.find("<CodigoPais>"), std::string::npos) << xml;
+    }
+  }
+  TNFSe n;
+  PreencherRps(n, "8");
+  n.Servico.CodigoPais = 1058;
+  TNFSeW_ABRASFv2 base(n, *c_->Provider());
+  ASSERT_TRUE(base.GerarXml());
+  EXPECT_EQ(base.Document().Root()->OuterXml().find("<CodigoPais>"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Futurize, NFSeProvedorFuturize, ::testing::Values(Classe("Futurize202")),

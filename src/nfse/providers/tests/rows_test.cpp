@@ -95,7 +95,8 @@ TEST(NFSeProviderRows, EveryRowNamesAKnownBaseServiceAndCleaningSteps) {
                                               "ConsultarSituacao", "ConsultarNFSePorRps", "ConsultarNFSe",
                                               "ConsultarNFSePorFaixa", "ConsultarNFSeServicoPrestado",
                                               "ConsultarNFSeServicoTomado", "Cancelar", "SubstituirNFSe",
-                                              "ConsultarLinkNFSe", "GerarToken", "TesteEnvio", "ConsultarSeqRps"};
+                                              "ConsultarLinkNFSe", "GerarToken", "TesteEnvio", "ConsultarSeqRps",
+                                              "ObterDANFSE"};
       EXPECT_NE(std::find(std::begin(kServicos), std::end(kServicos), op.servico), std::end(kServicos))
           << w->classe << " " << op.servico;
     }
