@@ -2,6 +2,8 @@
 // Base of the providers with a layout of their own (not ABRASF): the
 // layout family says so, and the query of an NFS-e by its access key has a
 // step of its own.
+#include <string_view>
+
 #include "nfse/provider/provider_base.h"
 
 namespace quinvo::nfse {
@@ -15,6 +17,19 @@ class TFiscNFSeProviderProprio : public TFiscNFSeXProvider {
   }
   void AlteraVersao(TVersaoNFSe) override {}
   bool SuportaVersao(TVersaoNFSe) override { return true; }
+
+ protected:
+  // Every service but the send refused under its step's caption: a provider
+  // offers a service by preparing it in its own override first.
+  void Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
+  // The NFS-e query of a kind the provider does not serve: its method chosen,
+  // then refused under the kind's caption; the query by verification code is
+  // recorded as "X001" instead.
+  void RecusarConsultaNFSe(TNFSeConsultaNFSeResponse& r);
+  // A service (a step of it) this layout does not offer: the component back
+  // to idle and "Serviço <rotulo> não implementado para este provedor."
+  // raised, before anything is sent.
+  [[noreturn]] void Recusar(std::string_view rotulo);
 };
 
 }  // namespace quinvo::nfse

@@ -167,13 +167,7 @@ void TOwnLayoutProvider::Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) {
     // A substitution prepares its cancellation part on a response of its own.
     case TServicoNFSe::CancelaNFSe: return PrepararCancelaNFSe(static_cast<TNFSeCancelaNFSeResponse&>(r));
     case TServicoNFSe::SubstituiNFSe: return PrepararSubstituiNFSe(w.SubstituiNFSe);
-    case TServicoNFSe::GerarToken: Recusar("Preparar Gerar Token");
-    case TServicoNFSe::EnviarEvento: Recusar("Preparar Enviar Evento");
-    case TServicoNFSe::ConsultarEvento: Recusar("Preparar Consultar Evento");
-    case TServicoNFSe::ConsultarDFe: Recusar("Preparar Consultar DFe");
-    case TServicoNFSe::ConsultarParam: Recusar("Preparar Consultar Param");
-    case TServicoNFSe::ConsultarSeqRps: Recusar("Preparar Consultar Seq RPS");
-    case TServicoNFSe::ObterDANFSE: Recusar("Preparar Obter Danfse");
+    default: return TFiscNFSeProviderProprio::Preparar(s, r);
   }
 }
 
@@ -192,43 +186,29 @@ void TOwnLayoutProvider::TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse&)
   }
 }
 
-void TOwnLayoutProvider::Recusar(std::string_view rotulo) {
-  FAOwner.SetStatus(stNFSeIdle);
-  throw dfe::EFiscDFeException("Serviço " + std::string(rotulo) + " não implementado para este provedor.");
-}
-
 // A layout without a message of its own for the send: nothing to send.
 void TOwnLayoutProvider::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse&) {
   r.AdicionarErro("X001", "Serviço não implementado pelo Provedor.");
 }
-void TOwnLayoutProvider::PrepararConsultaSituacao(TNFSeConsultaSituacaoResponse&) { Recusar("Consulta Situação"); }
-void TOwnLayoutProvider::PrepararConsultaLoteRps(TNFSeConsultaLoteRpsResponse&) { Recusar("Consulta Lote RPS"); }
-void TOwnLayoutProvider::PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse&) {
-  Recusar("ConsultaNFSe Por RPS");
+// The slots a layout overrides to offer a service; refused here.
+void TOwnLayoutProvider::PrepararConsultaSituacao(TNFSeConsultaSituacaoResponse& r) {
+  TFiscNFSeProviderProprio::Preparar(TServicoNFSe::ConsultaSituacao, r);
+}
+void TOwnLayoutProvider::PrepararConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) {
+  TFiscNFSeProviderProprio::Preparar(TServicoNFSe::ConsultaLoteRps, r);
+}
+void TOwnLayoutProvider::PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) {
+  TFiscNFSeProviderProprio::Preparar(TServicoNFSe::ConsultaNFSeporRps, r);
 }
 
-// The query's kind chooses its method and its step; a layout offers a kind
-// by overriding this. The query by verification code has no step at all.
-void TOwnLayoutProvider::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
-  switch (r.InfConsultaNFSe().tpConsulta) {
-    case tcPorFaixa:
-    case tcPorPeriodo: r.Metodo = tmConsultarNFSePorFaixa; Recusar("Preparar Consulta NFSe por Faixa");
-    case tcServicoPrestado:
-      r.Metodo = tmConsultarNFSeServicoPrestado;
-      Recusar("Preparar Consulta NFSe Servico Prestado");
-    case tcServicoTomado: r.Metodo = tmConsultarNFSeServicoTomado; Recusar("Preparar Consulta NFSe Servico Tomado");
-    case tcPorChave: r.Metodo = tmConsultarNFSePorChave; Recusar("Prepara Consulta NFSe por Chave");
-    case tcPorCodigoVerificacao:
-      r.Metodo = tmConsultarNFSe;
-      r.AdicionarErro("X001", "Serviço não implementado pelo Provedor.");
-      return;
-    default: r.Metodo = tmConsultarNFSe; Recusar("Preparar Consulta NFSe por Numero");
-  }
+// A layout offers a kind of query by overriding this.
+void TOwnLayoutProvider::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) { RecusarConsultaNFSe(r); }
+void TOwnLayoutProvider::PrepararConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse& r) {
+  TFiscNFSeProviderProprio::Preparar(TServicoNFSe::ConsultaLinkNFSe, r);
 }
-void TOwnLayoutProvider::PrepararConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse&) {
-  Recusar("Preparar Consulta Link NFSe");
+void TOwnLayoutProvider::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
+  TFiscNFSeProviderProprio::Preparar(TServicoNFSe::CancelaNFSe, r);
 }
-void TOwnLayoutProvider::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse&) { Recusar("Preparar Cancela NFSe"); }
 void TOwnLayoutProvider::GerarMsgDadosSubstituiNFSe(TNFSeSubstituiNFSeResponse&, const TNFSeParamsResponse&) {
   Recusar("Gerar MSG Dados Substitui NFSe");
 }

@@ -133,10 +133,6 @@ class TOwnLayoutProvider : public TFiscNFSeProviderProprio {
     std::span<const TCodigo<TTipoRPS>> tipoRps;
   };
   virtual TCodigosProprios CodigosProprios() const { return {}; }
-  // A service (a step of it) this layout does not offer: the component back
-  // to idle and "Serviço <rotulo> não implementado para este provedor."
-  // raised, before anything is sent.
-  [[noreturn]] void Recusar(std::string_view rotulo);
 
   // The batch checks (X111, X002, X003, X005), then each RPS written,
   // signed when asked, stored and wrapped, and the joined text handed to

@@ -16,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "dfe/base/exception.h"
 #include "nfse/component/fisc_nfsex.h"
 #include "nfse/national/dps_writer.h"
 #include "platform/base/testing/schema_sets.h"
@@ -104,6 +105,29 @@ inline void NotaNacionalBasica(TNFSe& n, const std::string& numero, const std::s
   n.Servico.Discriminacao = discriminacao;
   n.Servico.Valores.ValorServicos = 1000;
   n.Servico.Valores.tribMun.pAliq = 2;
+}
+
+// A service the provider does not offer: the call raises "Serviço <rotulo>
+// não implementado para este provedor.", the component is idle again and
+// the response holds neither success nor errors.
+struct TRecusaEsperada {
+  const char* rotulo;
+  const TNFSeWebserviceResponse& r;
+  std::function<void()> chamar;
+};
+inline void EsperarRecusas(TFiscNFSeX& c, const std::vector<TRecusaEsperada>& casos) {
+  for (const auto& caso : casos) {
+    try {
+      caso.chamar();
+      ADD_FAILURE() << caso.rotulo << ": nothing raised";
+    } catch (const dfe::EFiscDFeException& e) {
+      EXPECT_EQ(std::string(e.what()), std::string("Serviço ") + caso.rotulo + " não implementado para este provedor.");
+    }
+    EXPECT_EQ(c.Status(), stNFSeIdle) << caso.rotulo;
+    EXPECT_FALSE(caso.r.Sucesso) << caso.rotulo;
+    EXPECT_EQ(caso.r.Erros().Count(), 0) << caso.rotulo;
+    EXPECT_TRUE(caso.r.EnvelopeEnvio.empty()) << caso.rotulo;
+  }
 }
 
 // A DPS read back and written again is the same text: the reader keeps

@@ -502,5 +502,19 @@ TEST(NFSeWebservice, CredentialsMaskedInTheCopiesIntactOnTheWire) {
   }
 }
 
+TEST_F(NFSeNational, ServicesItDoesNotOfferAreRefusedUnderTheirCaption) {
+  const size_t antes = mock_->Pedidos().size();
+  TInfCancelamento canc;
+  canc.NumeroNFSe = "10";
+  EsperarRecusas(*c_, {
+      {"Consulta Situação", c_->WebService().ConsultaSituacao, [&] { c_->ConsultarSituacao("P1", "1"); }},
+      {"Consulta Lote RPS", c_->WebService().ConsultaLoteRps, [&] { c_->ConsultarLoteRps("P1", "1"); }},
+      {"Preparar Cancela NFSe", c_->WebService().CancelaNFSe, [&] { c_->CancelarNFSe(canc); }},
+      {"Preparar Gerar Token", c_->WebService().GerarToken, [&] { c_->GerarToken(); }},
+      {"Preparar Consultar Seq RPS", c_->WebService().ConsultarSeqRps, [&] { c_->ConsultarSeqRps(); }},
+  });
+  EXPECT_EQ(mock_->Pedidos().size(), antes);
+}
+
 }  // namespace
 }  // namespace quinvo::nfse

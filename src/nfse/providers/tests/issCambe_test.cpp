@@ -259,5 +259,28 @@ TEST_F(NFSeCambe, TheMirrorsCodesCompetenceAndMessagesAreRead) {
   EXPECT_EQ(c_->WebService().Emite.Erros()[0].Codigo, "X999");
 }
 
+TEST_F(NFSeCambe, ServicesItDoesNotOfferAreRefusedUnderTheirCaption) {
+  TInfCancelamento canc;
+  canc.NumeroNFSe = "10";
+  EsperarRecusas(*c_, {
+      {"Consulta Situação", c_->WebService().ConsultaSituacao, [&] { c_->ConsultarSituacao("P1", "1"); }},
+      {"Preparar Cancela NFSe", c_->WebService().CancelaNFSe, [&] { c_->CancelarNFSe(canc); }},
+      {"Preparar Consulta NFSe por Numero", c_->WebService().ConsultaNFSe, [&] { c_->ConsultarNFSePorNumero("5"); }},
+      {"Prepara Consulta NFSe por Chave", c_->WebService().ConsultaNFSe,
+       [&] { c_->ConsultarNFSePorChave("31062002211222333000181000000000000524030000000012"); }},
+      {"Preparar Gerar Token", c_->WebService().GerarToken, [&] { c_->GerarToken(); }},
+  });
+  // The query by verification code is an error of the response, not raised.
+  TInfConsultaNFSe i;
+  i.tpConsulta = tcPorCodigoVerificacao;
+  i.CodVerificacao = "AB12";
+  c_->ConsultarNFSeGenerico(i);
+  const auto& q = c_->WebService().ConsultaNFSe;
+  ASSERT_GE(q.Erros().Count(), 1);
+  EXPECT_EQ(q.Erros()[0].Codigo, "X001");
+  EXPECT_FALSE(q.Sucesso);
+  EXPECT_TRUE(mock_->Pedidos().empty());
+}
+
 }  // namespace
 }  // namespace quinvo::nfse

@@ -323,5 +323,14 @@ TEST_F(NFSeLencois, AnswersErrorsAndMissingPartsEachEndInTheirCode) {
   }
 }
 
+TEST_F(NFSeLencois, ServicesItDoesNotOfferAreRefusedUnderTheirCaption) {
+  EsperarRecusas(*c_, {
+      {"Consulta Lote RPS", c_->WebService().ConsultaLoteRps, [&] { c_->ConsultarLoteRps("P1", "1"); }},
+      {"Preparar Consulta NFSe por Faixa", c_->WebService().ConsultaNFSe, [&] { c_->ConsultarNFSePorFaixa("1", "5"); }},
+      {"Preparar Enviar Evento", c_->WebService().EnviarEvento, [&] { c_->EnviarEvento(TInfEvento{}); }},
+  });
+  EXPECT_TRUE(mock_->Pedidos().empty());
+}
+
 }  // namespace
 }  // namespace quinvo::nfse

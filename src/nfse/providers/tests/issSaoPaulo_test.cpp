@@ -1112,5 +1112,15 @@ TEST_F(NFSeSaoPaulo, MissingElementsTakeEachDocumentsOwnDefaultAndTheSumsFollow)
   EXPECT_EQ(ler("<RPS><Discriminacao>Ref. NFe 12</Discriminacao></RPS>", d), txmlNFSe);
 }
 
+TEST_F(NFSeSaoPaulo, ServicesItDoesNotOfferAreRefusedUnderTheirCaption) {
+  EsperarRecusas(*c_, {
+      {"Preparar Consulta Link NFSe", c_->WebService().ConsultaLinkNFSe,
+       [&] { c_->ConsultarLinkNFSe(TInfConsultaLinkNFSe{}); }},
+      {"Preparar Gerar Token", c_->WebService().GerarToken, [&] { c_->GerarToken(); }},
+      {"Preparar Consultar Seq RPS", c_->WebService().ConsultarSeqRps, [&] { c_->ConsultarSeqRps(); }},
+  });
+  EXPECT_TRUE(mock_->Pedidos().empty());
+}
+
 }  // namespace
 }  // namespace quinvo::nfse

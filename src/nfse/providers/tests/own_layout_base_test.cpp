@@ -232,11 +232,7 @@ TEST_F(NFSeOwnLayoutBase, TheSubstitutionChecksItsRequestAndItsOneRps) {
 TEST_F(NFSeOwnLayoutBase, TheServicesNotOfferedRaiseWithTheirStepsLabel) {
   ASSERT_EQ(c_->Provider()->NomeClasse(), "TFiscNFSeProviderSmart4");
   const auto dia = dfe::EncodeDateTime(2024, 3, 5);
-  const struct {
-    const char* rotulo;
-    const TNFSeWebserviceResponse& r;
-    std::function<void()> chamar;
-  } ausentes[] = {
+  EsperarRecusas(*c_, {
       {"Consulta Situação", c_->WebService().ConsultaSituacao, [&] { c_->ConsultarSituacao("P1", "1"); }},
       {"Preparar Consulta NFSe por Numero", c_->WebService().ConsultaNFSe, [&] { c_->ConsultarNFSePorNumero("5"); }},
       {"Preparar Consulta NFSe por Faixa", c_->WebService().ConsultaNFSe,
@@ -255,19 +251,7 @@ TEST_F(NFSeOwnLayoutBase, TheServicesNotOfferedRaiseWithTheirStepsLabel) {
       {"Preparar Enviar Evento", c_->WebService().EnviarEvento, [&] { c_->EnviarEvento(TInfEvento{}); }},
       {"Preparar Consultar Seq RPS", c_->WebService().ConsultarSeqRps, [&] { c_->ConsultarSeqRps(); }},
       {"Preparar Obter Danfse", c_->WebService().ObterDANFSE, [&] { c_->ObterDANFSE("123"); }},
-  };
-  for (const auto& a : ausentes) {
-    try {
-      a.chamar();
-      ADD_FAILURE() << a.rotulo << ": nothing raised";
-    } catch (const dfe::EFiscDFeException& e) {
-      EXPECT_EQ(std::string(e.what()), std::string("Serviço ") + a.rotulo + " não implementado para este provedor.");
-    }
-    EXPECT_EQ(c_->Status(), stNFSeIdle) << a.rotulo;
-    EXPECT_FALSE(a.r.Sucesso) << a.rotulo;
-    EXPECT_EQ(Codigos(a.r), "") << a.rotulo;
-    EXPECT_TRUE(a.r.EnvelopeEnvio.empty()) << a.rotulo;
-  }
+  });
 
   TInfConsultaNFSe i;
   i.tpConsulta = tcPorCodigoVerificacao;
