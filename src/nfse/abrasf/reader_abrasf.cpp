@@ -88,7 +88,7 @@ void TNFSeR_ABRASF::LerINIIdentificacaoNFSe(const Ini& ini) {
   NFSe.Link = ini.ReadString(s, "Link", NFSe.Link);
 }
 
-void TNFSeR_ABRASF::LerINIIdentificacaoRps(const Ini& ini) {
+void TNFSeR_ABRASF::LerINIIdentificacaoRpsInicio(const Ini& ini) {
   const char* s = "IdentificacaoRps";
   bool ok = false;
   NFSe.IdentificacaoRps.Numero = Chave(ini, s, "Numero");
@@ -96,6 +96,12 @@ void TNFSeR_ABRASF::LerINIIdentificacaoRps(const Ini& ini) {
   NFSe.IdentificacaoRps.Tipo = FpAOwner.StrToTipoRPS(ok, Chave(ini, s, "Tipo"));
   NFSe.DataEmissao = IniDataHora(ini, s, "DataEmissao");
   NFSe.DataEmissaoRps = IniDataHora(ini, s, "DataEmissaoRps");
+}
+
+void TNFSeR_ABRASF::LerINIIdentificacaoRps(const Ini& ini) {
+  const char* s = "IdentificacaoRps";
+  bool ok = false;
+  LerINIIdentificacaoRpsInicio(ini);
   NFSe.StatusRps = FpAOwner.StrToStatusRPS(ok, Chave(ini, s, "Status"));
   NFSe.Competencia = IniDataHora(ini, s, "Competencia");
   // Raises on a code outside its list: what follows is left as it was.

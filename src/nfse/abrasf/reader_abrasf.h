@@ -44,6 +44,8 @@ class TNFSeR_ABRASF : public TNFSeRClass {
   virtual void LerINIIdentificacaoNFSe(const Ini& ini);
   // The keys both layouts read; a layout's own keys come in its override.
   virtual void LerINIIdentificacaoRps(const Ini& ini);
+  // The RPS identification and its dates, the first keys of both layouts.
+  void LerINIIdentificacaoRpsInicio(const Ini& ini);
   virtual void LerINIRpsSubstituido(const Ini& ini);
   virtual void LerINIReservado1(const Ini&) {}
   virtual void LerININFSeCancelamento(const Ini& ini);

@@ -460,8 +460,17 @@ void TNFSeR_ABRASFv1::LerINIDemaisSecoes(const Ini& ini) {
 }
 
 void TNFSeR_ABRASFv1::LerINIIdentificacaoRps(const Ini& ini) {
-  TNFSeR_ABRASF::LerINIIdentificacaoRps(ini);
-  NFSe.TipoRecolhimento = Chave(ini, "IdentificacaoRps", "TipoRecolhimento");
+  const char* s = "IdentificacaoRps";
+  bool ok = false;
+  LerINIIdentificacaoRpsInicio(ini);
+  // The nature comes first here: when its code raises, the status, the
+  // competence and the texts are left as they were.
+  NFSe.NaturezaOperacao = StrToNaturezaOperacao(Chave(ini, s, "NaturezaOperacao"));
+  NFSe.StatusRps = FpAOwner.StrToStatusRPS(ok, Chave(ini, s, "Status"));
+  NFSe.OutrasInformacoes = ComQuebras(Chave(ini, s, "OutrasInformacoes"));
+  NFSe.TipoRecolhimento = Chave(ini, s, "TipoRecolhimento");
+  NFSe.Competencia = IniDataHora(ini, s, "Competencia");
+  NFSe.InformacoesComplementares = Chave(ini, s, "InformacoesComplementares");
 }
 
 void TNFSeR_ABRASFv1::LerINIPrestador(const Ini& ini) {

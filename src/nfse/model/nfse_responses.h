@@ -252,6 +252,19 @@ class TNFSeObterDANFSEResponse : public TNFSeWebserviceResponse {
   void Clear() override;
 };
 
+// Answers of opening and closing a connection context; the providers that
+// use sessions create them (the component does not hold them). Clear is the
+// base one, so the session's hash survives it.
+class TNFSeAbreSessaoResponse : public TNFSeWebserviceResponse {
+ public:
+  std::string HashIdent;
+};
+
+class TNFSeFechaSessaoResponse : public TNFSeWebserviceResponse {
+ public:
+  std::string HashIdent;
+};
+
 // One response per service, held by the component.
 class TWebServices {
  public:

@@ -479,14 +479,18 @@ bool TFiscNFSeProviderEL::Sessao(bool abrir, const std::string& lote, bool depoi
   const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
   const TOciosoAoFim fim{FAOwner};
   FAOwner.SetStatus(abrir ? stNFSeAbrirSessao : stNFSeFecharSessao);
+  std::string& hash = FAbreSessao.HashIdent;
+  // The session's own response holds the vendor's messages.
+  TNFSeWebserviceResponse& s = abrir ? static_cast<TNFSeWebserviceResponse&>(FAbreSessao) : FFechaSessao;
+  s.Clear();
   // A hash of an earlier session never carries this batch.
-  if (abrir) FPHash.clear();
+  if (abrir) hash.clear();
+  else FFechaSessao.HashIdent = hash;
   const bool falta[] = {abrir && lote.empty(), abrir && e.CNPJ.empty(), abrir && e.WSSenha.empty()};
   for (int i = 0; i < 3; ++i)
     if (falta[i]) return erro(kFaltas[i][0], kFaltas[i][1]);
-  // The session's own response holds the vendor's messages.
-  TNFSeWebserviceResponse s, leitura;
-  s.ArquivoEnvio = abrir ? Mensagem(kAbertura, {Emissor(), e.WSSenha}) : Mensagem(kFechamento, {FPHash});
+  TNFSeWebserviceResponse leitura;
+  s.ArquivoEnvio = abrir ? Mensagem(kAbertura, {Emissor(), e.WSSenha}) : Mensagem(kFechamento, {hash});
   try {
     FAOwner.SetStatus(stNFSeEnvioWebService);
     auto ws = CriarWebservice(abrir ? tmAbrirSessao : tmFecharSessao);
@@ -500,8 +504,8 @@ bool TFiscNFSeProviderEL::Sessao(bool abrir, const std::string& lote, bool depoi
   // An empty or unreadable answer and a missing hash are the send's.
   LerRespostaXml(leitura, [&](const TFiscXmlNode* raiz) {
     LerListaMensagens(raiz, s, "return", "mensagens");
-    if (abrir && (FPHash = Texto(raiz, "return")).empty()) erro("X215", "Identificacao do Prestador ou Senha inválida.");
-    s.Sucesso = s.Erros().Count() == 0 && (!abrir || !FPHash.empty());
+    if (abrir && (hash = Texto(raiz, "return")).empty()) erro("X215", "Identificacao do Prestador ou Senha inválida.");
+    s.Sucesso = s.Erros().Count() == 0 && (!abrir || !hash.empty());
   });
   for (const auto& x : leitura.Erros()) erro(x->Codigo, x->Descricao);
   return s.Sucesso;
@@ -514,7 +518,7 @@ void TFiscNFSeProviderEL::Emite() {
   r.Alertas().Clear();
   r.Resumos().Clear();
   Sessao(true, r.NumeroLote, false);
-  if (FPHash.empty()) return;
+  if (Hash().empty()) return;
   TOwnLayoutProvider::Emite();
   // The session is closed whatever became of the batch.
   Sessao(false, r.NumeroLote, true);
@@ -533,7 +537,7 @@ void TFiscNFSeProviderEL::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSe
       ElementoMsg("InscricaoMunicipal", texto::SomenteNumeros(FAOwner.ConfiguracoesNFSe().Geral().Emitente.InscMun)) +
       "</IdentificacaoPrestador><ListaRps>" + p.Xml + "</ListaRps></LoteRps>";
   // A "]]>" inside the batch would end its CDATA section: split there.
-  r.ArquivoEnvio = Mensagem(kEnvio, {emissor, FPHash}, "<arquivo><![CDATA[" +
+  r.ArquivoEnvio = Mensagem(kEnvio, {emissor, Hash()}, "<arquivo><![CDATA[" +
                                                            texto::Substituir(lote, "]]>", "]]]]><![CDATA[>") + "]]></arquivo>");
 }
 

@@ -77,7 +77,10 @@ class TFiscNFSeProviderEL : public TOwnLayoutProvider {
   // The NFS-e stored for a note: the RPS's parts around the vendor's
   // number, identifier and RPS number.
   static std::string GerarXmlNota(const std::string& rps, const std::string& nota);
-  const std::string& Hash() const { return FPHash; }
+  const std::string& Hash() const { return FAbreSessao.HashIdent; }
+  // The answers of the last opening and closing of a session.
+  const TNFSeAbreSessaoResponse& AbreSessaoResponse() const { return FAbreSessao; }
+  const TNFSeFechaSessaoResponse& FechaSessaoResponse() const { return FFechaSessao; }
 
  protected:
   std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
@@ -111,7 +114,9 @@ class TFiscNFSeProviderEL : public TOwnLayoutProvider {
   // A note's answer (by RPS: its "nfeRpsNotaFiscal"); its RPS number when
   // the note was there.
   std::optional<std::string> LerNota(TNFSeWebserviceResponse& r, bool porRps, bool atualizar);
-  std::string FPHash;
+  // The opening's hash identifies the session to the batch and the closing.
+  TNFSeAbreSessaoResponse FAbreSessao;
+  TNFSeFechaSessaoResponse FFechaSessao;
 };
 
 }  // namespace quinvo::nfse

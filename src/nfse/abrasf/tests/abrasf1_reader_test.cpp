@@ -294,6 +294,32 @@ TEST_F(NFSeReaderABRASF1, IniImportKeepsWhatItDoesNotName) {
   }
 }
 
+// The nature is read right after the RPS dates: when its code raises, the
+// RPS identification is already taken and the status and competence are not.
+TEST_F(NFSeReaderABRASF1, IniImportUnknownNatureKeepsWhatCameBefore) {
+  TNFSe n;
+  n.StatusRps = srNormal;
+  n.Competencia = dfe::EncodeDateTime(2020, 6, 1);
+  n.OutrasInformacoes = "antes";
+  n.TipoRecolhimento = "X";
+  const std::string ini =
+      "[IdentificacaoRps]\nNumero=5\nSerie=B\nDataEmissao=02/01/2025 03:04:05\nNaturezaOperacao=16\n"
+      "Status=2\nOutrasInformacoes=depois\nTipoRecolhimento=A\nCompetencia=01/01/2025\n";
+  try {
+    c_->Provider()->LerIni(ini, n);
+    ADD_FAILURE() << "a natureza desconhecida foi aceita";
+  } catch (const std::exception& e) {
+    EXPECT_STREQ(e.what(), "Valor string inválido para TnfseNaturezaOperacao: 16");
+  }
+  EXPECT_EQ(n.IdentificacaoRps.Numero, "5");
+  EXPECT_EQ(n.IdentificacaoRps.Serie, "B");
+  EXPECT_EQ(n.DataEmissao, dfe::EncodeDateTime(2025, 1, 2, 3, 4, 5));
+  EXPECT_EQ(n.StatusRps, srNormal);
+  EXPECT_EQ(n.Competencia, dfe::EncodeDateTime(2020, 6, 1));
+  EXPECT_EQ(n.OutrasInformacoes, "antes");
+  EXPECT_EQ(n.TipoRecolhimento, "X");
+}
+
 TEST(NFSeReaderDates, TextForms) {
   EXPECT_EQ(LerTextoDataHora("2024-03-01T10:00:00-03:00"), dfe::EncodeDateTime(2024, 3, 1, 10, 0, 0));
   EXPECT_EQ(LerTextoDataHora("2024/3/1 10:00"), dfe::EncodeDateTime(2024, 3, 1, 10, 0, 0));

@@ -33,6 +33,27 @@ TEST(NFSeResponses, ClearEmptiesTheExchangeAndKeepsWhatItDoesNotOwn) {
   EXPECT_EQ(r.PathNome, "p");
 }
 
+TEST(NFSeResponses, SessionResponsesClearOnlyTheBaseAndKeepTheHash) {
+  TNFSeAbreSessaoResponse a;
+  TNFSeFechaSessaoResponse f;
+  for (TNFSeWebserviceResponse* r : {static_cast<TNFSeWebserviceResponse*>(&a), static_cast<TNFSeWebserviceResponse*>(&f)}) {
+    r->AdicionarErro("E1", "falha");
+    r->Protocolo = "123";
+    r->Sucesso = true;
+  }
+  a.HashIdent = "H1";
+  f.HashIdent = "H2";
+  a.Clear();
+  f.Clear();
+  EXPECT_EQ(a.HashIdent, "H1");
+  EXPECT_EQ(f.HashIdent, "H2");
+  for (const TNFSeWebserviceResponse* r : {static_cast<TNFSeWebserviceResponse*>(&a), static_cast<TNFSeWebserviceResponse*>(&f)}) {
+    EXPECT_EQ(r->Erros().Count(), 0);
+    EXPECT_TRUE(r->Protocolo.empty());
+    EXPECT_FALSE(r->Sucesso);
+  }
+}
+
 TEST(NFSeResponses, DefaultsAtCreationAndAfterClear) {
   TNFSeConsultarDFeResponse d;
   EXPECT_EQ(d.NSU, 0);

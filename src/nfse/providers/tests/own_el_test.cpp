@@ -298,6 +298,14 @@ TEST_P(NFSeEL, SendQueryAndCancelInsideASession) {
                      "</hashIdentificador></el:finalizarSessao>"),
             std::string::npos)
       << fim;
+  // The provider keeps the answers of the session it opened and closed.
+  const auto* el = dynamic_cast<const TFiscNFSeProviderEL*>(c_->Provider());
+  ASSERT_NE(el, nullptr);
+  EXPECT_EQ(el->AbreSessaoResponse().HashIdent, "H-77");
+  EXPECT_TRUE(el->AbreSessaoResponse().Sucesso);
+  EXPECT_EQ(el->FechaSessaoResponse().HashIdent, "H-77");
+  EXPECT_TRUE(el->FechaSessaoResponse().Sucesso);
+  EXPECT_NE(el->FechaSessaoResponse().ArquivoEnvio.find("<hashIdentificador>H-77</hashIdentificador>"), std::string::npos);
   for (const json& p : pedidos) EXPECT_EQ(p["content_type"].get<std::string>().find("text/xml"), 0u);
 
   // The batch query: three notes read, the two of the component updated.
