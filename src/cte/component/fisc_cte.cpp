@@ -330,23 +330,21 @@ TFiscCTeDACTEClass& DACTEDe(TFiscCTe& owner) {
   if (!owner.DACTE()) throw EFiscCTeException("Componente DACTE não associado.");
   return *owner.DACTE();
 }
+// The PDF of one CT-e (or of the whole list, for none) in a stream emptied first.
+void PdfNoStream(TFiscCTe& owner, std::string& stream, Conhecimento* cte) {
+  auto& dacte = DACTEDe(owner);
+  stream.clear();
+  dacte.ImprimirDACTePDF(stream, cte);
+}
 }  // namespace
 
 void TConhecimentos::Imprimir() { DACTEDe(FOwner).ImprimirDACTe(nullptr); }
 void TConhecimentos::ImprimirPDF() { DACTEDe(FOwner).ImprimirDACTePDF(nullptr); }
-void TConhecimentos::ImprimirPDF(std::string& AStream) {
-  auto& dacte = DACTEDe(FOwner);
-  AStream.clear();
-  dacte.ImprimirDACTePDF(AStream, nullptr);
-}
+void TConhecimentos::ImprimirPDF(std::string& AStream) { PdfNoStream(FOwner, AStream, nullptr); }
 
 void Conhecimento::Imprimir() { DACTEDe(FOwner).ImprimirDACTe(this); }
 void Conhecimento::ImprimirPDF() { DACTEDe(FOwner).ImprimirDACTePDF(this); }
-void Conhecimento::ImprimirPDF(std::string& AStream) {
-  auto& dacte = DACTEDe(FOwner);
-  AStream.clear();
-  dacte.ImprimirDACTePDF(AStream, this);
-}
+void Conhecimento::ImprimirPDF(std::string& AStream) { PdfNoStream(FOwner, AStream, this); }
 
 void Conhecimento::Assign(const Conhecimento& Source) {
   if (&Source == this) return;
