@@ -6,6 +6,7 @@
 #include "boleto/banks/layout_rules.h"
 #include "boleto/core/banco.h"
 #include "boleto/core/boleto.h"
+#include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
 #include "boleto/core/cnab_reasons.h"
 #include "boleto/core/cnab_writing.h"
@@ -24,20 +25,15 @@ using cnab::Centavos;
 using cnab::Num;
 using cnab::Vezes100;
 
-std::string Dois(int n) { return text::PadLeft(std::to_string(n), 2, '0'); }
-std::string Doc(std::string_view s) { return text::UpperLettersAndDigits(s); }
-std::string D6(TFiscData d) { return regras::Data(d, "ddmmyy"); }
-std::string D8(TFiscData d) { return regras::Data(d, "ddmmyyyy"); }
-std::string Ultimos(const std::string& s, size_t n) { return s.size() > n ? s.substr(s.size() - n) : s; }
+using cnab::D6;
+using cnab::D8;
+using cnab::Doc;
+using cnab::Dois;
+using cnab::Ultimos;
 using regras::ADireita;
 
-struct TFiscOcorrenciaBanese {
-  int codigo;
-  T tipo;
-  const char* descricao;
-  bool so240 = false;
-};
-constexpr TFiscOcorrenciaBanese kOcorrencias[] = {
+constexpr auto So240 = cnab::TFiscLayoutsCodigo::So240;
+constexpr cnab::TFiscOcorrenciaCNAB kLinhasOcorrencias[] = {
     {2, T::toRetornoRegistroConfirmado, "02-Entrada Confirmada"},
     {3, T::toRetornoRegistroRecusado, "03-Entrada Rejeitada"},
     {4, T::toRetornoTransferenciaCarteiraEntrada, "04-Transferência de Carteira - Entrada"},
@@ -63,12 +59,12 @@ constexpr TFiscOcorrenciaBanese kOcorrencias[] = {
     {26, T::toRetornoInstrucaoRejeitada, "26-Instrução Rejeitada"},
     {27, T::toRetornoDadosAlterados, "27-Confirmação do Pedido de Alteração Outros Dados"},
     {28, T::toRetornoDebitoTarifas, "28-Débito de Tarifas/Custas"},
-    {29, T::toRetornoOcorrenciasDoSacado, "29-Ocorrência do Sacado", true},
+    {29, T::toRetornoOcorrenciasDoSacado, "29-Ocorrência do Sacado", So240},
     {30, T::toRetornoAlteracaoDadosRejeitados, "30-Alteração de Outros Dados Rejeitada"},
-    {33, T::toRetornoAcertoDadosRateioCredito, "33-Confirmação da Alteração dos Dados do Rateio de Crédito", true},
-    {34, T::toRetornoCancelamentoDadosRateio, "34-Confirmação do Cancelamento dos Dados do Rateio de Crédito", true},
+    {33, T::toRetornoAcertoDadosRateioCredito, "33-Confirmação da Alteração dos Dados do Rateio de Crédito", So240},
+    {34, T::toRetornoCancelamentoDadosRateio, "34-Confirmação do Cancelamento dos Dados do Rateio de Crédito", So240},
     {35, T::toRetornoDesagendamentoDebitoAutomatico, "35-Confirmação do Cancelamento do Débito Automático Agendado",
-     true},
+     So240},
     {40, T::toRetornoAlteracaoSeuNumero, "40-Confirmação da Alteração do Número do Título Dado pelo Cedente"},
     {42, T::toRetornoRecebimentoInstrucaoAlterarDados, "42-Confirmação da Alteração dos Dados do Sacado"},
     {43, T::toRetornoAlterarSacadorAvalista, "43-Confirmação da Alteração dos Dados do Sacador Avalista"},
@@ -78,11 +74,9 @@ constexpr TFiscOcorrenciaBanese kOcorrencias[] = {
     {98, T::toRetornoProtestado, "98-Instrução de Protesto Processada"},
     {99, T::toRetornoRemessaRejeitada, "99-Remessa Rejeitada"},
 };
+constexpr cnab::TFiscTabelaOcorrencias kOcorrencias{kLinhasOcorrencias};
 
-struct TFiscMotivoBanese {
-  int codigo;
-  const char* texto;
-};
+using TFiscMotivoBanese = cnab::TFiscCodigoTexto;
 constexpr TFiscMotivoBanese kBaixa[] = {{9, "COMANDADA BANCO"},       {10, "COMANDADA CLIENTE ARQUIVO"},
                                         {11, "COMANDADA CLIENTE ONLINE"}, {12, "DECURSO PRAZO CLIENTE"},
                                         {13, "DECURSO PRAZO BANCO"},   {14, "PROTESTADO"},
@@ -131,12 +125,7 @@ constexpr TFiscMotivoBanese kCanais[] = {{2, "Casa Lotérica"},        {3, "Agê
                                          {4, "Compensação Eletrônica"}, {5, "Compensação Convencional"},
                                          {6, "Internet Banking"},     {7, "Correspondente Bancário"},
                                          {8, "Em Cartório"}};
-template <size_t N>
-const char* Procurar(const TFiscMotivoBanese (&tabela)[N], int codigo) {
-  for (const auto& m : tabela)
-    if (m.codigo == codigo) return m.texto;
-  return nullptr;
-}
+using cnab::Procurar;
 
 constexpr const char* kEspecies240[] = {"CH",  "DM", "DMI", "DS", "DSI", "DR",  "LC", "NCC", "NCE",
                                         "NCI", "NCR", "NP",  "NPR", "TM", "TS",  "NS", "RC",  "FAT",
@@ -148,104 +137,368 @@ struct TFiscEspecieBanese {
 constexpr TFiscEspecieBanese kEspecies400[] = {{1, 21, "DM"}, {2, 22, "NP"}, {3, 23, "NS"},  {4, 24, "CS"},
                                                {5, 25, "RC"}, {10, 30, "LC"}, {11, 31, "DS"}};
 
+// The remittance movements of CNAB 400; any other command is an entry (01).
+constexpr cnab::TFiscMovimentoCNAB kMovimentos400[] = {
+    {T::toRemessaBaixar, "02"},
+    {T::toRemessaConcederAbatimento, "04"},
+    {T::toRemessaCancelarAbatimento, "05"},
+    {T::toRemessaAlterarVencimento, "06"},
+    {T::toRemessaAlterarNumeroControle, "08"},
+    {T::toRemessaProtestar, "09"},
+    {T::toRemessaCancelarInstrucaoProtesto, "18"},
+    {T::toRemessaCancelarInstrucaoProtestoBaixa, "20"},
+    {T::toRemessaOutrasOcorrencias, "31"},
+};
+
 // ---- records ----------------------------------------------------------------
 
-const Campos kHeader400 = {
-    {1, 11, P::Texto, "01REMESSA01"}, {12, 15, P::Texto, "COBRANCA"}, {27, 11, P::Numerico, nullptr, "Conta"},
-    {38, 9, P::Texto, ""}, {47, 30, P::Texto, nullptr, "Cedente"}, {77, 3, P::Numerico, "047"},
-    {80, 8, P::Texto, "BANESE"}, {88, 7, P::Texto, ""}, {95, 6, P::Numerico, nullptr, "Data"}, {101, 294, P::Texto, ""},
-    {395, 6, P::Numerico, "000001"},
+// What Banese's records are written from.
+struct TFiscRemessaBanese : cnab::TFiscContextoRemessa {
+  TFiscBancoBanese& Banese() const { return static_cast<TFiscBancoBanese&>(Layout); }
+  std::string Instrucoes;     // CNAB 400: the instruction area
+  bool EmissaoCliente = false;  // CNAB 400: the beneficiary prints the slip
+  int64_t Registros = 0, Titulos = 0;  // CNAB 240 trailers
+  TFiscMoeda Total = 0;
 };
-const Campos kDetalhe400 = {
-    {1, 1, P::Numerico, "1"}, {2, 2, P::Numerico, nullptr, "TipoInscricao"}, {4, 14, P::Numerico, nullptr, "CNPJCPF"},
-    {18, 11, P::Numerico, nullptr, "Conta"}, {29, 9, P::Texto, ""}, {38, 25, P::Texto, nullptr, "SeuNumero"},
-    {63, 10, P::Numerico, nullptr, "NossoNumero"}, {73, 1, P::Numerico, nullptr, "CodigoMulta"},
-    {74, 9, P::Numerico, nullptr, "Multa"}, {83, 6, P::Texto, ""}, {89, 2, P::Numerico, "00"},
-    {91, 2, P::Numerico, "00"}, {93, 1, P::Numerico, nullptr, "TipoAvalista"},
-    {94, 14, P::Numerico, nullptr, "CNPJCPFAvalista"}, {108, 1, P::Numerico, nullptr, "Carteira"},
-    {109, 2, P::Numerico, nullptr, "Movimento"}, {111, 10, P::Texto, nullptr, "NumeroDocumento"},
-    {121, 6, P::Numerico, nullptr, "Vencimento"}, {127, 3, P::Numerico, "000"},
-    {130, 10, P::Numerico, nullptr, "ValorDocumento"}, {140, 3, P::Numerico, "047"},
-    {143, 5, P::Numerico, nullptr, "Emissao"}, {148, 2, P::Numerico, nullptr, "Distribuicao"},
-    {150, 1, P::Texto, nullptr, "Aceite"}, {151, 6, P::Numerico, nullptr, "DataDocumento"},
-    {157, 4, P::Texto, nullptr, "Instrucoes"}, {161, 1, P::Numerico, nullptr, "CodigoMora"},
-    {162, 12, P::Numerico, nullptr, "ValorMora"}, {174, 6, P::Numerico, nullptr, "DataDesconto"},
-    {180, 13, P::Numerico, nullptr, "ValorDesconto"}, {193, 13, P::Numerico, nullptr, "ValorIOF"},
-    {206, 13, P::Numerico, nullptr, "ValorAbatimento"}, {219, 2, P::Numerico, nullptr, "TipoSacado"},
-    {221, 14, P::Numerico, nullptr, "CNPJCPFSacado"}, {235, 40, P::Texto, nullptr, "NomeSacado"},
-    {275, 40, P::Texto, nullptr, "Endereco"}, {315, 12, P::Texto, nullptr, "Bairro"},
-    {327, 8, P::Texto, nullptr, "CEP"}, {335, 15, P::Texto, nullptr, "Cidade"}, {350, 2, P::Texto, nullptr, "UF"},
-    {352, 40, P::Texto, nullptr, "Mensagem"}, {392, 2, P::Numerico, "00"}, {394, 1, P::Numerico, "0"},
-    {395, 6, P::Numerico, nullptr, "Sequencia"},
-};
-const Campos kTrailer400 = {{1, 1, P::Numerico, "9"}, {2, 393, P::Texto, ""}, {395, 6, P::Numerico, nullptr, "Sequencia"}};
+using X = TFiscRemessaBanese;
+using C = cnab::TFiscContextoRemessa;
+using Registro = cnab::TFiscRegistroEscrito;
+const X& Dados(const C& c) { return static_cast<const X&>(c); }
+namespace fonte = cnab::fonte;
 
-const Campos kHeaderArquivo = {
+std::string Conta11(const TFiscCedente& c) {
+  return cnab::Primeiros(text::OnlyDigits(text::Trim(c.Conta)), 11);
+}
+std::string Inscricao(const C& x) { return x.Cedente.TipoInscricao == TFiscPessoa::pFisica ? "1" : "2"; }
+std::string TipoAvalista400(const C& x) {
+  const TFiscSacadoAvalista& a = x.S().SacadoAvalista;
+  if (Doc(a.CNPJCPF).empty()) return "0";
+  return a.Pessoa == TFiscPessoa::pFisica ? "1" : a.Pessoa == TFiscPessoa::pJuridica ? "2" : "9";
+}
+std::string DataMulta240(const C& x) {
+  const TFiscTitulo& t = x.T();
+  if (t.PercentualMulta <= 0) return "00000000";
+  return t.DataMulta > 0 ? D8(t.DataMulta) : t.Vencimento > 0 ? D8(t.Vencimento + 1) : "00000000";
+}
+std::string Especie240(const C& x) {
+  const std::string sigla = text::UpperAscii(x.T().EspecieDoc);
+  for (size_t i = 0; i < std::size(kEspecies240); ++i)
+    if (sigla == kEspecies240[i]) return Dois(static_cast<int>(i) + 1);
+  return "99";
+}
+bool Protesto(const TFiscTitulo& t) { return t.DataProtesto > 0 && t.DiasDeProtesto > 0; }
+bool Baixa(const TFiscTitulo& t) { return t.DataBaixa > 0 && t.DataBaixa > t.Vencimento; }
+
+const Registro kHeader400(400, {
+    {1, 11, P::Texto, "01REMESSA01"},
+    {12, 15, P::Texto, "COBRANCA"},
+    {27, 11, P::Numerico, "Conta", [](const C& x) { return Conta11(x.Cedente); }},
+    {38, 9, P::Texto, ""},
+    {47, 30, P::Texto, "Cedente", fonte::NomeCedente},
+    {77, 3, P::Numerico, "047"},
+    {80, 8, P::Texto, "BANESE"},
+    {88, 7, P::Texto, ""},
+    {95, 6, P::Numerico, "Data", fonte::DataArquivo6},
+    {101, 294, P::Texto, ""},
+    {395, 6, P::Numerico, "000001"},
+});
+const Registro kDetalhe400(400, {
+    {1, 1, P::Numerico, "1"},
+    {2, 2, P::Numerico, "TipoInscricao", [](const C& x) { return std::string(x.Cedente.TipoInscricao == TFiscPessoa::pFisica ? "01" : "02"); }},
+    {4, 14, P::Numerico, "CNPJCPF", [](const C& x) { return text::PadRight(Doc(x.Cedente.CNPJCPF), 14, '0').substr(0, 14); }},
+    {18, 11, P::Numerico, "Conta", [](const C& x) { return Conta11(x.Cedente); }},
+    {29, 9, P::Texto, ""},
+    {38, 25, P::Texto, "SeuNumero", fonte::SeuNumero},
+    {63, 10, P::Numerico, "NossoNumero", [](const C& x) {
+       return text::PadRight(Ultimos(x.T().NossoNumero, 8) + Dados(x).Banese().CalcularDigitoVerificador(x.T()), 10, '0'); }},
+    {73, 1, P::Numerico, "CodigoMulta", [](const C& x) { return std::string(x.T().PercentualMulta > 0 ? "1" : "0"); }},
+    {74, 9, P::Numerico, "Multa", [](const C& x) { return Vezes100(x.T().PercentualMulta); }},
+    {83, 6, P::Texto, ""},
+    {89, 2, P::Numerico, "00"},
+    {91, 2, P::Numerico, "00"},
+    {93, 1, P::Numerico, "TipoAvalista", TipoAvalista400},
+    {94, 14, P::Numerico, "CNPJCPFAvalista", fonte::CNPJCPFAvalista},
+    {108, 1, P::Numerico, "Carteira", [](const C& x) { return std::to_string(regras::InteiroOu(x.T().Carteira, 0)).substr(0, 1); }},
+    {109, 2, P::Numerico, "Movimento", fonte::Movimento},
+    {111, 10, P::Texto, "NumeroDocumento", fonte::NumeroDocumento},
+    {121, 6, P::Numerico, "Vencimento", fonte::Vencimento6},
+    {127, 3, P::Numerico, "000"},
+    {130, 10, P::Numerico, "ValorDocumento", fonte::ValorDocumento},
+    {140, 3, P::Numerico, "047"},
+    {143, 5, P::Numerico, "Emissao", [](const C& x) { return std::string(Dados(x).EmissaoCliente ? "00501" : "00000"); }},
+    {148, 2, P::Numerico, "Distribuicao", [](const C& x) { return std::string(Dados(x).EmissaoCliente ? "01" : "21"); }},
+    {150, 1, P::Texto, "Aceite", fonte::Aceite},
+    {151, 6, P::Numerico, "DataDocumento", fonte::DataDocumento6},
+    {157, 4, P::Texto, "Instrucoes", [](const C& x) { return Dados(x).Instrucoes; }},
+    {161, 1, P::Numerico, "CodigoMora", [](const C& x) { return std::string(x.T().ValorMoraJuros > 0 ? "0" : "9"); }},
+    {162, 12, P::Numerico, "ValorMora", [](const C& x) { return Vezes100(x.T().ValorMoraJuros); }},
+    {174, 6, P::Numerico, "DataDesconto", [](const C& x) {
+       return x.T().DataDesconto >= DataBoleto(2000, 1, 1) ? D6(x.T().DataDesconto) : std::string("000000"); }},
+    {180, 13, P::Numerico, "ValorDesconto", fonte::ValorDesconto},
+    {193, 13, P::Numerico, "ValorIOF", fonte::ValorIOF},
+    {206, 13, P::Numerico, "ValorAbatimento", fonte::ValorAbatimento},
+    {219, 2, P::Numerico, "TipoSacado", [](const C& x) { return regras::TipoSacado(x.T()); }},
+    {221, 14, P::Numerico, "CNPJCPFSacado", fonte::CNPJCPFSacado},
+    {235, 40, P::Texto, "NomeSacado", fonte::NomeSacado},
+    {275, 40, P::Texto, "Endereco", [](const C& x) { return x.S().Logradouro + x.S().Numero; }},
+    {315, 12, P::Texto, "Bairro", fonte::Bairro},
+    {327, 8, P::Texto, "CEP", [](const C& x) { return x.S().CEP; }},
+    {335, 15, P::Texto, "Cidade", fonte::Cidade},
+    {350, 2, P::Texto, "UF", fonte::UF},
+    {352, 40, P::Texto, "Mensagem", [](const C& x) { return x.T().Mensagem.empty() ? std::string() : x.T().Mensagem[0]; }},
+    {392, 2, P::Numerico, "00"},
+    {394, 1, P::Numerico, "0"},
+    {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
+});
+const Registro kTrailer400(400, {
+    {1, 1, P::Numerico, "9"},
+    {2, 393, P::Texto, ""},
+    {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
+});
+
+const Registro kHeaderArquivo(240, {
     {1, 3, P::Numerico, "047"}, {4, 4, P::Numerico, "0000"}, {8, 1, P::Numerico, "0"}, {9, 9, P::Texto, ""},
-    {18, 1, P::Numerico, nullptr, "TipoInscricao"}, {19, 14, P::Numerico, nullptr, "CNPJCPF"},
-    {33, 20, P::Numerico, nullptr, "Convenio"}, {53, 5, P::Numerico, nullptr, "Agencia"},
-    {58, 1, P::Numerico, nullptr, "AgenciaDigito"}, {59, 12, P::Numerico, nullptr, "Conta"},
-    {71, 1, P::Numerico, nullptr, "ContaDigito"}, {72, 1, P::Texto, ""}, {73, 30, P::Texto, nullptr, "Cedente"},
+    {18, 1, P::Numerico, "TipoInscricao", Inscricao},
+    {19, 14, P::Numerico, "CNPJCPF", fonte::CNPJCPFCedente},
+    {33, 20, P::Numerico, "Convenio", fonte::Convenio},
+    {53, 5, P::Numerico, "Agencia", fonte::Agencia},
+    {58, 1, P::Numerico, "AgenciaDigito", fonte::AgenciaDigito},
+    {59, 12, P::Numerico, "Conta", fonte::Conta},
+    {71, 1, P::Numerico, "ContaDigito", fonte::ContaDigito},
+    {72, 1, P::Texto, ""},
+    {73, 30, P::Texto, "Cedente", fonte::NomeCedente},
     {103, 30, P::Texto, "BANESE"}, {133, 10, P::Texto, ""}, {143, 1, P::Numerico, "1"},
-    {144, 8, P::Numerico, nullptr, "Data"}, {152, 6, P::Numerico, nullptr, "Hora"},
-    {158, 6, P::Numerico, nullptr, "NumeroRemessa"}, {164, 3, P::Numerico, "101"}, {167, 5, P::Numerico, "00000"},
-    {172, 20, P::Texto, ""}, {192, 20, P::Texto, nullptr, "Ambiente"}, {212, 29, P::Texto, ""},
-};
-const Campos kHeaderLote = {
+    {144, 8, P::Numerico, "Data", fonte::DataArquivo8},
+    {152, 6, P::Numerico, "Hora", fonte::HoraArquivo},
+    {158, 6, P::Numerico, "NumeroRemessa", fonte::NumeroRemessa},
+    {164, 3, P::Numerico, "101"}, {167, 5, P::Numerico, "00000"}, {172, 20, P::Texto, ""},
+    {192, 20, P::Texto, "Ambiente", [](const C& x) {
+       return ADireita(x.Boleto.Homologacao ? "REMESSA-TESTE" : "REMESSA-PRODUCAO", 20); }},
+    {212, 29, P::Texto, ""},
+});
+const Registro kHeaderLote(240, {
     {1, 3, P::Numerico, "047"}, {4, 4, P::Numerico, "0001"}, {8, 1, P::Numerico, "1"}, {9, 1, P::Texto, "R"},
     {10, 2, P::Numerico, "01"}, {12, 2, P::Texto, ""}, {14, 3, P::Numerico, "060"}, {17, 1, P::Texto, ""},
-    {18, 1, P::Numerico, nullptr, "TipoInscricao"}, {19, 15, P::Numerico, nullptr, "CNPJCPF"},
-    {34, 20, P::Numerico, nullptr, "Convenio"}, {54, 5, P::Numerico, nullptr, "Agencia"},
-    {59, 1, P::Numerico, nullptr, "AgenciaDigito"}, {60, 12, P::Numerico, nullptr, "Conta"},
-    {72, 1, P::Numerico, nullptr, "ContaDigito"}, {73, 1, P::Texto, ""}, {74, 30, P::Texto, nullptr, "Cedente"},
-    {104, 80, P::Texto, ""}, {184, 8, P::Numerico, nullptr, "NumeroRemessa"}, {192, 8, P::Numerico, nullptr, "Data"},
+    {18, 1, P::Numerico, "TipoInscricao", Inscricao},
+    {19, 15, P::Numerico, "CNPJCPF", fonte::CNPJCPFCedente},
+    {34, 20, P::Numerico, "Convenio", fonte::Convenio},
+    {54, 5, P::Numerico, "Agencia", fonte::Agencia},
+    {59, 1, P::Numerico, "AgenciaDigito", fonte::AgenciaDigito},
+    {60, 12, P::Numerico, "Conta", fonte::Conta},
+    {72, 1, P::Numerico, "ContaDigito", fonte::ContaDigito},
+    {73, 1, P::Texto, ""},
+    {74, 30, P::Texto, "Cedente", [](const C& x) { return ADireita(x.Cedente.Nome, 30); }},
+    {104, 80, P::Texto, ""},
+    {184, 8, P::Numerico, "NumeroRemessa", fonte::NumeroRemessa},
+    {192, 8, P::Numerico, "Data", fonte::DataArquivo8},
     {200, 8, P::Numerico, "00000000"}, {208, 33, P::Texto, ""},
-};
-const Campos kSegmentoP = cnab::Segmento240(
-    "P", {{18, 5, P::Numerico, nullptr, "Agencia"}, {23, 1, P::Numerico, nullptr, "AgenciaDigito"},
-          {24, 12, P::Numerico, nullptr, "Conta"}, {36, 1, P::Numerico, nullptr, "ContaDigito"}, {37, 1, P::Texto, ""},
-          {38, 20, P::Numerico, nullptr, "NossoNumero"}, {58, 3, P::Numerico, "111"}, {61, 2, P::Numerico, "22"},
-          {63, 15, P::Texto, nullptr, "NumeroDocumento"}, {78, 8, P::Numerico, nullptr, "Vencimento"},
-          {86, 15, P::Numerico, nullptr, "ValorDocumento"}, {101, 5, P::Numerico, "00000"}, {106, 1, P::Texto, ""},
-          {107, 2, P::Numerico, nullptr, "Especie"}, {109, 1, P::Texto, nullptr, "Aceite"},
-          {110, 8, P::Numerico, nullptr, "DataDocumento"}, {118, 1, P::Texto, nullptr, "CodigoMora"},
-          {119, 8, P::Numerico, nullptr, "DataMora"}, {127, 15, P::Numerico, nullptr, "ValorMora"},
-          {142, 1, P::Numerico, nullptr, "CodigoDesconto"}, {143, 8, P::Numerico, nullptr, "DataDesconto"},
-          {151, 15, P::Numerico, nullptr, "ValorDesconto"}, {166, 15, P::Numerico, nullptr, "ValorIOF"},
-          {181, 15, P::Numerico, nullptr, "ValorAbatimento"}, {196, 25, P::Texto, nullptr, "SeuNumero"},
-          {221, 1, P::Numerico, nullptr, "CodigoProtesto"}, {222, 2, P::Numerico, nullptr, "DiasProtesto"},
-          {224, 1, P::Numerico, nullptr, "CodigoBaixa"}, {225, 3, P::Numerico, nullptr, "DiasBaixa"},
-          {228, 2, P::Numerico, "09"}, {230, 10, P::Numerico, "0"}, {240, 1, P::Numerico, "1"}});
-const Campos kSegmentoQ = cnab::Segmento240(
-    "Q", {{18, 1, P::Numerico, nullptr, "TipoSacado"}, {19, 15, P::Numerico, nullptr, "CNPJCPF"},
-          {34, 40, P::Texto, nullptr, "NomeSacado"}, {74, 40, P::Texto, nullptr, "Endereco"},
-          {114, 15, P::Texto, nullptr, "Bairro"}, {129, 8, P::Numerico, nullptr, "CEP"},
-          {137, 15, P::Texto, nullptr, "Cidade"}, {152, 2, P::Texto, nullptr, "UF"},
-          {154, 1, P::Numerico, nullptr, "TipoAvalista"}, {155, 15, P::Numerico, nullptr, "CNPJCPFAvalista"},
-          {170, 40, P::Texto, nullptr, "NomeAvalista"}, {210, 3, P::Numerico, "000"}, {213, 20, P::Numerico, "0"},
-          {233, 8, P::Texto, ""}});
-const Campos kSegmentoR = cnab::Segmento240(
-    "R", {{18, 48, P::Numerico, "0"}, {66, 1, P::Numerico, nullptr, "CodigoMulta"},
-          {67, 8, P::Numerico, nullptr, "DataMulta"}, {75, 15, P::Numerico, nullptr, "Multa"}, {90, 110, P::Texto, ""},
-          {200, 29, P::Numerico, "0"}, {229, 2, P::Texto, ""}, {231, 1, P::Numerico, "0"}, {232, 9, P::Texto, ""}});
-const Campos kTraillerLote = {
+});
+const Registro kSegmentoP(240, cnab::Segmento240("P", {
+    {18, 5, P::Numerico, "Agencia", fonte::Agencia},
+    {23, 1, P::Numerico, "AgenciaDigito", fonte::AgenciaDigito},
+    {24, 12, P::Numerico, "Conta", fonte::Conta},
+    {36, 1, P::Numerico, "ContaDigito", fonte::ContaDigito},
+    {37, 1, P::Texto, ""},
+    {38, 20, P::Numerico, "NossoNumero", [](const C& x) {
+       const std::string digitos = text::OnlyDigits(text::Trim(x.T().NossoNumero));
+       return digitos.size() > 2 ? digitos.substr(2, 17) : std::string(); }},
+    {58, 3, P::Numerico, "111"}, {61, 2, P::Numerico, "22"},
+    {63, 15, P::Texto, "NumeroDocumento", fonte::NumeroDocumento},
+    {78, 8, P::Numerico, "Vencimento", fonte::Vencimento8},
+    {86, 15, P::Numerico, "ValorDocumento", fonte::ValorDocumento},
+    {101, 5, P::Numerico, "00000"}, {106, 1, P::Texto, ""},
+    {107, 2, P::Numerico, "Especie", Especie240},
+    {109, 1, P::Texto, "Aceite", fonte::Aceite},
+    {110, 8, P::Numerico, "DataDocumento", fonte::DataDocumento8},
+    {118, 1, P::Texto, "CodigoMora", [](const C& x) {
+       const TFiscTitulo& t = x.T();
+       return !t.CodigoMora.empty() ? t.CodigoMora.substr(0, 1) : std::string(t.ValorMoraJuros > 0 ? "1" : "3"); }},
+    {119, 8, P::Numerico, "DataMora", [](const C& x) {
+       return x.T().ValorMoraJuros > 0 && x.T().DataMoraJuros > 0 ? D8(x.T().DataMoraJuros) : std::string("00000000"); }},
+    {127, 15, P::Numerico, "ValorMora", [](const C& x) { return Vezes100(x.T().ValorMoraJuros); }},
+    {142, 1, P::Numerico, "CodigoDesconto", [](const C& x) { return std::string(x.T().ValorDesconto > 0 ? "1" : "0"); }},
+    {143, 8, P::Numerico, "DataDesconto", [](const C& x) {
+       return x.T().ValorDesconto > 0 ? D8(x.T().DataDesconto) : std::string("00000000"); }},
+    {151, 15, P::Numerico, "ValorDesconto", fonte::ValorDesconto},
+    {166, 15, P::Numerico, "ValorIOF", fonte::ValorIOF},
+    {181, 15, P::Numerico, "ValorAbatimento", fonte::ValorAbatimento},
+    {196, 25, P::Texto, "SeuNumero", [](const C& x) {
+       return text::PadLeft(x.T().SeuNumero.empty() ? x.T().NumeroDocumento : x.T().SeuNumero, 25, '0'); }},
+    {221, 1, P::Numerico, "CodigoProtesto", [](const C& x) { return std::string(Protesto(x.T()) ? "1" : "3"); }},
+    {222, 2, P::Numerico, "DiasProtesto", [](const C& x) {
+       return Protesto(x.T()) ? Num(x.T().DiasDeProtesto) : std::string("00"); }},
+    {224, 1, P::Numerico, "CodigoBaixa", [](const C& x) {
+       const TFiscTitulo& t = x.T();
+       return std::string(t.DataProtesto > 0 && t.DataProtesto > t.Vencimento && !Baixa(t) ? "2" : "1"); }},
+    {225, 3, P::Numerico, "DiasBaixa", [](const C& x) {
+       return Baixa(x.T()) ? Num(regras::Dias(x.T().Vencimento, x.T().DataBaixa)) : std::string("060"); }},
+    {228, 2, P::Numerico, "09"}, {230, 10, P::Numerico, "0"}, {240, 1, P::Numerico, "1"},
+}));
+const Registro kSegmentoQ(240, cnab::Segmento240("Q", {
+    {18, 1, P::Numerico, "TipoSacado", [](const C& x) { return std::string(x.S().Pessoa == TFiscPessoa::pJuridica ? "2" : "1"); }},
+    {19, 15, P::Numerico, "CNPJCPF", fonte::CNPJCPFSacado},
+    {34, 40, P::Texto, "NomeSacado", [](const C& x) { return ADireita(x.S().NomeSacado, 40); }},
+    {74, 40, P::Texto, "Endereco", [](const C& x) {
+       return ADireita(x.S().Logradouro + " " + x.S().Numero + " " + x.S().Complemento, 40); }},
+    {114, 15, P::Texto, "Bairro", [](const C& x) { return ADireita(x.S().Bairro, 15); }},
+    {129, 8, P::Numerico, "CEP", fonte::CEP},
+    {137, 15, P::Texto, "Cidade", [](const C& x) { return ADireita(x.S().Cidade, 15); }},
+    {152, 2, P::Texto, "UF", [](const C& x) { return ADireita(x.S().UF, 2); }},
+    {154, 1, P::Numerico, "TipoAvalista", [](const C& x) {
+       const TFiscSacadoAvalista& a = x.S().SacadoAvalista;
+       return std::string(a.NomeAvalista.empty() ? "0" : a.Pessoa == TFiscPessoa::pJuridica ? "2" : "1"); }},
+    {155, 15, P::Numerico, "CNPJCPFAvalista", fonte::CNPJCPFAvalista},
+    {170, 40, P::Texto, "NomeAvalista", [](const C& x) { return ADireita(x.S().SacadoAvalista.NomeAvalista, 40); }},
+    {210, 3, P::Numerico, "000"}, {213, 20, P::Numerico, "0"}, {233, 8, P::Texto, ""},
+}));
+const Registro kSegmentoR(240, cnab::Segmento240("R", {
+    {18, 48, P::Numerico, "0"},
+    {66, 1, P::Numerico, "CodigoMulta", [](const C& x) {
+       const TFiscTitulo& t = x.T();
+       return std::string(t.PercentualMulta <= 0 ? "0" : t.MultaValorFixo ? "1" : "2"); }},
+    {67, 8, P::Numerico, "DataMulta", DataMulta240},
+    {75, 15, P::Numerico, "Multa", [](const C& x) { return Vezes100(x.T().PercentualMulta); }},
+    {90, 110, P::Texto, ""}, {200, 29, P::Numerico, "0"}, {229, 2, P::Texto, ""}, {231, 1, P::Numerico, "0"},
+    {232, 9, P::Texto, ""},
+}));
+const Registro kTraillerLote(240, {
     {1, 3, P::Numerico, "047"}, {4, 4, P::Numerico, "0001"}, {8, 1, P::Numerico, "5"}, {9, 9, P::Texto, ""},
-    {18, 6, P::Numerico, nullptr, "Registros"}, {24, 6, P::Numerico, nullptr, "Titulos"},
-    {30, 17, P::Numerico, nullptr, "Total"}, {47, 69, P::Numerico, "0"}, {116, 125, P::Texto, ""},
-};
-const Campos kTraillerArquivo = {
+    {18, 6, P::Numerico, "Registros", [](const C& x) { return Num(Dados(x).Registros); }},
+    {24, 6, P::Numerico, "Titulos", [](const C& x) { return Num(Dados(x).Titulos); }},
+    {30, 17, P::Numerico, "Total", [](const C& x) { return Centavos(Dados(x).Total); }},
+    {47, 69, P::Numerico, "0"}, {116, 125, P::Texto, ""},
+});
+const Registro kTraillerArquivo(240, {
     {1, 3, P::Numerico, "047"}, {4, 4, P::Numerico, "9999"}, {8, 1, P::Numerico, "9"}, {9, 9, P::Texto, ""},
-    {18, 6, P::Numerico, "000001"}, {24, 6, P::Numerico, nullptr, "Registros"}, {30, 6, P::Numerico, "000000"},
-    {36, 205, P::Texto, ""},
-};
+    {18, 6, P::Numerico, "000001"},
+    {24, 6, P::Numerico, "Registros", [](const C& x) { return Num(Dados(x).Registros); }},
+    {30, 6, P::Numerico, "000000"}, {36, 205, P::Texto, ""},
+});
 
-std::string Registro(int tamanho, const Campos& campos, const std::vector<std::string>& v) {
-  return MontarRegistroCNAB(tamanho, campos, v);
+TFiscRemessaBanese Contexto(TFiscBancoBanese& banco, TFiscBoleto& b) {
+  TFiscRemessaBanese x{{banco, b, b.Cedente}};
+  x.Banco = 47;
+  return x;
 }
-std::string Conta11(const TFiscCedente& c) {
-  const std::string conta = text::OnlyDigits(text::Trim(c.Conta));
-  return conta.substr(0, std::min<size_t>(11, conta.size()));
+
+// ---- return records --------------------------------------------------------
+
+using Y = cnab::TFiscContextoRetorno;
+namespace para = cnab::para;
+TFiscBancoBanese& Banese(Y& x) { return static_cast<TFiscBancoBanese&>(x.Layout); }
+
+void Especie400(Y& x, std::string_view v) {
+  const std::string especie = text::Trim(v);
+  TFiscTitulo& t = x.T();
+  t.EspecieDoc = especie.empty() ? "99" : "DV";
+  for (const auto& e : kEspecies400) {
+    const int64_t n = regras::InteiroOu(especie, -1);
+    if (n == e.a || n == e.b) t.EspecieDoc = e.sigla;
+  }
 }
+void Motivos400(Y& x) {
+  TFiscTitulo& t = x.T();
+  for (size_t p = 378; p <= 384; p += 2) {
+    const std::string motivo = regras::Motivo(Campo(x.Linha, p, 2), x.NumeroLinha);
+    t.MotivoRejeicaoComando.push_back(motivo);
+    if (motivo != "00")
+      t.DescricaoMotivoRejeicaoComando.push_back(Banese(x).CodMotivoRejeicaoToDescricao(
+          t.OcorrenciaOriginal.Tipo, static_cast<int>(regras::InteiroOu(motivo, 0))));
+  }
+}
+constexpr cnab::TFiscCampoLido kDetalheLido400[] = {
+    {38, 25, para::Texto<&TFiscTitulo::SeuNumero>},
+    {63, 8, para::NossoNumero},
+    {108, 1, para::Carteira},
+    {83, 2, para::Texto<&TFiscTitulo::CodigoLiquidacao>},
+    {109, 2, [](Y& x, std::string_view v) {
+       x.T().OcorrenciaOriginal.Tipo = Banese(x).CodOcorrenciaToTipo(static_cast<int>(regras::InteiroOu(v, 0))); }},
+    {111, 6, [](Y& x, std::string_view v) {
+       TFiscTitulo& t = x.T();
+       t.DataOcorrencia = cnab::Data6(v, 1);
+       if (regras::InteiroOu(v, 0) != 0) t.DataCredito = t.DataBaixa = t.DataOcorrencia; }},
+    {117, 10, para::Texto<&TFiscTitulo::NumeroDocumento>},
+    {147, 6, para::Vencimento6},
+    {156, 10, para::ValorDocumento},
+    {174, 2, Especie400},
+    {176, 13, para::Valor<&TFiscTitulo::ValorDespesaCobranca>},
+    {215, 13, para::Valor<&TFiscTitulo::ValorIOF>},
+    {228, 13, para::Valor<&TFiscTitulo::ValorAbatimento>},
+    {241, 13, para::Valor<&TFiscTitulo::ValorDesconto>},
+    {254, 13, para::Valor<&TFiscTitulo::ValorRecebido>},
+    {267, 13, para::MoraJuros},
+    {280, 13, para::Valor<&TFiscTitulo::ValorOutrosCreditos>},
+};
+constexpr cnab::TFiscRegistroLido kRetorno400[] = {{"1", true, kDetalheLido400, Motivos400}};
+
+void SegmentoT(Y& x) {
+  TFiscTitulo& t = x.T();
+  const std::string_view l = x.Linha;
+  const std::string ocorrencia(Campo(l, 16, 2));
+  const std::string codigo(Campo(l, 214, 2));
+  if (ocorrencia == "06" || ocorrencia == "09" || ocorrencia == "17") {
+    t.CodigoLiquidacao = codigo;
+    t.CodigoLiquidacaoDescricao = TFiscBancoBanese::CodigoLiquidacao_Descricao(static_cast<int>(regras::InteiroOu(codigo, 0)));
+    const int64_t forma = regras::InteiroOu(Campo(l, 216, 2), 0);
+    t.Liquidacao.FormaPagto = forma == 1 ? "Dinheiro" : forma == 2 ? "Cheque" : "";
+  }
+  if (t.SeuNumero.empty() || text::TrimLeftView(t.SeuNumero, "0").empty()) t.SeuNumero = t.NumeroDocumento = t.NossoNumero;
+  if (ocorrencia == "02" || ocorrencia == "03" || ocorrencia == "26" || ocorrencia == "30") {
+    const int64_t motivo = regras::InteiroOu(codigo, 0);
+    if (motivo != 0) {
+      t.MotivoRejeicaoComando.push_back(std::to_string(motivo));
+      t.DescricaoMotivoRejeicaoComando.push_back(
+          Banese(x).CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, static_cast<int>(motivo)));
+    }
+  }
+  const int64_t banco = regras::InteiroOu(Campo(l, 97, 3), -1);
+  t.Liquidacao.Banco = static_cast<int>(banco == 0 ? 104 : banco);
+  t.Liquidacao.Agencia = std::string(Campo(l, 100, 5));
+  t.Liquidacao.Origem.clear();
+}
+constexpr cnab::TFiscCampoLido kSegmentoTLido[] = {
+    {16, 2, [](Y& x, std::string_view v) {
+       x.T().OcorrenciaOriginal.Tipo = Banese(x).CodOcorrenciaToTipo(static_cast<int>(regras::InteiroOu(v, 0))); }},
+    {40, 2, para::Carteira},
+    // The field is 15 wide for a 9-digit number: its leading zeros are not
+    // digits of the number.
+    {42, 15, [](Y& x, std::string_view v) { para::NossoNumero(x, regras::SemZerosAEsquerda(text::Trim(v))); }},
+    {59, 11, para::Texto<&TFiscTitulo::NumeroDocumento>},
+    {74, 8, [](Y& x, std::string_view v) {
+       x.T().SetVencimento(cnab::LerData(v.substr(0, 2), Campo(v, 3, 2), Campo(v, 7, 2))); }},
+    {82, 15, para::ValorDocumento},
+    {106, 25, para::Aparado<&TFiscTitulo::SeuNumero>},
+    {149, 40, [](Y& x, std::string_view v) { x.T().Sacado.NomeSacado = std::string(v); }},
+    {199, 15, para::Valor<&TFiscTitulo::ValorDespesaCobranca>},
+};
+void DataSeNaoZero(Y& x, std::string_view v, TFiscData TFiscTitulo::*m) {
+  if (regras::InteiroOu(Campo(v, 1, 6), 0) != 0) x.T().*m = cnab::Data8(v, 1);
+}
+constexpr cnab::TFiscCampoLido kSegmentoULido[] = {
+    {18, 15, para::MoraJuros},
+    {33, 15, para::Valor<&TFiscTitulo::ValorDesconto>},
+    {48, 15, para::Valor<&TFiscTitulo::ValorAbatimento>},
+    {63, 15, para::Valor<&TFiscTitulo::ValorIOF>},
+    {78, 15, para::Valor<&TFiscTitulo::ValorPago>},
+    {93, 15, para::Valor<&TFiscTitulo::ValorRecebido>},
+    {108, 15, para::Valor<&TFiscTitulo::ValorOutrasDespesas>},
+    {123, 15, para::Valor<&TFiscTitulo::ValorOutrosCreditos>},
+    {138, 8, [](Y& x, std::string_view v) { DataSeNaoZero(x, v, &TFiscTitulo::DataOcorrencia); }},
+    {146, 8, [](Y& x, std::string_view v) { DataSeNaoZero(x, v, &TFiscTitulo::DataCredito); }},
+};
+void SegmentoW(Y& x) {
+  const std::string motivo = regras::Motivo(Campo(x.Linha, 29, 2), x.NumeroLinha);
+  TFiscBancoBanese& b = Banese(x);
+  x.T().MotivoRejeicaoComando.push_back(motivo);
+  x.T().DescricaoMotivoRejeicaoComando.push_back(b.CodMotivoRejeicaoToDescricao(
+      b.CodOcorrenciaToTipo(static_cast<int>(regras::InteiroOu(Campo(x.Linha, 16, 2), 0))),
+      static_cast<int>(regras::InteiroOu(motivo, 0))));
+}
+constexpr cnab::TFiscRegistroLido kRetorno240[] = {
+    {"T", true, kSegmentoTLido, SegmentoT},
+    {"U", false, kSegmentoULido},
+    {"W", false, {}, SegmentoW},
+};
 
 }  // namespace
 
@@ -338,22 +591,14 @@ std::string TFiscBancoBanese::CodigoLiquidacao_Descricao(int codigo) {
 // ---- code tables ----------------------------------------------------------
 
 TFiscTipoOcorrencia TFiscBancoBanese::CodOcorrenciaToTipo(int codigo) {
-  const bool c240 = Boleto().LayoutRemessa == TFiscLayoutRemessa::c240;
-  for (const auto& o : kOcorrencias)
-    if (o.codigo == codigo && (c240 || !o.so240)) return o.tipo;
-  return T::toRetornoOutrasOcorrencias;
+  return kOcorrencias.Tipo(codigo, Boleto().LayoutRemessa);
 }
 std::string TFiscBancoBanese::TipoOcorrenciaToCod(TFiscTipoOcorrencia tipo) {
-  const bool c240 = Boleto().LayoutRemessa == TFiscLayoutRemessa::c240;
-  for (const auto& o : kOcorrencias)
-    if (o.tipo == tipo && (c240 || !o.so240)) return Dois(o.codigo);
-  return "02";
+  return Dois(kOcorrencias.Codigo(tipo, Boleto().LayoutRemessa).value_or(2));
 }
 std::string TFiscBancoBanese::TipoOcorrenciaToDescricao(TFiscTipoOcorrencia tipo) {
-  const int codigo = std::stoi(TipoOcorrenciaToCod(tipo));
-  for (const auto& o : kOcorrencias)
-    if (o.codigo == codigo) return o.descricao;
-  return {};
+  const char* texto = kOcorrencias.Descricao(std::stoi(TipoOcorrenciaToCod(tipo)));
+  return texto ? texto : "";
 }
 std::string TFiscBancoBanese::CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia tipo, int motivo) {
   const std::string outros = Dois(motivo) + " - Outros Motivos";
@@ -380,57 +625,27 @@ std::string TFiscBancoBanese::CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia t
 // ---- CNAB 400 ---------------------------------------------------------------
 
 void TFiscBancoBanese::GerarRegistroHeader400(int, std::vector<std::string>& remessa) {
-  TFiscBoleto& b = Boleto();
-  remessa.push_back(Registro(400, kHeader400,
-                             {Conta11(b.Cedente), b.Cedente.Nome, FormatDateTimePattern(b.Relogio(), "ddmmyy")}));
+  remessa.push_back(kHeader400.Montar(Contexto(*this, Boleto())));
 }
 
 void TFiscBancoBanese::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std::string>& remessa) {
-  const TFiscCedente& c = Boleto().Cedente;
-  const TFiscSacado& s = t.Sacado;
-  const TFiscSacadoAvalista& a = s.SacadoAvalista;
-  std::string movimento = "01";
-  switch (t.OcorrenciaOriginal.Tipo) {
-    case T::toRemessaBaixar: movimento = "02"; break;
-    case T::toRemessaConcederAbatimento: movimento = "04"; break;
-    case T::toRemessaCancelarAbatimento: movimento = "05"; break;
-    case T::toRemessaAlterarVencimento: movimento = "06"; break;
-    case T::toRemessaAlterarNumeroControle: movimento = "08"; break;
-    case T::toRemessaProtestar: movimento = "09"; break;
-    case T::toRemessaCancelarInstrucaoProtesto: movimento = "18"; break;
-    case T::toRemessaCancelarInstrucaoProtestoBaixa: movimento = "20"; break;
-    case T::toRemessaOutrasOcorrencias: movimento = "31"; break;
-    default: break;
-  }
-  const bool cliente = c.ResponEmissao == TFiscResponEmissao::tbCliEmite ||
-                       c.ResponEmissao == TFiscResponEmissao::tbBancoNaoReemite ||
-                       c.ResponEmissao == TFiscResponEmissao::tbBancoPreEmite;
-  std::string instrucoes = regras::Pad2(t.Instrucao1) + regras::Pad2(t.Instrucao2);
+  TFiscRemessaBanese x = Contexto(*this, Boleto());
+  x.Titulo = &t;
+  x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
+  x.Movimento = cnab::Movimento(kMovimentos400, t.OcorrenciaOriginal.Tipo, "01");
+  const TFiscResponEmissao emissao = x.Cedente.ResponEmissao;
+  x.EmissaoCliente = emissao == TFiscResponEmissao::tbCliEmite || emissao == TFiscResponEmissao::tbBancoNaoReemite ||
+                     emissao == TFiscResponEmissao::tbBancoPreEmite;
+  x.Instrucoes = regras::Pad2(t.Instrucao1) + regras::Pad2(t.Instrucao2);
   if (t.DataProtesto > 0 && t.DataProtesto > t.Vencimento)
-    instrucoes = "P6" + text::FitLeft(Num(regras::Dias(t.Vencimento, t.DataProtesto)), 2, '0');
-  const std::string avalista = Doc(a.CNPJCPF);
-  const std::string doc = Doc(c.CNPJCPF);
-  remessa.push_back(Registro(
-      400, kDetalhe400,
-      {c.TipoInscricao == TFiscPessoa::pFisica ? "01" : "02", text::PadRight(doc, 14, '0').substr(0, 14), Conta11(c),
-       t.SeuNumero, text::PadRight(Ultimos(t.NossoNumero, 8) + CalcularDigitoVerificador(t), 10, '0'),
-       t.PercentualMulta > 0 ? "1" : "0", Vezes100(t.PercentualMulta),
-       avalista.empty()                     ? "0"
-       : a.Pessoa == TFiscPessoa::pFisica   ? "1"
-       : a.Pessoa == TFiscPessoa::pJuridica ? "2"
-                                            : "9",
-       avalista, std::to_string(regras::InteiroOu(t.Carteira, 0)).substr(0, 1), movimento, t.NumeroDocumento,
-       D6(t.Vencimento), Centavos(t.ValorDocumento), cliente ? "00501" : "00000", cliente ? "01" : "21",
-       t.Aceite == TFiscAceiteTitulo::atSim ? "A" : "N", D6(t.DataDocumento), instrucoes,
-       t.ValorMoraJuros > 0 ? "0" : "9", Vezes100(t.ValorMoraJuros),
-       t.DataDesconto >= DataBoleto(2000, 1, 1) ? D6(t.DataDesconto) : "000000", Centavos(t.ValorDesconto),
-       Centavos(t.ValorIOF), Centavos(t.ValorAbatimento), regras::TipoSacado(t), Doc(s.CNPJCPF), s.NomeSacado,
-       s.Logradouro + s.Numero, s.Bairro, s.CEP, s.Cidade, s.UF, t.Mensagem.empty() ? "" : t.Mensagem[0],
-       Num(static_cast<int64_t>(remessa.size()) + 1)}));
+    x.Instrucoes = "P6" + text::FitLeft(Num(regras::Dias(t.Vencimento, t.DataProtesto)), 2, '0');
+  remessa.push_back(kDetalhe400.Montar(x));
 }
 
 void TFiscBancoBanese::GerarRegistroTrailler400(std::vector<std::string>& remessa) {
-  remessa.push_back(Registro(400, kTrailer400, {Num(static_cast<int64_t>(remessa.size()) + 1)}));
+  TFiscRemessaBanese x = Contexto(*this, Boleto());
+  x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
+  remessa.push_back(kTrailer400.Montar(x));
 }
 
 void TFiscBancoBanese::LerRetorno400(const std::vector<std::string>& retorno) {
@@ -456,116 +671,41 @@ void TFiscBancoBanese::LerRetorno400(const std::vector<std::string>& retorno) {
   c.SetConta(conta);
   c.TipoInscricao = fisica ? TFiscPessoa::pFisica : TFiscPessoa::pJuridica;
   b.ListadeBoletos().clear();
-  for (size_t i = 1; i + 1 < retorno.size(); ++i) {
-    const std::string& l = retorno[i];
-    const size_t n = i + 1;
-    if (!l.starts_with("1")) continue;
-    TFiscTitulo& t = b.CriarTituloNaLista();
-    t.SeuNumero = std::string(Campo(l, 38, 25));
-    regras::NaLinha(n, [&] {
-      t.SetNossoNumero(std::string(Campo(l, 63, 8)));
-      t.SetCarteira(std::string(Campo(l, 108, 1)));
-    });
-    t.CodigoLiquidacao = std::string(Campo(l, 83, 2));
-    t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(static_cast<int>(regras::InteiroOu(Campo(l, 109, 2), 0)));
-    t.DataOcorrencia = cnab::Data6(l, 111);
-    if (regras::InteiroOu(Campo(l, 111, 6), 0) != 0) t.DataCredito = t.DataBaixa = t.DataOcorrencia;
-    t.NumeroDocumento = std::string(Campo(l, 117, 10));
-    t.SetVencimento(cnab::Data6(l, 147));
-    t.SetValorDocumento(cnab::Valor(l, 156, 10, n));
-    const std::string especie = text::Trim(Campo(l, 174, 2));
-    t.EspecieDoc = "DV";
-    if (especie.empty()) t.EspecieDoc = "99";
-    for (const auto& e : kEspecies400) {
-      const int64_t v = regras::InteiroOu(especie, -1);
-      if (v == e.a || v == e.b) t.EspecieDoc = e.sigla;
-    }
-    t.ValorDespesaCobranca = cnab::Valor(l, 176, 13, n);
-    t.ValorIOF = cnab::Valor(l, 215, 13, n);
-    t.ValorAbatimento = cnab::Valor(l, 228, 13, n);
-    t.ValorDesconto = cnab::Valor(l, 241, 13, n);
-    t.ValorRecebido = cnab::Valor(l, 254, 13, n);
-    t.ValorMoraJuros = static_cast<double>(cnab::Valor(l, 267, 13, n)) / kMoedaUnidade;
-    t.ValorOutrosCreditos = cnab::Valor(l, 280, 13, n);
-    for (size_t p = 378; p <= 384; p += 2) {
-      const std::string motivo = regras::Motivo(Campo(l, p, 2), n);
-      t.MotivoRejeicaoComando.push_back(motivo);
-      if (motivo != "00")
-        t.DescricaoMotivoRejeicaoComando.push_back(
-            CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, static_cast<int>(regras::InteiroOu(motivo, 0))));
-    }
-  }
+  cnab::TFiscContextoRetorno x{*this, b};
+  cnab::LerDetalhes(retorno, 1, retorno.empty() ? 0 : retorno.size() - 1, 1, 1, kRetorno400, x);
 }
 
 // ---- CNAB 240 ---------------------------------------------------------------
 
 std::string TFiscBancoBanese::GerarRegistroHeader240(int numeroRemessa) {
-  TFiscBoleto& b = Boleto();
-  const TFiscCedente& c = b.Cedente;
-  const std::string inscricao = c.TipoInscricao == TFiscPessoa::pFisica ? "1" : "2";
-  const std::string data = FormatDateTimePattern(b.Relogio(), "ddmmyyyy");
-  const std::string agencia = text::OnlyDigits(c.Agencia);
-  return Registro(240, kHeaderArquivo,
-                  {inscricao, Doc(c.CNPJCPF), c.Convenio, agencia, c.AgenciaDigito, c.Conta, c.ContaDigito, c.Nome,
-                   data, FormatDateTimePattern(b.Relogio(), "hhnnss"), Num(numeroRemessa),
-                   ADireita(b.Homologacao ? "REMESSA-TESTE" : "REMESSA-PRODUCAO", 20)}) +
-         "\r\n" +
-         Registro(240, kHeaderLote,
-                  {inscricao, Doc(c.CNPJCPF), c.Convenio, agencia, c.AgenciaDigito, c.Conta, c.ContaDigito,
-                   ADireita(c.Nome, 30), Num(numeroRemessa), data});
+  TFiscRemessaBanese x = Contexto(*this, Boleto());
+  x.NumeroRemessa = numeroRemessa;
+  return kHeaderArquivo.Montar(x) + "\r\n" + kHeaderLote.Montar(x);
 }
 
 std::string TFiscBancoBanese::GerarRegistroTransacao240(TFiscTitulo& t) {
-  const TFiscCedente& c = Boleto().Cedente;
   fValorTotalDocs += t.ValorDocumento;
   ++fRegLote;
-  const std::string movimento = "01";  // the bank takes every title as an entry
+  TFiscRemessaBanese x = Contexto(*this, Boleto());
+  x.Titulo = &t;
+  x.Sequencia = fRegLote;
+  x.Movimento = "01";  // the bank takes every title as an entry
   std::vector<std::string> registros;
-  auto segmento = [&](const Campos& campos, std::vector<std::string> resto) {
-    std::vector<std::string> v{"047", Num(fRegLote), movimento};
-    v.insert(v.end(), resto.begin(), resto.end());
-    registros.push_back(MontarRegistroCNAB(240, campos, v));
+  for (const Registro* r : {&kSegmentoP, &kSegmentoQ, &kSegmentoR}) {
+    registros.push_back(r->Montar(x));
     ++fQtRegLote;
-  };
-  const std::string digitos = text::OnlyDigits(text::Trim(t.NossoNumero));
-  const std::string nosso = digitos.size() > 2 ? digitos.substr(2, 17) : "";
-  std::string especie = "99";
-  const std::string sigla = text::UpperAscii(t.EspecieDoc);
-  for (size_t i = 0; i < std::size(kEspecies240); ++i)
-    if (sigla == kEspecies240[i]) especie = Dois(static_cast<int>(i) + 1);
-  const std::string codigoMora = !t.CodigoMora.empty() ? t.CodigoMora.substr(0, 1) : t.ValorMoraJuros > 0 ? "1" : "3";
-  const bool protesto = t.DataProtesto > 0 && t.DiasDeProtesto > 0;
-  const bool protestoDepois = t.DataProtesto > 0 && t.DataProtesto > t.Vencimento;
-  const bool baixa = t.DataBaixa > 0 && t.DataBaixa > t.Vencimento;
-  std::string dataMulta = "00000000";
-  if (t.PercentualMulta > 0)
-    dataMulta = t.DataMulta > 0 ? D8(t.DataMulta) : t.Vencimento > 0 ? D8(t.Vencimento + 1) : "00000000";
-  segmento(kSegmentoP,
-           {text::OnlyDigits(c.Agencia), c.AgenciaDigito, c.Conta, c.ContaDigito, nosso, t.NumeroDocumento,
-            D8(t.Vencimento), Centavos(t.ValorDocumento), especie, t.Aceite == TFiscAceiteTitulo::atSim ? "A" : "N",
-            D8(t.DataDocumento), codigoMora,
-            t.ValorMoraJuros > 0 && t.DataMoraJuros > 0 ? D8(t.DataMoraJuros) : "00000000", Vezes100(t.ValorMoraJuros),
-            t.ValorDesconto > 0 ? "1" : "0", t.ValorDesconto > 0 ? D8(t.DataDesconto) : "00000000",
-            Centavos(t.ValorDesconto), Centavos(t.ValorIOF), Centavos(t.ValorAbatimento),
-            text::PadLeft(t.SeuNumero.empty() ? t.NumeroDocumento : t.SeuNumero, 25, '0'), protesto ? "1" : "3",
-            protesto ? Num(t.DiasDeProtesto) : "00", protestoDepois && !baixa ? "2" : "1",
-            baixa ? Num(regras::Dias(t.Vencimento, t.DataBaixa)) : "060"});
-  const TFiscSacado& s = t.Sacado;
-  const TFiscSacadoAvalista& a = s.SacadoAvalista;
-  segmento(kSegmentoQ, {s.Pessoa == TFiscPessoa::pJuridica ? "2" : "1", Doc(s.CNPJCPF), ADireita(s.NomeSacado, 40),
-                        ADireita(s.Logradouro + " " + s.Numero + " " + s.Complemento, 40), ADireita(s.Bairro, 15),
-                        text::OnlyDigits(s.CEP), ADireita(s.Cidade, 15), ADireita(s.UF, 2),
-                        a.NomeAvalista.empty() ? "0" : a.Pessoa == TFiscPessoa::pJuridica ? "2" : "1", Doc(a.CNPJCPF),
-                        ADireita(a.NomeAvalista, 40)});
-  segmento(kSegmentoR, {t.PercentualMulta <= 0 ? "0" : t.MultaValorFixo ? "1" : "2", dataMulta,
-                        Vezes100(t.PercentualMulta)});
+  }
   return regras::Linhas(registros);
 }
 
 std::string TFiscBancoBanese::GerarRegistroTrailler240(const std::vector<std::string>& remessa) {
-  const int64_t titulos = remessa.empty() ? 0 : static_cast<int64_t>(remessa.size()) - 1;
-  const std::string texto = Registro(240, kTraillerLote, {Num(fQtRegLote + 2), Num(titulos), Centavos(fValorTotalDocs)}) +
-                            "\r\n" + Registro(240, kTraillerArquivo, {Num(fQtRegLote + 4)});
+  TFiscRemessaBanese x = Contexto(*this, Boleto());
+  x.Registros = fQtRegLote + 2;
+  x.Titulos = remessa.empty() ? 0 : static_cast<int64_t>(remessa.size()) - 1;
+  x.Total = fValorTotalDocs;
+  std::string texto = kTraillerLote.Montar(x) + "\r\n";
+  x.Registros = fQtRegLote + 4;
+  texto += kTraillerArquivo.Montar(x);
   fQtRegLote = fRegLote = 0;
   fValorTotalDocs = 0;
   return texto;
@@ -600,66 +740,8 @@ void TFiscBancoBanese::LerRetorno240(const std::vector<std::string>& retorno) {
     c.TipoInscricao = regras::InteiroOu(Campo(lote, 18, 1), 0) == 1 ? TFiscPessoa::pFisica : TFiscPessoa::pJuridica;
   }
   b.ListadeBoletos().clear();
-  TFiscTitulo* titulo = nullptr;
-  for (size_t i = 1; i + 1 < retorno.size(); ++i) {
-    const std::string& l = retorno[i];
-    const size_t n = i + 1;
-    const std::string_view segmento = Campo(l, 14, 1);
-    if (segmento == "T") {
-      TFiscTitulo& t = b.CriarTituloNaLista();
-      titulo = &t;
-      const std::string ocorrencia(Campo(l, 16, 2));
-      t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(static_cast<int>(regras::InteiroOu(ocorrencia, 0)));
-      regras::NaLinha(n, [&] {
-        t.SetCarteira(std::string(Campo(l, 40, 2)));
-        // The field is 15 wide for a 9-digit number: its leading zeros are
-        // not digits of the number.
-        t.SetNossoNumero(regras::SemZerosAEsquerda(text::Trim(Campo(l, 42, 15))));
-      });
-      t.NumeroDocumento = std::string(Campo(l, 59, 11));
-      t.SetVencimento(cnab::LerData(Campo(l, 74, 2), Campo(l, 76, 2), Campo(l, 80, 2)));
-      t.SetValorDocumento(cnab::Valor(l, 82, 15, n));
-      const int64_t banco = regras::InteiroOu(Campo(l, 97, 3), -1);
-      t.SeuNumero = text::Trim(Campo(l, 106, 25));
-      t.Sacado.NomeSacado = std::string(Campo(l, 149, 40));
-      t.ValorDespesaCobranca = cnab::Valor(l, 199, 15, n);
-      const std::string codigo(Campo(l, 214, 2));
-      if (ocorrencia == "06" || ocorrencia == "09" || ocorrencia == "17") {
-        t.CodigoLiquidacao = codigo;
-        t.CodigoLiquidacaoDescricao = CodigoLiquidacao_Descricao(static_cast<int>(regras::InteiroOu(codigo, 0)));
-        const int64_t forma = regras::InteiroOu(Campo(l, 216, 2), 0);
-        t.Liquidacao.FormaPagto = forma == 1 ? "Dinheiro" : forma == 2 ? "Cheque" : "";
-      }
-      if (t.SeuNumero.empty() || text::TrimLeftView(t.SeuNumero, "0").empty()) t.SeuNumero = t.NumeroDocumento = t.NossoNumero;
-      if (ocorrencia == "02" || ocorrencia == "03" || ocorrencia == "26" || ocorrencia == "30") {
-        const int64_t motivo = regras::InteiroOu(codigo, 0);
-        if (motivo != 0) {
-          t.MotivoRejeicaoComando.push_back(std::to_string(motivo));
-          t.DescricaoMotivoRejeicaoComando.push_back(CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, static_cast<int>(motivo)));
-        }
-      }
-      t.Liquidacao.Banco = static_cast<int>(banco == 0 ? 104 : banco);
-      t.Liquidacao.Agencia = std::string(Campo(l, 100, 5));
-      t.Liquidacao.Origem.clear();
-    } else if (segmento == "U" && titulo) {
-      titulo->ValorMoraJuros = static_cast<double>(cnab::Valor(l, 18, 15, n)) / kMoedaUnidade;
-      titulo->ValorDesconto = cnab::Valor(l, 33, 15, n);
-      titulo->ValorAbatimento = cnab::Valor(l, 48, 15, n);
-      titulo->ValorIOF = cnab::Valor(l, 63, 15, n);
-      titulo->ValorPago = cnab::Valor(l, 78, 15, n);
-      titulo->ValorRecebido = cnab::Valor(l, 93, 15, n);
-      titulo->ValorOutrasDespesas = cnab::Valor(l, 108, 15, n);
-      titulo->ValorOutrosCreditos = cnab::Valor(l, 123, 15, n);
-      if (regras::InteiroOu(Campo(l, 138, 6), 0) != 0) titulo->DataOcorrencia = cnab::Data8(l, 138);
-      if (regras::InteiroOu(Campo(l, 146, 6), 0) != 0) titulo->DataCredito = cnab::Data8(l, 146);
-    } else if (segmento == "W" && titulo) {
-      const std::string motivo = regras::Motivo(Campo(l, 29, 2), n);
-      titulo->MotivoRejeicaoComando.push_back(motivo);
-      titulo->DescricaoMotivoRejeicaoComando.push_back(CodMotivoRejeicaoToDescricao(
-          CodOcorrenciaToTipo(static_cast<int>(regras::InteiroOu(Campo(l, 16, 2), 0))),
-          static_cast<int>(regras::InteiroOu(motivo, 0))));
-    }
-  }
+  cnab::TFiscContextoRetorno x{*this, b};
+  cnab::LerDetalhes(retorno, 1, retorno.empty() ? 0 : retorno.size() - 1, 14, 1, kRetorno240, x);
 }
 
 }  // namespace quinvo::boleto
