@@ -194,7 +194,9 @@ void LerElemento(const xmlNode* elemento, std::span<const TCampo> campos, void* 
   for (const xmlNode* e = elemento->children; e && total; e = e->next) {
     if (e->type != XML_ELEMENT_NODE) continue;
     const char* nome = reinterpret_cast<const char*>(e->name);
-    const uint16_t assinatura = AssinaturaDaTag(nome);
+    // Nodes of the group scanner carry their tag's digest (always with the
+    // top bit set); the parser's own nodes leave that member zero.
+    const uint16_t assinatura = (e->extra & 0x8000) ? e->extra : AssinaturaDaTag(nome);
     // The first field not yet read with this tag: at or after the cursor,
     // then (for a child out of order) from the start. A tag stands once in
     // a table, so which of the two is searched first does not matter.
@@ -223,6 +225,18 @@ void LerElemento(const xmlNode* elemento, std::span<const TCampo> campos, void* 
 
 void LerCampos(const TFiscXmlNode* n, std::span<const TCampo> campos, void* grupo) {
   LerElemento(n->XmlNode(), campos, grupo);
+}
+
+bool LerCamposDoFilho(const TFiscXmlNode* pai, const char* tag, std::span<const TCampo> campos, void* grupo) {
+  const xmlNode* no = pai ? pai->XmlNode() : nullptr;
+  if (!no || no->type == XML_ENTITY_REF_NODE) return false;
+  for (const xmlNode* c = no->children; c; c = c->next)
+    if (c->name && c->name[0] == static_cast<unsigned char>(tag[0]) &&
+        std::strcmp(reinterpret_cast<const char*>(c->name), tag) == 0) {
+      LerElemento(c, campos, grupo);
+      return true;
+    }
+  return false;
 }
 
 }  // namespace quinvo::dfe::grupo

@@ -327,4 +327,14 @@ void Ler(const TFiscXmlNode* n, std::span<const TCampo> campos, G& grupo) {
   LerCampos(n, campos, &grupo);
 }
 
+// Reads the first child of `pai` named `tag` (as Childrens().Find would
+// find it) with its table; false, and nothing read, when there is none. The
+// child is looked for among the tree's own nodes, so no child list is
+// built for a group read only for its sub-groups.
+bool LerCamposDoFilho(const TFiscXmlNode* pai, const char* tag, std::span<const TCampo> campos, void* grupo);
+template <class G>
+bool LerFilho(const TFiscXmlNode* pai, const char* tag, std::span<const TCampo> campos, G& grupo) {
+  return LerCamposDoFilho(pai, tag, campos, &grupo);
+}
+
 }  // namespace quinvo::dfe::grupo

@@ -443,6 +443,37 @@ TFiscXmlNode* TFiscXMLNodeList::Find(std::string_view name) const {
   return nullptr;
 }
 
+void TFiscXMLNodeList::FindEach(std::span<const char* const> names, std::span<TFiscXmlNode*> found) const {
+  std::fill(found.begin(), found.end(), nullptr);
+  const std::size_t n = Loaded().size();
+  std::size_t faltam = std::min(names.size(), found.size());
+  for (std::size_t i = 0; i < n && faltam; ++i) {
+    const auto* nome = reinterpret_cast<const char*>(NomeDe(i));
+    if (!nome) continue;
+    for (std::size_t k = 0; k < names.size() && k < found.size(); ++k)
+      if (!found[k] && nome[0] == names[k][0] && std::strcmp(nome, names[k]) == 0) {
+        found[k] = Item(i);
+        --faltam;
+        break;
+      }
+  }
+}
+
+void TFiscXMLNodeList::FindAllEach(std::span<const char* const> names, std::span<TFiscXmlNodeArray> found) const {
+  for (auto& f : found) f.clear();
+  const std::size_t n = Loaded().size();
+  const std::size_t total = std::min(names.size(), found.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto* nome = reinterpret_cast<const char*>(NomeDe(i));
+    if (!nome) continue;
+    for (std::size_t k = 0; k < total; ++k)
+      if (nome[0] == names[k][0] && std::strcmp(nome, names[k]) == 0) {
+        found[k].push_back(Item(i));
+        break;
+      }
+  }
+}
+
 TFiscXmlNodeArray TFiscXMLNodeList::FindAll(std::string_view name) const {
   TFiscXmlNodeArray r;
   const std::size_t n = Loaded().size();

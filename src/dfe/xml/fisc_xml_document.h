@@ -170,6 +170,12 @@ class TFiscXMLNodeList : public TFiscXMLWrapperList<TFiscXMLNodeList, TFiscXmlNo
   // Name compared exactly, prefix included as stored.
   TFiscXmlNode* Find(std::string_view name) const;
   TFiscXmlNodeArray FindAll(std::string_view name) const;
+  // The first child of each name in one pass over the children: found[k]
+  // is what Find(names[k]) gives, null when there is none.
+  void FindEach(std::span<const char* const> names, std::span<TFiscXmlNode*> found) const;
+  // Every child of each name in one pass: found[k] is what
+  // FindAll(names[k]) gives.
+  void FindAllEach(std::span<const char* const> names, std::span<TFiscXmlNodeArray> found) const;
   // Local name compared exactly, whatever the prefix or namespace.
   TFiscXmlNode* FindAnyNs(std::string_view name) const;
   TFiscXmlNodeArray FindAllAnyNs(std::string_view name) const;

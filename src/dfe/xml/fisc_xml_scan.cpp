@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "dfe/xml/fisc_group_table.h"
 #include "dfe/xml/fisc_xml_arena.h"
 #include "dfe/xml/fisc_xml_document.h"
 #include "platform/codec/codec.h"
@@ -582,20 +583,24 @@ class TVarredor {
           break;
       }
     }
-    if (tipo == TTipo::NoGrupo) Elemento(prefixo, FNomes.Nome(reinterpret_cast<const char*>(local), tamanhoLocal), uri,
-                                         nsAntes, proprios);
+    if (tipo == TTipo::NoGrupo)
+      Elemento(prefixo, FNomes.Nome(reinterpret_cast<const char*>(local), tamanhoLocal), tamanhoLocal, uri, nsAntes,
+               proprios);
     FAbertos.push_back({nome, tamanho, nsAntes, tipo});
     return vazio;
   }
 
   // The node of an element inside a group (or a group's root), as the
   // parser's tree builder makes it.
-  void Elemento(const xmlChar* prefixo, const xmlChar* local, const xmlChar* uri, std::size_t nsAntes,
-                std::size_t proprios) {
+  void Elemento(const xmlChar* prefixo, const xmlChar* local, std::size_t tamanhoLocal, const xmlChar* uri,
+                std::size_t nsAntes, std::size_t proprios) {
     Descarregar();
     auto* e = FArena.Novo<xmlNode>();
     e->type = XML_ELEMENT_NODE;
     e->name = local;
+    // The tag's digest, kept where the group reading looks for it first
+    // (the parser's own nodes leave this member zero).
+    e->extra = grupo::AssinaturaDaTag(reinterpret_cast<const char*>(local), tamanhoLocal);
     const bool raizDoGrupo = !FAtual;
     Ligar(e);
     if (raizDoGrupo) FRaiz = e;

@@ -1,5 +1,7 @@
 // Reading of the items, their taxes and the groups after the items.
 #include <array>
+#include <cstring>
+#include <iterator>
 
 #include "platform/base/convert.h"
 #include "platform/base/refused_value.h"
@@ -57,13 +59,20 @@ void TNFeXmlReader::Ler_Det(const XNode* n) {
   auto& item = FNFe->Det.New();
   item.Prod.nItem = FNFe->Det.Count();
   grupo::Ler(n, tables::kDetInfAdProd, item);
-  if (const XNode* p = n->Childrens().Find("prod")) Ler_Prod(p, item.Prod);
-  if (const XNode* i = n->Childrens().Find("imposto")) Ler_Imposto(i, item.Imposto);
-  if (const XNode* d = n->Childrens().Find("impostoDevol")) {
+  // The item's groups, found in one pass over its children.
+  enum { dprod, dimposto, dimpostoDevol, dobsItem, dDFeReferenciado, dgPagAntecipado, dTotal };
+  static const char* const kGrupos[dTotal] = {"prod",    "imposto",         "impostoDevol",
+                                              "obsItem", "DFeReferenciado", "gPagAntecipado"};
+  TFiscXmlNodeArray grupos[dTotal];
+  n->Childrens().FindAllEach(kGrupos, grupos);
+  auto primeiro = [&](int k) -> const XNode* { return grupos[k].empty() ? nullptr : grupos[k].front(); };
+  if (const XNode* p = primeiro(dprod)) Ler_Prod(p, item.Prod);
+  if (const XNode* i = primeiro(dimposto)) Ler_Imposto(i, item.Imposto);
+  if (const XNode* d = primeiro(dimpostoDevol)) {
     grupo::Ler(d, tables::kImpostoDevol, item);
     if (const XNode* ipi = d->Childrens().Find("IPI")) grupo::Ler(ipi, tables::kImpostoDevolIPI, item);
   }
-  if (const XNode* o = n->Childrens().Find("obsItem")) {
+  if (const XNode* o = primeiro(dobsItem)) {
     auto obs = [&](const XNode* x, TobsItem& t) {
       if (!x) return;
       if (auto c = Attr(x, "xCampo")) t.xCampo = *c;
@@ -73,8 +82,8 @@ void TNFeXmlReader::Ler_Det(const XNode* n) {
     obs(o->Childrens().Find("obsFisco"), item.obsFisco);
   }
   grupo::Ler(n, tables::kDetVItem, item);
-  for (const XNode* r : n->Childrens().FindAll("DFeReferenciado")) Ler_DFeReferenciadoLista(r, item.DFeReferenciado);
-  if (const XNode* g = n->Childrens().Find("gPagAntecipado")) {
+  for (const XNode* r : grupos[dDFeReferenciado]) Ler_DFeReferenciadoLista(r, item.DFeReferenciado);
+  if (const XNode* g = primeiro(dgPagAntecipado)) {
     item.gPagAntecipado.gRefNFe.Clear();
     for (const XNode* r : g->Childrens().FindAll("gRefNFe")) grupo::Ler(r, tables::kGRefNFe, item.gPagAntecipado.gRefNFe.New());
   }
@@ -83,13 +92,20 @@ void TNFeXmlReader::Ler_Det(const XNode* n) {
 void TNFeXmlReader::Ler_Prod(const XNode* n, TProd& p) {
   bool v4 = Versao() >= 4;
   grupo::Ler(n, tables::kProdLeitura, p);
+  // The product's repeated and optional groups, found in one pass.
+  enum { pgCred, pNVE, pDI, pdetExport, prastro, pveicProd, pmed, parma, pcomb, pidentProd, pTotal };
+  static const char* const kGrupos[pTotal] = {"gCred", "NVE",      "DI",  "detExport", "rastro",
+                                              "veicProd", "med", "arma", "comb",      "identProd"};
+  TFiscXmlNodeArray grupos[pTotal];
+  n->Childrens().FindAllEach(kGrupos, grupos);
+  auto primeiro = [&](int k) -> const XNode* { return grupos[k].empty() ? nullptr : grupos[k].front(); };
   if (v4) {
     grupo::Ler(n, tables::kProdLeituraV4, p);
-    for (const XNode* g : n->Childrens().FindAll("gCred")) grupo::Ler(g, tables::kGCred, p.CredPresumido.New());
+    for (const XNode* g : grupos[pgCred]) grupo::Ler(g, tables::kGCred, p.CredPresumido.New());
   }
-  for (const XNode* x : n->Childrens().FindAll("NVE")) p.NVE.New().NVE = tx::TrimFisc(x->Content());
+  for (const XNode* x : grupos[pNVE]) p.NVE.New().NVE = tx::TrimFisc(x->Content());
   p.DI.Clear();
-  for (const XNode* x : n->Childrens().FindAll("DI")) {
+  for (const XNode* x : grupos[pDI]) {
     auto& di = p.DI.New();
     grupo::Ler(x, tables::kDIDesembaraco, di);
     di.tpViaTransp = Pair(StrToTipoViaTransp, std::to_string(Int(x, "tpViaTransp")));
@@ -102,7 +118,7 @@ void TNFeXmlReader::Ler_Prod(const XNode* n, TProd& p) {
     for (const XNode* a : x->Childrens().FindAll("adi")) grupo::Ler(a, tables::kAdi, di.adi.New());
   }
   p.detExport.Clear();
-  for (const XNode* x : n->Childrens().FindAll("detExport")) {
+  for (const XNode* x : grupos[pdetExport]) {
     auto& d = p.detExport.New();
     grupo::Ler(x, tables::kDetExportDraw, d);
     if (const XNode* e = x->Childrens().Find("exportInd")) {
@@ -112,22 +128,22 @@ void TNFeXmlReader::Ler_Prod(const XNode* n, TProd& p) {
     }
   }
   p.rastro.Clear();
-  for (const XNode* x : n->Childrens().FindAll("rastro")) grupo::Ler(x, tables::kRastro, p.rastro.New());
-  if (const XNode* x = n->Childrens().Find("veicProd")) {
+  for (const XNode* x : grupos[prastro]) grupo::Ler(x, tables::kRastro, p.rastro.New());
+  if (const XNode* x = primeiro(pveicProd)) {
     auto& v = p.veicProd;
     for (auto campos : {tables::kVeicProdInicio, tables::kVeicProdPesos, tables::kVeicProdFim}) grupo::Ler(x, campos, v);
     v.Cilin = Str(x, "cilin");
     v.CMT = Str(x, "CMT");
   }
   p.med.Clear();
-  for (const XNode* x : n->Childrens().FindAll("med")) {
+  for (const XNode* x : grupos[pmed]) {
     auto& m = p.med.New();
     for (auto campos : {tables::kMedAnvisa, tables::kMedLote, tables::kMedPreco}) grupo::Ler(x, campos, m);
   }
   p.arma.Clear();
-  for (const XNode* x : n->Childrens().FindAll("arma")) grupo::Ler(x, tables::kArma, p.arma.New());
-  if (const XNode* x = n->Childrens().Find("comb")) Ler_Comb(x, p.comb);
-  if (const XNode* x = n->Childrens().Find("identProd")) {
+  for (const XNode* x : grupos[parma]) grupo::Ler(x, tables::kArma, p.arma.New());
+  if (const XNode* x = primeiro(pcomb)) Ler_Comb(x, p.comb);
+  if (const XNode* x = primeiro(pidentProd)) {
     auto& ip = p.identProd;
     grupo::Ler(x, tables::kIdentProdTipo, ip);
     ip.cIdentProdLista.Clear();
@@ -158,13 +174,22 @@ void TNFeXmlReader::Ler_GrupoICMS(const XNode* g, TICMS& c) {
 
 void TNFeXmlReader::Ler_Imposto(const XNode* n, TImposto& imp) {
   grupo::Ler(n, tables::kImpostoTotTrib, imp);
-  if (const XNode* icms = n->Childrens().Find("ICMS")) {
+  // The groups of the item's taxes, found in one pass over its children.
+  enum { gICMS, gICMSUFDest, gIPI, gII, gPIS, gPISST, gCOFINS, gCOFINSST, gISSQN, gIS, gIBSCBS, gTotal };
+  static const char* const kTaxes[gTotal] = {"ICMS", "ICMSUFDest", "IPI",      "II",    "PIS",   "PISST",
+                                             "COFINS", "COFINSST", "ISSQN", "IS", "IBSCBS"};
+  XNode* tax[gTotal];
+  n->Childrens().FindEach(kTaxes, tax);
+  if (const XNode* icms = tax[gICMS]) {
     static const char* const kGroups[] = {"ICMS00",    "ICMS02",    "ICMS10",    "ICMS15",    "ICMS20",    "ICMS30",
                                           "ICMS40",    "ICMS51",    "ICMS53",    "ICMS60",    "ICMS61",    "ICMS70",
                                           "ICMS90",    "ICMSSN101", "ICMSSN102", "ICMSSN201", "ICMSSN202", "ICMSSN500",
                                           "ICMSSN900", "ICMSPart",  "ICMSST",    "ICMSPrevistoPagtoAntecip"};
-    for (const char* name : kGroups)
-      if (const XNode* g = icms->Childrens().Find(name)) Ler_GrupoICMS(g, imp.ICMS);
+    // The first group of each name, read in the list's order.
+    XNode* achados[std::size(kGroups)];
+    icms->Childrens().FindEach(kGroups, achados);
+    for (const XNode* g : achados)
+      if (g) Ler_GrupoICMS(g, imp.ICMS);
     auto& cst = imp.ICMS.CST;
     if (icms->Childrens().FindAnyNs("ICMSPart")) {
       if (cst == cst10) cst = cstPart10;
@@ -176,8 +201,8 @@ void TNFeXmlReader::Ler_Imposto(const XNode* n, TImposto& imp) {
       else if (cst == cst60) cst = cstRep60;
     }
   }
-  if (const XNode* g = n->Childrens().Find("ICMSUFDest")) grupo::Ler(g, tables::kICMSUFDest, imp.ICMSUFDest);
-  if (const XNode* g = n->Childrens().Find("IPI")) {
+  if (const XNode* g = tax[gICMSUFDest]) grupo::Ler(g, tables::kICMSUFDest, imp.ICMSUFDest);
+  if (const XNode* g = tax[gIPI]) {
     auto& ipi = imp.IPI;
     for (auto campos : {tables::kIPIClEnq, tables::kIPISelo, tables::kIPICEnq}) grupo::Ler(g, campos, ipi);
     ipi.CST = FNFe->Ide.tpNF == tnEntrada ? TCstIpi::ipi53 : TCstIpi::ipi03;
@@ -186,26 +211,26 @@ void TNFeXmlReader::Ler_Imposto(const XNode* n, TImposto& imp) {
         grupo::Ler(t, campos, ipi);
     if (const XNode* t = g->Childrens().Find("IPINT")) grupo::Ler(t, tables::kIPICST, ipi);
   }
-  if (const XNode* g = n->Childrens().Find("II")) grupo::Ler(g, tables::kII, imp.II);
-  if (const XNode* g = n->Childrens().Find("PIS")) LerPisCofins(g, imp.PIS, tables::kPIS, "PIS");
-  if (const XNode* g = n->Childrens().Find("PISST")) {
+  if (const XNode* g = tax[gII]) grupo::Ler(g, tables::kII, imp.II);
+  if (const XNode* g = tax[gPIS]) LerPisCofins(g, imp.PIS, tables::kPIS, "PIS");
+  if (const XNode* g = tax[gPISST]) {
     auto& p = imp.PISST;
     LerContribST(g, p, tables::kPISST);
     p.indSomaPISST = Pair(StrToIndSomaPISST, Str(g, "indSomaPISST"));
   }
-  if (const XNode* g = n->Childrens().Find("COFINS")) LerPisCofins(g, imp.COFINS, tables::kCOFINS, "COFINS");
-  if (const XNode* g = n->Childrens().Find("COFINSST")) {
+  if (const XNode* g = tax[gCOFINS]) LerPisCofins(g, imp.COFINS, tables::kCOFINS, "COFINS");
+  if (const XNode* g = tax[gCOFINSST]) {
     auto& p = imp.COFINSST;
     LerContribST(g, p, tables::kCOFINSST);
     p.indSomaCOFINSST = Pair(StrToIndSomaCOFINSST, Str(g, "indSomaCOFINSST"));
   }
-  if (const XNode* g = n->Childrens().Find("ISSQN")) {
+  if (const XNode* g = tax[gISSQN]) {
     auto& s = imp.ISSQN;
     for (auto campos : {tables::kISSQNValores, tables::kISSQNListaServ, tables::kISSQNSitTrib, tables::kISSQNItem})
       grupo::Ler(g, campos, s);
   }
-  Ler_ISel(n->Childrens().Find("IS"), imp.ISel);
-  Ler_IBSCBS(n->Childrens().Find("IBSCBS"), imp.IBSCBS);
+  Ler_ISel(tax[gIS], imp.ISel);
+  Ler_IBSCBS(tax[gIBSCBS], imp.IBSCBS);
 }
 
 void TNFeXmlReader::Ler_Total(const XNode* n) {

@@ -117,28 +117,32 @@ void TDFeRTCXmlReader::Ler_IBSCBS(const XNode* n, TIBSCBS& m) {
 void TDFeRTCXmlReader::Ler_gIBSCBS(const XNode* n, TgIBSCBS& m) {
   if (!n) return;
   grupo::Ler(n, tables::kgIBSCBSValores, m);
-  if (const XNode* g = n->Childrens().Find("gIBSUF")) {
-    grupo::Ler(g, tables::kgIBSUF, m.gIBSUF);
-    Ler_Shares(g, m.gIBSUF.gDif, m.gIBSUF.gDevTrib, m.gIBSUF.gRed);
+  enum { gIBSUF, gIBSMun, gCBS, gTribRegular, gTribCompraGov, gRedBC, gTotal };
+  static const char* const kNomes[gTotal] = {"gIBSUF", "gIBSMun", "gCBS", "gTribRegular", "gTribCompraGov", "gRedBC"};
+  XNode* g[gTotal];
+  n->Childrens().FindEach(kNomes, g);
+  if (g[gIBSUF]) {
+    grupo::Ler(g[gIBSUF], tables::kgIBSUF, m.gIBSUF);
+    Ler_Shares(g[gIBSUF], m.gIBSUF.gDif, m.gIBSUF.gDevTrib, m.gIBSUF.gRed);
   }
-  if (const XNode* g = n->Childrens().Find("gIBSMun")) {
-    grupo::Ler(g, tables::kgIBSMun, m.gIBSMun);
-    Ler_Shares(g, m.gIBSMun.gDif, m.gIBSMun.gDevTrib, m.gIBSMun.gRed);
+  if (g[gIBSMun]) {
+    grupo::Ler(g[gIBSMun], tables::kgIBSMun, m.gIBSMun);
+    Ler_Shares(g[gIBSMun], m.gIBSMun.gDif, m.gIBSMun.gDevTrib, m.gIBSMun.gRed);
   }
-  if (const XNode* g = n->Childrens().Find("gCBS")) {
-    grupo::Ler(g, tables::kgCBS, m.gCBS);
-    Ler_Shares(g, m.gCBS.gDif, m.gCBS.gDevTrib, m.gCBS.gRed);
-    if (const XNode* z = g->Childrens().Find("gALCZFMCBS")) grupo::Ler(z, tables::kgALCZFMCBS, m.gCBS.gALCZFMCBS);
+  if (g[gCBS]) {
+    grupo::Ler(g[gCBS], tables::kgCBS, m.gCBS);
+    Ler_Shares(g[gCBS], m.gCBS.gDif, m.gCBS.gDevTrib, m.gCBS.gRed);
+    grupo::LerFilho(g[gCBS], "gALCZFMCBS", tables::kgALCZFMCBS, m.gCBS.gALCZFMCBS);
   }
-  if (const XNode* g = n->Childrens().Find("gTribRegular")) grupo::Ler(g, tables::kgTribRegular, m.gTribRegular);
-  if (const XNode* g = n->Childrens().Find("gTribCompraGov")) grupo::Ler(g, tables::kgTribCompraGov, m.gTribCompraGov);
-  if (const XNode* g = n->Childrens().Find("gRedBC")) grupo::Ler(g, tables::kgRedBC, m.gRedBC);
+  if (g[gTribRegular]) grupo::Ler(g[gTribRegular], tables::kgTribRegular, m.gTribRegular);
+  if (g[gTribCompraGov]) grupo::Ler(g[gTribCompraGov], tables::kgTribCompraGov, m.gTribCompraGov);
+  if (g[gRedBC]) grupo::Ler(g[gRedBC], tables::kgRedBC, m.gRedBC);
 }
 
 void TDFeRTCXmlReader::Ler_Shares(const XNode* n, TgDif& dif, TgDevTrib& dev, TgRed& red) {
-  if (const XNode* g = n->Childrens().Find("gDif")) grupo::Ler(g, tables::kgDif, dif);
-  if (const XNode* g = n->Childrens().Find("gDevTrib")) grupo::Ler(g, tables::kgDevTrib, dev);
-  if (const XNode* g = n->Childrens().Find("gRed")) grupo::Ler(g, tables::kgRed, red);
+  grupo::LerFilho(n, "gDif", tables::kgDif, dif);
+  grupo::LerFilho(n, "gDevTrib", tables::kgDevTrib, dev);
+  grupo::LerFilho(n, "gRed", tables::kgRed, red);
 }
 
 void TDFeRTCXmlReader::Ler_gIBSCBSMono(const XNode* n, TgIBSCBSMono& m) {

@@ -328,3 +328,18 @@ TEST(FiscGroupTable, ChildGroupsByTheirFirstFieldAndReadWhenPresent) {
 }
 
 }  // namespace
+
+// A child group read by its name: the first child of that name, as
+// Childrens().Find gives it; nothing read when there is none.
+TEST(FiscGroupTable, ReadsTheFirstChildOfAName) {
+  TFiscXmlDocument d;
+  d.LoadFromXml("<p><gx><nome>a</nome></gx><g><nome>primeiro</nome></g><g><nome>segundo</nome></g></p>");
+  TGrupoTeste g;
+  EXPECT_TRUE(grupo::LerFilho(d.Root(), "g", kCampos, g));
+  EXPECT_EQ(g.nome, "primeiro");
+  TGrupoTeste nada;
+  nada.nome = "mantido";
+  EXPECT_FALSE(grupo::LerFilho(d.Root(), "h", kCampos, nada));
+  EXPECT_EQ(nada.nome, "mantido");
+  EXPECT_FALSE(grupo::LerFilho(nullptr, "g", kCampos, nada));
+}

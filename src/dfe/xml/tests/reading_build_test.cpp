@@ -161,3 +161,32 @@ TEST(FiscXmlReadingBuild, FailuresGiveTheUsualMessagesAndKeepTheTree) {
 }
 
 }  // namespace
+
+// The one-pass searches give what a Find or FindAll of each name gives, in
+// a tree built for reading and in the usual one, with names repeated,
+// absent, sharing a first letter and among text and comment nodes.
+TEST(FiscXmlReadingBuild, OnePassSearchesAgreeWithFindAndFindAll) {
+  const std::string xml =
+      "<a>\n <b>1</b><!-- c --><bb>2</bb><c/>text<b>3</b><d><e/></d><bb>4</bb>\n</a>";
+  const char* const nomes[] = {"b", "bb", "c", "x", "d", "text"};
+  for (const bool leituraRapida : {true, false}) {
+    SCOPED_TRACE(leituraRapida ? "reading tree" : "usual tree");
+    TFiscXmlDocument d;
+    if (leituraRapida) d.CarregarParaLeitura(xml);
+    else d.LoadFromXml(xml);
+    ASSERT_NE(d.Root(), nullptr);
+    const TFiscXMLNodeList& filhos = d.Root()->Childrens();
+    TFiscXmlNode* primeiros[std::size(nomes)];
+    TFiscXmlNodeArray todos[std::size(nomes)];
+    filhos.FindEach(nomes, primeiros);
+    filhos.FindAllEach(nomes, todos);
+    for (std::size_t k = 0; k < std::size(nomes); ++k) {
+      SCOPED_TRACE(nomes[k]);
+      EXPECT_EQ(primeiros[k], filhos.Find(nomes[k]));
+      EXPECT_EQ(todos[k], filhos.FindAll(nomes[k]));
+    }
+    EXPECT_EQ(todos[0].size(), 2u);
+    EXPECT_EQ(todos[0][1]->Content(), "3");
+    EXPECT_EQ(primeiros[3], nullptr);
+  }
+}
