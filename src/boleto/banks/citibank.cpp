@@ -4,6 +4,7 @@
 #include "boleto/banks/layout_rules.h"
 #include "boleto/core/banco.h"
 #include "boleto/core/boleto.h"
+#include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
 #include "boleto/core/cnab_writing.h"
 #include "dfe/text/fiscal_text.h"
@@ -14,26 +15,23 @@ namespace quinvo::boleto {
 namespace {
 
 using P = TFiscPictureCNAB;
-using Campos = std::vector<TFiscCampoCNAB>;
 using T = TFiscTipoOcorrencia;
+using C = cnab::TFiscContextoRemessa;
+using Registro = cnab::TFiscRegistroEscrito;
 using cnab::Campo;
 using cnab::Centavos;
+using cnab::D6;
+using cnab::D8;
+using cnab::Doc;
 using cnab::Num;
 using cnab::Vezes100;
+namespace fonte = cnab::fonte;
 
-std::string D6(TFiscData d) { return regras::Data(d, "ddmmyy"); }
-std::string D8(TFiscData d) { return regras::Data(d, "ddmmyyyy"); }
-std::string Doc(std::string_view s) { return text::UpperLettersAndDigits(s); }
 // The digits of a text read as a number, written back.
 std::string ComoNumero(std::string_view s) { return regras::SemZerosAEsquerda(s); }
 std::string Mensagem(const TFiscTitulo& t, size_t i) { return i < t.Mensagem.size() ? t.Mensagem[i] : std::string(); }
 
-struct TFiscOcorrenciaCiti {
-  int codigo;
-  T tipo;
-  const char* descricao;
-};
-constexpr TFiscOcorrenciaCiti kOcorrencias[] = {
+constexpr cnab::TFiscOcorrenciaCNAB kLinhasOcorrencias[] = {
     {2, T::toRetornoRegistroConfirmado, "02 - Entrada Confirmada"},
     {3, T::toRetornoRegistroRecusado, "03 - Transacao Rejeitada"},
     {6, T::toRetornoLiquidado, "06 - Liquidacao / Pagamento"},
@@ -56,129 +54,247 @@ constexpr TFiscOcorrenciaCiti kOcorrencias[] = {
     {51, T::toRetornoCustasCartorioDistribuidor, "51 - Custa de Distribuicao"},
     {52, T::toRetornoCustasSustacao, "52 - Custa de Sustacao"},
     {53, T::toRetornoCustasProtesto, "53 - Custa de Protesto"},
-    // Read only: their types answer with the codes above.
+    // Read only: their kinds answer with the codes above.
     {18, T::toRetornoBaixadoPorDevolucao, nullptr},
     {95, T::toRetornoConfEntradaNegativacao, nullptr},
 };
-struct TFiscMovimentoCiti {
-  T tipo;
-  const char* codigo;
-};
-constexpr TFiscMovimentoCiti kMovimento240[] = {
+constexpr cnab::TFiscTabelaOcorrencias kOcorrencias{kLinhasOcorrencias};
+constexpr cnab::TFiscMovimentoCNAB kMovimento240[] = {
     {T::toRemessaBaixar, "02"},          {T::toRemessaConcederAbatimento, "04"}, {T::toRemessaAlterarVencimento, "06"},
     {T::toRemessaConcederDesconto, "07"}, {T::toRemessaProtestar, "09"},         {T::toRemessaSustarProtesto, "11"},
 };
 
-const Campos kHeader400 = {
-    {1, 11, P::Texto, "01REMESSA01"},  {12, 15, P::Texto, "COBRANCA"}, {27, 20, P::Numerico, nullptr, "Convenio"},
-    {47, 30, P::Texto, nullptr, "Cedente"}, {77, 3, P::Numerico, "745"}, {80, 15, P::Texto, "CITIBANK"},
-    {95, 6, P::Numerico, nullptr, "Data"}, {101, 5, P::Numerico, "01600"}, {106, 3, P::Texto, "BPI"},
-    {109, 286, P::Texto, ""},          {395, 6, P::Numerico, "000001"},
+// What Citibank's records are written from, besides the shared context.
+struct TFiscRemessaCiti : C {
+  int64_t Carteira = 0;          // the title's carteira read as a number
+  std::string NossoNumero{};       // the nosso número of records "2" and "7" (zeros when the bank issues)
+  std::string Digito{};            // and its digit
+  std::string NossoComDigito{};    // CNAB 240: nosso número and its digit
+  std::string Inscricao{};         // "0" + the company's inscription kind (CNAB 400)
+  int64_t Registros = 0, Titulos = 0;
+  double Total = 0;
 };
-const Campos kDetalhe400 = {
-    {1, 1, P::Numerico, "1"},           {2, 2, P::Numerico, nullptr, "TipoInscricao"},
-    {4, 14, P::Numerico, nullptr, "CNPJCPF"}, {18, 20, P::Numerico, nullptr, "Convenio"},
-    {38, 25, P::Numerico, nullptr, "SeuNumero"}, {63, 2, P::Numerico, nullptr, "CodigoDocumento"},
-    {65, 12, P::Numerico, nullptr, "SeuNumero12"}, {77, 5, P::Texto, ""}, {82, 1, P::Numerico, "0"},
-    {83, 6, P::Numerico, nullptr, "DataDesconto2"}, {89, 13, P::Numerico, nullptr, "ValorDesconto2"},
-    {102, 6, P::Texto, ""},             {108, 1, P::Numerico, nullptr, "Carteira"},
-    {109, 2, P::Numerico, nullptr, "Movimento"}, {111, 10, P::Numerico, nullptr, "NumeroDocumento"},
-    {121, 6, P::Numerico, nullptr, "Vencimento"}, {127, 13, P::Numerico, nullptr, "ValorDocumento"},
-    {140, 3, P::Numerico, "745"},       {143, 5, P::Numerico, "00000"}, {148, 2, P::Numerico, "01"},
-    {150, 1, P::Texto, "N"},            {151, 6, P::Numerico, nullptr, "DataDocumento"},
-    {157, 4, P::Numerico, nullptr, "Instrucoes"}, {161, 13, P::Numerico, nullptr, "JurosDia"},
-    {174, 6, P::Numerico, nullptr, "DataDesconto"}, {180, 13, P::Numerico, nullptr, "ValorDesconto"},
-    {193, 4, P::Texto, ""},             {197, 9, P::Numerico, nullptr, "ValorIOF"},
-    {206, 13, P::Numerico, nullptr, "ValorAbatimento"}, {219, 2, P::Numerico, nullptr, "TipoSacado"},
-    {221, 14, P::Numerico, nullptr, "CNPJCPFSacado"}, {235, 40, P::Texto, nullptr, "NomeSacado"},
-    {275, 40, P::Texto, nullptr, "Endereco"}, {315, 12, P::Texto, nullptr, "Bairro"},
-    {327, 8, P::Texto, nullptr, "CEP"}, {335, 15, P::Texto, nullptr, "Cidade"}, {350, 2, P::Texto, nullptr, "UF"},
-    {352, 42, P::Texto, nullptr, "AvalistaOuMensagem"}, {394, 1, P::Numerico, "9"},
-    {395, 6, P::Numerico, nullptr, "Sequencia"},
-};
+const TFiscRemessaCiti& Dados(const C& x) { return static_cast<const TFiscRemessaCiti&>(x); }
+
+std::string Desconto2(const C& x) { return x.T().DataDesconto2 > 0 ? D6(x.T().DataDesconto2) : "000000"; }
+std::string ValorDesconto2(const C& x) { return Centavos(x.T().ValorDesconto2); }
+std::string AvalistaOuMensagem(const C& x) {
+  const TFiscSacadoAvalista& a = x.S().SacadoAvalista;
+  if (!a.CNPJCPF.empty()) return text::FitLeft(Doc(a.CNPJCPF), 15, '0') + "  " + text::PadRight(a.NomeAvalista, 43);
+  return Mensagem(x.T(), 0);
+}
+std::string TipoInscricao240(const C& x) {
+  const TFiscPessoa p = x.Cedente.TipoInscricao;
+  return p == TFiscPessoa::pFisica ? "1" : p == TFiscPessoa::pJuridica ? "2" : "";
+}
+std::string ContaDigitos(const C& x) { return text::OnlyDigits(x.Cedente.Conta); }
+std::string ContaDigito1(const C& x) { return regras::ADireita(x.Cedente.ContaDigito, 1); }
+std::string NossoNumero(const C& x) { return Dados(x).NossoNumero; }
+bool Protesto(const TFiscTitulo& t) { return t.DataProtesto > 0 && t.DataProtesto > t.Vencimento; }
+std::string CEP8(const C& x) { return text::FitLeft(text::OnlyDigits(x.S().CEP), 8, '0'); }
+
+const Registro kHeader400(400, {
+    {1, 11, P::Texto, "01REMESSA01"}, {12, 15, P::Texto, "COBRANCA"},
+    {27, 20, P::Numerico, "Convenio", fonte::Convenio},
+    {47, 30, P::Texto, "Cedente", fonte::NomeCedente},
+    {77, 3, P::Numerico, "745"}, {80, 15, P::Texto, "CITIBANK"},
+    {95, 6, P::Numerico, "Data", fonte::DataArquivo6},
+    {101, 5, P::Numerico, "01600"}, {106, 3, P::Texto, "BPI"}, {109, 286, P::Texto, ""}, {395, 6, P::Numerico, "000001"},
+});
+const Registro kDetalhe400(400, {
+    {1, 1, P::Numerico, "1"},
+    {2, 2, P::Numerico, "TipoInscricao", [](const C& x) { return Dados(x).Inscricao; }},
+    {4, 14, P::Numerico, "CNPJCPF", fonte::CNPJCPFCedente},
+    {18, 20, P::Numerico, "Convenio", fonte::Convenio},
+    {38, 25, P::Numerico, "SeuNumero", fonte::SeuNumero},
+    {63, 2, P::Numerico, "CodigoDocumento", [](const C& x) {
+       const std::string especie = text::UpperAscii(text::Trim(x.T().EspecieDoc));
+       return std::string(especie == "DM" ? "02" : especie == "DMI" ? "00" : "99"); }},
+    {65, 12, P::Numerico, "SeuNumero12", fonte::SeuNumero},
+    {77, 5, P::Texto, ""}, {82, 1, P::Numerico, "0"},
+    {83, 6, P::Numerico, "DataDesconto2", Desconto2},
+    {89, 13, P::Numerico, "ValorDesconto2", ValorDesconto2},
+    {102, 6, P::Texto, ""},
+    {108, 1, P::Numerico, "Carteira", [](const C& x) { return Num(Dados(x).Carteira); }},
+    {109, 2, P::Numerico, "Movimento", fonte::Movimento},
+    {111, 10, P::Numerico, "NumeroDocumento", fonte::NumeroDocumento},
+    {121, 6, P::Numerico, "Vencimento", fonte::Vencimento6},
+    {127, 13, P::Numerico, "ValorDocumento", fonte::ValorDocumento},
+    {140, 3, P::Numerico, "745"}, {143, 5, P::Numerico, "00000"}, {148, 2, P::Numerico, "01"}, {150, 1, P::Texto, "N"},
+    {151, 6, P::Numerico, "DataDocumento", fonte::DataDocumento6},
+    {157, 4, P::Numerico, "Instrucoes", [](const C& x) { return regras::InstrucoesProtestoBaixa(x.T(), "01"); }},
+    {161, 13, P::Numerico, "JurosDia", [](const C& x) {
+       return Vezes100(TFiscBancoCitiBank::CalcularJurosDia(x.T())); }},
+    {174, 6, P::Numerico, "DataDesconto", [](const C& x) {
+       return x.T().DataDesconto >= DataBoleto(2000, 1, 1) ? D6(x.T().DataDesconto) : std::string("000000"); }},
+    {180, 13, P::Numerico, "ValorDesconto", fonte::ValorDesconto},
+    {193, 4, P::Texto, ""},
+    {197, 9, P::Numerico, "ValorIOF", fonte::ValorIOF},
+    {206, 13, P::Numerico, "ValorAbatimento", fonte::ValorAbatimento},
+    {219, 2, P::Numerico, "TipoSacado", [](const C& x) { return regras::TipoSacado(x.T()); }},
+    {221, 14, P::Numerico, "CNPJCPFSacado", fonte::CNPJCPFSacado},
+    {235, 40, P::Texto, "NomeSacado", fonte::NomeSacado},
+    {275, 40, P::Texto, "Endereco", [](const C& x) {
+       return x.S().Logradouro + " " + x.S().Numero + " " + x.S().Complemento + " "; }},
+    {315, 12, P::Texto, "Bairro", fonte::Bairro},
+    {327, 8, P::Texto, "CEP", [](const C& x) { return x.S().CEP; }},
+    {335, 15, P::Texto, "Cidade", fonte::Cidade},
+    {350, 2, P::Texto, "UF", fonte::UF},
+    {352, 42, P::Texto, "AvalistaOuMensagem", AvalistaOuMensagem},
+    {394, 1, P::Numerico, "9"},
+    {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
+});
 // The tail records "2" and "7" share: carteira, agency, account, nosso
 // número and digit, sequence.
-const Campos kMensagem400 = {
-    {1, 1, P::Numerico, "2"},           {2, 80, P::Texto, nullptr, "Mensagem2"},
-    {82, 80, P::Texto, nullptr, "Mensagem3"}, {162, 80, P::Texto, nullptr, "Mensagem4"},
-    {242, 80, P::Texto, nullptr, "Mensagem5"}, {322, 6, P::Numerico, nullptr, "DataDesconto2"},
-    {328, 13, P::Numerico, nullptr, "ValorDesconto2"}, {341, 6, P::Numerico, nullptr, "DataDesconto3"},
-    {347, 13, P::Numerico, nullptr, "ValorDesconto3"}, {360, 7, P::Texto, ""},
-    {367, 3, P::Numerico, nullptr, "Carteira"}, {370, 5, P::Numerico, nullptr, "Agencia"},
-    {375, 7, P::Numerico, nullptr, "Conta"}, {382, 1, P::Texto, nullptr, "ContaDigito"},
-    {383, 11, P::Numerico, nullptr, "NossoNumero"}, {394, 1, P::Numerico, nullptr, "Digito"},
-    {395, 6, P::Numerico, nullptr, "Sequencia"},
-};
-const Campos kAvalista400 = {
-    {1, 1, P::Numerico, "7"},           {2, 45, P::Texto, nullptr, "Endereco"}, {47, 8, P::Numerico, nullptr, "CEP"},
-    {55, 20, P::Texto, nullptr, "Cidade"}, {75, 2, P::Texto, nullptr, "UF"}, {77, 290, P::Texto, ""},
-    {367, 3, P::Numerico, nullptr, "Carteira"}, {370, 5, P::Numerico, nullptr, "Agencia"},
-    {375, 7, P::Numerico, nullptr, "Conta"}, {382, 1, P::Texto, nullptr, "ContaDigito"},
-    {383, 11, P::Numerico, nullptr, "NossoNumero"}, {394, 1, P::Texto, nullptr, "Digito"},
-    {395, 6, P::Numerico, nullptr, "Sequencia"},
-};
-const Campos kTrailer400 = {{1, 1, P::Numerico, "9"}, {2, 393, P::Texto, ""}, {395, 6, P::Numerico, nullptr, "Sequencia"}};
+const Registro kMensagem400(400, {
+    {1, 1, P::Numerico, "2"},
+    {2, 80, P::Texto, "Mensagem2", [](const C& x) { return Mensagem(x.T(), 1); }},
+    {82, 80, P::Texto, "Mensagem3", [](const C& x) { return Mensagem(x.T(), 2); }},
+    {162, 80, P::Texto, "Mensagem4", [](const C& x) { return Mensagem(x.T(), 3); }},
+    {242, 80, P::Texto, "Mensagem5", [](const C& x) { return Mensagem(x.T(), 4); }},
+    {322, 6, P::Numerico, "DataDesconto2", Desconto2},
+    {328, 13, P::Numerico, "ValorDesconto2", ValorDesconto2},
+    {341, 6, P::Numerico, "DataDesconto3", [](const C& x) {
+       return x.T().DataDesconto3 > 0 ? D6(x.T().DataDesconto3) : std::string("000000"); }},
+    {347, 13, P::Numerico, "ValorDesconto3", [](const C& x) { return Centavos(x.T().ValorDesconto3); }},
+    {360, 7, P::Texto, ""},
+    {367, 3, P::Numerico, "Carteira", [](const C& x) { return ComoNumero(text::Trim(x.T().Carteira)); }},
+    {370, 5, P::Numerico, "Agencia", [](const C& x) { return ComoNumero(x.Cedente.Agencia); }},
+    {375, 7, P::Numerico, "Conta", [](const C& x) { return ComoNumero(x.Cedente.Conta); }},
+    {382, 1, P::Texto, "ContaDigito", ContaDigito1},
+    {383, 11, P::Numerico, "NossoNumero", NossoNumero},
+    {394, 1, P::Numerico, "Digito", [](const C& x) { return Dados(x).Digito; }},
+    {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
+});
+const Registro kAvalista400(400, {
+    {1, 1, P::Numerico, "7"},
+    {2, 45, P::Texto, "Endereco", [](const C& x) {
+       const TFiscSacadoAvalista& a = x.S().SacadoAvalista;
+       return text::Trim(a.Logradouro + " " + a.Numero + " " + a.Bairro); }},
+    {47, 8, P::Numerico, "CEP", [](const C& x) { return text::PadRight(text::OnlyDigits(x.S().SacadoAvalista.CEP), 8, '0'); }},
+    {55, 20, P::Texto, "Cidade", [](const C& x) { return x.S().SacadoAvalista.Cidade; }},
+    {75, 2, P::Texto, "UF", [](const C& x) { return x.S().SacadoAvalista.UF; }},
+    {77, 290, P::Texto, ""},
+    {367, 3, P::Numerico, "Carteira", [](const C& x) { return x.T().Carteira; }},
+    {370, 5, P::Numerico, "Agencia", fonte::Agencia},
+    {375, 7, P::Numerico, "Conta", fonte::Conta},
+    {382, 1, P::Texto, "ContaDigito", ContaDigito1},
+    {383, 11, P::Numerico, "NossoNumero", NossoNumero},
+    {394, 1, P::Texto, "Digito", [](const C& x) { return regras::ADireita(Dados(x).Digito, 1); }},
+    {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
+});
+const Registro kTrailer400(400, {
+    {1, 1, P::Numerico, "9"}, {2, 393, P::Texto, ""}, {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
+});
 
-const Campos kHeaderArquivo = {
-    {1, 3, P::Numerico, "745"},         {4, 4, P::Numerico, "0000"},  {8, 1, P::Numerico, "0"},
-    {9, 9, P::Texto, ""},               {18, 1, P::Numerico, nullptr, "TipoInscricao"},
-    {19, 14, P::Numerico, nullptr, "CNPJCPF"}, {33, 20, P::Texto, nullptr, "CodigoCedente"},
-    {53, 5, P::Numerico, "00000"},      {58, 1, P::Texto, ""},        {59, 12, P::Numerico, nullptr, "Conta"},
-    {71, 2, P::Texto, ""},              {73, 30, P::Texto, nullptr, "Cedente"}, {103, 30, P::Texto, "CITIBANK"},
-    {133, 10, P::Texto, ""},            {143, 1, P::Numerico, "1"},   {144, 8, P::Numerico, nullptr, "Data"},
-    {152, 6, P::Numerico, nullptr, "Hora"}, {158, 6, P::Numerico, nullptr, "NumeroRemessa"},
-    {164, 3, P::Numerico, "040"},       {167, 5, P::Numerico, "01600"}, {172, 69, P::Texto, ""},
-};
-const Campos kHeaderLote = {
-    {1, 3, P::Numerico, "745"},         {4, 4, P::Numerico, "0001"},  {8, 1, P::Numerico, "1"},
-    {9, 1, P::Texto, "R"},              {10, 2, P::Numerico, "01"},   {12, 2, P::Texto, ""},
-    {14, 3, P::Numerico, "041"},        {17, 1, P::Texto, ""},        {18, 1, P::Numerico, nullptr, "TipoInscricao"},
-    {19, 15, P::Numerico, nullptr, "CNPJCPF"}, {34, 20, P::Texto, nullptr, "CodigoCedente"},
-    {54, 5, P::Numerico, "00000"},      {59, 1, P::Texto, ""},        {60, 12, P::Numerico, nullptr, "Conta"},
-    {72, 2, P::Texto, ""},              {74, 30, P::Texto, nullptr, "Cedente"}, {104, 80, P::Texto, ""},
-    {184, 8, P::Numerico, "00000000"},  {192, 8, P::Numerico, nullptr, "Data"}, {200, 8, P::Numerico, "00000000"},
-    {208, 33, P::Texto, ""},
-};
+const Registro kHeaderArquivo(240, {
+    {1, 3, P::Numerico, "745"}, {4, 4, P::Numerico, "0000"}, {8, 1, P::Numerico, "0"}, {9, 9, P::Texto, ""},
+    {18, 1, P::Numerico, "TipoInscricao", TipoInscricao240},
+    {19, 14, P::Numerico, "CNPJCPF", fonte::CNPJCPFCedente},
+    {33, 20, P::Texto, "CodigoCedente", [](const C& x) { return x.Cedente.CodigoCedente; }},
+    {53, 5, P::Numerico, "00000"}, {58, 1, P::Texto, ""},
+    {59, 12, P::Numerico, "Conta", ContaDigitos},
+    {71, 2, P::Texto, ""},
+    {73, 30, P::Texto, "Cedente", fonte::NomeCedente},
+    {103, 30, P::Texto, "CITIBANK"}, {133, 10, P::Texto, ""}, {143, 1, P::Numerico, "1"},
+    {144, 8, P::Numerico, "Data", fonte::DataArquivo8},
+    {152, 6, P::Numerico, "Hora", fonte::HoraArquivo},
+    {158, 6, P::Numerico, "NumeroRemessa", fonte::NumeroRemessa},
+    {164, 3, P::Numerico, "040"}, {167, 5, P::Numerico, "01600"}, {172, 69, P::Texto, ""},
+});
+const Registro kHeaderLote(240, {
+    {1, 3, P::Numerico, "745"}, {4, 4, P::Numerico, "0001"}, {8, 1, P::Numerico, "1"}, {9, 1, P::Texto, "R"},
+    {10, 2, P::Numerico, "01"}, {12, 2, P::Texto, ""}, {14, 3, P::Numerico, "041"}, {17, 1, P::Texto, ""},
+    {18, 1, P::Numerico, "TipoInscricao", TipoInscricao240},
+    {19, 15, P::Numerico, "CNPJCPF", fonte::CNPJCPFCedente},
+    {34, 20, P::Texto, "CodigoCedente", [](const C& x) { return x.Cedente.CodigoCedente; }},
+    {54, 5, P::Numerico, "00000"}, {59, 1, P::Texto, ""},
+    {60, 12, P::Numerico, "Conta", ContaDigitos},
+    {72, 2, P::Texto, ""},
+    {74, 30, P::Texto, "Cedente", fonte::NomeCedente},
+    {104, 80, P::Texto, ""}, {184, 8, P::Numerico, "00000000"},
+    {192, 8, P::Numerico, "Data", fonte::DataArquivo8},
+    {200, 8, P::Numerico, "00000000"}, {208, 33, P::Texto, ""},
+});
 // Segments P and Q open like every FEBRABAN segment (bank, batch 0001).
-const Campos kSegmentoP = cnab::Segmento240(
-    "P", {{18, 5, P::Numerico, "00000"}, {23, 1, P::Texto, ""}, {24, 12, P::Numerico, nullptr, "Conta"},
-          {36, 2, P::Texto, ""}, {38, 12, P::Texto, nullptr, "NossoNumero"}, {50, 8, P::Texto, ""},
-          {58, 1, P::Texto, nullptr, "Modalidade"}, {59, 1, P::Numerico, "1"}, {60, 1, P::Texto, ""},
-          {61, 2, P::Numerico, nullptr, "Emissao"}, {63, 10, P::Texto, nullptr, "NumeroDocumento"},
-          {73, 5, P::Texto, ""}, {78, 8, P::Numerico, nullptr, "Vencimento"},
-          {86, 15, P::Numerico, nullptr, "ValorDocumento"}, {101, 5, P::Numerico, "00000"}, {106, 1, P::Texto, ""},
-          {107, 2, P::Numerico, nullptr, "CodigoDocumento"}, {109, 1, P::Texto, nullptr, "Aceite"},
-          {110, 8, P::Numerico, nullptr, "DataDocumento"}, {118, 1, P::Numerico, "1"},
-          {119, 8, P::Numerico, "00000000"}, {127, 15, P::Numerico, nullptr, "JurosDia"},
-          {142, 1, P::Numerico, "1"}, {143, 8, P::Numerico, nullptr, "DataDesconto"},
-          {151, 15, P::Numerico, nullptr, "ValorDesconto"}, {166, 15, P::Numerico, nullptr, "ValorIOF"},
-          {181, 15, P::Numerico, nullptr, "ValorAbatimento"}, {196, 25, P::Texto, nullptr, "NumeroDocumento25"},
-          {221, 1, P::Numerico, nullptr, "CodigoProtesto"}, {222, 2, P::Numerico, nullptr, "DiasProtesto"},
-          {224, 1, P::Numerico, nullptr, "Baixa"}, {225, 3, P::Texto, ""}, {228, 2, P::Numerico, "09"},
-          {230, 10, P::Numerico, "0000000000"}, {240, 1, P::Texto, ""}});
-const Campos kSegmentoQ = cnab::Segmento240(
-    "Q", {{18, 1, P::Numerico, nullptr, "TipoSacado"}, {19, 15, P::Numerico, nullptr, "CNPJCPFSacado"},
-          {34, 40, P::Texto, nullptr, "NomeSacado"}, {74, 40, P::Texto, nullptr, "Endereco"},
-          {114, 15, P::Texto, nullptr, "Bairro"}, {129, 5, P::Numerico, nullptr, "CEP"},
-          {134, 3, P::Numerico, nullptr, "SufixoCEP"}, {137, 15, P::Texto, nullptr, "Cidade"},
-          {152, 2, P::Texto, nullptr, "UF"}, {154, 1, P::Numerico, nullptr, "TipoAvalista"},
-          {155, 15, P::Numerico, nullptr, "CNPJCPFAvalista"}, {170, 40, P::Texto, nullptr, "NomeAvalista"},
-          {210, 9, P::Numerico, "000000000"}, {219, 22, P::Texto, ""}});
-const Campos kTrailerLote = {
-    {1, 3, P::Numerico, "745"},        {4, 4, P::Numerico, "0001"},      {8, 1, P::Numerico, "5"},
-    {9, 9, P::Texto, ""},              {18, 6, P::Numerico, nullptr, "Registros"},
-    {24, 6, P::Numerico, nullptr, "Titulos"}, {30, 17, P::Numerico, nullptr, "Valor"},
+const Registro kSegmentoP(240, cnab::Segmento240("P", {
+    {18, 5, P::Numerico, "00000"}, {23, 1, P::Texto, ""},
+    {24, 12, P::Numerico, "Conta", ContaDigitos},
+    {36, 2, P::Texto, ""},
+    {38, 12, P::Texto, "NossoNumero", [](const C& x) { return Dados(x).NossoComDigito; }},
+    {50, 8, P::Texto, ""},
+    {58, 1, P::Texto, "Modalidade", [](const C& x) { return cnab::Primeiros(x.Cedente.Modalidade, 1); }},
+    {59, 1, P::Numerico, "1"}, {60, 1, P::Texto, ""},
+    // The bank issues the slip for every value but the company's own issue.
+    {61, 2, P::Numerico, "Emissao", [](const C& x) {
+       return std::string(x.Cedente.ResponEmissao == TFiscResponEmissao::tbCliEmite ? "22" : "11"); }},
+    {63, 10, P::Texto, "NumeroDocumento", fonte::NumeroDocumento},
+    {73, 5, P::Texto, ""},
+    {78, 8, P::Numerico, "Vencimento", fonte::Vencimento8},
+    {86, 15, P::Numerico, "ValorDocumento", fonte::ValorDocumento},
+    {101, 5, P::Numerico, "00000"}, {106, 1, P::Texto, ""},
+    {107, 2, P::Numerico, "CodigoDocumento", [](const C& x) {
+       const std::string especie = text::UpperAscii(text::Trim(x.T().EspecieDoc));
+       return std::string(especie == "DM" || especie == "DMI" ? "03" : "99"); }},
+    {109, 1, P::Texto, "Aceite", fonte::Aceite},
+    {110, 8, P::Numerico, "DataDocumento", fonte::DataDocumento8},
+    {118, 1, P::Numerico, "1"}, {119, 8, P::Numerico, "00000000"},
+    {127, 15, P::Numerico, "JurosDia", [](const C& x) { return Vezes100(x.T().ValorMoraJuros); }},
+    {142, 1, P::Numerico, "1"},
+    {143, 8, P::Numerico, "DataDesconto", [](const C& x) {
+       return x.T().ValorDesconto != 0 ? D8(x.T().Vencimento) : std::string("00000000"); }},
+    {151, 15, P::Numerico, "ValorDesconto", fonte::ValorDesconto},
+    {166, 15, P::Numerico, "ValorIOF", fonte::ValorIOF},
+    {181, 15, P::Numerico, "ValorAbatimento", fonte::ValorAbatimento},
+    {196, 25, P::Texto, "NumeroDocumento25", fonte::NumeroDocumento},
+    {221, 1, P::Numerico, "CodigoProtesto", [](const C& x) { return std::string(Protesto(x.T()) ? "1" : "3"); }},
+    {222, 2, P::Numerico, "DiasProtesto", [](const C& x) {
+       return Protesto(x.T()) ? Num(regras::Dias(x.T().Vencimento, x.T().DataProtesto)) : std::string("00"); }},
+    {224, 1, P::Numerico, "Baixa", [](const C& x) {
+       return std::string(x.T().DataBaixa != 0 && x.T().DataBaixa > x.T().Vencimento ? "1" : "2"); }},
+    {225, 3, P::Texto, ""}, {228, 2, P::Numerico, "09"}, {230, 10, P::Numerico, "0000000000"}, {240, 1, P::Texto, ""},
+}));
+const Registro kSegmentoQ(240, cnab::Segmento240("Q", {
+    {18, 1, P::Numerico, "TipoSacado", [](const C& x) {
+       const TFiscPessoa p = x.S().Pessoa;
+       return std::string(p == TFiscPessoa::pFisica ? "1" : p == TFiscPessoa::pJuridica ? "2" : "9"); }},
+    {19, 15, P::Numerico, "CNPJCPFSacado", fonte::CNPJCPFSacado},
+    {34, 40, P::Texto, "NomeSacado", fonte::NomeSacado},
+    {74, 40, P::Texto, "Endereco", [](const C& x) {
+       return text::Trim(x.S().Logradouro + (x.S().Numero.empty() ? std::string() : ", " + x.S().Numero)); }},
+    {114, 15, P::Texto, "Bairro", fonte::Bairro},
+    {129, 5, P::Numerico, "CEP", [](const C& x) { return CEP8(x).substr(0, 5); }},
+    {134, 3, P::Numerico, "SufixoCEP", [](const C& x) { return CEP8(x).substr(5, 3); }},
+    {137, 15, P::Texto, "Cidade", fonte::Cidade},
+    {152, 2, P::Texto, "UF", fonte::UF},
+    {154, 1, P::Numerico, "TipoAvalista", [](const C& x) {
+       const TFiscSacadoAvalista& a = x.S().SacadoAvalista;
+       if (Doc(a.CNPJCPF).find_first_not_of('0') == std::string::npos) return std::string("0");
+       return std::string(a.Pessoa == TFiscPessoa::pFisica ? "1" : a.Pessoa == TFiscPessoa::pJuridica ? "2" : "9"); }},
+    {155, 15, P::Numerico, "CNPJCPFAvalista", fonte::CNPJCPFAvalista},
+    {170, 40, P::Texto, "NomeAvalista", fonte::NomeAvalista},
+    {210, 9, P::Numerico, "000000000"}, {219, 22, P::Texto, ""},
+}));
+const Registro kTrailerLote(240, {
+    {1, 3, P::Numerico, "745"}, {4, 4, P::Numerico, "0001"}, {8, 1, P::Numerico, "5"}, {9, 9, P::Texto, ""},
+    {18, 6, P::Numerico, "Registros", [](const C& x) { return Num(Dados(x).Registros); }},
+    {24, 6, P::Numerico, "Titulos", [](const C& x) { return Num(Dados(x).Titulos); }},
+    {30, 17, P::Numerico, "Valor", [](const C& x) { return Num(static_cast<int64_t>(std::nearbyint(Dados(x).Total * 100))); }},
     {47, 69, P::Numerico, "000000000000000000000000000000000000000000000000000000000000000000000"},
     {116, 125, P::Texto, ""},
-};
-const Campos kTrailerArquivo = {
-    {1, 3, P::Numerico, "745"},        {4, 4, P::Numerico, "9999"}, {8, 1, P::Numerico, "9"},
-    {9, 9, P::Texto, ""},              {18, 6, P::Numerico, "000001"}, {24, 6, P::Numerico, nullptr, "Registros"},
-    {30, 6, P::Numerico, "000000"},    {36, 205, P::Texto, ""},
-};
+});
+const Registro kTrailerArquivo(240, {
+    {1, 3, P::Numerico, "745"}, {4, 4, P::Numerico, "9999"}, {8, 1, P::Numerico, "9"}, {9, 9, P::Texto, ""},
+    {18, 6, P::Numerico, "000001"},
+    {24, 6, P::Numerico, "Registros", [](const C& x) { return Num(Dados(x).Registros); }},
+    {30, 6, P::Numerico, "000000"}, {36, 205, P::Texto, ""},
+});
 
-std::string TipoInscricao240(const TFiscCedente& c) {
-  return c.TipoInscricao == TFiscPessoa::pFisica ? "1" : c.TipoInscricao == TFiscPessoa::pJuridica ? "2" : "";
+TFiscRemessaCiti Contexto(TFiscBancoCitiBank& banco, TFiscBoleto& b, const TFiscTitulo* t = nullptr) {
+  TFiscRemessaCiti x{{banco, b, b.Cedente}};
+  x.Titulo = t;
+  x.Banco = 745;
+  return x;
 }
 
 }  // namespace
@@ -251,19 +367,15 @@ std::string TFiscBancoCitiBank::MontarCodigoBarras(const TFiscTitulo& titulo) {
 }
 
 TFiscTipoOcorrencia TFiscBancoCitiBank::CodOcorrenciaToTipo(int codigo) {
-  for (const auto& o : kOcorrencias)
-    if (o.codigo == codigo) return o.tipo;
-  return T::toRemessaRegistrar;
+  return kOcorrencias.Tipo(codigo, Boleto().LayoutRemessa, T::toRemessaRegistrar);
 }
 std::string TFiscBancoCitiBank::TipoOcorrenciaToCod(TFiscTipoOcorrencia tipo) {
-  for (const auto& o : kOcorrencias)
-    if (o.tipo == tipo && o.descricao) return text::FitLeft(std::to_string(o.codigo), 2, '0');
-  return {};
+  const auto codigo = kOcorrencias.Codigo(tipo, Boleto().LayoutRemessa);
+  return codigo ? cnab::Dois(*codigo) : std::string();
 }
 std::string TFiscBancoCitiBank::TipoOcorrenciaToDescricao(TFiscTipoOcorrencia tipo) {
-  for (const auto& o : kOcorrencias)
-    if (o.tipo == tipo && o.descricao) return o.descricao;
-  return {};
+  const char* texto = kOcorrencias.Descricao(tipo, Boleto().LayoutRemessa);
+  return texto ? texto : "";
 }
 
 double TFiscBancoCitiBank::CalcularJurosDia(const TFiscTitulo& t) {
@@ -280,68 +392,42 @@ double TFiscBancoCitiBank::CalcularJurosDia(const TFiscTitulo& t) {
 // ---- CNAB 400 ---------------------------------------------------------------
 
 void TFiscBancoCitiBank::GerarRegistroHeader400(int, std::vector<std::string>& remessa) {
-  TFiscBoleto& b = Boleto();
-  remessa.push_back(MontarRegistroCNAB(
-      400, kHeader400,
-      std::vector<std::string>{b.Cedente.Convenio, b.Cedente.Nome, FormatDateTimePattern(b.Relogio(), "ddmmyy")}));
+  remessa.push_back(kHeader400.Montar(Contexto(*this, Boleto())));
 }
 
 std::string TFiscBancoCitiBank::MontaInstrucoesCNAB400(TFiscTitulo& t, int nRegistro) {
   if (t.Mensagem.size() < 2) return {};
   for (std::string& m : t.Mensagem) m = text::UpperAscii(dfe::texto::RetirarAcentos(m));
-  const TFiscCedente& c = Boleto().Cedente;
-  const bool banco = c.ResponEmissao == TFiscResponEmissao::tbBancoEmite;
-  const std::string nosso = banco ? std::string(11, '0') : t.NossoNumero;
-  const std::string digito = banco || t.NossoNumero.empty() ? "0" : CalcularDigitoVerificador(t);
-  return MontarRegistroCNAB(
-      400, kMensagem400,
-      std::vector<std::string>{Mensagem(t, 1), Mensagem(t, 2), Mensagem(t, 3), Mensagem(t, 4),
-                               t.DataDesconto2 > 0 ? D6(t.DataDesconto2) : "000000", Centavos(t.ValorDesconto2),
-                               t.DataDesconto3 > 0 ? D6(t.DataDesconto3) : "000000", Centavos(t.ValorDesconto3),
-                               ComoNumero(text::Trim(t.Carteira)), ComoNumero(c.Agencia), ComoNumero(c.Conta),
-                               regras::ADireita(c.ContaDigito, 1), nosso, digito, Num(nRegistro + 1)});
+  TFiscRemessaCiti x = Contexto(*this, Boleto(), &t);
+  DefinirNossoNumeroEDigito(x);
+  x.Sequencia = nRegistro + 1;
+  return kMensagem400.Montar(x);
+}
+
+void TFiscBancoCitiBank::DefinirNossoNumeroEDigito(cnab::TFiscContextoRemessa& contexto) {
+  auto& x = static_cast<TFiscRemessaCiti&>(contexto);
+  const bool banco = x.Cedente.ResponEmissao == TFiscResponEmissao::tbBancoEmite;
+  x.NossoNumero = banco ? std::string(11, '0') : x.T().NossoNumero;
+  x.Digito = banco || x.T().NossoNumero.empty() ? "0" : CalcularDigitoVerificador(x.T());
 }
 
 void TFiscBancoCitiBank::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std::string>& remessa) {
-  const TFiscCedente& c = Boleto().Cedente;
-  const TFiscSacado& s = t.Sacado;
-  const int64_t carteira = regras::InteiroOu(text::Trim(t.Carteira), 0);
+  TFiscRemessaCiti x = Contexto(*this, Boleto(), &t);
+  x.Carteira = regras::InteiroOu(text::Trim(t.Carteira), 0);
   // One position carries the carteira: a larger number would shift the record.
-  if (carteira > 9)
+  if (x.Carteira > 9)
     throw EFiscBoleto(t.Identificacao() + ": Carteira \"" + t.Carteira +
                       "\" não cabe na posição 108 da remessa CNAB 400 do Citibank");
-  const std::string especie = text::UpperAscii(text::Trim(t.EspecieDoc));
-  const std::string codigoDoc = especie == "DM" ? "02" : especie == "DMI" ? "00" : "99";
-  std::string avalistaOuMensagem;
-  if (!s.SacadoAvalista.CNPJCPF.empty())
-    avalistaOuMensagem =
-        text::FitLeft(Doc(s.SacadoAvalista.CNPJCPF), 15, '0') + "  " + text::PadRight(s.SacadoAvalista.NomeAvalista, 43);
-  else if (!t.Mensagem.empty())
-    avalistaOuMensagem = t.Mensagem[0];
-  remessa.push_back(MontarRegistroCNAB(
-      400, kDetalhe400,
-      std::vector<std::string>{
-          "0" + DefineTipoInscricao(), Doc(c.CNPJCPF), c.Convenio, t.SeuNumero, codigoDoc, t.SeuNumero,
-          t.DataDesconto2 > 0 ? D6(t.DataDesconto2) : "000000", Centavos(t.ValorDesconto2), Num(carteira), "01",
-          t.NumeroDocumento, D6(t.Vencimento), Centavos(t.ValorDocumento), D6(t.DataDocumento),
-          regras::InstrucoesProtestoBaixa(t, "01"), Vezes100(CalcularJurosDia(t)),
-          t.DataDesconto >= DataBoleto(2000, 1, 1) ? D6(t.DataDesconto) : "000000", Centavos(t.ValorDesconto),
-          Centavos(t.ValorIOF), Centavos(t.ValorAbatimento), regras::TipoSacado(t), Doc(s.CNPJCPF), s.NomeSacado,
-          s.Logradouro + " " + s.Numero + " " + s.Complemento + " ", s.Bairro, s.CEP, s.Cidade, s.UF,
-          avalistaOuMensagem, Num(static_cast<int64_t>(remessa.size()) + 1)}));
+  x.Inscricao = "0" + DefineTipoInscricao();
+  x.Movimento = "01";
+  x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
+  remessa.push_back(kDetalhe400.Montar(x));
   const std::string mensagens = MontaInstrucoesCNAB400(t, static_cast<int>(remessa.size()));
   if (!mensagens.empty()) remessa.push_back(mensagens);
-  const TFiscSacadoAvalista& a = s.SacadoAvalista;
-  if (!a.NomeAvalista.empty()) {
-    const bool banco = c.ResponEmissao == TFiscResponEmissao::tbBancoEmite;
-    remessa.push_back(MontarRegistroCNAB(
-        400, kAvalista400,
-        std::vector<std::string>{
-            text::Trim(a.Logradouro + " " + a.Numero + " " + a.Bairro),
-            text::PadRight(text::OnlyDigits(a.CEP), 8, '0'), a.Cidade, a.UF, t.Carteira, text::OnlyDigits(c.Agencia),
-            c.Conta, regras::ADireita(c.ContaDigito, 1), banco ? std::string(11, '0') : t.NossoNumero,
-            regras::ADireita(banco || t.NossoNumero.empty() ? "0" : CalcularDigitoVerificador(t), 1),
-            Num(static_cast<int64_t>(remessa.size()) + 1)}));
+  if (!t.Sacado.SacadoAvalista.NomeAvalista.empty()) {
+    DefinirNossoNumeroEDigito(x);
+    x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
+    remessa.push_back(kAvalista400.Montar(x));
   }
 }
 
@@ -362,74 +448,37 @@ void TFiscBancoCitiBank::LerRetorno400Transacao4(TFiscTitulo* titulo, const std:
 // ---- CNAB 240 ---------------------------------------------------------------
 
 std::string TFiscBancoCitiBank::GerarRegistroHeader240(int numeroRemessa) {
-  TFiscBoleto& b = Boleto();
-  const TFiscCedente& c = b.Cedente;
-  const DateTime agora = b.Relogio();
-  const std::string conta = text::OnlyDigits(c.Conta);
-  return MontarRegistroCNAB(240, kHeaderArquivo,
-                            std::vector<std::string>{TipoInscricao240(c), Doc(c.CNPJCPF), c.CodigoCedente, conta,
-                                                     c.Nome, FormatDateTimePattern(agora, "ddmmyyyy"),
-                                                     FormatDateTimePattern(agora, "hhnnss"), Num(numeroRemessa)}) +
-         "\r\n" +
-         MontarRegistroCNAB(240, kHeaderLote,
-                            std::vector<std::string>{TipoInscricao240(c), Doc(c.CNPJCPF), c.CodigoCedente, conta,
-                                                     c.Nome, FormatDateTimePattern(agora, "ddmmyyyy")});
+  TFiscRemessaCiti x = Contexto(*this, Boleto());
+  x.NumeroRemessa = numeroRemessa;
+  return kHeaderArquivo.Montar(x) + "\r\n" + kHeaderLote.Montar(x);
 }
 
 std::string TFiscBancoCitiBank::GerarRegistroTransacao240(TFiscTitulo& t) {
   TFiscBoleto& b = Boleto();
-  const TFiscCedente& c = b.Cedente;
-  const TFiscSacado& s = t.Sacado;
   int64_t indice = 0;
   const auto& lista = b.ListadeBoletos();
   for (size_t i = 0; i < lista.size(); ++i)
     if (lista[i].get() == &t) indice = static_cast<int64_t>(i);
-  std::string movimento = "01";
-  for (const auto& m : kMovimento240)
-    if (m.tipo == t.OcorrenciaOriginal.Tipo) movimento = m.codigo;
-  const std::string especie = text::UpperAscii(text::Trim(t.EspecieDoc));
-  const bool protesto = t.DataProtesto > 0 && t.DataProtesto > t.Vencimento;
-  // The bank issues the slip for every value but the company's own issue.
-  const std::string emissao = c.ResponEmissao == TFiscResponEmissao::tbCliEmite ? "2" : "1";
-  const std::string tipoSacado =
-      s.Pessoa == TFiscPessoa::pFisica ? "1" : s.Pessoa == TFiscPessoa::pJuridica ? "2" : "9";
-  const TFiscSacadoAvalista& a = s.SacadoAvalista;
-  const std::string docAvalista = Doc(a.CNPJCPF);
-  const std::string tipoAvalista =
-      docAvalista.find_first_not_of('0') == std::string::npos
-          ? "0"
-          : a.Pessoa == TFiscPessoa::pFisica ? "1" : a.Pessoa == TFiscPessoa::pJuridica ? "2" : "9";
-  const std::string cep = text::FitLeft(text::OnlyDigits(s.CEP), 8, '0');
-  const std::string endereco =
-      text::Trim(s.Logradouro + (s.Numero.empty() ? std::string() : ", " + s.Numero));
+  TFiscRemessaCiti x = Contexto(*this, b, &t);
+  x.Movimento = cnab::Movimento(kMovimento240, t.OcorrenciaOriginal.Tipo, "01");
+  x.NossoComDigito = t.NossoNumero + CalcularDigitoVerificador(t);
   fValorTotalDocs += static_cast<double>(t.ValorDocumento) / kMoedaUnidade;
-  const std::string conta = text::OnlyDigits(c.Conta);
-  return MontarRegistroCNAB(
-             240, kSegmentoP,
-             std::vector<std::string>{
-                 "745", Num(indice * 2 + 1), movimento, conta, t.NossoNumero + CalcularDigitoVerificador(t),
-                 c.Modalidade.empty() ? std::string() : c.Modalidade.substr(0, 1), emissao + emissao,
-                 t.NumeroDocumento, D8(t.Vencimento), Centavos(t.ValorDocumento),
-                 especie == "DM" || especie == "DMI" ? "03" : "99", t.Aceite == TFiscAceiteTitulo::atSim ? "A" : "N",
-                 D8(t.DataDocumento), Vezes100(t.ValorMoraJuros),
-                 t.ValorDesconto != 0 ? D8(t.Vencimento) : "00000000", Centavos(t.ValorDesconto),
-                 Centavos(t.ValorIOF), Centavos(t.ValorAbatimento), t.NumeroDocumento, protesto ? "1" : "3",
-                 protesto ? Num(regras::Dias(t.Vencimento, t.DataProtesto)) : "00",
-                 t.DataBaixa != 0 && t.DataBaixa > t.Vencimento ? "1" : "2"}) +
-         "\r\n" +
-         MontarRegistroCNAB(
-             240, kSegmentoQ,
-             std::vector<std::string>{"745", Num(indice * 2 + 2), movimento, tipoSacado, Doc(s.CNPJCPF),
-                                      s.NomeSacado, endereco, s.Bairro, cep.substr(0, 5), cep.substr(5, 3), s.Cidade,
-                                      s.UF, tipoAvalista, docAvalista, a.NomeAvalista});
+  x.Sequencia = indice * 2 + 1;
+  std::string texto = kSegmentoP.Montar(x) + "\r\n";
+  x.Sequencia = indice * 2 + 2;
+  return texto + kSegmentoQ.Montar(x);
 }
 
 std::string TFiscBancoCitiBank::GerarRegistroTrailler240(const std::vector<std::string>& remessa) {
   const int64_t n = static_cast<int64_t>(remessa.size());
-  const std::string total = Num(static_cast<int64_t>(std::nearbyint(fValorTotalDocs * 100)));
+  TFiscRemessaCiti x = Contexto(*this, Boleto());
+  x.Registros = n * 2;
+  x.Titulos = n - 1;
+  x.Total = fValorTotalDocs;
   fValorTotalDocs = 0;
-  return MontarRegistroCNAB(240, kTrailerLote, std::vector<std::string>{Num(n * 2), Num(n - 1), total}) + "\r\n" +
-         MontarRegistroCNAB(240, kTrailerArquivo, std::vector<std::string>{Num(n * 2 + 2)});
+  std::string texto = kTrailerLote.Montar(x) + "\r\n";
+  x.Registros = n * 2 + 2;
+  return texto + kTrailerArquivo.Montar(x);
 }
 
 }  // namespace quinvo::boleto

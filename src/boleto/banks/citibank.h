@@ -5,6 +5,7 @@
 #include <span>
 
 #include "boleto/core/banco_class.h"
+#include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_record.h"
 
 namespace quinvo::boleto {
@@ -38,6 +39,9 @@ class TFiscBancoCitiBank : public TFiscBancoClass {
   static double CalcularJurosDia(const TFiscTitulo& titulo);
 
  private:
+  // The nosso número and digit records "2" and "7" carry: zeros and "0"
+  // when the bank issues the slips.
+  void DefinirNossoNumeroEDigito(cnab::TFiscContextoRemessa& x);
   // Sum of the CNAB 240 titles of the file being written, in reais.
   double fValorTotalDocs = 0;
 };

@@ -111,7 +111,7 @@ struct TFiscContextoRemessa {
   int Banco = 0;              // the bank's number (every CNAB 240 record opens with it)
   int64_t Sequencia = 0;      // the record's sequence number in the file (or batch)
   int64_t NumeroRemessa = 0;  // the remittance number
-  std::string Movimento;      // the title's movement code
+  std::string Movimento{};    // the title's movement code
   const TFiscTitulo& T() const { return *Titulo; }
   const TFiscSacado& S() const { return Titulo->Sacado; }
 };
@@ -210,7 +210,7 @@ struct TFiscContextoRetorno {
   TFiscBancoClass& Layout;
   TFiscBoleto& Boleto;
   TFiscTitulo* Titulo = nullptr;
-  std::string_view Linha;
+  std::string_view Linha{};
   size_t NumeroLinha = 0;
   size_t Inicio = 0, Tamanho = 0;  // the field being read
   TFiscTitulo& T() const { return *Titulo; }
