@@ -288,6 +288,7 @@ const Registro kTrailer(400, {
 // ---- return records --------------------------------------------------------
 
 using Y = cnab::TFiscContextoRetorno;
+namespace para = cnab::para;
 TFiscBancoBrasil& Brasil(Y& x) { return static_cast<TFiscBancoBrasil&>(x.Layout); }
 
 // The occurrence; the settlement ones keep their code and its text.
@@ -314,24 +315,10 @@ void Motivo(Y& x, std::string_view motivo, bool sete) {
   t.DescricaoMotivoRejeicaoComando.push_back(
       Brasil(x).CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, Inteiro(lido)));
 }
-void Carteira(Y& x, std::string_view v) {
-  x.T().Carteira = cnab::NormalizarCarteira(v, Brasil(x).TamanhoCarteira);
-}
-// The nosso número, refused above the agreement's width, zero-filled to it.
-void NossoNumero(Y& x, std::string_view v) {
-  TFiscTitulo& t = x.T();
-  const std::string nosso = text::OnlyDigits(v);
-  const std::string& convenio = x.Boleto.Cedente.Convenio;
-  const size_t max = static_cast<size_t>(Brasil(x).CalcularTamMaximoNossoNumero(t.Carteira, nosso, convenio));
-  if (nosso.size() > max)
-    throw EFiscBoleto("Linha " + Num(static_cast<int64_t>(x.NumeroLinha)) + ": Tamanho Máximo do Nosso Número é: " +
-                      Num(static_cast<int64_t>(max)));
-  t.NossoNumero = text::PadLeft(nosso, max, '0');
-}
 // Up to 6 digits the number is 11 wide (63) or 5 (69) by the agreement.
 void NossoNumero6(Y& x, std::string_view v) {
   const bool onze = Brasil(x).CalcularTamMaximoNossoNumero(x.T().Carteira, "", x.Boleto.Cedente.Convenio) == 11;
-  NossoNumero(x, onze ? v : Campo(x.Linha, 69, 5));
+  para::NossoNumero(x, onze ? v : Campo(x.Linha, 69, 5));
 }
 void CaracTitulo(Y& x, std::string_view v) {
   static constexpr std::pair<char, TFiscCaracTitulo> kCarac[] = {{'2', TFiscCaracTitulo::tcVinculada},
@@ -343,27 +330,26 @@ void CaracTitulo(Y& x, std::string_view v) {
     if (v.size() == 1 && v[0] == k) x.T().CaracTitulo = carac;
 }
 
-namespace para = cnab::para;
 constexpr cnab::TFiscCampoLido kDetalheLido6[] = {
     {38, 25, para::Texto<&TFiscTitulo::SeuNumero>},
     {109, 2, [](Y& x, std::string_view v) { Ocorrencia(x, v, false); }},
     {81, 2, [](Y& x, std::string_view v) { Motivo(x, v, false); }},
-    {107, 2, Carteira},
+    {107, 2, para::Carteira},
     {63, 11, NossoNumero6},
 };
 constexpr cnab::TFiscCampoLido kDetalheLido7[] = {
     {39, 25, para::Texto<&TFiscTitulo::SeuNumero>},
     {109, 2, [](Y& x, std::string_view v) { Ocorrencia(x, v, true); }},
     {87, 2, [](Y& x, std::string_view v) { Motivo(x, v, true); }},
-    {107, 2, Carteira},
-    {71, 10, NossoNumero},
+    {107, 2, para::Carteira},
+    {71, 10, para::NossoNumero},
 };
 // The fields both details read alike.
 constexpr cnab::TFiscCampoLido kValoresLidos[] = {
     {111, 6, para::Data6<&TFiscTitulo::DataOcorrencia>},
     {117, 10, para::Texto<&TFiscTitulo::NumeroDocumento>},
-    {147, 6, para::Data6<&TFiscTitulo::Vencimento>},
-    {153, 13, para::Valor<&TFiscTitulo::ValorDocumento>},
+    {147, 6, para::Vencimento6},
+    {153, 13, para::ValorDocumento},
     {176, 6, [](Y& x, std::string_view v) { if (InteiroOuZero(v) != 0) x.T().DataCredito = cnab::Data6(v, 1); }},
     {182, 7, para::Valor<&TFiscTitulo::ValorDespesaCobranca>},
     {189, 13, para::Valor<&TFiscTitulo::ValorOutrasDespesas>},
@@ -411,9 +397,8 @@ void TFiscBancoBrasil::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std
   const std::string comando = cnab::Movimento(kComandos, t.OcorrenciaOriginal.Tipo, "01");
   x.Movimento = comando;
 
-  const int carteira = Inteiro(t.Carteira);
-  if (!text::AllDigits(text::Trim(t.Carteira)) || text::Trim(t.Carteira).empty())
-    throw EFiscBoleto(t.Identificacao() + ": carteira \"" + t.Carteira + "\" não numérica");
+  // A carteira that is no number stops the title with the conversion error.
+  const int64_t carteira = regras::Inteiro(t.Carteira);
   if (carteira == 11 || carteira == 17) {
     switch (c.CaracTitulo) {
       case TFiscCaracTitulo::tcVinculada: x.TipoCarteira = "02VIN"; break;
@@ -501,7 +486,12 @@ void TFiscBancoBrasil::LerRetorno400Convenio7(const std::vector<std::string>& re
 
 void TFiscBancoBrasil::LerRetorno400Comum(const std::vector<std::string>& retorno, bool sete) {
   TFiscBoleto& b = Boleto();
-  cnab::TFiscRestaurar largura(TamanhoMaximoNossoNum, sete ? 20 : 11);
+  // The width the reading takes; the layout keeps 10 after it.
+  TamanhoMaximoNossoNum = sete ? 20 : 11;
+  struct TFiscDepois {
+    int& largura;
+    ~TFiscDepois() { largura = 10; }
+  } depois{TamanhoMaximoNossoNum};
   const std::string header = retorno.empty() ? std::string() : retorno[0];
   if (regras::InteiroOu(Campo(header, 77, 3), -1) != Numero)
     throw EFiscBoleto(b.NomeArqRetorno + "não é um arquivo de retorno do " + Nome);

@@ -5,6 +5,7 @@
 
 #include "boleto/banks/banco_brasil.h"
 #include "boleto/core/boleto.h"
+#include "boleto/core/cnab_engine.h"
 #include "platform/base/text.h"
 
 namespace quinvo::boleto {
@@ -12,6 +13,7 @@ namespace quinvo::boleto {
 namespace {
 
 using T = TFiscTipoOcorrencia;
+using cnab::Dois;
 
 struct TFiscOcorrenciaBB {
   int codigo;
@@ -468,8 +470,6 @@ const std::pair<T, const Lista*> kSegundas240[] = {
     {T::toRetornoDebitoEmConta, &kBaixa240},
     {T::toRetornoRegistroConfirmado, &kConfirmado240},
 };
-
-std::string Dois(int n) { return text::PadLeft(std::to_string(n), 2, '0'); }
 
 }  // namespace
 
