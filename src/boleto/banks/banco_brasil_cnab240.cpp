@@ -33,6 +33,12 @@ int Inteiro(std::string_view s) {
   const std::string t = text::Trim(s);
   return !t.empty() && t.size() < 10 && text::AllDigits(t) ? std::stoi(t) : 0;
 }
+// A number read as a 32-bit integer: 0 when empty, not a number or out of
+// range.
+int64_t Inteiro32(std::string_view s) {
+  const int64_t n = regras::InteiroOu(s, 0);
+  return n <= 2147483647 ? n : 0;
+}
 
 // File layout versions and the batch version each one implies.
 constexpr std::pair<int, int> kVersoes[] = {{30, 20}, {40, 30}, {80, 40}, {82, 41}, {83, 42}, {84, 43}, {87, 45}};
@@ -312,7 +318,7 @@ void Motivos(Y& x) {
 }
 constexpr cnab::TFiscCampoLido kSegmentoTLido[] = {
     {16, 2, [](Y& x, std::string_view v) { x.T().OcorrenciaOriginal.Tipo = Brasil(x).CodOcorrenciaToTipo(Inteiro(v)); }},
-    {58, 1, [](Y& x, std::string_view v) { x.T().Carteira = cnab::NormalizarCarteira(v, Brasil(x).TamanhoCarteira); }},
+    {58, 1, para::Carteira},
     {38, 20, NossoNumero},
     {59, 15, para::Texto<&TFiscTitulo::NumeroDocumento>},
     {74, 8, para::Data8<&TFiscTitulo::Vencimento>},
@@ -374,7 +380,7 @@ std::string TFiscBancoBrasil::GerarRegistroTransacao240(TFiscTitulo& t) {
   static constexpr int kNumeradasPeloBanco[] = {11, 12, 15, 17, 31, 51};
   if (std::find(std::begin(kNumeradasPeloBanco), std::end(kNumeradasPeloBanco), carteira) !=
           std::end(kNumeradasPeloBanco) &&
-      c.ResponEmissao != TFiscResponEmissao::tbCliEmite && Inteiro(t.NossoNumero) == 0) {
+      c.ResponEmissao != TFiscResponEmissao::tbCliEmite && Inteiro32(t.NossoNumero) == 0) {
     x.NossoNumero = std::string(20, '0');
   } else {
     x.NossoNumero = FormataNossoNumero(t) + (SemDigito(t) ? "" : CalcularDigitoVerificador(t));
@@ -465,9 +471,14 @@ void TFiscBancoBrasil::LerRetorno240(const std::vector<std::string>& retorno) {
   }
 
   b.ListadeBoletos().clear();
-  cnab::TFiscRestaurar largura(TamanhoMaximoNossoNum, 20);
+  // The width the reading takes; the layout keeps 10 after it.
+  TamanhoMaximoNossoNum = 20;
+  struct TFiscDepois {
+    int& largura;
+    ~TFiscDepois() { largura = 10; }
+  } depois{TamanhoMaximoNossoNum};
   cnab::TFiscContextoRetorno x{*this, b};
-  cnab::LerDetalhes(retorno, 1, retorno.size() - 1, 14, 1, kRetorno240, x);
+  cnab::LerSegmentos240(retorno, kRetorno240, x);
 }
 
 }  // namespace quinvo::boleto

@@ -180,4 +180,17 @@ void MoraJuros(TFiscContextoRetorno& x, std::string_view) {
 }
 }  // namespace para
 
+// ---- CNAB 240 segments read (Banco do Brasil family) ---------------------
+
+void LerSegmentos240(const std::vector<std::string>& retorno, std::span<const TFiscRegistroLido> registros,
+                     TFiscContextoRetorno& x) {
+  // Lines of another record type are read as empty, so the walk passes them
+  // over and the line numbers of its messages stay those of the file.
+  std::vector<std::string> segmentos(retorno.size());
+  for (size_t i = 0; i < retorno.size(); ++i)
+    if (Campo(retorno[i], 8, 1) == "3") segmentos[i] = retorno[i];
+  LerDetalhes(segmentos, 1, segmentos.empty() ? 0 : segmentos.size() - 1, 14, 1, registros, x);
+  x.Linha = {};
+}
+
 }  // namespace quinvo::boleto::cnab

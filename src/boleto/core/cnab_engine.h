@@ -280,4 +280,12 @@ void para::Aparado(TFiscContextoRetorno& x, std::string_view v) {
   x.T().*M = text::Trim(v);
 }
 
+// ---- CNAB 240 segments read (Banco do Brasil family) ---------------------
+
+// The walk of a CNAB 240 return's segments: the lines from the second to
+// the last but one whose record type (position 8) is "3", each picked by its
+// segment letter (position 14); any other line is passed over.
+void LerSegmentos240(const std::vector<std::string>& retorno, std::span<const TFiscRegistroLido> registros,
+                     TFiscContextoRetorno& x);
+
 }  // namespace quinvo::boleto::cnab
