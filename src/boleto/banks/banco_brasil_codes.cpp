@@ -15,14 +15,8 @@ namespace {
 using T = TFiscTipoOcorrencia;
 using cnab::Dois;
 
-struct TFiscOcorrenciaBB {
-  int codigo;
-  T tipo;
-  const char* descricao;
-};
-
 // CNAB 240: the type a code reads as and the text of that type's code.
-constexpr TFiscOcorrenciaBB kOcorrencias240[] = {
+constexpr cnab::TFiscOcorrenciaCNAB kLinhas240[] = {
     {2, T::toRetornoRegistroConfirmado, "02 – Entrada confirmada"},
     {3, T::toRetornoRegistroRecusado, "03 – Entrada Rejeitada"},
     {4, T::toRetornoTransferenciaCarteiraEntrada, "04 – Transferência de Carteira/Entrada"},
@@ -51,6 +45,7 @@ constexpr TFiscOcorrenciaBB kOcorrencias240[] = {
     {85, T::toRetornoInclusaoNegativacao, "85 – Inclusão de Negativação"},
     {86, T::toRetornoExclusaoNegativacao, "86 – Exclusão de Negativação"},
 };
+constexpr cnab::TFiscTabelaOcorrencias kOcorrencias240{kLinhas240};
 
 // CNAB 400: the type a code reads as.
 constexpr std::pair<int, T> kLidos400[] = {
@@ -474,22 +469,14 @@ const std::pair<T, const Lista*> kSegundas240[] = {
 }  // namespace
 
 TFiscTipoOcorrencia TFiscBancoBrasil::CodOcorrenciaToTipo(int codigo) {
-  if (C240()) {
-    for (const auto& o : kOcorrencias240)
-      if (o.codigo == codigo) return o.tipo;
-    return T::toRetornoOutrasOcorrencias;
-  }
+  if (C240()) return kOcorrencias240.Tipo(codigo, TFiscLayoutRemessa::c240);
   for (const auto& [c, tipo] : kLidos400)
     if (c == codigo) return tipo;
   return T::toRetornoOutrasOcorrencias;
 }
 
 std::string TFiscBancoBrasil::TipoOcorrenciaToCod(TFiscTipoOcorrencia tipo) {
-  if (C240()) {
-    for (const auto& o : kOcorrencias240)
-      if (o.tipo == tipo) return Dois(o.codigo);
-    return "02";
-  }
+  if (C240()) return Dois(kOcorrencias240.Codigo(tipo, TFiscLayoutRemessa::c240).value_or(2));
   for (const auto& [t, codigo] : kEscritosExtra400)
     if (t == tipo) return codigo;
   for (const auto& [c, t] : kLidos400) {
@@ -503,9 +490,8 @@ std::string TFiscBancoBrasil::TipoOcorrenciaToCod(TFiscTipoOcorrencia tipo) {
 std::string TFiscBancoBrasil::TipoOcorrenciaToDescricao(TFiscTipoOcorrencia tipo) {
   const int codigo = std::stoi(TipoOcorrenciaToCod(tipo));
   if (C240()) {
-    for (const auto& o : kOcorrencias240)
-      if (o.codigo == codigo) return o.descricao;
-    return {};
+    const char* texto = kOcorrencias240.Descricao(codigo);
+    return texto ? texto : "";
   }
   const auto it = kDescricoes400.find(codigo);
   return it == kDescricoes400.end() ? std::string() : it->second;
