@@ -232,7 +232,10 @@ constexpr cnab::TFiscCampoLido kSegmentoULido[] = {
     {18, 15, para::MoraJuros},
     {33, 15, para::Valor<&TFiscTitulo::ValorDesconto>},
     {48, 15, para::Valor<&TFiscTitulo::ValorAbatimento>},
-    {63, 15, para::Valor<&TFiscTitulo::ValorRecebido>},
+    // The FEBRABAN places of segment U: the IOF at 63, the net amount
+    // credited at 93 (63 is no amount received).
+    {63, 15, para::Valor<&TFiscTitulo::ValorIOF>},
+    {93, 15, para::Valor<&TFiscTitulo::ValorRecebido>},
     {123, 15, para::Valor<&TFiscTitulo::ValorOutrosCreditos>},
     {138, 8, para::Data8<&TFiscTitulo::DataOcorrencia>},
     {146, 8, para::Data8<&TFiscTitulo::DataCredito>},
