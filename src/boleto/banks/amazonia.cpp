@@ -8,6 +8,7 @@
 #include "boleto/banks/layout_rules.h"
 #include "boleto/core/banco.h"
 #include "boleto/core/boleto.h"
+#include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_reasons.h"
 #include "platform/base/text.h"
 
@@ -19,7 +20,7 @@ using T = TFiscTipoOcorrencia;
 
 constexpr const char* kSemConvenio = "Banco da Amazonia requer que o número do convênio seja informado.";
 
-std::string Dois(int n) { return text::PadLeft(std::to_string(n), 2, '0'); }
+using cnab::Dois;
 std::string Direita(const std::string& s, size_t n, char f) {
   return s.size() >= n ? s.substr(0, n) : s + std::string(n - s.size(), f);
 }

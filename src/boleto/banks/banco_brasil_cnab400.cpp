@@ -291,16 +291,6 @@ using Y = cnab::TFiscContextoRetorno;
 namespace para = cnab::para;
 TFiscBancoBrasil& Brasil(Y& x) { return static_cast<TFiscBancoBrasil&>(x.Layout); }
 
-// The occurrence; the settlement ones keep their code and its text.
-void Ocorrencia(Y& x, std::string_view v, bool sete) {
-  TFiscTitulo& t = x.T();
-  const int codigo = Inteiro(v);
-  t.OcorrenciaOriginal.Tipo = Brasil(x).CodOcorrenciaToTipo(codigo);
-  if ((codigo >= 5 && codigo <= 8) || codigo == 15 || codigo == 46) {
-    t.CodigoLiquidacao = sete ? std::string(v) : Num(codigo);
-    t.CodigoLiquidacaoDescricao = Brasil(x).TipoOcorrenciaToDescricao(t.OcorrenciaOriginal.Tipo);
-  }
-}
 // The reason of the occurrences that carry one. A blank reason reads "00";
 // in the detail of up to 6 digits any other text that is no number stops the
 // reading naming the line.
@@ -332,14 +322,14 @@ void CaracTitulo(Y& x, std::string_view v) {
 
 constexpr cnab::TFiscCampoLido kDetalheLido6[] = {
     {38, 25, para::Texto<&TFiscTitulo::SeuNumero>},
-    {109, 2, [](Y& x, std::string_view v) { Ocorrencia(x, v, false); }},
+    {109, 2, [](Y& x, std::string_view v) { para::OcorrenciaLiquidacao400(x, v, false); }},
     {81, 2, [](Y& x, std::string_view v) { Motivo(x, v, false); }},
     {107, 2, para::Carteira},
     {63, 11, NossoNumero6},
 };
 constexpr cnab::TFiscCampoLido kDetalheLido7[] = {
     {39, 25, para::Texto<&TFiscTitulo::SeuNumero>},
-    {109, 2, [](Y& x, std::string_view v) { Ocorrencia(x, v, true); }},
+    {109, 2, [](Y& x, std::string_view v) { para::OcorrenciaLiquidacao400(x, v, true); }},
     {87, 2, [](Y& x, std::string_view v) { Motivo(x, v, true); }},
     {107, 2, para::Carteira},
     {71, 10, para::NossoNumero},

@@ -140,16 +140,8 @@ const Registro kHeader(240, {
     {189, 8, P::Numerico, "Data", fonte::DataArquivo8},
     {197, 11, P::Numerico, "0"}, {208, 33, P::Texto, ""},
 });
-// The 17 positions every segment opens with: record kind 3 at 8, the
-// sequence, the letter and the movement.
 std::vector<cnab::TFiscCampoEscrito> Segmento(const char* letra, std::initializer_list<cnab::TFiscCampoEscrito> resto) {
-  std::vector<cnab::TFiscCampoEscrito> c{{1, 8, P::Numerico, "00000003"},
-                                         {9, 5, P::Numerico, "Sequencia", fonte::Sequencia},
-                                         {14, 1, P::Texto, letra},
-                                         {15, 1, P::Texto, ""},
-                                         {16, 2, P::Numerico, "Movimento", fonte::Movimento}};
-  c.insert(c.end(), resto);
-  return c;
+  return cnab::Segmento240Fixo("00000003", letra, resto);
 }
 const Registro kSegmentoP(240, Segmento("P", {
     {18, 23, P::Texto, ""},

@@ -193,4 +193,26 @@ void LerSegmentos240(const std::vector<std::string>& retorno, std::span<const TF
   x.Linha = {};
 }
 
+std::vector<TFiscCampoEscrito> Segmento240Fixo(const char* inicio, const char* letra,
+                                               std::initializer_list<TFiscCampoEscrito> resto) {
+  using P = TFiscPictureCNAB;
+  std::vector<TFiscCampoEscrito> c{{1, 8, P::Numerico, inicio},
+                                   {9, 5, P::Numerico, "Sequencia", fonte::Sequencia},
+                                   {14, 1, P::Texto, letra},
+                                   {15, 1, P::Texto, ""},
+                                   {16, 2, P::Numerico, "Movimento", fonte::Movimento}};
+  c.insert(c.end(), resto);
+  return c;
+}
+
+void para::OcorrenciaLiquidacao400(TFiscContextoRetorno& x, std::string_view codigo, bool comoLido) {
+  TFiscTitulo& t = x.T();
+  const int n = static_cast<int>(InteiroOuZero(codigo));
+  t.OcorrenciaOriginal.Tipo = x.Layout.CodOcorrenciaToTipo(n);
+  if ((n >= 5 && n <= 8) || n == 15 || n == 46) {
+    t.CodigoLiquidacao = comoLido ? std::string(codigo) : std::to_string(n);
+    t.CodigoLiquidacaoDescricao = x.Layout.TipoOcorrenciaToDescricao(t.OcorrenciaOriginal.Tipo);
+  }
+}
+
 }  // namespace quinvo::boleto::cnab

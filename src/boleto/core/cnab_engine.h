@@ -288,4 +288,17 @@ void para::Aparado(TFiscContextoRetorno& x, std::string_view v) {
 void LerSegmentos240(const std::vector<std::string>& retorno, std::span<const TFiscRegistroLido> registros,
                      TFiscContextoRetorno& x);
 
+// A CNAB 240 segment whose first 8 positions (bank, batch, record kind) are
+// one fixed text, then the sequence, the letter, a blank and the movement,
+// then the rest.
+std::vector<TFiscCampoEscrito> Segmento240Fixo(const char* inicio, const char* letra,
+                                               std::initializer_list<TFiscCampoEscrito> resto);
+
+namespace para {
+// The occurrence of a CNAB 400 detail through the layout's table; the
+// settlement codes (5 to 8, 15, 46) also keep their code, as read (`comoLido`,
+// "06") or as a number ("6"), and the text of the occurrence.
+void OcorrenciaLiquidacao400(TFiscContextoRetorno& x, std::string_view codigo, bool comoLido);
+}  // namespace para
+
 }  // namespace quinvo::boleto::cnab
