@@ -382,7 +382,7 @@ void TFiscBancoAmazonia::LerRetorno240(const std::vector<std::string>& retorno) 
   const std::string header = retorno.empty() ? std::string() : retorno[0];
   const std::string banco = text::Trim(Campo(header, 1, 3));
   if (!text::AllDigits(banco) || std::stoi(banco) != Numero)
-    throw EFiscBoleto(b.NomeArqRetorno + " não é um arquivo de retorno do " + Nome);
+    throw EFiscBoleto(b.NomeArqRetorno + "não é um arquivo de retorno do " + Nome);
   // The width the reader needs; the layout's comes back afterwards, so
   // later slips keep their digit.
   cnab::TFiscRestaurar largura(TamanhoMaximoNossoNum, 20);

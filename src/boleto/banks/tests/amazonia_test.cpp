@@ -187,7 +187,8 @@ TEST_F(Amazonia, Return240) {
   std::string outro = header;
   outro.replace(0, 3, "033");
   EXPECT_EQ(Message([&] { Layout().LerRetorno240({outro, lote, trailer}); }),
-            boleto.NomeArqRetorno + " não é um arquivo de retorno do Banco da Amazônia");
+            boleto.NomeArqRetorno + "não é um arquivo de retorno do Banco da Amazônia")
+      << "the file name runs straight into the message, as the CNAB 400 reader's";
   boleto.LeCedenteRetorno = true;
   std::string letra = u1;
   letra.replace(90, 1, "X");
