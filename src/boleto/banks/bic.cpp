@@ -265,9 +265,12 @@ void TFiscBancoBic::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std::s
   } else if (x.Movimento == "31") {
     x.Instrucoes = "9999";
   }
-  const std::string avalista = text::Trim(t.Sacado.SacadoAvalista.NomeAvalista);
-  x.DigitosAvalista = text::OnlyDigits(avalista);
-  x.TipoAvalista = avalista.empty() ? "  " : x.DigitosAvalista.size() == 14 ? "02" : "01";
+  // The guarantor's registry number and its kind come from its CNPJ/CPF
+  // (its name holds no number); no guarantor leaves the kind blank.
+  const TFiscSacadoAvalista& a = t.Sacado.SacadoAvalista;
+  x.DigitosAvalista = text::OnlyDigits(a.CNPJCPF);
+  const bool avalista = !text::Trim(a.NomeAvalista).empty() || !x.DigitosAvalista.empty();
+  x.TipoAvalista = !avalista ? "  " : x.DigitosAvalista.size() == 14 ? "02" : "01";
   x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
   const std::string primeiro = kDetalhe1.Montar(x);
   ++x.Sequencia;
