@@ -280,7 +280,9 @@ void para::Aparado(TFiscContextoRetorno& x, std::string_view v) {
   x.T().*M = text::Trim(v);
 }
 
-// ---- CNAB 240 segments read (Banco do Brasil family) ---------------------
+// ---- shared by the Banco do Brasil family ---------------------------------
+// (Banco do Brasil, its Sicoob accounts, Banco da Amazônia); the tariff
+// reasons serve any FEBRABAN layout.
 
 // The walk of a CNAB 240 return's segments: the lines from the second to
 // the last but one whose record type (position 8) is "3", each picked by its
@@ -300,5 +302,9 @@ namespace para {
 // "06") or as a number ("6"), and the text of the occurrence.
 void OcorrenciaLiquidacao400(TFiscContextoRetorno& x, std::string_view codigo, bool comoLido);
 }  // namespace para
+
+// The reasons of a tariff debit (occurrence 28) as the FEBRABAN layout
+// numbers and words them, 1 to 20 ("01-Tarifa de Extrato de Posição").
+std::span<const TFiscCodigoTexto> MotivosTarifas();
 
 }  // namespace quinvo::boleto::cnab

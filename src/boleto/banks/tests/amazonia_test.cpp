@@ -253,6 +253,9 @@ TEST_F(Amazonia, CodeTables) {
             "73–Numero do controle do participante inválido");
   EXPECT_TRUE(Layout().CodMotivoRejeicaoToDescricao(T::toRetornoComandoRecusado, 5).starts_with("05-"));
   EXPECT_EQ(Layout().CodMotivoRejeicaoToDescricao(T::toRetornoComandoRecusado, 78), "");
+  EXPECT_EQ(Layout().CodMotivoRejeicaoToDescricao(T::toRetornoDebitoTarifas, 20),
+            "20-Tarifa Sobre Emissão de Bloqueto Pré-Emitido pelo Banco");
+  EXPECT_EQ(Layout().CodMotivoRejeicaoToDescricao(T::toRetornoDebitoTarifas, 21), "");
   boleto.LayoutRemessa = TFiscLayoutRemessa::c240;
   EXPECT_EQ(Layout().CodOcorrenciaToTipo(17), T::toRetornoLiquidadoSemRegistro);
   EXPECT_EQ(Layout().CodMotivoRejeicaoToDescricao(T::toRetornoBaixado, 15), "15-Título Excluído");
