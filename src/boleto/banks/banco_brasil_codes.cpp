@@ -164,6 +164,12 @@ constexpr std::pair<int, T> kRemessa[] = {
 // ---- reasons ----
 
 using Lista = std::map<int, const char*>;
+// A list of the engine's tables, with the bank's own rows added.
+Lista ListaDe(std::span<const cnab::TFiscCodigoTexto> tabela, std::initializer_list<Lista::value_type> mais = {}) {
+  Lista l(mais);
+  for (const auto& m : tabela) l.emplace(m.Codigo, m.Texto);
+  return l;
+}
 
 const Lista kCanal240 = {
     {1, "01-Por saldo"},
@@ -210,11 +216,7 @@ const Lista kInclusaoNegativacao = {
     {14, "14-Recusa de tarifação de negativação"},
     {15, "15-Negativação recusada - motivos diversos"},
 };
-const Lista kTarifas240 = [] {
-  Lista l;
-  for (const auto& m : cnab::MotivosTarifas()) l.emplace(m.Codigo, m.Texto);
-  return l;
-}();
+const Lista kTarifas240 = ListaDe(cnab::MotivosTarifas());
 const Lista kRecusado240 = {
     {1, "01-Codigo do banco invalido"},
     {2, "02-Codigo do registro detalhe invalido"},
@@ -296,37 +298,9 @@ const Lista kRecusado240 = {
     {109, "Não autoriza pagamento parcial"},
 };
 // CNAB 240 lists that replace the first text of their codes.
-const Lista kBaixa240 = {
-    {0, "00-Solicitada pelo cliente"},
-    {14, "14-Protestado"},
-    {15, "15-Título Excluído"},
-    {18, "18-Por alteração de carteira"},
-    {19, "19-Débito automático"},
-    {31, "31-Liquidado anteriormente"},
-    {32, "32-Habilitado em processo"},
-    {33, "33-Incobrável por nosso intermédio"},
-    {34, "34-Transferido para créditos em liquidação"},
-    {46, "46-Por alteração da variação"},
-    {47, "47-Por alteração da variação"},
-    {51, "51-Acerto"},
-    {90, "90-Baixa automática"},
-};
-const Lista kConfirmado240 = {
-    {0, "00-Por meio magnético"},
-    {11, "11-Por via convencional"},
-    {16, "16-Por alteração do código do cedente"},
-    {17, "17-Por alteração da variação"},
-    {18, "18-Por alteração de carteira"},
-};
-const Lista kLiquidacao400 = {
-    {1, "01-Liquidação normal"},
-    {2, "02-Liquidação parcial"},
-    {3, "03-Liquidação por saldo"},
-    {4, "04-Liquidação com cheque a compensar"},
-    {5, "05-Liquidação de título sem registro (carteira 7 tipo 4)"},
-    {7, "07-Liquidação na apresentação"},
-    {9, "09-Liquidação em cartório"},
-};
+const Lista kBaixa240 = ListaDe(cnab::MotivosBaixaBrasil(), {{15, "15-Título Excluído"}});
+const Lista kConfirmado240 = ListaDe(cnab::MotivosConfirmacaoBrasil());
+const Lista kLiquidacao400 = ListaDe(cnab::MotivosLiquidacaoBrasil());
 const Lista kRecusado400 = {
     {1, "01-Identificação inválida"},
     {2, "02-Variação da carteira inválida"},
@@ -412,10 +386,7 @@ const Lista kRecusado400 = {
     {84, "84-Título não localizado na existencia"},
     {99, "99-Outros motivos"},
 };
-const Lista kCobrancaAlterada400 = {
-    {0, "00-Transferência de título de cobrança simples para descontada ou vice-versa"},
-    {52, "52-Reembolso de título vendor ou descontado"},
-};
+const Lista kCobrancaAlterada400 = ListaDe(cnab::MotivosTipoCobrancaBrasil());
 
 // The list of a type, per layout; null: the type selects none.
 struct TFiscListaMotivos {

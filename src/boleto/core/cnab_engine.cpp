@@ -243,4 +243,54 @@ std::span<const TFiscCodigoTexto> MotivosTarifas() {
   return kTarifas;
 }
 
+std::span<const TFiscCodigoTexto> MotivosBaixaBrasil() {
+  static constexpr TFiscCodigoTexto kMotivos[] = {
+      {0, "00-Solicitada pelo cliente"},
+      {14, "14-Protestado"},
+      {18, "18-Por alteração de carteira"},
+      {19, "19-Débito automático"},
+      {31, "31-Liquidado anteriormente"},
+      {32, "32-Habilitado em processo"},
+      {33, "33-Incobrável por nosso intermédio"},
+      {34, "34-Transferido para créditos em liquidação"},
+      {46, "46-Por alteração da variação"},
+      {47, "47-Por alteração da variação"},
+      {51, "51-Acerto"},
+      {90, "90-Baixa automática"},
+  };
+  return kMotivos;
+}
+
+std::span<const TFiscCodigoTexto> MotivosLiquidacaoBrasil() {
+  static constexpr TFiscCodigoTexto kMotivos[] = {
+      {1, "01-Liquidação normal"},
+      {2, "02-Liquidação parcial"},
+      {3, "03-Liquidação por saldo"},
+      {4, "04-Liquidação com cheque a compensar"},
+      {5, "05-Liquidação de título sem registro (carteira 7 tipo 4)"},
+      {7, "07-Liquidação na apresentação"},
+      {9, "09-Liquidação em cartório"},
+  };
+  return kMotivos;
+}
+
+std::span<const TFiscCodigoTexto> MotivosConfirmacaoBrasil() {
+  static constexpr TFiscCodigoTexto kMotivos[] = {
+      {0, "00-Por meio magnético"},
+      {11, "11-Por via convencional"},
+      {16, "16-Por alteração do código do cedente"},
+      {17, "17-Por alteração da variação"},
+      {18, "18-Por alteração de carteira"},
+  };
+  return kMotivos;
+}
+
+std::span<const TFiscCodigoTexto> MotivosTipoCobrancaBrasil() {
+  static constexpr TFiscCodigoTexto kMotivos[] = {
+      {0, "00-Transferência de título de cobrança simples para descontada ou vice-versa"},
+      {52, "52-Reembolso de título vendor ou descontado"},
+  };
+  return kMotivos;
+}
+
 }  // namespace quinvo::boleto::cnab

@@ -307,4 +307,13 @@ void OcorrenciaLiquidacao400(TFiscContextoRetorno& x, std::string_view codigo, b
 // numbers and words them, 1 to 20 ("01-Tarifa de Extrato de Posição").
 std::span<const TFiscCodigoTexto> MotivosTarifas();
 
+// The reason lists Banco do Brasil words and Banco da Amazônia repeats: of
+// a write-off (0 to 90; reason 15 differs by bank and layout and is not
+// here), a settlement (CNAB 400), a confirmed entry, and a change of the
+// collection kind.
+std::span<const TFiscCodigoTexto> MotivosBaixaBrasil();
+std::span<const TFiscCodigoTexto> MotivosLiquidacaoBrasil();
+std::span<const TFiscCodigoTexto> MotivosConfirmacaoBrasil();
+std::span<const TFiscCodigoTexto> MotivosTipoCobrancaBrasil();
+
 }  // namespace quinvo::boleto::cnab
