@@ -6,6 +6,7 @@
 
 #include "boleto/core/banco.h"
 #include "boleto/core/boleto.h"
+#include "boleto/core/cnab_engine.h"
 #include "platform/base/text.h"
 
 namespace quinvo::boleto {
@@ -13,7 +14,7 @@ namespace quinvo::boleto {
 namespace {
 
 std::string Zeros(std::string_view s, size_t n) { return text::FitLeft(s, n, '0'); }
-std::string Ultimos(const std::string& s, size_t n) { return s.size() > n ? s.substr(s.size() - n) : s; }
+using cnab::Ultimos;
 // The account as a number: leading zeros dropped, 0 when it holds no number.
 std::string ContaNumero(const std::string& conta) {
   const std::string t = text::Trim(conta);

@@ -18,9 +18,6 @@ using T = TFiscTipoOcorrencia;
 using cnab::Centavos;
 using cnab::Num;
 
-std::string Direita(const std::string& s, size_t n, char f) {
-  return s.size() >= n ? s : s + std::string(n - s.size(), f);
-}
 using cnab::D6;
 
 constexpr cnab::TFiscMovimentoCNAB kMovimentos[] = {
@@ -116,8 +113,8 @@ const Registro kDetalhe(400, {
     {140, 3, P::Numerico, "389"}, {143, 5, P::Numerico, "00000"}, {148, 2, P::Numerico, "01"},
     {150, 1, P::Texto, "Aceite", [](const C& x) { return std::string(x.T().Aceite == TFiscAceiteTitulo::atSim ? "S" : "N"); }},
     {151, 6, P::Numerico, "DataDocumento", fonte::DataDocumento6},
-    {157, 2, P::Texto, "Instrucao1", [](const C& x) { return Direita(x.T().Instrucao1, 2, '0'); }},
-    {159, 2, P::Texto, "Instrucao2", [](const C& x) { return Direita(x.T().Instrucao2, 2, '0'); }},
+    {157, 2, P::Texto, "Instrucao1", [](const C& x) { return text::PadRight(x.T().Instrucao1, 2, '0'); }},
+    {159, 2, P::Texto, "Instrucao2", [](const C& x) { return text::PadRight(x.T().Instrucao2, 2, '0'); }},
     {161, 13, P::Numerico, "ValorMora", [](const C& x) { return cnab::Vezes100(x.T().ValorMoraJuros); }},
     {174, 6, P::Numerico, "DataDesconto", [](const C& x) {
        return x.T().DataDesconto > 0 ? D6(x.T().DataDesconto) : std::string("000000"); }},
@@ -128,7 +125,7 @@ const Registro kDetalhe(400, {
     {235, 40, P::Texto, "NomeSacado", fonte::NomeSacado},
     {275, 40, P::Texto, "Endereco", [](const C& x) { return x.S().Logradouro + x.S().Numero; }},
     {315, 12, P::Texto, "Bairro", fonte::Bairro},
-    {327, 8, P::Texto, "CEP", [](const C& x) { return Direita(x.S().CEP, 8, '0'); }},
+    {327, 8, P::Texto, "CEP", [](const C& x) { return text::PadRight(x.S().CEP, 8, '0'); }},
     {335, 15, P::Texto, "Cidade", fonte::Cidade},
     {350, 2, P::Texto, "UF", fonte::UF},
     {352, 30, P::Texto, "Avalista", fonte::NomeAvalista},
@@ -165,7 +162,7 @@ std::string TFiscBancoMercantil::CalcularDigitoVerificador(const TFiscTitulo& ti
   // A carteira of other than two characters would shift every later field.
   if (titulo.Carteira.size() != 2)
     throw EFiscBoleto("Banco Mercantil: a Carteira deve ter 2 caracteres (informado \"" + titulo.Carteira + "\")");
-  const std::string docto = Boleto().Cedente.Agencia + Modalidade() + titulo.Carteira + Direita(titulo.NossoNumero, 6, '0');
+  const std::string docto = Boleto().Cedente.Agencia + Modalidade() + titulo.Carteira + text::PadRight(titulo.NossoNumero, 6, '0');
   if (!text::AllDigits(docto)) throw EFiscBoleto("Banco Mercantil: Nosso Número não numérico: \"" + docto + "\"");
   Modulo.CalculoPadrao();
   Modulo.SetMultiplicadorAtual(2);
@@ -177,14 +174,14 @@ std::string TFiscBancoMercantil::CalcularDigitoVerificador(const TFiscTitulo& ti
 
 std::string TFiscBancoMercantil::MontarNossoNumeroComposto(const TFiscTitulo& titulo) {
   const std::string digito = CalcularDigitoVerificador(titulo);
-  return Direita(Boleto().Cedente.Agencia, 4, '0') + Modalidade() + titulo.Carteira +
-         Direita(titulo.NossoNumero, 6, '0') + digito;
+  return text::PadRight(Boleto().Cedente.Agencia, 4, '0') + Modalidade() + titulo.Carteira +
+         text::PadRight(titulo.NossoNumero, 6, '0') + digito;
 }
 
 std::string TFiscBancoMercantil::MontarCodigoBarras(const TFiscTitulo& titulo) {
   const std::string cabeca = "3899" + CalcularFatorVencimento(titulo.Vencimento) +
                              text::PadLeft(std::to_string(CentavosPar(titulo.ValorDocumento)), 10, '0');
-  const std::string livre = MontarNossoNumeroComposto(titulo) + Direita(Boleto().Cedente.CodigoCedente, 9, '0') +
+  const std::string livre = MontarNossoNumeroComposto(titulo) + text::PadRight(Boleto().Cedente.CodigoCedente, 9, '0') +
                             (titulo.ValorDesconto > 0 ? "0" : "2");
   const std::string semDigito = cabeca + livre;
   const std::string barras = "3899" + CalcularDigitoCodigoBarras(semDigito) + semDigito.substr(4);
