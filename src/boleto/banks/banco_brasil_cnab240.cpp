@@ -27,18 +27,14 @@ using cnab::Num;
 using cnab::Vezes100;
 using regras::Dias;
 
-std::string OuZero(const std::string& s) { return s.empty() ? "0" : s; }
-// A short number (carteira, code) or 0 when it is none.
-int Inteiro(std::string_view s) {
-  const std::string t = text::Trim(s);
-  return !t.empty() && t.size() < 10 && text::AllDigits(t) ? std::stoi(t) : 0;
-}
 // A number read as a 32-bit integer: 0 when empty, not a number or out of
 // range.
-int64_t Inteiro32(std::string_view s) {
-  const int64_t n = regras::InteiroOu(s, 0);
-  return n <= 2147483647 ? n : 0;
+int Inteiro32(std::string_view s) {
+  const int64_t n = InteiroOuZero(s);
+  return n <= 2147483647 ? static_cast<int>(n) : 0;
 }
+
+std::string OuZero(const std::string& s) { return s.empty() ? "0" : s; }
 
 // File layout versions and the batch version each one implies.
 constexpr std::pair<int, int> kVersoes[] = {{30, 20}, {40, 30}, {80, 40}, {82, 41}, {83, 42}, {84, 43}, {87, 45}};
@@ -311,13 +307,13 @@ void Motivos(Y& x) {
     if (text::Trim(motivo).empty()) continue;
     const int numero = motivo.size() == 2 && motivo[0] == 'A' && motivo[1] >= '1' && motivo[1] <= '9'
                            ? 100 + (motivo[1] - '0')
-                           : Inteiro(motivo);
+                           : Inteiro32(motivo);
     t.MotivoRejeicaoComando.push_back(motivo);
     t.DescricaoMotivoRejeicaoComando.push_back(Brasil(x).CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, numero));
   }
 }
 constexpr cnab::TFiscCampoLido kSegmentoTLido[] = {
-    {16, 2, [](Y& x, std::string_view v) { x.T().OcorrenciaOriginal.Tipo = Brasil(x).CodOcorrenciaToTipo(Inteiro(v)); }},
+    {16, 2, [](Y& x, std::string_view v) { x.T().OcorrenciaOriginal.Tipo = Brasil(x).CodOcorrenciaToTipo(Inteiro32(v)); }},
     {58, 1, para::Carteira},
     {38, 20, NossoNumero},
     {59, 15, para::Texto<&TFiscTitulo::NumeroDocumento>},
@@ -373,7 +369,7 @@ std::string TFiscBancoBrasil::GerarRegistroTransacao240(TFiscTitulo& t) {
   x.Titulo = &t;
   const TFiscCedente& c = x.Cedente;
   x.Movimento = cnab::Movimento(kMovimentos, t.OcorrenciaOriginal.Tipo, "01");
-  const int carteira = Inteiro(t.Carteira);
+  const int carteira = Inteiro32(t.Carteira);
   const bool email = t.CarteiraEnvio == TFiscCarteiraEnvio::tceBancoEmail;
 
   // The bank numbers the titles of these carteiras when it issues them.

@@ -29,11 +29,13 @@ using cnab::Vezes100;
 using regras::Dias;
 using regras::Pad2;
 
-// A short number (carteira, code, instruction) or 0 when it is none.
-int Inteiro(std::string_view s) {
-  const std::string t = text::Trim(s);
-  return !t.empty() && t.size() < 10 && text::AllDigits(t) ? std::stoi(t) : 0;
+// A number read as a 32-bit integer: 0 when empty, not a number or out of
+// range.
+int Inteiro32(std::string_view s) {
+  const int64_t n = InteiroOuZero(s);
+  return n <= 2147483647 ? static_cast<int>(n) : 0;
 }
+
 
 using T = TFiscTipoOcorrencia;
 constexpr cnab::TFiscMovimentoCNAB kComandos[] = {
@@ -129,7 +131,7 @@ TFiscInstrucoesBB Instrucoes(TFiscTitulo& t, const std::string& comando) {
     }
     static constexpr int kComPrazo[] = {3, 4, 5, 10, 15, 20, 25, 30, 35, 40, 45};
     auto comPrazo = [](const std::string& i) {
-      return std::find(std::begin(kComPrazo), std::end(kComPrazo), Inteiro(i)) != std::end(kComPrazo);
+      return std::find(std::begin(kComPrazo), std::end(kComPrazo), Inteiro32(i)) != std::end(kComPrazo);
     };
     if (comPrazo(i1) || comPrazo(i2)) {
       if (i1 == "06") i1 = "00";
@@ -296,14 +298,14 @@ TFiscBancoBrasil& Brasil(Y& x) { return static_cast<TFiscBancoBrasil&>(x.Layout)
 // reading naming the line.
 void Motivo(Y& x, std::string_view motivo, bool sete) {
   TFiscTitulo& t = x.T();
-  const int codigo = Inteiro(Campo(x.Linha, 109, 2));
+  const int codigo = Inteiro32(Campo(x.Linha, 109, 2));
   const bool comMotivo = (codigo >= 2 && codigo <= 10) || (sete ? codigo == 85 || codigo == 86 : codigo >= 85);
   if (!comMotivo) return;
   const std::string lido = sete ? (text::Trim(motivo).empty() ? "00" : std::string(motivo))
                                 : regras::Motivo(motivo, x.NumeroLinha);
   t.MotivoRejeicaoComando.push_back(lido);
   t.DescricaoMotivoRejeicaoComando.push_back(
-      Brasil(x).CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, Inteiro(lido)));
+      Brasil(x).CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, Inteiro32(lido)));
 }
 // Up to 6 digits the number is 11 wide (63) or 5 (69) by the agreement.
 void NossoNumero6(Y& x, std::string_view v) {
