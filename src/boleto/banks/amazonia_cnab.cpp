@@ -259,39 +259,20 @@ void Motivo400(Y& x, std::string_view motivo, bool sete) {
 }
 constexpr cnab::TFiscCampoLido kDetalheLido6[] = {
     {38, 25, para::Texto<&TFiscTitulo::SeuNumero>},
-    {117, 10, para::Texto<&TFiscTitulo::NumeroDocumento>},
     {109, 2, [](Y& x, std::string_view v) { para::OcorrenciaLiquidacao400(x, v, false); }},
     {81, 2, [](Y& x, std::string_view v) { Motivo400(x, v, false); }},
 };
 constexpr cnab::TFiscCampoLido kDetalheLido7[] = {
     {39, 25, para::Texto<&TFiscTitulo::SeuNumero>},
-    {117, 10, para::Texto<&TFiscTitulo::NumeroDocumento>},
     {109, 2, [](Y& x, std::string_view v) { para::OcorrenciaLiquidacao400(x, v, true); }},
     {87, 2, [](Y& x, std::string_view v) { Motivo400(x, v, true); }},
 };
-// The fields both details read alike (the nosso número where the agreement
-// puts it).
-constexpr cnab::TFiscCampoLido kValoresLidos[] = {
-    {111, 6, para::Data6<&TFiscTitulo::DataOcorrencia>},
-    {147, 6, para::Data6<&TFiscTitulo::Vencimento>},
-    {153, 13, para::Valor<&TFiscTitulo::ValorDocumento>},
-    {215, 13, para::Valor<&TFiscTitulo::ValorIOF>},
-    {228, 13, para::Valor<&TFiscTitulo::ValorAbatimento>},
-    {241, 13, para::Valor<&TFiscTitulo::ValorDesconto>},
-    {254, 13, para::Valor<&TFiscTitulo::ValorRecebido>},
-    {267, 13, para::MoraJuros},
-    {280, 13, para::Valor<&TFiscTitulo::ValorOutrosCreditos>},
-    {107, 2, para::Texto<&TFiscTitulo::Carteira>},
-};
-constexpr cnab::TFiscCampoLido kDespesasLidas[] = {
-    {182, 7, para::Valor<&TFiscTitulo::ValorDespesaCobranca>},
-    {189, 13, para::Valor<&TFiscTitulo::ValorOutrasDespesas>},
-    {176, 6, [](Y& x, std::string_view v) { if (InteiroOuZero(v) != 0) x.T().DataCredito = cnab::Data6(v, 1); }},
-};
+// The fields both details read alike, then the carteira and the nosso
+// número where the agreement puts it, as they stand.
 void Valores(Y& x, std::string_view nosso) {
-  cnab::LerRegistro(kValoresLidos, x);
+  cnab::LerRegistro(cnab::DetalheLido400Brasil(), x);
+  x.T().Carteira = std::string(Campo(x.Linha, 107, 2));
   x.T().NossoNumero = std::string(nosso);
-  cnab::LerRegistro(kDespesasLidas, x);
 }
 constexpr cnab::TFiscRegistroLido kRetorno6[] = {
     {"1", true, kDetalheLido6, [](Y& x) { Valores(x, Campo(x.Linha, 63, 11)); }},

@@ -337,22 +337,7 @@ constexpr cnab::TFiscCampoLido kDetalheLido7[] = {
     {71, 10, para::NossoNumero},
 };
 // The fields both details read alike.
-constexpr cnab::TFiscCampoLido kValoresLidos[] = {
-    {111, 6, para::Data6<&TFiscTitulo::DataOcorrencia>},
-    {117, 10, para::Texto<&TFiscTitulo::NumeroDocumento>},
-    {147, 6, para::Vencimento6},
-    {153, 13, para::ValorDocumento},
-    {176, 6, [](Y& x, std::string_view v) { if (InteiroOuZero(v) != 0) x.T().DataCredito = cnab::Data6(v, 1); }},
-    {182, 7, para::Valor<&TFiscTitulo::ValorDespesaCobranca>},
-    {189, 13, para::Valor<&TFiscTitulo::ValorOutrasDespesas>},
-    {215, 13, para::Valor<&TFiscTitulo::ValorIOF>},
-    {228, 13, para::Valor<&TFiscTitulo::ValorAbatimento>},
-    {241, 13, para::Valor<&TFiscTitulo::ValorDesconto>},
-    {254, 13, para::Valor<&TFiscTitulo::ValorRecebido>},
-    {267, 13, para::MoraJuros},
-    {280, 13, para::Valor<&TFiscTitulo::ValorOutrosCreditos>},
-};
-void Valores(Y& x) { cnab::LerRegistro(kValoresLidos, x); }
+void Valores(Y& x) { cnab::LerRegistro(cnab::DetalheLido400Brasil(), x); }
 constexpr cnab::TFiscRegistroLido kRetorno6[] = {{"1", true, kDetalheLido6, Valores}};
 constexpr cnab::TFiscRegistroLido kRetorno7[] = {
     {"1", true, kDetalheLido7, Valores},

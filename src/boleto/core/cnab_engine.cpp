@@ -293,4 +293,25 @@ std::span<const TFiscCodigoTexto> MotivosTipoCobrancaBrasil() {
   return kMotivos;
 }
 
+std::span<const TFiscCampoLido> DetalheLido400Brasil() {
+  static constexpr TFiscCampoLido kCampos[] = {
+      {111, 6, para::Data6<&TFiscTitulo::DataOcorrencia>},
+      {117, 10, para::Texto<&TFiscTitulo::NumeroDocumento>},
+      {147, 6, para::Vencimento6},
+      {153, 13, para::ValorDocumento},
+      {176, 6, [](TFiscContextoRetorno& x, std::string_view v) {
+         if (InteiroOuZero(v) != 0) x.T().DataCredito = cnab::Data6(v, 1);
+       }},
+      {182, 7, para::Valor<&TFiscTitulo::ValorDespesaCobranca>},
+      {189, 13, para::Valor<&TFiscTitulo::ValorOutrasDespesas>},
+      {215, 13, para::Valor<&TFiscTitulo::ValorIOF>},
+      {228, 13, para::Valor<&TFiscTitulo::ValorAbatimento>},
+      {241, 13, para::Valor<&TFiscTitulo::ValorDesconto>},
+      {254, 13, para::Valor<&TFiscTitulo::ValorRecebido>},
+      {267, 13, para::MoraJuros},
+      {280, 13, para::Valor<&TFiscTitulo::ValorOutrosCreditos>},
+  };
+  return kCampos;
+}
+
 }  // namespace quinvo::boleto::cnab

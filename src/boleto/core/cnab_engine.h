@@ -316,4 +316,11 @@ std::span<const TFiscCodigoTexto> MotivosLiquidacaoBrasil();
 std::span<const TFiscCodigoTexto> MotivosConfirmacaoBrasil();
 std::span<const TFiscCodigoTexto> MotivosTipoCobrancaBrasil();
 
+// The fields of a CNAB 400 return detail the family reads alike: the
+// occurrence date (111), document number (117), due date (147), amount
+// (153), credit date (176, when not zeros), charges (182, 7 digits), other
+// expenses (189), IOF (215), rebate (228), discount (241), amount received
+// (254), interest (267) and other credits (280).
+std::span<const TFiscCampoLido> DetalheLido400Brasil();
+
 }  // namespace quinvo::boleto::cnab
