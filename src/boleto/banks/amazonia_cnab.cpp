@@ -73,18 +73,13 @@ std::string ContaDigito(const C& x) { return OuZero(x.Cedente.ContaDigito); }
 
 const Registro kHeaderArquivo(240, {
     {1, 3, P::Numerico, "003"}, {4, 4, P::Numerico, "0000"}, {8, 1, P::Numerico, "0"}, {9, 9, P::Texto, ""},
-    {18, 1, P::Numerico, "TipoInscricao", Inscricao},
-    {19, 14, P::Numerico, "CNPJCPF", fonte::CNPJCPFCedente},
-    {33, 20, P::Texto, "Convenio", Convenio},
-    {53, 5, P::Numerico, "Agencia", fonte::Agencia},
-    {58, 1, P::Texto, "AgenciaDigito", AgenciaDigito},
-    {59, 12, P::Numerico, "Conta", Conta},
-    {71, 1, P::Numerico, "ContaDigito", ContaDigito},
-    {72, 1, P::Texto, ""},
+    {18, 1, P::Numerico, "TipoInscricao", Inscricao}, {19, 14, P::Numerico, "CNPJCPF", fonte::CNPJCPFCedente},
+    {33, 20, P::Texto, "Convenio", Convenio}, {53, 5, P::Numerico, "Agencia", fonte::Agencia},
+    {58, 1, P::Texto, "AgenciaDigito", AgenciaDigito}, {59, 12, P::Numerico, "Conta", Conta},
+    {71, 1, P::Numerico, "ContaDigito", ContaDigito}, {72, 1, P::Texto, ""},
     {73, 30, P::Texto, "Cedente", fonte::NomeCedente},
     {103, 30, P::Texto, "BANCO DA AMAZONIA"}, {133, 10, P::Texto, ""}, {143, 1, P::Numerico, "1"},
-    {144, 8, P::Numerico, "Data", fonte::DataArquivo8},
-    {152, 6, P::Numerico, "Hora", fonte::HoraArquivo},
+    {144, 8, P::Numerico, "Data", fonte::DataArquivo8}, {152, 6, P::Numerico, "Hora", fonte::HoraArquivo},
     {158, 6, P::Numerico, "NumeroRemessa", fonte::NumeroRemessa},
     {164, 3, P::Numerico, "090"}, {167, 5, P::Numerico, "0"}, {172, 20, P::Texto, ""},
     {192, 20, P::Texto, "Ambiente", [](const C& x) {
@@ -94,18 +89,12 @@ const Registro kHeaderArquivo(240, {
 const Registro kHeaderLote(240, {
     {1, 3, P::Numerico, "003"}, {4, 4, P::Numerico, "0001"}, {8, 1, P::Numerico, "1"}, {9, 1, P::Texto, "R"},
     {10, 2, P::Numerico, "01"}, {12, 2, P::Texto, ""}, {14, 3, P::Numerico, "047"}, {17, 1, P::Texto, ""},
-    {18, 1, P::Numerico, "TipoInscricao", Inscricao},
-    {19, 15, P::Numerico, "CNPJCPF", fonte::CNPJCPFCedente},
-    {34, 20, P::Texto, "Convenio", Convenio},
-    {54, 5, P::Numerico, "Agencia", fonte::Agencia},
-    {59, 1, P::Texto, "AgenciaDigito", AgenciaDigito},
-    {60, 12, P::Numerico, "Conta", Conta},
-    {72, 1, P::Texto, "ContaDigito", ContaDigito},
-    {73, 1, P::Texto, ""},
-    {74, 30, P::Texto, "Cedente", fonte::NomeCedente},
-    {104, 80, P::Texto, ""},
-    {184, 8, P::Numerico, "NumeroRemessa", fonte::NumeroRemessa},
-    {192, 8, P::Numerico, "Data", fonte::DataArquivo8},
+    {18, 1, P::Numerico, "TipoInscricao", Inscricao}, {19, 15, P::Numerico, "CNPJCPF", fonte::CNPJCPFCedente},
+    {34, 20, P::Texto, "Convenio", Convenio}, {54, 5, P::Numerico, "Agencia", fonte::Agencia},
+    {59, 1, P::Texto, "AgenciaDigito", AgenciaDigito}, {60, 12, P::Numerico, "Conta", Conta},
+    {72, 1, P::Texto, "ContaDigito", ContaDigito}, {73, 1, P::Texto, ""},
+    {74, 30, P::Texto, "Cedente", fonte::NomeCedente}, {104, 80, P::Texto, ""},
+    {184, 8, P::Numerico, "NumeroRemessa", fonte::NumeroRemessa}, {192, 8, P::Numerico, "Data", fonte::DataArquivo8},
     {200, 8, P::Numerico, "0"}, {208, 33, P::Texto, ""},
 });
 std::vector<cnab::TFiscCampoEscrito> Segmento(const char* letra, std::initializer_list<cnab::TFiscCampoEscrito> resto) {
@@ -116,11 +105,8 @@ bool Mora(const C& x) { return x.T().ValorMoraJuros > 0; }
 bool Desconto(const C& x) { return x.T().ValorDesconto > 0; }
 
 const Registro kSegmentoP(240, Segmento("P", {
-    {18, 5, P::Numerico, "Agencia", Agencia5},
-    {23, 1, P::Texto, "AgenciaDigito", AgenciaDigito},
-    {24, 12, P::Numerico, "Conta", Conta},
-    {36, 1, P::Texto, "ContaDigito", ContaDigito},
-    {37, 1, P::Texto, ""},
+    {18, 5, P::Numerico, "Agencia", Agencia5}, {23, 1, P::Texto, "AgenciaDigito", AgenciaDigito},
+    {24, 12, P::Numerico, "Conta", Conta}, {36, 1, P::Texto, "ContaDigito", ContaDigito}, {37, 1, P::Texto, ""},
     {38, 20, P::Texto, "NossoNumero", [](const C& x) { return Dados(x).NossoNumero; }},
     {58, 1, P::Numerico, "Carteira", [](const C& x) { return std::to_string(InteiroOuZero(x.T().Carteira)).substr(0, 1); }},
     {59, 1, P::Numerico, "1"},
@@ -130,11 +116,9 @@ const Registro kSegmentoP(240, Segmento("P", {
     {63, 15, P::Texto, "NumeroDocumento", fonte::NumeroDocumento},
     {78, 8, P::Numerico, "Vencimento", fonte::Vencimento8},
     {86, 15, P::Numerico, "ValorDocumento", fonte::ValorDocumento},
-    {101, 5, P::Numerico, "AgenciaCobradora", Agencia5},
-    {106, 1, P::Texto, "AgenciaCobradoraDigito", AgenciaDigito},
+    {101, 5, P::Numerico, "AgenciaCobradora", Agencia5}, {106, 1, P::Texto, "AgenciaCobradoraDigito", AgenciaDigito},
     {107, 2, P::Texto, "Especie", [](const C& x) { return x.T().EspecieDoc; }},
-    {109, 1, P::Texto, "Aceite", fonte::Aceite},
-    {110, 8, P::Numerico, "DataDocumento", fonte::DataDocumento8},
+    {109, 1, P::Texto, "Aceite", fonte::Aceite}, {110, 8, P::Numerico, "DataDocumento", fonte::DataDocumento8},
     {118, 1, P::Numerico, "CodigoMora", [](const C& x) { return std::string(Mora(x) ? "1" : "3"); }},
     {119, 8, P::Numerico, "DataMora", [](const C& x) {
        return Mora(x) && x.T().DataMoraJuros > 0 ? D8(x.T().DataMoraJuros) : std::string("0"); }},
@@ -190,8 +174,7 @@ const Registro kTraillerLote(240, {
 const Registro kTraillerArquivo(240, {
     {1, 8, P::Numerico, "00399999"}, {9, 9, P::Texto, ""}, {18, 6, P::Numerico, "000001"},
     {24, 6, P::Numerico, "Registros", [](const C& x) { return Num(Dados(x).Registros); }},
-    {30, 6, P::Texto, "Contas", [](const C& x) { return Dados(x).Contas; }},
-    {36, 205, P::Texto, ""},
+    {30, 6, P::Texto, "Contas", [](const C& x) { return Dados(x).Contas; }}, {36, 205, P::Texto, ""},
 });
 
 // ---- return records --------------------------------------------------------

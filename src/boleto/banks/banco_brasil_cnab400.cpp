@@ -177,8 +177,7 @@ const Registro kHeader(400, {
     {47, 30, P::Texto, "Cedente", fonte::NomeCedente},
     {77, 3, P::Numerico, "Banco", [](const C& x) { return Num(x.Banco); }},
     {80, 15, P::Texto, "NomeBanco", [](const C& x) { return text::RemoveChars(x.Layout.Nome, " "); }},
-    {95, 6, P::Numerico, "Data", fonte::DataArquivo6},
-    {101, 7, P::Numerico, "NumeroRemessa", fonte::NumeroRemessa},
+    {95, 6, P::Numerico, "Data", fonte::DataArquivo6}, {101, 7, P::Numerico, "NumeroRemessa", fonte::NumeroRemessa},
     {108, 22, P::Texto, ""},
     {130, 7, P::Texto, "Convenio7", [](const C& x) {
        return Dados(x).Sete ? text::FitLeft(Dados(x).Convenio, 7, '0') : std::string(); }},
@@ -207,8 +206,7 @@ std::vector<cnab::TFiscCampoEscrito> Detalhe(const char* tipo, std::initializer_
       {127, 13, P::Numerico, "ValorDocumento", fonte::ValorDocumento},
       {140, 3, P::Numerico, "001"}, {143, 4, P::Numerico, "0000"}, {147, 1, P::Texto, ""},
       {148, 2, P::Numerico, "Especie", [](const C& x) { return Dados(x).Especie; }},
-      {150, 1, P::Texto, "Aceite", fonte::Aceite},
-      {151, 6, P::Numerico, "DataDocumento", fonte::DataDocumento6},
+      {150, 1, P::Texto, "Aceite", fonte::Aceite}, {151, 6, P::Numerico, "DataDocumento", fonte::DataDocumento6},
       {157, 4, P::Numerico, "Instrucoes", [](const C& x) { return Dados(x).Instrucoes; }},
       {161, 13, P::Numerico, "ValorMora", [](const C& x) { return Vezes100(x.T().ValorMoraJuros); }},
       {174, 6, P::Numerico, "DataDesconto", [](const C& x) { return Dados(x).DataDesconto; }},
@@ -219,8 +217,7 @@ std::vector<cnab::TFiscCampoEscrito> Detalhe(const char* tipo, std::initializer_
          const TFiscPessoa p = x.S().Pessoa;
          return std::string(p == TFiscPessoa::pFisica ? "01" : p == TFiscPessoa::pJuridica ? "02" : "00"); }},
       {221, 14, P::Numerico, "CNPJCPFSacado", fonte::CNPJCPFSacado},
-      {235, 37, P::Texto, "NomeSacado", fonte::NomeSacado},
-      {272, 3, P::Texto, ""},
+      {235, 37, P::Texto, "NomeSacado", fonte::NomeSacado}, {272, 3, P::Texto, ""},
       {275, 40, P::Texto, "Endereco", [](const C& x) {
          const TFiscSacado& s = x.S();
          return text::Trim(s.Logradouro) + ", " + text::Trim(s.Numero) + ", " + text::Trim(s.Complemento); }},
@@ -247,19 +244,15 @@ const Registro kDetalhe1(400, Detalhe("1", {
     {38, 25, P::Texto, "SeuNumero", fonte::SeuNumero},
     {63, 11, P::Texto, "NossoNumero", [](const C& x) { return text::PadLeft(Dados(x).NossoNumero, 11, ' '); }},
     {74, 1, P::Texto, "Digito", [](const C& x) { return Dados(x).Digito; }},
-    {75, 4, P::Numerico, "0000"}, {79, 3, P::Texto, ""},
-    {82, 1, P::Texto, "Avalista", Avalista},
-    {83, 3, P::Texto, ""},
-    {86, 3, P::Numerico, "Modalidade", Modalidade},
+    {75, 4, P::Numerico, "0000"}, {79, 3, P::Texto, ""}, {82, 1, P::Texto, "Avalista", Avalista},
+    {83, 3, P::Texto, ""}, {86, 3, P::Numerico, "Modalidade", Modalidade},
     {89, 13, P::Numerico, "0"}}));
 const Registro kDetalhe7(400, Detalhe("7", {
     {32, 7, P::Texto, "Convenio", [](const C& x) { return text::PadLeft(Dados(x).Convenio, 7, ' '); }},
     {39, 25, P::Texto, "SeuNumero", fonte::SeuNumero},
     {64, 17, P::Numerico, "NossoNumero", [](const C& x) { return Dados(x).NossoNumero; }},
-    {81, 4, P::Numerico, "0000"}, {85, 3, P::Texto, ""},
-    {88, 1, P::Texto, "Avalista", Avalista},
-    {89, 3, P::Texto, ""},
-    {92, 3, P::Numerico, "Modalidade", Modalidade},
+    {81, 4, P::Numerico, "0000"}, {85, 3, P::Texto, ""}, {88, 1, P::Texto, "Avalista", Avalista},
+    {89, 3, P::Texto, ""}, {92, 3, P::Numerico, "Modalidade", Modalidade},
     {95, 7, P::Numerico, "0"}}));
 const Registro kMulta(400, {
     {1, 3, P::Numerico, "599"},
@@ -268,8 +261,7 @@ const Registro kMulta(400, {
     {5, 6, P::Numerico, "DataMulta", [](const C& x) {
        return x.T().PercentualMulta > 0 ? D6(x.T().DataMulta) : std::string("000000"); }},
     {11, 12, P::Numerico, "Multa", [](const C& x) { return Vezes100(x.T().PercentualMulta); }},
-    {23, 3, P::Texto, "DiasLimite", [](const C& x) { return Dados(x).DiasLimite; }},
-    {26, 369, P::Texto, ""},
+    {23, 3, P::Texto, "DiasLimite", [](const C& x) { return Dados(x).DiasLimite; }}, {26, 369, P::Texto, ""},
     {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
 });
 const Registro kNegativacao(400, {
@@ -278,10 +270,8 @@ const Registro kNegativacao(400, {
     {6, 395, P::Texto, ""},
 });
 const Registro kEmail(400, {
-    {1, 3, P::Numerico, "501"},
-    {4, 136, P::Texto, "Email", [](const C& x) { return x.S().Email; }},
-    {140, 255, P::Texto, ""},
-    {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
+    {1, 3, P::Numerico, "501"}, {4, 136, P::Texto, "Email", [](const C& x) { return x.S().Email; }},
+    {140, 255, P::Texto, ""}, {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
 });
 const Registro kTrailer(400, {
     {1, 1, P::Texto, "9"}, {2, 393, P::Texto, ""}, {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},

@@ -129,15 +129,11 @@ X Contexto(TFiscBancoBrasilSICOOB& banco, TFiscBoleto& b) { return X{{banco, b, 
 
 const Registro kHeader(240, {
     {1, 3, P::Numerico, "756"}, {4, 4, P::Numerico, "0000"}, {8, 1, P::Numerico, "1"}, {9, 1, P::Texto, "R"},
-    {10, 7, P::Numerico, "0000000"}, {17, 2, P::Texto, ""},
-    {19, 4, P::Numerico, "Agencia", fonte::Agencia},
+    {10, 7, P::Numerico, "0000000"}, {17, 2, P::Texto, ""}, {19, 4, P::Numerico, "Agencia", fonte::Agencia},
     {23, 7, P::Numerico, "CodigoTransmissao", [](const C& x) { return x.Cedente.CodigoTransmissao; }},
     {30, 11, P::Numerico, "Conta", [](const C& x) { return text::OnlyDigits(x.Cedente.Conta) + x.Cedente.ContaDigito; }},
-    {41, 30, P::Texto, ""},
-    {71, 30, P::Texto, "Cedente", fonte::NomeCedente},
-    {101, 80, P::Texto, ""},
-    {181, 8, P::Numerico, "NumeroRemessa", fonte::NumeroRemessa},
-    {189, 8, P::Numerico, "Data", fonte::DataArquivo8},
+    {41, 30, P::Texto, ""}, {71, 30, P::Texto, "Cedente", fonte::NomeCedente}, {101, 80, P::Texto, ""},
+    {181, 8, P::Numerico, "NumeroRemessa", fonte::NumeroRemessa}, {189, 8, P::Numerico, "Data", fonte::DataArquivo8},
     {197, 11, P::Numerico, "0"}, {208, 33, P::Texto, ""},
 });
 std::vector<cnab::TFiscCampoEscrito> Segmento(const char* letra, std::initializer_list<cnab::TFiscCampoEscrito> resto) {
@@ -147,23 +143,19 @@ const Registro kSegmentoP(240, Segmento("P", {
     {18, 23, P::Texto, ""},
     {41, 17, P::Numerico, "NossoNumero", [](const C& x) {
        return static_cast<const TFiscBancoBrasilSICOOB&>(x.Layout).MontarNossoNumeroCompleto(x.T()); }},
-    {58, 1, P::Numerico, "9"},
-    {59, 2, P::Texto, "Especie", [](const C& x) { return x.T().EspecieDoc; }},
+    {58, 1, P::Numerico, "9"}, {59, 2, P::Texto, "Especie", [](const C& x) { return x.T().EspecieDoc; }},
     {61, 1, P::Numerico, "2"}, {62, 1, P::Texto, ""},
     {63, 15, P::Texto, "SeuNumero", [](const C& x) { return ADireita(x.T().SeuNumero, 15); }},
     {78, 8, P::Numerico, "Vencimento", fonte::Vencimento8},
-    {86, 15, P::Numerico, "ValorDocumento", fonte::ValorDocumento},
-    {101, 6, P::Numerico, "000000"},
-    {107, 1, P::Texto, "Aceite", fonte::Aceite},
-    {108, 2, P::Texto, ""},
+    {86, 15, P::Numerico, "ValorDocumento", fonte::ValorDocumento}, {101, 6, P::Numerico, "000000"},
+    {107, 1, P::Texto, "Aceite", fonte::Aceite}, {108, 2, P::Texto, ""},
     {110, 8, P::Numerico, "DataProcessamento", [](const C& x) { return D8(x.T().DataProcessamento); }},
     {118, 1, P::Numerico, "CodigoEncargo", [](const C& x) { return Dados(x).CodigoEncargo; }},
     {119, 15, P::Numerico, "Encargo", [](const C& x) { return Vezes100(Dados(x).Encargo); }},
     {134, 9, P::Numerico, "000000000"},
     {143, 8, P::Numerico, "DataDesconto", [](const C& x) {
        return x.T().ValorDesconto > 0 ? D8(x.T().DataDesconto) : std::string("00000000"); }},
-    {151, 15, P::Numerico, "ValorDesconto", fonte::ValorDesconto},
-    {166, 15, P::Texto, ""},
+    {151, 15, P::Numerico, "ValorDesconto", fonte::ValorDesconto}, {166, 15, P::Texto, ""},
     {181, 15, P::Numerico, "ValorAbatimento", fonte::ValorAbatimento},
     {196, 25, P::Texto, "NumeroDocumento", [](const C& x) { return ADireita(x.T().NumeroDocumento, 25); }},
     {221, 1, P::Numerico, "Protesto", [](const C& x) { return std::string(Dados(x).Dias == "00" ? "0" : "1"); }},
@@ -184,8 +176,7 @@ const Registro kSegmentoQ(240, Segmento("Q", {
        return std::string(p == TFiscPessoa::pFisica ? "01" : p == TFiscPessoa::pJuridica ? "02" : "09"); }},
     {156, 14, P::Texto, "CNPJCPFAvalista", [](const C& x) {
        return text::PadRight(x.S().SacadoAvalista.CNPJCPF, 14, '0').substr(0, 14); }},
-    {170, 40, P::Texto, "NomeAvalista", fonte::NomeAvalista},
-    {210, 31, P::Texto, ""},
+    {170, 40, P::Texto, "NomeAvalista", fonte::NomeAvalista}, {210, 31, P::Texto, ""},
 }));
 const Registro kTrailer(240, {
     {1, 8, P::Numerico, "00000005"}, {9, 9, P::Texto, ""},

@@ -81,31 +81,24 @@ using Registro = cnab::TFiscRegistroEscrito;
 namespace fonte = cnab::fonte;
 
 const Registro kHeader(400, {
-    {1, 11, P::Texto, "01REMESSA01"}, {12, 15, P::Texto, "COBRANCA"},
-    {27, 4, P::Texto, "Agencia", fonte::Agencia},
-    {31, 15, P::Numerico, "CNPJCPF", fonte::CNPJCPFCedente},
-    {46, 1, P::Texto, ""},
+    {1, 11, P::Texto, "01REMESSA01"}, {12, 15, P::Texto, "COBRANCA"}, {27, 4, P::Texto, "Agencia", fonte::Agencia},
+    {31, 15, P::Numerico, "CNPJCPF", fonte::CNPJCPFCedente}, {46, 1, P::Texto, ""},
     {47, 30, P::Texto, "Cedente", fonte::NomeCedente},
     {77, 3, P::Numerico, "389"}, {80, 15, P::Texto, "BANCO MERCANTIL"},
-    {95, 6, P::Numerico, "Data", fonte::DataArquivo6},
-    {101, 281, P::Texto, ""}, {382, 8, P::Texto, "01600"},
-    {390, 5, P::Numerico, "NumeroRemessa", fonte::NumeroRemessa},
-    {395, 6, P::Numerico, "000001"},
+    {95, 6, P::Numerico, "Data", fonte::DataArquivo6}, {101, 281, P::Texto, ""}, {382, 8, P::Texto, "01600"},
+    {390, 5, P::Numerico, "NumeroRemessa", fonte::NumeroRemessa}, {395, 6, P::Numerico, "000001"},
 });
 const Registro kDetalhe(400, {
     {1, 1, P::Texto, "1"},
     {2, 3, P::Numerico, "CodigoMulta", [](const C& x) { return std::string(x.T().PercentualMulta > 0 ? "092" : "000"); }},
     {5, 13, P::Numerico, "Multa", [](const C& x) { return cnab::Vezes100(x.T().PercentualMulta); }},
-    {18, 6, P::Numerico, "DataMulta", [](const C& x) { return D6(x.T().Vencimento + 1); }},
-    {24, 5, P::Texto, ""},
+    {18, 6, P::Numerico, "DataMulta", [](const C& x) { return D6(x.T().Vencimento + 1); }}, {24, 5, P::Texto, ""},
     {29, 9, P::Numerico, "CodigoCedente", [](const C& x) { return x.Cedente.CodigoCedente; }},
     {38, 25, P::Numerico, "SeuNumero", [](const C& x) { return text::PadLeft(x.T().SeuNumero, 25, '0'); }},
     {63, 15, P::Texto, "NossoNumero", [](const C& x) {
        return static_cast<TFiscBancoMercantil&>(x.Layout).MontarNossoNumeroComposto(x.T()); }},
-    {78, 5, P::Texto, ""},
-    {83, 15, P::Numerico, "CNPJCPF", fonte::CNPJCPFCedente},
-    {98, 10, P::Numerico, "Valor", fonte::ValorDocumento},
-    {108, 1, P::Texto, "1"},
+    {78, 5, P::Texto, ""}, {83, 15, P::Numerico, "CNPJCPF", fonte::CNPJCPFCedente},
+    {98, 10, P::Numerico, "Valor", fonte::ValorDocumento}, {108, 1, P::Texto, "1"},
     {109, 2, P::Numerico, "Movimento", fonte::Movimento},
     {111, 10, P::Texto, "NumeroDocumento", fonte::NumeroDocumento},
     {121, 6, P::Numerico, "Vencimento", fonte::Vencimento6},
@@ -126,10 +119,8 @@ const Registro kDetalhe(400, {
     {275, 40, P::Texto, "Endereco", [](const C& x) { return x.S().Logradouro + x.S().Numero; }},
     {315, 12, P::Texto, "Bairro", fonte::Bairro},
     {327, 8, P::Texto, "CEP", [](const C& x) { return text::PadRight(x.S().CEP, 8, '0'); }},
-    {335, 15, P::Texto, "Cidade", fonte::Cidade},
-    {350, 2, P::Texto, "UF", fonte::UF},
-    {352, 30, P::Texto, "Avalista", fonte::NomeAvalista},
-    {382, 12, P::Texto, ""}, {394, 1, P::Texto, "1"},
+    {335, 15, P::Texto, "Cidade", fonte::Cidade}, {350, 2, P::Texto, "UF", fonte::UF},
+    {352, 30, P::Texto, "Avalista", fonte::NomeAvalista}, {382, 12, P::Texto, ""}, {394, 1, P::Texto, "1"},
     {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
 });
 const Registro kTrailer(400, {{1, 1, P::Numerico, "9"}, {2, 393, P::Texto, ""}, {395, 6, P::Numerico, "Sequencia", fonte::Sequencia}});
