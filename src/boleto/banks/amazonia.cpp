@@ -8,6 +8,7 @@
 #include "boleto/banks/layout_rules.h"
 #include "boleto/core/banco.h"
 #include "boleto/core/boleto.h"
+#include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_reasons.h"
 #include "platform/base/text.h"
 
@@ -19,7 +20,7 @@ using T = TFiscTipoOcorrencia;
 
 constexpr const char* kSemConvenio = "Banco da Amazonia requer que o número do convênio seja informado.";
 
-std::string Dois(int n) { return text::PadLeft(std::to_string(n), 2, '0'); }
+using cnab::Dois;
 std::string Direita(const std::string& s, size_t n, char f) {
   return s.size() >= n ? s.substr(0, n) : s + std::string(n - s.size(), f);
 }
@@ -143,20 +144,6 @@ const Lista kTextos400 = {
     {97, "97-Despesas de Sustação de Protesto"},
     {98, "98-Débito de Custas Antecipadas"},
 };
-const Lista kBaixa = {
-    {0, "00-Solicitada pelo cliente"},
-    {14, "14-Protestado"},
-    {18, "18-Por alteração de carteira"},
-    {19, "19-Débito automático"},
-    {31, "31-Liquidado anteriormente"},
-    {32, "32-Habilitado em processo"},
-    {33, "33-Incobrável por nosso intermédio"},
-    {34, "34-Transferido para créditos em liquidação"},
-    {46, "46-Por alteração da variação"},
-    {47, "47-Por alteração da variação"},
-    {51, "51-Acerto"},
-    {90, "90-Baixa automática"},
-};
 // The bank's own wording of the refusals; the other reasons of the list
 // read the FEBRABAN text.
 const Lista kRecusaPropria = {
@@ -183,48 +170,6 @@ const Lista kRecusaPropria = {
     {83, "83-Código de protesto inválido"},
     {84, "84-Título não localizado na existencia"},
     {99, "99-Outros motivos"},
-};
-const Lista kTarifas = {
-    {1, "01-Tarifa de Extrato de Posição"},
-    {2, "02-Tarifa de Manutenção de Título Vencido"},
-    {3, "03-Tarifa de Sustação"},
-    {4, "04-Tarifa de Protesto"},
-    {5, "05-Tarifa de Outras Instruções"},
-    {6, "06-Tarifa de Outras Ocorrências"},
-    {7, "07-Tarifa de Envio de Duplicata ao Sacado"},
-    {8, "08-Custas de Protesto"},
-    {9, "09-Custas de Sustação de Protesto"},
-    {10, "10-Custas de Cartório Distribuidor"},
-    {11, "11-Custas de Edital"},
-    {12, "12-Tarifa Sobre Devolução de Título Vencido"},
-    {13, "13-Tarifa Sobre Registro Cobrada na Baixa/Liquidação"},
-    {14, "14-Tarifa Sobre Reapresentação Automática"},
-    {15, "15-Tarifa Sobre Rateio de Crédito"},
-    {16, "16-Tarifa Sobre Informações Via Fax"},
-    {17, "17-Tarifa Sobre Prorrogação de Vencimento"},
-    {18, "18-Tarifa Sobre Alteração de Abatimento/Desconto"},
-    {19, "19-Tarifa Sobre Arquivo mensal (Em Ser)"},
-    {20, "20-Tarifa Sobre Emissão de Bloqueto Pré-Emitido pelo Banco"},
-};
-const Lista kLiquidacao = {
-    {1, "01-Liquidação normal"},
-    {2, "02-Liquidação parcial"},
-    {3, "03-Liquidação por saldo"},
-    {4, "04-Liquidação com cheque a compensar"},
-    {5, "05-Liquidação de título sem registro (carteira 7 tipo 4)"},
-    {7, "07-Liquidação na apresentação"},
-    {9, "09-Liquidação em cartório"},
-};
-const Lista kConfirmacao = {
-    {0, "00-Por meio magnético"},
-    {11, "11-Por via convencional"},
-    {16, "16-Por alteração do código do cedente"},
-    {17, "17-Por alteração da variação"},
-    {18, "18-Por alteração de carteira"},
-};
-const Lista kTipoCobranca = {
-    {0, "00-Transferência de título de cobrança simples para descontada ou vice-versa"},
-    {52, "52-Reembolso de título vendor ou descontado"},
 };
 
 }  // namespace
@@ -354,9 +299,9 @@ std::string TFiscBancoAmazonia::TipoOcorrenciaToDescricao(TFiscTipoOcorrencia ti
 }
 
 std::string TFiscBancoAmazonia::CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia tipo, int motivo) {
-  auto em = [&](const Lista& l) {
-    const auto it = l.find(motivo);
-    return it == l.end() ? std::string() : std::string(it->second);
+  auto em = [&](std::span<const cnab::TFiscCodigoTexto> l) {
+    const char* texto = cnab::Procurar(l, motivo);
+    return texto ? std::string(texto) : std::string();
   };
   switch (tipo) {
     case T::toRetornoBaixado:
@@ -364,7 +309,7 @@ std::string TFiscBancoAmazonia::CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia
     case T::toRetornoDebitoEmConta:
       if (motivo == 15)
         return Boleto().LayoutRemessa == TFiscLayoutRemessa::c240 ? "15-Título Excluído" : "15-Protestado";
-      return em(kBaixa);
+      return em(cnab::MotivosBaixaBrasil());
     case T::toRetornoComandoRecusado: {
       if (const auto it = kRecusaPropria.find(motivo); it != kRecusaPropria.end()) return it->second;
       if (motivo < 1 || motivo > 72) return {};
@@ -372,15 +317,15 @@ std::string TFiscBancoAmazonia::CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia
       const auto it = febraban.find(motivo);
       return it == febraban.end() ? std::string() : Dois(motivo) + "-" + it->second;
     }
-    case T::toRetornoDebitoTarifas: return em(kTarifas);
+    case T::toRetornoDebitoTarifas: return em(cnab::MotivosTarifas());
     case T::toRetornoLiquidado:
     case T::toRetornoLiquidadoAposBaixaOuNaoRegistro:
     case T::toRetornoLiquidadoEmCartorio:
     case T::toRetornoLiquidadoPorConta:
     case T::toRetornoLiquidadoSemRegistro:
-    case T::toRetornoTituloPagoEmCheque: return em(kLiquidacao);
-    case T::toRetornoRegistroConfirmado: return em(kConfirmacao);
-    case T::toRetornoTipoCobrancaAlterado: return em(kTipoCobranca);
+    case T::toRetornoTituloPagoEmCheque: return em(cnab::MotivosLiquidacaoBrasil());
+    case T::toRetornoRegistroConfirmado: return em(cnab::MotivosConfirmacaoBrasil());
+    case T::toRetornoTipoCobrancaAlterado: return em(cnab::MotivosTipoCobrancaBrasil());
     default: return {};
   }
 }

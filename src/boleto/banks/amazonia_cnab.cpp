@@ -6,6 +6,7 @@
 #include "boleto/banks/layout_rules.h"
 #include "boleto/core/banco.h"
 #include "boleto/core/boleto.h"
+#include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
 #include "boleto/core/cnab_writing.h"
 #include "platform/base/text.h"
@@ -15,89 +16,21 @@ namespace quinvo::boleto {
 namespace {
 
 using P = TFiscPictureCNAB;
-using Campos = std::vector<TFiscCampoCNAB>;
 using T = TFiscTipoOcorrencia;
 using cnab::Campo;
 using cnab::Centavos;
 using cnab::InteiroOuZero;
 using cnab::Num;
 
-std::string Doc(std::string_view s) { return text::UpperLettersAndDigits(s); }
-std::string D8(TFiscData d) { return regras::Data(d, "ddmmyyyy"); }
+using cnab::D8;
+using cnab::Doc;
 std::string OuZero(const std::string& s) { return s.empty() ? "0" : s; }
 // Right-aligned text, blanks on the left, cut to its first characters.
 std::string Direita(const std::string& s, size_t n) {
   return s.size() >= n ? s.substr(0, n) : std::string(n - s.size(), ' ') + s;
 }
 
-const Campos kHeaderArquivo = {
-    {1, 3, P::Numerico, "003"}, {4, 4, P::Numerico, "0000"}, {8, 1, P::Numerico, "0"}, {9, 9, P::Texto, ""},
-    {18, 1, P::Numerico, nullptr, "TipoInscricao"}, {19, 14, P::Numerico, nullptr, "CNPJCPF"},
-    {33, 20, P::Texto, nullptr, "Convenio"}, {53, 5, P::Numerico, nullptr, "Agencia"},
-    {58, 1, P::Texto, nullptr, "AgenciaDigito"}, {59, 12, P::Numerico, nullptr, "Conta"},
-    {71, 1, P::Numerico, nullptr, "ContaDigito"}, {72, 1, P::Texto, ""}, {73, 30, P::Texto, nullptr, "Cedente"},
-    {103, 30, P::Texto, "BANCO DA AMAZONIA"}, {133, 10, P::Texto, ""}, {143, 1, P::Numerico, "1"},
-    {144, 8, P::Numerico, nullptr, "Data"}, {152, 6, P::Numerico, nullptr, "Hora"},
-    {158, 6, P::Numerico, nullptr, "NumeroRemessa"}, {164, 3, P::Numerico, "090"}, {167, 5, P::Numerico, "0"},
-    {172, 20, P::Texto, ""}, {192, 20, P::Texto, nullptr, "Ambiente"}, {212, 29, P::Texto, ""},
-};
-const Campos kHeaderLote = {
-    {1, 3, P::Numerico, "003"}, {4, 4, P::Numerico, "0001"}, {8, 1, P::Numerico, "1"}, {9, 1, P::Texto, "R"},
-    {10, 2, P::Numerico, "01"}, {12, 2, P::Texto, ""}, {14, 3, P::Numerico, "047"}, {17, 1, P::Texto, ""},
-    {18, 1, P::Numerico, nullptr, "TipoInscricao"}, {19, 15, P::Numerico, nullptr, "CNPJCPF"},
-    {34, 20, P::Texto, nullptr, "Convenio"}, {54, 5, P::Numerico, nullptr, "Agencia"},
-    {59, 1, P::Texto, nullptr, "AgenciaDigito"}, {60, 12, P::Numerico, nullptr, "Conta"},
-    {72, 1, P::Texto, nullptr, "ContaDigito"}, {73, 1, P::Texto, ""}, {74, 30, P::Texto, nullptr, "Cedente"},
-    {104, 80, P::Texto, ""}, {184, 8, P::Numerico, nullptr, "NumeroRemessa"}, {192, 8, P::Numerico, nullptr, "Data"},
-    {200, 8, P::Numerico, "0"}, {208, 33, P::Texto, ""},
-};
-Campos Segmento(const char* letra, std::initializer_list<TFiscCampoCNAB> resto) {
-  Campos c{{1, 8, P::Numerico, "00300013"}, {9, 5, P::Numerico, nullptr, "Sequencia"}, {14, 1, P::Texto, letra},
-           {15, 1, P::Texto, ""}, {16, 2, P::Numerico, nullptr, "Movimento"}};
-  c.insert(c.end(), resto);
-  return c;
-}
-const Campos kSegmentoP = Segmento(
-    "P", {{18, 5, P::Numerico, nullptr, "Agencia"}, {23, 1, P::Texto, nullptr, "AgenciaDigito"},
-          {24, 12, P::Numerico, nullptr, "Conta"}, {36, 1, P::Texto, nullptr, "ContaDigito"}, {37, 1, P::Texto, ""},
-          {38, 20, P::Texto, nullptr, "NossoNumero"}, {58, 1, P::Numerico, nullptr, "Carteira"},
-          {59, 1, P::Numerico, "1"}, {60, 1, P::Numerico, nullptr, "TipoDocumento"},
-          {61, 2, P::Numerico, nullptr, "Emissao"}, {63, 15, P::Texto, nullptr, "NumeroDocumento"},
-          {78, 8, P::Numerico, nullptr, "Vencimento"}, {86, 15, P::Numerico, nullptr, "ValorDocumento"},
-          {101, 5, P::Numerico, nullptr, "AgenciaCobradora"}, {106, 1, P::Texto, nullptr, "AgenciaCobradoraDigito"},
-          {107, 2, P::Texto, nullptr, "Especie"}, {109, 1, P::Texto, nullptr, "Aceite"},
-          {110, 8, P::Numerico, nullptr, "DataDocumento"}, {118, 1, P::Numerico, nullptr, "CodigoMora"},
-          {119, 8, P::Numerico, nullptr, "DataMora"}, {127, 15, P::Numerico, nullptr, "ValorMora"},
-          {142, 1, P::Numerico, nullptr, "CodigoDesconto"}, {143, 8, P::Numerico, nullptr, "DataDesconto"},
-          {151, 15, P::Numerico, nullptr, "ValorDesconto"}, {166, 15, P::Numerico, nullptr, "ValorIOF"},
-          {181, 15, P::Numerico, nullptr, "ValorAbatimento"}, {196, 25, P::Texto, nullptr, "SeuNumero"},
-          {221, 1, P::Numerico, nullptr, "CodigoProtesto"}, {222, 2, P::Numerico, nullptr, "DiasProtesto"},
-          {224, 1, P::Numerico, nullptr, "CodigoBaixa"}, {225, 3, P::Numerico, nullptr, "DiasBaixa"},
-          {228, 2, P::Numerico, "09"}, {230, 10, P::Numerico, "0"}, {240, 1, P::Texto, ""}});
-const Campos kSegmentoQ = Segmento(
-    "Q", {{18, 1, P::Numerico, nullptr, "TipoSacado"}, {19, 15, P::Numerico, nullptr, "CNPJCPF"},
-          {34, 40, P::Texto, nullptr, "NomeSacado"}, {74, 40, P::Texto, nullptr, "Endereco"},
-          {114, 15, P::Texto, nullptr, "Bairro"}, {129, 8, P::Texto, nullptr, "CEP"},
-          {137, 15, P::Texto, nullptr, "Cidade"}, {152, 2, P::Texto, nullptr, "UF"}, {154, 1, P::Numerico, "0"},
-          {155, 15, P::Numerico, "0"}, {170, 40, P::Texto, ""}, {210, 3, P::Numerico, "000"}, {213, 28, P::Texto, ""}});
-const Campos kSegmentoR = Segmento(
-    "R", {{18, 1, P::Numerico, "0"}, {19, 8, P::Numerico, "0"}, {27, 15, P::Numerico, "0"}, {42, 1, P::Numerico, "0"},
-          {43, 8, P::Numerico, "0"}, {51, 15, P::Numerico, "0"}, {66, 1, P::Numerico, nullptr, "CodigoMulta"},
-          {67, 8, P::Numerico, nullptr, "DataMulta"}, {75, 15, P::Numerico, nullptr, "Multa"}, {90, 110, P::Texto, ""},
-          {200, 8, P::Numerico, "0"}, {208, 3, P::Numerico, "0"}, {211, 5, P::Numerico, "0"}, {216, 1, P::Numerico, "0"},
-          {217, 12, P::Numerico, "0"}, {229, 3, P::Numerico, "000"}, {232, 9, P::Texto, ""}});
-const Campos kTraillerLote = {
-    {1, 8, P::Numerico, "00300015"}, {9, 9, P::Texto, ""}, {18, 6, P::Numerico, nullptr, "Registros"},
-    {24, 92, P::Numerico, "0"}, {116, 125, P::Texto, ""},
-};
-const Campos kTraillerArquivo = {
-    {1, 8, P::Numerico, "00399999"}, {9, 9, P::Texto, ""}, {18, 6, P::Numerico, "000001"},
-    {24, 6, P::Numerico, nullptr, "Registros"}, {30, 6, P::Texto, nullptr, "Contas"}, {36, 205, P::Texto, ""},
-};
-
-std::string Registro240(const Campos& campos, std::vector<std::string> v) { return MontarRegistroCNAB(240, campos, v); }
-
-constexpr std::pair<T, const char*> kMovimentos[] = {
+constexpr cnab::TFiscMovimentoCNAB kMovimentos[] = {
     {T::toRemessaBaixar, "02"},
     {T::toRemessaConcederAbatimento, "04"},
     {T::toRemessaCancelarAbatimento, "05"},
@@ -113,9 +46,224 @@ constexpr std::pair<const char*, const char*> kEspecies[] = {
     {"DM", "02"}, {"RC", "17"}, {"NP", "12"}, {"NS", "16"}, {"ND", "19"}, {"DS", "04"},
 };
 
-TFiscData Data8OuNada(std::string_view l, size_t inicio) {
-  return Campo(l, inicio, 8) == "00000000" ? 0 : cnab::Data8(l, inicio);
+// ---- records ----------------------------------------------------------------
+
+// What the records are written from: per title the values worked out once
+// for its segments, and the trailers' counts.
+struct TFiscRemessaAmazonia : cnab::TFiscContextoRemessa {
+  std::string NossoNumero, Emissao, CodigoBaixa;
+  bool Protesto = false, Baixa = false;
+  int64_t DiasProtesto = 0;
+  int64_t Registros = 0;
+  std::string Contas;
+};
+using X = TFiscRemessaAmazonia;
+using C = cnab::TFiscContextoRemessa;
+using Registro = cnab::TFiscRegistroEscrito;
+const X& Dados(const C& c) { return static_cast<const X&>(c); }
+namespace fonte = cnab::fonte;
+
+X Contexto(TFiscBancoAmazonia& banco, TFiscBoleto& b) { return X{{banco, b, b.Cedente}}; }
+
+std::string Inscricao(const C& x) { return x.Cedente.TipoInscricao == TFiscPessoa::pFisica ? "1" : "2"; }
+std::string Convenio(const C& x) { return text::OnlyDigits(x.Cedente.Convenio); }
+std::string AgenciaDigito(const C& x) { return OuZero(x.Cedente.AgenciaDigito); }
+std::string Conta(const C& x) { return text::PadLeft(x.Cedente.Conta, 12, '0'); }
+std::string ContaDigito(const C& x) { return OuZero(x.Cedente.ContaDigito); }
+
+const Registro kHeaderArquivo(240, {
+    {1, 3, P::Numerico, "003"}, {4, 4, P::Numerico, "0000"}, {8, 1, P::Numerico, "0"}, {9, 9, P::Texto, ""},
+    {18, 1, P::Numerico, "TipoInscricao", Inscricao}, {19, 14, P::Numerico, "CNPJCPF", fonte::CNPJCPFCedente},
+    {33, 20, P::Texto, "Convenio", Convenio}, {53, 5, P::Numerico, "Agencia", fonte::Agencia},
+    {58, 1, P::Texto, "AgenciaDigito", AgenciaDigito}, {59, 12, P::Numerico, "Conta", Conta},
+    {71, 1, P::Numerico, "ContaDigito", ContaDigito}, {72, 1, P::Texto, ""},
+    {73, 30, P::Texto, "Cedente", fonte::NomeCedente},
+    {103, 30, P::Texto, "BANCO DA AMAZONIA"}, {133, 10, P::Texto, ""}, {143, 1, P::Numerico, "1"},
+    {144, 8, P::Numerico, "Data", fonte::DataArquivo8}, {152, 6, P::Numerico, "Hora", fonte::HoraArquivo},
+    {158, 6, P::Numerico, "NumeroRemessa", fonte::NumeroRemessa},
+    {164, 3, P::Numerico, "090"}, {167, 5, P::Numerico, "0"}, {172, 20, P::Texto, ""},
+    {192, 20, P::Texto, "Ambiente", [](const C& x) {
+       return std::string(x.Boleto.Homologacao ? "REMESSA-TESTE" : "REMESSA-PRODUCAO"); }},
+    {212, 29, P::Texto, ""},
+});
+const Registro kHeaderLote(240, {
+    {1, 3, P::Numerico, "003"}, {4, 4, P::Numerico, "0001"}, {8, 1, P::Numerico, "1"}, {9, 1, P::Texto, "R"},
+    {10, 2, P::Numerico, "01"}, {12, 2, P::Texto, ""}, {14, 3, P::Numerico, "047"}, {17, 1, P::Texto, ""},
+    {18, 1, P::Numerico, "TipoInscricao", Inscricao}, {19, 15, P::Numerico, "CNPJCPF", fonte::CNPJCPFCedente},
+    {34, 20, P::Texto, "Convenio", Convenio}, {54, 5, P::Numerico, "Agencia", fonte::Agencia},
+    {59, 1, P::Texto, "AgenciaDigito", AgenciaDigito}, {60, 12, P::Numerico, "Conta", Conta},
+    {72, 1, P::Texto, "ContaDigito", ContaDigito}, {73, 1, P::Texto, ""},
+    {74, 30, P::Texto, "Cedente", fonte::NomeCedente}, {104, 80, P::Texto, ""},
+    {184, 8, P::Numerico, "NumeroRemessa", fonte::NumeroRemessa}, {192, 8, P::Numerico, "Data", fonte::DataArquivo8},
+    {200, 8, P::Numerico, "0"}, {208, 33, P::Texto, ""},
+});
+std::vector<cnab::TFiscCampoEscrito> Segmento(const char* letra, std::initializer_list<cnab::TFiscCampoEscrito> resto) {
+  return cnab::Segmento240Fixo("00300013", letra, resto);
 }
+std::string Agencia5(const C& x) { return text::PadLeft(x.Cedente.Agencia, 5, '0'); }
+bool Mora(const C& x) { return x.T().ValorMoraJuros > 0; }
+bool Desconto(const C& x) { return x.T().ValorDesconto > 0; }
+
+const Registro kSegmentoP(240, Segmento("P", {
+    {18, 5, P::Numerico, "Agencia", Agencia5}, {23, 1, P::Texto, "AgenciaDigito", AgenciaDigito},
+    {24, 12, P::Numerico, "Conta", Conta}, {36, 1, P::Texto, "ContaDigito", ContaDigito}, {37, 1, P::Texto, ""},
+    {38, 20, P::Texto, "NossoNumero", [](const C& x) { return Dados(x).NossoNumero; }},
+    {58, 1, P::Numerico, "Carteira", [](const C& x) { return std::to_string(InteiroOuZero(x.T().Carteira)).substr(0, 1); }},
+    {59, 1, P::Numerico, "1"},
+    {60, 1, P::Numerico, "TipoDocumento", [](const C& x) {
+       return Num(x.Cedente.TipoDocumento == 0 ? 1 : x.Cedente.TipoDocumento); }},
+    {61, 2, P::Numerico, "Emissao", [](const C& x) { return Dados(x).Emissao; }},
+    {63, 15, P::Texto, "NumeroDocumento", fonte::NumeroDocumento},
+    {78, 8, P::Numerico, "Vencimento", fonte::Vencimento8},
+    {86, 15, P::Numerico, "ValorDocumento", fonte::ValorDocumento},
+    {101, 5, P::Numerico, "AgenciaCobradora", Agencia5}, {106, 1, P::Texto, "AgenciaCobradoraDigito", AgenciaDigito},
+    {107, 2, P::Texto, "Especie", [](const C& x) { return x.T().EspecieDoc; }},
+    {109, 1, P::Texto, "Aceite", fonte::Aceite}, {110, 8, P::Numerico, "DataDocumento", fonte::DataDocumento8},
+    {118, 1, P::Numerico, "CodigoMora", [](const C& x) { return std::string(Mora(x) ? "1" : "3"); }},
+    {119, 8, P::Numerico, "DataMora", [](const C& x) {
+       return Mora(x) && x.T().DataMoraJuros > 0 ? D8(x.T().DataMoraJuros) : std::string("0"); }},
+    {127, 15, P::Numerico, "ValorMora", [](const C& x) {
+       return Mora(x) ? cnab::Vezes100(x.T().ValorMoraJuros) : std::string("0"); }},
+    {142, 1, P::Numerico, "CodigoDesconto", [](const C& x) {
+       return std::string(!Desconto(x) ? "0" : x.T().DataDesconto > 0 ? "1" : "3"); }},
+    {143, 8, P::Numerico, "DataDesconto", [](const C& x) {
+       return Desconto(x) && x.T().DataDesconto > 0 ? D8(x.T().DataDesconto) : std::string("0"); }},
+    {151, 15, P::Numerico, "ValorDesconto", [](const C& x) {
+       return Desconto(x) ? Centavos(x.T().ValorDesconto) : std::string("0"); }},
+    {166, 15, P::Numerico, "ValorIOF", fonte::ValorIOF},
+    {181, 15, P::Numerico, "ValorAbatimento", fonte::ValorAbatimento},
+    {196, 25, P::Texto, "SeuNumero", fonte::SeuNumero},
+    {221, 1, P::Numerico, "CodigoProtesto", [](const C& x) {
+       return std::string(Dados(x).Protesto ? (Dados(x).DiasProtesto > 5 ? "1" : "2") : "3"); }},
+    {222, 2, P::Numerico, "DiasProtesto", [](const C& x) {
+       return Dados(x).Protesto ? Num(Dados(x).DiasProtesto) : std::string("00"); }},
+    {224, 1, P::Numerico, "CodigoBaixa", [](const C& x) { return Dados(x).CodigoBaixa; }},
+    {225, 3, P::Numerico, "DiasBaixa", [](const C& x) {
+       return Dados(x).Baixa ? Num(regras::Dias(x.T().Vencimento, x.T().DataBaixa)) : std::string("000"); }},
+    {228, 2, P::Numerico, "09"}, {230, 10, P::Numerico, "0"}, {240, 1, P::Texto, ""},
+}));
+const Registro kSegmentoQ(240, Segmento("Q", {
+    {18, 1, P::Numerico, "TipoSacado", [](const C& x) { return std::string(x.S().Pessoa == TFiscPessoa::pJuridica ? "2" : "1"); }},
+    {19, 15, P::Numerico, "CNPJCPF", fonte::CNPJCPFSacado},
+    {34, 40, P::Texto, "NomeSacado", [](const C& x) { return Direita(x.S().NomeSacado, 40); }},
+    {74, 40, P::Texto, "Endereco", [](const C& x) {
+       return Direita(x.S().Logradouro + " " + x.S().Numero + " " + x.S().Complemento, 40); }},
+    {114, 15, P::Texto, "Bairro", [](const C& x) { return Direita(x.S().Bairro, 15); }},
+    {129, 8, P::Texto, "CEP", [](const C& x) { return Direita(x.S().CEP, 8); }},
+    {137, 15, P::Texto, "Cidade", [](const C& x) { return Direita(x.S().Cidade, 15); }},
+    {152, 2, P::Texto, "UF", [](const C& x) { return Direita(x.S().UF, 2); }},
+    {154, 1, P::Numerico, "0"}, {155, 15, P::Numerico, "0"}, {170, 40, P::Texto, ""}, {210, 3, P::Numerico, "000"},
+    {213, 28, P::Texto, ""},
+}));
+bool Multa(const C& x) { return x.T().PercentualMulta > 0; }
+const Registro kSegmentoR(240, Segmento("R", {
+    {18, 1, P::Numerico, "0"}, {19, 8, P::Numerico, "0"}, {27, 15, P::Numerico, "0"}, {42, 1, P::Numerico, "0"},
+    {43, 8, P::Numerico, "0"}, {51, 15, P::Numerico, "0"},
+    {66, 1, P::Numerico, "CodigoMulta", [](const C& x) { return std::string(Multa(x) ? "2" : "0"); }},
+    {67, 8, P::Numerico, "DataMulta", [](const C& x) { return Multa(x) ? D8(x.T().DataMulta) : std::string("0"); }},
+    {75, 15, P::Numerico, "Multa", [](const C& x) {
+       return Multa(x) ? cnab::Vezes100(x.T().PercentualMulta) : std::string("0"); }},
+    {90, 110, P::Texto, ""}, {200, 8, P::Numerico, "0"}, {208, 3, P::Numerico, "0"}, {211, 5, P::Numerico, "0"},
+    {216, 1, P::Numerico, "0"}, {217, 12, P::Numerico, "0"}, {229, 3, P::Numerico, "000"}, {232, 9, P::Texto, ""},
+}));
+const Registro kTraillerLote(240, {
+    {1, 8, P::Numerico, "00300015"}, {9, 9, P::Texto, ""},
+    {18, 6, P::Numerico, "Registros", [](const C& x) { return Num(Dados(x).Registros); }},
+    {24, 92, P::Numerico, "0"}, {116, 125, P::Texto, ""},
+});
+const Registro kTraillerArquivo(240, {
+    {1, 8, P::Numerico, "00399999"}, {9, 9, P::Texto, ""}, {18, 6, P::Numerico, "000001"},
+    {24, 6, P::Numerico, "Registros", [](const C& x) { return Num(Dados(x).Registros); }},
+    {30, 6, P::Texto, "Contas", [](const C& x) { return Dados(x).Contas; }}, {36, 205, P::Texto, ""},
+});
+
+// ---- return records --------------------------------------------------------
+
+using Y = cnab::TFiscContextoRetorno;
+namespace para = cnab::para;
+TFiscBancoAmazonia& Amazonia(Y& x) { return static_cast<TFiscBancoAmazonia&>(x.Layout); }
+void Ocorrencia(Y& x, std::string_view v) {
+  x.T().OcorrenciaOriginal.Tipo = Amazonia(x).CodOcorrenciaToTipo(static_cast<int>(InteiroOuZero(v)));
+}
+// The date of a field, none when it reads zeros.
+template <TFiscData TFiscTitulo::*M>
+void DataOuNada(Y& x, std::string_view v) { x.T().*M = v == "00000000" ? 0 : cnab::Data8(v, 1); }
+
+void Motivos240(Y& x) {
+  TFiscTitulo& t = x.T();
+  for (size_t p = 214; p <= 222; p += 2) {
+    const std::string motivo(Campo(x.Linha, p, 2));
+    if (text::Trim(motivo).empty()) continue;
+    t.MotivoRejeicaoComando.push_back(motivo);
+    t.DescricaoMotivoRejeicaoComando.push_back(
+        Amazonia(x).CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, static_cast<int>(InteiroOuZero(motivo))));
+  }
+}
+constexpr cnab::TFiscCampoLido kSegmentoTLido[] = {
+    {106, 25, para::Texto<&TFiscTitulo::SeuNumero>},
+    {59, 15, para::Texto<&TFiscTitulo::NumeroDocumento>},
+    {58, 1, [](Y& x, std::string_view v) { x.T().Carteira = std::string(v); }},
+    {74, 8, DataOuNada<&TFiscTitulo::Vencimento>},
+    {82, 15, para::Valor<&TFiscTitulo::ValorDocumento>},
+    // A 6-digit agreement's number starts at 44; the width is the reading's.
+    {38, 20, [](Y& x, std::string_view) {
+       const bool seis = x.Boleto.Cedente.Convenio.size() == 6;
+       x.T().NossoNumero = std::string(Campo(x.Linha, seis ? 44 : 38, static_cast<size_t>(Amazonia(x).TamanhoMaximoNossoNum))); }},
+    {199, 15, para::Valor<&TFiscTitulo::ValorDespesaCobranca>},
+    {16, 2, Ocorrencia},
+};
+constexpr cnab::TFiscCampoLido kSegmentoULido[] = {
+    {63, 15, para::Valor<&TFiscTitulo::ValorIOF>},
+    {48, 15, para::Valor<&TFiscTitulo::ValorAbatimento>},
+    {33, 15, para::Valor<&TFiscTitulo::ValorDesconto>},
+    {18, 15, para::MoraJuros},
+    {123, 15, para::Valor<&TFiscTitulo::ValorOutrosCreditos>},
+    {108, 15, para::Valor<&TFiscTitulo::ValorOutrasDespesas>},
+    {78, 15, para::Valor<&TFiscTitulo::ValorRecebido>},
+    {138, 8, DataOuNada<&TFiscTitulo::DataOcorrencia>},
+    {146, 8, DataOuNada<&TFiscTitulo::DataCredito>},
+};
+constexpr cnab::TFiscRegistroLido kRetorno240[] = {
+    {"T", true, kSegmentoTLido, Motivos240},
+    {"U", false, kSegmentoULido},
+};
+
+// CNAB 400: the reason of the occurrences 2 to 10.
+void Motivo400(Y& x, std::string_view motivo, bool sete) {
+  const int64_t codigo = InteiroOuZero(Campo(x.Linha, 109, 2));
+  if (codigo < 2 || codigo > 10) return;
+  if (!sete && !text::AllDigits(motivo))
+    throw EFiscBoleto("Linha " + Num(static_cast<int64_t>(x.NumeroLinha)) + ": motivo \"" + std::string(motivo) +
+                      "\" não numérico");
+  TFiscTitulo& t = x.T();
+  t.MotivoRejeicaoComando.push_back(std::string(motivo));
+  t.DescricaoMotivoRejeicaoComando.push_back(
+      Amazonia(x).CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, static_cast<int>(InteiroOuZero(motivo))));
+}
+constexpr cnab::TFiscCampoLido kDetalheLido6[] = {
+    {38, 25, para::Texto<&TFiscTitulo::SeuNumero>},
+    {109, 2, [](Y& x, std::string_view v) { para::OcorrenciaLiquidacao400(x, v, false); }},
+    {81, 2, [](Y& x, std::string_view v) { Motivo400(x, v, false); }},
+};
+constexpr cnab::TFiscCampoLido kDetalheLido7[] = {
+    {39, 25, para::Texto<&TFiscTitulo::SeuNumero>},
+    {109, 2, [](Y& x, std::string_view v) { para::OcorrenciaLiquidacao400(x, v, true); }},
+    {87, 2, [](Y& x, std::string_view v) { Motivo400(x, v, true); }},
+};
+// The fields both details read alike, then the carteira and the nosso
+// número where the agreement puts it, as they stand.
+void Valores(Y& x, std::string_view nosso) {
+  cnab::LerRegistro(cnab::DetalheLido400Brasil(), x);
+  x.T().Carteira = std::string(Campo(x.Linha, 107, 2));
+  x.T().NossoNumero = std::string(nosso);
+}
+constexpr cnab::TFiscRegistroLido kRetorno6[] = {
+    {"1", true, kDetalheLido6, [](Y& x) { Valores(x, Campo(x.Linha, 63, 11)); }},
+};
+constexpr cnab::TFiscRegistroLido kRetorno7[] = {
+    {"1", true, kDetalheLido7, [](Y& x) { Valores(x, Campo(x.Linha, 71, 10)); }},
+    {"7", true, kDetalheLido7, [](Y& x) { Valores(x, Campo(x.Linha, 71, 10)); }},
+};
 
 }  // namespace
 
@@ -133,27 +281,17 @@ std::span<const TFiscCampoCNAB> AmazoniaRegistro240(char registro) {
 }
 
 std::string TFiscBancoAmazonia::GerarRegistroHeader240(int numeroRemessa) {
-  TFiscBoleto& b = Boleto();
-  const TFiscCedente& c = b.Cedente;
   fSequencia = 0;
-  const std::string inscricao = c.TipoInscricao == TFiscPessoa::pFisica ? "1" : "2";
-  const std::string data = FormatDateTimePattern(b.Relogio(), "ddmmyyyy");
-  const std::string conta = text::PadLeft(c.Conta, 12, '0');
-  return Registro240(kHeaderArquivo, {inscricao, Doc(c.CNPJCPF), text::OnlyDigits(c.Convenio),
-                                      text::OnlyDigits(c.Agencia), OuZero(c.AgenciaDigito), conta,
-                                      OuZero(c.ContaDigito), c.Nome, data, FormatDateTimePattern(b.Relogio(), "hhnnss"),
-                                      Num(numeroRemessa), b.Homologacao ? "REMESSA-TESTE" : "REMESSA-PRODUCAO"}) +
-         "\r\n" +
-         Registro240(kHeaderLote, {inscricao, Doc(c.CNPJCPF), text::OnlyDigits(c.Convenio), text::OnlyDigits(c.Agencia),
-                                   OuZero(c.AgenciaDigito), conta, OuZero(c.ContaDigito), c.Nome, Num(numeroRemessa),
-                                   data});
+  X x = Contexto(*this, Boleto());
+  x.NumeroRemessa = numeroRemessa;
+  return kHeaderArquivo.Montar(x) + "\r\n" + kHeaderLote.Montar(x);
 }
 
 std::string TFiscBancoAmazonia::GerarRegistroTransacao240(TFiscTitulo& t) {
-  const TFiscCedente& c = Boleto().Cedente;
-  std::string movimento = "01";
-  for (const auto& [tipo, cod] : kMovimentos)
-    if (tipo == t.OcorrenciaOriginal.Tipo) movimento = cod;
+  X x = Contexto(*this, Boleto());
+  x.Titulo = &t;
+  const TFiscCedente& c = x.Cedente;
+  x.Movimento = cnab::Movimento(kMovimentos, t.OcorrenciaOriginal.Tipo, "01");
   for (const auto& [e, cod] : kEspecies)
     if (t.EspecieDoc == e) {
       t.EspecieDoc = cod;  // the title keeps the bank's species number
@@ -173,54 +311,34 @@ std::string TFiscBancoAmazonia::GerarRegistroTransacao240(TFiscTitulo& t) {
   }
   const size_t zeros = n.find_first_not_of('0');
   n = zeros == std::string::npos ? n.substr(n.size() - 1) : n.substr(zeros);
-  const std::string nosso = text::FitLeft(n + d, 7, '0');
-  const std::string emissao = c.ResponEmissao == TFiscResponEmissao::tbBancoEmite       ? "11"
-                              : c.ResponEmissao == TFiscResponEmissao::tbBancoReemite   ? "41"
-                              : c.ResponEmissao == TFiscResponEmissao::tbBancoNaoReemite ? "52"
-                                                                                         : "22";
-  const bool protesto = t.DataProtesto > 0 && t.DataProtesto > t.Vencimento;
-  const int64_t diasProtesto = protesto ? regras::Dias(t.Vencimento, t.DataProtesto) : 0;
-  const bool baixa = t.DataBaixa > 0 && t.DataBaixa > t.Vencimento;
-  const std::string codigoBaixa = movimento == "31" && baixa                                   ? "3"
-                                  : t.DataProtesto <= 0 || t.Vencimento >= t.DataProtesto || baixa ? "1"
-                                                                                                 : "2";
-  const std::string agencia = text::PadLeft(c.Agencia, 5, '0');
-  const std::string conta = text::PadLeft(c.Conta, 12, '0');
-  const bool mora = t.ValorMoraJuros > 0;
-  const bool desconto = t.ValorDesconto > 0;
-  std::string texto;
-  auto segmento = [&](const Campos& campos, std::vector<std::string> resto) {
-    std::vector<std::string> v{text::PadLeft(std::to_string(++fSequencia), 5, '0'), movimento};
-    v.insert(v.end(), resto.begin(), resto.end());
-    if (!texto.empty()) texto += "\r\n";
-    texto += MontarRegistroCNAB(240, campos, v);
-  };
-  segmento(kSegmentoP,
-           {agencia, OuZero(c.AgenciaDigito), conta, OuZero(c.ContaDigito), nosso,
-            std::to_string(carteira).substr(0, 1),
-            Num(c.TipoDocumento == 0 ? 1 : c.TipoDocumento), emissao, t.NumeroDocumento, D8(t.Vencimento),
-            Centavos(t.ValorDocumento), agencia, OuZero(c.AgenciaDigito), t.EspecieDoc,
-            t.Aceite == TFiscAceiteTitulo::atSim ? "A" : "N", D8(t.DataDocumento), mora ? "1" : "3",
-            mora && t.DataMoraJuros > 0 ? D8(t.DataMoraJuros) : "0", mora ? cnab::Vezes100(t.ValorMoraJuros) : "0",
-            !desconto ? "0" : t.DataDesconto > 0 ? "1" : "3",
-            desconto && t.DataDesconto > 0 ? D8(t.DataDesconto) : "0", desconto ? Centavos(t.ValorDesconto) : "0",
-            Centavos(t.ValorIOF), Centavos(t.ValorAbatimento), t.SeuNumero,
-            protesto ? (diasProtesto > 5 ? "1" : "2") : "3", protesto ? Num(diasProtesto) : "00", codigoBaixa,
-            baixa ? Num(regras::Dias(t.Vencimento, t.DataBaixa)) : "000"});
-  const TFiscSacado& s = t.Sacado;
-  segmento(kSegmentoQ, {s.Pessoa == TFiscPessoa::pJuridica ? "2" : "1", Doc(s.CNPJCPF), Direita(s.NomeSacado, 40),
-                        Direita(s.Logradouro + " " + s.Numero + " " + s.Complemento, 40), Direita(s.Bairro, 15),
-                        Direita(s.CEP, 8), Direita(s.Cidade, 15), Direita(s.UF, 2)});
-  const bool multa = t.PercentualMulta > 0;
-  segmento(kSegmentoR, {multa ? "2" : "0", multa ? D8(t.DataMulta) : "0", multa ? cnab::Vezes100(t.PercentualMulta) : "0"});
-  return texto;
+  x.NossoNumero = text::FitLeft(n + d, 7, '0');
+  x.Emissao = c.ResponEmissao == TFiscResponEmissao::tbBancoEmite       ? "11"
+              : c.ResponEmissao == TFiscResponEmissao::tbBancoReemite   ? "41"
+              : c.ResponEmissao == TFiscResponEmissao::tbBancoNaoReemite ? "52"
+                                                                         : "22";
+  x.Protesto = t.DataProtesto > 0 && t.DataProtesto > t.Vencimento;
+  x.DiasProtesto = x.Protesto ? regras::Dias(t.Vencimento, t.DataProtesto) : 0;
+  x.Baixa = t.DataBaixa > 0 && t.DataBaixa > t.Vencimento;
+  x.CodigoBaixa = x.Movimento == "31" && x.Baixa                                       ? "3"
+                  : t.DataProtesto <= 0 || t.Vencimento >= t.DataProtesto || x.Baixa ? "1"
+                                                                                     : "2";
+  std::vector<std::string> registros;
+  for (const Registro* r : {&kSegmentoP, &kSegmentoQ, &kSegmentoR}) {
+    x.Sequencia = ++fSequencia;
+    registros.push_back(r->Montar(x));
+  }
+  return regras::Linhas(registros);
 }
 
 std::string TFiscBancoAmazonia::GerarRegistroTrailler240(const std::vector<std::string>& remessa) {
   const int64_t titulos = static_cast<int64_t>(remessa.size()) - 1;
   fSequencia = 0;
-  return Registro240(kTraillerLote, {Num(3 * titulos + 2)}) + "\r\n" +
-         Registro240(kTraillerArquivo, {Num(3 * titulos + 4), TamanhoMaximoNossoNum == 20 ? "000003" : ""});
+  X x = Contexto(*this, Boleto());
+  x.Registros = 3 * titulos + 2;
+  std::string texto = kTraillerLote.Montar(x) + "\r\n";
+  x.Registros = 3 * titulos + 4;
+  x.Contas = TamanhoMaximoNossoNum == 20 ? "000003" : "";
+  return texto + kTraillerArquivo.Montar(x);
 }
 
 void TFiscBancoAmazonia::LerRetorno240(const std::vector<std::string>& retorno) {
@@ -228,7 +346,7 @@ void TFiscBancoAmazonia::LerRetorno240(const std::vector<std::string>& retorno) 
   const std::string header = retorno.empty() ? std::string() : retorno[0];
   const std::string banco = text::Trim(Campo(header, 1, 3));
   if (!text::AllDigits(banco) || std::stoi(banco) != Numero)
-    throw EFiscBoleto(b.NomeArqRetorno + " não é um arquivo de retorno do " + Nome);
+    throw EFiscBoleto(b.NomeArqRetorno + "não é um arquivo de retorno do " + Nome);
   // The width the reader needs; the layout's comes back afterwards, so
   // later slips keep their digit.
   cnab::TFiscRestaurar largura(TamanhoMaximoNossoNum, 20);
@@ -252,42 +370,8 @@ void TFiscBancoAmazonia::LerRetorno240(const std::vector<std::string>& retorno) 
   }
   c.TipoInscricao = Campo(header, 18, 1) == "1" ? TFiscPessoa::pFisica : TFiscPessoa::pJuridica;
   b.ListadeBoletos().clear();
-  TFiscTitulo* titulo = nullptr;
-  for (size_t i = 1; i + 1 < retorno.size(); ++i) {
-    const std::string& l = retorno[i];
-    const size_t n = i + 1;
-    if (Campo(l, 8, 1) != "3") continue;
-    const std::string_view seg = Campo(l, 14, 1);
-    if (seg == "T") {
-      TFiscTitulo& t = b.CriarTituloNaLista();
-      titulo = &t;
-      t.SeuNumero = std::string(Campo(l, 106, 25));
-      t.NumeroDocumento = std::string(Campo(l, 59, 15));
-      t.Carteira = std::string(Campo(l, 58, 1));
-      t.Vencimento = Data8OuNada(l, 74);
-      t.ValorDocumento = cnab::Valor(l, 82, 15, n);
-      t.NossoNumero = std::string(Campo(l, c.Convenio.size() == 6 ? 44 : 38, static_cast<size_t>(TamanhoMaximoNossoNum)));
-      t.ValorDespesaCobranca = cnab::Valor(l, 199, 15, n);
-      t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(static_cast<int>(InteiroOuZero(Campo(l, 16, 2))));
-      for (size_t p = 214; p <= 222; p += 2) {
-        const std::string motivo(Campo(l, p, 2));
-        if (text::Trim(motivo).empty()) continue;
-        t.MotivoRejeicaoComando.push_back(motivo);
-        t.DescricaoMotivoRejeicaoComando.push_back(
-            CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, static_cast<int>(InteiroOuZero(motivo))));
-      }
-    } else if (seg == "U" && titulo) {
-      titulo->ValorIOF = cnab::Valor(l, 63, 15, n);
-      titulo->ValorAbatimento = cnab::Valor(l, 48, 15, n);
-      titulo->ValorDesconto = cnab::Valor(l, 33, 15, n);
-      titulo->ValorMoraJuros = static_cast<double>(cnab::Valor(l, 18, 15, n)) / kMoedaUnidade;
-      titulo->ValorOutrosCreditos = cnab::Valor(l, 123, 15, n);
-      titulo->ValorOutrasDespesas = cnab::Valor(l, 108, 15, n);
-      titulo->ValorRecebido = cnab::Valor(l, 78, 15, n);
-      titulo->DataOcorrencia = Data8OuNada(l, 138);
-      titulo->DataCredito = Data8OuNada(l, 146);
-    }
-  }
+  cnab::TFiscContextoRetorno x{*this, b};
+  cnab::LerSegmentos240(retorno, kRetorno240, x);
 }
 
 // ---- CNAB 400 ---------------------------------------------------------------
@@ -333,44 +417,10 @@ void TFiscBancoAmazonia::LerRetorno400Convenio(const std::vector<std::string>& r
     c.Convenio = codigo;
   }
   b.ListadeBoletos().clear();
-  for (size_t i = 1; i + 1 < retorno.size(); ++i) {
-    const std::string& l = retorno[i];
-    const size_t n = i + 1;
-    if (!l.starts_with("1") && !(convenio7 && l.starts_with("7"))) continue;
-    TFiscTitulo& t = b.CriarTituloNaLista();
-    t.SeuNumero = std::string(convenio7 ? Campo(l, 39, 25) : Campo(l, 38, 25));
-    t.NumeroDocumento = std::string(Campo(l, 117, 10));
-    const std::string ocorrencia(Campo(l, 109, 2));
-    const int codigoOcorrencia = static_cast<int>(InteiroOuZero(ocorrencia));
-    t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(codigoOcorrencia);
-    if (codigoOcorrencia == 5 || codigoOcorrencia == 6 || codigoOcorrencia == 7 || codigoOcorrencia == 8 ||
-        codigoOcorrencia == 15 || codigoOcorrencia == 46) {
-      t.CodigoLiquidacao = convenio7 ? ocorrencia : std::to_string(codigoOcorrencia);
-      t.CodigoLiquidacaoDescricao = TipoOcorrenciaToDescricao(t.OcorrenciaOriginal.Tipo);
-    }
-    if (codigoOcorrencia >= 2 && codigoOcorrencia <= 10) {
-      const std::string motivo(convenio7 ? Campo(l, 87, 2) : Campo(l, 81, 2));
-      if (!convenio7 && !text::AllDigits(motivo))
-        throw EFiscBoleto("Linha " + Num(static_cast<int64_t>(n)) + ": motivo \"" + motivo + "\" não numérico");
-      t.MotivoRejeicaoComando.push_back(motivo);
-      t.DescricaoMotivoRejeicaoComando.push_back(
-          CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, static_cast<int>(InteiroOuZero(motivo))));
-    }
-    t.DataOcorrencia = cnab::Data6(l, 111);
-    t.Vencimento = cnab::Data6(l, 147);
-    t.ValorDocumento = cnab::Valor(l, 153, 13, n);
-    t.ValorIOF = cnab::Valor(l, 215, 13, n);
-    t.ValorAbatimento = cnab::Valor(l, 228, 13, n);
-    t.ValorDesconto = cnab::Valor(l, 241, 13, n);
-    t.ValorRecebido = cnab::Valor(l, 254, 13, n);
-    t.ValorMoraJuros = static_cast<double>(cnab::Valor(l, 267, 13, n)) / kMoedaUnidade;
-    t.ValorOutrosCreditos = cnab::Valor(l, 280, 13, n);
-    t.Carteira = std::string(Campo(l, 107, 2));
-    t.NossoNumero = std::string(convenio7 ? Campo(l, 71, 10) : Campo(l, 63, 11));
-    t.ValorDespesaCobranca = cnab::Valor(l, 182, 7, n);
-    t.ValorOutrasDespesas = cnab::Valor(l, 189, 13, n);
-    if (InteiroOuZero(Campo(l, 176, 6)) != 0) t.DataCredito = cnab::Data6(l, 176);
-  }
+  cnab::TFiscContextoRetorno x{*this, b};
+  const auto registros = convenio7 ? std::span<const cnab::TFiscRegistroLido>(kRetorno7)
+                                   : std::span<const cnab::TFiscRegistroLido>(kRetorno6);
+  cnab::LerDetalhes(retorno, 1, retorno.empty() ? 0 : retorno.size() - 1, 1, 1, registros, x);
 }
 
 }  // namespace quinvo::boleto

@@ -2,8 +2,11 @@
 // número, its check digit, the barcode and the printed fields.
 #include "boleto/banks/banco_brasil.h"
 
+#include <algorithm>
+
 #include "boleto/core/banco.h"
 #include "boleto/core/boleto.h"
+#include "boleto/core/cnab_engine.h"
 #include "platform/base/text.h"
 
 namespace quinvo::boleto {
@@ -11,7 +14,7 @@ namespace quinvo::boleto {
 namespace {
 
 std::string Zeros(std::string_view s, size_t n) { return text::FitLeft(s, n, '0'); }
-std::string Ultimos(const std::string& s, size_t n) { return s.size() > n ? s.substr(s.size() - n) : s; }
+using cnab::Ultimos;
 // The account as a number: leading zeros dropped, 0 when it holds no number.
 std::string ContaNumero(const std::string& conta) {
   const std::string t = text::Trim(conta);
@@ -53,7 +56,13 @@ int TFiscBancoBrasil::CalcularTamMaximoNossoNumero(const std::string& carteira, 
 
 std::string TFiscBancoBrasil::FormataNossoNumeroBrasil(const TFiscTitulo& titulo) {
   const TFiscCedente& c = Boleto().Cedente;
-  const std::string& nosso = titulo.NossoNumero;
+  // The number as the title gives it: a zeroed one is the number the bank
+  // returned for it, when there is one.
+  std::string nosso = titulo.NossoNumero;
+  const std::string& doBanco = titulo.RetornoWeb.DadosRet.TituloRet.NossoNumero;
+  const int largura = CalcularTamMaximoNossoNumero(titulo.Carteira, nosso, c.Convenio);
+  if (!doBanco.empty() && (nosso == "0" || nosso == std::string(static_cast<size_t>(std::max(largura, 0)), '0')))
+    nosso = doBanco;
   const int t = CalcularTamMaximoNossoNumero(titulo.Carteira, nosso, c.Convenio);
   const size_t k = c.Convenio.size();
   std::string f;

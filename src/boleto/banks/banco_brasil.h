@@ -53,7 +53,6 @@ class TFiscBancoBrasil : public TFiscBancoClass {
  private:
   bool C240() const;
   bool API() const;
-  std::string LerNossoNumeroRetorno240(const std::string& convenio, const std::string& linha);
   void LerRetorno400Convenio6(const std::vector<std::string>& retorno);
   void LerRetorno400Convenio7(const std::vector<std::string>& retorno);
   void LerRetorno400Comum(const std::vector<std::string>& retorno, bool convenio7);

@@ -5,8 +5,10 @@
 #include <cmath>
 
 #include "boleto/banks/banco_brasil.h"
+#include "boleto/banks/layout_rules.h"
 #include "boleto/core/banco.h"
 #include "boleto/core/boleto.h"
+#include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
 #include "boleto/core/cnab_writing.h"
 #include "platform/base/text.h"
@@ -16,102 +18,29 @@ namespace quinvo::boleto {
 namespace {
 
 using P = TFiscPictureCNAB;
-using Campos = std::vector<TFiscCampoCNAB>;
 using cnab::Campo;
 using cnab::Centavos;
+using cnab::D8;
+using cnab::Doc;
 using cnab::InteiroOuZero;
 using cnab::Num;
 using cnab::Vezes100;
+using regras::Dias;
 
-std::string Doc(std::string_view s) { return text::UpperLettersAndDigits(s); }
-std::string Data(TFiscData d) { return d > 0 ? FormatarDataBoleto(d, "ddmmyyyy") : "00000000"; }
+// A number read as a 32-bit integer: 0 when empty, not a number or out of
+// range.
+int Inteiro32(std::string_view s) {
+  const int64_t n = InteiroOuZero(s);
+  return n <= 2147483647 ? static_cast<int>(n) : 0;
+}
+
 std::string OuZero(const std::string& s) { return s.empty() ? "0" : s; }
-int Inteiro(std::string_view s) {
-  const std::string t = text::Trim(s);
-  return !t.empty() && t.size() < 10 && text::AllDigits(t) ? std::stoi(t) : 0;
-}
-
-const Campos kHeaderArquivo = {
-    {1, 3, P::Numerico, nullptr, "Banco"}, {4, 4, P::Numerico, "0000"}, {8, 1, P::Numerico, "0"},
-    {9, 9, P::Texto, ""}, {18, 1, P::Numerico, nullptr, "TipoInscricao"}, {19, 14, P::Numerico, nullptr, "CNPJCPF"},
-    {33, 9, P::Numerico, nullptr, "Convenio"}, {42, 4, P::Numerico, "0014"}, {46, 2, P::Numerico, nullptr, "Carteira"},
-    {48, 3, P::Numerico, nullptr, "Modalidade"}, {51, 2, P::Texto, ""}, {53, 5, P::Numerico, nullptr, "Agencia"},
-    {58, 1, P::Texto, nullptr, "AgenciaDigito"}, {59, 12, P::Numerico, nullptr, "Conta"},
-    {71, 1, P::Texto, nullptr, "ContaDigito"}, {72, 1, P::Texto, ""}, {73, 30, P::Texto, nullptr, "Cedente"},
-    {103, 30, P::Texto, nullptr, "NomeBanco"}, {133, 10, P::Texto, ""}, {143, 1, P::Numerico, "1"},
-    {144, 8, P::Numerico, nullptr, "Data"}, {152, 6, P::Numerico, nullptr, "Hora"},
-    {158, 6, P::Numerico, nullptr, "NumeroRemessa"}, {164, 3, P::Numerico, nullptr, "VersaoArquivo"},
-    {167, 5, P::Numerico, "00000"}, {172, 20, P::Texto, ""}, {192, 20, P::Numerico, "0"}, {212, 11, P::Texto, ""},
-    {223, 3, P::Texto, nullptr, "CSP"}, {226, 3, P::Texto, nullptr, "Zeros"}, {229, 2, P::Texto, ""},
-    {231, 10, P::Texto, ""},
-};
-const Campos kHeaderLote = {
-    {1, 3, P::Numerico, nullptr, "Banco"}, {4, 4, P::Numerico, "0001"}, {8, 1, P::Numerico, "1"},
-    {9, 1, P::Texto, "R"}, {10, 2, P::Numerico, "01"}, {12, 2, P::Texto, ""},
-    {14, 3, P::Numerico, nullptr, "VersaoLote"}, {17, 1, P::Texto, ""}, {18, 1, P::Numerico, nullptr, "TipoInscricao"},
-    {19, 15, P::Numerico, nullptr, "CNPJCPF"}, {34, 9, P::Numerico, nullptr, "Convenio"},
-    {43, 4, P::Numerico, "0014"}, {47, 2, P::Numerico, nullptr, "Carteira"}, {49, 3, P::Numerico, nullptr, "Modalidade"},
-    {52, 2, P::Texto, nullptr, "Homologacao"}, {54, 5, P::Numerico, nullptr, "Agencia"},
-    {59, 1, P::Texto, nullptr, "AgenciaDigito"}, {60, 12, P::Numerico, nullptr, "Conta"},
-    {72, 1, P::Texto, nullptr, "ContaDigito"}, {73, 1, P::Texto, ""}, {74, 30, P::Texto, nullptr, "Cedente"},
-    {104, 40, P::Texto, ""}, {144, 40, P::Texto, ""}, {184, 8, P::Numerico, nullptr, "NumeroRemessa"},
-    {192, 8, P::Numerico, nullptr, "Data"}, {200, 8, P::Numerico, "0"}, {208, 33, P::Texto, ""},
-};
-const Campos kSegmentoP = cnab::Segmento240(
-    "P", {{18, 5, P::Numerico, nullptr, "Agencia"}, {23, 1, P::Texto, nullptr, "AgenciaDigito"},
-          {24, 12, P::Numerico, nullptr, "Conta"}, {36, 1, P::Texto, nullptr, "ContaDigito"}, {37, 1, P::Texto, ""},
-          {38, 20, P::Texto, nullptr, "NossoNumero"}, {58, 1, P::Numerico, nullptr, "CodigoCarteira"},
-          {59, 1, P::Numerico, "1"}, {60, 1, P::Numerico, nullptr, "TipoDocumento"},
-          {61, 2, P::Numerico, nullptr, "EmissaoDistribuicao"}, {63, 15, P::Texto, nullptr, "NumeroDocumento"},
-          {78, 8, P::Numerico, nullptr, "Vencimento"}, {86, 15, P::Numerico, nullptr, "ValorDocumento"},
-          {101, 6, P::Texto, "00000 "}, {107, 2, P::Texto, nullptr, "Especie"}, {109, 1, P::Texto, nullptr, "Aceite"},
-          {110, 8, P::Numerico, nullptr, "DataDocumento"}, {118, 1, P::Texto, nullptr, "CodigoMora"},
-          {119, 8, P::Numerico, nullptr, "DataMora"}, {127, 15, P::Numerico, nullptr, "ValorMora"},
-          {142, 1, P::Numerico, nullptr, "CodigoDesconto"}, {143, 8, P::Numerico, nullptr, "DataDesconto"},
-          {151, 15, P::Numerico, nullptr, "ValorDesconto"}, {166, 15, P::Numerico, nullptr, "ValorIOF"},
-          {181, 15, P::Numerico, nullptr, "ValorAbatimento"}, {196, 25, P::Texto, nullptr, "SeuNumero"},
-          {221, 1, P::Numerico, nullptr, "CodigoProtesto"}, {222, 2, P::Numerico, nullptr, "DiasProtesto"},
-          {224, 1, P::Numerico, "0"}, {225, 3, P::Texto, nullptr, "DiasBaixa"}, {228, 2, P::Numerico, "09"},
-          {230, 10, P::Numerico, "0"}, {240, 1, P::Texto, ""}});
-const Campos kSegmentoQ = cnab::Segmento240(
-    "Q", {{18, 1, P::Numerico, nullptr, "TipoSacado"}, {19, 15, P::Numerico, nullptr, "CNPJCPF"},
-          {34, 40, P::Texto, nullptr, "NomeSacado"}, {74, 40, P::Texto, nullptr, "Endereco"},
-          {114, 15, P::Texto, nullptr, "Bairro"}, {129, 8, P::Numerico, nullptr, "CEP"},
-          {137, 15, P::Texto, nullptr, "Cidade"}, {152, 2, P::Texto, nullptr, "UF"},
-          {154, 1, P::Numerico, nullptr, "TipoAvalista"}, {155, 15, P::Numerico, nullptr, "CNPJCPFAvalista"},
-          {170, 40, P::Texto, nullptr, "NomeAvalista"}, {210, 3, P::Numerico, "000"}, {213, 20, P::Texto, ""},
-          {233, 8, P::Texto, ""}});
-const Campos kSegmentoR = cnab::Segmento240(
-    "R", {{18, 1, P::Numerico, nullptr, "CodigoDesconto2"}, {19, 8, P::Numerico, nullptr, "DataDesconto2"},
-          {27, 15, P::Numerico, nullptr, "ValorDesconto2"}, {42, 1, P::Numerico, nullptr, "CodigoDesconto3"},
-          {43, 8, P::Numerico, nullptr, "DataDesconto3"}, {51, 15, P::Numerico, nullptr, "ValorDesconto3"},
-          {66, 1, P::Numerico, nullptr, "CodigoMulta"}, {67, 8, P::Numerico, nullptr, "DataMulta"},
-          {75, 15, P::Numerico, nullptr, "Multa"}, {90, 10, P::Texto, ""}, {100, 40, P::Texto, nullptr, "Mensagem"},
-          {140, 60, P::Texto, ""}, {200, 8, P::Numerico, "0"}, {208, 24, P::Numerico, "0"}, {232, 9, P::Texto, ""}});
-const Campos kSegmentoS = cnab::Segmento240(
-    "S", {{18, 1, P::Numerico, "8"}, {19, 2, P::Numerico, "00"}, {21, 140, P::TextoLiteral, nullptr, "Email"},
-          {161, 2, P::Numerico, "00"}, {163, 78, P::Texto, ""}});
-const Campos kTraillerLote = {
-    {1, 3, P::Numerico, nullptr, "Banco"}, {4, 4, P::Numerico, "0001"}, {8, 1, P::Numerico, "5"},
-    {9, 9, P::Texto, ""}, {18, 6, P::Numerico, nullptr, "Registros"}, {24, 92, P::Numerico, "0"},
-    {116, 8, P::Texto, ""}, {124, 117, P::Texto, ""},
-};
-const Campos kTraillerArquivo = {
-    {1, 3, P::Numerico, nullptr, "Banco"}, {4, 4, P::Numerico, "9999"}, {8, 1, P::Numerico, "9"},
-    {9, 9, P::Texto, ""}, {18, 6, P::Numerico, "000001"}, {24, 6, P::Numerico, nullptr, "Registros"},
-    {30, 211, P::Texto, ""},
-};
-
-std::string Registro(const Campos& campos, std::initializer_list<std::string> valores) {
-  const std::vector<std::string> v(valores);
-  return MontarRegistroCNAB(240, campos, v);
-}
 
 // File layout versions and the batch version each one implies.
 constexpr std::pair<int, int> kVersoes[] = {{30, 20}, {40, 30}, {80, 40}, {82, 41}, {83, 42}, {84, 43}, {87, 45}};
 
 using T = TFiscTipoOcorrencia;
-constexpr std::pair<T, const char*> kMovimentos[] = {
+constexpr cnab::TFiscMovimentoCNAB kMovimentos[] = {
     {T::toRemessaBaixar, "02"},
     {T::toRemessaConcederAbatimento, "04"},
     {T::toRemessaCancelarAbatimento, "05"},
@@ -164,9 +93,225 @@ std::string EmissaoDistribuicao(TFiscResponEmissao r, bool email) {
   }
 }
 
-int64_t Dias(TFiscData de, TFiscData ate) {
-  return static_cast<int64_t>(std::trunc(ate)) - static_cast<int64_t>(std::trunc(de));
+
+// ---- records ----------------------------------------------------------------
+
+// What the records are written from: the file's versions, and per title the
+// values worked out once for its segments.
+struct TFiscRemessaBrasil240 : cnab::TFiscContextoRemessa {
+  int Versao = 30, VersaoLote = 20;
+  std::string NossoNumero, CodigoCarteira, Emissao, CodigoDesconto, Protesto, DiasProtesto, DiasBaixa;
+  int64_t Registros = 0;  // trailers
+};
+using X = TFiscRemessaBrasil240;
+using C = cnab::TFiscContextoRemessa;
+using Registro = cnab::TFiscRegistroEscrito;
+const X& Dados(const C& c) { return static_cast<const X&>(c); }
+namespace fonte = cnab::fonte;
+
+X Contexto(TFiscBancoBrasil& banco, TFiscBoleto& b) {
+  X x{{banco, b, b.Cedente}};
+  x.Banco = banco.Numero;
+  for (const auto& [v, l] : kVersoes)
+    if (v == banco.LayoutVersaoArquivo) x.Versao = v, x.VersaoLote = l;
+  return x;
 }
+
+std::string Banco(const C& x) { return Num(x.Banco); }
+std::string Inscricao(const C& x) { return x.Cedente.TipoInscricao == TFiscPessoa::pJuridica ? "2" : "1"; }
+// The carteira of the first title of the file.
+std::string Carteira(const C& x) {
+  const auto& lista = x.Boleto.ListadeBoletos();
+  return lista.empty() ? std::string() : lista.front()->Carteira;
+}
+std::string Modalidade(const C& x) { return text::Trim(x.Cedente.Modalidade); }
+std::string AgenciaDigito(const C& x) { return OuZero(x.Cedente.AgenciaDigito); }
+std::string Conta(const C& x) { return text::OnlyDigits(x.Cedente.Conta); }
+std::string ContaDigito(const C& x) { return OuZero(x.Cedente.ContaDigito); }
+
+const Registro kHeaderArquivo(240, {
+    {1, 3, P::Numerico, "Banco", Banco}, {4, 4, P::Numerico, "0000"}, {8, 1, P::Numerico, "0"}, {9, 9, P::Texto, ""},
+    {18, 1, P::Numerico, "TipoInscricao", Inscricao}, {19, 14, P::Numerico, "CNPJCPF", fonte::CNPJCPFCedente},
+    {33, 9, P::Numerico, "Convenio", fonte::Convenio}, {42, 4, P::Numerico, "0014"},
+    {46, 2, P::Numerico, "Carteira", Carteira}, {48, 3, P::Numerico, "Modalidade", Modalidade}, {51, 2, P::Texto, ""},
+    {53, 5, P::Numerico, "Agencia", fonte::Agencia}, {58, 1, P::Texto, "AgenciaDigito", AgenciaDigito},
+    {59, 12, P::Numerico, "Conta", Conta}, {71, 1, P::Texto, "ContaDigito", ContaDigito}, {72, 1, P::Texto, ""},
+    {73, 30, P::Texto, "Cedente", fonte::NomeCedente},
+    {103, 30, P::Texto, "NomeBanco", [](const C& x) { return x.Layout.Nome; }},
+    {133, 10, P::Texto, ""}, {143, 1, P::Numerico, "1"}, {144, 8, P::Numerico, "Data", fonte::DataArquivo8},
+    {152, 6, P::Numerico, "Hora", fonte::HoraArquivo}, {158, 6, P::Numerico, "NumeroRemessa", fonte::NumeroRemessa},
+    {164, 3, P::Numerico, "VersaoArquivo", [](const C& x) { return Num(Dados(x).Versao); }},
+    {167, 5, P::Numerico, "00000"}, {172, 20, P::Texto, ""}, {192, 20, P::Numerico, "0"}, {212, 11, P::Texto, ""},
+    {223, 3, P::Texto, "CSP", [](const C& x) { return std::string(Dados(x).Versao == 30 ? "CSP" : ""); }},
+    {226, 3, P::Texto, "Zeros", [](const C& x) { return std::string(Dados(x).Versao == 30 ? "000" : ""); }},
+    {229, 2, P::Texto, ""}, {231, 10, P::Texto, ""},
+});
+const Registro kHeaderLote(240, {
+    {1, 3, P::Numerico, "Banco", Banco}, {4, 4, P::Numerico, "0001"}, {8, 1, P::Numerico, "1"},
+    {9, 1, P::Texto, "R"}, {10, 2, P::Numerico, "01"}, {12, 2, P::Texto, ""},
+    {14, 3, P::Numerico, "VersaoLote", [](const C& x) { return Num(Dados(x).VersaoLote); }}, {17, 1, P::Texto, ""},
+    {18, 1, P::Numerico, "TipoInscricao", Inscricao}, {19, 15, P::Numerico, "CNPJCPF", fonte::CNPJCPFCedente},
+    {34, 9, P::Numerico, "Convenio", fonte::Convenio}, {43, 4, P::Numerico, "0014"},
+    {47, 2, P::Numerico, "Carteira", Carteira}, {49, 3, P::Numerico, "Modalidade", Modalidade},
+    {52, 2, P::Texto, "Homologacao", [](const C& x) { return std::string(x.Boleto.Homologacao ? "TS" : ""); }},
+    {54, 5, P::Numerico, "Agencia", fonte::Agencia}, {59, 1, P::Texto, "AgenciaDigito", AgenciaDigito},
+    {60, 12, P::Numerico, "Conta", Conta}, {72, 1, P::Texto, "ContaDigito", ContaDigito}, {73, 1, P::Texto, ""},
+    {74, 30, P::Texto, "Cedente", fonte::NomeCedente}, {104, 40, P::Texto, ""}, {144, 40, P::Texto, ""},
+    {184, 8, P::Numerico, "NumeroRemessa", fonte::NumeroRemessa}, {192, 8, P::Numerico, "Data", fonte::DataArquivo8},
+    {200, 8, P::Numerico, "0"}, {208, 33, P::Texto, ""},
+});
+const Registro kSegmentoP(240, cnab::Segmento240("P", {
+    {18, 5, P::Numerico, "Agencia", [](const C& x) { return x.Cedente.Agencia; }},
+    {23, 1, P::Texto, "AgenciaDigito", AgenciaDigito}, {24, 12, P::Numerico, "Conta", fonte::Conta},
+    {36, 1, P::Texto, "ContaDigito", ContaDigito}, {37, 1, P::Texto, ""},
+    {38, 20, P::Texto, "NossoNumero", [](const C& x) { return Dados(x).NossoNumero; }},
+    {58, 1, P::Numerico, "CodigoCarteira", [](const C& x) { return Dados(x).CodigoCarteira; }},
+    {59, 1, P::Numerico, "1"},
+    {60, 1, P::Numerico, "TipoDocumento", [](const C& x) { return std::string(x.Cedente.TipoDocumento == 2 ? "2" : "1"); }},
+    {61, 2, P::Numerico, "EmissaoDistribuicao", [](const C& x) { return Dados(x).Emissao; }},
+    {63, 15, P::Texto, "NumeroDocumento", fonte::NumeroDocumento},
+    {78, 8, P::Numerico, "Vencimento", fonte::Vencimento8},
+    {86, 15, P::Numerico, "ValorDocumento", fonte::ValorDocumento}, {101, 6, P::Texto, "00000 "},
+    {107, 2, P::Texto, "Especie", [](const C& x) { return x.T().EspecieDoc; }},
+    {109, 1, P::Texto, "Aceite", fonte::Aceite}, {110, 8, P::Numerico, "DataDocumento", fonte::DataDocumento8},
+    {118, 1, P::Texto, "CodigoMora", [](const C& x) { return text::Trim(x.T().CodigoMora); }},
+    {119, 8, P::Numerico, "DataMora", [](const C& x) {
+       return x.T().ValorMoraJuros > 0 && x.T().DataMoraJuros > 0 ? D8(x.T().DataMoraJuros) : std::string("00000000"); }},
+    {127, 15, P::Numerico, "ValorMora", [](const C& x) {
+       return x.T().ValorMoraJuros > 0 ? Vezes100(x.T().ValorMoraJuros) : std::string("0"); }},
+    {142, 1, P::Numerico, "CodigoDesconto", [](const C& x) { return Dados(x).CodigoDesconto; }},
+    {143, 8, P::Numerico, "DataDesconto", [](const C& x) {
+       return x.T().ValorDesconto > 0 && x.T().DataDesconto > 0 ? D8(x.T().DataDesconto) : std::string("00000000"); }},
+    {151, 15, P::Numerico, "ValorDesconto", [](const C& x) {
+       return x.T().ValorDesconto > 0 ? Centavos(x.T().ValorDesconto) : std::string("0"); }},
+    {166, 15, P::Numerico, "ValorIOF", fonte::ValorIOF},
+    {181, 15, P::Numerico, "ValorAbatimento", fonte::ValorAbatimento},
+    {196, 25, P::Texto, "SeuNumero", fonte::SeuNumero},
+    {221, 1, P::Numerico, "CodigoProtesto", [](const C& x) { return Dados(x).Protesto; }},
+    {222, 2, P::Numerico, "DiasProtesto", [](const C& x) { return Dados(x).DiasProtesto; }},
+    {224, 1, P::Numerico, "0"}, {225, 3, P::Texto, "DiasBaixa", [](const C& x) { return Dados(x).DiasBaixa; }},
+    {228, 2, P::Numerico, "09"}, {230, 10, P::Numerico, "0"}, {240, 1, P::Texto, ""},
+}));
+const Registro kSegmentoQ(240, cnab::Segmento240("Q", {
+    {18, 1, P::Numerico, "TipoSacado", [](const C& x) { return std::string(x.S().Pessoa == TFiscPessoa::pJuridica ? "2" : "1"); }},
+    {19, 15, P::Numerico, "CNPJCPF", fonte::CNPJCPFSacado}, {34, 40, P::Texto, "NomeSacado", fonte::NomeSacado},
+    {74, 40, P::Texto, "Endereco", [](const C& x) { return x.S().Logradouro + " " + x.S().Numero + " " + x.S().Complemento; }},
+    {114, 15, P::Texto, "Bairro", fonte::Bairro}, {129, 8, P::Numerico, "CEP", fonte::CEP},
+    {137, 15, P::Texto, "Cidade", fonte::Cidade}, {152, 2, P::Texto, "UF", fonte::UF},
+    {154, 1, P::Numerico, "TipoAvalista", [](const C& x) {
+       const TFiscSacadoAvalista& a = x.S().SacadoAvalista;
+       return std::string(a.Pessoa == TFiscPessoa::pJuridica ? "2" : !a.CNPJCPF.empty() ? "1" : "0"); }},
+    {155, 15, P::Numerico, "CNPJCPFAvalista", fonte::CNPJCPFAvalista},
+    {170, 40, P::Texto, "NomeAvalista", fonte::NomeAvalista},
+    {210, 3, P::Numerico, "000"}, {213, 20, P::Texto, ""}, {233, 8, P::Texto, ""},
+}));
+const Registro kSegmentoR(240, cnab::Segmento240("R", {
+    {18, 1, P::Numerico, "CodigoDesconto2", [](const C& x) { return Dados(x).CodigoDesconto; }},
+    {19, 8, P::Numerico, "DataDesconto2", [](const C& x) {
+       const TFiscTitulo& t = x.T();
+       return t.ValorDesconto2 > 0 && t.DataDesconto2 > t.DataDesconto ? D8(t.DataDesconto2) : std::string("00000000"); }},
+    {27, 15, P::Numerico, "ValorDesconto2", [](const C& x) {
+       return x.T().ValorDesconto2 > 0 ? Centavos(x.T().ValorDesconto2) : std::string("0"); }},
+    {42, 1, P::Numerico, "CodigoDesconto3", [](const C& x) { return Dados(x).CodigoDesconto; }},
+    {43, 8, P::Numerico, "DataDesconto3", [](const C& x) {
+       const TFiscTitulo& t = x.T();
+       return t.ValorDesconto3 > 0 && t.DataDesconto3 > t.DataDesconto2 ? D8(t.DataDesconto3) : std::string("00000000"); }},
+    {51, 15, P::Numerico, "ValorDesconto3", [](const C& x) {
+       return x.T().ValorDesconto3 > 0 ? Centavos(x.T().ValorDesconto3) : std::string("0"); }},
+    {66, 1, P::Numerico, "CodigoMulta", [](const C& x) {
+       return std::string(x.T().PercentualMulta <= 0 ? "0" : x.T().MultaValorFixo ? "1" : "2"); }},
+    // A fine without a date goes out as no date, never as day zero.
+    {67, 8, P::Numerico, "DataMulta", [](const C& x) {
+       return x.T().PercentualMulta > 0 ? D8(x.T().DataMulta) : std::string("00000000"); }},
+    {75, 15, P::Numerico, "Multa", [](const C& x) {
+       return x.T().PercentualMulta > 0 ? Vezes100(x.T().PercentualMulta) : std::string("0"); }},
+    {90, 10, P::Texto, ""},
+    {100, 40, P::Texto, "Mensagem", [](const C& x) { return x.T().Mensagem.empty() ? std::string() : x.T().Mensagem.front(); }},
+    {140, 60, P::Texto, ""}, {200, 8, P::Numerico, "0"}, {208, 24, P::Numerico, "0"}, {232, 9, P::Texto, ""},
+}));
+const Registro kSegmentoS(240, cnab::Segmento240("S", {
+    {18, 1, P::Numerico, "8"}, {19, 2, P::Numerico, "00"},
+    {21, 140, P::TextoLiteral, "Email", [](const C& x) { return x.S().Email; }},
+    {161, 2, P::Numerico, "00"}, {163, 78, P::Texto, ""},
+}));
+const Registro kTraillerLote(240, {
+    {1, 3, P::Numerico, "Banco", Banco}, {4, 4, P::Numerico, "0001"}, {8, 1, P::Numerico, "5"}, {9, 9, P::Texto, ""},
+    {18, 6, P::Numerico, "Registros", [](const C& x) { return Num(Dados(x).Registros); }},
+    {24, 92, P::Numerico, "0"}, {116, 8, P::Texto, ""}, {124, 117, P::Texto, ""},
+});
+const Registro kTraillerArquivo(240, {
+    {1, 3, P::Numerico, "Banco", Banco}, {4, 4, P::Numerico, "9999"}, {8, 1, P::Numerico, "9"}, {9, 9, P::Texto, ""},
+    {18, 6, P::Numerico, "000001"},
+    {24, 6, P::Numerico, "Registros", [](const C& x) { return Num(Dados(x).Registros); }}, {30, 211, P::Texto, ""},
+});
+
+// ---- return records --------------------------------------------------------
+
+using Y = cnab::TFiscContextoRetorno;
+namespace para = cnab::para;
+TFiscBancoBrasil& Brasil(Y& x) { return static_cast<TFiscBancoBrasil&>(x.Layout); }
+
+// Where the nosso número stands in segment T by the agreement's size.
+std::string_view NossoNumeroRetorno(const std::string& convenio, std::string_view linha) {
+  const size_t k = convenio.size();
+  if (k == 6 && text::Trim(Campo(linha, 38, 20)).size() == 17) return Campo(linha, 38, 17);
+  if (k <= 4) return Campo(linha, 42, 7);
+  if (k <= 6) return Campo(linha, 44, 5);
+  if (k == 7) return Campo(linha, 45, 10);
+  return Campo(linha, 38, 20);
+}
+void NossoNumero(Y& x, std::string_view) {
+  TFiscTitulo& t = x.T();
+  const std::string& convenio = x.Boleto.Cedente.Convenio;
+  const std::string nosso = text::OnlyDigits(NossoNumeroRetorno(convenio, x.Linha));
+  const size_t max = static_cast<size_t>(Brasil(x).CalcularTamMaximoNossoNumero(t.Carteira, nosso, convenio));
+  // A six-digit agreement's free 17-digit number is kept as the bank sent
+  // it; any other number above the agreement's width is refused.
+  if (nosso.size() > max && !(convenio.size() == 6 && nosso.size() == 17))
+    throw EFiscBoleto("Linha " + Num(static_cast<int64_t>(x.NumeroLinha)) + ": Tamanho Máximo do Nosso Número é: " +
+                      Num(static_cast<int64_t>(max)));
+  t.NossoNumero = nosso.size() >= max ? nosso : text::PadLeft(nosso, max, '0');
+}
+// The five reasons of segment T; "A1".."A9" are the bank's codes 101-109.
+void Motivos(Y& x) {
+  TFiscTitulo& t = x.T();
+  for (size_t p = 214; p <= 222; p += 2) {
+    const std::string motivo(Campo(x.Linha, p, 2));
+    if (text::Trim(motivo).empty()) continue;
+    const int numero = motivo.size() == 2 && motivo[0] == 'A' && motivo[1] >= '1' && motivo[1] <= '9'
+                           ? 100 + (motivo[1] - '0')
+                           : Inteiro32(motivo);
+    t.MotivoRejeicaoComando.push_back(motivo);
+    t.DescricaoMotivoRejeicaoComando.push_back(Brasil(x).CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, numero));
+  }
+}
+constexpr cnab::TFiscCampoLido kSegmentoTLido[] = {
+    {16, 2, [](Y& x, std::string_view v) { x.T().OcorrenciaOriginal.Tipo = Brasil(x).CodOcorrenciaToTipo(Inteiro32(v)); }},
+    {58, 1, para::Carteira},
+    {38, 20, NossoNumero},
+    {59, 15, para::Texto<&TFiscTitulo::NumeroDocumento>},
+    {74, 8, para::Data8<&TFiscTitulo::Vencimento>},
+    {82, 15, para::Valor<&TFiscTitulo::ValorDocumento>},
+    {106, 25, para::Texto<&TFiscTitulo::SeuNumero>},
+    {199, 15, para::Valor<&TFiscTitulo::ValorDespesaCobranca>},
+};
+constexpr cnab::TFiscCampoLido kSegmentoULido[] = {
+    {16, 2, para::Texto<&TFiscTitulo::CodigoLiquidacao>},
+    {18, 15, para::MoraJuros},
+    {33, 15, para::Valor<&TFiscTitulo::ValorDesconto>},
+    {48, 15, para::Valor<&TFiscTitulo::ValorAbatimento>},
+    {63, 15, para::Valor<&TFiscTitulo::ValorIOF>},
+    {78, 15, para::Valor<&TFiscTitulo::ValorPago>},
+    {93, 15, para::Valor<&TFiscTitulo::ValorRecebido>},
+    {108, 15, para::Valor<&TFiscTitulo::ValorOutrasDespesas>},
+    {123, 15, para::Valor<&TFiscTitulo::ValorOutrosCreditos>},
+    {138, 8, para::Data8<&TFiscTitulo::DataOcorrencia>},
+    {146, 8, para::Data8<&TFiscTitulo::DataCredito>},
+};
+constexpr cnab::TFiscRegistroLido kRetorno240[] = {
+    {"T", true, kSegmentoTLido, Motivos},
+    {"U", false, kSegmentoULido},
+};
 
 }  // namespace
 
@@ -185,150 +330,92 @@ std::span<const TFiscCampoCNAB> BancoBrasilRegistro240(char registro) {
 }
 
 std::string TFiscBancoBrasil::GerarRegistroHeader240(int numeroRemessa) {
-  TFiscBoleto& b = Boleto();
-  const TFiscCedente& c = b.Cedente;
   fSequencia240 = 0;
   QtMsg = 0;
-  int versao = 30, lote = 20;
-  for (const auto& [v, l] : kVersoes)
-    if (v == LayoutVersaoArquivo) versao = v, lote = l;
-  const std::string banco = Num(Numero);
-  const std::string inscricao = c.TipoInscricao == TFiscPessoa::pJuridica ? "2" : "1";
-  const std::string carteira = b.ListadeBoletos().empty() ? "" : b.ListadeBoletos().front()->Carteira;
-  const std::string data = FormatDateTimePattern(b.Relogio(), "ddmmyyyy");
-  const std::string agencia = text::OnlyDigits(c.Agencia);
-  const std::string conta = text::OnlyDigits(c.Conta);
-  const std::string modalidade = text::Trim(c.Modalidade);
-  return Registro(kHeaderArquivo, {banco, inscricao, Doc(c.CNPJCPF), c.Convenio, carteira, modalidade, agencia,
-                                   OuZero(c.AgenciaDigito), conta, OuZero(c.ContaDigito), c.Nome, Nome, data,
-                                   FormatDateTimePattern(b.Relogio(), "hhnnss"), Num(numeroRemessa), Num(versao),
-                                   versao == 30 ? "CSP" : "", versao == 30 ? "000" : ""}) +
-         "\r\n" +
-         Registro(kHeaderLote, {banco, Num(lote), inscricao, Doc(c.CNPJCPF), c.Convenio, carteira, modalidade,
-                                b.Homologacao ? "TS" : "", agencia, OuZero(c.AgenciaDigito), conta,
-                                OuZero(c.ContaDigito), c.Nome, Num(numeroRemessa), data});
+  X x = Contexto(*this, Boleto());
+  x.NumeroRemessa = numeroRemessa;
+  return kHeaderArquivo.Montar(x) + "\r\n" + kHeaderLote.Montar(x);
 }
 
 std::string TFiscBancoBrasil::GerarRegistroTransacao240(TFiscTitulo& t) {
-  TFiscBoleto& b = Boleto();
-  const TFiscCedente& c = b.Cedente;
-  const std::string banco = Num(Numero);
-  std::string movimento = "01";
-  for (const auto& [tipo, codigo] : kMovimentos)
-    if (tipo == t.OcorrenciaOriginal.Tipo) movimento = codigo;
-  const int carteira = Inteiro(t.Carteira);
+  X x = Contexto(*this, Boleto());
+  x.Titulo = &t;
+  const TFiscCedente& c = x.Cedente;
+  x.Movimento = cnab::Movimento(kMovimentos, t.OcorrenciaOriginal.Tipo, "01");
+  const int carteira = Inteiro32(t.Carteira);
   const bool email = t.CarteiraEnvio == TFiscCarteiraEnvio::tceBancoEmail;
 
   // The bank numbers the titles of these carteiras when it issues them.
-  std::string nosso;
   static constexpr int kNumeradasPeloBanco[] = {11, 12, 15, 17, 31, 51};
   if (std::find(std::begin(kNumeradasPeloBanco), std::end(kNumeradasPeloBanco), carteira) !=
           std::end(kNumeradasPeloBanco) &&
-      c.ResponEmissao != TFiscResponEmissao::tbCliEmite && Inteiro(t.NossoNumero) == 0) {
-    nosso = std::string(20, '0');
+      c.ResponEmissao != TFiscResponEmissao::tbCliEmite && Inteiro32(t.NossoNumero) == 0) {
+    x.NossoNumero = std::string(20, '0');
   } else {
-    nosso = FormataNossoNumero(t) + (SemDigito(t) ? "" : CalcularDigitoVerificador(t));
+    x.NossoNumero = FormataNossoNumero(t) + (SemDigito(t) ? "" : CalcularDigitoVerificador(t));
   }
+  x.CodigoCarteira = CodigoCarteira(t.CaracTitulo, carteira);
+  x.Emissao = EmissaoDistribuicao(c.ResponEmissao, email);
 
   for (const auto& [especie, codigo] : kEspecies)
     if (t.EspecieDoc == especie) t.EspecieDoc = codigo;
   if (t.CodigoMora.empty()) t.CodigoMora = t.ValorMoraJuros > 0 ? "1" : "3";
 
-  const bool desconto = t.ValorDesconto > 0;
-  const std::string codigoDesconto =
-      !desconto ? "0"
-      : t.DataDesconto > 0 ? (t.TipoDesconto == TFiscTipoDesconto::tdPercentualAteDataInformada ? "2" : "1")
-                           : "3";
+  x.CodigoDesconto = t.ValorDesconto <= 0 ? "0"
+                     : t.DataDesconto > 0 ? (t.TipoDesconto == TFiscTipoDesconto::tdPercentualAteDataInformada ? "2" : "1")
+                                          : "3";
 
-  std::string protesto;
   switch (t.CodigoNegativacao) {
-    case TFiscCodigoNegativacao::cnProtestarCorrido: protesto = "1"; break;
-    case TFiscCodigoNegativacao::cnProtestarUteis: protesto = "2"; break;
-    case TFiscCodigoNegativacao::cnNaoProtestar: protesto = "3"; break;
-    case TFiscCodigoNegativacao::cnNegativar: protesto = "8"; break;
-    default: protesto = t.TipoDiasProtesto == TFiscTipoDiasIntrucao::diCorridos ? "1" : "2";
+    case TFiscCodigoNegativacao::cnProtestarCorrido: x.Protesto = "1"; break;
+    case TFiscCodigoNegativacao::cnProtestarUteis: x.Protesto = "2"; break;
+    case TFiscCodigoNegativacao::cnNaoProtestar: x.Protesto = "3"; break;
+    case TFiscCodigoNegativacao::cnNegativar: x.Protesto = "8"; break;
+    default: x.Protesto = t.TipoDiasProtesto == TFiscTipoDiasIntrucao::diCorridos ? "1" : "2";
   }
-  const int dias = protesto == "8" ? t.DiasDeNegativacao : protesto == "3" ? 0 : t.DiasDeProtesto;
-  std::string diasProtesto = "00";
-  if (protesto != "3" && dias > 0)
-    diasProtesto = Num(dias);
+  const int dias = x.Protesto == "8" ? t.DiasDeNegativacao : x.Protesto == "3" ? 0 : t.DiasDeProtesto;
+  x.DiasProtesto = "00";
+  if (x.Protesto != "3" && dias > 0)
+    x.DiasProtesto = Num(dias);
   else
-    protesto = "3";
+    x.Protesto = "3";
 
-  std::string diasBaixa = "   ";
-  if (movimento == "01") {
+  x.DiasBaixa = "   ";
+  if (x.Movimento == "01") {
     const TFiscData limite = std::max(t.DataBaixa, t.DataLimitePagto);
-    diasBaixa = limite > t.Vencimento ? text::FitLeft(Num(Dias(t.Vencimento, limite)), 3, '0') : "000";
+    x.DiasBaixa = limite > t.Vencimento ? text::FitLeft(Num(Dias(t.Vencimento, limite)), 3, '0') : "000";
   }
 
-  std::string texto;
-  auto segmento = [&](const Campos& campos, std::initializer_list<std::string> resto) {
-    std::vector<std::string> v{banco, Num(++fSequencia240), movimento};
-    v.insert(v.end(), resto);
-    if (!texto.empty()) texto += "\r\n";
-    texto += MontarRegistroCNAB(240, campos, v);
+  std::vector<std::string> registros;
+  auto segmento = [&](const Registro& r) {
+    x.Sequencia = ++fSequencia240;
+    registros.push_back(r.Montar(x));
   };
-
-  segmento(kSegmentoP,
-           {c.Agencia, OuZero(c.AgenciaDigito), c.Conta, OuZero(c.ContaDigito), nosso,
-            CodigoCarteira(t.CaracTitulo, carteira), c.TipoDocumento == 2 ? "2" : "1", EmissaoDistribuicao(c.ResponEmissao, email),
-            t.NumeroDocumento, Data(t.Vencimento), Centavos(t.ValorDocumento), t.EspecieDoc,
-            t.Aceite == TFiscAceiteTitulo::atSim ? "A" : "N", Data(t.DataDocumento), text::Trim(t.CodigoMora),
-            t.ValorMoraJuros > 0 && t.DataMoraJuros > 0 ? Data(t.DataMoraJuros) : "00000000",
-            t.ValorMoraJuros > 0 ? Vezes100(t.ValorMoraJuros) : "0", codigoDesconto,
-            desconto && t.DataDesconto > 0 ? Data(t.DataDesconto) : "00000000", desconto ? Centavos(t.ValorDesconto) : "0",
-            Centavos(t.ValorIOF), Centavos(t.ValorAbatimento), t.SeuNumero, protesto, diasProtesto, diasBaixa});
-
-  const TFiscSacado& s = t.Sacado;
-  const TFiscSacadoAvalista& a = s.SacadoAvalista;
-  segmento(kSegmentoQ,
-           {s.Pessoa == TFiscPessoa::pJuridica ? "2" : "1", Doc(s.CNPJCPF), s.NomeSacado,
-            s.Logradouro + " " + s.Numero + " " + s.Complemento, s.Bairro, text::OnlyDigits(s.CEP), s.Cidade, s.UF,
-            a.Pessoa == TFiscPessoa::pJuridica ? "2" : !a.CNPJCPF.empty() ? "1" : "0", Doc(a.CNPJCPF),
-            a.NomeAvalista});
-
-  const bool multa = t.PercentualMulta > 0;
-  segmento(kSegmentoR,
-           {codigoDesconto,
-            t.ValorDesconto2 > 0 && t.DataDesconto2 > t.DataDesconto ? Data(t.DataDesconto2) : "00000000",
-            t.ValorDesconto2 > 0 ? Centavos(t.ValorDesconto2) : "0", codigoDesconto,
-            t.ValorDesconto3 > 0 && t.DataDesconto3 > t.DataDesconto2 ? Data(t.DataDesconto3) : "00000000",
-            t.ValorDesconto3 > 0 ? Centavos(t.ValorDesconto3) : "0", !multa ? "0" : t.MultaValorFixo ? "1" : "2",
-            // A fine without a date goes out as no date, never as day zero.
-            multa ? Data(t.DataMulta) : "00000000", multa ? Vezes100(t.PercentualMulta) : "0",
-            t.Mensagem.empty() ? "" : t.Mensagem.front()});
-
+  segmento(kSegmentoP);
+  segmento(kSegmentoQ);
+  segmento(kSegmentoR);
   if (email) {
     ++QtMsg;
-    segmento(kSegmentoS, {s.Email});
+    segmento(kSegmentoS);
   }
-  return texto;
+  return regras::Linhas(registros);
 }
 
 std::string TFiscBancoBrasil::GerarRegistroTrailler240(const std::vector<std::string>& remessa) {
   const int64_t titulos = static_cast<int64_t>(remessa.size()) - 1;
-  const std::string banco = Num(Numero);
   const int64_t mensagens = QtMsg;
   QtMsg = 0;
   fSequencia240 = 0;
-  return Registro(kTraillerLote, {banco, Num(2 + 3 * titulos + mensagens)}) + "\r\n" +
-         Registro(kTraillerArquivo, {banco, Num(4 + 3 * titulos + mensagens)});
-}
-
-std::string TFiscBancoBrasil::LerNossoNumeroRetorno240(const std::string& convenio, const std::string& linha) {
-  const size_t k = convenio.size();
-  if (k == 6 && text::Trim(Campo(linha, 38, 20)).size() == 17) return std::string(Campo(linha, 38, 17));
-  if (k <= 4) return std::string(Campo(linha, 42, 7));
-  if (k <= 6) return std::string(Campo(linha, 44, 5));
-  if (k == 7) return std::string(Campo(linha, 45, 10));
-  return std::string(Campo(linha, 38, 20));
+  X x = Contexto(*this, Boleto());
+  x.Registros = 2 + 3 * titulos + mensagens;
+  std::string texto = kTraillerLote.Montar(x) + "\r\n";
+  x.Registros = 4 + 3 * titulos + mensagens;
+  return texto + kTraillerArquivo.Montar(x);
 }
 
 void TFiscBancoBrasil::LerRetorno240(const std::vector<std::string>& retorno) {
   TFiscBoleto& b = Boleto();
   const std::string header = retorno.empty() ? std::string() : retorno[0];
-  const std::string banco = text::Trim(Campo(header, 1, 3));
-  if (banco.empty() || !text::AllDigits(banco) || std::stoi(banco) != Numero)
+  if (regras::InteiroOu(Campo(header, 1, 3), -1) != Numero)
     throw EFiscBoleto(b.NomeArqRetorno + "não é um arquivo de retorno do " + Nome);
   // A file cut before its trailer would lose titles without a word.
   if (retorno.size() < 2 || Campo(retorno.back(), 8, 1) != "9")
@@ -337,17 +424,15 @@ void TFiscBancoBrasil::LerRetorno240(const std::vector<std::string>& retorno) {
   b.DataArquivo = cnab::Data8(header, 144);
   b.NumeroArquivo = static_cast<int>(InteiroOuZero(Campo(header, 158, 6)));
   const bool fisica = Campo(header, 18, 1) == "1";
-  const std::string nome = text::Trim(Campo(header, 73, 30));
-  const std::string cnpj = text::UpperLettersAndDigits(fisica ? Campo(header, 22, 11) : Campo(header, 19, 14));
-  const std::string convenio = text::Trim(text::TrimLeftView(Campo(header, 33, 9), "0"));
+  const std::string cnpj = Doc(fisica ? Campo(header, 22, 11) : Campo(header, 19, 14));
   ValidarDadosRetorno({}, {}, cnpj, false);
 
   TFiscCedente& c = b.Cedente;
   if (b.LeCedenteRetorno) {
     c.TipoInscricao = fisica ? TFiscPessoa::pFisica : TFiscPessoa::pJuridica;
-    c.Nome = nome;
+    c.Nome = text::Trim(Campo(header, 73, 30));
     c.CNPJCPF = cnpj;
-    c.Convenio = convenio;
+    c.Convenio = text::Trim(text::TrimLeftView(Campo(header, 33, 9), "0"));
     c.Agencia = text::Trim(Campo(header, 53, 5));
     c.AgenciaDigito = text::Trim(Campo(header, 58, 1));
     c.Conta = text::Trim(Campo(header, 59, 12));
@@ -355,54 +440,14 @@ void TFiscBancoBrasil::LerRetorno240(const std::vector<std::string>& retorno) {
   }
 
   b.ListadeBoletos().clear();
-  cnab::TFiscRestaurar largura(TamanhoMaximoNossoNum, 20);
-  TFiscTitulo* titulo = nullptr;
-  for (size_t i = 1; i + 1 < retorno.size(); ++i) {
-    const std::string& l = retorno[i];
-    const size_t n = i + 1;
-    if (Campo(l, 8, 1) != "3") continue;
-    const std::string_view segmento = Campo(l, 14, 1);
-    if (segmento == "T") {
-      TFiscTitulo& t = b.CriarTituloNaLista();
-      titulo = &t;
-      t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(Inteiro(Campo(l, 16, 2)));
-      t.Carteira = cnab::NormalizarCarteira(Campo(l, 58, 1), TamanhoCarteira);
-      const std::string nosso = text::OnlyDigits(LerNossoNumeroRetorno240(c.Convenio, l));
-      const size_t max = static_cast<size_t>(CalcularTamMaximoNossoNumero(t.Carteira, nosso, c.Convenio));
-      // A six-digit agreement's free 17-digit number is kept as the bank
-      // sent it; any other number above the agreement's width is refused.
-      if (nosso.size() > max && !(c.Convenio.size() == 6 && nosso.size() == 17))
-        throw EFiscBoleto("Linha " + Num(static_cast<int64_t>(n)) + ": Tamanho Máximo do Nosso Número é: " +
-                          Num(static_cast<int64_t>(max)));
-      t.NossoNumero = nosso.size() >= max ? nosso : text::PadLeft(nosso, max, '0');
-      t.NumeroDocumento = std::string(Campo(l, 59, 15));
-      t.Vencimento = cnab::Data8(l, 74);
-      t.ValorDocumento = cnab::Valor(l, 82, 15, n);
-      t.SeuNumero = std::string(Campo(l, 106, 25));
-      t.ValorDespesaCobranca = cnab::Valor(l, 199, 15, n);
-      for (size_t p = 214; p <= 222; p += 2) {
-        const std::string motivo(Campo(l, p, 2));
-        if (text::Trim(motivo).empty()) continue;
-        const int numero = motivo.size() == 2 && motivo[0] == 'A' && motivo[1] >= '1' && motivo[1] <= '9'
-                               ? 100 + (motivo[1] - '0')
-                               : Inteiro(motivo);
-        t.MotivoRejeicaoComando.push_back(motivo);
-        t.DescricaoMotivoRejeicaoComando.push_back(CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, numero));
-      }
-    } else if (segmento == "U" && titulo) {
-      titulo->CodigoLiquidacao = std::string(Campo(l, 16, 2));
-      titulo->ValorMoraJuros = static_cast<double>(cnab::Valor(l, 18, 15, n)) / kMoedaUnidade;
-      titulo->ValorDesconto = cnab::Valor(l, 33, 15, n);
-      titulo->ValorAbatimento = cnab::Valor(l, 48, 15, n);
-      titulo->ValorIOF = cnab::Valor(l, 63, 15, n);
-      titulo->ValorPago = cnab::Valor(l, 78, 15, n);
-      titulo->ValorRecebido = cnab::Valor(l, 93, 15, n);
-      titulo->ValorOutrasDespesas = cnab::Valor(l, 108, 15, n);
-      titulo->ValorOutrosCreditos = cnab::Valor(l, 123, 15, n);
-      titulo->DataOcorrencia = cnab::Data8(l, 138);
-      titulo->DataCredito = cnab::Data8(l, 146);
-    }
-  }
+  // The width the reading takes; the layout keeps 10 after it.
+  TamanhoMaximoNossoNum = 20;
+  struct TFiscDepois {
+    int& largura;
+    ~TFiscDepois() { largura = 10; }
+  } depois{TamanhoMaximoNossoNum};
+  cnab::TFiscContextoRetorno x{*this, b};
+  cnab::LerSegmentos240(retorno, kRetorno240, x);
 }
 
 }  // namespace quinvo::boleto

@@ -5,10 +5,11 @@
 #include <cmath>
 
 #include "boleto/banks/banco_brasil.h"
+#include "boleto/banks/layout_rules.h"
 #include "boleto/core/banco.h"
 #include "boleto/core/boleto.h"
+#include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
-#include "boleto/core/cnab_generic.h"
 #include "boleto/core/cnab_writing.h"
 #include "platform/base/text.h"
 
@@ -17,99 +18,27 @@ namespace quinvo::boleto {
 namespace {
 
 using P = TFiscPictureCNAB;
-using Campos = std::vector<TFiscCampoCNAB>;
 using cnab::Campo;
 using cnab::Centavos;
-using cnab::Data6;
+using cnab::D6;
+using cnab::Doc;
 using cnab::InteiroOuZero;
 using cnab::Num;
+using cnab::Ultimos;
 using cnab::Vezes100;
+using regras::Dias;
+using regras::Pad2;
 
-std::string Doc(std::string_view s) { return text::UpperLettersAndDigits(s); }
-std::string Data(TFiscData d) { return d > 0 ? FormatarDataBoleto(d, "ddmmyy") : "000000"; }
-std::string Ultimos(const std::string& s, size_t n) { return s.size() > n ? s.substr(s.size() - n) : s; }
-std::string Pad2(const std::string& s) { return text::FitLeft(s, 2, '0'); }
-int Inteiro(std::string_view s) {
-  const std::string t = text::Trim(s);
-  return !t.empty() && t.size() < 10 && text::AllDigits(t) ? std::stoi(t) : 0;
+// A number read as a 32-bit integer: 0 when empty, not a number or out of
+// range.
+int Inteiro32(std::string_view s) {
+  const int64_t n = InteiroOuZero(s);
+  return n <= 2147483647 ? static_cast<int>(n) : 0;
 }
 
-const Campos kHeader = {
-    {1, 11, P::Texto, "01REMESSA01"}, {12, 15, P::Texto, "COBRANCA"}, {27, 4, P::Texto, nullptr, "Agencia"},
-    {31, 1, P::Texto, nullptr, "AgenciaDigito"}, {32, 8, P::Texto, nullptr, "Conta"},
-    {40, 1, P::Texto, nullptr, "ContaDigito"}, {41, 6, P::Numerico, nullptr, "Convenio"},
-    {47, 30, P::Texto, nullptr, "Cedente"}, {77, 3, P::Numerico, nullptr, "Banco"},
-    {80, 15, P::Texto, nullptr, "NomeBanco"}, {95, 6, P::Numerico, nullptr, "Data"},
-    {101, 7, P::Numerico, nullptr, "NumeroRemessa"}, {108, 22, P::Texto, ""},
-    {130, 7, P::Texto, nullptr, "Convenio7"}, {137, 258, P::Texto, ""}, {395, 6, P::Numerico, "000001"},
-};
-
-// Positions 1-31 of both details.
-Campos Inicio(const char* tipo) {
-  return {{1, 1, P::Numerico, tipo},
-          {2, 2, P::Numerico, nullptr, "TipoInscricao"},
-          {4, 14, P::Numerico, nullptr, "CNPJCPF"},
-          {18, 4, P::Numerico, nullptr, "Agencia"},
-          {22, 1, P::Texto, nullptr, "AgenciaDigito"},
-          {23, 8, P::Texto, nullptr, "Conta"},
-          {31, 1, P::Texto, nullptr, "ContaDigito"}};
-}
-// Positions 102-400 of both details.
-const Campos kComum = {
-    {102, 5, P::Texto, nullptr, "TipoCarteira"}, {107, 2, P::Texto, nullptr, "Carteira"},
-    {109, 2, P::Numerico, nullptr, "Comando"}, {111, 10, P::Texto, nullptr, "NumeroDocumento"},
-    {121, 6, P::Numerico, nullptr, "Vencimento"}, {127, 13, P::Numerico, nullptr, "ValorDocumento"},
-    {140, 3, P::Numerico, "001"}, {143, 4, P::Numerico, "0000"}, {147, 1, P::Texto, ""},
-    {148, 2, P::Numerico, nullptr, "Especie"}, {150, 1, P::Texto, nullptr, "Aceite"},
-    {151, 6, P::Numerico, nullptr, "DataDocumento"}, {157, 4, P::Numerico, nullptr, "Instrucoes"},
-    {161, 13, P::Numerico, nullptr, "ValorMora"}, {174, 6, P::Numerico, nullptr, "DataDesconto"},
-    {180, 13, P::Numerico, nullptr, "ValorDesconto"}, {193, 13, P::Numerico, nullptr, "ValorIOF"},
-    {206, 13, P::Numerico, nullptr, "ValorAbatimento"}, {219, 2, P::Numerico, nullptr, "TipoSacado"},
-    {221, 14, P::Numerico, nullptr, "CNPJCPFSacado"}, {235, 37, P::Texto, nullptr, "NomeSacado"},
-    {272, 3, P::Texto, ""}, {275, 40, P::Texto, nullptr, "Endereco"}, {315, 12, P::Texto, nullptr, "Bairro"},
-    {327, 8, P::Texto, nullptr, "CEP"}, {335, 15, P::Texto, nullptr, "Cidade"}, {350, 2, P::Texto, nullptr, "UF"},
-    {352, 40, P::Texto, nullptr, "Mensagem"}, {392, 2, P::Texto, nullptr, "Dias"},
-    {394, 1, P::Texto, nullptr, "TipoPagamento"}, {395, 6, P::Numerico, nullptr, "Sequencia"},
-};
-Campos Juntar(Campos a, std::initializer_list<TFiscCampoCNAB> meio) {
-  a.insert(a.end(), meio);
-  a.insert(a.end(), kComum.begin(), kComum.end());
-  return a;
-}
-const Campos kDetalhe1 = Juntar(Inicio("1"), {{32, 6, P::Texto, nullptr, "Convenio"},
-                                             {38, 25, P::Texto, nullptr, "SeuNumero"},
-                                             {63, 11, P::Texto, nullptr, "NossoNumero"},
-                                             {74, 1, P::Texto, nullptr, "Digito"},
-                                             {75, 4, P::Numerico, "0000"},
-                                             {79, 3, P::Texto, ""},
-                                             {82, 1, P::Texto, nullptr, "Avalista"},
-                                             {83, 3, P::Texto, ""},
-                                             {86, 3, P::Numerico, nullptr, "Modalidade"},
-                                             {89, 13, P::Numerico, "0"}});
-const Campos kDetalhe7 = Juntar(Inicio("7"), {{32, 7, P::Texto, nullptr, "Convenio"},
-                                             {39, 25, P::Texto, nullptr, "SeuNumero"},
-                                             {64, 17, P::Numerico, nullptr, "NossoNumero"},
-                                             {81, 4, P::Numerico, "0000"},
-                                             {85, 3, P::Texto, ""},
-                                             {88, 1, P::Texto, nullptr, "Avalista"},
-                                             {89, 3, P::Texto, ""},
-                                             {92, 3, P::Numerico, nullptr, "Modalidade"},
-                                             {95, 7, P::Numerico, "0"}});
-const Campos kMulta = {
-    {1, 3, P::Numerico, "599"}, {4, 1, P::Numerico, nullptr, "CodigoMulta"}, {5, 6, P::Numerico, nullptr, "DataMulta"},
-    {11, 12, P::Numerico, nullptr, "Multa"}, {23, 3, P::Texto, nullptr, "DiasLimite"}, {26, 369, P::Texto, ""},
-    {395, 6, P::Numerico, nullptr, "Sequencia"},
-};
-const Campos kNegativacao = {
-    {1, 3, P::Numerico, "508"}, {4, 2, P::Numerico, nullptr, "OrgaoNegativador"}, {6, 395, P::Texto, ""},
-};
-const Campos kEmail = {
-    {1, 3, P::Numerico, "501"}, {4, 136, P::Texto, nullptr, "Email"}, {140, 255, P::Texto, ""},
-    {395, 6, P::Numerico, nullptr, "Sequencia"},
-};
 
 using T = TFiscTipoOcorrencia;
-constexpr std::pair<T, const char*> kComandos[] = {
+constexpr cnab::TFiscMovimentoCNAB kComandos[] = {
     {T::toRemessaBaixar, "02"},
     {T::toRemessaConcederAbatimento, "04"},
     {T::toRemessaCancelarAbatimento, "05"},
@@ -132,9 +61,6 @@ constexpr std::pair<const char*, const char*> kEspecies[] = {
     {"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"RC", "05"}, {"LC", "08"}, {"DS", "12"}, {"ND", "13"},
 };
 
-int64_t Dias(TFiscData de, TFiscData ate) {
-  return static_cast<int64_t>(std::trunc(ate)) - static_cast<int64_t>(std::trunc(de));
-}
 // Monday-to-Friday days after `de` up to and including `ate`.
 int64_t DiasUteis(TFiscData de, TFiscData ate) {
   int64_t n = 0;
@@ -205,7 +131,7 @@ TFiscInstrucoesBB Instrucoes(TFiscTitulo& t, const std::string& comando) {
     }
     static constexpr int kComPrazo[] = {3, 4, 5, 10, 15, 20, 25, 30, 35, 40, 45};
     auto comPrazo = [](const std::string& i) {
-      return std::find(std::begin(kComPrazo), std::end(kComPrazo), Inteiro(i)) != std::end(kComPrazo);
+      return std::find(std::begin(kComPrazo), std::end(kComPrazo), Inteiro32(i)) != std::end(kComPrazo);
     };
     if (comPrazo(i1) || comPrazo(i2)) {
       if (i1 == "06") i1 = "00";
@@ -218,6 +144,198 @@ TFiscInstrucoesBB Instrucoes(TFiscTitulo& t, const std::string& comando) {
   return {campo, dias};
 }
 
+
+// ---- records ----------------------------------------------------------------
+
+// What the records of a title are written from, worked out once per title.
+struct TFiscRemessaBrasil400 : cnab::TFiscContextoRemessa {
+  std::string Convenio;  // trimmed
+  bool Sete = false;     // a 7-digit agreement
+  std::string TipoCarteira, NossoNumero, Digito, Especie, Instrucoes, Dias, DataDesconto, Mensagem, DiasLimite;
+};
+using X = TFiscRemessaBrasil400;
+using C = cnab::TFiscContextoRemessa;
+using Registro = cnab::TFiscRegistroEscrito;
+const X& Dados(const C& c) { return static_cast<const X&>(c); }
+namespace fonte = cnab::fonte;
+
+X Contexto(TFiscBancoBrasil& banco, TFiscBoleto& b) {
+  X x{{banco, b, b.Cedente}};
+  x.Banco = banco.Numero;
+  x.Convenio = text::Trim(b.Cedente.Convenio);
+  x.Sete = x.Convenio.size() > 6;
+  return x;
+}
+
+const Registro kHeader(400, {
+    {1, 11, P::Texto, "01REMESSA01"}, {12, 15, P::Texto, "COBRANCA"},
+    {27, 4, P::Texto, "Agencia", [](const C& x) { return Ultimos(x.Cedente.Agencia, 4); }},
+    {31, 1, P::Texto, "AgenciaDigito", fonte::AgenciaDigito},
+    {32, 8, P::Texto, "Conta", [](const C& x) { return Ultimos(x.Cedente.Conta, 8); }},
+    {40, 1, P::Texto, "ContaDigito", fonte::ContaDigito},
+    {41, 6, P::Numerico, "Convenio", [](const C& x) { return Dados(x).Sete ? std::string("0") : Dados(x).Convenio; }},
+    {47, 30, P::Texto, "Cedente", fonte::NomeCedente},
+    {77, 3, P::Numerico, "Banco", [](const C& x) { return Num(x.Banco); }},
+    {80, 15, P::Texto, "NomeBanco", [](const C& x) { return text::RemoveChars(x.Layout.Nome, " "); }},
+    {95, 6, P::Numerico, "Data", fonte::DataArquivo6}, {101, 7, P::Numerico, "NumeroRemessa", fonte::NumeroRemessa},
+    {108, 22, P::Texto, ""},
+    {130, 7, P::Texto, "Convenio7", [](const C& x) {
+       return Dados(x).Sete ? text::FitLeft(Dados(x).Convenio, 7, '0') : std::string(); }},
+    {137, 258, P::Texto, ""}, {395, 6, P::Numerico, "000001"},
+});
+
+// Positions 1-31 of both details.
+std::vector<cnab::TFiscCampoEscrito> Detalhe(const char* tipo, std::initializer_list<cnab::TFiscCampoEscrito> meio) {
+  std::vector<cnab::TFiscCampoEscrito> c{
+      {1, 1, P::Numerico, tipo},
+      {2, 2, P::Numerico, "TipoInscricao", [](const C& x) {
+         return std::string(x.Cedente.TipoInscricao == TFiscPessoa::pFisica ? "01" : "02"); }},
+      {4, 14, P::Numerico, "CNPJCPF", fonte::CNPJCPFCedente},
+      {18, 4, P::Numerico, "Agencia", [](const C& x) { return x.Cedente.Agencia; }},
+      {22, 1, P::Texto, "AgenciaDigito", fonte::AgenciaDigito},
+      {23, 8, P::Texto, "Conta", [](const C& x) { return Ultimos(x.Cedente.Conta, 8); }},
+      {31, 1, P::Texto, "ContaDigito", fonte::ContaDigito}};
+  c.insert(c.end(), meio);
+  // Positions 102-400 of both details.
+  const std::initializer_list<cnab::TFiscCampoEscrito> comum{
+      {102, 5, P::Texto, "TipoCarteira", [](const C& x) { return Dados(x).TipoCarteira; }},
+      {107, 2, P::Texto, "Carteira", [](const C& x) { return x.T().Carteira; }},
+      {109, 2, P::Numerico, "Comando", fonte::Movimento},
+      {111, 10, P::Texto, "NumeroDocumento", fonte::NumeroDocumento},
+      {121, 6, P::Numerico, "Vencimento", fonte::Vencimento6},
+      {127, 13, P::Numerico, "ValorDocumento", fonte::ValorDocumento},
+      {140, 3, P::Numerico, "001"}, {143, 4, P::Numerico, "0000"}, {147, 1, P::Texto, ""},
+      {148, 2, P::Numerico, "Especie", [](const C& x) { return Dados(x).Especie; }},
+      {150, 1, P::Texto, "Aceite", fonte::Aceite}, {151, 6, P::Numerico, "DataDocumento", fonte::DataDocumento6},
+      {157, 4, P::Numerico, "Instrucoes", [](const C& x) { return Dados(x).Instrucoes; }},
+      {161, 13, P::Numerico, "ValorMora", [](const C& x) { return Vezes100(x.T().ValorMoraJuros); }},
+      {174, 6, P::Numerico, "DataDesconto", [](const C& x) { return Dados(x).DataDesconto; }},
+      {180, 13, P::Numerico, "ValorDesconto", fonte::ValorDesconto},
+      {193, 13, P::Numerico, "ValorIOF", fonte::ValorIOF},
+      {206, 13, P::Numerico, "ValorAbatimento", fonte::ValorAbatimento},
+      {219, 2, P::Numerico, "TipoSacado", [](const C& x) {
+         const TFiscPessoa p = x.S().Pessoa;
+         return std::string(p == TFiscPessoa::pFisica ? "01" : p == TFiscPessoa::pJuridica ? "02" : "00"); }},
+      {221, 14, P::Numerico, "CNPJCPFSacado", fonte::CNPJCPFSacado},
+      {235, 37, P::Texto, "NomeSacado", fonte::NomeSacado}, {272, 3, P::Texto, ""},
+      {275, 40, P::Texto, "Endereco", [](const C& x) {
+         const TFiscSacado& s = x.S();
+         return text::Trim(s.Logradouro) + ", " + text::Trim(s.Numero) + ", " + text::Trim(s.Complemento); }},
+      {315, 12, P::Texto, "Bairro", [](const C& x) { return text::Trim(x.S().Bairro); }},
+      {327, 8, P::Texto, "CEP", [](const C& x) { return text::PadLeft(fonte::CEP(x), 8, ' '); }},
+      {335, 15, P::Texto, "Cidade", [](const C& x) { return text::Trim(x.S().Cidade); }},
+      {350, 2, P::Texto, "UF", fonte::UF},
+      {352, 40, P::Texto, "Mensagem", [](const C& x) { return Dados(x).Mensagem; }},
+      {392, 2, P::Texto, "Dias", [](const C& x) { return Dados(x).Dias; }},
+      {394, 1, P::Texto, "TipoPagamento", [](const C& x) {
+         if (!Dados(x).Sete) return std::string();
+         return std::string(x.T().TipoPagamento == TTipo_Pagamento::tpNao_Aceita_Valor_Divergente ? "N" : "S"); }},
+      {395, 6, P::Numerico, "Sequencia", fonte::Sequencia}};
+  c.insert(c.end(), comum);
+  return c;
+}
+std::string Avalista(const C& x) { return x.S().SacadoAvalista.CNPJCPF.empty() ? "" : "A"; }
+std::string Modalidade(const C& x) { return text::Trim(x.Cedente.Modalidade); }
+
+const Registro kDetalhe1(400, Detalhe("1", {
+    {32, 6, P::Texto, "Convenio", [](const C& x) {
+       const std::string& k = Dados(x).Convenio;
+       return k.size() == 4 ? text::FitLeft(k, 6, '0') : text::PadLeft(k, 6, ' '); }},
+    {38, 25, P::Texto, "SeuNumero", fonte::SeuNumero},
+    {63, 11, P::Texto, "NossoNumero", [](const C& x) { return text::PadLeft(Dados(x).NossoNumero, 11, ' '); }},
+    {74, 1, P::Texto, "Digito", [](const C& x) { return Dados(x).Digito; }},
+    {75, 4, P::Numerico, "0000"}, {79, 3, P::Texto, ""}, {82, 1, P::Texto, "Avalista", Avalista},
+    {83, 3, P::Texto, ""}, {86, 3, P::Numerico, "Modalidade", Modalidade},
+    {89, 13, P::Numerico, "0"}}));
+const Registro kDetalhe7(400, Detalhe("7", {
+    {32, 7, P::Texto, "Convenio", [](const C& x) { return text::PadLeft(Dados(x).Convenio, 7, ' '); }},
+    {39, 25, P::Texto, "SeuNumero", fonte::SeuNumero},
+    {64, 17, P::Numerico, "NossoNumero", [](const C& x) { return Dados(x).NossoNumero; }},
+    {81, 4, P::Numerico, "0000"}, {85, 3, P::Texto, ""}, {88, 1, P::Texto, "Avalista", Avalista},
+    {89, 3, P::Texto, ""}, {92, 3, P::Numerico, "Modalidade", Modalidade},
+    {95, 7, P::Numerico, "0"}}));
+const Registro kMulta(400, {
+    {1, 3, P::Numerico, "599"},
+    {4, 1, P::Numerico, "CodigoMulta", [](const C& x) {
+       return std::string(x.T().PercentualMulta <= 0 ? "9" : x.T().MultaValorFixo ? "1" : "2"); }},
+    {5, 6, P::Numerico, "DataMulta", [](const C& x) {
+       return x.T().PercentualMulta > 0 ? D6(x.T().DataMulta) : std::string("000000"); }},
+    {11, 12, P::Numerico, "Multa", [](const C& x) { return Vezes100(x.T().PercentualMulta); }},
+    {23, 3, P::Texto, "DiasLimite", [](const C& x) { return Dados(x).DiasLimite; }}, {26, 369, P::Texto, ""},
+    {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
+});
+const Registro kNegativacao(400, {
+    {1, 3, P::Numerico, "508"},
+    {4, 2, P::Numerico, "OrgaoNegativador", [](const C& x) { return x.T().OrgaoNegativador; }},
+    {6, 395, P::Texto, ""},
+});
+const Registro kEmail(400, {
+    {1, 3, P::Numerico, "501"}, {4, 136, P::Texto, "Email", [](const C& x) { return x.S().Email; }},
+    {140, 255, P::Texto, ""}, {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
+});
+const Registro kTrailer(400, {
+    {1, 1, P::Texto, "9"}, {2, 393, P::Texto, ""}, {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
+});
+
+// ---- return records --------------------------------------------------------
+
+using Y = cnab::TFiscContextoRetorno;
+namespace para = cnab::para;
+TFiscBancoBrasil& Brasil(Y& x) { return static_cast<TFiscBancoBrasil&>(x.Layout); }
+
+// The reason of the occurrences that carry one. A blank reason reads "00";
+// in the detail of up to 6 digits any other text that is no number stops the
+// reading naming the line.
+void Motivo(Y& x, std::string_view motivo, bool sete) {
+  TFiscTitulo& t = x.T();
+  const int codigo = Inteiro32(Campo(x.Linha, 109, 2));
+  const bool comMotivo = (codigo >= 2 && codigo <= 10) || (sete ? codigo == 85 || codigo == 86 : codigo >= 85);
+  if (!comMotivo) return;
+  const std::string lido = sete ? (text::Trim(motivo).empty() ? "00" : std::string(motivo))
+                                : regras::Motivo(motivo, x.NumeroLinha);
+  t.MotivoRejeicaoComando.push_back(lido);
+  t.DescricaoMotivoRejeicaoComando.push_back(
+      Brasil(x).CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, Inteiro32(lido)));
+}
+// Up to 6 digits the number is 11 wide (63) or 5 (69) by the agreement.
+void NossoNumero6(Y& x, std::string_view v) {
+  const bool onze = Brasil(x).CalcularTamMaximoNossoNumero(x.T().Carteira, "", x.Boleto.Cedente.Convenio) == 11;
+  para::NossoNumero(x, onze ? v : Campo(x.Linha, 69, 5));
+}
+void CaracTitulo(Y& x, std::string_view v) {
+  static constexpr std::pair<char, TFiscCaracTitulo> kCarac[] = {{'2', TFiscCaracTitulo::tcVinculada},
+                                                                  {'4', TFiscCaracTitulo::tcDescontada},
+                                                                  {'7', TFiscCaracTitulo::tcDiretaEspecial},
+                                                                  {'8', TFiscCaracTitulo::tcVendor}};
+  x.T().CaracTitulo = TFiscCaracTitulo::tcSimples;
+  for (const auto& [k, carac] : kCarac)
+    if (v.size() == 1 && v[0] == k) x.T().CaracTitulo = carac;
+}
+
+constexpr cnab::TFiscCampoLido kDetalheLido6[] = {
+    {38, 25, para::Texto<&TFiscTitulo::SeuNumero>},
+    {109, 2, [](Y& x, std::string_view v) { para::OcorrenciaLiquidacao400(x, v, false); }},
+    {81, 2, [](Y& x, std::string_view v) { Motivo(x, v, false); }},
+    {107, 2, para::Carteira},
+    {63, 11, NossoNumero6},
+};
+constexpr cnab::TFiscCampoLido kDetalheLido7[] = {
+    {39, 25, para::Texto<&TFiscTitulo::SeuNumero>},
+    {109, 2, [](Y& x, std::string_view v) { para::OcorrenciaLiquidacao400(x, v, true); }},
+    {87, 2, [](Y& x, std::string_view v) { Motivo(x, v, true); }},
+    {107, 2, para::Carteira},
+    {71, 10, para::NossoNumero},
+};
+// The fields both details read alike.
+void Valores(Y& x) { cnab::LerRegistro(cnab::DetalheLido400Brasil(), x); }
+constexpr cnab::TFiscRegistroLido kRetorno6[] = {{"1", true, kDetalheLido6, Valores}};
+constexpr cnab::TFiscRegistroLido kRetorno7[] = {
+    {"1", true, kDetalheLido7, Valores},
+    {"7", true, kDetalheLido7, [](Y& x) {
+       CaracTitulo(x, Campo(x.Linha, 81, 1));
+       Valores(x); }},
+};
+
 }  // namespace
 
 std::span<const TFiscCampoCNAB> BancoBrasilRegistro400(char registro) {
@@ -228,41 +346,31 @@ std::span<const TFiscCampoCNAB> BancoBrasilRegistro400(char registro) {
     case 'M': return kMulta;
     case 'N': return kNegativacao;
     case 'E': return kEmail;
-    case '9': return kTrailler400;
+    case '9': return kTrailer;
     default: return {};
   }
 }
 
 void TFiscBancoBrasil::GerarRegistroHeader400(int numeroRemessa, std::vector<std::string>& remessa) {
-  TFiscBoleto& b = Boleto();
-  const TFiscCedente& c = b.Cedente;
-  const std::string convenio = text::Trim(c.Convenio);
-  const bool sete = convenio.size() > 6;
-  const std::vector<std::string> v{Ultimos(c.Agencia, 4), c.AgenciaDigito, Ultimos(c.Conta, 8), c.ContaDigito,
-                                   sete ? "0" : convenio, c.Nome, Num(Numero), text::RemoveChars(Nome, " "),
-                                   FormatDateTimePattern(b.Relogio(), "ddmmyy"), Num(numeroRemessa),
-                                   sete ? text::FitLeft(convenio, 7, '0') : ""};
-  remessa.push_back(MontarRegistroCNAB(400, kHeader, v));
+  X x = Contexto(*this, Boleto());
+  x.NumeroRemessa = numeroRemessa;
+  remessa.push_back(kHeader.Montar(x));
 }
 
 void TFiscBancoBrasil::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std::string>& remessa) {
-  TFiscBoleto& b = Boleto();
-  const TFiscCedente& c = b.Cedente;
-  const std::string convenio = text::Trim(c.Convenio);
-  const bool sete = convenio.size() > 6;
-  std::string comando = "01";
-  for (const auto& [tipo, codigo] : kComandos)
-    if (tipo == t.OcorrenciaOriginal.Tipo) comando = codigo;
+  X x = Contexto(*this, Boleto());
+  x.Titulo = &t;
+  const TFiscCedente& c = x.Cedente;
+  const std::string comando = cnab::Movimento(kComandos, t.OcorrenciaOriginal.Tipo, "01");
+  x.Movimento = comando;
 
-  const int carteira = Inteiro(t.Carteira);
-  if (!text::AllDigits(text::Trim(t.Carteira)) || text::Trim(t.Carteira).empty())
-    throw EFiscBoleto(t.Identificacao() + ": carteira \"" + t.Carteira + "\" não numérica");
-  std::string tipoCarteira;
+  // A carteira that is no number stops the title with the conversion error.
+  const int64_t carteira = regras::Inteiro(t.Carteira);
   if (carteira == 11 || carteira == 17) {
     switch (c.CaracTitulo) {
-      case TFiscCaracTitulo::tcVinculada: tipoCarteira = "02VIN"; break;
-      case TFiscCaracTitulo::tcDescontada: tipoCarteira = "04DSC"; break;
-      case TFiscCaracTitulo::tcVendor: tipoCarteira = "08VDR"; break;
+      case TFiscCaracTitulo::tcVinculada: x.TipoCarteira = "02VIN"; break;
+      case TFiscCaracTitulo::tcDescontada: x.TipoCarteira = "04DSC"; break;
+      case TFiscCaracTitulo::tcVendor: x.TipoCarteira = "08VDR"; break;
       default: break;
     }
   }
@@ -271,82 +379,56 @@ void TFiscBancoBrasil::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std
   const bool doBanco = carteira == 11 || carteira == 31 || carteira == 51 ||
                        ((carteira == 12 || carteira == 15 || carteira == 17) &&
                         c.ResponEmissao != TFiscResponEmissao::tbCliEmite);
-  std::string nosso, digito;
   if (doBanco) {
-    nosso = std::string(20, '0');
-    digito = " ";
+    x.NossoNumero = x.Sete ? std::string(20, '0') : std::string(11, '0');
+    x.Digito = " ";
   } else {
-    nosso = FormataNossoNumero(t);
-    digito = CalcularDigitoVerificador(t);
+    x.NossoNumero = FormataNossoNumero(t);
+    x.Digito = CalcularDigitoVerificador(t);
   }
 
-  std::string especie = "00";
+  x.Especie = "00";
   for (const auto& [e, codigo] : kEspecies)
-    if (t.EspecieDoc == e) especie = codigo;
+    if (t.EspecieDoc == e) x.Especie = codigo;
 
-  TFiscInstrucoesBB instr = Instrucoes(t, comando);
+  const TFiscInstrucoesBB instr = Instrucoes(t, comando);
+  x.Instrucoes = instr.campo;
+  x.Dias = instr.dias;
 
-  std::string dataDesconto = "000000";
-  if (t.ValorDesconto > 0) dataDesconto = t.DataDesconto > DataBoleto(2000, 1, 1) ? Data(t.DataDesconto) : "777777";
+  x.DataDesconto = "000000";
+  if (t.ValorDesconto > 0) x.DataDesconto = t.DataDesconto > DataBoleto(2000, 1, 1) ? D6(t.DataDesconto) : "777777";
   if (comando == "39") {
     t.Instrucao1 = "00";
     t.Instrucao2 = "00";
-    instr.campo = "0000";
-    dataDesconto = DiasLimite(t, comando) + "000";
+    x.Instrucoes = "0000";
+    x.DataDesconto = DiasLimite(t, comando) + "000";
   }
 
-  const TFiscSacado& s = t.Sacado;
-  const TFiscSacadoAvalista& a = s.SacadoAvalista;
-  std::string mensagem;
-  if (!a.CNPJCPF.empty()) {
-    mensagem = a.Pessoa == TFiscPessoa::pJuridica ? a.NomeAvalista.substr(0, std::min<size_t>(21, a.NomeAvalista.size())) + " CNPJ" + a.CNPJCPF
-                                                  : a.NomeAvalista.substr(0, std::min<size_t>(25, a.NomeAvalista.size())) + " CPF" + a.CNPJCPF;
-  }
-  if (!t.Mensagem.empty() && !text::Trim(t.Mensagem.front()).empty()) mensagem = t.Mensagem.front();
+  const TFiscSacadoAvalista& a = t.Sacado.SacadoAvalista;
+  if (!a.CNPJCPF.empty())
+    x.Mensagem = a.Pessoa == TFiscPessoa::pJuridica ? cnab::Primeiros(a.NomeAvalista, 21) + " CNPJ" + a.CNPJCPF
+                                                    : cnab::Primeiros(a.NomeAvalista, 25) + " CPF" + a.CNPJCPF;
+  if (!t.Mensagem.empty() && !text::Trim(t.Mensagem.front()).empty()) x.Mensagem = t.Mensagem.front();
 
-  const std::string cep = text::OnlyDigits(s.CEP);
-  std::vector<std::string> v{c.TipoInscricao == TFiscPessoa::pFisica ? "01" : "02", Doc(c.CNPJCPF), c.Agencia,
-                             c.AgenciaDigito, Ultimos(c.Conta, 8), c.ContaDigito};
-  if (sete) {
-    v.insert(v.end(), {text::PadLeft(convenio, 7, ' '), t.SeuNumero, nosso, a.CNPJCPF.empty() ? "" : "A",
-                       text::Trim(c.Modalidade)});
-  } else {
-    v.insert(v.end(), {convenio.size() == 4 ? text::FitLeft(convenio, 6, '0') : text::PadLeft(convenio, 6, ' '),
-                       t.SeuNumero, text::PadLeft(doBanco ? std::string(11, '0') : nosso, 11, ' '), digito,
-                       a.CNPJCPF.empty() ? "" : "A", text::Trim(c.Modalidade)});
-  }
-  v.insert(v.end(),
-           {tipoCarteira, t.Carteira, comando, t.NumeroDocumento, Data(t.Vencimento), Centavos(t.ValorDocumento),
-            especie, t.Aceite == TFiscAceiteTitulo::atSim ? "A" : "N", Data(t.DataDocumento), instr.campo,
-            Vezes100(t.ValorMoraJuros), dataDesconto, Centavos(t.ValorDesconto), Centavos(t.ValorIOF),
-            Centavos(t.ValorAbatimento),
-            s.Pessoa == TFiscPessoa::pFisica ? "01" : s.Pessoa == TFiscPessoa::pJuridica ? "02" : "00", Doc(s.CNPJCPF),
-            s.NomeSacado, text::Trim(s.Logradouro) + ", " + text::Trim(s.Numero) + ", " + text::Trim(s.Complemento),
-            text::Trim(s.Bairro), text::PadLeft(cep, 8, ' '), text::Trim(s.Cidade), s.UF, mensagem, instr.dias,
-            !sete ? "" : t.TipoPagamento == TTipo_Pagamento::tpNao_Aceita_Valor_Divergente ? "N" : "S",
-            Num(static_cast<int64_t>(remessa.size()) + 1)});
-  remessa.push_back(MontarRegistroCNAB(400, sete ? kDetalhe7 : kDetalhe1, v));
+  x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
+  remessa.push_back((x.Sete ? kDetalhe7 : kDetalhe1).Montar(x));
 
   if (comando == "01") {
-    const bool multa = t.PercentualMulta > 0;
-    const std::vector<std::string> m{!multa ? "9" : t.MultaValorFixo ? "1" : "2", multa ? Data(t.DataMulta) : "000000",
-                                     Vezes100(t.PercentualMulta), DiasLimite(t, comando),
-                                     Num(static_cast<int64_t>(remessa.size()) + 1)};
-    remessa.push_back(MontarRegistroCNAB(400, kMulta, m));
-    if (t.Instrucao1 == "88" || t.Instrucao2 == "88") {
-      const std::vector<std::string> n{t.OrgaoNegativador};
-      remessa.push_back(MontarRegistroCNAB(400, kNegativacao, n));
-    }
+    x.DiasLimite = DiasLimite(t, comando);
+    x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
+    remessa.push_back(kMulta.Montar(x));
+    if (t.Instrucao1 == "88" || t.Instrucao2 == "88") remessa.push_back(kNegativacao.Montar(x));
   }
-  if (!s.Email.empty()) {
-    const std::vector<std::string> e{s.Email, Num(static_cast<int64_t>(remessa.size()) + 1)};
-    remessa.push_back(MontarRegistroCNAB(400, kEmail, e));
+  if (!t.Sacado.Email.empty()) {
+    x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
+    remessa.push_back(kEmail.Montar(x));
   }
 }
 
 void TFiscBancoBrasil::GerarRegistroTrailler400(std::vector<std::string>& remessa) {
-  const std::vector<std::string> v{Num(static_cast<int64_t>(remessa.size()) + 1)};
-  remessa.push_back(MontarRegistroCNAB(400, kTrailler400, v));
+  X x = Contexto(*this, Boleto());
+  x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
+  remessa.push_back(kTrailer.Montar(x));
 }
 
 void TFiscBancoBrasil::LerRetorno400(const std::vector<std::string>& retorno) {
@@ -371,98 +453,41 @@ void TFiscBancoBrasil::LerRetorno400Convenio7(const std::vector<std::string>& re
 
 void TFiscBancoBrasil::LerRetorno400Comum(const std::vector<std::string>& retorno, bool sete) {
   TFiscBoleto& b = Boleto();
-  cnab::TFiscRestaurar largura(TamanhoMaximoNossoNum, sete ? 20 : 11);
+  // The width the reading takes; the layout keeps 10 after it.
+  TamanhoMaximoNossoNum = sete ? 20 : 11;
+  struct TFiscDepois {
+    int& largura;
+    ~TFiscDepois() { largura = 10; }
+  } depois{TamanhoMaximoNossoNum};
   const std::string header = retorno.empty() ? std::string() : retorno[0];
-  const std::string banco = text::Trim(Campo(header, 77, 3));
-  if (banco.empty() || !text::AllDigits(banco) || std::stoi(banco) != Numero)
+  if (regras::InteiroOu(Campo(header, 77, 3), -1) != Numero)
     throw EFiscBoleto(b.NomeArqRetorno + "não é um arquivo de retorno do " + Nome);
   // A file cut before its trailer would lose titles without a word.
   if (retorno.size() < 2 || !retorno.back().starts_with("9"))
     throw EFiscBoleto(b.NomeArqRetorno + ": arquivo de retorno incompleto, sem o registro trailer do arquivo");
 
-  const std::string nome = text::Trim(Campo(header, 47, 30));
   const std::string agencia = text::Trim(Campo(header, 27, 4));
-  const std::string agenciaDigito(Campo(header, 31, 1));
   const std::string conta = text::Trim(Campo(header, 32, 8));
-  const std::string contaDigito(Campo(header, 40, 1));
   const std::string convenio = text::Trim(sete ? Campo(header, 150, 7) : Campo(header, 41, 6));
   b.NumeroArquivo = static_cast<int>(InteiroOuZero(Campo(header, 101, 7)));
-  b.DataArquivo = Data6(header, 95);
+  b.DataArquivo = cnab::Data6(header, 95);
   ValidarDadosRetorno(agencia, conta, {}, false);
   TFiscCedente& c = b.Cedente;
   if (b.LeCedenteRetorno) {
-    c.Nome = nome;
+    c.Nome = text::Trim(Campo(header, 47, 30));
     c.Agencia = agencia;
-    c.AgenciaDigito = agenciaDigito;
+    c.AgenciaDigito = std::string(Campo(header, 31, 1));
     c.Conta = conta;
-    c.ContaDigito = contaDigito;
+    c.ContaDigito = std::string(Campo(header, 40, 1));
     c.CodigoCedente = convenio;
     c.Convenio = convenio;
   }
 
   b.ListadeBoletos().clear();
-  for (size_t i = 1; i + 1 < retorno.size(); ++i) {
-    const std::string& l = retorno[i];
-    const size_t n = i + 1;
-    const bool detalhe = l.starts_with("1") || (sete && l.starts_with("7"));
-    if (!detalhe) continue;
-    TFiscTitulo& t = b.CriarTituloNaLista();
-    t.SeuNumero = std::string(Campo(l, sete ? 39 : 38, 25));
-    const std::string codigoTexto(Campo(l, 109, 2));
-    const int codigo = Inteiro(codigoTexto);
-    t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(codigo);
-    if ((codigo >= 5 && codigo <= 8) || codigo == 15 || codigo == 46) {
-      t.CodigoLiquidacao = sete ? codigoTexto : Num(codigo);
-      t.CodigoLiquidacaoDescricao = TipoOcorrenciaToDescricao(t.OcorrenciaOriginal.Tipo);
-    }
-    if (sete && l.starts_with("7")) {
-      static constexpr std::pair<char, TFiscCaracTitulo> kCarac[] = {{'2', TFiscCaracTitulo::tcVinculada},
-                                                                      {'4', TFiscCaracTitulo::tcDescontada},
-                                                                      {'7', TFiscCaracTitulo::tcDiretaEspecial},
-                                                                      {'8', TFiscCaracTitulo::tcVendor}};
-      t.CaracTitulo = TFiscCaracTitulo::tcSimples;
-      for (const auto& [k, carac] : kCarac)
-        if (l.size() > 80 && l[80] == k) t.CaracTitulo = carac;
-    }
-    const bool comMotivo = (codigo >= 2 && codigo <= 10) || (sete ? codigo == 85 || codigo == 86 : codigo >= 85);
-    if (comMotivo) {
-      const std::string motivo(Campo(l, sete ? 87 : 81, 2));
-      const std::string aparado = text::Trim(motivo);
-      // A blank reason reads "00"; any other text that is no number stops
-      // the reading naming the line.
-      if (!sete && !aparado.empty() && !text::AllDigits(aparado))
-        throw EFiscBoleto("Linha " + Num(static_cast<int64_t>(n)) + ": motivo \"" + motivo + "\" não numérico");
-      const std::string lido = aparado.empty() ? "00" : motivo;
-      t.MotivoRejeicaoComando.push_back(lido);
-      t.DescricaoMotivoRejeicaoComando.push_back(CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, Inteiro(lido)));
-    }
-    t.Carteira = cnab::NormalizarCarteira(Campo(l, 107, 2), TamanhoCarteira);
-    std::string nosso;
-    if (sete)
-      nosso = std::string(Campo(l, 71, 10));
-    else
-      nosso = CalcularTamMaximoNossoNumero(t.Carteira, "", c.Convenio) == 11 ? std::string(Campo(l, 63, 11))
-                                                                             : std::string(Campo(l, 69, 5));
-    nosso = text::OnlyDigits(nosso);
-    const size_t max = static_cast<size_t>(CalcularTamMaximoNossoNumero(t.Carteira, nosso, c.Convenio));
-    if (nosso.size() > max)
-      throw EFiscBoleto("Linha " + Num(static_cast<int64_t>(n)) + ": Tamanho Máximo do Nosso Número é: " +
-                        Num(static_cast<int64_t>(max)));
-    t.NossoNumero = text::PadLeft(nosso, max, '0');
-    t.DataOcorrencia = Data6(l, 111);
-    t.NumeroDocumento = std::string(Campo(l, 117, 10));
-    t.Vencimento = Data6(l, 147);
-    t.ValorDocumento = cnab::Valor(l, 153, 13, n);
-    if (InteiroOuZero(Campo(l, 176, 6)) != 0) t.DataCredito = Data6(l, 176);
-    t.ValorDespesaCobranca = cnab::Valor(l, 182, 7, n);
-    t.ValorOutrasDespesas = cnab::Valor(l, 189, 13, n);
-    t.ValorIOF = cnab::Valor(l, 215, 13, n);
-    t.ValorAbatimento = cnab::Valor(l, 228, 13, n);
-    t.ValorDesconto = cnab::Valor(l, 241, 13, n);
-    t.ValorRecebido = cnab::Valor(l, 254, 13, n);
-    t.ValorMoraJuros = static_cast<double>(cnab::Valor(l, 267, 13, n)) / kMoedaUnidade;
-    t.ValorOutrosCreditos = cnab::Valor(l, 280, 13, n);
-  }
+  cnab::TFiscContextoRetorno x{*this, b};
+  const std::span<const cnab::TFiscRegistroLido> registros = 
+      sete ? std::span<const cnab::TFiscRegistroLido>(kRetorno7) : std::span<const cnab::TFiscRegistroLido>(kRetorno6);
+  cnab::LerDetalhes(retorno, 1, retorno.size() - 1, 1, 1, registros, x);
 }
 
 }  // namespace quinvo::boleto

@@ -5,6 +5,7 @@
 
 #include "boleto/banks/banco_brasil.h"
 #include "boleto/core/boleto.h"
+#include "boleto/core/cnab_engine.h"
 #include "platform/base/text.h"
 
 namespace quinvo::boleto {
@@ -12,15 +13,10 @@ namespace quinvo::boleto {
 namespace {
 
 using T = TFiscTipoOcorrencia;
-
-struct TFiscOcorrenciaBB {
-  int codigo;
-  T tipo;
-  const char* descricao;
-};
+using cnab::Dois;
 
 // CNAB 240: the type a code reads as and the text of that type's code.
-constexpr TFiscOcorrenciaBB kOcorrencias240[] = {
+constexpr cnab::TFiscOcorrenciaCNAB kLinhas240[] = {
     {2, T::toRetornoRegistroConfirmado, "02 – Entrada confirmada"},
     {3, T::toRetornoRegistroRecusado, "03 – Entrada Rejeitada"},
     {4, T::toRetornoTransferenciaCarteiraEntrada, "04 – Transferência de Carteira/Entrada"},
@@ -49,6 +45,7 @@ constexpr TFiscOcorrenciaBB kOcorrencias240[] = {
     {85, T::toRetornoInclusaoNegativacao, "85 – Inclusão de Negativação"},
     {86, T::toRetornoExclusaoNegativacao, "86 – Exclusão de Negativação"},
 };
+constexpr cnab::TFiscTabelaOcorrencias kOcorrencias240{kLinhas240};
 
 // CNAB 400: the type a code reads as.
 constexpr std::pair<int, T> kLidos400[] = {
@@ -167,6 +164,12 @@ constexpr std::pair<int, T> kRemessa[] = {
 // ---- reasons ----
 
 using Lista = std::map<int, const char*>;
+// A list of the engine's tables, with the bank's own rows added.
+Lista ListaDe(std::span<const cnab::TFiscCodigoTexto> tabela, std::initializer_list<Lista::value_type> mais = {}) {
+  Lista l(mais);
+  for (const auto& m : tabela) l.emplace(m.Codigo, m.Texto);
+  return l;
+}
 
 const Lista kCanal240 = {
     {1, "01-Por saldo"},
@@ -213,28 +216,7 @@ const Lista kInclusaoNegativacao = {
     {14, "14-Recusa de tarifação de negativação"},
     {15, "15-Negativação recusada - motivos diversos"},
 };
-const Lista kTarifas240 = {
-    {1, "01-Tarifa de Extrato de Posição"},
-    {2, "02-Tarifa de Manutenção de Título Vencido"},
-    {3, "03-Tarifa de Sustação"},
-    {4, "04-Tarifa de Protesto"},
-    {5, "05-Tarifa de Outras Instruções"},
-    {6, "06-Tarifa de Outras Ocorrências"},
-    {7, "07-Tarifa de Envio de Duplicata ao Sacado"},
-    {8, "08-Custas de Protesto"},
-    {9, "09-Custas de Sustação de Protesto"},
-    {10, "10-Custas de Cartório Distribuidor"},
-    {11, "11-Custas de Edital"},
-    {12, "12-Tarifa Sobre Devolução de Título Vencido"},
-    {13, "13-Tarifa Sobre Registro Cobrada na Baixa/Liquidação"},
-    {14, "14-Tarifa Sobre Reapresentação Automática"},
-    {15, "15-Tarifa Sobre Rateio de Crédito"},
-    {16, "16-Tarifa Sobre Informações Via Fax"},
-    {17, "17-Tarifa Sobre Prorrogação de Vencimento"},
-    {18, "18-Tarifa Sobre Alteração de Abatimento/Desconto"},
-    {19, "19-Tarifa Sobre Arquivo mensal (Em Ser)"},
-    {20, "20-Tarifa Sobre Emissão de Bloqueto Pré-Emitido pelo Banco"},
-};
+const Lista kTarifas240 = ListaDe(cnab::MotivosTarifas());
 const Lista kRecusado240 = {
     {1, "01-Codigo do banco invalido"},
     {2, "02-Codigo do registro detalhe invalido"},
@@ -316,37 +298,9 @@ const Lista kRecusado240 = {
     {109, "Não autoriza pagamento parcial"},
 };
 // CNAB 240 lists that replace the first text of their codes.
-const Lista kBaixa240 = {
-    {0, "00-Solicitada pelo cliente"},
-    {14, "14-Protestado"},
-    {15, "15-Título Excluído"},
-    {18, "18-Por alteração de carteira"},
-    {19, "19-Débito automático"},
-    {31, "31-Liquidado anteriormente"},
-    {32, "32-Habilitado em processo"},
-    {33, "33-Incobrável por nosso intermédio"},
-    {34, "34-Transferido para créditos em liquidação"},
-    {46, "46-Por alteração da variação"},
-    {47, "47-Por alteração da variação"},
-    {51, "51-Acerto"},
-    {90, "90-Baixa automática"},
-};
-const Lista kConfirmado240 = {
-    {0, "00-Por meio magnético"},
-    {11, "11-Por via convencional"},
-    {16, "16-Por alteração do código do cedente"},
-    {17, "17-Por alteração da variação"},
-    {18, "18-Por alteração de carteira"},
-};
-const Lista kLiquidacao400 = {
-    {1, "01-Liquidação normal"},
-    {2, "02-Liquidação parcial"},
-    {3, "03-Liquidação por saldo"},
-    {4, "04-Liquidação com cheque a compensar"},
-    {5, "05-Liquidação de título sem registro (carteira 7 tipo 4)"},
-    {7, "07-Liquidação na apresentação"},
-    {9, "09-Liquidação em cartório"},
-};
+const Lista kBaixa240 = ListaDe(cnab::MotivosBaixaBrasil(), {{15, "15-Título Excluído"}});
+const Lista kConfirmado240 = ListaDe(cnab::MotivosConfirmacaoBrasil());
+const Lista kLiquidacao400 = ListaDe(cnab::MotivosLiquidacaoBrasil());
 const Lista kRecusado400 = {
     {1, "01-Identificação inválida"},
     {2, "02-Variação da carteira inválida"},
@@ -432,10 +386,7 @@ const Lista kRecusado400 = {
     {84, "84-Título não localizado na existencia"},
     {99, "99-Outros motivos"},
 };
-const Lista kCobrancaAlterada400 = {
-    {0, "00-Transferência de título de cobrança simples para descontada ou vice-versa"},
-    {52, "52-Reembolso de título vendor ou descontado"},
-};
+const Lista kCobrancaAlterada400 = ListaDe(cnab::MotivosTipoCobrancaBrasil());
 
 // The list of a type, per layout; null: the type selects none.
 struct TFiscListaMotivos {
@@ -469,27 +420,17 @@ const std::pair<T, const Lista*> kSegundas240[] = {
     {T::toRetornoRegistroConfirmado, &kConfirmado240},
 };
 
-std::string Dois(int n) { return text::PadLeft(std::to_string(n), 2, '0'); }
-
 }  // namespace
 
 TFiscTipoOcorrencia TFiscBancoBrasil::CodOcorrenciaToTipo(int codigo) {
-  if (C240()) {
-    for (const auto& o : kOcorrencias240)
-      if (o.codigo == codigo) return o.tipo;
-    return T::toRetornoOutrasOcorrencias;
-  }
+  if (C240()) return kOcorrencias240.Tipo(codigo, TFiscLayoutRemessa::c240);
   for (const auto& [c, tipo] : kLidos400)
     if (c == codigo) return tipo;
   return T::toRetornoOutrasOcorrencias;
 }
 
 std::string TFiscBancoBrasil::TipoOcorrenciaToCod(TFiscTipoOcorrencia tipo) {
-  if (C240()) {
-    for (const auto& o : kOcorrencias240)
-      if (o.tipo == tipo) return Dois(o.codigo);
-    return "02";
-  }
+  if (C240()) return Dois(kOcorrencias240.Codigo(tipo, TFiscLayoutRemessa::c240).value_or(2));
   for (const auto& [t, codigo] : kEscritosExtra400)
     if (t == tipo) return codigo;
   for (const auto& [c, t] : kLidos400) {
@@ -503,9 +444,8 @@ std::string TFiscBancoBrasil::TipoOcorrenciaToCod(TFiscTipoOcorrencia tipo) {
 std::string TFiscBancoBrasil::TipoOcorrenciaToDescricao(TFiscTipoOcorrencia tipo) {
   const int codigo = std::stoi(TipoOcorrenciaToCod(tipo));
   if (C240()) {
-    for (const auto& o : kOcorrencias240)
-      if (o.codigo == codigo) return o.descricao;
-    return {};
+    const char* texto = kOcorrencias240.Descricao(codigo);
+    return texto ? texto : "";
   }
   const auto it = kDescricoes400.find(codigo);
   return it == kDescricoes400.end() ? std::string() : it->second;

@@ -5,6 +5,7 @@
 #include "boleto/banks/layout_rules.h"
 #include "boleto/core/banco.h"
 #include "boleto/core/boleto.h"
+#include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
 #include "boleto/core/cnab_reasons.h"
 #include "boleto/core/cnab_writing.h"
@@ -15,16 +16,15 @@ namespace quinvo::boleto {
 namespace {
 
 using P = TFiscPictureCNAB;
-using Campos = std::vector<TFiscCampoCNAB>;
 using T = TFiscTipoOcorrencia;
 using cnab::Campo;
 using cnab::Centavos;
 using cnab::Num;
 using cnab::Vezes100;
 
-std::string Dois(int n) { return text::PadLeft(std::to_string(n), 2, '0'); }
-std::string Doc(std::string_view s) { return text::UpperLettersAndDigits(s); }
-std::string D8(TFiscData d) { return regras::Data(d, "ddmmyyyy"); }
+using cnab::D8;
+using cnab::Doc;
+using cnab::Dois;
 using regras::ADireita;
 
 // Code, the type read, the type written ("same" when equal; none written as
@@ -109,45 +109,124 @@ constexpr TFiscTextoBBS kRecusaPropria[] = {
     {99, "99 \xE2\x80\x93 Contrato inexistente"},
 };
 
-const Campos kHeader = {
-    {1, 3, P::Numerico, "756"}, {4, 4, P::Numerico, "0000"}, {8, 1, P::Numerico, "1"}, {9, 1, P::Texto, "R"},
-    {10, 7, P::Numerico, "0000000"}, {17, 2, P::Texto, ""}, {19, 4, P::Numerico, nullptr, "Agencia"},
-    {23, 7, P::Numerico, nullptr, "CodigoTransmissao"}, {30, 11, P::Numerico, nullptr, "Conta"}, {41, 30, P::Texto, ""},
-    {71, 30, P::Texto, nullptr, "Cedente"}, {101, 80, P::Texto, ""}, {181, 8, P::Numerico, nullptr, "NumeroRemessa"},
-    {189, 8, P::Numerico, nullptr, "Data"}, {197, 11, P::Numerico, "0"}, {208, 33, P::Texto, ""},
-};
-Campos Segmento(const char* letra, std::initializer_list<TFiscCampoCNAB> resto) {
-  Campos c{{1, 8, P::Numerico, "00000003"}, {9, 5, P::Numerico, nullptr, "Sequencia"}, {14, 1, P::Texto, letra},
-           {15, 1, P::Texto, ""}, {16, 2, P::Numerico, nullptr, "Movimento"}};
-  c.insert(c.end(), resto);
-  return c;
-}
-const Campos kSegmentoP = Segmento(
-    "P", {{18, 23, P::Texto, ""}, {41, 17, P::Numerico, nullptr, "NossoNumero"}, {58, 1, P::Numerico, "9"},
-          {59, 2, P::Texto, nullptr, "Especie"}, {61, 1, P::Numerico, "2"}, {62, 1, P::Texto, ""},
-          {63, 15, P::Texto, nullptr, "SeuNumero"}, {78, 8, P::Numerico, nullptr, "Vencimento"},
-          {86, 15, P::Numerico, nullptr, "ValorDocumento"}, {101, 6, P::Numerico, "000000"},
-          {107, 1, P::Texto, nullptr, "Aceite"}, {108, 2, P::Texto, ""}, {110, 8, P::Numerico, nullptr, "DataProcessamento"},
-          {118, 1, P::Numerico, nullptr, "CodigoEncargo"}, {119, 15, P::Numerico, nullptr, "Encargo"},
-          {134, 9, P::Numerico, "000000000"}, {143, 8, P::Numerico, nullptr, "DataDesconto"},
-          {151, 15, P::Numerico, nullptr, "ValorDesconto"}, {166, 15, P::Texto, ""},
-          {181, 15, P::Numerico, nullptr, "ValorAbatimento"}, {196, 25, P::Texto, nullptr, "NumeroDocumento"},
-          {221, 1, P::Numerico, nullptr, "Protesto"}, {222, 2, P::Numerico, nullptr, "DiasProtesto"},
-          {224, 4, P::Numerico, "0000"}, {228, 2, P::Numerico, "09"}, {230, 10, P::Numerico, "0"},
-          {240, 1, P::Numerico, "0"}});
-const Campos kSegmentoQ = Segmento(
-    "Q", {{18, 2, P::Numerico, nullptr, "TipoSacado"}, {20, 14, P::Numerico, nullptr, "CNPJCPF"},
-          {34, 40, P::Texto, nullptr, "NomeSacado"}, {74, 40, P::Texto, nullptr, "Endereco"},
-          {114, 15, P::Texto, nullptr, "Bairro"}, {129, 8, P::Numerico, nullptr, "CEP"},
-          {137, 15, P::Texto, nullptr, "Cidade"}, {152, 2, P::Texto, nullptr, "UF"},
-          {154, 2, P::Numerico, nullptr, "TipoAvalista"}, {156, 14, P::Texto, nullptr, "CNPJCPFAvalista"},
-          {170, 40, P::Texto, nullptr, "NomeAvalista"}, {210, 31, P::Texto, ""}});
-const Campos kTrailer = {
-    {1, 8, P::Numerico, "00000005"}, {9, 9, P::Texto, ""}, {18, 6, P::Numerico, nullptr, "Registros"},
-    {24, 17, P::Numerico, nullptr, "Total"}, {41, 6, P::Numerico, "000000"}, {47, 194, P::Texto, ""},
-};
+// ---- records ----------------------------------------------------------------
 
-TFiscData Data8OuZero(std::string_view l, size_t p) { return Campo(l, p, 8) == "00000000" ? 0 : cnab::Data8(l, p); }
+// What the records are written from: the charge and protest of a title,
+// worked out once for its two segments, and the trailer's totals.
+struct TFiscRemessaBrasilSICOOB : cnab::TFiscContextoRemessa {
+  std::string CodigoEncargo, Dias, Endereco;
+  double Encargo = 0;
+  int64_t Registros = 0;
+  TFiscMoeda Total = 0;
+};
+using X = TFiscRemessaBrasilSICOOB;
+using C = cnab::TFiscContextoRemessa;
+using Registro = cnab::TFiscRegistroEscrito;
+const X& Dados(const C& c) { return static_cast<const X&>(c); }
+namespace fonte = cnab::fonte;
+
+X Contexto(TFiscBancoBrasilSICOOB& banco, TFiscBoleto& b) { return X{{banco, b, b.Cedente}}; }
+
+const Registro kHeader(240, {
+    {1, 3, P::Numerico, "756"}, {4, 4, P::Numerico, "0000"}, {8, 1, P::Numerico, "1"}, {9, 1, P::Texto, "R"},
+    {10, 7, P::Numerico, "0000000"}, {17, 2, P::Texto, ""}, {19, 4, P::Numerico, "Agencia", fonte::Agencia},
+    {23, 7, P::Numerico, "CodigoTransmissao", [](const C& x) { return x.Cedente.CodigoTransmissao; }},
+    {30, 11, P::Numerico, "Conta", [](const C& x) { return text::OnlyDigits(x.Cedente.Conta) + x.Cedente.ContaDigito; }},
+    {41, 30, P::Texto, ""}, {71, 30, P::Texto, "Cedente", fonte::NomeCedente}, {101, 80, P::Texto, ""},
+    {181, 8, P::Numerico, "NumeroRemessa", fonte::NumeroRemessa}, {189, 8, P::Numerico, "Data", fonte::DataArquivo8},
+    {197, 11, P::Numerico, "0"}, {208, 33, P::Texto, ""},
+});
+std::vector<cnab::TFiscCampoEscrito> Segmento(const char* letra, std::initializer_list<cnab::TFiscCampoEscrito> resto) {
+  return cnab::Segmento240Fixo("00000003", letra, resto);
+}
+const Registro kSegmentoP(240, Segmento("P", {
+    {18, 23, P::Texto, ""},
+    {41, 17, P::Numerico, "NossoNumero", [](const C& x) {
+       return static_cast<const TFiscBancoBrasilSICOOB&>(x.Layout).MontarNossoNumeroCompleto(x.T()); }},
+    {58, 1, P::Numerico, "9"}, {59, 2, P::Texto, "Especie", [](const C& x) { return x.T().EspecieDoc; }},
+    {61, 1, P::Numerico, "2"}, {62, 1, P::Texto, ""},
+    {63, 15, P::Texto, "SeuNumero", [](const C& x) { return ADireita(x.T().SeuNumero, 15); }},
+    {78, 8, P::Numerico, "Vencimento", fonte::Vencimento8},
+    {86, 15, P::Numerico, "ValorDocumento", fonte::ValorDocumento}, {101, 6, P::Numerico, "000000"},
+    {107, 1, P::Texto, "Aceite", fonte::Aceite}, {108, 2, P::Texto, ""},
+    {110, 8, P::Numerico, "DataProcessamento", [](const C& x) { return D8(x.T().DataProcessamento); }},
+    {118, 1, P::Numerico, "CodigoEncargo", [](const C& x) { return Dados(x).CodigoEncargo; }},
+    {119, 15, P::Numerico, "Encargo", [](const C& x) { return Vezes100(Dados(x).Encargo); }},
+    {134, 9, P::Numerico, "000000000"},
+    {143, 8, P::Numerico, "DataDesconto", [](const C& x) {
+       return x.T().ValorDesconto > 0 ? D8(x.T().DataDesconto) : std::string("00000000"); }},
+    {151, 15, P::Numerico, "ValorDesconto", fonte::ValorDesconto}, {166, 15, P::Texto, ""},
+    {181, 15, P::Numerico, "ValorAbatimento", fonte::ValorAbatimento},
+    {196, 25, P::Texto, "NumeroDocumento", [](const C& x) { return ADireita(x.T().NumeroDocumento, 25); }},
+    {221, 1, P::Numerico, "Protesto", [](const C& x) { return std::string(Dados(x).Dias == "00" ? "0" : "1"); }},
+    {222, 2, P::Numerico, "DiasProtesto", [](const C& x) { return Dados(x).Dias; }},
+    {224, 4, P::Numerico, "0000"}, {228, 2, P::Numerico, "09"}, {230, 10, P::Numerico, "0"}, {240, 1, P::Numerico, "0"},
+}));
+const Registro kSegmentoQ(240, Segmento("Q", {
+    {18, 2, P::Numerico, "TipoSacado", [](const C& x) { return std::string(x.S().Pessoa == TFiscPessoa::pFisica ? "01" : "02"); }},
+    {20, 14, P::Numerico, "CNPJCPF", fonte::CNPJCPFSacado},
+    {34, 40, P::Texto, "NomeSacado", [](const C& x) { return ADireita(x.S().NomeSacado, 40); }},
+    {74, 40, P::Texto, "Endereco", [](const C& x) { return ADireita(Dados(x).Endereco, 40); }},
+    {114, 15, P::Texto, "Bairro", [](const C& x) { return ADireita(x.S().Bairro, 15); }},
+    {129, 8, P::Numerico, "CEP", fonte::CEP},
+    {137, 15, P::Texto, "Cidade", [](const C& x) { return ADireita(x.S().Cidade, 15); }},
+    {152, 2, P::Texto, "UF", [](const C& x) { return ADireita(x.S().UF, 2); }},
+    {154, 2, P::Numerico, "TipoAvalista", [](const C& x) {
+       const TFiscPessoa p = x.S().SacadoAvalista.Pessoa;
+       return std::string(p == TFiscPessoa::pFisica ? "01" : p == TFiscPessoa::pJuridica ? "02" : "09"); }},
+    {156, 14, P::Texto, "CNPJCPFAvalista", [](const C& x) {
+       return text::PadRight(x.S().SacadoAvalista.CNPJCPF, 14, '0').substr(0, 14); }},
+    {170, 40, P::Texto, "NomeAvalista", fonte::NomeAvalista}, {210, 31, P::Texto, ""},
+}));
+const Registro kTrailer(240, {
+    {1, 8, P::Numerico, "00000005"}, {9, 9, P::Texto, ""},
+    {18, 6, P::Numerico, "Registros", [](const C& x) { return Num(Dados(x).Registros); }},
+    {24, 17, P::Numerico, "Total", [](const C& x) { return Centavos(Dados(x).Total); }},
+    {41, 6, P::Numerico, "000000"}, {47, 194, P::Texto, ""},
+});
+
+// ---- return records --------------------------------------------------------
+
+using Y = cnab::TFiscContextoRetorno;
+namespace para = cnab::para;
+void Motivos(Y& x) {
+  TFiscTitulo& t = x.T();
+  auto& banco = static_cast<TFiscBancoBrasilSICOOB&>(x.Layout);
+  for (size_t p = 215; p <= 223; p += 2) {
+    const std::string motivo(Campo(x.Linha, p, 2));
+    if (text::Trim(motivo).empty()) continue;
+    t.MotivoRejeicaoComando.push_back(motivo);
+    t.DescricaoMotivoRejeicaoComando.push_back(
+        banco.CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, static_cast<int>(regras::InteiroOu(motivo, 0))));
+  }
+}
+constexpr cnab::TFiscCampoLido kSegmentoTLido[] = {
+    {16, 2, [](Y& x, std::string_view v) {
+       x.T().OcorrenciaOriginal.Tipo = x.Layout.CodOcorrenciaToTipo(static_cast<int>(regras::InteiroOu(v, 0))); }},
+    {38, 20, para::NossoNumero},
+    {58, 2, para::Carteira},
+    {60, 15, para::Texto<&TFiscTitulo::NumeroDocumento>},
+    {75, 8, para::Vencimento8},
+    {83, 15, para::ValorDocumento},
+    {106, 25, para::Texto<&TFiscTitulo::SeuNumero>},
+    {200, 15, para::Valor<&TFiscTitulo::ValorDespesaCobranca>},
+};
+constexpr cnab::TFiscCampoLido kSegmentoULido[] = {
+    {18, 15, para::MoraJuros},
+    {33, 15, para::Valor<&TFiscTitulo::ValorDesconto>},
+    {48, 15, para::Valor<&TFiscTitulo::ValorAbatimento>},
+    // The FEBRABAN places of segment U: the IOF at 63, the net amount
+    // credited at 93 (63 is no amount received).
+    {63, 15, para::Valor<&TFiscTitulo::ValorIOF>},
+    {93, 15, para::Valor<&TFiscTitulo::ValorRecebido>},
+    {123, 15, para::Valor<&TFiscTitulo::ValorOutrosCreditos>},
+    {138, 8, para::Data8<&TFiscTitulo::DataOcorrencia>},
+    {146, 8, para::Data8<&TFiscTitulo::DataCredito>},
+};
+constexpr cnab::TFiscRegistroLido kRetorno240[] = {
+    {"T", true, kSegmentoTLido, Motivos},
+    {"U", false, kSegmentoULido},
+};
 
 }  // namespace
 
@@ -264,63 +343,46 @@ std::string TFiscBancoBrasilSICOOB::CodMotivoRejeicaoToDescricao(TFiscTipoOcorre
 // ---- CNAB 240 ---------------------------------------------------------------
 
 std::string TFiscBancoBrasilSICOOB::GerarRegistroHeader240(int numeroRemessa) {
-  TFiscBoleto& b = Boleto();
-  const TFiscCedente& c = b.Cedente;
-  return MontarRegistroCNAB(240, kHeader,
-                            std::vector<std::string>{text::OnlyDigits(c.Agencia), c.CodigoTransmissao,
-                                                     text::OnlyDigits(c.Conta) + c.ContaDigito, c.Nome,
-                                                     Num(numeroRemessa), FormatDateTimePattern(b.Relogio(), "ddmmyyyy")});
+  X x = Contexto(*this, Boleto());
+  x.NumeroRemessa = numeroRemessa;
+  return kHeader.Montar(x);
 }
 
 std::string TFiscBancoBrasilSICOOB::GerarRegistroTransacao240(TFiscTitulo& t) {
-  TFiscBoleto& b = Boleto();
+  X x = Contexto(*this, Boleto());
+  x.Titulo = &t;
   int posicao = 0;
-  const auto& lista = b.ListadeBoletos();
+  const auto& lista = x.Boleto.ListadeBoletos();
   for (size_t i = 0; i < lista.size(); ++i)
     if (lista[i].get() == &t) posicao = static_cast<int>(i);
-  std::string movimento = "01";
+  x.Movimento = "01";
   for (const auto& r : kRemessa)
-    if (r.tipo == t.OcorrenciaOriginal.Tipo) movimento = Dois(r.codigo);
+    if (r.tipo == t.OcorrenciaOriginal.Tipo) x.Movimento = Dois(r.codigo);
   static const std::pair<const char*, const char*> kEspecies[] = {{"DM", "02"}, {"LC", "07"}, {"RC", "17"}, {"NP", "12"},
                                                                   {"NS", "20"}, {"ND", "19"}, {"DS", "04"}};
   for (const auto& [sigla, codigo] : kEspecies)
     if (t.EspecieDoc == sigla) t.EspecieDoc = codigo;
   // One charge field: the fine wins over the interest.
-  const std::string codigoEncargo = t.PercentualMulta > 0 ? "3" : t.ValorMoraJuros > 0 ? "2" : "1";
-  const double encargo = t.PercentualMulta > 0 ? t.PercentualMulta : t.ValorMoraJuros > 0 ? t.ValorMoraJuros : 0;
+  x.CodigoEncargo = t.PercentualMulta > 0 ? "3" : t.ValorMoraJuros > 0 ? "2" : "1";
+  x.Encargo = t.PercentualMulta > 0 ? t.PercentualMulta : t.ValorMoraJuros > 0 ? t.ValorMoraJuros : 0;
   // Without a protest date no days are counted (not from the date origin).
-  const std::string dias = t.DataProtesto > 0 && t.DataProtesto > t.Vencimento
-                               ? text::FitLeft(Num(regras::Dias(t.Vencimento, t.DataProtesto)), 2, '0').substr(0, 2)
-                               : "00";
+  x.Dias = t.DataProtesto > 0 && t.DataProtesto > t.Vencimento
+               ? text::FitLeft(Num(regras::Dias(t.Vencimento, t.DataProtesto)), 2, '0').substr(0, 2)
+               : "00";
   const TFiscSacado& s = t.Sacado;
-  const TFiscSacadoAvalista& a = s.SacadoAvalista;
-  std::string endereco = s.Logradouro + ", " + s.Numero;
-  if (!s.Complemento.empty()) endereco += ", " + s.Complemento;
-  const std::string p = MontarRegistroCNAB(
-      240, kSegmentoP,
-      std::vector<std::string>{Num(2 * posicao + 1), movimento, MontarNossoNumeroCompleto(t), t.EspecieDoc,
-                               ADireita(t.SeuNumero, 15), D8(t.Vencimento), Centavos(t.ValorDocumento),
-                               t.Aceite == TFiscAceiteTitulo::atSim ? "A" : "N", D8(t.DataProcessamento), codigoEncargo,
-                               Vezes100(encargo), t.ValorDesconto > 0 ? D8(t.DataDesconto) : "00000000",
-                               Centavos(t.ValorDesconto), Centavos(t.ValorAbatimento), ADireita(t.NumeroDocumento, 25),
-                               dias == "00" ? "0" : "1", dias});
-  const std::string q = MontarRegistroCNAB(
-      240, kSegmentoQ,
-      std::vector<std::string>{Num(2 * posicao + 2), movimento, s.Pessoa == TFiscPessoa::pFisica ? "01" : "02",
-                               Doc(s.CNPJCPF), ADireita(s.NomeSacado, 40), ADireita(endereco, 40), ADireita(s.Bairro, 15),
-                               text::OnlyDigits(s.CEP), ADireita(s.Cidade, 15), ADireita(s.UF, 2),
-                               a.Pessoa == TFiscPessoa::pFisica     ? "01"
-                               : a.Pessoa == TFiscPessoa::pJuridica ? "02"
-                                                                    : "09",
-                               text::PadRight(a.CNPJCPF, 14, '0').substr(0, 14), a.NomeAvalista});
-  return p + "\r\n" + q;
+  x.Endereco = s.Logradouro + ", " + s.Numero;
+  if (!s.Complemento.empty()) x.Endereco += ", " + s.Complemento;
+  x.Sequencia = 2 * posicao + 1;
+  const std::string p = kSegmentoP.Montar(x);
+  x.Sequencia = 2 * posicao + 2;
+  return p + "\r\n" + kSegmentoQ.Montar(x);
 }
 
 std::string TFiscBancoBrasilSICOOB::GerarRegistroTrailler240(const std::vector<std::string>& remessa) {
-  TFiscMoeda total = 0;
-  for (const auto& t : Boleto().ListadeBoletos()) total += t->ValorDocumento;
-  return MontarRegistroCNAB(240, kTrailer,
-                            std::vector<std::string>{Num(2 * static_cast<int64_t>(remessa.size())), Centavos(total)});
+  X x = Contexto(*this, Boleto());
+  for (const auto& t : x.Boleto.ListadeBoletos()) x.Total += t->ValorDocumento;
+  x.Registros = 2 * static_cast<int64_t>(remessa.size());
+  return kTrailer.Montar(x);
 }
 
 void TFiscBancoBrasilSICOOB::LerRetorno240(const std::vector<std::string>& retorno) {
@@ -342,42 +404,8 @@ void TFiscBancoBrasilSICOOB::LerRetorno240(const std::vector<std::string>& retor
   // The width of the numbers the bank returns while reading; the slips' own
   // 7 afterwards, also when the reading stops.
   cnab::TFiscRestaurar largura(TamanhoMaximoNossoNum, 20);
-  TFiscTitulo* titulo = nullptr;
-  for (size_t i = 1; i + 1 < retorno.size(); ++i) {
-    const std::string& l = retorno[i];
-    if (Campo(l, 8, 1) != "3") continue;
-    const size_t n = i + 1;
-    const std::string_view segmento = Campo(l, 14, 1);
-    if (segmento == "T") {
-      TFiscTitulo& t = b.CriarTituloNaLista();
-      titulo = &t;
-      t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(static_cast<int>(regras::InteiroOu(Campo(l, 16, 2), 0)));
-      regras::NaLinha(n, [&] {
-        t.SetNossoNumero(std::string(Campo(l, 38, 20)));
-        t.SetCarteira(std::string(Campo(l, 58, 2)));
-      });
-      t.NumeroDocumento = std::string(Campo(l, 60, 15));
-      if (const TFiscData d = Data8OuZero(l, 75)) t.SetVencimento(d);
-      t.SetValorDocumento(cnab::Valor(l, 83, 15, n));
-      t.SeuNumero = std::string(Campo(l, 106, 25));
-      t.ValorDespesaCobranca = cnab::Valor(l, 200, 15, n);
-      for (size_t p = 215; p <= 223; p += 2) {
-        const std::string motivo(Campo(l, p, 2));
-        if (text::Trim(motivo).empty()) continue;
-        t.MotivoRejeicaoComando.push_back(motivo);
-        t.DescricaoMotivoRejeicaoComando.push_back(
-            CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, static_cast<int>(regras::InteiroOu(motivo, 0))));
-      }
-    } else if (segmento == "U" && titulo) {
-      titulo->ValorMoraJuros = static_cast<double>(cnab::Valor(l, 18, 15, n)) / kMoedaUnidade;
-      titulo->ValorDesconto = cnab::Valor(l, 33, 15, n);
-      titulo->ValorAbatimento = cnab::Valor(l, 48, 15, n);
-      titulo->ValorRecebido = cnab::Valor(l, 63, 15, n);
-      titulo->ValorOutrosCreditos = cnab::Valor(l, 123, 15, n);
-      if (const TFiscData d = Data8OuZero(l, 138)) titulo->DataOcorrencia = d;
-      if (const TFiscData d = Data8OuZero(l, 146)) titulo->DataCredito = d;
-    }
-  }
+  cnab::TFiscContextoRetorno x{*this, b};
+  cnab::LerSegmentos240(retorno, kRetorno240, x);
 }
 
 }  // namespace quinvo::boleto

@@ -5,6 +5,7 @@
 #include "boleto/banks/layout_rules.h"
 #include "boleto/core/banco.h"
 #include "boleto/core/boleto.h"
+#include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_writing.h"
 #include "platform/base/text.h"
 
@@ -13,13 +14,12 @@ namespace quinvo::boleto {
 namespace {
 
 using P = TFiscPictureCNAB;
-using Campos = std::vector<TFiscCampoCNAB>;
 using T = TFiscTipoOcorrencia;
 using cnab::Centavos;
 using cnab::Num;
 using cnab::Vezes100;
 
-std::string D6(TFiscData d) { return regras::Data(d, "ddmmyy"); }
+using cnab::D6;
 // Characters 2 and 3 of the modality: the two-digit modality code.
 std::string Modalidade23(const TFiscCedente& c) { return c.Modalidade.size() > 1 ? c.Modalidade.substr(1, 2) : ""; }
 
@@ -65,54 +65,74 @@ struct TFiscEspecieBic {
 constexpr TFiscEspecieBic kEspecies[] = {{"DM", "01"}, {"NP", "02"}, {"NS", "03"},
                                          {"CS", "04"}, {"ND", "11"}, {"DS", "12"}};
 
-const Campos kHeader400 = {
-    {1, 11, P::Texto, "01REMESSA02"},       {12, 15, P::Texto, "COBRANCA"},
-    {27, 10, P::Numerico, nullptr, "CodigoTransmissao"}, {37, 7, P::Texto, ""},
-    {44, 3, P::Numerico, nullptr, "Modalidade"}, {47, 30, P::Texto, nullptr, "Cedente"},
-    {77, 3, P::Numerico, "320"},            {80, 15, P::Texto, "BICBANCO"},
-    {95, 6, P::Numerico, nullptr, "Data"},  {101, 5, P::Numerico, "01600"},
-    {106, 3, P::Texto, "BPI"},              {109, 7, P::Numerico, nullptr, "NumeroRemessa"},
-    {116, 279, P::Texto, ""},               {395, 6, P::Numerico, "000001"},
+// ---- records ----------------------------------------------------------------
+
+// What a title's two records are written from, worked out once.
+struct TFiscRemessaBic : cnab::TFiscContextoRemessa {
+  std::string TipoCedente, NossoNumero, Especie, Instrucoes, DiasProtesto, TipoAvalista, DigitosAvalista;
 };
-// The 107 positions both detail records open with.
-Campos Abertura(const char* registro) {
-  return {{1, 1, P::Numerico, registro},
-          {2, 2, P::Texto, nullptr, "TipoInscricao"},
-          {4, 15, P::Numerico, nullptr, "CNPJCPF"},
-          {19, 10, P::Texto, nullptr, "CodigoTransmissao"},
-          {29, 34, P::Texto, ""},
-          {63, 1, P::Numerico, "0"},
-          {64, 7, P::Texto, nullptr, "NossoNumero"},
-          {71, 37, P::Texto, ""}};
-}
-Campos Com(Campos c, std::initializer_list<TFiscCampoCNAB> resto) {
+using X = TFiscRemessaBic;
+using C = cnab::TFiscContextoRemessa;
+using Registro = cnab::TFiscRegistroEscrito;
+const X& Dados(const C& c) { return static_cast<const X&>(c); }
+namespace fonte = cnab::fonte;
+
+const Registro kHeader400(400, {
+    {1, 11, P::Texto, "01REMESSA02"}, {12, 15, P::Texto, "COBRANCA"},
+    {27, 10, P::Numerico, "CodigoTransmissao", [](const C& x) { return x.Cedente.CodigoTransmissao; }},
+    {37, 7, P::Texto, ""}, {44, 3, P::Numerico, "Modalidade", [](const C& x) { return x.Cedente.Modalidade; }},
+    {47, 30, P::Texto, "Cedente", fonte::NomeCedente}, {77, 3, P::Numerico, "320"}, {80, 15, P::Texto, "BICBANCO"},
+    {95, 6, P::Numerico, "Data", fonte::DataArquivo6}, {101, 5, P::Numerico, "01600"}, {106, 3, P::Texto, "BPI"},
+    {109, 7, P::Numerico, "NumeroRemessa", fonte::NumeroRemessa},
+    {116, 279, P::Texto, ""}, {395, 6, P::Numerico, "000001"},
+});
+// The 107 positions both detail records open with, then the rest.
+std::vector<cnab::TFiscCampoEscrito> Detalhe(const char* registro, std::initializer_list<cnab::TFiscCampoEscrito> resto) {
+  std::vector<cnab::TFiscCampoEscrito> c{
+      {1, 1, P::Numerico, registro},
+      {2, 2, P::Texto, "TipoInscricao", [](const C& x) { return Dados(x).TipoCedente; }},
+      {4, 15, P::Numerico, "CNPJCPF", fonte::CNPJCPFCedente},
+      {19, 10, P::Texto, "CodigoTransmissao", [](const C& x) { return x.Cedente.CodigoTransmissao; }},
+      {29, 34, P::Texto, ""}, {63, 1, P::Numerico, "0"},
+      {64, 7, P::Texto, "NossoNumero", [](const C& x) { return Dados(x).NossoNumero; }},
+      {71, 37, P::Texto, ""}};
   c.insert(c.end(), resto);
   return c;
 }
-const Campos kDetalhe1 = Com(
-    Abertura("1"),
-    {{108, 1, P::Numerico, nullptr, "Carteira"},        {109, 2, P::Numerico, nullptr, "Movimento"},
-     {111, 10, P::Texto, nullptr, "SeuNumero"},         {121, 6, P::Numerico, nullptr, "Vencimento"},
-     {127, 13, P::Numerico, nullptr, "ValorDocumento"}, {140, 3, P::Numerico, "320"},
-     {143, 5, P::Numerico, "00900"},                    {148, 2, P::Texto, nullptr, "Especie"},
-     {150, 1, P::Texto, "N"},                           {151, 6, P::Numerico, nullptr, "DataDocumento"},
-     {157, 4, P::Numerico, nullptr, "Instrucoes"},      {161, 13, P::Numerico, nullptr, "ValorMora"},
-     {174, 6, P::Numerico, nullptr, "DataDesconto"},    {180, 13, P::Numerico, nullptr, "ValorDesconto"},
-     {193, 13, P::Numerico, nullptr, "ValorIOF"},       {206, 13, P::Numerico, nullptr, "ValorAbatimento"},
-     {219, 2, P::Numerico, nullptr, "TipoSacado"},      {221, 15, P::Numerico, nullptr, "CNPJCPFSacado"},
-     {236, 40, P::Texto, nullptr, "NomeSacado"},        {276, 40, P::Texto, nullptr, "Endereco"},
-     {316, 12, P::Texto, nullptr, "Bairro"},            {328, 8, P::Texto, nullptr, "CEP"},
-     {336, 15, P::Texto, nullptr, "Cidade"},            {351, 2, P::Texto, nullptr, "UF"},
-     {353, 1, P::Numerico, nullptr, "CodigoMulta"},     {354, 6, P::Numerico, nullptr, "DataMulta"},
-     {360, 13, P::Numerico, nullptr, "Multa"},          {373, 19, P::Texto, ""},
-     {392, 2, P::Texto, nullptr, "DiasProtesto"},       {394, 1, P::Numerico, "9"},
-     {395, 6, P::Numerico, nullptr, "Sequencia"}});
-const Campos kDetalhe2 = Com(Abertura("2"), {{108, 40, P::Texto, nullptr, "NomeSacado"},
-                                             {148, 2, P::Texto, nullptr, "TipoAvalista"},
-                                             {150, 15, P::Numerico, nullptr, "CNPJCPFAvalista"},
-                                             {165, 230, P::Texto, ""},
-                                             {395, 6, P::Numerico, nullptr, "Sequencia"}});
-const Campos kTrailer400 = {{1, 1, P::Numerico, "9"}, {2, 393, P::Texto, ""}, {395, 6, P::Numerico, nullptr, "Sequencia"}};
+const Registro kDetalhe1(400, Detalhe("1", {
+    {108, 1, P::Numerico, "Carteira", [](const C&) { return std::string("4"); }},
+    {109, 2, P::Numerico, "Movimento", fonte::Movimento}, {111, 10, P::Texto, "SeuNumero", fonte::SeuNumero},
+    {121, 6, P::Numerico, "Vencimento", fonte::Vencimento6},
+    {127, 13, P::Numerico, "ValorDocumento", fonte::ValorDocumento},
+    {140, 3, P::Numerico, "320"}, {143, 5, P::Numerico, "00900"},
+    {148, 2, P::Texto, "Especie", [](const C& x) { return Dados(x).Especie; }}, {150, 1, P::Texto, "N"},
+    {151, 6, P::Numerico, "DataDocumento", fonte::DataDocumento6},
+    {157, 4, P::Numerico, "Instrucoes", [](const C& x) { return Dados(x).Instrucoes; }},
+    {161, 13, P::Numerico, "ValorMora", [](const C& x) { return Vezes100(x.T().ValorMoraJuros); }},
+    {174, 6, P::Numerico, "DataDesconto", [](const C& x) {
+       return x.T().DataDesconto >= DataBoleto(2000, 1, 1) ? D6(x.T().DataDesconto) : std::string("000000"); }},
+    {180, 13, P::Numerico, "ValorDesconto", fonte::ValorDesconto},
+    {193, 13, P::Numerico, "ValorIOF", fonte::ValorIOF},
+    {206, 13, P::Numerico, "ValorAbatimento", fonte::ValorAbatimento},
+    {219, 2, P::Numerico, "TipoSacado", [](const C& x) { return regras::TipoSacado(x.T()); }},
+    {221, 15, P::Numerico, "CNPJCPFSacado", fonte::CNPJCPFSacado},
+    {236, 40, P::Texto, "NomeSacado", fonte::NomeSacado},
+    {276, 40, P::Texto, "Endereco", [](const C& x) { return x.S().Logradouro + x.S().Numero; }},
+    {316, 12, P::Texto, "Bairro", fonte::Bairro}, {328, 8, P::Texto, "CEP", fonte::CEP},
+    {336, 15, P::Texto, "Cidade", fonte::Cidade}, {351, 2, P::Texto, "UF", fonte::UF},
+    {353, 1, P::Numerico, "CodigoMulta", [](const C& x) { return std::string(x.T().PercentualMulta > 0 ? "2" : "3"); }},
+    {354, 6, P::Numerico, "DataMulta", [](const C& x) { return D6(x.T().Vencimento + 1); }},
+    {360, 13, P::Numerico, "Multa", [](const C& x) { return Vezes100(x.T().PercentualMulta); }},
+    {373, 19, P::Texto, ""}, {392, 2, P::Texto, "DiasProtesto", [](const C& x) { return Dados(x).DiasProtesto; }},
+    {394, 1, P::Numerico, "9"}, {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
+}));
+const Registro kDetalhe2(400, Detalhe("2", {
+    {108, 40, P::Texto, "NomeSacado", fonte::NomeSacado},
+    {148, 2, P::Texto, "TipoAvalista", [](const C& x) { return Dados(x).TipoAvalista; }},
+    {150, 15, P::Numerico, "CNPJCPFAvalista", [](const C& x) { return Dados(x).DigitosAvalista; }},
+    {165, 230, P::Texto, ""}, {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
+}));
+const Registro kTrailer400(400, {{1, 1, P::Numerico, "9"}, {2, 393, P::Texto, ""}, {395, 6, P::Numerico, "Sequencia", fonte::Sequencia}});
 
 }  // namespace
 
@@ -208,61 +228,49 @@ std::string TFiscBancoBic::CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia tipo
 // ---- CNAB 400 ---------------------------------------------------------------
 
 void TFiscBancoBic::GerarRegistroHeader400(int numeroRemessa, std::vector<std::string>& remessa) {
-  TFiscBoleto& b = Boleto();
-  remessa.push_back(MontarRegistroCNAB(
-      400, kHeader400,
-      std::vector<std::string>{b.Cedente.CodigoTransmissao, b.Cedente.Modalidade, b.Cedente.Nome,
-                               FormatDateTimePattern(b.Relogio(), "ddmmyy"), Num(numeroRemessa)}));
+  cnab::TFiscContextoRemessa x{*this, Boleto(), Boleto().Cedente};
+  x.NumeroRemessa = numeroRemessa;
+  remessa.push_back(kHeader400.Montar(x));
 }
 
 void TFiscBancoBic::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std::string>& remessa) {
-  const TFiscCedente& c = Boleto().Cedente;
-  const TFiscSacado& s = t.Sacado;
-  const std::string tipoCedente =
-      c.TipoInscricao == TFiscPessoa::pFisica ? "01" : c.TipoInscricao == TFiscPessoa::pJuridica ? "02" : "  ";
-  const std::string nosso = c.ResponEmissao != TFiscResponEmissao::tbCliEmite && t.NossoNumero.empty()
-                                ? "0"
-                                : t.NossoNumero + CalcularDigitoVerificadorArquivo(t);
+  X x{{*this, Boleto(), Boleto().Cedente, &t}};
+  const TFiscCedente& c = x.Cedente;
+  x.TipoCedente = c.TipoInscricao == TFiscPessoa::pFisica ? "01" : c.TipoInscricao == TFiscPessoa::pJuridica ? "02" : "  ";
+  x.NossoNumero = c.ResponEmissao != TFiscResponEmissao::tbCliEmite && t.NossoNumero.empty()
+                      ? "0"
+                      : t.NossoNumero + CalcularDigitoVerificadorArquivo(t);
   // One position holds the carteira's code: only carteira 09 has one.
-  const std::string carteira = regras::Pad2(t.Carteira);
-  if (carteira != "09")
+  if (regras::Pad2(t.Carteira) != "09")
     throw EFiscBoleto(t.Identificacao() + ": Carteira \"" + t.Carteira + "\" sem código na remessa do Bic (use 09)");
-  const std::string movimento = hsbc::TipoOcorrenciaToCodRemessa(t.OcorrenciaOriginal.Tipo);
-  std::string especie = text::Trim(t.EspecieDoc);
+  x.Movimento = hsbc::TipoOcorrenciaToCodRemessa(t.OcorrenciaOriginal.Tipo);
+  x.Especie = text::Trim(t.EspecieDoc);
   for (const auto& e : kEspecies)
-    if (especie == e.sigla) especie = e.codigo;
-  std::string instrucoes = regras::Pad2(t.Instrucao1) + regras::Pad2(t.Instrucao2);
-  std::string diasProtesto;
+    if (x.Especie == e.sigla) x.Especie = e.codigo;
+  x.Instrucoes = regras::Pad2(t.Instrucao1) + regras::Pad2(t.Instrucao2);
   if (t.DataProtesto > 0 && t.DataProtesto > t.Vencimento) {
-    instrucoes = "0700";
-    diasProtesto = text::FitLeft(std::to_string(regras::Dias(t.Vencimento, t.DataProtesto)), 2, '0');
-  } else if (movimento == "31") {
-    instrucoes = "9999";
+    x.Instrucoes = "0700";
+    x.DiasProtesto = text::FitLeft(std::to_string(regras::Dias(t.Vencimento, t.DataProtesto)), 2, '0');
+  } else if (x.Movimento == "31") {
+    x.Instrucoes = "9999";
   }
-  const std::string avalista = text::Trim(s.SacadoAvalista.NomeAvalista);
-  const std::string digitosAvalista = text::OnlyDigits(avalista);
-  const std::string tipoAvalista = avalista.empty() ? "  " : digitosAvalista.size() == 14 ? "02" : "01";
-  const std::string doc = text::UpperLettersAndDigits(c.CNPJCPF);
-  const int64_t seq = static_cast<int64_t>(remessa.size()) + 1;
-  remessa.push_back(MontarRegistroCNAB(
-      400, kDetalhe1,
-      std::vector<std::string>{
-          tipoCedente, doc, c.CodigoTransmissao, nosso, "4", movimento, t.SeuNumero, D6(t.Vencimento),
-          Centavos(t.ValorDocumento), especie, D6(t.DataDocumento), instrucoes, Vezes100(t.ValorMoraJuros),
-          t.DataDesconto >= DataBoleto(2000, 1, 1) ? D6(t.DataDesconto) : "000000", Centavos(t.ValorDesconto),
-          Centavos(t.ValorIOF), Centavos(t.ValorAbatimento), regras::TipoSacado(t),
-          text::UpperLettersAndDigits(s.CNPJCPF), s.NomeSacado, s.Logradouro + s.Numero, s.Bairro, text::OnlyDigits(s.CEP), s.Cidade,
-          s.UF, t.PercentualMulta > 0 ? "2" : "3", D6(t.Vencimento + 1), Vezes100(t.PercentualMulta), diasProtesto,
-          Num(seq)}));
-  remessa.push_back(MontarRegistroCNAB(
-      400, kDetalhe2,
-      std::vector<std::string>{tipoCedente, doc, c.CodigoTransmissao, nosso, s.NomeSacado, tipoAvalista,
-                               digitosAvalista, Num(seq + 1)}));
+  // The guarantor's registry number and its kind come from its CNPJ/CPF
+  // (its name holds no number); no guarantor leaves the kind blank.
+  const TFiscSacadoAvalista& a = t.Sacado.SacadoAvalista;
+  x.DigitosAvalista = text::OnlyDigits(a.CNPJCPF);
+  const bool avalista = !text::Trim(a.NomeAvalista).empty() || !x.DigitosAvalista.empty();
+  x.TipoAvalista = !avalista ? "  " : x.DigitosAvalista.size() == 14 ? "02" : "01";
+  x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
+  const std::string primeiro = kDetalhe1.Montar(x);
+  ++x.Sequencia;
+  remessa.push_back(primeiro);
+  remessa.push_back(kDetalhe2.Montar(x));
 }
 
 void TFiscBancoBic::GerarRegistroTrailler400(std::vector<std::string>& remessa) {
-  remessa.push_back(
-      MontarRegistroCNAB(400, kTrailer400, std::vector<std::string>{Num(static_cast<int64_t>(remessa.size()) + 1)}));
+  cnab::TFiscContextoRemessa x{*this, Boleto(), Boleto().Cedente};
+  x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
+  remessa.push_back(kTrailer400.Montar(x));
 }
 
 }  // namespace quinvo::boleto

@@ -5,6 +5,7 @@
 #include "boleto/banks/layout_rules.h"
 #include "boleto/core/banco.h"
 #include "boleto/core/boleto.h"
+#include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_writing.h"
 #include "platform/base/text.h"
 
@@ -13,44 +14,13 @@ namespace quinvo::boleto {
 namespace {
 
 using P = TFiscPictureCNAB;
-using Campos = std::vector<TFiscCampoCNAB>;
 using T = TFiscTipoOcorrencia;
 using cnab::Centavos;
 using cnab::Num;
 
-std::string Direita(const std::string& s, size_t n, char f) {
-  return s.size() >= n ? s : s + std::string(n - s.size(), f);
-}
-std::string D6(TFiscData d) { return regras::Data(d, "ddmmyy"); }
+using cnab::D6;
 
-const Campos kHeader = {
-    {1, 11, P::Texto, "01REMESSA01"}, {12, 15, P::Texto, "COBRANCA"}, {27, 4, P::Texto, nullptr, "Agencia"},
-    {31, 15, P::Numerico, nullptr, "CNPJCPF"}, {46, 1, P::Texto, ""}, {47, 30, P::Texto, nullptr, "Cedente"},
-    {77, 3, P::Numerico, "389"}, {80, 15, P::Texto, "BANCO MERCANTIL"}, {95, 6, P::Numerico, nullptr, "Data"},
-    {101, 281, P::Texto, ""}, {382, 8, P::Texto, "01600"}, {390, 5, P::Numerico, nullptr, "NumeroRemessa"},
-    {395, 6, P::Numerico, "000001"},
-};
-const Campos kDetalhe = {
-    {1, 1, P::Texto, "1"}, {2, 3, P::Numerico, nullptr, "CodigoMulta"}, {5, 13, P::Numerico, nullptr, "Multa"},
-    {18, 6, P::Numerico, nullptr, "DataMulta"}, {24, 5, P::Texto, ""}, {29, 9, P::Numerico, nullptr, "CodigoCedente"},
-    {38, 25, P::Numerico, nullptr, "SeuNumero"}, {63, 15, P::Texto, nullptr, "NossoNumero"}, {78, 5, P::Texto, ""},
-    {83, 15, P::Numerico, nullptr, "CNPJCPF"}, {98, 10, P::Numerico, nullptr, "Valor"}, {108, 1, P::Texto, "1"},
-    {109, 2, P::Numerico, nullptr, "Movimento"}, {111, 10, P::Texto, nullptr, "NumeroDocumento"},
-    {121, 6, P::Numerico, nullptr, "Vencimento"}, {127, 13, P::Numerico, nullptr, "ValorDocumento"},
-    {140, 3, P::Numerico, "389"}, {143, 5, P::Numerico, "00000"}, {148, 2, P::Numerico, "01"},
-    {150, 1, P::Texto, nullptr, "Aceite"}, {151, 6, P::Numerico, nullptr, "DataDocumento"},
-    {157, 2, P::Texto, nullptr, "Instrucao1"}, {159, 2, P::Texto, nullptr, "Instrucao2"},
-    {161, 13, P::Numerico, nullptr, "ValorMora"}, {174, 6, P::Numerico, nullptr, "DataDesconto"},
-    {180, 13, P::Numerico, nullptr, "ValorDesconto"}, {193, 13, P::Numerico, "0"}, {206, 13, P::Numerico, "0"},
-    {219, 2, P::Numerico, nullptr, "TipoSacado"}, {221, 14, P::Numerico, nullptr, "CNPJCPFSacado"},
-    {235, 40, P::Texto, nullptr, "NomeSacado"}, {275, 40, P::Texto, nullptr, "Endereco"},
-    {315, 12, P::Texto, nullptr, "Bairro"}, {327, 8, P::Texto, nullptr, "CEP"}, {335, 15, P::Texto, nullptr, "Cidade"},
-    {350, 2, P::Texto, nullptr, "UF"}, {352, 30, P::Texto, nullptr, "Avalista"}, {382, 12, P::Texto, ""},
-    {394, 1, P::Texto, "1"}, {395, 6, P::Numerico, nullptr, "Sequencia"},
-};
-const Campos kTrailer = {{1, 1, P::Numerico, "9"}, {2, 393, P::Texto, ""}, {395, 6, P::Numerico, nullptr, "Sequencia"}};
-
-constexpr std::pair<T, const char*> kMovimentos[] = {
+constexpr cnab::TFiscMovimentoCNAB kMovimentos[] = {
     {T::toRemessaBaixar, "02"},
     {T::toRemessaConcederAbatimento, "04"},
     {T::toRemessaCancelarAbatimento, "05"},
@@ -104,6 +74,57 @@ constexpr TFiscOcorrenciaMercantil kOcorrencias[] = {
     {85, T::toRetornoBaixaPorProtesto, "Baixa de título protestado"},
 };
 
+// ---- records ----------------------------------------------------------------
+
+using C = cnab::TFiscContextoRemessa;
+using Registro = cnab::TFiscRegistroEscrito;
+namespace fonte = cnab::fonte;
+
+const Registro kHeader(400, {
+    {1, 11, P::Texto, "01REMESSA01"}, {12, 15, P::Texto, "COBRANCA"}, {27, 4, P::Texto, "Agencia", fonte::Agencia},
+    {31, 15, P::Numerico, "CNPJCPF", fonte::CNPJCPFCedente}, {46, 1, P::Texto, ""},
+    {47, 30, P::Texto, "Cedente", fonte::NomeCedente},
+    {77, 3, P::Numerico, "389"}, {80, 15, P::Texto, "BANCO MERCANTIL"},
+    {95, 6, P::Numerico, "Data", fonte::DataArquivo6}, {101, 281, P::Texto, ""}, {382, 8, P::Texto, "01600"},
+    {390, 5, P::Numerico, "NumeroRemessa", fonte::NumeroRemessa}, {395, 6, P::Numerico, "000001"},
+});
+const Registro kDetalhe(400, {
+    {1, 1, P::Texto, "1"},
+    {2, 3, P::Numerico, "CodigoMulta", [](const C& x) { return std::string(x.T().PercentualMulta > 0 ? "092" : "000"); }},
+    {5, 13, P::Numerico, "Multa", [](const C& x) { return cnab::Vezes100(x.T().PercentualMulta); }},
+    {18, 6, P::Numerico, "DataMulta", [](const C& x) { return D6(x.T().Vencimento + 1); }}, {24, 5, P::Texto, ""},
+    {29, 9, P::Numerico, "CodigoCedente", [](const C& x) { return x.Cedente.CodigoCedente; }},
+    {38, 25, P::Numerico, "SeuNumero", [](const C& x) { return text::PadLeft(x.T().SeuNumero, 25, '0'); }},
+    {63, 15, P::Texto, "NossoNumero", [](const C& x) {
+       return static_cast<TFiscBancoMercantil&>(x.Layout).MontarNossoNumeroComposto(x.T()); }},
+    {78, 5, P::Texto, ""}, {83, 15, P::Numerico, "CNPJCPF", fonte::CNPJCPFCedente},
+    {98, 10, P::Numerico, "Valor", fonte::ValorDocumento}, {108, 1, P::Texto, "1"},
+    {109, 2, P::Numerico, "Movimento", fonte::Movimento},
+    {111, 10, P::Texto, "NumeroDocumento", fonte::NumeroDocumento},
+    {121, 6, P::Numerico, "Vencimento", fonte::Vencimento6},
+    {127, 13, P::Numerico, "ValorDocumento", fonte::ValorDocumento},
+    {140, 3, P::Numerico, "389"}, {143, 5, P::Numerico, "00000"}, {148, 2, P::Numerico, "01"},
+    {150, 1, P::Texto, "Aceite", [](const C& x) { return std::string(x.T().Aceite == TFiscAceiteTitulo::atSim ? "S" : "N"); }},
+    {151, 6, P::Numerico, "DataDocumento", fonte::DataDocumento6},
+    {157, 2, P::Texto, "Instrucao1", [](const C& x) { return text::PadRight(x.T().Instrucao1, 2, '0'); }},
+    {159, 2, P::Texto, "Instrucao2", [](const C& x) { return text::PadRight(x.T().Instrucao2, 2, '0'); }},
+    {161, 13, P::Numerico, "ValorMora", [](const C& x) { return cnab::Vezes100(x.T().ValorMoraJuros); }},
+    {174, 6, P::Numerico, "DataDesconto", [](const C& x) {
+       return x.T().DataDesconto > 0 ? D6(x.T().DataDesconto) : std::string("000000"); }},
+    {180, 13, P::Numerico, "ValorDesconto", fonte::ValorDesconto},
+    {193, 13, P::Numerico, "0"}, {206, 13, P::Numerico, "0"},
+    {219, 2, P::Numerico, "TipoSacado", [](const C& x) { return regras::TipoSacado(x.T()); }},
+    {221, 14, P::Numerico, "CNPJCPFSacado", fonte::CNPJCPFSacado},
+    {235, 40, P::Texto, "NomeSacado", fonte::NomeSacado},
+    {275, 40, P::Texto, "Endereco", [](const C& x) { return x.S().Logradouro + x.S().Numero; }},
+    {315, 12, P::Texto, "Bairro", fonte::Bairro},
+    {327, 8, P::Texto, "CEP", [](const C& x) { return text::PadRight(x.S().CEP, 8, '0'); }},
+    {335, 15, P::Texto, "Cidade", fonte::Cidade}, {350, 2, P::Texto, "UF", fonte::UF},
+    {352, 30, P::Texto, "Avalista", fonte::NomeAvalista}, {382, 12, P::Texto, ""}, {394, 1, P::Texto, "1"},
+    {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
+});
+const Registro kTrailer(400, {{1, 1, P::Numerico, "9"}, {2, 393, P::Texto, ""}, {395, 6, P::Numerico, "Sequencia", fonte::Sequencia}});
+
 }  // namespace
 
 std::span<const TFiscCampoCNAB> MercantilRegistro400(char registro) {
@@ -132,7 +153,7 @@ std::string TFiscBancoMercantil::CalcularDigitoVerificador(const TFiscTitulo& ti
   // A carteira of other than two characters would shift every later field.
   if (titulo.Carteira.size() != 2)
     throw EFiscBoleto("Banco Mercantil: a Carteira deve ter 2 caracteres (informado \"" + titulo.Carteira + "\")");
-  const std::string docto = Boleto().Cedente.Agencia + Modalidade() + titulo.Carteira + Direita(titulo.NossoNumero, 6, '0');
+  const std::string docto = Boleto().Cedente.Agencia + Modalidade() + titulo.Carteira + text::PadRight(titulo.NossoNumero, 6, '0');
   if (!text::AllDigits(docto)) throw EFiscBoleto("Banco Mercantil: Nosso Número não numérico: \"" + docto + "\"");
   Modulo.CalculoPadrao();
   Modulo.SetMultiplicadorAtual(2);
@@ -144,14 +165,14 @@ std::string TFiscBancoMercantil::CalcularDigitoVerificador(const TFiscTitulo& ti
 
 std::string TFiscBancoMercantil::MontarNossoNumeroComposto(const TFiscTitulo& titulo) {
   const std::string digito = CalcularDigitoVerificador(titulo);
-  return Direita(Boleto().Cedente.Agencia, 4, '0') + Modalidade() + titulo.Carteira +
-         Direita(titulo.NossoNumero, 6, '0') + digito;
+  return text::PadRight(Boleto().Cedente.Agencia, 4, '0') + Modalidade() + titulo.Carteira +
+         text::PadRight(titulo.NossoNumero, 6, '0') + digito;
 }
 
 std::string TFiscBancoMercantil::MontarCodigoBarras(const TFiscTitulo& titulo) {
   const std::string cabeca = "3899" + CalcularFatorVencimento(titulo.Vencimento) +
                              text::PadLeft(std::to_string(CentavosPar(titulo.ValorDocumento)), 10, '0');
-  const std::string livre = MontarNossoNumeroComposto(titulo) + Direita(Boleto().Cedente.CodigoCedente, 9, '0') +
+  const std::string livre = MontarNossoNumeroComposto(titulo) + text::PadRight(Boleto().Cedente.CodigoCedente, 9, '0') +
                             (titulo.ValorDesconto > 0 ? "0" : "2");
   const std::string semDigito = cabeca + livre;
   const std::string barras = "3899" + CalcularDigitoCodigoBarras(semDigito) + semDigito.substr(4);
@@ -193,35 +214,22 @@ TFiscTipoOcorrencia TFiscBancoMercantil::CodOcorrenciaToTipoRemessa(int codigo) 
 }
 
 void TFiscBancoMercantil::GerarRegistroHeader400(int numeroRemessa, std::vector<std::string>& remessa) {
-  TFiscBoleto& b = Boleto();
-  const TFiscCedente& c = b.Cedente;
-  const std::vector<std::string> v{text::OnlyDigits(c.Agencia), text::UpperLettersAndDigits(c.CNPJCPF), c.Nome,
-                                   FormatDateTimePattern(b.Relogio(), "ddmmyy"), Num(numeroRemessa)};
-  remessa.push_back(MontarRegistroCNAB(400, kHeader, v));
+  cnab::TFiscContextoRemessa x{*this, Boleto(), Boleto().Cedente};
+  x.NumeroRemessa = numeroRemessa;
+  remessa.push_back(kHeader.Montar(x));
 }
 
 void TFiscBancoMercantil::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std::string>& remessa) {
-  const TFiscCedente& c = Boleto().Cedente;
-  const TFiscSacado& s = t.Sacado;
-  std::string movimento = "01";
-  for (const auto& [tipo, cod] : kMovimentos)
-    if (tipo == t.OcorrenciaOriginal.Tipo) movimento = cod;
-  const std::vector<std::string> v{
-      t.PercentualMulta > 0 ? "092" : "000", cnab::Vezes100(t.PercentualMulta), D6(t.Vencimento + 1),
-      c.CodigoCedente, text::PadLeft(t.SeuNumero, 25, '0'), MontarNossoNumeroComposto(t),
-      text::UpperLettersAndDigits(c.CNPJCPF), Centavos(t.ValorDocumento), movimento, t.NumeroDocumento,
-      D6(t.Vencimento), Centavos(t.ValorDocumento), t.Aceite == TFiscAceiteTitulo::atSim ? "S" : "N",
-      D6(t.DataDocumento), Direita(t.Instrucao1, 2, '0'), Direita(t.Instrucao2, 2, '0'),
-      cnab::Vezes100(t.ValorMoraJuros), t.DataDesconto > 0 ? D6(t.DataDesconto) : "000000", Centavos(t.ValorDesconto),
-      regras::TipoSacado(t), text::UpperLettersAndDigits(s.CNPJCPF), s.NomeSacado, s.Logradouro + s.Numero, s.Bairro,
-      Direita(s.CEP, 8, '0'), s.Cidade, s.UF, s.SacadoAvalista.NomeAvalista,
-      Num(static_cast<int64_t>(remessa.size()) + 1)};
-  remessa.push_back(MontarRegistroCNAB(400, kDetalhe, v));
+  cnab::TFiscContextoRemessa x{*this, Boleto(), Boleto().Cedente, &t};
+  x.Movimento = cnab::Movimento(kMovimentos, t.OcorrenciaOriginal.Tipo, "01");
+  x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
+  remessa.push_back(kDetalhe.Montar(x));
 }
 
 void TFiscBancoMercantil::GerarRegistroTrailler400(std::vector<std::string>& remessa) {
-  const std::vector<std::string> v{Num(static_cast<int64_t>(remessa.size()) + 1)};
-  remessa.push_back(MontarRegistroCNAB(400, kTrailer, v));
+  cnab::TFiscContextoRemessa x{*this, Boleto(), Boleto().Cedente};
+  x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
+  remessa.push_back(kTrailer.Montar(x));
 }
 
 }  // namespace quinvo::boleto

@@ -180,4 +180,138 @@ void MoraJuros(TFiscContextoRetorno& x, std::string_view) {
 }
 }  // namespace para
 
+// ---- shared by the Banco do Brasil family ---------------------------------
+// (Banco do Brasil, its Sicoob accounts, Banco da Amazônia); the tariff
+// reasons serve any FEBRABAN layout.
+
+void LerSegmentos240(const std::vector<std::string>& retorno, std::span<const TFiscRegistroLido> registros,
+                     TFiscContextoRetorno& x) {
+  // Lines of another record type are read as empty, so the walk passes them
+  // over and the line numbers of its messages stay those of the file.
+  std::vector<std::string> segmentos(retorno.size());
+  for (size_t i = 0; i < retorno.size(); ++i)
+    if (Campo(retorno[i], 8, 1) == "3") segmentos[i] = retorno[i];
+  LerDetalhes(segmentos, 1, segmentos.empty() ? 0 : segmentos.size() - 1, 14, 1, registros, x);
+  x.Linha = {};
+}
+
+std::vector<TFiscCampoEscrito> Segmento240Fixo(const char* inicio, const char* letra,
+                                               std::initializer_list<TFiscCampoEscrito> resto) {
+  using P = TFiscPictureCNAB;
+  std::vector<TFiscCampoEscrito> c{{1, 8, P::Numerico, inicio},
+                                   {9, 5, P::Numerico, "Sequencia", fonte::Sequencia},
+                                   {14, 1, P::Texto, letra},
+                                   {15, 1, P::Texto, ""},
+                                   {16, 2, P::Numerico, "Movimento", fonte::Movimento}};
+  c.insert(c.end(), resto);
+  return c;
+}
+
+void para::OcorrenciaLiquidacao400(TFiscContextoRetorno& x, std::string_view codigo, bool comoLido) {
+  TFiscTitulo& t = x.T();
+  const int n = static_cast<int>(InteiroOuZero(codigo));
+  t.OcorrenciaOriginal.Tipo = x.Layout.CodOcorrenciaToTipo(n);
+  if ((n >= 5 && n <= 8) || n == 15 || n == 46) {
+    t.CodigoLiquidacao = comoLido ? std::string(codigo) : std::to_string(n);
+    t.CodigoLiquidacaoDescricao = x.Layout.TipoOcorrenciaToDescricao(t.OcorrenciaOriginal.Tipo);
+  }
+}
+
+std::span<const TFiscCodigoTexto> MotivosTarifas() {
+  static constexpr TFiscCodigoTexto kTarifas[] = {
+      {1, "01-Tarifa de Extrato de Posição"},
+      {2, "02-Tarifa de Manutenção de Título Vencido"},
+      {3, "03-Tarifa de Sustação"},
+      {4, "04-Tarifa de Protesto"},
+      {5, "05-Tarifa de Outras Instruções"},
+      {6, "06-Tarifa de Outras Ocorrências"},
+      {7, "07-Tarifa de Envio de Duplicata ao Sacado"},
+      {8, "08-Custas de Protesto"},
+      {9, "09-Custas de Sustação de Protesto"},
+      {10, "10-Custas de Cartório Distribuidor"},
+      {11, "11-Custas de Edital"},
+      {12, "12-Tarifa Sobre Devolução de Título Vencido"},
+      {13, "13-Tarifa Sobre Registro Cobrada na Baixa/Liquidação"},
+      {14, "14-Tarifa Sobre Reapresentação Automática"},
+      {15, "15-Tarifa Sobre Rateio de Crédito"},
+      {16, "16-Tarifa Sobre Informações Via Fax"},
+      {17, "17-Tarifa Sobre Prorrogação de Vencimento"},
+      {18, "18-Tarifa Sobre Alteração de Abatimento/Desconto"},
+      {19, "19-Tarifa Sobre Arquivo mensal (Em Ser)"},
+      {20, "20-Tarifa Sobre Emissão de Bloqueto Pré-Emitido pelo Banco"},
+  };
+  return kTarifas;
+}
+
+std::span<const TFiscCodigoTexto> MotivosBaixaBrasil() {
+  static constexpr TFiscCodigoTexto kMotivos[] = {
+      {0, "00-Solicitada pelo cliente"},
+      {14, "14-Protestado"},
+      {18, "18-Por alteração de carteira"},
+      {19, "19-Débito automático"},
+      {31, "31-Liquidado anteriormente"},
+      {32, "32-Habilitado em processo"},
+      {33, "33-Incobrável por nosso intermédio"},
+      {34, "34-Transferido para créditos em liquidação"},
+      {46, "46-Por alteração da variação"},
+      {47, "47-Por alteração da variação"},
+      {51, "51-Acerto"},
+      {90, "90-Baixa automática"},
+  };
+  return kMotivos;
+}
+
+std::span<const TFiscCodigoTexto> MotivosLiquidacaoBrasil() {
+  static constexpr TFiscCodigoTexto kMotivos[] = {
+      {1, "01-Liquidação normal"},
+      {2, "02-Liquidação parcial"},
+      {3, "03-Liquidação por saldo"},
+      {4, "04-Liquidação com cheque a compensar"},
+      {5, "05-Liquidação de título sem registro (carteira 7 tipo 4)"},
+      {7, "07-Liquidação na apresentação"},
+      {9, "09-Liquidação em cartório"},
+  };
+  return kMotivos;
+}
+
+std::span<const TFiscCodigoTexto> MotivosConfirmacaoBrasil() {
+  static constexpr TFiscCodigoTexto kMotivos[] = {
+      {0, "00-Por meio magnético"},
+      {11, "11-Por via convencional"},
+      {16, "16-Por alteração do código do cedente"},
+      {17, "17-Por alteração da variação"},
+      {18, "18-Por alteração de carteira"},
+  };
+  return kMotivos;
+}
+
+std::span<const TFiscCodigoTexto> MotivosTipoCobrancaBrasil() {
+  static constexpr TFiscCodigoTexto kMotivos[] = {
+      {0, "00-Transferência de título de cobrança simples para descontada ou vice-versa"},
+      {52, "52-Reembolso de título vendor ou descontado"},
+  };
+  return kMotivos;
+}
+
+std::span<const TFiscCampoLido> DetalheLido400Brasil() {
+  static constexpr TFiscCampoLido kCampos[] = {
+      {111, 6, para::Data6<&TFiscTitulo::DataOcorrencia>},
+      {117, 10, para::Texto<&TFiscTitulo::NumeroDocumento>},
+      {147, 6, para::Vencimento6},
+      {153, 13, para::ValorDocumento},
+      {176, 6, [](TFiscContextoRetorno& x, std::string_view v) {
+         if (InteiroOuZero(v) != 0) x.T().DataCredito = cnab::Data6(v, 1);
+       }},
+      {182, 7, para::Valor<&TFiscTitulo::ValorDespesaCobranca>},
+      {189, 13, para::Valor<&TFiscTitulo::ValorOutrasDespesas>},
+      {215, 13, para::Valor<&TFiscTitulo::ValorIOF>},
+      {228, 13, para::Valor<&TFiscTitulo::ValorAbatimento>},
+      {241, 13, para::Valor<&TFiscTitulo::ValorDesconto>},
+      {254, 13, para::Valor<&TFiscTitulo::ValorRecebido>},
+      {267, 13, para::MoraJuros},
+      {280, 13, para::Valor<&TFiscTitulo::ValorOutrosCreditos>},
+  };
+  return kCampos;
+}
+
 }  // namespace quinvo::boleto::cnab

@@ -280,4 +280,47 @@ void para::Aparado(TFiscContextoRetorno& x, std::string_view v) {
   x.T().*M = text::Trim(v);
 }
 
+// ---- shared by the Banco do Brasil family ---------------------------------
+// (Banco do Brasil, its Sicoob accounts, Banco da Amazônia); the tariff
+// reasons serve any FEBRABAN layout.
+
+// The walk of a CNAB 240 return's segments: the lines from the second to
+// the last but one whose record type (position 8) is "3", each picked by its
+// segment letter (position 14); any other line is passed over.
+void LerSegmentos240(const std::vector<std::string>& retorno, std::span<const TFiscRegistroLido> registros,
+                     TFiscContextoRetorno& x);
+
+// A CNAB 240 segment whose first 8 positions (bank, batch, record kind) are
+// one fixed text, then the sequence, the letter, a blank and the movement,
+// then the rest.
+std::vector<TFiscCampoEscrito> Segmento240Fixo(const char* inicio, const char* letra,
+                                               std::initializer_list<TFiscCampoEscrito> resto);
+
+namespace para {
+// The occurrence of a CNAB 400 detail through the layout's table; the
+// settlement codes (5 to 8, 15, 46) also keep their code, as read (`comoLido`,
+// "06") or as a number ("6"), and the text of the occurrence.
+void OcorrenciaLiquidacao400(TFiscContextoRetorno& x, std::string_view codigo, bool comoLido);
+}  // namespace para
+
+// The reasons of a tariff debit (occurrence 28) as the FEBRABAN layout
+// numbers and words them, 1 to 20 ("01-Tarifa de Extrato de Posição").
+std::span<const TFiscCodigoTexto> MotivosTarifas();
+
+// The reason lists Banco do Brasil words and Banco da Amazônia repeats: of
+// a write-off (0 to 90; reason 15 differs by bank and layout and is not
+// here), a settlement (CNAB 400), a confirmed entry, and a change of the
+// collection kind.
+std::span<const TFiscCodigoTexto> MotivosBaixaBrasil();
+std::span<const TFiscCodigoTexto> MotivosLiquidacaoBrasil();
+std::span<const TFiscCodigoTexto> MotivosConfirmacaoBrasil();
+std::span<const TFiscCodigoTexto> MotivosTipoCobrancaBrasil();
+
+// The fields of a CNAB 400 return detail the family reads alike: the
+// occurrence date (111), document number (117), due date (147), amount
+// (153), credit date (176, when not zeros), charges (182, 7 digits), other
+// expenses (189), IOF (215), rebate (228), discount (241), amount received
+// (254), interest (267) and other credits (280).
+std::span<const TFiscCampoLido> DetalheLido400Brasil();
+
 }  // namespace quinvo::boleto::cnab

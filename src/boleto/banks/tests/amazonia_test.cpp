@@ -187,7 +187,8 @@ TEST_F(Amazonia, Return240) {
   std::string outro = header;
   outro.replace(0, 3, "033");
   EXPECT_EQ(Message([&] { Layout().LerRetorno240({outro, lote, trailer}); }),
-            boleto.NomeArqRetorno + " não é um arquivo de retorno do Banco da Amazônia");
+            boleto.NomeArqRetorno + "não é um arquivo de retorno do Banco da Amazônia")
+      << "the file name runs straight into the message, as the CNAB 400 reader's";
   boleto.LeCedenteRetorno = true;
   std::string letra = u1;
   letra.replace(90, 1, "X");
@@ -252,6 +253,9 @@ TEST_F(Amazonia, CodeTables) {
             "73–Numero do controle do participante inválido");
   EXPECT_TRUE(Layout().CodMotivoRejeicaoToDescricao(T::toRetornoComandoRecusado, 5).starts_with("05-"));
   EXPECT_EQ(Layout().CodMotivoRejeicaoToDescricao(T::toRetornoComandoRecusado, 78), "");
+  EXPECT_EQ(Layout().CodMotivoRejeicaoToDescricao(T::toRetornoDebitoTarifas, 20),
+            "20-Tarifa Sobre Emissão de Bloqueto Pré-Emitido pelo Banco");
+  EXPECT_EQ(Layout().CodMotivoRejeicaoToDescricao(T::toRetornoDebitoTarifas, 21), "");
   boleto.LayoutRemessa = TFiscLayoutRemessa::c240;
   EXPECT_EQ(Layout().CodOcorrenciaToTipo(17), T::toRetornoLiquidadoSemRegistro);
   EXPECT_EQ(Layout().CodMotivoRejeicaoToDescricao(T::toRetornoBaixado, 15), "15-Título Excluído");

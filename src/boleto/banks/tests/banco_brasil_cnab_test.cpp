@@ -195,6 +195,31 @@ TEST_F(BancoBrasilCnab, Remittance240VersionsAndASecondFile) {
   EXPECT_EQ(At(lines[5], 18, 6), "000005");
 }
 
+// The bank numbers a title of its carteiras only when the title has no
+// number of its own (read as a 32-bit integer).
+TEST_F(BancoBrasilCnab, Remittance240BankNumberedTitles) {
+  boleto.LayoutRemessa = TFiscLayoutRemessa::c240;
+  boleto.Cedente.Convenio = "1234567";
+  boleto.Cedente.ResponEmissao = TFiscResponEmissao::tbBancoEmite;
+  const struct {
+    const char* nosso;
+    const char* carteira;
+    const char* campo;
+  } casos[] = {
+      {"", "17", "00000000000000000000"},
+      {"1000000000", "17", "12345671000000000   "},
+      {"5", "17", "12345670000000005   "},
+      {"", "18", "12345670000000000   "},
+  };
+  for (const auto& c : casos) {
+    boleto.ListadeBoletos().clear();
+    Title(c.nosso, c.carteira);
+    const std::string p = boleto.MontarRemessa(1).Conteudo.substr(484, 240);
+    EXPECT_EQ(At(p, 14, 1), "P");
+    EXPECT_EQ(At(p, 38, 20), c.campo) << c.nosso << "/" << c.carteira;
+  }
+}
+
 TEST_F(BancoBrasilCnab, Return240) {
   boleto.LayoutRemessa = TFiscLayoutRemessa::c240;
   const std::string header = CnabLine(240, {{1, "00100000"}, {18, "2"}, {19, "11222333000181"}, {33, "000001234"},
@@ -206,8 +231,11 @@ TEST_F(BancoBrasilCnab, Return240) {
   const std::string u1 = CnabLine(240, {{1, "00100013"}, {9, "00002"}, {14, "U"}, {16, "06"}, {18, "000000000000050"},
                                         {78, "000000000015050"}, {138, "1604202517042025"}});
   const std::string uSolto = CnabLine(240, {{1, "00100013"}, {14, "U"}, {78, "000000000099999"}});
+  // Only segments (record type 3) are read: a batch trailer whose blanks
+  // hold a "T" is no title.
+  const std::string trailerLote = CnabLine(240, {{1, "00100015"}, {14, "T"}, {16, "06"}});
   const std::string trailer = CnabLine(240, {{1, "00199999"}});
-  Read("bancodobrasil-240.ret", CnabFile({header, uSolto, t1, u1, trailer}));
+  Read("bancodobrasil-240.ret", CnabFile({header, uSolto, t1, u1, trailerLote, trailer}));
   ASSERT_EQ(boleto.ListadeBoletos().size(), 1u);
   const TFiscTitulo& t = *boleto.ListadeBoletos()[0];
   EXPECT_EQ(boleto.NumeroArquivo, 42);
@@ -224,7 +252,7 @@ TEST_F(BancoBrasilCnab, Return240) {
   EXPECT_DOUBLE_EQ(t.ValorMoraJuros, 0.5);
   EXPECT_EQ(t.ValorPago, 1505000);
   EXPECT_EQ(t.DataCredito, DataBoleto(2025, 4, 17));
-  EXPECT_EQ(boleto.Banco().BancoClass().TamanhoMaximoNossoNum, 0) << "the reading width is given back";
+  EXPECT_EQ(boleto.Banco().BancoClass().TamanhoMaximoNossoNum, 10) << "the width the layout keeps after a reading";
 
   // A six-digit agreement's free 17-digit number is stored as sent.
   boleto.Cedente.Convenio = "123456";
@@ -349,6 +377,54 @@ TEST_F(BancoBrasilCnab, Remittance400SevenDigitAgreement) {
   EXPECT_EQ(At(lines[3], 394, 1), "S");
 }
 
+// The carteiras the bank numbers write zeros for the number; command 39
+// carries only the payment limit; a carteira that is no number stops the
+// title.
+TEST_F(BancoBrasilCnab, Remittance400BankNumberedTitlesAndTheLimitCommand) {
+  boleto.LayoutRemessa = TFiscLayoutRemessa::c400;
+  const struct {
+    const char* convenio;
+    const char* carteira;
+    TFiscResponEmissao emissao;
+    size_t inicio, tamanho;
+    const char* nosso;
+  } casos[] = {
+      {"1234", "11", TFiscResponEmissao::tbCliEmite, 63, 12, "00000000000 "},
+      {"1234", "17", TFiscResponEmissao::tbBancoEmite, 63, 12, "00000000000 "},
+      {"1234", "17", TFiscResponEmissao::tbCliEmite, 63, 12, "12340000002X"},
+      {"1234567", "17", TFiscResponEmissao::tbBancoEmite, 64, 17, "00000000000000000"},
+  };
+  for (const auto& c : casos) {
+    boleto.ListadeBoletos().clear();
+    boleto.Cedente.Convenio = c.convenio;
+    boleto.Cedente.ResponEmissao = c.emissao;
+    Title("2", c.carteira);
+    const std::string d = boleto.MontarRemessa(1).Conteudo.substr(402, 400);
+    EXPECT_EQ(At(d, c.inicio, c.tamanho), c.nosso) << c.convenio << "/" << c.carteira;
+  }
+
+  boleto.Cedente.Convenio = "1234";
+  boleto.Cedente.ResponEmissao = TFiscResponEmissao::tbCliEmite;
+  boleto.ListadeBoletos().clear();
+  TFiscTitulo& t = Title("2");
+  t.OcorrenciaOriginal.Tipo = T::toRemessaAlterarPrazoLimiteRecebimento;
+  t.Instrucao1 = "09";
+  t.ValorDesconto = 5000;
+  t.DataDesconto = DataBoleto(2025, 4, 1);
+  t.DataLimitePagto = t.Vencimento + 15;
+  const std::string conteudo = boleto.MontarRemessa(1).Conteudo;
+  const std::string d = conteudo.substr(402, 400);
+  EXPECT_EQ(At(d, 109, 2), "39");
+  EXPECT_EQ(At(d, 157, 4), "0000");
+  EXPECT_EQ(At(d, 174, 6), "015000") << "the limit days and 000 take the discount date";
+  EXPECT_EQ(t.Instrucao1, "00");
+  EXPECT_EQ(conteudo.find("\r\n599"), std::string::npos) << "only a registration gets the fine record";
+
+  boleto.ListadeBoletos().clear();
+  Title("2", "1A");
+  EXPECT_EQ(Message([&] { boleto.MontarRemessa(1); }), "'1A' não é um valor inteiro válido");
+}
+
 TEST_F(BancoBrasilCnab, Return400BothReaders) {
   const std::string header = CnabLine(400, {{1, "02RETORNO01COBRANCA"}, {27, "30691000123456001234"},
                                             {47, "EMPRESA MODELO"}, {77, "001BANCODOBRASIL"},
@@ -373,7 +449,7 @@ TEST_F(BancoBrasilCnab, Return400BothReaders) {
   EXPECT_EQ(b.CodigoLiquidacaoDescricao, "06-Liquidação Normal");
   EXPECT_EQ(b.MotivoRejeicaoComando, std::vector<std::string>{"00"}) << "a blank reason reads 00";
   EXPECT_DOUBLE_EQ(b.ValorMoraJuros, 0.5);
-  EXPECT_EQ(boleto.Banco().BancoClass().TamanhoMaximoNossoNum, 0);
+  EXPECT_EQ(boleto.Banco().BancoClass().TamanhoMaximoNossoNum, 10) << "the width the layout keeps after a reading";
 
   std::string ruim = d1;
   ruim.replace(80, 2, "X9");

@@ -115,7 +115,10 @@ TEST_F(BrasilSICOOB, Return240) {
   const std::string lote = CnabLine(240, {{1, "75600011T"}, {134, "0211222333000181"}});
   const std::string t1 = CnabLine(240, {{1, "75600013"}, {14, "T"}, {16, "06"}, {38, "00012345670000003   "},
                                         {58, "17"}, {75, "10052024"}, {83, "000000000015000"}, {215, "00  "}});
-  const std::string u1 = CnabLine(240, {{1, "75600013"}, {14, "U"}, {63, "000000000015000"}, {146, "03052024"}});
+  // Segment U as the FEBRABAN layout places it: IOF at 63, the amount paid
+  // at 78, the net amount credited at 93.
+  const std::string u1 = CnabLine(240, {{1, "75600013"}, {14, "U"}, {63, "000000000000100"}, {78, "000000000015100"},
+                                        {93, "000000000015000"}, {146, "03052024"}});
   const std::string trailer = CnabLine(240, {{1, "75699999"}});
   const auto path = OutputDir() / "bb-sicoob-240.ret";
   std::ofstream(path, std::ios::binary) << CnabFile({header, lote, t1, u1, trailer});
@@ -127,6 +130,7 @@ TEST_F(BrasilSICOOB, Return240) {
   EXPECT_EQ(a.NossoNumero, "00000012345670000003");
   EXPECT_EQ(a.MotivoRejeicaoComando, std::vector<std::string>{"00"});
   EXPECT_EQ(a.ValorRecebido, 1500000);
+  EXPECT_EQ(a.ValorIOF, 10000);
   EXPECT_EQ(a.DataCredito, DataBoleto(2024, 5, 3));
   EXPECT_EQ(boleto.Cedente.Nome, "EMPRESA MODELO");
   std::string outro = header;

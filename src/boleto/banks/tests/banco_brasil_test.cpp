@@ -84,6 +84,17 @@ TEST_F(BancoBrasil, AgreementSizeDecidesTheNossoNumero) {
   }
 }
 
+// A title left without a number takes the one the bank returned for it in
+// the printed number and the barcode.
+TEST_F(BancoBrasil, AZeroedNumberIsTheOneTheBankReturned) {
+  TFiscTitulo& t = Title("17", "0");
+  t.RetornoWeb.DadosRet.TituloRet.NossoNumero = "5";
+  EXPECT_EQ(Layout().MontarCampoNossoNumero(t), "12340000005-4");
+  EXPECT_EQ(Layout().MontarCodigoBarras(t).substr(19, 11), "12340000005");
+  t.SetNossoNumero("6");
+  EXPECT_EQ(Layout().MontarCampoNossoNumero(t), "12340000006-2") << "a number of its own wins";
+}
+
 TEST_F(BancoBrasil, MissingAgreementOrCarteiraStopsTheNumber) {
   boleto.Cedente.Convenio.clear();
   TFiscTitulo& t = boleto.CriarTituloNaLista();

@@ -122,7 +122,8 @@ TEST_F(Bic, RemittanceOfOneTitleIsFourLines) {
   t.DataProtesto = t.Vencimento + 5;
   t.Instrucao1 = "12";
   t.PercentualMulta = 2;
-  t.Sacado.SacadoAvalista.NomeAvalista = "11.222.333/0001-81";
+  t.Sacado.SacadoAvalista.NomeAvalista = "Avalista Modelo Ltda";
+  t.Sacado.SacadoAvalista.CNPJCPF = "11.222.333/0001-81";
   boleto.NomeArqRemessa = "bic-400.rem";
   bool crlf = false;
   const auto lines = testing::ReadCnabLines(boleto.GerarRemessa(7), &crlf);
@@ -147,7 +148,23 @@ TEST_F(Bic, RemittanceOfOneTitleIsFourLines) {
   EXPECT_EQ(At(lines[1], 328, 8), "01001000");
   EXPECT_EQ(At(lines[1], 353, 20), "2" "010125" "0000000000200");
   EXPECT_EQ(At(lines[2], 64, 7), "0000457");
-  EXPECT_EQ(At(lines[2], 148, 17), "02" "011222333000181");
+  EXPECT_EQ(At(lines[2], 148, 17), "02" "011222333000181") << "the guarantor's CNPJ, not its name";
+
+  // A guarantor with a CPF, and none at all.
+  const struct {
+    const char* nome;
+    const char* documento;
+    const char* campo;
+  } casos[] = {
+      {"Jose Avalista", "123.456.789-09", "01" "000012345678909"},
+      {"", "", "  " "000000000000000"},
+  };
+  for (const auto& c : casos) {
+    t.Sacado.SacadoAvalista.NomeAvalista = c.nome;
+    t.Sacado.SacadoAvalista.CNPJCPF = c.documento;
+    const std::string conteudo = boleto.MontarRemessa(7).Conteudo;
+    EXPECT_EQ(At(conteudo.substr(2 * 402, 400), 148, 17), c.campo) << c.documento;
+  }
 }
 
 TEST_F(Bic, InstructionsWriteOffAndRefusals) {
