@@ -356,7 +356,8 @@ const Registro kSegmentoP(240, cnab::Segmento240("P", {
     {37, 1, P::Texto, ""},
     {38, 20, P::Texto, "NossoNumero", [](const C& x) { return text::PadRight(Dados(x).Nosso, 20, '0'); }},
     {58, 1, P::Numerico, "1"}, {59, 1, P::Numerico, "1"},
-    {60, 1, P::Numerico, "TipoDocumento", [](const C& x) { return Num(x.Cedente.TipoDocumento); }},
+    // The document kind is "2" or else "1": no other value is a kind.
+    {60, 1, P::Numerico, "TipoDocumento", [](const C& x) { return std::string(x.Cedente.TipoDocumento == 2 ? "2" : "1"); }},
     {61, 2, P::Numerico, "Emissao", Emissao240},
     {63, 15, P::Texto, "NumeroDocumento", fonte::NumeroDocumento},
     {78, 8, P::Numerico, "Vencimento", fonte::Vencimento8},
@@ -652,7 +653,7 @@ void TFiscBancoSicredi::LerRetorno400(const std::vector<std::string>& retorno) {
   const std::string header = retorno.empty() ? std::string() : retorno[0];
   const std::string banco = text::Trim(Campo(header, 77, 3));
   if (!text::AllDigits(banco) || banco.empty() || std::stoi(banco) != Numero)
-    throw EFiscBoleto(b.NomeArqRetorno + " não é um arquivo de retorno do " + Nome);
+    throw EFiscBoleto(b.NomeArqRetorno + "não é um arquivo de retorno do " + Nome);
   const std::string codigo = text::Trim(Campo(header, 27, 5));
   std::string cnpj = text::Trim(Campo(header, 32, 14));
   b.NumeroArquivo = static_cast<int>(InteiroOuZero(Campo(header, 111, 7)));
