@@ -547,6 +547,7 @@ void Detalhe400(Y& x) {
   const std::string_view l = x.Linha;
   const size_t n = x.NumeroLinha;
   const bool simples = Simples(t);
+  cnab::LerRegistro(para::kValoresDetalhe400, x);
   t.NossoNumero = std::string(Campo(l, 48, simples && !x.Boleto.LerNossoNumeroCompleto ? 8 : 9));
   t.NumeroDocumento = t.SeuNumero;
   if (simples) {
@@ -581,11 +582,6 @@ constexpr cnab::TFiscCampoLido kDetalheLido400[] = {
     {111, 6, para::Data6<&TFiscTitulo::DataOcorrencia>},
     {117, 10, para::Texto<&TFiscTitulo::SeuNumero>},
     {153, 13, para::Valor<&TFiscTitulo::ValorDocumento>},
-    {228, 13, para::Valor<&TFiscTitulo::ValorAbatimento>},
-    {241, 13, para::Valor<&TFiscTitulo::ValorDesconto>},
-    {254, 13, para::Valor<&TFiscTitulo::ValorRecebido>},
-    {267, 13, para::MoraJuros},
-    {280, 13, para::Valor<&TFiscTitulo::ValorOutrosCreditos>},
 };
 // The PIX record belongs to the title read before it.
 constexpr cnab::TFiscCampoLido kPixLido400[] = {
@@ -624,19 +620,12 @@ constexpr cnab::TFiscCampoLido kSegmentoTLido[] = {
     {149, 40, [](Y& x, std::string_view v) { x.T().Sacado.NomeSacado = text::Trim(v); }},
     {199, 15, para::Valor<&TFiscTitulo::ValorDespesaCobranca>},
 };
-constexpr cnab::TFiscCampoLido kSegmentoULido[] = {
-    {18, 15, para::MoraJuros},
-    {33, 15, para::Valor<&TFiscTitulo::ValorDesconto>},
-    {48, 15, para::Valor<&TFiscTitulo::ValorAbatimento>},
-    {63, 15, para::Valor<&TFiscTitulo::ValorIOF>},
-    {78, 15, para::Valor<&TFiscTitulo::ValorPago>},
-    {93, 15, para::Valor<&TFiscTitulo::ValorRecebido>},
-    {108, 15, para::Valor<&TFiscTitulo::ValorOutrasDespesas>},
-    {123, 15, para::Valor<&TFiscTitulo::ValorOutrosCreditos>},
-    {138, 8, para::Data8<&TFiscTitulo::DataOcorrencia>},
-    {146, 8, [](Y& x, std::string_view v) {
-       x.T().DataCredito = text::Trim(v.substr(0, 2)).empty() ? x.T().DataOcorrencia : cnab::Data8(v, 1); }},
-};
+// The U segment's dates: the credit date is the occurrence date when blank.
+void SegmentoU(Y& x) {
+  TFiscTitulo& t = x.T();
+  t.DataOcorrencia = cnab::Data8(x.Linha, 138);
+  t.DataCredito = text::Trim(Campo(x.Linha, 146, 2)).empty() ? t.DataOcorrencia : cnab::Data8(x.Linha, 146);
+}
 void SegmentoY(Y& x) {
   const std::string url = text::Trim(Campo(x.Linha, 82, 77));
   const std::string tx = text::Trim(Campo(x.Linha, 159, 35));
@@ -789,7 +778,8 @@ void TFiscBancoSicredi::LerRetorno240(const std::vector<std::string>& retorno) {
     const std::string u = i + 1 < retorno.size() ? retorno[i + 1] : std::string();
     x.Linha = u;
     x.NumeroLinha = i + 2;
-    cnab::LerRegistro(kSegmentoULido, x);
+    cnab::LerRegistro(cnab::para::kValoresSegmentoU, x);
+    SegmentoU(x);
     const std::string y = i + 2 < retorno.size() ? retorno[i + 2] : std::string();
     if (Campo(y, 14, 1) == "Y") {
       x.Linha = y;

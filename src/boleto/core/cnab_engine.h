@@ -280,4 +280,35 @@ void para::Aparado(TFiscContextoRetorno& x, std::string_view v) {
   x.T().*M = text::Trim(v);
 }
 
+// ---- return amounts most layouts read alike (Sicredi, Sicoob) ----------------
+
+namespace para {
+// A "ddmmyyyy" date only when its day and month digits are not all zeros.
+template <TFiscData TFiscTitulo::*M>
+void Data8SeNaoZero(TFiscContextoRetorno& x, std::string_view v) {
+  if (InteiroOuZero(Campo(v, 1, 6)) != 0) x.T().*M = cnab::Data8(v, 1);
+}
+// The amounts of a FEBRABAN segment U: interest, discount, rebate, IOF,
+// paid, received, other costs and other credits (18 to 137).
+inline constexpr TFiscCampoLido kValoresSegmentoU[] = {
+    {18, 15, MoraJuros},
+    {33, 15, Valor<&TFiscTitulo::ValorDesconto>},
+    {48, 15, Valor<&TFiscTitulo::ValorAbatimento>},
+    {63, 15, Valor<&TFiscTitulo::ValorIOF>},
+    {78, 15, Valor<&TFiscTitulo::ValorPago>},
+    {93, 15, Valor<&TFiscTitulo::ValorRecebido>},
+    {108, 15, Valor<&TFiscTitulo::ValorOutrasDespesas>},
+    {123, 15, Valor<&TFiscTitulo::ValorOutrosCreditos>},
+};
+// The amounts at the end of a CNAB 400 return detail: rebate, discount,
+// received, interest and other credits (228 to 292).
+inline constexpr TFiscCampoLido kValoresDetalhe400[] = {
+    {228, 13, Valor<&TFiscTitulo::ValorAbatimento>},
+    {241, 13, Valor<&TFiscTitulo::ValorDesconto>},
+    {254, 13, Valor<&TFiscTitulo::ValorRecebido>},
+    {267, 13, MoraJuros},
+    {280, 13, Valor<&TFiscTitulo::ValorOutrosCreditos>},
+};
+}  // namespace para
+
 }  // namespace quinvo::boleto::cnab
