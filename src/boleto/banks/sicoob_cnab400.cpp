@@ -204,12 +204,14 @@ void TFiscBancoSicoob::LerRetorno400(const std::vector<std::string>& retorno) {
   if (b.LeCedenteRetorno && retorno.size() > 2) {
     c.CodigoCedente = text::Trim(Campo(header, 32, 8));
     c.Nome = text::Trim(Campo(header, 47, 30));
-    c.CNPJCPF = text::Trim(Campo(detalhe, 4, 14));
-    c.Agencia = text::Trim(Campo(detalhe, 18, 4));
-    c.AgenciaDigito = text::Trim(Campo(detalhe, 22, 1));
-    c.Conta = text::Trim(Campo(detalhe, 23, 8));
-    c.ContaDigito = text::Trim(Campo(detalhe, 31, 1));
+    // The kind first: the document's setter checks a CPF or a CNPJ by it,
+    // and refuses one that is not valid before any title is read.
     c.TipoInscricao = InteiroOuZero(Campo(detalhe, 2, 2)) == 11 ? TFiscPessoa::pFisica : TFiscPessoa::pJuridica;
+    regras::NaLinha(2, [&] { c.SetCNPJCPF(text::Trim(Campo(detalhe, 4, 14))); });
+    c.SetAgencia(text::Trim(Campo(detalhe, 18, 4)));
+    c.AgenciaDigito = text::Trim(Campo(detalhe, 22, 1));
+    c.SetConta(text::Trim(Campo(detalhe, 23, 8)));
+    c.ContaDigito = text::Trim(Campo(detalhe, 31, 1));
   }
 
   b.ListadeBoletos().clear();
