@@ -332,9 +332,11 @@ std::string TFiscBancoSicoob::GerarRegistroTransacao240(TFiscTitulo& t) {
   } else {
     mora = "0";
   }
-  if (mora.size() != 1 || CodigosMoraAceitos.find(mora) == std::string::npos)
-    throw EFiscBoleto("Código de mora/juros inválido: " + mora);
-  t.CodigoMora = mora;
+  // The setter's rule, also for a code the title already holds (the setter
+  // itself passes over a value that does not change).
+  if (mora.empty() || CodigosMoraAceitos.find(mora) == std::string::npos)
+    throw EFiscBoleto("Código de Mora/Juros informado não é permitido para este banco!");
+  t.SetCodigoMora(mora);
   x.ValorMora = mora != "0" ? Vezes100(t.ValorMoraJuros) : "0";
 
   // Protest or negativation.
@@ -439,13 +441,13 @@ void TFiscBancoSicoob::LerRetorno240(const std::vector<std::string>& retorno) {
       throw EFiscBoleto("Conta do arquivo " + conta + " inválida, config " + configurada);
   } else {
     c.Nome = nome;
-    c.CNPJCPF = cnpj;
-    c.Agencia = agencia;
-    c.Conta = conta;
+    regras::NaLinha(2, [&] { c.SetCNPJCPF(cnpj); });
+    c.SetAgencia(agencia);
+    c.SetConta(conta);
     c.AgenciaDigito = "0";
     c.ContaDigito = digito;
   }
-  c.Conta = std::string(text::TrimLeftView(c.Conta, "0"));
+  c.SetConta(std::string(text::TrimLeftView(c.Conta, "0")));
 
   b.ListadeBoletos().clear();
   cnab::TFiscContextoRetorno x{*this, b};
