@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "boleto/banks/ailos.h"
+#include "boleto/banks/cnab_sicob400.h"
 #include "boleto/banks/layout_rules.h"
 #include "boleto/core/banco.h"
 #include "boleto/core/boleto.h"
@@ -30,32 +31,6 @@ using cnab::Doc;
 std::string Digito1(const std::string& s) { return text::PadRight(s, 1, '0').substr(0, 1); }
 
 // ---- codes --------------------------------------------------------------------
-
-std::string Movimento400(T tipo) {
-  switch (tipo) {
-    case T::toRemessaBaixar: return "02";
-    case T::toRemessaConcederAbatimento: return "04";
-    case T::toRemessaCancelarAbatimento: return "05";
-    case T::toRemessaAlterarVencimento: return "06";
-    case T::toRemessaAlterarControleParticipante: return "07";
-    case T::toRemessaAlterarNumeroControle: return "08";
-    case T::toRemessaProtestar: return "09";
-    case T::toRemessaCancelarInstrucaoProtestoBaixa:
-    case T::toRemessaCancelarInstrucaoProtesto: return "10";
-    case T::toRemessaDispensarJuros: return "11";
-    case T::toRemessaAlterarNomeEnderecoSacado: return "12";
-    case T::toRemessaOutrasOcorrencias: return "31";
-    case T::toRemessaCancelarDesconto: return "32";
-    default: return "01";
-  }
-}
-
-struct TFiscEspecieAilos {
-  const char* sigla;
-  const char* codigo;
-};
-constexpr TFiscEspecieAilos kEspecies400[] = {{"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"RC", "05"},
-                                              {"LC", "08"}, {"DS", "12"}, {"ND", "13"}};
 
 std::string Caracteristica400(const TFiscTitulo& t, const TFiscCedente& c) {
   const int64_t carteira = regras::Inteiro(t.Carteira);
@@ -148,10 +123,7 @@ const Registro kDetalhe400(400, {
     {121, 6, P::Numerico, "Vencimento", fonte::Vencimento6},
     {127, 13, P::Numerico, "ValorDocumento", fonte::ValorDocumento},
     {140, 3, P::Numerico, "085"}, {143, 4, P::Numerico, "0000"}, {147, 1, P::Texto, ""},
-    {148, 2, P::Numerico, "Especie", [](const C& x) {
-       for (const auto& e : kEspecies400)
-         if (x.T().EspecieDoc == e.sigla) return std::string(e.codigo);
-       return std::string(); }},
+    {148, 2, P::Numerico, "Especie", [](const C& x) { return sicob400::Especie(x.T().EspecieDoc, ""); }},
     {150, 1, P::Texto, "Aceite", fonte::Aceite},
     {151, 6, P::Numerico, "DataDocumento", fonte::DataDocumento6},
     {157, 2, P::Numerico, "Instrucao", [](const C& x) { return Dados(x).Instrucao; }},
@@ -184,7 +156,6 @@ const Registro kMulta400(400, {
     {23, 372, P::Texto, ""},
     {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
 });
-const Registro kTrailer400(400, {{1, 1, P::Numerico, "9"}, {2, 393, P::Texto, ""}, {395, 6, P::Numerico, "Sequencia", fonte::Sequencia}});
 
 const Registro kHeaderArquivo(240, {
     {1, 3, P::Numerico, "085"}, {4, 4, P::Numerico, "0000"}, {8, 1, P::Numerico, "0"}, {9, 9, P::Texto, ""},
@@ -334,23 +305,19 @@ TFiscData Data8OuZero(std::string_view l, size_t inicio) {
   return Campo(l, inicio, 8) == "00000000" ? 0 : cnab::Data8(l, inicio);
 }
 
-// The liquidation code and reasons of the occurrence, the nosso número
-// with its carteira, and the credit date when there is one.
+// The layout's fields and reasons, the liquidation code of the occurrence,
+// the nosso número with its carteira, and the credit date when there is one.
 void Detalhe400(Y& x) {
   TFiscTitulo& t = x.T();
   const std::string_view l = x.Linha;
   const size_t n = x.NumeroLinha;
+  cnab::LerRegistro(sicob400::Detalhe(), x);
   const int64_t ocorrencia = regras::InteiroOu(Campo(l, 109, 2), 0);
   if (ocorrencia == 5 || ocorrencia == 6 || ocorrencia == 7 || ocorrencia == 8 || ocorrencia == 15 || ocorrencia == 46) {
     t.CodigoLiquidacao = std::string(Campo(l, 109, 2));
     t.CodigoLiquidacaoDescricao = Ailos(x).TipoOcorrenciaToDescricao(t.OcorrenciaOriginal.Tipo);
   }
-  if (ocorrencia >= 2 && ocorrencia <= 10) {
-    const std::string motivo = regras::Motivo(Campo(l, 87, 2), n);
-    t.MotivoRejeicaoComando.push_back(motivo);
-    t.DescricaoMotivoRejeicaoComando.push_back(
-        Ailos(x).CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, static_cast<int>(regras::InteiroOu(motivo, 0))));
-  }
+  sicob400::Motivo(x);
   regras::NaLinha(n, [&] {
     t.SetNossoNumero(std::string(Campo(l, 64, 17)));
     t.SetCarteira(std::string(Campo(l, 107, 2)));
@@ -358,20 +325,8 @@ void Detalhe400(Y& x) {
   if (regras::InteiroOu(Campo(l, 176, 6), 0) != 0) t.DataCredito = cnab::Data6(l, 176);
 }
 constexpr cnab::TFiscCampoLido kDetalheLido400[] = {
-    {39, 25, para::Texto<&TFiscTitulo::SeuNumero>},
-    {117, 10, para::Texto<&TFiscTitulo::NumeroDocumento>},
-    {109, 2, [](Y& x, std::string_view v) {
-       x.T().OcorrenciaOriginal.Tipo = Ailos(x).CodOcorrenciaToTipo(static_cast<int>(regras::InteiroOu(v, 0))); }},
-    {111, 6, para::Data6<&TFiscTitulo::DataOcorrencia>},
     {147, 6, para::Data6<&TFiscTitulo::Vencimento>},
     {153, 13, para::Valor<&TFiscTitulo::ValorDocumento>},
-    {182, 7, para::Valor<&TFiscTitulo::ValorDespesaCobranca>},
-    {189, 13, para::Valor<&TFiscTitulo::ValorOutrasDespesas>},
-    {215, 13, para::Valor<&TFiscTitulo::ValorIOF>},
-    {228, 13, para::Valor<&TFiscTitulo::ValorAbatimento>},
-    {241, 13, para::Valor<&TFiscTitulo::ValorDesconto>},
-    {267, 13, para::MoraJuros},
-    {280, 13, para::Valor<&TFiscTitulo::ValorOutrosCreditos>},
     {306, 13, para::Valor<&TFiscTitulo::ValorRecebido>},
 };
 constexpr cnab::TFiscRegistroLido kRetorno400[] = {{"7", true, kDetalheLido400, Detalhe400}};
@@ -418,7 +373,7 @@ std::span<const TFiscCampoCNAB> AilosRegistro400(char registro) {
     case '0': return kHeader400;
     case '7': return kDetalhe400;
     case '5': return kMulta400;
-    case '9': return kTrailer400;
+    case '9': return sicob400::Trailer();
     default: return {};
   }
 }
@@ -448,7 +403,7 @@ void TFiscBancoAilos::GerarRegistroHeader400(int numeroRemessa, std::vector<std:
 void TFiscBancoAilos::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std::string>& remessa) {
   X x = Contexto(*this, Boleto());
   x.Titulo = &t;
-  x.Movimento = Movimento400(t.OcorrenciaOriginal.Tipo);
+  x.Movimento = sicob400::Movimento(t.OcorrenciaOriginal.Tipo);
   x.DiasProtesto = "  ";
   if ((x.Movimento == "01" || x.Movimento == "09") && t.DataProtesto > 0 && t.DataProtesto > t.Vencimento) {
     x.Instrucao = "06";
@@ -468,30 +423,12 @@ void TFiscBancoAilos::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std:
 void TFiscBancoAilos::GerarRegistroTrailler400(std::vector<std::string>& remessa) {
   X x = Contexto(*this, Boleto());
   x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
-  remessa.push_back(kTrailer400.Montar(x));
+  remessa.push_back(sicob400::Trailer().Montar(x));
 }
 
 void TFiscBancoAilos::LerRetorno400(const std::vector<std::string>& retorno) {
   TFiscBoleto& b = Boleto();
-  const std::string header = retorno.empty() ? std::string() : retorno[0];
-  if (regras::InteiroOu(Campo(header, 77, 3), -1) != Numero)
-    throw EFiscBoleto(b.NomeArqRetorno + "não é um arquivo de retorno do " + Nome);
-  const std::string nome = text::Trim(Campo(header, 47, 30));
-  const std::string agencia = text::Trim(Campo(header, 27, 4));
-  const std::string agenciaDigito(Campo(header, 31, 1));
-  const std::string conta = text::Trim(Campo(header, 32, 8));
-  const std::string contaDigito(Campo(header, 40, 1));
-  const std::string codigo(Campo(header, 41, 6));
-  b.NumeroArquivo = static_cast<int>(regras::InteiroOu(codigo, 0));
-  b.DataArquivo = cnab::Data6(header, 95);
-  ValidarDadosRetorno(agencia, conta, {}, false);
-  TFiscCedente& c = b.Cedente;
-  c.Nome = nome;
-  c.SetAgencia(agencia);
-  c.AgenciaDigito = agenciaDigito;
-  c.SetConta(conta);
-  c.ContaDigito = contaDigito;
-  c.CodigoCedente = codigo;
+  sicob400::LerCabecalho(*this, b, retorno.empty() ? std::string_view() : retorno[0], 41, 6, 41, 6);
   b.ListadeBoletos().clear();
   cnab::TFiscContextoRetorno x{*this, b};
   cnab::LerDetalhes(retorno, 1, retorno.empty() ? 0 : retorno.size() - 1, 1, 1, kRetorno400, x);

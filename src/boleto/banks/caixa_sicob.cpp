@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "boleto/banks/cnab_sicob400.h"
 #include "boleto/banks/layout_rules.h"
 #include "boleto/core/banco.h"
 #include "boleto/core/boleto.h"
@@ -34,12 +35,7 @@ using cnab::Ultimos;
 using regras::ADireita;
 bool Convenio870(const std::string& convenio) { return regras::InteiroOu(convenio.substr(0, 3), 0) == 870; }
 
-struct TFiscOcorrenciaSICOB {
-  int codigo;
-  T tipo;
-  const char* descricao;
-};
-constexpr TFiscOcorrenciaSICOB kOcorrencias240[] = {
+constexpr cnab::TFiscOcorrenciaCNAB kLinhas240[] = {
     {2, T::toRetornoRegistroConfirmado, "02-Entrada Confirmada"},
     {3, T::toRetornoRegistroRecusado, "03-Entrada Rejeitada"},
     {4, T::toRetornoTransferenciaCarteiraEntrada, "04-Transferência de Carteira/Entrada"},
@@ -71,7 +67,7 @@ constexpr TFiscOcorrenciaSICOB kOcorrencias240[] = {
     {52, T::toRetornoTituloDDANaoReconhecidoPagador, "52-Título DDA não reconhecido pelo sacado"},
     {53, T::toRetornoTituloDDARecusadoCIP, "53-Título DDA recusado pela CIP"},
 };
-constexpr TFiscOcorrenciaSICOB kOcorrencias400[] = {
+constexpr cnab::TFiscOcorrenciaCNAB kLinhas400[] = {
     {1, T::toRetornoRegistroConfirmado, "01-Entrada Confirmada"},
     {2, T::toRetornoBaixado, "02-Baixa Confirmada"},
     {3, T::toRetornoAbatimentoConcedido, "03-Abatimento Concedido"},
@@ -102,25 +98,15 @@ constexpr TFiscOcorrenciaSICOB kOcorrencias400[] = {
     {35, T::toRetornoTransferenciaCarteiraBaixa, "35-Transferência de Carteira/Baixa"},
     {99, T::toRetornoRegistroRecusado, "99-Rejeição do Título"},
 };
+constexpr cnab::TFiscTabelaOcorrencias kOcorrencias240{kLinhas240};
+constexpr cnab::TFiscTabelaOcorrencias kOcorrencias400{kLinhas400};
+const cnab::TFiscTabelaOcorrencias& Ocorrencias(const TFiscBoleto& b) {
+  return b.LayoutRemessa == TFiscLayoutRemessa::c240 ? kOcorrencias240 : kOcorrencias400;
+}
 
 struct TFiscCodigoSICOB {
   int codigo;
   T tipo;
-};
-constexpr TFiscCodigoSICOB kRemessa400[] = {
-    {2, T::toRemessaBaixar},
-    {4, T::toRemessaConcederAbatimento},
-    {5, T::toRemessaCancelarAbatimento},
-    {6, T::toRemessaAlterarVencimento},
-    {7, T::toRemessaAlterarControleParticipante},
-    {8, T::toRemessaAlterarNumeroControle},
-    {9, T::toRemessaProtestar},
-    {10, T::toRemessaCancelarInstrucaoProtestoBaixa},
-    {10, T::toRemessaCancelarInstrucaoProtesto},
-    {11, T::toRemessaDispensarJuros},
-    {12, T::toRemessaAlterarNomeEnderecoSacado},
-    {31, T::toRemessaOutrasOcorrencias},
-    {32, T::toRemessaCancelarDesconto},
 };
 constexpr TFiscCodigoSICOB kRemessa240[] = {
     {2, T::toRemessaBaixar},           {4, T::toRemessaConcederAbatimento}, {5, T::toRemessaCancelarAbatimento},
@@ -134,10 +120,7 @@ std::string Movimento(const TFiscCodigoSICOB (&tabela)[N], T tipo) {
   return "01";
 }
 
-struct TFiscMotivoSICOB {
-  int codigo;
-  const char* texto;
-};
+using TFiscMotivoSICOB = cnab::TFiscCodigoTexto;
 // Group one (entries, instructions): the codes the bank lists; the bank's
 // own wording where it has one, the FEBRABAN reason otherwise.
 constexpr int kCodigosRejeicao[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 20, 21, 23, 24,
@@ -178,12 +161,6 @@ constexpr TFiscMotivoSICOB kTarifas[] = {
 
 constexpr const char* kEspecies240[] = {"CH",  "DM",  "DMI", "DS", "DSI", "DR", "LC", "NCC", "NCE", "NCI", "NCR",
                                         "NP",  "NPR", "TM",  "TS", "NS",  "RC", "FAT", "ND", "AP",  "ME",  "PC"};
-struct TFiscEspecieSICOB {
-  const char* sigla;
-  const char* codigo;
-};
-constexpr TFiscEspecieSICOB kEspecies400[] = {{"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"RC", "05"},
-                                              {"LC", "08"}, {"DS", "12"}, {"ND", "13"}};
 
 // ---- records ----------------------------------------------------------------
 
@@ -273,7 +250,6 @@ const Registro kDetalhe400(400, {
     {394, 1, P::Numerico, "1"},
     {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
 });
-const Registro kTrailer400(400, {{1, 1, P::Numerico, "9"}, {2, 393, P::Texto, ""}, {395, 6, P::Numerico, "Sequencia", fonte::Sequencia}});
 
 const Registro kHeaderArquivo(240, {
     {1, 3, P::Numerico, "104"}, {4, 4, P::Numerico, "0000"}, {8, 1, P::Numerico, "0"}, {9, 9, P::Texto, ""},
@@ -422,8 +398,8 @@ TFiscData Data8SeHouver(std::string_view l, size_t inicio) {
   return regras::InteiroOu(Campo(l, inicio, 8), 0) != 0 ? cnab::Data8(l, inicio) : 0;
 }
 
-// The carteira first (it sets the nosso número's width), the reasons of
-// occurrences 02 to 10, and the nosso número of 63-72 (73 is its digit:
+// The carteira first (it sets the nosso número's width), the fields and
+// reasons of the layout, and the nosso número of 63-72 (73 is its digit:
 // read with it, every number would pass the 10-digit limit).
 void Carteira400(Y& x, std::string_view v) {
   TFiscCaixaEconomicaSICOB& b = Caixa(x);
@@ -433,16 +409,9 @@ void Carteira400(Y& x, std::string_view v) {
 void Detalhe400(Y& x) {
   TFiscTitulo& t = x.T();
   const std::string_view l = x.Linha;
-  const size_t n = x.NumeroLinha;
-  cnab::LerRegistro(para::kValoresDetalhe400, x);
-  const int64_t ocorrencia = regras::InteiroOu(Campo(l, 109, 2), 0);
-  if (ocorrencia >= 2 && ocorrencia <= 10) {
-    const std::string motivo = regras::Motivo(Campo(l, 87, 2), n);
-    t.MotivoRejeicaoComando.push_back(motivo);
-    t.DescricaoMotivoRejeicaoComando.push_back(
-        Caixa(x).CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, static_cast<int>(regras::InteiroOu(motivo, 0))));
-  }
-  regras::NaLinha(n, [&] {
+  cnab::LerRegistro(sicob400::Detalhe(), x);
+  sicob400::Motivo(x);
+  regras::NaLinha(x.NumeroLinha, [&] {
     t.SetNossoNumero(std::string(Campo(l, 63, 10)));
     t.SetCarteira(std::string(Campo(l, 107, 2)));
   });
@@ -450,16 +419,9 @@ void Detalhe400(Y& x) {
 }
 constexpr cnab::TFiscCampoLido kDetalheLido400[] = {
     {107, 2, Carteira400},
-    {39, 25, para::Texto<&TFiscTitulo::SeuNumero>},
-    {117, 10, para::Texto<&TFiscTitulo::NumeroDocumento>},
-    {109, 2, [](Y& x, std::string_view v) {
-       x.T().OcorrenciaOriginal.Tipo = Caixa(x).CodOcorrenciaToTipo(static_cast<int>(regras::InteiroOu(v, 0))); }},
-    {111, 6, para::Data6<&TFiscTitulo::DataOcorrencia>},
     {147, 6, para::Vencimento6},
     {153, 13, para::ValorDocumento},
-    {215, 13, para::Valor<&TFiscTitulo::ValorIOF>},
-    {182, 7, para::Valor<&TFiscTitulo::ValorDespesaCobranca>},
-    {189, 13, para::Valor<&TFiscTitulo::ValorOutrasDespesas>},
+    {254, 13, para::Valor<&TFiscTitulo::ValorRecebido>},
 };
 constexpr cnab::TFiscRegistroLido kRetorno400[] = {
     {"1", true, kDetalheLido400, Detalhe400},
@@ -511,7 +473,7 @@ std::span<const TFiscCampoCNAB> CaixaSICOBRegistro400(char registro) {
     case '0': return kHeader400;
     case '1':
     case '7': return kDetalhe400;
-    case '9': return kTrailer400;
+    case '9': return sicob400::Trailer();
     default: return {};
   }
 }
@@ -628,39 +590,23 @@ std::string TFiscCaixaEconomicaSICOB::MontarCodigoBarras(const TFiscTitulo& titu
 // ---- code tables ----------------------------------------------------------
 
 TFiscTipoOcorrencia TFiscCaixaEconomicaSICOB::CodOcorrenciaToTipo(int codigo) {
-  auto procurar = [&](const auto& tabela) {
-    for (const auto& o : tabela)
-      if (o.codigo == codigo) return o.tipo;
-    return T::toTipoOcorrenciaNenhum;
-  };
-  return Boleto().LayoutRemessa == TFiscLayoutRemessa::c240 ? procurar(kOcorrencias240) : procurar(kOcorrencias400);
+  return Ocorrencias(Boleto()).Tipo(codigo, Boleto().LayoutRemessa, T::toTipoOcorrenciaNenhum);
 }
 std::string TFiscCaixaEconomicaSICOB::TipoOcorrenciaToCod(TFiscTipoOcorrencia tipo) {
-  auto procurar = [&](const auto& tabela) -> std::string {
-    for (const auto& o : tabela)
-      if (o.tipo == tipo) return Dois(o.codigo);
-    return {};
-  };
-  return Boleto().LayoutRemessa == TFiscLayoutRemessa::c240 ? procurar(kOcorrencias240) : procurar(kOcorrencias400);
+  const auto codigo = Ocorrencias(Boleto()).Codigo(tipo, Boleto().LayoutRemessa);
+  return codigo ? Dois(*codigo) : std::string();
 }
 std::string TFiscCaixaEconomicaSICOB::TipoOcorrenciaToDescricao(TFiscTipoOcorrencia tipo) {
-  auto procurar = [&](const auto& tabela) -> std::string {
-    for (const auto& o : tabela)
-      if (o.tipo == tipo) return o.descricao;
-    return {};
-  };
-  return Boleto().LayoutRemessa == TFiscLayoutRemessa::c240 ? procurar(kOcorrencias240) : procurar(kOcorrencias400);
+  const char* texto = Ocorrencias(Boleto()).Descricao(tipo, Boleto().LayoutRemessa);
+  return texto ? texto : "";
 }
 TFiscTipoOcorrencia TFiscCaixaEconomicaSICOB::CodOcorrenciaToTipoRemessa(int codigo) {
-  for (const auto& r : kRemessa400)
-    if (r.codigo == codigo) return r.tipo;
-  return T::toRemessaRegistrar;
+  return sicob400::TipoRemessa(codigo);
 }
 std::string TFiscCaixaEconomicaSICOB::CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia tipo, int motivo) {
-  auto procurar = [&](const auto& tabela) -> std::string {
-    for (const auto& m : tabela)
-      if (m.codigo == motivo) return m.texto;
-    return {};
+  auto procurar = [&](std::span<const TFiscMotivoSICOB> tabela) -> std::string {
+    const char* texto = cnab::Procurar(tabela, motivo);
+    return texto ? texto : "";
   };
   switch (tipo) {
     case T::toRetornoAlteracaoOutrosDadosRejeitada:
@@ -707,9 +653,7 @@ void TFiscCaixaEconomicaSICOB::GerarRegistroTransacao400(TFiscTitulo& t, std::ve
     x.Digito = CalcularDigitoVerificador(t);
   }
   x.Nosso = ADireita(nosso, 10);
-  x.Especie = "00";
-  for (const auto& e : kEspecies400)
-    if (t.EspecieDoc == e.sigla) x.Especie = e.codigo;
+  x.Especie = sicob400::Especie(t.EspecieDoc, "00");
   x.DiasProtesto = "00";
   if (t.DataProtesto > 0 && t.DataProtesto > t.Vencimento)
     x.DiasProtesto = text::FitLeft(Num(regras::Dias(t.Vencimento, t.DataProtesto)), 2, '0').substr(0, 2);
@@ -721,7 +665,7 @@ void TFiscCaixaEconomicaSICOB::GerarRegistroTransacao400(TFiscTitulo& t, std::ve
   x.Multa = static_cast<int64_t>(
       std::nearbyint(static_cast<double>(t.ValorDocumento) / kMoedaUnidade * t.PercentualMulta / 100));
   x.CodigoCedente = text::OnlyDigits(MontarCampoCodigoCedente(t));
-  x.Movimento = Movimento(kRemessa400, t.OcorrenciaOriginal.Tipo);
+  x.Movimento = sicob400::Movimento(t.OcorrenciaOriginal.Tipo);
   x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
   remessa.push_back(kDetalhe400.Montar(x));
 }
@@ -729,30 +673,12 @@ void TFiscCaixaEconomicaSICOB::GerarRegistroTransacao400(TFiscTitulo& t, std::ve
 void TFiscCaixaEconomicaSICOB::GerarRegistroTrailler400(std::vector<std::string>& remessa) {
   X x = Contexto(*this, Boleto());
   x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
-  remessa.push_back(kTrailer400.Montar(x));
+  remessa.push_back(sicob400::Trailer().Montar(x));
 }
 
 void TFiscCaixaEconomicaSICOB::LerRetorno400(const std::vector<std::string>& retorno) {
   TFiscBoleto& b = Boleto();
-  const std::string header = retorno.empty() ? std::string() : retorno[0];
-  if (regras::InteiroOu(Campo(header, 77, 3), -1) != Numero)
-    throw EFiscBoleto(b.NomeArqRetorno + "não é um arquivo de retorno do " + Nome);
-  const std::string agencia = text::Trim(Campo(header, 27, 4));
-  const std::string agenciaDigito(Campo(header, 31, 1));
-  const std::string conta = text::Trim(Campo(header, 32, 8));
-  const std::string contaDigito(Campo(header, 40, 1));
-  const std::string nome = text::Trim(Campo(header, 47, 30));
-  const std::string codigo(Campo(header, 150, 7));
-  b.NumeroArquivo = static_cast<int>(regras::InteiroOu(Campo(header, 101, 7), 0));
-  b.DataArquivo = cnab::Data6(header, 95);
-  ValidarDadosRetorno(agencia, conta, {}, false);
-  TFiscCedente& c = b.Cedente;
-  c.Nome = nome;
-  c.SetAgencia(agencia);
-  c.AgenciaDigito = agenciaDigito;
-  c.SetConta(conta);
-  c.ContaDigito = contaDigito;
-  c.CodigoCedente = codigo;
+  sicob400::LerCabecalho(*this, b, retorno.empty() ? std::string_view() : retorno[0], 150, 7, 101, 7);
   b.ListadeBoletos().clear();
   struct TFiscLargura10 {
     int& campo;
