@@ -205,8 +205,10 @@ void TFiscBancoSicoob::LerRetorno400(const std::vector<std::string>& retorno) {
     c.CodigoCedente = text::Trim(Campo(header, 32, 8));
     c.Nome = text::Trim(Campo(header, 47, 30));
     // The kind first: the document's setter checks a CPF or a CNPJ by it,
-    // and refuses one that is not valid before any title is read.
-    c.TipoInscricao = InteiroOuZero(Campo(detalhe, 2, 2)) == 11 ? TFiscPessoa::pFisica : TFiscPessoa::pJuridica;
+    // and refuses one that is not valid before any title is read. The bank
+    // writes 01 for a CPF; 11 is taken as one too.
+    const int64_t tipo = InteiroOuZero(Campo(detalhe, 2, 2));
+    c.TipoInscricao = tipo == 1 || tipo == 11 ? TFiscPessoa::pFisica : TFiscPessoa::pJuridica;
     regras::NaLinha(2, [&] { c.SetCNPJCPF(text::Trim(Campo(detalhe, 4, 14))); });
     c.SetAgencia(text::Trim(Campo(detalhe, 18, 4)));
     c.AgenciaDigito = text::Trim(Campo(detalhe, 22, 1));

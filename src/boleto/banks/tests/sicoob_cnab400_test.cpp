@@ -272,6 +272,16 @@ TEST_F(Sicoob400Return, InvalidCompanyDocumentStopsTheReading) {
   const std::string m = Message([&] { boleto.LerRetorno(&file); });
   EXPECT_EQ(m.rfind("Linha 2: ", 0), 0u) << m;
   EXPECT_TRUE(boleto.ListadeBoletos().empty()) << "no title of the file is read";
+
+  // A company with a CPF (kind 01) has it checked as a CPF.
+  std::string cpf = Detail("0000002", "06", "000000");
+  cpf.replace(2 - 1, 2, "01");
+  cpf.replace(4 - 1, 14, "00012345678909");
+  const std::string pessoa = File({Header(), cpf, Trailer()});
+  boleto.LerRetorno(&pessoa);
+  EXPECT_EQ(boleto.Cedente.TipoInscricao, TFiscPessoa::pFisica);
+  EXPECT_EQ(text::OnlyDigits(boleto.Cedente.CNPJCPF), "12345678909");
+  EXPECT_EQ(boleto.ListadeBoletos().size(), 1u);
 }
 
 TEST_F(Sicoob400Return, Refusals) {
