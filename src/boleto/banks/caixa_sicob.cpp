@@ -145,19 +145,8 @@ constexpr TFiscMotivoSICOB kCanais[] = {
     {5, "05-Compensação Convencional."}, {6, "06-Outros Canais."},              {7, "07-Correspondente Não Bancário."},
     {8, "08-Em Cartório."},             {9, "09-Comandada Banco."},            {10, "10-Comandada Cliente Arquivo."},
 };
-constexpr TFiscMotivoSICOB kTarifas[] = {
-    {1, "01-Tarifa de Extrato de Posição"},
-    {2, "02-Tarifa de Manutenção de Título Vencido"},
-    {3, "03-Tarifa de Sustação"},
-    {4, "04-Tarifa de Protesto"},
-    {5, "05-Tarifa de Outras Instruções"},
-    {6, "06-Tarifa de Outras Ocorrências"},
-    {7, "07-Tarifa de Envio de Duplicata ao Sacado"},
-    {8, "08-Custas de Protesto"},
-    {9, "09-Custas de Sustação de Protesto"},
-    {10, "10-Custas de Cartório Distribuidor"},
-    {11, "11-Custas de Edital"},
-};
+// The bank words the first eleven fee reasons.
+constexpr std::span<const TFiscMotivoSICOB> kTarifas = std::span(cnab::kTarifasFebraban).first(11);
 
 constexpr const char* kEspecies240[] = {"CH",  "DM",  "DMI", "DS", "DSI", "DR", "LC", "NCC", "NCE", "NCI", "NCR",
                                         "NP",  "NPR", "TM",  "TS", "NS",  "RC", "FAT", "ND", "AP",  "ME",  "PC"};
