@@ -2,10 +2,12 @@
 // printed fields and the code tables.
 #include "boleto/banks/ailos.h"
 
+#include "boleto/banks/cnab_sicob400.h"
 #include "boleto/banks/layout_rules.h"
 #include "boleto/banks/notary_reasons.h"
 #include "boleto/core/banco.h"
 #include "boleto/core/boleto.h"
+#include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_reasons.h"
 #include "platform/base/text.h"
 
@@ -15,7 +17,7 @@ namespace {
 
 using T = TFiscTipoOcorrencia;
 
-std::string Dois(int n) { return text::PadLeft(std::to_string(n), 2, '0'); }
+using cnab::Dois;
 
 struct TFiscOcorrenciaAilos {
   int codigo;
@@ -79,29 +81,7 @@ constexpr TFiscOcorrenciaAilos kOcorrencias400[] = {
     {28, T::toRetornoDebitoTarifas, "28\xE2\x80\x93" "Débito de tarifas/custas"},
 };
 
-struct TFiscRemessaAilos {
-  int codigo;
-  T tipo;
-};
-constexpr TFiscRemessaAilos kRemessa[] = {
-    {2, T::toRemessaBaixar},
-    {4, T::toRemessaConcederAbatimento},
-    {5, T::toRemessaCancelarAbatimento},
-    {6, T::toRemessaAlterarVencimento},
-    {7, T::toRemessaAlterarControleParticipante},
-    {8, T::toRemessaAlterarNumeroControle},
-    {9, T::toRemessaProtestar},
-    {10, T::toRemessaCancelarInstrucaoProtestoBaixa},
-    {11, T::toRemessaDispensarJuros},
-    {12, T::toRemessaAlterarNomeEnderecoSacado},
-    {31, T::toRemessaOutrasOcorrencias},
-    {32, T::toRemessaCancelarDesconto},
-};
-
-struct TFiscMotivo {
-  int codigo;
-  const char* texto;
-};
+using TFiscMotivo = cnab::TFiscCodigoTexto;
 // The bank's own wording of the CNAB 240 rejection reasons; the other codes
 // up to 95 read the FEBRABAN text.
 constexpr TFiscMotivo kRejeicaoPropria240[] = {
@@ -110,28 +90,7 @@ constexpr TFiscMotivo kRejeicaoPropria240[] = {
     {91, "91-e-mail/número do celular do sacado não informado"},
     {94, "94-Código da Carteira inválido para envio e-mail."},
 };
-constexpr TFiscMotivo kTarifas240[] = {
-    {1, "01-Tarifa de Extrato de Posição"},
-    {2, "02-Tarifa de Manutenção de Título Vencido"},
-    {3, "03-Tarifa de Sustação"},
-    {4, "04-Tarifa de Protesto"},
-    {5, "05-Tarifa de Outras Instruções"},
-    {6, "06-Tarifa de Outras Ocorrências"},
-    {7, "07-Tarifa de Envio de Duplicata ao Sacado"},
-    {8, "08-Custas de Protesto"},
-    {9, "09-Custas de Sustação de Protesto"},
-    {10, "10-Custas de Cartório Distribuidor"},
-    {11, "11-Custas de Edital"},
-    {12, "12-Tarifa Sobre Devolução de Título Vencido"},
-    {13, "13-Tarifa Sobre Registro Cobrada na Baixa/Liquidação"},
-    {14, "14-Tarifa Sobre Reapresentação Automática"},
-    {15, "15-Tarifa Sobre Rateio de Crédito"},
-    {16, "16-Tarifa Sobre Informações Via Fax"},
-    {17, "17-Tarifa Sobre Prorrogação de Vencimento"},
-    {18, "18-Tarifa Sobre Alteração de Abatimento/Desconto"},
-    {19, "19-Tarifa Sobre Arquivo mensal (Em Ser)"},
-    {20, "20-Tarifa Sobre Emissão de Bloqueto Pré-Emitido pelo Banco"},
-};
+constexpr std::span<const TFiscMotivo> kTarifas240 = cnab::kTarifasFebraban;
 constexpr TFiscMotivo kLiquidacao240[] = {
     {1, "01-Por Saldo"},
     {2, "02-Por Conta"},
@@ -197,11 +156,10 @@ constexpr TFiscMotivo kRecusado400[] = {
 constexpr TFiscMotivo kLiquidado400[] = {{1, "01-Liquidação normal"}, {9, "09-Liquidação em cartório"}};
 constexpr TFiscMotivo kConfirmado400[] = {{0, "00-Por meio magnético"}, {50, "50-Sacado DDA"}};
 
-template <size_t N>
-std::string Procurar(const TFiscMotivo (&tabela)[N], int codigo, const char* senao) {
-  for (const TFiscMotivo& m : tabela)
-    if (m.codigo == codigo) return m.texto;
-  return senao;
+// The text of a reason, `senao` for a reason the table lacks.
+std::string Procurar(std::span<const TFiscMotivo> tabela, int codigo, const char* senao) {
+  const char* texto = cnab::Procurar(tabela, codigo);
+  return texto ? texto : senao;
 }
 
 bool Cnab240(const TFiscBoleto& b) { return b.LayoutRemessa == TFiscLayoutRemessa::c240; }
@@ -333,11 +291,7 @@ std::string TFiscBancoAilos::TipoOcorrenciaToDescricao(TFiscTipoOcorrencia tipo)
   return Cnab240(Boleto()) ? procurar(kOcorrencias240) : procurar(kOcorrencias400);
 }
 
-TFiscTipoOcorrencia TFiscBancoAilos::CodOcorrenciaToTipoRemessa(int codigo) {
-  for (const auto& r : kRemessa)
-    if (r.codigo == codigo) return r.tipo;
-  return T::toRemessaRegistrar;
-}
+TFiscTipoOcorrencia TFiscBancoAilos::CodOcorrenciaToTipoRemessa(int codigo) { return sicob400::TipoRemessa(codigo); }
 
 std::string TFiscBancoAilos::CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia tipo, int motivo) {
   if (Cnab240(Boleto())) {

@@ -3,9 +3,11 @@
 
 #include <cmath>
 
+#include "boleto/banks/cnab_sicob400.h"
 #include "boleto/banks/layout_rules.h"
 #include "boleto/core/banco.h"
 #include "boleto/core/boleto.h"
+#include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
 #include "boleto/core/cnab_reasons.h"
 #include "boleto/core/cnab_writing.h"
@@ -25,20 +27,15 @@ using cnab::Vezes100;
 
 constexpr const char* kEnderecoWebPadrao = "www.caixa.gov.br";
 
-std::string Dois(int n) { return text::PadLeft(std::to_string(n), 2, '0'); }
-std::string Doc(std::string_view s) { return text::UpperLettersAndDigits(s); }
-std::string D6(TFiscData d) { return regras::Data(d, "ddmmyy"); }
-std::string D8(TFiscData d) { return regras::Data(d, "ddmmyyyy"); }
-std::string Ultimos(const std::string& s, size_t n) { return s.size() > n ? s.substr(s.size() - n) : s; }
+using cnab::D6;
+using cnab::D8;
+using cnab::Doc;
+using cnab::Dois;
+using cnab::Ultimos;
 using regras::ADireita;
 bool Convenio870(const std::string& convenio) { return regras::InteiroOu(convenio.substr(0, 3), 0) == 870; }
 
-struct TFiscOcorrenciaSICOB {
-  int codigo;
-  T tipo;
-  const char* descricao;
-};
-constexpr TFiscOcorrenciaSICOB kOcorrencias240[] = {
+constexpr cnab::TFiscOcorrenciaCNAB kLinhas240[] = {
     {2, T::toRetornoRegistroConfirmado, "02-Entrada Confirmada"},
     {3, T::toRetornoRegistroRecusado, "03-Entrada Rejeitada"},
     {4, T::toRetornoTransferenciaCarteiraEntrada, "04-Transferência de Carteira/Entrada"},
@@ -70,7 +67,7 @@ constexpr TFiscOcorrenciaSICOB kOcorrencias240[] = {
     {52, T::toRetornoTituloDDANaoReconhecidoPagador, "52-Título DDA não reconhecido pelo sacado"},
     {53, T::toRetornoTituloDDARecusadoCIP, "53-Título DDA recusado pela CIP"},
 };
-constexpr TFiscOcorrenciaSICOB kOcorrencias400[] = {
+constexpr cnab::TFiscOcorrenciaCNAB kLinhas400[] = {
     {1, T::toRetornoRegistroConfirmado, "01-Entrada Confirmada"},
     {2, T::toRetornoBaixado, "02-Baixa Confirmada"},
     {3, T::toRetornoAbatimentoConcedido, "03-Abatimento Concedido"},
@@ -101,25 +98,15 @@ constexpr TFiscOcorrenciaSICOB kOcorrencias400[] = {
     {35, T::toRetornoTransferenciaCarteiraBaixa, "35-Transferência de Carteira/Baixa"},
     {99, T::toRetornoRegistroRecusado, "99-Rejeição do Título"},
 };
+constexpr cnab::TFiscTabelaOcorrencias kOcorrencias240{kLinhas240};
+constexpr cnab::TFiscTabelaOcorrencias kOcorrencias400{kLinhas400};
+const cnab::TFiscTabelaOcorrencias& Ocorrencias(const TFiscBoleto& b) {
+  return b.LayoutRemessa == TFiscLayoutRemessa::c240 ? kOcorrencias240 : kOcorrencias400;
+}
 
 struct TFiscCodigoSICOB {
   int codigo;
   T tipo;
-};
-constexpr TFiscCodigoSICOB kRemessa400[] = {
-    {2, T::toRemessaBaixar},
-    {4, T::toRemessaConcederAbatimento},
-    {5, T::toRemessaCancelarAbatimento},
-    {6, T::toRemessaAlterarVencimento},
-    {7, T::toRemessaAlterarControleParticipante},
-    {8, T::toRemessaAlterarNumeroControle},
-    {9, T::toRemessaProtestar},
-    {10, T::toRemessaCancelarInstrucaoProtestoBaixa},
-    {10, T::toRemessaCancelarInstrucaoProtesto},
-    {11, T::toRemessaDispensarJuros},
-    {12, T::toRemessaAlterarNomeEnderecoSacado},
-    {31, T::toRemessaOutrasOcorrencias},
-    {32, T::toRemessaCancelarDesconto},
 };
 constexpr TFiscCodigoSICOB kRemessa240[] = {
     {2, T::toRemessaBaixar},           {4, T::toRemessaConcederAbatimento}, {5, T::toRemessaCancelarAbatimento},
@@ -133,10 +120,7 @@ std::string Movimento(const TFiscCodigoSICOB (&tabela)[N], T tipo) {
   return "01";
 }
 
-struct TFiscMotivoSICOB {
-  int codigo;
-  const char* texto;
-};
+using TFiscMotivoSICOB = cnab::TFiscCodigoTexto;
 // Group one (entries, instructions): the codes the bank lists; the bank's
 // own wording where it has one, the FEBRABAN reason otherwise.
 constexpr int kCodigosRejeicao[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 20, 21, 23, 24,
@@ -161,125 +145,315 @@ constexpr TFiscMotivoSICOB kCanais[] = {
     {5, "05-Compensação Convencional."}, {6, "06-Outros Canais."},              {7, "07-Correspondente Não Bancário."},
     {8, "08-Em Cartório."},             {9, "09-Comandada Banco."},            {10, "10-Comandada Cliente Arquivo."},
 };
-constexpr TFiscMotivoSICOB kTarifas[] = {
-    {1, "01-Tarifa de Extrato de Posição"},
-    {2, "02-Tarifa de Manutenção de Título Vencido"},
-    {3, "03-Tarifa de Sustação"},
-    {4, "04-Tarifa de Protesto"},
-    {5, "05-Tarifa de Outras Instruções"},
-    {6, "06-Tarifa de Outras Ocorrências"},
-    {7, "07-Tarifa de Envio de Duplicata ao Sacado"},
-    {8, "08-Custas de Protesto"},
-    {9, "09-Custas de Sustação de Protesto"},
-    {10, "10-Custas de Cartório Distribuidor"},
-    {11, "11-Custas de Edital"},
-};
+// The bank words the first eleven fee reasons.
+constexpr std::span<const TFiscMotivoSICOB> kTarifas = std::span(cnab::kTarifasFebraban).first(11);
 
 constexpr const char* kEspecies240[] = {"CH",  "DM",  "DMI", "DS", "DSI", "DR", "LC", "NCC", "NCE", "NCI", "NCR",
                                         "NP",  "NPR", "TM",  "TS", "NS",  "RC", "FAT", "ND", "AP",  "ME",  "PC"};
-struct TFiscEspecieSICOB {
-  const char* sigla;
-  const char* codigo;
-};
-constexpr TFiscEspecieSICOB kEspecies400[] = {{"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"RC", "05"},
-                                              {"LC", "08"}, {"DS", "12"}, {"ND", "13"}};
 
 // ---- records ----------------------------------------------------------------
 
-const Campos kHeader400 = {
-    {1, 11, P::Texto, "01REMESSA01"}, {12, 15, P::Texto, "COBRANCA"}, {27, 16, P::Numerico, nullptr, "CodigoCedente"},
-    {43, 4, P::Texto, ""}, {47, 30, P::Texto, nullptr, "Cedente"}, {77, 3, P::Numerico, "104"},
-    {80, 15, P::Texto, "C ECON FEDERAL"}, {95, 6, P::Numerico, nullptr, "Data"}, {101, 289, P::Texto, ""},
-    {390, 5, P::Numerico, nullptr, "NumeroRemessa"}, {395, 6, P::Numerico, "000001"},
+// What the SICOB records are written from.
+struct TFiscRemessaSICOB : cnab::TFiscContextoRemessa {
+  TFiscCaixaEconomicaSICOB& Caixa() const { return static_cast<TFiscCaixaEconomicaSICOB&>(Layout); }
+  std::string CodigoCedente;  // CNAB 400: the digits of the printed company code
+  std::string Nosso, Digito;  // CNAB 400: the nosso número (blank-filled 10) and its digit
+  int Carteira = 0;           // CNAB 400: the carteira's code
+  std::string Especie, DiasProtesto, DataDesconto;
+  int64_t Multa = 0;          // CNAB 400: the fine in reais
+  std::string DVCedente, DVCodigo, DVAgenciaConta;  // CNAB 240
+  std::string Inicio;         // CNAB 240: the first day of interest and fine
+  std::string Pessoa;         // CNAB 240: the payer's kind
+  int64_t Registros = 0;      // CNAB 240 trailers
 };
-const Campos kDetalhe400 = {
-    {1, 1, P::Numerico, nullptr, "Registro"}, {2, 2, P::Numerico, nullptr, "TipoInscricao"},
-    {4, 14, P::Numerico, nullptr, "CNPJCPF"}, {18, 16, P::Numerico, nullptr, "CodigoCedente"}, {34, 2, P::Texto, ""},
-    {36, 2, P::Numerico, "00"}, {38, 25, P::Texto, nullptr, "SeuNumero"}, {63, 10, P::Texto, nullptr, "NossoNumero"},
-    {73, 1, P::Texto, nullptr, "Digito"}, {74, 3, P::Texto, ""}, {77, 30, P::Texto, nullptr, "Mensagem"},
-    {107, 2, P::Numerico, nullptr, "Carteira"}, {109, 2, P::Numerico, nullptr, "Movimento"},
-    {111, 10, P::Texto, nullptr, "NumeroDocumento"}, {121, 6, P::Numerico, nullptr, "Vencimento"},
-    {127, 13, P::Numerico, nullptr, "ValorDocumento"}, {140, 3, P::Numerico, "104"}, {143, 5, P::Numerico, "00000"},
-    {148, 2, P::Numerico, nullptr, "Especie"}, {150, 1, P::Texto, nullptr, "Aceite"},
-    {151, 6, P::Numerico, nullptr, "DataDocumento"}, {157, 2, P::Numerico, nullptr, "Instrucao1"},
-    {159, 2, P::Numerico, nullptr, "Instrucao2"}, {161, 13, P::Numerico, nullptr, "ValorMora"},
-    {174, 6, P::Numerico, nullptr, "DataDesconto"}, {180, 13, P::Numerico, nullptr, "ValorDesconto"},
-    {193, 13, P::Numerico, nullptr, "ValorIOF"}, {206, 13, P::Numerico, nullptr, "ValorAbatimento"},
-    {219, 2, P::Numerico, nullptr, "TipoSacado"}, {221, 14, P::Numerico, nullptr, "CNPJCPFSacado"},
-    {235, 40, P::Texto, nullptr, "NomeSacado"}, {275, 40, P::Texto, nullptr, "Endereco"},
-    {315, 12, P::Texto, nullptr, "Bairro"}, {327, 8, P::Texto, nullptr, "CEP"}, {335, 15, P::Texto, nullptr, "Cidade"},
-    {350, 2, P::Texto, nullptr, "UF"}, {352, 6, P::Numerico, nullptr, "DataMora"}, {358, 10, P::Numerico, nullptr, "Multa"},
-    {368, 22, P::Texto, nullptr, "NomeSacado2"}, {390, 2, P::Numerico, "00"}, {392, 2, P::Numerico, nullptr, "DiasProtesto"},
-    {394, 1, P::Numerico, "1"}, {395, 6, P::Numerico, nullptr, "Sequencia"},
-};
-const Campos kTrailer400 = {{1, 1, P::Numerico, "9"}, {2, 393, P::Texto, ""}, {395, 6, P::Numerico, nullptr, "Sequencia"}};
+using X = TFiscRemessaSICOB;
+using C = cnab::TFiscContextoRemessa;
+using Registro = cnab::TFiscRegistroEscrito;
+const X& Dados(const C& c) { return static_cast<const X&>(c); }
+namespace fonte = cnab::fonte;
 
-const Campos kHeaderArquivo = {
+std::string Inscricao(const C& x) { return x.Cedente.TipoInscricao == TFiscPessoa::pFisica ? "1" : "2"; }
+std::string Agencia4(const C& x) { return text::PadLeft(Ultimos(text::OnlyDigits(x.Cedente.Agencia), 4), 4, '0'); }
+std::string Codigo11(const C& x) { return text::PadRight(x.Cedente.CodigoCedente, 11, '0').substr(0, 11); }
+std::string Codigo8(const C& x) { return Ultimos(x.Cedente.CodigoCedente, 8); }
+std::string DVCedente(const C& x) { return Dados(x).DVCedente; }
+std::string DVCodigo(const C& x) { return Dados(x).DVCodigo; }
+std::string DVAgenciaConta(const C& x) { return Dados(x).DVAgenciaConta; }
+std::string Registros(const C& x) { return Num(Dados(x).Registros); }
+
+const Registro kHeader400(400, {
+    {1, 11, P::Texto, "01REMESSA01"}, {12, 15, P::Texto, "COBRANCA"},
+    {27, 16, P::Numerico, "CodigoCedente", [](const C& x) { return Dados(x).CodigoCedente; }},
+    {43, 4, P::Texto, ""},
+    {47, 30, P::Texto, "Cedente", fonte::NomeCedente},
+    {77, 3, P::Numerico, "104"}, {80, 15, P::Texto, "C ECON FEDERAL"},
+    {95, 6, P::Numerico, "Data", fonte::DataArquivo6},
+    {101, 289, P::Texto, ""},
+    {390, 5, P::Numerico, "NumeroRemessa", fonte::NumeroRemessa},
+    {395, 6, P::Numerico, "000001"},
+});
+const Registro kDetalhe400(400, {
+    {1, 1, P::Numerico, "Registro", [](const C& x) { return std::string(text::Trim(x.Cedente.Convenio).size() > 6 ? "7" : "1"); }},
+    {2, 2, P::Numerico, "TipoInscricao", [](const C& x) {
+       return std::string(x.Cedente.TipoInscricao == TFiscPessoa::pFisica ? "01" : "02"); }},
+    {4, 14, P::Numerico, "CNPJCPF", fonte::CNPJCPFCedente},
+    {18, 16, P::Numerico, "CodigoCedente", [](const C& x) { return Dados(x).CodigoCedente; }},
+    {34, 2, P::Texto, ""}, {36, 2, P::Numerico, "00"},
+    {38, 25, P::Texto, "SeuNumero", fonte::SeuNumero},
+    {63, 10, P::Texto, "NossoNumero", [](const C& x) { return Dados(x).Nosso; }},
+    {73, 1, P::Texto, "Digito", [](const C& x) { return Dados(x).Digito; }},
+    {74, 3, P::Texto, ""},
+    {77, 30, P::Texto, "Mensagem", [](const C& x) { return x.T().Mensagem.empty() ? std::string() : x.T().Mensagem[0]; }},
+    {107, 2, P::Numerico, "Carteira", [](const C& x) { return Num(Dados(x).Carteira); }},
+    {109, 2, P::Numerico, "Movimento", fonte::Movimento},
+    {111, 10, P::Texto, "NumeroDocumento", fonte::NumeroDocumento},
+    {121, 6, P::Numerico, "Vencimento", fonte::Vencimento6},
+    {127, 13, P::Numerico, "ValorDocumento", fonte::ValorDocumento},
+    {140, 3, P::Numerico, "104"}, {143, 5, P::Numerico, "00000"},
+    {148, 2, P::Numerico, "Especie", [](const C& x) { return Dados(x).Especie; }},
+    {150, 1, P::Texto, "Aceite", fonte::Aceite},
+    {151, 6, P::Numerico, "DataDocumento", fonte::DataDocumento6},
+    {157, 2, P::Numerico, "Instrucao1", [](const C& x) { return x.T().Instrucao1; }},
+    {159, 2, P::Numerico, "Instrucao2", [](const C& x) { return x.T().Instrucao2; }},
+    {161, 13, P::Numerico, "ValorMora", [](const C& x) { return Vezes100(x.T().ValorMoraJuros); }},
+    {174, 6, P::Numerico, "DataDesconto", [](const C& x) { return Dados(x).DataDesconto; }},
+    {180, 13, P::Numerico, "ValorDesconto", fonte::ValorDesconto},
+    {193, 13, P::Numerico, "ValorIOF", fonte::ValorIOF},
+    {206, 13, P::Numerico, "ValorAbatimento", fonte::ValorAbatimento},
+    {219, 2, P::Numerico, "TipoSacado", [](const C& x) { return std::string(x.S().Pessoa == TFiscPessoa::pFisica ? "01" : "02"); }},
+    {221, 14, P::Numerico, "CNPJCPFSacado", fonte::CNPJCPFSacado},
+    {235, 40, P::Texto, "NomeSacado", fonte::NomeSacado},
+    {275, 40, P::Texto, "Endereco", [](const C& x) {
+       const TFiscSacado& s = x.S();
+       return text::Trim(s.Logradouro) + ", " + text::Trim(s.Numero) + " " + text::Trim(s.Complemento); }},
+    {315, 12, P::Texto, "Bairro", fonte::Bairro},
+    {327, 8, P::Texto, "CEP", [](const C& x) { return ADireita(fonte::CEP(x), 8); }},
+    {335, 15, P::Texto, "Cidade", [](const C& x) { return text::Trim(x.S().Cidade); }},
+    {350, 2, P::Texto, "UF", fonte::UF},
+    {352, 6, P::Numerico, "DataMora", [](const C& x) {
+       return x.T().ValorMoraJuros > 0 && x.T().DataMoraJuros > 0 ? D6(x.T().DataMoraJuros) : std::string("000000"); }},
+    {358, 10, P::Numerico, "Multa", [](const C& x) { return Num(Dados(x).Multa); }},
+    {368, 22, P::Texto, "NomeSacado2", fonte::NomeSacado},
+    {390, 2, P::Numerico, "00"},
+    {392, 2, P::Numerico, "DiasProtesto", [](const C& x) { return Dados(x).DiasProtesto; }},
+    {394, 1, P::Numerico, "1"},
+    {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
+});
+
+const Registro kHeaderArquivo(240, {
     {1, 3, P::Numerico, "104"}, {4, 4, P::Numerico, "0000"}, {8, 1, P::Numerico, "0"}, {9, 9, P::Texto, ""},
-    {18, 1, P::Numerico, nullptr, "TipoInscricao"}, {19, 14, P::Numerico, nullptr, "CNPJCPF"},
-    {33, 4, P::Numerico, nullptr, "Agencia"}, {37, 11, P::Numerico, nullptr, "CodigoCedente"},
-    {48, 1, P::Numerico, nullptr, "DVCedente"}, {49, 4, P::Texto, ""}, {53, 5, P::Numerico, nullptr, "Agencia5"},
-    {58, 1, P::Numerico, nullptr, "AgenciaDigito"}, {59, 12, P::Numerico, nullptr, "Codigo"},
-    {71, 1, P::Numerico, nullptr, "DVCodigo"}, {72, 1, P::Numerico, nullptr, "DVAgenciaConta"},
-    {73, 30, P::Texto, nullptr, "Cedente"}, {103, 40, P::Texto, "CAIXA ECONOMICA FEDERAL"}, {143, 1, P::Numerico, "1"},
-    {144, 8, P::Numerico, nullptr, "Data"}, {152, 6, P::Numerico, nullptr, "Hora"},
-    {158, 6, P::Numerico, nullptr, "NumeroRemessa"}, {164, 3, P::Numerico, "030"}, {167, 5, P::Numerico, "00000"},
-    {172, 20, P::Texto, ""}, {192, 20, P::Texto, nullptr, "Ambiente"}, {212, 29, P::Texto, ""},
-};
-const Campos kHeaderLote = {
+    {18, 1, P::Numerico, "TipoInscricao", Inscricao},
+    {19, 14, P::Numerico, "CNPJCPF", [](const C& x) { return text::PadRight(fonte::CNPJCPFCedente(x), 14, '0').substr(0, 14); }},
+    {33, 4, P::Numerico, "Agencia", Agencia4},
+    {37, 11, P::Numerico, "CodigoCedente", Codigo11},
+    {48, 1, P::Numerico, "DVCedente", DVCedente},
+    {49, 4, P::Texto, ""},
+    {53, 5, P::Numerico, "Agencia5", fonte::Agencia},
+    {58, 1, P::Numerico, "AgenciaDigito", fonte::AgenciaDigito},
+    {59, 12, P::Numerico, "Codigo", Codigo8},
+    {71, 1, P::Numerico, "DVCodigo", DVCodigo},
+    {72, 1, P::Numerico, "DVAgenciaConta", DVAgenciaConta},
+    {73, 30, P::Texto, "Cedente", fonte::NomeCedente},
+    {103, 40, P::Texto, "CAIXA ECONOMICA FEDERAL"}, {143, 1, P::Numerico, "1"},
+    {144, 8, P::Numerico, "Data", fonte::DataArquivo8},
+    {152, 6, P::Numerico, "Hora", fonte::HoraArquivo},
+    {158, 6, P::Numerico, "NumeroRemessa", fonte::NumeroRemessa},
+    {164, 3, P::Numerico, "030"}, {167, 5, P::Numerico, "00000"}, {172, 20, P::Texto, ""},
+    {192, 20, P::Texto, "Ambiente", [](const C& x) {
+       return std::string(x.Boleto.Homologacao ? "REMESSA-TESTE" : "REMESSA-PRODUCAO"); }},
+    {212, 29, P::Texto, ""},
+});
+const Registro kHeaderLote(240, {
     {1, 3, P::Numerico, "104"}, {4, 4, P::Numerico, "0001"}, {8, 1, P::Numerico, "1"}, {9, 1, P::Texto, "R"},
     {10, 2, P::Numerico, "01"}, {12, 2, P::Numerico, "00"}, {14, 3, P::Numerico, "020"}, {17, 1, P::Texto, ""},
-    {18, 1, P::Numerico, nullptr, "TipoInscricao"}, {19, 15, P::Numerico, nullptr, "CNPJCPF"},
-    {34, 4, P::Numerico, nullptr, "Agencia"}, {38, 11, P::Numerico, nullptr, "CodigoCedente"},
-    {49, 1, P::Numerico, nullptr, "DVCedente"}, {50, 4, P::Texto, ""}, {54, 5, P::Numerico, nullptr, "Agencia5"},
-    {59, 1, P::Numerico, nullptr, "AgenciaDigito"}, {60, 12, P::Numerico, nullptr, "Codigo"},
-    {72, 1, P::Numerico, nullptr, "DVCodigo"}, {73, 1, P::Numerico, nullptr, "DVAgenciaConta"},
-    {74, 30, P::Texto, nullptr, "Cedente"}, {104, 80, P::Texto, ""}, {184, 8, P::Numerico, nullptr, "NumeroRemessa"},
-    {192, 8, P::Numerico, nullptr, "Data"}, {200, 8, P::Numerico, "00000000"}, {208, 33, P::Texto, ""},
-};
-const Campos kSegmentoP = cnab::Segmento240(
-    "P", {{18, 5, P::Numerico, nullptr, "Agencia"}, {23, 1, P::Numerico, nullptr, "AgenciaDigito"},
-          {24, 12, P::Numerico, nullptr, "Codigo"}, {36, 1, P::Numerico, nullptr, "DVCodigo"},
-          {37, 1, P::Numerico, nullptr, "DVAgenciaConta"}, {38, 9, P::Texto, ""},
-          {47, 11, P::Numerico, nullptr, "NossoNumero"}, {58, 1, P::Numerico, "1"}, {59, 1, P::Numerico, "1"},
-          {60, 1, P::Numerico, "2"}, {61, 2, P::Numerico, nullptr, "Emissao"},
-          {63, 11, P::Texto, nullptr, "NumeroDocumento"}, {74, 4, P::Texto, ""}, {78, 8, P::Numerico, nullptr, "Vencimento"},
-          {86, 15, P::Numerico, nullptr, "ValorDocumento"}, {101, 5, P::Numerico, "00000"}, {106, 1, P::Numerico, "0"},
-          {107, 2, P::Numerico, nullptr, "Especie"}, {109, 1, P::Texto, nullptr, "Aceite"},
-          {110, 8, P::Numerico, nullptr, "DataDocumento"}, {118, 1, P::Numerico, nullptr, "CodigoMora"},
-          {119, 8, P::Numerico, nullptr, "DataMora"}, {127, 15, P::Numerico, nullptr, "ValorMora"},
-          {142, 1, P::Numerico, nullptr, "CodigoDesconto"}, {143, 8, P::Numerico, nullptr, "DataDesconto"},
-          {151, 15, P::Numerico, nullptr, "ValorDesconto"}, {166, 15, P::Numerico, nullptr, "ValorIOF"},
-          {181, 15, P::Numerico, nullptr, "ValorAbatimento"}, {196, 25, P::Texto, nullptr, "SeuNumero"},
-          {221, 1, P::Numerico, nullptr, "CodigoProtesto"}, {222, 2, P::Numerico, nullptr, "DiasProtesto"},
-          {224, 1, P::Numerico, nullptr, "CodigoBaixa"}, {225, 3, P::Numerico, nullptr, "DiasBaixa"},
-          {228, 2, P::Numerico, "09"}, {230, 11, P::Texto, ""}});
-const Campos kSegmentoQ = cnab::Segmento240(
-    "Q", {{18, 1, P::Numerico, nullptr, "TipoSacado"}, {19, 15, P::Numerico, nullptr, "CNPJCPF"},
-          {34, 40, P::Texto, nullptr, "NomeSacado"}, {74, 40, P::Texto, nullptr, "Endereco"},
-          {114, 15, P::Texto, nullptr, "Bairro"}, {129, 8, P::Numerico, nullptr, "CEP"},
-          {137, 15, P::Texto, nullptr, "Cidade"}, {152, 2, P::Texto, nullptr, "UF"},
-          {154, 1, P::Texto, nullptr, "TipoAvalista"}, {155, 15, P::Numerico, nullptr, "CNPJCPFAvalista"},
-          {170, 40, P::Texto, nullptr, "NomeAvalista"}, {210, 31, P::Texto, ""}});
-const Campos kSegmentoR = cnab::Segmento240(
-    "R", {{18, 48, P::Texto, ""}, {66, 1, P::Numerico, nullptr, "CodigoMulta"}, {67, 8, P::Numerico, nullptr, "DataMulta"},
-          {75, 15, P::Numerico, nullptr, "Multa"}, {90, 151, P::Texto, ""}});
-const Campos kTraillerLote = {
-    {1, 3, P::Numerico, "104"}, {4, 4, P::Numerico, "0001"}, {8, 1, P::Numerico, "5"}, {9, 9, P::Texto, ""},
-    {18, 6, P::Numerico, nullptr, "Registros"}, {24, 6, P::Numerico, "0"}, {30, 17, P::Numerico, "0"},
-    {47, 23, P::Texto, ""}, {70, 6, P::Numerico, "0"}, {76, 17, P::Numerico, "0"}, {93, 148, P::Texto, ""},
-};
-const Campos kTraillerArquivo = {
-    {1, 3, P::Numerico, "104"}, {4, 4, P::Numerico, "9999"}, {8, 1, P::Numerico, "9"}, {9, 9, P::Texto, ""},
-    {18, 6, P::Numerico, "000001"}, {24, 6, P::Numerico, nullptr, "Registros"}, {30, 211, P::Texto, ""},
-};
-
-std::string Registro(int tamanho, const Campos& campos, const std::vector<std::string>& v) {
-  return MontarRegistroCNAB(tamanho, campos, v);
+    {18, 1, P::Numerico, "TipoInscricao", Inscricao},
+    {19, 15, P::Numerico, "CNPJCPF", fonte::CNPJCPFCedente},
+    {34, 4, P::Numerico, "Agencia", Agencia4},
+    {38, 11, P::Numerico, "CodigoCedente", Codigo11},
+    {49, 1, P::Numerico, "DVCedente", DVCedente},
+    {50, 4, P::Texto, ""},
+    {54, 5, P::Numerico, "Agencia5", fonte::Agencia},
+    {59, 1, P::Numerico, "AgenciaDigito", fonte::AgenciaDigito},
+    {60, 12, P::Numerico, "Codigo", Codigo8},
+    {72, 1, P::Numerico, "DVCodigo", DVCodigo},
+    {73, 1, P::Numerico, "DVAgenciaConta", DVAgenciaConta},
+    {74, 30, P::Texto, "Cedente", fonte::NomeCedente},
+    {104, 80, P::Texto, ""},
+    {184, 8, P::Numerico, "NumeroRemessa", fonte::NumeroRemessa},
+    {192, 8, P::Numerico, "Data", fonte::DataArquivo8},
+    {200, 8, P::Numerico, "00000000"}, {208, 33, P::Texto, ""},
+});
+bool Protesto(const TFiscTitulo& t) { return t.DataProtesto > 0 && t.DataProtesto > t.Vencimento; }
+bool Baixa(const TFiscTitulo& t) { return t.DataBaixa > 0 && t.DataBaixa > t.Vencimento; }
+std::string Especie240(const C& x) {
+  for (size_t i = 0; i < std::size(kEspecies240); ++i)
+    if (x.T().EspecieDoc == kEspecies240[i]) return Dois(static_cast<int>(i) + 1);
+  return "99";
 }
+std::string Emissao240(const C& x) {
+  switch (x.Cedente.ResponEmissao) {
+    case TFiscResponEmissao::tbBancoEmite: return "11";
+    case TFiscResponEmissao::tbBancoReemite: return "41";
+    case TFiscResponEmissao::tbBancoNaoReemite: return "52";
+    default: return "22";  // the company prints its slips (also pre-printed ones)
+  }
+}
+const Registro kSegmentoP(240, cnab::Segmento240("P", {
+    {18, 5, P::Numerico, "Agencia", fonte::Agencia},
+    {23, 1, P::Numerico, "AgenciaDigito", fonte::AgenciaDigito},
+    {24, 12, P::Numerico, "Codigo", Codigo8},
+    {36, 1, P::Numerico, "DVCodigo", DVCodigo},
+    {37, 1, P::Numerico, "DVAgenciaConta", DVAgenciaConta},
+    {38, 9, P::Texto, ""},
+    {47, 11, P::Numerico, "NossoNumero", [](const C& x) {
+       return Dados(x).Caixa().FormatarNossoNumero(x.T()) + Dados(x).Caixa().CalcularDigitoVerificador(x.T()); }},
+    {58, 1, P::Numerico, "1"}, {59, 1, P::Numerico, "1"}, {60, 1, P::Numerico, "2"},
+    {61, 2, P::Numerico, "Emissao", Emissao240},
+    {63, 11, P::Texto, "NumeroDocumento", fonte::NumeroDocumento},
+    {74, 4, P::Texto, ""},
+    {78, 8, P::Numerico, "Vencimento", fonte::Vencimento8},
+    {86, 15, P::Numerico, "ValorDocumento", fonte::ValorDocumento},
+    {101, 5, P::Numerico, "00000"}, {106, 1, P::Numerico, "0"},
+    {107, 2, P::Numerico, "Especie", Especie240},
+    {109, 1, P::Texto, "Aceite", fonte::Aceite},
+    {110, 8, P::Numerico, "DataDocumento", fonte::DataDocumento8},
+    {118, 1, P::Numerico, "CodigoMora", [](const C& x) { return std::string(x.T().ValorMoraJuros > 0 ? "1" : "0"); }},
+    {119, 8, P::Numerico, "DataMora", [](const C& x) {
+       return x.T().ValorMoraJuros > 0 ? Dados(x).Inicio : std::string("00000000"); }},
+    {127, 15, P::Numerico, "ValorMora", [](const C& x) { return Vezes100(x.T().ValorMoraJuros); }},
+    {142, 1, P::Numerico, "CodigoDesconto", [](const C& x) { return std::string(x.T().ValorDesconto > 0 ? "1" : "0"); }},
+    {143, 8, P::Numerico, "DataDesconto", [](const C& x) {
+       return x.T().ValorDesconto > 0 && x.T().DataDesconto > 0 ? D8(x.T().DataDesconto) : std::string("00000000"); }},
+    {151, 15, P::Numerico, "ValorDesconto", fonte::ValorDesconto},
+    {166, 15, P::Numerico, "ValorIOF", fonte::ValorIOF},
+    {181, 15, P::Numerico, "ValorAbatimento", fonte::ValorAbatimento},
+    {196, 25, P::Texto, "SeuNumero", [](const C& x) {
+       return text::IsBlank(x.T().SeuNumero) ? x.T().NumeroDocumento : x.T().SeuNumero; }},
+    {221, 1, P::Numerico, "CodigoProtesto", [](const C& x) { return std::string(Protesto(x.T()) ? "1" : "3"); }},
+    {222, 2, P::Numerico, "DiasProtesto", [](const C& x) {
+       return Protesto(x.T()) ? Num(regras::Dias(x.T().Vencimento, x.T().DataProtesto)) : std::string("00"); }},
+    {224, 1, P::Numerico, "CodigoBaixa", [](const C& x) { return std::string(Baixa(x.T()) ? "1" : "2"); }},
+    {225, 3, P::Numerico, "DiasBaixa", [](const C& x) {
+       return Baixa(x.T()) ? Num(regras::Dias(x.T().Vencimento, x.T().DataBaixa)) : std::string("000"); }},
+    {228, 2, P::Numerico, "09"}, {230, 11, P::Texto, ""},
+}));
+const Registro kSegmentoQ(240, cnab::Segmento240("Q", {
+    {18, 1, P::Numerico, "TipoSacado", [](const C& x) { return Dados(x).Pessoa; }},
+    {19, 15, P::Numerico, "CNPJCPF", fonte::CNPJCPFSacado},
+    {34, 40, P::Texto, "NomeSacado", fonte::NomeSacado},
+    {74, 40, P::Texto, "Endereco", [](const C& x) { return x.S().Logradouro + " " + x.S().Numero + " " + x.S().Complemento; }},
+    {114, 15, P::Texto, "Bairro", fonte::Bairro},
+    {129, 8, P::Numerico, "CEP", fonte::CEP},
+    {137, 15, P::Texto, "Cidade", fonte::Cidade},
+    {152, 2, P::Texto, "UF", fonte::UF},
+    {154, 1, P::Texto, "TipoAvalista", [](const C& x) { return Dados(x).Pessoa; }},
+    {155, 15, P::Numerico, "CNPJCPFAvalista", fonte::CNPJCPFAvalista},
+    {170, 40, P::Texto, "NomeAvalista", fonte::NomeAvalista},
+    {210, 31, P::Texto, ""},
+}));
+const Registro kSegmentoR(240, cnab::Segmento240("R", {
+    {18, 48, P::Texto, ""},
+    {66, 1, P::Numerico, "CodigoMulta", [](const C& x) { return std::string(x.T().PercentualMulta > 0 ? "2" : "0"); }},
+    {67, 8, P::Numerico, "DataMulta", [](const C& x) {
+       return x.T().PercentualMulta > 0 ? Dados(x).Inicio : std::string("00000000"); }},
+    {75, 15, P::Numerico, "Multa", [](const C& x) { return Vezes100(x.T().PercentualMulta); }},
+    {90, 151, P::Texto, ""},
+}));
+const Registro kTraillerLote(240, {
+    {1, 3, P::Numerico, "104"}, {4, 4, P::Numerico, "0001"}, {8, 1, P::Numerico, "5"}, {9, 9, P::Texto, ""},
+    {18, 6, P::Numerico, "Registros", Registros},
+    {24, 6, P::Numerico, "0"}, {30, 17, P::Numerico, "0"},
+    {47, 23, P::Texto, ""}, {70, 6, P::Numerico, "0"}, {76, 17, P::Numerico, "0"}, {93, 148, P::Texto, ""},
+});
+const Registro kTraillerArquivo(240, {
+    {1, 3, P::Numerico, "104"}, {4, 4, P::Numerico, "9999"}, {8, 1, P::Numerico, "9"}, {9, 9, P::Texto, ""},
+    {18, 6, P::Numerico, "000001"},
+    {24, 6, P::Numerico, "Registros", Registros},
+    {30, 211, P::Texto, ""},
+});
+
+X Contexto(TFiscCaixaEconomicaSICOB& banco, TFiscBoleto& b) {
+  X x{{banco, b, b.Cedente}};
+  x.Banco = banco.Numero;
+  return x;
+}
+
+// ---- return records --------------------------------------------------------------
+
+using Y = cnab::TFiscContextoRetorno;
+namespace para = cnab::para;
+TFiscCaixaEconomicaSICOB& Caixa(Y& x) { return static_cast<TFiscCaixaEconomicaSICOB&>(x.Layout); }
 TFiscData Data8SeHouver(std::string_view l, size_t inicio) {
   return regras::InteiroOu(Campo(l, inicio, 8), 0) != 0 ? cnab::Data8(l, inicio) : 0;
 }
+
+// The carteira first (it sets the nosso número's width), the fields and
+// reasons of the layout, and the nosso número of 63-72 (73 is its digit:
+// read with it, every number would pass the 10-digit limit).
+void Carteira400(Y& x, std::string_view v) {
+  TFiscCaixaEconomicaSICOB& b = Caixa(x);
+  regras::NaLinha(x.NumeroLinha, [&] { x.T().SetCarteira(std::string(v)); });
+  b.TamanhoMaximoNossoNum = b.CalcularTamMaximoNossoNumero(x.T().Carteira, {}, x.Boleto.Cedente.Convenio);
+}
+void Detalhe400(Y& x) {
+  TFiscTitulo& t = x.T();
+  const std::string_view l = x.Linha;
+  cnab::LerRegistro(sicob400::Detalhe(), x);
+  sicob400::Motivo(x);
+  regras::NaLinha(x.NumeroLinha, [&] {
+    t.SetNossoNumero(std::string(Campo(l, 63, 10)));
+    t.SetCarteira(std::string(Campo(l, 107, 2)));
+  });
+  if (regras::InteiroOu(Campo(l, 176, 6), 0) != 0) t.DataCredito = cnab::Data6(l, 294);
+}
+constexpr cnab::TFiscCampoLido kDetalheLido400[] = {
+    {107, 2, Carteira400},
+    {147, 6, para::Vencimento6},
+    {153, 13, para::ValorDocumento},
+    {254, 13, para::Valor<&TFiscTitulo::ValorRecebido>},
+};
+constexpr cnab::TFiscRegistroLido kRetorno400[] = {
+    {"1", true, kDetalheLido400, Detalhe400},
+    {"7", true, kDetalheLido400, Detalhe400},
+};
+
+void SegmentoT(Y& x) {
+  TFiscTitulo& t = x.T();
+  const std::string motivo(Campo(x.Linha, 214, 2));
+  if (text::Trim(motivo) != "00") {
+    t.MotivoRejeicaoComando.push_back(motivo);
+    t.DescricaoMotivoRejeicaoComando.push_back(
+        Caixa(x).CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, static_cast<int>(regras::InteiroOu(motivo, 0))));
+  }
+}
+constexpr cnab::TFiscCampoLido kSegmentoTLido[] = {
+    {59, 11, para::Texto<&TFiscTitulo::SeuNumero>},
+    {106, 25, para::Texto<&TFiscTitulo::NumeroDocumento>},
+    {47, 10, [](Y& x, std::string_view v) {
+       TFiscCaixaEconomicaSICOB& b = Caixa(x);
+       b.TamanhoMaximoNossoNum = b.CalcularTamMaximoNossoNumero(x.T().Carteira, {}, x.Boleto.Cedente.Convenio);
+       para::NossoNumero(x, Ultimos(std::string(v), static_cast<size_t>(b.TamanhoMaximoNossoNum))); }},
+    {16, 2, [](Y& x, std::string_view v) {
+       x.T().OcorrenciaOriginal.Tipo = Caixa(x).CodOcorrenciaToTipo(static_cast<int>(regras::InteiroOu(v, 0))); }},
+    {74, 8, para::Vencimento8},
+    {82, 15, para::ValorDocumento},
+    {199, 15, para::Valor<&TFiscTitulo::ValorDespesaCobranca>},
+};
+constexpr cnab::TFiscCampoLido kSegmentoULido[] = {
+    {18, 15, para::MoraJuros},
+    {33, 15, para::Valor<&TFiscTitulo::ValorDesconto>},
+    {48, 15, para::Valor<&TFiscTitulo::ValorAbatimento>},
+    {63, 15, para::Valor<&TFiscTitulo::ValorIOF>},
+    {78, 15, para::Valor<&TFiscTitulo::ValorRecebido>},
+    {108, 15, para::Valor<&TFiscTitulo::ValorOutrasDespesas>},
+    {123, 15, para::Valor<&TFiscTitulo::ValorOutrosCreditos>},
+    {138, 8, [](Y& x, std::string_view) { if (const TFiscData d = Data8SeHouver(x.Linha, 138)) x.T().DataOcorrencia = d; }},
+    {146, 8, [](Y& x, std::string_view) { if (const TFiscData d = Data8SeHouver(x.Linha, 146)) x.T().DataCredito = d; }},
+};
+constexpr cnab::TFiscRegistroLido kRetorno240[] = {
+    {"T", true, kSegmentoTLido, SegmentoT},
+    {"U", false, kSegmentoULido},
+};
 
 }  // namespace
 
@@ -288,7 +462,7 @@ std::span<const TFiscCampoCNAB> CaixaSICOBRegistro400(char registro) {
     case '0': return kHeader400;
     case '1':
     case '7': return kDetalhe400;
-    case '9': return kTrailer400;
+    case '9': return sicob400::Trailer();
     default: return {};
   }
 }
@@ -405,39 +579,23 @@ std::string TFiscCaixaEconomicaSICOB::MontarCodigoBarras(const TFiscTitulo& titu
 // ---- code tables ----------------------------------------------------------
 
 TFiscTipoOcorrencia TFiscCaixaEconomicaSICOB::CodOcorrenciaToTipo(int codigo) {
-  auto procurar = [&](const auto& tabela) {
-    for (const auto& o : tabela)
-      if (o.codigo == codigo) return o.tipo;
-    return T::toTipoOcorrenciaNenhum;
-  };
-  return Boleto().LayoutRemessa == TFiscLayoutRemessa::c240 ? procurar(kOcorrencias240) : procurar(kOcorrencias400);
+  return Ocorrencias(Boleto()).Tipo(codigo, Boleto().LayoutRemessa, T::toTipoOcorrenciaNenhum);
 }
 std::string TFiscCaixaEconomicaSICOB::TipoOcorrenciaToCod(TFiscTipoOcorrencia tipo) {
-  auto procurar = [&](const auto& tabela) -> std::string {
-    for (const auto& o : tabela)
-      if (o.tipo == tipo) return Dois(o.codigo);
-    return {};
-  };
-  return Boleto().LayoutRemessa == TFiscLayoutRemessa::c240 ? procurar(kOcorrencias240) : procurar(kOcorrencias400);
+  const auto codigo = Ocorrencias(Boleto()).Codigo(tipo, Boleto().LayoutRemessa);
+  return codigo ? Dois(*codigo) : std::string();
 }
 std::string TFiscCaixaEconomicaSICOB::TipoOcorrenciaToDescricao(TFiscTipoOcorrencia tipo) {
-  auto procurar = [&](const auto& tabela) -> std::string {
-    for (const auto& o : tabela)
-      if (o.tipo == tipo) return o.descricao;
-    return {};
-  };
-  return Boleto().LayoutRemessa == TFiscLayoutRemessa::c240 ? procurar(kOcorrencias240) : procurar(kOcorrencias400);
+  const char* texto = Ocorrencias(Boleto()).Descricao(tipo, Boleto().LayoutRemessa);
+  return texto ? texto : "";
 }
 TFiscTipoOcorrencia TFiscCaixaEconomicaSICOB::CodOcorrenciaToTipoRemessa(int codigo) {
-  for (const auto& r : kRemessa400)
-    if (r.codigo == codigo) return r.tipo;
-  return T::toRemessaRegistrar;
+  return sicob400::TipoRemessa(codigo);
 }
 std::string TFiscCaixaEconomicaSICOB::CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia tipo, int motivo) {
-  auto procurar = [&](const auto& tabela) -> std::string {
-    for (const auto& m : tabela)
-      if (m.codigo == motivo) return m.texto;
-    return {};
+  auto procurar = [&](std::span<const TFiscMotivoSICOB> tabela) -> std::string {
+    const char* texto = cnab::Procurar(tabela, motivo);
+    return texto ? texto : "";
   };
   switch (tipo) {
     case T::toRetornoAlteracaoOutrosDadosRejeitada:
@@ -463,203 +621,103 @@ std::string TFiscCaixaEconomicaSICOB::CodMotivoRejeicaoToDescricao(TFiscTipoOcor
 // ---- CNAB 400 ---------------------------------------------------------------
 
 void TFiscCaixaEconomicaSICOB::GerarRegistroHeader400(int numeroRemessa, std::vector<std::string>& remessa) {
-  TFiscBoleto& b = Boleto();
-  const auto& lista = b.ListadeBoletos();
-  const std::string codigo = lista.empty() ? std::string() : text::OnlyDigits(MontarCampoCodigoCedente(*lista[0]));
-  remessa.push_back(Registro(400, kHeader400,
-                             {codigo, b.Cedente.Nome, FormatDateTimePattern(b.Relogio(), "ddmmyy"), Num(numeroRemessa)}));
+  X x = Contexto(*this, Boleto());
+  const auto& lista = x.Boleto.ListadeBoletos();
+  x.CodigoCedente = lista.empty() ? std::string() : text::OnlyDigits(MontarCampoCodigoCedente(*lista[0]));
+  x.NumeroRemessa = numeroRemessa;
+  remessa.push_back(kHeader400.Montar(x));
 }
 
 void TFiscCaixaEconomicaSICOB::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std::string>& remessa) {
-  const TFiscCedente& c = Boleto().Cedente;
-  const TFiscSacado& s = t.Sacado;
-  const int carteira = CarteiraToCod(t.Carteira);
-  std::string nosso, digito = " ";
-  if (carteira == 11 || (carteira == 12 && c.ResponEmissao != TFiscResponEmissao::tbCliEmite)) {
+  X x = Contexto(*this, Boleto());
+  x.Titulo = &t;
+  const TFiscCedente& c = x.Cedente;
+  x.Carteira = CarteiraToCod(t.Carteira);
+  std::string nosso;
+  x.Digito = " ";
+  if (x.Carteira == 11 || (x.Carteira == 12 && c.ResponEmissao != TFiscResponEmissao::tbCliEmite)) {
     nosso = "0000000000";
   } else {
     nosso = FormatarNossoNumero(t);
-    digito = CalcularDigitoVerificador(t);
+    x.Digito = CalcularDigitoVerificador(t);
   }
-  std::string especie = "00";
-  for (const auto& e : kEspecies400)
-    if (t.EspecieDoc == e.sigla) especie = e.codigo;
-  std::string diasProtesto = "00";
+  x.Nosso = ADireita(nosso, 10);
+  x.Especie = sicob400::Especie(t.EspecieDoc, "00");
+  x.DiasProtesto = "00";
   if (t.DataProtesto > 0 && t.DataProtesto > t.Vencimento)
-    diasProtesto = text::FitLeft(Num(regras::Dias(t.Vencimento, t.DataProtesto)), 2, '0').substr(0, 2);
+    x.DiasProtesto = text::FitLeft(Num(regras::Dias(t.Vencimento, t.DataProtesto)), 2, '0').substr(0, 2);
   else
     t.Instrucao1 = "07";
-  const std::string dataDesconto = t.ValorDesconto == 0                   ? "000000"
-                                   : t.DataDesconto > DataBoleto(2000, 1, 1) ? D6(t.DataDesconto)
-                                                                            : "777777";
-  const std::string cep = text::OnlyDigits(s.CEP);
-  const auto multa = static_cast<int64_t>(
+  x.DataDesconto = t.ValorDesconto == 0                      ? "000000"
+                   : t.DataDesconto > DataBoleto(2000, 1, 1) ? D6(t.DataDesconto)
+                                                             : "777777";
+  x.Multa = static_cast<int64_t>(
       std::nearbyint(static_cast<double>(t.ValorDocumento) / kMoedaUnidade * t.PercentualMulta / 100));
-  remessa.push_back(Registro(
-      400, kDetalhe400,
-      {text::Trim(c.Convenio).size() > 6 ? "7" : "1", c.TipoInscricao == TFiscPessoa::pFisica ? "01" : "02",
-       Doc(c.CNPJCPF), text::OnlyDigits(MontarCampoCodigoCedente(t)), t.SeuNumero, ADireita(nosso, 10), digito,
-       t.Mensagem.empty() ? "" : t.Mensagem[0], Num(carteira), Movimento(kRemessa400, t.OcorrenciaOriginal.Tipo),
-       t.NumeroDocumento, D6(t.Vencimento), Centavos(t.ValorDocumento), especie,
-       t.Aceite == TFiscAceiteTitulo::atSim ? "A" : "N", D6(t.DataDocumento), t.Instrucao1, t.Instrucao2,
-       Vezes100(t.ValorMoraJuros), dataDesconto, Centavos(t.ValorDesconto), Centavos(t.ValorIOF),
-       Centavos(t.ValorAbatimento), s.Pessoa == TFiscPessoa::pFisica ? "01" : "02", Doc(s.CNPJCPF), s.NomeSacado,
-       text::Trim(s.Logradouro) + ", " + text::Trim(s.Numero) + " " + text::Trim(s.Complemento), s.Bairro,
-       ADireita(cep, 8), text::Trim(s.Cidade), s.UF,
-       t.ValorMoraJuros > 0 && t.DataMoraJuros > 0 ? D6(t.DataMoraJuros) : "000000", Num(multa), s.NomeSacado,
-       diasProtesto, Num(static_cast<int64_t>(remessa.size()) + 1)}));
+  x.CodigoCedente = text::OnlyDigits(MontarCampoCodigoCedente(t));
+  x.Movimento = sicob400::Movimento(t.OcorrenciaOriginal.Tipo);
+  x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
+  remessa.push_back(kDetalhe400.Montar(x));
 }
 
 void TFiscCaixaEconomicaSICOB::GerarRegistroTrailler400(std::vector<std::string>& remessa) {
-  remessa.push_back(Registro(400, kTrailer400, {Num(static_cast<int64_t>(remessa.size()) + 1)}));
+  X x = Contexto(*this, Boleto());
+  x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
+  remessa.push_back(sicob400::Trailer().Montar(x));
 }
 
 void TFiscCaixaEconomicaSICOB::LerRetorno400(const std::vector<std::string>& retorno) {
   TFiscBoleto& b = Boleto();
-  const std::string header = retorno.empty() ? std::string() : retorno[0];
-  if (regras::InteiroOu(Campo(header, 77, 3), -1) != Numero)
-    throw EFiscBoleto(b.NomeArqRetorno + "não é um arquivo de retorno do " + Nome);
-  const std::string agencia = text::Trim(Campo(header, 27, 4));
-  const std::string agenciaDigito(Campo(header, 31, 1));
-  const std::string conta = text::Trim(Campo(header, 32, 8));
-  const std::string contaDigito(Campo(header, 40, 1));
-  const std::string nome = text::Trim(Campo(header, 47, 30));
-  const std::string codigo(Campo(header, 150, 7));
-  b.NumeroArquivo = static_cast<int>(regras::InteiroOu(Campo(header, 101, 7), 0));
-  b.DataArquivo = cnab::Data6(header, 95);
-  ValidarDadosRetorno(agencia, conta, {}, false);
-  TFiscCedente& c = b.Cedente;
-  c.Nome = nome;
-  c.SetAgencia(agencia);
-  c.AgenciaDigito = agenciaDigito;
-  c.SetConta(conta);
-  c.ContaDigito = contaDigito;
-  c.CodigoCedente = codigo;
+  sicob400::LerCabecalho(*this, b, retorno.empty() ? std::string_view() : retorno[0], 150, 7, 101, 7);
   b.ListadeBoletos().clear();
   struct TFiscLargura10 {
     int& campo;
     ~TFiscLargura10() { campo = 10; }
   } largura{TamanhoMaximoNossoNum};
-  for (size_t i = 1; i + 1 < retorno.size(); ++i) {
-    const std::string& l = retorno[i];
-    const size_t n = i + 1;
-    if (!l.starts_with("1") && !l.starts_with("7")) continue;
-    TFiscTitulo& t = b.CriarTituloNaLista();
-    const std::string carteira(Campo(l, 107, 2));
-    regras::NaLinha(n, [&] { t.SetCarteira(carteira); });
-    TamanhoMaximoNossoNum = CalcularTamMaximoNossoNumero(t.Carteira, {}, c.Convenio);
-    t.SeuNumero = std::string(Campo(l, 39, 25));
-    t.NumeroDocumento = std::string(Campo(l, 117, 10));
-    const int64_t ocorrencia = regras::InteiroOu(Campo(l, 109, 2), 0);
-    t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(static_cast<int>(ocorrencia));
-    if (ocorrencia >= 2 && ocorrencia <= 10) {
-      const std::string motivo = regras::Motivo(Campo(l, 87, 2), n);
-      t.MotivoRejeicaoComando.push_back(motivo);
-      t.DescricaoMotivoRejeicaoComando.push_back(
-          CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, static_cast<int>(regras::InteiroOu(motivo, 0))));
-    }
-    t.DataOcorrencia = cnab::Data6(l, 111);
-    t.SetVencimento(cnab::Data6(l, 147));
-    t.SetValorDocumento(cnab::Valor(l, 153, 13, n));
-    t.ValorIOF = cnab::Valor(l, 215, 13, n);
-    t.ValorAbatimento = cnab::Valor(l, 228, 13, n);
-    t.ValorDesconto = cnab::Valor(l, 241, 13, n);
-    t.ValorRecebido = cnab::Valor(l, 254, 13, n);
-    t.ValorMoraJuros = static_cast<double>(cnab::Valor(l, 267, 13, n)) / kMoedaUnidade;
-    t.ValorOutrosCreditos = cnab::Valor(l, 280, 13, n);
-    regras::NaLinha(n, [&] {
-      // 63-72 hold the number as the remittance wrote it; 73 is its digit
-      // (read with it, every number would pass the 10-digit limit).
-      t.SetNossoNumero(std::string(Campo(l, 63, 10)));
-      t.SetCarteira(carteira);
-    });
-    t.ValorDespesaCobranca = cnab::Valor(l, 182, 7, n);
-    t.ValorOutrasDespesas = cnab::Valor(l, 189, 13, n);
-    if (regras::InteiroOu(Campo(l, 176, 6), 0) != 0) t.DataCredito = cnab::Data6(l, 294);
-  }
+  cnab::TFiscContextoRetorno x{*this, b};
+  cnab::LerDetalhes(retorno, 1, retorno.empty() ? 0 : retorno.size() - 1, 1, 1, kRetorno400, x);
 }
 
 // ---- CNAB 240 ---------------------------------------------------------------
 
 std::string TFiscCaixaEconomicaSICOB::GerarRegistroHeader240(int numeroRemessa) {
-  TFiscBoleto& b = Boleto();
-  const TFiscCedente& c = b.Cedente;
-  const std::string inscricao = c.TipoInscricao == TFiscPessoa::pFisica ? "1" : "2";
-  const std::string agencia4 = text::PadLeft(Ultimos(text::OnlyDigits(c.Agencia), 4), 4, '0');
-  const std::string codigo11 = text::PadRight(c.CodigoCedente, 11, '0').substr(0, 11);
-  const std::string codigo8 = Ultimos(c.CodigoCedente, 8);
-  const std::string dvCedente = CalcularDVCedente(true), dvCodigo = CalcularDVCedente(false);
-  const std::string dvAgenciaConta = CalcularDVAgenciaConta(true);
-  const std::string data = FormatDateTimePattern(b.Relogio(), "ddmmyyyy");
-  const std::string doc = Doc(c.CNPJCPF);
-  return Registro(240, kHeaderArquivo,
-                  {inscricao, text::PadRight(doc, 14, '0').substr(0, 14), agencia4, codigo11, dvCedente,
-                   text::OnlyDigits(c.Agencia), c.AgenciaDigito, codigo8, dvCodigo, dvAgenciaConta, c.Nome, data,
-                   FormatDateTimePattern(b.Relogio(), "hhnnss"), Num(numeroRemessa),
-                   b.Homologacao ? "REMESSA-TESTE" : "REMESSA-PRODUCAO"}) +
-         "\r\n" +
-         Registro(240, kHeaderLote,
-                  {inscricao, doc, agencia4, codigo11, dvCedente, text::OnlyDigits(c.Agencia), c.AgenciaDigito,
-                   codigo8, dvCodigo, dvAgenciaConta, c.Nome, Num(numeroRemessa), data});
+  X x = Contexto(*this, Boleto());
+  x.NumeroRemessa = numeroRemessa;
+  x.DVCedente = CalcularDVCedente(true);
+  x.DVCodigo = CalcularDVCedente(false);
+  x.DVAgenciaConta = CalcularDVAgenciaConta(true);
+  return kHeaderArquivo.Montar(x) + "\r\n" + kHeaderLote.Montar(x);
 }
 
 std::string TFiscCaixaEconomicaSICOB::GerarRegistroTransacao240(TFiscTitulo& t) {
-  TFiscBoleto& b = Boleto();
-  const TFiscCedente& c = b.Cedente;
+  X x = Contexto(*this, Boleto());
+  x.Titulo = &t;
   int indice = 0;
-  const auto& lista = b.ListadeBoletos();
+  const auto& lista = x.Boleto.ListadeBoletos();
   for (size_t i = 0; i < lista.size(); ++i)
     if (lista[i].get() == &t) indice = static_cast<int>(i);
-  const std::string movimento = Movimento(kRemessa240, t.OcorrenciaOriginal.Tipo);
-  std::vector<std::string> registros;
-  auto segmento = [&](const Campos& campos, int numero, std::vector<std::string> resto) {
-    std::vector<std::string> v{"104", Num(3 * indice + numero), movimento};
-    v.insert(v.end(), resto.begin(), resto.end());
-    registros.push_back(MontarRegistroCNAB(240, campos, v));
-  };
-  std::string especie = "99";
-  for (size_t i = 0; i < std::size(kEspecies240); ++i)
-    if (t.EspecieDoc == kEspecies240[i]) especie = Dois(static_cast<int>(i) + 1);
-  std::string emissao = "22";
-  switch (c.ResponEmissao) {
-    case TFiscResponEmissao::tbBancoEmite: emissao = "11"; break;
-    case TFiscResponEmissao::tbBancoReemite: emissao = "41"; break;
-    case TFiscResponEmissao::tbBancoNaoReemite: emissao = "52"; break;
-    default: break;  // the company prints its slips (also pre-printed ones)
-  }
+  x.Movimento = Movimento(kRemessa240, t.OcorrenciaOriginal.Tipo);
+  x.DVCodigo = CalcularDVCedente(false);
+  x.DVAgenciaConta = CalcularDVAgenciaConta(false);
   // Interest and fine start the day after the due date unless a date is
   // given; without either date nothing is written (not 31/12/1899).
-  const std::string inicio = t.DataMoraJuros > 0 ? D8(t.DataMoraJuros)
-                             : t.Vencimento > 0  ? D8(t.Vencimento + 1)
-                                                 : "00000000";
-  const bool protesto = t.DataProtesto > 0 && t.DataProtesto > t.Vencimento;
-  const bool baixa = t.DataBaixa > 0 && t.DataBaixa > t.Vencimento;
-  const std::string pessoa = t.Sacado.Pessoa == TFiscPessoa::pFisica     ? "1"
-                             : t.Sacado.Pessoa == TFiscPessoa::pJuridica ? "2"
-                                                                         : "9";
-  segmento(kSegmentoP, 1,
-           {text::OnlyDigits(c.Agencia), c.AgenciaDigito, Ultimos(c.CodigoCedente, 8), CalcularDVCedente(false),
-            CalcularDVAgenciaConta(false), FormatarNossoNumero(t) + CalcularDigitoVerificador(t), emissao,
-            t.NumeroDocumento, D8(t.Vencimento), Centavos(t.ValorDocumento), especie,
-            t.Aceite == TFiscAceiteTitulo::atSim ? "A" : "N", D8(t.DataDocumento), t.ValorMoraJuros > 0 ? "1" : "0",
-            t.ValorMoraJuros > 0 ? inicio : "00000000", Vezes100(t.ValorMoraJuros), t.ValorDesconto > 0 ? "1" : "0",
-            t.ValorDesconto > 0 && t.DataDesconto > 0 ? D8(t.DataDesconto) : "00000000", Centavos(t.ValorDesconto),
-            Centavos(t.ValorIOF), Centavos(t.ValorAbatimento), text::IsBlank(t.SeuNumero) ? t.NumeroDocumento : t.SeuNumero,
-            protesto ? "1" : "3", protesto ? Num(regras::Dias(t.Vencimento, t.DataProtesto)) : "00", baixa ? "1" : "2",
-            baixa ? Num(regras::Dias(t.Vencimento, t.DataBaixa)) : "000"});
-  const TFiscSacado& s = t.Sacado;
-  segmento(kSegmentoQ, 2, {pessoa, Doc(s.CNPJCPF), s.NomeSacado, s.Logradouro + " " + s.Numero + " " + s.Complemento,
-                        s.Bairro, text::OnlyDigits(s.CEP), s.Cidade, s.UF, pessoa, Doc(s.SacadoAvalista.CNPJCPF),
-                        s.SacadoAvalista.NomeAvalista});
-  segmento(kSegmentoR, 3, {t.PercentualMulta > 0 ? "2" : "0", t.PercentualMulta > 0 ? inicio : "00000000",
-                        Vezes100(t.PercentualMulta)});
+  x.Inicio = t.DataMoraJuros > 0 ? D8(t.DataMoraJuros) : t.Vencimento > 0 ? D8(t.Vencimento + 1) : "00000000";
+  x.Pessoa = t.Sacado.Pessoa == TFiscPessoa::pFisica ? "1" : t.Sacado.Pessoa == TFiscPessoa::pJuridica ? "2" : "9";
+  std::vector<std::string> registros;
+  int numero = 0;
+  for (const Registro* r : {&kSegmentoP, &kSegmentoQ, &kSegmentoR}) {
+    x.Sequencia = 3 * indice + ++numero;
+    registros.push_back(r->Montar(x));
+  }
   return regras::Linhas(registros);
 }
 
 std::string TFiscCaixaEconomicaSICOB::GerarRegistroTrailler240(const std::vector<std::string>& remessa) {
   const auto entradas = static_cast<int64_t>(remessa.size());
-  return Registro(240, kTraillerLote, {Num(3 * entradas - 1)}) + "\r\n" +
-         Registro(240, kTraillerArquivo, {Num(3 * entradas + 1)});
+  X x = Contexto(*this, Boleto());
+  x.Registros = 3 * entradas - 1;
+  std::string texto = kTraillerLote.Montar(x) + "\r\n";
+  x.Registros = 3 * entradas + 1;
+  return texto + kTraillerArquivo.Montar(x);
 }
 
 void TFiscCaixaEconomicaSICOB::LerRetorno240(const std::vector<std::string>& retorno) {
@@ -687,42 +745,8 @@ void TFiscCaixaEconomicaSICOB::LerRetorno240(const std::vector<std::string>& ret
     c.ContaDigito = contaDigito;
   }
   b.ListadeBoletos().clear();
-  TFiscTitulo* titulo = nullptr;
-  for (size_t i = 1; i + 1 < retorno.size(); ++i) {
-    const std::string& l = retorno[i];
-    const size_t n = i + 1;
-    const std::string_view segmento = Campo(l, 14, 1);
-    if (segmento == "T") {
-      TFiscTitulo& t = b.CriarTituloNaLista();
-      titulo = &t;
-      TamanhoMaximoNossoNum = CalcularTamMaximoNossoNumero(t.Carteira, {}, c.Convenio);
-      t.SeuNumero = std::string(Campo(l, 59, 11));
-      t.NumeroDocumento = std::string(Campo(l, 106, 25));
-      regras::NaLinha(n, [&] {
-        t.SetNossoNumero(Ultimos(std::string(Campo(l, 47, 10)), static_cast<size_t>(TamanhoMaximoNossoNum)));
-      });
-      t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(static_cast<int>(regras::InteiroOu(Campo(l, 16, 2), 0)));
-      const std::string motivo(Campo(l, 214, 2));
-      if (text::Trim(motivo) != "00") {
-        t.MotivoRejeicaoComando.push_back(motivo);
-        t.DescricaoMotivoRejeicaoComando.push_back(
-            CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, static_cast<int>(regras::InteiroOu(motivo, 0))));
-      }
-      t.SetVencimento(cnab::Data8(l, 74));
-      t.SetValorDocumento(cnab::Valor(l, 82, 15, n));
-      t.ValorDespesaCobranca = cnab::Valor(l, 199, 15, n);
-    } else if (segmento == "U" && titulo) {
-      titulo->ValorMoraJuros = static_cast<double>(cnab::Valor(l, 18, 15, n)) / kMoedaUnidade;
-      titulo->ValorDesconto = cnab::Valor(l, 33, 15, n);
-      titulo->ValorAbatimento = cnab::Valor(l, 48, 15, n);
-      titulo->ValorIOF = cnab::Valor(l, 63, 15, n);
-      titulo->ValorRecebido = cnab::Valor(l, 78, 15, n);
-      titulo->ValorOutrasDespesas = cnab::Valor(l, 108, 15, n);
-      titulo->ValorOutrosCreditos = cnab::Valor(l, 123, 15, n);
-      if (const TFiscData d = Data8SeHouver(l, 138)) titulo->DataOcorrencia = d;
-      if (const TFiscData d = Data8SeHouver(l, 146)) titulo->DataCredito = d;
-    }
-  }
+  cnab::TFiscContextoRetorno x{*this, b};
+  cnab::LerDetalhes(retorno, 1, retorno.empty() ? 0 : retorno.size() - 1, 14, 1, kRetorno240, x);
 }
 
 }  // namespace quinvo::boleto

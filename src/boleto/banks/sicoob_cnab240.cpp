@@ -3,9 +3,11 @@
 #include <cmath>
 #include <string_view>
 
+#include "boleto/banks/layout_rules.h"
 #include "boleto/banks/sicoob.h"
 #include "boleto/core/banco.h"
 #include "boleto/core/boleto.h"
+#include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
 #include "boleto/core/cnab_writing.h"
 #include "platform/base/datetime.h"
@@ -17,110 +19,25 @@ namespace {
 
 using cnab::Campo;
 using cnab::Centavos;
-using cnab::Num;
-using cnab::Vezes100;
 using cnab::Data8;
+using cnab::Doc;
 using cnab::InteiroOuZero;
 using cnab::LerData;
+using cnab::Num;
+using cnab::Vezes100;
 using P = TFiscPictureCNAB;
-using Campos = std::vector<TFiscCampoCNAB>;
 
-std::string Zeros(std::string_view s, size_t n) { return text::FitLeft(s, n, '0'); }
-std::string Doc(std::string_view s) { return text::UpperLettersAndDigits(s); }
-// Zeros on the right, one character: an empty text gives "0".
-std::string ZeroDireita(std::string_view s) { return s.empty() ? "0" : std::string(s.substr(0, 1)); }
+// One character: an empty text gives "0".
+std::string Um(std::string_view s) { return text::FitLeft(s, 1, '0'); }
 std::string Data(TFiscData d) { return FormatarDataBoleto(d, "ddmmyyyy"); }
 std::string DataOuZeros(TFiscData d, bool escrever) { return escrever ? Data(d) : "00000000"; }
 
-const Campos kHeaderArquivo = {
-    {1, 3, P::Numerico, nullptr, "Banco"}, {4, 4, P::Numerico, "0000"}, {8, 1, P::Numerico, "0"},
-    {9, 9, P::Texto, ""}, {18, 1, P::Numerico, nullptr, "TipoInscricao"}, {19, 14, P::Numerico, nullptr, "CNPJCPF"},
-    {33, 20, P::Texto, nullptr, "Convenio"}, {53, 1, P::Numerico, "0"}, {54, 4, P::Numerico, nullptr, "Agencia"},
-    {58, 1, P::Texto, nullptr, "AgenciaDigito"}, {59, 12, P::Numerico, nullptr, "Conta"},
-    {71, 1, P::Texto, nullptr, "ContaDigito"}, {72, 1, P::Texto, nullptr, "DigitoAgenciaConta"},
-    {73, 30, P::Texto, nullptr, "Cedente"}, {103, 30, P::Texto, "SICOOB"}, {133, 10, P::Texto, ""},
-    {143, 1, P::Numerico, "1"}, {144, 8, P::Numerico, nullptr, "Data"}, {152, 6, P::Numerico, nullptr, "Hora"},
-    {158, 6, P::Numerico, nullptr, "NumeroRemessa"}, {164, 3, P::Numerico, nullptr, "VersaoArquivo"},
-    {167, 5, P::Numerico, "00000"}, {172, 69, P::Texto, ""},
+constexpr cnab::TFiscSiglaTexto kEspecies[] = {
+    {"CH", "01"},  {"DM", "02"},  {"DMI", "03"}, {"DS", "04"},  {"DSI", "05"}, {"DR", "06"},  {"LC", "07"},
+    {"NCC", "08"}, {"NCE", "09"}, {"NCI", "10"}, {"NCR", "11"}, {"NP", "12"},  {"NPR", "13"}, {"TM", "14"},
+    {"TS", "15"},  {"NS", "16"},  {"RC", "17"},  {"FAT", "18"}, {"ND", "19"},  {"AP", "20"},  {"ME", "21"},
+    {"PC", "22"},  {"NF", "23"},  {"DD", "24"},  {"BDP", "32"},
 };
-const Campos kHeaderLote = {
-    {1, 3, P::Numerico, nullptr, "Banco"}, {4, 4, P::Numerico, "0001"}, {8, 1, P::Numerico, "1"},
-    {9, 1, P::Texto, "R"}, {10, 2, P::Numerico, "01"}, {12, 2, P::Texto, ""},
-    {14, 3, P::Numerico, nullptr, "VersaoLote"}, {17, 1, P::Texto, ""},
-    {18, 1, P::Numerico, nullptr, "TipoInscricao"}, {19, 15, P::Numerico, nullptr, "CNPJCPF"},
-    {34, 20, P::Texto, ""}, {54, 1, P::Numerico, "0"}, {55, 4, P::Numerico, nullptr, "Agencia"},
-    {59, 1, P::Texto, nullptr, "AgenciaDigito"}, {60, 12, P::Numerico, nullptr, "Conta"},
-    {72, 1, P::Texto, nullptr, "ContaDigito"}, {73, 1, P::Texto, ""}, {74, 30, P::Texto, nullptr, "Cedente"},
-    {104, 80, P::Texto, ""}, {184, 8, P::Numerico, nullptr, "NumeroRemessa"}, {192, 8, P::Numerico, nullptr, "Data"},
-    {200, 8, P::Numerico, "00000000"}, {208, 33, P::Texto, ""},
-};
-const Campos kSegmentoP = cnab::Segmento240(
-    "P", {{18, 1, P::Numerico, "0"}, {19, 4, P::Numerico, nullptr, "Agencia"},
-          {23, 1, P::Texto, nullptr, "AgenciaDigito"}, {24, 12, P::Numerico, nullptr, "Conta"},
-          {36, 1, P::Texto, nullptr, "ContaDigito"}, {37, 1, P::Texto, ""},
-          {38, 10, P::Numerico, nullptr, "NossoNumero"}, {48, 2, P::Numerico, nullptr, "Parcela"},
-          {50, 2, P::Numerico, nullptr, "Modalidade"}, {52, 1, P::Numerico, "4"}, {53, 5, P::Texto, ""},
-          {58, 1, P::Texto, nullptr, "Carteira"}, {59, 1, P::Numerico, "0"}, {60, 1, P::Texto, ""},
-          {61, 1, P::Texto, nullptr, "Emissao"}, {62, 1, P::Texto, nullptr, "Distribuicao"},
-          {63, 15, P::Texto, nullptr, "NumeroDocumento"}, {78, 8, P::Numerico, nullptr, "Vencimento"},
-          {86, 15, P::Numerico, nullptr, "ValorDocumento"}, {101, 5, P::Numerico, "00000"}, {106, 1, P::Texto, ""},
-          {107, 2, P::Texto, nullptr, "Especie"}, {109, 1, P::Texto, nullptr, "Aceite"},
-          {110, 8, P::Numerico, nullptr, "DataDocumento"}, {118, 1, P::Texto, nullptr, "CodigoMora"},
-          {119, 8, P::Numerico, nullptr, "DataMora"}, {127, 15, P::Numerico, nullptr, "ValorMora"},
-          {142, 1, P::Texto, nullptr, "TipoDesconto"}, {143, 8, P::Numerico, nullptr, "DataDesconto"},
-          {151, 15, P::Numerico, nullptr, "ValorDesconto"}, {166, 15, P::Numerico, nullptr, "ValorIOF"},
-          {181, 15, P::Numerico, nullptr, "ValorAbatimento"}, {196, 25, P::Texto, nullptr, "SeuNumero"},
-          {221, 1, P::Texto, nullptr, "CodigoProtesto"}, {222, 2, P::Numerico, nullptr, "DiasProtesto"},
-          {224, 1, P::Numerico, "0"}, {225, 3, P::Texto, ""}, {228, 2, P::Numerico, "09"},
-          {230, 10, P::Numerico, nullptr, "Operacao"}, {240, 1, P::Texto, ""}});
-const Campos kSegmentoQ = cnab::Segmento240(
-    "Q", {{18, 1, P::Texto, nullptr, "TipoSacado"}, {19, 15, P::Numerico, nullptr, "CNPJCPF"},
-          {34, 40, P::Texto, nullptr, "NomeSacado"}, {74, 40, P::Texto, nullptr, "Endereco"},
-          {114, 15, P::Texto, nullptr, "Bairro"}, {129, 8, P::Numerico, nullptr, "CEP"},
-          {137, 15, P::Texto, nullptr, "Cidade"}, {152, 2, P::Texto, nullptr, "UF"},
-          {154, 1, P::Texto, nullptr, "TipoAvalista"}, {155, 15, P::Numerico, nullptr, "CNPJCPFAvalista"},
-          {170, 30, P::Texto, nullptr, "NomeAvalista"}, {200, 10, P::Texto, ""}, {210, 3, P::Numerico, "000"},
-          {213, 28, P::Texto, ""}});
-const Campos kSegmentoR = cnab::Segmento240(
-    "R", {{18, 1, P::Texto, nullptr, "TipoDesconto2"}, {19, 8, P::Numerico, nullptr, "DataDesconto2"},
-          {27, 15, P::Numerico, nullptr, "ValorDesconto2"}, {42, 1, P::Numerico, "0"}, {43, 8, P::Numerico, "0"},
-          {51, 15, P::Numerico, "0"}, {66, 1, P::Numerico, nullptr, "CodigoMulta"},
-          {67, 8, P::Numerico, nullptr, "DataMulta"}, {75, 15, P::Numerico, nullptr, "Multa"},
-          {90, 110, P::Texto, ""}, {200, 8, P::Numerico, nullptr, "DataLimitePagto"}, {208, 3, P::Numerico, "0"},
-          {211, 5, P::Numerico, "0"}, {216, 1, P::Texto, ""}, {217, 12, P::Numerico, "0"}, {229, 2, P::Texto, ""},
-          {231, 1, P::Numerico, "0"}, {232, 9, P::Texto, ""}});
-const Campos kSegmentoS = cnab::Segmento240(
-    "S", {{18, 1, P::Numerico, "3"}, {19, 40, P::Texto, nullptr, "Mensagem1"}, {59, 40, P::Texto, nullptr, "Mensagem2"},
-          {99, 40, P::Texto, nullptr, "Mensagem3"}, {139, 40, P::Texto, nullptr, "Mensagem4"},
-          {179, 40, P::Texto, nullptr, "Mensagem5"}, {219, 22, P::Texto, ""}});
-const Campos kTraillerLote = {
-    {1, 3, P::Numerico, nullptr, "Banco"}, {4, 4, P::Numerico, "0001"}, {8, 1, P::Numerico, "5"},
-    {9, 9, P::Texto, ""}, {18, 6, P::Numerico, nullptr, "Registros"}, {24, 6, P::Numerico, nullptr, "Titulos"},
-    {30, 17, P::Numerico, nullptr, "ValorTotal"}, {47, 6, P::Numerico, "0"}, {53, 17, P::Numerico, "0"},
-    {70, 46, P::Numerico, "0"}, {116, 8, P::Texto, ""}, {124, 117, P::Texto, ""},
-};
-const Campos kTraillerArquivo = {
-    {1, 3, P::Numerico, nullptr, "Banco"}, {4, 4, P::Numerico, "9999"}, {8, 1, P::Numerico, "9"},
-    {9, 9, P::Texto, ""}, {18, 6, P::Numerico, "000001"}, {24, 6, P::Numerico, nullptr, "Registros"},
-    {30, 6, P::Numerico, "0"}, {36, 205, P::Texto, ""},
-};
-
-std::string Registro(const Campos& campos, std::initializer_list<std::string> valores) {
-  const std::vector<std::string> v(valores);
-  return MontarRegistroCNAB(240, campos, v);
-}
-
-std::string CodigoEspecie(const std::string& especie) {
-  static const std::pair<const char*, const char*> kTabela[] = {
-      {"CH", "01"},  {"DM", "02"},  {"DMI", "03"}, {"DS", "04"},  {"DSI", "05"}, {"DR", "06"},  {"LC", "07"},
-      {"NCC", "08"}, {"NCE", "09"}, {"NCI", "10"}, {"NCR", "11"}, {"NP", "12"},  {"NPR", "13"}, {"TM", "14"},
-      {"TS", "15"},  {"NS", "16"},  {"RC", "17"},  {"FAT", "18"}, {"ND", "19"},  {"AP", "20"},  {"ME", "21"},
-      {"PC", "22"},  {"NF", "23"},  {"DD", "24"},  {"BDP", "32"},
-  };
-  for (const auto& [e, c] : kTabela)
-    if (especie == e) return c;
-  return "99";
-}
 
 std::string TipoPessoa(TFiscPessoa p) {
   switch (p) {
@@ -130,11 +47,238 @@ std::string TipoPessoa(TFiscPessoa p) {
     default: return " ";
   }
 }
-
 // The one-character code of a discount kind: its place in the list.
-std::string TipoDescontoToString(TFiscTipoDesconto t) { return std::to_string(static_cast<int>(t)); }
+std::string TipoDesconto(TFiscTipoDesconto t) { return std::to_string(static_cast<int>(t)); }
 
-std::string TipoInscricao(const TFiscCedente& c) { return c.TipoInscricao == TFiscPessoa::pFisica ? "1" : "2"; }
+// What Sicoob's CNAB 240 records are written from.
+struct TFiscRemessaSicoob : cnab::TFiscContextoRemessa {
+  std::string Nosso, Mora, DataMora, ValorMora, Protesto, DiasProtesto, Emissao;
+  std::string Mensagens[5];
+  int64_t Registros = 0, Titulos = 0;  // trailers
+  double Total = 0;
+};
+using X = TFiscRemessaSicoob;
+using C = cnab::TFiscContextoRemessa;
+using Registro = cnab::TFiscRegistroEscrito;
+const X& Dados(const C& c) { return static_cast<const X&>(c); }
+namespace fonte = cnab::fonte;
+
+std::string Banco(const C& x) { return Num(x.Banco); }
+std::string Inscricao(const C& x) { return x.Cedente.TipoInscricao == TFiscPessoa::pFisica ? "1" : "2"; }
+std::string Conta(const C& x) { return text::OnlyDigits(x.Cedente.Conta); }
+std::string Registros(const C& x) { return Num(Dados(x).Registros); }
+
+const Registro kHeaderArquivo(240, {
+    {1, 3, P::Numerico, "Banco", Banco}, {4, 4, P::Numerico, "0000"}, {8, 1, P::Numerico, "0"}, {9, 9, P::Texto, ""},
+    {18, 1, P::Numerico, "TipoInscricao", Inscricao},
+    {19, 14, P::Numerico, "CNPJCPF", fonte::CNPJCPFCedente},
+    {33, 20, P::Texto, "Convenio", fonte::Convenio},
+    {53, 1, P::Numerico, "0"},
+    {54, 4, P::Numerico, "Agencia", fonte::Agencia},
+    {58, 1, P::Texto, "AgenciaDigito", [](const C& x) { return Um(x.Cedente.AgenciaDigito); }},
+    {59, 12, P::Numerico, "Conta", Conta},
+    {71, 1, P::Texto, "ContaDigito", [](const C& x) { return Um(x.Cedente.ContaDigito); }},
+    {72, 1, P::Texto, "DigitoAgenciaConta", [](const C& x) { return Um(x.Cedente.DigitoVerificadorAgenciaConta); }},
+    {73, 30, P::Texto, "Cedente", fonte::NomeCedente},
+    {103, 30, P::Texto, "SICOOB"}, {133, 10, P::Texto, ""}, {143, 1, P::Numerico, "1"},
+    {144, 8, P::Numerico, "Data", fonte::DataArquivo8},
+    {152, 6, P::Numerico, "Hora", fonte::HoraArquivo},
+    {158, 6, P::Numerico, "NumeroRemessa", [](const C& x) { return text::OnlyDigits(Num(x.NumeroRemessa)); }},
+    {164, 3, P::Numerico, "VersaoArquivo", [](const C& x) {
+       const int v = x.Layout.LayoutVersaoArquivo;
+       return Num(v == 810 || v == -81 ? 81 : v); }},
+    {167, 5, P::Numerico, "00000"}, {172, 69, P::Texto, ""},
+});
+const Registro kHeaderLote(240, {
+    {1, 3, P::Numerico, "Banco", Banco}, {4, 4, P::Numerico, "0001"}, {8, 1, P::Numerico, "1"},
+    {9, 1, P::Texto, "R"}, {10, 2, P::Numerico, "01"}, {12, 2, P::Texto, ""},
+    {14, 3, P::Numerico, "VersaoLote", [](const C& x) { return Num(x.Layout.LayoutVersaoLote); }},
+    {17, 1, P::Texto, ""},
+    {18, 1, P::Numerico, "TipoInscricao", Inscricao},
+    {19, 15, P::Numerico, "CNPJCPF", fonte::CNPJCPFCedente},
+    {34, 20, P::Texto, ""}, {54, 1, P::Numerico, "0"},
+    {55, 4, P::Numerico, "Agencia", fonte::Agencia},
+    {59, 1, P::Texto, "AgenciaDigito", [](const C& x) { return Um(x.Cedente.AgenciaDigito); }},
+    {60, 12, P::Numerico, "Conta", Conta},
+    {72, 1, P::Texto, "ContaDigito", [](const C& x) { return Um(x.Cedente.ContaDigito); }},
+    {73, 1, P::Texto, ""},
+    {74, 30, P::Texto, "Cedente", fonte::NomeCedente},
+    {104, 80, P::Texto, ""},
+    {184, 8, P::Numerico, "NumeroRemessa", fonte::NumeroRemessa},
+    {192, 8, P::Numerico, "Data", fonte::DataArquivo8},
+    {200, 8, P::Numerico, "00000000"}, {208, 33, P::Texto, ""},
+});
+const Registro kSegmentoP(240, cnab::Segmento240("P", {
+    {18, 1, P::Numerico, "0"},
+    {19, 4, P::Numerico, "Agencia", fonte::Agencia},
+    {23, 1, P::Texto, "AgenciaDigito", [](const C& x) { return Um(x.Cedente.AgenciaDigito); }},
+    {24, 12, P::Numerico, "Conta", Conta},
+    {36, 1, P::Texto, "ContaDigito", [](const C& x) { return Um(x.Cedente.ContaDigito); }},
+    {37, 1, P::Texto, ""},
+    {38, 10, P::Numerico, "NossoNumero", [](const C& x) { return Dados(x).Nosso; }},
+    {48, 2, P::Numerico, "Parcela", [](const C& x) { return Num(x.T().Parcela == 0 ? 1 : x.T().Parcela); }},
+    {50, 2, P::Numerico, "Modalidade", [](const C& x) {
+       return text::Trim(x.Cedente.Modalidade).empty() ? std::string("02") : x.Cedente.Modalidade; }},
+    {52, 1, P::Numerico, "4"}, {53, 5, P::Texto, ""},
+    {58, 1, P::Texto, "Carteira", [](const C& x) { return x.T().Carteira == "9" ? std::string("1") : x.T().Carteira; }},
+    {59, 1, P::Numerico, "0"}, {60, 1, P::Texto, ""},
+    {61, 1, P::Texto, "Emissao", [](const C& x) { return Dados(x).Emissao; }},
+    {62, 1, P::Texto, "Distribuicao", [](const C& x) { return regras::TipoDistribuicao(x.T()); }},
+    {63, 15, P::Texto, "NumeroDocumento", fonte::NumeroDocumento},
+    {78, 8, P::Numerico, "Vencimento", [](const C& x) { return Data(x.T().Vencimento); }},
+    {86, 15, P::Numerico, "ValorDocumento", fonte::ValorDocumento},
+    {101, 5, P::Numerico, "00000"}, {106, 1, P::Texto, ""},
+    {107, 2, P::Texto, "Especie", [](const C& x) {
+       const char* c = cnab::Procurar(kEspecies, x.T().EspecieDoc);
+       return std::string(c ? c : "99"); }},
+    {109, 1, P::Texto, "Aceite", fonte::Aceite},
+    {110, 8, P::Numerico, "DataDocumento", [](const C& x) { return Data(x.T().DataDocumento); }},
+    {118, 1, P::Texto, "CodigoMora", [](const C& x) { return Dados(x).Mora.substr(0, 1); }},
+    {119, 8, P::Numerico, "DataMora", [](const C& x) { return Dados(x).DataMora; }},
+    {127, 15, P::Numerico, "ValorMora", [](const C& x) { return Dados(x).ValorMora; }},
+    {142, 1, P::Texto, "TipoDesconto", [](const C& x) { return TipoDesconto(x.T().TipoDesconto); }},
+    {143, 8, P::Numerico, "DataDesconto", [](const C& x) {
+       return DataOuZeros(x.T().DataDesconto, x.T().ValorDesconto > 0 && x.T().DataDesconto > 0); }},
+    {151, 15, P::Numerico, "ValorDesconto", [](const C& x) {
+       return x.T().ValorDesconto > 0 ? Centavos(x.T().ValorDesconto) : std::string("0"); }},
+    {166, 15, P::Numerico, "ValorIOF", fonte::ValorIOF},
+    {181, 15, P::Numerico, "ValorAbatimento", fonte::ValorAbatimento},
+    {196, 25, P::Texto, "SeuNumero", fonte::SeuNumero},
+    {221, 1, P::Texto, "CodigoProtesto", [](const C& x) { return Dados(x).Protesto; }},
+    {222, 2, P::Numerico, "DiasProtesto", [](const C& x) { return Dados(x).DiasProtesto; }},
+    {224, 1, P::Numerico, "0"}, {225, 3, P::Texto, ""}, {228, 2, P::Numerico, "09"},
+    {230, 10, P::Numerico, "Operacao", [](const C& x) { return text::OnlyDigits(x.Cedente.Operacao); }},
+    {240, 1, P::Texto, ""},
+}));
+const Registro kSegmentoQ(240, cnab::Segmento240("Q", {
+    {18, 1, P::Texto, "TipoSacado", [](const C& x) { return TipoPessoa(x.S().Pessoa); }},
+    {19, 15, P::Numerico, "CNPJCPF", fonte::CNPJCPFSacado},
+    {34, 40, P::Texto, "NomeSacado", fonte::NomeSacado},
+    {74, 40, P::Texto, "Endereco", [](const C& x) { return x.S().Logradouro + " " + x.S().Numero + " " + x.S().Complemento; }},
+    {114, 15, P::Texto, "Bairro", fonte::Bairro},
+    {129, 8, P::Numerico, "CEP", [](const C& x) { return x.S().CEP; }},
+    {137, 15, P::Texto, "Cidade", fonte::Cidade},
+    {152, 2, P::Texto, "UF", fonte::UF},
+    {154, 1, P::Texto, "TipoAvalista", [](const C& x) {
+       const TFiscSacadoAvalista& a = x.S().SacadoAvalista;
+       return a.CNPJCPF.empty() ? std::string("0") : TipoPessoa(a.Pessoa); }},
+    {155, 15, P::Numerico, "CNPJCPFAvalista", fonte::CNPJCPFAvalista},
+    {170, 30, P::Texto, "NomeAvalista", fonte::NomeAvalista},
+    {200, 10, P::Texto, ""}, {210, 3, P::Numerico, "000"}, {213, 28, P::Texto, ""},
+}));
+const Registro kSegmentoR(240, cnab::Segmento240("R", {
+    {18, 1, P::Texto, "TipoDesconto2", [](const C& x) { return TipoDesconto(x.T().TipoDesconto2); }},
+    {19, 8, P::Numerico, "DataDesconto2", [](const C& x) {
+       return DataOuZeros(x.T().DataDesconto2, x.T().ValorDesconto2 > 0 && x.T().DataDesconto2 > 0); }},
+    {27, 15, P::Numerico, "ValorDesconto2", [](const C& x) {
+       return x.T().ValorDesconto2 > 0 ? Centavos(x.T().ValorDesconto2) : std::string("0"); }},
+    {42, 1, P::Numerico, "0"}, {43, 8, P::Numerico, "0"}, {51, 15, P::Numerico, "0"},
+    {66, 1, P::Numerico, "CodigoMulta", [](const C& x) {
+       return std::string(x.T().PercentualMulta <= 0 ? "0" : x.T().MultaValorFixo ? "1" : "2"); }},
+    {67, 8, P::Numerico, "DataMulta", [](const C& x) {
+       return DataOuZeros(x.T().DataMulta, x.T().PercentualMulta > 0 && x.T().DataMulta > 0); }},
+    {75, 15, P::Numerico, "Multa", [](const C& x) {
+       return x.T().PercentualMulta > 0 ? Vezes100(x.T().PercentualMulta) : std::string("0"); }},
+    {90, 110, P::Texto, ""},
+    {200, 8, P::Numerico, "DataLimitePagto", [](const C& x) {
+       return DataOuZeros(x.T().DataLimitePagto, x.T().DataLimitePagto > 0); }},
+    {208, 3, P::Numerico, "0"}, {211, 5, P::Numerico, "0"}, {216, 1, P::Texto, ""}, {217, 12, P::Numerico, "0"},
+    {229, 2, P::Texto, ""}, {231, 1, P::Numerico, "0"}, {232, 9, P::Texto, ""},
+}));
+const Registro kSegmentoS(240, cnab::Segmento240("S", {
+    {18, 1, P::Numerico, "3"},
+    {19, 40, P::Texto, "Mensagem1", [](const C& x) { return Dados(x).Mensagens[0]; }},
+    {59, 40, P::Texto, "Mensagem2", [](const C& x) { return Dados(x).Mensagens[1]; }},
+    {99, 40, P::Texto, "Mensagem3", [](const C& x) { return Dados(x).Mensagens[2]; }},
+    {139, 40, P::Texto, "Mensagem4", [](const C& x) { return Dados(x).Mensagens[3]; }},
+    {179, 40, P::Texto, "Mensagem5", [](const C& x) { return Dados(x).Mensagens[4]; }},
+    {219, 22, P::Texto, ""},
+}));
+const Registro kTraillerLote(240, {
+    {1, 3, P::Numerico, "Banco", Banco}, {4, 4, P::Numerico, "0001"}, {8, 1, P::Numerico, "5"}, {9, 9, P::Texto, ""},
+    {18, 6, P::Numerico, "Registros", Registros},
+    {24, 6, P::Numerico, "Titulos", [](const C& x) { return Num(Dados(x).Titulos); }},
+    {30, 17, P::Numerico, "ValorTotal", [](const C& x) { return Vezes100(Dados(x).Total); }},
+    {47, 6, P::Numerico, "0"}, {53, 17, P::Numerico, "0"}, {70, 46, P::Numerico, "0"},
+    {116, 8, P::Texto, ""}, {124, 117, P::Texto, ""},
+});
+const Registro kTraillerArquivo(240, {
+    {1, 3, P::Numerico, "Banco", Banco}, {4, 4, P::Numerico, "9999"}, {8, 1, P::Numerico, "9"}, {9, 9, P::Texto, ""},
+    {18, 6, P::Numerico, "000001"},
+    {24, 6, P::Numerico, "Registros", Registros},
+    {30, 6, P::Numerico, "0"}, {36, 205, P::Texto, ""},
+});
+
+// ---- return records ------------------------------------------------------------
+
+using Y = cnab::TFiscContextoRetorno;
+namespace para = cnab::para;
+TFiscBancoSicoob& Sicoob(Y& x) { return static_cast<TFiscBancoSicoob&>(x.Layout); }
+
+// The nosso número at the width of the layout version asked for (the
+// user's version is back once it is read), the payer by its kind, and the
+// reasons of the occurrence.
+void SegmentoT(Y& x) {
+  TFiscTitulo& t = x.T();
+  const std::string_view l = x.Linha;
+  TFiscBancoSicoob& b = Sicoob(x);
+  {
+    cnab::TFiscRestaurar versao(b.LayoutVersaoArquivo,
+                                x.Boleto.LerNossoNumeroCompleto || b.LayoutVersaoArquivo == 810 ? 810 : 81);
+    const size_t largura = b.LayoutVersaoArquivo == 810 ? 8 : 7;
+    const size_t w = static_cast<size_t>(b.CalcularTamMaximoNossoNumero(t.Carteira));
+    const std::string nosso(Campo(l, 40, largura));
+    if (nosso.size() > w) throw EFiscBoleto("Tamanho máximo do Nosso Número é " + Num(static_cast<int64_t>(w)));
+    t.NossoNumero = text::FitLeft(nosso, w, '0');
+  }
+  const std::string_view pessoa = Campo(l, 133, 1);
+  if (pessoa == "1") {
+    t.Sacado.Pessoa = TFiscPessoa::pFisica;
+    t.Sacado.CNPJCPF = std::string(Campo(l, 138, 11));
+  } else if (pessoa == "2") {
+    t.Sacado.Pessoa = TFiscPessoa::pJuridica;
+    t.Sacado.CNPJCPF = std::string(Campo(l, 135, 14));
+  } else {
+    t.Sacado.Pessoa = TFiscPessoa::pOutras;
+  }
+  const std::string_view ocorrencia = Campo(l, 16, 2);
+  if (ocorrencia == "06" || ocorrencia == "09" || ocorrencia == "17") t.CodigoLiquidacao = std::string(Campo(l, 214, 2));
+  for (size_t p = 214; p <= 222; p += 2) {
+    const int64_t motivo = InteiroOuZero(Campo(l, p, 2));
+    if (motivo == 0) continue;
+    t.MotivoRejeicaoComando.push_back(text::FitLeft(Num(motivo), 2, '0'));
+    t.DescricaoMotivoRejeicaoComando.push_back(b.CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, static_cast<int>(motivo)));
+  }
+}
+constexpr cnab::TFiscCampoLido kSegmentoTLido[] = {
+    {16, 2, [](Y& x, std::string_view v) {
+       x.T().OcorrenciaOriginal.Tipo = Sicoob(x).CodOcorrenciaToTipo(static_cast<int>(InteiroOuZero(v))); }},
+    {58, 1, para::Texto<&TFiscTitulo::Carteira>},
+    {59, 15, para::Texto<&TFiscTitulo::NumeroDocumento>},
+    {74, 8, [](Y& x, std::string_view v) { x.T().Vencimento = LerData(v.substr(0, 2), Campo(v, 3, 2), Campo(v, 7, 2)); }},
+    {82, 15, para::Valor<&TFiscTitulo::ValorDocumento>},
+    {106, 25, para::Aparado<&TFiscTitulo::SeuNumero>},
+    {149, 40, [](Y& x, std::string_view v) { x.T().Sacado.NomeSacado = text::Trim(v); }},
+    {199, 15, para::Valor<&TFiscTitulo::ValorDespesaCobranca>},
+};
+// The U segment's dates, when not zeros.
+void SegmentoU(Y& x) {
+  para::Data8SeNaoZero<&TFiscTitulo::DataOcorrencia>(x, Campo(x.Linha, 138, 8));
+  para::Data8SeNaoZero<&TFiscTitulo::DataCredito>(x, Campo(x.Linha, 146, 8));
+}
+void SegmentoW(Y& x) {
+  const std::string motivo(Campo(x.Linha, 29, 2));
+  if (!text::AllDigits(motivo) || motivo.empty()) throw EFiscBoleto("'" + motivo + "' não é um valor inteiro válido");
+  TFiscBancoSicoob& b = Sicoob(x);
+  x.T().MotivoRejeicaoComando.push_back(motivo);
+  x.T().DescricaoMotivoRejeicaoComando.push_back(b.CodMotivoRejeicaoToDescricao(
+      b.CodOcorrenciaToTipo(static_cast<int>(InteiroOuZero(Campo(x.Linha, 16, 2)))), std::stoi(motivo)));
+}
+constexpr cnab::TFiscRegistroLido kRetorno240[] = {
+    {"T", true, kSegmentoTLido, SegmentoT},
+    {"U", false, para::kValoresSegmentoU, SegmentoU},
+    {"W", false, {}, SegmentoW},
+};
 
 }  // namespace
 
@@ -153,38 +297,28 @@ std::span<const TFiscCampoCNAB> SicoobRegistro240(char registro) {
 }
 
 std::string TFiscBancoSicoob::GerarRegistroHeader240(int numeroRemessa) {
-  TFiscBoleto& b = Boleto();
-  const TFiscCedente& c = b.Cedente;
   FNumeroSequencialRegistroNoLote = 0;
-  const std::string banco = Num(Numero);
-  const std::string data = FormatDateTimePattern(b.Relogio(), "ddmmyyyy");
-  const std::string versao = Num(LayoutVersaoArquivo == 810 || LayoutVersaoArquivo == -81 ? 81 : LayoutVersaoArquivo);
-  const std::string remessa = text::OnlyDigits(Num(numeroRemessa));
-  return Registro(kHeaderArquivo, {banco, TipoInscricao(c), Doc(c.CNPJCPF), c.Convenio, text::OnlyDigits(c.Agencia),
-                                   ZeroDireita(c.AgenciaDigito), text::OnlyDigits(c.Conta), ZeroDireita(c.ContaDigito),
-                                   ZeroDireita(c.DigitoVerificadorAgenciaConta), c.Nome, data,
-                                   FormatDateTimePattern(b.Relogio(), "hhnnss"), remessa, versao}) +
-         "\r\n" +
-         Registro(kHeaderLote, {banco, Num(LayoutVersaoLote), TipoInscricao(c), Doc(c.CNPJCPF),
-                                text::OnlyDigits(c.Agencia), Zeros(c.AgenciaDigito, 1), text::OnlyDigits(c.Conta),
-                                Zeros(c.ContaDigito, 1), c.Nome, Num(numeroRemessa), data});
+  X x{{*this, Boleto(), Boleto().Cedente, nullptr, Numero}};
+  x.NumeroRemessa = numeroRemessa;
+  return kHeaderArquivo.Montar(x) + "\r\n" + kHeaderLote.Montar(x);
 }
 
 std::string TFiscBancoSicoob::GerarRegistroTransacao240(TFiscTitulo& t) {
-  const TFiscCedente& c = Boleto().Cedente;
-  const std::string banco = Num(Numero);
-  const std::string movimento = SicoobCodigoMovimento(t.OcorrenciaOriginal.Tipo, TFiscLayoutRemessa::c240);
+  X x{{*this, Boleto(), Boleto().Cedente, &t, Numero}};
+  const TFiscCedente& c = x.Cedente;
+  x.Movimento = SicoobCodigoMovimento(t.OcorrenciaOriginal.Tipo, TFiscLayoutRemessa::c240);
 
   // The nosso número with its digit, or the stored zeros.
-  std::string nosso = t.NossoNumero;
-  if (nosso.find_first_not_of('0') != std::string::npos) {
+  x.Nosso = t.NossoNumero;
+  if (x.Nosso.find_first_not_of('0') != std::string::npos) {
     CalcularTamMaximoNossoNumero(t.Carteira);
-    nosso = MontarCampoNossoNumero(t);
-    std::erase(nosso, '-');
+    x.Nosso = MontarCampoNossoNumero(t);
+    std::erase(x.Nosso, '-');
   }
 
   // Interest: the title keeps the code written.
-  std::string mora = t.CodigoMora;
+  std::string& mora = x.Mora;
+  mora = t.CodigoMora;
   if (mora.empty()) {
     mora = "0";
     if (t.ValorMoraJuros > 0) {
@@ -192,19 +326,21 @@ std::string TFiscBancoSicoob::GerarRegistroTransacao240(TFiscTitulo& t) {
       else if (t.CodigoMoraJuros == TFiscCodigoJuros::cjTaxaMensal) mora = "2";
     }
   }
-  std::string dataMora = "00000000";
+  x.DataMora = "00000000";
   if (t.ValorMoraJuros > 0) {
-    if (t.DataMoraJuros > 0) dataMora = Data(t.DataMoraJuros);
+    if (t.DataMoraJuros > 0) x.DataMora = Data(t.DataMoraJuros);
   } else {
     mora = "0";
   }
-  if (mora.size() != 1 || CodigosMoraAceitos.find(mora) == std::string::npos)
-    throw EFiscBoleto("Código de mora/juros inválido: " + mora);
-  t.CodigoMora = mora;
-  const std::string valorMora = mora != "0" ? Vezes100(t.ValorMoraJuros) : "0";
+  // The setter's rule, also for a code the title already holds (the setter
+  // itself passes over a value that does not change).
+  if (mora.empty() || CodigosMoraAceitos.find(mora) == std::string::npos)
+    throw EFiscBoleto("Código de Mora/Juros informado não é permitido para este banco!");
+  t.SetCodigoMora(mora);
+  x.ValorMora = mora != "0" ? Vezes100(t.ValorMoraJuros) : "0";
 
   // Protest or negativation.
-  std::string protesto;
+  std::string& protesto = x.Protesto;
   switch (t.CodigoNegativacao) {
     case TFiscCodigoNegativacao::cnProtestarCorrido: protesto = "1"; break;
     case TFiscCodigoNegativacao::cnProtestarUteis: protesto = "2"; break;
@@ -215,76 +351,53 @@ std::string TFiscBancoSicoob::GerarRegistroTransacao240(TFiscTitulo& t) {
                                                                           : "2";
   }
   const int dias = protesto == "8" ? t.DiasDeNegativacao : protesto == "3" ? 0 : t.DiasDeProtesto;
-  std::string diasProtesto = "00";
-  if (protesto != "3" && dias > 0) diasProtesto = Num(dias).substr(0, 2);
+  x.DiasProtesto = "00";
+  if (protesto != "3" && dias > 0) x.DiasProtesto = Num(dias).substr(0, 2);
   else protesto = "3";
 
-  std::string emissao = "2";
   switch (c.ResponEmissao) {
-    case TFiscResponEmissao::tbBancoEmite: emissao = "1"; break;
-    case TFiscResponEmissao::tbBancoReemite: emissao = "3"; break;
-    case TFiscResponEmissao::tbBancoNaoReemite: emissao = "4"; break;
-    case TFiscResponEmissao::tbBancoPreEmite: emissao = "1"; break;  // the bank prints it: as "bank issues"
-    default: break;
+    case TFiscResponEmissao::tbBancoEmite: x.Emissao = "1"; break;
+    case TFiscResponEmissao::tbBancoReemite: x.Emissao = "3"; break;
+    case TFiscResponEmissao::tbBancoNaoReemite: x.Emissao = "4"; break;
+    case TFiscResponEmissao::tbBancoPreEmite: x.Emissao = "1"; break;  // the bank prints it: as "bank issues"
+    default: x.Emissao = "2"; break;
   }
-  const bool desconto = t.ValorDesconto > 0;
-  const std::string modalidade = text::Trim(c.Modalidade).empty() ? "02" : c.Modalidade;
-
-  auto comum = [&](std::string& out, const Campos& campos, std::initializer_list<std::string> resto) {
-    std::vector<std::string> v{banco, Num(FNumeroSequencialRegistroNoLote + 1), movimento};
-    v.insert(v.end(), resto);
-    if (!out.empty()) out += "\r\n";
-    out += MontarRegistroCNAB(240, campos, v);
-    ++FNumeroSequencialRegistroNoLote;
-  };
-
-  std::string texto;
-  comum(texto, kSegmentoP,
-        {text::OnlyDigits(c.Agencia), Zeros(c.AgenciaDigito, 1), text::OnlyDigits(c.Conta), Zeros(c.ContaDigito, 1),
-         nosso, Num(t.Parcela == 0 ? 1 : t.Parcela), modalidade, t.Carteira == "9" ? "1" : t.Carteira, emissao,
-         t.CarteiraEnvio == TFiscCarteiraEnvio::tceCedente ? "2" : "1", t.NumeroDocumento, Data(t.Vencimento),
-         Centavos(t.ValorDocumento), CodigoEspecie(t.EspecieDoc), t.Aceite == TFiscAceiteTitulo::atSim ? "A" : "N",
-         Data(t.DataDocumento), mora.substr(0, 1), dataMora, valorMora, TipoDescontoToString(t.TipoDesconto),
-         DataOuZeros(t.DataDesconto, desconto && t.DataDesconto > 0), desconto ? Centavos(t.ValorDesconto) : "0",
-         Centavos(t.ValorIOF), Centavos(t.ValorAbatimento), t.SeuNumero, protesto, diasProtesto,
-         text::OnlyDigits(c.Operacao)});
-
-  // Payer kind from the size of the document.
-  TFiscSacado& s = t.Sacado;
-  s.Pessoa = Doc(s.CNPJCPF).size() > 11 ? TFiscPessoa::pJuridica : TFiscPessoa::pFisica;
-  const TFiscSacadoAvalista& av = s.SacadoAvalista;
-  comum(texto, kSegmentoQ,
-        {TipoPessoa(s.Pessoa), Doc(s.CNPJCPF), s.NomeSacado, s.Logradouro + " " + s.Numero + " " + s.Complemento,
-         s.Bairro, s.CEP, s.Cidade, s.UF, av.CNPJCPF.empty() ? "0" : TipoPessoa(av.Pessoa), Doc(av.CNPJCPF),
-         av.NomeAvalista});
-
-  const bool desconto2 = t.ValorDesconto2 > 0;
-  const bool multa = t.PercentualMulta > 0;
-  comum(texto, kSegmentoR,
-        {TipoDescontoToString(t.TipoDesconto2), DataOuZeros(t.DataDesconto2, desconto2 && t.DataDesconto2 > 0),
-         desconto2 ? Centavos(t.ValorDesconto2) : "0", !multa ? "0" : t.MultaValorFixo ? "1" : "2",
-         DataOuZeros(t.DataMulta, multa && t.DataMulta > 0), multa ? Vezes100(t.PercentualMulta) : "0",
-         DataOuZeros(t.DataLimitePagto, t.DataLimitePagto > 0)});
 
   // One line of Mensagem in each 40-position field (the record layer cuts
   // and fills it); line breaks inside a line are dropped.
-  std::string pecas[5];
   for (size_t i = 0; i < 5 && i < t.Mensagem.size(); ++i) {
-    pecas[i] = t.Mensagem[i];
-    std::erase(pecas[i], '\r');
-    std::erase(pecas[i], '\n');
+    x.Mensagens[i] = t.Mensagem[i];
+    std::erase(x.Mensagens[i], '\r');
+    std::erase(x.Mensagens[i], '\n');
   }
-  comum(texto, kSegmentoS, {pecas[0], pecas[1], pecas[2], pecas[3], pecas[4]});
+
+  std::vector<std::string> registros;
+  auto escrever = [&](const Registro& r) {
+    x.Sequencia = FNumeroSequencialRegistroNoLote + 1;
+    registros.push_back(r.Montar(x));
+    ++FNumeroSequencialRegistroNoLote;
+  };
+  escrever(kSegmentoP);
+  // Payer kind from the size of the document.
+  TFiscSacado& s = t.Sacado;
+  s.Pessoa = Doc(s.CNPJCPF).size() > 11 ? TFiscPessoa::pJuridica : TFiscPessoa::pFisica;
+  escrever(kSegmentoQ);
+  escrever(kSegmentoR);
+  escrever(kSegmentoS);
 
   fpValorTotalDocs += static_cast<double>(t.ValorDocumento) / kMoedaUnidade;
-  return texto;
+  return regras::Linhas(registros);
 }
 
 std::string TFiscBancoSicoob::GerarRegistroTrailler240(const std::vector<std::string>& remessa) {
   const int64_t n = static_cast<int64_t>(remessa.size()) - 1;
-  const std::string banco = Num(Numero);
-  const std::string texto = Registro(kTraillerLote, {banco, Num(4 * n + 2), Num(n), Vezes100(fpValorTotalDocs)}) +
-                            "\r\n" + Registro(kTraillerArquivo, {banco, Num(4 * n + 4)});
+  X x{{*this, Boleto(), Boleto().Cedente, nullptr, Numero}};
+  x.Registros = 4 * n + 2;
+  x.Titulos = n;
+  x.Total = fpValorTotalDocs;
+  std::string texto = kTraillerLote.Montar(x) + "\r\n";
+  x.Registros = 4 * n + 4;
+  texto += kTraillerArquivo.Montar(x);
   fpValorTotalDocs = 0;
   return texto;
 }
@@ -328,82 +441,17 @@ void TFiscBancoSicoob::LerRetorno240(const std::vector<std::string>& retorno) {
       throw EFiscBoleto("Conta do arquivo " + conta + " inválida, config " + configurada);
   } else {
     c.Nome = nome;
-    c.CNPJCPF = cnpj;
-    c.Agencia = agencia;
-    c.Conta = conta;
+    regras::NaLinha(2, [&] { c.SetCNPJCPF(cnpj); });
+    c.SetAgencia(agencia);
+    c.SetConta(conta);
     c.AgenciaDigito = "0";
     c.ContaDigito = digito;
   }
-  c.Conta = std::string(text::TrimLeftView(c.Conta, "0"));
+  c.SetConta(std::string(text::TrimLeftView(c.Conta, "0")));
 
   b.ListadeBoletos().clear();
-  TFiscTitulo* titulo = nullptr;
-  for (size_t i = 1; i + 1 < retorno.size(); ++i) {
-    const std::string& l = retorno[i];
-    const std::string_view segmento = Campo(l, 14, 1);
-    if (segmento == "T") {
-      titulo = &b.CriarTituloNaLista();
-      const std::string ocorrencia(Campo(l, 16, 2));
-      titulo->OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(static_cast<int>(InteiroOuZero(ocorrencia)));
-      const int anterior = LayoutVersaoArquivo;
-      LayoutVersaoArquivo = b.LerNossoNumeroCompleto || anterior == 810 ? 810 : 81;
-      const size_t largura = LayoutVersaoArquivo == 810 ? 8 : 7;
-      try {
-        titulo->Carteira = std::string(Campo(l, 58, 1));
-        const size_t w = static_cast<size_t>(CalcularTamMaximoNossoNumero(titulo->Carteira));
-        const std::string nosso(Campo(l, 40, largura));
-        if (nosso.size() > w) throw EFiscBoleto("Tamanho máximo do Nosso Número é " + Num(static_cast<int64_t>(w)));
-        titulo->NossoNumero = Zeros(nosso, w);
-      } catch (...) {
-        LayoutVersaoArquivo = anterior;
-        throw;
-      }
-      LayoutVersaoArquivo = anterior;
-      titulo->NumeroDocumento = std::string(Campo(l, 59, 15));
-      titulo->Vencimento = LerData(Campo(l, 74, 2), Campo(l, 76, 2), Campo(l, 80, 2));
-      titulo->ValorDocumento = cnab::Valor(l, 82, 15, i + 1);
-      titulo->SeuNumero = text::Trim(Campo(l, 106, 25));
-      const std::string_view pessoa = Campo(l, 133, 1);
-      if (pessoa == "1") {
-        titulo->Sacado.Pessoa = TFiscPessoa::pFisica;
-        titulo->Sacado.CNPJCPF = std::string(Campo(l, 138, 11));
-      } else if (pessoa == "2") {
-        titulo->Sacado.Pessoa = TFiscPessoa::pJuridica;
-        titulo->Sacado.CNPJCPF = std::string(Campo(l, 135, 14));
-      } else {
-        titulo->Sacado.Pessoa = TFiscPessoa::pOutras;
-      }
-      titulo->Sacado.NomeSacado = text::Trim(Campo(l, 149, 40));
-      titulo->ValorDespesaCobranca = cnab::Valor(l, 199, 15, i + 1);
-      if (ocorrencia == "06" || ocorrencia == "09" || ocorrencia == "17")
-        titulo->CodigoLiquidacao = std::string(Campo(l, 214, 2));
-      for (size_t p = 214; p <= 222; p += 2) {
-        const int64_t motivo = InteiroOuZero(Campo(l, p, 2));
-        if (motivo == 0) continue;
-        titulo->MotivoRejeicaoComando.push_back(Zeros(Num(motivo), 2));
-        titulo->DescricaoMotivoRejeicaoComando.push_back(
-            CodMotivoRejeicaoToDescricao(titulo->OcorrenciaOriginal.Tipo, static_cast<int>(motivo)));
-      }
-    } else if (segmento == "U" && titulo) {
-      titulo->ValorMoraJuros = static_cast<double>(cnab::Valor(l, 18, 15, i + 1)) / kMoedaUnidade;
-      titulo->ValorDesconto = cnab::Valor(l, 33, 15, i + 1);
-      titulo->ValorAbatimento = cnab::Valor(l, 48, 15, i + 1);
-      titulo->ValorIOF = cnab::Valor(l, 63, 15, i + 1);
-      titulo->ValorPago = cnab::Valor(l, 78, 15, i + 1);
-      titulo->ValorRecebido = cnab::Valor(l, 93, 15, i + 1);
-      titulo->ValorOutrasDespesas = cnab::Valor(l, 108, 15, i + 1);
-      titulo->ValorOutrosCreditos = cnab::Valor(l, 123, 15, i + 1);
-      if (InteiroOuZero(Campo(l, 138, 6)) != 0) titulo->DataOcorrencia = Data8(l, 138);
-      if (InteiroOuZero(Campo(l, 146, 6)) != 0) titulo->DataCredito = Data8(l, 146);
-    } else if (segmento == "W" && titulo) {
-      const std::string motivo(Campo(l, 29, 2));
-      if (!text::AllDigits(motivo) || motivo.empty())
-        throw EFiscBoleto("'" + motivo + "' não é um valor inteiro válido");
-      titulo->MotivoRejeicaoComando.push_back(motivo);
-      titulo->DescricaoMotivoRejeicaoComando.push_back(CodMotivoRejeicaoToDescricao(
-          CodOcorrenciaToTipo(static_cast<int>(InteiroOuZero(Campo(l, 16, 2)))), std::stoi(motivo)));
-    }
-  }
+  cnab::TFiscContextoRetorno x{*this, b};
+  cnab::LerDetalhes(retorno, 1, retorno.size() - 1, 14, 1, kRetorno240, x);
 }
 
 }  // namespace quinvo::boleto

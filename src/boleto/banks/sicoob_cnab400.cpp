@@ -3,9 +3,11 @@
 #include <cmath>
 #include <string_view>
 
+#include "boleto/banks/layout_rules.h"
 #include "boleto/banks/sicoob.h"
 #include "boleto/core/banco.h"
 #include "boleto/core/boleto.h"
+#include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
 #include "boleto/core/cnab_generic.h"
 #include "boleto/core/cnab_writing.h"
@@ -18,102 +20,18 @@ namespace {
 using P = TFiscPictureCNAB;
 using cnab::Campo;
 using cnab::Centavos;
-using cnab::Num;
-using cnab::Data6;
+using cnab::Doc;
 using cnab::InteiroOuZero;
+using cnab::Num;
 
-std::string Doc(std::string_view s) { return text::UpperLettersAndDigits(s); }
 std::string Data(TFiscData d) { return FormatarDataBoleto(d, "ddmmyy"); }
-std::string Ultimos(const std::string& s, size_t n) { return s.size() > n ? s.substr(s.size() - n) : s; }
 // A rate times 10000, half to even (2.5 gives 25000).
 std::string Vezes10000(double v) { return Num(static_cast<int64_t>(std::nearbyint(v * 10000))); }
 
-const TFiscCampoCNAB kHeader[] = {
-    {1, 11, P::Texto, "01REMESSA01"},
-    {12, 8, P::Texto, "COBRANÇA"},
-    {20, 7, P::Texto, ""},
-    {27, 4, P::Numerico, nullptr, "Agencia"},
-    {31, 1, P::Texto, nullptr, "AgenciaDigito"},
-    {32, 9, P::Numerico, nullptr, "CodigoCedente"},
-    {41, 6, P::Texto, ""},
-    {47, 30, P::Texto, nullptr, "Cedente"},
-    {77, 18, P::Texto, "756BANCOOBCED"},
-    {95, 6, P::Numerico, nullptr, "Data"},
-    {101, 7, P::Numerico, nullptr, "NumeroRemessa"},
-    {108, 287, P::Texto, ""},
-    {395, 6, P::Numerico, "000001"},
-};
-
-const TFiscCampoCNAB kDetalhe[] = {
-    {1, 1, P::Numerico, "1"},
-    {2, 2, P::Numerico, nullptr, "TipoInscricao"},
-    {4, 14, P::Numerico, nullptr, "CNPJCPF"},
-    {18, 4, P::Numerico, nullptr, "Agencia"},
-    {22, 1, P::Numerico, nullptr, "AgenciaDigito"},
-    {23, 8, P::Numerico, nullptr, "Conta"},
-    {31, 1, P::Texto, nullptr, "ContaDigito"},
-    {32, 6, P::Numerico, "000000"},
-    {38, 25, P::Texto, nullptr, "SeuNumero"},
-    {63, 12, P::Numerico, nullptr, "NossoNumero"},
-    {75, 2, P::Numerico, nullptr, "Parcela"},
-    {77, 2, P::Numerico, "00"},
-    {79, 7, P::Texto, ""},
-    {86, 3, P::Numerico, "000"},
-    {89, 1, P::Numerico, "0"},
-    {90, 5, P::Numerico, "00000"},
-    {95, 1, P::Numerico, "0"},
-    {96, 6, P::Numerico, "000000"},
-    {102, 4, P::Texto, ""},
-    {106, 1, P::Numerico, nullptr, "Emissao"},
-    {107, 2, P::Numerico, nullptr, "Modalidade"},
-    {109, 2, P::Numerico, nullptr, "Movimento"},
-    {111, 10, P::Texto, nullptr, "NumeroDocumento"},
-    {121, 6, P::Numerico, nullptr, "Vencimento"},
-    {127, 13, P::Numerico, nullptr, "ValorDocumento"},
-    {140, 3, P::Numerico, nullptr, "Banco"},
-    {143, 4, P::Numerico, nullptr, "AgenciaCobradora"},
-    {147, 1, P::Texto, nullptr, "AgenciaCobradoraDigito"},
-    {148, 2, P::Texto, nullptr, "Especie"},
-    {150, 1, P::Numerico, nullptr, "Aceite"},
-    {151, 6, P::Numerico, nullptr, "DataDocumento"},
-    {157, 2, P::Numerico, nullptr, "Instrucao1"},
-    {159, 2, P::Numerico, nullptr, "Instrucao2"},
-    {161, 6, P::Numerico, nullptr, "MoraJuros"},
-    {167, 6, P::Numerico, nullptr, "Multa"},
-    {173, 1, P::Numerico, nullptr, "Distribuicao"},
-    {174, 6, P::Numerico, nullptr, "DataDesconto"},
-    {180, 13, P::Numerico, nullptr, "ValorDesconto"},
-    {193, 1, P::Numerico, "9"},
-    {194, 12, P::Numerico, "0"},
-    {206, 13, P::Numerico, "0"},
-    {219, 2, P::Numerico, nullptr, "TipoSacado"},
-    {221, 14, P::Numerico, nullptr, "CNPJCPFSacado"},
-    {235, 40, P::Texto, nullptr, "NomeSacado"},
-    {275, 37, P::Texto, nullptr, "Endereco"},
-    {312, 15, P::Texto, nullptr, "Bairro"},
-    {327, 8, P::Texto, nullptr, "CEP"},
-    {335, 15, P::Texto, nullptr, "Cidade"},
-    {350, 2, P::Texto, nullptr, "UF"},
-    {352, 40, P::Texto, nullptr, "Mensagem"},
-    {392, 2, P::Numerico, nullptr, "DiasProtesto"},
-    {394, 1, P::Texto, ""},
-    {395, 6, P::Numerico, nullptr, "Sequencia"},
-};
-
 // Species codes of the detail; any other species is written as it stands.
-std::string Especie400(const std::string& especie) {
-  static const std::pair<const char*, const char*> kTabela[] = {
-      {"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"CS", "04"}, {"ND", "11"}, {"DS", "12"},
-  };
-  const std::string e = text::Trim(especie);
-  for (const auto& [nome, codigo] : kTabela)
-    if (e == nome) return codigo;
-  return especie;
-}
-
-std::string TipoSacado(TFiscPessoa p) {
-  return p == TFiscPessoa::pFisica ? "01" : p == TFiscPessoa::pJuridica ? "02" : "99";
-}
+constexpr cnab::TFiscSiglaTexto kEspecies[] = {
+    {"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"CS", "04"}, {"ND", "11"}, {"DS", "12"},
+};
 
 // The first `n` characters of a UTF-8 text (the file holds one byte a character).
 std::string PrimeirosCaracteres(const std::string& s, size_t n) {
@@ -123,6 +41,115 @@ std::string PrimeirosCaracteres(const std::string& s, size_t n) {
   }
   return s.substr(0, i);
 }
+
+// What Sicoob's CNAB 400 records are written from.
+struct TFiscRemessaSicoob : cnab::TFiscContextoRemessa {
+  std::string Nosso;     // the nosso número and its digit
+  std::string Mensagem;  // the message lines in the one field
+};
+using C = cnab::TFiscContextoRemessa;
+using Registro = cnab::TFiscRegistroEscrito;
+const TFiscRemessaSicoob& Dados(const C& c) { return static_cast<const TFiscRemessaSicoob&>(c); }
+namespace fonte = cnab::fonte;
+
+const Registro kHeader(400, {
+    {1, 11, P::Texto, "01REMESSA01"}, {12, 8, P::Texto, "COBRANÇA"}, {20, 7, P::Texto, ""},
+    {27, 4, P::Numerico, "Agencia", fonte::Agencia},
+    {31, 1, P::Texto, "AgenciaDigito", fonte::AgenciaDigito},
+    {32, 9, P::Numerico, "CodigoCedente", [](const C& x) { return text::Trim(x.Cedente.CodigoCedente); }},
+    {41, 6, P::Texto, ""},
+    {47, 30, P::Texto, "Cedente", fonte::NomeCedente},
+    {77, 18, P::Texto, "756BANCOOBCED"},
+    {95, 6, P::Numerico, "Data", fonte::DataArquivo6},
+    {101, 7, P::Numerico, "NumeroRemessa", fonte::NumeroRemessa},
+    {108, 287, P::Texto, ""}, {395, 6, P::Numerico, "000001"},
+});
+
+const Registro kDetalhe(400, {
+    {1, 1, P::Numerico, "1"},
+    {2, 2, P::Numerico, "TipoInscricao", [](const C& x) {
+       return std::string(x.Cedente.TipoInscricao == TFiscPessoa::pFisica ? "01" : "02"); }},
+    {4, 14, P::Numerico, "CNPJCPF", fonte::CNPJCPFCedente},
+    {18, 4, P::Numerico, "Agencia", fonte::Agencia},
+    {22, 1, P::Numerico, "AgenciaDigito", fonte::AgenciaDigito},
+    {23, 8, P::Numerico, "Conta", [](const C& x) { return cnab::Ultimos(text::OnlyDigits(x.Cedente.Conta), 8); }},
+    {31, 1, P::Texto, "ContaDigito", fonte::ContaDigito},
+    {32, 6, P::Numerico, "000000"},
+    {38, 25, P::Texto, "SeuNumero", [](const C& x) { return text::Trim(x.T().SeuNumero); }},
+    {63, 12, P::Numerico, "NossoNumero", [](const C& x) { return Dados(x).Nosso; }},
+    {75, 2, P::Numerico, "Parcela", [](const C& x) { return Num(x.T().Parcela < 1 ? 1 : x.T().Parcela); }},
+    {77, 2, P::Numerico, "00"}, {79, 7, P::Texto, ""}, {86, 3, P::Numerico, "000"}, {89, 1, P::Numerico, "0"},
+    {90, 5, P::Numerico, "00000"}, {95, 1, P::Numerico, "0"}, {96, 6, P::Numerico, "000000"}, {102, 4, P::Texto, ""},
+    {106, 1, P::Numerico, "Emissao", [](const C& x) {
+       return std::string(x.Cedente.ResponEmissao == TFiscResponEmissao::tbCliEmite ? "2" : "1"); }},
+    {107, 2, P::Numerico, "Modalidade", [](const C& x) { return text::Trim(x.Cedente.Modalidade); }},
+    {109, 2, P::Numerico, "Movimento", fonte::Movimento},
+    {111, 10, P::Texto, "NumeroDocumento", [](const C& x) { return text::Trim(x.T().NumeroDocumento); }},
+    {121, 6, P::Numerico, "Vencimento", [](const C& x) { return Data(x.T().Vencimento); }},
+    {127, 13, P::Numerico, "ValorDocumento", fonte::ValorDocumento},
+    {140, 3, P::Numerico, "Banco", [](const C& x) { return Num(x.Banco); }},
+    {143, 4, P::Numerico, "AgenciaCobradora", fonte::Agencia},
+    {147, 1, P::Texto, "AgenciaCobradoraDigito", fonte::AgenciaDigito},
+    {148, 2, P::Texto, "Especie", [](const C& x) {
+       const char* c = cnab::Procurar(kEspecies, text::Trim(x.T().EspecieDoc));
+       return c ? std::string(c) : x.T().EspecieDoc; }},
+    {150, 1, P::Numerico, "Aceite", [](const C& x) { return std::string(x.T().Aceite == TFiscAceiteTitulo::atSim ? "1" : "0"); }},
+    {151, 6, P::Numerico, "DataDocumento", [](const C& x) { return Data(x.T().DataDocumento); }},
+    {157, 2, P::Numerico, "Instrucao1", [](const C& x) { return text::Trim(x.T().Instrucao1); }},
+    {159, 2, P::Numerico, "Instrucao2", [](const C& x) { return text::Trim(x.T().Instrucao2); }},
+    {161, 6, P::Numerico, "MoraJuros", [](const C& x) { return Vezes10000(x.T().ValorMoraJuros); }},
+    {167, 6, P::Numerico, "Multa", [](const C& x) { return Vezes10000(x.T().PercentualMulta); }},
+    {173, 1, P::Numerico, "Distribuicao", [](const C& x) { return regras::TipoDistribuicao(x.T()); }},
+    {174, 6, P::Numerico, "DataDesconto", [](const C& x) {
+       return x.T().DataDesconto > 0 ? Data(x.T().DataDesconto) : std::string("000000"); }},
+    {180, 13, P::Numerico, "ValorDesconto", fonte::ValorDesconto},
+    {193, 1, P::Numerico, "9"}, {194, 12, P::Numerico, "0"}, {206, 13, P::Numerico, "0"},
+    {219, 2, P::Numerico, "TipoSacado", [](const C& x) { return regras::TipoSacado(x.T()); }},
+    {221, 14, P::Numerico, "CNPJCPFSacado", fonte::CNPJCPFSacado},
+    {235, 40, P::Texto, "NomeSacado", fonte::NomeSacado},
+    {275, 37, P::Texto, "Endereco", [](const C& x) { return x.S().Logradouro + " " + x.S().Numero; }},
+    {312, 15, P::Texto, "Bairro", fonte::Bairro},
+    {327, 8, P::Texto, "CEP", [](const C& x) { return x.S().CEP; }},
+    {335, 15, P::Texto, "Cidade", fonte::Cidade},
+    {350, 2, P::Texto, "UF", fonte::UF},
+    {352, 40, P::Texto, "Mensagem", [](const C& x) { return Dados(x).Mensagem; }},
+    {392, 2, P::Numerico, "DiasProtesto", [](const C& x) { return Num(x.T().DiasDeProtesto); }},
+    {394, 1, P::Texto, ""},
+    {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
+});
+
+using Y = cnab::TFiscContextoRetorno;
+namespace para = cnab::para;
+TFiscBancoSicoob& Sicoob(Y& x) { return static_cast<TFiscBancoSicoob&>(x.Layout); }
+
+// The nosso número is read at the width of the layout version asked for;
+// the version is the user's again once it is stored.
+void NossoNumero400(Y& x) {
+  TFiscBancoSicoob& b = Sicoob(x);
+  const bool completo = x.Boleto.LerNossoNumeroCompleto || b.LayoutVersaoArquivo == 810;
+  cnab::TFiscRestaurar versao(b.LayoutVersaoArquivo, completo ? 810 : 81);
+  const std::string nosso = text::OnlyDigits(Campo(x.Linha, 67, completo ? 8 : 7));
+  const size_t largura = static_cast<size_t>(b.CalcularTamMaximoNossoNumero(x.T().Carteira));
+  if (nosso.size() > largura)
+    throw EFiscBoleto("Tamanho Máximo do Nosso Número é: " + Num(static_cast<int64_t>(largura)));
+  x.T().NossoNumero = text::PadLeft(nosso, largura, '0');
+  cnab::LerRegistro(para::kValoresDetalhe400, x);
+}
+constexpr cnab::TFiscCampoLido kDetalheLido[] = {
+    {38, 25, para::Texto<&TFiscTitulo::SeuNumero>},
+    {107, 2, [](Y& x, std::string_view v) { x.T().Carteira = cnab::NormalizarCarteira(v, x.Layout.TamanhoCarteira); }},
+    {109, 2, [](Y& x, std::string_view v) {
+       x.T().OcorrenciaOriginal.Tipo = Sicoob(x).CodOcorrenciaToTipo(static_cast<int>(InteiroOuZero(v))); }},
+    {111, 6, para::Data6<&TFiscTitulo::DataOcorrencia>},
+    {117, 10, para::Texto<&TFiscTitulo::NumeroDocumento>},
+    {147, 6, para::Data6<&TFiscTitulo::Vencimento>},
+    {153, 13, para::Valor<&TFiscTitulo::ValorDocumento>},
+    {176, 6, [](Y& x, std::string_view v) { if (InteiroOuZero(v) != 0) x.T().DataCredito = cnab::Data6(v, 1); }},
+    {182, 7, para::Valor<&TFiscTitulo::ValorDespesaCobranca>},
+    {189, 13, para::Valor<&TFiscTitulo::ValorOutrasDespesas>},
+    {215, 13, para::Valor<&TFiscTitulo::ValorIOF>},
+};
+constexpr cnab::TFiscRegistroLido kRetorno[] = {{"1", true, kDetalheLido, NossoNumero400}};
 
 }  // namespace
 
@@ -136,72 +163,27 @@ std::span<const TFiscCampoCNAB> SicoobRegistro400(char registro) {
 }
 
 void TFiscBancoSicoob::GerarRegistroHeader400(int numeroRemessa, std::vector<std::string>& remessa) {
-  TFiscBoleto& b = Boleto();
-  const TFiscCedente& c = b.Cedente;
-  const std::string valores[] = {text::OnlyDigits(c.Agencia), c.AgenciaDigito, text::Trim(c.CodigoCedente), c.Nome,
-                                 FormatDateTimePattern(b.Relogio(), "ddmmyy"), Num(numeroRemessa)};
-  remessa.push_back(MontarRegistroCNAB(400, kHeader, valores));
+  TFiscRemessaSicoob x{{*this, Boleto(), Boleto().Cedente}};
+  x.NumeroRemessa = numeroRemessa;
+  remessa.push_back(kHeader.Montar(x));
 }
 
 void TFiscBancoSicoob::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std::string>& remessa) {
   if (t.Carteira.empty()) throw EFiscBoleto("Carteira Inválida.\r\n");
-  const TFiscCedente& c = Boleto().Cedente;
-  const std::string digito = CalcularDigitoVerificador(t);
-
+  TFiscRemessaSicoob x{{*this, Boleto(), Boleto().Cedente, &t, Numero}};
+  x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
+  x.Movimento = SicoobCodigoMovimento(t.OcorrenciaOriginal.Tipo, TFiscLayoutRemessa::c400);
+  x.Nosso = t.NossoNumero + CalcularDigitoVerificador(t);
   // The layout has one 40-position message field: the lines go in it one
   // after another, a blank between them, and the field keeps what fits.
-  std::string mensagem;
   for (const std::string& linha : t.Mensagem) {
     const std::string l = text::Trim(linha);
     if (l.empty()) continue;
-    if (!mensagem.empty()) mensagem += ' ';
-    mensagem += l;
+    if (!x.Mensagem.empty()) x.Mensagem += ' ';
+    x.Mensagem += l;
   }
-  mensagem = text::Trim(PrimeirosCaracteres(mensagem, 40));
-
-  const TFiscSacado& s = t.Sacado;
-  const std::string valores[] = {
-      c.TipoInscricao == TFiscPessoa::pFisica ? "01" : "02",
-      Doc(c.CNPJCPF),
-      text::OnlyDigits(c.Agencia),
-      c.AgenciaDigito,
-      Ultimos(text::OnlyDigits(c.Conta), 8),
-      c.ContaDigito,
-      text::Trim(t.SeuNumero),
-      t.NossoNumero + digito,
-      Num(t.Parcela < 1 ? 1 : t.Parcela),
-      c.ResponEmissao == TFiscResponEmissao::tbCliEmite ? "2" : "1",
-      text::Trim(c.Modalidade),
-      SicoobCodigoMovimento(t.OcorrenciaOriginal.Tipo, TFiscLayoutRemessa::c400),
-      text::Trim(t.NumeroDocumento),
-      Data(t.Vencimento),
-      Centavos(t.ValorDocumento),
-      Num(Numero),
-      text::OnlyDigits(c.Agencia),
-      c.AgenciaDigito,
-      Especie400(t.EspecieDoc),
-      t.Aceite == TFiscAceiteTitulo::atSim ? "1" : "0",
-      Data(t.DataDocumento),
-      text::Trim(t.Instrucao1),
-      text::Trim(t.Instrucao2),
-      Vezes10000(t.ValorMoraJuros),
-      Vezes10000(t.PercentualMulta),
-      t.CarteiraEnvio == TFiscCarteiraEnvio::tceCedente ? "2" : "1",
-      t.DataDesconto > 0 ? Data(t.DataDesconto) : "000000",
-      Centavos(t.ValorDesconto),
-      TipoSacado(s.Pessoa),
-      Doc(s.CNPJCPF),
-      s.NomeSacado,
-      s.Logradouro + " " + s.Numero,
-      s.Bairro,
-      s.CEP,
-      s.Cidade,
-      s.UF,
-      mensagem,
-      Num(t.DiasDeProtesto),
-      Num(static_cast<int64_t>(remessa.size()) + 1),
-  };
-  remessa.push_back(MontarRegistroCNAB(400, kDetalhe, valores));
+  x.Mensagem = text::Trim(PrimeirosCaracteres(x.Mensagem, 40));
+  remessa.push_back(kDetalhe.Montar(x));
 }
 
 void TFiscBancoSicoob::LerRetorno400(const std::vector<std::string>& retorno) {
@@ -214,56 +196,29 @@ void TFiscBancoSicoob::LerRetorno400(const std::vector<std::string>& retorno) {
   if (retorno.size() < 2 || !retorno.back().starts_with("9"))
     throw EFiscBoleto(b.NomeArqRetorno + ": arquivo de retorno incompleto, sem o registro trailer do arquivo");
 
-  b.DataArquivo = Data6(header, 95);
+  b.DataArquivo = cnab::Data6(header, 95);
   b.NumeroArquivo = static_cast<int>(InteiroOuZero(Campo(header, 101, 7)));
-  b.DataCreditoLanc = Data6(detalhe, 111);
+  b.DataCreditoLanc = cnab::Data6(detalhe, 111);
 
   TFiscCedente& c = b.Cedente;
   if (b.LeCedenteRetorno && retorno.size() > 2) {
     c.CodigoCedente = text::Trim(Campo(header, 32, 8));
     c.Nome = text::Trim(Campo(header, 47, 30));
-    c.CNPJCPF = text::Trim(Campo(detalhe, 4, 14));
-    c.Agencia = text::Trim(Campo(detalhe, 18, 4));
+    // The kind first: the document's setter checks a CPF or a CNPJ by it,
+    // and refuses one that is not valid before any title is read. The bank
+    // writes 01 for a CPF; 11 is taken as one too.
+    const int64_t tipo = InteiroOuZero(Campo(detalhe, 2, 2));
+    c.TipoInscricao = tipo == 1 || tipo == 11 ? TFiscPessoa::pFisica : TFiscPessoa::pJuridica;
+    regras::NaLinha(2, [&] { c.SetCNPJCPF(text::Trim(Campo(detalhe, 4, 14))); });
+    c.SetAgencia(text::Trim(Campo(detalhe, 18, 4)));
     c.AgenciaDigito = text::Trim(Campo(detalhe, 22, 1));
-    c.Conta = text::Trim(Campo(detalhe, 23, 8));
+    c.SetConta(text::Trim(Campo(detalhe, 23, 8)));
     c.ContaDigito = text::Trim(Campo(detalhe, 31, 1));
-    c.TipoInscricao = InteiroOuZero(Campo(detalhe, 2, 2)) == 11 ? TFiscPessoa::pFisica : TFiscPessoa::pJuridica;
   }
 
   b.ListadeBoletos().clear();
-  for (size_t i = 1; i + 1 < retorno.size(); ++i) {
-    const std::string& l = retorno[i];
-    if (!l.starts_with("1")) continue;
-    const size_t n = i + 1;
-    TFiscTitulo& t = b.CriarTituloNaLista();
-    t.SeuNumero = std::string(Campo(l, 38, 25));
-    t.Carteira = cnab::NormalizarCarteira(Campo(l, 107, 2), TamanhoCarteira);
-    {
-      // The nosso número is read at the width of the layout version asked
-      // for; the version is the user's again once it is stored.
-      const bool completo = b.LerNossoNumeroCompleto || LayoutVersaoArquivo == 810;
-      cnab::TFiscRestaurar versao(LayoutVersaoArquivo, completo ? 810 : 81);
-      const std::string nosso = text::OnlyDigits(Campo(l, 67, completo ? 8 : 7));
-      const size_t largura = static_cast<size_t>(CalcularTamMaximoNossoNumero(t.Carteira));
-      if (nosso.size() > largura)
-        throw EFiscBoleto("Tamanho Máximo do Nosso Número é: " + Num(static_cast<int64_t>(largura)));
-      t.NossoNumero = text::PadLeft(nosso, largura, '0');
-    }
-    t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(static_cast<int>(InteiroOuZero(Campo(l, 109, 2))));
-    t.DataOcorrencia = Data6(l, 111);
-    t.NumeroDocumento = std::string(Campo(l, 117, 10));
-    t.Vencimento = Data6(l, 147);
-    t.ValorDocumento = cnab::Valor(l, 153, 13, n);
-    if (InteiroOuZero(Campo(l, 176, 6)) != 0) t.DataCredito = Data6(l, 176);
-    t.ValorDespesaCobranca = cnab::Valor(l, 182, 7, n);
-    t.ValorOutrasDespesas = cnab::Valor(l, 189, 13, n);
-    t.ValorIOF = cnab::Valor(l, 215, 13, n);
-    t.ValorAbatimento = cnab::Valor(l, 228, 13, n);
-    t.ValorDesconto = cnab::Valor(l, 241, 13, n);
-    t.ValorRecebido = cnab::Valor(l, 254, 13, n);
-    t.ValorMoraJuros = static_cast<double>(cnab::Valor(l, 267, 13, n)) / kMoedaUnidade;
-    t.ValorOutrosCreditos = cnab::Valor(l, 280, 13, n);
-  }
+  cnab::TFiscContextoRetorno x{*this, b};
+  cnab::LerDetalhes(retorno, 1, retorno.size() - 1, 1, 1, kRetorno, x);
 }
 
 }  // namespace quinvo::boleto

@@ -9,6 +9,7 @@
 
 #include "boleto/core/banco.h"
 #include "boleto/core/boleto.h"
+#include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
 #include "platform/base/text.h"
 
@@ -18,7 +19,7 @@ namespace {
 
 using T = TFiscTipoOcorrencia;
 
-std::string Dois(int n) { return text::PadLeft(std::to_string(n), 2, '0'); }
+using cnab::Dois;
 
 struct TFiscCodigoSicredi {
   int codigo;

@@ -304,7 +304,8 @@ void OcorrenciaLiquidacao400(TFiscContextoRetorno& x, std::string_view codigo, b
 }  // namespace para
 
 // The reasons of a tariff debit (occurrence 28) as the FEBRABAN layout
-// numbers and words them, 1 to 20 ("01-Tarifa de Extrato de Posição").
+// numbers and words them, 1 to 20 ("01-Tarifa de Extrato de Posição"):
+// kTarifasFebraban below.
 std::span<const TFiscCodigoTexto> MotivosTarifas();
 
 // The reason lists Banco do Brasil words and Banco da Amazônia repeats: of
@@ -322,5 +323,63 @@ std::span<const TFiscCodigoTexto> MotivosTipoCobrancaBrasil();
 // expenses (189), IOF (215), rebate (228), discount (241), amount received
 // (254), interest (267) and other credits (280).
 std::span<const TFiscCampoLido> DetalheLido400Brasil();
+
+// ---- return amounts most layouts read alike (Sicredi, Sicoob) ----------------
+
+namespace para {
+// A "ddmmyyyy" date only when its day and month digits are not all zeros.
+template <TFiscData TFiscTitulo::*M>
+void Data8SeNaoZero(TFiscContextoRetorno& x, std::string_view v) {
+  if (InteiroOuZero(Campo(v, 1, 6)) != 0) x.T().*M = cnab::Data8(v, 1);
+}
+// The amounts of a FEBRABAN segment U: interest, discount, rebate, IOF,
+// paid, received, other costs and other credits (18 to 137).
+inline constexpr TFiscCampoLido kValoresSegmentoU[] = {
+    {18, 15, MoraJuros},
+    {33, 15, Valor<&TFiscTitulo::ValorDesconto>},
+    {48, 15, Valor<&TFiscTitulo::ValorAbatimento>},
+    {63, 15, Valor<&TFiscTitulo::ValorIOF>},
+    {78, 15, Valor<&TFiscTitulo::ValorPago>},
+    {93, 15, Valor<&TFiscTitulo::ValorRecebido>},
+    {108, 15, Valor<&TFiscTitulo::ValorOutrasDespesas>},
+    {123, 15, Valor<&TFiscTitulo::ValorOutrosCreditos>},
+};
+// The amounts at the end of a CNAB 400 return detail: rebate, discount,
+// received, interest and other credits (228 to 292).
+inline constexpr TFiscCampoLido kValoresDetalhe400[] = {
+    {228, 13, Valor<&TFiscTitulo::ValorAbatimento>},
+    {241, 13, Valor<&TFiscTitulo::ValorDesconto>},
+    {254, 13, Valor<&TFiscTitulo::ValorRecebido>},
+    {267, 13, MoraJuros},
+    {280, 13, Valor<&TFiscTitulo::ValorOutrosCreditos>},
+};
+}  // namespace para
+
+// ---- the FEBRABAN fee reasons (Ailos, Caixa SICOB) --------------------------
+
+// The fee reasons 01 to 20 as "NN-text"; a layout that words fewer takes
+// the first ones.
+inline constexpr TFiscCodigoTexto kTarifasFebraban[] = {
+    {1, "01-Tarifa de Extrato de Posição"},
+    {2, "02-Tarifa de Manutenção de Título Vencido"},
+    {3, "03-Tarifa de Sustação"},
+    {4, "04-Tarifa de Protesto"},
+    {5, "05-Tarifa de Outras Instruções"},
+    {6, "06-Tarifa de Outras Ocorrências"},
+    {7, "07-Tarifa de Envio de Duplicata ao Sacado"},
+    {8, "08-Custas de Protesto"},
+    {9, "09-Custas de Sustação de Protesto"},
+    {10, "10-Custas de Cartório Distribuidor"},
+    {11, "11-Custas de Edital"},
+    {12, "12-Tarifa Sobre Devolução de Título Vencido"},
+    {13, "13-Tarifa Sobre Registro Cobrada na Baixa/Liquidação"},
+    {14, "14-Tarifa Sobre Reapresentação Automática"},
+    {15, "15-Tarifa Sobre Rateio de Crédito"},
+    {16, "16-Tarifa Sobre Informações Via Fax"},
+    {17, "17-Tarifa Sobre Prorrogação de Vencimento"},
+    {18, "18-Tarifa Sobre Alteração de Abatimento/Desconto"},
+    {19, "19-Tarifa Sobre Arquivo mensal (Em Ser)"},
+    {20, "20-Tarifa Sobre Emissão de Bloqueto Pré-Emitido pelo Banco"},
+};
 
 }  // namespace quinvo::boleto::cnab

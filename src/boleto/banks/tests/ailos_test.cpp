@@ -188,6 +188,18 @@ TEST_F(Ailos, Remittance400) {
   EXPECT_NE(Message([&] { boleto.GerarRemessa(1); }).find("'X'"), std::string::npos);
 }
 
+TEST_F(Ailos, Remittance400RefusesAnEmptyCarteiraOrNossoNumero) {
+  std::vector<std::string> lines;
+  TFiscTitulo& t = Title("123");
+  // Both are read as numbers: an empty one is refused with the slip's error.
+  t.Carteira.clear();
+  EXPECT_EQ(Message([&] { Layout().GerarRegistroTransacao400(t, lines); }), "'' não é um valor inteiro válido");
+  t.SetCarteira("1");
+  t.NossoNumero.clear();
+  EXPECT_EQ(Message([&] { Layout().GerarRegistroTransacao400(t, lines); }), "'' não é um valor inteiro válido");
+  EXPECT_TRUE(lines.empty());
+}
+
 TEST_F(Ailos, Return400) {
   const std::string header = CnabLine(400, {{1, "02RETORNO01COBRANCA"}, {27, "01015000123456123456"},
                                             {47, "EMPRESA MODELO"}, {77, "085AILOS"}, {95, "150325"}});

@@ -224,6 +224,37 @@ TEST_F(Sicoob240, ReadsTheReturnFile) {
   EXPECT_EQ(t.DataCredito, DataBoleto(2025, 4, 12));
 }
 
+TEST_F(Sicoob240, InterestCodeGoesThroughTheTitleSetter) {
+  TFiscTitulo& t = Title("2", 10000000);
+  t.ValorMoraJuros = 1.5;
+  t.CodigoMora = "5";  // as a stored title may hold it
+  EXPECT_EQ(testing::MessageOf<EFiscBoleto>([&] { Layout().GerarRegistroTransacao240(t); }),
+            "Código de Mora/Juros informado não é permitido para este banco!");
+}
+
+TEST_F(Sicoob240, ReturnReadsTheCompanyThroughItsSetters) {
+  boleto.LeCedenteRetorno = true;
+  boleto.Cedente = TFiscCedente{};
+  boleto.Cedente.FiscBoleto = &boleto;
+  const std::string file = ReturnFile();
+  boleto.LerRetorno(&file);
+  const TFiscCedente& c = boleto.Cedente;
+  EXPECT_EQ(c.Nome, "EMPRESA MODELO LTDA");
+  EXPECT_EQ(c.CNPJCPF, "12.345.678/0001-95");
+  EXPECT_EQ(c.Agencia, "3069");
+  EXPECT_EQ(c.AgenciaDigito, "0");
+  EXPECT_EQ(c.Conta, "000000012345") << "the account setter pads it to the bank's width";
+  EXPECT_EQ(c.ContaDigito, "6");
+  EXPECT_EQ(boleto.ListadeBoletos().size(), 1u);
+
+  // A document that is not valid stops the reading before any title.
+  std::string bad = file;
+  bad.replace(242 + 19 - 1, 15, "012345678000196");
+  const std::string m = testing::MessageOf<EFiscBoleto>([&] { boleto.LerRetorno(&bad); });
+  EXPECT_EQ(m.rfind("Linha 2: ", 0), 0u) << m;
+  EXPECT_TRUE(boleto.ListadeBoletos().empty());
+}
+
 TEST_F(Sicoob240, ReturnOfAnotherCompanyIsRefused) {
   const std::string file = ReturnFile();
   struct Case {

@@ -252,15 +252,36 @@ TEST_F(Sicoob400Return, CompanyDataAndCompleteNossoNumero) {
   boleto.LerRetorno(&file);
   EXPECT_EQ(boleto.Cedente.CodigoCedente, "00123456");
   EXPECT_EQ(boleto.Cedente.Nome, "EMPRESA MODELO");
-  EXPECT_EQ(boleto.Cedente.CNPJCPF, "11222333000181");
+  // The document, agency and account go through their setters.
+  EXPECT_EQ(boleto.Cedente.CNPJCPF, "11.222.333/0001-81");
   EXPECT_EQ(boleto.Cedente.Agencia, "3069");
   EXPECT_EQ(boleto.Cedente.AgenciaDigito, "5");
-  EXPECT_EQ(boleto.Cedente.Conta, "34567890");
+  EXPECT_EQ(boleto.Cedente.Conta, "000034567890");
   EXPECT_EQ(boleto.Cedente.ContaDigito, "1");
   EXPECT_EQ(boleto.Cedente.TipoInscricao, TFiscPessoa::pJuridica);
   ASSERT_EQ(boleto.ListadeBoletos().size(), 1u);
   EXPECT_EQ(boleto.ListadeBoletos()[0]->NossoNumero, "12345678");
   EXPECT_EQ(Layout().LayoutVersaoArquivo, 81);  // the version is back
+}
+
+TEST_F(Sicoob400Return, InvalidCompanyDocumentStopsTheReading) {
+  boleto.LeCedenteRetorno = true;
+  std::string detail = Detail("0000002", "06", "000000");
+  detail.replace(4 - 1, 14, "11222333000180");  // a wrong check digit
+  const std::string file = File({Header(), detail, Trailer()});
+  const std::string m = Message([&] { boleto.LerRetorno(&file); });
+  EXPECT_EQ(m.rfind("Linha 2: ", 0), 0u) << m;
+  EXPECT_TRUE(boleto.ListadeBoletos().empty()) << "no title of the file is read";
+
+  // A company with a CPF (kind 01) has it checked as a CPF.
+  std::string cpf = Detail("0000002", "06", "000000");
+  cpf.replace(2 - 1, 2, "01");
+  cpf.replace(4 - 1, 14, "00012345678909");
+  const std::string pessoa = File({Header(), cpf, Trailer()});
+  boleto.LerRetorno(&pessoa);
+  EXPECT_EQ(boleto.Cedente.TipoInscricao, TFiscPessoa::pFisica);
+  EXPECT_EQ(text::OnlyDigits(boleto.Cedente.CNPJCPF), "12345678909");
+  EXPECT_EQ(boleto.ListadeBoletos().size(), 1u);
 }
 
 TEST_F(Sicoob400Return, Refusals) {

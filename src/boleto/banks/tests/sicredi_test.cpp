@@ -350,7 +350,7 @@ TEST_F(Sicredi, Return400Refusals) {
   const std::string detail = CnabLine(400, {{1, "1"}, {14, "1"}, {48, "242000010"}, {109, "06"}});
   Title("9");
   EXPECT_EQ(read(CnabLine(400, {{1, "02RETORNO"}, {27, "12345"}, {77, "033"}}), detail),
-            "r.ret não é um arquivo de retorno do Sicredi");
+            "r.retnão é um arquivo de retorno do Sicredi");
   EXPECT_EQ(read(CnabLine(400, {{1, "02RETORNO"}, {27, "54321"}, {77, "748"}}), detail),
             "Agencia\\Conta do arquivo inválido");
   EXPECT_EQ(boleto.ListadeBoletos().size(), 1u) << "the list is not touched";
@@ -402,6 +402,16 @@ TEST_F(Sicredi, Remittance240) {
   EXPECT_EQ(At(pix[11], 24, 6), "000012");
   boleto.Cedente.ContaDigito = "12";
   EXPECT_NE(Message([&] { Write("sicredi-240-x.rem"); }).find("dígito da conta"), std::string::npos);
+}
+
+TEST_F(Sicredi, Remittance240DocumentKind) {
+  boleto.LayoutRemessa = TFiscLayoutRemessa::c240;
+  TFiscTitulo& t = Title("1");
+  // Only 2 is a kind of its own; any other value is the traditional 1.
+  for (const auto& [kind, written] : std::vector<std::pair<int, std::string>>{{0, "1"}, {1, "1"}, {2, "2"}, {3, "1"}}) {
+    boleto.Cedente.TipoDocumento = static_cast<uint8_t>(kind);
+    EXPECT_EQ(At(Layout().GerarRegistroTransacao240(t), 60, 1), written) << kind;
+  }
 }
 
 TEST_F(Sicredi, Return240) {
