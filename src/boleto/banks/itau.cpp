@@ -9,6 +9,7 @@
 #include "boleto/banks/layout_rules.h"
 #include "boleto/core/banco.h"
 #include "boleto/core/boleto.h"
+#include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
 #include "platform/base/text.h"
 
@@ -18,7 +19,7 @@ namespace {
 
 using T = TFiscTipoOcorrencia;
 
-std::string Dois(int n) { return text::PadLeft(std::to_string(n), 2, '0'); }
+using cnab::Dois;
 
 // Carteiras whose digit weighs the carteira and number alone.
 constexpr const char* kCarteirasCurtas[] = {"116", "117", "119", "134", "135", "136", "104", "147", "105",

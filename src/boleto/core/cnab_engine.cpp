@@ -180,4 +180,17 @@ void MoraJuros(TFiscContextoRetorno& x, std::string_view) {
 }
 }  // namespace para
 
+// ---- address lines ---------------------------------------------------------
+
+std::string Juntar(std::initializer_list<std::string> partes) {
+  std::string s;
+  for (const std::string& p : partes) {
+    const std::string t = text::Trim(p);
+    if (t.empty()) continue;
+    if (!s.empty()) s += " ";
+    s += t;
+  }
+  return s;
+}
+
 }  // namespace quinvo::boleto::cnab

@@ -280,4 +280,10 @@ void para::Aparado(TFiscContextoRetorno& x, std::string_view v) {
   x.T().*M = text::Trim(v);
 }
 
+// ---- address lines ---------------------------------------------------------
+
+// Parts of an address (street, number, complement...) each trimmed and
+// joined with single blanks, the empty ones left out.
+std::string Juntar(std::initializer_list<std::string> partes);
+
 }  // namespace quinvo::boleto::cnab
