@@ -284,10 +284,7 @@ constexpr cnab::TFiscCampoLido kDetalheLido[] = {
     {280, 13, para::Valor<&TFiscTitulo::ValorOutrosCreditos>},
     {254, 13, para::Valor<&TFiscTitulo::ValorRecebido>},
     // 86-93, or 86-94 when the whole number is read.
-    {86, 9, [](Y& x, std::string_view) {
-       TFiscBancoItau& b = Itau(x);
-       const std::string nosso = text::OnlyDigits(b.DefineNossoNumeroRetorno(std::string(x.Linha)));
-       x.T().NossoNumero = text::PadLeft(nosso, static_cast<size_t>(b.TamanhoMaximoNossoNum), '0'); }},
+    {86, 9, [](Y& x, std::string_view) { para::NossoNumero(x, Itau(x).DefineNossoNumeroRetorno(std::string(x.Linha))); }},
     {176, 13, para::Valor<&TFiscTitulo::ValorDespesaCobranca>},
     {393, 2, [](Y& x, std::string_view v) {
        x.T().CodigoLiquidacao = std::string(v);

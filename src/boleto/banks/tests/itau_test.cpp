@@ -137,6 +137,7 @@ TEST_F(Itau, Remittance400Families) {
   a.DiasDeProtesto = 5;
   TFiscTitulo& b = Title("22", "102");
   b.Mensagem = {"Linha um", "Linha dois", "Linha três"};
+  b.LocalPagamento = "Pagável em qualquer agência até o vencimento";
   TFiscTitulo& c = Title("33");
   c.Instrucao1 = "94";
   c.Mensagem = {"Pagável em qualquer banco até o", "vencimento"};
@@ -168,6 +169,7 @@ TEST_F(Itau, Remittance400Families) {
   const std::string& s61 = lines[5];
   EXPECT_EQ(At(s61, 1, 2), "61");
   EXPECT_EQ(At(s61, 15, 12), "102" "00000022" + Layout().CalcularDigitoVerificador(b));
+  EXPECT_EQ(At(s61, 237, 55), text::PadRight("PAGAVEL EM QUALQUER AGENCIA ATE O VENCIMENTO", 55));
   EXPECT_EQ(At(lines[6], 1, 2), "62");
   EXPECT_EQ(At(lines[6], 141, 69), text::PadRight("LINHA TRES", 69));
   EXPECT_EQ(At(lines[6], 210, 138), std::string(138, ' '));
