@@ -193,4 +193,26 @@ std::string Juntar(std::initializer_list<std::string> partes) {
   return s;
 }
 
+// ---- rows of an occurrence table ------------------------------------------
+
+namespace {
+bool ServeAoLayout(const TFiscOcorrenciaCNAB& o, TFiscLayoutRemessa layout) {
+  return o.Layouts == TFiscLayoutsCodigo::Ambos ||
+         (o.Layouts == TFiscLayoutsCodigo::So240) == (layout == TFiscLayoutRemessa::c240);
+}
+}  // namespace
+
+const TFiscOcorrenciaCNAB* LinhaDoCodigo(const TFiscTabelaOcorrencias& tabela, int codigo, TFiscLayoutRemessa layout) {
+  for (const auto& o : tabela.Linhas())
+    if (o.Codigo == codigo && ServeAoLayout(o, layout)) return &o;
+  return nullptr;
+}
+
+const TFiscOcorrenciaCNAB* LinhaDoTipo(const TFiscTabelaOcorrencias& tabela, TFiscTipoOcorrencia tipo,
+                                       TFiscLayoutRemessa layout) {
+  for (const auto& o : tabela.Linhas())
+    if (o.Tipo == tipo && ServeAoLayout(o, layout)) return &o;
+  return nullptr;
+}
+
 }  // namespace quinvo::boleto::cnab

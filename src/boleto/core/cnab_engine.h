@@ -286,4 +286,13 @@ void para::Aparado(TFiscContextoRetorno& x, std::string_view v) {
 // joined with single blanks, the empty ones left out.
 std::string Juntar(std::initializer_list<std::string> partes);
 
+// ---- rows of an occurrence table ------------------------------------------
+
+// The row of a code, or of a kind, in a layout: the first one, as the
+// table's own lookups take it; null when the table lacks it. For tables
+// whose rows tell more than the code and the kind (a row without a text).
+const TFiscOcorrenciaCNAB* LinhaDoCodigo(const TFiscTabelaOcorrencias& tabela, int codigo, TFiscLayoutRemessa layout);
+const TFiscOcorrenciaCNAB* LinhaDoTipo(const TFiscTabelaOcorrencias& tabela, TFiscTipoOcorrencia tipo,
+                                       TFiscLayoutRemessa layout);
+
 }  // namespace quinvo::boleto::cnab
