@@ -215,4 +215,19 @@ const TFiscOcorrenciaCNAB* LinhaDoTipo(const TFiscTabelaOcorrencias& tabela, TFi
   return nullptr;
 }
 
+// ---- segment U amounts -----------------------------------------------------
+
+namespace para {
+const TFiscCampoLido kValoresSegmentoU[8] = {
+    {18, 15, MoraJuros},
+    {33, 15, Valor<&TFiscTitulo::ValorDesconto>},
+    {48, 15, Valor<&TFiscTitulo::ValorAbatimento>},
+    {63, 15, Valor<&TFiscTitulo::ValorIOF>},
+    {78, 15, Valor<&TFiscTitulo::ValorPago>},
+    {93, 15, Valor<&TFiscTitulo::ValorRecebido>},
+    {108, 15, Valor<&TFiscTitulo::ValorOutrasDespesas>},
+    {123, 15, Valor<&TFiscTitulo::ValorOutrosCreditos>},
+};
+}  // namespace para
+
 }  // namespace quinvo::boleto::cnab

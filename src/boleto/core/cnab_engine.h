@@ -295,4 +295,13 @@ const TFiscOcorrenciaCNAB* LinhaDoCodigo(const TFiscTabelaOcorrencias& tabela, i
 const TFiscOcorrenciaCNAB* LinhaDoTipo(const TFiscTabelaOcorrencias& tabela, TFiscTipoOcorrencia tipo,
                                        TFiscLayoutRemessa layout);
 
+// ---- segment U amounts -----------------------------------------------------
+
+namespace para {
+// The eight amounts of a FEBRABAN CNAB 240 segment U, as most returns give
+// them (18-137): interest, discount, rebate, IOF, paid, received, other
+// expenses and other credits. A bank reads its dates after them in a rule.
+extern const TFiscCampoLido kValoresSegmentoU[8];
+}  // namespace para
+
 }  // namespace quinvo::boleto::cnab
