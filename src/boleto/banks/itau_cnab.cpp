@@ -112,8 +112,10 @@ const Registro kMulta(400, {
 });
 const Registro kPix(400, {
     {1, 1, P::Texto, "3"},
-    {2, 77, P::Texto, "Chave", [](const C& x) { return x.T().QrCode.txId.empty() ? x.Cedente.PIX.Chave : std::string(); }},
-    {79, 64, P::Texto, "TxId", [](const C& x) { return x.T().QrCode.txId; }},
+    // The key and the TxId keep their case: it is part of what they are.
+    {2, 77, P::TextoLiteral, "Chave", [](const C& x) {
+       return x.T().QrCode.txId.empty() ? x.Cedente.PIX.Chave : std::string(); }},
+    {79, 64, P::TextoLiteral, "TxId", [](const C& x) { return x.T().QrCode.txId; }},
     {143, 252, P::Texto, ""}, {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
 });
 const Registro kEmail(400, {
@@ -381,7 +383,7 @@ void TFiscBancoItau::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std::
   }
   adicionar(kDetalhe);
   if (t.PercentualMulta > 0) adicionar(kMulta, false);
-  if (!x.Cedente.PIX.Chave.empty()) adicionar(kPix);
+  if (!x.Cedente.PIX.Chave.empty()) adicionar(kPix, false);
   if (!t.Sacado.Email.empty() || !t.Sacado.SacadoAvalista.CNPJCPF.empty()) adicionar(kEmail);
 }
 

@@ -88,7 +88,10 @@ const Registro kDetalhe(400, {
     {127, 13, P::Numerico, "ValorDocumento", fonte::ValorDocumento}, {140, 3, P::Numerico, "033"},
     {143, 5, P::Numerico, "AgenciaCobradora", [](const C& x) {
        return Dados(x).Carteira == 5 ? text::OnlyDigits(x.Cedente.Agencia) + x.Cedente.AgenciaDigito : std::string("00000"); }},
-    {148, 2, P::Numerico, "Especie", [](const C& x) { return Dados(x).Especie; }}, {150, 1, P::Texto, "N"},
+    // Right-aligned with blanks: a species outside the bank's list goes as
+    // the title holds it, which need not be a number.
+    {148, 2, P::BrancosEsquerda, "Especie", [](const C& x) { return text::UpperAscii(Dados(x).Especie); }},
+    {150, 1, P::Texto, "N"},
     {151, 6, P::Numerico, "DataDocumento", [](const C& x) { return Data(x.T().DataDocumento); }},
     {157, 2, P::Numerico, "Instrucao1", [](const C& x) { return text::Trim(x.T().Instrucao1); }},
     {159, 2, P::Numerico, "Instrucao2", [](const C& x) { return text::Trim(x.T().Instrucao2); }},

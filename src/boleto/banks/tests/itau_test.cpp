@@ -142,6 +142,7 @@ TEST_F(Itau, Remittance400Families) {
   c.Instrucao1 = "94";
   c.Mensagem = {"Pagável em qualquer banco até o", "vencimento"};
   c.CodigoNegativacao = TFiscCodigoNegativacao::cnNaoProtestar;
+  c.QrCode.txId = "TxItauAbc0123456789xyzKLMN";
 
   const auto lines = Write("itau-400.rem");
   ASSERT_EQ(lines.size(), 10u);
@@ -162,7 +163,10 @@ TEST_F(Itau, Remittance400Families) {
   EXPECT_EQ(a.Instrucao1, "82");
   EXPECT_EQ(At(d, 392, 2), "05");
   EXPECT_EQ(At(lines[2], 1, 23), "2211042025" "0000000000200");
-  EXPECT_EQ(At(lines[3], 2, 18), "PIX@EMPRESA.COM.BR");
+  // The key and the TxId keep their case: it is part of what they are.
+  EXPECT_EQ(At(lines[3], 2, 18), "pix@empresa.com.br");
+  EXPECT_EQ(At(lines[8], 2, 77), std::string(77, ' ')) << "a title with its TxId sends no key";
+  EXPECT_EQ(At(lines[8], 79, 26), "TxItauAbc0123456789xyzKLMN");
   EXPECT_EQ(At(lines[4], 2, 19), "JOSE@EXEMPLO.COM.BR");
   EXPECT_EQ(At(lines[4], 354, 19), "050425" "0000000000500");
   EXPECT_EQ(At(lines[4], 373, 19), std::string(19, ' '));
