@@ -58,6 +58,9 @@ class TFiscBancoSantander : public TFiscBancoClass {
 
 // The PIX key kind of both remittance layouts ("0" for none).
 std::string SantanderTipoChavePIX(TFiscPIXTipoChave tipo);
+// A return's company document through its validating setter, with the kind
+// it is checked as; an invalid one raises and leaves the company as it was.
+void SantanderDocumentoCedente(TFiscCedente& cedente, bool fisica, const std::string& documento);
 // A return's PIX location and id on the title (both layouts).
 void SantanderQrCode(const TFiscCedente& cedente, TFiscTitulo& titulo, const std::string& url, const std::string& txId);
 

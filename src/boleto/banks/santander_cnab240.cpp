@@ -397,14 +397,13 @@ void TFiscBancoSantander::LerRetorno240(const std::vector<std::string>& retorno)
   ValidarDadosRetorno(agencia, std::string(text::TrimLeftView(conta, "0")), cnpj, false);
 
   TFiscCedente& c = b.Cedente;
+  SantanderDocumentoCedente(c, fisica, cnpj);
   c.Nome = text::Trim(Campo(header, 73, 30));
   c.CodigoCedente = text::Trim(Campo(header, 53, 9));
-  c.CNPJCPF = cnpj;
   c.Agencia = agencia;
   c.AgenciaDigito = agenciaDigito;
   c.Conta = conta;
   c.ContaDigito = contaDigito;
-  c.TipoInscricao = fisica ? TFiscPessoa::pFisica : TFiscPessoa::pJuridica;
 
   b.ListadeBoletos().clear();
   cnab::TFiscContextoRetorno x{*this, b};

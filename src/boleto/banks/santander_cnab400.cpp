@@ -315,17 +315,7 @@ void TFiscBancoSantander::LerRetorno400(const std::vector<std::string>& retorno)
   if (!detalhe.empty()) ValidarDadosRetorno(agencia, std::string(text::TrimLeftView(conta, "0")), documento, false);
   TFiscCedente& c = b.Cedente;
   if (!detalhe.empty()) {
-    // The kind tells the setter which document it checks; an invalid one
-    // raises and leaves the company as it was.
-    const TFiscPessoa anterior = c.TipoInscricao;
-    c.TipoInscricao = fisica ? TFiscPessoa::pFisica : TFiscPessoa::pJuridica;
-    try {
-      c.SetCNPJCPF(documento);
-    } catch (const std::exception& e) {
-      // The validator's own message, as the slip layer's error.
-      c.TipoInscricao = anterior;
-      throw EFiscBoleto(e.what());
-    }
+    SantanderDocumentoCedente(c, fisica, documento);
     c.Agencia = agencia;
     c.AgenciaDigito = "0";
     c.Conta = conta;
@@ -340,6 +330,20 @@ void TFiscBancoSantander::LerRetorno400(const std::vector<std::string>& retorno)
   b.ListadeBoletos().clear();
   cnab::TFiscContextoRetorno x{*this, b};
   cnab::LerDetalhes(retorno, 1, retorno.size() - 1, 1, 1, kRetorno400, x);
+}
+
+void SantanderDocumentoCedente(TFiscCedente& c, bool fisica, const std::string& documento) {
+  // The kind tells the setter which document it checks; an invalid one
+  // raises and leaves the company as it was.
+  const TFiscPessoa anterior = c.TipoInscricao;
+  c.TipoInscricao = fisica ? TFiscPessoa::pFisica : TFiscPessoa::pJuridica;
+  try {
+    c.SetCNPJCPF(documento);
+  } catch (const std::exception& e) {
+    // The validator's own message, as the slip layer's error.
+    c.TipoInscricao = anterior;
+    throw EFiscBoleto(e.what());
+  }
 }
 
 void SantanderQrCode(const TFiscCedente& c, TFiscTitulo& t, const std::string& url, const std::string& txId) {

@@ -414,6 +414,19 @@ TEST_F(SantanderReturn, Refusals) {
   EXPECT_NE(Message([&] { Layout().LerRetorno240({Header(), Trailer()}); }).find("não correspondem"),
             std::string::npos);
   EXPECT_EQ(boleto.ListadeBoletos().size(), 1u);  // refused before the list was cleared
+
+  // Read into the company, an invalid document raises and changes nothing.
+  boleto.LeCedenteRetorno = true;
+  boleto.Cedente.TipoInscricao = TFiscPessoa::pFisica;
+  std::string invalid = Header();
+  invalid.replace(18, 14, "11222333000180");
+  EXPECT_NE(Message([&] { Layout().LerRetorno240({invalid, Trailer()}); }).find("CNPJ"), std::string::npos);
+  EXPECT_EQ(boleto.ListadeBoletos().size(), 1u);
+  EXPECT_EQ(boleto.Cedente.TipoInscricao, TFiscPessoa::pFisica);
+  EXPECT_EQ(boleto.Cedente.CNPJCPF, "11.222.333/0001-81");
+  EXPECT_EQ(boleto.Cedente.Agencia, "9999");
+  boleto.LeCedenteRetorno = false;
+
   std::string bad = SegT("06", "1", "");
   bad.replace(77, 15, "00000000001000X");
   boleto.Cedente.Agencia = "1234";
