@@ -6,6 +6,7 @@
 
 #include "boleto/core/banco.h"
 #include "boleto/core/boleto.h"
+#include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_reasons.h"
 #include "platform/base/text.h"
 
@@ -19,7 +20,7 @@ constexpr const char* kCarteiraInvalida = "Carteira Inválida.\r\nUtilize \"RG\"
 constexpr const char* kEnderecoWebPadrao = "www.caixa.gov.br";
 
 std::string Zeros(std::string_view s, size_t n) { return text::FitLeft(s, n, '0'); }
-std::string Dois(int n) { return text::PadLeft(std::to_string(n), 2, '0'); }
+using cnab::Dois;
 
 struct TFiscOcorrenciaCaixa {
   int codigo;

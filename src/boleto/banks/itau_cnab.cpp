@@ -279,12 +279,6 @@ constexpr cnab::TFiscCampoLido kDetalheLido[] = {
        x.T().EspecieDoc = TFiscBancoItau::CodigoEspecieToEspecieDoc(static_cast<int>(InteiroOuZero(v))); }},
     {147, 6, para::Data6<&TFiscTitulo::Vencimento>},
     {153, 13, para::Valor<&TFiscTitulo::ValorDocumento>},
-    {215, 13, para::Valor<&TFiscTitulo::ValorIOF>},
-    {228, 13, para::Valor<&TFiscTitulo::ValorAbatimento>},
-    {241, 13, para::Valor<&TFiscTitulo::ValorDesconto>},
-    {267, 13, para::MoraJuros},
-    {280, 13, para::Valor<&TFiscTitulo::ValorOutrosCreditos>},
-    {254, 13, para::Valor<&TFiscTitulo::ValorRecebido>},
     // 86-93, or 86-94 when the whole number is read.
     {86, 9, [](Y& x, std::string_view) { para::NossoNumero(x, Itau(x).DefineNossoNumeroRetorno(std::string(x.Linha))); }},
     {176, 13, para::Valor<&TFiscTitulo::ValorDespesaCobranca>},
@@ -303,8 +297,13 @@ constexpr cnab::TFiscCampoLido kDetalheLido[] = {
 constexpr cnab::TFiscCampoLido kPixLido[] = {
     {2, 390, [](Y& x, std::string_view v) { x.T().QrCode.emv = text::Trim(v); }},
 };
+// The shared amounts, then the reasons.
+void Detalhe400(Y& x) {
+  cnab::LerRegistro(para::kValoresDetalhe400, x);
+  Motivos400(x);
+}
 constexpr cnab::TFiscRegistroLido kRetorno400[] = {
-    {"1", true, kDetalheLido, Motivos400},
+    {"1", true, kDetalheLido, Detalhe400},
     {"3", false, kPixLido},
 };
 

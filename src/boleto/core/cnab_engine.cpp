@@ -230,4 +230,17 @@ const TFiscCampoLido kValoresSegmentoU[8] = {
 };
 }  // namespace para
 
+// ---- CNAB 400 detail amounts ----------------------------------------------
+
+namespace para {
+const TFiscCampoLido kValoresDetalhe400[6] = {
+    {215, 13, Valor<&TFiscTitulo::ValorIOF>},
+    {228, 13, Valor<&TFiscTitulo::ValorAbatimento>},
+    {241, 13, Valor<&TFiscTitulo::ValorDesconto>},
+    {254, 13, Valor<&TFiscTitulo::ValorRecebido>},
+    {267, 13, MoraJuros},
+    {280, 13, Valor<&TFiscTitulo::ValorOutrosCreditos>},
+};
+}  // namespace para
+
 }  // namespace quinvo::boleto::cnab

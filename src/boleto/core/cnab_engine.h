@@ -304,4 +304,13 @@ namespace para {
 extern const TFiscCampoLido kValoresSegmentoU[8];
 }  // namespace para
 
+// ---- CNAB 400 detail amounts ----------------------------------------------
+
+namespace para {
+// The six amounts most CNAB 400 return details give at 215-292: IOF,
+// rebate, discount, received, interest and other credits (13 positions in
+// cents each). A bank's rule reads them with LerRegistro.
+extern const TFiscCampoLido kValoresDetalhe400[6];
+}  // namespace para
+
 }  // namespace quinvo::boleto::cnab
