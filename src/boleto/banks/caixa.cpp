@@ -148,8 +148,10 @@ const Lista kCanais = {
 };
 // The Caixa wording of the FEBRABAN reasons where it differs.
 const Lista kRejeicaoPropria240 = {
+    {45, "Nome do Sacado Não Informado"},
     {81, "Literal REMESSA-TESTE - Válido só p/ fase testes"},
     {88, "Número da remessa menor/igual remessa anterior"},
+    {90, "E-mail devolvido - caixa postal cheia"},  // the shared table words it inside 89
     {99, "Código de DDD inválido"},
 };
 const Lista kTarifas240 = {
