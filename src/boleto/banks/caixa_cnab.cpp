@@ -364,10 +364,6 @@ constexpr cnab::TFiscCampoLido kSegmentoTLido[] = {
     {42, 15, para::Texto<&TFiscTitulo::NossoNumero>},
     {40, 2, CarteiraDaModalidade},
 };
-void DatasU(Y& x) {
-  if (InteiroOuZero(Campo(x.Linha, 138, 6)) != 0) x.T().DataOcorrencia = cnab::Data8(x.Linha, 138);
-  if (InteiroOuZero(Campo(x.Linha, 146, 6)) != 0) x.T().DataCredito = cnab::Data8(x.Linha, 146);
-}
 void SegmentoW(Y& x) {
   const std::string motivo(Campo(x.Linha, 29, 2));
   const std::string aparado = text::Trim(motivo);
@@ -383,7 +379,7 @@ void SegmentoW(Y& x) {
 }
 constexpr cnab::TFiscRegistroLido kRetorno240[] = {
     {"T", true, kSegmentoTLido, SegmentoT},
-    {"U", false, para::kValoresSegmentoU, DatasU},
+    {"U", false, para::kValoresSegmentoU, para::DatasSegmentoU},
     {"W", false, {}, SegmentoW},
 };
 

@@ -243,4 +243,13 @@ const TFiscCampoLido kValoresDetalhe400[6] = {
 };
 }  // namespace para
 
+// ---- segment U dates -------------------------------------------------------
+
+namespace para {
+void DatasSegmentoU(TFiscContextoRetorno& x) {
+  if (InteiroOuZero(Campo(x.Linha, 138, 6)) != 0) x.T().DataOcorrencia = cnab::Data8(x.Linha, 138);
+  if (InteiroOuZero(Campo(x.Linha, 146, 6)) != 0) x.T().DataCredito = cnab::Data8(x.Linha, 146);
+}
+}  // namespace para
+
 }  // namespace quinvo::boleto::cnab

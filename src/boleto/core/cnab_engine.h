@@ -313,4 +313,13 @@ namespace para {
 extern const TFiscCampoLido kValoresDetalhe400[6];
 }  // namespace para
 
+// ---- segment U dates -------------------------------------------------------
+
+namespace para {
+// The rule most segments U end with: the occurrence date (138-145) and the
+// credit date (146-153), each only when its day, month and year-start digits
+// are not all zeros.
+void DatasSegmentoU(TFiscContextoRetorno& x);
+}  // namespace para
+
 }  // namespace quinvo::boleto::cnab
