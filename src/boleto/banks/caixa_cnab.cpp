@@ -489,9 +489,7 @@ void TFiscCaixaEconomica::LerRetorno240(const std::vector<std::string>& retorno)
   TFiscBoleto& b = Boleto();
   const std::string header = retorno.empty() ? std::string() : retorno[0];
   if (!header.starts_with("104")) throw EFiscBoleto(b.NomeArqRetorno + "não é um arquivo de retorno do " + Nome);
-  // A file cut before its trailer would lose titles without a word.
-  if (retorno.size() < 3 || Campo(retorno.back(), 8, 1) != "9")
-    throw EFiscBoleto(b.NomeArqRetorno + ": arquivo de retorno incompleto, sem o registro trailer do arquivo");
+  cnab::ConferirTrailer(retorno, 3, 8, b.NomeArqRetorno);
   const std::string& lote = retorno[1];
   const std::string nome = text::Trim(Campo(header, 73, 30));
   const std::string agencia = text::Trim(Campo(header, 53, 5));
@@ -586,9 +584,7 @@ void TFiscCaixaEconomica::LerRetorno400(const std::vector<std::string>& retorno)
   const std::string banco = text::Trim(Campo(header, 77, 3));
   if (banco.empty() || !text::AllDigits(banco) || std::stoi(banco) != Numero)
     throw EFiscBoleto(b.NomeArqRetorno + "não é um arquivo de retorno do " + Nome);
-  // A file cut before its trailer would lose titles without a word.
-  if (retorno.size() < 2 || !retorno.back().starts_with("9"))
-    throw EFiscBoleto(b.NomeArqRetorno + ": arquivo de retorno incompleto, sem o registro trailer do arquivo");
+  cnab::ConferirTrailer(retorno, 2, 1, b.NomeArqRetorno);
   const std::string nome = text::Trim(Campo(header, 47, 30));
   const std::string agencia(Campo(header, 27, 4));
   const std::string codigo = text::Trim(Campo(header, 31, 7));

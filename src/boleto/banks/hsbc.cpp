@@ -352,6 +352,7 @@ void TFiscBancoHSBC::LerRetorno400(const std::vector<std::string>& retorno) {
   const std::string header = retorno.empty() ? std::string() : retorno[0];
   if (regras::InteiroOu(Campo(header, 77, 3), -1) != Numero)
     throw EFiscBoleto(b.NomeArqRetorno + "não é um arquivo de retorno do " + Nome);
+  cnab::ConferirTrailer(retorno, 2, 1, b.NomeArqRetorno);
   const std::string nome = text::Trim(Campo(header, 47, 30));
   const std::string codigo(Campo(header, 109, 11));
   const std::string agencia = text::Trim(Campo(header, 28, 4));
@@ -391,7 +392,7 @@ void TFiscBancoHSBC::LerRetorno400(const std::vector<std::string>& retorno) {
   b.ListadeBoletos().clear();
   TFiscRetornoHSBC x{{*this, b}};
   x.Cnr = cnr;
-  cnab::LerDetalhes(retorno, 1, retorno.empty() ? 0 : retorno.size() - 1, 1, 1, kRetorno400, x);
+  cnab::LerDetalhes(retorno, 1, retorno.size() - 1, 1, 1, kRetorno400, x);
 }
 
 // ---- CNAB 240 return ----------------------------------------------------------
@@ -400,6 +401,7 @@ void TFiscBancoHSBC::LerRetorno240(const std::vector<std::string>& retorno) {
   TFiscBoleto& b = Boleto();
   const std::string header = retorno.empty() ? std::string() : retorno[0];
   if (Campo(header, 1, 3) != "399") throw EFiscBoleto(b.NomeArqRetorno + "não é um arquivo de retorno do " + Nome);
+  cnab::ConferirTrailer(retorno, 3, 8, b.NomeArqRetorno);
   const std::string lote = retorno.size() > 1 ? retorno[1] : std::string();
   const std::string agencia = text::Trim(Campo(header, 53, 5));
   const std::string conta = text::Trim(Campo(header, 59, 12));
@@ -424,7 +426,7 @@ void TFiscBancoHSBC::LerRetorno240(const std::vector<std::string>& retorno) {
   }
   b.ListadeBoletos().clear();
   cnab::TFiscContextoRetorno x{*this, b};
-  cnab::LerDetalhes(retorno, 1, retorno.empty() ? 0 : retorno.size() - 1, 14, 1, kRetorno240, x);
+  cnab::LerDetalhes(retorno, 1, retorno.size() - 1, 14, 1, kRetorno240, x);
 }
 
 }  // namespace quinvo::boleto

@@ -394,9 +394,7 @@ void TFiscBancoItau::LerRetorno400(const std::vector<std::string>& retorno) {
   const std::string banco = text::Trim(Campo(header, 77, 3));
   if (banco.empty() || !text::AllDigits(banco) || std::stoi(banco) != Numero)
     throw EFiscBoleto(b.NomeArqRetorno + "não é um arquivo de retorno do " + Nome);
-  // A file cut before its trailer would lose titles without a word.
-  if (retorno.size() < 2 || !retorno.back().starts_with("9"))
-    throw EFiscBoleto(b.NomeArqRetorno + ": arquivo de retorno incompleto, sem o registro trailer do arquivo");
+  cnab::ConferirTrailer(retorno, 2, 1, b.NomeArqRetorno);
   const std::string nome = text::Trim(Campo(header, 47, 30));
   const std::string agencia = text::Trim(Campo(header, 27, 4));
   const std::string conta = text::Trim(Campo(header, 33, 5));

@@ -381,9 +381,7 @@ void TFiscBancoSantander::LerRetorno240(const std::vector<std::string>& retorno)
   const std::string banco = text::Trim(Campo(header, 1, 3));
   if (banco.empty() || !text::AllDigits(banco) || std::stoi(banco) != Numero)
     throw EFiscBoleto(b.NomeArqRetorno + "não é um arquivo de retorno do banco\r\n" + Nome);
-  // A file cut before its trailer would lose titles without a word.
-  if (retorno.size() < 2 || Campo(retorno.back(), 8, 1) != "9")
-    throw EFiscBoleto(b.NomeArqRetorno + ": arquivo de retorno incompleto, sem o registro trailer do arquivo");
+  cnab::ConferirTrailer(retorno, 2, 8, b.NomeArqRetorno);
 
   const bool fisica = Campo(header, 17, 1) == "1";
   const std::string cnpj = text::Trim(fisica ? Campo(header, 22, 11) : Campo(header, 19, 14));

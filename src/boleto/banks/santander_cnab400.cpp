@@ -292,9 +292,7 @@ void TFiscBancoSantander::LerRetorno400(const std::vector<std::string>& retorno)
   const int64_t numeroBanco = !banco.empty() && text::AllDigits(banco) ? InteiroOuZero(banco) : -1;
   if (numeroBanco != 33 && numeroBanco != 353)
     throw EFiscBoleto(b.NomeArqRetorno + "não é um arquivo de retorno do " + Nome);
-  // A file cut before its trailer would lose titles without a word.
-  if (retorno.size() < 2 || !retorno.back().starts_with("9"))
-    throw EFiscBoleto(b.NomeArqRetorno + ": arquivo de retorno incompleto, sem o registro trailer do arquivo");
+  cnab::ConferirTrailer(retorno, 2, 1, b.NomeArqRetorno);
 
   // The company's agency, account and document come from the first detail;
   // a return without one leaves them as they are (blanks would wipe them).

@@ -252,4 +252,11 @@ void DatasSegmentoU(TFiscContextoRetorno& x) {
 }
 }  // namespace para
 
+// ---- the trailer of a return ----------------------------------------------
+
+void ConferirTrailer(const std::vector<std::string>& retorno, size_t linhas, size_t posicao, const std::string& arquivo) {
+  if (retorno.size() < linhas || Campo(retorno.back(), posicao, 1) != "9")
+    throw EFiscBoleto(arquivo + ": arquivo de retorno incompleto, sem o registro trailer do arquivo");
+}
+
 }  // namespace quinvo::boleto::cnab

@@ -322,4 +322,11 @@ namespace para {
 void DatasSegmentoU(TFiscContextoRetorno& x);
 }  // namespace para
 
+// ---- the trailer of a return ----------------------------------------------
+
+// A return file ends with its trailer: at least `linhas` lines, the last one
+// with "9" at `posicao` (1 in CNAB 400, 8 in CNAB 240). A file cut before it
+// would lose titles without a word, so it stops the reading naming the file.
+void ConferirTrailer(const std::vector<std::string>& retorno, size_t linhas, size_t posicao, const std::string& arquivo);
+
 }  // namespace quinvo::boleto::cnab

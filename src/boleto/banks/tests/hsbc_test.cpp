@@ -222,6 +222,10 @@ TEST_F(HSBC, Return400Refusals) {
   EXPECT_EQ(Message([&] { Layout().LerRetorno400({header, d1, trailer}); }),
             "Conta do arquivo inválido\r\rInformado = 45679\rEsperado = 45678");
   boleto.Cedente.SetConta("45678");
+  // A file cut before its trailer is refused before the list is touched.
+  boleto.CriarTituloNaLista();
+  EXPECT_NE(Message([&] { Layout().LerRetorno400({header, d1}); }).find("sem o registro trailer"), std::string::npos);
+  EXPECT_EQ(boleto.ListadeBoletos().size(), 1u);
   std::string ruim = d1;
   ruim.replace(318, 2, "X1");
   EXPECT_NE(Message([&] { Layout().LerRetorno400({header, ruim, trailer}); }).find("Linha 2"), std::string::npos);
@@ -260,6 +264,11 @@ TEST_F(HSBC, Return240) {
   // Header, batch header and trailer only: an empty list.
   Layout().LerRetorno240({header, lote, trailer});
   EXPECT_TRUE(boleto.ListadeBoletos().empty());
+  boleto.CriarTituloNaLista();
+  EXPECT_NE(Message([&] { Layout().LerRetorno240({header, lote, t1, u1}); }).find("sem o registro trailer"),
+            std::string::npos);
+  EXPECT_NE(Message([&] { Layout().LerRetorno240({header, lote}); }).find("sem o registro trailer"), std::string::npos);
+  EXPECT_EQ(boleto.ListadeBoletos().size(), 1u);
   std::string outro = header;
   outro.replace(0, 3, "341");
   EXPECT_NE(Message([&] { Layout().LerRetorno240({outro, lote, trailer}); }).find("HSBC"), std::string::npos);
