@@ -22,12 +22,8 @@ constexpr const char* kEnderecoWebPadrao = "www.caixa.gov.br";
 std::string Zeros(std::string_view s, size_t n) { return text::FitLeft(s, n, '0'); }
 using cnab::Dois;
 
-struct TFiscOcorrenciaCaixa {
-  int codigo;
-  T tipo;
-  const char* descricao;  // null: no code back, no text
-};
-constexpr TFiscOcorrenciaCaixa kOcorrencias240[] = {
+// One table per layout; a row without a text has no code back.
+constexpr cnab::TFiscOcorrenciaCNAB kOcorrencias240[] = {
     {1, T::toRetornoSolicitacaoImpressaoTituloConfirmada, "01-Solicitação de Impressão de Títulos Confirmada"},
     {2, T::toRetornoRegistroConfirmado, "02-Entrada Confirmada"},
     {3, T::toRetornoRegistroRecusado, "03-Entrada Rejeitada"},
@@ -72,7 +68,7 @@ constexpr TFiscOcorrenciaCaixa kOcorrencias240[] = {
     {62, T::toRetornoConfirmacaoAlteracaoValorpercentualMinimoMaximo,
      "62-Confirmação de Alteração do Valor/Percentual Mínimo/Máximo"},
 };
-constexpr TFiscOcorrenciaCaixa kOcorrencias400[] = {
+constexpr cnab::TFiscOcorrenciaCNAB kOcorrencias400[] = {
     {1, T::toRetornoRegistroConfirmado, "01-Entrada Confirmada"},
     {2, T::toRetornoBaixaManualConfirmada, "02-Baixa Manual Confirmada"},
     {3, T::toRetornoAbatimentoConcedido, "03-Abatimento Concedido"},
@@ -106,6 +102,9 @@ constexpr TFiscOcorrenciaCaixa kOcorrencias400[] = {
     {53, T::toRetornoTituloDDARecusadoCIP, nullptr},
     {99, T::toRetornoRegistroRecusado, "99-Rejeição do Título"},
 };
+
+constexpr cnab::TFiscTabelaOcorrencias kTabela240{kOcorrencias240};
+constexpr cnab::TFiscTabelaOcorrencias kTabela400{kOcorrencias400};
 
 // Remittance movements: the member a code reads as and the members written as it.
 struct TFiscMovimentoCaixa {
@@ -371,30 +370,25 @@ std::string TFiscCaixaEconomica::DefineAceiteImpressao(const TFiscTitulo& titulo
 
 // ---- code tables ----------------------------------------------------------
 
+namespace {
+const cnab::TFiscTabelaOcorrencias& Tabela(const TFiscBoleto& b) {
+  return b.LayoutRemessa == TFiscLayoutRemessa::c240 ? kTabela240 : kTabela400;
+}
+}  // namespace
+
 TFiscTipoOcorrencia TFiscCaixaEconomica::CodOcorrenciaToTipo(int codigo) {
-  const bool c240 = Boleto().LayoutRemessa == TFiscLayoutRemessa::c240;
-  for (const auto& o : c240 ? std::span<const TFiscOcorrenciaCaixa>(kOcorrencias240)
-                            : std::span<const TFiscOcorrenciaCaixa>(kOcorrencias400))
-    if (o.codigo == codigo) return o.tipo;
-  return T::toTipoOcorrenciaNenhum;
+  return Tabela(Boleto()).Tipo(codigo, Boleto().LayoutRemessa, T::toTipoOcorrenciaNenhum);
 }
 
 std::string TFiscCaixaEconomica::TipoOcorrenciaToCod(TFiscTipoOcorrencia tipo) {
-  const bool c240 = Boleto().LayoutRemessa == TFiscLayoutRemessa::c240;
-  for (const auto& o : c240 ? std::span<const TFiscOcorrenciaCaixa>(kOcorrencias240)
-                            : std::span<const TFiscOcorrenciaCaixa>(kOcorrencias400))
-    if (o.tipo == tipo && o.descricao) return Dois(o.codigo);
-  return {};
+  const auto* o = cnab::LinhaDoTipo(Tabela(Boleto()), tipo, Boleto().LayoutRemessa);
+  return o && o->Descricao ? Dois(o->Codigo) : std::string();
 }
 
 std::string TFiscCaixaEconomica::TipoOcorrenciaToDescricao(TFiscTipoOcorrencia tipo) {
   const std::string cod = TipoOcorrenciaToCod(tipo);
-  const int codigo = cod.empty() ? 0 : std::stoi(cod);
-  const bool c240 = Boleto().LayoutRemessa == TFiscLayoutRemessa::c240;
-  for (const auto& o : c240 ? std::span<const TFiscOcorrenciaCaixa>(kOcorrencias240)
-                            : std::span<const TFiscOcorrenciaCaixa>(kOcorrencias400))
-    if (o.codigo == codigo && o.descricao) return o.descricao;
-  return {};
+  const auto* o = cnab::LinhaDoCodigo(Tabela(Boleto()), cod.empty() ? 0 : std::stoi(cod), Boleto().LayoutRemessa);
+  return o && o->Descricao ? o->Descricao : "";
 }
 
 TFiscTipoOcorrencia TFiscCaixaEconomica::CodOcorrenciaToTipoRemessa(int codigo) {
