@@ -43,6 +43,7 @@ namespace fonte = cnab::fonte;
 
 std::string Banco(const C& x) { return Num(x.Banco); }
 std::string TipoInscricao(const C& x) { return Dados(x).TipoInscricao; }
+// Right-aligned, blanks on the left.
 std::string Transmissao(const C& x) { return x.Cedente.CodigoTransmissao; }
 std::string NumeroRemessa(const C& x) { return Num(x.NumeroRemessa); }
 std::string Conta9(const C& x) { return Dados(x).Conta9; }
@@ -52,7 +53,7 @@ std::string Registros(const C& x) { return Num(Dados(x).Registros); }
 const Registro kHeaderArquivo(240, {
     {1, 3, P::Numerico, "Banco", Banco}, {4, 4, P::Numerico, "0000"}, {8, 1, P::Numerico, "0"}, {9, 8, P::Texto, ""},
     {17, 1, P::Numerico, "TipoInscricao", TipoInscricao}, {18, 15, P::Numerico, "CNPJCPF", fonte::CNPJCPFCedente},
-    {33, 15, P::Numerico, "CodigoTransmissao", Transmissao}, {48, 25, P::Texto, ""},
+    {33, 15, P::BrancosEsquerda, "CodigoTransmissao", Transmissao}, {48, 25, P::Texto, ""},
     {73, 30, P::Texto, "Cedente", fonte::NomeCedente},
     {103, 30, P::Texto, "NomeBanco", [](const C& x) { return x.Layout.Nome; }}, {133, 10, P::Texto, ""},
     {143, 1, P::Numerico, "1"}, {144, 8, P::Numerico, "Data", fonte::DataArquivo8}, {152, 6, P::Texto, ""},
@@ -65,7 +66,7 @@ const Registro kHeaderLote(240, {
     {9, 1, P::Texto, "R"}, {10, 2, P::Numerico, "01"}, {12, 2, P::Texto, ""},
     {14, 3, P::Numerico, "VersaoLote", [](const C& x) { return Num(x.Layout.LayoutVersaoLote); }}, {17, 1, P::Texto, ""},
     {18, 1, P::Numerico, "TipoInscricao", TipoInscricao}, {19, 15, P::Numerico, "CNPJCPF", fonte::CNPJCPFCedente},
-    {34, 20, P::Texto, ""}, {54, 15, P::Numerico, "CodigoTransmissao", Transmissao}, {69, 5, P::Texto, ""},
+    {34, 20, P::Texto, ""}, {54, 15, P::BrancosEsquerda, "CodigoTransmissao", Transmissao}, {69, 5, P::Texto, ""},
     {74, 30, P::Texto, "Cedente", fonte::NomeCedente}, {104, 40, P::Texto, ""}, {144, 40, P::Texto, ""},
     {184, 8, P::Numerico, "NumeroRemessa", NumeroRemessa}, {192, 8, P::Numerico, "Data", fonte::DataArquivo8},
     {200, 41, P::Texto, ""},

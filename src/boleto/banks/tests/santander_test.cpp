@@ -297,6 +297,19 @@ TEST_F(Santander, Remittance240Segments) {
   EXPECT_EQ(At(lines[9], 18, 12), "000001000010");
 }
 
+TEST_F(Santander, HeadersPutAShortTransmissionCodeRightAlignedWithBlanks) {
+  boleto.LayoutRemessa = TFiscLayoutRemessa::c240;
+  boleto.Cedente.CodigoTransmissao = "12340000123";
+  Title("1");
+  boleto.DirArqRemessa = OutputDir().string();
+  boleto.NomeArqRemessa = "santander-240-curto.rem";
+  std::ifstream in(boleto.GerarRemessa(3), std::ios::binary);
+  const auto lines = Lines(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(At(lines[0], 33, 15), "    12340000123");
+  EXPECT_EQ(At(lines[1], 54, 15), "    12340000123");
+}
+
 TEST_F(Santander, SegmentsByMovementFineAndPix) {
   auto remessa = [&] { return Lines(boleto.MontarRemessa(1).Conteudo); };
   for (int i = 0; i < 10; ++i) Title(std::to_string(i + 1)).PercentualMulta = 2;
