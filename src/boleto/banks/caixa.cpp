@@ -19,7 +19,6 @@ using T = TFiscTipoOcorrencia;
 constexpr const char* kCarteiraInvalida = "Carteira Inválida.\r\nUtilize \"RG\" ou \"SR\"";
 constexpr const char* kEnderecoWebPadrao = "www.caixa.gov.br";
 
-std::string Zeros(std::string_view s, size_t n) { return text::FitLeft(s, n, '0'); }
 using cnab::Dois;
 
 // One table per layout; a row without a text has no code back.
@@ -302,7 +301,7 @@ bool TFiscCaixaEconomica::Codigo7() const {
 }
 
 std::string TFiscCaixaEconomica::RetornaCodigoCedente() const {
-  return Zeros(Boleto().Cedente.CodigoCedente, Codigo7() ? 7 : 6);
+  return text::FitLeft(Boleto().Cedente.CodigoCedente, Codigo7() ? 7 : 6, '0');
 }
 
 std::string TFiscCaixaEconomica::RetornaModalidade(const TFiscTitulo& titulo) const {
@@ -319,7 +318,7 @@ std::string TFiscCaixaEconomica::ModalidadeToCarteira(int modalidade) {
 }
 
 std::string TFiscCaixaEconomica::MontarNossoNumeroCompleto(const TFiscTitulo& titulo) const {
-  return RetornaModalidade(titulo) + Zeros(text::OnlyDigits(titulo.NossoNumero), 15);
+  return RetornaModalidade(titulo) + text::FitLeft(text::OnlyDigits(titulo.NossoNumero), 15, '0');
 }
 
 std::string TFiscCaixaEconomica::DigitoModulo11(const std::string& docto) {
@@ -342,7 +341,7 @@ std::string TFiscCaixaEconomica::CalcularDVCedente(const TFiscTitulo& /*titulo*/
 
 std::string TFiscCaixaEconomica::MontarCodigoBarras(const TFiscTitulo& titulo) {
   const std::string codigo = RetornaCodigoCedente();
-  const std::string bloco = codigo.size() == 7 ? codigo : Zeros(codigo, 6) + CalcularDVCedente(titulo);
+  const std::string bloco = codigo.size() == 7 ? codigo : text::FitLeft(codigo, 6, '0') + CalcularDVCedente(titulo);
   const std::string n = MontarNossoNumeroCompleto(titulo);
   const std::string campo = bloco + n.substr(2, 3) + n.substr(0, 1) + n.substr(5, 3) + n.substr(1, 1) + n.substr(8, 9);
   const std::string livre = campo + DigitoModulo11(campo);

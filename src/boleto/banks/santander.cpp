@@ -16,7 +16,6 @@ namespace {
 
 using T = TFiscTipoOcorrencia;
 
-std::string Zeros(std::string_view s, size_t n) { return text::FitLeft(s, n, '0'); }
 int Inteiro(std::string_view s) {
   const std::string t = text::Trim(s);
   return !t.empty() && text::AllDigits(t) && t.size() < 10 ? std::stoi(t) : 0;
@@ -259,7 +258,7 @@ bool TFiscBancoSantander::C240() const { return Boleto().LayoutRemessa == TFiscL
 std::string TFiscBancoSantander::DefineNumeroDocumentoModulo(const TFiscTitulo& titulo) {
   if (C240()) return titulo.NossoNumero;
   const std::string& n = titulo.NossoNumero;
-  return Zeros(n.size() > 7 ? n.substr(n.size() - 7) : n, 7);
+  return text::FitLeft(n.size() > 7 ? n.substr(n.size() - 7) : n, 7, '0');
 }
 
 std::string TFiscBancoSantander::MontarDoctoDigitoVerificador(const TFiscTitulo& titulo) {
@@ -271,7 +270,7 @@ std::string TFiscBancoSantander::MontarCampoNossoNumero(TFiscTitulo& titulo) {
   const int carteira = Inteiro(titulo.Carteira);
   for (const auto& [de, para] : kCarteiras)
     if (carteira == de) titulo.Carteira = para;
-  const std::string numero = Zeros(titulo.NossoNumero, 12);
+  const std::string numero = text::FitLeft(titulo.NossoNumero, 12, '0');
   if (Boleto().Configuracoes.WebService.VersaoDF == "V1") return numero;
   return numero + " " + CalcularDigitoVerificador(titulo);
 }
@@ -285,8 +284,8 @@ std::string TFiscBancoSantander::MontarCampoNossoNumero(const TFiscTitulo& titul
 std::string TFiscBancoSantander::DefineCampoLivreCodigoBarras(const TFiscTitulo& titulo) {
   const TFiscCedente& c = Boleto().Cedente;
   const std::string nosso = MontarCampoNossoNumero(const_cast<TFiscTitulo&>(titulo));
-  return "9" + Zeros(text::Trim(c.CodigoCedente), 7) + Zeros(text::OnlyDigits(nosso), 13) + "0" +
-         Zeros(text::Trim(c.Modalidade), 3);
+  return "9" + text::FitLeft(text::Trim(c.CodigoCedente), 7, '0') + text::FitLeft(text::OnlyDigits(nosso), 13, '0') +
+         "0" + text::FitLeft(text::Trim(c.Modalidade), 3, '0');
 }
 
 std::string TFiscBancoSantander::MontarCampoCodigoCedente(const TFiscTitulo& /*titulo*/) {
@@ -336,7 +335,7 @@ std::string TFiscBancoSantander::DefineInstrucoesProtesto(TFiscTitulo& t) {
       if (text::Trim(t.Instrucao1).empty()) t.Instrucao1 = "06";
       else t.Instrucao2 = "06";
     }
-    return Zeros(std::to_string(dias), 2);
+    return text::FitLeft(std::to_string(dias), 2, '0');
   }
   t.Instrucao1 = text::Trim(t.Instrucao1);
   t.Instrucao2 = text::Trim(t.Instrucao2);
@@ -347,7 +346,7 @@ std::string TFiscBancoSantander::DefineInstrucoesProtesto(TFiscTitulo& t) {
     static const std::string kAceitos[] = {"0", "1", "2", "3", "9"};
     if (std::find(std::begin(kAceitos), std::end(kAceitos), t.Instrucao1) == std::end(kAceitos))
       t.Instrucao1 = DefineTipoDiasProtesto(t);
-    dias = Zeros(std::to_string(t.DiasDeProtesto), 2);
+    dias = text::FitLeft(std::to_string(t.DiasDeProtesto), 2, '0');
   }
   if (t.Instrucao2.empty()) t.Instrucao2 = "2";
   else if (t.Instrucao2 != "1" && t.Instrucao2 != "2" && t.Instrucao2 != "3")
@@ -415,7 +414,7 @@ std::string TFiscBancoSantander::CodMotivoRejeicaoToDescricao(TFiscTipoOcorrenci
   };
   if (!C240()) {
     if (const char* t = procurar(kMotivos400)) return t;
-    return Zeros(std::to_string(motivo), 3) + " - Outros Motivos";
+    return text::FitLeft(std::to_string(motivo), 3, '0') + " - Outros Motivos";
   }
   if (tipo == T::toRetornoComandoRecusado || tipo == T::toRetornoRegistroRecusado) {
     if (const char* t = procurar(kRejeicoesProprias240)) return t;
@@ -430,7 +429,7 @@ std::string TFiscBancoSantander::CodMotivoRejeicaoToDescricao(TFiscTipoOcorrenci
     const char* t = procurar(kCanaisLiquidacao240);
     return t ? t : "";
   }
-  return Zeros(std::to_string(motivo), 2) + " - Outros Motivos";
+  return text::FitLeft(std::to_string(motivo), 2, '0') + " - Outros Motivos";
 }
 
 }  // namespace quinvo::boleto
