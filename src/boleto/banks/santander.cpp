@@ -315,11 +315,11 @@ std::string TFiscBancoSantander::DefineTipoSacado(const TFiscTitulo& titulo) {
   }
 }
 
-// The characteristic is the beneficiary's, which every title shares.
-std::string TFiscBancoSantander::DefineCaracTitulo(const TFiscTitulo& /*titulo*/) {
+// The title's own characteristic (a new title takes the beneficiary's).
+std::string TFiscBancoSantander::DefineCaracTitulo(const TFiscTitulo& titulo) {
   // In the order of TFiscCaracTitulo.
   static constexpr const char* kCodigos[] = {"1", "5", "3", "4", "1", "5", "5", "6", "1"};
-  return kCodigos[static_cast<size_t>(Boleto().Cedente.CaracTitulo)];
+  return kCodigos[static_cast<size_t>(titulo.CaracTitulo)];
 }
 
 std::string TFiscBancoSantander::DefineTipoDiasProtesto(const TFiscTitulo& titulo) {

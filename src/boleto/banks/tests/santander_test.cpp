@@ -171,8 +171,15 @@ TEST_F(Santander, FieldValues) {
 
   t.Sacado.Pessoa = TFiscPessoa::pNenhum;
   EXPECT_EQ(Layout().DefineTipoSacado(t), "00");
-  boleto.Cedente.CaracTitulo = TFiscCaracTitulo::tcCaucionadaRapComReg;
+  // The title's own characteristic; a new title takes the beneficiary's.
+  t.CaracTitulo = TFiscCaracTitulo::tcCaucionadaRapComReg;
   EXPECT_EQ(Layout().DefineCaracTitulo(t), "6");
+  boleto.Cedente.CaracTitulo = TFiscCaracTitulo::tcVinculada;
+  EXPECT_EQ(Layout().DefineCaracTitulo(t), "6");
+  TFiscTitulo& novo = Title("9");
+  EXPECT_EQ(Layout().DefineCaracTitulo(novo), "5");
+  novo.CaracTitulo = TFiscCaracTitulo::tcDescontada;
+  EXPECT_EQ(Layout().DefineCaracTitulo(novo), "4");
 }
 
 TEST_F(Santander, CodeTables) {
