@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <optional>
 
 #include "boleto/core/banco.h"
 #include "boleto/core/boleto.h"
+#include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_reasons.h"
 #include "platform/base/text.h"
 
@@ -36,87 +36,63 @@ constexpr TFiscEspecieSantander kEspecies[] = {
 // Codes a CNAB 240 title may carry as they stand.
 constexpr const char* kCodigosEspecie240[] = {"02", "04", "12", "13", "17", "20", "97", "98"};
 
-// Return occurrence codes: the kind and text per layout.
-struct TFiscOcorrenciaSantander {
-  int codigo;
-  std::optional<T> c240;
-  std::optional<T> c400;
-  const char* descricao240;
-  const char* descricao400;
+// Return occurrence codes: the kind and text of a code, per layout where
+// the two differ. The DDA occurrences are 35 to 37 in CNAB 240 and 51 to
+// 53 in CNAB 400 (the CNAB 240 return carries them as 51 to 53 too).
+constexpr auto So240 = cnab::TFiscLayoutsCodigo::So240;
+constexpr auto So400 = cnab::TFiscLayoutsCodigo::So400;
+constexpr cnab::TFiscOcorrenciaCNAB kLinhasOcorrencias[] = {
+    {1, T::toRetornoTituloNaoExiste, "01-Título Não Existe"},
+    {2, T::toRetornoRegistroConfirmado, "02-Entrada Tít.Confirmada"},
+    {3, T::toRetornoRegistroRecusado, "03-Entrada Tít.Rejeitada"},
+    {4, T::toRetornoTransferenciaCarteiraEntrada, "04-Transf. de Carteira/Entrada"},
+    {5, T::toRetornoTransferenciaCarteiraBaixa, "05-Transf. de Carteira/Baixa"},
+    {6, T::toRetornoLiquidado, "06-Liquidação"},
+    {7, T::toRetornoLiquidadoPorConta, "07-Liquidação por Conta"},
+    {8, T::toRetornoLiquidadoSaldoRestante, "08-Liquidação por Saldo"},
+    {9, T::toRetornoBaixaAutomatica, "09-Baixa Automática"},
+    {10, T::toRetornoBaixadoInstAgencia, "10-Tít.Baix.Conf.Instrução"},
+    {11, T::toRetornoTituloEmSer, "11-Em Ser"},
+    {12, T::toRetornoAbatimentoConcedido, "12-Abatimento Concedido"},
+    {13, T::toRetornoAbatimentoCancelado, "13-Abatimento Cancelado"},
+    {14, T::toRetornoVencimentoAlterado, "14-Prorrogação de Vencimento"},
+    {15, T::toRetornoProtestado, "15-Confirmação de Protesto"},
+    {16, T::toRetornoTituloJaBaixado, "16-Tít.Já Baixado/Liquidado"},
+    {17, T::toRetornoLiquidadoAposBaixaOuNaoRegistro, "17-Liq. Após Baixa/Liq.Tít. não Registrado", So240},
+    {17, T::toRetornoLiquidadoEmCartorio, "17-Liquidado em Cartório", So400},
+    {19, T::toRetornoRecebimentoInstrucaoProtestar, "19-Recebimento da Instrução Protesto"},
+    {20, T::toRetornoRecebimentoInstrucaoSustarProtesto, "20-Recebimento da Instrução Não Protestar"},
+    {21, T::toRetornoEncaminhadoACartorio, "21-Tít. Enviado a Cartório"},
+    {22, T::toRetornoRetiradoDeCartorio, "22-Tít. Retirado de Cartório"},
+    {23, T::toRetornoEntradaEmCartorio, "23-Remessa a Cartório"},
+    {24, T::toRetornoRetiradoDeCartorio, "24-Retirada de Cartório/Manutenção em Carteira", So240},
+    {24, T::toRetornoCustasCartorio, "24-Custas de Cartório", So400},
+    {25, T::toRetornoBaixaPorProtesto, "25-Protestado e Baixado", So240},
+    {25, T::toRetornoRecebimentoInstrucaoProtestar, "25-Protestar Título", So400},
+    {26, T::toRetornoInstrucaoRejeitada, "26-Instrução Rejeitada", So240},
+    {26, T::toRetornoRecebimentoInstrucaoSustarProtesto, "26-Sustar Protesto", So400},
+    {27, T::toRetornoAlteracaoUsoCedente, "27-Confirmação alt.de outros dados"},
+    {28, T::toRetornoDebitoTarifas, "28-Débito de tarifas e custas"},
+    {29, T::toRetornoOcorrenciasDoSacado, "29-Ocorrência do sacado"},
+    {30, T::toRetornoAlteracaoDadosRejeitados, "30-Alteração de dados rejeitada"},
+    {32, T::toRetornoIOFInvalido, "32-Código IOF Inválido"},
+    {35, T::toRetornoTituloDDAReconhecidoPagador, "51-Título DDA Reconhecido Pelo Sacado", So240},
+    {36, T::toRetornoTituloDDANaoReconhecidoPagador, "52-Título DDA Não Reconhecido Pelo Sacado", So240},
+    {37, T::toRetornoTituloDDARecusadoCIP, "53-Título DDA Recusado Pela CIP", So240},
+    {38, T::toRetornoRecebimentoInstrucaoNaoProtestar, "38-Recebimento da Instrução Não Protestar"},
+    {51, T::toRetornoTituloDDAReconhecidoPagador, nullptr, So240},
+    {51, T::toRetornoTituloDDAReconhecidoPagador, "35-Título DDA Reconhecido Pelo Sacado", So400},
+    {52, T::toRetornoTituloDDANaoReconhecidoPagador, nullptr, So240},
+    {52, T::toRetornoTituloDDANaoReconhecidoPagador, "36-Título DDA Não Reconhecido Pelo Sacado", So400},
+    {53, T::toRetornoTituloDDARecusadoCIP, nullptr, So240},
+    {53, T::toRetornoTituloDDARecusadoCIP, "37-Título DDA Recusado Pela CIP", So400},
+    {61, T::toRetornoConfirmacaoAlteracaoValorNominal, nullptr},
+    {62, T::toRetornoConfirmacaoAlteracaoValorMinimoOuPercentual, nullptr, So400},
+    {63, T::toRetornoConfirmacaoAlteracaoValorMaximoOuPercentual, nullptr, So400},
+    {91, T::toRetornoConfirmacaoAlteracaoValorMinimoOuPercentual, nullptr, So240},
+    {92, T::toRetornoConfirmacaoAlteracaoValorMaximoOuPercentual, nullptr, So240},
 };
-const TFiscOcorrenciaSantander kOcorrencias[] = {
-    {1, T::toRetornoTituloNaoExiste, T::toRetornoTituloNaoExiste, "01-Título Não Existe", "01-Título Não Existe"},
-    {2, T::toRetornoRegistroConfirmado, T::toRetornoRegistroConfirmado, "02-Entrada Tít.Confirmada",
-     "02-Entrada Tít.Confirmada"},
-    {3, T::toRetornoRegistroRecusado, T::toRetornoRegistroRecusado, "03-Entrada Tít.Rejeitada",
-     "03-Entrada Tít.Rejeitada"},
-    {4, T::toRetornoTransferenciaCarteiraEntrada, T::toRetornoTransferenciaCarteiraEntrada,
-     "04-Transf. de Carteira/Entrada", "04-Transf. de Carteira/Entrada"},
-    {5, T::toRetornoTransferenciaCarteiraBaixa, T::toRetornoTransferenciaCarteiraBaixa, "05-Transf. de Carteira/Baixa",
-     "05-Transf. de Carteira/Baixa"},
-    {6, T::toRetornoLiquidado, T::toRetornoLiquidado, "06-Liquidação", "06-Liquidação"},
-    {7, T::toRetornoLiquidadoPorConta, T::toRetornoLiquidadoPorConta, "07-Liquidação por Conta",
-     "07-Liquidação por Conta"},
-    {8, T::toRetornoLiquidadoSaldoRestante, T::toRetornoLiquidadoSaldoRestante, "08-Liquidação por Saldo",
-     "08-Liquidação por Saldo"},
-    {9, T::toRetornoBaixaAutomatica, T::toRetornoBaixaAutomatica, "09-Baixa Automática", "09-Baixa Automática"},
-    {10, T::toRetornoBaixadoInstAgencia, T::toRetornoBaixadoInstAgencia, "10-Tít.Baix.Conf.Instrução",
-     "10-Tít.Baix.Conf.Instrução"},
-    {11, T::toRetornoTituloEmSer, T::toRetornoTituloEmSer, "11-Em Ser", "11-Em Ser"},
-    {12, T::toRetornoAbatimentoConcedido, T::toRetornoAbatimentoConcedido, "12-Abatimento Concedido",
-     "12-Abatimento Concedido"},
-    {13, T::toRetornoAbatimentoCancelado, T::toRetornoAbatimentoCancelado, "13-Abatimento Cancelado",
-     "13-Abatimento Cancelado"},
-    {14, T::toRetornoVencimentoAlterado, T::toRetornoVencimentoAlterado, "14-Prorrogação de Vencimento",
-     "14-Prorrogação de Vencimento"},
-    {15, T::toRetornoProtestado, T::toRetornoProtestado, "15-Confirmação de Protesto", "15-Confirmação de Protesto"},
-    {16, T::toRetornoTituloJaBaixado, T::toRetornoTituloJaBaixado, "16-Tít.Já Baixado/Liquidado",
-     "16-Tít.Já Baixado/Liquidado"},
-    {17, T::toRetornoLiquidadoAposBaixaOuNaoRegistro, T::toRetornoLiquidadoEmCartorio,
-     "17-Liq. Após Baixa/Liq.Tít. não Registrado", "17-Liquidado em Cartório"},
-    {19, T::toRetornoRecebimentoInstrucaoProtestar, T::toRetornoRecebimentoInstrucaoProtestar,
-     "19-Recebimento da Instrução Protesto", "19-Recebimento da Instrução Protesto"},
-    {20, T::toRetornoRecebimentoInstrucaoSustarProtesto, T::toRetornoRecebimentoInstrucaoSustarProtesto,
-     "20-Recebimento da Instrução Não Protestar", "20-Recebimento da Instrução Não Protestar"},
-    {21, T::toRetornoEncaminhadoACartorio, T::toRetornoEncaminhadoACartorio, "21-Tít. Enviado a Cartório",
-     "21-Tít. Enviado a Cartório"},
-    {22, T::toRetornoRetiradoDeCartorio, T::toRetornoRetiradoDeCartorio, "22-Tít. Retirado de Cartório",
-     "22-Tít. Retirado de Cartório"},
-    {23, T::toRetornoEntradaEmCartorio, T::toRetornoEntradaEmCartorio, "23-Remessa a Cartório",
-     "23-Remessa a Cartório"},
-    {24, T::toRetornoRetiradoDeCartorio, T::toRetornoCustasCartorio, "24-Retirada de Cartório/Manutenção em Carteira",
-     "24-Custas de Cartório"},
-    {25, T::toRetornoBaixaPorProtesto, T::toRetornoRecebimentoInstrucaoProtestar, "25-Protestado e Baixado",
-     "25-Protestar Título"},
-    {26, T::toRetornoInstrucaoRejeitada, T::toRetornoRecebimentoInstrucaoSustarProtesto, "26-Instrução Rejeitada",
-     "26-Sustar Protesto"},
-    {27, T::toRetornoAlteracaoUsoCedente, T::toRetornoAlteracaoUsoCedente, "27-Confirmação alt.de outros dados",
-     "27-Confirmação alt.de outros dados"},
-    {28, T::toRetornoDebitoTarifas, T::toRetornoDebitoTarifas, "28-Débito de tarifas e custas",
-     "28-Débito de tarifas e custas"},
-    {29, T::toRetornoOcorrenciasDoSacado, T::toRetornoOcorrenciasDoSacado, "29-Ocorrência do sacado",
-     "29-Ocorrência do sacado"},
-    {30, T::toRetornoAlteracaoDadosRejeitados, T::toRetornoAlteracaoDadosRejeitados,
-     "30-Alteração de dados rejeitada", "30-Alteração de dados rejeitada"},
-    {32, T::toRetornoIOFInvalido, T::toRetornoIOFInvalido, "32-Código IOF Inválido", "32-Código IOF Inválido"},
-    // The DDA occurrences: 35 to 37 in CNAB 240, 51 to 53 in CNAB 400 (the
-    // CNAB 240 return carries them as 51 to 53 too).
-    {35, T::toRetornoTituloDDAReconhecidoPagador, std::nullopt, "51-Título DDA Reconhecido Pelo Sacado", ""},
-    {36, T::toRetornoTituloDDANaoReconhecidoPagador, std::nullopt, "52-Título DDA Não Reconhecido Pelo Sacado", ""},
-    {37, T::toRetornoTituloDDARecusadoCIP, std::nullopt, "53-Título DDA Recusado Pela CIP", ""},
-    {38, T::toRetornoRecebimentoInstrucaoNaoProtestar, T::toRetornoRecebimentoInstrucaoNaoProtestar,
-     "38-Recebimento da Instrução Não Protestar", "38-Recebimento da Instrução Não Protestar"},
-    {51, T::toRetornoTituloDDAReconhecidoPagador, T::toRetornoTituloDDAReconhecidoPagador, "",
-     "35-Título DDA Reconhecido Pelo Sacado"},
-    {52, T::toRetornoTituloDDANaoReconhecidoPagador, T::toRetornoTituloDDANaoReconhecidoPagador, "",
-     "36-Título DDA Não Reconhecido Pelo Sacado"},
-    {53, T::toRetornoTituloDDARecusadoCIP, T::toRetornoTituloDDARecusadoCIP, "", "37-Título DDA Recusado Pela CIP"},
-    {61, T::toRetornoConfirmacaoAlteracaoValorNominal, T::toRetornoConfirmacaoAlteracaoValorNominal, "", ""},
-    {62, std::nullopt, T::toRetornoConfirmacaoAlteracaoValorMinimoOuPercentual, "", ""},
-    {63, std::nullopt, T::toRetornoConfirmacaoAlteracaoValorMaximoOuPercentual, "", ""},
-    {91, T::toRetornoConfirmacaoAlteracaoValorMinimoOuPercentual, std::nullopt, "", ""},
-    {92, T::toRetornoConfirmacaoAlteracaoValorMaximoOuPercentual, std::nullopt, "", ""},
-};
+constexpr cnab::TFiscTabelaOcorrencias kOcorrencias{kLinhasOcorrencias};
 
 // Return code of a kind per layout; a kind not listed gives "02".
 struct TFiscCodigoSantander {
@@ -364,13 +340,7 @@ std::string TFiscBancoSantander::DefineNossoNumeroRetorno(const std::string& lin
 }
 
 TFiscTipoOcorrencia TFiscBancoSantander::CodOcorrenciaToTipo(int codigo) {
-  const bool c240 = C240();
-  for (const TFiscOcorrenciaSantander& o : kOcorrencias) {
-    if (o.codigo != codigo) continue;
-    const std::optional<T>& tipo = c240 ? o.c240 : o.c400;
-    return tipo ? *tipo : T::toRetornoOutrasOcorrencias;
-  }
-  return T::toRetornoOutrasOcorrencias;
+  return kOcorrencias.Tipo(codigo, Boleto().LayoutRemessa);
 }
 
 std::string TFiscBancoSantander::TipoOcorrenciaToCod(TFiscTipoOcorrencia tipo) {
@@ -380,10 +350,8 @@ std::string TFiscBancoSantander::TipoOcorrenciaToCod(TFiscTipoOcorrencia tipo) {
 }
 
 std::string TFiscBancoSantander::TipoOcorrenciaToDescricao(TFiscTipoOcorrencia tipo) {
-  const int codigo = std::stoi(TipoOcorrenciaToCod(tipo));
-  for (const TFiscOcorrenciaSantander& o : kOcorrencias)
-    if (o.codigo == codigo) return C240() ? o.descricao240 : o.descricao400;
-  return {};
+  const auto* o = cnab::LinhaDoCodigo(kOcorrencias, std::stoi(TipoOcorrenciaToCod(tipo)), Boleto().LayoutRemessa);
+  return o && o->Descricao ? o->Descricao : "";
 }
 
 TFiscTipoOcorrencia TFiscBancoSantander::CodOcorrenciaToTipoRemessa(int codigo) {
