@@ -161,7 +161,7 @@ constexpr TFiscCodigoSantander kMovimentos[] = {
 
 // CNAB 240 registration rejections: the FEBRABAN texts of codes 1 to 64
 // where the bank does not word them its own way, then its own codes.
-const std::map<int, const char*> kRejeicoesProprias240 = {
+constexpr cnab::TFiscCodigoTexto kRejeicoesProprias240[] = {
     {1, "Codigo do banco invalido"},
     {8, "Nosso numero invalido"},
     {9, "Nosso numero duplicado"},
@@ -172,7 +172,7 @@ const std::map<int, const char*> kRejeicoesProprias240 = {
     {90, "Identificador/Quantidade de Parcelas de carnê invalido"},
     {92, "Data de Desconto Inválida"},
 };
-const std::map<int, const char*> kCanaisLiquidacao240 = {
+constexpr cnab::TFiscCodigoTexto kCanaisLiquidacao240[] = {
     {1, "01-Por saldo"},
     {2, "02-Por conta"},
     {3, "03-No próprio banco"},
@@ -184,7 +184,7 @@ const std::map<int, const char*> kCanaisLiquidacao240 = {
     {9, "09-Pagamento Parcial"},
 };
 // CNAB 400 reasons, keyed by code alone.
-const std::map<int, const char*> kMotivos400 = {
+constexpr cnab::TFiscCodigoTexto kMotivos400[] = {
     {1, "001-NOSSO NUMERO NAO NUMERICO"},
     {30, "030-DT VENC MENOR DE 15 DIAS DA DT PROCES"},
     {92, "092-NOSSO NUMERO JA CADASTRADO"},
@@ -376,25 +376,25 @@ std::string TFiscBancoSantander::CodEspecieDocToTipo(const std::string& codigo) 
 }
 
 std::string TFiscBancoSantander::CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia tipo, int motivo) {
-  auto procurar = [motivo](const std::map<int, const char*>& m) -> const char* {
-    const auto it = m.find(motivo);
-    return it == m.end() ? nullptr : it->second;
-  };
+  using cnab::Procurar;
   if (!C240()) {
-    if (const char* t = procurar(kMotivos400)) return t;
+    if (const char* t = Procurar(kMotivos400, motivo)) return t;
     return text::FitLeft(std::to_string(motivo), 3, '0') + " - Outros Motivos";
   }
   if (tipo == T::toRetornoComandoRecusado || tipo == T::toRetornoRegistroRecusado) {
-    if (const char* t = procurar(kRejeicoesProprias240)) return t;
-    if (motivo >= 1 && motivo <= 64)
-      if (const char* t = procurar(MotivosRejeicaoCNAB240())) return t;
+    if (const char* t = Procurar(kRejeicoesProprias240, motivo)) return t;
+    if (motivo >= 1 && motivo <= 64) {
+      const auto& febraban = MotivosRejeicaoCNAB240();
+      const auto it = febraban.find(motivo);
+      if (it != febraban.end()) return it->second;
+    }
     return {};
   }
   static constexpr T kLiquidacoes[] = {T::toRetornoLiquidado, T::toRetornoLiquidadoEmCartorio,
                                        T::toRetornoLiquidadoPorConta, T::toRetornoLiquidadoSaldoRestante,
                                        T::toRetornoLiquidadoSemRegistro};
   if (Contem(kLiquidacoes, tipo)) {
-    const char* t = procurar(kCanaisLiquidacao240);
+    const char* t = Procurar(kCanaisLiquidacao240, motivo);
     return t ? t : "";
   }
   return text::FitLeft(std::to_string(motivo), 2, '0') + " - Outros Motivos";
