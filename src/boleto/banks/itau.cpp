@@ -138,30 +138,33 @@ constexpr cnab::TFiscOcorrenciaCNAB kLinhasOcorrencias[] = {
 };
 constexpr cnab::TFiscTabelaOcorrencias kOcorrencias{kLinhasOcorrencias};
 
-struct TFiscComandoItau {
-  T tipo;
-  const char* c400;
-  const char* c240;
+// The remittance commands of each layout; any other member is an entry (01).
+constexpr cnab::TFiscMovimentoCNAB kComandos400[] = {
+    {T::toRemessaBaixar, "02"},
+    {T::toRemessaConcederAbatimento, "04"},
+    {T::toRemessaCancelarAbatimento, "05"},
+    {T::toRemessaAlterarVencimento, "06"},
+    {T::toRemessaAlterarUsoEmpresa, "07"},
+    {T::toRemessaAlterarSeuNumero, "08"},
+    {T::toRemessaProtestar, "09"},
+    {T::toRemessaNaoProtestar, "10"},
+    {T::toRemessaProtestoFinsFalimentares, "11"},
+    {T::toRemessaSustarProtesto, "18"},
+    {T::toRemessaOutrasAlteracoes, "31"},
+    {T::toRemessaBaixaporPagtoDiretoCedente, "34"},
+    {T::toRemessaCancelarInstrucao, "35"},
+    {T::toRemessaAlterarVencSustarProtesto, "37"},
+    {T::toRemessaCedenteDiscordaSacado, "38"},
+    {T::toRemessaCedenteSolicitaDispensaJuros, "47"},
+    {T::toRemessaHibrido, "71"},
 };
-constexpr TFiscComandoItau kComandos[] = {
-    {T::toRemessaBaixar, "02", "02"},
-    {T::toRemessaConcederAbatimento, "04", "04"},
-    {T::toRemessaCancelarAbatimento, "05", "05"},
-    {T::toRemessaAlterarVencimento, "06", "06"},
-    {T::toRemessaAlterarUsoEmpresa, "07", nullptr},
-    {T::toRemessaAlterarSeuNumero, "08", nullptr},
-    {T::toRemessaProtestar, "09", nullptr},
-    {T::toRemessaNaoProtestar, "10", nullptr},
-    {T::toRemessaCancelarInstrucaoProtesto, nullptr, "10"},
-    {T::toRemessaProtestoFinsFalimentares, "11", nullptr},
-    {T::toRemessaSustarProtesto, "18", "18"},
-    {T::toRemessaOutrasAlteracoes, "31", nullptr},
-    {T::toRemessaBaixaporPagtoDiretoCedente, "34", nullptr},
-    {T::toRemessaCancelarInstrucao, "35", nullptr},
-    {T::toRemessaAlterarVencSustarProtesto, "37", nullptr},
-    {T::toRemessaCedenteDiscordaSacado, "38", nullptr},
-    {T::toRemessaCedenteSolicitaDispensaJuros, "47", nullptr},
-    {T::toRemessaHibrido, "71", nullptr},
+constexpr cnab::TFiscMovimentoCNAB kComandos240[] = {
+    {T::toRemessaBaixar, "02"},
+    {T::toRemessaConcederAbatimento, "04"},
+    {T::toRemessaCancelarAbatimento, "05"},
+    {T::toRemessaAlterarVencimento, "06"},
+    {T::toRemessaCancelarInstrucaoProtesto, "10"},
+    {T::toRemessaSustarProtesto, "18"},
 };
 constexpr std::pair<int, T> kComandosLidos[] = {
     {2, T::toRemessaBaixar},
@@ -617,13 +620,7 @@ TFiscTipoOcorrencia TFiscBancoItau::CodOcorrenciaToTipoRemessa(int codigo) {
 }
 
 std::string TFiscBancoItau::TipoOcorrenciaToCodRemessa(TFiscTipoOcorrencia tipo) {
-  const bool c240 = C240();
-  for (const auto& c : kComandos) {
-    if (c.tipo != tipo) continue;
-    const char* codigo = c240 ? c.c240 : c.c400;
-    return codigo ? codigo : "01";
-  }
-  return "01";
+  return C240() ? cnab::Movimento(kComandos240, tipo, "01") : cnab::Movimento(kComandos400, tipo, "01");
 }
 
 std::string TFiscBancoItau::CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia tipo, int motivo) {
