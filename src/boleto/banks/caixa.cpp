@@ -2,7 +2,7 @@
 // printed fields and the code tables.
 #include "boleto/banks/caixa.h"
 
-#include <map>
+#include <span>
 
 #include "boleto/core/banco.h"
 #include "boleto/core/boleto.h"
@@ -136,8 +136,7 @@ const TFiscMovimentoCaixa kMovimentos[] = {
     {48, T::toRemessaAlterarValorMinimo, {}},
 };
 
-using Lista = std::map<int, const char*>;
-const Lista kCanais = {
+constexpr cnab::TFiscCodigoTexto kCanais[] = {
     {2, "Casa Lotérica"},      {3, "Agências CAIXA"},         {4, "Compensação Eletrônica"},
     {5, "Compensação Convencional"}, {6, "Internet Banking"},  {7, "Correspondente Bancário"},
     {8, "Em Cartório"},        {9, "Comandada Banco"},        {10, "Comandada Cliente via Arquivo"},
@@ -145,14 +144,14 @@ const Lista kCanais = {
     {14, "Protestado"},
 };
 // The Caixa wording of the FEBRABAN reasons where it differs.
-const Lista kRejeicaoPropria240 = {
+constexpr cnab::TFiscCodigoTexto kRejeicaoPropria240[] = {
     {45, "Nome do Sacado Não Informado"},
     {81, "Literal REMESSA-TESTE - Válido só p/ fase testes"},
     {88, "Número da remessa menor/igual remessa anterior"},
     {90, "E-mail devolvido - caixa postal cheia"},  // the shared table words it inside 89
     {99, "Código de DDD inválido"},
 };
-const Lista kTarifas240 = {
+constexpr cnab::TFiscCodigoTexto kTarifas240[] = {
     {1, "01-Tarifa de Extrato de Posição"},
     {2, "02-Tarifa de Manutenção de Título Vencido"},
     {3, "03-Tarifa de Sustação"},
@@ -178,13 +177,13 @@ const Lista kTarifas240 = {
     {42, "42-Alteração cadastral de dados do título - sem emissão de aviso"},
     {45, "45-Emissão de 2ª via de Bloqueto Cobrança Registrada"},
 };
-const Lista kCanais400 = {
+constexpr cnab::TFiscCodigoTexto kCanais400[] = {
     {2, "02-Unidade Lotérica"},          {3, "03-Agências CAIXA"},  {4, "04-Compensação Eletrônica"},
     {6, "06-Internet Banking"},          {7, "07-Correspondente CAIXAqui"}, {8, "08-Em Cartório"},
     {9, "09-Comandada Banco"},           {10, "10-Comandada Cliente via Arquivo"},
     {11, "11-Comandada Cliente On-line"},
 };
-const Lista kRejeicao400 = {
+constexpr cnab::TFiscCodigoTexto kRejeicao400[] = {
     {1, "Remessa sem registro tipo 0"},
     {2, "Identificação inválida da CAIXA no arquivo"},
     {3, "Serviço inválido"},
@@ -257,7 +256,7 @@ const Lista kRejeicao400 = {
     {70, "SMS e postagem não permitidos para o título"},
     {71, "Reenvio de SMS diferente de SMS ou SMS e postagem inválido"},
 };
-const Lista kTarifaVencido400 = {
+constexpr cnab::TFiscCodigoTexto kTarifaVencido400[] = {
     {1, "01-Entrada de Título"},
     {2, "02-Pedido de Baixa"},
     {3, "03-Concessão de Abatimento"},
@@ -404,15 +403,15 @@ std::string TFiscCaixaEconomica::TipoOcorrenciaToCodRemessa(TFiscTipoOcorrencia 
 }
 
 std::string TFiscCaixaEconomica::CodigoLiquidacao_Descricao(int codigo) {
-  const auto it = kCanais.find(codigo);
-  return it == kCanais.end() ? std::string() : it->second;
+  const char* texto = cnab::Procurar(kCanais, codigo);
+  return texto ? texto : "";
 }
 
 std::string TFiscCaixaEconomica::CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia tipo, int motivo) {
   const std::string outros = Dois(motivo) + " - Outros Motivos";
-  auto em = [&](const Lista& l, const std::string& senao) {
-    const auto it = l.find(motivo);
-    return it == l.end() ? senao : std::string(it->second);
+  auto em = [&](std::span<const cnab::TFiscCodigoTexto> l, const std::string& senao) {
+    const char* texto = cnab::Procurar(l, motivo);
+    return texto ? std::string(texto) : senao;
   };
   if (Boleto().LayoutRemessa == TFiscLayoutRemessa::c240) {
     switch (tipo) {
@@ -421,16 +420,15 @@ std::string TFiscCaixaEconomica::CodMotivoRejeicaoToDescricao(TFiscTipoOcorrenci
       case T::toRetornoRegistroConfirmado:
       case T::toRetornoRegistroRecusado: {
         if (motivo < 1 || motivo > 99) return outros;
-        const auto propria = kRejeicaoPropria240.find(motivo);
-        if (propria != kRejeicaoPropria240.end()) return Dois(motivo) + "-" + propria->second;
+        if (const char* propria = cnab::Procurar(kRejeicaoPropria240, motivo)) return Dois(motivo) + "-" + propria;
         const auto& febraban = MotivosRejeicaoCNAB240();
         const auto it = febraban.find(motivo);
         return it == febraban.end() ? outros : Dois(motivo) + "-" + it->second;
       }
       case T::toRetornoBaixado:
       case T::toRetornoLiquidado: {
-        const auto it = kCanais.find(motivo);
-        return it == kCanais.end() ? outros : Dois(motivo) + "-" + it->second;
+        const char* canal = cnab::Procurar(kCanais, motivo);
+        return canal ? Dois(motivo) + "-" + canal : outros;
       }
       case T::toRetornoDebitoTarifas: return em(kTarifas240, outros);
       default: return {};
