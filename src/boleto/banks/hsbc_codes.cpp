@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "boleto/core/cnab_engine.h"
 #include "platform/base/text.h"
 
 namespace quinvo::boleto::hsbc {
@@ -13,12 +14,8 @@ namespace {
 
 using T = TFiscTipoOcorrencia;
 
-struct TFiscCodigoTipo {
-  int codigo;
-  T tipo;
-};
 // Return codes read from a file.
-constexpr TFiscCodigoTipo kLidos[] = {
+constexpr cnab::TFiscOcorrenciaCNAB kLinhasLidas[] = {
     {2, T::toRetornoRegistroConfirmado},
     {3, T::toRetornoRegistroRecusado},
     {99, T::toRetornoRegistroRecusado},
@@ -50,14 +47,10 @@ constexpr TFiscCodigoTipo kLidos[] = {
     {35, T::toRetornoDesagendamentoDebitoAutomatico},
     {38, T::toRetornoLiquidadoSemRegistro},
 };
+constexpr cnab::TFiscTabelaOcorrencias kLidos{kLinhasLidas};
 
-struct TFiscOcorrenciaHSBC {
-  int codigo;
-  T tipo;
-  const char* descricao;
-};
 // Type to code and the code's text; 16 is written for the cheque payment.
-constexpr TFiscOcorrenciaHSBC kOcorrencias[] = {
+constexpr cnab::TFiscOcorrenciaCNAB kLinhasOcorrencias[] = {
     {2, T::toRetornoRegistroConfirmado, "02-Entrada Confirmada"},
     {3, T::toRetornoRegistroRecusado, "03-Entrada Rejeitada"},
     {6, T::toRetornoLiquidado, "06-Liquidação normal"},
@@ -87,8 +80,9 @@ constexpr TFiscOcorrenciaHSBC kOcorrencias[] = {
     {35, T::toRetornoDesagendamentoDebitoAutomatico, "35-Desagendamento do débito automático"},
     {38, T::toRetornoLiquidadoSemRegistro, "38-Liquidação de título não registrado - em dinheiro"},
 };
+constexpr cnab::TFiscTabelaOcorrencias kOcorrencias{kLinhasOcorrencias};
 
-constexpr TFiscCodigoTipo kRemessa[] = {
+constexpr cnab::TFiscOcorrenciaCNAB kLinhasRemessa[] = {
     {2, T::toRemessaBaixar},
     {4, T::toRemessaConcederAbatimento},
     {5, T::toRemessaCancelarAbatimento},
@@ -99,6 +93,7 @@ constexpr TFiscCodigoTipo kRemessa[] = {
     {19, T::toRemessaCancelarInstrucaoProtesto},
     {31, T::toRemessaOutrasOcorrencias},
 };
+constexpr cnab::TFiscTabelaOcorrencias kRemessa{kLinhasRemessa};
 
 struct TFiscMotivoHSBC {
   T tipo;
@@ -177,34 +172,26 @@ const std::vector<std::pair<T, std::vector<int>>>& Grupos() {
 
 }  // namespace
 
-TFiscTipoOcorrencia CodOcorrenciaToTipo(int codigo) {
-  for (const auto& o : kLidos)
-    if (o.codigo == codigo) return o.tipo;
-  return T::toRetornoOutrasOcorrencias;
-}
+// The layout does not tell the codes apart: any layout reads the tables.
+constexpr auto kQualquer = TFiscLayoutRemessa::c400;
+
+TFiscTipoOcorrencia CodOcorrenciaToTipo(int codigo) { return kLidos.Tipo(codigo, kQualquer); }
 
 std::string TipoOcorrenciaToCod(TFiscTipoOcorrencia tipo) {
-  for (const auto& o : kOcorrencias)
-    if (o.tipo == tipo) return text::FitLeft(std::to_string(o.codigo), 2, '0');
-  return "02";
+  return text::FitLeft(std::to_string(kOcorrencias.Codigo(tipo, kQualquer).value_or(2)), 2, '0');
 }
 
 std::string DescricaoOcorrencia(int codigo) {
-  for (const auto& o : kOcorrencias)
-    if (o.codigo == codigo) return o.descricao;
-  return {};
+  const char* texto = kOcorrencias.Descricao(codigo);
+  return texto ? texto : "";
 }
 
 TFiscTipoOcorrencia CodOcorrenciaToTipoRemessa(int codigo) {
-  for (const auto& r : kRemessa)
-    if (r.codigo == codigo) return r.tipo;
-  return T::toRemessaRegistrar;
+  return kRemessa.Tipo(codigo, kQualquer, T::toRemessaRegistrar);
 }
 
 std::string TipoOcorrenciaToCodRemessa(TFiscTipoOcorrencia tipo) {
-  for (const auto& r : kRemessa)
-    if (r.tipo == tipo) return text::FitLeft(std::to_string(r.codigo), 2, '0');
-  return "01";
+  return text::FitLeft(std::to_string(kRemessa.Codigo(tipo, kQualquer).value_or(1)), 2, '0');
 }
 
 std::string MotivoRejeicao(TFiscTipoOcorrencia tipo, int motivo) {
