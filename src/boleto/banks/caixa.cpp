@@ -2,10 +2,11 @@
 // printed fields and the code tables.
 #include "boleto/banks/caixa.h"
 
-#include <map>
+#include <span>
 
 #include "boleto/core/banco.h"
 #include "boleto/core/boleto.h"
+#include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_reasons.h"
 #include "platform/base/text.h"
 
@@ -18,15 +19,10 @@ using T = TFiscTipoOcorrencia;
 constexpr const char* kCarteiraInvalida = "Carteira Inválida.\r\nUtilize \"RG\" ou \"SR\"";
 constexpr const char* kEnderecoWebPadrao = "www.caixa.gov.br";
 
-std::string Zeros(std::string_view s, size_t n) { return text::FitLeft(s, n, '0'); }
-std::string Dois(int n) { return text::PadLeft(std::to_string(n), 2, '0'); }
+using cnab::Dois;
 
-struct TFiscOcorrenciaCaixa {
-  int codigo;
-  T tipo;
-  const char* descricao;  // null: no code back, no text
-};
-constexpr TFiscOcorrenciaCaixa kOcorrencias240[] = {
+// One table per layout; a row without a text has no code back.
+constexpr cnab::TFiscOcorrenciaCNAB kOcorrencias240[] = {
     {1, T::toRetornoSolicitacaoImpressaoTituloConfirmada, "01-Solicitação de Impressão de Títulos Confirmada"},
     {2, T::toRetornoRegistroConfirmado, "02-Entrada Confirmada"},
     {3, T::toRetornoRegistroRecusado, "03-Entrada Rejeitada"},
@@ -71,7 +67,7 @@ constexpr TFiscOcorrenciaCaixa kOcorrencias240[] = {
     {62, T::toRetornoConfirmacaoAlteracaoValorpercentualMinimoMaximo,
      "62-Confirmação de Alteração do Valor/Percentual Mínimo/Máximo"},
 };
-constexpr TFiscOcorrenciaCaixa kOcorrencias400[] = {
+constexpr cnab::TFiscOcorrenciaCNAB kOcorrencias400[] = {
     {1, T::toRetornoRegistroConfirmado, "01-Entrada Confirmada"},
     {2, T::toRetornoBaixaManualConfirmada, "02-Baixa Manual Confirmada"},
     {3, T::toRetornoAbatimentoConcedido, "03-Abatimento Concedido"},
@@ -106,6 +102,9 @@ constexpr TFiscOcorrenciaCaixa kOcorrencias400[] = {
     {99, T::toRetornoRegistroRecusado, "99-Rejeição do Título"},
 };
 
+constexpr cnab::TFiscTabelaOcorrencias kTabela240{kOcorrencias240};
+constexpr cnab::TFiscTabelaOcorrencias kTabela400{kOcorrencias400};
+
 // Remittance movements: the member a code reads as and the members written as it.
 struct TFiscMovimentoCaixa {
   int codigo;
@@ -137,8 +136,7 @@ const TFiscMovimentoCaixa kMovimentos[] = {
     {48, T::toRemessaAlterarValorMinimo, {}},
 };
 
-using Lista = std::map<int, const char*>;
-const Lista kCanais = {
+constexpr cnab::TFiscCodigoTexto kCanais[] = {
     {2, "Casa Lotérica"},      {3, "Agências CAIXA"},         {4, "Compensação Eletrônica"},
     {5, "Compensação Convencional"}, {6, "Internet Banking"},  {7, "Correspondente Bancário"},
     {8, "Em Cartório"},        {9, "Comandada Banco"},        {10, "Comandada Cliente via Arquivo"},
@@ -146,12 +144,14 @@ const Lista kCanais = {
     {14, "Protestado"},
 };
 // The Caixa wording of the FEBRABAN reasons where it differs.
-const Lista kRejeicaoPropria240 = {
+constexpr cnab::TFiscCodigoTexto kRejeicaoPropria240[] = {
+    {45, "Nome do Sacado Não Informado"},
     {81, "Literal REMESSA-TESTE - Válido só p/ fase testes"},
     {88, "Número da remessa menor/igual remessa anterior"},
+    {90, "E-mail devolvido - caixa postal cheia"},  // the shared table words it inside 89
     {99, "Código de DDD inválido"},
 };
-const Lista kTarifas240 = {
+constexpr cnab::TFiscCodigoTexto kTarifas240[] = {
     {1, "01-Tarifa de Extrato de Posição"},
     {2, "02-Tarifa de Manutenção de Título Vencido"},
     {3, "03-Tarifa de Sustação"},
@@ -177,13 +177,13 @@ const Lista kTarifas240 = {
     {42, "42-Alteração cadastral de dados do título - sem emissão de aviso"},
     {45, "45-Emissão de 2ª via de Bloqueto Cobrança Registrada"},
 };
-const Lista kCanais400 = {
+constexpr cnab::TFiscCodigoTexto kCanais400[] = {
     {2, "02-Unidade Lotérica"},          {3, "03-Agências CAIXA"},  {4, "04-Compensação Eletrônica"},
     {6, "06-Internet Banking"},          {7, "07-Correspondente CAIXAqui"}, {8, "08-Em Cartório"},
     {9, "09-Comandada Banco"},           {10, "10-Comandada Cliente via Arquivo"},
     {11, "11-Comandada Cliente On-line"},
 };
-const Lista kRejeicao400 = {
+constexpr cnab::TFiscCodigoTexto kRejeicao400[] = {
     {1, "Remessa sem registro tipo 0"},
     {2, "Identificação inválida da CAIXA no arquivo"},
     {3, "Serviço inválido"},
@@ -256,7 +256,7 @@ const Lista kRejeicao400 = {
     {70, "SMS e postagem não permitidos para o título"},
     {71, "Reenvio de SMS diferente de SMS ou SMS e postagem inválido"},
 };
-const Lista kTarifaVencido400 = {
+constexpr cnab::TFiscCodigoTexto kTarifaVencido400[] = {
     {1, "01-Entrada de Título"},
     {2, "02-Pedido de Baixa"},
     {3, "03-Concessão de Abatimento"},
@@ -300,7 +300,7 @@ bool TFiscCaixaEconomica::Codigo7() const {
 }
 
 std::string TFiscCaixaEconomica::RetornaCodigoCedente() const {
-  return Zeros(Boleto().Cedente.CodigoCedente, Codigo7() ? 7 : 6);
+  return text::FitLeft(Boleto().Cedente.CodigoCedente, Codigo7() ? 7 : 6, '0');
 }
 
 std::string TFiscCaixaEconomica::RetornaModalidade(const TFiscTitulo& titulo) const {
@@ -317,7 +317,7 @@ std::string TFiscCaixaEconomica::ModalidadeToCarteira(int modalidade) {
 }
 
 std::string TFiscCaixaEconomica::MontarNossoNumeroCompleto(const TFiscTitulo& titulo) const {
-  return RetornaModalidade(titulo) + Zeros(text::OnlyDigits(titulo.NossoNumero), 15);
+  return RetornaModalidade(titulo) + text::FitLeft(text::OnlyDigits(titulo.NossoNumero), 15, '0');
 }
 
 std::string TFiscCaixaEconomica::DigitoModulo11(const std::string& docto) {
@@ -340,7 +340,7 @@ std::string TFiscCaixaEconomica::CalcularDVCedente(const TFiscTitulo& /*titulo*/
 
 std::string TFiscCaixaEconomica::MontarCodigoBarras(const TFiscTitulo& titulo) {
   const std::string codigo = RetornaCodigoCedente();
-  const std::string bloco = codigo.size() == 7 ? codigo : Zeros(codigo, 6) + CalcularDVCedente(titulo);
+  const std::string bloco = codigo.size() == 7 ? codigo : text::FitLeft(codigo, 6, '0') + CalcularDVCedente(titulo);
   const std::string n = MontarNossoNumeroCompleto(titulo);
   const std::string campo = bloco + n.substr(2, 3) + n.substr(0, 1) + n.substr(5, 3) + n.substr(1, 1) + n.substr(8, 9);
   const std::string livre = campo + DigitoModulo11(campo);
@@ -368,30 +368,25 @@ std::string TFiscCaixaEconomica::DefineAceiteImpressao(const TFiscTitulo& titulo
 
 // ---- code tables ----------------------------------------------------------
 
+namespace {
+const cnab::TFiscTabelaOcorrencias& Tabela(const TFiscBoleto& b) {
+  return b.LayoutRemessa == TFiscLayoutRemessa::c240 ? kTabela240 : kTabela400;
+}
+}  // namespace
+
 TFiscTipoOcorrencia TFiscCaixaEconomica::CodOcorrenciaToTipo(int codigo) {
-  const bool c240 = Boleto().LayoutRemessa == TFiscLayoutRemessa::c240;
-  for (const auto& o : c240 ? std::span<const TFiscOcorrenciaCaixa>(kOcorrencias240)
-                            : std::span<const TFiscOcorrenciaCaixa>(kOcorrencias400))
-    if (o.codigo == codigo) return o.tipo;
-  return T::toTipoOcorrenciaNenhum;
+  return Tabela(Boleto()).Tipo(codigo, Boleto().LayoutRemessa, T::toTipoOcorrenciaNenhum);
 }
 
 std::string TFiscCaixaEconomica::TipoOcorrenciaToCod(TFiscTipoOcorrencia tipo) {
-  const bool c240 = Boleto().LayoutRemessa == TFiscLayoutRemessa::c240;
-  for (const auto& o : c240 ? std::span<const TFiscOcorrenciaCaixa>(kOcorrencias240)
-                            : std::span<const TFiscOcorrenciaCaixa>(kOcorrencias400))
-    if (o.tipo == tipo && o.descricao) return Dois(o.codigo);
-  return {};
+  const auto* o = cnab::LinhaDoTipo(Tabela(Boleto()), tipo, Boleto().LayoutRemessa);
+  return o && o->Descricao ? Dois(o->Codigo) : std::string();
 }
 
 std::string TFiscCaixaEconomica::TipoOcorrenciaToDescricao(TFiscTipoOcorrencia tipo) {
   const std::string cod = TipoOcorrenciaToCod(tipo);
-  const int codigo = cod.empty() ? 0 : std::stoi(cod);
-  const bool c240 = Boleto().LayoutRemessa == TFiscLayoutRemessa::c240;
-  for (const auto& o : c240 ? std::span<const TFiscOcorrenciaCaixa>(kOcorrencias240)
-                            : std::span<const TFiscOcorrenciaCaixa>(kOcorrencias400))
-    if (o.codigo == codigo && o.descricao) return o.descricao;
-  return {};
+  const auto* o = cnab::LinhaDoCodigo(Tabela(Boleto()), cod.empty() ? 0 : std::stoi(cod), Boleto().LayoutRemessa);
+  return o && o->Descricao ? o->Descricao : "";
 }
 
 TFiscTipoOcorrencia TFiscCaixaEconomica::CodOcorrenciaToTipoRemessa(int codigo) {
@@ -408,15 +403,15 @@ std::string TFiscCaixaEconomica::TipoOcorrenciaToCodRemessa(TFiscTipoOcorrencia 
 }
 
 std::string TFiscCaixaEconomica::CodigoLiquidacao_Descricao(int codigo) {
-  const auto it = kCanais.find(codigo);
-  return it == kCanais.end() ? std::string() : it->second;
+  const char* texto = cnab::Procurar(kCanais, codigo);
+  return texto ? texto : "";
 }
 
 std::string TFiscCaixaEconomica::CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia tipo, int motivo) {
   const std::string outros = Dois(motivo) + " - Outros Motivos";
-  auto em = [&](const Lista& l, const std::string& senao) {
-    const auto it = l.find(motivo);
-    return it == l.end() ? senao : std::string(it->second);
+  auto em = [&](std::span<const cnab::TFiscCodigoTexto> l, const std::string& senao) {
+    const char* texto = cnab::Procurar(l, motivo);
+    return texto ? std::string(texto) : senao;
   };
   if (Boleto().LayoutRemessa == TFiscLayoutRemessa::c240) {
     switch (tipo) {
@@ -425,16 +420,15 @@ std::string TFiscCaixaEconomica::CodMotivoRejeicaoToDescricao(TFiscTipoOcorrenci
       case T::toRetornoRegistroConfirmado:
       case T::toRetornoRegistroRecusado: {
         if (motivo < 1 || motivo > 99) return outros;
-        const auto propria = kRejeicaoPropria240.find(motivo);
-        if (propria != kRejeicaoPropria240.end()) return Dois(motivo) + "-" + propria->second;
+        if (const char* propria = cnab::Procurar(kRejeicaoPropria240, motivo)) return Dois(motivo) + "-" + propria;
         const auto& febraban = MotivosRejeicaoCNAB240();
         const auto it = febraban.find(motivo);
         return it == febraban.end() ? outros : Dois(motivo) + "-" + it->second;
       }
       case T::toRetornoBaixado:
       case T::toRetornoLiquidado: {
-        const auto it = kCanais.find(motivo);
-        return it == kCanais.end() ? outros : Dois(motivo) + "-" + it->second;
+        const char* canal = cnab::Procurar(kCanais, motivo);
+        return canal ? Dois(motivo) + "-" + canal : outros;
       }
       case T::toRetornoDebitoTarifas: return em(kTarifas240, outros);
       default: return {};

@@ -52,12 +52,11 @@ class TFiscCaixaEconomica : public TFiscBancoClass {
   // The beneficiary code at its width (7 or 6 characters).
   std::string RetornaCodigoCedente() const;
   std::string MontarNossoNumeroCompleto(const TFiscTitulo& titulo) const;
+  // The beneficiary code has 7 digits (else 6).
+  bool Codigo7() const;
 
  private:
-  bool Codigo7() const;
   std::string DigitoModulo11(const std::string& docto);
-  std::string MontarMensagensSegmentoR(const TFiscTitulo& titulo) const;
-  std::string MontarMensagensSegmentoS(const TFiscTitulo& titulo) const;
 };
 
 // Field table of a CNAB 240 record: 'A', 'L', 'P', 'Q', 'R', 'S', '5', '9'.

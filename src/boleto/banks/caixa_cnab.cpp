@@ -4,8 +4,10 @@
 #include <cmath>
 
 #include "boleto/banks/caixa.h"
+#include "boleto/banks/layout_rules.h"
 #include "boleto/core/banco.h"
 #include "boleto/core/boleto.h"
+#include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
 #include "boleto/core/cnab_generic.h"
 #include "boleto/core/cnab_writing.h"
@@ -16,134 +18,246 @@ namespace quinvo::boleto {
 namespace {
 
 using P = TFiscPictureCNAB;
-using Campos = std::vector<TFiscCampoCNAB>;
+using T = TFiscTipoOcorrencia;
 using cnab::Campo;
 using cnab::Centavos;
+using cnab::D6;
+using cnab::D8;
+using cnab::Doc;
 using cnab::InteiroOuZero;
 using cnab::Num;
+using cnab::Ultimos;
 using cnab::Vezes100;
 
-std::string Doc(std::string_view s) { return text::UpperLettersAndDigits(s); }
-std::string D8(TFiscData d) { return d > 0 ? FormatarDataBoleto(d, "ddmmyyyy") : "00000000"; }
-std::string D6(TFiscData d) { return d > 0 ? FormatarDataBoleto(d, "ddmmyy") : "000000"; }
 std::string ZerosDireita(const std::string& s, size_t n) { return s.size() >= n ? s.substr(0, n) : s + std::string(n - s.size(), '0'); }
-std::string Ultimos(const std::string& s, size_t n) { return s.size() > n ? s.substr(s.size() - n) : s; }
 std::string Pad40(const std::string& s) { return text::PadRight(s.substr(0, std::min<size_t>(s.size(), 40)), 40); }
-int64_t Dias(TFiscData de, TFiscData ate) {
-  return static_cast<int64_t>(std::trunc(ate)) - static_cast<int64_t>(std::trunc(de));
-}
+int64_t Dias(TFiscData de, TFiscData ate) { return regras::Dias(de, ate); }
 
-const Campos kHeaderArquivo = {
-    {1, 3, P::Numerico, nullptr, "Banco"}, {4, 4, P::Numerico, "0000"}, {8, 1, P::Numerico, "0"},
-    {9, 9, P::Texto, ""}, {18, 1, P::Numerico, nullptr, "TipoInscricao"}, {19, 14, P::Numerico, nullptr, "CNPJCPF"},
-    {33, 20, P::Numerico, "0"}, {53, 5, P::Numerico, nullptr, "Agencia"}, {58, 1, P::Texto, nullptr, "AgenciaDigito"},
-    {59, 7, P::Texto, nullptr, "Codigo"}, {66, 6, P::Numerico, "0"}, {72, 1, P::Numerico, "0"},
-    {73, 30, P::Texto, nullptr, "Cedente"}, {103, 30, P::Texto, "CAIXA ECONOMICA FEDERAL"}, {133, 10, P::Texto, ""},
-    {143, 1, P::Numerico, "1"}, {144, 8, P::Numerico, nullptr, "Data"}, {152, 6, P::Numerico, nullptr, "Hora"},
-    {158, 6, P::Numerico, nullptr, "NumeroRemessa"}, {164, 3, P::Numerico, nullptr, "Versao"},
-    {167, 5, P::Numerico, "0"}, {172, 20, P::Texto, ""}, {192, 20, P::Texto, nullptr, "Ambiente"},
+// What Caixa's records are written from: the values worked out once per
+// title (and the counts of the trailers).
+struct TFiscRemessaCaixa : cnab::TFiscContextoRemessa {
+  std::string Codigo;     // the beneficiary code at its width
+  std::string Inscricao;  // "1"/"2" (CNAB 240), "01"/"02" (CNAB 400)
+  std::string Modalidade, Nosso, Especie, CodigoMora, DataMora, CodigoDesconto, Prazo;
+  bool Protesto = false, Baixa = false, Baixar = false;
+  int64_t Registros = 0, Titulos = 0, Total = 0;
+};
+using X = TFiscRemessaCaixa;
+using C = cnab::TFiscContextoRemessa;
+using Registro = cnab::TFiscRegistroEscrito;
+const X& Dados(const C& c) { return static_cast<const X&>(c); }
+namespace fonte = cnab::fonte;
+TFiscCaixaEconomica& Caixa(const C& x) { return static_cast<TFiscCaixaEconomica&>(x.Layout); }
+
+std::string Banco(const C& x) { return Num(x.Banco); }
+std::string Inscricao(const C& x) { return Dados(x).Inscricao; }
+std::string Codigo7(const C& x) { return ZerosDireita(Dados(x).Codigo, 7); }
+std::string AgenciaDigito(const C& x) { return x.Cedente.AgenciaDigito.empty() ? "0" : x.Cedente.AgenciaDigito; }
+std::string NumeroRemessa(const C& x) { return Num(x.NumeroRemessa); }
+std::string Modalidade(const C& x) { return Dados(x).Modalidade; }
+std::string Nosso(const C& x) { return Dados(x).Nosso; }
+std::string Especie(const C& x) { return Dados(x).Especie; }
+std::string CodigoMora(const C& x) { return Dados(x).CodigoMora; }
+std::string Registros(const C& x) { return Num(Dados(x).Registros); }
+std::string Agencia4(const C& x) { return Ultimos(text::OnlyDigits(x.Cedente.Agencia), 4); }
+bool Desconto(const C& x) { return x.T().ValorDesconto > 0; }
+bool Multa(const C& x) { return x.T().PercentualMulta > 0; }
+
+const Registro kHeaderArquivo(240, {
+    {1, 3, P::Numerico, "Banco", Banco}, {4, 4, P::Numerico, "0000"}, {8, 1, P::Numerico, "0"},
+    {9, 9, P::Texto, ""}, {18, 1, P::Numerico, "TipoInscricao", Inscricao},
+    {19, 14, P::Numerico, "CNPJCPF", fonte::CNPJCPFCedente}, {33, 20, P::Numerico, "0"},
+    {53, 5, P::Numerico, "Agencia", fonte::Agencia}, {58, 1, P::Texto, "AgenciaDigito", AgenciaDigito},
+    {59, 7, P::Texto, "Codigo", Codigo7}, {66, 6, P::Numerico, "0"}, {72, 1, P::Numerico, "0"},
+    {73, 30, P::Texto, "Cedente", fonte::NomeCedente}, {103, 30, P::Texto, "CAIXA ECONOMICA FEDERAL"},
+    {133, 10, P::Texto, ""}, {143, 1, P::Numerico, "1"}, {144, 8, P::Numerico, "Data", fonte::DataArquivo8},
+    {152, 6, P::Numerico, "Hora", fonte::HoraArquivo}, {158, 6, P::Numerico, "NumeroRemessa", NumeroRemessa},
+    {164, 3, P::Numerico, "Versao", [](const C& x) { return Num(x.Layout.LayoutVersaoArquivo); }},
+    {167, 5, P::Numerico, "0"}, {172, 20, P::Texto, ""},
+    {192, 20, P::Texto, "Ambiente", [](const C& x) {
+       return std::string(x.Boleto.Homologacao ? "REMESSA-TESTE" : "REMESSA-PRODUCAO"); }},
     {212, 29, P::Texto, ""},
-};
-const Campos kHeaderLote = {
-    {1, 3, P::Numerico, nullptr, "Banco"}, {4, 4, P::Numerico, "0001"}, {8, 1, P::Numerico, "1"},
+});
+const Registro kHeaderLote(240, {
+    {1, 3, P::Numerico, "Banco", Banco}, {4, 4, P::Numerico, "0001"}, {8, 1, P::Numerico, "1"},
     {9, 1, P::Texto, "R"}, {10, 2, P::Numerico, "01"}, {12, 2, P::Numerico, "00"},
-    {14, 3, P::Numerico, nullptr, "VersaoLote"}, {17, 1, P::Texto, ""}, {18, 1, P::Numerico, nullptr, "TipoInscricao"},
-    {19, 15, P::Numerico, nullptr, "CNPJCPF"}, {34, 7, P::Texto, nullptr, "Codigo"}, {41, 13, P::Numerico, "0"},
-    {54, 5, P::Numerico, nullptr, "Agencia"}, {59, 1, P::Texto, nullptr, "AgenciaDigito"},
-    {60, 6, P::Numerico, nullptr, "Codigo6"}, {66, 7, P::Numerico, "0"}, {73, 1, P::Numerico, "0"},
-    {74, 30, P::Texto, nullptr, "Cedente"}, {104, 40, P::Texto, ""}, {144, 40, P::Texto, ""},
-    {184, 8, P::Numerico, nullptr, "NumeroRemessa"}, {192, 8, P::Numerico, nullptr, "Data"},
-    {200, 8, P::Numerico, "0"}, {208, 33, P::Texto, ""},
-};
-const Campos kSegmentoP = cnab::Segmento240(
-    "P", {{18, 5, P::Numerico, nullptr, "Agencia"}, {23, 1, P::Texto, nullptr, "AgenciaDigito"},
-          {24, 7, P::Texto, nullptr, "Codigo"}, {31, 10, P::Numerico, "0"}, {41, 2, P::Numerico, nullptr, "Modalidade"},
-          {43, 15, P::Numerico, nullptr, "NossoNumero"}, {58, 3, P::Numerico, "112"},
-          {61, 2, P::Numerico, nullptr, "EmissaoDistribuicao"}, {63, 11, P::Texto, nullptr, "NumeroDocumento"},
-          {74, 4, P::Texto, ""}, {78, 8, P::Numerico, nullptr, "Vencimento"},
-          {86, 15, P::Numerico, nullptr, "ValorDocumento"}, {101, 6, P::Numerico, "0"},
-          {107, 2, P::Texto, nullptr, "Especie"}, {109, 1, P::Texto, nullptr, "Aceite"},
-          {110, 8, P::Numerico, nullptr, "DataDocumento"}, {118, 1, P::Numerico, nullptr, "CodigoMora"},
-          {119, 8, P::Numerico, nullptr, "DataMora"}, {127, 15, P::Numerico, nullptr, "ValorMora"},
-          {142, 1, P::Numerico, nullptr, "CodigoDesconto"}, {143, 8, P::Numerico, nullptr, "DataDesconto"},
-          {151, 15, P::Numerico, nullptr, "ValorDesconto"}, {166, 15, P::Numerico, nullptr, "ValorIOF"},
-          {181, 15, P::Numerico, nullptr, "ValorAbatimento"}, {196, 25, P::Texto, nullptr, "SeuNumero"},
-          {221, 1, P::Numerico, nullptr, "CodigoProtesto"}, {222, 2, P::Numerico, nullptr, "DiasProtesto"},
-          {224, 1, P::Numerico, nullptr, "CodigoBaixa"}, {225, 3, P::Numerico, nullptr, "DiasBaixa"},
-          {228, 2, P::Numerico, "09"}, {230, 10, P::Numerico, "0"}, {240, 1, P::Texto, ""}});
-const Campos kSegmentoQ = cnab::Segmento240(
-    "Q", {{18, 1, P::Numerico, nullptr, "TipoSacado"}, {19, 15, P::Numerico, nullptr, "CNPJCPF"},
-          {34, 40, P::Texto, nullptr, "NomeSacado"}, {74, 40, P::Texto, nullptr, "Endereco"},
-          {114, 15, P::Texto, nullptr, "Bairro"}, {129, 8, P::Numerico, nullptr, "CEP"},
-          {137, 15, P::Texto, nullptr, "Cidade"}, {152, 2, P::Texto, nullptr, "UF"},
-          {154, 1, P::Numerico, nullptr, "TipoAvalista"}, {155, 15, P::Numerico, nullptr, "CNPJCPFAvalista"},
-          {170, 40, P::Texto, nullptr, "NomeAvalista"}, {210, 3, P::Texto, nullptr, "Banco"}, {213, 28, P::Texto, ""}});
-const Campos kSegmentoR = cnab::Segmento240(
-    "R", {{18, 48, P::Numerico, "0"}, {66, 1, P::Numerico, nullptr, "CodigoMulta"},
-          {67, 8, P::Numerico, nullptr, "DataMulta"}, {75, 15, P::Numerico, nullptr, "Multa"}, {90, 10, P::Texto, ""},
-          {100, 80, P::Texto, nullptr, "Mensagem"}, {180, 50, P::TextoLiteral, nullptr, "Email"},
-          {230, 11, P::Texto, ""}});
-const Campos kSegmentoS = cnab::Segmento240(
-    "S", {{18, 1, P::Numerico, nullptr, "Impressao"}, {19, 200, P::Texto, nullptr, "Mensagem"},
-          {219, 22, P::Texto, ""}});
-const Campos kTraillerLote = {
-    {1, 3, P::Numerico, nullptr, "Banco"}, {4, 4, P::Numerico, "0001"}, {8, 1, P::Numerico, "5"},
-    {9, 9, P::Texto, ""}, {18, 6, P::Numerico, nullptr, "Registros"}, {24, 6, P::Numerico, nullptr, "Titulos"},
-    {30, 17, P::Numerico, nullptr, "Valor"}, {47, 46, P::Numerico, "0"}, {93, 148, P::Texto, ""},
-};
-const Campos kTraillerArquivo = {
-    {1, 3, P::Numerico, nullptr, "Banco"}, {4, 4, P::Numerico, "9999"}, {8, 1, P::Numerico, "9"},
-    {9, 9, P::Texto, ""}, {18, 6, P::Numerico, "000001"}, {24, 6, P::Numerico, nullptr, "Registros"},
-    {30, 211, P::Texto, ""},
-};
+    {14, 3, P::Numerico, "VersaoLote", [](const C& x) { return Num(x.Layout.LayoutVersaoLote); }},
+    {17, 1, P::Texto, ""}, {18, 1, P::Numerico, "TipoInscricao", Inscricao},
+    {19, 15, P::Numerico, "CNPJCPF", fonte::CNPJCPFCedente}, {34, 7, P::Texto, "Codigo", Codigo7},
+    {41, 13, P::Numerico, "0"}, {54, 5, P::Numerico, "Agencia", fonte::Agencia},
+    {59, 1, P::Texto, "AgenciaDigito", AgenciaDigito},
+    {60, 6, P::Numerico, "Codigo6", [](const C& x) {
+       const std::string& c = Dados(x).Codigo;
+       return c.size() == 6 ? c : std::string("000000"); }},
+    {66, 7, P::Numerico, "0"}, {73, 1, P::Numerico, "0"}, {74, 30, P::Texto, "Cedente", fonte::NomeCedente},
+    {104, 40, P::Texto, ""}, {144, 40, P::Texto, ""}, {184, 8, P::Numerico, "NumeroRemessa", NumeroRemessa},
+    {192, 8, P::Numerico, "Data", fonte::DataArquivo8}, {200, 8, P::Numerico, "0"}, {208, 33, P::Texto, ""},
+});
 
-const Campos kCabecalho400 = {
-    {1, 11, P::Texto, "01REMESSA01"}, {12, 15, P::Texto, "COBRANCA"}, {27, 4, P::Texto, nullptr, "Agencia"},
-    {31, 7, P::Texto, nullptr, "Codigo"}, {38, 9, P::Texto, ""}, {47, 30, P::Texto, nullptr, "Cedente"},
-    {77, 3, P::Numerico, "104"}, {80, 15, P::Texto, "C ECON FEDERAL"}, {95, 6, P::Numerico, nullptr, "Data"},
-    {101, 3, P::Texto, nullptr, "Versao"}, {104, 286, P::Texto, ""}, {390, 5, P::Numerico, nullptr, "NumeroRemessa"},
-    {395, 6, P::Numerico, "000001"},
-};
-const Campos kDetalhe400 = {
-    {1, 1, P::Numerico, "1"}, {2, 2, P::Numerico, nullptr, "TipoInscricao"}, {4, 14, P::Numerico, nullptr, "CNPJCPF"},
-    {18, 10, P::Numerico, nullptr, "Codigo"}, {28, 2, P::Numerico, nullptr, "EmissaoDistribuicao"},
-    {30, 2, P::Numerico, "00"}, {32, 25, P::Texto, nullptr, "SeuNumero"}, {57, 2, P::Numerico, nullptr, "Modalidade"},
-    {59, 15, P::Numerico, nullptr, "NossoNumero"}, {74, 3, P::Texto, ""}, {77, 1, P::Texto, nullptr, "CodigoMora"},
-    {78, 6, P::Numerico, nullptr, "DataMora"}, {84, 1, P::Numerico, nullptr, "CodigoDesconto"}, {85, 22, P::Texto, ""},
-    {107, 2, P::Numerico, "01"}, {109, 2, P::Numerico, nullptr, "Movimento"},
-    {111, 10, P::Texto, nullptr, "NumeroDocumento"}, {121, 6, P::Numerico, nullptr, "Vencimento"},
-    {127, 13, P::Numerico, nullptr, "ValorDocumento"}, {140, 3, P::Numerico, "104"}, {143, 5, P::Numerico, "0"},
-    {148, 2, P::Numerico, nullptr, "Especie"}, {150, 1, P::Texto, nullptr, "Aceite"},
-    {151, 6, P::Numerico, nullptr, "DataDocumento"}, {157, 2, P::Numerico, nullptr, "Instrucao1"},
-    {159, 2, P::Numerico, nullptr, "Instrucao2"}, {161, 13, P::Numerico, nullptr, "ValorMora"},
-    {174, 6, P::Numerico, nullptr, "DataDesconto"}, {180, 13, P::Numerico, nullptr, "ValorDesconto"},
-    {193, 13, P::Numerico, nullptr, "ValorIOF"}, {206, 13, P::Numerico, nullptr, "ValorAbatimento"},
-    {219, 2, P::Numerico, nullptr, "TipoSacado"}, {221, 14, P::Numerico, nullptr, "CNPJCPFSacado"},
-    {235, 40, P::Texto, nullptr, "NomeSacado"}, {275, 40, P::Texto, nullptr, "Endereco"},
-    {315, 12, P::Texto, nullptr, "Bairro"}, {327, 8, P::Numerico, nullptr, "CEP"}, {335, 15, P::Texto, nullptr, "Cidade"},
-    {350, 2, P::Texto, nullptr, "UF"}, {352, 6, P::Numerico, nullptr, "DataMulta"},
-    {358, 10, P::Numerico, nullptr, "Multa"}, {368, 22, P::Texto, nullptr, "NomeAvalista"},
-    {390, 2, P::Numerico, nullptr, "Instrucao3"}, {392, 2, P::Numerico, nullptr, "Prazo"}, {394, 1, P::Numerico, "1"},
-    {395, 6, P::Numerico, nullptr, "Sequencia"},
-};
-const Campos kMensagem400 = {
-    {1, 1, P::Numerico, "2"}, {2, 2, P::Numerico, nullptr, "TipoInscricao"}, {4, 14, P::Numerico, nullptr, "CNPJCPF"},
-    {18, 4, P::Numerico, nullptr, "Agencia"}, {22, 7, P::Texto, nullptr, "Codigo"}, {29, 28, P::Texto, ""},
-    {57, 2, P::Numerico, nullptr, "Modalidade"}, {59, 15, P::Numerico, nullptr, "NossoNumero"}, {74, 33, P::Texto, ""},
-    {107, 2, P::Numerico, "01"}, {109, 2, P::Numerico, nullptr, "Movimento"}, {111, 29, P::Texto, ""},
-    {140, 3, P::Numerico, "104"}, {143, 240, P::Texto, nullptr, "Mensagens"}, {383, 12, P::Texto, ""},
-    {395, 6, P::Numerico, nullptr, "Sequencia"},
-};
-const Campos kEmail400 = {
-    {1, 3, P::Numerico, "302"}, {4, 14, P::Numerico, nullptr, "CNPJCPF"}, {18, 4, P::Numerico, nullptr, "Agencia"},
-    {22, 7, P::Texto, nullptr, "Codigo"}, {29, 25, P::Texto, ""}, {54, 50, P::Texto, nullptr, "Email"},
-    {104, 291, P::Texto, ""}, {395, 6, P::Numerico, nullptr, "Sequencia"},
-};
-
-std::string Registro240(const Campos& campos, std::initializer_list<std::string> valores) {
-  const std::vector<std::string> v(valores);
-  return MontarRegistroCNAB(240, campos, v);
+std::string EmissaoDistribuicao240(TFiscResponEmissao r) {
+  switch (r) {
+    case TFiscResponEmissao::tbBancoEmite: return "11";
+    case TFiscResponEmissao::tbBancoReemite: return "41";
+    case TFiscResponEmissao::tbBancoNaoReemite: return "50";
+    default: return "20";  // the beneficiary issues (also for a pre-issued slip)
+  }
 }
+
+const Registro kSegmentoP(240, cnab::Segmento240("P", {
+    {18, 5, P::Numerico, "Agencia", fonte::Agencia}, {23, 1, P::Texto, "AgenciaDigito", AgenciaDigito},
+    {24, 7, P::Texto, "Codigo", Codigo7}, {31, 10, P::Numerico, "0"}, {41, 2, P::Numerico, "Modalidade", Modalidade},
+    {43, 15, P::Numerico, "NossoNumero", Nosso}, {58, 3, P::Numerico, "112"},
+    {61, 2, P::Numerico, "EmissaoDistribuicao", [](const C& x) { return EmissaoDistribuicao240(x.Cedente.ResponEmissao); }},
+    {63, 11, P::Texto, "NumeroDocumento", fonte::NumeroDocumento}, {74, 4, P::Texto, ""},
+    {78, 8, P::Numerico, "Vencimento", fonte::Vencimento8}, {86, 15, P::Numerico, "ValorDocumento", fonte::ValorDocumento},
+    {101, 6, P::Numerico, "0"}, {107, 2, P::Texto, "Especie", Especie}, {109, 1, P::Texto, "Aceite", fonte::Aceite},
+    {110, 8, P::Numerico, "DataDocumento", fonte::DataDocumento8}, {118, 1, P::Numerico, "CodigoMora", CodigoMora},
+    {119, 8, P::Numerico, "DataMora", [](const C& x) {
+       return x.T().ValorMoraJuros > 0 && x.T().DataMoraJuros > 0 ? D8(x.T().DataMoraJuros) : std::string("0"); }},
+    {127, 15, P::Numerico, "ValorMora", [](const C& x) {
+       return x.T().ValorMoraJuros > 0 ? Vezes100(x.T().ValorMoraJuros) : std::string("0"); }},
+    {142, 1, P::Numerico, "CodigoDesconto", [](const C& x) {
+       return std::string(!Desconto(x) ? "0" : x.T().TipoDesconto == TFiscTipoDesconto::tdPercentualAteDataInformada ? "2" : "1"); }},
+    {143, 8, P::Numerico, "DataDesconto", [](const C& x) {
+       return Desconto(x) && x.T().DataDesconto > 0 ? D8(x.T().DataDesconto) : std::string("0"); }},
+    {151, 15, P::Numerico, "ValorDesconto", [](const C& x) {
+       return Desconto(x) ? Centavos(x.T().ValorDesconto) : std::string("0"); }},
+    {166, 15, P::Numerico, "ValorIOF", fonte::ValorIOF}, {181, 15, P::Numerico, "ValorAbatimento", fonte::ValorAbatimento},
+    {196, 25, P::Texto, "SeuNumero", [](const C& x) { return x.T().SeuNumero.empty() ? x.T().NumeroDocumento : x.T().SeuNumero; }},
+    {221, 1, P::Numerico, "CodigoProtesto", [](const C& x) { return std::string(Dados(x).Protesto ? "1" : "3"); }},
+    {222, 2, P::Numerico, "DiasProtesto", [](const C& x) {
+       return Dados(x).Protesto ? Num(x.T().DiasDeProtesto) : std::string("00"); }},
+    {224, 1, P::Numerico, "CodigoBaixa", [](const C& x) { return std::string(Dados(x).Baixar ? "1" : "2"); }},
+    {225, 3, P::Numerico, "DiasBaixa", [](const C& x) {
+       return Dados(x).Baixa ? Num(Dias(x.T().Vencimento, x.T().DataBaixa)) : std::string("000"); }},
+    {228, 2, P::Numerico, "09"}, {230, 10, P::Numerico, "0"}, {240, 1, P::Texto, ""},
+}));
+const Registro kSegmentoQ(240, cnab::Segmento240("Q", {
+    {18, 1, P::Numerico, "TipoSacado", [](const C& x) { return std::string(x.S().Pessoa == TFiscPessoa::pJuridica ? "2" : "1"); }},
+    {19, 15, P::Numerico, "CNPJCPF", fonte::CNPJCPFSacado}, {34, 40, P::Texto, "NomeSacado", fonte::NomeSacado},
+    {74, 40, P::Texto, "Endereco", [](const C& x) { return x.S().Logradouro + " " + x.S().Numero + " " + x.S().Complemento; }},
+    {114, 15, P::Texto, "Bairro", fonte::Bairro}, {129, 8, P::Numerico, "CEP", fonte::CEP},
+    {137, 15, P::Texto, "Cidade", fonte::Cidade}, {152, 2, P::Texto, "UF", fonte::UF},
+    {154, 1, P::Numerico, "TipoAvalista", [](const C& x) {
+       const TFiscSacadoAvalista& a = x.S().SacadoAvalista;
+       return std::string(a.NomeAvalista.empty() ? "0" : a.Pessoa == TFiscPessoa::pJuridica ? "2" : "1"); }},
+    {155, 15, P::Numerico, "CNPJCPFAvalista", fonte::CNPJCPFAvalista},
+    {170, 40, P::Texto, "NomeAvalista", fonte::NomeAvalista},
+    {210, 3, P::Texto, "Banco", [](const C& x) { return std::string(x.Layout.LayoutVersaoArquivo == 50 ? "" : "000"); }},
+    {213, 28, P::Texto, ""},
+}));
+const Registro kSegmentoR(240, cnab::Segmento240("R", {
+    {18, 48, P::Numerico, "0"},
+    {66, 1, P::Numerico, "CodigoMulta", [](const C& x) {
+       return std::string(!Multa(x) ? "0" : x.T().MultaValorFixo ? "1" : "2"); }},
+    {67, 8, P::Numerico, "DataMulta", [](const C& x) {
+       const TFiscTitulo& t = x.T();
+       return !Multa(x) ? std::string("0") : D8(t.DataMulta > 0 ? t.DataMulta : t.Vencimento + 1); }},
+    {75, 15, P::Numerico, "Multa", [](const C& x) { return Multa(x) ? Vezes100(x.T().PercentualMulta) : std::string("0"); }},
+    {90, 10, P::Texto, ""},
+    {100, 80, P::Texto, "Mensagem", [](const C& x) {
+       const auto& m = x.T().Mensagem;
+       if (m.empty()) return std::string(80, ' ');
+       return Pad40(m[0]) + (m.size() > 1 ? Pad40(m[1]) : std::string(40, ' ')); }},
+    {180, 50, P::TextoLiteral, "Email", [](const C& x) { return x.S().Email; }}, {230, 11, P::Texto, ""},
+}));
+const Registro kSegmentoS(240, cnab::Segmento240("S", {
+    {18, 1, P::Numerico, "Impressao", [](const C& x) { return std::string(x.T().Verso ? "2" : "3"); }},
+    {19, 200, P::Texto, "Mensagem", [](const C& x) {
+       std::string s;
+       for (size_t i = 2; i < x.T().Mensagem.size() && i < 7; ++i) s += Pad40(x.T().Mensagem[i]);
+       return text::PadRight(s, 200); }},
+    {219, 22, P::Texto, ""},
+}));
+const Registro kTraillerLote(240, {
+    {1, 3, P::Numerico, "Banco", Banco}, {4, 4, P::Numerico, "0001"}, {8, 1, P::Numerico, "5"},
+    {9, 9, P::Texto, ""}, {18, 6, P::Numerico, "Registros", Registros},
+    {24, 6, P::Numerico, "Titulos", [](const C& x) { return Num(Dados(x).Titulos); }},
+    {30, 17, P::Numerico, "Valor", [](const C& x) { return Num(Dados(x).Total); }},
+    {47, 46, P::Numerico, "0"}, {93, 148, P::Texto, ""},
+});
+const Registro kTraillerArquivo(240, {
+    {1, 3, P::Numerico, "Banco", Banco}, {4, 4, P::Numerico, "9999"}, {8, 1, P::Numerico, "9"},
+    {9, 9, P::Texto, ""}, {18, 6, P::Numerico, "000001"}, {24, 6, P::Numerico, "Registros", Registros},
+    {30, 211, P::Texto, ""},
+});
+
+const Registro kCabecalho400(400, {
+    {1, 11, P::Texto, "01REMESSA01"}, {12, 15, P::Texto, "COBRANCA"},
+    {27, 4, P::Texto, "Agencia", [](const C& x) { return Ultimos(x.Cedente.Agencia, 4); }},
+    {31, 7, P::Texto, "Codigo", [](const C& x) { return Dados(x).Codigo; }}, {38, 9, P::Texto, ""},
+    {47, 30, P::Texto, "Cedente", fonte::NomeCedente}, {77, 3, P::Numerico, "104"},
+    {80, 15, P::Texto, "C ECON FEDERAL"}, {95, 6, P::Numerico, "Data", fonte::DataArquivo6},
+    {101, 3, P::Texto, "Versao", [](const C& x) { return std::string(Caixa(x).Codigo7() ? "007" : ""); }},
+    {104, 286, P::Texto, ""}, {390, 5, P::Numerico, "NumeroRemessa", NumeroRemessa},
+    {395, 6, P::Numerico, "000001"},
+});
+const Registro kDetalhe400(400, {
+    {1, 1, P::Numerico, "1"}, {2, 2, P::Numerico, "TipoInscricao", Inscricao},
+    {4, 14, P::Numerico, "CNPJCPF", fonte::CNPJCPFCedente},
+    {18, 10, P::Numerico, "Codigo", [](const C& x) {
+       const std::string& c = Dados(x).Codigo;
+       return c.size() == 6 ? Agencia4(x) + c : "000" + c; }},
+    {28, 2, P::Numerico, "EmissaoDistribuicao", [](const C& x) {
+       return std::string(x.Cedente.ResponEmissao == TFiscResponEmissao::tbBancoEmite ? "11" : "20"); }},
+    {30, 2, P::Numerico, "00"}, {32, 25, P::Texto, "SeuNumero", fonte::SeuNumero},
+    {57, 2, P::Numerico, "Modalidade", Modalidade}, {59, 15, P::Numerico, "NossoNumero", Nosso}, {74, 3, P::Texto, ""},
+    {77, 1, P::Texto, "CodigoMora", CodigoMora},
+    {78, 6, P::Numerico, "DataMora", [](const C& x) { return Dados(x).DataMora; }},
+    {84, 1, P::Numerico, "CodigoDesconto", [](const C& x) { return Dados(x).CodigoDesconto; }}, {85, 22, P::Texto, ""},
+    {107, 2, P::Numerico, "01"}, {109, 2, P::Numerico, "Movimento", fonte::Movimento},
+    {111, 10, P::Texto, "NumeroDocumento", fonte::NumeroDocumento},
+    {121, 6, P::Numerico, "Vencimento", fonte::Vencimento6},
+    {127, 13, P::Numerico, "ValorDocumento", fonte::ValorDocumento}, {140, 3, P::Numerico, "104"},
+    {143, 5, P::Numerico, "0"}, {148, 2, P::Numerico, "Especie", Especie}, {150, 1, P::Texto, "Aceite", fonte::Aceite},
+    {151, 6, P::Numerico, "DataDocumento", fonte::DataDocumento6},
+    {157, 2, P::Numerico, "Instrucao1", [](const C& x) { return x.T().Instrucao1; }},
+    {159, 2, P::Numerico, "Instrucao2", [](const C& x) { return x.T().Instrucao2; }},
+    {161, 13, P::Numerico, "ValorMora", [](const C& x) { return Vezes100(x.T().ValorMoraJuros); }},
+    // A discount without a date of its own goes with the bank's "777777".
+    {174, 6, P::Numerico, "DataDesconto", [](const C& x) {
+       const TFiscTitulo& t = x.T();
+       return !Desconto(x) ? std::string("000000") : t.DataDesconto > DataBoleto(2000, 1, 1) ? D6(t.DataDesconto) : std::string("777777"); }},
+    {180, 13, P::Numerico, "ValorDesconto", fonte::ValorDesconto}, {193, 13, P::Numerico, "ValorIOF", fonte::ValorIOF},
+    {206, 13, P::Numerico, "ValorAbatimento", fonte::ValorAbatimento},
+    {219, 2, P::Numerico, "TipoSacado", [](const C& x) { return std::string(x.S().Pessoa == TFiscPessoa::pFisica ? "01" : "02"); }},
+    {221, 14, P::Numerico, "CNPJCPFSacado", fonte::CNPJCPFSacado}, {235, 40, P::Texto, "NomeSacado", fonte::NomeSacado},
+    {275, 40, P::Texto, "Endereco", [](const C& x) {
+       return text::Trim(x.S().Logradouro) + ", " + text::Trim(x.S().Numero) + " " + text::Trim(x.S().Complemento); }},
+    {315, 12, P::Texto, "Bairro", fonte::Bairro}, {327, 8, P::Numerico, "CEP", fonte::CEP},
+    {335, 15, P::Texto, "Cidade", [](const C& x) { return text::Trim(x.S().Cidade); }}, {350, 2, P::Texto, "UF", fonte::UF},
+    {352, 6, P::Numerico, "DataMulta", [](const C& x) {
+       return !Multa(x) ? std::string("000000") : x.T().DataMulta > 0 ? D6(x.T().DataMulta) : Dados(x).DataMora; }},
+    // The percentage applied to the title's value, in cents.
+    {358, 10, P::Numerico, "Multa", [](const C& x) {
+       const TFiscTitulo& t = x.T();
+       return Multa(x) ? Num(static_cast<int64_t>(std::nearbyint(t.PercentualMulta * static_cast<double>(t.ValorDocumento) /
+                                                                 kMoedaUnidade)))
+                       : std::string("0"); }},
+    {368, 22, P::Texto, "NomeAvalista", fonte::NomeAvalista},
+    {390, 2, P::Numerico, "Instrucao3", [](const C& x) { return text::Trim(x.T().Instrucao3); }},
+    {392, 2, P::Numerico, "Prazo", [](const C& x) { return Dados(x).Prazo; }}, {394, 1, P::Numerico, "1"},
+    {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
+});
+const Registro kMensagem400(400, {
+    {1, 1, P::Numerico, "2"}, {2, 2, P::Numerico, "TipoInscricao", Inscricao},
+    {4, 14, P::Numerico, "CNPJCPF", fonte::CNPJCPFCedente}, {18, 4, P::Numerico, "Agencia", Agencia4},
+    {22, 7, P::Texto, "Codigo", [](const C& x) { return Dados(x).Codigo; }}, {29, 28, P::Texto, ""},
+    {57, 2, P::Numerico, "Modalidade", Modalidade}, {59, 15, P::Numerico, "NossoNumero", Nosso}, {74, 33, P::Texto, ""},
+    {107, 2, P::Numerico, "01"}, {109, 2, P::Numerico, "Movimento", fonte::Movimento}, {111, 29, P::Texto, ""},
+    {140, 3, P::Numerico, "104"},
+    {143, 240, P::Texto, "Mensagens", [](const C& x) {
+       std::string mensagens;
+       for (size_t i = 0; i < 6; ++i) mensagens += i < x.T().Mensagem.size() ? Pad40(x.T().Mensagem[i]) : std::string(40, ' ');
+       return mensagens; }},
+    {383, 12, P::Texto, ""}, {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
+});
+const Registro kEmail400(400, {
+    {1, 3, P::Numerico, "302"}, {4, 14, P::Numerico, "CNPJCPF", fonte::CNPJCPFSacado},
+    {18, 4, P::Numerico, "Agencia", Agencia4}, {22, 7, P::Texto, "Codigo", Codigo7}, {29, 25, P::Texto, ""},
+    {54, 50, P::Texto, "Email", [](const C& x) { return x.S().Email; }}, {104, 291, P::Texto, ""},
+    {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
+});
 
 constexpr std::pair<const char*, const char*> kEspecies240[] = {
     {"CH", "01"},  {"DM", "02"},  {"DMI", "03"}, {"DS", "04"},  {"DSI", "05"}, {"DR", "06"}, {"LC", "07"},
@@ -154,8 +268,7 @@ constexpr std::pair<const char*, const char*> kEspecies240[] = {
 constexpr std::pair<const char*, const char*> kEspecies400[] = {
     {"DM", "01"}, {"NP", "02"}, {"DS", "03"}, {"NS", "05"}, {"LC", "06"}, {"OU", "09"},
 };
-using T = TFiscTipoOcorrencia;
-constexpr std::pair<T, const char*> kMovimentos400[] = {
+constexpr cnab::TFiscMovimentoCNAB kMovimentos400[] = {
     {T::toRemessaBaixar, "02"},
     {T::toRemessaConcederAbatimento, "03"},
     {T::toRemessaCancelarAbatimento, "04"},
@@ -170,28 +283,131 @@ constexpr std::pair<T, const char*> kMovimentos400[] = {
     {T::toRemessaAlterarValorTitulo, "13"},
 };
 
-std::string EmissaoDistribuicao240(TFiscResponEmissao r) {
-  switch (r) {
-    case TFiscResponEmissao::tbBancoEmite: return "11";
-    case TFiscResponEmissao::tbBancoReemite: return "41";
-    case TFiscResponEmissao::tbBancoNaoReemite: return "50";
-    default: return "20";  // the beneficiary issues (also for a pre-issued slip)
-  }
+X Contexto(TFiscCaixaEconomica& banco, TFiscBoleto& b) {
+  X x{{banco, b, b.Cedente}};
+  x.Banco = banco.Numero;
+  x.Codigo = banco.RetornaCodigoCedente();
+  return x;
 }
+
+// ---- return records --------------------------------------------------------
+
+using Y = cnab::TFiscContextoRetorno;
+namespace para = cnab::para;
+TFiscCaixaEconomica& Caixa(Y& x) { return static_cast<TFiscCaixaEconomica&>(x.Layout); }
 
 // Day, month and two-digit year at the given positions; no date for zeros.
 TFiscData DataDMA(std::string_view l, size_t dia, size_t mes, size_t ano) {
   return cnab::LerData(Campo(l, dia, 2), Campo(l, mes, 2), Campo(l, ano, 2));
 }
+// "ddmmyy", or "ddmmyyyy" read by its last two digits of the year.
+template <TFiscData TFiscTitulo::*M>
+void DMA6(Y& x, std::string_view v) { x.T().*M = DataDMA(v, 1, 3, 5); }
+template <TFiscData TFiscTitulo::*M>
+void DMA8(Y& x, std::string_view v) { x.T().*M = DataDMA(v, 1, 3, 7); }
 
 // The modality read back: empty for zeros, the carteira otherwise.
-std::string CarteiraDaModalidade(std::string_view campo, size_t linha) {
+void CarteiraDaModalidade(Y& x, std::string_view campo) {
   const std::string t = text::Trim(campo);
-  if (t.empty() || InteiroOuZero(t) == 0) return {};
+  if (t.empty() || InteiroOuZero(t) == 0) {
+    x.T().Carteira.clear();
+    return;
+  }
   if (!text::AllDigits(t))
-    throw EFiscBoleto("Linha " + std::to_string(linha) + ": Código de Modalidade Inválido para Carteira \"RG\" ou \"SR\"");
-  return TFiscCaixaEconomica::ModalidadeToCarteira(static_cast<int>(InteiroOuZero(t)));
+    throw EFiscBoleto("Linha " + std::to_string(x.NumeroLinha) +
+                      ": Código de Modalidade Inválido para Carteira \"RG\" ou \"SR\"");
+  x.T().Carteira = TFiscCaixaEconomica::ModalidadeToCarteira(static_cast<int>(InteiroOuZero(t)));
 }
+// A reason with its text, when it is not zero.
+void Motivo(Y& x, int64_t motivo) {
+  if (motivo == 0) return;
+  TFiscTitulo& t = x.T();
+  t.MotivoRejeicaoComando.push_back(Num(motivo));
+  t.DescricaoMotivoRejeicaoComando.push_back(
+      Caixa(x).CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, static_cast<int>(motivo)));
+}
+
+void SegmentoT(Y& x) {
+  TFiscTitulo& t = x.T();
+  const std::string_view l = x.Linha;
+  const std::string movimento(Campo(l, 16, 2));
+  if (movimento == "06" || movimento == "09" || movimento == "17") {
+    t.CodigoLiquidacao = std::string(Campo(l, 214, 2));
+    t.CodigoLiquidacaoDescricao =
+        TFiscCaixaEconomica::CodigoLiquidacao_Descricao(static_cast<int>(InteiroOuZero(t.CodigoLiquidacao)));
+    const int64_t forma = InteiroOuZero(Campo(l, 216, 2));
+    t.Liquidacao.FormaPagto = forma == 1 ? "Dinheiro" : forma == 2 ? "Cheque" : "";
+  }
+  if (movimento == "02" || movimento == "03" || movimento == "26" || movimento == "30")
+    Motivo(x, InteiroOuZero(Campo(l, 214, 2)));
+  const std::string bancoTexto = text::Trim(Campo(l, 97, 3));
+  const int64_t banco = !bancoTexto.empty() && text::AllDigits(bancoTexto) ? InteiroOuZero(bancoTexto) : -1;
+  t.Liquidacao.Banco = static_cast<int>(banco == 0 ? 104 : banco);
+  t.Liquidacao.Agencia = std::string(Campo(l, 100, 5));
+  t.Liquidacao.Origem.clear();
+}
+constexpr cnab::TFiscCampoLido kSegmentoTLido[] = {
+    {106, 25, para::Aparado<&TFiscTitulo::SeuNumero>},
+    {59, 11, para::Texto<&TFiscTitulo::NumeroDocumento>},
+    {16, 2, [](Y& x, std::string_view v) {
+       x.T().OcorrenciaOriginal.Tipo = Caixa(x).CodOcorrenciaToTipo(static_cast<int>(InteiroOuZero(v))); }},
+    {133, 1, [](Y& x, std::string_view v) {
+       TFiscSacado& s = x.T().Sacado;
+       if (v == "0") s.Pessoa = TFiscPessoa::pOutras;
+       if (v == "1") s.Pessoa = TFiscPessoa::pFisica;
+       if (v == "2") s.Pessoa = TFiscPessoa::pJuridica; }},
+    {134, 15, [](Y& x, std::string_view v) { x.T().Sacado.CNPJCPF = std::string(v); }},
+    {149, 40, [](Y& x, std::string_view v) { x.T().Sacado.NomeSacado = std::string(v); }},
+    {74, 8, DMA8<&TFiscTitulo::Vencimento>},
+    {82, 15, para::Valor<&TFiscTitulo::ValorDocumento>},
+    {199, 15, para::Valor<&TFiscTitulo::ValorDespesaCobranca>},
+    {42, 15, para::Texto<&TFiscTitulo::NossoNumero>},
+    {40, 2, CarteiraDaModalidade},
+};
+void SegmentoW(Y& x) {
+  const std::string motivo(Campo(x.Linha, 29, 2));
+  const std::string aparado = text::Trim(motivo);
+  // A blank reason reads "00"; any other text that is no number stops the
+  // reading naming the line.
+  if (!aparado.empty() && !text::AllDigits(aparado))
+    throw EFiscBoleto("Linha " + Num(static_cast<int64_t>(x.NumeroLinha)) + ": motivo \"" + motivo + "\" não numérico");
+  const std::string lido = aparado.empty() ? "00" : motivo;
+  TFiscCaixaEconomica& b = Caixa(x);
+  x.T().MotivoRejeicaoComando.push_back(lido);
+  x.T().DescricaoMotivoRejeicaoComando.push_back(b.CodMotivoRejeicaoToDescricao(
+      b.CodOcorrenciaToTipo(static_cast<int>(InteiroOuZero(Campo(x.Linha, 16, 2)))), static_cast<int>(InteiroOuZero(lido))));
+}
+constexpr cnab::TFiscRegistroLido kRetorno240[] = {
+    {"T", true, kSegmentoTLido, SegmentoT},
+    {"U", false, para::kValoresSegmentoU, para::DatasSegmentoU},
+    {"W", false, {}, SegmentoW},
+};
+
+constexpr cnab::TFiscCampoLido kDetalheLido400[] = {
+    {32, 25, para::Texto<&TFiscTitulo::SeuNumero>},
+    {117, 10, para::Texto<&TFiscTitulo::NumeroDocumento>},
+    {109, 2, [](Y& x, std::string_view v) {
+       x.T().OcorrenciaOriginal.Tipo = Caixa(x).CodOcorrenciaToTipo(static_cast<int>(InteiroOuZero(v))); }},
+    {111, 6, DMA6<&TFiscTitulo::DataOcorrencia>},
+    {147, 6, DMA6<&TFiscTitulo::Vencimento>},
+    {153, 13, para::Valor<&TFiscTitulo::ValorDocumento>},
+    {57, 2, CarteiraDaModalidade},
+    {59, 15, para::Texto<&TFiscTitulo::NossoNumero>},
+    {176, 13, para::Valor<&TFiscTitulo::ValorDespesaCobranca>},
+    {294, 6, DMA6<&TFiscTitulo::DataCredito>},
+};
+void Motivo400(Y& x) {
+  if (x.T().OcorrenciaOriginal.Tipo == T::toRetornoRegistroRecusado) Motivo(x, InteiroOuZero(Campo(x.Linha, 80, 2)));
+}
+// The shared amounts, then the reasons.
+void Detalhe400(Y& x) {
+  cnab::LerRegistro(para::kValoresDetalhe400ComIOF, x);
+  Motivo400(x);
+}
+constexpr cnab::TFiscRegistroLido kRetorno400[] = {
+    {"1", true, kDetalheLido400, Detalhe400},
+    {"7", true, kDetalheLido400, Detalhe400},
+};
 
 }  // namespace
 
@@ -220,94 +436,50 @@ std::span<const TFiscCampoCNAB> CaixaRegistro400(char registro) {
   }
 }
 
-std::string TFiscCaixaEconomica::MontarMensagensSegmentoR(const TFiscTitulo& t) const {
-  if (t.Mensagem.empty()) return std::string(80, ' ');
-  return Pad40(t.Mensagem[0]) + (t.Mensagem.size() > 1 ? Pad40(t.Mensagem[1]) : std::string(40, ' '));
-}
-
-std::string TFiscCaixaEconomica::MontarMensagensSegmentoS(const TFiscTitulo& t) const {
-  std::string s;
-  for (size_t i = 2; i < t.Mensagem.size() && i < 7; ++i) s += Pad40(t.Mensagem[i]);
-  return text::PadRight(s, 200);
-}
-
 std::string TFiscCaixaEconomica::GerarRegistroHeader240(int numeroRemessa) {
-  TFiscBoleto& b = Boleto();
-  const TFiscCedente& c = b.Cedente;
-  const std::string codigo = RetornaCodigoCedente();
-  const std::string inscricao = c.TipoInscricao == TFiscPessoa::pFisica ? "1" : "2";
-  const std::string data = FormatDateTimePattern(b.Relogio(), "ddmmyyyy");
-  const std::string agencia = text::OnlyDigits(c.Agencia);
-  const std::string agDigito = c.AgenciaDigito.empty() ? "0" : c.AgenciaDigito;
-  return Registro240(kHeaderArquivo, {Num(Numero), inscricao, Doc(c.CNPJCPF), agencia, agDigito,
-                                      ZerosDireita(codigo, 7), c.Nome, data,
-                                      FormatDateTimePattern(b.Relogio(), "hhnnss"), Num(numeroRemessa),
-                                      Num(LayoutVersaoArquivo), b.Homologacao ? "REMESSA-TESTE" : "REMESSA-PRODUCAO"}) +
-         "\r\n" +
-         Registro240(kHeaderLote, {Num(Numero), Num(LayoutVersaoLote), inscricao, Doc(c.CNPJCPF),
-                                   ZerosDireita(codigo, 7), agencia, agDigito, codigo.size() == 6 ? codigo : "000000",
-                                   c.Nome, Num(numeroRemessa), data});
+  X x = Contexto(*this, Boleto());
+  x.NumeroRemessa = numeroRemessa;
+  x.Inscricao = x.Cedente.TipoInscricao == TFiscPessoa::pFisica ? "1" : "2";
+  return kHeaderArquivo.Montar(x) + "\r\n" + kHeaderLote.Montar(x);
 }
 
 std::string TFiscCaixaEconomica::GerarRegistroTransacao240(TFiscTitulo& t) {
-  TFiscBoleto& b = Boleto();
-  const TFiscCedente& c = b.Cedente;
-  const std::string modalidade = RetornaModalidade(t);
-  const std::string movimento = TipoOcorrenciaToCodRemessa(t.OcorrenciaOriginal.Tipo);
-  const std::string codigo = RetornaCodigoCedente();
-  const std::string nosso = text::Trim(t.NossoNumero).empty() ? "0" : MontarNossoNumeroCompleto(t).substr(2);
-  std::string especie = "99";
+  X x = Contexto(*this, Boleto());
+  x.Titulo = &t;
+  x.Modalidade = RetornaModalidade(t);
+  x.Movimento = TipoOcorrenciaToCodRemessa(t.OcorrenciaOriginal.Tipo);
+  x.Nosso = text::Trim(t.NossoNumero).empty() ? "0" : MontarNossoNumeroCompleto(t).substr(2);
+  x.Especie = "99";
   const std::string esp = text::UpperAscii(text::Trim(t.EspecieDoc));
   for (const auto& [e, cod] : kEspecies240)
-    if (esp == e) especie = cod;
-  const std::string codigoMora =
+    if (esp == e) x.Especie = cod;
+  x.CodigoMora =
       t.ValorMoraJuros > 0 && t.CodigoMora.empty() ? "1" : t.CodigoMora.empty() ? "3" : t.CodigoMora.substr(0, 1);
-  const bool desconto = t.ValorDesconto > 0;
-  const bool protesto = t.DataProtesto > 0 && t.DiasDeProtesto >= 1;
-  const bool baixa = t.DataBaixa > 0 && t.DataBaixa > t.Vencimento;
-  const bool baixar = t.DataProtesto <= 0 || t.DataProtesto <= t.Vencimento || baixa;
+  x.Protesto = t.DataProtesto > 0 && t.DiasDeProtesto >= 1;
+  x.Baixa = t.DataBaixa > 0 && t.DataBaixa > t.Vencimento;
+  x.Baixar = t.DataProtesto <= 0 || t.DataProtesto <= t.Vencimento || x.Baixa;
 
   ValorTotalDocs += static_cast<double>(t.ValorDocumento) / kMoedaUnidade;
-  std::string texto;
-  auto segmento = [&](const Campos& campos, std::initializer_list<std::string> resto) {
-    std::vector<std::string> v{Num(Numero), Num(++QtRegLote), movimento};
-    v.insert(v.end(), resto);
-    if (!texto.empty()) texto += "\r\n";
-    texto += MontarRegistroCNAB(240, campos, v);
+  std::vector<std::string> registros;
+  auto segmento = [&](const Registro& r) {
+    x.Sequencia = ++QtRegLote;
+    registros.push_back(r.Montar(x));
   };
-  segmento(kSegmentoP,
-           {text::OnlyDigits(c.Agencia), c.AgenciaDigito.empty() ? "0" : c.AgenciaDigito, ZerosDireita(codigo, 7),
-            modalidade, nosso, EmissaoDistribuicao240(c.ResponEmissao), t.NumeroDocumento, D8(t.Vencimento),
-            Centavos(t.ValorDocumento), especie, t.Aceite == TFiscAceiteTitulo::atSim ? "A" : "N",
-            D8(t.DataDocumento), codigoMora,
-            t.ValorMoraJuros > 0 && t.DataMoraJuros > 0 ? D8(t.DataMoraJuros) : "0",
-            t.ValorMoraJuros > 0 ? Vezes100(t.ValorMoraJuros) : "0",
-            !desconto ? "0" : t.TipoDesconto == TFiscTipoDesconto::tdPercentualAteDataInformada ? "2" : "1",
-            desconto && t.DataDesconto > 0 ? D8(t.DataDesconto) : "0", desconto ? Centavos(t.ValorDesconto) : "0",
-            Centavos(t.ValorIOF), Centavos(t.ValorAbatimento), t.SeuNumero.empty() ? t.NumeroDocumento : t.SeuNumero,
-            protesto ? "1" : "3", protesto ? Num(t.DiasDeProtesto) : "00", baixar ? "1" : "2",
-            baixa ? Num(Dias(t.Vencimento, t.DataBaixa)) : "000"});
-  const TFiscSacado& s = t.Sacado;
-  const TFiscSacadoAvalista& a = s.SacadoAvalista;
-  segmento(kSegmentoQ, {s.Pessoa == TFiscPessoa::pJuridica ? "2" : "1", Doc(s.CNPJCPF), s.NomeSacado,
-                        s.Logradouro + " " + s.Numero + " " + s.Complemento, s.Bairro, text::OnlyDigits(s.CEP),
-                        s.Cidade, s.UF,
-                        a.NomeAvalista.empty() ? "0" : a.Pessoa == TFiscPessoa::pJuridica ? "2" : "1",
-                        Doc(a.CNPJCPF), a.NomeAvalista, LayoutVersaoArquivo == 50 ? "" : "000"});
-  const bool multa = t.PercentualMulta > 0;
-  segmento(kSegmentoR, {!multa ? "0" : t.MultaValorFixo ? "1" : "2",
-                        !multa ? "0" : D8(t.DataMulta > 0 ? t.DataMulta : t.Vencimento + 1),
-                        multa ? Vezes100(t.PercentualMulta) : "0", MontarMensagensSegmentoR(t), s.Email});
-  if (!t.Mensagem.empty()) segmento(kSegmentoS, {t.Verso ? "2" : "3", MontarMensagensSegmentoS(t)});
-  return texto;
+  segmento(kSegmentoP);
+  segmento(kSegmentoQ);
+  segmento(kSegmentoR);
+  if (!t.Mensagem.empty()) segmento(kSegmentoS);
+  return regras::Linhas(registros);
 }
 
 std::string TFiscCaixaEconomica::GerarRegistroTrailler240(const std::vector<std::string>& remessa) {
-  const int64_t titulos = static_cast<int64_t>(remessa.size()) - 1;
-  const std::string texto =
-      Registro240(kTraillerLote, {Num(Numero), Num(QtRegLote + 2), Num(titulos),
-                                  Num(static_cast<int64_t>(std::nearbyint(ValorTotalDocs * 100)))}) +
-      "\r\n" + Registro240(kTraillerArquivo, {Num(Numero), Num(QtRegLote + 4)});
+  X x = Contexto(*this, Boleto());
+  x.Registros = QtRegLote + 2;
+  x.Titulos = static_cast<int64_t>(remessa.size()) - 1;
+  x.Total = static_cast<int64_t>(std::nearbyint(ValorTotalDocs * 100));
+  std::string texto = kTraillerLote.Montar(x) + "\r\n";
+  x.Registros = QtRegLote + 4;
+  texto += kTraillerArquivo.Montar(x);
   QtRegLote = 0;
   ValorTotalDocs = 0;
   return texto;
@@ -317,9 +489,7 @@ void TFiscCaixaEconomica::LerRetorno240(const std::vector<std::string>& retorno)
   TFiscBoleto& b = Boleto();
   const std::string header = retorno.empty() ? std::string() : retorno[0];
   if (!header.starts_with("104")) throw EFiscBoleto(b.NomeArqRetorno + "não é um arquivo de retorno do " + Nome);
-  // A file cut before its trailer would lose titles without a word.
-  if (retorno.size() < 3 || Campo(retorno.back(), 8, 1) != "9")
-    throw EFiscBoleto(b.NomeArqRetorno + ": arquivo de retorno incompleto, sem o registro trailer do arquivo");
+  cnab::ConferirTrailer(retorno, 3, 8, b.NomeArqRetorno);
   const std::string& lote = retorno[1];
   const std::string nome = text::Trim(Campo(header, 73, 30));
   const std::string agencia = text::Trim(Campo(header, 53, 5));
@@ -346,155 +516,60 @@ void TFiscCaixaEconomica::LerRetorno240(const std::vector<std::string>& retorno)
   }
 
   b.ListadeBoletos().clear();
-  TFiscTitulo* titulo = nullptr;
-  for (size_t i = 1; i + 1 < retorno.size(); ++i) {
-    const std::string& l = retorno[i];
-    const size_t n = i + 1;
-    const std::string_view seg = Campo(l, 14, 1);
-    if (seg == "T") {
-      TFiscTitulo& t = b.CriarTituloNaLista();
-      titulo = &t;
-      t.SeuNumero = text::Trim(Campo(l, 106, 25));
-      t.NumeroDocumento = std::string(Campo(l, 59, 11));
-      const std::string movimento(Campo(l, 16, 2));
-      t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(static_cast<int>(InteiroOuZero(movimento)));
-      const std::string_view pessoa = Campo(l, 133, 1);
-      if (pessoa == "0") t.Sacado.Pessoa = TFiscPessoa::pOutras;
-      if (pessoa == "1") t.Sacado.Pessoa = TFiscPessoa::pFisica;
-      if (pessoa == "2") t.Sacado.Pessoa = TFiscPessoa::pJuridica;
-      t.Sacado.CNPJCPF = std::string(Campo(l, 134, 15));
-      t.Sacado.NomeSacado = std::string(Campo(l, 149, 40));
-      t.Vencimento = DataDMA(l, 74, 76, 80);
-      t.ValorDocumento = cnab::Valor(l, 82, 15, n);
-      t.ValorDespesaCobranca = cnab::Valor(l, 199, 15, n);
-      t.NossoNumero = std::string(Campo(l, 42, 15));
-      t.Carteira = CarteiraDaModalidade(Campo(l, 40, 2), n);
-      if (movimento == "06" || movimento == "09" || movimento == "17") {
-        t.CodigoLiquidacao = std::string(Campo(l, 214, 2));
-        t.CodigoLiquidacaoDescricao = CodigoLiquidacao_Descricao(static_cast<int>(InteiroOuZero(t.CodigoLiquidacao)));
-        const int64_t forma = InteiroOuZero(Campo(l, 216, 2));
-        t.Liquidacao.FormaPagto = forma == 1 ? "Dinheiro" : forma == 2 ? "Cheque" : "";
-      }
-      if (movimento == "02" || movimento == "03" || movimento == "26" || movimento == "30") {
-        const int64_t motivo = InteiroOuZero(Campo(l, 214, 2));
-        if (motivo != 0) {
-          t.MotivoRejeicaoComando.push_back(Num(motivo));
-          t.DescricaoMotivoRejeicaoComando.push_back(
-              CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, static_cast<int>(motivo)));
-        }
-      }
-      const std::string bancoTexto = text::Trim(Campo(l, 97, 3));
-      const int64_t banco = !bancoTexto.empty() && text::AllDigits(bancoTexto) ? InteiroOuZero(bancoTexto) : -1;
-      t.Liquidacao.Banco = static_cast<int>(banco == 0 ? 104 : banco);
-      t.Liquidacao.Agencia = std::string(Campo(l, 100, 5));
-      t.Liquidacao.Origem.clear();
-    } else if (seg == "U" && titulo) {
-      if (InteiroOuZero(Campo(l, 138, 6)) != 0) titulo->DataOcorrencia = cnab::Data8(l, 138);
-      if (InteiroOuZero(Campo(l, 146, 6)) != 0) titulo->DataCredito = cnab::Data8(l, 146);
-      titulo->ValorMoraJuros = static_cast<double>(cnab::Valor(l, 18, 15, n)) / kMoedaUnidade;
-      titulo->ValorDesconto = cnab::Valor(l, 33, 15, n);
-      titulo->ValorAbatimento = cnab::Valor(l, 48, 15, n);
-      titulo->ValorIOF = cnab::Valor(l, 63, 15, n);
-      titulo->ValorPago = cnab::Valor(l, 78, 15, n);
-      titulo->ValorRecebido = cnab::Valor(l, 93, 15, n);
-      titulo->ValorOutrasDespesas = cnab::Valor(l, 108, 15, n);
-      titulo->ValorOutrosCreditos = cnab::Valor(l, 123, 15, n);
-    } else if (seg == "W" && titulo) {
-      const std::string motivo(Campo(l, 29, 2));
-      const std::string aparado = text::Trim(motivo);
-      // A blank reason reads "00"; any other text that is no number stops
-      // the reading naming the line.
-      if (!aparado.empty() && !text::AllDigits(aparado))
-        throw EFiscBoleto("Linha " + Num(static_cast<int64_t>(n)) + ": motivo \"" + motivo + "\" não numérico");
-      const std::string lido = aparado.empty() ? "00" : motivo;
-      titulo->MotivoRejeicaoComando.push_back(lido);
-      titulo->DescricaoMotivoRejeicaoComando.push_back(CodMotivoRejeicaoToDescricao(
-          CodOcorrenciaToTipo(static_cast<int>(InteiroOuZero(Campo(l, 16, 2)))), static_cast<int>(InteiroOuZero(lido))));
-    }
-  }
+  cnab::TFiscContextoRetorno x{*this, b};
+  cnab::LerDetalhes(retorno, 1, retorno.size() - 1, 14, 1, kRetorno240, x);
 }
 
 // ---- CNAB 400 ---------------------------------------------------------------
 
 void TFiscCaixaEconomica::GerarRegistroHeader400(int numeroRemessa, std::vector<std::string>& remessa) {
-  TFiscBoleto& b = Boleto();
-  const TFiscCedente& c = b.Cedente;
-  const std::vector<std::string> v{Ultimos(c.Agencia, 4), RetornaCodigoCedente(), c.Nome,
-                                   FormatDateTimePattern(b.Relogio(), "ddmmyy"), Codigo7() ? "007" : "",
-                                   Num(numeroRemessa)};
-  remessa.push_back(MontarRegistroCNAB(400, kCabecalho400, v));
+  X x = Contexto(*this, Boleto());
+  x.NumeroRemessa = numeroRemessa;
+  remessa.push_back(kCabecalho400.Montar(x));
 }
 
 void TFiscCaixaEconomica::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std::string>& remessa) {
-  const TFiscCedente& c = Boleto().Cedente;
-  const std::string modalidade = RetornaModalidade(t);
-  const std::string codigo = RetornaCodigoCedente();
-  const std::string agencia4 = Ultimos(text::OnlyDigits(c.Agencia), 4);
-  const std::string nosso = modalidade == "11" ? "0" : MontarNossoNumeroCompleto(t).substr(2);
-  std::string movimento = "01";
-  for (const auto& [tipo, cod] : kMovimentos400)
-    if (tipo == t.OcorrenciaOriginal.Tipo) movimento = cod;
-  std::string especie = "00";
+  X x = Contexto(*this, Boleto());
+  x.Titulo = &t;
+  x.Modalidade = RetornaModalidade(t);
+  x.Nosso = x.Modalidade == "11" ? "0" : MontarNossoNumeroCompleto(t).substr(2);
+  x.Movimento = cnab::Movimento(kMovimentos400, t.OcorrenciaOriginal.Tipo, "01");
+  x.Especie = "00";
   for (const auto& [e, cod] : kEspecies400)
-    if (t.EspecieDoc == e) especie = cod;
-  std::string codigoMora = "5";
+    if (t.EspecieDoc == e) x.Especie = cod;
+  x.CodigoMora = "5";
   if (t.ValorMoraJuros > 0)
-    codigoMora = t.CodigoMora.empty()                                    ? " "
-                 : t.CodigoMoraJuros == TFiscCodigoJuros::cjValorDia    ? "1"
-                 : t.CodigoMoraJuros == TFiscCodigoJuros::cjTaxaMensal  ? "3"
+    x.CodigoMora = t.CodigoMora.empty()                                   ? " "
+                   : t.CodigoMoraJuros == TFiscCodigoJuros::cjValorDia   ? "1"
+                   : t.CodigoMoraJuros == TFiscCodigoJuros::cjTaxaMensal ? "3"
                                                                           : "5";
-  std::string codigoDesconto = "0";
+  x.CodigoDesconto = "0";
   if (t.ValorDesconto > 0) {
     switch (t.TipoDesconto) {
-      case TFiscTipoDesconto::tdPercentualAteDataInformada: codigoDesconto = "2"; break;
-      case TFiscTipoDesconto::tdValorAntecipacaoDiaCorrido: codigoDesconto = "3"; break;
-      case TFiscTipoDesconto::tdValorAntecipacaoDiaUtil: codigoDesconto = "4"; break;
-      case TFiscTipoDesconto::tdPercentualSobreValorNominalDiaCorrido: codigoDesconto = "5"; break;
-      case TFiscTipoDesconto::tdPercentualSobreValorNominalDiaUtil: codigoDesconto = "6"; break;
-      default: codigoDesconto = "1";
+      case TFiscTipoDesconto::tdPercentualAteDataInformada: x.CodigoDesconto = "2"; break;
+      case TFiscTipoDesconto::tdValorAntecipacaoDiaCorrido: x.CodigoDesconto = "3"; break;
+      case TFiscTipoDesconto::tdValorAntecipacaoDiaUtil: x.CodigoDesconto = "4"; break;
+      case TFiscTipoDesconto::tdPercentualSobreValorNominalDiaCorrido: x.CodigoDesconto = "5"; break;
+      case TFiscTipoDesconto::tdPercentualSobreValorNominalDiaUtil: x.CodigoDesconto = "6"; break;
+      default: x.CodigoDesconto = "1";
     }
   }
   t.Instrucao1 = t.DataProtesto > 0 && t.DataProtesto > t.Vencimento ? "01" : "02";
   t.Instrucao2 = "00";
-  const std::string dataMora = t.ValorMoraJuros > 0 && t.DataMoraJuros > 0 ? D6(t.DataMoraJuros) : "000000";
-  std::string prazo = "99";
+  x.DataMora = t.ValorMoraJuros > 0 && t.DataMoraJuros > 0 ? D6(t.DataMoraJuros) : "000000";
+  x.Prazo = "99";
   if (t.DataProtesto > 0 && t.DataProtesto > t.Vencimento)
-    prazo = Num(Dias(t.Vencimento, t.DataProtesto));
+    x.Prazo = Num(Dias(t.Vencimento, t.DataProtesto));
   else if (t.DataBaixa > 0 && t.DataBaixa > t.Vencimento)
-    prazo = Num(Dias(t.Vencimento, t.DataBaixa));
-  const bool multa = t.PercentualMulta > 0;
-  const TFiscSacado& s = t.Sacado;
-  const std::string inscricao = c.TipoInscricao == TFiscPessoa::pFisica ? "01" : "02";
-  const std::vector<std::string> v{
-      inscricao, Doc(c.CNPJCPF), codigo.size() == 6 ? agencia4 + codigo : "000" + codigo,
-      c.ResponEmissao == TFiscResponEmissao::tbBancoEmite ? "11" : "20", t.SeuNumero, modalidade, nosso, codigoMora,
-      dataMora, codigoDesconto, movimento, t.NumeroDocumento, D6(t.Vencimento), Centavos(t.ValorDocumento), especie,
-      t.Aceite == TFiscAceiteTitulo::atSim ? "A" : "N", D6(t.DataDocumento), t.Instrucao1, t.Instrucao2,
-      Vezes100(t.ValorMoraJuros),
-      t.ValorDesconto > 0 ? (t.DataDesconto > DataBoleto(2000, 1, 1) ? D6(t.DataDesconto) : "777777") : "000000",
-      Centavos(t.ValorDesconto), Centavos(t.ValorIOF), Centavos(t.ValorAbatimento),
-      s.Pessoa == TFiscPessoa::pFisica ? "01" : "02", Doc(s.CNPJCPF), s.NomeSacado,
-      text::Trim(s.Logradouro) + ", " + text::Trim(s.Numero) + " " + text::Trim(s.Complemento), s.Bairro,
-      text::OnlyDigits(s.CEP), text::Trim(s.Cidade), s.UF,
-      !multa ? "000000" : t.DataMulta > 0 ? D6(t.DataMulta) : dataMora,
-      // The percentage applied to the title's value, in cents.
-      multa ? Num(static_cast<int64_t>(std::nearbyint(t.PercentualMulta * static_cast<double>(t.ValorDocumento) /
-                                                       kMoedaUnidade)))
-            : "0",
-      s.SacadoAvalista.NomeAvalista, text::Trim(t.Instrucao3), prazo, Num(static_cast<int64_t>(remessa.size()) + 1)};
-  remessa.push_back(MontarRegistroCNAB(400, kDetalhe400, v));
-  if (!t.Mensagem.empty()) {
-    std::string mensagens;
-    for (size_t i = 0; i < 6; ++i) mensagens += i < t.Mensagem.size() ? Pad40(t.Mensagem[i]) : std::string(40, ' ');
-    const std::vector<std::string> m{inscricao, Doc(c.CNPJCPF), agencia4, codigo, modalidade, nosso, movimento,
-                                     mensagens, Num(static_cast<int64_t>(remessa.size()) + 1)};
-    remessa.push_back(MontarRegistroCNAB(400, kMensagem400, m));
-  }
-  if (!s.Email.empty()) {
-    const std::vector<std::string> e{Doc(s.CNPJCPF), agencia4, ZerosDireita(codigo, 7), s.Email,
-                                     Num(static_cast<int64_t>(remessa.size()) + 1)};
-    remessa.push_back(MontarRegistroCNAB(400, kEmail400, e));
-  }
+    x.Prazo = Num(Dias(t.Vencimento, t.DataBaixa));
+  x.Inscricao = x.Cedente.TipoInscricao == TFiscPessoa::pFisica ? "01" : "02";
+  auto adicionar = [&](const Registro& r) {
+    x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
+    remessa.push_back(r.Montar(x));
+  };
+  adicionar(kDetalhe400);
+  if (!t.Mensagem.empty()) adicionar(kMensagem400);
+  if (!t.Sacado.Email.empty()) adicionar(kEmail400);
 }
 
 void TFiscCaixaEconomica::GerarRegistroTrailler400(std::vector<std::string>& remessa) {
@@ -509,9 +584,7 @@ void TFiscCaixaEconomica::LerRetorno400(const std::vector<std::string>& retorno)
   const std::string banco = text::Trim(Campo(header, 77, 3));
   if (banco.empty() || !text::AllDigits(banco) || std::stoi(banco) != Numero)
     throw EFiscBoleto(b.NomeArqRetorno + "não é um arquivo de retorno do " + Nome);
-  // A file cut before its trailer would lose titles without a word.
-  if (retorno.size() < 2 || !retorno.back().starts_with("9"))
-    throw EFiscBoleto(b.NomeArqRetorno + ": arquivo de retorno incompleto, sem o registro trailer do arquivo");
+  cnab::ConferirTrailer(retorno, 2, 1, b.NomeArqRetorno);
   const std::string nome = text::Trim(Campo(header, 47, 30));
   const std::string agencia(Campo(header, 27, 4));
   const std::string codigo = text::Trim(Campo(header, 31, 7));
@@ -525,36 +598,8 @@ void TFiscCaixaEconomica::LerRetorno400(const std::vector<std::string>& retorno)
     c.CodigoCedente = codigo;
   }
   b.ListadeBoletos().clear();
-  for (size_t i = 1; i + 1 < retorno.size(); ++i) {
-    const std::string& l = retorno[i];
-    const size_t n = i + 1;
-    if (!l.starts_with("1") && !l.starts_with("7")) continue;
-    TFiscTitulo& t = b.CriarTituloNaLista();
-    t.SeuNumero = std::string(Campo(l, 32, 25));
-    t.NumeroDocumento = std::string(Campo(l, 117, 10));
-    t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(static_cast<int>(InteiroOuZero(Campo(l, 109, 2))));
-    t.DataOcorrencia = DataDMA(l, 111, 113, 115);
-    t.Vencimento = DataDMA(l, 147, 149, 151);
-    t.ValorDocumento = cnab::Valor(l, 153, 13, n);
-    t.ValorIOF = cnab::Valor(l, 215, 13, n);
-    t.ValorAbatimento = cnab::Valor(l, 228, 13, n);
-    t.ValorDesconto = cnab::Valor(l, 241, 13, n);
-    t.ValorRecebido = cnab::Valor(l, 254, 13, n);
-    t.ValorMoraJuros = static_cast<double>(cnab::Valor(l, 267, 13, n)) / kMoedaUnidade;
-    t.ValorOutrosCreditos = cnab::Valor(l, 280, 13, n);
-    t.Carteira = CarteiraDaModalidade(Campo(l, 57, 2), n);
-    t.NossoNumero = std::string(Campo(l, 59, 15));
-    t.ValorDespesaCobranca = cnab::Valor(l, 176, 13, n);
-    t.DataCredito = DataDMA(l, 294, 296, 298);
-    if (t.OcorrenciaOriginal.Tipo == T::toRetornoRegistroRecusado) {
-      const int64_t motivo = InteiroOuZero(Campo(l, 80, 2));
-      if (motivo != 0) {
-        t.MotivoRejeicaoComando.push_back(Num(motivo));
-        t.DescricaoMotivoRejeicaoComando.push_back(
-            CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, static_cast<int>(motivo)));
-      }
-    }
-  }
+  cnab::TFiscContextoRetorno x{*this, b};
+  cnab::LerDetalhes(retorno, 1, retorno.size() - 1, 1, 1, kRetorno400, x);
 }
 
 }  // namespace quinvo::boleto

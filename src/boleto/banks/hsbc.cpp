@@ -9,6 +9,7 @@
 #include "boleto/banks/layout_rules.h"
 #include "boleto/core/banco.h"
 #include "boleto/core/boleto.h"
+#include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
 #include "boleto/core/cnab_writing.h"
 #include "platform/base/text.h"
@@ -18,17 +19,17 @@ namespace quinvo::boleto {
 namespace {
 
 using P = TFiscPictureCNAB;
-using Campos = std::vector<TFiscCampoCNAB>;
 using T = TFiscTipoOcorrencia;
 using cnab::Campo;
 using cnab::Centavos;
+using cnab::D6;
+using cnab::Doc;
 using cnab::Num;
+using cnab::Ultimos;
 using cnab::Vezes100;
 
-std::string D6(TFiscData d) { return regras::Data(d, "ddmmyy"); }
 bool Csb(const std::string& carteira) { return carteira == "CSB" || carteira == "1"; }
 bool Cnr(const std::string& carteira) { return carteira == "CNR" || carteira == "2"; }
-std::string Ultimos(const std::string& s, size_t n) { return s.size() > n ? s.substr(s.size() - n) : s; }
 std::string Agencia4(const TFiscCedente& c) { return text::FitLeft(text::OnlyDigits(c.Agencia), 4, '0'); }
 std::string Conta7(const TFiscCedente& c) { return text::FitLeft(text::OnlyDigits(c.Conta) + c.ContaDigito, 7, '0'); }
 
@@ -39,39 +40,20 @@ struct TFiscEspecieHSBC {
 constexpr TFiscEspecieHSBC kEspecies[] = {{"DP", "01"}, {"NP", "02"}, {"NS", "03"}, {"RC", "05"},
                                           {"DS", "10"}, {"SD", "08"}, {"CE", "09"}, {"PD", "98"}};
 
-const Campos kHeader400 = {
-    {1, 11, P::Texto, "01REMESSA01"},    {12, 15, P::Texto, "COBRANCA"},  {27, 1, P::Numerico, "0"},
-    {28, 4, P::Numerico, nullptr, "Agencia"}, {32, 2, P::Numerico, "55"},
-    {34, 4, P::Numerico, nullptr, "Agencia2"}, {38, 7, P::Numerico, nullptr, "Conta"}, {45, 2, P::Texto, ""},
-    {47, 30, P::Texto, nullptr, "Cedente"}, {77, 3, P::Numerico, "399"}, {80, 15, P::Texto, "HSBC"},
-    {95, 6, P::Numerico, nullptr, "Data"}, {101, 5, P::Numerico, "01600"}, {106, 3, P::Texto, "BPI"},
-    {109, 2, P::Texto, ""},              {111, 7, P::Texto, "LANCV08"}, {118, 277, P::Texto, ""},
-    {395, 6, P::Numerico, "000001"},
+// What HSBC's records are written from: the values worked out once per
+// title.
+struct TFiscRemessaHSBC : cnab::TFiscContextoRemessa {
+  std::string NossoNumero, Especie, Desconto;
 };
-const Campos kDetalhe400 = {
-    {1, 3, P::Numerico, "102"},          {4, 14, P::Numerico, nullptr, "CNPJCPF"}, {18, 1, P::Numerico, "0"},
-    {19, 4, P::Numerico, nullptr, "Agencia"}, {23, 2, P::Numerico, "55"},
-    {25, 4, P::Numerico, nullptr, "Agencia2"}, {29, 7, P::Numerico, nullptr, "Conta"}, {36, 2, P::Texto, ""},
-    {38, 25, P::Texto, nullptr, "SeuNumero"}, {63, 11, P::Numerico, nullptr, "NossoNumero"},
-    {74, 6, P::Numerico, nullptr, "DataDesconto"}, {80, 11, P::Numerico, nullptr, "ValorDesconto"},
-    {91, 6, P::Numerico, nullptr, "DataDesconto2"}, {97, 11, P::Numerico, nullptr, "ValorDesconto2"},
-    {108, 1, P::Numerico, "1"},          {109, 2, P::Numerico, nullptr, "Movimento"},
-    {111, 10, P::Texto, nullptr, "NumeroDocumento"}, {121, 6, P::Numerico, nullptr, "Vencimento"},
-    {127, 13, P::Numerico, nullptr, "ValorDocumento"}, {140, 3, P::Numerico, "399"},
-    {143, 5, P::Numerico, "00000"},      {148, 2, P::Texto, nullptr, "Especie"}, {150, 1, P::Texto, "N"},
-    {151, 6, P::Numerico, nullptr, "DataDocumento"}, {157, 2, P::Numerico, nullptr, "Instrucao1"},
-    {159, 2, P::Numerico, nullptr, "Instrucao2"}, {161, 13, P::Numerico, nullptr, "ValorMora"},
-    {174, 6, P::Numerico, nullptr, "DataDesconto3"}, {180, 13, P::Numerico, nullptr, "ValorDesconto3"},
-    {193, 13, P::Numerico, nullptr, "ValorIOF"}, {206, 13, P::Texto, nullptr, "AbatimentoOuMulta"},
-    {219, 2, P::Numerico, nullptr, "TipoSacado"}, {221, 14, P::Numerico, nullptr, "CNPJCPFSacado"},
-    {235, 40, P::Texto, nullptr, "NomeSacado"}, {275, 38, P::Texto, nullptr, "Endereco"}, {313, 2, P::Texto, ""},
-    {315, 12, P::Texto, nullptr, "Bairro"}, {327, 5, P::Numerico, nullptr, "CEP"},
-    {332, 3, P::Numerico, nullptr, "SufixoCEP"}, {335, 15, P::Texto, nullptr, "Cidade"},
-    {350, 2, P::Texto, nullptr, "UF"},    {352, 39, P::Texto, nullptr, "Avalista"},
-    {391, 1, P::Texto, nullptr, "Emissao"}, {392, 2, P::Texto, nullptr, "DiasProtesto"},
-    {394, 1, P::Numerico, "9"},          {395, 6, P::Numerico, nullptr, "Sequencia"},
-};
-const Campos kTrailer400 = {{1, 1, P::Numerico, "9"}, {2, 393, P::Texto, ""}, {395, 6, P::Numerico, nullptr, "Sequencia"}};
+using X = TFiscRemessaHSBC;
+using C = cnab::TFiscContextoRemessa;
+using Registro = cnab::TFiscRegistroEscrito;
+const X& Dados(const C& c) { return static_cast<const X&>(c); }
+namespace fonte = cnab::fonte;
+
+std::string Agencia(const C& x) { return Agencia4(x.Cedente); }
+std::string Conta(const C& x) { return Conta7(x.Cedente); }
+std::string Desconto(const C& x) { return Dados(x).Desconto; }
 
 // The fine or the abatement at 206-218, by the instruction the title carries.
 std::string AbatimentoOuMulta(const TFiscTitulo& t, const std::string& movimento) {
@@ -91,6 +73,150 @@ std::string AbatimentoOuMulta(const TFiscTitulo& t, const std::string& movimento
   if (i1 == "73" || i1 == "74") return std::string(6, ' ') + taxa + dias;
   return std::string(13, '0');
 }
+
+const Registro kHeader400(400, {
+    {1, 11, P::Texto, "01REMESSA01"}, {12, 15, P::Texto, "COBRANCA"}, {27, 1, P::Numerico, "0"},
+    {28, 4, P::Numerico, "Agencia", Agencia}, {32, 2, P::Numerico, "55"}, {34, 4, P::Numerico, "Agencia2", Agencia},
+    {38, 7, P::Numerico, "Conta", Conta}, {45, 2, P::Texto, ""}, {47, 30, P::Texto, "Cedente", fonte::NomeCedente},
+    {77, 3, P::Numerico, "399"}, {80, 15, P::Texto, "HSBC"}, {95, 6, P::Numerico, "Data", fonte::DataArquivo6},
+    {101, 5, P::Numerico, "01600"}, {106, 3, P::Texto, "BPI"}, {109, 2, P::Texto, ""},
+    {111, 7, P::Texto, "LANCV08"}, {118, 277, P::Texto, ""}, {395, 6, P::Numerico, "000001"},
+});
+const Registro kDetalhe400(400, {
+    {1, 3, P::Numerico, "102"}, {4, 14, P::Numerico, "CNPJCPF", fonte::CNPJCPFCedente}, {18, 1, P::Numerico, "0"},
+    {19, 4, P::Numerico, "Agencia", Agencia}, {23, 2, P::Numerico, "55"}, {25, 4, P::Numerico, "Agencia2", Agencia},
+    {29, 7, P::Numerico, "Conta", Conta}, {36, 2, P::Texto, ""}, {38, 25, P::Texto, "SeuNumero", fonte::SeuNumero},
+    {63, 11, P::Numerico, "NossoNumero", [](const C& x) { return Dados(x).NossoNumero; }},
+    {74, 6, P::Numerico, "DataDesconto", Desconto}, {80, 11, P::Numerico, "ValorDesconto", fonte::ValorDesconto},
+    {91, 6, P::Numerico, "DataDesconto2", Desconto}, {97, 11, P::Numerico, "ValorDesconto2", fonte::ValorDesconto},
+    {108, 1, P::Numerico, "1"}, {109, 2, P::Numerico, "Movimento", fonte::Movimento},
+    {111, 10, P::Texto, "NumeroDocumento", fonte::NumeroDocumento},
+    {121, 6, P::Numerico, "Vencimento", fonte::Vencimento6},
+    {127, 13, P::Numerico, "ValorDocumento", fonte::ValorDocumento}, {140, 3, P::Numerico, "399"},
+    {143, 5, P::Numerico, "00000"}, {148, 2, P::Texto, "Especie", [](const C& x) { return Dados(x).Especie; }},
+    {150, 1, P::Texto, "N"}, {151, 6, P::Numerico, "DataDocumento", fonte::DataDocumento6},
+    {157, 2, P::Numerico, "Instrucao1", [](const C& x) { return text::Trim(x.T().Instrucao1); }},
+    {159, 2, P::Numerico, "Instrucao2", [](const C& x) { return text::Trim(x.T().Instrucao2); }},
+    {161, 13, P::Numerico, "ValorMora", [](const C& x) { return Vezes100(x.T().ValorMoraJuros); }},
+    {174, 6, P::Numerico, "DataDesconto3", Desconto}, {180, 13, P::Numerico, "ValorDesconto3", fonte::ValorDesconto},
+    {193, 13, P::Numerico, "ValorIOF", fonte::ValorIOF},
+    {206, 13, P::Texto, "AbatimentoOuMulta", [](const C& x) { return AbatimentoOuMulta(x.T(), x.Movimento); }},
+    {219, 2, P::Numerico, "TipoSacado", [](const C& x) { return regras::TipoSacado(x.T()); }},
+    {221, 14, P::Numerico, "CNPJCPFSacado", fonte::CNPJCPFSacado}, {235, 40, P::Texto, "NomeSacado", fonte::NomeSacado},
+    {275, 38, P::Texto, "Endereco", [](const C& x) { return x.S().Logradouro + x.S().Numero + x.S().Complemento; }},
+    {313, 2, P::Texto, ""}, {315, 12, P::Texto, "Bairro", fonte::Bairro},
+    {327, 5, P::Numerico, "CEP", [](const C& x) { return fonte::CEP(x).substr(0, 5); }},
+    {332, 3, P::Numerico, "SufixoCEP", [](const C& x) {
+       const std::string cep = fonte::CEP(x);
+       return cep.size() > 5 ? cep.substr(5, 3) : std::string(); }},
+    {335, 15, P::Texto, "Cidade", fonte::Cidade}, {350, 2, P::Texto, "UF", fonte::UF},
+    {352, 39, P::Texto, "Avalista", fonte::NomeAvalista},
+    {391, 1, P::Texto, "Emissao", [](const C& x) {
+       return std::string(x.Cedente.ResponEmissao != TFiscResponEmissao::tbCliEmite ? "S" : ""); }},
+    {392, 2, P::Texto, "DiasProtesto", [](const C& x) {
+       const TFiscTitulo& t = x.T();
+       return t.DataProtesto > 0 ? text::FitLeft(Num(std::abs(regras::Dias(t.Vencimento, t.DataProtesto))), 2, '0')
+                                 : std::string(); }},
+    {394, 1, P::Numerico, "9"}, {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
+});
+const Registro kTrailer400(400, {
+    {1, 1, P::Numerico, "9"}, {2, 393, P::Texto, ""}, {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
+});
+
+X Contexto(TFiscBancoHSBC& banco, TFiscBoleto& b, const std::vector<std::string>& remessa) {
+  X x{{banco, b, b.Cedente}};
+  x.Banco = banco.Numero;
+  x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
+  return x;
+}
+
+// ---- return records --------------------------------------------------------
+
+namespace para = cnab::para;
+// The CNAB 400 return of the CNR collection puts some fields elsewhere.
+struct TFiscRetornoHSBC : cnab::TFiscContextoRetorno {
+  bool Cnr = false;
+};
+using Y = cnab::TFiscContextoRetorno;
+bool DoCnr(const Y& x) { return static_cast<const TFiscRetornoHSBC&>(x).Cnr; }
+TFiscBancoHSBC& HSBC(Y& x) { return static_cast<TFiscBancoHSBC&>(x.Layout); }
+
+void Ocorrencia400(Y& x, std::string_view v) {
+  TFiscTitulo& t = x.T();
+  int64_t ocorrencia = 0;
+  regras::NaLinha(x.NumeroLinha, [&] { ocorrencia = regras::Inteiro(v); });
+  t.OcorrenciaOriginal.Tipo = HSBC(x).CodOcorrenciaToTipo(static_cast<int>(ocorrencia));
+  regras::MotivosRetorno400(t, x.Linha, ocorrencia, x.NumeroLinha, [&](int valor) {
+    return HSBC(x).CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, valor);
+  });
+}
+constexpr cnab::TFiscCampoLido kDetalheLido400[] = {
+    {38, 25, [](Y& x, std::string_view v) {
+       x.T().SeuNumero = DoCnr(x) ? std::string(Campo(x.Linha, 117, 6)) : std::string(v); }},
+    {117, 10, para::Texto<&TFiscTitulo::NumeroDocumento>},
+    {109, 2, Ocorrencia400},
+    {111, 6, para::Data6<&TFiscTitulo::DataOcorrencia>},
+    {147, 6, para::Vencimento6},
+    {153, 13, para::ValorDocumento},
+    {228, 13, para::Valor<&TFiscTitulo::ValorAbatimento>},
+    {241, 13, para::Valor<&TFiscTitulo::ValorDesconto>},
+    {267, 13, para::MoraJuros},
+    {254, 13, para::Valor<&TFiscTitulo::ValorRecebido>},
+    {108, 1, [](Y& x, std::string_view v) {
+       TFiscTitulo& t = x.T();
+       regras::NaLinha(x.NumeroLinha, [&] {
+         t.SetCarteira(std::string(v));
+         t.SetNossoNumero(text::Trim(DoCnr(x) ? Campo(x.Linha, 63, 13) : Campo(x.Linha, 127, 11)));
+       }); }},
+    {176, 13, para::Valor<&TFiscTitulo::ValorDespesaCobranca>},
+};
+void Detalhe400(Y& x) {
+  TFiscTitulo& t = x.T();
+  t.ValorIOF = 0;
+  t.ValorOutrosCreditos = 0;
+  t.ValorOutrasDespesas = 0;
+  if (DoCnr(x) && regras::InteiroOu(Campo(x.Linha, 83, 6), 0) != 0) t.DataCredito = cnab::Data6(x.Linha, 83);
+}
+constexpr cnab::TFiscRegistroLido kRetorno400[] = {{"1", true, kDetalheLido400, Detalhe400}};
+
+constexpr cnab::TFiscCampoLido kSegmentoTLido[] = {
+    {16, 2, [](Y& x, std::string_view v) {
+       x.T().OcorrenciaOriginal.Tipo = HSBC(x).CodOcorrenciaToTipo(static_cast<int>(regras::InteiroOu(v, 0))); }},
+    {58, 1, [](Y& x, std::string_view v) {
+       TFiscTitulo& t = x.T();
+       regras::NaLinha(x.NumeroLinha, [&] {
+         t.SetCarteira(std::string(v));
+         t.SetNossoNumero(text::Trim(Campo(x.Linha, 38, 13)));
+       }); }},
+    {59, 15, para::Aparado<&TFiscTitulo::SeuNumero>},
+    {59, 15, para::Texto<&TFiscTitulo::NumeroDocumento>},
+    {74, 8, para::Vencimento8},
+    {82, 15, para::ValorDocumento},
+    {97, 8, [](Y& x, std::string_view) {
+       TFiscTitulo& t = x.T();
+       const int64_t pagador = regras::InteiroOu(Campo(x.Linha, 97, 3), -1);
+       t.Liquidacao.Banco = static_cast<int>(pagador == 0 ? 399 : pagador);
+       t.Liquidacao.Agencia = std::string(Campo(x.Linha, 100, 5));
+       t.Liquidacao.Origem.clear();
+       t.Liquidacao.FormaPagto.clear(); }},
+    {199, 15, para::Valor<&TFiscTitulo::ValorDespesaCobranca>},
+    {214, 10, para::Texto<&TFiscTitulo::CodigoLiquidacao>},
+};
+// Up to five reasons of two characters at 214-223.
+void MotivosT(Y& x) {
+  TFiscTitulo& t = x.T();
+  for (size_t p = 214; p <= 222; p += 2) {
+    const std::string motivo = text::Trim(Campo(x.Linha, p, 2));
+    if (motivo.empty()) continue;
+    t.MotivoRejeicaoComando.push_back(motivo);
+    t.DescricaoMotivoRejeicaoComando.push_back(
+        HSBC(x).CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, static_cast<int>(regras::InteiroOu(motivo, 0))));
+  }
+}
+constexpr cnab::TFiscRegistroLido kRetorno240[] = {
+    {"T", true, kSegmentoTLido, MotivosT},
+    {"U", false, para::kValoresSegmentoU, para::DatasSegmentoU},
+};
 
 }  // namespace
 
@@ -198,46 +324,27 @@ std::string TFiscBancoHSBC::CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia tip
 // ---- CNAB 400 ---------------------------------------------------------------
 
 void TFiscBancoHSBC::GerarRegistroHeader400(int, std::vector<std::string>& remessa) {
-  TFiscBoleto& b = Boleto();
-  const TFiscCedente& c = b.Cedente;
-  remessa.push_back(MontarRegistroCNAB(400, kHeader400,
-                                       std::vector<std::string>{Agencia4(c), Agencia4(c), Conta7(c), c.Nome,
-                                                                FormatDateTimePattern(b.Relogio(), "ddmmyy")}));
+  remessa.push_back(kHeader400.Montar(Contexto(*this, Boleto(), remessa)));
 }
 
 void TFiscBancoHSBC::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std::string>& remessa) {
-  const TFiscCedente& c = Boleto().Cedente;
-  const TFiscSacado& s = t.Sacado;
   // The detail holds the 11 digits of a CSB number only.
   if (!Csb(t.Carteira))
     throw EFiscBoleto(t.Identificacao() + ": a remessa CNAB 400 do HSBC aceita só a carteira CSB (\"CSB\" ou \"1\"), " +
                       "não \"" + t.Carteira + "\"");
-  const std::string movimento = hsbc::TipoOcorrenciaToCodRemessa(t.OcorrenciaOriginal.Tipo);
-  std::string especie = text::Trim(t.EspecieDoc);
+  X x = Contexto(*this, Boleto(), remessa);
+  x.Titulo = &t;
+  x.Movimento = hsbc::TipoOcorrenciaToCodRemessa(t.OcorrenciaOriginal.Tipo);
+  x.Especie = text::Trim(t.EspecieDoc);
   for (const auto& e : kEspecies)
-    if (especie == e.sigla) especie = e.codigo;
-  const std::string desconto = t.DataDesconto >= DataBoleto(2000, 1, 1) ? D6(t.DataDesconto) : "000000";
-  const std::string cep = text::OnlyDigits(s.CEP);
-  remessa.push_back(MontarRegistroCNAB(
-      400, kDetalhe400,
-      std::vector<std::string>{
-          text::UpperLettersAndDigits(c.CNPJCPF), Agencia4(c), Agencia4(c), Conta7(c), t.SeuNumero,
-          text::OnlyDigits(MontarCampoNossoNumero(t)), desconto, Centavos(t.ValorDesconto), desconto,
-          Centavos(t.ValorDesconto), movimento, t.NumeroDocumento, D6(t.Vencimento), Centavos(t.ValorDocumento),
-          especie, D6(t.DataDocumento), text::Trim(t.Instrucao1), text::Trim(t.Instrucao2),
-          Vezes100(t.ValorMoraJuros), desconto, Centavos(t.ValorDesconto), Centavos(t.ValorIOF),
-          AbatimentoOuMulta(t, movimento), regras::TipoSacado(t), text::UpperLettersAndDigits(s.CNPJCPF),
-          s.NomeSacado, s.Logradouro + s.Numero + s.Complemento, s.Bairro, cep.substr(0, 5),
-          cep.size() > 5 ? cep.substr(5, 3) : std::string(), s.Cidade, s.UF, s.SacadoAvalista.NomeAvalista,
-          c.ResponEmissao != TFiscResponEmissao::tbCliEmite ? "S" : "",
-          t.DataProtesto > 0 ? text::FitLeft(Num(std::abs(regras::Dias(t.Vencimento, t.DataProtesto))), 2, '0')
-                             : "",
-          Num(static_cast<int64_t>(remessa.size()) + 1)}));
+    if (x.Especie == e.sigla) x.Especie = e.codigo;
+  x.Desconto = t.DataDesconto >= DataBoleto(2000, 1, 1) ? D6(t.DataDesconto) : "000000";
+  x.NossoNumero = text::OnlyDigits(MontarCampoNossoNumero(t));
+  remessa.push_back(kDetalhe400.Montar(x));
 }
 
 void TFiscBancoHSBC::GerarRegistroTrailler400(std::vector<std::string>& remessa) {
-  remessa.push_back(
-      MontarRegistroCNAB(400, kTrailer400, std::vector<std::string>{Num(static_cast<int64_t>(remessa.size()) + 1)}));
+  remessa.push_back(kTrailer400.Montar(Contexto(*this, Boleto(), remessa)));
 }
 
 void TFiscBancoHSBC::LerRetorno400(const std::vector<std::string>& retorno) {
@@ -245,6 +352,7 @@ void TFiscBancoHSBC::LerRetorno400(const std::vector<std::string>& retorno) {
   const std::string header = retorno.empty() ? std::string() : retorno[0];
   if (regras::InteiroOu(Campo(header, 77, 3), -1) != Numero)
     throw EFiscBoleto(b.NomeArqRetorno + "não é um arquivo de retorno do " + Nome);
+  cnab::ConferirTrailer(retorno, 2, 1, b.NomeArqRetorno);
   const std::string nome = text::Trim(Campo(header, 47, 30));
   const std::string codigo(Campo(header, 109, 11));
   const std::string agencia = text::Trim(Campo(header, 28, 4));
@@ -282,36 +390,9 @@ void TFiscBancoHSBC::LerRetorno400(const std::vector<std::string>& retorno) {
   c.TipoInscricao = inscricao == 11 ? TFiscPessoa::pFisica : TFiscPessoa::pJuridica;
 
   b.ListadeBoletos().clear();
-  for (size_t i = 1; i + 1 < retorno.size(); ++i) {
-    const std::string& l = retorno[i];
-    const size_t n = i + 1;
-    if (!l.starts_with("1")) continue;
-    TFiscTitulo& t = b.CriarTituloNaLista();
-    t.SeuNumero = std::string(cnr ? Campo(l, 117, 6) : Campo(l, 38, 25));
-    t.NumeroDocumento = std::string(Campo(l, 117, 10));
-    int64_t ocorrencia = 0;
-    regras::NaLinha(n, [&] { ocorrencia = regras::Inteiro(Campo(l, 109, 2)); });
-    t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(static_cast<int>(ocorrencia));
-    regras::MotivosRetorno400(t, l, ocorrencia, n, [&](int valor) {
-      return CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, valor);
-    });
-    t.DataOcorrencia = cnab::Data6(l, 111);
-    t.SetVencimento(cnab::Data6(l, 147));
-    t.SetValorDocumento(cnab::Valor(l, 153, 13, n));
-    t.ValorAbatimento = cnab::Valor(l, 228, 13, n);
-    t.ValorDesconto = cnab::Valor(l, 241, 13, n);
-    t.ValorMoraJuros = static_cast<double>(cnab::Valor(l, 267, 13, n)) / kMoedaUnidade;
-    t.ValorRecebido = cnab::Valor(l, 254, 13, n);
-    regras::NaLinha(n, [&] {
-      t.SetCarteira(std::string(Campo(l, 108, 1)));
-      t.SetNossoNumero(text::Trim(cnr ? Campo(l, 63, 13) : Campo(l, 127, 11)));
-    });
-    t.ValorDespesaCobranca = cnab::Valor(l, 176, 13, n);
-    t.ValorIOF = 0;
-    t.ValorOutrosCreditos = 0;
-    t.ValorOutrasDespesas = 0;
-    if (cnr && regras::InteiroOu(Campo(l, 83, 6), 0) != 0) t.DataCredito = cnab::Data6(l, 83);
-  }
+  TFiscRetornoHSBC x{{*this, b}};
+  x.Cnr = cnr;
+  cnab::LerDetalhes(retorno, 1, retorno.size() - 1, 1, 1, kRetorno400, x);
 }
 
 // ---- CNAB 240 return ----------------------------------------------------------
@@ -320,6 +401,7 @@ void TFiscBancoHSBC::LerRetorno240(const std::vector<std::string>& retorno) {
   TFiscBoleto& b = Boleto();
   const std::string header = retorno.empty() ? std::string() : retorno[0];
   if (Campo(header, 1, 3) != "399") throw EFiscBoleto(b.NomeArqRetorno + "não é um arquivo de retorno do " + Nome);
+  cnab::ConferirTrailer(retorno, 3, 8, b.NomeArqRetorno);
   const std::string lote = retorno.size() > 1 ? retorno[1] : std::string();
   const std::string agencia = text::Trim(Campo(header, 53, 5));
   const std::string conta = text::Trim(Campo(header, 59, 12));
@@ -343,51 +425,8 @@ void TFiscBancoHSBC::LerRetorno240(const std::vector<std::string>& retorno) {
     c.TipoInscricao = Campo(lote, 18, 1) == "1" ? TFiscPessoa::pFisica : TFiscPessoa::pJuridica;
   }
   b.ListadeBoletos().clear();
-  TFiscTitulo* titulo = nullptr;
-  for (size_t i = 1; i + 1 < retorno.size(); ++i) {
-    const std::string& l = retorno[i];
-    const size_t n = i + 1;
-    const std::string_view segmento = Campo(l, 14, 1);
-    if (segmento == "T") {
-      TFiscTitulo& t = b.CriarTituloNaLista();
-      titulo = &t;
-      t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(static_cast<int>(regras::InteiroOu(Campo(l, 16, 2), 0)));
-      regras::NaLinha(n, [&] {
-        t.SetCarteira(std::string(Campo(l, 58, 1)));
-        t.SetNossoNumero(text::Trim(Campo(l, 38, 13)));
-      });
-      t.SeuNumero = text::Trim(Campo(l, 59, 15));
-      t.NumeroDocumento = std::string(Campo(l, 59, 15));
-      t.SetVencimento(cnab::Data8(l, 74));
-      t.SetValorDocumento(cnab::Valor(l, 82, 15, n));
-      const int64_t pagador = regras::InteiroOu(Campo(l, 97, 3), -1);
-      t.Liquidacao.Banco = static_cast<int>(pagador == 0 ? 399 : pagador);
-      t.Liquidacao.Agencia = std::string(Campo(l, 100, 5));
-      t.Liquidacao.Origem.clear();
-      t.Liquidacao.FormaPagto.clear();
-      t.ValorDespesaCobranca = cnab::Valor(l, 199, 15, n);
-      t.CodigoLiquidacao = std::string(Campo(l, 214, 10));
-      for (size_t p = 214; p <= 222; p += 2) {
-        const std::string motivo = text::Trim(Campo(l, p, 2));
-        if (motivo.empty()) continue;
-        t.MotivoRejeicaoComando.push_back(motivo);
-        t.DescricaoMotivoRejeicaoComando.push_back(CodMotivoRejeicaoToDescricao(
-            t.OcorrenciaOriginal.Tipo, static_cast<int>(regras::InteiroOu(motivo, 0))));
-      }
-    } else if (segmento == "U" && titulo) {
-      TFiscTitulo& t = *titulo;
-      t.ValorMoraJuros = static_cast<double>(cnab::Valor(l, 18, 15, n)) / kMoedaUnidade;
-      t.ValorDesconto = cnab::Valor(l, 33, 15, n);
-      t.ValorAbatimento = cnab::Valor(l, 48, 15, n);
-      t.ValorIOF = cnab::Valor(l, 63, 15, n);
-      t.ValorPago = cnab::Valor(l, 78, 15, n);
-      t.ValorRecebido = cnab::Valor(l, 93, 15, n);
-      t.ValorOutrasDespesas = cnab::Valor(l, 108, 15, n);
-      t.ValorOutrosCreditos = cnab::Valor(l, 123, 15, n);
-      if (regras::InteiroOu(Campo(l, 138, 6), 0) != 0) t.DataOcorrencia = cnab::Data8(l, 138);
-      if (regras::InteiroOu(Campo(l, 146, 6), 0) != 0) t.DataCredito = cnab::Data8(l, 146);
-    }
-  }
+  cnab::TFiscContextoRetorno x{*this, b};
+  cnab::LerDetalhes(retorno, 1, retorno.size() - 1, 14, 1, kRetorno240, x);
 }
 
 }  // namespace quinvo::boleto

@@ -1,6 +1,11 @@
 // HSBC code tables as rows.
 #include "boleto/banks/hsbc_codes.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "boleto/core/cnab_engine.h"
 #include "platform/base/text.h"
 
 namespace quinvo::boleto::hsbc {
@@ -9,12 +14,8 @@ namespace {
 
 using T = TFiscTipoOcorrencia;
 
-struct TFiscCodigoTipo {
-  int codigo;
-  T tipo;
-};
 // Return codes read from a file.
-constexpr TFiscCodigoTipo kLidos[] = {
+constexpr cnab::TFiscOcorrenciaCNAB kLinhasLidas[] = {
     {2, T::toRetornoRegistroConfirmado},
     {3, T::toRetornoRegistroRecusado},
     {99, T::toRetornoRegistroRecusado},
@@ -46,14 +47,10 @@ constexpr TFiscCodigoTipo kLidos[] = {
     {35, T::toRetornoDesagendamentoDebitoAutomatico},
     {38, T::toRetornoLiquidadoSemRegistro},
 };
+constexpr cnab::TFiscTabelaOcorrencias kLidos{kLinhasLidas};
 
-struct TFiscOcorrenciaHSBC {
-  int codigo;
-  T tipo;
-  const char* descricao;
-};
 // Type to code and the code's text; 16 is written for the cheque payment.
-constexpr TFiscOcorrenciaHSBC kOcorrencias[] = {
+constexpr cnab::TFiscOcorrenciaCNAB kLinhasOcorrencias[] = {
     {2, T::toRetornoRegistroConfirmado, "02-Entrada Confirmada"},
     {3, T::toRetornoRegistroRecusado, "03-Entrada Rejeitada"},
     {6, T::toRetornoLiquidado, "06-Liquidação normal"},
@@ -83,8 +80,9 @@ constexpr TFiscOcorrenciaHSBC kOcorrencias[] = {
     {35, T::toRetornoDesagendamentoDebitoAutomatico, "35-Desagendamento do débito automático"},
     {38, T::toRetornoLiquidadoSemRegistro, "38-Liquidação de título não registrado - em dinheiro"},
 };
+constexpr cnab::TFiscTabelaOcorrencias kOcorrencias{kLinhasOcorrencias};
 
-constexpr TFiscCodigoTipo kRemessa[] = {
+constexpr cnab::TFiscOcorrenciaCNAB kLinhasRemessa[] = {
     {2, T::toRemessaBaixar},
     {4, T::toRemessaConcederAbatimento},
     {5, T::toRemessaCancelarAbatimento},
@@ -95,6 +93,7 @@ constexpr TFiscCodigoTipo kRemessa[] = {
     {19, T::toRemessaCancelarInstrucaoProtesto},
     {31, T::toRemessaOutrasOcorrencias},
 };
+constexpr cnab::TFiscTabelaOcorrencias kRemessa{kLinhasRemessa};
 
 struct TFiscMotivoHSBC {
   T tipo;
@@ -134,41 +133,80 @@ constexpr TFiscMotivoHSBC kMotivos[] = {
     {T::toRetornoRegistroRecusado, 74, "Debito nao agendado - Conforme seu pedido titulo nao registrado"},
 };
 
-}  // namespace
-
-TFiscTipoOcorrencia CodOcorrenciaToTipo(int codigo) {
-  for (const auto& o : kLidos)
-    if (o.codigo == codigo) return o.tipo;
-  return T::toRetornoOutrasOcorrencias;
+// The reason keys the bank defines under each occurrence. A key whose own
+// text is not among the worded ones above reads as its code and the
+// occurrence's wording; a code outside its group is "Outros Motivos".
+std::vector<int> De(int de, int ate) {
+  std::vector<int> v;
+  for (int i = de; i <= ate; ++i) v.push_back(i);
+  return v;
+}
+const std::vector<std::pair<T, std::vector<int>>>& Grupos() {
+  static const std::vector<std::pair<T, std::vector<int>>> g = [] {
+    std::vector<int> tarifas{2, 3, 4, 5, 6, 8};
+    for (int i : De(12, 107)) tarifas.push_back(i);
+    tarifas.push_back(110);
+    return std::vector<std::pair<T, std::vector<int>>>{
+        {T::toRetornoAlteracaoOutrosDadosRejeitada, {1,  4,  5,  8,  15, 16, 17, 18, 24, 26, 27, 28, 29, 30, 31, 32, 33,
+                                                     34, 38, 39, 40, 42, 46, 48, 53, 54, 57, 58, 60, 79, 80, 85, 88, 91}},
+        {T::toRetornoBaixadoInstAgencia, {0, 14, 15, 16, 20}},
+        {T::toRetornoBaixadoViaArquivo, {0, 10}},
+        {T::toRetornoBaixaRejeitada, {4, 7, 8, 10, 15, 40, 42, 60, 77, 85}},
+        {T::toRetornoComandoRecusado, {1,  2,  4,  5,  7,  8,  10, 15, 16, 17, 18, 20, 21, 22, 24, 28, 29, 30, 31,
+                                       33, 34, 36, 38, 39, 40, 41, 42, 45, 46, 47, 48, 50, 53, 60, 85, 86, 94}},
+        {T::toRetornoDebitoTarifas, tarifas},
+        {T::toRetornoDesagendamentoDebitoAutomatico, {81, 82, 83, 84}},
+        {T::toRetornoEntradaRejeitaCEPIrregular, {48}},
+        {T::toRetornoLiquidado, {0, 15, 42}},
+        {T::toRetornoLiquidadoAposBaixaOuNaoRegistro, {0, 15}},
+        {T::toRetornoLiquidadoEmCartorio, {0, 15}},
+        {T::toRetornoOcorrenciasDoSacado, {78, 116}},
+        {T::toRetornoRegistroConfirmado, {0,  1,  4,  15, 17, 21, 24, 38, 39, 43, 45, 46, 47, 48,
+                                          50, 53, 54, 67, 68, 69, 70, 71, 72, 73, 75, 86, 89, 90}},
+        {T::toRetornoRegistroRecusado, {2,  3,  4,  5,  7,  8,  9,  10, 13, 16, 18, 20, 21, 22, 24, 28, 38,
+                                        44, 45, 46, 47, 48, 50, 63, 65, 66, 68, 69, 70, 71, 72, 73, 74, 75}},
+    };
+  }();
+  return g;
 }
 
+}  // namespace
+
+// The layout does not tell the codes apart: any layout reads the tables.
+constexpr auto kQualquer = TFiscLayoutRemessa::c400;
+
+TFiscTipoOcorrencia CodOcorrenciaToTipo(int codigo) { return kLidos.Tipo(codigo, kQualquer); }
+
 std::string TipoOcorrenciaToCod(TFiscTipoOcorrencia tipo) {
-  for (const auto& o : kOcorrencias)
-    if (o.tipo == tipo) return text::FitLeft(std::to_string(o.codigo), 2, '0');
-  return "02";
+  return text::FitLeft(std::to_string(kOcorrencias.Codigo(tipo, kQualquer).value_or(2)), 2, '0');
 }
 
 std::string DescricaoOcorrencia(int codigo) {
-  for (const auto& o : kOcorrencias)
-    if (o.codigo == codigo) return o.descricao;
-  return {};
+  const char* texto = kOcorrencias.Descricao(codigo);
+  return texto ? texto : "";
 }
 
 TFiscTipoOcorrencia CodOcorrenciaToTipoRemessa(int codigo) {
-  for (const auto& r : kRemessa)
-    if (r.codigo == codigo) return r.tipo;
-  return T::toRemessaRegistrar;
+  return kRemessa.Tipo(codigo, kQualquer, T::toRemessaRegistrar);
 }
 
 std::string TipoOcorrenciaToCodRemessa(TFiscTipoOcorrencia tipo) {
-  for (const auto& r : kRemessa)
-    if (r.tipo == tipo) return text::FitLeft(std::to_string(r.codigo), 2, '0');
-  return "01";
+  return text::FitLeft(std::to_string(kRemessa.Codigo(tipo, kQualquer).value_or(1)), 2, '0');
 }
 
 std::string MotivoRejeicao(TFiscTipoOcorrencia tipo, int motivo) {
   for (const auto& m : kMotivos)
     if (m.tipo == tipo && m.codigo == motivo) return m.texto;
+  for (const auto& [t, chaves] : Grupos()) {
+    if (t != tipo || std::find(chaves.begin(), chaves.end(), motivo) == chaves.end()) continue;
+    // The occurrence's wording without its own code.
+    const std::string ocorrencia = DescricaoOcorrencia(std::stoi(TipoOcorrenciaToCod(tipo)));
+    const size_t hifen = ocorrencia.find('-');
+    const std::string texto = hifen == std::string::npos ? ocorrencia : ocorrencia.substr(hifen + 1);
+    // The bank words its entry rejections from 7 on without the code.
+    if (tipo == T::toRetornoRegistroRecusado && motivo >= 7) return texto;
+    return text::PadLeft(std::to_string(motivo), 2, '0') + "-" + texto;
+  }
   return text::FitLeft(std::to_string(motivo), 2, '0') + " - Outros Motivos";
 }
 

@@ -9,6 +9,7 @@
 #include "boleto/banks/layout_rules.h"
 #include "boleto/core/banco.h"
 #include "boleto/core/boleto.h"
+#include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
 #include "platform/base/text.h"
 
@@ -18,36 +19,32 @@ namespace {
 
 using T = TFiscTipoOcorrencia;
 
-std::string Dois(int n) { return text::PadLeft(std::to_string(n), 2, '0'); }
+using cnab::Dois;
 
 // Carteiras whose digit weighs the carteira and number alone.
 constexpr const char* kCarteirasCurtas[] = {"116", "117", "119", "134", "135", "136", "104", "147", "105",
                                             "112", "212", "166", "113", "126", "131", "145", "150", "168"};
 
-struct TFiscOcorrenciaItau {
-  int codigo;
-  T tipo;
-  const char* descricao;  // null: the member has no code back
-};
-constexpr TFiscOcorrenciaItau kSo400[] = {
-    {7, T::toRetornoLiquidadoParcialmente, "07-Liquidação Parcial – Cobrança Inteligente"},
-    {59, T::toRetornoBaixaCreditoCCAtravesSispag, "59-Baixa Por Crédito em C/C Através do Sispag"},
-    {64, T::toRetornoEntradaConfirmadaRateioCredito, "64-Entrada Confirmada com Rateio de Crédito"},
-    {65, T::toRetornoChequePendenteCompensacao, "65-Pagamento com Cheque – Aguardando Compensação"},
-    {69, T::toRetornoChequeDevolvido, "69-Cheque Devolvido"},
-    {71, T::toRetornoEntradaRegistradaAguardandoAvaliacao, "71-Entrada Registrada Aguardando Avaliação"},
+// The codes of one layout come first: they take the code from the shared
+// rows below. A row without a text is a member that has no code back.
+constexpr auto So400 = cnab::TFiscLayoutsCodigo::So400;
+constexpr auto So240 = cnab::TFiscLayoutsCodigo::So240;
+constexpr cnab::TFiscOcorrenciaCNAB kLinhasOcorrencias[] = {
+    {7, T::toRetornoLiquidadoParcialmente, "07-Liquidação Parcial – Cobrança Inteligente", So400},
+    {59, T::toRetornoBaixaCreditoCCAtravesSispag, "59-Baixa Por Crédito em C/C Através do Sispag", So400},
+    {64, T::toRetornoEntradaConfirmadaRateioCredito, "64-Entrada Confirmada com Rateio de Crédito", So400},
+    {65, T::toRetornoChequePendenteCompensacao, "65-Pagamento com Cheque – Aguardando Compensação", So400},
+    {69, T::toRetornoChequeDevolvido, "69-Cheque Devolvido", So400},
+    {71, T::toRetornoEntradaRegistradaAguardandoAvaliacao, "71-Entrada Registrada Aguardando Avaliação", So400},
     {72, T::toRetornoBaixaCreditoCCAtravesSispagSemTituloCorresp,
-     "72-Baixa Por Crédito em C/C Através do Sispag Sem Título Correspondente"},
+     "72-Baixa Por Crédito em C/C Através do Sispag Sem Título Correspondente", So400},
     {73, T::toRetornoConfirmacaoEntradaCobrancaSimples,
-     "73-Confirmação de Entrada na Cobrança Simples – Entrada não Aceita na Cobrança Contratual"},
-    {74, T::toRetornoConfRecPedidoNegativacao, nullptr},
-    {75, T::toRetornoConfEntradaNegativacao, nullptr},
-    {76, T::toRetornoChequeCompensado, "76-Cheque Compensado"},
-};
-constexpr TFiscOcorrenciaItau kSo240[] = {
-    {94, T::toRetornoConfirmaRecebimentoInstrucaoNaoNegativar, "94-Confirma Recebimento de Instrução de não Negativar"},
-};
-constexpr TFiscOcorrenciaItau kComuns[] = {
+     "73-Confirmação de Entrada na Cobrança Simples – Entrada não Aceita na Cobrança Contratual", So400},
+    {74, T::toRetornoConfRecPedidoNegativacao, nullptr, So400},
+    {75, T::toRetornoConfEntradaNegativacao, nullptr, So400},
+    {76, T::toRetornoChequeCompensado, "76-Cheque Compensado", So400},
+
+    {94, T::toRetornoConfirmaRecebimentoInstrucaoNaoNegativar, "94-Confirma Recebimento de Instrução de não Negativar", So240},
     {2, T::toRetornoRegistroConfirmado, "02-Entrada Confirmada"},
     {3, T::toRetornoRegistroRecusado, "03-Entrada Rejeitada"},
     {4, T::toRetornoAlteracaoDadosNovaEntrada, "04-Alteração de Dados - Nova Entrada ou Alteração/Exclusão de Dados Acatada"},
@@ -139,31 +136,35 @@ constexpr TFiscOcorrenciaItau kComuns[] = {
     {93, T::toRetornoTarifaMensalExclusaoNegativacaoExpressaPorLiquidacao,
      "93-Tarifa Mensal de Exclusão/Cancelamento de Negativação Expressa por Liquidação"},
 };
+constexpr cnab::TFiscTabelaOcorrencias kOcorrencias{kLinhasOcorrencias};
 
-struct TFiscComandoItau {
-  T tipo;
-  const char* c400;
-  const char* c240;
+// The remittance commands of each layout; any other member is an entry (01).
+constexpr cnab::TFiscMovimentoCNAB kComandos400[] = {
+    {T::toRemessaBaixar, "02"},
+    {T::toRemessaConcederAbatimento, "04"},
+    {T::toRemessaCancelarAbatimento, "05"},
+    {T::toRemessaAlterarVencimento, "06"},
+    {T::toRemessaAlterarUsoEmpresa, "07"},
+    {T::toRemessaAlterarSeuNumero, "08"},
+    {T::toRemessaProtestar, "09"},
+    {T::toRemessaNaoProtestar, "10"},
+    {T::toRemessaProtestoFinsFalimentares, "11"},
+    {T::toRemessaSustarProtesto, "18"},
+    {T::toRemessaOutrasAlteracoes, "31"},
+    {T::toRemessaBaixaporPagtoDiretoCedente, "34"},
+    {T::toRemessaCancelarInstrucao, "35"},
+    {T::toRemessaAlterarVencSustarProtesto, "37"},
+    {T::toRemessaCedenteDiscordaSacado, "38"},
+    {T::toRemessaCedenteSolicitaDispensaJuros, "47"},
+    {T::toRemessaHibrido, "71"},
 };
-constexpr TFiscComandoItau kComandos[] = {
-    {T::toRemessaBaixar, "02", "02"},
-    {T::toRemessaConcederAbatimento, "04", "04"},
-    {T::toRemessaCancelarAbatimento, "05", "05"},
-    {T::toRemessaAlterarVencimento, "06", "06"},
-    {T::toRemessaAlterarUsoEmpresa, "07", nullptr},
-    {T::toRemessaAlterarSeuNumero, "08", nullptr},
-    {T::toRemessaProtestar, "09", nullptr},
-    {T::toRemessaNaoProtestar, "10", nullptr},
-    {T::toRemessaCancelarInstrucaoProtesto, nullptr, "10"},
-    {T::toRemessaProtestoFinsFalimentares, "11", nullptr},
-    {T::toRemessaSustarProtesto, "18", "18"},
-    {T::toRemessaOutrasAlteracoes, "31", nullptr},
-    {T::toRemessaBaixaporPagtoDiretoCedente, "34", nullptr},
-    {T::toRemessaCancelarInstrucao, "35", nullptr},
-    {T::toRemessaAlterarVencSustarProtesto, "37", nullptr},
-    {T::toRemessaCedenteDiscordaSacado, "38", nullptr},
-    {T::toRemessaCedenteSolicitaDispensaJuros, "47", nullptr},
-    {T::toRemessaHibrido, "71", nullptr},
+constexpr cnab::TFiscMovimentoCNAB kComandos240[] = {
+    {T::toRemessaBaixar, "02"},
+    {T::toRemessaConcederAbatimento, "04"},
+    {T::toRemessaCancelarAbatimento, "05"},
+    {T::toRemessaAlterarVencimento, "06"},
+    {T::toRemessaCancelarInstrucaoProtesto, "10"},
+    {T::toRemessaSustarProtesto, "18"},
 };
 constexpr std::pair<int, T> kComandosLidos[] = {
     {2, T::toRemessaBaixar},
@@ -427,7 +428,7 @@ const std::vector<TFiscGrupoItau>& Grupos() {
   return g;
 }
 
-constexpr std::pair<const char*, const char*> kLiquidacoes[] = {
+constexpr cnab::TFiscSiglaTexto kLiquidacoes[] = {
     {"AA", "CAIXA ELETRÔNICO BANCO ITAÚ"},
     {"AC", "PAGAMENTO EM CARTÓRIO AUTOMATIZADO"},
     {"AO", "ACERTO ONLINE"},
@@ -464,7 +465,7 @@ constexpr TFiscEspecieItau kEspecies[] = {
     {"06", "CT", "CTR"}, {"07", "CS", "CSG"}, {"08", "DS", "DS"}, {"09", "LC", "LC"},  {"13", "ND", "ND"},
     {"15", "DD", "DD"}, {"16", "EC", "EC"}, {"17", "PS", "CPS"}, {"18", nullptr, "BDP"},
 };
-constexpr std::pair<int, const char*> kEspeciesLidas[] = {
+constexpr cnab::TFiscCodigoTexto kEspeciesLidas[] = {
     {0, "99"}, {1, "DM"}, {2, "NP"}, {3, "NS"},  {4, "ME"},  {5, "RC"},  {6, "CT"},
     {7, "CS"}, {8, "DS"}, {9, "LC"}, {13, "ND"}, {15, "DD"}, {16, "EC"}, {17, "PS"},
 };
@@ -598,29 +599,18 @@ std::string TFiscBancoItau::DefineCodigoInscricao(const TFiscTitulo& t) {
 // ---- code tables ----------------------------------------------------------
 
 TFiscTipoOcorrencia TFiscBancoItau::CodOcorrenciaToTipo(int codigo) {
-  for (const auto& o : C240() ? std::span<const TFiscOcorrenciaItau>(kSo240) : std::span<const TFiscOcorrenciaItau>(kSo400))
-    if (o.codigo == codigo) return o.tipo;
-  for (const auto& o : kComuns)
-    if (o.codigo == codigo) return o.tipo;
-  return T::toRetornoOutrasOcorrencias;
+  return kOcorrencias.Tipo(codigo, Boleto().LayoutRemessa);
 }
 
 std::string TFiscBancoItau::TipoOcorrenciaToCod(TFiscTipoOcorrencia tipo) {
-  for (const auto& o : C240() ? std::span<const TFiscOcorrenciaItau>(kSo240) : std::span<const TFiscOcorrenciaItau>(kSo400))
-    if (o.tipo == tipo) return o.descricao ? Dois(o.codigo) : std::string();
-  for (const auto& o : kComuns)
-    if (o.tipo == tipo) return Dois(o.codigo);
-  return {};
+  const auto* o = cnab::LinhaDoTipo(kOcorrencias, tipo, Boleto().LayoutRemessa);
+  return o && o->Descricao ? Dois(o->Codigo) : std::string();
 }
 
 std::string TFiscBancoItau::TipoOcorrenciaToDescricao(TFiscTipoOcorrencia tipo) {
   const std::string cod = TipoOcorrenciaToCod(tipo);
-  const int codigo = cod.empty() ? 0 : std::stoi(cod);
-  for (const auto& o : C240() ? std::span<const TFiscOcorrenciaItau>(kSo240) : std::span<const TFiscOcorrenciaItau>(kSo400))
-    if (o.codigo == codigo) return o.descricao ? o.descricao : "";
-  for (const auto& o : kComuns)
-    if (o.codigo == codigo) return o.descricao;
-  return {};
+  const auto* o = cnab::LinhaDoCodigo(kOcorrencias, cod.empty() ? 0 : std::stoi(cod), Boleto().LayoutRemessa);
+  return o && o->Descricao ? o->Descricao : "";
 }
 
 TFiscTipoOcorrencia TFiscBancoItau::CodOcorrenciaToTipoRemessa(int codigo) {
@@ -630,13 +620,7 @@ TFiscTipoOcorrencia TFiscBancoItau::CodOcorrenciaToTipoRemessa(int codigo) {
 }
 
 std::string TFiscBancoItau::TipoOcorrenciaToCodRemessa(TFiscTipoOcorrencia tipo) {
-  const bool c240 = C240();
-  for (const auto& c : kComandos) {
-    if (c.tipo != tipo) continue;
-    const char* codigo = c240 ? c.c240 : c.c400;
-    return codigo ? codigo : "01";
-  }
-  return "01";
+  return C240() ? cnab::Movimento(kComandos240, tipo, "01") : cnab::Movimento(kComandos400, tipo, "01");
 }
 
 std::string TFiscBancoItau::CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia tipo, int motivo) {
@@ -651,16 +635,13 @@ std::string TFiscBancoItau::CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia tip
 }
 
 std::string TFiscBancoItau::CodigoLiquidacao_Descricao(const std::string& codigo) {
-  const std::string c = text::UpperAscii(text::Trim(codigo));
-  for (const auto& [k, texto] : kLiquidacoes)
-    if (c == k) return texto;
-  return {};
+  const char* texto = cnab::Procurar(kLiquidacoes, text::UpperAscii(text::Trim(codigo)));
+  return texto ? texto : "";
 }
 
 std::string TFiscBancoItau::CodigoEspecieToEspecieDoc(int codigo) {
-  for (const auto& [c, especie] : kEspeciesLidas)
-    if (c == codigo) return especie;
-  return "DV";
+  const char* especie = cnab::Procurar(kEspeciesLidas, codigo);
+  return especie ? especie : "DV";
 }
 
 }  // namespace quinvo::boleto

@@ -1,11 +1,13 @@
 // Itaú CNAB 400 (header, details "1" with fine "2", PIX "3" and e-mail
 // "5", or "61" with messages "62"; return reader) and CNAB 240 segments.
+#include <algorithm>
 #include <cmath>
 
 #include "boleto/banks/itau.h"
 #include "boleto/banks/layout_rules.h"
 #include "boleto/core/banco.h"
 #include "boleto/core/boleto.h"
+#include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
 #include "boleto/core/cnab_writing.h"
 #include "dfe/text/fiscal_text.h"
@@ -16,124 +18,294 @@ namespace quinvo::boleto {
 namespace {
 
 using P = TFiscPictureCNAB;
-using Campos = std::vector<TFiscCampoCNAB>;
+using T = TFiscTipoOcorrencia;
 using cnab::Campo;
 using cnab::Centavos;
+using cnab::Doc;
 using cnab::InteiroOuZero;
+using cnab::Juntar;
 using cnab::Num;
+using cnab::Primeiros;
 using cnab::Vezes100;
-using T = TFiscTipoOcorrencia;
+using regras::Data;
 
-std::string Doc(std::string_view s) { return text::UpperLettersAndDigits(s); }
-std::string Juntar(std::initializer_list<std::string> partes) {
-  std::string s;
-  for (const std::string& p : partes) {
-    const std::string t = text::Trim(p);
-    if (t.empty()) continue;
-    if (!s.empty()) s += " ";
-    s += t;
-  }
-  return s;
-}
-std::string Primeiros(const std::string& s, size_t n) { return s.size() > n ? s.substr(0, n) : s; }
+// What Itaú's records are written from: the values worked out once per
+// title before its records are built.
+struct TFiscRemessaItau : cnab::TFiscContextoRemessa {
+  std::string Inscricao, NumeroInscricao;  // detail "1"
+  std::string Carteira;                    // right-aligned in 3
+  std::string Especie;
+  std::string Area;       // 352-391 of detail "1"
+  std::string Dias;       // protest / negativation days
+  std::string Digito;     // the nosso-número check digit
+  bool Baixa = false;     // CNAB 240: a write-off date after the due date
+};
+using X = TFiscRemessaItau;
+using C = cnab::TFiscContextoRemessa;
+using Registro = cnab::TFiscRegistroEscrito;
+const X& Dados(const C& c) { return static_cast<const X&>(c); }
+namespace fonte = cnab::fonte;
 
-const Campos kHeader = {
-    {1, 11, P::Texto, "01REMESSA01"}, {12, 15, P::Texto, "COBRANCA"}, {27, 4, P::Numerico, nullptr, "Agencia"},
-    {31, 2, P::Numerico, "00"}, {33, 5, P::Numerico, nullptr, "Conta"}, {38, 1, P::Numerico, nullptr, "ContaDigito"},
-    {39, 8, P::Texto, ""}, {47, 30, P::Texto, nullptr, "Cedente"}, {77, 3, P::Numerico, "341"},
-    {80, 15, P::Texto, nullptr, "NomeBanco"}, {95, 6, P::Numerico, nullptr, "Data"}, {101, 294, P::Texto, ""},
+std::string ContaDigitos(const C& x) { return text::OnlyDigits(x.Cedente.Conta); }
+std::string CarteiraItau(const C& x) { return Dados(x).Carteira; }
+std::string EspecieItau(const C& x) { return Dados(x).Especie; }
+std::string NossoNumeroItau(const C& x) { return x.T().NossoNumero; }
+std::string Vencimento6(const C& x) { return Data(x.T().Vencimento, "ddmmyy"); }
+std::string Vencimento8(const C& x) { return Data(x.T().Vencimento, "ddmmyyyy"); }
+std::string Emissao6(const C& x) { return Data(x.T().DataDocumento, "ddmmyy"); }
+std::string Emissao8(const C& x) { return Data(x.T().DataDocumento, "ddmmyyyy"); }
+std::string Valor(const C& x) { return Centavos(x.T().ValorDocumento); }
+std::string Aceite(const C& x) { return regras::AceiteRemessa(x.T()); }
+std::string TipoSacado(const C& x) { return static_cast<TFiscBancoItau&>(x.Layout).DefineTipoSacado(x.T()); }
+std::string EnderecoSacado(const C& x) { return Juntar({x.S().Logradouro, x.S().Numero, x.S().Complemento}); }
+std::string DescontoSeHouver(const C& x) { return x.T().ValorDesconto > 0 ? Centavos(x.T().ValorDesconto) : "0"; }
+std::string IOF(const C& x) { return Centavos(x.T().ValorIOF); }
+std::string Abatimento(const C& x) { return Centavos(x.T().ValorAbatimento); }
+std::string DiasItau(const C& x) { return Dados(x).Dias; }
+
+const Registro kHeader(400, {
+    {1, 11, P::Texto, "01REMESSA01"}, {12, 15, P::Texto, "COBRANCA"},
+    {27, 4, P::Numerico, "Agencia", fonte::Agencia}, {31, 2, P::Numerico, "00"},
+    {33, 5, P::Numerico, "Conta", fonte::Conta},
+    {38, 1, P::Numerico, "ContaDigito", [](const C& x) {
+       const std::string& d = x.Cedente.ContaDigito;
+       return d.empty() ? std::string("0") : d.substr(0, 1); }},
+    {39, 8, P::Texto, ""}, {47, 30, P::Texto, "Cedente", fonte::NomeCedente}, {77, 3, P::Numerico, "341"},
+    {80, 15, P::Texto, "NomeBanco", [](const C& x) { return x.Layout.Nome; }},
+    {95, 6, P::Numerico, "Data", fonte::DataArquivo6}, {101, 294, P::Texto, ""},
     {395, 6, P::Numerico, "000001"},
-};
-const Campos kDetalhe = {
-    {1, 1, P::Texto, "1"}, {2, 2, P::Numerico, nullptr, "CodigoInscricao"},
-    {4, 14, P::Numerico, nullptr, "NumeroInscricao"}, {18, 4, P::Numerico, nullptr, "Agencia"},
-    {22, 2, P::Numerico, "00"}, {24, 5, P::Numerico, nullptr, "Conta"}, {29, 1, P::Texto, nullptr, "ContaDigito"},
-    {30, 4, P::Texto, ""}, {34, 4, P::Numerico, "0000"}, {38, 25, P::Texto, nullptr, "SeuNumero"},
-    {63, 8, P::Numerico, nullptr, "NossoNumero"}, {71, 13, P::Numerico, "0"}, {84, 3, P::Texto, nullptr, "Carteira"},
-    {87, 21, P::Texto, ""}, {108, 1, P::Texto, "I"}, {109, 2, P::Numerico, nullptr, "Comando"},
-    {111, 10, P::Texto, nullptr, "NumeroDocumento"}, {121, 6, P::Numerico, nullptr, "Vencimento"},
-    {127, 13, P::Numerico, nullptr, "ValorDocumento"}, {140, 3, P::Numerico, "341"}, {143, 5, P::Numerico, "0"},
-    {148, 2, P::Numerico, nullptr, "Especie"}, {150, 1, P::Texto, nullptr, "Aceite"},
-    {151, 6, P::Numerico, nullptr, "DataDocumento"}, {157, 2, P::Numerico, nullptr, "Instrucao1"},
-    {159, 2, P::Numerico, nullptr, "Instrucao2"}, {161, 13, P::Numerico, nullptr, "ValorMora"},
-    {174, 6, P::Numerico, nullptr, "DataDesconto"}, {180, 13, P::Numerico, nullptr, "ValorDesconto"},
-    {193, 13, P::Numerico, nullptr, "ValorIOF"}, {206, 13, P::Numerico, nullptr, "ValorAbatimento"},
-    {219, 2, P::Numerico, nullptr, "TipoSacado"}, {221, 14, P::Numerico, nullptr, "CNPJCPF"},
-    {235, 30, P::Texto, nullptr, "NomeSacado"}, {265, 10, P::Texto, ""}, {275, 40, P::Texto, nullptr, "Endereco"},
-    {315, 12, P::Texto, nullptr, "Bairro"}, {327, 8, P::Numerico, nullptr, "CEP"}, {335, 15, P::Texto, nullptr, "Cidade"},
-    {350, 2, P::Texto, nullptr, "UF"}, {352, 40, P::Texto, nullptr, "Mensagem"}, {392, 2, P::Numerico, nullptr, "Dias"},
-    {394, 1, P::Texto, ""}, {395, 6, P::Numerico, nullptr, "Sequencia"},
-};
-const Campos kMulta = {
-    {1, 1, P::Texto, "2"}, {2, 1, P::Numerico, nullptr, "CodigoMulta"}, {3, 8, P::Numerico, nullptr, "DataMulta"},
-    {11, 13, P::Numerico, nullptr, "Multa"}, {24, 371, P::Texto, ""}, {395, 6, P::Numerico, nullptr, "Sequencia"},
-};
-const Campos kPix = {
-    {1, 1, P::Texto, "3"}, {2, 77, P::Texto, nullptr, "Chave"}, {79, 64, P::Texto, nullptr, "TxId"},
-    {143, 252, P::Texto, ""}, {395, 6, P::Numerico, nullptr, "Sequencia"},
-};
-const Campos kEmail = {
-    {1, 1, P::Texto, "5"}, {2, 120, P::Texto, nullptr, "Email"}, {122, 2, P::Numerico, nullptr, "TipoAvalista"},
-    {124, 14, P::Numerico, nullptr, "CNPJCPFAvalista"}, {138, 40, P::Texto, nullptr, "Endereco"},
-    {178, 12, P::Texto, nullptr, "Bairro"}, {190, 8, P::Numerico, nullptr, "CEP"}, {198, 15, P::Texto, nullptr, "Cidade"},
-    {213, 2, P::Texto, nullptr, "UF"}, {215, 139, P::Texto, ""}, {354, 6, P::Texto, nullptr, "DataDesconto2"},
-    {360, 13, P::Texto, nullptr, "ValorDesconto2"}, {373, 6, P::Texto, nullptr, "DataDesconto3"},
-    {379, 13, P::Texto, nullptr, "ValorDesconto3"}, {392, 3, P::Texto, ""}, {395, 6, P::Numerico, nullptr, "Sequencia"},
-};
-const Campos kDetalhe61 = {
-    {1, 2, P::Texto, "61"}, {3, 4, P::Numerico, nullptr, "Agencia"}, {7, 2, P::Numerico, "00"},
-    {9, 5, P::Numerico, nullptr, "Conta"}, {14, 1, P::Texto, nullptr, "ContaDigito"}, {15, 3, P::Texto, nullptr, "Carteira"},
-    {18, 8, P::Numerico, nullptr, "NossoNumero"}, {26, 1, P::Texto, nullptr, "Digito"}, {27, 1, P::Numerico, "0"},
-    {28, 4, P::Texto, "R$"}, {32, 13, P::Numerico, nullptr, "ValorDocumento"}, {45, 10, P::Texto, nullptr, "SeuNumero"},
-    {55, 6, P::Numerico, nullptr, "Vencimento"}, {61, 2, P::Numerico, nullptr, "Especie"},
-    {63, 1, P::Texto, nullptr, "Aceite"}, {64, 6, P::Numerico, nullptr, "DataDocumento"},
-    {70, 2, P::Numerico, nullptr, "TipoSacado"}, {72, 15, P::Numerico, nullptr, "CNPJCPF"},
-    {87, 30, P::Texto, nullptr, "NomeSacado"}, {117, 9, P::Texto, ""}, {126, 40, P::Texto, nullptr, "Endereco"},
-    {166, 12, P::Texto, nullptr, "Bairro"}, {178, 8, P::Numerico, nullptr, "CEP"}, {186, 15, P::Texto, nullptr, "Cidade"},
-    {201, 2, P::Texto, nullptr, "UF"}, {203, 30, P::Texto, nullptr, "NomeAvalista"}, {233, 4, P::Texto, ""},
-    {237, 55, P::Texto, nullptr, "LocalPagamento"}, {292, 55, P::Texto, ""}, {347, 2, P::Numerico, "01"},
-    {349, 15, P::Numerico, nullptr, "CNPJCPFAvalista"}, {364, 31, P::Texto, ""},
-    {395, 6, P::Numerico, nullptr, "Sequencia"},
-};
-const Campos kMensagens62 = {
-    {1, 2, P::Texto, "62"}, {3, 69, P::Texto, nullptr, "Linha1"}, {72, 69, P::Texto, nullptr, "Linha2"},
-    {141, 69, P::Texto, nullptr, "Linha3"}, {210, 69, P::Texto, nullptr, "Linha4"},
-    {279, 69, P::Texto, nullptr, "Linha5"}, {348, 47, P::Texto, ""}, {395, 6, P::Numerico, nullptr, "Sequencia"},
-};
-const Campos kSegmentoP = cnab::Segmento240(
-    "P", {{18, 1, P::Numerico, "0"}, {19, 4, P::Numerico, nullptr, "Agencia"}, {23, 1, P::Texto, ""},
-          {24, 7, P::Numerico, "0"}, {31, 5, P::Numerico, nullptr, "Conta"}, {36, 1, P::Texto, ""},
-          {37, 1, P::Texto, nullptr, "ContaDigito"}, {38, 3, P::Texto, nullptr, "Carteira"},
-          {41, 8, P::Numerico, nullptr, "NossoNumero"}, {49, 1, P::Numerico, nullptr, "Digito"}, {50, 8, P::Texto, ""},
-          {58, 5, P::Numerico, "0"}, {63, 10, P::Texto, nullptr, "NumeroDocumento"}, {73, 5, P::Texto, ""},
-          {78, 8, P::Numerico, nullptr, "Vencimento"}, {86, 15, P::Numerico, nullptr, "ValorDocumento"},
-          {101, 6, P::Numerico, "0"}, {107, 2, P::Texto, nullptr, "Especie"}, {109, 1, P::Texto, nullptr, "Aceite"},
-          {110, 8, P::Numerico, nullptr, "DataDocumento"}, {118, 1, P::Numerico, "0"},
-          {119, 8, P::Numerico, nullptr, "DataMora"}, {127, 15, P::Numerico, nullptr, "ValorMora"},
-          {142, 1, P::Numerico, "0"}, {143, 8, P::Numerico, nullptr, "DataDesconto"},
-          {151, 15, P::Numerico, nullptr, "ValorDesconto"}, {166, 15, P::Numerico, nullptr, "ValorIOF"},
-          {181, 15, P::Numerico, nullptr, "ValorAbatimento"}, {196, 25, P::Texto, nullptr, "SeuNumero"},
-          {221, 1, P::Numerico, nullptr, "CodigoProtesto"}, {222, 2, P::Numerico, nullptr, "DiasProtesto"},
-          {224, 1, P::Numerico, nullptr, "CodigoBaixa"}, {225, 2, P::Numerico, nullptr, "DiasBaixa"},
-          {227, 13, P::Numerico, "0"}, {240, 1, P::Texto, ""}});
-const Campos kSegmentoQ = cnab::Segmento240(
-    "Q", {{18, 1, P::Numerico, nullptr, "TipoSacado"}, {19, 15, P::Numerico, nullptr, "CNPJCPF"},
-          {34, 30, P::Texto, nullptr, "NomeSacado"}, {64, 10, P::Texto, ""}, {74, 40, P::Texto, nullptr, "Endereco"},
-          {114, 15, P::Texto, nullptr, "Bairro"}, {129, 8, P::Numerico, nullptr, "CEP"},
-          {137, 15, P::Texto, nullptr, "Cidade"}, {152, 2, P::Texto, nullptr, "UF"},
-          {154, 1, P::Numerico, nullptr, "TipoAvalista"}, {155, 15, P::Numerico, nullptr, "CNPJCPFAvalista"},
-          {170, 30, P::Texto, nullptr, "NomeAvalista"}, {200, 10, P::Texto, ""}, {210, 3, P::Numerico, "000"},
-          {213, 28, P::Texto, ""}});
-const Campos kSegmentoR = cnab::Segmento240(
-    "R", {{18, 1, P::Numerico, "0"}, {19, 8, P::Numerico, nullptr, "DataDesconto2"},
-          {27, 15, P::Numerico, nullptr, "ValorDesconto2"}, {42, 1, P::Numerico, "0"},
-          {43, 8, P::Numerico, nullptr, "DataDesconto3"}, {51, 15, P::Numerico, nullptr, "ValorDesconto3"},
-          {66, 1, P::Numerico, nullptr, "CodigoMulta"}, {67, 8, P::Numerico, nullptr, "DataMulta"},
-          {75, 15, P::Numerico, nullptr, "Multa"}, {90, 110, P::Texto, ""}, {200, 16, P::Numerico, "0"},
-          {216, 1, P::Texto, ""}, {217, 12, P::Numerico, "0"}, {229, 2, P::Texto, ""}, {231, 1, P::Numerico, "0"},
-          {232, 9, P::Texto, ""}});
+});
+const Registro kDetalhe(400, {
+    {1, 1, P::Texto, "1"},
+    {2, 2, P::Numerico, "CodigoInscricao", [](const C& x) { return Dados(x).Inscricao; }},
+    {4, 14, P::Numerico, "NumeroInscricao", [](const C& x) { return Doc(Dados(x).NumeroInscricao); }},
+    {18, 4, P::Numerico, "Agencia", fonte::Agencia}, {22, 2, P::Numerico, "00"},
+    {24, 5, P::Numerico, "Conta", ContaDigitos}, {29, 1, P::Texto, "ContaDigito", fonte::ContaDigito},
+    {30, 4, P::Texto, ""}, {34, 4, P::Numerico, "0000"}, {38, 25, P::Texto, "SeuNumero", fonte::SeuNumero},
+    {63, 8, P::Numerico, "NossoNumero", NossoNumeroItau}, {71, 13, P::Numerico, "0"},
+    {84, 3, P::Texto, "Carteira", CarteiraItau}, {87, 21, P::Texto, ""}, {108, 1, P::Texto, "I"},
+    {109, 2, P::Numerico, "Comando", fonte::Movimento},
+    {111, 10, P::Texto, "NumeroDocumento", fonte::NumeroDocumento},
+    {121, 6, P::Numerico, "Vencimento", Vencimento6}, {127, 13, P::Numerico, "ValorDocumento", Valor},
+    {140, 3, P::Numerico, "341"}, {143, 5, P::Numerico, "0"}, {148, 2, P::Numerico, "Especie", EspecieItau},
+    {150, 1, P::Texto, "Aceite", Aceite}, {151, 6, P::Numerico, "DataDocumento", Emissao6},
+    {157, 2, P::Numerico, "Instrucao1", [](const C& x) { return text::Trim(x.T().Instrucao1); }},
+    {159, 2, P::Numerico, "Instrucao2", [](const C& x) { return text::Trim(x.T().Instrucao2); }},
+    {161, 13, P::Numerico, "ValorMora", [](const C& x) { return Vezes100(x.T().ValorMoraJuros); }},
+    {174, 6, P::Numerico, "DataDesconto", [](const C& x) { return regras::DataDesconto(x.T(), "ddmmyy"); }},
+    {180, 13, P::Numerico, "ValorDesconto", DescontoSeHouver}, {193, 13, P::Numerico, "ValorIOF", IOF},
+    {206, 13, P::Numerico, "ValorAbatimento", Abatimento}, {219, 2, P::Numerico, "TipoSacado", TipoSacado},
+    {221, 14, P::Numerico, "CNPJCPF", fonte::CNPJCPFSacado}, {235, 30, P::Texto, "NomeSacado", fonte::NomeSacado},
+    {265, 10, P::Texto, ""}, {275, 40, P::Texto, "Endereco", EnderecoSacado},
+    {315, 12, P::Texto, "Bairro", fonte::Bairro}, {327, 8, P::Numerico, "CEP", fonte::CEP},
+    {335, 15, P::Texto, "Cidade", fonte::Cidade}, {350, 2, P::Texto, "UF", fonte::UF},
+    {352, 40, P::Texto, "Mensagem", [](const C& x) { return Dados(x).Area; }},
+    {392, 2, P::Numerico, "Dias", DiasItau}, {394, 1, P::Texto, ""},
+    {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
+});
+const Registro kMulta(400, {
+    {1, 1, P::Texto, "2"},
+    {2, 1, P::Numerico, "CodigoMulta", [](const C& x) { return std::string(x.T().MultaValorFixo ? "1" : "2"); }},
+    {3, 8, P::Numerico, "DataMulta", [](const C& x) { return Data(x.T().DataMulta, "ddmmyyyy"); }},
+    {11, 13, P::Numerico, "Multa", [](const C& x) { return Vezes100(x.T().PercentualMulta); }},
+    {24, 371, P::Texto, ""}, {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
+});
+const Registro kPix(400, {
+    {1, 1, P::Texto, "3"},
+    // The key and the TxId keep their case: it is part of what they are.
+    {2, 77, P::TextoLiteral, "Chave", [](const C& x) {
+       return x.T().QrCode.txId.empty() ? x.Cedente.PIX.Chave : std::string(); }},
+    {79, 64, P::TextoLiteral, "TxId", [](const C& x) { return x.T().QrCode.txId; }},
+    {143, 252, P::Texto, ""}, {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
+});
+const Registro kEmail(400, {
+    {1, 1, P::Texto, "5"}, {2, 120, P::Texto, "Email", [](const C& x) { return x.S().Email; }},
+    {122, 2, P::Numerico, "TipoAvalista", [](const C& x) { return regras::TipoSacadoAvalista(x.T()); }},
+    {124, 14, P::Numerico, "CNPJCPFAvalista", fonte::CNPJCPFAvalista},
+    {138, 40, P::Texto, "Endereco", [](const C& x) {
+       const TFiscSacadoAvalista& a = x.S().SacadoAvalista;
+       return Juntar({a.Logradouro, a.Numero, a.Complemento}); }},
+    {178, 12, P::Texto, "Bairro", [](const C& x) { return x.S().SacadoAvalista.Bairro; }},
+    {190, 8, P::Numerico, "CEP", [](const C& x) { return text::OnlyDigits(x.S().SacadoAvalista.CEP); }},
+    {198, 15, P::Texto, "Cidade", [](const C& x) { return x.S().SacadoAvalista.Cidade; }},
+    {213, 2, P::Texto, "UF", [](const C& x) { return x.S().SacadoAvalista.UF; }}, {215, 139, P::Texto, ""},
+    // Blank, not zero, when there is no second or third discount.
+    {354, 6, P::Texto, "DataDesconto2", [](const C& x) {
+       return x.T().ValorDesconto2 > 0 ? Data(x.T().DataDesconto2, "ddmmyy") : std::string(); }},
+    {360, 13, P::Texto, "ValorDesconto2", [](const C& x) {
+       return x.T().ValorDesconto2 > 0 ? text::PadLeft(Centavos(x.T().ValorDesconto2), 13, '0') : std::string(); }},
+    {373, 6, P::Texto, "DataDesconto3", [](const C& x) {
+       return x.T().ValorDesconto3 > 0 ? Data(x.T().DataDesconto3, "ddmmyy") : std::string(); }},
+    {379, 13, P::Texto, "ValorDesconto3", [](const C& x) {
+       return x.T().ValorDesconto3 > 0 ? text::PadLeft(Centavos(x.T().ValorDesconto3), 13, '0') : std::string(); }},
+    {392, 3, P::Texto, ""}, {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
+});
+const Registro kDetalhe61(400, {
+    {1, 2, P::Texto, "61"}, {3, 4, P::Numerico, "Agencia", fonte::Agencia}, {7, 2, P::Numerico, "00"},
+    {9, 5, P::Numerico, "Conta", ContaDigitos}, {14, 1, P::Texto, "ContaDigito", fonte::ContaDigito},
+    {15, 3, P::Texto, "Carteira", [](const C& x) { return text::PadLeft(x.T().Carteira, 3, ' '); }},
+    {18, 8, P::Numerico, "NossoNumero", NossoNumeroItau},
+    {26, 1, P::Texto, "Digito", [](const C& x) { return Dados(x).Digito; }}, {27, 1, P::Numerico, "0"},
+    {28, 4, P::Texto, "R$"}, {32, 13, P::Numerico, "ValorDocumento", Valor},
+    {45, 10, P::Texto, "SeuNumero", fonte::SeuNumero}, {55, 6, P::Numerico, "Vencimento", Vencimento6},
+    {61, 2, P::Numerico, "Especie", EspecieItau}, {63, 1, P::Texto, "Aceite", Aceite},
+    {64, 6, P::Numerico, "DataDocumento", Emissao6}, {70, 2, P::Numerico, "TipoSacado", TipoSacado},
+    {72, 15, P::Numerico, "CNPJCPF", fonte::CNPJCPFSacado}, {87, 30, P::Texto, "NomeSacado", fonte::NomeSacado},
+    {117, 9, P::Texto, ""}, {126, 40, P::Texto, "Endereco", EnderecoSacado},
+    {166, 12, P::Texto, "Bairro", fonte::Bairro}, {178, 8, P::Numerico, "CEP", fonte::CEP},
+    {186, 15, P::Texto, "Cidade", fonte::Cidade}, {201, 2, P::Texto, "UF", fonte::UF},
+    {203, 30, P::Texto, "NomeAvalista", fonte::NomeAvalista}, {233, 4, P::Texto, ""},
+    {237, 55, P::Texto, "LocalPagamento", [](const C& x) { return x.T().LocalPagamento; }},
+    {292, 55, P::Texto, ""}, {347, 2, P::Numerico, "01"},
+    {349, 15, P::Numerico, "CNPJCPFAvalista", fonte::CNPJCPFAvalista}, {364, 31, P::Texto, ""},
+    {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
+});
+std::string LinhaMensagem(const C& x, size_t i) { return i < x.T().Mensagem.size() ? x.T().Mensagem[i] : std::string(); }
+const Registro kMensagens62(400, {
+    {1, 2, P::Texto, "62"},
+    {3, 69, P::Texto, "Linha1", [](const C& x) { return LinhaMensagem(x, 0); }},
+    {72, 69, P::Texto, "Linha2", [](const C& x) { return LinhaMensagem(x, 1); }},
+    {141, 69, P::Texto, "Linha3", [](const C& x) { return LinhaMensagem(x, 2); }},
+    {210, 69, P::Texto, "Linha4", [](const C& x) { return LinhaMensagem(x, 3); }},
+    {279, 69, P::Texto, "Linha5", [](const C& x) { return LinhaMensagem(x, 4); }},
+    {348, 47, P::Texto, ""}, {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
+});
+
+const Registro kSegmentoP(240, cnab::Segmento240("P", {
+    {18, 1, P::Numerico, "0"}, {19, 4, P::Numerico, "Agencia", fonte::Agencia}, {23, 1, P::Texto, ""},
+    {24, 7, P::Numerico, "0"}, {31, 5, P::Numerico, "Conta", ContaDigitos}, {36, 1, P::Texto, ""},
+    {37, 1, P::Texto, "ContaDigito", fonte::ContaDigito}, {38, 3, P::Texto, "Carteira", CarteiraItau},
+    {41, 8, P::Numerico, "NossoNumero", NossoNumeroItau},
+    {49, 1, P::Numerico, "Digito", [](const C& x) { return Dados(x).Digito; }}, {50, 8, P::Texto, ""},
+    {58, 5, P::Numerico, "0"}, {63, 10, P::Texto, "NumeroDocumento", fonte::NumeroDocumento}, {73, 5, P::Texto, ""},
+    {78, 8, P::Numerico, "Vencimento", Vencimento8}, {86, 15, P::Numerico, "ValorDocumento", Valor},
+    {101, 6, P::Numerico, "0"}, {107, 2, P::Texto, "Especie", EspecieItau}, {109, 1, P::Texto, "Aceite", Aceite},
+    {110, 8, P::Numerico, "DataDocumento", Emissao8}, {118, 1, P::Numerico, "0"},
+    {119, 8, P::Numerico, "DataMora", [](const C& x) { return regras::DataMoraJuros(x.T(), "ddmmyyyy"); }},
+    {127, 15, P::Numerico, "ValorMora", [](const C& x) {
+       return x.T().ValorMoraJuros > 0 ? Vezes100(x.T().ValorMoraJuros) : std::string("0"); }},
+    {142, 1, P::Numerico, "0"},
+    {143, 8, P::Numerico, "DataDesconto", [](const C& x) { return regras::DataDesconto(x.T(), "ddmmyyyy"); }},
+    {151, 15, P::Numerico, "ValorDesconto", DescontoSeHouver}, {166, 15, P::Numerico, "ValorIOF", IOF},
+    {181, 15, P::Numerico, "ValorAbatimento", Abatimento}, {196, 25, P::Texto, "SeuNumero", fonte::SeuNumero},
+    {221, 1, P::Numerico, "CodigoProtesto", [](const C& x) { return regras::CodigoProtesto(x.T()); }},
+    {222, 2, P::Numerico, "DiasProtesto", DiasItau},
+    {224, 1, P::Numerico, "CodigoBaixa", [](const C& x) { return std::string(Dados(x).Baixa ? "1" : "0"); }},
+    {225, 2, P::Numerico, "DiasBaixa", [](const C& x) {
+       return Dados(x).Baixa ? Num(regras::Dias(x.T().Vencimento, x.T().DataBaixa)) : std::string("00"); }},
+    {227, 13, P::Numerico, "0"}, {240, 1, P::Texto, ""},
+}));
+// The CEP goes out as its digits (a hyphen cut into the field would send
+// another CEP).
+const Registro kSegmentoQ(240, cnab::Segmento240("Q", {
+    {18, 1, P::Numerico, "TipoSacado", TipoSacado}, {19, 15, P::Numerico, "CNPJCPF", fonte::CNPJCPFSacado},
+    {34, 30, P::Texto, "NomeSacado", fonte::NomeSacado}, {64, 10, P::Texto, ""},
+    {74, 40, P::Texto, "Endereco", EnderecoSacado}, {114, 15, P::Texto, "Bairro", fonte::Bairro},
+    {129, 8, P::Numerico, "CEP", fonte::CEP}, {137, 15, P::Texto, "Cidade", fonte::Cidade},
+    {152, 2, P::Texto, "UF", fonte::UF},
+    {154, 1, P::Numerico, "TipoAvalista", [](const C& x) { return regras::TipoSacadoAvalista(x.T()); }},
+    {155, 15, P::Numerico, "CNPJCPFAvalista", [](const C& x) { return x.S().SacadoAvalista.CNPJCPF; }},
+    {170, 30, P::Texto, "NomeAvalista", fonte::NomeAvalista}, {200, 10, P::Texto, ""}, {210, 3, P::Numerico, "000"},
+    {213, 28, P::Texto, ""},
+}));
+bool Multa(const C& x) { return x.T().PercentualMulta > 0; }
+const Registro kSegmentoR(240, cnab::Segmento240("R", {
+    {18, 1, P::Numerico, "0"},
+    {19, 8, P::Numerico, "DataDesconto2", [](const C& x) {
+       return x.T().ValorDesconto2 > 0 ? Data(x.T().DataDesconto2, "ddmmyyyy") : std::string("0"); }},
+    {27, 15, P::Numerico, "ValorDesconto2", [](const C& x) { return Centavos(x.T().ValorDesconto2); }},
+    {42, 1, P::Numerico, "0"},
+    {43, 8, P::Numerico, "DataDesconto3", [](const C& x) {
+       return x.T().ValorDesconto3 > 0 ? Data(x.T().DataDesconto3, "ddmmyyyy") : std::string("0"); }},
+    {51, 15, P::Numerico, "ValorDesconto3", [](const C& x) { return Centavos(x.T().ValorDesconto3); }},
+    {66, 1, P::Numerico, "CodigoMulta", [](const C& x) {
+       return std::string(!Multa(x) ? "0" : x.T().MultaValorFixo ? "1" : "2"); }},
+    // A fine without a date goes out as no date, never as day zero.
+    {67, 8, P::Numerico, "DataMulta", [](const C& x) {
+       return Multa(x) ? Data(x.T().DataMulta, "ddmmyyyy") : std::string("0"); }},
+    {75, 15, P::Numerico, "Multa", [](const C& x) {
+       return Multa(x) ? Vezes100(x.T().PercentualMulta) : std::string("0"); }},
+    {90, 110, P::Texto, ""}, {200, 16, P::Numerico, "0"}, {216, 1, P::Texto, ""}, {217, 12, P::Numerico, "0"},
+    {229, 2, P::Texto, ""}, {231, 1, P::Numerico, "0"}, {232, 9, P::Texto, ""},
+}));
 
 constexpr const char* kCarteiras61[] = {"102", "103", "107", "172", "173", "196"};
+
+X Contexto(TFiscBancoItau& banco, TFiscBoleto& b) {
+  X x{{banco, b, b.Cedente}};
+  x.Banco = banco.Numero;
+  return x;
+}
+
+// ---- return records --------------------------------------------------------
+
+using Y = cnab::TFiscContextoRetorno;
+namespace para = cnab::para;
+TFiscBancoItau& Itau(Y& x) { return static_cast<TFiscBancoItau&>(x.Layout); }
+
+// One reason code with its text, when it is a non-zero number.
+void Motivo(Y& x, std::string_view campo) {
+  TFiscTitulo& t = x.T();
+  const std::string m = text::Trim(campo);
+  const int64_t numero = InteiroOuZero(m);
+  if (numero == 0) return;
+  t.MotivoRejeicaoComando.push_back(m);
+  t.DescricaoMotivoRejeicaoComando.push_back(
+      Itau(x).CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, static_cast<int>(numero)));
+}
+// The payer's allegations and the protest and cancelled instructions give
+// one four-digit code; the rest four two-digit codes.
+void Motivos400(Y& x) {
+  const T tipo = x.T().OcorrenciaOriginal.Tipo;
+  if (tipo == T::toRetornoAlegacaoDoSacado || tipo == T::toRetornoInstrucaoCancelada ||
+      tipo == T::toRetornoInstrucaoProtestoRejeitadaSustadaOuPendente) {
+    Motivo(x, Campo(x.Linha, 302, 4));
+  } else {
+    for (size_t p = 378; p <= 384; p += 2) Motivo(x, Campo(x.Linha, p, 2));
+  }
+}
+void DataSeNaoZero(Y& x, std::string_view v, TFiscData TFiscTitulo::*m) {
+  if (InteiroOuZero(v) != 0) x.T().*m = cnab::Data6(v, 1);
+}
+constexpr cnab::TFiscCampoLido kDetalheLido[] = {
+    {38, 25, para::Texto<&TFiscTitulo::SeuNumero>},
+    {117, 10, para::Texto<&TFiscTitulo::NumeroDocumento>},
+    {83, 3, [](Y& x, std::string_view v) { x.T().Carteira = cnab::NormalizarCarteira(v, Itau(x).TamanhoCarteira); }},
+    {109, 2, [](Y& x, std::string_view v) {
+       x.T().OcorrenciaOriginal.Tipo = Itau(x).CodOcorrenciaToTipo(static_cast<int>(InteiroOuZero(v))); }},
+    {325, 30, [](Y& x, std::string_view v) { x.T().Sacado.NomeSacado = std::string(v); }},
+    {111, 6, para::Data6<&TFiscTitulo::DataOcorrencia>},
+    {174, 2, [](Y& x, std::string_view v) {
+       x.T().EspecieDoc = TFiscBancoItau::CodigoEspecieToEspecieDoc(static_cast<int>(InteiroOuZero(v))); }},
+    {147, 6, para::Data6<&TFiscTitulo::Vencimento>},
+    {153, 13, para::Valor<&TFiscTitulo::ValorDocumento>},
+    // 86-93, or 86-94 when the whole number is read.
+    {86, 9, [](Y& x, std::string_view) { para::NossoNumero(x, Itau(x).DefineNossoNumeroRetorno(std::string(x.Linha))); }},
+    {176, 13, para::Valor<&TFiscTitulo::ValorDespesaCobranca>},
+    {393, 2, [](Y& x, std::string_view v) {
+       x.T().CodigoLiquidacao = std::string(v);
+       x.T().CodigoLiquidacaoDescricao = TFiscBancoItau::CodigoLiquidacao_Descricao(x.T().CodigoLiquidacao); }},
+    {166, 3, [](Y& x, std::string_view v) {
+       const std::string banco = text::Trim(v);
+       x.T().Liquidacao.Banco = !banco.empty() && text::AllDigits(banco) ? std::stoi(banco) : -1; }},
+    {169, 4, [](Y& x, std::string_view v) {
+       x.T().Liquidacao.Agencia = std::string(v);
+       x.T().Liquidacao.Origem.clear(); }},
+    {296, 6, [](Y& x, std::string_view v) { DataSeNaoZero(x, v, &TFiscTitulo::DataCredito); }},
+    {111, 6, [](Y& x, std::string_view v) { DataSeNaoZero(x, v, &TFiscTitulo::DataBaixa); }},
+};
+constexpr cnab::TFiscCampoLido kPixLido[] = {
+    {2, 390, [](Y& x, std::string_view v) { x.T().QrCode.emv = text::Trim(v); }},
+};
+// The shared amounts, then the reasons.
+void Detalhe400(Y& x) {
+  cnab::LerRegistro(para::kValoresDetalhe400ComIOF, x);
+  Motivos400(x);
+}
+constexpr cnab::TFiscRegistroLido kRetorno400[] = {
+    {"1", true, kDetalheLido, Detalhe400},
+    {"3", false, kPixLido},
+};
 
 }  // namespace
 
@@ -154,119 +326,64 @@ std::span<const TFiscCampoCNAB> ItauRegistro(char registro) {
 }
 
 void TFiscBancoItau::GerarRegistroHeader400(int /*numeroRemessa*/, std::vector<std::string>& remessa) {
-  TFiscBoleto& b = Boleto();
-  const TFiscCedente& c = b.Cedente;
-  const std::vector<std::string> v{text::OnlyDigits(c.Agencia), c.Conta,
-                                   c.ContaDigito.empty() ? "0" : c.ContaDigito.substr(0, 1), c.Nome, Nome,
-                                   FormatDateTimePattern(b.Relogio(), "ddmmyy")};
-  remessa.push_back(MontarRegistroCNAB(400, kHeader, v));
+  remessa.push_back(kHeader.Montar(Contexto(*this, Boleto())));
 }
 
 std::string TFiscBancoItau::MontaInstrucoesCNAB400(const TFiscTitulo& t, int registros) {
   if (t.Mensagem.empty()) return {};
-  auto linha = [&](size_t i) { return i < t.Mensagem.size() ? t.Mensagem[i] : std::string(); };
-  const std::vector<std::string> v{linha(0), linha(1), linha(2), linha(3), linha(4), Num(registros + 1)};
-  return MontarRegistroCNAB(400, kMensagens62, v);
+  X x = Contexto(*this, Boleto());
+  x.Titulo = &t;
+  x.Sequencia = registros + 1;
+  return kMensagens62.Montar(x);
 }
 
 void TFiscBancoItau::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std::string>& remessa) {
-  const TFiscCedente& c = Boleto().Cedente;
-  const TFiscSacado& s = t.Sacado;
-  const TFiscSacadoAvalista& a = s.SacadoAvalista;
-  const std::string comando = TipoOcorrenciaToCodRemessa(t.OcorrenciaOriginal.Tipo);
-  const std::string especie = DefineEspecieDoc(t);
-  const std::string dataMora = regras::DataMoraJuros(t, "ddmmyy");
-  const std::string inscricao = DefineCodigoInscricao(t);
-  const std::string numeroInscricao = inscricao == "3" || inscricao == "4" ? Doc(a.CNPJCPF) : c.CNPJCPF;
+  X x = Contexto(*this, Boleto());
+  x.Titulo = &t;
+  x.Movimento = TipoOcorrenciaToCodRemessa(t.OcorrenciaOriginal.Tipo);
+  x.Especie = DefineEspecieDoc(t);
+  x.Inscricao = DefineCodigoInscricao(t);
+  x.NumeroInscricao = x.Inscricao == "3" || x.Inscricao == "4" ? Doc(t.Sacado.SacadoAvalista.CNPJCPF) : x.Cedente.CNPJCPF;
   DefineInstrucoesProtestoBaixa(t);
   DefineDataProtestoNegativacao(t);
+  x.Dias = DiasProtesto(t);
   // Folded first, so that the cuts below count characters.
   std::string mensagem;
   for (const std::string& l : t.Mensagem) mensagem += text::Trim(dfe::texto::RetirarAcentos(l)) + " ";
   mensagem = text::Trim(mensagem);
-  const std::string avalista = dfe::texto::RetirarAcentos(a.NomeAvalista);
+  const std::string avalista = dfe::texto::RetirarAcentos(t.Sacado.SacadoAvalista.NomeAvalista);
+  const std::string dataMora = regras::DataMoraJuros(t, "ddmmyy");
   const std::string i1 = text::Trim(t.Instrucao1);
   const std::string i2 = text::Trim(t.Instrucao2);
-  std::string area;
   if (i1 == "94" || i2 == "94")
-    area = text::PadRight(Primeiros(mensagem, 30), 40);
+    x.Area = text::PadRight(Primeiros(mensagem, 30), 40);
   else if (i1 == "93" || i2 == "93")
-    area = text::PadRight(Primeiros(mensagem, 30), 30) + "    " + dataMora;
+    x.Area = text::PadRight(Primeiros(mensagem, 30), 30) + "    " + dataMora;
   else
-    area = text::PadRight(Primeiros(avalista, 30), 30) + "    " + dataMora;
+    x.Area = text::PadRight(Primeiros(avalista, 30), 30) + "    " + dataMora;
   const std::string carteira = text::Trim(t.Carteira);
+  x.Carteira = text::PadLeft(carteira, 3, ' ');
   const bool familia61 =
       std::find_if(std::begin(kCarteiras61), std::end(kCarteiras61), [&](const char* k) { return carteira == k; }) !=
       std::end(kCarteiras61);
-  auto sequencia = [&] { return Num(static_cast<int64_t>(remessa.size()) + 1); };
+  auto adicionar = [&](const Registro& r, bool maiusculas = true) {
+    x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
+    const std::string linha = r.Montar(x);
+    remessa.push_back(maiusculas ? text::UpperAscii(linha) : linha);
+  };
 
   if (familia61) {
     const std::string campo = MontarCampoNossoNumero(t);
-    const std::vector<std::string> v{
-        text::OnlyDigits(c.Agencia), text::OnlyDigits(c.Conta), c.ContaDigito, text::PadLeft(t.Carteira, 3, ' '),
-        t.NossoNumero, campo.substr(campo.size() - 1), Centavos(t.ValorDocumento), t.SeuNumero,
-        regras::Data(t.Vencimento, "ddmmyy"), especie, regras::AceiteRemessa(t), regras::Data(t.DataDocumento, "ddmmyy"),
-        DefineTipoSacado(t), Doc(s.CNPJCPF), s.NomeSacado, Juntar({s.Logradouro, s.Numero, s.Complemento}), s.Bairro,
-        text::OnlyDigits(s.CEP), s.Cidade, s.UF, a.NomeAvalista, t.LocalPagamento, Doc(a.CNPJCPF), sequencia()};
-    remessa.push_back(text::UpperAscii(MontarRegistroCNAB(400, kDetalhe61, v)));
+    x.Digito = campo.substr(campo.size() - 1);
+    adicionar(kDetalhe61);
     const std::string mensagens = MontaInstrucoesCNAB400(t, static_cast<int>(remessa.size()));
     if (!mensagens.empty()) remessa.push_back(text::UpperAscii(mensagens));
     return;
   }
-
-  const std::vector<std::string> v{inscricao,
-                                   Doc(numeroInscricao),
-                                   text::OnlyDigits(c.Agencia),
-                                   text::OnlyDigits(c.Conta),
-                                   c.ContaDigito,
-                                   t.SeuNumero,
-                                   t.NossoNumero,
-                                   text::PadLeft(carteira, 3, ' '),
-                                   comando,
-                                   t.NumeroDocumento,
-                                   regras::Data(t.Vencimento, "ddmmyy"),
-                                   Centavos(t.ValorDocumento),
-                                   especie,
-                                   regras::AceiteRemessa(t),
-                                   regras::Data(t.DataDocumento, "ddmmyy"),
-                                   i1,
-                                   i2,
-                                   Vezes100(t.ValorMoraJuros),
-                                   regras::DataDesconto(t, "ddmmyy"),
-                                   t.ValorDesconto > 0 ? Centavos(t.ValorDesconto) : "0",
-                                   Centavos(t.ValorIOF),
-                                   Centavos(t.ValorAbatimento),
-                                   DefineTipoSacado(t),
-                                   Doc(s.CNPJCPF),
-                                   s.NomeSacado,
-                                   Juntar({s.Logradouro, s.Numero, s.Complemento}),
-                                   s.Bairro,
-                                   text::OnlyDigits(s.CEP),
-                                   s.Cidade,
-                                   s.UF,
-                                   area,
-                                   DiasProtesto(t),
-                                   sequencia()};
-  remessa.push_back(text::UpperAscii(MontarRegistroCNAB(400, kDetalhe, v)));
-  if (t.PercentualMulta > 0) {
-    const std::vector<std::string> m{t.MultaValorFixo ? "1" : "2", regras::Data(t.DataMulta, "ddmmyyyy"),
-                                     Vezes100(t.PercentualMulta), sequencia()};
-    remessa.push_back(MontarRegistroCNAB(400, kMulta, m));
-  }
-  if (!c.PIX.Chave.empty()) {
-    const std::vector<std::string> p{t.QrCode.txId.empty() ? c.PIX.Chave : "", t.QrCode.txId, sequencia()};
-    remessa.push_back(text::UpperAscii(MontarRegistroCNAB(400, kPix, p)));
-  }
-  if (!s.Email.empty() || !a.CNPJCPF.empty()) {
-    const std::vector<std::string> e{
-        s.Email, regras::TipoSacadoAvalista(t), Doc(a.CNPJCPF), Juntar({a.Logradouro, a.Numero, a.Complemento}),
-        a.Bairro, text::OnlyDigits(a.CEP), a.Cidade, a.UF,
-        t.ValorDesconto2 > 0 ? regras::Data(t.DataDesconto2, "ddmmyy") : "",
-        t.ValorDesconto2 > 0 ? text::PadLeft(Centavos(t.ValorDesconto2), 13, '0') : "",
-        t.ValorDesconto3 > 0 ? regras::Data(t.DataDesconto3, "ddmmyy") : "",
-        t.ValorDesconto3 > 0 ? text::PadLeft(Centavos(t.ValorDesconto3), 13, '0') : "", sequencia()};
-    remessa.push_back(text::UpperAscii(MontarRegistroCNAB(400, kEmail, e)));
-  }
+  adicionar(kDetalhe);
+  if (t.PercentualMulta > 0) adicionar(kMulta, false);
+  if (!x.Cedente.PIX.Chave.empty()) adicionar(kPix, false);
+  if (!t.Sacado.Email.empty() || !t.Sacado.SacadoAvalista.CNPJCPF.empty()) adicionar(kEmail);
 }
 
 void TFiscBancoItau::LerRetorno400(const std::vector<std::string>& retorno) {
@@ -277,9 +394,7 @@ void TFiscBancoItau::LerRetorno400(const std::vector<std::string>& retorno) {
   const std::string banco = text::Trim(Campo(header, 77, 3));
   if (banco.empty() || !text::AllDigits(banco) || std::stoi(banco) != Numero)
     throw EFiscBoleto(b.NomeArqRetorno + "não é um arquivo de retorno do " + Nome);
-  // A file cut before its trailer would lose titles without a word.
-  if (retorno.size() < 2 || !retorno.back().starts_with("9"))
-    throw EFiscBoleto(b.NomeArqRetorno + ": arquivo de retorno incompleto, sem o registro trailer do arquivo");
+  cnab::ConferirTrailer(retorno, 2, 1, b.NomeArqRetorno);
   const std::string nome = text::Trim(Campo(header, 47, 30));
   const std::string agencia = text::Trim(Campo(header, 27, 4));
   const std::string conta = text::Trim(Campo(header, 33, 5));
@@ -301,58 +416,8 @@ void TFiscBancoItau::LerRetorno400(const std::vector<std::string>& retorno) {
   c.ContaDigito = digito;
 
   b.ListadeBoletos().clear();
-  TFiscTitulo* titulo = nullptr;
-  for (size_t i = 1; i + 1 < retorno.size(); ++i) {
-    const std::string& l = retorno[i];
-    const size_t n = i + 1;
-    if (l.starts_with("3") && titulo) {
-      titulo->QrCode.emv = text::Trim(Campo(l, 2, 390));
-      continue;
-    }
-    if (!l.starts_with("1")) continue;
-    TFiscTitulo& t = b.CriarTituloNaLista();
-    titulo = &t;
-    t.SeuNumero = std::string(Campo(l, 38, 25));
-    t.NumeroDocumento = std::string(Campo(l, 117, 10));
-    t.Carteira = cnab::NormalizarCarteira(Campo(l, 83, 3), TamanhoCarteira);
-    t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(static_cast<int>(InteiroOuZero(Campo(l, 109, 2))));
-    t.Sacado.NomeSacado = std::string(Campo(l, 325, 30));
-    const T tipo = t.OcorrenciaOriginal.Tipo;
-    auto motivo = [&](std::string_view campo) {
-      const std::string m = text::Trim(campo);
-      const int64_t numero = InteiroOuZero(m);
-      if (numero == 0) return;
-      t.MotivoRejeicaoComando.push_back(m);
-      t.DescricaoMotivoRejeicaoComando.push_back(CodMotivoRejeicaoToDescricao(tipo, static_cast<int>(numero)));
-    };
-    if (tipo == T::toRetornoAlegacaoDoSacado || tipo == T::toRetornoInstrucaoCancelada ||
-        tipo == T::toRetornoInstrucaoProtestoRejeitadaSustadaOuPendente) {
-      motivo(Campo(l, 302, 4));
-    } else {
-      for (size_t p = 378; p <= 384; p += 2) motivo(Campo(l, p, 2));
-    }
-    t.DataOcorrencia = cnab::Data6(l, 111);
-    t.EspecieDoc = CodigoEspecieToEspecieDoc(static_cast<int>(InteiroOuZero(Campo(l, 174, 2))));
-    t.Vencimento = cnab::Data6(l, 147);
-    t.ValorDocumento = cnab::Valor(l, 153, 13, n);
-    t.ValorIOF = cnab::Valor(l, 215, 13, n);
-    t.ValorAbatimento = cnab::Valor(l, 228, 13, n);
-    t.ValorDesconto = cnab::Valor(l, 241, 13, n);
-    t.ValorMoraJuros = static_cast<double>(cnab::Valor(l, 267, 13, n)) / kMoedaUnidade;
-    t.ValorOutrosCreditos = cnab::Valor(l, 280, 13, n);
-    t.ValorRecebido = cnab::Valor(l, 254, 13, n);
-    const std::string nosso = text::OnlyDigits(DefineNossoNumeroRetorno(l));
-    t.NossoNumero = text::PadLeft(nosso, static_cast<size_t>(TamanhoMaximoNossoNum), '0');
-    t.ValorDespesaCobranca = cnab::Valor(l, 176, 13, n);
-    t.CodigoLiquidacao = std::string(Campo(l, 393, 2));
-    t.CodigoLiquidacaoDescricao = CodigoLiquidacao_Descricao(t.CodigoLiquidacao);
-    const std::string bancoLiq = text::Trim(Campo(l, 166, 3));
-    t.Liquidacao.Banco = !bancoLiq.empty() && text::AllDigits(bancoLiq) ? std::stoi(bancoLiq) : -1;
-    t.Liquidacao.Agencia = std::string(Campo(l, 169, 4));
-    t.Liquidacao.Origem.clear();
-    if (InteiroOuZero(Campo(l, 296, 6)) != 0) t.DataCredito = cnab::Data6(l, 296);
-    if (InteiroOuZero(Campo(l, 111, 6)) != 0) t.DataBaixa = cnab::Data6(l, 111);
-  }
+  cnab::TFiscContextoRetorno x{*this, b};
+  cnab::LerDetalhes(retorno, 1, retorno.size() - 1, 1, 1, kRetorno400, x);
 }
 
 void TFiscBancoItau::LerRetorno240(const std::vector<std::string>& retorno) {
@@ -361,48 +426,30 @@ void TFiscBancoItau::LerRetorno240(const std::vector<std::string>& retorno) {
 }
 
 std::string TFiscBancoItau::GerarRegistroTransacao240(TFiscTitulo& t) {
-  const TFiscCedente& c = Boleto().Cedente;
   ++QtdRegsCobranca;
   TipoOcorrenciaRemessa = TipoOcorrenciaToCodRemessa(t.OcorrenciaOriginal.Tipo);
   DefineDataProtestoNegativacao(t);
   VlrRegsCobranca += static_cast<double>(t.ValorDocumento) / kMoedaUnidade;
-  const TFiscSacado& s = t.Sacado;
-  const TFiscSacadoAvalista& a = s.SacadoAvalista;
-  const bool baixa = t.DataBaixa > 0 && t.DataBaixa > t.Vencimento;
-  std::string texto;
-  auto segmento = [&](const Campos& campos, std::initializer_list<std::string> resto) {
-    std::vector<std::string> v{Num(Numero), Num(++QtdRegsLote), TipoOcorrenciaRemessa};
-    v.insert(v.end(), resto);
-    if (!texto.empty()) texto += "\r\n";
-    texto += MontarRegistroCNAB(240, campos, v);
+  X x = Contexto(*this, Boleto());
+  x.Titulo = &t;
+  x.Movimento = TipoOcorrenciaRemessa;
+  x.Carteira = text::PadLeft(text::Trim(t.Carteira), 3, ' ');
+  x.Digito = CalcularDigitoVerificador(t);
+  x.Especie = DefineEspecieDoc(t);
+  x.Dias = DiasProtesto(t);
+  x.Baixa = t.DataBaixa > 0 && t.DataBaixa > t.Vencimento;
+  std::vector<std::string> registros;
+  auto segmento = [&](const Registro& r) {
+    x.Sequencia = ++QtdRegsLote;
+    registros.push_back(r.Montar(x));
   };
-  segmento(kSegmentoP,
-           {text::OnlyDigits(c.Agencia), text::OnlyDigits(c.Conta), c.ContaDigito,
-            text::PadLeft(text::Trim(t.Carteira), 3, ' '), t.NossoNumero, CalcularDigitoVerificador(t),
-            t.NumeroDocumento, regras::Data(t.Vencimento, "ddmmyyyy"), Centavos(t.ValorDocumento), DefineEspecieDoc(t),
-            regras::AceiteRemessa(t), regras::Data(t.DataDocumento, "ddmmyyyy"), regras::DataMoraJuros(t, "ddmmyyyy"),
-            t.ValorMoraJuros > 0 ? Vezes100(t.ValorMoraJuros) : "0", regras::DataDesconto(t, "ddmmyyyy"),
-            t.ValorDesconto > 0 ? Centavos(t.ValorDesconto) : "0", Centavos(t.ValorIOF), Centavos(t.ValorAbatimento),
-            t.SeuNumero, regras::CodigoProtesto(t), DiasProtesto(t), baixa ? "1" : "0",
-            baixa ? Num(regras::Dias(t.Vencimento, t.DataBaixa)) : "00"});
-  // The CEP goes out as its digits (a hyphen cut into the field would send
-  // another CEP).
-  segmento(kSegmentoQ, {DefineTipoSacado(t), Doc(s.CNPJCPF), s.NomeSacado,
-                        Juntar({s.Logradouro, s.Numero, s.Complemento}), s.Bairro, text::OnlyDigits(s.CEP), s.Cidade,
-                        s.UF, regras::TipoSacadoAvalista(t), a.CNPJCPF, a.NomeAvalista});
+  segmento(kSegmentoP);
+  segmento(kSegmentoQ);
   const std::string& cmd = TipoOcorrenciaRemessa;
   if ((cmd == "01" || cmd == "49" || cmd == "31") &&
-      (t.ValorDesconto2 > 0 || t.ValorDesconto3 > 0 || t.PercentualMulta > 0)) {
-    const bool multa = t.PercentualMulta > 0;
-    segmento(kSegmentoR, {t.ValorDesconto2 > 0 ? regras::Data(t.DataDesconto2, "ddmmyyyy") : "0",
-                          Centavos(t.ValorDesconto2),
-                          t.ValorDesconto3 > 0 ? regras::Data(t.DataDesconto3, "ddmmyyyy") : "0",
-                          Centavos(t.ValorDesconto3), !multa ? "0" : t.MultaValorFixo ? "1" : "2",
-                          // A fine without a date goes out as no date, never as day zero.
-                          multa ? regras::Data(t.DataMulta, "ddmmyyyy") : "0",
-                          multa ? Vezes100(t.PercentualMulta) : "0"});
-  }
-  return texto;
+      (t.ValorDesconto2 > 0 || t.ValorDesconto3 > 0 || t.PercentualMulta > 0))
+    segmento(kSegmentoR);
+  return regras::Linhas(registros);
 }
 
 std::string TFiscBancoItau::GerarRegistroTrailler240(const std::vector<std::string>& remessa) {

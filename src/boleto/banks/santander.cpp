@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <optional>
 
 #include "boleto/core/banco.h"
 #include "boleto/core/boleto.h"
+#include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_reasons.h"
 #include "platform/base/text.h"
 
@@ -16,7 +16,6 @@ namespace {
 
 using T = TFiscTipoOcorrencia;
 
-std::string Zeros(std::string_view s, size_t n) { return text::FitLeft(s, n, '0'); }
 int Inteiro(std::string_view s) {
   const std::string t = text::Trim(s);
   return !t.empty() && text::AllDigits(t) && t.size() < 10 ? std::stoi(t) : 0;
@@ -37,87 +36,63 @@ constexpr TFiscEspecieSantander kEspecies[] = {
 // Codes a CNAB 240 title may carry as they stand.
 constexpr const char* kCodigosEspecie240[] = {"02", "04", "12", "13", "17", "20", "97", "98"};
 
-// Return occurrence codes: the kind and text per layout.
-struct TFiscOcorrenciaSantander {
-  int codigo;
-  std::optional<T> c240;
-  std::optional<T> c400;
-  const char* descricao240;
-  const char* descricao400;
+// Return occurrence codes: the kind and text of a code, per layout where
+// the two differ. The DDA occurrences are 35 to 37 in CNAB 240 and 51 to
+// 53 in CNAB 400 (the CNAB 240 return carries them as 51 to 53 too).
+constexpr auto So240 = cnab::TFiscLayoutsCodigo::So240;
+constexpr auto So400 = cnab::TFiscLayoutsCodigo::So400;
+constexpr cnab::TFiscOcorrenciaCNAB kLinhasOcorrencias[] = {
+    {1, T::toRetornoTituloNaoExiste, "01-Título Não Existe"},
+    {2, T::toRetornoRegistroConfirmado, "02-Entrada Tít.Confirmada"},
+    {3, T::toRetornoRegistroRecusado, "03-Entrada Tít.Rejeitada"},
+    {4, T::toRetornoTransferenciaCarteiraEntrada, "04-Transf. de Carteira/Entrada"},
+    {5, T::toRetornoTransferenciaCarteiraBaixa, "05-Transf. de Carteira/Baixa"},
+    {6, T::toRetornoLiquidado, "06-Liquidação"},
+    {7, T::toRetornoLiquidadoPorConta, "07-Liquidação por Conta"},
+    {8, T::toRetornoLiquidadoSaldoRestante, "08-Liquidação por Saldo"},
+    {9, T::toRetornoBaixaAutomatica, "09-Baixa Automática"},
+    {10, T::toRetornoBaixadoInstAgencia, "10-Tít.Baix.Conf.Instrução"},
+    {11, T::toRetornoTituloEmSer, "11-Em Ser"},
+    {12, T::toRetornoAbatimentoConcedido, "12-Abatimento Concedido"},
+    {13, T::toRetornoAbatimentoCancelado, "13-Abatimento Cancelado"},
+    {14, T::toRetornoVencimentoAlterado, "14-Prorrogação de Vencimento"},
+    {15, T::toRetornoProtestado, "15-Confirmação de Protesto"},
+    {16, T::toRetornoTituloJaBaixado, "16-Tít.Já Baixado/Liquidado"},
+    {17, T::toRetornoLiquidadoAposBaixaOuNaoRegistro, "17-Liq. Após Baixa/Liq.Tít. não Registrado", So240},
+    {17, T::toRetornoLiquidadoEmCartorio, "17-Liquidado em Cartório", So400},
+    {19, T::toRetornoRecebimentoInstrucaoProtestar, "19-Recebimento da Instrução Protesto"},
+    {20, T::toRetornoRecebimentoInstrucaoSustarProtesto, "20-Recebimento da Instrução Não Protestar"},
+    {21, T::toRetornoEncaminhadoACartorio, "21-Tít. Enviado a Cartório"},
+    {22, T::toRetornoRetiradoDeCartorio, "22-Tít. Retirado de Cartório"},
+    {23, T::toRetornoEntradaEmCartorio, "23-Remessa a Cartório"},
+    {24, T::toRetornoRetiradoDeCartorio, "24-Retirada de Cartório/Manutenção em Carteira", So240},
+    {24, T::toRetornoCustasCartorio, "24-Custas de Cartório", So400},
+    {25, T::toRetornoBaixaPorProtesto, "25-Protestado e Baixado", So240},
+    {25, T::toRetornoRecebimentoInstrucaoProtestar, "25-Protestar Título", So400},
+    {26, T::toRetornoInstrucaoRejeitada, "26-Instrução Rejeitada", So240},
+    {26, T::toRetornoRecebimentoInstrucaoSustarProtesto, "26-Sustar Protesto", So400},
+    {27, T::toRetornoAlteracaoUsoCedente, "27-Confirmação alt.de outros dados"},
+    {28, T::toRetornoDebitoTarifas, "28-Débito de tarifas e custas"},
+    {29, T::toRetornoOcorrenciasDoSacado, "29-Ocorrência do sacado"},
+    {30, T::toRetornoAlteracaoDadosRejeitados, "30-Alteração de dados rejeitada"},
+    {32, T::toRetornoIOFInvalido, "32-Código IOF Inválido"},
+    {35, T::toRetornoTituloDDAReconhecidoPagador, "51-Título DDA Reconhecido Pelo Sacado", So240},
+    {36, T::toRetornoTituloDDANaoReconhecidoPagador, "52-Título DDA Não Reconhecido Pelo Sacado", So240},
+    {37, T::toRetornoTituloDDARecusadoCIP, "53-Título DDA Recusado Pela CIP", So240},
+    {38, T::toRetornoRecebimentoInstrucaoNaoProtestar, "38-Recebimento da Instrução Não Protestar"},
+    {51, T::toRetornoTituloDDAReconhecidoPagador, nullptr, So240},
+    {51, T::toRetornoTituloDDAReconhecidoPagador, "35-Título DDA Reconhecido Pelo Sacado", So400},
+    {52, T::toRetornoTituloDDANaoReconhecidoPagador, nullptr, So240},
+    {52, T::toRetornoTituloDDANaoReconhecidoPagador, "36-Título DDA Não Reconhecido Pelo Sacado", So400},
+    {53, T::toRetornoTituloDDARecusadoCIP, nullptr, So240},
+    {53, T::toRetornoTituloDDARecusadoCIP, "37-Título DDA Recusado Pela CIP", So400},
+    {61, T::toRetornoConfirmacaoAlteracaoValorNominal, nullptr},
+    {62, T::toRetornoConfirmacaoAlteracaoValorMinimoOuPercentual, nullptr, So400},
+    {63, T::toRetornoConfirmacaoAlteracaoValorMaximoOuPercentual, nullptr, So400},
+    {91, T::toRetornoConfirmacaoAlteracaoValorMinimoOuPercentual, nullptr, So240},
+    {92, T::toRetornoConfirmacaoAlteracaoValorMaximoOuPercentual, nullptr, So240},
 };
-const TFiscOcorrenciaSantander kOcorrencias[] = {
-    {1, T::toRetornoTituloNaoExiste, T::toRetornoTituloNaoExiste, "01-Título Não Existe", "01-Título Não Existe"},
-    {2, T::toRetornoRegistroConfirmado, T::toRetornoRegistroConfirmado, "02-Entrada Tít.Confirmada",
-     "02-Entrada Tít.Confirmada"},
-    {3, T::toRetornoRegistroRecusado, T::toRetornoRegistroRecusado, "03-Entrada Tít.Rejeitada",
-     "03-Entrada Tít.Rejeitada"},
-    {4, T::toRetornoTransferenciaCarteiraEntrada, T::toRetornoTransferenciaCarteiraEntrada,
-     "04-Transf. de Carteira/Entrada", "04-Transf. de Carteira/Entrada"},
-    {5, T::toRetornoTransferenciaCarteiraBaixa, T::toRetornoTransferenciaCarteiraBaixa, "05-Transf. de Carteira/Baixa",
-     "05-Transf. de Carteira/Baixa"},
-    {6, T::toRetornoLiquidado, T::toRetornoLiquidado, "06-Liquidação", "06-Liquidação"},
-    {7, T::toRetornoLiquidadoPorConta, T::toRetornoLiquidadoPorConta, "07-Liquidação por Conta",
-     "07-Liquidação por Conta"},
-    {8, T::toRetornoLiquidadoSaldoRestante, T::toRetornoLiquidadoSaldoRestante, "08-Liquidação por Saldo",
-     "08-Liquidação por Saldo"},
-    {9, T::toRetornoBaixaAutomatica, T::toRetornoBaixaAutomatica, "09-Baixa Automática", "09-Baixa Automática"},
-    {10, T::toRetornoBaixadoInstAgencia, T::toRetornoBaixadoInstAgencia, "10-Tít.Baix.Conf.Instrução",
-     "10-Tít.Baix.Conf.Instrução"},
-    {11, T::toRetornoTituloEmSer, T::toRetornoTituloEmSer, "11-Em Ser", "11-Em Ser"},
-    {12, T::toRetornoAbatimentoConcedido, T::toRetornoAbatimentoConcedido, "12-Abatimento Concedido",
-     "12-Abatimento Concedido"},
-    {13, T::toRetornoAbatimentoCancelado, T::toRetornoAbatimentoCancelado, "13-Abatimento Cancelado",
-     "13-Abatimento Cancelado"},
-    {14, T::toRetornoVencimentoAlterado, T::toRetornoVencimentoAlterado, "14-Prorrogação de Vencimento",
-     "14-Prorrogação de Vencimento"},
-    {15, T::toRetornoProtestado, T::toRetornoProtestado, "15-Confirmação de Protesto", "15-Confirmação de Protesto"},
-    {16, T::toRetornoTituloJaBaixado, T::toRetornoTituloJaBaixado, "16-Tít.Já Baixado/Liquidado",
-     "16-Tít.Já Baixado/Liquidado"},
-    {17, T::toRetornoLiquidadoAposBaixaOuNaoRegistro, T::toRetornoLiquidadoEmCartorio,
-     "17-Liq. Após Baixa/Liq.Tít. não Registrado", "17-Liquidado em Cartório"},
-    {19, T::toRetornoRecebimentoInstrucaoProtestar, T::toRetornoRecebimentoInstrucaoProtestar,
-     "19-Recebimento da Instrução Protesto", "19-Recebimento da Instrução Protesto"},
-    {20, T::toRetornoRecebimentoInstrucaoSustarProtesto, T::toRetornoRecebimentoInstrucaoSustarProtesto,
-     "20-Recebimento da Instrução Não Protestar", "20-Recebimento da Instrução Não Protestar"},
-    {21, T::toRetornoEncaminhadoACartorio, T::toRetornoEncaminhadoACartorio, "21-Tít. Enviado a Cartório",
-     "21-Tít. Enviado a Cartório"},
-    {22, T::toRetornoRetiradoDeCartorio, T::toRetornoRetiradoDeCartorio, "22-Tít. Retirado de Cartório",
-     "22-Tít. Retirado de Cartório"},
-    {23, T::toRetornoEntradaEmCartorio, T::toRetornoEntradaEmCartorio, "23-Remessa a Cartório",
-     "23-Remessa a Cartório"},
-    {24, T::toRetornoRetiradoDeCartorio, T::toRetornoCustasCartorio, "24-Retirada de Cartório/Manutenção em Carteira",
-     "24-Custas de Cartório"},
-    {25, T::toRetornoBaixaPorProtesto, T::toRetornoRecebimentoInstrucaoProtestar, "25-Protestado e Baixado",
-     "25-Protestar Título"},
-    {26, T::toRetornoInstrucaoRejeitada, T::toRetornoRecebimentoInstrucaoSustarProtesto, "26-Instrução Rejeitada",
-     "26-Sustar Protesto"},
-    {27, T::toRetornoAlteracaoUsoCedente, T::toRetornoAlteracaoUsoCedente, "27-Confirmação alt.de outros dados",
-     "27-Confirmação alt.de outros dados"},
-    {28, T::toRetornoDebitoTarifas, T::toRetornoDebitoTarifas, "28-Débito de tarifas e custas",
-     "28-Débito de tarifas e custas"},
-    {29, T::toRetornoOcorrenciasDoSacado, T::toRetornoOcorrenciasDoSacado, "29-Ocorrência do sacado",
-     "29-Ocorrência do sacado"},
-    {30, T::toRetornoAlteracaoDadosRejeitados, T::toRetornoAlteracaoDadosRejeitados,
-     "30-Alteração de dados rejeitada", "30-Alteração de dados rejeitada"},
-    {32, T::toRetornoIOFInvalido, T::toRetornoIOFInvalido, "32-Código IOF Inválido", "32-Código IOF Inválido"},
-    // The DDA occurrences: 35 to 37 in CNAB 240, 51 to 53 in CNAB 400 (the
-    // CNAB 240 return carries them as 51 to 53 too).
-    {35, T::toRetornoTituloDDAReconhecidoPagador, std::nullopt, "51-Título DDA Reconhecido Pelo Sacado", ""},
-    {36, T::toRetornoTituloDDANaoReconhecidoPagador, std::nullopt, "52-Título DDA Não Reconhecido Pelo Sacado", ""},
-    {37, T::toRetornoTituloDDARecusadoCIP, std::nullopt, "53-Título DDA Recusado Pela CIP", ""},
-    {38, T::toRetornoRecebimentoInstrucaoNaoProtestar, T::toRetornoRecebimentoInstrucaoNaoProtestar,
-     "38-Recebimento da Instrução Não Protestar", "38-Recebimento da Instrução Não Protestar"},
-    {51, T::toRetornoTituloDDAReconhecidoPagador, T::toRetornoTituloDDAReconhecidoPagador, "",
-     "35-Título DDA Reconhecido Pelo Sacado"},
-    {52, T::toRetornoTituloDDANaoReconhecidoPagador, T::toRetornoTituloDDANaoReconhecidoPagador, "",
-     "36-Título DDA Não Reconhecido Pelo Sacado"},
-    {53, T::toRetornoTituloDDARecusadoCIP, T::toRetornoTituloDDARecusadoCIP, "", "37-Título DDA Recusado Pela CIP"},
-    {61, T::toRetornoConfirmacaoAlteracaoValorNominal, T::toRetornoConfirmacaoAlteracaoValorNominal, "", ""},
-    {62, std::nullopt, T::toRetornoConfirmacaoAlteracaoValorMinimoOuPercentual, "", ""},
-    {63, std::nullopt, T::toRetornoConfirmacaoAlteracaoValorMaximoOuPercentual, "", ""},
-    {91, T::toRetornoConfirmacaoAlteracaoValorMinimoOuPercentual, std::nullopt, "", ""},
-    {92, T::toRetornoConfirmacaoAlteracaoValorMaximoOuPercentual, std::nullopt, "", ""},
-};
+constexpr cnab::TFiscTabelaOcorrencias kOcorrencias{kLinhasOcorrencias};
 
 // Return code of a kind per layout; a kind not listed gives "02".
 struct TFiscCodigoSantander {
@@ -186,7 +161,7 @@ constexpr TFiscCodigoSantander kMovimentos[] = {
 
 // CNAB 240 registration rejections: the FEBRABAN texts of codes 1 to 64
 // where the bank does not word them its own way, then its own codes.
-const std::map<int, const char*> kRejeicoesProprias240 = {
+constexpr cnab::TFiscCodigoTexto kRejeicoesProprias240[] = {
     {1, "Codigo do banco invalido"},
     {8, "Nosso numero invalido"},
     {9, "Nosso numero duplicado"},
@@ -197,7 +172,7 @@ const std::map<int, const char*> kRejeicoesProprias240 = {
     {90, "Identificador/Quantidade de Parcelas de carnê invalido"},
     {92, "Data de Desconto Inválida"},
 };
-const std::map<int, const char*> kCanaisLiquidacao240 = {
+constexpr cnab::TFiscCodigoTexto kCanaisLiquidacao240[] = {
     {1, "01-Por saldo"},
     {2, "02-Por conta"},
     {3, "03-No próprio banco"},
@@ -209,7 +184,7 @@ const std::map<int, const char*> kCanaisLiquidacao240 = {
     {9, "09-Pagamento Parcial"},
 };
 // CNAB 400 reasons, keyed by code alone.
-const std::map<int, const char*> kMotivos400 = {
+constexpr cnab::TFiscCodigoTexto kMotivos400[] = {
     {1, "001-NOSSO NUMERO NAO NUMERICO"},
     {30, "030-DT VENC MENOR DE 15 DIAS DA DT PROCES"},
     {92, "092-NOSSO NUMERO JA CADASTRADO"},
@@ -259,7 +234,7 @@ bool TFiscBancoSantander::C240() const { return Boleto().LayoutRemessa == TFiscL
 std::string TFiscBancoSantander::DefineNumeroDocumentoModulo(const TFiscTitulo& titulo) {
   if (C240()) return titulo.NossoNumero;
   const std::string& n = titulo.NossoNumero;
-  return Zeros(n.size() > 7 ? n.substr(n.size() - 7) : n, 7);
+  return text::FitLeft(n.size() > 7 ? n.substr(n.size() - 7) : n, 7, '0');
 }
 
 std::string TFiscBancoSantander::MontarDoctoDigitoVerificador(const TFiscTitulo& titulo) {
@@ -271,7 +246,7 @@ std::string TFiscBancoSantander::MontarCampoNossoNumero(TFiscTitulo& titulo) {
   const int carteira = Inteiro(titulo.Carteira);
   for (const auto& [de, para] : kCarteiras)
     if (carteira == de) titulo.Carteira = para;
-  const std::string numero = Zeros(titulo.NossoNumero, 12);
+  const std::string numero = text::FitLeft(titulo.NossoNumero, 12, '0');
   if (Boleto().Configuracoes.WebService.VersaoDF == "V1") return numero;
   return numero + " " + CalcularDigitoVerificador(titulo);
 }
@@ -285,8 +260,8 @@ std::string TFiscBancoSantander::MontarCampoNossoNumero(const TFiscTitulo& titul
 std::string TFiscBancoSantander::DefineCampoLivreCodigoBarras(const TFiscTitulo& titulo) {
   const TFiscCedente& c = Boleto().Cedente;
   const std::string nosso = MontarCampoNossoNumero(const_cast<TFiscTitulo&>(titulo));
-  return "9" + Zeros(text::Trim(c.CodigoCedente), 7) + Zeros(text::OnlyDigits(nosso), 13) + "0" +
-         Zeros(text::Trim(c.Modalidade), 3);
+  return "9" + text::FitLeft(text::Trim(c.CodigoCedente), 7, '0') + text::FitLeft(text::OnlyDigits(nosso), 13, '0') +
+         "0" + text::FitLeft(text::Trim(c.Modalidade), 3, '0');
 }
 
 std::string TFiscBancoSantander::MontarCampoCodigoCedente(const TFiscTitulo& /*titulo*/) {
@@ -316,11 +291,11 @@ std::string TFiscBancoSantander::DefineTipoSacado(const TFiscTitulo& titulo) {
   }
 }
 
-// The characteristic is the beneficiary's, which every title shares.
-std::string TFiscBancoSantander::DefineCaracTitulo(const TFiscTitulo& /*titulo*/) {
+// The title's own characteristic (a new title takes the beneficiary's).
+std::string TFiscBancoSantander::DefineCaracTitulo(const TFiscTitulo& titulo) {
   // In the order of TFiscCaracTitulo.
   static constexpr const char* kCodigos[] = {"1", "5", "3", "4", "1", "5", "5", "6", "1"};
-  return kCodigos[static_cast<size_t>(Boleto().Cedente.CaracTitulo)];
+  return kCodigos[static_cast<size_t>(titulo.CaracTitulo)];
 }
 
 std::string TFiscBancoSantander::DefineTipoDiasProtesto(const TFiscTitulo& titulo) {
@@ -336,7 +311,7 @@ std::string TFiscBancoSantander::DefineInstrucoesProtesto(TFiscTitulo& t) {
       if (text::Trim(t.Instrucao1).empty()) t.Instrucao1 = "06";
       else t.Instrucao2 = "06";
     }
-    return Zeros(std::to_string(dias), 2);
+    return text::FitLeft(std::to_string(dias), 2, '0');
   }
   t.Instrucao1 = text::Trim(t.Instrucao1);
   t.Instrucao2 = text::Trim(t.Instrucao2);
@@ -347,7 +322,7 @@ std::string TFiscBancoSantander::DefineInstrucoesProtesto(TFiscTitulo& t) {
     static const std::string kAceitos[] = {"0", "1", "2", "3", "9"};
     if (std::find(std::begin(kAceitos), std::end(kAceitos), t.Instrucao1) == std::end(kAceitos))
       t.Instrucao1 = DefineTipoDiasProtesto(t);
-    dias = Zeros(std::to_string(t.DiasDeProtesto), 2);
+    dias = text::FitLeft(std::to_string(t.DiasDeProtesto), 2, '0');
   }
   if (t.Instrucao2.empty()) t.Instrucao2 = "2";
   else if (t.Instrucao2 != "1" && t.Instrucao2 != "2" && t.Instrucao2 != "3")
@@ -365,13 +340,7 @@ std::string TFiscBancoSantander::DefineNossoNumeroRetorno(const std::string& lin
 }
 
 TFiscTipoOcorrencia TFiscBancoSantander::CodOcorrenciaToTipo(int codigo) {
-  const bool c240 = C240();
-  for (const TFiscOcorrenciaSantander& o : kOcorrencias) {
-    if (o.codigo != codigo) continue;
-    const std::optional<T>& tipo = c240 ? o.c240 : o.c400;
-    return tipo ? *tipo : T::toRetornoOutrasOcorrencias;
-  }
-  return T::toRetornoOutrasOcorrencias;
+  return kOcorrencias.Tipo(codigo, Boleto().LayoutRemessa);
 }
 
 std::string TFiscBancoSantander::TipoOcorrenciaToCod(TFiscTipoOcorrencia tipo) {
@@ -381,10 +350,8 @@ std::string TFiscBancoSantander::TipoOcorrenciaToCod(TFiscTipoOcorrencia tipo) {
 }
 
 std::string TFiscBancoSantander::TipoOcorrenciaToDescricao(TFiscTipoOcorrencia tipo) {
-  const int codigo = std::stoi(TipoOcorrenciaToCod(tipo));
-  for (const TFiscOcorrenciaSantander& o : kOcorrencias)
-    if (o.codigo == codigo) return C240() ? o.descricao240 : o.descricao400;
-  return {};
+  const auto* o = cnab::LinhaDoCodigo(kOcorrencias, std::stoi(TipoOcorrenciaToCod(tipo)), Boleto().LayoutRemessa);
+  return o && o->Descricao ? o->Descricao : "";
 }
 
 TFiscTipoOcorrencia TFiscBancoSantander::CodOcorrenciaToTipoRemessa(int codigo) {
@@ -409,28 +376,28 @@ std::string TFiscBancoSantander::CodEspecieDocToTipo(const std::string& codigo) 
 }
 
 std::string TFiscBancoSantander::CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia tipo, int motivo) {
-  auto procurar = [motivo](const std::map<int, const char*>& m) -> const char* {
-    const auto it = m.find(motivo);
-    return it == m.end() ? nullptr : it->second;
-  };
+  using cnab::Procurar;
   if (!C240()) {
-    if (const char* t = procurar(kMotivos400)) return t;
-    return Zeros(std::to_string(motivo), 3) + " - Outros Motivos";
+    if (const char* t = Procurar(kMotivos400, motivo)) return t;
+    return text::FitLeft(std::to_string(motivo), 3, '0') + " - Outros Motivos";
   }
   if (tipo == T::toRetornoComandoRecusado || tipo == T::toRetornoRegistroRecusado) {
-    if (const char* t = procurar(kRejeicoesProprias240)) return t;
-    if (motivo >= 1 && motivo <= 64)
-      if (const char* t = procurar(MotivosRejeicaoCNAB240())) return t;
+    if (const char* t = Procurar(kRejeicoesProprias240, motivo)) return t;
+    if (motivo >= 1 && motivo <= 64) {
+      const auto& febraban = MotivosRejeicaoCNAB240();
+      const auto it = febraban.find(motivo);
+      if (it != febraban.end()) return it->second;
+    }
     return {};
   }
   static constexpr T kLiquidacoes[] = {T::toRetornoLiquidado, T::toRetornoLiquidadoEmCartorio,
                                        T::toRetornoLiquidadoPorConta, T::toRetornoLiquidadoSaldoRestante,
                                        T::toRetornoLiquidadoSemRegistro};
   if (Contem(kLiquidacoes, tipo)) {
-    const char* t = procurar(kCanaisLiquidacao240);
+    const char* t = Procurar(kCanaisLiquidacao240, motivo);
     return t ? t : "";
   }
-  return Zeros(std::to_string(motivo), 2) + " - Outros Motivos";
+  return text::FitLeft(std::to_string(motivo), 2, '0') + " - Outros Motivos";
 }
 
 }  // namespace quinvo::boleto

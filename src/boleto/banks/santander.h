@@ -39,6 +39,8 @@ class TFiscBancoSantander : public TFiscBancoClass {
   std::string GerarRegistroTransacao240(TFiscTitulo& titulo) override;
   std::string GerarRegistroTrailler240(const std::vector<std::string>& remessa) override;
   void LerRetorno240(const std::vector<std::string>& retorno) override;
+  // The kind and reasons of a CNAB 240 segment T.
+  void DefineOcorrenciaRetorno240(const std::string& codigo, TFiscTitulo& titulo, const std::string& linha);
 
   void GerarRegistroHeader400(int numeroRemessa, std::vector<std::string>& remessa) override;
   void GerarRegistroTransacao400(TFiscTitulo& titulo, std::vector<std::string>& remessa) override;
@@ -47,7 +49,6 @@ class TFiscBancoSantander : public TFiscBancoClass {
 
  private:
   bool C240() const;
-  void DefineOcorrenciaRetorno240(const std::string& codigo, TFiscTitulo& titulo, const std::string& linha);
   // The one-character carteira code of a CNAB 400 detail.
   std::string DefineCodigoCarteira(const TFiscTitulo& titulo);
 
@@ -57,6 +58,11 @@ class TFiscBancoSantander : public TFiscBancoClass {
 
 // The PIX key kind of both remittance layouts ("0" for none).
 std::string SantanderTipoChavePIX(TFiscPIXTipoChave tipo);
+// A return's company document through its validating setter, with the kind
+// it is checked as; an invalid one raises and leaves the company as it was.
+void SantanderDocumentoCedente(TFiscCedente& cedente, bool fisica, const std::string& documento);
+// A return's PIX location and id on the title (both layouts).
+void SantanderQrCode(const TFiscCedente& cedente, TFiscTitulo& titulo, const std::string& url, const std::string& txId);
 
 // Field table of a CNAB 240 record: 'A' file header, 'L' batch header,
 // 'P', 'Q', 'R', 'Y', 'S' the segments, '5' batch trailer, '9' file trailer.

@@ -2,9 +2,11 @@
 // per title, the trailers, and the return reader (segments T, U and Y-03).
 #include <cmath>
 
+#include "boleto/banks/layout_rules.h"
 #include "boleto/banks/santander.h"
 #include "boleto/core/banco.h"
 #include "boleto/core/boleto.h"
+#include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
 #include "boleto/core/cnab_writing.h"
 #include "platform/base/text.h"
@@ -14,113 +16,219 @@ namespace quinvo::boleto {
 namespace {
 
 using P = TFiscPictureCNAB;
-using Campos = std::vector<TFiscCampoCNAB>;
 using cnab::Campo;
 using cnab::Centavos;
+using cnab::Data8;
+using cnab::Doc;
+using cnab::InteiroOuZero;
 using cnab::Num;
 using cnab::Vezes100;
-using cnab::Data8;
-using cnab::InteiroOuZero;
 
-std::string Doc(std::string_view s) { return text::UpperLettersAndDigits(text::Trim(s)); }
 std::string Data(TFiscData d) { return FormatarDataBoleto(d, "ddmmyyyy"); }
 
-const Campos kHeaderArquivo = {
-    {1, 3, P::Numerico, nullptr, "Banco"}, {4, 4, P::Numerico, "0000"}, {8, 1, P::Numerico, "0"},
-    {9, 8, P::Texto, ""}, {17, 1, P::Numerico, nullptr, "TipoInscricao"}, {18, 15, P::Numerico, nullptr, "CNPJCPF"},
-    {33, 15, P::Numerico, nullptr, "CodigoTransmissao"}, {48, 25, P::Texto, ""},
-    {73, 30, P::Texto, nullptr, "Cedente"}, {103, 30, P::Texto, nullptr, "NomeBanco"}, {133, 10, P::Texto, ""},
-    {143, 1, P::Numerico, "1"}, {144, 8, P::Numerico, nullptr, "Data"}, {152, 6, P::Texto, ""},
-    {158, 6, P::Numerico, nullptr, "NumeroRemessa"}, {164, 3, P::Numerico, nullptr, "VersaoArquivo"},
+// What Santander's CNAB 240 records are written from: the values worked
+// out once per title (and the counts of the trailers).
+struct TFiscRemessaSantander240 : cnab::TFiscContextoRemessa {
+  std::string TipoInscricao;
+  std::string Agencia, Conta9, Conta10;  // agency with its digit; account and its digit
+  std::string NossoNumero, Especie, Instrucoes;
+  std::string CodigoMora, DataMora, ValorMora;
+  int64_t Registros = 0;
+};
+using X = TFiscRemessaSantander240;
+using C = cnab::TFiscContextoRemessa;
+using Registro = cnab::TFiscRegistroEscrito;
+const X& Dados(const C& c) { return static_cast<const X&>(c); }
+namespace fonte = cnab::fonte;
+
+std::string Banco(const C& x) { return Num(x.Banco); }
+std::string TipoInscricao(const C& x) { return Dados(x).TipoInscricao; }
+// Right-aligned, blanks on the left.
+std::string Transmissao(const C& x) { return x.Cedente.CodigoTransmissao; }
+std::string NumeroRemessa(const C& x) { return Num(x.NumeroRemessa); }
+std::string Conta9(const C& x) { return Dados(x).Conta9; }
+std::string Conta10(const C& x) { return Dados(x).Conta10; }
+std::string Registros(const C& x) { return Num(Dados(x).Registros); }
+
+const Registro kHeaderArquivo(240, {
+    {1, 3, P::Numerico, "Banco", Banco}, {4, 4, P::Numerico, "0000"}, {8, 1, P::Numerico, "0"}, {9, 8, P::Texto, ""},
+    {17, 1, P::Numerico, "TipoInscricao", TipoInscricao}, {18, 15, P::Numerico, "CNPJCPF", fonte::CNPJCPFCedente},
+    {33, 15, P::BrancosEsquerda, "CodigoTransmissao", Transmissao}, {48, 25, P::Texto, ""},
+    {73, 30, P::Texto, "Cedente", fonte::NomeCedente},
+    {103, 30, P::Texto, "NomeBanco", [](const C& x) { return x.Layout.Nome; }}, {133, 10, P::Texto, ""},
+    {143, 1, P::Numerico, "1"}, {144, 8, P::Numerico, "Data", fonte::DataArquivo8}, {152, 6, P::Texto, ""},
+    {158, 6, P::Numerico, "NumeroRemessa", NumeroRemessa},
+    {164, 3, P::Numerico, "VersaoArquivo", [](const C& x) { return Num(x.Layout.LayoutVersaoArquivo); }},
     {167, 74, P::Texto, ""},
-};
-const Campos kHeaderLote = {
-    {1, 3, P::Numerico, nullptr, "Banco"}, {4, 4, P::Numerico, "0001"}, {8, 1, P::Numerico, "1"},
+});
+const Registro kHeaderLote(240, {
+    {1, 3, P::Numerico, "Banco", Banco}, {4, 4, P::Numerico, "0001"}, {8, 1, P::Numerico, "1"},
     {9, 1, P::Texto, "R"}, {10, 2, P::Numerico, "01"}, {12, 2, P::Texto, ""},
-    {14, 3, P::Numerico, nullptr, "VersaoLote"}, {17, 1, P::Texto, ""},
-    {18, 1, P::Numerico, nullptr, "TipoInscricao"}, {19, 15, P::Numerico, nullptr, "CNPJCPF"}, {34, 20, P::Texto, ""},
-    {54, 15, P::Numerico, nullptr, "CodigoTransmissao"}, {69, 5, P::Texto, ""},
-    {74, 30, P::Texto, nullptr, "Cedente"}, {104, 40, P::Texto, ""}, {144, 40, P::Texto, ""},
-    {184, 8, P::Numerico, nullptr, "NumeroRemessa"}, {192, 8, P::Numerico, nullptr, "Data"}, {200, 41, P::Texto, ""},
-};
-const Campos kSegmentoP = cnab::Segmento240(
-    "P", {{18, 4, P::Numerico, nullptr, "Agencia"}, {22, 1, P::Numerico, nullptr, "AgenciaDigito"},
-          {23, 9, P::Numerico, nullptr, "Conta"}, {32, 1, P::Texto, nullptr, "ContaDigito"},
-          {33, 9, P::Numerico, nullptr, "ContaCobranca"}, {42, 1, P::Texto, nullptr, "ContaCobrancaDigito"},
-          {43, 2, P::Texto, ""}, {45, 13, P::Numerico, nullptr, "NossoNumero"},
-          {58, 1, P::Numerico, nullptr, "CaracTitulo"}, {59, 1, P::Numerico, nullptr, "FormaCadastramento"},
-          {60, 1, P::Numerico, nullptr, "TipoDocumento"}, {61, 1, P::Texto, ""}, {62, 1, P::Texto, ""},
-          {63, 15, P::Texto, nullptr, "NumeroDocumento"}, {78, 8, P::Numerico, nullptr, "Vencimento"},
-          {86, 15, P::Numerico, nullptr, "ValorDocumento"}, {101, 4, P::Numerico, "0000"}, {105, 1, P::Numerico, "0"},
-          {106, 1, P::Texto, ""}, {107, 2, P::Numerico, nullptr, "Especie"}, {109, 1, P::Texto, nullptr, "Aceite"},
-          {110, 8, P::Numerico, nullptr, "DataDocumento"}, {118, 1, P::Numerico, nullptr, "CodigoMora"},
-          {119, 8, P::Numerico, nullptr, "DataMora"}, {127, 15, P::Numerico, nullptr, "ValorMora"},
-          {142, 1, P::Numerico, nullptr, "CodigoDesconto"}, {143, 8, P::Numerico, nullptr, "DataDesconto"},
-          {151, 15, P::Numerico, nullptr, "ValorDesconto"}, {166, 15, P::Numerico, nullptr, "ValorIOF"},
-          {181, 15, P::Numerico, nullptr, "ValorAbatimento"}, {196, 25, P::Texto, nullptr, "SeuNumero"},
-          {221, 4, P::Texto, nullptr, "InstrucoesProtesto"}, {225, 1, P::Numerico, "0"},
-          {226, 2, P::Numerico, nullptr, "DiasBaixa"}, {228, 2, P::Numerico, "00"}, {230, 11, P::Texto, ""}});
-const Campos kSegmentoQ = cnab::Segmento240(
-    "Q", {{18, 1, P::Numerico, nullptr, "TipoSacado"}, {19, 15, P::Numerico, nullptr, "CNPJCPF"},
-          {34, 40, P::Texto, nullptr, "NomeSacado"}, {74, 40, P::Texto, nullptr, "Endereco"},
-          {114, 15, P::Texto, nullptr, "Bairro"}, {129, 5, P::Numerico, nullptr, "CEP"},
-          {134, 3, P::Numerico, nullptr, "SufixoCEP"}, {137, 15, P::Texto, nullptr, "Cidade"},
-          {152, 2, P::Texto, nullptr, "UF"}, {154, 1, P::Numerico, nullptr, "TipoAvalista"},
-          {155, 15, P::Numerico, nullptr, "CNPJCPFAvalista"}, {170, 40, P::Texto, nullptr, "NomeAvalista"},
-          {210, 3, P::Numerico, "000"}, {213, 3, P::Numerico, "000"}, {216, 3, P::Numerico, "000"},
-          {219, 3, P::Numerico, "000"}, {222, 19, P::Texto, ""}});
-const Campos kSegmentoR = cnab::Segmento240(
-    "R", {{18, 1, P::Numerico, nullptr, "TipoDesconto2"}, {19, 8, P::Numerico, nullptr, "DataDesconto2"},
-          {27, 15, P::Numerico, nullptr, "ValorDesconto2"}, {42, 1, P::Numerico, nullptr, "TipoDesconto3"},
-          {43, 8, P::Numerico, nullptr, "DataDesconto3"}, {51, 15, P::Numerico, nullptr, "ValorDesconto3"},
-          {66, 1, P::Numerico, nullptr, "CodigoMulta"}, {67, 8, P::Numerico, nullptr, "DataMulta"},
-          {75, 15, P::Numerico, nullptr, "Multa"}, {90, 10, P::Texto, ""}, {100, 80, P::Texto, nullptr, "Mensagem"},
-          {180, 61, P::Texto, ""}});
-const Campos kSegmentoY = cnab::Segmento240(
-    "Y", {{18, 2, P::Numerico, "03"}, {20, 61, P::Texto, ""}, {81, 1, P::Numerico, nullptr, "TipoChave"},
-          {82, 77, P::TextoLiteral, nullptr, "Chave"}, {159, 35, P::TextoLiteral, nullptr, "TxId"}, {194, 47, P::Texto, ""}});
-const Campos kSegmentoS = cnab::Segmento240(
-    "S", {{18, 1, P::Numerico, "2"}, {19, 200, P::Texto, nullptr, "Mensagem"}, {219, 22, P::Texto, ""}});
-const Campos kTraillerLote = {
-    {1, 3, P::Numerico, nullptr, "Banco"}, {4, 4, P::Numerico, "0001"}, {8, 1, P::Numerico, "5"},
-    {9, 9, P::Texto, ""}, {18, 6, P::Numerico, nullptr, "Registros"}, {24, 217, P::Texto, ""},
-};
-const Campos kTraillerArquivo = {
-    {1, 3, P::Numerico, nullptr, "Banco"}, {4, 4, P::Numerico, "9999"}, {8, 1, P::Numerico, "9"},
-    {9, 9, P::Texto, ""}, {18, 6, P::Numerico, "000001"}, {24, 6, P::Numerico, nullptr, "Registros"},
-    {30, 211, P::Texto, ""},
-};
-
-std::string Registro(const Campos& campos, std::initializer_list<std::string> valores) {
-  const std::vector<std::string> v(valores);
-  return MontarRegistroCNAB(240, campos, v);
-}
-
-std::string TipoSacadoAvalista(TFiscPessoa p) {
-  switch (p) {
-    case TFiscPessoa::pFisica: return "1";
-    case TFiscPessoa::pJuridica: return "2";
-    case TFiscPessoa::pOutras: return "9";
-    default: return "0";
-  }
-}
-
+    {14, 3, P::Numerico, "VersaoLote", [](const C& x) { return Num(x.Layout.LayoutVersaoLote); }}, {17, 1, P::Texto, ""},
+    {18, 1, P::Numerico, "TipoInscricao", TipoInscricao}, {19, 15, P::Numerico, "CNPJCPF", fonte::CNPJCPFCedente},
+    {34, 20, P::Texto, ""}, {54, 15, P::BrancosEsquerda, "CodigoTransmissao", Transmissao}, {69, 5, P::Texto, ""},
+    {74, 30, P::Texto, "Cedente", fonte::NomeCedente}, {104, 40, P::Texto, ""}, {144, 40, P::Texto, ""},
+    {184, 8, P::Numerico, "NumeroRemessa", NumeroRemessa}, {192, 8, P::Numerico, "Data", fonte::DataArquivo8},
+    {200, 41, P::Texto, ""},
+});
+bool Desconto(const C& x) { return x.T().ValorDesconto > 0; }
+const Registro kSegmentoP(240, cnab::Segmento240("P", {
+    {18, 4, P::Numerico, "Agencia", [](const C& x) { return Dados(x).Agencia.substr(0, 4); }},
+    {22, 1, P::Numerico, "AgenciaDigito", [](const C& x) { return Dados(x).Agencia.substr(4, 1); }},
+    {23, 9, P::Numerico, "Conta", Conta9}, {32, 1, P::Texto, "ContaDigito", Conta10},
+    {33, 9, P::Numerico, "ContaCobranca", Conta9}, {42, 1, P::Texto, "ContaCobrancaDigito", Conta10},
+    {43, 2, P::Texto, ""}, {45, 13, P::Numerico, "NossoNumero", [](const C& x) { return Dados(x).NossoNumero; }},
+    {58, 1, P::Numerico, "CaracTitulo", [](const C& x) {
+       return static_cast<TFiscBancoSantander&>(x.Layout).DefineCaracTitulo(x.T()); }},
+    {59, 1, P::Numerico, "FormaCadastramento", [](const C& x) {
+       return std::string(x.Cedente.TipoCarteira == TFiscTipoCarteira::tctRegistrada ? "1" : "2"); }},
+    {60, 1, P::Numerico, "TipoDocumento", [](const C& x) { return std::string(x.Cedente.TipoDocumento == 2 ? "2" : "1"); }},
+    {61, 1, P::Texto, ""}, {62, 1, P::Texto, ""},
+    {63, 15, P::Texto, "NumeroDocumento", fonte::NumeroDocumento},
+    {78, 8, P::Numerico, "Vencimento", [](const C& x) {
+       return Dados(x).Especie == "31" ? std::string("00000000") : Data(x.T().Vencimento); }},
+    {86, 15, P::Numerico, "ValorDocumento", fonte::ValorDocumento}, {101, 4, P::Numerico, "0000"},
+    {105, 1, P::Numerico, "0"}, {106, 1, P::Texto, ""},
+    {107, 2, P::Numerico, "Especie", [](const C& x) { return Dados(x).Especie; }},
+    {109, 1, P::Texto, "Aceite", fonte::Aceite},
+    {110, 8, P::Numerico, "DataDocumento", [](const C& x) { return Data(x.T().DataDocumento); }},
+    {118, 1, P::Numerico, "CodigoMora", [](const C& x) { return Dados(x).CodigoMora; }},
+    {119, 8, P::Numerico, "DataMora", [](const C& x) { return Dados(x).DataMora; }},
+    {127, 15, P::Numerico, "ValorMora", [](const C& x) { return Dados(x).ValorMora; }},
+    {142, 1, P::Numerico, "CodigoDesconto", [](const C& x) {
+       return std::string(!Desconto(x) ? "0" : x.T().TipoDesconto == TFiscTipoDesconto::tdPercentualAteDataInformada ? "2" : "1"); }},
+    {143, 8, P::Numerico, "DataDesconto", [](const C& x) {
+       return Desconto(x) && x.T().DataDesconto > 0 ? Data(x.T().DataDesconto) : std::string("00000000"); }},
+    {151, 15, P::Numerico, "ValorDesconto", fonte::ValorDesconto}, {166, 15, P::Numerico, "ValorIOF", fonte::ValorIOF},
+    {181, 15, P::Numerico, "ValorAbatimento", fonte::ValorAbatimento},
+    {196, 25, P::Texto, "SeuNumero", fonte::SeuNumero},
+    {221, 4, P::Texto, "InstrucoesProtesto", [](const C& x) { return Dados(x).Instrucoes; }},
+    {225, 1, P::Numerico, "0"},
+    {226, 2, P::Numerico, "DiasBaixa", [](const C& x) {
+       const TFiscTitulo& t = x.T();
+       return t.DataBaixa > 0 ? Num(std::llabs(regras::Dias(t.Vencimento, t.DataBaixa))) : std::string("00"); }},
+    {228, 2, P::Numerico, "00"}, {230, 11, P::Texto, ""},
+}));
+std::string Cep(const C& x) { return text::OnlyDigits(x.S().CEP); }
+const Registro kSegmentoQ(240, cnab::Segmento240("Q", {
+    {18, 1, P::Numerico, "TipoSacado", [](const C& x) {
+       return static_cast<TFiscBancoSantander&>(x.Layout).DefineTipoSacado(x.T()).substr(1, 1); }},
+    {19, 15, P::Numerico, "CNPJCPF", fonte::CNPJCPFSacado},
+    {34, 40, P::Texto, "NomeSacado", [](const C& x) { return text::Trim(x.S().NomeSacado); }},
+    {74, 40, P::Texto, "Endereco", [](const C& x) { return x.S().Logradouro + " " + x.S().Numero + " " + x.S().Complemento; }},
+    {114, 15, P::Texto, "Bairro", [](const C& x) { return text::Trim(x.S().Bairro); }},
+    {129, 5, P::Numerico, "CEP", [](const C& x) { return Cep(x).substr(0, 5); }},
+    {134, 3, P::Numerico, "SufixoCEP", [](const C& x) { const std::string c = Cep(x); return c.size() > 5 ? c.substr(5, 3) : ""; }},
+    {137, 15, P::Texto, "Cidade", [](const C& x) { return text::Trim(x.S().Cidade); }}, {152, 2, P::Texto, "UF", fonte::UF},
+    {154, 1, P::Numerico, "TipoAvalista", [](const C& x) { return regras::TipoSacadoAvalista(x.T()); }},
+    {155, 15, P::Numerico, "CNPJCPFAvalista", [](const C& x) { return x.S().SacadoAvalista.CNPJCPF; }},
+    {170, 40, P::Texto, "NomeAvalista", fonte::NomeAvalista},
+    {210, 3, P::Numerico, "000"}, {213, 3, P::Numerico, "000"}, {216, 3, P::Numerico, "000"},
+    {219, 3, P::Numerico, "000"}, {222, 19, P::Texto, ""},
+}));
+// A second or third discount goes blank when it is not granted.
+bool Concede(TFiscTipoDesconto k) { return k != TFiscTipoDesconto::tdNaoConcederDesconto; }
+std::string DataDesc(TFiscData d, TFiscTipoDesconto k) { return d > 0 && Concede(k) ? Data(d) : ""; }
+std::string ValorDesc(TFiscMoeda v, TFiscTipoDesconto k) { return v > 0 && Concede(k) ? Centavos(v) : ""; }
 std::string Pad(const std::string& s, size_t n) { return text::PadRight(s, n); }
+const Registro kSegmentoR(240, cnab::Segmento240("R", {
+    {18, 1, P::Numerico, "TipoDesconto2", [](const C& x) { return Num(static_cast<int>(x.T().TipoDesconto2)); }},
+    {19, 8, P::Numerico, "DataDesconto2", [](const C& x) { return DataDesc(x.T().DataDesconto2, x.T().TipoDesconto2); }},
+    {27, 15, P::Numerico, "ValorDesconto2", [](const C& x) { return ValorDesc(x.T().ValorDesconto2, x.T().TipoDesconto2); }},
+    {42, 1, P::Numerico, "TipoDesconto3", [](const C& x) { return Num(static_cast<int>(x.T().TipoDesconto3)); }},
+    {43, 8, P::Numerico, "DataDesconto3", [](const C& x) { return DataDesc(x.T().DataDesconto3, x.T().TipoDesconto3); }},
+    {51, 15, P::Numerico, "ValorDesconto3", [](const C& x) { return ValorDesc(x.T().ValorDesconto3, x.T().TipoDesconto3); }},
+    {66, 1, P::Numerico, "CodigoMulta", [](const C& x) { return std::string(x.T().MultaValorFixo ? "1" : "2"); }},
+    {67, 8, P::Numerico, "DataMulta", [](const C& x) { return cnab::D8(x.T().DataMulta); }},
+    {75, 15, P::Numerico, "Multa", [](const C& x) { return Vezes100(x.T().PercentualMulta); }},
+    {90, 10, P::Texto, ""},
+    {100, 80, P::Texto, "Mensagem", [](const C& x) {
+       const auto& m = x.T().Mensagem;
+       if (m.empty()) return std::string(80, ' ');
+       return Pad(m[0], 40) + (m.size() > 1 ? Pad(m[1], 40) : std::string(40, ' ')); }},
+    {180, 61, P::Texto, ""},
+}));
+const Registro kSegmentoY(240, cnab::Segmento240("Y", {
+    {18, 2, P::Numerico, "03"}, {20, 61, P::Texto, ""},
+    {81, 1, P::Numerico, "TipoChave", [](const C& x) { return SantanderTipoChavePIX(x.Cedente.PIX.TipoChavePIX); }},
+    {82, 77, P::TextoLiteral, "Chave", [](const C& x) { return x.Cedente.PIX.Chave; }},
+    {159, 35, P::TextoLiteral, "TxId", [](const C& x) { return x.T().QrCode.txId; }}, {194, 47, P::Texto, ""},
+}));
+const Registro kSegmentoS(240, cnab::Segmento240("S", {
+    {18, 1, P::Numerico, "2"},
+    {19, 200, P::Texto, "Mensagem", [](const C& x) {
+       std::string s;
+       for (size_t i = 2; i < x.T().Mensagem.size() && i < 7; ++i) s += Pad(x.T().Mensagem[i], 40);
+       return s; }},
+    {219, 22, P::Texto, ""},
+}));
+const Registro kTraillerLote(240, {
+    {1, 3, P::Numerico, "Banco", Banco}, {4, 4, P::Numerico, "0001"}, {8, 1, P::Numerico, "5"},
+    {9, 9, P::Texto, ""}, {18, 6, P::Numerico, "Registros", Registros}, {24, 217, P::Texto, ""},
+});
+const Registro kTraillerArquivo(240, {
+    {1, 3, P::Numerico, "Banco", Banco}, {4, 4, P::Numerico, "9999"}, {8, 1, P::Numerico, "9"},
+    {9, 9, P::Texto, ""}, {18, 6, P::Numerico, "000001"}, {24, 6, P::Numerico, "Registros", Registros},
+    {30, 211, P::Texto, ""},
+});
 
-std::string MensagemSegmentoR(const TFiscTitulo& t) {
-  if (t.Mensagem.empty()) return std::string(80, ' ');
-  return Pad(t.Mensagem[0], 40) + (t.Mensagem.size() > 1 ? Pad(t.Mensagem[1], 40) : std::string(40, ' '));
+X Contexto(TFiscBancoSantander& banco, TFiscBoleto& b) {
+  X x{{banco, b, b.Cedente}};
+  x.Banco = banco.Numero;
+  return x;
 }
 
-std::string MensagemSegmentoS(const TFiscTitulo& t) {
-  std::string s;
-  for (size_t i = 2; i < t.Mensagem.size() && i < 7; ++i) s += Pad(t.Mensagem[i], 40);
-  return s;
-}
+// ---- return records --------------------------------------------------------
 
-int64_t Dias(TFiscData a, TFiscData b) {
-  return std::llabs(static_cast<int64_t>(std::trunc(a)) - static_cast<int64_t>(std::trunc(b)));
+using Y = cnab::TFiscContextoRetorno;
+namespace para = cnab::para;
+TFiscBancoSantander& Santander(Y& x) { return static_cast<TFiscBancoSantander&>(x.Layout); }
+
+void NossoNumeroT(Y& x, std::string_view) {
+  TFiscBancoSantander& b = Santander(x);
+  // The nosso-número width goes back to 12 after the line, also when
+  // reading it fails.
+  struct Doze {
+    int& w;
+    ~Doze() { w = 12; }
+  } doze{b.TamanhoMaximoNossoNum};
+  const std::string nosso = text::Trim(b.DefineNossoNumeroRetorno(std::string(x.Linha)));
+  if (nosso.size() > static_cast<size_t>(b.TamanhoMaximoNossoNum))
+    throw EFiscBoleto("Tamanho Máximo do Nosso Número é: " + Num(b.TamanhoMaximoNossoNum));
+  x.T().NossoNumero = text::PadLeft(text::OnlyDigits(nosso), static_cast<size_t>(b.TamanhoMaximoNossoNum), '0');
 }
+constexpr cnab::TFiscCampoLido kSegmentoTLido[] = {
+    {41, 13, NossoNumeroT},
+    {54, 1, [](Y& x, std::string_view v) { x.T().Carteira = cnab::NormalizarCarteira(v, Santander(x).TamanhoCarteira); }},
+    {55, 15, para::Texto<&TFiscTitulo::NumeroDocumento>},
+    {70, 8, para::Data8<&TFiscTitulo::Vencimento>},
+    {78, 15, para::Valor<&TFiscTitulo::ValorDocumento>},
+    {101, 25, para::Texto<&TFiscTitulo::SeuNumero>},
+    {128, 56, [](Y& x, std::string_view) {
+       TFiscSacado& s = x.T().Sacado;
+       const bool fisica = Campo(x.Linha, 128, 1) == "1";
+       s.Pessoa = fisica ? TFiscPessoa::pFisica : TFiscPessoa::pJuridica;
+       s.CNPJCPF = text::Trim(fisica ? Campo(x.Linha, 133, 11) : Campo(x.Linha, 129, 15));
+       s.NomeSacado = text::Trim(Campo(x.Linha, 144, 40)); }},
+    {194, 15, para::Valor<&TFiscTitulo::ValorDespesaCobranca>},
+};
+void DatasU(Y& x) {
+  x.T().DataOcorrencia = Data8(x.Linha, 138);
+  x.T().DataCredito = Data8(x.Linha, 146);
+}
+void PixY(Y& x) {
+  if (Campo(x.Linha, 18, 2) != "03") return;
+  const std::string url = text::Trim(Campo(x.Linha, 82, 77));
+  const std::string txId = text::Trim(Campo(x.Linha, 159, 35));
+  if (url.empty() || txId.empty()) return;
+  SantanderQrCode(x.Boleto.Cedente, x.T(), url, txId);
+}
+constexpr cnab::TFiscRegistroLido kRetorno240[] = {
+    {"T", true, kSegmentoTLido, [](Y& x) {
+       Santander(x).DefineOcorrenciaRetorno240(std::string(Campo(x.Linha, 16, 2)), x.T(), std::string(x.Linha)); }},
+    {"U", false, para::kValoresSegmentoU, DatasU},
+    {"Y", false, {}, PixY},
+};
 
 }  // namespace
 
@@ -140,23 +248,19 @@ std::span<const TFiscCampoCNAB> SantanderRegistro240(char registro) {
 }
 
 std::string TFiscBancoSantander::GerarRegistroHeader240(int numeroRemessa) {
-  TFiscBoleto& b = Boleto();
-  const TFiscCedente& c = b.Cedente;
-  const std::string banco = Num(Numero);
-  const std::string data = FormatDateTimePattern(b.Relogio(), "ddmmyyyy");
-  return Registro(kHeaderArquivo, {banco, DefineTipoInscricao(), Doc(c.CNPJCPF), c.CodigoTransmissao, c.Nome, Nome,
-                                   data, Num(numeroRemessa), Num(LayoutVersaoArquivo)}) +
-         "\r\n" +
-         Registro(kHeaderLote, {banco, Num(LayoutVersaoLote), DefineTipoInscricao(), Doc(c.CNPJCPF),
-                                c.CodigoTransmissao, c.Nome, Num(numeroRemessa), data});
+  X x = Contexto(*this, Boleto());
+  x.NumeroRemessa = numeroRemessa;
+  x.TipoInscricao = DefineTipoInscricao();
+  return kHeaderArquivo.Montar(x) + "\r\n" + kHeaderLote.Montar(x);
 }
 
 std::string TFiscBancoSantander::GerarRegistroTransacao240(TFiscTitulo& t) {
   TFiscBoleto& b = Boleto();
+  X x = Contexto(*this, b);
+  x.Titulo = &t;
   const TFiscCedente& c = b.Cedente;
-  const std::string banco = Num(Numero);
-  const std::string movimento = TipoOcorrenciaToCodRemessa(t.OcorrenciaOriginal.Tipo);
-  const bool registro = movimento == "01";
+  x.Movimento = TipoOcorrenciaToCodRemessa(t.OcorrenciaOriginal.Tipo);
+  const bool registro = x.Movimento == "01";
   const bool multa = t.PercentualMulta != 0;
   const bool pix = c.PIX.TipoChavePIX != TFiscPIXTipoChave::tchNenhuma;
   QtdRegsLote = !registro ? 1 : (multa ? 4 : 3) + (pix ? 1 : 0);
@@ -167,90 +271,58 @@ std::string TFiscBancoSantander::GerarRegistroTransacao240(TFiscTitulo& t) {
     if (item.get() == &t) break;
     ++indice;
   }
-  int64_t sequencia = indice * QtdRegsLote;
+  x.Sequencia = indice * QtdRegsLote;
 
-  const std::string agencia = text::FitLeft(text::OnlyDigits(c.Agencia) + c.AgenciaDigito, 5, '0');
+  x.Agencia = text::FitLeft(text::OnlyDigits(c.Agencia) + c.AgenciaDigito, 5, '0');
   const std::string contaDigitos = text::PadLeft(text::OnlyDigits(c.Conta), 11, '0');
   const std::string conta = contaDigitos.substr(contaDigitos.size() - 9) + text::OnlyDigits(c.ContaDigito);
-  const std::string conta9 = conta.substr(0, 9);
-  const std::string conta10 = conta.size() > 9 ? conta.substr(9, 1) : "";
+  x.Conta9 = conta.substr(0, 9);
+  x.Conta10 = conta.size() > 9 ? conta.substr(9, 1) : "";
 
   // Interest: a value that rounds to nothing at the layout's decimals is none.
-  std::string codigoMora = t.CodigoMora;
-  if (codigoMora.empty())
-    codigoMora = t.ValorMoraJuros <= 0 ? "3"
-                 : t.CodigoMoraJuros == TFiscCodigoJuros::cjTaxaMensal ||
-                         t.CodigoMoraJuros == TFiscCodigoJuros::cjValorMensal
-                     ? "2"
-                     : "1";
+  x.CodigoMora = t.CodigoMora;
+  if (x.CodigoMora.empty())
+    x.CodigoMora = t.ValorMoraJuros <= 0 ? "3"
+                   : t.CodigoMoraJuros == TFiscCodigoJuros::cjTaxaMensal ||
+                           t.CodigoMoraJuros == TFiscCodigoJuros::cjValorMensal
+                       ? "2"
+                       : "1";
   const double escala = std::pow(10.0, CasasDecimaisMoraJuros);
-  std::string dataMora = "00000000";
+  x.DataMora = "00000000";
   if (std::trunc(t.ValorMoraJuros * escala) / escala > 0) {
-    if (t.DataMoraJuros > 0) dataMora = Data(t.DataMoraJuros);
+    if (t.DataMoraJuros > 0) x.DataMora = Data(t.DataMoraJuros);
   } else {
-    codigoMora = "3";
+    x.CodigoMora = "3";
   }
-  const std::string valorMora = Num(static_cast<int64_t>(std::nearbyint(t.ValorMoraJuros * escala)));
+  x.ValorMora = Num(static_cast<int64_t>(std::nearbyint(t.ValorMoraJuros * escala)));
 
-  const std::string especie = DefineEspecieDoc(t);
-  const std::string nosso = MontarCampoNossoNumero(t);
-  const std::string nossoDigito = text::OnlyDigits(nosso);
-  const std::string instrucoes = DefineInstrucoesProtesto(t);
-  const bool desconto = t.ValorDesconto > 0;
+  x.Especie = DefineEspecieDoc(t);
+  x.NossoNumero = std::string(text::TrimLeftView(text::OnlyDigits(MontarCampoNossoNumero(t)), "0"));
+  x.Instrucoes = DefineInstrucoesProtesto(t);
 
-  std::string texto;
-  auto segmento = [&](const Campos& campos, std::initializer_list<std::string> resto) {
-    std::vector<std::string> v{banco, Num(++sequencia), movimento};
-    v.insert(v.end(), resto);
-    if (!texto.empty()) texto += "\r\n";
-    texto += MontarRegistroCNAB(240, campos, v);
+  std::vector<std::string> registros;
+  auto segmento = [&](const Registro& r) {
+    ++x.Sequencia;
+    registros.push_back(r.Montar(x));
   };
-
-  segmento(kSegmentoP,
-           {agencia.substr(0, 4), agencia.substr(4, 1), conta9, conta10, conta9, conta10,
-            std::string(text::TrimLeftView(nossoDigito, "0")), DefineCaracTitulo(t),
-            c.TipoCarteira == TFiscTipoCarteira::tctRegistrada ? "1" : "2", c.TipoDocumento == 2 ? "2" : "1",
-            t.NumeroDocumento, especie == "31" ? "00000000" : Data(t.Vencimento), Centavos(t.ValorDocumento),
-            especie, t.Aceite == TFiscAceiteTitulo::atSim ? "A" : "N", Data(t.DataDocumento), codigoMora, dataMora,
-            valorMora,
-            !desconto ? "0" : t.TipoDesconto == TFiscTipoDesconto::tdPercentualAteDataInformada ? "2" : "1",
-            desconto && t.DataDesconto > 0 ? Data(t.DataDesconto) : "00000000", Centavos(t.ValorDesconto),
-            Centavos(t.ValorIOF), Centavos(t.ValorAbatimento), t.SeuNumero, instrucoes,
-            t.DataBaixa > 0 ? Num(Dias(t.DataBaixa, t.Vencimento)) : "00"});
-  if (!registro) return texto;
-
-  const TFiscSacado& s = t.Sacado;
-  const std::string cep = text::OnlyDigits(s.CEP);
-  segmento(kSegmentoQ,
-           {DefineTipoSacado(t).substr(1, 1), Doc(s.CNPJCPF), text::Trim(s.NomeSacado),
-            s.Logradouro + " " + s.Numero + " " + s.Complemento, text::Trim(s.Bairro), cep.substr(0, 5),
-            cep.size() > 5 ? cep.substr(5, 3) : "", text::Trim(s.Cidade), s.UF,
-            TipoSacadoAvalista(s.SacadoAvalista.Pessoa), s.SacadoAvalista.CNPJCPF, s.SacadoAvalista.NomeAvalista});
-
-  if (multa) {
-    auto dataDesc = [](TFiscData d, TFiscTipoDesconto k) {
-      return d > 0 && k != TFiscTipoDesconto::tdNaoConcederDesconto ? Data(d) : "";
-    };
-    auto valorDesc = [](TFiscMoeda v, TFiscTipoDesconto k) {
-      return v > 0 && k != TFiscTipoDesconto::tdNaoConcederDesconto ? Centavos(v) : "";
-    };
-    segmento(kSegmentoR, {Num(static_cast<int>(t.TipoDesconto2)), dataDesc(t.DataDesconto2, t.TipoDesconto2),
-                          valorDesc(t.ValorDesconto2, t.TipoDesconto2), Num(static_cast<int>(t.TipoDesconto3)),
-                          dataDesc(t.DataDesconto3, t.TipoDesconto3), valorDesc(t.ValorDesconto3, t.TipoDesconto3),
-                          t.MultaValorFixo ? "1" : "2", t.DataMulta > 0 ? Data(t.DataMulta) : "00000000",
-                          Vezes100(t.PercentualMulta), MensagemSegmentoR(t)});
+  segmento(kSegmentoP);
+  if (registro) {
+    segmento(kSegmentoQ);
+    if (multa) segmento(kSegmentoR);
+    if (pix) segmento(kSegmentoY);
+    segmento(kSegmentoS);
   }
-  if (pix) segmento(kSegmentoY, {SantanderTipoChavePIX(c.PIX.TipoChavePIX), c.PIX.Chave, t.QrCode.txId});
-  segmento(kSegmentoS, {MensagemSegmentoS(t)});
-  return texto;
+  return regras::Linhas(registros);
 }
 
 std::string TFiscBancoSantander::GerarRegistroTrailler240(const std::vector<std::string>& remessa) {
   cnab::TFiscZerarContadores<TFiscBancoClass> zerar{*this};
   const int64_t titulos = static_cast<int64_t>(remessa.size()) - 1;
-  const std::string banco = Num(Numero);
-  return Registro(kTraillerLote, {banco, Num(titulos * QtdRegsLote + 2)}) + "\r\n" +
-         Registro(kTraillerArquivo, {banco, Num(titulos * QtdRegsLote + 4)});
+  X x = Contexto(*this, Boleto());
+  x.Registros = titulos * QtdRegsLote + 2;
+  std::string texto = kTraillerLote.Montar(x) + "\r\n";
+  x.Registros = titulos * QtdRegsLote + 4;
+  return texto + kTraillerArquivo.Montar(x);
 }
 
 void TFiscBancoSantander::DefineOcorrenciaRetorno240(const std::string& codigo, TFiscTitulo& t,
@@ -310,9 +382,7 @@ void TFiscBancoSantander::LerRetorno240(const std::vector<std::string>& retorno)
   const std::string banco = text::Trim(Campo(header, 1, 3));
   if (banco.empty() || !text::AllDigits(banco) || std::stoi(banco) != Numero)
     throw EFiscBoleto(b.NomeArqRetorno + "não é um arquivo de retorno do banco\r\n" + Nome);
-  // A file cut before its trailer would lose titles without a word.
-  if (retorno.size() < 2 || Campo(retorno.back(), 8, 1) != "9")
-    throw EFiscBoleto(b.NomeArqRetorno + ": arquivo de retorno incompleto, sem o registro trailer do arquivo");
+  cnab::ConferirTrailer(retorno, 2, 8, b.NomeArqRetorno);
 
   const bool fisica = Campo(header, 17, 1) == "1";
   const std::string cnpj = text::Trim(fisica ? Campo(header, 22, 11) : Campo(header, 19, 14));
@@ -326,74 +396,17 @@ void TFiscBancoSantander::LerRetorno240(const std::vector<std::string>& retorno)
   ValidarDadosRetorno(agencia, std::string(text::TrimLeftView(conta, "0")), cnpj, false);
 
   TFiscCedente& c = b.Cedente;
+  SantanderDocumentoCedente(c, fisica, cnpj);
   c.Nome = text::Trim(Campo(header, 73, 30));
   c.CodigoCedente = text::Trim(Campo(header, 53, 9));
-  c.CNPJCPF = cnpj;
   c.Agencia = agencia;
   c.AgenciaDigito = agenciaDigito;
   c.Conta = conta;
   c.ContaDigito = contaDigito;
-  c.TipoInscricao = fisica ? TFiscPessoa::pFisica : TFiscPessoa::pJuridica;
 
   b.ListadeBoletos().clear();
-  TFiscTitulo* titulo = nullptr;
-  for (size_t i = 1; i + 1 < retorno.size(); ++i) {
-    const std::string& l = retorno[i];
-    const size_t n = i + 1;
-    // The nosso-número width goes back to 12 after every line, also when
-    // reading it fails.
-    struct Doze {
-      int& w;
-      ~Doze() { w = 12; }
-    } doze{TamanhoMaximoNossoNum};
-    const std::string_view segmento = Campo(l, 14, 1);
-    if (segmento == "T") {
-      TFiscTitulo& t = b.CriarTituloNaLista();
-      titulo = &t;
-      const std::string nosso = text::Trim(DefineNossoNumeroRetorno(l));
-      if (nosso.size() > static_cast<size_t>(TamanhoMaximoNossoNum))
-        throw EFiscBoleto("Tamanho Máximo do Nosso Número é: " + Num(TamanhoMaximoNossoNum));
-      t.NossoNumero = text::PadLeft(text::OnlyDigits(nosso), static_cast<size_t>(TamanhoMaximoNossoNum), '0');
-      t.Carteira = cnab::NormalizarCarteira(Campo(l, 54, 1), TamanhoCarteira);
-      t.NumeroDocumento = std::string(Campo(l, 55, 15));
-      t.Vencimento = Data8(l, 70);
-      t.ValorDocumento = cnab::Valor(l, 78, 15, n);
-      t.SeuNumero = std::string(Campo(l, 101, 25));
-      if (Campo(l, 128, 1) == "1") {
-        t.Sacado.Pessoa = TFiscPessoa::pFisica;
-        t.Sacado.CNPJCPF = text::Trim(Campo(l, 133, 11));
-      } else {
-        t.Sacado.Pessoa = TFiscPessoa::pJuridica;
-        t.Sacado.CNPJCPF = text::Trim(Campo(l, 129, 15));
-      }
-      t.Sacado.NomeSacado = text::Trim(Campo(l, 144, 40));
-      t.ValorDespesaCobranca = cnab::Valor(l, 194, 15, n);
-      DefineOcorrenciaRetorno240(std::string(Campo(l, 16, 2)), t, l);
-    } else if (segmento == "U" && titulo) {
-      titulo->ValorMoraJuros = static_cast<double>(cnab::Valor(l, 18, 15, n)) / kMoedaUnidade;
-      titulo->ValorDesconto = cnab::Valor(l, 33, 15, n);
-      titulo->ValorAbatimento = cnab::Valor(l, 48, 15, n);
-      titulo->ValorIOF = cnab::Valor(l, 63, 15, n);
-      titulo->ValorPago = cnab::Valor(l, 78, 15, n);
-      titulo->ValorRecebido = cnab::Valor(l, 93, 15, n);
-      titulo->ValorOutrasDespesas = cnab::Valor(l, 108, 15, n);
-      titulo->ValorOutrosCreditos = cnab::Valor(l, 123, 15, n);
-      titulo->DataOcorrencia = Data8(l, 138);
-      titulo->DataCredito = Data8(l, 146);
-    } else if (segmento == "Y" && titulo && Campo(l, 18, 2) == "03") {
-      const std::string url = text::Trim(Campo(l, 82, 77));
-      const std::string txId = text::Trim(Campo(l, 159, 35));
-      if (url.empty() || txId.empty()) continue;
-      // The code is built when the beneficiary has what a BR Code needs;
-      // the location and id are kept either way.
-      if (text::Trim(c.Nome).empty() || text::Trim(c.Cidade).empty()) {
-        titulo->QrCode.url = url;
-        titulo->QrCode.txId = txId;
-      } else {
-        titulo->QrCode.PIXQRCodeDinamico(url, txId, *titulo);
-      }
-    }
-  }
+  cnab::TFiscContextoRetorno x{*this, b};
+  cnab::LerDetalhes(retorno, 1, retorno.size() - 1, 14, 1, kRetorno240, x);
 }
 
 }  // namespace quinvo::boleto

@@ -7,6 +7,7 @@
 #include "boleto/banks/santander.h"
 #include "boleto/core/banco.h"
 #include "boleto/core/boleto.h"
+#include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
 #include "boleto/core/cnab_writing.h"
 #include "dfe/text/fiscal_text.h"
@@ -19,124 +20,96 @@ namespace {
 using P = TFiscPictureCNAB;
 using cnab::Campo;
 using cnab::Centavos;
-using cnab::Data6;
+using cnab::D6;
+using cnab::Doc;
 using cnab::InteiroOuZero;
 using cnab::Num;
+using cnab::Ultimos;
 using cnab::Vezes100;
 
 std::string Data(TFiscData d) { return FormatarDataBoleto(d, "ddmmyy"); }
 // Dates before 2000 (a zero date included) go as zeros.
 std::string DataDesde2000(TFiscData d) { return d < DataBoleto(2000, 1, 1) ? "000000" : Data(d); }
-std::string Doc14(std::string_view s) { return text::FitLeft(text::UpperLettersAndDigits(text::Trim(s)), 14, '0'); }
-std::string Ultimos(const std::string& s, size_t n) { return s.size() > n ? s.substr(s.size() - n) : s; }
+std::string Doc14(std::string_view s) { return text::FitLeft(Doc(s), 14, '0'); }
 
-const TFiscCampoCNAB kHeader[] = {
-    {1, 11, P::Texto, "01REMESSA01"},
-    {12, 15, P::Texto, "COBRANCA"},
-    {27, 20, P::Numerico, nullptr, "CodigoTransmissao"},
-    {47, 30, P::Texto, nullptr, "Cedente"},
-    {77, 3, P::Numerico, "033"},
-    {80, 15, P::Texto, "SANTANDER"},
-    {95, 6, P::Numerico, nullptr, "Data"},
-    {101, 16, P::Numerico, "0000000000000000"},
-    {117, 275, P::Texto, ""},
-    {392, 3, P::Numerico, "000"},
-    {395, 6, P::Numerico, "000001"},
+// What Santander's CNAB 400 records are written from: the values worked
+// out once per title (and the file's totals for the trailer).
+struct TFiscRemessaSantander400 : cnab::TFiscContextoRemessa {
+  int64_t Carteira = 0;  // the one-digit carteira code
+  std::string Digito, Especie, DiasProtesto, TipoSacado;
+  std::string Transmissao;  // the transmission code, trimmed
+  std::string UltimoConta;  // the account's last digit
+  size_t PrimeiraMensagem = 0;
+  int64_t Linhas = 0;  // trailer: lines before it
+  TFiscMoeda Total = 0;
 };
+using X = TFiscRemessaSantander400;
+using C = cnab::TFiscContextoRemessa;
+using Registro = cnab::TFiscRegistroEscrito;
+const X& Dados(const C& c) { return static_cast<const X&>(c); }
+namespace fonte = cnab::fonte;
 
-const TFiscCampoCNAB kDetalhe[] = {
+std::string Mensagem(const C& x, size_t i) {
+  i += Dados(x).PrimeiraMensagem;
+  return i < x.T().Mensagem.size() ? dfe::texto::RetirarAcentos(x.T().Mensagem[i]) : std::string();
+}
+std::string UltimoConta(const C& x) { return Dados(x).UltimoConta; }
+std::string Transmissao(const C& x) { return Dados(x).Transmissao; }
+
+const Registro kHeader(400, {
+    {1, 11, P::Texto, "01REMESSA01"}, {12, 15, P::Texto, "COBRANCA"},
+    {27, 20, P::Numerico, "CodigoTransmissao", [](const C& x) { return x.Cedente.CodigoTransmissao; }},
+    {47, 30, P::Texto, "Cedente", fonte::NomeCedente}, {77, 3, P::Numerico, "033"}, {80, 15, P::Texto, "SANTANDER"},
+    {95, 6, P::Numerico, "Data", fonte::DataArquivo6}, {101, 16, P::Numerico, "0000000000000000"},
+    {117, 275, P::Texto, ""}, {392, 3, P::Numerico, "000"}, {395, 6, P::Numerico, "000001"},
+});
+
+const Registro kDetalhe(400, {
     {1, 1, P::Numerico, "1"},
-    {2, 2, P::Numerico, nullptr, "TipoInscricao"},
-    {4, 14, P::Numerico, nullptr, "CNPJCPF"},
-    {18, 20, P::Texto, nullptr, "CodigoTransmissao"},
-    {38, 25, P::Texto, nullptr, "SeuNumero"},
-    {63, 7, P::Numerico, nullptr, "NossoNumero"},
-    {70, 1, P::Numerico, nullptr, "DigitoNossoNumero"},
-    {71, 6, P::Numerico, nullptr, "DataAbatimento"},
+    {2, 2, P::Numerico, "TipoInscricao", [](const C& x) {
+       return std::string(x.Cedente.TipoInscricao == TFiscPessoa::pJuridica ? "02" : "01"); }},
+    {4, 14, P::Numerico, "CNPJCPF", [](const C& x) { return Doc14(x.Cedente.CNPJCPF); }},
+    {18, 20, P::Texto, "CodigoTransmissao", [](const C& x) {
+       const std::string& t = Dados(x).Transmissao;
+       return t.size() >= 20 ? t.substr(0, 20) : text::PadRight(t, 20, '0'); }},
+    {38, 25, P::Texto, "SeuNumero", fonte::SeuNumero},
+    {63, 7, P::Numerico, "NossoNumero", [](const C& x) { return text::FitLeft(Ultimos(x.T().NossoNumero, 7), 7, '0'); }},
+    {70, 1, P::Numerico, "DigitoNossoNumero", [](const C& x) { return Dados(x).Digito; }},
+    {71, 6, P::Numerico, "DataAbatimento", [](const C& x) { return DataDesde2000(x.T().DataAbatimento); }},
     {77, 1, P::Texto, ""},
-    {78, 1, P::Numerico, nullptr, "CodigoMulta"},
-    {79, 4, P::Numerico, nullptr, "PercentualMulta"},
-    {83, 2, P::Numerico, "00"},
-    {85, 13, P::Numerico, "0000000000000"},
-    {98, 4, P::Texto, ""},
-    {102, 6, P::Numerico, nullptr, "DataMulta"},
-    {108, 1, P::Numerico, nullptr, "Carteira"},
-    {109, 2, P::Numerico, nullptr, "Movimento"},
-    {111, 10, P::Texto, nullptr, "NumeroDocumento"},
-    {121, 6, P::Numerico, nullptr, "Vencimento"},
-    {127, 13, P::Numerico, nullptr, "ValorDocumento"},
-    {140, 3, P::Numerico, "033"},
-    {143, 5, P::Numerico, nullptr, "AgenciaCobradora"},
-    {148, 2, P::Numerico, nullptr, "Especie"},
+    {78, 1, P::Numerico, "CodigoMulta", [](const C& x) { return std::string(x.T().PercentualMulta > 0 ? "4" : "0"); }},
+    {79, 4, P::Numerico, "PercentualMulta", [](const C& x) { return Vezes100(x.T().PercentualMulta); }},
+    {83, 2, P::Numerico, "00"}, {85, 13, P::Numerico, "0000000000000"}, {98, 4, P::Texto, ""},
+    {102, 6, P::Numerico, "DataMulta", [](const C& x) { return D6(x.T().DataMulta); }},
+    {108, 1, P::Numerico, "Carteira", [](const C& x) { return Num(Dados(x).Carteira); }},
+    {109, 2, P::Numerico, "Movimento", fonte::Movimento},
+    {111, 10, P::Texto, "NumeroDocumento", fonte::NumeroDocumento},
+    {121, 6, P::Numerico, "Vencimento", [](const C& x) { return Data(x.T().Vencimento); }},
+    {127, 13, P::Numerico, "ValorDocumento", fonte::ValorDocumento}, {140, 3, P::Numerico, "033"},
+    {143, 5, P::Numerico, "AgenciaCobradora", [](const C& x) {
+       return Dados(x).Carteira == 5 ? text::OnlyDigits(x.Cedente.Agencia) + x.Cedente.AgenciaDigito : std::string("00000"); }},
+    // Right-aligned with blanks: a species outside the bank's list goes as
+    // the title holds it, which need not be a number.
+    {148, 2, P::BrancosEsquerda, "Especie", [](const C& x) { return text::UpperAscii(Dados(x).Especie); }},
     {150, 1, P::Texto, "N"},
-    {151, 6, P::Numerico, nullptr, "DataDocumento"},
-    {157, 2, P::Numerico, nullptr, "Instrucao1"},
-    {159, 2, P::Numerico, nullptr, "Instrucao2"},
-    {161, 13, P::Numerico, nullptr, "MoraJuros"},
-    {174, 6, P::Numerico, nullptr, "DataDesconto"},
-    {180, 13, P::Numerico, nullptr, "ValorDesconto"},
-    {193, 13, P::Numerico, nullptr, "ValorIOF"},
-    {206, 13, P::Numerico, nullptr, "ValorAbatimento"},
-    {219, 2, P::Numerico, nullptr, "TipoSacado"},
-    {221, 14, P::Numerico, nullptr, "CNPJCPFSacado"},
-    {235, 40, P::Texto, nullptr, "NomeSacado"},
-    {275, 40, P::Texto, nullptr, "Endereco"},
-    {315, 12, P::Texto, nullptr, "Bairro"},
-    {327, 8, P::Texto, nullptr, "CEP"},
-    {335, 15, P::Texto, nullptr, "Cidade"},
-    {350, 2, P::Texto, nullptr, "UF"},
-    {352, 30, P::Texto, ""},
-    {382, 2, P::Texto, " I"},
-    {384, 1, P::Texto, nullptr, "Conta"},
-    {385, 1, P::Texto, nullptr, "ContaDigito"},
-    {386, 6, P::Texto, ""},
-    {392, 2, P::Numerico, nullptr, "DiasProtesto"},
-    {394, 1, P::Texto, ""},
-    {395, 6, P::Numerico, nullptr, "Sequencia"},
-};
-
-const TFiscCampoCNAB kPix[] = {
-    {1, 1, P::Numerico, "8"},
-    {2, 2, P::Numerico, nullptr, "TipoPagamento"},
-    {4, 2, P::Numerico, nullptr, "QtdeParcelas"},
-    {6, 1, P::Numerico, "2"},
-    {7, 13, P::Numerico, nullptr, "ValorMaximo"},
-    {20, 5, P::Numerico, "00000"},
-    {25, 13, P::Numerico, nullptr, "ValorMinimo"},
-    {38, 5, P::Numerico, "00000"},
-    {43, 1, P::Numerico, nullptr, "TipoChave"},
-    {44, 77, P::TextoLiteral, nullptr, "Chave"},
-    {121, 35, P::TextoLiteral, nullptr, "TxId"},
-    {156, 239, P::Texto, ""},
-    {395, 6, P::Numerico, nullptr, "Sequencia"},
-};
-
-const TFiscCampoCNAB kMensagem[] = {
-    {1, 1, P::Numerico, "2"},
-    {2, 16, P::Texto, ""},
-    {18, 20, P::Numerico, nullptr, "CodigoTransmissao"},
-    {38, 10, P::Texto, ""},
-    {48, 2, P::Numerico, "01"},
-    {50, 50, P::Texto, nullptr, "Mensagem1"},
-    {100, 2, P::Numerico, "02"},
-    {102, 50, P::Texto, nullptr, "Mensagem2"},
-    {152, 2, P::Numerico, "02"},
-    {154, 50, P::Texto, nullptr, "Mensagem3"},
-    {204, 179, P::Texto, ""},
-    {383, 1, P::Texto, "I"},
-    {384, 1, P::Numerico, nullptr, "Conta"},
-    {385, 1, P::Numerico, nullptr, "ContaDigito"},
-    {386, 9, P::Texto, ""},
-    {395, 6, P::Numerico, nullptr, "Sequencia"},
-};
-
-const TFiscCampoCNAB kTrailer[] = {
-    {1, 1, P::Numerico, "9"},
-    {2, 6, P::Numerico, nullptr, "QuantidadeLinhas"},
-    {8, 13, P::Numerico, nullptr, "ValorTotal"},
-    {21, 374, P::Numerico, "0"},
-    {395, 6, P::Numerico, nullptr, "Sequencia"},
-};
+    {151, 6, P::Numerico, "DataDocumento", [](const C& x) { return Data(x.T().DataDocumento); }},
+    {157, 2, P::Numerico, "Instrucao1", [](const C& x) { return text::Trim(x.T().Instrucao1); }},
+    {159, 2, P::Numerico, "Instrucao2", [](const C& x) { return text::Trim(x.T().Instrucao2); }},
+    {161, 13, P::Numerico, "MoraJuros", [](const C& x) { return Vezes100(x.T().ValorMoraJuros); }},
+    {174, 6, P::Numerico, "DataDesconto", [](const C& x) { return DataDesde2000(x.T().DataDesconto); }},
+    {180, 13, P::Numerico, "ValorDesconto", fonte::ValorDesconto}, {193, 13, P::Numerico, "ValorIOF", fonte::ValorIOF},
+    {206, 13, P::Numerico, "ValorAbatimento", fonte::ValorAbatimento},
+    {219, 2, P::Numerico, "TipoSacado", [](const C& x) { return Dados(x).TipoSacado; }},
+    {221, 14, P::Numerico, "CNPJCPFSacado", [](const C& x) { return Doc14(x.S().CNPJCPF); }},
+    {235, 40, P::Texto, "NomeSacado", fonte::NomeSacado},
+    {275, 40, P::Texto, "Endereco", [](const C& x) { return x.S().Logradouro + " " + x.S().Numero; }},
+    {315, 12, P::Texto, "Bairro", fonte::Bairro}, {327, 8, P::Texto, "CEP", fonte::CEP},
+    {335, 15, P::Texto, "Cidade", fonte::Cidade}, {350, 2, P::Texto, "UF", fonte::UF}, {352, 30, P::Texto, ""},
+    {382, 2, P::Texto, " I"}, {384, 1, P::Texto, "Conta", UltimoConta},
+    {385, 1, P::Texto, "ContaDigito", fonte::ContaDigito}, {386, 6, P::Texto, ""},
+    {392, 2, P::Numerico, "DiasProtesto", [](const C& x) { return Dados(x).DiasProtesto; }}, {394, 1, P::Texto, ""},
+    {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
+});
 
 // The record "8" payment kind (the minimum-only kind has no code of its
 // own in the layout: it goes as a range whose bounds are the amount).
@@ -148,12 +121,106 @@ std::string TipoPagamento(TTipo_Pagamento tipo) {
   }
 }
 
-std::string Sequencia(const std::vector<std::string>& remessa) { return Num(static_cast<int64_t>(remessa.size()) + 1); }
+const Registro kPix(400, {
+    {1, 1, P::Numerico, "8"},
+    {2, 2, P::Numerico, "TipoPagamento", [](const C& x) { return TipoPagamento(x.T().TipoPagamento); }},
+    {4, 2, P::Numerico, "QtdeParcelas", [](const C& x) { return Num(x.T().QtdeParcelas); }},
+    {6, 1, P::Numerico, "2"}, {7, 13, P::Numerico, "ValorMaximo", fonte::ValorDocumento},
+    {20, 5, P::Numerico, "00000"}, {25, 13, P::Numerico, "ValorMinimo", fonte::ValorDocumento},
+    {38, 5, P::Numerico, "00000"},
+    {43, 1, P::Numerico, "TipoChave", [](const C& x) { return SantanderTipoChavePIX(x.Cedente.PIX.TipoChavePIX); }},
+    {44, 77, P::TextoLiteral, "Chave", [](const C& x) { return x.Cedente.PIX.Chave; }},
+    {121, 35, P::TextoLiteral, "TxId", [](const C& x) { return x.T().QrCode.txId; }},
+    {156, 239, P::Texto, ""}, {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
+});
 
-void Acrescentar(std::vector<std::string>& remessa, std::span<const TFiscCampoCNAB> campos,
-                 std::span<const std::string> valores) {
-  remessa.push_back(MontarRegistroCNAB(400, campos, valores));
+const Registro kMensagem(400, {
+    {1, 1, P::Numerico, "2"}, {2, 16, P::Texto, ""}, {18, 20, P::Numerico, "CodigoTransmissao", Transmissao},
+    {38, 10, P::Texto, ""}, {48, 2, P::Numerico, "01"},
+    {50, 50, P::Texto, "Mensagem1", [](const C& x) { return Mensagem(x, 0); }}, {100, 2, P::Numerico, "02"},
+    {102, 50, P::Texto, "Mensagem2", [](const C& x) { return Mensagem(x, 1); }}, {152, 2, P::Numerico, "02"},
+    {154, 50, P::Texto, "Mensagem3", [](const C& x) { return Mensagem(x, 2); }}, {204, 179, P::Texto, ""},
+    {383, 1, P::Texto, "I"}, {384, 1, P::Numerico, "Conta", UltimoConta},
+    {385, 1, P::Numerico, "ContaDigito", fonte::ContaDigito}, {386, 9, P::Texto, ""},
+    {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
+});
+
+const Registro kTrailer(400, {
+    {1, 1, P::Numerico, "9"},
+    {2, 6, P::Numerico, "QuantidadeLinhas", [](const C& x) { return Num(Dados(x).Linhas + 1); }},
+    {8, 13, P::Numerico, "ValorTotal", [](const C& x) { return Centavos(Dados(x).Total); }},
+    {21, 374, P::Numerico, "0"}, {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
+});
+
+X Contexto(TFiscBancoSantander& banco, TFiscBoleto& b, const std::vector<std::string>& remessa) {
+  X x{{banco, b, b.Cedente}};
+  x.Banco = banco.Numero;
+  x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
+  return x;
 }
+
+// ---- return records --------------------------------------------------------
+
+using Y = cnab::TFiscContextoRetorno;
+namespace para = cnab::para;
+TFiscBancoSantander& Santander(Y& x) { return static_cast<TFiscBancoSantander&>(x.Layout); }
+
+// The reasons (three of three digits) when the field before them says
+// there are any.
+void Motivos400(Y& x) {
+  TFiscTitulo& t = x.T();
+  if (InteiroOuZero(Campo(x.Linha, 135, 2)) <= 0) return;
+  for (size_t p = 137; p <= 143; p += 3) {
+    const std::string motivo(Campo(x.Linha, p, 3));
+    if (motivo == "   " || motivo.empty()) continue;
+    t.MotivoRejeicaoComando.push_back(motivo);
+    t.DescricaoMotivoRejeicaoComando.push_back(
+        Santander(x).CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, static_cast<int>(InteiroOuZero(motivo))));
+  }
+}
+constexpr cnab::TFiscCampoLido kDetalheLido[] = {
+    {38, 25, para::Texto<&TFiscTitulo::SeuNumero>},
+    // 7 digits, or 8 with the check digit when the whole number is read.
+    {63, 8, [](Y& x, std::string_view v) {
+       if (!x.Boleto.LerNossoNumeroCompleto) v = v.substr(0, 7);
+       x.T().NossoNumero = text::PadLeft(text::OnlyDigits(v), 12, '0'); }},
+    {108, 1, [](Y& x, std::string_view v) {
+       x.T().Carteira = cnab::NormalizarCarteira(v, Santander(x).TamanhoCarteira); }},
+    {109, 2, [](Y& x, std::string_view v) {
+       x.T().OcorrenciaOriginal.Tipo = Santander(x).CodOcorrenciaToTipo(static_cast<int>(InteiroOuZero(v))); }},
+    {111, 6, para::Data6<&TFiscTitulo::DataOcorrencia>},
+    {117, 10, para::Texto<&TFiscTitulo::NumeroDocumento>},
+    {147, 6, para::Data6<&TFiscTitulo::Vencimento>},
+    {153, 13, para::Valor<&TFiscTitulo::ValorDocumento>},
+    {174, 2, [](Y& x, std::string_view v) { x.T().EspecieDoc = Santander(x).CodEspecieDocToTipo(std::string(v)); }},
+    {176, 13, para::Valor<&TFiscTitulo::ValorDespesaCobranca>},
+    {189, 13, para::Valor<&TFiscTitulo::ValorOutrasDespesas>},
+    // Interest and the late fee together.
+    {202, 13, [](Y& x, std::string_view) {
+       x.T().ValorMoraJuros =
+           static_cast<double>(cnab::Valor(x.Linha, 202, 13, x.NumeroLinha) + cnab::Valor(x.Linha, 267, 13, x.NumeroLinha)) /
+           kMoedaUnidade; }},
+    {215, 13, para::Valor<&TFiscTitulo::ValorIOF>},
+    {228, 13, para::Valor<&TFiscTitulo::ValorAbatimento>},
+    {241, 13, para::Valor<&TFiscTitulo::ValorDesconto>},
+    {254, 13, para::Valor<&TFiscTitulo::ValorRecebido>},
+    {280, 13, para::Valor<&TFiscTitulo::ValorOutrosCreditos>},
+    {294, 1, [](Y& x, std::string_view v) { x.T().Aceite = v == "N" ? TFiscAceiteTitulo::atNao : TFiscAceiteTitulo::atSim; }},
+    {296, 6, [](Y& x, std::string_view v) {
+       if (InteiroOuZero(v) != 0) x.T().DataCredito = cnab::Data6(v, 1); }},
+    {302, 36, [](Y& x, std::string_view v) { x.T().Sacado.NomeSacado = std::string(v); }},
+};
+// The PIX location and id of the title read before.
+void Pix400(Y& x) {
+  const std::string url = text::Trim(Campo(x.Linha, 3, 77));
+  const std::string txId = text::Trim(Campo(x.Linha, 80, 35));
+  if (url.empty() || txId.empty()) return;
+  SantanderQrCode(x.Boleto.Cedente, x.T(), url, txId);
+}
+constexpr cnab::TFiscRegistroLido kRetorno400[] = {
+    {"1", true, kDetalheLido, Motivos400},
+    {"2", false, {}, Pix400},
+};
 
 }  // namespace
 
@@ -181,93 +248,41 @@ std::string TFiscBancoSantander::DefineCodigoCarteira(const TFiscTitulo& t) {
 
 void TFiscBancoSantander::GerarRegistroHeader400(int /*numeroRemessa*/, std::vector<std::string>& remessa) {
   FvTotalTitulos = 0;
-  TFiscBoleto& b = Boleto();
-  const std::string valores[] = {b.Cedente.CodigoTransmissao, b.Cedente.Nome,
-                                 FormatDateTimePattern(b.Relogio(), "ddmmyy")};
-  Acrescentar(remessa, kHeader, valores);
+  remessa.push_back(kHeader.Montar(Contexto(*this, Boleto(), remessa)));
 }
 
 void TFiscBancoSantander::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std::string>& remessa) {
-  const TFiscCedente& c = Boleto().Cedente;
-  const int64_t carteira = InteiroOuZero(DefineCodigoCarteira(t));
+  X x = Contexto(*this, Boleto(), remessa);
+  x.Titulo = &t;
+  x.Carteira = InteiroOuZero(DefineCodigoCarteira(t));
   FvTotalTitulos += t.ValorDocumento;
-  const std::string digito = CalcularDigitoVerificador(t);
-  const std::string movimento = TipoOcorrenciaToCodRemessa(t.OcorrenciaOriginal.Tipo);
-  const std::string especie = DefineEspecieDoc(t);
-  const std::string diasProtesto = DefineInstrucoesProtesto(t);  // may store "06" in an instruction
-  const std::string tipoSacado = DefineTipoSacado(t);
-  const std::string transmissao = text::Trim(c.CodigoTransmissao);
-  const std::string conta = text::Trim(c.Conta);
-  const std::string ultimoConta = conta.empty() ? "" : conta.substr(conta.size() - 1);
-  const TFiscSacado& s = t.Sacado;
-
-  const std::string detalhe[] = {
-      c.TipoInscricao == TFiscPessoa::pJuridica ? "02" : "01",
-      Doc14(c.CNPJCPF),
-      transmissao.size() >= 20 ? transmissao.substr(0, 20) : text::PadRight(transmissao, 20, '0'),
-      t.SeuNumero,
-      text::FitLeft(Ultimos(t.NossoNumero, 7), 7, '0'),
-      digito,
-      DataDesde2000(t.DataAbatimento),
-      t.PercentualMulta > 0 ? "4" : "0",
-      Vezes100(t.PercentualMulta),
-      t.DataMulta > 0 ? Data(t.DataMulta) : "000000",
-      Num(carteira),
-      movimento,
-      t.NumeroDocumento,
-      Data(t.Vencimento),
-      Centavos(t.ValorDocumento),
-      carteira == 5 ? text::OnlyDigits(c.Agencia) + c.AgenciaDigito : "00000",
-      especie,
-      Data(t.DataDocumento),
-      text::Trim(t.Instrucao1),
-      text::Trim(t.Instrucao2),
-      Vezes100(t.ValorMoraJuros),
-      DataDesde2000(t.DataDesconto),
-      Centavos(t.ValorDesconto),
-      Centavos(t.ValorIOF),
-      Centavos(t.ValorAbatimento),
-      tipoSacado,
-      Doc14(s.CNPJCPF),
-      s.NomeSacado,
-      s.Logradouro + " " + s.Numero,
-      s.Bairro,
-      text::OnlyDigits(s.CEP),
-      s.Cidade,
-      s.UF,
-      ultimoConta,
-      c.ContaDigito,
-      diasProtesto,
-      Sequencia(remessa),
+  x.Digito = CalcularDigitoVerificador(t);
+  x.Movimento = TipoOcorrenciaToCodRemessa(t.OcorrenciaOriginal.Tipo);
+  x.Especie = DefineEspecieDoc(t);
+  x.DiasProtesto = DefineInstrucoesProtesto(t);  // may store "06" in an instruction
+  x.TipoSacado = DefineTipoSacado(t);
+  x.Transmissao = text::Trim(x.Cedente.CodigoTransmissao);
+  const std::string conta = text::Trim(x.Cedente.Conta);
+  x.UltimoConta = conta.empty() ? "" : conta.substr(conta.size() - 1);
+  auto adicionar = [&](const Registro& r) {
+    x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
+    remessa.push_back(r.Montar(x));
   };
-  Acrescentar(remessa, kDetalhe, detalhe);
-
-  if (c.PIX.TipoChavePIX != TFiscPIXTipoChave::tchNenhuma) {
-    const std::string pix[] = {TipoPagamento(t.TipoPagamento),  Num(t.QtdeParcelas),   Centavos(t.ValorDocumento),
-                               Centavos(t.ValorDocumento),      SantanderTipoChavePIX(c.PIX.TipoChavePIX), c.PIX.Chave,
-                               t.QrCode.txId,                   Sequencia(remessa)};
-    Acrescentar(remessa, kPix, pix);
-  }
-
-  auto mensagem = [&t](size_t i) {
-    return i < t.Mensagem.size() ? dfe::texto::RetirarAcentos(t.Mensagem[i]) : std::string();
-  };
-  auto registroMensagens = [&](size_t primeira) {
-    const std::string valores[] = {transmissao,     mensagem(primeira), mensagem(primeira + 1), mensagem(primeira + 2),
-                                   ultimoConta,     c.ContaDigito,      Sequencia(remessa)};
-    Acrescentar(remessa, kMensagem, valores);
-  };
-  registroMensagens(0);
-  if (!mensagem(3).empty() || !mensagem(4).empty() || !mensagem(5).empty()) registroMensagens(3);
+  adicionar(kDetalhe);
+  if (x.Cedente.PIX.TipoChavePIX != TFiscPIXTipoChave::tchNenhuma) adicionar(kPix);
+  adicionar(kMensagem);
+  x.PrimeiraMensagem = 3;
+  if (!Mensagem(x, 0).empty() || !Mensagem(x, 1).empty() || !Mensagem(x, 2).empty()) adicionar(kMensagem);
 }
 
 void TFiscBancoSantander::GerarRegistroTrailler400(std::vector<std::string>& remessa) {
+  X x = Contexto(*this, Boleto(), remessa);
   // The last line's number: its last six characters (a line may hold
   // characters of more than one byte before them).
   const std::string& anterior = remessa.empty() ? std::string() : remessa.back();
-  const int64_t ultima = InteiroOuZero(anterior.size() < 6 ? anterior : anterior.substr(anterior.size() - 6));
-  const std::string valores[] = {Num(ultima + 1), Centavos(FvTotalTitulos), Sequencia(remessa)};
-  Acrescentar(remessa, kTrailer, valores);
+  x.Linhas = InteiroOuZero(anterior.size() < 6 ? anterior : anterior.substr(anterior.size() - 6));
+  x.Total = FvTotalTitulos;
+  remessa.push_back(kTrailer.Montar(x));
 }
 
 void TFiscBancoSantander::LerRetorno400(const std::vector<std::string>& retorno) {
@@ -277,9 +292,7 @@ void TFiscBancoSantander::LerRetorno400(const std::vector<std::string>& retorno)
   const int64_t numeroBanco = !banco.empty() && text::AllDigits(banco) ? InteiroOuZero(banco) : -1;
   if (numeroBanco != 33 && numeroBanco != 353)
     throw EFiscBoleto(b.NomeArqRetorno + "não é um arquivo de retorno do " + Nome);
-  // A file cut before its trailer would lose titles without a word.
-  if (retorno.size() < 2 || !retorno.back().starts_with("9"))
-    throw EFiscBoleto(b.NomeArqRetorno + ": arquivo de retorno incompleto, sem o registro trailer do arquivo");
+  cnab::ConferirTrailer(retorno, 2, 1, b.NomeArqRetorno);
 
   // The company's agency, account and document come from the first detail;
   // a return without one leaves them as they are (blanks would wipe them).
@@ -287,7 +300,7 @@ void TFiscBancoSantander::LerRetorno400(const std::vector<std::string>& retorno)
   for (size_t i = 1; i + 1 < retorno.size() && detalhe.empty(); ++i)
     if (retorno[i].starts_with("1")) detalhe = retorno[i];
   const std::string nome = text::Trim(Campo(header, 47, 30));
-  const TFiscData data = Data6(header, 95);
+  const TFiscData data = cnab::Data6(header, 95);
   const std::string codigo(Campo(header, 109, 9));
   const std::string agencia = text::Trim(Campo(detalhe, 18, 4));
   const std::string conta =
@@ -300,19 +313,7 @@ void TFiscBancoSantander::LerRetorno400(const std::vector<std::string>& retorno)
   if (!detalhe.empty()) ValidarDadosRetorno(agencia, std::string(text::TrimLeftView(conta, "0")), documento, false);
   TFiscCedente& c = b.Cedente;
   if (!detalhe.empty()) {
-    // The kind tells the setter which document it checks; an invalid one
-    // raises and leaves the company as it was.
-    const TFiscPessoa anterior = c.TipoInscricao;
-    c.TipoInscricao = fisica ? TFiscPessoa::pFisica : TFiscPessoa::pJuridica;
-    try {
-      c.SetCNPJCPF(documento);
-    } catch (const std::exception& e) {
-      // The validator's own message, as the slip layer's error.
-      c.TipoInscricao = anterior;
-      throw EFiscBoleto(e.what());
-    }
-  }
-  if (!detalhe.empty()) {
+    SantanderDocumentoCedente(c, fisica, documento);
     c.Agencia = agencia;
     c.AgenciaDigito = "0";
     c.Conta = conta;
@@ -325,58 +326,32 @@ void TFiscBancoSantander::LerRetorno400(const std::vector<std::string>& retorno)
   b.NumeroArquivo = static_cast<int>(InteiroOuZero(Campo(header, 392, 3)));
 
   b.ListadeBoletos().clear();
-  TFiscTitulo* titulo = nullptr;
-  for (size_t i = 1; i + 1 < retorno.size(); ++i) {
-    const std::string& l = retorno[i];
-    const size_t n = i + 1;
-    if (l.starts_with("2")) {
-      const std::string url = text::Trim(Campo(l, 3, 77));
-      const std::string txId = text::Trim(Campo(l, 80, 35));
-      if (!titulo || url.empty() || txId.empty()) continue;
-      // The code is built when the beneficiary has what a BR Code needs;
-      // the location and id are kept either way.
-      if (text::Trim(c.Nome).empty() || text::Trim(c.Cidade).empty()) {
-        titulo->QrCode.url = url;
-        titulo->QrCode.txId = txId;
-      } else {
-        titulo->QrCode.PIXQRCodeDinamico(url, txId, *titulo);
-      }
-      continue;
-    }
-    if (!l.starts_with("1")) continue;
-    TFiscTitulo& t = b.CriarTituloNaLista();
-    titulo = &t;
-    t.SeuNumero = std::string(Campo(l, 38, 25));
-    t.NossoNumero =
-        text::PadLeft(text::OnlyDigits(Campo(l, 63, b.LerNossoNumeroCompleto ? 8 : 7)), 12, '0');
-    t.Carteira = cnab::NormalizarCarteira(Campo(l, 108, 1), TamanhoCarteira);
-    t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(static_cast<int>(InteiroOuZero(Campo(l, 109, 2))));
-    t.DataOcorrencia = Data6(l, 111);
-    t.NumeroDocumento = std::string(Campo(l, 117, 10));
-    if (InteiroOuZero(Campo(l, 135, 2)) > 0) {
-      for (size_t p = 137; p <= 143; p += 3) {
-        const std::string motivo(Campo(l, p, 3));
-        if (motivo == "   " || motivo.empty()) continue;
-        t.MotivoRejeicaoComando.push_back(motivo);
-        t.DescricaoMotivoRejeicaoComando.push_back(
-            CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, static_cast<int>(InteiroOuZero(motivo))));
-      }
-    }
-    t.Vencimento = Data6(l, 147);
-    t.ValorDocumento = cnab::Valor(l, 153, 13, n);
-    t.EspecieDoc = CodEspecieDocToTipo(std::string(Campo(l, 174, 2)));
-    t.ValorDespesaCobranca = cnab::Valor(l, 176, 13, n);
-    t.ValorOutrasDespesas = cnab::Valor(l, 189, 13, n);
-    t.ValorMoraJuros =
-        static_cast<double>(cnab::Valor(l, 202, 13, n) + cnab::Valor(l, 267, 13, n)) / kMoedaUnidade;
-    t.ValorIOF = cnab::Valor(l, 215, 13, n);
-    t.ValorAbatimento = cnab::Valor(l, 228, 13, n);
-    t.ValorDesconto = cnab::Valor(l, 241, 13, n);
-    t.ValorRecebido = cnab::Valor(l, 254, 13, n);
-    t.ValorOutrosCreditos = cnab::Valor(l, 280, 13, n);
-    t.Aceite = Campo(l, 294, 1) == "N" ? TFiscAceiteTitulo::atNao : TFiscAceiteTitulo::atSim;
-    if (InteiroOuZero(Campo(l, 296, 6)) != 0) t.DataCredito = Data6(l, 296);
-    t.Sacado.NomeSacado = std::string(Campo(l, 302, 36));
+  cnab::TFiscContextoRetorno x{*this, b};
+  cnab::LerDetalhes(retorno, 1, retorno.size() - 1, 1, 1, kRetorno400, x);
+}
+
+void SantanderDocumentoCedente(TFiscCedente& c, bool fisica, const std::string& documento) {
+  // The kind tells the setter which document it checks; an invalid one
+  // raises and leaves the company as it was.
+  const TFiscPessoa anterior = c.TipoInscricao;
+  c.TipoInscricao = fisica ? TFiscPessoa::pFisica : TFiscPessoa::pJuridica;
+  try {
+    c.SetCNPJCPF(documento);
+  } catch (const std::exception& e) {
+    // The validator's own message, as the slip layer's error.
+    c.TipoInscricao = anterior;
+    throw EFiscBoleto(e.what());
+  }
+}
+
+void SantanderQrCode(const TFiscCedente& c, TFiscTitulo& t, const std::string& url, const std::string& txId) {
+  // The code is built when the beneficiary has what a BR Code needs; the
+  // location and id are kept either way.
+  if (text::Trim(c.Nome).empty() || text::Trim(c.Cidade).empty()) {
+    t.QrCode.url = url;
+    t.QrCode.txId = txId;
+  } else {
+    t.QrCode.PIXQRCodeDinamico(url, txId, t);
   }
 }
 

@@ -288,6 +288,62 @@ std::span<const TFiscCampoLido> DetalheLido400Brasil() {
       {280, 13, para::Valor<&TFiscTitulo::ValorOutrosCreditos>},
   };
   return kCampos;
+
+// ---- address lines ---------------------------------------------------------
+
+std::string Juntar(std::initializer_list<std::string> partes) {
+  std::string s;
+  for (const std::string& p : partes) {
+    const std::string t = text::Trim(p);
+    if (t.empty()) continue;
+    if (!s.empty()) s += " ";
+    s += t;
+  }
+  return s;
+}
+
+// ---- rows of an occurrence table ------------------------------------------
+
+const TFiscOcorrenciaCNAB* LinhaDoCodigo(const TFiscTabelaOcorrencias& tabela, int codigo, TFiscLayoutRemessa layout) {
+  for (const auto& o : tabela.Linhas())
+    if (o.Codigo == codigo && TFiscTabelaOcorrencias::Serve(o, layout)) return &o;
+  return nullptr;
+}
+
+const TFiscOcorrenciaCNAB* LinhaDoTipo(const TFiscTabelaOcorrencias& tabela, TFiscTipoOcorrencia tipo,
+                                       TFiscLayoutRemessa layout) {
+  for (const auto& o : tabela.Linhas())
+    if (o.Tipo == tipo && TFiscTabelaOcorrencias::Serve(o, layout)) return &o;
+  return nullptr;
+}
+
+// ---- CNAB 400 detail amounts ----------------------------------------------
+
+namespace para {
+const TFiscCampoLido kValoresDetalhe400ComIOF[6] = {
+    {215, 13, Valor<&TFiscTitulo::ValorIOF>},
+    {228, 13, Valor<&TFiscTitulo::ValorAbatimento>},
+    {241, 13, Valor<&TFiscTitulo::ValorDesconto>},
+    {254, 13, Valor<&TFiscTitulo::ValorRecebido>},
+    {267, 13, MoraJuros},
+    {280, 13, Valor<&TFiscTitulo::ValorOutrosCreditos>},
+};
+}  // namespace para
+
+// ---- segment U dates -------------------------------------------------------
+
+namespace para {
+void DatasSegmentoU(TFiscContextoRetorno& x) {
+  if (InteiroOuZero(Campo(x.Linha, 138, 6)) != 0) x.T().DataOcorrencia = cnab::Data8(x.Linha, 138);
+  if (InteiroOuZero(Campo(x.Linha, 146, 6)) != 0) x.T().DataCredito = cnab::Data8(x.Linha, 146);
+}
+}  // namespace para
+
+// ---- the trailer of a return ----------------------------------------------
+
+void ConferirTrailer(const std::vector<std::string>& retorno, size_t linhas, size_t posicao, const std::string& arquivo) {
+  if (retorno.size() < linhas || Campo(retorno.back(), posicao, 1) != "9")
+    throw EFiscBoleto(arquivo + ": arquivo de retorno incompleto, sem o registro trailer do arquivo");
 }
 
 }  // namespace quinvo::boleto::cnab

@@ -68,9 +68,10 @@ class TFiscTabelaOcorrencias {
   // The text of the code of a kind in that layout, null when none.
   const char* Descricao(TFiscTipoOcorrencia tipo, TFiscLayoutRemessa layout) const;
   std::span<const TFiscOcorrenciaCNAB> Linhas() const { return fLinhas; }
+  // Whether a row belongs to that layout.
+  static bool Serve(const TFiscOcorrenciaCNAB& o, TFiscLayoutRemessa layout);
 
  private:
-  static bool Serve(const TFiscOcorrenciaCNAB& o, TFiscLayoutRemessa layout);
   std::span<const TFiscOcorrenciaCNAB> fLinhas;
 };
 
@@ -381,5 +382,45 @@ inline constexpr TFiscCodigoTexto kTarifasFebraban[] = {
     {19, "19-Tarifa Sobre Arquivo mensal (Em Ser)"},
     {20, "20-Tarifa Sobre Emissão de Bloqueto Pré-Emitido pelo Banco"},
 };
+
+// ---- address lines ---------------------------------------------------------
+
+// Parts of an address (street, number, complement...) each trimmed and
+// joined with single blanks, the empty ones left out.
+std::string Juntar(std::initializer_list<std::string> partes);
+
+// ---- rows of an occurrence table ------------------------------------------
+
+// The row of a code, or of a kind, in a layout: the first one, as the
+// table's own lookups take it; null when the table lacks it. For tables
+// whose rows tell more than the code and the kind (a row without a text).
+const TFiscOcorrenciaCNAB* LinhaDoCodigo(const TFiscTabelaOcorrencias& tabela, int codigo, TFiscLayoutRemessa layout);
+const TFiscOcorrenciaCNAB* LinhaDoTipo(const TFiscTabelaOcorrencias& tabela, TFiscTipoOcorrencia tipo,
+                                       TFiscLayoutRemessa layout);
+
+// ---- CNAB 400 detail amounts ----------------------------------------------
+
+namespace para {
+// The six amounts most CNAB 400 return details give at 215-292: IOF, then
+// the five of kValoresDetalhe400 (13 positions in cents each). A bank's rule
+// reads them with LerRegistro.
+extern const TFiscCampoLido kValoresDetalhe400ComIOF[6];
+}  // namespace para
+
+// ---- segment U dates -------------------------------------------------------
+
+namespace para {
+// The rule most segments U end with: the occurrence date (138-145) and the
+// credit date (146-153), each only when its day, month and year-start digits
+// are not all zeros.
+void DatasSegmentoU(TFiscContextoRetorno& x);
+}  // namespace para
+
+// ---- the trailer of a return ----------------------------------------------
+
+// A return file ends with its trailer: at least `linhas` lines, the last one
+// with "9" at `posicao` (1 in CNAB 400, 8 in CNAB 240). A file cut before it
+// would lose titles without a word, so it stops the reading naming the file.
+void ConferirTrailer(const std::vector<std::string>& retorno, size_t linhas, size_t posicao, const std::string& arquivo);
 
 }  // namespace quinvo::boleto::cnab

@@ -386,5 +386,51 @@ TEST_F(Caixa, CodeTables) {
   EXPECT_EQ(TFiscCaixaEconomica::CodigoLiquidacao_Descricao(1), "");
 }
 
+// The bank's own wording of its rejection reasons, in both layouts.
+TEST_F(Caixa, RejectionReasonTexts) {
+  const struct {
+    TFiscLayoutRemessa layout;
+    int motivo;
+    const char* texto;
+  } casos[] = {
+      {TFiscLayoutRemessa::c240, 1, "01-Código do Banco Inválido"},
+      {TFiscLayoutRemessa::c240, 3, "03-Código do Segmento Inválido"},
+      {TFiscLayoutRemessa::c240, 8, "08-Nosso Número Inválido"},
+      {TFiscLayoutRemessa::c240, 9, "09-Nosso Número Duplicado"},
+      {TFiscLayoutRemessa::c240, 10, "10-Carteira Inválida"},
+      {TFiscLayoutRemessa::c240, 16, "16-Data de Vencimento Inválida"},
+      {TFiscLayoutRemessa::c240, 20, "20-Valor do Título Inválido"},
+      {TFiscLayoutRemessa::c240, 26, "26-Código de Juros de Mora Inválido"},
+      {TFiscLayoutRemessa::c240, 38, "38-Prazo para Protesto Inválido"},
+      {TFiscLayoutRemessa::c240, 45, "45-Nome do Sacado Não Informado"},
+      {TFiscLayoutRemessa::c240, 48, "48-CEP Inválido"},
+      {TFiscLayoutRemessa::c240, 63, "63-Entrada para Título já Cadastrado"},
+      {TFiscLayoutRemessa::c240, 99, "99-Código de DDD inválido"},
+      {TFiscLayoutRemessa::c400, 1, "Remessa sem registro tipo 0"},
+      {TFiscLayoutRemessa::c400, 12, "Número de Remessa já Processada"},
+      {TFiscLayoutRemessa::c400, 17, "Identificação na CAIXA inválida (Nosso Número)"},
+      {TFiscLayoutRemessa::c400, 22, "Literal REM.TST válida somente para a fase de Testes"},
+      {TFiscLayoutRemessa::c400, 24, "Nosso Número inválido para Cobrança Registrada emissão Beneficiário (14)"},
+      {TFiscLayoutRemessa::c400, 25, "Dígito do Nosso Número não confere"},
+      {TFiscLayoutRemessa::c400, 53, "“USO DA EMPRESA” obrigatório"},
+      {TFiscLayoutRemessa::c400, 54, "Remessa sem registro tipo 9"},
+      {TFiscLayoutRemessa::c400, 66, "E-mail inválido"},
+      {TFiscLayoutRemessa::c400, 71, "Reenvio de SMS diferente de SMS ou SMS e postagem inválido"},
+  };
+  for (const auto& c : casos) {
+    boleto.LayoutRemessa = c.layout;
+    EXPECT_EQ(Layout().CodMotivoRejeicaoToDescricao(T::toRetornoRegistroRecusado, c.motivo), c.texto) << c.motivo;
+  }
+  boleto.LayoutRemessa = TFiscLayoutRemessa::c240;
+  for (int motivo = 1; motivo <= 99; ++motivo)
+    EXPECT_NE(Layout().CodMotivoRejeicaoToDescricao(T::toRetornoInstrucaoRejeitada, motivo).find(
+                  text::PadLeft(std::to_string(motivo), 2, '0') + "-"),
+              std::string::npos)
+        << "every reason from 1 to 99 has its text: " << motivo;
+  boleto.LayoutRemessa = TFiscLayoutRemessa::c400;
+  for (int motivo = 1; motivo <= 71; ++motivo)
+    EXPECT_FALSE(Layout().CodMotivoRejeicaoToDescricao(T::toRetornoRegistroRecusado, motivo).empty()) << motivo;
+}
+
 }  // namespace
 }  // namespace quinvo::boleto

@@ -113,6 +113,44 @@ TEST_F(HSBC, CodeTables) {
   EXPECT_EQ(Layout().CodMotivoRejeicaoToDescricao(T::toRetornoLiquidado, 7), "07 - Outros Motivos");
 }
 
+// A reason the bank defines under an occurrence has a text of its own; only
+// a code outside the occurrence's keys is "Outros Motivos".
+TEST_F(HSBC, ReasonKeysOfEachOccurrence) {
+  const struct {
+    T tipo;
+    int motivo;
+    const char* texto;
+  } casos[] = {
+      {T::toRetornoBaixaRejeitada, 77, "70-Transferencia para desconto nao permitido para a carteira"},
+      {T::toRetornoBaixaRejeitada, 7, "07-Agencia\\Conta\\Digito invalidos"},
+      {T::toRetornoDebitoTarifas, 110, "110-Tarifa reg/pagto Bradesco Expresso"},
+      {T::toRetornoDebitoTarifas, 50, "50-Débito de tarifas/custas"},
+      {T::toRetornoDebitoTarifas, 7, "07 - Outros Motivos"},
+      {T::toRetornoDebitoTarifas, 108, "10 - Outros Motivos"},
+      {T::toRetornoRegistroRecusado, 3, "03-Entrada Rejeitada"},
+      {T::toRetornoRegistroRecusado, 45, "Entrada Rejeitada"},
+      {T::toRetornoRegistroRecusado, 6, "06 - Outros Motivos"},
+      {T::toRetornoComandoRecusado, 94, "94-Título Penhorado – Instrução Não Liberada pela Agência"},
+      {T::toRetornoComandoRecusado, 36, "36-Instrução Rejeitada"},
+      {T::toRetornoOcorrenciasDoSacado, 78, "78-Ocorrências do Sacado"},
+      {T::toRetornoBaixadoViaArquivo, 10, "10=Baixa comandada pelo cliente"},
+      {T::toRetornoBaixadoViaArquivo, 11, "11 - Outros Motivos"},
+  };
+  for (const auto& c : casos)
+    EXPECT_EQ(Layout().CodMotivoRejeicaoToDescricao(c.tipo, c.motivo), c.texto) << c.motivo;
+  // 267 keys in the 14 groups, none of them read as "Outros Motivos".
+  int chaves = 0;
+  for (const T tipo : {T::toRetornoAlteracaoOutrosDadosRejeitada, T::toRetornoBaixadoInstAgencia,
+                       T::toRetornoBaixadoViaArquivo, T::toRetornoBaixaRejeitada, T::toRetornoComandoRecusado,
+                       T::toRetornoDebitoTarifas, T::toRetornoDesagendamentoDebitoAutomatico,
+                       T::toRetornoEntradaRejeitaCEPIrregular, T::toRetornoLiquidado,
+                       T::toRetornoLiquidadoAposBaixaOuNaoRegistro, T::toRetornoLiquidadoEmCartorio,
+                       T::toRetornoOcorrenciasDoSacado, T::toRetornoRegistroConfirmado, T::toRetornoRegistroRecusado})
+    for (int motivo = 0; motivo <= 120; ++motivo)
+      if (Layout().CodMotivoRejeicaoToDescricao(tipo, motivo).find("Outros Motivos") == std::string::npos) ++chaves;
+  EXPECT_EQ(chaves, 267);
+}
+
 TEST_F(HSBC, Remittance400FineAndAbatementField) {
   boleto.LayoutRemessa = TFiscLayoutRemessa::c400;
   TFiscTitulo& a = Title("CSB", "42");
@@ -222,6 +260,10 @@ TEST_F(HSBC, Return400Refusals) {
   EXPECT_EQ(Message([&] { Layout().LerRetorno400({header, d1, trailer}); }),
             "Conta do arquivo inválido\r\rInformado = 45679\rEsperado = 45678");
   boleto.Cedente.SetConta("45678");
+  // A file cut before its trailer is refused before the list is touched.
+  boleto.CriarTituloNaLista();
+  EXPECT_NE(Message([&] { Layout().LerRetorno400({header, d1}); }).find("sem o registro trailer"), std::string::npos);
+  EXPECT_EQ(boleto.ListadeBoletos().size(), 1u);
   std::string ruim = d1;
   ruim.replace(318, 2, "X1");
   EXPECT_NE(Message([&] { Layout().LerRetorno400({header, ruim, trailer}); }).find("Linha 2"), std::string::npos);
@@ -260,6 +302,11 @@ TEST_F(HSBC, Return240) {
   // Header, batch header and trailer only: an empty list.
   Layout().LerRetorno240({header, lote, trailer});
   EXPECT_TRUE(boleto.ListadeBoletos().empty());
+  boleto.CriarTituloNaLista();
+  EXPECT_NE(Message([&] { Layout().LerRetorno240({header, lote, t1, u1}); }).find("sem o registro trailer"),
+            std::string::npos);
+  EXPECT_NE(Message([&] { Layout().LerRetorno240({header, lote}); }).find("sem o registro trailer"), std::string::npos);
+  EXPECT_EQ(boleto.ListadeBoletos().size(), 1u);
   std::string outro = header;
   outro.replace(0, 3, "341");
   EXPECT_NE(Message([&] { Layout().LerRetorno240({outro, lote, trailer}); }).find("HSBC"), std::string::npos);

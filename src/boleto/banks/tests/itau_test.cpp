@@ -137,10 +137,12 @@ TEST_F(Itau, Remittance400Families) {
   a.DiasDeProtesto = 5;
   TFiscTitulo& b = Title("22", "102");
   b.Mensagem = {"Linha um", "Linha dois", "Linha três"};
+  b.LocalPagamento = "Pagável em qualquer agência até o vencimento";
   TFiscTitulo& c = Title("33");
   c.Instrucao1 = "94";
   c.Mensagem = {"Pagável em qualquer banco até o", "vencimento"};
   c.CodigoNegativacao = TFiscCodigoNegativacao::cnNaoProtestar;
+  c.QrCode.txId = "TxItauAbc0123456789xyzKLMN";
 
   const auto lines = Write("itau-400.rem");
   ASSERT_EQ(lines.size(), 10u);
@@ -161,13 +163,17 @@ TEST_F(Itau, Remittance400Families) {
   EXPECT_EQ(a.Instrucao1, "82");
   EXPECT_EQ(At(d, 392, 2), "05");
   EXPECT_EQ(At(lines[2], 1, 23), "2211042025" "0000000000200");
-  EXPECT_EQ(At(lines[3], 2, 18), "PIX@EMPRESA.COM.BR");
+  // The key and the TxId keep their case: it is part of what they are.
+  EXPECT_EQ(At(lines[3], 2, 18), "pix@empresa.com.br");
+  EXPECT_EQ(At(lines[8], 2, 77), std::string(77, ' ')) << "a title with its TxId sends no key";
+  EXPECT_EQ(At(lines[8], 79, 26), "TxItauAbc0123456789xyzKLMN");
   EXPECT_EQ(At(lines[4], 2, 19), "JOSE@EXEMPLO.COM.BR");
   EXPECT_EQ(At(lines[4], 354, 19), "050425" "0000000000500");
   EXPECT_EQ(At(lines[4], 373, 19), std::string(19, ' '));
   const std::string& s61 = lines[5];
   EXPECT_EQ(At(s61, 1, 2), "61");
   EXPECT_EQ(At(s61, 15, 12), "102" "00000022" + Layout().CalcularDigitoVerificador(b));
+  EXPECT_EQ(At(s61, 237, 55), text::PadRight("PAGAVEL EM QUALQUER AGENCIA ATE O VENCIMENTO", 55));
   EXPECT_EQ(At(lines[6], 1, 2), "62");
   EXPECT_EQ(At(lines[6], 141, 69), text::PadRight("LINHA TRES", 69));
   EXPECT_EQ(At(lines[6], 210, 138), std::string(138, ' '));

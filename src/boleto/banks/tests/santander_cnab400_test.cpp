@@ -141,6 +141,15 @@ TEST_F(Santander400, RemittanceOfOneTitle) {
   EXPECT_EQ(CharsAt(lines[3], 21, 374), std::string(374, '0'));
 }
 
+TEST_F(Santander400, SpeciesOutsideTheListGoesAsTheTitleHoldsIt) {
+  Title().EspecieDoc = "xy";
+  Title().EspecieDoc = "DS";
+  const auto lines = testing::ReadCnabLines(boleto.GerarRemessa(1));
+  ASSERT_EQ(Records(lines), "01212" "9");
+  EXPECT_EQ(CharsAt(lines[1], 148, 3), "XYN");
+  EXPECT_EQ(CharsAt(lines[3], 148, 3), "06N");
+}
+
 TEST_F(Santander400, PixRecordMessagesAndTotals) {
   TFiscCedente& c = boleto.Cedente;
   c.PIX.TipoChavePIX = TFiscPIXTipoChave::tchEmail;

@@ -171,8 +171,15 @@ TEST_F(Santander, FieldValues) {
 
   t.Sacado.Pessoa = TFiscPessoa::pNenhum;
   EXPECT_EQ(Layout().DefineTipoSacado(t), "00");
-  boleto.Cedente.CaracTitulo = TFiscCaracTitulo::tcCaucionadaRapComReg;
+  // The title's own characteristic; a new title takes the beneficiary's.
+  t.CaracTitulo = TFiscCaracTitulo::tcCaucionadaRapComReg;
   EXPECT_EQ(Layout().DefineCaracTitulo(t), "6");
+  boleto.Cedente.CaracTitulo = TFiscCaracTitulo::tcVinculada;
+  EXPECT_EQ(Layout().DefineCaracTitulo(t), "6");
+  TFiscTitulo& novo = Title("9");
+  EXPECT_EQ(Layout().DefineCaracTitulo(novo), "5");
+  novo.CaracTitulo = TFiscCaracTitulo::tcDescontada;
+  EXPECT_EQ(Layout().DefineCaracTitulo(novo), "4");
 }
 
 TEST_F(Santander, CodeTables) {
@@ -297,6 +304,19 @@ TEST_F(Santander, Remittance240Segments) {
   EXPECT_EQ(At(lines[9], 18, 12), "000001000010");
 }
 
+TEST_F(Santander, HeadersPutAShortTransmissionCodeRightAlignedWithBlanks) {
+  boleto.LayoutRemessa = TFiscLayoutRemessa::c240;
+  boleto.Cedente.CodigoTransmissao = "12340000123";
+  Title("1");
+  boleto.DirArqRemessa = OutputDir().string();
+  boleto.NomeArqRemessa = "santander-240-curto.rem";
+  std::ifstream in(boleto.GerarRemessa(3), std::ios::binary);
+  const auto lines = Lines(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(At(lines[0], 33, 15), "    12340000123");
+  EXPECT_EQ(At(lines[1], 54, 15), "    12340000123");
+}
+
 TEST_F(Santander, SegmentsByMovementFineAndPix) {
   auto remessa = [&] { return Lines(boleto.MontarRemessa(1).Conteudo); };
   for (int i = 0; i < 10; ++i) Title(std::to_string(i + 1)).PercentualMulta = 2;
@@ -414,6 +434,19 @@ TEST_F(SantanderReturn, Refusals) {
   EXPECT_NE(Message([&] { Layout().LerRetorno240({Header(), Trailer()}); }).find("não correspondem"),
             std::string::npos);
   EXPECT_EQ(boleto.ListadeBoletos().size(), 1u);  // refused before the list was cleared
+
+  // Read into the company, an invalid document raises and changes nothing.
+  boleto.LeCedenteRetorno = true;
+  boleto.Cedente.TipoInscricao = TFiscPessoa::pFisica;
+  std::string invalid = Header();
+  invalid.replace(18, 14, "11222333000180");
+  EXPECT_NE(Message([&] { Layout().LerRetorno240({invalid, Trailer()}); }).find("CNPJ"), std::string::npos);
+  EXPECT_EQ(boleto.ListadeBoletos().size(), 1u);
+  EXPECT_EQ(boleto.Cedente.TipoInscricao, TFiscPessoa::pFisica);
+  EXPECT_EQ(boleto.Cedente.CNPJCPF, "11.222.333/0001-81");
+  EXPECT_EQ(boleto.Cedente.Agencia, "9999");
+  boleto.LeCedenteRetorno = false;
+
   std::string bad = SegT("06", "1", "");
   bad.replace(77, 15, "00000000001000X");
   boleto.Cedente.Agencia = "1234";
