@@ -288,6 +288,7 @@ std::span<const TFiscCampoLido> DetalheLido400Brasil() {
       {280, 13, para::Valor<&TFiscTitulo::ValorOutrosCreditos>},
   };
   return kCampos;
+}
 
 // ---- address lines ---------------------------------------------------------
 
