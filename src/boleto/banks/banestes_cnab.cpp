@@ -201,7 +201,7 @@ std::string Conta400(const C& x) {
 const Registro kHeader400 = asbace::Header400("021", "BANESTES", Conta400);
 const Registro kDetalhe400 = asbace::Detalhe400({
     "021", fonte::CNPJCPFCedente, Conta400, NossoNumero,
-    [](const C& x) { return Num(InteiroOuZero(x.T().Carteira) % 10); },
+    asbace::Carteira400,
     [](const C& x) { return std::string(x.T().CodigoMoraJuros == TFiscCodigoJuros::cjValorDia ? "0" : "1"); },
     P::Texto});
 

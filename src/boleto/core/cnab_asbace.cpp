@@ -248,6 +248,8 @@ TFiscRegistroEscrito Detalhe400(const TFiscDetalhe400& b) {
   });
 }
 
+std::string Carteira400(const C& x) { return Primeiros(std::to_string(InteiroOu(x.T().Carteira, 0)), 1); }
+
 const TFiscRegistroEscrito& Trailer400() {
   static const TFiscRegistroEscrito trailer(400, {
       {1, 1, P::Numerico, "9"}, {2, 393, P::Texto, ""}, {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},

@@ -58,6 +58,9 @@ struct TFiscDetalhe400 {
   TFiscPictureCNAB PictureNossoNumero;
 };
 TFiscRegistroEscrito Detalhe400(const TFiscDetalhe400& banco);
+// The carteira of the detail: `Carteira` trimmed as an integer (0 when it
+// is none), its first digit.
+std::string Carteira400(const TFiscContextoRemessa& x);
 // The trailer: "9", blanks and the sequence number.
 const TFiscRegistroEscrito& Trailer400();
 

@@ -302,6 +302,22 @@ TEST_F(Banestes, Remittance400) {
   EXPECT_EQ(At(Write("banestes-400-b.rem")[0], 27, 11), "23456789012");
 }
 
+// The carteira at 108 is the integer's first digit, as a longer value in a
+// numeric field keeps its first characters.
+TEST_F(Banestes, Remittance400Carteira) {
+  boleto.LayoutRemessa = TFiscLayoutRemessa::c400;
+  const struct {
+    const char* carteira;
+    const char* escrita;
+  } casos[] = {{"11", "1"}, {"12", "1"}, {" 7", "7"}, {"AB", "0"}, {"", "0"}};
+  for (const auto& c : casos) Title("1").Carteira = c.carteira;
+  boleto.DirArqRemessa = ::testing::TempDir();
+  const auto lines = Write("banestes-400-carteira.rem");
+  ASSERT_EQ(lines.size(), std::size(casos) + 2);
+  for (size_t i = 0; i < std::size(casos); ++i)
+    EXPECT_EQ(At(lines[i + 1], 108, 1), casos[i].escrita) << "\"" << casos[i].carteira << "\"";
+}
+
 TEST_F(Banestes, Return400) {
   boleto.Cedente.Conta = "0012345678";
   const std::string header = CnabLine(400, {{1, "02RETORNO01COBRANCA"}, {27, "12345678"}, {47, "EMPRESA"},
