@@ -169,9 +169,11 @@ const Registro kHeaderLote(240, {
     {17, 1, P::Texto, ""},
     {18, 1, P::Numerico, "TipoInscricao", Inscricao},
     {19, 15, P::Numerico, "CNPJCPF", fonte::CNPJCPFCedente},
-    // The layout from 103 on takes the agreement as it stands.
+    // The layout from 103 on keeps the agreement's letters too; both forms
+    // fill it with zeros on the left.
     {34, 13, P::Texto, "Convenio", [](const C& x) {
-       return Novo(x) ? text::UpperLettersAndDigits(x.Cedente.Convenio) : text::FitLeft(text::OnlyDigits(x.Cedente.Convenio), 13, '0'); }},
+       const std::string& c = x.Cedente.Convenio;
+       return text::FitLeft(Novo(x) ? text::UpperLettersAndDigits(c) : text::OnlyDigits(c), 13, '0'); }},
     {47, 7, P::Texto, ""},
     {54, 5, P::Numerico, "Agencia", fonte::Agencia},
     {59, 1, P::Texto, "AgenciaDigito", AgenciaDigito},
@@ -272,7 +274,8 @@ const Registro kSegmentoY52(240, cnab::Segmento240("Y", {
     {102, 15, P::Texto, "NumNFe2", [](const C& x) { return NFe(x, 1) ? NFe(x, 1)->NumNFe : std::string(); }},
     {117, 15, P::Numerico, "ValorNFe2", [](const C& x) { return NFe(x, 1) ? Centavos(NFe(x, 1)->ValorNFe) : std::string("0"); }},
     {132, 8, P::Numerico, "EmissaoNFe2", [](const C& x) { return NFe(x, 1) ? D8(NFe(x, 1)->EmissaoNFe) : std::string("0"); }},
-    {140, 44, P::Texto, "ChaveNFe2", [](const C& x) { return NFe(x, 1) ? NFe(x, 1)->ChaveNFe : std::string(); }},
+    // One invoice: the second's number blank, the rest of it zeros.
+    {140, 44, P::Texto, "ChaveNFe2", [](const C& x) { return NFe(x, 1) ? NFe(x, 1)->ChaveNFe : std::string(44, '0'); }},
     {184, 57, P::Texto, ""},
 }));
 const Registro kTraillerLote(240, {
