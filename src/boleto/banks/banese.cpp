@@ -80,8 +80,9 @@ using Registro = cnab::TFiscRegistroEscrito;
 const X& Dados(const C& c) { return static_cast<const X&>(c); }
 namespace fonte = cnab::fonte;
 
+// The account's first 11 characters, their digits (the field fills them).
 std::string Conta11(const TFiscCedente& c) {
-  return cnab::Primeiros(text::OnlyDigits(text::Trim(c.Conta)), 11);
+  return text::OnlyDigits(cnab::Primeiros(text::Trim(c.Conta), 11));
 }
 std::string Inscricao(const C& x) { return x.Cedente.TipoInscricao == TFiscPessoa::pFisica ? "1" : "2"; }
 std::string DataMulta240(const C& x) {
@@ -246,8 +247,10 @@ constexpr cnab::TFiscCampoLido kDetalheLido400[] = {
 void Motivos400(Y& x) {
   cnab::LerRegistro(kDetalheLido400, x);
   TFiscTitulo& t = x.T();
+  // A pair that is not a number stays as it is and is described as reason 0.
   for (size_t p = 378; p <= 384; p += 2) {
-    const std::string motivo = regras::Motivo(Campo(x.Linha, p, 2), x.NumeroLinha);
+    const std::string_view par = Campo(x.Linha, p, 2);
+    const std::string motivo = text::Trim(par).empty() ? "00" : std::string(par);
     t.MotivoRejeicaoComando.push_back(motivo);
     if (motivo != "00")
       t.DescricaoMotivoRejeicaoComando.push_back(Banese(x).CodMotivoRejeicaoToDescricao(

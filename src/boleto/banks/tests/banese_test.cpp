@@ -142,6 +142,13 @@ TEST_F(Banese, Remittance400) {
   const std::string& d2 = lines[2];
   EXPECT_EQ(At(d2, 151, 10), "000000" "0100") << "no document date: zeros";
   EXPECT_EQ(At(d2, 174, 6), "010425") << "the discount date goes without a discount";
+
+  // The account field takes the first 11 characters, then their digits.
+  boleto.Cedente.Conta = "1234-5678901";
+  boleto.DirArqRemessa = ::testing::TempDir();
+  const auto outras = Write("banese-400-conta.rem");
+  EXPECT_EQ(At(outras[0], 27, 11), "01234567890");
+  EXPECT_EQ(At(outras[1], 18, 11), "01234567890");
 }
 
 TEST_F(Banese, Return400) {
@@ -166,6 +173,14 @@ TEST_F(Banese, Return400) {
   EXPECT_EQ(b.EspecieDoc, "DV");
   EXPECT_EQ(b.MotivoRejeicaoComando, (std::vector<std::string>{"08", "00", "00", "00"}));
   EXPECT_EQ(b.DescricaoMotivoRejeicaoComando, std::vector<std::string>{"NOSSO NUMERO INVALIDO"});
+  // A reason pair that is not a number is kept and described as reason 0.
+  std::string letras = d1;
+  letras.replace(377, 8, "08A1 7  ");
+  Read("banese-400-b.ret", SequencedCnabFile({header, letras, trailer}));
+  const TFiscTitulo& c = *boleto.ListadeBoletos()[0];
+  EXPECT_EQ(c.MotivoRejeicaoComando, (std::vector<std::string>{"08", "A1", " 7", "00"}));
+  EXPECT_EQ(c.DescricaoMotivoRejeicaoComando,
+            (std::vector<std::string>{"EM CARTÓRIO", "00 - Outros Motivos", "DEPOIS DE FERIADO LOCAL"}));
   std::string outro = header;
   outro.replace(76, 3, "021");
   EXPECT_EQ(Message([&] { Layout().LerRetorno400({outro, d1, trailer}); }),
