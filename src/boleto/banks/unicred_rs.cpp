@@ -464,6 +464,17 @@ void TFiscBancoUnicredRS::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<
   if (!mensagens.empty()) remessa.push_back(mensagens);
 }
 
+// The CNAB 400 return describes its reasons by their text, which this
+// layout has no table for: only the reader's own wordings ("Sem Motivo",
+// the acceptance of occurrence 19) stay, the rest is left empty. The
+// number-keyed table serves CNAB 240 returns and direct lookups.
+void TFiscBancoUnicredRS::LerRetorno400(const std::vector<std::string>& retorno) {
+  TFiscBancoClass::LerRetorno400(retorno);
+  for (const auto& t : Boleto().ListadeBoletos())
+    for (std::string& d : t->DescricaoMotivoRejeicaoComando)
+      if (d != "Sem Motivo" && d != "A - Aceito" && d != "D - Desprezado") d.clear();
+}
+
 // ---- CNAB 240 ---------------------------------------------------------------
 
 std::string TFiscBancoUnicredRS::ValorMulta240(const TFiscTitulo& t, const std::string& codigo, bool truncar) const {

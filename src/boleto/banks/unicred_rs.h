@@ -52,6 +52,8 @@ class TFiscBancoUnicredRS : public TFiscBancoClass {
   virtual std::string TipoOcorrenciaToCodRemessa(TFiscTipoOcorrencia tipo);
 
   void GerarRegistroTransacao400(TFiscTitulo& titulo, std::vector<std::string>& remessa) override;
+  // The generic reader, its reasons without the number-keyed texts.
+  void LerRetorno400(const std::vector<std::string>& retorno) override;
   std::string GerarRegistroTransacao240(TFiscTitulo& titulo) override;
 
  protected:
