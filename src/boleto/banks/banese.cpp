@@ -302,18 +302,12 @@ constexpr cnab::TFiscCampoLido kSegmentoTLido[] = {
 void DataSeNaoZero(Y& x, std::string_view v, TFiscData TFiscTitulo::*m) {
   if (regras::InteiroOu(Campo(v, 1, 6), 0) != 0) x.T().*m = cnab::Data8(v, 1);
 }
+// Segment U: the amounts, then the dates when set.
 constexpr cnab::TFiscCampoLido kSegmentoULido[] = {
-    {18, 15, para::MoraJuros},
-    {33, 15, para::Valor<&TFiscTitulo::ValorDesconto>},
-    {48, 15, para::Valor<&TFiscTitulo::ValorAbatimento>},
-    {63, 15, para::Valor<&TFiscTitulo::ValorIOF>},
-    {78, 15, para::Valor<&TFiscTitulo::ValorPago>},
-    {93, 15, para::Valor<&TFiscTitulo::ValorRecebido>},
-    {108, 15, para::Valor<&TFiscTitulo::ValorOutrasDespesas>},
-    {123, 15, para::Valor<&TFiscTitulo::ValorOutrosCreditos>},
     {138, 8, [](Y& x, std::string_view v) { DataSeNaoZero(x, v, &TFiscTitulo::DataOcorrencia); }},
     {146, 8, [](Y& x, std::string_view v) { DataSeNaoZero(x, v, &TFiscTitulo::DataCredito); }},
 };
+void SegmentoU(Y& x) { cnab::LerRegistro(kSegmentoULido, x); }
 void SegmentoW(Y& x) {
   const std::string motivo = regras::Motivo(Campo(x.Linha, 29, 2), x.NumeroLinha);
   TFiscBancoBanese& b = Banese(x);
@@ -322,9 +316,9 @@ void SegmentoW(Y& x) {
       b.CodOcorrenciaToTipo(static_cast<int>(regras::InteiroOu(Campo(x.Linha, 16, 2), 0))),
       static_cast<int>(regras::InteiroOu(motivo, 0))));
 }
-constexpr cnab::TFiscRegistroLido kRetorno240[] = {
+const cnab::TFiscRegistroLido kRetorno240[] = {
     {"T", true, kSegmentoTLido, SegmentoT},
-    {"U", false, kSegmentoULido},
+    {"U", false, para::ValoresSegmentoU(), SegmentoU},
     {"W", false, {}, SegmentoW},
 };
 

@@ -260,15 +260,8 @@ constexpr cnab::TFiscCampoLido kSegmentoTLido[] = {
     {106, 25, para::Texto<&TFiscTitulo::SeuNumero>},
     {199, 15, para::Valor<&TFiscTitulo::ValorDespesaCobranca>},
 };
+// Segment U: the amounts, then the occurrence date.
 constexpr cnab::TFiscCampoLido kSegmentoULido[] = {
-    {18, 15, para::MoraJuros},
-    {33, 15, para::Valor<&TFiscTitulo::ValorDesconto>},
-    {48, 15, para::Valor<&TFiscTitulo::ValorAbatimento>},
-    {63, 15, para::Valor<&TFiscTitulo::ValorIOF>},
-    {78, 15, para::Valor<&TFiscTitulo::ValorPago>},
-    {93, 15, para::Valor<&TFiscTitulo::ValorRecebido>},
-    {108, 15, para::Valor<&TFiscTitulo::ValorOutrasDespesas>},
-    {123, 15, para::Valor<&TFiscTitulo::ValorOutrosCreditos>},
     {138, 8, [](Y& x, std::string_view v) { x.T().DataOcorrencia = Data8Ou(v, x.Boleto.DataArquivo); }},
 };
 
@@ -395,6 +388,7 @@ void TFiscBancoBanestes::LerRetorno240(const std::vector<std::string>& retorno) 
         cnab::LerRegistro(kSegmentoTLido, x);
         SegmentoT(x);
       } else {
+        cnab::LerRegistro(para::ValoresSegmentoU(), x);
         cnab::LerRegistro(kSegmentoULido, x);
       }
     }

@@ -374,15 +374,8 @@ constexpr cnab::TFiscCampoLido kSegmentoTLido[] = {
     {82, 15, para::Valor<&TFiscTitulo::ValorDocumento>},
     {199, 15, para::Valor<&TFiscTitulo::ValorDespesaCobranca>},
 };
+// Segment U: the amounts, then the occurrence and credit dates.
 constexpr cnab::TFiscCampoLido kSegmentoULido[] = {
-    {18, 15, para::MoraJuros},
-    {33, 15, para::Valor<&TFiscTitulo::ValorDesconto>},
-    {48, 15, para::Valor<&TFiscTitulo::ValorAbatimento>},
-    {63, 15, para::Valor<&TFiscTitulo::ValorIOF>},
-    {78, 15, para::Valor<&TFiscTitulo::ValorPago>},
-    {93, 15, para::Valor<&TFiscTitulo::ValorRecebido>},
-    {108, 15, para::Valor<&TFiscTitulo::ValorOutrasDespesas>},
-    {123, 15, para::Valor<&TFiscTitulo::ValorOutrosCreditos>},
     {138, 8, para::Data8<&TFiscTitulo::DataOcorrencia>},
     {146, 8, para::Data8<&TFiscTitulo::DataCredito>},
 };
@@ -624,6 +617,7 @@ void TFiscBanrisul::LerRetorno240(const std::vector<std::string>& retorno) {
         cnab::LerRegistro(kSegmentoTLido, x);
         x.Linha = u;
         x.NumeroLinha = i + 2;
+        cnab::LerRegistro(para::ValoresSegmentoU(), x);
         cnab::LerRegistro(kSegmentoULido, x);
         x.Linha = l;
         x.NumeroLinha = i + 1;

@@ -75,26 +75,6 @@ constexpr TFiscComandoUnicred kComandos[] = {
     {T::toRemessaExcluirNegativacaoManterEmCarteira, "01", "47"},
 };
 
-// Remittance codes read back.
-constexpr cnab::TFiscOcorrenciaCNAB kLinhasRemessa[] = {
-    {2, T::toRemessaBaixar},
-    {3, T::toRemessaProtestoFinsFalimentares},
-    {4, T::toRemessaConcederAbatimento},
-    {5, T::toRemessaCancelarAbatimento},
-    {6, T::toRemessaAlterarVencimento},
-    {7, T::toRemessaAlterarControleParticipante},
-    {8, T::toRemessaAlterarNumeroControle},
-    {9, T::toRemessaProtestar},
-    {18, T::toRemessaCancelarInstrucaoProtestoBaixa},
-    {19, T::toRemessaCancelarInstrucaoProtesto},
-    {22, T::toRemessaTransfCessaoCreditoIDProd10},
-    {23, T::toRemessaTransferenciaCarteira},
-    {24, T::toRemessaDevTransferenciaCarteira},
-    {31, T::toRemessaOutrasOcorrencias},
-    {68, T::toRemessaAcertarRateioCredito},
-    {69, T::toRemessaCancelarRateioCredito},
-};
-constexpr cnab::TFiscTabelaOcorrencias kRemessa{kLinhasRemessa};
 
 // Rejection reasons: per layout and occurrence the codes the bank lists,
 // worded as the FEBRABAN table words them unless the bank words them its
@@ -410,7 +390,7 @@ std::string TFiscBancoUnicredRS::TipoOcorrenciaToDescricao(TFiscTipoOcorrencia t
   return texto ? texto : "";
 }
 TFiscTipoOcorrencia TFiscBancoUnicredRS::CodOcorrenciaToTipoRemessa(int codigo) {
-  return kRemessa.Tipo(codigo, Boleto().LayoutRemessa, T::toRemessaRegistrar);
+  return cnab::kComandosFebraban.Tipo(codigo, Boleto().LayoutRemessa, T::toRemessaRegistrar);
 }
 std::string TFiscBancoUnicredRS::TipoOcorrenciaToCodRemessa(TFiscTipoOcorrencia tipo) {
   const bool c240 = Boleto().LayoutRemessa == TFiscLayoutRemessa::c240;

@@ -180,4 +180,42 @@ void MoraJuros(TFiscContextoRetorno& x, std::string_view) {
 }
 }  // namespace para
 
+// ---- FEBRABAN pieces several layouts read alike -----------------------------
+
+namespace {
+using TR = TFiscTipoOcorrencia;
+constexpr TFiscOcorrenciaCNAB kLinhasComandosFebraban[] = {
+    {2, TR::toRemessaBaixar},
+    {3, TR::toRemessaProtestoFinsFalimentares},
+    {4, TR::toRemessaConcederAbatimento},
+    {5, TR::toRemessaCancelarAbatimento},
+    {6, TR::toRemessaAlterarVencimento},
+    {7, TR::toRemessaAlterarControleParticipante},
+    {8, TR::toRemessaAlterarNumeroControle},
+    {9, TR::toRemessaProtestar},
+    {18, TR::toRemessaCancelarInstrucaoProtestoBaixa},
+    {19, TR::toRemessaCancelarInstrucaoProtesto},
+    {22, TR::toRemessaTransfCessaoCreditoIDProd10},
+    {23, TR::toRemessaTransferenciaCarteira},
+    {24, TR::toRemessaDevTransferenciaCarteira},
+    {31, TR::toRemessaOutrasOcorrencias},
+    {68, TR::toRemessaAcertarRateioCredito},
+    {69, TR::toRemessaCancelarRateioCredito},
+};
+constexpr TFiscCampoLido kValoresSegmentoU[] = {
+    {18, 15, para::MoraJuros},
+    {33, 15, para::Valor<&TFiscTitulo::ValorDesconto>},
+    {48, 15, para::Valor<&TFiscTitulo::ValorAbatimento>},
+    {63, 15, para::Valor<&TFiscTitulo::ValorIOF>},
+    {78, 15, para::Valor<&TFiscTitulo::ValorPago>},
+    {93, 15, para::Valor<&TFiscTitulo::ValorRecebido>},
+    {108, 15, para::Valor<&TFiscTitulo::ValorOutrasDespesas>},
+    {123, 15, para::Valor<&TFiscTitulo::ValorOutrosCreditos>},
+};
+}  // namespace
+
+const TFiscTabelaOcorrencias kComandosFebraban{kLinhasComandosFebraban};
+
+std::span<const TFiscCampoLido> para::ValoresSegmentoU() { return kValoresSegmentoU; }
+
 }  // namespace quinvo::boleto::cnab

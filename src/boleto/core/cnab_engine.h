@@ -280,4 +280,18 @@ void para::Aparado(TFiscContextoRetorno& x, std::string_view v) {
   x.T().*M = text::Trim(v);
 }
 
+// ---- FEBRABAN pieces several layouts read alike -----------------------------
+
+// The remittance commands read back from their FEBRABAN codes (2 baixa ...
+// 69 rateio), for the layouts whose CodOcorrenciaToTipoRemessa knows these
+// and no other; a code outside reads as `toRemessaRegistrar` when asked so.
+extern const TFiscTabelaOcorrencias kComandosFebraban;
+
+namespace para {
+// The eight amounts of a CNAB 240 segment U, 15 positions each from 18:
+// interest, discount, rebate, IOF, paid, received, other expenses, other
+// credits. The dates after them each layout reads its own way.
+std::span<const TFiscCampoLido> ValoresSegmentoU();
+}  // namespace para
+
 }  // namespace quinvo::boleto::cnab
