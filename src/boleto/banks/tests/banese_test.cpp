@@ -200,6 +200,7 @@ TEST_F(Banese, Remittance240) {
   TFiscTitulo& b = Title("1235");
   b.DataDocumento = 0;
   b.SeuNumero.clear();
+  b.EspecieDoc = "cpr";  // the list's 25th, whatever the case
   const auto lines = Write("banese-240.rem");
   ASSERT_EQ(lines.size(), 2u + 6 + 2);
   std::string letras;
@@ -212,6 +213,7 @@ TEST_F(Banese, Remittance240) {
     EXPECT_TRUE(faults.empty()) << "line " << i + 1 << ": " << (faults.empty() ? "" : faults[0]);
   }
   EXPECT_EQ(letras, "P0000101Q0000101R0000101P0000201Q0000201R0000201");
+  EXPECT_EQ(At(lines[5], 107, 2), "25");
   EXPECT_EQ(At(lines[0], 192, 20), "       REMESSA-TESTE");
   const std::string& p = lines[2];
   EXPECT_EQ(At(p, 38, 20), "00000000000000001234");

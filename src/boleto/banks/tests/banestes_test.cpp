@@ -168,6 +168,7 @@ TEST_F(Banestes, Remittance240) {
   b.CodigoMora = "3";
   b.DataMoraJuros = b.Vencimento + 1;
   b.OcorrenciaOriginal.Tipo = T::toRemessaConcederDesconto;
+  b.EspecieDoc = "CPR";  // a species other banks list, not this one
   const auto lines = Write("banestes-240.rem");
   ASSERT_EQ(lines.size(), 2u + 8 + 2);
   std::string letras;
@@ -193,6 +194,7 @@ TEST_F(Banestes, Remittance240) {
   EXPECT_EQ(At(lines[4], 100, 80), text::PadRight("LINHA UM", 40) + text::PadRight("LINHA DOIS", 40));
   const std::string& p2 = lines[6];
   EXPECT_EQ(At(p2, 16, 2), "07");
+  EXPECT_EQ(At(p2, 107, 2), "99");
   EXPECT_EQ(At(p2, 119, 8), "00000000");  // mora code 3: no date
   EXPECT_EQ(At(p2, 224, 4), "1030");
   // Carteira "1" is simple collection, "01" discounted.
