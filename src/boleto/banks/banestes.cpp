@@ -96,6 +96,10 @@ constexpr TFiscCodigoTexto kOutrasOcorrencias[] = {
     {99, "OUTROS MOTIVOS"},
 };
 
+// The family's occurrence table serves both layouts here: Banestes reads
+// the CNAB 240 codes in CNAB 400 returns too.
+constexpr TFiscLayoutRemessa kTodas = TFiscLayoutRemessa::c240;
+
 // Capitals of a UTF-8 text, the accented Latin letters included.
 std::string Maiusculas(std::string_view s) {
   std::string out = text::UpperAscii(s);
@@ -173,10 +177,6 @@ std::string TFiscBancoBanestes::MontarCampoCodigoCedente(const TFiscTitulo& /*ti
 }
 
 // ---- code tables ----------------------------------------------------------
-
-// The family's occurrence table serves both layouts here: Banestes reads
-// the CNAB 240 codes in CNAB 400 returns too.
-constexpr TFiscLayoutRemessa kTodas = TFiscLayoutRemessa::c240;
 
 std::string TFiscBancoBanestes::TipoOcorrenciaToCodRemessa(TFiscTipoOcorrencia tipo) {
   const bool c240 = Boleto().LayoutRemessa == TFiscLayoutRemessa::c240;
