@@ -377,7 +377,7 @@ void TFiscBancoBanestes::LerRetorno240(const std::vector<std::string>& retorno) 
       }
       b.DataArquivo = Data8Ou(Campo(l, 144, 8), Hoje(b));
       b.ListadeBoletos().clear();
-      x.Titulo = nullptr;
+      x.Titulo = nullptr;  // the titles read before are gone
     } else if (registro == '1') {
       if (l[8] != 'T') throw EFiscBoleto(b.NomeArqRetorno + " não é um arquivo de retorno.");
     } else if (registro == '3' && (l[13] == 'T' || (l[13] == 'U' && x.Titulo))) {

@@ -234,6 +234,11 @@ TEST_F(Banestes, Return240) {
   EXPECT_EQ(b.EspecieDoc, "BDP");
   EXPECT_EQ(b.Vencimento, DataBoleto(2025, 3, 15));
 
+  // A second file header empties the list: a segment U after it has no
+  // title to fill (the one read before is gone).
+  Layout().LerRetorno240({header, lote, t1, header, u1, trailer});
+  EXPECT_TRUE(boleto.ListadeBoletos().empty());
+
   const auto tmp = std::filesystem::path(::testing::TempDir());
   std::string outro = header;
   outro.replace(0, 3, "033");
