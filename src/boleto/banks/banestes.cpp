@@ -17,12 +17,7 @@ namespace {
 using T = TFiscTipoOcorrencia;
 
 // Remittance command codes: CNAB 240, CNAB 400; every other type is "01".
-struct TFiscComandoBanestes {
-  T tipo;
-  const char* c240;
-  const char* c400;
-};
-constexpr TFiscComandoBanestes kComandos[] = {
+constexpr cnab::TFiscMovimentoLayouts kComandos[] = {
     {T::toRemessaBaixar, "02", "02"},
     {T::toRemessaConcederAbatimento, "04", "04"},
     {T::toRemessaCancelarAbatimento, "05", "05"},
@@ -179,10 +174,7 @@ std::string TFiscBancoBanestes::MontarCampoCodigoCedente(const TFiscTitulo& /*ti
 // ---- code tables ----------------------------------------------------------
 
 std::string TFiscBancoBanestes::TipoOcorrenciaToCodRemessa(TFiscTipoOcorrencia tipo) {
-  const bool c240 = Boleto().LayoutRemessa == TFiscLayoutRemessa::c240;
-  for (const auto& c : kComandos)
-    if (c.tipo == tipo) return c240 ? c.c240 : c.c400;
-  return "01";
+  return cnab::Movimento(kComandos, tipo, Boleto().LayoutRemessa, "01");
 }
 
 TFiscTipoOcorrencia TFiscBancoBanestes::CodOcorrenciaToTipo(int codigo) { return asbace::kOcorrencias.Tipo(codigo, kTodas); }

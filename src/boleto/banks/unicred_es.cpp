@@ -53,12 +53,7 @@ constexpr cnab::TFiscOcorrenciaCNAB kLinhasOcorrencias[] = {
 };
 constexpr cnab::TFiscTabelaOcorrencias kOcorrencias{kLinhasOcorrencias};
 
-struct TFiscComandoES {
-  T tipo;
-  const char* c240;
-  const char* c400;
-};
-constexpr TFiscComandoES kComandos[] = {
+constexpr cnab::TFiscMovimentoLayouts kComandos[] = {
     {T::toRemessaBaixar, "02", "02"},
     {T::toRemessaConcederAbatimento, "04", "04"},
     {T::toRemessaCancelarAbatimento, "05", "05"},
@@ -397,10 +392,7 @@ TFiscTipoOcorrencia TFiscBancoUnicredES::CodOcorrenciaToTipoRemessa(int codigo) 
   return kRemessa.Tipo(codigo, Boleto().LayoutRemessa, T::toRemessaRegistrar);
 }
 std::string TFiscBancoUnicredES::TipoOcorrenciaToCodRemessa(TFiscTipoOcorrencia tipo) {
-  const bool c240 = Boleto().LayoutRemessa == TFiscLayoutRemessa::c240;
-  for (const auto& c : kComandos)
-    if (c.tipo == tipo) return c240 ? c.c240 : c.c400;
-  return "01";
+  return cnab::Movimento(kComandos, tipo, Boleto().LayoutRemessa, "01");
 }
 std::string TFiscBancoUnicredES::CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia, int motivo) {
   if (const char* texto = Procurar(kInstrucaoOrigem, motivo)) return texto;

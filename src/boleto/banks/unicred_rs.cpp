@@ -52,12 +52,7 @@ constexpr cnab::TFiscOcorrenciaCNAB kLinhasOcorrencias[] = {
 };
 constexpr cnab::TFiscTabelaOcorrencias kOcorrencias{kLinhasOcorrencias};
 
-struct TFiscComandoUnicred {
-  T tipo;
-  const char* c240;
-  const char* c400;
-};
-constexpr TFiscComandoUnicred kComandos[] = {
+constexpr cnab::TFiscMovimentoLayouts kComandos[] = {
     {T::toRemessaBaixar, "02", "02"},
     {T::toRemessaConcederAbatimento, "04", "04"},
     {T::toRemessaCancelarAbatimento, "05", "05"},
@@ -393,10 +388,7 @@ TFiscTipoOcorrencia TFiscBancoUnicredRS::CodOcorrenciaToTipoRemessa(int codigo) 
   return cnab::kComandosFebraban.Tipo(codigo, Boleto().LayoutRemessa, T::toRemessaRegistrar);
 }
 std::string TFiscBancoUnicredRS::TipoOcorrenciaToCodRemessa(TFiscTipoOcorrencia tipo) {
-  const bool c240 = Boleto().LayoutRemessa == TFiscLayoutRemessa::c240;
-  for (const auto& c : kComandos)
-    if (c.tipo == tipo) return c240 ? c.c240 : c.c400;
-  return "01";
+  return cnab::Movimento(kComandos, tipo, Boleto().LayoutRemessa, "01");
 }
 
 std::string TFiscBancoUnicredRS::CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia tipo, int motivo) {

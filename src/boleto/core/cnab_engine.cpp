@@ -218,4 +218,11 @@ const TFiscTabelaOcorrencias kComandosFebraban{kLinhasComandosFebraban};
 
 std::span<const TFiscCampoLido> para::ValoresSegmentoU() { return kValoresSegmentoU; }
 
+std::string Movimento(std::span<const TFiscMovimentoLayouts> tabela, TFiscTipoOcorrencia tipo,
+                      TFiscLayoutRemessa layout, std::string_view senao) {
+  for (const auto& m : tabela)
+    if (m.Tipo == tipo) return layout == TFiscLayoutRemessa::c240 ? m.C240 : m.C400;
+  return std::string(senao);
+}
+
 }  // namespace quinvo::boleto::cnab

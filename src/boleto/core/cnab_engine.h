@@ -287,6 +287,17 @@ void para::Aparado(TFiscContextoRetorno& x, std::string_view v) {
 // and no other; a code outside reads as `toRemessaRegistrar` when asked so.
 extern const TFiscTabelaOcorrencias kComandosFebraban;
 
+// A remittance movement with its code in each layout, for the banks whose
+// CNAB 240 and CNAB 400 codes differ.
+struct TFiscMovimentoLayouts {
+  TFiscTipoOcorrencia Tipo;
+  const char* C240;
+  const char* C400;
+};
+// The code of a title's command in that layout, `senao` when the table lacks it.
+std::string Movimento(std::span<const TFiscMovimentoLayouts> tabela, TFiscTipoOcorrencia tipo,
+                      TFiscLayoutRemessa layout, std::string_view senao);
+
 namespace para {
 // The eight amounts of a CNAB 240 segment U, 15 positions each from 18:
 // interest, discount, rebate, IOF, paid, received, other expenses, other
