@@ -6,6 +6,7 @@
 #include "boleto/banks/layout_rules.h"
 #include "boleto/core/banco.h"
 #include "boleto/core/boleto.h"
+#include "boleto/core/cnab_asbace.h"
 #include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
 #include "boleto/core/cnab_reasons.h"
@@ -25,62 +26,14 @@ using cnab::Centavos;
 using cnab::Num;
 using cnab::Vezes100;
 
-using cnab::D6;
 using cnab::D8;
 using cnab::Doc;
 using cnab::Dois;
 using cnab::Ultimos;
 using regras::ADireita;
 
-constexpr auto So240 = cnab::TFiscLayoutsCodigo::So240;
-constexpr cnab::TFiscOcorrenciaCNAB kLinhasOcorrencias[] = {
-    {2, T::toRetornoRegistroConfirmado, "02-Entrada Confirmada"},
-    {3, T::toRetornoRegistroRecusado, "03-Entrada Rejeitada"},
-    {4, T::toRetornoTransferenciaCarteiraEntrada, "04-Transferência de Carteira - Entrada"},
-    {5, T::toRetornoTransferenciaCarteiraBaixa, "05-Transferencia Carteira - Baixa"},
-    {6, T::toRetornoLiquidado, "06-Liquidação"},
-    {7, T::toRetornoRecebimentoInstrucaoConcederDesconto, "07-Confirmação do Recebimento da Instrução de Desconto"},
-    {8, T::toRetornoRecebimentoInstrucaoCancelarDesconto, "08-Confirmação do Recebimento do Cancelamento do Desconto"},
-    {9, T::toRetornoBaixado, "09-Baixa"},
-    {11, T::toRetornoTituloEmSer, "11-Título em Carteira(Em Ser)"},
-    {12, T::toRetornoAbatimentoConcedido, "12-Confirmação do Recebimento de Instruções de Abatimento"},
-    {13, T::toRetornoAbatimentoCancelado, "13-Confirmação do Recebimento de Instrução de Cancelamento de Abatimento"},
-    {14, T::toRetornoVencimentoAlterado, "14-Confirmação do Recebimento de Instrução de Alteração de Vencimento"},
-    {17, T::toRetornoLiquidadoAposBaixaOuNaoRegistro, "17-Liquidação após Baixa ou Liquidação de Título não Registrado"},
-    {19, T::toRetornoRecebimentoInstrucaoProtestar, "19-Confirmação de Recebimento de Instrução de Protesto"},
-    {20, T::toRetornoRecebimentoInstrucaoSustarProtesto,
-     "20-Confirmação de Recebimento de Instrução de Sustação/Cancelamento de Protesto"},
-    {21, T::toRetornoSegundaViaInstrumentoProtesto, "21-Solicitação de Segunda Via de Instrumento de Protesto"},
-    {22, T::toRetornoSegundaViaInstrumentoProtestoCartorio,
-     "22-Segunda Via de Instrumento de Protesto Emitida pelo Cartório"},
-    {23, T::toRetornoEncaminhadoACartorio, "23-Remessa a Cartório"},
-    {24, T::toRetornoInstrucaoProtestoRejeitadaSustadaOuPendente, "24-Retirada de Cartório e Manutenção em Carteira"},
-    {25, T::toRetornoBaixaPorProtesto, "25-Protestado e Baixado"},
-    {26, T::toRetornoInstrucaoRejeitada, "26-Instrução Rejeitada"},
-    {27, T::toRetornoDadosAlterados, "27-Confirmação do Pedido de Alteração Outros Dados"},
-    {28, T::toRetornoDebitoTarifas, "28-Débito de Tarifas/Custas"},
-    {29, T::toRetornoOcorrenciasDoSacado, "29-Ocorrência do Sacado", So240},
-    {30, T::toRetornoAlteracaoDadosRejeitados, "30-Alteração de Outros Dados Rejeitada"},
-    {33, T::toRetornoAcertoDadosRateioCredito, "33-Confirmação da Alteração dos Dados do Rateio de Crédito", So240},
-    {34, T::toRetornoCancelamentoDadosRateio, "34-Confirmação do Cancelamento dos Dados do Rateio de Crédito", So240},
-    {35, T::toRetornoDesagendamentoDebitoAutomatico, "35-Confirmação do Cancelamento do Débito Automático Agendado",
-     So240},
-    {40, T::toRetornoAlteracaoSeuNumero, "40-Confirmação da Alteração do Número do Título Dado pelo Cedente"},
-    {42, T::toRetornoRecebimentoInstrucaoAlterarDados, "42-Confirmação da Alteração dos Dados do Sacado"},
-    {43, T::toRetornoAlterarSacadorAvalista, "43-Confirmação da Alteração dos Dados do Sacador Avalista"},
-    {51, T::toRetornoTituloDDAReconhecidoPagador, "51-Título DDA Reconhecido pelo Sacado"},
-    {52, T::toRetornoTituloDDANaoReconhecidoPagador, "52-Título DDA Não Reconhecido pelo Sacado"},
-    {53, T::toRetornoTituloDDARecusadoCIP, "53-Título DDA Recusado pela CIP"},
-    {98, T::toRetornoProtestado, "98-Instrução de Protesto Processada"},
-    {99, T::toRetornoRemessaRejeitada, "99-Remessa Rejeitada"},
-};
-constexpr cnab::TFiscTabelaOcorrencias kOcorrencias{kLinhasOcorrencias};
-
+namespace asbace = cnab::asbace;
 using TFiscMotivoBanese = cnab::TFiscCodigoTexto;
-constexpr TFiscMotivoBanese kBaixa[] = {{9, "COMANDADA BANCO"},       {10, "COMANDADA CLIENTE ARQUIVO"},
-                                        {11, "COMANDADA CLIENTE ONLINE"}, {12, "DECURSO PRAZO CLIENTE"},
-                                        {13, "DECURSO PRAZO BANCO"},   {14, "PROTESTADO"},
-                                        {15, "TITULO EXCLUIDO"}};
 // The bank's own wording of the rejection reasons; the rest of 1 to 68 reads
 // the FEBRABAN reason in capitals without accents.
 constexpr TFiscMotivoBanese kRejeicaoPropria[] = {
@@ -94,48 +47,11 @@ constexpr TFiscMotivoBanese kRejeicaoPropria[] = {
     {66, "AGENCIA / CC /DV PARA DEBITO INVALIDO"},
     {68, "DEBITO AUTOMATICO AGENDADO"},
 };
-constexpr TFiscMotivoBanese kLiquidacao[] = {
-    {1, "POR SALDO"},         {2, "POR CONTA"},           {3, "NO PROPRIO BANCO"},
-    {4, "COMPENSAÇÃO ELETRONICA"}, {5, "COMPENSAÇÃO CONVENCIONAL"}, {6, "POR MEIO ELETRÔNICO"},
-    {7, "DEPOIS DE FERIADO LOCAL"}, {8, "EM CARTÓRIO"},
-};
-constexpr TFiscMotivoBanese kTarifas[] = {
-    {1, "TARIFAS DE EXTRATO DE POSIÇÃO"},
-    {2, "TAFIFA DE MANUTENÇÃO DE TITULO VENCIDA"},
-    {3, "TARIFA DE SUSTAÇÃO"},
-    {4, "TARIFA DE PROTESTO"},
-    {5, "TARIFA DE OUTRAS INSTRUÇOES"},
-    {6, "TARIFA DE OUTRAS OCORRENCIAS"},
-    {7, "TARIFA DE ENVIO DE DUPLICATA AO SACADO"},
-    {8, "CUSTAS DE PROTESTO"},
-    {9, "CUSTAS DE SUSTAÇÃO DE PROTESTO"},
-    {10, "CUSTAS DE CARTÓRIO DISTRIBUIDOR"},
-    {11, "CUSTAS DE EDITAL"},
-    {12, "TARIFA SOBRE DEVOLUCAO E TITULO VENCIDO"},
-    {13, "TARIFA SOBRE REGISTRO COBRADO NA BAIXA"},
-    {14, "TARIFA SOBRE REAPRESENTAÇÃO AUTOMATICA"},
-    {15, "TARIFA SOBRE RATEIO DE CRÉDITO"},
-    {16, "TARIFA SOBRE INFORMAÇÃO VIA FAX"},
-    {17, "TARIFA SOBRE PRORROGAÇÃO DE VENCIMENTO"},
-    {18, "TARIFA SOBRE ALTERAÇÃO DE ABATIMENTO/DESCONTO"},
-    {19, "TARIFA SOBRE ARQUIVO MENSAL"},
-    {20, "TARIFA EMISSÃO BOLETO EMITIDO PELO BANCO"},
-};
 constexpr TFiscMotivoBanese kCanais[] = {{2, "Casa Lotérica"},        {3, "Agências CAIXA"},
                                          {4, "Compensação Eletrônica"}, {5, "Compensação Convencional"},
                                          {6, "Internet Banking"},     {7, "Correspondente Bancário"},
                                          {8, "Em Cartório"}};
 using cnab::Procurar;
-
-constexpr const char* kEspecies240[] = {"CH",  "DM", "DMI", "DS", "DSI", "DR",  "LC", "NCC", "NCE",
-                                        "NCI", "NCR", "NP",  "NPR", "TM", "TS",  "NS", "RC",  "FAT",
-                                        "ND",  "AP",  "ME",  "PC",  "NF", "DD",  "CPR"};
-struct TFiscEspecieBanese {
-  int a, b;
-  const char* sigla;
-};
-constexpr TFiscEspecieBanese kEspecies400[] = {{1, 21, "DM"}, {2, 22, "NP"}, {3, 23, "NS"},  {4, 24, "CS"},
-                                               {5, 25, "RC"}, {10, 30, "LC"}, {11, 31, "DS"}};
 
 // The remittance movements of CNAB 400; any other command is an entry (01).
 constexpr cnab::TFiscMovimentoCNAB kMovimentos400[] = {
@@ -153,10 +69,8 @@ constexpr cnab::TFiscMovimentoCNAB kMovimentos400[] = {
 // ---- records ----------------------------------------------------------------
 
 // What Banese's records are written from.
-struct TFiscRemessaBanese : cnab::TFiscContextoRemessa {
+struct TFiscRemessaBanese : asbace::TFiscRemessa400 {
   TFiscBancoBanese& Banese() const { return static_cast<TFiscBancoBanese&>(Layout); }
-  std::string Instrucoes;     // CNAB 400: the instruction area
-  bool EmissaoCliente = false;  // CNAB 400: the beneficiary prints the slip
   int64_t Registros = 0, Titulos = 0;  // CNAB 240 trailers
   TFiscMoeda Total = 0;
 };
@@ -166,95 +80,30 @@ using Registro = cnab::TFiscRegistroEscrito;
 const X& Dados(const C& c) { return static_cast<const X&>(c); }
 namespace fonte = cnab::fonte;
 
+// The account's first 11 characters, their digits (the field fills them).
 std::string Conta11(const TFiscCedente& c) {
-  return cnab::Primeiros(text::OnlyDigits(text::Trim(c.Conta)), 11);
+  return text::OnlyDigits(cnab::Primeiros(text::Trim(c.Conta), 11));
 }
 std::string Inscricao(const C& x) { return x.Cedente.TipoInscricao == TFiscPessoa::pFisica ? "1" : "2"; }
-std::string TipoAvalista400(const C& x) {
-  const TFiscSacadoAvalista& a = x.S().SacadoAvalista;
-  if (Doc(a.CNPJCPF).empty()) return "0";
-  return a.Pessoa == TFiscPessoa::pFisica ? "1" : a.Pessoa == TFiscPessoa::pJuridica ? "2" : "9";
-}
 std::string DataMulta240(const C& x) {
   const TFiscTitulo& t = x.T();
   if (t.PercentualMulta <= 0) return "00000000";
   return t.DataMulta > 0 ? D8(t.DataMulta) : t.Vencimento > 0 ? D8(t.Vencimento + 1) : "00000000";
 }
-std::string Especie240(const C& x) {
-  const std::string sigla = text::UpperAscii(x.T().EspecieDoc);
-  for (size_t i = 0; i < std::size(kEspecies240); ++i)
-    if (sigla == kEspecies240[i]) return Dois(static_cast<int>(i) + 1);
-  return "99";
-}
+std::string Especie240(const C& x) { return asbace::Especie240(text::UpperAscii(x.T().EspecieDoc), 25); }
 bool Protesto(const TFiscTitulo& t) { return t.DataProtesto > 0 && t.DiasDeProtesto > 0; }
 bool Baixa(const TFiscTitulo& t) { return t.DataBaixa > 0 && t.DataBaixa > t.Vencimento; }
 
-const Registro kHeader400(400, {
-    {1, 11, P::Texto, "01REMESSA01"},
-    {12, 15, P::Texto, "COBRANCA"},
-    {27, 11, P::Numerico, "Conta", [](const C& x) { return Conta11(x.Cedente); }},
-    {38, 9, P::Texto, ""},
-    {47, 30, P::Texto, "Cedente", fonte::NomeCedente},
-    {77, 3, P::Numerico, "047"},
-    {80, 8, P::Texto, "BANESE"},
-    {88, 7, P::Texto, ""},
-    {95, 6, P::Numerico, "Data", fonte::DataArquivo6},
-    {101, 294, P::Texto, ""},
-    {395, 6, P::Numerico, "000001"},
-});
-const Registro kDetalhe400(400, {
-    {1, 1, P::Numerico, "1"},
-    {2, 2, P::Numerico, "TipoInscricao", [](const C& x) { return std::string(x.Cedente.TipoInscricao == TFiscPessoa::pFisica ? "01" : "02"); }},
-    {4, 14, P::Numerico, "CNPJCPF", [](const C& x) { return text::PadRight(Doc(x.Cedente.CNPJCPF), 14, '0').substr(0, 14); }},
-    {18, 11, P::Numerico, "Conta", [](const C& x) { return Conta11(x.Cedente); }},
-    {29, 9, P::Texto, ""},
-    {38, 25, P::Texto, "SeuNumero", fonte::SeuNumero},
-    {63, 10, P::Numerico, "NossoNumero", [](const C& x) {
-       return text::PadRight(Ultimos(x.T().NossoNumero, 8) + Dados(x).Banese().CalcularDigitoVerificador(x.T()), 10, '0'); }},
-    {73, 1, P::Numerico, "CodigoMulta", [](const C& x) { return std::string(x.T().PercentualMulta > 0 ? "1" : "0"); }},
-    {74, 9, P::Numerico, "Multa", [](const C& x) { return Vezes100(x.T().PercentualMulta); }},
-    {83, 6, P::Texto, ""},
-    {89, 2, P::Numerico, "00"},
-    {91, 2, P::Numerico, "00"},
-    {93, 1, P::Numerico, "TipoAvalista", TipoAvalista400},
-    {94, 14, P::Numerico, "CNPJCPFAvalista", fonte::CNPJCPFAvalista},
-    {108, 1, P::Numerico, "Carteira", [](const C& x) { return std::to_string(regras::InteiroOu(x.T().Carteira, 0)).substr(0, 1); }},
-    {109, 2, P::Numerico, "Movimento", fonte::Movimento},
-    {111, 10, P::Texto, "NumeroDocumento", fonte::NumeroDocumento},
-    {121, 6, P::Numerico, "Vencimento", fonte::Vencimento6},
-    {127, 3, P::Numerico, "000"},
-    {130, 10, P::Numerico, "ValorDocumento", fonte::ValorDocumento},
-    {140, 3, P::Numerico, "047"},
-    {143, 5, P::Numerico, "Emissao", [](const C& x) { return std::string(Dados(x).EmissaoCliente ? "00501" : "00000"); }},
-    {148, 2, P::Numerico, "Distribuicao", [](const C& x) { return std::string(Dados(x).EmissaoCliente ? "01" : "21"); }},
-    {150, 1, P::Texto, "Aceite", fonte::Aceite},
-    {151, 6, P::Numerico, "DataDocumento", fonte::DataDocumento6},
-    {157, 4, P::Texto, "Instrucoes", [](const C& x) { return Dados(x).Instrucoes; }},
-    {161, 1, P::Numerico, "CodigoMora", [](const C& x) { return std::string(x.T().ValorMoraJuros > 0 ? "0" : "9"); }},
-    {162, 12, P::Numerico, "ValorMora", [](const C& x) { return Vezes100(x.T().ValorMoraJuros); }},
-    {174, 6, P::Numerico, "DataDesconto", [](const C& x) {
-       return x.T().DataDesconto >= DataBoleto(2000, 1, 1) ? D6(x.T().DataDesconto) : std::string("000000"); }},
-    {180, 13, P::Numerico, "ValorDesconto", fonte::ValorDesconto},
-    {193, 13, P::Numerico, "ValorIOF", fonte::ValorIOF},
-    {206, 13, P::Numerico, "ValorAbatimento", fonte::ValorAbatimento},
-    {219, 2, P::Numerico, "TipoSacado", [](const C& x) { return regras::TipoSacado(x.T()); }},
-    {221, 14, P::Numerico, "CNPJCPFSacado", fonte::CNPJCPFSacado},
-    {235, 40, P::Texto, "NomeSacado", fonte::NomeSacado},
-    {275, 40, P::Texto, "Endereco", [](const C& x) { return x.S().Logradouro + x.S().Numero; }},
-    {315, 12, P::Texto, "Bairro", fonte::Bairro},
-    {327, 8, P::Texto, "CEP", [](const C& x) { return x.S().CEP; }},
-    {335, 15, P::Texto, "Cidade", fonte::Cidade},
-    {350, 2, P::Texto, "UF", fonte::UF},
-    {352, 40, P::Texto, "Mensagem", [](const C& x) { return x.T().Mensagem.empty() ? std::string() : x.T().Mensagem[0]; }},
-    {392, 2, P::Numerico, "00"},
-    {394, 1, P::Numerico, "0"},
-    {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
-});
-const Registro kTrailer400(400, {
-    {1, 1, P::Numerico, "9"},
-    {2, 393, P::Texto, ""},
-    {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
-});
+const Registro kHeader400 = asbace::Header400("047", "BANESE", [](const C& x) { return Conta11(x.Cedente); });
+const Registro kDetalhe400 = asbace::Detalhe400({
+    "047",
+    [](const C& x) { return text::PadRight(Doc(x.Cedente.CNPJCPF), 14, '0').substr(0, 14); },
+    [](const C& x) { return Conta11(x.Cedente); },
+    [](const C& x) {
+      return text::PadRight(Ultimos(x.T().NossoNumero, 8) + Dados(x).Banese().CalcularDigitoVerificador(x.T()), 10, '0'); },
+    asbace::Carteira400,
+    [](const C& x) { return std::string(x.T().ValorMoraJuros > 0 ? "0" : "9"); },
+    P::Numerico});
 
 const Registro kHeaderArquivo(240, {
     {1, 3, P::Numerico, "047"}, {4, 4, P::Numerico, "0000"}, {8, 1, P::Numerico, "0"}, {9, 9, P::Texto, ""},
@@ -387,49 +236,28 @@ using Y = cnab::TFiscContextoRetorno;
 namespace para = cnab::para;
 TFiscBancoBanese& Banese(Y& x) { return static_cast<TFiscBancoBanese&>(x.Layout); }
 
-void Especie400(Y& x, std::string_view v) {
-  const std::string especie = text::Trim(v);
-  TFiscTitulo& t = x.T();
-  t.EspecieDoc = especie.empty() ? "99" : "DV";
-  for (const auto& e : kEspecies400) {
-    const int64_t n = regras::InteiroOu(especie, -1);
-    if (n == e.a || n == e.b) t.EspecieDoc = e.sigla;
-  }
-}
+// The CNAB 400 detail: the family's fields, then these and the reasons.
+constexpr cnab::TFiscCampoLido kDetalheLido400[] = {
+    {63, 8, para::NossoNumero},
+    {108, 1, para::Carteira},
+    {147, 6, para::Vencimento6},
+    {156, 10, para::ValorDocumento},
+    {254, 13, para::Valor<&TFiscTitulo::ValorRecebido>},
+};
 void Motivos400(Y& x) {
+  cnab::LerRegistro(kDetalheLido400, x);
   TFiscTitulo& t = x.T();
+  // A pair that is not a number stays as it is and is described as reason 0.
   for (size_t p = 378; p <= 384; p += 2) {
-    const std::string motivo = regras::Motivo(Campo(x.Linha, p, 2), x.NumeroLinha);
+    const std::string_view par = Campo(x.Linha, p, 2);
+    const std::string motivo = text::Trim(par).empty() ? "00" : std::string(par);
     t.MotivoRejeicaoComando.push_back(motivo);
     if (motivo != "00")
       t.DescricaoMotivoRejeicaoComando.push_back(Banese(x).CodMotivoRejeicaoToDescricao(
           t.OcorrenciaOriginal.Tipo, static_cast<int>(regras::InteiroOu(motivo, 0))));
   }
 }
-constexpr cnab::TFiscCampoLido kDetalheLido400[] = {
-    {38, 25, para::Texto<&TFiscTitulo::SeuNumero>},
-    {63, 8, para::NossoNumero},
-    {108, 1, para::Carteira},
-    {83, 2, para::Texto<&TFiscTitulo::CodigoLiquidacao>},
-    {109, 2, [](Y& x, std::string_view v) {
-       x.T().OcorrenciaOriginal.Tipo = Banese(x).CodOcorrenciaToTipo(static_cast<int>(regras::InteiroOu(v, 0))); }},
-    {111, 6, [](Y& x, std::string_view v) {
-       TFiscTitulo& t = x.T();
-       t.DataOcorrencia = cnab::Data6(v, 1);
-       if (regras::InteiroOu(v, 0) != 0) t.DataCredito = t.DataBaixa = t.DataOcorrencia; }},
-    {117, 10, para::Texto<&TFiscTitulo::NumeroDocumento>},
-    {147, 6, para::Vencimento6},
-    {156, 10, para::ValorDocumento},
-    {174, 2, Especie400},
-    {176, 13, para::Valor<&TFiscTitulo::ValorDespesaCobranca>},
-    {215, 13, para::Valor<&TFiscTitulo::ValorIOF>},
-    {228, 13, para::Valor<&TFiscTitulo::ValorAbatimento>},
-    {241, 13, para::Valor<&TFiscTitulo::ValorDesconto>},
-    {254, 13, para::Valor<&TFiscTitulo::ValorRecebido>},
-    {267, 13, para::MoraJuros},
-    {280, 13, para::Valor<&TFiscTitulo::ValorOutrosCreditos>},
-};
-constexpr cnab::TFiscRegistroLido kRetorno400[] = {{"1", true, kDetalheLido400, Motivos400}};
+const cnab::TFiscRegistroLido kRetorno400[] = {{"1", true, asbace::DetalheLido400(), Motivos400}};
 
 void SegmentoT(Y& x) {
   TFiscTitulo& t = x.T();
@@ -474,18 +302,12 @@ constexpr cnab::TFiscCampoLido kSegmentoTLido[] = {
 void DataSeNaoZero(Y& x, std::string_view v, TFiscData TFiscTitulo::*m) {
   if (regras::InteiroOu(Campo(v, 1, 6), 0) != 0) x.T().*m = cnab::Data8(v, 1);
 }
+// Segment U: the amounts, then the dates when set.
 constexpr cnab::TFiscCampoLido kSegmentoULido[] = {
-    {18, 15, para::MoraJuros},
-    {33, 15, para::Valor<&TFiscTitulo::ValorDesconto>},
-    {48, 15, para::Valor<&TFiscTitulo::ValorAbatimento>},
-    {63, 15, para::Valor<&TFiscTitulo::ValorIOF>},
-    {78, 15, para::Valor<&TFiscTitulo::ValorPago>},
-    {93, 15, para::Valor<&TFiscTitulo::ValorRecebido>},
-    {108, 15, para::Valor<&TFiscTitulo::ValorOutrasDespesas>},
-    {123, 15, para::Valor<&TFiscTitulo::ValorOutrosCreditos>},
     {138, 8, [](Y& x, std::string_view v) { DataSeNaoZero(x, v, &TFiscTitulo::DataOcorrencia); }},
     {146, 8, [](Y& x, std::string_view v) { DataSeNaoZero(x, v, &TFiscTitulo::DataCredito); }},
 };
+void SegmentoU(Y& x) { cnab::LerRegistro(kSegmentoULido, x); }
 void SegmentoW(Y& x) {
   const std::string motivo = regras::Motivo(Campo(x.Linha, 29, 2), x.NumeroLinha);
   TFiscBancoBanese& b = Banese(x);
@@ -494,9 +316,9 @@ void SegmentoW(Y& x) {
       b.CodOcorrenciaToTipo(static_cast<int>(regras::InteiroOu(Campo(x.Linha, 16, 2), 0))),
       static_cast<int>(regras::InteiroOu(motivo, 0))));
 }
-constexpr cnab::TFiscRegistroLido kRetorno240[] = {
+const cnab::TFiscRegistroLido kRetorno240[] = {
     {"T", true, kSegmentoTLido, SegmentoT},
-    {"U", false, kSegmentoULido},
+    {"U", false, para::ValoresSegmentoU(), SegmentoU},
     {"W", false, {}, SegmentoW},
 };
 
@@ -506,7 +328,7 @@ std::span<const TFiscCampoCNAB> BaneseRegistro400(char registro) {
   switch (registro) {
     case '0': return kHeader400;
     case '1': return kDetalhe400;
-    case '9': return kTrailer400;
+    case '9': return asbace::Trailer400();
     default: return {};
   }
 }
@@ -533,12 +355,7 @@ TFiscBancoBanese::TFiscBancoBanese(TFiscBanco* owner) : TFiscBancoClass(owner) {
   TamanhoCarteira = 2;
 }
 
-std::string TFiscBancoBanese::ASBACE() const {
-  auto grupo = [&](size_t i, size_t n) { return i < fASBACE.size() ? fASBACE.substr(i, n) : std::string(); };
-  std::string out;
-  for (size_t i = 0; i < 24; i += 4) out += grupo(i, 4) + " ";
-  return out + grupo(24, 1);
-}
+std::string TFiscBancoBanese::ASBACE() const { return asbace::Agrupada(fASBACE); }
 
 std::string TFiscBancoBanese::CalcularDigitoVerificador(const TFiscTitulo& titulo) {
   Modulo.CalculoPadrao();
@@ -576,9 +393,7 @@ std::string TFiscBancoBanese::CalcularCampoASBACE(const TFiscTitulo& titulo) {
 
 std::string TFiscBancoBanese::MontarCodigoBarras(const TFiscTitulo& titulo) {
   fASBACE = CalcularCampoASBACE(titulo);
-  const std::string semDigito = "0479" + CalcularFatorVencimento(titulo.Vencimento) +
-                                text::PadLeft(std::to_string(CentavosPar(titulo.ValorDocumento)), 10, '0') + fASBACE;
-  const std::string barras = semDigito.substr(0, 4) + CalcularDigitoCodigoBarras(semDigito) + semDigito.substr(4);
+  const std::string barras = asbace::CodigoBarras(*this, titulo, fASBACE);
   ConferirCodigoBarras(barras, &titulo);
   return barras;
 }
@@ -591,20 +406,20 @@ std::string TFiscBancoBanese::CodigoLiquidacao_Descricao(int codigo) {
 // ---- code tables ----------------------------------------------------------
 
 TFiscTipoOcorrencia TFiscBancoBanese::CodOcorrenciaToTipo(int codigo) {
-  return kOcorrencias.Tipo(codigo, Boleto().LayoutRemessa);
+  return asbace::kOcorrencias.Tipo(codigo, Boleto().LayoutRemessa);
 }
 std::string TFiscBancoBanese::TipoOcorrenciaToCod(TFiscTipoOcorrencia tipo) {
-  return Dois(kOcorrencias.Codigo(tipo, Boleto().LayoutRemessa).value_or(2));
+  return Dois(asbace::kOcorrencias.Codigo(tipo, Boleto().LayoutRemessa).value_or(2));
 }
 std::string TFiscBancoBanese::TipoOcorrenciaToDescricao(TFiscTipoOcorrencia tipo) {
-  const char* texto = kOcorrencias.Descricao(std::stoi(TipoOcorrenciaToCod(tipo)));
+  const char* texto = asbace::kOcorrencias.Descricao(std::stoi(TipoOcorrenciaToCod(tipo)));
   return texto ? texto : "";
 }
 std::string TFiscBancoBanese::CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia tipo, int motivo) {
-  const std::string outros = Dois(motivo) + " - Outros Motivos";
+  const std::string outros = asbace::OutrosMotivos(motivo);
   const char* texto = nullptr;
   switch (tipo) {
-    case T::toRetornoBaixado: texto = Procurar(kBaixa, motivo); break;
+    case T::toRetornoBaixado: texto = Procurar(asbace::Baixa(), motivo); break;
     case T::toRetornoEntradaRejeitadaCarne:
     case T::toRetornoRegistroRecusado: {
       texto = Procurar(kRejeicaoPropria, motivo);
@@ -615,8 +430,8 @@ std::string TFiscBancoBanese::CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia t
       }
       break;
     }
-    case T::toRetornoLiquidado: texto = Procurar(kLiquidacao, motivo); break;
-    case T::toRetornoTarifaOcorrencias: texto = Procurar(kTarifas, motivo); break;
+    case T::toRetornoLiquidado: texto = Procurar(asbace::Liquidacao(), motivo); break;
+    case T::toRetornoTarifaOcorrencias: texto = Procurar(asbace::Tarifas(), motivo); break;
     default: return {};
   }
   return texto ? texto : outros;
@@ -636,16 +451,14 @@ void TFiscBancoBanese::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std
   const TFiscResponEmissao emissao = x.Cedente.ResponEmissao;
   x.EmissaoCliente = emissao == TFiscResponEmissao::tbCliEmite || emissao == TFiscResponEmissao::tbBancoNaoReemite ||
                      emissao == TFiscResponEmissao::tbBancoPreEmite;
-  x.Instrucoes = regras::Pad2(t.Instrucao1) + regras::Pad2(t.Instrucao2);
-  if (t.DataProtesto > 0 && t.DataProtesto > t.Vencimento)
-    x.Instrucoes = "P6" + text::FitLeft(Num(regras::Dias(t.Vencimento, t.DataProtesto)), 2, '0');
+  x.Instrucoes = asbace::Instrucoes400(t);
   remessa.push_back(kDetalhe400.Montar(x));
 }
 
 void TFiscBancoBanese::GerarRegistroTrailler400(std::vector<std::string>& remessa) {
   TFiscRemessaBanese x = Contexto(*this, Boleto());
   x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
-  remessa.push_back(kTrailer400.Montar(x));
+  remessa.push_back(asbace::Trailer400().Montar(x));
 }
 
 void TFiscBancoBanese::LerRetorno400(const std::vector<std::string>& retorno) {

@@ -2,11 +2,11 @@
 // code tables.
 #include "boleto/banks/banestes.h"
 
-#include <map>
-
 #include "boleto/banks/layout_rules.h"
 #include "boleto/core/banco.h"
 #include "boleto/core/boleto.h"
+#include "boleto/core/cnab_asbace.h"
+#include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_reasons.h"
 #include "platform/base/text.h"
 
@@ -16,15 +16,8 @@ namespace {
 
 using T = TFiscTipoOcorrencia;
 
-std::string Dois(int n) { return text::PadLeft(std::to_string(n), 2, '0'); }
-
 // Remittance command codes: CNAB 240, CNAB 400; every other type is "01".
-struct TFiscComandoBanestes {
-  T tipo;
-  const char* c240;
-  const char* c400;
-};
-constexpr TFiscComandoBanestes kComandos[] = {
+constexpr cnab::TFiscMovimentoLayouts kComandos[] = {
     {T::toRemessaBaixar, "02", "02"},
     {T::toRemessaConcederAbatimento, "04", "04"},
     {T::toRemessaCancelarAbatimento, "05", "05"},
@@ -53,59 +46,12 @@ constexpr TFiscComandoBanestes kComandos[] = {
     {T::toRemessaPedidoDesagendamentoDebietoAutom, "35", "01"},
 };
 
-struct TFiscOcorrenciaBanestes {
-  int codigo;
-  T tipo;
-  const char* descricao;
-};
-constexpr TFiscOcorrenciaBanestes kOcorrencias[] = {
-    {2, T::toRetornoRegistroConfirmado, "02-Entrada Confirmada"},
-    {3, T::toRetornoRegistroRecusado, "03-Entrada Rejeitada"},
-    {4, T::toRetornoTransferenciaCarteiraEntrada, "04-Transferência de Carteira - Entrada"},
-    {5, T::toRetornoTransferenciaCarteiraBaixa, "05-Transferencia Carteira - Baixa"},
-    {6, T::toRetornoLiquidado, "06-Liquidação"},
-    {7, T::toRetornoRecebimentoInstrucaoConcederDesconto, "07-Confirmação do Recebimento da Instrução de Desconto"},
-    {8, T::toRetornoRecebimentoInstrucaoCancelarDesconto,
-     "08-Confirmação do Recebimento do Cancelamento do Desconto"},
-    {9, T::toRetornoBaixado, "09-Baixa"},
-    {11, T::toRetornoTituloEmSer, "11-Título em Carteira(Em Ser)"},
-    {12, T::toRetornoAbatimentoConcedido, "12-Confirmação do Recebimento de Instruções de Abatimento"},
-    {13, T::toRetornoAbatimentoCancelado,
-     "13-Confirmação do Recebimento de Instrução de Cancelamento de Abatimento"},
-    {14, T::toRetornoVencimentoAlterado, "14-Confirmação do Recebimento de Instrução de Alteração de Vencimento"},
-    {17, T::toRetornoLiquidadoAposBaixaOuNaoRegistro,
-     "17-Liquidação após Baixa ou Liquidação de Título não Registrado"},
-    {19, T::toRetornoRecebimentoInstrucaoProtestar, "19-Confirmação de Recebimento de Instrução de Protesto"},
-    {20, T::toRetornoRecebimentoInstrucaoSustarProtesto,
-     "20-Confirmação de Recebimento de Instrução de Sustação/Cancelamento de Protesto"},
-    {21, T::toRetornoSegundaViaInstrumentoProtesto, "21-Solicitação de Segunda Via de Instrumento de Protesto"},
-    {22, T::toRetornoSegundaViaInstrumentoProtestoCartorio,
-     "22-Segunda Via de Instrumento de Protesto Emitida pelo Cartório"},
-    {23, T::toRetornoEncaminhadoACartorio, "23-Remessa a Cartório"},
-    {24, T::toRetornoInstrucaoProtestoRejeitadaSustadaOuPendente, "24-Retirada de Cartório e Manutenção em Carteira"},
-    {25, T::toRetornoBaixaPorProtesto, "25-Protestado e Baixado"},
-    {26, T::toRetornoInstrucaoRejeitada, "26-Instrução Rejeitada"},
-    {27, T::toRetornoDadosAlterados, "27-Confirmação do Pedido de Alteração Outros Dados"},
-    {28, T::toRetornoDebitoTarifas, "28-Débito de Tarifas/Custas"},
-    {29, T::toRetornoOcorrenciasDoSacado, "29-Ocorrência do Sacado"},
-    {30, T::toRetornoAlteracaoDadosRejeitados, "30-Alteração de Outros Dados Rejeitada"},
-    {33, T::toRetornoAcertoDadosRateioCredito, "33-Confirmação da Alteração dos Dados do Rateio de Crédito"},
-    {34, T::toRetornoCancelamentoDadosRateio, "34-Confirmação do Cancelamento dos Dados do Rateio de Crédito"},
-    {35, T::toRetornoDesagendamentoDebitoAutomatico, "35-Confirmação do Cancelamento do Débito Automático Agendado"},
-    {40, T::toRetornoAlteracaoSeuNumero, "40-Confirmação da Alteração do Número do Título Dado pelo Cedente"},
-    {42, T::toRetornoRecebimentoInstrucaoAlterarDados, "42-Confirmação da Alteração dos Dados do Sacado"},
-    {43, T::toRetornoAlterarSacadorAvalista, "43-Confirmação da Alteração dos Dados do Sacador Avalista"},
-    {51, T::toRetornoTituloDDAReconhecidoPagador, "51-Título DDA Reconhecido pelo Sacado"},
-    {52, T::toRetornoTituloDDANaoReconhecidoPagador, "52-Título DDA Não Reconhecido pelo Sacado"},
-    {53, T::toRetornoTituloDDARecusadoCIP, "53-Título DDA Recusado pela CIP"},
-    {98, T::toRetornoProtestado, "98-Instrução de Protesto Processada"},
-    {99, T::toRetornoRemessaRejeitada, "99-Remessa Rejeitada"},
-};
-
-using Lista = std::map<int, const char*>;
+using cnab::Procurar;
+using cnab::TFiscCodigoTexto;
+namespace asbace = cnab::asbace;
 // The bank's own wording of the entry and instruction reasons; the other
 // keys of the group read the FEBRABAN reason in capitals.
-const Lista kRejeicaoPropria = {
+constexpr TFiscCodigoTexto kRejeicaoPropria[] = {
     {1, "CODIGO DO BANCO INVALIDO"},
     {5, "CODIGO DE MOVIMENTO INVALIDO"},
     {6, "TIPO/NUMERO DE INCRIÇÃO DO CEDENTE INVALIDO"},
@@ -122,39 +68,7 @@ const Lista kRejeicaoPropria = {
     {92, "SACADO ELETRÔNICO - DDA"},
     {98, "ERRO NA FORMAÇÃO DO CARNÊ"},
 };
-const Lista kLiquidacaoBaixa = {
-    {1, "POR SALDO"},          {2, "POR CONTA"},
-    {3, "NO PROPRIO BANCO"},   {4, "COMPENSAÇÃO ELETRONICA"},
-    {5, "COMPENSAÇÃO CONVENCIONAL"}, {6, "POR MEIO ELETRÔNICO"},
-    {7, "DEPOIS DE FERIADO LOCAL"},  {8, "EM CARTÓRIO"},
-    {9, "COMANDADA BANCO"},    {10, "COMANDADA CLIENTE ARQUIVO"},
-    {11, "COMANDADA CLIENTE ONLINE"}, {12, "DECURSO PRAZO CLIENTE"},
-    {13, "DECURSO PRAZO BANCO"}, {14, "PROTESTADO"},
-    {15, "TITULO EXCLUIDO"},
-};
-const Lista kTarifas = {
-    {1, "TARIFAS DE EXTRATO DE POSIÇÃO"},
-    {2, "TAFIFA DE MANUTENÇÃO DE TITULO VENCIDA"},
-    {3, "TARIFA DE SUSTAÇÃO"},
-    {4, "TARIFA DE PROTESTO"},
-    {5, "TARIFA DE OUTRAS INSTRUÇOES"},
-    {6, "TARIFA DE OUTRAS OCORRENCIAS"},
-    {7, "TARIFA DE ENVIO DE DUPLICATA AO SACADO"},
-    {8, "CUSTAS DE PROTESTO"},
-    {9, "CUSTAS DE SUSTAÇÃO DE PROTESTO"},
-    {10, "CUSTAS DE CARTÓRIO DISTRIBUIDOR"},
-    {11, "CUSTAS DE EDITAL"},
-    {12, "TARIFA SOBRE DEVOLUCAO E TITULO VENCIDO"},
-    {13, "TARIFA SOBRE REGISTRO COBRADO NA BAIXA"},
-    {14, "TARIFA SOBRE REAPRESENTAÇÃO AUTOMATICA"},
-    {15, "TARIFA SOBRE RATEIO DE CRÉDITO"},
-    {16, "TARIFA SOBRE INFORMAÇÃO VIA FAX"},
-    {17, "TARIFA SOBRE PRORROGAÇÃO DE VENCIMENTO"},
-    {18, "TARIFA SOBRE ALTERAÇÃO DE ABATIMENTO/DESCONTO"},
-    {19, "TARIFA SOBRE ARQUIVO MENSAL"},
-    {20, "TARIFA EMISSÃO BOLETO EMITIDO PELO BANCO"},
-};
-const Lista kOutrasOcorrencias = {
+constexpr TFiscCodigoTexto kOutrasOcorrencias[] = {
     {1, "REMESSA EM DUPLICIDADE"},
     {2, "ERRO NA SEQUÊNCIA DO REGISTRO"},
     {3, "CÓDIGO DO BANCO INVÁLIDO"},
@@ -176,6 +90,10 @@ const Lista kOutrasOcorrencias = {
     {19, "CÓDIGO DO REGISTRO INVÁLIDO"},
     {99, "OUTROS MOTIVOS"},
 };
+
+// The family's occurrence table serves both layouts here: Banestes reads
+// the CNAB 240 codes in CNAB 400 returns too.
+constexpr TFiscLayoutRemessa kTodas = TFiscLayoutRemessa::c240;
 
 // Capitals of a UTF-8 text, the accented Latin letters included.
 std::string Maiusculas(std::string_view s) {
@@ -203,12 +121,7 @@ TFiscBancoBanestes::TFiscBancoBanestes(TFiscBanco* owner) : TFiscBancoClass(owne
   CodigosMoraAceitos = "01239";
 }
 
-std::string TFiscBancoBanestes::ASBACE() const {
-  auto grupo = [&](size_t i, size_t n) { return i < fASBACE.size() ? fASBACE.substr(i, n) : std::string(); };
-  std::string out;
-  for (size_t i = 0; i < 24; i += 4) out += grupo(i, 4) + " ";
-  return out + grupo(24, 1);
-}
+std::string TFiscBancoBanestes::ASBACE() const { return asbace::Agrupada(fASBACE); }
 
 std::string TFiscBancoBanestes::CalcularDigitoVerificador(const TFiscTitulo& titulo) {
   auto digito = [&](const std::string& docto) {
@@ -244,9 +157,7 @@ std::string TFiscBancoBanestes::CalcularCampoASBACE(const TFiscTitulo& titulo) {
 
 std::string TFiscBancoBanestes::MontarCodigoBarras(const TFiscTitulo& titulo) {
   fASBACE = CalcularCampoASBACE(titulo);
-  const std::string semDigito = "0219" + CalcularFatorVencimento(titulo.Vencimento) +
-                                text::PadLeft(std::to_string(CentavosPar(titulo.ValorDocumento)), 10, '0') + fASBACE;
-  const std::string barras = semDigito.substr(0, 4) + CalcularDigitoCodigoBarras(semDigito) + semDigito.substr(4);
+  const std::string barras = asbace::CodigoBarras(*this, titulo, fASBACE);
   ConferirCodigoBarras(barras, &titulo);
   return barras;
 }
@@ -263,43 +174,32 @@ std::string TFiscBancoBanestes::MontarCampoCodigoCedente(const TFiscTitulo& /*ti
 // ---- code tables ----------------------------------------------------------
 
 std::string TFiscBancoBanestes::TipoOcorrenciaToCodRemessa(TFiscTipoOcorrencia tipo) {
-  const bool c240 = Boleto().LayoutRemessa == TFiscLayoutRemessa::c240;
-  for (const auto& c : kComandos)
-    if (c.tipo == tipo) return c240 ? c.c240 : c.c400;
-  return "01";
+  return cnab::Movimento(kComandos, tipo, Boleto().LayoutRemessa, "01");
 }
 
-TFiscTipoOcorrencia TFiscBancoBanestes::CodOcorrenciaToTipo(int codigo) {
-  for (const auto& o : kOcorrencias)
-    if (o.codigo == codigo) return o.tipo;
-  return T::toRetornoOutrasOcorrencias;
-}
+TFiscTipoOcorrencia TFiscBancoBanestes::CodOcorrenciaToTipo(int codigo) { return asbace::kOcorrencias.Tipo(codigo, kTodas); }
 
 std::string TFiscBancoBanestes::TipoOcorrenciaToCod(TFiscTipoOcorrencia tipo) {
-  for (const auto& o : kOcorrencias)
-    if (o.tipo == tipo) return Dois(o.codigo);
-  return "02";
+  return cnab::Dois(asbace::kOcorrencias.Codigo(tipo, kTodas).value_or(2));
 }
 
 std::string TFiscBancoBanestes::TipoOcorrenciaToDescricao(TFiscTipoOcorrencia tipo) {
-  const int codigo = std::stoi(TipoOcorrenciaToCod(tipo));
-  for (const auto& o : kOcorrencias)
-    if (o.codigo == codigo) return o.descricao;
-  return {};
+  const char* texto = asbace::kOcorrencias.Descricao(std::stoi(TipoOcorrenciaToCod(tipo)));
+  return texto ? texto : "";
 }
 
 std::string TFiscBancoBanestes::CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia tipo, int motivo) {
-  const std::string outros = Dois(motivo) + " - Outros Motivos";
-  auto em = [&](const Lista& l, const std::string& senao) {
-    const auto it = l.find(motivo);
-    return it == l.end() ? senao : std::string(it->second);
+  const std::string outros = asbace::OutrosMotivos(motivo);
+  auto em = [&](std::span<const TFiscCodigoTexto> tabela, const std::string& senao) {
+    const char* texto = Procurar(tabela, motivo);
+    return texto ? std::string(texto) : senao;
   };
   switch (tipo) {
     case T::toRetornoAlteracaoDadosRejeitados:
     case T::toRetornoInstrucaoRejeitada:
     case T::toRetornoRegistroConfirmado:
     case T::toRetornoRegistroRecusado: {
-      if (const auto it = kRejeicaoPropria.find(motivo); it != kRejeicaoPropria.end()) return it->second;
+      if (const char* texto = Procurar(kRejeicaoPropria, motivo)) return texto;
       if (motivo < 1 || motivo > 86) return outros;
       const auto& febraban = MotivosRejeicaoCNAB240();
       const auto it = febraban.find(motivo);
@@ -307,9 +207,9 @@ std::string TFiscBancoBanestes::CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia
     }
     case T::toRetornoBaixado:
     case T::toRetornoLiquidado:
-    case T::toRetornoLiquidadoAposBaixaOuNaoRegistro: return em(kLiquidacaoBaixa, outros);
+    case T::toRetornoLiquidadoAposBaixaOuNaoRegistro: return em(asbace::LiquidacaoBaixa(), outros);
     case T::toRetornoDebitoTarifas:
-    case T::toRetornoTarifaOcorrencias: return em(kTarifas, outros);
+    case T::toRetornoTarifaOcorrencias: return em(asbace::Tarifas(), outros);
     case T::toRetornoOutrasOcorrencias: return em(kOutrasOcorrencias, "");
     default: return {};
   }

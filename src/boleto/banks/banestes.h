@@ -52,7 +52,6 @@ class TFiscBancoBanestes : public TFiscBancoClass {
 
  private:
   std::string fASBACE;
-  std::string Conta400() const;
 };
 
 // Field table of a record: CNAB 240 'A', 'L', 'P', 'Q', 'R', 'S', '5', '9';

@@ -6,6 +6,8 @@
 #include "boleto/banks/layout_rules.h"
 #include "boleto/core/banco.h"
 #include "boleto/core/boleto.h"
+#include "boleto/core/cnab_asbace.h"
+#include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
 #include "boleto/core/cnab_writing.h"
 #include "platform/base/text.h"
@@ -15,145 +17,40 @@ namespace quinvo::boleto {
 namespace {
 
 using P = TFiscPictureCNAB;
-using Campos = std::vector<TFiscCampoCNAB>;
-using T = TFiscTipoOcorrencia;
+using C = cnab::TFiscContextoRemessa;
+using Y = cnab::TFiscContextoRetorno;
+using X = cnab::asbace::TFiscRemessa400;
+using Registro = cnab::TFiscRegistroEscrito;
 using cnab::Campo;
 using cnab::Centavos;
+using cnab::D6;
+using cnab::D8;
+using cnab::Doc;
 using cnab::InteiroOuZero;
 using cnab::Num;
 using cnab::Vezes100;
+namespace asbace = cnab::asbace;
+namespace fonte = cnab::fonte;
+namespace para = cnab::para;
 
-std::string Doc(std::string_view s) { return text::UpperLettersAndDigits(s); }
-std::string D8(TFiscData d) { return regras::Data(d, "ddmmyyyy"); }
-std::string D6(TFiscData d) { return regras::Data(d, "ddmmyy"); }
+TFiscBancoBanestes& Banestes(const C& x) { return static_cast<TFiscBancoBanestes&>(x.Layout); }
 std::string Reais(double v) { return Num(static_cast<int64_t>(std::nearbyint(v * 100))); }
 
-const Campos kHeaderArquivo = {
-    {1, 3, P::Numerico, "021"}, {4, 4, P::Numerico, "0000"}, {8, 1, P::Numerico, "0"}, {9, 9, P::Texto, ""},
-    {18, 1, P::Numerico, nullptr, "TipoInscricao"}, {19, 14, P::Numerico, nullptr, "CNPJCPF"}, {33, 20, P::Texto, ""},
-    {53, 5, P::Numerico, "00000"}, {58, 1, P::Texto, ""}, {59, 12, P::Numerico, nullptr, "Conta"},
-    {71, 1, P::Numerico, "0"}, {72, 1, P::Numerico, "0"}, {73, 30, P::Texto, nullptr, "Cedente"},
-    {103, 30, P::Texto, "BANESTES"}, {133, 10, P::Texto, ""}, {143, 1, P::Numerico, "1"},
-    {144, 8, P::Numerico, nullptr, "Data"}, {152, 6, P::Numerico, nullptr, "Hora"},
-    {158, 6, P::Numerico, nullptr, "NumeroRemessa"}, {164, 3, P::Numerico, nullptr, "Versao"},
-    {167, 5, P::Numerico, "00000"}, {172, 7, P::Texto, "REMESSA"}, {179, 62, P::Texto, ""},
-};
-const Campos kHeaderLote = {
-    {1, 3, P::Numerico, "021"}, {4, 4, P::Numerico, "0001"}, {8, 1, P::Numerico, "1"}, {9, 1, P::Texto, "R"},
-    {10, 2, P::Numerico, "01"}, {12, 2, P::Texto, ""}, {14, 3, P::Numerico, nullptr, "VersaoLote"},
-    {17, 1, P::Texto, ""}, {18, 1, P::Numerico, nullptr, "TipoInscricao"}, {19, 15, P::Numerico, nullptr, "CNPJCPF"},
-    {34, 20, P::Texto, ""}, {54, 5, P::Numerico, "00000"}, {59, 1, P::Texto, ""},
-    {60, 12, P::Numerico, nullptr, "Conta"}, {72, 1, P::Numerico, "0"}, {73, 1, P::Texto, ""},
-    {74, 30, P::Texto, nullptr, "Cedente"}, {104, 80, P::Texto, ""}, {184, 8, P::Numerico, nullptr, "NumeroRemessa"},
-    {192, 8, P::Numerico, nullptr, "Data"}, {200, 8, P::Numerico, "00000000"}, {208, 33, P::Texto, ""},
-};
-const Campos kSegmentoP = cnab::Segmento240(
-    "P", {{18, 5, P::Numerico, "00000"}, {23, 1, P::Texto, ""}, {24, 12, P::Numerico, nullptr, "Conta"},
-          {36, 1, P::Numerico, "0"}, {37, 1, P::Texto, ""}, {38, 10, P::Numerico, nullptr, "NossoNumero"},
-          {48, 10, P::Texto, ""}, {58, 1, P::Texto, nullptr, "Carteira"}, {59, 1, P::Numerico, "1"},
-          {60, 1, P::Texto, ""}, {61, 1, P::Numerico, nullptr, "Emissao"}, {62, 1, P::Numerico, nullptr, "Distribuicao"},
-          {63, 15, P::Texto, nullptr, "NumeroDocumento"}, {78, 8, P::Numerico, nullptr, "Vencimento"},
-          {86, 15, P::Numerico, nullptr, "ValorDocumento"}, {101, 5, P::Numerico, "00000"}, {106, 1, P::Numerico, "0"},
-          {107, 2, P::Numerico, nullptr, "Especie"}, {109, 1, P::Texto, nullptr, "Aceite"},
-          {110, 8, P::Numerico, nullptr, "DataDocumento"}, {118, 1, P::Texto, nullptr, "CodigoMora"},
-          {119, 8, P::Numerico, nullptr, "DataMora"}, {127, 15, P::Numerico, nullptr, "ValorMora"},
-          {142, 1, P::Numerico, nullptr, "CodigoDesconto"}, {143, 8, P::Numerico, nullptr, "DataDesconto"},
-          {151, 15, P::Numerico, nullptr, "ValorDesconto"}, {166, 15, P::Numerico, nullptr, "ValorIOF"},
-          {181, 15, P::Numerico, nullptr, "ValorAbatimento"}, {196, 25, P::Texto, nullptr, "SeuNumero"},
-          {221, 1, P::Numerico, nullptr, "CodigoProtesto"}, {222, 2, P::Numerico, nullptr, "DiasProtesto"},
-          {224, 1, P::Numerico, nullptr, "CodigoBaixa"}, {225, 3, P::Numerico, nullptr, "DiasBaixa"},
-          {228, 2, P::Numerico, "09"}, {230, 10, P::Numerico, "0"}, {240, 1, P::Texto, ""}});
-const Campos kSegmentoQ = cnab::Segmento240(
-    "Q", {{18, 1, P::Numerico, nullptr, "TipoSacado"}, {19, 15, P::Numerico, nullptr, "CNPJCPF"},
-          {34, 40, P::Texto, nullptr, "NomeSacado"}, {74, 40, P::Texto, nullptr, "Endereco"},
-          {114, 15, P::Texto, nullptr, "Bairro"}, {129, 8, P::Numerico, nullptr, "CEP"},
-          {137, 15, P::Texto, nullptr, "Cidade"}, {152, 2, P::Texto, nullptr, "UF"},
-          {154, 1, P::Numerico, nullptr, "TipoAvalista"}, {155, 15, P::Numerico, nullptr, "CNPJCPFAvalista"},
-          {170, 40, P::Texto, nullptr, "NomeAvalista"}, {210, 3, P::Numerico, "000"}, {213, 6, P::Texto, ""},
-          {219, 2, P::Numerico, "00"}, {221, 2, P::Numerico, "00"}, {223, 18, P::Texto, ""}});
-const Campos kSegmentoR = cnab::Segmento240(
-    "R", {{18, 1, P::Numerico, nullptr, "CodigoDesconto2"}, {19, 8, P::Numerico, nullptr, "DataDesconto2"},
-          {27, 15, P::Numerico, nullptr, "ValorDesconto2"}, {42, 1, P::Numerico, "0"}, {43, 8, P::Numerico, "0"},
-          {51, 15, P::Numerico, "0"}, {66, 1, P::Numerico, nullptr, "CodigoMulta"},
-          {67, 8, P::Numerico, nullptr, "DataMulta"}, {75, 15, P::Numerico, nullptr, "Multa"}, {90, 10, P::Texto, ""},
-          {100, 80, P::Texto, nullptr, "Mensagem"}, {180, 20, P::Texto, ""}, {200, 8, P::Numerico, "0"},
-          {208, 3, P::Numerico, "0"}, {211, 5, P::Numerico, "0"}, {216, 1, P::Texto, ""}, {217, 12, P::Numerico, "0"},
-          {229, 3, P::Numerico, "0"}, {232, 9, P::Texto, ""}});
-const Campos kSegmentoS = cnab::Segmento240(
-    "S", {{18, 1, P::Numerico, "3"}, {19, 200, P::Texto, nullptr, "Mensagem"}, {219, 22, P::Texto, ""}});
-const Campos kTraillerLote = {
-    {1, 8, P::Numerico, "02100015"}, {9, 9, P::Texto, ""}, {18, 6, P::Numerico, nullptr, "Registros"},
-    {24, 6, P::Numerico, nullptr, "QtdSimples"}, {30, 17, P::Numerico, nullptr, "TotalSimples"},
-    {47, 3, P::Numerico, "0"}, {50, 6, P::Numerico, "0"}, {56, 17, P::Numerico, "0"}, {73, 3, P::Numerico, "0"},
-    {76, 6, P::Numerico, nullptr, "QtdCaucionada"}, {82, 17, P::Numerico, nullptr, "TotalCaucionada"},
-    {99, 3, P::Numerico, "0"}, {102, 6, P::Numerico, nullptr, "QtdDesconto"},
-    {108, 17, P::Numerico, nullptr, "TotalDesconto"}, {125, 3, P::Numerico, "0"}, {128, 113, P::Texto, ""},
-};
-const Campos kTraillerArquivo = {
-    {1, 8, P::Numerico, "02199999"}, {9, 9, P::Texto, ""}, {18, 6, P::Numerico, "0"}, {24, 6, P::Numerico, "0"},
-    {30, 6, P::Numerico, "0"}, {36, 205, P::Texto, ""},
-};
+// ---- records written --------------------------------------------------------
 
-const Campos kHeader400 = {
-    {1, 11, P::Texto, "01REMESSA01"}, {12, 15, P::Texto, "COBRANCA"}, {27, 11, P::Numerico, nullptr, "Conta"},
-    {38, 9, P::Texto, ""}, {47, 30, P::Texto, nullptr, "Cedente"}, {77, 3, P::Numerico, "021"},
-    {80, 8, P::Texto, "BANESTES"}, {88, 7, P::Texto, ""}, {95, 6, P::Numerico, nullptr, "Data"},
-    {101, 294, P::Texto, ""}, {395, 6, P::Numerico, "000001"},
-};
-const Campos kDetalhe400 = {
-    {1, 1, P::Numerico, "1"}, {2, 2, P::Numerico, nullptr, "TipoInscricao"}, {4, 14, P::Numerico, nullptr, "CNPJCPF"},
-    {18, 11, P::Numerico, nullptr, "Conta"}, {29, 9, P::Texto, ""}, {38, 25, P::Texto, nullptr, "SeuNumero"},
-    {63, 10, P::Texto, nullptr, "NossoNumero"}, {73, 1, P::Numerico, nullptr, "CodigoMulta"},
-    {74, 9, P::Numerico, nullptr, "Multa"}, {83, 6, P::Texto, ""}, {89, 2, P::Numerico, "00"},
-    {91, 2, P::Numerico, "00"}, {93, 1, P::Numerico, nullptr, "TipoAvalista"},
-    {94, 14, P::Numerico, nullptr, "CNPJCPFAvalista"}, {108, 1, P::Numerico, nullptr, "Carteira"},
-    {109, 2, P::Numerico, nullptr, "Movimento"}, {111, 10, P::Texto, nullptr, "NumeroDocumento"},
-    {121, 6, P::Numerico, nullptr, "Vencimento"}, {127, 3, P::Numerico, "000"},
-    {130, 10, P::Numerico, nullptr, "ValorDocumento"}, {140, 3, P::Numerico, "021"},
-    {143, 5, P::Numerico, nullptr, "Emissao"}, {148, 2, P::Numerico, nullptr, "Distribuicao"},
-    {150, 1, P::Texto, nullptr, "Aceite"}, {151, 6, P::Numerico, nullptr, "DataDocumento"},
-    {157, 4, P::Texto, nullptr, "Instrucoes"}, {161, 1, P::Numerico, nullptr, "CodigoMora"},
-    {162, 12, P::Numerico, nullptr, "ValorMora"}, {174, 6, P::Numerico, nullptr, "DataDesconto"},
-    {180, 13, P::Numerico, nullptr, "ValorDesconto"}, {193, 13, P::Numerico, nullptr, "ValorIOF"},
-    {206, 13, P::Numerico, nullptr, "ValorAbatimento"}, {219, 2, P::Numerico, nullptr, "TipoSacado"},
-    {221, 14, P::Numerico, nullptr, "CNPJCPFSacado"}, {235, 40, P::Texto, nullptr, "NomeSacado"},
-    {275, 40, P::Texto, nullptr, "Endereco"}, {315, 12, P::Texto, nullptr, "Bairro"},
-    {327, 8, P::Texto, nullptr, "CEP"}, {335, 15, P::Texto, nullptr, "Cidade"}, {350, 2, P::Texto, nullptr, "UF"},
-    {352, 40, P::Texto, nullptr, "Mensagem"}, {392, 2, P::Numerico, "00"}, {394, 1, P::Numerico, "0"},
-    {395, 6, P::Numerico, nullptr, "Sequencia"},
-};
-const Campos kTrailer400 = {{1, 1, P::Numerico, "9"}, {2, 393, P::Texto, ""}, {395, 6, P::Numerico, nullptr, "Sequencia"}};
-
-std::string Registro240(const Campos& campos, std::initializer_list<std::string> valores) {
-  const std::vector<std::string> v(valores);
-  return MontarRegistroCNAB(240, campos, v);
+std::string Inscricao(const C& x) { return x.Cedente.TipoInscricao == TFiscPessoa::pJuridica ? "2" : "1"; }
+std::string Conta(const C& x) { return text::OnlyDigits(x.Cedente.Conta); }
+std::string Versao(const C& x) { return Num(x.Layout.LayoutVersaoArquivo); }
+std::string VersaoLote(const C& x) { return Num(x.Layout.LayoutVersaoLote); }
+std::string NossoNumero(const C& x) {
+  return text::FitLeft(x.T().NossoNumero, 8, '0') + Banestes(x).CalcularDigitoVerificador(x.T());
 }
-
-constexpr const char* kEspecies240[] = {"CH",  "DM",  "DMI", "DS", "DSI", "DR", "LC", "NCC", "NCE", "NCI", "NCR", "NP",
-                                        "NPR", "TM",  "TS",  "NS", "RC",  "FAT", "ND", "AP",  "ME",  "PC",  "NF",  "DD"};
-
-std::string Especie240(const std::string& especie) {
-  for (size_t i = 0; i < std::size(kEspecies240); ++i)
-    if (especie == kEspecies240[i]) return text::PadLeft(std::to_string(i + 1), 2, '0');
-  return "99";
-}
-std::string EspecieRetorno240(int64_t codigo) {
-  if (codigo >= 1 && codigo <= 24) return kEspecies240[codigo - 1];
-  return codigo == 32 ? "BDP" : "";
-}
-// The CNAB 400 return's species: units and twenties read alike.
-struct TFiscEspecie400 {
-  int a, b;
-  const char* sigla;
-};
-constexpr TFiscEspecie400 kEspecies400[] = {{1, 21, "DM"}, {2, 22, "NP"}, {3, 23, "NS"}, {4, 24, "CS"},
-                                            {5, 25, "RC"}, {10, 30, "LC"}, {11, 31, "DS"}};
-
 bool SemDataDesconto(TFiscTipoDesconto t) {
   return t == TFiscTipoDesconto::tdNaoConcederDesconto || t == TFiscTipoDesconto::tdCancelamentoDesconto;
 }
-std::string CodigoProtesto(TFiscCodigoNegativacao c) {
-  switch (c) {
+bool Baixa(const TFiscTitulo& t) { return t.DataBaixa > 0 && t.DataBaixa > t.Vencimento; }
+std::string CodigoProtesto(const C& x) {
+  switch (x.T().CodigoNegativacao) {
     case TFiscCodigoNegativacao::cnProtestarCorrido: return "1";
     case TFiscCodigoNegativacao::cnProtestarUteis: return "2";
     case TFiscCodigoNegativacao::cnNaoProtestar: return "3";
@@ -161,17 +58,164 @@ std::string CodigoProtesto(TFiscCodigoNegativacao c) {
     default: return "0";
   }
 }
+// Message lines `de` to `ate` (exclusive), 40 characters each.
 std::string Mensagens(const TFiscTitulo& t, size_t de, size_t ate) {
   std::string s;
-  for (size_t i = de; i < ate; ++i)
-    s += text::PadRight(i < t.Mensagem.size() ? t.Mensagem[i].substr(0, std::min<size_t>(t.Mensagem[i].size(), 40)) : "",
-                        40);
+  for (size_t i = de; i < ate; ++i) s += text::PadRight(i < t.Mensagem.size() ? cnab::Primeiros(t.Mensagem[i], 40) : "", 40);
   return s;
 }
 
+const Registro kHeaderArquivo(240, {
+    {1, 3, P::Numerico, "021"}, {4, 4, P::Numerico, "0000"}, {8, 1, P::Numerico, "0"}, {9, 9, P::Texto, ""},
+    {18, 1, P::Numerico, "TipoInscricao", Inscricao},
+    {19, 14, P::Numerico, "CNPJCPF", fonte::CNPJCPFCedente},
+    {33, 20, P::Texto, ""}, {53, 5, P::Numerico, "00000"}, {58, 1, P::Texto, ""},
+    {59, 12, P::Numerico, "Conta", Conta},
+    {71, 1, P::Numerico, "0"}, {72, 1, P::Numerico, "0"},
+    {73, 30, P::Texto, "Cedente", fonte::NomeCedente},
+    {103, 30, P::Texto, "BANESTES"}, {133, 10, P::Texto, ""}, {143, 1, P::Numerico, "1"},
+    {144, 8, P::Numerico, "Data", fonte::DataArquivo8},
+    {152, 6, P::Numerico, "Hora", fonte::HoraArquivo},
+    {158, 6, P::Numerico, "NumeroRemessa", fonte::NumeroRemessa},
+    {164, 3, P::Numerico, "Versao", Versao},
+    {167, 5, P::Numerico, "00000"}, {172, 7, P::Texto, "REMESSA"}, {179, 62, P::Texto, ""},
+});
+const Registro kHeaderLote(240, {
+    {1, 3, P::Numerico, "021"}, {4, 4, P::Numerico, "0001"}, {8, 1, P::Numerico, "1"}, {9, 1, P::Texto, "R"},
+    {10, 2, P::Numerico, "01"}, {12, 2, P::Texto, ""},
+    {14, 3, P::Numerico, "VersaoLote", VersaoLote},
+    {17, 1, P::Texto, ""},
+    {18, 1, P::Numerico, "TipoInscricao", Inscricao},
+    {19, 15, P::Numerico, "CNPJCPF", fonte::CNPJCPFCedente},
+    {34, 20, P::Texto, ""}, {54, 5, P::Numerico, "00000"}, {59, 1, P::Texto, ""},
+    {60, 12, P::Numerico, "Conta", Conta},
+    {72, 1, P::Numerico, "0"}, {73, 1, P::Texto, ""},
+    {74, 30, P::Texto, "Cedente", fonte::NomeCedente},
+    {104, 80, P::Texto, ""},
+    {184, 8, P::Numerico, "NumeroRemessa", fonte::NumeroRemessa},
+    {192, 8, P::Numerico, "Data", fonte::DataArquivo8},
+    {200, 8, P::Numerico, "00000000"}, {208, 33, P::Texto, ""},
+});
+const Registro kSegmentoP(240, cnab::Segmento240("P", {
+    {18, 5, P::Numerico, "00000"}, {23, 1, P::Texto, ""},
+    {24, 12, P::Numerico, "Conta", Conta},
+    {36, 1, P::Numerico, "0"}, {37, 1, P::Texto, ""},
+    {38, 10, P::Numerico, "NossoNumero", NossoNumero},
+    {48, 10, P::Texto, ""},
+    {58, 1, P::Texto, "Carteira", [](const C& x) {
+       const std::string& c = x.T().Carteira;
+       const int64_t n = InteiroOuZero(c);
+       return n == 1 || n == 11 ? std::string("1") : n == 13 ? std::string("3") : cnab::Primeiros(c, 1); }},
+    {59, 1, P::Numerico, "1"}, {60, 1, P::Texto, ""},
+    {61, 1, P::Numerico, "Emissao", [](const C& x) {
+       const TFiscResponEmissao e = x.Cedente.ResponEmissao;
+       return std::string(e == TFiscResponEmissao::tbCliEmite ? "2" : e == TFiscResponEmissao::tbBancoEmite ? "1" : "4"); }},
+    {62, 1, P::Numerico, "Distribuicao", [](const C& x) { return regras::TipoDistribuicao(x.T()); }},
+    {63, 15, P::Texto, "NumeroDocumento", fonte::NumeroDocumento},
+    {78, 8, P::Numerico, "Vencimento", fonte::Vencimento8},
+    {86, 15, P::Numerico, "ValorDocumento", fonte::ValorDocumento},
+    {101, 5, P::Numerico, "00000"}, {106, 1, P::Numerico, "0"},
+    {107, 2, P::Numerico, "Especie", [](const C& x) { return asbace::Especie240(x.T().EspecieDoc, 24); }},
+    {109, 1, P::Texto, "Aceite", fonte::Aceite},
+    {110, 8, P::Numerico, "DataDocumento", fonte::DataDocumento8},
+    {118, 1, P::Texto, "CodigoMora", [](const C& x) { return cnab::Primeiros(x.T().CodigoMora, 1); }},
+    {119, 8, P::Numerico, "DataMora", [](const C& x) {
+       return x.T().CodigoMora == "3" ? std::string("00000000") : D8(x.T().DataMoraJuros); }},
+    {127, 15, P::Numerico, "ValorMora", [](const C& x) { return Vezes100(x.T().ValorMoraJuros); }},
+    {142, 1, P::Numerico, "CodigoDesconto", [](const C& x) { return regras::TipoDescontoToString(x.T().TipoDesconto); }},
+    {143, 8, P::Numerico, "DataDesconto", [](const C& x) {
+       return SemDataDesconto(x.T().TipoDesconto) ? std::string("00000000") : D8(x.T().DataDesconto); }},
+    {151, 15, P::Numerico, "ValorDesconto", fonte::ValorDesconto},
+    {166, 15, P::Numerico, "ValorIOF", fonte::ValorIOF},
+    {181, 15, P::Numerico, "ValorAbatimento", fonte::ValorAbatimento},
+    {196, 25, P::Texto, "SeuNumero", fonte::SeuNumero},
+    {221, 1, P::Numerico, "CodigoProtesto", CodigoProtesto},
+    {222, 2, P::Numerico, "DiasProtesto", [](const C& x) { return Num(x.T().DiasDeProtesto); }},
+    {224, 1, P::Numerico, "CodigoBaixa", [](const C& x) { return std::string(Baixa(x.T()) ? "1" : "2"); }},
+    {225, 3, P::Numerico, "DiasBaixa", [](const C& x) {
+       return Baixa(x.T()) ? Num(regras::Dias(x.T().Vencimento, x.T().DataBaixa)) : std::string("000"); }},
+    {228, 2, P::Numerico, "09"}, {230, 10, P::Numerico, "0"}, {240, 1, P::Texto, ""},
+}));
+const Registro kSegmentoQ(240, cnab::Segmento240("Q", {
+    {18, 1, P::Numerico, "TipoSacado", [](const C& x) { return std::string(x.S().Pessoa == TFiscPessoa::pJuridica ? "2" : "1"); }},
+    {19, 15, P::Numerico, "CNPJCPF", fonte::CNPJCPFSacado},
+    {34, 40, P::Texto, "NomeSacado", fonte::NomeSacado},
+    {74, 40, P::Texto, "Endereco", [](const C& x) { return x.S().Logradouro; }},
+    {114, 15, P::Texto, "Bairro", fonte::Bairro},
+    {129, 8, P::Numerico, "CEP", fonte::CEP},
+    {137, 15, P::Texto, "Cidade", fonte::Cidade},
+    {152, 2, P::Texto, "UF", fonte::UF},
+    {154, 1, P::Numerico, "TipoAvalista", [](const C& x) {
+       const TFiscPessoa p = x.S().SacadoAvalista.Pessoa;
+       return std::string(p == TFiscPessoa::pFisica ? "1" : p == TFiscPessoa::pJuridica ? "2" : "0"); }},
+    {155, 15, P::Numerico, "CNPJCPFAvalista", fonte::CNPJCPFAvalista},
+    {170, 40, P::Texto, "NomeAvalista", fonte::NomeAvalista},
+    {210, 3, P::Numerico, "000"}, {213, 6, P::Texto, ""}, {219, 2, P::Numerico, "00"}, {221, 2, P::Numerico, "00"},
+    {223, 18, P::Texto, ""},
+}));
+const Registro kSegmentoR(240, cnab::Segmento240("R", {
+    {18, 1, P::Numerico, "CodigoDesconto2", [](const C& x) { return regras::TipoDescontoToString(x.T().TipoDesconto2); }},
+    {19, 8, P::Numerico, "DataDesconto2", [](const C& x) {
+       return SemDataDesconto(x.T().TipoDesconto2) ? std::string("00000000") : D8(x.T().DataDesconto2); }},
+    {27, 15, P::Numerico, "ValorDesconto2", [](const C& x) { return Centavos(x.T().ValorDesconto2); }},
+    {42, 1, P::Numerico, "0"}, {43, 8, P::Numerico, "0"}, {51, 15, P::Numerico, "0"},
+    {66, 1, P::Numerico, "CodigoMulta", [](const C& x) {
+       return std::string(x.T().CodigoMulta == TFiscCodigoMulta::cmValorFixo ? "1" : "2"); }},
+    {67, 8, P::Numerico, "DataMulta", [](const C& x) { return D8(x.T().DataMulta); }},
+    {75, 15, P::Numerico, "Multa", [](const C& x) { return Vezes100(x.T().PercentualMulta); }},
+    {90, 10, P::Texto, ""},
+    {100, 80, P::Texto, "Mensagem", [](const C& x) { return Mensagens(x.T(), 0, 2); }},
+    {180, 20, P::Texto, ""}, {200, 8, P::Numerico, "0"}, {208, 3, P::Numerico, "0"}, {211, 5, P::Numerico, "0"},
+    {216, 1, P::Texto, ""}, {217, 12, P::Numerico, "0"}, {229, 3, P::Numerico, "0"}, {232, 9, P::Texto, ""},
+}));
+const Registro kSegmentoS(240, cnab::Segmento240("S", {
+    {18, 1, P::Numerico, "3"},
+    {19, 200, P::Texto, "Mensagem", [](const C& x) { return Mensagens(x.T(), 0, 5); }},
+    {219, 22, P::Texto, ""},
+}));
+const Registro kTraillerLote(240, {
+    {1, 8, P::Numerico, "02100015"}, {9, 9, P::Texto, ""},
+    {18, 6, P::Numerico, "Registros", [](const C& x) { return Num(Banestes(x).SequencialRegistro + 2); }},
+    {24, 6, P::Numerico, "QtdSimples", [](const C& x) { return Num(Banestes(x).QuantidadeSimples); }},
+    {30, 17, P::Numerico, "TotalSimples", [](const C& x) { return Reais(Banestes(x).TotalCobrancaSimples); }},
+    {47, 3, P::Numerico, "0"}, {50, 6, P::Numerico, "0"}, {56, 17, P::Numerico, "0"}, {73, 3, P::Numerico, "0"},
+    {76, 6, P::Numerico, "QtdCaucionada", [](const C& x) { return Num(Banestes(x).QuantidadeCaucionada); }},
+    {82, 17, P::Numerico, "TotalCaucionada", [](const C& x) { return Reais(Banestes(x).TotalCobrancaCaucionada); }},
+    {99, 3, P::Numerico, "0"},
+    {102, 6, P::Numerico, "QtdDesconto", [](const C& x) { return Num(Banestes(x).QuantidadeDesconto); }},
+    {108, 17, P::Numerico, "TotalDesconto", [](const C& x) { return Reais(Banestes(x).TotalCobrancaDesconto); }},
+    {125, 3, P::Numerico, "0"}, {128, 113, P::Texto, ""},
+});
+const Registro kTraillerArquivo(240, {
+    {1, 8, P::Numerico, "02199999"}, {9, 9, P::Texto, ""}, {18, 6, P::Numerico, "0"}, {24, 6, P::Numerico, "0"},
+    {30, 6, P::Numerico, "0"}, {36, 205, P::Texto, ""},
+});
+
+// The CNAB 400 account: the account without its first character, then its
+// digit, digits only in 11 places.
+std::string Conta400(const C& x) {
+  const std::string conta = text::Trim(x.Cedente.Conta);
+  return text::FitLeft(text::OnlyDigits((conta.size() > 1 ? conta.substr(1, 11) : "") + text::Trim(x.Cedente.ContaDigito)),
+                       11, '0');
+}
+const Registro kHeader400 = asbace::Header400("021", "BANESTES", Conta400);
+const Registro kDetalhe400 = asbace::Detalhe400({
+    "021", fonte::CNPJCPFCedente, Conta400, NossoNumero,
+    asbace::Carteira400,
+    [](const C& x) { return std::string(x.T().CodigoMoraJuros == TFiscCodigoJuros::cjValorDia ? "0" : "1"); },
+    P::Texto});
+
+X Contexto(TFiscBancoBanestes& banco, TFiscBoleto& b) {
+  X x{{banco, b, b.Cedente}};
+  x.Banco = 21;
+  return x;
+}
+
+// ---- records read -----------------------------------------------------------
+
 // A date of a return line; `senao` when it forms none.
-TFiscData Data8Ou(std::string_view l, size_t inicio, TFiscData senao) {
-  const TFiscData d = cnab::Data8(l, inicio);
+TFiscData Data8Ou(std::string_view v, TFiscData senao) {
+  const TFiscData d = cnab::Data8(v, 1);
   return d > 0 ? d : senao;
 }
 TFiscData Hoje(TFiscBoleto& b) {
@@ -182,6 +226,66 @@ int64_t NumeroOu(std::string_view s, int64_t senao) {
   const std::string t = text::Trim(s);
   return text::AllDigits(t) && t.size() < 19 ? std::stoll(t) : senao;
 }
+std::string EspecieRetorno240(int64_t codigo) {
+  if (codigo >= 1 && codigo <= 24) return asbace::Especies240()[static_cast<size_t>(codigo - 1)];
+  return codigo == 32 ? "BDP" : "";
+}
+
+void SegmentoT(Y& x) {
+  TFiscTitulo& t = x.T();
+  const std::string_view l = x.Linha;
+  const char pessoa = l[132];
+  t.Sacado.Pessoa = pessoa == '1' ? TFiscPessoa::pFisica : pessoa == '2' ? TFiscPessoa::pJuridica : TFiscPessoa::pOutras;
+  t.Sacado.CNPJCPF = pessoa == '1'   ? std::string(Campo(l, 138, 11))
+                     : pessoa == '2' ? std::string(Campo(l, 135, 14))
+                                     : text::Trim(Campo(l, 134, 15));
+  t.Sacado.NomeSacado = std::string(Campo(l, 149, 40));
+  for (size_t p = 214; p <= 220; p += 2) {
+    const std::string motivo = text::Trim(Campo(l, p, 2));
+    if (motivo.empty()) continue;
+    t.MotivoRejeicaoComando.push_back(motivo);
+    t.DescricaoMotivoRejeicaoComando.push_back(x.Boleto.Banco().BancoClass().CodMotivoRejeicaoToDescricao(
+        t.OcorrenciaOriginal.Tipo, static_cast<int>(InteiroOuZero(motivo))));
+  }
+  t.EspecieDoc = EspecieRetorno240(InteiroOuZero(Campo(l, 222, 2)));
+}
+constexpr cnab::TFiscCampoLido kSegmentoTLido[] = {
+    {16, 2, [](Y& x, std::string_view v) {
+       x.T().OcorrenciaOriginal.Tipo = x.Layout.CodOcorrenciaToTipo(static_cast<int>(InteiroOuZero(v))); }},
+    {38, 8, para::Texto<&TFiscTitulo::NossoNumero>},
+    {58, 1, para::Texto<&TFiscTitulo::Carteira>},
+    {59, 15, para::Texto<&TFiscTitulo::NumeroDocumento>},
+    {74, 8, [](Y& x, std::string_view v) { x.T().Vencimento = Data8Ou(v, x.Boleto.DataArquivo); }},
+    {82, 15, para::Valor<&TFiscTitulo::ValorDocumento>},
+    {106, 25, para::Texto<&TFiscTitulo::SeuNumero>},
+    {199, 15, para::Valor<&TFiscTitulo::ValorDespesaCobranca>},
+};
+// Segment U: the amounts, then the occurrence date.
+constexpr cnab::TFiscCampoLido kSegmentoULido[] = {
+    {138, 8, [](Y& x, std::string_view v) { x.T().DataOcorrencia = Data8Ou(v, x.Boleto.DataArquivo); }},
+};
+
+// The CNAB 400 detail: the family's fields, then these and the reasons.
+constexpr cnab::TFiscCampoLido kDetalheLido400[] = {
+    {63, 8, para::Texto<&TFiscTitulo::NossoNumero>},
+    {108, 1, para::Texto<&TFiscTitulo::Carteira>},
+    {147, 6, para::Data6<&TFiscTitulo::Vencimento>},
+    {156, 10, para::Valor<&TFiscTitulo::ValorDocumento>},
+    {254, 13, para::Valor<&TFiscTitulo::ValorPago>},
+};
+void Detalhe400(Y& x) {
+  TFiscTitulo& t = x.T();
+  for (size_t p = 319; p <= 327; p += 2) {
+    const std::string motivo = regras::Motivo(Campo(x.Linha, p, 2), x.NumeroLinha);
+    t.MotivoRejeicaoComando.push_back(motivo);
+    if (motivo != "00")
+      t.DescricaoMotivoRejeicaoComando.push_back(
+          x.Layout.CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, static_cast<int>(InteiroOuZero(motivo))));
+  }
+  cnab::LerRegistro(kDetalheLido400, x);
+  t.ValorRecebido = t.ValorPago - t.ValorDespesaCobranca;
+}
+const cnab::TFiscRegistroLido kRetorno400[] = {{"1", true, asbace::DetalheLido400(), Detalhe400}};
 
 }  // namespace
 
@@ -203,7 +307,7 @@ std::span<const TFiscCampoCNAB> BanestesRegistro400(char registro) {
   switch (registro) {
     case '0': return kHeader400;
     case '1': return kDetalhe400;
-    case '9': return kTrailer400;
+    case '9': return asbace::Trailer400();
     default: return {};
   }
 }
@@ -211,93 +315,48 @@ std::span<const TFiscCampoCNAB> BanestesRegistro400(char registro) {
 // ---- CNAB 240 ---------------------------------------------------------------
 
 std::string TFiscBancoBanestes::GerarRegistroHeader240(int numeroRemessa) {
-  TFiscBoleto& b = Boleto();
-  const TFiscCedente& c = b.Cedente;
   SequencialRegistro = QuantidadeDesconto = QuantidadeSimples = QuantidadeCaucionada = 0;
   TotalCobrancaDesconto = TotalCobrancaSimples = TotalCobrancaCaucionada = 0;
-  const std::string inscricao = c.TipoInscricao == TFiscPessoa::pJuridica ? "2" : "1";
-  const std::string data = FormatDateTimePattern(b.Relogio(), "ddmmyyyy");
-  const std::string conta = text::OnlyDigits(c.Conta);
-  return Registro240(kHeaderArquivo, {inscricao, Doc(c.CNPJCPF), conta, c.Nome, data,
-                                      FormatDateTimePattern(b.Relogio(), "hhnnss"), Num(numeroRemessa),
-                                      Num(LayoutVersaoArquivo)}) +
-         "\r\n" +
-         Registro240(kHeaderLote, {Num(LayoutVersaoLote), inscricao, Doc(c.CNPJCPF), conta, c.Nome,
-                                   Num(numeroRemessa), data});
+  X x = Contexto(*this, Boleto());
+  x.NumeroRemessa = numeroRemessa;
+  return kHeaderArquivo.Montar(x) + "\r\n" + kHeaderLote.Montar(x);
 }
 
 std::string TFiscBancoBanestes::GerarRegistroTransacao240(TFiscTitulo& t) {
-  const TFiscCedente& c = Boleto().Cedente;
   const double valor = static_cast<double>(t.ValorDocumento) / kMoedaUnidade;
-  const int64_t carteira = InteiroOuZero(t.Carteira);
   if (t.Carteira == "01") {
     ++QuantidadeDesconto;
     TotalCobrancaDesconto += valor;
-  } else if (t.Carteira == "13" || carteira == 3) {
+  } else if (t.Carteira == "13" || InteiroOuZero(t.Carteira) == 3) {
     ++QuantidadeCaucionada;
     TotalCobrancaCaucionada += valor;
   } else {
     ++QuantidadeSimples;
     TotalCobrancaSimples += valor;
   }
-  const std::string movimento = TipoOcorrenciaToCodRemessa(t.OcorrenciaOriginal.Tipo);
-  const std::string conta = text::OnlyDigits(c.Conta);
-  std::string texto;
-  auto segmento = [&](const Campos& campos, std::vector<std::string> resto) {
-    std::vector<std::string> v{"021", Num(++SequencialRegistro), movimento};
-    v.insert(v.end(), resto.begin(), resto.end());
-    if (!texto.empty()) texto += "\r\n";
-    texto += MontarRegistroCNAB(240, campos, v);
-  };
-  const std::string carteiraP = carteira == 1 || carteira == 11 ? "1"
-                                : carteira == 13              ? "3"
-                                                              : t.Carteira.substr(0, std::min<size_t>(1, t.Carteira.size()));
-  const std::string emissao = c.ResponEmissao == TFiscResponEmissao::tbCliEmite     ? "2"
-                              : c.ResponEmissao == TFiscResponEmissao::tbBancoEmite ? "1"
-                                                                                    : "4";
-  const bool baixa = t.DataBaixa > 0 && t.DataBaixa > t.Vencimento;
-  const std::string codigoMora = t.CodigoMora.substr(0, std::min<size_t>(1, t.CodigoMora.size()));
-  segmento(kSegmentoP,
-           {conta, text::FitLeft(t.NossoNumero, 8, '0') + CalcularDigitoVerificador(t), carteiraP, emissao,
-            regras::TipoDistribuicao(t), t.NumeroDocumento, D8(t.Vencimento), Centavos(t.ValorDocumento),
-            Especie240(t.EspecieDoc), t.Aceite == TFiscAceiteTitulo::atSim ? "A" : "N", D8(t.DataDocumento),
-            codigoMora, t.CodigoMora == "3" ? "00000000" : D8(t.DataMoraJuros), Vezes100(t.ValorMoraJuros),
-            regras::TipoDescontoToString(t.TipoDesconto), SemDataDesconto(t.TipoDesconto) ? "00000000" : D8(t.DataDesconto),
-            Centavos(t.ValorDesconto), Centavos(t.ValorIOF), Centavos(t.ValorAbatimento), t.SeuNumero,
-            CodigoProtesto(t.CodigoNegativacao), Num(t.DiasDeProtesto), baixa ? "1" : "2",
-            baixa ? Num(regras::Dias(t.Vencimento, t.DataBaixa)) : "000"});
-  const TFiscSacado& s = t.Sacado;
-  const TFiscSacadoAvalista& a = s.SacadoAvalista;
-  segmento(kSegmentoQ, {s.Pessoa == TFiscPessoa::pJuridica ? "2" : "1", Doc(s.CNPJCPF), s.NomeSacado, s.Logradouro,
-                        s.Bairro, text::OnlyDigits(s.CEP), s.Cidade, s.UF,
-                        a.Pessoa == TFiscPessoa::pFisica     ? "1"
-                        : a.Pessoa == TFiscPessoa::pJuridica ? "2"
-                                                             : "0",
-                        Doc(a.CNPJCPF), a.NomeAvalista});
-  segmento(kSegmentoR, {regras::TipoDescontoToString(t.TipoDesconto2),
-                        SemDataDesconto(t.TipoDesconto2) ? "00000000" : D8(t.DataDesconto2),
-                        Centavos(t.ValorDesconto2), t.CodigoMulta == TFiscCodigoMulta::cmValorFixo ? "1" : "2",
-                        t.DataMulta > 0 ? D8(t.DataMulta) : "00000000", Vezes100(t.PercentualMulta),
-                        Mensagens(t, 0, 2)});
-  segmento(kSegmentoS, {Mensagens(t, 0, 5)});
-  return texto;
+  X x = Contexto(*this, Boleto());
+  x.Titulo = &t;
+  x.Movimento = TipoOcorrenciaToCodRemessa(t.OcorrenciaOriginal.Tipo);
+  std::vector<std::string> registros;
+  for (const Registro* r : {&kSegmentoP, &kSegmentoQ, &kSegmentoR, &kSegmentoS}) {
+    x.Sequencia = ++SequencialRegistro;
+    registros.push_back(r->Montar(x));
+  }
+  return regras::Linhas(registros);
 }
 
 std::string TFiscBancoBanestes::GerarRegistroTrailler240(const std::vector<std::string>& /*remessa*/) {
-  return Registro240(kTraillerLote, {Num(SequencialRegistro + 2), Num(QuantidadeSimples), Reais(TotalCobrancaSimples),
-                                     Num(QuantidadeCaucionada), Reais(TotalCobrancaCaucionada),
-                                     Num(QuantidadeDesconto), Reais(TotalCobrancaDesconto)}) +
-         "\r\n" + Registro240(kTraillerArquivo, {});
+  const X x = Contexto(*this, Boleto());
+  return kTraillerLote.Montar(x) + "\r\n" + kTraillerArquivo.Montar(x);
 }
 
 void TFiscBancoBanestes::LerRetorno240(const std::vector<std::string>& retorno) {
   TFiscBoleto& b = Boleto();
   if (retorno.empty()) throw EFiscBoleto(b.NomeArqRetorno + " está vazio.");
   TFiscCedente& c = b.Cedente;
-  TFiscTitulo* titulo = nullptr;
+  cnab::TFiscContextoRetorno x{*this, b};
   for (size_t i = 0; i < retorno.size(); ++i) {
     const std::string& l = retorno[i];
-    const size_t n = i + 1;
     if (l.size() != 240) continue;
     const char registro = l[7];
     if (registro == '0') {
@@ -316,96 +375,47 @@ void TFiscBancoBanestes::LerRetorno240(const std::vector<std::string>& retorno) 
         if (NumeroOu(Campo(l, 59, 12), -1) != NumeroOu(conta.empty() ? "x" : conta, -2))
           throw EFiscBoleto("Conta do arquivo inválida.");
       }
-      b.DataArquivo = Data8Ou(l, 144, Hoje(b));
+      b.DataArquivo = Data8Ou(Campo(l, 144, 8), Hoje(b));
       b.ListadeBoletos().clear();
+      x.Titulo = nullptr;  // the titles read before are gone
     } else if (registro == '1') {
       if (l[8] != 'T') throw EFiscBoleto(b.NomeArqRetorno + " não é um arquivo de retorno.");
-    } else if (registro == '3' && l[13] == 'T') {
-      TFiscTitulo& t = b.CriarTituloNaLista();
-      titulo = &t;
-      t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(static_cast<int>(InteiroOuZero(Campo(l, 16, 2))));
-      t.NossoNumero = std::string(Campo(l, 38, 8));
-      t.Carteira = std::string(Campo(l, 58, 1));
-      t.NumeroDocumento = std::string(Campo(l, 59, 15));
-      t.Vencimento = Data8Ou(l, 74, b.DataArquivo);
-      t.ValorDocumento = cnab::Valor(l, 82, 15, n);
-      t.SeuNumero = std::string(Campo(l, 106, 25));
-      t.ValorDespesaCobranca = cnab::Valor(l, 199, 15, n);
-      const char pessoa = l[132];
-      t.Sacado.Pessoa = pessoa == '1' ? TFiscPessoa::pFisica : pessoa == '2' ? TFiscPessoa::pJuridica : TFiscPessoa::pOutras;
-      t.Sacado.CNPJCPF = pessoa == '1' ? std::string(Campo(l, 138, 11))
-                         : pessoa == '2' ? std::string(Campo(l, 135, 14))
-                                         : text::Trim(Campo(l, 134, 15));
-      t.Sacado.NomeSacado = std::string(Campo(l, 149, 40));
-      for (size_t p = 214; p <= 220; p += 2) {
-        const std::string motivo = text::Trim(Campo(l, p, 2));
-        if (motivo.empty()) continue;
-        t.MotivoRejeicaoComando.push_back(motivo);
-        t.DescricaoMotivoRejeicaoComando.push_back(
-            b.Banco().BancoClass().CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, static_cast<int>(InteiroOuZero(motivo))));
+    } else if (registro == '3' && (l[13] == 'T' || (l[13] == 'U' && x.Titulo))) {
+      if (l[13] == 'T') x.Titulo = &b.CriarTituloNaLista();
+      x.Linha = l;
+      x.NumeroLinha = i + 1;
+      if (l[13] == 'T') {
+        cnab::LerRegistro(kSegmentoTLido, x);
+        SegmentoT(x);
+      } else {
+        cnab::LerRegistro(para::ValoresSegmentoU(), x);
+        cnab::LerRegistro(kSegmentoULido, x);
       }
-      t.EspecieDoc = EspecieRetorno240(InteiroOuZero(Campo(l, 222, 2)));
-    } else if (registro == '3' && l[13] == 'U' && titulo) {
-      titulo->ValorMoraJuros = static_cast<double>(cnab::Valor(l, 18, 15, n)) / kMoedaUnidade;
-      titulo->ValorDesconto = cnab::Valor(l, 33, 15, n);
-      titulo->ValorAbatimento = cnab::Valor(l, 48, 15, n);
-      titulo->ValorIOF = cnab::Valor(l, 63, 15, n);
-      titulo->ValorPago = cnab::Valor(l, 78, 15, n);
-      titulo->ValorRecebido = cnab::Valor(l, 93, 15, n);
-      titulo->ValorOutrasDespesas = cnab::Valor(l, 108, 15, n);
-      titulo->ValorOutrosCreditos = cnab::Valor(l, 123, 15, n);
-      titulo->DataOcorrencia = Data8Ou(l, 138, b.DataArquivo);
     }
   }
 }
 
 // ---- CNAB 400 ---------------------------------------------------------------
 
-std::string TFiscBancoBanestes::Conta400() const {
-  const TFiscCedente& c = Boleto().Cedente;
-  const std::string conta = text::Trim(c.Conta);
-  const std::string digitos = text::OnlyDigits((conta.size() > 1 ? conta.substr(1, 11) : "") + text::Trim(c.ContaDigito));
-  return text::FitLeft(digitos, 11, '0');
-}
-
 void TFiscBancoBanestes::GerarRegistroHeader400(int /*numeroRemessa*/, std::vector<std::string>& remessa) {
-  TFiscBoleto& b = Boleto();
-  const std::vector<std::string> v{Conta400(), b.Cedente.Nome, FormatDateTimePattern(b.Relogio(), "ddmmyy")};
-  remessa.push_back(MontarRegistroCNAB(400, kHeader400, v));
+  remessa.push_back(kHeader400.Montar(Contexto(*this, Boleto())));
 }
 
 void TFiscBancoBanestes::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std::string>& remessa) {
-  const TFiscCedente& c = Boleto().Cedente;
-  const TFiscSacado& s = t.Sacado;
-  const TFiscSacadoAvalista& a = s.SacadoAvalista;
-  const bool cliente = c.ResponEmissao == TFiscResponEmissao::tbCliEmite ||
-                       c.ResponEmissao == TFiscResponEmissao::tbBancoNaoReemite;
-  std::string instrucoes = regras::Pad2(t.Instrucao1) + regras::Pad2(t.Instrucao2);
-  if (t.DataProtesto > 0 && t.DataProtesto > t.Vencimento)
-    instrucoes = "P6" + text::FitLeft(Num(regras::Dias(t.Vencimento, t.DataProtesto)), 2, '0');
-  const std::string avalista = Doc(a.CNPJCPF);
-  const std::vector<std::string> v{
-      c.TipoInscricao == TFiscPessoa::pFisica ? "01" : "02", Doc(c.CNPJCPF), Conta400(), t.SeuNumero,
-      text::FitLeft(t.NossoNumero, 8, '0') + CalcularDigitoVerificador(t), t.PercentualMulta > 0 ? "1" : "0",
-      Vezes100(t.PercentualMulta),
-      avalista.empty()                     ? "0"
-      : a.Pessoa == TFiscPessoa::pFisica   ? "1"
-      : a.Pessoa == TFiscPessoa::pJuridica ? "2"
-                                           : "9",
-      avalista, Num(InteiroOuZero(t.Carteira) % 10), TipoOcorrenciaToCodRemessa(t.OcorrenciaOriginal.Tipo),
-      t.NumeroDocumento, D6(t.Vencimento), Centavos(t.ValorDocumento), cliente ? "00501" : "00000",
-      cliente ? "01" : "21", t.Aceite == TFiscAceiteTitulo::atSim ? "A" : "N", D6(t.DataDocumento), instrucoes,
-      t.CodigoMoraJuros == TFiscCodigoJuros::cjValorDia ? "0" : "1", Vezes100(t.ValorMoraJuros),
-      t.DataDesconto >= DataBoleto(2000, 1, 1) ? D6(t.DataDesconto) : "000000", Centavos(t.ValorDesconto),
-      Centavos(t.ValorIOF), Centavos(t.ValorAbatimento), regras::TipoSacado(t), Doc(s.CNPJCPF), s.NomeSacado,
-      s.Logradouro + s.Numero, s.Bairro, s.CEP, s.Cidade, s.UF, t.Mensagem.empty() ? "" : t.Mensagem[0],
-      Num(static_cast<int64_t>(remessa.size()) + 1)};
-  remessa.push_back(MontarRegistroCNAB(400, kDetalhe400, v));
+  X x = Contexto(*this, Boleto());
+  x.Titulo = &t;
+  x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
+  x.Movimento = TipoOcorrenciaToCodRemessa(t.OcorrenciaOriginal.Tipo);
+  x.EmissaoCliente = x.Cedente.ResponEmissao == TFiscResponEmissao::tbCliEmite ||
+                     x.Cedente.ResponEmissao == TFiscResponEmissao::tbBancoNaoReemite;
+  x.Instrucoes = asbace::Instrucoes400(t);
+  remessa.push_back(kDetalhe400.Montar(x));
 }
 
 void TFiscBancoBanestes::GerarRegistroTrailler400(std::vector<std::string>& remessa) {
-  const std::vector<std::string> v{Num(static_cast<int64_t>(remessa.size()) + 1)};
-  remessa.push_back(MontarRegistroCNAB(400, kTrailer400, v));
+  X x = Contexto(*this, Boleto());
+  x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
+  remessa.push_back(asbace::Trailer400().Montar(x));
 }
 
 void TFiscBancoBanestes::LerRetorno400(const std::vector<std::string>& retorno) {
@@ -422,8 +432,7 @@ void TFiscBancoBanestes::LerRetorno400(const std::vector<std::string>& retorno) 
   TFiscCedente& c = b.Cedente;
   if (!b.LeCedenteRetorno) {
     if (cnpj != Doc(c.CNPJCPF)) throw EFiscBoleto("CNPJ\\CPF do arquivo inválido");
-    const std::string digitos = text::OnlyDigits(c.Conta);
-    if (conta != (digitos.size() > conta.size() ? digitos.substr(digitos.size() - conta.size()) : digitos))
+    if (conta != cnab::Ultimos(text::OnlyDigits(c.Conta), conta.size()))
       throw EFiscBoleto("Agencia\\Conta do arquivo inválido");
   }
   c.TipoInscricao = fisica ? TFiscPessoa::pFisica : TFiscPessoa::pJuridica;
@@ -431,48 +440,8 @@ void TFiscBancoBanestes::LerRetorno400(const std::vector<std::string>& retorno) 
   c.CNPJCPF = cnpj;
   c.Conta = conta;
   b.ListadeBoletos().clear();
-  for (size_t i = 1; i + 1 < retorno.size(); ++i) {
-    const std::string& l = retorno[i];
-    const size_t n = i + 1;
-    if (!l.starts_with("1")) continue;
-    TFiscTitulo& t = b.CriarTituloNaLista();
-    t.SeuNumero = std::string(Campo(l, 38, 25));
-    t.NumeroDocumento = std::string(Campo(l, 117, 10));
-    t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(static_cast<int>(InteiroOuZero(Campo(l, 109, 2))));
-    for (size_t p = 319; p <= 327; p += 2) {
-      const std::string_view campo = Campo(l, p, 2);
-      const std::string motivo = text::Trim(campo).empty() ? "00" : std::string(campo);
-      if (!text::AllDigits(motivo))
-        throw EFiscBoleto("Linha " + Num(static_cast<int64_t>(n)) + ": motivo \"" + motivo + "\" não numérico");
-      t.MotivoRejeicaoComando.push_back(motivo);
-      if (motivo != "00")
-        t.DescricaoMotivoRejeicaoComando.push_back(
-            CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, static_cast<int>(InteiroOuZero(motivo))));
-    }
-    t.DataOcorrencia = cnab::Data6(l, 111);
-    const std::string especie = text::Trim(Campo(l, 174, 2));
-    t.EspecieDoc = "DV";
-    if (especie.empty()) t.EspecieDoc = "99";
-    for (const auto& e : kEspecies400)
-      if (!especie.empty() && (InteiroOuZero(especie) == e.a || InteiroOuZero(especie) == e.b)) t.EspecieDoc = e.sigla;
-    t.Vencimento = cnab::Data6(l, 147);
-    t.ValorDocumento = cnab::Valor(l, 156, 10, n);
-    t.ValorIOF = cnab::Valor(l, 215, 13, n);
-    t.ValorAbatimento = cnab::Valor(l, 228, 13, n);
-    t.ValorDesconto = cnab::Valor(l, 241, 13, n);
-    t.ValorPago = cnab::Valor(l, 254, 13, n);
-    t.ValorMoraJuros = static_cast<double>(cnab::Valor(l, 267, 13, n)) / kMoedaUnidade;
-    t.ValorOutrosCreditos = cnab::Valor(l, 280, 13, n);
-    t.ValorDespesaCobranca = cnab::Valor(l, 176, 13, n);
-    t.ValorRecebido = t.ValorPago - t.ValorDespesaCobranca;
-    t.NossoNumero = std::string(Campo(l, 63, 8));
-    t.Carteira = std::string(Campo(l, 108, 1));
-    if (InteiroOuZero(Campo(l, 111, 6)) != 0) {
-      t.DataCredito = cnab::Data6(l, 111);
-      t.DataBaixa = t.DataCredito;
-    }
-    t.CodigoLiquidacao = std::string(Campo(l, 83, 2));
-  }
+  cnab::TFiscContextoRetorno x{*this, b};
+  cnab::LerDetalhes(retorno, 1, retorno.empty() ? 0 : retorno.size() - 1, 1, 1, kRetorno400, x);
 }
 
 }  // namespace quinvo::boleto

@@ -2,11 +2,10 @@
 // tables.
 #include "boleto/banks/banrisul.h"
 
-#include <map>
-
 #include "boleto/banks/layout_rules.h"
 #include "boleto/core/banco.h"
 #include "boleto/core/boleto.h"
+#include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
 #include "platform/base/text.h"
 
@@ -16,7 +15,7 @@ namespace {
 
 using T = TFiscTipoOcorrencia;
 
-std::string Dois(int n) { return text::PadLeft(std::to_string(n), 2, '0'); }
+using cnab::Dois;
 
 struct TFiscCodigoBanrisul {
   int codigo;
@@ -72,8 +71,8 @@ constexpr TFiscCodigoBanrisul kRetornoComum[] = {
     {999, T::toRetornoEmTransito},
 };
 
-using Lista = std::map<int, const char*>;
-const Lista kDescricoes240 = {
+using Lista = std::span<const cnab::TFiscCodigoTexto>;
+constexpr cnab::TFiscCodigoTexto kDescricoes240[] = {
     {2, "02–Entrada Confirmada"},
     {3, "03–Entrada Rejeitada"},
     {4, "04–Reembolso e Transf. ou Transf. de Carteira"},
@@ -97,7 +96,7 @@ const Lista kDescricoes240 = {
     {30, "30–Alteração de Dados Rejeitada"},
     {999, "AB – Cobrança a Creditar (em trânsito)*"},
 };
-const Lista kDescricoes400 = {
+constexpr cnab::TFiscCodigoTexto kDescricoes400[] = {
     {2, "02–Confirmação de entrada"},
     {3, "03–Entrada Rejeitada"},
     {4, "04-Baixa de Título Liquidado por Edital"},
@@ -138,7 +137,7 @@ const Lista kDescricoes400 = {
 };
 // Entry and instruction rejections: the bank's wording where it is its
 // own, the FEBRABAN reason otherwise.
-const Lista kRejeicao = {
+constexpr cnab::TFiscCodigoTexto kRejeicao[] = {
     {1, "01-Código do Banco inválido"},
     {2, "02-Agencia/Conta/Numero de controle - Invalido cobranca partilhada"},
     {4, "04-Código do movimento não permitido para a carteira"},
@@ -193,7 +192,7 @@ const Lista kRejeicao = {
     {84, "84-Endereço do sacador/avalista não informado"},
     {86, "86-Seu número inválido (para retorno de alteração)"},
 };
-const Lista kTarifas = {
+constexpr cnab::TFiscCodigoTexto kTarifas[] = {
     {1, "Tarifa de extrato de posição"},
     {2, "Tarifa de manutenção de título vencido"},
     {3, "Tarifa de sustação e envio para cartório"},
@@ -206,18 +205,18 @@ const Lista kTarifas = {
     {10, "Custas do cartório distribuidor"},
     {11, "Reservado"},
 };
-const Lista kBaixa = {
+constexpr cnab::TFiscCodigoTexto kBaixa[] = {
     {9, "Comandado Banco"},
     {10, "Comandado cliente Arquivo"},
     {11, "Comandado cliente On-Line"},
     {12, "Decurso prazo - cliente"},
 };
-const Lista kLiquidacao = {
+constexpr cnab::TFiscCodigoTexto kLiquidacao[] = {
     {1, "Por saldo - Reservado"},    {2, "Por conta (parcial)"},      {3, "No próprio banco"},
     {4, "Compensação Eletrônica"},   {5, "Compensação Convencional"}, {6, "Por meio Eletrônico"},
     {7, "Reservado"},                {8, "Em Cartório"},
 };
-const Lista kEmSer = {
+constexpr cnab::TFiscCodigoTexto kEmSer[] = {
     {70, "Título não selecionado por erro no CNPJ/CPF ou endereço"},
     {76, "Banco aguarda cópia autenticada do documento"},
     {77, "Título selecionado falta seu número"},
@@ -323,11 +322,11 @@ std::string TFiscBanrisul::TipoOcorrenciaToCod(TFiscTipoOcorrencia tipo) {
 std::string TFiscBanrisul::TipoOcorrenciaToDescricao(TFiscTipoOcorrencia tipo) {
   const int codigo = std::stoi(TipoOcorrenciaToCod(tipo));
   if (Boleto().LayoutRemessa == TFiscLayoutRemessa::c240) {
-    const auto it = kDescricoes240.find(codigo);
-    return it == kDescricoes240.end() ? std::string() : it->second;
+    const char* texto = cnab::Procurar(kDescricoes240, codigo);
+    return texto ? texto : "";
   }
-  const auto it = kDescricoes400.find(codigo);
-  return it == kDescricoes400.end() ? std::string("Outras ocorrências") : it->second;
+  const char* texto = cnab::Procurar(kDescricoes400, codigo);
+  return texto ? texto : "Outras ocorrências";
 }
 
 std::string TFiscBanrisul::CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia tipo, int motivo) {
@@ -338,9 +337,9 @@ std::string TFiscBanrisul::CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia tipo
   const std::string aparado = text::Trim(motivo);
   const int numero = text::AllDigits(aparado) && aparado.size() < 9 ? std::stoi(aparado) : 0;
   const std::string padrao = Dois(numero) + " - Outros Motivos";
-  auto em = [&](const Lista& l) {
-    const auto it = l.find(numero);
-    return it == l.end() ? padrao : std::string(it->second);
+  auto em = [&](Lista l) {
+    const char* texto = cnab::Procurar(l, numero);
+    return texto ? std::string(texto) : padrao;
   };
   switch (tipo) {
     case T::toRetornoAlteracaoDadosRejeitados:

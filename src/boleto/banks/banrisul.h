@@ -44,7 +44,6 @@ class TFiscBanrisul : public TFiscBancoClass {
   int fSequencia = 0;     // the last segment number of the batch
   int64_t fTotal240 = 0;  // the batch's titles, in cents
   bool NovoLayout() const { return LayoutVersaoArquivo >= 103; }
-  std::string Identificacao400() const;
 };
 
 // Field table of a record: CNAB 400 '0', '1', '9'; CNAB 240 'A', 'L', 'P',

@@ -4,6 +4,8 @@
 #include "boleto/banks/layout_rules.h"
 #include "boleto/core/banco.h"
 #include "boleto/core/boleto.h"
+#include "boleto/core/cnab_asbace.h"
+#include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
 #include "boleto/core/cnab_writing.h"
 #include "platform/base/text.h"
@@ -13,43 +15,116 @@ namespace quinvo::boleto {
 namespace {
 
 using P = TFiscPictureCNAB;
-using Campos = std::vector<TFiscCampoCNAB>;
 using T = TFiscTipoOcorrencia;
+using C = cnab::TFiscContextoRemessa;
+using Y = cnab::TFiscContextoRetorno;
+using Registro = cnab::TFiscRegistroEscrito;
 using cnab::Campo;
 using cnab::Centavos;
+using cnab::D8;
 using cnab::Num;
 using cnab::Vezes100;
+namespace fonte = cnab::fonte;
+namespace para = cnab::para;
 
-std::string D8(TFiscData d) { return regras::Data(d, "ddmmyyyy"); }
-std::string Doc(std::string_view s) { return text::UpperLettersAndDigits(s); }
-
-const Campos kHeader = {
-    {1, 6, P::Texto, "DCB001"}, {7, 3, P::Numerico, nullptr, "Versao"}, {10, 3, P::Numerico, nullptr, "Agencia"},
-    {13, 6, P::Numerico, nullptr, "Conta"}, {19, 1, P::Numerico, nullptr, "ContaDigito"},
-    {20, 8, P::Numerico, nullptr, "Data"}, {28, 6, P::Numerico, nullptr, "Hora"}, {34, 6, P::Numerico, nullptr, "Registros"},
+// What BRB's detail is written from besides the title: the days of its two
+// instructions.
+struct TFiscRemessaBRB : C {
+  std::string Dias1 = "00", Dias2 = "00";
 };
-const Campos kDetalhe = {
-    {1, 2, P::Numerico, "01"}, {3, 3, P::Numerico, nullptr, "Agencia"}, {6, 6, P::Numerico, nullptr, "Conta"},
-    {12, 1, P::Numerico, nullptr, "ContaDigito"}, {13, 14, P::Texto, nullptr, "CNPJCPFSacado"},
-    {27, 35, P::Texto, nullptr, "NomeSacado"}, {62, 35, P::Texto, nullptr, "Endereco"},
-    {97, 15, P::Texto, nullptr, "Cidade"}, {112, 2, P::Texto, nullptr, "UF"}, {114, 8, P::Numerico, nullptr, "CEP"},
-    {122, 1, P::Numerico, nullptr, "TipoSacado"}, {123, 13, P::Texto, nullptr, "SeuNumero"},
-    {136, 1, P::Texto, nullptr, "Modalidade"}, {137, 8, P::Numerico, nullptr, "DataDocumento"},
-    {145, 2, P::Numerico, nullptr, "Especie"}, {147, 1, P::Numerico, "0"}, {148, 1, P::Numerico, "0"},
-    {149, 2, P::Numerico, "02"}, {151, 3, P::Numerico, "070"}, {154, 4, P::Numerico, nullptr, "Convenio"},
-    {158, 30, P::Texto, ""}, {188, 8, P::Numerico, nullptr, "Vencimento"}, {196, 14, P::Numerico, nullptr, "ValorDocumento"},
-    {210, 12, P::Numerico, nullptr, "NossoNumero"}, {222, 2, P::Numerico, nullptr, "CodigoMora"},
-    {224, 14, P::Numerico, nullptr, "ValorMora"}, {238, 14, P::Numerico, nullptr, "ValorAbatimento"},
-    {252, 2, P::Numerico, nullptr, "CodigoDesconto"}, {254, 8, P::Numerico, nullptr, "DataDesconto"},
-    {262, 14, P::Numerico, nullptr, "ValorDesconto"}, {276, 2, P::Numerico, nullptr, "Instrucao1"},
-    {278, 2, P::Numerico, nullptr, "Dias1"}, {280, 2, P::Numerico, nullptr, "Instrucao2"},
-    {282, 2, P::Numerico, nullptr, "Dias2"}, {284, 5, P::Numerico, nullptr, "Multa"},
-    {289, 40, P::Texto, nullptr, "Cedente"}, {329, 72, P::Texto, ""},
-};
+const TFiscRemessaBRB& Dados(const C& x) { return static_cast<const TFiscRemessaBRB&>(x); }
+TFiscBancoBRB& BRB(const C& x) { return static_cast<TFiscBancoBRB&>(x.Layout); }
 
-TFiscData Data8SeHouver(std::string_view l, size_t p) {
-  return regras::InteiroOu(Campo(l, p, 8), 0) != 0 ? cnab::Data8(l, p) : 0;
+const Registro kHeader(39, {
+    {1, 6, P::Texto, "DCB001"},
+    {7, 3, P::Numerico, "Versao", [](const C& x) { return Num(x.Layout.LayoutVersaoArquivo); }},
+    {10, 3, P::Numerico, "Agencia", fonte::Agencia},
+    {13, 6, P::Numerico, "Conta", [](const C& x) { return text::OnlyDigits(x.Cedente.Conta); }},
+    {19, 1, P::Numerico, "ContaDigito", fonte::ContaDigito},
+    {20, 8, P::Numerico, "Data", [](const C& x) { return FormatDateTimePattern(x.Boleto.Relogio(), "yyyymmdd"); }},
+    {28, 6, P::Numerico, "Hora", fonte::HoraArquivo},
+    // The records of the file: the header and one per title.
+    {34, 6, P::Numerico, "Registros", [](const C& x) { return Num(static_cast<int64_t>(x.Boleto.ListadeBoletos().size()) + 1); }},
+});
+const Registro kDetalhe(400, {
+    {1, 2, P::Numerico, "01"},
+    {3, 3, P::Numerico, "Agencia", [](const C& x) { return x.Cedente.Agencia; }},
+    {6, 6, P::Numerico, "Conta", fonte::Conta},
+    {12, 1, P::Numerico, "ContaDigito", fonte::ContaDigito},
+    {13, 14, P::Texto, "CNPJCPFSacado", fonte::CNPJCPFSacado},
+    {27, 35, P::Texto, "NomeSacado", fonte::NomeSacado},
+    {62, 35, P::Texto, "Endereco", [](const C& x) { return x.S().Logradouro + ", " + x.S().Numero + " " + x.S().Complemento; }},
+    {97, 15, P::Texto, "Cidade", fonte::Cidade},
+    {112, 2, P::Texto, "UF", fonte::UF},
+    {114, 8, P::Numerico, "CEP", [](const C& x) { return cnab::Primeiros(text::PadRight(text::OnlyDigits(x.S().CEP), 8, '0'), 8); }},
+    {122, 1, P::Numerico, "TipoSacado", [](const C& x) {
+       const TFiscPessoa p = x.S().Pessoa;
+       return std::string(p == TFiscPessoa::pFisica ? "1" : p == TFiscPessoa::pJuridica ? "2" : "9"); }},
+    {123, 13, P::Texto, "SeuNumero", fonte::SeuNumero},
+    {136, 1, P::Texto, "Modalidade", [](const C& x) { return x.Cedente.Modalidade; }},
+    {137, 8, P::Numerico, "DataDocumento", fonte::DataDocumento8},
+    {145, 2, P::Numerico, "Especie", [](const C& x) {
+       const std::string e = text::UpperAscii(x.T().EspecieDoc);
+       return std::string(e == "DM" ? "21" : e == "NP" ? "22" : e == "RC" ? "25" : e == "DP" ? "31" : "39"); }},
+    {147, 1, P::Numerico, "0"}, {148, 1, P::Numerico, "0"}, {149, 2, P::Numerico, "02"}, {151, 3, P::Numerico, "070"},
+    // The first four characters of the agreement; a shorter one is
+    // zero-filled so the line keeps its width.
+    {154, 4, P::Numerico, "Convenio", [](const C& x) {
+       const std::string& c = x.Cedente.Convenio;
+       return text::Trim(c).empty() ? std::string("0050") : text::PadLeft(cnab::Primeiros(c, 4), 4, '0'); }},
+    {158, 30, P::Texto, ""},
+    {188, 8, P::Numerico, "Vencimento", fonte::Vencimento8},
+    {196, 14, P::Numerico, "ValorDocumento", fonte::ValorDocumento},
+    {210, 12, P::Numerico, "NossoNumero", [](const C& x) {
+       const int64_t modalidade = regras::InteiroOu(x.Cedente.Modalidade, 1);
+       return modalidade == 1 || modalidade == 2 ? BRB(x).MontarCampoNossoNumero(x.T()) : std::string("0"); }},
+    {222, 2, P::Numerico, "CodigoMora", [](const C& x) { return std::string(x.T().ValorMoraJuros > 0 ? "50" : "00"); }},
+    {224, 14, P::Numerico, "ValorMora", [](const C& x) { return Vezes100(x.T().ValorMoraJuros); }},
+    {238, 14, P::Numerico, "ValorAbatimento", fonte::ValorAbatimento},
+    {252, 2, P::Numerico, "CodigoDesconto", [](const C& x) { return std::string(x.T().ValorDesconto > 0 ? "53" : "00"); }},
+    {254, 8, P::Numerico, "DataDesconto", [](const C& x) {
+       return x.T().ValorDesconto > 0 ? D8(x.T().DataDesconto) : std::string("00000000"); }},
+    {262, 14, P::Numerico, "ValorDesconto", fonte::ValorDesconto},
+    {276, 2, P::Numerico, "Instrucao1", [](const C& x) { return x.T().Instrucao1; }},
+    {278, 2, P::Numerico, "Dias1", [](const C& x) { return Dados(x).Dias1; }},
+    {280, 2, P::Numerico, "Instrucao2", [](const C& x) { return x.T().Instrucao2; }},
+    {282, 2, P::Numerico, "Dias2", [](const C& x) { return Dados(x).Dias2; }},
+    {284, 5, P::Numerico, "Multa", [](const C& x) { return Vezes100(x.T().PercentualMulta); }},
+    {289, 40, P::Texto, "Cedente", fonte::NomeCedente},
+    {329, 72, P::Texto, ""},
+});
+
+TFiscRemessaBRB Contexto(TFiscBancoBRB& banco, TFiscBoleto& b) {
+  TFiscRemessaBRB x{{banco, b, b.Cedente}};
+  x.Banco = 70;
+  return x;
 }
+
+// A date of a return line only when its digits are not all zeros.
+void DataSeHouver(Y& x, std::string_view v, void (*poe)(TFiscTitulo&, TFiscData)) {
+  if (regras::InteiroOu(v, 0) != 0) poe(x.T(), cnab::Data8(v, 1));
+}
+constexpr cnab::TFiscCampoLido kDetalheLido[] = {
+    {71, 12, para::NossoNumero},
+    {93, 13, para::Texto<&TFiscTitulo::SeuNumero>},
+    {109, 2, [](Y& x, std::string_view v) {
+       x.T().OcorrenciaOriginal.Tipo = x.Layout.CodOcorrenciaToTipo(static_cast<int>(regras::InteiroOu(v, 0))); }},
+    {111, 8, para::Data8<&TFiscTitulo::DataOcorrencia>},
+    {129, 12, para::Texto<&TFiscTitulo::NumeroDocumento>},
+    {149, 8, [](Y& x, std::string_view v) {
+       DataSeHouver(x, v, [](TFiscTitulo& t, TFiscData d) { t.SetVencimento(d); }); }},
+    {157, 13, para::ValorDocumento},
+    {180, 13, para::Valor<&TFiscTitulo::ValorDespesaCobranca>},
+    {206, 13, para::MoraJuros},
+    {219, 13, para::Valor<&TFiscTitulo::ValorIOF>},
+    {232, 13, para::Valor<&TFiscTitulo::ValorAbatimento>},
+    {245, 13, para::Valor<&TFiscTitulo::ValorDesconto>},
+    {258, 13, para::Valor<&TFiscTitulo::ValorRecebido>},
+    {284, 13, para::Valor<&TFiscTitulo::ValorOutrosCreditos>},
+    {300, 8, [](Y& x, std::string_view v) {
+       DataSeHouver(x, v, [](TFiscTitulo& t, TFiscData d) { t.DataBaixa = d; }); }},
+};
+constexpr cnab::TFiscRegistroLido kRetorno[] = {{"1", true, kDetalheLido}};
 
 }  // namespace
 
@@ -100,10 +175,7 @@ std::string TFiscBancoBRB::MontarCampoCodigoCedente(const TFiscTitulo&) {
 }
 
 std::string TFiscBancoBRB::MontarCodigoBarras(const TFiscTitulo& titulo) {
-  const std::string semDigito = "0709" + CalcularFatorVencimento(titulo.Vencimento) +
-                                text::PadLeft(std::to_string(CentavosPar(titulo.ValorDocumento)), 10, '0') +
-                                MontarChaveASBACE(titulo);
-  const std::string barras = semDigito.substr(0, 4) + CalcularDigitoCodigoBarras(semDigito) + semDigito.substr(4);
+  const std::string barras = cnab::asbace::CodigoBarras(*this, titulo, MontarChaveASBACE(titulo));
   ConferirCodigoBarras(barras, &titulo);
   return barras;
 }
@@ -120,32 +192,24 @@ TFiscTipoOcorrencia TFiscBancoBRB::CodOcorrenciaToTipo(int codigo) {
 }
 
 void TFiscBancoBRB::GerarRegistroHeader400(int, std::vector<std::string>& remessa) {
-  TFiscBoleto& b = Boleto();
-  const TFiscCedente& c = b.Cedente;
-  remessa.push_back(MontarRegistroCNAB(
-      39, kHeader,
-      std::vector<std::string>{Num(LayoutVersaoArquivo), text::OnlyDigits(c.Agencia), text::OnlyDigits(c.Conta),
-                               c.ContaDigito, FormatDateTimePattern(b.Relogio(), "yyyymmdd"),
-                               FormatDateTimePattern(b.Relogio(), "hhnnss"),
-                               Num(static_cast<int64_t>(b.ListadeBoletos().size()) + 1)}));
+  remessa.push_back(kHeader.Montar(Contexto(*this, Boleto())));
 }
 
 void TFiscBancoBRB::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std::string>& remessa) {
-  const TFiscCedente& c = Boleto().Cedente;
-  const TFiscSacado& s = t.Sacado;
+  TFiscRemessaBRB x = Contexto(*this, Boleto());
+  x.Titulo = &t;
   // The instructions the title carries to the bank (written back to it).
   t.Instrucao1 = t.ValorMoraJuros > 0 ? "01" : "00";
   t.Instrucao2 = t.PercentualMulta > 0 ? "03" : "00";
-  std::string dias1 = "00", dias2 = "00";
   if (t.DataLimitePagto > 0) {
     const std::string codigo = t.DataLimitePagto == t.Vencimento ? "13" : "94";
     const std::string dias = text::FitLeft(Num(std::abs(regras::Dias(t.Vencimento, t.DataLimitePagto))), 2, '0');
     if (t.Instrucao1 == "00") {
       t.Instrucao1 = codigo;
-      dias1 = dias;
+      x.Dias1 = dias;
     } else if (t.Instrucao2 == "00") {
       t.Instrucao2 = codigo;
-      dias2 = dias;
+      x.Dias2 = dias;
     }
   }
   if (t.DataProtesto > 0 && t.DataProtesto > t.Vencimento) {
@@ -153,33 +217,12 @@ void TFiscBancoBRB::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std::s
     const std::string dias = text::FitLeft(Num(uteis ? t.DiasDeProtesto : regras::Dias(t.Vencimento, t.DataProtesto)), 2, '0');
     if (text::Trim(t.Instrucao1) != "00") {
       t.Instrucao2 = t.Instrucao1;
-      dias2 = dias1;
+      x.Dias2 = x.Dias1;
     }
     t.Instrucao1 = "09";
-    dias1 = dias;
+    x.Dias1 = dias;
   }
-  const std::string especieDoc = text::UpperAscii(t.EspecieDoc);
-  const std::string especie = especieDoc == "DM" ? "21" : especieDoc == "NP" ? "22" : especieDoc == "RC" ? "25"
-                              : especieDoc == "DP"                           ? "31"
-                                                                             : "39";
-  const int64_t modalidade = regras::InteiroOu(c.Modalidade, 1);
-  // The first four characters of the agreement; a shorter one is
-  // zero-filled so the line keeps its width.
-  const std::string convenio = text::Trim(c.Convenio).empty()
-                                   ? "0050"
-                                   : text::PadLeft(c.Convenio.substr(0, std::min<size_t>(4, c.Convenio.size())), 4, '0');
-  const std::string cep = text::OnlyDigits(s.CEP);
-  remessa.push_back(MontarRegistroCNAB(
-      400, kDetalhe,
-      std::vector<std::string>{
-          c.Agencia, c.Conta, c.ContaDigito, Doc(s.CNPJCPF), s.NomeSacado,
-          s.Logradouro + ", " + s.Numero + " " + s.Complemento, s.Cidade, s.UF, text::PadRight(cep, 8, '0').substr(0, 8),
-          s.Pessoa == TFiscPessoa::pFisica ? "1" : s.Pessoa == TFiscPessoa::pJuridica ? "2" : "9", t.SeuNumero,
-          c.Modalidade, D8(t.DataDocumento), especie, convenio, D8(t.Vencimento), Centavos(t.ValorDocumento),
-          modalidade == 1 || modalidade == 2 ? MontarCampoNossoNumero(t) : "0", t.ValorMoraJuros > 0 ? "50" : "00",
-          Vezes100(t.ValorMoraJuros), Centavos(t.ValorAbatimento), t.ValorDesconto > 0 ? "53" : "00",
-          t.ValorDesconto > 0 ? D8(t.DataDesconto) : "00000000", Centavos(t.ValorDesconto), t.Instrucao1, dias1,
-          t.Instrucao2, dias2, Vezes100(t.PercentualMulta), c.Nome}));
+  remessa.push_back(kDetalhe.Montar(x));
 }
 
 void TFiscBancoBRB::LerRetorno400(const std::vector<std::string>& retorno) {
@@ -189,27 +232,8 @@ void TFiscBancoBRB::LerRetorno400(const std::vector<std::string>& retorno) {
     throw EFiscBoleto(b.NomeArqRetorno + "não é um arquivo de retorno do " + Nome);
   b.DataArquivo = cnab::Data8(header, 95);
   b.ListadeBoletos().clear();
-  for (size_t i = 1; i + 1 < retorno.size(); ++i) {
-    const std::string& l = retorno[i];
-    const size_t n = i + 1;
-    if (!l.starts_with("1")) continue;
-    TFiscTitulo& t = b.CriarTituloNaLista();
-    regras::NaLinha(n, [&] { t.SetNossoNumero(std::string(Campo(l, 71, 12))); });
-    t.SeuNumero = std::string(Campo(l, 93, 13));
-    t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(static_cast<int>(regras::InteiroOu(Campo(l, 109, 2), 0)));
-    t.DataOcorrencia = cnab::Data8(l, 111);
-    t.NumeroDocumento = std::string(Campo(l, 129, 12));
-    if (const TFiscData d = Data8SeHouver(l, 149)) t.SetVencimento(d);
-    t.SetValorDocumento(cnab::Valor(l, 157, 13, n));
-    t.ValorDespesaCobranca = cnab::Valor(l, 180, 13, n);
-    t.ValorMoraJuros = static_cast<double>(cnab::Valor(l, 206, 13, n)) / kMoedaUnidade;
-    t.ValorIOF = cnab::Valor(l, 219, 13, n);
-    t.ValorAbatimento = cnab::Valor(l, 232, 13, n);
-    t.ValorDesconto = cnab::Valor(l, 245, 13, n);
-    t.ValorRecebido = cnab::Valor(l, 258, 13, n);
-    t.ValorOutrosCreditos = cnab::Valor(l, 284, 13, n);
-    if (const TFiscData d = Data8SeHouver(l, 300)) t.DataBaixa = d;
-  }
+  cnab::TFiscContextoRetorno x{*this, b};
+  cnab::LerDetalhes(retorno, 1, retorno.empty() ? 0 : retorno.size() - 1, 1, 1, kRetorno, x);
 }
 
 }  // namespace quinvo::boleto

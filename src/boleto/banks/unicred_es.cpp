@@ -8,6 +8,7 @@
 #include "boleto/banks/notary_reasons.h"
 #include "boleto/core/banco.h"
 #include "boleto/core/boleto.h"
+#include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
 #include "boleto/core/cnab_reasons.h"
 #include "boleto/core/cnab_writing.h"
@@ -18,25 +19,23 @@ namespace quinvo::boleto {
 namespace {
 
 using P = TFiscPictureCNAB;
-using Campos = std::vector<TFiscCampoCNAB>;
 using T = TFiscTipoOcorrencia;
+using C = cnab::TFiscContextoRemessa;
+using Y = cnab::TFiscContextoRetorno;
+using Registro = cnab::TFiscRegistroEscrito;
 using cnab::Campo;
 using cnab::Centavos;
+using cnab::D6;
+using cnab::Dois;
+using cnab::Doc;
 using cnab::Num;
+using cnab::Procurar;
 using cnab::Vezes100;
-
-std::string Dois(int n) { return text::PadLeft(std::to_string(n), 2, '0'); }
-std::string Doc(std::string_view s) { return text::UpperLettersAndDigits(s); }
-std::string D6(TFiscData d) { return regras::Data(d, "ddmmyy"); }
-std::string D8(TFiscData d) { return regras::Data(d, "ddmmyyyy"); }
+namespace fonte = cnab::fonte;
+namespace para = cnab::para;
 constexpr const char* kTraco = " \xE2\x80\x93 ";  // an en dash between blanks
 
-struct TFiscOcorrenciaES {
-  int codigo;
-  T tipo;
-  const char* descricao;
-};
-constexpr TFiscOcorrenciaES kOcorrencias[] = {
+constexpr cnab::TFiscOcorrenciaCNAB kLinhasOcorrencias[] = {
     {1, T::toRetornoLiquidadoEmCartorio, "01-Título Protestado Pago em Cartório"},
     {2, T::toRetornoRegistroConfirmado, "02-Instrução Confirmada"},
     {3, T::toRetornoInstrucaoRejeitada, "03-Instrução Rejeitada"},
@@ -52,13 +51,9 @@ constexpr TFiscOcorrenciaES kOcorrencias[] = {
     {13, T::toRetornoTituloDescontado, "13-Título Utilizado Como Garantia em Operação de Desconto"},
     {14, T::toRetornoTituloDescontavel, "14-Título Com Desistência de Garantia em Operação de Desconto"},
 };
+constexpr cnab::TFiscTabelaOcorrencias kOcorrencias{kLinhasOcorrencias};
 
-struct TFiscComandoES {
-  T tipo;
-  const char* c240;
-  const char* c400;
-};
-constexpr TFiscComandoES kComandos[] = {
+constexpr cnab::TFiscMovimentoLayouts kComandos[] = {
     {T::toRemessaBaixar, "02", "02"},
     {T::toRemessaConcederAbatimento, "04", "04"},
     {T::toRemessaCancelarAbatimento, "05", "05"},
@@ -75,13 +70,7 @@ constexpr TFiscComandoES kComandos[] = {
     {T::toRemessaAlterarStatusDesconto, "01", "40"},
 };
 
-struct TFiscCodigoTexto {
-  int codigo;
-  T tipo;
-  const char* texto;
-};
-// Remittance codes read back, with the text describing them.
-constexpr TFiscCodigoTexto kRemessa[] = {
+constexpr cnab::TFiscOcorrenciaCNAB kLinhasRemessa[] = {
     {2, T::toRemessaBaixar, "02-Pedido de Baixa"},
     {4, T::toRemessaConcederAbatimento, "04-Concessão de Abatimento"},
     {5, T::toRemessaCancelarAbatimento, "05-Cancelamento de Abatimento concedido"},
@@ -94,12 +83,9 @@ constexpr TFiscCodigoTexto kRemessa[] = {
     {26, T::toRemessaProtestoAutomatico, "26-Protesto automático"},
     {40, T::toRemessaAlterarStatusDesconto, "40-Alteração de status desconto"},
 };
+constexpr cnab::TFiscTabelaOcorrencias kRemessa{kLinhasRemessa};
 
-struct TFiscTexto {
-  int codigo;
-  const char* texto;
-};
-constexpr TFiscTexto kInstrucaoOrigem[] = {
+constexpr cnab::TFiscCodigoTexto kInstrucaoOrigem[] = {
     {0, "00 \xE2\x80\x93 Sem Tipo de Instrução Origem a informar"},
     {1, "01 - Remessa"},
     {2, "02 - Pedido de Baixa"},
@@ -115,7 +101,7 @@ constexpr TFiscTexto kInstrucaoOrigem[] = {
     {31, "31 - Alteração de outros dados (Alteração de dados do pagador)"},
     {40, "40 - Alteração de Carteira"},
 };
-constexpr TFiscTexto kCanais[] = {
+constexpr cnab::TFiscCodigoTexto kCanais[] = {
     {0, "000 Sem informação relevante"}, {161, "161 Internet Banking"}, {162, "162 ATM"},
     {163, "163 Caixa"},                  {164, "164 Retaguarda"},      {165, "165 Monitor de TED"},
     {166, "166 Compe"},                  {167, "167 DDA"},             {168, "168 Banco Correspondente"},
@@ -129,18 +115,14 @@ constexpr TFiscTexto kCanais[] = {
 constexpr int kComplementosFebraban[] = {1,  4,  5,  6,  7,  8,  9,  10, 12, 15, 16, 17, 18, 20,
                                          24, 25, 26, 27, 28, 29, 30, 33, 34, 37, 38, 39, 40, 41,
                                          45, 46, 47, 48, 52, 57, 58, 59, 60, 63, 79, 80, 86};
-constexpr TFiscTexto kComplementosProprios[] = {
+constexpr cnab::TFiscCodigoTexto kComplementosProprios[] = {
     {37, "37 - Código para Protesto Inválido; (Protesto via SGR, não é CRA)"},
     {41, "41 - Pedido de Cancelamento/Sustação para Títulos sem Instrução de Protesto ou Instrução de Protesto não "
          "confirmada pelo cartório"},
     {169, "169 - Código de irregularidade não informado pelo cartório"},
     {170, "170 - Dados do Cedente em branco ou inválido"},
 };
-struct TFiscComplementoAlfa {
-  const char* chave;
-  const char* texto;
-};
-constexpr TFiscComplementoAlfa kComplementosAlfa[] = {
+constexpr cnab::TFiscSiglaTexto kComplementosAlfa[] = {
     {"A5", "A5 - Título Liquidado"},
     {"C0", "C0 \xE2\x80\x93 Sistema Intermitente \xE2\x80\x93 Entre em contato com sua Cooperativa"},
     {"C10", "C10 - Protesto: Título precisa estar em Aberto"},
@@ -149,53 +131,177 @@ constexpr TFiscComplementoAlfa kComplementosAlfa[] = {
 
 // ---- records ----------------------------------------------------------------
 
-const Campos kDetalhe400 = {
-    {1, 1, P::Numerico, "1"}, {2, 5, P::Numerico, nullptr, "Agencia"}, {7, 1, P::Texto, nullptr, "AgenciaDigito"},
-    {8, 12, P::Numerico, nullptr, "Conta"}, {20, 1, P::Texto, nullptr, "ContaDigito"}, {21, 1, P::Numerico, "0"},
-    {22, 3, P::Numerico, nullptr, "Carteira"}, {25, 13, P::Numerico, "0"}, {38, 25, P::Texto, nullptr, "SeuNumero"},
-    {63, 3, P::Numerico, "136"}, {66, 2, P::Numerico, "00"}, {68, 25, P::Texto, ""}, {93, 1, P::Numerico, "0"},
-    {94, 1, P::Numerico, nullptr, "CodigoMulta"}, {95, 10, P::Numerico, nullptr, "Multa"},
-    {105, 1, P::Numerico, nullptr, "CodigoMora"}, {106, 1, P::Texto, "N"}, {107, 1, P::Texto, nullptr, "Caucionada"},
-    {108, 1, P::Texto, ""}, {109, 2, P::Numerico, nullptr, "Movimento"}, {111, 10, P::Texto, nullptr, "SeuNumero2"},
-    {121, 6, P::Numerico, nullptr, "Vencimento"}, {127, 13, P::Numerico, nullptr, "ValorDocumento"},
-    {140, 3, P::Numerico, "000"}, {143, 5, P::Numerico, "00000"}, {148, 2, P::Numerico, "00"},
-    {150, 1, P::Numerico, nullptr, "CodigoDesconto"}, {151, 6, P::Numerico, nullptr, "DataDocumento"},
-    {157, 1, P::Numerico, "0"}, {158, 1, P::Numerico, nullptr, "CodigoProtesto"},
-    {159, 2, P::Numerico, nullptr, "DiasProtesto"}, {161, 13, P::Numerico, nullptr, "ValorMora"},
-    {174, 6, P::Numerico, nullptr, "DataDesconto"}, {180, 13, P::Numerico, nullptr, "DescontoAntDia"},
-    {193, 11, P::Numerico, nullptr, "NossoNumero"}, {204, 2, P::Numerico, "00"},
-    {206, 13, P::Numerico, nullptr, "ValorAbatimento"}, {219, 2, P::Numerico, nullptr, "TipoSacado"},
-    {221, 14, P::Numerico, nullptr, "CNPJCPFSacado"}, {235, 40, P::Texto, nullptr, "NomeSacado"},
-    {275, 40, P::Texto, nullptr, "Endereco"}, {315, 12, P::Texto, nullptr, "Bairro"},
-    {327, 8, P::Texto, nullptr, "CEP"}, {335, 20, P::Texto, nullptr, "Cidade"}, {355, 2, P::Texto, nullptr, "UF"},
-    {357, 38, P::Texto, ""}, {395, 6, P::Numerico, nullptr, "Sequencia"},
+TFiscBancoUnicredES& ES(const C& x) { return static_cast<TFiscBancoUnicredES&>(x.Layout); }
+// What the CNAB 400 detail is written from besides the title.
+struct TFiscRemessaES : C {
+  std::string CodigoMulta, Multa;
+  bool Protesto = false;
 };
-const Campos kHeaderArquivo = {
-    {1, 3, P::Numerico, "136"}, {4, 4, P::Numerico, "0000"}, {8, 1, P::Numerico, "0"}, {9, 9, P::Texto, ""},
-    {18, 1, P::Numerico, nullptr, "TipoInscricao"}, {19, 14, P::Numerico, nullptr, "CNPJCPF"}, {33, 20, P::Texto, ""},
-    {53, 5, P::Numerico, nullptr, "Agencia"}, {58, 1, P::Numerico, nullptr, "AgenciaDigito"},
-    {59, 14, P::Numerico, nullptr, "CodigoCedente"}, {73, 30, P::Texto, nullptr, "Cedente"},
-    {103, 30, P::Texto, nullptr, "NomeBanco"}, {133, 10, P::Texto, ""}, {143, 1, P::Numerico, "1"},
-    {144, 8, P::Numerico, nullptr, "Data"}, {152, 6, P::Numerico, nullptr, "Hora"},
-    {158, 6, P::Numerico, nullptr, "NumeroRemessa"}, {164, 3, P::Numerico, nullptr, "Versao"},
-    {167, 5, P::Numerico, nullptr, "Densidade"}, {172, 3, P::Numerico, "000"},
-    {175, 17, P::Texto, "REMESSA-PRODUCAO"}, {192, 49, P::Texto, ""},
-};
-const Campos kHeaderLote = {
-    {1, 3, P::Numerico, "136"}, {4, 4, P::Numerico, "0001"}, {8, 1, P::Numerico, "1"}, {9, 1, P::Texto, "R"},
-    {10, 2, P::Numerico, "01"}, {12, 2, P::Texto, ""}, {14, 3, P::Numerico, nullptr, "VersaoLote"},
-    {17, 1, P::Texto, ""}, {18, 1, P::Numerico, nullptr, "TipoInscricao"}, {19, 15, P::Numerico, nullptr, "CNPJCPF"},
-    {34, 20, P::Texto, ""}, {54, 5, P::Numerico, nullptr, "Agencia"}, {59, 1, P::Numerico, nullptr, "AgenciaDigito"},
-    {60, 13, P::Numerico, nullptr, "Conta"}, {73, 1, P::Numerico, nullptr, "ContaDigito"},
-    {74, 30, P::Texto, nullptr, "Cedente"}, {104, 80, P::Texto, ""}, {184, 8, P::Numerico, nullptr, "NumeroRemessa"},
-    {192, 8, P::Numerico, nullptr, "Data"}, {200, 8, P::Numerico, "00000000"}, {208, 2, P::Numerico, "00"},
-    {210, 31, P::Texto, ""},
-};
-
+const TFiscRemessaES& Dados(const C& x) { return static_cast<const TFiscRemessaES&>(x); }
 std::string Digito1(const std::string& s) { return s.empty() ? "0" : s.substr(0, 1); }
-TFiscData Data6SeHouver(std::string_view l, size_t inicio) {
-  return regras::InteiroOu(Campo(l, inicio, 6), 0) > 0 ? cnab::Data6(l, inicio) : 0;
+std::string Inscricao(const C& x) { return x.Cedente.TipoInscricao == TFiscPessoa::pFisica ? "1" : "2"; }
+
+const Registro kDetalhe400(400, DetalheUnicred400({
+    {1, 1, P::Numerico, "1"},
+    {2, 5, P::Numerico, "Agencia", [](const C& x) { return regras::SemZerosAEsquerda(x.Cedente.Agencia); }},
+    {7, 1, P::Texto, "AgenciaDigito", fonte::AgenciaDigito},
+    {8, 12, P::Numerico, "Conta", [](const C& x) { return text::FitLeft(regras::SemZerosAEsquerda(x.Cedente.Conta), 7, '0'); }},
+    {20, 1, P::Texto, "ContaDigito", fonte::ContaDigito},
+    {21, 1, P::Numerico, "0"},
+    {22, 3, P::Numerico, "Carteira", [](const C& x) { return regras::SemZerosAEsquerda(x.T().Carteira); }},
+    {25, 13, P::Numerico, "0"},
+    {38, 25, P::Texto, "SeuNumero", fonte::SeuNumero},
+    {63, 3, P::Numerico, "136"}, {66, 2, P::Numerico, "00"}, {68, 25, P::Texto, ""}, {93, 1, P::Numerico, "0"},
+    {94, 1, P::Numerico, "CodigoMulta", [](const C& x) { return Dados(x).CodigoMulta; }},
+    {95, 10, P::Numerico, "Multa", [](const C& x) { return Dados(x).Multa; }},
+    {105, 1, P::Numerico, "CodigoMora", [](const C& x) {
+       return TFiscBancoUnicredES::CodigoMoraJurosToCod(x.T().CodigoMoraJuros, x.T().ValorMoraJuros); }},
+    {106, 1, P::Texto, "N"},
+    {107, 1, P::Texto, "Caucionada", [](const C& x) { return ES(x).DefineCaucionada(x.T()); }},
+    {108, 1, P::Texto, ""},
+    {109, 2, P::Numerico, "Movimento", fonte::Movimento},
+    {111, 10, P::Texto, "SeuNumero2", fonte::SeuNumero},
+    {121, 6, P::Numerico, "Vencimento", fonte::Vencimento6},
+    {127, 13, P::Numerico, "ValorDocumento", fonte::ValorDocumento},
+    {140, 3, P::Numerico, "000"}, {143, 5, P::Numerico, "00000"}, {148, 2, P::Numerico, "00"},
+    {150, 1, P::Numerico, "CodigoDesconto", [](const C& x) { return TFiscBancoUnicredES::CodigoDescontoToCod(x.T().CodigoDesconto); }},
+    {151, 6, P::Numerico, "DataDocumento", fonte::DataDocumento6},
+    {157, 1, P::Numerico, "0"},
+    {158, 1, P::Numerico, "CodigoProtesto", [](const C& x) {
+       return Dados(x).Protesto ? ES(x).DefineCodigoProtesto(x.T()) : std::string("3"); }},
+    {159, 2, P::Numerico, "DiasProtesto", [](const C& x) { return Dados(x).Protesto ? Num(x.T().DiasDeProtesto) : std::string("00"); }},
+    {161, 13, P::Numerico, "ValorMora", [](const C& x) { return Vezes100(x.T().ValorMoraJuros); }},
+    {174, 6, P::Numerico, "DataDesconto", [](const C& x) {
+       return x.T().DataDesconto >= DataBoleto(2000, 1, 1) ? D6(x.T().DataDesconto) : std::string("000000"); }},
+    {180, 13, P::Numerico, "DescontoAntDia", [](const C& x) { return Centavos(x.T().ValorDescontoAntDia); }},
+    {193, 11, P::Numerico, "NossoNumero", [](const C& x) { return ES(x).DefineNossoNumeroEDigito(x.T()); }},
+    {204, 2, P::Numerico, "00"},
+    // The rebate goes with its own command only.
+    {206, 13, P::Numerico, "ValorAbatimento", [](const C& x) {
+       return x.Movimento == "04" ? Centavos(x.T().ValorAbatimento) : std::string("0"); }},
+}));
+const Registro kHeaderArquivo(240, {
+    {1, 3, P::Numerico, "136"}, {4, 4, P::Numerico, "0000"}, {8, 1, P::Numerico, "0"}, {9, 9, P::Texto, ""},
+    {18, 1, P::Numerico, "TipoInscricao", Inscricao},
+    {19, 14, P::Numerico, "CNPJCPF", fonte::CNPJCPFCedente},
+    {33, 20, P::Texto, ""},
+    {53, 5, P::Numerico, "Agencia", fonte::Agencia},
+    {58, 1, P::Numerico, "AgenciaDigito", [](const C& x) { return Digito1(x.Cedente.AgenciaDigito); }},
+    {59, 14, P::Numerico, "CodigoCedente", [](const C& x) { return text::Trim(x.Cedente.CodigoCedente); }},
+    {73, 30, P::Texto, "Cedente", fonte::NomeCedente},
+    {103, 30, P::Texto, "NomeBanco", [](const C& x) { return ES(x).NomeCabecalho(); }},
+    {133, 10, P::Texto, ""}, {143, 1, P::Numerico, "1"},
+    {144, 8, P::Numerico, "Data", fonte::DataArquivo8},
+    {152, 6, P::Numerico, "Hora", fonte::HoraArquivo},
+    {158, 6, P::Numerico, "NumeroRemessa", fonte::NumeroRemessa},
+    {164, 3, P::Numerico, "Versao", [](const C& x) { return Num(x.Layout.LayoutVersaoArquivo); }},
+    {167, 5, P::Numerico, "Densidade", [](const C& x) { return x.Layout.DensidadeGravacao; }},
+    {172, 3, P::Numerico, "000"}, {175, 17, P::Texto, "REMESSA-PRODUCAO"}, {192, 49, P::Texto, ""},
+});
+const Registro kHeaderLote(240, {
+    {1, 3, P::Numerico, "136"}, {4, 4, P::Numerico, "0001"}, {8, 1, P::Numerico, "1"}, {9, 1, P::Texto, "R"},
+    {10, 2, P::Numerico, "01"}, {12, 2, P::Texto, ""},
+    // The 944 batch version is written as 044.
+    {14, 3, P::Numerico, "VersaoLote", [](const C& x) {
+       const int v = x.Layout.LayoutVersaoLote;
+       return Num(v % 100 == 44 ? 44 : v); }},
+    {17, 1, P::Texto, ""},
+    {18, 1, P::Numerico, "TipoInscricao", Inscricao},
+    {19, 15, P::Numerico, "CNPJCPF", fonte::CNPJCPFCedente},
+    {34, 20, P::Texto, ""},
+    {54, 5, P::Numerico, "Agencia", [](const C& x) { return x.Cedente.Agencia; }},
+    {59, 1, P::Numerico, "AgenciaDigito", [](const C& x) { return Digito1(x.Cedente.AgenciaDigito); }},
+    {60, 13, P::Numerico, "Conta", fonte::Conta},
+    {73, 1, P::Numerico, "ContaDigito", [](const C& x) { return Digito1(x.Cedente.ContaDigito); }},
+    {74, 30, P::Texto, "Cedente", fonte::NomeCedente},
+    {104, 80, P::Texto, ""},
+    {184, 8, P::Numerico, "NumeroRemessa", fonte::NumeroRemessa},
+    {192, 8, P::Numerico, "Data", fonte::DataArquivo8},
+    {200, 8, P::Numerico, "00000000"}, {208, 2, P::Numerico, "00"}, {210, 31, P::Texto, ""},
+});
+
+TFiscData Data6SeHouver(std::string_view v) { return regras::InteiroOu(Campo(v, 1, 6), 0) > 0 ? cnab::Data6(v, 1) : 0; }
+
+// ---- records read -----------------------------------------------------------
+
+constexpr cnab::TFiscCampoLido kDetalheLido400[] = {
+    {280, 26, para::Texto<&TFiscTitulo::SeuNumero>},
+    {117, 10, para::Texto<&TFiscTitulo::NumeroDocumento>},
+    // The origin instruction tells a remittance command echoed back from a
+    // return occurrence.
+    {327, 2, [](Y& x, std::string_view origem) {
+       const int64_t o = regras::InteiroOu(origem, -1);
+       TFiscBancoClass& k = x.Layout;
+       if (o < 0 || o == 0 || o == 1 || o == 6 || o == 7 || o == 9 || o == 13 || o == 14)
+         x.T().OcorrenciaOriginal.Tipo = k.CodOcorrenciaToTipo(static_cast<int>(regras::InteiroOu(Campo(x.Linha, 109, 2), 0)));
+       else
+         x.T().OcorrenciaOriginal.Tipo = k.CodOcorrenciaToTipoRemessa(static_cast<int>(o)); }},
+    {319, 8, [](Y& x, std::string_view) {
+       TFiscTitulo& t = x.T();
+       for (size_t p = 319; p <= 325; p += 2) {
+         std::string complemento(Campo(x.Linha, p, 2));
+         if (text::Trim(complemento).empty()) complemento = "00";
+         t.MotivoRejeicaoComando.push_back(complemento);
+         if (complemento != "00")
+           t.DescricaoMotivoRejeicaoComando.push_back(static_cast<TFiscBancoUnicredES&>(x.Layout).CodComplementoMovimento(complemento));
+       } }},
+    {111, 6, [](Y& x, std::string_view v) { x.T().DataOcorrencia = Data6SeHouver(v); }},
+    {147, 6, [](Y& x, std::string_view v) { x.T().Vencimento = Data6SeHouver(v); }},
+    {153, 13, para::Valor<&TFiscTitulo::ValorDocumento>},
+    {228, 13, para::Valor<&TFiscTitulo::ValorAbatimento>},
+    {241, 13, para::Valor<&TFiscTitulo::ValorDesconto>},
+    {267, 13, para::MoraJuros},
+    {306, 13, para::Valor<&TFiscTitulo::ValorRecebido>},
+    {254, 13, para::Valor<&TFiscTitulo::ValorPago>},
+    // Sixteen digits, or the seventeen of the field with LerNossoNumeroCompleto.
+    {46, 17, [](Y& x, std::string_view v) {
+       para::NossoNumero(x, cnab::Primeiros(v, x.Boleto.LerNossoNumeroCompleto ? 17 : 16)); }},
+    {182, 7, para::Valor<&TFiscTitulo::ValorDespesaCobranca>},
+    {166, 3, [](Y& x, std::string_view v) { x.T().Liquidacao.Banco = static_cast<int>(regras::InteiroOu(v, -1)); }},
+    {169, 4, [](Y& x, std::string_view v) {
+       x.T().Liquidacao.Agencia = std::string(v);
+       x.T().Liquidacao.Origem.clear(); }},
+    {176, 6, [](Y& x, std::string_view v) { x.T().DataCredito = Data6SeHouver(v); }},
+};
+constexpr cnab::TFiscRegistroLido kRetorno400[] = {{"1", true, kDetalheLido400}};
+
+constexpr cnab::TFiscCampoLido kSegmentoTLido[] = {
+    {59, 15, [](Y& x, std::string_view v) { x.T().SeuNumero = x.T().NumeroDocumento = text::Trim(v); }},
+    {39, 19, [](Y& x, std::string_view v) {
+       cnab::NaLinha(x.NumeroLinha, [&] {
+         x.T().SetCarteira(cnab::Primeiros(v, 2));
+         x.T().SetNossoNumero(std::string(v));
+       }); }},
+    {74, 8, para::Data8<&TFiscTitulo::Vencimento>},
+    {82, 15, para::Valor<&TFiscTitulo::ValorDocumento>},
+    {199, 15, para::Valor<&TFiscTitulo::ValorDespesaCobranca>},
+    {16, 2, [](Y& x, std::string_view v) {
+       x.T().OcorrenciaOriginal.Tipo = x.Layout.CodOcorrenciaToTipo(static_cast<int>(regras::InteiroOu(v, 0))); }},
+    {214, 8, [](Y& x, std::string_view v) {
+       const std::string complemento = text::Trim(v);
+       x.T().MotivoRejeicaoComando.push_back(complemento);
+       x.T().DescricaoMotivoRejeicaoComando.push_back(
+           static_cast<TFiscBancoUnicredES&>(x.Layout).CodComplementoMovimento(complemento)); }},
+};
+void DataSeHouver(Y& x, std::string_view v, TFiscData TFiscTitulo::*m) {
+  if (const TFiscData d = cnab::Data8(v, 1)) x.T().*m = d;
 }
+constexpr cnab::TFiscCampoLido kSegmentoULido[] = {
+    {18, 15, para::MoraJuros},
+    {33, 15, para::Valor<&TFiscTitulo::ValorDesconto>},
+    {48, 15, para::Valor<&TFiscTitulo::ValorAbatimento>},
+    {63, 15, para::Valor<&TFiscTitulo::ValorIOF>},
+    {78, 15, para::Valor<&TFiscTitulo::ValorRecebido>},
+    {123, 15, para::Valor<&TFiscTitulo::ValorOutrosCreditos>},
+    {138, 8, [](Y& x, std::string_view v) { DataSeHouver(x, v, &TFiscTitulo::DataOcorrencia); }},
+    {146, 8, [](Y& x, std::string_view v) { DataSeHouver(x, v, &TFiscTitulo::DataCredito); }},
+    {108, 3, [](Y& x, std::string_view v) {
+       TFiscTitulo& t = x.T();
+       t.CodigoLiquidacao = std::string(v);
+       t.CodigoLiquidacaoDescricao = static_cast<TFiscBancoUnicredES&>(x.Layout).CodigoLiquidacaoDescricao(
+           static_cast<int>(regras::InteiroOu(t.CodigoLiquidacao, -1)));
+       t.ValorOutrasDespesas = 0; }},
+};
 
 }  // namespace
 
@@ -271,38 +377,25 @@ std::string TFiscBancoUnicredES::CodigoMultaToCod(TFiscCodigoMulta codigo) {
 // ---- code tables ----------------------------------------------------------
 
 TFiscTipoOcorrencia TFiscBancoUnicredES::CodOcorrenciaToTipo(int codigo) {
-  for (const auto& o : kOcorrencias)
-    if (o.codigo == codigo) return o.tipo;
-  return T::toRetornoOutrasOcorrencias;
+  return kOcorrencias.Tipo(codigo, Boleto().LayoutRemessa);
 }
 std::string TFiscBancoUnicredES::TipoOcorrenciaToCod(TFiscTipoOcorrencia tipo) {
-  for (const auto& o : kOcorrencias)
-    if (o.tipo == tipo) return Dois(o.codigo);
-  return "02";
+  return Dois(kOcorrencias.Codigo(tipo, Boleto().LayoutRemessa).value_or(2));
 }
+// A type with a remittance command of its own reads as that command.
 std::string TFiscBancoUnicredES::TipoOcorrenciaToDescricao(TFiscTipoOcorrencia tipo) {
-  const int remessa = std::stoi(TipoOcorrenciaToCodRemessa(tipo));
-  for (const auto& r : kRemessa)
-    if (r.codigo == remessa) return r.texto;
-  const int codigo = std::stoi(TipoOcorrenciaToCod(tipo));
-  for (const auto& o : kOcorrencias)
-    if (o.codigo == codigo) return o.descricao;
-  return {};
+  if (const char* texto = kRemessa.Descricao(std::stoi(TipoOcorrenciaToCodRemessa(tipo)))) return texto;
+  const char* texto = kOcorrencias.Descricao(std::stoi(TipoOcorrenciaToCod(tipo)));
+  return texto ? texto : "";
 }
 TFiscTipoOcorrencia TFiscBancoUnicredES::CodOcorrenciaToTipoRemessa(int codigo) {
-  for (const auto& r : kRemessa)
-    if (r.codigo == codigo) return r.tipo;
-  return T::toRemessaRegistrar;
+  return kRemessa.Tipo(codigo, Boleto().LayoutRemessa, T::toRemessaRegistrar);
 }
 std::string TFiscBancoUnicredES::TipoOcorrenciaToCodRemessa(TFiscTipoOcorrencia tipo) {
-  const bool c240 = Boleto().LayoutRemessa == TFiscLayoutRemessa::c240;
-  for (const auto& c : kComandos)
-    if (c.tipo == tipo) return c240 ? c.c240 : c.c400;
-  return "01";
+  return cnab::Movimento(kComandos, tipo, Boleto().LayoutRemessa, "01");
 }
 std::string TFiscBancoUnicredES::CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia, int motivo) {
-  for (const auto& i : kInstrucaoOrigem)
-    if (i.codigo == motivo) return i.texto;
+  if (const char* texto = Procurar(kInstrucaoOrigem, motivo)) return texto;
   return std::string("XX") + kTraco + "Evento Não Mapeado";
 }
 
@@ -311,8 +404,7 @@ std::string TFiscBancoUnicredES::CodComplementoMovimento(const std::string& codi
   if (text::AllDigits(codigo) && codigo.size() <= 9) {
     const int n = std::stoi(codigo);
     if (n < 1) return {};
-    for (const auto& p : kComplementosProprios)
-      if (p.codigo == n) return p.texto;
+    if (const char* texto = Procurar(kComplementosProprios, n)) return texto;
     if (n >= 101 && n <= 170)
       if (const char* t = MotivoDevolucaoCartorio(n - 100)) return std::to_string(n) + " - " + t;
     for (int f : kComplementosFebraban) {
@@ -323,15 +415,13 @@ std::string TFiscBancoUnicredES::CodComplementoMovimento(const std::string& codi
     }
     return {};
   }
-  for (const auto& a : kComplementosAlfa)
-    if (codigo == a.chave) return a.texto;
-  return {};
+  const char* texto = Procurar(kComplementosAlfa, codigo);
+  return texto ? texto : "";
 }
 
 std::string TFiscBancoUnicredES::CodigoLiquidacaoDescricao(int codigo) const {
-  for (const auto& c : kCanais)
-    if (c.codigo == codigo) return c.texto;
-  return {};
+  const char* texto = Procurar(kCanais, codigo);
+  return texto ? texto : "";
 }
 
 // ---- CNAB 400 ---------------------------------------------------------------
@@ -350,24 +440,16 @@ void TFiscBancoUnicredES::GerarRegistroHeader400(int numeroRemessa, std::vector<
 }
 
 void TFiscBancoUnicredES::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std::string>& remessa) {
-  const TFiscCedente& c = Boleto().Cedente;
-  const TFiscSacado& s = t.Sacado;
   if (t.MultaValorFixo) t.CodigoMulta = TFiscCodigoMulta::cmValorFixo;
-  const std::string codigoMulta = t.PercentualMulta > 0 ? CodigoMultaToCod(t.CodigoMulta) : "3";
-  const std::string multa = t.PercentualMulta > 0 ? ValorMulta240(t, codigoMulta, true) : "0";
-  const std::string movimento = TipoOcorrenciaToCodRemessa(t.OcorrenciaOriginal.Tipo);
-  const bool protesto = t.DataProtesto > 0 && t.DiasDeProtesto >= 1;
-  const std::vector<std::string> v{
-      regras::SemZerosAEsquerda(c.Agencia), c.AgenciaDigito,
-      text::FitLeft(regras::SemZerosAEsquerda(c.Conta), 7, '0'), c.ContaDigito, regras::SemZerosAEsquerda(t.Carteira),
-      t.SeuNumero, codigoMulta, multa, CodigoMoraJurosToCod(t.CodigoMoraJuros, t.ValorMoraJuros), DefineCaucionada(t),
-      movimento, t.SeuNumero, D6(t.Vencimento), Centavos(t.ValorDocumento), CodigoDescontoToCod(t.CodigoDesconto),
-      D6(t.DataDocumento), protesto ? DefineCodigoProtesto(t) : "3", protesto ? Num(t.DiasDeProtesto) : "00",
-      Vezes100(t.ValorMoraJuros), t.DataDesconto >= DataBoleto(2000, 1, 1) ? D6(t.DataDesconto) : "000000",
-      Centavos(t.ValorDescontoAntDia), DefineNossoNumeroEDigito(t), movimento == "04" ? Centavos(t.ValorAbatimento) : "0",
-      regras::TipoSacado(t), Doc(s.CNPJCPF), s.NomeSacado, s.Logradouro + " " + s.Numero, s.Bairro, s.CEP, s.Cidade,
-      s.UF, Num(static_cast<int64_t>(remessa.size()) + 1)};
-  remessa.push_back(MontarRegistroCNAB(400, kDetalhe400, v));
+  TFiscRemessaES x{{*this, Boleto(), Boleto().Cedente}};
+  x.Banco = Numero;
+  x.Titulo = &t;
+  x.CodigoMulta = t.PercentualMulta > 0 ? CodigoMultaToCod(t.CodigoMulta) : "3";
+  x.Multa = t.PercentualMulta > 0 ? ValorMulta240(t, x.CodigoMulta, true) : "0";
+  x.Movimento = TipoOcorrenciaToCodRemessa(t.OcorrenciaOriginal.Tipo);
+  x.Protesto = t.DataProtesto > 0 && t.DiasDeProtesto >= 1;
+  x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
+  remessa.push_back(kDetalhe400.Montar(x));
 }
 
 void TFiscBancoUnicredES::LerRetorno400(const std::vector<std::string>& retorno) {
@@ -384,7 +466,7 @@ void TFiscBancoUnicredES::LerRetorno400(const std::vector<std::string>& retorno)
   const std::string conta = text::Trim(Campo(primeira, 23, 8));
   if (!primeira.empty()) ValidarDadosRetorno(agencia, conta, {}, false);
   b.NumeroArquivo = static_cast<int>(regras::InteiroOu(Campo(header, 101, 7), 0));
-  if (const TFiscData d = Data6SeHouver(header, 95)) b.DataArquivo = d;
+  if (const TFiscData d = Data6SeHouver(Campo(header, 95, 6))) b.DataArquivo = d;
   if (!primeira.empty()) {
     const bool fisica = Campo(primeira, 2, 2) == "01";
     c.TipoInscricao = fisica ? TFiscPessoa::pFisica : TFiscPessoa::pJuridica;
@@ -403,40 +485,8 @@ void TFiscBancoUnicredES::LerRetorno400(const std::vector<std::string>& retorno)
   }
   b.ListadeBoletos().clear();
   cnab::TFiscRestaurar largura(TamanhoMaximoNossoNum, 17);
-  for (size_t i = 1; i + 1 < retorno.size(); ++i) {
-    const std::string& l = retorno[i];
-    const size_t n = i + 1;
-    if (!l.starts_with("1")) continue;
-    TFiscTitulo& t = b.CriarTituloNaLista();
-    t.SeuNumero = std::string(Campo(l, 280, 26));
-    t.NumeroDocumento = std::string(Campo(l, 117, 10));
-    const std::string origem(Campo(l, 327, 2));
-    const int64_t o = regras::InteiroOu(origem, -1);
-    if (o < 0 || o == 0 || o == 1 || o == 6 || o == 7 || o == 9 || o == 13 || o == 14)
-      t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(static_cast<int>(regras::InteiroOu(Campo(l, 109, 2), 0)));
-    else
-      t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipoRemessa(static_cast<int>(o));
-    for (size_t p = 319; p <= 325; p += 2) {
-      std::string complemento(Campo(l, p, 2));
-      if (text::Trim(complemento).empty()) complemento = "00";
-      t.MotivoRejeicaoComando.push_back(complemento);
-      if (complemento != "00") t.DescricaoMotivoRejeicaoComando.push_back(CodComplementoMovimento(complemento));
-    }
-    t.DataOcorrencia = Data6SeHouver(l, 111);
-    t.Vencimento = Data6SeHouver(l, 147);
-    t.ValorDocumento = cnab::Valor(l, 153, 13, n);
-    t.ValorAbatimento = cnab::Valor(l, 228, 13, n);
-    t.ValorDesconto = cnab::Valor(l, 241, 13, n);
-    t.ValorMoraJuros = static_cast<double>(cnab::Valor(l, 267, 13, n)) / kMoedaUnidade;
-    t.ValorRecebido = cnab::Valor(l, 306, 13, n);
-    t.ValorPago = cnab::Valor(l, 254, 13, n);
-    regras::NaLinha(n, [&] { t.SetNossoNumero(std::string(Campo(l, 46, b.LerNossoNumeroCompleto ? 17 : 16))); });
-    t.ValorDespesaCobranca = cnab::Valor(l, 182, 7, n);
-    t.Liquidacao.Banco = static_cast<int>(regras::InteiroOu(Campo(l, 166, 3), -1));
-    t.Liquidacao.Agencia = std::string(Campo(l, 169, 4));
-    t.Liquidacao.Origem.clear();
-    t.DataCredito = Data6SeHouver(l, 176);
-  }
+  cnab::TFiscContextoRetorno x{*this, b};
+  cnab::LerDetalhes(retorno, 1, retorno.empty() ? 0 : retorno.size() - 1, 1, 1, kRetorno400, x);
 }
 
 // ---- CNAB 240 ---------------------------------------------------------------
@@ -446,31 +496,10 @@ std::string TFiscBancoUnicredES::GerarRegistroHeader240(int numeroRemessa) {
   TFiscCedente& c = b.Cedente;
   if (c.ContaDigito.size() > 1 && text::IsBlank(c.DigitoVerificadorAgenciaConta))
     c.DigitoVerificadorAgenciaConta = c.ContaDigito.substr(c.ContaDigito.size() - 1);
-  const std::string inscricao = c.TipoInscricao == TFiscPessoa::pFisica ? "1" : "2";
-  const std::string data = FormatDateTimePattern(b.Relogio(), "ddmmyyyy");
-  const std::vector<std::string> arquivo{inscricao,
-                                         Doc(c.CNPJCPF),
-                                         text::OnlyDigits(c.Agencia),
-                                         Digito1(c.AgenciaDigito),
-                                         text::Trim(c.CodigoCedente),
-                                         c.Nome,
-                                         NomeCabecalho(),
-                                         data,
-                                         FormatDateTimePattern(b.Relogio(), "hhnnss"),
-                                         Num(numeroRemessa),
-                                         Num(LayoutVersaoArquivo),
-                                         DensidadeGravacao};
-  const std::vector<std::string> lote{Num(LayoutVersaoLote % 100 == 44 ? 44 : LayoutVersaoLote),
-                                      inscricao,
-                                      Doc(c.CNPJCPF),
-                                      c.Agencia,
-                                      Digito1(c.AgenciaDigito),
-                                      c.Conta,
-                                      Digito1(c.ContaDigito),
-                                      c.Nome,
-                                      Num(numeroRemessa),
-                                      data};
-  return MontarRegistroCNAB(240, kHeaderArquivo, arquivo) + "\r\n" + MontarRegistroCNAB(240, kHeaderLote, lote);
+  C x{*this, b, c};
+  x.Banco = Numero;
+  x.NumeroRemessa = numeroRemessa;
+  return kHeaderArquivo.Montar(x) + "\r\n" + kHeaderLote.Montar(x);
 }
 
 std::string TFiscBancoUnicredES::GerarRegistroTransacao240(TFiscTitulo& t) {
@@ -484,38 +513,21 @@ std::string TFiscBancoUnicredES::GerarRegistroTransacao240(TFiscTitulo& t) {
     if (t.DiasDeNegativacao < 1) throw EFiscBoleto("Informar a propriedade DiasDeNegativacao !");
     dias = Num(t.DiasDeNegativacao);
   }
-  const int base = 3 * PosicaoNaLista(t);
-  const std::string movimento = TipoOcorrenciaToCodRemessa(t.OcorrenciaOriginal.Tipo);
-  std::vector<std::string> registros;
-  auto segmento = [&](char letra, int numero, std::vector<std::string> resto) {
-    std::vector<std::string> v{"136", Num(base + numero), movimento};
-    v.insert(v.end(), resto.begin(), resto.end());
-    registros.push_back(MontarRegistroCNAB(240, UnicredRSRegistro240(letra), v));
-  };
+  TFiscSegmentosUnicred v;
   // A company in Santa Catarina sends the first ten characters of the
   // document number, right-aligned; the title keeps its own number.
-  std::string documento = t.NumeroDocumento;
-  if (c.UF == "SC") documento = text::PadLeft(documento.substr(0, std::min<size_t>(10, documento.size())), 15, ' ');
-  const std::string codigoMora = DefineCodigoMoraJuros(t);
-  segmento('P', 1,
-           {c.Agencia, c.AgenciaDigito, c.Conta, c.ContaDigito, text::PadRight(DefineNossoNumeroEDigito(t), 11, '0'),
-            regras::SemZerosAEsquerda(t.Carteira), documento, D8(t.Vencimento), Centavos(t.ValorDocumento),
-            DefineCaucionada(t), t.Aceite == TFiscAceiteTitulo::atSim ? "A" : "N", D8(t.DataDocumento), codigoMora,
-            t.ValorMoraJuros > 0 && codigoMora != "5" ? Vezes100(t.ValorMoraJuros) : "0", DefineCodigoDesconto(t),
-            t.ValorDesconto > 0 && t.DataDesconto > 0 ? D8(t.DataDesconto) : "00000000",
-            t.ValorDesconto > 0 ? Centavos(t.ValorDesconto) : "0", Centavos(t.ValorAbatimento), t.SeuNumero, protesto,
-            dias});
-  const TFiscSacado& s = t.Sacado;
-  const TFiscSacadoAvalista& a = s.SacadoAvalista;
-  segmento('Q', 2,
-           {s.Pessoa == TFiscPessoa::pJuridica ? "2" : "1", Doc(s.CNPJCPF), s.NomeSacado,
-            s.Logradouro + " " + s.Numero + " " + s.Complemento, s.Bairro, text::OnlyDigits(s.CEP), s.Cidade, s.UF,
-            a.Pessoa == TFiscPessoa::pJuridica ? "2" : a.CNPJCPF.empty() ? "0" : "1", Doc(a.CNPJCPF), a.NomeAvalista});
+  v.Documento = t.NumeroDocumento;
+  if (c.UF == "SC") v.Documento = text::PadLeft(cnab::Primeiros(v.Documento, 10), 15, ' ');
+  v.Caucionada = DefineCaucionada(t);
+  v.CodigoMora = DefineCodigoMoraJuros(t);
+  v.ValorMora = t.ValorMoraJuros > 0 && v.CodigoMora != "5" ? Vezes100(t.ValorMoraJuros) : "0";
+  v.CodigoProtesto = protesto;
+  v.DiasProtesto = dias;
   if (t.PercentualMulta > 0) {
-    const std::string codigo = DefineCodigoMulta(t);
-    segmento('R', 3, {codigo, ValorMulta240(t, codigo, true)});
+    v.CodigoMulta = DefineCodigoMulta(t);
+    v.Multa = ValorMulta240(t, v.CodigoMulta, true);
   }
-  return regras::Linhas(registros);
+  return MontarSegmentos240(t, v);
 }
 
 void TFiscBancoUnicredES::LerRetorno240(const std::vector<std::string>& retorno) {
@@ -545,41 +557,19 @@ void TFiscBancoUnicredES::LerRetorno240(const std::vector<std::string>& retorno)
   }
   b.ListadeBoletos().clear();
   cnab::TFiscRestaurar largura(TamanhoMaximoNossoNum, 19);
-  TFiscTitulo* titulo = nullptr;
+  cnab::TFiscContextoRetorno x{*this, b};
+  // A segment T opens a title; any other segment completes it.
   for (size_t i = 1; i + 1 < retorno.size(); ++i) {
     const std::string& l = retorno[i];
     if (Campo(l, 8, 1) != "3") continue;
-    const size_t n = i + 1;
-    if (Campo(l, 14, 1) == "T") {
-      TFiscTitulo& t = b.CriarTituloNaLista();
-      titulo = &t;
-      t.SeuNumero = text::Trim(Campo(l, 59, 15));
-      t.NumeroDocumento = t.SeuNumero;
-      regras::NaLinha(n, [&] {
-        t.SetCarteira(std::string(Campo(l, 39, 2)));
-        t.SetNossoNumero(std::string(Campo(l, 39, 19)));
-      });
-      t.Vencimento = cnab::Data8(l, 74);
-      t.ValorDocumento = cnab::Valor(l, 82, 15, n);
-      t.ValorDespesaCobranca = cnab::Valor(l, 199, 15, n);
-      t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(static_cast<int>(regras::InteiroOu(Campo(l, 16, 2), 0)));
-      const std::string complemento = text::Trim(Campo(l, 214, 8));
-      t.MotivoRejeicaoComando.push_back(complemento);
-      t.DescricaoMotivoRejeicaoComando.push_back(CodComplementoMovimento(complemento));
-    } else if (titulo) {
-      titulo->ValorMoraJuros = static_cast<double>(cnab::Valor(l, 18, 15, n)) / kMoedaUnidade;
-      titulo->ValorDesconto = cnab::Valor(l, 33, 15, n);
-      titulo->ValorAbatimento = cnab::Valor(l, 48, 15, n);
-      titulo->ValorIOF = cnab::Valor(l, 63, 15, n);
-      titulo->ValorRecebido = cnab::Valor(l, 78, 15, n);
-      titulo->ValorOutrosCreditos = cnab::Valor(l, 123, 15, n);
-      if (const TFiscData d = cnab::Data8(l, 138)) titulo->DataOcorrencia = d;
-      if (const TFiscData d = cnab::Data8(l, 146)) titulo->DataCredito = d;
-      titulo->CodigoLiquidacao = std::string(Campo(l, 108, 3));
-      titulo->CodigoLiquidacaoDescricao =
-          CodigoLiquidacaoDescricao(static_cast<int>(regras::InteiroOu(titulo->CodigoLiquidacao, -1)));
-      titulo->ValorOutrasDespesas = 0;
-    }
+    const bool t = Campo(l, 14, 1) == "T";
+    if (t)
+      x.Titulo = &b.CriarTituloNaLista();
+    else if (!x.Titulo)
+      continue;
+    x.Linha = l;
+    x.NumeroLinha = i + 1;
+    cnab::LerRegistro(t ? std::span<const cnab::TFiscCampoLido>(kSegmentoTLido) : std::span<const cnab::TFiscCampoLido>(kSegmentoULido), x);
   }
 }
 

@@ -38,7 +38,6 @@ class TFiscBancoUnicredES : public TFiscBancoUnicredRS {
   std::string GerarRegistroTransacao240(TFiscTitulo& titulo) override;
   void LerRetorno240(const std::vector<std::string>& retorno) override;
 
- private:
   // The bank name of the headers ("UNICRED" for the 944 batch version).
   std::string NomeCabecalho() const;
 };

@@ -7,6 +7,7 @@
 #include "boleto/banks/layout_rules.h"
 #include "boleto/core/banco.h"
 #include "boleto/core/boleto.h"
+#include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
 #include "boleto/core/cnab_reasons.h"
 #include "boleto/core/cnab_writing.h"
@@ -18,23 +19,19 @@ namespace quinvo::boleto {
 namespace {
 
 using P = TFiscPictureCNAB;
-using Campos = std::vector<TFiscCampoCNAB>;
 using T = TFiscTipoOcorrencia;
+using C = cnab::TFiscContextoRemessa;
+using Registro = cnab::TFiscRegistroEscrito;
 using cnab::Centavos;
+using cnab::D6;
+using cnab::D8;
+using cnab::Dois;
+using cnab::Doc;
 using cnab::Num;
 using cnab::Vezes100;
+namespace fonte = cnab::fonte;
 
-std::string Dois(int n) { return text::PadLeft(std::to_string(n), 2, '0'); }
-std::string Doc(std::string_view s) { return text::UpperLettersAndDigits(s); }
-std::string D6(TFiscData d) { return regras::Data(d, "ddmmyy"); }
-std::string D8(TFiscData d) { return regras::Data(d, "ddmmyyyy"); }
-
-struct TFiscOcorrenciaUnicred {
-  int codigo;
-  T tipo;
-  const char* descricao;
-};
-constexpr TFiscOcorrenciaUnicred kOcorrencias[] = {
+constexpr cnab::TFiscOcorrenciaCNAB kLinhasOcorrencias[] = {
     {2, T::toRetornoRegistroConfirmado, "02-Entrada Confirmada"},
     {3, T::toRetornoRegistroRecusado, "03-Entrada Rejeitada"},
     {6, T::toRetornoLiquidado, "06-Liquidação Normal"},
@@ -53,13 +50,9 @@ constexpr TFiscOcorrenciaUnicred kOcorrencias[] = {
     {32, T::toRetornoInstrucaoRejeitada, "32-Instrução Rejeitada"},
     {33, T::toRetornoRecebimentoInstrucaoAlterarDados, "33-Confirmação Pedido Alteração Outros Dados"},
 };
+constexpr cnab::TFiscTabelaOcorrencias kOcorrencias{kLinhasOcorrencias};
 
-struct TFiscComandoUnicred {
-  T tipo;
-  const char* c240;
-  const char* c400;
-};
-constexpr TFiscComandoUnicred kComandos[] = {
+constexpr cnab::TFiscMovimentoLayouts kComandos[] = {
     {T::toRemessaBaixar, "02", "02"},
     {T::toRemessaConcederAbatimento, "04", "04"},
     {T::toRemessaCancelarAbatimento, "05", "05"},
@@ -77,28 +70,6 @@ constexpr TFiscComandoUnicred kComandos[] = {
     {T::toRemessaExcluirNegativacaoManterEmCarteira, "01", "47"},
 };
 
-struct TFiscRemessaUnicred {
-  int codigo;
-  T tipo;
-};
-constexpr TFiscRemessaUnicred kRemessa[] = {
-    {2, T::toRemessaBaixar},
-    {3, T::toRemessaProtestoFinsFalimentares},
-    {4, T::toRemessaConcederAbatimento},
-    {5, T::toRemessaCancelarAbatimento},
-    {6, T::toRemessaAlterarVencimento},
-    {7, T::toRemessaAlterarControleParticipante},
-    {8, T::toRemessaAlterarNumeroControle},
-    {9, T::toRemessaProtestar},
-    {18, T::toRemessaCancelarInstrucaoProtestoBaixa},
-    {19, T::toRemessaCancelarInstrucaoProtesto},
-    {22, T::toRemessaTransfCessaoCreditoIDProd10},
-    {23, T::toRemessaTransferenciaCarteira},
-    {24, T::toRemessaDevTransferenciaCarteira},
-    {31, T::toRemessaOutrasOcorrencias},
-    {68, T::toRemessaAcertarRateioCredito},
-    {69, T::toRemessaCancelarRateioCredito},
-};
 
 // Rejection reasons: per layout and occurrence the codes the bank lists,
 // worded as the FEBRABAN table words them unless the bank words them its
@@ -167,64 +138,152 @@ const std::vector<TFiscGrupoMotivos>& GruposMotivos() {
 
 // ---- records ----------------------------------------------------------------
 
-const Campos kDetalhe400 = {
-    {1, 1, P::Numerico, "1"}, {2, 5, P::Numerico, nullptr, "Agencia"}, {7, 1, P::Texto, nullptr, "AgenciaDigito"},
-    {8, 12, P::Numerico, nullptr, "Conta"}, {20, 1, P::Texto, nullptr, "ContaDigito"}, {21, 1, P::Numerico, "0"},
-    {22, 3, P::Numerico, nullptr, "Carteira"}, {25, 13, P::Texto, nullptr, "Empresa"},
-    {38, 25, P::Texto, nullptr, "SeuNumero"}, {63, 3, P::Numerico, "091"}, {66, 2, P::Numerico, "00"},
-    {68, 15, P::Numerico, nullptr, "NossoNumero"}, {83, 10, P::Numerico, nullptr, "DescontoAntDia"},
-    {93, 1, P::Numerico, "0"}, {94, 12, P::Texto, ""}, {106, 1, P::Numerico, "0"}, {107, 2, P::Texto, ""},
-    {109, 2, P::Numerico, nullptr, "Movimento"}, {111, 10, P::Texto, nullptr, "NumeroDocumento"},
-    {121, 6, P::Numerico, nullptr, "Vencimento"}, {127, 13, P::Numerico, nullptr, "ValorDocumento"},
-    {140, 11, P::Numerico, "0"}, {151, 6, P::Numerico, nullptr, "DataDocumento"},
-    {157, 4, P::Numerico, nullptr, "Instrucoes"}, {161, 13, P::Numerico, nullptr, "ValorMora"},
-    {174, 6, P::Numerico, nullptr, "DataDesconto"}, {180, 13, P::Numerico, nullptr, "ValorDesconto"},
-    {193, 10, P::Numerico, nullptr, "NossoNumero2"}, {203, 1, P::Numerico, nullptr, "Digito"},
-    {204, 2, P::Numerico, "00"}, {206, 13, P::Numerico, nullptr, "ValorAbatimento"},
-    {219, 2, P::Numerico, nullptr, "TipoSacado"}, {221, 14, P::Numerico, nullptr, "CNPJCPFSacado"},
-    {235, 40, P::Texto, nullptr, "NomeSacado"}, {275, 40, P::Texto, nullptr, "Endereco"},
-    {315, 12, P::Texto, nullptr, "Bairro"}, {327, 8, P::Texto, nullptr, "CEP"}, {335, 20, P::Texto, nullptr, "Cidade"},
-    {355, 2, P::Texto, nullptr, "UF"}, {357, 38, P::Texto, ""}, {395, 6, P::Numerico, nullptr, "Sequencia"},
+// What the records are written from besides the title.
+struct TFiscRemessaUnicredRS : C {
+  std::string NossoNumero;  // the number and its digit (zeros when the bank issues)
+  std::string Agencia, Conta;  // CNAB 400: digits without leading zeros, 5 and 7 places
+  const TFiscSegmentosUnicred* Valores = nullptr;  // CNAB 240
 };
+using X = TFiscRemessaUnicredRS;
+const X& Dados(const C& x) { return static_cast<const X&>(x); }
+const TFiscSegmentosUnicred& V(const C& x) { return *Dados(x).Valores; }
+std::string Carteira(const C& x) { return regras::SemZerosAEsquerda(x.T().Carteira); }
+
+const Registro kDetalhe400(400, DetalheUnicred400({
+    {1, 1, P::Numerico, "1"},
+    {2, 5, P::Numerico, "Agencia", [](const C& x) { return Dados(x).Agencia; }},
+    {7, 1, P::Texto, "AgenciaDigito", fonte::AgenciaDigito},
+    {8, 12, P::Numerico, "Conta", [](const C& x) { return Dados(x).Conta; }},
+    {20, 1, P::Texto, "ContaDigito", fonte::ContaDigito},
+    {21, 1, P::Numerico, "0"},
+    {22, 3, P::Numerico, "Carteira", Carteira},
+    // The company: agency, account and its digit.
+    {25, 13, P::Texto, "Empresa", [](const C& x) {
+       return Dados(x).Agencia + Dados(x).Conta + cnab::Primeiros(x.Cedente.ContaDigito, 1); }},
+    {38, 25, P::Texto, "SeuNumero", fonte::SeuNumero},
+    {63, 3, P::Numerico, "091"}, {66, 2, P::Numerico, "00"},
+    {68, 15, P::Numerico, "NossoNumero", [](const C& x) { return Dados(x).NossoNumero; }},
+    {83, 10, P::Numerico, "DescontoAntDia", [](const C& x) { return Centavos(x.T().ValorDescontoAntDia); }},
+    {93, 1, P::Numerico, "0"}, {94, 12, P::Texto, ""}, {106, 1, P::Numerico, "0"}, {107, 2, P::Texto, ""},
+    {109, 2, P::Numerico, "Movimento", fonte::Movimento},
+    {111, 10, P::Texto, "NumeroDocumento", fonte::NumeroDocumento},
+    {121, 6, P::Numerico, "Vencimento", fonte::Vencimento6},
+    {127, 13, P::Numerico, "ValorDocumento", fonte::ValorDocumento},
+    {140, 11, P::Numerico, "0"},
+    {151, 6, P::Numerico, "DataDocumento", fonte::DataDocumento6},
+    {157, 4, P::Numerico, "Instrucoes", [](const C& x) { return regras::InstrucoesProtestoBaixa(x.T(), x.Movimento); }},
+    {161, 13, P::Numerico, "ValorMora", [](const C& x) { return Vezes100(x.T().ValorMoraJuros); }},
+    {174, 6, P::Numerico, "DataDesconto", [](const C& x) { return D6(x.T().DataDesconto); }},
+    {180, 13, P::Numerico, "ValorDesconto", fonte::ValorDesconto},
+    {193, 10, P::Numerico, "NossoNumero2", [](const C& x) {
+       const std::string& n = Dados(x).NossoNumero;
+       return n.substr(0, n.size() - 1); }},
+    {203, 1, P::Numerico, "Digito", [](const C& x) { return cnab::Ultimos(Dados(x).NossoNumero, 1); }},
+    {204, 2, P::Numerico, "00"},
+    {206, 13, P::Numerico, "ValorAbatimento", fonte::ValorAbatimento},
+}));
 // The message record "2", shaped for an 11-digit nosso número: a shorter
 // one is zero-filled so the record keeps its 400 positions.
-const Campos kMensagem400 = {
-    {1, 1, P::Numerico, "2"}, {2, 80, P::Texto, nullptr, "Mensagem2"}, {82, 80, P::Texto, nullptr, "Mensagem3"},
-    {162, 80, P::Texto, nullptr, "Mensagem4"}, {242, 80, P::Texto, nullptr, "Mensagem5"},
+std::string Mensagem(const C& x, size_t i) { return i < x.T().Mensagem.size() ? x.T().Mensagem[i] : std::string(); }
+const Registro kMensagem400(400, {
+    {1, 1, P::Numerico, "2"},
+    {2, 80, P::Texto, "Mensagem2", [](const C& x) { return Mensagem(x, 1); }},
+    {82, 80, P::Texto, "Mensagem3", [](const C& x) { return Mensagem(x, 2); }},
+    {162, 80, P::Texto, "Mensagem4", [](const C& x) { return Mensagem(x, 3); }},
+    {242, 80, P::Texto, "Mensagem5", [](const C& x) { return Mensagem(x, 4); }},
     {322, 6, P::Numerico, "000000"}, {328, 13, P::Numerico, "0"}, {341, 6, P::Numerico, "000000"},
-    {347, 13, P::Numerico, "0"}, {360, 7, P::Texto, ""}, {367, 3, P::Numerico, nullptr, "Carteira"},
-    {370, 5, P::Numerico, nullptr, "Agencia"}, {375, 7, P::Numerico, nullptr, "Conta"},
-    {382, 1, P::Texto, nullptr, "ContaDigito"}, {383, 12, P::Numerico, nullptr, "NossoNumero"},
-    {395, 6, P::Numerico, nullptr, "Sequencia"},
-};
+    {347, 13, P::Numerico, "0"}, {360, 7, P::Texto, ""},
+    {367, 3, P::Numerico, "Carteira", Carteira},
+    {370, 5, P::Numerico, "Agencia", [](const C& x) { return regras::SemZerosAEsquerda(x.Cedente.Agencia); }},
+    {375, 7, P::Numerico, "Conta", [](const C& x) { return regras::SemZerosAEsquerda(x.Cedente.Conta); }},
+    {382, 1, P::Texto, "ContaDigito", fonte::ContaDigito},
+    {383, 12, P::Numerico, "NossoNumero", [](const C& x) { return Dados(x).NossoNumero; }},
+    {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
+});
 
-const Campos kSegmentoP = cnab::Segmento240(
-    "P", {{18, 5, P::Numerico, nullptr, "Agencia"}, {23, 1, P::Texto, nullptr, "AgenciaDigito"},
-          {24, 12, P::Numerico, nullptr, "Conta"}, {36, 1, P::Numerico, nullptr, "ContaDigito"},
-          {37, 1, P::Numerico, "0"}, {38, 11, P::Numerico, nullptr, "NossoNumero"}, {49, 8, P::Texto, ""},
-          {57, 2, P::Numerico, nullptr, "Carteira"}, {59, 4, P::Texto, ""},
-          {63, 15, P::Texto, nullptr, "NumeroDocumento"}, {78, 8, P::Numerico, nullptr, "Vencimento"},
-          {86, 15, P::Numerico, nullptr, "ValorDocumento"}, {101, 6, P::Texto, ""}, {107, 1, P::Texto, "N"},
-          {108, 1, P::Texto, nullptr, "Caucionada"}, {109, 1, P::Texto, nullptr, "Aceite"},
-          {110, 8, P::Numerico, nullptr, "DataDocumento"}, {118, 1, P::Numerico, nullptr, "CodigoMora"},
-          {119, 8, P::Texto, ""}, {127, 15, P::Numerico, nullptr, "ValorMora"},
-          {142, 1, P::Numerico, nullptr, "CodigoDesconto"}, {143, 8, P::Numerico, nullptr, "DataDesconto"},
-          {151, 15, P::Numerico, nullptr, "ValorDesconto"}, {166, 15, P::Texto, ""},
-          {181, 15, P::Numerico, nullptr, "ValorAbatimento"}, {196, 25, P::Texto, nullptr, "SeuNumero"},
-          {221, 1, P::Numerico, nullptr, "CodigoProtesto"}, {222, 2, P::Numerico, nullptr, "DiasProtesto"},
-          {224, 4, P::Texto, ""}, {228, 2, P::Numerico, "09"}, {230, 10, P::Numerico, "0"}, {240, 1, P::Texto, ""}});
-const Campos kSegmentoQ = cnab::Segmento240(
-    "Q", {{18, 1, P::Numerico, nullptr, "TipoSacado"}, {19, 15, P::Numerico, nullptr, "CNPJCPF"},
-          {34, 40, P::Texto, nullptr, "NomeSacado"}, {74, 40, P::Texto, nullptr, "Endereco"},
-          {114, 15, P::Texto, nullptr, "Bairro"}, {129, 8, P::Numerico, nullptr, "CEP"},
-          {137, 15, P::Texto, nullptr, "Cidade"}, {152, 2, P::Texto, nullptr, "UF"},
-          {154, 1, P::Numerico, nullptr, "TipoAvalista"}, {155, 15, P::Numerico, nullptr, "CNPJCPFAvalista"},
-          {170, 40, P::Texto, nullptr, "NomeAvalista"}, {210, 31, P::Texto, ""}});
-const Campos kSegmentoR = cnab::Segmento240(
-    "R", {{18, 48, P::Texto, ""}, {66, 1, P::Numerico, nullptr, "CodigoMulta"}, {67, 8, P::Texto, ""},
-          {75, 15, P::Numerico, nullptr, "Multa"}, {90, 151, P::Texto, ""}});
+const Registro kSegmentoP(240, cnab::Segmento240("P", {
+    {18, 5, P::Numerico, "Agencia", [](const C& x) { return x.Cedente.Agencia; }},
+    {23, 1, P::Texto, "AgenciaDigito", fonte::AgenciaDigito},
+    {24, 12, P::Numerico, "Conta", fonte::Conta},
+    {36, 1, P::Numerico, "ContaDigito", fonte::ContaDigito},
+    {37, 1, P::Numerico, "0"},
+    {38, 11, P::Numerico, "NossoNumero", [](const C& x) { return text::PadRight(Dados(x).NossoNumero, 11, '0'); }},
+    {49, 8, P::Texto, ""},
+    {57, 2, P::Numerico, "Carteira", Carteira},
+    {59, 4, P::Texto, ""},
+    {63, 15, P::Texto, "NumeroDocumento", [](const C& x) { return V(x).Documento; }},
+    {78, 8, P::Numerico, "Vencimento", fonte::Vencimento8},
+    {86, 15, P::Numerico, "ValorDocumento", fonte::ValorDocumento},
+    {101, 6, P::Texto, ""}, {107, 1, P::Texto, "N"},
+    {108, 1, P::Texto, "Caucionada", [](const C& x) { return V(x).Caucionada; }},
+    {109, 1, P::Texto, "Aceite", fonte::Aceite},
+    {110, 8, P::Numerico, "DataDocumento", fonte::DataDocumento8},
+    {118, 1, P::Numerico, "CodigoMora", [](const C& x) { return V(x).CodigoMora; }},
+    {119, 8, P::Texto, ""},
+    {127, 15, P::Numerico, "ValorMora", [](const C& x) { return V(x).ValorMora; }},
+    {142, 1, P::Numerico, "CodigoDesconto", [](const C& x) {
+       return static_cast<TFiscBancoUnicredRS&>(x.Layout).DefineCodigoDesconto(x.T()); }},
+    {143, 8, P::Numerico, "DataDesconto", [](const C& x) {
+       return x.T().ValorDesconto > 0 && x.T().DataDesconto > 0 ? D8(x.T().DataDesconto) : std::string("00000000"); }},
+    {151, 15, P::Numerico, "ValorDesconto", [](const C& x) {
+       return x.T().ValorDesconto > 0 ? Centavos(x.T().ValorDesconto) : std::string("0"); }},
+    {166, 15, P::Texto, ""},
+    {181, 15, P::Numerico, "ValorAbatimento", fonte::ValorAbatimento},
+    {196, 25, P::Texto, "SeuNumero", fonte::SeuNumero},
+    {221, 1, P::Numerico, "CodigoProtesto", [](const C& x) { return V(x).CodigoProtesto; }},
+    {222, 2, P::Numerico, "DiasProtesto", [](const C& x) { return V(x).DiasProtesto; }},
+    {224, 4, P::Texto, ""}, {228, 2, P::Numerico, "09"}, {230, 10, P::Numerico, "0"}, {240, 1, P::Texto, ""},
+}));
+const Registro kSegmentoQ(240, cnab::Segmento240("Q", {
+    {18, 1, P::Numerico, "TipoSacado", [](const C& x) { return std::string(x.S().Pessoa == TFiscPessoa::pJuridica ? "2" : "1"); }},
+    {19, 15, P::Numerico, "CNPJCPF", fonte::CNPJCPFSacado},
+    {34, 40, P::Texto, "NomeSacado", fonte::NomeSacado},
+    {74, 40, P::Texto, "Endereco", [](const C& x) { return x.S().Logradouro + " " + x.S().Numero + " " + x.S().Complemento; }},
+    {114, 15, P::Texto, "Bairro", fonte::Bairro},
+    {129, 8, P::Numerico, "CEP", fonte::CEP},
+    {137, 15, P::Texto, "Cidade", fonte::Cidade},
+    {152, 2, P::Texto, "UF", fonte::UF},
+    {154, 1, P::Numerico, "TipoAvalista", [](const C& x) {
+       const TFiscSacadoAvalista& a = x.S().SacadoAvalista;
+       return std::string(a.Pessoa == TFiscPessoa::pJuridica ? "2" : a.CNPJCPF.empty() ? "0" : "1"); }},
+    {155, 15, P::Numerico, "CNPJCPFAvalista", fonte::CNPJCPFAvalista},
+    {170, 40, P::Texto, "NomeAvalista", fonte::NomeAvalista},
+    {210, 31, P::Texto, ""},
+}));
+const Registro kSegmentoR(240, cnab::Segmento240("R", {
+    {18, 48, P::Texto, ""},
+    {66, 1, P::Numerico, "CodigoMulta", [](const C& x) { return V(x).CodigoMulta; }},
+    {67, 8, P::Texto, ""},
+    {75, 15, P::Numerico, "Multa", [](const C& x) { return V(x).Multa; }},
+    {90, 151, P::Texto, ""},
+}));
+
+X Contexto(TFiscBancoUnicredRS& banco, TFiscBoleto& b, TFiscTitulo& t) {
+  X x{{banco, b, b.Cedente}};
+  x.Banco = banco.Numero;
+  x.Titulo = &t;
+  x.NossoNumero = banco.DefineNossoNumeroEDigito(t);
+  return x;
+}
 
 }  // namespace
+
+std::vector<cnab::TFiscCampoEscrito> DetalheUnicred400(std::initializer_list<cnab::TFiscCampoEscrito> ate218) {
+  std::vector<cnab::TFiscCampoEscrito> campos(ate218);
+  campos.insert(campos.end(), {
+      {219, 2, P::Numerico, "TipoSacado", [](const C& x) { return regras::TipoSacado(x.T()); }},
+      {221, 14, P::Numerico, "CNPJCPFSacado", fonte::CNPJCPFSacado},
+      {235, 40, P::Texto, "NomeSacado", fonte::NomeSacado},
+      {275, 40, P::Texto, "Endereco", [](const C& x) { return x.S().Logradouro + " " + x.S().Numero; }},
+      {315, 12, P::Texto, "Bairro", fonte::Bairro},
+      {327, 8, P::Texto, "CEP", [](const C& x) { return x.S().CEP; }},
+      {335, 20, P::Texto, "Cidade", fonte::Cidade},
+      {355, 2, P::Texto, "UF", fonte::UF},
+      {357, 38, P::Texto, ""},
+      {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
+  });
+  return campos;
+}
 
 std::span<const TFiscCampoCNAB> UnicredRSRegistro400(char registro) {
   switch (registro) {
@@ -316,31 +375,20 @@ int TFiscBancoUnicredRS::PosicaoNaLista(const TFiscTitulo& titulo) const {
 // ---- code tables ----------------------------------------------------------
 
 TFiscTipoOcorrencia TFiscBancoUnicredRS::CodOcorrenciaToTipo(int codigo) {
-  for (const auto& o : kOcorrencias)
-    if (o.codigo == codigo) return o.tipo;
-  return T::toRetornoOutrasOcorrencias;
+  return kOcorrencias.Tipo(codigo, Boleto().LayoutRemessa);
 }
 std::string TFiscBancoUnicredRS::TipoOcorrenciaToCod(TFiscTipoOcorrencia tipo) {
-  for (const auto& o : kOcorrencias)
-    if (o.tipo == tipo) return Dois(o.codigo);
-  return "02";
+  return Dois(kOcorrencias.Codigo(tipo, Boleto().LayoutRemessa).value_or(2));
 }
 std::string TFiscBancoUnicredRS::TipoOcorrenciaToDescricao(TFiscTipoOcorrencia tipo) {
-  const int codigo = std::stoi(TipoOcorrenciaToCod(tipo));
-  for (const auto& o : kOcorrencias)
-    if (o.codigo == codigo) return o.descricao;
-  return {};
+  const char* texto = kOcorrencias.Descricao(std::stoi(TipoOcorrenciaToCod(tipo)));
+  return texto ? texto : "";
 }
 TFiscTipoOcorrencia TFiscBancoUnicredRS::CodOcorrenciaToTipoRemessa(int codigo) {
-  for (const auto& r : kRemessa)
-    if (r.codigo == codigo) return r.tipo;
-  return T::toRemessaRegistrar;
+  return cnab::kComandosFebraban.Tipo(codigo, Boleto().LayoutRemessa, T::toRemessaRegistrar);
 }
 std::string TFiscBancoUnicredRS::TipoOcorrenciaToCodRemessa(TFiscTipoOcorrencia tipo) {
-  const bool c240 = Boleto().LayoutRemessa == TFiscLayoutRemessa::c240;
-  for (const auto& c : kComandos)
-    if (c.tipo == tipo) return c240 ? c.c240 : c.c400;
-  return "01";
+  return cnab::Movimento(kComandos, tipo, Boleto().LayoutRemessa, "01");
 }
 
 std::string TFiscBancoUnicredRS::CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia tipo, int motivo) {
@@ -367,45 +415,36 @@ std::string TFiscBancoUnicredRS::CodMotivoRejeicaoToDescricao(TFiscTipoOcorrenci
 
 std::string TFiscBancoUnicredRS::MontaInstrucoesCNAB400(TFiscTitulo& t, int registros) {
   if (t.Mensagem.size() < 2) return {};
-  const TFiscCedente& c = Boleto().Cedente;
-  auto linha = [&](size_t i) { return i < t.Mensagem.size() ? t.Mensagem[i] : std::string(); };
-  const std::vector<std::string> v{linha(1),
-                                   linha(2),
-                                   linha(3),
-                                   linha(4),
-                                   regras::SemZerosAEsquerda(t.Carteira),
-                                   regras::SemZerosAEsquerda(c.Agencia),
-                                   regras::SemZerosAEsquerda(c.Conta),
-                                   c.ContaDigito,
-                                   DefineNossoNumeroEDigito(t),
-                                   Num(registros + 1)};
-  return MontarRegistroCNAB(400, kMensagem400, v);
+  X x = Contexto(*this, Boleto(), t);
+  x.Sequencia = registros + 1;
+  return kMensagem400.Montar(x);
 }
 
 void TFiscBancoUnicredRS::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std::string>& remessa) {
   const TFiscCedente& c = Boleto().Cedente;
-  const TFiscSacado& s = t.Sacado;
-  const std::string agencia = text::FitLeft(regras::SemZerosAEsquerda(c.Agencia), 5, '0');
-  const std::string contaDigitos = regras::SemZerosAEsquerda(c.Conta);
+  X x = Contexto(*this, Boleto(), t);
+  x.Agencia = text::FitLeft(regras::SemZerosAEsquerda(c.Agencia), 5, '0');
+  const std::string conta = regras::SemZerosAEsquerda(c.Conta);
   // The company identification holds the account in 7 digits: a longer one
   // would shift the record.
-  if (contaDigitos.size() > 7)
-    throw EFiscBoleto("Unicred: a Conta do beneficiário \"" + c.Conta + "\" tem mais de 7 dígitos");
-  const std::string conta = text::PadLeft(contaDigitos, 7, '0');
-  const std::string digito = c.ContaDigito.substr(0, std::min<size_t>(1, c.ContaDigito.size()));
-  const std::string nossoDigito = DefineNossoNumeroEDigito(t);
-  const std::string movimento = TipoOcorrenciaToCodRemessa(t.OcorrenciaOriginal.Tipo);
-  const std::vector<std::string> v{
-      agencia, c.AgenciaDigito, conta, c.ContaDigito, regras::SemZerosAEsquerda(t.Carteira),
-      agencia + conta + digito, t.SeuNumero, nossoDigito, Centavos(t.ValorDescontoAntDia), movimento,
-      t.NumeroDocumento, D6(t.Vencimento), Centavos(t.ValorDocumento), D6(t.DataDocumento),
-      regras::InstrucoesProtestoBaixa(t, movimento), Vezes100(t.ValorMoraJuros), D6(t.DataDesconto),
-      Centavos(t.ValorDesconto), nossoDigito.substr(0, nossoDigito.size() - 1), nossoDigito.substr(nossoDigito.size() - 1),
-      Centavos(t.ValorAbatimento), regras::TipoSacado(t), Doc(s.CNPJCPF), s.NomeSacado, s.Logradouro + " " + s.Numero,
-      s.Bairro, s.CEP, s.Cidade, s.UF, Num(static_cast<int64_t>(remessa.size()) + 1)};
-  remessa.push_back(MontarRegistroCNAB(400, kDetalhe400, v));
+  if (conta.size() > 7) throw EFiscBoleto("Unicred: a Conta do beneficiário \"" + c.Conta + "\" tem mais de 7 dígitos");
+  x.Conta = text::PadLeft(conta, 7, '0');
+  x.Movimento = TipoOcorrenciaToCodRemessa(t.OcorrenciaOriginal.Tipo);
+  x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
+  remessa.push_back(kDetalhe400.Montar(x));
   const std::string mensagens = MontaInstrucoesCNAB400(t, static_cast<int>(remessa.size()));
   if (!mensagens.empty()) remessa.push_back(mensagens);
+}
+
+// The CNAB 400 return describes its reasons by their text, which this
+// layout has no table for: only the reader's own wordings ("Sem Motivo",
+// the acceptance of occurrence 19) stay, the rest is left empty. The
+// number-keyed table serves CNAB 240 returns and direct lookups.
+void TFiscBancoUnicredRS::LerRetorno400(const std::vector<std::string>& retorno) {
+  TFiscBancoClass::LerRetorno400(retorno);
+  for (const auto& t : Boleto().ListadeBoletos())
+    for (std::string& d : t->DescricaoMotivoRejeicaoComando)
+      if (d != "Sem Motivo" && d != "A - Aceito" && d != "D - Desprezado") d.clear();
 }
 
 // ---- CNAB 240 ---------------------------------------------------------------
@@ -419,37 +458,34 @@ std::string TFiscBancoUnicredRS::ValorMulta240(const TFiscTitulo& t, const std::
   return "0";
 }
 
-std::string TFiscBancoUnicredRS::GerarRegistroTransacao240(TFiscTitulo& t) {
-  const TFiscCedente& c = Boleto().Cedente;
+std::string TFiscBancoUnicredRS::MontarSegmentos240(TFiscTitulo& t, const TFiscSegmentosUnicred& valores) {
+  X x = Contexto(*this, Boleto(), t);
+  x.Valores = &valores;
+  x.Movimento = TipoOcorrenciaToCodRemessa(t.OcorrenciaOriginal.Tipo);
   const int base = 3 * PosicaoNaLista(t);
-  const std::string movimento = TipoOcorrenciaToCodRemessa(t.OcorrenciaOriginal.Tipo);
   std::vector<std::string> registros;
-  auto segmento = [&](const Campos& campos, int numero, std::vector<std::string> resto) {
-    std::vector<std::string> v{"091", Num(base + numero), movimento};
-    v.insert(v.end(), resto.begin(), resto.end());
-    registros.push_back(MontarRegistroCNAB(240, campos, v));
-  };
-  const bool protesto = t.DataProtesto > 0 && t.DiasDeProtesto > 0;
-  const std::string codigoProtesto = protesto ? regras::TipoDiasProtesto(t) : "3";
-  segmento(kSegmentoP, 1,
-           {c.Agencia, c.AgenciaDigito, c.Conta, c.ContaDigito, text::PadRight(DefineNossoNumeroEDigito(t), 11, '0'),
-            regras::SemZerosAEsquerda(t.Carteira), t.NumeroDocumento, D8(t.Vencimento), Centavos(t.ValorDocumento), " ",
-            t.Aceite == TFiscAceiteTitulo::atSim ? "A" : "N", D8(t.DataDocumento), DefineCodigoMoraJuros(t),
-            t.ValorMoraJuros > 0 ? Vezes100(t.ValorMoraJuros) : "0", DefineCodigoDesconto(t),
-            t.ValorDesconto > 0 && t.DataDesconto > 0 ? D8(t.DataDesconto) : "00000000",
-            t.ValorDesconto > 0 ? Centavos(t.ValorDesconto) : "0", Centavos(t.ValorAbatimento), t.SeuNumero,
-            codigoProtesto, codigoProtesto == "3" ? "00" : Num(t.DiasDeProtesto)});
-  const TFiscSacado& s = t.Sacado;
-  const TFiscSacadoAvalista& a = s.SacadoAvalista;
-  segmento(kSegmentoQ, 2,
-           {s.Pessoa == TFiscPessoa::pJuridica ? "2" : "1", Doc(s.CNPJCPF), s.NomeSacado,
-            s.Logradouro + " " + s.Numero + " " + s.Complemento, s.Bairro, text::OnlyDigits(s.CEP), s.Cidade, s.UF,
-            a.Pessoa == TFiscPessoa::pJuridica ? "2" : a.CNPJCPF.empty() ? "0" : "1", Doc(a.CNPJCPF), a.NomeAvalista});
-  if (t.PercentualMulta > 0) {
-    const std::string codigo = DefineCodigoMulta(t);
-    segmento(kSegmentoR, 3, {codigo, ValorMulta240(t, codigo, false)});
+  for (const Registro* r : {&kSegmentoP, &kSegmentoQ, &kSegmentoR}) {
+    if (r == &kSegmentoR && t.PercentualMulta <= 0) break;
+    x.Sequencia = base + static_cast<int>(registros.size()) + 1;
+    registros.push_back(r->Montar(x));
   }
   return regras::Linhas(registros);
+}
+
+std::string TFiscBancoUnicredRS::GerarRegistroTransacao240(TFiscTitulo& t) {
+  TFiscSegmentosUnicred v;
+  v.Documento = t.NumeroDocumento;
+  v.Caucionada = " ";
+  v.CodigoMora = DefineCodigoMoraJuros(t);
+  v.ValorMora = t.ValorMoraJuros > 0 ? Vezes100(t.ValorMoraJuros) : "0";
+  const bool protesto = t.DataProtesto > 0 && t.DiasDeProtesto > 0;
+  v.CodigoProtesto = protesto ? regras::TipoDiasProtesto(t) : "3";
+  v.DiasProtesto = v.CodigoProtesto == "3" ? "00" : Num(t.DiasDeProtesto);
+  if (t.PercentualMulta > 0) {
+    v.CodigoMulta = DefineCodigoMulta(t);
+    v.Multa = ValorMulta240(t, v.CodigoMulta, false);
+  }
+  return MontarSegmentos240(t, v);
 }
 
 }  // namespace quinvo::boleto

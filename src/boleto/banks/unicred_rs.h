@@ -6,9 +6,20 @@
 #include <span>
 
 #include "boleto/core/banco_class.h"
+#include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_record.h"
 
 namespace quinvo::boleto {
+
+// What the Unicred segments P, Q and R are written from besides the title
+// and the beneficiary: the values each Unicred layout works out its own way.
+struct TFiscSegmentosUnicred {
+  std::string Documento;     // P 63-77
+  std::string Caucionada;    // P 108
+  std::string CodigoMora, ValorMora;  // P 118, 127-141
+  std::string CodigoProtesto, DiasProtesto;  // P 221, 222-223
+  std::string CodigoMulta, Multa;  // R 66, 75-89 (no R without a fine)
+};
 
 class TFiscBancoUnicredRS : public TFiscBancoClass {
  public:
@@ -41,6 +52,8 @@ class TFiscBancoUnicredRS : public TFiscBancoClass {
   virtual std::string TipoOcorrenciaToCodRemessa(TFiscTipoOcorrencia tipo);
 
   void GerarRegistroTransacao400(TFiscTitulo& titulo, std::vector<std::string>& remessa) override;
+  // The generic reader, its reasons without the number-keyed texts.
+  void LerRetorno400(const std::vector<std::string>& retorno) override;
   std::string GerarRegistroTransacao240(TFiscTitulo& titulo) override;
 
  protected:
@@ -51,7 +64,14 @@ class TFiscBancoUnicredRS : public TFiscBancoClass {
   std::string ValorMulta240(const TFiscTitulo& titulo, const std::string& codigo, bool truncar) const;
   // The message record "2" of a title with more than one message line.
   std::string MontaInstrucoesCNAB400(TFiscTitulo& titulo, int registros);
+  // The segments P, Q and (with a fine) R of a title, numbered from its
+  // place in the list.
+  std::string MontarSegmentos240(TFiscTitulo& titulo, const TFiscSegmentosUnicred& valores);
 };
+
+// The payer's part of the Unicred CNAB 400 details (219-400): kind,
+// document, name, address and the sequence, after the fields before 219.
+std::vector<cnab::TFiscCampoEscrito> DetalheUnicred400(std::initializer_list<cnab::TFiscCampoEscrito> ate218);
 
 // Field table of a record: CNAB 400 '1' (detail), '2' (messages); CNAB 240
 // 'P', 'Q', 'R'.

@@ -347,4 +347,39 @@ void ConferirTrailer(const std::vector<std::string>& retorno, size_t linhas, siz
     throw EFiscBoleto(arquivo + ": arquivo de retorno incompleto, sem o registro trailer do arquivo");
 }
 
+// ---- FEBRABAN pieces several layouts read alike -----------------------------
+
+namespace {
+using TR = TFiscTipoOcorrencia;
+constexpr TFiscOcorrenciaCNAB kLinhasComandosFebraban[] = {
+    {2, TR::toRemessaBaixar},
+    {3, TR::toRemessaProtestoFinsFalimentares},
+    {4, TR::toRemessaConcederAbatimento},
+    {5, TR::toRemessaCancelarAbatimento},
+    {6, TR::toRemessaAlterarVencimento},
+    {7, TR::toRemessaAlterarControleParticipante},
+    {8, TR::toRemessaAlterarNumeroControle},
+    {9, TR::toRemessaProtestar},
+    {18, TR::toRemessaCancelarInstrucaoProtestoBaixa},
+    {19, TR::toRemessaCancelarInstrucaoProtesto},
+    {22, TR::toRemessaTransfCessaoCreditoIDProd10},
+    {23, TR::toRemessaTransferenciaCarteira},
+    {24, TR::toRemessaDevTransferenciaCarteira},
+    {31, TR::toRemessaOutrasOcorrencias},
+    {68, TR::toRemessaAcertarRateioCredito},
+    {69, TR::toRemessaCancelarRateioCredito},
+};
+}  // namespace
+
+const TFiscTabelaOcorrencias kComandosFebraban{kLinhasComandosFebraban};
+
+std::span<const TFiscCampoLido> para::ValoresSegmentoU() { return para::kValoresSegmentoU; }
+
+std::string Movimento(std::span<const TFiscMovimentoLayouts> tabela, TFiscTipoOcorrencia tipo,
+                      TFiscLayoutRemessa layout, std::string_view senao) {
+  for (const auto& m : tabela)
+    if (m.Tipo == tipo) return layout == TFiscLayoutRemessa::c240 ? m.C240 : m.C400;
+  return std::string(senao);
+}
+
 }  // namespace quinvo::boleto::cnab

@@ -423,4 +423,28 @@ void DatasSegmentoU(TFiscContextoRetorno& x);
 // would lose titles without a word, so it stops the reading naming the file.
 void ConferirTrailer(const std::vector<std::string>& retorno, size_t linhas, size_t posicao, const std::string& arquivo);
 
+
+// ---- FEBRABAN pieces several layouts read alike -----------------------------
+
+// The remittance commands read back from their FEBRABAN codes (2 baixa ...
+// 69 rateio), for the layouts whose CodOcorrenciaToTipoRemessa knows these
+// and no other; a code outside reads as `toRemessaRegistrar` when asked so.
+extern const TFiscTabelaOcorrencias kComandosFebraban;
+
+// A remittance movement with its code in each layout, for the banks whose
+// CNAB 240 and CNAB 400 codes differ.
+struct TFiscMovimentoLayouts {
+  TFiscTipoOcorrencia Tipo;
+  const char* C240;
+  const char* C400;
+};
+// The code of a title's command in that layout, `senao` when the table lacks it.
+std::string Movimento(std::span<const TFiscMovimentoLayouts> tabela, TFiscTipoOcorrencia tipo,
+                      TFiscLayoutRemessa layout, std::string_view senao);
+
+namespace para {
+// The eight amounts of a CNAB 240 segment U (kValoresSegmentoU).
+std::span<const TFiscCampoLido> ValoresSegmentoU();
+}  // namespace para
+
 }  // namespace quinvo::boleto::cnab

@@ -142,6 +142,13 @@ TEST_F(Banese, Remittance400) {
   const std::string& d2 = lines[2];
   EXPECT_EQ(At(d2, 151, 10), "000000" "0100") << "no document date: zeros";
   EXPECT_EQ(At(d2, 174, 6), "010425") << "the discount date goes without a discount";
+
+  // The account field takes the first 11 characters, then their digits.
+  boleto.Cedente.Conta = "1234-5678901";
+  boleto.DirArqRemessa = ::testing::TempDir();
+  const auto outras = Write("banese-400-conta.rem");
+  EXPECT_EQ(At(outras[0], 27, 11), "01234567890");
+  EXPECT_EQ(At(outras[1], 18, 11), "01234567890");
 }
 
 TEST_F(Banese, Return400) {
@@ -166,6 +173,14 @@ TEST_F(Banese, Return400) {
   EXPECT_EQ(b.EspecieDoc, "DV");
   EXPECT_EQ(b.MotivoRejeicaoComando, (std::vector<std::string>{"08", "00", "00", "00"}));
   EXPECT_EQ(b.DescricaoMotivoRejeicaoComando, std::vector<std::string>{"NOSSO NUMERO INVALIDO"});
+  // A reason pair that is not a number is kept and described as reason 0.
+  std::string letras = d1;
+  letras.replace(377, 8, "08A1 7  ");
+  Read("banese-400-b.ret", SequencedCnabFile({header, letras, trailer}));
+  const TFiscTitulo& c = *boleto.ListadeBoletos()[0];
+  EXPECT_EQ(c.MotivoRejeicaoComando, (std::vector<std::string>{"08", "A1", " 7", "00"}));
+  EXPECT_EQ(c.DescricaoMotivoRejeicaoComando,
+            (std::vector<std::string>{"EM CARTÓRIO", "00 - Outros Motivos", "DEPOIS DE FERIADO LOCAL"}));
   std::string outro = header;
   outro.replace(76, 3, "021");
   EXPECT_EQ(Message([&] { Layout().LerRetorno400({outro, d1, trailer}); }),
@@ -185,6 +200,7 @@ TEST_F(Banese, Remittance240) {
   TFiscTitulo& b = Title("1235");
   b.DataDocumento = 0;
   b.SeuNumero.clear();
+  b.EspecieDoc = "cpr";  // the list's 25th, whatever the case
   const auto lines = Write("banese-240.rem");
   ASSERT_EQ(lines.size(), 2u + 6 + 2);
   std::string letras;
@@ -197,6 +213,7 @@ TEST_F(Banese, Remittance240) {
     EXPECT_TRUE(faults.empty()) << "line " << i + 1 << ": " << (faults.empty() ? "" : faults[0]);
   }
   EXPECT_EQ(letras, "P0000101Q0000101R0000101P0000201Q0000201R0000201");
+  EXPECT_EQ(At(lines[5], 107, 2), "25");
   EXPECT_EQ(At(lines[0], 192, 20), "       REMESSA-TESTE");
   const std::string& p = lines[2];
   EXPECT_EQ(At(p, 38, 20), "00000000000000001234");

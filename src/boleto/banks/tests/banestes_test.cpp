@@ -168,6 +168,7 @@ TEST_F(Banestes, Remittance240) {
   b.CodigoMora = "3";
   b.DataMoraJuros = b.Vencimento + 1;
   b.OcorrenciaOriginal.Tipo = T::toRemessaConcederDesconto;
+  b.EspecieDoc = "CPR";  // a species other banks list, not this one
   const auto lines = Write("banestes-240.rem");
   ASSERT_EQ(lines.size(), 2u + 8 + 2);
   std::string letras;
@@ -193,6 +194,7 @@ TEST_F(Banestes, Remittance240) {
   EXPECT_EQ(At(lines[4], 100, 80), text::PadRight("LINHA UM", 40) + text::PadRight("LINHA DOIS", 40));
   const std::string& p2 = lines[6];
   EXPECT_EQ(At(p2, 16, 2), "07");
+  EXPECT_EQ(At(p2, 107, 2), "99");
   EXPECT_EQ(At(p2, 119, 8), "00000000");  // mora code 3: no date
   EXPECT_EQ(At(p2, 224, 4), "1030");
   // Carteira "1" is simple collection, "01" discounted.
@@ -231,6 +233,11 @@ TEST_F(Banestes, Return240) {
   EXPECT_EQ(b.OcorrenciaOriginal.Tipo, T::toRetornoOutrasOcorrencias);
   EXPECT_EQ(b.EspecieDoc, "BDP");
   EXPECT_EQ(b.Vencimento, DataBoleto(2025, 3, 15));
+
+  // A second file header empties the list: a segment U after it has no
+  // title to fill (the one read before is gone).
+  Layout().LerRetorno240({header, lote, t1, header, u1, trailer});
+  EXPECT_TRUE(boleto.ListadeBoletos().empty());
 
   const auto tmp = std::filesystem::path(::testing::TempDir());
   std::string outro = header;
@@ -300,6 +307,22 @@ TEST_F(Banestes, Remittance400) {
   boleto.Cedente.ContaDigito = "3";
   boleto.DirArqRemessa = ::testing::TempDir();
   EXPECT_EQ(At(Write("banestes-400-b.rem")[0], 27, 11), "23456789012");
+}
+
+// The carteira at 108 is the integer's first digit, as a longer value in a
+// numeric field keeps its first characters.
+TEST_F(Banestes, Remittance400Carteira) {
+  boleto.LayoutRemessa = TFiscLayoutRemessa::c400;
+  const struct {
+    const char* carteira;
+    const char* escrita;
+  } casos[] = {{"11", "1"}, {"12", "1"}, {" 7", "7"}, {"AB", "0"}, {"", "0"}};
+  for (const auto& c : casos) Title("1").Carteira = c.carteira;
+  boleto.DirArqRemessa = ::testing::TempDir();
+  const auto lines = Write("banestes-400-carteira.rem");
+  ASSERT_EQ(lines.size(), std::size(casos) + 2);
+  for (size_t i = 0; i < std::size(casos); ++i)
+    EXPECT_EQ(At(lines[i + 1], 108, 1), casos[i].escrita) << "\"" << casos[i].carteira << "\"";
 }
 
 TEST_F(Banestes, Return400) {

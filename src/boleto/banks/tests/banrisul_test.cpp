@@ -195,6 +195,26 @@ TEST_F(Banrisul, Remittance240) {
   EXPECT_EQ(At(lines[5], 118, 24), "1" "00000000" "000000000012000");
   EXPECT_EQ(At(lines[1], 12, 2), "  ");
   EXPECT_EQ(At(lines[2], 230, 11), "0000805076" "1");
+
+  // The agreement is zero-filled in both forms; the new one keeps its letters.
+  EXPECT_EQ(At(lines[1], 34, 13), "0000001234567");
+  boleto.Cedente.Convenio = "ab-1234";
+  TFiscDadosNFe& nf = b.CriarNFeNaLista();
+  nf.NumNFe = "123";
+  nf.ValorNFe = 1000000;
+  nf.EmissaoNFe = DataBoleto(2025, 3, 10);
+  nf.ChaveNFe = std::string(44, '9');
+  lines = Write("banrisul-240-103-nfe.rem");
+  EXPECT_EQ(At(lines[1], 34, 13), "0000000AB1234");
+  ASSERT_EQ(lines.size(), 2u + 3 + 3 + 2);
+  const std::string& y = lines[7];
+  EXPECT_EQ(At(y, 14, 1) + At(y, 18, 2), "Y52");
+  EXPECT_EQ(At(y, 20, 15), text::PadRight("123", 15));
+  EXPECT_EQ(At(y, 35, 23), "000000000010000" "10032025");
+  EXPECT_EQ(At(y, 102, 15), std::string(15, ' '));
+  EXPECT_EQ(At(y, 117, 67), std::string(67, '0')) << "one invoice: 117-183 all zeros";
+  Layout().LayoutVersaoArquivo = 40;
+  EXPECT_EQ(At(Write("banrisul-240-old.rem")[1], 34, 13), "0000000001234");
 }
 
 TEST_F(Banrisul, Return400) {

@@ -203,9 +203,16 @@ TEST_F(UnicredRS, Return400) {
                                         {111, "170325"}, {147, "100425"}, {153, "0000000015000"},
                                         {254, "0000000015000"}, {319, "15"}});
   const std::string d2 = CnabLine(400, {{1, "102"}, {71, "0000000124"}, {109, "27"}, {319, "0877"}});
+  const std::string d3 = CnabLine(400, {{1, "102"}, {71, "0000000125"}, {109, "03"}});
   const std::string trailer = CnabLine(400, {{1, "9"}});
-  Read("unicred-rs-400.ret", SequencedCnabFile({header, d1, d2, trailer}));
-  ASSERT_EQ(boleto.ListadeBoletos().size(), 2u);
+  Read("unicred-rs-400.ret", SequencedCnabFile({header, d1, d2, d3, trailer}));
+  ASSERT_EQ(boleto.ListadeBoletos().size(), 3u);
+  // The reasons of a CNAB 400 return have no texts here, the reader's own
+  // "Sem Motivo" aside.
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->DescricaoMotivoRejeicaoComando, std::vector<std::string>{""});
+  EXPECT_EQ(boleto.ListadeBoletos()[1]->DescricaoMotivoRejeicaoComando, (std::vector<std::string>{"", ""}));
+  EXPECT_EQ(boleto.ListadeBoletos()[2]->MotivoRejeicaoComando, std::vector<std::string>{"00"});
+  EXPECT_EQ(boleto.ListadeBoletos()[2]->DescricaoMotivoRejeicaoComando, std::vector<std::string>{"Sem Motivo"});
   EXPECT_EQ(boleto.NumeroArquivo, 42);
   const TFiscTitulo& a = *boleto.ListadeBoletos()[0];
   EXPECT_EQ(a.OcorrenciaOriginal.Tipo, T::toRetornoLiquidado);
