@@ -292,17 +292,13 @@ Date DataEmissaoVenda(const ContextoVenda& ctx) {
   if (ctx.tela.Vencimentos.existe && DataPreenchida(t)) return convert::ParseDate(t, "a data de emissão");
   return ctx.hoje;
 }
-void GravarVendaDocumentoNaTransacao(ContextoVenda& ctx, VendaEmCurso& venda) {
-  db::Connection& c = *ctx.principal;
-  const TelaVenda& t = ctx.tela;
-  const bool recibo = t.Cliente.LancamentoRecibo;
-  const bool nfse = t.Cliente.MovimentoNFSe();
+namespace {
 
-  // 1: header
-  const bool continuada = venda.NumeroVendaEmAberto > 0;
-  const int numero = CabecalhoVenda(ctx, venda, true);
-  quinvo::NumeroVendaAtual = numero;
-  const bool nova = !continuada || numero != venda.NumeroVendaEmAberto;
+// ---- The steps of the storing of a quote, order, voucher or receipt ----
+
+// The header's totals (the receipt's own total in TotalGeral); a launch taken
+// up again is dated today when the sales setting 32 says so.
+sql::Campos TotaisDoCabecalho(const ContextoVenda& ctx, const VendaEmCurso& venda, bool nova) {
   const TotaisVenda& tot = venda.Totais;
   sql::Campos h;
   if (!nova && ExtraiCampo(32, "|", ctx.TextoCustomizacao) == "Sim") h.emplace_back("DataEmissao", ctx.hoje);
@@ -317,151 +313,198 @@ void GravarVendaDocumentoNaTransacao(ContextoVenda& ctx, VendaEmCurso& venda) {
   h.emplace_back("TotalDesc", tot.TotalDescontoItensVenda);
   h.emplace_back("TotalProd", tot.TotalProdutosVenda);
   h.emplace_back("TotalGeral", venda.TotalGeralVenda);
-  if (recibo) {
+  return h;
+}
+
+// The receipt's number: from the counter inside this transaction, so two
+// stations never store the same one; a stored receipt keeps its own.
+int NumeroDoRecibo(ContextoVenda& ctx, VendaEmCurso& venda, int numero) {
+  db::Connection& c = *ctx.principal;
+  const auto ja = sql::Primeira(c, "SELECT NumeroNF, Situacao FROM Vendas WHERE NumeroVenda = ?", {numero});
+  int numero_rec = 0;
+  if (ja && !(*ja)[0].IsNull() && !(*ja)[1].IsNull() && text::TrimRight((*ja)[1].ToText()) == kSituacaoRecibo) {
+    numero_rec = static_cast<int>((*ja)[0].ToInt64());
+  } else {
+    numero_rec = TomarNumeroDocumento(c, ContadorDocumento::Recibo, ctx.CodEmpresa);
+    if (const std::string aviso = AvisoNumeroTrocado("O recibo", venda.NumeroDocumentoVenda, numero_rec);
+        !aviso.empty())
+      ctx.aviso_numero = aviso;
+  }
+  venda.NumeroDocumentoVenda = std::to_string(numero_rec);
+  return numero_rec;
+}
+
+// The fields of a quote, order or voucher: its taxes and its situation.
+void CamposDoDocumento(const TelaVenda& t, sql::Campos& h) {
+  const auto& d = t.DetalhesDocumento;
+  if (d.existe) {
+    h.emplace_back("ValorFrete", Numero(d.ValorFrete, "o valor do frete"));
+    h.emplace_back("AliquotaISS", Numero(d.AliquotaISS, "a alíquota do ISS"));
+    h.emplace_back("TotalServ", Numero(d.TotalISS, "o total do ISS"));
+    h.emplace_back("AliquotaINSS", Numero(d.AliquotaINSS, "a alíquota do INSS"));
+    h.emplace_back("TotalINSS", Numero(d.TotalINSS, "o total do INSS"));
+  }
+  std::string situacao;
+  if (t.Itens.GerarOrcamento) situacao = kSituacaoOrcamento;
+  if (t.Itens.GerarPedido) situacao = kSituacaoPedido;
+  if (t.Itens.GerarVale) situacao = kSituacaoVale;
+  if (!situacao.empty()) h.emplace_back("Situacao", situacao);
+}
+
+// The sale's number (the launch taken up again or a new header) and its
+// header: totals, and the receipt's number and situation or the document's.
+int GravaCabecalhoDocumento(ContextoVenda& ctx, VendaEmCurso& venda) {
+  const TelaVenda& t = ctx.tela;
+  const bool continuada = venda.NumeroVendaEmAberto > 0;
+  const int numero = CabecalhoVenda(ctx, venda, true);
+  quinvo::NumeroVendaAtual = numero;
+  const bool nova = !continuada || numero != venda.NumeroVendaEmAberto;
+  sql::Campos h = TotaisDoCabecalho(ctx, venda, nova);
+  if (t.Cliente.LancamentoRecibo) {
     h.back().second = NumeroTexto(t.Recibo.ValorTotal);
-    // The number comes from the counter inside this transaction, so two
-    // stations never store the same one; a stored receipt keeps its own.
-    const auto ja = sql::Primeira(c, "SELECT NumeroNF, Situacao FROM Vendas WHERE NumeroVenda = ?", {numero});
-    int numero_rec = 0;
-    if (ja && !(*ja)[0].IsNull() && !(*ja)[1].IsNull() && text::TrimRight((*ja)[1].ToText()) == kSituacaoRecibo) {
-      numero_rec = static_cast<int>((*ja)[0].ToInt64());
-    } else {
-      numero_rec = TomarNumeroDocumento(c, ContadorDocumento::Recibo, ctx.CodEmpresa);
-      if (const std::string aviso = AvisoNumeroTrocado("O recibo", venda.NumeroDocumentoVenda, numero_rec);
-          !aviso.empty())
-        ctx.aviso_numero = aviso;
-    }
-    venda.NumeroDocumentoVenda = std::to_string(numero_rec);
-    h.emplace_back("NumeroNF", numero_rec);
+    h.emplace_back("NumeroNF", NumeroDoRecibo(ctx, venda, numero));
     h.emplace_back("Situacao", std::string(kSituacaoRecibo));
     h.emplace_back("Status", kStatusRecibo);
     h.emplace_back("TipoNF", "S");
   } else {
-    const auto& d = t.DetalhesDocumento;
-    if (d.existe) {
-      h.emplace_back("ValorFrete", Numero(d.ValorFrete, "o valor do frete"));
-      h.emplace_back("AliquotaISS", Numero(d.AliquotaISS, "a alíquota do ISS"));
-      h.emplace_back("TotalServ", Numero(d.TotalISS, "o total do ISS"));
-      h.emplace_back("AliquotaINSS", Numero(d.AliquotaINSS, "a alíquota do INSS"));
-      h.emplace_back("TotalINSS", Numero(d.TotalINSS, "o total do INSS"));
-    }
-    std::string situacao;
-    if (t.Itens.GerarOrcamento) situacao = kSituacaoOrcamento;
-    if (t.Itens.GerarPedido) situacao = kSituacaoPedido;
-    if (t.Itens.GerarVale) situacao = kSituacaoVale;
-    if (!situacao.empty()) h.emplace_back("Situacao", situacao);
+    CamposDoDocumento(t, h);
   }
-  AtualizaCabecalho(c, numero, h);
-  Etapa("cabecalho");
+  AtualizaCabecalho(*ctx.principal, numero, h);
+  return numero;
+}
 
-  if (!recibo) {
-    // 3: details
-    const auto& d = t.DetalhesDocumento;
-    if (d.existe && (!d.PrazoEntrega.empty() || !d.FatMinimo.empty() || !d.FormaPagto.empty() || !d.Impostos.empty() ||
-                     !d.ValorFrete.empty() || !d.Validade.empty() || !d.Vendedor.empty() || !d.Contato.empty() ||
-                     !d.NumPedidoCli.empty())) {
-      const auto nf = convert::TryParseInteger(d.NumeroNF);
-      sql::GravaLinha(c, "VendasComp", {{"NumeroVenda", numero}},
-                      {{"PrazoEntrega", Txt(d.PrazoEntrega)},
-                       {"FatMinimo", Txt(d.FatMinimo)},
-                       {"FormaPagto", Txt(d.FormaPagto)},
-                       {"Impostos", Txt(d.Impostos)},
-                       {"Validade", Txt(d.Validade)},
-                       {"NumeroNF", nf ? db::Value(static_cast<int>(*nf)) : db::Value()},
-                       {"Contato", Txt(d.Contato)},
-                       {"NumPedidoCli", Txt(d.NumPedidoCli)},
-                       {"Vendedor", Txt(d.Vendedor)}});
-      if (!d.FormaPagto.empty() &&
-          !sql::Primeira(c, "SELECT 1 FROM CadFormaPagto WHERE FormaPagto = ?", {d.FormaPagto}))
-        sql::Executa(c, "INSERT INTO CadFormaPagto (FormaPagto) VALUES (?)", {d.FormaPagto});
-    }
-    // 4: observations
-    if (d.existe && !d.Observacoes.empty())
-      sql::GravaLinha(c, "VendasObs", {{"NumeroVenda", numero}}, {{"Observacao", sql::Primeiros(d.Observacoes, 240)}});
-    // 5: transport
-    if (d.existe && (!d.Transportadora.empty() || !d.PesoBruto.empty() || !d.PesoLiquido.empty() ||
-                     !d.FretePorConta.empty())) {
-      bool definido = false;
-      const db::Value transporte =
-          Transporte(c, d.Transportadora, {"RETIRA", "O PRÓPRIO", "NOSSO CARRO", "JADLOG"}, definido);
-      sql::Campos tr;
-      if (definido) tr.emplace_back("Transporte", transporte);
-      tr.emplace_back("QuantidadeTransp", Txt(d.Quantidade));
-      tr.emplace_back("PesoBruto", Txt(d.PesoBruto));
-      tr.emplace_back("PesoLiquido", Txt(d.PesoLiquido));
-      tr.emplace_back("EspecieTransp", Txt(d.Especie));
-      static constexpr std::string_view kFrete[] = {"0-REMETENTE", "1-DEST/REMET", "2-TERCEIROS",
-                                                    "3-PRÓPRIO CONTA REMET", "4-PRÓPRIO CONTA DEST", "9-SEM FRETE"};
-      for (std::string_view f : kFrete)
-        if (d.FretePorConta == f) tr.emplace_back("FreteConta", std::string(f.substr(0, 1)));
-      sql::GravaLinha(c, "VendasTransp", {{"NumeroVenda", numero}}, tr);
-    }
+// The document's details (a new payment form joins its list) and
+// observations.
+void GravaDetalhesDocumento(ContextoVenda& ctx, int numero) {
+  db::Connection& c = *ctx.principal;
+  const auto& d = ctx.tela.DetalhesDocumento;
+  if (d.existe && (!d.PrazoEntrega.empty() || !d.FatMinimo.empty() || !d.FormaPagto.empty() || !d.Impostos.empty() ||
+                   !d.ValorFrete.empty() || !d.Validade.empty() || !d.Vendedor.empty() || !d.Contato.empty() ||
+                   !d.NumPedidoCli.empty())) {
+    const auto nf = convert::TryParseInteger(d.NumeroNF);
+    sql::GravaLinha(c, "VendasComp", {{"NumeroVenda", numero}},
+                    {{"PrazoEntrega", Txt(d.PrazoEntrega)},
+                     {"FatMinimo", Txt(d.FatMinimo)},
+                     {"FormaPagto", Txt(d.FormaPagto)},
+                     {"Impostos", Txt(d.Impostos)},
+                     {"Validade", Txt(d.Validade)},
+                     {"NumeroNF", nf ? db::Value(static_cast<int>(*nf)) : db::Value()},
+                     {"Contato", Txt(d.Contato)},
+                     {"NumPedidoCli", Txt(d.NumPedidoCli)},
+                     {"Vendedor", Txt(d.Vendedor)}});
+    if (!d.FormaPagto.empty() &&
+        !sql::Primeira(c, "SELECT 1 FROM CadFormaPagto WHERE FormaPagto = ?", {d.FormaPagto}))
+      sql::Executa(c, "INSERT INTO CadFormaPagto (FormaPagto) VALUES (?)", {d.FormaPagto});
   }
-  // 6: history
+  if (d.existe && !d.Observacoes.empty())
+    sql::GravaLinha(c, "VendasObs", {{"NumeroVenda", numero}}, {{"Observacao", sql::Primeiros(d.Observacoes, 240)}});
+}
+
+// The document's transport, when its details page holds any of it.
+void GravaTransporteDocumento(ContextoVenda& ctx, int numero) {
+  db::Connection& c = *ctx.principal;
+  const auto& d = ctx.tela.DetalhesDocumento;
+  if (!d.existe ||
+      (d.Transportadora.empty() && d.PesoBruto.empty() && d.PesoLiquido.empty() && d.FretePorConta.empty()))
+    return;
+  bool definido = false;
+  const db::Value transporte =
+      Transporte(c, d.Transportadora, {"RETIRA", "O PRÓPRIO", "NOSSO CARRO", "JADLOG"}, definido);
+  sql::Campos tr;
+  if (definido) tr.emplace_back("Transporte", transporte);
+  tr.emplace_back("QuantidadeTransp", Txt(d.Quantidade));
+  tr.emplace_back("PesoBruto", Txt(d.PesoBruto));
+  tr.emplace_back("PesoLiquido", Txt(d.PesoLiquido));
+  tr.emplace_back("EspecieTransp", Txt(d.Especie));
+  static constexpr std::string_view kFrete[] = {"0-REMETENTE", "1-DEST/REMET", "2-TERCEIROS",
+                                                "3-PRÓPRIO CONTA REMET", "4-PRÓPRIO CONTA DEST", "9-SEM FRETE"};
+  for (std::string_view f : kFrete)
+    if (d.FretePorConta == f) tr.emplace_back("FreteConta", std::string(f.substr(0, 1)));
+  sql::GravaLinha(c, "VendasTransp", {{"NumeroVenda", numero}}, tr);
+}
+
+// A voucher's coupon lines in the work file, when it has none yet: the
+// lines marked for printing, or one line per product.
+void GravaCupomVale(ContextoVenda& ctx, int numero, const std::vector<ItemVendaTMP>& itens) {
+  db::Connection& c = *ctx.principal;
+  if (!ctx.tela.Itens.GerarVale || sql::Primeira(*ctx.local, "SELECT 1 FROM VendasItensVLCupom")) return;
+  const auto marcadas = sql::Consulta(c, "SELECT NumeroLanc FROM VendasItensPreVendasVale WHERE NumeroVenda = ? "
+                                         "AND Imprimir = 'S' ORDER BY NumeroLanc",
+                                      {numero});
+  auto cupom = [&](const ItemVendaTMP& i) {
+    sql::Executa(*ctx.local,
+                 "INSERT INTO VendasItensVLCupom (NumeroLanc, CodGrupo, CodProduto, Descricao, Unidade, "
+                 "CodSitTrib, NCM, CEST, CFOP, AliquotaIPIVenda, AliquotaICMSVenda, Quantidade, ValorUnitItem, "
+                 "ValorTotalItem, AliquotaDescVenda) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                 {i.NumeroLanc, i.CodGrupo, i.CodProduto, i.Descricao, i.Unidade, i.CodSitTrib, i.NCM, i.CEST,
+                  i.CFOP, i.AliquotaIPIVenda, i.AliquotaICMSVenda, i.Quantidade, i.ValorUnitItem,
+                  i.ValorTotalItem, i.AliquotaDescVenda});
+  };
+  if (marcadas.empty()) {
+    std::vector<std::pair<std::string, std::string>> postos;
+    for (const ItemVendaTMP& i : itens) {
+      const std::pair<std::string, std::string> k{i.CodGrupo, i.CodProduto};
+      if (std::find(postos.begin(), postos.end(), k) != postos.end()) continue;
+      postos.push_back(k);
+      cupom(i);
+    }
+    return;
+  }
+  for (const sql::Linha& m : marcadas) {
+    const auto guardado = sql::Primeira(c, "SELECT CodGrupo, CodProduto FROM VendasItens WHERE NumeroVenda = ? "
+                                           "AND NumeroLanc = ?",
+                                        {numero, m[0]});
+    if (!guardado) continue;
+    for (const ItemVendaTMP& i : itens)
+      if (i.NumeroLanc == m[0].ToInt64() && i.CodGrupo == text::TrimRight((*guardado)[0].ToText()) &&
+          i.CodProduto == text::TrimRight((*guardado)[1].ToText())) {
+        cupom(i);
+        break;
+      }
+  }
+  sql::Executa(c, "UPDATE VendasItensPreVendasVale SET Imprimir = 'N' WHERE NumeroVenda = ? AND Imprimir = 'S'",
+               {numero});
+}
+
+// The one line of a receipt (with its description) or of an NFS-e.
+void GravaLinhaUnica(ContextoVenda& ctx, int numero) {
+  db::Connection& c = *ctx.principal;
+  const TelaVenda& t = ctx.tela;
+  if (t.Cliente.LancamentoRecibo) {
+    const double valor = NumeroTexto(t.Recibo.ValorTotal);
+    sql::GravaLinha(c, "VendasItens", {{"NumeroVenda", numero}, {"NumeroLanc", 1}},
+                    {{"Emissao", ctx.hoje}, {"CodGrupo", "REC"}, {"CodProduto", "REC"},
+                     {"Descricao", "RECIBO DE SERVIÇO"}, {"ValorUnitItem", valor}, {"ValorTotalItem", valor}});
+    sql::GravaLinha(c, "VendasItensServRec", {{"NumeroVenda", numero}},
+                    {{"Descricao", Txt(sql::Primeiros(t.Recibo.Descricao, 2000))}});
+    return;
+  }
+  const double valor = NumeroTexto(t.Servicos.ValorTotal);
+  sql::GravaLinha(c, "VendasItens", {{"NumeroVenda", numero}, {"NumeroLanc", 1}},
+                  {{"Emissao", ctx.hoje}, {"CodGrupo", "NFSE"}, {"CodProduto", "NFSE"},
+                   {"Descricao", "NOTA FISCAL DE SERVIÇO"}, {"ValorUnitItem", valor}, {"ValorTotalItem", valor}});
+}
+
+}  // namespace
+
+void GravarVendaDocumentoNaTransacao(ContextoVenda& ctx, VendaEmCurso& venda) {
+  const bool recibo = ctx.tela.Cliente.LancamentoRecibo;
+  const bool nfse = ctx.tela.Cliente.MovimentoNFSe();
+  const int numero = GravaCabecalhoDocumento(ctx, venda);
+  Etapa("cabecalho");
+  if (!recibo) {
+    GravaDetalhesDocumento(ctx, numero);
+    GravaTransporteDocumento(ctx, numero);
+  }
   Historico(ctx, numero);
   Etapa("historico");
-
-  // 7: items
   if (!recibo && !nfse) {
     const std::vector<ItemVendaTMP> itens = ItensDaVenda(ctx);
-    GravarItensVenda(c, *ctx.local, numero, itens, OpcoesItens(ctx, venda, true, numero));
+    GravarItensVenda(*ctx.principal, *ctx.local, numero, itens, OpcoesItens(ctx, venda, true, numero));
     Etapa("itens");
-    // 8: the voucher coupon lines
-    if (t.Itens.GerarVale && !sql::Primeira(*ctx.local, "SELECT 1 FROM VendasItensVLCupom")) {
-      const auto marcadas = sql::Consulta(c, "SELECT NumeroLanc FROM VendasItensPreVendasVale WHERE NumeroVenda = ? "
-                                             "AND Imprimir = 'S' ORDER BY NumeroLanc",
-                                          {numero});
-      auto cupom = [&](const ItemVendaTMP& i) {
-        sql::Executa(*ctx.local,
-                     "INSERT INTO VendasItensVLCupom (NumeroLanc, CodGrupo, CodProduto, Descricao, Unidade, "
-                     "CodSitTrib, NCM, CEST, CFOP, AliquotaIPIVenda, AliquotaICMSVenda, Quantidade, ValorUnitItem, "
-                     "ValorTotalItem, AliquotaDescVenda) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                     {i.NumeroLanc, i.CodGrupo, i.CodProduto, i.Descricao, i.Unidade, i.CodSitTrib, i.NCM, i.CEST,
-                      i.CFOP, i.AliquotaIPIVenda, i.AliquotaICMSVenda, i.Quantidade, i.ValorUnitItem,
-                      i.ValorTotalItem, i.AliquotaDescVenda});
-      };
-      if (marcadas.empty()) {
-        std::vector<std::pair<std::string, std::string>> postos;
-        for (const ItemVendaTMP& i : itens) {
-          const std::pair<std::string, std::string> k{i.CodGrupo, i.CodProduto};
-          if (std::find(postos.begin(), postos.end(), k) != postos.end()) continue;
-          postos.push_back(k);
-          cupom(i);
-        }
-      } else {
-        for (const sql::Linha& m : marcadas) {
-          const auto guardado = sql::Primeira(c, "SELECT CodGrupo, CodProduto FROM VendasItens WHERE NumeroVenda = ? "
-                                                 "AND NumeroLanc = ?",
-                                              {numero, m[0]});
-          if (!guardado) continue;
-          for (const ItemVendaTMP& i : itens)
-            if (i.NumeroLanc == m[0].ToInt64() && i.CodGrupo == text::TrimRight((*guardado)[0].ToText()) &&
-                i.CodProduto == text::TrimRight((*guardado)[1].ToText())) {
-              cupom(i);
-              break;
-            }
-        }
-        sql::Executa(c, "UPDATE VendasItensPreVendasVale SET Imprimir = 'N' WHERE NumeroVenda = ? AND Imprimir = 'S'",
-                     {numero});
-      }
-    }
+    GravaCupomVale(ctx, numero, itens);
   }
-  // 9: single-line documents
-  if (recibo || nfse) {
-    if (recibo) {
-      const double valor = NumeroTexto(t.Recibo.ValorTotal);
-      sql::GravaLinha(c, "VendasItens", {{"NumeroVenda", numero}, {"NumeroLanc", 1}},
-                      {{"Emissao", ctx.hoje}, {"CodGrupo", "REC"}, {"CodProduto", "REC"},
-                       {"Descricao", "RECIBO DE SERVIÇO"}, {"ValorUnitItem", valor}, {"ValorTotalItem", valor}});
-      sql::GravaLinha(c, "VendasItensServRec", {{"NumeroVenda", numero}},
-                      {{"Descricao", Txt(sql::Primeiros(t.Recibo.Descricao, 2000))}});
-    } else {
-      const double valor = NumeroTexto(t.Servicos.ValorTotal);
-      sql::GravaLinha(c, "VendasItens", {{"NumeroVenda", numero}, {"NumeroLanc", 1}},
-                      {{"Emissao", ctx.hoje}, {"CodGrupo", "NFSE"}, {"CodProduto", "NFSE"},
-                       {"Descricao", "NOTA FISCAL DE SERVIÇO"}, {"ValorUnitItem", valor}, {"ValorTotalItem", valor}});
-    }
-  }
+  if (recibo || nfse) GravaLinhaUnica(ctx, numero);
 }
 
 void GravarVendaDocumento(ContextoVenda& ctx, VendaEmCurso& venda) {
