@@ -11,7 +11,10 @@ Fails (exit status 1, one line per fault, "file:line: message") when
   the includes of their (non-test) sources: a library cycle;
 - a CMakeLists.txt links through if(TARGET <library>), which depends on the
   order in which folders are read;
-- a folder of src/ has no layer.
+- a folder of src/ has no layer;
+- a file or library of a folder that cmake/layers.txt puts below another
+  folder of its layer ("sales below invoicing") includes or links that
+  folder's code.
 
 Usage: check_layers.py [--root <checkout>]   (default: this script's checkout)
 """
@@ -35,10 +38,18 @@ class Layers:
         self.prefixes = {}  # folder (relative to src/) -> layer index
         self.names = []  # index -> name
         self.uses = []  # index -> set of lower layer indexes it may use
+        self.below = []  # (lower folder, higher folder): the lower never uses the higher
         with open(path, encoding="utf-8") as f:
             for number, line in enumerate(f, 1):
                 text = line.split("#", 1)[0].strip()
                 if not text:
+                    continue
+                words = text.split()
+                if ":" not in text and len(words) == 3 and words[1] == "below":
+                    lower, higher = words[0].strip("/"), words[2].strip("/")
+                    if self.of(lower) is None or self.of(lower) != self.of(higher):
+                        raise SystemExit(f"{path}:{number}: '{text}': both folders must be listed, in one layer")
+                    self.below.append((lower, higher))
                     continue
                 name, sep, rest = text.partition(":")
                 words = rest.split()
@@ -70,6 +81,17 @@ class Layers:
             hit = self.prefixes.get("/".join(parts[:n]))
             if hit is not None:
                 return hit
+        return None
+
+    @staticmethod
+    def under(rel, folder):
+        return rel == folder or rel.startswith(folder + "/")
+
+    def order_fault(self, own_rel, their_rel):
+        """Why a file or folder `own_rel` may not use `their_rel` by the order inside a layer, or None."""
+        for lower, higher in self.below:
+            if self.under(own_rel, lower) and self.under(their_rel, higher):
+                return f"{higher}/, which {lower}/ sits below"
         return None
 
     def fault(self, own, theirs):
@@ -238,6 +260,9 @@ class Checker:
                 if why:
                     self.error(f"{self.rel(path)}:{line}",
                                f"{t.name} (layer {self.layer_name(own)}) links {dep} of {why}")
+                order = self.layers.order_fault(t.folder, d.folder)
+                if order:
+                    self.error(f"{self.rel(path)}:{line}", f"{t.name} links {dep} of {order}")
 
     def library_graph(self):
         graph = {}
@@ -311,6 +336,9 @@ class Checker:
             why = None if theirs is None else self.layers.fault(layer, theirs)
             if why:
                 self.error(where, f"includes {inc} of {why} (this file is in layer {self.layer_name(layer)})")
+            order = self.layers.order_fault(rel, target)
+            if order:
+                self.error(where, f"includes {inc} of {order} (cmake/layers.txt)")
             their_module, their_folder = self.module_of(target)
             if "/tests/" in "/" + target and their_folder != own_folder:
                 self.error(where, f"includes {inc}, a test helper of another module: shared test helpers "

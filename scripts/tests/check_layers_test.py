@@ -101,6 +101,37 @@ class LayerCheckTest(unittest.TestCase):
                 self.assertEqual(code, 1, out)
                 self.assertIn(expected, out)
 
+    def test_a_folder_below_another_of_its_layer_never_uses_it(self):
+        ordered = dict(CLEAN)
+        ordered["cmake/layers.txt"] = LAYERS.replace("mid: mid\n", "mid: mid side\nside below mid\n")
+        ordered["src/side/CMakeLists.txt"] = "quinvo_module(side DEPS low_a)\n"
+        ordered["src/side/s.h"] = "#pragma once\n"
+        ordered["src/side/s.cpp"] = '#include "side/s.h"\n'
+        # The higher folder uses the lower one.
+        uses_lower = dict(ordered)
+        uses_lower["src/mid/m/m.cpp"] = '#include "mid/m/m.h"\n#include "side/s.h"\n'
+        uses_lower["src/mid/m/CMakeLists.txt"] = "quinvo_module(mid_m DEPS low_b side TEST_DEPS low_b_testing)\n"
+        code, out = run(uses_lower)
+        self.assertEqual(code, 0, out)
+        cases = [
+            ("include",
+             {"src/side/s.cpp": '#include "side/s.h"\n#include "mid/m/m.h"\n'},
+             "src/side/s.cpp:2: includes mid/m/m.h of mid/, which side/ sits below"),
+            ("include from a test",
+             {"src/side/tests/s_test.cpp": '#include "mid/m/m.h"\n'},
+             "src/side/tests/s_test.cpp:1: includes mid/m/m.h of mid/, which side/ sits below"),
+            ("link",
+             {"src/side/CMakeLists.txt": "quinvo_module(side\n  PRIVATE_DEPS mid_m)\n"},
+             "src/side/CMakeLists.txt:2: side links mid_m of mid/, which side/ sits below"),
+        ]
+        for what, changes, expected in cases:
+            with self.subTest(what):
+                files = dict(ordered)
+                files.update(changes)
+                code, out = run(files)
+                self.assertEqual(code, 1, out)
+                self.assertIn(expected, out)
+
     def test_guards_of_test_targets_are_allowed(self):
         files = dict(CLEAN)
         files["src/mid/m/CMakeLists.txt"] += "if(TARGET mid_m_tests)\n  target_compile_definitions(mid_m_tests PRIVATE X=1)\nendif()\n"

@@ -202,6 +202,217 @@ void Cancelamento(Escritor& w, Escritor& tela, TFiscNFSeX& comp, RelatorioNFSe& 
   w.ErrosEAlertas(c);
 }
 
+// The batch generated (its sending mode as the title).
+void GeracaoDeLote(Escritor& w, TFiscNFSeX& comp, TMetodo m) {
+  TWebServices& ws = comp.WebService();
+  const auto& r = ws.Gerar;
+  w.Bloco(ModoEnvioToStr(r.ModoEnvio), [&] { w("Numero do Lote: " + r.NumeroLote); },
+          [&] {
+            w("Nome Arquivo : " + r.NomeArq);
+            w.ErrosEAlertas(r);
+          });
+}
+
+// The query by RPS.
+void ConsultaPorRps(Escritor& w, TFiscNFSeX& comp, TMetodo m) {
+  TWebServices& ws = comp.WebService();
+  const auto& r = ws.ConsultaNFSeporRps;
+  w.Bloco(
+      MetodoToStr(m),
+      [&] {
+        w("Numero do Rps : " + r.NumeroRps);
+        w("Série do Rps  : " + r.SerieRps);
+      },
+      [&] {
+        w("Numero do Lote: " + r.NumeroLote);
+        w("Numero do Prot: " + r.Protocolo);
+        w("Situação      : " + r.Situacao);
+        w("Data          : " + Data(r.Data));
+        w("Desc. Situação: " + r.DescSituacao);
+        w("ID Nota       : " + r.idNota);
+        w("Link          : " + r.Link);
+        w("Sucesso       : " + Bool(r.Sucesso));
+        w.ErrosEAlertas(r);
+      });
+}
+
+// The NFS-e queries (by number range, period, provided or taken services, key).
+void ConsultaNFSe(Escritor& w, TFiscNFSeX& comp, TMetodo m) {
+  TWebServices& ws = comp.WebService();
+  auto& r = ws.ConsultaNFSe;
+  w.Bloco(
+      MetodoToStr(r.Metodo),
+      [&] {
+        if (m == tmConsultarNFSePorChave) {
+          w("Chave da NFSe: " + r.InfConsultaNFSe().ChaveNFSe);
+          return;
+        }
+        w("Num. Ini. NFSe: " + r.InfConsultaNFSe().NumeroIniNFSe);
+        w("Num. Fin. NFSe: " + r.InfConsultaNFSe().NumeroFinNFSe);
+        w("Data Inicial  : " + Data(r.InfConsultaNFSe().DataInicial));
+        w("Data Final    : " + Data(r.InfConsultaNFSe().DataFinal));
+      },
+      [&] {
+        w("Sucesso       : " + Bool(r.Sucesso));
+        if (Prescon(comp)) w("Número NFSe   : " + r.NumeroNota);
+        w.ErrosEAlertas(r);
+      });
+}
+
+// The replacement of an NFS-e, with its cancellation answer.
+void Substituicao(Escritor& w, TFiscNFSeX& comp, TMetodo m) {
+  TWebServices& ws = comp.WebService();
+  auto& r = ws.SubstituiNFSe;
+  w.Bloco(
+      MetodoToStr(m),
+      [&] {
+        w("Numero da NFSe: " + r.InfCancelamento().NumeroNFSe);
+        w("Série da NFSe : " + r.InfCancelamento().SerieNFSe);
+      },
+      [&] {
+        w("Situação: " + r.Situacao);
+        w("Link    : " + r.Link);
+        w("Sucesso : " + Bool(r.Sucesso));
+        w("Numero da NFSe Substituida  : " + r.NumNotaSubstituida);
+        w("Numero da NFSe Substituidora: " + r.NumNotaSubstituidora);
+        w(" ");
+        w("Retorno do Pedido de Cancelamento:");
+        w("Situação : " + r.RetCancelamento().Situacao);
+        w("Data/Hora: " + Data(r.RetCancelamento().DataHora));
+        w("Mensagem : " + r.RetCancelamento().MsgCanc);
+        w("Sucesso  : " + r.RetCancelamento().Sucesso);
+        w("Link     : " + r.RetCancelamento().Link);
+        w.ErrosEAlertas(r);
+      });
+}
+
+// The token generated (masked).
+void Token(Escritor& w, TFiscNFSeX& comp, TMetodo m) {
+  TWebServices& ws = comp.WebService();
+  const auto& r = ws.GerarToken;
+  w(" ");
+  w(" ");
+  w.Bloco(MetodoToStr(m), [] {},
+          [&] {
+            w("Token         : " + Mascara(r.Token));
+            w("Data Expiracao: " + DataHora(r.DataExpiracao));
+            w("Sucesso       : " + Bool(r.Sucesso));
+            w.ErrosEAlertas(r);
+          });
+}
+
+// The event sent.
+void EventoEnviado(Escritor& w, TFiscNFSeX& comp, TMetodo m) {
+  TWebServices& ws = comp.WebService();
+  auto& r = ws.EnviarEvento;
+  w.Bloco(
+      MetodoToStr(m),
+      [&] {
+        w("Chave NFSe : " + r.InfEvento().pedRegEvento.chNFSe);
+        w("Evento     : " + tpEventoToDesc(r.InfEvento().pedRegEvento.tpEvento));
+      },
+      [&] {
+        w("Chave NFSe      : " + r.idNota);
+        w("Data            : " + Data(r.Data));
+        w("Tipo Evento     : " + tpEventoToDesc(r.tpEvento));
+        w("Num. Seq. Evento: " + std::to_string(r.nSeqEvento));
+        w("ID do Evento    : " + r.idEvento);
+        w("Sucesso         : " + Bool(r.Sucesso));
+        w("Sucesso Canc.   : " + Bool(r.SucessoCanc));
+        w("Desc. Situação  : " + r.DescSituacao);
+        w.ErrosEAlertas(r);
+      });
+}
+
+// The event queried, with its summaries.
+void EventoConsultado(Escritor& w, TFiscNFSeX& comp, TMetodo m) {
+  TWebServices& ws = comp.WebService();
+  const auto& r = ws.ConsultarEvento;
+  w.Bloco(
+      MetodoToStr(m),
+      [&] {
+        w("Chave NFSe      : " + r.ChaveNFSe);
+        w("Evento          : " + tpEventoToDesc(r.tpEvento));
+        w("Num. Seq. Evento: " + std::to_string(r.nSeqEvento));
+      },
+      [&] {
+        w("Chave NFSe      : " + r.ChaveNFSe);
+        w("Data            : " + Data(r.Data));
+        w("Tipo Evento     : " + tpEventoToDesc(r.tpEvento));
+        w("Num. Seq. Evento: " + std::to_string(r.nSeqEvento));
+        w("ID do Evento    : " + r.idEvento);
+        w("Sucesso         : " + Bool(r.Sucesso));
+        w.Resumos(r, m);
+        w.ErrosEAlertas(r);
+      });
+}
+
+// The document queried by unique sequence number, with its summaries.
+void ConsultaDFe(Escritor& w, TFiscNFSeX& comp, TMetodo m) {
+  TWebServices& ws = comp.WebService();
+  const auto& r = ws.ConsultarDFe;
+  w.Bloco(
+      MetodoToStr(m),
+      [&] {
+        w("Chave NFSe     : " + r.ChaveNFSe);
+        w("Num. Seq. Unico: " + std::to_string(r.NSU));
+      },
+      [&] {
+        w("Data   : " + Data(r.Data));
+        w("Sucesso: " + Bool(r.Sucesso));
+        w.Resumos(r, m);
+        w.ErrosEAlertas(r);
+      });
+}
+
+// The municipal parameters queried.
+void ConsultaParametros(Escritor& w, TFiscNFSeX& comp, TMetodo m) {
+  TWebServices& ws = comp.WebService();
+  const auto& r = ws.ConsultarParam;
+  w.Bloco(
+      MetodoToStr(m),
+      [&] {
+        w("Tipo Parâmetro  : " + ParamMunicToStr(r.tpParamMunic));
+        w("Código Municipío: " + std::to_string(r.CodigoMunicipio));
+        w("Código Serviço  : " + r.CodigoServico);
+        w("Competencia     : " + Data(r.Competencia));
+        w("Numero Beneficio: " + r.NumeroBeneficio);
+      },
+      [&] {
+        w("Data      : " + DataHora(r.Data));
+        w("Sucesso   : " + Bool(r.Sucesso));
+        if (!r.Parametros.empty()) {
+          w(" ");
+          w("Parâmetros(s):");
+          for (const std::string& p : r.Parametros) w(p);
+        }
+        w.ErrosEAlertas(r);
+      });
+}
+
+// The link of an NFS-e queried.
+void ConsultaLink(Escritor& w, TFiscNFSeX& comp, TMetodo m) {
+  TWebServices& ws = comp.WebService();
+  auto& r = ws.ConsultaLinkNFSe;
+  auto& i = r.InfConsultaLinkNFSe();
+  w.Bloco(
+      MetodoToStr(m),
+      [&] {
+        w("Competencia   : " + Data(i.Competencia));
+        w("Numero da NFSe: " + i.NumeroNFSe);
+        w("Série da NFSe : " + i.SerieNFSe);
+        w("Numero do RPS : " + std::to_string(i.NumeroRps));
+        w("Série do Rps  : " + i.SerieRps);
+      },
+      [&] {
+        w("Situação: " + r.Situacao);
+        w("Link    : " + r.Link);
+        w("Sucesso : " + Bool(r.Sucesso));
+        w(" ");
+        w.ErrosEAlertas(r);
+      });
+}
+
 void Metodo(Escritor& w, Escritor& tela, TFiscNFSeX& comp, TMetodo m, RelatorioNFSe& out) {
   TWebServices& ws = comp.WebService();
   switch (m) {
@@ -211,210 +422,49 @@ void Metodo(Escritor& w, Escritor& tela, TFiscNFSeX& comp, TMetodo m, RelatorioN
     case tmRecepcionarSincrono:
       Envio(w, comp, m);
       return;
-    case tmGerarLote: {
-      const auto& r = ws.Gerar;
-      w.Bloco(ModoEnvioToStr(r.ModoEnvio), [&] { w("Numero do Lote: " + r.NumeroLote); },
-              [&] {
-                w("Nome Arquivo : " + r.NomeArq);
-                w.ErrosEAlertas(r);
-              });
+    case tmGerarLote:
+      GeracaoDeLote(w, comp, m);
       return;
-    }
     case tmConsultarSituacao:
       Situacao(w, ws.ConsultaSituacao);
       return;
     case tmConsultarLote:
       Lote(w, ws.ConsultaLoteRps);
       return;
-    case tmConsultarNFSePorRps: {
-      const auto& r = ws.ConsultaNFSeporRps;
-      w.Bloco(
-          MetodoToStr(m),
-          [&] {
-            w("Numero do Rps : " + r.NumeroRps);
-            w("Série do Rps  : " + r.SerieRps);
-          },
-          [&] {
-            w("Numero do Lote: " + r.NumeroLote);
-            w("Numero do Prot: " + r.Protocolo);
-            w("Situação      : " + r.Situacao);
-            w("Data          : " + Data(r.Data));
-            w("Desc. Situação: " + r.DescSituacao);
-            w("ID Nota       : " + r.idNota);
-            w("Link          : " + r.Link);
-            w("Sucesso       : " + Bool(r.Sucesso));
-            w.ErrosEAlertas(r);
-          });
+    case tmConsultarNFSePorRps:
+      ConsultaPorRps(w, comp, m);
       return;
-    }
     case tmConsultarNFSe:
     case tmConsultarNFSePorFaixa:
     case tmConsultarNFSeServicoPrestado:
     case tmConsultarNFSeServicoTomado:
-    case tmConsultarNFSePorChave: {
-      auto& r = ws.ConsultaNFSe;
-      w.Bloco(
-          MetodoToStr(r.Metodo),
-          [&] {
-            if (m == tmConsultarNFSePorChave) {
-              w("Chave da NFSe: " + r.InfConsultaNFSe().ChaveNFSe);
-              return;
-            }
-            w("Num. Ini. NFSe: " + r.InfConsultaNFSe().NumeroIniNFSe);
-            w("Num. Fin. NFSe: " + r.InfConsultaNFSe().NumeroFinNFSe);
-            w("Data Inicial  : " + Data(r.InfConsultaNFSe().DataInicial));
-            w("Data Final    : " + Data(r.InfConsultaNFSe().DataFinal));
-          },
-          [&] {
-            w("Sucesso       : " + Bool(r.Sucesso));
-            if (Prescon(comp)) w("Número NFSe   : " + r.NumeroNota);
-            w.ErrosEAlertas(r);
-          });
+    case tmConsultarNFSePorChave:
+      ConsultaNFSe(w, comp, m);
       return;
-    }
     case tmCancelarNFSe:
       Cancelamento(w, tela, comp, out);
       return;
-    case tmSubstituirNFSe: {
-      auto& r = ws.SubstituiNFSe;
-      w.Bloco(
-          MetodoToStr(m),
-          [&] {
-            w("Numero da NFSe: " + r.InfCancelamento().NumeroNFSe);
-            w("Série da NFSe : " + r.InfCancelamento().SerieNFSe);
-          },
-          [&] {
-            w("Situação: " + r.Situacao);
-            w("Link    : " + r.Link);
-            w("Sucesso : " + Bool(r.Sucesso));
-            w("Numero da NFSe Substituida  : " + r.NumNotaSubstituida);
-            w("Numero da NFSe Substituidora: " + r.NumNotaSubstituidora);
-            w(" ");
-            w("Retorno do Pedido de Cancelamento:");
-            w("Situação : " + r.RetCancelamento().Situacao);
-            w("Data/Hora: " + Data(r.RetCancelamento().DataHora));
-            w("Mensagem : " + r.RetCancelamento().MsgCanc);
-            w("Sucesso  : " + r.RetCancelamento().Sucesso);
-            w("Link     : " + r.RetCancelamento().Link);
-            w.ErrosEAlertas(r);
-          });
+    case tmSubstituirNFSe:
+      Substituicao(w, comp, m);
       return;
-    }
-    case tmGerarToken: {
-      const auto& r = ws.GerarToken;
-      w(" ");
-      w(" ");
-      w.Bloco(MetodoToStr(m), [] {},
-              [&] {
-                w("Token         : " + Mascara(r.Token));
-                w("Data Expiracao: " + DataHora(r.DataExpiracao));
-                w("Sucesso       : " + Bool(r.Sucesso));
-                w.ErrosEAlertas(r);
-              });
+    case tmGerarToken:
+      Token(w, comp, m);
       return;
-    }
-    case tmEnviarEvento: {
-      auto& r = ws.EnviarEvento;
-      w.Bloco(
-          MetodoToStr(m),
-          [&] {
-            w("Chave NFSe : " + r.InfEvento().pedRegEvento.chNFSe);
-            w("Evento     : " + tpEventoToDesc(r.InfEvento().pedRegEvento.tpEvento));
-          },
-          [&] {
-            w("Chave NFSe      : " + r.idNota);
-            w("Data            : " + Data(r.Data));
-            w("Tipo Evento     : " + tpEventoToDesc(r.tpEvento));
-            w("Num. Seq. Evento: " + std::to_string(r.nSeqEvento));
-            w("ID do Evento    : " + r.idEvento);
-            w("Sucesso         : " + Bool(r.Sucesso));
-            w("Sucesso Canc.   : " + Bool(r.SucessoCanc));
-            w("Desc. Situação  : " + r.DescSituacao);
-            w.ErrosEAlertas(r);
-          });
+    case tmEnviarEvento:
+      EventoEnviado(w, comp, m);
       return;
-    }
-    case tmConsultarEvento: {
-      const auto& r = ws.ConsultarEvento;
-      w.Bloco(
-          MetodoToStr(m),
-          [&] {
-            w("Chave NFSe      : " + r.ChaveNFSe);
-            w("Evento          : " + tpEventoToDesc(r.tpEvento));
-            w("Num. Seq. Evento: " + std::to_string(r.nSeqEvento));
-          },
-          [&] {
-            w("Chave NFSe      : " + r.ChaveNFSe);
-            w("Data            : " + Data(r.Data));
-            w("Tipo Evento     : " + tpEventoToDesc(r.tpEvento));
-            w("Num. Seq. Evento: " + std::to_string(r.nSeqEvento));
-            w("ID do Evento    : " + r.idEvento);
-            w("Sucesso         : " + Bool(r.Sucesso));
-            w.Resumos(r, m);
-            w.ErrosEAlertas(r);
-          });
+    case tmConsultarEvento:
+      EventoConsultado(w, comp, m);
       return;
-    }
-    case tmConsultarDFe: {
-      const auto& r = ws.ConsultarDFe;
-      w.Bloco(
-          MetodoToStr(m),
-          [&] {
-            w("Chave NFSe     : " + r.ChaveNFSe);
-            w("Num. Seq. Unico: " + std::to_string(r.NSU));
-          },
-          [&] {
-            w("Data   : " + Data(r.Data));
-            w("Sucesso: " + Bool(r.Sucesso));
-            w.Resumos(r, m);
-            w.ErrosEAlertas(r);
-          });
+    case tmConsultarDFe:
+      ConsultaDFe(w, comp, m);
       return;
-    }
-    case tmConsultarParam: {
-      const auto& r = ws.ConsultarParam;
-      w.Bloco(
-          MetodoToStr(m),
-          [&] {
-            w("Tipo Parâmetro  : " + ParamMunicToStr(r.tpParamMunic));
-            w("Código Municipío: " + std::to_string(r.CodigoMunicipio));
-            w("Código Serviço  : " + r.CodigoServico);
-            w("Competencia     : " + Data(r.Competencia));
-            w("Numero Beneficio: " + r.NumeroBeneficio);
-          },
-          [&] {
-            w("Data      : " + DataHora(r.Data));
-            w("Sucesso   : " + Bool(r.Sucesso));
-            if (!r.Parametros.empty()) {
-              w(" ");
-              w("Parâmetros(s):");
-              for (const std::string& p : r.Parametros) w(p);
-            }
-            w.ErrosEAlertas(r);
-          });
+    case tmConsultarParam:
+      ConsultaParametros(w, comp, m);
       return;
-    }
-    case tmConsultarLinkNFSe: {
-      auto& r = ws.ConsultaLinkNFSe;
-      auto& i = r.InfConsultaLinkNFSe();
-      w.Bloco(
-          MetodoToStr(m),
-          [&] {
-            w("Competencia   : " + Data(i.Competencia));
-            w("Numero da NFSe: " + i.NumeroNFSe);
-            w("Série da NFSe : " + i.SerieNFSe);
-            w("Numero do RPS : " + std::to_string(i.NumeroRps));
-            w("Série do Rps  : " + i.SerieRps);
-          },
-          [&] {
-            w("Situação: " + r.Situacao);
-            w("Link    : " + r.Link);
-            w("Sucesso : " + Bool(r.Sucesso));
-            w(" ");
-            w.ErrosEAlertas(r);
-          });
+    case tmConsultarLinkNFSe:
+      ConsultaLink(w, comp, m);
       return;
-    }
     case tmAbrirSessao:
     case tmFecharSessao:
     case tmTodos:

@@ -13,6 +13,10 @@
 namespace quinvo::ui {
 class TForm;
 }
+namespace quinvo::report {
+class TRDprint;
+class TFiscETQ;
+}  // namespace quinvo::report
 
 namespace quinvo::vendas {
 
@@ -91,6 +95,24 @@ struct SlotsVenda {
   // "VOLTAR" and "AVANÇAR" enabled, "CONCLUIR" disabled, then the click of
   // "AVANÇAR" (the next page set up again).
   std::function<void(TObject* sender)> AvancarAssistente;
+
+  // ---- filled by the fiscal data module (MD_Comum), which the whole
+  // program shares
+  // Its text report engine (RDprint1) and label driver (FiscETQ1) while the
+  // module exists; nullptr before: the caller then uses one of its own.
+  std::function<report::TRDprint*()> RDprintComum;
+  std::function<report::TFiscETQ*()> EtiquetadoraComum;
+  // Whether its NFS-e component works with the national standard provider
+  // (false while the module does not exist).
+  std::function<bool()> NFSePadraoNacional;
+  // The DANFSe of a stored NFS-e through its NFS-e component and DANFSe
+  // printer (the module made when missing): the list of notes (the
+  // confirmed file loaded for the national standard) and the printer's
+  // settings (PDF folder by movement); the PDF written (its file, empty:
+  // none); the print. Each raises on a failure.
+  std::function<void(const NFSeConcluida& nota)> PrepararDANFSe;
+  std::function<std::string()> GerarPDFDANFSe;
+  std::function<void()> ImprimirDANFSe;
 
   // ---- filled by the NF-e issue
   // Creates the wizard's NF-e issue page.
@@ -223,6 +245,12 @@ bool Chama(const std::function<F>& slot, A&&... args) {
   if (!slot) return false;
   slot(std::forward<A>(args)...);
   return true;
+}
+
+// The answer of a slot that answers a pointer; nullptr while it is empty.
+template <typename T>
+T* Pede(const std::function<T*()>& slot) {
+  return slot ? slot() : nullptr;
 }
 
 }  // namespace quinvo::vendas

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "sales/common/nfse_confirmed.h"
 #include "sales/posting/invoice_mail.h"
 
 namespace quinvo::vendas {
@@ -15,15 +16,6 @@ namespace quinvo::vendas {
 // "_XML_PDF_NFSe_NACIONAL" (national standard).
 std::string PastaNFSeMunicipal(std::string_view pasta_xml_nfe, int cod_empresa);
 std::string PastaNFSeNacional(std::string_view pasta_xml_nfe, int cod_empresa);
-
-struct NFSeConcluida {
-  std::string Movimento;        // "NFSe" or "NFSe Nacional"
-  bool nacional = false;        // national standard, the NFS-e confirmed by a query
-  std::string NumeroDocumento;  // NumeroDocumentoVenda
-  std::string Cliente;          // the client's Nome
-  std::string ArquivoXML;       // the confirmed NFS-e's file (national standard)
-  std::string PastaMunicipal, PastaNacional;
-};
 
 // The steps outside: each may raise.
 struct SaidasNFSe {

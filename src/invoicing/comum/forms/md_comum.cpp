@@ -3,6 +3,7 @@
 #include "invoicing/comum/forms/md_comum.h"
 
 #include "invoicing/comum/connectivity.h"
+#include "invoicing/comum/forms/sale_outputs.h"
 #include "invoicing/comum/nfse_report.h"
 #include "nfse/component/fisc_nfsex.h"
 #include "platform/ui/stdctrls.h"
@@ -24,6 +25,7 @@
 #include "platform/report/text_grid.h"
 #include "platform/ui/dialogs.h"
 #include "boleto/core/boleto.h"
+#include "sales/common/sale_slots.h"
 #include "dfe/xml/fisc_xml_document.h"
 #include "platform/os/paths.h"
 #include "prints/boleto/fisc_boleto_fc_fr.h"
@@ -44,6 +46,10 @@ invoicing::ConnectivityNotices& Avisos() {
   static invoicing::ConnectivityNotices avisos;
   return avisos;
 }
+
+// The sale modules reach the module's engines and NFS-e outputs through
+// their slots, filled once the module's code is in the program.
+const bool kSlotsDaVenda = (LigaSlotsDaVenda(vendas::Slots()), true);
 
 }  // namespace
 

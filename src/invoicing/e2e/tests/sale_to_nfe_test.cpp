@@ -459,6 +459,249 @@ class CaminhoPrincipal : public nfe::test::SefazBase {
   std::unique_ptr<tabledata::BancoTeste> banco_;
   std::unique_ptr<TMD_SQLite> local_;
   std::unique_ptr<net::testing::SmtpTestServer> smtp_;
+
+  // ---- the main road by hand, step by step
+
+  // A product through the product list and its edit form.
+  void ProdutoPelaLista(ScriptedDialogs& s) {
+    // The product list on a group without products: "Manut. Produtos" opens
+    // the edit form for the group's first product.
+    banco_->Executa("INSERT INTO CadGrupos (CodGrupo, Grupo) VALUES ('1', 'PARAFUSOS')");
+    {
+      auto lista = std::make_unique<products::TCadProdutosForm1>(nullptr);
+      lista->Show();
+      ASSERT_EQ(lista->Edit1->Text(), "1");
+      bool aberta = false;
+      s.Modal<products::TCadProdutosManutForm1>([&aberta](products::TCadProdutosManutForm1& f) {
+        aberta = true;
+        EXPECT_TRUE(f.RadioButton2->Checked());
+        EXPECT_FALSE(f.RadioButton1->Enabled());
+        ASSERT_TRUE(Click(f.RadioButton2));
+        f.Edit1->SetText("P1");
+        f.Edit2->SetText("7891234567895");
+        f.Edit3->SetText("PARAFUSO SEXTAVADO M8");
+        f.ComboBox1->SetText("UN");
+        f.ComboBox2->SetText("000");
+        f.ComboBox5->SetText("73181500");
+        f.Edit6->SetText("10");
+        f.Edit19->SetText("50");
+        f.CheckBox2->SetChecked(true);
+        EXPECT_TRUE(Click(f.BitBtn1));
+        f.Close();
+      });
+      ASSERT_TRUE(Click(lista->SpeedButton3));
+      ASSERT_TRUE(aberta) << s.LastText();
+      lista->Close();
+    }
+    ASSERT_EQ(Valor("SELECT COUNT(*) FROM CadProdutos WHERE CodProduto = 'P1'").ToInt64(), 1) << s.LastText();
+  }
+
+  // The item launched on the items page, with its tax-reform groups.
+  void ItemPelaPagina(ScriptedDialogs& s, sales::TVendasLancProdutosForm1* itens, sales::entry::TVendas1Form1* w) {
+    for (ui::TControl* c : std::initializer_list<ui::TControl*>{itens->Edit7, itens->Edit8, itens->ComboBox2,
+                                                                itens->ComboBox4, itens->Edit13, itens->Edit14,
+                                                                itens->BitBtn1, itens->DBGrid1})
+      EXPECT_TRUE(Alcancavel(*w, c)) << c->Name();
+    // Its widest caption shows whole without scrolling.
+    EXPECT_TRUE(ui::testing::WholeOnScreen(itens->SpeedButton5));
+    // The product picker with the default prices: the retail price applied.
+    s.Modal<sales::entry::TVendasProdutosForm1>([](sales::entry::TVendasProdutosForm1& f) {
+      for (ui::TRadioButton* r : {f.RadioButton1, f.RadioButton2, f.RadioButton3, f.RadioButton4})
+        EXPECT_TRUE(r->Enabled()) << r->Name();
+      ASSERT_TRUE(Pick(f.DBLookupComboBox1, "1"));
+      ASSERT_TRUE(Click(f.RadioButton4));  // the price typed on the items page
+      ASSERT_TRUE(Click(f.BitBtn1));
+    });
+    ASSERT_TRUE(Click(itens->SpeedButton2));
+    EXPECT_EQ(itens->Edit7->Text(), "P1");
+    ui::testing::Type(itens->ComboBox4, "5.102");
+    ui::testing::Type(itens->Edit13, "2");
+    ui::testing::Type(itens->Edit14, "100");
+    ASSERT_TRUE(ui::testing::FocusTo(itens->BitBtn1));  // leaving the price works the total out
+    EXPECT_EQ(itens->Edit15->Text(), "200,00");
+    // The entry asks the ICMS base modality of the item's CST.
+    s.Modal("VendasModBCForm1", [](ui::TForm& f) {
+      auto* modbc = f.Find<ui::TComboBox>("ComboBox1");
+      ASSERT_NE(modbc, nullptr);
+      ASSERT_TRUE(Pick(modbc, "3-VALOR DA OPERAÇÃO"));
+      ASSERT_TRUE(Click(f.Find<ui::TBitBtn>("BitBtn1")));
+    });
+    // A company of the normal regime emits with the tax-reform groups: the
+    // item's IBS/CBS/IS steps follow its launch.
+    s.Modal<sales::TVendasCSTIBSCBSISForm1>([](sales::TVendasCSTIBSCBSISForm1& f) {
+      EXPECT_TRUE(ui::testing::WholeOnScreen(f.BitBtn_OK));
+      Escolhe(f.DBLookupComboBox_CTSIBSCBS, "000 - Tributação integral");
+      ASSERT_TRUE(NaTela(f.DBLookupComboBox_CSTcClassTrib));
+      ASSERT_TRUE(Pick(f.DBLookupComboBox_CSTcClassTrib, 0));
+      while (f.SpeedButton_Avancar->Enabled()) Aperta(f.SpeedButton_Avancar);
+      Aperta(f.BitBtn_OK);
+    });
+    ASSERT_TRUE(Click(itens->BitBtn1)) << s.LastText();
+    ASSERT_EQ(vendas::LerItensTMP(Local()).size(), 1u) << s.LastText();
+    EXPECT_EQ(vendas::LerItensTMP(Local())[0].modBC_NFe, "3");
+
+    // The item's IBS/CBS from the page's tools, from the published codes.
+    s.Modal<sales::TVendasCSTIBSCBSISResumidoForm1>([](sales::TVendasCSTIBSCBSISResumidoForm1& f) {
+      ASSERT_TRUE(Pick(f.DBLookupComboBox_CTSIBSCBS, "000 - Tributação integral"));
+      ASSERT_TRUE(Pick(f.DBLookupComboBox_CSTcClassTrib, 0));
+      ASSERT_TRUE(Click(f.SpeedButton_CalcIBSMun));
+      ASSERT_TRUE(Click(f.BitBtn_OK));
+    });
+    ui::TMenuItem* ibscbs = itens->Find<ui::TMenuItem>("EditarIncluirCSTIBSCBSISResumido1");
+    ASSERT_NE(ibscbs, nullptr);
+    ASSERT_TRUE(Click(ibscbs));
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM CadProdutos").ToInt64(), 1);
+  }
+
+  // The calculation page up to the installments; the ICMS totals the NF-e must carry.
+  void CalculoPelaPagina(ScriptedDialogs& s, sales::entry::TVendas1Form1* w, std::string& totais_icms) {
+    // AVANÇAR: the IBPT table was never downloaded, the warning lets the sale on.
+    ASSERT_TRUE(Click(w->SpeedButton4)) << s.LastText();
+    bool aviso_ibpt = false;
+    for (const auto& e : s.Log())
+      aviso_ibpt |= e.title == "Aviso" && e.text.find("73181500 não consta(m) na tabela do IBPT") != std::string::npos;
+    EXPECT_TRUE(aviso_ibpt) << s.LastText();
+    auto* calculo = dynamic_cast<sales::TVendasCalcularNFeForm1*>(w->Pagina("TVendasCalcularNFeForm1"));
+    ASSERT_NE(calculo, nullptr) << s.LastText();
+    EXPECT_TRUE(calculo->Visible());
+
+    // "Cálcular" for a resale; AVANÇAR to the installments (a cash sale).
+    ASSERT_TRUE(Alcancavel(*w, calculo->RadioButton4));
+    ASSERT_TRUE(Click(calculo->RadioButton4));
+    ASSERT_TRUE(Alcancavel(*w, calculo->SpeedButton3))
+        << ui::testing::CanInteract(calculo->SpeedButton3) << " " << w->ScrollBox1->ContentWidth() << "x"
+        << w->ScrollBox1->ContentHeight() << " page " << calculo->Width() << "x" << calculo->Height() << " panel2 "
+        << calculo->Panel2->Top() << "," << calculo->Panel2->Height();
+    ASSERT_TRUE(Click(calculo->SpeedButton3)) << s.LastText();
+    // The build reads the page's choices by their boxes: ST for use and
+    // consumption with the ICMS suspended, then back to resale.
+    calculo->RadioButton5->SetChecked(true);
+    calculo->RadioButton7->SetChecked(true);
+    calculo->CheckBox5->SetChecked(true);
+    {
+      const invoicing::VendaNFe lida = invoicing::VendaDoAssistente();
+      EXPECT_EQ(lida.TipoCalculo, invoicing::VendaNFe::Calculo::SubstituicaoTributaria);
+      EXPECT_TRUE(lida.STConsumo);
+      EXPECT_TRUE(lida.SuspensaoICMS);
+    }
+    calculo->CheckBox5->SetChecked(false);
+    calculo->RadioButton7->SetChecked(false);
+    calculo->RadioButton5->SetChecked(false);
+    calculo->RadioButton4->SetChecked(true);
+    {
+      const invoicing::VendaNFe lida = invoicing::VendaDoAssistente();
+      EXPECT_EQ(lida.TipoCalculo, invoicing::VendaNFe::Calculo::Industrializacao);
+      EXPECT_FALSE(lida.STConsumo);
+      EXPECT_FALSE(lida.SuspensaoICMS);
+    }
+    // Options changed ask for the calculation again.
+    ASSERT_TRUE(Click(calculo->SpeedButton3)) << s.LastText();
+    // The NF-e's ICMS totals are the calculation's boxes, written with a point.
+    auto ponto = [](std::string t) {
+      std::erase(t, '.');
+      std::replace(t.begin(), t.end(), ',', '.');
+      return t;
+    };
+    totais_icms = "<ICMSTot><vBC>" + ponto(calculo->Edit7->Text()) + "</vBC><vICMS>" +
+                                    ponto(calculo->Edit8->Text()) + "</vICMS>";
+    ASSERT_TRUE(Click(w->SpeedButton4)) << s.LastText();
+    ASSERT_NE(w->Pagina("TVendasVencimentosForm1"), nullptr) << s.LastText();
+    ASSERT_TRUE(Click(w->SpeedButton4)) << s.LastText();
+  }
+
+  // The NF-e details page.
+  void DetalhesPelaPagina(ScriptedDialogs& s, sales::entry::TVendas1Form1* w) {
+    // The NF-e details page: freight, presence and payment chosen.
+    ui::TForm* detalhes = w->Pagina("TVendasDetalhesNFeForm1");
+    ASSERT_NE(detalhes, nullptr) << s.LastText();
+    ASSERT_TRUE(detalhes->Visible());
+    EXPECT_TRUE(ui::testing::WholeOnScreen(detalhes->Find<ui::TEdit>("Edit13")));  // "Ident. Comp. Est. - Inf. Doc. Legal"
+    for (const auto& [caixa, escolha] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"ComboBox3", "9-SEM FRETE"}, {"ComboBox4", "1-OPERAÇÃO PRESENCIAL"}, {"ComboBox5", "01-DINHEIRO"}}) {
+      auto* c = detalhes->Find<ui::TComboBox>(caixa);
+      ASSERT_TRUE(Alcancavel(*w, c)) << caixa;
+      ASSERT_TRUE(Pick(c, escolha)) << caixa;
+    }
+    ASSERT_TRUE(Click(w->SpeedButton4)) << s.LastText();
+  }
+
+  // The NF-e issue page: built and authorised; its key and protocol.
+  void EmissaoPelaPagina(ScriptedDialogs& s, sales::entry::TVendas1Form1* w, std::string& chave, std::string& protocolo) {
+    // The NF-e issue page: the real page, wired to the wizard's buttons.
+    auto* emissao = dynamic_cast<invoicing::TVendasWebServiceNFeForm1*>(w->Pagina("TVendasWebServiceNFeForm1"));
+    ASSERT_NE(emissao, nullptr) << s.LastText() << " página " << vendas::VendaAtual.PaginaVenda << " "
+                                << (w->Pagina("TVendasWebServiceNFeForm1") ? w->Pagina("TVendasWebServiceNFeForm1")->Name()
+                                                                           : std::string("nenhuma"));
+    ASSERT_TRUE(emissao->Visible());
+    EXPECT_EQ(emissao->assistente.Concluir, w->SpeedButton5);
+    EXPECT_FALSE(w->SpeedButton4->Enabled());
+    EXPECT_FALSE(w->SpeedButton5->Enabled());
+    for (ui::TControl* c : std::initializer_list<ui::TControl*>{emissao->ComboBox1, emissao->Edit3, emissao->Edit4,
+                                                                emissao->MemoResp})
+      EXPECT_TRUE(Alcancavel(*w, c)) << c->Name();
+    ASSERT_TRUE(Pick(emissao->ComboBox1, "1-NFE NORMAL"));
+    ASSERT_TRUE(Alcancavel(*w, emissao->SpeedButton1));
+    ASSERT_TRUE(Click(emissao->SpeedButton1)) << s.LastText();
+    ASSERT_EQ(emissao->Edit3->Text().size(), 44u) << s.LastText();
+    ASSERT_TRUE(Alcancavel(*w, emissao->SpeedButton3));
+    ASSERT_TRUE(Click(emissao->SpeedButton3)) << s.LastText();
+    ASSERT_EQ(emissao->StatusRetornoNFe, 100) << s.LastText();
+    ASSERT_TRUE(w->SpeedButton5->Enabled()) << s.LastText();
+    EXPECT_FALSE(w->SpeedButton1->Enabled());
+    EXPECT_FALSE(w->SpeedButton3->Enabled());
+    chave = emissao->Edit3->Text();
+    protocolo = emissao->Edit4->Text();
+  }
+
+  // CONCLUIR with its prints and mail.
+  void ConclusaoPeloAssistente(ScriptedDialogs& s, sales::entry::TVendas1Form1* w) {
+    // CONCLUIR: the service-order menu left, the DANFE preview closed, the mail sent.
+    s.Modal("MenuVendasOrdemServicoForm1", [](ui::TForm& f) { f.Close(); });
+    s.Modal("frmPreview", [](ui::TForm& f) { f.Close(); });
+    s.Modal<support::TEnviarEmailForm1>([](support::TEnviarEmailForm1& f) {
+      EXPECT_EQ(f.ComboBox2->Text(), kEmailCliente);
+      Click(f.BitBtn1);
+    });
+    ASSERT_TRUE(Click(w->SpeedButton5)) << s.LastText();
+    ui::testing::Drain();
+    s.ExpectAllUsed();
+  }
+
+  // The stored sale, its XML, DANFE and mail; copies for outside checks.
+  void ConfereVendaGravada(ScriptedDialogs& s, const std::string& chave, const std::string& protocolo, const std::string& totais_icms) {
+    // The stored sale, the authorised XML and the DANFE, as the headless road checks them.
+    const int venda = NumeroVendaAtual;
+    ASSERT_GT(venda, 0) << [&s] {
+      std::string t;
+      for (const auto& e : s.Log()) t += e.kind + ": " + e.title + ": " + e.text + "\n";
+      return t;
+    }();
+    const std::string onde = " WHERE NumeroVenda = " + std::to_string(venda);
+    EXPECT_EQ(Valor("SELECT Situacao FROM Vendas" + onde).ToText(), "NF");
+    EXPECT_EQ(Valor("SELECT NumeroNFe FROM Vendas" + onde).ToInt64(), 1234);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM VendasChaveProtNFe WHERE ChaveAcesso = '" + chave + "'").ToInt64(), 1);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM VendasItens" + onde).ToInt64(), 1);
+    EXPECT_DOUBLE_EQ(Valor("SELECT QtdeAtual FROM CadProdutos WHERE CodProduto = 'P1'").ToDouble(), 8);
+    EXPECT_TRUE(vendas::LerItensTMP(Local()).empty());
+    const fs::path pasta =
+        paths::Resolve("C:\\Quinvo\\XMLNFe\\" + std::to_string(CodEmpresaAtual) + "_XML_PDF_NFe\\2026\\3");
+    const std::string xml = Ler(pasta / (chave + "-nfe.xml"));
+    EXPECT_NE(xml.find("<nfeProc"), std::string::npos);
+    EXPECT_NE(xml.find("<nProt>" + protocolo + "</nProt>"), std::string::npos);
+    EXPECT_NE(xml.find("<cProd>P1</cProd>"), std::string::npos);
+    EXPECT_NE(xml.find("<CFOP>5102</CFOP>"), std::string::npos);
+    EXPECT_NE(xml.find(totais_icms), std::string::npos) << totais_icms;
+    const std::string pdf = Ler(pasta / "NFe1234.pdf");
+    EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u);
+    const auto msgs = smtp_->Messages();
+    ASSERT_EQ(msgs.size(), 1u);
+    EXPECT_EQ(msgs[0]["attachments"].size(), 2u);
+    const fs::path saida = Saida().parent_path() / "e2e_road";
+    fs::remove_all(saida);
+    fs::create_directories(saida);
+    std::ofstream(saida / (chave + "-nfe.xml"), std::ios::binary) << xml;
+    std::ofstream(saida / (chave + "-nfe.pdf"), std::ios::binary) << pdf;
+  }
 };
 
 TEST_F(CaminhoPrincipal, ASaleBecomesAnAuthorisedStoredAndMailedNFe) {
@@ -795,231 +1038,26 @@ TEST_F(CaminhoPrincipal, TheMainRoadByHandThroughTheHubAndTheWizard) {
   ASSERT_GT(cliente, 0);
   ContaEmailPeloFormulario();
 
-  // The product list on a group without products: "Manut. Produtos" opens
-  // the edit form for the group's first product.
-  banco_->Executa("INSERT INTO CadGrupos (CodGrupo, Grupo) VALUES ('1', 'PARAFUSOS')");
-  {
-    auto lista = std::make_unique<products::TCadProdutosForm1>(nullptr);
-    lista->Show();
-    ASSERT_EQ(lista->Edit1->Text(), "1");
-    bool aberta = false;
-    s.Modal<products::TCadProdutosManutForm1>([&aberta](products::TCadProdutosManutForm1& f) {
-      aberta = true;
-      EXPECT_TRUE(f.RadioButton2->Checked());
-      EXPECT_FALSE(f.RadioButton1->Enabled());
-      ASSERT_TRUE(Click(f.RadioButton2));
-      f.Edit1->SetText("P1");
-      f.Edit2->SetText("7891234567895");
-      f.Edit3->SetText("PARAFUSO SEXTAVADO M8");
-      f.ComboBox1->SetText("UN");
-      f.ComboBox2->SetText("000");
-      f.ComboBox5->SetText("73181500");
-      f.Edit6->SetText("10");
-      f.Edit19->SetText("50");
-      f.CheckBox2->SetChecked(true);
-      EXPECT_TRUE(Click(f.BitBtn1));
-      f.Close();
-    });
-    ASSERT_TRUE(Click(lista->SpeedButton3));
-    ASSERT_TRUE(aberta) << s.LastText();
-    lista->Close();
-  }
-  ASSERT_EQ(Valor("SELECT COUNT(*) FROM CadProdutos WHERE CodProduto = 'P1'").ToInt64(), 1) << s.LastText();
-
+  ProdutoPelaLista(s);
+  if (HasFatalFailure()) return;
   // The invoicing hub opens the wizard, the client is found by its code for
   // an NF launch; the items page: every entry box and "Lançar" in reach.
   auto hub = std::make_unique<sales::entry::TMenuVendasForm1>(nullptr);
   auto* itens = PaginaItensNoHub(s, *hub, cliente);
   if (HasFatalFailure()) return;
   sales::entry::TVendas1Form1* w = sales::entry::Vendas1Form1;
-  for (ui::TControl* c : std::initializer_list<ui::TControl*>{itens->Edit7, itens->Edit8, itens->ComboBox2,
-                                                              itens->ComboBox4, itens->Edit13, itens->Edit14,
-                                                              itens->BitBtn1, itens->DBGrid1})
-    EXPECT_TRUE(Alcancavel(*w, c)) << c->Name();
-  // Its widest caption shows whole without scrolling.
-  EXPECT_TRUE(ui::testing::WholeOnScreen(itens->SpeedButton5));
-  // The product picker with the default prices: the retail price applied.
-  s.Modal<sales::entry::TVendasProdutosForm1>([](sales::entry::TVendasProdutosForm1& f) {
-    for (ui::TRadioButton* r : {f.RadioButton1, f.RadioButton2, f.RadioButton3, f.RadioButton4})
-      EXPECT_TRUE(r->Enabled()) << r->Name();
-    ASSERT_TRUE(Pick(f.DBLookupComboBox1, "1"));
-    ASSERT_TRUE(Click(f.RadioButton4));  // the price typed on the items page
-    ASSERT_TRUE(Click(f.BitBtn1));
-  });
-  ASSERT_TRUE(Click(itens->SpeedButton2));
-  EXPECT_EQ(itens->Edit7->Text(), "P1");
-  ui::testing::Type(itens->ComboBox4, "5.102");
-  ui::testing::Type(itens->Edit13, "2");
-  ui::testing::Type(itens->Edit14, "100");
-  ASSERT_TRUE(ui::testing::FocusTo(itens->BitBtn1));  // leaving the price works the total out
-  EXPECT_EQ(itens->Edit15->Text(), "200,00");
-  // The entry asks the ICMS base modality of the item's CST.
-  s.Modal("VendasModBCForm1", [](ui::TForm& f) {
-    auto* modbc = f.Find<ui::TComboBox>("ComboBox1");
-    ASSERT_NE(modbc, nullptr);
-    ASSERT_TRUE(Pick(modbc, "3-VALOR DA OPERAÇÃO"));
-    ASSERT_TRUE(Click(f.Find<ui::TBitBtn>("BitBtn1")));
-  });
-  // A company of the normal regime emits with the tax-reform groups: the
-  // item's IBS/CBS/IS steps follow its launch.
-  s.Modal<sales::TVendasCSTIBSCBSISForm1>([](sales::TVendasCSTIBSCBSISForm1& f) {
-    EXPECT_TRUE(ui::testing::WholeOnScreen(f.BitBtn_OK));
-    Escolhe(f.DBLookupComboBox_CTSIBSCBS, "000 - Tributação integral");
-    ASSERT_TRUE(NaTela(f.DBLookupComboBox_CSTcClassTrib));
-    ASSERT_TRUE(Pick(f.DBLookupComboBox_CSTcClassTrib, 0));
-    while (f.SpeedButton_Avancar->Enabled()) Aperta(f.SpeedButton_Avancar);
-    Aperta(f.BitBtn_OK);
-  });
-  ASSERT_TRUE(Click(itens->BitBtn1)) << s.LastText();
-  ASSERT_EQ(vendas::LerItensTMP(Local()).size(), 1u) << s.LastText();
-  EXPECT_EQ(vendas::LerItensTMP(Local())[0].modBC_NFe, "3");
-
-  // The item's IBS/CBS from the page's tools, from the published codes.
-  s.Modal<sales::TVendasCSTIBSCBSISResumidoForm1>([](sales::TVendasCSTIBSCBSISResumidoForm1& f) {
-    ASSERT_TRUE(Pick(f.DBLookupComboBox_CTSIBSCBS, "000 - Tributação integral"));
-    ASSERT_TRUE(Pick(f.DBLookupComboBox_CSTcClassTrib, 0));
-    ASSERT_TRUE(Click(f.SpeedButton_CalcIBSMun));
-    ASSERT_TRUE(Click(f.BitBtn_OK));
-  });
-  ui::TMenuItem* ibscbs = itens->Find<ui::TMenuItem>("EditarIncluirCSTIBSCBSISResumido1");
-  ASSERT_NE(ibscbs, nullptr);
-  ASSERT_TRUE(Click(ibscbs));
-  EXPECT_EQ(Valor("SELECT COUNT(*) FROM CadProdutos").ToInt64(), 1);
-
-  // AVANÇAR: the IBPT table was never downloaded, the warning lets the sale on.
-  ASSERT_TRUE(Click(w->SpeedButton4)) << s.LastText();
-  bool aviso_ibpt = false;
-  for (const auto& e : s.Log())
-    aviso_ibpt |= e.title == "Aviso" && e.text.find("73181500 não consta(m) na tabela do IBPT") != std::string::npos;
-  EXPECT_TRUE(aviso_ibpt) << s.LastText();
-  auto* calculo = dynamic_cast<sales::TVendasCalcularNFeForm1*>(w->Pagina("TVendasCalcularNFeForm1"));
-  ASSERT_NE(calculo, nullptr) << s.LastText();
-  EXPECT_TRUE(calculo->Visible());
-
-  // "Cálcular" for a resale; AVANÇAR to the installments (a cash sale).
-  ASSERT_TRUE(Alcancavel(*w, calculo->RadioButton4));
-  ASSERT_TRUE(Click(calculo->RadioButton4));
-  ASSERT_TRUE(Alcancavel(*w, calculo->SpeedButton3))
-      << ui::testing::CanInteract(calculo->SpeedButton3) << " " << w->ScrollBox1->ContentWidth() << "x"
-      << w->ScrollBox1->ContentHeight() << " page " << calculo->Width() << "x" << calculo->Height() << " panel2 "
-      << calculo->Panel2->Top() << "," << calculo->Panel2->Height();
-  ASSERT_TRUE(Click(calculo->SpeedButton3)) << s.LastText();
-  // The build reads the page's choices by their boxes: ST for use and
-  // consumption with the ICMS suspended, then back to resale.
-  calculo->RadioButton5->SetChecked(true);
-  calculo->RadioButton7->SetChecked(true);
-  calculo->CheckBox5->SetChecked(true);
-  {
-    const invoicing::VendaNFe lida = invoicing::VendaDoAssistente();
-    EXPECT_EQ(lida.TipoCalculo, invoicing::VendaNFe::Calculo::SubstituicaoTributaria);
-    EXPECT_TRUE(lida.STConsumo);
-    EXPECT_TRUE(lida.SuspensaoICMS);
-  }
-  calculo->CheckBox5->SetChecked(false);
-  calculo->RadioButton7->SetChecked(false);
-  calculo->RadioButton5->SetChecked(false);
-  calculo->RadioButton4->SetChecked(true);
-  {
-    const invoicing::VendaNFe lida = invoicing::VendaDoAssistente();
-    EXPECT_EQ(lida.TipoCalculo, invoicing::VendaNFe::Calculo::Industrializacao);
-    EXPECT_FALSE(lida.STConsumo);
-    EXPECT_FALSE(lida.SuspensaoICMS);
-  }
-  // Options changed ask for the calculation again.
-  ASSERT_TRUE(Click(calculo->SpeedButton3)) << s.LastText();
-  // The NF-e's ICMS totals are the calculation's boxes, written with a point.
-  auto ponto = [](std::string t) {
-    std::erase(t, '.');
-    std::replace(t.begin(), t.end(), ',', '.');
-    return t;
-  };
-  const std::string totais_icms = "<ICMSTot><vBC>" + ponto(calculo->Edit7->Text()) + "</vBC><vICMS>" +
-                                  ponto(calculo->Edit8->Text()) + "</vICMS>";
-  ASSERT_TRUE(Click(w->SpeedButton4)) << s.LastText();
-  ASSERT_NE(w->Pagina("TVendasVencimentosForm1"), nullptr) << s.LastText();
-  ASSERT_TRUE(Click(w->SpeedButton4)) << s.LastText();
-
-  // The NF-e details page: freight, presence and payment chosen.
-  ui::TForm* detalhes = w->Pagina("TVendasDetalhesNFeForm1");
-  ASSERT_NE(detalhes, nullptr) << s.LastText();
-  ASSERT_TRUE(detalhes->Visible());
-  EXPECT_TRUE(ui::testing::WholeOnScreen(detalhes->Find<ui::TEdit>("Edit13")));  // "Ident. Comp. Est. - Inf. Doc. Legal"
-  for (const auto& [caixa, escolha] : std::initializer_list<std::pair<const char*, const char*>>{
-           {"ComboBox3", "9-SEM FRETE"}, {"ComboBox4", "1-OPERAÇÃO PRESENCIAL"}, {"ComboBox5", "01-DINHEIRO"}}) {
-    auto* c = detalhes->Find<ui::TComboBox>(caixa);
-    ASSERT_TRUE(Alcancavel(*w, c)) << caixa;
-    ASSERT_TRUE(Pick(c, escolha)) << caixa;
-  }
-  ASSERT_TRUE(Click(w->SpeedButton4)) << s.LastText();
-
-  // The NF-e issue page: the real page, wired to the wizard's buttons.
-  auto* emissao = dynamic_cast<invoicing::TVendasWebServiceNFeForm1*>(w->Pagina("TVendasWebServiceNFeForm1"));
-  ASSERT_NE(emissao, nullptr) << s.LastText() << " página " << vendas::VendaAtual.PaginaVenda << " "
-                              << (w->Pagina("TVendasWebServiceNFeForm1") ? w->Pagina("TVendasWebServiceNFeForm1")->Name()
-                                                                         : std::string("nenhuma"));
-  ASSERT_TRUE(emissao->Visible());
-  EXPECT_EQ(emissao->assistente.Concluir, w->SpeedButton5);
-  EXPECT_FALSE(w->SpeedButton4->Enabled());
-  EXPECT_FALSE(w->SpeedButton5->Enabled());
-  for (ui::TControl* c : std::initializer_list<ui::TControl*>{emissao->ComboBox1, emissao->Edit3, emissao->Edit4,
-                                                              emissao->MemoResp})
-    EXPECT_TRUE(Alcancavel(*w, c)) << c->Name();
-  ASSERT_TRUE(Pick(emissao->ComboBox1, "1-NFE NORMAL"));
-  ASSERT_TRUE(Alcancavel(*w, emissao->SpeedButton1));
-  ASSERT_TRUE(Click(emissao->SpeedButton1)) << s.LastText();
-  ASSERT_EQ(emissao->Edit3->Text().size(), 44u) << s.LastText();
-  ASSERT_TRUE(Alcancavel(*w, emissao->SpeedButton3));
-  ASSERT_TRUE(Click(emissao->SpeedButton3)) << s.LastText();
-  ASSERT_EQ(emissao->StatusRetornoNFe, 100) << s.LastText();
-  ASSERT_TRUE(w->SpeedButton5->Enabled()) << s.LastText();
-  EXPECT_FALSE(w->SpeedButton1->Enabled());
-  EXPECT_FALSE(w->SpeedButton3->Enabled());
-  const std::string chave = emissao->Edit3->Text();
-  const std::string protocolo = emissao->Edit4->Text();
-
-  // CONCLUIR: the service-order menu left, the DANFE preview closed, the mail sent.
-  s.Modal("MenuVendasOrdemServicoForm1", [](ui::TForm& f) { f.Close(); });
-  s.Modal("frmPreview", [](ui::TForm& f) { f.Close(); });
-  s.Modal<support::TEnviarEmailForm1>([](support::TEnviarEmailForm1& f) {
-    EXPECT_EQ(f.ComboBox2->Text(), kEmailCliente);
-    Click(f.BitBtn1);
-  });
-  ASSERT_TRUE(Click(w->SpeedButton5)) << s.LastText();
-  ui::testing::Drain();
-  s.ExpectAllUsed();
-
-  // The stored sale, the authorised XML and the DANFE, as the headless road checks them.
-  const int venda = NumeroVendaAtual;
-  ASSERT_GT(venda, 0) << [&s] {
-    std::string t;
-    for (const auto& e : s.Log()) t += e.kind + ": " + e.title + ": " + e.text + "\n";
-    return t;
-  }();
-  const std::string onde = " WHERE NumeroVenda = " + std::to_string(venda);
-  EXPECT_EQ(Valor("SELECT Situacao FROM Vendas" + onde).ToText(), "NF");
-  EXPECT_EQ(Valor("SELECT NumeroNFe FROM Vendas" + onde).ToInt64(), 1234);
-  EXPECT_EQ(Valor("SELECT COUNT(*) FROM VendasChaveProtNFe WHERE ChaveAcesso = '" + chave + "'").ToInt64(), 1);
-  EXPECT_EQ(Valor("SELECT COUNT(*) FROM VendasItens" + onde).ToInt64(), 1);
-  EXPECT_DOUBLE_EQ(Valor("SELECT QtdeAtual FROM CadProdutos WHERE CodProduto = 'P1'").ToDouble(), 8);
-  EXPECT_TRUE(vendas::LerItensTMP(Local()).empty());
-  const fs::path pasta =
-      paths::Resolve("C:\\Quinvo\\XMLNFe\\" + std::to_string(CodEmpresaAtual) + "_XML_PDF_NFe\\2026\\3");
-  const std::string xml = Ler(pasta / (chave + "-nfe.xml"));
-  EXPECT_NE(xml.find("<nfeProc"), std::string::npos);
-  EXPECT_NE(xml.find("<nProt>" + protocolo + "</nProt>"), std::string::npos);
-  EXPECT_NE(xml.find("<cProd>P1</cProd>"), std::string::npos);
-  EXPECT_NE(xml.find("<CFOP>5102</CFOP>"), std::string::npos);
-  EXPECT_NE(xml.find(totais_icms), std::string::npos) << totais_icms;
-  const std::string pdf = Ler(pasta / "NFe1234.pdf");
-  EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u);
-  const auto msgs = smtp_->Messages();
-  ASSERT_EQ(msgs.size(), 1u);
-  EXPECT_EQ(msgs[0]["attachments"].size(), 2u);
-  const fs::path saida = Saida().parent_path() / "e2e_road";
-  fs::remove_all(saida);
-  fs::create_directories(saida);
-  std::ofstream(saida / (chave + "-nfe.xml"), std::ios::binary) << xml;
-  std::ofstream(saida / (chave + "-nfe.pdf"), std::ios::binary) << pdf;
+  ItemPelaPagina(s, itens, w);
+  if (HasFatalFailure()) return;
+  std::string totais_icms, chave, protocolo;
+  CalculoPelaPagina(s, w, totais_icms);
+  if (HasFatalFailure()) return;
+  DetalhesPelaPagina(s, w);
+  if (HasFatalFailure()) return;
+  EmissaoPelaPagina(s, w, chave, protocolo);
+  if (HasFatalFailure()) return;
+  ConclusaoPeloAssistente(s, w);
+  if (HasFatalFailure()) return;
+  ConfereVendaGravada(s, chave, protocolo, totais_icms);
 
   hub.reset();
 }

@@ -81,6 +81,14 @@ TLabel* Valor(TForm* f, TWinControl* pai, const std::string& nome, int x, int y)
   return l;
 }
 
+TColumn* Coluna(TDBGrid* grade, const char* campo, const char* titulo, int largura) {
+  auto* c = grade->Columns().Add();
+  c->FieldName = campo;
+  c->Title.Caption = titulo;
+  c->Width = largura;
+  return c;
+}
+
 }  // namespace
 
 TColor CorDoTipo(std::string_view tipo) {
@@ -102,6 +110,20 @@ bool FonteBrancaSelecionada(std::string_view tipo) {
 }
 
 TNFSaidaForm1::TNFSaidaForm1(TComponent* owner) : TForm(owner, "NFSaidaForm1", "Nota Fiscal de Saída") {
+  CriaMoldura();
+  TPanel* corpo = CriaCorpo();
+  CriaFiltros(corpo);
+  CriaTotais(corpo);
+  CriaGrades(corpo);
+  CriaBotoes(corpo);
+  LigaCoresDasLinhas();
+  LigaEventos();
+  LigaCicloDeVida();
+  Created();
+}
+
+// The window, its title bar, the "Ferramentas" menu and the status bar.
+void TNFSaidaForm1::CriaMoldura() {
   NFSaidaForm1 = this;
   SetGlobal(NFSaidaForm1);
   SetBorderStyle(bsNone);
@@ -150,12 +172,18 @@ TNFSaidaForm1::TNFSaidaForm1(TComponent* owner) : TForm(owner, "NFSaidaForm1", "
   PanelStatusBar->SetColor(kConteudo);
   PanelStatusBar->SetAlignment(taLeftJustify);
   PanelStatusBar->SetCaption(kLegenda);
+}
 
+TPanel* TNFSaidaForm1::CriaCorpo() {
   auto* corpo = new TPanel(this, "Panel1", this);
   corpo->SetAlign(alClient);
   corpo->SetBevelOuter(bvNone);
   corpo->SetColor(kConteudo);
+  return corpo;
+}
 
+// The search: order, period, kind of document, one client.
+void TNFSaidaForm1::CriaFiltros(TPanel* corpo) {
   GroupBox1 = new TGroupBox(this, "GroupBox1", corpo);
   GroupBox1->SetBounds(8, 6, 640, 128);
   GroupBox1->SetCaption("BASEADO NA DATA DE EMISSÃO DA NF");
@@ -181,7 +209,11 @@ TNFSaidaForm1::TNFSaidaForm1(TComponent* owner) : TForm(owner, "NFSaidaForm1", "
   CheckBox1 = new TCheckBox(this, "CheckBox1", GroupBox1);
   CheckBox1->SetBounds(12, 84, 200, 20);
   CheckBox1->SetCaption("Selecionar um cliente");
+}
 
+// The totals' tabs: received and to receive, the NF-e and NFS-e taxes, the
+// totals by kind of document.
+void TNFSaidaForm1::CriaTotais(TPanel* corpo) {
   PageControl1 = new TPageControl(this, "PageControl1", corpo);
   PageControl1->SetBounds(656, 6, 650, 128);
   TabSheet1 = new TTabSheet(this, "TabSheet1", PageControl1);
@@ -226,7 +258,10 @@ TNFSaidaForm1::TNFSaidaForm1(TComponent* owner) : TForm(owner, "NFSaidaForm1", "
     LabelTipo[i] = Rotulo(this, TabSheet4, "LabelTipo" + std::to_string(i), kCaptions[i], x, y, 150);
     ValorTipo[i] = Valor(this, TabSheet4, "ValorTipo" + std::to_string(i), x + 150, y);
   }
+}
 
+// The grids of the goods documents and of the services, on one data source.
+void TNFSaidaForm1::CriaGrades(TPanel* corpo) {
   DataSource1 = new db::DataSource(this, "DataSource1");
   DBGrid1 = new TDBGrid(this, "DBGrid1", corpo);
   DBGrid1->SetBounds(8, 142, 1298, 508);
@@ -237,10 +272,7 @@ TNFSaidaForm1::TNFSaidaForm1(TComponent* owner) : TForm(owner, "NFSaidaForm1", "
       {"ValorICMS", "R$ ICMS", 69},      {"ValorICMSST", "R$ ICMS ST", 81}, {"ValorIPI", "R$ IPI", 69},
       {"TotalProd", "R$ Produtos", 81},  {"ValorTotal", "R$ Total", 88}};
   for (const auto& [campo, titulo, largura] : colunas1) {
-    auto* c = DBGrid1->Columns().Add();
-    c->FieldName = campo;
-    c->Title.Caption = titulo;
-    c->Width = largura;
+    TColumn* c = Coluna(DBGrid1, campo, titulo, largura);
     if (std::string_view(campo).rfind("Data", 0) == 0) c->Alignment = taCenter;
   }
   DBGrid1->SetDataSource(DataSource1);
@@ -251,17 +283,16 @@ TNFSaidaForm1::TNFSaidaForm1(TComponent* owner) : TForm(owner, "NFSaidaForm1", "
       {"DataEmissao", "Data Emissão", 100}, {"NumeroNF", "Número NF", 100}, {"Nome", "Nome", 634},
       {"TipoNF", "Tipo NF", 128},           {"TotalISS", "Total ISS", 81},  {"ValorTotal", "Valor Total", 94}};
   for (const auto& [campo, titulo, largura] : colunas2) {
-    auto* c = DBGrid2->Columns().Add();
-    c->FieldName = campo;
-    c->Title.Caption = titulo;
-    c->Width = largura;
+    TColumn* c = Coluna(DBGrid2, campo, titulo, largura);
     if (std::string_view(campo) != "DataEmissao" && std::string_view(campo) != "NumeroNF" &&
         std::string_view(campo) != "Nome")
       c->Alignment = taRightJustify;
   }
   DBGrid2->SetDataSource(DataSource1);
   DBGrid2->SetVisible(false);
+}
 
+void TNFSaidaForm1::CriaBotoes(TPanel* corpo) {
   SpeedButton1_1 = new TSpeedButton(this, "SpeedButton1_1", corpo);
   SpeedButton1_1->SetBounds(8, 660, 160, 30);
   SpeedButton1_1->SetCaption("Visualizar NF");
@@ -280,7 +311,9 @@ TNFSaidaForm1::TNFSaidaForm1(TComponent* owner) : TForm(owner, "NFSaidaForm1", "
   Timer1->SetInterval(1000);
   Timer1->SetEnabled(false);
   PrintDialog1 = new TPrintDialog(this, "PrintDialog1");
+}
 
+void TNFSaidaForm1::LigaCoresDasLinhas() {
   // Row colours by kind.
   DBGrid1->OnDrawColumnCell = [this](TObject*, const TRect& r, int col, TColumn* c, TGridDrawState st) {
     const std::string tipo = text::Trim(DBGrid1->DrawingText("TipoNF"));
@@ -311,7 +344,9 @@ TNFSaidaForm1::TNFSaidaForm1(TComponent* owner) : TForm(owner, "NFSaidaForm1", "
     }
     DBGrid2->DefaultDrawColumnCell(r, col, c, st);
   };
+}
 
+void TNFSaidaForm1::LigaEventos() {
   BitBtn1->OnClick = [this](TObject*) { BitBtn1Click(); };
   Timer1->OnTimer = [this](TObject*) { Bevel1->SetVisible(!Bevel1->Visible()); };
   SpeedButton6->OnClick = [this](TObject*) { SpeedButton6Click(); };
@@ -330,7 +365,11 @@ TNFSaidaForm1::TNFSaidaForm1(TComponent* owner) : TForm(owner, "NFSaidaForm1", "
     LimparTBNFSaida();
   };
   OnKeyDown = [this](TObject*, WORD& key, TShiftState shift) { FormKeyDown(key, shift); };
+}
 
+// The theme and the settings when created, the listing when shown, the work
+// tables emptied when closed.
+void TNFSaidaForm1::LigaCicloDeVida() {
   OnCreate = [this](TObject*) {
     core::AplicaTemaFormulario(this);
     const auto& t = TotaisPorTipo();
@@ -362,7 +401,6 @@ TNFSaidaForm1::TNFSaidaForm1(TComponent* owner) : TForm(owner, "NFSaidaForm1", "
     } catch (const std::exception&) {
     }
   };
-  Created();
 }
 
 void TNFSaidaForm1::FormShow() {

@@ -132,6 +132,16 @@ class TNFSaidaForm1 : public ui::TForm {
       ImprimeCertificado;
 
  private:
+  // The constructor's parts: the controls, then their handlers.
+  void CriaMoldura();
+  ui::TPanel* CriaCorpo();
+  void CriaFiltros(ui::TPanel* corpo);
+  void CriaTotais(ui::TPanel* corpo);
+  void CriaGrades(ui::TPanel* corpo);
+  void CriaBotoes(ui::TPanel* corpo);
+  void LigaCoresDasLinhas();
+  void LigaEventos();
+  void LigaCicloDeVida();
   // "Visualizar NF": the DANFSe of a stored NFS-e of another municipality
   // than São Paulo (its VendasNFSe row: CodVerificacaoRPS, XML,
   // ChaveAcessoNacional, NumeroDPSNacional, CodVerificacaoNacional), the

@@ -3,6 +3,7 @@
 #include "sales/items/forms/ibscbs_full_form.h"
 
 #include <algorithm>
+#include <span>
 
 #include "core/system/globals.h"
 #include "platform/base/exception.h"
@@ -104,6 +105,87 @@ const std::vector<std::string>& ListaTipoCredPresZFM() {
   return l;
 }
 
+namespace {
+
+TLabel* NovoRotulo(TComponent* o, TWinControl* pai, const std::string& texto, int x, int y, int w) {
+  auto* l = new TLabel(o, "", pai);
+  l->SetBounds(x, y, w, 16);
+  l->SetCaption(texto);
+  return l;
+}
+// A field with its caption above, kept in `edits` by its number.
+TEdit* NovaCaixa(TComponent* o, std::vector<TEdit*>& edits, TWinControl* pai, const Campo& c, int x, int y, int w) {
+  NovoRotulo(o, pai, c.legenda, x, y, w);
+  auto* e = new TEdit(o, "Edit" + std::to_string(c.edit), pai);
+  e->SetBounds(x, y + 18, w, 24);
+  if (!SemFiltro(c.edit)) e->OnKeyPress = FiltroValorNumerico;
+  edits[c.edit] = e;
+  return e;
+}
+TComboBox* NovaLista(TComponent* o, TWinControl* pai, std::string_view nome, const std::string& texto, int x, int y,
+                 int w) {
+  NovoRotulo(o, pai, texto, x, y, w);
+  auto* c = new TComboBox(o, nome, pai);
+  c->SetBounds(x, y + 18, w, 24);
+  c->SetStyle(TComboBoxStyle::csDropDownList);
+  return c;
+}
+TSpeedButton* NovoBotao(TComponent* o, TWinControl* pai, std::string_view nome, const char* texto, int x, int y) {
+  auto* b = new TSpeedButton(o, nome, pai);
+  b->SetBounds(x, y, 90, 26);
+  b->SetCaption(texto);
+  return b;
+}
+TGroupBox* NovoGrupo(TComponent* o, TWinControl* pai, std::string_view nome, const char* titulo, int x, int y, int w,
+                 int h) {
+  auto* g = new TGroupBox(o, nome, pai);
+  g->SetBounds(x, y, w, h);
+  g->SetCaption(titulo);
+  return g;
+}
+
+// A group of fields laid out in `colunas` columns of width `w`, 52 apart.
+void NovasCaixas(TComponent* o, std::vector<TEdit*>& edits, TWinControl* g, std::span<const Campo> campos, int colunas,
+            int passo, int w) {
+  for (size_t i = 0; i < campos.size(); ++i)
+    NovaCaixa(o, edits, g, campos[i], 8 + static_cast<int>(i % colunas) * passo, 20 + static_cast<int>(i / colunas) * 52, w);
+}
+
+using Form = TVendasCSTIBSCBSISForm1;
+
+// The "Limpar" buttons of one group: the question, the group's table, the
+// columns emptied (none named: the row goes when `apaga_linha`) and the
+// fields cleared.
+struct Limpeza {
+  TSpeedButton* Form::*botao;
+  const char* pergunta;
+  const char* tabela;
+  std::span<const Campo> colunas;
+  int de, ate;
+  bool apaga_linha;
+};
+const Limpeza kLimpezas[] = {
+    {&Form::SpeedButton_LimparIS, "Confirma a Exclusão do Registro?", "VendasItensIS", {}, 1, 6, true},
+    {&Form::SpeedButton_LimparIBSUF, "Confirma a limpeza do dados do IBS para UF?", "VendasItensIBSCBS", kIBSUF, 8, 14,
+     false},
+    {&Form::SpeedButton_LimparIBSMun, "Confirma a limpeza do dados do IBS para o Município?", "VendasItensIBSCBS",
+     kIBSMun, 15, 21, false},
+    {&Form::SpeedButton_LimparGrupoCBS, "Confirma a limpeza do Grupo de informações da CBS?", "VendasItensIBSCBS", kCBS,
+     22, 28, false},
+    {&Form::SpeedButton_LimparGrupoTribReg, "Confirma a limpeza do Grupo de informações da Tributação Regular?",
+     "VendasItensIBSCBS", kTribReg, 29, 36, false},
+    {&Form::SpeedButton_LimparCredPresIBS, "Confirma a limpeza do Crédito Presumido IBS?", "VendasItensCredPresIBS", {},
+     37, 39, true},
+    {&Form::SpeedButton_LimparCredPresCBS, "Confirma a limpeza do Crédito Presumido CBS?", "VendasItensCredPresCBS", {},
+     40, 42, true},
+    {&Form::SpeedButton1, "Confirma a limpeza do Grupo Compra Governamental?", "VendasItensCompraGov", kCompraGov, 43,
+     48, false},
+    {&Form::SpeedButton_LimparTransfCredito, "Confirma a limpeza do Grupo de informações da Transferências de Crédito?",
+     "VendasItensTransfCred", kTransf, 49, 50, false},
+};
+
+}  // namespace
+
 TVendasCSTIBSCBSISForm1::TVendasCSTIBSCBSISForm1(TComponent* owner, const vendas::ItemVendaTMP& item,
                                                  db::Connection& work, db::Connection* banco, Relogio hoje)
     : TDialogoVenda(owner, "VendasCSTIBSCBSISForm1", "Código Sit. Trib. IS/IBS/CBS", 900, 560),
@@ -115,68 +197,47 @@ TVendasCSTIBSCBSISForm1::TVendasCSTIBSCBSISForm1(TComponent* owner, const vendas
   const int n = vendas::CasasDecimais(vendas::CampoCustomizacao(24), 2);
   casas_ = n < 2 ? 1 : n;
   Edit.assign(52, nullptr);
+  CriaEtapaIS();
+  CriaCabecalhoIBSCBS();
+  CriaEtapasIBSCBS();
+  CriaEtapasCreditos();
+  CriaEtapaZFM();
+  CriaNavegacao();
+  LigaEscolhas();
+  LigaCalculos();
+  LigaLimpezas();
+  LigaConfirmacao();
+  Created();
+}
 
+// Step 0: the selective tax.
+void TVendasCSTIBSCBSISForm1::CriaEtapaIS() {
   PageControl1 = new TPageControl(this, "PageControl1", Panel1);
   PageControl1->SetBounds(4, 4, 890, 450);
   TabSheet_IS = new TTabSheet(this, "TabSheet_IS", PageControl1);
   TabSheet_IS->SetCaption("Imposto Seletivo (IS)");
   TabSheet_IBSCBS = new TTabSheet(this, "TabSheet_IBSCBS", PageControl1);
   TabSheet_IBSCBS->SetCaption("Imposto (IBS) e Contribuição (CBS) de Bens e Serviços");
-
-  auto rotulo = [&](TWinControl* pai, const std::string& texto, int x, int y, int w) {
-    auto* l = new TLabel(this, "", pai);
-    l->SetBounds(x, y, w, 16);
-    l->SetCaption(texto);
-    return l;
-  };
-  auto caixa = [&](TWinControl* pai, const Campo& c, int x, int y, int w) {
-    rotulo(pai, c.legenda, x, y, w);
-    auto* e = new TEdit(this, "Edit" + std::to_string(c.edit), pai);
-    e->SetBounds(x, y + 18, w, 24);
-    if (!SemFiltro(c.edit)) e->OnKeyPress = FiltroValorNumerico;
-    Edit[c.edit] = e;
-    return e;
-  };
-  auto lista = [&](TWinControl* pai, std::string_view nome, const std::string& texto, int x, int y, int w) {
-    rotulo(pai, texto, x, y, w);
-    auto* c = new TComboBox(this, nome, pai);
-    c->SetBounds(x, y + 18, w, 24);
-    c->SetStyle(TComboBoxStyle::csDropDownList);
-    return c;
-  };
-  auto botao = [&](TWinControl* pai, std::string_view nome, const char* texto, int x, int y) {
-    auto* b = new TSpeedButton(this, nome, pai);
-    b->SetBounds(x, y, 90, 26);
-    b->SetCaption(texto);
-    return b;
-  };
-  auto grupo = [&](TWinControl* pai, std::string_view nome, const char* titulo, int x, int y, int w, int h) {
-    auto* g = new TGroupBox(this, nome, pai);
-    g->SetBounds(x, y, w, h);
-    g->SetCaption(titulo);
-    return g;
-  };
-
-  // Step 0.
-  DBLookupComboBox_CSTIS = lista(TabSheet_IS, "DBLookupComboBox_CSTIS", "CST IS", 8, 4, 300);
+  DBLookupComboBox_CSTIS = NovaLista(this, TabSheet_IS, "DBLookupComboBox_CSTIS", "CST IS", 8, 4, 300);
   DBLookupComboBox_CSTcClassTribIS =
-      lista(TabSheet_IS, "DBLookupComboBox_CSTcClassTribIS", "CST cClassTrib IS", 318, 4, 300);
-  SpeedButton_LimparCSTIS = botao(TabSheet_IS, "SpeedButton_LimparCSTIS", "Limpar", 628, 22);
-  TGroupBox* g1 = grupo(TabSheet_IS, "GroupBox1", "Informações do Imposto Seletivo", 8, 54, 860, 150);
-  for (size_t i = 0; i < std::size(kIS); ++i)
-    caixa(g1, kIS[i], 8 + static_cast<int>(i % 3) * 285, 20 + static_cast<int>(i / 3) * 52, 270);
+      NovaLista(this, TabSheet_IS, "DBLookupComboBox_CSTcClassTribIS", "CST cClassTrib IS", 318, 4, 300);
+  SpeedButton_LimparCSTIS = NovoBotao(this, TabSheet_IS, "SpeedButton_LimparCSTIS", "Limpar", 628, 22);
+  TGroupBox* g1 = NovoGrupo(this, TabSheet_IS, "GroupBox1", "Informações do Imposto Seletivo", 8, 54, 860, 150);
+  NovasCaixas(this, Edit, g1, kIS, 3, 285, 270);
   Edit[1]->SetReadOnly(true);
-  SpeedButton_LimparIS = botao(g1, "SpeedButton_LimparIS", "Limpar", 760, 118);
+  SpeedButton_LimparIS = NovoBotao(this, g1, "SpeedButton_LimparIS", "Limpar", 760, 118);
+}
 
-  // Header of steps 1 to 6.
-  DBLookupComboBox_CTSIBSCBS = lista(TabSheet_IBSCBS, "DBLookupComboBox_CTSIBSCBS", "CST IBS/CBS", 8, 4, 300);
+// The header of steps 1 to 6 and their tabs.
+void TVendasCSTIBSCBSISForm1::CriaCabecalhoIBSCBS() {
+  DBLookupComboBox_CTSIBSCBS = NovaLista(this, TabSheet_IBSCBS, "DBLookupComboBox_CTSIBSCBS", "CST IBS/CBS", 8, 4, 300);
   DBLookupComboBox_CSTcClassTrib =
-      lista(TabSheet_IBSCBS, "DBLookupComboBox_CSTcClassTrib", "CST cClassTrib IBS/CBS", 318, 4, 330);
-  rotulo(TabSheet_IBSCBS, "Valor BC do IBS/CBS", 658, 4, 120);
+      NovaLista(this, TabSheet_IBSCBS, "DBLookupComboBox_CSTcClassTrib", "CST cClassTrib IBS/CBS", 318, 4, 330);
+  NovoRotulo(this, TabSheet_IBSCBS, "Valor BC do IBS/CBS", 658, 4, 120);
   Edit_vlBCIBSCBS = new TEdit(this, "Edit_vlBCIBSCBS", TabSheet_IBSCBS);
   Edit_vlBCIBSCBS->SetBounds(658, 22, 120, 24);
   Edit_vlBCIBSCBS->SetReadOnly(true);
-  SpeedButton_LimparCSTIBSCBS = botao(TabSheet_IBSCBS, "SpeedButton_LimparCSTIBSCBS", "Limpar", 786, 22);
+  SpeedButton_LimparCSTIBSCBS = NovoBotao(this, TabSheet_IBSCBS, "SpeedButton_LimparCSTIBSCBS", "Limpar", 786, 22);
   PageControl2 = new TPageControl(this, "PageControl2", TabSheet_IBSCBS);
   PageControl2->SetBounds(4, 54, 874, 360);
   auto aba = [&](std::string_view nome, const char* titulo) {
@@ -190,70 +251,84 @@ TVendasCSTIBSCBSISForm1::TVendasCSTIBSCBSISForm1(TComponent* owner, const vendas
   TabSheet_CompraGov = aba("TabSheet_CompraGov", "Compra Governamental");
   TabSheet_TransfCredito = aba("TabSheet_TransfCredito", "Transferências de Crédito");
   TabSheet_CredPresZFM = aba("TabSheet_CredPresZFM", "Crédito Presumido IBS para ZFM");
+}
 
+// Steps 1 and 2: the IBS of the state and of the city, the CBS and the
+// regular taxation.
+void TVendasCSTIBSCBSISForm1::CriaEtapasIBSCBS() {
   // A group of seven fields in two columns; its hidden effective rate.
   auto sete = [&](TWinControl* pai, std::string_view nome, const char* titulo, int x, const Campo (&c)[7]) {
-    TGroupBox* g = grupo(pai, nome, titulo, x, 4, 424, 320);
-    for (int i = 0; i < 7; ++i) caixa(g, c[i], 8 + (i % 2) * 206, 20 + (i / 2) * 52, 198);
+    TGroupBox* g = NovoGrupo(this, pai, nome, titulo, x, 4, 424, 320);
+    NovasCaixas(this, Edit, g, c, 2, 206, 198);
     Edit[c[5].edit]->SetVisible(false);
     return g;
   };
   TGroupBox* g2 = sete(TabSheet_IBS, "GroupBox2", "IBS para a UF", 4, kIBSUF);
   TGroupBox* g3 = sete(TabSheet_IBS, "GroupBox3", "IBS para o Município", 436, kIBSMun);
-  SpeedButton_CalcIBSUF = botao(g2, "SpeedButton_CalcIBSUF", "Calcular", 220, 284);
-  SpeedButton_LimparIBSUF = botao(g2, "SpeedButton_LimparIBSUF", "Limpar", 320, 284);
-  SpeedButton_CalcIBSMun = botao(g3, "SpeedButton_CalcIBSMun", "Calcular", 220, 284);
-  SpeedButton_LimparIBSMun = botao(g3, "SpeedButton_LimparIBSMun", "Limpar", 320, 284);
+  SpeedButton_CalcIBSUF = NovoBotao(this, g2, "SpeedButton_CalcIBSUF", "Calcular", 220, 284);
+  SpeedButton_LimparIBSUF = NovoBotao(this, g2, "SpeedButton_LimparIBSUF", "Limpar", 320, 284);
+  SpeedButton_CalcIBSMun = NovoBotao(this, g3, "SpeedButton_CalcIBSMun", "Calcular", 220, 284);
+  SpeedButton_LimparIBSMun = NovoBotao(this, g3, "SpeedButton_LimparIBSMun", "Limpar", 320, 284);
   TGroupBox* g4 = sete(TabSheet_CBS, "GroupBox4", "Grupo de informações da CBS", 4, kCBS);
-  SpeedButton_CalcCBS = botao(g4, "SpeedButton_CalcCBS", "Calcular", 220, 284);
-  SpeedButton_LimparGrupoCBS = botao(g4, "SpeedButton_LimparGrupoCBS", "Limpar", 320, 284);
-  TGroupBox* g5 = grupo(TabSheet_CBS, "GroupBox5", "Grupo de informações da Tributação Regular", 436, 4, 424, 320);
-  for (size_t i = 0; i < std::size(kTribReg); ++i)
-    caixa(g5, kTribReg[i], 8 + static_cast<int>(i % 2) * 206, 20 + static_cast<int>(i / 2) * 52, 198);
+  SpeedButton_CalcCBS = NovoBotao(this, g4, "SpeedButton_CalcCBS", "Calcular", 220, 284);
+  SpeedButton_LimparGrupoCBS = NovoBotao(this, g4, "SpeedButton_LimparGrupoCBS", "Limpar", 320, 284);
+  TGroupBox* g5 =
+      NovoGrupo(this, TabSheet_CBS, "GroupBox5", "Grupo de informações da Tributação Regular", 436, 4, 424, 320);
+  NovasCaixas(this, Edit, g5, kTribReg, 2, 206, 198);
   for (int e : {29, 30}) Edit[e]->OnKeyPress = [](TObject*, wchar_t& k) {
       if (k != 8 && (k < L'0' || k > L'9')) k = 0;
     };
-  SpeedButton_CalcTribReg = botao(g5, "SpeedButton_CalcTribReg", "Calcular", 220, 284);
-  SpeedButton_LimparGrupoTribReg = botao(g5, "SpeedButton_LimparGrupoTribReg", "Limpar", 320, 284);
+  SpeedButton_CalcTribReg = NovoBotao(this, g5, "SpeedButton_CalcTribReg", "Calcular", 220, 284);
+  SpeedButton_LimparGrupoTribReg = NovoBotao(this, g5, "SpeedButton_LimparGrupoTribReg", "Limpar", 320, 284);
+}
 
+// Steps 3 to 5: the presumed credits, the government purchase and the credit
+// transfer.
+void TVendasCSTIBSCBSISForm1::CriaEtapasCreditos() {
   DBLookupComboBox_CSTcClassTribCredPres =
-      lista(TabSheet_CredPresum, "DBLookupComboBox_CSTcClassTribCredPres", "CST Crédito Presumido", 8, 4, 600);
-  SpeedButton_LimparCredPres = botao(TabSheet_CredPresum, "SpeedButton_LimparCredPres", "Limpar", 618, 22);
-  TGroupBox* g6 = grupo(TabSheet_CredPresum, "GroupBox6", "Crédito Presumido IBS", 4, 54, 424, 220);
-  TGroupBox* g7 = grupo(TabSheet_CredPresum, "GroupBox7", "Crédito Presumido CBS", 436, 54, 424, 220);
+      NovaLista(this, TabSheet_CredPresum, "DBLookupComboBox_CSTcClassTribCredPres", "CST Crédito Presumido", 8, 4, 600);
+  SpeedButton_LimparCredPres = NovoBotao(this, TabSheet_CredPresum, "SpeedButton_LimparCredPres", "Limpar", 618, 22);
+  TGroupBox* g6 = NovoGrupo(this, TabSheet_CredPresum, "GroupBox6", "Crédito Presumido IBS", 4, 54, 424, 220);
+  TGroupBox* g7 = NovoGrupo(this, TabSheet_CredPresum, "GroupBox7", "Crédito Presumido CBS", 436, 54, 424, 220);
   for (int i = 0; i < 3; ++i) {
-    caixa(g6, kCredIBS[i], 8, 20 + i * 52, 400);
-    caixa(g7, kCredCBS[i], 8, 20 + i * 52, 400);
+    NovaCaixa(this, Edit, g6, kCredIBS[i], 8, 20 + i * 52, 400);
+    NovaCaixa(this, Edit, g7, kCredCBS[i], 8, 20 + i * 52, 400);
   }
-  SpeedButton_LimparCredPresIBS = botao(g6, "SpeedButton_LimparCredPresIBS", "Limpar", 318, 184);
-  SpeedButton_LimparCredPresCBS = botao(g7, "SpeedButton_LimparCredPresCBS", "Limpar", 318, 184);
+  SpeedButton_LimparCredPresIBS = NovoBotao(this, g6, "SpeedButton_LimparCredPresIBS", "Limpar", 318, 184);
+  SpeedButton_LimparCredPresCBS = NovoBotao(this, g7, "SpeedButton_LimparCredPresCBS", "Limpar", 318, 184);
 
-  TGroupBox* g8 = grupo(TabSheet_CompraGov, "GroupBox8", "Grupo Compra Governamental", 4, 4, 856, 200);
-  for (size_t i = 0; i < std::size(kCompraGov); ++i)
-    caixa(g8, kCompraGov[i], 8 + static_cast<int>(i % 2) * 420, 20 + static_cast<int>(i / 2) * 52, 400);
-  SpeedButton1 = botao(g8, "SpeedButton1", "Limpar", 750, 168);
+  TGroupBox* g8 = NovoGrupo(this, TabSheet_CompraGov, "GroupBox8", "Grupo Compra Governamental", 4, 4, 856, 200);
+  NovasCaixas(this, Edit, g8, kCompraGov, 2, 420, 400);
+  SpeedButton1 = NovoBotao(this, g8, "SpeedButton1", "Limpar", 750, 168);
 
-  TGroupBox* g9 =
-      grupo(TabSheet_TransfCredito, "GroupBox9", "Grupo de informações da Transferências de Crédito", 4, 4, 856, 110);
-  for (size_t i = 0; i < std::size(kTransf); ++i) caixa(g9, kTransf[i], 8 + static_cast<int>(i) * 420, 20, 400);
-  SpeedButton_LimparTransfCredito = botao(g9, "SpeedButton_LimparTransfCredito", "Limpar", 750, 76);
+  TGroupBox* g9 = NovoGrupo(this, TabSheet_TransfCredito, "GroupBox9",
+                        "Grupo de informações da Transferências de Crédito", 4, 4, 856, 110);
+  NovasCaixas(this, Edit, g9, kTransf, 2, 420, 400);
+  SpeedButton_LimparTransfCredito = NovoBotao(this, g9, "SpeedButton_LimparTransfCredito", "Limpar", 750, 76);
+}
 
-  TGroupBox* g10 = grupo(TabSheet_CredPresZFM, "GroupBox10", "IBS para fornecimentos a partir da ZFM", 4, 4, 856, 200);
-  rotulo(g10, "Ano e mês referência do período de apuração (AAAA-MM)", 8, 20, 400);
+// Step 6: the ZFM presumed credit.
+void TVendasCSTIBSCBSISForm1::CriaEtapaZFM() {
+  TGroupBox* g10 =
+      NovoGrupo(this, TabSheet_CredPresZFM, "GroupBox10", "IBS para fornecimentos a partir da ZFM", 4, 4, 856, 200);
+  NovoRotulo(this, g10, "Ano e mês referência do período de apuração (AAAA-MM)", 8, 20, 400);
   MaskEdit1 = new TMaskEdit(this, "MaskEdit1", g10);
   MaskEdit1->SetBounds(8, 38, 120, 24);
   MaskEdit1->SetEditMask("!9999-99;1;_");
-  rotulo(g10,
+  NovoRotulo(this, g10,
          "Tipo de classificação de acordo com o art. 450, § 1º, da LC 214/25 para o cálculo do crédito presumido na ZFM",
          8, 72, 840);
   ComboBox3 = new TComboBox(this, "ComboBox3", g10);
   ComboBox3->SetBounds(8, 90, 600, 24);
   ComboBox3->SetCharCase(TEditCharCase::ecUpperCase);
   for (const std::string& t : ListaTipoCredPresZFM()) ComboBox3->Items().Add(t + " ");
-  caixa(g10, {51, "Valor do crédito presumido calculado sobre o saldo devedor apurado", "vCredPresIBSZFM"}, 8, 124,
-        400);
-  SpeedButton_LimparIBSZFM = botao(g10, "SpeedButton_LimparIBSZFM", "Limpar", 750, 168);
+  NovaCaixa(this, Edit, g10, {51, "Valor do crédito presumido calculado sobre o saldo devedor apurado", "vCredPresIBSZFM"},
+        8, 124, 400);
+  SpeedButton_LimparIBSZFM = NovoBotao(this, g10, "SpeedButton_LimparIBSZFM", "Limpar", 750, 168);
+}
 
+// "VOLTAR", "AVANÇAR" and OK, the first step shown.
+void TVendasCSTIBSCBSISForm1::CriaNavegacao() {
   SpeedButton_Voltar = new TSpeedButton(this, "SpeedButton_Voltar", Panel2);
   SpeedButton_Voltar->SetBounds(10, 8, 100, 28);
   SpeedButton_Voltar->SetCaption("VOLTAR");
@@ -266,10 +341,13 @@ TVendasCSTIBSCBSISForm1::TVendasCSTIBSCBSISForm1(TComponent* owner, const vendas
   PageControl1->SetActivePage(TabSheet_IBSCBS);
   TabSheet_IS->SetTabVisible(false);
   PageControl2->SetActivePage(TabSheet_IBS);
-
-  // Handlers.
   SpeedButton_Avancar->OnClick = [this](TObject*) { NavegarEtapa(1); };
   SpeedButton_Voltar->OnClick = [this](TObject*) { NavegarEtapa(-1); };
+}
+
+// The code lists: a CST loads its classifications, a classification its
+// reductions, a presumed-credit code its rates.
+void TVendasCSTIBSCBSISForm1::LigaEscolhas() {
   DBLookupComboBox_CTSIBSCBS->OnSelect = [this](TObject*) {
     CarregaClassificacoes();
     for (int e : {14, 21, 28, 36}) Edit[e]->SetText("");
@@ -294,6 +372,10 @@ TVendasCSTIBSCBSISForm1::TVendasCSTIBSCBSISForm1(TComponent* owner, const vendas
     Edit[37]->SetText(limpo(creditos_[i].AliquotaIBS));
     Edit[40]->SetText(limpo(creditos_[i].AliquotaCBS));
   };
+}
+
+// The deferral of the CBS and the "Calcular" buttons.
+void TVendasCSTIBSCBSISForm1::LigaCalculos() {
   Edit[23]->OnChange = [this](TObject*) {
     const std::string t = text::Trim(Edit[23]->Text());
     if (t.empty()) return;
@@ -313,6 +395,18 @@ TVendasCSTIBSCBSISForm1::TVendasCSTIBSCBSISForm1(TComponent* owner, const vendas
     const std::pair<int, int> copia[] = {{8, 31}, {14, 32}, {15, 33}, {21, 34}, {22, 35}, {28, 36}};
     for (auto [de, para] : copia) Edit[para]->SetText(Edit[de]->Text());
   };
+}
+
+// The "Limpar" buttons: one group each (from the table), the IS codes, the
+// ZFM credit, and the clear-all buttons of the IBS/CBS and of the presumed
+// credit.
+void TVendasCSTIBSCBSISForm1::LigaLimpezas() {
+  for (const Limpeza& l : kLimpezas)
+    (this->*l.botao)->OnClick = [this, &l](TObject*) {
+      std::vector<const char*> colunas;
+      for (const Campo& x : l.colunas) colunas.push_back(x.coluna);
+      Limpa(l.pergunta, l.tabela, colunas, l.de, l.ate, l.apaga_linha);
+    };
   SpeedButton_LimparCSTIS->OnClick = [this](TObject*) {
     ApagaGrupoRT(work_, GrupoRTDe("VendasItensIS"), Chave());
     if (banco_) ExcluiGrupoRTGravado(*banco_, GrupoRTDe("VendasItensIS"), Chave());
@@ -320,44 +414,6 @@ TVendasCSTIBSCBSISForm1::TVendasCSTIBSCBSISForm1(TComponent* owner, const vendas
     DBLookupComboBox_CSTIS->SetItemIndex(-1);
     DBLookupComboBox_CSTcClassTribIS->SetItemIndex(-1);
     TabSheet_IS->SetTabVisible(false);
-  };
-  SpeedButton_LimparIS->OnClick = [this](TObject*) {
-    Limpa("Confirma a Exclusão do Registro?", "VendasItensIS", {}, 1, 6, true);
-  };
-  SpeedButton_LimparIBSUF->OnClick = [this](TObject*) {
-    std::vector<const char*> c;
-    for (const Campo& x : kIBSUF) c.push_back(x.coluna);
-    Limpa("Confirma a limpeza do dados do IBS para UF?", "VendasItensIBSCBS", c, 8, 14, false);
-  };
-  SpeedButton_LimparIBSMun->OnClick = [this](TObject*) {
-    std::vector<const char*> c;
-    for (const Campo& x : kIBSMun) c.push_back(x.coluna);
-    Limpa("Confirma a limpeza do dados do IBS para o Município?", "VendasItensIBSCBS", c, 15, 21, false);
-  };
-  SpeedButton_LimparGrupoCBS->OnClick = [this](TObject*) {
-    std::vector<const char*> c;
-    for (const Campo& x : kCBS) c.push_back(x.coluna);
-    Limpa("Confirma a limpeza do Grupo de informações da CBS?", "VendasItensIBSCBS", c, 22, 28, false);
-  };
-  SpeedButton_LimparGrupoTribReg->OnClick = [this](TObject*) {
-    std::vector<const char*> c;
-    for (const Campo& x : kTribReg) c.push_back(x.coluna);
-    Limpa("Confirma a limpeza do Grupo de informações da Tributação Regular?", "VendasItensIBSCBS", c, 29, 36, false);
-  };
-  SpeedButton_LimparCredPresIBS->OnClick = [this](TObject*) {
-    Limpa("Confirma a limpeza do Crédito Presumido IBS?", "VendasItensCredPresIBS", {}, 37, 39, true);
-  };
-  SpeedButton_LimparCredPresCBS->OnClick = [this](TObject*) {
-    Limpa("Confirma a limpeza do Crédito Presumido CBS?", "VendasItensCredPresCBS", {}, 40, 42, true);
-  };
-  SpeedButton1->OnClick = [this](TObject*) {
-    std::vector<const char*> c;
-    for (const Campo& x : kCompraGov) c.push_back(x.coluna);
-    Limpa("Confirma a limpeza do Grupo Compra Governamental?", "VendasItensCompraGov", c, 43, 48, false);
-  };
-  SpeedButton_LimparTransfCredito->OnClick = [this](TObject*) {
-    Limpa("Confirma a limpeza do Grupo de informações da Transferências de Crédito?", "VendasItensTransfCred",
-          {"vIBS", "vCBS"}, 49, 50, false);
   };
   SpeedButton_LimparIBSZFM->OnClick = [this](TObject*) {
     if (!Confirmacao("Confirma a limpeza do IBS para fornecimentos a partir da ZFM?")) return;
@@ -370,9 +426,13 @@ TVendasCSTIBSCBSISForm1::TVendasCSTIBSCBSISForm1(TComponent* owner, const vendas
     Edit[51]->SetText("");
     ComboBox3->SetFocus();
   };
-  // The clear-all buttons delete the item's rows of their groups here and,
-  // for an item of a stored sale, its stored rows at once: storing the sale
-  // again writes only the rows that still exist.
+  LigaLimpezasGerais();
+}
+
+// The clear-all buttons delete the item's rows of their groups here and,
+// for an item of a stored sale, its stored rows at once: storing the sale
+// again writes only the rows that still exist.
+void TVendasCSTIBSCBSISForm1::LigaLimpezasGerais() {
   auto apaga = [this](std::initializer_list<const char*> tabelas) {
     for (const char* t : tabelas) {
       ApagaGrupoRT(work_, GrupoRTDe(t), Chave());
@@ -398,6 +458,11 @@ TVendasCSTIBSCBSISForm1::TVendasCSTIBSCBSISForm1(TComponent* owner, const vendas
     DBLookupComboBox_CSTcClassTribCredPres->SetItemIndex(-1);
     DBLookupComboBox_CSTcClassTribCredPres->SetFocus();
   };
+}
+
+// OK stores the groups once both codes are chosen; the dialog loads the
+// item's groups when it shows.
+void TVendasCSTIBSCBSISForm1::LigaConfirmacao() {
   PodeConfirmar = [this] {
     if (CodigosEscolhidos()) return true;
     ShowMessage(kCodigosIBSCBSOk);
@@ -413,7 +478,6 @@ TVendasCSTIBSCBSISForm1::TVendasCSTIBSCBSISForm1(TComponent* owner, const vendas
     Carrega();
     NavegarEtapa(0);
   };
-  Created();
 }
 
 TVendasCSTIBSCBSISForm1::~TVendasCSTIBSCBSISForm1() {

@@ -50,6 +50,18 @@ class TVendasCSTIBSCBSISForm1 : public TDialogoVenda {
       *SpeedButton_LimparTransfCredito, *SpeedButton_LimparIBSZFM;
 
  private:
+  // The constructor's parts: the steps' controls, then their handlers.
+  void CriaEtapaIS();
+  void CriaCabecalhoIBSCBS();
+  void CriaEtapasIBSCBS();
+  void CriaEtapasCreditos();
+  void CriaEtapaZFM();
+  void CriaNavegacao();
+  void LigaEscolhas();
+  void LigaCalculos();
+  void LigaLimpezas();
+  void LigaLimpezasGerais();
+  void LigaConfirmacao();
   void Carrega();
   void CarregaClassificacoes();
   bool CodigosEscolhidos() const;

@@ -406,6 +406,244 @@ void TVendasCalcularNFeForm1::SpeedButton1Click() {
   Avancar(false);
 }
 
+namespace {
+
+using Form = TVendasCalcularNFeForm1;
+
+// The page's options and boxes as the calculation reads them.
+PaginaCalculoNFe PaginaDaTela(const Form& f) {
+  PaginaCalculoNFe p;
+  p.RadioButton1 = f.RadioButton1->Checked();
+  p.RadioButton4 = f.RadioButton4->Checked();
+  p.RadioButton5 = f.RadioButton5->Checked();
+  p.RadioButton6 = f.RadioButton6->Checked();
+  p.RadioButton7 = f.RadioButton7->Checked();
+  p.RadioButton8 = f.RadioButton8->Checked();
+  p.CheckBox1 = f.CheckBox1->Checked();
+  p.CheckBox5 = f.CheckBox5->Checked();
+  p.CheckBox7 = f.CheckBox7->Checked();
+  p.CheckBox8 = f.CheckBox8->Checked();
+  p.CheckBox9 = f.CheckBox9->Checked();
+  p.CheckBox10 = f.CheckBox10->Checked();
+  p.CheckBox11 = f.CheckBox11->Checked();
+  p.CheckBox14 = f.CheckBox14->Checked();
+  p.Edit7 = f.Edit7->Text();
+  p.Edit8 = f.Edit8->Text();
+  p.Edit11 = f.Edit11->Text();
+  p.Edit13 = f.Edit13->Text();
+  p.Edit14 = f.Edit14->Text();
+  p.Edit15 = f.Edit15->Text();
+  p.Edit16 = f.Edit16->Text();
+  p.Edit17 = f.Edit17->Text();
+  p.Edit18 = f.Edit18->Text();
+  p.Edit19 = f.Edit19->Text();
+  return p;
+}
+
+// The running totals of the sale in progress.
+TotaisCalculoNFe TotaisDaVenda(const vendas::TotaisVenda& tv) {
+  TotaisCalculoNFe t;
+  t.TotalProdutosVenda = D(tv.TotalProdutosVenda);
+  t.TotalServicosVenda = D(tv.TotalServicosVenda);
+  t.TotalBaseICMSVenda = D(tv.TotalBaseICMSVenda);
+  t.TotalICMSVenda = D(tv.TotalICMSVenda);
+  t.TotalIPIVenda = D(tv.TotalIPIVenda);
+  t.TotalIPIBaseRedVenda = D(tv.TotalIPINaBaseReduzidaVenda);
+  t.TotalDescontoVenda = D(tv.TotalDescontoItensVenda);
+  t.TotalSemFaturamentoVenda = D(tv.TotalCFOPSemFinanceiroVenda);
+  t.ValorItensCSOSN101 = D(tv.TotalBaseCSOSN101Venda);
+  t.ValorItensCSOSN201 = D(tv.TotalBaseCSOSN201Venda);
+  t.TotalNFVenda = D(tv.TotalNotaVenda);
+  t.MaiorValorItem = D(tv.MaiorValorItemVenda);
+  return t;
+}
+
+ItemST ItemSTDaLinha(const vendas::ItemVendaTMP& i) {
+  ItemST st;
+  st.NumeroLanc = i.NumeroLanc;
+  st.NCM = i.NCM;
+  st.CodSitTrib = i.CodSitTrib;
+  st.ValorTotalItem = D(i.ValorTotalItem);
+  st.AliquotaDescVenda = D(i.AliquotaDescVenda);
+  st.ValorUnitItem = D(i.ValorUnitItem);
+  st.Quantidade = D(i.Quantidade);
+  st.ValorIPIVenda = D(i.ValorIPIVenda);
+  st.AliquotaIPIVenda = D(i.AliquotaIPIVenda);
+  st.AliquotaICMSVenda = D(i.AliquotaICMSVenda);
+  st.ValorICMSVenda = D(i.ValorICMSVenda);
+  st.AliquotaICMSRedVenda = D(i.AliquotaICMSRedVenda);
+  st.ValorICMSRedVenda = D(i.ValorICMSRedVenda);
+  st.AliquotaFCP = D(i.AliquotaFCP);
+  return st;
+}
+
+// Each work line as the plain, the import and the substitution steps read it.
+void ItensDoCalculo(EntradaCalculoNFe& e, const std::vector<vendas::ItemVendaTMP>& linhas) {
+  for (const vendas::ItemVendaTMP& i : linhas) {
+    e.itens.push_back({D(i.ValorTotalItem), D(i.AliquotaDescVenda), D(i.ValorIPIVenda), D(i.AliquotaIPIVenda),
+                       D(i.AliquotaICMSVenda), D(i.AliquotaICMSRedVenda), D(i.ValorFreteItem)});
+    ImportItem ii;
+    ii.ValorTotalItem = D(i.ValorTotalItem);
+    ii.AliquotaIPIVenda = D(i.AliquotaIPIVenda);
+    ii.ValorIPIVenda = D(i.ValorIPIVenda);
+    ii.ValorII_Imp = D(i.ValorII_Imp);
+    ii.ValorPIS_Imp = D(i.ValorPIS_Imp);
+    ii.ValorCofins_Imp = D(i.ValorCofins_Imp);
+    ii.ValorSiscomex_Imp = D(i.ValorSiscomex_Imp);
+    ii.ValorTransporte_Imp = D(i.ValorTransporte_Imp);
+    e.itens_importacao.push_back(ii);
+    e.itens_st.push_back(ItemSTDaLinha(i));
+  }
+}
+
+// The import options and the substitution's mode and options.
+void OpcoesDoCalculo(const Form& f, const vendas::TelaVenda& tela, EntradaCalculoNFe& e) {
+  e.opcoes_importacao.ReducaoICMS = f.CheckBox4->Checked();
+  e.opcoes_importacao.SuspensaoICMS = f.CheckBox5->Checked();
+  e.opcoes_importacao.UsarCIF = f.CheckBox12->Checked();
+  e.opcoes_importacao.UsarCIFMaisIIBaseIPI = f.CheckBox13->Checked();
+  e.opcoes_importacao.ImportacaoExpressa = f.CheckBoxImportacaoExpressa->Checked();
+  OpcoesST& o = e.opcoes_st;
+  o.modo = f.RadioButton9->Checked()    ? ModoST::kDiferencialAliquota
+           : f.RadioButton10->Checked() ? ModoST::kEstimativaSimplificada
+           : f.RadioButton11->Checked() ? ModoST::kOutroEstadoRevenda
+           : f.RadioButton12->Checked() ? ModoST::kDifalBaseDupla
+                                        : ModoST::kOrdinaria;
+  o.NotaInteira = f.CheckBox14->Checked();
+  o.IncluirDespesas = f.CheckBox16->Checked();
+  o.Complemento = tela.Cliente.ComplementoICMSIPI;
+  if (db::Dataset* ds = f.DataSource1->DataSet(); ds && ds->Active() && ds->RecNo() > 0) {
+    o.LinhaCursor = static_cast<size_t>(ds->RecNo() - 1);
+  }
+  o.AliquotaCredSN = CampoEmpresaPorColuna("AliquotaCredSN");
+}
+
+// What the run computed goes back to the work table, whatever its end.
+void DevolveLinhas(db::Connection& w, std::vector<vendas::ItemVendaTMP>& linhas, const ResultadoCalculoNFe& r,
+                   bool nota_inteira) {
+  for (size_t k = 0; k < linhas.size(); ++k) {
+    vendas::ItemVendaTMP& i = linhas[k];
+    if (r.importacao) {
+      i.BaseCalcICMS_Imp = r.itens_importacao[k].BaseCalcICMS_Imp.ToDouble();
+      i.ValorICMS_Imp = r.itens_importacao[k].ValorICMS_Imp.ToDouble();
+      i.ValorIPIVenda = r.itens_importacao[k].ValorIPIVenda.ToDouble();
+    }
+    if (r.st) {
+      i.AliquotaICMSST = r.itens_st[k].AliquotaICMSST.ToDouble();
+      i.BaseICMSST = r.itens_st[k].BaseICMSST.ToDouble();
+      i.ValorICMSST = r.itens_st[k].ValorICMSST.ToDouble();
+      if (nota_inteira) i.ValorICMSVenda = r.itens_st[k].ValorICMSVenda.ToDouble();
+    }
+  }
+  if (!r.importacao && !r.st) return;
+  w.StartTransaction();
+  try {
+    vendas::GravarItensTMP(w, linhas);
+    w.Commit();
+  } catch (...) {
+    if (w.InTransaction()) w.Rollback();
+    throw;
+  }
+  if (MD_SQLite && MD_SQLite->TbVendasItensTMP->Active()) MD_SQLite->TbVendasItensTMP->Refresh();
+}
+
+// What the run remembers for the next sales: the IVA of each NCM towards
+// the client's state, and each item's IPI rate under its NCM.
+void MemorizaTaxas(const Form& f, const ResultadoCalculoNFe& r, const std::vector<vendas::ItemVendaTMP>& linhas,
+                   const ClienteCalculoNFe& cliente) {
+  if (!f.RadioButton5->Checked() || !Banco()) return;
+  if (r.st && !f.CheckBox14->Checked()) {
+    std::vector<std::pair<std::string, std::string>> ivas;
+    for (size_t k = 0; k < r.linhas_st.size(); ++k) ivas.emplace_back(r.linhas_st[k].NCM, r.linhas_st[k].IVA);
+    MemorizaIVA(*Banco(), ivas, cliente.UF_NF);
+  }
+  std::vector<std::pair<std::string, double>> ipis;
+  for (const vendas::ItemVendaTMP& i : linhas) ipis.emplace_back(text::TrimRight(i.NCM), i.AliquotaIPIVenda);
+  MemorizaIPI(*Banco(), ipis);
+}
+
+// The substitution's lines and boxes, and the import's boxes.
+void MostraSTEImportacao(Form& f, db::Connection& w, std::vector<LinhaSTTabela>& linhas_st,
+                         const ResultadoCalculoNFe& r) {
+  if (r.st) {
+    for (size_t k = 0; k < linhas_st.size() && k < r.linhas_st.size(); ++k) linhas_st[k].linha = r.linhas_st[k];
+    GravaLinhasST(w, linhas_st);
+    if (db::Dataset* ds = f.DataSource1->DataSet(); ds && ds->Active()) ds->Refresh();
+    // A run the substitution ended (a missing rate) changes no total: the ST
+    // boxes keep what they showed.
+    if (r.st->concluido) {
+      f.Edit9->SetText(r.st->Edit9);
+      f.Edit10->SetText(r.st->Edit10);
+    }
+  }
+  if (r.importacao) {
+    f.Edit1->SetText(r.importacao->Edit1);
+    f.Edit2->SetText(r.importacao->Edit2);
+    f.Edit3->SetText(r.importacao->Edit3);
+    f.Edit4->SetText(r.importacao->Edit4);
+    f.Edit5->SetText(r.importacao->Edit5);
+    f.Edit6->SetText(r.importacao->Edit6);
+    f.Edit16->SetText(r.importacao->Edit16);
+  }
+}
+
+// The boxes and the sale's totals of a complete run.
+void MostraTotais(Form& f, const ResultadoCalculoNFe& r) {
+  const PaginaCalculoNFe& s = r.pagina;
+  f.Edit7->SetText(s.Edit7);
+  f.Edit8->SetText(s.Edit8);
+  f.Edit11->SetText(s.Edit11);
+  f.Edit13->SetText(s.Edit13);
+  f.Edit17->SetText(s.Edit17);
+  f.Edit18->SetText(s.Edit18);
+  f.Edit19->SetText(s.Edit19);
+  vendas::TotaisVenda& tw = vendas::VendaAtual.Totais;
+  tw.TotalProdutosVenda = r.totais.TotalProdutosVenda.ToDouble();
+  tw.TotalServicosVenda = r.totais.TotalServicosVenda.ToDouble();
+  tw.TotalBaseICMSVenda = r.totais.TotalBaseICMSVenda.ToDouble();
+  tw.TotalICMSVenda = r.totais.TotalICMSVenda.ToDouble();
+  tw.TotalIPIVenda = r.totais.TotalIPIVenda.ToDouble();
+  tw.TotalDescontoItensVenda = r.totais.TotalDescontoVenda.ToDouble();
+  tw.TotalBaseCSOSN101Venda = r.totais.ValorItensCSOSN101.ToDouble();
+  tw.TotalBaseCSOSN201Venda = r.totais.ValorItensCSOSN201.ToDouble();
+  tw.TotalNotaVenda = r.totais.TotalNFVenda.ToDouble();
+  vendas::VendaAtual.TotalICMSSTVenda = r.totais.TotalICMSSTVenda.ToDouble();
+  vendas::VendaAtual.ValorFaturarVenda = r.totais.ValorBrutoFaturar.ToDouble();
+  f.FretePorItem = r.FretePorItem;
+  f.TextoAliquotaICMS = r.TextoAliquotaICMS;
+  for (TEdit* b : {f.Edit10, f.Edit13, f.Edit14, f.Edit15, f.Edit16}) {
+    if (b->Text().empty()) b->SetText("0,00");
+  }
+}
+
+// The DIFAL of the CST 00 lines for a final consumer without a state
+// registration (CheckBox15); false when the user stopped it.
+bool CalculaDifal(Form& f, db::Connection& w, const std::vector<vendas::ItemVendaTMP>& linhas,
+                  const ClienteCalculoNFe& cliente, Prompter& perguntas) {
+  if (!f.CheckBox15->Checked() || cliente.IndInscEstadual.empty() || cliente.IndInscEstadual[0] != '9') return true;
+  try {
+    vendas::Chama(vendas::Slots().AliquotaICMSInternaUFCliente);
+    std::vector<DifalItem> itens;
+    for (const vendas::ItemVendaTMP& i : linhas) {
+      itens.push_back({i.NumeroLanc, i.CodGrupo, i.CodProduto, i.CodSitTrib, D(i.AliquotaICMSVenda),
+                       D(i.ValorTotalItem)});
+    }
+    DifalResult d = CalcularDifalCST00(itens, D(vendas::VendaAtual.Aliquotas.AliquotaICMSDestino), perguntas);
+    if (!d.ok) return false;
+    GravaLinhasDifal(w, d.rows);
+    f.Edit7->SetText(d.Edit7);
+    f.Edit8->SetText(d.Edit8);
+    vendas::TotaisVenda& tw = vendas::VendaAtual.Totais;
+    tw.TotalBaseICMSVenda = d.TotalBaseICMSVenda.ToDouble();
+    tw.TotalICMSVenda = d.TotalICMSVenda.ToDouble();
+  } catch (const std::exception& ex) {
+    throw Exception(ex.what());
+  }
+  return true;
+}
+
+}  // namespace
+
 void TVendasCalcularNFeForm1::SpeedButton3Click() {
   db::Connection* w = Work();
   if (!w) return;
@@ -425,208 +663,23 @@ void TVendasCalcularNFeForm1::SpeedButton3Click() {
   std::vector<LinhaSTTabela> linhas_st = LeLinhasST(*w);
 
   EntradaCalculoNFe e;
-  PaginaCalculoNFe& p = e.pagina;
-  p.RadioButton1 = RadioButton1->Checked();
-  p.RadioButton4 = RadioButton4->Checked();
-  p.RadioButton5 = RadioButton5->Checked();
-  p.RadioButton6 = RadioButton6->Checked();
-  p.RadioButton7 = RadioButton7->Checked();
-  p.RadioButton8 = RadioButton8->Checked();
-  p.CheckBox1 = CheckBox1->Checked();
-  p.CheckBox5 = CheckBox5->Checked();
-  p.CheckBox7 = CheckBox7->Checked();
-  p.CheckBox8 = CheckBox8->Checked();
-  p.CheckBox9 = CheckBox9->Checked();
-  p.CheckBox10 = CheckBox10->Checked();
-  p.CheckBox11 = CheckBox11->Checked();
-  p.CheckBox14 = CheckBox14->Checked();
-  p.Edit7 = Edit7->Text();
-  p.Edit8 = Edit8->Text();
-  p.Edit11 = Edit11->Text();
-  p.Edit13 = Edit13->Text();
-  p.Edit14 = Edit14->Text();
-  p.Edit15 = Edit15->Text();
-  p.Edit16 = Edit16->Text();
-  p.Edit17 = Edit17->Text();
-  p.Edit18 = Edit18->Text();
-  p.Edit19 = Edit19->Text();
+  e.pagina = PaginaDaTela(*this);
   e.venda.Importacao = tela.Cliente.Importacao;
   e.venda.Exportacao = tela.Cliente.Exportacao;
   e.venda.DesonerarICMS = cliente.DesonerarICMS;
   e.venda.AliquotaICMSCliente = cliente.AliquotaICMS;
-
-  const vendas::TotaisVenda& tv = vendas::VendaAtual.Totais;
-  TotaisCalculoNFe& t = e.totais;
-  t.TotalProdutosVenda = D(tv.TotalProdutosVenda);
-  t.TotalServicosVenda = D(tv.TotalServicosVenda);
-  t.TotalBaseICMSVenda = D(tv.TotalBaseICMSVenda);
-  t.TotalICMSVenda = D(tv.TotalICMSVenda);
-  t.TotalIPIVenda = D(tv.TotalIPIVenda);
-  t.TotalIPIBaseRedVenda = D(tv.TotalIPINaBaseReduzidaVenda);
-  t.TotalDescontoVenda = D(tv.TotalDescontoItensVenda);
-  t.TotalSemFaturamentoVenda = D(tv.TotalCFOPSemFinanceiroVenda);
-  t.ValorItensCSOSN101 = D(tv.TotalBaseCSOSN101Venda);
-  t.ValorItensCSOSN201 = D(tv.TotalBaseCSOSN201Venda);
-  t.TotalNFVenda = D(tv.TotalNotaVenda);
-  t.MaiorValorItem = D(tv.MaiorValorItemVenda);
-
-  for (const vendas::ItemVendaTMP& i : linhas) {
-    e.itens.push_back({D(i.ValorTotalItem), D(i.AliquotaDescVenda), D(i.ValorIPIVenda), D(i.AliquotaIPIVenda),
-                       D(i.AliquotaICMSVenda), D(i.AliquotaICMSRedVenda), D(i.ValorFreteItem)});
-    ImportItem ii;
-    ii.ValorTotalItem = D(i.ValorTotalItem);
-    ii.AliquotaIPIVenda = D(i.AliquotaIPIVenda);
-    ii.ValorIPIVenda = D(i.ValorIPIVenda);
-    ii.ValorII_Imp = D(i.ValorII_Imp);
-    ii.ValorPIS_Imp = D(i.ValorPIS_Imp);
-    ii.ValorCofins_Imp = D(i.ValorCofins_Imp);
-    ii.ValorSiscomex_Imp = D(i.ValorSiscomex_Imp);
-    ii.ValorTransporte_Imp = D(i.ValorTransporte_Imp);
-    e.itens_importacao.push_back(ii);
-    ItemST st;
-    st.NumeroLanc = i.NumeroLanc;
-    st.NCM = i.NCM;
-    st.CodSitTrib = i.CodSitTrib;
-    st.ValorTotalItem = D(i.ValorTotalItem);
-    st.AliquotaDescVenda = D(i.AliquotaDescVenda);
-    st.ValorUnitItem = D(i.ValorUnitItem);
-    st.Quantidade = D(i.Quantidade);
-    st.ValorIPIVenda = D(i.ValorIPIVenda);
-    st.AliquotaIPIVenda = D(i.AliquotaIPIVenda);
-    st.AliquotaICMSVenda = D(i.AliquotaICMSVenda);
-    st.ValorICMSVenda = D(i.ValorICMSVenda);
-    st.AliquotaICMSRedVenda = D(i.AliquotaICMSRedVenda);
-    st.ValorICMSRedVenda = D(i.ValorICMSRedVenda);
-    st.AliquotaFCP = D(i.AliquotaFCP);
-    e.itens_st.push_back(st);
-  }
+  e.totais = TotaisDaVenda(vendas::VendaAtual.Totais);
+  ItensDoCalculo(e, linhas);
   for (const LinhaSTTabela& l : linhas_st) e.linhas_st.push_back(l.linha);
-  e.opcoes_importacao.ReducaoICMS = CheckBox4->Checked();
-  e.opcoes_importacao.SuspensaoICMS = CheckBox5->Checked();
-  e.opcoes_importacao.UsarCIF = CheckBox12->Checked();
-  e.opcoes_importacao.UsarCIFMaisIIBaseIPI = CheckBox13->Checked();
-  e.opcoes_importacao.ImportacaoExpressa = CheckBoxImportacaoExpressa->Checked();
-  OpcoesST& o = e.opcoes_st;
-  o.modo = RadioButton9->Checked()    ? ModoST::kDiferencialAliquota
-           : RadioButton10->Checked() ? ModoST::kEstimativaSimplificada
-           : RadioButton11->Checked() ? ModoST::kOutroEstadoRevenda
-           : RadioButton12->Checked() ? ModoST::kDifalBaseDupla
-                                      : ModoST::kOrdinaria;
-  o.NotaInteira = CheckBox14->Checked();
-  o.IncluirDespesas = CheckBox16->Checked();
-  o.Complemento = tela.Cliente.ComplementoICMSIPI;
-  if (db::Dataset* ds = DataSource1->DataSet(); ds && ds->Active() && ds->RecNo() > 0) {
-    o.LinhaCursor = static_cast<size_t>(ds->RecNo() - 1);
-  }
-  o.AliquotaCredSN = CampoEmpresaPorColuna("AliquotaCredSN");
+  OpcoesDoCalculo(*this, tela, e);
 
   const ResultadoCalculoNFe r = CalcularNFe(e, perguntas);
-
-  // What the run computed goes back to the work table, whatever its end.
-  for (size_t k = 0; k < linhas.size(); ++k) {
-    vendas::ItemVendaTMP& i = linhas[k];
-    if (r.importacao) {
-      i.BaseCalcICMS_Imp = r.itens_importacao[k].BaseCalcICMS_Imp.ToDouble();
-      i.ValorICMS_Imp = r.itens_importacao[k].ValorICMS_Imp.ToDouble();
-      i.ValorIPIVenda = r.itens_importacao[k].ValorIPIVenda.ToDouble();
-    }
-    if (r.st) {
-      i.AliquotaICMSST = r.itens_st[k].AliquotaICMSST.ToDouble();
-      i.BaseICMSST = r.itens_st[k].BaseICMSST.ToDouble();
-      i.ValorICMSST = r.itens_st[k].ValorICMSST.ToDouble();
-      if (o.NotaInteira) i.ValorICMSVenda = r.itens_st[k].ValorICMSVenda.ToDouble();
-    }
-  }
-  if (r.importacao || r.st) {
-    w->StartTransaction();
-    try {
-      vendas::GravarItensTMP(*w, linhas);
-      w->Commit();
-    } catch (...) {
-      if (w->InTransaction()) w->Rollback();
-      throw;
-    }
-    if (MD_SQLite && MD_SQLite->TbVendasItensTMP->Active()) MD_SQLite->TbVendasItensTMP->Refresh();
-  }
-  if (RadioButton5->Checked() && Banco()) {
-    // What the run remembers for the next sales: the IVA of each NCM towards
-    // the client's state, and each item's IPI rate under its NCM.
-    if (r.st && !CheckBox14->Checked()) {
-      std::vector<std::pair<std::string, std::string>> ivas;
-      for (size_t k = 0; k < r.linhas_st.size(); ++k) ivas.emplace_back(r.linhas_st[k].NCM, r.linhas_st[k].IVA);
-      MemorizaIVA(*Banco(), ivas, cliente.UF_NF);
-    }
-    std::vector<std::pair<std::string, double>> ipis;
-    for (const vendas::ItemVendaTMP& i : linhas) ipis.emplace_back(text::TrimRight(i.NCM), i.AliquotaIPIVenda);
-    MemorizaIPI(*Banco(), ipis);
-  }
-  if (r.st) {
-    for (size_t k = 0; k < linhas_st.size() && k < r.linhas_st.size(); ++k) linhas_st[k].linha = r.linhas_st[k];
-    GravaLinhasST(*w, linhas_st);
-    if (db::Dataset* ds = DataSource1->DataSet(); ds && ds->Active()) ds->Refresh();
-    // A run the substitution ended (a missing rate) changes no total: the ST
-    // boxes keep what they showed.
-    if (r.st->concluido) {
-      Edit9->SetText(r.st->Edit9);
-      Edit10->SetText(r.st->Edit10);
-    }
-  }
-  if (r.importacao) {
-    Edit1->SetText(r.importacao->Edit1);
-    Edit2->SetText(r.importacao->Edit2);
-    Edit3->SetText(r.importacao->Edit3);
-    Edit4->SetText(r.importacao->Edit4);
-    Edit5->SetText(r.importacao->Edit5);
-    Edit6->SetText(r.importacao->Edit6);
-    Edit16->SetText(r.importacao->Edit16);
-  }
+  DevolveLinhas(*w, linhas, r, e.opcoes_st.NotaInteira);
+  MemorizaTaxas(*this, r, linhas, cliente);
+  MostraSTEImportacao(*this, *w, linhas_st, r);
   if (!r.concluido) return;  // the sub-calculation told the user why
-
-  const PaginaCalculoNFe& s = r.pagina;
-  Edit7->SetText(s.Edit7);
-  Edit8->SetText(s.Edit8);
-  Edit11->SetText(s.Edit11);
-  Edit13->SetText(s.Edit13);
-  Edit17->SetText(s.Edit17);
-  Edit18->SetText(s.Edit18);
-  Edit19->SetText(s.Edit19);
-  vendas::TotaisVenda& tw = vendas::VendaAtual.Totais;
-  tw.TotalProdutosVenda = r.totais.TotalProdutosVenda.ToDouble();
-  tw.TotalServicosVenda = r.totais.TotalServicosVenda.ToDouble();
-  tw.TotalBaseICMSVenda = r.totais.TotalBaseICMSVenda.ToDouble();
-  tw.TotalICMSVenda = r.totais.TotalICMSVenda.ToDouble();
-  tw.TotalIPIVenda = r.totais.TotalIPIVenda.ToDouble();
-  tw.TotalDescontoItensVenda = r.totais.TotalDescontoVenda.ToDouble();
-  tw.TotalBaseCSOSN101Venda = r.totais.ValorItensCSOSN101.ToDouble();
-  tw.TotalBaseCSOSN201Venda = r.totais.ValorItensCSOSN201.ToDouble();
-  tw.TotalNotaVenda = r.totais.TotalNFVenda.ToDouble();
-  vendas::VendaAtual.TotalICMSSTVenda = r.totais.TotalICMSSTVenda.ToDouble();
-  vendas::VendaAtual.ValorFaturarVenda = r.totais.ValorBrutoFaturar.ToDouble();
-  FretePorItem = r.FretePorItem;
-  TextoAliquotaICMS = r.TextoAliquotaICMS;
-
-  for (TEdit* b : {Edit10, Edit13, Edit14, Edit15, Edit16}) {
-    if (b->Text().empty()) b->SetText("0,00");
-  }
-  if (CheckBox15->Checked() && !cliente.IndInscEstadual.empty() && cliente.IndInscEstadual[0] == '9') {
-    try {
-      vendas::Chama(vendas::Slots().AliquotaICMSInternaUFCliente);
-      std::vector<DifalItem> itens;
-      for (const vendas::ItemVendaTMP& i : linhas) {
-        itens.push_back({i.NumeroLanc, i.CodGrupo, i.CodProduto, i.CodSitTrib, D(i.AliquotaICMSVenda),
-                         D(i.ValorTotalItem)});
-      }
-      DifalResult d = CalcularDifalCST00(itens, D(vendas::VendaAtual.Aliquotas.AliquotaICMSDestino), perguntas);
-      if (!d.ok) return;
-      GravaLinhasDifal(*w, d.rows);
-      Edit7->SetText(d.Edit7);
-      Edit8->SetText(d.Edit8);
-      tw.TotalBaseICMSVenda = d.TotalBaseICMSVenda.ToDouble();
-      tw.TotalICMSVenda = d.TotalICMSVenda.ToDouble();
-    } catch (const std::exception& ex) {
-      throw Exception(ex.what());
-    }
-  }
+  MostraTotais(*this, r);
+  if (!CalculaDifal(*this, *w, linhas, cliente, perguntas)) return;
   Avancar(true);
 }
 

@@ -1,79 +1,24 @@
 #include "sales/posting/data/nfse_outputs.h"
 
 #include <filesystem>
-#include <memory>
 
-#include "core/settings/installation_settings.h"
-#include "core/system/globals.h"
-#include "core/text/text_routines.h"
-#include "invoicing/comum/forms/md_comum.h"
-#include "nfse/component/fisc_nfsex.h"
-#include "platform/base/exception.h"
 #include "platform/os/paths.h"
 #include "platform/ui/dialogs.h"
-#include "prints/templates/fisc_nfsex_danfse_fr.h"
-#include "prints/nfse/fisc_nfsex_danfse_class.h"
-#include "support/forms/enviar_email_form.h"
+#include "sales/common/sale_slots.h"
 
 namespace quinvo::vendas {
 
-namespace {
-
-std::string Campo(int n) { return ExtraiCampo(n, "|", TextoEmpresa); }
-
-// The footer's system identification of the DANFSe (installation setting).
-constexpr const char* kSistemaPadrao = "Quinvo - Sistema de Gestão Empresarial";
-
-nfse::IFiscNFSeXDANFSe& DANFSe(TMD_Comum& m) {
-  nfse::IFiscNFSeXDANFSe* d = m.FiscNFSeX1->DANFSE();
-  if (!d) throw Exception(kSemDANFSe);
-  return *d;
-}
-
-// Each note of the component's list through `saida` (the note hands the
-// printer the settings' provider and environment).
-void CadaNota(TMD_Comum& m, void (nfse::TNotaFiscal::*saida)()) {
-  DANFSe(m);
-  nfse::TNotasFiscais& notas = m.FiscNFSeX1->NotasFiscais();
-  if (notas.Count() == 0) throw Exception("Nenhuma NFS-e carregada para a impressão.");
-  for (int i = 0; i < notas.Count(); ++i) (notas.Items(i).*saida)();
-}
-
-}  // namespace
-
 bool NFSePadraoNacional() {
-  return MD_Comum && MD_Comum->FiscNFSeX1 &&
-         MD_Comum->FiscNFSeX1->Configuracoes().Geral().Provedor == nfse::proPadraoNacional;
+  const SlotsVenda& s = Slots();
+  return s.NFSePadraoNacional && s.NFSePadraoNacional();
 }
 
 SaidasNFSe SaidasNFSeDoPrograma() {
+  const SlotsVenda& slots = Slots();
   SaidasNFSe s;
-  s.preparar = [](const NFSeConcluida& n) {
-    TMD_Comum& m = *CriaMD_Comum(nullptr);
-    if (n.nacional) {
-      nfse::TNotasFiscais& notas = m.FiscNFSeX1->NotasFiscais();
-      notas.Clear();
-      if (!notas.LoadFromFile(n.ArquivoXML)) throw Exception("Não foi possível ler o XML da NFS-e: " + n.ArquivoXML);
-    }
-    prints::TFiscNFSeXDANFSeRL& p = *m.FiscNFSeXDANFSeRL1;
-    p.SetPathPDF("");
-    const std::string escala = Campo(102);
-    p.AlterarEscalaPadrao = escala == "Sim" || escala.empty();
-    p.NovaEscala = 96;
-    p.Logo = Campo(74);
-    const std::string pasta = n.Movimento == "NFSe" ? n.PastaMunicipal : n.PastaNacional;
-    paths::Ensure(paths::Resolve(pasta));
-    p.SetPathPDF(pasta);
-    p.MostraStatus = false;
-    p.ExpandeLogoMarca = Campo(51) == "Sim";
-    p.Sistema = core::LeConfiguracao("SistemaDANFSe", kSistemaPadrao);
-  };
-  s.gerar_pdf = [] {
-    TMD_Comum& m = *CriaMD_Comum(nullptr);
-    CadaNota(m, static_cast<void (nfse::TNotaFiscal::*)()>(&nfse::TNotaFiscal::ImprimirPDF));
-    return m.FiscNFSeXDANFSeRL1->ArquivoPDF();
-  };
-  s.imprimir = [] { CadaNota(*CriaMD_Comum(nullptr), &nfse::TNotaFiscal::Imprimir); };
+  s.preparar = slots.PrepararDANFSe;
+  s.gerar_pdf = slots.GerarPDFDANFSe;
+  s.imprimir = slots.ImprimirDANFSe;
   s.existe = [](const std::string& f) {
     std::error_code ec;
     return std::filesystem::is_regular_file(paths::Resolve(f), ec);

@@ -1,7 +1,7 @@
 #pragma once
-// The NFS-e steps after a conclusion as the program runs them: the NFS-e
-// component and the DANFSe printer of the fiscal data module, the program's
-// send-mail form and message boxes.
+// The NFS-e steps after a conclusion as the program runs them: the DANFSe
+// through the fiscal data module's NFS-e component and printer (reached
+// through the sale slots it fills), the program's message boxes.
 #include "sales/posting/nfse_finishing.h"
 
 namespace quinvo::vendas {
@@ -11,9 +11,5 @@ namespace quinvo::vendas {
 bool NFSePadraoNacional();
 
 SaidasNFSe SaidasNFSeDoPrograma();
-
-// Raised by the PDF and the print while no DANFSe layout is linked to the
-// NFS-e component.
-inline constexpr const char* kSemDANFSe = "Nenhum componente DANFSe associado ao componente NFS-e.";
 
 }  // namespace quinvo::vendas

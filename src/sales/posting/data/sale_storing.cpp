@@ -1,6 +1,7 @@
 #include "sales/posting/data/sale_storing.h"
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -17,40 +18,23 @@
 #include "sales/posting/data/document_counters.h"
 #include "sales/posting/data/pending_postings.h"
 #include "sales/posting/data/receivables.h"
+#include "sales/posting/data/sale_rows.h"
 #include "sales/posting/data/sale_items_storing.h"
 #include "sales/posting/data/sql_rows.h"
 #include "sales/posting/item_recalculation.h"
 
 namespace quinvo::vendas {
 
-namespace {
+namespace linhas {
 
 db::Value Txt(const std::string& s) { return sql::TextoOuNulo(s); }
 
-// A text of a form written into a number column: empty is 0, anything else
-// must be a number.
 double Numero(std::string_view texto, std::string_view campo) {
   const std::string s = text::Trim(texto);
   return s.empty() ? 0 : convert::ParseFloat(s, campo);
 }
 
 bool DataPreenchida(const std::string& s) { return !s.empty() && s != "__/__/____" && s != "  /  /    "; }
-
-std::string Campo(int n, const std::string& texto) { return ExtraiCampo(n, "|", texto); }
-
-std::string LerArquivo(const std::string& caminho_windows) {
-  const auto p = paths::Resolve(caminho_windows);
-  std::ifstream f(p, std::ios::binary);
-  if (!f) return {};
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-bool ExisteArquivo(const std::string& caminho_windows) {
-  std::error_code ec;
-  return std::filesystem::exists(paths::Resolve(caminho_windows), ec);
-}
 
 // The header of the sale: the open launch taken up again, or a new one with
 // the number drawn from the generator.
@@ -85,28 +69,6 @@ void Historico(ContextoVenda& ctx, int numero) {
   sql::GravaLinha(*ctx.principal, "VendasHistorico", {{"NumeroVenda", numero}, {"Situacao", situacao}}, {});
   sql::Executa(*ctx.principal, "UPDATE VendasHistorico SET Data = ? WHERE NumeroVenda = ? AND Situacao = ? AND Data IS NULL",
                {ctx.hoje, numero, situacao});
-}
-
-double SomaParcelas(const PaginaVencimentos& v) {
-  double s = 0;
-  for (const ParcelaGrade& p : v.Parcelas) {
-    std::string t = p.Valor;
-    std::erase(t, '.');
-    s += NumeroTexto(t);
-  }
-  return s;
-}
-
-std::string FormaPagto(TipoFaturamento f) {
-  switch (f) {
-    case TipoFaturamento::Duplicata: return "DUPLICATA";
-    case TipoFaturamento::Boleto: return "BOLETO";
-    case TipoFaturamento::AVista: return "A VISTA";
-    case TipoFaturamento::Deposito: return "DEPOSITO";
-    case TipoFaturamento::Dinheiro: return "DINHEIRO";
-    case TipoFaturamento::Cheque: return "CHEQUE";
-    default: return {};
-  }
 }
 
 // "RETIRA" and the other words as they are, a carrier's name as its code.
@@ -149,27 +111,6 @@ std::string DadosPagamentoDa(const ContextoVenda& ctx, size_t i) {
   return i < ctx.dados_pagamento.size() ? ctx.dados_pagamento[i] : std::string();
 }
 
-void EstatisticasCliente(ContextoVenda& ctx, int numero) {
-  db::Connection& c = *ctx.principal;
-  const auto h = sql::Primeira(c, "SELECT TotalGeral, DataEmissao FROM Vendas WHERE NumeroVenda = ?", {numero});
-  const db::Value total = (*h)[0], emissao = (*h)[1];
-  const auto l = sql::Primeira(c, "SELECT ValorMaiorCompra, DataPrimCompra, ValorMaiorAcum FROM CadClientesInfCom "
-                                  "WHERE CodCliente = ?",
-                               {ctx.cliente.CodCliente});
-  if (!l) sql::Executa(c, "INSERT INTO CadClientesInfCom (CodCliente) VALUES (?)", {ctx.cliente.CodCliente});
-  const db::Value maior = l ? (*l)[0] : db::Value();
-  const bool sem_primeira = !l || (*l)[1].IsNull();
-  const bool sem_acum = !l || (*l)[2].IsNull();
-  sql::Campos campos = {{"ValorUltCompra", total}, {"DataUltCompra", emissao}};
-  if (sem_primeira) campos.emplace_back("DataPrimCompra", emissao);
-  if (maior.IsNull() || maior.ToDouble() < total.ToDouble()) {
-    campos.emplace_back("ValorMaiorCompra", total);
-    campos.emplace_back("DataMaiorCompra", emissao);
-  }
-  if (sem_acum) campos.emplace_back("ValorMaiorAcum", total);
-  sql::GravaLinha(c, "CadClientesInfCom", {{"CodCliente", ctx.cliente.CodCliente}}, campos);
-}
-
 OpcoesGravacaoItens OpcoesItens(const ContextoVenda& ctx, const VendaEmCurso& venda, bool documento, int numero) {
   OpcoesGravacaoItens o;
   o.arredondar = !documento;
@@ -194,36 +135,75 @@ std::vector<ItemVendaTMP> ItensDaVenda(ContextoVenda& ctx) {
   return itens;
 }
 
-// The NF-e number the sale is stored under. An NF-e whose XML was built
-// carries its number in its access key, and the number reserved for it
-// when the XML was built: that number stays (the document, signed and
-// perhaps authorised, cannot change), the counter only comes up to it, and
-// another stored sale holding it stops the posting. Without an XML the
-// wizard's number was a preview: the counter gives the next free number.
-int NumeroNFeDaGravacao(ContextoVenda& ctx, const VendaEmCurso& venda, int numero_venda) {
-  db::Connection& c = *ctx.principal;
-  const auto previsto = convert::TryParseInteger(text::Trim(venda.NumeroDocumentoVenda));
-  std::optional<int> fixo = NumeroDaChaveNFe(text::Trim(ctx.tela.EmissaoNFe.ChaveAcesso));
-  if (!fixo && venda.NumeroNFeReservado > 0 && previsto && *previsto == venda.NumeroNFeReservado)
-    fixo = venda.NumeroNFeReservado;
-  if (fixo) {
-    AvancarContadorAte(c, ContadorDocumento::NFe, ctx.CodEmpresa, *fixo);
-    if (const auto outra = VendaComNumero(c, ContadorDocumento::NFe, ctx.CodEmpresa, *fixo, numero_venda))
-      throw Exception("A NF-e nº " + std::to_string(*fixo) + " já está gravada na venda " + std::to_string(*outra) +
-                      " desta empresa. A venda não foi gravada para que o número não se repita: verifique a NF-e "
-                      "emitida e o contador no menu Número de Nota Fiscal.");
-    return *fixo;
-  }
-  // A sale taken up again that already holds its number keeps it.
-  if (const auto ja = sql::Primeira(c, "SELECT NumeroNFe FROM Vendas WHERE NumeroVenda = ?", {numero_venda});
-      ja && !(*ja)[0].IsNull() && previsto && (*ja)[0].ToInt64() == *previsto)
-    return *previsto;
-  const int n = TomarNumeroDocumento(c, ContadorDocumento::NFe, ctx.CodEmpresa);
-  ctx.aviso_numero = AvisoNumeroTrocado("A NF-e", venda.NumeroDocumentoVenda, n);
-  return n;
+std::string LerArquivo(const std::string& caminho_windows) {
+  const auto p = paths::Resolve(caminho_windows);
+  std::ifstream f(p, std::ios::binary);
+  if (!f) return {};
+  std::ostringstream s;
+  s << f.rdbuf();
+  return s.str();
 }
 
-}  // namespace
+bool ExisteArquivo(const std::string& caminho_windows) {
+  std::error_code ec;
+  return std::filesystem::exists(paths::Resolve(caminho_windows), ec);
+}
+
+double SomaParcelas(const PaginaVencimentos& v) {
+  double s = 0;
+  for (const ParcelaGrade& p : v.Parcelas) {
+    std::string t = p.Valor;
+    std::erase(t, '.');
+    s += NumeroTexto(t);
+  }
+  return s;
+}
+
+std::string FormaPagto(TipoFaturamento f) {
+  switch (f) {
+    case TipoFaturamento::Duplicata: return "DUPLICATA";
+    case TipoFaturamento::Boleto: return "BOLETO";
+    case TipoFaturamento::AVista: return "A VISTA";
+    case TipoFaturamento::Deposito: return "DEPOSITO";
+    case TipoFaturamento::Dinheiro: return "DINHEIRO";
+    case TipoFaturamento::Cheque: return "CHEQUE";
+    default: return {};
+  }
+}
+
+void EstatisticasCliente(ContextoVenda& ctx, int numero) {
+  db::Connection& c = *ctx.principal;
+  const auto h = sql::Primeira(c, "SELECT TotalGeral, DataEmissao FROM Vendas WHERE NumeroVenda = ?", {numero});
+  const db::Value total = (*h)[0], emissao = (*h)[1];
+  const auto l = sql::Primeira(c, "SELECT ValorMaiorCompra, DataPrimCompra, ValorMaiorAcum FROM CadClientesInfCom "
+                                  "WHERE CodCliente = ?",
+                               {ctx.cliente.CodCliente});
+  if (!l) sql::Executa(c, "INSERT INTO CadClientesInfCom (CodCliente) VALUES (?)", {ctx.cliente.CodCliente});
+  const db::Value maior = l ? (*l)[0] : db::Value();
+  const bool sem_primeira = !l || (*l)[1].IsNull();
+  const bool sem_acum = !l || (*l)[2].IsNull();
+  sql::Campos campos = {{"ValorUltCompra", total}, {"DataUltCompra", emissao}};
+  if (sem_primeira) campos.emplace_back("DataPrimCompra", emissao);
+  if (maior.IsNull() || maior.ToDouble() < total.ToDouble()) {
+    campos.emplace_back("ValorMaiorCompra", total);
+    campos.emplace_back("DataMaiorCompra", emissao);
+  }
+  if (sem_acum) campos.emplace_back("ValorMaiorAcum", total);
+  sql::GravaLinha(c, "CadClientesInfCom", {{"CodCliente", ctx.cliente.CodCliente}}, campos);
+}
+
+std::optional<NaturezaOperacaoVenda> Natureza(db::Connection& c, const std::string& tipo, const std::string& cfop) {
+  const auto l = sql::Primeira(c, "SELECT FIRST 1 NatOperacao, CodFiscalOP FROM NatOperacao WHERE TipoOperacao = ? "
+                                  "AND CodFiscalOP = ? ORDER BY CodFiscalOP",
+                               {tipo, cfop});
+  if (!l) return std::nullopt;
+  return NaturezaOperacaoVenda{(*l)[0].IsNull() ? "" : text::TrimRight((*l)[0].ToText()),
+                               (*l)[1].IsNull() ? "" : text::TrimRight((*l)[1].ToText())};
+}
+
+}  // namespace linhas
+
+using namespace linhas;
 
 void Etapa(std::string_view nome) {
   if (EtapaGravacao) EtapaGravacao(nome);
@@ -312,270 +292,13 @@ Date DataEmissaoVenda(const ContextoVenda& ctx) {
   if (ctx.tela.Vencimentos.existe && DataPreenchida(t)) return convert::ParseDate(t, "a data de emissão");
   return ctx.hoje;
 }
+namespace {
 
-void GravarVendaNFNaTransacao(ContextoVenda& ctx, VendaEmCurso& venda) {
-  db::Connection& c = *ctx.principal;
-  const TelaVenda& t = ctx.tela;
-  const std::string& mov = t.Cliente.Movimento;
-  const bool nfe = mov == "ENTRADA" || mov == "SAÍDA";
-  const bool nfse = t.Cliente.MovimentoNFSe();
-  const auto finalidade = LerFinalidadeNFe(t.EmissaoNFe.Finalidade);
-  const bool pre_nfe = finalidade == FinalidadeNFe::PreNFe;
+// ---- The steps of the storing of a quote, order, voucher or receipt ----
 
-  std::optional<std::string_view> situacao;
-  if (nfe) {
-    if (finalidade) situacao = SituacaoNFe(venda.StatusRetornoNFe, *finalidade, venda.VendaDePedido);
-    // Only an answered invoice (or a pre-invoice) is stored.
-    if (!situacao)
-      throw Exception("A NF-e não tem resposta de autorização que permita gravá-la (status " +
-                      std::to_string(venda.StatusRetornoNFe) + ").");
-  } else if (nfse) {
-    situacao = kSituacaoNFSe;
-  } else {
-    throw Exception("Movimentação desconhecida: " + mov);
-  }
-
-  // 3 and 4: header
-  const int numero = CabecalhoVenda(ctx, venda, false);
-  quinvo::NumeroVendaAtual = numero;
-  ctx.gravou_nf = true;
-  if (nfe && !pre_nfe) venda.NumeroDocumentoVenda = std::to_string(NumeroNFeDaGravacao(ctx, venda, numero));
-  sql::Campos h;
-  if (nfe && !pre_nfe) h.emplace_back("NumeroNFe", static_cast<int>(convert::ParseInteger(venda.NumeroDocumentoVenda, "o número da NF-e")));
-  if (nfse) h.emplace_back("NumeroNFSe", static_cast<int>(convert::ParseInteger(venda.NumeroDocumentoVenda, "o número da NFS-e")));
-  h.emplace_back("DataEmissao", DataEmissaoVenda(ctx));
-  if (t.Vencimentos.existe && DataPreenchida(t.Vencimentos.DataSaida))
-    h.emplace_back("DataSaida", convert::ParseDate(t.Vencimentos.DataSaida, "a data de saída"));
-  h.emplace_back("HoraSaida", ctx.agora);
-  if (nfe) {
-    const auto& k = t.CalculoNFe;
-    h.emplace_back("BaseCalcICMS", NumeroTexto(k.BaseICMS));
-    h.emplace_back("TotalICMS", NumeroTexto(k.ValorICMS));
-    h.emplace_back("BaseCalcICMSSB", NumeroTexto(k.BaseICMSST));
-    h.emplace_back("TotalICMSSB", NumeroTexto(k.ValorICMSST));
-    h.emplace_back("TotalProd", NumeroTexto(k.TotalProdutos));
-    h.emplace_back("TotalDesc", NumeroTexto(k.Descontos));
-    h.emplace_back("ValorODA", NumeroTexto(k.Despesas));
-    h.emplace_back("TotalIPI", NumeroTexto(k.ValorIPI));
-  }
-  h.emplace_back("TotalPIS", venda.Totais.TotalPISVenda);
-  h.emplace_back("TotalCOFINS", venda.Totais.TotalCOFINSVenda);
-  if (nfe) {
-    h.emplace_back("AliquotaISS", 0);
-    h.emplace_back("TotalServ", venda.Totais.TotalServicosVenda);
-    h.emplace_back("TotalGeral", venda.TotalGeralVenda);
-    h.emplace_back("ValorFrete", Numero(t.CalculoNFe.ValorFrete, "o valor do frete"));
-    h.emplace_back("ValorSeguro", Numero(t.CalculoNFe.ValorSeguro, "o valor do seguro"));
-    h.emplace_back("Situacao", std::string(*situacao));
-    h.emplace_back("TipoNF", mov == "ENTRADA" ? "E" : "S");
-    h.emplace_back("Status", t.Itens.GerarDocumento() ? kStatusNFeComDocumento : kStatusNFe);
-  } else {
-    h.emplace_back("AliquotaISS", Numero(t.Servicos.Aliquota, "a alíquota do ISS"));
-    h.emplace_back("TotalISS", Numero(t.Servicos.ValorISS, "o valor do ISS"));
-    h.emplace_back("TotalServ", NumeroTexto(t.Servicos.ValorTotal));
-    h.emplace_back("TotalGeral", NumeroTexto(t.Servicos.ValorTotal));
-    h.emplace_back("Situacao", std::string(kSituacaoNFSe));
-    h.emplace_back("TipoNF", "S");
-    h.emplace_back("Status", kStatusNFSe);
-  }
-  AtualizaCabecalho(c, numero, h);
-  Etapa("cabecalho");
-
-  const std::string chave = t.EmissaoNFe.ChaveAcesso;
-  if (nfe) {
-    // 5: the XML of the issued NF-e
-    if (!pre_nfe && !chave.empty()) {
-      const std::string arquivo = venda.CaminhoPDFNFe + chave + "-nfe.xml";
-      if (ExisteArquivo(arquivo)) sql::GravaLinha(c, "VendasXMLNFe", {{"NumeroVenda", numero}}, {{"XML", LerArquivo(arquivo)}});
-    }
-    // 6: operation
-    sql::GravaLinha(c, "VendasCodFiscalOP", {{"NumeroVenda", numero}},
-                    {{"NatOperacao", Txt(sql::Primeiros(ctx.natureza.NatOperacao, 54))},
-                     {"CodFiscalOP", Txt(ctx.natureza.CodFiscalOP)}});
-    // 7: key and protocol of every answered finality
-    if (finalidade && !pre_nfe)
-      sql::GravaLinha(c, "VendasChaveProtNFe", {{"NumeroVenda", numero}},
-                      {{"ChaveAcesso", Txt(chave)}, {"Protocolo", Txt(t.EmissaoNFe.Protocolo)}});
-    // 8: additional data
-    if (!text::Trim(t.DetalhesNFe.DadosAdicionaisA).empty() || !text::Trim(t.DetalhesNFe.DadosAdicionaisB).empty())
-      sql::GravaLinha(c, "VendasDadosAdicionais", {{"NumeroVenda", numero}},
-                      {{"DadosAdicionais", t.DetalhesNFe.DadosAdicionaisA},
-                       {"DadosAdicionais1", t.DetalhesNFe.DadosAdicionaisB}});
-  }
-
-  Etapa("detalhes");
-  // 9: installments and payment form
-  const bool com_parcelas = (mov == "SAÍDA" || nfse) && t.Vencimentos.existe;
-  if (com_parcelas) {
-    sql::ApagaLinhas(c, "VendasFatura", {{"NumeroVenda", numero}});
-    if (SomaParcelas(t.Vencimentos) > 0) {
-      for (const ParcelaGrade& p : t.Vencimentos.Parcelas)
-        sql::Executa(c, "INSERT INTO VendasFatura (NumeroVenda, NumeroFat, VencimentoFat, ValorFat) VALUES (?, ?, ?, ?)",
-                     {numero, p.Numero, convert::ParseDate(p.Vencimento, "o vencimento da parcela"),
-                      ValorParcelaGrade(p.Valor)});
-    }
-    if (t.Vencimentos.Faturamento != TipoFaturamento::Nenhum) {
-      sql::ApagaLinhas(c, "VendasFaturaFormaPagto", {{"NumeroVenda", numero}});
-      sql::Executa(c, "INSERT INTO VendasFaturaFormaPagto (NumeroVenda, FormaPagto) VALUES (?, ?)",
-                   {numero, FormaPagto(t.Vencimentos.Faturamento)});
-    }
-  }
-
-  // 10: transport
-  const auto& d = t.DetalhesNFe;
-  if (nfe && d.existe &&
-      !(d.Transportadora.empty() && d.FretePorConta.empty() && d.UFVeiculo.empty() && d.PlacaVeiculo.empty() &&
-        d.ANTT.empty() && d.Quantidade.empty() && d.Numeracao.empty() && d.PesoBruto.empty() && d.PesoLiquido.empty())) {
-    bool definido = false;
-    const db::Value transporte = Transporte(c, d.Transportadora, {"RETIRA", "O PRÓPRIO", "NOSSO CARRO"}, definido);
-    sql::Campos tr;
-    if (definido) tr.emplace_back("Transporte", transporte);
-    tr.emplace_back("FreteConta", Txt(d.FretePorConta.substr(0, d.FretePorConta.empty() ? 0 : 1)));
-    tr.emplace_back("UFVeiculo", Txt(d.UFVeiculo.substr(0, 2)));
-    tr.emplace_back("PlacaVeiculo", Txt(d.PlacaVeiculo));
-    tr.emplace_back("ANTT", Txt(d.ANTT));
-    tr.emplace_back("QuantidadeTransp", Txt(d.Quantidade));
-    tr.emplace_back("EspecieTransp", Txt(d.Especie));
-    tr.emplace_back("MarcaTransp", Txt(d.Marca));
-    tr.emplace_back("Numero", Txt(d.Numeracao));
-    tr.emplace_back("PesoBruto", Txt(d.PesoBruto));
-    tr.emplace_back("PesoLiquido", Txt(d.PesoLiquido));
-    sql::GravaLinha(c, "VendasTransp", {{"NumeroVenda", numero}}, tr);
-  }
-
-  // 11: the service invoice
-  if (nfse) {
-    sql::Campos s;
-    if (mov == "NFSe") {
-      s = {{"NumeroRPS", static_cast<int>(NumeroTexto(Campo(57, ctx.TextoEmpresa))) + 1},
-           {"LoteRPS", Txt(t.NFSe.Lote)},
-           {"ProtocoloRPS", Txt(t.NFSe.Protocolo)},
-           {"CodVerificacaoRPS", Txt(t.NFSe.CodVerificacao)}};
-      if (!t.NFSe.Tributacao.empty()) s.emplace_back("TributacaoRPS", t.NFSe.Tributacao.substr(0, 1));
-    } else {
-      // The company's DPS counter taken by a locked update (never read and
-      // written back, so two stations never store the same DPS).
-      // The DPS of a confirmed NFS-e keeps the number it was sent under (the
-      // counter moves past it).
-      const NFSeNacionalConfirmada& nota = ctx.nfse_nacional;
-      const auto dps =
-          nota.NumeroDPS > 0
-              ? AtualizaComEspera(c, "UPDATE CadEmpresasNFSeNacional SET NumeroDPS = MAXVALUE(COALESCE(NumeroDPS, 0), "
-                                     "CAST(? AS INTEGER)) "
-                                     "WHERE CodEmpresa = ? RETURNING NumeroDPS",
-                                  {nota.NumeroDPS, ctx.CodEmpresa}, NomeContador("NumeroDPS", ctx.CodEmpresa))
-              : AtualizaComEspera(c, "UPDATE CadEmpresasNFSeNacional SET NumeroDPS = COALESCE(NumeroDPS, 0) + 1 "
-                                     "WHERE CodEmpresa = ? RETURNING NumeroDPS",
-                                  {ctx.CodEmpresa}, NomeContador("NumeroDPS", ctx.CodEmpresa));
-      const int numero_dps = nota.NumeroDPS > 0 ? nota.NumeroDPS
-                             : dps && !(*dps)[0].IsNull() ? static_cast<int>((*dps)[0].ToInt64())
-                                                          : 1;
-      s = {{"NumeroDPSNacional", numero_dps},
-           {"ProtocoloNacional", Txt(t.NFSeNacional.Lote)},
-           {"CodVerificacaoNacional",
-            Txt(nota.CodigoVerificacao.empty() ? t.NFSeNacional.Protocolo : nota.CodigoVerificacao)},
-           {"ChaveAcessoNacional", Txt(nota.Chave.empty() ? t.NFSeNacional.CodVerificacao : nota.Chave)}};
-      if (!nota.XML.empty()) s.emplace_back("XML", nota.XML);
-    }
-    const std::string cnae = Campo(1, t.Servicos.CNAE);
-    if (cnae == "CNAE PRINCIPAL") {
-      s.emplace_back("CodigoServ", Txt(Campo(3, t.Servicos.CNAE)));
-      const std::string retido = Campo(59, ctx.TextoEmpresa);
-      if (retido == "SIM" || retido == "NÃO") s.emplace_back("ISSRetido", retido == "SIM" ? "S" : "N");
-    } else if (cnae == "CNAE SECUNDÁRIO") {
-      const auto l = sql::Primeira(c, "SELECT CodigoServico, ISSRetidoTomador FROM CadEmpresasCNAESecundario "
-                                      "WHERE CodEmpresa = ? AND CNAE = ?",
-                                   {ctx.CodEmpresa, Campo(2, t.Servicos.CNAE)});
-      if (l) {
-        s.emplace_back("CodigoServ", (*l)[0]);
-        const std::string retido = (*l)[1].IsNull() ? "" : text::TrimRight((*l)[1].ToText());
-        if (retido == "SIM" || retido == "NÃO") s.emplace_back("ISSRetido", retido == "SIM" ? "S" : "N");
-      }
-    }
-    const std::string xml = venda.CaminhoPDFNFe + venda.NumeroDocumentoVenda + "-nfse.xml";
-    if (ctx.nfse_nacional.XML.empty() && ExisteArquivo(xml)) s.emplace_back("XML", LerArquivo(xml));
-    sql::GravaLinha(c, "VendasNFSe", {{"NumeroVenda", numero}}, s);
-  }
-
-  Etapa("parcelas");
-  // 12: receivables, current account and the client's statistics
-  const std::string gravada = SituacaoGravada(c, numero);
-  if ((mov == "SAÍDA" || nfse) && (gravada == "NF" || gravada == "NFPD" || gravada == "NFC" || gravada == "NFSE")) {
-    if (t.Vencimentos.existe && SomaParcelas(t.Vencimentos) > 0) {
-      const ContextoFaturamento f = ContextoParcelas(ctx, numero);
-      const std::string vencto_boletos = ExtraiCampo(5, "|", ctx.TextoCustomizacao);
-      for (size_t i = 0; i < t.Vencimentos.Parcelas.size(); ++i) {
-        const ParcelaGrade& g = t.Vencimentos.Parcelas[i];
-        const ParcelaAtual p{g.Numero, DataCreditoParcela(g.Vencimento, vencto_boletos), g.Valor};
-        GravarFaturamento(c, f, p);
-        if (t.Vencimentos.LancamentoPorBanco || t.Vencimentos.LancamentoLivre) {
-          if (nfse || (t.EmissaoNFe.existe && !pre_nfe)) LancarContaCorrente(c, f, p, DadosPagamentoDa(ctx, i));
-        }
-      }
-    }
-    EstatisticasCliente(ctx, numero);
-  }
-
-  Etapa("receber");
-  // 13: history
-  Historico(ctx, numero);
-  Etapa("historico");
-
-  // 14: the advance-payment NF-e referred to
-  sql::ApagaLinhas(c, "VendasNFAntecPagto", {{"NumeroVenda", numero}});
-  for (const sql::Linha& l : sql::Consulta(*ctx.local, "SELECT ChaveAcesso FROM VendasNFAntecPagto"))
-    sql::Executa(c, "INSERT INTO VendasNFAntecPagto (NumeroVenda, ChaveAcesso) VALUES (?, ?)", {numero, l[0]});
-  // The work rows go with the work lines once the sale is stored.
-
-  // 15: items
-  if (nfe) {
-    GravarItensVenda(c, *ctx.local, numero, ItensDaVenda(ctx), OpcoesItens(ctx, venda, false, numero));
-    Etapa("itens");
-  } else {
-    sql::ApagaLinhas(c, "VendasItens", {{"NumeroVenda", numero}});
-    const double total = NumeroTexto(t.Servicos.ValorTotal);
-    sql::Executa(c, "INSERT INTO VendasItens (NumeroVenda, NumeroLanc, Emissao, CodGrupo, CodProduto, Descricao, "
-                    "ValorUnitItem, ValorTotalItem) VALUES (?, 1, ?, 'NFSE', 'NFSE', 'NOTA FISCAL DE SERVIÇO', ?, ?)",
-                 {numero, ctx.hoje, total, total});
-    std::string descricao;
-    for (const std::string& linha : text::Split(t.Servicos.Descricao, '\n'))
-      descricao += (descricao.empty() ? "" : "|") + text::TrimRight(linha);
-    if (!descricao.empty())
-      sql::GravaLinha(c, "VendasItensServRec", {{"NumeroVenda", numero}}, {{"Descricao", sql::Primeiros(descricao, 2000)}});
-  }
-
-  // 16: NFS-e counters
-  if (nfse) {
-    // The number of the NFS-e already issued: the counter comes up to it
-    // under its lock, never down.
-    const int n = static_cast<int>(convert::ParseInteger(venda.NumeroDocumentoVenda, "o número da NFS-e"));
-    if (mov == "NFSe") {
-      AvancarContadorAte(c, ContadorDocumento::NFSe, ctx.CodEmpresa, n);
-      AtualizaComEspera(c, "UPDATE CadEmpresas SET NumeroRPS = COALESCE(NumeroRPS, 0) + 1 WHERE CodEmpresa = ? "
-                           "RETURNING NumeroRPS",
-                        {ctx.CodEmpresa}, NomeContador("NumeroRPS", ctx.CodEmpresa));
-    } else {
-      AvancarContadorAte(c, ContadorDocumento::NFSeNacional, ctx.CodEmpresa, n);
-    }
-  }
-}
-
-
-void GravarVendaNF(ContextoVenda& ctx, VendaEmCurso& venda) {
-  GravarNasTransacoes(ctx, [&] { GravarVendaNFNaTransacao(ctx, venda); }, &venda);
-}
-
-void GravarVendaDocumentoNaTransacao(ContextoVenda& ctx, VendaEmCurso& venda) {
-  db::Connection& c = *ctx.principal;
-  const TelaVenda& t = ctx.tela;
-  const bool recibo = t.Cliente.LancamentoRecibo;
-  const bool nfse = t.Cliente.MovimentoNFSe();
-
-  // 1: header
-  const bool continuada = venda.NumeroVendaEmAberto > 0;
-  const int numero = CabecalhoVenda(ctx, venda, true);
-  quinvo::NumeroVendaAtual = numero;
-  const bool nova = !continuada || numero != venda.NumeroVendaEmAberto;
+// The header's totals (the receipt's own total in TotalGeral); a launch taken
+// up again is dated today when the sales setting 32 says so.
+sql::Campos TotaisDoCabecalho(const ContextoVenda& ctx, const VendaEmCurso& venda, bool nova) {
   const TotaisVenda& tot = venda.Totais;
   sql::Campos h;
   if (!nova && ExtraiCampo(32, "|", ctx.TextoCustomizacao) == "Sim") h.emplace_back("DataEmissao", ctx.hoje);
@@ -590,151 +313,198 @@ void GravarVendaDocumentoNaTransacao(ContextoVenda& ctx, VendaEmCurso& venda) {
   h.emplace_back("TotalDesc", tot.TotalDescontoItensVenda);
   h.emplace_back("TotalProd", tot.TotalProdutosVenda);
   h.emplace_back("TotalGeral", venda.TotalGeralVenda);
-  if (recibo) {
+  return h;
+}
+
+// The receipt's number: from the counter inside this transaction, so two
+// stations never store the same one; a stored receipt keeps its own.
+int NumeroDoRecibo(ContextoVenda& ctx, VendaEmCurso& venda, int numero) {
+  db::Connection& c = *ctx.principal;
+  const auto ja = sql::Primeira(c, "SELECT NumeroNF, Situacao FROM Vendas WHERE NumeroVenda = ?", {numero});
+  int numero_rec = 0;
+  if (ja && !(*ja)[0].IsNull() && !(*ja)[1].IsNull() && text::TrimRight((*ja)[1].ToText()) == kSituacaoRecibo) {
+    numero_rec = static_cast<int>((*ja)[0].ToInt64());
+  } else {
+    numero_rec = TomarNumeroDocumento(c, ContadorDocumento::Recibo, ctx.CodEmpresa);
+    if (const std::string aviso = AvisoNumeroTrocado("O recibo", venda.NumeroDocumentoVenda, numero_rec);
+        !aviso.empty())
+      ctx.aviso_numero = aviso;
+  }
+  venda.NumeroDocumentoVenda = std::to_string(numero_rec);
+  return numero_rec;
+}
+
+// The fields of a quote, order or voucher: its taxes and its situation.
+void CamposDoDocumento(const TelaVenda& t, sql::Campos& h) {
+  const auto& d = t.DetalhesDocumento;
+  if (d.existe) {
+    h.emplace_back("ValorFrete", Numero(d.ValorFrete, "o valor do frete"));
+    h.emplace_back("AliquotaISS", Numero(d.AliquotaISS, "a alíquota do ISS"));
+    h.emplace_back("TotalServ", Numero(d.TotalISS, "o total do ISS"));
+    h.emplace_back("AliquotaINSS", Numero(d.AliquotaINSS, "a alíquota do INSS"));
+    h.emplace_back("TotalINSS", Numero(d.TotalINSS, "o total do INSS"));
+  }
+  std::string situacao;
+  if (t.Itens.GerarOrcamento) situacao = kSituacaoOrcamento;
+  if (t.Itens.GerarPedido) situacao = kSituacaoPedido;
+  if (t.Itens.GerarVale) situacao = kSituacaoVale;
+  if (!situacao.empty()) h.emplace_back("Situacao", situacao);
+}
+
+// The sale's number (the launch taken up again or a new header) and its
+// header: totals, and the receipt's number and situation or the document's.
+int GravaCabecalhoDocumento(ContextoVenda& ctx, VendaEmCurso& venda) {
+  const TelaVenda& t = ctx.tela;
+  const bool continuada = venda.NumeroVendaEmAberto > 0;
+  const int numero = CabecalhoVenda(ctx, venda, true);
+  quinvo::NumeroVendaAtual = numero;
+  const bool nova = !continuada || numero != venda.NumeroVendaEmAberto;
+  sql::Campos h = TotaisDoCabecalho(ctx, venda, nova);
+  if (t.Cliente.LancamentoRecibo) {
     h.back().second = NumeroTexto(t.Recibo.ValorTotal);
-    // The number comes from the counter inside this transaction, so two
-    // stations never store the same one; a stored receipt keeps its own.
-    const auto ja = sql::Primeira(c, "SELECT NumeroNF, Situacao FROM Vendas WHERE NumeroVenda = ?", {numero});
-    int numero_rec = 0;
-    if (ja && !(*ja)[0].IsNull() && !(*ja)[1].IsNull() && text::TrimRight((*ja)[1].ToText()) == kSituacaoRecibo) {
-      numero_rec = static_cast<int>((*ja)[0].ToInt64());
-    } else {
-      numero_rec = TomarNumeroDocumento(c, ContadorDocumento::Recibo, ctx.CodEmpresa);
-      if (const std::string aviso = AvisoNumeroTrocado("O recibo", venda.NumeroDocumentoVenda, numero_rec);
-          !aviso.empty())
-        ctx.aviso_numero = aviso;
-    }
-    venda.NumeroDocumentoVenda = std::to_string(numero_rec);
-    h.emplace_back("NumeroNF", numero_rec);
+    h.emplace_back("NumeroNF", NumeroDoRecibo(ctx, venda, numero));
     h.emplace_back("Situacao", std::string(kSituacaoRecibo));
     h.emplace_back("Status", kStatusRecibo);
     h.emplace_back("TipoNF", "S");
   } else {
-    const auto& d = t.DetalhesDocumento;
-    if (d.existe) {
-      h.emplace_back("ValorFrete", Numero(d.ValorFrete, "o valor do frete"));
-      h.emplace_back("AliquotaISS", Numero(d.AliquotaISS, "a alíquota do ISS"));
-      h.emplace_back("TotalServ", Numero(d.TotalISS, "o total do ISS"));
-      h.emplace_back("AliquotaINSS", Numero(d.AliquotaINSS, "a alíquota do INSS"));
-      h.emplace_back("TotalINSS", Numero(d.TotalINSS, "o total do INSS"));
-    }
-    std::string situacao;
-    if (t.Itens.GerarOrcamento) situacao = kSituacaoOrcamento;
-    if (t.Itens.GerarPedido) situacao = kSituacaoPedido;
-    if (t.Itens.GerarVale) situacao = kSituacaoVale;
-    if (!situacao.empty()) h.emplace_back("Situacao", situacao);
+    CamposDoDocumento(t, h);
   }
-  AtualizaCabecalho(c, numero, h);
-  Etapa("cabecalho");
+  AtualizaCabecalho(*ctx.principal, numero, h);
+  return numero;
+}
 
-  if (!recibo) {
-    // 3: details
-    const auto& d = t.DetalhesDocumento;
-    if (d.existe && (!d.PrazoEntrega.empty() || !d.FatMinimo.empty() || !d.FormaPagto.empty() || !d.Impostos.empty() ||
-                     !d.ValorFrete.empty() || !d.Validade.empty() || !d.Vendedor.empty() || !d.Contato.empty() ||
-                     !d.NumPedidoCli.empty())) {
-      const auto nf = convert::TryParseInteger(d.NumeroNF);
-      sql::GravaLinha(c, "VendasComp", {{"NumeroVenda", numero}},
-                      {{"PrazoEntrega", Txt(d.PrazoEntrega)},
-                       {"FatMinimo", Txt(d.FatMinimo)},
-                       {"FormaPagto", Txt(d.FormaPagto)},
-                       {"Impostos", Txt(d.Impostos)},
-                       {"Validade", Txt(d.Validade)},
-                       {"NumeroNF", nf ? db::Value(static_cast<int>(*nf)) : db::Value()},
-                       {"Contato", Txt(d.Contato)},
-                       {"NumPedidoCli", Txt(d.NumPedidoCli)},
-                       {"Vendedor", Txt(d.Vendedor)}});
-      if (!d.FormaPagto.empty() &&
-          !sql::Primeira(c, "SELECT 1 FROM CadFormaPagto WHERE FormaPagto = ?", {d.FormaPagto}))
-        sql::Executa(c, "INSERT INTO CadFormaPagto (FormaPagto) VALUES (?)", {d.FormaPagto});
-    }
-    // 4: observations
-    if (d.existe && !d.Observacoes.empty())
-      sql::GravaLinha(c, "VendasObs", {{"NumeroVenda", numero}}, {{"Observacao", sql::Primeiros(d.Observacoes, 240)}});
-    // 5: transport
-    if (d.existe && (!d.Transportadora.empty() || !d.PesoBruto.empty() || !d.PesoLiquido.empty() ||
-                     !d.FretePorConta.empty())) {
-      bool definido = false;
-      const db::Value transporte =
-          Transporte(c, d.Transportadora, {"RETIRA", "O PRÓPRIO", "NOSSO CARRO", "JADLOG"}, definido);
-      sql::Campos tr;
-      if (definido) tr.emplace_back("Transporte", transporte);
-      tr.emplace_back("QuantidadeTransp", Txt(d.Quantidade));
-      tr.emplace_back("PesoBruto", Txt(d.PesoBruto));
-      tr.emplace_back("PesoLiquido", Txt(d.PesoLiquido));
-      tr.emplace_back("EspecieTransp", Txt(d.Especie));
-      static constexpr std::string_view kFrete[] = {"0-REMETENTE", "1-DEST/REMET", "2-TERCEIROS",
-                                                    "3-PRÓPRIO CONTA REMET", "4-PRÓPRIO CONTA DEST", "9-SEM FRETE"};
-      for (std::string_view f : kFrete)
-        if (d.FretePorConta == f) tr.emplace_back("FreteConta", std::string(f.substr(0, 1)));
-      sql::GravaLinha(c, "VendasTransp", {{"NumeroVenda", numero}}, tr);
-    }
+// The document's details (a new payment form joins its list) and
+// observations.
+void GravaDetalhesDocumento(ContextoVenda& ctx, int numero) {
+  db::Connection& c = *ctx.principal;
+  const auto& d = ctx.tela.DetalhesDocumento;
+  if (d.existe && (!d.PrazoEntrega.empty() || !d.FatMinimo.empty() || !d.FormaPagto.empty() || !d.Impostos.empty() ||
+                   !d.ValorFrete.empty() || !d.Validade.empty() || !d.Vendedor.empty() || !d.Contato.empty() ||
+                   !d.NumPedidoCli.empty())) {
+    const auto nf = convert::TryParseInteger(d.NumeroNF);
+    sql::GravaLinha(c, "VendasComp", {{"NumeroVenda", numero}},
+                    {{"PrazoEntrega", Txt(d.PrazoEntrega)},
+                     {"FatMinimo", Txt(d.FatMinimo)},
+                     {"FormaPagto", Txt(d.FormaPagto)},
+                     {"Impostos", Txt(d.Impostos)},
+                     {"Validade", Txt(d.Validade)},
+                     {"NumeroNF", nf ? db::Value(static_cast<int>(*nf)) : db::Value()},
+                     {"Contato", Txt(d.Contato)},
+                     {"NumPedidoCli", Txt(d.NumPedidoCli)},
+                     {"Vendedor", Txt(d.Vendedor)}});
+    if (!d.FormaPagto.empty() &&
+        !sql::Primeira(c, "SELECT 1 FROM CadFormaPagto WHERE FormaPagto = ?", {d.FormaPagto}))
+      sql::Executa(c, "INSERT INTO CadFormaPagto (FormaPagto) VALUES (?)", {d.FormaPagto});
   }
-  // 6: history
+  if (d.existe && !d.Observacoes.empty())
+    sql::GravaLinha(c, "VendasObs", {{"NumeroVenda", numero}}, {{"Observacao", sql::Primeiros(d.Observacoes, 240)}});
+}
+
+// The document's transport, when its details page holds any of it.
+void GravaTransporteDocumento(ContextoVenda& ctx, int numero) {
+  db::Connection& c = *ctx.principal;
+  const auto& d = ctx.tela.DetalhesDocumento;
+  if (!d.existe ||
+      (d.Transportadora.empty() && d.PesoBruto.empty() && d.PesoLiquido.empty() && d.FretePorConta.empty()))
+    return;
+  bool definido = false;
+  const db::Value transporte =
+      Transporte(c, d.Transportadora, {"RETIRA", "O PRÓPRIO", "NOSSO CARRO", "JADLOG"}, definido);
+  sql::Campos tr;
+  if (definido) tr.emplace_back("Transporte", transporte);
+  tr.emplace_back("QuantidadeTransp", Txt(d.Quantidade));
+  tr.emplace_back("PesoBruto", Txt(d.PesoBruto));
+  tr.emplace_back("PesoLiquido", Txt(d.PesoLiquido));
+  tr.emplace_back("EspecieTransp", Txt(d.Especie));
+  static constexpr std::string_view kFrete[] = {"0-REMETENTE", "1-DEST/REMET", "2-TERCEIROS",
+                                                "3-PRÓPRIO CONTA REMET", "4-PRÓPRIO CONTA DEST", "9-SEM FRETE"};
+  for (std::string_view f : kFrete)
+    if (d.FretePorConta == f) tr.emplace_back("FreteConta", std::string(f.substr(0, 1)));
+  sql::GravaLinha(c, "VendasTransp", {{"NumeroVenda", numero}}, tr);
+}
+
+// A voucher's coupon lines in the work file, when it has none yet: the
+// lines marked for printing, or one line per product.
+void GravaCupomVale(ContextoVenda& ctx, int numero, const std::vector<ItemVendaTMP>& itens) {
+  db::Connection& c = *ctx.principal;
+  if (!ctx.tela.Itens.GerarVale || sql::Primeira(*ctx.local, "SELECT 1 FROM VendasItensVLCupom")) return;
+  const auto marcadas = sql::Consulta(c, "SELECT NumeroLanc FROM VendasItensPreVendasVale WHERE NumeroVenda = ? "
+                                         "AND Imprimir = 'S' ORDER BY NumeroLanc",
+                                      {numero});
+  auto cupom = [&](const ItemVendaTMP& i) {
+    sql::Executa(*ctx.local,
+                 "INSERT INTO VendasItensVLCupom (NumeroLanc, CodGrupo, CodProduto, Descricao, Unidade, "
+                 "CodSitTrib, NCM, CEST, CFOP, AliquotaIPIVenda, AliquotaICMSVenda, Quantidade, ValorUnitItem, "
+                 "ValorTotalItem, AliquotaDescVenda) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                 {i.NumeroLanc, i.CodGrupo, i.CodProduto, i.Descricao, i.Unidade, i.CodSitTrib, i.NCM, i.CEST,
+                  i.CFOP, i.AliquotaIPIVenda, i.AliquotaICMSVenda, i.Quantidade, i.ValorUnitItem,
+                  i.ValorTotalItem, i.AliquotaDescVenda});
+  };
+  if (marcadas.empty()) {
+    std::vector<std::pair<std::string, std::string>> postos;
+    for (const ItemVendaTMP& i : itens) {
+      const std::pair<std::string, std::string> k{i.CodGrupo, i.CodProduto};
+      if (std::find(postos.begin(), postos.end(), k) != postos.end()) continue;
+      postos.push_back(k);
+      cupom(i);
+    }
+    return;
+  }
+  for (const sql::Linha& m : marcadas) {
+    const auto guardado = sql::Primeira(c, "SELECT CodGrupo, CodProduto FROM VendasItens WHERE NumeroVenda = ? "
+                                           "AND NumeroLanc = ?",
+                                        {numero, m[0]});
+    if (!guardado) continue;
+    for (const ItemVendaTMP& i : itens)
+      if (i.NumeroLanc == m[0].ToInt64() && i.CodGrupo == text::TrimRight((*guardado)[0].ToText()) &&
+          i.CodProduto == text::TrimRight((*guardado)[1].ToText())) {
+        cupom(i);
+        break;
+      }
+  }
+  sql::Executa(c, "UPDATE VendasItensPreVendasVale SET Imprimir = 'N' WHERE NumeroVenda = ? AND Imprimir = 'S'",
+               {numero});
+}
+
+// The one line of a receipt (with its description) or of an NFS-e.
+void GravaLinhaUnica(ContextoVenda& ctx, int numero) {
+  db::Connection& c = *ctx.principal;
+  const TelaVenda& t = ctx.tela;
+  if (t.Cliente.LancamentoRecibo) {
+    const double valor = NumeroTexto(t.Recibo.ValorTotal);
+    sql::GravaLinha(c, "VendasItens", {{"NumeroVenda", numero}, {"NumeroLanc", 1}},
+                    {{"Emissao", ctx.hoje}, {"CodGrupo", "REC"}, {"CodProduto", "REC"},
+                     {"Descricao", "RECIBO DE SERVIÇO"}, {"ValorUnitItem", valor}, {"ValorTotalItem", valor}});
+    sql::GravaLinha(c, "VendasItensServRec", {{"NumeroVenda", numero}},
+                    {{"Descricao", Txt(sql::Primeiros(t.Recibo.Descricao, 2000))}});
+    return;
+  }
+  const double valor = NumeroTexto(t.Servicos.ValorTotal);
+  sql::GravaLinha(c, "VendasItens", {{"NumeroVenda", numero}, {"NumeroLanc", 1}},
+                  {{"Emissao", ctx.hoje}, {"CodGrupo", "NFSE"}, {"CodProduto", "NFSE"},
+                   {"Descricao", "NOTA FISCAL DE SERVIÇO"}, {"ValorUnitItem", valor}, {"ValorTotalItem", valor}});
+}
+
+}  // namespace
+
+void GravarVendaDocumentoNaTransacao(ContextoVenda& ctx, VendaEmCurso& venda) {
+  const bool recibo = ctx.tela.Cliente.LancamentoRecibo;
+  const bool nfse = ctx.tela.Cliente.MovimentoNFSe();
+  const int numero = GravaCabecalhoDocumento(ctx, venda);
+  Etapa("cabecalho");
+  if (!recibo) {
+    GravaDetalhesDocumento(ctx, numero);
+    GravaTransporteDocumento(ctx, numero);
+  }
   Historico(ctx, numero);
   Etapa("historico");
-
-  // 7: items
   if (!recibo && !nfse) {
     const std::vector<ItemVendaTMP> itens = ItensDaVenda(ctx);
-    GravarItensVenda(c, *ctx.local, numero, itens, OpcoesItens(ctx, venda, true, numero));
+    GravarItensVenda(*ctx.principal, *ctx.local, numero, itens, OpcoesItens(ctx, venda, true, numero));
     Etapa("itens");
-    // 8: the voucher coupon lines
-    if (t.Itens.GerarVale && !sql::Primeira(*ctx.local, "SELECT 1 FROM VendasItensVLCupom")) {
-      const auto marcadas = sql::Consulta(c, "SELECT NumeroLanc FROM VendasItensPreVendasVale WHERE NumeroVenda = ? "
-                                             "AND Imprimir = 'S' ORDER BY NumeroLanc",
-                                          {numero});
-      auto cupom = [&](const ItemVendaTMP& i) {
-        sql::Executa(*ctx.local,
-                     "INSERT INTO VendasItensVLCupom (NumeroLanc, CodGrupo, CodProduto, Descricao, Unidade, "
-                     "CodSitTrib, NCM, CEST, CFOP, AliquotaIPIVenda, AliquotaICMSVenda, Quantidade, ValorUnitItem, "
-                     "ValorTotalItem, AliquotaDescVenda) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                     {i.NumeroLanc, i.CodGrupo, i.CodProduto, i.Descricao, i.Unidade, i.CodSitTrib, i.NCM, i.CEST,
-                      i.CFOP, i.AliquotaIPIVenda, i.AliquotaICMSVenda, i.Quantidade, i.ValorUnitItem,
-                      i.ValorTotalItem, i.AliquotaDescVenda});
-      };
-      if (marcadas.empty()) {
-        std::vector<std::pair<std::string, std::string>> postos;
-        for (const ItemVendaTMP& i : itens) {
-          const std::pair<std::string, std::string> k{i.CodGrupo, i.CodProduto};
-          if (std::find(postos.begin(), postos.end(), k) != postos.end()) continue;
-          postos.push_back(k);
-          cupom(i);
-        }
-      } else {
-        for (const sql::Linha& m : marcadas) {
-          const auto guardado = sql::Primeira(c, "SELECT CodGrupo, CodProduto FROM VendasItens WHERE NumeroVenda = ? "
-                                                 "AND NumeroLanc = ?",
-                                              {numero, m[0]});
-          if (!guardado) continue;
-          for (const ItemVendaTMP& i : itens)
-            if (i.NumeroLanc == m[0].ToInt64() && i.CodGrupo == text::TrimRight((*guardado)[0].ToText()) &&
-                i.CodProduto == text::TrimRight((*guardado)[1].ToText())) {
-              cupom(i);
-              break;
-            }
-        }
-        sql::Executa(c, "UPDATE VendasItensPreVendasVale SET Imprimir = 'N' WHERE NumeroVenda = ? AND Imprimir = 'S'",
-                     {numero});
-      }
-    }
+    GravaCupomVale(ctx, numero, itens);
   }
-  // 9: single-line documents
-  if (recibo || nfse) {
-    if (recibo) {
-      const double valor = NumeroTexto(t.Recibo.ValorTotal);
-      sql::GravaLinha(c, "VendasItens", {{"NumeroVenda", numero}, {"NumeroLanc", 1}},
-                      {{"Emissao", ctx.hoje}, {"CodGrupo", "REC"}, {"CodProduto", "REC"},
-                       {"Descricao", "RECIBO DE SERVIÇO"}, {"ValorUnitItem", valor}, {"ValorTotalItem", valor}});
-      sql::GravaLinha(c, "VendasItensServRec", {{"NumeroVenda", numero}},
-                      {{"Descricao", Txt(sql::Primeiros(t.Recibo.Descricao, 2000))}});
-    } else {
-      const double valor = NumeroTexto(t.Servicos.ValorTotal);
-      sql::GravaLinha(c, "VendasItens", {{"NumeroVenda", numero}, {"NumeroLanc", 1}},
-                      {{"Emissao", ctx.hoje}, {"CodGrupo", "NFSE"}, {"CodProduto", "NFSE"},
-                       {"Descricao", "NOTA FISCAL DE SERVIÇO"}, {"ValorUnitItem", valor}, {"ValorTotalItem", valor}});
-    }
-  }
+  if (recibo || nfse) GravaLinhaUnica(ctx, numero);
 }
 
 void GravarVendaDocumento(ContextoVenda& ctx, VendaEmCurso& venda) {

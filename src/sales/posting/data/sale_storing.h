@@ -1,7 +1,8 @@
 #pragma once
-// Storing the sale in progress: as an invoiced sale (NF-e) or as a quote,
-// order, voucher or receipt, with its header, details, installments,
-// receivables, history and item rows. The ...NaTransacao forms write inside
+// Storing the sale in progress as a quote, order, voucher or receipt, with
+// its header, details, installments, receivables, history and item rows (the
+// invoiced sale is stored by the conclusion's steps, conclusion.h), and the
+// transactions every storing runs in. The ...NaTransacao forms write inside
 // the caller's transactions and raise on any failure; the plain forms open
 // both transactions themselves (local first, committed main first) and turn
 // a failure into "Erro ao gravar: \r\r<cause>" after rolling both back.
@@ -88,13 +89,6 @@ std::string DescricaoVenda(const ClienteVenda& cliente, const VendaEmCurso* vend
 
 // "Erro ao gravar: " and two carriage returns before the cause.
 std::string MensagemErroGravar(const std::string& causa);
-
-// Invoiced sale (NF-e): header, XML, operation, key and protocol, additional
-// data, installments and payment form, transport, receivables and current
-// account, client statistics, history, advance-payment keys, item rows.
-// Sets venda.NumeroVendaAtual.
-void GravarVendaNFNaTransacao(ContextoVenda& ctx, VendaEmCurso& venda);
-void GravarVendaNF(ContextoVenda& ctx, VendaEmCurso& venda);
 
 // Quote, order, voucher or receipt. A receipt takes its number from the
 // company's receipt counter inside the transaction (NumeroDocumentoVenda

@@ -24,7 +24,6 @@
 #include "sales/posting/data/item_reuse.h"
 #include "sales/posting/data/sql_rows.h"
 #include "sales/posting/data/tax_reform_rows.h"
-#include "invoicing/comum/forms/md_comum.h"
 #include "platform/base/exception.h"
 #include "platform/base/text.h"
 #include "platform/report/text_grid.h"
@@ -219,7 +218,8 @@ void ReutilizarItensDoDocumento(bool itens_nota_fiscal, const std::string& numer
   }
   if (!r.em_falta.empty()) {
     std::unique_ptr<report::TRDprint> proprio;
-    report::TRDprint* rd = MD_Comum ? MD_Comum->RDprint1 : (proprio = std::make_unique<report::TRDprint>()).get();
+    report::TRDprint* rd = Pede(Slots().RDprintComum);
+    if (!rd) rd = (proprio = std::make_unique<report::TRDprint>()).get();
     rd->TamanhoQteLinhas = 70;
     rd->TamanhoQteColunas = 84;
     rd->OpcoesPreview.Preview = true;

@@ -3,9 +3,6 @@
 // storing step (nothing of it stays) and a second conclusion after a failure
 // that came after the commit (the same sale is updated). Each case leaves its
 // database and its inputs under test-output/posting/.
-// The DANFSe printer first: the NFS-e model names a member "emit", a Qt keyword.
-#include "prints/nfse/fisc_nfsex_danfse_class.h"
-
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
@@ -55,8 +52,6 @@
 #include "sales/entry/forms/vendas_vencimentos_form.h"
 #include "sales/posting/installments.h"
 #include "sales/posting/data/nfse_outputs.h"
-#include "invoicing/comum/forms/md_comum.h"
-#include "prints/templates/fisc_nfsex_danfse_fr.h"
 
 namespace quinvo::vendas {
 namespace {
@@ -1120,7 +1115,7 @@ TEST_F(PostingDatabaseTest, AServiceInvoiceStoresOneLineAndAdvancesTheRpsCounter
   EXPECT_EQ(Conta("Vendas"), 1);
 }
 
-TEST_F(PostingDatabaseTest, WithoutTheNoteInTheNFSeComponentThePdfAndPrintFailuresAreToldAndTheResetRuns) {
+TEST_F(PostingDatabaseTest, WhenThePdfAndPrintOfTheNFSeFailTheFailuresAreToldAndTheResetRuns) {
   Executa("INSERT INTO CadEmpresas (CodEmpresa, NumeroRPS) VALUES (1, 7)");
   TelaVenda tela;
   tela.Cliente.Movimento = "NFSe";
@@ -1131,28 +1126,29 @@ TEST_F(PostingDatabaseTest, WithoutTheNoteInTheNFSeComponentThePdfAndPrintFailur
   ContextoVenda ctx = Contexto(tela);
   AcoesConclusao a = Acoes(ctx);
   std::vector<EmailVenda> emails;
+  // The component's PDF and print fail (the fiscal data module's own
+  // messages are checked with it, in the invoicing tests).
+  const std::string falha = "Nenhuma NFS-e carregada para a impressão.";
   a.imprimir_enviar_nfse = [&](const NFSeConcluida& n) {
-    SaidasNFSe s = SaidasNFSeDoPrograma();  // the fiscal data module's NFS-e component and DANFSe printer
+    SaidasNFSe s = SaidasNFSeDoPrograma();
+    s.preparar = [](const NFSeConcluida&) {};
+    s.gerar_pdf = [&]() -> std::string { throw Exception(falha); };
+    s.imprimir = [&] { throw Exception(falha); };
     s.mensagem = a.mensagem;
     s.email = [&](const EmailVenda& e) { emails.push_back(e); };
     ImprimirEEnviarNFSe(n, s);
   };
   ConcluirVendaCom(ctx, VendaAtual, a);
   EXPECT_EQ(Conta("Vendas", "Situacao = 'NFSE' AND NumeroNFSe = 31"), 1);
-  // The module's template printer is linked to its NFS-e component now; this
-  // municipal note was never loaded into the component's list.
-  const std::string semNota = "Nenhuma NFS-e carregada para a impressão.";
   EXPECT_EQ(mensagens_, (std::vector<std::string>{
-                            "Não foi possível gerar o PDF da NFS-e.\r\n" + semNota +
+                            "Não foi possível gerar o PDF da NFS-e.\r\n" + falha +
                                 "\r\nVocê poderá gerar o PDF posteriormente através de NFSaídas.",
-                            "Não foi possível imprimir a NFS-e.\r\n" + semNota +
+                            "Não foi possível imprimir a NFS-e.\r\n" + falha +
                                 "\r\nVocê poderá imprimir a nota posteriormente através de NFSaídas."}));
   ASSERT_EQ(emails.size(), 1u);
   EXPECT_EQ(emails[0].Anexos(), PastaXMLNFe + "1_XML_PDF_NFSe\\31-nfse.XML;" + PastaXMLNFe + "1_XML_PDF_NFSe\\31-nfse.pdf");
-  EXPECT_EQ(MD_Comum->FiscNFSeXDANFSeRL1->PathPDFGravado(), PastaXMLNFe + "1_XML_PDF_NFSe\\");
   EXPECT_EQ(reinicios_, 1);
   EXPECT_EQ(VendaAtual.PaginaVenda, 0);
-  delete MD_Comum;
 }
 
 TEST_F(PostingDatabaseTest, ANationalNFSeIsStoredOnceUnderItsPendingRecord) {

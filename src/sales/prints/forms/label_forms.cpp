@@ -8,7 +8,6 @@
 #include "core/forms/theme.h"
 #include "core/system/globals.h"
 #include "core/text/text_routines.h"
-#include "invoicing/comum/forms/md_comum.h"
 #include "platform/base/convert.h"
 #include "platform/base/datetime.h"
 #include "platform/base/text.h"
@@ -102,13 +101,13 @@ report::TFiscETQ* etq_proprio = nullptr;
 }  // namespace
 
 report::TRDprint& RDprintEtiquetas() {
-  if (MD_Comum && MD_Comum->RDprint1) return *MD_Comum->RDprint1;
+  if (report::TRDprint* comum = vendas::Pede(vendas::Slots().RDprintComum)) return *comum;
   if (!rdprint_proprio) rdprint_proprio = new report::TRDprint(nullptr, "RDprint1");
   return *rdprint_proprio;
 }
 
 report::TFiscETQ& FiscETQEtiquetas() {
-  if (MD_Comum && MD_Comum->FiscETQ1) return *MD_Comum->FiscETQ1;
+  if (report::TFiscETQ* comum = vendas::Pede(vendas::Slots().EtiquetadoraComum)) return *comum;
   if (!etq_proprio) etq_proprio = new report::TFiscETQ(nullptr, "FiscETQ1");
   return *etq_proprio;
 }

@@ -12,7 +12,7 @@
 #include "core/system/globals.h"
 #include "core/tabledata/table_modules.h"
 #include "core/text/text_routines.h"
-#include "invoicing/comum/forms/md_comum.h"
+#include "sales/common/sale_slots.h"
 #include "platform/base/convert.h"
 #include "platform/base/exception.h"
 #include "platform/base/text.h"
@@ -265,7 +265,7 @@ TPosicaoListaForm::~TPosicaoListaForm() {
 }
 
 report::TRDprint& TPosicaoListaForm::Texto() {
-  if (MD_Comum && MD_Comum->RDprint1) return *MD_Comum->RDprint1;
+  if (report::TRDprint* comum = vendas::Pede(vendas::Slots().RDprintComum)) return *comum;
   if (!rdprint_) rdprint_ = new report::TRDprint(nullptr, "RDprint1");
   return *rdprint_;
 }
