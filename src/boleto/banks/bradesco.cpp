@@ -579,8 +579,4 @@ std::string TFiscBancoBradesco::CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia
   return motivo + " - Outros Motivos";
 }
 
-std::string TFiscBancoBradesco::CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia tipo, int motivo) {
-  return CodMotivoRejeicaoToDescricao(tipo, Dois(motivo));
-}
-
 }  // namespace quinvo::boleto

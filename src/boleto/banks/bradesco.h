@@ -24,9 +24,9 @@ class TFiscBancoBradesco : public TFiscBancoClass {
   TFiscTipoOcorrencia CodOcorrenciaToTipoRemessa(int codigo) override;
   std::string TipoOcorrenciaToCodRemessa(TFiscTipoOcorrencia tipo);
   std::string CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia tipo, const std::string& motivo) override;
-  // The generic readers ask with numeric codes: the same table, keyed by
-  // the two-digit code.
-  std::string CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia tipo, int motivo) override;
+  // Only the text form is the bank's: a reason the generic readers pass as
+  // a number keeps the base's empty text.
+  using TFiscBancoClass::CodMotivoRejeicaoToDescricao;
 
   void GerarRegistroTransacao400(TFiscTitulo& titulo, std::vector<std::string>& remessa) override;
   std::string MontarRegistroTransacao400(TFiscTitulo& titulo, const std::vector<std::string>& remessa);

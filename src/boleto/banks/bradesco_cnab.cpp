@@ -163,6 +163,16 @@ bool Baixa(const TFiscTitulo& t) { return t.DataBaixa > 0 && t.DataBaixa > t.Ven
 bool Desconto2(const TFiscTitulo& t) { return t.TipoDesconto2 != TFiscTipoDesconto::tdNaoConcederDesconto; }
 bool Desconto3(const TFiscTitulo& t) { return t.TipoDesconto3 != TFiscTipoDesconto::tdNaoConcederDesconto; }
 std::string Emissao(const C& x) { return regras::ResponEmissao(x.Cedente); }
+// The title's own characteristic (it starts as the beneficiary's).
+std::string CaracTitulo(const C& x) {
+  switch (x.T().CaracTitulo) {
+    case TFiscCaracTitulo::tcVinculada: return "2";
+    case TFiscCaracTitulo::tcCaucionada: return "3";
+    case TFiscCaracTitulo::tcDescontada: return "4";
+    case TFiscCaracTitulo::tcVendor: return "5";
+    default: return "1";
+  }
+}
 
 const Registro kSegmentoP(240, cnab::Segmento240("P", {
     {18, 5, P::Numerico, "Agencia", fonte::Agencia},
@@ -174,7 +184,7 @@ const Registro kSegmentoP(240, cnab::Segmento240("P", {
     {41, 5, P::Numerico, "00000"},
     {46, 11, P::Numerico, "NossoNumero", [](const C& x) { return x.T().NossoNumero; }},
     {57, 1, P::Texto, "Digito", [](const C& x) { return x.Layout.CalcularDigitoVerificador(x.T()); }},
-    {58, 1, P::Numerico, "CaracTitulo", [](const C& x) { return regras::CaracTitulo(x.Cedente); }},
+    {58, 1, P::Numerico, "CaracTitulo", CaracTitulo},
     {59, 2, P::Numerico, "11"},
     {61, 1, P::Numerico, "Emissao", Emissao},
     {62, 1, P::Numerico, "Distribuicao", Emissao},
