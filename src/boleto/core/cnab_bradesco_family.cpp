@@ -1,0 +1,30 @@
+// The return pieces Bradesco's correspondent layouts share.
+#include "boleto/core/cnab_bradesco_family.h"
+
+#include "platform/base/text.h"
+
+namespace quinvo::boleto::cnab::para {
+
+const TFiscCampoLido kValores400[9] = {
+    {153, 13, ValorDocumento},
+    {176, 13, Valor<&TFiscTitulo::ValorDespesaCobranca>},
+    {189, 13, Valor<&TFiscTitulo::ValorOutrasDespesas>},
+    {215, 13, Valor<&TFiscTitulo::ValorIOF>},
+    {228, 13, Valor<&TFiscTitulo::ValorAbatimento>},
+    {241, 13, Valor<&TFiscTitulo::ValorDesconto>},
+    {254, 13, Valor<&TFiscTitulo::ValorRecebido>},
+    {267, 13, MoraJuros},
+    {280, 13, Valor<&TFiscTitulo::ValorOutrosCreditos>},
+};
+
+void VencimentoSeDia6(TFiscContextoRetorno& x, std::string_view v) {
+  if (v.substr(0, 2) != "00") Vencimento6(x, v);
+}
+
+void DataCreditoSeNaoZero6(TFiscContextoRetorno& x, std::string_view v) {
+  const std::string d = text::Trim(v);
+  if (!d.empty() && text::AllDigits(d) && d.find_first_not_of('0') != std::string::npos)
+    x.T().DataCredito = cnab::Data6(v, 1);
+}
+
+}  // namespace quinvo::boleto::cnab::para
