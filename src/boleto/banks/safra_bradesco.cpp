@@ -123,7 +123,7 @@ const Registro kDetalhe400(400, {
     {72, 30, P::Texto, ""}, {102, 1, P::Numerico, "0"}, {103, 2, P::Numerico, "00"}, {105, 1, P::Texto, ""},
     {106, 2, P::Numerico, "DiasProtesto", DiasProtesto},
     {108, 1, P::Numerico, "Caracteristica", [](const C& x) {
-       return std::string(x.Cedente.CaracTitulo == TFiscCaracTitulo::tcVinculada ? "2" : "1"); }},
+       return std::string(x.T().CaracTitulo == TFiscCaracTitulo::tcVinculada ? "2" : "1"); }},
     {109, 2, P::Numerico, "Movimento", fonte::Movimento},
     {111, 10, P::Texto, "SeuNumero", fonte::SeuNumero},
     {121, 6, P::Numerico, "Vencimento", fonte::Vencimento6},
