@@ -8,6 +8,7 @@
 
 #include "boleto/core/banco.h"
 #include "boleto/core/boleto.h"
+#include "boleto/core/cnab_bradesco_family.h"
 #include "boleto/core/cnab_engine.h"
 #include "platform/base/text.h"
 
@@ -546,15 +547,8 @@ std::string TFiscBancoBradesco::TipoOcorrenciaToCod(TFiscTipoOcorrencia tipo) {
 std::string TFiscBancoBradesco::TipoOcorrenciaToDescricao(TFiscTipoOcorrencia tipo) {
   const std::string cod = TipoOcorrenciaToCod(tipo);
   const int codigo = text::AllDigits(cod) && !cod.empty() ? std::stoi(cod) : 0;
-  // The same code means other things in the two layouts: the text is the
-  // one of the layout in use.
-  const bool c240 = C240();
-  for (const auto& o : kOcorrencias.Linhas()) {
-    if (o.Codigo != codigo || !o.Descricao) continue;
-    if ((o.Layouts == So240 && !c240) || (o.Layouts == So400 && c240)) continue;
-    return o.Descricao;
-  }
-  return {};
+  const char* texto = cnab::DescricaoNoLayout(kOcorrencias, codigo, Boleto().LayoutRemessa);
+  return texto ? texto : "";
 }
 
 TFiscTipoOcorrencia TFiscBancoBradesco::CodOcorrenciaToTipoRemessa(int codigo) {

@@ -3,6 +3,20 @@
 
 #include "platform/base/text.h"
 
+namespace quinvo::boleto::cnab {
+
+const char* DescricaoNoLayout(const TFiscTabelaOcorrencias& tabela, int codigo, TFiscLayoutRemessa layout) {
+  const bool c240 = layout == TFiscLayoutRemessa::c240;
+  for (const auto& o : tabela.Linhas()) {
+    if (o.Codigo != codigo || !o.Descricao) continue;
+    if ((o.Layouts == TFiscLayoutsCodigo::So240 && !c240) || (o.Layouts == TFiscLayoutsCodigo::So400 && c240)) continue;
+    return o.Descricao;
+  }
+  return nullptr;
+}
+
+}  // namespace quinvo::boleto::cnab
+
 namespace quinvo::boleto::cnab::para {
 
 const TFiscCampoLido kValores400[9] = {

@@ -4,6 +4,15 @@
 // the same detail: the block of amounts and the dates read only when set.
 #include "boleto/core/cnab_engine.h"
 
+namespace quinvo::boleto::cnab {
+
+// The text of an occurrence code in a layout: the first row of the code
+// that serves the layout and has a text (Bradesco's tables give some codes
+// one meaning in CNAB 400 and another in CNAB 240); null when none.
+const char* DescricaoNoLayout(const TFiscTabelaOcorrencias& tabela, int codigo, TFiscLayoutRemessa layout);
+
+}  // namespace quinvo::boleto::cnab
+
 namespace quinvo::boleto::cnab::para {
 
 // The amounts of a CNAB 400 return detail, 13 positions each in cents:
