@@ -153,3 +153,24 @@ TEST_F(CresolSCRS, Return400) {
 
 }  // namespace
 }  // namespace quinvo::boleto
+
+namespace quinvo::boleto {
+namespace {
+
+// Under a refused write-off the Cresol layout words its reasons as the
+// Sicoob-account layout does: one bank's table read through two layouts.
+TEST(CresolSCRSReasons, WriteOffRefusalsReadAsTheSicoobLayout) {
+  InstalarBancos();
+  TFiscBoleto cresol, sicoob;
+  cresol.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBancoCresolSCRS);
+  sicoob.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBradescoSICOOB);
+  for (const int codigo : {4, 7, 8, 10, 15, 40, 42, 60, 77, 85}) {
+    const std::string texto =
+        cresol.Banco().BancoClass().CodMotivoRejeicaoToDescricao(T::toRetornoBaixaRejeitada, text::PadLeft(std::to_string(codigo), 2, '0'));
+    EXPECT_EQ(texto, sicoob.Banco().BancoClass().CodMotivoRejeicaoToDescricao(T::toRetornoBaixaRejeitada, codigo)) << codigo;
+    EXPECT_FALSE(texto.ends_with("Outros Motivos")) << codigo;
+  }
+}
+
+}  // namespace
+}  // namespace quinvo::boleto
