@@ -231,26 +231,9 @@ constexpr cnab::TFiscCampoLido kNumero[] = {
 // the amounts and the number.
 void Detalhe(Y& x) {
   TFiscTitulo& t = x.T();
-  const int ocorrencia = Ocorrencia(x);
-  if (ocorrencia == 19) {
-    const std::string aceite(Campo(x.Linha, 295, 1));
-    t.MotivoRejeicaoComando.push_back(aceite);
-    t.DescricaoMotivoRejeicaoComando.push_back(aceite == "A" ? "A - Aceito" : "D - Desprezado");
-  } else {
-    const bool sempre = ocorrencia == 2 || ocorrencia == 6 || ocorrencia == 9 || ocorrencia == 10 || ocorrencia == 15 ||
-                        ocorrencia == 17;
-    for (size_t p = 319; p <= 327; p += 2) {
-      const std::string motivo = regras::Motivo(Campo(x.Linha, p, 2), x.NumeroLinha);
-      const int codigo = static_cast<int>(regras::InteiroOu(motivo, 0));
-      if (codigo != 0 || (p == 319 && sempre)) {
-        t.MotivoRejeicaoComando.push_back(motivo);
-        t.DescricaoMotivoRejeicaoComando.push_back(Banco(x).CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, codigo));
-      } else if (p == 319) {
-        t.MotivoRejeicaoComando.push_back("00");
-        t.DescricaoMotivoRejeicaoComando.push_back("Sem Motivo");
-      }
-    }
-  }
+  regras::MotivosRetorno400(t, x.Linha, Ocorrencia(x), x.NumeroLinha, [&](int codigo) {
+    return Banco(x).CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, codigo);
+  });
   cnab::LerRegistro(kDatas, x);
   cnab::LerRegistro(para::kValores400, x);
   cnab::LerRegistro(kNumero, x);

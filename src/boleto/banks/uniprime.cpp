@@ -6,6 +6,8 @@
 #include "boleto/banks/layout_rules.h"
 #include "boleto/core/banco.h"
 #include "boleto/core/boleto.h"
+#include "boleto/core/cnab_bradesco_family.h"
+#include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
 #include "boleto/core/cnab_writing.h"
 #include "platform/base/text.h"
@@ -15,21 +17,18 @@ namespace quinvo::boleto {
 namespace {
 
 using P = TFiscPictureCNAB;
-using Campos = std::vector<TFiscCampoCNAB>;
 using T = TFiscTipoOcorrencia;
 using cnab::Campo;
 using cnab::Centavos;
+using cnab::D6;
 using cnab::Num;
 using cnab::Vezes100;
+namespace fonte = cnab::fonte;
+namespace para = cnab::para;
 
-std::string D6(TFiscData d) { return regras::Data(d, "ddmmyy"); }
-std::string Mensagem(const TFiscTitulo& t, size_t i) { return i < t.Mensagem.size() ? t.Mensagem[i] : std::string(); }
-
-struct TFiscCodigoUniprime {
-  int codigo;
-  T tipo;
-};
-constexpr TFiscCodigoUniprime kRemessaLida[] = {
+// The remittance commands read back (any other code is an entry) and
+// written (any other command is an entry, 01).
+constexpr cnab::TFiscOcorrenciaCNAB kLinhasRemessaLida[] = {
     {2, T::toRemessaBaixar},
     {3, T::toRemessaProtestoFinsFalimentares},
     {4, T::toRemessaConcederAbatimento},
@@ -47,7 +46,8 @@ constexpr TFiscCodigoUniprime kRemessaLida[] = {
     {68, T::toRemessaAcertarRateioCredito},
     {69, T::toRemessaCancelarRateioCredito},
 };
-constexpr TFiscCodigoUniprime kMovimento[] = {
+constexpr cnab::TFiscTabelaOcorrencias kRemessaLida{kLinhasRemessaLida};
+constexpr cnab::TFiscOcorrenciaCNAB kLinhasMovimento[] = {
     {2, T::toRemessaBaixar},
     {4, T::toRemessaConcederAbatimento},
     {5, T::toRemessaCancelarAbatimento},
@@ -63,6 +63,7 @@ constexpr TFiscCodigoUniprime kMovimento[] = {
     {3, T::toRemessaProtestoFinsFalimentares},
     {20, T::toRemessaAlterarValorTitulo},
 };
+constexpr cnab::TFiscTabelaOcorrencias kMovimento{kLinhasMovimento};
 
 struct TFiscMotivoUniprime {
   T tipo;
@@ -135,46 +136,167 @@ struct TFiscEspecieUniprime {
 constexpr TFiscEspecieUniprime kEspecies[] = {{"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"CS", "04"}, {"REC", "05"},
                                               {"LC", "10"}, {"ND", "11"}, {"DS", "12"}, {"Outros", "99"}};
 
-const Campos kHeader400 = {
-    {1, 11, P::Texto, "01REMESSA01"},      {12, 15, P::Texto, "COBRANCA"},
-    {27, 20, P::Numerico, nullptr, "CodigoCedente"}, {47, 30, P::Texto, nullptr, "Cedente"},
-    {77, 3, P::Numerico, "099"},           {80, 15, P::Texto, "UNIPRIME"},
-    {95, 6, P::Numerico, nullptr, "Data"}, {101, 8, P::Texto, ""},
-    {109, 2, P::Texto, "MX"},              {111, 7, P::Numerico, nullptr, "NumeroRemessa"},
-    {118, 277, P::Texto, ""},              {395, 6, P::Numerico, "000001"},
+// ---- records ----------------------------------------------------------------
+
+// What the records are written from: the values of a title both its
+// detail and its message carry.
+struct TFiscRemessaUniprime : cnab::TFiscContextoRemessa {
+  std::string Carteira, Agencia, Conta, Nosso, Digito, Instrucoes, Especie;
 };
-const Campos kDetalhe400 = {
-    {1, 1, P::Numerico, "1"},              {2, 19, P::Texto, ""},
-    {21, 1, P::Numerico, "0"},             {22, 3, P::Numerico, nullptr, "Carteira"},
-    {25, 5, P::Numerico, nullptr, "Agencia"}, {30, 7, P::Numerico, nullptr, "Conta"},
-    {37, 1, P::Texto, nullptr, "ContaDigito"}, {38, 25, P::Texto, nullptr, "SeuNumero"},
-    {63, 3, P::Numerico, "000"},           {66, 1, P::Numerico, nullptr, "CodigoMulta"},
-    {67, 4, P::Numerico, nullptr, "Multa"}, {71, 11, P::Numerico, nullptr, "NossoNumero"},
-    {82, 1, P::Texto, nullptr, "Digito"},  {83, 10, P::Numerico, nullptr, "DescontoDia"},
-    {93, 1, P::Numerico, nullptr, "Emissao"}, {94, 12, P::Texto, ""},
-    {106, 1, P::Numerico, "2"},            {107, 2, P::Texto, ""},
-    {109, 2, P::Numerico, nullptr, "Movimento"}, {111, 10, P::Texto, nullptr, "NumeroDocumento"},
-    {121, 6, P::Numerico, nullptr, "Vencimento"}, {127, 13, P::Numerico, nullptr, "ValorDocumento"},
-    {140, 8, P::Numerico, "00000000"},     {148, 2, P::Texto, nullptr, "Especie"},
-    {150, 1, P::Texto, "N"},               {151, 6, P::Numerico, nullptr, "DataDocumento"},
-    {157, 4, P::Numerico, nullptr, "Instrucoes"}, {161, 13, P::Numerico, nullptr, "ValorMora"},
-    {174, 6, P::Numerico, nullptr, "DataDesconto"}, {180, 13, P::Numerico, nullptr, "ValorDesconto"},
-    {193, 13, P::Numerico, nullptr, "ValorIOF"}, {206, 13, P::Numerico, nullptr, "ValorAbatimento"},
-    {219, 2, P::Numerico, nullptr, "TipoSacado"}, {221, 14, P::Numerico, nullptr, "CNPJCPFSacado"},
-    {235, 40, P::Texto, nullptr, "NomeSacado"}, {275, 40, P::Texto, nullptr, "Endereco"},
-    {315, 12, P::Texto, ""},               {327, 8, P::Texto, nullptr, "CEP"},
-    {335, 60, P::Texto, nullptr, "Mensagem"}, {395, 6, P::Numerico, nullptr, "Sequencia"},
+using X = TFiscRemessaUniprime;
+using C = cnab::TFiscContextoRemessa;
+using Registro = cnab::TFiscRegistroEscrito;
+const X& Dados(const C& c) { return static_cast<const X&>(c); }
+std::string Mensagem(const C& x, size_t i) { return i < x.T().Mensagem.size() ? x.T().Mensagem[i] : std::string(); }
+std::string Carteira(const C& x) { return Dados(x).Carteira; }
+std::string Agencia(const C& x) { return Dados(x).Agencia; }
+std::string Conta(const C& x) { return Dados(x).Conta; }
+std::string Nosso(const C& x) { return Dados(x).Nosso; }
+std::string Digito(const C& x) { return Dados(x).Digito; }
+
+const Registro kHeader400(400, {
+    {1, 11, P::Texto, "01REMESSA01"}, {12, 15, P::Texto, "COBRANCA"},
+    {27, 20, P::Numerico, "CodigoCedente", [](const C& x) { return x.Cedente.CodigoCedente; }},
+    {47, 30, P::Texto, "Cedente", fonte::NomeCedente},
+    {77, 3, P::Numerico, "099"}, {80, 15, P::Texto, "UNIPRIME"},
+    {95, 6, P::Numerico, "Data", fonte::DataArquivo6},
+    {101, 8, P::Texto, ""}, {109, 2, P::Texto, "MX"},
+    {111, 7, P::Numerico, "NumeroRemessa", fonte::NumeroRemessa},
+    {118, 277, P::Texto, ""}, {395, 6, P::Numerico, "000001"},
+});
+const Registro kDetalhe400(400, {
+    {1, 1, P::Numerico, "1"}, {2, 19, P::Texto, ""}, {21, 1, P::Numerico, "0"},
+    {22, 3, P::Numerico, "Carteira", Carteira},
+    {25, 5, P::Numerico, "Agencia", Agencia},
+    {30, 7, P::Numerico, "Conta", Conta},
+    {37, 1, P::Texto, "ContaDigito", fonte::ContaDigito},
+    {38, 25, P::Texto, "SeuNumero", fonte::SeuNumero},
+    {63, 3, P::Numerico, "000"},
+    {66, 1, P::Numerico, "CodigoMulta", [](const C& x) { return std::string(x.T().PercentualMulta > 0 ? "2" : "0"); }},
+    {67, 4, P::Numerico, "Multa", [](const C& x) { return Vezes100(x.T().PercentualMulta); }},
+    {71, 11, P::Numerico, "NossoNumero", Nosso},
+    {82, 1, P::Texto, "Digito", Digito},
+    {83, 10, P::Numerico, "DescontoDia", [](const C& x) { return Centavos(x.T().ValorDescontoAntDia); }},
+    {93, 1, P::Numerico, "Emissao", [](const C& x) {
+       return std::string(x.T().CarteiraEnvio == TFiscCarteiraEnvio::tceCedente ? "2" : "1"); }},
+    {94, 12, P::Texto, ""}, {106, 1, P::Numerico, "2"}, {107, 2, P::Texto, ""},
+    {109, 2, P::Numerico, "Movimento", fonte::Movimento},
+    {111, 10, P::Texto, "NumeroDocumento", fonte::NumeroDocumento},
+    {121, 6, P::Numerico, "Vencimento", fonte::Vencimento6},
+    {127, 13, P::Numerico, "ValorDocumento", fonte::ValorDocumento},
+    {140, 8, P::Numerico, "00000000"},
+    {148, 2, P::Texto, "Especie", [](const C& x) { return Dados(x).Especie; }},
+    {150, 1, P::Texto, "N"},
+    {151, 6, P::Numerico, "DataDocumento", fonte::DataDocumento6},
+    {157, 4, P::Numerico, "Instrucoes", [](const C& x) { return Dados(x).Instrucoes; }},
+    {161, 13, P::Numerico, "ValorMora", [](const C& x) { return Vezes100(x.T().ValorMoraJuros); }},
+    {174, 6, P::Numerico, "DataDesconto", [](const C& x) {
+       return x.T().DataDesconto >= DataBoleto(2000, 1, 1) ? D6(x.T().DataDesconto) : std::string("000000"); }},
+    {180, 13, P::Numerico, "ValorDesconto", fonte::ValorDesconto},
+    {193, 13, P::Numerico, "ValorIOF", fonte::ValorIOF},
+    {206, 13, P::Numerico, "ValorAbatimento", fonte::ValorAbatimento},
+    {219, 2, P::Numerico, "TipoSacado", [](const C& x) { return regras::TipoSacado(x.T()); }},
+    {221, 14, P::Numerico, "CNPJCPFSacado", fonte::CNPJCPFSacado},
+    {235, 40, P::Texto, "NomeSacado", fonte::NomeSacado},
+    {275, 40, P::Texto, "Endereco", [](const C& x) {
+       const TFiscSacado& s = x.S();
+       return s.Logradouro + " " + s.Numero + " " + s.Bairro + " " + s.Cidade + " " + s.UF; }},
+    {315, 12, P::Texto, ""},
+    // The CEP's digits: a hyphen would push its last digit out of the field.
+    {327, 8, P::Texto, "CEP", fonte::CEP},
+    {335, 60, P::Texto, "Mensagem", [](const C& x) { return Mensagem(x, 0); }},
+    {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
+});
+const Registro kMensagem400(400, {
+    {1, 1, P::Numerico, "2"},
+    {2, 80, P::Texto, "Mensagem2", [](const C& x) { return Mensagem(x, 1); }},
+    {82, 80, P::Texto, "Mensagem3", [](const C& x) { return Mensagem(x, 2); }},
+    {162, 80, P::Texto, "Mensagem4", [](const C& x) { return Mensagem(x, 3); }},
+    {242, 80, P::Texto, "Mensagem5", [](const C& x) { return Mensagem(x, 4); }},
+    {322, 45, P::Texto, ""},
+    {367, 3, P::Numerico, "Carteira", Carteira},
+    {370, 5, P::Numerico, "Agencia", Agencia},
+    {375, 7, P::Numerico, "Conta", Conta},
+    {382, 1, P::Texto, "ContaDigito", fonte::ContaDigito},
+    {383, 11, P::Numerico, "NossoNumero", Nosso},
+    {394, 1, P::Texto, "Digito", Digito},
+    {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
+});
+const Registro kTrailer400(400, {{1, 1, P::Numerico, "9"}, {2, 393, P::Texto, ""}, {395, 6, P::Numerico, "Sequencia", fonte::Sequencia}});
+
+// ---- return records ---------------------------------------------------------
+
+using Y = cnab::TFiscContextoRetorno;
+TFiscBancoUniprime& Banco(Y& x) { return static_cast<TFiscBancoUniprime&>(x.Layout); }
+
+constexpr cnab::TFiscCampoLido kDetalheLido400[] = {
+    {38, 25, para::Texto<&TFiscTitulo::SeuNumero>},
+    {117, 10, para::Texto<&TFiscTitulo::NumeroDocumento>},
+    // The occurrence is read strictly: its reasons depend on it.
+    {109, 2, [](Y& x, std::string_view v) {
+       int64_t ocorrencia = 0;
+       regras::NaLinha(x.NumeroLinha, [&] { ocorrencia = regras::Inteiro(v); });
+       TFiscTitulo& t = x.T();
+       t.OcorrenciaOriginal.Tipo = Banco(x).CodOcorrenciaToTipo(static_cast<int>(ocorrencia));
+       regras::MotivosRetorno400(t, x.Linha, ocorrencia, x.NumeroLinha, [&](int valor) {
+         return Banco(x).CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, valor);
+       }); }},
+    {111, 6, para::Data6<&TFiscTitulo::DataOcorrencia>},
+    {147, 6, para::VencimentoSeDia6},
+    {153, 13, para::ValorDocumento},
+    {215, 13, para::Valor<&TFiscTitulo::ValorIOF>},
+    {228, 13, para::Valor<&TFiscTitulo::ValorAbatimento>},
+    {241, 13, para::Valor<&TFiscTitulo::ValorDesconto>},
+    {267, 13, para::MoraJuros},
+    {280, 13, para::Valor<&TFiscTitulo::ValorOutrosCreditos>},
+    {254, 13, para::Valor<&TFiscTitulo::ValorRecebido>},
+    {71, 11, para::NossoNumero},
+    {22, 3, para::Carteira},
+    {176, 13, para::Valor<&TFiscTitulo::ValorDespesaCobranca>},
+    {189, 13, para::Valor<&TFiscTitulo::ValorOutrasDespesas>},
+    {296, 6, para::DataCreditoSeNaoZero6},
 };
-const Campos kMensagem400 = {
-    {1, 1, P::Numerico, "2"},              {2, 80, P::Texto, nullptr, "Mensagem2"},
-    {82, 80, P::Texto, nullptr, "Mensagem3"}, {162, 80, P::Texto, nullptr, "Mensagem4"},
-    {242, 80, P::Texto, nullptr, "Mensagem5"}, {322, 45, P::Texto, ""},
-    {367, 3, P::Numerico, nullptr, "Carteira"}, {370, 5, P::Numerico, nullptr, "Agencia"},
-    {375, 7, P::Numerico, nullptr, "Conta"}, {382, 1, P::Texto, nullptr, "ContaDigito"},
-    {383, 11, P::Numerico, nullptr, "NossoNumero"}, {394, 1, P::Texto, nullptr, "Digito"},
-    {395, 6, P::Numerico, nullptr, "Sequencia"},
+constexpr cnab::TFiscRegistroLido kRetorno400[] = {{"1", true, kDetalheLido400}};
+
+template <TFiscData TFiscTitulo::*M>
+void DataSeHouver8(Y& x, std::string_view v) {
+  if (const TFiscData d = cnab::Data8(v, 1)) x.T().*M = d;
+}
+constexpr cnab::TFiscCampoLido kSegmentoTLido[] = {
+    {106, 25, para::Texto<&TFiscTitulo::SeuNumero>},
+    {59, 15, para::Texto<&TFiscTitulo::NumeroDocumento>},
+    {58, 1, para::Carteira},
+    {38, 11, para::NossoNumero},
+    {74, 8, [](Y& x, std::string_view v) {
+       if (const TFiscData d = cnab::Data8(v, 1)) x.T().SetVencimento(d); }},
+    {82, 15, para::ValorDocumento},
+    {199, 15, para::Valor<&TFiscTitulo::ValorDespesaCobranca>},
+    {16, 2, [](Y& x, std::string_view v) {
+       TFiscTitulo& t = x.T();
+       t.OcorrenciaOriginal.Tipo = Banco(x).CodOcorrenciaToTipo(static_cast<int>(regras::InteiroOu(v, 0)));
+       for (size_t p = 214; p <= 222; p += 2) {
+         const std::string motivo(Campo(x.Linha, p, 2));
+         if (text::Trim(motivo).empty()) continue;
+         t.MotivoRejeicaoComando.push_back(motivo);
+         t.DescricaoMotivoRejeicaoComando.push_back(Banco(x).CodMotivoRejeicaoToDescricao(
+             t.OcorrenciaOriginal.Tipo, static_cast<int>(regras::InteiroOu(motivo, 0))));
+       } }},
 };
-const Campos kTrailer400 = {{1, 1, P::Numerico, "9"}, {2, 393, P::Texto, ""}, {395, 6, P::Numerico, nullptr, "Sequencia"}};
+constexpr cnab::TFiscCampoLido kSegmentoULido[] = {
+    {18, 15, para::MoraJuros},
+    {33, 15, para::Valor<&TFiscTitulo::ValorDesconto>},
+    {48, 15, para::Valor<&TFiscTitulo::ValorAbatimento>},
+    {63, 15, para::Valor<&TFiscTitulo::ValorIOF>},
+    {78, 15, para::Valor<&TFiscTitulo::ValorRecebido>},
+    {108, 15, para::Valor<&TFiscTitulo::ValorOutrasDespesas>},
+    {123, 15, para::Valor<&TFiscTitulo::ValorOutrosCreditos>},
+    {138, 8, DataSeHouver8<&TFiscTitulo::DataOcorrencia>},
+    {146, 8, DataSeHouver8<&TFiscTitulo::DataCredito>},
+};
+constexpr cnab::TFiscRegistroLido kRetorno240[] = {
+    {"T", true, kSegmentoTLido},
+    {"U", false, kSegmentoULido},
+};
 
 }  // namespace
 
@@ -242,9 +364,7 @@ std::string TFiscBancoUniprime::TipoOcorrenciaToDescricao(TFiscTipoOcorrencia ti
   return cresol::TipoOcorrenciaToDescricao(Boleto().LayoutRemessa == TFiscLayoutRemessa::c240, tipo);
 }
 TFiscTipoOcorrencia TFiscBancoUniprime::CodOcorrenciaToTipoRemessa(int codigo) {
-  for (const auto& r : kRemessaLida)
-    if (r.codigo == codigo) return r.tipo;
-  return T::toRemessaRegistrar;
+  return kRemessaLida.Tipo(codigo, Boleto().LayoutRemessa, T::toRemessaRegistrar);
 }
 std::string TFiscBancoUniprime::CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia tipo, int motivo) {
   for (const auto& m : kMotivos)
@@ -255,68 +375,51 @@ std::string TFiscBancoUniprime::CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia
 // ---- CNAB 400 ---------------------------------------------------------------
 
 void TFiscBancoUniprime::GerarRegistroHeader400(int numeroRemessa, std::vector<std::string>& remessa) {
-  TFiscBoleto& b = Boleto();
-  remessa.push_back(MontarRegistroCNAB(
-      400, kHeader400,
-      std::vector<std::string>{b.Cedente.CodigoCedente, b.Cedente.Nome, FormatDateTimePattern(b.Relogio(), "ddmmyy"),
-                               Num(numeroRemessa)}));
+  cnab::TFiscContextoRemessa x{*this, Boleto(), Boleto().Cedente};
+  x.NumeroRemessa = numeroRemessa;
+  remessa.push_back(kHeader400.Montar(x));
 }
 
 void TFiscBancoUniprime::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std::string>& remessa) {
   const TFiscCedente& c = Boleto().Cedente;
-  const TFiscSacado& s = t.Sacado;
   // One account digit and the 11-digit number the setter gives: other
   // widths would shift the record.
   if (c.ContaDigito.size() > 1)
     throw EFiscBoleto("Uniprime: Dígito da Conta \"" + c.ContaDigito + "\" com mais de 1 caractere");
   if (t.NossoNumero.size() > 11)
     throw EFiscBoleto(t.Identificacao() + ": Nosso Número \"" + t.NossoNumero + "\" com mais de 11 dígitos");
-  const std::string carteira = Num(regras::InteiroOu(text::Trim(t.Carteira), 0));
-  const std::string agencia = regras::SemZerosAEsquerda(c.Agencia);
-  const std::string conta = regras::SemZerosAEsquerda(c.Conta);
+  TFiscRemessaUniprime x{{*this, Boleto(), c, &t}};
+  x.Carteira = Num(regras::InteiroOu(text::Trim(t.Carteira), 0));
+  x.Agencia = regras::SemZerosAEsquerda(c.Agencia);
+  x.Conta = regras::SemZerosAEsquerda(c.Conta);
   const std::string digitosNosso = text::OnlyDigits(t.NossoNumero);
-  std::string nosso = t.NossoNumero;
-  std::string digito = t.NossoNumero.empty() ? "0" : CalcularDigitoVerificador(t);
+  x.Nosso = t.NossoNumero;
+  x.Digito = t.NossoNumero.empty() ? "0" : CalcularDigitoVerificador(t);
   if (c.ResponEmissao == TFiscResponEmissao::tbBancoEmite && regras::InteiroOu(digitosNosso, 0) == 0) {
-    nosso = text::FitLeft(digitosNosso, 11, '0');
-    digito = "0";
+    x.Nosso = text::FitLeft(digitosNosso, 11, '0');
+    x.Digito = "0";
   }
-  std::string movimento = "01";
-  for (const auto& m : kMovimento)
-    if (m.tipo == t.OcorrenciaOriginal.Tipo) movimento = text::FitLeft(std::to_string(m.codigo), 2, '0');
-  std::string especie = text::Trim(t.EspecieDoc);
+  x.Movimento = cnab::Dois(kMovimento.Codigo(t.OcorrenciaOriginal.Tipo, Boleto().LayoutRemessa).value_or(1));
+  x.Especie = text::Trim(t.EspecieDoc);
   for (const auto& e : kEspecies)
-    if (especie == e.sigla) especie = e.codigo;
-  std::string instrucoes;
+    if (x.Especie == e.sigla) x.Especie = e.codigo;
   if (t.DataProtesto > 0 && t.DataProtesto > t.Vencimento)
-    instrucoes = "06" + text::FitLeft(Num(regras::Dias(t.Vencimento, t.DataProtesto)), 2, '0');
-  else if (movimento != "31")
-    instrucoes = regras::Pad2(t.Instrucao1) + regras::Pad2(t.Instrucao2);
+    x.Instrucoes = "06" + text::FitLeft(Num(regras::Dias(t.Vencimento, t.DataProtesto)), 2, '0');
+  else if (x.Movimento != "31")
+    x.Instrucoes = regras::Pad2(t.Instrucao1) + regras::Pad2(t.Instrucao2);
   else
-    instrucoes = "9999";
-  const int64_t antes = static_cast<int64_t>(remessa.size());
-  remessa.push_back(MontarRegistroCNAB(
-      400, kDetalhe400,
-      std::vector<std::string>{
-          carteira, agencia, conta, c.ContaDigito, t.SeuNumero, t.PercentualMulta > 0 ? "2" : "0",
-          Vezes100(t.PercentualMulta), nosso, digito, Centavos(t.ValorDescontoAntDia),
-          t.CarteiraEnvio == TFiscCarteiraEnvio::tceCedente ? "2" : "1", movimento, t.NumeroDocumento,
-          D6(t.Vencimento), Centavos(t.ValorDocumento), especie, D6(t.DataDocumento), instrucoes,
-          Vezes100(t.ValorMoraJuros), t.DataDesconto >= DataBoleto(2000, 1, 1) ? D6(t.DataDesconto) : "000000",
-          Centavos(t.ValorDesconto), Centavos(t.ValorIOF), Centavos(t.ValorAbatimento), regras::TipoSacado(t),
-          text::UpperLettersAndDigits(s.CNPJCPF), s.NomeSacado,
-          s.Logradouro + " " + s.Numero + " " + s.Bairro + " " + s.Cidade + " " + s.UF, text::OnlyDigits(s.CEP),
-          Mensagem(t, 0), Num(antes + 1)}));
-  if (t.Mensagem.size() >= 2)
-    remessa.push_back(MontarRegistroCNAB(
-        400, kMensagem400,
-        std::vector<std::string>{Mensagem(t, 1), Mensagem(t, 2), Mensagem(t, 3), Mensagem(t, 4), carteira, agencia,
-                                 conta, c.ContaDigito, nosso, digito, Num(antes + 2)}));
+    x.Instrucoes = "9999";
+  x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
+  remessa.push_back(kDetalhe400.Montar(x));
+  if (t.Mensagem.size() < 2) return;
+  ++x.Sequencia;
+  remessa.push_back(kMensagem400.Montar(x));
 }
 
 void TFiscBancoUniprime::GerarRegistroTrailler400(std::vector<std::string>& remessa) {
-  remessa.push_back(
-      MontarRegistroCNAB(400, kTrailer400, std::vector<std::string>{Num(static_cast<int64_t>(remessa.size()) + 1)}));
+  cnab::TFiscContextoRemessa x{*this, Boleto(), Boleto().Cedente};
+  x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
+  remessa.push_back(kTrailer400.Montar(x));
 }
 
 void TFiscBancoUniprime::LerRetorno400(const std::vector<std::string>& retorno) {
@@ -354,36 +457,8 @@ void TFiscBancoUniprime::LerRetorno400(const std::vector<std::string>& retorno) 
     c.ContaDigito = contaDigito;
   }
   b.ListadeBoletos().clear();
-  for (size_t i = 1; i + 1 < retorno.size(); ++i) {
-    const std::string& l = retorno[i];
-    const size_t n = i + 1;
-    if (!l.starts_with("1")) continue;
-    TFiscTitulo& t = b.CriarTituloNaLista();
-    t.SeuNumero = std::string(Campo(l, 38, 25));
-    t.NumeroDocumento = std::string(Campo(l, 117, 10));
-    int64_t ocorrencia = 0;
-    regras::NaLinha(n, [&] { ocorrencia = regras::Inteiro(Campo(l, 109, 2)); });
-    t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(static_cast<int>(ocorrencia));
-    regras::MotivosRetorno400(t, l, ocorrencia, n, [&](int valor) {
-      return CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, valor);
-    });
-    t.DataOcorrencia = cnab::Data6(l, 111);
-    if (Campo(l, 147, 2) != "00") t.SetVencimento(cnab::Data6(l, 147));
-    t.SetValorDocumento(cnab::Valor(l, 153, 13, n));
-    t.ValorIOF = cnab::Valor(l, 215, 13, n);
-    t.ValorAbatimento = cnab::Valor(l, 228, 13, n);
-    t.ValorDesconto = cnab::Valor(l, 241, 13, n);
-    t.ValorMoraJuros = static_cast<double>(cnab::Valor(l, 267, 13, n)) / kMoedaUnidade;
-    t.ValorOutrosCreditos = cnab::Valor(l, 280, 13, n);
-    t.ValorRecebido = cnab::Valor(l, 254, 13, n);
-    regras::NaLinha(n, [&] {
-      t.SetNossoNumero(std::string(Campo(l, 71, 11)));
-      t.SetCarteira(std::string(Campo(l, 22, 3)));
-    });
-    t.ValorDespesaCobranca = cnab::Valor(l, 176, 13, n);
-    t.ValorOutrasDespesas = cnab::Valor(l, 189, 13, n);
-    if (regras::InteiroOu(Campo(l, 296, 6), 0) != 0) t.DataCredito = cnab::Data6(l, 296);
-  }
+  cnab::TFiscContextoRetorno x{*this, b};
+  cnab::LerDetalhes(retorno, 1, retorno.empty() ? 0 : retorno.size() - 1, 1, 1, kRetorno400, x);
 }
 
 // ---- CNAB 240 return ----------------------------------------------------------
@@ -410,45 +485,9 @@ void TFiscBancoUniprime::LerRetorno240(const std::vector<std::string>& retorno) 
   b.ListadeBoletos().clear();
   // The 11-digit number of the segments is read with the bank's own width,
   // which stays as it was after the file.
-  TFiscTitulo* titulo = nullptr;
-  for (size_t i = 1; i + 1 < retorno.size(); ++i) {
-    const std::string& l = retorno[i];
-    const size_t n = i + 1;
-    if (Campo(l, 8, 1) != "3") continue;
-    const std::string_view segmento = Campo(l, 14, 1);
-    if (segmento == "T") {
-      TFiscTitulo& t = b.CriarTituloNaLista();
-      titulo = &t;
-      t.SeuNumero = std::string(Campo(l, 106, 25));
-      t.NumeroDocumento = std::string(Campo(l, 59, 15));
-      regras::NaLinha(n, [&] {
-        t.SetCarteira(std::string(Campo(l, 58, 1)));
-        t.SetNossoNumero(std::string(Campo(l, 38, 11)));
-      });
-      if (const TFiscData d = cnab::Data8(l, 74)) t.SetVencimento(d);
-      t.SetValorDocumento(cnab::Valor(l, 82, 15, n));
-      t.ValorDespesaCobranca = cnab::Valor(l, 199, 15, n);
-      t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(static_cast<int>(regras::InteiroOu(Campo(l, 16, 2), 0)));
-      for (size_t p = 214; p <= 222; p += 2) {
-        const std::string motivo(Campo(l, p, 2));
-        if (text::Trim(motivo).empty()) continue;
-        t.MotivoRejeicaoComando.push_back(motivo);
-        t.DescricaoMotivoRejeicaoComando.push_back(CodMotivoRejeicaoToDescricao(
-            t.OcorrenciaOriginal.Tipo, static_cast<int>(regras::InteiroOu(motivo, 0))));
-      }
-    } else if (segmento == "U" && titulo) {
-      TFiscTitulo& t = *titulo;
-      t.ValorMoraJuros = static_cast<double>(cnab::Valor(l, 18, 15, n)) / kMoedaUnidade;
-      t.ValorDesconto = cnab::Valor(l, 33, 15, n);
-      t.ValorAbatimento = cnab::Valor(l, 48, 15, n);
-      t.ValorIOF = cnab::Valor(l, 63, 15, n);
-      t.ValorRecebido = cnab::Valor(l, 78, 15, n);
-      t.ValorOutrasDespesas = cnab::Valor(l, 108, 15, n);
-      t.ValorOutrosCreditos = cnab::Valor(l, 123, 15, n);
-      if (const TFiscData d = cnab::Data8(l, 138)) t.DataOcorrencia = d;
-      if (const TFiscData d = cnab::Data8(l, 146)) t.DataCredito = d;
-    }
-  }
+  cnab::TFiscContextoRetorno x{*this, b};
+  for (size_t i = 1; i + 1 < retorno.size(); ++i)
+    if (Campo(retorno[i], 8, 1) == "3") cnab::LerDetalhes(retorno, i, i + 1, 14, 1, kRetorno240, x);
 }
 
 }  // namespace quinvo::boleto
