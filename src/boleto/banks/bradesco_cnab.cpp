@@ -6,6 +6,7 @@
 #include "boleto/banks/layout_rules.h"
 #include "boleto/core/banco.h"
 #include "boleto/core/boleto.h"
+#include "boleto/core/cnab_bradesco_family.h"
 #include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
 #include "boleto/core/cnab_writing.h"
@@ -63,7 +64,6 @@ std::string Endereco(const C& x) {
   const TFiscSacado& s = x.S();
   return Juntar({s.Logradouro, s.Numero, s.Complemento, s.Bairro});
 }
-std::string Mensagem(const C& x, size_t i) { return i < x.T().Mensagem.size() ? x.T().Mensagem[i] : std::string(); }
 // A second or third discount date, zeros when there is none.
 std::string DataOuZeros6(TFiscData d) { return d > 0 ? D6(d) : std::string("000000"); }
 
@@ -110,7 +110,7 @@ std::vector<cnab::TFiscCampoEscrito> Detalhe(bool nfe) {
       {335, 60, P::Texto, "AvalistaOuMensagem", [](const C& x) {
          const TFiscSacadoAvalista& a = x.S().SacadoAvalista;
          if (!a.CNPJCPF.empty()) return text::PadLeft(Doc(a.CNPJCPF), 15, '0') + "  " + text::PadRight(a.NomeAvalista, 43);
-         return Mensagem(x, 0); }},
+         return cnab::fonte::Mensagem<0>(x); }},
       {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
   };
   if (nfe)
@@ -119,12 +119,7 @@ std::vector<cnab::TFiscCampoEscrito> Detalhe(bool nfe) {
 }
 const Registro kDetalhe(400, Detalhe(false));
 const Registro kDetalheNFe(444, Detalhe(true));
-const Registro kMensagens(400, {
-    {1, 1, P::Texto, "2"},
-    {2, 80, P::Texto, "Linha2", [](const C& x) { return Mensagem(x, 1); }},
-    {82, 80, P::Texto, "Linha3", [](const C& x) { return Mensagem(x, 2); }},
-    {162, 80, P::Texto, "Linha4", [](const C& x) { return Mensagem(x, 3); }},
-    {242, 80, P::Texto, "Linha5", [](const C& x) { return Mensagem(x, 4); }},
+const Registro kMensagens(400, cnab::Mensagens400({
     {322, 6, P::Numerico, "DataDesconto2", [](const C& x) { return DataOuZeros6(x.T().DataDesconto2); }},
     {328, 13, P::Numerico, "ValorDesconto2", [](const C& x) { return Centavos(x.T().ValorDesconto2); }},
     {341, 6, P::Numerico, "DataDesconto3", [](const C& x) { return DataOuZeros6(x.T().DataDesconto3); }},
@@ -137,7 +132,7 @@ const Registro kMensagens(400, {
     {383, 11, P::Numerico, "NossoNumero", Nosso},
     {394, 1, P::Texto, "Digito", Digito},
     {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
-});
+}));
 const Registro kAvalista(400, {
     {1, 1, P::Texto, "7"},
     {2, 45, P::Texto, "Endereco", [](const C& x) {

@@ -137,7 +137,6 @@ std::string Instrucoes(const C& x) {
   if (x.Movimento != "31") return regras::Pad2(t.Instrucao1) + regras::Pad2(t.Instrucao2);
   return "9999";
 }
-std::string Mensagem(const C& x, size_t i) { return i < x.T().Mensagem.size() ? x.T().Mensagem[i] : std::string(); }
 
 const Registro kHeader400(400, {
     {1, 11, P::Texto, "01REMESSA01"}, {12, 15, P::Texto, "COBRANCA"},
@@ -186,7 +185,7 @@ const Registro kDetalhe400(400, {
     {275, 40, P::Texto, "Endereco", [](const C& x) {
        const TFiscSacado& s = x.S();
        return s.Logradouro + " " + s.Numero + " " + s.Bairro + " " + s.Cidade + " " + s.UF; }},
-    {315, 12, P::Texto, "Mensagem", [](const C& x) { return Mensagem(x, 0); }},
+    {315, 12, P::Texto, "Mensagem", cnab::fonte::Mensagem<0>},
     {327, 8, P::Texto, "CEP", [](const C& x) { return x.S().CEP; }},
     {335, 1, P::Texto, ""},
     {336, 14, P::Numerico, "CNPJCPFAvalista", fonte::CNPJCPFAvalista},
@@ -194,17 +193,12 @@ const Registro kDetalhe400(400, {
     {352, 43, P::Texto, "NomeAvalista", fonte::NomeAvalista},
     {395, 6, P::Numerico, "Sequencia", Sequencia},
 });
-const Registro kMensagem400(400, {
-    {1, 1, P::Numerico, "2"},
-    {2, 80, P::Texto, "Mensagem2", [](const C& x) { return Mensagem(x, 1); }},
-    {82, 80, P::Texto, "Mensagem3", [](const C& x) { return Mensagem(x, 2); }},
-    {162, 80, P::Texto, "Mensagem4", [](const C& x) { return Mensagem(x, 3); }},
-    {242, 80, P::Texto, "Mensagem5", [](const C& x) { return Mensagem(x, 4); }},
+const Registro kMensagem400(400, cnab::Mensagens400({
     {322, 45, P::Texto, ""},
     {367, 3, P::Numerico, "Carteira", [](const C& x) { return Num(regras::InteiroOu(x.T().Carteira, 0)); }},
     {370, 25, P::Numerico, "0"},
     {395, 6, P::Numerico, "Sequencia", Sequencia},
-});
+}));
 const Registro kTrailer400(400, {{1, 1, P::Numerico, "9"}, {2, 393, P::Texto, ""}, {395, 6, P::Numerico, "Sequencia", Sequencia}});
 
 // ---- return records ---------------------------------------------------------

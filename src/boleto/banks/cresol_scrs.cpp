@@ -281,7 +281,6 @@ double PercentualMulta(const TFiscTitulo& t) {
   if (!t.MultaValorFixo) return t.PercentualMulta;
   return t.ValorDocumento > 0 ? t.PercentualMulta / (static_cast<double>(t.ValorDocumento) / kMoedaUnidade) * 100 : 0;
 }
-std::string Mensagem(const C& x, size_t i) { return i < x.T().Mensagem.size() ? x.T().Mensagem[i] : std::string(); }
 
 const Registro kHeader400(400, {
     {1, 11, P::Texto, "01REMESSA01"}, {12, 15, P::Texto, "COBRANCA"},
@@ -336,12 +335,7 @@ const Registro kDetalhe400(400, {
     {335, 60, P::Texto, ""},
     {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
 });
-const Registro kMensagem400(400, {
-    {1, 1, P::Numerico, "2"},
-    {2, 80, P::Texto, "Mensagem2", [](const C& x) { return Mensagem(x, 1); }},
-    {82, 80, P::Texto, "Mensagem3", [](const C& x) { return Mensagem(x, 2); }},
-    {162, 80, P::Texto, "Mensagem4", [](const C& x) { return Mensagem(x, 3); }},
-    {242, 80, P::Texto, "Mensagem5", [](const C& x) { return Mensagem(x, 4); }},
+const Registro kMensagem400(400, cnab::Mensagens400({
     {322, 6, P::Numerico, "0"}, {328, 13, P::Numerico, "0"}, {341, 6, P::Numerico, "0"}, {347, 13, P::Numerico, "0"},
     {360, 7, P::Texto, ""},
     {367, 3, P::Numerico, "Carteira", Carteira},
@@ -351,7 +345,7 @@ const Registro kMensagem400(400, {
     {383, 11, P::Numerico, "NossoNumero", Nosso},
     {394, 1, P::Texto, "Digito", Digito},
     {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
-});
+}));
 const Registro kTrailer400(400, {{1, 1, P::Numerico, "9"}, {2, 393, P::Texto, ""}, {395, 6, P::Numerico, "Sequencia", fonte::Sequencia}});
 
 // ---- return records ---------------------------------------------------------

@@ -147,7 +147,6 @@ using X = TFiscRemessaUniprime;
 using C = cnab::TFiscContextoRemessa;
 using Registro = cnab::TFiscRegistroEscrito;
 const X& Dados(const C& c) { return static_cast<const X&>(c); }
-std::string Mensagem(const C& x, size_t i) { return i < x.T().Mensagem.size() ? x.T().Mensagem[i] : std::string(); }
 std::string Carteira(const C& x) { return Dados(x).Carteira; }
 std::string Agencia(const C& x) { return Dados(x).Agencia; }
 std::string Conta(const C& x) { return Dados(x).Conta; }
@@ -204,15 +203,10 @@ const Registro kDetalhe400(400, {
     {315, 12, P::Texto, ""},
     // The CEP's digits: a hyphen would push its last digit out of the field.
     {327, 8, P::Texto, "CEP", fonte::CEP},
-    {335, 60, P::Texto, "Mensagem", [](const C& x) { return Mensagem(x, 0); }},
+    {335, 60, P::Texto, "Mensagem", cnab::fonte::Mensagem<0>},
     {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
 });
-const Registro kMensagem400(400, {
-    {1, 1, P::Numerico, "2"},
-    {2, 80, P::Texto, "Mensagem2", [](const C& x) { return Mensagem(x, 1); }},
-    {82, 80, P::Texto, "Mensagem3", [](const C& x) { return Mensagem(x, 2); }},
-    {162, 80, P::Texto, "Mensagem4", [](const C& x) { return Mensagem(x, 3); }},
-    {242, 80, P::Texto, "Mensagem5", [](const C& x) { return Mensagem(x, 4); }},
+const Registro kMensagem400(400, cnab::Mensagens400({
     {322, 45, P::Texto, ""},
     {367, 3, P::Numerico, "Carteira", Carteira},
     {370, 5, P::Numerico, "Agencia", Agencia},
@@ -221,7 +215,7 @@ const Registro kMensagem400(400, {
     {383, 11, P::Numerico, "NossoNumero", Nosso},
     {394, 1, P::Texto, "Digito", Digito},
     {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
-});
+}));
 const Registro kTrailer400(400, {{1, 1, P::Numerico, "9"}, {2, 393, P::Texto, ""}, {395, 6, P::Numerico, "Sequencia", fonte::Sequencia}});
 
 // ---- return records ---------------------------------------------------------

@@ -15,6 +15,17 @@ const char* DescricaoNoLayout(const TFiscTabelaOcorrencias& tabela, int codigo, 
   return nullptr;
 }
 
+std::vector<TFiscCampoEscrito> Mensagens400(std::initializer_list<TFiscCampoEscrito> resto) {
+  using P = TFiscPictureCNAB;
+  std::vector<TFiscCampoEscrito> c{{1, 1, P::Numerico, "2"},
+                                   {2, 80, P::Texto, "Mensagem2", fonte::Mensagem<1>},
+                                   {82, 80, P::Texto, "Mensagem3", fonte::Mensagem<2>},
+                                   {162, 80, P::Texto, "Mensagem4", fonte::Mensagem<3>},
+                                   {242, 80, P::Texto, "Mensagem5", fonte::Mensagem<4>}};
+  c.insert(c.end(), resto);
+  return c;
+}
+
 }  // namespace quinvo::boleto::cnab
 
 namespace quinvo::boleto::cnab::para {

@@ -11,6 +11,19 @@ namespace quinvo::boleto::cnab {
 // one meaning in CNAB 400 and another in CNAB 240); null when none.
 const char* DescricaoNoLayout(const TFiscTabelaOcorrencias& tabela, int codigo, TFiscLayoutRemessa layout);
 
+// The CNAB 400 message record "2" these layouts write after a detail: the
+// second to fifth lines of the title's message in 80 positions each
+// (2-321), then the rest of the bank's record.
+std::vector<TFiscCampoEscrito> Mensagens400(std::initializer_list<TFiscCampoEscrito> resto);
+
+namespace fonte {
+// Line `I` of the title's message (0 the first), empty when it has none.
+template <size_t I>
+std::string Mensagem(const TFiscContextoRemessa& x) {
+  return I < x.T().Mensagem.size() ? x.T().Mensagem[I] : std::string();
+}
+}  // namespace fonte
+
 }  // namespace quinvo::boleto::cnab
 
 namespace quinvo::boleto::cnab::para {
