@@ -137,3 +137,28 @@ TEST_F(SafraBradesco, Return400) {
 
 }  // namespace
 }  // namespace quinvo::boleto
+
+namespace quinvo::boleto {
+namespace {
+
+// The refusal reasons come from Safra: every code Safra's own layout words,
+// the Bradesco layout for Safra accounts words too.
+TEST(SafraBradescoReasons, WordsEveryReasonSafraWords) {
+  InstalarBancos();
+  TFiscBoleto safra, sb;
+  safra.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBancoSafra);
+  sb.Banco().SetTipoCobranca(TFiscTipoCobranca::cobSafraBradesco);
+  int comuns = 0;
+  for (int codigo = 1; codigo <= 99; ++codigo) {
+    if (safra.Banco().BancoClass().CodMotivoRejeicaoToDescricao(T::toRetornoRegistroRecusado, codigo).ends_with("Outros Motivos"))
+      continue;
+    ++comuns;
+    const std::string texto = sb.Banco().BancoClass().CodMotivoRejeicaoToDescricao(T::toRetornoLiquidado, codigo);
+    EXPECT_FALSE(texto.ends_with("Outros Motivos")) << codigo;
+    EXPECT_TRUE(texto.starts_with(text::PadLeft(std::to_string(codigo), 3, '0') + "-")) << texto;
+  }
+  EXPECT_GT(comuns, 40);
+}
+
+}  // namespace
+}  // namespace quinvo::boleto
