@@ -263,13 +263,7 @@ std::string TFiscBancoBradescoSICOOB::MontarNossoNumeroSemDigito(const TFiscTitu
 }
 
 std::string TFiscBancoBradescoSICOOB::CalcularDigitoVerificador(const TFiscTitulo& titulo) {
-  Modulo.CalculoPadrao();
-  Modulo.SetMultiplicadorInicial(2);
-  Modulo.SetMultiplicadorFinal(7);
-  Modulo.SetDocumento("9" + MontarNossoNumeroSemDigito(titulo));
-  Modulo.Calcular();
-  const int r = Modulo.ModuloFinal();
-  return r == 1 ? "P" : r == 0 ? "0" : std::to_string(11 - r);
+  return cnab::DigitoModulo11P(Modulo, "9" + MontarNossoNumeroSemDigito(titulo));
 }
 
 int TFiscBancoBradescoSICOOB::CalcularTamMaximoNossoNumero(const std::string&, const std::string&, const std::string&) {

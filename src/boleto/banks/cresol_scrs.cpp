@@ -422,12 +422,7 @@ TFiscBancoCresolSCRS::TFiscBancoCresolSCRS(TFiscBanco* owner) : TFiscBancoClass(
 }
 
 std::string TFiscBancoCresolSCRS::CalcularDigitoVerificador(const TFiscTitulo& titulo) {
-  Modulo.CalculoPadrao();
-  Modulo.SetMultiplicadorFinal(7);
-  Modulo.SetDocumento(titulo.Carteira + titulo.NossoNumero);
-  Modulo.Calcular();
-  const int r = Modulo.ModuloFinal();
-  return r == 1 ? "P" : r == 0 ? "0" : std::to_string(11 - r);
+  return cnab::DigitoModulo11P(Modulo, titulo.Carteira + titulo.NossoNumero);
 }
 
 std::string TFiscBancoCresolSCRS::MontarCampoNossoNumero(const TFiscTitulo& titulo) {

@@ -262,12 +262,7 @@ TFiscBancoSafraBradesco::TFiscBancoSafraBradesco(TFiscBanco* owner) : TFiscBanco
 }
 
 std::string TFiscBancoSafraBradesco::CalcularDigitoVerificador(const TFiscTitulo& titulo) {
-  Modulo.CalculoPadrao();
-  Modulo.SetMultiplicadorFinal(7);
-  Modulo.SetDocumento(titulo.Carteira + FormatarDataBoleto(titulo.DataDocumento, "yy") + titulo.NossoNumero);
-  Modulo.Calcular();
-  const int r = Modulo.ModuloFinal();
-  return r == 1 ? "P" : r == 0 ? "0" : std::to_string(11 - r);
+  return cnab::DigitoModulo11P(Modulo, titulo.Carteira + FormatarDataBoleto(titulo.DataDocumento, "yy") + titulo.NossoNumero);
 }
 
 std::string TFiscBancoSafraBradesco::MontarCampoNossoNumero(const TFiscTitulo& titulo) {

@@ -528,12 +528,7 @@ TFiscBancoUniprime::TFiscBancoUniprime(TFiscBanco* owner) : TFiscBancoClass(owne
 }
 
 std::string TFiscBancoUniprime::CalcularDigitoVerificador(const TFiscTitulo& titulo) {
-  Modulo.CalculoPadrao();
-  Modulo.SetMultiplicadorFinal(7);
-  Modulo.SetDocumento(titulo.Carteira + titulo.NossoNumero);
-  Modulo.Calcular();
-  const int r = Modulo.ModuloFinal();
-  return r == 1 ? "P" : r == 0 ? "0" : std::to_string(11 - r);
+  return cnab::DigitoModulo11P(Modulo, titulo.Carteira + titulo.NossoNumero);
 }
 
 std::string TFiscBancoUniprime::MontarCampoNossoNumero(const TFiscTitulo& titulo) {

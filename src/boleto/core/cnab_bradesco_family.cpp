@@ -15,6 +15,16 @@ const char* DescricaoNoLayout(const TFiscTabelaOcorrencias& tabela, int codigo, 
   return nullptr;
 }
 
+std::string DigitoModulo11P(dfe::TFiscCalcDigito& modulo, const std::string& documento) {
+  modulo.CalculoPadrao();
+  modulo.SetMultiplicadorInicial(2);
+  modulo.SetMultiplicadorFinal(7);
+  modulo.SetDocumento(documento);
+  modulo.Calcular();
+  const int r = modulo.ModuloFinal();
+  return r == 1 ? "P" : r == 0 ? "0" : std::to_string(11 - r);
+}
+
 std::vector<TFiscCampoEscrito> Mensagens400(std::initializer_list<TFiscCampoEscrito> resto) {
   using P = TFiscPictureCNAB;
   std::vector<TFiscCampoEscrito> c{{1, 1, P::Numerico, "2"},

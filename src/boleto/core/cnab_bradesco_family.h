@@ -3,6 +3,7 @@
 // (Sicoob, Safra, Cresol accounts) share with the other banks that write
 // the same detail: the block of amounts and the dates read only when set.
 #include "boleto/core/cnab_engine.h"
+#include "dfe/validators/check_digit.h"
 
 namespace quinvo::boleto::cnab {
 
@@ -10,6 +11,11 @@ namespace quinvo::boleto::cnab {
 // that serves the layout and has a text (Bradesco's tables give some codes
 // one meaning in CNAB 400 and another in CNAB 240); null when none.
 const char* DescricaoNoLayout(const TFiscTabelaOcorrencias& tabela, int codigo, TFiscLayoutRemessa layout);
+
+// The nosso-número digit of Bradesco's layouts over a document: modulo 11
+// with weights 2 to 7 from the right; a remainder of 1 gives "P", of 0
+// gives "0", any other r gives 11 - r.
+std::string DigitoModulo11P(dfe::TFiscCalcDigito& modulo, const std::string& documento);
 
 // The CNAB 400 message record "2" these layouts write after a detail: the
 // second to fifth lines of the title's message in 80 positions each
