@@ -484,6 +484,8 @@ const TFiscGrupoMotivos kGrupos[] = {
 
 }  // namespace
 
+std::span<const cnab::TFiscOcorrenciaCNAB> BradescoOcorrencias() { return kLinhasOcorrencias; }
+
 TFiscBancoBradesco::TFiscBancoBradesco(TFiscBanco* owner) : TFiscBancoClass(owner) {
   Nome = "BRADESCO";
   Numero = 237;

@@ -4,6 +4,7 @@
 // CNAB 240 segments P, Q, R and the code tables; the returns are read by
 // the generic readers.
 #include "boleto/core/banco_class.h"
+#include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_record.h"
 
 namespace quinvo::boleto {
@@ -41,6 +42,10 @@ class TFiscBancoBradesco : public TFiscBancoClass {
  private:
   bool C240() const;
 };
+
+// The occurrence codes of Bradesco's returns, each layout's own first (the
+// layouts for correspondents' accounts read them too).
+std::span<const cnab::TFiscOcorrenciaCNAB> BradescoOcorrencias();
 
 // Field table of a record: CNAB 400 '1' detail (400), 'N' detail with an
 // NF-e key (444), '2' messages, '7' guarantor; CNAB 240 'P', 'Q', 'R'.

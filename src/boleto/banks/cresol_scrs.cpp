@@ -2,6 +2,7 @@
 // CNAB 400.
 #include "boleto/banks/cresol_scrs.h"
 
+#include "boleto/banks/bradesco.h"
 #include "boleto/banks/cresol_codes.h"
 #include "boleto/banks/layout_rules.h"
 #include "boleto/core/banco.h"
@@ -29,77 +30,18 @@ using cnab::Vezes100;
 namespace fonte = cnab::fonte;
 namespace para = cnab::para;
 
-// The occurrences of returns: each layout's own codes first, then the codes
-// both share.
-constexpr auto So240 = cnab::TFiscLayoutsCodigo::So240;
-constexpr auto So400 = cnab::TFiscLayoutsCodigo::So400;
-constexpr cnab::TFiscOcorrenciaCNAB kLinhasOcorrencias[] = {
-    {4, T::toRetornoTransferenciaCarteiraEntrada, "04-Transferência de Carteira/Entrada", So240},
-    {5, T::toRetornoTransferenciaCarteiraBaixa, "05-Transferência de Carteira/Baixa", So240},
-    {7, T::toRetornoRecebimentoInstrucaoConcederDesconto, "07-Confirmação do Recebimento da Instrução de Desconto", So240},
-    {8, T::toRetornoRecebimentoInstrucaoCancelarDesconto, "08-Confirmação do Recebimento do Cancelamento do Desconto", So240},
-    {15, T::toRetornoBaixadoFrancoPagamento, "15-Franco de Pagamento", So240},
-    {24, T::toRetornoRetiradoDeCartorio, "24-Retirada de Cartório e Manutenção em Carteira", So240},
-    {25, T::toRetornoBaixaPorProtesto, "25-Protestado e Baixado", So240},
-    {26, T::toRetornoComandoRecusado, "26-Instrução Rejeitada", So240},
-    {27, T::toRetornoRecebimentoInstrucaoAlterarDados, "27-Confirmação do Pedido de Alteração de Outros Dados", So240},
-    {33, T::toRetornoAcertoDadosRateioCredito, "33-Confirmação da Alteração dos Dados do Rateio de Crédito", So240},
-    {34, T::toRetornoCancelamentoDadosRateio, "34-Confirmação do Cancelamento dos Dados do Rateio de Crédito", So240},
-    {36, T::toRetornoConfirmacaoEmailSMS, "36-Confirmação de Envio de E-mail/SMS", So240},
-    {37, T::toRetornoEmailSMSRejeitado, "37-Envio de E-mail/SMS Rejeitado", So240},
-    {38, T::toRetornoAlterarPrazoLimiteRecebimento, "38-Confirmação de Alteração do Prazo Limite de Recebimento", So240},
-    {39, T::toRetornoDispensarPrazoLimiteRecebimento, "39-Confirmação de Dispensa de Prazo Limite de Recebimento", So240},
-    {40, T::toRetornoAlteracaoSeuNumero, "40-Confirmação da Alteração do Número do Título Dado pelo Beneficiario", So240},
-    {41, T::toRetornoAcertoControleParticipante, "41-Confirmação da Alteração do Número Controle do Participante", So240},
-    {42, T::toRetornoRecebimentoInstrucaoAlterarNomeSacado, "42-Confirmação da Alteração dos Dados do Pagador", So240},
-    {43, T::toRetornoAlterarSacadorAvalista, "43-Confirmação da Alteração dos Dados do Sacador/Avalista", So240},
-    {44, T::toRetornoChequeDevolvido, "44-Título Pago com Cheque Devolvido", So240},
-    {45, T::toRetornoChequeCompensado, "45-Título Pago com Cheque Compensado", So240},
-    {46, T::toRetornoRecebimentoInstrucaoSustarProtesto, "46-Instrução para Cancelar Protesto Confirmada", So240},
-    {47, T::toRetornoProtestoImediatoFalencia, "47-Instrução para Protesto para Fins Falimentares Confirmada", So240},
-    {48, T::toRemessaTransferenciaCarteira, "48-Confirmação de Instrução de Transferência de Carteira/Modalidade de Cobrança", So240},
-    {49, T::toRetornoTipoCobrancaAlterado, "49-Alteração de Contrato de Cobrança", So240},
-    {50, T::toRetornoChequePendenteCompensacao, "50-Título Pago com Cheque Pendente de Liquidação", So240},
-    {51, T::toRetornoTituloDDAReconhecidoPagador, "51-Título DDA Reconhecido pelo Pagador", So240},
-    {52, T::toRetornoTituloDDANaoReconhecidoPagador, "52-Título DDA não Reconhecido pelo Pagador", So240},
-    {53, T::toRetornoTituloDDARecusadoCIP, "53-Título DDA recusado pela CIP", So240},
-    {54, T::toRetornoBaixaTituloNegativadoSemProtesto, "54-Confirmação da Instrução de Baixa de Título Negativado sem Protesto", So240},
-    {10, T::toRetornoBaixadoInstAgencia, "10-Baixado Conforme Instruções da Agência", So400},
-    {15, T::toRetornoLiquidadoEmCartorio, "15-Liquidação em Cartório", So400},
-    {16, T::toRetornoTituloPagoEmCheque, "16-Titulo Pago em Cheque - Vinculado", So400},
-    {18, T::toRetornoAcertoDepositaria, "18-Acerto de Depositária", So400},
-    {21, T::toRetornoAcertoControleParticipante, "21-Acerto do Controle do Participante", So400},
-    {22, T::toRetornoTituloPagamentoCancelado, "22-Titulo com Pagamento Cancelado", So400},
-    {24, T::toRetornoEntradaRejeitaCEPIrregular, "24-Entrada Rejeitada por CEP Irregular", So400},
-    {25, T::toRetornoProtestoImediatoFalencia, "25-Confirmação Recebimento Instrução de Protesto Falimentar", So400},
-    {27, T::toRetornoBaixaRejeitada, "27-Baixa Rejeitada", So400},
-    {32, T::toRetornoComandoRecusado, "32-Instrução Rejeitada", So400},
-    {33, T::toRetornoRecebimentoInstrucaoAlterarDados, "33-Confirmação Pedido Alteração Outros Dados", So400},
-    {34, T::toRetornoRetiradoDeCartorio, "34-Retirado de Cartório e Manutenção Carteira", So400},
-    {40, T::toRetornoEstornoPagamento, "40-Estorno de Pagamento", So400},
-    {55, T::toRetornoTituloSustadoJudicialmente, "55-Sustado Judicial", So400},
-    {68, T::toRetornoAcertoDadosRateioCredito, "68-Acerto dos Dados do Rateio de Crédito", So400},
-    {69, T::toRetornoCancelamentoDadosRateio, "69-Cancelamento dos Dados do Rateio", So400},
-    {74, T::toRetornoConfirmacaoPedidoExclNegativacao, "74-Confirmação Pedido de Exclusão de Negatativação", So400},
-    {2, T::toRetornoRegistroConfirmado, "02-Entrada Confirmada"},
-    {3, T::toRetornoRegistroRecusado, "03-Entrada Rejeitada"},
-    {6, T::toRetornoLiquidado, "06-Liquidação Normal"},
-    {9, T::toRetornoBaixadoViaArquivo, "09-Baixado Automaticamente via Arquivo"},
-    {11, T::toRetornoTituloEmSer, "11-Em Ser - Arquivo de Títulos Pendentes"},
-    {12, T::toRetornoAbatimentoConcedido, "12-Abatimento Concedido"},
-    {13, T::toRetornoAbatimentoCancelado, "13-Abatimento Cancelado"},
-    {14, T::toRetornoVencimentoAlterado, "14-Vencimento Alterado"},
-    {17, T::toRetornoLiquidadoAposBaixaOuNaoRegistro, "17-Liquidação após baixa ou Título não registrado"},
-    {19, T::toRetornoRecebimentoInstrucaoProtestar, "19-Confirmação Recebimento Instrução de Protesto"},
-    {20, T::toRetornoRecebimentoInstrucaoSustarProtesto, "20-Confirmação Recebimento Instrução Sustação de Protesto"},
-    {23, T::toRetornoEncaminhadoACartorio, "23-Entrada do Título em Cartório"},
-    {28, T::toRetornoDebitoTarifas, "28-Débito de tarifas/custas"},
-    {29, T::toRetornoOcorrenciasDoSacado, "29-Ocorrências do Pagador"},
-    {30, T::toRetornoAlteracaoOutrosDadosRejeitada, "30-Alteração de Outros Dados Rejeitados"},
-    {35, T::toRetornoDesagendamentoDebitoAutomatico, "35-Desagendamento do débito automático"},
-    {73, T::toRetornoConfirmacaoRecebPedidoNegativacao, "73-Confirmação Recebimento Pedido de Negativação"},
-};
-constexpr cnab::TFiscTabelaOcorrencias kOcorrencias{kLinhasOcorrencias};
+// The occurrences of returns are Bradesco's, less its code 66 and with the
+// guarantor of code 43 named as this layout names it.
+const std::vector<cnab::TFiscOcorrenciaCNAB> kLinhasOcorrencias = [] {
+  std::vector<cnab::TFiscOcorrenciaCNAB> linhas;
+  for (cnab::TFiscOcorrenciaCNAB o : BradescoOcorrencias()) {
+    if (o.Codigo == 66) continue;
+    if (o.Codigo == 43) o.Descricao = "43-Confirmação da Alteração dos Dados do Sacador/Avalista";
+    linhas.push_back(o);
+  }
+  return linhas;
+}();
+const cnab::TFiscTabelaOcorrencias kOcorrencias{kLinhasOcorrencias};
 
 // The remittance instructions written (any other command is an entry, 01)
 // and those read back (any other code is an entry).
