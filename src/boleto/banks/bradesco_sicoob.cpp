@@ -8,6 +8,7 @@
 #include "boleto/core/cnab_bradesco_family.h"
 #include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
+#include "boleto/core/cnab_generic.h"
 #include "boleto/core/cnab_reasons.h"
 #include "boleto/core/cnab_writing.h"
 #include "dfe/text/fiscal_text.h"
@@ -120,7 +121,6 @@ using Registro = cnab::TFiscRegistroEscrito;
 
 std::string AgenciaComDigito(const C& x) { return x.Cedente.Agencia + x.Cedente.AgenciaDigito; }
 std::string CodigoCedente(const C& x) { return x.Cedente.CodigoCedente; }
-std::string Sequencia(const C& x) { return std::to_string(x.Sequencia); }
 std::string Pessoa(TFiscPessoa p) { return p == TFiscPessoa::pFisica ? "01" : p == TFiscPessoa::pJuridica ? "02" : "00"; }
 constexpr std::pair<const char*, const char*> kEspecies[] = {{"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"CS", "04"},
                                                              {"ND", "11"}, {"DS", "12"}, {"OU", "99"}};
@@ -138,7 +138,7 @@ std::string Instrucoes(const C& x) {
   return "9999";
 }
 
-const Registro kHeader400(400, {
+const Registro kHeaderBanco400(400, {
     {1, 11, P::Texto, "01REMESSA01"}, {12, 15, P::Texto, "COBRANCA"},
     {27, 13, P::Numerico, "Agencia", AgenciaComDigito},
     {40, 7, P::Numerico, "CodigoCedente", CodigoCedente},
@@ -191,15 +191,14 @@ const Registro kDetalhe400(400, {
     {336, 14, P::Numerico, "CNPJCPFAvalista", fonte::CNPJCPFAvalista},
     {350, 2, P::Numerico, "TipoAvalista", [](const C& x) { return Pessoa(x.S().SacadoAvalista.Pessoa); }},
     {352, 43, P::Texto, "NomeAvalista", fonte::NomeAvalista},
-    {395, 6, P::Numerico, "Sequencia", Sequencia},
+    {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
 });
 const Registro kMensagem400(400, cnab::Mensagens400({
     {322, 45, P::Texto, ""},
     {367, 3, P::Numerico, "Carteira", [](const C& x) { return Num(regras::InteiroOu(x.T().Carteira, 0)); }},
     {370, 25, P::Numerico, "0"},
-    {395, 6, P::Numerico, "Sequencia", Sequencia},
+    {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
 }));
-const Registro kTrailer400(400, {{1, 1, P::Numerico, "9"}, {2, 393, P::Texto, ""}, {395, 6, P::Numerico, "Sequencia", Sequencia}});
 
 // ---- return records ---------------------------------------------------------
 
@@ -238,10 +237,10 @@ constexpr cnab::TFiscRegistroLido kRetorno400[] = {{"1", true, kAbertura, Detalh
 
 std::span<const TFiscCampoCNAB> BradescoSICOOBRegistro400(char registro) {
   switch (registro) {
-    case '0': return kHeader400;
+    case '0': return kHeaderBanco400;
     case '1': return kDetalhe400;
     case '2': return kMensagem400;
-    case '9': return kTrailer400;
+    case '9': return kTrailler400;  // the generic trailer
     default: return {};
   }
 }
@@ -335,7 +334,7 @@ std::string TFiscBancoBradescoSICOOB::GerarRegistroHeader240(int) {
 void TFiscBancoBradescoSICOOB::GerarRegistroHeader400(int numeroRemessa, std::vector<std::string>& remessa) {
   cnab::TFiscContextoRemessa x{*this, Boleto(), Boleto().Cedente};
   x.NumeroRemessa = numeroRemessa;
-  remessa.push_back(kHeader400.Montar(x));
+  remessa.push_back(kHeaderBanco400.Montar(x));
 }
 
 void TFiscBancoBradescoSICOOB::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std::string>& remessa) {
@@ -346,12 +345,6 @@ void TFiscBancoBradescoSICOOB::GerarRegistroTransacao400(TFiscTitulo& t, std::ve
   if (t.Mensagem.size() < 2) return;
   ++x.Sequencia;
   remessa.push_back(kMensagem400.Montar(x));
-}
-
-void TFiscBancoBradescoSICOOB::GerarRegistroTrailler400(std::vector<std::string>& remessa) {
-  cnab::TFiscContextoRemessa x{*this, Boleto(), Boleto().Cedente};
-  x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
-  remessa.push_back(kTrailer400.Montar(x));
 }
 
 void TFiscBancoBradescoSICOOB::LerRetorno400(const std::vector<std::string>& retorno) {

@@ -10,6 +10,7 @@
 #include "boleto/core/cnab_bradesco_family.h"
 #include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
+#include "boleto/core/cnab_generic.h"
 #include "boleto/core/cnab_reasons.h"
 #include "boleto/core/cnab_writing.h"
 #include "platform/base/text.h"
@@ -224,7 +225,7 @@ double PercentualMulta(const TFiscTitulo& t) {
   return t.ValorDocumento > 0 ? t.PercentualMulta / (static_cast<double>(t.ValorDocumento) / kMoedaUnidade) * 100 : 0;
 }
 
-const Registro kHeader400(400, {
+const Registro kHeaderBanco400(400, {
     {1, 11, P::Texto, "01REMESSA01"}, {12, 15, P::Texto, "COBRANCA"},
     {27, 20, P::Numerico, "Convenio", fonte::Convenio},
     {47, 30, P::Texto, "Cedente", [](const C& x) { return regras::ADireita(x.Cedente.Nome, 30); }},
@@ -288,7 +289,6 @@ const Registro kMensagem400(400, cnab::Mensagens400({
     {394, 1, P::Texto, "Digito", Digito},
     {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
 }));
-const Registro kTrailer400(400, {{1, 1, P::Numerico, "9"}, {2, 393, P::Texto, ""}, {395, 6, P::Numerico, "Sequencia", fonte::Sequencia}});
 
 // ---- return records ---------------------------------------------------------
 
@@ -344,10 +344,10 @@ constexpr cnab::TFiscRegistroLido kRetorno400[] = {{"1", true, kAbertura, Detalh
 
 std::span<const TFiscCampoCNAB> CresolSCRSRegistro400(char registro) {
   switch (registro) {
-    case '0': return kHeader400;
+    case '0': return kHeaderBanco400;
     case '1': return kDetalhe400;
     case '2': return kMensagem400;
-    case '9': return kTrailer400;
+    case '9': return kTrailler400;  // the generic trailer
     default: return {};
   }
 }
@@ -447,7 +447,7 @@ std::string TFiscBancoCresolSCRS::CodMotivoRejeicaoToDescricao(TFiscTipoOcorrenc
 void TFiscBancoCresolSCRS::GerarRegistroHeader400(int numeroRemessa, std::vector<std::string>& remessa) {
   cnab::TFiscContextoRemessa x{*this, Boleto(), Boleto().Cedente};
   x.NumeroRemessa = numeroRemessa;
-  remessa.push_back(kHeader400.Montar(x));
+  remessa.push_back(kHeaderBanco400.Montar(x));
 }
 
 void TFiscBancoCresolSCRS::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std::string>& remessa) {
@@ -468,12 +468,6 @@ void TFiscBancoCresolSCRS::GerarRegistroTransacao400(TFiscTitulo& t, std::vector
   if (t.Mensagem.size() < 2) return;
   ++x.Sequencia;
   remessa.push_back(kMensagem400.Montar(x));
-}
-
-void TFiscBancoCresolSCRS::GerarRegistroTrailler400(std::vector<std::string>& remessa) {
-  cnab::TFiscContextoRemessa x{*this, Boleto(), Boleto().Cedente};
-  x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
-  remessa.push_back(kTrailer400.Montar(x));
 }
 
 std::string TFiscBancoCresolSCRS::GerarRegistroTransacao240(TFiscTitulo&) {

@@ -10,6 +10,7 @@
 #include "boleto/core/cnab_bradesco_family.h"
 #include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
+#include "boleto/core/cnab_generic.h"
 #include "boleto/core/cnab_writing.h"
 #include "platform/base/text.h"
 
@@ -135,7 +136,7 @@ std::string Instrucoes(const C& x) {
   return i1.empty() && i2.empty() ? "0000" : regras::Pad2(i1) + regras::Pad2(i2);
 }
 
-const Registro kHeader400(400, {
+const Registro kHeaderBanco400(400, {
     {1, 11, P::Texto, "01REMESSA01"}, {12, 15, P::Texto, "COBRANCA"},
     {27, 4, P::Numerico, "Agencia", fonte::Agencia},
     {31, 2, P::Numerico, "00"},
@@ -192,7 +193,6 @@ const Registro kDetalhe400(400, {
     {394, 1, P::Numerico, "0"},
     {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
 });
-const Registro kTrailer400(400, {{1, 1, P::Numerico, "9"}, {2, 393, P::Texto, ""}, {395, 6, P::Numerico, "Sequencia", fonte::Sequencia}});
 
 // ---- return records ---------------------------------------------------------
 
@@ -235,9 +235,9 @@ constexpr cnab::TFiscRegistroLido kRetorno400[] = {{"1", true, kDetalheLido}};
 
 std::span<const TFiscCampoCNAB> NordesteRegistro400(char registro) {
   switch (registro) {
-    case '0': return kHeader400;
+    case '0': return kHeaderBanco400;
     case '1': return kDetalhe400;
-    case '9': return kTrailer400;
+    case '9': return kTrailler400;  // the generic trailer
     default: return {};
   }
 }
@@ -320,7 +320,7 @@ std::string TFiscBancoNordeste::MotivoRejeicaoColuna(int coluna) {
 // ---- CNAB 400 ---------------------------------------------------------------
 
 void TFiscBancoNordeste::GerarRegistroHeader400(int, std::vector<std::string>& remessa) {
-  remessa.push_back(kHeader400.Montar({*this, Boleto(), Boleto().Cedente}));
+  remessa.push_back(kHeaderBanco400.Montar({*this, Boleto(), Boleto().Cedente}));
 }
 
 void TFiscBancoNordeste::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std::string>& remessa) {
@@ -328,12 +328,6 @@ void TFiscBancoNordeste::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<s
   x.Movimento = hsbc::TipoOcorrenciaToCodRemessa(t.OcorrenciaOriginal.Tipo);
   x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
   remessa.push_back(kDetalhe400.Montar(x));
-}
-
-void TFiscBancoNordeste::GerarRegistroTrailler400(std::vector<std::string>& remessa) {
-  cnab::TFiscContextoRemessa x{*this, Boleto(), Boleto().Cedente};
-  x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
-  remessa.push_back(kTrailer400.Montar(x));
 }
 
 void TFiscBancoNordeste::LerRetorno400(const std::vector<std::string>& retorno) {

@@ -9,6 +9,7 @@
 #include "boleto/core/cnab_bradesco_family.h"
 #include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
+#include "boleto/core/cnab_generic.h"
 #include "boleto/core/cnab_writing.h"
 #include "platform/base/text.h"
 
@@ -366,7 +367,7 @@ std::string Conta(const C& x) { return Dados(x).Conta; }
 std::string Nosso(const C& x) { return Dados(x).Nosso; }
 std::string Digito(const C& x) { return Dados(x).Digito; }
 
-const Registro kHeader400(400, {
+const Registro kHeaderBanco400(400, {
     {1, 11, P::Texto, "01REMESSA01"}, {12, 15, P::Texto, "COBRANCA"},
     {27, 20, P::Numerico, "CodigoCedente", [](const C& x) { return x.Cedente.CodigoCedente; }},
     {47, 30, P::Texto, "Cedente", fonte::NomeCedente},
@@ -429,7 +430,6 @@ const Registro kMensagem400(400, cnab::Mensagens400({
     {394, 1, P::Texto, "Digito", Digito},
     {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
 }));
-const Registro kTrailer400(400, {{1, 1, P::Numerico, "9"}, {2, 393, P::Texto, ""}, {395, 6, P::Numerico, "Sequencia", fonte::Sequencia}});
 
 // ---- return records ---------------------------------------------------------
 
@@ -509,10 +509,10 @@ constexpr cnab::TFiscRegistroLido kRetorno240[] = {
 
 std::span<const TFiscCampoCNAB> UniprimeRegistro400(char registro) {
   switch (registro) {
-    case '0': return kHeader400;
+    case '0': return kHeaderBanco400;
     case '1': return kDetalhe400;
     case '2': return kMensagem400;
-    case '9': return kTrailer400;
+    case '9': return kTrailler400;  // the generic trailer
     default: return {};
   }
 }
@@ -579,7 +579,7 @@ std::string TFiscBancoUniprime::CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia
 void TFiscBancoUniprime::GerarRegistroHeader400(int numeroRemessa, std::vector<std::string>& remessa) {
   cnab::TFiscContextoRemessa x{*this, Boleto(), Boleto().Cedente};
   x.NumeroRemessa = numeroRemessa;
-  remessa.push_back(kHeader400.Montar(x));
+  remessa.push_back(kHeaderBanco400.Montar(x));
 }
 
 void TFiscBancoUniprime::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std::string>& remessa) {
@@ -616,12 +616,6 @@ void TFiscBancoUniprime::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<s
   if (t.Mensagem.size() < 2) return;
   ++x.Sequencia;
   remessa.push_back(kMensagem400.Montar(x));
-}
-
-void TFiscBancoUniprime::GerarRegistroTrailler400(std::vector<std::string>& remessa) {
-  cnab::TFiscContextoRemessa x{*this, Boleto(), Boleto().Cedente};
-  x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
-  remessa.push_back(kTrailer400.Montar(x));
 }
 
 void TFiscBancoUniprime::LerRetorno400(const std::vector<std::string>& retorno) {
