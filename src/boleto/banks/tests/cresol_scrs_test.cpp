@@ -165,11 +165,6 @@ TEST_F(CresolSCRS, Return400) {
   EXPECT_EQ(Message([&] { Layout().LerRetorno400({header, d1, trailer}); }), "Código da Empresa do arquivo inválido");
 }
 
-}  // namespace
-}  // namespace quinvo::boleto
-
-namespace quinvo::boleto {
-namespace {
 
 // Under a refused write-off the Cresol layout words its reasons as the
 // Sicoob-account layout does: one bank's table read through two layouts.

@@ -135,11 +135,6 @@ TEST_F(SafraBradesco, Return400) {
   EXPECT_EQ(Message([&] { Layout().LerRetorno400({header, d1, trailer}); }), "Código da Empresa do arquivo inválido.");
 }
 
-}  // namespace
-}  // namespace quinvo::boleto
-
-namespace quinvo::boleto {
-namespace {
 
 // The refusal reasons come from Safra: every code Safra's own layout words,
 // the Bradesco layout for Safra accounts words too.
