@@ -28,9 +28,8 @@ namespace fonte = cnab::fonte;
 
 // What Bradesco's records are written from: the nosso-número pair and the
 // command code, worked out once per title.
-struct TFiscRemessaBradesco : cnab::TFiscContextoRemessa {
+struct TFiscRemessaBradesco : cnab::TFiscRemessaTituloBradesco {
   TFiscBancoBradesco& Bradesco() const { return static_cast<TFiscBancoBradesco&>(Layout); }
-  std::string Nosso, Digito;
 };
 using X = TFiscRemessaBradesco;
 using C = cnab::TFiscContextoRemessa;
@@ -58,8 +57,8 @@ std::string CarteiraInteira(const C& x) {
 }
 std::string AgenciaInteira(const C& x) { return ComoNumero(x.Cedente.Agencia); }
 std::string ContaInteira(const C& x) { return ComoNumero(x.Cedente.Conta); }
-std::string Nosso(const C& x) { return Dados(x).Nosso; }
-std::string Digito(const C& x) { return Dados(x).Digito; }
+using cnab::fonte::titulo::Digito;
+using cnab::fonte::titulo::Nosso;
 std::string Endereco(const C& x) {
   const TFiscSacado& s = x.S();
   return Juntar({s.Logradouro, s.Numero, s.Complemento, s.Bairro});
@@ -70,9 +69,9 @@ std::string DataOuZeros6(TFiscData d) { return d > 0 ? D6(d) : std::string("0000
 std::vector<cnab::TFiscCampoEscrito> Detalhe(bool nfe) {
   std::vector<cnab::TFiscCampoEscrito> c = {
       {1, 1, P::Texto, "1"}, {2, 19, P::Numerico, "0"}, {21, 1, P::Numerico, "0"},
-      {22, 3, P::Numerico, "Carteira", CarteiraInteira},
-      {25, 5, P::Numerico, "Agencia", AgenciaInteira},
-      {30, 7, P::Numerico, "Conta", ContaInteira},
+      {22, 3, P::Numerico, "Carteira", cnab::fonte::titulo::Carteira},
+      {25, 5, P::Numerico, "Agencia", cnab::fonte::titulo::Agencia},
+      {30, 7, P::Numerico, "Conta", cnab::fonte::titulo::Conta},
       {37, 1, P::Texto, "ContaDigito", [](const C& x) {
          const std::string d = text::Trim(x.Cedente.ContaDigito);
          return d.empty() ? std::string("0") : d.substr(0, 1); }},
@@ -119,19 +118,12 @@ std::vector<cnab::TFiscCampoEscrito> Detalhe(bool nfe) {
 }
 const Registro kDetalhe(400, Detalhe(false));
 const Registro kDetalheNFe(444, Detalhe(true));
-const Registro kMensagens(400, cnab::Mensagens400({
+const Registro kMensagens(400, cnab::MensagensComTitulo400({
     {322, 6, P::Numerico, "DataDesconto2", [](const C& x) { return DataOuZeros6(x.T().DataDesconto2); }},
     {328, 13, P::Numerico, "ValorDesconto2", [](const C& x) { return Centavos(x.T().ValorDesconto2); }},
     {341, 6, P::Numerico, "DataDesconto3", [](const C& x) { return DataOuZeros6(x.T().DataDesconto3); }},
     {347, 13, P::Numerico, "ValorDesconto3", [](const C& x) { return Centavos(x.T().ValorDesconto3); }},
     {360, 7, P::Texto, ""},
-    {367, 3, P::Numerico, "Carteira", CarteiraInteira},
-    {370, 5, P::Numerico, "Agencia", AgenciaInteira},
-    {375, 7, P::Numerico, "Conta", ContaInteira},
-    {382, 1, P::Texto, "ContaDigito", fonte::ContaDigito},
-    {383, 11, P::Numerico, "NossoNumero", Nosso},
-    {394, 1, P::Texto, "Digito", Digito},
-    {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
 }));
 const Registro kAvalista(400, {
     {1, 1, P::Texto, "7"},
@@ -296,10 +288,14 @@ namespace {
 // The context of one title's records.
 TFiscRemessaBradesco Contexto(TFiscBancoBradesco& banco, TFiscBoleto& b, TFiscTitulo& t, std::string movimento,
                               bool par = true) {
-  TFiscRemessaBradesco x{{banco, b, b.Cedente, &t}};
+  TFiscRemessaBradesco x{{{banco, b, b.Cedente, &t}}};
   x.Banco = banco.Numero;
   x.Movimento = std::move(movimento);
-  if (par) banco.DefineNossoNumeroEDigito(t, x.Nosso, x.Digito);
+  if (!par) return x;
+  banco.DefineNossoNumeroEDigito(t, x.Nosso, x.Digito);
+  x.Carteira = CarteiraInteira(x);
+  x.Agencia = AgenciaInteira(x);
+  x.Conta = ContaInteira(x);
   return x;
 }
 }  // namespace

@@ -196,9 +196,7 @@ const std::vector<TFiscGrupoCresol>& Grupos() {
 
 // What the records are written from: the nosso número and digit worked out
 // once per title.
-struct TFiscRemessaCresol : cnab::TFiscContextoRemessa {
-  std::string Nosso, Digito;
-};
+using TFiscRemessaCresol = cnab::TFiscRemessaTituloBradesco;
 using X = TFiscRemessaCresol;
 using C = cnab::TFiscContextoRemessa;
 using Registro = cnab::TFiscRegistroEscrito;
@@ -213,11 +211,11 @@ std::string Especie(const C& x) {
     if (especieDoc == sigla) return codigo;
   return especieDoc;
 }
-std::string Carteira(const C& x) { return Num(regras::InteiroOu(text::Trim(x.T().Carteira), 0)); }
-std::string Agencia(const C& x) { return Num(regras::InteiroOu(text::OnlyDigits(x.Cedente.Agencia), 0)); }
-std::string Conta(const C& x) { return Num(regras::InteiroOu(text::OnlyDigits(x.Cedente.Conta), 0)); }
-std::string Nosso(const C& x) { return Dados(x).Nosso; }
-std::string Digito(const C& x) { return Dados(x).Digito; }
+using cnab::fonte::titulo::Agencia;
+using cnab::fonte::titulo::Carteira;
+using cnab::fonte::titulo::Conta;
+using cnab::fonte::titulo::Digito;
+using cnab::fonte::titulo::Nosso;
 // The fine as a percentage: a fixed fine is turned into its share of the
 // document's value.
 double PercentualMulta(const TFiscTitulo& t) {
@@ -278,16 +276,9 @@ const Registro kDetalhe400(400, {
     {335, 60, P::Texto, ""},
     {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
 });
-const Registro kMensagem400(400, cnab::Mensagens400({
+const Registro kMensagem400(400, cnab::MensagensComTitulo400({
     {322, 6, P::Numerico, "0"}, {328, 13, P::Numerico, "0"}, {341, 6, P::Numerico, "0"}, {347, 13, P::Numerico, "0"},
     {360, 7, P::Texto, ""},
-    {367, 3, P::Numerico, "Carteira", Carteira},
-    {370, 5, P::Numerico, "Agencia", Agencia},
-    {375, 7, P::Numerico, "Conta", Conta},
-    {382, 1, P::Texto, "ContaDigito", fonte::ContaDigito},
-    {383, 11, P::Numerico, "NossoNumero", Nosso},
-    {394, 1, P::Texto, "Digito", Digito},
-    {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
 }));
 
 // ---- return records ---------------------------------------------------------
@@ -453,6 +444,9 @@ void TFiscBancoCresolSCRS::GerarRegistroHeader400(int numeroRemessa, std::vector
 void TFiscBancoCresolSCRS::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std::string>& remessa) {
   TFiscRemessaCresol x{{*this, Boleto(), Boleto().Cedente, &t}};
   x.Movimento = cnab::Movimento(kInstrucoes, t.OcorrenciaOriginal.Tipo, "01");
+  x.Carteira = Num(regras::InteiroOu(text::Trim(t.Carteira), 0));
+  x.Agencia = Num(regras::InteiroOu(text::OnlyDigits(x.Cedente.Agencia), 0));
+  x.Conta = Num(regras::InteiroOu(text::OnlyDigits(x.Cedente.Conta), 0));
   // The bank numbers a title sent without one: eleven zeros and digit 0.
   const std::string n = text::FitLeft(text::OnlyDigits(t.NossoNumero), 11, '0');
   if (x.Cedente.ResponEmissao == TFiscResponEmissao::tbBancoEmite && regras::InteiroOu(n, 0) == 0) {

@@ -354,18 +354,18 @@ constexpr TFiscEspecieUniprime kEspecies[] = {{"DM", "01"}, {"NP", "02"}, {"NS",
 
 // What the records are written from: the values of a title both its
 // detail and its message carry.
-struct TFiscRemessaUniprime : cnab::TFiscContextoRemessa {
-  std::string Carteira, Agencia, Conta, Nosso, Digito, Instrucoes, Especie;
+struct TFiscRemessaUniprime : cnab::TFiscRemessaTituloBradesco {
+  std::string Instrucoes, Especie;
 };
 using X = TFiscRemessaUniprime;
 using C = cnab::TFiscContextoRemessa;
 using Registro = cnab::TFiscRegistroEscrito;
 const X& Dados(const C& c) { return static_cast<const X&>(c); }
-std::string Carteira(const C& x) { return Dados(x).Carteira; }
-std::string Agencia(const C& x) { return Dados(x).Agencia; }
-std::string Conta(const C& x) { return Dados(x).Conta; }
-std::string Nosso(const C& x) { return Dados(x).Nosso; }
-std::string Digito(const C& x) { return Dados(x).Digito; }
+using cnab::fonte::titulo::Agencia;
+using cnab::fonte::titulo::Carteira;
+using cnab::fonte::titulo::Conta;
+using cnab::fonte::titulo::Digito;
+using cnab::fonte::titulo::Nosso;
 
 const Registro kHeaderBanco400(400, {
     {1, 11, P::Texto, "01REMESSA01"}, {12, 15, P::Texto, "COBRANCA"},
@@ -420,16 +420,7 @@ const Registro kDetalhe400(400, {
     {335, 60, P::Texto, "Mensagem", cnab::fonte::Mensagem<0>},
     {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
 });
-const Registro kMensagem400(400, cnab::Mensagens400({
-    {322, 45, P::Texto, ""},
-    {367, 3, P::Numerico, "Carteira", Carteira},
-    {370, 5, P::Numerico, "Agencia", Agencia},
-    {375, 7, P::Numerico, "Conta", Conta},
-    {382, 1, P::Texto, "ContaDigito", fonte::ContaDigito},
-    {383, 11, P::Numerico, "NossoNumero", Nosso},
-    {394, 1, P::Texto, "Digito", Digito},
-    {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
-}));
+const Registro kMensagem400(400, cnab::MensagensComTitulo400({{322, 45, P::Texto, ""}}));
 
 // ---- return records ---------------------------------------------------------
 
@@ -590,7 +581,7 @@ void TFiscBancoUniprime::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<s
     throw EFiscBoleto("Uniprime: Dígito da Conta \"" + c.ContaDigito + "\" com mais de 1 caractere");
   if (t.NossoNumero.size() > 11)
     throw EFiscBoleto(t.Identificacao() + ": Nosso Número \"" + t.NossoNumero + "\" com mais de 11 dígitos");
-  TFiscRemessaUniprime x{{*this, Boleto(), c, &t}};
+  TFiscRemessaUniprime x{{{*this, Boleto(), c, &t}}};
   x.Carteira = Num(regras::InteiroOu(text::Trim(t.Carteira), 0));
   x.Agencia = regras::SemZerosAEsquerda(c.Agencia);
   x.Conta = regras::SemZerosAEsquerda(c.Conta);

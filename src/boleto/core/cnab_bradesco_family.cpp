@@ -36,6 +36,32 @@ std::vector<TFiscCampoEscrito> Mensagens400(std::initializer_list<TFiscCampoEscr
   return c;
 }
 
+namespace fonte::titulo {
+namespace {
+const TFiscRemessaTituloBradesco& Dados(const TFiscContextoRemessa& x) {
+  return static_cast<const TFiscRemessaTituloBradesco&>(x);
+}
+}  // namespace
+std::string Carteira(const TFiscContextoRemessa& x) { return Dados(x).Carteira; }
+std::string Agencia(const TFiscContextoRemessa& x) { return Dados(x).Agencia; }
+std::string Conta(const TFiscContextoRemessa& x) { return Dados(x).Conta; }
+std::string Nosso(const TFiscContextoRemessa& x) { return Dados(x).Nosso; }
+std::string Digito(const TFiscContextoRemessa& x) { return Dados(x).Digito; }
+}  // namespace fonte::titulo
+
+std::vector<TFiscCampoEscrito> MensagensComTitulo400(std::initializer_list<TFiscCampoEscrito> meio) {
+  using P = TFiscPictureCNAB;
+  namespace t = fonte::titulo;
+  std::vector<TFiscCampoEscrito> c = Mensagens400(meio);
+  const std::initializer_list<TFiscCampoEscrito> titulo = {
+      {367, 3, P::Numerico, "Carteira", t::Carteira},     {370, 5, P::Numerico, "Agencia", t::Agencia},
+      {375, 7, P::Numerico, "Conta", t::Conta},           {382, 1, P::Texto, "ContaDigito", fonte::ContaDigito},
+      {383, 11, P::Numerico, "NossoNumero", t::Nosso},    {394, 1, P::Texto, "Digito", t::Digito},
+      {395, 6, P::Numerico, "Sequencia", fonte::Sequencia}};
+  c.insert(c.end(), titulo);
+  return c;
+}
+
 }  // namespace quinvo::boleto::cnab
 
 namespace quinvo::boleto::cnab::para {

@@ -22,7 +22,27 @@ std::string DigitoModulo11P(dfe::TFiscCalcDigito& modulo, const std::string& doc
 // (2-321), then the rest of the bank's record.
 std::vector<TFiscCampoEscrito> Mensagens400(std::initializer_list<TFiscCampoEscrito> resto);
 
+// What a title's records in these layouts are written from besides the
+// title: its carteira, agency and account as the detail writes them, and
+// the nosso número with its digit (worked out once per title).
+struct TFiscRemessaTituloBradesco : TFiscContextoRemessa {
+  std::string Carteira, Agencia, Conta, Nosso, Digito;
+};
+// The message record "2" that closes with the title's identification: the
+// message lines (2-321), `meio` (322-366), then the carteira (367-369),
+// agency (370-374), account (375-381), account digit as stored (382),
+// nosso número (383-393), its digit (394) and the sequence (395-400).
+std::vector<TFiscCampoEscrito> MensagensComTitulo400(std::initializer_list<TFiscCampoEscrito> meio);
+
 namespace fonte {
+// The values of a TFiscRemessaTituloBradesco.
+namespace titulo {
+std::string Carteira(const TFiscContextoRemessa& x);
+std::string Agencia(const TFiscContextoRemessa& x);
+std::string Conta(const TFiscContextoRemessa& x);
+std::string Nosso(const TFiscContextoRemessa& x);
+std::string Digito(const TFiscContextoRemessa& x);
+}  // namespace titulo
 // Line `I` of the title's message (0 the first), empty when it has none.
 template <size_t I>
 std::string Mensagem(const TFiscContextoRemessa& x) {
