@@ -485,6 +485,8 @@ const TFiscGrupoMotivos kGrupos[] = {
 }  // namespace
 
 std::span<const cnab::TFiscOcorrenciaCNAB> BradescoOcorrencias() { return kLinhasOcorrencias; }
+std::span<const cnab::TFiscMovimentoCNAB> BradescoMovimentos400() { return kMovimentos400; }
+const cnab::TFiscTabelaOcorrencias& BradescoComandosLidos() { return kComandosLidos; }
 
 TFiscBancoBradesco::TFiscBancoBradesco(TFiscBanco* owner) : TFiscBancoClass(owner) {
   Nome = "BRADESCO";

@@ -46,6 +46,9 @@ class TFiscBancoBradesco : public TFiscBancoClass {
 // The occurrence codes of Bradesco's returns, each layout's own first (the
 // layouts for correspondents' accounts read them too).
 std::span<const cnab::TFiscOcorrenciaCNAB> BradescoOcorrencias();
+// Its CNAB 400 remittance commands, and the commands read back.
+std::span<const cnab::TFiscMovimentoCNAB> BradescoMovimentos400();
+const cnab::TFiscTabelaOcorrencias& BradescoComandosLidos();
 
 // Field table of a record: CNAB 400 '1' detail (400), 'N' detail with an
 // NF-e key (444), '2' messages, '7' guarantor; CNAB 240 'P', 'Q', 'R'.

@@ -2,6 +2,7 @@
 // CNAB 240 return.
 #include "boleto/banks/uniprime.h"
 
+#include "boleto/banks/bradesco.h"
 #include "boleto/banks/cresol_codes.h"
 #include "boleto/banks/layout_rules.h"
 #include "boleto/core/banco.h"
@@ -26,45 +27,6 @@ using cnab::Num;
 using cnab::Vezes100;
 namespace fonte = cnab::fonte;
 namespace para = cnab::para;
-
-// The remittance commands read back (any other code is an entry) and
-// written (any other command is an entry, 01).
-constexpr cnab::TFiscOcorrenciaCNAB kLinhasRemessaLida[] = {
-    {2, T::toRemessaBaixar},
-    {3, T::toRemessaProtestoFinsFalimentares},
-    {4, T::toRemessaConcederAbatimento},
-    {5, T::toRemessaCancelarAbatimento},
-    {6, T::toRemessaAlterarVencimento},
-    {7, T::toRemessaAlterarControleParticipante},
-    {8, T::toRemessaAlterarNumeroControle},
-    {9, T::toRemessaProtestar},
-    {18, T::toRemessaCancelarInstrucaoProtestoBaixa},
-    {19, T::toRemessaCancelarInstrucaoProtesto},
-    {22, T::toRemessaTransfCessaoCreditoIDProd10},
-    {23, T::toRemessaTransferenciaCarteira},
-    {24, T::toRemessaDevTransferenciaCarteira},
-    {31, T::toRemessaOutrasOcorrencias},
-    {68, T::toRemessaAcertarRateioCredito},
-    {69, T::toRemessaCancelarRateioCredito},
-};
-constexpr cnab::TFiscTabelaOcorrencias kRemessaLida{kLinhasRemessaLida};
-constexpr cnab::TFiscOcorrenciaCNAB kLinhasMovimento[] = {
-    {2, T::toRemessaBaixar},
-    {4, T::toRemessaConcederAbatimento},
-    {5, T::toRemessaCancelarAbatimento},
-    {6, T::toRemessaAlterarVencimento},
-    {9, T::toRemessaProtestar},
-    {18, T::toRemessaCancelarInstrucaoProtestoBaixa},
-    {19, T::toRemessaCancelarInstrucaoProtesto},
-    {8, T::toRemessaAlterarNumeroControle},
-    {31, T::toRemessaOutrasOcorrencias},
-    {7, T::toRemessaAlterarControleParticipante},
-    {23, T::toRemessaTransferenciaCarteira},
-    {24, T::toRemessaDevTransferenciaCarteira},
-    {3, T::toRemessaProtestoFinsFalimentares},
-    {20, T::toRemessaAlterarValorTitulo},
-};
-constexpr cnab::TFiscTabelaOcorrencias kMovimento{kLinhasMovimento};
 
 struct TFiscMotivoUniprime {
   T tipo;
@@ -557,7 +519,7 @@ std::string TFiscBancoUniprime::TipoOcorrenciaToDescricao(TFiscTipoOcorrencia ti
   return cresol::TipoOcorrenciaToDescricao(Boleto().LayoutRemessa == TFiscLayoutRemessa::c240, tipo);
 }
 TFiscTipoOcorrencia TFiscBancoUniprime::CodOcorrenciaToTipoRemessa(int codigo) {
-  return kRemessaLida.Tipo(codigo, Boleto().LayoutRemessa, T::toRemessaRegistrar);
+  return BradescoComandosLidos().Tipo(codigo, Boleto().LayoutRemessa, T::toRemessaRegistrar);
 }
 std::string TFiscBancoUniprime::CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia tipo, int motivo) {
   for (const auto& m : kMotivos)
@@ -592,7 +554,8 @@ void TFiscBancoUniprime::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<s
     x.Nosso = text::FitLeft(digitosNosso, 11, '0');
     x.Digito = "0";
   }
-  x.Movimento = cnab::Dois(kMovimento.Codigo(t.OcorrenciaOriginal.Tipo, Boleto().LayoutRemessa).value_or(1));
+  // The commands are those of Bradesco's CNAB 400.
+  x.Movimento = cnab::Movimento(BradescoMovimentos400(), t.OcorrenciaOriginal.Tipo, "01");
   x.Especie = text::Trim(t.EspecieDoc);
   for (const auto& e : kEspecies)
     if (x.Especie == e.sigla) x.Especie = e.codigo;
