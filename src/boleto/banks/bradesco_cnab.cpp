@@ -31,10 +31,8 @@ namespace fonte = cnab::fonte;
 struct TFiscRemessaBradesco : cnab::TFiscRemessaTituloBradesco {
   TFiscBancoBradesco& Bradesco() const { return static_cast<TFiscBancoBradesco&>(Layout); }
 };
-using X = TFiscRemessaBradesco;
 using C = cnab::TFiscContextoRemessa;
 using Registro = cnab::TFiscRegistroEscrito;
-const X& Dados(const C& c) { return static_cast<const X&>(c); }
 
 std::string ComoNumero(const std::string& s) {
   const std::string d = text::OnlyDigits(s);

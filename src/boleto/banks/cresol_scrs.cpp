@@ -197,10 +197,8 @@ const std::vector<TFiscGrupoCresol>& Grupos() {
 // What the records are written from: the nosso número and digit worked out
 // once per title.
 using TFiscRemessaCresol = cnab::TFiscRemessaTituloBradesco;
-using X = TFiscRemessaCresol;
 using C = cnab::TFiscContextoRemessa;
 using Registro = cnab::TFiscRegistroEscrito;
-const X& Dados(const C& c) { return static_cast<const X&>(c); }
 
 constexpr std::pair<const char*, const char*> kEspecies[] = {
     {"CH", "01"}, {"DM", "02"}, {"DS", "04"},  {"DR", "06"}, {"LC", "07"}, {"NP", "12"}, {"RC", "17"},
