@@ -4,6 +4,7 @@
 // CNAB 240 segments P, Q, R and the code tables; the returns are read by
 // the generic readers.
 #include "boleto/core/banco_class.h"
+#include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_record.h"
 
 namespace quinvo::boleto {
@@ -24,9 +25,9 @@ class TFiscBancoBradesco : public TFiscBancoClass {
   TFiscTipoOcorrencia CodOcorrenciaToTipoRemessa(int codigo) override;
   std::string TipoOcorrenciaToCodRemessa(TFiscTipoOcorrencia tipo);
   std::string CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia tipo, const std::string& motivo) override;
-  // The generic readers ask with numeric codes: the same table, keyed by
-  // the two-digit code.
-  std::string CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia tipo, int motivo) override;
+  // Only the text form is the bank's: a reason the generic readers pass as
+  // a number keeps the base's empty text.
+  using TFiscBancoClass::CodMotivoRejeicaoToDescricao;
 
   void GerarRegistroTransacao400(TFiscTitulo& titulo, std::vector<std::string>& remessa) override;
   std::string MontarRegistroTransacao400(TFiscTitulo& titulo, const std::vector<std::string>& remessa);
@@ -41,6 +42,13 @@ class TFiscBancoBradesco : public TFiscBancoClass {
  private:
   bool C240() const;
 };
+
+// The occurrence codes of Bradesco's returns, each layout's own first (the
+// layouts for correspondents' accounts read them too).
+std::span<const cnab::TFiscOcorrenciaCNAB> BradescoOcorrencias();
+// Its CNAB 400 remittance commands, and the commands read back.
+std::span<const cnab::TFiscMovimentoCNAB> BradescoMovimentos400();
+const cnab::TFiscTabelaOcorrencias& BradescoComandosLidos();
 
 // Field table of a record: CNAB 400 '1' detail (400), 'N' detail with an
 // NF-e key (444), '2' messages, '7' guarantor; CNAB 240 'P', 'Q', 'R'.

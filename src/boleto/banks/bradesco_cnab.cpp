@@ -6,6 +6,8 @@
 #include "boleto/banks/layout_rules.h"
 #include "boleto/core/banco.h"
 #include "boleto/core/boleto.h"
+#include "boleto/core/cnab_bradesco_family.h"
+#include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
 #include "boleto/core/cnab_writing.h"
 #include "dfe/text/fiscal_text.h"
@@ -16,12 +18,22 @@ namespace quinvo::boleto {
 namespace {
 
 using P = TFiscPictureCNAB;
-using Campos = std::vector<TFiscCampoCNAB>;
 using cnab::Centavos;
+using cnab::D6;
+using cnab::D8;
+using cnab::Doc;
 using cnab::Num;
 using cnab::Vezes100;
+namespace fonte = cnab::fonte;
 
-std::string Doc(std::string_view s) { return text::UpperLettersAndDigits(s); }
+// What Bradesco's records are written from: the nosso-número pair and the
+// command code, worked out once per title.
+struct TFiscRemessaBradesco : cnab::TFiscRemessaTituloBradesco {
+  TFiscBancoBradesco& Bradesco() const { return static_cast<TFiscBancoBradesco&>(Layout); }
+};
+using C = cnab::TFiscContextoRemessa;
+using Registro = cnab::TFiscRegistroEscrito;
+
 std::string ComoNumero(const std::string& s) {
   const std::string d = text::OnlyDigits(s);
   const std::string t(text::TrimLeftView(d, "0"));
@@ -37,84 +49,192 @@ std::string Juntar(std::initializer_list<std::string> partes) {
   }
   return s;
 }
+std::string CarteiraInteira(const C& x) {
+  const std::string c = text::Trim(x.T().Carteira);
+  return Num(text::AllDigits(c) && !c.empty() ? std::stoll(c.substr(0, 9)) : 0);
+}
+std::string AgenciaInteira(const C& x) { return ComoNumero(x.Cedente.Agencia); }
+std::string ContaInteira(const C& x) { return ComoNumero(x.Cedente.Conta); }
+using cnab::fonte::titulo::Digito;
+using cnab::fonte::titulo::Nosso;
+std::string Endereco(const C& x) {
+  const TFiscSacado& s = x.S();
+  return Juntar({s.Logradouro, s.Numero, s.Complemento, s.Bairro});
+}
+// A second or third discount date, zeros when there is none.
+std::string DataOuZeros6(TFiscData d) { return d > 0 ? D6(d) : std::string("000000"); }
 
-Campos Detalhe(bool nfe) {
-  Campos c = {
+std::vector<cnab::TFiscCampoEscrito> Detalhe(bool nfe) {
+  std::vector<cnab::TFiscCampoEscrito> c = {
       {1, 1, P::Texto, "1"}, {2, 19, P::Numerico, "0"}, {21, 1, P::Numerico, "0"},
-      {22, 3, P::Numerico, nullptr, "Carteira"}, {25, 5, P::Numerico, nullptr, "Agencia"},
-      {30, 7, P::Numerico, nullptr, "Conta"}, {37, 1, P::Texto, nullptr, "ContaDigito"},
-      {38, 25, P::Texto, nullptr, "SeuNumero"}, {63, 3, P::Numerico, "000"}, {66, 1, P::Numerico, nullptr, "Multa"},
-      {67, 4, P::Numerico, nullptr, "PercentualMulta"}, {71, 11, P::Numerico, nullptr, "NossoNumero"},
-      {82, 1, P::Texto, nullptr, "Digito"}, {83, 10, P::Numerico, nullptr, "DescontoAntDia"},
-      {93, 1, P::Numerico, nullptr, "Distribuicao"}, {94, 12, P::Texto, ""}, {106, 1, P::Numerico, "2"},
-      {107, 2, P::Texto, ""}, {109, 2, P::Numerico, nullptr, "Comando"},
-      {111, 10, P::Texto, nullptr, "NumeroDocumento"}, {121, 6, P::Numerico, nullptr, "Vencimento"},
-      {127, 13, P::Numerico, nullptr, "ValorDocumento"}, {140, 8, P::Numerico, "0"},
-      {148, 2, P::Texto, nullptr, "Especie"}, {150, 1, P::Texto, "N"}, {151, 6, P::Numerico, nullptr, "DataDocumento"},
-      {157, 4, P::Numerico, nullptr, "Instrucoes"}, {161, 13, P::Numerico, nullptr, "MoraDia"},
-      {174, 6, P::Numerico, nullptr, "DataDesconto"}, {180, 13, P::Numerico, nullptr, "ValorDesconto"},
-      {193, 13, P::Numerico, nullptr, "ValorIOF"}, {206, 13, P::Numerico, nullptr, "ValorAbatimento"},
-      {219, 2, P::Numerico, nullptr, "TipoSacado"}, {221, 14, P::Numerico, nullptr, "CNPJCPF"},
-      {235, 40, P::Texto, nullptr, "NomeSacado"}, {275, 40, P::Texto, nullptr, "Endereco"},
-      {315, 12, P::Texto, nullptr, "MensagemSacado"}, {327, 8, P::Texto, nullptr, "CEP"},
-      {335, 60, P::Texto, nullptr, "AvalistaOuMensagem"}, {395, 6, P::Numerico, nullptr, "Sequencia"},
+      {22, 3, P::Numerico, "Carteira", cnab::fonte::titulo::Carteira},
+      {25, 5, P::Numerico, "Agencia", cnab::fonte::titulo::Agencia},
+      {30, 7, P::Numerico, "Conta", cnab::fonte::titulo::Conta},
+      {37, 1, P::Texto, "ContaDigito", [](const C& x) {
+         const std::string d = text::Trim(x.Cedente.ContaDigito);
+         return d.empty() ? std::string("0") : d.substr(0, 1); }},
+      {38, 25, P::Texto, "SeuNumero", fonte::SeuNumero},
+      {63, 3, P::Numerico, "000"},
+      {66, 1, P::Numerico, "Multa", [](const C& x) { return std::string(x.T().PercentualMulta > 0 ? "2" : "0"); }},
+      {67, 4, P::Numerico, "PercentualMulta", [](const C& x) {
+         return Vezes100(TFiscBancoBradesco::CalcularPercentualMulta(x.T())); }},
+      {71, 11, P::Numerico, "NossoNumero", Nosso},
+      {82, 1, P::Texto, "Digito", Digito},
+      {83, 10, P::Numerico, "DescontoAntDia", [](const C& x) { return Centavos(x.T().ValorDescontoAntDia); }},
+      {93, 1, P::Numerico, "Distribuicao", [](const C& x) { return regras::TipoDistribuicao(x.T()); }},
+      {94, 12, P::Texto, ""}, {106, 1, P::Numerico, "2"}, {107, 2, P::Texto, ""},
+      {109, 2, P::Numerico, "Comando", fonte::Movimento},
+      {111, 10, P::Texto, "NumeroDocumento", fonte::NumeroDocumento},
+      {121, 6, P::Numerico, "Vencimento", fonte::Vencimento6},
+      {127, 13, P::Numerico, "ValorDocumento", fonte::ValorDocumento},
+      {140, 8, P::Numerico, "0"},
+      {148, 2, P::Texto, "Especie", [](const C& x) { return x.Layout.DefineEspecieDoc(x.T()); }},
+      {150, 1, P::Texto, "N"},
+      {151, 6, P::Numerico, "DataDocumento", fonte::DataDocumento6},
+      {157, 4, P::Numerico, "Instrucoes", [](const C& x) { return regras::InstrucoesProtestoBaixa(x.T(), x.Movimento); }},
+      {161, 13, P::Numerico, "MoraDia", [](const C& x) { return Vezes100(TFiscBancoBradesco::CalcularValorMoraDia(x.T())); }},
+      {174, 6, P::Numerico, "DataDesconto", [](const C& x) {
+         return x.T().DataDesconto >= DataBoleto(2000, 1, 1) ? D6(x.T().DataDesconto) : std::string("000000"); }},
+      {180, 13, P::Numerico, "ValorDesconto", fonte::ValorDesconto},
+      {193, 13, P::Numerico, "ValorIOF", fonte::ValorIOF},
+      {206, 13, P::Numerico, "ValorAbatimento", fonte::ValorAbatimento},
+      {219, 2, P::Numerico, "TipoSacado", [](const C& x) { return regras::TipoSacado(x.T()); }},
+      {221, 14, P::Numerico, "CNPJCPF", fonte::CNPJCPFSacado},
+      {235, 40, P::Texto, "NomeSacado", fonte::NomeSacado},
+      {275, 40, P::Texto, "Endereco", Endereco},
+      {315, 12, P::Texto, "MensagemSacado", [](const C& x) { return x.S().Mensagem; }},
+      {327, 8, P::Texto, "CEP", fonte::CEP},
+      {335, 60, P::Texto, "AvalistaOuMensagem", [](const C& x) {
+         const TFiscSacadoAvalista& a = x.S().SacadoAvalista;
+         if (!a.CNPJCPF.empty()) return text::PadLeft(Doc(a.CNPJCPF), 15, '0') + "  " + text::PadRight(a.NomeAvalista, 43);
+         return cnab::fonte::Mensagem<0>(x); }},
+      {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
   };
-  if (nfe) c.push_back({401, 44, P::Texto, nullptr, "ChaveNFe"});
+  if (nfe)
+    c.push_back({401, 44, P::Texto, "ChaveNFe", [](const C& x) { return x.T().ListaDadosNFe.front().ChaveNFe; }});
   return c;
 }
-const Campos kDetalhe = Detalhe(false);
-const Campos kDetalheNFe = Detalhe(true);
-const Campos kMensagens = {
-    {1, 1, P::Texto, "2"}, {2, 80, P::Texto, nullptr, "Linha2"}, {82, 80, P::Texto, nullptr, "Linha3"},
-    {162, 80, P::Texto, nullptr, "Linha4"}, {242, 80, P::Texto, nullptr, "Linha5"},
-    {322, 6, P::Numerico, nullptr, "DataDesconto2"}, {328, 13, P::Numerico, nullptr, "ValorDesconto2"},
-    {341, 6, P::Numerico, nullptr, "DataDesconto3"}, {347, 13, P::Numerico, nullptr, "ValorDesconto3"},
-    {360, 7, P::Texto, ""}, {367, 3, P::Numerico, nullptr, "Carteira"}, {370, 5, P::Numerico, nullptr, "Agencia"},
-    {375, 7, P::Numerico, nullptr, "Conta"}, {382, 1, P::Texto, nullptr, "ContaDigito"},
-    {383, 11, P::Numerico, nullptr, "NossoNumero"}, {394, 1, P::Texto, nullptr, "Digito"},
-    {395, 6, P::Numerico, nullptr, "Sequencia"},
-};
-const Campos kAvalista = {
-    {1, 1, P::Texto, "7"}, {2, 45, P::Texto, nullptr, "Endereco"}, {47, 8, P::Numerico, nullptr, "CEP"},
-    {55, 20, P::Texto, nullptr, "Cidade"}, {75, 2, P::Texto, nullptr, "UF"}, {77, 290, P::Texto, ""},
-    {367, 3, P::Numerico, nullptr, "Carteira"}, {370, 5, P::Numerico, nullptr, "Agencia"},
-    {375, 7, P::Numerico, nullptr, "Conta"}, {382, 1, P::Texto, nullptr, "ContaDigito"},
-    {383, 11, P::Numerico, nullptr, "NossoNumero"}, {394, 1, P::Texto, nullptr, "Digito"},
-    {395, 6, P::Numerico, nullptr, "Sequencia"},
-};
-const Campos kSegmentoP = cnab::Segmento240(
-    "P", {{18, 5, P::Numerico, nullptr, "Agencia"}, {23, 1, P::Texto, nullptr, "AgenciaDigito"},
-          {24, 12, P::Numerico, nullptr, "Conta"}, {36, 1, P::Texto, nullptr, "ContaDigito"}, {37, 1, P::Texto, ""},
-          {38, 3, P::Numerico, nullptr, "Carteira"}, {41, 5, P::Numerico, "00000"},
-          {46, 11, P::Numerico, nullptr, "NossoNumero"}, {57, 1, P::Texto, nullptr, "Digito"},
-          {58, 1, P::Numerico, nullptr, "CaracTitulo"}, {59, 2, P::Numerico, "11"},
-          {61, 1, P::Numerico, nullptr, "Emissao"}, {62, 1, P::Numerico, nullptr, "Distribuicao"},
-          {63, 15, P::Texto, nullptr, "NumeroDocumento"}, {78, 8, P::Numerico, nullptr, "Vencimento"},
-          {86, 15, P::Numerico, nullptr, "ValorDocumento"}, {101, 5, P::Numerico, "00000"}, {106, 1, P::Numerico, "0"},
-          {107, 2, P::Texto, nullptr, "Especie"}, {109, 1, P::Texto, nullptr, "Aceite"},
-          {110, 8, P::Numerico, nullptr, "DataDocumento"}, {118, 1, P::Numerico, nullptr, "CodigoMora"},
-          {119, 8, P::Numerico, nullptr, "DataMora"}, {127, 15, P::Numerico, nullptr, "ValorMora"},
-          {142, 1, P::Numerico, nullptr, "CodigoDesconto"}, {143, 8, P::Numerico, nullptr, "DataDesconto"},
-          {151, 15, P::Numerico, nullptr, "ValorDesconto"}, {166, 15, P::Numerico, nullptr, "ValorIOF"},
-          {181, 15, P::Numerico, nullptr, "ValorAbatimento"}, {196, 25, P::Texto, nullptr, "SeuNumero"},
-          {221, 1, P::Numerico, nullptr, "CodigoProtesto"}, {222, 2, P::Numerico, nullptr, "DiasProtesto"},
-          {224, 1, P::Numerico, nullptr, "CodigoBaixa"}, {225, 3, P::Numerico, nullptr, "DiasBaixa"},
-          {228, 2, P::Numerico, "09"}, {230, 10, P::Numerico, "0"}, {240, 1, P::Texto, ""}});
-const Campos kSegmentoQ = cnab::Segmento240(
-    "Q", {{18, 1, P::Numerico, nullptr, "TipoSacado"}, {19, 15, P::Numerico, nullptr, "CNPJCPF"},
-          {34, 40, P::Texto, nullptr, "NomeSacado"}, {74, 40, P::Texto, nullptr, "Endereco"},
-          {114, 15, P::Texto, nullptr, "Bairro"}, {129, 8, P::Numerico, nullptr, "CEP"},
-          {137, 15, P::Texto, nullptr, "Cidade"}, {152, 2, P::Texto, nullptr, "UF"}, {154, 1, P::Numerico, "0"},
-          {155, 15, P::Numerico, nullptr, "CNPJCPFAvalista"}, {170, 40, P::Texto, nullptr, "NomeAvalista"},
-          {210, 3, P::Numerico, "000"}, {213, 28, P::Texto, ""}});
-const Campos kSegmentoR = cnab::Segmento240(
-    "R", {{18, 1, P::Numerico, nullptr, "TipoDesconto2"}, {19, 8, P::Numerico, nullptr, "DataDesconto2"},
-          {27, 15, P::Numerico, nullptr, "ValorDesconto2"}, {42, 1, P::Numerico, nullptr, "TipoDesconto3"},
-          {43, 8, P::Numerico, nullptr, "DataDesconto3"}, {51, 15, P::Numerico, nullptr, "ValorDesconto3"},
-          {66, 1, P::Numerico, nullptr, "CodigoMulta"}, {67, 8, P::Numerico, nullptr, "DataMulta"},
-          {75, 15, P::Numerico, nullptr, "Multa"}, {90, 38, P::Texto, ""}, {128, 8, P::Numerico, "0"},
-          {136, 64, P::Texto, ""}, {200, 8, P::Numerico, "0"}, {208, 8, P::Numerico, "0"}, {216, 1, P::Texto, ""},
-          {217, 12, P::Numerico, "0"}, {229, 2, P::Texto, ""}, {231, 1, P::Numerico, "3"}, {232, 9, P::Texto, ""}});
+const Registro kDetalhe(400, Detalhe(false));
+const Registro kDetalheNFe(444, Detalhe(true));
+const Registro kMensagens(400, cnab::MensagensComTitulo400({
+    {322, 6, P::Numerico, "DataDesconto2", [](const C& x) { return DataOuZeros6(x.T().DataDesconto2); }},
+    {328, 13, P::Numerico, "ValorDesconto2", [](const C& x) { return Centavos(x.T().ValorDesconto2); }},
+    {341, 6, P::Numerico, "DataDesconto3", [](const C& x) { return DataOuZeros6(x.T().DataDesconto3); }},
+    {347, 13, P::Numerico, "ValorDesconto3", [](const C& x) { return Centavos(x.T().ValorDesconto3); }},
+    {360, 7, P::Texto, ""},
+}));
+const Registro kAvalista(400, {
+    {1, 1, P::Texto, "7"},
+    {2, 45, P::Texto, "Endereco", [](const C& x) {
+       const TFiscSacadoAvalista& a = x.S().SacadoAvalista;
+       return Juntar({a.Logradouro, a.Numero, a.Bairro}); }},
+    {47, 8, P::Numerico, "CEP", [](const C& x) {
+       const std::string cep = text::OnlyDigits(x.S().SacadoAvalista.CEP);
+       return cep.size() >= 8 ? cep.substr(0, 8) : cep + std::string(8 - cep.size(), '0'); }},
+    {55, 20, P::Texto, "Cidade", [](const C& x) { return x.S().SacadoAvalista.Cidade; }},
+    {75, 2, P::Texto, "UF", [](const C& x) { return x.S().SacadoAvalista.UF; }},
+    {77, 290, P::Texto, ""},
+    {367, 3, P::Numerico, "Carteira", [](const C& x) { return x.T().Carteira; }},
+    {370, 5, P::Numerico, "Agencia", fonte::Agencia},
+    {375, 7, P::Numerico, "Conta", fonte::Conta},
+    {382, 1, P::Texto, "ContaDigito", fonte::ContaDigito},
+    {383, 11, P::Numerico, "NossoNumero", Nosso},
+    {394, 1, P::Texto, "Digito", Digito},
+    {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
+});
+
+bool Protesto(const TFiscTitulo& t) { return t.DataProtesto > 0 && t.DiasDeProtesto >= 1; }
+bool Baixa(const TFiscTitulo& t) { return t.DataBaixa > 0 && t.DataBaixa > t.Vencimento; }
+bool Desconto2(const TFiscTitulo& t) { return t.TipoDesconto2 != TFiscTipoDesconto::tdNaoConcederDesconto; }
+bool Desconto3(const TFiscTitulo& t) { return t.TipoDesconto3 != TFiscTipoDesconto::tdNaoConcederDesconto; }
+std::string Emissao(const C& x) { return regras::ResponEmissao(x.Cedente); }
+// The title's own characteristic (it starts as the beneficiary's).
+std::string CaracTitulo(const C& x) {
+  switch (x.T().CaracTitulo) {
+    case TFiscCaracTitulo::tcVinculada: return "2";
+    case TFiscCaracTitulo::tcCaucionada: return "3";
+    case TFiscCaracTitulo::tcDescontada: return "4";
+    case TFiscCaracTitulo::tcVendor: return "5";
+    default: return "1";
+  }
+}
+
+const Registro kSegmentoP(240, cnab::Segmento240("P", {
+    {18, 5, P::Numerico, "Agencia", fonte::Agencia},
+    {23, 1, P::Texto, "AgenciaDigito", [](const C& x) { return x.Layout.DefineDigitoAgencia(); }},
+    {24, 12, P::Numerico, "Conta", fonte::Conta},
+    {36, 1, P::Texto, "ContaDigito", [](const C& x) { return x.Layout.DefineDigitoConta(); }},
+    {37, 1, P::Texto, ""},
+    {38, 3, P::Numerico, "Carteira", [](const C& x) { return x.T().Carteira; }},
+    {41, 5, P::Numerico, "00000"},
+    {46, 11, P::Numerico, "NossoNumero", [](const C& x) { return x.T().NossoNumero; }},
+    {57, 1, P::Texto, "Digito", [](const C& x) { return x.Layout.CalcularDigitoVerificador(x.T()); }},
+    {58, 1, P::Numerico, "CaracTitulo", CaracTitulo},
+    {59, 2, P::Numerico, "11"},
+    {61, 1, P::Numerico, "Emissao", Emissao},
+    {62, 1, P::Numerico, "Distribuicao", Emissao},
+    {63, 15, P::Texto, "NumeroDocumento", fonte::NumeroDocumento},
+    {78, 8, P::Numerico, "Vencimento", fonte::Vencimento8},
+    {86, 15, P::Numerico, "ValorDocumento", fonte::ValorDocumento},
+    {101, 5, P::Numerico, "00000"}, {106, 1, P::Numerico, "0"},
+    {107, 2, P::Texto, "Especie", [](const C& x) { return x.Layout.DefineEspecieDoc(x.T()); }},
+    {109, 1, P::Texto, "Aceite", fonte::Aceite},
+    {110, 8, P::Numerico, "DataDocumento", fonte::DataDocumento8},
+    {118, 1, P::Numerico, "CodigoMora", [](const C& x) { return regras::CodigoMoraJuros(x.T()); }},
+    {119, 8, P::Numerico, "DataMora", [](const C& x) { return regras::DataMoraJuros(x.T(), "ddmmyyyy"); }},
+    {127, 15, P::Numerico, "ValorMora", [](const C& x) {
+       return x.T().ValorMoraJuros > 0 ? Vezes100(x.T().ValorMoraJuros) : std::string("0"); }},
+    {142, 1, P::Numerico, "CodigoDesconto", [](const C& x) { return regras::CodigoDesconto(x.T()); }},
+    {143, 8, P::Numerico, "DataDesconto", [](const C& x) { return regras::DataDesconto(x.T(), "ddmmyyyy"); }},
+    {151, 15, P::Numerico, "ValorDesconto", [](const C& x) {
+       return x.T().ValorDesconto > 0 ? Centavos(x.T().ValorDesconto) : std::string("0"); }},
+    {166, 15, P::Numerico, "ValorIOF", fonte::ValorIOF},
+    {181, 15, P::Numerico, "ValorAbatimento", fonte::ValorAbatimento},
+    {196, 25, P::Texto, "SeuNumero", [](const C& x) {
+       return x.T().SeuNumero.empty() ? x.T().NumeroDocumento : x.T().SeuNumero; }},
+    {221, 1, P::Numerico, "CodigoProtesto", [](const C& x) {
+       return Protesto(x.T()) ? regras::TipoDiasProtesto(x.T()) : std::string("3"); }},
+    {222, 2, P::Numerico, "DiasProtesto", [](const C& x) {
+       return Protesto(x.T()) ? Num(x.T().DiasDeProtesto) : std::string("00"); }},
+    {224, 1, P::Numerico, "CodigoBaixa", [](const C& x) { return std::string(Baixa(x.T()) ? "1" : "2"); }},
+    {225, 3, P::Numerico, "DiasBaixa", [](const C& x) {
+       return Baixa(x.T()) ? Num(regras::Dias(x.T().Vencimento, x.T().DataBaixa)) : std::string("000"); }},
+    {228, 2, P::Numerico, "09"}, {230, 10, P::Numerico, "0"}, {240, 1, P::Texto, ""},
+}));
+const Registro kSegmentoQ(240, cnab::Segmento240("Q", {
+    {18, 1, P::Numerico, "TipoSacado", [](const C& x) {
+       return std::string(x.S().Pessoa == TFiscPessoa::pJuridica ? "2" : "1"); }},
+    {19, 15, P::Numerico, "CNPJCPF", fonte::CNPJCPFSacado},
+    {34, 40, P::Texto, "NomeSacado", fonte::NomeSacado},
+    {74, 40, P::Texto, "Endereco", Endereco},
+    {114, 15, P::Texto, "Bairro", fonte::Bairro},
+    {129, 8, P::Numerico, "CEP", fonte::CEP},
+    {137, 15, P::Texto, "Cidade", fonte::Cidade},
+    {152, 2, P::Texto, "UF", fonte::UF},
+    {154, 1, P::Numerico, "0"},
+    {155, 15, P::Numerico, "CNPJCPFAvalista", fonte::CNPJCPFAvalista},
+    {170, 40, P::Texto, "NomeAvalista", fonte::NomeAvalista},
+    {210, 3, P::Numerico, "000"}, {213, 28, P::Texto, ""},
+}));
+const Registro kSegmentoR(240, cnab::Segmento240("R", {
+    {18, 1, P::Numerico, "TipoDesconto2", [](const C& x) { return regras::TipoDescontoToString(x.T().TipoDesconto2); }},
+    {19, 8, P::Numerico, "DataDesconto2", [](const C& x) {
+       return Desconto2(x.T()) && x.T().DataDesconto2 > 0 ? D8(x.T().DataDesconto2) : std::string("0"); }},
+    {27, 15, P::Numerico, "ValorDesconto2", [](const C& x) {
+       return Desconto2(x.T()) && x.T().ValorDesconto2 > 0 ? Centavos(x.T().ValorDesconto2) : std::string("0"); }},
+    {42, 1, P::Numerico, "TipoDesconto3", [](const C& x) { return regras::TipoDescontoToString(x.T().TipoDesconto3); }},
+    {43, 8, P::Numerico, "DataDesconto3", [](const C& x) {
+       return Desconto3(x.T()) && x.T().DataDesconto3 > 0 ? D8(x.T().DataDesconto3) : std::string("0"); }},
+    {51, 15, P::Numerico, "ValorDesconto3", [](const C& x) {
+       return Desconto3(x.T()) && x.T().ValorDesconto3 > 0 ? Centavos(x.T().ValorDesconto3) : std::string("0"); }},
+    {66, 1, P::Numerico, "CodigoMulta", [](const C& x) { return regras::CodigoMulta(x.T()); }},
+    {67, 8, P::Numerico, "DataMulta", [](const C& x) { return regras::DataMulta(x.T(), "ddmmyyyy"); }},
+    {75, 15, P::Numerico, "Multa", [](const C& x) {
+       return x.T().PercentualMulta > 0 ? Vezes100(x.T().PercentualMulta) : std::string("0"); }},
+    {90, 38, P::Texto, ""}, {128, 8, P::Numerico, "0"}, {136, 64, P::Texto, ""}, {200, 8, P::Numerico, "0"},
+    {208, 8, P::Numerico, "0"}, {216, 1, P::Texto, ""}, {217, 12, P::Numerico, "0"}, {229, 2, P::Texto, ""},
+    {231, 1, P::Numerico, "3"}, {232, 9, P::Texto, ""},
+}));
 
 // Upper case without accents; characters outside printable ASCII (CR and
 // LF kept) become blanks.
@@ -162,72 +282,44 @@ double TFiscBancoBradesco::CalcularValorMoraDia(const TFiscTitulo& t) {
   return r;
 }
 
+namespace {
+// The context of one title's records.
+TFiscRemessaBradesco Contexto(TFiscBancoBradesco& banco, TFiscBoleto& b, TFiscTitulo& t, std::string movimento,
+                              bool par = true) {
+  TFiscRemessaBradesco x{{{banco, b, b.Cedente, &t}}};
+  x.Banco = banco.Numero;
+  x.Movimento = std::move(movimento);
+  if (!par) return x;
+  banco.DefineNossoNumeroEDigito(t, x.Nosso, x.Digito);
+  x.Carteira = CarteiraInteira(x);
+  x.Agencia = AgenciaInteira(x);
+  x.Conta = ContaInteira(x);
+  return x;
+}
+}  // namespace
+
 std::string TFiscBancoBradesco::MontarRegistroTransacao400(TFiscTitulo& t, const std::vector<std::string>& remessa) {
-  const TFiscCedente& c = Boleto().Cedente;
-  std::string nosso, digito;
-  DefineNossoNumeroEDigito(t, nosso, digito);
-  const std::string comando = TipoOcorrenciaToCodRemessa(t.OcorrenciaOriginal.Tipo);
-  const TFiscSacado& s = t.Sacado;
-  const TFiscSacadoAvalista& a = s.SacadoAvalista;
-  std::string avalista;
-  if (!a.CNPJCPF.empty())
-    avalista = text::PadLeft(Doc(a.CNPJCPF), 15, '0') + "  " + text::PadRight(a.NomeAvalista, 43);
-  else if (!t.Mensagem.empty())
-    avalista = t.Mensagem.front();
-  const std::string contaDigito = text::Trim(c.ContaDigito);
-  const bool nfe = !t.ListaDadosNFe.empty();
-  std::vector<std::string> v{Num(text::AllDigits(text::Trim(t.Carteira)) && !text::Trim(t.Carteira).empty()
-                                     ? std::stoll(text::Trim(t.Carteira).substr(0, 9))
-                                     : 0),
-                             ComoNumero(c.Agencia), ComoNumero(c.Conta), contaDigito.empty() ? "0" : contaDigito.substr(0, 1),
-                             t.SeuNumero, t.PercentualMulta > 0 ? "2" : "0", Vezes100(CalcularPercentualMulta(t)), nosso,
-                             digito, Centavos(t.ValorDescontoAntDia), regras::TipoDistribuicao(t), comando,
-                             t.NumeroDocumento,
-                             regras::Data(t.Vencimento, "ddmmyy"), Centavos(t.ValorDocumento), DefineEspecieDoc(t),
-                             regras::Data(t.DataDocumento, "ddmmyy"), regras::InstrucoesProtestoBaixa(t, comando),
-                             Vezes100(CalcularValorMoraDia(t)),
-                             t.DataDesconto >= DataBoleto(2000, 1, 1) ? regras::Data(t.DataDesconto, "ddmmyy") : "000000",
-                             Centavos(t.ValorDesconto), Centavos(t.ValorIOF), Centavos(t.ValorAbatimento),
-                             regras::TipoSacado(t), Doc(s.CNPJCPF), s.NomeSacado,
-                             Juntar({s.Logradouro, s.Numero, s.Complemento, s.Bairro}), s.Mensagem,
-                             text::OnlyDigits(s.CEP), avalista, Num(static_cast<int64_t>(remessa.size()) + 1)};
-  if (nfe) v.push_back(t.ListaDadosNFe.front().ChaveNFe);
-  return MontarRegistroCNAB(nfe ? 444 : 400, nfe ? kDetalheNFe : kDetalhe, v);
+  TFiscRemessaBradesco x = Contexto(*this, Boleto(), t, TipoOcorrenciaToCodRemessa(t.OcorrenciaOriginal.Tipo));
+  x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
+  return (t.ListaDadosNFe.empty() ? kDetalhe : kDetalheNFe).Montar(x);
 }
 
 std::string TFiscBancoBradesco::MontaInstrucoesCNAB400(TFiscTitulo& t, int registros) {
   for (std::string& l : t.Mensagem) l = TextoRemessa(l);
   if (t.Mensagem.size() < 2) return {};
-  const TFiscCedente& c = Boleto().Cedente;
-  std::string nosso, digito;
-  DefineNossoNumeroEDigito(t, nosso, digito);
-  auto linha = [&](size_t i) { return i < t.Mensagem.size() ? t.Mensagem[i] : std::string(); };
-  const std::vector<std::string> v{
-      linha(1), linha(2), linha(3), linha(4),
-      t.DataDesconto2 > 0 ? regras::Data(t.DataDesconto2, "ddmmyy") : "000000", Centavos(t.ValorDesconto2),
-      t.DataDesconto3 > 0 ? regras::Data(t.DataDesconto3, "ddmmyy") : "000000", Centavos(t.ValorDesconto3),
-      Num(text::AllDigits(text::Trim(t.Carteira)) && !text::Trim(t.Carteira).empty()
-              ? std::stoll(text::Trim(t.Carteira).substr(0, 9))
-              : 0),
-      ComoNumero(c.Agencia), ComoNumero(c.Conta), c.ContaDigito, nosso, digito, Num(registros + 1)};
-  return MontarRegistroCNAB(400, kMensagens, v);
+  TFiscRemessaBradesco x = Contexto(*this, Boleto(), t, {});
+  x.Sequencia = registros + 1;
+  return kMensagens.Montar(x);
 }
 
 void TFiscBancoBradesco::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std::string>& remessa) {
   remessa.push_back(text::UpperAscii(MontarRegistroTransacao400(t, remessa)));
   const std::string mensagens = MontaInstrucoesCNAB400(t, static_cast<int>(remessa.size()));
   if (!mensagens.empty()) remessa.push_back(text::UpperAscii(mensagens));
-  const TFiscSacadoAvalista& a = t.Sacado.SacadoAvalista;
-  if (a.NomeAvalista.empty()) return;
-  const TFiscCedente& c = Boleto().Cedente;
-  std::string nosso, digito;
-  DefineNossoNumeroEDigito(t, nosso, digito);
-  const std::string cep = text::OnlyDigits(a.CEP);
-  const std::vector<std::string> v{Juntar({a.Logradouro, a.Numero, a.Bairro}),
-                                   cep.size() >= 8 ? cep.substr(0, 8) : cep + std::string(8 - cep.size(), '0'),
-                                   a.Cidade, a.UF, t.Carteira, text::OnlyDigits(c.Agencia), c.Conta, c.ContaDigito,
-                                   nosso, digito, Num(static_cast<int64_t>(remessa.size()) + 1)};
-  remessa.push_back(text::UpperAscii(MontarRegistroCNAB(400, kAvalista, v)));
+  if (t.Sacado.SacadoAvalista.NomeAvalista.empty()) return;
+  TFiscRemessaBradesco x = Contexto(*this, Boleto(), t, {});
+  x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
+  remessa.push_back(text::UpperAscii(kAvalista.Montar(x)));
 }
 
 void TFiscBancoBradesco::LerRetorno400(const std::vector<std::string>& retorno) {
@@ -255,45 +347,16 @@ void TFiscBancoBradesco::LerRetorno400Transacao4(TFiscTitulo* titulo, const std:
 }
 
 std::string TFiscBancoBradesco::GerarRegistroTransacao240(TFiscTitulo& t) {
-  const TFiscCedente& c = Boleto().Cedente;
-  const std::string comando = TipoOcorrenciaToCodRemessa(t.OcorrenciaOriginal.Tipo);
-  const std::string emissao = regras::ResponEmissao(c);
-  const bool protesto = t.DataProtesto > 0 && t.DiasDeProtesto >= 1;
-  const bool baixa = t.DataBaixa > 0 && t.DataBaixa > t.Vencimento;
-  const TFiscSacado& s = t.Sacado;
-  std::string texto;
-  auto segmento = [&](const Campos& campos, std::initializer_list<std::string> resto) {
-    std::vector<std::string> v{Num(Numero), Num(++QtdRegsLote), comando};
-    v.insert(v.end(), resto);
-    if (!texto.empty()) texto += "\r\n";
-    texto += MontarRegistroCNAB(240, campos, v);
+  TFiscRemessaBradesco x = Contexto(*this, Boleto(), t, TipoOcorrenciaToCodRemessa(t.OcorrenciaOriginal.Tipo), false);
+  std::vector<std::string> segmentos;
+  auto segmento = [&](const Registro& r) {
+    x.Sequencia = ++QtdRegsLote;
+    segmentos.push_back(r.Montar(x));
   };
-  segmento(kSegmentoP,
-           {text::OnlyDigits(c.Agencia), DefineDigitoAgencia(), c.Conta, DefineDigitoConta(), t.Carteira,
-            t.NossoNumero, CalcularDigitoVerificador(t), regras::CaracTitulo(c), emissao, emissao, t.NumeroDocumento,
-            regras::Data(t.Vencimento, "ddmmyyyy"), Centavos(t.ValorDocumento), DefineEspecieDoc(t),
-            regras::AceiteRemessa(t), regras::Data(t.DataDocumento, "ddmmyyyy"), regras::CodigoMoraJuros(t),
-            regras::DataMoraJuros(t, "ddmmyyyy"), t.ValorMoraJuros > 0 ? Vezes100(t.ValorMoraJuros) : "0",
-            regras::CodigoDesconto(t), regras::DataDesconto(t, "ddmmyyyy"),
-            t.ValorDesconto > 0 ? Centavos(t.ValorDesconto) : "0", Centavos(t.ValorIOF), Centavos(t.ValorAbatimento),
-            t.SeuNumero.empty() ? t.NumeroDocumento : t.SeuNumero, protesto ? regras::TipoDiasProtesto(t) : "3",
-            protesto ? Num(t.DiasDeProtesto) : "00", baixa ? "1" : "2",
-            baixa ? Num(regras::Dias(t.Vencimento, t.DataBaixa)) : "000"});
-  segmento(kSegmentoQ, {s.Pessoa == TFiscPessoa::pJuridica ? "2" : "1", Doc(s.CNPJCPF), s.NomeSacado,
-                        Juntar({s.Logradouro, s.Numero, s.Complemento, s.Bairro}), s.Bairro, text::OnlyDigits(s.CEP),
-                        s.Cidade, s.UF, Doc(s.SacadoAvalista.CNPJCPF), s.SacadoAvalista.NomeAvalista});
-  const bool d2 = t.TipoDesconto2 != TFiscTipoDesconto::tdNaoConcederDesconto;
-  const bool d3 = t.TipoDesconto3 != TFiscTipoDesconto::tdNaoConcederDesconto;
-  if (d2 || d3 || t.PercentualMulta > 0) {
-    segmento(kSegmentoR, {regras::TipoDescontoToString(t.TipoDesconto2),
-                          d2 && t.DataDesconto2 > 0 ? regras::Data(t.DataDesconto2, "ddmmyyyy") : "0",
-                          d2 && t.ValorDesconto2 > 0 ? Centavos(t.ValorDesconto2) : "0",
-                          regras::TipoDescontoToString(t.TipoDesconto3),
-                          d3 && t.DataDesconto3 > 0 ? regras::Data(t.DataDesconto3, "ddmmyyyy") : "0",
-                          d3 && t.ValorDesconto3 > 0 ? Centavos(t.ValorDesconto3) : "0", regras::CodigoMulta(t),
-                          regras::DataMulta(t, "ddmmyyyy"), t.PercentualMulta > 0 ? Vezes100(t.PercentualMulta) : "0"});
-  }
-  return texto;
+  segmento(kSegmentoP);
+  segmento(kSegmentoQ);
+  if (Desconto2(t) || Desconto3(t) || t.PercentualMulta > 0) segmento(kSegmentoR);
+  return regras::Linhas(segmentos);
 }
 
 }  // namespace quinvo::boleto

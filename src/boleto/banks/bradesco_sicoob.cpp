@@ -5,7 +5,10 @@
 #include "boleto/banks/layout_rules.h"
 #include "boleto/core/banco.h"
 #include "boleto/core/boleto.h"
+#include "boleto/core/cnab_bradesco_family.h"
+#include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
+#include "boleto/core/cnab_generic.h"
 #include "boleto/core/cnab_reasons.h"
 #include "boleto/core/cnab_writing.h"
 #include "dfe/text/fiscal_text.h"
@@ -16,23 +19,18 @@ namespace quinvo::boleto {
 namespace {
 
 using P = TFiscPictureCNAB;
-using Campos = std::vector<TFiscCampoCNAB>;
 using T = TFiscTipoOcorrencia;
 using cnab::Campo;
 using cnab::Centavos;
+using cnab::D6;
+using cnab::Doc;
+using cnab::Dois;
 using cnab::Num;
 using cnab::Vezes100;
+namespace fonte = cnab::fonte;
+namespace para = cnab::para;
 
-std::string Dois(int n) { return text::PadLeft(std::to_string(n), 2, '0'); }
-std::string Doc(std::string_view s) { return text::UpperLettersAndDigits(s); }
-std::string D6(TFiscData d) { return regras::Data(d, "ddmmyy"); }
-
-struct TFiscOcorrenciaBS {
-  int codigo;
-  T tipo;
-  const char* descricao;
-};
-constexpr TFiscOcorrenciaBS kOcorrencias[] = {
+constexpr cnab::TFiscOcorrenciaCNAB kLinhasOcorrencias[] = {
     {2, T::toRetornoRegistroConfirmado, "02-Entrada Confirmada"},
     {3, T::toRetornoRegistroRecusado, "03-Entrada Rejeitada"},
     {6, T::toRetornoLiquidado, "06-Liquidação normal"},
@@ -60,28 +58,25 @@ constexpr TFiscOcorrenciaBS kOcorrencias[] = {
     {34, T::toRetornoRetiradoDeCartorio, "34-Retirado de Cartório e Manutenção Carteira"},
     {35, T::toRetornoDesagendamentoDebitoAutomatico, "35-Desagendamento do débito automático"},
 };
-struct TFiscRemessaBS {
-  int codigo;
-  T tipo;
-};
-constexpr TFiscRemessaBS kRemessa[] = {
+constexpr cnab::TFiscTabelaOcorrencias kOcorrencias{kLinhasOcorrencias};
+
+// The remittance instructions, written and read back alike; any other
+// command is an entry (01).
+constexpr cnab::TFiscOcorrenciaCNAB kLinhasInstrucoes[] = {
     {2, T::toRemessaBaixar},          {4, T::toRemessaConcederAbatimento},
     {5, T::toRemessaCancelarAbatimento}, {6, T::toRemessaAlterarVencimento},
     {8, T::toRemessaAlterarNumeroControle}, {9, T::toRemessaProtestar},
     {18, T::toRemessaCancelarInstrucaoProtestoBaixa}, {19, T::toRemessaCancelarInstrucaoProtesto},
     {31, T::toRemessaOutrasOcorrencias},
 };
+constexpr cnab::TFiscTabelaOcorrencias kInstrucoes{kLinhasInstrucoes};
 
 // Reasons: per type the codes the bank lists, its own wording where given
 // (the FEBRABAN reason otherwise) and whether the texts carry the code.
-struct TFiscTextoBS {
-  int codigo;
-  const char* texto;
-};
 struct TFiscGrupoBS {
   T tipo;
   std::vector<int> codigos;
-  std::vector<TFiscTextoBS> proprios;
+  std::vector<cnab::TFiscCodigoTexto> proprios;
 };
 const std::vector<TFiscGrupoBS>& Grupos() {
   static const std::vector<TFiscGrupoBS> kGrupos = {
@@ -119,46 +114,133 @@ const std::vector<TFiscGrupoBS>& Grupos() {
   return kGrupos;
 }
 
-const Campos kHeader400 = {
-    {1, 11, P::Texto, "01REMESSA01"}, {12, 15, P::Texto, "COBRANCA"}, {27, 13, P::Numerico, nullptr, "Agencia"},
-    {40, 7, P::Numerico, nullptr, "CodigoCedente"}, {47, 30, P::Texto, nullptr, "Cedente"},
-    {77, 3, P::Numerico, nullptr, "Correspondente"}, {80, 15, P::Texto, "BANCOOB"}, {95, 6, P::Numerico, nullptr, "Data"},
-    {101, 8, P::Texto, ""}, {109, 2, P::Texto, "SX"}, {111, 7, P::Numerico, nullptr, "NumeroRemessa"},
+// ---- records ----------------------------------------------------------------
+
+using C = cnab::TFiscContextoRemessa;
+using Registro = cnab::TFiscRegistroEscrito;
+
+std::string AgenciaComDigito(const C& x) { return x.Cedente.Agencia + x.Cedente.AgenciaDigito; }
+std::string CodigoCedente(const C& x) { return x.Cedente.CodigoCedente; }
+std::string Pessoa(TFiscPessoa p) { return p == TFiscPessoa::pFisica ? "01" : p == TFiscPessoa::pJuridica ? "02" : "00"; }
+constexpr std::pair<const char*, const char*> kEspecies[] = {{"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"CS", "04"},
+                                                             {"ND", "11"}, {"DS", "12"}, {"OU", "99"}};
+std::string Especie(const C& x) {
+  const std::string especieDoc = text::Trim(x.T().EspecieDoc);
+  for (const auto& [sigla, codigo] : kEspecies)
+    if (especieDoc == sigla) return codigo;
+  return especieDoc;
+}
+std::string Instrucoes(const C& x) {
+  const TFiscTitulo& t = x.T();
+  if (t.DataProtesto > 0 && t.DataProtesto > t.Vencimento)
+    return "06" + text::FitLeft(Num(regras::Dias(t.Vencimento, t.DataProtesto)), 2, '0').substr(0, 2);
+  if (x.Movimento != "31") return regras::Pad2(t.Instrucao1) + regras::Pad2(t.Instrucao2);
+  return "9999";
+}
+
+const Registro kHeaderBanco400(400, {
+    {1, 11, P::Texto, "01REMESSA01"}, {12, 15, P::Texto, "COBRANCA"},
+    {27, 13, P::Numerico, "Agencia", AgenciaComDigito},
+    {40, 7, P::Numerico, "CodigoCedente", CodigoCedente},
+    {47, 30, P::Texto, "Cedente", fonte::NomeCedente},
+    {77, 3, P::Numerico, "Correspondente", [](const C& x) { return Num(x.Layout.NumeroCorrespondente); }},
+    {80, 15, P::Texto, "BANCOOB"},
+    {95, 6, P::Numerico, "Data", fonte::DataArquivo6},
+    {101, 8, P::Texto, ""}, {109, 2, P::Texto, "SX"},
+    {111, 7, P::Numerico, "NumeroRemessa", fonte::NumeroRemessa},
     {118, 277, P::Texto, ""}, {395, 6, P::Numerico, "000001"},
+});
+const Registro kDetalhe400(400, {
+    {1, 1, P::Numerico, "1"}, {2, 19, P::Numerico, "0"},
+    {21, 10, P::Numerico, "Agencia", AgenciaComDigito},
+    {31, 7, P::Numerico, "CodigoCedente", CodigoCedente},
+    {38, 25, P::Texto, "SeuNumero", [](const C& x) { return x.T().SeuNumero.empty() ? x.T().NumeroDocumento : x.T().SeuNumero; }},
+    {63, 8, P::Numerico, "0"},
+    {71, 11, P::Numerico, "NossoNumero", [](const C& x) {
+       return text::PadRight(x.Layout.MontarCampoNossoNumero(x.T()), 11, '0').substr(0, 11); }},
+    {82, 1, P::Texto, "Digito", [](const C& x) { return x.Layout.CalcularDigitoVerificador(x.T()); }},
+    {83, 10, P::Numerico, "DescontoAntDia", [](const C& x) { return Centavos(x.T().ValorDescontoAntDia); }},
+    {93, 1, P::Numerico, "Emissao", [](const C& x) {
+       return std::string(x.Cedente.ResponEmissao == TFiscResponEmissao::tbCliEmite ? "2" : "1"); }},
+    {94, 1, P::Texto, "N"}, {95, 14, P::Texto, ""},
+    {109, 2, P::Numerico, "Movimento", fonte::Movimento},
+    {111, 10, P::Texto, "NumeroDocumento", [](const C& x) {
+       return x.T().NumeroDocumento.empty() ? x.T().SeuNumero : x.T().NumeroDocumento; }},
+    {121, 6, P::Numerico, "Vencimento", fonte::Vencimento6},
+    {127, 13, P::Numerico, "ValorDocumento", fonte::ValorDocumento},
+    {140, 8, P::Numerico, "0"},
+    {148, 2, P::Texto, "Especie", Especie},
+    {150, 1, P::Texto, "N"},
+    {151, 6, P::Numerico, "DataDocumento", fonte::DataDocumento6},
+    {157, 4, P::Numerico, "Instrucoes", Instrucoes},
+    {161, 13, P::Numerico, "ValorMora", [](const C& x) { return Vezes100(x.T().ValorMoraJuros); }},
+    {174, 6, P::Numerico, "DataDesconto", [](const C& x) {
+       return x.T().DataDesconto >= DataBoleto(2000, 1, 1) ? D6(x.T().DataDesconto) : std::string("000000"); }},
+    {180, 13, P::Numerico, "ValorDesconto", fonte::ValorDesconto},
+    {193, 13, P::Numerico, "0"},
+    {206, 13, P::Numerico, "ValorAbatimento", fonte::ValorAbatimento},
+    {219, 2, P::Numerico, "TipoSacado", [](const C& x) { return Pessoa(x.S().Pessoa); }},
+    {221, 14, P::Numerico, "CNPJCPFSacado", fonte::CNPJCPFSacado},
+    {235, 40, P::Texto, "NomeSacado", fonte::NomeSacado},
+    {275, 40, P::Texto, "Endereco", [](const C& x) {
+       const TFiscSacado& s = x.S();
+       return s.Logradouro + " " + s.Numero + " " + s.Bairro + " " + s.Cidade + " " + s.UF; }},
+    {315, 12, P::Texto, "Mensagem", cnab::fonte::Mensagem<0>},
+    {327, 8, P::Texto, "CEP", [](const C& x) { return x.S().CEP; }},
+    {335, 1, P::Texto, ""},
+    {336, 14, P::Numerico, "CNPJCPFAvalista", fonte::CNPJCPFAvalista},
+    {350, 2, P::Numerico, "TipoAvalista", [](const C& x) { return Pessoa(x.S().SacadoAvalista.Pessoa); }},
+    {352, 43, P::Texto, "NomeAvalista", fonte::NomeAvalista},
+    {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
+});
+const Registro kMensagem400(400, cnab::Mensagens400({
+    {322, 45, P::Texto, ""},
+    {367, 3, P::Numerico, "Carteira", [](const C& x) { return Num(regras::InteiroOu(x.T().Carteira, 0)); }},
+    {370, 25, P::Numerico, "0"},
+    {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
+}));
+
+// ---- return records ---------------------------------------------------------
+
+using Y = cnab::TFiscContextoRetorno;
+TFiscBancoBradescoSICOOB& Banco(Y& x) { return static_cast<TFiscBancoBradescoSICOOB&>(x.Layout); }
+int Ocorrencia(const Y& x) { return static_cast<int>(regras::InteiroOu(Campo(x.Linha, 109, 2), 0)); }
+
+constexpr cnab::TFiscCampoLido kAbertura[] = {
+    {38, 25, para::Texto<&TFiscTitulo::SeuNumero>},
+    {109, 2, [](Y& x, std::string_view) { x.T().OcorrenciaOriginal.Tipo = Banco(x).CodOcorrenciaToTipo(Ocorrencia(x)); }},
 };
-const Campos kDetalhe400 = {
-    {1, 1, P::Numerico, "1"}, {2, 19, P::Numerico, "0"}, {21, 10, P::Numerico, nullptr, "Agencia"},
-    {31, 7, P::Numerico, nullptr, "CodigoCedente"}, {38, 25, P::Texto, nullptr, "SeuNumero"},
-    {63, 8, P::Numerico, "0"}, {71, 11, P::Numerico, nullptr, "NossoNumero"}, {82, 1, P::Texto, nullptr, "Digito"},
-    {83, 10, P::Numerico, nullptr, "DescontoAntDia"}, {93, 1, P::Numerico, nullptr, "Emissao"}, {94, 1, P::Texto, "N"},
-    {95, 14, P::Texto, ""}, {109, 2, P::Numerico, nullptr, "Movimento"}, {111, 10, P::Texto, nullptr, "NumeroDocumento"},
-    {121, 6, P::Numerico, nullptr, "Vencimento"}, {127, 13, P::Numerico, nullptr, "ValorDocumento"},
-    {140, 8, P::Numerico, "0"}, {148, 2, P::Texto, nullptr, "Especie"}, {150, 1, P::Texto, "N"},
-    {151, 6, P::Numerico, nullptr, "DataDocumento"}, {157, 4, P::Numerico, nullptr, "Instrucoes"},
-    {161, 13, P::Numerico, nullptr, "ValorMora"}, {174, 6, P::Numerico, nullptr, "DataDesconto"},
-    {180, 13, P::Numerico, nullptr, "ValorDesconto"}, {193, 13, P::Numerico, "0"},
-    {206, 13, P::Numerico, nullptr, "ValorAbatimento"}, {219, 2, P::Numerico, nullptr, "TipoSacado"},
-    {221, 14, P::Numerico, nullptr, "CNPJCPFSacado"}, {235, 40, P::Texto, nullptr, "NomeSacado"},
-    {275, 40, P::Texto, nullptr, "Endereco"}, {315, 12, P::Texto, nullptr, "Mensagem"}, {327, 8, P::Texto, nullptr, "CEP"},
-    {335, 1, P::Texto, ""}, {336, 14, P::Numerico, nullptr, "CNPJCPFAvalista"},
-    {350, 2, P::Numerico, nullptr, "TipoAvalista"}, {352, 43, P::Texto, nullptr, "NomeAvalista"},
-    {395, 6, P::Numerico, nullptr, "Sequencia"},
+constexpr cnab::TFiscCampoLido kDatas[] = {
+    {111, 6, para::Data6<&TFiscTitulo::DataOcorrencia>},
+    {117, 10, para::Texto<&TFiscTitulo::NumeroDocumento>},
+    {147, 6, para::VencimentoSeDia6},
 };
-const Campos kMensagem400 = {
-    {1, 1, P::Numerico, "2"}, {2, 80, P::Texto, nullptr, "Mensagem2"}, {82, 80, P::Texto, nullptr, "Mensagem3"},
-    {162, 80, P::Texto, nullptr, "Mensagem4"}, {242, 80, P::Texto, nullptr, "Mensagem5"}, {322, 45, P::Texto, ""},
-    {367, 3, P::Numerico, nullptr, "Carteira"}, {370, 25, P::Numerico, "0"}, {395, 6, P::Numerico, nullptr, "Sequencia"},
+constexpr cnab::TFiscCampoLido kNumero[] = {
+    {108, 1, para::Carteira},
+    {76, 6, para::NossoNumero},
+    {296, 6, para::DataCreditoSeNaoZero6},
 };
-const Campos kTrailer400 = {{1, 1, P::Numerico, "9"}, {2, 393, P::Texto, ""}, {395, 6, P::Numerico, nullptr, "Sequencia"}};
+// The reasons (occurrence 19 carries the acceptance instead), the dates,
+// the amounts and the number.
+void Detalhe(Y& x) {
+  TFiscTitulo& t = x.T();
+  regras::MotivosRetorno400(t, x.Linha, Ocorrencia(x), x.NumeroLinha, [&](int codigo) {
+    return Banco(x).CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, codigo);
+  });
+  cnab::LerRegistro(kDatas, x);
+  cnab::LerRegistro(para::kValores400, x);
+  cnab::LerRegistro(kNumero, x);
+}
+constexpr cnab::TFiscRegistroLido kRetorno400[] = {{"1", true, kAbertura, Detalhe}};
 
 }  // namespace
 
 std::span<const TFiscCampoCNAB> BradescoSICOOBRegistro400(char registro) {
   switch (registro) {
-    case '0': return kHeader400;
+    case '0': return kHeaderBanco400;
     case '1': return kDetalhe400;
     case '2': return kMensagem400;
-    case '9': return kTrailer400;
+    case '9': return kTrailler400;  // the generic trailer
     default: return {};
   }
 }
@@ -180,13 +262,7 @@ std::string TFiscBancoBradescoSICOOB::MontarNossoNumeroSemDigito(const TFiscTitu
 }
 
 std::string TFiscBancoBradescoSICOOB::CalcularDigitoVerificador(const TFiscTitulo& titulo) {
-  Modulo.CalculoPadrao();
-  Modulo.SetMultiplicadorInicial(2);
-  Modulo.SetMultiplicadorFinal(7);
-  Modulo.SetDocumento("9" + MontarNossoNumeroSemDigito(titulo));
-  Modulo.Calcular();
-  const int r = Modulo.ModuloFinal();
-  return r == 1 ? "P" : r == 0 ? "0" : std::to_string(11 - r);
+  return cnab::DigitoModulo11P(Modulo, "9" + MontarNossoNumeroSemDigito(titulo));
 }
 
 int TFiscBancoBradescoSICOOB::CalcularTamMaximoNossoNumero(const std::string&, const std::string&, const std::string&) {
@@ -222,32 +298,23 @@ std::string TFiscBancoBradescoSICOOB::MontarCodigoBarras(const TFiscTitulo& titu
 
 TFiscTipoOcorrencia TFiscBancoBradescoSICOOB::CodOcorrenciaToTipo(int codigo) {
   if (codigo == 99) return T::toRetornoRegistroRecusado;
-  for (const auto& o : kOcorrencias)
-    if (o.codigo == codigo) return o.tipo;
-  return T::toRetornoOutrasOcorrencias;
+  return kOcorrencias.Tipo(codigo, Boleto().LayoutRemessa);
 }
 std::string TFiscBancoBradescoSICOOB::TipoOcorrenciaToCod(TFiscTipoOcorrencia tipo) {
-  for (const auto& o : kOcorrencias)
-    if (o.tipo == tipo) return Dois(o.codigo);
-  return "02";
+  return Dois(kOcorrencias.Codigo(tipo, Boleto().LayoutRemessa).value_or(2));
 }
 std::string TFiscBancoBradescoSICOOB::TipoOcorrenciaToDescricao(TFiscTipoOcorrencia tipo) {
-  const int codigo = std::stoi(TipoOcorrenciaToCod(tipo));
-  for (const auto& o : kOcorrencias)
-    if (o.codigo == codigo) return o.descricao;
-  return {};
+  const char* texto = kOcorrencias.Descricao(std::stoi(TipoOcorrenciaToCod(tipo)));
+  return texto ? texto : "";
 }
 TFiscTipoOcorrencia TFiscBancoBradescoSICOOB::CodOcorrenciaToTipoRemessa(int codigo) {
-  for (const auto& r : kRemessa)
-    if (r.codigo == codigo) return r.tipo;
-  return T::toRemessaRegistrar;
+  return kInstrucoes.Tipo(codigo, Boleto().LayoutRemessa, T::toRemessaRegistrar);
 }
 std::string TFiscBancoBradescoSICOOB::CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia tipo, int motivo) {
   const std::string outros = Dois(motivo) + " - Outros Motivos";
   for (const TFiscGrupoBS& g : Grupos()) {
     if (g.tipo != tipo) continue;
-    for (const auto& p : g.proprios)
-      if (p.codigo == motivo) return p.texto;
+    if (const char* texto = cnab::Procurar(g.proprios, motivo)) return texto;
     if (std::find(g.codigos.begin(), g.codigos.end(), motivo) == g.codigos.end()) return outros;
     const auto& febraban = MotivosRejeicaoCNAB240();
     const auto it = febraban.find(motivo);
@@ -265,60 +332,19 @@ std::string TFiscBancoBradescoSICOOB::GerarRegistroHeader240(int) {
 // ---- CNAB 400 ---------------------------------------------------------------
 
 void TFiscBancoBradescoSICOOB::GerarRegistroHeader400(int numeroRemessa, std::vector<std::string>& remessa) {
-  TFiscBoleto& b = Boleto();
-  const TFiscCedente& c = b.Cedente;
-  const std::vector<std::string> v{c.Agencia + c.AgenciaDigito, c.CodigoCedente, c.Nome, Num(NumeroCorrespondente),
-                                   FormatDateTimePattern(b.Relogio(), "ddmmyy"), Num(numeroRemessa)};
-  remessa.push_back(MontarRegistroCNAB(400, kHeader400, v));
+  cnab::TFiscContextoRemessa x{*this, Boleto(), Boleto().Cedente};
+  x.NumeroRemessa = numeroRemessa;
+  remessa.push_back(kHeaderBanco400.Montar(x));
 }
 
 void TFiscBancoBradescoSICOOB::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std::string>& remessa) {
-  const TFiscCedente& c = Boleto().Cedente;
-  const TFiscSacado& s = t.Sacado;
-  const TFiscSacadoAvalista& a = s.SacadoAvalista;
-  std::string movimento = "01";
-  for (const auto& r : kRemessa)
-    if (r.tipo == t.OcorrenciaOriginal.Tipo) movimento = Dois(r.codigo);
-  static const std::pair<const char*, const char*> kEspecies[] = {{"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"CS", "04"},
-                                                                  {"ND", "11"}, {"DS", "12"}, {"OU", "99"}};
-  const std::string especieDoc = text::Trim(t.EspecieDoc);
-  std::string especie = especieDoc;
-  for (const auto& [sigla, codigo] : kEspecies)
-    if (especieDoc == sigla) especie = codigo;
-  std::string instrucoes;
-  if (t.DataProtesto > 0 && t.DataProtesto > t.Vencimento)
-    instrucoes = "06" + text::FitLeft(Num(regras::Dias(t.Vencimento, t.DataProtesto)), 2, '0').substr(0, 2);
-  else if (movimento != "31")
-    instrucoes = regras::Pad2(t.Instrucao1) + regras::Pad2(t.Instrucao2);
-  else
-    instrucoes = "9999";
-  auto pessoa = [](TFiscPessoa p) { return p == TFiscPessoa::pFisica ? "01" : p == TFiscPessoa::pJuridica ? "02" : "00"; };
-  const std::string nosso = MontarCampoNossoNumero(t);
-  const auto antes = static_cast<int64_t>(remessa.size());
-  remessa.push_back(MontarRegistroCNAB(
-      400, kDetalhe400,
-      std::vector<std::string>{
-          c.Agencia + c.AgenciaDigito, c.CodigoCedente, t.SeuNumero.empty() ? t.NumeroDocumento : t.SeuNumero,
-          text::PadRight(nosso, 11, '0').substr(0, 11), CalcularDigitoVerificador(t), Centavos(t.ValorDescontoAntDia),
-          c.ResponEmissao == TFiscResponEmissao::tbCliEmite ? "2" : "1", movimento,
-          t.NumeroDocumento.empty() ? t.SeuNumero : t.NumeroDocumento, D6(t.Vencimento), Centavos(t.ValorDocumento),
-          especie, D6(t.DataDocumento), instrucoes, Vezes100(t.ValorMoraJuros),
-          t.DataDesconto >= DataBoleto(2000, 1, 1) ? D6(t.DataDesconto) : "000000", Centavos(t.ValorDesconto),
-          Centavos(t.ValorAbatimento), pessoa(s.Pessoa), Doc(s.CNPJCPF), s.NomeSacado,
-          s.Logradouro + " " + s.Numero + " " + s.Bairro + " " + s.Cidade + " " + s.UF,
-          t.Mensagem.empty() ? "" : t.Mensagem[0], s.CEP, Doc(a.CNPJCPF), pessoa(a.Pessoa), a.NomeAvalista,
-          Num(antes + 1)}));
-  if (t.Mensagem.size() >= 2) {
-    auto linha = [&](size_t i) { return i < t.Mensagem.size() ? t.Mensagem[i] : std::string(); };
-    remessa.push_back(MontarRegistroCNAB(400, kMensagem400,
-                                         std::vector<std::string>{linha(1), linha(2), linha(3), linha(4),
-                                                                  Num(regras::InteiroOu(t.Carteira, 0)), Num(antes + 2)}));
-  }
-}
-
-void TFiscBancoBradescoSICOOB::GerarRegistroTrailler400(std::vector<std::string>& remessa) {
-  remessa.push_back(
-      MontarRegistroCNAB(400, kTrailer400, std::vector<std::string>{Num(static_cast<int64_t>(remessa.size()) + 1)}));
+  cnab::TFiscContextoRemessa x{*this, Boleto(), Boleto().Cedente, &t};
+  x.Movimento = Dois(kInstrucoes.Codigo(t.OcorrenciaOriginal.Tipo, Boleto().LayoutRemessa).value_or(1));
+  x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
+  remessa.push_back(kDetalhe400.Montar(x));
+  if (t.Mensagem.size() < 2) return;
+  ++x.Sequencia;
+  remessa.push_back(kMensagem400.Montar(x));
 }
 
 void TFiscBancoBradescoSICOOB::LerRetorno400(const std::vector<std::string>& retorno) {
@@ -345,51 +371,8 @@ void TFiscBancoBradescoSICOOB::LerRetorno400(const std::vector<std::string>& ret
   c.ContaDigito = contaDigito;
   c.TipoInscricao = regras::InteiroOu(Campo(primeira, 2, 2), 0) == 1 ? TFiscPessoa::pFisica : TFiscPessoa::pJuridica;
   b.ListadeBoletos().clear();
-  for (size_t i = 1; i + 1 < retorno.size(); ++i) {
-    const std::string& l = retorno[i];
-    const size_t n = i + 1;
-    if (!l.starts_with("1")) continue;
-    TFiscTitulo& t = b.CriarTituloNaLista();
-    t.SeuNumero = std::string(Campo(l, 38, 25));
-    const int ocorrencia = static_cast<int>(regras::InteiroOu(Campo(l, 109, 2), 0));
-    t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(ocorrencia);
-    if (ocorrencia == 19) {
-      const std::string aceite(Campo(l, 295, 1));
-      t.MotivoRejeicaoComando.push_back(aceite);
-      t.DescricaoMotivoRejeicaoComando.push_back(aceite == "A" ? "A - Aceito" : "D - Desprezado");
-    } else {
-      for (size_t p = 319; p <= 327; p += 2) {
-        const std::string motivo = regras::Motivo(Campo(l, p, 2), n);
-        const int codigo = static_cast<int>(regras::InteiroOu(motivo, 0));
-        const bool sempre = ocorrencia == 2 || ocorrencia == 6 || ocorrencia == 9 || ocorrencia == 10 ||
-                            ocorrencia == 15 || ocorrencia == 17;
-        if (codigo != 0 || (p == 319 && sempre)) {
-          t.MotivoRejeicaoComando.push_back(motivo);
-          t.DescricaoMotivoRejeicaoComando.push_back(CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, codigo));
-        } else if (p == 319) {
-          t.MotivoRejeicaoComando.push_back("00");
-          t.DescricaoMotivoRejeicaoComando.push_back("Sem Motivo");
-        }
-      }
-    }
-    t.DataOcorrencia = cnab::Data6(l, 111);
-    t.NumeroDocumento = std::string(Campo(l, 117, 10));
-    if (Campo(l, 147, 2) != "00") t.SetVencimento(cnab::Data6(l, 147));
-    t.SetValorDocumento(cnab::Valor(l, 153, 13, n));
-    t.ValorDespesaCobranca = cnab::Valor(l, 176, 13, n);
-    t.ValorOutrasDespesas = cnab::Valor(l, 189, 13, n);
-    t.ValorIOF = cnab::Valor(l, 215, 13, n);
-    t.ValorAbatimento = cnab::Valor(l, 228, 13, n);
-    t.ValorDesconto = cnab::Valor(l, 241, 13, n);
-    t.ValorRecebido = cnab::Valor(l, 254, 13, n);
-    t.ValorMoraJuros = static_cast<double>(cnab::Valor(l, 267, 13, n)) / kMoedaUnidade;
-    t.ValorOutrosCreditos = cnab::Valor(l, 280, 13, n);
-    regras::NaLinha(n, [&] {
-      t.SetCarteira(std::string(Campo(l, 108, 1)));
-      t.SetNossoNumero(std::string(Campo(l, 76, 6)));
-    });
-    if (regras::InteiroOu(Campo(l, 296, 6), 0) != 0) t.DataCredito = cnab::Data6(l, 296);
-  }
+  cnab::TFiscContextoRetorno x{*this, b};
+  cnab::LerDetalhes(retorno, 1, retorno.empty() ? 0 : retorno.size() - 1, 1, 1, kRetorno400, x);
 }
 
 }  // namespace quinvo::boleto

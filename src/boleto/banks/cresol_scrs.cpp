@@ -2,11 +2,15 @@
 // CNAB 400.
 #include "boleto/banks/cresol_scrs.h"
 
+#include "boleto/banks/bradesco.h"
 #include "boleto/banks/cresol_codes.h"
 #include "boleto/banks/layout_rules.h"
 #include "boleto/core/banco.h"
 #include "boleto/core/boleto.h"
+#include "boleto/core/cnab_bradesco_family.h"
+#include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
+#include "boleto/core/cnab_generic.h"
 #include "boleto/core/cnab_reasons.h"
 #include "boleto/core/cnab_writing.h"
 #include "platform/base/text.h"
@@ -16,120 +20,67 @@ namespace quinvo::boleto {
 namespace {
 
 using P = TFiscPictureCNAB;
-using Campos = std::vector<TFiscCampoCNAB>;
 using T = TFiscTipoOcorrencia;
 using cnab::Campo;
 using cnab::Centavos;
+using cnab::D6;
+using cnab::Doc;
+using cnab::Dois;
 using cnab::Num;
 using cnab::Vezes100;
+namespace fonte = cnab::fonte;
+namespace para = cnab::para;
 
-std::string Dois(int n) { return text::PadLeft(std::to_string(n), 2, '0'); }
-std::string Doc(std::string_view s) { return text::UpperLettersAndDigits(s); }
-std::string D6(TFiscData d) { return regras::Data(d, "ddmmyy"); }
+// The occurrences of returns are Bradesco's, less its code 66 and with the
+// guarantor of code 43 named as this layout names it.
+const std::vector<cnab::TFiscOcorrenciaCNAB> kLinhasOcorrencias = [] {
+  std::vector<cnab::TFiscOcorrenciaCNAB> linhas;
+  for (cnab::TFiscOcorrenciaCNAB o : BradescoOcorrencias()) {
+    if (o.Codigo == 66) continue;
+    if (o.Codigo == 43) o.Descricao = "43-Confirmação da Alteração dos Dados do Sacador/Avalista";
+    linhas.push_back(o);
+  }
+  return linhas;
+}();
+const cnab::TFiscTabelaOcorrencias kOcorrencias{kLinhasOcorrencias};
 
-struct TFiscOcorrenciaCresol {
-  int codigo;
-  T tipo;
-  const char* descricao;
+// The remittance instructions written (any other command is an entry, 01)
+// and those read back (any other code is an entry).
+constexpr cnab::TFiscMovimentoCNAB kInstrucoes[] = {
+    {T::toRemessaBaixar, "02"},
+    {T::toRemessaProtestoFinsFalimentares, "03"},
+    {T::toRemessaConcederAbatimento, "04"},
+    {T::toRemessaCancelarAbatimento, "05"},
+    {T::toRemessaAlterarVencimento, "06"},
+    {T::toRemessaAlterarControleParticipante, "07"},
+    {T::toRemessaAlterarNumeroControle, "08"},
+    {T::toRemessaProtestar, "09"},
+    {T::toRemessaCancelarInstrucaoProtestoBaixa, "10"},
+    {T::toRemessaCancelarInstrucaoProtesto, "11"},
+    {T::toRemessaAlterarValorTitulo, "20"},
+    {T::toRemessaTransferenciaCarteira, "23"},
+    {T::toRemessaDevTransferenciaCarteira, "24"},
+    {T::toRemessaOutrasOcorrencias, "31"},
 };
-constexpr TFiscOcorrenciaCresol kOcorrencias240[] = {
-    {4, T::toRetornoTransferenciaCarteiraEntrada, "04-Transferência de Carteira/Entrada"},
-    {5, T::toRetornoTransferenciaCarteiraBaixa, "05-Transferência de Carteira/Baixa"},
-    {7, T::toRetornoRecebimentoInstrucaoConcederDesconto, "07-Confirmação do Recebimento da Instrução de Desconto"},
-    {8, T::toRetornoRecebimentoInstrucaoCancelarDesconto, "08-Confirmação do Recebimento do Cancelamento do Desconto"},
-    {15, T::toRetornoBaixadoFrancoPagamento, "15-Franco de Pagamento"},
-    {24, T::toRetornoRetiradoDeCartorio, "24-Retirada de Cartório e Manutenção em Carteira"},
-    {25, T::toRetornoBaixaPorProtesto, "25-Protestado e Baixado"},
-    {26, T::toRetornoComandoRecusado, "26-Instrução Rejeitada"},
-    {27, T::toRetornoRecebimentoInstrucaoAlterarDados, "27-Confirmação do Pedido de Alteração de Outros Dados"},
-    {33, T::toRetornoAcertoDadosRateioCredito, "33-Confirmação da Alteração dos Dados do Rateio de Crédito"},
-    {34, T::toRetornoCancelamentoDadosRateio, "34-Confirmação do Cancelamento dos Dados do Rateio de Crédito"},
-    {36, T::toRetornoConfirmacaoEmailSMS, "36-Confirmação de Envio de E-mail/SMS"},
-    {37, T::toRetornoEmailSMSRejeitado, "37-Envio de E-mail/SMS Rejeitado"},
-    {38, T::toRetornoAlterarPrazoLimiteRecebimento, "38-Confirmação de Alteração do Prazo Limite de Recebimento"},
-    {39, T::toRetornoDispensarPrazoLimiteRecebimento, "39-Confirmação de Dispensa de Prazo Limite de Recebimento"},
-    {40, T::toRetornoAlteracaoSeuNumero, "40-Confirmação da Alteração do Número do Título Dado pelo Beneficiario"},
-    {41, T::toRetornoAcertoControleParticipante, "41-Confirmação da Alteração do Número Controle do Participante"},
-    {42, T::toRetornoRecebimentoInstrucaoAlterarNomeSacado, "42-Confirmação da Alteração dos Dados do Pagador"},
-    {43, T::toRetornoAlterarSacadorAvalista, "43-Confirmação da Alteração dos Dados do Sacador/Avalista"},
-    {44, T::toRetornoChequeDevolvido, "44-Título Pago com Cheque Devolvido"},
-    {45, T::toRetornoChequeCompensado, "45-Título Pago com Cheque Compensado"},
-    {46, T::toRetornoRecebimentoInstrucaoSustarProtesto, "46-Instrução para Cancelar Protesto Confirmada"},
-    {47, T::toRetornoProtestoImediatoFalencia, "47-Instrução para Protesto para Fins Falimentares Confirmada"},
-    {48, T::toRemessaTransferenciaCarteira,
-     "48-Confirmação de Instrução de Transferência de Carteira/Modalidade de Cobrança"},
-    {49, T::toRetornoTipoCobrancaAlterado, "49-Alteração de Contrato de Cobrança"},
-    {50, T::toRetornoChequePendenteCompensacao, "50-Título Pago com Cheque Pendente de Liquidação"},
-    {51, T::toRetornoTituloDDAReconhecidoPagador, "51-Título DDA Reconhecido pelo Pagador"},
-    {52, T::toRetornoTituloDDANaoReconhecidoPagador, "52-Título DDA não Reconhecido pelo Pagador"},
-    {53, T::toRetornoTituloDDARecusadoCIP, "53-Título DDA recusado pela CIP"},
-    {54, T::toRetornoBaixaTituloNegativadoSemProtesto,
-     "54-Confirmação da Instrução de Baixa de Título Negativado sem Protesto"},
+constexpr cnab::TFiscOcorrenciaCNAB kLinhasInstrucoesLidas[] = {
+    {2, T::toRemessaBaixar},
+    {3, T::toRemessaProtestoFinsFalimentares},
+    {4, T::toRemessaConcederAbatimento},
+    {5, T::toRemessaCancelarAbatimento},
+    {6, T::toRemessaAlterarVencimento},
+    {7, T::toRemessaAlterarControleParticipante},
+    {8, T::toRemessaAlterarNumeroControle},
+    {9, T::toRemessaProtestar},
+    {10, T::toRemessaCancelarInstrucaoProtestoBaixa},
+    {11, T::toRemessaCancelarInstrucaoProtesto},
+    {22, T::toRemessaTransfCessaoCreditoIDProd10},
+    {23, T::toRemessaTransferenciaCarteira},
+    {24, T::toRemessaDevTransferenciaCarteira},
+    {31, T::toRemessaOutrasOcorrencias},
+    {68, T::toRemessaAcertarRateioCredito},
+    {69, T::toRemessaCancelarRateioCredito},
 };
-constexpr TFiscOcorrenciaCresol kOcorrencias400[] = {
-    {10, T::toRetornoBaixadoInstAgencia, "10-Baixado Conforme Instruções da Agência"},
-    {15, T::toRetornoLiquidadoEmCartorio, "15-Liquidação em Cartório"},
-    {16, T::toRetornoTituloPagoEmCheque, "16-Titulo Pago em Cheque - Vinculado"},
-    {18, T::toRetornoAcertoDepositaria, "18-Acerto de Depositária"},
-    {21, T::toRetornoAcertoControleParticipante, "21-Acerto do Controle do Participante"},
-    {22, T::toRetornoTituloPagamentoCancelado, "22-Titulo com Pagamento Cancelado"},
-    {24, T::toRetornoEntradaRejeitaCEPIrregular, "24-Entrada Rejeitada por CEP Irregular"},
-    {25, T::toRetornoProtestoImediatoFalencia, "25-Confirmação Recebimento Instrução de Protesto Falimentar"},
-    {27, T::toRetornoBaixaRejeitada, "27-Baixa Rejeitada"},
-    {32, T::toRetornoComandoRecusado, "32-Instrução Rejeitada"},
-    {33, T::toRetornoRecebimentoInstrucaoAlterarDados, "33-Confirmação Pedido Alteração Outros Dados"},
-    {34, T::toRetornoRetiradoDeCartorio, "34-Retirado de Cartório e Manutenção Carteira"},
-    {40, T::toRetornoEstornoPagamento, "40-Estorno de Pagamento"},
-    {55, T::toRetornoTituloSustadoJudicialmente, "55-Sustado Judicial"},
-    {68, T::toRetornoAcertoDadosRateioCredito, "68-Acerto dos Dados do Rateio de Crédito"},
-    {69, T::toRetornoCancelamentoDadosRateio, "69-Cancelamento dos Dados do Rateio"},
-    {74, T::toRetornoConfirmacaoPedidoExclNegativacao, "74-Confirmação Pedido de Exclusão de Negatativação"},
-};
-constexpr TFiscOcorrenciaCresol kOcorrenciasComuns[] = {
-    {2, T::toRetornoRegistroConfirmado, "02-Entrada Confirmada"},
-    {3, T::toRetornoRegistroRecusado, "03-Entrada Rejeitada"},
-    {6, T::toRetornoLiquidado, "06-Liquidação Normal"},
-    {9, T::toRetornoBaixadoViaArquivo, "09-Baixado Automaticamente via Arquivo"},
-    {11, T::toRetornoTituloEmSer, "11-Em Ser - Arquivo de Títulos Pendentes"},
-    {12, T::toRetornoAbatimentoConcedido, "12-Abatimento Concedido"},
-    {13, T::toRetornoAbatimentoCancelado, "13-Abatimento Cancelado"},
-    {14, T::toRetornoVencimentoAlterado, "14-Vencimento Alterado"},
-    {17, T::toRetornoLiquidadoAposBaixaOuNaoRegistro, "17-Liquidação após baixa ou Título não registrado"},
-    {19, T::toRetornoRecebimentoInstrucaoProtestar, "19-Confirmação Recebimento Instrução de Protesto"},
-    {20, T::toRetornoRecebimentoInstrucaoSustarProtesto, "20-Confirmação Recebimento Instrução Sustação de Protesto"},
-    {23, T::toRetornoEncaminhadoACartorio, "23-Entrada do Título em Cartório"},
-    {28, T::toRetornoDebitoTarifas, "28-Débito de tarifas/custas"},
-    {29, T::toRetornoOcorrenciasDoSacado, "29-Ocorrências do Pagador"},
-    {30, T::toRetornoAlteracaoOutrosDadosRejeitada, "30-Alteração de Outros Dados Rejeitados"},
-    {35, T::toRetornoDesagendamentoDebitoAutomatico, "35-Desagendamento do débito automático"},
-    {73, T::toRetornoConfirmacaoRecebPedidoNegativacao, "73-Confirmação Recebimento Pedido de Negativação"},
-};
-
-struct TFiscRemessaCresol {
-  int codigo;
-  T tipo;
-  bool escrito;
-  bool lido;
-};
-constexpr TFiscRemessaCresol kRemessa[] = {
-    {2, T::toRemessaBaixar, true, true},
-    {3, T::toRemessaProtestoFinsFalimentares, true, true},
-    {4, T::toRemessaConcederAbatimento, true, true},
-    {5, T::toRemessaCancelarAbatimento, true, true},
-    {6, T::toRemessaAlterarVencimento, true, true},
-    {7, T::toRemessaAlterarControleParticipante, true, true},
-    {8, T::toRemessaAlterarNumeroControle, true, true},
-    {9, T::toRemessaProtestar, true, true},
-    {10, T::toRemessaCancelarInstrucaoProtestoBaixa, true, true},
-    {11, T::toRemessaCancelarInstrucaoProtesto, true, true},
-    {20, T::toRemessaAlterarValorTitulo, true, false},
-    {22, T::toRemessaTransfCessaoCreditoIDProd10, false, true},
-    {23, T::toRemessaTransferenciaCarteira, true, true},
-    {24, T::toRemessaDevTransferenciaCarteira, true, true},
-    {31, T::toRemessaOutrasOcorrencias, true, true},
-    {68, T::toRemessaAcertarRateioCredito, false, true},
-    {69, T::toRemessaCancelarRateioCredito, false, true},
-};
+constexpr cnab::TFiscTabelaOcorrencias kInstrucoesLidas{kLinhasInstrucoesLidas};
 
 // Reasons: per group of types, the letter codes (compared exactly) and the
 // numbers the bank words, the numbers read with the FEBRABAN text, and the
@@ -189,15 +140,16 @@ const std::vector<TFiscGrupoCresol>& Grupos() {
         {nullptr, 35, "35-Liquidado Correspondente em Dinheiro"},
         {nullptr, 36, "36-Liquidado Correspondente em Cheque"},
         {nullptr, 37, "37-Liquidado por meio de Central de Atendimento (Telefone)"}}},
+      // The texts of the Bradesco layout for Sicoob accounts under this type.
       {{T::toRetornoBaixaRejeitada},
-       {{nullptr, 0, "00-Ocorrência aceita, baixa rejeitada"}, {nullptr, 4, "04-Código de movimento não permitido para a carteira"},
-        {nullptr, 7, "07-Agencia\\Conta\\Digito invalidos"}, {nullptr, 8, "08-Nosso número inválido"},
-        {nullptr, 10, "10-Carteira inválida"}, {nullptr, 15, "15-Carteira\\Agencia\\Conta\\NossoNumero invalidos"},
-        {nullptr, 40, "40-Título com ordem de protesto emitida"},
+       {{nullptr, 0, "00-Ocorrência aceita, baixa rejeitada"}, {nullptr, 4, "04-Código de Movimento Não Permitido para Carteira"},
+        {nullptr, 7, "07-Agencia\\Conta\\Digito invalidos"}, {nullptr, 8, "08-Nosso Número Inválido"},
+        {nullptr, 10, "10-Carteira Inválida"}, {nullptr, 15, "15-Carteira\\Agencia\\Conta\\NossoNumero invalidos"},
+        {nullptr, 40, "40-Título com Ordem de Protesto Emitida"},
         {nullptr, 42, "42-Codigo para baixa/devolucao via Telebradesco invalido"},
-        {nullptr, 60, "60-Movimento para título não cadastrado"},
-        {nullptr, 77, "77-Transferência para desconto não permitido para a carteira do título"},
-        {nullptr, 85, "85-Título com pagamento vinculado"}}},
+        {nullptr, 60, "60-Movimento para Título Não Cadastrado"},
+        {nullptr, 77, "77-Transferência para Desconto Não Permitida para a Carteira do Título"},
+        {nullptr, 85, "85-Título com Pagamento Vinculado"}}},
       {{T::toRetornoDebitoTarifas},
        {{nullptr, 1, "01-Tarifa de Extrato de Posição"}, {nullptr, 2, "02-Tarifa de Manutenção de Título Vencido"},
         {nullptr, 3, "03-Tarifa de Sustação"}, {nullptr, 4, "04-Tarifa de Protesto"},
@@ -240,61 +192,151 @@ const std::vector<TFiscGrupoCresol>& Grupos() {
   return kGrupos;
 }
 
-const Campos kHeader400 = {
-    {1, 11, P::Texto, "01REMESSA01"}, {12, 15, P::Texto, "COBRANCA"}, {27, 20, P::Numerico, nullptr, "Convenio"},
-    {47, 30, P::Texto, nullptr, "Cedente"}, {77, 3, P::Numerico, "237"}, {80, 15, P::Texto, "BRADESCO"},
-    {95, 6, P::Numerico, nullptr, "Data"}, {101, 10, P::Texto, ""}, {111, 7, P::Numerico, nullptr, "NumeroRemessa"},
-    {118, 277, P::Texto, ""}, {395, 6, P::Numerico, "000001"},
-};
-const Campos kDetalhe400 = {
-    {1, 1, P::Numerico, "1"}, {2, 19, P::Texto, ""}, {21, 1, P::Numerico, "0"}, {22, 3, P::Numerico, nullptr, "Carteira"},
-    {25, 5, P::Numerico, nullptr, "Agencia"}, {30, 7, P::Numerico, nullptr, "Conta"},
-    {37, 1, P::Texto, nullptr, "ContaDigito"}, {38, 25, P::Texto, nullptr, "SeuNumero"}, {63, 3, P::Texto, ""},
-    {66, 1, P::Numerico, nullptr, "CodigoMulta"}, {67, 4, P::Numerico, nullptr, "Multa"},
-    {71, 11, P::Numerico, nullptr, "NossoNumero"}, {82, 1, P::Texto, nullptr, "Digito"}, {83, 10, P::Texto, ""},
-    {93, 1, P::Numerico, nullptr, "Emissao"}, {94, 12, P::Texto, ""}, {106, 1, P::Numerico, "2"}, {107, 2, P::Texto, ""},
-    {109, 2, P::Numerico, nullptr, "Movimento"}, {111, 10, P::Texto, nullptr, "NumeroDocumento"},
-    {121, 6, P::Numerico, nullptr, "Vencimento"}, {127, 13, P::Numerico, nullptr, "ValorDocumento"},
-    {140, 8, P::Texto, ""}, {148, 2, P::Texto, nullptr, "Especie"}, {150, 1, P::Texto, ""},
-    {151, 6, P::Numerico, nullptr, "DataDocumento"}, {157, 4, P::Texto, ""}, {161, 13, P::Numerico, nullptr, "ValorMora"},
-    {174, 6, P::Numerico, nullptr, "DataDesconto"}, {180, 13, P::Numerico, nullptr, "ValorDesconto"},
-    {193, 13, P::Numerico, nullptr, "ValorIOF"}, {206, 13, P::Numerico, nullptr, "ValorAbatimento"},
-    {219, 2, P::Numerico, nullptr, "TipoSacado"}, {221, 14, P::Numerico, nullptr, "CNPJCPFSacado"},
-    {235, 40, P::Texto, nullptr, "NomeSacado"}, {275, 40, P::Texto, nullptr, "Endereco"}, {315, 12, P::Texto, ""},
-    {327, 8, P::Texto, nullptr, "CEP"}, {335, 60, P::Texto, ""}, {395, 6, P::Numerico, nullptr, "Sequencia"},
-};
-const Campos kMensagem400 = {
-    {1, 1, P::Numerico, "2"}, {2, 80, P::Texto, nullptr, "Mensagem2"}, {82, 80, P::Texto, nullptr, "Mensagem3"},
-    {162, 80, P::Texto, nullptr, "Mensagem4"}, {242, 80, P::Texto, nullptr, "Mensagem5"}, {322, 6, P::Numerico, "0"},
-    {328, 13, P::Numerico, "0"}, {341, 6, P::Numerico, "0"}, {347, 13, P::Numerico, "0"}, {360, 7, P::Texto, ""},
-    {367, 3, P::Numerico, nullptr, "Carteira"}, {370, 5, P::Numerico, nullptr, "Agencia"},
-    {375, 7, P::Numerico, nullptr, "Conta"}, {382, 1, P::Texto, nullptr, "ContaDigito"},
-    {383, 11, P::Numerico, nullptr, "NossoNumero"}, {394, 1, P::Texto, nullptr, "Digito"},
-    {395, 6, P::Numerico, nullptr, "Sequencia"},
-};
-const Campos kTrailer400 = {{1, 1, P::Numerico, "9"}, {2, 393, P::Texto, ""}, {395, 6, P::Numerico, nullptr, "Sequencia"}};
+// ---- records ----------------------------------------------------------------
 
-template <size_t N>
-const TFiscOcorrenciaCresol* PorCodigo(const TFiscOcorrenciaCresol (&t)[N], int codigo) {
-  for (const auto& o : t)
-    if (o.codigo == codigo) return &o;
-  return nullptr;
+// What the records are written from: the nosso número and digit worked out
+// once per title.
+using TFiscRemessaCresol = cnab::TFiscRemessaTituloBradesco;
+using C = cnab::TFiscContextoRemessa;
+using Registro = cnab::TFiscRegistroEscrito;
+
+constexpr std::pair<const char*, const char*> kEspecies[] = {
+    {"CH", "01"}, {"DM", "02"}, {"DS", "04"},  {"DR", "06"}, {"LC", "07"}, {"NP", "12"}, {"RC", "17"},
+    {"ND", "19"}, {"WR", "26"}, {"DE", "27"},  {"DAM", "28"}, {"DU", "29"}, {"EC", "30"}, {"OU", "99"}};
+std::string Especie(const C& x) {
+  const std::string especieDoc = text::Trim(x.T().EspecieDoc);
+  for (const auto& [sigla, codigo] : kEspecies)
+    if (especieDoc == sigla) return codigo;
+  return especieDoc;
 }
-template <size_t N>
-const TFiscOcorrenciaCresol* PorTipo(const TFiscOcorrenciaCresol (&t)[N], T tipo) {
-  for (const auto& o : t)
-    if (o.tipo == tipo) return &o;
-  return nullptr;
+using cnab::fonte::titulo::Agencia;
+using cnab::fonte::titulo::Carteira;
+using cnab::fonte::titulo::Conta;
+using cnab::fonte::titulo::Digito;
+using cnab::fonte::titulo::Nosso;
+// The fine as a percentage: a fixed fine is turned into its share of the
+// document's value.
+double PercentualMulta(const TFiscTitulo& t) {
+  if (!t.MultaValorFixo) return t.PercentualMulta;
+  return t.ValorDocumento > 0 ? t.PercentualMulta / (static_cast<double>(t.ValorDocumento) / kMoedaUnidade) * 100 : 0;
 }
+
+const Registro kHeaderBanco400(400, {
+    {1, 11, P::Texto, "01REMESSA01"}, {12, 15, P::Texto, "COBRANCA"},
+    {27, 20, P::Numerico, "Convenio", fonte::Convenio},
+    {47, 30, P::Texto, "Cedente", [](const C& x) { return regras::ADireita(x.Cedente.Nome, 30); }},
+    {77, 3, P::Numerico, "237"}, {80, 15, P::Texto, "BRADESCO"},
+    {95, 6, P::Numerico, "Data", fonte::DataArquivo6},
+    {101, 10, P::Texto, ""},
+    {111, 7, P::Numerico, "NumeroRemessa", fonte::NumeroRemessa},
+    {118, 277, P::Texto, ""}, {395, 6, P::Numerico, "000001"},
+});
+const Registro kDetalhe400(400, {
+    {1, 1, P::Numerico, "1"}, {2, 19, P::Texto, ""}, {21, 1, P::Numerico, "0"},
+    {22, 3, P::Numerico, "Carteira", Carteira},
+    {25, 5, P::Numerico, "Agencia", Agencia},
+    {30, 7, P::Numerico, "Conta", Conta},
+    {37, 1, P::Texto, "ContaDigito", fonte::ContaDigito},
+    {38, 25, P::Texto, "SeuNumero", fonte::SeuNumero},
+    {63, 3, P::Texto, ""},
+    {66, 1, P::Numerico, "CodigoMulta", [](const C& x) { return std::string(x.T().PercentualMulta > 0 ? "2" : "0"); }},
+    {67, 4, P::Numerico, "Multa", [](const C& x) { return Vezes100(PercentualMulta(x.T())); }},
+    {71, 11, P::Numerico, "NossoNumero", Nosso},
+    {82, 1, P::Texto, "Digito", Digito},
+    {83, 10, P::Texto, ""},
+    {93, 1, P::Numerico, "Emissao", [](const C& x) {
+       return std::string(x.T().CarteiraEnvio == TFiscCarteiraEnvio::tceCedente ? "2" : "1"); }},
+    {94, 12, P::Texto, ""}, {106, 1, P::Numerico, "2"}, {107, 2, P::Texto, ""},
+    {109, 2, P::Numerico, "Movimento", fonte::Movimento},
+    {111, 10, P::Texto, "NumeroDocumento", fonte::NumeroDocumento},
+    {121, 6, P::Numerico, "Vencimento", fonte::Vencimento6},
+    {127, 13, P::Numerico, "ValorDocumento", fonte::ValorDocumento},
+    {140, 8, P::Texto, ""},
+    {148, 2, P::Texto, "Especie", Especie},
+    {150, 1, P::Texto, ""},
+    {151, 6, P::Numerico, "DataDocumento", fonte::DataDocumento6},
+    {157, 4, P::Texto, ""},
+    {161, 13, P::Numerico, "ValorMora", [](const C& x) { return Vezes100(x.T().ValorMoraJuros); }},
+    {174, 6, P::Numerico, "DataDesconto", [](const C& x) {
+       return x.T().DataDesconto >= DataBoleto(2000, 1, 1) ? D6(x.T().DataDesconto) : std::string("000000"); }},
+    {180, 13, P::Numerico, "ValorDesconto", fonte::ValorDesconto},
+    {193, 13, P::Numerico, "ValorIOF", fonte::ValorIOF},
+    {206, 13, P::Numerico, "ValorAbatimento", fonte::ValorAbatimento},
+    {219, 2, P::Numerico, "TipoSacado", [](const C& x) {
+       return std::string(x.S().Pessoa == TFiscPessoa::pFisica ? "01" : x.S().Pessoa == TFiscPessoa::pJuridica ? "02" : "99"); }},
+    {221, 14, P::Numerico, "CNPJCPFSacado", fonte::CNPJCPFSacado},
+    {235, 40, P::Texto, "NomeSacado", fonte::NomeSacado},
+    {275, 40, P::Texto, "Endereco", [](const C& x) {
+       const TFiscSacado& s = x.S();
+       return s.Logradouro + " " + s.Numero + " " + s.Bairro + " " + s.Cidade + " " + s.UF; }},
+    {315, 12, P::Texto, ""},
+    {327, 8, P::Texto, "CEP", [](const C& x) { return x.S().CEP; }},
+    {335, 60, P::Texto, ""},
+    {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
+});
+const Registro kMensagem400(400, cnab::MensagensComTitulo400({
+    {322, 6, P::Numerico, "0"}, {328, 13, P::Numerico, "0"}, {341, 6, P::Numerico, "0"}, {347, 13, P::Numerico, "0"},
+    {360, 7, P::Texto, ""},
+}));
+
+// ---- return records ---------------------------------------------------------
+
+using Y = cnab::TFiscContextoRetorno;
+TFiscBancoCresolSCRS& Banco(Y& x) { return static_cast<TFiscBancoCresolSCRS&>(x.Layout); }
+int Ocorrencia(const Y& x) { return static_cast<int>(regras::InteiroOu(Campo(x.Linha, 109, 2), 0)); }
+
+constexpr cnab::TFiscCampoLido kAbertura[] = {
+    {38, 25, para::Texto<&TFiscTitulo::SeuNumero>},
+    {117, 10, para::Texto<&TFiscTitulo::NumeroDocumento>},
+    {109, 2, [](Y& x, std::string_view) { x.T().OcorrenciaOriginal.Tipo = Banco(x).CodOcorrenciaToTipo(Ocorrencia(x)); }},
+};
+constexpr cnab::TFiscCampoLido kDatas[] = {
+    {111, 6, para::Data6<&TFiscTitulo::DataOcorrencia>},
+    {147, 6, para::VencimentoSeDia6},
+};
+constexpr cnab::TFiscCampoLido kNumero[] = {
+    {71, 11, para::NossoNumero},
+    {22, 3, para::Carteira},
+    {296, 6, para::DataCreditoSeNaoZero6},
+};
+// The reasons, taken as text (occurrence 19 carries the acceptance), then
+// the dates, the amounts and the number.
+void Detalhe(Y& x) {
+  TFiscTitulo& t = x.T();
+  const int ocorrencia = Ocorrencia(x);
+  if (ocorrencia == 19) {
+    const std::string aceite(Campo(x.Linha, 295, 1));
+    t.MotivoRejeicaoComando.push_back(aceite);
+    t.DescricaoMotivoRejeicaoComando.push_back(aceite == "A" ? "A - Aceito" : "D - Desprezado");
+  } else {
+    const bool sempre = ocorrencia == 2 || ocorrencia == 6 || ocorrencia == 9 || ocorrencia == 10 || ocorrencia == 15 ||
+                        ocorrencia == 17;
+    for (size_t p = 319; p <= 327; p += 2) {
+      const std::string motivo(Campo(x.Linha, p, 2));
+      const bool vazio = motivo == "00" || text::Trim(motivo).empty();
+      if ((p == 319 && sempre) || !vazio) {
+        t.MotivoRejeicaoComando.push_back(motivo);
+        t.DescricaoMotivoRejeicaoComando.push_back(Banco(x).CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, motivo));
+      } else if (p == 319) {
+        t.MotivoRejeicaoComando.push_back("00");
+        t.DescricaoMotivoRejeicaoComando.push_back("Sem Motivo");
+      }
+    }
+  }
+  cnab::LerRegistro(kDatas, x);
+  cnab::LerRegistro(para::kValores400, x);
+  cnab::LerRegistro(kNumero, x);
+}
+constexpr cnab::TFiscRegistroLido kRetorno400[] = {{"1", true, kAbertura, Detalhe}};
 
 }  // namespace
 
 std::span<const TFiscCampoCNAB> CresolSCRSRegistro400(char registro) {
   switch (registro) {
-    case '0': return kHeader400;
+    case '0': return kHeaderBanco400;
     case '1': return kDetalhe400;
     case '2': return kMensagem400;
-    case '9': return kTrailer400;
+    case '9': return kTrailler400;  // the generic trailer
     default: return {};
   }
 }
@@ -311,12 +353,7 @@ TFiscBancoCresolSCRS::TFiscBancoCresolSCRS(TFiscBanco* owner) : TFiscBancoClass(
 }
 
 std::string TFiscBancoCresolSCRS::CalcularDigitoVerificador(const TFiscTitulo& titulo) {
-  Modulo.CalculoPadrao();
-  Modulo.SetMultiplicadorFinal(7);
-  Modulo.SetDocumento(titulo.Carteira + titulo.NossoNumero);
-  Modulo.Calcular();
-  const int r = Modulo.ModuloFinal();
-  return r == 1 ? "P" : r == 0 ? "0" : std::to_string(11 - r);
+  return cnab::DigitoModulo11P(Modulo, titulo.Carteira + titulo.NossoNumero);
 }
 
 std::string TFiscBancoCresolSCRS::MontarCampoNossoNumero(const TFiscTitulo& titulo) {
@@ -348,21 +385,17 @@ std::string TFiscBancoCresolSCRS::MontarCodigoBarras(const TFiscTitulo& titulo) 
 
 namespace cresol {
 
-TFiscTipoOcorrencia CodOcorrenciaToTipo(bool c240, int codigo) {
-  const TFiscOcorrenciaCresol* o = c240 ? PorCodigo(kOcorrencias240, codigo) : PorCodigo(kOcorrencias400, codigo);
-  if (!o) o = PorCodigo(kOcorrenciasComuns, codigo);
-  return o ? o->tipo : T::toRetornoOutrasOcorrencias;
-}
+namespace {
+TFiscLayoutRemessa Layout(bool c240) { return c240 ? TFiscLayoutRemessa::c240 : TFiscLayoutRemessa::c400; }
+}  // namespace
+
+TFiscTipoOcorrencia CodOcorrenciaToTipo(bool c240, int codigo) { return kOcorrencias.Tipo(codigo, Layout(c240)); }
 std::string TipoOcorrenciaToCod(bool c240, TFiscTipoOcorrencia tipo) {
-  const TFiscOcorrenciaCresol* o = c240 ? PorTipo(kOcorrencias240, tipo) : PorTipo(kOcorrencias400, tipo);
-  if (!o) o = PorTipo(kOcorrenciasComuns, tipo);
-  return o ? Dois(o->codigo) : "02";
+  return Dois(kOcorrencias.Codigo(tipo, Layout(c240)).value_or(2));
 }
 std::string TipoOcorrenciaToDescricao(bool c240, TFiscTipoOcorrencia tipo) {
-  const int codigo = std::stoi(TipoOcorrenciaToCod(c240, tipo));
-  const TFiscOcorrenciaCresol* o = c240 ? PorCodigo(kOcorrencias240, codigo) : PorCodigo(kOcorrencias400, codigo);
-  if (!o) o = PorCodigo(kOcorrenciasComuns, codigo);
-  return o ? o->descricao : "";
+  const char* texto = cnab::DescricaoNoLayout(kOcorrencias, std::stoi(TipoOcorrenciaToCod(c240, tipo)), Layout(c240));
+  return texto ? texto : "";
 }
 
 }  // namespace cresol
@@ -377,9 +410,7 @@ std::string TFiscBancoCresolSCRS::TipoOcorrenciaToDescricao(TFiscTipoOcorrencia 
   return cresol::TipoOcorrenciaToDescricao(Boleto().LayoutRemessa == TFiscLayoutRemessa::c240, tipo);
 }
 TFiscTipoOcorrencia TFiscBancoCresolSCRS::CodOcorrenciaToTipoRemessa(int codigo) {
-  for (const auto& r : kRemessa)
-    if (r.codigo == codigo && r.lido) return r.tipo;
-  return T::toRemessaRegistrar;
+  return kInstrucoesLidas.Tipo(codigo, Boleto().LayoutRemessa, T::toRemessaRegistrar);
 }
 
 std::string TFiscBancoCresolSCRS::CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia tipo, const std::string& motivo) {
@@ -403,67 +434,32 @@ std::string TFiscBancoCresolSCRS::CodMotivoRejeicaoToDescricao(TFiscTipoOcorrenc
 // ---- CNAB 400 ---------------------------------------------------------------
 
 void TFiscBancoCresolSCRS::GerarRegistroHeader400(int numeroRemessa, std::vector<std::string>& remessa) {
-  TFiscBoleto& b = Boleto();
-  remessa.push_back(MontarRegistroCNAB(
-      400, kHeader400,
-      std::vector<std::string>{b.Cedente.Convenio, regras::ADireita(b.Cedente.Nome, 30),
-                               FormatDateTimePattern(b.Relogio(), "ddmmyy"), Num(numeroRemessa)}));
+  cnab::TFiscContextoRemessa x{*this, Boleto(), Boleto().Cedente};
+  x.NumeroRemessa = numeroRemessa;
+  remessa.push_back(kHeaderBanco400.Montar(x));
 }
 
 void TFiscBancoCresolSCRS::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std::string>& remessa) {
-  const TFiscCedente& c = Boleto().Cedente;
-  const TFiscSacado& s = t.Sacado;
-  std::string movimento = "01";
-  for (const auto& r : kRemessa)
-    if (r.tipo == t.OcorrenciaOriginal.Tipo && r.escrito) movimento = Dois(r.codigo);
+  TFiscRemessaCresol x{{*this, Boleto(), Boleto().Cedente, &t}};
+  x.Movimento = cnab::Movimento(kInstrucoes, t.OcorrenciaOriginal.Tipo, "01");
+  x.Carteira = Num(regras::InteiroOu(text::Trim(t.Carteira), 0));
+  x.Agencia = Num(regras::InteiroOu(text::OnlyDigits(x.Cedente.Agencia), 0));
+  x.Conta = Num(regras::InteiroOu(text::OnlyDigits(x.Cedente.Conta), 0));
+  // The bank numbers a title sent without one: eleven zeros and digit 0.
   const std::string n = text::FitLeft(text::OnlyDigits(t.NossoNumero), 11, '0');
-  std::string nosso = t.NossoNumero, digito;
-  if (c.ResponEmissao == TFiscResponEmissao::tbBancoEmite && regras::InteiroOu(n, 0) == 0) {
-    nosso = n;
-    digito = "0";
+  if (x.Cedente.ResponEmissao == TFiscResponEmissao::tbBancoEmite && regras::InteiroOu(n, 0) == 0) {
+    x.Nosso = n;
+    x.Digito = "0";
   } else {
-    digito = CalcularDigitoVerificador(t);
+    x.Nosso = t.NossoNumero;
+    x.Digito = CalcularDigitoVerificador(t);
   }
-  if (t.NossoNumero.empty()) digito = "0";
-  double percentual = t.PercentualMulta;
-  if (t.MultaValorFixo)
-    percentual = t.ValorDocumento > 0 ? t.PercentualMulta / (static_cast<double>(t.ValorDocumento) / kMoedaUnidade) * 100 : 0;
-  static const std::pair<const char*, const char*> kEspecies[] = {
-      {"CH", "01"}, {"DM", "02"}, {"DS", "04"},  {"DR", "06"}, {"LC", "07"}, {"NP", "12"}, {"RC", "17"},
-      {"ND", "19"}, {"WR", "26"}, {"DE", "27"},  {"DAM", "28"}, {"DU", "29"}, {"EC", "30"}, {"OU", "99"}};
-  const std::string especieDoc = text::Trim(t.EspecieDoc);
-  std::string especie = especieDoc;
-  for (const auto& [sigla, codigo] : kEspecies)
-    if (especieDoc == sigla) especie = codigo;
-  const std::string carteira = Num(regras::InteiroOu(text::Trim(t.Carteira), 0));
-  const std::string agencia = Num(regras::InteiroOu(text::OnlyDigits(c.Agencia), 0));
-  const std::string conta = Num(regras::InteiroOu(text::OnlyDigits(c.Conta), 0));
-  const auto antes = static_cast<int64_t>(remessa.size());
-  remessa.push_back(MontarRegistroCNAB(
-      400, kDetalhe400,
-      std::vector<std::string>{
-          carteira, agencia, conta, c.ContaDigito, t.SeuNumero, t.PercentualMulta > 0 ? "2" : "0", Vezes100(percentual),
-          nosso, digito, t.CarteiraEnvio == TFiscCarteiraEnvio::tceCedente ? "2" : "1", movimento, t.NumeroDocumento,
-          D6(t.Vencimento), Centavos(t.ValorDocumento), especie, D6(t.DataDocumento), Vezes100(t.ValorMoraJuros),
-          t.DataDesconto >= DataBoleto(2000, 1, 1) ? D6(t.DataDesconto) : "000000", Centavos(t.ValorDesconto),
-          Centavos(t.ValorIOF), Centavos(t.ValorAbatimento),
-          s.Pessoa == TFiscPessoa::pFisica     ? "01"
-          : s.Pessoa == TFiscPessoa::pJuridica ? "02"
-                                               : "99",
-          Doc(s.CNPJCPF), s.NomeSacado, s.Logradouro + " " + s.Numero + " " + s.Bairro + " " + s.Cidade + " " + s.UF,
-          s.CEP, Num(antes + 1)}));
-  if (t.Mensagem.size() >= 2) {
-    auto linha = [&](size_t i) { return i < t.Mensagem.size() ? t.Mensagem[i] : std::string(); };
-    remessa.push_back(MontarRegistroCNAB(
-        400, kMensagem400,
-        std::vector<std::string>{linha(1), linha(2), linha(3), linha(4), carteira, agencia, conta, c.ContaDigito, nosso,
-                                 digito, Num(antes + 2)}));
-  }
-}
-
-void TFiscBancoCresolSCRS::GerarRegistroTrailler400(std::vector<std::string>& remessa) {
-  remessa.push_back(
-      MontarRegistroCNAB(400, kTrailer400, std::vector<std::string>{Num(static_cast<int64_t>(remessa.size()) + 1)}));
+  if (t.NossoNumero.empty()) x.Digito = "0";
+  x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
+  remessa.push_back(kDetalhe400.Montar(x));
+  if (t.Mensagem.size() < 2) return;
+  ++x.Sequencia;
+  remessa.push_back(kMensagem400.Montar(x));
 }
 
 std::string TFiscBancoCresolSCRS::GerarRegistroTransacao240(TFiscTitulo&) {
@@ -504,51 +500,8 @@ void TFiscBancoCresolSCRS::LerRetorno400(const std::vector<std::string>& retorno
     c.ContaDigito = contaDigito;
   }
   b.ListadeBoletos().clear();
-  for (size_t i = 1; i + 1 < retorno.size(); ++i) {
-    const std::string& l = retorno[i];
-    const size_t n = i + 1;
-    if (!l.starts_with("1")) continue;
-    TFiscTitulo& t = b.CriarTituloNaLista();
-    t.SeuNumero = std::string(Campo(l, 38, 25));
-    t.NumeroDocumento = std::string(Campo(l, 117, 10));
-    const int ocorrencia = static_cast<int>(regras::InteiroOu(Campo(l, 109, 2), 0));
-    t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(ocorrencia);
-    if (ocorrencia == 19) {
-      const std::string aceite(Campo(l, 295, 1));
-      t.MotivoRejeicaoComando.push_back(aceite);
-      t.DescricaoMotivoRejeicaoComando.push_back(aceite == "A" ? "A - Aceito" : "D - Desprezado");
-    } else {
-      const bool sempre = ocorrencia == 2 || ocorrencia == 6 || ocorrencia == 9 || ocorrencia == 10 ||
-                          ocorrencia == 15 || ocorrencia == 17;
-      for (size_t p = 319; p <= 327; p += 2) {
-        const std::string motivo(Campo(l, p, 2));
-        const bool vazio = motivo == "00" || text::Trim(motivo).empty();
-        if ((p == 319 && sempre) || !vazio) {
-          t.MotivoRejeicaoComando.push_back(motivo);
-          t.DescricaoMotivoRejeicaoComando.push_back(CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, motivo));
-        } else if (p == 319) {
-          t.MotivoRejeicaoComando.push_back("00");
-          t.DescricaoMotivoRejeicaoComando.push_back("Sem Motivo");
-        }
-      }
-    }
-    t.DataOcorrencia = cnab::Data6(l, 111);
-    if (Campo(l, 147, 2) != "00") t.SetVencimento(cnab::Data6(l, 147));
-    t.SetValorDocumento(cnab::Valor(l, 153, 13, n));
-    t.ValorDespesaCobranca = cnab::Valor(l, 176, 13, n);
-    t.ValorOutrasDespesas = cnab::Valor(l, 189, 13, n);
-    t.ValorIOF = cnab::Valor(l, 215, 13, n);
-    t.ValorAbatimento = cnab::Valor(l, 228, 13, n);
-    t.ValorDesconto = cnab::Valor(l, 241, 13, n);
-    t.ValorRecebido = cnab::Valor(l, 254, 13, n);
-    t.ValorMoraJuros = static_cast<double>(cnab::Valor(l, 267, 13, n)) / kMoedaUnidade;
-    t.ValorOutrosCreditos = cnab::Valor(l, 280, 13, n);
-    regras::NaLinha(n, [&] {
-      t.SetNossoNumero(std::string(Campo(l, 71, 11)));
-      t.SetCarteira(std::string(Campo(l, 22, 3)));
-    });
-    if (regras::InteiroOu(Campo(l, 296, 6), 0) != 0) t.DataCredito = cnab::Data6(l, 296);
-  }
+  cnab::TFiscContextoRetorno x{*this, b};
+  cnab::LerDetalhes(retorno, 1, retorno.empty() ? 0 : retorno.size() - 1, 1, 1, kRetorno400, x);
 }
 
 }  // namespace quinvo::boleto

@@ -27,7 +27,6 @@ class TFiscBancoCresolSCRS : public TFiscBancoClass {
 
   void GerarRegistroHeader400(int numeroRemessa, std::vector<std::string>& remessa) override;
   void GerarRegistroTransacao400(TFiscTitulo& titulo, std::vector<std::string>& remessa) override;
-  void GerarRegistroTrailler400(std::vector<std::string>& remessa) override;
   void LerRetorno400(const std::vector<std::string>& retorno) override;
   std::string GerarRegistroTransacao240(TFiscTitulo& titulo) override;
 };

@@ -7,7 +7,10 @@
 #include "boleto/banks/layout_rules.h"
 #include "boleto/core/banco.h"
 #include "boleto/core/boleto.h"
+#include "boleto/core/cnab_bradesco_family.h"
+#include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
+#include "boleto/core/cnab_generic.h"
 #include "boleto/core/cnab_writing.h"
 #include "platform/base/text.h"
 
@@ -16,21 +19,16 @@ namespace quinvo::boleto {
 namespace {
 
 using P = TFiscPictureCNAB;
-using Campos = std::vector<TFiscCampoCNAB>;
 using T = TFiscTipoOcorrencia;
 using cnab::Campo;
 using cnab::Centavos;
+using cnab::D6;
 using cnab::Num;
 using cnab::Vezes100;
+namespace fonte = cnab::fonte;
+namespace para = cnab::para;
 
-std::string D6(TFiscData d) { return regras::Data(d, "ddmmyy"); }
-
-struct TFiscOcorrenciaBNB {
-  int codigo;
-  T tipo;
-  const char* descricao;
-};
-constexpr TFiscOcorrenciaBNB kOcorrencias[] = {
+constexpr cnab::TFiscOcorrenciaCNAB kLinhasOcorrencias[] = {
     {2, T::toRetornoRegistroConfirmado, "02-Entrada Confirmada"},
     {4, T::toRetornoAlteracaoUsoCedente, "04-Alteraçao"},
     {6, T::toRetornoLiquidado, "06-Liquidação normal"},
@@ -50,6 +48,7 @@ constexpr TFiscOcorrenciaBNB kOcorrencias[] = {
     {22, T::toRetornoAlteracaoSeuNumero, "22-Alteração de Seu Número"},
     {51, T::toRetornoRegistroRecusado, "51-Entrada Rejeitada"},
 };
+constexpr cnab::TFiscTabelaOcorrencias kOcorrencias{kLinhasOcorrencias};
 
 struct TFiscOperacaoBNB {
   const char* carteira;
@@ -100,47 +99,145 @@ struct TFiscEspecieBNB {
 constexpr TFiscEspecieBNB kEspecies[] = {{"DM", "01"}, {"NP", "02"}, {"NS", "03"},
                                          {"CS", "04"}, {"ND", "11"}, {"DS", "12"}};
 
-const Campos kHeader400 = {
-    {1, 11, P::Texto, "01REMESSA01"},   {12, 15, P::Texto, "COBRANCA"},
-    {27, 4, P::Numerico, nullptr, "Agencia"}, {31, 2, P::Numerico, "00"},
-    {33, 7, P::Numerico, nullptr, "Conta"}, {40, 1, P::Numerico, nullptr, "ContaDigito"},
-    {41, 6, P::Texto, ""},              {47, 30, P::Texto, nullptr, "Cedente"},
-    {77, 3, P::Numerico, "004"},        {80, 15, P::Texto, "B. DO NORDESTE"},
-    {95, 6, P::Numerico, nullptr, "Data"}, {101, 294, P::Texto, ""},
-    {395, 6, P::Numerico, "000001"},
+// ---- records ----------------------------------------------------------------
+
+using C = cnab::TFiscContextoRemessa;
+using Registro = cnab::TFiscRegistroEscrito;
+TFiscBancoNordeste& Banco(const C& x) { return static_cast<TFiscBancoNordeste&>(x.Layout); }
+
+// The fine as a whole percentage: a fixed fine is turned into its share of
+// the document's value.
+std::string Multa(const C& x) {
+  const TFiscTitulo& t = x.T();
+  double multa = t.PercentualMulta;
+  if (t.MultaValorFixo) {
+    const double valor = static_cast<double>(t.ValorDocumento) / kMoedaUnidade;
+    multa = valor > 0 ? t.PercentualMulta / valor * 100 : 0;
+  }
+  return Num(static_cast<int64_t>(std::trunc(multa)));
+}
+// The collection kind: simple or linked, and who issues the slip.
+std::string TipoCobranca(const C& x) {
+  const bool bancoEmite = x.Cedente.ResponEmissao == TFiscResponEmissao::tbBancoEmite;
+  switch (x.Cedente.CaracTitulo) {
+    case TFiscCaracTitulo::tcSimples: return bancoEmite ? "1" : "4";
+    case TFiscCaracTitulo::tcVinculada: return bancoEmite ? "2" : "5";
+    default: return "I";
+  }
+}
+std::string Especie(const C& x) {
+  std::string especie = text::Trim(x.T().EspecieDoc);
+  for (const auto& e : kEspecies)
+    if (especie == e.sigla) especie = e.codigo;
+  return especie;
+}
+std::string Instrucoes(const C& x) {
+  const std::string i1 = text::Trim(x.T().Instrucao1), i2 = text::Trim(x.T().Instrucao2);
+  return i1.empty() && i2.empty() ? "0000" : regras::Pad2(i1) + regras::Pad2(i2);
+}
+
+const Registro kHeaderBanco400(400, {
+    {1, 11, P::Texto, "01REMESSA01"}, {12, 15, P::Texto, "COBRANCA"},
+    {27, 4, P::Numerico, "Agencia", fonte::Agencia},
+    {31, 2, P::Numerico, "00"},
+    {33, 7, P::Numerico, "Conta", [](const C& x) { return text::OnlyDigits(x.Cedente.Conta); }},
+    {40, 1, P::Numerico, "ContaDigito", fonte::ContaDigito},
+    {41, 6, P::Texto, ""},
+    {47, 30, P::Texto, "Cedente", fonte::NomeCedente},
+    {77, 3, P::Numerico, "004"}, {80, 15, P::Texto, "B. DO NORDESTE"},
+    {95, 6, P::Numerico, "Data", fonte::DataArquivo6},
+    {101, 294, P::Texto, ""}, {395, 6, P::Numerico, "000001"},
+});
+const Registro kDetalhe400(400, {
+    {1, 1, P::Numerico, "1"}, {2, 16, P::Texto, ""},
+    {18, 4, P::Numerico, "Agencia", [](const C& x) { return regras::SemZerosAEsquerda(x.Cedente.Agencia); }},
+    {22, 2, P::Numerico, "00"},
+    {24, 7, P::Numerico, "Conta", [](const C& x) { return regras::SemZerosAEsquerda(x.Cedente.Conta); }},
+    {31, 1, P::Numerico, "ContaDigito", fonte::ContaDigito},
+    {32, 2, P::Numerico, "Multa", Multa},
+    {34, 4, P::Texto, ""},
+    {38, 25, P::Texto, "SeuNumero", fonte::SeuNumero},
+    {63, 7, P::Numerico, "NossoNumero", [](const C& x) { return x.T().NossoNumero; }},
+    {70, 1, P::Numerico, "Digito", [](const C& x) { return Banco(x).CalcularDigitoVerificador(x.T()); }},
+    {71, 16, P::Numerico, "0000000000000000"},
+    {87, 13, P::Numerico, "ValorDesconto", fonte::ValorDesconto},
+    {100, 8, P::Texto, ""},
+    {108, 1, P::Texto, "TipoCobranca", TipoCobranca},
+    {109, 2, P::Numerico, "Movimento", fonte::Movimento},
+    {111, 10, P::Texto, "NumeroDocumento", fonte::NumeroDocumento},
+    {121, 6, P::Numerico, "Vencimento", fonte::Vencimento6},
+    {127, 13, P::Numerico, "ValorDocumento", fonte::ValorDocumento},
+    {140, 7, P::Numerico, "0000000"}, {147, 1, P::Texto, ""},
+    {148, 2, P::Texto, "Especie", Especie},
+    {150, 1, P::Texto, "Aceite", [](const C& x) { return std::string(x.T().Aceite == TFiscAceiteTitulo::atSim ? "S" : "N"); }},
+    {151, 6, P::Numerico, "DataDocumento", fonte::DataDocumento6},
+    {157, 4, P::Numerico, "Instrucoes", Instrucoes},
+    {161, 13, P::Numerico, "ValorMora", [](const C& x) { return Vezes100(x.T().ValorMoraJuros); }},
+    {174, 6, P::Numerico, "DataDesconto", [](const C& x) {
+       return x.T().DataDesconto >= DataBoleto(2000, 1, 1) ? D6(x.T().DataDesconto) : std::string("000000"); }},
+    {180, 13, P::Numerico, "ValorDesconto2", fonte::ValorDesconto},
+    {193, 13, P::Numerico, "ValorIOF", fonte::ValorIOF},
+    {206, 13, P::Numerico, "ValorAbatimento", fonte::ValorAbatimento},
+    {219, 2, P::Numerico, "TipoSacado", [](const C& x) { return regras::TipoSacado(x.T()); }},
+    {221, 14, P::Numerico, "CNPJCPFSacado", fonte::CNPJCPFSacado},
+    {235, 40, P::Texto, "NomeSacado", fonte::NomeSacado},
+    {275, 40, P::Texto, "Endereco", [](const C& x) { return x.S().Logradouro + " " + x.S().Numero; }},
+    {315, 12, P::Texto, "Complemento", [](const C& x) { return x.S().Complemento; }},
+    // The CEP's digits: a hyphen would push its last digit out of the field.
+    {327, 8, P::Texto, "CEP", fonte::CEP},
+    {335, 15, P::Texto, "Cidade", fonte::Cidade},
+    {350, 2, P::Texto, "UF", fonte::UF},
+    {352, 40, P::Texto, "Mensagem", [](const C& x) { return x.T().Mensagem.empty() ? std::string() : x.T().Mensagem[0]; }},
+    {392, 2, P::Numerico, "DiasProtesto", [](const C& x) {
+       return x.T().DiasDeProtesto >= 1 ? Num(x.T().DiasDeProtesto) : std::string("99"); }},
+    {394, 1, P::Numerico, "0"},
+    {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
+});
+
+// ---- return records ---------------------------------------------------------
+
+using Y = cnab::TFiscContextoRetorno;
+TFiscBancoNordeste& Banco(Y& x) { return static_cast<TFiscBancoNordeste&>(x.Layout); }
+bool Liquidado(Y& x) { return x.T().OcorrenciaOriginal.Tipo == T::toRetornoLiquidado; }
+
+constexpr cnab::TFiscCampoLido kDetalheLido[] = {
+    {38, 25, para::Texto<&TFiscTitulo::SeuNumero>},
+    {117, 10, para::Texto<&TFiscTitulo::NumeroDocumento>},
+    {109, 2, [](Y& x, std::string_view v) {
+       x.T().OcorrenciaOriginal.Tipo = Banco(x).CodOcorrenciaToTipo(static_cast<int>(regras::InteiroOu(v, 0))); }},
+    // One flag a reason; a liquidation holds its credit date in 296-301.
+    {kPrimeiraColuna, kColunas, [](Y& x, std::string_view v) {
+       for (int i = 0; i < kColunas; ++i) {
+         const int coluna = kPrimeiraColuna + i;
+         if (Liquidado(x) && coluna >= 296 && coluna <= 301) continue;
+         if (static_cast<size_t>(i) < v.size() && v[static_cast<size_t>(i)] == '1')
+           x.T().DescricaoMotivoRejeicaoComando.push_back(Banco(x).MotivoRejeicaoColuna(coluna));
+       } }},
+    {111, 6, [](Y& x, std::string_view v) {
+       if (v.substr(0, 2) != "00") x.T().DataOcorrencia = cnab::Data6(v, 1); }},
+    {147, 6, para::VencimentoSeDia6},
+    {153, 13, para::ValorDocumento},
+    {176, 13, para::Valor<&TFiscTitulo::ValorDespesaCobranca>},
+    {189, 13, para::Valor<&TFiscTitulo::ValorOutrasDespesas>},
+    {215, 13, para::Valor<&TFiscTitulo::ValorIOF>},
+    {228, 13, para::Valor<&TFiscTitulo::ValorAbatimento>},
+    {241, 13, para::Valor<&TFiscTitulo::ValorDesconto>},
+    {254, 13, para::Valor<&TFiscTitulo::ValorRecebido>},
+    {267, 13, para::MoraJuros},
+    {63, 7, para::NossoNumero},
+    {108, 1, para::Carteira},
+    {296, 6, [](Y& x, std::string_view v) {
+       if (Liquidado(x)) para::DataCreditoSeNaoZero6(x, v); }},
 };
-const Campos kDetalhe400 = {
-    {1, 1, P::Numerico, "1"},            {2, 16, P::Texto, ""},
-    {18, 4, P::Numerico, nullptr, "Agencia"}, {22, 2, P::Numerico, "00"},
-    {24, 7, P::Numerico, nullptr, "Conta"}, {31, 1, P::Numerico, nullptr, "ContaDigito"},
-    {32, 2, P::Numerico, nullptr, "Multa"}, {34, 4, P::Texto, ""},
-    {38, 25, P::Texto, nullptr, "SeuNumero"}, {63, 7, P::Numerico, nullptr, "NossoNumero"},
-    {70, 1, P::Numerico, nullptr, "Digito"}, {71, 16, P::Numerico, "0000000000000000"},
-    {87, 13, P::Numerico, nullptr, "ValorDesconto"}, {100, 8, P::Texto, ""},
-    {108, 1, P::Texto, nullptr, "TipoCobranca"}, {109, 2, P::Numerico, nullptr, "Movimento"},
-    {111, 10, P::Texto, nullptr, "NumeroDocumento"}, {121, 6, P::Numerico, nullptr, "Vencimento"},
-    {127, 13, P::Numerico, nullptr, "ValorDocumento"}, {140, 7, P::Numerico, "0000000"},
-    {147, 1, P::Texto, ""},              {148, 2, P::Texto, nullptr, "Especie"},
-    {150, 1, P::Texto, nullptr, "Aceite"}, {151, 6, P::Numerico, nullptr, "DataDocumento"},
-    {157, 4, P::Numerico, nullptr, "Instrucoes"}, {161, 13, P::Numerico, nullptr, "ValorMora"},
-    {174, 6, P::Numerico, nullptr, "DataDesconto"}, {180, 13, P::Numerico, nullptr, "ValorDesconto2"},
-    {193, 13, P::Numerico, nullptr, "ValorIOF"}, {206, 13, P::Numerico, nullptr, "ValorAbatimento"},
-    {219, 2, P::Numerico, nullptr, "TipoSacado"}, {221, 14, P::Numerico, nullptr, "CNPJCPFSacado"},
-    {235, 40, P::Texto, nullptr, "NomeSacado"}, {275, 40, P::Texto, nullptr, "Endereco"},
-    {315, 12, P::Texto, nullptr, "Complemento"}, {327, 8, P::Texto, nullptr, "CEP"},
-    {335, 15, P::Texto, nullptr, "Cidade"}, {350, 2, P::Texto, nullptr, "UF"},
-    {352, 40, P::Texto, nullptr, "Mensagem"}, {392, 2, P::Numerico, nullptr, "DiasProtesto"},
-    {394, 1, P::Numerico, "0"},          {395, 6, P::Numerico, nullptr, "Sequencia"},
-};
-const Campos kTrailer400 = {{1, 1, P::Numerico, "9"}, {2, 393, P::Texto, ""}, {395, 6, P::Numerico, nullptr, "Sequencia"}};
+constexpr cnab::TFiscRegistroLido kRetorno400[] = {{"1", true, kDetalheLido}};
 
 }  // namespace
 
 std::span<const TFiscCampoCNAB> NordesteRegistro400(char registro) {
   switch (registro) {
-    case '0': return kHeader400;
+    case '0': return kHeaderBanco400;
     case '1': return kDetalhe400;
-    case '9': return kTrailer400;
+    case '9': return kTrailler400;  // the generic trailer
     default: return {};
   }
 }
@@ -200,20 +297,14 @@ std::string TFiscBancoNordeste::MontarCodigoBarras(const TFiscTitulo& titulo) {
 }
 
 TFiscTipoOcorrencia TFiscBancoNordeste::CodOcorrenciaToTipo(int codigo) {
-  for (const auto& o : kOcorrencias)
-    if (o.codigo == codigo) return o.tipo;
-  return T::toRetornoOutrasOcorrencias;
+  return kOcorrencias.Tipo(codigo, TFiscLayoutRemessa::c400);
 }
 std::string TFiscBancoNordeste::TipoOcorrenciaToCod(TFiscTipoOcorrencia tipo) {
-  for (const auto& o : kOcorrencias)
-    if (o.tipo == tipo) return text::FitLeft(std::to_string(o.codigo), 2, '0');
-  return "02";
+  return cnab::Dois(kOcorrencias.Codigo(tipo, TFiscLayoutRemessa::c400).value_or(2));
 }
 std::string TFiscBancoNordeste::TipoOcorrenciaToDescricao(TFiscTipoOcorrencia tipo) {
-  const int codigo = std::stoi(TipoOcorrenciaToCod(tipo));
-  for (const auto& o : kOcorrencias)
-    if (o.codigo == codigo) return o.descricao;
-  return {};
+  const char* texto = kOcorrencias.Descricao(std::stoi(TipoOcorrenciaToCod(tipo)));
+  return texto ? texto : "";
 }
 TFiscTipoOcorrencia TFiscBancoNordeste::CodOcorrenciaToTipoRemessa(int codigo) {
   return hsbc::CodOcorrenciaToTipoRemessa(codigo);
@@ -229,49 +320,14 @@ std::string TFiscBancoNordeste::MotivoRejeicaoColuna(int coluna) {
 // ---- CNAB 400 ---------------------------------------------------------------
 
 void TFiscBancoNordeste::GerarRegistroHeader400(int, std::vector<std::string>& remessa) {
-  TFiscBoleto& b = Boleto();
-  const TFiscCedente& c = b.Cedente;
-  remessa.push_back(MontarRegistroCNAB(
-      400, kHeader400,
-      std::vector<std::string>{text::OnlyDigits(c.Agencia), text::OnlyDigits(c.Conta), c.ContaDigito, c.Nome,
-                               FormatDateTimePattern(b.Relogio(), "ddmmyy")}));
+  remessa.push_back(kHeaderBanco400.Montar({*this, Boleto(), Boleto().Cedente}));
 }
 
 void TFiscBancoNordeste::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std::string>& remessa) {
-  const TFiscCedente& c = Boleto().Cedente;
-  const TFiscSacado& s = t.Sacado;
-  double multa = t.PercentualMulta;
-  if (t.MultaValorFixo) {
-    const double valor = static_cast<double>(t.ValorDocumento) / kMoedaUnidade;
-    multa = valor > 0 ? t.PercentualMulta / valor * 100 : 0;
-  }
-  const bool bancoEmite = c.ResponEmissao == TFiscResponEmissao::tbBancoEmite;
-  const std::string tipoCobranca = c.CaracTitulo == TFiscCaracTitulo::tcSimples     ? (bancoEmite ? "1" : "4")
-                                   : c.CaracTitulo == TFiscCaracTitulo::tcVinculada ? (bancoEmite ? "2" : "5")
-                                                                                    : "I";
-  std::string especie = text::Trim(t.EspecieDoc);
-  for (const auto& e : kEspecies)
-    if (especie == e.sigla) especie = e.codigo;
-  const std::string i1 = text::Trim(t.Instrucao1), i2 = text::Trim(t.Instrucao2);
-  const std::string instrucoes = i1.empty() && i2.empty() ? "0000" : regras::Pad2(i1) + regras::Pad2(i2);
-  remessa.push_back(MontarRegistroCNAB(
-      400, kDetalhe400,
-      std::vector<std::string>{
-          regras::SemZerosAEsquerda(c.Agencia), regras::SemZerosAEsquerda(c.Conta), c.ContaDigito,
-          Num(static_cast<int64_t>(std::trunc(multa))), t.SeuNumero, t.NossoNumero, CalcularDigitoVerificador(t),
-          Centavos(t.ValorDesconto), tipoCobranca, hsbc::TipoOcorrenciaToCodRemessa(t.OcorrenciaOriginal.Tipo),
-          t.NumeroDocumento, D6(t.Vencimento), Centavos(t.ValorDocumento), especie,
-          t.Aceite == TFiscAceiteTitulo::atSim ? "S" : "N", D6(t.DataDocumento), instrucoes,
-          Vezes100(t.ValorMoraJuros), t.DataDesconto >= DataBoleto(2000, 1, 1) ? D6(t.DataDesconto) : "000000",
-          Centavos(t.ValorDesconto), Centavos(t.ValorIOF), Centavos(t.ValorAbatimento), regras::TipoSacado(t),
-          text::UpperLettersAndDigits(s.CNPJCPF), s.NomeSacado, s.Logradouro + " " + s.Numero, s.Complemento,
-          text::OnlyDigits(s.CEP), s.Cidade, s.UF, t.Mensagem.empty() ? std::string() : t.Mensagem[0],
-          t.DiasDeProtesto >= 1 ? Num(t.DiasDeProtesto) : "99", Num(static_cast<int64_t>(remessa.size()) + 1)}));
-}
-
-void TFiscBancoNordeste::GerarRegistroTrailler400(std::vector<std::string>& remessa) {
-  remessa.push_back(
-      MontarRegistroCNAB(400, kTrailer400, std::vector<std::string>{Num(static_cast<int64_t>(remessa.size()) + 1)}));
+  cnab::TFiscContextoRemessa x{*this, Boleto(), Boleto().Cedente, &t};
+  x.Movimento = hsbc::TipoOcorrenciaToCodRemessa(t.OcorrenciaOriginal.Tipo);
+  x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
+  remessa.push_back(kDetalhe400.Montar(x));
 }
 
 void TFiscBancoNordeste::LerRetorno400(const std::vector<std::string>& retorno) {
@@ -301,36 +357,8 @@ void TFiscBancoNordeste::LerRetorno400(const std::vector<std::string>& retorno) 
   if (inscricao == 2 || inscricao == 14) c.TipoInscricao = TFiscPessoa::pJuridica;
 
   b.ListadeBoletos().clear();
-  for (size_t i = 1; i + 1 < retorno.size(); ++i) {
-    const std::string& l = retorno[i];
-    const size_t n = i + 1;
-    if (!l.starts_with("1")) continue;
-    TFiscTitulo& t = b.CriarTituloNaLista();
-    t.SeuNumero = std::string(Campo(l, 38, 25));
-    t.NumeroDocumento = std::string(Campo(l, 117, 10));
-    t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(static_cast<int>(regras::InteiroOu(Campo(l, 109, 2), 0)));
-    const bool liquidado = t.OcorrenciaOriginal.Tipo == T::toRetornoLiquidado;
-    for (int coluna = kPrimeiraColuna; coluna < kPrimeiraColuna + kColunas; ++coluna) {
-      if (liquidado && coluna >= 296 && coluna <= 301) continue;
-      if (Campo(l, static_cast<size_t>(coluna), 1) == "1")
-        t.DescricaoMotivoRejeicaoComando.push_back(MotivoRejeicaoColuna(coluna));
-    }
-    if (Campo(l, 111, 2) != "00") t.DataOcorrencia = cnab::Data6(l, 111);
-    if (Campo(l, 147, 2) != "00") t.SetVencimento(cnab::Data6(l, 147));
-    t.SetValorDocumento(cnab::Valor(l, 153, 13, n));
-    t.ValorDespesaCobranca = cnab::Valor(l, 176, 13, n);
-    t.ValorOutrasDespesas = cnab::Valor(l, 189, 13, n);
-    t.ValorIOF = cnab::Valor(l, 215, 13, n);
-    t.ValorAbatimento = cnab::Valor(l, 228, 13, n);
-    t.ValorDesconto = cnab::Valor(l, 241, 13, n);
-    t.ValorRecebido = cnab::Valor(l, 254, 13, n);
-    t.ValorMoraJuros = static_cast<double>(cnab::Valor(l, 267, 13, n)) / kMoedaUnidade;
-    regras::NaLinha(n, [&] {
-      t.SetNossoNumero(std::string(Campo(l, 63, 7)));
-      t.SetCarteira(std::string(Campo(l, 108, 1)));
-    });
-    if (liquidado && regras::InteiroOu(Campo(l, 296, 6), 0) != 0) t.DataCredito = cnab::Data6(l, 296);
-  }
+  cnab::TFiscContextoRetorno x{*this, b};
+  cnab::LerDetalhes(retorno, 1, retorno.empty() ? 0 : retorno.size() - 1, 1, 1, kRetorno400, x);
 }
 
 }  // namespace quinvo::boleto

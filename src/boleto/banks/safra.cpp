@@ -1,11 +1,13 @@
 // Banco Safra: numbering, barcode, code tables, CNAB 400 and CNAB 240.
 #include "boleto/banks/safra.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "boleto/banks/layout_rules.h"
 #include "boleto/core/banco.h"
 #include "boleto/core/boleto.h"
+#include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
 #include "boleto/core/cnab_writing.h"
 #include "platform/base/text.h"
@@ -15,26 +17,21 @@ namespace quinvo::boleto {
 namespace {
 
 using P = TFiscPictureCNAB;
-using Campos = std::vector<TFiscCampoCNAB>;
 using T = TFiscTipoOcorrencia;
 using cnab::Campo;
 using cnab::Centavos;
+using cnab::D6;
+using cnab::D8;
+using cnab::Doc;
+using cnab::Dois;
 using cnab::Num;
+using cnab::Ultimos;
 using cnab::Vezes100;
-
-std::string Dois(int n) { return text::PadLeft(std::to_string(n), 2, '0'); }
-std::string Doc(std::string_view s) { return text::UpperLettersAndDigits(s); }
-std::string D6(TFiscData d) { return regras::Data(d, "ddmmyy"); }
-std::string D8(TFiscData d) { return regras::Data(d, "ddmmyyyy"); }
-std::string Ultimos(const std::string& s, size_t n) { return s.size() > n ? s.substr(s.size() - n) : s; }
 using regras::ADireita;
+namespace fonte = cnab::fonte;
+namespace para = cnab::para;
 
-struct TFiscOcorrenciaSafra {
-  int codigo;
-  T tipo;
-  const char* descricao;
-};
-constexpr TFiscOcorrenciaSafra kOcorrencias[] = {
+constexpr cnab::TFiscOcorrenciaCNAB kLinhasOcorrencias[] = {
     {2, T::toRetornoRegistroConfirmado, "02-ENTRADA CONFIRMADA"},
     {3, T::toRetornoRegistroRecusado, "03-ENTRADA REJEITADA"},
     {4, T::toRetornoTransferenciaCarteiraEntrada, "04-TRANSFERÊNCIA DE CARTEIRA (ENTRADA)"},
@@ -68,13 +65,11 @@ constexpr TFiscOcorrenciaSafra kOcorrencias[] = {
     {60, T::toRetornoEqualizacaoVendor, "60-EQUALIZACAO VENDOR"},
     {77, T::toRetornoRecebimentoInstrucaoAlterarJuros, "77-ALT. INSTR. COBR. - JUROS"},
 };
+constexpr cnab::TFiscTabelaOcorrencias kOcorrencias{kLinhasOcorrencias};
 
-struct TFiscCodigoSafra {
-  int codigo;
-  T tipo;
-};
-// Remittance codes, CNAB 400 (also read back).
-constexpr TFiscCodigoSafra kRemessa400[] = {
+// Remittance codes, CNAB 400 (also read back) and CNAB 240; any other
+// command is an entry (01).
+constexpr cnab::TFiscOcorrenciaCNAB kLinhasRemessa400[] = {
     {2, T::toRemessaBaixar},          {4, T::toRemessaConcederAbatimento},
     {5, T::toRemessaCancelarAbatimento}, {6, T::toRemessaAlterarVencimento},
     {7, T::toRemessaAlterarExclusivoCliente}, {8, T::toRemessaAlterarNumeroControle},
@@ -82,7 +77,8 @@ constexpr TFiscCodigoSafra kRemessa400[] = {
     {11, T::toRemessaNaoCobrarJurosMora}, {16, T::toRemessaCobrarJurosMora},
     {31, T::toRemessaAlterarValorTitulo},
 };
-constexpr TFiscCodigoSafra kRemessa240[] = {
+constexpr cnab::TFiscTabelaOcorrencias kRemessa400{kLinhasRemessa400};
+constexpr cnab::TFiscOcorrenciaCNAB kLinhasRemessa240[] = {
     {2, T::toRemessaBaixar},
     {4, T::toRemessaConcederAbatimento},
     {5, T::toRemessaCancelarAbatimento},
@@ -96,20 +92,14 @@ constexpr TFiscCodigoSafra kRemessa240[] = {
     {31, T::toRemessaAlterarOutrosDados},
     {98, T::toRemessaNaoProtestar},
 };
-template <size_t N>
-std::string Movimento(const TFiscCodigoSafra (&tabela)[N], T tipo) {
-  for (const auto& c : tabela)
-    if (c.tipo == tipo) return Dois(c.codigo);
-  return "01";
+constexpr cnab::TFiscTabelaOcorrencias kRemessa240{kLinhasRemessa240};
+std::string Movimento(const cnab::TFiscTabelaOcorrencias& tabela, T tipo) {
+  return Dois(tabela.Codigo(tipo, TFiscLayoutRemessa::c400).value_or(1));
 }
 
-struct TFiscMotivoSafra {
-  int codigo;
-  const char* texto;
-};
 // The refused-entry reasons the bank words; any other code reads
 // "Outros Motivos".
-constexpr TFiscMotivoSafra kMotivosRecusa[] = {
+constexpr cnab::TFiscCodigoTexto kMotivosRecusa[] = {
     {1, "001-MOEDA INVÁLIDA"},
     {2, "002-MOEDA INVÁLIDA PARA CARTEIRA"},
     {4, "004-TIPO DE IOF. INVÁLIDO PARA CPBRANÇA DE SEGUROS"},
@@ -175,110 +165,345 @@ constexpr TFiscEspecieSafra kEspecies400[] = {{"DM", "01"}, {"NP", "02"}, {"NS",
 
 // ---- records ----------------------------------------------------------------
 
-const Campos kHeader400 = {
-    {1, 11, P::Texto, "01REMESSA01"}, {12, 15, P::Texto, "COBRANCA"}, {27, 5, P::Numerico, nullptr, "Agencia"},
-    {32, 8, P::Numerico, nullptr, "Conta"}, {40, 1, P::Numerico, nullptr, "ContaDigito"}, {41, 6, P::Texto, ""},
-    {47, 30, P::Texto, nullptr, "Cedente"}, {77, 3, P::Numerico, "422"}, {80, 15, P::Texto, "BANCO SAFRA"},
-    {95, 6, P::Numerico, nullptr, "Data"}, {101, 291, P::Texto, ""}, {392, 3, P::Numerico, nullptr, "NumeroRemessa"},
-    {395, 6, P::Numerico, "000001"},
+// What Safra's records are written from: values worked out once per title
+// or per file.
+struct TFiscRemessaSafra : cnab::TFiscContextoRemessa {
+  bool Versao60 = false;
+  std::string Especie, Caracteristica, CodigoMora, DataMora, DiasProtesto, CodigoDesconto;
+  int64_t Quantidade = 0, Registros = 0;
+  TFiscMoeda Total = 0;
+  const int* Quantidades = nullptr;
+  const TFiscMoeda* Valores = nullptr;
 };
-const Campos kDetalhe400 = {
-    {1, 1, P::Numerico, "1"}, {2, 2, P::Numerico, nullptr, "TipoInscricao"}, {4, 14, P::Numerico, nullptr, "CNPJCPF"},
-    {18, 5, P::Numerico, nullptr, "Agencia"}, {23, 9, P::Numerico, nullptr, "Conta"}, {32, 6, P::Texto, ""},
-    {38, 25, P::TextoLiteral, nullptr, "SeuNumero"}, {63, 9, P::Numerico, nullptr, "NossoNumero"},
-    {72, 14, P::Texto, ""}, {86, 6, P::Texto, nullptr, "DataMora"}, {92, 10, P::Texto, ""},
-    {102, 1, P::Numerico, "0"}, {103, 2, P::Numerico, "00"}, {105, 1, P::Texto, ""},
-    {106, 2, P::Numerico, nullptr, "Instrucao3"}, {108, 1, P::TextoLiteral, nullptr, "Carteira"},
-    {109, 2, P::Numerico, nullptr, "Movimento"}, {111, 10, P::TextoLiteral, nullptr, "NumeroDocumento"},
-    {121, 6, P::Numerico, nullptr, "Vencimento"}, {127, 13, P::Numerico, nullptr, "ValorDocumento"},
-    {140, 3, P::Numerico, "422"}, {143, 5, P::Numerico, "00000"}, {148, 2, P::TextoLiteral, nullptr, "Especie"},
-    {150, 1, P::Texto, nullptr, "Aceite"}, {151, 6, P::Numerico, nullptr, "DataDocumento"},
-    {157, 2, P::Numerico, nullptr, "Instrucao1"}, {159, 2, P::Numerico, nullptr, "Instrucao2"},
-    {161, 13, P::Numerico, nullptr, "ValorMora"}, {174, 6, P::Numerico, nullptr, "DataDesconto"},
-    {180, 13, P::Numerico, nullptr, "ValorDesconto"}, {193, 13, P::Numerico, nullptr, "ValorIOF"},
-    {206, 13, P::Numerico, nullptr, "MultaOuAbatimento"}, {219, 2, P::Numerico, nullptr, "TipoSacado"},
-    {221, 14, P::Numerico, nullptr, "CNPJCPFSacado"}, {235, 40, P::TextoLiteral, nullptr, "NomeSacado"},
-    {275, 40, P::TextoLiteral, nullptr, "Endereco"}, {315, 10, P::TextoLiteral, nullptr, "Bairro"},
-    {325, 2, P::Texto, ""}, {327, 8, P::TextoLiteral, nullptr, "CEP"}, {335, 15, P::TextoLiteral, nullptr, "Cidade"},
-    {350, 2, P::TextoLiteral, nullptr, "UF"}, {352, 30, P::TextoLiteral, nullptr, "Avalista"},
-    {382, 3, P::Numerico, nullptr, "DiasBaixa"}, {385, 3, P::Texto, ""}, {388, 1, P::Numerico, nullptr, "TipoDesconto"},
-    {389, 3, P::Numerico, "422"}, {392, 3, P::Numerico, nullptr, "NumeroRemessa"},
-    {395, 6, P::Numerico, nullptr, "Sequencia"},
-};
-const Campos kTrailer400 = {
-    {1, 1, P::Numerico, "9"}, {2, 367, P::Texto, ""}, {369, 8, P::Numerico, nullptr, "Quantidade"},
-    {377, 15, P::Numerico, nullptr, "Valor"}, {392, 3, P::Numerico, nullptr, "NumeroRemessa"},
-    {395, 6, P::Numerico, nullptr, "Sequencia"},
-};
+using X = TFiscRemessaSafra;
+using C = cnab::TFiscContextoRemessa;
+using Registro = cnab::TFiscRegistroEscrito;
+const X& Dados(const C& c) { return static_cast<const X&>(c); }
 
-const Campos kHeaderArquivo = {
-    {1, 3, P::Numerico, "422"}, {4, 4, P::Numerico, "0000"}, {8, 1, P::Numerico, "0"}, {9, 9, P::Texto, ""},
-    {18, 1, P::Numerico, nullptr, "TipoInscricao"}, {19, 14, P::Numerico, nullptr, "CNPJCPF"}, {33, 20, P::Texto, ""},
-    {53, 5, P::Numerico, nullptr, "Agencia"}, {58, 1, P::Texto, ""}, {59, 12, P::Numerico, nullptr, "Conta"},
-    {71, 1, P::Texto, nullptr, "ContaDigito"}, {72, 1, P::Texto, ""}, {73, 30, P::Texto, nullptr, "Cedente"},
-    {103, 30, P::Texto, "BANCO SAFRA S/A"}, {133, 10, P::Texto, ""}, {143, 1, P::Numerico, "1"},
-    {144, 8, P::Numerico, nullptr, "Data"}, {152, 6, P::Numerico, nullptr, "Hora"},
-    {158, 6, P::Numerico, nullptr, "NumeroRemessa"}, {164, 3, P::Numerico, nullptr, "Versao"},
-    {167, 5, P::Numerico, "01600"}, {172, 69, P::Texto, ""},
-};
-const Campos kHeaderLote = {
-    {1, 3, P::Numerico, "422"}, {4, 4, P::Numerico, "0001"}, {8, 1, P::Numerico, "1"}, {9, 1, P::Texto, "R"},
-    {10, 2, P::Numerico, "01"}, {12, 2, P::Texto, ""}, {14, 3, P::Numerico, nullptr, "VersaoLote"},
-    {17, 1, P::Texto, ""}, {18, 1, P::Numerico, nullptr, "TipoInscricao"}, {19, 15, P::Numerico, nullptr, "CNPJCPF"},
-    {34, 20, P::Texto, ""}, {54, 5, P::Numerico, nullptr, "Agencia"}, {59, 1, P::Texto, ""},
-    {60, 12, P::Numerico, nullptr, "Conta"}, {72, 1, P::Texto, nullptr, "ContaDigito"}, {73, 1, P::Texto, ""},
-    {74, 30, P::Texto, nullptr, "Cedente"}, {104, 80, P::Texto, ""}, {184, 8, P::Numerico, nullptr, "NumeroRemessa"},
-    {192, 8, P::Numerico, nullptr, "Data"}, {200, 8, P::Numerico, nullptr, "DataCredito"}, {208, 33, P::Texto, ""},
-};
-const Campos kSegmentoP = cnab::Segmento240(
-    "P", {{18, 5, P::Numerico, nullptr, "Agencia"}, {23, 1, P::Texto, nullptr, "AgenciaDigito"},
-          {24, 12, P::Numerico, nullptr, "Conta"}, {36, 1, P::Texto, nullptr, "ContaDigito"}, {37, 1, P::Texto, ""},
-          {38, 20, P::Texto, nullptr, "NossoNumero"}, {58, 1, P::Texto, nullptr, "Carteira"},
-          {59, 1, P::Numerico, nullptr, "Cadastramento"}, {60, 1, P::Numerico, nullptr, "TipoDocumento"},
-          {61, 1, P::Numerico, nullptr, "Caracteristica"}, {62, 1, P::Numerico, nullptr, "Distribuicao"},
-          {63, 15, P::Texto, nullptr, "NumeroDocumento"}, {78, 8, P::Numerico, nullptr, "Vencimento"},
-          {86, 15, P::Numerico, nullptr, "ValorDocumento"}, {101, 5, P::Numerico, nullptr, "AgenciaCobradora"},
-          {106, 1, P::Texto, ""}, {107, 2, P::Numerico, nullptr, "Especie"}, {109, 1, P::Texto, nullptr, "Aceite"},
-          {110, 8, P::Numerico, nullptr, "DataDocumento"}, {118, 1, P::Numerico, nullptr, "CodigoMora"},
-          {119, 8, P::Numerico, nullptr, "DataMora"}, {127, 15, P::Numerico, nullptr, "ValorMora"},
-          {142, 1, P::Numerico, nullptr, "CodigoDesconto"}, {143, 8, P::Numerico, nullptr, "DataDesconto"},
-          {151, 15, P::Numerico, nullptr, "ValorDesconto"}, {166, 15, P::Numerico, nullptr, "ValorIOF"},
-          {181, 15, P::Numerico, nullptr, "ValorAbatimento"}, {196, 25, P::Texto, nullptr, "SeuNumero"},
-          {221, 1, P::Texto, nullptr, "CodigoProtesto"}, {222, 2, P::Numerico, nullptr, "DiasProtesto"},
-          {224, 1, P::Texto, nullptr, "CodigoBaixa"}, {225, 3, P::Numerico, nullptr, "DiasBaixa"},
-          {228, 2, P::Numerico, "09"}, {230, 10, P::Numerico, "0"}, {240, 1, P::Texto, ""}});
-const Campos kSegmentoQ = cnab::Segmento240(
-    "Q", {{18, 1, P::Numerico, nullptr, "TipoSacado"}, {19, 15, P::Numerico, nullptr, "CNPJCPF"},
-          {34, 40, P::Texto, nullptr, "NomeSacado"}, {74, 40, P::Texto, nullptr, "Endereco"},
-          {114, 15, P::Texto, nullptr, "Bairro"}, {129, 5, P::Numerico, nullptr, "CEP"},
-          {134, 3, P::Numerico, nullptr, "SufixoCEP"}, {137, 15, P::Texto, nullptr, "Cidade"},
-          {152, 2, P::Texto, nullptr, "UF"}, {154, 1, P::Numerico, nullptr, "TipoAvalista"},
-          {155, 15, P::Numerico, nullptr, "CNPJCPFAvalista"}, {170, 40, P::Texto, nullptr, "NomeAvalista"},
-          {210, 3, P::Numerico, "422"}, {213, 20, P::Texto, nullptr, "NossoNumero"}, {233, 8, P::Texto, ""}});
-const Campos kSegmentoR = cnab::Segmento240(
-    "R", {{18, 1, P::Numerico, "0"}, {19, 8, P::Numerico, "0"}, {27, 15, P::Numerico, "0"}, {42, 1, P::Numerico, "0"},
-          {43, 8, P::Numerico, "0"}, {51, 15, P::Numerico, "0"}, {66, 1, P::Numerico, nullptr, "CodigoMulta"},
-          {67, 8, P::Numerico, nullptr, "DataMulta"}, {75, 15, P::Numerico, nullptr, "Multa"}, {90, 10, P::Texto, ""},
-          {100, 80, P::Texto, nullptr, "Mensagem"}, {180, 61, P::Texto, ""}});
-const Campos kTraillerLote = {
-    {1, 3, P::Numerico, "422"}, {4, 4, P::Numerico, "0001"}, {8, 1, P::Numerico, "5"}, {9, 9, P::Texto, ""},
-    {18, 6, P::Numerico, nullptr, "Registros"}, {24, 6, P::Numerico, nullptr, "QtdSimples"},
-    {30, 17, P::Numerico, nullptr, "ValorSimples"}, {47, 6, P::Numerico, nullptr, "QtdVinculada"},
-    {53, 17, P::Numerico, nullptr, "ValorVinculada"}, {70, 6, P::Numerico, nullptr, "QtdCaucionada"},
-    {76, 17, P::Numerico, nullptr, "ValorCaucionada"}, {93, 6, P::Numerico, nullptr, "QtdDescontada"},
-    {99, 17, P::Numerico, nullptr, "ValorDescontada"}, {116, 125, P::Texto, ""},
-};
-const Campos kTraillerArquivo = {
-    {1, 3, P::Numerico, "422"}, {4, 4, P::Numerico, "9999"}, {8, 1, P::Numerico, "9"}, {9, 9, P::Texto, ""},
-    {18, 6, P::Numerico, "000001"}, {24, 6, P::Numerico, nullptr, "Registros"}, {30, 6, P::Numerico, "000000"},
-    {36, 205, P::Texto, ""},
-};
-
-std::string Registro(int tamanho, const Campos& campos, const std::vector<std::string>& v) {
-  return MontarRegistroCNAB(tamanho, campos, v);
+std::string Agencia5(const C& x) { return text::FitLeft(Ultimos(x.Cedente.Agencia, 5), 5, '0'); }
+// The agency with zeros on the right (CNAB 240).
+std::string AgenciaDireita(const C& x) { return text::PadRight(x.Cedente.Agencia, 5, '0').substr(0, 5); }
+std::string Inscricao240(const C& x) { return x.Cedente.TipoInscricao == TFiscPessoa::pFisica ? "1" : "2"; }
+std::string ContaDigitoDireita(const C& x) { return ADireita(x.Cedente.ContaDigito, 1); }
+std::string NossoNumero(const C& x) { return x.T().NossoNumero; }
+std::string Pessoa240(TFiscPessoa p) { return p == TFiscPessoa::pFisica ? "1" : p == TFiscPessoa::pJuridica ? "2" : "9"; }
+std::string Registros(const C& x) { return Num(Dados(x).Registros); }
+std::string Quantidade(const C& x, int i) { return Num(Dados(x).Quantidades[i]); }
+std::string Valor(const C& x, int i) { return Centavos(Dados(x).Valores[i]); }
+bool Multa400(const C& x) {
+  const TFiscTitulo& t = x.T();
+  return x.Movimento == "01" && t.PercentualMulta > 0 &&
+         (text::Trim(t.Instrucao1).starts_with("16") || text::Trim(t.Instrucao2).starts_with("16"));
 }
-TFiscData Data8OuZero(std::string_view l, size_t inicio) {
-  return Campo(l, inicio, 8) == "00000000" ? 0 : cnab::Data8(l, inicio);
+
+const Registro kHeader400(400, {
+    {1, 11, P::Texto, "01REMESSA01"}, {12, 15, P::Texto, "COBRANCA"},
+    {27, 5, P::Numerico, "Agencia", Agencia5},
+    {32, 8, P::Numerico, "Conta", fonte::Conta},
+    {40, 1, P::Numerico, "ContaDigito", fonte::ContaDigito},
+    {41, 6, P::Texto, ""},
+    {47, 30, P::Texto, "Cedente", fonte::NomeCedente},
+    {77, 3, P::Numerico, "422"}, {80, 15, P::Texto, "BANCO SAFRA"},
+    {95, 6, P::Numerico, "Data", fonte::DataArquivo6},
+    {101, 291, P::Texto, ""},
+    {392, 3, P::Numerico, "NumeroRemessa", fonte::NumeroRemessa},
+    {395, 6, P::Numerico, "000001"},
+});
+// The detail keeps the case of what it writes.
+const Registro kDetalhe400(400, {
+    {1, 1, P::Numerico, "1"},
+    {2, 2, P::Numerico, "TipoInscricao", [](const C& x) {
+       return std::string(x.Cedente.TipoInscricao == TFiscPessoa::pFisica ? "01" : "02"); }},
+    {4, 14, P::Numerico, "CNPJCPF", fonte::CNPJCPFCedente},
+    {18, 5, P::Numerico, "Agencia", Agencia5},
+    {23, 9, P::Numerico, "Conta", [](const C& x) {
+       return text::FitLeft(x.Cedente.Conta, 8, '0') + text::FitLeft(x.Cedente.ContaDigito, 1, '0'); }},
+    {32, 6, P::Texto, ""},
+    {38, 25, P::TextoLiteral, "SeuNumero", fonte::SeuNumero},
+    {63, 9, P::Numerico, "NossoNumero", [](const C& x) { return text::FitLeft(Ultimos(x.T().NossoNumero, 9), 9, '0'); }},
+    {72, 14, P::Texto, ""},
+    {86, 6, P::Texto, "DataMora", [](const C& x) {
+       return x.T().DataMoraJuros > 0 ? D6(x.T().DataMoraJuros) : std::string(); }},
+    {92, 10, P::Texto, ""}, {102, 1, P::Numerico, "0"}, {103, 2, P::Numerico, "00"}, {105, 1, P::Texto, ""},
+    {106, 2, P::Numerico, "Instrucao3", [](const C& x) { return Num(regras::InteiroOu(x.T().Instrucao3, 0)); }},
+    {108, 1, P::TextoLiteral, "Carteira", [](const C& x) { return x.T().Carteira; }},
+    {109, 2, P::Numerico, "Movimento", fonte::Movimento},
+    {111, 10, P::TextoLiteral, "NumeroDocumento", fonte::NumeroDocumento},
+    {121, 6, P::Numerico, "Vencimento", fonte::Vencimento6},
+    {127, 13, P::Numerico, "ValorDocumento", fonte::ValorDocumento},
+    {140, 3, P::Numerico, "422"}, {143, 5, P::Numerico, "00000"},
+    {148, 2, P::TextoLiteral, "Especie", [](const C& x) { return Dados(x).Especie; }},
+    {150, 1, P::Texto, "Aceite", fonte::Aceite},
+    {151, 6, P::Numerico, "DataDocumento", fonte::DataDocumento6},
+    {157, 2, P::Numerico, "Instrucao1", [](const C& x) { return text::Trim(x.T().Instrucao1); }},
+    {159, 2, P::Numerico, "Instrucao2", [](const C& x) {
+       return regras::InteiroOu(x.T().Instrucao3, 0) < 1 ? text::Trim(x.T().Instrucao2) : std::string("10"); }},
+    {161, 13, P::Numerico, "ValorMora", [](const C& x) { return Vezes100(x.T().ValorMoraJuros); }},
+    {174, 6, P::Numerico, "DataDesconto", [](const C& x) {
+       return x.T().DataDesconto > 0 ? D6(x.T().DataDesconto) : std::string("000000"); }},
+    {180, 13, P::Numerico, "ValorDesconto", fonte::ValorDesconto},
+    {193, 13, P::Numerico, "ValorIOF", fonte::ValorIOF},
+    {206, 13, P::Numerico, "MultaOuAbatimento", [](const C& x) {
+       const TFiscTitulo& t = x.T();
+       return Multa400(x) ? D6(t.DataMulta) + text::FitLeft(Vezes100(t.PercentualMulta), 4, '0') + "000"
+                          : Centavos(t.ValorAbatimento); }},
+    {219, 2, P::Numerico, "TipoSacado", [](const C& x) {
+       return std::string(x.S().Pessoa == TFiscPessoa::pFisica ? "01" : x.S().Pessoa == TFiscPessoa::pJuridica ? "02" : "03"); }},
+    {221, 14, P::Numerico, "CNPJCPFSacado", fonte::CNPJCPFSacado},
+    {235, 40, P::TextoLiteral, "NomeSacado", fonte::NomeSacado},
+    {275, 40, P::TextoLiteral, "Endereco", [](const C& x) { return x.S().Logradouro + " " + x.S().Numero; }},
+    {315, 10, P::TextoLiteral, "Bairro", fonte::Bairro},
+    {325, 2, P::Texto, ""},
+    {327, 8, P::TextoLiteral, "CEP", [](const C& x) { return x.S().CEP; }},
+    {335, 15, P::TextoLiteral, "Cidade", fonte::Cidade},
+    {350, 2, P::TextoLiteral, "UF", fonte::UF},
+    {352, 30, P::TextoLiteral, "Avalista", fonte::NomeAvalista},
+    {382, 3, P::Numerico, "DiasBaixa", [](const C& x) {
+       const TFiscTitulo& t = x.T();
+       return Num(t.DataBaixa > t.Vencimento ? regras::Dias(t.Vencimento, t.DataBaixa) : 0); }},
+    {385, 3, P::Texto, ""},
+    {388, 1, P::Numerico, "TipoDesconto", [](const C& x) {
+       switch (x.T().TipoDesconto) {
+         case TFiscTipoDesconto::tdValorFixoAteDataInformada: return std::string("1");
+         case TFiscTipoDesconto::tdPercentualAteDataInformada: return std::string("2");
+         case TFiscTipoDesconto::tdValorAntecipacaoDiaCorrido: return std::string("3");
+         case TFiscTipoDesconto::tdPercentualSobreValorNominalDiaCorrido: return std::string("5");
+         default: return std::string("0");
+       } }},
+    {389, 3, P::Numerico, "422"},
+    {392, 3, P::Numerico, "NumeroRemessa", fonte::NumeroRemessa},
+    {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
+});
+const Registro kTrailer400(400, {
+    {1, 1, P::Numerico, "9"}, {2, 367, P::Texto, ""},
+    {369, 8, P::Numerico, "Quantidade", [](const C& x) { return Num(Dados(x).Quantidade); }},
+    {377, 15, P::Numerico, "Valor", [](const C& x) { return Centavos(Dados(x).Total); }},
+    {392, 3, P::Numerico, "NumeroRemessa", fonte::NumeroRemessa},
+    {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
+});
+
+const Registro kHeaderArquivo(240, {
+    {1, 3, P::Numerico, "422"}, {4, 4, P::Numerico, "0000"}, {8, 1, P::Numerico, "0"}, {9, 9, P::Texto, ""},
+    {18, 1, P::Numerico, "TipoInscricao", Inscricao240},
+    {19, 14, P::Numerico, "CNPJCPF", fonte::CNPJCPFCedente},
+    {33, 20, P::Texto, ""},
+    {53, 5, P::Numerico, "Agencia", AgenciaDireita},
+    {58, 1, P::Texto, ""},
+    {59, 12, P::Numerico, "Conta", fonte::Conta},
+    {71, 1, P::Texto, "ContaDigito", ContaDigitoDireita},
+    {72, 1, P::Texto, ""},
+    {73, 30, P::Texto, "Cedente", fonte::NomeCedente},
+    {103, 30, P::Texto, "BANCO SAFRA S/A"}, {133, 10, P::Texto, ""}, {143, 1, P::Numerico, "1"},
+    {144, 8, P::Numerico, "Data", fonte::DataArquivo8},
+    {152, 6, P::Numerico, "Hora", fonte::HoraArquivo},
+    {158, 6, P::Numerico, "NumeroRemessa", fonte::NumeroRemessa},
+    {164, 3, P::Numerico, "Versao", [](const C& x) { return Num(x.Layout.LayoutVersaoArquivo); }},
+    {167, 5, P::Numerico, "01600"}, {172, 69, P::Texto, ""},
+});
+const Registro kHeaderLote(240, {
+    {1, 3, P::Numerico, "422"}, {4, 4, P::Numerico, "0001"}, {8, 1, P::Numerico, "1"}, {9, 1, P::Texto, "R"},
+    {10, 2, P::Numerico, "01"}, {12, 2, P::Texto, ""},
+    {14, 3, P::Numerico, "VersaoLote", [](const C& x) { return Num(x.Layout.LayoutVersaoLote); }},
+    {17, 1, P::Texto, ""},
+    {18, 1, P::Numerico, "TipoInscricao", Inscricao240},
+    {19, 15, P::Numerico, "CNPJCPF", fonte::CNPJCPFCedente},
+    {34, 20, P::Texto, ""},
+    {54, 5, P::Numerico, "Agencia", AgenciaDireita},
+    {59, 1, P::Texto, ""},
+    {60, 12, P::Numerico, "Conta", fonte::Conta},
+    {72, 1, P::Texto, "ContaDigito", ContaDigitoDireita},
+    {73, 1, P::Texto, ""},
+    {74, 30, P::Texto, "Cedente", fonte::NomeCedente},
+    {104, 80, P::Texto, ""},
+    {184, 8, P::Numerico, "NumeroRemessa", fonte::NumeroRemessa},
+    {192, 8, P::Numerico, "Data", fonte::DataArquivo8},
+    {200, 8, P::Numerico, "DataCredito", [](const C& x) { return D8(x.Boleto.DataCreditoLanc); }},
+    {208, 33, P::Texto, ""},
+});
+const Registro kSegmentoP(240, cnab::Segmento240("P", {
+    {18, 5, P::Numerico, "Agencia", AgenciaDireita},
+    {23, 1, P::Texto, "AgenciaDigito", [](const C& x) { return ADireita(x.Cedente.AgenciaDigito, 1); }},
+    {24, 12, P::Numerico, "Conta", fonte::Conta},
+    {36, 1, P::Texto, "ContaDigito", ContaDigitoDireita},
+    {37, 1, P::Texto, ""},
+    {38, 20, P::Texto, "NossoNumero", NossoNumero},
+    {58, 1, P::Texto, "Carteira", [](const C& x) { return ADireita(x.T().Carteira, 1); }},
+    {59, 1, P::Numerico, "Cadastramento", [](const C& x) {
+       return std::string(x.Cedente.TipoCarteira == TFiscTipoCarteira::tctRegistrada ? "1" : "2"); }},
+    {60, 1, P::Numerico, "TipoDocumento", [](const C& x) { return std::string(x.Cedente.TipoDocumento == 2 ? "2" : "1"); }},
+    {61, 1, P::Numerico, "Caracteristica", [](const C& x) {
+       if (!Dados(x).Versao60) return Dados(x).Caracteristica;
+       return std::string(x.Cedente.ResponEmissao == TFiscResponEmissao::tbBancoEmite ? "1" : "2"); }},
+    {62, 1, P::Numerico, "Distribuicao", [](const C& x) {
+       if (!Dados(x).Versao60) return std::string("2");
+       return std::string(x.Cedente.IdentDistribuicao == TFiscIdentDistribuicao::tbBancoDistribui ? "1" : "2"); }},
+    {63, 15, P::Texto, "NumeroDocumento", [](const C& x) {
+       return x.T().NumeroDocumento.empty() ? x.T().NossoNumero : x.T().NumeroDocumento; }},
+    {78, 8, P::Numerico, "Vencimento", fonte::Vencimento8},
+    {86, 15, P::Numerico, "ValorDocumento", fonte::ValorDocumento},
+    {101, 5, P::Numerico, "AgenciaCobradora", AgenciaDireita},
+    {106, 1, P::Texto, ""},
+    {107, 2, P::Numerico, "Especie", [](const C& x) { return Dados(x).Especie; }},
+    {109, 1, P::Texto, "Aceite", fonte::Aceite},
+    {110, 8, P::Numerico, "DataDocumento", fonte::DataDocumento8},
+    {118, 1, P::Numerico, "CodigoMora", [](const C& x) { return Dados(x).CodigoMora; }},
+    {119, 8, P::Numerico, "DataMora", [](const C& x) { return Dados(x).DataMora; }},
+    {127, 15, P::Numerico, "ValorMora", [](const C& x) { return Vezes100(x.T().ValorMoraJuros); }},
+    {142, 1, P::Numerico, "CodigoDesconto", [](const C& x) { return Dados(x).CodigoDesconto; }},
+    {143, 8, P::Numerico, "DataDesconto", [](const C& x) {
+       return x.T().ValorDesconto > 0 && x.T().DataDesconto > 0 ? D8(x.T().DataDesconto) : std::string("00000000"); }},
+    {151, 15, P::Numerico, "ValorDesconto", fonte::ValorDesconto},
+    {166, 15, P::Numerico, "ValorIOF", fonte::ValorIOF},
+    {181, 15, P::Numerico, "ValorAbatimento", fonte::ValorAbatimento},
+    {196, 25, P::Texto, "SeuNumero", fonte::SeuNumero},
+    {221, 1, P::Texto, "CodigoProtesto", [](const C& x) { return ADireita(x.T().Instrucao1, 1); }},
+    {222, 2, P::Numerico, "DiasProtesto", [](const C& x) { return Dados(x).DiasProtesto; }},
+    {224, 1, P::Texto, "CodigoBaixa", [](const C& x) { return ADireita(text::Trim(x.T().Instrucao2), 1); }},
+    {225, 3, P::Numerico, "DiasBaixa", [](const C& x) {
+       const TFiscTitulo& t = x.T();
+       return t.DataBaixa > 0 ? Num(std::abs(regras::Dias(t.Vencimento, t.DataBaixa))) : std::string("000"); }},
+    {228, 2, P::Numerico, "09"}, {230, 10, P::Numerico, "0"}, {240, 1, P::Texto, ""},
+}));
+const Registro kSegmentoQ(240, cnab::Segmento240("Q", {
+    {18, 1, P::Numerico, "TipoSacado", [](const C& x) { return Pessoa240(x.S().Pessoa); }},
+    {19, 15, P::Numerico, "CNPJCPF", fonte::CNPJCPFSacado},
+    {34, 40, P::Texto, "NomeSacado", [](const C& x) { return text::Trim(x.S().NomeSacado); }},
+    {74, 40, P::Texto, "Endereco", [](const C& x) {
+       return x.S().Logradouro + " " + x.S().Numero + " " + x.S().Complemento; }},
+    {114, 15, P::Texto, "Bairro", [](const C& x) { return text::Trim(x.S().Bairro); }},
+    {129, 5, P::Numerico, "CEP", [](const C& x) { return cnab::Primeiros(text::OnlyDigits(x.S().CEP), 5); }},
+    {134, 3, P::Numerico, "SufixoCEP", [](const C& x) {
+       const std::string cep = text::OnlyDigits(x.S().CEP);
+       return cep.size() > 5 ? cep.substr(5, 3) : std::string(); }},
+    {137, 15, P::Texto, "Cidade", [](const C& x) { return text::Trim(x.S().Cidade); }},
+    {152, 2, P::Texto, "UF", fonte::UF},
+    {154, 1, P::Numerico, "TipoAvalista", [](const C& x) {
+       const TFiscSacadoAvalista& a = x.S().SacadoAvalista;
+       return a.CNPJCPF.empty() ? std::string("0") : Pessoa240(a.Pessoa); }},
+    {155, 15, P::Numerico, "CNPJCPFAvalista", [](const C& x) { return x.S().SacadoAvalista.CNPJCPF; }},
+    {170, 40, P::Texto, "NomeAvalista", fonte::NomeAvalista},
+    {210, 3, P::Numerico, "422"},
+    {213, 20, P::Texto, "NossoNumero", NossoNumero},
+    {233, 8, P::Texto, ""},
+}));
+const Registro kSegmentoR(240, cnab::Segmento240("R", {
+    {18, 1, P::Numerico, "0"}, {19, 8, P::Numerico, "0"}, {27, 15, P::Numerico, "0"}, {42, 1, P::Numerico, "0"},
+    {43, 8, P::Numerico, "0"}, {51, 15, P::Numerico, "0"},
+    {66, 1, P::Numerico, "CodigoMulta", [](const C& x) {
+       return std::string(x.T().PercentualMulta > 0 ? (x.T().MultaValorFixo ? "1" : "2") : "0"); }},
+    {67, 8, P::Numerico, "DataMulta", [](const C& x) {
+       return x.T().PercentualMulta > 0 ? D8(x.T().DataMulta) : std::string("00000000"); }},
+    {75, 15, P::Numerico, "Multa", [](const C& x) {
+       return x.T().PercentualMulta > 0 ? Vezes100(x.T().PercentualMulta) : std::string("0"); }},
+    {90, 10, P::Texto, ""},
+    {100, 80, P::Texto, "Mensagem", [](const C& x) {
+       const std::vector<std::string>& m = x.T().Mensagem;
+       if (m.empty()) return std::string();
+       return text::PadRight(cnab::Primeiros(m[0], 40), 40) + (m.size() > 1 ? m[1] : ""); }},
+    {180, 61, P::Texto, ""},
+}));
+const Registro kTraillerLote(240, {
+    {1, 3, P::Numerico, "422"}, {4, 4, P::Numerico, "0001"}, {8, 1, P::Numerico, "5"}, {9, 9, P::Texto, ""},
+    {18, 6, P::Numerico, "Registros", Registros},
+    {24, 6, P::Numerico, "QtdSimples", [](const C& x) { return Quantidade(x, 0); }},
+    {30, 17, P::Numerico, "ValorSimples", [](const C& x) { return Valor(x, 0); }},
+    {47, 6, P::Numerico, "QtdVinculada", [](const C& x) { return Quantidade(x, 1); }},
+    {53, 17, P::Numerico, "ValorVinculada", [](const C& x) { return Valor(x, 1); }},
+    {70, 6, P::Numerico, "QtdCaucionada", [](const C& x) { return Quantidade(x, 2); }},
+    {76, 17, P::Numerico, "ValorCaucionada", [](const C& x) { return Valor(x, 2); }},
+    {93, 6, P::Numerico, "QtdDescontada", [](const C& x) { return Quantidade(x, 3); }},
+    {99, 17, P::Numerico, "ValorDescontada", [](const C& x) { return Valor(x, 3); }},
+    {116, 125, P::Texto, ""},
+});
+const Registro kTraillerArquivo(240, {
+    {1, 3, P::Numerico, "422"}, {4, 4, P::Numerico, "9999"}, {8, 1, P::Numerico, "9"}, {9, 9, P::Texto, ""},
+    {18, 6, P::Numerico, "000001"},
+    {24, 6, P::Numerico, "Registros", Registros},
+    {30, 6, P::Numerico, "000000"}, {36, 205, P::Texto, ""},
+});
+
+// ---- return records ---------------------------------------------------------
+
+using Y = cnab::TFiscContextoRetorno;
+TFiscBancoSafra& Banco(Y& x) { return static_cast<TFiscBancoSafra&>(x.Layout); }
+int Ocorrencia(const Y& x, size_t inicio) { return static_cast<int>(regras::InteiroOu(Campo(x.Linha, inicio, 2), 0)); }
+// A date of the file, left unset when it is not given.
+template <TFiscData TFiscTitulo::*M>
+void DataSeDia6(Y& x, std::string_view v) {
+  if (v.substr(0, 2) != "00") x.T().*M = cnab::Data6(v, 1);
+}
+
+constexpr cnab::TFiscCampoLido kDetalheLido400[] = {
+    {38, 25, para::Texto<&TFiscTitulo::SeuNumero>},
+    {63, 9, para::NossoNumero},
+    {108, 1, para::Carteira},
+    {117, 10, para::Texto<&TFiscTitulo::NumeroDocumento>},
+    {174, 2, para::Texto<&TFiscTitulo::EspecieDoc>},
+    {109, 2, [](Y& x, std::string_view) {
+       const int ocorrencia = Ocorrencia(x, 109);
+       x.T().OcorrenciaOriginal.Tipo = Banco(x).CodOcorrenciaToTipo(ocorrencia);
+       if (ocorrencia != 3) return;
+       const std::string motivo(Campo(x.Linha, 105, 3));
+       x.T().MotivoRejeicaoComando.push_back(motivo);
+       x.T().DescricaoMotivoRejeicaoComando.push_back(Banco(x).CodMotivoRejeicaoToDescricao(
+           T::toRetornoRegistroRecusado, static_cast<int>(regras::InteiroOu(motivo, 0)))); }},
+    {111, 6, para::Data6<&TFiscTitulo::DataOcorrencia>},
+    {147, 6, DataSeDia6<&TFiscTitulo::Vencimento>},
+    {296, 6, DataSeDia6<&TFiscTitulo::DataCredito>},
+    {153, 13, para::Valor<&TFiscTitulo::ValorDocumento>},
+    {176, 13, para::Valor<&TFiscTitulo::ValorDespesaCobranca>},
+    {189, 13, para::Valor<&TFiscTitulo::ValorOutrasDespesas>},
+    {215, 13, para::Valor<&TFiscTitulo::ValorIOF>},
+    {228, 13, para::Valor<&TFiscTitulo::ValorAbatimento>},
+    {241, 13, para::Valor<&TFiscTitulo::ValorDesconto>},
+    {254, 13, para::Valor<&TFiscTitulo::ValorRecebido>},
+    {267, 13, para::MoraJuros},
+    {280, 13, para::Valor<&TFiscTitulo::ValorOutrosCreditos>},
+};
+constexpr cnab::TFiscRegistroLido kRetorno400[] = {{"1", true, kDetalheLido400}};
+
+constexpr cnab::TFiscCampoLido kSegmentoTLido[] = {
+    {106, 25, para::Texto<&TFiscTitulo::SeuNumero>},
+    {59, 15, para::Texto<&TFiscTitulo::NumeroDocumento>},
+    {58, 1, para::Carteira},
+    {38, 9, para::NossoNumero},
+    {74, 8, [](Y& x, std::string_view v) { x.T().Vencimento = v == "00000000" ? 0 : cnab::Data8(v, 1); }},
+    {82, 15, para::Valor<&TFiscTitulo::ValorDocumento>},
+    {199, 15, para::Valor<&TFiscTitulo::ValorDespesaCobranca>},
+    {16, 2, [](Y& x, std::string_view) { x.T().OcorrenciaOriginal.Tipo = Banco(x).CodOcorrenciaToTipo(Ocorrencia(x, 16)); }},
+};
+void Motivos240(Y& x) {
+  TFiscTitulo& t = x.T();
+  for (size_t p = 214; p <= 222; p += 2) {
+    const std::string motivo(Campo(x.Linha, p, 2));
+    if (text::Trim(motivo).empty()) continue;
+    t.MotivoRejeicaoComando.push_back(motivo);
+    t.DescricaoMotivoRejeicaoComando.push_back(
+        Banco(x).CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, static_cast<int>(regras::InteiroOu(motivo, 0))));
+  }
+}
+constexpr cnab::TFiscCampoLido kSegmentoULido[] = {
+    {18, 15, para::MoraJuros},
+    {33, 15, para::Valor<&TFiscTitulo::ValorDesconto>},
+    {48, 15, para::Valor<&TFiscTitulo::ValorAbatimento>},
+    {63, 15, para::Valor<&TFiscTitulo::ValorIOF>},
+    {78, 15, para::Valor<&TFiscTitulo::ValorPago>},
+    {93, 15, para::Valor<&TFiscTitulo::ValorRecebido>},
+    {108, 15, para::Valor<&TFiscTitulo::ValorOutrasDespesas>},
+    {123, 15, para::Valor<&TFiscTitulo::ValorOutrosCreditos>},
+    {138, 8, [](Y& x, std::string_view v) { x.T().DataOcorrencia = v == "00000000" ? 0 : cnab::Data8(v, 1); }},
+    {146, 8, [](Y& x, std::string_view v) { x.T().DataCredito = v == "00000000" ? 0 : cnab::Data8(v, 1); }},
+};
+constexpr cnab::TFiscRegistroLido kRetorno240[] = {
+    {"T", true, kSegmentoTLido, Motivos240},
+    {"U", false, kSegmentoULido},
+};
+
+TFiscRemessaSafra Contexto(TFiscBancoSafra& banco, TFiscBoleto& b, int numeroRemessa) {
+  TFiscRemessaSafra x{{banco, b, b.Cedente}};
+  x.Banco = 422;
+  x.NumeroRemessa = numeroRemessa;
+  return x;
 }
 
 }  // namespace
@@ -349,30 +574,21 @@ std::string TFiscBancoSafra::MontarCodigoBarras(const TFiscTitulo& titulo) {
 // ---- code tables ----------------------------------------------------------
 
 TFiscTipoOcorrencia TFiscBancoSafra::CodOcorrenciaToTipo(int codigo) {
-  for (const auto& o : kOcorrencias)
-    if (o.codigo == codigo) return o.tipo;
-  return T::toRetornoOutrasOcorrencias;
+  return kOcorrencias.Tipo(codigo, TFiscLayoutRemessa::c400);
 }
 std::string TFiscBancoSafra::TipoOcorrenciaToCod(TFiscTipoOcorrencia tipo) {
-  for (const auto& o : kOcorrencias)
-    if (o.tipo == tipo) return Dois(o.codigo);
-  return "02";
+  return Dois(kOcorrencias.Codigo(tipo, TFiscLayoutRemessa::c400).value_or(2));
 }
 std::string TFiscBancoSafra::TipoOcorrenciaToDescricao(TFiscTipoOcorrencia tipo) {
-  const int codigo = std::stoi(TipoOcorrenciaToCod(tipo));
-  for (const auto& o : kOcorrencias)
-    if (o.codigo == codigo) return o.descricao;
-  return {};
+  const char* texto = kOcorrencias.Descricao(std::stoi(TipoOcorrenciaToCod(tipo)));
+  return texto ? texto : "";
 }
 TFiscTipoOcorrencia TFiscBancoSafra::CodOcorrenciaToTipoRemessa(int codigo) {
-  for (const auto& r : kRemessa400)
-    if (r.codigo == codigo) return r.tipo;
-  return T::toRemessaRegistrar;
+  return kRemessa400.Tipo(codigo, TFiscLayoutRemessa::c400, T::toRemessaRegistrar);
 }
 std::string TFiscBancoSafra::CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia tipo, int motivo) {
   if (tipo != T::toRetornoRegistroRecusado) return {};
-  for (const auto& m : kMotivosRecusa)
-    if (m.codigo == motivo) return m.texto;
+  if (const char* texto = cnab::Procurar(kMotivosRecusa, motivo)) return texto;
   return text::PadLeft(std::to_string(motivo), 3, '0') + " - Outros Motivos";
 }
 
@@ -383,62 +599,32 @@ void TFiscBancoSafra::GerarRegistroHeader400(int numeroRemessa, std::vector<std:
   if (numeroRemessa > 999)
     throw EFiscBoleto("Banco Safra: o número da remessa (" + std::to_string(numeroRemessa) +
                       ") excede as 3 posições do arquivo CNAB 400");
-  TFiscBoleto& b = Boleto();
-  const TFiscCedente& c = b.Cedente;
   FNumeroRemessa = numeroRemessa;
   fQuantidade400 = 0;
   fValor400 = 0;
-  remessa.push_back(Registro(400, kHeader400,
-                             {text::FitLeft(Ultimos(c.Agencia, 5), 5, '0'), c.Conta, c.ContaDigito, c.Nome,
-                              FormatDateTimePattern(b.Relogio(), "ddmmyy"), Num(numeroRemessa)}));
+  remessa.push_back(kHeader400.Montar(Contexto(*this, Boleto(), numeroRemessa)));
 }
 
 void TFiscBancoSafra::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std::string>& remessa) {
-  const TFiscCedente& c = Boleto().Cedente;
-  const TFiscSacado& s = t.Sacado;
   ++fQuantidade400;
   fValor400 += t.ValorDocumento;
-  const std::string movimento = Movimento(kRemessa400, t.OcorrenciaOriginal.Tipo);
+  TFiscRemessaSafra x = Contexto(*this, Boleto(), FNumeroRemessa);
+  x.Titulo = &t;
+  x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
+  x.Movimento = Movimento(kRemessa400, t.OcorrenciaOriginal.Tipo);
   const std::string especieDoc = text::Trim(t.EspecieDoc);
-  std::string especie = ADireita(especieDoc, 2);
+  x.Especie = ADireita(especieDoc, 2);
   for (const auto& e : kEspecies400)
-    if (especieDoc == e.sigla) especie = e.codigo;
-  const int64_t instrucao3 = regras::InteiroOu(t.Instrucao3, 0);
-  const bool multa = movimento == "01" && t.PercentualMulta > 0 &&
-                     (text::Trim(t.Instrucao1).starts_with("16") || text::Trim(t.Instrucao2).starts_with("16"));
-  const std::string multaOuAbatimento =
-      multa ? D6(t.DataMulta) + text::FitLeft(Vezes100(t.PercentualMulta), 4, '0') + "000" : Centavos(t.ValorAbatimento);
-  const int64_t diasBaixa = t.DataBaixa > t.Vencimento ? regras::Dias(t.Vencimento, t.DataBaixa) : 0;
-  std::string tipoDesconto = "0";
-  switch (t.TipoDesconto) {
-    case TFiscTipoDesconto::tdValorFixoAteDataInformada: tipoDesconto = "1"; break;
-    case TFiscTipoDesconto::tdPercentualAteDataInformada: tipoDesconto = "2"; break;
-    case TFiscTipoDesconto::tdValorAntecipacaoDiaCorrido: tipoDesconto = "3"; break;
-    case TFiscTipoDesconto::tdPercentualSobreValorNominalDiaCorrido: tipoDesconto = "5"; break;
-    default: break;
-  }
-  remessa.push_back(Registro(
-      400, kDetalhe400,
-      {c.TipoInscricao == TFiscPessoa::pFisica ? "01" : "02", Doc(c.CNPJCPF), text::FitLeft(Ultimos(c.Agencia, 5), 5, '0'),
-       text::FitLeft(c.Conta, 8, '0') + text::FitLeft(c.ContaDigito, 1, '0'), t.SeuNumero,
-       text::FitLeft(Ultimos(t.NossoNumero, 9), 9, '0'), t.DataMoraJuros > 0 ? D6(t.DataMoraJuros) : "",
-       Num(instrucao3), t.Carteira, movimento, t.NumeroDocumento, D6(t.Vencimento), Centavos(t.ValorDocumento),
-       especie, t.Aceite == TFiscAceiteTitulo::atSim ? "A" : "N", D6(t.DataDocumento), text::Trim(t.Instrucao1),
-       instrucao3 < 1 ? text::Trim(t.Instrucao2) : "10", Vezes100(t.ValorMoraJuros),
-       t.DataDesconto > 0 ? D6(t.DataDesconto) : "000000", Centavos(t.ValorDesconto), Centavos(t.ValorIOF),
-       multaOuAbatimento,
-       s.Pessoa == TFiscPessoa::pFisica     ? "01"
-       : s.Pessoa == TFiscPessoa::pJuridica ? "02"
-                                            : "03",
-       Doc(s.CNPJCPF), s.NomeSacado, s.Logradouro + " " + s.Numero, s.Bairro, s.CEP, s.Cidade, s.UF,
-       s.SacadoAvalista.NomeAvalista, Num(diasBaixa), tipoDesconto, Num(FNumeroRemessa),
-       Num(static_cast<int64_t>(remessa.size()) + 1)}));
+    if (especieDoc == e.sigla) x.Especie = e.codigo;
+  remessa.push_back(kDetalhe400.Montar(x));
 }
 
 void TFiscBancoSafra::GerarRegistroTrailler400(std::vector<std::string>& remessa) {
-  remessa.push_back(Registro(400, kTrailer400,
-                             {Num(fQuantidade400), Centavos(fValor400), Num(FNumeroRemessa),
-                              Num(static_cast<int64_t>(remessa.size()) + 1)}));
+  TFiscRemessaSafra x = Contexto(*this, Boleto(), FNumeroRemessa);
+  x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
+  x.Quantidade = fQuantidade400;
+  x.Total = fValor400;
+  remessa.push_back(kTrailer400.Montar(x));
 }
 
 void TFiscBancoSafra::LerRetorno400(const std::vector<std::string>& retorno) {
@@ -475,91 +661,52 @@ void TFiscBancoSafra::LerRetorno400(const std::vector<std::string>& retorno) {
     c.ContaDigito = contaDigito;
   }
   b.ListadeBoletos().clear();
-  for (size_t i = 1; i + 1 < retorno.size(); ++i) {
-    const std::string& l = retorno[i];
-    const size_t n = i + 1;
-    if (!l.starts_with("1")) continue;
-    TFiscTitulo& t = b.CriarTituloNaLista();
-    t.SeuNumero = std::string(Campo(l, 38, 25));
-    regras::NaLinha(n, [&] {
-      t.SetNossoNumero(std::string(Campo(l, 63, 9)));
-      t.SetCarteira(std::string(Campo(l, 108, 1)));
-    });
-    t.NumeroDocumento = std::string(Campo(l, 117, 10));
-    t.EspecieDoc = std::string(Campo(l, 174, 2));
-    const int ocorrencia = static_cast<int>(regras::InteiroOu(Campo(l, 109, 2), 0));
-    t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(ocorrencia);
-    if (ocorrencia == 3) {
-      const std::string motivo(Campo(l, 105, 3));
-      t.MotivoRejeicaoComando.push_back(motivo);
-      t.DescricaoMotivoRejeicaoComando.push_back(
-          CodMotivoRejeicaoToDescricao(T::toRetornoRegistroRecusado, static_cast<int>(regras::InteiroOu(motivo, 0))));
-    }
-    t.DataOcorrencia = cnab::Data6(l, 111);
-    if (Campo(l, 147, 2) != "00") t.Vencimento = cnab::Data6(l, 147);
-    if (Campo(l, 296, 2) != "00") t.DataCredito = cnab::Data6(l, 296);
-    t.ValorDocumento = cnab::Valor(l, 153, 13, n);
-    t.ValorDespesaCobranca = cnab::Valor(l, 176, 13, n);
-    t.ValorOutrasDespesas = cnab::Valor(l, 189, 13, n);
-    t.ValorIOF = cnab::Valor(l, 215, 13, n);
-    t.ValorAbatimento = cnab::Valor(l, 228, 13, n);
-    t.ValorDesconto = cnab::Valor(l, 241, 13, n);
-    t.ValorRecebido = cnab::Valor(l, 254, 13, n);
-    t.ValorMoraJuros = static_cast<double>(cnab::Valor(l, 267, 13, n)) / kMoedaUnidade;
-    t.ValorOutrosCreditos = cnab::Valor(l, 280, 13, n);
-  }
+  cnab::TFiscContextoRetorno x{*this, b};
+  cnab::LerDetalhes(retorno, 1, retorno.empty() ? 0 : retorno.size() - 1, 1, 1, kRetorno400, x);
 }
 
 // ---- CNAB 240 ---------------------------------------------------------------
 
 std::string TFiscBancoSafra::GerarRegistroHeader240(int numeroRemessa) {
-  TFiscBoleto& b = Boleto();
-  const TFiscCedente& c = b.Cedente;
   FNumeroRemessa = numeroRemessa;
   FSequencia = 0;
   for (int i = 0; i < 4; ++i) {
     fQuantidade240[i] = 0;
     fValor240[i] = 0;
   }
-  const std::string inscricao = c.TipoInscricao == TFiscPessoa::pFisica ? "1" : "2";
-  const std::string agencia = text::PadRight(c.Agencia, 5, '0').substr(0, 5);
-  const std::string data = FormatDateTimePattern(b.Relogio(), "ddmmyyyy");
-  return Registro(240, kHeaderArquivo,
-                  {inscricao, Doc(c.CNPJCPF), agencia, c.Conta, ADireita(c.ContaDigito, 1), c.Nome, data,
-                   FormatDateTimePattern(b.Relogio(), "hhnnss"), Num(numeroRemessa), Num(LayoutVersaoArquivo)}) +
-         "\r\n" +
-         Registro(240, kHeaderLote,
-                  {Num(LayoutVersaoLote), inscricao, Doc(c.CNPJCPF), agencia, c.Conta, ADireita(c.ContaDigito, 1),
-                   c.Nome, Num(numeroRemessa), data, b.DataCreditoLanc > 0 ? D8(b.DataCreditoLanc) : "00000000"});
+  const TFiscRemessaSafra x = Contexto(*this, Boleto(), numeroRemessa);
+  return kHeaderArquivo.Montar(x) + "\r\n" + kHeaderLote.Montar(x);
 }
 
 std::string TFiscBancoSafra::GerarRegistroTransacao240(TFiscTitulo& t) {
   const TFiscCedente& c = Boleto().Cedente;
+  TFiscRemessaSafra x = Contexto(*this, Boleto(), FNumeroRemessa);
+  x.Titulo = &t;
   const std::string especieDoc = text::Trim(t.EspecieDoc);
-  std::string especie;
   for (const auto& e : kEspecies240) {
-    if (especieDoc == e.sigla) especie = e.codigo;
-    if (especieDoc == e.codigo) especie = e.codigo;
+    if (especieDoc == e.sigla) x.Especie = e.codigo;
+    if (especieDoc == e.codigo) x.Especie = e.codigo;
   }
-  if (especie.empty()) throw EFiscBoleto("Espécie de documento informada incorretamente!");
-  const std::string movimento = Movimento(kRemessa240, t.OcorrenciaOriginal.Tipo);
+  if (x.Especie.empty()) throw EFiscBoleto("Espécie de documento informada incorretamente!");
+  x.Movimento = Movimento(kRemessa240, t.OcorrenciaOriginal.Tipo);
   int indice = 0;
-  std::string caracteristica = "1";
+  x.Caracteristica = "1";
   switch (c.CaracTitulo) {
-    case TFiscCaracTitulo::tcVinculada: indice = 1; caracteristica = "5"; break;
-    case TFiscCaracTitulo::tcCaucionada: indice = 2; caracteristica = "3"; break;
-    case TFiscCaracTitulo::tcDescontada: indice = 3; caracteristica = "4"; break;
+    case TFiscCaracTitulo::tcVinculada: indice = 1; x.Caracteristica = "5"; break;
+    case TFiscCaracTitulo::tcCaucionada: indice = 2; x.Caracteristica = "3"; break;
+    case TFiscCaracTitulo::tcDescontada: indice = 3; x.Caracteristica = "4"; break;
     default: break;  // simple collection, also for the characteristics the bank has no code for
   }
   ++fQuantidade240[indice];
   fValor240[indice] += t.ValorDocumento;
-  const bool versao60 = LayoutVersaoLote == 60;
-  std::string codigoMora = "3", dataMora = "00000000";
+  x.Versao60 = LayoutVersaoLote == 60;
+  x.CodigoMora = "3";
+  x.DataMora = "00000000";
   if (t.ValorMoraJuros > 0) {
-    codigoMora = t.CodigoMora.empty() ? "1" : t.CodigoMora;
-    if (t.DataMoraJuros > 0) dataMora = D8(t.DataMoraJuros);
+    x.CodigoMora = t.CodigoMora.empty() ? "1" : t.CodigoMora;
+    if (t.DataMoraJuros > 0) x.DataMora = D8(t.DataMoraJuros);
   }
-  std::string diasProtesto = "00";
+  x.DiasProtesto = "00";
   if (t.DataProtesto > 0 && t.DiasDeProtesto >= 1) {
     static const char* const kMantidas[] = {"1", "2", "4", "5", "8", "9"};
     const bool mantida = std::any_of(std::begin(kMantidas), std::end(kMantidas),
@@ -568,62 +715,34 @@ std::string TFiscBancoSafra::GerarRegistroTransacao240(TFiscTitulo& t) {
       t.Instrucao1 = !t.TipoDiasProtesto                                    ? "0"
                      : *t.TipoDiasProtesto == TFiscTipoDiasIntrucao::diUteis ? "2"
                                                                              : "1";
-    diasProtesto = Num(t.DiasDeProtesto);
+    x.DiasProtesto = Num(t.DiasDeProtesto);
   } else {
     t.Instrucao1 = "3";
   }
-  std::string codigoDesconto = "0";
-  if (t.TipoDesconto == TFiscTipoDesconto::tdValorFixoAteDataInformada) codigoDesconto = "1";
-  if (t.TipoDesconto == TFiscTipoDesconto::tdPercentualAteDataInformada) codigoDesconto = "2";
-  const std::string agencia = text::PadRight(c.Agencia, 5, '0').substr(0, 5);
+  x.CodigoDesconto = "0";
+  if (t.TipoDesconto == TFiscTipoDesconto::tdValorFixoAteDataInformada) x.CodigoDesconto = "1";
+  if (t.TipoDesconto == TFiscTipoDesconto::tdPercentualAteDataInformada) x.CodigoDesconto = "2";
   std::vector<std::string> registros;
-  auto segmento = [&](const Campos& campos, std::vector<std::string> resto) {
-    std::vector<std::string> v{"422", Num(++FSequencia), movimento};
-    v.insert(v.end(), resto.begin(), resto.end());
-    registros.push_back(MontarRegistroCNAB(240, campos, v));
+  auto segmento = [&](const Registro& r) {
+    x.Sequencia = ++FSequencia;
+    registros.push_back(r.Montar(x));
   };
-  segmento(kSegmentoP,
-           {agencia, ADireita(c.AgenciaDigito, 1), c.Conta, ADireita(c.ContaDigito, 1), t.NossoNumero,
-            ADireita(t.Carteira, 1), c.TipoCarteira == TFiscTipoCarteira::tctRegistrada ? "1" : "2",
-            c.TipoDocumento == 2 ? "2" : "1",
-            versao60 ? (c.ResponEmissao == TFiscResponEmissao::tbBancoEmite ? "1" : "2") : caracteristica,
-            versao60 ? (c.IdentDistribuicao == TFiscIdentDistribuicao::tbBancoDistribui ? "1" : "2") : "2",
-            t.NumeroDocumento.empty() ? t.NossoNumero : t.NumeroDocumento, D8(t.Vencimento),
-            Centavos(t.ValorDocumento), agencia, especie, t.Aceite == TFiscAceiteTitulo::atSim ? "A" : "N",
-            D8(t.DataDocumento), codigoMora, dataMora, Vezes100(t.ValorMoraJuros), codigoDesconto,
-            t.ValorDesconto > 0 && t.DataDesconto > 0 ? D8(t.DataDesconto) : "00000000", Centavos(t.ValorDesconto),
-            Centavos(t.ValorIOF), Centavos(t.ValorAbatimento), t.SeuNumero, ADireita(t.Instrucao1, 1), diasProtesto,
-            ADireita(text::Trim(t.Instrucao2), 1),
-            t.DataBaixa > 0 ? Num(std::abs(regras::Dias(t.Vencimento, t.DataBaixa))) : "000"});
-  if (movimento == "01") {
-    const TFiscSacado& s = t.Sacado;
-    const TFiscSacadoAvalista& a = s.SacadoAvalista;
-    auto pessoa = [](TFiscPessoa p) {
-      return p == TFiscPessoa::pFisica ? "1" : p == TFiscPessoa::pJuridica ? "2" : "9";
-    };
-    const std::string cep = text::OnlyDigits(s.CEP);
-    segmento(kSegmentoQ, {pessoa(s.Pessoa), Doc(s.CNPJCPF), text::Trim(s.NomeSacado),
-                          s.Logradouro + " " + s.Numero + " " + s.Complemento, text::Trim(s.Bairro),
-                          cep.substr(0, std::min<size_t>(5, cep.size())), cep.size() > 5 ? cep.substr(5, 3) : "",
-                          text::Trim(s.Cidade), s.UF, a.CNPJCPF.empty() ? "0" : pessoa(a.Pessoa), a.CNPJCPF,
-                          a.NomeAvalista, t.NossoNumero});
-    const bool multa = t.PercentualMulta > 0;
-    std::string mensagem;
-    if (!t.Mensagem.empty())
-      mensagem = text::PadRight(t.Mensagem[0].substr(0, std::min<size_t>(40, t.Mensagem[0].size())), 40) +
-                 (t.Mensagem.size() > 1 ? t.Mensagem[1] : "");
-    segmento(kSegmentoR, {multa ? (t.MultaValorFixo ? "1" : "2") : "0", multa ? D8(t.DataMulta) : "00000000",
-                          multa ? Vezes100(t.PercentualMulta) : "0", mensagem});
+  segmento(kSegmentoP);
+  if (x.Movimento == "01") {
+    segmento(kSegmentoQ);
+    segmento(kSegmentoR);
   }
   return regras::Linhas(registros);
 }
 
 std::string TFiscBancoSafra::GerarRegistroTrailler240(const std::vector<std::string>&) {
-  return Registro(240, kTraillerLote,
-                  {Num(FSequencia + 2), Num(fQuantidade240[0]), Centavos(fValor240[0]), Num(fQuantidade240[1]),
-                   Centavos(fValor240[1]), Num(fQuantidade240[2]), Centavos(fValor240[2]), Num(fQuantidade240[3]),
-                   Centavos(fValor240[3])}) +
-         "\r\n" + Registro(240, kTraillerArquivo, {Num(FSequencia + 4)});
+  TFiscRemessaSafra x = Contexto(*this, Boleto(), FNumeroRemessa);
+  x.Quantidades = fQuantidade240;
+  x.Valores = fValor240;
+  x.Registros = FSequencia + 2;
+  std::string texto = kTraillerLote.Montar(x) + "\r\n";
+  x.Registros = FSequencia + 4;
+  return texto + kTraillerArquivo.Montar(x);
 }
 
 void TFiscBancoSafra::LerRetorno240(const std::vector<std::string>& retorno) {
@@ -648,45 +767,10 @@ void TFiscBancoSafra::LerRetorno240(const std::vector<std::string>& retorno) {
     c.ContaDigito = text::Trim(Campo(header, 71, 1));
   }
   b.ListadeBoletos().clear();
-  TFiscTitulo* titulo = nullptr;
-  for (size_t i = 1; i + 1 < retorno.size(); ++i) {
-    const std::string& l = retorno[i];
-    if (Campo(l, 8, 1) != "3") continue;
-    const size_t n = i + 1;
-    const std::string_view segmento = Campo(l, 14, 1);
-    if (segmento == "T") {
-      TFiscTitulo& t = b.CriarTituloNaLista();
-      titulo = &t;
-      t.SeuNumero = std::string(Campo(l, 106, 25));
-      t.NumeroDocumento = std::string(Campo(l, 59, 15));
-      regras::NaLinha(n, [&] {
-        t.SetCarteira(std::string(Campo(l, 58, 1)));
-        t.SetNossoNumero(std::string(Campo(l, 38, static_cast<size_t>(TamanhoMaximoNossoNum))));
-      });
-      t.Vencimento = Data8OuZero(l, 74);
-      t.ValorDocumento = cnab::Valor(l, 82, 15, n);
-      t.ValorDespesaCobranca = cnab::Valor(l, 199, 15, n);
-      t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(static_cast<int>(regras::InteiroOu(Campo(l, 16, 2), 0)));
-      for (size_t p = 214; p <= 222; p += 2) {
-        const std::string motivo(Campo(l, p, 2));
-        if (text::Trim(motivo).empty()) continue;
-        t.MotivoRejeicaoComando.push_back(motivo);
-        t.DescricaoMotivoRejeicaoComando.push_back(
-            CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, static_cast<int>(regras::InteiroOu(motivo, 0))));
-      }
-    } else if (segmento == "U" && titulo) {
-      titulo->ValorMoraJuros = static_cast<double>(cnab::Valor(l, 18, 15, n)) / kMoedaUnidade;
-      titulo->ValorDesconto = cnab::Valor(l, 33, 15, n);
-      titulo->ValorAbatimento = cnab::Valor(l, 48, 15, n);
-      titulo->ValorIOF = cnab::Valor(l, 63, 15, n);
-      titulo->ValorPago = cnab::Valor(l, 78, 15, n);
-      titulo->ValorRecebido = cnab::Valor(l, 93, 15, n);
-      titulo->ValorOutrasDespesas = cnab::Valor(l, 108, 15, n);
-      titulo->ValorOutrosCreditos = cnab::Valor(l, 123, 15, n);
-      titulo->DataOcorrencia = Data8OuZero(l, 138);
-      titulo->DataCredito = Data8OuZero(l, 146);
-    }
-  }
+  // Only the detail records (kind 3) are segments.
+  cnab::TFiscContextoRetorno x{*this, b};
+  for (size_t i = 1; i + 1 < retorno.size(); ++i)
+    if (Campo(retorno[i], 8, 1) == "3") cnab::LerDetalhes(retorno, i, i + 1, 14, 1, kRetorno240, x);
 }
 
 }  // namespace quinvo::boleto

@@ -5,6 +5,8 @@
 #include "boleto/banks/layout_rules.h"
 #include "boleto/core/banco.h"
 #include "boleto/core/boleto.h"
+#include "boleto/core/cnab_bradesco_family.h"
+#include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
 #include "boleto/core/cnab_writing.h"
 #include "platform/base/text.h"
@@ -14,23 +16,18 @@ namespace quinvo::boleto {
 namespace {
 
 using P = TFiscPictureCNAB;
-using Campos = std::vector<TFiscCampoCNAB>;
 using T = TFiscTipoOcorrencia;
 using cnab::Campo;
 using cnab::Centavos;
+using cnab::D6;
+using cnab::Doc;
+using cnab::Dois;
 using cnab::Num;
 using cnab::Vezes100;
+namespace fonte = cnab::fonte;
+namespace para = cnab::para;
 
-std::string Dois(int n) { return text::PadLeft(std::to_string(n), 2, '0'); }
-std::string Doc(std::string_view s) { return text::UpperLettersAndDigits(s); }
-std::string D6(TFiscData d) { return regras::Data(d, "ddmmyy"); }
-
-struct TFiscOcorrenciaSB {
-  int codigo;
-  T tipo;
-  const char* descricao;
-};
-constexpr TFiscOcorrenciaSB kOcorrencias[] = {
+constexpr cnab::TFiscOcorrenciaCNAB kLinhasOcorrencias[] = {
     {2, T::toRetornoRegistroConfirmado, "02-Entrada Confirmada"},
     {3, T::toRetornoRegistroRecusado, "03-Entrada Rejeitada"},
     {6, T::toRetornoLiquidado, "06-Liquidacao Normal"},
@@ -51,66 +48,196 @@ constexpr TFiscOcorrenciaSB kOcorrencias[] = {
     {42, T::toRetornoRetiradoDeCartorio, "42-Titulo Retirado do Cartorio"},
     {43, T::toRetornoDespesasProtesto, "43-Despesa de Cartorio"},
 };
-struct TFiscRemessaSB {
-  int codigo;
-  T tipo;
-  bool lido;
+constexpr cnab::TFiscTabelaOcorrencias kOcorrencias{kLinhasOcorrencias};
+// The remittance instructions; any other command is an entry (01). The
+// codes 16 and 31 are written but not read back.
+constexpr cnab::TFiscOcorrenciaCNAB kLinhasInstrucoes[] = {
+    {2, T::toRemessaBaixar},          {4, T::toRemessaConcederAbatimento},
+    {5, T::toRemessaCancelarAbatimento}, {6, T::toRemessaAlterarVencimento},
+    {7, T::toRemessaAlterarUsoEmpresa}, {8, T::toRemessaAlterarSeuNumero},
+    {9, T::toRemessaProtestar},       {10, T::toRemessaNaoProtestar},
+    {11, T::toRemessaDispensarJuros}, {16, T::toRemessaCobrarJurosMora},
+    {31, T::toRemessaAlterarValorTitulo},
 };
-constexpr TFiscRemessaSB kRemessa[] = {
-    {2, T::toRemessaBaixar, true},          {4, T::toRemessaConcederAbatimento, true},
-    {5, T::toRemessaCancelarAbatimento, true}, {6, T::toRemessaAlterarVencimento, true},
-    {7, T::toRemessaAlterarUsoEmpresa, true}, {8, T::toRemessaAlterarSeuNumero, true},
-    {9, T::toRemessaProtestar, true},       {10, T::toRemessaNaoProtestar, true},
-    {11, T::toRemessaDispensarJuros, true}, {16, T::toRemessaCobrarJurosMora, false},
-    {31, T::toRemessaAlterarValorTitulo, false},
-};
-struct TFiscMotivoSB {
-  int codigo;
-  const char* texto;
-};
-// The reasons the bank words (keyed by the code alone).
-constexpr TFiscMotivoSB kMotivos[] = {
+constexpr cnab::TFiscTabelaOcorrencias kInstrucoes{kLinhasInstrucoes};
+// The reasons the bank words (keyed by the code alone): Safra's own
+// refusal reasons, in this layout's wording.
+constexpr cnab::TFiscCodigoTexto kMotivos[] = {
     {1, "001-Moeda Invalida"},
+    {2, "002-Moeda Invalida para Carteira"},
+    {4, "004-Tipo de IOF. Invalido para Cpbranca de Seguros"},
+    {7, "007-CEP Nao Corresponde UF"},
     {8, "008-Valor Juros ao Dia Maior que 5% do Valor do Titulo"},
+    {9, "009-Uso Exclusivo Nao Numerico para Cobranca Express"},
+    {10, "010-Impossibilidade de Registro => Contate o Seu Gerente"},
+    {11, "011-Nosso Numero Fora da Faixa"},
+    {12, "012-CEP de Cidade Inexistente"},
+    {13, "013-CEP Fora de Faixa da Cidade"},
+    {14, "014-UF Invalido para CEP da Cidade"},
+    {15, "015-CEP Zerado"},
     {16, "016-CEP Nao Consta na Tabela Safra"},
+    {17, "017-CEP Nao Consta Tabela Praca Correspondente"},
+    {19, "019-Protesto Impraticavel"},
+    {20, "020-Primeira Instrucao de Cobranca Invalida"},
+    {21, "021-Segunda Instrucao de Cobranca Invalida"},
+    {23, "023-Terceira Instrucao de Cobranca Invalida"},
+    {26, "026-Codigo de Operacao/ocorrencia Invalido"},
+    {27, "027-Operacao Invalida para o Cliente"},
     {28, "028-Nosso Numero Nao Numerico ou Zerado"},
     {29, "029-Nosso Numero com Digito de Controle Errado"},
+    {30, "030-Valor do Abatimento Nao Numerico ou Zerado"},
+    {31, "031-Seu Numero em Branco"},
+    {32, "032-Codigo da Carteira Invalido"},
+    {36, "036-Data de Emissao Invalida"},
+    {37, "037-Data de Vencimento Invalida"},
+    {38, "038-Depositaria Invalida"},
+    {39, "039-Depositaria Invalida para o Cliente"},
+    {40, "040-Depositaria Nao Cadastrada no Banco"},
+    {41, "041-Codigo de Aceite Invalido"},
+    {42, "042-Especie de Titulo Invalido"},
+    {43, "043-Instrucao de Cobranca Invalida"},
+    {44, "044-Valor do Titulo Nao Numerico ou Zerado"},
+    {46, "046-Valor de Juros Nao Numerico ou Zerado"},
+    {47, "047-Data Limite para Desconto Invalida"},
+    {48, "048-Valor do Desconto Invalido"},
+    {49, "049-Valor IOF. Nao Numerico ou Zerado (Seguros)"},
+    {51, "051-Codigo de Inscricao do Sacado Invalido"},
+    {53, "053-Numero de Inscricao do Sacado Nao Numerico ou Digito Errado"},
+    {54, "054-Nome do Sacado em Branco"},
+    {55, "055-Endereco do Sacado em Branco"},
+    {56, "056-Cliente Nao Recadastrado"},
     {57, "057-Cliente Bloqueado (Quando Operacao de Desconto e Cliente Sem Numero de Bordero Disponivel)"},
+    {58, "058-Processo de Cartorio Invalido"},
+    {61, "061-Estado do Sacado Invalido"},
+    {62, "062-CEP / Endereco Divergem do Correio"},
+    {63, "063-Instrucao Agendada para Agencia"},
+    {65, "065-Numero de Dias de Protesto Invalido"},
+    {74, "074-Titulo Fora de Sequencia"},
     {99, "099-Inclusao de Terceira Moeda Invalida"},
     {115, "115-Especie Doc Invalido Para Modal/Ramo de Atividade (Reservador Cto)"},
 };
+constexpr std::pair<const char*, const char*> kEspecies[] = {{"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"RC", "05"}, {"DS", "09"}};
 
-const Campos kHeader400 = {
-    {1, 19, P::Texto, "01REMESSA01COBRANCA"}, {20, 7, P::Texto, ""}, {27, 14, P::Numerico, nullptr, "CodigoCedente"},
-    {41, 6, P::Texto, ""}, {47, 30, P::Texto, nullptr, "Cedente"}, {77, 3, P::Numerico, "422"},
-    {80, 11, P::Texto, "BANCO SAFRA"}, {91, 4, P::Texto, ""}, {95, 6, P::Numerico, nullptr, "Data"},
-    {101, 291, P::Texto, ""}, {392, 3, P::Numerico, nullptr, "NumeroRemessa"}, {395, 6, P::Numerico, "000001"},
+// ---- records ----------------------------------------------------------------
+
+// What the records are written from: the remittance number of the header
+// and the trailer's count and total.
+struct TFiscRemessaSafraBradesco : cnab::TFiscContextoRemessa {
+  int64_t Quantidade = 0;
+  TFiscMoeda Total = 0;
 };
-const Campos kDetalhe400 = {
-    {1, 1, P::Numerico, "1"}, {2, 2, P::Numerico, nullptr, "TipoSacado"}, {4, 14, P::Numerico, nullptr, "CNPJCPF"},
-    {18, 14, P::Numerico, nullptr, "CodigoCedente"}, {32, 31, P::Texto, ""}, {63, 9, P::Numerico, nullptr, "NossoNumero"},
+using X = TFiscRemessaSafraBradesco;
+using C = cnab::TFiscContextoRemessa;
+using Registro = cnab::TFiscRegistroEscrito;
+const X& Dados(const C& c) { return static_cast<const X&>(c); }
+
+std::string Pessoa(const C& x) {
+  return x.S().Pessoa == TFiscPessoa::pFisica ? "01" : x.S().Pessoa == TFiscPessoa::pJuridica ? "02" : "03";
+}
+std::string CodigoCedente(const C& x) { return x.Cedente.CodigoCedente; }
+std::string Especie(const C& x) {
+  for (const auto& [sigla, codigo] : kEspecies)
+    if (text::UpperAscii(x.T().EspecieDoc) == sigla) return codigo;
+  return x.T().EspecieDoc;
+}
+std::string DiasProtesto(const C& x) {
+  const TFiscTitulo& t = x.T();
+  const bool protesto = text::UpperAscii(text::Trim(t.Instrucao2)) == "10" && t.DataProtesto > 0 && t.DataProtesto > t.Vencimento;
+  return protesto ? Num(regras::Dias(t.Vencimento, t.DataProtesto)) : "00";
+}
+std::string DataOuZeros(TFiscData d) { return d > 0 ? D6(d) : std::string("000000"); }
+
+const Registro kHeader400(400, {
+    {1, 19, P::Texto, "01REMESSA01COBRANCA"}, {20, 7, P::Texto, ""},
+    {27, 14, P::Numerico, "CodigoCedente", CodigoCedente},
+    {41, 6, P::Texto, ""},
+    {47, 30, P::Texto, "Cedente", fonte::NomeCedente},
+    {77, 3, P::Numerico, "422"}, {80, 11, P::Texto, "BANCO SAFRA"}, {91, 4, P::Texto, ""},
+    {95, 6, P::Numerico, "Data", fonte::DataArquivo6},
+    {101, 291, P::Texto, ""},
+    {392, 3, P::Numerico, "NumeroRemessa", fonte::NumeroRemessa},
+    {395, 6, P::Numerico, "000001"},
+});
+const Registro kDetalhe400(400, {
+    {1, 1, P::Numerico, "1"},
+    {2, 2, P::Numerico, "TipoSacado", Pessoa},
+    {4, 14, P::Numerico, "CNPJCPF", fonte::CNPJCPFCedente},
+    {18, 14, P::Numerico, "CodigoCedente", CodigoCedente},
+    {32, 31, P::Texto, ""},
+    {63, 9, P::Numerico, "NossoNumero", [](const C& x) { return x.T().NossoNumero; }},
     {72, 30, P::Texto, ""}, {102, 1, P::Numerico, "0"}, {103, 2, P::Numerico, "00"}, {105, 1, P::Texto, ""},
-    {106, 2, P::Numerico, nullptr, "DiasProtesto"}, {108, 1, P::Numerico, nullptr, "Caracteristica"},
-    {109, 2, P::Numerico, nullptr, "Movimento"}, {111, 10, P::Texto, nullptr, "SeuNumero"},
-    {121, 6, P::Numerico, nullptr, "Vencimento"}, {127, 13, P::Numerico, nullptr, "ValorDocumento"},
-    {140, 3, P::Numerico, "237"}, {143, 5, P::Texto, nullptr, "Agencia"}, {148, 2, P::Texto, nullptr, "Especie"},
-    {150, 1, P::Texto, nullptr, "Aceite"}, {151, 6, P::Numerico, nullptr, "DataDocumento"},
-    {157, 2, P::Numerico, nullptr, "Instrucao1"}, {159, 2, P::Numerico, nullptr, "Instrucao2"},
-    {161, 13, P::Numerico, nullptr, "ValorMora"}, {174, 6, P::Numerico, nullptr, "DataDesconto"},
-    {180, 13, P::Numerico, nullptr, "ValorDesconto"}, {193, 13, P::Numerico, "0"},
-    {206, 6, P::Numerico, nullptr, "DataMulta"}, {212, 4, P::Numerico, nullptr, "Multa"},
-    {216, 3, P::Numerico, nullptr, "ValorAbatimento"}, {219, 2, P::Numerico, nullptr, "TipoSacado2"},
-    {221, 14, P::Numerico, nullptr, "CNPJCPFSacado"}, {235, 40, P::Texto, nullptr, "NomeSacado"},
-    {275, 40, P::Texto, nullptr, "Endereco"}, {315, 10, P::Texto, nullptr, "Bairro"}, {325, 2, P::Texto, ""},
-    {327, 8, P::Texto, nullptr, "CEP"}, {335, 15, P::Texto, nullptr, "Cidade"}, {350, 2, P::Texto, nullptr, "UF"},
-    {352, 30, P::Texto, nullptr, "Avalista"}, {382, 7, P::Texto, ""}, {389, 3, P::Numerico, "422"},
-    {392, 3, P::Numerico, nullptr, "NumeroRemessa"}, {395, 6, P::Numerico, nullptr, "Sequencia"},
+    {106, 2, P::Numerico, "DiasProtesto", DiasProtesto},
+    {108, 1, P::Numerico, "Caracteristica", [](const C& x) {
+       return std::string(x.T().CaracTitulo == TFiscCaracTitulo::tcVinculada ? "2" : "1"); }},
+    {109, 2, P::Numerico, "Movimento", fonte::Movimento},
+    {111, 10, P::Texto, "SeuNumero", fonte::SeuNumero},
+    {121, 6, P::Numerico, "Vencimento", fonte::Vencimento6},
+    {127, 13, P::Numerico, "ValorDocumento", fonte::ValorDocumento},
+    {140, 3, P::Numerico, "237"},
+    {143, 5, P::Texto, "Agencia", [](const C& x) {
+       return text::PadRight(x.Cedente.Agencia + x.Cedente.AgenciaDigito, 5, '0').substr(0, 5); }},
+    {148, 2, P::Texto, "Especie", Especie},
+    {150, 1, P::Texto, "Aceite", fonte::Aceite},
+    {151, 6, P::Numerico, "DataDocumento", fonte::DataDocumento6},
+    {157, 2, P::Numerico, "Instrucao1", [](const C& x) { return text::Trim(x.T().Instrucao1); }},
+    {159, 2, P::Numerico, "Instrucao2", [](const C& x) { return text::Trim(x.T().Instrucao2); }},
+    {161, 13, P::Numerico, "ValorMora", [](const C& x) { return Vezes100(x.T().ValorMoraJuros); }},
+    {174, 6, P::Numerico, "DataDesconto", [](const C& x) { return DataOuZeros(x.T().DataDesconto); }},
+    {180, 13, P::Numerico, "ValorDesconto", fonte::ValorDesconto},
+    {193, 13, P::Numerico, "0"},
+    {206, 6, P::Numerico, "DataMulta", [](const C& x) { return DataOuZeros(x.T().DataMulta); }},
+    {212, 4, P::Numerico, "Multa", [](const C& x) { return Vezes100(x.T().PercentualMulta); }},
+    {216, 3, P::Numerico, "ValorAbatimento", fonte::ValorAbatimento},
+    {219, 2, P::Numerico, "TipoSacado2", Pessoa},
+    {221, 14, P::Numerico, "CNPJCPFSacado", fonte::CNPJCPFSacado},
+    {235, 40, P::Texto, "NomeSacado", fonte::NomeSacado},
+    {275, 40, P::Texto, "Endereco", [](const C& x) { return x.S().Logradouro + " " + x.S().Numero; }},
+    {315, 10, P::Texto, "Bairro", fonte::Bairro},
+    {325, 2, P::Texto, ""},
+    {327, 8, P::Texto, "CEP", [](const C& x) { return text::PadRight(Doc(x.S().CEP), 8, '0'); }},
+    {335, 15, P::Texto, "Cidade", fonte::Cidade},
+    {350, 2, P::Texto, "UF", fonte::UF},
+    {352, 30, P::Texto, "Avalista", fonte::NomeAvalista},
+    {382, 7, P::Texto, ""}, {389, 3, P::Numerico, "422"},
+    {392, 3, P::Numerico, "NumeroRemessa", fonte::NumeroRemessa},
+    {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
+});
+const Registro kTrailer400(400, {
+    {1, 1, P::Numerico, "9"}, {2, 367, P::Texto, ""},
+    {369, 8, P::Numerico, "Quantidade", [](const C& x) { return Num(Dados(x).Quantidade); }},
+    {377, 15, P::Numerico, "Valor", [](const C& x) { return Centavos(Dados(x).Total); }},
+    {392, 3, P::Numerico, "NumeroRemessa", fonte::NumeroRemessa},
+    {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
+});
+
+// ---- return records ---------------------------------------------------------
+
+using Y = cnab::TFiscContextoRetorno;
+TFiscBancoSafraBradesco& Banco(Y& x) { return static_cast<TFiscBancoSafraBradesco&>(x.Layout); }
+
+constexpr cnab::TFiscCampoLido kDetalheLido[] = {
+    {38, 25, para::Texto<&TFiscTitulo::SeuNumero>},
+    {117, 10, para::Texto<&TFiscTitulo::NumeroDocumento>},
+    {109, 2, [](Y& x, std::string_view v) {
+       x.T().OcorrenciaOriginal.Tipo = Banco(x).CodOcorrenciaToTipo(static_cast<int>(regras::InteiroOu(v, 0))); }},
+    {105, 3, [](Y& x, std::string_view v) {
+       const int64_t motivo = regras::InteiroOu(v, 0);
+       if (motivo <= 0) return;
+       x.T().MotivoRejeicaoComando.push_back(std::string(v));
+       x.T().DescricaoMotivoRejeicaoComando.push_back(
+           Banco(x).CodMotivoRejeicaoToDescricao(x.T().OcorrenciaOriginal.Tipo, static_cast<int>(motivo))); }},
+    {111, 6, para::Data6<&TFiscTitulo::DataOcorrencia>},
+    {147, 6, para::VencimentoSeDia6},
 };
-const Campos kTrailer400 = {
-    {1, 1, P::Numerico, "9"}, {2, 367, P::Texto, ""}, {369, 8, P::Numerico, nullptr, "Quantidade"},
-    {377, 15, P::Numerico, nullptr, "Valor"}, {392, 3, P::Numerico, nullptr, "NumeroRemessa"},
-    {395, 6, P::Numerico, nullptr, "Sequencia"},
+constexpr cnab::TFiscCampoLido kNumeroLido[] = {
+    {63, 9, para::NossoNumero},
+    {108, 1, para::Carteira},
+    {296, 6, para::DataCreditoSeNaoZero6},
 };
+constexpr cnab::TFiscRegistroLido kRetorno400[] = {{"1", true, kDetalheLido, [](Y& x) {
+                                                       cnab::LerRegistro(para::kValores400, x);
+                                                       cnab::LerRegistro(kNumeroLido, x);
+                                                     }}};
 
 }  // namespace
 
@@ -135,12 +262,7 @@ TFiscBancoSafraBradesco::TFiscBancoSafraBradesco(TFiscBanco* owner) : TFiscBanco
 }
 
 std::string TFiscBancoSafraBradesco::CalcularDigitoVerificador(const TFiscTitulo& titulo) {
-  Modulo.CalculoPadrao();
-  Modulo.SetMultiplicadorFinal(7);
-  Modulo.SetDocumento(titulo.Carteira + FormatarDataBoleto(titulo.DataDocumento, "yy") + titulo.NossoNumero);
-  Modulo.Calcular();
-  const int r = Modulo.ModuloFinal();
-  return r == 1 ? "P" : r == 0 ? "0" : std::to_string(11 - r);
+  return cnab::DigitoModulo11P(Modulo, titulo.Carteira + FormatarDataBoleto(titulo.DataDocumento, "yy") + titulo.NossoNumero);
 }
 
 std::string TFiscBancoSafraBradesco::MontarCampoNossoNumero(const TFiscTitulo& titulo) {
@@ -171,29 +293,21 @@ std::string TFiscBancoSafraBradesco::MontarCodigoBarras(const TFiscTitulo& titul
 }
 
 TFiscTipoOcorrencia TFiscBancoSafraBradesco::CodOcorrenciaToTipo(int codigo) {
-  for (const auto& o : kOcorrencias)
-    if (o.codigo == codigo) return o.tipo;
-  return T::toRetornoOutrasOcorrencias;
+  return kOcorrencias.Tipo(codigo, Boleto().LayoutRemessa);
 }
 std::string TFiscBancoSafraBradesco::TipoOcorrenciaToCod(TFiscTipoOcorrencia tipo) {
-  for (const auto& o : kOcorrencias)
-    if (o.tipo == tipo) return Dois(o.codigo);
-  return "02";
+  return Dois(kOcorrencias.Codigo(tipo, Boleto().LayoutRemessa).value_or(2));
 }
 std::string TFiscBancoSafraBradesco::TipoOcorrenciaToDescricao(TFiscTipoOcorrencia tipo) {
-  const int codigo = std::stoi(TipoOcorrenciaToCod(tipo));
-  for (const auto& o : kOcorrencias)
-    if (o.codigo == codigo) return o.descricao;
-  return {};
+  const char* texto = kOcorrencias.Descricao(std::stoi(TipoOcorrenciaToCod(tipo)));
+  return texto ? texto : "";
 }
 TFiscTipoOcorrencia TFiscBancoSafraBradesco::CodOcorrenciaToTipoRemessa(int codigo) {
-  for (const auto& r : kRemessa)
-    if (r.codigo == codigo && r.lido) return r.tipo;
-  return T::toRemessaRegistrar;
+  if (codigo == 16 || codigo == 31) return T::toRemessaRegistrar;
+  return kInstrucoes.Tipo(codigo, Boleto().LayoutRemessa, T::toRemessaRegistrar);
 }
 std::string TFiscBancoSafraBradesco::CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia, int motivo) {
-  for (const auto& m : kMotivos)
-    if (m.codigo == motivo) return m.texto;
+  if (const char* texto = cnab::Procurar(kMotivos, motivo)) return texto;
   return text::PadLeft(std::to_string(motivo), 3, '0') + " - Outros Motivos";
 }
 
@@ -205,52 +319,31 @@ void TFiscBancoSafraBradesco::GerarRegistroHeader400(int numeroRemessa, std::vec
   if (numeroRemessa > 999)
     throw EFiscBoleto("Banco Safra: o número da remessa (" + std::to_string(numeroRemessa) +
                       ") excede as 3 posições do arquivo CNAB 400");
-  TFiscBoleto& b = Boleto();
   FNumeroRemessa = numeroRemessa;
   fQuantidadeTitulos = 0;
   fValorTotalTitulos = 0;
-  remessa.push_back(MontarRegistroCNAB(400, kHeader400,
-                                       std::vector<std::string>{b.Cedente.CodigoCedente, b.Cedente.Nome,
-                                                                FormatDateTimePattern(b.Relogio(), "ddmmyy"),
-                                                                Num(numeroRemessa)}));
+  TFiscRemessaSafraBradesco x{{*this, Boleto(), Boleto().Cedente}};
+  x.NumeroRemessa = numeroRemessa;
+  remessa.push_back(kHeader400.Montar(x));
 }
 
 void TFiscBancoSafraBradesco::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std::string>& remessa) {
-  const TFiscCedente& c = Boleto().Cedente;
-  const TFiscSacado& s = t.Sacado;
-  const std::string pessoa = s.Pessoa == TFiscPessoa::pFisica ? "01" : s.Pessoa == TFiscPessoa::pJuridica ? "02" : "03";
-  std::string movimento = "01";
-  for (const auto& r : kRemessa)
-    if (r.tipo == t.OcorrenciaOriginal.Tipo) movimento = Dois(r.codigo);
-  static const std::pair<const char*, const char*> kEspecies[] = {{"DM", "01"}, {"NP", "02"}, {"NS", "03"},
-                                                                  {"RC", "05"}, {"DS", "09"}};
-  std::string especie = t.EspecieDoc;
-  for (const auto& [sigla, codigo] : kEspecies)
-    if (text::UpperAscii(t.EspecieDoc) == sigla) especie = codigo;
-  const bool protesto = text::UpperAscii(text::Trim(t.Instrucao2)) == "10" && t.DataProtesto > 0 &&
-                        t.DataProtesto > t.Vencimento;
-  remessa.push_back(MontarRegistroCNAB(
-      400, kDetalhe400,
-      std::vector<std::string>{
-          pessoa, Doc(c.CNPJCPF), c.CodigoCedente, t.NossoNumero,
-          protesto ? Num(regras::Dias(t.Vencimento, t.DataProtesto)) : "00",
-          c.CaracTitulo == TFiscCaracTitulo::tcVinculada ? "2" : "1", movimento, t.SeuNumero, D6(t.Vencimento),
-          Centavos(t.ValorDocumento), text::PadRight(c.Agencia + c.AgenciaDigito, 5, '0').substr(0, 5), especie,
-          t.Aceite == TFiscAceiteTitulo::atSim ? "A" : "N", D6(t.DataDocumento), text::Trim(t.Instrucao1),
-          text::Trim(t.Instrucao2), Vezes100(t.ValorMoraJuros), t.DataDesconto > 0 ? D6(t.DataDesconto) : "000000",
-          Centavos(t.ValorDesconto), t.DataMulta > 0 ? D6(t.DataMulta) : "000000", Vezes100(t.PercentualMulta),
-          Centavos(t.ValorAbatimento), pessoa, Doc(s.CNPJCPF), s.NomeSacado, s.Logradouro + " " + s.Numero, s.Bairro,
-          text::PadRight(Doc(s.CEP), 8, '0'), s.Cidade, s.UF, s.SacadoAvalista.NomeAvalista, Num(FNumeroRemessa),
-          Num(static_cast<int64_t>(remessa.size()) + 1)}));
+  TFiscRemessaSafraBradesco x{{*this, Boleto(), Boleto().Cedente, &t}};
+  x.NumeroRemessa = FNumeroRemessa;
+  x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
+  x.Movimento = Dois(kInstrucoes.Codigo(t.OcorrenciaOriginal.Tipo, Boleto().LayoutRemessa).value_or(1));
+  remessa.push_back(kDetalhe400.Montar(x));
   fValorTotalTitulos += t.ValorDocumento;
   ++fQuantidadeTitulos;
 }
 
 void TFiscBancoSafraBradesco::GerarRegistroTrailler400(std::vector<std::string>& remessa) {
-  remessa.push_back(MontarRegistroCNAB(
-      400, kTrailer400,
-      std::vector<std::string>{Num(fQuantidadeTitulos), Centavos(fValorTotalTitulos), Num(FNumeroRemessa),
-                               Num(static_cast<int64_t>(remessa.size()) + 1)}));
+  TFiscRemessaSafraBradesco x{{*this, Boleto(), Boleto().Cedente}};
+  x.NumeroRemessa = FNumeroRemessa;
+  x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
+  x.Quantidade = fQuantidadeTitulos;
+  x.Total = fValorTotalTitulos;
+  remessa.push_back(kTrailer400.Montar(x));
 }
 
 std::string TFiscBancoSafraBradesco::GerarRegistroHeader240(int) {
@@ -286,36 +379,8 @@ void TFiscBancoSafraBradesco::LerRetorno400(const std::vector<std::string>& reto
     c.ContaDigito = contaDigito;
   }
   b.ListadeBoletos().clear();
-  for (size_t i = 1; i + 1 < retorno.size(); ++i) {
-    const std::string& l = retorno[i];
-    const size_t n = i + 1;
-    if (!l.starts_with("1")) continue;
-    TFiscTitulo& t = b.CriarTituloNaLista();
-    t.SeuNumero = std::string(Campo(l, 38, 25));
-    t.NumeroDocumento = std::string(Campo(l, 117, 10));
-    t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(static_cast<int>(regras::InteiroOu(Campo(l, 109, 2), 0)));
-    const int64_t motivo = regras::InteiroOu(Campo(l, 105, 3), 0);
-    if (motivo > 0) {
-      t.MotivoRejeicaoComando.push_back(std::string(Campo(l, 105, 3)));
-      t.DescricaoMotivoRejeicaoComando.push_back(CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, static_cast<int>(motivo)));
-    }
-    t.DataOcorrencia = cnab::Data6(l, 111);
-    if (Campo(l, 147, 2) != "00") t.SetVencimento(cnab::Data6(l, 147));
-    t.SetValorDocumento(cnab::Valor(l, 153, 13, n));
-    t.ValorDespesaCobranca = cnab::Valor(l, 176, 13, n);
-    t.ValorOutrasDespesas = cnab::Valor(l, 189, 13, n);
-    t.ValorIOF = cnab::Valor(l, 215, 13, n);
-    t.ValorAbatimento = cnab::Valor(l, 228, 13, n);
-    t.ValorDesconto = cnab::Valor(l, 241, 13, n);
-    t.ValorRecebido = cnab::Valor(l, 254, 13, n);
-    t.ValorMoraJuros = static_cast<double>(cnab::Valor(l, 267, 13, n)) / kMoedaUnidade;
-    t.ValorOutrosCreditos = cnab::Valor(l, 280, 13, n);
-    regras::NaLinha(n, [&] {
-      t.SetNossoNumero(std::string(Campo(l, 63, 9)));
-      t.SetCarteira(std::string(Campo(l, 108, 1)));
-    });
-    if (regras::InteiroOu(Campo(l, 296, 6), 0) != 0) t.DataCredito = cnab::Data6(l, 296);
-  }
+  cnab::TFiscContextoRetorno x{*this, b};
+  cnab::LerDetalhes(retorno, 1, retorno.empty() ? 0 : retorno.size() - 1, 1, 1, kRetorno400, x);
 }
 
 }  // namespace quinvo::boleto

@@ -2,11 +2,15 @@
 // CNAB 240 return.
 #include "boleto/banks/uniprime.h"
 
+#include "boleto/banks/bradesco.h"
 #include "boleto/banks/cresol_codes.h"
 #include "boleto/banks/layout_rules.h"
 #include "boleto/core/banco.h"
 #include "boleto/core/boleto.h"
+#include "boleto/core/cnab_bradesco_family.h"
+#include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
+#include "boleto/core/cnab_generic.h"
 #include "boleto/core/cnab_writing.h"
 #include "platform/base/text.h"
 
@@ -15,61 +19,22 @@ namespace quinvo::boleto {
 namespace {
 
 using P = TFiscPictureCNAB;
-using Campos = std::vector<TFiscCampoCNAB>;
 using T = TFiscTipoOcorrencia;
 using cnab::Campo;
 using cnab::Centavos;
+using cnab::D6;
 using cnab::Num;
 using cnab::Vezes100;
-
-std::string D6(TFiscData d) { return regras::Data(d, "ddmmyy"); }
-std::string Mensagem(const TFiscTitulo& t, size_t i) { return i < t.Mensagem.size() ? t.Mensagem[i] : std::string(); }
-
-struct TFiscCodigoUniprime {
-  int codigo;
-  T tipo;
-};
-constexpr TFiscCodigoUniprime kRemessaLida[] = {
-    {2, T::toRemessaBaixar},
-    {3, T::toRemessaProtestoFinsFalimentares},
-    {4, T::toRemessaConcederAbatimento},
-    {5, T::toRemessaCancelarAbatimento},
-    {6, T::toRemessaAlterarVencimento},
-    {7, T::toRemessaAlterarControleParticipante},
-    {8, T::toRemessaAlterarNumeroControle},
-    {9, T::toRemessaProtestar},
-    {18, T::toRemessaCancelarInstrucaoProtestoBaixa},
-    {19, T::toRemessaCancelarInstrucaoProtesto},
-    {22, T::toRemessaTransfCessaoCreditoIDProd10},
-    {23, T::toRemessaTransferenciaCarteira},
-    {24, T::toRemessaDevTransferenciaCarteira},
-    {31, T::toRemessaOutrasOcorrencias},
-    {68, T::toRemessaAcertarRateioCredito},
-    {69, T::toRemessaCancelarRateioCredito},
-};
-constexpr TFiscCodigoUniprime kMovimento[] = {
-    {2, T::toRemessaBaixar},
-    {4, T::toRemessaConcederAbatimento},
-    {5, T::toRemessaCancelarAbatimento},
-    {6, T::toRemessaAlterarVencimento},
-    {9, T::toRemessaProtestar},
-    {18, T::toRemessaCancelarInstrucaoProtestoBaixa},
-    {19, T::toRemessaCancelarInstrucaoProtesto},
-    {8, T::toRemessaAlterarNumeroControle},
-    {31, T::toRemessaOutrasOcorrencias},
-    {7, T::toRemessaAlterarControleParticipante},
-    {23, T::toRemessaTransferenciaCarteira},
-    {24, T::toRemessaDevTransferenciaCarteira},
-    {3, T::toRemessaProtestoFinsFalimentares},
-    {20, T::toRemessaAlterarValorTitulo},
-};
+namespace fonte = cnab::fonte;
+namespace para = cnab::para;
 
 struct TFiscMotivoUniprime {
   T tipo;
   int codigo;
   const char* texto;
 };
-// The reasons the bank words, by occurrence.
+// The reasons the bank words, by occurrence (the lists of its Bradesco
+// layout, in the bank's wording).
 constexpr TFiscMotivoUniprime kMotivos[] = {
     {T::toRetornoBaixadoInstAgencia, 0, "00-Baixado conforme instrucoes na agencia"},
     {T::toRetornoBaixadoInstAgencia, 14, "14-Titulo protestado"},
@@ -103,29 +68,241 @@ constexpr TFiscMotivoUniprime kMotivos[] = {
     {T::toRetornoOcorrenciasDoSacado, 78, "78-Sacado alega que faturamento e indevido"},
     {T::toRetornoOcorrenciasDoSacado, 116, "116-Sacado aceita/reconhece o faturamento"},
     {T::toRetornoAlteracaoOutrosDadosRejeitada, 1, "01-Código do Banco inválido"},
+    {T::toRetornoAlteracaoOutrosDadosRejeitada, 4, "04-Código de ocorrência não permitido para a carteira"},
+    {T::toRetornoAlteracaoOutrosDadosRejeitada, 5, "05-Código da ocorrência não numérico"},
+    {T::toRetornoAlteracaoOutrosDadosRejeitada, 8, "08-Nosso número inválido"},
+    {T::toRetornoAlteracaoOutrosDadosRejeitada, 15, "15-Característica da cobrança incompatível"},
+    {T::toRetornoAlteracaoOutrosDadosRejeitada, 16, "16-Data de vencimento inválida"},
+    {T::toRetornoAlteracaoOutrosDadosRejeitada, 17, "17-Data de vencimento anterior a data de emissão"},
+    {T::toRetornoAlteracaoOutrosDadosRejeitada, 18, "18-Vencimento fora do prazo de operação"},
+    {T::toRetornoAlteracaoOutrosDadosRejeitada, 24, "24-Data de emissão inválida"},
+    {T::toRetornoAlteracaoOutrosDadosRejeitada, 26, "26-Código de juros de mora inválido"},
+    {T::toRetornoAlteracaoOutrosDadosRejeitada, 27, "27-Valor/taxa de juros de mora inválido"},
+    {T::toRetornoAlteracaoOutrosDadosRejeitada, 28, "28-Código de desconto inválido"},
+    {T::toRetornoAlteracaoOutrosDadosRejeitada, 29, "29-Valor do desconto maior/igual ao valor do título"},
+    {T::toRetornoAlteracaoOutrosDadosRejeitada, 30, "30-Desconto a conceder não confere"},
     {T::toRetornoAlteracaoOutrosDadosRejeitada, 31, "31-Concessão de desconto já existente ( Desconto anterior )"},
+    {T::toRetornoAlteracaoOutrosDadosRejeitada, 32, "32-Valor do IOF inválido"},
+    {T::toRetornoAlteracaoOutrosDadosRejeitada, 33, "33-Valor do abatimento inválido"},
+    {T::toRetornoAlteracaoOutrosDadosRejeitada, 34, "34-Valor do abatimento maior/igual ao valor do título"},
+    {T::toRetornoAlteracaoOutrosDadosRejeitada, 38, "38-Prazo para protesto inválido"},
+    {T::toRetornoAlteracaoOutrosDadosRejeitada, 39, "39-Pedido de protesto não permitido para o título"},
+    {T::toRetornoAlteracaoOutrosDadosRejeitada, 40, "40-Título com ordem de protesto emitido"},
+    {T::toRetornoAlteracaoOutrosDadosRejeitada, 42, "42-Código para baixa/devolução inválido"},
+    {T::toRetornoAlteracaoOutrosDadosRejeitada, 46, "46-Tipo/número de inscrição do sacado inválidos"},
+    {T::toRetornoAlteracaoOutrosDadosRejeitada, 48, "48-CEP inválido"},
+    {T::toRetornoAlteracaoOutrosDadosRejeitada, 53, "53-Tipo/número de inscrição do sacador/avalista inválidos"},
+    {T::toRetornoAlteracaoOutrosDadosRejeitada, 54, "54-Cedente final não informado"},
+    {T::toRetornoAlteracaoOutrosDadosRejeitada, 57, "57-Código da multa inválido"},
+    {T::toRetornoAlteracaoOutrosDadosRejeitada, 58, "58-Data da multa inválida"},
+    {T::toRetornoAlteracaoOutrosDadosRejeitada, 60, "60-Movimento para título não cadastrado"},
     {T::toRetornoAlteracaoOutrosDadosRejeitada, 79, "79-Data de Juros de mora Inválida"},
+    {T::toRetornoAlteracaoOutrosDadosRejeitada, 80, "80-Data do desconto inválida"},
+    {T::toRetornoAlteracaoOutrosDadosRejeitada, 85, "85-Título com pagamento vinculado"},
     {T::toRetornoAlteracaoOutrosDadosRejeitada, 88, "88-E-mail Sacado não lido no prazo 5 dias"},
     {T::toRetornoAlteracaoOutrosDadosRejeitada, 91, "91-E-mail sacado não recebido"},
+    {T::toRetornoComandoRecusado, 1, "01-Código do banco inválido"},
+    {T::toRetornoComandoRecusado, 2, "02-Código do registro detalhe inválido"},
+    {T::toRetornoComandoRecusado, 4, "04-Código de ocorrência não permitido para a carteira"},
+    {T::toRetornoComandoRecusado, 5, "05-Código de ocorrência não numérico"},
     {T::toRetornoComandoRecusado, 7, "07-Agência/Conta/dígito inválidos"},
+    {T::toRetornoComandoRecusado, 8, "08-Nosso número inválido"},
+    {T::toRetornoComandoRecusado, 10, "10-Carteira inválida"},
+    {T::toRetornoComandoRecusado, 15, "15-Característica da cobrança incompatível"},
+    {T::toRetornoComandoRecusado, 16, "16-Data de vencimento inválida"},
+    {T::toRetornoComandoRecusado, 17, "17-Data de vencimento anterior a data de emissão"},
+    {T::toRetornoComandoRecusado, 18, "18-Vencimento fora do prazo de operação"},
+    {T::toRetornoComandoRecusado, 20, "20-Valor do título inválido"},
+    {T::toRetornoComandoRecusado, 21, "21-Espécie do título inválida"},
+    {T::toRetornoComandoRecusado, 22, "22-Espécie não permitida para a carteira"},
+    {T::toRetornoComandoRecusado, 24, "24-Data de emissão inválida"},
+    {T::toRetornoComandoRecusado, 28, "28-Código de desconto via telebradesco inválido"},
+    {T::toRetornoComandoRecusado, 29, "29-Valor do desconto maior/igual ao valor do título"},
+    {T::toRetornoComandoRecusado, 30, "30-Desconto a conceder não confere"},
+    {T::toRetornoComandoRecusado, 31, "31-Concessão de desconto - já existe desconto anterior"},
+    {T::toRetornoComandoRecusado, 33, "33-Valor do abatimento inválido"},
+    {T::toRetornoComandoRecusado, 34, "34-Valor do abatimento maior/igual ao valor do título"},
+    {T::toRetornoComandoRecusado, 36, "36-Concessão abatimento - já existe abatimento anterior"},
+    {T::toRetornoComandoRecusado, 38, "38-Prazo para protesto inválido"},
+    {T::toRetornoComandoRecusado, 39, "39-Pedido de protesto não permitido para o título"},
+    {T::toRetornoComandoRecusado, 40, "40-Título com ordem de protesto emitido"},
     {T::toRetornoComandoRecusado, 41, "41-Pedido cancelamento/sustação para Título sem instrução de protesto"},
+    {T::toRetornoComandoRecusado, 42, "42-Código para baixa/devolução inválido"},
+    {T::toRetornoComandoRecusado, 45, "45-Nome do sacado não informado"},
+    {T::toRetornoComandoRecusado, 46, "46-Tipo/número de inscrição do sacado inválidos"},
+    {T::toRetornoComandoRecusado, 47, "47-Endereço do sacado não informado"},
+    {T::toRetornoComandoRecusado, 48, "48-CEP inválido"},
+    {T::toRetornoComandoRecusado, 50, "50-CEP referente a um banco correspondente"},
+    {T::toRetornoComandoRecusado, 53, "53-Tipo de inscrição do sacador/avalista inválidos"},
+    {T::toRetornoComandoRecusado, 60, "60-Movimento para título não cadastrado"},
+    {T::toRetornoComandoRecusado, 85, "85-Título com pagamento vinculado"},
     {T::toRetornoComandoRecusado, 86, "86-Seu número inválido"},
     {T::toRetornoComandoRecusado, 94, "94-Título Penhorado – Instrução Não Liberada pela Agência"},
     {T::toRetornoDebitoTarifas, 2, "02-Tarifa de permanência título cadastrado"},
+    {T::toRetornoDebitoTarifas, 3, "03-Tarifa de sustação/Excl Negativação"},
+    {T::toRetornoDebitoTarifas, 4, "04-Tarifa de protesto/Excl Negativação"},
+    {T::toRetornoDebitoTarifas, 5, "05-Tarifa de outras instruções"},
+    {T::toRetornoDebitoTarifas, 6, "06-Tarifa de outras ocorrências"},
+    {T::toRetornoDebitoTarifas, 8, "08-Custas de protesto"},
+    {T::toRetornoDebitoTarifas, 12, "12-Tarifa de registro"},
     {T::toRetornoDebitoTarifas, 13, "13-Tarifa titulo pago no Uniprime"},
+    {T::toRetornoDebitoTarifas, 14, "14-Tarifa título pago compensação"},
+    {T::toRetornoDebitoTarifas, 15, "15-Tarifa título baixado não pago"},
+    {T::toRetornoDebitoTarifas, 16, "16-Tarifa alteração de vencimento"},
+    {T::toRetornoDebitoTarifas, 17, "17-Tarifa concessão abatimento"},
+    {T::toRetornoDebitoTarifas, 18, "18-Tarifa cancelamento de abatimento"},
+    {T::toRetornoDebitoTarifas, 19, "19-Tarifa concessão desconto"},
+    {T::toRetornoDebitoTarifas, 20, "20-Tarifa cancelamento desconto"},
+    {T::toRetornoDebitoTarifas, 21, "21-Tarifa título pago cics"},
+    {T::toRetornoDebitoTarifas, 22, "22-Tarifa título pago Internet"},
+    {T::toRetornoDebitoTarifas, 23, "23-Tarifa título pago term. gerencial serviços"},
+    {T::toRetornoDebitoTarifas, 24, "24-Tarifa título pago Pág-Contas"},
+    {T::toRetornoDebitoTarifas, 25, "25-Tarifa título pago Fone Fácil"},
+    {T::toRetornoDebitoTarifas, 26, "26-Tarifa título Déb. Postagem"},
+    {T::toRetornoDebitoTarifas, 27, "27-Tarifa impressão de títulos pendentes"},
+    {T::toRetornoDebitoTarifas, 28, "28-Tarifa título pago BDN"},
+    {T::toRetornoDebitoTarifas, 29, "29-Tarifa título pago Term. Multi Função"},
+    {T::toRetornoDebitoTarifas, 30, "30-Impressão de títulos baixados"},
+    {T::toRetornoDebitoTarifas, 31, "31-Impressão de títulos pagos"},
+    {T::toRetornoDebitoTarifas, 32, "32-Tarifa título pago Pagfor"},
     {T::toRetornoDebitoTarifas, 33, "33-Tarifa reg/pgto – guichê caixa"},
+    {T::toRetornoDebitoTarifas, 34, "34-Tarifa título pago retaguarda"},
+    {T::toRetornoDebitoTarifas, 35, "35-Tarifa título pago Subcentro"},
+    {T::toRetornoDebitoTarifas, 36, "36-Tarifa título pago cartão de crédito"},
+    {T::toRetornoDebitoTarifas, 37, "37-Tarifa título pago Comp Eletrônica"},
+    {T::toRetornoDebitoTarifas, 38, "38-Tarifa título baixado pago em cartório"},
+    {T::toRetornoDebitoTarifas, 39, "39-Tarifa título baixado acerto banco"},
+    {T::toRetornoDebitoTarifas, 40, "40-Baixa registro em duplicidade"},
+    {T::toRetornoDebitoTarifas, 41, "41-Tarifa título baixado decurso prazo"},
+    {T::toRetornoDebitoTarifas, 42, "42-Tarifa título baixado judicialmente"},
+    {T::toRetornoDebitoTarifas, 43, "43-Tarifa título baixado via remessa"},
+    {T::toRetornoDebitoTarifas, 44, "44-Tarifa título baixado rastreamento"},
+    {T::toRetornoDebitoTarifas, 45, "45-Tarifa título baixado conf. pedido"},
+    {T::toRetornoDebitoTarifas, 46, "46-Tarifa título baixado protestado"},
+    {T::toRetornoDebitoTarifas, 47, "47-Tarifa título baixado p/ devolução"},
+    {T::toRetornoDebitoTarifas, 48, "48-Tarifa título baixado franco pagto"},
+    {T::toRetornoDebitoTarifas, 49, "49-Tarifa título baixado SUSTADO JUDICIAL"},
+    {T::toRetornoDebitoTarifas, 50, "50-Tarifa título baixado SEM REMESSA"},
+    {T::toRetornoDebitoTarifas, 51, "51-Tarifa título baixado transferido desconto"},
+    {T::toRetornoDebitoTarifas, 52, "52-Cobrado baixa manual"},
+    {T::toRetornoDebitoTarifas, 53, "53-Baixa por acerto cliente"},
+    {T::toRetornoDebitoTarifas, 54, "54-Tarifa baixa por contabilidade"},
+    {T::toRetornoDebitoTarifas, 55, "55-Tr. tentativa cons deb aut"},
+    {T::toRetornoDebitoTarifas, 56, "56-Tr. credito online"},
+    {T::toRetornoDebitoTarifas, 57, "57-Tarifa reg/pagto Uniprime Expresso"},
+    {T::toRetornoDebitoTarifas, 58, "58-Tarifa emissão Papeleta"},
+    {T::toRetornoDebitoTarifas, 59, "59-Tarifa fornec papeleta semi preenchida"},
+    {T::toRetornoDebitoTarifas, 60, "60-Acondicionador de papeletas (RPB)S"},
+    {T::toRetornoDebitoTarifas, 61, "61-Acond. De papelatas (RPB)s PERSONAL"},
+    {T::toRetornoDebitoTarifas, 62, "62-Papeleta formulário branco"},
+    {T::toRetornoDebitoTarifas, 63, "63-Formulário A4 serrilhado"},
+    {T::toRetornoDebitoTarifas, 64, "64-Fornecimento de softwares transmiss"},
+    {T::toRetornoDebitoTarifas, 65, "65-Fornecimento de softwares consulta"},
+    {T::toRetornoDebitoTarifas, 66, "66-Fornecimento Micro Completo"},
+    {T::toRetornoDebitoTarifas, 67, "67-Fornecimento MODEN"},
+    {T::toRetornoDebitoTarifas, 68, "68-Fornecimento de máquina FAX"},
+    {T::toRetornoDebitoTarifas, 69, "69-Fornecimento de máquinas óticas"},
+    {T::toRetornoDebitoTarifas, 70, "70-Fornecimento de Impressoras"},
+    {T::toRetornoDebitoTarifas, 71, "71-Reativação de título"},
+    {T::toRetornoDebitoTarifas, 72, "72-Alteração de produto negociado"},
+    {T::toRetornoDebitoTarifas, 73, "73-Tarifa emissão de contra recibo"},
+    {T::toRetornoDebitoTarifas, 74, "74-Tarifa emissão 2ª via papeleta"},
+    {T::toRetornoDebitoTarifas, 75, "75-Tarifa regravação arquivo retorno"},
+    {T::toRetornoDebitoTarifas, 76, "76-Arq. Títulos a vencer mensal"},
+    {T::toRetornoDebitoTarifas, 77, "77-Listagem auxiliar de crédito"},
+    {T::toRetornoDebitoTarifas, 78, "78-Tarifa cadastro cartela instrução permanente"},
+    {T::toRetornoDebitoTarifas, 79, "79-Canalização de Crédito"},
+    {T::toRetornoDebitoTarifas, 80, "80-Cadastro de Mensagem Fixa"},
+    {T::toRetornoDebitoTarifas, 81, "81-Tarifa reapresentação automática título"},
+    {T::toRetornoDebitoTarifas, 82, "82-Tarifa registro título déb. Automático"},
+    {T::toRetornoDebitoTarifas, 83, "83-Tarifa Rateio de Crédito"},
+    {T::toRetornoDebitoTarifas, 84, "84-Emissão papeleta sem valor"},
     {T::toRetornoDebitoTarifas, 85, "85-Sem uso"},
+    {T::toRetornoDebitoTarifas, 86, "86-Cadastro de reembolso de diferença"},
+    {T::toRetornoDebitoTarifas, 87, "87-Relatório fluxo de pagto"},
+    {T::toRetornoDebitoTarifas, 88, "88-Emissão Extrato mov. Carteira"},
+    {T::toRetornoDebitoTarifas, 89, "89-Mensagem campo local de pagto"},
+    {T::toRetornoDebitoTarifas, 90, "90-Emissão Papeleta Personalizada"},
+    {T::toRetornoDebitoTarifas, 91, "91-Emissão Formulário Personalizado"},
+    {T::toRetornoDebitoTarifas, 92, "92-Tarifa atualização de cadastro de sacado"},
+    {T::toRetornoDebitoTarifas, 93, "93-Tarifa emissão segunda via boleto"},
+    {T::toRetornoDebitoTarifas, 94, "94-Tarifa envio de boleto por e-mail"},
+    {T::toRetornoDebitoTarifas, 95, "95-Tarifa envio de boleto por SMS"},
+    {T::toRetornoDebitoTarifas, 96, "96-Tarifa cancelamento de protesto"},
+    {T::toRetornoDebitoTarifas, 97, "97-Tarifa negativação"},
+    {T::toRetornoDebitoTarifas, 98, "98-Tarifa exclusão de negativação"},
+    {T::toRetornoDebitoTarifas, 99, "99-Tarifa baixa por negativação"},
     {T::toRetornoDebitoTarifas, 100, "100-Arquivo Retorno Antecipado"},
+    {T::toRetornoDebitoTarifas, 101, "101-Tarifa alteração de dados do sacado"},
+    {T::toRetornoDebitoTarifas, 102, "102-Tarifa alteração de seu número"},
+    {T::toRetornoDebitoTarifas, 103, "103-Tarifa alteração de controle do participante"},
+    {T::toRetornoDebitoTarifas, 104, "104-Tarifa alteração do sacador/avalista"},
+    {T::toRetornoDebitoTarifas, 105, "105-Tarifa alteração de outros dados"},
+    {T::toRetornoDebitoTarifas, 106, "106-Tarifa consulta de título"},
+    {T::toRetornoDebitoTarifas, 107, "107-Tarifa título pago via PIX"},
     {T::toRetornoDebitoTarifas, 110, "110-Tarifa reg/pagto Uniprime"},
     {T::toRetornoRegistroConfirmado, 0, "00-Ocorrencia aceita"},
+    {T::toRetornoRegistroConfirmado, 1, "01-Código do Banco inválido"},
+    {T::toRetornoRegistroConfirmado, 4, "04-Código do movimento não permitido para a carteira"},
     {T::toRetornoRegistroConfirmado, 15, "15-Caracteristicas de Cobranca Imcompativeis"},
+    {T::toRetornoRegistroConfirmado, 17, "17-Data de vencimento anterior à data de emissão"},
+    {T::toRetornoRegistroConfirmado, 21, "21-Espécie do Título inválido"},
+    {T::toRetornoRegistroConfirmado, 24, "24-Data da emissão inválida"},
+    {T::toRetornoRegistroConfirmado, 38, "38-Prazo para protesto/negativação inválido"},
+    {T::toRetornoRegistroConfirmado, 39, "39-Pedido para protesto/negativação não permitido para o título"},
+    {T::toRetornoRegistroConfirmado, 43, "43-Prazo para baixa e devolução inválido"},
+    {T::toRetornoRegistroConfirmado, 45, "45-Nome do Sacado inválido"},
+    {T::toRetornoRegistroConfirmado, 46, "46-Tipo/num. de inscrição do Sacado inválidos"},
+    {T::toRetornoRegistroConfirmado, 47, "47-Endereço do Sacado não informado"},
+    {T::toRetornoRegistroConfirmado, 48, "48-CEP Inválido"},
+    {T::toRetornoRegistroConfirmado, 50, "50-CEP referente a Banco correspondente"},
+    {T::toRetornoRegistroConfirmado, 53, "53-Nº de inscrição do Sacador/Avalista inválidos"},
+    {T::toRetornoRegistroConfirmado, 54, "54-Sacador/Avalista não informado"},
     {T::toRetornoRegistroConfirmado, 67, "67-Débito automático agendado"},
+    {T::toRetornoRegistroConfirmado, 68, "68-Débito não agendado - erro nos dados de remessa"},
+    {T::toRetornoRegistroConfirmado, 69, "69-Débito não agendado - Sacado não consta no cadastro de autorizante"},
+    {T::toRetornoRegistroConfirmado, 70, "70-Débito não agendado - Cedente não autorizado pelo Sacado"},
+    {T::toRetornoRegistroConfirmado, 71, "71-Débito não agendado - Cedente não participa da modalidade de déb.automático"},
+    {T::toRetornoRegistroConfirmado, 72, "72-Débito não agendado - Código de moeda diferente de R$"},
+    {T::toRetornoRegistroConfirmado, 73, "73-Débito não agendado - Data de vencimento inválida/vencida"},
+    {T::toRetornoRegistroConfirmado, 75, "75-Débito não agendado - Tipo do número de inscrição do sacado debitado inválido"},
+    {T::toRetornoRegistroConfirmado, 86, "86-Seu número do documento inválido"},
+    {T::toRetornoRegistroConfirmado, 89, "89-Email Sacado não enviado - título com débito automático"},
     {T::toRetornoRegistroConfirmado, 90, "90-Email sacado nao enviado - Titulo com cobranca sem registro"},
     {T::toRetornoRegistroRecusado, 2, "02-Codigo do registro detalhe invalido"},
+    {T::toRetornoRegistroRecusado, 3, "03-Codigo da ocorrencia invalida"},
+    {T::toRetornoRegistroRecusado, 4, "04-Codigo de ocorrencia nao permitida para a carteira"},
+    {T::toRetornoRegistroRecusado, 5, "05-Codigo de ocorrencia nao numerico"},
     {T::toRetornoRegistroRecusado, 7, "Agencia\\Conta\\Digito invalido"},
+    {T::toRetornoRegistroRecusado, 8, "Nosso numero invalido"},
+    {T::toRetornoRegistroRecusado, 9, "Nosso numero duplicado"},
+    {T::toRetornoRegistroRecusado, 10, "Carteira invalida"},
     {T::toRetornoRegistroRecusado, 13, "Idetificacao da emissao do boleto invalida"},
+    {T::toRetornoRegistroRecusado, 16, "Data de vencimento invalida"},
+    {T::toRetornoRegistroRecusado, 18, "Vencimento fora do prazo de operacao"},
+    {T::toRetornoRegistroRecusado, 20, "Valor do titulo invalido"},
+    {T::toRetornoRegistroRecusado, 21, "Especie do titulo invalida"},
+    {T::toRetornoRegistroRecusado, 22, "Especie nao permitida para a carteira"},
+    {T::toRetornoRegistroRecusado, 24, "Data de emissao invalida"},
+    {T::toRetornoRegistroRecusado, 28, "Codigo do desconto invalido"},
+    {T::toRetornoRegistroRecusado, 38, "Prazo para protesto invalido"},
+    {T::toRetornoRegistroRecusado, 44, "Agencia beneficiario nao prevista"},
+    {T::toRetornoRegistroRecusado, 45, "Nome do sacado nao informado"},
+    {T::toRetornoRegistroRecusado, 46, "Tipo/numero inscricao sacado invalidos"},
+    {T::toRetornoRegistroRecusado, 47, "Endereco do sacado nao informado"},
+    {T::toRetornoRegistroRecusado, 48, "CEP invalido"},
+    {T::toRetornoRegistroRecusado, 50, "CEP irregular - banco correspondente"},
+    {T::toRetornoRegistroRecusado, 63, "Entrada para titulo ja cadastrado"},
     {T::toRetornoRegistroRecusado, 65, "Limite excedido"},
+    {T::toRetornoRegistroRecusado, 66, "Numero autorizacao inexistente"},
+    {T::toRetornoRegistroRecusado, 68, "Debito nao agendado - erro nos dados de remessa"},
+    {T::toRetornoRegistroRecusado, 69, "Debito nao agendado - sacado nao consta no cadastro de autorizante"},
+    {T::toRetornoRegistroRecusado, 70, "Debito nao agendado - beneficiario nao autorizado pelo sacado"},
+    {T::toRetornoRegistroRecusado, 71, "Debito nao agendado - beneficiario nao participa do debito automatico"},
+    {T::toRetornoRegistroRecusado, 72, "Debito nao agendado - codigo de moeda diferente de R$"},
+    {T::toRetornoRegistroRecusado, 73, "Debito nao agendado - data de vencimento invalida"},
     {T::toRetornoRegistroRecusado, 74, "Debito nao agendado - Conforme seu pedido titulo nao registrado"},
+    {T::toRetornoRegistroRecusado, 75, "Debito nao agendado - tipo de numero de inscricao do debitado invalido"},
 };
 
 struct TFiscEspecieUniprime {
@@ -135,55 +312,160 @@ struct TFiscEspecieUniprime {
 constexpr TFiscEspecieUniprime kEspecies[] = {{"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"CS", "04"}, {"REC", "05"},
                                               {"LC", "10"}, {"ND", "11"}, {"DS", "12"}, {"Outros", "99"}};
 
-const Campos kHeader400 = {
-    {1, 11, P::Texto, "01REMESSA01"},      {12, 15, P::Texto, "COBRANCA"},
-    {27, 20, P::Numerico, nullptr, "CodigoCedente"}, {47, 30, P::Texto, nullptr, "Cedente"},
-    {77, 3, P::Numerico, "099"},           {80, 15, P::Texto, "UNIPRIME"},
-    {95, 6, P::Numerico, nullptr, "Data"}, {101, 8, P::Texto, ""},
-    {109, 2, P::Texto, "MX"},              {111, 7, P::Numerico, nullptr, "NumeroRemessa"},
-    {118, 277, P::Texto, ""},              {395, 6, P::Numerico, "000001"},
+// ---- records ----------------------------------------------------------------
+
+// What the records are written from: the values of a title both its
+// detail and its message carry.
+struct TFiscRemessaUniprime : cnab::TFiscRemessaTituloBradesco {
+  std::string Instrucoes, Especie;
 };
-const Campos kDetalhe400 = {
-    {1, 1, P::Numerico, "1"},              {2, 19, P::Texto, ""},
-    {21, 1, P::Numerico, "0"},             {22, 3, P::Numerico, nullptr, "Carteira"},
-    {25, 5, P::Numerico, nullptr, "Agencia"}, {30, 7, P::Numerico, nullptr, "Conta"},
-    {37, 1, P::Texto, nullptr, "ContaDigito"}, {38, 25, P::Texto, nullptr, "SeuNumero"},
-    {63, 3, P::Numerico, "000"},           {66, 1, P::Numerico, nullptr, "CodigoMulta"},
-    {67, 4, P::Numerico, nullptr, "Multa"}, {71, 11, P::Numerico, nullptr, "NossoNumero"},
-    {82, 1, P::Texto, nullptr, "Digito"},  {83, 10, P::Numerico, nullptr, "DescontoDia"},
-    {93, 1, P::Numerico, nullptr, "Emissao"}, {94, 12, P::Texto, ""},
-    {106, 1, P::Numerico, "2"},            {107, 2, P::Texto, ""},
-    {109, 2, P::Numerico, nullptr, "Movimento"}, {111, 10, P::Texto, nullptr, "NumeroDocumento"},
-    {121, 6, P::Numerico, nullptr, "Vencimento"}, {127, 13, P::Numerico, nullptr, "ValorDocumento"},
-    {140, 8, P::Numerico, "00000000"},     {148, 2, P::Texto, nullptr, "Especie"},
-    {150, 1, P::Texto, "N"},               {151, 6, P::Numerico, nullptr, "DataDocumento"},
-    {157, 4, P::Numerico, nullptr, "Instrucoes"}, {161, 13, P::Numerico, nullptr, "ValorMora"},
-    {174, 6, P::Numerico, nullptr, "DataDesconto"}, {180, 13, P::Numerico, nullptr, "ValorDesconto"},
-    {193, 13, P::Numerico, nullptr, "ValorIOF"}, {206, 13, P::Numerico, nullptr, "ValorAbatimento"},
-    {219, 2, P::Numerico, nullptr, "TipoSacado"}, {221, 14, P::Numerico, nullptr, "CNPJCPFSacado"},
-    {235, 40, P::Texto, nullptr, "NomeSacado"}, {275, 40, P::Texto, nullptr, "Endereco"},
-    {315, 12, P::Texto, ""},               {327, 8, P::Texto, nullptr, "CEP"},
-    {335, 60, P::Texto, nullptr, "Mensagem"}, {395, 6, P::Numerico, nullptr, "Sequencia"},
+using X = TFiscRemessaUniprime;
+using C = cnab::TFiscContextoRemessa;
+using Registro = cnab::TFiscRegistroEscrito;
+const X& Dados(const C& c) { return static_cast<const X&>(c); }
+using cnab::fonte::titulo::Agencia;
+using cnab::fonte::titulo::Carteira;
+using cnab::fonte::titulo::Conta;
+using cnab::fonte::titulo::Digito;
+using cnab::fonte::titulo::Nosso;
+
+const Registro kHeaderBanco400(400, {
+    {1, 11, P::Texto, "01REMESSA01"}, {12, 15, P::Texto, "COBRANCA"},
+    {27, 20, P::Numerico, "CodigoCedente", [](const C& x) { return x.Cedente.CodigoCedente; }},
+    {47, 30, P::Texto, "Cedente", fonte::NomeCedente},
+    {77, 3, P::Numerico, "099"}, {80, 15, P::Texto, "UNIPRIME"},
+    {95, 6, P::Numerico, "Data", fonte::DataArquivo6},
+    {101, 8, P::Texto, ""}, {109, 2, P::Texto, "MX"},
+    {111, 7, P::Numerico, "NumeroRemessa", fonte::NumeroRemessa},
+    {118, 277, P::Texto, ""}, {395, 6, P::Numerico, "000001"},
+});
+const Registro kDetalhe400(400, {
+    {1, 1, P::Numerico, "1"}, {2, 19, P::Texto, ""}, {21, 1, P::Numerico, "0"},
+    {22, 3, P::Numerico, "Carteira", Carteira},
+    {25, 5, P::Numerico, "Agencia", Agencia},
+    {30, 7, P::Numerico, "Conta", Conta},
+    {37, 1, P::Texto, "ContaDigito", fonte::ContaDigito},
+    {38, 25, P::Texto, "SeuNumero", fonte::SeuNumero},
+    {63, 3, P::Numerico, "000"},
+    {66, 1, P::Numerico, "CodigoMulta", [](const C& x) { return std::string(x.T().PercentualMulta > 0 ? "2" : "0"); }},
+    {67, 4, P::Numerico, "Multa", [](const C& x) { return Vezes100(x.T().PercentualMulta); }},
+    {71, 11, P::Numerico, "NossoNumero", Nosso},
+    {82, 1, P::Texto, "Digito", Digito},
+    {83, 10, P::Numerico, "DescontoDia", [](const C& x) { return Centavos(x.T().ValorDescontoAntDia); }},
+    {93, 1, P::Numerico, "Emissao", [](const C& x) {
+       return std::string(x.T().CarteiraEnvio == TFiscCarteiraEnvio::tceCedente ? "2" : "1"); }},
+    {94, 12, P::Texto, ""}, {106, 1, P::Numerico, "2"}, {107, 2, P::Texto, ""},
+    {109, 2, P::Numerico, "Movimento", fonte::Movimento},
+    {111, 10, P::Texto, "NumeroDocumento", fonte::NumeroDocumento},
+    {121, 6, P::Numerico, "Vencimento", fonte::Vencimento6},
+    {127, 13, P::Numerico, "ValorDocumento", fonte::ValorDocumento},
+    {140, 8, P::Numerico, "00000000"},
+    {148, 2, P::Texto, "Especie", [](const C& x) { return Dados(x).Especie; }},
+    {150, 1, P::Texto, "N"},
+    {151, 6, P::Numerico, "DataDocumento", fonte::DataDocumento6},
+    {157, 4, P::Numerico, "Instrucoes", [](const C& x) { return Dados(x).Instrucoes; }},
+    {161, 13, P::Numerico, "ValorMora", [](const C& x) { return Vezes100(x.T().ValorMoraJuros); }},
+    {174, 6, P::Numerico, "DataDesconto", [](const C& x) {
+       return x.T().DataDesconto >= DataBoleto(2000, 1, 1) ? D6(x.T().DataDesconto) : std::string("000000"); }},
+    {180, 13, P::Numerico, "ValorDesconto", fonte::ValorDesconto},
+    {193, 13, P::Numerico, "ValorIOF", fonte::ValorIOF},
+    {206, 13, P::Numerico, "ValorAbatimento", fonte::ValorAbatimento},
+    {219, 2, P::Numerico, "TipoSacado", [](const C& x) { return regras::TipoSacado(x.T()); }},
+    {221, 14, P::Numerico, "CNPJCPFSacado", fonte::CNPJCPFSacado},
+    {235, 40, P::Texto, "NomeSacado", fonte::NomeSacado},
+    {275, 40, P::Texto, "Endereco", [](const C& x) {
+       const TFiscSacado& s = x.S();
+       return s.Logradouro + " " + s.Numero + " " + s.Bairro + " " + s.Cidade + " " + s.UF; }},
+    {315, 12, P::Texto, ""},
+    // The CEP's digits: a hyphen would push its last digit out of the field.
+    {327, 8, P::Texto, "CEP", fonte::CEP},
+    {335, 60, P::Texto, "Mensagem", cnab::fonte::Mensagem<0>},
+    {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
+});
+const Registro kMensagem400(400, cnab::MensagensComTitulo400({{322, 45, P::Texto, ""}}));
+
+// ---- return records ---------------------------------------------------------
+
+using Y = cnab::TFiscContextoRetorno;
+TFiscBancoUniprime& Banco(Y& x) { return static_cast<TFiscBancoUniprime&>(x.Layout); }
+
+constexpr cnab::TFiscCampoLido kDetalheLido400[] = {
+    {38, 25, para::Texto<&TFiscTitulo::SeuNumero>},
+    {117, 10, para::Texto<&TFiscTitulo::NumeroDocumento>},
+    // The occurrence is read strictly: its reasons depend on it.
+    {109, 2, [](Y& x, std::string_view v) {
+       int64_t ocorrencia = 0;
+       regras::NaLinha(x.NumeroLinha, [&] { ocorrencia = regras::Inteiro(v); });
+       TFiscTitulo& t = x.T();
+       t.OcorrenciaOriginal.Tipo = Banco(x).CodOcorrenciaToTipo(static_cast<int>(ocorrencia));
+       regras::MotivosRetorno400(t, x.Linha, ocorrencia, x.NumeroLinha, [&](int valor) {
+         return Banco(x).CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, valor);
+       }); }},
+    {111, 6, para::Data6<&TFiscTitulo::DataOcorrencia>},
+    {147, 6, para::VencimentoSeDia6},
+    {153, 13, para::ValorDocumento},
+    {215, 13, para::Valor<&TFiscTitulo::ValorIOF>},
+    {228, 13, para::Valor<&TFiscTitulo::ValorAbatimento>},
+    {241, 13, para::Valor<&TFiscTitulo::ValorDesconto>},
+    {267, 13, para::MoraJuros},
+    {280, 13, para::Valor<&TFiscTitulo::ValorOutrosCreditos>},
+    {254, 13, para::Valor<&TFiscTitulo::ValorRecebido>},
+    {71, 11, para::NossoNumero},
+    {22, 3, para::Carteira},
+    {176, 13, para::Valor<&TFiscTitulo::ValorDespesaCobranca>},
+    {189, 13, para::Valor<&TFiscTitulo::ValorOutrasDespesas>},
+    {296, 6, para::DataCreditoSeNaoZero6},
 };
-const Campos kMensagem400 = {
-    {1, 1, P::Numerico, "2"},              {2, 80, P::Texto, nullptr, "Mensagem2"},
-    {82, 80, P::Texto, nullptr, "Mensagem3"}, {162, 80, P::Texto, nullptr, "Mensagem4"},
-    {242, 80, P::Texto, nullptr, "Mensagem5"}, {322, 45, P::Texto, ""},
-    {367, 3, P::Numerico, nullptr, "Carteira"}, {370, 5, P::Numerico, nullptr, "Agencia"},
-    {375, 7, P::Numerico, nullptr, "Conta"}, {382, 1, P::Texto, nullptr, "ContaDigito"},
-    {383, 11, P::Numerico, nullptr, "NossoNumero"}, {394, 1, P::Texto, nullptr, "Digito"},
-    {395, 6, P::Numerico, nullptr, "Sequencia"},
+constexpr cnab::TFiscRegistroLido kRetorno400[] = {{"1", true, kDetalheLido400}};
+
+template <TFiscData TFiscTitulo::*M>
+void DataSeHouver8(Y& x, std::string_view v) {
+  if (const TFiscData d = cnab::Data8(v, 1)) x.T().*M = d;
+}
+constexpr cnab::TFiscCampoLido kSegmentoTLido[] = {
+    {106, 25, para::Texto<&TFiscTitulo::SeuNumero>},
+    {59, 15, para::Texto<&TFiscTitulo::NumeroDocumento>},
+    {58, 1, para::Carteira},
+    {38, 11, para::NossoNumero},
+    {74, 8, [](Y& x, std::string_view v) {
+       if (const TFiscData d = cnab::Data8(v, 1)) x.T().SetVencimento(d); }},
+    {82, 15, para::ValorDocumento},
+    {199, 15, para::Valor<&TFiscTitulo::ValorDespesaCobranca>},
+    {16, 2, [](Y& x, std::string_view v) {
+       TFiscTitulo& t = x.T();
+       t.OcorrenciaOriginal.Tipo = Banco(x).CodOcorrenciaToTipo(static_cast<int>(regras::InteiroOu(v, 0)));
+       for (size_t p = 214; p <= 222; p += 2) {
+         const std::string motivo(Campo(x.Linha, p, 2));
+         if (text::Trim(motivo).empty()) continue;
+         t.MotivoRejeicaoComando.push_back(motivo);
+         t.DescricaoMotivoRejeicaoComando.push_back(Banco(x).CodMotivoRejeicaoToDescricao(
+             t.OcorrenciaOriginal.Tipo, static_cast<int>(regras::InteiroOu(motivo, 0))));
+       } }},
 };
-const Campos kTrailer400 = {{1, 1, P::Numerico, "9"}, {2, 393, P::Texto, ""}, {395, 6, P::Numerico, nullptr, "Sequencia"}};
+constexpr cnab::TFiscCampoLido kSegmentoULido[] = {
+    {18, 15, para::MoraJuros},
+    {33, 15, para::Valor<&TFiscTitulo::ValorDesconto>},
+    {48, 15, para::Valor<&TFiscTitulo::ValorAbatimento>},
+    {63, 15, para::Valor<&TFiscTitulo::ValorIOF>},
+    {78, 15, para::Valor<&TFiscTitulo::ValorRecebido>},
+    {108, 15, para::Valor<&TFiscTitulo::ValorOutrasDespesas>},
+    {123, 15, para::Valor<&TFiscTitulo::ValorOutrosCreditos>},
+    {138, 8, DataSeHouver8<&TFiscTitulo::DataOcorrencia>},
+    {146, 8, DataSeHouver8<&TFiscTitulo::DataCredito>},
+};
+constexpr cnab::TFiscRegistroLido kRetorno240[] = {
+    {"T", true, kSegmentoTLido},
+    {"U", false, kSegmentoULido},
+};
 
 }  // namespace
 
 std::span<const TFiscCampoCNAB> UniprimeRegistro400(char registro) {
   switch (registro) {
-    case '0': return kHeader400;
+    case '0': return kHeaderBanco400;
     case '1': return kDetalhe400;
     case '2': return kMensagem400;
-    case '9': return kTrailer400;
+    case '9': return kTrailler400;  // the generic trailer
     default: return {};
   }
 }
@@ -199,12 +481,7 @@ TFiscBancoUniprime::TFiscBancoUniprime(TFiscBanco* owner) : TFiscBancoClass(owne
 }
 
 std::string TFiscBancoUniprime::CalcularDigitoVerificador(const TFiscTitulo& titulo) {
-  Modulo.CalculoPadrao();
-  Modulo.SetMultiplicadorFinal(7);
-  Modulo.SetDocumento(titulo.Carteira + titulo.NossoNumero);
-  Modulo.Calcular();
-  const int r = Modulo.ModuloFinal();
-  return r == 1 ? "P" : r == 0 ? "0" : std::to_string(11 - r);
+  return cnab::DigitoModulo11P(Modulo, titulo.Carteira + titulo.NossoNumero);
 }
 
 std::string TFiscBancoUniprime::MontarCampoNossoNumero(const TFiscTitulo& titulo) {
@@ -242,9 +519,7 @@ std::string TFiscBancoUniprime::TipoOcorrenciaToDescricao(TFiscTipoOcorrencia ti
   return cresol::TipoOcorrenciaToDescricao(Boleto().LayoutRemessa == TFiscLayoutRemessa::c240, tipo);
 }
 TFiscTipoOcorrencia TFiscBancoUniprime::CodOcorrenciaToTipoRemessa(int codigo) {
-  for (const auto& r : kRemessaLida)
-    if (r.codigo == codigo) return r.tipo;
-  return T::toRemessaRegistrar;
+  return BradescoComandosLidos().Tipo(codigo, Boleto().LayoutRemessa, T::toRemessaRegistrar);
 }
 std::string TFiscBancoUniprime::CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia tipo, int motivo) {
   for (const auto& m : kMotivos)
@@ -255,68 +530,46 @@ std::string TFiscBancoUniprime::CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia
 // ---- CNAB 400 ---------------------------------------------------------------
 
 void TFiscBancoUniprime::GerarRegistroHeader400(int numeroRemessa, std::vector<std::string>& remessa) {
-  TFiscBoleto& b = Boleto();
-  remessa.push_back(MontarRegistroCNAB(
-      400, kHeader400,
-      std::vector<std::string>{b.Cedente.CodigoCedente, b.Cedente.Nome, FormatDateTimePattern(b.Relogio(), "ddmmyy"),
-                               Num(numeroRemessa)}));
+  cnab::TFiscContextoRemessa x{*this, Boleto(), Boleto().Cedente};
+  x.NumeroRemessa = numeroRemessa;
+  remessa.push_back(kHeaderBanco400.Montar(x));
 }
 
 void TFiscBancoUniprime::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std::string>& remessa) {
   const TFiscCedente& c = Boleto().Cedente;
-  const TFiscSacado& s = t.Sacado;
   // One account digit and the 11-digit number the setter gives: other
   // widths would shift the record.
   if (c.ContaDigito.size() > 1)
     throw EFiscBoleto("Uniprime: Dígito da Conta \"" + c.ContaDigito + "\" com mais de 1 caractere");
   if (t.NossoNumero.size() > 11)
     throw EFiscBoleto(t.Identificacao() + ": Nosso Número \"" + t.NossoNumero + "\" com mais de 11 dígitos");
-  const std::string carteira = Num(regras::InteiroOu(text::Trim(t.Carteira), 0));
-  const std::string agencia = regras::SemZerosAEsquerda(c.Agencia);
-  const std::string conta = regras::SemZerosAEsquerda(c.Conta);
+  TFiscRemessaUniprime x{{{*this, Boleto(), c, &t}}};
+  x.Carteira = Num(regras::InteiroOu(text::Trim(t.Carteira), 0));
+  x.Agencia = regras::SemZerosAEsquerda(c.Agencia);
+  x.Conta = regras::SemZerosAEsquerda(c.Conta);
   const std::string digitosNosso = text::OnlyDigits(t.NossoNumero);
-  std::string nosso = t.NossoNumero;
-  std::string digito = t.NossoNumero.empty() ? "0" : CalcularDigitoVerificador(t);
+  x.Nosso = t.NossoNumero;
+  x.Digito = t.NossoNumero.empty() ? "0" : CalcularDigitoVerificador(t);
   if (c.ResponEmissao == TFiscResponEmissao::tbBancoEmite && regras::InteiroOu(digitosNosso, 0) == 0) {
-    nosso = text::FitLeft(digitosNosso, 11, '0');
-    digito = "0";
+    x.Nosso = text::FitLeft(digitosNosso, 11, '0');
+    x.Digito = "0";
   }
-  std::string movimento = "01";
-  for (const auto& m : kMovimento)
-    if (m.tipo == t.OcorrenciaOriginal.Tipo) movimento = text::FitLeft(std::to_string(m.codigo), 2, '0');
-  std::string especie = text::Trim(t.EspecieDoc);
+  // The commands are those of Bradesco's CNAB 400.
+  x.Movimento = cnab::Movimento(BradescoMovimentos400(), t.OcorrenciaOriginal.Tipo, "01");
+  x.Especie = text::Trim(t.EspecieDoc);
   for (const auto& e : kEspecies)
-    if (especie == e.sigla) especie = e.codigo;
-  std::string instrucoes;
+    if (x.Especie == e.sigla) x.Especie = e.codigo;
   if (t.DataProtesto > 0 && t.DataProtesto > t.Vencimento)
-    instrucoes = "06" + text::FitLeft(Num(regras::Dias(t.Vencimento, t.DataProtesto)), 2, '0');
-  else if (movimento != "31")
-    instrucoes = regras::Pad2(t.Instrucao1) + regras::Pad2(t.Instrucao2);
+    x.Instrucoes = "06" + text::FitLeft(Num(regras::Dias(t.Vencimento, t.DataProtesto)), 2, '0');
+  else if (x.Movimento != "31")
+    x.Instrucoes = regras::Pad2(t.Instrucao1) + regras::Pad2(t.Instrucao2);
   else
-    instrucoes = "9999";
-  const int64_t antes = static_cast<int64_t>(remessa.size());
-  remessa.push_back(MontarRegistroCNAB(
-      400, kDetalhe400,
-      std::vector<std::string>{
-          carteira, agencia, conta, c.ContaDigito, t.SeuNumero, t.PercentualMulta > 0 ? "2" : "0",
-          Vezes100(t.PercentualMulta), nosso, digito, Centavos(t.ValorDescontoAntDia),
-          t.CarteiraEnvio == TFiscCarteiraEnvio::tceCedente ? "2" : "1", movimento, t.NumeroDocumento,
-          D6(t.Vencimento), Centavos(t.ValorDocumento), especie, D6(t.DataDocumento), instrucoes,
-          Vezes100(t.ValorMoraJuros), t.DataDesconto >= DataBoleto(2000, 1, 1) ? D6(t.DataDesconto) : "000000",
-          Centavos(t.ValorDesconto), Centavos(t.ValorIOF), Centavos(t.ValorAbatimento), regras::TipoSacado(t),
-          text::UpperLettersAndDigits(s.CNPJCPF), s.NomeSacado,
-          s.Logradouro + " " + s.Numero + " " + s.Bairro + " " + s.Cidade + " " + s.UF, text::OnlyDigits(s.CEP),
-          Mensagem(t, 0), Num(antes + 1)}));
-  if (t.Mensagem.size() >= 2)
-    remessa.push_back(MontarRegistroCNAB(
-        400, kMensagem400,
-        std::vector<std::string>{Mensagem(t, 1), Mensagem(t, 2), Mensagem(t, 3), Mensagem(t, 4), carteira, agencia,
-                                 conta, c.ContaDigito, nosso, digito, Num(antes + 2)}));
-}
-
-void TFiscBancoUniprime::GerarRegistroTrailler400(std::vector<std::string>& remessa) {
-  remessa.push_back(
-      MontarRegistroCNAB(400, kTrailer400, std::vector<std::string>{Num(static_cast<int64_t>(remessa.size()) + 1)}));
+    x.Instrucoes = "9999";
+  x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
+  remessa.push_back(kDetalhe400.Montar(x));
+  if (t.Mensagem.size() < 2) return;
+  ++x.Sequencia;
+  remessa.push_back(kMensagem400.Montar(x));
 }
 
 void TFiscBancoUniprime::LerRetorno400(const std::vector<std::string>& retorno) {
@@ -354,36 +607,8 @@ void TFiscBancoUniprime::LerRetorno400(const std::vector<std::string>& retorno) 
     c.ContaDigito = contaDigito;
   }
   b.ListadeBoletos().clear();
-  for (size_t i = 1; i + 1 < retorno.size(); ++i) {
-    const std::string& l = retorno[i];
-    const size_t n = i + 1;
-    if (!l.starts_with("1")) continue;
-    TFiscTitulo& t = b.CriarTituloNaLista();
-    t.SeuNumero = std::string(Campo(l, 38, 25));
-    t.NumeroDocumento = std::string(Campo(l, 117, 10));
-    int64_t ocorrencia = 0;
-    regras::NaLinha(n, [&] { ocorrencia = regras::Inteiro(Campo(l, 109, 2)); });
-    t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(static_cast<int>(ocorrencia));
-    regras::MotivosRetorno400(t, l, ocorrencia, n, [&](int valor) {
-      return CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, valor);
-    });
-    t.DataOcorrencia = cnab::Data6(l, 111);
-    if (Campo(l, 147, 2) != "00") t.SetVencimento(cnab::Data6(l, 147));
-    t.SetValorDocumento(cnab::Valor(l, 153, 13, n));
-    t.ValorIOF = cnab::Valor(l, 215, 13, n);
-    t.ValorAbatimento = cnab::Valor(l, 228, 13, n);
-    t.ValorDesconto = cnab::Valor(l, 241, 13, n);
-    t.ValorMoraJuros = static_cast<double>(cnab::Valor(l, 267, 13, n)) / kMoedaUnidade;
-    t.ValorOutrosCreditos = cnab::Valor(l, 280, 13, n);
-    t.ValorRecebido = cnab::Valor(l, 254, 13, n);
-    regras::NaLinha(n, [&] {
-      t.SetNossoNumero(std::string(Campo(l, 71, 11)));
-      t.SetCarteira(std::string(Campo(l, 22, 3)));
-    });
-    t.ValorDespesaCobranca = cnab::Valor(l, 176, 13, n);
-    t.ValorOutrasDespesas = cnab::Valor(l, 189, 13, n);
-    if (regras::InteiroOu(Campo(l, 296, 6), 0) != 0) t.DataCredito = cnab::Data6(l, 296);
-  }
+  cnab::TFiscContextoRetorno x{*this, b};
+  cnab::LerDetalhes(retorno, 1, retorno.empty() ? 0 : retorno.size() - 1, 1, 1, kRetorno400, x);
 }
 
 // ---- CNAB 240 return ----------------------------------------------------------
@@ -410,45 +635,9 @@ void TFiscBancoUniprime::LerRetorno240(const std::vector<std::string>& retorno) 
   b.ListadeBoletos().clear();
   // The 11-digit number of the segments is read with the bank's own width,
   // which stays as it was after the file.
-  TFiscTitulo* titulo = nullptr;
-  for (size_t i = 1; i + 1 < retorno.size(); ++i) {
-    const std::string& l = retorno[i];
-    const size_t n = i + 1;
-    if (Campo(l, 8, 1) != "3") continue;
-    const std::string_view segmento = Campo(l, 14, 1);
-    if (segmento == "T") {
-      TFiscTitulo& t = b.CriarTituloNaLista();
-      titulo = &t;
-      t.SeuNumero = std::string(Campo(l, 106, 25));
-      t.NumeroDocumento = std::string(Campo(l, 59, 15));
-      regras::NaLinha(n, [&] {
-        t.SetCarteira(std::string(Campo(l, 58, 1)));
-        t.SetNossoNumero(std::string(Campo(l, 38, 11)));
-      });
-      if (const TFiscData d = cnab::Data8(l, 74)) t.SetVencimento(d);
-      t.SetValorDocumento(cnab::Valor(l, 82, 15, n));
-      t.ValorDespesaCobranca = cnab::Valor(l, 199, 15, n);
-      t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(static_cast<int>(regras::InteiroOu(Campo(l, 16, 2), 0)));
-      for (size_t p = 214; p <= 222; p += 2) {
-        const std::string motivo(Campo(l, p, 2));
-        if (text::Trim(motivo).empty()) continue;
-        t.MotivoRejeicaoComando.push_back(motivo);
-        t.DescricaoMotivoRejeicaoComando.push_back(CodMotivoRejeicaoToDescricao(
-            t.OcorrenciaOriginal.Tipo, static_cast<int>(regras::InteiroOu(motivo, 0))));
-      }
-    } else if (segmento == "U" && titulo) {
-      TFiscTitulo& t = *titulo;
-      t.ValorMoraJuros = static_cast<double>(cnab::Valor(l, 18, 15, n)) / kMoedaUnidade;
-      t.ValorDesconto = cnab::Valor(l, 33, 15, n);
-      t.ValorAbatimento = cnab::Valor(l, 48, 15, n);
-      t.ValorIOF = cnab::Valor(l, 63, 15, n);
-      t.ValorRecebido = cnab::Valor(l, 78, 15, n);
-      t.ValorOutrasDespesas = cnab::Valor(l, 108, 15, n);
-      t.ValorOutrosCreditos = cnab::Valor(l, 123, 15, n);
-      if (const TFiscData d = cnab::Data8(l, 138)) t.DataOcorrencia = d;
-      if (const TFiscData d = cnab::Data8(l, 146)) t.DataCredito = d;
-    }
-  }
+  cnab::TFiscContextoRetorno x{*this, b};
+  for (size_t i = 1; i + 1 < retorno.size(); ++i)
+    if (Campo(retorno[i], 8, 1) == "3") cnab::LerDetalhes(retorno, i, i + 1, 14, 1, kRetorno240, x);
 }
 
 }  // namespace quinvo::boleto

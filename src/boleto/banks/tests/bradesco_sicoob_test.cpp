@@ -88,6 +88,10 @@ TEST_F(BradescoSICOOB, DigitBarcodeAndFactor) {
     }
   }
   EXPECT_TRUE(p);
+  // Without a document date the number takes the year 99.
+  t.DataDocumento = 0;
+  EXPECT_EQ(Layout().MontarNossoNumeroSemDigito(t).substr(0, 5), "99123");
+  EXPECT_EQ(boleto.Banco().MontarCodigoBarras(t).substr(25, 5), "99123");
 }
 
 TEST_F(BradescoSICOOB, CodeTables) {
@@ -158,6 +162,9 @@ TEST_F(BradescoSICOOB, Return400) {
   std::string ruim = d1;
   ruim.replace(320, 2, "X9");
   EXPECT_EQ(Message([&] { Layout().LerRetorno400({header, ruim, trailer}); }), "Linha 2: motivo \"X9\" não numérico");
+  boleto.LeCedenteRetorno = true;
+  Layout().LerRetorno400({header, trailer});
+  EXPECT_TRUE(boleto.ListadeBoletos().empty()) << "a header and a trailer alone make no title";
 }
 
 }  // namespace

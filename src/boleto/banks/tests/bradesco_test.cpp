@@ -194,6 +194,7 @@ TEST_F(Bradesco, Remittance240Segments) {
   b.PercentualMulta = 2;
   b.DataBaixa = b.Vencimento + 10;
   b.Sacado.SacadoAvalista.CNPJCPF = "11.444.777/0001-61";
+  b.CaracTitulo = TFiscCaracTitulo::tcDescontada;  // the title's own, not the beneficiary's
   const auto lines = Write(OutputDir(), "bradesco-240.rem");
   ASSERT_EQ(lines.size(), 9u);  // 2 headers, P Q, P Q R, 2 trailers
   std::string letras;
@@ -209,6 +210,8 @@ TEST_F(Bradesco, Remittance240Segments) {
   EXPECT_EQ(At(lines[2], 196, 25), text::PadRight("NF-1", 25));
   EXPECT_EQ(At(lines[2], 221, 7), "3002000");
   EXPECT_EQ(At(lines[4], 221, 7), "3001010");
+  EXPECT_EQ(At(lines[2], 58, 5), "11122") << "simple title, beneficiary prints";
+  EXPECT_EQ(At(lines[4], 58, 1), "4");
   EXPECT_EQ(At(lines[5], 155, 15), "011444777000161");
   EXPECT_EQ(At(lines[6], 18, 8), "00000000");
   EXPECT_EQ(At(lines[6], 66, 24), "211042025000000000000200");
@@ -243,7 +246,10 @@ TEST_F(Bradesco, Return400) {
   Read(OutputDir() / "bradesco-400.ret", SequencedCnabFile({header, d1, r4, d2, trailer}));
   const TFiscTitulo& b = *boleto.ListadeBoletos()[1];
   EXPECT_EQ(b.OcorrenciaOriginal.Tipo, T::toRetornoBaixadoInstAgencia);
-  EXPECT_EQ(b.DescricaoMotivoRejeicaoComando.front(), "14-Título protestado");
+  // A numeric reason reaches the number form, which the bank leaves empty;
+  // the letter codes (P3 above) are the bank's.
+  EXPECT_EQ(b.MotivoRejeicaoComando.front(), "14");
+  EXPECT_EQ(b.DescricaoMotivoRejeicaoComando.front(), "");
 
   boleto.LerNossoNumeroCompleto = true;
   Read(OutputDir() / "bradesco-400.ret", SequencedCnabFile({header, d1, r4, d2, trailer}));
@@ -271,7 +277,8 @@ TEST_F(Bradesco, Return240ThroughTheGenericReader) {
   EXPECT_EQ(a.OcorrenciaOriginal.Tipo, T::toRetornoOutrasOcorrencias);
   EXPECT_EQ(a.NossoNumero, "00000000001");
   EXPECT_EQ(a.ValorRecebido, 2000000);
-  EXPECT_EQ(a.DescricaoMotivoRejeicaoComando.front(), "02 - Outros Motivos");
+  EXPECT_EQ(a.MotivoRejeicaoComando.front(), "02");
+  EXPECT_EQ(a.DescricaoMotivoRejeicaoComando.front(), "") << "the number form stays the base's";
   EXPECT_EQ(boleto.ListadeBoletos()[1]->OcorrenciaOriginal.Tipo, T::toRetornoRecebimentoInstrucaoSustarProtesto);
 }
 

@@ -120,6 +120,20 @@ TEST_F(CresolSCRS, Remittance400) {
   EXPECT_EQ(At(d, 148, 2), "28");
   EXPECT_EQ(At(lines[2], 367, 28), "009" "01234" "0012345" "6" "00000000123" "9");
   EXPECT_EQ(At(lines[3], 148, 2), "DM");
+
+  // The bank numbering a title sent without a number, and a fixed fine on a
+  // title without value: zeros, no division by zero.
+  boleto.ListadeBoletos().clear();
+  boleto.Cedente.ResponEmissao = TFiscResponEmissao::tbBancoEmite;
+  TFiscTitulo& z = Title("0");
+  z.MultaValorFixo = true;
+  z.PercentualMulta = 5;
+  z.ValorDocumento = 0;
+  boleto.DirArqRemessa = ::testing::TempDir();
+  boleto.NomeArqRemessa = "bradesco-cresol-400-banco.rem";
+  const auto banco = testing::ReadCnabLines(boleto.GerarRemessa(8));
+  ASSERT_EQ(banco.size(), 3u);
+  EXPECT_EQ(At(banco[1], 66, 17), "2" "0000" "00000000000" "0");
   boleto.LayoutRemessa = TFiscLayoutRemessa::c240;
   EXPECT_EQ(Message([&] { boleto.GerarRemessa(7); }), "CNAB 240 não implementado para esse Banco!");
 }
@@ -149,6 +163,22 @@ TEST_F(CresolSCRS, Return400) {
             boleto.NomeArqRetorno + "não é um arquivo de retorno do Bradesco");
   boleto.Cedente.Convenio = "1";
   EXPECT_EQ(Message([&] { Layout().LerRetorno400({header, d1, trailer}); }), "Código da Empresa do arquivo inválido");
+}
+
+
+// Under a refused write-off the Cresol layout words its reasons as the
+// Sicoob-account layout does: one bank's table read through two layouts.
+TEST(CresolSCRSReasons, WriteOffRefusalsReadAsTheSicoobLayout) {
+  InstalarBancos();
+  TFiscBoleto cresol, sicoob;
+  cresol.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBancoCresolSCRS);
+  sicoob.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBradescoSICOOB);
+  for (const int codigo : {4, 7, 8, 10, 15, 40, 42, 60, 77, 85}) {
+    const std::string texto =
+        cresol.Banco().BancoClass().CodMotivoRejeicaoToDescricao(T::toRetornoBaixaRejeitada, text::PadLeft(std::to_string(codigo), 2, '0'));
+    EXPECT_EQ(texto, sicoob.Banco().BancoClass().CodMotivoRejeicaoToDescricao(T::toRetornoBaixaRejeitada, codigo)) << codigo;
+    EXPECT_FALSE(texto.ends_with("Outros Motivos")) << codigo;
+  }
 }
 
 }  // namespace

@@ -81,7 +81,7 @@ TEST_F(SafraBradesco, Remittance400) {
   a.Instrucao2 = "10";
   a.DataProtesto = DataBoleto(2024, 5, 15);
   a.ValorAbatimento = 123400;
-  Title("2", 2505000);
+  Title("2", 2505000).CaracTitulo = TFiscCaracTitulo::tcVinculada;  // the title's own, not the company's
   Title("3", 100);
   boleto.NomeArqRemessa = "bradesco-safra-400.rem";
   bool crlf = false;
@@ -97,6 +97,7 @@ TEST_F(SafraBradesco, Remittance400) {
   EXPECT_EQ(At(lines[0], 27, 14), "00000000098765");
   EXPECT_EQ(At(lines[1], 106, 5), "05" "1" "01");
   EXPECT_EQ(At(lines[1], 216, 3), "123");
+  EXPECT_EQ(At(lines[2], 108, 1), "2");
   EXPECT_EQ(At(lines[4], 369, 23), "00000003" "000000000035051");
   // A second file counts from its own header; a number over 999 is refused.
   boleto.DirArqRemessa = ::testing::TempDir();
@@ -121,6 +122,8 @@ TEST_F(SafraBradesco, Return400) {
   boleto.LerRetorno();
   ASSERT_EQ(boleto.ListadeBoletos().size(), 2u);
   EXPECT_EQ(boleto.ListadeBoletos()[0]->MotivoRejeicaoComando, std::vector<std::string>{"028"});
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->DescricaoMotivoRejeicaoComando,
+            std::vector<std::string>{"028-Nosso Numero Nao Numerico ou Zerado"});
   EXPECT_TRUE(boleto.ListadeBoletos()[1]->MotivoRejeicaoComando.empty());
   EXPECT_EQ(boleto.ListadeBoletos()[1]->OcorrenciaOriginal.Tipo, T::toRetornoLiquidado);
   boleto.LeCedenteRetorno = false;
@@ -130,6 +133,26 @@ TEST_F(SafraBradesco, Return400) {
             boleto.NomeArqRetorno + " não é um arquivo de retorno do Banco Safra");
   boleto.Cedente.CodigoCedente = "1";
   EXPECT_EQ(Message([&] { Layout().LerRetorno400({header, d1, trailer}); }), "Código da Empresa do arquivo inválido.");
+}
+
+
+// The refusal reasons come from Safra: every code Safra's own layout words,
+// the Bradesco layout for Safra accounts words too.
+TEST(SafraBradescoReasons, WordsEveryReasonSafraWords) {
+  InstalarBancos();
+  TFiscBoleto safra, sb;
+  safra.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBancoSafra);
+  sb.Banco().SetTipoCobranca(TFiscTipoCobranca::cobSafraBradesco);
+  int comuns = 0;
+  for (int codigo = 1; codigo <= 99; ++codigo) {
+    if (safra.Banco().BancoClass().CodMotivoRejeicaoToDescricao(T::toRetornoRegistroRecusado, codigo).ends_with("Outros Motivos"))
+      continue;
+    ++comuns;
+    const std::string texto = sb.Banco().BancoClass().CodMotivoRejeicaoToDescricao(T::toRetornoLiquidado, codigo);
+    EXPECT_FALSE(texto.ends_with("Outros Motivos")) << codigo;
+    EXPECT_TRUE(texto.starts_with(text::PadLeft(std::to_string(codigo), 3, '0') + "-")) << texto;
+  }
+  EXPECT_GT(comuns, 40);
 }
 
 }  // namespace

@@ -200,5 +200,45 @@ TEST_F(Uniprime, Return240TwoSegmentsTInARow) {
   EXPECT_EQ(Message([&] { Layout().LerRetorno240({header, lote, t1, trailer}); }), "CNPJ\\CPF do arquivo inválido");
 }
 
+// Every key the bank lists under a kind of occurrence has a text of its
+// own; only an unlisted key falls to "Outros Motivos".
+TEST_F(Uniprime, EveryListedReasonHasItsText) {
+  std::vector<int> tarifas = {2, 3, 4, 5, 6, 8, 110};
+  for (int k = 12; k <= 107; ++k) tarifas.push_back(k);
+  const struct {
+    T tipo;
+    std::vector<int> chaves;
+    int fora;
+  } listas[] = {
+      {T::toRetornoAlteracaoOutrosDadosRejeitada,
+       {1, 4, 5, 8, 15, 16, 17, 18, 24, 26, 27, 28, 29, 30, 31, 32, 33, 34, 38, 39, 40, 42, 46, 48, 53, 54, 57, 58, 60,
+        79, 80, 85, 88, 91},
+       2},
+      {T::toRetornoComandoRecusado,
+       {1, 2, 4, 5, 7, 8, 10, 15, 16, 17, 18, 20, 21, 22, 24, 28, 29, 30, 31, 33, 34, 36, 38, 39, 40, 41, 42, 45, 46, 47,
+        48, 50, 53, 60, 85, 86, 94},
+       3},
+      {T::toRetornoRegistroConfirmado,
+       {0, 1, 4, 15, 17, 21, 24, 38, 39, 43, 45, 46, 47, 48, 50, 53, 54, 67, 68, 69, 70, 71, 72, 73, 75, 86, 89, 90},
+       76},
+      {T::toRetornoRegistroRecusado,
+       {2, 3, 4, 5, 7, 8, 9, 10, 13, 16, 18, 20, 21, 22, 24, 28, 38, 44, 45, 46, 47, 48, 50, 63, 65, 66, 68, 69, 70, 71,
+        72, 73, 74, 75},
+       6},
+      {T::toRetornoDebitoTarifas, tarifas, 7},
+  };
+  for (const auto& l : listas) {
+    for (const int k : l.chaves)
+      EXPECT_FALSE(Layout().CodMotivoRejeicaoToDescricao(l.tipo, k).ends_with(" - Outros Motivos"))
+          << TipoOcorrenciaNome(l.tipo) << " " << k;
+    EXPECT_TRUE(Layout().CodMotivoRejeicaoToDescricao(l.tipo, l.fora).ends_with(" - Outros Motivos"))
+        << TipoOcorrenciaNome(l.tipo) << " " << l.fora;
+  }
+  // The unprefixed part of the refused entries keeps the bank's style.
+  EXPECT_EQ(Layout().CodMotivoRejeicaoToDescricao(T::toRetornoRegistroRecusado, 13),
+            "Idetificacao da emissao do boleto invalida");
+  EXPECT_EQ(Layout().CodMotivoRejeicaoToDescricao(T::toRetornoRegistroRecusado, 3), "03-Codigo da ocorrencia invalida");
+}
+
 }  // namespace
 }  // namespace quinvo::boleto
