@@ -181,6 +181,11 @@ void TFiscBancoClass::EhObrigatorioAgenciaDV() {
   Exigir(Boleto().Cedente.AgenciaDigito, "Dígito da agência não informado");
 }
 
+void TFiscBancoClass::NaoPermiteFiltroWSNenhum() {
+  if (Boleto().Configuracoes.WebService.Filtro.indicadorSituacao == TFiscIndicadorSituacaoBoleto::isbNenhum)
+    throw EFiscBoleto("IndicadorSituacao não informado");
+}
+
 std::string TFiscBancoClass::CalcularNomeArquivoRemessa() {
   namespace fs = std::filesystem;
   TFiscBoleto* boleto = &Boleto();
