@@ -226,6 +226,5 @@ std::string TFiscBancoNaoSuportado::GerarRegistroTrailler240(const std::vector<s
 void TFiscBancoNaoSuportado::LerRetorno400(const std::vector<std::string>&) { Recusar(); }
 void TFiscBancoNaoSuportado::LerRetorno240(const std::vector<std::string>&) { Recusar(); }
 void TFiscBancoNaoSuportado::ConferirImpressao() { Recusar(); }
-void TFiscBancoNaoSuportado::EhObrigatorioNomeBeneficiario() { Recusar(); }
 
 }  // namespace quinvo::boleto

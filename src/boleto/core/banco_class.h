@@ -159,9 +159,14 @@ class TFiscBancoNaoSuportado : public TFiscBancoClass {
   void LerRetorno400(const std::vector<std::string>& retorno) override;
   void LerRetorno240(const std::vector<std::string>& retorno) override;
   void ConferirImpressao() override;
-  // The first beneficiary check: a remittance is refused for the bank
-  // before any datum is asked for.
-  void EhObrigatorioNomeBeneficiario() override;
+  // The beneficiary data such a bank needs are its layout's to say: none is
+  // asked here (its web service may still register slips; remittance and
+  // print refuse on their own).
+  void EhObrigatorioNomeBeneficiario() override {}
+  void EhObrigatorioConta() override {}
+  void EhObrigatorioContaDV() override {}
+  void EhObrigatorioAgencia() override {}
+  void EhObrigatorioAgenciaDV() override {}
 
  private:
   [[noreturn]] void Recusar() const;

@@ -33,6 +33,8 @@ class TFiscBoletoImpressao {
   virtual void LigarBoleto(TFiscBoleto* boleto) = 0;
   // The carnê layout checks a title's installment pair.
   virtual bool LayoutCarne() const { return false; }
+  // The print layout, as the INI interface sets it.
+  virtual void DefinirLayOut(TFiscBolLayOut /*layout*/) {}
 };
 
 class TFiscBoleto {

@@ -128,5 +128,46 @@ TEST(SlipComponent, ListQueryWithoutSituationIsRefusedByTheBase) {
   boleto.NaoPermiteFiltroWSNenhum();
 }
 
+// INI titles go through the title's setters: widths, the protest pair and
+// the accepted codes of the bank apply as they do to a caller.
+TEST(SlipIni, TitlesAreFilledThroughTheirSetters) {
+  DefinirFabricaBancos(&UmBanco);
+  struct Desfazer {
+    ~Desfazer() { DefinirFabricaBancos(nullptr); }
+  } desfazer;
+  TFiscBoleto boleto;
+  const std::string ini =
+      "[BANCO]\nIndiceFisc=40\nLocalPagamento=Em qualquer agência  \nCIP=123\n"
+      "[CEDENTE]\nCNPJCPF=11222333000181\n"
+      "[Titulo1]\nNumeroDocumento=A1\nNossoNumero=12.345\nVencimento=01/03/2024\nTipoDiasProtesto=1\n"
+      "DiasDeProtesto=3\nValorDocumento=10,005\nCodigoMora=2\n"
+      "[Titulo2]\nNumeroDocumento=A2\nNossoNumero=12345678901\n";
+  EXPECT_EQ(Message([&] { boleto.LerArqIni(ini); }), "Tamanho Máximo do Nosso Número é: 10");
+  EXPECT_EQ(boleto.Cedente.CNPJCPF, "11.222.333/0001-81");
+  EXPECT_EQ(boleto.Banco().LocalPagamento(), "Em qualquer agência");
+  EXPECT_EQ(boleto.Banco().CIP, "123");
+  ASSERT_EQ(boleto.ListadeBoletos().size(), 2u);  // the second stopped the reading
+  const TFiscTitulo& t = *boleto.ListadeBoletos()[0];
+  EXPECT_EQ(t.NossoNumero, "0000012345");
+  EXPECT_EQ(t.DataProtesto, DataBoleto(2024, 3, 6));  // three business days after a Friday
+  EXPECT_EQ(t.ValorDocumento, 100000);                // 10,005 to the even cent
+  EXPECT_EQ(t.LocalPagamento, "Em qualquer agência");
+  EXPECT_EQ(t.CodigoMora, "2");
+  EXPECT_EQ(Message([&] { boleto.LerArqIni("[BANCO]\nIndiceFisc=40\n[Titulo1]\nNumeroDocumento=B\nCodigoMora=7\n"); }),
+            "Código de Mora/Juros informado não é permitido para este banco!");
+}
+
+TEST(SlipSettings, ContentsReplaceTheFilesNamedBefore) {
+  TFiscConfigWebService ws;
+  ws.ArquivoCRT = "empresa.crt";
+  ws.ArquivoKEY = "empresa.key";
+  ws.SetCertificado("-----BEGIN CERTIFICATE-----");
+  ws.SetChavePrivada("-----BEGIN PRIVATE KEY-----");
+  EXPECT_EQ(ws.ArquivoCRT, "");
+  EXPECT_EQ(ws.ArquivoKEY, "");
+  ws.ArquivoCRT = "outro.crt";  // naming a file afterwards keeps the contents
+  EXPECT_EQ(ws.Certificado, "-----BEGIN CERTIFICATE-----");
+}
+
 }  // namespace
 }  // namespace quinvo::boleto
