@@ -72,6 +72,9 @@ TFiscBanco::TFiscBanco(TFiscBoleto* owner) : fOwner(owner) {
 
 void TFiscBanco::SetTipoCobranca(TFiscTipoCobranca value) {
   if (value == fTipoCobranca) return;
+  // The old bank's default must not stick to the new bank; a caller's text
+  // stays.
+  if (fLocalPagamento == fBancoClass->GetLocalPagamento()) fLocalPagamento.clear();
   const TFiscIdentidadeBanco& id = IdentidadeBanco(value);
   // A bank whose layout is not carried keeps its identity and refuses the
   // operations it cannot do; the two values without a bank get the base.
@@ -83,6 +86,18 @@ void TFiscBanco::SetTipoCobranca(TFiscTipoCobranca value) {
   else
     fBancoClass = std::make_unique<TFiscBancoNaoSuportado>(this, id.Numero, id.Digito, id.Correspondente);
   fTipoCobranca = value;
+  if (fOwner->OnQuandoAlterarBanco) fOwner->OnQuandoAlterarBanco(*this);
+}
+
+const std::string& TFiscBanco::LocalPagamento() {
+  if (fLocalPagamento.empty()) fLocalPagamento = fBancoClass->GetLocalPagamento();
+  return fLocalPagamento;
+}
+
+void TFiscBanco::SetLocalPagamento(const std::string& valor) {
+  size_t fim = valor.size();
+  while (fim > 0 && static_cast<unsigned char>(valor[fim - 1]) <= ' ') --fim;
+  fLocalPagamento = valor.substr(0, fim);
 }
 
 std::string TFiscBanco::ConverterCodigoBarrasITF25ParaLinhaDigitavel(const std::string& codigoBarras) {

@@ -59,10 +59,19 @@ class TFiscBanco {
   // The typed line of a 44-digit barcode, digits only (47).
   std::string ConverterCodigoBarrasITF25ParaLinhaDigitavel(const std::string& codigoBarras);
 
+  // Place of payment: a caller's text, else the bank's own (kept once read,
+  // and dropped on a bank change while it is still that bank's default).
+  const std::string& LocalPagamento();
+  // Stored without trailing blanks and control characters.
+  void SetLocalPagamento(const std::string& valor);
+  // The "CIP" text some layouts print.
+  std::string CIP;
+
  private:
   TFiscBoleto* fOwner;
   TFiscTipoCobranca fTipoCobranca = TFiscTipoCobranca::cobNenhum;
   std::unique_ptr<TFiscBancoClass> fBancoClass;
+  std::string fLocalPagamento;
 };
 
 }  // namespace quinvo::boleto

@@ -181,6 +181,11 @@ void TFiscBancoClass::EhObrigatorioAgenciaDV() {
   Exigir(Boleto().Cedente.AgenciaDigito, "Dígito da agência não informado");
 }
 
+void TFiscBancoClass::NaoPermiteFiltroWSNenhum() {
+  if (Boleto().Configuracoes.WebService.Filtro.indicadorSituacao == TFiscIndicadorSituacaoBoleto::isbNenhum)
+    throw EFiscBoleto("IndicadorSituacao não informado");
+}
+
 std::string TFiscBancoClass::CalcularNomeArquivoRemessa() {
   namespace fs = std::filesystem;
   TFiscBoleto* boleto = &Boleto();
@@ -221,6 +226,5 @@ std::string TFiscBancoNaoSuportado::GerarRegistroTrailler240(const std::vector<s
 void TFiscBancoNaoSuportado::LerRetorno400(const std::vector<std::string>&) { Recusar(); }
 void TFiscBancoNaoSuportado::LerRetorno240(const std::vector<std::string>&) { Recusar(); }
 void TFiscBancoNaoSuportado::ConferirImpressao() { Recusar(); }
-void TFiscBancoNaoSuportado::EhObrigatorioNomeBeneficiario() { Recusar(); }
 
 }  // namespace quinvo::boleto

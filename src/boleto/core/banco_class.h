@@ -46,6 +46,10 @@ class TFiscBancoClass {
   int QtdRegsCobranca = 0;
   double VlrRegsCobranca = 0;
   int DigitosSequencialArquivoRemessa = 2;
+  // The generic return readers look a numeric reason code up by its number
+  // (CodMotivoRejeicaoToDescricao with an integer); a bank whose reason
+  // table is keyed by text sets this to pass every code as text.
+  bool MotivoRejeicaoComoTexto = false;
   dfe::TFiscCalcDigito Modulo;
 
   virtual std::string CalcularDigitoCodigoBarras(const std::string& codigoBarras43);
@@ -72,6 +76,10 @@ class TFiscBancoClass {
   // Text of a return's rejection reason (empty in the base).
   virtual std::string CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia tipo, int motivo);
   virtual std::string CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia tipo, const std::string& motivo);
+
+  // The text of a reason code as the generic readers give it: by number
+  // when the code is numeric, unless MotivoRejeicaoComoTexto.
+  std::string DescricaoMotivo(TFiscTipoOcorrencia tipo, const std::string& codigo);
 
   // Where the generic CNAB 400 return reader finds its fields.
   virtual std::string DefineNossoNumeroRetorno(const std::string& linha);
@@ -112,8 +120,9 @@ class TFiscBancoClass {
   virtual void EhObrigatorioContaDV();
   virtual void EhObrigatorioAgencia();
   virtual void EhObrigatorioAgenciaDV();
-  // Raises for the banks whose web-service list query needs a situation.
-  virtual void NaoPermiteFiltroWSNenhum() {}
+  // Raises when the web-service list query has no situation (a bank whose
+  // query goes without one replaces it).
+  virtual void NaoPermiteFiltroWSNenhum();
   // Refuses printing when the layout cannot build its slips.
   virtual void ConferirImpressao();
 
@@ -150,9 +159,14 @@ class TFiscBancoNaoSuportado : public TFiscBancoClass {
   void LerRetorno400(const std::vector<std::string>& retorno) override;
   void LerRetorno240(const std::vector<std::string>& retorno) override;
   void ConferirImpressao() override;
-  // The first beneficiary check: a remittance is refused for the bank
-  // before any datum is asked for.
-  void EhObrigatorioNomeBeneficiario() override;
+  // The beneficiary data such a bank needs are its layout's to say: none is
+  // asked here (its web service may still register slips; remittance and
+  // print refuse on their own).
+  void EhObrigatorioNomeBeneficiario() override {}
+  void EhObrigatorioConta() override {}
+  void EhObrigatorioContaDV() override {}
+  void EhObrigatorioAgencia() override {}
+  void EhObrigatorioAgenciaDV() override {}
 
  private:
   [[noreturn]] void Recusar() const;

@@ -1,8 +1,10 @@
 #include "boleto/core/boleto.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 
 #include "dfe/component/dizirare_smtp.h"
 #include "dfe/text/fiscal_text.h"
@@ -32,10 +34,60 @@ TFiscBoleto::~TFiscBoleto() {
 }
 
 TFiscTitulo& TFiscBoleto::CriarTituloNaLista() {
-  fTitulos.push_back(std::make_unique<TFiscTitulo>(this));
-  fTitulos.back()->CaracTitulo = Cedente.CaracTitulo;
+  auto t = std::make_unique<TFiscTitulo>(this);
+  t->LocalPagamento = fBanco->LocalPagamento();
+  t->CaracTitulo = Cedente.CaracTitulo;
+  t->CarteiraEnvio = Cedente.ResponEmissao != TFiscResponEmissao::tbCliEmite ? TFiscCarteiraEnvio::tceBanco
+                                                                              : TFiscCarteiraEnvio::tceCedente;
+  {
+    using namespace std::chrono;
+    const DateTime agora = Relogio();
+    const auto dia = floor<days>(agora);
+    const local_days origem{year{1899} / December / 30};
+    t->DataProcessamento = static_cast<TFiscData>((dia - origem).count()) +
+                           static_cast<double>((agora - dia).count()) / 86400000.0;
+  }
+  fTitulos.push_back(std::move(t));
   return *fTitulos.back();
 }
+
+namespace {
+// Every member of one group, in ordinal order, with its description.
+std::vector<TFiscOcorrenciaRemessa> Ocorrencias(bool (*doGrupo)(TFiscTipoOcorrencia)) {
+  std::vector<TFiscOcorrenciaRemessa> out;
+  for (int i = 0; i < kTipoOcorrenciaCount; ++i) {
+    const auto tipo = static_cast<TFiscTipoOcorrencia>(i);
+    if (doGrupo(tipo)) out.push_back({tipo, TipoOcorrenciaDescricao(tipo)});
+  }
+  return out;
+}
+}  // namespace
+
+std::vector<TFiscOcorrenciaRemessa> TFiscBoleto::GetOcorrenciasRemessa() { return Ocorrencias(&EhOcorrenciaRemessa); }
+std::vector<TFiscOcorrenciaRetorno> TFiscBoleto::GetOcorrenciasRetorno() { return Ocorrencias(&EhOcorrenciaRetorno); }
+
+TFiscTipoCobranca TFiscBoleto::GetTipoCobranca(int numeroBanco, const std::string& carteira) {
+  return TipoCobrancaDoNumero(numeroBanco, carteira);
+}
+
+TFiscData TFiscBoleto::CalcularVencimentoBoletoFatorParaData(unsigned aFatorVencimento, bool aReset22Fev2025) {
+  if (aFatorVencimento == 0) return 0;
+  if (aReset22Fev2025) return DataBoleto(2025, 2, 22) + (static_cast<double>(aFatorVencimento) - 1000);
+  return DataBoleto(1997, 10, 7) + static_cast<double>(aFatorVencimento);
+}
+
+TFiscBoletoRetornoWS& TFiscBoleto::CriarRetornoWebNaLista() {
+  const int i = ListaConsultaRetornoWeb.Add(std::make_unique<TFiscBoletoRetornoWS>());
+  return ListaConsultaRetornoWeb.Objects(i);
+}
+
+TFiscBoletoRetornoWS& TFiscBoleto::GetListaRetornoWeb(int aIndex) {
+  if (aIndex < 0 || aIndex >= TotalListaRetornoWeb())
+    throw std::out_of_range("Índice fora da lista: " + std::to_string(aIndex));
+  return fTitulos[static_cast<size_t>(aIndex)]->RetornoWeb;
+}
+
+void TFiscBoleto::NaoPermiteFiltroWSNenhum() const { fBanco->BancoClass().NaoPermiteFiltroWSNenhum(); }
 
 TFiscBoleto::TFiscRemessa TFiscBoleto::MontarRemessa(int numeroRemessa) {
   if (fTitulos.empty()) throw EFiscBoleto("Lista de Boletos está vazia");
@@ -183,11 +235,22 @@ void DefinirFabricaBoletoWS(TFiscFabricaBoletoWS fabrica) { gFabricaWS = fabrica
 std::unique_ptr<TBoletoWS> CriarBoletoWSInstalado() { return gFabricaWS ? gFabricaWS() : nullptr; }
 
 bool TFiscBoleto::Enviar() {
+  if (fTitulos.empty() && Operacao != TOperacao::tpConsulta) throw EFiscBoleto("Lista de Boletos está vazia");
+  ChecarDadosObrigatorios();
   if (!fBoletoWS) fBoletoWS = CriarBoletoWSInstalado();
   if (!fBoletoWS)
     throw EFiscBoleto("Banco " + std::to_string(fBanco->Numero()) + ": registro por web service não suportado nesta versão");
-  if (fTitulos.empty() && Operacao != TOperacao::tpConsulta) throw EFiscBoleto("Lista de Boletos está vazia");
-  const bool ok = fBoletoWS->Enviar(*this);
+  ListaConsultaRetornoWeb.Clear();
+  bool ok = false;
+  try {
+    ok = fBoletoWS->Enviar(*this);
+  } catch (const std::exception& e) {
+    const TFiscRetornoBanco& r = fBoletoWS->RetornoBanco();
+    if (r.CodRetorno == 0 && text::Trim(r.Msg).empty()) throw EFiscBoleto(std::string("Erro: ") + e.what());
+    throw EFiscBoleto("Erro: " + std::to_string(r.CodRetorno) + "\r\n" + r.Msg + "\r\n");
+  }
+  // A refused send is not a registered slip: the caller must not take the
+  // false result for a success.
   if (!ok) {
     const TFiscRetornoBanco& r = fBoletoWS->RetornoBanco();
     throw EFiscBoleto("Falha no envio ao banco (" + std::to_string(r.CodRetorno) + "): " + r.Msg);

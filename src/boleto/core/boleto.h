@@ -33,6 +33,8 @@ class TFiscBoletoImpressao {
   virtual void LigarBoleto(TFiscBoleto* boleto) = 0;
   // The carnê layout checks a title's installment pair.
   virtual bool LayoutCarne() const { return false; }
+  // The print layout, as the INI interface sets it.
+  virtual void DefinirLayOut(TFiscBolLayOut /*layout*/) {}
 };
 
 class TFiscBoleto {
@@ -50,7 +52,23 @@ class TFiscBoleto {
   std::string KeySoftwareHouse;
   TFiscBanco& Banco() { return *fBanco; }
   std::vector<std::unique_ptr<TFiscTitulo>>& ListadeBoletos() { return fTitulos; }
+  // A new title with its defaults from this component: the selector's place
+  // of payment, the beneficiary's characteristic and who sends it, and the
+  // processing date of now.
   TFiscTitulo& CriarTituloNaLista();
+  // Raised by the selector after it changed the bank.
+  std::function<void(TFiscBanco& banco)> OnQuandoAlterarBanco;
+
+  // One entry per remittance command (or return occurrence), in ordinal
+  // order, with its description.
+  static std::vector<TFiscOcorrenciaRemessa> GetOcorrenciasRemessa();
+  static std::vector<TFiscOcorrenciaRetorno> GetOcorrenciasRetorno();
+  // The selector value of a bank number (the carteira decides for 637 and
+  // 643); an unknown number raises.
+  static TFiscTipoCobranca GetTipoCobranca(int numeroBanco, const std::string& carteira = "0");
+  // The due date of a barcode's due-date factor (0 gives no date); with the
+  // reset, factor 1000 is 2025-02-22, else it counts from 1997-10-07.
+  static TFiscData CalcularVencimentoBoletoFatorParaData(unsigned aFatorVencimento, bool aReset22Fev2025);
 
   TFiscLayoutRemessa LayoutRemessa = TFiscLayoutRemessa::c400;
   std::string DirArqRemessa;
@@ -115,6 +133,12 @@ class TFiscBoleto {
   void DefinirBoletoWS(std::unique_ptr<TBoletoWS> ws) { fBoletoWS = std::move(ws); }
   TOperacao Operacao = TOperacao::tpInclui;
   TListaFiscBoletoRetornoWS ListaConsultaRetornoWeb;
+  TFiscBoletoRetornoWS& CriarRetornoWebNaLista();
+  // The web returns of the titles: their count and the one at an index.
+  int TotalListaRetornoWeb() const { return static_cast<int>(fTitulos.size()); }
+  TFiscBoletoRetornoWS& GetListaRetornoWeb(int aIndex);
+  // Raises when the list-query filter has no situation and the bank needs one.
+  void NaoPermiteFiltroWSNenhum() const;
   bool Enviar();
   bool GerarTokenAutenticacao(std::string& token, TFiscData& validade);
   // Tokens kept by the application across sends: asked before a token is

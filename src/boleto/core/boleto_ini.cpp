@@ -122,13 +122,12 @@ TFiscData Hoje(TFiscBoleto& b) {
 }
 
 void LerTitulo(TFiscBoleto& b, const Leitor& l, TFiscTitulo& t) {
-  const TFiscBancoClass& banco = b.Banco().BancoClass();
   const double agora = Hoje(b);
   t.Aceite = l.Enum("Aceite", TFiscAceiteTitulo::atNao);
   t.Sacado.Pessoa = l.Enum("Sacado.Pessoa", TFiscPessoa::pOutras);
   t.OcorrenciaOriginal.Tipo = l.Enum("OcorrenciaOriginal.TipoOcorrencia", TFiscTipoOcorrencia::toRemessaRegistrar);
-  t.TipoDiasProtesto = l.Enum("TipoDiasProtesto", TFiscTipoDiasIntrucao::diCorridos);
-  t.TipoDiasNegativacao = l.Enum("TipoDiasNegativacao", TFiscTipoDiasIntrucao::diCorridos);
+  t.SetTipoDiasProtesto(l.Enum("TipoDiasProtesto", TFiscTipoDiasIntrucao::diCorridos));
+  t.SetTipoDiasNegativacao(l.Enum("TipoDiasNegativacao", TFiscTipoDiasIntrucao::diCorridos));
   t.OrgaoNegativador = l.Texto("OrgaoNegativador", "");
   t.TipoImpressao = l.Enum("TipoImpressao", TFiscTipoImpressao::tipNormal);
   t.TipoDesconto = l.Enum("TipoDesconto", TFiscTipoDesconto::tdNaoConcederDesconto);
@@ -138,7 +137,7 @@ void LerTitulo(TFiscBoleto& b, const Leitor& l, TFiscTitulo& t) {
   t.CarteiraEnvio = l.Enum("CarteiraEnvio", TFiscCarteiraEnvio::tceCedente);
   t.MultaValorFixo = l.Logico("MultaValorFixo", false);
   t.CodigoNegativacao = l.Enum("CodigoNegativacao", TFiscCodigoNegativacao::cnNaoProtestar);
-  t.Vencimento = l.DataDe("Vencimento", agora);
+  t.SetVencimento(l.DataDe("Vencimento", agora));
   t.DataDocumento = l.DataDe("DataDocumento", agora);
   t.DataProcessamento = l.DataDe("DataProcessamento", agora);
   t.DataAbatimento = l.DataDe("DataAbatimento", 0);
@@ -147,20 +146,21 @@ void LerTitulo(TFiscBoleto& b, const Leitor& l, TFiscTitulo& t) {
   t.DataDesconto3 = l.DataDe("DataDesconto3", 0);
   t.DataMoraJuros = l.DataDe("DataMoraJuros", 0);
   t.DataMulta = l.DataDe("DataMulta", 0);
-  t.DiasDeProtesto = l.Inteiro("DiasDeProtesto", 0);
-  if (t.DiasDeProtesto == 0) t.DataProtesto = l.DataDe("DataProtesto", 0);
-  t.DiasDeNegativacao = l.Inteiro("DiasDeNegativacao", 0);
-  if (t.DiasDeNegativacao == 0) t.DataNegativacao = l.DataDe("DataNegativacao", 0);
+  // Through the setters, which keep each date and its day count in step.
+  t.SetDiasDeProtesto(l.Inteiro("DiasDeProtesto", 0));
+  if (t.DiasDeProtesto == 0) t.SetDataProtesto(l.DataDe("DataProtesto", 0));
+  t.SetDiasDeNegativacao(l.Inteiro("DiasDeNegativacao", 0));
+  if (t.DiasDeNegativacao == 0) t.SetDataNegativacao(l.DataDe("DataNegativacao", 0));
   t.DataBaixa = l.DataDe("DataBaixa", 0);
   t.DataLimitePagto = l.DataDe("DataLimitePagto", 0);
   const std::string local = l.Texto("LocalPagamento", t.LocalPagamento);
   if (!text::IsBlank(local)) t.LocalPagamento = local;
   t.NumeroDocumento = l.Texto("NumeroDocumento", t.NumeroDocumento);
   t.EspecieDoc = l.Texto("Especie", t.EspecieDoc);
-  t.Carteira = cnab::NormalizarCarteira(text::Trim(l.Texto("Carteira", "")), banco.TamanhoCarteira);
-  t.NossoNumero = l.Texto("NossoNumero", "");
+  t.SetCarteira(text::Trim(l.Texto("Carteira", "")));
+  t.SetNossoNumero(l.Texto("NossoNumero", ""));
   t.NossoNumeroCorrespondente = l.Texto("NossoNumeroCorrespondente", "");
-  t.ValorDocumento = l.Moeda("ValorDocumento", t.ValorDocumento);
+  t.SetValorDocumento(l.Moeda("ValorDocumento", t.ValorDocumento));
   TFiscSacado& s = t.Sacado;
   s.NomeSacado = l.Texto("Sacado.NomeSacado", "");
   s.CNPJCPF = text::UpperLettersAndDigits(l.Texto("Sacado.CNPJCPF", ""));
@@ -178,8 +178,8 @@ void LerTitulo(TFiscBoleto& b, const Leitor& l, TFiscTitulo& t) {
   t.Informativo = l.Multilinha("Informativo");
   std::string* instrucoes[] = {&t.Instrucao1, &t.Instrucao2, &t.Instrucao3, &t.Instrucao4, &t.Instrucao5};
   for (size_t i = 0; i < 5; ++i) *instrucoes[i] = l.Texto("Instrucao" + std::to_string(i + 1), *instrucoes[i]);
-  t.TotalParcelas = l.Inteiro("TotalParcelas", t.TotalParcelas);
-  t.Parcela = l.Inteiro("Parcela", t.Parcela);
+  t.SetTotalParcelas(l.Inteiro("TotalParcelas", t.TotalParcelas));
+  t.SetParcela(l.Inteiro("Parcela", t.Parcela));
   t.ValorAbatimento = l.Moeda("ValorAbatimento", t.ValorAbatimento);
   t.ValorDesconto = l.Moeda("ValorDesconto", t.ValorDesconto);
   t.ValorDesconto2 = l.Moeda("ValorDesconto2", t.ValorDesconto2);
@@ -189,11 +189,11 @@ void LerTitulo(TFiscBoleto& b, const Leitor& l, TFiscTitulo& t) {
   t.ValorOutrasDespesas = l.Moeda("ValorOutrasDespesas", t.ValorOutrasDespesas);
   t.SeuNumero = l.Texto("SeuNumero", t.SeuNumero);
   t.PercentualMulta = l.Real("PercentualMulta", t.PercentualMulta);
-  t.CodigoMora = l.Texto("CodigoMora", "1");
-  if (t.ValorMoraJuros > 0 && t.CodigoMora == "0") t.CodigoMora = "1";
+  t.SetCodigoMora(l.Texto("CodigoMora", "1"));
+  if (t.ValorMoraJuros > 0 && t.CodigoMora == "0") t.SetCodigoMora("1");
   t.CodigoMulta = l.Enum("CodigoMulta", TFiscCodigoMulta::cmValorFixo);
   t.CodigoMoraJuros = l.Enum("CodigoMoraJuros", TFiscCodigoJuros::cjIsento);
-  t.CodigoGeracao = l.Texto("CodigoGeracao", "2");
+  t.SetCodigoGeracao(l.Texto("CodigoGeracao", "2"));
   t.Competencia = l.Texto("Competencia", t.Competencia);
   t.ArquivoLogoEmp = l.Texto("ArquivoLogoEmp", t.ArquivoLogoEmp);
   t.Verso = l.Logico("Verso", false);
@@ -267,8 +267,10 @@ bool TFiscBoleto::LerArqIni(const std::string& aIniBoletos) {
     const int pessoa = l.Inteiro("TipoPessoa", 1);
     const auto inscricao = static_cast<uint8_t>(l.Inteiro("TipoInscricao", pessoa));
     c.TipoInscricao = inscricao <= 1 ? static_cast<TFiscPessoa>(inscricao) : TFiscPessoa::pJuridica;
+    c.Nome = l.Texto("Nome", c.Nome);
+    c.FantasiaCedente = l.Texto("FantasiaCedente", c.FantasiaCedente);
+    c.SetCNPJCPF(l.Texto("CNPJCPF", c.CNPJCPF));
     std::pair<const char*, std::string*> textos[] = {
-        {"Nome", &c.Nome},           {"FantasiaCedente", &c.FantasiaCedente}, {"CNPJCPF", &c.CNPJCPF},
         {"Logradouro", &c.Logradouro}, {"Numero", &c.NumeroRes},            {"Bairro", &c.Bairro},
         {"Cidade", &c.Cidade},       {"CEP", &c.CEP},                         {"Complemento", &c.Complemento},
         {"UF", &c.UF},               {"Telefone", &c.Telefone},               {"CodigoCedente", &c.CodigoCedente},
@@ -284,6 +286,8 @@ bool TFiscBoleto::LerArqIni(const std::string& aIniBoletos) {
     c.IntegradoraBoleto = l.Enum("IntegradoraBoleto", c.IntegradoraBoleto);
     c.PIX.Chave = l.Texto("PIX.Chave", "");
     c.PIX.TipoChavePIX = l.Enum("PIX.TipoChavePIX", TFiscPIXTipoChave::tchNenhuma);
+    if (fFiscBoletoFC && l.Tem("LAYOUTBOL"))
+      fFiscBoletoFC->DefinirLayOut(static_cast<TFiscBolLayOut>(l.Inteiro("LAYOUTBOL", 0)));
     c.ResponEmissao = l.Enum("RespEmis", c.ResponEmissao);
   }
 
@@ -309,12 +313,12 @@ bool TFiscBoleto::LerArqIni(const std::string& aIniBoletos) {
     const int versaoLote = l.Inteiro("VersaoLote", 0);
     const std::string chaveSH = l.Texto("KeySoftwareHouse", "");
     TFiscBancoClass& antes = fBanco->BancoClass();
-    if (const std::string local = l.Texto("LocalPagamento", ""); !local.empty()) antes.LocalPagamento = local;
+    if (const std::string local = l.Texto("LocalPagamento", ""); !local.empty()) fBanco->SetLocalPagamento(local);
     if (auto orientacoes = l.Multilinha("OrientacoesBanco"); !orientacoes.empty())
       antes.OrientacoesBanco = std::move(orientacoes);
     antes.CasasDecimaisMoraJuros = l.Inteiro("CasasDecimaisMoraJuros", antes.CasasDecimaisMoraJuros);
     const std::string densidade = l.Texto("DensidadeGravacao", antes.DensidadeGravacao);
-    antes.CIP = l.Texto("CIP", antes.CIP);
+    fBanco->CIP = l.Texto("CIP", fBanco->CIP);
     booleanos(l, true);
     if (l.Tem("CNAB")) LayoutRemessa = l.Inteiro("CNAB", 1) == 0 ? TFiscLayoutRemessa::c240 : TFiscLayoutRemessa::c400;
     if (indice >= 1 && indice < kTipoCobrancaCount)
@@ -479,10 +483,10 @@ std::string TFiscBoleto::GravarArqIni(const std::string& dirIniRetorno, const st
   ini.WriteString("BANCO", "OrientacoesBanco", Linhas(banco.OrientacoesBanco));
   ini.WriteInteger("BANCO", "NumeroArquivo", NumeroArquivo);
   ini.WriteString("BANCO", "NomeArqRetorno", NomeArqRetorno);
-  ini.WriteString("BANCO", "LocalPagamento", banco.LocalPagamento);
+  ini.WriteString("BANCO", "LocalPagamento", fBanco->LocalPagamento());
   ini.WriteInteger("BANCO", "CasasDecimaisMoraJuros", banco.CasasDecimaisMoraJuros);
   ini.WriteString("BANCO", "DensidadeGravacao", banco.DensidadeGravacao);
-  ini.WriteString("BANCO", "CIP", banco.CIP);
+  ini.WriteString("BANCO", "CIP", fBanco->CIP);
   ini.WriteString("BANCO", "PrefixArqRemessa", PrefixArqRemessa);
   ini.WriteInteger("BANCO", "CNAB", LayoutRemessa == TFiscLayoutRemessa::c240 ? 0 : 1);
   ini.WriteBool("BANCO", "Homologacao", Homologacao);
@@ -541,7 +545,10 @@ std::string TFiscBoleto::GravarArqIni(const std::string& dirIniRetorno, const st
       ini.WriteString(s, "SeuNumero", t.SeuNumero);
       ini.WriteString(s, "EMV", t.QrCode.emv);
       ini.WriteString(s, "CodTipoOcorrencia", std::string(TipoOcorrenciaNome(t.OcorrenciaOriginal.Tipo)));
-      ini.WriteString(s, "DescricaoTipoOcorrencia", t.OcorrenciaOriginal.Descricao);
+      // The bank's text of the occurrence, as the title's occurrence gives it.
+      ini.WriteString(s, "DescricaoTipoOcorrencia", t.OcorrenciaOriginal.Descricao.empty()
+                                                        ? fBanco->TipoOcorrenciaToDescricao(t.OcorrenciaOriginal.Tipo)
+                                                        : t.OcorrenciaOriginal.Descricao);
       for (size_t m = 0; m < t.DescricaoMotivoRejeicaoComando.size(); ++m)
         ini.WriteString(s, "MotivoRejeicao" + std::to_string(m + 1), t.DescricaoMotivoRejeicaoComando[m]);
     }

@@ -40,6 +40,12 @@ TFiscMoeda Valor(std::string_view linha, size_t inicio, size_t tamanho, size_t n
   return std::stoll(v) * 100;
 }
 
+TFiscMoeda ValorOuZero(std::string_view linha, size_t inicio, size_t tamanho) {
+  const std::string v = text::Trim(Campo(linha, inicio, tamanho));
+  if (v.empty() || !text::AllDigits(v) || v.size() > 17) return 0;
+  return std::stoll(v) * 100;
+}
+
 std::string NormalizarCarteira(std::string_view carteira, int tamanho) {
   const std::string t = text::Trim(carteira);
   if (t.empty() || !text::AllDigits(t) || t.size() > 18 || std::stoll(t) <= 0) return std::string(carteira);

@@ -23,6 +23,9 @@ TFiscData Data8(std::string_view linha, size_t inicio);
 // stops the reading naming the line, instead of a wrong amount entering the
 // titles.
 TFiscMoeda Valor(std::string_view linha, size_t inicio, size_t tamanho, size_t numeroLinha);
+// An amount in cents as the generic return readers take it: blanks or any
+// text that is not a number read 0.
+TFiscMoeda ValorOuZero(std::string_view linha, size_t inicio, size_t tamanho);
 // The carteira as the title stores it: a positive integer zero-filled to
 // the layout's width (a longer one keeps its leftmost characters), any
 // other text unchanged.

@@ -15,7 +15,10 @@ namespace {
 using cnab::Campo;
 using cnab::Data6;
 using cnab::Data8;
-using cnab::Valor;
+// Amounts of the generic readers: what does not parse reads 0.
+TFiscMoeda Valor(std::string_view linha, size_t inicio, size_t tamanho, size_t /*numeroLinha*/) {
+  return cnab::ValorOuZero(linha, inicio, tamanho);
+}
 
 int InteiroOuZero(std::string_view s) { return static_cast<int>(cnab::InteiroOuZero(s)); }
 // An integer field, -1 when it is not a number.
@@ -49,6 +52,12 @@ bool TFiscBancoClass::ValidarDadosRetorno(const std::string& agencia, const std:
 }
 
 // ---- CNAB 400 --------------------------------------------------------------
+
+std::string TFiscBancoClass::DescricaoMotivo(TFiscTipoOcorrencia tipo, const std::string& codigo) {
+  if (!MotivoRejeicaoComoTexto && !codigo.empty() && text::AllDigits(codigo) && codigo.size() < 10)
+    return CodMotivoRejeicaoToDescricao(tipo, std::stoi(codigo));
+  return CodMotivoRejeicaoToDescricao(tipo, codigo);
+}
 
 std::string TFiscBancoClass::DefineNossoNumeroRetorno(const std::string& linha) {
   const int largura = Boleto().LerNossoNumeroCompleto ? TamanhoMaximoNossoNum : DefineTamanhoNossoNumeroRetorno();
@@ -102,12 +111,16 @@ void TFiscBancoClass::LerRetorno400(const std::vector<std::string>& retorno) {
   if (!detalhe.empty())
     b.Cedente.TipoInscricao = inscricao == 11 ? TFiscPessoa::pFisica : TFiscPessoa::pJuridica;
   if (b.LeCedenteRetorno) {
-    b.Cedente.CNPJCPF = documento;
+    try {
+      b.Cedente.SetCNPJCPF(documento);
+    } catch (const std::exception&) {
+      // A document that does not validate leaves the one the beneficiary has.
+    }
     b.Cedente.CodigoCedente = codigo;
     b.Cedente.Nome = nome;
-    b.Cedente.Agencia = agencia;
+    b.Cedente.SetAgencia(agencia);
     b.Cedente.AgenciaDigito = "0";
-    b.Cedente.Conta = conta;
+    b.Cedente.SetConta(conta);
     b.Cedente.ContaDigito = digitoConta;
   }
 
@@ -128,8 +141,8 @@ void TFiscBancoClass::LerRetorno400(const std::vector<std::string>& retorno) {
     t.NumeroDocumento = std::string(Campo(l, 117, 10));
     t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(ocorrencia);
     t.DataOcorrencia = Data6(l, 111);
-    t.Vencimento = Data6(l, 147);
-    t.ValorDocumento = Valor(l, 153, 13, n);
+    t.SetVencimento(Data6(l, 147));
+    t.SetValorDocumento(Valor(l, 153, 13, n));
     t.ValorIOF = Valor(l, 215, 13, n);
     t.ValorAbatimento = Valor(l, 228, 13, n);
     t.ValorDesconto = Valor(l, 241, 13, n);
@@ -137,9 +150,8 @@ void TFiscBancoClass::LerRetorno400(const std::vector<std::string>& retorno) {
     t.ValorOutrosCreditos = Valor(l, 280, 13, n);
     t.ValorRecebido = Valor(l, 254, 13, n);
     t.ValorPago = t.ValorRecebido;
-    t.NossoNumero = text::Trim(DefineNossoNumeroRetorno(l));
-    t.Carteira = cnab::NormalizarCarteira(Campo(l, static_cast<size_t>(DefinePosicaoCarteiraRetorno()), 3),
-                                          TamanhoCarteira);
+    t.SetNossoNumero(DefineNossoNumeroRetorno(l));
+    t.SetCarteira(std::string(Campo(l, static_cast<size_t>(DefinePosicaoCarteiraRetorno()), 3)));
     t.ValorDespesaCobranca = Valor(l, 176, 13, n);
     t.ValorOutrasDespesas = Valor(l, 189, 13, n);
     t.Liquidacao.Banco = InteiroOuMenosUm(Campo(l, 166, 3));
@@ -149,9 +161,7 @@ void TFiscBancoClass::LerRetorno400(const std::vector<std::string>& retorno) {
 
     auto motivo = [&](const std::string& codigo) {
       t.MotivoRejeicaoComando.push_back(codigo);
-      t.DescricaoMotivoRejeicaoComando.push_back(
-          text::AllDigits(codigo) ? CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, std::stoi(codigo))
-                                  : CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, codigo));
+      t.DescricaoMotivoRejeicaoComando.push_back(DescricaoMotivo(t.OcorrenciaOriginal.Tipo, codigo));
     };
     if (ocorrencia == 19) {
       const std::string aceite(Campo(l, 295, 1));
@@ -196,12 +206,16 @@ void TFiscBancoClass::LerRetorno240(const std::vector<std::string>& retorno) {
   ValidarDadosRetorno({}, {}, text::OnlyDigits(Campo(header, 19, 14)), false);
   if (b.LeCedenteRetorno) {
     b.Cedente.Nome = text::Trim(Campo(header, 73, 30));
-    b.Cedente.CNPJCPF = text::OnlyDigits(Campo(header, 19, 14));
+    b.Cedente.SetCNPJCPF(text::OnlyDigits(Campo(header, 19, 14)));
     b.Cedente.Convenio = text::Trim(Campo(header, 33, 20));
-    b.Cedente.Agencia = text::Trim(Campo(header, 53, 5));
+    b.Cedente.Agencia = text::Trim(Campo(header, static_cast<size_t>(DefinePosicaoAgenciaRetorno()), 5));
     b.Cedente.AgenciaDigito = std::string(Campo(header, 58, 1));
-    b.Cedente.Conta = text::Trim(Campo(header, 59, 12));
-    b.Cedente.ContaDigito = std::string(Campo(header, 71, 1));
+    if (!DefineCodigoCedente240().empty()) {
+      b.Cedente.CodigoCedente = text::Trim(Campo(header, 59, 14));
+    } else {
+      b.Cedente.Conta = text::Trim(Campo(header, static_cast<size_t>(DefinePosicaoContaRetorno()), 12));
+      b.Cedente.ContaDigito = std::string(Campo(header, 71, 1));
+    }
     b.Cedente.TipoInscricao = Campo(header, 18, 1) == "1" ? TFiscPessoa::pFisica : TFiscPessoa::pJuridica;
   }
 
@@ -213,13 +227,22 @@ void TFiscBancoClass::LerRetorno240(const std::vector<std::string>& retorno) {
     const size_t n = i + 1;
     if (Campo(l, 14, 1) == "T") {
       titulo = &b.CriarTituloNaLista();
-      titulo->NossoNumero = text::Trim(DefineNossoNumeroRetorno(l));
+      titulo->SetNossoNumero(DefineNossoNumeroRetorno(l));
       titulo->SeuNumero = text::Trim(Campo(l, 106, 25));
       titulo->NumeroDocumento = text::Trim(Campo(l, 59, static_cast<size_t>(TamanhoNumeroDocumento)));
-      titulo->Carteira = text::Trim(
-          Campo(l, static_cast<size_t>(DefinePosicaoCarteiraRetorno()), static_cast<size_t>(TamanhoCarteira)));
-      titulo->Vencimento = Data8(l, 74);
-      titulo->ValorDocumento = Valor(l, 82, 15, n);
+      titulo->SetCarteira(std::string(
+          Campo(l, static_cast<size_t>(DefinePosicaoCarteiraRetorno()), static_cast<size_t>(TamanhoCarteira))));
+      // The title's characteristic: 1 to 5; another digit, or a blank the
+      // bank left there, leaves it.
+      const std::string carac(Campo(l, 58, 1));
+      if (carac.size() == 1 && carac != " " && !text::AllDigits(carac))
+        throw EFiscBoleto("'" + carac + "' não é um valor inteiro válido");
+      static constexpr TFiscCaracTitulo kCarac[] = {TFiscCaracTitulo::tcSimples, TFiscCaracTitulo::tcVinculada,
+                                                    TFiscCaracTitulo::tcCaucionada, TFiscCaracTitulo::tcDescontada,
+                                                    TFiscCaracTitulo::tcVendor};
+      if (carac >= "1" && carac <= "5") titulo->CaracTitulo = kCarac[carac[0] - '1'];
+      titulo->SetVencimento(Data8(l, 74));
+      titulo->SetValorDocumento(Valor(l, 82, 15, n));
       titulo->ValorDespesaCobranca = Valor(l, 199, 15, n);
       titulo->OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(InteiroOuZero(Campo(l, 16, 2)));
       for (size_t p = 214; p <= 222; p += 2) {
@@ -227,7 +250,8 @@ void TFiscBancoClass::LerRetorno240(const std::vector<std::string>& retorno) {
         if (codigo.empty() || codigo == "00") continue;
         titulo->MotivoRejeicaoComando.push_back(codigo);
         titulo->DescricaoMotivoRejeicaoComando.push_back(
-            CodMotivoRejeicaoToDescricao(titulo->OcorrenciaOriginal.Tipo, InteiroOuZero(codigo)));
+            MotivoRejeicaoComoTexto ? CodMotivoRejeicaoToDescricao(titulo->OcorrenciaOriginal.Tipo, codigo)
+                                    : CodMotivoRejeicaoToDescricao(titulo->OcorrenciaOriginal.Tipo, InteiroOuZero(codigo)));
       }
     } else if (titulo) {
       titulo->ValorMoraJuros = static_cast<double>(Valor(l, 18, 15, n)) / kMoedaUnidade;

@@ -63,6 +63,15 @@ struct TFiscConfigWebService {
   // Certificate and key as text (PEM) instead of files, and PFX bytes.
   std::string Certificado;
   std::string ChavePrivada;
+  // Contents given replace the files named before.
+  void SetCertificado(const std::string& conteudo) {
+    Certificado = conteudo;
+    ArquivoCRT.clear();
+  }
+  void SetChavePrivada(const std::string& conteudo) {
+    ChavePrivada = conteudo;
+    ArquivoKEY.clear();
+  }
   std::string DadosPFX;
   int TimeOut = 5000;  // milliseconds
   std::string ProxyHost;

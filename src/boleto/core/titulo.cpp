@@ -192,8 +192,9 @@ void TFiscTitulo::SetCarteira(const std::string& valor) {
   const auto n = Inteiro(valor);
   if (n && *n > 0) {
     const size_t largura = static_cast<size_t>(std::max(Layout(FiscBoleto).TamanhoCarteira, 0));
-    const std::string s = text::PadLeft(std::to_string(*n), largura, '0');
-    Carteira = largura > 0 ? s.substr(0, largura) : s;
+    // Exactly the bank's width: a layout without a carteira (no bank
+    // chosen) keeps none.
+    Carteira = text::PadLeft(std::to_string(*n), largura, '0').substr(0, largura);
   } else {
     Carteira = valor;
   }

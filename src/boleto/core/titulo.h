@@ -94,7 +94,7 @@ struct TFiscSacadoAvalista {
 };
 
 struct TFiscSacado {
-  TFiscPessoa Pessoa = TFiscPessoa::pNenhum;
+  TFiscPessoa Pessoa = TFiscPessoa::pFisica;
   std::string NomeSacado;
   std::string CNPJCPF;
   std::string Logradouro;
@@ -149,7 +149,7 @@ struct TFiscTitulo {
   int Parcela = 1;
   std::string Carteira;
   std::string EspecieDoc = "DM";
-  std::string EspecieMod = "R$";
+  std::string EspecieMod;
   TFiscAceiteTitulo Aceite = TFiscAceiteTitulo::atNao;
   TFiscData Vencimento = 0;
   TFiscData DataDocumento = 0;
@@ -210,6 +210,13 @@ struct TFiscTitulo {
   std::vector<std::string> Informativo;
   std::optional<TFiscTipoDiasIntrucao> TipoDiasNegativacao;
   std::string OrgaoNegativador;
+  // Read back from a return or a bank's web service.
+  std::string LinhaDigitada;
+  std::string HoraBaixa;
+  std::vector<std::string> Instrucoes;
+  std::string Referencia;
+  std::string Versao;
+  std::string TextoLivre;
   TFiscTipoImpressao TipoImpressao = TFiscTipoImpressao::tipNormal;
   TFiscCodigoDesconto CodigoDesconto = TFiscCodigoDesconto::cdSemDesconto;
   TFiscData DataAbatimento = 0;

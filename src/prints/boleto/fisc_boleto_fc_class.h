@@ -72,6 +72,7 @@ class TFiscBoletoFCClass : public quinvo::boleto::TFiscBoletoImpressao {
   void GerarJPG() override;
   int& IndiceImpressaoIndividual() override { return IndiceImprimirIndividual; }
   bool LayoutCarne() const override { return LayOut == TFiscBolLayOut::lCarne; }
+  void DefinirLayOut(TFiscBolLayOut layout) override { LayOut = layout; }
   // The slip component's side of the link (it calls this when linked).
   void LigarBoleto(TFiscBoleto* boleto) override { FiscBoleto = boleto; }
 

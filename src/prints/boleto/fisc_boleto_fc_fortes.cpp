@@ -62,6 +62,9 @@ std::string DocumentoPagador(const std::string& doc) {
 struct TFiscCamposBoleto {
   std::string codigoBanco, cedente, enderecoCedente, codigoCedente, nossoNumero, carteira, codigoBarras,
       linhaDigitavel, localPagamento, pagador, enderecoPagador, documentoPagador, avalista, instrucoes, especieMod;
+  // The beneficiary's address parts joined by single blanks, and the
+  // carnê stub's beneficiary line.
+  std::string enderecoCedenteLinha, beneficiarioCarne;
   std::shared_ptr<const QImage> logoBanco;
 };
 
@@ -110,6 +113,10 @@ TFiscCamposBoleto Campos(TFiscBoleto& b, TFiscTitulo& t) {
   f.cedente = c.Nome + " - " + PrefixoDocumento(c.TipoInscricao) + c.CNPJCPF;
   f.enderecoCedente = c.Logradouro + "," + c.NumeroRes + " " + (c.Complemento.empty() ? "" : c.Complemento + " ") +
                       c.Bairro + ", " + c.Cidade + "/" + c.UF + " " + c.CEP + " Fone: " + c.Telefone;
+  f.enderecoCedenteLinha =
+      c.Logradouro + " " + c.NumeroRes + " " + c.Complemento + " " + c.Bairro + " " + c.Cidade + " " + c.UF + " " + c.CEP;
+  f.beneficiarioCarne = "Beneficiário: " + c.Nome + " - " + f.enderecoCedenteLinha + " " +
+                        PrefixoDocumento(c.TipoInscricao) + c.CNPJCPF;
   TFiscBancoClass& layout = banco.BancoClass();
   f.codigoCedente = layout.MontarCampoCodigoCedente(t);
   f.nossoNumero = layout.MontarCampoNossoNumero(t);
@@ -174,10 +181,59 @@ struct TFiscMedidas {
   double linha = 7, instrucoes = 35, pagador = 14;
 };
 
+// The captions of one slip body: each band of the design spells its own.
+struct TFiscRotulosCorpo {
+  const char* agenciaCodigo = "Agência / Código Beneficiário";
+  const char* numeroDocumento = "Número do Documento";
+  const char* especieDoc = "Espécie Doc.";
+  const char* nossoNumero = "Nosso Número";
+  const char* especieMoeda = "Espécie Moeda";
+  const char* pagador = "Pagador";
+  const char* cpfCnpj = "CPF / CNPJ: ";
+  std::vector<const char*> valores{"( - ) Desconto", "( - ) Outras Deduções", "( + ) Mora / Multa / Juros",
+                                   "( + ) Outros Acrescimos", "( = ) Valor Cobrado"};
+  const char* autenticacao = "Autenticação Mecânica - Ficha de Compensação";
+  const char* ficha = nullptr;  // a "Ficha de Compensação" heading of its own
+  bool especieReal = false;     // the currency species is the fixed "R$"
+  bool aceiteDoTitulo = false;  // "S" / "N" from the title, not the bank
+};
+
+// The compensation part of the standard slip.
+const TFiscRotulosCorpo kRotulosFicha{};
+// The payer's receipt of the standard slip.
+const TFiscRotulosCorpo kRotulosRecibo{
+    .numeroDocumento = "Numero do Documento",
+    .especieDoc = "Especie Doc.",
+    .especieMoeda = "Especie",
+    .pagador = "Pagador:",
+    .valores = {"( - ) Desconto", "( + ) Mora / Multa / Juros", "( - ) Outras Deducoes / Abatimento",
+                "( + ) Outros Acrescimos", "( = ) Valor Cobrado"},
+    .autenticacao = "Autenticação Mecânica"};
+// The compensation part of the carnê.
+const TFiscRotulosCorpo kRotulosCarne{.agenciaCodigo = "Agência / Código Beneficiario",
+                                      .especieMoeda = "Espécie",
+                                      .cpfCnpj = "CPF / CNPJ do Sacado: ",
+                                      .valores = {"( - ) Desconto / Abatimento", "( + ) Mora / Multa", "( = ) Valor Cobrado"},
+                                      .autenticacao = "Autenticação Mecânica",
+                                      .ficha = "Ficha de Compensação",
+                                      .especieReal = true};
+// The compensation part of the A5 carnê.
+const TFiscRotulosCorpo kRotulosCarneA5{.valores = {"( - ) Desconto / Abatimento", "( + ) Mora / Multa / Juros",
+                                                    "( + ) Outros Acrescimos", "( = ) Valor Cobrado"},
+                                        .aceiteDoTitulo = true};
+// The compensation part of the thermal slip.
+const TFiscRotulosCorpo kRotulosTermica{.agenciaCodigo = "Ag./Cód. Ben.",
+                                        .nossoNumero = "Nosso Núm.",
+                                        .especieMoeda = "Moeda",
+                                        .valores = {"( - ) Desconto / Abatimento", "( - ) Outras Deduções",
+                                                    "( + ) Mora / Multa / Juros", "( + ) Outros Acrescimos",
+                                                    "( = ) Valor Cobrado"},
+                                        .autenticacao = "Autent.Mecânica - Ficha de Compensação"};
+
 // The common frame of the receipt and the compensation part, `w` wide from
-// `x0`; returns where it ends.
+// `x0`, with the captions of its band; returns where it ends.
 double Corpo(BandPainter& p, TFiscBoleto& b, TFiscTitulo& t, const TFiscCamposBoleto& f, double x0, double y,
-             double w, const std::string& autenticacao, const TFiscBoletoFCClass& fc, const TFiscMedidas& m = {}) {
+             double w, const TFiscRotulosCorpo& rot, const TFiscBoletoFCClass& fc, const TFiscMedidas& m = {}) {
   const double dir = std::min(50.0, w * 0.3), esq = w - dir;
   auto X = [x0](double x) { return x0 + x; };
   MarcaBanco(p, {X(0), y, 40, 7}, f, b.Banco().Nome());
@@ -191,25 +247,26 @@ double Corpo(BandPainter& p, TFiscBoleto& b, TFiscTitulo& t, const TFiscCamposBo
   Caixa(p, {X(esq), y, dir, h}, "Vencimento", Data(t.Vencimento, true), Align::Right, kCampoNegrito);
   y += h;
   Caixa(p, {X(0), y, esq, h}, "Beneficiário", f.cedente + "  " + f.enderecoCedente);
-  Caixa(p, {X(esq), y, dir, h}, "Agência / Código Beneficiário", f.codigoCedente, Align::Right);
+  Caixa(p, {X(esq), y, dir, h}, rot.agenciaCodigo, f.codigoCedente, Align::Right);
   y += h;
   const double c5 = esq / 5;
   Caixa(p, {X(0), y, c5, h}, "Data do Documento", Data(t.DataDocumento));
-  Caixa(p, {X(c5), y, c5, h}, "Número do Documento", t.NumeroDocumento);
-  Caixa(p, {X(2 * c5), y, c5, h}, "Espécie Doc.", t.EspecieDoc);
-  Caixa(p, {X(3 * c5), y, c5, h}, "Aceite", fc.AceiteToStr(t));
+  Caixa(p, {X(c5), y, c5, h}, rot.numeroDocumento, t.NumeroDocumento);
+  Caixa(p, {X(2 * c5), y, c5, h}, rot.especieDoc, t.EspecieDoc);
+  Caixa(p, {X(3 * c5), y, c5, h}, "Aceite",
+        rot.aceiteDoTitulo ? std::string(t.Aceite == TFiscAceiteTitulo::atSim ? "S" : "N") : fc.AceiteToStr(t));
   Caixa(p, {X(4 * c5), y, c5, h}, "Data do Processamento",
         Data(t.DataProcessamento != 0 ? t.DataProcessamento : Hoje(b)));
-  Caixa(p, {X(esq), y, dir, h}, "Nosso Número", f.nossoNumero, Align::Right);
+  Caixa(p, {X(esq), y, dir, h}, rot.nossoNumero, f.nossoNumero, Align::Right);
   y += h;
   if (ComCIP(b, fc.LayOut)) {
-    Caixa(p, {X(0), y, c5 * 0.6, h}, "Uso do Banco", "");
+    Caixa(p, {X(0), y, c5 * 0.6, h}, "Uso do Banco", t.UsoBanco);
     Caixa(p, {X(c5 * 0.6), y, c5 * 0.4, h}, "CIP", ValorCIP(b));
   } else {
-    Caixa(p, {X(0), y, c5, h}, "Uso do Banco", "");
+    Caixa(p, {X(0), y, c5, h}, "Uso do Banco", t.UsoBanco);
   }
   Caixa(p, {X(c5), y, c5, h}, "Carteira", f.carteira);
-  Caixa(p, {X(2 * c5), y, c5, h}, "Espécie Moeda", f.especieMod);
+  Caixa(p, {X(2 * c5), y, c5, h}, rot.especieMoeda, rot.especieReal ? std::string("R$") : f.especieMod);
   Caixa(p, {X(3 * c5), y, c5, h}, "Quantidade", "");
   Caixa(p, {X(4 * c5), y, c5, h}, "Valor", "");
   Caixa(p, {X(esq), y, dir, h}, "( = ) Valor do Documento", Valor(t.ValorDocumento, true), Align::Right,
@@ -219,54 +276,81 @@ double Corpo(BandPainter& p, TFiscBoleto& b, TFiscTitulo& t, const TFiscCamposBo
   p.Box({X(0), y, esq, hi}, 0.15);
   p.Text({X(0.8), y + 0.3, esq - 1.6, 2.6}, kRotulo, "Instruções (Texto de responsabilidade do beneficiário.)");
   p.Memo({X(0.8), y + 3.2, esq - 1.6, hi - 3.5}, kCampo, f.instrucoes);
-  const char* valores[] = {"( - ) Desconto / Abatimento", "( - ) Outras Deduções", "( + ) Mora / Multa / Juros",
-                           "( + ) Outros Acrescimos", "( = ) Valor Cobrado"};
-  const int caixas = std::max(1, std::min(5, static_cast<int>(hi / h)));
-  for (int i = 0; i < caixas; ++i) Caixa(p, {X(esq), y + i * (hi / caixas), dir, hi / caixas}, valores[i], "");
+  const int caixas = std::max(1, std::min(static_cast<int>(rot.valores.size()), static_cast<int>(hi / h)));
+  for (int i = 0; i < caixas; ++i)
+    Caixa(p, {X(esq), y + i * (hi / caixas), dir, hi / caixas}, rot.valores[static_cast<size_t>(i)], "");
   y += hi;
   const double hp = m.pagador;
   p.Box({X(0), y, w, hp}, 0.15);
-  p.Text({X(0.8), y + 0.3, 20, 2.6}, kRotulo, "Pagador");
+  p.Text({X(0.8), y + 0.3, 20, 2.6}, kRotulo, rot.pagador);
   p.Text({X(12), y + 0.5, w - 60, 3.5}, kCampo, f.pagador);
-  p.Text({X(w - 48), y + 0.5, 47, 3.5}, kCampo, "CPF / CNPJ: " + f.documentoPagador);
+  p.Text({X(w - 58), y + 0.5, 57, 3.5}, kCampo, rot.cpfCnpj + f.documentoPagador);
   p.Text({X(12), y + 4.2, w - 14, 3.5}, kCampo, f.enderecoPagador);
   if (hp >= 12) {
     p.Text({X(0.8), y + 8.5, 22, 2.6}, kRotulo, "Beneficiário Final:");
-    p.Text({X(24), y + 8.2, w - 26, 3.5}, kCampo, f.avalista);
+    p.Text({X(24), y + 8.2, w - 70, 3.5}, kCampo, f.avalista);
+    p.Text({X(w - 45), y + 8.5, 44, 2.6}, kRotulo, "Código de Baixa");
   }
   y += hp;
-  p.Text({X(w - 80), y + 0.5, 80, 3}, kRotulo, autenticacao, Align::Right);
+  p.Text({X(w - 80), y + 0.5, 80, 3}, kRotulo, rot.autenticacao, Align::Right);
+  if (rot.ficha) p.Text({X(0), y + 0.5, 60, 3}, kCampoNegrito, rot.ficha);
   return y + 3.5;
 }
 
 std::string Parcela(int n) { return text::PadLeft(std::to_string(n < 0 ? 0 : n), 3, '0'); }
 
-// The payer's stub at the left of a booklet slip, `w` wide and `h` high.
-void Canhoto(BandPainter& p, const TFiscTitulo& t, const TFiscCamposBoleto& f, double w, double h, bool termica) {
+// The payer's stub at the left of a booklet slip, `w` wide and `h` high:
+// the carnê's, the thermal slip's (shorter captions) or the A5 carnê's
+// receipt.
+void Canhoto(BandPainter& p, const TFiscTitulo& t, const TFiscCamposBoleto& f, double w, double h,
+             TFiscBolLayOut layout) {
+  const bool termica = layout == TFiscBolLayOut::lTermica80mm, a5 = layout == TFiscBolLayOut::lCarneA5;
   double y = 0;
   const double lh = termica ? 6 : 7;
   p.Text({0, y, w, 4}, kCampoNegrito, "Recibo do Pagador");
   y += 4.5;
-  Caixa(p, {0, y, w / 2, lh}, "Parcela", Parcela(t.Parcela) + " / " + Parcela(t.TotalParcelas));
-  Caixa(p, {w / 2, y, w / 2, lh}, "Vencimento", Data(t.Vencimento));
-  y += lh;
-  const std::pair<const char*, std::string> linhas[] = {
-      {termica ? "Ag./Cód. Ben." : "Agência / Código Beneficiário", f.codigoCedente},
-      {termica ? "(=)Valor do Doc." : "( = ) Valor do Documento", Valor(t.ValorDocumento)},
-      {termica ? "(-)Desc./Abat." : "( - ) Desconto / Abatimento", ""},
-      {termica ? "(+)Mora/Multa" : "( + ) Mora / Multa", ""},
-      {termica ? "(=)Valor Cobrado" : "( = ) Valor Cobrado", ""},
-      {termica ? "Nosso Núm." : "Nosso Número", f.nossoNumero},
-      {termica ? "Núm. Doc." : "Número Documento", t.NumeroDocumento},
-  };
+  std::vector<std::pair<const char*, std::string>> linhas;
+  if (a5) {
+    linhas = {{"Beneficiário", f.cedente},
+              {"Agência / Código Beneficiário", f.codigoCedente},
+              {"Numero do Documento", t.NumeroDocumento},
+              {"Vencimento", Data(t.Vencimento, true)},
+              {"Nosso Número", f.nossoNumero},
+              {"Valor do Documento", Valor(t.ValorDocumento, true)},
+              {"( = ) Valor Pago", ""}};
+  } else {
+    Caixa(p, {0, y, w / 2, lh}, "Parcela", Parcela(t.Parcela) + " / " + Parcela(t.TotalParcelas));
+    Caixa(p, {w / 2, y, w / 2, lh}, "Vencimento", Data(t.Vencimento));
+    y += lh;
+    Caixa(p, {0, y, termica ? w : w / 2, lh}, termica ? "Esp." : "Espécie", "R$");
+    if (!termica) Caixa(p, {w / 2, y, w / 2, lh}, "Quantidade", "");
+    y += lh;
+    linhas = {
+        {termica ? "Ag./Cód. Ben." : "Agência / Código Beneficiário", f.codigoCedente},
+        {termica ? "(=)Valor do Doc." : "( = ) Valor do Documento", Valor(t.ValorDocumento)},
+        {termica ? "(-)Desc./Abat." : "( - ) Desconto / Abatimento", ""},
+        {termica ? "(+)Mora/Multa" : "( + ) Mora / Multa", ""},
+        {termica ? "(=)Valor Cobrado" : "( = ) Valor Cobrado", ""},
+        {termica ? "Nosso Núm." : "Nosso Número", f.nossoNumero},
+        {termica ? "Núm. Doc." : "Número Documento", t.NumeroDocumento},
+    };
+  }
   for (const auto& [rotulo, valor] : linhas) {
     if (y + lh > h - 12) break;
     Caixa(p, {0, y, w, lh}, rotulo, valor, Align::Right);
     y += lh;
   }
-  const std::string cedente = termica ? f.cedente + " " + f.enderecoCedente : "";
+  if (a5) {
+    p.Memo({0, y + 0.5, w, h - y - 4.5}, kRotulo,
+           "Pagador: " + f.pagador + "\n" + f.enderecoPagador + "\nCPF / CNPJ: " + f.documentoPagador);
+    p.Text({0, h - 4, w, 3}, kRotulo, "Autenticação Mecânica");
+    return;
+  }
+  // The beneficiary's line: on the thermal slip R2 and the address, on the
+  // carnê "Beneficiário: " with the name, the address and the document.
+  const std::string cedente = termica ? f.cedente + " " + f.enderecoCedenteLinha : f.beneficiarioCarne;
   p.Memo({0, y + 0.5, w, h - y - 4.5}, kRotulo,
-         (cedente.empty() ? "" : cedente + "\n") + "Pagador: " + f.pagador + "\nCPF/CNPJ: " + f.documentoPagador);
+         cedente + "\n" + "Pagador: " + f.pagador + "\nCPF/CNPJ: " + f.documentoPagador);
   p.Text({0, h - 4, w, 3}, kRotulo, "Autenticar no Verso");
 }
 
@@ -795,9 +879,12 @@ report::Document TFiscBoletoFCFortes::MontarDocumento() {
     r.Add(BandKind::Detail, "RLBand3", fm.banda, [&, titulos, campos, fm](BandPainter& p, report::BandCtx& ctx) {
       TFiscTitulo& t = *titulos[static_cast<size_t>(ctx.row)];
       const TFiscCamposBoleto& f = campos[static_cast<size_t>(ctx.row)];
-      Canhoto(p, t, f, fm.canhoto - 2, fm.banda - 2, fm.termica);
+      Canhoto(p, t, f, fm.canhoto - 2, fm.banda - 2, LayOut);
       const double x0 = fm.canhoto, w = p.Width() - x0;
-      const double fim = Corpo(p, b, t, f, x0, 0, w, "Autenticação Mecânica - Ficha de Compensação", *this, fm.medidas);
+      const TFiscRotulosCorpo& rotulos = LayOut == TFiscBolLayOut::lCarne     ? kRotulosCarne
+                                         : LayOut == TFiscBolLayOut::lCarneA5 ? kRotulosCarneA5
+                                                                              : kRotulosTermica;
+      const double fim = Corpo(p, b, t, f, x0, 0, w, rotulos, *this, fm.medidas);
       const double altura = std::min(13.0, fm.banda - fim - 1.5);
       p.Interleaved2of5({x0 + 1, fim, std::min(fm.barras, w - 2), altura}, f.codigoBarras);
       if (!fm.termica && !text::Trim(t.QrCode.emv).empty())
@@ -903,13 +990,13 @@ report::Document TFiscBoletoFCFortes::MontarDocumento() {
   r.Add(BandKind::Detail, "RLBand1", 121.7, [&, titulos, campos](BandPainter& p, report::BandCtx& ctx) {
     TFiscTitulo& t = *titulos[static_cast<size_t>(ctx.row)];
     p.Text({0, 0, 60, 4}, kCampoNegrito, "Recibo do Pagador");
-    Corpo(p, b, t, campos[static_cast<size_t>(ctx.row)], 0, 4, p.Width(), "Autenticação Mecânica", *this);
+    Corpo(p, b, t, campos[static_cast<size_t>(ctx.row)], 0, 4, p.Width(), kRotulosRecibo, *this);
     p.Line(0, 120, p.Width(), 120, 0.2, report::Dash::Dashed);
   });
   r.Add(BandKind::Detail, "RLBand2", 118.7, [&, titulos, campos, pix](BandPainter& p, report::BandCtx& ctx) {
     TFiscTitulo& t = *titulos[static_cast<size_t>(ctx.row)];
     const TFiscCamposBoleto& f = campos[static_cast<size_t>(ctx.row)];
-    Corpo(p, b, t, f, 0, 2, p.Width(), "Autenticação Mecânica - Ficha de Compensação", *this);
+    Corpo(p, b, t, f, 0, 2, p.Width(), kRotulosFicha, *this);
     // R15: 432 pixels at 120 dpi (91.4 mm) and 13 mm high, 5 mm of quiet
     // margin on the left.
     p.Interleaved2of5({5, 100, 432 * 25.4 / 120, 13}, f.codigoBarras);

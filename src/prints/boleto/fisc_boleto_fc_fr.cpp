@@ -73,7 +73,8 @@ report::Document ModeloEmbutido(const TFiscDataSetFR& banco, const TFiscDataSetF
     caixa(3 * d / 4, 22, d / 4, "Aceite", t.at("Aceite"));
     caixa(d, 22, 50, "Nosso Número", t.at("NossoNum"));
     caixa(0, 29, d / 2, "Carteira", t.at("Carteira"));
-    caixa(d / 2, 29, d / 2, "Espécie Moeda", t.at("EspecieMod"));
+    // The built-in slip prints the real when the title names no currency.
+    caixa(d / 2, 29, d / 2, "Espécie Moeda", text::Trim(t.at("EspecieMod")).empty() ? "R$" : t.at("EspecieMod"));
     caixa(d, 29, 50, "( = ) Valor do Documento", t.at("ValorDocumento"));
     p.Box({0, 36, w, 28}, 0.15);
     p.Text({0.8, 36.3, 100, 2.6}, kRotulo, "Instruções (Texto de responsabilidade do beneficiário.)");
@@ -179,10 +180,10 @@ void TFiscBoletoFCFR::CarregarTitulo(size_t indice) {
                               {"Parcela", std::to_string(t.Parcela)},
                               {"EspecieDoc", Corte(t.EspecieDoc, 10)},
                               {"EspecieMod", Corte(t.EspecieMod, 10)},
-                              {"UsoBanco", ""},
+                              {"UsoBanco", Corte(t.UsoBanco, 4)},
                               {"Aceite", AceiteToStr(t)},
                               {"DataProcessamento", Data(t.DataProcessamento)},
-                              {"NossoNumero", t.NossoNumero},
+                              {"NossoNumero", t.LerNossoNumero()},
                               {"Carteira", layout.MontarCampoCarteira(t)},
                               {"ValorDocumento", Moeda(t.ValorDocumento)},
                               {"LocalPagamento", t.LocalPagamento.empty() ? layout.GetLocalPagamento()
@@ -200,7 +201,7 @@ void TFiscBoletoFCFR::CarregarTitulo(size_t indice) {
                               {"Instrucao1", t.Instrucao1},
                               {"Instrucao2", t.Instrucao2},
                               {"Instrucao3", t.Instrucao3},
-                              {"TextoLivre", ""},
+                              {"TextoLivre", t.TextoLivre},
                               {"Asbace", Asbace(layout, t)},
                               {"EMV", t.LerQrCode().emv},
                               {"ArquivoLogoEmp", t.ArquivoLogoEmp},

@@ -85,13 +85,19 @@ TEST_F(GenericReturn240, ReadsSegmentsTAndU) {
 
 TEST_F(GenericReturn240, Refusals) {
   EXPECT_NE(Read(File({kT}, false)).find("trailer"), std::string::npos);  // cut before its trailer
-  std::string bad = kT;
-  bad.replace(81, 15, "0000000001234X6");
-  EXPECT_EQ(Read(File({bad})), "Valor inválido na linha 2, posição 82: \"0000000001234X6\"");
-  std::string blank = kT;
-  blank.replace(81, 15, std::string(15, ' '));
-  EXPECT_EQ(Read(File({blank})), "");
-  EXPECT_EQ(boleto.ListadeBoletos()[0]->ValorDocumento, 0);
+  // An amount that does not parse, like a blank one, reads 0.
+  for (const std::string& campo : {std::string("0000000001234X6"), std::string(15, ' ')}) {
+    std::string bad = kT;
+    bad.replace(81, 15, campo);
+    EXPECT_EQ(Read(File({bad})), "");
+    EXPECT_EQ(boleto.ListadeBoletos()[0]->ValorDocumento, 0);
+  }
+  std::string carac = kT;
+  carac.replace(57, 1, "4");
+  ASSERT_EQ(Read(File({carac})), "");
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->CaracTitulo, TFiscCaracTitulo::tcDescontada);
+  carac.replace(57, 1, "X");  // the characteristic is a digit
+  EXPECT_NE(Read(File({carac})), "");
 
   std::vector<std::string> other = File({kT});
   other[0].replace(0, 3, "001");
@@ -216,8 +222,35 @@ TEST_F(GenericReturn400, Refusals) {
   ASSERT_EQ(Read(lines), "");
   EXPECT_EQ(boleto.Cedente.Conta, "0012345");
   EXPECT_EQ(boleto.Cedente.ContaDigito, "6");
-  EXPECT_EQ(boleto.Cedente.CNPJCPF, "11222333000181");
+  EXPECT_EQ(boleto.Cedente.CNPJCPF, "11.222.333/0001-81");  // through the beneficiary's setter
   EXPECT_EQ(boleto.Cedente.Nome, "EMPRESA");
+  // A document of the file that does not validate leaves the beneficiary's.
+  lines[1].replace(3, 14, "11222333000199");
+  ASSERT_EQ(Read(lines), "");
+  EXPECT_EQ(boleto.Cedente.CNPJCPF, "11.222.333/0001-81");
+}
+
+TEST_F(GenericReturn400, AmountsThatDoNotParseReadZero) {
+  std::string d = Detail("06", "");
+  d.replace(152, 13, "00000001234X6");
+  ASSERT_EQ(Read({Header(), d, Trailer()}), "");
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->ValorDocumento, 0);
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->ValorRecebido, 12360600);
+}
+
+// A bank whose reason table is keyed by text gets every code as text, the
+// numeric ones too; the others keep the lookup by number.
+TEST_F(GenericReturn400, ReasonLookupByTextWhenTheBankAsks) {
+  boleto.Banco().BancoClass().MotivoRejeicaoComoTexto = true;
+  ASSERT_EQ(Read({Header(), Detail("06", "04  00AB"), Trailer()}), "");
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->DescricaoMotivoRejeicaoComando,
+            (std::vector<std::string>{"texto 04", "texto AB"}));
+}
+
+TEST_F(GenericReturn240, ReasonLookupByTextWhenTheBankAsks) {
+  boleto.Banco().BancoClass().MotivoRejeicaoComoTexto = true;
+  ASSERT_EQ(Read(File({kT})), "");
+  EXPECT_EQ(boleto.ListadeBoletos()[0]->DescricaoMotivoRejeicaoComando, (std::vector<std::string>{"texto 04", "texto 7"}));
 }
 
 }  // namespace

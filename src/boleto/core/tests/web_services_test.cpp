@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 
 #include "boleto/core/boleto.h"
 #include "boleto/core/conversao.h"
@@ -91,7 +92,17 @@ TEST(WebOptionCodes, BarPatternDecoder) {
 
 TEST(WebService, DispatcherInterface) {
   TFiscBoleto boleto;
+  EXPECT_EQ(Message([&] { boleto.Enviar(); }), "Lista de Boletos está vazia");
+  boleto.Operacao = TOperacao::tpConsulta;
+  // The beneficiary is checked before anything is sent.
+  EXPECT_EQ(Message([&] { boleto.Enviar(); }), "Nome do cedente não informado");
+  boleto.Cedente.Nome = "Loja";
+  boleto.Cedente.Agencia = "1234";
+  boleto.Cedente.AgenciaDigito = "5";
+  boleto.Cedente.Conta = "12345";
+  boleto.Cedente.ContaDigito = "6";
   EXPECT_NE(Message([&] { boleto.Enviar(); }).find("não suportado nesta versão"), std::string::npos);
+  boleto.Operacao = TOperacao::tpInclui;
 
   auto fake = std::make_unique<testing::TBoletoWSFake>();
   testing::TBoletoWSFake* ws = fake.get();
@@ -119,11 +130,49 @@ TEST(WebService, DispatcherInterface) {
   boleto.Operacao = TOperacao::tpConsulta;
   ws->Responder = [](const TFiscTitulo*, TFiscBoletoRetornoWS&) { return true; };
   EXPECT_TRUE(boleto.Enviar());
-  EXPECT_EQ(boleto.ListaConsultaRetornoWeb.Count(), 1);
+  EXPECT_TRUE(boleto.Enviar());
+  EXPECT_EQ(boleto.ListaConsultaRetornoWeb.Count(), 1);  // each send starts an empty list
   std::string token;
   TFiscData validade = 0;
   EXPECT_TRUE(boleto.GerarTokenAutenticacao(token, validade));
   EXPECT_EQ(token, "token-de-teste");
+}
+
+// A dispatcher that fails the way a bank API does: its reader may have
+// taken the bank's code and message before the failure.
+class TBoletoWSQueFalha : public TBoletoWS {
+ public:
+  TFiscRetornoBanco Leitor;
+  bool Enviar(TFiscBoleto&) override {
+    fRetornoBanco = Leitor;
+    throw std::runtime_error("HTTP sem resposta");
+  }
+  bool NovoTokenAutenticacao(TFiscBoleto&, std::string&, TFiscData&) override { return false; }
+};
+
+TEST(WebService, DispatcherFailureIsRewrapped) {
+  struct Case {
+    TFiscRetornoBanco leitor;
+    const char* mensagem;
+  } cases[] = {
+      {{0, ""}, "Erro: HTTP sem resposta"},
+      {{0, "  "}, "Erro: HTTP sem resposta"},
+      {{401, "Token expirado"}, "Erro: 401\r\nToken expirado\r\n"},
+      {{0, "Convênio inválido"}, "Erro: 0\r\nConvênio inválido\r\n"},
+  };
+  for (const Case& c : cases) {
+    TFiscBoleto boleto;
+    boleto.Cedente.Nome = "Loja";
+    boleto.Cedente.Agencia = "1234";
+    boleto.Cedente.AgenciaDigito = "5";
+    boleto.Cedente.Conta = "12345";
+    boleto.Cedente.ContaDigito = "6";
+    auto ws = std::make_unique<TBoletoWSQueFalha>();
+    ws->Leitor = c.leitor;
+    boleto.DefinirBoletoWS(std::move(ws));
+    boleto.CriarTituloNaLista().NumeroDocumento = "1";
+    EXPECT_EQ(Message([&] { boleto.Enviar(); }), c.mensagem) << c.leitor.Msg;
+  }
 }
 
 }  // namespace

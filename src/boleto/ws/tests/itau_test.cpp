@@ -282,6 +282,12 @@ TEST_F(ItauTest, TheBanksErrorsBecomeRejections) {
 
 TEST_F(ItauTest, WithoutTheCompanysCertificateTheBankRefusesTheConnection) {
   Titulo();
+  // What the component checks of the beneficiary before sending.
+  b_.Cedente.Nome = "EMPRESA MODELO";
+  if (b_.Cedente.Agencia.empty()) b_.Cedente.Agencia = "3069";
+  if (b_.Cedente.AgenciaDigito.empty()) b_.Cedente.AgenciaDigito = "1";
+  if (b_.Cedente.Conta.empty()) b_.Cedente.Conta = "12345";
+  if (b_.Cedente.ContaDigito.empty()) b_.Cedente.ContaDigito = "6";
   Rotas({{std::string("POST ") + kCash + "/boletos", {{"status", 200}, {"body", json::object()}}}});
   auto& ws = b_.Configuracoes.WebService;
   ws.ArquivoPFX.clear();
@@ -294,8 +300,9 @@ TEST_F(ItauTest, WithoutTheCompanysCertificateTheBankRefusesTheConnection) {
   }
   // The handshake's end shows as a TLS failure or as the connection closed
   // on the first read, by timing; either way the user is told why.
-  EXPECT_TRUE(erro == "Falha na Autenticação: Conexão interrompida: o certificado digital da empresa não foi informado" ||
-              erro == "Falha na Autenticação: Falha na conexão segura (TLS): o certificado digital da empresa não foi "
+  // The component rewraps the dispatcher's failure (its reader has no code).
+  EXPECT_TRUE(erro == "Erro: Falha na Autenticação: Conexão interrompida: o certificado digital da empresa não foi informado" ||
+              erro == "Erro: Falha na Autenticação: Falha na conexão segura (TLS): o certificado digital da empresa não foi "
                       "informado")
       << erro;
   EXPECT_TRUE(Novos(false).empty()) << "nothing passed the handshake";

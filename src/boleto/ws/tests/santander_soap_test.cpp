@@ -22,6 +22,12 @@ class SantanderSoapTest : public testing::BankApiTest {
   void SetUp() override {
     Preparar(TFiscTipoCobranca::cobSantander, {"santander.cobranca", "santander.ticket"});
     b_.Cedente.CedenteWS.ClientID = "EST01";
+    // What the component checks of the beneficiary before sending.
+    b_.Cedente.Nome = "EMPRESA MODELO";
+    b_.Cedente.Agencia = "3069";
+    b_.Cedente.AgenciaDigito = "1";
+    b_.Cedente.Conta = "12345";
+    b_.Cedente.ContaDigito = "6";
     TFiscTitulo& t = b_.CriarTituloNaLista();
     t.NumeroDocumento = "123";
     t.Parcela = 2;
@@ -86,7 +92,7 @@ TEST_F(SantanderSoapTest, HomologationHasNoAddress) {
   b_.Configuracoes.WebService.VersaoDF = "1.2";
   b_.Configuracoes.WebService.EnderecosAPI.clear();
   b_.Configuracoes.WebService.Ambiente = TTipoAmbienteWS::tawsHomologacao;
-  EXPECT_EQ(Erro([&] { b_.Enviar(); }), "A URL Homologação não foi definida para o metodo");
+  EXPECT_EQ(Erro([&] { b_.Enviar(); }), "Erro: A URL Homologação não foi definida para o metodo");
   EXPECT_TRUE(Novos().empty());
   // The failure is in the log before it goes on to the caller.
   EXPECT_NE(Log().find(" - Falha Envio: TBoletoWS\r\n"), std::string::npos) << Log();

@@ -89,6 +89,8 @@ TBoletoConfigBanco SicoobComTroca() {
   cfg.Credenciais.CNPJCPF = "12.345.678/0001-95";
   cfg.Credenciais.Agencia = "3069";
   cfg.Credenciais.Conta = "12345";
+  cfg.Credenciais.AgenciaDigito = "0";  // the component checks the account before sending
+  cfg.Credenciais.DigitoConta = "6";
   cfg.Credenciais.ClientID = "cliente-sicoob";
   return cfg;
 }

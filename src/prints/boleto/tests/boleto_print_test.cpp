@@ -78,6 +78,14 @@ class BoletoPrint : public ::testing::Test {
   fs::path dir;
 };
 
+// Runs of blanks as one (pdftotext keeps no blank runs inside a text).
+std::string UmBranco(const std::string& s) {
+  std::string out;
+  for (char c : s)
+    if (c != ' ' || out.empty() || out.back() != ' ') out += c;
+  return out;
+}
+
 TEST_F(BoletoPrint, StandardSlipBarcodeAndTypedLine) {
   fc.SetNomeArquivo((dir / "lPadrao").string());
   const std::string pdf = fc.GerarPDF();
@@ -104,6 +112,11 @@ TEST_F(BoletoPrint, StandardSlipBarcodeAndTypedLine) {
   EXPECT_NE(texto.find("123.456.789-09"), std::string::npos);
   EXPECT_NE(texto.find("3069/12345-6"), std::string::npos);  // the bank's own fields
   EXPECT_NE(texto.find("0000002-"), std::string::npos);
+  // The payer's receipt and the compensation part keep their own captions.
+  const std::string corrido = UmBranco(texto);
+  for (const char* c : {"Numero do Documento", "Especie Doc.", "( - ) Outras Deducoes / Abatimento", "Pagador:",
+                        "Espécie Moeda", "( - ) Outras Deduções", "Código de Baixa"})
+    EXPECT_NE(corrido.find(c), std::string::npos) << c;
 }
 
 TEST_F(BoletoPrint, PixBlockQrCodeDecodes) {
@@ -196,9 +209,14 @@ TEST_F(BoletoPrint, BookletLayouts) {
     const char* name;
     double width, height;
     size_t pages;
-  } layouts[] = {{TFiscBolLayOut::lCarne, "lCarne", 210, 297, 2},
-                 {TFiscBolLayOut::lCarneA5, "lCarneA5", 210, 148, 5},
-                 {TFiscBolLayOut::lTermica80mm, "lTermica80mm", 270, 80, 5}};
+    std::vector<const char*> captions;  // each band spells its own
+  } layouts[] = {{TFiscBolLayOut::lCarne, "lCarne", 210, 297, 2,
+                  {"003 / 010", "Ficha de Compensação", "CPF / CNPJ do Sacado", "Agência / Código Beneficiario",
+                   "( + ) Mora / Multa", "Beneficiário: "}},
+                 {TFiscBolLayOut::lCarneA5, "lCarneA5", 210, 148, 5,
+                  {"( = ) Valor Pago", "Numero do Documento", "Autenticação Mecânica - Ficha de Compensação"}},
+                 {TFiscBolLayOut::lTermica80mm, "lTermica80mm", 270, 80, 5,
+                  {"003 / 010", "Autent.Mecânica", "Moeda", "Nosso Núm."}}};
   for (const auto& l : layouts) {
     fc.LayOut = l.layout;
     const report::Document doc = fc.MontarDocumento();
@@ -209,7 +227,8 @@ TEST_F(BoletoPrint, BookletLayouts) {
     const std::string pdf = fc.GerarPDF();
     GravarIni(l.name);
     const std::string texto = Saida("pdftotext -layout '" + pdf + "' -");
-    EXPECT_NE(texto.find("003 / 010"), std::string::npos) << l.name;  // installment 3 of 10
+    const std::string corrido = UmBranco(texto);
+    for (const char* c : l.captions) EXPECT_NE(corrido.find(c), std::string::npos) << l.name << ": " << c;
     TFiscTitulo& t = *boleto.ListadeBoletos()[0];
     const std::string barras = boleto.Banco().MontarCodigoBarras(t);
     EXPECT_NE(texto.find(boleto.Banco().MontarLinhaDigitavel(barras, &t)), std::string::npos) << l.name;
@@ -401,13 +420,6 @@ TEST_F(BoletoPrint, Refusals) {
 }
 
 
-// Runs of blanks as one (pdftotext keeps no blank runs inside a text).
-std::string UmBranco(const std::string& s) {
-  std::string out;
-  for (char c : s)
-    if (c != ' ' || out.empty() || out.back() != ' ') out += c;
-  return out;
-}
 
 // The text of every TextOp of a document, one line each.
 std::vector<const report::TextOp*> Textos(const report::Document& doc) {
@@ -476,6 +488,9 @@ class ReceiptLayouts : public BoletoPrint {
 
 TEST_F(ReceiptLayouts, TopReceiptTwoSlipsAPage) {
   fc.LayOut = TFiscBolLayOut::lReciboTopo;
+  // A title is created with the processing date of now; a return or an
+  // import may leave it without one.
+  for (auto& t : boleto.ListadeBoletos()) t->DataProcessamento = 0;
   ASSERT_EQ(fc.MontarDocumento().pages.size(), 1u);
   const std::string texto = Imprimir("lReciboTopo", {0, 0});
   for (const char* s : {"Recibo do pagador", "Recebemos o Título / Ausente", "[ ] Não existe nº. indicado",
@@ -868,6 +883,9 @@ TEST_F(BoletoPrint, SlipPdfPerBank) {
       TFiscTitulo& t = *boleto.ListadeBoletos()[i];
       t.Carteira.clear();
       t.NossoNumero.clear();
+      // The fixture's titles were made under another bank: a title takes
+      // the place of payment of the bank it is created under.
+      t.LocalPagamento = boleto.Banco().LocalPagamento();
       t.SetCarteira(c.carteira);
       t.SetNossoNumero(std::to_string(i + 2));
     }

@@ -53,6 +53,9 @@ class BoletoTemplate : public ::testing::Test {
 };
 
 TEST_F(BoletoTemplate, BuiltInSlipOverTheDatasets) {
+  TFiscTitulo& terceiro = *boleto.ListadeBoletos()[2];
+  terceiro.UsoBanco = "CIPX9";
+  terceiro.TextoLivre = "Texto livre do título";
   fc.IndiceImprimirIndividual = 2;
   fc.CalcularNomeArquivoPDFIndividual = false;
   fc.SetNomeArquivo((dir / "Boleto-fr3.pdf").string());
@@ -63,6 +66,8 @@ TEST_F(BoletoTemplate, BuiltInSlipOverTheDatasets) {
   EXPECT_EQ(t.at("CodBarras").size(), 44u);
   EXPECT_EQ(t.at("ValorDocumento"), "300,00");
   EXPECT_EQ(t.at("TipoDoc"), "CNPJ: ");
+  EXPECT_EQ(t.at("UsoBanco"), "CIPX");  // four characters
+  EXPECT_EQ(t.at("TextoLivre"), "Texto livre do título");
   EXPECT_EQ(fc.Banco.Registros.at(0).at("Numero"), "756");
   EXPECT_EQ(fc.Cedente.Registros.at(0).at("CodigoCedente"), "3069/12345-6");
   const std::string texto = Saida("pdftotext '" + pdf + "' -");
