@@ -453,12 +453,15 @@ int Posicao(TFiscBoleto& b, const TFiscTitulo& t) {
 using Y = cnab::TFiscContextoRetorno;
 namespace para = cnab::para;
 
-// A reason of a CNAB 400 detail, for the occurrences 2 to 10.
-void Motivo400(Y& x, size_t posicao) {
+// A reason of a CNAB 400 detail, for the occurrences 2 to 10. The short
+// variant refuses a reason that is not a number (blanks read "00"); the long
+// one keeps it as read and describes it as reason 0.
+void Motivo400(Y& x, size_t posicao, bool estrito) {
   TFiscTitulo& t = x.T();
   const int ocorrencia = static_cast<int>(cnab::InteiroOuZero(Campo(x.Linha, 109, 2)));
   if (ocorrencia < 2 || ocorrencia > 10) return;
-  const std::string motivo = regras::Motivo(Campo(x.Linha, posicao, 2), x.NumeroLinha);
+  const std::string motivo =
+      estrito ? regras::Motivo(Campo(x.Linha, posicao, 2), x.NumeroLinha) : std::string(Campo(x.Linha, posicao, 2));
   t.MotivoRejeicaoComando.push_back(motivo);
   t.DescricaoMotivoRejeicaoComando.push_back(x.Layout.CodMotivoRejeicaoToDescricao(
       t.OcorrenciaOriginal.Tipo, static_cast<int>(regras::InteiroOu(motivo, 0))));
@@ -478,11 +481,11 @@ constexpr cnab::TFiscCampoLido kLidoLongo[] = {
 // The reason (the variants keep it at different places), then the fields
 // the Banco do Brasil family reads alike.
 void DetalheCurto(Y& x) {
-  Motivo400(x, 81);
+  Motivo400(x, 81, true);
   cnab::LerRegistro(cnab::DetalheLido400Brasil(), x);
 }
 void DetalheLongo(Y& x) {
-  Motivo400(x, 87);
+  Motivo400(x, 87, false);
   cnab::LerRegistro(cnab::DetalheLido400Brasil(), x);
 }
 constexpr cnab::TFiscRegistroLido kRetornoCurto[] = {{"1", true, kLidoCurto, DetalheCurto}};
@@ -644,7 +647,9 @@ std::string TFiscBancoCredisis::CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia
     if (const char* t = NoGrupo({T::toRetornoComandoRecusado}, kRecusa400Propria, tipo, motivo)) {
       texto = t;
     } else if (tipo == T::toRetornoComandoRecusado && ((motivo >= 1 && motivo <= 77) || (motivo >= 80 && motivo <= 84))) {
-      if (const std::string f = Febraban(motivo); !f.empty()) texto = Dois(motivo) + "-" + f;
+      // The bank words 73 to 77 with an en dash after the code.
+      if (const std::string f = Febraban(motivo); !f.empty())
+        texto = Dois(motivo) + (motivo >= 73 && motivo <= 77 ? "\xE2\x80\x93" : "-") + f;
     }
     if (const char* t = NoGrupo({T::toRetornoLiquidado, T::toRetornoLiquidadoEmCartorio, T::toRetornoLiquidadoPorConta,
                                  T::toRetornoLiquidadoSaldoRestante, T::toRetornoLiquidadoSemRegistro},
@@ -740,7 +745,18 @@ void TFiscBancoCredisis::GerarRegistroTrailler400(std::vector<std::string>& reme
 }
 
 void TFiscBancoCredisis::LerRetorno400(const std::vector<std::string>& retorno) {
-  LerRetorno400Convenio(retorno, ConvenioLongo());
+  if (ConvenioLongo())
+    LerRetorno400Convenio7(retorno);
+  else
+    LerRetorno400Convenio6(retorno);
+}
+
+void TFiscBancoCredisis::LerRetorno400Convenio6(const std::vector<std::string>& retorno) {
+  LerRetorno400Convenio(retorno, false);
+}
+
+void TFiscBancoCredisis::LerRetorno400Convenio7(const std::vector<std::string>& retorno) {
+  LerRetorno400Convenio(retorno, true);
 }
 
 void TFiscBancoCredisis::LerRetorno400Convenio(const std::vector<std::string>& retorno, bool longo) {

@@ -227,5 +227,63 @@ TEST_F(Credisis, Return240) {
   EXPECT_EQ(Message([&] { Layout().LerRetorno240({header, lote, t1, trailer}); }), "CNPJ\\CPF do arquivo inválido");
 }
 
+TEST_F(Credisis, RejectionReasonWording) {
+  // CNAB 240: the bank's texts carry no code and no accents.
+  boleto.LayoutRemessa = TFiscLayoutRemessa::c240;
+  for (int motivo : {1, 6, 7, 13, 17, 41, 49, 61, 67, 88, 99}) {
+    const std::string texto = Layout().CodMotivoRejeicaoToDescricao(T::toRetornoRegistroRecusado, motivo);
+    EXPECT_FALSE(texto.empty()) << motivo;
+    for (unsigned char ch : texto) EXPECT_LT(ch, 0x80) << motivo << ": " << texto;
+  }
+  EXPECT_EQ(Layout().CodMotivoRejeicaoToDescricao(T::toRetornoRegistroRecusado, 68), "");
+  // CNAB 400: the code and a hyphen, an en dash for 73 to 77.
+  boleto.LayoutRemessa = TFiscLayoutRemessa::c400;
+  const struct {
+    int motivo;
+    const char* inicio;
+  } casos[] = {{2, "02-"}, {46, "46-Convenio encerrado"}, {72, "72-"}, {73, "73\xE2\x80\x93Numero do controle"},
+               {74, "74\xE2\x80\x93"}, {77, "77\xE2\x80\x93"}, {80, "80-"}, {84, "84-Título não localizado"},
+               {99, "99-Outros motivos"}};
+  for (const auto& c : casos)
+    EXPECT_TRUE(Layout().CodMotivoRejeicaoToDescricao(T::toRetornoComandoRecusado, c.motivo).starts_with(c.inicio))
+        << c.motivo << ": " << Layout().CodMotivoRejeicaoToDescricao(T::toRetornoComandoRecusado, c.motivo);
+  EXPECT_EQ(Layout().CodMotivoRejeicaoToDescricao(T::toRetornoComandoRecusado, 79), "");
+}
+
+TEST_F(Credisis, Return400LongConvenio) {
+  boleto.Cedente.Convenio = "1234567";
+  boleto.LeCedenteRetorno = true;
+  const std::string header = CnabLine(400, {{1, "02RETORNO01COBRANCA"}, {27, "0101500012345"}, {40, "6"},
+                                            {47, "EMPRESA"}, {77, "097"}, {95, "150325"}, {101, "0000042"},
+                                            {150, "7654321"}});
+  const std::string d7 = CnabLine(400, {{1, "7"}, {39, "SEU7"}, {71, "0000000077"}, {87, "  "}, {107, "17"},
+                                        {109, "06"}, {153, "0000000015000"}});
+  const std::string d1 = CnabLine(400, {{1, "1"}, {39, "SEU8"}, {71, "1234567890"}, {87, "AB"}, {107, "17"},
+                                        {109, "02"}});
+  const std::string trailer = CnabLine(400, {{1, "9"}});
+  Read("credisis-400-7.ret", SequencedCnabFile({header, d7, d1, trailer}));
+  EXPECT_EQ(boleto.Cedente.Convenio, "7654321") << "the long variant takes the convênio at 150";
+  ASSERT_EQ(boleto.ListadeBoletos().size(), 2u) << "both type 7 and type 1 lines are details";
+  const TFiscTitulo& a = *boleto.ListadeBoletos()[0];
+  EXPECT_EQ(a.SeuNumero.substr(0, 4), "SEU7");
+  EXPECT_EQ(a.CodigoLiquidacao, "06") << "kept as read";
+  EXPECT_EQ(a.ValorDocumento, 1500000);
+  const TFiscTitulo& b = *boleto.ListadeBoletos()[1];
+  EXPECT_EQ(text::TrimLeftView(b.NossoNumero, "0"), "1234567890");
+  EXPECT_EQ(b.OcorrenciaOriginal.Tipo, T::toRetornoRegistroConfirmado);
+  EXPECT_EQ(b.MotivoRejeicaoComando, std::vector<std::string>{"AB"}) << "a reason that is no number is kept";
+  EXPECT_EQ(b.DescricaoMotivoRejeicaoComando, std::vector<std::string>{"00-Por meio magnético"});
+  EXPECT_EQ(Layout().TamanhoMaximoNossoNum, 10);
+
+  // The short variant refuses that reason, naming the line.
+  boleto.Cedente.Convenio = "123456";
+  std::string curto = d1;
+  curto.replace(80, 2, "AB");
+  EXPECT_NE(Message([&] { Layout().LerRetorno400Convenio6({header, curto, trailer}); }).find("Linha 2"),
+            std::string::npos);
+  Layout().LerRetorno400Convenio6({header, trailer});
+  EXPECT_TRUE(boleto.ListadeBoletos().empty()) << "a header and a trailer hold no title";
+}
+
 }  // namespace
 }  // namespace quinvo::boleto
