@@ -92,6 +92,61 @@ TEST_F(Credisis, NumberingAndBarcode) {
   EXPECT_EQ(Layout().MontarCampoNossoNumero(t).substr(8, 6), "123456") << "an 8-digit convênio keeps its first 6";
 }
 
+TEST_F(Credisis, CheckDigitRemainders) {
+  // Remainder 0 gives 1, remainder 1 gives 0, the rest 11 - r.
+  const struct {
+    const char* nosso;
+    const char* digito;
+  } casos[] = {{"14", "1"}, {"6", "0"}, {"5", "1"}, {"1", "9"}, {"123", "6"}};
+  for (const auto& c : casos) EXPECT_EQ(Layout().CalcularDigitoVerificador(Title(c.nosso)), c.digito) << c.nosso;
+}
+
+TEST_F(Credisis, OccurrenceCodesPerLayout) {
+  // The layout's own rows shadow the common ones; kinds and codes are not
+  // the reverse of each other.
+  const struct {
+    int codigo;
+    T tipo240, tipo400;
+  } porCodigo[] = {
+      {3, T::toRetornoRegistroRecusado, T::toRetornoComandoRecusado},
+      {5, T::toRetornoTransferenciaCarteiraBaixa, T::toRetornoLiquidadoSemRegistro},
+      {9, T::toRetornoBaixaAutomatica, T::toRetornoBaixaAutomatica},
+      {15, T::toRetornoBaixadoFrancoPagamento, T::toRetornoLiquidadoEmCartorio},
+      {28, T::toRetornoDebitoTarifas, T::toRetornoManutencaoTituloVencido},
+      {44, T::toRetornoChequeDevolvido, T::toRetornoChequeDevolvido},
+      {46, T::toRetornoOutrasOcorrencias, T::toRetornoChequePendenteCompensacao},
+      {50, T::toRetornoChequePendenteCompensacao, T::toRetornoOutrasOcorrencias},
+      {97, T::toRetornoOutrasOcorrencias, T::toRetornoProtestoSustado},
+  };
+  const struct {
+    T tipo;
+    const char *codigo240, *codigo400;
+  } porTipo[] = {
+      {T::toRetornoRegistroRecusado, "03", "03"},
+      {T::toRetornoComandoRecusado, "02", "02"},
+      {T::toRetornoChequePendenteCompensacao, "50", "46"},
+      {T::toRetornoLiquidadoSaldoRestante, "02", "08"},
+      {T::toRetornoDespesasSustacaoProtesto, "02", "97"},
+      {T::toRetornoProtestoSustado, "02", "24"},
+      {T::toRetornoLiquidado, "06", "06"},
+      {T::toRemessaBaixar, "02", "02"},
+  };
+  for (auto layout : {TFiscLayoutRemessa::c240, TFiscLayoutRemessa::c400}) {
+    boleto.LayoutRemessa = layout;
+    const bool c240 = layout == TFiscLayoutRemessa::c240;
+    for (const auto& c : porCodigo)
+      EXPECT_EQ(Layout().CodOcorrenciaToTipo(c.codigo), c240 ? c.tipo240 : c.tipo400) << c.codigo << " " << c240;
+    for (const auto& c : porTipo)
+      EXPECT_EQ(Layout().TipoOcorrenciaToCod(c.tipo), c240 ? c.codigo240 : c.codigo400) << c240;
+  }
+  boleto.LayoutRemessa = TFiscLayoutRemessa::c240;
+  EXPECT_EQ(Layout().TipoOcorrenciaToDescricao(T::toRetornoChequePendenteCompensacao),
+            "50 \xE2\x80\x93 Título pago com cheque pendente de compensação");
+  EXPECT_EQ(Layout().TipoOcorrenciaToDescricao(T::toRetornoLiquidadoSaldoRestante), "02 \xE2\x80\x93 Entrada confirmada");
+  boleto.LayoutRemessa = TFiscLayoutRemessa::c400;
+  EXPECT_EQ(Layout().TipoOcorrenciaToDescricao(T::toRetornoDespesasSustacaoProtesto), "97-Despesas de Sustação de Protesto");
+}
+
 TEST_F(Credisis, CodeTables) {
   boleto.LayoutRemessa = TFiscLayoutRemessa::c240;
   EXPECT_EQ(Layout().TipoOcorrenciaToCod(T::toRetornoBaixaAutomatica), "09");
@@ -205,6 +260,43 @@ TEST_F(Credisis, Remittance240) {
   EXPECT_EQ(At(lines[5], 221, 3), "300");
   EXPECT_EQ(At(lines[8], 18, 6), "000008");
   EXPECT_EQ(At(lines[9], 24, 6), "000010");
+}
+
+TEST_F(Credisis, Segment240IssueAndProtestCodes) {
+  boleto.LayoutRemessa = TFiscLayoutRemessa::c240;
+  using N = TFiscCodigoNegativacao;
+  using D = TFiscTipoDiasIntrucao;
+  using R = TFiscResponEmissao;
+  const struct {
+    R emissao;
+    N negativacao;
+    std::optional<D> diasProtesto, diasNegativacao;
+    bool dataProtesto, dataNegativacao;
+    const char *emissaoEsperada, *protesto;
+  } casos[] = {
+      {R::tbCliEmite, N::cnNenhum, {}, {}, false, false, "22", "3"},
+      {R::tbBancoEmite, N::cnNenhum, D::diUteis, {}, true, false, "11", "2"},
+      {R::tbBancoReemite, N::cnNenhum, D::diCorridos, D::diUteis, true, true, "41", "5"},
+      {R::tbBancoNaoReemite, N::cnNegativar, {}, D::diCorridos, false, false, "52", "4"},
+      {R::tbCliEmite, N::cnNegativar, {}, D::diUteis, false, false, "22", "5"},
+      {R::tbCliEmite, N::cnProtestarUteis, {}, {}, false, false, "22", "2"},
+      {R::tbCliEmite, N::cnNaoProtestar, {}, {}, true, false, "22", "3"},
+      {R::tbCliEmite, N::cnNaoNegativar, {}, {}, false, false, "22", "6"},
+  };
+  for (const auto& c : casos) {
+    boleto.ListadeBoletos().clear();
+    boleto.Cedente.ResponEmissao = c.emissao;
+    TFiscTitulo& t = Title("123");
+    t.CodigoNegativacao = c.negativacao;
+    t.TipoDiasProtesto = c.diasProtesto;
+    t.TipoDiasNegativacao = c.diasNegativacao;
+    if (c.dataProtesto) t.DataProtesto = t.Vencimento + 5;
+    if (c.dataNegativacao) t.DataNegativacao = t.Vencimento + 9;
+    const std::string p = Layout().GerarRegistroTransacao240(t).substr(0, 240);
+    EXPECT_EQ(At(p, 61, 2), c.emissaoEsperada);
+    EXPECT_EQ(At(p, 221, 1), c.protesto) << c.emissaoEsperada << " " << static_cast<int>(c.negativacao);
+    EXPECT_EQ(At(p, 222, 2), c.dataProtesto ? "05" : "00");
+  }
 }
 
 TEST_F(Credisis, Return240) {
