@@ -1,7 +1,7 @@
 // CrediSIS: numbering, barcode, code tables, CNAB 400 and CNAB 240.
 #include "boleto/banks/credisis.h"
 
-#include <cmath>
+#include <algorithm>
 
 #include "boleto/banks/layout_rules.h"
 #include "boleto/core/banco.h"
@@ -178,26 +178,17 @@ std::string Febraban(int motivo) {
   return it == febraban.end() ? std::string() : it->second;
 }
 
+// The remittance movements; any other command is an entry (01).
 constexpr cnab::TFiscMovimentoCNAB kMovimentos400[] = {
-    {T::toRemessaBaixar, "02"},
-    {T::toRemessaConcederAbatimento, "04"},
-    {T::toRemessaCancelarAbatimento, "05"},
-    {T::toRemessaCancelarDesconto, "32"},
-    {T::toRemessaAlterarVencimento, "06"},
-    {T::toRemessaProtestar, "09"},
-    {T::toRemessaCancelarInstrucaoProtestoBaixa, "10"},
-    {T::toRemessaCancelarInstrucaoProtesto, "10"},
-    {T::toRemessaDispensarJuros, "11"},
-    {T::toRemessaAlterarNomeEnderecoSacado, "12"},
-    {T::toRemessaAlterarNumeroControle, "08"},
-    {T::toRemessaOutrasOcorrencias, "31"},
-    {T::toRemessaAlterarControleParticipante, "07"},
-    {T::toRemessaAlterarModalidade, "40"},
+    {T::toRemessaBaixar, "02"}, {T::toRemessaConcederAbatimento, "04"}, {T::toRemessaCancelarAbatimento, "05"},
+    {T::toRemessaCancelarDesconto, "32"}, {T::toRemessaAlterarVencimento, "06"}, {T::toRemessaProtestar, "09"},
+    {T::toRemessaCancelarInstrucaoProtestoBaixa, "10"}, {T::toRemessaCancelarInstrucaoProtesto, "10"},
+    {T::toRemessaDispensarJuros, "11"}, {T::toRemessaAlterarNomeEnderecoSacado, "12"},
+    {T::toRemessaAlterarNumeroControle, "08"}, {T::toRemessaOutrasOcorrencias, "31"},
+    {T::toRemessaAlterarControleParticipante, "07"}, {T::toRemessaAlterarModalidade, "40"},
 };
 constexpr cnab::TFiscMovimentoCNAB kMovimentos240[] = {
-    {T::toRemessaBaixar, "50"},
-    {T::toRemessaCancelarInstrucao, "51"},
-    {T::toRemessaAlterarDadosEmissaoBloqueto, "31"},
+    {T::toRemessaBaixar, "50"}, {T::toRemessaCancelarInstrucao, "51"}, {T::toRemessaAlterarDadosEmissaoBloqueto, "31"},
 };
 constexpr cnab::TFiscSiglaTexto kEspecies400[] = {{"DMI", "03"}, {"DSI", "05"}, {"NP", "12"},
                                                   {"RC", "17"},  {"ME", "21"},  {"NF", "23"}};
@@ -211,7 +202,7 @@ constexpr cnab::TFiscSiglaTexto kEspecies240[] = {{"DMI", "03"}, {"DSI", "05"}, 
 struct TFiscRemessaCredisis : C {
   std::string Nosso{}, Digito{}, Especie{}, Caracteristica{}, Instrucoes{}, Dias{};  // CNAB 400
   std::string Campo{}, Emissao{}, Protesto{};                                         // CNAB 240
-  int64_t Registros = 0;                                                  // CNAB 240 trailers
+  int64_t Registros = 0;                                                              // CNAB 240 trailers
 };
 using X = TFiscRemessaCredisis;
 const X& Dados(const C& c) { return static_cast<const X&>(c); }
