@@ -204,6 +204,30 @@ TEST_F(Credisis, Remittance400BothVariants) {
   EXPECT_EQ(At(longo[1], 64, 17), "12345670000000012");
 }
 
+TEST_F(Credisis, Remittance400ProtestInstructions) {
+  boleto.LayoutRemessa = TFiscLayoutRemessa::c400;
+  boleto.Cedente.Convenio = "123456";
+  const struct {
+    int dias;
+    const char *instrucao1, *par, *diasProtesto;
+  } casos[] = {{3, "", "0309", "  "},   {4, "04", "0409", "  "}, {5, "", "0509", "  "},
+               {10, "", "0609", "10"},  {6, "06", "0609", "06"}, {3, "05", "0509", "  "}};
+  for (const auto& c : casos) {
+    boleto.ListadeBoletos().clear();
+    TFiscTitulo& t = Title("12");
+    t.DataProtesto = t.Vencimento + c.dias;
+    t.Instrucao1 = c.instrucao1;
+    t.Instrucao2 = "9";
+    std::vector<std::string> remessa{"header"};
+    Layout().GerarRegistroTransacao400(t, remessa);
+    ASSERT_EQ(remessa.size(), 3u);
+    EXPECT_EQ(At(remessa[1], 157, 4), c.par) << c.dias << " days, first instruction \"" << c.instrucao1 << "\"";
+    EXPECT_EQ(At(remessa[1], 392, 2), c.diasProtesto) << c.dias;
+    EXPECT_EQ(At(remessa[1], 395, 6), "000002");
+    EXPECT_EQ(At(remessa[2], 395, 6), "000003");
+  }
+}
+
 TEST_F(Credisis, Return400) {
   boleto.Cedente.Convenio = "123456";
   const std::string header = CnabLine(400, {{1, "02RETORNO01COBRANCA"}, {27, "0101500012345"}, {40, "6123456"},
