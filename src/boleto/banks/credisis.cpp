@@ -1,11 +1,12 @@
 // CrediSIS: numbering, barcode, code tables, CNAB 400 and CNAB 240.
 #include "boleto/banks/credisis.h"
 
-#include <cmath>
+#include <algorithm>
 
 #include "boleto/banks/layout_rules.h"
 #include "boleto/core/banco.h"
 #include "boleto/core/boleto.h"
+#include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
 #include "boleto/core/cnab_reasons.h"
 #include "boleto/core/cnab_writing.h"
@@ -17,94 +18,92 @@ namespace quinvo::boleto {
 namespace {
 
 using P = TFiscPictureCNAB;
-using Campos = std::vector<TFiscCampoCNAB>;
 using T = TFiscTipoOcorrencia;
 using L = TFiscLayoutRemessa;
+using C = cnab::TFiscContextoRemessa;
+using Registro = cnab::TFiscRegistroEscrito;
 using cnab::Campo;
 using cnab::Centavos;
+using cnab::D6;
+using cnab::D8;
+using cnab::Doc;
+using cnab::Dois;
 using cnab::Num;
+using cnab::Procurar;
+using cnab::Ultimos;
 using cnab::Vezes100;
-
-std::string Dois(int n) { return text::PadLeft(std::to_string(n), 2, '0'); }
-std::string Doc(std::string_view s) { return text::UpperLettersAndDigits(s); }
-std::string D6(TFiscData d) { return regras::Data(d, "ddmmyy"); }
-std::string D8(TFiscData d) { return regras::Data(d, "ddmmyyyy"); }
-std::string Ultimos(const std::string& s, size_t n) { return s.size() > n ? s.substr(s.size() - n) : s; }
 using regras::ADireita;
+namespace fonte = cnab::fonte;
 
-// Occurrence codes: per layout, then the common table.
-struct TFiscCodigoCredisis {
-  int codigo;
-  T tipo;
-};
-constexpr TFiscCodigoCredisis kTipos240[] = {
-    {3, T::toRetornoRegistroRecusado},  {4, T::toRetornoTransferenciaCarteiraEntrada},
-    {5, T::toRetornoTransferenciaCarteiraBaixa}, {15, T::toRetornoBaixadoFrancoPagamento},
-    {17, T::toRetornoLiquidadoSemRegistro}, {20, T::toRetornoRecebimentoInstrucaoSustarProtesto},
-    {24, T::toRetornoRetiradoDeCartorio}, {25, T::toRetornoBaixaPorProtesto},
-    {26, T::toRetornoInstrucaoRejeitada}, {27, T::toRetornoAlteracaoUsoCedente},
-    {28, T::toRetornoDebitoTarifas},    {29, T::toRetornoOcorrenciasDoSacado},
-    {30, T::toRetornoAlteracaoDadosRejeitados}, {50, T::toRetornoChequePendenteCompensacao},
-};
-constexpr TFiscCodigoCredisis kTipos400[] = {
-    {3, T::toRetornoComandoRecusado},   {5, T::toRetornoLiquidadoSemRegistro},
-    {7, T::toRetornoLiquidadoPorConta}, {8, T::toRetornoLiquidadoSaldoRestante},
-    {10, T::toRetornoBaixaSolicitada},  {15, T::toRetornoLiquidadoEmCartorio},
-    {16, T::toRetornoConfirmacaoAlteracaoJurosMora}, {20, T::toRetornoDebitoEmConta},
-    {21, T::toRetornoNomeSacadoAlterado}, {22, T::toRetornoEnderecoSacadoAlterado},
-    {24, T::toRetornoProtestoSustado},  {25, T::toRetornoJurosDispensados},
-    {28, T::toRetornoManutencaoTituloVencido}, {31, T::toRetornoDescontoConcedido},
-    {32, T::toRetornoDescontoCancelado}, {33, T::toRetornoDescontoRetificado},
-    {34, T::toRetornoAlterarDataDesconto}, {35, T::toRetornoRecebimentoInstrucaoAlterarJuros},
-    {36, T::toRetornoRecebimentoInstrucaoDispensarJuros}, {37, T::toRetornoDispensarIndexador},
-    {38, T::toRetornoDispensarPrazoLimiteRecebimento}, {39, T::toRetornoAlterarPrazoLimiteRecebimento},
-    {46, T::toRetornoChequePendenteCompensacao}, {72, T::toRetornoTipoCobrancaAlterado},
-    {96, T::toRetornoDespesasProtesto}, {97, T::toRetornoProtestoSustado},
-    {98, T::toRetornoDebitoCustasAntecipadas},
-};
-constexpr TFiscCodigoCredisis kTiposComuns[] = {
-    {2, T::toRetornoRegistroConfirmado}, {6, T::toRetornoLiquidado},   {9, T::toRetornoBaixaAutomatica},
-    {11, T::toRetornoTituloEmSer},       {12, T::toRetornoAbatimentoConcedido}, {13, T::toRetornoAbatimentoCancelado},
-    {14, T::toRetornoVencimentoAlterado}, {19, T::toRetornoRecebimentoInstrucaoProtestar},
-    {23, T::toRetornoEntradaEmCartorio}, {44, T::toRetornoChequeDevolvido},
-};
-// Types to codes, per layout, then common (the reverse of the tables above
-// as the bank gives it, with its own choices for shared codes).
-constexpr TFiscCodigoCredisis kCodigos240[] = {
-    {30, T::toRetornoAlteracaoDadosRejeitados}, {27, T::toRetornoAlteracaoUsoCedente},
-    {9, T::toRetornoBaixaAutomatica},       {15, T::toRetornoBaixadoFrancoPagamento},
-    {25, T::toRetornoBaixaPorProtesto},     {50, T::toRetornoChequePendenteCompensacao},
-    {28, T::toRetornoDebitoTarifas},        {26, T::toRetornoInstrucaoRejeitada},
-    {17, T::toRetornoLiquidadoSemRegistro}, {29, T::toRetornoOcorrenciasDoSacado},
-    {20, T::toRetornoRecebimentoInstrucaoSustarProtesto}, {24, T::toRetornoRetiradoDeCartorio},
-    {5, T::toRetornoTransferenciaCarteiraBaixa}, {4, T::toRetornoTransferenciaCarteiraEntrada},
-};
-constexpr TFiscCodigoCredisis kCodigos400[] = {
-    {34, T::toRetornoAlterarDataDesconto}, {39, T::toRetornoAlterarPrazoLimiteRecebimento},
-    {10, T::toRetornoBaixaSolicitada},     {46, T::toRetornoChequePendenteCompensacao},
-    {16, T::toRetornoConfirmacaoAlteracaoJurosMora}, {98, T::toRetornoDebitoCustasAntecipadas},
-    {20, T::toRetornoDebitoEmConta},       {32, T::toRetornoDescontoCancelado},
-    {31, T::toRetornoDescontoConcedido},   {33, T::toRetornoDescontoRetificado},
-    {96, T::toRetornoDespesasProtesto},    {97, T::toRetornoDespesasSustacaoProtesto},
-    {37, T::toRetornoDispensarIndexador},  {38, T::toRetornoDispensarPrazoLimiteRecebimento},
-    {22, T::toRetornoEnderecoSacadoAlterado}, {25, T::toRetornoJurosDispensados},
-    {15, T::toRetornoLiquidadoEmCartorio}, {8, T::toRetornoLiquidadoPorConta},
-    {8, T::toRetornoLiquidadoSaldoRestante}, {5, T::toRetornoLiquidadoSemRegistro},
-    {28, T::toRetornoManutencaoTituloVencido}, {21, T::toRetornoNomeSacadoAlterado},
-    {24, T::toRetornoProtestoSustado},     {35, T::toRetornoRecebimentoInstrucaoAlterarJuros},
-    {36, T::toRetornoRecebimentoInstrucaoDispensarJuros}, {72, T::toRetornoTipoCobrancaAlterado},
-};
-constexpr TFiscCodigoCredisis kCodigosComuns[] = {
-    {13, T::toRetornoAbatimentoCancelado}, {12, T::toRetornoAbatimentoConcedido}, {44, T::toRetornoChequeDevolvido},
-    {23, T::toRetornoEntradaEmCartorio},   {6, T::toRetornoLiquidado},           {19, T::toRetornoRecebimentoInstrucaoProtestar},
-    {3, T::toRetornoRegistroRecusado},     {11, T::toRetornoTituloEmSer},        {14, T::toRetornoVencimentoAlterado},
-};
+// ---- code tables ----------------------------------------------------------
 
-struct TFiscTextoCredisis {
-  int codigo;
-  const char* texto;
+// A row of one layout, or of both.
+constexpr cnab::TFiscOcorrenciaCNAB Em240(int c, T t) { return {c, t, nullptr, cnab::TFiscLayoutsCodigo::So240}; }
+constexpr cnab::TFiscOcorrenciaCNAB Em400(int c, T t) { return {c, t, nullptr, cnab::TFiscLayoutsCodigo::So400}; }
+constexpr cnab::TFiscOcorrenciaCNAB Ambos(int c, T t) { return {c, t}; }
+
+// The occurrence of a return code: the layout's own rows first, then the
+// rows both layouts share.
+constexpr cnab::TFiscOcorrenciaCNAB kLinhasTipos[] = {
+    Em240(3, T::toRetornoRegistroRecusado), Em240(4, T::toRetornoTransferenciaCarteiraEntrada),
+    Em240(5, T::toRetornoTransferenciaCarteiraBaixa), Em240(15, T::toRetornoBaixadoFrancoPagamento),
+    Em240(17, T::toRetornoLiquidadoSemRegistro), Em240(20, T::toRetornoRecebimentoInstrucaoSustarProtesto),
+    Em240(24, T::toRetornoRetiradoDeCartorio), Em240(25, T::toRetornoBaixaPorProtesto),
+    Em240(26, T::toRetornoInstrucaoRejeitada), Em240(27, T::toRetornoAlteracaoUsoCedente),
+    Em240(28, T::toRetornoDebitoTarifas), Em240(29, T::toRetornoOcorrenciasDoSacado),
+    Em240(30, T::toRetornoAlteracaoDadosRejeitados), Em240(50, T::toRetornoChequePendenteCompensacao),
+    Em400(3, T::toRetornoComandoRecusado), Em400(5, T::toRetornoLiquidadoSemRegistro),
+    Em400(7, T::toRetornoLiquidadoPorConta), Em400(8, T::toRetornoLiquidadoSaldoRestante),
+    Em400(10, T::toRetornoBaixaSolicitada), Em400(15, T::toRetornoLiquidadoEmCartorio),
+    Em400(16, T::toRetornoConfirmacaoAlteracaoJurosMora), Em400(20, T::toRetornoDebitoEmConta),
+    Em400(21, T::toRetornoNomeSacadoAlterado), Em400(22, T::toRetornoEnderecoSacadoAlterado),
+    Em400(24, T::toRetornoProtestoSustado), Em400(25, T::toRetornoJurosDispensados),
+    Em400(28, T::toRetornoManutencaoTituloVencido), Em400(31, T::toRetornoDescontoConcedido),
+    Em400(32, T::toRetornoDescontoCancelado), Em400(33, T::toRetornoDescontoRetificado),
+    Em400(34, T::toRetornoAlterarDataDesconto), Em400(35, T::toRetornoRecebimentoInstrucaoAlterarJuros),
+    Em400(36, T::toRetornoRecebimentoInstrucaoDispensarJuros), Em400(37, T::toRetornoDispensarIndexador),
+    Em400(38, T::toRetornoDispensarPrazoLimiteRecebimento), Em400(39, T::toRetornoAlterarPrazoLimiteRecebimento),
+    Em400(46, T::toRetornoChequePendenteCompensacao), Em400(72, T::toRetornoTipoCobrancaAlterado),
+    Em400(96, T::toRetornoDespesasProtesto), Em400(97, T::toRetornoProtestoSustado),
+    Em400(98, T::toRetornoDebitoCustasAntecipadas), Ambos(2, T::toRetornoRegistroConfirmado),
+    Ambos(6, T::toRetornoLiquidado), Ambos(9, T::toRetornoBaixaAutomatica), Ambos(11, T::toRetornoTituloEmSer),
+    Ambos(12, T::toRetornoAbatimentoConcedido), Ambos(13, T::toRetornoAbatimentoCancelado),
+    Ambos(14, T::toRetornoVencimentoAlterado), Ambos(19, T::toRetornoRecebimentoInstrucaoProtestar),
+    Ambos(23, T::toRetornoEntradaEmCartorio), Ambos(44, T::toRetornoChequeDevolvido),
 };
-constexpr TFiscTextoCredisis kDescricoes240[] = {
+constexpr cnab::TFiscTabelaOcorrencias kTipos{kLinhasTipos};
+// The code of an occurrence, as the bank gives it (not the reverse of the
+// table above: a layout keeps its own choices for shared kinds).
+constexpr cnab::TFiscOcorrenciaCNAB kLinhasCodigos[] = {
+    Em240(30, T::toRetornoAlteracaoDadosRejeitados), Em240(27, T::toRetornoAlteracaoUsoCedente),
+    Em240(9, T::toRetornoBaixaAutomatica), Em240(15, T::toRetornoBaixadoFrancoPagamento),
+    Em240(25, T::toRetornoBaixaPorProtesto), Em240(50, T::toRetornoChequePendenteCompensacao),
+    Em240(28, T::toRetornoDebitoTarifas), Em240(26, T::toRetornoInstrucaoRejeitada),
+    Em240(17, T::toRetornoLiquidadoSemRegistro), Em240(29, T::toRetornoOcorrenciasDoSacado),
+    Em240(20, T::toRetornoRecebimentoInstrucaoSustarProtesto), Em240(24, T::toRetornoRetiradoDeCartorio),
+    Em240(5, T::toRetornoTransferenciaCarteiraBaixa), Em240(4, T::toRetornoTransferenciaCarteiraEntrada),
+    Em400(34, T::toRetornoAlterarDataDesconto), Em400(39, T::toRetornoAlterarPrazoLimiteRecebimento),
+    Em400(10, T::toRetornoBaixaSolicitada), Em400(46, T::toRetornoChequePendenteCompensacao),
+    Em400(16, T::toRetornoConfirmacaoAlteracaoJurosMora), Em400(98, T::toRetornoDebitoCustasAntecipadas),
+    Em400(20, T::toRetornoDebitoEmConta), Em400(32, T::toRetornoDescontoCancelado),
+    Em400(31, T::toRetornoDescontoConcedido), Em400(33, T::toRetornoDescontoRetificado),
+    Em400(96, T::toRetornoDespesasProtesto), Em400(97, T::toRetornoDespesasSustacaoProtesto),
+    Em400(37, T::toRetornoDispensarIndexador), Em400(38, T::toRetornoDispensarPrazoLimiteRecebimento),
+    Em400(22, T::toRetornoEnderecoSacadoAlterado), Em400(25, T::toRetornoJurosDispensados),
+    Em400(15, T::toRetornoLiquidadoEmCartorio), Em400(8, T::toRetornoLiquidadoPorConta),
+    Em400(8, T::toRetornoLiquidadoSaldoRestante), Em400(5, T::toRetornoLiquidadoSemRegistro),
+    Em400(28, T::toRetornoManutencaoTituloVencido), Em400(21, T::toRetornoNomeSacadoAlterado),
+    Em400(24, T::toRetornoProtestoSustado), Em400(35, T::toRetornoRecebimentoInstrucaoAlterarJuros),
+    Em400(36, T::toRetornoRecebimentoInstrucaoDispensarJuros), Em400(72, T::toRetornoTipoCobrancaAlterado),
+    Ambos(13, T::toRetornoAbatimentoCancelado), Ambos(12, T::toRetornoAbatimentoConcedido),
+    Ambos(44, T::toRetornoChequeDevolvido), Ambos(23, T::toRetornoEntradaEmCartorio), Ambos(6, T::toRetornoLiquidado),
+    Ambos(19, T::toRetornoRecebimentoInstrucaoProtestar), Ambos(3, T::toRetornoRegistroRecusado),
+    Ambos(11, T::toRetornoTituloEmSer), Ambos(14, T::toRetornoVencimentoAlterado),
+};
+constexpr cnab::TFiscTabelaOcorrencias kCodigos{kLinhasCodigos};
+
+// The text of an occurrence code, per layout.
+constexpr cnab::TFiscCodigoTexto kDescricoes240[] = {
     {2, "02 \xE2\x80\x93 Entrada confirmada"},
     {3, "03 \xE2\x80\x93 Entrada Rejeitada"},
     {4, "04 \xE2\x80\x93 Transferência de Carteira/Entrada"},
@@ -130,7 +129,7 @@ constexpr TFiscTextoCredisis kDescricoes240[] = {
     {44, "44 \xE2\x80\x93 Título pago com cheque devolvido"},
     {50, "50 \xE2\x80\x93 Título pago com cheque pendente de compensação"},
 };
-constexpr TFiscTextoCredisis kDescricoes400[] = {
+constexpr cnab::TFiscCodigoTexto kDescricoes400[] = {
     {2, "02-Confirmação de Entrada de Título"}, {3, "03-Comando recusado"}, {5, "05-Liquidado sem registro"},
     {6, "06-Liquidação Normal"}, {7, "07-Liquidação por Conta"}, {8, "08-Liquidação por Saldo"},
     {9, "09-Baixa de Título"}, {10, "10-Baixa Solicitada"}, {11, "11-Titulos em Ser"},
@@ -148,201 +147,378 @@ constexpr TFiscTextoCredisis kDescricoes400[] = {
     {98, "98-Débito de Custas Antecipadas"},
 };
 
-// Reasons: groups of occurrence types with their texts, first pass by
-// layout, second pass for both.
-struct TFiscGrupoCredisis {
-  std::vector<T> tipos;
-  std::vector<TFiscTextoCredisis> textos;
-};
-const TFiscGrupoCredisis kLiquidacao240{
-    {T::toRetornoBaixaAutomatica, T::toRetornoLiquidado, T::toRetornoLiquidadoSemRegistro},
-    {{1, "Por saldo"}, {2, "Parcial"}, {3, "No proprio banco"}, {4, "Compensacao eletronica"},
-     {5, "Compensacao convencional"}, {6, "Por meio eletronico"}, {7, "Apos feriado local"}, {8, "Em cartorio"},
-     {9, "Comandada banco"}, {10, "Comandada cliente arquivo"}, {11, "Comandada cliente on-line"},
-     {12, "Decurso prazo - cliente"}, {13, "Decurso prazo - banco"}, {30, "Liquidação no Guichê de Caixa em cheque"}}};
-const TFiscGrupoCredisis kTarifas240{
-    {T::toRetornoDebitoTarifas},
-    {{1, "01-Tarifa de Extrato de Posição"}, {2, "02-Tarifa de Manutenção de Título Vencido"},
-     {3, "03-Tarifa de Sustação"}, {4, "04-Tarifa de Protesto"}, {5, "05-Tarifa de Outras Instruções"},
-     {6, "06-Tarifa de Outras Ocorrências"}, {7, "07-Tarifa de Envio de Duplicata ao Sacado"},
-     {8, "08-Custas de Protesto"}, {9, "09-Custas de Sustação de Protesto"}, {10, "10-Custas de Cartório Distribuidor"},
-     {11, "11-Custas de Edital"}, {12, "12-Tarifa Sobre Devolução de Título Vencido"},
-     {13, "13-Tarifa Sobre Registro Cobrada na Baixa/Liquidação"}, {14, "14-Tarifa Sobre Reapresentação Automática"},
-     {15, "15-Tarifa Sobre Rateio de Crédito"}, {16, "16-Tarifa Sobre Informações Via Fax"},
-     {17, "17-Tarifa Sobre Prorrogação de Vencimento"}, {18, "18-Tarifa Sobre Alteração de Abatimento/Desconto"},
-     {19, "19-Tarifa Sobre Arquivo mensal (Em Ser)"}, {20, "20-Tarifa Sobre Emissão de Bloqueto Pré-Emitido pelo Banco"}}};
-const TFiscGrupoCredisis kRecusa240Propria{
-    {T::toRetornoRegistroRecusado},
-    {{1, "Codigo do banco invalido"}, {8, "Nosso numero invalido"}, {9, "Nosso numero duplicado"},
-     {19, "Titulo a cargo de Bancos Correspondentes com vencimento inferior XX dias"},
-     {29, "Valor do desconto maior ou igual ao valor do titulo "}, {60, "Movimento para titulo nao cadastrado"},
-     {63, "Entrada para titulo ja cadastrado"}, {88, "Arquivo em duplicidade"}, {99, "Contrato inexistente"}}};
-const TFiscGrupoCredisis kRecusa400Propria{
-    {T::toRetornoComandoRecusado},
-    {{1, "01-Identificação inválida"}, {23, "23-Faixa nosso número excedida"}, {46, "46-Convenio encerrado"},
-     {60, "60-Título com prazo superior a 179 dias em transferencia para carteira 51"},
-     {63, "63-DV do nosso número inválido"}, {67, "66-Título/carne rejeitado"},
-     {73, "73\xE2\x80\x93Numero do controle do participante inválido"}, {84, "84-Título não localizado na existencia"},
-     {99, "99-Outros motivos"}}};
-const TFiscGrupoCredisis kLiquidacao400{
-    {T::toRetornoLiquidado, T::toRetornoLiquidadoEmCartorio, T::toRetornoLiquidadoPorConta,
-     T::toRetornoLiquidadoSaldoRestante, T::toRetornoLiquidadoSemRegistro},
-    {{1, "01-Liquidação normal"}, {2, "02-Liquidação parcial"}, {3, "03-Liquidação por saldo"},
-     {4, "04-Liquidação com cheque a compensar"}, {5, "05-Liquidação de título sem registro (carteira 7 tipo 4)"},
-     {7, "07-Liquidação na apresentação"}, {9, "09-Liquidação em cartório"}}};
-const TFiscGrupoCredisis kTipoCobranca400{
-    {T::toRetornoTipoCobrancaAlterado, T::toRetornoTituloPagoEmCheque},
-    {{0, "00-Transferência de título de cobrança simples para descontada ou vice-versa"},
-     {52, "52-Reembolso de título vendor ou descontado"}}};
-const TFiscGrupoCredisis kBaixa{
-    {T::toRetornoBaixaAutomatica, T::toRetornoBaixaSolicitada, T::toRetornoDebitoEmConta},
-    {{0, "00-Solicitada pelo cliente"}, {14, "14-Protestado"}, {18, "18-Por alteração de carteira"},
-     {19, "19-Débito automático"}, {31, "31-Liquidado anteriormente"}, {32, "32-Habilitado em processo"},
-     {33, "33-Incobrável por nosso intermédio"}, {34, "34-Transferido para créditos em liquidação"},
-     {46, "46-Por alteração da variação"}, {47, "47-Por alteração da variação"}, {51, "51-Acerto"},
-     {90, "90-Baixa automática"}}};
-const TFiscGrupoCredisis kConfirmado{
-    {T::toRetornoRegistroConfirmado},
-    {{0, "00-Por meio magnético"}, {11, "11-Por via convencional"}, {16, "16-Por alteração do código do cedente"},
-     {17, "17-Por alteração da variação"}, {18, "18-Por alteração de carteira"}}};
+// The reasons, by the kinds of occurrence they belong to.
+constexpr cnab::TFiscCodigoTexto kLiquidacao240[] = {
+    {1, "Por saldo"}, {2, "Parcial"}, {3, "No proprio banco"}, {4, "Compensacao eletronica"},
+    {5, "Compensacao convencional"}, {6, "Por meio eletronico"}, {7, "Apos feriado local"}, {8, "Em cartorio"},
+    {9, "Comandada banco"}, {10, "Comandada cliente arquivo"}, {11, "Comandada cliente on-line"},
+    {12, "Decurso prazo - cliente"}, {13, "Decurso prazo - banco"}, {30, "Liquidação no Guichê de Caixa em cheque"}};
+// The rejections the bank words itself; the rest read the FEBRABAN reason.
+constexpr cnab::TFiscCodigoTexto kRecusa240Propria[] = {
+    {1, "Codigo do banco invalido"}, {8, "Nosso numero invalido"}, {9, "Nosso numero duplicado"},
+    {19, "Titulo a cargo de Bancos Correspondentes com vencimento inferior XX dias"},
+    {29, "Valor do desconto maior ou igual ao valor do titulo "}, {60, "Movimento para titulo nao cadastrado"},
+    {63, "Entrada para titulo ja cadastrado"}, {88, "Arquivo em duplicidade"}, {99, "Contrato inexistente"}};
+constexpr cnab::TFiscCodigoTexto kRecusa400Propria[] = {
+    {1, "01-Identificação inválida"}, {23, "23-Faixa nosso número excedida"}, {46, "46-Convenio encerrado"},
+    {60, "60-Título com prazo superior a 179 dias em transferencia para carteira 51"},
+    {63, "63-DV do nosso número inválido"}, {67, "66-Título/carne rejeitado"},
+    {73, "73\xE2\x80\x93Numero do controle do participante inválido"}, {84, "84-Título não localizado na existencia"},
+    {99, "99-Outros motivos"}};
 
-const char* NoGrupo(const TFiscGrupoCredisis& g, T tipo, int motivo) {
-  if (std::find(g.tipos.begin(), g.tipos.end(), tipo) == g.tipos.end()) return nullptr;
-  for (const auto& t : g.textos)
-    if (t.codigo == motivo) return t.texto;
-  return nullptr;
+bool Um(T tipo, std::initializer_list<T> tipos) { return std::find(tipos.begin(), tipos.end(), tipo) != tipos.end(); }
+// The text of a reason when the kind is one of `tipos`, null otherwise.
+const char* NoGrupo(std::initializer_list<T> tipos, std::span<const cnab::TFiscCodigoTexto> textos, T tipo, int motivo) {
+  return Um(tipo, tipos) ? Procurar(textos, motivo) : nullptr;
 }
+// The FEBRABAN text of a rejection reason, empty when it has none.
+std::string Febraban(int motivo) {
+  const auto& febraban = MotivosRejeicaoCNAB240();
+  const auto it = febraban.find(motivo);
+  return it == febraban.end() ? std::string() : it->second;
+}
+
+// The remittance movements; any other command is an entry (01).
+constexpr cnab::TFiscMovimentoCNAB kMovimentos400[] = {
+    {T::toRemessaBaixar, "02"}, {T::toRemessaConcederAbatimento, "04"}, {T::toRemessaCancelarAbatimento, "05"},
+    {T::toRemessaCancelarDesconto, "32"}, {T::toRemessaAlterarVencimento, "06"}, {T::toRemessaProtestar, "09"},
+    {T::toRemessaCancelarInstrucaoProtestoBaixa, "10"}, {T::toRemessaCancelarInstrucaoProtesto, "10"},
+    {T::toRemessaDispensarJuros, "11"}, {T::toRemessaAlterarNomeEnderecoSacado, "12"},
+    {T::toRemessaAlterarNumeroControle, "08"}, {T::toRemessaOutrasOcorrencias, "31"},
+    {T::toRemessaAlterarControleParticipante, "07"}, {T::toRemessaAlterarModalidade, "40"},
+};
+constexpr cnab::TFiscMovimentoCNAB kMovimentos240[] = {
+    {T::toRemessaBaixar, "50"}, {T::toRemessaCancelarInstrucao, "51"}, {T::toRemessaAlterarDadosEmissaoBloqueto, "31"},
+};
+constexpr cnab::TFiscSiglaTexto kEspecies400[] = {{"DMI", "03"}, {"DSI", "05"}, {"NP", "12"},
+                                                  {"RC", "17"},  {"ME", "21"},  {"NF", "23"}};
+constexpr cnab::TFiscSiglaTexto kEspecies240[] = {{"DMI", "03"}, {"DSI", "05"}, {"NP", "12"},
+                                                  {"RC", "17"},  {"NE", "21"},  {"NF", "23"}};
 
 // ---- records ----------------------------------------------------------------
 
-const Campos kHeaderCurto = {
-    {1, 11, P::Texto, "01REMESSA01"}, {12, 15, P::Texto, "COBRANCA"}, {27, 4, P::Numerico, nullptr, "Agencia"},
-    {31, 1, P::Texto, nullptr, "AgenciaDigito"}, {32, 8, P::Numerico, nullptr, "Conta"},
-    {40, 1, P::Texto, nullptr, "ContaDigito"}, {41, 6, P::Numerico, nullptr, "Convenio"},
-    {47, 30, P::Texto, nullptr, "Cedente"}, {77, 3, P::Numerico, "097"}, {80, 15, P::Texto, "097CENTRALCRED"},
-    {95, 6, P::Numerico, nullptr, "Data"}, {101, 7, P::Numerico, nullptr, "NumeroRemessa"}, {108, 287, P::Texto, ""},
+// What CrediSIS's records are written from: the values worked out once per
+// title.
+struct TFiscRemessaCredisis : C {
+  std::string Nosso{}, Digito{}, Especie{}, Caracteristica{}, Instrucoes{}, Dias{};  // CNAB 400
+  std::string Campo{}, Emissao{}, Protesto{};                                         // CNAB 240
+  int64_t Registros = 0;                                                              // CNAB 240 trailers
+};
+using X = TFiscRemessaCredisis;
+const X& Dados(const C& c) { return static_cast<const X&>(c); }
+
+TFiscRemessaCredisis Contexto(TFiscBancoCredisis& banco, TFiscBoleto& b, const TFiscTitulo* t = nullptr) {
+  TFiscRemessaCredisis x{{banco, b, b.Cedente, t}};
+  x.Banco = 97;
+  return x;
+}
+
+std::string Agencia(const C& x) { return x.Cedente.Agencia; }
+std::string Agencia4(const C& x) { return Ultimos(x.Cedente.Agencia, 4); }
+std::string Conta8(const C& x) { return Ultimos(x.Cedente.Conta, 8); }
+std::string Convenio(const C& x) { return text::Trim(x.Cedente.Convenio); }
+std::string Inscricao400(const C& x) { return x.Cedente.TipoInscricao == TFiscPessoa::pFisica ? "01" : "02"; }
+std::string Inscricao240(const C& x) { return x.Cedente.TipoInscricao == TFiscPessoa::pJuridica ? "2" : "1"; }
+std::string DigitoConta240(const C& x) {
+  const std::string& d = x.Cedente.ContaDigito;
+  return d.empty() ? "0" : d.substr(0, 1);
+}
+std::string ContaDigitos(const C& x) { return text::OnlyDigits(x.Cedente.Conta); }
+std::string Valor15(const std::string& centavos, bool ha) { return ha ? text::FitLeft(centavos, 13, '0') + "00" : "0"; }
+
+const Registro kHeaderCurto(400, {
+    {1, 11, P::Texto, "01REMESSA01"}, {12, 15, P::Texto, "COBRANCA"},
+    {27, 4, P::Numerico, "Agencia", Agencia4}, {31, 1, P::Texto, "AgenciaDigito", fonte::AgenciaDigito},
+    {32, 8, P::Numerico, "Conta", Conta8}, {40, 1, P::Texto, "ContaDigito", fonte::ContaDigito},
+    {41, 6, P::Numerico, "Convenio", Convenio}, {47, 30, P::Texto, "Cedente", fonte::NomeCedente},
+    {77, 3, P::Numerico, "097"}, {80, 15, P::Texto, "097CENTRALCRED"}, {95, 6, P::Numerico, "Data", fonte::DataArquivo6},
+    {101, 7, P::Numerico, "NumeroRemessa", fonte::NumeroRemessa}, {108, 287, P::Texto, ""},
     {395, 6, P::Numerico, "000001"},
-};
-const Campos kHeaderLongo = {
-    {1, 11, P::Texto, "01REMESSA01"}, {12, 15, P::Texto, "COBRANCA"}, {27, 4, P::Numerico, nullptr, "Agencia"},
-    {31, 1, P::Texto, nullptr, "AgenciaDigito"}, {32, 8, P::Numerico, nullptr, "Conta"},
-    {40, 1, P::Texto, nullptr, "ContaDigito"}, {41, 6, P::Numerico, "000000"}, {47, 30, P::Texto, nullptr, "Cedente"},
-    {77, 3, P::Numerico, "097"}, {80, 15, P::Texto, "097CENTRALCRED"}, {95, 6, P::Numerico, nullptr, "Data"},
-    {101, 7, P::Numerico, nullptr, "NumeroRemessa"}, {108, 22, P::Texto, ""}, {130, 7, P::Numerico, nullptr, "Convenio"},
-    {137, 258, P::Texto, ""}, {395, 6, P::Numerico, "000001"},
-};
-// Positions 102-400, the same in both variants.
-const std::vector<TFiscCampoCNAB> kDetalheFim = {
-    {102, 5, P::Texto, nullptr, "Caracteristica"}, {107, 2, P::Texto, nullptr, "Carteira"},
-    {109, 2, P::Numerico, nullptr, "Movimento"}, {111, 10, P::Texto, nullptr, "NumeroDocumento"},
-    {121, 6, P::Numerico, nullptr, "Vencimento"}, {127, 13, P::Numerico, nullptr, "ValorDocumento"},
-    {140, 3, P::Numerico, "001"}, {143, 4, P::Numerico, "0000"}, {147, 1, P::Texto, ""},
-    {148, 2, P::Texto, nullptr, "Especie"}, {150, 1, P::Texto, nullptr, "Aceite"},
-    {151, 6, P::Numerico, nullptr, "DataDocumento"}, {157, 4, P::Numerico, nullptr, "Instrucoes"},
-    {161, 13, P::Numerico, nullptr, "ValorMora"}, {174, 6, P::Numerico, nullptr, "DataDesconto"},
-    {180, 13, P::Numerico, nullptr, "ValorDesconto"}, {193, 13, P::Numerico, nullptr, "ValorIOF"},
-    {206, 13, P::Numerico, nullptr, "ValorAbatimento"}, {219, 2, P::Numerico, nullptr, "TipoSacado"},
-    {221, 14, P::Numerico, nullptr, "CNPJCPFSacado"}, {235, 37, P::Texto, nullptr, "NomeSacado"},
-    {272, 3, P::Texto, ""}, {275, 40, P::Texto, nullptr, "Endereco"}, {315, 12, P::Texto, nullptr, "Bairro"},
-    {327, 8, P::Texto, nullptr, "CEP"}, {335, 15, P::Texto, nullptr, "Cidade"}, {350, 2, P::Texto, nullptr, "UF"},
-    {352, 40, P::Texto, nullptr, "Mensagem"}, {392, 2, P::Texto, nullptr, "DiasProtesto"}, {394, 1, P::Texto, ""},
-    {395, 6, P::Numerico, nullptr, "Sequencia"},
-};
-Campos Detalhe(std::initializer_list<TFiscCampoCNAB> inicio) {
-  Campos c(inicio);
-  c.insert(c.end(), kDetalheFim.begin(), kDetalheFim.end());
+});
+const Registro kHeaderLongo(400, {
+    {1, 11, P::Texto, "01REMESSA01"}, {12, 15, P::Texto, "COBRANCA"},
+    {27, 4, P::Numerico, "Agencia", Agencia4}, {31, 1, P::Texto, "AgenciaDigito", fonte::AgenciaDigito},
+    {32, 8, P::Numerico, "Conta", Conta8}, {40, 1, P::Texto, "ContaDigito", fonte::ContaDigito},
+    {41, 6, P::Numerico, "000000"}, {47, 30, P::Texto, "Cedente", fonte::NomeCedente},
+    {77, 3, P::Numerico, "097"}, {80, 15, P::Texto, "097CENTRALCRED"}, {95, 6, P::Numerico, "Data", fonte::DataArquivo6},
+    {101, 7, P::Numerico, "NumeroRemessa", fonte::NumeroRemessa}, {108, 22, P::Texto, ""},
+    {130, 7, P::Numerico, "Convenio", Convenio}, {137, 258, P::Texto, ""}, {395, 6, P::Numerico, "000001"},
+});
+
+std::string TipoSacado400(const C& x) {
+  const TFiscPessoa p = x.S().Pessoa;
+  return p == TFiscPessoa::pFisica ? "01" : p == TFiscPessoa::pJuridica ? "02" : "00";
+}
+std::string Endereco400(const C& x) {
+  const TFiscSacado& s = x.S();
+  return text::Trim(s.Logradouro) + ", " + text::Trim(s.Numero) + ", " + text::Trim(s.Complemento);
+}
+std::string DataDesconto400(const C& x) {
+  const TFiscTitulo& t = x.T();
+  if (t.ValorDesconto <= 0) return "000000";
+  return t.DataDesconto > DataBoleto(2000, 1, 1) ? D6(t.DataDesconto) : "777777";
+}
+// A detail line: its first 101 positions (which differ by variant), then
+// the rest, alike in both.
+std::vector<cnab::TFiscCampoEscrito> Detalhe400(std::initializer_list<cnab::TFiscCampoEscrito> inicio) {
+  std::vector<cnab::TFiscCampoEscrito> c(inicio);
+  c.insert(c.end(), {
+      {102, 5, P::Texto, "Caracteristica", [](const C& x) { return Dados(x).Caracteristica; }},
+      {107, 2, P::Texto, "Carteira", [](const C& x) { return x.T().Carteira; }},
+      {109, 2, P::Numerico, "Movimento", fonte::Movimento},
+      {111, 10, P::Texto, "NumeroDocumento", fonte::NumeroDocumento},
+      {121, 6, P::Numerico, "Vencimento", fonte::Vencimento6},
+      {127, 13, P::Numerico, "ValorDocumento", fonte::ValorDocumento},
+      {140, 3, P::Numerico, "001"}, {143, 4, P::Numerico, "0000"}, {147, 1, P::Texto, ""},
+      {148, 2, P::Texto, "Especie", [](const C& x) { return Dados(x).Especie; }},
+      {150, 1, P::Texto, "Aceite", fonte::Aceite},
+      {151, 6, P::Numerico, "DataDocumento", fonte::DataDocumento6},
+      {157, 4, P::Numerico, "Instrucoes", [](const C& x) { return Dados(x).Instrucoes; }},
+      {161, 13, P::Numerico, "ValorMora", [](const C& x) { return Vezes100(x.T().ValorMoraJuros); }},
+      {174, 6, P::Numerico, "DataDesconto", DataDesconto400},
+      {180, 13, P::Numerico, "ValorDesconto", fonte::ValorDesconto},
+      {193, 13, P::Numerico, "ValorIOF", fonte::ValorIOF},
+      {206, 13, P::Numerico, "ValorAbatimento", fonte::ValorAbatimento},
+      {219, 2, P::Numerico, "TipoSacado", TipoSacado400},
+      {221, 14, P::Numerico, "CNPJCPFSacado", fonte::CNPJCPFSacado},
+      {235, 37, P::Texto, "NomeSacado", fonte::NomeSacado}, {272, 3, P::Texto, ""},
+      {275, 40, P::Texto, "Endereco", Endereco400},
+      {315, 12, P::Texto, "Bairro", [](const C& x) { return text::Trim(x.S().Bairro); }},
+      {327, 8, P::Texto, "CEP", [](const C& x) { return ADireita(fonte::CEP(x), 8); }},
+      {335, 15, P::Texto, "Cidade", [](const C& x) { return text::Trim(x.S().Cidade); }},
+      {350, 2, P::Texto, "UF", fonte::UF},
+      {352, 40, P::Texto, "Mensagem", [](const C& x) { return x.T().Mensagem.empty() ? std::string() : x.T().Mensagem[0]; }},
+      {392, 2, P::Texto, "DiasProtesto", [](const C& x) { return Dados(x).Dias; }}, {394, 1, P::Texto, ""},
+      {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
+  });
   return c;
 }
-const Campos kDetalheCurto = Detalhe({
-    {1, 1, P::Numerico, "1"}, {2, 2, P::Numerico, nullptr, "TipoInscricao"}, {4, 14, P::Numerico, nullptr, "CNPJCPF"},
-    {18, 4, P::Numerico, nullptr, "Agencia"}, {22, 1, P::Texto, nullptr, "AgenciaDigito"},
-    {23, 8, P::Numerico, nullptr, "Conta"}, {31, 1, P::Texto, nullptr, "ContaDigito"},
-    {32, 6, P::Texto, nullptr, "Convenio"}, {38, 25, P::Texto, nullptr, "SeuNumero"},
-    {63, 11, P::Texto, nullptr, "NossoNumero"}, {74, 1, P::Texto, nullptr, "Digito"}, {75, 4, P::Numerico, "0000"},
-    {79, 7, P::Texto, ""}, {86, 3, P::Numerico, nullptr, "Modalidade"}, {89, 13, P::Numerico, "0"},
+const Registro kDetalheCurto(400, Detalhe400({
+    {1, 1, P::Numerico, "1"}, {2, 2, P::Numerico, "TipoInscricao", Inscricao400},
+    {4, 14, P::Numerico, "CNPJCPF", fonte::CNPJCPFCedente},
+    {18, 4, P::Numerico, "Agencia", Agencia}, {22, 1, P::Texto, "AgenciaDigito", fonte::AgenciaDigito},
+    {23, 8, P::Numerico, "Conta", Conta8}, {31, 1, P::Texto, "ContaDigito", fonte::ContaDigito},
+    {32, 6, P::Texto, "Convenio", [](const C& x) { return ADireita(Convenio(x), 6); }},
+    {38, 25, P::Texto, "SeuNumero", fonte::SeuNumero},
+    {63, 11, P::Texto, "NossoNumero", [](const C& x) { return ADireita(Dados(x).Nosso, 11); }},
+    {74, 1, P::Texto, "Digito", [](const C& x) { return Dados(x).Digito; }}, {75, 4, P::Numerico, "0000"},
+    {79, 7, P::Texto, ""}, {86, 3, P::Numerico, "Modalidade", [](const C& x) { return text::Trim(x.Cedente.Modalidade); }},
+    {89, 13, P::Numerico, "0"},
+}));
+const Registro kDetalheLongo(400, Detalhe400({
+    {1, 1, P::Numerico, "7"}, {2, 2, P::Numerico, "TipoInscricao", Inscricao400},
+    {4, 14, P::Numerico, "CNPJCPF", fonte::CNPJCPFCedente},
+    {18, 4, P::Numerico, "Agencia", Agencia}, {22, 1, P::Texto, "AgenciaDigito", fonte::AgenciaDigito},
+    {23, 8, P::Numerico, "Conta", Conta8}, {31, 1, P::Texto, "ContaDigito", fonte::ContaDigito},
+    {32, 7, P::Texto, "Convenio", [](const C& x) { return ADireita(Convenio(x), 7); }},
+    {39, 25, P::Texto, "SeuNumero", fonte::SeuNumero},
+    {64, 17, P::Numerico, "NossoNumero", [](const C& x) { return text::FitLeft(Dados(x).Nosso, 17, '0'); }},
+    {81, 4, P::Numerico, "0000"}, {85, 7, P::Texto, ""},
+    {92, 3, P::Numerico, "Modalidade", [](const C& x) { return text::Trim(x.Cedente.Modalidade); }},
+    {95, 7, P::Numerico, "0"},
+}));
+bool Multa(const C& x) { return x.T().PercentualMulta > 0; }
+const Registro kMulta400(400, {
+    {1, 1, P::Numerico, "5"}, {2, 2, P::Numerico, "99"},
+    {4, 1, P::Numerico, "CodigoMulta", [](const C& x) { return std::string(Multa(x) ? "2" : "9"); }},
+    {5, 6, P::Numerico, "DataMulta", [](const C& x) { return Multa(x) ? D6(x.T().DataMoraJuros) : std::string("000000"); }},
+    {11, 12, P::Numerico, "Multa", [](const C& x) { return Vezes100(x.T().PercentualMulta); }},
+    {23, 372, P::Texto, ""}, {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
 });
-const Campos kDetalheLongo = Detalhe({
-    {1, 1, P::Numerico, "7"}, {2, 2, P::Numerico, nullptr, "TipoInscricao"}, {4, 14, P::Numerico, nullptr, "CNPJCPF"},
-    {18, 4, P::Numerico, nullptr, "Agencia"}, {22, 1, P::Texto, nullptr, "AgenciaDigito"},
-    {23, 8, P::Numerico, nullptr, "Conta"}, {31, 1, P::Texto, nullptr, "ContaDigito"},
-    {32, 7, P::Texto, nullptr, "Convenio"}, {39, 25, P::Texto, nullptr, "SeuNumero"},
-    {64, 17, P::Numerico, nullptr, "NossoNumero"}, {81, 4, P::Numerico, "0000"}, {85, 7, P::Texto, ""},
-    {92, 3, P::Numerico, nullptr, "Modalidade"}, {95, 7, P::Numerico, "0"},
+const Registro kTrailer400(400, {
+    {1, 1, P::Numerico, "9"}, {2, 393, P::Texto, ""}, {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
 });
-const Campos kMulta400 = {
-    {1, 1, P::Numerico, "5"}, {2, 2, P::Numerico, "99"}, {4, 1, P::Numerico, nullptr, "CodigoMulta"},
-    {5, 6, P::Numerico, nullptr, "DataMulta"}, {11, 12, P::Numerico, nullptr, "Multa"}, {23, 372, P::Texto, ""},
-    {395, 6, P::Numerico, nullptr, "Sequencia"},
-};
-const Campos kTrailer400 = {{1, 1, P::Numerico, "9"}, {2, 393, P::Texto, ""}, {395, 6, P::Numerico, nullptr, "Sequencia"}};
 
-const Campos kHeaderArquivo = {
+const Registro kHeaderArquivo(240, {
     {1, 3, P::Numerico, "097"}, {4, 4, P::Numerico, "0000"}, {8, 1, P::Numerico, "0"}, {9, 9, P::Texto, ""},
-    {18, 1, P::Numerico, nullptr, "TipoInscricao"}, {19, 14, P::Numerico, nullptr, "CNPJCPF"},
-    {33, 20, P::Numerico, nullptr, "Convenio"}, {53, 5, P::Numerico, nullptr, "Agencia"}, {58, 1, P::Texto, ""},
-    {59, 12, P::Numerico, nullptr, "Conta"}, {71, 1, P::Texto, nullptr, "ContaDigito"}, {72, 1, P::Texto, ""},
-    {73, 30, P::Texto, nullptr, "Cedente"}, {103, 30, P::Texto, "097CENTRALCREDI"}, {133, 10, P::Texto, ""},
-    {143, 1, P::Numerico, "1"}, {144, 8, P::Numerico, nullptr, "Data"}, {152, 6, P::Numerico, nullptr, "Hora"},
-    {158, 6, P::Numerico, nullptr, "NumeroRemessa"}, {164, 3, P::Numerico, "101"}, {167, 56, P::Texto, ""},
-    {223, 3, P::Texto, "CSP"}, {226, 15, P::Texto, ""},
-};
-const Campos kHeaderLote = {
+    {18, 1, P::Numerico, "TipoInscricao", Inscricao240}, {19, 14, P::Numerico, "CNPJCPF", fonte::CNPJCPFCedente},
+    {33, 20, P::Numerico, "Convenio", fonte::Convenio}, {53, 5, P::Numerico, "Agencia", Agencia}, {58, 1, P::Texto, ""},
+    {59, 12, P::Numerico, "Conta", ContaDigitos}, {71, 1, P::Texto, "ContaDigito", DigitoConta240},
+    {72, 1, P::Texto, ""}, {73, 30, P::Texto, "Cedente", fonte::NomeCedente},
+    {103, 30, P::Texto, "097CENTRALCREDI"}, {133, 10, P::Texto, ""}, {143, 1, P::Numerico, "1"},
+    {144, 8, P::Numerico, "Data", fonte::DataArquivo8}, {152, 6, P::Numerico, "Hora", fonte::HoraArquivo},
+    {158, 6, P::Numerico, "NumeroRemessa", fonte::NumeroRemessa}, {164, 3, P::Numerico, "101"},
+    {167, 56, P::Texto, ""}, {223, 3, P::Texto, "CSP"}, {226, 15, P::Texto, ""},
+});
+const Registro kHeaderLote(240, {
     {1, 3, P::Numerico, "097"}, {4, 4, P::Numerico, "0001"}, {8, 1, P::Numerico, "1"}, {9, 1, P::Texto, "R"},
     {10, 2, P::Numerico, "01"}, {12, 2, P::Texto, ""}, {14, 3, P::Numerico, "060"}, {17, 1, P::Texto, ""},
-    {18, 1, P::Numerico, nullptr, "TipoInscricao"}, {19, 15, P::Numerico, nullptr, "CNPJCPF"},
-    {34, 20, P::Numerico, nullptr, "Convenio"}, {54, 5, P::Numerico, nullptr, "Agencia"}, {59, 1, P::Texto, ""},
-    {60, 12, P::Numerico, nullptr, "Conta"}, {72, 1, P::Texto, nullptr, "ContaDigito"}, {73, 1, P::Texto, ""},
-    {74, 30, P::TextoLiteral, nullptr, "Cedente"}, {104, 80, P::Texto, ""},
-    {184, 8, P::Numerico, nullptr, "NumeroRemessa"}, {192, 8, P::Numerico, nullptr, "Data"}, {200, 41, P::Texto, ""},
-};
-const Campos kSegmentoP = cnab::Segmento240(
-    "P", {{18, 5, P::Numerico, nullptr, "Agencia"}, {23, 1, P::Texto, ""}, {24, 12, P::Numerico, nullptr, "Conta"},
-          {36, 1, P::Texto, nullptr, "ContaDigito"}, {37, 1, P::Texto, ""}, {38, 20, P::Texto, nullptr, "NossoNumero"},
-          {58, 1, P::Numerico, "1"}, {59, 1, P::Numerico, "1"}, {60, 1, P::Texto, ""},
-          {61, 2, P::Numerico, nullptr, "Emissao"}, {63, 15, P::Texto, nullptr, "NumeroDocumento"},
-          {78, 8, P::Numerico, nullptr, "Vencimento"}, {86, 15, P::Numerico, nullptr, "ValorDocumento"},
-          {101, 5, P::Numerico, nullptr, "AgenciaCobradora"}, {106, 1, P::Texto, ""},
-          {107, 2, P::Texto, nullptr, "Especie"}, {109, 1, P::Texto, nullptr, "Aceite"},
-          {110, 8, P::Numerico, nullptr, "DataDocumento"}, {118, 1, P::Numerico, nullptr, "CodigoMora"},
-          {119, 8, P::Numerico, nullptr, "DataMora"}, {127, 15, P::Numerico, nullptr, "ValorMora"},
-          {142, 1, P::Numerico, nullptr, "CodigoDesconto"}, {143, 8, P::Numerico, nullptr, "DataDesconto"},
-          {151, 15, P::Numerico, nullptr, "ValorDesconto"}, {166, 30, P::Texto, ""},
-          {196, 25, P::Texto, nullptr, "SeuNumero"}, {221, 1, P::Numerico, nullptr, "CodigoProtesto"},
-          {222, 2, P::Numerico, nullptr, "DiasProtesto"}, {224, 4, P::Texto, ""}, {228, 2, P::Numerico, "09"},
-          {230, 11, P::Texto, ""}});
-const Campos kSegmentoQ = cnab::Segmento240(
-    "Q", {{18, 1, P::Numerico, nullptr, "TipoSacado"}, {19, 15, P::Numerico, nullptr, "CNPJCPF"},
-          {34, 40, P::Texto, nullptr, "NomeSacado"}, {74, 40, P::Texto, nullptr, "Endereco"},
-          {114, 15, P::Texto, nullptr, "Bairro"}, {129, 5, P::Numerico, nullptr, "CEP"},
-          {134, 3, P::Numerico, nullptr, "SufixoCEP"}, {137, 15, P::Texto, nullptr, "Cidade"},
-          {152, 2, P::Texto, nullptr, "UF"}, {154, 56, P::Texto, ""}, {210, 3, P::Numerico, "097"},
-          {213, 20, P::Texto, nullptr, "NossoNumero"}, {233, 8, P::Texto, ""}});
-const Campos kSegmentoR = cnab::Segmento240(
-    "R", {{18, 1, P::Numerico, nullptr, "CodigoDesconto2"}, {19, 8, P::Numerico, nullptr, "DataDesconto2"},
-          {27, 15, P::Texto, nullptr, "ValorDesconto2"}, {42, 1, P::Numerico, "0"}, {43, 23, P::Texto, ""},
-          {66, 1, P::Numerico, nullptr, "CodigoMulta"}, {67, 8, P::Texto, nullptr, "DataMulta"},
-          {75, 15, P::Numerico, nullptr, "Multa"}, {90, 10, P::Texto, ""}, {100, 40, P::Texto, nullptr, "Instrucao1"},
-          {140, 40, P::Texto, nullptr, "Instrucao2"}, {180, 61, P::Texto, ""}});
-const Campos kTraillerLote = {
+    {18, 1, P::Numerico, "TipoInscricao", Inscricao240}, {19, 15, P::Numerico, "CNPJCPF", fonte::CNPJCPFCedente},
+    {34, 20, P::Numerico, "Convenio", fonte::Convenio}, {54, 5, P::Numerico, "Agencia", Agencia}, {59, 1, P::Texto, ""},
+    {60, 12, P::Numerico, "Conta", ContaDigitos}, {72, 1, P::Texto, "ContaDigito", DigitoConta240},
+    {73, 1, P::Texto, ""}, {74, 30, P::TextoLiteral, "Cedente", fonte::NomeCedente}, {104, 80, P::Texto, ""},
+    {184, 8, P::Numerico, "NumeroRemessa", fonte::NumeroRemessa}, {192, 8, P::Numerico, "Data", fonte::DataArquivo8},
+    {200, 41, P::Texto, ""},
+});
+bool Juros(const TFiscTitulo& t) { return t.ValorMoraJuros > 0; }
+bool Desconto(const TFiscTitulo& t) { return t.ValorDesconto > 0; }
+std::string CampoNossoNumero(const C& x) { return Dados(x).Campo; }
+const Registro kSegmentoP(240, cnab::Segmento240("P", {
+    {18, 5, P::Numerico, "Agencia", Agencia}, {23, 1, P::Texto, ""}, {24, 12, P::Numerico, "Conta", fonte::Conta},
+    {36, 1, P::Texto, "ContaDigito", DigitoConta240}, {37, 1, P::Texto, ""},
+    {38, 20, P::Texto, "NossoNumero", CampoNossoNumero},
+    {58, 1, P::Numerico, "1"}, {59, 1, P::Numerico, "1"}, {60, 1, P::Texto, ""},
+    {61, 2, P::Numerico, "Emissao", [](const C& x) { return Dados(x).Emissao; }},
+    {63, 15, P::Texto, "NumeroDocumento", fonte::NumeroDocumento},
+    {78, 8, P::Numerico, "Vencimento", fonte::Vencimento8},
+    {86, 15, P::Numerico, "ValorDocumento", fonte::ValorDocumento},
+    {101, 5, P::Numerico, "AgenciaCobradora", Agencia}, {106, 1, P::Texto, ""},
+    {107, 2, P::Texto, "Especie", [](const C& x) { return x.T().EspecieDoc; }},
+    {109, 1, P::Texto, "Aceite", fonte::Aceite},
+    {110, 8, P::Numerico, "DataDocumento", fonte::DataDocumento8},
+    {118, 1, P::Numerico, "CodigoMora", [](const C& x) { return std::string(Juros(x.T()) ? "1" : "3"); }},
+    {119, 8, P::Numerico, "DataMora", [](const C& x) {
+       return Juros(x.T()) && x.T().DataMoraJuros > 0 ? D8(x.T().DataMoraJuros) : std::string("00000000"); }},
+    {127, 15, P::Numerico, "ValorMora", [](const C& x) { return Valor15(Vezes100(x.T().ValorMoraJuros), Juros(x.T())); }},
+    {142, 1, P::Numerico, "CodigoDesconto", [](const C& x) {
+       return std::string(!Desconto(x.T()) ? "0" : x.T().DataDesconto > 0 ? "1" : "3"); }},
+    {143, 8, P::Numerico, "DataDesconto", [](const C& x) {
+       return Desconto(x.T()) && x.T().DataDesconto > 0 ? D8(x.T().DataDesconto) : std::string("00000000"); }},
+    {151, 15, P::Numerico, "ValorDesconto", [](const C& x) {
+       return Valor15(Centavos(x.T().ValorDesconto), Desconto(x.T())); }},
+    {166, 30, P::Texto, ""},
+    {196, 25, P::Texto, "SeuNumero", fonte::SeuNumero},
+    {221, 1, P::Numerico, "CodigoProtesto", [](const C& x) { return Dados(x).Protesto; }},
+    {222, 2, P::Numerico, "DiasProtesto", [](const C& x) {
+       const TFiscTitulo& t = x.T();
+       return t.DataProtesto > t.Vencimento ? Num(regras::Dias(t.Vencimento, t.DataProtesto)) : std::string("00"); }},
+    {224, 4, P::Texto, ""}, {228, 2, P::Numerico, "09"}, {230, 11, P::Texto, ""},
+}));
+const Registro kSegmentoQ(240, cnab::Segmento240("Q", {
+    {18, 1, P::Numerico, "TipoSacado", [](const C& x) { return std::string(x.S().Pessoa == TFiscPessoa::pJuridica ? "2" : "1"); }},
+    {19, 15, P::Numerico, "CNPJCPF", fonte::CNPJCPFSacado},
+    {34, 40, P::Texto, "NomeSacado", fonte::NomeSacado},
+    {74, 40, P::Texto, "Endereco", [](const C& x) {
+       return x.S().Logradouro + " " + x.S().Numero + " " + x.S().Complemento; }},
+    {114, 15, P::Texto, "Bairro", fonte::Bairro},
+    {129, 5, P::Numerico, "CEP", [](const C& x) { return cnab::Primeiros(fonte::CEP(x), 5); }},
+    {134, 3, P::Numerico, "SufixoCEP", [](const C& x) {
+       const std::string cep = fonte::CEP(x);
+       return cep.size() > 5 ? cep.substr(5, 3) : std::string(); }},
+    {137, 15, P::Texto, "Cidade", fonte::Cidade}, {152, 2, P::Texto, "UF", fonte::UF},
+    {154, 56, P::Texto, ""}, {210, 3, P::Numerico, "097"},
+    {213, 20, P::Texto, "NossoNumero", CampoNossoNumero}, {233, 8, P::Texto, ""},
+}));
+std::string CodigoDesconto2(const C& x) { return regras::TipoDescontoToString(x.T().TipoDesconto2); }
+const Registro kSegmentoR(240, cnab::Segmento240("R", {
+    {18, 1, P::Numerico, "CodigoDesconto2", CodigoDesconto2},
+    {19, 8, P::Numerico, "DataDesconto2", [](const C& x) {
+       return CodigoDesconto2(x) != "0" ? D8(x.T().DataDesconto2) : std::string("00000000"); }},
+    {27, 15, P::Texto, "ValorDesconto2", [](const C& x) {
+       return x.T().ValorDesconto2 > 0 ? text::FitLeft(Centavos(x.T().ValorDesconto2), 15, '0') : std::string(); }},
+    {42, 1, P::Numerico, "0"}, {43, 23, P::Texto, ""},
+    {66, 1, P::Numerico, "CodigoMulta", [](const C& x) { return std::string(Multa(x) ? "2" : "1"); }},
+    {67, 8, P::Texto, "DataMulta", [](const C& x) { return Multa(x) ? D8(x.T().DataMulta) : std::string(); }},
+    {75, 15, P::Numerico, "Multa", [](const C& x) { return Valor15(Vezes100(x.T().PercentualMulta), Multa(x)); }},
+    {90, 10, P::Texto, ""}, {100, 40, P::Texto, "Instrucao1", [](const C& x) { return x.T().Instrucao1; }},
+    {140, 40, P::Texto, "Instrucao2", [](const C& x) { return x.T().Instrucao2; }}, {180, 61, P::Texto, ""},
+}));
+std::string Registros(const C& x) { return Num(Dados(x).Registros); }
+const Registro kTraillerLote(240, {
     {1, 3, P::Numerico, "097"}, {4, 4, P::Numerico, "0001"}, {8, 1, P::Numerico, "5"}, {9, 9, P::Texto, ""},
-    {18, 6, P::Numerico, nullptr, "Registros"}, {24, 6, P::Numerico, "000000"}, {30, 17, P::Numerico, "0"},
+    {18, 6, P::Numerico, "Registros", Registros}, {24, 6, P::Numerico, "000000"}, {30, 17, P::Numerico, "0"},
     {47, 194, P::Texto, ""},
-};
-const Campos kTraillerArquivo = {
+});
+const Registro kTraillerArquivo(240, {
     {1, 3, P::Numerico, "097"}, {4, 4, P::Numerico, "9999"}, {8, 1, P::Numerico, "9"}, {9, 9, P::Texto, ""},
-    {18, 6, P::Numerico, "000001"}, {24, 6, P::Numerico, nullptr, "Registros"}, {30, 211, P::Texto, ""},
-};
+    {18, 6, P::Numerico, "000001"}, {24, 6, P::Numerico, "Registros", Registros}, {30, 211, P::Texto, ""},
+});
 
-std::string Registro(int tamanho, const Campos& campos, const std::vector<std::string>& v) {
-  return MontarRegistroCNAB(tamanho, campos, v);
-}
 int Posicao(TFiscBoleto& b, const TFiscTitulo& t) {
   const auto& lista = b.ListadeBoletos();
   for (size_t i = 0; i < lista.size(); ++i)
     if (lista[i].get() == &t) return static_cast<int>(i);
   return 0;
 }
-TFiscData DataSeHouver(TFiscData d) { return d; }
+
+// ---- return records --------------------------------------------------------
+
+using Y = cnab::TFiscContextoRetorno;
+namespace para = cnab::para;
+
+// A reason of a CNAB 400 detail, for the occurrences 2 to 10. The short
+// variant refuses a reason that is not a number (blanks read "00"); the long
+// one keeps it as read and describes it as reason 0.
+void Motivo400(Y& x, size_t posicao, bool estrito) {
+  TFiscTitulo& t = x.T();
+  const int ocorrencia = static_cast<int>(cnab::InteiroOuZero(Campo(x.Linha, 109, 2)));
+  if (ocorrencia < 2 || ocorrencia > 10) return;
+  const std::string motivo =
+      estrito ? regras::Motivo(Campo(x.Linha, posicao, 2), x.NumeroLinha) : std::string(Campo(x.Linha, posicao, 2));
+  t.MotivoRejeicaoComando.push_back(motivo);
+  t.DescricaoMotivoRejeicaoComando.push_back(x.Layout.CodMotivoRejeicaoToDescricao(
+      t.OcorrenciaOriginal.Tipo, static_cast<int>(regras::InteiroOu(motivo, 0))));
+}
+constexpr cnab::TFiscCampoLido kLidoCurto[] = {
+    {38, 25, para::Texto<&TFiscTitulo::SeuNumero>},
+    {109, 2, [](Y& x, std::string_view v) { para::OcorrenciaLiquidacao400(x, v, false); }},
+    {107, 2, para::Carteira},
+    {63, 11, para::NossoNumero},
+};
+constexpr cnab::TFiscCampoLido kLidoLongo[] = {
+    {39, 25, para::Texto<&TFiscTitulo::SeuNumero>},
+    {109, 2, [](Y& x, std::string_view v) { para::OcorrenciaLiquidacao400(x, v, true); }},
+    {107, 2, para::Carteira},
+    {71, 10, para::NossoNumero},
+};
+// The reason (the variants keep it at different places), then the fields
+// the Banco do Brasil family reads alike.
+void DetalheCurto(Y& x) {
+  Motivo400(x, 81, true);
+  cnab::LerRegistro(cnab::DetalheLido400Brasil(), x);
+}
+void DetalheLongo(Y& x) {
+  Motivo400(x, 87, false);
+  cnab::LerRegistro(cnab::DetalheLido400Brasil(), x);
+}
+constexpr cnab::TFiscRegistroLido kRetornoCurto[] = {{"1", true, kLidoCurto, DetalheCurto}};
+constexpr cnab::TFiscRegistroLido kRetornoLongo[] = {{"1", true, kLidoLongo, DetalheLongo},
+                                                     {"7", true, kLidoLongo, DetalheLongo}};
+
+// A CNAB 240 date, none when zeros (or not a date).
+TFiscData Data240(std::string_view v) { return v == "00000000" ? 0 : cnab::Data8(v, 1); }
+template <TFiscData TFiscTitulo::*M>
+void DataSeHouver(Y& x, std::string_view v) {
+  if (const TFiscData d = Data240(v)) x.T().*M = d;
+}
+constexpr cnab::TFiscCampoLido kSegmentoTLido[] = {
+    {106, 25, para::Texto<&TFiscTitulo::SeuNumero>},
+    {59, 15, para::Texto<&TFiscTitulo::NumeroDocumento>},
+    {58, 1, para::Carteira},
+    {52, 6, para::NossoNumero},
+    {74, 8, [](Y& x, std::string_view v) {
+       if (const TFiscData d = Data240(v)) x.T().SetVencimento(d); }},
+    {82, 15, para::ValorDocumento},
+    {199, 15, para::Valor<&TFiscTitulo::ValorDespesaCobranca>},
+    {16, 2, [](Y& x, std::string_view v) {
+       x.T().OcorrenciaOriginal.Tipo = x.Layout.CodOcorrenciaToTipo(static_cast<int>(regras::InteiroOu(v, 0))); }},
+};
+void SegmentoT(Y& x) {
+  TFiscTitulo& t = x.T();
+  for (size_t p = 214; p <= 222; p += 2) {
+    const std::string motivo(Campo(x.Linha, p, 2));
+    if (text::Trim(motivo).empty()) continue;
+    t.MotivoRejeicaoComando.push_back(motivo);
+    t.DescricaoMotivoRejeicaoComando.push_back(x.Layout.CodMotivoRejeicaoToDescricao(
+        t.OcorrenciaOriginal.Tipo, static_cast<int>(regras::InteiroOu(motivo, 0))));
+  }
+  if (text::Trim(t.NumeroDocumento).empty()) t.NumeroDocumento = t.NossoNumero;
+}
+constexpr cnab::TFiscCampoLido kSegmentoULido[] = {
+    {18, 15, para::MoraJuros},
+    {33, 15, para::Valor<&TFiscTitulo::ValorDesconto>},
+    {48, 15, para::Valor<&TFiscTitulo::ValorAbatimento>},
+    {63, 15, para::Valor<&TFiscTitulo::ValorIOF>},
+    {78, 15, para::Valor<&TFiscTitulo::ValorRecebido>},
+    {108, 15, para::Valor<&TFiscTitulo::ValorOutrasDespesas>},
+    {123, 15, para::Valor<&TFiscTitulo::ValorOutrosCreditos>},
+    {138, 8, DataSeHouver<&TFiscTitulo::DataOcorrencia>},
+    {146, 8, DataSeHouver<&TFiscTitulo::DataCredito>},
+};
+constexpr cnab::TFiscRegistroLido kRetorno240[] = {
+    {"T", true, kSegmentoTLido, SegmentoT},
+    {"U", false, kSegmentoULido},
+};
 
 }  // namespace
 
@@ -424,66 +600,54 @@ std::string TFiscBancoCredisis::MontarCampoCarteira(const TFiscTitulo& titulo) {
 // ---- code tables ----------------------------------------------------------
 
 TFiscTipoOcorrencia TFiscBancoCredisis::CodOcorrenciaToTipo(int codigo) {
-  auto procurar = [&](const auto& tabela, T& achado) {
-    for (const auto& c : tabela)
-      if (c.codigo == codigo) {
-        achado = c.tipo;
-        return true;
-      }
-    return false;
-  };
-  T tipo = T::toRetornoOutrasOcorrencias;
-  if (Boleto().LayoutRemessa == L::c240 ? procurar(kTipos240, tipo) : procurar(kTipos400, tipo)) return tipo;
-  procurar(kTiposComuns, tipo);
-  return tipo;
+  return kTipos.Tipo(codigo, Boleto().LayoutRemessa);
 }
 
 std::string TFiscBancoCredisis::TipoOcorrenciaToCod(TFiscTipoOcorrencia tipo) {
-  auto procurar = [&](const auto& tabela) -> std::string {
-    for (const auto& c : tabela)
-      if (c.tipo == tipo) return Dois(c.codigo);
-    return {};
-  };
-  std::string codigo = Boleto().LayoutRemessa == L::c240 ? procurar(kCodigos240) : procurar(kCodigos400);
-  if (codigo.empty()) codigo = procurar(kCodigosComuns);
-  return codigo.empty() ? "02" : codigo;
+  return Dois(kCodigos.Codigo(tipo, Boleto().LayoutRemessa).value_or(2));
 }
 
 std::string TFiscBancoCredisis::TipoOcorrenciaToDescricao(TFiscTipoOcorrencia tipo) {
   const int codigo = static_cast<int>(regras::InteiroOu(TipoOcorrenciaToCod(tipo), 0));
-  auto procurar = [&](const auto& tabela) -> std::string {
-    for (const auto& d : tabela)
-      if (d.codigo == codigo) return d.texto;
-    return {};
-  };
-  return Boleto().LayoutRemessa == L::c240 ? procurar(kDescricoes240) : procurar(kDescricoes400);
+  const char* texto = Boleto().LayoutRemessa == L::c240 ? Procurar(kDescricoes240, codigo) : Procurar(kDescricoes400, codigo);
+  return texto ? texto : "";
 }
 
 std::string TFiscBancoCredisis::CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia tipo, int motivo) {
   const bool c240 = Boleto().LayoutRemessa == L::c240;
   std::string texto;
   if (c240) {
-    if (const char* t = NoGrupo(kLiquidacao240, tipo, motivo)) texto = t;
-    if (const char* t = NoGrupo(kTarifas240, tipo, motivo)) texto = t;
-    if (const char* t = NoGrupo(kRecusa240Propria, tipo, motivo)) {
+    if (const char* t = NoGrupo({T::toRetornoBaixaAutomatica, T::toRetornoLiquidado, T::toRetornoLiquidadoSemRegistro},
+                                kLiquidacao240, tipo, motivo))
+      texto = t;
+    if (const char* t = NoGrupo({T::toRetornoDebitoTarifas}, cnab::MotivosTarifas(), tipo, motivo)) texto = t;
+    if (const char* t = NoGrupo({T::toRetornoRegistroRecusado}, kRecusa240Propria, tipo, motivo)) {
       texto = t;
     } else if (tipo == T::toRetornoRegistroRecusado && motivo >= 1 && motivo <= 67) {
-      const auto& febraban = MotivosRejeicaoCNAB240();
-      if (const auto it = febraban.find(motivo); it != febraban.end()) texto = dfe::texto::RetirarAcentos(it->second);
+      if (const std::string f = Febraban(motivo); !f.empty()) texto = dfe::texto::RetirarAcentos(f);
     }
   } else {
-    if (const char* t = NoGrupo(kRecusa400Propria, tipo, motivo)) {
+    if (const char* t = NoGrupo({T::toRetornoComandoRecusado}, kRecusa400Propria, tipo, motivo)) {
       texto = t;
     } else if (tipo == T::toRetornoComandoRecusado && ((motivo >= 1 && motivo <= 77) || (motivo >= 80 && motivo <= 84))) {
-      const auto& febraban = MotivosRejeicaoCNAB240();
-      if (const auto it = febraban.find(motivo); it != febraban.end()) texto = Dois(motivo) + "-" + it->second;
+      // The bank words 73 to 77 with an en dash after the code.
+      if (const std::string f = Febraban(motivo); !f.empty())
+        texto = Dois(motivo) + (motivo >= 73 && motivo <= 77 ? "\xE2\x80\x93" : "-") + f;
     }
-    if (const char* t = NoGrupo(kLiquidacao400, tipo, motivo)) texto = t;
-    if (const char* t = NoGrupo(kTipoCobranca400, tipo, motivo)) texto = t;
+    if (const char* t = NoGrupo({T::toRetornoLiquidado, T::toRetornoLiquidadoEmCartorio, T::toRetornoLiquidadoPorConta,
+                                 T::toRetornoLiquidadoSaldoRestante, T::toRetornoLiquidadoSemRegistro},
+                                cnab::MotivosLiquidacaoBrasil(), tipo, motivo))
+      texto = t;
+    if (const char* t = NoGrupo({T::toRetornoTipoCobrancaAlterado, T::toRetornoTituloPagoEmCheque},
+                                cnab::MotivosTipoCobrancaBrasil(), tipo, motivo))
+      texto = t;
   }
-  if (const char* t = NoGrupo(kBaixa, tipo, motivo)) texto = t;
-  if (motivo == 15 && NoGrupo(kBaixa, tipo, 0)) texto = c240 ? "15-Título Excluído" : "15-Protestado";
-  if (const char* t = NoGrupo(kConfirmado, tipo, motivo)) texto = t;
+  // Both layouts: the write-off and confirmation reasons.
+  const std::initializer_list<T> baixas = {T::toRetornoBaixaAutomatica, T::toRetornoBaixaSolicitada,
+                                           T::toRetornoDebitoEmConta};
+  if (const char* t = NoGrupo(baixas, cnab::MotivosBaixaBrasil(), tipo, motivo)) texto = t;
+  if (motivo == 15 && Um(tipo, baixas)) texto = c240 ? "15-Título Excluído" : "15-Protestado";
+  if (const char* t = NoGrupo({T::toRetornoRegistroConfirmado}, cnab::MotivosConfirmacaoBrasil(), tipo, motivo)) texto = t;
   return texto;
 }
 
@@ -510,113 +674,72 @@ std::string TFiscBancoCredisis::MontarNossoNumeroRemessa(const TFiscTitulo& t) {
 }
 
 void TFiscBancoCredisis::GerarRegistroHeader400(int numeroRemessa, std::vector<std::string>& remessa) {
-  TFiscBoleto& b = Boleto();
-  const TFiscCedente& c = b.Cedente;
-  std::vector<std::string> v{Ultimos(c.Agencia, 4), c.AgenciaDigito, Ultimos(c.Conta, 8), c.ContaDigito};
-  if (!ConvenioLongo()) v.push_back(text::Trim(c.Convenio));
-  v.insert(v.end(), {c.Nome, FormatDateTimePattern(b.Relogio(), "ddmmyy"), Num(numeroRemessa)});
-  if (ConvenioLongo()) v.push_back(text::Trim(c.Convenio));
-  remessa.push_back(Registro(400, ConvenioLongo() ? kHeaderLongo : kHeaderCurto, v));
+  TFiscRemessaCredisis x = Contexto(*this, Boleto());
+  x.NumeroRemessa = numeroRemessa;
+  remessa.push_back((ConvenioLongo() ? kHeaderLongo : kHeaderCurto).Montar(x));
 }
 
 void TFiscBancoCredisis::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std::string>& remessa) {
-  const TFiscCedente& c = Boleto().Cedente;
-  const TFiscSacado& s = t.Sacado;
-  const bool longo = ConvenioLongo();
+  TFiscRemessaCredisis x = Contexto(*this, Boleto(), &t);
+  const TFiscCedente& c = x.Cedente;
   const int64_t carteira = regras::Inteiro(t.Carteira);
-  std::string nosso, digito;
   if (carteira == 11 || carteira == 31 || carteira == 51 ||
       ((carteira == 12 || carteira == 15 || carteira == 17) && c.ResponEmissao != TFiscResponEmissao::tbCliEmite)) {
-    nosso = std::string(20, '0');
-    digito = " ";
+    x.Nosso = std::string(20, '0');
+    x.Digito = " ";
   } else {
-    nosso = MontarNossoNumeroRemessa(t);
-    digito = CalcularDigitoVerificador(t);
+    x.Nosso = MontarNossoNumeroRemessa(t);
+    x.Digito = CalcularDigitoVerificador(t);
   }
-  std::string movimento = "01";
-  switch (t.OcorrenciaOriginal.Tipo) {
-    case T::toRemessaBaixar: movimento = "02"; break;
-    case T::toRemessaConcederAbatimento: movimento = "04"; break;
-    case T::toRemessaCancelarAbatimento: movimento = "05"; break;
-    case T::toRemessaCancelarDesconto: movimento = "32"; break;
-    case T::toRemessaAlterarVencimento: movimento = "06"; break;
-    case T::toRemessaProtestar: movimento = "09"; break;
-    case T::toRemessaCancelarInstrucaoProtestoBaixa:
-    case T::toRemessaCancelarInstrucaoProtesto: movimento = "10"; break;
-    case T::toRemessaDispensarJuros: movimento = "11"; break;
-    case T::toRemessaAlterarNomeEnderecoSacado: movimento = "12"; break;
-    case T::toRemessaAlterarNumeroControle: movimento = "08"; break;
-    case T::toRemessaOutrasOcorrencias: movimento = "31"; break;
-    case T::toRemessaAlterarControleParticipante: movimento = "07"; break;
-    case T::toRemessaAlterarModalidade: movimento = "40"; break;
-    default: break;
-  }
-  static const std::pair<const char*, const char*> kEspecies[] = {{"DMI", "03"}, {"DSI", "05"}, {"NP", "12"},
-                                                                  {"RC", "17"},  {"ME", "21"},  {"NF", "23"}};
-  std::string especie = t.EspecieDoc;
-  for (const auto& [sigla, codigo] : kEspecies)
-    if (t.EspecieDoc == sigla) especie = codigo;
-  especie = text::FitLeft(especie, 2, '0');
-  std::string caracteristica = "     ";
+  x.Movimento = cnab::Movimento(kMovimentos400, t.OcorrenciaOriginal.Tipo, "01");
+  const char* especie = Procurar(kEspecies400, t.EspecieDoc);
+  x.Especie = text::FitLeft(especie ? especie : t.EspecieDoc, 2, '0');
+  x.Caracteristica = "     ";
   if (carteira == 11 || carteira == 17) {
-    if (c.CaracTitulo == TFiscCaracTitulo::tcVinculada) caracteristica = "02VIN";
-    if (c.CaracTitulo == TFiscCaracTitulo::tcDescontada) caracteristica = "04DSC";
-    if (c.CaracTitulo == TFiscCaracTitulo::tcVendor) caracteristica = "08VDR";
+    if (c.CaracTitulo == TFiscCaracTitulo::tcVinculada) x.Caracteristica = "02VIN";
+    if (c.CaracTitulo == TFiscCaracTitulo::tcDescontada) x.Caracteristica = "04DSC";
+    if (c.CaracTitulo == TFiscCaracTitulo::tcVendor) x.Caracteristica = "08VDR";
   }
-  std::string instrucoes, dias = "  ";
+  x.Dias = "  ";
   if (t.DataProtesto > 0 && t.DataProtesto > t.Vencimento) {
     const int64_t d = regras::Dias(t.Vencimento, t.DataProtesto);
     const std::string codigo = d == 3 ? "03" : d == 4 ? "04" : d == 5 ? "05" : "06";
     const std::string i1 = text::Trim(t.Instrucao1);
     // A first instruction of its own (not the protest one) goes as it is.
-    instrucoes = i1.empty() || i1 == codigo ? codigo + regras::Pad2(t.Instrucao2)
-                                            : regras::Pad2(t.Instrucao1) + regras::Pad2(t.Instrucao2);
-    if (codigo == "06") dias = text::FitLeft(Num(d), 2, '0');
+    x.Instrucoes = i1.empty() || i1 == codigo ? codigo + regras::Pad2(t.Instrucao2)
+                                              : regras::Pad2(t.Instrucao1) + regras::Pad2(t.Instrucao2);
+    if (codigo == "06") x.Dias = text::FitLeft(Num(d), 2, '0');
   } else {
     t.Instrucao1 = "07";
-    instrucoes = regras::Pad2(t.Instrucao1) + regras::Pad2(t.Instrucao2);
+    x.Instrucoes = regras::Pad2(t.Instrucao1) + regras::Pad2(t.Instrucao2);
   }
-  const std::string dataDesconto = t.ValorDesconto <= 0                     ? "000000"
-                                   : t.DataDesconto > DataBoleto(2000, 1, 1) ? D6(t.DataDesconto)
-                                                                             : "777777";
-  const std::string cep = text::OnlyDigits(s.CEP);
-  const std::string convenio = text::Trim(c.Convenio);
-  std::vector<std::string> v{c.TipoInscricao == TFiscPessoa::pFisica ? "01" : "02", Doc(c.CNPJCPF), c.Agencia,
-                             c.AgenciaDigito, Ultimos(c.Conta, 8), c.ContaDigito, ADireita(convenio, longo ? 7 : 6),
-                             t.SeuNumero};
-  if (longo) {
-    v.push_back(text::FitLeft(nosso, 17, '0'));
-  } else {
-    v.push_back(ADireita(nosso, 11));
-    v.push_back(digito);
-  }
-  v.push_back(text::Trim(c.Modalidade));
-  const size_t antes = remessa.size();
-  v.insert(v.end(),
-           {caracteristica, t.Carteira, movimento, t.NumeroDocumento, D6(t.Vencimento), Centavos(t.ValorDocumento),
-            especie, t.Aceite == TFiscAceiteTitulo::atSim ? "A" : "N", D6(t.DataDocumento), instrucoes,
-            Vezes100(t.ValorMoraJuros), dataDesconto, Centavos(t.ValorDesconto), Centavos(t.ValorIOF),
-            Centavos(t.ValorAbatimento),
-            s.Pessoa == TFiscPessoa::pFisica     ? "01"
-            : s.Pessoa == TFiscPessoa::pJuridica ? "02"
-                                                 : "00",
-            Doc(s.CNPJCPF), s.NomeSacado,
-            text::Trim(s.Logradouro) + ", " + text::Trim(s.Numero) + ", " + text::Trim(s.Complemento),
-            text::Trim(s.Bairro), ADireita(cep, 8), text::Trim(s.Cidade), s.UF, t.Mensagem.empty() ? "" : t.Mensagem[0],
-            dias == "  " ? dias : text::FitLeft(dias, 2, '0'), Num(static_cast<int64_t>(antes) + 1)});
-  remessa.push_back(Registro(400, longo ? kDetalheLongo : kDetalheCurto, v));
-  const bool multa = t.PercentualMulta > 0;
-  remessa.push_back(Registro(400, kMulta400,
-                             {multa ? "2" : "9", multa ? D6(t.DataMoraJuros) : "000000", Vezes100(t.PercentualMulta),
-                              Num(static_cast<int64_t>(antes) + 2)}));
+  x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
+  const std::string detalhe = (ConvenioLongo() ? kDetalheLongo : kDetalheCurto).Montar(x);
+  ++x.Sequencia;
+  const std::string multa = kMulta400.Montar(x);
+  remessa.push_back(detalhe);
+  remessa.push_back(multa);
 }
 
 void TFiscBancoCredisis::GerarRegistroTrailler400(std::vector<std::string>& remessa) {
-  remessa.push_back(Registro(400, kTrailer400, {Num(static_cast<int64_t>(remessa.size()) + 1)}));
+  TFiscRemessaCredisis x = Contexto(*this, Boleto());
+  x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
+  remessa.push_back(kTrailer400.Montar(x));
 }
 
 void TFiscBancoCredisis::LerRetorno400(const std::vector<std::string>& retorno) {
-  LerRetorno400Convenio(retorno, ConvenioLongo());
+  if (ConvenioLongo())
+    LerRetorno400Convenio7(retorno);
+  else
+    LerRetorno400Convenio6(retorno);
+}
+
+void TFiscBancoCredisis::LerRetorno400Convenio6(const std::vector<std::string>& retorno) {
+  LerRetorno400Convenio(retorno, false);
+}
+
+void TFiscBancoCredisis::LerRetorno400Convenio7(const std::vector<std::string>& retorno) {
+  LerRetorno400Convenio(retorno, true);
 }
 
 void TFiscBancoCredisis::LerRetorno400Convenio(const std::vector<std::string>& retorno, bool longo) {
@@ -651,128 +774,63 @@ void TFiscBancoCredisis::LerRetorno400Convenio(const std::vector<std::string>& r
     c.Convenio = convenio;
   }
   b.ListadeBoletos().clear();
-  for (size_t i = 1; i + 1 < retorno.size(); ++i) {
-    const std::string& l = retorno[i];
-    const size_t n = i + 1;
-    if (!l.starts_with("1") && !(longo && l.starts_with("7"))) continue;
-    TFiscTitulo& t = b.CriarTituloNaLista();
-    t.SeuNumero = std::string(Campo(l, longo ? 39 : 38, 25));
-    t.NumeroDocumento = std::string(Campo(l, 117, 10));
-    const int ocorrencia = static_cast<int>(regras::InteiroOu(Campo(l, 109, 2), 0));
-    t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(ocorrencia);
-    if ((ocorrencia >= 5 && ocorrencia <= 8) || ocorrencia == 15 || ocorrencia == 46) {
-      t.CodigoLiquidacao = longo ? std::string(Campo(l, 109, 2)) : std::to_string(ocorrencia);
-      t.CodigoLiquidacaoDescricao = TipoOcorrenciaToDescricao(t.OcorrenciaOriginal.Tipo);
-    }
-    if (ocorrencia >= 2 && ocorrencia <= 10) {
-      const std::string motivo = regras::Motivo(Campo(l, longo ? 87 : 81, 2), n);
-      t.MotivoRejeicaoComando.push_back(motivo);
-      t.DescricaoMotivoRejeicaoComando.push_back(
-          CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, static_cast<int>(regras::InteiroOu(motivo, 0))));
-    }
-    t.DataOcorrencia = cnab::Data6(l, 111);
-    t.SetVencimento(cnab::Data6(l, 147));
-    t.SetValorDocumento(cnab::Valor(l, 153, 13, n));
-    t.ValorIOF = cnab::Valor(l, 215, 13, n);
-    t.ValorAbatimento = cnab::Valor(l, 228, 13, n);
-    t.ValorDesconto = cnab::Valor(l, 241, 13, n);
-    t.ValorRecebido = cnab::Valor(l, 254, 13, n);
-    t.ValorMoraJuros = static_cast<double>(cnab::Valor(l, 267, 13, n)) / kMoedaUnidade;
-    t.ValorOutrosCreditos = cnab::Valor(l, 280, 13, n);
-    regras::NaLinha(n, [&] {
-      t.SetCarteira(std::string(Campo(l, 107, 2)));
-      t.SetNossoNumero(std::string(longo ? Campo(l, 71, 10) : Campo(l, 63, 11)));
-    });
-    t.ValorDespesaCobranca = cnab::Valor(l, 182, 7, n);
-    t.ValorOutrasDespesas = cnab::Valor(l, 189, 13, n);
-    if (regras::InteiroOu(Campo(l, 176, 6), 0) != 0) t.DataCredito = cnab::Data6(l, 176);
-  }
+  cnab::TFiscContextoRetorno x{*this, b};
+  if (longo)
+    cnab::LerDetalhes(retorno, 1, retorno.size() - 1, 1, 1, kRetornoLongo, x);
+  else
+    cnab::LerDetalhes(retorno, 1, retorno.size() - 1, 1, 1, kRetornoCurto, x);
 }
 
 // ---- CNAB 240 ---------------------------------------------------------------
 
 std::string TFiscBancoCredisis::GerarRegistroHeader240(int numeroRemessa) {
-  TFiscBoleto& b = Boleto();
-  const TFiscCedente& c = b.Cedente;
-  const std::string inscricao = c.TipoInscricao == TFiscPessoa::pJuridica ? "2" : "1";
-  const std::string digito = c.ContaDigito.empty() ? "0" : c.ContaDigito.substr(0, 1);
-  const std::string conta = text::OnlyDigits(c.Conta);
-  const std::string data = FormatDateTimePattern(b.Relogio(), "ddmmyyyy");
-  return Registro(240, kHeaderArquivo,
-                  {inscricao, Doc(c.CNPJCPF), c.Convenio, c.Agencia, conta, digito, c.Nome, data,
-                   FormatDateTimePattern(b.Relogio(), "hhnnss"), Num(numeroRemessa)}) +
-         "\r\n" +
-         Registro(240, kHeaderLote,
-                  {inscricao, Doc(c.CNPJCPF), c.Convenio, c.Agencia, conta, digito, c.Nome, Num(numeroRemessa), data});
+  TFiscRemessaCredisis x = Contexto(*this, Boleto());
+  x.NumeroRemessa = numeroRemessa;
+  return kHeaderArquivo.Montar(x) + "\r\n" + kHeaderLote.Montar(x);
 }
 
 std::string TFiscBancoCredisis::GerarRegistroTransacao240(TFiscTitulo& t) {
   TFiscBoleto& b = Boleto();
+  TFiscRemessaCredisis x = Contexto(*this, b, &t);
   const TFiscCedente& c = b.Cedente;
-  const int k = Posicao(b, t);
-  std::string movimento = "01";
-  if (t.OcorrenciaOriginal.Tipo == T::toRemessaBaixar) movimento = "50";
-  if (t.OcorrenciaOriginal.Tipo == T::toRemessaCancelarInstrucao) movimento = "51";
-  if (t.OcorrenciaOriginal.Tipo == T::toRemessaAlterarDadosEmissaoBloqueto) movimento = "31";
-  static const std::pair<const char*, const char*> kEspecies[] = {{"DMI", "03"}, {"DSI", "05"}, {"NP", "12"},
-                                                                  {"RC", "17"},  {"NE", "21"},  {"NF", "23"}};
-  for (const auto& [sigla, codigo] : kEspecies)
-    if (t.EspecieDoc == sigla) t.EspecieDoc = codigo;
-  std::string emissao = "22";
-  if (c.ResponEmissao == TFiscResponEmissao::tbBancoEmite) emissao = "11";
-  if (c.ResponEmissao == TFiscResponEmissao::tbBancoReemite) emissao = "41";
-  if (c.ResponEmissao == TFiscResponEmissao::tbBancoNaoReemite) emissao = "52";
-  const bool juros = t.ValorMoraJuros > 0;
-  const bool desconto = t.ValorDesconto > 0;
+  x.Movimento = cnab::Movimento(kMovimentos240, t.OcorrenciaOriginal.Tipo, "01");
+  if (const char* especie = Procurar(kEspecies240, t.EspecieDoc)) t.EspecieDoc = especie;
+  x.Emissao = "22";
+  if (c.ResponEmissao == TFiscResponEmissao::tbBancoEmite) x.Emissao = "11";
+  if (c.ResponEmissao == TFiscResponEmissao::tbBancoReemite) x.Emissao = "41";
+  if (c.ResponEmissao == TFiscResponEmissao::tbBancoNaoReemite) x.Emissao = "52";
   auto porDias = [](const std::optional<TFiscTipoDiasIntrucao>& d, const char* corridos, const char* uteis) {
     return d && *d == TFiscTipoDiasIntrucao::diUteis ? uteis : corridos;
   };
-  std::string protesto;
   switch (t.CodigoNegativacao) {
-    case TFiscCodigoNegativacao::cnProtestarCorrido: protesto = "1"; break;
-    case TFiscCodigoNegativacao::cnProtestarUteis: protesto = "2"; break;
-    case TFiscCodigoNegativacao::cnNaoProtestar: protesto = "3"; break;
-    case TFiscCodigoNegativacao::cnNegativar: protesto = porDias(t.TipoDiasNegativacao, "4", "5"); break;
-    case TFiscCodigoNegativacao::cnNaoNegativar: protesto = "6"; break;
+    case TFiscCodigoNegativacao::cnProtestarCorrido: x.Protesto = "1"; break;
+    case TFiscCodigoNegativacao::cnProtestarUteis: x.Protesto = "2"; break;
+    case TFiscCodigoNegativacao::cnNaoProtestar: x.Protesto = "3"; break;
+    case TFiscCodigoNegativacao::cnNegativar: x.Protesto = porDias(t.TipoDiasNegativacao, "4", "5"); break;
+    case TFiscCodigoNegativacao::cnNaoNegativar: x.Protesto = "6"; break;
     default:
-      protesto = t.DataNegativacao > 0 ? porDias(t.TipoDiasNegativacao, "4", "5")
-                 : t.DataProtesto > 0  ? porDias(t.TipoDiasProtesto, "1", "2")
-                                       : "3";
+      x.Protesto = t.DataNegativacao > 0 ? porDias(t.TipoDiasNegativacao, "4", "5")
+                   : t.DataProtesto > 0  ? porDias(t.TipoDiasProtesto, "1", "2")
+                                         : "3";
   }
-  const std::string campo = MontarCampoNossoNumero(t);
+  x.Campo = MontarCampoNossoNumero(t);
+  const int k = Posicao(b, t);
   std::vector<std::string> registros;
-  auto segmento = [&](const Campos& campos, int numero, std::vector<std::string> resto) {
-    std::vector<std::string> v{"097", Num(3 * k + numero), movimento};
-    v.insert(v.end(), resto.begin(), resto.end());
-    registros.push_back(MontarRegistroCNAB(240, campos, v));
-  };
-  segmento(kSegmentoP, 1,
-           {c.Agencia, c.Conta, c.ContaDigito.empty() ? "0" : c.ContaDigito.substr(0, 1), campo, emissao,
-            t.NumeroDocumento, D8(t.Vencimento), Centavos(t.ValorDocumento), c.Agencia, t.EspecieDoc,
-            t.Aceite == TFiscAceiteTitulo::atSim ? "A" : "N", D8(t.DataDocumento), juros ? "1" : "3",
-            juros && t.DataMoraJuros > 0 ? D8(t.DataMoraJuros) : "00000000",
-            juros ? text::FitLeft(Vezes100(t.ValorMoraJuros), 13, '0') + "00" : "0",
-            !desconto ? "0" : t.DataDesconto > 0 ? "1" : "3", desconto && t.DataDesconto > 0 ? D8(t.DataDesconto) : "00000000",
-            desconto ? text::FitLeft(Centavos(t.ValorDesconto), 13, '0') + "00" : "0", t.SeuNumero, protesto,
-            t.DataProtesto > t.Vencimento ? Num(regras::Dias(t.Vencimento, t.DataProtesto)) : "00"});
-  const TFiscSacado& s = t.Sacado;
-  const std::string cep = text::OnlyDigits(s.CEP);
-  segmento(kSegmentoQ, 2, {s.Pessoa == TFiscPessoa::pJuridica ? "2" : "1", Doc(s.CNPJCPF), s.NomeSacado,
-                        s.Logradouro + " " + s.Numero + " " + s.Complemento, s.Bairro,
-                        cep.substr(0, std::min<size_t>(5, cep.size())), cep.size() > 5 ? cep.substr(5, 3) : "", s.Cidade,
-                        s.UF, campo});
-  const std::string codigo2 = regras::TipoDescontoToString(t.TipoDesconto2);
-  const bool multa = t.PercentualMulta > 0;
-  segmento(kSegmentoR, 3, {codigo2, codigo2 != "0" ? D8(t.DataDesconto2) : "00000000",
-                        t.ValorDesconto2 > 0 ? text::FitLeft(Centavos(t.ValorDesconto2), 15, '0') : "", multa ? "2" : "1",
-                        multa ? D8(t.DataMulta) : "", multa ? text::FitLeft(Vezes100(t.PercentualMulta), 13, '0') + "00" : "0",
-                        t.Instrucao1, t.Instrucao2});
+  int numero = 0;
+  for (const Registro* r : {&kSegmentoP, &kSegmentoQ, &kSegmentoR}) {
+    x.Sequencia = 3 * k + ++numero;
+    registros.push_back(r->Montar(x));
+  }
   return regras::Linhas(registros);
 }
 
 std::string TFiscBancoCredisis::GerarRegistroTrailler240(const std::vector<std::string>& remessa) {
+  TFiscRemessaCredisis x = Contexto(*this, Boleto());
   const auto e = static_cast<int64_t>(remessa.size());
-  return Registro(240, kTraillerLote, {Num(3 * e - 1)}) + "\r\n" + Registro(240, kTraillerArquivo, {Num(3 * e + 1)});
+  x.Registros = 3 * e - 1;
+  std::string texto = kTraillerLote.Montar(x) + "\r\n";
+  x.Registros = 3 * e + 1;
+  return texto + kTraillerArquivo.Montar(x);
 }
 
 void TFiscBancoCredisis::LerRetorno240(const std::vector<std::string>& retorno) {
@@ -796,46 +854,8 @@ void TFiscBancoCredisis::LerRetorno240(const std::vector<std::string>& retorno) 
   }
   c.TipoInscricao = regras::InteiroOu(Campo(header, 18, 1), 0) == 1 ? TFiscPessoa::pFisica : TFiscPessoa::pJuridica;
   b.ListadeBoletos().clear();
-  auto data = [](std::string_view l, size_t p) { return Campo(l, p, 8) == "00000000" ? 0 : cnab::Data8(l, p); };
-  TFiscTitulo* titulo = nullptr;
-  for (size_t i = 1; i + 1 < retorno.size(); ++i) {
-    const std::string& l = retorno[i];
-    if (Campo(l, 8, 1) != "3") continue;
-    const size_t n = i + 1;
-    const std::string_view segmento = Campo(l, 14, 1);
-    if (segmento == "T") {
-      TFiscTitulo& t = b.CriarTituloNaLista();
-      titulo = &t;
-      t.SeuNumero = std::string(Campo(l, 106, 25));
-      t.NumeroDocumento = std::string(Campo(l, 59, 15));
-      regras::NaLinha(n, [&] {
-        t.SetCarteira(std::string(Campo(l, 58, 1)));
-        t.SetNossoNumero(std::string(Campo(l, 52, 6)));
-      });
-      if (const TFiscData d = data(l, 74)) t.SetVencimento(d);
-      t.SetValorDocumento(cnab::Valor(l, 82, 15, n));
-      t.ValorDespesaCobranca = cnab::Valor(l, 199, 15, n);
-      t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(static_cast<int>(regras::InteiroOu(Campo(l, 16, 2), 0)));
-      for (size_t p = 214; p <= 222; p += 2) {
-        const std::string motivo(Campo(l, p, 2));
-        if (text::Trim(motivo).empty()) continue;
-        t.MotivoRejeicaoComando.push_back(motivo);
-        t.DescricaoMotivoRejeicaoComando.push_back(
-            CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, static_cast<int>(regras::InteiroOu(motivo, 0))));
-      }
-      if (text::Trim(t.NumeroDocumento).empty()) t.NumeroDocumento = t.NossoNumero;
-    } else if (segmento == "U" && titulo) {
-      titulo->ValorMoraJuros = static_cast<double>(cnab::Valor(l, 18, 15, n)) / kMoedaUnidade;
-      titulo->ValorDesconto = cnab::Valor(l, 33, 15, n);
-      titulo->ValorAbatimento = cnab::Valor(l, 48, 15, n);
-      titulo->ValorIOF = cnab::Valor(l, 63, 15, n);
-      titulo->ValorRecebido = cnab::Valor(l, 78, 15, n);
-      titulo->ValorOutrasDespesas = cnab::Valor(l, 108, 15, n);
-      titulo->ValorOutrosCreditos = cnab::Valor(l, 123, 15, n);
-      if (const TFiscData d = data(l, 138)) titulo->DataOcorrencia = DataSeHouver(d);
-      if (const TFiscData d = data(l, 146)) titulo->DataCredito = DataSeHouver(d);
-    }
-  }
+  cnab::TFiscContextoRetorno x{*this, b};
+  cnab::LerSegmentos240(retorno, kRetorno240, x);
 }
 
 }  // namespace quinvo::boleto

@@ -29,6 +29,9 @@ class TFiscBancoCredisis : public TFiscBancoClass {
   void GerarRegistroTransacao400(TFiscTitulo& titulo, std::vector<std::string>& remessa) override;
   void GerarRegistroTrailler400(std::vector<std::string>& remessa) override;
   void LerRetorno400(const std::vector<std::string>& retorno) override;
+  // The two CNAB 400 return variants: 6-character and 7-character convênio.
+  void LerRetorno400Convenio6(const std::vector<std::string>& retorno);
+  void LerRetorno400Convenio7(const std::vector<std::string>& retorno);
   std::string GerarRegistroHeader240(int numeroRemessa) override;
   std::string GerarRegistroTransacao240(TFiscTitulo& titulo) override;
   std::string GerarRegistroTrailler240(const std::vector<std::string>& remessa) override;
@@ -36,7 +39,6 @@ class TFiscBancoCredisis : public TFiscBancoClass {
 
  private:
   bool ConvenioLongo() const;
-  // The two CNAB 400 return variants: 6-character and 7-character convênio.
   void LerRetorno400Convenio(const std::vector<std::string>& retorno, bool longo);
 };
 

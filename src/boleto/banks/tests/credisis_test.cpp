@@ -92,6 +92,61 @@ TEST_F(Credisis, NumberingAndBarcode) {
   EXPECT_EQ(Layout().MontarCampoNossoNumero(t).substr(8, 6), "123456") << "an 8-digit convênio keeps its first 6";
 }
 
+TEST_F(Credisis, CheckDigitRemainders) {
+  // Remainder 0 gives 1, remainder 1 gives 0, the rest 11 - r.
+  const struct {
+    const char* nosso;
+    const char* digito;
+  } casos[] = {{"14", "1"}, {"6", "0"}, {"5", "1"}, {"1", "9"}, {"123", "6"}};
+  for (const auto& c : casos) EXPECT_EQ(Layout().CalcularDigitoVerificador(Title(c.nosso)), c.digito) << c.nosso;
+}
+
+TEST_F(Credisis, OccurrenceCodesPerLayout) {
+  // The layout's own rows shadow the common ones; kinds and codes are not
+  // the reverse of each other.
+  const struct {
+    int codigo;
+    T tipo240, tipo400;
+  } porCodigo[] = {
+      {3, T::toRetornoRegistroRecusado, T::toRetornoComandoRecusado},
+      {5, T::toRetornoTransferenciaCarteiraBaixa, T::toRetornoLiquidadoSemRegistro},
+      {9, T::toRetornoBaixaAutomatica, T::toRetornoBaixaAutomatica},
+      {15, T::toRetornoBaixadoFrancoPagamento, T::toRetornoLiquidadoEmCartorio},
+      {28, T::toRetornoDebitoTarifas, T::toRetornoManutencaoTituloVencido},
+      {44, T::toRetornoChequeDevolvido, T::toRetornoChequeDevolvido},
+      {46, T::toRetornoOutrasOcorrencias, T::toRetornoChequePendenteCompensacao},
+      {50, T::toRetornoChequePendenteCompensacao, T::toRetornoOutrasOcorrencias},
+      {97, T::toRetornoOutrasOcorrencias, T::toRetornoProtestoSustado},
+  };
+  const struct {
+    T tipo;
+    const char *codigo240, *codigo400;
+  } porTipo[] = {
+      {T::toRetornoRegistroRecusado, "03", "03"},
+      {T::toRetornoComandoRecusado, "02", "02"},
+      {T::toRetornoChequePendenteCompensacao, "50", "46"},
+      {T::toRetornoLiquidadoSaldoRestante, "02", "08"},
+      {T::toRetornoDespesasSustacaoProtesto, "02", "97"},
+      {T::toRetornoProtestoSustado, "02", "24"},
+      {T::toRetornoLiquidado, "06", "06"},
+      {T::toRemessaBaixar, "02", "02"},
+  };
+  for (auto layout : {TFiscLayoutRemessa::c240, TFiscLayoutRemessa::c400}) {
+    boleto.LayoutRemessa = layout;
+    const bool c240 = layout == TFiscLayoutRemessa::c240;
+    for (const auto& c : porCodigo)
+      EXPECT_EQ(Layout().CodOcorrenciaToTipo(c.codigo), c240 ? c.tipo240 : c.tipo400) << c.codigo << " " << c240;
+    for (const auto& c : porTipo)
+      EXPECT_EQ(Layout().TipoOcorrenciaToCod(c.tipo), c240 ? c.codigo240 : c.codigo400) << c240;
+  }
+  boleto.LayoutRemessa = TFiscLayoutRemessa::c240;
+  EXPECT_EQ(Layout().TipoOcorrenciaToDescricao(T::toRetornoChequePendenteCompensacao),
+            "50 \xE2\x80\x93 Título pago com cheque pendente de compensação");
+  EXPECT_EQ(Layout().TipoOcorrenciaToDescricao(T::toRetornoLiquidadoSaldoRestante), "02 \xE2\x80\x93 Entrada confirmada");
+  boleto.LayoutRemessa = TFiscLayoutRemessa::c400;
+  EXPECT_EQ(Layout().TipoOcorrenciaToDescricao(T::toRetornoDespesasSustacaoProtesto), "97-Despesas de Sustação de Protesto");
+}
+
 TEST_F(Credisis, CodeTables) {
   boleto.LayoutRemessa = TFiscLayoutRemessa::c240;
   EXPECT_EQ(Layout().TipoOcorrenciaToCod(T::toRetornoBaixaAutomatica), "09");
@@ -147,6 +202,30 @@ TEST_F(Credisis, Remittance400BothVariants) {
   EXPECT_EQ(At(longo[0], 41, 6), "000000");
   EXPECT_EQ(At(longo[0], 130, 7), "1234567");
   EXPECT_EQ(At(longo[1], 64, 17), "12345670000000012");
+}
+
+TEST_F(Credisis, Remittance400ProtestInstructions) {
+  boleto.LayoutRemessa = TFiscLayoutRemessa::c400;
+  boleto.Cedente.Convenio = "123456";
+  const struct {
+    int dias;
+    const char *instrucao1, *par, *diasProtesto;
+  } casos[] = {{3, "", "0309", "  "},   {4, "04", "0409", "  "}, {5, "", "0509", "  "},
+               {10, "", "0609", "10"},  {6, "06", "0609", "06"}, {3, "05", "0509", "  "}};
+  for (const auto& c : casos) {
+    boleto.ListadeBoletos().clear();
+    TFiscTitulo& t = Title("12");
+    t.DataProtesto = t.Vencimento + c.dias;
+    t.Instrucao1 = c.instrucao1;
+    t.Instrucao2 = "9";
+    std::vector<std::string> remessa{"header"};
+    Layout().GerarRegistroTransacao400(t, remessa);
+    ASSERT_EQ(remessa.size(), 3u);
+    EXPECT_EQ(At(remessa[1], 157, 4), c.par) << c.dias << " days, first instruction \"" << c.instrucao1 << "\"";
+    EXPECT_EQ(At(remessa[1], 392, 2), c.diasProtesto) << c.dias;
+    EXPECT_EQ(At(remessa[1], 395, 6), "000002");
+    EXPECT_EQ(At(remessa[2], 395, 6), "000003");
+  }
 }
 
 TEST_F(Credisis, Return400) {
@@ -207,6 +286,43 @@ TEST_F(Credisis, Remittance240) {
   EXPECT_EQ(At(lines[9], 24, 6), "000010");
 }
 
+TEST_F(Credisis, Segment240IssueAndProtestCodes) {
+  boleto.LayoutRemessa = TFiscLayoutRemessa::c240;
+  using N = TFiscCodigoNegativacao;
+  using D = TFiscTipoDiasIntrucao;
+  using R = TFiscResponEmissao;
+  const struct {
+    R emissao;
+    N negativacao;
+    std::optional<D> diasProtesto, diasNegativacao;
+    bool dataProtesto, dataNegativacao;
+    const char *emissaoEsperada, *protesto;
+  } casos[] = {
+      {R::tbCliEmite, N::cnNenhum, {}, {}, false, false, "22", "3"},
+      {R::tbBancoEmite, N::cnNenhum, D::diUteis, {}, true, false, "11", "2"},
+      {R::tbBancoReemite, N::cnNenhum, D::diCorridos, D::diUteis, true, true, "41", "5"},
+      {R::tbBancoNaoReemite, N::cnNegativar, {}, D::diCorridos, false, false, "52", "4"},
+      {R::tbCliEmite, N::cnNegativar, {}, D::diUteis, false, false, "22", "5"},
+      {R::tbCliEmite, N::cnProtestarUteis, {}, {}, false, false, "22", "2"},
+      {R::tbCliEmite, N::cnNaoProtestar, {}, {}, true, false, "22", "3"},
+      {R::tbCliEmite, N::cnNaoNegativar, {}, {}, false, false, "22", "6"},
+  };
+  for (const auto& c : casos) {
+    boleto.ListadeBoletos().clear();
+    boleto.Cedente.ResponEmissao = c.emissao;
+    TFiscTitulo& t = Title("123");
+    t.CodigoNegativacao = c.negativacao;
+    t.TipoDiasProtesto = c.diasProtesto;
+    t.TipoDiasNegativacao = c.diasNegativacao;
+    if (c.dataProtesto) t.DataProtesto = t.Vencimento + 5;
+    if (c.dataNegativacao) t.DataNegativacao = t.Vencimento + 9;
+    const std::string p = Layout().GerarRegistroTransacao240(t).substr(0, 240);
+    EXPECT_EQ(At(p, 61, 2), c.emissaoEsperada);
+    EXPECT_EQ(At(p, 221, 1), c.protesto) << c.emissaoEsperada << " " << static_cast<int>(c.negativacao);
+    EXPECT_EQ(At(p, 222, 2), c.dataProtesto ? "05" : "00");
+  }
+}
+
 TEST_F(Credisis, Return240) {
   const std::string header = CnabLine(240, {{1, "09700000"}, {18, "2"}, {19, "11222333000181"}, {33, "000012345"},
                                             {143, "2"}, {144, "15032025"}, {158, "000042"}});
@@ -225,6 +341,64 @@ TEST_F(Credisis, Return240) {
   EXPECT_EQ(a.DescricaoMotivoRejeicaoComando, std::vector<std::string>{"Por saldo"});
   boleto.Cedente.SetCNPJCPF("11.444.777/0001-61");
   EXPECT_EQ(Message([&] { Layout().LerRetorno240({header, lote, t1, trailer}); }), "CNPJ\\CPF do arquivo inválido");
+}
+
+TEST_F(Credisis, RejectionReasonWording) {
+  // CNAB 240: the bank's texts carry no code and no accents.
+  boleto.LayoutRemessa = TFiscLayoutRemessa::c240;
+  for (int motivo : {1, 6, 7, 13, 17, 41, 49, 61, 67, 88, 99}) {
+    const std::string texto = Layout().CodMotivoRejeicaoToDescricao(T::toRetornoRegistroRecusado, motivo);
+    EXPECT_FALSE(texto.empty()) << motivo;
+    for (unsigned char ch : texto) EXPECT_LT(ch, 0x80) << motivo << ": " << texto;
+  }
+  EXPECT_EQ(Layout().CodMotivoRejeicaoToDescricao(T::toRetornoRegistroRecusado, 68), "");
+  // CNAB 400: the code and a hyphen, an en dash for 73 to 77.
+  boleto.LayoutRemessa = TFiscLayoutRemessa::c400;
+  const struct {
+    int motivo;
+    const char* inicio;
+  } casos[] = {{2, "02-"}, {46, "46-Convenio encerrado"}, {72, "72-"}, {73, "73\xE2\x80\x93Numero do controle"},
+               {74, "74\xE2\x80\x93"}, {77, "77\xE2\x80\x93"}, {80, "80-"}, {84, "84-Título não localizado"},
+               {99, "99-Outros motivos"}};
+  for (const auto& c : casos)
+    EXPECT_TRUE(Layout().CodMotivoRejeicaoToDescricao(T::toRetornoComandoRecusado, c.motivo).starts_with(c.inicio))
+        << c.motivo << ": " << Layout().CodMotivoRejeicaoToDescricao(T::toRetornoComandoRecusado, c.motivo);
+  EXPECT_EQ(Layout().CodMotivoRejeicaoToDescricao(T::toRetornoComandoRecusado, 79), "");
+}
+
+TEST_F(Credisis, Return400LongConvenio) {
+  boleto.Cedente.Convenio = "1234567";
+  boleto.LeCedenteRetorno = true;
+  const std::string header = CnabLine(400, {{1, "02RETORNO01COBRANCA"}, {27, "0101500012345"}, {40, "6"},
+                                            {47, "EMPRESA"}, {77, "097"}, {95, "150325"}, {101, "0000042"},
+                                            {150, "7654321"}});
+  const std::string d7 = CnabLine(400, {{1, "7"}, {39, "SEU7"}, {71, "0000000077"}, {87, "  "}, {107, "17"},
+                                        {109, "06"}, {153, "0000000015000"}});
+  const std::string d1 = CnabLine(400, {{1, "1"}, {39, "SEU8"}, {71, "1234567890"}, {87, "AB"}, {107, "17"},
+                                        {109, "02"}});
+  const std::string trailer = CnabLine(400, {{1, "9"}});
+  Read("credisis-400-7.ret", SequencedCnabFile({header, d7, d1, trailer}));
+  EXPECT_EQ(boleto.Cedente.Convenio, "7654321") << "the long variant takes the convênio at 150";
+  ASSERT_EQ(boleto.ListadeBoletos().size(), 2u) << "both type 7 and type 1 lines are details";
+  const TFiscTitulo& a = *boleto.ListadeBoletos()[0];
+  EXPECT_EQ(a.SeuNumero.substr(0, 4), "SEU7");
+  EXPECT_EQ(a.CodigoLiquidacao, "06") << "kept as read";
+  EXPECT_EQ(a.ValorDocumento, 1500000);
+  const TFiscTitulo& b = *boleto.ListadeBoletos()[1];
+  EXPECT_EQ(text::TrimLeftView(b.NossoNumero, "0"), "1234567890");
+  EXPECT_EQ(b.OcorrenciaOriginal.Tipo, T::toRetornoRegistroConfirmado);
+  EXPECT_EQ(b.MotivoRejeicaoComando, std::vector<std::string>{"AB"}) << "a reason that is no number is kept";
+  EXPECT_EQ(b.DescricaoMotivoRejeicaoComando, std::vector<std::string>{"00-Por meio magnético"});
+  EXPECT_EQ(Layout().TamanhoMaximoNossoNum, 10);
+
+  // The short variant refuses that reason, naming the line.
+  boleto.Cedente.Convenio = "123456";
+  std::string curto = d1;
+  curto.replace(80, 2, "AB");
+  EXPECT_NE(Message([&] { Layout().LerRetorno400Convenio6({header, curto, trailer}); }).find("Linha 2"),
+            std::string::npos);
+  Layout().LerRetorno400Convenio6({header, trailer});
+  EXPECT_TRUE(boleto.ListadeBoletos().empty()) << "a header and a trailer hold no title";
 }
 
 }  // namespace
