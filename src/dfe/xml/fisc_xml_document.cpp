@@ -77,7 +77,7 @@ std::string LastErrorMessage(xmlParserCtxtPtr ctxt) {
 
 xmlParserInputPtr SemEntidadeExterna(void*, const xmlChar*, const xmlChar*) { return nullptr; }
 
-thread_local bool tParseFiscAtivo = false;
+constinit thread_local bool tParseFiscAtivo = false;
 
 void OpcoesSeguras(xmlParserCtxtPtr ctxt, int extra) {
   xmlCtxtUseOptions(ctxt, kParseOptions | extra);

@@ -47,7 +47,7 @@ xmlParserInputPtr SemEntidadeExterna(void*, const xmlChar*, const xmlChar*);
 // While one of our parses runs on this thread, the process-wide loader of
 // external resources refuses everything; other users of libxml2 (schema
 // validation loading its includes) keep the loader they had.
-extern thread_local bool tParseFiscAtivo;
+extern constinit thread_local bool tParseFiscAtivo;
 
 struct TParseFiscGuard {
   bool anterior = tParseFiscAtivo;
