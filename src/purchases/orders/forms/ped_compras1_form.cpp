@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QMenuBar>
+#include <array>
 #include <cwctype>
 #include <memory>
 
@@ -58,6 +59,30 @@ TEdit* Caixa(TForm* f, TWinControl* pai, const std::string& nome, const std::str
   return e;
 }
 
+// The value boxes of an entry line, side by side: name (before the page's
+// suffix), caption and width.
+struct CaixaDaLinha {
+  const char* nome;
+  const char* rotulo;
+  int largura;
+};
+constexpr CaixaDaLinha kCaixasDaLinha[] = {{"EditQtde", "Quantidade", 150},
+                                           {"EditIPI", "Alíquota IPI", 120},
+                                           {"EditICMS", "Alíquota ICMS", 120},
+                                           {"EditUnit", "Valor Unitário", 150},
+                                           {"EditTotal", "Valor Total", 150}};
+
+std::array<TEdit*, std::size(kCaixasDaLinha)> CaixasDaLinha(TForm* f, TWinControl* pai, const std::string& sufixo,
+                                                           int x, int y) {
+  std::array<TEdit*, std::size(kCaixasDaLinha)> caixas{};
+  for (size_t i = 0; i < caixas.size(); ++i) {
+    const CaixaDaLinha& c = kCaixasDaLinha[i];
+    caixas[i] = Caixa(f, pai, c.nome + sufixo, c.rotulo, x, y, c.largura);
+    x += c.largura + 8;
+  }
+  return caixas;
+}
+
 }  // namespace
 
 TPedCompras1Form1::TPedCompras1Form1(TComponent* owner) : TForm(owner, "PedCompras1Form1", "Pedido de Compras") {
@@ -72,6 +97,18 @@ TPedCompras1Form1::TPedCompras1Form1(TComponent* owner) : TForm(owner, "PedCompr
   PanelBlue = bar.PanelBlue;
   PanelClose = bar.PanelClose;
 
+  CriaMenu();
+  CriaInicio();
+  CriaLancamentoProdutos();
+  CriaLancamentoLivre();
+  CriaItens();
+  LigaEventos();
+  LigaEventosFormulario();
+  Created();
+}
+
+// The menu bar, the header line and the status line.
+void TPedCompras1Form1::CriaMenu() {
   auto* barra_menu = new TPanel(this, "PanelMenuBar");
   barra_menu->SetAlign(alTop);
   barra_menu->SetHeight(24);
@@ -101,8 +138,10 @@ TPedCompras1Form1::TPedCompras1Form1(TComponent* owner) : TForm(owner, "PedCompr
   PanelStatus->SetCaption(
       "   F2 = Novo Pedido/Cotação   |   F3 = Localizar Pedido/Cotação   |   F5 = Excluir Pedido/Cotação   |   F6 = "
       "Relatórios   |");
+}
 
-  // The start panel.
+// The start panel.
+void TPedCompras1Form1::CriaInicio() {
   PanelInicio = new TPanel(this, "PanelInicio");
   PanelInicio->SetAlign(alClient);
   PanelInicio->SetColor(RGB(249, 249, 249));
@@ -124,8 +163,10 @@ TPedCompras1Form1::TPedCompras1Form1(TComponent* owner) : TForm(owner, "PedCompr
   }
   LabelNovo->OnClick = [this](TObject*) { NovoPedido(false); };
   LabelLocalizar->OnClick = [this](TObject*) { LocalizarPedido(false); };
+}
 
-  // The entry panel.
+// The entry panel: its pages and the entry by products.
+void TPedCompras1Form1::CriaLancamentoProdutos() {
   PanelEntrada = new TPanel(this, "PanelEntrada");
   PanelEntrada->SetAlign(alClient);
   PanelEntrada->SetColor(RGB(249, 249, 249));
@@ -173,17 +214,21 @@ TPedCompras1Form1::TPedCompras1Form1(TComponent* owner) : TForm(owner, "PedCompr
     c->Title.Caption = titulo;
     c->Width = largura;
   }
-  EditQtde = Caixa(this, TabSheet1, "EditQtde", "Quantidade", 8, 170, 150);
-  EditIPI = Caixa(this, TabSheet1, "EditIPI", "Alíquota IPI", 166, 170, 120);
-  EditICMS = Caixa(this, TabSheet1, "EditICMS", "Alíquota ICMS", 294, 170, 120);
-  EditUnit = Caixa(this, TabSheet1, "EditUnit", "Valor Unitário", 422, 170, 150);
-  EditTotal = Caixa(this, TabSheet1, "EditTotal", "Valor Total", 580, 170, 150);
+  const auto linha = CaixasDaLinha(this, TabSheet1, "", 8, 170);
+  EditQtde = linha[0];
+  EditIPI = linha[1];
+  EditICMS = linha[2];
+  EditUnit = linha[3];
+  EditTotal = linha[4];
   EditTotal->SetReadOnly(true);
   for (TEdit* e : {EditQtde, EditIPI, EditICMS, EditUnit}) VirgulaDecimal(e);
   BitBtnLancar = new TBitBtn(this, "BitBtnLancar", TabSheet1);
   BitBtnLancar->SetCaption("Lançar");
   BitBtnLancar->SetBounds(750, 184, 120, 30);
+}
 
+// The free entry page.
+void TPedCompras1Form1::CriaLancamentoLivre() {
   EditDescLivre = Caixa(this, TabSheet2, "EditDescLivre", "Descrição", 8, 4, 1140);
   EditDescLivre->SetMaxLength(500);
   auto* lu = new TLabel(this, "LabelUnidade", TabSheet2);
@@ -192,18 +237,22 @@ TPedCompras1Form1::TPedCompras1Form1(TComponent* owner) : TForm(owner, "PedCompr
   ComboBoxUnidade = new TComboBox(this, "ComboBoxUnidade", TabSheet2);
   ComboBoxUnidade->SetBounds(8, 66, 100, 24);
   ComboBoxUnidade->SetCharCase(ecUpperCase);
-  EditQtdeLivre = Caixa(this, TabSheet2, "EditQtdeLivre", "Quantidade", 116, 50, 150);
-  EditIPILivre = Caixa(this, TabSheet2, "EditIPILivre", "Alíquota IPI", 274, 50, 120);
-  EditICMSLivre = Caixa(this, TabSheet2, "EditICMSLivre", "Alíquota ICMS", 402, 50, 120);
-  EditUnitLivre = Caixa(this, TabSheet2, "EditUnitLivre", "Valor Unitário", 530, 50, 150);
-  EditTotalLivre = Caixa(this, TabSheet2, "EditTotalLivre", "Valor Total", 688, 50, 150);
+  const auto linha = CaixasDaLinha(this, TabSheet2, "Livre", 116, 50);
+  EditQtdeLivre = linha[0];
+  EditIPILivre = linha[1];
+  EditICMSLivre = linha[2];
+  EditUnitLivre = linha[3];
+  EditTotalLivre = linha[4];
   EditTotalLivre->SetReadOnly(true);
   EditDescLivre->SetCharCase(ecUpperCase);
   for (TEdit* e : {EditQtdeLivre, EditIPILivre, EditICMSLivre, EditUnitLivre}) VirgulaDecimal(e);
   BitBtnLancarLivre = new TBitBtn(this, "BitBtnLancarLivre", TabSheet2);
   BitBtnLancarLivre->SetCaption("Lançar");
   BitBtnLancarLivre->SetBounds(850, 64, 120, 30);
+}
 
+// The grid of the items, its buttons and the totals.
+void TPedCompras1Form1::CriaItens() {
   fonte_itens_ = new TDataSource(this, "DataSource2");
   DBGrid2 = new TDBGrid(this, "DBGrid2", PanelEntrada);
   DBGrid2->SetBounds(8, 242, 1000, 230);
@@ -261,8 +310,10 @@ TPedCompras1Form1::TPedCompras1Form1(TComponent* owner) : TForm(owner, "PedCompr
   EditRFrete = totais[3];
   EditRProdutos = totais[4];
   EditRTotal = totais[5];
+}
 
-  // Events.
+// The events of the controls.
+void TPedCompras1Form1::LigaEventos() {
   ComboBoxGrupo->OnChange = [this](TObject*) { FiltrarProdutosPorGrupo(); };
   ComboBoxOrdem->OnChange = [this](TObject*) { FiltrarProdutosPorGrupo(); };
   EditCodProduto->OnChange = [this](TObject*) {
@@ -317,6 +368,10 @@ TPedCompras1Form1::TPedCompras1Form1(TComponent* owner) : TForm(owner, "PedCompr
     std::unique_ptr<TPedComprasCustomizacaoForm1> f(new TPedComprasCustomizacaoForm1(this));
     f->ShowModal();
   };
+}
+
+// The events of the form.
+void TPedCompras1Form1::LigaEventosFormulario() {
   OnKeyDown = [this](TObject*, WORD& key, TShiftState) {
     switch (key) {
       case VK_F2: NovoPedido(true); break;
@@ -348,7 +403,6 @@ TPedCompras1Form1::TPedCompras1Form1(TComponent* owner) : TForm(owner, "PedCompr
       sql::Run(*MD_SQLite->FDConnection1, "DELETE FROM PedCompras");
     }
   };
-  Created();
 }
 
 TPedCompras1Form1::~TPedCompras1Form1() {
