@@ -72,15 +72,17 @@ constexpr CaixaDaLinha kCaixasDaLinha[] = {{"EditQtde", "Quantidade", 150},
                                            {"EditUnit", "Valor Unitário", 150},
                                            {"EditTotal", "Valor Total", 150}};
 
-std::array<TEdit*, std::size(kCaixasDaLinha)> CaixasDaLinha(TForm* f, TWinControl* pai, const std::string& sufixo,
-                                                           int x, int y) {
-  std::array<TEdit*, std::size(kCaixasDaLinha)> caixas{};
-  for (size_t i = 0; i < caixas.size(); ++i) {
+// The boxes of an entry line into the form's fields given, in the table's
+// order; the total is read-only, the others take a comma for the point.
+void CaixasDaLinha(TForm* f, TWinControl* pai, const std::string& sufixo, int x, int y,
+                   const std::array<TEdit**, std::size(kCaixasDaLinha)>& campos) {
+  for (size_t i = 0; i < campos.size(); ++i) {
     const CaixaDaLinha& c = kCaixasDaLinha[i];
-    caixas[i] = Caixa(f, pai, c.nome + sufixo, c.rotulo, x, y, c.largura);
+    *campos[i] = Caixa(f, pai, c.nome + sufixo, c.rotulo, x, y, c.largura);
     x += c.largura + 8;
   }
-  return caixas;
+  (*campos.back())->SetReadOnly(true);
+  for (size_t i = 0; i + 1 < campos.size(); ++i) VirgulaDecimal(*campos[i]);
 }
 
 }  // namespace
@@ -214,14 +216,7 @@ void TPedCompras1Form1::CriaLancamentoProdutos() {
     c->Title.Caption = titulo;
     c->Width = largura;
   }
-  const auto linha = CaixasDaLinha(this, TabSheet1, "", 8, 170);
-  EditQtde = linha[0];
-  EditIPI = linha[1];
-  EditICMS = linha[2];
-  EditUnit = linha[3];
-  EditTotal = linha[4];
-  EditTotal->SetReadOnly(true);
-  for (TEdit* e : {EditQtde, EditIPI, EditICMS, EditUnit}) VirgulaDecimal(e);
+  CaixasDaLinha(this, TabSheet1, "", 8, 170, {&EditQtde, &EditIPI, &EditICMS, &EditUnit, &EditTotal});
   BitBtnLancar = new TBitBtn(this, "BitBtnLancar", TabSheet1);
   BitBtnLancar->SetCaption("Lançar");
   BitBtnLancar->SetBounds(750, 184, 120, 30);
@@ -237,15 +232,9 @@ void TPedCompras1Form1::CriaLancamentoLivre() {
   ComboBoxUnidade = new TComboBox(this, "ComboBoxUnidade", TabSheet2);
   ComboBoxUnidade->SetBounds(8, 66, 100, 24);
   ComboBoxUnidade->SetCharCase(ecUpperCase);
-  const auto linha = CaixasDaLinha(this, TabSheet2, "Livre", 116, 50);
-  EditQtdeLivre = linha[0];
-  EditIPILivre = linha[1];
-  EditICMSLivre = linha[2];
-  EditUnitLivre = linha[3];
-  EditTotalLivre = linha[4];
-  EditTotalLivre->SetReadOnly(true);
+  CaixasDaLinha(this, TabSheet2, "Livre", 116, 50,
+                {&EditQtdeLivre, &EditIPILivre, &EditICMSLivre, &EditUnitLivre, &EditTotalLivre});
   EditDescLivre->SetCharCase(ecUpperCase);
-  for (TEdit* e : {EditQtdeLivre, EditIPILivre, EditICMSLivre, EditUnitLivre}) VirgulaDecimal(e);
   BitBtnLancarLivre = new TBitBtn(this, "BitBtnLancarLivre", TabSheet2);
   BitBtnLancarLivre->SetCaption("Lançar");
   BitBtnLancarLivre->SetBounds(850, 64, 120, 30);
