@@ -91,6 +91,18 @@ class TCadProdutosManutForm1 : public ui::TForm {
   void CalculaICMSRetido(bool dentro);
 
  private:
+  // The steps of the constructor.
+  class Caixas;
+  void CriaBotoes();
+  void CriaTopo();
+  void CriaPaginas();
+  void CriaDadosProduto(Caixas& c);
+  void CriaValores(Caixas& c);
+  void CriaRodapeDados(Caixas& c);
+  void CriaCertificado(Caixas& c);
+  void CriaConversao(Caixas& c);
+  void LigaEventos();
+  void LigaEventosFormulario();
   void CriaAbasDetalhes();
   void SomaItens(bool limpa);
   void ModoCorrecao();
