@@ -104,6 +104,16 @@ class TCadProdutosManutForm1 : public ui::TForm {
   void LigaEventos();
   void LigaEventosFormulario();
   void CriaAbasDetalhes();
+  // The steps of CriaAbasDetalhes.
+  class CaixasDetalhe;
+  void CriaAbaDetalhamento(CaixasDetalhe& c);
+  void CriaAbaBaixaExtra(CaixasDetalhe& c);
+  void CriaAbaDescricao(CaixasDetalhe& c);
+  void CriaAbaSKU(CaixasDetalhe& c);
+  void LigaEventosDetalhamento();
+  void LigaEventosBaixaExtra();
+  void LigaEventosDescricao();
+  void LigaEventosSKU();
   void SomaItens(bool limpa);
   void ModoCorrecao();
   void ModoNovo();
