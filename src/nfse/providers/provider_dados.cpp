@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <stdexcept>
 #include <utility>
+
 #include "dfe/component/fisc_dfe.h"
 #include "dfe/text/fiscal_text.h"
 #include "dfe/text/win1252.h"
@@ -22,8 +23,6 @@
 #include "nfse/providers/hooks.h"
 #include "nfse/providers/operation_tables.h"
 #include "nfse/providers/own_layout.h"
-#include "nfse/providers/providers_list.inc"
-#include "nfse/providers/providers_list.inc"
 #include "nfse/providers/provider_dados_internal.h"
 
 namespace quinvo::nfse::provedores {
