@@ -278,6 +278,4 @@ bool TNFSeW_Agili::GerarXml() {
   return true;
 }
 
-// ---- reader ---------------------------------------------------------------------
-
 }  // namespace quinvo::nfse
