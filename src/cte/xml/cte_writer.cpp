@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include "cte/xml/cte_tables.h"
+#include "cte/xml/cte_writer_internal.h"
 #include "dfe/base/access_key.h"
 #include "dfe/base/code_checks.h"
 #include "dfe/dsig/signature_template.h"
@@ -11,14 +12,8 @@
 #include "dfe/text/date_time_text.h"
 #include "dfe/text/fiscal_text.h"
 #include "platform/base/text.h"
-#include "cte/xml/cte_writer_internal.h"
 
 namespace quinvo::cte {
-
-using namespace dfe;
-namespace g = dfe::grupo;
-namespace t = tabelas;
-using namespace dfe::FiscUtil::DateTime;
 
 using namespace cte_writer_internal;
 

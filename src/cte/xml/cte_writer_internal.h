@@ -6,11 +6,19 @@
 #include "cte/xml/cte_tables.h"
 #include "cte/xml/cte_writer.h"
 #include "dfe/base/code_checks.h"
+#include "dfe/states/time_zone.h"
 #include "platform/base/text.h"
 
 namespace quinvo::cte {
 
 namespace cte_writer_internal {
+
+// What every piece reads unqualified: the framework and its date texts, the
+// group writer and the tables by their short names.
+using namespace dfe;
+using namespace dfe::FiscUtil::DateTime;
+namespace g = dfe::grupo;
+namespace t = tabelas;
 
 inline constexpr char kInvalido[] = "Conteúdo inválido";
 

@@ -1,20 +1,15 @@
 #include "cte/xml/cte_writer.h"
 
 #include "cte/xml/cte_tables.h"
+#include "cte/xml/cte_writer_internal.h"
 #include "dfe/base/access_key.h"
 #include "dfe/base/code_checks.h"
 #include "dfe/states/time_zone.h"
 #include "dfe/states/uf_codes.h"
 #include "dfe/text/date_time_text.h"
 #include "platform/base/text.h"
-#include "cte/xml/cte_writer_internal.h"
 
 namespace quinvo::cte {
-
-using namespace dfe;
-namespace g = dfe::grupo;
-namespace t = tabelas;
-using namespace dfe::FiscUtil::DateTime;
 
 using namespace cte_writer_internal;
 

@@ -1,17 +1,12 @@
 #include "cte/xml/cte_writer.h"
 
 #include "cte/xml/cte_tables.h"
+#include "cte/xml/cte_writer_internal.h"
 #include "dfe/states/time_zone.h"
 #include "dfe/text/fiscal_text.h"
 #include "platform/base/text.h"
-#include "cte/xml/cte_writer_internal.h"
 
 namespace quinvo::cte {
-
-using namespace dfe;
-namespace g = dfe::grupo;
-namespace t = tabelas;
-using namespace dfe::FiscUtil::DateTime;
 
 using namespace cte_writer_internal;
 
