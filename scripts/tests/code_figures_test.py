@@ -3,15 +3,14 @@
 function, and what the scan must not be fooled by."""
 
 import os
-import subprocess
 import sys
-import tempfile
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SCRIPT = os.path.join(HERE, "..", "code_figures.py")
 sys.path.insert(0, os.path.join(HERE, ".."))
 import code_figures  # noqa: E402
+from tree_run import run_on_tree  # noqa: E402
 
 
 def body(n, line="  x += 1;"):
@@ -66,15 +65,9 @@ class Tree(unittest.TestCase):
     """The script over a tree: its lists, its totals, what it leaves out."""
 
     def run_on(self, files):
-        with tempfile.TemporaryDirectory() as root:
-            for rel, text in files.items():
-                path = os.path.join(root, rel)
-                os.makedirs(os.path.dirname(path), exist_ok=True)
-                with open(path, "w", encoding="utf-8") as f:
-                    f.write(text)
-            r = subprocess.run([sys.executable, SCRIPT, "--root", root], capture_output=True, text=True)
-            self.assertEqual(r.returncode, 0, r.stderr)
-            return r.stdout
+        r = run_on_tree(SCRIPT, files)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        return r.stdout
 
     def test_long_files_and_functions_are_listed_short_ones_and_data_are_not(self):
         out = self.run_on({
