@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <span>
 
 #include "core/data/md.h"
 #include "core/forms/overlay.h"
@@ -50,6 +51,65 @@ void SeparadorDecimal(TObject*, wchar_t& key) {
 }
 
 std::string CRT() { return ExtraiCampo(41, "|", TextoEmpresa).substr(0, 1); }
+
+using Form = TCadProdutosManutForm1;
+
+// The value boxes of the data page, group by group: the form's field, name,
+// caption, position and width.
+struct CaixaDeValor {
+  TEdit* Form::*campo;
+  const char* nome;
+  const char* texto;
+  int x, y, w;
+};
+struct GrupoDeValores {
+  TGroupBox* Form::*campo;
+  const char* nome;
+  const char* titulo;
+  int x, y, w, h;
+  std::span<const CaixaDeValor> caixas;
+};
+constexpr CaixaDeValor kReajustes[] = {
+    {&Form::Edit7, "Edit7", "R$ Bruto Unit.", 8, 18, 96},
+    {&Form::Edit8, "Edit8", "Descontos %", 112, 18, 70},
+    {&Form::Edit9, "Edit9", "IPI %", 190, 18, 70},
+    {&Form::Edit10, "Edit10", "Outros Acrésc. %", 268, 18, 70},
+    {&Form::Edit11, "Edit11", "Preço de Compra", 8, 62, 110},
+};
+// The captions are wider than the boxes: each box starts past the caption
+// before it.
+constexpr CaixaDeValor kAliquotasVendas[] = {
+    {&Form::Edit12, "Edit12", "% Alíquota IPI", 8, 18, 88},
+    {&Form::Edit13, "Edit13", "% Alíquota ICMS", 100, 18, 96},
+    {&Form::Edit14, "Edit14", "% Valor Adic. (IVA)", 204, 18, 96},
+    {&Form::Edit15, "Edit15", "% Redução de ICMS", 316, 18, 110},
+};
+constexpr CaixaDeValor kVendasST[] = {
+    {&Form::Edit23, "Edit23", "% IPI Compra", 8, 18, 90},
+    {&Form::Edit22, "Edit22", "% ICMS Compra", 106, 18, 90},
+    {&Form::Edit24, "Edit24", "% IVA Compra", 204, 18, 90},
+    {&Form::Edit25, "Edit25", "R$ ICMS Red. Ant.", 302, 18, 110},
+};
+constexpr CaixaDeValor kAliquotasCompras[] = {
+    {&Form::Edit31, "Edit31", "% Alíquota IPI", 8, 18, 96},
+    {&Form::Edit32, "Edit32", "% Alíquota ICMS", 112, 18, 96},
+};
+constexpr CaixaDeValor kValoresVendas[] = {
+    {&Form::Edit16, "Edit16", "Markup Atacado %", 8, 18, 96},
+    {&Form::Edit17, "Edit17", "Preço Atacado", 112, 18, 96},
+    {&Form::Edit18, "Edit18", "Markup Varejo %", 216, 18, 96},
+    {&Form::Edit19, "Edit19", "Preço Varejo", 320, 18, 96},
+};
+// Above the purchase rates, then below them.
+constexpr GrupoDeValores kGruposAcima[] = {
+    {&Form::GroupBox3, "GroupBox3", "Valores p/ Reajustes", 8, 140, 430, 110, kReajustes},
+    {&Form::GroupBox4, "GroupBox4", "Alíquotas p/ Vendas", 446, 140, 434, 64, kAliquotasVendas},
+    {&Form::GroupBox7, "GroupBox7", "Valores p/ Vendas c/ ST", 446, 208, 434, 110, kVendasST},
+};
+constexpr GrupoDeValores kGruposAbaixo[] = {
+    {&Form::GroupBox2, "GroupBox2", "Alíquotas p/ Compras", 8, 254, 430, 64, kAliquotasCompras},
+    {&Form::GroupBox5, "GroupBox5", "Valores p/ Vendas", 8, 322, 430, 64, kValoresVendas},
+};
 
 }  // namespace
 
@@ -220,24 +280,13 @@ void TCadProdutosManutForm1::CriaDadosProduto(Caixas& c) {
 // The values and rates for adjustments, purchases and sales, and the
 // discount limit.
 void TCadProdutosManutForm1::CriaValores(Caixas& c) {
-  GroupBox3 = c.Grupo(TabSheet1, "GroupBox3", "Valores p/ Reajustes", 8, 140, 430, 110);
-  Edit7 = c.Edit(GroupBox3, "Edit7", "R$ Bruto Unit.", 8, 18, 96);
-  Edit8 = c.Edit(GroupBox3, "Edit8", "Descontos %", 112, 18, 70);
-  Edit9 = c.Edit(GroupBox3, "Edit9", "IPI %", 190, 18, 70);
-  Edit10 = c.Edit(GroupBox3, "Edit10", "Outros Acrésc. %", 268, 18, 70);
-  Edit11 = c.Edit(GroupBox3, "Edit11", "Preço de Compra", 8, 62, 110);
-  GroupBox4 = c.Grupo(TabSheet1, "GroupBox4", "Alíquotas p/ Vendas", 446, 140, 434, 64);
-  // The captions are wider than the boxes: each box starts past the
-  // caption before it.
-  Edit12 = c.Edit(GroupBox4, "Edit12", "% Alíquota IPI", 8, 18, 88);
-  Edit13 = c.Edit(GroupBox4, "Edit13", "% Alíquota ICMS", 100, 18, 96);
-  Edit14 = c.Edit(GroupBox4, "Edit14", "% Valor Adic. (IVA)", 204, 18, 96);
-  Edit15 = c.Edit(GroupBox4, "Edit15", "% Redução de ICMS", 316, 18, 110);
-  GroupBox7 = c.Grupo(TabSheet1, "GroupBox7", "Valores p/ Vendas c/ ST", 446, 208, 434, 110);
-  Edit23 = c.Edit(GroupBox7, "Edit23", "% IPI Compra", 8, 18, 90);
-  Edit22 = c.Edit(GroupBox7, "Edit22", "% ICMS Compra", 106, 18, 90);
-  Edit24 = c.Edit(GroupBox7, "Edit24", "% IVA Compra", 204, 18, 90);
-  Edit25 = c.Edit(GroupBox7, "Edit25", "R$ ICMS Red. Ant.", 302, 18, 110);
+  auto grupos = [&](std::span<const GrupoDeValores> tabela) {
+    for (const GrupoDeValores& g : tabela) {
+      TGroupBox* grupo = this->*g.campo = c.Grupo(TabSheet1, g.nome, g.titulo, g.x, g.y, g.w, g.h);
+      for (const CaixaDeValor& e : g.caixas) this->*e.campo = c.Edit(grupo, e.nome, e.texto, e.x, e.y, e.w);
+    }
+  };
+  grupos(kGruposAcima);
   Edit25->SetReadOnly(true);
   RadioButton5 = new TRadioButton(this, "RadioButton5", GroupBox7);
   RadioButton5->SetBounds(8, 70, 200, 22);
@@ -245,14 +294,7 @@ void TCadProdutosManutForm1::CriaValores(Caixas& c) {
   RadioButton6 = new TRadioButton(this, "RadioButton6", GroupBox7);
   RadioButton6->SetBounds(216, 70, 200, 22);
   RadioButton6->SetCaption("Adquiridos FORA do estado");
-  GroupBox2 = c.Grupo(TabSheet1, "GroupBox2", "Alíquotas p/ Compras", 8, 254, 430, 64);
-  Edit31 = c.Edit(GroupBox2, "Edit31", "% Alíquota IPI", 8, 18, 96);
-  Edit32 = c.Edit(GroupBox2, "Edit32", "% Alíquota ICMS", 112, 18, 96);
-  GroupBox5 = c.Grupo(TabSheet1, "GroupBox5", "Valores p/ Vendas", 8, 322, 430, 64);
-  Edit16 = c.Edit(GroupBox5, "Edit16", "Markup Atacado %", 8, 18, 96);
-  Edit17 = c.Edit(GroupBox5, "Edit17", "Preço Atacado", 112, 18, 96);
-  Edit18 = c.Edit(GroupBox5, "Edit18", "Markup Varejo %", 216, 18, 96);
-  Edit19 = c.Edit(GroupBox5, "Edit19", "Preço Varejo", 320, 18, 96);
+  grupos(kGruposAbaixo);
   GroupBox6 = c.Grupo(TabSheet1, "GroupBox6", "Limite de desconto", 446, 322, 434, 64);
   Edit20 = new TEdit(this, "Edit20", GroupBox6);
   Edit20->SetBounds(8, 24, 80, 24);
