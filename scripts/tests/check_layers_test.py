@@ -3,11 +3,12 @@
 naming its file and line."""
 
 import os
-import subprocess
 import sys
-import tempfile
 import textwrap
 import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from tree_run import run_on_tree  # noqa: E402
 
 SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "check_layers.py")
 
@@ -43,14 +44,8 @@ CLEAN = {
 
 
 def run(files):
-    with tempfile.TemporaryDirectory() as root:
-        for rel, text in files.items():
-            path = os.path.join(root, rel)
-            os.makedirs(os.path.dirname(path), exist_ok=True)
-            with open(path, "w", encoding="utf-8") as f:
-                f.write(text)
-        p = subprocess.run([sys.executable, SCRIPT, "--root", root], capture_output=True, text=True)
-        return p.returncode, p.stdout
+    p = run_on_tree(SCRIPT, files)
+    return p.returncode, p.stdout
 
 
 class LayerCheckTest(unittest.TestCase):

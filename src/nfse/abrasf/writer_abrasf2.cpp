@@ -72,112 +72,171 @@ long long TNFSeW_ABRASFv2::ExigibilidadeISSComoInteiro(TnfseExigibilidadeISS v) 
   return n;
 }
 
+namespace {
+
+using W = TNFSeW_ABRASFv2;
+
+// The counts of occurrences a row sets, by name.
+constexpr std::pair<std::string_view, int W::*> kOcorrencias[] = {
+    {"NrOcorrDiscriminacao_1", &W::NrOcorrDiscriminacao_1},
+    {"NrOcorrDiscriminacao_2", &W::NrOcorrDiscriminacao_2},
+    {"NrOcorrCodigoMunic_1", &W::NrOcorrCodigoMunic_1},
+    {"NrOcorrCodigoMunic_2", &W::NrOcorrCodigoMunic_2},
+    {"NrOcorrToken", &W::NrOcorrToken},
+    {"NrOcorrOutrasInformacoes", &W::NrOcorrOutrasInformacoes},
+    {"NrOcorrAliquota", &W::NrOcorrAliquota},
+    {"NrOcorrCodigoCNAE", &W::NrOcorrCodigoCNAE},
+    {"NrOcorrCodigoPaisServico", &W::NrOcorrCodigoPaisServico},
+    {"NrOcorrCodTribMun_1", &W::NrOcorrCodTribMun_1},
+    {"NrOcorrValTotTrib", &W::NrOcorrValTotTrib},
+    {"NrOcorrValorDeducoes", &W::NrOcorrValorDeducoes},
+    {"NrOcorrValorPis", &W::NrOcorrValorPis},
+    {"NrOcorrValorCofins", &W::NrOcorrValorCofins},
+    {"NrOcorrValorInss", &W::NrOcorrValorInss},
+    {"NrOcorrValorIr", &W::NrOcorrValorIr},
+    {"NrOcorrValorCsll", &W::NrOcorrValorCsll},
+    {"NrOcorrOutrasRet", &W::NrOcorrOutrasRet},
+    {"NrOcorrValTotTrib", &W::NrOcorrValTotTrib},
+    {"NrOcorrValorIss", &W::NrOcorrValorIss},
+    {"NrOcorrDescIncond", &W::NrOcorrDescIncond},
+    {"NrOcorrDescCond", &W::NrOcorrDescCond},
+    {"NrOcorrItemListaServico", &W::NrOcorrItemListaServico},
+    {"NrOcorrCodigoNbs", &W::NrOcorrCodigoNbs},
+    {"NrOcorrcTribNac", &W::NrOcorrcTribNac},
+    {"NrOcorrcNBS", &W::NrOcorrcNBS},
+    {"NrOcorrCepTomador", &W::NrOcorrCepTomador},
+    {"NrOcorrCodigoPaisTomador", &W::NrOcorrCodigoPaisTomador},
+    {"NrOcorrExigibilidadeISS", &W::NrOcorrExigibilidadeISS},
+    {"NrOcorrMunIncid", &W::NrOcorrMunIncid},
+    {"NrOcorrRegimeEspecialTributacao", &W::NrOcorrRegimeEspecialTributacao},
+    {"NrOcorrOptanteSimplesNacional", &W::NrOcorrOptanteSimplesNacional},
+    {"NrOcorrIncentCultural", &W::NrOcorrIncentCultural},
+    {"NrOcorrAtualizaTomador", &W::NrOcorrAtualizaTomador},
+    {"NrOcorrTomadorExterior", &W::NrOcorrTomadorExterior},
+    {"NrOcorrCodTribNacional", &W::NrOcorrCodTribNacional},
+    {"NrOcorrIdentifNaoExigibilidade", &W::NrOcorrIdentifNaoExigibilidade},
+    {"NrOcorrCompetencia", &W::NrOcorrCompetencia},
+    {"NrOcorrSerieRPS", &W::NrOcorrSerieRPS},
+    {"NrOcorrTipoRPS", &W::NrOcorrTipoRPS},
+    {"NrOcorrStatus", &W::NrOcorrStatus},
+    {"NrOcorrUFTomador", &W::NrOcorrUFTomador},
+    {"NrOcorrContatoTomador", &W::NrOcorrContatoTomador},
+    {"NrOcorrProducao", &W::NrOcorrProducao},
+    {"NrOcorrDataPagamento", &W::NrOcorrDataPagamento},
+    {"NrOcorrSenha", &W::NrOcorrSenha},
+    {"NrOcorrFraseSecreta", &W::NrOcorrFraseSecreta},
+    {"NrOcorrIssRetido", &W::NrOcorrIssRetido},
+    {"NrOcorrRespRetencao", &W::NrOcorrRespRetencao},
+    {"NrOcorrInscEstTomador_1", &W::NrOcorrInscEstTomador_1},
+    {"NrOcorrInscEstTomador_2", &W::NrOcorrInscEstTomador_2},
+    {"NrOcorrCepTomador_2", &W::NrOcorrCepTomador_2},
+    {"NrOcorrCidadeNome", &W::NrOcorrCidadeNome},
+    {"NrOcorrCodTribMun_2", &W::NrOcorrCodTribMun_2},
+    {"NrOcorrInformacoesComplemetares", &W::NrOcorrInformacoesComplemetares},
+    {"NrOcorrInscEstInter", &W::NrOcorrInscEstInter},
+    {"NrOcorrRazaoSocialInterm", &W::NrOcorrRazaoSocialInterm},
+    {"NrOcorrcCredPres", &W::NrOcorrcCredPres},
+    {"NrOcorrCodigoServicoNacional", &W::NrOcorrCodigoServicoNacional},
+    {"NrOcorrInfAdicional", &W::NrOcorrInfAdicional},
+    {"NrOcorrID", &W::NrOcorrID},
+    {"NrOcorrNaturezaOperacao", &W::NrOcorrNaturezaOperacao},
+    {"NrOcorrIdCidade", &W::NrOcorrIdCidade},
+    {"NrOcorrPercCargaTrib", &W::NrOcorrPercCargaTrib},
+    {"NrOcorrValorCargaTrib", &W::NrOcorrValorCargaTrib},
+    {"NrOcorrPercCargaTribMun", &W::NrOcorrPercCargaTribMun},
+    {"NrOcorrValorCargaTribMun", &W::NrOcorrValorCargaTribMun},
+    {"NrOcorrValorCargaTribEst", &W::NrOcorrValorCargaTribEst},
+    {"NrOcorrPercCargaTribEst", &W::NrOcorrPercCargaTribEst},
+    {"NrOcorrTipoNota", &W::NrOcorrTipoNota},
+    {"NrOcorrSiglaUF", &W::NrOcorrSiglaUF},
+    {"NrOcorrEspDoc", &W::NrOcorrEspDoc},
+    {"NrOcorrSerieTal", &W::NrOcorrSerieTal},
+    {"NrOcorrFormaPag", &W::NrOcorrFormaPag},
+    {"NrOcorrNumParcelas", &W::NrOcorrNumParcelas},
+    {"NrOcorrIrrfInd", &W::NrOcorrIrrfInd},
+    {"NrOcorrBaseCalcCRS", &W::NrOcorrBaseCalcCRS},
+    {"NrOcorrAliquotaPis", &W::NrOcorrAliquotaPis},
+    {"NrOcorrRetidoPis", &W::NrOcorrRetidoPis},
+    {"NrOcorrAliquotaCofins", &W::NrOcorrAliquotaCofins},
+    {"NrOcorrRetidoCofins", &W::NrOcorrRetidoCofins},
+    {"NrOcorrAliquotaInss", &W::NrOcorrAliquotaInss},
+    {"NrOcorrRetidoInss", &W::NrOcorrRetidoInss},
+    {"NrOcorrAliquotaIr", &W::NrOcorrAliquotaIr},
+    {"NrOcorrRetidoIr", &W::NrOcorrRetidoIr},
+    {"NrOcorrAliquotaCsll", &W::NrOcorrAliquotaCsll},
+    {"NrOcorrRetidoCsll", &W::NrOcorrRetidoCsll},
+    {"NrOcorrAliquotaCpp", &W::NrOcorrAliquotaCpp},
+    {"NrOcorrRetidoCpp", &W::NrOcorrRetidoCpp},
+    {"NrOcorrValorCpp", &W::NrOcorrValorCpp},
+    {"NrOcorrValorTTS", &W::NrOcorrValorTTS},
+    {"NrOcorrQuantDiarias", &W::NrOcorrQuantDiarias},
+    {"NrOcorrTipoLogradouro", &W::NrOcorrTipoLogradouro},
+    {"NrOcorrLogradouro", &W::NrOcorrLogradouro},
+    {"NrOcorrDDD", &W::NrOcorrDDD},
+    {"NrOcorrTipoTelefone", &W::NrOcorrTipoTelefone},
+    {"NrOcorrOutrasInformacoes_2", &W::NrOcorrOutrasInformacoes_2},
+    {"NrOcorrTpImunidade", &W::NrOcorrTpImunidade},
+    {"NrOcorrEndereco", &W::NrOcorrEndereco},
+};
+
+// The switches a row writes "1" or "0".
+constexpr std::pair<std::string_view, bool W::*> kChaves[] = {
+    {"IdDeclaracaoNumeroIntegral", &W::IdDeclaracaoNumeroIntegral},
+    {"AliquotaDoSimples", &W::AliquotaDoSimples},
+    {"AliquotaNaRetencao", &W::AliquotaNaRetencao},
+    {"LayoutGovDigital201", &W::LayoutGovDigital201},
+    {"GruposNacionais", &W::GruposNacionais},
+    {"ValoresIBSCBS", &W::ValoresIBSCBS},
+    {"GerarQuartos", &W::GerarQuartos},
+    {"PrestacaoEClassificacao", &W::PrestacaoEClassificacao},
+    {"CstPisCofins", &W::CstPisCofins},
+    {"TribNacional", &W::TribNacional},
+    // The same switch under the name the ISSDigital family's rows give it.
+    {"IBSCBSQuandoHouver", &W::IBSCBSDeclaracao},
+    {"CodigoPaisISO", &W::CodigoPaisISO},
+    {"CodigoPaisBrasil", &W::CodigoPaisBrasil},
+    {"GerarTagServicos", &W::GerarTagServicos},
+    {"PisCofinsNoServico", &W::PisCofinsNoServico},
+    {"IBSCBSDeclaracao", &W::IBSCBSDeclaracao},
+    {"IBSCBSNfse", &W::IBSCBSNfse},
+    {"ServicoReforma", &W::ServicoReforma},
+    {"ListaServicos", &W::ListaServicos},
+    // The groups of the tax-reform writer a layout leaves out.
+    {"GerarDest", &W::GerarDest},
+    {"GerarImovel", &W::GerarImovel},
+    {"GerarTribRegular", &W::GerarTribRegular},
+    {"GerargDif", &W::GerargDif},
+    {"GerarTagRps", &W::GerarTagRps},
+    {"GerarIDDeclaracao", &W::GerarIDDeclaracao},
+};
+
+// The switches a row writes as a whole number: on for 1, off for another
+// one, refused when negative or not a number.
+constexpr std::pair<std::string_view, bool W::*> kChavesInteiras[] = {
+    {"IdDeclaracaoComSerie", &W::IdDeclaracaoComSerie},
+    {"IdDeclaracaoComTipo", &W::IdDeclaracaoComTipo},
+    {"IdDeclaracaoPrestador", &W::IdDeclaracaoPrestador},
+    {"IdDeclaracao", &W::IdDeclaracao},
+    {"IdRpsComTipo", &W::IdRpsComTipo},
+    {"PaisTomadorSoNoExterior", &W::PaisTomadorSoNoExterior},
+    {"ValorIssPorIncidencia", &W::ValorIssPorIncidencia},
+    {"DivAliq100", &W::DivAliq100},
+};
+
+}  // namespace
+
 bool TNFSeW_ABRASFv2::DefinirOpcao(std::string_view nome, std::string_view valor) {
-  struct TInt {
-    std::string_view nome;
-    int TNFSeW_ABRASFv2::*campo;
-  };
-  static constexpr TInt kInts[] = {{"NrOcorrDiscriminacao_1", &TNFSeW_ABRASFv2::NrOcorrDiscriminacao_1},
-                                   {"NrOcorrDiscriminacao_2", &TNFSeW_ABRASFv2::NrOcorrDiscriminacao_2},
-                                   {"NrOcorrCodigoMunic_1", &TNFSeW_ABRASFv2::NrOcorrCodigoMunic_1},
-                                   {"NrOcorrCodigoMunic_2", &TNFSeW_ABRASFv2::NrOcorrCodigoMunic_2},
-                                   {"NrOcorrToken", &TNFSeW_ABRASFv2::NrOcorrToken},
-                                   {"NrOcorrOutrasInformacoes", &TNFSeW_ABRASFv2::NrOcorrOutrasInformacoes},
-                                   {"NrOcorrAliquota", &TNFSeW_ABRASFv2::NrOcorrAliquota},
-                                   {"NrOcorrCodigoCNAE", &TNFSeW_ABRASFv2::NrOcorrCodigoCNAE},
-                                   {"NrOcorrCodigoPaisServico", &TNFSeW_ABRASFv2::NrOcorrCodigoPaisServico},
-                                   {"NrOcorrCodTribMun_1", &TNFSeW_ABRASFv2::NrOcorrCodTribMun_1},
-                                   {"NrOcorrValTotTrib", &TNFSeW_ABRASFv2::NrOcorrValTotTrib},
-                                   {"NrOcorrValorDeducoes", &TNFSeW_ABRASFv2::NrOcorrValorDeducoes},
-                                   {"NrOcorrValorPis", &TNFSeW_ABRASFv2::NrOcorrValorPis},
-                                   {"NrOcorrValorCofins", &TNFSeW_ABRASFv2::NrOcorrValorCofins},
-                                   {"NrOcorrValorInss", &TNFSeW_ABRASFv2::NrOcorrValorInss},
-                                   {"NrOcorrValorIr", &TNFSeW_ABRASFv2::NrOcorrValorIr},
-                                   {"NrOcorrValorCsll", &TNFSeW_ABRASFv2::NrOcorrValorCsll},
-                                   {"NrOcorrOutrasRet", &TNFSeW_ABRASFv2::NrOcorrOutrasRet},
-                                   {"NrOcorrValTotTrib", &TNFSeW_ABRASFv2::NrOcorrValTotTrib},
-                                   {"NrOcorrValorIss", &TNFSeW_ABRASFv2::NrOcorrValorIss},
-                                   {"NrOcorrDescIncond", &TNFSeW_ABRASFv2::NrOcorrDescIncond},
-                                   {"NrOcorrDescCond", &TNFSeW_ABRASFv2::NrOcorrDescCond},
-                                   {"NrOcorrItemListaServico", &TNFSeW_ABRASFv2::NrOcorrItemListaServico},
-                                   {"NrOcorrCodigoNbs", &TNFSeW_ABRASFv2::NrOcorrCodigoNbs},
-                                   {"NrOcorrcTribNac", &TNFSeW_ABRASFv2::NrOcorrcTribNac},
-                                   {"NrOcorrcNBS", &TNFSeW_ABRASFv2::NrOcorrcNBS},
-                                   {"NrOcorrCepTomador", &TNFSeW_ABRASFv2::NrOcorrCepTomador},
-                                   {"NrOcorrCodigoPaisTomador", &TNFSeW_ABRASFv2::NrOcorrCodigoPaisTomador},
-                                   {"NrOcorrExigibilidadeISS", &TNFSeW_ABRASFv2::NrOcorrExigibilidadeISS},
-                                   {"NrOcorrMunIncid", &TNFSeW_ABRASFv2::NrOcorrMunIncid},
-                                   {"NrOcorrRegimeEspecialTributacao", &TNFSeW_ABRASFv2::NrOcorrRegimeEspecialTributacao},
-                                   {"NrOcorrOptanteSimplesNacional", &TNFSeW_ABRASFv2::NrOcorrOptanteSimplesNacional},
-                                   {"NrOcorrIncentCultural", &TNFSeW_ABRASFv2::NrOcorrIncentCultural},
-                                   {"NrOcorrAtualizaTomador", &TNFSeW_ABRASFv2::NrOcorrAtualizaTomador},
-                                   {"NrOcorrTomadorExterior", &TNFSeW_ABRASFv2::NrOcorrTomadorExterior},
-                                   {"NrOcorrCodTribNacional", &TNFSeW_ABRASFv2::NrOcorrCodTribNacional},
-                                   {"NrOcorrIdentifNaoExigibilidade", &TNFSeW_ABRASFv2::NrOcorrIdentifNaoExigibilidade},
-                                   {"NrOcorrCompetencia", &TNFSeW_ABRASFv2::NrOcorrCompetencia},
-                                   {"NrOcorrSerieRPS", &TNFSeW_ABRASFv2::NrOcorrSerieRPS},
-                                   {"NrOcorrTipoRPS", &TNFSeW_ABRASFv2::NrOcorrTipoRPS},
-                                   {"NrOcorrStatus", &TNFSeW_ABRASFv2::NrOcorrStatus},
-                                   {"NrOcorrUFTomador", &TNFSeW_ABRASFv2::NrOcorrUFTomador},
-                                   {"NrOcorrContatoTomador", &TNFSeW_ABRASFv2::NrOcorrContatoTomador},
-                                   {"NrOcorrProducao", &TNFSeW_ABRASFv2::NrOcorrProducao},
-                                   {"NrOcorrDataPagamento", &TNFSeW_ABRASFv2::NrOcorrDataPagamento},
-                                   {"NrOcorrSenha", &TNFSeW_ABRASFv2::NrOcorrSenha},
-                                   {"NrOcorrFraseSecreta", &TNFSeW_ABRASFv2::NrOcorrFraseSecreta},
-                                   {"NrOcorrIssRetido", &TNFSeW_ABRASFv2::NrOcorrIssRetido},
-                                   {"NrOcorrRespRetencao", &TNFSeW_ABRASFv2::NrOcorrRespRetencao},
-                                   {"NrOcorrInscEstTomador_1", &TNFSeW_ABRASFv2::NrOcorrInscEstTomador_1},
-                                   {"NrOcorrInscEstTomador_2", &TNFSeW_ABRASFv2::NrOcorrInscEstTomador_2},
-                                   {"NrOcorrCepTomador_2", &TNFSeW_ABRASFv2::NrOcorrCepTomador_2},
-                                   {"NrOcorrCidadeNome", &TNFSeW_ABRASFv2::NrOcorrCidadeNome},
-                                   {"NrOcorrCodTribMun_2", &TNFSeW_ABRASFv2::NrOcorrCodTribMun_2},
-                                   {"NrOcorrInformacoesComplemetares", &TNFSeW_ABRASFv2::NrOcorrInformacoesComplemetares},
-                                   {"NrOcorrInscEstInter", &TNFSeW_ABRASFv2::NrOcorrInscEstInter},
-                                   {"NrOcorrRazaoSocialInterm", &TNFSeW_ABRASFv2::NrOcorrRazaoSocialInterm},
-                                   {"NrOcorrcCredPres", &TNFSeW_ABRASFv2::NrOcorrcCredPres},
-                                   {"NrOcorrCodigoServicoNacional", &TNFSeW_ABRASFv2::NrOcorrCodigoServicoNacional},
-                                   {"NrOcorrInfAdicional", &TNFSeW_ABRASFv2::NrOcorrInfAdicional},
-                                   {"NrOcorrID", &TNFSeW_ABRASFv2::NrOcorrID},
-                                   {"NrOcorrNaturezaOperacao", &TNFSeW_ABRASFv2::NrOcorrNaturezaOperacao},
-                                   {"NrOcorrIdCidade", &TNFSeW_ABRASFv2::NrOcorrIdCidade},
-                                   {"NrOcorrPercCargaTrib", &TNFSeW_ABRASFv2::NrOcorrPercCargaTrib},
-                                   {"NrOcorrValorCargaTrib", &TNFSeW_ABRASFv2::NrOcorrValorCargaTrib},
-                                   {"NrOcorrPercCargaTribMun", &TNFSeW_ABRASFv2::NrOcorrPercCargaTribMun},
-                                   {"NrOcorrValorCargaTribMun", &TNFSeW_ABRASFv2::NrOcorrValorCargaTribMun},
-                                   {"NrOcorrValorCargaTribEst", &TNFSeW_ABRASFv2::NrOcorrValorCargaTribEst},
-                                   {"NrOcorrPercCargaTribEst", &TNFSeW_ABRASFv2::NrOcorrPercCargaTribEst},
-                                   {"NrOcorrTipoNota", &TNFSeW_ABRASFv2::NrOcorrTipoNota},
-                                   {"NrOcorrSiglaUF", &TNFSeW_ABRASFv2::NrOcorrSiglaUF},
-                                   {"NrOcorrEspDoc", &TNFSeW_ABRASFv2::NrOcorrEspDoc},
-                                   {"NrOcorrSerieTal", &TNFSeW_ABRASFv2::NrOcorrSerieTal},
-                                   {"NrOcorrFormaPag", &TNFSeW_ABRASFv2::NrOcorrFormaPag},
-                                   {"NrOcorrNumParcelas", &TNFSeW_ABRASFv2::NrOcorrNumParcelas},
-                                   {"NrOcorrIrrfInd", &TNFSeW_ABRASFv2::NrOcorrIrrfInd},
-                                   {"NrOcorrBaseCalcCRS", &TNFSeW_ABRASFv2::NrOcorrBaseCalcCRS},
-                                   {"NrOcorrAliquotaPis", &TNFSeW_ABRASFv2::NrOcorrAliquotaPis},
-                                   {"NrOcorrRetidoPis", &TNFSeW_ABRASFv2::NrOcorrRetidoPis},
-                                   {"NrOcorrAliquotaCofins", &TNFSeW_ABRASFv2::NrOcorrAliquotaCofins},
-                                   {"NrOcorrRetidoCofins", &TNFSeW_ABRASFv2::NrOcorrRetidoCofins},
-                                   {"NrOcorrAliquotaInss", &TNFSeW_ABRASFv2::NrOcorrAliquotaInss},
-                                   {"NrOcorrRetidoInss", &TNFSeW_ABRASFv2::NrOcorrRetidoInss},
-                                   {"NrOcorrAliquotaIr", &TNFSeW_ABRASFv2::NrOcorrAliquotaIr},
-                                   {"NrOcorrRetidoIr", &TNFSeW_ABRASFv2::NrOcorrRetidoIr},
-                                   {"NrOcorrAliquotaCsll", &TNFSeW_ABRASFv2::NrOcorrAliquotaCsll},
-                                   {"NrOcorrRetidoCsll", &TNFSeW_ABRASFv2::NrOcorrRetidoCsll},
-                                   {"NrOcorrAliquotaCpp", &TNFSeW_ABRASFv2::NrOcorrAliquotaCpp},
-                                   {"NrOcorrRetidoCpp", &TNFSeW_ABRASFv2::NrOcorrRetidoCpp},
-                                   {"NrOcorrValorCpp", &TNFSeW_ABRASFv2::NrOcorrValorCpp},
-                                   {"NrOcorrValorTTS", &TNFSeW_ABRASFv2::NrOcorrValorTTS},
-                                   {"NrOcorrQuantDiarias", &TNFSeW_ABRASFv2::NrOcorrQuantDiarias},
-                                   {"NrOcorrTipoLogradouro", &TNFSeW_ABRASFv2::NrOcorrTipoLogradouro},
-                                   {"NrOcorrLogradouro", &TNFSeW_ABRASFv2::NrOcorrLogradouro},
-                                   {"NrOcorrDDD", &TNFSeW_ABRASFv2::NrOcorrDDD},
-                                   {"NrOcorrTipoTelefone", &TNFSeW_ABRASFv2::NrOcorrTipoTelefone},
-                                   {"NrOcorrOutrasInformacoes_2", &TNFSeW_ABRASFv2::NrOcorrOutrasInformacoes_2},
-                                   {"NrOcorrTpImunidade", &TNFSeW_ABRASFv2::NrOcorrTpImunidade},
-                                   {"NrOcorrEndereco", &TNFSeW_ABRASFv2::NrOcorrEndereco}};
-  for (const auto& i : kInts)
-    if (i.nome == nome) return LerInt(valor, this->*i.campo);
+  for (const auto& [n, campo] : kOcorrencias)
+    if (n == nome) return LerInt(valor, this->*campo);
+  for (const auto& [n, campo] : kChaves)
+    if (n == nome) return this->*campo = valor == "1", valor == "1" || valor == "0";
+  for (const auto& [n, campo] : kChavesInteiras)
+    if (n == nome) {
+      int b = 0;
+      if (!LerInt(valor, b) || b < 0) return false;
+      this->*campo = b == 1;
+      return true;
+    }
   // The exigibility code's length: one digit from 1 to 9.
   if (nome == "NrMinExigISS" || nome == "NrMaxExigISS") {
     if (valor.size() != 1 || valor[0] < '1' || valor[0] > '9') return false;
@@ -207,15 +266,6 @@ bool TNFSeW_ABRASFv2::DefinirOpcao(std::string_view nome, std::string_view valor
     return false;
   }
   if (nome == "PrefixoIdDeclaracao") return PrefixoIdDeclaracao = std::string(valor), true;
-  if (nome == "IdDeclaracaoNumeroIntegral")
-    return IdDeclaracaoNumeroIntegral = valor == "1", valor == "1" || valor == "0";
-  if (nome == "IdDeclaracaoComSerie") {
-    int b = 0;
-    if (!LerInt(valor, b) || b < 0) return false;
-    IdDeclaracaoComSerie = b == 1;
-    return true;
-  }
-  if (nome == "AliquotaDoSimples") return AliquotaDoSimples = valor == "1", valor == "1" || valor == "0";
   if (nome == "CodigosTipoRps" || nome == "CodigosStatusRps") {
     std::vector<std::string> v;
     for (size_t a = 0; a <= valor.size();) {
@@ -228,21 +278,8 @@ bool TNFSeW_ABRASFv2::DefinirOpcao(std::string_view nome, std::string_view valor
     (nome == "CodigosTipoRps" ? CodigosTipoRps : CodigosStatusRps) = std::move(v);
     return true;
   }
-  if (nome == "AliquotaNaRetencao") return AliquotaNaRetencao = valor == "1", valor == "1" || valor == "0";
   // Decimals without a fraction written as whole numbers ("100" for 100.00).
   if (nome == "SuprimirDecimais") return Opcoes().SuprimirDecimais = valor == "1", valor == "1" || valor == "0";
-  if (nome == "LayoutGovDigital201") return LayoutGovDigital201 = valor == "1", valor == "1" || valor == "0";
-  if (nome == "GruposNacionais") return GruposNacionais = valor == "1", valor == "1" || valor == "0";
-  if (nome == "ValoresIBSCBS") return ValoresIBSCBS = valor == "1", valor == "1" || valor == "0";
-  if (nome == "GerarQuartos") return GerarQuartos = valor == "1", valor == "1" || valor == "0";
-  if (nome == "PrestacaoEClassificacao") return PrestacaoEClassificacao = valor == "1", valor == "1" || valor == "0";
-  if (nome == "CstPisCofins") return CstPisCofins = valor == "1", valor == "1" || valor == "0";
-  if (nome == "TribNacional") return TribNacional = valor == "1", valor == "1" || valor == "0";
-  // The same switch under the name the ISSDigital family's rows give it.
-  if (nome == "IBSCBSQuandoHouver") return IBSCBSDeclaracao = valor == "1", valor == "1" || valor == "0";
-  if (nome == "CodigoPaisISO") return CodigoPaisISO = valor == "1", valor == "1" || valor == "0";
-  if (nome == "CodigoPaisBrasil") return CodigoPaisBrasil = valor == "1", valor == "1" || valor == "0";
-  if (nome == "GerarTagServicos") return GerarTagServicos = valor == "1", valor == "1" || valor == "0";
   if (nome == "RespRetencaoQuando") {
     static constexpr std::pair<std::string_view, TRespRetencao> kModos[] = {
         {"Retido", TRespRetencao::Retido}, {"Sempre", TRespRetencao::Sempre}, {"SeNaoNormal", TRespRetencao::SeNaoNormal}};
@@ -251,59 +288,8 @@ bool TNFSeW_ABRASFv2::DefinirOpcao(std::string_view nome, std::string_view valor
     return false;
   }
   if (nome == "TagIntermediario") return !valor.empty() && (TagIntermediario = std::string(valor), true);
-  if (nome == "IdDeclaracaoComTipo" || nome == "IdDeclaracaoPrestador") {
-    int b = 0;
-    if (!LerInt(valor, b) || b < 0) return false;
-    (nome == "IdDeclaracaoComTipo" ? IdDeclaracaoComTipo : IdDeclaracaoPrestador) = b == 1;
-    return true;
-  }
-  if (nome == "PisCofinsNoServico") return PisCofinsNoServico = valor == "1", valor == "1" || valor == "0";
-  if (nome == "IdDeclaracao") {
-    int b = 0;
-    if (!LerInt(valor, b) || b < 0) return false;
-    IdDeclaracao = b == 1;
-    return true;
-  }
   if (nome == "PrefixoIdRps") return PrefixoIdRps = std::string(valor), true;
-  if (nome == "IdRpsComTipo") {
-    int b = 0;
-    if (!LerInt(valor, b) || b < 0) return false;
-    IdRpsComTipo = b == 1;
-    return true;
-  }
   if (nome == "TagTomador") return TagTomador = std::string(valor), !valor.empty();
-  if (nome == "PaisTomadorSoNoExterior") {
-    int b = 0;
-    if (!LerInt(valor, b) || b < 0) return false;
-    PaisTomadorSoNoExterior = b == 1;
-    return true;
-  }
-  if (nome == "ValorIssPorIncidencia") {
-    int b = 0;
-    if (!LerInt(valor, b) || b < 0) return false;
-    ValorIssPorIncidencia = b == 1;
-    return true;
-  }
-  static constexpr std::pair<std::string_view, bool TNFSeW_ABRASFv2::*> kBools[] = {
-      {"IBSCBSDeclaracao", &TNFSeW_ABRASFv2::IBSCBSDeclaracao},
-      {"IBSCBSNfse", &TNFSeW_ABRASFv2::IBSCBSNfse},
-      {"ServicoReforma", &TNFSeW_ABRASFv2::ServicoReforma},
-      {"ListaServicos", &TNFSeW_ABRASFv2::ListaServicos},
-      // The groups of the tax-reform writer a layout leaves out.
-      {"GerarDest", &TNFSeW_ABRASFv2::GerarDest},
-      {"GerarImovel", &TNFSeW_ABRASFv2::GerarImovel},
-      {"GerarTribRegular", &TNFSeW_ABRASFv2::GerarTribRegular},
-      {"GerargDif", &TNFSeW_ABRASFv2::GerargDif},
-      {"GerarTagRps", &TNFSeW_ABRASFv2::GerarTagRps},
-      {"GerarIDDeclaracao", &TNFSeW_ABRASFv2::GerarIDDeclaracao}};
-  for (const auto& [n, campo] : kBools)
-    if (n == nome) return this->*campo = valor == "1", valor == "1" || valor == "0";
-  if (nome == "DivAliq100") {
-    int b = 0;
-    if (!LerInt(valor, b) || b < 0) return false;
-    DivAliq100 = b == 1;
-    return true;
-  }
   return false;
 }
 
@@ -549,8 +535,19 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarInfDeclaracaoPrestacaoServico() {
 }
 
 TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarServico() {
-  const auto& s = NFSe.Servico;
   auto serv = CreateElement("Servico");
+  serv->AppendChild(GerarGrupoValores());
+  if (!GerarTagServicos) return serv;
+  TFiscXmlNode* n = serv.get();
+  GerarCodigosServico(n);
+  GerarServicoNacional(n);
+  return serv;
+}
+
+// The Valores group: the amounts, the federal taxes, the rate and the
+// discounts, with the national groups when the layout has them.
+TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarGrupoValores() {
+  const auto& s = NFSe.Servico;
   auto val = CreateElement("Valores");
   // The table's fields with the occurrences the layout gives them.
   auto comOcorrencias = [](std::span<const g::TCampo> t, std::initializer_list<int> ocorr) {
@@ -645,9 +642,13 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarServico() {
       Campo(val.get(), tcStr, "#1", "TpRetPisCofins", 1, 1, 1, ret, "Tipo de retenção do PIS/COFINS");
     }
   }
-  serv->AppendChild(std::move(val));
-  if (!GerarTagServicos) return serv;
-  TFiscXmlNode* n = serv.get();
+  return val;
+}
+
+// The service's codes: retention, list item, CNAE, municipal and national
+// codes, description, municipality, country and exigibility.
+void TNFSeW_ABRASFv2::GerarCodigosServico(TFiscXmlNode* n) {
+  const auto& s = NFSe.Servico;
   if (PisCofinsNoServico) {
     Campo(n, tcStr, "#39", "CodSitTribPisCofins", 1, 2, 1, CSTPisToStr(s.Valores.CSTPis),
           "Código da Situação Tributária do PIS/COFINS");
@@ -722,6 +723,12 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarServico() {
   if (NrOcorrcTribNac >= 0)
     Campo(n, tcStr, "#39", "cTribNac", 6, 6, NrOcorrcTribNac, s.ItemListaServico, "Código de Tributação Nacional");
   if (NrOcorrcNBS >= 0) Campo(n, tcStr, "#40", "cNBS", 1, 9, NrOcorrcNBS, s.CodigoNBS, "Código NBS");
+}
+
+// The tax-reform codes, the place and classification of the service and the
+// national groups the layout writes inside Servico.
+void TNFSeW_ABRASFv2::GerarServicoNacional(TFiscXmlNode* n) {
+  const auto& s = NFSe.Servico;
   if (ServicoReforma) {
     // The note's IBS/CBS data first, the service's own codes when it has none.
     auto ou = [](const std::string& a, const std::string& b) {
@@ -764,7 +771,6 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarServico() {
     if (tm.tribISSQN == tiImunidade)
       Campo(n, tcStr, "#1", "tpImunidade", 1, 1, 0, tpImunidadeToStr(tm.tpImunidade), "Tipo de Imunidade");
   }
-  return serv;
 }
 
 TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarListaServicos() {

@@ -182,6 +182,10 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
  protected:
   virtual dfe::TFiscXmlNodePtr GerarInfDeclaracaoPrestacaoServico();
   virtual dfe::TFiscXmlNodePtr GerarServico();
+  // The steps of GerarServico.
+  dfe::TFiscXmlNodePtr GerarGrupoValores();
+  void GerarCodigosServico(dfe::TFiscXmlNode* n);
+  void GerarServicoNacional(dfe::TFiscXmlNode* n);
   // The intermediary after the taker (none without its name and CPF/CNPJ);
   // the foreign taker's address in place of Endereco (a taker of
   // municipality 9999999; none in the base layout).

@@ -1,11 +1,7 @@
 #include "nfse/providers/issDSF.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "dfe/component/fisc_dfe.h"
 #include "dfe/text/date_time_text.h"
-#include "dfe/text/decimal_text.h"
 #include "dfe/text/fiscal_text.h"
 #include "dfe/text/fixed_record.h"
 #include "dfe/text/win1252.h"
@@ -14,21 +10,18 @@
 #include "nfse/providers/own_layout_batch_dates.h"
 #include "nfse/providers/own_layout_note_reading.h"
 #include "nfse/providers/own_layout_signed_text.h"
-#include "nfse/providers/own_layout_valores.h"
-#include "nfse/providers/own_layout_writing.h"
 #include "nfse/providers/provider_dados.h"
 #include "platform/base/text.h"
 #include "platform/crypto/crypto.h"
 #include "platform/crypto/encoding.h"
+#include "nfse/providers/issDSF_internal.h"
 
 namespace quinvo::nfse {
 
 namespace texto = dfe::texto;
 using dfe::TFiscXmlNode;
-using dfe::tcDatHor;
-using dfe::tcDe2;
-using dfe::tcDe4;
-using dfe::tcStr;
+
+using namespace issdsf_internal;
 
 namespace {
 
@@ -37,52 +30,11 @@ constexpr TVarianteDSF kVariantes[] = {
 #include "nfse/providers/issdsf_family.inc"
 };
 
-using P = dfe::TFiscPictureCNAB;
-
-// The CNAE zeros right to 9.
-std::string Cnae9(const std::string& cnae) { return dfe::AjustarCampoFixo(cnae, 9, P::ZerosDireita); }
-
-// What the RPS's rows read: the note, the provider (TLinhaCtx) and the
-// layout version.
-struct TRpsDSF : TLinhaCtx {
-  bool v101;
-};
-// A field of a signature text: its position, width and fill (a text whose
-// codes all have their width; an empty code makes it shorter) and its value,
-// over the note, the provider, Campinas's texts (the variant) and the
-// taker's document.
-using TTx = const TTextoAssinado&;
-// The retention as the signature texts write it (N normal, S retained)
-// and as the RPS does (A normal, R retained); none for another.
-constexpr TCodigo<TnfseSituacaoTributaria> kRetidoAssinado[] = {{stNormal, "N"}, {stRetencao, "S"}};
-constexpr TCodigo<TnfseSituacaoTributaria> kRecolhimento[] = {{stNormal, "A"}, {stRetencao, "R"}};
-std::string Retido(TTx x) { return CodigoDe(kRetidoAssinado, x.n.Servico.Valores.IssRetido); }
 // Campinas signs its tax kind; ISSDSF the tax code and one blank.
 std::string TributacaoAssinada(TTx x) {
   return x.variante ? x.p.TipoTributacaoRPSToStr(x.n.TipoTributacaoRPS)
                     : x.p.TributacaoToStr(x.n.Servico.Tributacao) + " ";
 }
-constexpr TCampoAssinado kTextoDigestoRps[] = {
-    {{1, 11, P::ZerosEsquerda, nullptr, "InscricaoMunicipal"},
-     [](TTx x) { return texto::TrimFisc(x.n.Prestador.IdentificacaoPrestador.InscricaoMunicipal); }},
-    {{12, 5, P::TextoLivre, nullptr, "Serie"}, [](TTx x) { return x.n.IdentificacaoRps.Serie; }},
-    {{17, 12, P::ZerosEsquerda, nullptr, "NumeroRps"},
-     [](TTx x) { return texto::TrimFisc(x.n.IdentificacaoRps.Numero); }},
-    {{29, 8, P::SemAjuste, nullptr, "DataEmissaoRps"},
-     [](TTx x) { return texto::FormatarDataHora(x.n.DataEmissaoRps, "yyyymmdd"); }},
-    // its code and one blank
-    {{37, 2, P::SemAjuste, nullptr, "Tributacao"},
-     [](TTx x) { return x.p.TributacaoToStr(x.n.Servico.Tributacao) + " "; }},
-    {{39, 1, P::SemAjuste, nullptr, "Situacao"},
-     [](TTx x) { return std::string(x.n.StatusRps == srCancelado ? "C" : "N"); }},
-    {{40, 1, P::SemAjuste, nullptr, "IssRetido"}, Retido},
-    {{41, 15, P::ZerosEsquerda, nullptr, "ValorServicos"},
-     [](TTx x) { return DigitosDoValor(x.n.Servico.Valores.ValorServicos - x.n.Servico.Valores.ValorDeducoes); }},
-    {{56, 15, P::ZerosEsquerda, nullptr, "ValorDeducoes"},
-     [](TTx x) { return DigitosDoValor(x.n.Servico.Valores.ValorDeducoes); }},
-    {{71, 10, P::ZerosEsquerda, nullptr, "CodigoCnae"},
-     [](TTx x) { return texto::SomenteNumeros(Cnae9(x.n.Servico.CodigoCnae)); }},
-    {{81, 14, P::ZerosEsquerda, nullptr, "CpfCnpj"}, [](TTx x) { return x.tomador; }}};
 
 constexpr TCampoAssinado kTextoAssinaturaRps[] = {
     {{1, 11, P::ZerosEsquerda, nullptr, "InscricaoMunicipal"},
@@ -111,12 +63,6 @@ constexpr TCampoAssinado kTextoAssinaturaRps[] = {
      }},
     {{82, 14, P::ZerosEsquerda, nullptr, "CpfCnpj"}, [](TTx x) { return x.tomador; }}};
 
-// Campinas's deduction texts (the writer's own table).
-constexpr TCodigo<TTipoDeducao> kDeducoesCampinas[] = {
-    {tdMateriais, "Despesas com Materiais"},
-    {tdSubEmpreitada, "Despesas com Subempreitada"},
-    {tdValor, "Deducao de Valor"},
-    {tdVeiculacao, "Servicos de Veiculacao e Divulgacao"}};
 // ISSDSF's deduction codec.
 constexpr TCodigo<TTipoDeducao> kDeducoesDSF[] = {
     {tdServicos, "Servicos"},
@@ -128,25 +74,6 @@ constexpr TCodigo<TTipoDeducao> kDeducoesDSF[] = {
     {tdDeducaoVal, "Deducao de Valor"},
     {tdDecisJudicial, "Deducao de Valor por Decisao Judicial"},
     {tdDeducaoIncentivoFiscal, "Deducao de Valor por Incentivo Fiscal"}};
-// The reader's table (its own spelling of the sub-contract).
-constexpr TCodigo<TTipoDeducao> kDeducoesLidas[] = {
-    {tdMateriais, "Despesas com Materiais"},
-    {tdSubEmpreitada, "Despesas com Sub-empreitada"},
-    {tdValor, "Deducao de Valor"},
-    {tdVeiculacao, "Servicos de Veiculacao e Divulgacao"}};
-
-bool IguaisSemCaixa(std::string_view a, std::string_view b) {
-  return texto::MaiusculasAscii(a) == texto::MaiusculasAscii(b);
-}
-
-// A deduction's text looked up without regard to case: none for an empty
-// text, none (ok false, when asked) for a text the table does not hold.
-template <size_t N>
-TTipoDeducao DeducaoDoTexto(const TCodigo<TTipoDeducao> (&t)[N], std::string_view s, bool* ok = nullptr) {
-  const auto c = std::ranges::find_if(t, [s](const auto& e) { return IguaisSemCaixa(e.texto, s); });
-  if (ok) *ok = s.empty() || c != std::end(t);
-  return s.empty() || c == std::end(t) ? tdNenhum : c->valor;
-}
 
 // A child by its name as written: no prefix (a prefixed element of that
 // local name is not it).
@@ -173,395 +100,6 @@ std::string TextoAssinaturaRps(const TNFSe& n, IFiscNFSeXProvider& p, bool campi
 }
 
 }  // namespace dsf
-
-// ---- writer -------------------------------------------------------------------
-
-namespace {
-
-using dfe::grupo::TCampo;
-
-// The digest of the RPS: SHA-1 of its fixed 94-character text (one shorter
-// when the retention is neither normal nor retained) in ANSI, as lower-case
-// hex.
-std::string DigestoRps(const TNFSe& n, IFiscNFSeXProvider& p) {
-  return text::LowerAscii(crypto::HexUpper(crypto::Digest(
-      crypto::DigestAlg::SHA1, texto::Utf8ParaWin1252(TextoAssinado(94, kTextoDigestoRps, n, p, false)))));
-}
-
-std::string OuPadrao(const std::string& s, const char* padrao) { return s.empty() ? padrao : s; }
-
-bool Substitui(const TLinhaCtx& c) { return !c.n.RpsSubstituido.Numero.empty(); }
-bool Cancelado(const TLinhaCtx& c) { return c.n.StatusRps == srCancelado; }
-bool NaoCancelado(const TLinhaCtx& c) { return c.n.StatusRps != srCancelado; }
-
-constexpr TLinhaSe kRps[] = {
-    {Linha(tcStr, "Assinatura", 1, 2000, 1, QUINVO_LINHA(DigestoRps(c.n, c.p)))},
-    {Linha(tcStr, "InscricaoMunicipalPrestador", 1, 11, 1,
-           QUINVO_LINHA(c.n.Prestador.IdentificacaoPrestador.InscricaoMunicipal))},
-    {Linha(tcStr, "RazaoSocialPrestador", 1, 120, 1, QUINVO_LINHA(c.n.Prestador.RazaoSocial))},
-    {Linha(tcStr, "TipoRPS", 1, 3, 1, QUINVO_LINHA("RPS"))},
-    {Linha(tcStr, "SerieRPS", 1, 2, 1, QUINVO_LINHA(OuPadrao(c.n.IdentificacaoRps.Serie, "NF")))},
-    {Linha(tcStr, "NumeroRPS", 1, 12, 1, QUINVO_LINHA(c.n.IdentificacaoRps.Numero))},
-    {Linha(tcDatHor, "DataEmissaoRPS", 1, 21, 1, QUINVO_LINHA(c.n.DataEmissaoRps))},
-    {Linha(tcStr, "SituacaoRPS", 1, 1, 1, QUINVO_LINHA(Cancelado(c) ? "C" : "N"))},
-    {Linha(tcStr, "SerieRPSSubstituido", 0, 2, 1, QUINVO_LINHA(OuPadrao(c.n.RpsSubstituido.Serie, "NF"))), Substitui},
-    {Linha(tcStr, "NumeroNFSeSubstituida", 0, 12, 1, QUINVO_LINHA(c.n.RpsSubstituido.Numero)), Substitui},
-    {Linha(tcStr, "NumeroRPSSubstituido", 0, 12, 1, QUINVO_LINHA(c.n.RpsSubstituido.Numero)), Substitui},
-    {Linha(tcStr, "SeriePrestacao", 1, 2, 1, QUINVO_LINHA(OuPadrao(c.n.SeriePrestacao, "99")))},
-    {Linha(tcStr, "InscricaoMunicipalTomador", 1, 11, 1,
-           QUINVO_LINHA(c.n.Tomador.IdentificacaoTomador.InscricaoMunicipal))},
-    {Linha(tcStr, "CPFCNPJTomador", 1, 14, 1,
-           QUINVO_LINHA(texto::LetrasENumerosMaiusculas(c.n.Tomador.IdentificacaoTomador.CpfCnpj)))},
-    {Linha(tcStr, "RazaoSocialTomador", 1, 120, 1, QUINVO_LINHA(c.n.Tomador.RazaoSocial))},
-    {Linha(tcStr, "DocTomadorEstrangeiro", 0, 20, 0, QUINVO_LINHA(c.n.Tomador.IdentificacaoTomador.DocEstrangeiro))},
-    {Linha(tcStr, "TipoLogradouroTomador", 0, 10, 1, QUINVO_LINHA(c.n.Tomador.Endereco.TipoLogradouro))},
-    {Linha(tcStr, "LogradouroTomador", 1, 50, 1, QUINVO_LINHA(c.n.Tomador.Endereco.Endereco))},
-    {Linha(tcStr, "NumeroEnderecoTomador", 1, 9, 1, QUINVO_LINHA(c.n.Tomador.Endereco.Numero))},
-    {Linha(tcStr, "ComplementoEnderecoTomador", 1, 30, 0, QUINVO_LINHA(c.n.Tomador.Endereco.Complemento))},
-    {Linha(tcStr, "TipoBairroTomador", 0, 10, 1, QUINVO_LINHA(c.n.Tomador.Endereco.TipoBairro))},
-    {Linha(tcStr, "BairroTomador", 1, 50, 1, QUINVO_LINHA(c.n.Tomador.Endereco.Bairro))},
-    {Linha(tcStr, "CidadeTomador", 1, 10, 0, QUINVO_LINHA(TomDoIbge(c.n.Tomador.Endereco.CodigoMunicipio)))},
-    {Linha(tcStr, "CidadeTomadorDescricao", 1, 50, 1, QUINVO_LINHA(c.n.Tomador.Endereco.xMunicipio))},
-    {Linha(tcStr, "CEPTomador", 1, 8, 1, QUINVO_LINHA(texto::SomenteNumeros(c.n.Tomador.Endereco.CEP)))},
-    {Linha(tcStr, "EmailTomador", 1, 60, 1, QUINVO_LINHA(c.n.Tomador.Contato.Email))},
-    {Linha(tcStr, "InscricaoMunicipalObra", 1, 11, 0, QUINVO_LINHA(c.n.ConstrucaoCivil.Endereco.CodigoMunicipio))},
-    {Linha(tcStr, "ServicoObra", 1, 2, 0, QUINVO_LINHA(c.n.ConstrucaoCivil.CodigoObra))},
-    {Linha(tcStr, "CodigoAtividade", 1, 9, 1, QUINVO_LINHA(Cnae9(c.n.Servico.CodigoCnae)))},
-    {Linha(tcStr, "CodigoServico", 4, 5, 0, QUINVO_LINHA(texto::SomenteNumeros(c.n.Servico.ItemListaServico))),
-     [](const TLinhaCtx& c) { return static_cast<const TRpsDSF&>(c).v101; }},
-    {Linha(tcDe4, "AliquotaAtividade", 1, 11, 1, QUINVO_LINHA(c.n.Servico.Valores.Aliquota))},
-    {Linha(tcStr, "TipoRecolhimento", 1, 1, 1, QUINVO_LINHA(CodigoDe(kRecolhimento, c.n.Servico.Valores.IssRetido)))},
-    {Linha(tcStr, "MunicipioPrestacao", 1, 10, 1, QUINVO_LINHA(TomDoIbge(c.n.Servico.CodigoMunicipio)))},
-    {Linha(tcStr, "MunicipioPrestacaoDescricao", 1, 30, 1, QUINVO_LINHA(c.n.Prestador.Endereco.xMunicipio))},
-    {Linha(tcStr, "Operacao", 1, 1, 1, QUINVO_LINHA(OperacaoToStr(c.n.Servico.Operacao)))},
-    {Linha(tcStr, "Tributacao", 1, 1, 1, QUINVO_LINHA(c.p.TributacaoToStr(c.n.Servico.Tributacao)))},
-    {Linha(tcDe2, "ValorPIS", 1, 15, 1, QUINVO_LINHA(c.n.Servico.Valores.ValorPis))},
-    {Linha(tcDe2, "ValorCOFINS", 1, 15, 1, QUINVO_LINHA(c.n.Servico.Valores.ValorCofins))},
-    {Linha(tcDe2, "ValorINSS", 1, 15, 1, QUINVO_LINHA(c.n.Servico.Valores.ValorInss))},
-    {Linha(tcDe2, "ValorIR", 1, 15, 1, QUINVO_LINHA(c.n.Servico.Valores.ValorIr))},
-    {Linha(tcDe2, "ValorCSLL", 1, 15, 1, QUINVO_LINHA(c.n.Servico.Valores.ValorCsll))},
-    {Linha(tcDe4, "AliquotaPIS", 1, 6, 1, QUINVO_LINHA(c.n.Servico.Valores.AliquotaPis))},
-    {Linha(tcDe4, "AliquotaCOFINS", 1, 6, 1, QUINVO_LINHA(c.n.Servico.Valores.AliquotaCofins))},
-    {Linha(tcDe4, "AliquotaINSS", 1, 6, 1, QUINVO_LINHA(c.n.Servico.Valores.AliquotaInss))},
-    {Linha(tcDe4, "AliquotaIR", 1, 6, 1, QUINVO_LINHA(c.n.Servico.Valores.AliquotaIr))},
-    {Linha(tcDe4, "AliquotaCSLL", 1, 6, 1, QUINVO_LINHA(c.n.Servico.Valores.AliquotaCsll))},
-    {Linha(tcStr, "DescricaoRPS", 1, 1500, 1, QUINVO_LINHA(c.n.OutrasInformacoes))},
-    {Linha(tcStr, "DDDPrestador", 0, 3, 1, QUINVO_LINHA(DddETelefone(c.n.Prestador.Contato.Telefone).first))},
-    {Linha(tcStr, "TelefonePrestador", 0, 8, 1, QUINVO_LINHA(DddETelefone(c.n.Prestador.Contato.Telefone).second))},
-    {Linha(tcStr, "DDDTomador", 0, 3, 1, QUINVO_LINHA(DddETelefone(c.n.Tomador.Contato.Telefone).first))},
-    {Linha(tcStr, "TelefoneTomador", 0, 8, 1, QUINVO_LINHA(DddETelefone(c.n.Tomador.Contato.Telefone).second))},
-    {Linha(tcStr, "MotCancelamento", 1, 80, 1, QUINVO_LINHA(c.n.MotivoCancelamento)), Cancelado},
-    {Linha(tcStr, "MotCancelamento", 0, 80, 0, QUINVO_LINHA(c.n.MotivoCancelamento)), NaoCancelado},
-    {Linha(tcStr, "CPFCNPJIntermediario", 0, 14, 0,
-           QUINVO_LINHA(texto::LetrasENumerosMaiusculas(c.n.Intermediario.Identificacao.CpfCnpj)))}};
-
-// The writing of the RPS lists (its deductions and its items) with what
-// their rows read besides: the provider and Campinas's deduction texts, and
-// the entry being written. Its rows (kind, field id "#", tag, sizes,
-// occurrence, no description, every version, the value, not read) write
-// their fields with that id.
-struct TListasDSF {
-  const TNFSe& n;
-  IFiscNFSeXProvider& p;
-  bool campinas;
-  mutable int k = 0;
-  const TDeducaoCollectionItem& d() const { return n.Servico.Deducao[k]; }
-  const TItemServicoCollectionItem& i() const { return n.Servico.ItemServico[k]; }
-};
-constexpr TCampo kDeducao[] = {
-    {tcStr, "#", "DeducaoPor", 1, 20, 1, "", 0, QUINVO_LINHA_DE(TListasDSF, x.p.DeducaoPorToStr(x.d().DeducaoPor)),
-     nullptr},
-    // Campinas writes its own deduction texts, ISSDSF the provider's.
-    {tcStr, "#", "TipoDeducao", 0, 30, 1, "", 0,
-     QUINVO_LINHA_DE(TListasDSF, x.campinas ? CodigoDe(kDeducoesCampinas, x.d().TipoDeducao)
-                                             : x.p.TipoDeducaoToStr(x.d().TipoDeducao)), nullptr},
-    {tcStr, "#", "CPFCNPJReferencia", 0, 14, 0, "", 0,
-     QUINVO_LINHA_DE(TListasDSF, texto::LetrasENumerosMaiusculas(x.d().CpfCnpjReferencia)), nullptr},
-    {tcStr, "#", "NumeroNFReferencia", 0, 10, 0, "", 0, QUINVO_LINHA_DE(TListasDSF, x.d().NumeroNFReferencia), nullptr},
-    {tcDe2, "#", "ValorTotalReferencia", 0, 18, 0, "", 0, QUINVO_LINHA_DE(TListasDSF, x.d().ValorTotalReferencia),
-     nullptr},
-    {tcDe2, "#", "PercentualDeduzir", 0, 18, 1, "", 0, QUINVO_LINHA_DE(TListasDSF, x.d().PercentualDeduzir), nullptr},
-    {tcDe2, "#", "ValorDeduzir", 0, 18, 1, "", 0, QUINVO_LINHA_DE(TListasDSF, x.d().ValorDeduzir), nullptr}};
-constexpr TCampo kItem[] = {
-    {tcStr, "#", "DiscriminacaoServico", 1, 80, 1, "", 0, QUINVO_LINHA_DE(TListasDSF, x.i().Descricao), nullptr},
-    {tcDe4, "#", "Quantidade", 1, 15, 1, "", 0, QUINVO_LINHA_DE(TListasDSF, x.i().Quantidade), nullptr},
-    {tcDe4, "#", "ValorUnitario", 1, 20, 1, "", 0, QUINVO_LINHA_DE(TListasDSF, x.i().ValorUnitario), nullptr},
-    {tcDe2, "#", "ValorTotal", 1, 18, 1, "", 0, QUINVO_LINHA_DE(TListasDSF, x.i().ValorTotal), nullptr},
-    {tcStr, "#", "Tributavel", 1, 1, 0, "", 0, QUINVO_LINHA_DE(TListasDSF, x.i().Tributavel == snSim ? "S" : "N"),
-     nullptr}};
-
-// The lists of the RPS, each when it has entries: every entry written, more
-// than ten recording the occurrence alert.
-constexpr TCampo kDeducoes[] = {
-    ListaDoContexto<TListasDSF, kDeducao, [](const TListasDSF& x) { return x.n.Servico.Deducao.Count(); },
-                    linhas_detalhe::kIdGeral>("Deducoes", "Deducao", 10)};
-constexpr TCampo kItens[] = {
-    ListaDoContexto<TListasDSF, kItem, [](const TListasDSF& x) { return x.n.Servico.ItemServico.Count(); },
-                    linhas_detalhe::kIdGeral>("Itens", "Item", 10)};
-constexpr TCampo kListas[] = {
-    GrupoLinhas<kDeducoes>("", QUINVO_LINHA_DE(TListasDSF, x.n.Servico.Deducao.Count() > 0)),
-    GrupoLinhas<kItens>("", QUINVO_LINHA_DE(TListasDSF, x.n.Servico.ItemServico.Count() > 0)),
-};
-
-}  // namespace
-
-bool TNFSeW_ISSDSF::GerarXml() {
-  IniciarEscrita(*this, '.');
-  Opcoes().SuprimirDecimais = true;
-  NFSe.InfID.ID = "Rps_" + NFSe.IdentificacaoRps.Numero;
-  auto raiz = CreateElement("RPS");
-  raiz->SetAttribute(FpAOwner.ConfigGeral().Identificador, NFSe.InfID.ID);
-  EscreverLinhasSe(*this, raiz.get(), kRps, TRpsDSF{{NFSe, FpAOwner, "", ""}, VersaoNFSe == ve101});
-  const TListasDSF listas{NFSe, FpAOwner, FCampinas};
-  EscreverGrupos(*this, raiz.get(), kListas, &listas);
-  Document().SetRoot(std::move(raiz));
-  return true;
-}
-
-// ---- reader -------------------------------------------------------------------
-
-namespace {
-
-// Reading rules of the rows: a text taken (or converted, as a TOM code into
-// its IBGE code) only when the element has one, or only into an empty
-// member, or added to the member.
-template <std::string& (*M)(TNFSe&), std::string (*Converter)(std::string_view) = nullptr>
-void SeHouver(TNFSe& n, const std::string& t) {
-  if (t.empty()) return;
-  if constexpr (Converter != nullptr) M(n) = Converter(t);
-  else M(n) = t;
-}
-template <std::string& (*M)(TNFSe&)>
-void SeVazio(TNFSe& n, const std::string& t) {
-  if (M(n).empty()) M(n) = t;
-}
-template <std::string& (*M)(TNFSe&)>
-void Acrescentar(TNFSe& n, const std::string& t) {
-  M(n) += t;
-}
-
-// What the NFS-e's tax code says besides: suspended (K), the simple
-// national regime (H), the individual micro-entrepreneur (M).
-void Enquadramento(TNFSe& n, const std::string& t) {
-  if (t == "K") n.NaturezaOperacao = no5;
-  n.OptanteSimplesNacional = t == "H" ? snSim : snNao;
-  n.RegimeEspecialTributacao = t == "M" ? retMicroempresarioIndividual : retNenhum;
-}
-
-// The provider's fields, of both documents.
-constexpr TCampoLido kPrestadorLido[] = {
-    {"RazaoSocialPrestador", QUINVO_TEXTO(Prestador.RazaoSocial)},
-    {"InscricaoMunicipalPrestador", QUINVO_TEXTO(Prestador.IdentificacaoPrestador.InscricaoMunicipal)},
-    {"DDDPrestador", QUINVO_TEXTO(Prestador.Contato.Telefone)},
-    {.tag = "TelefonePrestador", .regra = Acrescentar<QUINVO_TEXTO(Prestador.Contato.Telefone)>}};
-// The taker's fields, of both documents (the NFS-e keeps a bairro it does
-// not name).
-constexpr TCampoLido kTomadorLido[] = {
-    {"RazaoSocialTomador", QUINVO_TEXTO(Tomador.RazaoSocial)},
-    {"InscricaoMunicipalTomador", QUINVO_TEXTO(Tomador.IdentificacaoTomador.InscricaoMunicipal)},
-    {"CPFCNPJTomador", QUINVO_TEXTO(Tomador.IdentificacaoTomador.CpfCnpj)},
-    {"TipoLogradouroTomador", QUINVO_TEXTO(Tomador.Endereco.TipoLogradouro)},
-    {"LogradouroTomador", QUINVO_TEXTO(Tomador.Endereco.Endereco)},
-    {"NumeroEnderecoTomador", QUINVO_TEXTO(Tomador.Endereco.Numero)},
-    {"ComplementoEnderecoTomador", QUINVO_TEXTO(Tomador.Endereco.Complemento)},
-    {"TipoBairroTomador", QUINVO_TEXTO(Tomador.Endereco.TipoBairro)},
-    {.tag = "BairroTomador", .regra = SeHouver<QUINVO_TEXTO(Tomador.Endereco.Bairro)>},
-    {.tag = "CidadeTomador",
-     .regra = SeHouver<QUINVO_TEXTO(Tomador.Endereco.CodigoMunicipio), FiscNFSeXConversao::TOMToIBGE>},
-    {"CEPTomador", QUINVO_TEXTO(Tomador.Endereco.CEP)},
-    {"EmailTomador", QUINVO_TEXTO(Tomador.Contato.Email)},
-    {"DDDTomador", QUINVO_TEXTO(Tomador.Contato.Telefone)},
-    {.tag = "TelefoneTomador", .regra = Acrescentar<QUINVO_TEXTO(Tomador.Contato.Telefone)>}};
-// The service, its rates and the federal retentions, of both documents.
-constexpr TCampoLido kServicoLido[] = {
-    {"CodigoAtividade", QUINVO_TEXTO(Servico.CodigoCnae)},
-    {.tag = "MunicipioPrestacao",
-     .regra = SeHouver<QUINVO_TEXTO(Servico.CodigoMunicipio), FiscNFSeXConversao::TOMToIBGE>},
-    {.tag = "Operacao",
-     .regra = [](TNFSe& n, const std::string& t) { n.Servico.Operacao = LidoOu(toSemDeducao, t, StrToOperacao); }},
-    {.tag = "AliquotaAtividade", .decimal = QUINVO_NUMERO(Servico.Valores.Aliquota)},
-    {.tag = "ValorPIS", .decimal = QUINVO_NUMERO(Servico.Valores.ValorPis)},
-    {.tag = "ValorCOFINS", .decimal = QUINVO_NUMERO(Servico.Valores.ValorCofins)},
-    {.tag = "ValorINSS", .decimal = QUINVO_NUMERO(Servico.Valores.ValorInss)},
-    {.tag = "ValorIR", .decimal = QUINVO_NUMERO(Servico.Valores.ValorIr)},
-    {.tag = "ValorCSLL", .decimal = QUINVO_NUMERO(Servico.Valores.ValorCsll)},
-    {.tag = "AliquotaPIS", .decimal = QUINVO_NUMERO(Servico.Valores.AliquotaPis)},
-    {.tag = "AliquotaCOFINS", .decimal = QUINVO_NUMERO(Servico.Valores.AliquotaCofins)},
-    {.tag = "AliquotaINSS", .decimal = QUINVO_NUMERO(Servico.Valores.AliquotaInss)},
-    {.tag = "AliquotaIR", .decimal = QUINVO_NUMERO(Servico.Valores.AliquotaIr)},
-    {.tag = "AliquotaCSLL", .decimal = QUINVO_NUMERO(Servico.Valores.AliquotaCsll)},
-    // The tax code by the codes the provider keeps from its base (an unknown one: exempt).
-    {.tag = "Tributacao",
-     .regra = [](TNFSe& n, const std::string& t) { n.Servico.Tributacao = LidoOu(ttIsentaISS, t, StrToTributacao); }}};
-// The NFS-e's own fields: its numbers, dates and texts (each kept when the
-// element is empty), then what its service block adds.
-constexpr TCampoLido kNotaLida[] = {
-    {"NumeroNota", QUINVO_TEXTO(Numero)},
-    {.tag = "NumeroNFe", .regra = SeVazio<QUINVO_TEXTO(Numero)>},
-    {"NumeroLote", QUINVO_TEXTO(NumeroLote)},
-    {"CodigoVerificacao", QUINVO_TEXTO(CodigoVerificacao)},
-    {.tag = "CodigoVerificao", .regra = SeVazio<QUINVO_TEXTO(CodigoVerificacao)>},
-    {.tag = "DataEmissaoRPS",
-     .regra = [](TNFSe& n, const std::string& t) { n.Competencia = n.DataEmissaoRps = DataHoraDeTexto(t); }},
-    // The processing date, or the RPS's when it reads as none.
-    {.tag = "DataProcessamento",
-     .regra = [](TNFSe& n, const std::string& t) {
-       n.DataEmissao = DataNaoInformada(DataHoraDeTexto(t)) ? n.DataEmissaoRps : DataHoraDeTexto(t);
-     }},
-    // The NFS-e's situation when it has one ("C" in either case: cancelled).
-    {.tag = "SituacaoRPS",
-     .regra = [](TNFSe& n, const std::string& t) {
-       if (!t.empty()) n.StatusRps = IguaisSemCaixa(t, "C") ? srCancelado : srNormal;
-     }},
-    {"NumeroRPS", QUINVO_TEXTO(IdentificacaoRps.Numero)},
-    {"SerieRPS", QUINVO_TEXTO(IdentificacaoRps.Serie)},
-    {.tag = "SeriePrestacao", .regra = SeHouver<QUINVO_TEXTO(SeriePrestacao)>},
-    {.tag = "TipoRecolhimento",
-     .regra = [](TNFSe& n, const std::string& t) { n.TipoRecolhimento = texto::MaiusculasAscii(t); }},
-    {.tag = "DescricaoRPS", .regra = SeHouver<QUINVO_TEXTO(OutrasInformacoes)>},
-    {.tag = "MotCancelamento", .regra = SeHouver<QUINVO_TEXTO(MotivoCancelamento)>},
-    {.tag = "CPFCNPJIntermediario", .regra = SeHouver<QUINVO_TEXTO(Intermediario.Identificacao.CpfCnpj)>},
-    {.tag = "URLNotaFiscal",
-     .regra = [](TNFSe& n, const std::string& t) { n.Link = texto::Substituir(t, "&amp;", "&"); }}};
-constexpr TCampoLido kServicoNotaLido[] = {
-    {"CodigoAtividade", QUINVO_TEXTO(Servico.CodigoTributacaoMunicipio)},
-    // The NFS-e's ISS is retained for "R" (either case).
-    {.tag = "TipoRecolhimento",
-     .regra = [](TNFSe& n, const std::string& t) {
-       n.Servico.Valores.IssRetido = texto::MaiusculasAscii(t) == "R" ? stRetencao : stNormal;
-     }},
-    {.tag = "Operacao",
-     .regra = [](TNFSe& n, const std::string& t) { n.DeducaoMateriais = t == "B" ? snSim : snNao; }},
-    {.tag = "Tributacao", .regra = Enquadramento}};
-// The RPS's own fields.
-constexpr TCampoLido kRpsLido[] = {
-    {"SerieRPS", QUINVO_TEXTO(IdentificacaoRps.Serie)},
-    {"NumeroRPS", QUINVO_TEXTO(IdentificacaoRps.Numero)},
-    {.tag = "DataEmissaoRPS", .regra = [](TNFSe& n, const std::string& t) { n.DataEmissaoRps = DataHoraDeTexto(t); }},
-    {.tag = "SituacaoRPS",
-     .regra = [](TNFSe& n, const std::string& t) { n.StatusRps = t == "N" ? srNormal : srCancelado; }},
-    {"SerieRPSSubstituido", QUINVO_TEXTO(RpsSubstituido.Serie)},
-    {"NumeroRPSSubstituido", QUINVO_TEXTO(RpsSubstituido.Numero)},
-    {"NumeroNFSeSubstituida", QUINVO_TEXTO(NfseSubstituida)},
-    {"SeriePrestacao", QUINVO_TEXTO(SeriePrestacao)},
-    {"DocTomadorEstrangeiro", QUINVO_TEXTO(Tomador.IdentificacaoTomador.DocEstrangeiro)},
-    {"BairroTomador", QUINVO_TEXTO(Tomador.Endereco.Bairro)},
-    {.tag = "TipoRecolhimento",
-     .regra = [](TNFSe& n, const std::string& t) { n.TipoRecolhimento = texto::MaiusculasAscii(t); }},
-    // The RPS's ISS is retained unless "A" (either case).
-    {.tag = "TipoRecolhimento",
-     .regra = [](TNFSe& n, const std::string& t) {
-       n.Servico.Valores.IssRetido = texto::MaiusculasAscii(t) == "A" ? stNormal : stRetencao;
-     }},
-    {"InscricaoMunicipalObra", QUINVO_TEXTO(ConstrucaoCivil.Endereco.CodigoMunicipio)},
-    {.tag = "DescricaoRPS", .texto = QUINVO_TEXTO(OutrasInformacoes), .quebra = true},
-    {"MotCancelamento", QUINVO_TEXTO(MotivoCancelamento)},
-    {"CPFCNPJIntermediario", QUINVO_TEXTO(Intermediario.Identificacao.CpfCnpj)}};
-
-// The RPS: every field assigned, present or not.
-constexpr std::span<const TCampoLido> kRpsLidas[] = {kPrestadorLido, kTomadorLido, kServicoLido, kRpsLido};
-
-// A deduction read back (its basis by the codes the provider keeps from its
-// base) and an item.
-constexpr TLeituraDe<TDeducaoCollectionItem> kDeducaoLida[] = {
-    {"DeducaoPor",
-     QUINVO_LEITURA(TDeducaoCollectionItem, x.DeducaoPor = LidoOu(dpNenhum, Texto(g, t), StrToDeducaoPor))},
-    {"TipoDeducao",
-     QUINVO_LEITURA(TDeducaoCollectionItem, x.TipoDeducao = DeducaoDoTexto(kDeducoesLidas, Texto(g, t)))},
-    {"CPFCNPJReferencia", &TDeducaoCollectionItem::CpfCnpjReferencia},
-    {"NumeroNFReferencia", &TDeducaoCollectionItem::NumeroNFReferencia},
-    {"ValorTotalReferencia", &TDeducaoCollectionItem::ValorTotalReferencia},
-    {"PercentualDeduzir", &TDeducaoCollectionItem::PercentualDeduzir},
-    {"ValorDeduzir", &TDeducaoCollectionItem::ValorDeduzir}};
-constexpr TLeituraDe<TItemServicoCollectionItem> kItemLido[] = {
-    {"DiscriminacaoServico", &TItemServicoCollectionItem::Descricao},
-    {"Quantidade", &TItemServicoCollectionItem::Quantidade},
-    {"ValorUnitario", &TItemServicoCollectionItem::ValorUnitario},
-    {"ValorTotal", &TItemServicoCollectionItem::ValorTotal},
-    {"Tributavel", QUINVO_LEITURA(TItemServicoCollectionItem,
-                                  x.Tributavel = IguaisSemCaixa(Texto(g, t), "S") ? snSim : snNao)}};
-
-// A list of the RPS read back when it has entries: the collection anew,
-// each entry by its rows, its amount added to the total; whether it had
-// entries.
-template <class T, size_t N>
-bool LerListaDSF(const TFiscXmlNode* n, const char* tag, const char* item, TFiscObjectList<T>& lista,
-                 const TLeituraDe<T> (&linhas)[N], double& total, double T::*parcela) {
-  const auto itens = FilhosNomeados(Filho(n, tag), item);
-  if (itens.empty()) return false;
-  lista.Clear();
-  total = 0;
-  for (const TFiscXmlNode* i : itens) {
-    T& x = lista.New();
-    LerLeituras(i, linhas, x);
-    total += x.*parcela;
-  }
-  return true;
-}
-
-}  // namespace
-
-void TNFSeR_ISSDSF::LerMunicipioTomador() {
-  NomearMunicipio(*this, NFSe.Tomador.Endereco, CodigoIbge(NFSe.Tomador.Endereco.CodigoMunicipio));
-}
-
-void TNFSeR_ISSDSF::LerListas(const TFiscXmlNode* n) {
-  auto& s = NFSe.Servico;
-  LerListaDSF(n, "Deducoes", "Deducao", s.Deducao, kDeducaoLida, s.Valores.ValorDeducoes,
-              &TDeducaoCollectionItem::ValorDeduzir);
-  // The items read back take their descriptions' line breaks again.
-  if (LerListaDSF(n, "Itens", "Item", s.ItemServico, kItemLido, s.Valores.ValorServicos,
-                  &TItemServicoCollectionItem::ValorTotal))
-    for (auto& i : s.ItemServico) i->Descricao = ComCRLF(i->Descricao, FpQuebradeLinha);
-}
-
-void TNFSeR_ISSDSF::LerXmlNfse(const TFiscXmlNode* n) {
-  auto& s = NFSe.Servico;
-  auto& v = s.Valores;
-  LerCamposLidos(n, kNotaLida, NFSe, FpQuebradeLinha);
-  if (NFSe.InfID.ID.empty()) NFSe.InfID.ID = texto::SomenteNumeros(NFSe.IdentificacaoRps.Numero);
-  NFSe.OutrasInformacoes = ComCRLF(NFSe.OutrasInformacoes, FpQuebradeLinha);
-  if (!Texto(n, "RazaoSocialPrestador").empty()) LerCamposLidos(n, kPrestadorLido, NFSe, FpQuebradeLinha);
-  if (!Texto(n, "RazaoSocialTomador").empty()) {
-    LerCamposLidos(n, kTomadorLido, NFSe, FpQuebradeLinha);
-    if (!Texto(n, "CidadeTomador").empty()) LerMunicipioTomador();
-  }
-  if (!Texto(n, "CodigoAtividade").empty()) {
-    LerCamposLidos(n, kServicoLido, NFSe, FpQuebradeLinha);
-    LerCamposLidos(n, kServicoNotaLido, NFSe, FpQuebradeLinha);
-    v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
-  }
-  LerListas(n);
-  if (s.Operacao == toSemDeducao || s.Operacao == toComDeducaoMateriais)
-    NFSe.NaturezaOperacao = s.CodigoMunicipio == NFSe.Prestador.Endereco.CodigoMunicipio ? no1 : no2;
-  else if (s.Operacao == toImuneIsenta && s.Tributacao == ttIsentaISS) NFSe.NaturezaOperacao = no3;
-  else if (s.Operacao == toImuneIsenta && s.Tributacao == ttImune) NFSe.NaturezaOperacao = no4;
-  if ((v.ValorIssRetido == 0 || v.ValorIss == 0) && v.Aliquota > 0) {
-    if (v.IssRetido == stRetencao) v.ValorIssRetido = v.Aliquota / 100 * v.ValorServicos;
-    v.ValorIss = v.Aliquota / 100 * v.ValorServicos;
-  }
-  v.ValorLiquidoNfse = ValorLiquidoDescontado(v);
-  v.BaseCalculo = v.ValorServicos - (v.ValorDeducoes + v.DescontoIncondicionado);
-  v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
-}
-
-void TNFSeR_ISSDSF::LerXmlRps(const TFiscXmlNode* n) {
-  for (std::span<const TCampoLido> t : kRpsLidas) LerCamposLidos(n, t, NFSe, FpQuebradeLinha);
-  LerMunicipioTomador();
-  LerListas(n);
-}
-
-bool TNFSeR_ISSDSF::LerXml() {
-  const TFiscXmlNode* raiz = CarregarDocumento();
-  NFSe.IdentificacaoRps.Tipo = trRPS;
-  // An NFS-e by either of its numbers, else an RPS.
-  if (LidoComoNfse(*this, "NumeroNota") || LidoComoNfse(*this, "NumeroNFe")) LerXmlNfse(raiz);
-  else LerXmlRps(raiz);
-  LerDiscriminacao(NFSe.Servico.Discriminacao);
-  return true;
-}
-
-// ---- provider -----------------------------------------------------------------
 
 namespace {
 

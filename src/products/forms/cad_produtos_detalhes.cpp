@@ -75,6 +75,46 @@ constexpr const char* kRotuloDescricao = "Descrição Detalhada do Produto (Máx
 
 }  // namespace
 
+// The labelled boxes of the detail pages; the labels are numbered from 300
+// in the order they are made.
+class TCadProdutosManutForm1::CaixasDetalhe {
+ public:
+  explicit CaixasDetalhe(TCadProdutosManutForm1* f) : f_(f) {}
+  TLabel* Rotulo(TWinControl* pai, const std::string& texto, int x, int y) {
+    auto* l = new TLabel(f_, "LabelD" + std::to_string(n_++), pai);
+    l->SetBounds(x, y, 260, 16);
+    l->SetCaption(texto);
+    return l;
+  }
+  TEdit* Edit(TWinControl* pai, const char* nome, const std::string& texto, int x, int y, int w) {
+    Rotulo(pai, texto, x, y);
+    auto* e = new TEdit(f_, nome, pai);
+    e->SetBounds(x, y + 16, w, 24);
+    e->SetCharCase(ecUpperCase);
+    return e;
+  }
+  TSpeedButton* Botao(TWinControl* pai, const char* nome, const char* texto, int x, int y) {
+    auto* b = new TSpeedButton(f_, nome, pai);
+    b->SetBounds(x, y, 80, 26);
+    b->SetCaption(texto);
+    return b;
+  }
+  TDBLookupComboBox* Lookup(TWinControl* pai, const char* nome, const std::string& texto, int x, int y, int w,
+                            db::Dataset* ds, const char* chave, const char* lista) {
+    Rotulo(pai, texto, x, y);
+    auto* c = new TDBLookupComboBox(f_, nome, pai);
+    c->SetBounds(x, y + 16, w, 24);
+    c->SetListSource(Fonte(f_, ds));
+    c->SetKeyField(chave);
+    c->SetListField(lista);
+    return c;
+  }
+
+ private:
+  TCadProdutosManutForm1* f_;
+  int n_ = 300;
+};
+
 void TCadProdutosManutForm1::CriaAbasDetalhes() {
   ZQyItens = NovaConsulta(this, "ZQyItens");
   ZQyFornecVinculos = NovaConsulta(this, "ZQyFornecVinculos");
@@ -97,87 +137,75 @@ void TCadProdutosManutForm1::CriaAbasDetalhes() {
   TabSheet4 = new TTabSheet(this, "TabSheet4", PageControl2);
   TabSheet4->SetCaption("Detalhe da Descrição");
 
-  int n = 300;
-  auto rotulo = [&](TWinControl* pai, const std::string& texto, int x, int y) {
-    auto* l = new TLabel(this, "LabelD" + std::to_string(n++), pai);
-    l->SetBounds(x, y, 260, 16);
-    l->SetCaption(texto);
-    return l;
-  };
-  auto edit = [&](TWinControl* pai, const char* nome, const std::string& texto, int x, int y, int w) {
-    rotulo(pai, texto, x, y);
-    auto* e = new TEdit(this, nome, pai);
-    e->SetBounds(x, y + 16, w, 24);
-    e->SetCharCase(ecUpperCase);
-    return e;
-  };
-  auto botao = [&](TWinControl* pai, const char* nome, const char* texto, int x, int y) {
-    auto* b = new TSpeedButton(this, nome, pai);
-    b->SetBounds(x, y, 80, 26);
-    b->SetCaption(texto);
-    return b;
-  };
-  auto lookup = [&](TWinControl* pai, const char* nome, const std::string& texto, int x, int y, int w, db::Dataset* ds,
-                    const char* chave, const char* lista) {
-    rotulo(pai, texto, x, y);
-    auto* c = new TDBLookupComboBox(this, nome, pai);
-    c->SetBounds(x, y + 16, w, 24);
-    c->SetListSource(Fonte(this, ds));
-    c->SetKeyField(chave);
-    c->SetListField(lista);
-    return c;
-  };
+  CaixasDetalhe c(this);
+  CriaAbaDetalhamento(c);
+  CriaAbaBaixaExtra(c);
+  CriaAbaDescricao(c);
+  CriaAbaSKU(c);
 
-  // Detalhamento: the items of the gross cost and the supplier links.
+  PageControl2->OnChange = [this](TObject*) { CarregaAbaDetalhes(); };
+
+  LigaEventosDetalhamento();
+  LigaEventosBaixaExtra();
+  LigaEventosDescricao();
+  LigaEventosSKU();
+}
+
+// Detalhamento: the items of the gross cost and the supplier links.
+void TCadProdutosManutForm1::CriaAbaDetalhamento(CaixasDetalhe& c) {
   auto* itens = new TGroupBox(this, "GroupBox8", TabSheet3);
   itens->SetCaption("Itens que compões o preço bruto unitário");
   itens->SetBounds(4, 4, 430, 400);
-  Edit29 = edit(itens, "Edit29", "Descrição", 8, 18, 220);
-  Edit30 = edit(itens, "Edit30", "Valor", 236, 18, 90);
+  Edit29 = c.Edit(itens, "Edit29", "Descrição", 8, 18, 220);
+  Edit30 = c.Edit(itens, "Edit30", "Valor", 236, 18, 90);
   Edit30->SetCharCase(ecNormal);
   Edit30->OnKeyPress = [](TObject*, wchar_t& key) {
     if (key == L'.' || key == L',') key = L',';
   };
-  SpeedButton6 = botao(itens, "SpeedButton6", "OK", 334, 32);
-  SpeedButton7 = botao(itens, "SpeedButton7", "Excluir", 334, 364);
+  SpeedButton6 = c.Botao(itens, "SpeedButton6", "OK", 334, 32);
+  SpeedButton7 = c.Botao(itens, "SpeedButton7", "Excluir", 334, 364);
   DBGrid2 = Grade(this, "DBGrid2", itens, {8, 64, 414, 294}, ZQyItens, {{"DESCRICAO", "Descrição", 280},
                                                                         {"VALOR", "Valor", 100}});
   auto* fornec = new TGroupBox(this, "GroupBox9", TabSheet3);
   fornec->SetCaption("Associar seu Produto ao Fornecedor");
   fornec->SetBounds(440, 4, 430, 400);
-  DBLookupComboBox1 = lookup(fornec, "DBLookupComboBox1", "Fornecedor", 8, 18, 300, ZQyFornecedores,
+  DBLookupComboBox1 = c.Lookup(fornec, "DBLookupComboBox1", "Fornecedor", 8, 18, 300, ZQyFornecedores,
                              "CODFORNECEDOR", "NOME");
   Label43 = new TLabel(this, "Label43", fornec);
   Label43->SetBounds(8, 62, 300, 16);
-  Edit33 = edit(fornec, "Edit33", "Cód. Produto Fornecedor", 8, 80, 200);
-  SpeedButton9 = botao(fornec, "SpeedButton9", "OK", 216, 94);
-  SpeedButton10 = botao(fornec, "SpeedButton10", "Excluir", 8, 364);
+  Edit33 = c.Edit(fornec, "Edit33", "Cód. Produto Fornecedor", 8, 80, 200);
+  SpeedButton9 = c.Botao(fornec, "SpeedButton9", "OK", 216, 94);
+  SpeedButton10 = c.Botao(fornec, "SpeedButton10", "Excluir", 8, 364);
   DBGrid3 = Grade(this, "DBGrid3", fornec, {8, 126, 414, 232}, ZQyFornecVinculos,
                   {{"NOME", "Nome ", 170}, {"FANTASIA", "Fantasia ", 120}, {"CODPRODUTOFORNEC",
                                                                              "Cód. Produto Fornec.", 110}});
+}
 
-  // Baixa Extra no Estoque.
+// Baixa Extra no Estoque.
+void TCadProdutosManutForm1::CriaAbaBaixaExtra(CaixasDetalhe& c) {
   TWinControl* t = TabSheet7;
-  DBLookupComboBox2 = lookup(t, "DBLookupComboBox2", "Cód. do Grupo", 8, 4, 140, ZQyGruposExtra, "CODGRUPO",
+  DBLookupComboBox2 = c.Lookup(t, "DBLookupComboBox2", "Cód. do Grupo", 8, 4, 140, ZQyGruposExtra, "CODGRUPO",
                              "CODGRUPO");
-  Edit26 = edit(t, "Edit26", "Descrição do Grupo", 156, 4, 300);
+  Edit26 = c.Edit(t, "Edit26", "Descrição do Grupo", 156, 4, 300);
   Edit26->SetReadOnly(true);
-  DBLookupComboBox3 = lookup(t, "DBLookupComboBox3", "Cód. do Produto", 8, 48, 140, ZQyProdutosExtra, "CODPRODUTO",
+  DBLookupComboBox3 = c.Lookup(t, "DBLookupComboBox3", "Cód. do Produto", 8, 48, 140, ZQyProdutosExtra, "CODPRODUTO",
                              "CODPRODUTO");
-  Edit27 = edit(t, "Edit27", "Descrição do Produto", 156, 48, 300);
+  Edit27 = c.Edit(t, "Edit27", "Descrição do Produto", 156, 48, 300);
   Edit27->SetReadOnly(true);
-  Edit28 = edit(t, "Edit28", "Qtde à Baixar", 464, 48, 90);
+  Edit28 = c.Edit(t, "Edit28", "Qtde à Baixar", 464, 48, 90);
   Edit28->SetCharCase(ecNormal);
   Edit28->OnKeyPress = Edit30->OnKeyPress;
-  SpeedButton2 = botao(t, "SpeedButton2", "OK", 562, 62);
-  SpeedButton3 = botao(t, "SpeedButton3", "Excluir", 8, 370);
+  SpeedButton2 = c.Botao(t, "SpeedButton2", "OK", 562, 62);
+  SpeedButton3 = c.Botao(t, "SpeedButton3", "Excluir", 8, 370);
   DBGrid1 = Grade(this, "DBGrid1", t, {8, 100, 860, 264}, ZQyBaixaExtra,
                   {{"CODGRUPOEXTRA", "Cód. Grupo", 110}, {"CODPRODUTOEXTRA", "Cód. Produto", 140},
                    {"QTDEBAIXAR", "Qtde Baixar", 100}, {"DESCRICAOEXTRA", "Descrição", 400}},
                   true);
+}
 
-  // Detalhe da Descrição.
-  Label41 = rotulo(TabSheet4, kRotuloDescricao, 8, 4);
+// Detalhe da Descrição.
+void TCadProdutosManutForm1::CriaAbaDescricao(CaixasDetalhe& c) {
+  Label41 = c.Rotulo(TabSheet4, kRotuloDescricao, 8, 4);
   Label41->SetName("Label41");
   Label41->SetWidth(700);
   Memo1 = new TMemo(this, "Memo1", TabSheet4);
@@ -189,24 +217,27 @@ void TCadProdutosManutForm1::CriaAbasDetalhes() {
   BitBtn2 = new TBitBtn(this, "BitBtn2", TabSheet4);
   BitBtn2->SetCaption("Gravar");
   BitBtn2->SetBounds(680, 334, 90, 28);
-  SpeedButton12 = botao(TabSheet4, "SpeedButton12", "Excluir", 778, 334);
+  SpeedButton12 = c.Botao(TabSheet4, "SpeedButton12", "Excluir", 778, 334);
+}
 
-  // SKU MarketPlace.
-  t = TabSheet8;
-  DBLookupComboBox4 = lookup(t, "DBLookupComboBox4", "Nome do MarketPlace", 8, 4, 200, ZQyMarketPlaces, "ID",
+// SKU MarketPlace.
+void TCadProdutosManutForm1::CriaAbaSKU(CaixasDetalhe& c) {
+  TWinControl* t = TabSheet8;
+  DBLookupComboBox4 = c.Lookup(t, "DBLookupComboBox4", "Nome do MarketPlace", 8, 4, 200, ZQyMarketPlaces, "ID",
                              "MARKETPLACE");
-  DBLookupComboBox5 = lookup(t, "DBLookupComboBox5", "Nome do Emitente", 216, 4, 300, ZQyEmitentes, "CODEMPRESA",
+  DBLookupComboBox5 = c.Lookup(t, "DBLookupComboBox5", "Nome do Emitente", 216, 4, 300, ZQyEmitentes, "CODEMPRESA",
                              "RAZAOSOCIAL");
-  DBLookupComboBox6 = lookup(t, "DBLookupComboBox6", "SKU Plataforma", 8, 48, 508, ZQySKUPendentes, "ID",
+  DBLookupComboBox6 = c.Lookup(t, "DBLookupComboBox6", "SKU Plataforma", 8, 48, 508, ZQySKUPendentes, "ID",
                              "PRODUTO_EXIBICAO");
-  SpeedButton8 = botao(t, "SpeedButton8", "Vincular", 524, 62);
-  SpeedButton13 = botao(t, "SpeedButton13", "Desvincular", 612, 62);
+  SpeedButton8 = c.Botao(t, "SpeedButton8", "Vincular", 524, 62);
+  SpeedButton13 = c.Botao(t, "SpeedButton13", "Desvincular", 612, 62);
   DBGrid4 = Grade(this, "DBGrid4", t, {8, 100, 860, 360}, ZQySKUVinculados,
                   {{"MARKETPLACE", "MarketPlace", 120}, {"RAZAOSOCIAL", "Emitente", 220}, {"SKU", "SKU", 160},
                    {"DESCRICAO", "Descrição", 340}});
+}
 
-  PageControl2->OnChange = [this](TObject*) { CarregaAbaDetalhes(); };
-
+// The items of the gross cost and the supplier links.
+void TCadProdutosManutForm1::LigaEventosDetalhamento() {
   SpeedButton6->OnClick = [this](TObject*) {
     if (!MD->ZQyCadProdutos->Active() || MD->ZQyCadProdutos->IsEmpty()) {
       ShowMessage("É necessário gravar um produto antes de lançar os itens que compõe seu preço bruto unitário!");
@@ -251,7 +282,10 @@ void TCadProdutosManutForm1::CriaAbasDetalhes() {
             {IdProduto(), ZQyFornecVinculos->FieldByName("CodProdutoFornec")->AsString()});
     CarregaAbaDetalhes();
   };
+}
 
+// The products lowered with this one.
+void TCadProdutosManutForm1::LigaEventosBaixaExtra() {
   DBLookupComboBox2->OnClick = [this](TObject*) {
     if (DBLookupComboBox2->KeyValue().IsNull()) {
       ZQyProdutosExtra->Close();
@@ -305,7 +339,10 @@ void TCadProdutosManutForm1::CriaAbasDetalhes() {
   SpeedButton3->OnClick = [this](TObject*) {
     if (ZQyBaixaExtra->Active() && !ZQyBaixaExtra->IsEmpty()) ZQyBaixaExtra->Delete();
   };
+}
 
+// The detailed description.
+void TCadProdutosManutForm1::LigaEventosDescricao() {
   Memo1->OnChange = [this](TObject*) {
     const std::string texto = Memo1->Text();
     Label41->SetCaption(texto.empty() ? std::string(kRotuloDescricao)
@@ -330,7 +367,10 @@ void TCadProdutosManutForm1::CriaAbasDetalhes() {
     Label41->SetCaption(kRotuloDescricao);
     CheckBox1->SetChecked(false);
   };
+}
 
+// The marketplace listings.
+void TCadProdutosManutForm1::LigaEventosSKU() {
   ZQyMarketPlaces->AfterScroll = [this](db::Dataset*) {
     ZQySKUPendentes->Close();
     DBLookupComboBox5->SetKeyValue(db::Value());

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <span>
 
 #include "core/data/md.h"
 #include "core/forms/overlay.h"
@@ -51,7 +52,103 @@ void SeparadorDecimal(TObject*, wchar_t& key) {
 
 std::string CRT() { return ExtraiCampo(41, "|", TextoEmpresa).substr(0, 1); }
 
+using Form = TCadProdutosManutForm1;
+
+// The value boxes of the data page, group by group: the form's field, name,
+// caption, position and width.
+struct CaixaDeValor {
+  TEdit* Form::*campo;
+  const char* nome;
+  const char* texto;
+  int x, y, w;
+};
+struct GrupoDeValores {
+  TGroupBox* Form::*campo;
+  const char* nome;
+  const char* titulo;
+  int x, y, w, h;
+  std::span<const CaixaDeValor> caixas;
+};
+constexpr CaixaDeValor kReajustes[] = {
+    {&Form::Edit7, "Edit7", "R$ Bruto Unit.", 8, 18, 96},
+    {&Form::Edit8, "Edit8", "Descontos %", 112, 18, 70},
+    {&Form::Edit9, "Edit9", "IPI %", 190, 18, 70},
+    {&Form::Edit10, "Edit10", "Outros Acrésc. %", 268, 18, 70},
+    {&Form::Edit11, "Edit11", "Preço de Compra", 8, 62, 110},
+};
+// The captions are wider than the boxes: each box starts past the caption
+// before it.
+constexpr CaixaDeValor kAliquotasVendas[] = {
+    {&Form::Edit12, "Edit12", "% Alíquota IPI", 8, 18, 88},
+    {&Form::Edit13, "Edit13", "% Alíquota ICMS", 100, 18, 96},
+    {&Form::Edit14, "Edit14", "% Valor Adic. (IVA)", 204, 18, 96},
+    {&Form::Edit15, "Edit15", "% Redução de ICMS", 316, 18, 110},
+};
+constexpr CaixaDeValor kVendasST[] = {
+    {&Form::Edit23, "Edit23", "% IPI Compra", 8, 18, 90},
+    {&Form::Edit22, "Edit22", "% ICMS Compra", 106, 18, 90},
+    {&Form::Edit24, "Edit24", "% IVA Compra", 204, 18, 90},
+    {&Form::Edit25, "Edit25", "R$ ICMS Red. Ant.", 302, 18, 110},
+};
+constexpr CaixaDeValor kAliquotasCompras[] = {
+    {&Form::Edit31, "Edit31", "% Alíquota IPI", 8, 18, 96},
+    {&Form::Edit32, "Edit32", "% Alíquota ICMS", 112, 18, 96},
+};
+constexpr CaixaDeValor kValoresVendas[] = {
+    {&Form::Edit16, "Edit16", "Markup Atacado %", 8, 18, 96},
+    {&Form::Edit17, "Edit17", "Preço Atacado", 112, 18, 96},
+    {&Form::Edit18, "Edit18", "Markup Varejo %", 216, 18, 96},
+    {&Form::Edit19, "Edit19", "Preço Varejo", 320, 18, 96},
+};
+// Above the purchase rates, then below them.
+constexpr GrupoDeValores kGruposAcima[] = {
+    {&Form::GroupBox3, "GroupBox3", "Valores p/ Reajustes", 8, 140, 430, 110, kReajustes},
+    {&Form::GroupBox4, "GroupBox4", "Alíquotas p/ Vendas", 446, 140, 434, 64, kAliquotasVendas},
+    {&Form::GroupBox7, "GroupBox7", "Valores p/ Vendas c/ ST", 446, 208, 434, 110, kVendasST},
+};
+constexpr GrupoDeValores kGruposAbaixo[] = {
+    {&Form::GroupBox2, "GroupBox2", "Alíquotas p/ Compras", 8, 254, 430, 64, kAliquotasCompras},
+    {&Form::GroupBox5, "GroupBox5", "Valores p/ Vendas", 8, 322, 430, 64, kValoresVendas},
+};
+
 }  // namespace
+
+// The labelled boxes of the constructor's steps: the labels of the boxes
+// and combos are numbered from 100 in the order they are made.
+class TCadProdutosManutForm1::Caixas {
+ public:
+  explicit Caixas(TCadProdutosManutForm1* f) : f_(f) {}
+  TLabel* Rotulo(TWinControl* pai, const char* nome, const std::string& texto, int x, int y) {
+    auto* l = new TLabel(f_, nome, pai);
+    l->SetBounds(x, y, 200, 16);
+    l->SetCaption(texto);
+    return l;
+  }
+  TEdit* Edit(TWinControl* pai, const char* nome, const std::string& texto, int x, int y, int w) {
+    Rotulo(pai, ("LabelE" + std::to_string(n_rotulo_++)).c_str(), texto, x, y);
+    auto* e = new TEdit(f_, nome, pai);
+    e->SetBounds(x, y + 16, w, 24);
+    e->SetCharCase(ecUpperCase);
+    return e;
+  }
+  TComboBox* Combo(TWinControl* pai, const char* nome, const std::string& texto, int x, int y, int w) {
+    Rotulo(pai, ("LabelC" + std::to_string(n_rotulo_++)).c_str(), texto, x, y);
+    auto* c = new TComboBox(f_, nome, pai);
+    c->SetBounds(x, y + 16, w, 24);
+    c->SetCharCase(ecUpperCase);
+    return c;
+  }
+  TGroupBox* Grupo(TWinControl* pai, const char* nome, const std::string& texto, int x, int y, int w, int h) {
+    auto* g = new TGroupBox(f_, nome, pai);
+    g->SetBounds(x, y, w, h);
+    g->SetCaption(texto);
+    return g;
+  }
+
+ private:
+  TCadProdutosManutForm1* f_;
+  int n_rotulo_ = 100;
+};
 
 TCadProdutosManutForm1::TCadProdutosManutForm1(TComponent* owner)
     : TForm(owner, "CadProdutosManutForm1", "Manutenção de Produtos") {
@@ -67,6 +164,36 @@ TCadProdutosManutForm1::TCadProdutosManutForm1(TComponent* owner)
   PanelBlue = bar.PanelBlue;
   PanelClose = bar.PanelClose;
 
+  CriaBotoes();
+  CriaTopo();
+  CriaPaginas();
+  Caixas c(this);
+  CriaDadosProduto(c);
+  CriaValores(c);
+  CriaRodapeDados(c);
+  CriaCertificado(c);
+  CriaConversao(c);
+
+  Timer1 = new TTimer(this, "Timer1");
+  Timer1->SetInterval(1000);
+
+  for (TEdit* e : {Edit7, Edit8, Edit9, Edit10, Edit11, Edit12, Edit13, Edit14, Edit15, Edit16, Edit17, Edit18, Edit19,
+                   Edit20, Edit22, Edit23, Edit24, Edit25, Edit31, Edit32})
+    e->OnKeyPress = SeparadorDecimal;
+
+  LigaEventos();
+  CriaAbasDetalhes();
+  LigaEventosFormulario();
+  // Closing over typed data not stored asks first; the two mode buttons
+  // choose what the form does and hold no data.
+  digitado_ = std::make_unique<core::UnsavedEdits>(this);
+  digitado_->Ignore(RadioButton1);
+  digitado_->Ignore(RadioButton2);
+  Created();
+}
+
+// The status line and the buttons.
+void TCadProdutosManutForm1::CriaBotoes() {
   PanelStatusBar = new TPanel(this, "PanelStatusBar");
   PanelStatusBar->SetAlign(alBottom);
   PanelStatusBar->SetHeight(25);
@@ -84,7 +211,10 @@ TCadProdutosManutForm1::TCadProdutosManutForm1(TComponent* owner)
   BitBtn1 = new TBitBtn(this, "BitBtn1", Panel3);
   BitBtn1->SetBounds(780, 6, 110, 28);
   BitBtn1->SetCaption("Gravar");
+}
 
+// The kind of maintenance.
+void TCadProdutosManutForm1::CriaTopo() {
   auto* topo = new TPanel(this, "Panel1");
   topo->SetAlign(alTop);
   topo->SetHeight(56);
@@ -98,7 +228,10 @@ TCadProdutosManutForm1::TCadProdutosManutForm1(TComponent* owner)
   RadioButton2 = new TRadioButton(this, "RadioButton2", GroupBox1);
   RadioButton2->SetBounds(450, 20, 420, 22);
   RadioButton2->SetCaption("Lançar um novo produto para o grupo ativo");
+}
 
+// The pages and the product shown above the details.
+void TCadProdutosManutForm1::CriaPaginas() {
   PageControl1 = new TPageControl(this, "PageControl1", this);
   PageControl1->SetAlign(alClient);
   TabSheet1 = new TTabSheet(this, "TabSheet1", PageControl1);
@@ -115,49 +248,24 @@ TCadProdutosManutForm1::TCadProdutosManutForm1(TComponent* owner)
   Panel7->SetBounds(4, 4, 420, 24);
   Panel8 = new TPanel(this, "Panel8", TabSheet2);
   Panel8->SetBounds(430, 4, 440, 24);
+}
 
-  auto rotulo = [this](TWinControl* pai, const char* nome, const std::string& texto, int x, int y) {
-    auto* l = new TLabel(this, nome, pai);
-    l->SetBounds(x, y, 200, 16);
-    l->SetCaption(texto);
-    return l;
-  };
-  int n_rotulo = 100;
-  auto edit = [&](TWinControl* pai, const char* nome, const std::string& texto, int x, int y, int w) {
-    rotulo(pai, ("LabelE" + std::to_string(n_rotulo++)).c_str(), texto, x, y);
-    auto* e = new TEdit(this, nome, pai);
-    e->SetBounds(x, y + 16, w, 24);
-    e->SetCharCase(ecUpperCase);
-    return e;
-  };
-  auto combo = [&](TWinControl* pai, const char* nome, const std::string& texto, int x, int y, int w) {
-    rotulo(pai, ("LabelC" + std::to_string(n_rotulo++)).c_str(), texto, x, y);
-    auto* c = new TComboBox(this, nome, pai);
-    c->SetBounds(x, y + 16, w, 24);
-    c->SetCharCase(ecUpperCase);
-    return c;
-  };
-  auto grupo = [this](const char* nome, const std::string& texto, int x, int y, int w, int h) {
-    auto* g = new TGroupBox(this, nome, TabSheet1);
-    g->SetBounds(x, y, w, h);
-    g->SetCaption(texto);
-    return g;
-  };
-
+// The product's codes, description, unit, tax codes and quantities.
+void TCadProdutosManutForm1::CriaDadosProduto(Caixas& c) {
   TWinControl* t = TabSheet1;
-  Edit1 = edit(t, "Edit1", "Código do Produto", 8, 4, 150);
-  Edit2 = edit(t, "Edit2", "Cód. Barras | EAN | GTIN", 166, 4, 170);
-  Edit3 = edit(t, "Edit3", "Descrição do Produto", 344, 4, 470);
+  Edit1 = c.Edit(t, "Edit1", "Código do Produto", 8, 4, 150);
+  Edit2 = c.Edit(t, "Edit2", "Cód. Barras | EAN | GTIN", 166, 4, 170);
+  Edit3 = c.Edit(t, "Edit3", "Descrição do Produto", 344, 4, 470);
   Edit3->SetMaxLength(120);
-  ComboBox1 = combo(t, "ComboBox1", "UN", 820, 4, 60);
-  ComboBox2 = combo(t, "ComboBox2", "", 8, 48, 100);
-  Label5 = rotulo(t, "Label5", "CST ICMS", 8, 48);
-  ComboBox3 = combo(t, "ComboBox3", "Modalidade BC ICMS", 116, 48, 230);
-  ComboBox4 = combo(t, "ComboBox4", "Modalidade BC ICMS ST", 354, 48, 250);
-  ComboBox5 = combo(t, "ComboBox5", "NCM/SH", 612, 48, 120);
-  Edit5 = edit(t, "Edit5", "Qtde. Mín.", 740, 48, 66);
-  Edit6 = edit(t, "Edit6", "Qtde. Atual", 814, 48, 66);
-  ComboBox6 = combo(t, "ComboBox6", "Indicador de propriedade/posse do item - EFD Bloco H", 8, 92, 396);
+  ComboBox1 = c.Combo(t, "ComboBox1", "UN", 820, 4, 60);
+  ComboBox2 = c.Combo(t, "ComboBox2", "", 8, 48, 100);
+  Label5 = c.Rotulo(t, "Label5", "CST ICMS", 8, 48);
+  ComboBox3 = c.Combo(t, "ComboBox3", "Modalidade BC ICMS", 116, 48, 230);
+  ComboBox4 = c.Combo(t, "ComboBox4", "Modalidade BC ICMS ST", 354, 48, 250);
+  ComboBox5 = c.Combo(t, "ComboBox5", "NCM/SH", 612, 48, 120);
+  Edit5 = c.Edit(t, "Edit5", "Qtde. Mín.", 740, 48, 66);
+  Edit6 = c.Edit(t, "Edit6", "Qtde. Atual", 814, 48, 66);
+  ComboBox6 = c.Combo(t, "ComboBox6", "Indicador de propriedade/posse do item - EFD Bloco H", 8, 92, 396);
   for (const char* i : {"0- ITEM DE PROPRIEDADE DO INFORMANTE E EM SEU PODER",
                         "1- ITEM DE PROPRIEDADE DO INFORMANTE EM POSSE DE TERCEIROS",
                         "2- ITEM DE PROPRIEDADE DE TERCEIROS EM POSSE DO INFORMANTE"})
@@ -167,25 +275,18 @@ TCadProdutosManutForm1::TCadProdutosManutForm1(TComponent* owner)
   RadioGroup1->SetCaption("Tipo Produto");
   RadioGroup1->SetColumns(4);
   for (const char* i : {"Produto Acabado", "Matéria Prima", "Fórmula", "Material Secundário"}) RadioGroup1->Items().Add(i);
+}
 
-  GroupBox3 = grupo("GroupBox3", "Valores p/ Reajustes", 8, 140, 430, 110);
-  Edit7 = edit(GroupBox3, "Edit7", "R$ Bruto Unit.", 8, 18, 96);
-  Edit8 = edit(GroupBox3, "Edit8", "Descontos %", 112, 18, 70);
-  Edit9 = edit(GroupBox3, "Edit9", "IPI %", 190, 18, 70);
-  Edit10 = edit(GroupBox3, "Edit10", "Outros Acrésc. %", 268, 18, 70);
-  Edit11 = edit(GroupBox3, "Edit11", "Preço de Compra", 8, 62, 110);
-  GroupBox4 = grupo("GroupBox4", "Alíquotas p/ Vendas", 446, 140, 434, 64);
-  // The captions are wider than the boxes: each box starts past the
-  // caption before it.
-  Edit12 = edit(GroupBox4, "Edit12", "% Alíquota IPI", 8, 18, 88);
-  Edit13 = edit(GroupBox4, "Edit13", "% Alíquota ICMS", 100, 18, 96);
-  Edit14 = edit(GroupBox4, "Edit14", "% Valor Adic. (IVA)", 204, 18, 96);
-  Edit15 = edit(GroupBox4, "Edit15", "% Redução de ICMS", 316, 18, 110);
-  GroupBox7 = grupo("GroupBox7", "Valores p/ Vendas c/ ST", 446, 208, 434, 110);
-  Edit23 = edit(GroupBox7, "Edit23", "% IPI Compra", 8, 18, 90);
-  Edit22 = edit(GroupBox7, "Edit22", "% ICMS Compra", 106, 18, 90);
-  Edit24 = edit(GroupBox7, "Edit24", "% IVA Compra", 204, 18, 90);
-  Edit25 = edit(GroupBox7, "Edit25", "R$ ICMS Red. Ant.", 302, 18, 110);
+// The values and rates for adjustments, purchases and sales, and the
+// discount limit.
+void TCadProdutosManutForm1::CriaValores(Caixas& c) {
+  auto grupos = [&](std::span<const GrupoDeValores> tabela) {
+    for (const GrupoDeValores& g : tabela) {
+      TGroupBox* grupo = this->*g.campo = c.Grupo(TabSheet1, g.nome, g.titulo, g.x, g.y, g.w, g.h);
+      for (const CaixaDeValor& e : g.caixas) this->*e.campo = c.Edit(grupo, e.nome, e.texto, e.x, e.y, e.w);
+    }
+  };
+  grupos(kGruposAcima);
   Edit25->SetReadOnly(true);
   RadioButton5 = new TRadioButton(this, "RadioButton5", GroupBox7);
   RadioButton5->SetBounds(8, 70, 200, 22);
@@ -193,15 +294,8 @@ TCadProdutosManutForm1::TCadProdutosManutForm1(TComponent* owner)
   RadioButton6 = new TRadioButton(this, "RadioButton6", GroupBox7);
   RadioButton6->SetBounds(216, 70, 200, 22);
   RadioButton6->SetCaption("Adquiridos FORA do estado");
-  GroupBox2 = grupo("GroupBox2", "Alíquotas p/ Compras", 8, 254, 430, 64);
-  Edit31 = edit(GroupBox2, "Edit31", "% Alíquota IPI", 8, 18, 96);
-  Edit32 = edit(GroupBox2, "Edit32", "% Alíquota ICMS", 112, 18, 96);
-  GroupBox5 = grupo("GroupBox5", "Valores p/ Vendas", 8, 322, 430, 64);
-  Edit16 = edit(GroupBox5, "Edit16", "Markup Atacado %", 8, 18, 96);
-  Edit17 = edit(GroupBox5, "Edit17", "Preço Atacado", 112, 18, 96);
-  Edit18 = edit(GroupBox5, "Edit18", "Markup Varejo %", 216, 18, 96);
-  Edit19 = edit(GroupBox5, "Edit19", "Preço Varejo", 320, 18, 96);
-  GroupBox6 = grupo("GroupBox6", "Limite de desconto", 446, 322, 434, 64);
+  grupos(kGruposAbaixo);
+  GroupBox6 = c.Grupo(TabSheet1, "GroupBox6", "Limite de desconto", 446, 322, 434, 64);
   Edit20 = new TEdit(this, "Edit20", GroupBox6);
   Edit20->SetBounds(8, 24, 80, 24);
   RadioButton3 = new TRadioButton(this, "RadioButton3", GroupBox6);
@@ -213,16 +307,22 @@ TCadProdutosManutForm1::TCadProdutosManutForm1(TComponent* owner)
   SpeedButton1 = new TSpeedButton(this, "SpeedButton1", GroupBox6);
   SpeedButton1->SetBounds(330, 24, 90, 24);
   SpeedButton1->SetCaption("Limpar");
-  Edit21 = edit(t, "Edit21", "Localização", 8, 392, 100);
+}
+
+// The location, the sales note, the stock switch, the special code and the
+// hidden conversion and piece panels.
+void TCadProdutosManutForm1::CriaRodapeDados(Caixas& c) {
+  TWinControl* t = TabSheet1;
+  Edit21 = c.Edit(t, "Edit21", "Localização", 8, 392, 100);
   Edit21->SetMaxLength(8);
-  Edit4 = edit(t, "Edit4", "Lembrete para Vendas", 116, 392, 220);
+  Edit4 = c.Edit(t, "Edit4", "Lembrete para Vendas", 116, 392, 220);
   Edit4->SetMaxLength(24);
   CheckBox2 = new TCheckBox(this, "CheckBox2", t);
   CheckBox2->SetBounds(352, 410, 180, 22);
   CheckBox2->SetCaption("Dar Baixa do Estoque");
   Bevel4 = new TBevel(this, "Bevel4", t);
   Bevel4->SetBounds(346, 404, 192, 34);
-  GroupBox12 = grupo("GroupBox12", "Associar Produto ao Cód. Especial", 546, 392, 334, 56);
+  GroupBox12 = c.Grupo(TabSheet1, "GroupBox12", "Associar Produto ao Cód. Especial", 546, 392, 334, 56);
   ComboBox7 = new TComboBox(this, "ComboBox7", GroupBox12);
   ComboBox7->SetBounds(8, 22, 220, 24);
   SpeedButton11 = new TSpeedButton(this, "SpeedButton11", GroupBox12);
@@ -241,45 +341,46 @@ TCadProdutosManutForm1::TCadProdutosManutForm1(TComponent* owner)
   Panel11->SetBounds(176, 440, 360, 60);
   Panel11->SetAlignment(taLeftJustify);
   Panel11->SetCaption("  Detalhes da Peça");
-  Edit34 = edit(Panel11, "Edit34", "Peso Peça", 8, 16, 100);
+  Edit34 = c.Edit(Panel11, "Edit34", "Peso Peça", 8, 16, 100);
   Edit34->OnKeyPress = SeparadorDecimal;
-  rotulo(Panel11, "LabelM1", "Volume Emb.", 120, 16);
+  c.Rotulo(Panel11, "LabelM1", "Volume Emb.", 120, 16);
   MaskEdit1 = new TMaskEdit(this, "MaskEdit1", Panel11);
   MaskEdit1->SetBounds(120, 32, 120, 24);
   MaskEdit1->SetEditMask("!aaaxaaaxaaa;1;_");
   Panel11->SetVisible(false);
+}
 
+// The certified product page.
+void TCadProdutosManutForm1::CriaCertificado(Caixas& c) {
   TWinControl* qw = TabSheet5;
-  Edit35 = edit(qw, "Edit35", "N° Lote", 8, 8, 280);
-  Edit36 = edit(qw, "Edit36", "Item Testado", 296, 8, 280);
-  Edit37 = edit(qw, "Edit37", "Método Testado", 584, 8, 280);
-  Edit38 = edit(qw, "Edit38", "Unidade", 8, 56, 280);
-  Edit39 = edit(qw, "Edit39", "Especificação", 296, 56, 280);
-  Edit40 = edit(qw, "Edit40", "Resultado", 584, 56, 280);
-  rotulo(qw, "LabelM2", "Data Fabricação", 8, 104);
+  Edit35 = c.Edit(qw, "Edit35", "N° Lote", 8, 8, 280);
+  Edit36 = c.Edit(qw, "Edit36", "Item Testado", 296, 8, 280);
+  Edit37 = c.Edit(qw, "Edit37", "Método Testado", 584, 8, 280);
+  Edit38 = c.Edit(qw, "Edit38", "Unidade", 8, 56, 280);
+  Edit39 = c.Edit(qw, "Edit39", "Especificação", 296, 56, 280);
+  Edit40 = c.Edit(qw, "Edit40", "Resultado", 584, 56, 280);
+  c.Rotulo(qw, "LabelM2", "Data Fabricação", 8, 104);
   MaskEdit2 = new TMaskEdit(this, "MaskEdit2", qw);
   MaskEdit2->SetBounds(8, 120, 100, 24);
   MaskEdit2->SetEditMask("!99/99/0000;1;_");
-  Edit44 = edit(qw, "Edit44", "Validade", 116, 104, 280);
+  Edit44 = c.Edit(qw, "Edit44", "Validade", 116, 104, 280);
   for (TEdit* e : {Edit35, Edit36, Edit37, Edit38, Edit39, Edit40, Edit44}) e->SetMaxLength(40);
+}
 
+// The conversion table page.
+void TCadProdutosManutForm1::CriaConversao(Caixas& c) {
   TWinControl* conv = TabSheet6;
-  Edit41 = edit(conv, "Edit41", "UN do Produto", 8, 8, 120);
-  Edit42 = edit(conv, "Edit42", "UN da Conversão", 136, 8, 200);
+  Edit41 = c.Edit(conv, "Edit41", "UN do Produto", 8, 8, 120);
+  Edit42 = c.Edit(conv, "Edit42", "UN da Conversão", 136, 8, 200);
   Edit42->SetMaxLength(54);
-  ComboBox8 = combo(conv, "ComboBox8", "Fator de Cálculo", 344, 8, 160);
+  ComboBox8 = c.Combo(conv, "ComboBox8", "Fator de Cálculo", 344, 8, 160);
   for (const char* i : {"0-MULTIPLICA", "1-DIVIDE"}) ComboBox8->Items().Add(i);
-  Edit43 = edit(conv, "Edit43", "VL a ser Calculado", 512, 8, 200);
+  Edit43 = c.Edit(conv, "Edit43", "VL a ser Calculado", 512, 8, 200);
   Edit43->SetMaxLength(54);
+}
 
-  Timer1 = new TTimer(this, "Timer1");
-  Timer1->SetInterval(1000);
-
-  for (TEdit* e : {Edit7, Edit8, Edit9, Edit10, Edit11, Edit12, Edit13, Edit14, Edit15, Edit16, Edit17, Edit18, Edit19,
-                   Edit20, Edit22, Edit23, Edit24, Edit25, Edit31, Edit32})
-    e->OnKeyPress = SeparadorDecimal;
-
-  // Handlers.
+// The events of the controls.
+void TCadProdutosManutForm1::LigaEventos() {
   RadioButton1->OnClick = [this](TObject*) {
     if (RadioButton1->Checked()) ModoCorrecao();
   };
@@ -328,7 +429,10 @@ TCadProdutosManutForm1::TCadProdutosManutForm1(TComponent* owner)
     Bevel4->SetVisible(!Bevel4->Visible());
     Timer1->SetEnabled(true);
   };
-  CriaAbasDetalhes();
+}
+
+// The events of the pages and of the form.
+void TCadProdutosManutForm1::LigaEventosFormulario() {
   PageControl1->OnChange = [this](TObject*) {
     Panel7->SetCaption("Cód. Produto: " + Edit1->Text());
     Panel8->SetCaption("Descrição: " + Edit3->Text());
@@ -439,12 +543,6 @@ TCadProdutosManutForm1::TCadProdutosManutForm1(TComponent* owner)
     }
     digitado_->Clear();
   };
-  // Closing over typed data not stored asks first; the two mode buttons
-  // choose what the form does and hold no data.
-  digitado_ = std::make_unique<core::UnsavedEdits>(this);
-  digitado_->Ignore(RadioButton1);
-  digitado_->Ignore(RadioButton2);
-  Created();
 }
 
 TCadProdutosManutForm1::~TCadProdutosManutForm1() = default;

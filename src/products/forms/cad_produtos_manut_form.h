@@ -91,7 +91,29 @@ class TCadProdutosManutForm1 : public ui::TForm {
   void CalculaICMSRetido(bool dentro);
 
  private:
+  // The steps of the constructor.
+  class Caixas;
+  void CriaBotoes();
+  void CriaTopo();
+  void CriaPaginas();
+  void CriaDadosProduto(Caixas& c);
+  void CriaValores(Caixas& c);
+  void CriaRodapeDados(Caixas& c);
+  void CriaCertificado(Caixas& c);
+  void CriaConversao(Caixas& c);
+  void LigaEventos();
+  void LigaEventosFormulario();
   void CriaAbasDetalhes();
+  // The steps of CriaAbasDetalhes.
+  class CaixasDetalhe;
+  void CriaAbaDetalhamento(CaixasDetalhe& c);
+  void CriaAbaBaixaExtra(CaixasDetalhe& c);
+  void CriaAbaDescricao(CaixasDetalhe& c);
+  void CriaAbaSKU(CaixasDetalhe& c);
+  void LigaEventosDetalhamento();
+  void LigaEventosBaixaExtra();
+  void LigaEventosDescricao();
+  void LigaEventosSKU();
   void SomaItens(bool limpa);
   void ModoCorrecao();
   void ModoNovo();

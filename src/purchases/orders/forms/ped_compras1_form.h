@@ -102,6 +102,14 @@ class TPedCompras1Form1 : public ui::TForm {
   void Cabecalho(bool pedido);
 
  private:
+  // The steps of the constructor.
+  void CriaMenu();
+  void CriaInicio();
+  void CriaLancamentoProdutos();
+  void CriaLancamentoLivre();
+  void CriaItens();
+  void LigaEventos();
+  void LigaEventosFormulario();
   db::Table* Trabalho() const;
   bool EscolheFornecedor();
   void CarregaGrupos();

@@ -96,43 +96,62 @@ TCadClientesForm1::TCadClientesForm1(TComponent* owner, db::Connection* conn, Au
   Panel1->SetColor(RGB(249, 249, 249));
 
   CaixasFormulario caixas(this, "LabelCli");
-  auto rotulo = [&](TWinControl* pai, const char* texto, int left, int top) {
-    return caixas.Rotulo(pai, texto, left, top);
-  };
-  auto edit = [&](const std::string& nome, TWinControl* pai, const char* texto, int left, int top, int width,
-                  int tamanho) { return caixas.Edit(nome, pai, texto, left, top, width, tamanho); };
-  auto mask = [&](const char* nome, TWinControl* pai, const char* texto, int left, int top, int width,
-                  const char* mascara) { return caixas.Mask(nome, pai, texto, left, top, width, mascara); };
+  CriaIdentificacao(caixas);
+  CriaPaginas(caixas);
+  CriaPaginasEndereco(caixas);
+  CriaPaginasComplemento(caixas);
+  CriaPaginaVendedores(caixas);
+  CriaPaginaBancos(caixas);
 
+  CriaComplementoDados(caixas);
+  CriaInfComerciais(caixas);
+  CriaHistorico(caixas);
+  CriaBotoes(caixas);
+  LigaEventos();
+  // Closing over typed data not stored asks first.
+  digitado_ = std::make_unique<core::UnsavedEdits>(this);
+  // The extra contacts, bank accounts and salespeople are stored by their
+  // own buttons, not by "Gravar".
+  for (TControl* c : std::initializer_list<TControl*>{Edit54, Edit55, Edit56, Edit57, Edit58, Edit59, CheckBox2, Edit63,
+                                                      Edit64, Edit65, Edit66, ComboBox2, Edit73})
+    digitado_->Ignore(c);
+  Created();
+}
+
+// The identification of the client and its registration date and status.
+void TCadClientesForm1::CriaIdentificacao(CaixasFormulario& caixas) {
   GroupBox1 = new TGroupBox(this, "GroupBox1", Panel1);
   GroupBox1->SetBounds(8, 4, 700, 110);
-  Edit1 = edit("Edit1", GroupBox1, "Nome / Razão Social", 8, 14, 400, 54);
-  Edit2 = edit("Edit2", GroupBox1, "Nome de Fantasia", 416, 14, 276, 40);
-  MaskEdit2 = mask("MaskEdit2", GroupBox1, "CPF", 8, 56, 120, "!999.999.999-99;1;_");
-  MaskEdit3 = mask("MaskEdit3", GroupBox1, "CNPJ", 134, 56, 140, "!>AA.AAA.AAA/AAAA-00;1;_");
-  MaskEdit1 = mask("MaskEdit1", GroupBox1, "Insc. Estadual", 280, 56, 120, nullptr);
+  Edit1 = caixas.Edit("Edit1", GroupBox1, "Nome / Razão Social", 8, 14, 400, 54);
+  Edit2 = caixas.Edit("Edit2", GroupBox1, "Nome de Fantasia", 416, 14, 276, 40);
+  MaskEdit2 = caixas.Mask("MaskEdit2", GroupBox1, "CPF", 8, 56, 120, "!999.999.999-99;1;_");
+  MaskEdit3 = caixas.Mask("MaskEdit3", GroupBox1, "CNPJ", 134, 56, 140, "!>AA.AAA.AAA/AAAA-00;1;_");
+  MaskEdit1 = caixas.Mask("MaskEdit1", GroupBox1, "Insc. Estadual", 280, 56, 120, nullptr);
   MaskEdit1->SetCharCase(ecUpperCase);
-  rotulo(GroupBox1, "Indicador da I.E.", 406, 56);
+  caixas.Rotulo(GroupBox1, "Indicador da I.E.", 406, 56);
   ComboBox1 = new TComboBox(this, "ComboBox1", GroupBox1);
   ComboBox1->SetBounds(406, 72, 170, 22);
   for (const char* item : {"1-CONTRIBUINTE DE ICMS", "2-CONTRIBUINTE ISENTO", "9-NÃO CONTRIBUINTE"}) ComboBox1->Items().Add(item);
-  Edit3 = edit("Edit3", GroupBox1, "Insc. Suframa", 582, 56, 52, 50);
+  Edit3 = caixas.Edit("Edit3", GroupBox1, "Insc. Suframa", 582, 56, 52, 50);
   SpeedButton16 = new TButton(this, "SpeedButton16", GroupBox1);
   SpeedButton16->SetBounds(634, 72, 20, 22);
   SpeedButton16->SetCaption("S");
   SpeedButton16->SetHint("Consultar a situação do cliente na Suframa");
-  Edit69 = edit("Edit69", GroupBox1, "Insc. Municipal", 656, 56, 52, 50);
+  Edit69 = caixas.Edit("Edit69", GroupBox1, "Insc. Municipal", 656, 56, 52, 50);
 
   Panel2 = new TPanel(this, "Panel2", Panel1);
   Panel2->SetBounds(714, 4, 178, 110);
-  MaskEdit7 = mask("MaskEdit7", Panel2, "Data do Cadastro", 8, 4, 100, "!99/99/0000;1;_");
-  rotulo(Panel2, "Status do Cliente", 8, 44);
+  MaskEdit7 = caixas.Mask("MaskEdit7", Panel2, "Data do Cadastro", 8, 4, 100, "!99/99/0000;1;_");
+  caixas.Rotulo(Panel2, "Status do Cliente", 8, 44);
   ComboBox4 = new TComboBox(this, "ComboBox4", Panel2);
   ComboBox4->SetBounds(8, 60, 100, 22);
   for (const char* item : {"ATIVO", "INATIVO"}) ComboBox4->Items().Add(item);
   Panel5 = new TPanel(this, "Panel5", Panel2);
   Panel5->SetBounds(8, 86, 162, 20);
+}
 
+// The pages of the form and the invoice address.
+void TCadClientesForm1::CriaPaginas(CaixasFormulario& caixas) {
   PageControl1 = new TPageControl(this, "PageControl1", Panel1);
   PageControl1->SetBounds(8, 118, 884, 380);
   TabDadosCadastrais = new TTabSheet(this, "TabSheet1", PageControl1);
@@ -159,37 +178,44 @@ TCadClientesForm1::TCadClientesForm1(TComponent* owner, db::Connection* conn, Au
     int linha = static_cast<int>(i < 8 ? 0 : 1 + (i - 8) / 3);
     int coluna = static_cast<int>(i < 8 ? i : (i - 8) % 3);
     int width = i < 8 ? 100 : 150;
-    auto* e = edit("Edit" + std::to_string(4 + i), TabEnderecoNF, c.caption, 8 + coluna * (width + 6), 8 + linha * 44,
+    auto* e = caixas.Edit("Edit" + std::to_string(4 + i), TabEnderecoNF, c.caption, 8 + coluna * (width + 6), 8 + linha * 44,
                    width, c.tamanho);
     if (c.digitos) e->SetNumbersOnly(true);
     EditsNF.push_back(e);
   }
-  CriaPaginasEndereco(caixas);
-  CriaPaginasComplemento(caixas);
-  CriaPaginaVendedores(caixas);
-  CriaPaginaBancos(caixas);
+}
 
-  CheckBox1 = new TCheckBox(this, "CheckBox1", TabComplementoDados);
-  CheckBox1->SetBounds(8, 8, 300, 20);
-  CheckBox1->SetCaption("Obrigatório cálcular ST na venda");
-  CheckBox4 = new TCheckBox(this, "CheckBox4", TabComplementoDados);
-  CheckBox4->SetBounds(8, 32, 300, 20);
-  CheckBox4->SetCaption("Cliente cadastrado no DDA");
-  CheckBox5 = new TCheckBox(this, "CheckBox5", TabComplementoDados);
-  CheckBox5->SetBounds(8, 56, 300, 20);
-  CheckBox5->SetCaption("Desonerar ICMS para ZFM e ALC");
-  CheckBox8 = new TCheckBox(this, "CheckBox8", TabComplementoDados);
-  CheckBox8->SetBounds(8, 80, 300, 20);
-  CheckBox8->SetCaption("Refere-se a um Fornecedor");
-  CheckBox6 = new TCheckBox(this, "CheckBox6", TabComplementoDados);
-  CheckBox6->SetBounds(8, 104, 300, 20);
-  CheckBox6->SetCaption("Separar M.O. de Insumos");
+// The switches and the ICMS rate of the complement.
+void TCadClientesForm1::CriaComplementoDados(CaixasFormulario& caixas) {
+  struct Marca {
+    TCheckBox* TCadClientesForm1::*campo;
+    const char* nome;
+    const char* texto;
+  };
+  constexpr Marca kMarcas[] = {
+      {&TCadClientesForm1::CheckBox1, "CheckBox1", "Obrigatório cálcular ST na venda"},
+      {&TCadClientesForm1::CheckBox4, "CheckBox4", "Cliente cadastrado no DDA"},
+      {&TCadClientesForm1::CheckBox5, "CheckBox5", "Desonerar ICMS para ZFM e ALC"},
+      {&TCadClientesForm1::CheckBox8, "CheckBox8", "Refere-se a um Fornecedor"},
+      {&TCadClientesForm1::CheckBox6, "CheckBox6", "Separar M.O. de Insumos"},
+  };
+  int top = 8;
+  for (const Marca& m : kMarcas) {
+    TCheckBox* c = new TCheckBox(this, m.nome, TabComplementoDados);
+    c->SetBounds(8, top, 300, 20);
+    c->SetCaption(m.texto);
+    this->*m.campo = c;
+    top += 24;
+  }
   CheckBox6->SetVisible(false);
-  Edit60 = edit("Edit60", TabComplementoDados, "% Alíq. ICMS", 320, 8, 100, 40);
+  Edit60 = caixas.Edit("Edit60", TabComplementoDados, "% Alíq. ICMS", 320, 8, 100, 40);
+}
 
-  MaskEdit4 = mask("MaskEdit4", TabInfCom, "Data da Primeira Compra", 8, 8, 100, "!99/99/0000;1;_");
+// The first purchase and the purchase figures.
+void TCadClientesForm1::CriaInfComerciais(CaixasFormulario& caixas) {
+  MaskEdit4 = caixas.Mask("MaskEdit4", TabInfCom, "Data da Primeira Compra", 8, 8, 100, "!99/99/0000;1;_");
   auto grupo = [&](const char* nome, const char* texto, int top) {
-    rotulo(TabInfCom, texto, 220, top);
+    caixas.Rotulo(TabInfCom, texto, 220, top);
     auto* l = new TLabel(this, nome, TabInfCom);
     l->SetBounds(400, top, 160, 16);
     return l;
@@ -202,16 +228,22 @@ TCadClientesForm1::TCadClientesForm1(TComponent* owner, db::Connection* conn, Au
   SpeedButton9 = new TButton(this, "SpeedButton9", TabInfCom);
   SpeedButton9->SetBounds(8, 56, 100, 30);
   SpeedButton9->SetCaption("Detalhes");
+}
 
+// The history page.
+void TCadClientesForm1::CriaHistorico(CaixasFormulario& caixas) {
   Memo1 = new TMemo(this, "Memo1", TabHistorico);
   Memo1->SetBounds(8, 8, 860, 260);
   Memo1->SetReadOnly(true);
-  Edit72 = edit("Edit72", TabHistorico, "Digitar novo Histórico", 8, 272, 860, 0);
+  Edit72 = caixas.Edit("Edit72", TabHistorico, "Digitar novo Histórico", 8, 272, 860, 0);
   BitBtn4 = new TButton(this, "BitBtn4", TabHistorico);
   BitBtn4->SetBounds(8, 316, 160, 30);
   BitBtn4->SetCaption("Imprimir Histórico");
   BitBtn4->OnClick = [this](TObject*) { ImprimeHistorico(); };
+}
 
+// The status line and the buttons.
+void TCadClientesForm1::CriaBotoes(CaixasFormulario& caixas) {
   PanelStatusBar = new TPanel(this, "PanelStatusBar", Panel1);
   PanelStatusBar->SetBounds(8, 502, 884, 22);
   PanelStatusBar->SetCaption(kStatusBar);
@@ -236,7 +268,10 @@ TCadClientesForm1::TCadClientesForm1(TComponent* owner, db::Connection* conn, Au
     TCadClientesMenuImpForm1 menu(this, *conn_, cod_atual_);
     menu.ShowModal();
   };
+}
 
+// The events of the controls and of the form.
+void TCadClientesForm1::LigaEventos() {
   SpeedButton7->OnClick = [this](TObject*) { ClienteAnterior(); };
   SpeedButton6->OnClick = [this](TObject*) { ProximoCliente(); };
   SpeedButton5->OnClick = [this](TObject*) { Localizar(); };
@@ -286,14 +321,6 @@ TCadClientesForm1::TCadClientesForm1(TComponent* owner, db::Connection* conn, Au
     }
   };
   OnShow = [this](TObject*) { AbreCadClientes(); };
-  // Closing over typed data not stored asks first.
-  digitado_ = std::make_unique<core::UnsavedEdits>(this);
-  // The extra contacts, bank accounts and salespeople are stored by their
-  // own buttons, not by "Gravar".
-  for (TControl* c : std::initializer_list<TControl*>{Edit54, Edit55, Edit56, Edit57, Edit58, Edit59, CheckBox2, Edit63,
-                                                      Edit64, Edit65, Edit66, ComboBox2, Edit73})
-    digitado_->Ignore(c);
-  Created();
 }
 
 void TCadClientesForm1::Detalhes() {

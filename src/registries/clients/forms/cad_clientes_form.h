@@ -175,6 +175,14 @@ class TCadClientesForm1 : public ui::TForm {
   bool EdicaoJX() const { return edicao_jx_; }
   bool edicao_jx_ = false;
   DadosCliente Dados() const;
+  // The steps of the constructor.
+  void CriaIdentificacao(CaixasFormulario& caixas);
+  void CriaPaginas(CaixasFormulario& caixas);
+  void CriaComplementoDados(CaixasFormulario& caixas);
+  void CriaInfComerciais(CaixasFormulario& caixas);
+  void CriaHistorico(CaixasFormulario& caixas);
+  void CriaBotoes(CaixasFormulario& caixas);
+  void LigaEventos();
   // The companion pages (built by the constructor).
   void CriaPaginasEndereco(CaixasFormulario& caixas);
   void CriaPaginasComplemento(CaixasFormulario& caixas);

@@ -42,6 +42,40 @@ bool EntradasLiberadas() {
 
 }  // namespace
 
+// The labelled boxes of the constructor's steps; the labels are numbered
+// from 100 in the order they are made.
+class TCadFornecedoresForm1::Caixas {
+ public:
+  explicit Caixas(TCadFornecedoresForm1* f) : f_(f) {}
+  TLabel* Rotulo(TWinControl* pai, const std::string& texto, int lx, int ly) {
+    auto* l = new TLabel(f_, "Label" + std::to_string(n_++), pai);
+    l->SetBounds(lx, ly, 200, 16);
+    l->SetCaption(texto);
+    return l;
+  }
+  TEdit* Edit(TWinControl* pai, const char* nome, const std::string& texto, int ex, int ey, int w, int max) {
+    Rotulo(pai, texto, ex, ey);
+    auto* e = new TEdit(f_, nome, pai);
+    e->SetBounds(ex, ey + 16, w, 24);
+    e->SetCharCase(ecUpperCase);
+    if (max) e->SetMaxLength(max);
+    return e;
+  }
+  // A masked box on the line of the documents.
+  TMaskEdit* Mascara(TWinControl* topo, const char* nome, const std::string& texto, int mx, int w, const char* m) {
+    Rotulo(topo, texto, mx, 50);
+    auto* e = new TMaskEdit(f_, nome, topo);
+    e->SetBounds(mx, 66, w, 24);
+    e->SetCharCase(ecUpperCase);
+    if (*m) e->SetEditMask(m);
+    return e;
+  }
+
+ private:
+  TCadFornecedoresForm1* f_;
+  int n_ = 100;
+};
+
 TCadFornecedoresForm1::TCadFornecedoresForm1(TComponent* owner)
     : TForm(owner, "CadFornecedoresForm1", "Cadastro de Fornecedores") {
   CadFornecedoresForm1 = this;
@@ -57,6 +91,23 @@ TCadFornecedoresForm1::TCadFornecedoresForm1(TComponent* owner)
   PanelClose = bar.PanelClose;
   PanelMinimize = bar.PanelMinimize;
 
+  CriaBotoes();
+  Caixas c(this);
+  CriaTopo(c);
+  CriaDadosCadastrais(c);
+  CriaContatos(c);
+  CriaDadosBancarios(c);
+
+  ZTbCadFornecedores = new db::Query(this, "ZTbCadFornecedores");
+  ZTbCadFornecedores->SetConnection(MD->ZConnection1);
+  ZTbCadFornecedores->SQL = "SELECT * FROM CadFornecedores ORDER BY Nome";
+
+  LigaEventos();
+  Created();
+}
+
+// The status line and the buttons.
+void TCadFornecedoresForm1::CriaBotoes() {
   PanelStatusBar = new TPanel(this, "PanelStatusBar");
   PanelStatusBar->SetAlign(alBottom);
   PanelStatusBar->SetHeight(25);
@@ -82,47 +133,30 @@ TCadFornecedoresForm1::TCadFornecedoresForm1(TComponent* owner)
   SpeedButton7 = botao("SpeedButton7", "Avançar", barra);
   SpeedButton6 = botao("SpeedButton6", "NF. Entradas", barra);
   SpeedButton17 = botao("SpeedButton17", "Exp. p/ Excel", barra);
+}
 
+// The names and documents above the pages.
+void TCadFornecedoresForm1::CriaTopo(Caixas& c) {
   auto* topo = new TPanel(this, "Panel1");
   topo->SetAlign(alTop);
   topo->SetHeight(100);
   topo->SetColor(RGB(249, 249, 249));
-  int n = 100;
-  auto rotulo = [&](TWinControl* pai, const std::string& texto, int lx, int ly) {
-    auto* l = new TLabel(this, "Label" + std::to_string(n++), pai);
-    l->SetBounds(lx, ly, 200, 16);
-    l->SetCaption(texto);
-    return l;
-  };
-  auto edit = [&](TWinControl* pai, const char* nome, const std::string& texto, int ex, int ey, int w, int max) {
-    rotulo(pai, texto, ex, ey);
-    auto* e = new TEdit(this, nome, pai);
-    e->SetBounds(ex, ey + 16, w, 24);
-    e->SetCharCase(ecUpperCase);
-    if (max) e->SetMaxLength(max);
-    return e;
-  };
-  auto mascara = [&](const char* nome, const std::string& texto, int mx, int w, const char* m) {
-    rotulo(topo, texto, mx, 50);
-    auto* e = new TMaskEdit(this, nome, topo);
-    e->SetBounds(mx, 66, w, 24);
-    e->SetCharCase(ecUpperCase);
-    if (*m) e->SetEditMask(m);
-    return e;
-  };
-  Edit1 = edit(topo, "Edit1", "Razão Social", 8, 4, 400, 40);
-  Edit2 = edit(topo, "Edit2", "Nome Fantasia", 416, 4, 300, 40);
+  Edit1 = c.Edit(topo, "Edit1", "Razão Social", 8, 4, 400, 40);
+  Edit2 = c.Edit(topo, "Edit2", "Nome Fantasia", 416, 4, 300, 40);
   Panel4 = new TPanel(this, "Panel4", topo);
   Panel4->SetBounds(724, 20, 126, 24);
-  MaskEdit1 = mascara("MaskEdit1", "CPF", 8, 140, "!999.999.999-99;1;_");
-  MaskEdit2 = mascara("MaskEdit2", "CNPJ", 156, 170, "!>AA.AAA.AAA/AAAA-00;1;_");
-  MaskEdit3 = mascara("MaskEdit3", "Insc. Estadual", 334, 150, "");
-  Label32 = rotulo(topo, "Tipo de Fornecedor", 492, 50);
+  MaskEdit1 = c.Mascara(topo, "MaskEdit1", "CPF", 8, 140, "!999.999.999-99;1;_");
+  MaskEdit2 = c.Mascara(topo, "MaskEdit2", "CNPJ", 156, 170, "!>AA.AAA.AAA/AAAA-00;1;_");
+  MaskEdit3 = c.Mascara(topo, "MaskEdit3", "Insc. Estadual", 334, 150, "");
+  Label32 = c.Rotulo(topo, "Tipo de Fornecedor", 492, 50);
   Label32->SetName("Label32");
   ComboBox1 = new TComboBox(this, "ComboBox1", topo);
   ComboBox1->SetBounds(492, 66, 180, 24);
   for (const char* t : {"HOTEL", "OFICINA", "POSTO", "RESTAURANTE"}) ComboBox1->Items().Add(t);
+}
 
+// The pages and the address, notes and complement of the first one.
+void TCadFornecedoresForm1::CriaDadosCadastrais(Caixas& c) {
   PageControl1 = new TPageControl(this, "PageControl1", this);
   PageControl1->SetAlign(alClient);
   TabSheet1 = new TTabSheet(this, "TabSheet1", PageControl1);
@@ -139,16 +173,16 @@ TCadFornecedoresForm1::TCadFornecedoresForm1(TComponent* owner)
     return g;
   };
   TWinControl* t = grupo("GroupBoxEndereco", "ENDEREÇO", 0, 156);
-  Edit3 = edit(t, "Edit3", "UF", 8, 18, 40, 2);
-  Edit4 = edit(t, "Edit4", "CEP", 56, 18, 90, 8);
+  Edit3 = c.Edit(t, "Edit3", "UF", 8, 18, 40, 2);
+  Edit4 = c.Edit(t, "Edit4", "CEP", 56, 18, 90, 8);
   SpeedButton10 = new TSpeedButton(this, "SpeedButton10", t);
   SpeedButton10->SetBounds(150, 34, 24, 24);
   SpeedButton10->SetHint("Buscar endereço pelo CEP");
-  Edit5 = edit(t, "Edit5", "Endereço", 180, 18, 354, 50);
-  Edit6 = edit(t, "Edit6", "Número", 542, 18, 80, 24);
-  Edit7 = edit(t, "Edit7", "Complemento", 630, 18, 200, 20);
-  Edit8 = edit(t, "Edit8", "Bairro", 8, 62, 250, 24);
-  Edit9 = edit(t, "Edit9", "Município", 266, 62, 250, 24);
+  Edit5 = c.Edit(t, "Edit5", "Endereço", 180, 18, 354, 50);
+  Edit6 = c.Edit(t, "Edit6", "Número", 542, 18, 80, 24);
+  Edit7 = c.Edit(t, "Edit7", "Complemento", 630, 18, 200, 20);
+  Edit8 = c.Edit(t, "Edit8", "Bairro", 8, 62, 250, 24);
+  Edit9 = c.Edit(t, "Edit9", "Município", 266, 62, 250, 24);
   const char* fones[9][2] = {{"Edit10", "DDD (1)"}, {"Edit11", "Telefone (1)"}, {"Edit12", "Ramal (1)"},
                              {"Edit13", "DDD (2)"}, {"Edit14", "Telefone (2)"}, {"Edit15", "Ramal (2)"},
                              {"Edit16", "DDD Fax"}, {"Edit17", "Fax"},          {"Edit18", "Ramal Fax"}};
@@ -156,13 +190,13 @@ TCadFornecedoresForm1::TCadFornecedoresForm1(TComponent* owner)
   for (int i = 0; i < 9; ++i) {
     const int largura = i % 3 == 1 ? 110 : 56;
     const int fx = 8 + (i / 3) * 280 + (i % 3 == 0 ? 0 : i % 3 == 1 ? 64 : 182);
-    *caixas_fone[i] = edit(t, fones[i][0], fones[i][1], fx, 106, largura, i % 3 == 1 ? 10 : 5);
+    *caixas_fone[i] = c.Edit(t, fones[i][0], fones[i][1], fx, 106, largura, i % 3 == 1 ? 10 : 5);
   }
   t = grupo("GroupBoxObservacoes", "OBSERVAÇÕES", 158, 110);
   Memo1 = new TMemo(this, "Memo1", t);
   Memo1->SetBounds(8, 18, 830, 84);
   t = grupo("GroupBoxComplemento", "COMPLEMENTO DOS DADOS CADASTRAIS", 270, 76);
-  rotulo(t, "Cód. Plano Contas", 8, 18);
+  c.Rotulo(t, "Cód. Plano Contas", 8, 18);
   ComboBox2 = new TComboBox(this, "ComboBox2", t);
   ComboBox2->SetBounds(8, 34, 300, 24);
   ComboBox2->OnKeyDown = [this](TObject*, WORD& key, TShiftState) {
@@ -173,17 +207,20 @@ TCadFornecedoresForm1::TCadFornecedoresForm1(TComponent* owner)
   CheckBox1 = new TCheckBox(this, "CheckBox1", t);
   CheckBox1->SetBounds(320, 34, 420, 22);
   CheckBox1->SetCaption("Entrada em CENTO no Estoque pela Manifestação");
+}
 
+// The extra contacts.
+void TCadFornecedoresForm1::CriaContatos(Caixas& c) {
   auto* contatos = new TGroupBox(this, "GroupBoxContatos", TabSheet2);
   contatos->SetBounds(2, 0, 846, 352);
   contatos->SetCaption("CONTATOS EXTRAS");
-  t = contatos;
-  Edit19 = edit(t, "Edit19", "Contato", 8, 20, 200, 0);
-  Edit20 = edit(t, "Edit20", "Setor/Departamento", 216, 20, 170, 0);
-  Edit21 = edit(t, "Edit21", "DDD", 394, 20, 50, 0);
-  Edit22 = edit(t, "Edit22", "Telefone", 452, 20, 110, 0);
-  Edit23 = edit(t, "Edit23", "Ramal", 570, 20, 60, 0);
-  Edit24 = edit(t, "Edit24", "E-mail", 638, 20, 200, 0);
+  TWinControl* t = contatos;
+  Edit19 = c.Edit(t, "Edit19", "Contato", 8, 20, 200, 0);
+  Edit20 = c.Edit(t, "Edit20", "Setor/Departamento", 216, 20, 170, 0);
+  Edit21 = c.Edit(t, "Edit21", "DDD", 394, 20, 50, 0);
+  Edit22 = c.Edit(t, "Edit22", "Telefone", 452, 20, 110, 0);
+  Edit23 = c.Edit(t, "Edit23", "Ramal", 570, 20, 60, 0);
+  Edit24 = c.Edit(t, "Edit24", "E-mail", 638, 20, 200, 0);
   Edit24->SetCharCase(ecLowerCase);
   BitBtn2 = new TBitBtn(this, "BitBtn2", t);
   BitBtn2->SetBounds(8, 66, 170, 28);
@@ -202,12 +239,15 @@ TCadFornecedoresForm1::TCadFornecedoresForm1(TComponent* owner)
     c->FieldName = campo;
     c->Title.Caption = titulo;
   }
+}
 
-  t = TabSheet3;
-  Edit25 = edit(t, "Edit25", "Nome do Banco", 8, 4, 260, 0);
-  Edit26 = edit(t, "Edit26", "N° do Banco", 276, 4, 100, 0);
-  Edit27 = edit(t, "Edit27", "Cód. da Agência e Dígito", 384, 4, 160, 0);
-  Edit28 = edit(t, "Edit28", "Número da Conta e Dígito", 552, 4, 160, 0);
+// The bank accounts.
+void TCadFornecedoresForm1::CriaDadosBancarios(Caixas& c) {
+  TWinControl* t = TabSheet3;
+  Edit25 = c.Edit(t, "Edit25", "Nome do Banco", 8, 4, 260, 0);
+  Edit26 = c.Edit(t, "Edit26", "N° do Banco", 276, 4, 100, 0);
+  Edit27 = c.Edit(t, "Edit27", "Cód. da Agência e Dígito", 384, 4, 160, 0);
+  Edit28 = c.Edit(t, "Edit28", "Número da Conta e Dígito", 552, 4, 160, 0);
   BitBtn1 = new TBitBtn(this, "BitBtn1", t);
   BitBtn1->SetBounds(8, 50, 190, 28);
   BitBtn1->SetCaption("Gravar Dados Bancários");
@@ -226,12 +266,10 @@ TCadFornecedoresForm1::TCadFornecedoresForm1(TComponent* owner)
     c->FieldName = campo;
     c->Title.Caption = titulo;
   }
+}
 
-  ZTbCadFornecedores = new db::Query(this, "ZTbCadFornecedores");
-  ZTbCadFornecedores->SetConnection(MD->ZConnection1);
-  ZTbCadFornecedores->SQL = "SELECT * FROM CadFornecedores ORDER BY Nome";
-
-  // Handlers.
+// The events of the controls and of the form.
+void TCadFornecedoresForm1::LigaEventos() {
   SpeedButton1->OnClick = [this](TObject*) {
     NovoFornecedor = "S";
     for (TEdit* e : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10, Edit11, Edit12, Edit13,
@@ -352,7 +390,6 @@ TCadFornecedoresForm1::TCadFornecedoresForm1(TComponent* owner)
     CadFornecedoresCrud::AbrirTabelas();
   };
   OnClose = [](TObject*, TCloseAction&) { CadFornecedoresCrud::FecharTabelas(); };
-  Created();
 }
 
 TCadFornecedoresForm1::~TCadFornecedoresForm1() = default;

@@ -33,6 +33,16 @@ class TCadFornecedoresForm1 : public ui::TForm {
   ui::TDataSource *DataSource1, *DataSource2;
   // The suppliers in name order; its current row is the supplier shown.
   db::Query* ZTbCadFornecedores;
+
+ private:
+  // The steps of the constructor.
+  class Caixas;
+  void CriaBotoes();
+  void CriaTopo(Caixas& c);
+  void CriaDadosCadastrais(Caixas& c);
+  void CriaContatos(Caixas& c);
+  void CriaDadosBancarios(Caixas& c);
+  void LigaEventos();
 };
 inline TCadFornecedoresForm1* CadFornecedoresForm1 = nullptr;
 

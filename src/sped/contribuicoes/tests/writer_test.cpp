@@ -824,12 +824,9 @@ TEST(Block0, ItemChildrenAccountsAndRevenueTotals) {
   EXPECT_EQ(b.RegistroCount("0900"), 0);
 }
 
-TEST_F(Fixture, WholeFileWithEveryBuiltBlock) {
-  fs::path out = OutputDir("sped") / "efd-contribuicoes.txt";
-  spec.SetArquivo(out.string());
-  FillBlock0();
-  spec.Bloco_0.Registro0145New()->COD_INC_TRIB = "1";
-  FillBlockC();
+// The whole file's the consolidated NFC-e sales, the purchases by item and an
+// electricity bill.
+void FillWholeFileBlockC(TFiscSPEDPisCofins& spec) {
   auto& bc = spec.Bloco_C;
   auto* nfce = bc.RegistroC180New();
   nfce->COD_MOD = "65";
@@ -879,9 +876,10 @@ TEST_F(Fixture, WholeFileWithEveryBuiltBlock) {
   bill_pis->NAT_BC_CRED = TFiscNatBcCred::bccEnergiaEletricaTermica;
   bill_pis->ALIQ_PIS = 1.65;
   bill_pis->VL_PIS = 5.78;
-  auto* m = spec.Bloco_M.RegistroM001New();
-  m->IND_MOV = TFiscIndMov::imComDados;
-  spec.Bloco_M.RegistroM200New()->VL_TOT_CONT_REC = 16.5;
+}
+
+// The whole file's the financial institution block.
+void FillWholeFileBlockI(TFiscSPEDPisCofins& spec) {
   spec.Bloco_I.RegistroI001().IND_MOV = TFiscIndMov::imComDados;
   auto* i010 = spec.Bloco_I.RegistroI010New();
   i010->CNPJ = "11222333000181";
@@ -893,6 +891,10 @@ TEST_F(Fixture, WholeFileWithEveryBuiltBlock) {
   spec.Bloco_I.RegistroI200New()->NUM_CAMPO = "3";
   spec.Bloco_I.RegistroI300New()->COD_COMP = "X";
   spec.Bloco_I.RegistroI399New()->IND_PROC = TFiscOrigemProcesso::opJusticaFederal;
+}
+
+// The whole file's a service rendered and a cancelled one.
+void FillWholeFileBlockA(TFiscSPEDPisCofins& spec) {
   spec.Bloco_A.RegistroA001().IND_MOV = TFiscIndMov::imComDados;
   spec.Bloco_A.RegistroA010New()->CNPJ = "11222333000181";
   auto* a100 = spec.Bloco_A.RegistroA100New();
@@ -913,6 +915,10 @@ TEST_F(Fixture, WholeFileWithEveryBuiltBlock) {
   cancelled->DT_DOC = Date{2024, 1, 6};
   cancelled->VL_DOC = 0;
   cancelled->VL_ISS = 5;
+}
+
+// The whole file's the contribution on gross revenue.
+void FillWholeFileBlockP(TFiscSPEDPisCofins& spec) {
   spec.Bloco_P.RegistroP001().IND_MOV = TFiscIndMov::imComDados;
   spec.Bloco_P.RegistroP010New()->CNPJ = "11222333000181";
   auto* p100 = spec.Bloco_P.RegistroP100New();
@@ -923,7 +929,11 @@ TEST_F(Fixture, WholeFileWithEveryBuiltBlock) {
   spec.Bloco_P.RegistroP200New()->PER_REF = "012024";
   spec.Bloco_P.RegistroP210New()->VL_AJ = 1;
   spec.Bloco_P.RegistroP210New()->DT_REF = Date{2024, 1, 31};
-  // Freight bought on a purchase, with its PIS and COFINS credit.
+}
+
+// The whole file's freight bought on a purchase, with its PIS and COFINS
+// credit.
+void FillWholeFileBlockD(TFiscSPEDPisCofins& spec) {
   spec.Bloco_D.RegistroD001New()->IND_MOV = TFiscIndMov::imComDados;
   spec.Bloco_D.RegistroD010New()->CNPJ = "11222333000181";
   auto* cte = spec.Bloco_D.RegistroD100New();
@@ -951,6 +961,10 @@ TEST_F(Fixture, WholeFileWithEveryBuiltBlock) {
   cte_cofins->NAT_BC_CRED = TFiscNatBcCred::bccAqServUtiComoInsumo;
   cte_cofins->ALIQ_COFINS = 7.6;
   cte_cofins->VL_COFINS = 6.08;
+}
+
+// The whole file's the other operations and a withholding at source.
+void FillWholeFileBlockF(TFiscSPEDPisCofins& spec) {
   spec.Bloco_F.RegistroF001().IND_MOV = TFiscIndMov::imComDados;
   spec.Bloco_F.RegistroF010New()->CNPJ = "11222333000181";
   auto* f100 = spec.Bloco_F.RegistroF100New();
@@ -969,6 +983,10 @@ TEST_F(Fixture, WholeFileWithEveryBuiltBlock) {
   retention->COD_REC = "5952";
   retention->CNPJ = "11444777000161";
   retention->VL_RET_PIS = 32.5;
+}
+
+// The whole file's the PIS credit and contribution of the month.
+void FillWholeFileCreditsM(TFiscSPEDPisCofins& spec) {
   auto* credit = spec.Bloco_M.RegistroM100New();
   credit->COD_CRED = "101";
   credit->VL_BC_PIS = 300.0;
@@ -982,6 +1000,10 @@ TEST_F(Fixture, WholeFileWithEveryBuiltBlock) {
   detail->VL_REC_BRT = detail->VL_BC_CONT = detail->VL_BC_CONT_AJUS = 1000;
   detail->ALIQ_PIS = 1.65;
   detail->VL_CONT_APUR = detail->VL_CONT_PER = 16.5;
+}
+
+// The whole file's a lawsuit and the receipts by document model.
+void FillWholeFileBlock1(TFiscSPEDPisCofins& spec) {
   spec.Bloco_1.Registro1001().IND_MOV = TFiscIndMov::imComDados;
   spec.Bloco_1.Registro1010New()->NUM_PROC = "J1";
   spec.Bloco_1.Registro1011New()->VL_OPER = 10;
@@ -991,6 +1013,25 @@ TEST_F(Fixture, WholeFileWithEveryBuiltBlock) {
   r1900->VL_TOT_REC = 1500;
   r1900->QUANT_DOC = 3;
   r1900->CFOP = 5102;
+}
+
+TEST_F(Fixture, WholeFileWithEveryBuiltBlock) {
+  fs::path out = OutputDir("sped") / "efd-contribuicoes.txt";
+  spec.SetArquivo(out.string());
+  FillBlock0();
+  spec.Bloco_0.Registro0145New()->COD_INC_TRIB = "1";
+  FillBlockC();
+  FillWholeFileBlockC(spec);
+  auto* m = spec.Bloco_M.RegistroM001New();
+  m->IND_MOV = TFiscIndMov::imComDados;
+  spec.Bloco_M.RegistroM200New()->VL_TOT_CONT_REC = 16.5;
+  FillWholeFileBlockI(spec);
+  FillWholeFileBlockA(spec);
+  FillWholeFileBlockP(spec);
+  FillWholeFileBlockD(spec);
+  FillWholeFileBlockF(spec);
+  FillWholeFileCreditsM(spec);
+  FillWholeFileBlock1(spec);
   spec.SaveFileTXT();
 
   const std::string bytes = ReadBytes(out);

@@ -667,13 +667,10 @@ TEST(SpedFiscalCodes, CodeTablesAndValuesOutsideThem) {
 namespace quinvo::sped::fiscal {
 namespace {
 
-// A Federal District taxpayer with every block this writer fills, left in
-// test-output/sped/efd-icms-ipi.txt for inspection.
-TEST_F(SpedFiscalTest, SampleFileOfAFederalDistrictTaxpayer) {
-  Period(Date{2024, 1, 1}, Date{2024, 1, 31}, V::vlVersao117);
-  std::vector<std::string> msgs;
-  sped_.SetOnError([&](const std::string& m) { msgs.push_back(m); });
-  auto& b0 = sped_.Bloco_0;
+// The sample taxpayer's block 0: the company, its accountant, the participant,
+// unit, items, nature and note.
+void FillSampleBlock0(TFiscSPEDFiscal& s) {
+  auto& b0 = s.Bloco_0;
   b0.Registro0001New()->IND_MOV = TFiscIndMov::imComDados;
   auto* e = b0.Registro0005New();
   e->FANTASIA = "Padaria Planalto";
@@ -711,10 +708,14 @@ TEST_F(SpedFiscalTest, SampleFileOfAFederalDistrictTaxpayer) {
   auto* info = b0.Registro0450New();
   info->COD_INF = "1";
   info->TXT = "Documento emitido por ME ou EPP optante pelo Simples Nacional";
+}
 
-  sped_.Bloco_C.RegistroC001New()->IND_MOV = TFiscIndMov::imComDados;
-  AddDocument(sped_, "1001", 2);
-  auto& bc = sped_.Bloco_C;
+// The sample taxpayer's block C: an NF-e, a fiscal printer with its Z
+// reduction and an electricity bill.
+void FillSampleBlockC(TFiscSPEDFiscal& s) {
+  s.Bloco_C.RegistroC001New()->IND_MOV = TFiscIndMov::imComDados;
+  AddDocument(s, "1001", 2);
+  auto& bc = s.Bloco_C;
   auto* ecf = bc.RegistroC400New();
   ecf->COD_MOD = "2D";
   ecf->ECF_MOD = "ECF-IF";
@@ -754,28 +755,32 @@ TEST_F(SpedFiscalTest, SampleFileOfAFederalDistrictTaxpayer) {
   bill_total->ALIQ_ICMS = 21;
   bill_total->VL_OPR = bill_total->VL_BC_ICMS = 350;
   bill_total->VL_ICMS = 73.5;
+}
 
-  sped_.Bloco_E.RegistroE001New()->IND_MOV = TFiscIndMov::imComDados;
-  auto* e100 = sped_.Bloco_E.RegistroE100New();
+// The sample taxpayer's block E: the ICMS assessment of the month and its payment.
+void FillSampleBlockE(TFiscSPEDFiscal& s) {
+  s.Bloco_E.RegistroE001New()->IND_MOV = TFiscIndMov::imComDados;
+  auto* e100 = s.Bloco_E.RegistroE100New();
   e100->DT_INI = Date{2024, 1, 1};
   e100->DT_FIN = Date{2024, 1, 31};
   // Debits: the output ICMS of the Z reduction (C490); credits: the
   // electricity bill (C590).
-  auto* e110 = sped_.Bloco_E.RegistroE110New();
+  auto* e110 = s.Bloco_E.RegistroE110New();
   e110->VL_TOT_DEBITOS = 304.08;
   e110->VL_TOT_CREDITOS = 73.5;
   ApuraE110(*e110);
-  auto* e116 = sped_.Bloco_E.RegistroE116New();
+  auto* e116 = s.Bloco_E.RegistroE116New();
   e116->COD_OR = "000";
   e116->VL_OR = e110->VL_ICMS_RECOLHER;
   e116->DT_VCTO = Date{2024, 2, 10};
   e116->COD_REC = "1317";
   e116->IND_PROC = TFiscOrigemProcesso::opNenhum;
   e116->MES_REF = "012024";
+}
 
-  FillInventory();
-
-  auto& bb = sped_.Bloco_B;
+// The sample taxpayer's block B: an ISS document of the Federal District.
+void FillSampleBlockB(TFiscSPEDFiscal& s) {
+  auto& bb = s.Bloco_B;
   bb.RegistroB001New()->IND_MOV = TFiscIndMov::imComDados;
   auto* b020 = bb.RegistroB020New();
   b020->IND_OPER = TFiscIndOper::tpSaidaPrestacao;
@@ -791,8 +796,11 @@ TEST_F(SpedFiscalTest, SampleFileOfAFederalDistrictTaxpayer) {
   b025->VL_ISS_P = 2;
   b025->COD_SERV = "1401";
   bb.RegistroB470New()->VL_ISS = 2;
+}
 
-  auto& d = sped_.Bloco_D;
+// The sample taxpayer's block D: a CT-e, a telephone bill and an NFCom.
+void FillSampleBlockD(TFiscSPEDFiscal& s) {
+  auto& d = s.Bloco_D;
   d.RegistroD001New()->IND_MOV = TFiscIndMov::imComDados;
   auto* d100 = d.RegistroD100New();
   d100->IND_EMIT = TFiscIndEmit::edTerceiros;
@@ -834,8 +842,11 @@ TEST_F(SpedFiscalTest, SampleFileOfAFederalDistrictTaxpayer) {
   nfcom_total->CST_ICMS = "090";
   nfcom_total->CFOP = "1303";
   nfcom_total->VL_OPR = 99.9;
+}
 
-  auto& g = sped_.Bloco_G;
+// The sample taxpayer's block G: the fixed-asset credit (CIAP).
+void FillSampleBlockG(TFiscSPEDFiscal& s) {
+  auto& g = s.Bloco_G;
   g.RegistroG001New()->IND_MOV = TFiscIndMov::imComDados;
   auto* g110 = g.RegistroG110New();
   g110->DT_INI = Date{2024, 1, 1};
@@ -860,8 +871,11 @@ TEST_F(SpedFiscalTest, SampleFileOfAFederalDistrictTaxpayer) {
   g140->COD_ITEM = "P1";
   g140->QTDE = 1;
   g140->UNID = "UN";
+}
 
-  auto& one = sped_.Bloco_1;
+// The sample taxpayer's block 1: the other information and the card sales.
+void FillSampleBlock1(TFiscSPEDFiscal& s) {
+  auto& one = s.Bloco_1;
   one.Registro1001New()->IND_MOV = TFiscIndMov::imComDados;
   auto* q = one.Registro1010New();
   for (std::string* f : {&q->IND_EXP, &q->IND_CCRF, &q->IND_COMB, &q->IND_USINA, &q->IND_VA, &q->IND_EE, &q->IND_CART,
@@ -872,8 +886,11 @@ TEST_F(SpedFiscalTest, SampleFileOfAFederalDistrictTaxpayer) {
   auto* card = one.Registro1601New();
   card->COD_PART_IP = "C1";
   card->TOT_VS = 250;
+}
 
-  auto& k = sped_.Bloco_K;
+// The sample taxpayer's block K: the production and stock control.
+void FillSampleBlockK(TFiscSPEDFiscal& s) {
+  auto& k = s.Bloco_K;
   k.RegistroK001New()->IND_MOV = TFiscIndMov::imComDados;
   k.RegistroK010New()->IND_TIPO_LEIAUTE = TFiscIndTipoLeiaute::itlCompleto;
   auto* k100 = k.RegistroK100New();
@@ -892,6 +909,23 @@ TEST_F(SpedFiscalTest, SampleFileOfAFederalDistrictTaxpayer) {
   k235->DT_SAIDA = Date{2024, 1, 2};
   k235->COD_ITEM = "FARINHA";
   k235->QTD = 25.5;
+}
+
+// A Federal District taxpayer with every block this writer fills, left in
+// test-output/sped/efd-icms-ipi.txt for inspection.
+TEST_F(SpedFiscalTest, SampleFileOfAFederalDistrictTaxpayer) {
+  Period(Date{2024, 1, 1}, Date{2024, 1, 31}, V::vlVersao117);
+  std::vector<std::string> msgs;
+  sped_.SetOnError([&](const std::string& m) { msgs.push_back(m); });
+  FillSampleBlock0(sped_);
+  FillSampleBlockC(sped_);
+  FillSampleBlockE(sped_);
+  FillInventory();
+  FillSampleBlockB(sped_);
+  FillSampleBlockD(sped_);
+  FillSampleBlockG(sped_);
+  FillSampleBlock1(sped_);
+  FillSampleBlockK(sped_);
 
   sped_.SaveFileTXT();
   auto lines = Lines();

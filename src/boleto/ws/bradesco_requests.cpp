@@ -1,0 +1,623 @@
+#include "boleto/ws/bradesco.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "boleto/core/banco.h"
+#include "boleto/ws/json_fields.h"
+#include "boleto/ws/oauth.h"
+#include "boleto/ws/valores.h"
+#include "dfe/text/fiscal_text.h"
+#include "platform/base/text.h"
+#include "platform/crypto/crypto.h"
+#include "boleto/ws/bradesco_internal.h"
+
+namespace quinvo::boleto {
+
+using ojson = nlohmann::ordered_json;
+using namespace wsjson;
+using O = TFiscTipoOcorrencia;
+
+using namespace bradesco_internal;
+
+namespace {
+
+struct TEspecieBradesco {
+  const char* sigla;
+  int codigo;
+};
+constexpr TEspecieBradesco kEspecies[] = {
+    {"CH", 1},   {"DM", 2},   {"DMI", 3},  {"DS", 4},  {"DSI", 5},  {"DR", 6},  {"LC", 7},   {"NCC", 8},
+    {"NCE", 9},  {"NCI", 10}, {"NCR", 11}, {"NP", 12}, {"NPR", 13}, {"TM", 14}, {"TS", 15},  {"NS", 16},
+    {"RC", 17},  {"FAT", 18}, {"ND", 19},  {"AP", 20}, {"ME", 21},  {"PC", 22}, {"DD", 23},  {"CCB", 24},
+    {"FI", 25},  {"RD", 26},  {"DRI", 27}, {"EC", 28}, {"ECI", 29}, {"CC", 31}, {"BDP", 32}, {"OUT", 99}};
+
+long long EspecieDocumento(const std::string& especie) {
+  const std::string u = text::UpperAscii(text::Trim(especie));
+  for (const TEspecieBradesco& e : kEspecies)
+    if (u == e.sigla) return e.codigo;
+  return InteiroOu(especie, 0);
+}
+
+std::string Dmy(TFiscData d) { return Data(d, "dd.mm.yyyy"); }
+std::string DmyCompacta(TFiscData d) { return Data(d, "ddmmyyyy"); }
+long long DiasEntre(TFiscData de, TFiscData ate) { return static_cast<long long>(std::trunc(ate - de)); }
+long long DiasOuUm(TFiscData de, TFiscData ate) {
+  const long long d = DiasEntre(de, ate);
+  return d == 0 ? 1 : d;
+}
+
+std::string FormatarValor(double v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.2f", v);
+  return buf;
+}
+
+// Five decimals with grouped thousands, both separators as points.
+std::string FormatarPercentual(double v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.5f", std::fabs(v));
+  std::string s = buf;
+  const size_t ponto = s.find('.');
+  std::string inteira = s.substr(0, ponto);
+  std::string agrupada;
+  for (size_t i = 0; i < inteira.size(); ++i) {
+    if (i > 0 && (inteira.size() - i) % 3 == 0) agrupada += '.';
+    agrupada += inteira[i];
+  }
+  return (v < 0 ? "-" : "") + agrupada + s.substr(ponto);
+}
+
+long long Centavos(TFiscMoeda m) { return static_cast<long long>(std::llround(static_cast<double>(m) / 100.0)); }
+
+std::string Dobrar(const std::string& s, size_t n) {
+  std::string d = dfe::texto::RetirarAcentos(s);
+  return d.size() > n ? d.substr(0, n) : d;
+}
+std::string Primeiros(const std::string& s, size_t n) { return s.size() > n ? s.substr(0, n) : s; }
+std::string Trecho(const std::string& s, size_t de, size_t n) { return s.size() > de ? s.substr(de, n) : std::string(); }
+
+// Monday to Friday after `vencimento` up to and including `ate`.
+long long DiasUteis(TFiscData vencimento, TFiscData ate) {
+  if (vencimento <= 0) return 0;
+  long long n = 0;
+  for (long long d = static_cast<long long>(vencimento) + 1; d <= static_cast<long long>(ate); ++d) {
+    const int semana = DayOfWeek(MakeDateTime(Date::FromSerial(d)));
+    if (semana >= 1 && semana <= 5) ++n;
+  }
+  return n;
+}
+
+// What the bodies share of the beneficiary and the title.
+struct Partes {
+  std::string raiz, filial, controle, produto, nossoNumero, cliente;
+};
+
+}  // namespace
+
+namespace {
+
+// The bodies of one title.
+struct Corpo {
+  TFiscBoleto& b;
+  TFiscTitulo* t;
+  bool cert, pix, producao;
+
+  Partes Chaves() const {
+    Partes p;
+    const std::string doc = Documento(b.Cedente.CNPJCPF);
+    if (b.Cedente.TipoInscricao == TFiscPessoa::pJuridica) {
+      p.raiz = Trecho(doc, 0, 8), p.filial = Trecho(doc, 8, 4), p.controle = Trecho(doc, 12, 2);
+    } else {
+      p.raiz = Trecho(doc, 0, 9), p.filial = "0", p.controle = Trecho(doc, 9, 2);
+    }
+    if (t) {
+      const std::string c = SemZerosAEsquerda(text::Trim(t->Carteira));
+      p.produto = c.empty() && !t->Carteira.empty() ? "0" : c;
+      p.nossoNumero = text::OnlyDigits(t->LerNossoNumero());
+      std::string cli = !t->NumeroDocumento.empty() ? t->NumeroDocumento : !t->SeuNumero.empty() ? t->SeuNumero : p.nossoNumero;
+      p.cliente = text::Trim(cli);
+    }
+    return p;
+  }
+  std::string Negociacao(size_t n) const {
+    if (!producao) return std::string(18, '1');
+    const std::string conta = SemZerosAEsquerda(b.Cedente.Conta);
+    const long long zeros = static_cast<long long>(n) - static_cast<long long>(b.Cedente.Agencia.size() + conta.size());
+    return b.Cedente.Agencia + std::string(zeros > 0 ? static_cast<size_t>(zeros) : 0, '0') + conta;
+  }
+  ojson CpfCnpj(const Partes& p) const { return ojson{{"cpfCnpj", p.raiz}, {"filial", p.filial}, {"controle", p.controle}}; }
+
+  void Juros(ojson& j) const {
+    TFiscTitulo& x = *t;
+    const char* taxa = pix ? "ptxJuroVcto" : "percentualJuros";
+    const char* valor = pix ? "vdiaJuroMora" : "vlJuros";
+    const char* dias = pix ? "qdiaInicJuro" : "qtdeDiasJuros";
+    if (x.CodigoMora.empty())
+      x.SetCodigoMora(x.CodigoMoraJuros == TFiscCodigoJuros::cjValorDia     ? "1"
+                      : x.CodigoMoraJuros == TFiscCodigoJuros::cjTaxaMensal ? "2"
+                                                                            : "3");
+    long long codigo = InteiroOu(x.CodigoMora, 0);
+    if (codigo == 1 && x.ValorMoraJuros == 0) {
+      x.CodigoMoraJuros = TFiscCodigoJuros::cjIsento;
+      x.SetCodigoMora("3");
+      codigo = 3;
+    }
+    const long long d = x.ValorMoraJuros > 0 ? DiasOuUm(x.Vencimento, x.DataMoraJuros) : 0;
+    if (codigo == 0 || codigo == 3) {
+      j[taxa] = 0, j[valor] = 0, j[dias] = 0;
+    } else if (codigo == 1) {
+      if (pix)
+        j[valor] = x.ValorMoraJuros * 100;
+      else
+        j[valor] = FormatarValor(x.ValorMoraJuros);
+      j[dias] = d, j[taxa] = 0;
+    } else if (codigo == 2) {
+      j[taxa] = pix ? FormatarPercentual(x.ValorMoraJuros) : FormatarValor(x.ValorMoraJuros);
+      j[dias] = d, j[valor] = 0;
+    }
+  }
+
+  void Multa(ojson& j) const {
+    const TFiscTitulo& x = *t;
+    const char* taxa = pix ? "pmultaAplicVcto" : "percentualMulta";
+    const char* valor = pix ? "vmultaAtrsoPgto" : "vlMulta";
+    const char* dias = pix ? "qdiaInicMulta" : "qtdeDiasMulta";
+    const TFiscData data = x.DataMulta > 0 ? x.DataMulta : x.DataMoraJuros;
+    if (x.PercentualMulta > 0 && x.MultaValorFixo) {
+      j[taxa] = 0;
+      if (pix)
+        j[valor] = x.PercentualMulta * 100;
+      else
+        j[valor] = FormatarValor(x.PercentualMulta);
+      j[dias] = DiasOuUm(x.Vencimento, data);
+    } else if (x.PercentualMulta > 0) {
+      if (pix)
+        j[taxa] = FormatarPercentual(x.PercentualMulta);
+      else
+        j[taxa] = x.PercentualMulta;
+      j[valor] = 0;
+      j[dias] = DiasOuUm(x.Vencimento, data);
+    } else {
+      j[taxa] = 0, j[valor] = 0, j[dias] = 0;
+    }
+  }
+
+  void Descontos(ojson& j) const {
+    const TFiscTitulo& x = *t;
+    const struct {
+      TFiscTipoDesconto tipo;
+      TFiscData data;
+      TFiscMoeda valor;
+    } ds[] = {{x.TipoDesconto, x.DataDesconto, x.ValorDesconto},
+              {x.TipoDesconto2, x.DataDesconto2, cert && !pix ? x.ValorDesconto2 : x.ValorDesconto},
+              {x.TipoDesconto3, x.DataDesconto3, cert && !pix ? x.ValorDesconto3 : x.ValorDesconto}};
+    for (int i = 0; i < 3; ++i) {
+      const std::string n = std::to_string(i + 1);
+      const std::string taxa = pix ? "pdescBonifPgto0" + n : "percentualDesconto" + n;
+      const std::string valor = pix ? "vdescBonifPgto0" + n : "vlDesconto" + n;
+      const std::string data = pix ? "dlimDescBonif" + n : "dataLimiteDesconto" + n;
+      const auto& d = ds[i];
+      if (d.tipo == TFiscTipoDesconto::tdNaoConcederDesconto || d.valor <= 0) {
+        j[taxa] = 0, j[valor] = 0, j[data] = "";
+        continue;
+      }
+      ojson quantia;
+      if (pix)
+        quantia = Valor(d.valor);
+      else if (cert)
+        quantia = FormatarValor(Valor(d.valor));
+      else
+        quantia = Centavos(d.valor);
+      if (d.tipo == TFiscTipoDesconto::tdValorFixoAteDataInformada) {
+        j[taxa] = 0, j[valor] = quantia;
+      } else {
+        j[taxa] = quantia, j[valor] = 0;
+      }
+      j[data] = Dmy(cert && d.data > 0 ? d.data : x.Vencimento);
+    }
+  }
+
+  void ProtestoAutomatico(ojson& j) const {
+    const TFiscTitulo& x = *t;
+    std::string tipo;
+    long long prazo = 0;
+    switch (x.CodigoNegativacao) {
+      case TFiscCodigoNegativacao::cnProtestarCorrido:
+      case TFiscCodigoNegativacao::cnProtestarUteis:
+        if (x.DataProtesto <= 0) throw std::runtime_error("Data de protesto não foi informada");
+        if (x.CodigoNegativacao == TFiscCodigoNegativacao::cnProtestarCorrido) {
+          tipo = "01", prazo = DiasEntre(x.Vencimento, x.DataProtesto);
+        } else {
+          tipo = "02", prazo = DiasUteis(x.Vencimento, x.DataProtesto);
+        }
+        break;
+      case TFiscCodigoNegativacao::cnNegativar:
+        if (x.DataNegativacao <= 0) throw std::runtime_error("Data de negativação não foi informada");
+        tipo = "03", prazo = DiasEntre(x.Vencimento, x.DataNegativacao);
+        break;
+      case TFiscCodigoNegativacao::cnNegativarUteis: throw std::runtime_error("Negativar não permite dias uteis");
+      default: return;
+    }
+    j["tpProtestoAutomaticoNegativacao"] = tipo;
+    j["prazoProtestoAutomaticoNegativacao"] = std::to_string(prazo);
+  }
+
+  std::string Padrao() const {
+    const TFiscTitulo& x = *t;
+    const Partes p = Chaves();
+    ojson j;
+    j["nuCPFCNPJ"] = p.raiz;
+    j["filialCPFCNPJ"] = p.filial;
+    j["ctrlCPFCNPJ"] = p.controle;
+    j["idProduto"] = x.Carteira;
+    j["nuNegociacao"] = Negociacao(18);
+    j["nuTitulo"] = p.nossoNumero;
+    j["nuCliente"] = p.cliente;
+    j["dtEmissaoTitulo"] = Dmy(x.DataDocumento);
+    j["dtVencimentoTitulo"] = Dmy(x.Vencimento);
+    j["tpVencimento"] = 0;
+    j["indicadorMoeda"] = 1;
+    const std::string nominal = FormatarValor(Valor(x.ValorDocumento));
+    j["vlNominalTitulo"] = nominal;
+    j["cdEspecieTitulo"] = EspecieDocumento(x.EspecieDoc);
+    j["controleParticipante"] = p.cliente;
+    Juros(j);
+    Multa(j);
+    if (cert) ProtestoAutomatico(j);
+    Descontos(j);
+    if (cert && x.ValorAbatimento > 0)
+      j["vlAbatimento"] = FormatarValor(Valor(x.ValorAbatimento));
+    else
+      j["vlAbatimento"] = Centavos(x.ValorAbatimento);
+    j["vlIOF"] = Centavos(x.ValorIOF);
+    const TFiscSacado& s = x.Sacado;
+    const std::string cep = text::OnlyDigits(s.CEP);
+    j["nomePagador"] = Dobrar(s.NomeSacado, 70);
+    j["logradouroPagador"] = Dobrar(s.Logradouro + " " + s.Numero, 40);
+    j["nuLogradouroPagador"] = s.Numero;
+    j["cepPagador"] = Primeiros(cep, 5);
+    j["complementoCepPagador"] = Trecho(cep, 5, 3);
+    j["bairroPagador"] = Dobrar(s.Bairro, 40);
+    j["municipioPagador"] = Dobrar(s.Cidade, 30);
+    j["ufPagador"] = Dobrar(s.UF, 2);
+    j["cdIndCpfcnpjPagador"] = s.Pessoa == TFiscPessoa::pJuridica ? "2" : "1";
+    j["nuCpfcnpjPagador"] = Documento(s.CNPJCPF);
+    const TFiscSacadoAvalista& a = s.SacadoAvalista;
+    if (!cert || !text::LettersAndDigits(a.CNPJCPF).empty()) {
+      const std::string acep = a.CEP;
+      j["nomeSacadorAvalista"] = Dobrar(a.NomeAvalista, 40);
+      j["logradouroSacadorAvalista"] = Dobrar(a.Logradouro + " " + a.Numero, 40);
+      j["cepSacadorAvalista"] = Primeiros(acep, 5);
+      j["complementoCepSacadorAvalista"] = Trecho(acep, 5, 3);
+      j["bairroSacadorAvalista"] = Dobrar(a.Bairro, 40);
+      j["municipioSacadorAvalista"] = Dobrar(a.Cidade, 40);
+      j["ufSacadorAvalista"] = Dobrar(a.UF, 2);
+      j["cdIndCpfcnpjSacadorAvalista"] = a.Pessoa == TFiscPessoa::pJuridica ? "2" : "1";
+      j["nuCpfcnpjSacadorAvalista"] = Primeiros(Documento(a.CNPJCPF), 14);
+      j["endEletronicoSacadorAvalista"] = Primeiros(a.Email, 70);
+    }
+    // The nominal amount goes as a bare number with two decimals.
+    std::string texto = j.dump();
+    const std::string entre = "\"vlNominalTitulo\":\"" + nominal + "\"";
+    const size_t pos = texto.find(entre);
+    if (pos != std::string::npos) texto.replace(pos, entre.size(), "\"vlNominalTitulo\":" + nominal);
+    return texto;
+  }
+
+  std::string Hibrido() const {
+    const TFiscTitulo& x = *t;
+    const Partes p = Chaves();
+    ojson j;
+    j["registrarTitulo"] = 1;
+    j["codUsuario"] = "APISERVIC";
+    j["nroCpfCnpjBenef"] = p.raiz;
+    j["filCpfCnpjBenef"] = p.filial;
+    j["digCpfCnpjBenef"] = p.controle;
+    if (x.DataLimitePagto > 0)
+      j["qtdDecurPrz"] = DiasEntre(x.Vencimento, x.DataLimitePagto);
+    else if (!producao)
+      j["qtdDecurPrz"] = "00";
+    j["tipoAcesso"] = 2;
+    j["cpssoaJuridContr"] = 0, j["ctpoContrNegoc"] = 0, j["nseqContrNegoc"] = 0;
+    j["cidtfdProdCobr"] = p.produto;
+    j["cnegocCobr"] = Negociacao(18);
+    j["codigoBanco"] = 237;
+    j["filler"] = "";
+    j["eNseqContrNegoc"] = 0;
+    j["tipoRegistro"] = 1;
+    j["cprodtServcOper"] = 0;
+    j["ctitloCobrCdent"] = p.nossoNumero;
+    j["ctitloCliCdent"] = p.cliente;
+    j["demisTitloCobr"] = Dmy(x.DataDocumento);
+    j["dvctoTitloCobr"] = Dmy(x.Vencimento);
+    j["cidtfdTpoVcto"] = 0;
+    j["cindcdEconmMoeda"] = "00006";
+    j["vnmnalTitloCobr"] = Centavos(x.ValorDocumento);
+    j["qmoedaNegocTitlo"] = 0;
+    const std::string esp = std::to_string(EspecieDocumento(x.EspecieDoc));
+    j["cespceTitloCobr"] = esp.size() < 2 ? std::string(2 - esp.size(), '0') + esp : esp.substr(esp.size() - 2);
+    j["cindcdAceitSacdo"] = "N";
+    j["ctpoProteTitlo"] = 0, j["ctpoProteDecurs"] = 0, j["ctpoPrzDecurs"] = 0, j["cctrlPartcTitlo"] = 0;
+    if (cert)
+      j["cformaEmisPplta"] = "02";
+    else
+      j["cformaEmisPplta"] = 2;
+    j["cindcdPgtoParcial"] = "N";
+    j["qtdePgtoParcial"] = 0;
+    j["filler1"] = "";
+    if (cert) {
+      // negativation
+      long long codigo = 0, dias = 0;
+      if (x.DataNegativacao > 0) {
+        if (x.TipoDiasNegativacao == TFiscTipoDiasIntrucao::diUteis)
+          codigo = 3, dias = DiasUteis(x.Vencimento, x.DataNegativacao);
+        else
+          codigo = 4, dias = DiasEntre(x.Vencimento, x.DataNegativacao);
+        if (dias < 5) throw std::runtime_error("Erro quantidade de dias para negativação. (mínimo de 5 dias).");
+      }
+      j["codNegativacao"] = codigo, j["diasNegativacao"] = dias;
+      // protest
+      codigo = 0, dias = 0;
+      if (x.DataProtesto > 0) {
+        dias = DiasEntre(x.Vencimento, x.DataProtesto);
+        codigo = x.TipoDiasProtesto == TFiscTipoDiasIntrucao::diUteis ? 2 : 1;
+        if (dias >= 1 && dias <= 4) throw std::runtime_error("Erro quantidade de dias para protesto. (mínimo de 5 dias).");
+      }
+      j["ctpoProteTitlo"] = codigo, j["ctpoPrzProte"] = dias, j["ctpoProteDecurs"] = codigo;
+    }
+    Juros(j);
+    Multa(j);
+    Descontos(j);
+    j["ctpoPrzCobr"] = "00";
+    if (cert)
+      j["pdescBonifPgto"] = "", j["vdescBonifPgto"] = "";
+    else
+      j["pdescBonifPgto"] = 0, j["vdescBonifPgto"] = 0;
+    j["dlimBonifPgto"] = "";
+    j["vabtmtTitloCobr"] = 0, j["viofPgtoTitlo"] = 0;
+    j["filler2"] = "";
+    const TFiscSacado& s = x.Sacado;
+    const std::string cep = text::OnlyDigits(s.CEP);
+    const std::string fone = text::OnlyDigits(s.Fone);
+    j["isacdoTitloCobr"] = Dobrar(s.NomeSacado, 70);
+    j["elogdrSacdoTitlo"] = Dobrar(s.Logradouro, 40);
+    j["enroLogdrSacdo"] = s.Numero;
+    j["ecomplLogdrSacdo"] = Dobrar(s.Complemento, 15);
+    j["ccepSacdoTitlo"] = Primeiros(cep, 5);
+    j["ccomplCepSacdo"] = Trecho(cep, 5, 3);
+    j["ebairoLogdrSacdo"] = Dobrar(s.Bairro, 40);
+    j["imunSacdoTitlo"] = Dobrar(s.Cidade, 30);
+    j["csglUfSacdo"] = Dobrar(s.UF, 2);
+    j["indCpfCnpjSacdo"] = s.Pessoa == TFiscPessoa::pJuridica ? "2" : "1";
+    j["nroCpfCnpjSacdo"] = Documento(s.CNPJCPF);
+    j["renderEletrSacdo"] = Primeiros(s.Email, 70);
+    j["cdddFoneSacdo"] = Primeiros(fone, 3);
+    j["cfoneSacdoTitlo"] = Primeiros(fone, 11);
+    for (const char* m : {"bancoDeb", "agenciaDeb", "agenciaDebDv", "contaDeb", "bancoCentProt", "agenciaDvCentPr"}) j[m] = 0;
+    // guarantor
+    const TFiscSacadoAvalista& a = s.SacadoAvalista;
+    auto padrao = [&](const std::string& v) { return cert && text::Trim(v).empty() ? std::string("0") : v; };
+    const std::string afone = text::OnlyDigits(a.Fone);
+    j["isacdrAvalsTitlo"] = Dobrar(a.NomeAvalista, 40);
+    j["nroCpfCnpjSacdr"] = padrao(Primeiros(Documento(a.CNPJCPF), 14));
+    j["ccepSacdrTitlo"] = padrao(Primeiros(a.CEP, 5));
+    j["ccomplCepSacdr"] = padrao(Trecho(a.CEP, 5, 3));
+    j["elogdrSacdrAvals"] = Dobrar(a.Logradouro, 10);
+    j["enroLogdrSacdr"] = padrao(a.Numero);
+    j["ecomplLogdrSacdr"] = Dobrar(a.Complemento, 15);
+    j["ebairoLogdrSacdr"] = Dobrar(a.Bairro, 40);
+    j["imunSacdrAvals"] = Dobrar(a.Cidade, 40);
+    j["csglUfSacdr"] = Dobrar(a.UF, 2);
+    j["indCpfCnpjSacdr"] = a.Pessoa == TFiscPessoa::pFisica ? "1" : a.Pessoa == TFiscPessoa::pJuridica ? "2" : "0";
+    j["renderEletrSacdr"] = Primeiros(a.Email, 70);
+    j["cdddFoneSacdr"] = padrao(Primeiros(afone, 3));
+    j["cfoneSacdrTitlo"] = padrao(Primeiros(afone, 11));
+    if (cert)
+      j["filler3"] = 0;
+    else
+      j["filler3"] = "";
+    j["fase"] = 1;
+    j["cindcdCobrMisto"] = "S";
+    for (const char* m : {"ialiasAdsaoCta", "iconcPgtoSpi", "caliasAdsaoCta", "ilinkGeracQrcd", "wqrcdPdraoMercd",
+                          "validadeAposVencimento", "filler4"})
+      j[m] = "";
+    if (cert) j["idLoc"] = "";
+    return j.dump();
+  }
+
+  std::string Baixa() const {
+    const Partes p = Chaves();
+    ojson j;
+    j["cpfCnpj"] = CpfCnpj(p);
+    j["produto"] = p.produto;
+    j["negociacao"] = Negociacao(11);
+    j["nossoNumero"] = p.nossoNumero;
+    j["sequencia"] = "0";
+    j["codigoBaixa"] = "57";
+    return j.dump();
+  }
+
+  std::string ConsultaDetalhe() const {
+    const Partes p = Chaves();
+    ojson j;
+    if (cert && pix) {
+      j["contaProduto"] = Negociacao(11);
+      j["controleCpfCnpjUsuario"] = p.controle;
+      j["cpfCnpjUsuario"] = p.raiz;
+      j["filialCnpjUsuario"] = b.Cedente.TipoInscricao == TFiscPessoa::pJuridica ? p.filial : "0";
+      j["idProduto"] = p.produto;
+      j["nomePersonalizado"] = "";
+      j["nossoNumero"] = p.nossoNumero;
+      j["seqTitulo"] = "0";
+      j["status"] = 0;
+    } else {
+      j["cpfCnpj"] = CpfCnpj(p);
+      j["produto"] = p.produto;
+      j["negociacao"] = Negociacao(11);
+      j["nossoNumero"] = p.nossoNumero;
+      j["sequencia"] = "0";
+      j["status"] = 0;
+    }
+    return j.dump();
+  }
+
+  std::string ConsultaLista() const {
+    const TFiscBoletoWSFiltroConsulta& f = b.Configuracoes.WebService.Filtro;
+    const Partes p = Chaves();
+    ojson j;
+    j["cpfCnpj"] = CpfCnpj(p);
+    j["produto"] = p.produto;
+    j["negociacao"] = Negociacao(11);
+    if (f.dataMovimento.DataInicio > 0) {
+      j["dataMovimentoDe"] = DmyCompacta(f.dataMovimento.DataInicio);
+      j["dataMovimentoAte"] = DmyCompacta(f.dataMovimento.DataFinal);
+      j["dataPagamentoDe"] = 0, j["dataPagamentoAte"] = 0;
+    } else {
+      j["dataMovimentoDe"] = 0, j["dataMovimentoAte"] = 0;
+      j["dataPagamentoDe"] = DmyCompacta(f.dataRegistro.DataInicio);
+      j["dataPagamentoAte"] = DmyCompacta(f.dataRegistro.DataFinal);
+    }
+    j["origemPagamento"] = 0, j["valorTituloDe"] = 0, j["valorTituloAte"] = 0;
+    j["paginaAnterior"] = f.indiceContinuidade;
+    j["nossoNumero"] = p.nossoNumero;
+    j["sequencia"] = "0";
+    j["status"] = 0;
+    return j.dump();
+  }
+};
+
+}  // namespace
+
+std::string TBoletoW_Bradesco::GerarInclusao() {
+  const Corpo c{Boleto(), FTitulo, ModoCertificado(), Boleto().Cedente.CedenteWS.IndicadorPix,
+                Boleto().Configuracoes.WebService.Ambiente == TTipoAmbienteWS::tawsProducao};
+  return c.pix ? c.Hibrido() : c.Padrao();
+}
+
+std::string TBoletoW_Bradesco::GerarAlteracao() {
+  TFiscTitulo& t = *FTitulo;
+  const Corpo c{Boleto(), FTitulo, ModoCertificado(), Boleto().Cedente.CedenteWS.IndicadorPix,
+                Boleto().Configuracoes.WebService.Ambiente == TTipoAmbienteWS::tawsProducao};
+  const O oc = t.OcorrenciaOriginal.Tipo;
+  const Partes p = c.Chaves();
+  if (c.cert) {
+    FMetodoHTTP = TMetodoHTTP::htPOST;
+    AddHeaderParam("txid", t.QrCode.txId);
+    const std::string doc = Documento(Boleto().Cedente.CNPJCPF);
+    ojson j;
+    j["codUsuario"] = "OPENAPI";
+    j["chave"] = ojson{{"cnpjCpf", Trecho(doc, 0, 8)}, {"filial", Trecho(doc, 8, 4)}, {"controle", Trecho(doc, 12, 2)},
+                       {"idprod", p.produto},     {"ctaprod", c.Negociacao(11)}, {"nossoNumero", p.nossoNumero}};
+    ojson d;
+    d["cepSuf"] = 0, d["dataEmissao"] = 0, d["codVencimento"] = 0;
+    d["codInstrucaoProtesto"] = oc == O::toRemessaProtestar ? 1 : oc == O::toRemessaCancelarInstrucaoProtesto ? 9 : 0;
+    d["diasProtesto"] = oc == O::toRemessaProtestar ? t.DiasDeProtesto : 0;
+    const bool descontos = c.pix && (oc == O::toRemessaConcederDesconto || oc == O::toRemessaAlterarDesconto);
+    const struct {
+      const char* nome;
+      TFiscTipoDesconto tipo;
+      TFiscData data;
+      TFiscMoeda valor;
+    } ds[] = {{"Primeiro", t.TipoDesconto, t.DataDesconto, t.ValorDesconto},
+              {"Segundo", t.TipoDesconto2, t.DataDesconto2, t.ValorDesconto2},
+              {"Terceiro", t.TipoDesconto3, t.DataDesconto3, t.ValorDesconto3}};
+    const int acao = oc == O::toRemessaAlterarDesconto ? 3 : 1;
+    for (const auto& x : ds) {
+      const std::string n = x.nome;
+      const int tipo = static_cast<int>(x.tipo);
+      if (descontos && tipo >= 1 && tipo <= 6 && x.valor > 0 && (x.data > 0 || n == "Primeiro")) {
+        d["data" + n + "Desc"] = DmyCompacta(x.data > 0 ? x.data : t.Vencimento);
+        d["valor" + n + "Desc"] = Centavos(x.valor);
+        d["cod" + n + "Desc"] = tipo;
+        d["acao" + n + "Desc"] = acao;
+      } else {
+        d["data" + n + "Desc"] = 0, d["valor" + n + "Desc"] = 0, d["cod" + n + "Desc"] = 0, d["acao" + n + "Desc"] = 0;
+      }
+    }
+    d["codDecurso"] = 0, d["diasDecurso"] = 0;
+    if (oc == O::toRemessaConcederAbatimento && t.ValorAbatimento > 0) {
+      d["codAbatimento"] = 1, d["valorAbatimentoTitulo"] = Centavos(t.ValorAbatimento);
+    } else if (oc == O::toRemessaCancelarAbatimento) {
+      d["codAbatimento"] = 2, d["valorAbatimentoTitulo"] = 0;
+    } else {
+      d["codAbatimento"] = 0, d["valorAbatimentoTitulo"] = 0;
+    }
+    d["idAvisoSacado"] = "N";
+    for (const char* m : {"valorJuros", "diasAposVencidoJuros", "codJuros", "diasAposVencimentoMulta", "valorMulta", "codMulta"})
+      d[m] = 0;
+    d["codPagamentoParcial"] = "N";
+    d["codNegativacao"] = 0, d["diasNegativacao"] = 0;
+    d["cgcCpfAvalista"] = "";
+    d["dataVencimento"] = DmyCompacta(t.Vencimento);
+    j["dadosTitulo"] = d;
+    return j.dump();
+  }
+  ojson j;
+  j["numeroContrato"] = Boleto().Cedente.CodigoCedente;
+  j["modalidade"] = Boleto().Cedente.Modalidade;
+  j["nossoNumero"] = text::OnlyDigits(Boleto().Banco().BancoClass().MontarCampoNossoNumero(t));
+  switch (oc) {
+    case O::toRemessaBaixar:
+      j["seuNumero"] = !t.SeuNumero.empty() ? t.SeuNumero : !t.NumeroDocumento.empty() ? t.NumeroDocumento : p.nossoNumero;
+      break;
+    case O::toRemessaAlterarVencimento:
+      if (t.Vencimento > 0) j["dataVencimento"] = Dmy(t.Vencimento);
+      break;
+    case O::toRemessaProtestar: FMetodoHTTP = TMetodoHTTP::htPOST; break;
+    default: break;
+  }
+  return "[" + j.dump() + "]";
+}
+
+std::string TBoletoW_Bradesco::GerarRemessa() {
+  CarregarCertificados();
+  switch (Boleto().Operacao) {
+    case TOperacao::tpInclui:
+    case TOperacao::tpAltera:
+    case TOperacao::tpBaixa:
+    case TOperacao::tpConsulta:
+    case TOperacao::tpConsultaDetalhe: break;
+    default: OperacaoNaoImplementada(ClassName(), Boleto().Operacao);
+  }
+  DefinirURL();
+  return TBoletoWSREST::GerarRemessa();
+}
+
+void TBoletoW_Bradesco::GerarDados() {
+  DefinirURL();
+  FPDadosMsg.clear();
+  const TOperacao op = Boleto().Operacao;
+  const Corpo c{Boleto(), FTitulo, ModoCertificado(), Boleto().Cedente.CedenteWS.IndicadorPix,
+                Boleto().Configuracoes.WebService.Ambiente == TTipoAmbienteWS::tawsProducao};
+  switch (op) {
+    case TOperacao::tpInclui:
+      FMetodoHTTP = TMetodoHTTP::htPOST;
+      if (FTitulo) FPDadosMsg = GerarInclusao();
+      break;
+    case TOperacao::tpAltera:
+      FMetodoHTTP = TMetodoHTTP::htPATCH;
+      if (FTitulo) FPDadosMsg = GerarAlteracao();
+      break;
+    case TOperacao::tpBaixa:
+      FMetodoHTTP = TMetodoHTTP::htPOST;
+      if (FTitulo) FPDadosMsg = c.Baixa();
+      break;
+    case TOperacao::tpConsulta:
+      FMetodoHTTP = TMetodoHTTP::htPOST;
+      if (FTitulo) FPDadosMsg = c.ConsultaLista();
+      break;
+    case TOperacao::tpConsultaDetalhe:
+      FMetodoHTTP = TMetodoHTTP::htPOST;
+      if (FTitulo) FPDadosMsg = c.ConsultaDetalhe();
+      break;
+    default: OperacaoNaoImplementada(ClassName(), op);
+  }
+  // The signature covers the body actually sent; a certificate-mode change
+  // keeps the "txid" header its body added.
+  if (!(op == TOperacao::tpAltera && ModoCertificado())) GerarHeader();
+}
+
+// ---- answers
+
+}  // namespace quinvo::boleto

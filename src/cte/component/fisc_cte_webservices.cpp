@@ -1,0 +1,616 @@
+#include "cte/component/fisc_cte.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+
+#include "cte/component/service_parts.h"
+#include "cte/xml/cte_reader.h"
+#include "cte/xml/cte_writer.h"
+#include "dfe/base/access_key.h"
+#include "dfe/dsig/schema_cache.h"
+#include "dfe/services/integrador.h"
+#include "dfe/states/uf_codes.h"
+#include "dfe/text/date_time_text.h"
+#include "dfe/text/fiscal_text.h"
+#include "dfe/text/win1252.h"
+#include "dfe/xml/fisc_xml_document.h"
+#include "nfe/services/web_services.h"
+#include "platform/base/text.h"
+#include "platform/codec/compress.h"
+#include "platform/crypto/encoding.h"
+
+namespace quinvo::cte {
+
+using namespace dfe;
+
+TCTeWebService::TCTeWebService(TFiscCTe& AOwner)
+    : TDFeWebService(AOwner), FOwner(AOwner), FPConfiguracoesCTe(AOwner.Configuracoes()) {
+  HeaderElement = "cteCabecMsg";
+  BodyElement = "cteDadosMsg";
+}
+
+bool TCTeWebService::V4() const { return FPConfiguracoesCTe.Geral().VersaoDF == ve400; }
+
+void TCTeWebService::Preparar(TStatusFiscCTe status, TLayOutCTe layout, const char* envio, const char* resposta) {
+  TCTeWebService::Clear();
+  Status = status;
+  Layout = layout;
+  ArqEnv = envio;
+  ArqResp = resposta;
+}
+
+void TCTeWebService::AlvoDaLista(TConhecimentos& lista, TModeloCTe& modelo, std::string& uf, double& versao) {
+  modelo = FPConfiguracoesCTe.Geral().ModeloDF();
+  uf = FPConfiguracoesCTe.WebServices().UF();
+  versao = VersaoCTeToDbl(FPConfiguracoesCTe.Geral().VersaoDF);
+  if (lista.Count() > 0) {
+    const TCTe& c = lista.Items(0).CTe();
+    modelo = ModeloDoCTe(c);
+    uf = CodigoUFToUF(c.ide.cUF);
+    versao = c.infCTe.versao;
+    if (c.ide.tpAmb != FPConfiguracoesCTe.WebServices().Ambiente)
+      throw EFiscCTeException(
+          "Ambiente do XML (tpAmb) é diferente do configurado no Componente (Configuracoes.WebServices.Ambiente)");
+  }
+  const auto forma = FPConfiguracoesCTe.Geral().FormaEmissao;
+  if (forma == teSVCRS) uf = "SVC-RS";
+  if (forma == teSVCSP) uf = "SVC-SP";
+}
+
+void TCTeWebService::Clear() {
+  TDFeWebService::Clear();
+  Status = stCTeIdle;
+  FOwner.SSL().UseCertificateHTTP = true;
+}
+
+namespace {
+struct TRecusa {};
+}  // namespace
+
+void TCTeWebService::Recusar(const std::string& msg) {
+  FOwner.GerarException(msg);
+  throw TRecusa{};
+}
+
+bool TCTeWebService::Executar() {
+  try {
+    return TDFeWebService::Executar();
+  } catch (const TRecusa&) {
+    return false;
+  }
+}
+
+void TCTeWebService::InicializarServico() {
+  TDFeWebService::InicializarServico();
+  FOwner.SetStatus(Status);
+}
+
+void TCTeWebService::DefinirURL() {
+  double v = 0;
+  VersaoServico.clear();
+  URL.clear();
+  FOwner.LerServicoDeParams(Layout, v, URL);
+  VersaoServico = Versao2(v);
+}
+
+void TCTeWebService::FinalizarServico() {
+  TDFeWebService::FinalizarServico();
+  FOwner.SetStatus(stCTeIdle);
+}
+
+std::string TCTeWebService::GerarVersaoDadosSoap() {
+  if (VersaoServico.empty()) VersaoServico = FOwner.LerVersaoDeParams(Layout);
+  return "<versaoDados>" + VersaoServico + "</versaoDados>";
+}
+
+void TCTeStatusServico::Clear() {
+  Preparar(stCTeStatusServico, LayCTeStatusServico, "ped-sta", "sta");
+  ClearStatusFields(FPConfiguracoesCTe.WebServices().Ambiente, FPConfiguracoesCTe.WebServices().UFCodigo());
+}
+
+void TCTeStatusServico::DefinirURL() {
+  TCTeWebService::DefinirURL();
+  HeaderElement = V4() ? "" : "cteCabecMsg";
+}
+
+void TCTeStatusServico::DefinirServicoEAction() {
+  Servico = GetUrlWsdl() + (V4() ? "CTeStatusServicoV4" : "CteStatusServico");
+  SoapAction = Servico + "/cteStatusServicoCT";
+}
+
+void TCTeStatusServico::DefinirDadosMsg() { WriteStatusRequest(V4(), V4() ? "CTe" : "Cte", kNamespaceCTe); }
+
+bool TCTeStatusServico::TratarResposta() {
+  RetWS = nfe::ExtrairElementoSoap(RetornoWS, {"cteStatusServicoCTResult"});
+  VerificarSemResposta();
+  for (std::string::size_type p; (p = RetWS.find("retConsStatServCte")) != std::string::npos;)
+    RetWS.replace(p, 18, "retConsStatServCTe");
+  ReadStatusAnswer("CTe");
+  return cStat == 107 || cStat == 113;
+}
+
+TCTeRecepcao::TCTeRecepcao(TFiscCTe& AOwner, TConhecimentos& AConhecimentos)
+    : TCTeWebService(AOwner), FConhecimentos(AConhecimentos) {}
+
+void TCTeRecepcao::Clear() {
+  Preparar(stCTeRecepcao, LayCTeRecepcao, "env-lot", "rec");
+  versao.clear();
+  verAplic.clear();
+  xMotivo.clear();
+  Recibo.clear();
+  Protocolo.clear();
+  cStat = TMed = 0;
+  dhRecbto = {};
+  TpAmb = FPConfiguracoesCTe.WebServices().Ambiente;
+  cUF = FPConfiguracoesCTe.WebServices().UFCodigo();
+  CTeRetornoSincrono = TRetConsSitCTe(VersaoServico);
+}
+
+void TCTeRecepcao::InicializarServico() {
+  // Layout 4.00 has only the synchronous reception.
+  if (V4()) Sincrono = true;
+  TCTeWebService::InicializarServico();
+}
+
+void TCTeRecepcao::DefinirURL() {
+  std::string uf;
+  double v = 0;
+  AlvoDaLista(FConhecimentos, FModelo, uf, v);
+  switch (FModelo) {
+    case moCTeOS: Layout = LayCTeRecepcaoOS; break;
+    case moCTeSimp: Layout = LayCTeRecepcaoSimp; break;
+    case moGTVe: Layout = LayCTeRecepcaoGTVe; break;
+    case moCTe: Layout = Sincrono ? LayCTeRecepcaoSinc : LayCTeRecepcao; break;
+  }
+  HeaderElement = V4() || FModelo == moCTeSimp || FModelo == moGTVe || (FModelo == moCTe && Sincrono) ? ""
+                                                                                                      : "cteCabecMsg";
+  TpAmb = FPConfiguracoesCTe.WebServices().Ambiente;
+  VersaoServico.clear();
+  URL.clear();
+  FOwner.LerServicoDeParams(Layout, uf, FModelo, v, URL);
+  VersaoServico = Versao2(v);
+}
+
+void TCTeRecepcao::DefinirServicoEAction() {
+  struct TServico {
+    TModeloCTe modelo;
+    bool sincrono;
+    const char* v4;
+    const char* antes;
+    const char* acaoV4;
+    const char* acaoAntes;
+  };
+  static constexpr TServico kServicos[] = {
+      {moCTeOS, true, "CTeRecepcaoOSV4", "CteRecepcaoOS", "/cteRecepcaoOS", "/cteOSRecepcao"},
+      {moCTeSimp, true, "CTeRecepcaoSimpV4", "CTeRecepcaoSimpV4", "/cteRecepcaoSimp", "/cteRecepcaoSimp"},
+      {moGTVe, true, "CTeRecepcaoGTVeV4", "CTeRecepcaoGTVe", "/cteRecepcaoGTVe", "/cteRecepcaoGTVe"},
+      {moCTe, true, "CTeRecepcaoSincV4", "CteRecepcaoSinc", "/cteRecepcao", "/cteRecepcaoSinc"},
+      {moCTe, false, "CteRecepcao", "CteRecepcao", "/cteRecepcaoLote", "/cteRecepcaoLote"},
+  };
+  for (const auto& s : kServicos)
+    if (s.modelo == FModelo && (FModelo != moCTe || s.sincrono == Sincrono)) {
+      Servico = GetUrlWsdl() + (V4() ? s.v4 : s.antes);
+      SoapAction = Servico + (V4() ? s.acaoV4 : s.acaoAntes);
+      return;
+    }
+}
+
+void TCTeRecepcao::DefinirDadosMsg() {
+  const int n = FConhecimentos.Count();
+  if (FModelo == moCTe && !Sincrono) {
+    std::string m = std::string("<enviCTe xmlns=\"") + kNamespaceCTe + "\" versao=\"" + VersaoServico + "\"><idLote>" +
+                    Lote + "</idLote>";
+    for (int i = 0; i < n; ++i) {
+      Conhecimento& c = FConhecimentos.Items(i);
+      if (c.XMLAssinado.empty()) c.Assinar();
+      m += SemDeclaracao(c.XMLAssinado);
+    }
+    DadosMsg = m + "</enviCTe>";
+  } else {
+    static constexpr struct {
+      TModeloCTe modelo;
+      const char* nome;
+    } kNomes[] = {{moCTeOS, "CT-e OS"}, {moCTeSimp, "CT-e Simplificado"}, {moGTVe, "GTV-e"}, {moCTe, "CT-e"}};
+    for (const auto& k : kNomes)
+      if (k.modelo == FModelo && n > 1)
+        Recusar(std::string("ERRO: Conjunto de ") + k.nome + " transmitidos (máximo de 1 " + k.nome +
+                ") excedido. Quantidade atual: " + std::to_string(n));
+    if (n == 0) Recusar("ERRO: Nenhum CT-e adicionado ao Lote");
+    Conhecimento& c = FConhecimentos.Items(0);
+    if (c.XMLAssinado.empty()) c.Assinar();
+    DadosMsg = SemDeclaracao(c.XMLAssinado);
+    const bool comprimir = V4() || FModelo == moGTVe || FModelo == moCTe;
+    if (comprimir) {
+      MsgUnZip = DadosMsg;
+      DadosMsg = crypto::Base64Encode(codec::GzipCompress(DadosMsg));
+    }
+  }
+  if (DadosMsg.size() > 512000)
+    Recusar("Tamanho do XML de Dados superior a 500 Kbytes. Tamanho atual: " + std::to_string(DadosMsg.size() / 1024) +
+            " Kbytes");
+  Recibo.clear();
+}
+
+bool TCTeRecepcao::TratarResposta() {
+  RetWS = nfe::ExtrairElementoSoap(RetornoWS, {"cteRecepcaoLoteResult", "cteRecepcaoOSResult", "cteOSRecepcaoResult",
+                                               "cteRecepcaoOSCTResult", "cteRecepcaoSincResult",
+                                               "CTeRecepcaoGTVeResult", "cteRecepcaoSimpResult", "cteRecepcaoResult"});
+  VerificarSemResposta();
+  if (FModelo == moCTe && !Sincrono) {
+    TretEnvDFe r;
+    r.XmlRetorno = RetWS;
+    r.LerXml();
+    versao = r.versao;
+    TpAmb = r.tpAmb;
+    verAplic = r.verAplic;
+    cStat = r.cStat;
+    xMotivo = r.xMotivo;
+    dhRecbto = r.infRec.dhRecbto;
+    TMed = r.infRec.tMed;
+    cUF = r.cUF;
+    Msg = xMotivo;
+    Recibo = text::Trim(r.infRec.nRec, " ");
+    return cStat == 103;
+  }
+  // The answer is read as a situation answer: its root takes that name
+  // (found in any letter case; the CT-e OS answer has had three names).
+  std::string lido = RetWS;
+  const std::string minusculo = text::LowerAscii(lido);
+  std::string raiz = ModeloDe(FModelo).raizResposta;
+  if (FModelo == moCTeOS)
+    for (const char* nome : {"retCTeOS", "retEnviOS", "retConsReciCTe"})
+      if (minusculo.find(text::LowerAscii(nome)) != std::string::npos) {
+        raiz = nome;
+        break;
+      }
+  const std::string raizMin = text::LowerAscii(raiz);
+  for (std::string::size_type p = 0; (p = text::LowerAscii(lido).find(raizMin, p)) != std::string::npos;) {
+    const char antes = p > 0 ? lido[p - 1] : ' ';
+    const char depois = p + raiz.size() < lido.size() ? lido[p + raiz.size()] : ' ';
+    if ((antes == '<' || antes == '/' || antes == ':') && (depois == ' ' || depois == '>')) {
+      lido.replace(p, raiz.size(), "retConsSitCTe");
+      p += 13;
+    } else {
+      p += raiz.size();
+    }
+  }
+  CTeRetornoSincrono = TRetConsSitCTe(VersaoServico);
+  CTeRetornoSincrono.XmlRetorno = lido;
+  CTeRetornoSincrono.LerXml();
+  const TRetConsSitCTe& r = CTeRetornoSincrono;
+  versao = r.versao;
+  TpAmb = r.tpAmb;
+  verAplic = r.verAplic;
+  cUF = r.cUF;
+  if (FModelo == moCTe) dhRecbto = r.protCTe.dhRecbto;
+  cStat = r.protCTe.cStat > 0 ? r.protCTe.cStat : r.cStat;
+  xMotivo = !r.protCTe.xMotivo.empty() ? r.protCTe.xMotivo : r.xMotivo;
+  Msg = xMotivo;
+  if (cStat != 100 && cStat != 150) return false;
+  Protocolo = r.protCTe.nProt;
+  if (Conhecimento* c = ConhecimentoDaChave(FConhecimentos, r.protCTe.chDFe))
+    AnexarProtocolo(FOwner, *c, r.protCTe, r.tpAmb, r.verAplic, VersaoServico, r.XMLprotCTe);
+  return true;
+}
+
+std::string TCTeRecepcao::GerarPrefixoArquivo() {
+  if (FModelo == moCTe && !Sincrono) return Lote;
+  if (!Recibo.empty()) {
+    ArqResp = "pro-rec";
+    return Recibo;
+  }
+  ArqResp = "pro-lot";
+  return Lote;
+}
+
+void TCTeConsultaCadastro::DefinirParamsIntegrador() {
+  auto* i = dynamic_cast<TFiscIntegrador*>(FOwner.Integrador());
+  if (!i) return;
+  i->Clear();
+  i->Parametros.SetValue("versaoDados", VersaoServico);
+  i->NomeMetodo = "CadConsultaCadastro2Soap12";
+}
+
+namespace {
+
+// The detail group of each event type that has one; its schema and its
+// element share the name.
+TSchemaCTe SchemaDoDetalhe(TFiscTipoEvento tipo) {
+  static constexpr struct {
+    TFiscTipoEvento tipo;
+    TSchemaCTe schema;
+  } kDetalhes[] = {{teCCe, schevCCeCTe},
+                   {teCancelamento, schevCancCTe},
+                   {teEPEC, schevEPECCTe},
+                   {teMultiModal, schevRegMultimodal},
+                   {tePrestDesacordo, schevPrestDesacordo},
+                   {teGTV, schevGTV},
+                   {teComprEntrega, schevCECTe},
+                   {teCancComprEntrega, schevCancCECTe},
+                   {teCancPrestDesacordo, schevCancPrestDesacordo},
+                   {teInsucessoEntregaCTe, schevIECTe},
+                   {teCancInsucessoEntregaCTe, schevCancIECTe},
+                   {teSolicApropCredPres, schevApropriaCredPres},
+                   {teVinculoPgto, schevVincPgto},
+                   {teCancVinculoPgto, schevCancVincPgto},
+                   {teSolicEstornoApropCredPres, schevEstornoApropCredPres}};
+  for (const auto& k : kDetalhes)
+    if (k.tipo == tipo) return k.schema;
+  return schErro;
+}
+
+// The event's detail group written as a document of its own, in the CT-e
+// namespace: what its published schema validates.
+std::string DocumentoDoDetalhe(const std::string& dadosMsg, const std::string& grupo) {
+  const std::string conteudo = ExtrairElementoSoap(ExtrairElementoSoap(dadosMsg, {"detEvento"}), {grupo});
+  return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><") + grupo + " xmlns=\"" + kNamespaceCTe + "\">" +
+         conteudo + "</" + grupo + ">";
+}
+
+}  // namespace
+
+TCTeEnvEvento::TCTeEnvEvento(TFiscCTe& AOwner, TEventoCTe& AEvento) : TCTeWebService(AOwner), FEvento(AEvento) {}
+
+void TCTeEnvEvento::Clear() {
+  Preparar(stCTeEvento, LayCTeEvento, "ped-eve", "eve");
+  cStat = 0;
+  xMotivo.clear();
+}
+
+bool TCTeEnvEvento::Executar() {
+  for (FAtual = 0; FAtual < FEvento.Evento.Count(); ++FAtual)
+    if (!TCTeWebService::Executar()) return false;
+  return true;
+}
+
+void TCTeEnvEvento::DefinirURL() {
+  const TInfEvento& e = FEvento.Evento.GetItem(FAtual).InfEvento;
+  // The events the state of the key registers; the presumed-credit ones go
+  // to the SVRS section whatever the state; every other event (the EPEC,
+  // the recipient's manifestations) to the national environment.
+  static constexpr TFiscTipoEvento kDoEstado[] = {
+      teCCe, teCancelamento, teMultiModal, tePrestDesacordo, teGTV, teComprEntrega, teCancComprEntrega,
+      teCancPrestDesacordo, teInsucessoEntregaCTe, teCancInsucessoEntregaCTe, teVinculoPgto, teCancVinculoPgto};
+  const bool credito = e.tpEvento == teSolicApropCredPres || e.tpEvento == teSolicEstornoApropCredPres;
+  const bool doEstado =
+      credito || std::find(std::begin(kDoEstado), std::end(kDoEstado), e.tpEvento) != std::end(kDoEstado);
+  Layout = doEstado ? LayCTeEvento : LayCTeEventoAN;
+  const std::string chave = RemoverPrefixoChave(e.chCTe);
+  bool ok = false;
+  const TModeloCTe modelo = StrToModeloCTe(ok, chave.size() >= 22 ? chave.substr(20, 2) : "57");
+  std::string uf = CodigoUFToUF(ExtrairUFChaveAcesso(chave));
+  const auto forma = FPConfiguracoesCTe.Geral().FormaEmissao;
+  if (forma == teSVCRS) uf = "SVC-RS";
+  if (forma == teSVCSP) uf = "SVC-SP";
+  if (credito) uf = "SVRS";
+  if (!doEstado) uf = "AN";
+  double v = VersaoCTeToDbl(FPConfiguracoesCTe.Geral().VersaoDF);
+  VersaoServico.clear();
+  URL.clear();
+  FOwner.LerServicoDeParams(Layout, uf, ok ? modelo : moCTe, v, URL);
+  VersaoServico = Versao2(v);
+  HeaderElement = V4() ? "" : "cteCabecMsg";
+}
+
+void TCTeEnvEvento::DefinirServicoEAction() {
+  Servico = GetUrlWsdl() + (V4() ? "CTeRecepcaoEventoV4" : "CteRecepcaoEvento");
+  SoapAction = Servico + "/cteRecepcaoEvento";
+}
+
+void TCTeEnvEvento::DefinirDadosMsg() {
+  TEventoCTe um;
+  um.Versao = VersaoServico;
+  um.idLote = idLote;
+  auto& item = um.Evento.New();
+  item.InfEvento = FEvento.Evento.GetItem(FAtual).InfEvento;
+  um.GerarXml();
+  FEvento.Evento.GetItem(FAtual).InfEvento.Id = item.InfEvento.Id;
+  DadosMsg = FOwner.SSL().Assinar(um.XmlEnvio, "eventoCTe", "infEvento");
+  const TSchemaCTe detalhe = SchemaDoDetalhe(item.InfEvento.tpEvento);
+  Msg.clear();
+  std::string erro;
+  bool ok = ValidarXmlComSchema(DadosMsg, FOwner.ArquivoSchema(schEventoCTe), erro);
+  // The detail group alone, against its own schema. Events without a group
+  // of their own (the recipient's manifestations) carry no detail to check.
+  if (ok && detalhe != schErro) {
+    double versao = 0;
+    std::from_chars(VersaoServico.data(), VersaoServico.data() + VersaoServico.size(), versao);
+    ok = ValidarXmlComSchema(DocumentoDoDetalhe(DadosMsg, SchemaCTeToStr(detalhe)),
+                             FOwner.GerarNomeArqSchemaEvento(detalhe, versao), erro);
+  }
+  if (!ok) {
+    Msg = erro;
+    throw EFiscCTeException("Falha na validação dos dados do Evento: " + erro);
+  }
+  FEvento.Evento.GetItem(FAtual).XML = DadosMsg;
+}
+
+bool TCTeEnvEvento::TratarResposta() {
+  RetWS = nfe::ExtrairElementoSoap(RetornoWS, {"cteRecepcaoEventoResult"});
+  VerificarSemResposta();
+  EventoRetorno = TRetEventoCTe{};
+  EventoRetorno.XmlRetorno = RetWS;
+  EventoRetorno.LerXml();
+  cStat = EventoRetorno.cStat;
+  xMotivo = EventoRetorno.xMotivo;
+  Msg = xMotivo;
+  const auto registrado = [](int st) { return st == 134 || st == 135 || st == 136; };
+  // A refused lot touches no event.
+  if (!registrado(cStat)) return false;
+  auto& item = FEvento.Evento.GetItem(FAtual);
+  for (auto& r : EventoRetorno.retEvento) {
+    if (RemoverPrefixoChave(r.RetInfEvento.chCTe) != RemoverPrefixoChave(item.InfEvento.chCTe)) continue;
+    TRetInfEvento& ri = item.RetInfEvento;
+    ri.tpAmb = r.RetInfEvento.tpAmb;
+    ri.nProt = r.RetInfEvento.nProt;
+    ri.dhRegEvento = r.RetInfEvento.dhRegEvento;
+    ri.cStat = r.RetInfEvento.cStat;
+    ri.xMotivo = r.RetInfEvento.xMotivo;
+    ri.chCTe = r.RetInfEvento.chCTe;
+    if (registrado(ri.cStat)) {
+      const std::string proc = DocumentoProcessado();
+      auto& a = FPConfiguracoesCTe.Arquivos();
+      // Named by the digits of the event Id (code, key, sequence) only.
+      const std::string id = RemoverPrefixoChave(item.InfEvento.Id);
+      if (a.SalvarEvento && !proc.empty() && (id.size() == 52 || id.size() == 53) &&
+          id.find_first_not_of("0123456789") == std::string::npos) {
+        const TInfEvento& primeiro = FEvento.Evento.GetItem(0).InfEvento;
+        const std::string pasta = a.GetPathEvento(
+            primeiro.tpEvento, item.InfEvento.CNPJ, item.InfEvento.detEvento.IE, item.InfEvento.dhEvento);
+        const std::string nome = id + "-procEventoCTe.xml";
+        if (FOwner.Gravar(nome, proc, pasta)) ri.NomeArquivo = r.RetInfEvento.NomeArquivo =
+            (std::filesystem::path(pasta) / nome).string();
+      }
+      std::string xml = texto::DecodificarEntidades(proc);
+      if (xml.rfind("<?xml", 0) != 0) xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + xml;
+      ri.XML = r.RetInfEvento.XML = xml;
+    }
+    break;
+  }
+  return true;
+}
+
+// procEventoCTe of the signed request and the answer: the request's
+// infEvento and signature, the answer's infEvento.
+std::string TCTeEnvEvento::DocumentoProcessado() const {
+  const auto elemento = [](const std::string& x, const std::string& nome) -> std::string {
+    const size_t b = x.find("<" + nome);
+    const size_t e = b == std::string::npos ? b : x.find("</" + nome + ">", b);
+    return e == std::string::npos ? std::string() : x.substr(b, e + nome.size() + 3 - b);
+  };
+  const std::string infEnvio = elemento(DadosMsg, "infEvento"), infResposta = elemento(RetWS, "infEvento");
+  const std::string assinatura = elemento(DadosMsg, "Signature");
+  const size_t abre = assinatura.find('>');
+  if (infEnvio.empty() || infResposta.empty() || abre == std::string::npos) return {};
+  const std::string conteudoAssinatura = assinatura.substr(abre + 1, assinatura.size() - abre - 1 - 12);
+  const std::string v = FOwner.LerVersaoDeParams(LayCTeEvento);
+  return "<procEventoCTe versao=\"" + v + "\" xmlns=\"" + kNamespaceCTe + "\"><eventoCTe versao=\"" + v + "\">" +
+         infEnvio + "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\">" + conteudoAssinatura +
+         "</Signature></eventoCTe><retEventoCTe versao=\"" + v + "\">" + infResposta + "</retEventoCTe></procEventoCTe>";
+}
+
+std::string TCTeEnvEvento::GerarMsgLog() {
+  char b[512];
+  std::snprintf(b, sizeof b,
+                "Versão Layout: %s \r\nAmbiente: %s \r\nVersão Aplicativo: %s \r\nStatus Código: %s \r\n"
+                "Status Descrição: %s \r\n",
+                EventoRetorno.versao.c_str(), TipoAmbienteToStr(EventoRetorno.tpAmb).c_str(),
+                EventoRetorno.verAplic.c_str(), std::to_string(EventoRetorno.cStat).c_str(),
+                EventoRetorno.xMotivo.c_str());
+  std::string r = b;
+  if (!EventoRetorno.retEvento.Empty())
+    r += "Recebimento: " +
+         dfe::texto::FormatarDataHoraOuVazio(EventoRetorno.retEvento.GetItem(0).RetInfEvento.dhRegEvento,
+                                             "dd/mm/yyyy hh:nn:ss") +
+         " \r\n";
+  return r;
+}
+
+std::string TCTeEnvEvento::GerarPrefixoArquivo() { return std::to_string(idLote) + "-" + std::to_string(FAtual + 1); }
+
+TDistribuicaoDFe::TDistribuicaoDFe(TFiscCTe& AOwner) : TCTeWebService(AOwner) {}
+
+void TDistribuicaoDFe::Clear() {
+  Preparar(stCTeDistDFeInt, LayCTeDistDFeInt, "con-dist-dfe", "dist-dfe");
+  BodyElement = "cteDistDFeInteresse";
+  HeaderElement.clear();
+  retDistDFeInt = std::make_unique<nfe::TRetDistDFeInt>(&FPConfiguracoesCTe.Arquivos(), "CTe");
+  ListaArqs.clear();
+  NomeArq.clear();
+}
+
+void TDistribuicaoDFe::DefinirURL() {
+  double v = 1.0;
+  VersaoServico.clear();
+  URL.clear();
+  FOwner.LerServicoDeParams(Layout, "AN", FPConfiguracoesCTe.Geral().ModeloDF(), v, URL);
+  VersaoServico = Versao2(v);
+  HeaderElement = V4() ? "" : "cteCabecMsg";
+}
+
+void TDistribuicaoDFe::DefinirServicoEAction() {
+  Servico = GetUrlWsdl() + "CTeDistribuicaoDFe";
+  SoapAction = Servico + "/cteDistDFeInteresse";
+}
+
+void TDistribuicaoDFe::DefinirDadosMsg() {
+  TDistDFeInt d(VersaoServico, true, "chCTe", "consChCTe", std::string("xmlns=\"") + kNamespaceCTe + "\"");
+  d.tpAmb = FPConfiguracoesCTe.WebServices().Ambiente;
+  d.cUFAutor = cUFAutor;
+  d.CNPJCPF = CNPJCPF;
+  d.ultNSU = ultNSU;
+  d.NSU = NSU;
+  d.Chave = chCTe;
+  DadosMsg = "<cteDadosMsg>" + d.GerarXML() + "</cteDadosMsg>";
+}
+
+std::string TDistribuicaoDFe::NomeDocumento(const nfe::TdocZipCollectionItem& it) {
+  switch (it.schema) {
+    case schprocCTe:
+    case schprocCTeOS:
+    case schprocGTVe:
+    case schprocCTeSimp: {
+      const std::string chave = text::Trim(it.resDFe.chDFe, " ");
+      const bool digitos = chave.find_first_not_of("0123456789") == std::string::npos;
+      return digitos && chave.size() == 44 ? chave + "-cte.xml" : std::string();
+    }
+    case schprocEventoCTe: {
+      // ID + event code (6) + key (44) + sequence (2 or 3).
+      const std::string id = it.procEvento.Id;
+      if (id.rfind("ID", 0) != 0) return {};
+      const std::string d = id.substr(2);
+      const bool digitos = d.find_first_not_of("0123456789") == std::string::npos;
+      return digitos && (d.size() == 52 || d.size() == 53) ? d + "-procEventoCTe.xml" : std::string();
+    }
+    default: return {};
+  }
+}
+
+bool TDistribuicaoDFe::TratarResposta() {
+  RetWS = nfe::ExtrairElementoSoap(RetornoWS, {"cteDistDFeInteresseResult"});
+  VerificarSemResposta();
+  retDistDFeInt->XmlRetorno = RetWS;
+  retDistDFeInt->LerXml();
+  for (auto& it : retDistDFeInt->docZip) {
+    NomeArq.clear();
+    if (it.XML.empty()) continue;
+    const std::string nome = NomeDocumento(it);
+    it.Arquivo = nome;
+    it.NomeArq.clear();
+    if (nome.empty()) continue;
+    ListaArqs.push_back(nome);
+    if (FPConfiguracoesCTe.Arquivos().Salvar) {
+      it.Pasta = retDistDFeInt->GerarPathDistribuicao(it);
+      it.NomeArq = (std::filesystem::path(it.Pasta) / nome).string();
+      NomeArq = it.NomeArq;
+      FOwner.Gravar(nome, it.XML, it.Pasta);
+    }
+  }
+  Msg = retDistDFeInt->xMotivo;
+  return retDistDFeInt->cStat == 137 || retDistDFeInt->cStat == 138;
+}
+
+std::string TDistribuicaoDFe::GerarMsgLog() {
+  const auto& r = *retDistDFeInt;
+  return "Versão Layout: " + r.versao + " \r\nAmbiente: " + TipoAmbienteToStr(r.tpAmb) +
+         " \r\nVersão Aplicativo: " + r.verAplic + " \r\nStatus Código: " + std::to_string(r.cStat) +
+         " \r\nStatus Descrição: " + r.xMotivo +
+         " \r\nResposta: " + dfe::texto::FormatarDataHoraOuVazio(r.dhResp, "dd/mm/yyyy hh:nn:ss") +
+         " \r\nÚltimo NSU: " + r.ultNSU + " \r\nMáximo NSU: " + r.maxNSU + " \r\n";
+}
+
+std::string TDistribuicaoDFe::GerarMsgErro(const std::exception&) {
+  return "WebService Distribuição de DFe:\r\n- Inativo ou Inoperante tente novamente.";
+}
+
+std::string TDistribuicaoDFe::GerarPrefixoArquivo() {
+  const std::string d = text::OnlyDigits(CNPJCPF);
+  if (!NSU.empty()) return d + "-" + text::OnlyDigits(NSU);
+  return d + "-" + text::OnlyDigits(ultNSU);
+}
+
+// ---- the component ----
+
+}  // namespace quinvo::cte

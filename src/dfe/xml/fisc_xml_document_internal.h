@@ -1,0 +1,133 @@
+// Helpers the pieces of the XML document share (fisc_xml_document.cpp, the
+// lists, the node, its output and the quick build). Not for other modules.
+#pragma once
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dfe/text/fiscal_text.h"
+#include "dfe/text/win1252.h"
+#include "dfe/xml/fisc_xml_arena.h"
+#include "dfe/xml/fisc_xml_document.h"
+
+namespace quinvo::dfe {
+
+namespace xml_internal {
+
+inline const xmlChar* X(const std::string& s) { return reinterpret_cast<const xmlChar*>(s.c_str()); }
+
+inline std::string FromXml(const xmlChar* s) {
+  return s ? std::string(reinterpret_cast<const char*>(s)) : std::string();
+}
+
+// Texts read back: UTF-8, or the single-byte code page when not valid UTF-8.
+inline std::string Decoded(const xmlChar* s) {
+  std::string r = FromXml(s);
+  if (!texto::Utf8Valido(r)) r = texto::Win1252ParaUtf8(r);
+  return r;
+}
+
+inline std::string Decoded(xmlChar* s, bool free) {
+  std::string r = Decoded(s);
+  if (free && s) xmlFree(s);
+  return r;
+}
+
+std::string LastErrorMessage(xmlParserCtxtPtr ctxt);
+
+// Never hands anything to the parser: external entities and DTDs stay unread.
+xmlParserInputPtr SemEntidadeExterna(void*, const xmlChar*, const xmlChar*);
+
+// While one of our parses runs on this thread, the process-wide loader of
+// external resources refuses everything; other users of libxml2 (schema
+// validation loading its includes) keep the loader they had.
+extern constinit thread_local bool tParseFiscAtivo;
+
+struct TParseFiscGuard {
+  bool anterior = tParseFiscAtivo;
+  TParseFiscGuard() { tParseFiscAtivo = true; }
+  ~TParseFiscGuard() { tParseFiscAtivo = anterior; }
+};
+
+// The options of every parse of outside XML, plus the extra ones given.
+void OpcoesSeguras(xmlParserCtxtPtr ctxt, int extra = 0);
+
+// compacto: short texts kept inside their nodes (no string of their own to
+// allocate and free), for trees that are read and let go.
+// nomes: where given, whether every prefix was declared (libxml2 keeps a
+// tree whose names are not, and says so only here).
+xmlDocPtr ParseMemory(std::string_view data, std::string& erro, bool compacto = false, bool* nomes = nullptr);
+
+inline TFiscXmlNodeType MapType(xmlElementType t) {
+  int v = static_cast<int>(t);
+  return (v >= 1 && v <= 21) ? static_cast<TFiscXmlNodeType>(v) : ntUnknown;
+}
+
+// Clears every reference to a namespace about to be freed, in the subtree.
+void ClearNsRefsTree(xmlNodePtr node, xmlNsPtr ns);
+
+inline std::string Trimmed(std::string_view s) { return texto::TrimFisc(s); }
+
+// Before a subtree joins another libxml2 document: the strings its old
+// document's dictionary owns are replaced by copies the new one owns, so
+// no document ever frees, or outlives, a string of another's dictionary.
+void LevarNomes(xmlNodePtr tree, xmlDocPtr destino);
+
+}  // namespace xml_internal
+
+// The text elements an element holds back: names and texts one after the
+// other in one buffer, a record for each leaf.
+struct TFolhasPendentes {
+  // tfFilho stands for the next child appended as a node among the leaves.
+  enum TTipo : std::uint8_t { tfVazia, tfTexto, tfCData, tfFilho };
+  struct TFolha {
+    std::uint32_t nome, tamNome, texto, tamTexto;
+    TTipo tipo;
+  };
+  std::string buffer;
+  std::vector<TFolha> folhas;
+  // How many children the node had before the first leaf: those come first.
+  std::uint32_t antes = 0;
+  // What the leaves take written, their tags included.
+  std::size_t escrito = 0;
+  std::string_view Nome(const TFolha& f) const { return std::string_view(buffer).substr(f.nome, f.tamNome); }
+  std::string_view Texto(const TFolha& f) const { return std::string_view(buffer).substr(f.texto, f.tamTexto); }
+};
+
+// The blocks of the elements a writer makes (TFiscXmlDocument::FElementos):
+// a small one first, as most documents hold a few elements, then reading
+// blocks, kept per thread.
+struct TArenaDeElementos {
+  static constexpr std::size_t kTamanho = (sizeof(xmlNode) + 15) & ~std::size_t{15};
+  static constexpr std::size_t kPrimeiro = 64 * kTamanho;
+  alignas(16) unsigned char primeiro[kPrimeiro];
+  std::size_t usados = 0;  // of the first block
+  TArenaLeitura demais;
+
+  xmlNodePtr Novo() {
+    void* p = nullptr;
+    if (usados + kTamanho <= kPrimeiro) {
+      p = primeiro + usados;
+      usados += kTamanho;
+    } else {
+      p = demais.Alocar(kTamanho);
+    }
+    std::memset(p, 0, sizeof(xmlNode));
+    return static_cast<xmlNodePtr>(p);
+  }
+  bool Contem(const void* p) const {
+    const auto* b = static_cast<const unsigned char*>(p);
+    if (b >= primeiro && b < primeiro + kPrimeiro) return true;
+    for (const TArenaLeitura::TBloco& bloco : demais.blocos)
+      if (b >= bloco.get() && b < bloco.get() + TArenaLeitura::kBloco) return true;
+    return false;
+  }
+};
+
+}  // namespace quinvo::dfe

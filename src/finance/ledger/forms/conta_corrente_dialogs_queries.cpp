@@ -1,0 +1,294 @@
+#include "finance/ledger/forms/conta_corrente_dialogs.h"
+
+#include "core/data/md.h"
+#include "core/forms/formatar_edit.h"
+#include "core/forms/module_registry.h"
+#include "core/forms/overlay.h"
+#include "core/forms/periodo_form.h"
+#include "core/forms/theme.h"
+#include "core/system/globals.h"
+#include "finance/ledger/data/ledger_operations.h"
+#include "finance/ledger/forms/conta_corrente_form.h"
+#include "platform/base/convert.h"
+#include "platform/base/number.h"
+#include "platform/base/text.h"
+#include "platform/report/band_report.h"
+#include "platform/report/preview.h"
+#include "platform/report/sinks.h"
+#include "platform/ui/dialogs.h"
+#include "registries/common/sql_rows.h"
+#include "finance/ledger/forms/conta_corrente_dialogs_internal.h"
+
+namespace quinvo::finance {
+
+using namespace quinvo::ui;
+namespace sql = registries::sql;
+
+using namespace conta_corrente_dialogs_internal;
+
+TContaCorrenteBalancoForm1::TContaCorrenteBalancoForm1(TComponent* owner)
+    : DialogoConta(owner, "ContaCorrenteBalancoForm1", "Lançamentos Acumulados em Conta Corrente",
+                   "   Lançamentos Acumulados em Conta Corrente", 640, 520) {
+  SetKeyPreview(true);
+  auto* g = new TGroupBox(this, "GroupBox1", Panel1);
+  g->SetCaption("LANÇAMENTOS");
+  g->SetBounds(10, 6, 620, 70);
+  RadioButtonCredito = Opcao(this, g, "RadioButtonCredito", "Lançamentos de Crédito", 10, 18, 200);
+  RadioButtonDebito = Opcao(this, g, "RadioButtonDebito", "Lançamentos de Débito", 210, 18, 200);
+  RadioButtonTodos = Opcao(this, g, "RadioButtonTodos", "Todos os Lançamentos", 410, 18, 200);
+  CheckBoxSaldo = new TCheckBox(this, "CheckBoxSaldo", g);
+  CheckBoxSaldo->SetCaption("Exibir Saldo");
+  CheckBoxSaldo->SetBounds(10, 42, 200, 20);
+  Label1 = Rotulo(this, Panel1, "", 10, 82, 600);
+  Grade = new TStringGrid(this, "Grade", Panel1);
+  Grade->SetBounds(10, 100, 620, 300);
+  Rotulo(this, Panel1, "Total Débitos", 10, 406);
+  Edit1 = new TEdit(this, "Edit1", Panel1);
+  Edit1->SetBounds(10, 422, 150, 24);
+  Edit1->SetReadOnly(true);
+  Rotulo(this, Panel1, "Total Créditos", 170, 406);
+  Edit2 = new TEdit(this, "Edit2", Panel1);
+  Edit2->SetBounds(170, 422, 150, 24);
+  Edit2->SetReadOnly(true);
+  ButtonImprimir = new TButton(this, "ButtonImprimir", Panel1);
+  ButtonImprimir->SetCaption("Imprimir");
+  ButtonImprimir->SetBounds(530, 420, 100, 28);
+  auto* status = new TPanel(this, "PanelStatus", this);
+  status->SetAlign(alBottom);
+  status->SetHeight(22);
+  status->SetAlignment(taLeftJustify);
+  status->SetCaption("   F7 = Limpar Formulário   |");
+  RadioButtonCredito->OnClick = [this](TObject*) { tipo_ = 0, Carrega(); };
+  RadioButtonDebito->OnClick = [this](TObject*) { tipo_ = 1, Carrega(); };
+  RadioButtonTodos->OnClick = [this](TObject*) { tipo_ = 2, Carrega(); };
+  CheckBoxSaldo->OnClick = [this](TObject*) {
+    if (tipo_ >= 0) Carrega();
+  };
+  ButtonImprimir->OnClick = [this](TObject*) { Imprimir(); };
+  OnKeyDown = [this](TObject*, WORD& key, TShiftState) {
+    if (key == VK_F7) Reinicia();
+  };
+  OnShow = [this](TObject*) { Reinicia(); };
+  Created();
+}
+
+void TContaCorrenteBalancoForm1::Reinicia() {
+  linhas_.clear();
+  tipo_ = -1;
+  Edit1->Clear();
+  Edit2->Clear();
+  Label1->SetCaption("");
+  CheckBoxSaldo->SetChecked(false);
+  for (TRadioButton* r : {RadioButtonCredito, RadioButtonDebito, RadioButtonTodos}) r->SetChecked(false);
+  Grade->SetRowCount(1);
+}
+
+void TContaCorrenteBalancoForm1::Carrega() {
+  Edit1->Clear();
+  Edit2->Clear();
+  linhas_.clear();
+  TContaCorrenteForm1* cc = ContaCorrenteForm1;
+  const bool saldo = CheckBoxSaldo->Checked();
+  Label1->SetCaption(saldo && cc ? "Vigência " + std::to_string(cc->MesTrabalho().mes) + "/" +
+                                       std::to_string(cc->MesTrabalho().ano) + " - " + cc->LabelSaldo->Caption()
+                                 : "");
+  std::vector<LancamentoDia> dias;
+  if (cc && cc->ZQuery1->Active()) {
+    db::Query& q = *cc->ZQuery1;
+    const db::Bookmark marca = q.GetBookmark();
+    for (q.First(); !q.Eof(); q.Next())
+      dias.push_back({q.FieldByName("DataVencto")->AsVariant().ToDate(), q.FieldByName("Debito")->AsFloat(),
+                      q.FieldByName("Credito")->AsFloat(), q.FieldByName("Saldo")->AsFloat()});
+    if (q.BookmarkValid(marca)) q.GotoBookmark(marca);
+  }
+  const TipoAcumulado tipo = tipo_ == 0 ? TipoAcumulado::Credito : tipo_ == 1 ? TipoAcumulado::Debito
+                                                                             : TipoAcumulado::Todos;
+  const Acumulado a = Acumula(dias, tipo);
+  const int colunas = saldo ? 4 : 3;
+  Grade->SetColCount(colunas);
+  Grade->SetRowCount(static_cast<int>(a.linhas.size()) + 1);
+  Grade->SetFixedRows(1);
+  const char* titulos[] = {"Data Vencto", "Débito", "Crédito", "Saldo"};
+  for (int c = 0; c < colunas; ++c) Grade->SetCells(c, 0, titulos[c]);
+  int row = 1;
+  for (const auto& l : a.linhas) {
+    std::vector<std::string> celulas = {convert::FormatDate(l.vencimento), number::FixedDecimal(l.debito, 2, ','),
+                                        number::FixedDecimal(l.credito, 2, ',')};
+    if (saldo) celulas.push_back(number::FixedDecimal(l.saldo, 2, ','));
+    for (int c = 0; c < colunas; ++c) Grade->SetCells(c, row, celulas[static_cast<size_t>(c)]);
+    linhas_.push_back(std::move(celulas));
+    ++row;
+  }
+  if (tipo != TipoAcumulado::Debito) Edit2->SetText(FormataValor(a.total_creditos));
+  if (tipo != TipoAcumulado::Credito) Edit1->SetText(FormataValor(a.total_debitos));
+}
+
+report::Document TRelatBalancoLancForm1::Documento() const {
+  std::vector<double> saldos;
+  for (const auto& l : linhas)
+    if (l.size() > 3) saldos.push_back(convert::TryParseFloat(l[3]).value_or(0));
+  const auto cores = CoresSaldo(saldos);
+  report::BandReport r;
+  r.info.title = "Relatório de Lançamentos Acumulados";
+  r.rows = static_cast<int>(linhas.size());
+  const report::Font titulo{"Arial", 12, true}, normal{"Arial", 9}, negrito{"Arial", 9, true};
+  const double w = r.ContentWidth();
+  r.Add(report::BandKind::Title, "Titulo", saldo ? 30 : 24, [=](report::BandPainter& p, report::BandCtx&) {
+    p.Text({0, 0, w, 7}, titulo, "Relatório de Lançamentos Acumulados", report::Align::Center);
+    p.Text({0, 9, w, 5}, normal, saldo ? periodo : tipo);
+    p.Text({0, 15, w, 5}, normal, saldo ? tipo : periodo);
+    if (saldo) p.Text({0, 21, w, 5}, normal, cabecalho);
+  });
+  const int colunas = saldo ? 4 : 3;
+  const double largura = w / colunas;
+  r.Add(report::BandKind::ColumnHeader, "Colunas", 7, [=](report::BandPainter& p, report::BandCtx&) {
+    const char* t[] = {"Data Vencto", "Débito", "Crédito", "Saldo"};
+    for (int c = 0; c < colunas; ++c) p.Text({c * largura, 1, largura - 2, 5}, negrito, t[c], report::Align::Right);
+    p.HLine(0, 6.5, w);
+  });
+  r.Add(report::BandKind::Detail, "Linha", 5.5, [=](report::BandPainter& p, report::BandCtx& ctx) {
+    const auto& l = linhas[static_cast<size_t>(ctx.row)];
+    for (int c = 0; c < colunas; ++c) {
+      report::Rgb cor = report::kBlack;
+      if (c == 3) cor = cores[static_cast<size_t>(ctx.row)] == CorSaldo::Vermelho ? 0xFF0000
+                       : cores[static_cast<size_t>(ctx.row)] == CorSaldo::Verde    ? 0x008000
+                                                                                   : report::kBlack;
+      p.Text({c * largura, 0.5, largura - 2, 5}, normal, l[static_cast<size_t>(c)], report::Align::Right,
+             report::VAlign::Top, cor);
+    }
+  });
+  r.Add(report::BandKind::Summary, "Totais", 10, [=](report::BandPainter& p, report::BandCtx&) {
+    p.HLine(0, 1, w);
+    p.Text({largura, 3, largura - 2, 5}, negrito, total_debitos, report::Align::Right);
+    p.Text({2 * largura, 3, largura - 2, 5}, negrito, total_creditos, report::Align::Right);
+  });
+  return r.Build();
+}
+
+TRelatBalancoLancForm1 TContaCorrenteBalancoForm1::Relatorio() const {
+  std::string periodo = "Despesas e Receitas baseada no período de ";
+  if (core::PeriodoForm1)
+    periodo += core::PeriodoForm1->MaskEdit1->Text() + " até " + core::PeriodoForm1->MaskEdit2->Text();
+  const char* kTipos[] = {"Lançamentos de Crédito", "Lançamentos de Débito", "Todos os Lançamentos"};
+  return {CheckBoxSaldo->Checked(), periodo, tipo_ >= 0 ? kTipos[tipo_] : "", Label1->Caption(), Edit1->Text(),
+          Edit2->Text(), linhas_};
+}
+
+void TContaCorrenteBalancoForm1::Imprimir(const std::string& pdf) {
+  if (tipo_ < 0) return;
+  const report::Document doc = Relatorio().Documento();
+  if (!pdf.empty()) {
+    report::WritePdfFile(doc, pdf);
+    return;
+  }
+  report::PreviewOptions o;
+  o.caption = "Relatório de Lançamentos Acumulados";
+  report::ShowPreview(doc, o);
+}
+
+// ---------------------------------------------------------------- locate
+
+TContaCorrenteLocalizarForm1::TContaCorrenteLocalizarForm1(TComponent* owner)
+    : DialogoConta(owner, "ContaCorrenteLocalizarForm1", "Localizar Conta Corrente", "   Localizar Conta Corrente", 860,
+                   500) {
+  auto* g = new TGroupBox(this, "GroupBox1", Panel1);
+  g->SetCaption("LOCALIZAR POR");
+  g->SetBounds(10, 6, 840, 50);
+  RadioButtonDescricao = Opcao(this, g, "RadioButtonDescricao", "Descrição", 10, 20, 140);
+  RadioButtonDocumento = Opcao(this, g, "RadioButtonDocumento", "Nro. Documento", 160, 20, 140);
+  RadioButtonDespesa = Opcao(this, g, "RadioButtonDespesa", "Valor (Desp.)", 320, 20, 140);
+  RadioButtonReceita = Opcao(this, g, "RadioButtonReceita", "Valor (Rec.)", 480, 20, 140);
+  RadioButtonNumero = Opcao(this, g, "RadioButtonNumero", "Nº Lançamento", 640, 20, 140);
+  Edit1 = new TEdit(this, "Edit1", Panel1);
+  Edit1->SetBounds(10, 64, 600, 24);
+  Edit1->SetCharCase(ecUpperCase);
+  ButtonPesquisar = new TButton(this, "ButtonPesquisar", Panel1);
+  ButtonPesquisar->SetCaption("Pesquisar");
+  ButtonPesquisar->SetBounds(620, 62, 110, 28);
+  ZQuery1 = new db::Query(this, "ZQuery1");
+  DataSource1 = new db::DataSource(this, "DataSource1");
+  DataSource1->SetDataSet(ZQuery1);
+  DBGrid1 = new TDBGrid(this, "DBGrid1", Panel1);
+  DBGrid1->SetBounds(10, 96, 840, 330);
+  DBGrid1->SetOptions({dgTitles, dgColLines, dgRowLines, dgRowSelect, dgAlwaysShowSelection});
+  DBGrid1->SetDataSource(DataSource1);
+  ColunasGrade(DBGrid1, {{"NumLancamento", "Nº Lançamento"}, {"Banco", "Banco"}, {"DataVencto", "Data Vencto"},
+                         {"NumDocumento", "N° Documento"}, {"Descricao", "Descrição"}, {"Debito", "Débito"},
+                         {"Credito", "Crédito"}});
+  DBGrid1->DefaultDrawing = false;
+  DBGrid1->OnDrawColumnCell = [this](TObject*, const TRect& r, int col, TColumn* c, TGridDrawState st) {
+    TCanvas* cv = DBGrid1->Canvas();
+    cv->Brush.Color = core::AjustaCorTema(16382190);
+    if (st.count(TGridDrawFlag::gdSelected)) {
+      cv->Font.SetStyle({fsBold});
+      cv->Font.SetSize(8);
+    }
+    DBGrid1->DefaultDrawColumnCell(r, col, c, st);
+  };
+  BitBtn1 = BotaoOk(this, Panel1, 760, 436);
+  Edit1->OnKeyPress = [this](TObject*, wchar_t& key) {
+    if (!RadioButtonDespesa->Checked() && !RadioButtonReceita->Checked()) return;
+    if ((key >= L'0' && key <= L'9') || key == 8) return;
+    key = 0;
+    ShowMessage("Digite apenas números!");
+  };
+  ButtonPesquisar->OnClick = [this](TObject*) { Pesquisar(); };
+  BitBtn1->OnClick = [this](TObject*) { Ok(); };
+  OnShow = [this](TObject*) {
+    ZQuery1->Close();
+    Edit1->Clear();
+    for (TRadioButton* r : {RadioButtonDocumento, RadioButtonDescricao, RadioButtonDespesa, RadioButtonReceita})
+      r->SetChecked(false);
+  };
+  OnClose = [this](TObject*, TCloseAction&) { ZQuery1->Close(); };
+  Created();
+}
+
+void TContaCorrenteLocalizarForm1::Pesquisar() {
+  const std::string texto = text::Trim(Edit1->Text());
+  std::optional<Busca> tipo;
+  if (RadioButtonDocumento->Checked())
+    tipo = Busca::Documento;
+  else if (RadioButtonDescricao->Checked())
+    tipo = Busca::Descricao;
+  else if (RadioButtonDespesa->Checked() && !texto.empty())
+    tipo = Busca::ValorDespesa;
+  else if (RadioButtonReceita->Checked() && !texto.empty())
+    tipo = Busca::ValorReceita;
+  else if (RadioButtonNumero->Checked())
+    tipo = Busca::Numero;
+  if (!tipo || !MD) return;
+  if ((*tipo == Busca::ValorDespesa || *tipo == Busca::ValorReceita) && !convert::TryParseFloat(texto)) {
+    ShowMessage("Digite apenas números!");
+    return;
+  }
+  Abre(ZQuery1, SqlLocalizar(CodEmpresaAtual, *tipo, texto));
+}
+
+void TContaCorrenteLocalizarForm1::Ok() {
+  if (!ZQuery1->Active() || ZQuery1->IsEmpty()) return;
+  TContaCorrenteForm1* cc = ContaCorrenteForm1;
+  if (!cc) return;
+  const Date venc = ZQuery1->FieldByName("DataVencto")->AsVariant().ToDate();
+  const int numero = ZQuery1->FieldByName("NumLancamento")->AsInteger();
+  const int banco = ZQuery1->FieldByName("NumBanco")->AsInteger();
+  const Periodo p = PeriodoDoMes({venc.month, venc.year});
+  core::TPeriodoForm1* periodo = core::CriaPeriodoForm1();
+  periodo->MaskEdit1->SetText(p.inicio);
+  periodo->MaskEdit2->SetText(p.fim);
+  cc->Label11->SetCaption(p.inicio);
+  cc->MostraTitulo("RECEITAS E DESPESAS BASEADO NO PERÍODO DE " + p.inicio + " À " + p.fim);
+  if (banco == BANCO_LANCAMENTO_LIVRE) {
+    cc->RadioButtonLivre->SetChecked(true);
+    cc->AtualizaLivre();
+  } else {
+    if (!cc->RadioButtonBanco->Checked()) cc->RadioButtonBanco->SetChecked(true);
+    cc->AtualizaBanco();
+  }
+  cc->Reposiciona(numero);
+  Close();
+}
+
+// ---------------------------------------------------------------- expense or revenue
+
+}  // namespace quinvo::finance

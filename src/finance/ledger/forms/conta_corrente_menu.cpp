@@ -1,0 +1,291 @@
+#include "finance/ledger/forms/conta_corrente_form.h"
+
+#include "core/data/md.h"
+#include "core/forms/formatar_edit.h"
+#include "core/forms/overlay.h"
+#include "core/forms/periodo_form.h"
+#include "core/system/globals.h"
+#include "core/system/machine.h"
+#include "core/tabledata/table_modules.h"
+#include "finance/ledger/data/ledger_exports.h"
+#include "finance/ledger/forms/conta_corrente_dialogs.h"
+#include "finance/ledger/forms/ledger_registries.h"
+#include "platform/base/convert.h"
+#include "platform/os/paths.h"
+#include "platform/base/text.h"
+#include "platform/db/error.h"
+#include "platform/ui/dialogs.h"
+#include "registries/common/sql_rows.h"
+#include "finance/ledger/forms/conta_corrente_internal.h"
+
+namespace quinvo::finance {
+
+using namespace quinvo::ui;
+namespace sql = registries::sql;
+
+using namespace conta_corrente_internal;
+
+namespace {
+
+constexpr const char* kSelecioneTipo = "É necessário selecionar um tipo de lançamento!";
+
+}  // namespace
+
+void TContaCorrenteForm1::MenuOpcoes() {
+  SpeedButtonMenu->SetFlat(false);
+  SpeedButtonMenu->Font().SetStyle({fsBold});
+  OpcaoMenu = 0;
+  {
+    std::unique_ptr<TContaCorrenteMenuForm1> menu(new TContaCorrenteMenuForm1(nullptr));
+    menu->SetLeft(Left() + largura_lateral_ + 10);
+    menu->SetTop(Top() + static_cast<int>(std::nearbyint(Height() / 2.0)));
+    menu->ShowModal();
+    OpcaoMenu = menu->Escolha;
+  }
+  const int escolha = OpcaoMenu;
+  OpcaoMenu = 0;
+  switch (escolha) {
+    case 1: {
+      std::unique_ptr<TForm> f(new TCadBancosForm1(nullptr));
+      f->ShowModal();
+      break;
+    }
+    case 2: {
+      std::unique_ptr<TForm> f(new TCadDepartamentosForm1(nullptr));
+      f->ShowModal();
+      break;
+    }
+    case 3: {
+      std::unique_ptr<TForm> f(new TCadDespesasForm1(nullptr));
+      f->ShowModal();
+      break;
+    }
+    case 4: {
+      std::unique_ptr<TForm> f(new TCadReceitasForm1(nullptr));
+      f->ShowModal();
+      break;
+    }
+    case 5:
+    case 6:
+    case 7: {
+      static const char* kTipos[] = {"C", "D", "H"};
+      static const char* kTitulos[] = {"   Cadastro de Crédito", "   Cadastro de Débito", "   Cadastro de Histórico"};
+      static const char* kRotulos[] = {"Cód. Crédito", "Cód. Débito", "Cód. Histórico"};
+      const int i = escolha - 5;
+      std::unique_ptr<TCadCreditoDebitoHistoricoForm1> f(
+          new TCadCreditoDebitoHistoricoForm1(nullptr, kTipos[i], kTitulos[i], kRotulos[i]));
+      f->ShowModal();
+      break;
+    }
+    case 8: {
+      const db::Value banco = DBLookupComboBoxBanco->KeyValue();
+      {
+        std::unique_ptr<TForm> f(CriaMenuRelatorios(this));
+        f->ShowModal();
+      }
+      if (!banco.IsNull() && banco.ToInt64() >= 1) {
+        if (MD_Tb_Cad && !MD_Tb_Cad->ZTbCadBancos->Active()) MD_Tb_Cad->ZTbCadBancos->Open();
+        DBLookupComboBoxBanco->SetKeyValue(banco);
+      }
+      break;
+    }
+    case 9: {
+      std::unique_ptr<TForm> f(CriaMenuRelatoriosPlano(this));
+      f->ShowModal();
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+// ---------------------------------------------------------------- keys
+
+void TContaCorrenteForm1::TeclaFuncao(WORD key) {
+  if (key < VK_F2 || key > VK_F9) return;
+  if (PageControl1->ActivePage() != TabListagem) return;
+  switch (key) {
+    case VK_F2: {
+      if (!BotaoRazaoSelecionado()) return;
+      lembrado_ = LancamentoSelecionado();
+      atualizasaldo();
+      VoltaParaHoje();
+      Relista();
+      Reposiciona(lembrado_);
+      return;
+    }
+    case VK_F3: {
+      if (!RazaoEscolhida()) {
+        ShowMessage(kSelecioneTipo);
+        return;
+      }
+      std::unique_ptr<TContaCorrenteObsForm1> f(new TContaCorrenteObsForm1(nullptr, LancamentoSelecionado()));
+      f->ShowModal();
+      return;
+    }
+    case VK_F4: {
+      if (!RazaoEscolhida()) {
+        ShowMessage(kSelecioneTipo);
+        return;
+      }
+      if (!futuros_) futuros_ = new TContaCorrenteFuturosForm1(nullptr);
+      futuros_->ShowModal();
+      atualizasaldo();
+      VoltaParaHoje();
+      Rele();
+      return;
+    }
+    case VK_F5: {
+      const bool banco = RadioButtonBanco->Checked() && RazaoEscolhida().has_value();
+      const bool livre = RadioButtonLivre->Checked() && ZQuery1->Active() && !ZQuery1->IsEmpty();
+      if (!banco && !livre) {
+        ShowMessage("Não existe lançamentos e nem saldo para transferência!");
+        return;
+      }
+      {
+        std::unique_ptr<TContaCorrenteTransfLancForm1> f(new TContaCorrenteTransfLancForm1(nullptr));
+        f->ShowModal();
+      }
+      Relista();
+      return;
+    }
+    case VK_F6: {
+      if (!RazaoEscolhida()) {
+        ShowMessage(kSelecioneTipo);
+        return;
+      }
+      if (LancamentoSelecionado() > 0) {
+        std::unique_ptr<TContaCorrenteManutForm1> f(new TContaCorrenteManutForm1(nullptr));
+        f->ShowModal();
+      }
+      VoltaParaHoje();
+      lembrado_ = LancamentoSelecionado();
+      Rele();
+      Reposiciona(lembrado_);
+      return;
+    }
+    case VK_F7:
+      LoteF7();
+      return;
+    case VK_F8:
+      PeriodoF8();
+      return;
+    case VK_F9:
+      ExportaF9();
+      return;
+    default:
+      return;
+  }
+}
+
+void TContaCorrenteForm1::LoteF7() {
+  core::TPeriodoForm1* periodo = core::CriaPeriodoForm1();
+  std::unique_ptr<TContaCorrenteLoteForm1> lote(new TContaCorrenteLoteForm1(nullptr));
+  lote->ShowModal();
+  const bool pago = lote->RadioButton1->Checked(), nao_pago = lote->RadioButton2->Checked(),
+             vencimento = lote->RadioButton3->Checked();
+  if (pago || nao_pago || vencimento) {
+    periodo->ShowModal();
+    const core::PeriodoLido lido = core::LePeriodo(*periodo);
+    if (!lido.erro.empty()) {
+      ShowMessage(lido.erro);
+      return;
+    }
+    if (lido.informado && (pago || nao_pago)) {
+      if (auto r = RazaoEscolhida()) {
+        OperacaoLote op;
+        op.pago = pago;
+        op.historico = text::Trim(lote->ComboBox1->Text());
+        op.empresa = EmpresaAtual();
+        op.num_banco = r->NumBanco;
+        op.de = {lido.inicio.year(), lido.inicio.month(), lido.inicio.day()};
+        op.ate = {lido.fim.year(), lido.fim.month(), lido.fim.day()};
+        op.modo = Modo();
+        op.ordem = ComboBoxOrdem->ItemIndex();
+        op.usuario = UsuarioLogado;
+        op.computador = NomeComputador();
+        AlterarPagamentoLote(*MD->ZConnection1, op);
+      }
+    }
+  }
+  if (vencimento) {
+    std::unique_ptr<TContaCorrenteAlterDataVencForm1> f(new TContaCorrenteAlterDataVencForm1(nullptr));
+    f->ShowModal();
+  }
+  lote.reset();
+  const auto de = periodo->MaskEdit1->Text(), ate = periodo->MaskEdit2->Text();
+  const auto mes = convert::TryParseInteger(de.size() >= 5 ? de.substr(3, 2) : "");
+  const auto ano = convert::TryParseInteger(ate.size() >= 10 ? ate.substr(6, 4) : "");
+  if (!mes || !ano || *mes < 1 || *mes > 12) {
+    ShowMessage("'" + (de.size() >= 5 ? de.substr(3, 2) : de) + "' não é um valor inteiro válido");
+    return;
+  }
+  mes_ = {static_cast<int>(*mes), static_cast<int>(*ano)};
+  const Periodo p = PeriodoDoMes(mes_);
+  periodo->MaskEdit1->SetText(p.inicio);
+  periodo->MaskEdit2->SetText(p.fim);
+  MostraTitulo("RECEITAS E DESPESAS BASEADO NO PERÍODO DE " + p.inicio + " À " + p.fim);
+  Relista();
+}
+
+void TContaCorrenteForm1::PeriodoF8() {
+  core::TPeriodoForm1* periodo = core::CriaPeriodoForm1();
+  periodo->ShowModal();
+  const core::PeriodoLido lido = core::LePeriodo(*periodo);
+  if (!lido.informado && lido.erro.empty()) {
+    ShowMessage("É necessário selecionar um MÊS e ANO para vigência e um PERÍODO para exibir os lançamentos!");
+    return;
+  }
+  if (!lido.erro.empty()) {
+    ShowMessage(lido.erro);
+    return;
+  }
+  mes_ = {lido.inicio.month(), lido.fim.year()};
+  MostraTitulo("RECEITAS E DESPESAS BASEADO NO PERÍODO DE " + periodo->MaskEdit1->Text() + " À " +
+               periodo->MaskEdit2->Text());
+  Relista();
+}
+
+void TContaCorrenteForm1::ExportaF9() {
+  if (!BotaoRazaoSelecionado()) return;
+  int escolha = 0;
+  {
+    std::unique_ptr<TContaCorrenteMenuExpForm1> menu(new TContaCorrenteMenuExpForm1(nullptr));
+    menu->ShowModal();
+    escolha = menu->Escolha();
+  }
+  if (escolha == 0 || !MD) return;
+  const auto r = RazaoEscolhida();
+  const bool livre = RadioButtonLivre->Checked();
+  const std::string titulo = TituloRazao(livre, r ? r->Banco : std::string());
+  const std::filesystem::path pasta = paths::Ensure(paths::Sub("Conta Corrente"));
+  ResultadoExportacao res;
+  {
+    core::TEsperaScope espera;
+    const std::vector<LinhaLista> linhas = LeListagem(*ZQuery1);
+    switch (escolha) {
+      case 1:
+        res = ExportarExcel(linhas, titulo, pasta);
+        break;
+      case 2: {
+        const auto p = PeriodoAtual();
+        if (!p) {
+          res.mensagem = "Não foi possível exportar para CSV Contimatic!";
+          break;
+        }
+        res = ExportarContimatic(*MD->ZConnection1, EmpresaAtual(), p->first, p->second, mes_, pasta);
+        break;
+      }
+      default: {
+        const std::string de = core::PeriodoForm1 ? core::PeriodoForm1->MaskEdit1->Text() : std::string();
+        const std::string ate = core::PeriodoForm1 ? core::PeriodoForm1->MaskEdit2->Text() : std::string();
+        res = ExportarParceiros(*MD->ZConnection1, linhas, escolha == 3, titulo, livre || !r ? std::string() : r->Banco,
+                                de, ate, pasta);
+        break;
+      }
+    }
+  }
+  ShowMessage(res.mensagem);
+}
+
+}  // namespace quinvo::finance

@@ -1,0 +1,483 @@
+// The fiscal models first: they name members "emit", a word Qt defines.
+#include "cte/component/fisc_cte.h"
+#include "nfe/component/fisc_nfe.h"
+
+#include "purchases/incoming/forms/nf_entrada_form.h"
+
+#include "core/data/md.h"
+#include "core/forms/periodo_form.h"
+#include "core/sqlite/md_sqlite.h"
+#include "core/system/globals.h"
+#include "core/text/text_routines.h"
+#include "platform/base/exception.h"
+#include "platform/os/paths.h"
+#include "invoicing/register/data/cancel_files.h"
+#include "invoicing/register/forms/nfsaida_form.h"
+#include "purchases/incoming/data/nfe_entry_store.h"
+#include "purchases/incoming/data/register_exports.h"
+#include "purchases/incoming/forms/nf_entrada_dialogs.h"
+#include <set>
+#include <QDesktopServices>
+#include <QUrl>
+#include "core/settings/installation_settings.h"
+#include "purchases/incoming/data/manifestation.h"
+#include "purchases/incoming/forms/manifestacao_form.h"
+#include "purchases/incoming/forms/manifestacao_prod_form.h"
+#include "purchases/incoming/forms/nf_entrada_importar_form.h"
+#include "purchases/incoming/forms/nf_entrada_menus.h"
+#include "core/settings/ini_file.h"
+#include "invoicing/comum/forms/md_comum.h"
+#include "prints/cte/fisc_cte_dacte_rl.h"
+#include "prints/danfe/fisc_nfe_danfe_fpdf.h"
+#include "prints/danfe/fisc_nfe_danfe_rl.h"
+#include "platform/os/atomic_file.h"
+#include "support/forms/enviar_email_form.h"
+#include "platform/base/convert.h"
+#include "platform/base/text.h"
+#include "platform/db/error.h"
+#include "platform/ui/dialogs.h"
+#include "purchases/incoming/forms/nf_entrada_form_internal.h"
+
+namespace quinvo::purchases {
+
+using namespace quinvo::ui;
+using text::Trim;
+
+using namespace nf_entrada_internal;
+
+void TNFEntradaForm1::Relatorio() {
+  if (!MD) return;
+  bool completo = false, fornecedor = false;
+  {
+    TMenuRelatNFEntradasForm1 menu(this);
+    menu.ShowModal();
+    completo = menu.RadioButton1->Checked();
+    fornecedor = menu.RadioButton2->Checked();
+  }
+  if (!completo && !fornecedor) return;
+  std::optional<int> cod_fornecedor;
+  std::string nome_fornecedor;
+  if (fornecedor) {
+    TNFEntradaLocFornecForm1 busca(this);
+    busca.ShowModal();
+    if (MD->ZQuery1->Active() && !MD->ZQuery1->IsEmpty()) {
+      const db::Value v = MD->ZQuery1->FieldByName("CodFornecedor")->AsVariant();
+      cod_fornecedor = v.IsNull() ? 0 : static_cast<int>(v.ToInt64());
+      nome_fornecedor = Trim(MD->ZQuery1->FieldByName("Nome")->AsString());
+    }
+  }
+  core::TPeriodoForm1* p = core::CriaPeriodoForm1();
+  p->ShowModal();
+  if (fornecedor && !cod_fornecedor) return;
+  const core::PeriodoLido lido = core::LePeriodo(*p);
+  if (!lido.erro.empty()) {
+    ShowMessage(lido.erro);
+    return;
+  }
+  if (!lido.informado) return;
+  const Date de{lido.inicio.year(), lido.inicio.month(), lido.inicio.day()};
+  const Date ate{lido.fim.year(), lido.fim.month(), lido.fim.day()};
+  try {
+    RelatorioEntradas r =
+        DadosRelatorio(*MD->ZConnection1, EmpresaAtual(), de, ate, cod_fornecedor, ComboBox1->Text());
+    if (fornecedor) r.fornecedor = nome_fornecedor;
+    r.empresa = ExtraiCampo(2, "|", TextoEmpresa);
+    r.regime_tributario = ExtraiCampo(41, "|", TextoEmpresa);
+    report::TRDprint rd(nullptr);
+    if (SaidaRelatorio) rd.Saida = SaidaRelatorio;
+    ImprimirRelatorioNFEntradas(rd, r);
+    rd.Fechar();
+  } catch (const Exception& e) {
+    ShowMessage(e.what());
+  }
+}
+
+// ---------------------------------------------------------------- F2, F6, F8
+
+void TNFEntradaForm1::MenuLocalizar() {
+  bool novo = false, lancada = false;
+  {
+    TMenuLocalizarNFEntradasForm1 menu(this);
+    menu.Cliente = RadioButton4->Checked();
+    menu.ShowModal();
+    novo = menu.RadioButton1->Checked();
+    lancada = menu.RadioButton2->Checked();
+  }
+  if (novo) {
+    if (RadioButton3->Checked()) {
+      TNFEntradaLocFornecForm1 busca(this);
+      busca.ShowModal();
+    } else if (RadioButton4->Checked()) {
+      LocalizaParceiro("CLIENTE");
+    }
+  }
+  if (!lancada) return;
+  TLocalizarNFEntradasForm1 busca(this);
+  busca.ShowModal();
+  if (!busca.Escolhida) return;
+  const auto e = *busca.Escolhida;
+  if (!MD) return;
+  // The found invoice's month (only its supplier's invoices when it was
+  // found by the issuer), with the totals of its duplicates and ICMS credit,
+  // each number counted once; the consolidated list stays empty.
+  if (MD_SQLite) {
+    QyConsolidada->Close();
+    try {
+      MD_SQLite->FDConnection1->Prepare("DELETE FROM NFEntradas")->Execute();
+    } catch (const db::DbError&) {
+    }
+  }
+  if (e.so_fornecedor) {
+    ZQuery1->Close();
+    ZQuery1->SQL =
+        "SELECT * FROM NFEntradas WHERE CodEmpresa = :Par0 and EXTRACT(MONTH FROM DataEntrada) = :Par1 and "
+        "EXTRACT(YEAR FROM DataEntrada) = :Par2 and CodFornecedor = :Par3 Order By NumeroNF";
+    ZQuery1->ParamByName("Par0")->SetValue(EmpresaAtual());
+    ZQuery1->ParamByName("Par1")->SetValue(MesReferencia);
+    ZQuery1->ParamByName("Par2")->SetValue(AnoReferencia);
+    ZQuery1->ParamByName("Par3")->SetValue(e.CodFornecedor);
+    ZQuery1->Open();
+    for (const char* campo : {"ValorICMS", "ValorIPI", "ValorVencto", "ValorNF"})
+      if (auto* f = ZQuery1->FindField(campo)) f->DisplayFormat = "###,##0.00";
+  } else {
+    AbreRegistro();
+  }
+  if (!ZQuery1->Active()) return;
+  std::set<int64_t> numeros;
+  double duplicatas = 0, icms = 0;
+  for (ZQuery1->First(); !ZQuery1->Eof(); ZQuery1->Next()) {
+    if (!numeros.insert(ZQuery1->FieldByName("NumeroNF")->AsVariant().ToInt64()).second) continue;
+    const db::Value v = ZQuery1->FieldByName("ValorVencto")->AsVariant();
+    const db::Value i = ZQuery1->FieldByName("ValorICMS")->AsVariant();
+    if (!v.IsNull()) duplicatas += v.ToDouble();
+    if (!i.IsNull()) icms += i.ToDouble();
+  }
+  LabelTotal->SetCaption("Valor Total de Duplicatas à Pagar R$: " + convert::FormatMoney(duplicatas, 2));
+  LabelMes->SetCaption("NF DE ENTRADA REFERENTE AO MÊS " + std::to_string(MesReferencia) + "/" +
+                       std::to_string(AnoReferencia));
+  LabelICMS->SetCaption("Crédito de ICMS R$: " + convert::FormatMoney(icms, 2));
+  for (ZQuery1->First(); !ZQuery1->Eof(); ZQuery1->Next()) {
+    const db::Value cod = ZQuery1->FieldByName("CodFornecedor")->AsVariant();
+    if ((cod.IsNull() ? 0 : cod.ToInt64()) == e.CodFornecedor &&
+        ZQuery1->FieldByName("NumeroNF")->AsVariant().ToInt64() == e.NumeroNF)
+      return;
+  }
+  ZQuery1->First();
+}
+
+namespace {
+
+// The DANFE PDF of an NF-e text through the fiscal components.
+bool DANFEDoTexto(const std::string& xml, const std::filesystem::path& pdf) {
+  try {
+    TMD_Comum& m = *CriaMD_Comum(nullptr);
+    nfe::TFiscNFe& comp = *m.FiscNFe1;
+    comp.NotasFiscais().Clear();
+    if (!comp.NotasFiscais().LoadFromString(xml) || comp.NotasFiscais().Count() == 0) return false;
+    m.ConfiguraDanfe("");
+    m.TipoReport(ExtraiCampo(113, "|", TextoEmpresa));
+    std::string s;
+    comp.DANFE()->ImprimirDANFEPDF(s, &comp.NotasFiscais().Items(0).NFe());
+    return !s.empty() && os::WriteFileAtomic(pdf, s);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+// The database folder named in "Ads.ini" ([Databases] QUINVO, before the
+// first ";").
+std::filesystem::path PastaAds() {
+  TIniFile ini(paths::Resolve("C:\\Quinvo\\Ads.ini"));
+  std::string v = ini.ReadString("Databases", "QUINVO");
+  if (auto p = v.find(';'); p != std::string::npos) v.resize(p);
+  v = Trim(v);
+  return v.empty() ? paths::Root() : paths::Resolve(v);
+}
+
+}  // namespace
+
+void TNFEntradaForm1::Exportar() {
+  if (!MD) return;
+  bool csv = false, contador = false, conta = false, todos = false;
+  {
+    TNFEntradaMenuExportarForm1 menu(this);
+    menu.ShowModal();
+    csv = menu.RadioButton1->Checked();
+    contador = menu.RadioButton2->Checked();
+    conta = menu.RadioButton3->Checked();
+    todos = menu.CheckBox1->Checked();
+  }
+  if (!csv && !contador && !conta) return;
+  db::Connection& c = *MD->ZConnection1;
+  const int empresa = EmpresaAtual();
+  try {
+    const auto notas = NotasDoMes(c, empresa, MesReferencia, AnoReferencia, ComboBox1->Text());
+    if (csv) {
+      const auto pasta = paths::Resolve("C:\\Quinvo\\TXT");
+      std::error_code ec;
+      std::filesystem::create_directories(pasta, ec);
+      const std::string texto = TextoCSVRegistro(c, notas, LabelMes->Caption(), LabelTotal->Caption(),
+                                                 LabelICMS->Caption());
+      if (!os::WriteFileAtomic(pasta / NomeCSVRegistro(MesReferencia, AnoReferencia), texto)) {
+        ShowMessage("Não foi possível gravar o arquivo " + NomeCSVRegistro(MesReferencia, AnoReferencia) + "!");
+        return;
+      }
+      ShowMessage("Arquivo criado com sucesso em C:\\Quinvo\\TXT");
+    } else if (contador) {
+      const std::string c_str = std::to_string(empresa);
+      const auto r = ArquivoContabilidade(
+          c, empresa, MesReferencia, AnoReferencia, notas,
+          paths::Resolve(PastaXMLNFe + c_str + "_XML_Fornecedores"), PastaAds() / (c_str + "_XML_Fornecedores"),
+          paths::Resolve("C:\\Quinvo\\TMP"), DANFEDoTexto);
+      if (r.zip.empty()) {
+        ShowMessage(
+            "Não existem arquivos XML do período selecionado para enviar para a contabilidade!\n\nÉ necessário "
+            "fazer a importação do XML, para depois enviar para a contabilidade.");
+        return;
+      }
+      Origem = "XML";
+      {
+        std::unique_ptr<support::TEnviarEmailForm1> mail(new support::TEnviarEmailForm1(this));
+        mail->Edit1->SetText("XML e PDF");
+        mail->Edit2->SetText(r.zip.string());
+        mail->Memo1->Clear();
+        for (const std::string& l :
+             {std::string("Sr(a). Contador(a),"), std::string(),
+              "Em anexo está o arquivo em formato ZIP com todas as notas fiscais de entrada de fornecedores (XML e "
+              "PDF) do mês " +
+                  std::to_string(MesReferencia) + "/" + std::to_string(AnoReferencia),
+              std::string(), std::string("Obrigado,"), std::string()})
+          mail->Memo1->Lines().Add(l);
+        mail->ShowModal();
+      }
+      std::error_code ec;
+      std::filesystem::remove(r.zip, ec);
+    } else {
+      std::vector<NotaExportada> envio;
+      if (todos) {
+        envio = notas;
+      } else if (ZQuery1->Active() && !ZQuery1->IsEmpty()) {
+        const int seq = static_cast<int>(ZQuery1->FieldByName("Sequencial")->AsVariant().ToInt64());
+        for (const auto& n : notas)
+          if (n.Sequencial == seq) envio.push_back(n);
+      }
+      const int n = ExportarContaCorrente(c, empresa, Date::Today(), envio);
+      ShowMessage(n > 0 ? "Lançamento(s) enviado(s) para o conta corrente com sucesso!"
+                        : "Os lançamentos selecionados já foram enviados para o conta corrente!");
+    }
+  } catch (const Exception& e) {
+    ShowMessage(e.what());
+  }
+}
+
+// ---------------------------------------------------------------- viewing
+
+std::string TNFEntradaForm1::ChaveDoRegistro() const {
+  if (!ZQuery1->Active() || ZQuery1->IsEmpty()) return {};
+  return Trim(ZQuery1->FieldByName("ChaveAcesso")->AsString());
+}
+
+void TNFEntradaForm1::Visualizar(const std::string& chave, bool consolidada) {
+  if (chave.empty()) {
+    ShowMessage("Não é possível exibir o Documento Auxiliar deste DFe!");
+    return;
+  }
+  if (!MD) return;
+  std::optional<DocumentoGuardado> doc;
+  try {
+    doc = XMLGuardado(*MD->ZConnection1, EmpresaAtual(), chave);
+  } catch (const db::DbError& e) {
+    ShowMessage(e.what());
+    return;
+  }
+  if (!doc) {
+    ShowMessage("XML não encontrado!");
+    return;
+  }
+  MostraDocumento(doc->xml, doc->cte, consolidada);
+}
+
+namespace {
+
+std::string CampoEmpresa(int n) { return Trim(ExtraiCampo(n, "|", TextoEmpresa)); }
+
+// Company setting 102 (or 103): the printers' own scale unless "Não".
+bool EscalaPadrao(int campo) {
+  const std::string v = CampoEmpresa(campo);
+  return v == "Sim" || v.empty();
+}
+
+// The footer text the previews of received documents carry.
+std::string RodapeRecebidos() {
+  return core::LeConfiguracao("SistemaDFeRecebidos", "Quinvo - Sistema de Gestão Empresarial");
+}
+
+// A received document is the issuer's: it never shows the company's own
+// logo, whatever an earlier print of the company's documents loaded.
+void PreparaRecebido(prints::TFiscDFeReport& p) {
+  p.Logo.clear();
+  p.Sistema = RodapeRecebidos();
+}
+
+}  // namespace
+
+void TNFEntradaForm1::MostraDocumento(const std::string& xml, bool cte, bool consolidada) {
+  try {
+    TMD_Comum& m = *CriaMD_Comum(nullptr);
+    const std::string orientacao = CampoEmpresa(50);
+    if (cte) {
+      prints::TFiscCTeDACTeRL& d = *m.FiscCTeDACTeRL1;
+      d.AlterarEscalaPadrao = EscalaPadrao(102);
+      PreparaRecebido(d);
+      d.SetPathPDF("");
+      d.CasasDecimais().SetqCom(4);
+      d.CasasDecimais().SetvUnCom(4);
+      d.Cancelada = false;
+      if (orientacao == "Retrato") d.TipoDACTE = dfe::tiRetrato;
+      if (orientacao == "Paisagem") d.TipoDACTE = dfe::tiPaisagem;
+      cte::TFiscCTe& c = *m.FiscCTe1;
+      c.Conhecimentos().Clear();
+      c.Configuracoes().WebServices().Ambiente = dfe::taProducao;
+      c.Conhecimentos().LoadFromString(xml);
+      d.ImprimirDACTe(nullptr);
+      return;
+    }
+    nfe::TFiscNFe& n = *m.FiscNFe1;
+    n.NotasFiscais().Clear();
+    n.Configuracoes().WebServices().Ambiente = dfe::taProducao;
+    n.NotasFiscais().LoadFromString(xml);
+    if (!consolidada) {
+      m.ConfiguraDanfe("");
+      PreparaRecebido(*m.FiscNFeDANFeRL1);
+      PreparaRecebido(*m.FiscNFeDANFeFPDF1);
+    } else {
+      prints::TFiscNFeDANFeRL& rl = *m.FiscNFeDANFeRL1;
+      rl.AlterarEscalaPadrao = EscalaPadrao(102);
+      PreparaRecebido(rl);
+      PreparaRecebido(*m.FiscNFeDANFeFPDF1);
+      rl.SetPathPDF("");
+      rl.CasasDecimais().SetqCom(4);
+      rl.CasasDecimais().SetvUnCom(4);
+      rl.Cancelada = false;
+      if (orientacao == "Retrato") rl.SetTipoDANFE(dfe::tiRetrato);
+      if (orientacao == "Paisagem") rl.SetTipoDANFE(dfe::tiPaisagem);
+      const std::string modelo = CampoEmpresa(114);
+      if (modelo.empty() || modelo == "Fortes Report")
+        rl.SetFiscNFe(&n);
+      else
+        m.FiscNFeDANFeFPDF1->SetFiscNFe(&n);
+    }
+    n.NotasFiscais().Imprimir();
+  } catch (const std::exception& e) {
+    ShowMessage(e.what());
+  }
+}
+
+void TNFEntradaForm1::ConsultarPortal(const std::string& chave) {
+  if (chave.empty()) {
+    ShowMessage("Não é possível exibir o Documento Auxiliar deste DFe!");
+    return;
+  }
+  if (!MD) return;
+  std::optional<DocumentoGuardado> doc;
+  try {
+    doc = XMLGuardado(*MD->ZConnection1, EmpresaAtual(), chave);
+  } catch (const db::DbError&) {
+    return;
+  }
+  if (!doc) return;
+  const std::string url = PaginaPortal(doc->cte);
+  if (Navegador)
+    Navegador(url);
+  else
+    QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
+}
+
+std::string TNFEntradaForm1::PaginaPortal(bool cte) {
+  // The portals' hosts are settings; the pages are the public query's.
+  const std::string host = cte ? core::LeConfiguracao("PortalCTe", "www.cte.fazenda.gov.br")
+                               : core::LeConfiguracao("PortalNFe", "www.nfe.fazenda.gov.br");
+  return "https://" + host + "/portal/consultaRecaptcha.aspx?tipoConsulta=resumo&tipoConteudo=" +
+         (cte ? "cktLvUUKqh0=" : "7PhJ+gAVw2g=");
+}
+
+void TNFEntradaForm1::VisualizarConsolidada() {
+  if (!QyConsolidada->Active() || QyConsolidada->IsEmpty() || !MD) return;
+  const std::string tipo = Trim(QyConsolidada->FieldByName("Tipo")->AsString());
+  if (tipo == "P") {
+    VisualizarNFePropria();
+    return;
+  }
+  if (tipo != "F") {
+    ShowMessage("Não é possível exibir o Documento Auxiliar deste DFe!");
+    return;
+  }
+  const db::Value fornecedor = QyConsolidada->FieldByName("CodFornecedor")->AsVariant();
+  const db::Value numero = QyConsolidada->FieldByName("NumeroNF")->AsVariant();
+  if (ZQuery1->Active() && ZQuery1->Locate("CodEmpresa;CodFornecedor;NumeroNF", {db::Value(EmpresaAtual()), fornecedor, numero})) {
+    const std::string chave = ChaveDoRegistro();
+    if (!chave.empty()) {
+      Visualizar(chave, true);
+      return;
+    }
+  }
+  ShowMessage("XML não encontrado!");
+}
+
+void TNFEntradaForm1::VisualizarNFePropria() {
+  const db::Value venda = QyConsolidada->FieldByName("NumeroVenda")->AsVariant();
+  const db::Value dia = QyConsolidada->FieldByName("DataEntrada")->AsVariant();
+  if (venda.IsNull() || dia.IsNull()) {
+    ShowMessage("XML não encontrado!");
+    return;
+  }
+  const Date entrada = dia.ToDate();
+  const std::string mensal = ExtraiCampo(91, "|", TextoEmpresa);
+  const std::string tipo_nf = Trim(QyConsolidada->FieldByName("TipoNF")->AsString());
+  const int numero_nf = static_cast<int>(QyConsolidada->FieldByName("NumeroNF")->AsVariant().ToInt64());
+  std::optional<NFePropria> n;
+  try {
+    n = LocalizaNFePropria(*MD->ZConnection1, static_cast<int>(venda.ToInt64()), entrada, PastaXMLNFe, EmpresaAtual(),
+                           mensal);
+  } catch (const std::exception& e) {
+    ShowMessage(e.what());
+    return;
+  }
+  // Under monthly folders the register moves to the document's month.
+  if (mensal == "SIM") {
+    MesReferencia = static_cast<uint16_t>(entrada.month);
+    AnoReferencia = static_cast<uint16_t>(entrada.year);
+  }
+  if (!n) {
+    ShowMessage("XML não encontrado!");
+    return;
+  }
+  namespace reg = invoicing::registro;
+  reg::PastaXMLAtual = reg::PastaXMLEmpresa({PastaXMLNFe, EmpresaAtual(), mensal}, entrada);
+  try {
+    TMD_Comum& m = *CriaMD_Comum(nullptr);
+    nfe::TFiscNFe& comp = *m.FiscNFe1;
+    comp.NotasFiscais().Clear();
+    comp.Configuracoes().Arquivos().Salvar = true;
+    comp.Configuracoes().Arquivos().SetPathSalvar(n->pasta.string());
+    comp.Configuracoes().Arquivos().PathEvento = n->pasta.string();
+    if (!comp.NotasFiscais().LoadFromFile(n->arquivo.string()) || comp.NotasFiscais().Count() == 0) {
+      ShowMessage("XML não encontrado!");
+      return;
+    }
+    m.ConfiguraDanfe(tipo_nf);
+    comp.NotasFiscais().Imprimir();
+    const int nnf = comp.NotasFiscais().Items(0).NFe().Ide.nNF;
+    reg::DANFEPDFPadrao(n->arquivo, tipo_nf, n->pasta / ("NFe" + std::to_string(nnf) + ".pdf"));
+    if (n->cce) {
+      comp.EventoNFe().Evento.Clear();
+      if (comp.EventoNFe().LerXMLFromString(*n->cce)) comp.ImprimirEvento();
+      reg::CCePDFPadrao(*n->cce, n->pasta, n->chave, std::to_string(n->seq_cce),
+                        n->pasta / ("CCe" + std::to_string(numero_nf) + ".pdf"));
+    }
+  } catch (const std::exception& e) {
+    ShowMessage(e.what());
+  }
+}
+
+}  // namespace quinvo::purchases
