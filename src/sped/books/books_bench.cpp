@@ -8,6 +8,7 @@
 #include "sped/books/apuracao.h"
 #include "sped/books/efd_contribuicoes.h"
 #include "sped/books/efd_fiscal.h"
+#include "sped/books/testing/books_fixture.h"
 
 namespace {
 
@@ -27,9 +28,7 @@ std::string Empresa() {
   f[36] = "7,60";
   f[37] = "1,65";
   f[38] = "7,60";
-  std::string s;
-  for (size_t i = 1; i < f.size(); ++i) s += (i > 1 ? "|" : "") + f[i];
-  return s;
+  return testing_books::TextoDosCampos(f);
 }
 
 fs::path Pasta(const char* nome) {

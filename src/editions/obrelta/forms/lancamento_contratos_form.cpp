@@ -7,15 +7,14 @@
 #include "core/data/md.h"
 #include "core/forms/module_registry.h"
 #include "core/forms/theme.h"
-#include "core/forms/title_bar.h"
 #include "editions/obrelta/consumption.h"
 #include "editions/obrelta/data/contracts_data.h"
+#include "editions/obrelta/forms/contract_entry_layout.h"
 #include "editions/obrelta/forms/edition_boxes.h"
 #include "platform/base/convert.h"
 #include "platform/base/text.h"
 #include "platform/report/text_grid.h"
 #include "platform/ui/dialogs.h"
-#include "system_tools/main_timers.h"
 
 namespace quinvo::editions::obrelta {
 
@@ -60,44 +59,14 @@ TLancamentoContratosForm1::TLancamentoContratosForm1(TComponent* owner, db::Conn
       conn_(conexao ? conexao : (MD ? MD->ZConnection1 : nullptr)) {
   LancamentoContratosForm1 = this;
   SetGlobal(LancamentoContratosForm1);
-  SetBorderStyle(bsNone);
-  SetClientSize(960, 520);
-  SetKeyPreview(true);
-  const core::TitleBar bar =
-      core::CriaBarraTitulo(this, this, "   Lançamento de Contratos", 25, core::AjustaCorTema(RGB(52, 135, 255)));
-  PanelBlue = bar.PanelBlue;
-  if (bar.PanelClose) bar.PanelClose->SetVisible(false);
-  PanelStatus = new TPanel(this, "PanelStatus", this);
-  PanelStatus->SetAlign(alBottom);
-  PanelStatus->SetHeight(22);
-  PanelStatus->SetCaption("   F2 = Localizar Contrato   |   F6 = Manutenção   |");
-  auto* corpo = new TPanel(this, "Panel1", this);
-  corpo->SetAlign(alClient);
-  corpo->SetBevelOuter(bvNone);
-
-  ZTbCadEmpresas = new db::Table(this, "ZTbCadEmpresas");
-  ZTbCadEmpresas->SetTableName("CADEMPRESAS");
-  ZQyCadClientes = new db::Query(this, "ZQyCadClientes");
-  ZQyCadClientes->SQL.Add("SELECT CodCliente, Nome, CPF_CNPJ FROM CadClientes ORDER BY Nome");
+  TPanel* corpo = MontaTopoLancamento(this, "   Lançamento de Contratos", 960, 520);
   ZQyLancContratos = new db::Query(this, "ZQyLancContratos");
   ZQyLancContratos->SQL.Add(kListaSql);
   if (conn_)
     for (db::SqlDataset* d : std::initializer_list<db::SqlDataset*>{ZTbCadEmpresas, ZQyCadClientes, ZQyLancContratos})
       d->SetConnection(conn_);
-  auto fonte = [this](const char* nome, db::Dataset* d) {
-    auto* s = new TDataSource(this, nome);
-    s->SetDataSet(d);
-    return s;
-  };
   int n = 1;
-  DBLookupComboBox1 = Caixa<TDBLookupComboBox>(this, corpo, "DBLookupComboBox1", "Prestador", 8, 8, 220, n);
-  DBLookupComboBox1->SetListSource(fonte("DS_TbCadEmpresas", ZTbCadEmpresas));
-  DBLookupComboBox1->SetKeyField("CODEMPRESA");
-  DBLookupComboBox1->SetListField("RAZAOSOCIAL");
-  DBLookupComboBox2 = Caixa<TDBLookupComboBox>(this, corpo, "DBLookupComboBox2", "Tomador", 236, 8, 220, n);
-  DBLookupComboBox2->SetListSource(fonte("DS_QyCadClientes", ZQyCadClientes));
-  DBLookupComboBox2->SetKeyField("CODCLIENTE");
-  DBLookupComboBox2->SetListField("NOME");
+  CriaPrestadorTomador(this, corpo, 220, n, ZTbCadEmpresas, ZQyCadClientes, DBLookupComboBox1, DBLookupComboBox2);
   Label3 = new TLabel(this, "Label3", corpo);
   Label3->SetBounds(236, 48, 220, 16);
   DBLookupComboBox2->OnClick = [this](TObject*) {
@@ -121,17 +90,10 @@ TLancamentoContratosForm1::TLancamentoContratosForm1(TComponent* owner, db::Conn
   Edit2 = Caixa<TEdit>(this, corpo, "Edit2", "Nº Contrato", 8, 66, 160, n);
   Edit2->SetCharCase(ecUpperCase);
   Edit3 = Caixa<TEdit>(this, corpo, "Edit3", "Valor Contrato", 176, 66, 120, n);
-  BitBtn1 = new TBitBtn(this, "BitBtn1", corpo);
-  BitBtn1->SetBounds(304, 80, 90, 28);
-  BitBtn1->SetCaption("Lançar");
+  BitBtn1 = CriaBotao(this, corpo, "Lançar", 304, 80);
   BitBtn1->OnClick = [this](TObject*) { BitBtn1Click(); };
-  DBGrid1 = new TDBGrid(this, "DBGrid1", corpo);
-  DBGrid1->SetBounds(8, 118, 940, 300);
-  DBGrid1->SetDataSource(fonte("DS_QyLancContratos", ZQyLancContratos));
-  DBGrid1->SetOptions({dgTitles, dgColumnResize, dgColLines, dgRowLines, dgRowSelect, dgAlwaysShowSelection});
-  SpeedButton1 = new TSpeedButton(this, "SpeedButton1", corpo);
-  SpeedButton1->SetBounds(8, 426, 100, 28);
-  SpeedButton1->SetCaption("Excluir");
+  DBGrid1 = CriaGradeLista(this, corpo, 118, 300, "DS_QyLancContratos", ZQyLancContratos);
+  SpeedButton1 = CriaExcluir(this, corpo, 426);
   SpeedButton1->OnClick = [this](TObject*) { SpeedButton1Click(); };
   OnKeyDown = [this](TObject*, WORD& key, TShiftState) {
     if (key == VK_F2) Localiza();
@@ -139,11 +101,7 @@ TLancamentoContratosForm1::TLancamentoContratosForm1(TComponent* owner, db::Conn
   };
   OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
   OnShow = [this](TObject*) { FormShow(); };
-  OnClose = [this](TObject*, TCloseAction&) {
-    ZTbCadEmpresas->Close();
-    ZQyCadClientes->Close();
-    ZQyLancContratos->Close();
-  };
+  FechaAoSair(this, {ZTbCadEmpresas, ZQyCadClientes, ZQyLancContratos});
   Created();
 }
 
@@ -156,11 +114,7 @@ void TLancamentoContratosForm1::FormShow() {
   ComboBox1->SetText("");
   Label3->SetCaption("");
   if (!conn_) return;
-  system_tools::PreparaTabelasObrelta(*conn_);
-  ZTbCadEmpresas->Close();
-  ZTbCadEmpresas->Open();
-  ZQyCadClientes->Close();
-  ZQyCadClientes->Open();
+  AbreCadastros(*conn_, ZTbCadEmpresas, ZQyCadClientes);
   ReabreLista();
   // The first contract starting today, when there is one.
   const Date hoje = Date::Today();
@@ -170,9 +124,7 @@ void TLancamentoContratosForm1::FormShow() {
 }
 
 void TLancamentoContratosForm1::ReabreLista(int id) {
-  ZQyLancContratos->Close();
-  ZQyLancContratos->Open();
-  if (id) ZQyLancContratos->Locate("ID", id);
+  ReabreNoId(ZQyLancContratos, id);
 }
 
 void TLancamentoContratosForm1::BitBtn1Click() {
@@ -230,16 +182,7 @@ TLancamentoContratosManutForm1::TLancamentoContratosManutForm1(TComponent* owner
     : TForm(owner, "LancamentoContratosManutForm1", "Manutenção de Contratos"), lista_(lista) {
   LancamentoContratosManutForm1 = this;
   SetGlobal(LancamentoContratosManutForm1);
-  SetBorderStyle(bsNone);
-  SetPosition(poScreenCenter);
-  SetClientSize(560, 170);
-  const core::TitleBar bar =
-      core::CriaBarraTituloRegistro(this, this, "   Manutenção de Contratos", 25, RGB(52, 135, 255), false);
-  PanelBlue = bar.PanelBlue;
-  PanelClose = bar.PanelClose;
-  auto* corpo = new TPanel(this, "Panel1", this);
-  corpo->SetAlign(alClient);
-  corpo->SetBevelOuter(bvNone);
+  TPanel* corpo = MontaTopoManutencao(this, "   Manutenção de Contratos", 560, 170);
   int n = 1;
   ComboBox1 = Caixa<TComboBox>(this, corpo, "ComboBox1", "Tipo Contrato", 8, 8, 110, n);
   ComboBox1->Items().Add("ATIVO");
@@ -256,9 +199,7 @@ TLancamentoContratosManutForm1::TLancamentoContratosManutForm1(TComponent* owner
   Edit2->SetBounds(8, 72, 160, 22);
   Edit2->SetCharCase(ecUpperCase);
   Edit3 = Caixa<TEdit>(this, corpo, "Edit3", "Valor Contrato", 176, 56, 120, n);
-  BitBtn1 = new TBitBtn(this, "BitBtn1", corpo);
-  BitBtn1->SetBounds(304, 68, 90, 28);
-  BitBtn1->SetCaption("Alterar");
+  BitBtn1 = CriaBotao(this, corpo, "Alterar", 304, 68);
   BitBtn1->OnClick = [this](TObject*) { BitBtn1Click(); };
   PanelClose->OnClick = [this](TObject*) { Close(); };
   OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };

@@ -5,14 +5,13 @@
 #include "core/data/md.h"
 #include "core/forms/module_registry.h"
 #include "core/forms/theme.h"
-#include "core/forms/title_bar.h"
 #include "editions/obrelta/consumption.h"
 #include "editions/obrelta/data/contracts_data.h"
+#include "editions/obrelta/forms/contract_entry_layout.h"
 #include "editions/obrelta/forms/edition_boxes.h"
 #include "platform/base/convert.h"
 #include "platform/report/text_grid.h"
 #include "platform/ui/dialogs.h"
-#include "system_tools/main_timers.h"
 
 namespace quinvo::editions::obrelta {
 
@@ -132,24 +131,7 @@ TLancamentoDetContratosForm1::TLancamentoDetContratosForm1(TComponent* owner, db
       conn_(conexao ? conexao : (MD ? MD->ZConnection1 : nullptr)) {
   LancamentoDetContratosForm1 = this;
   SetGlobal(LancamentoDetContratosForm1);
-  SetBorderStyle(bsNone);
-  SetClientSize(960, 560);
-  SetKeyPreview(true);
-  const core::TitleBar bar = core::CriaBarraTitulo(this, this, "   Lançamento do Detalhamento de Contratos", 25,
-                                                   core::AjustaCorTema(RGB(52, 135, 255)));
-  PanelBlue = bar.PanelBlue;
-  if (bar.PanelClose) bar.PanelClose->SetVisible(false);
-  PanelStatus = new TPanel(this, "PanelStatus", this);
-  PanelStatus->SetAlign(alBottom);
-  PanelStatus->SetHeight(22);
-  PanelStatus->SetCaption("   F2 = Localizar Contrato   |   F6 = Manutenção   |");
-  auto* corpo = new TPanel(this, "Panel1", this);
-  corpo->SetAlign(alClient);
-  corpo->SetBevelOuter(bvNone);
-  ZTbCadEmpresas = new db::Table(this, "ZTbCadEmpresas");
-  ZTbCadEmpresas->SetTableName("CADEMPRESAS");
-  ZQyCadClientes = new db::Query(this, "ZQyCadClientes");
-  ZQyCadClientes->SQL.Add("SELECT CodCliente, Nome, CPF_CNPJ FROM CadClientes ORDER BY Nome");
+  TPanel* corpo = MontaTopoLancamento(this, "   Lançamento do Detalhamento de Contratos", 960, 560);
   ZQyLancContratos = new db::Query(this, "ZQyLancContratos");
   ZQyLancContratos->SQL.Add("SELECT ID, NumContrato FROM LancContratos WHERE CodEmpresa = :Empresa AND CodCliente = :Cliente");
   ZQyLancDetContratos = new db::Query(this, "ZQyLancDetContratos");
@@ -158,22 +140,10 @@ TLancamentoDetContratosForm1::TLancamentoDetContratosForm1(TComponent* owner, db
     for (db::SqlDataset* d : std::initializer_list<db::SqlDataset*>{ZTbCadEmpresas, ZQyCadClientes, ZQyLancContratos,
                                                                     ZQyLancDetContratos})
       d->SetConnection(conn_);
-  auto fonte = [this](const char* nome, db::Dataset* d) {
-    auto* s = new TDataSource(this, nome);
-    s->SetDataSet(d);
-    return s;
-  };
   int n = 1;
-  DBLookupComboBox1 = Caixa<TDBLookupComboBox>(this, corpo, "DBLookupComboBox1", "Prestador", 8, 8, 240, n);
-  DBLookupComboBox1->SetListSource(fonte("DS_TbCadEmpresas", ZTbCadEmpresas));
-  DBLookupComboBox1->SetKeyField("CODEMPRESA");
-  DBLookupComboBox1->SetListField("RAZAOSOCIAL");
-  DBLookupComboBox2 = Caixa<TDBLookupComboBox>(this, corpo, "DBLookupComboBox2", "Tomador", 256, 8, 240, n);
-  DBLookupComboBox2->SetListSource(fonte("DS_QyCadClientes", ZQyCadClientes));
-  DBLookupComboBox2->SetKeyField("CODCLIENTE");
-  DBLookupComboBox2->SetListField("NOME");
+  CriaPrestadorTomador(this, corpo, 240, n, ZTbCadEmpresas, ZQyCadClientes, DBLookupComboBox1, DBLookupComboBox2);
   DBLookupComboBox3 = Caixa<TDBLookupComboBox>(this, corpo, "DBLookupComboBox3", "Nº Contrato", 504, 8, 160, n);
-  DBLookupComboBox3->SetListSource(fonte("DS_QyLancContratos", ZQyLancContratos));
+  DBLookupComboBox3->SetListSource(Fonte(this, "DS_QyLancContratos", ZQyLancContratos));
   DBLookupComboBox3->SetKeyField("ID");
   DBLookupComboBox3->SetListField("NUMCONTRATO");
   Label3 = new TLabel(this, "Label3", corpo);
@@ -192,14 +162,9 @@ TLancamentoDetContratosForm1::TLancamentoDetContratosForm1(TComponent* owner, db
     ReabreContratos();
   };
   Campos.Cria(this, corpo, 64);
-  BitBtn1 = new TBitBtn(this, "BitBtn1", corpo);
-  BitBtn1->SetBounds(860, 170, 90, 28);
-  BitBtn1->SetCaption("Lançar");
+  BitBtn1 = CriaBotao(this, corpo, "Lançar", 860, 170);
   BitBtn1->OnClick = [this](TObject*) { BitBtn1Click(); };
-  DBGrid1 = new TDBGrid(this, "DBGrid1", corpo);
-  DBGrid1->SetBounds(8, 206, 940, 260);
-  DBGrid1->SetDataSource(fonte("DS_QyLancDetContratos", ZQyLancDetContratos));
-  DBGrid1->SetOptions({dgTitles, dgColumnResize, dgColLines, dgRowLines, dgRowSelect, dgAlwaysShowSelection});
+  DBGrid1 = CriaGradeLista(this, corpo, 206, 260, "DS_QyLancDetContratos", ZQyLancDetContratos);
   for (auto [campo, titulo] : {std::pair{"NOMEFANTASIA", "Prestador"}, {"NOME", "Tomador"}, {"NUMCONTRATO", "Nº Contrato"},
                                {"DTEMISNFSE", "Dt. Emis. NFSe"}, {"NUMNFSE", "Nº NFSe"}, {"COMPETENCIA", "Competência"},
                                {"LOCALPRESTACAO", "Local Prestação"}, {"DESCSERVICO", "Descrição do Serviço"},
@@ -220,9 +185,7 @@ TLancamentoDetContratosForm1::TLancamentoDetContratosForm1(TComponent* owner, db
     cv->Font.SetColor(core::AjustaCorTema(!status.IsNull() && status.ToInt64() != 0 ? RGB(0, 0x80, 0) : RGB(255, 0, 0)));
     DBGrid1->DefaultDrawColumnCell(r, c, col, st);
   };
-  SpeedButton1 = new TSpeedButton(this, "SpeedButton1", corpo);
-  SpeedButton1->SetBounds(8, 474, 100, 28);
-  SpeedButton1->SetCaption("Excluir");
+  SpeedButton1 = CriaExcluir(this, corpo, 474);
   SpeedButton1->OnClick = [this](TObject*) { SpeedButton1Click(); };
   OnKeyDown = [this](TObject*, WORD& key, TShiftState) {
     if (key == VK_F6) Manutencao();
@@ -234,12 +197,7 @@ TLancamentoDetContratosForm1::TLancamentoDetContratosForm1(TComponent* owner, db
   };
   OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
   OnShow = [this](TObject*) { FormShow(); };
-  OnClose = [this](TObject*, TCloseAction&) {
-    ZTbCadEmpresas->Close();
-    ZQyCadClientes->Close();
-    ZQyLancContratos->Close();
-    ZQyLancDetContratos->Close();
-  };
+  FechaAoSair(this, {ZTbCadEmpresas, ZQyCadClientes, ZQyLancContratos, ZQyLancDetContratos});
   Created();
 }
 
@@ -252,11 +210,7 @@ void TLancamentoDetContratosForm1::FormShow() {
   Label3->SetCaption("");
   for (TDBLookupComboBox* b : {DBLookupComboBox1, DBLookupComboBox2, DBLookupComboBox3}) b->SetKeyValue(db::Value());
   if (!conn_) return;
-  system_tools::PreparaTabelasObrelta(*conn_);
-  ZTbCadEmpresas->Close();
-  ZTbCadEmpresas->Open();
-  ZQyCadClientes->Close();
-  ZQyCadClientes->Open();
+  AbreCadastros(*conn_, ZTbCadEmpresas, ZQyCadClientes);
   ReabreLista();
 }
 
@@ -274,9 +228,7 @@ void TLancamentoDetContratosForm1::ReabreContratos() {
 }
 
 void TLancamentoDetContratosForm1::ReabreLista(int id) {
-  ZQyLancDetContratos->Close();
-  ZQyLancDetContratos->Open();
-  if (id) ZQyLancDetContratos->Locate("ID", id);
+  ReabreNoId(ZQyLancDetContratos, id);
 }
 
 void TLancamentoDetContratosForm1::BitBtn1Click() {
@@ -323,20 +275,9 @@ TLancamentoDetContratosManutForm1::TLancamentoDetContratosManutForm1(TComponent*
     : TForm(owner, "LancamentoDetContratosManutForm1", "Manutenção do Detalhamento de Contratos"), lista_(lista) {
   LancamentoDetContratosManutForm1 = this;
   SetGlobal(LancamentoDetContratosManutForm1);
-  SetBorderStyle(bsNone);
-  SetPosition(poScreenCenter);
-  SetClientSize(920, 200);
-  const core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "   Manutenção do Detalhamento de Contratos", 25,
-                                                           RGB(52, 135, 255), false);
-  PanelBlue = bar.PanelBlue;
-  PanelClose = bar.PanelClose;
-  auto* corpo = new TPanel(this, "Panel1", this);
-  corpo->SetAlign(alClient);
-  corpo->SetBevelOuter(bvNone);
+  TPanel* corpo = MontaTopoManutencao(this, "   Manutenção do Detalhamento de Contratos", 920, 200);
   Campos.Cria(this, corpo, 8);
-  BitBtn1 = new TBitBtn(this, "BitBtn1", corpo);
-  BitBtn1->SetBounds(820, 120, 90, 28);
-  BitBtn1->SetCaption("Alterar");
+  BitBtn1 = CriaBotao(this, corpo, "Alterar", 820, 120);
   BitBtn1->OnClick = [this](TObject*) { BitBtn1Click(); };
   PanelClose->OnClick = [this](TObject*) { Close(); };
   OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };

@@ -6,7 +6,6 @@
 #include "core/forms/module_registry.h"
 #include "core/forms/overlay.h"
 #include "core/forms/theme.h"
-#include "core/forms/title_bar.h"
 #include "core/sqlite/md_sqlite.h"
 #include "core/system/globals.h"
 #include "core/text/text_routines.h"
@@ -20,6 +19,7 @@
 #include "finance/billing/data/vq_edition.h"
 #include "finance/billing/forms/billing_dialogs.h"
 #include "finance/billing/forms/cob_boleto_reemissao_form.h"
+#include "finance/billing/forms/receivable_batch_layout.h"
 #include "invoicing/comum/forms/md_comum.h"
 #include "platform/base/convert.h"
 #include "platform/db/field.h"
@@ -35,31 +35,17 @@ namespace {
 
 db::Table* Boletos() { return MD_SQLite ? MD_SQLite->TbBoletos : nullptr; }
 
-void EsvaziaBoletos() {
-  if (!MD_SQLite) return;
-  db::Table* t = Boletos();
-  if (t->Active()) t->Close();
-  MD_SQLite->FDConnection1->ExecuteDirect("DELETE FROM Boletos");
-}
+void EsvaziaBoletos() { EsvaziaTrabalho(Boletos(), "DELETE FROM Boletos"); }
 
 LinhaBoleto LinhaDaTabela(db::Table& t) {
   LinhaBoleto l;
-  auto txt = [&](const char* n) { return std::string(db::TrimRight(t.FieldByName(n)->AsString())); };
-  auto num = [&](const char* n) { return t.FieldByName(n)->IsNull() ? 0 : t.FieldByName(n)->AsInteger(); };
-  l.CodEmpresa = num("CodEmpresa");
-  l.NumeroVenda = num("NumeroVenda");
-  l.NumeroCli = static_cast<int>(t.FieldByName("NumeroCli")->AsFloat());
-  l.Nome = txt("Nome");
-  l.NumeroNF = num("NumeroNF");
-  l.NumeroFat = txt("NumeroFat");
-  l.VencimentoFat = t.FieldByName("VencimentoFat")->IsNull() ? Date{} : t.FieldByName("VencimentoFat")->AsDate();
-  l.ValorFat = t.FieldByName("ValorFat")->AsFloat();
-  l.Parcela = num("Parcela");
-  l.Instrucoes = txt("Instrucoes");
-  l.DDA = txt("DDA");
-  l.Imprimir = txt("Imprimir");
-  l.RemessaGerada = txt("RemessaGerada");
-  l.DiasLimitePagto = num("DiasLimitePagto");
+  LeCamposComuns(t, l);
+  l.Parcela = NumeroDoCampo(t, "Parcela");
+  l.Instrucoes = TextoDoCampo(t, "Instrucoes");
+  l.DDA = TextoDoCampo(t, "DDA");
+  l.Imprimir = TextoDoCampo(t, "Imprimir");
+  l.RemessaGerada = TextoDoCampo(t, "RemessaGerada");
+  l.DiasLimitePagto = NumeroDoCampo(t, "DiasLimitePagto");
   return l;
 }
 
@@ -71,50 +57,19 @@ TCobBoletoForm1::TCobBoletoForm1(TComponent* owner) : TForm(owner, "CobBoletoFor
   SetBorderStyle(bsNone);
   SetClientSize(900, 600);
   SetKeyPreview(true);
-  const core::TitleBar bar = core::CriaBarraTitulo(this, this, " Gerar Boletos em Lote", 25, RGB(52, 135, 255));
-  PanelBlue = bar.PanelBlue;
-  PanelClose = bar.PanelClose;
-  PanelClose->OnClick = [this](TObject*) { Close(); };
-  PanelBotton = new TPanel(this, "PanelBotton", this);
-  PanelBotton->SetAlign(alBottom);
-  PanelBotton->SetHeight(22);
-  PanelBotton->SetCaption(
-      "   F2 = Transferir p/ Duplicatas   |   F3 = Relatório de Boletos   |   F4 = Reemissão de Boletos   |   F5 = "
-      "Converter boletos p/ NÃO pagos   |");
-  auto* corpo = new TPanel(this, "Panel1", this);
-  corpo->SetAlign(alClient);
-  corpo->SetBevelOuter(bvNone);
-
-  auto* g1 = new TGroupBox(this, "GroupBox1", corpo);
-  g1->SetBounds(10, 8, 880, 64);
-  g1->SetCaption("BASEADO NO NÚMERO DA NF");
-  auto rotulo = [&](TWinControl* p, int x, int y, const std::string& t) {
-    auto* l = new TLabel(this, {}, p);
-    l->SetBounds(x, y, 160, 16);
-    l->SetCaption(t);
-    return l;
-  };
-  rotulo(g1, 10, 16, "Do Número");
-  Edit1 = new TEdit(this, "Edit1", g1);
-  Edit1->SetBounds(10, 32, 90, 22);
-  rotulo(g1, 110, 16, "Até o Número");
-  Edit2 = new TEdit(this, "Edit2", g1);
-  Edit2->SetBounds(110, 32, 90, 22);
-  rotulo(g1, 210, 16, "Tipo de NF");
-  ComboBox1 = new TComboBox(this, "ComboBox1", g1);
-  ComboBox1->SetBounds(210, 32, 110, 22);
-  ComboBox1->SetStyle(csDropDownList);
-  ComboBox1->Items().Add("SAÍDA");
-  ComboBox1->Items().Add("SERVIÇO");
-  RadioButton1 = new TRadioButton(this, "RadioButton1", g1);
-  RadioButton1->SetBounds(340, 34, 110, 18);
-  RadioButton1->SetCaption("Não Emitidos");
-  RadioButton2 = new TRadioButton(this, "RadioButton2", g1);
-  RadioButton2->SetBounds(460, 34, 90, 18);
-  RadioButton2->SetCaption("Emitidos");
-  RadioButton3 = new TRadioButton(this, "RadioButton3", g1);
-  RadioButton3->SetBounds(560, 34, 80, 18);
-  RadioButton3->SetCaption("Pagos");
+  const CaixaBusca busca = MontaCaixaBusca(
+      this, {.titulo = " Gerar Boletos em Lote",
+             .teclas = "   F2 = Transferir p/ Duplicatas   |   F3 = Relatório de Boletos   |   F4 = Reemissão de Boletos"
+                       "   |   F5 = Converter boletos p/ NÃO pagos   |",
+             .largura = 880,
+             .left_pesquisar = 760,
+             .opcoes = {{"RadioButton1", 340, 110, "Não Emitidos"},
+                        {"RadioButton2", 460, 90, "Emitidos"},
+                        {"RadioButton3", 560, 80, "Pagos"}}});
+  TPanel* corpo = busca.Corpo;
+  RadioButton1 = busca.Opcoes[0];
+  RadioButton2 = busca.Opcoes[1];
+  RadioButton3 = busca.Opcoes[2];
   auto repetir = [this](TObject*) {
     db::Table* t = Boletos();
     if (t && t->Active() && !t->IsEmpty()) BitBtn1Click();
@@ -122,17 +77,10 @@ TCobBoletoForm1::TCobBoletoForm1(TComponent* owner) : TForm(owner, "CobBoletoFor
   RadioButton1->OnClick = repetir;
   RadioButton2->OnClick = repetir;
   RadioButton3->OnClick = repetir;
-  BitBtn1 = new TBitBtn(this, "BitBtn1", g1);
-  BitBtn1->SetBounds(760, 28, 110, 28);
-  BitBtn1->SetCaption("Pesquisar");
   BitBtn1->OnClick = [this](TObject*) { BitBtn1Click(); };
+  auto rotulo = [this](TWinControl* p, int x, int y, const std::string& t) { return Rotulo(this, p, x, y, t); };
 
-  DataSource1 = new db::DataSource(this, "DataSource1");
-  DBGrid1 = new TDBGrid(this, "DBGrid1", corpo);
-  DBGrid1->SetBounds(10, 80, 880, 300);
-  DBGrid1->SetOptions({dgEditing, dgTitles, dgColumnResize, dgColLines, dgRowLines});
-  DBGrid1->SetDataSource(DataSource1);
-  DBGrid1->OnKeyPress = [](TObject*, wchar_t& k) { k = ui::UpperChar(k); };
+  DBGrid1 = CriaGradeTrabalho(this, corpo, 880, 300, {}, DataSource1);
   Label3 = new TLabel(this, "Label3", corpo);
   Label3->SetBounds(10, 384, 600, 16);
 
@@ -300,14 +248,7 @@ void TCobBoletoForm1::BitBtn1Click() {
   t->Open();
   for (const LinhaBoleto& l : linhas) {
     t->Append();
-    t->FieldByName("CodEmpresa")->SetAsInteger(l.CodEmpresa);
-    t->FieldByName("NumeroVenda")->SetAsInteger(l.NumeroVenda);
-    t->FieldByName("NumeroCli")->SetAsFloat(l.NumeroCli);
-    t->FieldByName("Nome")->SetAsString(l.Nome);
-    t->FieldByName("NumeroNF")->SetAsInteger(l.NumeroNF);
-    t->FieldByName("NumeroFat")->SetAsString(l.NumeroFat);
-    if (l.VencimentoFat.Valid()) t->FieldByName("VencimentoFat")->SetAsDate(l.VencimentoFat);
-    t->FieldByName("ValorFat")->SetAsFloat(l.ValorFat);
+    GravaCamposComuns(*t, l);
     t->FieldByName("Parcela")->SetAsInteger(l.Parcela);
     t->FieldByName("Instrucoes")->SetAsString(l.Instrucoes);
     t->FieldByName("DDA")->SetAsString(l.DDA);

@@ -6,7 +6,6 @@
 #include "core/forms/module_registry.h"
 #include "core/forms/overlay.h"
 #include "core/forms/theme.h"
-#include "core/forms/title_bar.h"
 #include "core/sqlite/md_sqlite.h"
 #include "core/system/globals.h"
 #include "finance/billing/data/batch_issue.h"
@@ -16,9 +15,9 @@
 #include "finance/billing/forms/relat_billing_reports.h"
 #include "invoicing/comum/forms/md_comum.h"
 #include "finance/billing/forms/cob_boleto_reemissao_form.h"
+#include "finance/billing/forms/receivable_batch_layout.h"
 #include "platform/base/convert.h"
 #include "platform/db/field.h"
-#include "platform/ui/char_case.h"
 #include "platform/ui/dialogs.h"
 
 namespace quinvo::billing {
@@ -29,26 +28,13 @@ namespace {
 
 db::Table* Duplicatas() { return MD_SQLite ? MD_SQLite->TbDuplicatas : nullptr; }
 
-void EsvaziaDuplicatas() {
-  if (!MD_SQLite) return;
-  if (Duplicatas()->Active()) Duplicatas()->Close();
-  MD_SQLite->FDConnection1->ExecuteDirect("DELETE FROM Duplicatas");
-}
+void EsvaziaDuplicatas() { EsvaziaTrabalho(Duplicatas(), "DELETE FROM Duplicatas"); }
 
 LinhaDuplicata LinhaDaTabela(db::Table& t) {
   LinhaDuplicata l;
-  auto txt = [&](const char* n) { return std::string(db::TrimRight(t.FieldByName(n)->AsString())); };
-  auto num = [&](const char* n) { return t.FieldByName(n)->IsNull() ? 0 : t.FieldByName(n)->AsInteger(); };
-  l.CodEmpresa = num("CodEmpresa");
-  l.NumeroVenda = num("NumeroVenda");
-  l.NumeroCli = static_cast<int>(t.FieldByName("NumeroCli")->AsFloat());
-  l.Nome = txt("Nome");
-  l.NumeroNF = num("NumeroNF");
-  l.NumeroFat = txt("NumeroFat");
-  l.VencimentoFat = t.FieldByName("VencimentoFat")->IsNull() ? Date{} : t.FieldByName("VencimentoFat")->AsDate();
-  l.ValorFat = t.FieldByName("ValorFat")->AsFloat();
-  l.UmaVia = txt("UmaVia");
-  l.Imprimir = txt("Imprimir");
+  LeCamposComuns(t, l);
+  l.UmaVia = TextoDoCampo(t, "UmaVia");
+  l.Imprimir = TextoDoCampo(t, "Imprimir");
   return l;
 }
 
@@ -61,68 +47,26 @@ TCobDuplicataForm1::TCobDuplicataForm1(TComponent* owner) : TForm(owner, "CobDup
   SetClientSize(860, 560);
   SetPosition(poScreenCenter);
   SetKeyPreview(true);
-  const core::TitleBar bar = core::CriaBarraTitulo(this, this, "   Emissão de Duplicatas", 25, RGB(52, 135, 255));
-  PanelBlue = bar.PanelBlue;
-  PanelClose = bar.PanelClose;
-  PanelClose->OnClick = [this](TObject*) { Close(); };
-  PanelBotton = new TPanel(this, "PanelBotton", this);
-  PanelBotton->SetAlign(alBottom);
-  PanelBotton->SetHeight(22);
-  PanelBotton->SetCaption(
-      "   F2 = Transferir p/ Boleto   |   F3 = Relatório de Duplicatas   |   F4 = Converter p/ NÃO pagas   |   F7 = "
-      "Limpar Formulário   |");
-  auto* corpo = new TPanel(this, "Panel1", this);
-  corpo->SetAlign(alClient);
-  corpo->SetBevelOuter(bvNone);
-  auto* g1 = new TGroupBox(this, "GroupBox1", corpo);
-  g1->SetBounds(10, 8, 840, 64);
-  g1->SetCaption("BASEADO NO NÚMERO DA NF");
-  auto rotulo = [&](TWinControl* p, int x, int y, const std::string& t) {
-    auto* l = new TLabel(this, {}, p);
-    l->SetBounds(x, y, 160, 16);
-    l->SetCaption(t);
-  };
-  rotulo(g1, 10, 16, "Do Número");
-  Edit1 = new TEdit(this, "Edit1", g1);
-  Edit1->SetBounds(10, 32, 90, 22);
-  Edit1->SetCharCase(ecUpperCase);
-  rotulo(g1, 110, 16, "Até o Número");
-  Edit2 = new TEdit(this, "Edit2", g1);
-  Edit2->SetBounds(110, 32, 90, 22);
-  Edit2->SetCharCase(ecUpperCase);
-  rotulo(g1, 210, 16, "Tipo de NF");
-  ComboBox1 = new TComboBox(this, "ComboBox1", g1);
-  ComboBox1->SetBounds(210, 32, 110, 22);
-  ComboBox1->SetStyle(csDropDownList);
-  ComboBox1->Items().Add("SAÍDA");
-  ComboBox1->Items().Add("SERVIÇO");
-  RadioButton1 = new TRadioButton(this, "RadioButton1", g1);
-  RadioButton1->SetBounds(340, 34, 110, 18);
-  RadioButton1->SetCaption("Não Emitidas");
-  RadioButton2 = new TRadioButton(this, "RadioButton2", g1);
-  RadioButton2->SetBounds(460, 34, 90, 18);
-  RadioButton2->SetCaption("Emitidas");
-  BitBtn1 = new TBitBtn(this, "BitBtn1", g1);
-  BitBtn1->SetBounds(720, 28, 110, 28);
-  BitBtn1->SetCaption("Pesquisar");
+  const CaixaBusca busca = MontaCaixaBusca(
+      this, {.titulo = "   Emissão de Duplicatas",
+             .teclas = "   F2 = Transferir p/ Boleto   |   F3 = Relatório de Duplicatas   |   F4 = Converter p/ NÃO pagas"
+                       "   |   F7 = Limpar Formulário   |",
+             .largura = 840,
+             .left_pesquisar = 720,
+             .maiusculas = true,
+             .opcoes = {{"RadioButton1", 340, 110, "Não Emitidas"}, {"RadioButton2", 460, 90, "Emitidas"}}});
+  TPanel* corpo = busca.Corpo;
+  RadioButton1 = busca.Opcoes[0];
+  RadioButton2 = busca.Opcoes[1];
   BitBtn1->OnClick = [this](TObject*) { BitBtn1Click(); };
-  DataSource1 = new db::DataSource(this, "DataSource1");
-  DBGrid1 = new TDBGrid(this, "DBGrid1", corpo);
-  DBGrid1->SetBounds(10, 80, 840, 330);
-  DBGrid1->SetOptions({dgEditing, dgTitles, dgColumnResize, dgColLines, dgRowLines});
-  for (const auto& [campo, titulo] : {std::pair{"Nome", "Nome"},
-                                      {"NumeroFat", "Número Fat."},
-                                      {"VencimentoFat", "Vencto Fat."},
-                                      {"ValorFat", "Valor Fat."},
-                                      {"UmaVia", "Imp. 1 Via"},
-                                      {"Imprimir", "Imprimir"}}) {
-    auto* c = DBGrid1->Columns().Add();
-    c->FieldName = campo;
-    c->Title.Caption = titulo;
-    c->Width = std::string(campo) == "Nome" ? 300 : 100;
-  }
-  DBGrid1->SetDataSource(DataSource1);
-  DBGrid1->OnKeyPress = [](TObject*, wchar_t& k) { k = ui::UpperChar(k); };
+  DBGrid1 = CriaGradeTrabalho(this, corpo, 840, 330,
+                              {{"Nome", "Nome", 300},
+                               {"NumeroFat", "Número Fat.", 100},
+                               {"VencimentoFat", "Vencto Fat.", 100},
+                               {"ValorFat", "Valor Fat.", 100},
+                               {"UmaVia", "Imp. 1 Via", 100},
+                               {"Imprimir", "Imprimir", 100}},
+                              DataSource1);
   Label3 = new TLabel(this, "Label3", corpo);
   Label3->SetBounds(10, 416, 500, 16);
   Label7 = new TLabel(this, "Label7", corpo);
@@ -201,14 +145,7 @@ void TCobDuplicataForm1::BitBtn1Click() {
   t->FieldByName("ValorFat")->DisplayFormat = "###,##0.00";
   auto acrescenta = [t](const LinhaDuplicata& l) {
     t->Append();
-    t->FieldByName("CodEmpresa")->SetAsInteger(l.CodEmpresa);
-    t->FieldByName("NumeroVenda")->SetAsInteger(l.NumeroVenda);
-    t->FieldByName("NumeroCli")->SetAsFloat(l.NumeroCli);
-    t->FieldByName("Nome")->SetAsString(l.Nome);
-    t->FieldByName("NumeroNF")->SetAsInteger(l.NumeroNF);
-    t->FieldByName("NumeroFat")->SetAsString(l.NumeroFat);
-    if (l.VencimentoFat.Valid()) t->FieldByName("VencimentoFat")->SetAsDate(l.VencimentoFat);
-    t->FieldByName("ValorFat")->SetAsFloat(l.ValorFat);
+    GravaCamposComuns(*t, l);
     t->FieldByName("UmaVia")->SetAsString(l.UmaVia);
     t->FieldByName("Imprimir")->SetAsString(l.Imprimir);
     t->Post();

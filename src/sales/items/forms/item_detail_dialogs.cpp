@@ -19,12 +19,9 @@ using namespace quinvo::ui;
 TVendasUnidTribForm1::TVendasUnidTribForm1(TComponent* owner)
     : TDialogoVenda(owner, "VendasUnidTribForm1", "Unidade Tributável", 420, 140) {
   SetGlobal(VendasUnidTribForm1);
-  Label1 = Rotulo("Label1", "Unid. Tributária", 16, 14, 110);
-  Edit1 = Caixa("Edit1", 16, 32, 110);
-  Label2 = Rotulo("Label2", "Qtde. Tributária", 136, 14, 130);
-  Edit2 = Caixa("Edit2", 136, 32, 130);
-  Label3 = Rotulo("Label3", "VL. Unit. Tributária", 276, 14, 130);
-  Edit3 = Caixa("Edit3", 276, 32, 130);
+  CamposCaixa({{&Label1, "Label1", "Unid. Tributária", &Edit1, "Edit1", 16, 14, 110},
+               {&Label2, "Label2", "Qtde. Tributária", &Edit2, "Edit2", 136, 14, 130},
+               {&Label3, "Label3", "VL. Unit. Tributária", &Edit3, "Edit3", 276, 14, 130}});
   Edit2->OnKeyPress = FiltroValorNumerico;
   Edit3->OnKeyPress = FiltroValorNumerico;
   Edit1->OnExit = [this](TObject*) {
@@ -60,8 +57,7 @@ const std::vector<std::string>& ListaAtividadesSN() {
 TVendasItensCodigoAtividadeSNForm1::TVendasItensCodigoAtividadeSNForm1(TComponent* owner)
     : TDialogoVenda(owner, "VendasItensCodigoAtividadeSNForm1", "Atividade no Simples Nacional", 640, 140) {
   SetGlobal(VendasItensCodigoAtividadeSNForm1);
-  Label1 = Rotulo("Label1", "Código de Atividade", 16, 14, 600);
-  ComboBox1 = Lista("ComboBox1", 16, 32, 604);
+  CamposLista({{&Label1, "Label1", "Código de Atividade", &ComboBox1, "ComboBox1", 16, 14, 600, 604}});
   ComboBox1->SetCharCase(TEditCharCase::ecUpperCase);
   ComboBox1->SetDropDownCount(5);
   for (const std::string& e : ListaAtividadesSN()) ComboBox1->Items().Add(e);
@@ -80,11 +76,9 @@ TVendasItensCodigoAtividadeSNForm1::~TVendasItensCodigoAtividadeSNForm1() = defa
 TVendascBenefForm1::TVendascBenefForm1(TComponent* owner)
     : TDialogoVenda(owner, "VendascBenefForm1", "Código de Benefício Fiscal (cBenef)", 400, 140) {
   SetGlobal(VendascBenefForm1);
-  Label1 = Rotulo("Label1", "Cód. Benef. Fiscal na UF", 16, 14, 180);
-  Edit1 = Caixa("Edit1", 16, 32, 180);
+  CamposCaixa({{&Label1, "Label1", "Cód. Benef. Fiscal na UF", &Edit1, "Edit1", 16, 14, 180},
+               {&Label2, "Label2", "Exceto p/ CST", &Edit2, "Edit2", 206, 14, 170, 100}});
   Edit1->SetMaxLength(8);
-  Label2 = Rotulo("Label2", "Exceto p/ CST", 206, 14, 170);
-  Edit2 = Caixa("Edit2", 206, 32, 100);
   Edit2->SetNumbersOnly(true);
   CheckBox1->SetVisible(true);
   AoMostrar = [this] {
@@ -98,8 +92,7 @@ TVendascBenefForm1::~TVendascBenefForm1() = default;
 TVendasSelecCESTForm1::TVendasSelecCESTForm1(TComponent* owner)
     : TDialogoVenda(owner, "VendasSelecCESTForm1", "Seleciona CEST", 300, 140) {
   SetGlobal(VendasSelecCESTForm1);
-  Label1 = Rotulo("Label1", "Código CEST", 16, 14, 260);
-  DBLookupComboBox1 = Lista("DBLookupComboBox1", 16, 32, 266);
+  CamposLista({{&Label1, "Label1", "Código CEST", &DBLookupComboBox1, "DBLookupComboBox1", 16, 14, 260, 266}});
   DBLookupComboBox1->SetStyle(TComboBoxStyle::csDropDownList);
   Created();
 }
@@ -109,12 +102,10 @@ TVendasDFeReferenciadoForm1::TVendasDFeReferenciadoForm1(TComponent* owner)
     : TDialogoVenda(owner, "VendasDFeReferenciadoForm1", "Nº NFe e CHAVE DE ACESSO referenciada | NF DEVOLUÇÃO", 560,
                     140) {
   SetGlobal(VendasDFeReferenciadoForm1);
-  Label1 = Rotulo("Label1", "Chave da NFe Original", 16, 14, 380);
-  Edit1 = Caixa("Edit1", 16, 32, 380);
+  CamposCaixa({{&Label1, "Label1", "Chave da NFe Original", &Edit1, "Edit1", 16, 14, 380},
+               {&Label2, "Label2", "Número do Item do Pedido", &Edit2, "Edit2", 406, 14, 140}});
   Edit1->SetNumbersOnly(true);
   Edit1->SetMaxLength(44);
-  Label2 = Rotulo("Label2", "Número do Item do Pedido", 406, 14, 140);
-  Edit2 = Caixa("Edit2", 406, 32, 140);
   Edit2->SetNumbersOnly(true);
   Created();
 }
@@ -123,12 +114,9 @@ TVendasDFeReferenciadoForm1::~TVendasDFeReferenciadoForm1() = default;
 TVendasInfAdProdForm1::TVendasInfAdProdForm1(TComponent* owner)
     : TDialogoVenda(owner, "VendasInfAdProdForm1", "Informações Adicionais do Produto", 620, 190) {
   SetGlobal(VendasInfAdProdForm1);
-  Label1 = Rotulo("Label1", "N° Pedido de Compra", 16, 14, 180);
-  Edit1 = Caixa("Edit1", 16, 32, 180);
-  Label2 = Rotulo("Label2", "Item do Pedido de Compra", 206, 14, 180);
-  Edit2 = Caixa("Edit2", 206, 32, 180);
-  Label3 = Rotulo("Label3", "Inf. Adicionais do Produto", 16, 66, 590);
-  Edit3 = Caixa("Edit3", 16, 84, 590);
+  CamposCaixa({{&Label1, "Label1", "N° Pedido de Compra", &Edit1, "Edit1", 16, 14, 180},
+               {&Label2, "Label2", "Item do Pedido de Compra", &Edit2, "Edit2", 206, 14, 180},
+               {&Label3, "Label3", "Inf. Adicionais do Produto", &Edit3, "Edit3", 16, 66, 590}});
   for (TEdit* e : {Edit1, Edit2, Edit3}) e->SetMaxLength(500);
   Created();
 }
@@ -137,11 +125,9 @@ TVendasInfAdProdForm1::~TVendasInfAdProdForm1() = default;
 TVendasDivItemForm1::TVendasDivItemForm1(TComponent* owner)
     : TDialogoVenda(owner, "VendasDivItemForm1", "Dividir Item", 320, 140) {
   SetGlobal(VendasDivItemForm1);
-  Label1 = Rotulo("Label1", "Quantidade Atual", 16, 14, 140);
-  Edit1 = Caixa("Edit1", 16, 32, 140);
+  CamposCaixa({{&Label1, "Label1", "Quantidade Atual", &Edit1, "Edit1", 16, 14, 140},
+               {&Label2, "Label2", "Quantidade à Dividir", &Edit2, "Edit2", 166, 14, 140}});
   Edit1->SetReadOnly(true);
-  Label2 = Rotulo("Label2", "Quantidade à Dividir", 166, 14, 140);
-  Edit2 = Caixa("Edit2", 166, 32, 140);
   Edit2->OnKeyPress = SeparadorDecimal;
   auto numero = [](const std::string& t) {
     auto v = DecimalNumber::TryParse(text::Trim(t));
@@ -273,10 +259,8 @@ TVendasCalcularMetrosForm1::TVendasCalcularMetrosForm1(TComponent* owner)
     : TDialogoVenda(owner, "VendasCalcularMetrosForm1", "Cálculo de Metros", 330, 160) {
   SetGlobal(VendasCalcularMetrosForm1);
   SetKeyPreview(true);
-  Label1 = Rotulo("Label1", "Metros", 16, 14, 140);
-  Edit1 = Caixa("Edit1", 16, 32, 140);
-  Label2 = Rotulo("Label2", "Valor p/ Metro", 170, 14, 140);
-  Edit2 = Caixa("Edit2", 170, 32, 140);
+  CamposCaixa({{&Label1, "Label1", "Metros", &Edit1, "Edit1", 16, 14, 140},
+               {&Label2, "Label2", "Valor p/ Metro", &Edit2, "Edit2", 170, 14, 140}});
   Label3 = Rotulo("Label3", "", 16, 66, 290);
   Label3->Font().SetStyle({fsBold});
   for (TEdit* e : {Edit1, Edit2}) {
@@ -308,8 +292,7 @@ void TVendasCalcularMetrosForm1::Calcula() {
 TVendasIndEscRelevanteForm1::TVendasIndEscRelevanteForm1(TComponent* owner, db::Connection* banco)
     : TDialogoVenda(owner, "VendasIndEscRelevanteForm1", "Ind. de Escala Relevante", 740, 200), banco_(banco) {
   SetGlobal(VendasIndEscRelevanteForm1);
-  Label1 = Rotulo("Label1", "Ind. de Escala Relevante", 16, 10, 320);
-  ComboBox1 = Lista("ComboBox1", 16, 28, 320);
+  CamposLista({{&Label1, "Label1", "Ind. de Escala Relevante", &ComboBox1, "ComboBox1", 16, 10, 320}});
   ComboBox1->Items().Add("S-PRODUZ. EM ESCALA RELEVANTE");
   ComboBox1->Items().Add("N-PRODUZ. EM ESCALA NÃO RELEVANTE");
   RadioButton1 = new TRadioButton(this, "RadioButton1", Panel1);
@@ -318,8 +301,7 @@ TVendasIndEscRelevanteForm1::TVendasIndEscRelevanteForm1(TComponent* owner, db::
   RadioButton2 = new TRadioButton(this, "RadioButton2", Panel1);
   RadioButton2->SetBounds(470, 30, 110, 20);
   RadioButton2->SetCaption("Cliente");
-  Label2 = Rotulo("Label2", "Fab. da Mercadoria", 16, 60, 700);
-  DBLookupComboBox1 = Lista("DBLookupComboBox1", 16, 78, 700);
+  CamposLista({{&Label2, "Label2", "Fab. da Mercadoria", &DBLookupComboBox1, "DBLookupComboBox1", 16, 60, 700}});
   DBLookupComboBox1->SetStyle(TComboBoxStyle::csDropDownList);
   CheckBox1->SetVisible(false);
   CheckBox2 = new TCheckBox(this, "CheckBox2", Panel2);

@@ -100,4 +100,18 @@ TEdit* TDialogoVenda::Caixa(std::string_view name, int x, int y, int largura) {
   return e;
 }
 
+void TDialogoVenda::CamposCaixa(std::initializer_list<CampoRotulado<TEdit>> campos) {
+  for (const CampoRotulado<TEdit>& c : campos) {
+    *c.rotulo = Rotulo(c.nome_rotulo, c.caption, c.x, c.y, c.largura);
+    *c.caixa = Caixa(c.nome, c.x, c.y + 18, c.largura_caixa ? c.largura_caixa : c.largura);
+  }
+}
+
+void TDialogoVenda::CamposLista(std::initializer_list<CampoRotulado<TComboBox>> campos) {
+  for (const CampoRotulado<TComboBox>& c : campos) {
+    *c.rotulo = Rotulo(c.nome_rotulo, c.caption, c.x, c.y, c.largura);
+    *c.caixa = Lista(c.nome, c.x, c.y + 18, c.largura_caixa ? c.largura_caixa : c.largura);
+  }
+}
+
 }  // namespace quinvo::sales

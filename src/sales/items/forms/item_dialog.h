@@ -7,6 +7,7 @@
 // dialogs' confirmation flag); an opener acts only when it is 1 after the
 // dialog closed.
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 #include "platform/ui/vcl.h"
@@ -53,6 +54,22 @@ class TDialogoVenda : public ui::TForm {
   ui::TLabel* Rotulo(std::string_view name, const std::string& caption, int x, int y, int largura);
   ui::TComboBox* Lista(std::string_view name, int x, int y, int largura);
   ui::TEdit* Caixa(std::string_view name, int x, int y, int largura);
+  // A field of a dialog: its label (name and caption) at (x, y), its box 18
+  // below, both `largura` wide unless `largura_caixa` gives the box's own.
+  // `rotulo` and `caixa` receive the controls.
+  template <class Box>
+  struct CampoRotulado {
+    ui::TLabel** rotulo;
+    std::string_view nome_rotulo;
+    std::string caption;
+    Box** caixa;
+    std::string_view nome;
+    int x, y, largura;
+    int largura_caixa = 0;
+  };
+  // The fields in the order given, each label before its box.
+  void CamposCaixa(std::initializer_list<CampoRotulado<ui::TEdit>> campos);
+  void CamposLista(std::initializer_list<CampoRotulado<ui::TComboBox>> campos);
 };
 
 }  // namespace quinvo::sales

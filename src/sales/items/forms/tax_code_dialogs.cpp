@@ -12,11 +12,6 @@ namespace {
 
 bool Vazio(const std::string& t) { return text::Trim(t).empty(); }
 
-TComboBox* Maiusculas(TComboBox* c) {
-  c->SetCharCase(TEditCharCase::ecUpperCase);
-  return c;
-}
-
 }  // namespace
 
 void PreencheLista(TComboBox* combo, const ListaCodigos& lista) {
@@ -43,12 +38,11 @@ constexpr int kListaLarga = kListaEstreita + 2 * kCaixaAliquota + 10;
 TVendasCSTPISCOFINSForm1::TVendasCSTPISCOFINSForm1(TComponent* owner)
     : TDialogoVenda(owner, "VendasCSTPISCOFINSForm1", "Código Sit. Trib. PIS e COFINS", 580, 150) {
   SetGlobal(VendasCSTPISCOFINSForm1);
-  Label1 = Rotulo("Label1", "Código da Situação Tributária do PIS e COFINS", 16, 14, kListaEstreita);
-  ComboBox1 = Lista("ComboBox1", 16, 32, kListaEstreita);
-  Label2 = Rotulo("Label2", "Alíquota PIS", 16 + kListaEstreita + 10, 14, kCaixaAliquota);
-  Edit1 = Caixa("Edit1", 16 + kListaEstreita + 10, 32, kCaixaAliquota);
-  Label3 = Rotulo("Label3", "Alíquota COFINS", 16 + kListaEstreita + kCaixaAliquota + 20, 14, kCaixaAliquota);
-  Edit2 = Caixa("Edit2", 16 + kListaEstreita + kCaixaAliquota + 20, 32, kCaixaAliquota);
+  CamposLista({{&Label1, "Label1", "Código da Situação Tributária do PIS e COFINS", &ComboBox1, "ComboBox1", 16, 14,
+                kListaEstreita}});
+  CamposCaixa({{&Label2, "Label2", "Alíquota PIS", &Edit1, "Edit1", 16 + kListaEstreita + 10, 14, kCaixaAliquota},
+               {&Label3, "Label3", "Alíquota COFINS", &Edit2, "Edit2", 16 + kListaEstreita + kCaixaAliquota + 20, 14,
+                kCaixaAliquota}});
   Edit1->OnKeyPress = SeparadorDecimal;
   Edit2->OnKeyPress = SeparadorDecimal;
   CheckBox1->SetVisible(true);
@@ -87,10 +81,8 @@ std::optional<std::string> TVendasCSTPISCOFINSForm1::Empacotado() const {
 TVendasCSTIPIForm1::TVendasCSTIPIForm1(TComponent* owner)
     : TDialogoVenda(owner, "VendasCSTIPIForm1", "Código Sit. Trib. IPI e Código do Enquadramento do IPI", 480, 190) {
   SetGlobal(VendasCSTIPIForm1);
-  Label1 = Rotulo("Label1", "Código da Situação Tributária do IPI", 16, 14, 440);
-  ComboBox1 = Lista("ComboBox1", 16, 32, 440);
-  Label2 = Rotulo("Label2", "Código do Enquadramento do IPI", 16, 66, 200);
-  ComboBox2 = Lista("ComboBox2", 16, 84, 120);
+  CamposLista({{&Label1, "Label1", "Código da Situação Tributária do IPI", &ComboBox1, "ComboBox1", 16, 14, 440},
+               {&Label2, "Label2", "Código do Enquadramento do IPI", &ComboBox2, "ComboBox2", 16, 66, 200, 120}});
   PreencheLista(ComboBox2, ListaEnquadramentoIPI());
   PodeFechar = [this] {
     if (ComboBox1->Text().empty() || ComboBox2->Text().empty()) {
@@ -109,10 +101,8 @@ TVendasCSTIPIForm1::~TVendasCSTIPIForm1() = default;
 TVendasModBCForm1::TVendasModBCForm1(TComponent* owner)
     : TDialogoVenda(owner, "VendasModBCForm1", "Modalidade da Base de Cálculo do ICMS", 420, 190) {
   SetGlobal(VendasModBCForm1);
-  Label1 = Rotulo("Label1", "Modalidade BC do ICMS", 16, 14, 380);
-  ComboBox1 = Lista("ComboBox1", 16, 32, 380);
-  Label2 = Rotulo("Label2", "Modalidade BC do ICMS ST", 16, 66, 380);
-  ComboBox2 = Lista("ComboBox2", 16, 84, 380);
+  CamposLista({{&Label1, "Label1", "Modalidade BC do ICMS", &ComboBox1, "ComboBox1", 16, 14, 380},
+               {&Label2, "Label2", "Modalidade BC do ICMS ST", &ComboBox2, "ComboBox2", 16, 66, 380}});
   // No opener reads the repeat box: the command writes the current item
   // only, so the box stays hidden.
   AoMostrar = [this] {
@@ -144,8 +134,8 @@ void TVendasModBCForm1::AbreListas(const ListasModBC& listas) {
 TVendasMotDesICMSForm1::TVendasMotDesICMSForm1(TComponent* owner)
     : TDialogoVenda(owner, "VendasMotDesICMSForm1", "Mot. Desoneração ICMS", 480, 140) {
   SetGlobal(VendasMotDesICMSForm1);
-  Label1 = Rotulo("Label1", "Motivo da Desoneração do ICMS (Redução de ICMS | Exportação)", 16, 14, 440);
-  ComboBox1 = Lista("ComboBox1", 16, 32, 440);
+  CamposLista({{&Label1, "Label1", "Motivo da Desoneração do ICMS (Redução de ICMS | Exportação)", &ComboBox1,
+                "ComboBox1", 16, 14, 440}});
   CheckBox1->SetVisible(true);
   PodeFechar = [this] {
     if (!ComboBox1->Text().empty()) return true;
@@ -160,11 +150,9 @@ TVendasMotDesICMSForm1::~TVendasMotDesICMSForm1() = default;
 TVendasMotDesonICMSSTForm1::TVendasMotDesonICMSSTForm1(TComponent* owner)
     : TDialogoVenda(owner, "VendasMotDesonICMSSTForm1", "Desoneração do ICMS ST", 480, 140) {
   SetGlobal(VendasMotDesonICMSSTForm1);
-  Label1 = Rotulo("Label1", "R$ Deson. ICMS ST", 16, 14, 120);
-  Edit1 = Caixa("Edit1", 16, 32, 120);
+  CamposCaixa({{&Label1, "Label1", "R$ Deson. ICMS ST", &Edit1, "Edit1", 16, 14, 120}});
   Edit1->OnKeyPress = SeparadorDecimal;
-  Label2 = Rotulo("Label2", "Motivo Deson. ICMS ST", 150, 14, 310);
-  ComboBox1 = Lista("ComboBox1", 150, 32, 310);
+  CamposLista({{&Label2, "Label2", "Motivo Deson. ICMS ST", &ComboBox1, "ComboBox1", 150, 14, 310}});
   PreencheLista(ComboBox1, ListaMotDesICMSST());
   CheckBox1->SetVisible(true);
   Created();
@@ -175,12 +163,9 @@ TVendasMotDesonICMSSTForm1::~TVendasMotDesonICMSSTForm1() = default;
 TVendasDiferimentoFCPICMSForm1::TVendasDiferimentoFCPICMSForm1(TComponent* owner)
     : TDialogoVenda(owner, "VendasDiferimentoFCPICMSForm1", "Diferimento FCP ICMS", 400, 140) {
   SetGlobal(VendasDiferimentoFCPICMSForm1);
-  Label1 = Rotulo("Label1", "% FCP Dif. ICMS", 16, 14, 115);
-  Edit1 = Caixa("Edit1", 16, 32, 115);
-  Label2 = Rotulo("Label2", "R$ FCP Dif. ICMS", 142, 14, 115);
-  Edit2 = Caixa("Edit2", 142, 32, 115);
-  Label3 = Rotulo("Label3", "R$ FCP Efet.", 268, 14, 115);
-  Edit3 = Caixa("Edit3", 268, 32, 115);
+  CamposCaixa({{&Label1, "Label1", "% FCP Dif. ICMS", &Edit1, "Edit1", 16, 14, 115},
+               {&Label2, "Label2", "R$ FCP Dif. ICMS", &Edit2, "Edit2", 142, 14, 115},
+               {&Label3, "Label3", "R$ FCP Efet.", &Edit3, "Edit3", 268, 14, 115}});
   for (TEdit* e : {Edit1, Edit2, Edit3}) e->OnKeyPress = SeparadorDecimal;
   Created();
 }
@@ -223,12 +208,10 @@ TVendasAplicarIVAForm1::~TVendasAplicarIVAForm1() = default;
 TVendasISSQNForm1::TVendasISSQNForm1(TComponent* owner)
     : TDialogoVenda(owner, "VendasISSQNForm1", "Vendas ISSQN", 470, 140) {
   SetGlobal(VendasISSQNForm1);
-  Label1 = Rotulo("Label1", "Lista de Serviços", 16, 14, 110);
-  ComboBox1 = Maiusculas(Lista("ComboBox1", 16, 32, 110));
-  Label2 = Rotulo("Label2", "Cód. Mun. Trib. do ISSQN", 136, 14, 140);
-  ComboBox2 = Maiusculas(Lista("ComboBox2", 136, 32, 140));
-  Label3 = Rotulo("Label3", "Ind. de Exigibilidade do ISS", 286, 14, 170);
-  ComboBox3 = Maiusculas(Lista("ComboBox3", 286, 32, 170));
+  CamposLista({{&Label1, "Label1", "Lista de Serviços", &ComboBox1, "ComboBox1", 16, 14, 110},
+               {&Label2, "Label2", "Cód. Mun. Trib. do ISSQN", &ComboBox2, "ComboBox2", 136, 14, 140},
+               {&Label3, "Label3", "Ind. de Exigibilidade do ISS", &ComboBox3, "ComboBox3", 286, 14, 170}});
+  for (TComboBox* c : {ComboBox1, ComboBox2, ComboBox3}) c->SetCharCase(TEditCharCase::ecUpperCase);
   PreencheLista(ComboBox1, ListaServicosISSQN());
   PreencheLista(ComboBox2, ListaCodServicoISS());
   PreencheLista(ComboBox3, ListaIndExigISS());

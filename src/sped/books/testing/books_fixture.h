@@ -2,18 +2,27 @@
 // What the fiscal books' tests share: a company settings string, the
 // inputs of a March 2024 press, small sales and the reading of the files.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/codec/codec.h"
 #include "sped/books/efd_fiscal.h"
 
 namespace quinvo::sped::books::testing_books {
+
+// The company settings string of fields [1..] (field 0 unused), "|" between.
+inline std::string TextoDosCampos(const std::vector<std::string>& f) {
+  std::string s;
+  for (size_t i = 1; i < f.size(); ++i) s += (i > 1 ? "|" : "") + f[i];
+  return s;
+}
 
 inline std::string TextoEmpresaTeste() {
   std::vector<std::string> f(92);
@@ -34,9 +43,7 @@ inline std::string TextoEmpresaTeste() {
   f[36] = "7,60";
   f[37] = "1,65";
   f[38] = "7,60";
-  std::string s;
-  for (size_t i = 1; i < f.size(); ++i) s += (i > 1 ? "|" : "") + f[i];
-  return s;
+  return TextoDosCampos(f);
 }
 
 inline OpcoesSpedFiscal OpcoesMarco() {
@@ -59,6 +66,36 @@ inline OpcoesSpedFiscal OpcoesMarco() {
   o.MesRef = "03/2024";
   o.MotivoInventario = kItensMotivo[0];
   return o;
+}
+
+// A scratch folder of the running test, below the system's temporary one:
+// `prefixo`, the process id and the test's name.
+inline std::filesystem::path PastaDoTeste(const std::string& prefixo) {
+  return std::filesystem::temp_directory_path() /
+         (prefixo + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+}
+
+// The ICMS/IPI press form filled from `o`: the dates typed, each box's option
+// handed to `escolhe` (which says whether it took), the RFB code typed. False,
+// with the box named, at the first option not taken.
+template <class Form, class Escolhe>
+bool PreencheSpedFiscal(Form& f, const OpcoesSpedFiscal& o, Escolhe&& escolhe) {
+  f.MaskEdit1->SetText(o.Inicio);
+  f.MaskEdit2->SetText(o.Fim);
+  f.MaskEdit3->SetText(o.VenctoICMS);
+  f.MaskEdit4->SetText(o.MesRef);
+  const std::pair<decltype(f.ComboBox1), std::string> escolhas[] = {
+      {f.ComboBox11, o.ContribuinteIPI}, {f.ComboBox1, o.Versao},         {f.ComboBox2, o.Finalidade},
+      {f.ComboBox3, o.Perfil},           {f.ComboBox4, o.Atividade},      {f.ComboBox8, o.TipoOperacao},
+      {f.ComboBox9, o.Situacao},         {f.ComboBox5, o.SubstitutoST},   {f.ComboBox6, o.PeriodoIPI},
+      {f.ComboBox7, o.CodPrazo},         {f.ComboBox10, o.CodOcorrencia}, {f.ComboBox12, o.MotivoInventario}};
+  for (const auto& [c, v] : escolhas)
+    if (!escolhe(c, v)) {
+      ADD_FAILURE() << c->Name();
+      return false;
+    }
+  f.Edit1->SetText(o.CodRFB);
+  return true;
 }
 
 inline ItemSped Item(const std::string& produto, const std::string& unidade, const std::string& cfop,

@@ -93,17 +93,10 @@ class TelasLivros : public ::testing::Test {
          ", 1, '1', 'P1', 'PARAFUSO', 'UN', '73181500', '5.102', '000', 18, 2, 50, 100, 18, '2024-03-05')");
   }
   static void Preenche(TGerarSpedFISCALForm1& f, const OpcoesSpedFiscal& o) {
-    f.MaskEdit1->SetText(o.Inicio);
-    f.MaskEdit2->SetText(o.Fim);
-    f.MaskEdit3->SetText(o.VenctoICMS);
-    f.MaskEdit4->SetText(o.MesRef);
-    const std::pair<ui::TComboBox*, std::string> escolhas[] = {
-        {f.ComboBox11, o.ContribuinteIPI}, {f.ComboBox1, o.Versao},       {f.ComboBox2, o.Finalidade},
-        {f.ComboBox3, o.Perfil},           {f.ComboBox4, o.Atividade},    {f.ComboBox8, o.TipoOperacao},
-        {f.ComboBox9, o.Situacao},         {f.ComboBox5, o.SubstitutoST}, {f.ComboBox6, o.PeriodoIPI},
-        {f.ComboBox7, o.CodPrazo},         {f.ComboBox10, o.CodOcorrencia}, {f.ComboBox12, o.MotivoInventario}};
-    for (auto& [c, v] : escolhas) c->SetText(v);
-    f.Edit1->SetText(o.CodRFB);
+    PreencheSpedFiscal(f, o, [](ui::TComboBox* c, const std::string& v) {
+      c->SetText(v);
+      return true;
+    });
   }
 
   static inline tabledata::BancoTeste* db_ = nullptr;

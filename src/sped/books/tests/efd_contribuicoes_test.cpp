@@ -2,7 +2,6 @@
 // goods file, the summaries of blocks M and 1, service documents of block
 // A, the names of the files and the codes as stored.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 
@@ -55,8 +54,7 @@ VendaContrib VendaC(int numero, const std::string& nfe, std::vector<ItemContrib>
 class PressaContrib : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("books-contrib-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = PastaDoTeste("books-contrib-");
     fs::remove_all(dir_);
     d_.TextoEmpresa = TextoEmpresaTeste();
     d_.Config.ArqSpedPISCOFINS = "S";

@@ -1,7 +1,6 @@
 // The ICMS/IPI press on rows given in memory: what each register of blocks
 // 0, E, H and K carries, the side lists and the files of a press.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -23,8 +22,7 @@ using namespace testing_books;
 class PressaFiscal : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("books-fiscal-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = PastaDoTeste("books-fiscal-");
     fs::remove_all(dir_);
     d_.TextoEmpresa = TextoEmpresaTeste();
     o_ = OpcoesMarco();

@@ -310,18 +310,9 @@ TEST_F(MesDeMarco, TheSalesOfTheMonthBecomeBothBooks) {
   {
     sped::books::TGerarSpedFISCALForm1 f(nullptr);
     f.Show();
-    const auto o = sped::books::testing_books::OpcoesMarco();
-    f.MaskEdit1->SetText(o.Inicio);
-    f.MaskEdit2->SetText(o.Fim);
-    f.MaskEdit3->SetText(o.VenctoICMS);
-    f.MaskEdit4->SetText(o.MesRef);
-    const std::pair<ui::TComboBox*, std::string> escolhas[] = {
-        {f.ComboBox11, o.ContribuinteIPI}, {f.ComboBox1, o.Versao},         {f.ComboBox2, o.Finalidade},
-        {f.ComboBox3, o.Perfil},           {f.ComboBox4, o.Atividade},      {f.ComboBox8, o.TipoOperacao},
-        {f.ComboBox9, o.Situacao},         {f.ComboBox5, o.SubstitutoST},   {f.ComboBox6, o.PeriodoIPI},
-        {f.ComboBox7, o.CodPrazo},         {f.ComboBox10, o.CodOcorrencia}, {f.ComboBox12, o.MotivoInventario}};
-    for (const auto& [c, v] : escolhas) ASSERT_TRUE(Pick(c, v)) << c->Name();
-    f.Edit1->SetText(o.CodRFB);
+    ASSERT_TRUE(sped::books::testing_books::PreencheSpedFiscal(
+        f, sped::books::testing_books::OpcoesMarco(),
+        [](ui::TComboBox* c, const std::string& v) { return Pick(c, v); }));
     ASSERT_TRUE(Click(f.SpeedButton1));
     ASSERT_EQ(s.LastText().rfind("Arquivo criado com sucesso em ", 0), 0u) << s.LastText();
   }
