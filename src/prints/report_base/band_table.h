@@ -17,6 +17,7 @@
 // a drawing routine called in its place.
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/report/band_report.h"
@@ -95,10 +96,6 @@ void DesenharRotulado(report::BandPainter& b, const EstiloRotulado& estilo, doub
 // outlive the report's Build.
 void MontarBandas(report::BandReport& r, const std::vector<BandaTabela>& bandas, const report::NamedTables& tabelas,
                   const EstiloRotulado& estilo);
-
-}  // namespace quinvo::prints::leiaute
-
-namespace quinvo::prints::leiaute {
 
 // The rows of a field table.
 inline CampoTabela Texto(Medida x, Medida y, Medida w, double h, const report::Font& f, std::string fonte,
