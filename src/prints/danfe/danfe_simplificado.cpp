@@ -135,6 +135,61 @@ double TfrlDANFeRLSimplificado::Iniciar(double largura, double altura) {
   return std::floor(FReport.ContentWidth() / U(1));
 }
 
+namespace {
+
+// The invoice and duplicates bands (none on the label variant).
+void BandasCobranca(report::BandReport& r, const TFiscNFeDANFeRL& d, const nfe::TNFe& n, double W, const Font& f11,
+                    bool etiqueta) {
+  const auto& fat = n.Cobr.Fat;
+  const bool v = d.ExibeCampoFatura && !etiqueta;
+  bool mostraFatura = v;
+  std::string pagamento = "Fatura";
+  if (n.infNFe.Versao >= 4.0) {
+    mostraFatura = v && !fat.nFat.empty();
+  } else {
+    using IP = nfe::TIndicadorPagamento;
+    pagamento = n.Ide.indPag == IP::ipVista ? "PAGAMENTO A VISTA" : n.Ide.indPag == IP::ipPrazo ? "PAGAMENTO A PRAZO" : "OUTROS";
+    if (n.Ide.indPag == IP::ipOutras) mostraFatura = v && !fat.nFat.empty();
+  }
+  if (mostraFatura) {
+    const Font fa{"Arial", 6.75};
+    r.Add(BandKind::Summary, "rlbFaturaReal", U(46), [=, &fat](BandPainter& b, BandCtx&) {
+      b.Text(R(0, 2, W, 14), f11, "FATURA", Align::Center);
+      const bool com = !fat.nFat.empty();
+      const double passo = W / 5;
+      const char* legendas[] = {"PAGAMENTO", "NÚMERO", "Valor", "Desconto", "Valor Liquido"};
+      std::string valores[] = {pagamento, fat.nFat, TextoMoeda(fat.vOrig), TextoMoeda(fat.vDesc), TextoMoeda(fat.vLiq)};
+      for (int i = 0; i < 5; ++i) {
+        if (!com && i > 0) continue;
+        b.Text(R(passo * i, 17, passo - 2, 12), fa, legendas[i]);
+        b.Text(R(passo * i, 29, passo - 2, 12), fa, valores[i]);
+      }
+      b.HLine(0, U(44), U(W), 0.25);
+    });
+  }
+  const int dups = n.Cobr.Dup.Count();
+  if (dups > 0 && !etiqueta && d.ExibeCampoDuplicata) {
+    const int k = std::min(dups, 15);
+    const Font fa{"Arial", 6.75};
+    r.Add(BandKind::Summary, "rlbFatura", U(std::max(28.0 * k, 26 + 13.0 * k + 14)), [=, &n](BandPainter& b, BandCtx&) {
+      b.Text(R(0, 2, W, 12), fa, "DUPLICATAS", Align::Center);
+      b.Text(R(2, 14, 100, 12), fa, "Nº DUPLICATA");
+      b.Text(R(110, 14, 80, 12), fa, "VENC.");
+      b.Text(R(W - 92, 14, 90, 12), fa, "VALOR", Align::Right);
+      for (int i = 0; i < k; ++i) {
+        const auto& dup = n.Cobr.Dup.Items(i);
+        b.Text(R(2, 26 + 13.0 * i, 100, 12), fa, dup.nDup);
+        b.Text(R(110, 26 + 13.0 * i, 80, 12), fa, TextoData(dup.dVenc));
+        b.Text(R(W - 92, 26 + 13.0 * i, 90, 12), fa, TextoMoeda(dup.vDup), Align::Right);
+      }
+      // Entries past the fifteen rows end with a mark instead of vanishing.
+      if (dups > k) b.Text(R(2, 26 + 13.0 * k, W - 4, 12), fa, "…", Align::Right);
+    });
+  }
+}
+
+}  // namespace
+
 report::Document TfrlDANFeRLSimplificado::Montar() {
   auto& r = FReport;
   auto& d = fpDANFe;
@@ -267,53 +322,7 @@ report::Document TfrlDANFeRLSimplificado::Montar() {
     });
   }
 
-  // Invoice and duplicates.
-  const auto& fat = n.Cobr.Fat;
-  const bool v = d.ExibeCampoFatura && !etiqueta;
-  bool mostraFatura = v;
-  std::string pagamento = "Fatura";
-  if (n.infNFe.Versao >= 4.0) {
-    mostraFatura = v && !fat.nFat.empty();
-  } else {
-    using IP = nfe::TIndicadorPagamento;
-    pagamento = n.Ide.indPag == IP::ipVista ? "PAGAMENTO A VISTA" : n.Ide.indPag == IP::ipPrazo ? "PAGAMENTO A PRAZO" : "OUTROS";
-    if (n.Ide.indPag == IP::ipOutras) mostraFatura = v && !fat.nFat.empty();
-  }
-  if (mostraFatura) {
-    const Font fa{"Arial", 6.75};
-    r.Add(BandKind::Summary, "rlbFaturaReal", U(46), [=, &fat](BandPainter& b, BandCtx&) {
-      b.Text(R(0, 2, W, 14), f11, "FATURA", Align::Center);
-      const bool com = !fat.nFat.empty();
-      const double passo = W / 5;
-      const char* legendas[] = {"PAGAMENTO", "NÚMERO", "Valor", "Desconto", "Valor Liquido"};
-      std::string valores[] = {pagamento, fat.nFat, TextoMoeda(fat.vOrig), TextoMoeda(fat.vDesc), TextoMoeda(fat.vLiq)};
-      for (int i = 0; i < 5; ++i) {
-        if (!com && i > 0) continue;
-        b.Text(R(passo * i, 17, passo - 2, 12), fa, legendas[i]);
-        b.Text(R(passo * i, 29, passo - 2, 12), fa, valores[i]);
-      }
-      b.HLine(0, U(44), U(W), 0.25);
-    });
-  }
-  const int dups = n.Cobr.Dup.Count();
-  if (dups > 0 && !etiqueta && d.ExibeCampoDuplicata) {
-    const int k = std::min(dups, 15);
-    const Font fa{"Arial", 6.75};
-    r.Add(BandKind::Summary, "rlbFatura", U(std::max(28.0 * k, 26 + 13.0 * k + 14)), [=, &n](BandPainter& b, BandCtx&) {
-      b.Text(R(0, 2, W, 12), fa, "DUPLICATAS", Align::Center);
-      b.Text(R(2, 14, 100, 12), fa, "Nº DUPLICATA");
-      b.Text(R(110, 14, 80, 12), fa, "VENC.");
-      b.Text(R(W - 92, 14, 90, 12), fa, "VALOR", Align::Right);
-      for (int i = 0; i < k; ++i) {
-        const auto& dup = n.Cobr.Dup.Items(i);
-        b.Text(R(2, 26 + 13.0 * i, 100, 12), fa, dup.nDup);
-        b.Text(R(110, 26 + 13.0 * i, 80, 12), fa, TextoData(dup.dVenc));
-        b.Text(R(W - 92, 26 + 13.0 * i, 90, 12), fa, TextoMoeda(dup.vDup), Align::Right);
-      }
-      // Entries past the fifteen rows end with a mark instead of vanishing.
-      if (dups > k) b.Text(R(2, 26 + 13.0 * k, W - 4, 12), fa, "…", Align::Right);
-    });
-  }
+  BandasCobranca(r, d, n, W, f11, etiqueta);
 
   // Approximate taxes and the additional data.
   if (!etiqueta) {
