@@ -51,7 +51,7 @@ struct Campo {
   report::Font fonte;
   report::Align alinhamento = report::Align::Left;
   std::string legenda;  // the caption, or the fixed text when there is no source
-  Origem valor;          // the source of the text (none: the caption is the text)
+  Origem valor;         // the source of the text (none: the caption is the text)
   Linhas linhas;        // the source of a list
   report::VAlign vertical = report::VAlign::Top;
   report::Rgb cor = report::kBlack;
