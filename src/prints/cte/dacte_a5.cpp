@@ -9,6 +9,7 @@
 #include "platform/report/text_engine.h"
 #include "prints/cte/dacte_forms.h"
 #include "prints/cte/dacte_texto.h"
+#include "prints/report_base/band_fields.h"
 #include "prints/report_base/dfe_report_fortes.h"
 #include "prints/report_base/fisc_dfe_danfe_report.h"
 #include "prints/report_base/path_text.h"
@@ -77,6 +78,238 @@ void TfrmDACTeRLRetratoA5::Preparar() {
   d.sistema = fpDACTe.Sistema + " - " + fpDACTe.Usuario;
 }
 
+namespace {
+
+using bandas::A;
+using bandas::Banda;
+using bandas::De;
+using bandas::DeLista;
+using bandas::Fixo;
+using bandas::L;
+using bandas::Mm;
+using CampoBanda = bandas::Campo;
+
+// The A5 caption-over-value field: small captions, the value right under them.
+const bandas::Estilo& EstiloA5() {
+  static const bandas::Estilo e{
+      [](BandPainter& b, double x, double y, double w, double h, const std::string& l, const std::string& v,
+         const Font&, Align a) {
+        b.Box({x, y, w, h});
+        b.Text({x + 0.5, y + 0.2, w - 1, 1.9}, kA5Legenda, l);
+        b.Text({x + 0.5, y + 2.0, w - 1, h - 2.1}, kA5Valor, v, a);
+      },
+      {}};
+  return e;
+}
+
+CampoBanda Campo5(bandas::Medida x, bandas::Medida y, bandas::Medida w, bandas::Medida h, std::string legenda,
+                  bandas::Origem v) {
+  return bandas::Legendado(x, y, w, h, std::move(legenda), std::move(v), kA5Valor);
+}
+
+CampoBanda Legenda5(bandas::Medida x, bandas::Medida y, bandas::Medida w, bandas::Medida h, std::string texto,
+                    const Font& f = kA5Legenda, Align a = Align::Left) {
+  return bandas::Texto(x, y, w, h, f, std::move(texto), a);
+}
+
+Banda Faixa5(BandKind k, std::string nome, double h, std::vector<CampoBanda> campos, bool soPrimeira = true) {
+  return {k, std::move(nome), h, std::move(campos), soPrimeira};
+}
+
+// The receipt stub: declaration, five signature fields and the CT-e number.
+std::vector<CampoBanda> Recibo5(const TDadosDACTe& d, const std::string& prefixo) {
+  std::vector<CampoBanda> f = {bandas::Memo(Mm(1), Mm(0.4), L(0.78), Mm(3), kA5Legenda,
+                                            "DECLARO QUE RECEBI OS VOLUMES DESTE CONHECIMENTO EM PERFEITO ESTADO PELO "
+                                            "QUE DOU POR CUMPRIDO O PRESENTE CONTRATO DE TRANSPORTE")};
+  const char* l[] = {"NOME", "RG", "ASSINATURA / CARIMBO", "CHEGADA DATA/HORA", "SAÍDA DATA/HORA"};
+  for (int i = 0; i < 5; ++i)
+    f.push_back(Campo5(L(0.8 / 5 * i), Mm(3.5), L(0.8 / 5), Mm(6.5), l[i], Fixo(i >= 3 ? "__/__/__    __:__" : "")));
+  f.push_back(bandas::Caixa(L(0.8), Mm(0), L(0.2), Mm(10)));
+  f.push_back(Legenda5(L(0.8), Mm(0.5), L(0.2), Mm(3), "CT-E", kTitulo, Align::Center));
+  f.push_back(Legenda5(L(0.8), Mm(3.6), L(0.2), Mm(3), prefixo + d.numero, kA5Valor, Align::Center));
+  f.push_back(Legenda5(L(0.8), Mm(6.5), L(0.2), Mm(3), "SÉRIE: " + d.serie, kA5Valor, Align::Center));
+  return f;
+}
+
+std::string Folha5(const BandCtx& ctx) {
+  char folha[32];
+  std::snprintf(folha, sizeof folha, "%02d/%02d", ctx.page, std::max(ctx.pages, ctx.page));
+  return folha;
+}
+
+Banda Cabecalho5(const TDadosDACTe& d, std::shared_ptr<QImage> logo, bool comLogo) {
+  const double we = 0.36, wt = 1 - we, cw = wt / 7;
+  auto X = [&](double k) { return L(we + cw * k); };
+  std::vector<CampoBanda> f = {
+      bandas::Caixa(Mm(0), Mm(0), L(we), Mm(19)),
+      bandas::Regra([&d, logo, comLogo](BandPainter& b, BandCtx&) {
+        const double we = b.Width() * 0.36;
+        double xe = 1;
+        if (comLogo) {
+          b.Image({1, 1, 14, 14}, logo);
+          xe = 16;
+        }
+        for (size_t i = 0; i < d.emitente.size(); ++i)
+          b.Text({xe, 0.6 + 1.9 * static_cast<double>(i), we - xe - 1, 1.9}, i == 0 ? kA5Valor : kA5Legenda,
+                 d.emitente[i]);
+      }),
+      bandas::Caixa(L(we), Mm(0), L(wt), Mm(5)),
+      Legenda5(L(we), Mm(0.3), L(wt * 0.3), Mm(3), "DACTE", kTitulo, Align::Center),
+      Legenda5(L(we + wt * 0.3), Mm(0.5), L(wt * 0.7), Mm(3),
+               "Documento Auxiliar do Conhecimento de Transporte Eletrônico"),
+      Campo5(X(0), Mm(5), L(cw * 1.2), Mm(5), "MODAL", De(d.modal)),
+      Campo5(X(1.2), Mm(5), L(cw * 0.7), Mm(5), "MODELO", De(d.modelo)),
+      Campo5(X(1.9), Mm(5), L(cw * 0.7), Mm(5), "SÉRIE", De(d.serie)),
+      Campo5(X(2.6), Mm(5), L(cw * 1.2), Mm(5), "NÚMERO", De(d.numero)),
+      Campo5(X(3.8), Mm(5), L(cw * 0.8), Mm(5), "FOLHA", Folha5),
+      Campo5(X(4.6), Mm(5), L(cw * 2.4), Mm(5), "DATA E HORA DE EMISSÃO", De(d.emissao)),
+      bandas::Codigo128(L(we, 2), Mm(10.5), L(wt, -4), Mm(6), De(d.chave)),
+      Campo5(L(we), Mm(17), L(wt * 0.5), Mm(4), "INSC. SUFRAMA DO DESTINATÁRIO", De(d.inscSuframa)),
+      Campo5(L(we + wt * 0.5), Mm(17), L(wt * 0.5), Mm(4), "Chave de acesso", De(d.chaveFormatada)),
+      Campo5(Mm(0), Mm(21), L(0.18), Mm(4), "TIPO DO CT-E", De(d.tipoCTe)),
+      Campo5(L(0.18), Mm(21), L(0.18), Mm(4), "TIPO DO SERVIÇO", De(d.tipoServico)),
+      Campo5(L(0.36), Mm(21), L(0.24), Mm(4), "TOMADOR DO SERVIÇO", De(d.tomador)),
+      Campo5(L(0.6), Mm(21), L(0.4), Mm(4), d.legendaProtocolo == "N. PROTOCOLO" ? "N° PROTOCOLO" : d.legendaProtocolo,
+             De(d.protocolo))};
+  return Faixa5(BandKind::Header, "rlb_02_Cabecalho", 25, std::move(f), false);
+}
+
+Banda Partes5(const TDadosDACTe& d) {
+  std::vector<CampoBanda> f = {Campo5(Mm(0), Mm(0), L(1), Mm(4), "CFOP - NATUREZA DA OPERAÇÃO", De(d.cfop)),
+                               Campo5(Mm(0), Mm(4), L(0.5), Mm(4), "ORIGEM DA PRESTAÇÃO", De(d.origem)),
+                               Campo5(L(0.5), Mm(4), L(0.5), Mm(4), "DESTINO DA PRESTAÇÃO", De(d.destino))};
+  auto parte = [&f](double x, const std::string& t, const TBlocoParte& p) {
+    f.push_back(bandas::Caixa(L(x), Mm(8), L(0.5), Mm(9.5)));
+    const std::string linhas[] = {t + "  " + p.nome, "ENDEREÇO " + p.endereco1 + " " + p.endereco2,
+                                  "MUNICÍPIO " + p.municipio + "   CEP " + p.cep,
+                                  "CNPJ/CPF " + p.cnpjcpf + "   INSCRIÇÃO ESTADUAL " + p.ie,
+                                  "PAIS " + p.pais + "   FONE " + p.fone};
+    const double ys[] = {8.2, 10.1, 12, 13.9, 15.6};
+    for (int i = 0; i < 5; ++i) f.push_back(Legenda5(L(x, 0.5), Mm(ys[i]), L(0.5, -1), Mm(1.9), linhas[i]));
+  };
+  parte(0, "REMETENTE", d.remetente);
+  parte(0.5, "DESTINATÁRIO", d.destinatario);
+  return Faixa5(BandKind::Header, "rlb_03_DadosDACTe", 4 + 4 + 9.5, std::move(f));
+}
+
+Banda Redespacho5(const TDadosDACTe& d) {
+  return Faixa5(BandKind::Header, "rlb_03_DadosRedespachoExpedidor", 5,
+                {bandas::Caixa(Mm(0), Mm(0), L(0.5), Mm(5)), bandas::Caixa(L(0.5), Mm(0), L(0.5), Mm(5)),
+                 Legenda5(Mm(0.5), Mm(0.3), L(0.5, -1), Mm(2), "EXPEDIDOR  " + d.expedidor.nome),
+                 Legenda5(Mm(0.5), Mm(2.5), L(0.5, -1), Mm(2), d.expedidor.cnpjcpf + " " + d.expedidor.municipio),
+                 Legenda5(L(0.5, 0.5), Mm(0.3), L(0.5, -1), Mm(2), "RECEBEDOR  " + d.recebedor.nome),
+                 Legenda5(L(0.5, 0.5), Mm(2.5), L(0.5, -1), Mm(2), d.recebedor.cnpjcpf + " " + d.recebedor.municipio)});
+}
+
+// The cargo, its quantities (one column each) and the taxes.
+Banda Carga5(const TDadosDACTe& d) {
+  const size_t n = std::max({d.cubagem.size(), d.pesoBruto.size(), d.pesoBase.size(), d.pesoAferido.size(),
+                             d.volumes.size(), size_t{1}});
+  const double hq = 2.1 + 1.9 * static_cast<double>(n);
+  std::vector<CampoBanda> f = {
+      Campo5(Mm(0), Mm(0), L(0.3), Mm(4), "PRODUTO PREDOMINANTE", De(d.produto)),
+      Campo5(L(0.3), Mm(0), L(0.3), Mm(4), "OUTRAS CARACTERÍSTICAS DA CARGA", De(d.outrasCaracteristicas)),
+      Campo5(L(0.6), Mm(0), L(0.4), Mm(4), "NOME DA SEGURADORA  /  RESPONSÁVEL",
+             Fixo(d.seguradora.empty() ? "" : d.seguradora[0] + "  /  " + d.responsavel[0]))};
+  const char* l[] = {"PESO BRUTO (Kg)", "PESO BASE CÁLC. (Kg)", "PESO AFERIDO (Kg)", "CUBAGEM (M3)", "QTDE. VOLUMES (Unid)"};
+  const std::vector<std::string>* v[] = {&d.pesoBruto, &d.pesoBase, &d.pesoAferido, &d.cubagem, &d.volumes};
+  for (int k = 0; k < 5; ++k) {
+    f.push_back(bandas::Caixa(L(0.2 * k), Mm(4), L(0.2), Mm(hq)));
+    f.push_back(Legenda5(L(0.2 * k, 0.5), Mm(4.2), L(0.2, -1), Mm(1.9), l[k]));
+    for (size_t i = 0; i < v[k]->size(); ++i)
+      f.push_back(Legenda5(L(0.2 * k, 0.5), Mm(6.1 + 1.9 * static_cast<double>(i)), L(0.2, -1), Mm(1.9), (*v[k])[i],
+                           kA5Valor));
+  }
+  const int nc = d.colunaST ? 6 : 5;
+  const std::pair<const char*, const std::string*> imp[] = {{"SITUAÇÃO TRIBUTÁRIA", &d.situacaoTributaria},
+                                                            {"BASE DE CÁLCULO", &d.baseCalculo},
+                                                            {"ALÍQ. ICMS", &d.aliquota},
+                                                            {"VALOR ICMS", &d.valorICMS},
+                                                            {"% RED.BC.CALC.", &d.reducao},
+                                                            {"ICMS ST", &d.icmsST}};
+  for (int i = 0; i < nc; ++i)
+    f.push_back(Campo5(L(1.0 / nc * i), Mm(4 + hq), L(1.0 / nc), Mm(4), imp[i].first, De(*imp[i].second)));
+  return Faixa5(BandKind::Header, "rlb_04_DadosNotaFiscal", 4 + hq + 4, std::move(f));
+}
+
+Banda Valores5(const TDadosDACTe& d) {
+  std::vector<CampoBanda> f = {bandas::Caixa(Mm(0), Mm(0), L(1), A(1)),
+                               Legenda5(Mm(0.5), Mm(0.1), L(1), Mm(1.9), "COMPONENTES DO VALOR DA PRESTAÇÃO DE SERVIÇO")};
+  const double cw = 0.75 / 3;
+  for (int k = 0; k < 3; ++k)
+    for (size_t i = 0; i < d.compNome[k].size(); ++i) {
+      const double y = 2 + 1.9 * static_cast<double>(i);
+      f.push_back(Legenda5(L(cw * k, 0.5), Mm(y), L(cw * 0.6), Mm(1.9), d.compNome[k][i]));
+      f.push_back(Legenda5(L(cw * k + cw * 0.6), Mm(y), L(cw * 0.38), Mm(1.9), d.compValor[k][i], kA5Legenda, Align::Right));
+    }
+  f.push_back(Legenda5(L(0.76), Mm(2), L(0.24), Mm(1.9), "VALOR TOTAL DO SERVIÇO"));
+  f.push_back(Legenda5(L(0.76), Mm(3.9), L(0.23), Mm(1.9), d.valorTotal, kA5Valor, Align::Right));
+  f.push_back(Legenda5(L(0.76), Mm(5.8), L(0.24), Mm(1.9), "VALOR A RECEBER"));
+  f.push_back(Legenda5(L(0.76), Mm(7.7), L(0.23), Mm(1.9), d.valorReceber, kA5Valor, Align::Right));
+  return Faixa5(BandKind::Header, "rlb_06_ValorPrestacao", 2 + 1.9 * 4 + 0.5, std::move(f));
+}
+
+// The road data, the observations and the reserved area at the foot of page 1.
+Banda Observacoes5(const TDadosDACTe& d) {
+  std::vector<CampoBanda> f = {
+      bandas::Caixa(Mm(0), Mm(0), L(0.3), Mm(13)),
+      Campo5(Mm(0), Mm(0), L(0.15), Mm(4), "RNTRC DA EMPRESA", De(d.rntrc)),
+      Campo5(L(0.15), Mm(0), L(0.15), Mm(4), "CIOT", De(d.ciot)),
+      Campo5(Mm(0), Mm(4), L(0.15), Mm(4), "LOTAÇÃO", De(d.lotacao)),
+      Campo5(L(0.15), Mm(4), L(0.15), Mm(4), "DATA PREVISTA DE ENTREGA", De(d.dataEntrega)),
+      bandas::Memo(Mm(0.5), Mm(8.3), L(0.3, -1), Mm(4), kA5Legenda,
+                   "ESSE CT-e DE TRANSP. ATENDE LEGISLAÇÃO DE TRANSP. RODO.EM VIGOR"),
+      bandas::Caixa(L(0.3), Mm(0), L(0.45), Mm(13)),
+      Legenda5(L(0.3, 0.5), Mm(0.2), L(0.45), Mm(1.9), "Observações - Informações Complementares"),
+      bandas::Memo(L(0.3, 0.5), Mm(2.2), L(0.45, -1), Mm(10), kA5Legenda, d.observacoes),
+      bandas::Caixa(L(0.75), Mm(0), L(0.25), Mm(13)),
+      Legenda5(L(0.75, 0.5), Mm(0.2), L(0.25), Mm(1.9), "RESERVADO AO FISCO"),
+      bandas::Memo(L(0.75, 0.5), Mm(2.2), L(0.25, -1), Mm(10), kA5Legenda, d.reservadoFisco)};
+  if (!d.carimbo.empty()) {
+    CampoBanda c = Legenda5(L(0.3), Mm(5), L(0.45), Mm(5), d.carimbo, Font{"Arial", 9, true}, Align::Center);
+    c.vertical = report::VAlign::Middle;
+    c.cor = 0x909090;
+    f.push_back(c);
+  }
+  return Faixa5(BandKind::Footer, "rlb_09_Obs", 13, std::move(f));
+}
+
+std::vector<CampoBanda> CabecalhoDocumentos5() {
+  std::vector<CampoBanda> f = {bandas::Caixa(Mm(0), Mm(0), L(1), Mm(2.5))};
+  for (int k = 0; k < 2; ++k) {
+    f.push_back(Legenda5(L(0.5 * k, 0.5), Mm(0.3), Mm(12), Mm(2), "TP DOC."));
+    f.push_back(Legenda5(L(0.5 * k, 14), Mm(0.3), Mm(40), Mm(2), "CNPJ/CPF EMITENTE"));
+    f.push_back(Legenda5(L(0.5 * k, 60), Mm(0.3), Mm(40), Mm(2), "SÉRIE/NRO. DOCUMENTO"));
+  }
+  return f;
+}
+
+// One documents row: both sides, the number only when there is one.
+std::vector<CampoBanda> LinhaDocumentos5(const TLinhaDocumentoCTe& l) {
+  const std::string* campos[2][3] = {{&l.TIPO_1, &l.CNPJCPF_1, &l.DOCUMENTO_1}, {&l.TIPO_2, &l.CNPJCPF_2, &l.DOCUMENTO_2}};
+  std::vector<CampoBanda> f;
+  for (int k = 0; k < 2; ++k) {
+    const bool doc = !Aparar(*campos[k][2]).empty();
+    f.push_back(Legenda5(L(0.5 * k, 0.5), Mm(0.3), Mm(13), Mm(2), *campos[k][0], kA5Valor));
+    f.push_back(Legenda5(L(0.5 * k, 14), Mm(0.3), Mm(doc ? 34.0 : 85.0), Mm(2), *campos[k][1], kA5Valor));
+    if (doc) f.push_back(Legenda5(L(0.5 * k, 60), Mm(0.3), Mm(40), Mm(2), *campos[k][2], kA5Valor));
+  }
+  return f;
+}
+
+Banda Aereo5(const TDadosDACTe& d) {
+  std::vector<CampoBanda> f = {bandas::Caixa(Mm(0), Mm(0), L(1), Mm(8)),
+                               Legenda5(Mm(0.5), Mm(0.2), L(1), Mm(1.9), "INFORMAÇÕES ESPECÍFICAS DO MODAL AÉREO")};
+  for (size_t i = 0; i < d.aereo.size(); ++i) {
+    const double x = static_cast<double>(i % 6) / 6, y = 2.2 + 2.9 * static_cast<double>(i / 6);
+    f.push_back(Legenda5(L(x, 0.5), Mm(y), L(1.0 / 6, -1), Mm(1.5), d.aereo[i].first, Font{"Arial", 3.5}));
+    f.push_back(Legenda5(L(x, 0.5), Mm(y + 1.4), L(1.0 / 6, -1), Mm(1.6), d.aereo[i].second));
+  }
+  return Faixa5(BandKind::Summary, "rlb_12_ModAereo", 8, std::move(f));
+}
+
+}  // namespace
+
 void TfrmDACTeRLRetratoA5::Montar(report::BandReport& r) {
   r.pageWidth = 210;
   r.pageHeight = 148;
@@ -86,188 +319,31 @@ void TfrmDACTeRLRetratoA5::Montar(report::BandReport& r) {
   const bool normal = ide.tpCTe == tcNormal, aereo = ide.modal == dfe::mdAereo;
   auto logo = std::make_shared<QImage>();
   const bool comLogo = !Aparar(fpDACTe.Logo).empty() && TDFeReportFortes::CarregarLogo(*logo, fpDACTe.Logo);
-  auto primeira = [](BandCtx& ctx) { return ctx.FirstPage(); };
-  auto band = [&](BandKind k, const std::string& nome, double h, std::function<void(BandPainter&, BandCtx&)> draw) {
-    report::Band& b = r.Add(k, nome, h, std::move(draw));
-    b.beforePrint = primeira;
-  };
-  auto campo = [](BandPainter& b, double x, double y, double w, double h, const std::string& l, const std::string& v,
-                  Align a = Align::Left) {
-    b.Box({x, y, w, h});
-    b.Text({x + 0.5, y + 0.2, w - 1, 1.9}, kA5Legenda, l);
-    b.Text({x + 0.5, y + 2.0, w - 1, h - 2.1}, kA5Valor, v, a);
-  };
-  auto recibo = [&d, campo](BandPainter& b, const std::string& prefixo) {
-    const double w = b.Width();
-    b.Memo({1, 0.4, w * 0.78, 3}, kA5Legenda,
-           "DECLARO QUE RECEBI OS VOLUMES DESTE CONHECIMENTO EM PERFEITO ESTADO PELO QUE DOU POR CUMPRIDO O PRESENTE "
-           "CONTRATO DE TRANSPORTE");
-    const char* l[] = {"NOME", "RG", "ASSINATURA / CARIMBO", "CHEGADA DATA/HORA", "SAÍDA DATA/HORA"};
-    for (int i = 0; i < 5; ++i) campo(b, w * 0.8 / 5 * i, 3.5, w * 0.8 / 5, 6.5, l[i], i >= 3 ? "__/__/__    __:__" : "");
-    b.Box({w * 0.8, 0, w * 0.2, 10});
-    b.Text({w * 0.8, 0.5, w * 0.2, 3}, kTitulo, "CT-E", Align::Center);
-    b.Text({w * 0.8, 3.6, w * 0.2, 3}, kA5Valor, prefixo + d.numero, Align::Center);
-    b.Text({w * 0.8, 6.5, w * 0.2, 3}, kA5Valor, "SÉRIE: " + d.serie, Align::Center);
-  };
+  std::vector<Banda> b;
   if (normal && !aereo && fpDACTe.PosCanhoto == prcCabecalho)
-    band(BandKind::Header, "rlb_01_Recibo", 10.5, [recibo](BandPainter& b, BandCtx&) { recibo(b, "No "); });
-  if (normal && aereo)
-    band(BandKind::Header, "rlb_01_Recibo_Aereo", 8, [](BandPainter& b, BandCtx&) {
-      const double w = b.Width();
-      b.Box({0, 0, w, 8});
-      b.Text({1, 0.5, w / 2, 2}, kA5Legenda, "EXPEDIDOR / REMETENTE");
-      b.Text({w / 2, 0.5, w / 2, 2}, kA5Legenda, "DESTINATÁRIO / RECEBEDOR");
-      const char* l[] = {"NOME", "RG", "DATA / HORA", "ASSINATURA"};
-      for (int k = 0; k < 2; ++k)
-        for (int i = 0; i < 4; ++i) b.Text({w / 2 * k + w / 8 * i + 1, 3, w / 8, 2}, kA5Legenda, l[i]);
-    });
-  // Header (every page).
-  r.Add(BandKind::Header, "rlb_02_Cabecalho", 25, [&d, logo, comLogo, campo](BandPainter& b, BandCtx& ctx) {
-    const double w = b.Width(), we = w * 0.36;
-    b.Box({0, 0, we, 19});
-    double xe = 1;
-    if (comLogo) {
-      b.Image({1, 1, 14, 14}, logo);
-      xe = 16;
-    }
-    for (size_t i = 0; i < d.emitente.size(); ++i)
-      b.Text({xe, 0.6 + 1.9 * static_cast<double>(i), we - xe - 1, 1.9}, i == 0 ? kA5Valor : kA5Legenda, d.emitente[i]);
-    b.Box({we, 0, w - we, 5});
-    b.Text({we, 0.3, (w - we) * 0.3, 3}, kTitulo, "DACTE", Align::Center);
-    b.Text({we + (w - we) * 0.3, 0.5, (w - we) * 0.7, 3}, kA5Legenda,
-           "Documento Auxiliar do Conhecimento de Transporte Eletrônico");
-    const double cw = (w - we) / 7;
-    char folha[32];
-    std::snprintf(folha, sizeof folha, "%02d/%02d", ctx.page, std::max(ctx.pages, ctx.page));
-    campo(b, we, 5, cw * 1.2, 5, "MODAL", d.modal);
-    campo(b, we + cw * 1.2, 5, cw * 0.7, 5, "MODELO", d.modelo);
-    campo(b, we + cw * 1.9, 5, cw * 0.7, 5, "SÉRIE", d.serie);
-    campo(b, we + cw * 2.6, 5, cw * 1.2, 5, "NÚMERO", d.numero);
-    campo(b, we + cw * 3.8, 5, cw * 0.8, 5, "FOLHA", folha);
-    campo(b, we + cw * 4.6, 5, cw * 2.4, 5, "DATA E HORA DE EMISSÃO", d.emissao);
-    b.Code128({we + 2, 10.5, w - we - 4, 6}, d.chave);
-    campo(b, we, 17, (w - we) * 0.5, 4, "INSC. SUFRAMA DO DESTINATÁRIO", d.inscSuframa);
-    campo(b, we + (w - we) * 0.5, 17, (w - we) * 0.5, 4, "Chave de acesso", d.chaveFormatada);
-    campo(b, 0, 21, w * 0.18, 4, "TIPO DO CT-E", d.tipoCTe);
-    campo(b, w * 0.18, 21, w * 0.18, 4, "TIPO DO SERVIÇO", d.tipoServico);
-    campo(b, w * 0.36, 21, w * 0.24, 4, "TOMADOR DO SERVIÇO", d.tomador);
-    campo(b, w * 0.6, 21, w * 0.4, 4, d.legendaProtocolo == "N. PROTOCOLO" ? "N° PROTOCOLO" : d.legendaProtocolo,
-          d.protocolo);
-  });
-  // Operation and parties.
-  band(BandKind::Header, "rlb_03_DadosDACTe", 4 + 4 + 9.5, [&d, campo](BandPainter& b, BandCtx&) {
-    const double w = b.Width();
-    campo(b, 0, 0, w, 4, "CFOP - NATUREZA DA OPERAÇÃO", d.cfop);
-    campo(b, 0, 4, w / 2, 4, "ORIGEM DA PRESTAÇÃO", d.origem);
-    campo(b, w / 2, 4, w / 2, 4, "DESTINO DA PRESTAÇÃO", d.destino);
-    auto parte = [&](double x, const char* t, const TBlocoParte& p) {
-      b.Box({x, 8, w / 2, 9.5});
-      b.Text({x + 0.5, 8.2, w / 2 - 1, 1.9}, kA5Legenda, std::string(t) + "  " + p.nome);
-      b.Text({x + 0.5, 10.1, w / 2 - 1, 1.9}, kA5Legenda, "ENDEREÇO " + p.endereco1 + " " + p.endereco2);
-      b.Text({x + 0.5, 12, w / 2 - 1, 1.9}, kA5Legenda, "MUNICÍPIO " + p.municipio + "   CEP " + p.cep);
-      b.Text({x + 0.5, 13.9, w / 2 - 1, 1.9}, kA5Legenda, "CNPJ/CPF " + p.cnpjcpf + "   INSCRIÇÃO ESTADUAL " + p.ie);
-      b.Text({x + 0.5, 15.6, w / 2 - 1, 1.9}, kA5Legenda, "PAIS " + p.pais + "   FONE " + p.fone);
-    };
-    parte(0, "REMETENTE", d.remetente);
-    parte(w / 2, "DESTINATÁRIO", d.destinatario);
-  });
-  if (!c.exped.xNome.empty() || !c.receb.xNome.empty())
-    band(BandKind::Header, "rlb_03_DadosRedespachoExpedidor", 5, [&d](BandPainter& b, BandCtx&) {
-      const double w = b.Width();
-      b.Box({0, 0, w / 2, 5});
-      b.Box({w / 2, 0, w / 2, 5});
-      b.Text({0.5, 0.3, w / 2 - 1, 2}, kA5Legenda, "EXPEDIDOR  " + d.expedidor.nome);
-      b.Text({0.5, 2.5, w / 2 - 1, 2}, kA5Legenda, d.expedidor.cnpjcpf + " " + d.expedidor.municipio);
-      b.Text({w / 2 + 0.5, 0.3, w / 2 - 1, 2}, kA5Legenda, "RECEBEDOR  " + d.recebedor.nome);
-      b.Text({w / 2 + 0.5, 2.5, w / 2 - 1, 2}, kA5Legenda, d.recebedor.cnpjcpf + " " + d.recebedor.municipio);
-    });
-  if (normal) {
-    const size_t n = std::max({d.cubagem.size(), d.pesoBruto.size(), d.pesoBase.size(), d.pesoAferido.size(),
-                               d.volumes.size(), size_t{1}});
-    const double hq = 2.1 + 1.9 * static_cast<double>(n);
-    band(BandKind::Header, "rlb_04_DadosNotaFiscal", 4 + hq + 4, [&d, hq, campo](BandPainter& b, BandCtx&) {
-      const double w = b.Width();
-      campo(b, 0, 0, w * 0.3, 4, "PRODUTO PREDOMINANTE", d.produto);
-      campo(b, w * 0.3, 0, w * 0.3, 4, "OUTRAS CARACTERÍSTICAS DA CARGA", d.outrasCaracteristicas);
-      campo(b, w * 0.6, 0, w * 0.4, 4, "NOME DA SEGURADORA  /  RESPONSÁVEL",
-            (d.seguradora.empty() ? "" : d.seguradora[0] + "  /  " + d.responsavel[0]));
-      const char* l[] = {"PESO BRUTO (Kg)", "PESO BASE CÁLC. (Kg)", "PESO AFERIDO (Kg)", "CUBAGEM (M3)", "QTDE. VOLUMES (Unid)"};
-      const std::vector<std::string>* v[] = {&d.pesoBruto, &d.pesoBase, &d.pesoAferido, &d.cubagem, &d.volumes};
-      for (int k = 0; k < 5; ++k) {
-        b.Box({w / 5 * k, 4, w / 5, hq});
-        b.Text({w / 5 * k + 0.5, 4.2, w / 5 - 1, 1.9}, kA5Legenda, l[k]);
-        for (size_t i = 0; i < v[k]->size(); ++i)
-          b.Text({w / 5 * k + 0.5, 6.1 + 1.9 * static_cast<double>(i), w / 5 - 1, 1.9}, kA5Valor, (*v[k])[i]);
-      }
-      const int nc = d.colunaST ? 6 : 5;
-      const std::pair<const char*, std::string> imp[] = {{"SITUAÇÃO TRIBUTÁRIA", d.situacaoTributaria},
-                                                         {"BASE DE CÁLCULO", d.baseCalculo},
-                                                         {"ALÍQ. ICMS", d.aliquota},
-                                                         {"VALOR ICMS", d.valorICMS},
-                                                         {"% RED.BC.CALC.", d.reducao},
-                                                         {"ICMS ST", d.icmsST}};
-      for (int i = 0; i < nc; ++i) campo(b, w / nc * i, 4 + hq, w / nc, 4, imp[i].first, imp[i].second);
-    });
+    b.push_back(Faixa5(BandKind::Header, "rlb_01_Recibo", 10.5, Recibo5(d, "No ")));
+  if (normal && aereo) {
+    std::vector<CampoBanda> f = {bandas::Caixa(Mm(0), Mm(0), L(1), Mm(8)),
+                                 Legenda5(Mm(1), Mm(0.5), L(0.5), Mm(2), "EXPEDIDOR / REMETENTE"),
+                                 Legenda5(L(0.5), Mm(0.5), L(0.5), Mm(2), "DESTINATÁRIO / RECEBEDOR")};
+    const char* l[] = {"NOME", "RG", "DATA / HORA", "ASSINATURA"};
+    for (int k = 0; k < 2; ++k)
+      for (int i = 0; i < 4; ++i) f.push_back(Legenda5(L(0.5 * k + 0.125 * i, 1), Mm(3), L(0.125), Mm(2), l[i]));
+    b.push_back(Faixa5(BandKind::Header, "rlb_01_Recibo_Aereo", 8, std::move(f)));
   }
-  band(BandKind::Header, "rlb_06_ValorPrestacao", 2 + 1.9 * 4 + 0.5, [&d](BandPainter& b, BandCtx&) {
-    const double w = b.Width(), cw = w * 0.75 / 3;
-    b.Box({0, 0, w, b.Height()});
-    b.Text({0.5, 0.1, w, 1.9}, kA5Legenda, "COMPONENTES DO VALOR DA PRESTAÇÃO DE SERVIÇO");
-    for (int k = 0; k < 3; ++k)
-      for (size_t i = 0; i < d.compNome[k].size(); ++i) {
-        b.Text({cw * k + 0.5, 2 + 1.9 * static_cast<double>(i), cw * 0.6, 1.9}, kA5Legenda, d.compNome[k][i]);
-        b.Text({cw * k + cw * 0.6, 2 + 1.9 * static_cast<double>(i), cw * 0.38, 1.9}, kA5Legenda, d.compValor[k][i],
-               Align::Right);
-      }
-    b.Text({w * 0.76, 2, w * 0.24, 1.9}, kA5Legenda, "VALOR TOTAL DO SERVIÇO");
-    b.Text({w * 0.76, 3.9, w * 0.23, 1.9}, kA5Valor, d.valorTotal, Align::Right);
-    b.Text({w * 0.76, 5.8, w * 0.24, 1.9}, kA5Legenda, "VALOR A RECEBER");
-    b.Text({w * 0.76, 7.7, w * 0.23, 1.9}, kA5Valor, d.valorReceber, Align::Right);
-  });
-  // Observations at the foot of page 1.
-  band(BandKind::Footer, "rlb_09_Obs", 13, [&d, campo, this](BandPainter& b, BandCtx&) {
-    const double w = b.Width();
-    b.Box({0, 0, w * 0.3, 13});
-    campo(b, 0, 0, w * 0.15, 4, "RNTRC DA EMPRESA", d.rntrc);
-    campo(b, w * 0.15, 0, w * 0.15, 4, "CIOT", d.ciot);
-    campo(b, 0, 4, w * 0.15, 4, "LOTAÇÃO", d.lotacao);
-    campo(b, w * 0.15, 4, w * 0.15, 4, "DATA PREVISTA DE ENTREGA", d.dataEntrega);
-    b.Memo({0.5, 8.3, w * 0.3 - 1, 4}, kA5Legenda, "ESSE CT-e DE TRANSP. ATENDE LEGISLAÇÃO DE TRANSP. RODO.EM VIGOR");
-    b.Box({w * 0.3, 0, w * 0.45, 13});
-    b.Text({w * 0.3 + 0.5, 0.2, w * 0.45, 1.9}, kA5Legenda, "Observações - Informações Complementares");
-    b.Memo({w * 0.3 + 0.5, 2.2, w * 0.45 - 1, 10}, kA5Legenda, d.observacoes);
-    b.Box({w * 0.75, 0, w * 0.25, 13});
-    b.Text({w * 0.75 + 0.5, 0.2, w * 0.25, 1.9}, kA5Legenda, "RESERVADO AO FISCO");
-    b.Memo({w * 0.75 + 0.5, 2.2, w * 0.25 - 1, 10}, kA5Legenda, d.reservadoFisco);
-    if (!d.carimbo.empty())
-      b.Text({w * 0.3, 5, w * 0.45, 5}, Font{"Arial", 9, true}, d.carimbo, Align::Center, report::VAlign::Middle,
-             0x909090);
-    (void)this;
-  });
-  // Document rows.
-  const bool linhas = normal && !FDocumentos.empty();
-  if (linhas) {
-    r.Add(BandKind::ColumnHeader, "rlb_07_HeaderItens", 2.5, [](BandPainter& b, BandCtx&) {
-      const double w = b.Width();
-      b.Box({0, 0, w, 2.5});
-      for (int k = 0; k < 2; ++k) {
-        b.Text({w / 2 * k + 0.5, 0.3, 12, 2}, kA5Legenda, "TP DOC.");
-        b.Text({w / 2 * k + 14, 0.3, 40, 2}, kA5Legenda, "CNPJ/CPF EMITENTE");
-        b.Text({w / 2 * k + 60, 0.3, 40, 2}, kA5Legenda, "SÉRIE/NRO. DOCUMENTO");
-      }
-    });
+  b.push_back(Cabecalho5(d, logo, comLogo));
+  b.push_back(Partes5(d));
+  if (!c.exped.xNome.empty() || !c.receb.xNome.empty()) b.push_back(Redespacho5(d));
+  if (normal) b.push_back(Carga5(d));
+  b.push_back(Valores5(d));
+  b.push_back(Observacoes5(d));
+  // Document rows, four a page.
+  if (normal && !FDocumentos.empty()) b.push_back(Faixa5(BandKind::ColumnHeader, "rlb_07_HeaderItens", 2.5, CabecalhoDocumentos5(), false));
+  bandas::MontarBandas(r, std::move(b), EstiloA5());
+  if (normal && !FDocumentos.empty()) {
     r.rows = static_cast<int>(FDocumentos.size());
-    report::Band& det = r.Add(BandKind::Detail, "rlb_08_Itens", 2.6, [this](BandPainter& b, BandCtx& ctx) {
-      const auto& l = FDocumentos[static_cast<size_t>(ctx.row)];
-      const double w = b.Width();
-      const std::string* campos[2][3] = {{&l.TIPO_1, &l.CNPJCPF_1, &l.DOCUMENTO_1}, {&l.TIPO_2, &l.CNPJCPF_2, &l.DOCUMENTO_2}};
-      for (int k = 0; k < 2; ++k) {
-        const double x = w / 2 * k;
-        const bool doc = !Aparar(*campos[k][2]).empty();
-        b.Text({x + 0.5, 0.3, 13, 2}, kA5Valor, *campos[k][0]);
-        b.Text({x + 14, 0.3, doc ? 34.0 : 85.0, 2}, kA5Valor, *campos[k][1]);
-        if (doc) b.Text({x + 60, 0.3, 40, 2}, kA5Valor, *campos[k][2]);
-      }
+    report::Band& det = r.Add(BandKind::Detail, "rlb_08_Itens", 2.6, [this](BandPainter& p, BandCtx& ctx) {
+      bandas::DesenharCampos(p, ctx, LinhaDocumentos5(FDocumentos[static_cast<size_t>(ctx.row)]), EstiloA5());
     });
     det.beforePrint = [](BandCtx& ctx) {
       if (ctx.row > 0 && ctx.row % kLinhasPorPagina == 0) ctx.newPage = true;
@@ -275,27 +351,13 @@ void TfrmDACTeRLRetratoA5::Montar(report::BandReport& r) {
     };
   }
   // Transport-mode data after the rows.
-  if (aereo && normal) {
-    report::Band& b = r.Add(BandKind::Summary, "rlb_12_ModAereo", 8, [&d](BandPainter& p, BandCtx&) {
-      const double w = p.Width();
-      p.Box({0, 0, w, 8});
-      p.Text({0.5, 0.2, w, 1.9}, kA5Legenda, "INFORMAÇÕES ESPECÍFICAS DO MODAL AÉREO");
-      for (size_t i = 0; i < d.aereo.size(); ++i) {
-        const double x = w / 6 * static_cast<double>(i % 6), y = 2.2 + 2.9 * static_cast<double>(i / 6);
-        p.Text({x + 0.5, y, w / 6 - 1, 1.5}, Font{"Arial", 3.5}, d.aereo[i].first);
-        p.Text({x + 0.5, y + 1.4, w / 6 - 1, 1.6}, kA5Legenda, d.aereo[i].second);
-      }
-    });
-    b.beforePrint = primeira;
-  }
-  if (normal && !aereo && fpDACTe.PosCanhoto == prcRodape) {
-    report::Band& b = r.Add(BandKind::Summary, "rlb_18_Recibo", 10.5, [recibo](BandPainter& p, BandCtx&) { recibo(p, "N° "); });
-    b.beforePrint = primeira;
-  }
-  report::Band& s = r.Add(BandKind::Summary, "rlb_17_Sistema", 3, [&d](BandPainter& b, BandCtx&) {
-    b.Text({0, 0.3, b.Width(), 2.5}, kA5Legenda, d.sistema, Align::Right);
-  });
-  s.beforePrint = primeira;
+  std::vector<Banda> fim;
+  if (aereo && normal) fim.push_back(Aereo5(d));
+  if (normal && !aereo && fpDACTe.PosCanhoto == prcRodape)
+    fim.push_back(Faixa5(BandKind::Summary, "rlb_18_Recibo", 10.5, Recibo5(d, "N° ")));
+  fim.push_back(Faixa5(BandKind::Summary, "rlb_17_Sistema", 3,
+                       {bandas::Valor(Mm(0), Mm(0.3), L(1), Mm(2.5), kA5Legenda, De(d.sistema), Align::Right)}));
+  bandas::MontarBandas(r, std::move(fim), EstiloA5());
 }
 
 }  // namespace quinvo::prints

@@ -254,11 +254,88 @@ void TfrmDACTeRL::DefinirInfoPDF(report::DocInfo& info) const {
 
 namespace dacte {
 
+// The ICMS boxes and the federal taxes.
+void PrepararImpostos(TDadosDACTe& d, const TCTe& c) {
+  const bool v3 = c.infCTe.versao >= 3;
+  const auto& icms = c.imp.ICMS;
+  d.situacaoTributaria = dfe::CSTICMSToDescricao(icms.SituTrib);
+  d.colunaST = !v3;
+  switch (icms.SituTrib) {
+    case dfe::cst00:
+      d.baseCalculo = M2(icms.ICMS00.vBC), d.aliquota = M2(icms.ICMS00.pICMS), d.valorICMS = M2(icms.ICMS00.vICMS);
+      break;
+    case dfe::cst20:
+      d.baseCalculo = M2(icms.ICMS20.vBC), d.aliquota = M2(icms.ICMS20.pICMS), d.valorICMS = M2(icms.ICMS20.vICMS);
+      d.reducao = M2(icms.ICMS20.pRedBC);
+      break;
+    case dfe::cst60:
+      d.baseCalculo = M2(icms.ICMS60.vBCSTRet), d.aliquota = M2(icms.ICMS60.pICMSSTRet);
+      (v3 ? d.valorICMS : d.icmsST) = M2(icms.ICMS60.vICMSSTRet);
+      break;
+    case dfe::cst90:
+      d.baseCalculo = M2(icms.ICMS90.vBC), d.aliquota = M2(icms.ICMS90.pICMS), d.valorICMS = M2(icms.ICMS90.vICMS);
+      d.reducao = M2(icms.ICMS90.pRedBC);
+      break;
+    case dfe::cstICMSOutraUF:
+      d.baseCalculo = M2(icms.ICMSOutraUF.vBCOutraUF), d.aliquota = M2(icms.ICMSOutraUF.pICMSOutraUF);
+      d.valorICMS = M2(icms.ICMSOutraUF.vICMSOutraUF), d.reducao = M2(icms.ICMSOutraUF.pRedBCOutraUF);
+      break;
+    default:
+      break;
+  }
+  const auto& f = c.imp.infTribFed;
+  d.vPIS = M2(f.vPIS), d.vCOFINS = M2(f.vCOFINS), d.vIR = M2(f.vIR), d.vINSS = M2(f.vINSS), d.vCSLL = M2(f.vCSLL);
+}
+
+// The air, waterway and full-load road data.
+void PrepararModais(TDadosDACTe& d, const TCTe& c, bool a5) {
+  const auto& ide = c.ide;
+  const auto& a = c.infCTeNorm.aereo;
+  d.aereo = {{"CARACTERISTICAS ADICIONAIS DO SERVIÇO", c.compl_.xCaracSer},
+             {"CARACTERISTICAS ADICIONAIS DO TRANSPORTE", c.compl_.xCaracAd},
+             {"NÚMERO OPERACIONAL", a.nOCA},
+             {"TRECHO", ""},
+             {"CL", a.tarifa.CL},
+             {"CÓDIGO", a.tarifa.cTar},
+             {"VALOR", M2(a.tarifa.vTar)},
+             {"CONTA CORRENTE", a.IdT},
+             {"NÚMERO DA MINUTA", FormatarComMascara(a.nMinu, "0000000000")},
+             {"RETIRA", ide.retira == rtSim ? "SIM" : "NÃO"},
+             {"DADOS RELATIVOS A RETIRADA DA CARGA", ide.xDetRetira},
+             {"LOJA OU AGENTE EMISSOR", a.xLAgEmi}};
+  const auto& q = c.infCTeNorm.aquav;
+  std::string balsas;
+  for (int i = 0; i < q.balsa.Count(); ++i) balsas += (i ? "/" : "") + q.balsa[i].xBalsa;
+  const char* nav = q.tpNav == dfe::tnInterior ? "INTERIOR" : q.tpNav == dfe::tnCabotagem ? "CABOTAGEM" : "";
+  const char* dir = q.direc == drNorte ? "NORTE" : q.direc == drLeste ? "LESTE" : q.direc == drSul ? "SUL" : "OESTE";
+  d.aquaviario = {{"PORTO DE EMBARQUE", q.prtEmb},
+                  {"PORTO DE DESTINO", q.prtDest},
+                  {"IDENTIFICAÇÃO DO NAVIO / REBOCADOR", q.xNavio},
+                  {"VR DA B. DE CALC. AFRMM", M2(q.vPrest)},
+                  {"VLR DO AFRMM", M2(q.vAFRMM)},
+                  {"TIPO DE NAVEGAÇÃO", nav},
+                  {"DIREÇÃO", dir}};
+  if (!a5) d.aquaviario.emplace_back("IDENTIFICAÇÃO DA(S) BALSA(S)", balsas);
+  d.aquaviario.emplace_back("IDENTIFICAÇÃO DOS CONTEINERS", "");
+  // Road vehicles (full load).
+  const auto& r = c.infCTeNorm.rodo;
+  for (int i = 0; i < r.veic.Count(); ++i)
+    d.veiculos.push_back({r.veic[i].tpVeic == tvReboque ? "Reboque" : "Tração", r.veic[i].placa, r.veic[i].UF,
+                          r.veic[i].Prop.RNTRC});
+  for (int i = 0; i < r.valePed.Count(); ++i)
+    d.valesPedagio.push_back({dfe::FiscValidador::FormatarCNPJ(r.valePed[i].CNPJForn), r.valePed[i].nCompra,
+                              dfe::FiscValidador::FormatarCNPJ(r.valePed[i].CNPJPg)});
+  if (r.moto.Count() > 0) {
+    d.motorista = r.moto[0].xNome;
+    d.cpfMotorista = dfe::FiscValidador::FormatarCPF(r.moto[0].CPF);
+  }
+  for (int i = 0; i < r.lacRodo.Count(); ++i) d.lacres += r.lacRodo[i].nLacre + "/";
+}
+
 // What both layouts fill alike: issuer, identification, parties, cargo,
 // components and ICMS.
 void PrepararComum(TDadosDACTe& d, const TCTe& c, TFiscCTeDACTeRL& p, const std::string& protocoloFixo, bool a5) {
   const auto& ide = c.ide;
-  const bool v3 = c.infCTe.versao >= 3;
   // Issuer.
   const auto& en = c.emit.enderEmit;
   d.emitente.push_back(c.emit.xNome);
@@ -392,76 +469,8 @@ void PrepararComum(TDadosDACTe& d, const TCTe& c, TFiscCTeDACTeRL& p, const std:
     d.valorTotal = M2(c.vPrest.vTPrest);
     d.valorReceber = M2(c.vPrest.vRec);
   }
-  // ICMS.
-  const auto& icms = c.imp.ICMS;
-  d.situacaoTributaria = dfe::CSTICMSToDescricao(icms.SituTrib);
-  d.colunaST = !v3;
-  switch (icms.SituTrib) {
-    case dfe::cst00:
-      d.baseCalculo = M2(icms.ICMS00.vBC), d.aliquota = M2(icms.ICMS00.pICMS), d.valorICMS = M2(icms.ICMS00.vICMS);
-      break;
-    case dfe::cst20:
-      d.baseCalculo = M2(icms.ICMS20.vBC), d.aliquota = M2(icms.ICMS20.pICMS), d.valorICMS = M2(icms.ICMS20.vICMS);
-      d.reducao = M2(icms.ICMS20.pRedBC);
-      break;
-    case dfe::cst60:
-      d.baseCalculo = M2(icms.ICMS60.vBCSTRet), d.aliquota = M2(icms.ICMS60.pICMSSTRet);
-      (v3 ? d.valorICMS : d.icmsST) = M2(icms.ICMS60.vICMSSTRet);
-      break;
-    case dfe::cst90:
-      d.baseCalculo = M2(icms.ICMS90.vBC), d.aliquota = M2(icms.ICMS90.pICMS), d.valorICMS = M2(icms.ICMS90.vICMS);
-      d.reducao = M2(icms.ICMS90.pRedBC);
-      break;
-    case dfe::cstICMSOutraUF:
-      d.baseCalculo = M2(icms.ICMSOutraUF.vBCOutraUF), d.aliquota = M2(icms.ICMSOutraUF.pICMSOutraUF);
-      d.valorICMS = M2(icms.ICMSOutraUF.vICMSOutraUF), d.reducao = M2(icms.ICMSOutraUF.pRedBCOutraUF);
-      break;
-    default:
-      break;
-  }
-  const auto& f = c.imp.infTribFed;
-  d.vPIS = M2(f.vPIS), d.vCOFINS = M2(f.vCOFINS), d.vIR = M2(f.vIR), d.vINSS = M2(f.vINSS), d.vCSLL = M2(f.vCSLL);
-  // Air and waterway.
-  const auto& a = c.infCTeNorm.aereo;
-  d.aereo = {{"CARACTERISTICAS ADICIONAIS DO SERVIÇO", c.compl_.xCaracSer},
-             {"CARACTERISTICAS ADICIONAIS DO TRANSPORTE", c.compl_.xCaracAd},
-             {"NÚMERO OPERACIONAL", a.nOCA},
-             {"TRECHO", ""},
-             {"CL", a.tarifa.CL},
-             {"CÓDIGO", a.tarifa.cTar},
-             {"VALOR", M2(a.tarifa.vTar)},
-             {"CONTA CORRENTE", a.IdT},
-             {"NÚMERO DA MINUTA", FormatarComMascara(a.nMinu, "0000000000")},
-             {"RETIRA", ide.retira == rtSim ? "SIM" : "NÃO"},
-             {"DADOS RELATIVOS A RETIRADA DA CARGA", ide.xDetRetira},
-             {"LOJA OU AGENTE EMISSOR", a.xLAgEmi}};
-  const auto& q = c.infCTeNorm.aquav;
-  std::string balsas;
-  for (int i = 0; i < q.balsa.Count(); ++i) balsas += (i ? "/" : "") + q.balsa[i].xBalsa;
-  const char* nav = q.tpNav == dfe::tnInterior ? "INTERIOR" : q.tpNav == dfe::tnCabotagem ? "CABOTAGEM" : "";
-  const char* dir = q.direc == drNorte ? "NORTE" : q.direc == drLeste ? "LESTE" : q.direc == drSul ? "SUL" : "OESTE";
-  d.aquaviario = {{"PORTO DE EMBARQUE", q.prtEmb},
-                  {"PORTO DE DESTINO", q.prtDest},
-                  {"IDENTIFICAÇÃO DO NAVIO / REBOCADOR", q.xNavio},
-                  {"VR DA B. DE CALC. AFRMM", M2(q.vPrest)},
-                  {"VLR DO AFRMM", M2(q.vAFRMM)},
-                  {"TIPO DE NAVEGAÇÃO", nav},
-                  {"DIREÇÃO", dir}};
-  if (!a5) d.aquaviario.emplace_back("IDENTIFICAÇÃO DA(S) BALSA(S)", balsas);
-  d.aquaviario.emplace_back("IDENTIFICAÇÃO DOS CONTEINERS", "");
-  // Road vehicles (full load).
-  const auto& r = c.infCTeNorm.rodo;
-  for (int i = 0; i < r.veic.Count(); ++i)
-    d.veiculos.push_back({r.veic[i].tpVeic == tvReboque ? "Reboque" : "Tração", r.veic[i].placa, r.veic[i].UF,
-                          r.veic[i].Prop.RNTRC});
-  for (int i = 0; i < r.valePed.Count(); ++i)
-    d.valesPedagio.push_back({dfe::FiscValidador::FormatarCNPJ(r.valePed[i].CNPJForn), r.valePed[i].nCompra,
-                              dfe::FiscValidador::FormatarCNPJ(r.valePed[i].CNPJPg)});
-  if (r.moto.Count() > 0) {
-    d.motorista = r.moto[0].xNome;
-    d.cpfMotorista = dfe::FiscValidador::FormatarCPF(r.moto[0].CPF);
-  }
-  for (int i = 0; i < r.lacRodo.Count(); ++i) d.lacres += r.lacRodo[i].nLacre + "/";
+  PrepararImpostos(d, c);
+  PrepararModais(d, c, a5);
 }
 
 }  // namespace dacte

@@ -14,6 +14,7 @@
 #include "platform/base/clock.h"
 #include "platform/report/band_report.h"
 #include "platform/report/text_engine.h"
+#include "prints/report_base/band_fields.h"
 #include "prints/report_base/dfe_report_fortes.h"
 #include "prints/report_base/fisc_dfe_danfe_report.h"
 #include "prints/report_base/number_format.h"
@@ -260,15 +261,45 @@ void TFiscMDFeDAMDFeRL::ImprimirEVENTOPDF(std::string* AStream, TManifesto* MDFe
 
 // ---- DAMDFE layout ----
 
-report::Document GerarDAMDFe(TFiscMDFeDAMDFeRL& p, const TMDFe& m) {
-  report::BandReport r;
-  TDFeReportFortes::AjustarMargem(r, p);
-  r.info.title = "Manifesto Eletrônico de Documentos Fiscais - MDF-e";
-  const auto& ide = m.Ide;
-  const std::string chave = Chave(m);
-  auto logo = std::make_shared<QImage>();
-  const bool comLogo = TDFeReportFortes::CarregarLogo(*logo, p.Logo);
-  // Issuer lines.
+namespace {
+
+using bandas::Banda;
+using bandas::Fixo;
+using bandas::L;
+using bandas::Mm;
+using CampoBanda = bandas::Campo;
+
+// The DAMDFE's caption-over-value field and its framed lists.
+const bandas::Estilo& EstiloDAMDFe() {
+  static const bandas::Estilo e{
+      [](BandPainter& b, double x, double y, double w, double h, const std::string& l, const std::string& v,
+         const Font& f, Align a) { Campo(b, x, y, w, h, l, v, f, a); },
+      [](BandPainter& b, double x, double y, double w, double h, const std::string& l,
+         const std::vector<std::string>& v, const Font& f) {
+        const double lh = TextEngine::LineHeight(f);
+        b.Box({x, y, w, h});
+        b.Text({x + 0.6, y + 0.3, w - 1.2, 2.4}, kLegenda, l);
+        for (size_t i = 0; i < v.size(); ++i) b.Text({x + 0.6, y + 2.8 + lh * static_cast<double>(i), w - 1.2, lh}, f, v[i]);
+      }};
+  return e;
+}
+
+CampoBanda CampoM(bandas::Medida x, bandas::Medida y, bandas::Medida w, bandas::Medida h, std::string legenda,
+                  bandas::Origem v, const Font& f = kValor, Align a = Align::Left) {
+  return bandas::Legendado(x, y, w, h, std::move(legenda), std::move(v), f, a);
+}
+
+CampoBanda ListaM(bandas::Medida x, bandas::Medida y, bandas::Medida w, bandas::Medida h, std::string legenda,
+                  std::vector<std::string> linhas) {
+  return bandas::Lista(x, y, w, h, std::move(legenda), [l = std::move(linhas)] { return l; }, kValor);
+}
+
+Banda FaixaM(BandKind k, std::string nome, double h, std::vector<CampoBanda> campos, bool soPrimeira = false) {
+  return {k, std::move(nome), h, std::move(campos), soPrimeira};
+}
+
+// The issuer's address lines under its name.
+std::vector<std::string> LinhasEmitente(const TFiscMDFeDAMDFeRL& p, const TMDFe& m) {
   const auto& en = m.emit.enderEmit;
   std::vector<std::string> emitente;
   emitente.push_back(en.xLgr + (en.xBairro.empty() ? "" : ", " + en.xBairro) + (en.nro != "0" ? ", " + en.nro : ""));
@@ -279,171 +310,237 @@ report::Document GerarDAMDFe(TFiscMDFeDAMDFeRL& p, const TMDFe& m) {
   emitente.push_back((digitos < 12 ? "CPF: " : "CNPJ: ") + fv::FormatarCNPJouCPF(m.emit.CNPJCPF) + "   IE: " + m.emit.IE);
   emitente.push_back("TEL.: " + fv::FormatarFone(en.fone));
   emitente.push_back(p.Site + "  " + p.Email);
-  const std::string qr = Aparar(m.infMDFeSupl.qrCodMDFe);
-  const bool expande = p.ExpandeLogoMarca;
-  auto primeira = [](BandCtx& c) { return c.FirstPage(); };
+  return emitente;
+}
 
-  r.Add(BandKind::Header, "rlb_1_DadosManifesto", 34, [=, &m](BandPainter& b, BandCtx& ctx) {
-    const double w = b.Width(), we = w * 0.55;
-    b.Box({0, 0, we, 24});
-    double xe = 1;
-    if (comLogo && expande) {
-      // The expanded logo takes the issuer's area and hides its texts.
-      b.Image({1, 1, we - 2, 22}, logo);
-    } else {
-      if (comLogo) {
-        b.Image({1, 1, 22, 22}, logo);
-        xe = 24;
-      }
-      b.Memo({xe, 1, we - xe - 1, 6}, kNegrito, m.emit.xNome);
-      for (size_t i = 0; i < emitente.size(); ++i)
-        b.Text({xe, 7 + 2.6 * static_cast<double>(i), we - xe - 1, 2.6}, kLegenda, emitente[i]);
-    }
-    const double wq = qr.empty() ? 0 : 26;
-    b.Box({we, 0, w - we, 24});
-    b.Text({we, 2, w - we - wq, 5}, kTitulo, "DAMDFE", Align::Center);
-    b.Memo({we + 2, 8, w - we - wq - 4, 8}, kLegenda,
-           "Documento Auxiliar de Manifesto Eletrônico de Documentos Fiscais", Align::Center);
-    if (!qr.empty()) b.Qr({w - 25, 0.5, 23, 23}, qr);
-    char folha[32];
-    std::snprintf(folha, sizeof folha, "%d/%d", ctx.page, std::max(ctx.pages, ctx.page));
-    const double cw = w / 8;
-    char serie[16];
-    std::snprintf(serie, sizeof serie, "%03d", ide.serie);
-    Campo(b, 0, 24, cw, 8, "MODELO", ide.modelo, kValor, Align::Center);
-    Campo(b, cw, 24, cw, 8, "SÉRIE", serie, kValor, Align::Center);
-    Campo(b, cw * 2, 24, cw * 1.3, 8, "NÚMERO", N9(ide.nMDF), kValor, Align::Center);
-    Campo(b, cw * 3.3, 24, cw * 0.7, 8, "FOLHA", folha, kValor, Align::Center);
-    Campo(b, cw * 4, 24, cw * 2, 8, "DATA E HORA DE EMISSÃO", TextoDataHora(ide.dhEmi), kValor, Align::Center);
-    Campo(b, cw * 6, 24, cw, 8, "UF Carrega", ide.UFIni, kValor, Align::Center);
-    Campo(b, cw * 7, 24, cw, 8, "UF Descar.", ide.UFFim, kValor, Align::Center);
-  });
-  // Key, protocol and totals.
-  std::string protocolo;
-  bool contingencia = false;
-  auto nprot = [&] { return m.procMDFe.nProt + "   " + TextoDataHora(m.procMDFe.dhRecbto); };
-  if (ide.tpEmis != dfe::teNormal) {
-    if (!m.procMDFe.nProt.empty()) protocolo = nprot();
-    else {
-      contingencia = true;
-      auto pd = dfe::DecodeDateTime(ide.dhEmi);
-      char buf[32];
-      std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d", pd.day, pd.month, pd.year, pd.hour, pd.minute);
-      protocolo = std::string("EMISSÃO EM CONTINGÊNCIA. Obrigatória a autorização em 168 horas após esta Emissão (") +
-                  buf + ")";
-    }
-  } else {
-    protocolo = !p.Protocolo.empty() ? p.Protocolo : nprot();
-    if (m.procMDFe.nProt.empty() && p.Protocolo.empty()) protocolo.clear();
+// Issuer, title, QR code and the numbers of the manifest (every page).
+Banda DadosManifesto(TFiscMDFeDAMDFeRL& p, const TMDFe& m) {
+  const auto& ide = m.Ide;
+  auto logo = std::make_shared<QImage>();
+  const bool comLogo = TDFeReportFortes::CarregarLogo(*logo, p.Logo);
+  const bool expande = p.ExpandeLogoMarca;
+  const std::vector<std::string> emitente = LinhasEmitente(p, m);
+  const std::string nome = m.emit.xNome, qr = Aparar(m.infMDFeSupl.qrCodMDFe);
+  const double we = 0.55, wq = qr.empty() ? 0 : 26;
+  std::vector<CampoBanda> f = {
+      bandas::Caixa(Mm(0), Mm(0), L(we), Mm(24)),
+      bandas::Regra([=](BandPainter& b, BandCtx&) {
+        const double we = b.Width() * 0.55;
+        double xe = 1;
+        if (comLogo && expande) {
+          // The expanded logo takes the issuer's area and hides its texts.
+          b.Image({1, 1, we - 2, 22}, logo);
+          return;
+        }
+        if (comLogo) {
+          b.Image({1, 1, 22, 22}, logo);
+          xe = 24;
+        }
+        b.Memo({xe, 1, we - xe - 1, 6}, kNegrito, nome);
+        for (size_t i = 0; i < emitente.size(); ++i)
+          b.Text({xe, 7 + 2.6 * static_cast<double>(i), we - xe - 1, 2.6}, kLegenda, emitente[i]);
+      }),
+      bandas::Caixa(L(we), Mm(0), L(1 - we), Mm(24)),
+      bandas::Texto(L(we), Mm(2), L(1 - we, -wq), Mm(5), kTitulo, "DAMDFE", Align::Center),
+      bandas::Memo(L(we, 2), Mm(8), L(1 - we, -wq - 4), Mm(8), kLegenda,
+                   "Documento Auxiliar de Manifesto Eletrônico de Documentos Fiscais", Align::Center)};
+  if (!qr.empty()) {
+    CampoBanda q = bandas::Novo(bandas::Tipo::Qr, L(1, -25), Mm(0.5), Mm(23), Mm(23));
+    q.valor = Fixo(qr);
+    f.push_back(q);
   }
+  char serie[16];
+  std::snprintf(serie, sizeof serie, "%03d", ide.serie);
+  auto folha = [](const BandCtx& ctx) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%d/%d", ctx.page, std::max(ctx.pages, ctx.page));
+    return std::string(buf);
+  };
+  const double cw = 1.0 / 8;
+  const struct {
+    double x, w;
+    const char* legenda;
+    bandas::Origem valor;
+  } numeros[] = {{0, 1, "MODELO", Fixo(ide.modelo)},
+                 {1, 1, "SÉRIE", Fixo(serie)},
+                 {2, 1.3, "NÚMERO", Fixo(N9(ide.nMDF))},
+                 {3.3, 0.7, "FOLHA", folha},
+                 {4, 2, "DATA E HORA DE EMISSÃO", Fixo(TextoDataHora(ide.dhEmi))},
+                 {6, 1, "UF Carrega", Fixo(ide.UFIni)},
+                 {7, 1, "UF Descar.", Fixo(ide.UFFim)}};
+  for (const auto& n : numeros)
+    f.push_back(CampoM(L(cw * n.x), Mm(24), L(cw * n.w), Mm(8), n.legenda, n.valor, kValor, Align::Center));
+  return FaixaM(BandKind::Header, "rlb_1_DadosManifesto", 34, std::move(f));
+}
+
+// The authorization protocol, or the contingency notice.
+std::string ProtocoloDAMDFe(const TFiscMDFeDAMDFeRL& p, const TMDFe& m, bool& contingencia) {
+  const auto& ide = m.Ide;
+  contingencia = false;
+  const std::string nprot = m.procMDFe.nProt + "   " + TextoDataHora(m.procMDFe.dhRecbto);
+  if (ide.tpEmis != dfe::teNormal) {
+    if (!m.procMDFe.nProt.empty()) return nprot;
+    contingencia = true;
+    auto pd = dfe::DecodeDateTime(ide.dhEmi);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d", pd.day, pd.month, pd.year, pd.hour, pd.minute);
+    return std::string("EMISSÃO EM CONTINGÊNCIA. Obrigatória a autorização em 168 horas após esta Emissão (") + buf + ")";
+  }
+  if (m.procMDFe.nProt.empty() && p.Protocolo.empty()) return "";
+  return !p.Protocolo.empty() ? p.Protocolo : nprot;
+}
+
+// The mode, the key barcode, the protocol and the totals (page 1).
+Banda ChaveTotais(TFiscMDFeDAMDFeRL& p, const TMDFe& m) {
+  const auto& ide = m.Ide;
+  bool contingencia = false;
+  const std::string protocolo = ProtocoloDAMDFe(p, m, contingencia), chave = Chave(m);
   const char* modal = ide.modal == moAereo        ? "MODAL AÉREO DE CARGA"
                       : ide.modal == moAquaviario ? "MODAL AQUAVIÁRIO DE CARGA"
                       : ide.modal == moFerroviario ? "MODAL FERROVIÁRIO DE CARGA"
                                                    : "MODAL RODOVIÁRIO DE CARGA";
   const bool mdfes = m.tot.qMDFe > 0;
-  report::Band& b2 = r.Add(BandKind::Header, "rlb_2", 38, [=, &m, &p](BandPainter& b, BandCtx&) {
-    const double w = b.Width();
-    b.Text({0, 0.5, w, 4}, kTitulo, modal, Align::Center);
-    b.Box({0, 5, w * 0.55, 14});
-    b.Text({0.6, 5.3, 30, 2.4}, kLegenda, "Controle do Fisco");
-    b.Code128({6, 8, w * 0.55 - 12, 10}, chave);
-    Campo(b, w * 0.55, 5, w * 0.45, 7, "Chave de acesso", dfe::FormatarChaveAcesso(chave), kNegrito, Align::Center);
-    b.Box({w * 0.55, 12, w * 0.45, 7});
-    b.Text({w * 0.55 + 0.6, 12.3, 60, 2.4}, kLegenda, "Protocolo de autorização de uso");
-    if (contingencia) b.Fill({w * 0.55 + 0.3, 14.6, w * 0.45 - 0.6, 4.2}, report::kBlack);
-    b.Text({w * 0.55 + 0.6, 14.6, w * 0.45 - 1.2, 4.2}, report::Font{"Arial", contingencia ? 5.5 : 8, true}, protocolo,
-           Align::Center, report::VAlign::Top, contingencia ? 0xF0F0F0 : report::kBlack);
-    const double cw = w / 4;
-    Campo(b, 0, 20, cw, 8, "QTDE CT-e", FormatarComMascara(m.tot.qCTe, "#0"));
-    Campo(b, cw, 20, cw, 8, mdfes ? "QTDE MDF-e" : "QTDE NF-e", FormatarComMascara(mdfes ? m.tot.qMDFe : m.tot.qNFe, "#0"));
-    Campo(b, cw * 2, 20, cw * 2, 8, m.tot.cUnid == dfe::uTON ? "PESO TOTAL (Ton)" : "PESO TOTAL (Kg)",
-          FormatarComMascara(m.tot.qCarga, ",#0.0000"));
-    b.Text({0, 29, w, 3}, kLegenda, "Consulte em: " + p.EnderecoConsulta);
-  });
-  b2.beforePrint = primeira;
-  // Road.
-  if (ide.modal == moRodoviario) {
-    const auto& ro = m.rodo;
-    std::vector<std::string> veiculos, rntrc, cpfs, nomes, resp, forn, comp, segs, apol;
-    auto rntrcDe = [&](const Tprop& pr) {
-      return !pr.RNTRC.empty() ? pr.RNTRC : m.infMDFe.versao >= 3 ? ro.infANTT.RNTRC : ro.RNTRC;
-    };
-    veiculos.push_back(Placa(ro.veicTracao.placa) + " - " + ro.veicTracao.UF);
-    rntrc.push_back(rntrcDe(ro.veicTracao.prop));
-    for (int i = 0; i < ro.veicReboque.Count(); ++i) {
-      veiculos.push_back(Placa(ro.veicReboque[i].placa) + " - " + ro.veicReboque[i].UF);
-      rntrc.push_back(rntrcDe(ro.veicReboque[i].prop));
-    }
-    for (int i = 0; i < ro.veicTracao.condutor.Count(); ++i) {
-      cpfs.push_back(fv::FormatarCPF(ro.veicTracao.condutor[i].CPF));
-      nomes.push_back(ro.veicTracao.condutor[i].xNome);
-    }
-    const auto& disp = ro.valePed.disp.Count() > 0 ? ro.valePed.disp : ro.infANTT.valePed.disp;
-    for (int i = 0; i < disp.Count(); ++i) {
-      resp.push_back(fv::FormatarCNPJ(disp[i].CNPJPg));
-      forn.push_back(fv::FormatarCNPJ(disp[i].CNPJForn));
-      comp.push_back(disp[i].nCompra);
-    }
-    for (int i = 0; i < m.seg.Count(); ++i) segs.push_back(m.seg[i].xSeg), apol.push_back(m.seg[i].nApol);
-    const std::string rsp = m.seg.Count() > 0 ? RspSegMDFeToTexto(m.seg[0].respSeg) : "";
-    const size_t n = std::max({veiculos.size(), cpfs.size(), resp.size(), segs.size(), size_t{1}});
-    const double lh = TextEngine::LineHeight(kValor), hl = 3 + lh * static_cast<double>(n);
-    auto lista = [lh](BandPainter& b, double x, double y, double w, double h, const std::string& l,
-                      const std::vector<std::string>& v) {
-      b.Box({x, y, w, h});
-      b.Text({x + 0.6, y + 0.3, w - 1.2, 2.4}, kLegenda, l);
-      for (size_t i = 0; i < v.size(); ++i) b.Text({x + 0.6, y + 2.8 + lh * static_cast<double>(i), w - 1.2, lh}, kValor, v[i]);
-    };
-    report::Band& br = r.Add(BandKind::Header, "rlb_2_Rodo", 4 + hl * 2 + 4, [=](BandPainter& b, BandCtx&) {
-      const double w = b.Width();
-      b.Text({0, 0.5, w / 2, 3}, kNegrito, "Veículo");
-      b.Text({w / 2, 0.5, w / 2, 3}, kNegrito, "Condutor");
-      lista(b, 0, 4, w / 4, hl, "Placa", veiculos);
-      lista(b, w / 4, 4, w / 4, hl, "RNTRC", rntrc);
-      lista(b, w / 2, 4, w / 6, hl, "CPF", cpfs);
-      lista(b, w / 2 + w / 6, 4, w / 3, hl, "Nome", nomes);
-      b.Text({0, 4 + hl + 0.5, w / 2, 3}, kNegrito, "Vale Pedágio");
-      b.Text({w / 2, 4 + hl + 0.5, w / 2, 3}, kNegrito, "Responsável pelo Seguro - " + rsp);
-      const double y = 8 + hl;
-      lista(b, 0, y, w / 6, hl, "Responsável CNPJ", resp);
-      lista(b, w / 6, y, w / 6, hl, "Fornecedor CNPJ", forn);
-      lista(b, w / 3, y, w / 6, hl, "N. Comprovante", comp);
-      lista(b, w / 2, y, w / 4, hl, "Nome da Seguradora", segs);
-      lista(b, w * 0.75, y, w / 4, hl, "Número da Apólice", apol);
-    });
-    br.beforePrint = primeira;
+  std::vector<CampoBanda> f = {
+      bandas::Texto(Mm(0), Mm(0.5), L(1), Mm(4), kTitulo, modal, Align::Center),
+      bandas::Caixa(Mm(0), Mm(5), L(0.55), Mm(14)),
+      bandas::Texto(Mm(0.6), Mm(5.3), Mm(30), Mm(2.4), kLegenda, "Controle do Fisco"),
+      bandas::Codigo128(Mm(6), Mm(8), L(0.55, -12), Mm(10), Fixo(chave)),
+      CampoM(L(0.55), Mm(5), L(0.45), Mm(7), "Chave de acesso", Fixo(dfe::FormatarChaveAcesso(chave)), kNegrito,
+             Align::Center),
+      bandas::Caixa(L(0.55), Mm(12), L(0.45), Mm(7)),
+      bandas::Texto(L(0.55, 0.6), Mm(12.3), Mm(60), Mm(2.4), kLegenda, "Protocolo de autorização de uso")};
+  if (contingencia) {
+    CampoBanda fundo = bandas::Novo(bandas::Tipo::Preenchido, L(0.55, 0.3), Mm(14.6), L(0.45, -0.6), Mm(4.2));
+    fundo.cor = report::kBlack;
+    f.push_back(fundo);
   }
-  if (ide.modal == moAquaviario) {
-    const auto& aq = m.aquav;
-    std::vector<std::string> carreg, descarreg;
-    for (int i = 0; i < aq.infTermCarreg.Count(); ++i)
-      carreg.push_back(aq.infTermCarreg[i].cTermCarreg + "   " + aq.infTermCarreg[i].xTermCarreg);
-    for (int i = 0; i < aq.infTermDescarreg.Count(); ++i)
-      descarreg.push_back(aq.infTermDescarreg[i].cTermDescarreg + "   " + aq.infTermDescarreg[i].xTermDescarreg);
-    const double lh = TextEngine::LineHeight(kValor);
-    const double hl = 3 + lh * static_cast<double>(std::max<size_t>({carreg.size(), descarreg.size(), 1}));
-    r.Add(BandKind::Header, "rlb_4_Aquav", 8 + hl, [=, &aq](BandPainter& b, BandCtx&) {
-      const double w = b.Width();
-      Campo(b, 0, 0, w * 0.3, 8, "Código da Embarcação", aq.cEmbar);
-      Campo(b, w * 0.3, 0, w * 0.7, 8, "Nome da Embarcação", aq.xEmbar);
-      const std::vector<std::string>* ls[] = {&carreg, &descarreg};
-      const char* ts[] = {"Código   Nome do Terminal de Carregamento", "Código   Nome do Terminal de Descarregamento"};
-      for (int k = 0; k < 2; ++k) {
-        b.Box({w / 2 * k, 8, w / 2, hl});
-        b.Text({w / 2 * k + 0.6, 8.3, w / 2, 2.4}, kLegenda, ts[k]);
-        for (size_t i = 0; i < ls[k]->size(); ++i)
-          b.Text({w / 2 * k + 0.6, 10.8 + lh * static_cast<double>(i), w / 2 - 1.2, lh}, kValor, (*ls[k])[i]);
-      }
-    });
+  CampoBanda prot = bandas::Texto(L(0.55, 0.6), Mm(14.6), L(0.45, -1.2), Mm(4.2),
+                                  Font{"Arial", contingencia ? 5.5 : 8, true}, protocolo, Align::Center);
+  prot.cor = contingencia ? 0xF0F0F0 : report::kBlack;
+  f.push_back(prot);
+  f.push_back(CampoM(Mm(0), Mm(20), L(0.25), Mm(8), "QTDE CT-e", Fixo(FormatarComMascara(m.tot.qCTe, "#0"))));
+  f.push_back(CampoM(L(0.25), Mm(20), L(0.25), Mm(8), mdfes ? "QTDE MDF-e" : "QTDE NF-e",
+                     Fixo(FormatarComMascara(mdfes ? m.tot.qMDFe : m.tot.qNFe, "#0"))));
+  f.push_back(CampoM(L(0.5), Mm(20), L(0.5), Mm(8), m.tot.cUnid == dfe::uTON ? "PESO TOTAL (Ton)" : "PESO TOTAL (Kg)",
+                     Fixo(FormatarComMascara(m.tot.qCarga, ",#0.0000"))));
+  f.push_back(bandas::Texto(Mm(0), Mm(29), L(1), Mm(3), kLegenda, "Consulte em: " + p.EnderecoConsulta));
+  return FaixaM(BandKind::Header, "rlb_2", 38, std::move(f), true);
+}
+
+// The road mode: vehicles, drivers, toll vouchers and insurance (page 1).
+Banda Rodoviario(const TMDFe& m) {
+  const auto& ro = m.rodo;
+  std::vector<std::string> veiculos, rntrc, cpfs, nomes, resp, forn, comp, segs, apol;
+  auto rntrcDe = [&](const Tprop& pr) {
+    return !pr.RNTRC.empty() ? pr.RNTRC : m.infMDFe.versao >= 3 ? ro.infANTT.RNTRC : ro.RNTRC;
+  };
+  veiculos.push_back(Placa(ro.veicTracao.placa) + " - " + ro.veicTracao.UF);
+  rntrc.push_back(rntrcDe(ro.veicTracao.prop));
+  for (int i = 0; i < ro.veicReboque.Count(); ++i) {
+    veiculos.push_back(Placa(ro.veicReboque[i].placa) + " - " + ro.veicReboque[i].UF);
+    rntrc.push_back(rntrcDe(ro.veicReboque[i].prop));
   }
-  // Documents per unloading municipality.
-  if (p.ImprimeDadosExtras & (1u << deRelacaoDFe)) {
-    r.Add(BandKind::Header, "rlb_7_Documentos_Titulos", 8, [](BandPainter& b, BandCtx&) {
-      const double w = b.Width();
-      b.Text({0, 0.5, w, 3.5}, kNegrito, "Relação dos Documentos Fiscais Eletrônicos", Align::Center);
-      b.Text({0.6, 4.5, w / 2, 3}, kLegenda, "Tp. Doc.       CNPJ/CPF Emitente       Série/Nro. Documento");
-      b.Text({w / 2, 4.5, w / 2, 3}, kLegenda, "Tp Doc.       CNPJ/CPF Emitente       Série/Nro. Documento");
-    });
+  for (int i = 0; i < ro.veicTracao.condutor.Count(); ++i) {
+    cpfs.push_back(fv::FormatarCPF(ro.veicTracao.condutor[i].CPF));
+    nomes.push_back(ro.veicTracao.condutor[i].xNome);
+  }
+  const auto& disp = ro.valePed.disp.Count() > 0 ? ro.valePed.disp : ro.infANTT.valePed.disp;
+  for (int i = 0; i < disp.Count(); ++i) {
+    resp.push_back(fv::FormatarCNPJ(disp[i].CNPJPg));
+    forn.push_back(fv::FormatarCNPJ(disp[i].CNPJForn));
+    comp.push_back(disp[i].nCompra);
+  }
+  for (int i = 0; i < m.seg.Count(); ++i) segs.push_back(m.seg[i].xSeg), apol.push_back(m.seg[i].nApol);
+  const std::string rsp = m.seg.Count() > 0 ? RspSegMDFeToTexto(m.seg[0].respSeg) : "";
+  const size_t n = std::max({veiculos.size(), cpfs.size(), resp.size(), segs.size(), size_t{1}});
+  const double lh = TextEngine::LineHeight(kValor), hl = 3 + lh * static_cast<double>(n), y = 8 + hl;
+  return FaixaM(BandKind::Header, "rlb_2_Rodo", 4 + hl * 2 + 4,
+                {bandas::Texto(Mm(0), Mm(0.5), L(0.5), Mm(3), kNegrito, "Veículo"),
+                 bandas::Texto(L(0.5), Mm(0.5), L(0.5), Mm(3), kNegrito, "Condutor"),
+                 ListaM(Mm(0), Mm(4), L(0.25), Mm(hl), "Placa", veiculos),
+                 ListaM(L(0.25), Mm(4), L(0.25), Mm(hl), "RNTRC", rntrc),
+                 ListaM(L(0.5), Mm(4), L(1.0 / 6), Mm(hl), "CPF", cpfs),
+                 ListaM(L(0.5 + 1.0 / 6), Mm(4), L(1.0 / 3), Mm(hl), "Nome", nomes),
+                 bandas::Texto(Mm(0), Mm(4 + hl + 0.5), L(0.5), Mm(3), kNegrito, "Vale Pedágio"),
+                 bandas::Texto(L(0.5), Mm(4 + hl + 0.5), L(0.5), Mm(3), kNegrito, "Responsável pelo Seguro - " + rsp),
+                 ListaM(Mm(0), Mm(y), L(1.0 / 6), Mm(hl), "Responsável CNPJ", resp),
+                 ListaM(L(1.0 / 6), Mm(y), L(1.0 / 6), Mm(hl), "Fornecedor CNPJ", forn),
+                 ListaM(L(1.0 / 3), Mm(y), L(1.0 / 6), Mm(hl), "N. Comprovante", comp),
+                 ListaM(L(0.5), Mm(y), L(0.25), Mm(hl), "Nome da Seguradora", segs),
+                 ListaM(L(0.75), Mm(y), L(0.25), Mm(hl), "Número da Apólice", apol)},
+                true);
+}
+
+// The waterway mode: the vessel and its loading and unloading terminals.
+Banda Aquaviario(const TMDFe& m) {
+  const auto& aq = m.aquav;
+  std::vector<std::string> carreg, descarreg;
+  for (int i = 0; i < aq.infTermCarreg.Count(); ++i)
+    carreg.push_back(aq.infTermCarreg[i].cTermCarreg + "   " + aq.infTermCarreg[i].xTermCarreg);
+  for (int i = 0; i < aq.infTermDescarreg.Count(); ++i)
+    descarreg.push_back(aq.infTermDescarreg[i].cTermDescarreg + "   " + aq.infTermDescarreg[i].xTermDescarreg);
+  const double lh = TextEngine::LineHeight(kValor);
+  const double hl = 3 + lh * static_cast<double>(std::max<size_t>({carreg.size(), descarreg.size(), 1}));
+  std::vector<CampoBanda> f = {CampoM(Mm(0), Mm(0), L(0.3), Mm(8), "Código da Embarcação", Fixo(aq.cEmbar)),
+                               CampoM(L(0.3), Mm(0), L(0.7), Mm(8), "Nome da Embarcação", Fixo(aq.xEmbar))};
+  const std::vector<std::string>* ls[] = {&carreg, &descarreg};
+  const char* ts[] = {"Código   Nome do Terminal de Carregamento", "Código   Nome do Terminal de Descarregamento"};
+  for (int k = 0; k < 2; ++k) {
+    f.push_back(bandas::Caixa(L(0.5 * k), Mm(8), L(0.5), Mm(hl)));
+    f.push_back(bandas::Texto(L(0.5 * k, 0.6), Mm(8.3), L(0.5), Mm(2.4), kLegenda, ts[k]));
+    for (size_t i = 0; i < ls[k]->size(); ++i)
+      f.push_back(bandas::Texto(L(0.5 * k, 0.6), Mm(10.8 + lh * static_cast<double>(i)), L(0.5, -1.2), Mm(lh), kValor,
+                                (*ls[k])[i]));
+  }
+  return FaixaM(BandKind::Header, "rlb_4_Aquav", 8 + hl, std::move(f));
+}
+
+// Observations, status marks, print time and system at the foot of page 1.
+Banda Observacao(TFiscMDFeDAMDFeRL& p, const TMDFe& m) {
+  const std::string obs = Quebras(m.infAdic.infCpl, p.CaractereQuebraDeLinha());
+  const auto marcas = MarcasDAMDFe(m, p.Cancelada, p.Encerrado);
+  const std::string hora = "DATA / HORA DA IMPRESSÃO: " + TextoDataHora(NowLocal()) +
+                           (p.Usuario.empty() ? "" : " - " + p.Usuario);
+  const double wObs = report::kA4Width - p.MargemEsquerda() - p.MargemDireita() - 2;
+  const double h = std::max(24.0, 4 + static_cast<double>(TextEngine::Wrap(obs, kValor, wObs).size()) *
+                                          TextEngine::LineHeight(kValor) + 16);
+  std::vector<CampoBanda> f = {bandas::Caixa(Mm(0), Mm(0), L(1), Mm(h - 4)),
+                               bandas::Texto(Mm(0.6), Mm(0.3), L(1), Mm(2.4), kLegenda, "Observação"),
+                               bandas::Memo(Mm(1), Mm(3), L(1, -2), Mm(h - 8), kValor, obs)};
+  const Font fm{"Arial", 12, true};
+  const std::pair<const std::string*, double> ms[] = {{&marcas.first, h - 16}, {&marcas.second, h - 10.5}};
+  for (const auto& [texto, y] : ms)
+    if (!texto->empty()) {
+      CampoBanda c = bandas::Texto(Mm(0), Mm(y), L(1), Mm(5.5), fm, *texto, Align::Center);
+      c.cor = 0x909090;
+      f.push_back(c);
+    }
+  f.push_back(bandas::Texto(Mm(0), Mm(h - 3.5), L(0.5), Mm(3), kLegenda, hora));
+  f.push_back(bandas::Texto(L(0.5), Mm(h - 3.5), L(0.5), Mm(3), kLegenda, p.Sistema, Align::Right));
+  return FaixaM(BandKind::Footer, "rlb_6_Observacao", h, std::move(f), true);
+}
+
+}  // namespace
+
+report::Document GerarDAMDFe(TFiscMDFeDAMDFeRL& p, const TMDFe& m) {
+  report::BandReport r;
+  TDFeReportFortes::AjustarMargem(r, p);
+  r.info.title = "Manifesto Eletrônico de Documentos Fiscais - MDF-e";
+  std::vector<Banda> b = {DadosManifesto(p, m), ChaveTotais(p, m)};
+  if (m.Ide.modal == moRodoviario) b.push_back(Rodoviario(m));
+  if (m.Ide.modal == moAquaviario) b.push_back(Aquaviario(m));
+  const bool documentos = p.ImprimeDadosExtras & (1u << deRelacaoDFe);
+  if (documentos)
+    b.push_back(FaixaM(
+        BandKind::Header, "rlb_7_Documentos_Titulos", 8,
+        {bandas::Texto(Mm(0), Mm(0.5), L(1), Mm(3.5), kNegrito, "Relação dos Documentos Fiscais Eletrônicos", Align::Center),
+         bandas::Texto(Mm(0.6), Mm(4.5), L(0.5), Mm(3), kLegenda,
+                       "Tp. Doc.       CNPJ/CPF Emitente       Série/Nro. Documento"),
+         bandas::Texto(L(0.5), Mm(4.5), L(0.5), Mm(3), kLegenda,
+                       "Tp Doc.       CNPJ/CPF Emitente       Série/Nro. Documento")}));
+  bandas::MontarBandas(r, std::move(b), EstiloDAMDFe());
+  // Documents per unloading municipality, one detail row each.
+  if (documentos) {
     r.rows = m.infDoc.infMunDescarga.Count();
     const bool mostraMun = p.ExibirMunicipioDescarregamento;
     const Font fDoc{"Courier New", 6};
@@ -463,28 +560,7 @@ report::Document GerarDAMDFe(TFiscMDFeDAMDFeRL& p, const TMDFe& m) {
       for (size_t i = 0; i < l.size(); ++i) b.Text({0.6, lh * static_cast<double>(i), b.Width(), lh}, fDoc, l[i]);
     };
   }
-  // Footer of page 1: observations, marks, print time, system.
-  const std::string obs = Quebras(m.infAdic.infCpl, p.CaractereQuebraDeLinha());
-  const auto marcas = MarcasDAMDFe(m, p.Cancelada, p.Encerrado);
-  const std::string hora = "DATA / HORA DA IMPRESSÃO: " + TextoDataHora(NowLocal()) +
-                           (p.Usuario.empty() ? "" : " - " + p.Usuario);
-  const std::string sistema = p.Sistema;
-  const double wObs = report::kA4Width - p.MargemEsquerda() - p.MargemDireita() - 2;
-  const double hObs = std::max(24.0, 4 + static_cast<double>(TextEngine::Wrap(obs, kValor, wObs).size()) *
-                                             TextEngine::LineHeight(kValor) + 16);
-  report::Band& f = r.Add(BandKind::Footer, "rlb_6_Observacao", hObs, [=](BandPainter& b, BandCtx&) {
-    const double w = b.Width();
-    b.Box({0, 0, w, hObs - 4});
-    b.Text({0.6, 0.3, w, 2.4}, kLegenda, "Observação");
-    b.Memo({1, 3, w - 2, hObs - 8}, kValor, obs);
-    const Font fm{"Arial", 12, true};
-    if (!marcas.first.empty()) b.Text({0, hObs - 16, w, 5.5}, fm, marcas.first, Align::Center, report::VAlign::Top, 0x909090);
-    if (!marcas.second.empty())
-      b.Text({0, hObs - 10.5, w, 5.5}, fm, marcas.second, Align::Center, report::VAlign::Top, 0x909090);
-    b.Text({0, hObs - 3.5, w / 2, 3}, kLegenda, hora);
-    b.Text({w / 2, hObs - 3.5, w / 2, 3}, kLegenda, sistema, Align::Right);
-  });
-  f.beforePrint = primeira;
+  bandas::MontarBandas(r, {Observacao(p, m)}, EstiloDAMDFe());
   report::Document doc = r.Build();
   doc.info = r.info;
   return doc;

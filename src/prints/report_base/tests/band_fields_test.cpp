@@ -1,0 +1,135 @@
+// The band reader: where the fields of a table land on the page, which print,
+// what the document's style receives and which pages a band prints on.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "prints/report_base/band_fields.h"
+
+using namespace quinvo;
+using namespace quinvo::prints;
+using bandas::A;
+using bandas::L;
+using bandas::Mm;
+
+namespace {
+
+std::vector<report::RectOp> Caixas(const report::Page& p) {
+  std::vector<report::RectOp> r;
+  for (const auto& op : p.ops)
+    if (auto* c = std::get_if<report::RectOp>(&op)) r.push_back(*c);
+  return r;
+}
+
+// A 100 x 200 mm page with 10 mm margins: bands are 80 mm wide from (10, 10).
+report::BandReport Pagina() {
+  report::BandReport r;
+  r.pageWidth = 100;
+  r.pageHeight = 200;
+  r.margins = {10, 10, 10, 10};
+  return r;
+}
+
+struct Chamada {
+  std::string tipo, legenda, valor;
+  double x, y, w, h;
+};
+
+bandas::Estilo Gravador(std::vector<Chamada>& out) {
+  return {[&out](report::BandPainter&, double x, double y, double w, double h, const std::string& l,
+                 const std::string& v, const report::Font&, report::Align) {
+            out.push_back({"legendado", l, v, x, y, w, h});
+          },
+          [&out](report::BandPainter&, double x, double y, double w, double h, const std::string& l,
+                 const std::vector<std::string>& v, const report::Font&) {
+            std::string j;
+            for (const auto& s : v) j += s + ";";
+            out.push_back({"lista", l, j, x, y, w, h});
+          }};
+}
+
+}  // namespace
+
+TEST(BandFields, PlacesAreMillimetresPlusSharesOfTheBandWidthAndHeight) {
+  struct Caso {
+    bandas::Medida x, y, w, h;
+    report::RectMm esperado;  // on the page
+  };
+  const Caso casos[] = {
+      {Mm(0), Mm(0), L(1), A(1), {10, 10, 80, 40}},
+      {L(0.5), Mm(3), L(0.25, -2), Mm(7), {50, 13, 18, 7}},
+      {L(1, -27), A(0.5, -3), Mm(27), A(0.5), {63, 27, 27, 20}},
+      {Mm(1.5), A(1, -4), L(0, 5), Mm(4), {11.5, 46, 5, 4}},
+  };
+  report::BandReport r = Pagina();
+  std::vector<bandas::Campo> campos;
+  for (const auto& c : casos) campos.push_back(bandas::Caixa(c.x, c.y, c.w, c.h));
+  std::vector<Chamada> chamadas;
+  bandas::MontarBandas(r, {{report::BandKind::Header, "faixa", 40, campos, false}}, Gravador(chamadas));
+  const auto caixas = Caixas(r.Build().pages.at(0));
+  ASSERT_EQ(caixas.size(), std::size(casos));
+  for (size_t i = 0; i < caixas.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_DOUBLE_EQ(caixas[i].rect.x, casos[i].esperado.x);
+    EXPECT_DOUBLE_EQ(caixas[i].rect.y, casos[i].esperado.y);
+    EXPECT_DOUBLE_EQ(caixas[i].rect.w, casos[i].esperado.w);
+    EXPECT_DOUBLE_EQ(caixas[i].rect.h, casos[i].esperado.h);
+  }
+}
+
+TEST(BandFields, ConditionsRulesAndTheStyleSeeTheFieldsInTableOrder) {
+  report::BandReport r = Pagina();
+  std::string numero = "antes";
+  const std::vector<std::string> linhas = {"um", "dois"};
+  bool regra = false;
+  std::vector<bandas::Campo> campos = {
+      bandas::Legendado(L(0.5), Mm(2), L(0.5), Mm(6), "NÚMERO", bandas::De(numero), report::Font{}),
+      bandas::Se(bandas::Caixa(Mm(0), Mm(0), Mm(5), Mm(5)), [] { return false; }),
+      bandas::Lista(Mm(0), Mm(8), L(0.25), A(1, -8), "PLACAS", bandas::DeLista(linhas), report::Font{}),
+      bandas::Legendado(Mm(0), Mm(0), Mm(10), Mm(4), "FOLHA",
+                        [](const report::BandCtx& c) { return std::to_string(c.page) + "/" + std::to_string(c.pages); },
+                        report::Font{}),
+      bandas::Regra([&regra](report::BandPainter& b, report::BandCtx&) {
+        regra = true;
+        b.Box({1, 1, 2, 2});
+      }),
+  };
+  std::vector<Chamada> chamadas;
+  bandas::MontarBandas(r, {{report::BandKind::Header, "faixa", 30, campos, false}}, Gravador(chamadas));
+  numero = "depois";  // sources are read when the band prints, not when the table is built
+  const report::Document d = r.Build();
+  EXPECT_TRUE(regra);
+  // The skipped box is absent; the rule's box is there.
+  const auto caixas = Caixas(d.pages.at(0));
+  ASSERT_EQ(caixas.size(), 1u);
+  EXPECT_DOUBLE_EQ(caixas[0].rect.x, 11);
+  // Two passes: the style is called for each; the second knows the page count.
+  ASSERT_EQ(chamadas.size(), 6u);
+  const Chamada& n = chamadas[3];
+  EXPECT_EQ(n.tipo, "legendado");
+  EXPECT_EQ(n.legenda, "NÚMERO");
+  EXPECT_EQ(n.valor, "depois");
+  EXPECT_DOUBLE_EQ(n.x, 40);
+  EXPECT_EQ(chamadas[4].tipo, "lista");
+  EXPECT_EQ(chamadas[4].valor, "um;dois;");
+  EXPECT_DOUBLE_EQ(chamadas[4].h, 22);
+  EXPECT_EQ(chamadas[5].valor, "1/1");
+}
+
+TEST(BandFields, AFirstPageBandIsMissingFromTheOtherPages) {
+  report::BandReport r = Pagina();
+  bandas::MontarBandas(r,
+                       {{report::BandKind::Header, "todas", 10, {bandas::Caixa(Mm(0), Mm(0), Mm(1), Mm(1))}, false},
+                        {report::BandKind::Header, "primeira", 10, {bandas::Caixa(Mm(0), Mm(0), Mm(2), Mm(2))}, true}},
+                       {});
+  r.rows = 2;
+  r.Add(report::BandKind::Detail, "linha", 150, [](report::BandPainter&, report::BandCtx&) {});
+  const report::Document d = r.Build();
+  ASSERT_EQ(d.pages.size(), 2u);
+  EXPECT_EQ(Caixas(d.pages[0]).size(), 2u);
+  const auto segunda = Caixas(d.pages[1]);
+  ASSERT_EQ(segunda.size(), 1u);
+  EXPECT_DOUBLE_EQ(segunda[0].rect.w, 1);
+}
