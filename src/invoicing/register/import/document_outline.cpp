@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
+#include <utility>
 
 #include "nfe/codes/conversions.h"
 #include "platform/base/convert.h"
@@ -42,6 +44,11 @@ struct Variante {
 };
 
 std::string U(const std::string& s) { return t_entrada ? s : Maiusculas(s); }
+
+// Named numeric leaves in their order.
+void Valores(Grupo g, std::initializer_list<std::pair<const char*, double>> valores) {
+  for (const auto& [tag, v] : valores) g(tag, N(v));
+}
 
 // ---- NF-e table ----
 
@@ -208,20 +215,15 @@ void Produto(Grupo raiz, const nfe::TNFe& nf, const nfe::TDetCollectionItem& d, 
     gc("cProdANP", I(c.cProdANP));
     gc("CODIF", c.CODIF);
     gc("qTemp", N(c.qTemp));
-    Grupo cide = gc.Sub(Numerado("CIDE", pos));
-    cide("qBCprod", N(c.CIDE.qBCProd));
-    cide("vAliqProd", N(c.CIDE.vAliqProd));
-    cide("vCIDE", N(c.CIDE.vCIDE));
-    Grupo ic = gc.Sub(Numerado("ICMSComb", pos));
-    ic("vBCICMS", N(c.ICMS.vBCICMS));
-    ic("vICMS", N(c.ICMS.vICMS));
-    ic("vBCICMSST", N(c.ICMS.vBCICMSST));
-    ic("vICMSST", N(c.ICMS.vICMSST));
-    if (c.ICMSInter.vBCICMSSTDest > 0) {
-      Grupo ii = gc.Sub(Numerado("ICMSInter", pos));
-      ii("vBCICMSSTDest", N(c.ICMSInter.vBCICMSSTDest));
-      ii("vICMSSTDest", N(c.ICMSInter.vICMSSTDest));
-    }
+    Valores(gc.Sub(Numerado("CIDE", pos)),
+            {{"qBCprod", c.CIDE.qBCProd}, {"vAliqProd", c.CIDE.vAliqProd}, {"vCIDE", c.CIDE.vCIDE}});
+    Valores(gc.Sub(Numerado("ICMSComb", pos)), {{"vBCICMS", c.ICMS.vBCICMS},
+                                                {"vICMS", c.ICMS.vICMS},
+                                                {"vBCICMSST", c.ICMS.vBCICMSST},
+                                                {"vICMSST", c.ICMS.vICMSST}});
+    if (c.ICMSInter.vBCICMSSTDest > 0)
+      Valores(gc.Sub(Numerado("ICMSInter", pos)),
+              {{"vBCICMSSTDest", c.ICMSInter.vBCICMSSTDest}, {"vICMSSTDest", c.ICMSInter.vICMSSTDest}});
     if (c.ICMSCons.vBCICMSSTCons > 0) {
       Grupo ic2 = gc.Sub(Numerado("ICMSCons", pos));
       ic2("vBCICMSSTCons", N(c.ICMSCons.vBCICMSSTCons));
@@ -246,33 +248,24 @@ void Produto(Grupo raiz, const nfe::TNFe& nf, const nfe::TDetCollectionItem& d, 
     ip("pIPI", N(t.IPI.pIPI));
     ip("vIPI", N(t.IPI.vIPI));
   }
-  if (t.II.vBc > 0) {
-    Grupo ii = gi.Sub("II");
-    ii("vBc", N(t.II.vBc));
-    ii("vDespAdu", N(t.II.vDespAdu));
-    ii("vII", N(t.II.vII));
-    ii("vIOF", N(t.II.vIOF));
-  }
+  if (t.II.vBc > 0)
+    Valores(gi.Sub("II"), {{"vBc", t.II.vBc}, {"vDespAdu", t.II.vDespAdu}, {"vII", t.II.vII}, {"vIOF", t.II.vIOF}});
   PISCOFINS(gi.Sub("PIS"), dfe::CSTPISToStr(t.PIS.CST), "pPIS", "vPIS", t.PIS.vBC, t.PIS.pPIS, t.PIS.vPIS,
             t.PIS.qBCProd, t.PIS.vAliqProd);
-  if (t.PISST.vBc > 0) {
-    Grupo ps = gi.Sub("PISST");
-    ps("vBc", N(t.PISST.vBc));
-    ps("pPis", N(t.PISST.pPis));
-    ps("qBCProd", N(t.PISST.qBCProd));
-    ps("vAliqProd", N(t.PISST.vAliqProd));
-    ps("vPIS", N(t.PISST.vPIS));
-  }
+  if (t.PISST.vBc > 0)
+    Valores(gi.Sub("PISST"), {{"vBc", t.PISST.vBc},
+                              {"pPis", t.PISST.pPis},
+                              {"qBCProd", t.PISST.qBCProd},
+                              {"vAliqProd", t.PISST.vAliqProd},
+                              {"vPIS", t.PISST.vPIS}});
   PISCOFINS(gi.Sub("COFINS"), dfe::CSTCOFINSToStr(t.COFINS.CST), "pCOFINS", "vCOFINS", t.COFINS.vBC,
             t.COFINS.pCOFINS, t.COFINS.vCOFINS, t.COFINS.qBCProd, t.COFINS.vAliqProd);
-  if (t.COFINSST.vBC > 0) {
-    Grupo cs = gi.Sub("COFINSST");
-    cs("vBC", N(t.COFINSST.vBC));
-    cs("pCOFINS", N(t.COFINSST.pCOFINS));
-    cs("qBCProd", N(t.COFINSST.qBCProd));
-    cs("vAliqProd", N(t.COFINSST.vAliqProd));
-    cs("vCOFINS", N(t.COFINSST.vCOFINS));
-  }
+  if (t.COFINSST.vBC > 0)
+    Valores(gi.Sub("COFINSST"), {{"vBC", t.COFINSST.vBC},
+                                 {"pCOFINS", t.COFINSST.pCOFINS},
+                                 {"qBCProd", t.COFINSST.qBCProd},
+                                 {"vAliqProd", t.COFINSST.vAliqProd},
+                                 {"vCOFINS", t.COFINSST.vCOFINS}});
   if (t.ISSQN.vBC > 0) {
     Grupo is = gi.Sub("ISSQN");
     is("vBC", N(t.ISSQN.vBC));
@@ -309,11 +302,6 @@ void Protocolo(Grupo g, const nfe::TProcDFe& pr, const char* chave = nullptr) {
   g("digVal", pr.digVal);
   g("cStat", I(pr.cStat));
   g("xMotivo", pr.xMotivo);
-}
-
-// Named numeric leaves in their order.
-void Valores(Grupo g, std::initializer_list<std::pair<const char*, double>> valores) {
-  for (const auto& [tag, v] : valores) g(tag, N(v));
 }
 
 // A vehicle of the transport: the tractor or a trailer.
