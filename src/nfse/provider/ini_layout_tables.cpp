@@ -36,6 +36,31 @@ using P = IFiscNFSeXProvider;
 // The rate, the withheld mark and the value of a withheld tax of an item.
 #define RETENCAO(G, aliquota, retido, valor, Tributo)                                             \
   K(G, aliquota, "AliqRet" #Tributo), PROV(G, retido, SimNao, "Retido" #Tributo), K(G, valor, "Valor" #Tributo)
+// The groups a service item and the service as a whole (the item of a
+// document without items) write alike; `s` as for an address.
+// Where the service is taxed and under which national codes.
+#define INCIDENCIA(G, s) \
+  K(G, s MunicipioIncidencia, "MunicipioIncidencia"), K(G, s xMunicipioIncidencia, "xMunicipioIncidencia"), \
+      K(G, s NumeroProcesso, "NumeroProcesso"), K(G, s InfAdicional, "InfAdicional"), \
+      K(G, s CodigoServicoNacional, "CodigoServicoNacional"), \
+      K(G, s CodigoTributacaoNacional, "CodigoTributacaoNacional")
+// The service's tax burden and its source.
+#define CARGA_TRIBUTARIA(G, s) \
+  K(G, s CFPS, "CFPS"), K(G, s ValorCargaTributaria, "ValorCargaTributaria"), \
+      K(G, s PercentualCargaTributaria, "PercentualCargaTributaria"), \
+      K(G, s FonteCargaTributaria, "FonteCargaTributaria")
+// The payment form and the tax classification of the operation.
+#define CLASSIFICACAO(G, s) \
+  K(G, s xFormaPagamento, "xFormaPagamento"), K(G, s cClassTrib, "cClassTrib"), K(G, s INDOP, "INDOP")
+// Other withholdings, discounts and passed-on values.
+#define OUTROS_VALORES(G, s) \
+  K(G, s DescricaoOutrasRetencoes, "DescricaoOutrasRetencoes"), K(G, s OutrosDescontos, "OutrosDescontos"), \
+      K(G, s ValorRepasse, "ValorRepasse"), K(G, s AliquotaSN, "AliquotaSN")
+// The closing values of a service.
+#define VALORES_FINAIS(G, s) \
+  K(G, s IrrfIndenizacao, "IrrfIndenizacao"), K(G, s RetencoesFederais, "RetencoesFederais"), \
+      K(G, s ValorIPI, "ValorIPI"), K(G, s ValorInicialCobrado, "ValorInicialCobrado"), \
+      K(G, s ValorFinalCobrado, "ValorFinalCobrado")
 
 namespace {
 
@@ -310,12 +335,7 @@ constexpr k::TChave kItem[] = {
     K(IT, CodigoInterContr, "CodigoInterContr"),
     PROV(IT, ResponsavelRetencao, ResponsavelRetencao, "ResponsavelRetencao"),
     k::Padrao(PROV(IT, ExigibilidadeISS, ExigibilidadeISS, "ExigibilidadeISS"), "1"),
-    K(IT, MunicipioIncidencia, "MunicipioIncidencia"),
-    K(IT, xMunicipioIncidencia, "xMunicipioIncidencia"),
-    K(IT, NumeroProcesso, "NumeroProcesso"),
-    K(IT, InfAdicional, "InfAdicional"),
-    K(IT, CodigoServicoNacional, "CodigoServicoNacional"),
-    K(IT, CodigoTributacaoNacional, "CodigoTributacaoNacional"),
+    INCIDENCIA(IT, ),
     k::Padrao(PROV(IT, TribMunPrestador, SimNao, "TribMunPrestador"), "1"),
     K(IT, SituacaoTributaria, "SituacaoTributaria"),
     K(IT, ValorISSRetido, "ValorISSRetido"),
@@ -327,27 +347,15 @@ constexpr k::TChave kItem[] = {
     k::Padrao(COD(IT, TipoLancamento, TipoLancamento, "TipoLancamento"), "N"),
     k::Padrao(COD(IT, Operacao, Operacao, "Operacao"), "1"),
     PROV(IT, Tributacao, Tributacao, "Tributacao"),
-    K(IT, CFPS, "CFPS"),
-    K(IT, ValorCargaTributaria, "ValorCargaTributaria"),
-    K(IT, PercentualCargaTributaria, "PercentualCargaTributaria"),
-    K(IT, FonteCargaTributaria, "FonteCargaTributaria"),
+    CARGA_TRIBUTARIA(IT, ),
     k::Padrao(K(IT, PrestadoEmViasPublicas, "PrestadoEmViasPublicas"), "0"),
     k::Padrao(COD(IT, LocalPrestacao, LocalPrestacao, "LocalPrestacao"), "1"),
-    K(IT, xFormaPagamento, "xFormaPagamento"),
-    K(IT, cClassTrib, "cClassTrib"),
-    K(IT, INDOP, "INDOP"),
+    CLASSIFICACAO(IT, ),
     PROV(IT, IssRetido, SituacaoTributaria, "ISSRetido"),
     k::NaoLida(K(IT, OutrasRetencoes, "OutrasRetencoes")),
-    K(IT, DescricaoOutrasRetencoes, "DescricaoOutrasRetencoes"),
-    K(IT, OutrosDescontos, "OutrosDescontos"),
-    K(IT, ValorRepasse, "ValorRepasse"),
-    K(IT, AliquotaSN, "AliquotaSN"),
+    OUTROS_VALORES(IT, ),
     K(IT, ValorLiquidoNfse, "ValorLiquidoNfse"),
-    K(IT, IrrfIndenizacao, "IrrfIndenizacao"),
-    K(IT, RetencoesFederais, "RetencoesFederais"),
-    K(IT, ValorIPI, "ValorIPI"),
-    K(IT, ValorInicialCobrado, "ValorInicialCobrado"),
-    K(IT, ValorFinalCobrado, "ValorFinalCobrado"),
+    VALORES_FINAIS(IT, ),
     k::NaoGravada(K(IT, AliqIBS, "AliqIBS")),
     k::NaoGravada(K(IT, AliqCBS, "AliqCBS")),
 };
@@ -407,12 +415,7 @@ constexpr k::TChave kItemSemItens[] = {
     K(N, Servico.CodigoInterContr, "CodigoInterContr"),
     PROV(N, Servico.ResponsavelRetencao, ResponsavelRetencao, "ResponsavelRetencao"),
     PROV(N, Servico.ExigibilidadeISS, ExigibilidadeISS, "ExigibilidadeISS"),
-    K(N, Servico.MunicipioIncidencia, "MunicipioIncidencia"),
-    K(N, Servico.xMunicipioIncidencia, "xMunicipioIncidencia"),
-    K(N, Servico.NumeroProcesso, "NumeroProcesso"),
-    K(N, Servico.InfAdicional, "InfAdicional"),
-    K(N, Servico.CodigoServicoNacional, "CodigoServicoNacional"),
-    K(N, Servico.CodigoTributacaoNacional, "CodigoTributacaoNacional"),
+    INCIDENCIA(N, Servico.),
     k::ChaveFixa("TribMunPrestador", "1"),
     k::ChaveFixa("SituacaoTributaria", "0"),
     K(N, Servico.Valores.ValorIssRetido, "ValorISSRetido"),
@@ -424,33 +427,21 @@ constexpr k::TChave kItemSemItens[] = {
     COD(N, Servico.TipoLancamento, TipoLancamento, "TipoLancamento"),
     COD(N, Servico.Operacao, Operacao, "Operacao"),
     PROV(N, Servico.Tributacao, Tributacao, "Tributacao"),
-    K(N, Servico.CFPS, "CFPS"),
-    K(N, Servico.ValorCargaTributaria, "ValorCargaTributaria"),
-    K(N, Servico.PercentualCargaTributaria, "PercentualCargaTributaria"),
-    K(N, Servico.FonteCargaTributaria, "FonteCargaTributaria"),
+    CARGA_TRIBUTARIA(N, Servico.),
     K(N, Servico.PrestadoEmViasPublicas, "PrestadoEmViasPublicas"),
     COD(N, Servico.LocalPrestacao, LocalPrestacao, "LocalPrestacao"),
-    K(N, Servico.xFormaPagamento, "xFormaPagamento"),
-    K(N, Servico.cClassTrib, "cClassTrib"),
-    K(N, Servico.INDOP, "INDOP"),
+    CLASSIFICACAO(N, Servico.),
     PROV(N, Servico.Valores.IssRetido, SituacaoTributaria, "ISSRetido"),
     k::ChaveValor<[](const N& n) {
       const TValores& v = n.Servico.Valores;
       return v.valorOutrasRetencoes == 0 ? v.OutrasRetencoes : v.valorOutrasRetencoes;
     }>("OutrasRetencoes"),
-    K(N, Servico.Valores.DescricaoOutrasRetencoes, "DescricaoOutrasRetencoes"),
-    K(N, Servico.Valores.OutrosDescontos, "OutrosDescontos"),
-    K(N, Servico.Valores.ValorRepasse, "ValorRepasse"),
-    K(N, Servico.Valores.AliquotaSN, "AliquotaSN"),
+    OUTROS_VALORES(N, Servico.Valores.),
     k::ChaveValor<[](const N& n) {
       const TValores& v = n.Servico.Valores;
       return v.ValorLiquidoNfse == 0 ? v.ValorTotalNotaFiscal : v.ValorLiquidoNfse;
     }>("ValorLiquidoNfse"),
-    K(N, Servico.Valores.IrrfIndenizacao, "IrrfIndenizacao"),
-    K(N, Servico.Valores.RetencoesFederais, "RetencoesFederais"),
-    K(N, Servico.Valores.ValorIPI, "ValorIPI"),
-    K(N, Servico.Valores.ValorInicialCobrado, "ValorInicialCobrado"),
-    K(N, Servico.Valores.ValorFinalCobrado, "ValorFinalCobrado"),
+    VALORES_FINAIS(N, Servico.Valores.),
     K(N, Servico.Valores.pAjusteBCISSQN, "pAjusteBCISSQN"),
     K(N, Servico.Valores.vAjusteBCISSQN, "vAjusteBCISSQN"),
 };
@@ -760,9 +751,7 @@ constexpr k::TChave kServico[] = {
     k::Padrao(COD(N, Servico.LocalPrestacao, LocalPrestacao, "LocalPrestacao"), "1"),
     k::Padrao(K(N, Servico.PrestadoEmViasPublicas, "PrestadoEmViasPublicas"), "1"),
     K(N, Servico.InfAdicional, "InfAdicional"),
-    K(N, Servico.xFormaPagamento, "xFormaPagamento"),
-    K(N, Servico.cClassTrib, "cClassTrib"),
-    K(N, Servico.INDOP, "INDOP"),
+    CLASSIFICACAO(N, Servico.),
     K(N, Servico.CodigoNCM, "CodigoNCM"),
     K(N, Servico.CodigoNBS, "CodigoNBS"),
 };
@@ -834,6 +823,11 @@ constexpr k::TChave kValores[] = {
 #undef ENDERECO
 #undef NIF_CAEPF
 #undef RETENCAO
+#undef INCIDENCIA
+#undef CARGA_TRIBUTARIA
+#undef CLASSIFICACAO
+#undef OUTROS_VALORES
+#undef VALORES_FINAIS
 
 Tabela IdentificacaoNFSe() { return kIdentificacaoNFSe; }
 Tabela IdentificacaoRps() { return kIdentificacaoRps; }
