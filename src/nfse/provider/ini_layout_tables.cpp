@@ -17,6 +17,51 @@ using P = IFiscNFSeXProvider;
 #define COD(G, path, Stem, chave) k::ChaveCodigo<M(G, path), Stem##ToStr, StrTo##Stem>(chave)
 #define PROV(G, path, Stem, chave) k::ChaveProv<M(G, path), &P::Stem##ToStr, &P::StrTo##Stem>(chave)
 
+// Groups of keys written alike wherever they stand. A prefix `e` is the
+// member path of the group with its trailing dot ("Endereco.", or nothing
+// when the table's group is the address itself).
+
+// The street of an address, after its state.
+#define LOGRADOURO(G, e)                                                                          \
+  K(G, e UF, "UF"), K(G, e Endereco, "Logradouro"), K(G, e Numero, "Numero"),                     \
+      K(G, e Complemento, "Complemento"), K(G, e Bairro, "Bairro")
+// A whole address with its country; LerPais wraps the country's name
+// (k::NaoLida where the readers leave it, or nothing).
+#define ENDERECO(G, e, LerPais)                                                                   \
+  K(G, e CodigoMunicipio, "CodigoMunicipio"), K(G, e CEP, "CEP"), K(G, e CodigoPais, "CodigoPais"), \
+      LerPais(K(G, e xPais, "xPais")), K(G, e xMunicipio, "xMunicipio"), LOGRADOURO(G, e)
+// A person's foreign identification.
+#define NIF_CAEPF(G, i) \
+  K(G, i Nif, "NIF"), k::Padrao(COD(G, i cNaoNIF, NaoNIF, "cNaoNIF"), "0"), K(G, i CAEPF, "CAEPF")
+// The rate, the withheld mark and the value of a withheld tax of an item.
+#define RETENCAO(G, aliquota, retido, valor, Tributo)                                             \
+  K(G, aliquota, "AliqRet" #Tributo), PROV(G, retido, SimNao, "Retido" #Tributo), K(G, valor, "Valor" #Tributo)
+// The groups a service item and the service as a whole (the item of a
+// document without items) write alike; `s` as for an address.
+// Where the service is taxed and under which national codes.
+#define INCIDENCIA(G, s) \
+  K(G, s MunicipioIncidencia, "MunicipioIncidencia"), K(G, s xMunicipioIncidencia, "xMunicipioIncidencia"), \
+      K(G, s NumeroProcesso, "NumeroProcesso"), K(G, s InfAdicional, "InfAdicional"), \
+      K(G, s CodigoServicoNacional, "CodigoServicoNacional"), \
+      K(G, s CodigoTributacaoNacional, "CodigoTributacaoNacional")
+// The service's tax burden and its source.
+#define CARGA_TRIBUTARIA(G, s) \
+  K(G, s CFPS, "CFPS"), K(G, s ValorCargaTributaria, "ValorCargaTributaria"), \
+      K(G, s PercentualCargaTributaria, "PercentualCargaTributaria"), \
+      K(G, s FonteCargaTributaria, "FonteCargaTributaria")
+// The payment form and the tax classification of the operation.
+#define CLASSIFICACAO(G, s) \
+  K(G, s xFormaPagamento, "xFormaPagamento"), K(G, s cClassTrib, "cClassTrib"), K(G, s INDOP, "INDOP")
+// Other withholdings, discounts and passed-on values.
+#define OUTROS_VALORES(G, s) \
+  K(G, s DescricaoOutrasRetencoes, "DescricaoOutrasRetencoes"), K(G, s OutrosDescontos, "OutrosDescontos"), \
+      K(G, s ValorRepasse, "ValorRepasse"), K(G, s AliquotaSN, "AliquotaSN")
+// The closing values of a service.
+#define VALORES_FINAIS(G, s) \
+  K(G, s IrrfIndenizacao, "IrrfIndenizacao"), K(G, s RetencoesFederais, "RetencoesFederais"), \
+      K(G, s ValorIPI, "ValorIPI"), K(G, s ValorInicialCobrado, "ValorInicialCobrado"), \
+      K(G, s ValorFinalCobrado, "ValorFinalCobrado")
+
 namespace {
 
 using N = TNFSe;
@@ -177,22 +222,11 @@ constexpr k::TChave kPrestador[] = {
     k::LidaComo(K(N, Prestador.IdentificacaoPrestador.CpfCnpj, "CNPJCPF"), "CNPJ"),
     K(N, Prestador.IdentificacaoPrestador.InscricaoMunicipal, "InscricaoMunicipal"),
     K(N, Prestador.IdentificacaoPrestador.InscricaoEstadual, "InscricaoEstadual"),
-    K(N, Prestador.IdentificacaoPrestador.Nif, "NIF"),
-    k::Padrao(COD(N, Prestador.IdentificacaoPrestador.cNaoNIF, NaoNIF, "cNaoNIF"), "0"),
-    K(N, Prestador.IdentificacaoPrestador.CAEPF, "CAEPF"),
+    NIF_CAEPF(N, Prestador.IdentificacaoPrestador.),
     K(N, Prestador.RazaoSocial, "RazaoSocial"),
     K(N, Prestador.NomeFantasia, "NomeFantasia"),
     K(N, Prestador.Endereco.TipoLogradouro, "TipoLogradouro"),
-    K(N, Prestador.Endereco.CodigoMunicipio, "CodigoMunicipio"),
-    K(N, Prestador.Endereco.CEP, "CEP"),
-    K(N, Prestador.Endereco.CodigoPais, "CodigoPais"),
-    K(N, Prestador.Endereco.xPais, "xPais"),
-    K(N, Prestador.Endereco.xMunicipio, "xMunicipio"),
-    K(N, Prestador.Endereco.UF, "UF"),
-    K(N, Prestador.Endereco.Endereco, "Logradouro"),
-    K(N, Prestador.Endereco.Numero, "Numero"),
-    K(N, Prestador.Endereco.Complemento, "Complemento"),
-    K(N, Prestador.Endereco.Bairro, "Bairro"),
+    ENDERECO(N, Prestador.Endereco., ),
     K(N, Prestador.Contato.DDD, "DDD"),
     K(N, Prestador.Contato.Telefone, "Telefone"),
     K(N, Prestador.Contato.Email, "Email"),
@@ -221,24 +255,13 @@ constexpr k::TChave kTomador[] = {
     K(T, IdentificacaoTomador.CpfCnpj, "CNPJCPF"),
     K(T, IdentificacaoTomador.InscricaoMunicipal, "InscricaoMunicipal"),
     K(T, IdentificacaoTomador.InscricaoEstadual, "InscricaoEstadual"),
-    K(T, IdentificacaoTomador.Nif, "NIF"),
-    k::Padrao(COD(T, IdentificacaoTomador.cNaoNIF, NaoNIF, "cNaoNIF"), "0"),
-    K(T, IdentificacaoTomador.CAEPF, "CAEPF"),
+    NIF_CAEPF(T, IdentificacaoTomador.),
     K(T, IdentificacaoTomador.DocEstrangeiro, "DocEstrangeiro"),
     K(T, RazaoSocial, "RazaoSocial"),
     K(T, NomeFantasia, "NomeFantasia"),
     PROV(T, Endereco.EnderecoInformado, SimNaoOpc, "EnderecoInformado"),
     K(T, Endereco.TipoLogradouro, "TipoLogradouro"),
-    K(T, Endereco.CodigoMunicipio, "CodigoMunicipio"),
-    K(T, Endereco.CEP, "CEP"),
-    K(T, Endereco.CodigoPais, "CodigoPais"),
-    K(T, Endereco.xPais, "xPais"),
-    K(T, Endereco.xMunicipio, "xMunicipio"),
-    K(T, Endereco.UF, "UF"),
-    K(T, Endereco.Endereco, "Logradouro"),
-    K(T, Endereco.Numero, "Numero"),
-    K(T, Endereco.Complemento, "Complemento"),
-    K(T, Endereco.Bairro, "Bairro"),
+    ENDERECO(T, Endereco., ),
     K(T, Endereco.TipoBairro, "TipoBairro"),
     K(T, Endereco.PontoReferencia, "PontoReferencia"),
     K(T, Contato.TipoTelefone, "TipoTelefone"),
@@ -253,20 +276,9 @@ using IM = TDadosIntermediario;
 constexpr k::TChave kIntermediario[] = {
     K(IM, Identificacao.CpfCnpj, "CNPJCPF"),
     K(IM, Identificacao.InscricaoMunicipal, "InscricaoMunicipal"),
-    K(IM, Identificacao.Nif, "NIF"),
-    k::Padrao(COD(IM, Identificacao.cNaoNIF, NaoNIF, "cNaoNIF"), "0"),
-    K(IM, Identificacao.CAEPF, "CAEPF"),
+    NIF_CAEPF(IM, Identificacao.),
     K(IM, RazaoSocial, "RazaoSocial"),
-    K(IM, Endereco.CodigoMunicipio, "CodigoMunicipio"),
-    K(IM, Endereco.CEP, "CEP"),
-    K(IM, Endereco.CodigoPais, "CodigoPais"),
-    k::NaoLida(K(IM, Endereco.xPais, "xPais")),
-    K(IM, Endereco.xMunicipio, "xMunicipio"),
-    K(IM, Endereco.UF, "UF"),
-    K(IM, Endereco.Endereco, "Logradouro"),
-    K(IM, Endereco.Numero, "Numero"),
-    K(IM, Endereco.Complemento, "Complemento"),
-    K(IM, Endereco.Bairro, "Bairro"),
+    ENDERECO(IM, Endereco., k::NaoLida),
     K(IM, Contato.Telefone, "Telefone"),
     K(IM, Contato.Email, "Email"),
     PROV(IM, IssRetido, SituacaoTributaria, "IssRetido"),
@@ -301,29 +313,17 @@ constexpr k::TChave kItem[] = {
     K(IT, AliqISSST, "AliqISSST"),
     K(IT, ValorISSST, "ValorISSST"),
     K(IT, ValorBCCSLL, "ValorBCCSLL"),
-    K(IT, AliqRetCSLL, "AliqRetCSLL"),
-    PROV(IT, RetidoCSLL, SimNao, "RetidoCSLL"),
-    K(IT, ValorCSLL, "ValorCSLL"),
+    RETENCAO(IT, AliqRetCSLL, RetidoCSLL, ValorCSLL, CSLL),
     K(IT, ValorBCPIS, "ValorBCPIS"),
-    K(IT, AliqRetPIS, "AliqRetPIS"),
-    PROV(IT, RetidoPIS, SimNao, "RetidoPIS"),
-    K(IT, ValorPIS, "ValorPIS"),
+    RETENCAO(IT, AliqRetPIS, RetidoPIS, ValorPIS, PIS),
     K(IT, ValorBCCOFINS, "ValorBCCOFINS"),
-    K(IT, AliqRetCOFINS, "AliqRetCOFINS"),
-    PROV(IT, RetidoCOFINS, SimNao, "RetidoCOFINS"),
-    K(IT, ValorCOFINS, "ValorCOFINS"),
+    RETENCAO(IT, AliqRetCOFINS, RetidoCOFINS, ValorCOFINS, COFINS),
     K(IT, ValorBCINSS, "ValorBCINSS"),
-    K(IT, AliqRetINSS, "AliqRetINSS"),
-    PROV(IT, RetidoINSS, SimNao, "RetidoINSS"),
-    K(IT, ValorINSS, "ValorINSS"),
+    RETENCAO(IT, AliqRetINSS, RetidoINSS, ValorINSS, INSS),
     K(IT, ValorBCRetIRRF, "ValorBCRetIRRF"),
-    K(IT, AliqRetIRRF, "AliqRetIRRF"),
-    PROV(IT, RetidoIRRF, SimNao, "RetidoIRRF"),
-    K(IT, ValorIRRF, "ValorIRRF"),
+    RETENCAO(IT, AliqRetIRRF, RetidoIRRF, ValorIRRF, IRRF),
     K(IT, ValorBCCPP, "ValorBCCPP"),
-    K(IT, AliqRetCPP, "AliqRetCPP"),
-    PROV(IT, RetidoCPP, SimNao, "RetidoCPP"),
-    K(IT, ValorCPP, "ValorCPP"),
+    RETENCAO(IT, AliqRetCPP, RetidoCPP, ValorCPP, CPP),
     k::NaoLida(K(IT, ValorRecebido, "ValorRecebido")),
     k::NaoLida(K(IT, ValorTotal, "ValorTotal")),
     k::Padrao(PROV(IT, Tributavel, SimNao, "Tributavel"), "1"),
@@ -335,12 +335,7 @@ constexpr k::TChave kItem[] = {
     K(IT, CodigoInterContr, "CodigoInterContr"),
     PROV(IT, ResponsavelRetencao, ResponsavelRetencao, "ResponsavelRetencao"),
     k::Padrao(PROV(IT, ExigibilidadeISS, ExigibilidadeISS, "ExigibilidadeISS"), "1"),
-    K(IT, MunicipioIncidencia, "MunicipioIncidencia"),
-    K(IT, xMunicipioIncidencia, "xMunicipioIncidencia"),
-    K(IT, NumeroProcesso, "NumeroProcesso"),
-    K(IT, InfAdicional, "InfAdicional"),
-    K(IT, CodigoServicoNacional, "CodigoServicoNacional"),
-    K(IT, CodigoTributacaoNacional, "CodigoTributacaoNacional"),
+    INCIDENCIA(IT, ),
     k::Padrao(PROV(IT, TribMunPrestador, SimNao, "TribMunPrestador"), "1"),
     K(IT, SituacaoTributaria, "SituacaoTributaria"),
     K(IT, ValorISSRetido, "ValorISSRetido"),
@@ -352,27 +347,15 @@ constexpr k::TChave kItem[] = {
     k::Padrao(COD(IT, TipoLancamento, TipoLancamento, "TipoLancamento"), "N"),
     k::Padrao(COD(IT, Operacao, Operacao, "Operacao"), "1"),
     PROV(IT, Tributacao, Tributacao, "Tributacao"),
-    K(IT, CFPS, "CFPS"),
-    K(IT, ValorCargaTributaria, "ValorCargaTributaria"),
-    K(IT, PercentualCargaTributaria, "PercentualCargaTributaria"),
-    K(IT, FonteCargaTributaria, "FonteCargaTributaria"),
+    CARGA_TRIBUTARIA(IT, ),
     k::Padrao(K(IT, PrestadoEmViasPublicas, "PrestadoEmViasPublicas"), "0"),
     k::Padrao(COD(IT, LocalPrestacao, LocalPrestacao, "LocalPrestacao"), "1"),
-    K(IT, xFormaPagamento, "xFormaPagamento"),
-    K(IT, cClassTrib, "cClassTrib"),
-    K(IT, INDOP, "INDOP"),
+    CLASSIFICACAO(IT, ),
     PROV(IT, IssRetido, SituacaoTributaria, "ISSRetido"),
     k::NaoLida(K(IT, OutrasRetencoes, "OutrasRetencoes")),
-    K(IT, DescricaoOutrasRetencoes, "DescricaoOutrasRetencoes"),
-    K(IT, OutrosDescontos, "OutrosDescontos"),
-    K(IT, ValorRepasse, "ValorRepasse"),
-    K(IT, AliquotaSN, "AliquotaSN"),
+    OUTROS_VALORES(IT, ),
     K(IT, ValorLiquidoNfse, "ValorLiquidoNfse"),
-    K(IT, IrrfIndenizacao, "IrrfIndenizacao"),
-    K(IT, RetencoesFederais, "RetencoesFederais"),
-    K(IT, ValorIPI, "ValorIPI"),
-    K(IT, ValorInicialCobrado, "ValorInicialCobrado"),
-    K(IT, ValorFinalCobrado, "ValorFinalCobrado"),
+    VALORES_FINAIS(IT, ),
     k::NaoGravada(K(IT, AliqIBS, "AliqIBS")),
     k::NaoGravada(K(IT, AliqCBS, "AliqCBS")),
 };
@@ -404,29 +387,17 @@ constexpr k::TChave kItemSemItens[] = {
     k::ChaveFixa("AliqISSST", "0"),
     k::ChaveFixa("ValorISSST", "0"),
     k::ChaveFixa("ValorBCCSLL", "0"),
-    K(N, Servico.Valores.AliquotaCsll, "AliqRetCSLL"),
-    PROV(N, Servico.Valores.RetidoCsll, SimNao, "RetidoCSLL"),
-    K(N, Servico.Valores.ValorCsll, "ValorCSLL"),
+    RETENCAO(N, Servico.Valores.AliquotaCsll, Servico.Valores.RetidoCsll, Servico.Valores.ValorCsll, CSLL),
     K(N, Servico.Valores.BaseCalculoPisCofins, "ValorBCPIS"),
-    K(N, Servico.Valores.AliquotaPis, "AliqRetPIS"),
-    PROV(N, Servico.Valores.RetidoPis, SimNao, "RetidoPIS"),
-    K(N, Servico.Valores.ValorPis, "ValorPIS"),
+    RETENCAO(N, Servico.Valores.AliquotaPis, Servico.Valores.RetidoPis, Servico.Valores.ValorPis, PIS),
     K(N, Servico.Valores.BaseCalculoPisCofins, "ValorBCCOFINS"),
-    K(N, Servico.Valores.AliquotaCofins, "AliqRetCOFINS"),
-    PROV(N, Servico.Valores.RetidoCofins, SimNao, "RetidoCOFINS"),
-    K(N, Servico.Valores.ValorCofins, "ValorCOFINS"),
+    RETENCAO(N, Servico.Valores.AliquotaCofins, Servico.Valores.RetidoCofins, Servico.Valores.ValorCofins, COFINS),
     k::ChaveFixa("ValorBCINSS", "0"),
-    K(N, Servico.Valores.AliquotaInss, "AliqRetINSS"),
-    PROV(N, Servico.Valores.RetidoInss, SimNao, "RetidoINSS"),
-    K(N, Servico.Valores.ValorInss, "ValorINSS"),
+    RETENCAO(N, Servico.Valores.AliquotaInss, Servico.Valores.RetidoInss, Servico.Valores.ValorInss, INSS),
     k::ChaveFixa("ValorBCRetIRRF", "0"),
-    K(N, Servico.Valores.AliquotaIr, "AliqRetIRRF"),
-    PROV(N, Servico.Valores.RetidoIr, SimNao, "RetidoIRRF"),
-    K(N, Servico.Valores.ValorIr, "ValorIRRF"),
+    RETENCAO(N, Servico.Valores.AliquotaIr, Servico.Valores.RetidoIr, Servico.Valores.ValorIr, IRRF),
     k::ChaveFixa("ValorBCCPP", "0"),
-    K(N, Servico.Valores.AliquotaCpp, "AliqRetCPP"),
-    PROV(N, Servico.Valores.RetidoCpp, SimNao, "RetidoCPP"),
-    K(N, Servico.Valores.ValorCpp, "ValorCPP"),
+    RETENCAO(N, Servico.Valores.AliquotaCpp, Servico.Valores.RetidoCpp, Servico.Valores.ValorCpp, CPP),
     k::SomenteComValor(k::ChaveValor<[](const N& n) {
       const TValores& v = n.Servico.Valores;
       return (v.ValorRecebido > 0) ? v.ValorRecebido : v.ValorTotalRecebido;
@@ -444,12 +415,7 @@ constexpr k::TChave kItemSemItens[] = {
     K(N, Servico.CodigoInterContr, "CodigoInterContr"),
     PROV(N, Servico.ResponsavelRetencao, ResponsavelRetencao, "ResponsavelRetencao"),
     PROV(N, Servico.ExigibilidadeISS, ExigibilidadeISS, "ExigibilidadeISS"),
-    K(N, Servico.MunicipioIncidencia, "MunicipioIncidencia"),
-    K(N, Servico.xMunicipioIncidencia, "xMunicipioIncidencia"),
-    K(N, Servico.NumeroProcesso, "NumeroProcesso"),
-    K(N, Servico.InfAdicional, "InfAdicional"),
-    K(N, Servico.CodigoServicoNacional, "CodigoServicoNacional"),
-    K(N, Servico.CodigoTributacaoNacional, "CodigoTributacaoNacional"),
+    INCIDENCIA(N, Servico.),
     k::ChaveFixa("TribMunPrestador", "1"),
     k::ChaveFixa("SituacaoTributaria", "0"),
     K(N, Servico.Valores.ValorIssRetido, "ValorISSRetido"),
@@ -461,33 +427,21 @@ constexpr k::TChave kItemSemItens[] = {
     COD(N, Servico.TipoLancamento, TipoLancamento, "TipoLancamento"),
     COD(N, Servico.Operacao, Operacao, "Operacao"),
     PROV(N, Servico.Tributacao, Tributacao, "Tributacao"),
-    K(N, Servico.CFPS, "CFPS"),
-    K(N, Servico.ValorCargaTributaria, "ValorCargaTributaria"),
-    K(N, Servico.PercentualCargaTributaria, "PercentualCargaTributaria"),
-    K(N, Servico.FonteCargaTributaria, "FonteCargaTributaria"),
+    CARGA_TRIBUTARIA(N, Servico.),
     K(N, Servico.PrestadoEmViasPublicas, "PrestadoEmViasPublicas"),
     COD(N, Servico.LocalPrestacao, LocalPrestacao, "LocalPrestacao"),
-    K(N, Servico.xFormaPagamento, "xFormaPagamento"),
-    K(N, Servico.cClassTrib, "cClassTrib"),
-    K(N, Servico.INDOP, "INDOP"),
+    CLASSIFICACAO(N, Servico.),
     PROV(N, Servico.Valores.IssRetido, SituacaoTributaria, "ISSRetido"),
     k::ChaveValor<[](const N& n) {
       const TValores& v = n.Servico.Valores;
       return v.valorOutrasRetencoes == 0 ? v.OutrasRetencoes : v.valorOutrasRetencoes;
     }>("OutrasRetencoes"),
-    K(N, Servico.Valores.DescricaoOutrasRetencoes, "DescricaoOutrasRetencoes"),
-    K(N, Servico.Valores.OutrosDescontos, "OutrosDescontos"),
-    K(N, Servico.Valores.ValorRepasse, "ValorRepasse"),
-    K(N, Servico.Valores.AliquotaSN, "AliquotaSN"),
+    OUTROS_VALORES(N, Servico.Valores.),
     k::ChaveValor<[](const N& n) {
       const TValores& v = n.Servico.Valores;
       return v.ValorLiquidoNfse == 0 ? v.ValorTotalNotaFiscal : v.ValorLiquidoNfse;
     }>("ValorLiquidoNfse"),
-    K(N, Servico.Valores.IrrfIndenizacao, "IrrfIndenizacao"),
-    K(N, Servico.Valores.RetencoesFederais, "RetencoesFederais"),
-    K(N, Servico.Valores.ValorIPI, "ValorIPI"),
-    K(N, Servico.Valores.ValorInicialCobrado, "ValorInicialCobrado"),
-    K(N, Servico.Valores.ValorFinalCobrado, "ValorFinalCobrado"),
+    VALORES_FINAIS(N, Servico.Valores.),
     K(N, Servico.Valores.pAjusteBCISSQN, "pAjusteBCISSQN"),
     K(N, Servico.Valores.vAjusteBCISSQN, "vAjusteBCISSQN"),
 };
@@ -544,11 +498,7 @@ constexpr k::TChave kFornecedor[] = {
     K(IP, RazaoSocial, "RazaoSocial"),
     K(IP, Endereco.CEP, "CEP"),
     K(IP, Endereco.xMunicipio, "xMunicipio"),
-    K(IP, Endereco.UF, "UF"),
-    K(IP, Endereco.Endereco, "Logradouro"),
-    K(IP, Endereco.Numero, "Numero"),
-    K(IP, Endereco.Complemento, "Complemento"),
-    K(IP, Endereco.Bairro, "Bairro"),
+    LOGRADOURO(IP, Endereco.),
     K(IP, Contato.Telefone, "Telefone"),
     K(IP, Contato.Email, "Email"),
 };
@@ -662,11 +612,7 @@ constexpr k::TChave kEnderecoObra[] = {
     K(E, CEP, "CEP"),
     K(E, xMunicipio, "xMunicipio"),
     K(E, CodigoMunicipio, "CodigoMunicipio"),
-    K(E, UF, "UF"),
-    K(E, Endereco, "Logradouro"),
-    K(E, Numero, "Numero"),
-    K(E, Complemento, "Complemento"),
-    K(E, Bairro, "Bairro"),
+    LOGRADOURO(E, ),
 };
 
 constexpr k::TChave kEvento[] = {
@@ -678,11 +624,7 @@ constexpr k::TChave kEvento[] = {
     K(TEvento, Endereco.CEP, "CEP"),
     K(TEvento, Endereco.CodigoMunicipio, "CodigoMunicipio"),
     K(TEvento, Endereco.xMunicipio, "xMunicipio"),
-    K(TEvento, Endereco.UF, "UF"),
-    K(TEvento, Endereco.Endereco, "Logradouro"),
-    K(TEvento, Endereco.Numero, "Numero"),
-    K(TEvento, Endereco.Complemento, "Complemento"),
-    K(TEvento, Endereco.Bairro, "Bairro"),
+    LOGRADOURO(TEvento, Endereco.),
 };
 
 constexpr k::TChave kInformacoesComplementares[] = {
@@ -809,9 +751,7 @@ constexpr k::TChave kServico[] = {
     k::Padrao(COD(N, Servico.LocalPrestacao, LocalPrestacao, "LocalPrestacao"), "1"),
     k::Padrao(K(N, Servico.PrestadoEmViasPublicas, "PrestadoEmViasPublicas"), "1"),
     K(N, Servico.InfAdicional, "InfAdicional"),
-    K(N, Servico.xFormaPagamento, "xFormaPagamento"),
-    K(N, Servico.cClassTrib, "cClassTrib"),
-    K(N, Servico.INDOP, "INDOP"),
+    CLASSIFICACAO(N, Servico.),
     K(N, Servico.CodigoNCM, "CodigoNCM"),
     K(N, Servico.CodigoNBS, "CodigoNBS"),
 };
@@ -879,6 +819,15 @@ constexpr k::TChave kValores[] = {
 #undef KQ
 #undef COD
 #undef PROV
+#undef LOGRADOURO
+#undef ENDERECO
+#undef NIF_CAEPF
+#undef RETENCAO
+#undef INCIDENCIA
+#undef CARGA_TRIBUTARIA
+#undef CLASSIFICACAO
+#undef OUTROS_VALORES
+#undef VALORES_FINAIS
 
 Tabela IdentificacaoNFSe() { return kIdentificacaoNFSe; }
 Tabela IdentificacaoRps() { return kIdentificacaoRps; }

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
+#include <utility>
 
 #include "nfe/codes/conversions.h"
 #include "platform/base/convert.h"
@@ -42,6 +44,11 @@ struct Variante {
 };
 
 std::string U(const std::string& s) { return t_entrada ? s : Maiusculas(s); }
+
+// Named numeric leaves in their order.
+void Valores(Grupo g, std::initializer_list<std::pair<const char*, double>> valores) {
+  for (const auto& [tag, v] : valores) g(tag, N(v));
+}
 
 // ---- NF-e table ----
 
@@ -208,20 +215,15 @@ void Produto(Grupo raiz, const nfe::TNFe& nf, const nfe::TDetCollectionItem& d, 
     gc("cProdANP", I(c.cProdANP));
     gc("CODIF", c.CODIF);
     gc("qTemp", N(c.qTemp));
-    Grupo cide = gc.Sub(Numerado("CIDE", pos));
-    cide("qBCprod", N(c.CIDE.qBCProd));
-    cide("vAliqProd", N(c.CIDE.vAliqProd));
-    cide("vCIDE", N(c.CIDE.vCIDE));
-    Grupo ic = gc.Sub(Numerado("ICMSComb", pos));
-    ic("vBCICMS", N(c.ICMS.vBCICMS));
-    ic("vICMS", N(c.ICMS.vICMS));
-    ic("vBCICMSST", N(c.ICMS.vBCICMSST));
-    ic("vICMSST", N(c.ICMS.vICMSST));
-    if (c.ICMSInter.vBCICMSSTDest > 0) {
-      Grupo ii = gc.Sub(Numerado("ICMSInter", pos));
-      ii("vBCICMSSTDest", N(c.ICMSInter.vBCICMSSTDest));
-      ii("vICMSSTDest", N(c.ICMSInter.vICMSSTDest));
-    }
+    Valores(gc.Sub(Numerado("CIDE", pos)),
+            {{"qBCprod", c.CIDE.qBCProd}, {"vAliqProd", c.CIDE.vAliqProd}, {"vCIDE", c.CIDE.vCIDE}});
+    Valores(gc.Sub(Numerado("ICMSComb", pos)), {{"vBCICMS", c.ICMS.vBCICMS},
+                                                {"vICMS", c.ICMS.vICMS},
+                                                {"vBCICMSST", c.ICMS.vBCICMSST},
+                                                {"vICMSST", c.ICMS.vICMSST}});
+    if (c.ICMSInter.vBCICMSSTDest > 0)
+      Valores(gc.Sub(Numerado("ICMSInter", pos)),
+              {{"vBCICMSSTDest", c.ICMSInter.vBCICMSSTDest}, {"vICMSSTDest", c.ICMSInter.vICMSSTDest}});
     if (c.ICMSCons.vBCICMSSTCons > 0) {
       Grupo ic2 = gc.Sub(Numerado("ICMSCons", pos));
       ic2("vBCICMSSTCons", N(c.ICMSCons.vBCICMSSTCons));
@@ -246,33 +248,24 @@ void Produto(Grupo raiz, const nfe::TNFe& nf, const nfe::TDetCollectionItem& d, 
     ip("pIPI", N(t.IPI.pIPI));
     ip("vIPI", N(t.IPI.vIPI));
   }
-  if (t.II.vBc > 0) {
-    Grupo ii = gi.Sub("II");
-    ii("vBc", N(t.II.vBc));
-    ii("vDespAdu", N(t.II.vDespAdu));
-    ii("vII", N(t.II.vII));
-    ii("vIOF", N(t.II.vIOF));
-  }
+  if (t.II.vBc > 0)
+    Valores(gi.Sub("II"), {{"vBc", t.II.vBc}, {"vDespAdu", t.II.vDespAdu}, {"vII", t.II.vII}, {"vIOF", t.II.vIOF}});
   PISCOFINS(gi.Sub("PIS"), dfe::CSTPISToStr(t.PIS.CST), "pPIS", "vPIS", t.PIS.vBC, t.PIS.pPIS, t.PIS.vPIS,
             t.PIS.qBCProd, t.PIS.vAliqProd);
-  if (t.PISST.vBc > 0) {
-    Grupo ps = gi.Sub("PISST");
-    ps("vBc", N(t.PISST.vBc));
-    ps("pPis", N(t.PISST.pPis));
-    ps("qBCProd", N(t.PISST.qBCProd));
-    ps("vAliqProd", N(t.PISST.vAliqProd));
-    ps("vPIS", N(t.PISST.vPIS));
-  }
+  if (t.PISST.vBc > 0)
+    Valores(gi.Sub("PISST"), {{"vBc", t.PISST.vBc},
+                              {"pPis", t.PISST.pPis},
+                              {"qBCProd", t.PISST.qBCProd},
+                              {"vAliqProd", t.PISST.vAliqProd},
+                              {"vPIS", t.PISST.vPIS}});
   PISCOFINS(gi.Sub("COFINS"), dfe::CSTCOFINSToStr(t.COFINS.CST), "pCOFINS", "vCOFINS", t.COFINS.vBC,
             t.COFINS.pCOFINS, t.COFINS.vCOFINS, t.COFINS.qBCProd, t.COFINS.vAliqProd);
-  if (t.COFINSST.vBC > 0) {
-    Grupo cs = gi.Sub("COFINSST");
-    cs("vBC", N(t.COFINSST.vBC));
-    cs("pCOFINS", N(t.COFINSST.pCOFINS));
-    cs("qBCProd", N(t.COFINSST.qBCProd));
-    cs("vAliqProd", N(t.COFINSST.vAliqProd));
-    cs("vCOFINS", N(t.COFINSST.vCOFINS));
-  }
+  if (t.COFINSST.vBC > 0)
+    Valores(gi.Sub("COFINSST"), {{"vBC", t.COFINSST.vBC},
+                                 {"pCOFINS", t.COFINSST.pCOFINS},
+                                 {"qBCProd", t.COFINSST.qBCProd},
+                                 {"vAliqProd", t.COFINSST.vAliqProd},
+                                 {"vCOFINS", t.COFINSST.vCOFINS}});
   if (t.ISSQN.vBC > 0) {
     Grupo is = gi.Sub("ISSQN");
     is("vBC", N(t.ISSQN.vBC));
@@ -296,6 +289,202 @@ void Endereco(Grupo g, const E& e, bool nro_maiusculo) {
   g("UF", e.UF);
   g("cPais", I(e.cPais));
   g("xPais", U(e.xPais));
+}
+
+// The authorization of a document (NF-e and CT-e alike); the NF-e lists
+// its key after the version as `chave`.
+void Protocolo(Grupo g, const nfe::TProcDFe& pr, const char* chave = nullptr) {
+  g("tpAmb", dfe::TipoAmbienteToStr(pr.tpAmb));
+  g("verAplic", pr.verAplic);
+  if (chave) g(chave, pr.chDFe);
+  g("dhRecbto", DT(pr.dhRecbto));
+  g("nProt", pr.nProt);
+  g("digVal", pr.digVal);
+  g("cStat", I(pr.cStat));
+  g("xMotivo", pr.xMotivo);
+}
+
+// A vehicle of the transport: the tractor or a trailer.
+void Veiculo(Grupo g, const std::string& placa, const std::string& uf, const std::string& rntc) {
+  g("placa", placa);
+  g("UF", uf);
+  g("RNTC", rntc);
+}
+
+// The numbered groups of observations (of the taxpayer or of the tax office).
+template <class Lista>
+void Observacoes(Grupo pai, const std::string& nome, const Lista& lista) {
+  for (int i = 0; i < lista.Count(); ++i) {
+    Grupo o = pai.Sub(Numerado(nome, i + 1));
+    o("xCampo", U(lista.Items(i).xCampo));
+    o("xTexto", U(lista.Items(i).xTexto));
+  }
+}
+
+void IdeNFe(Grupo gi, const nfe::TIde& id, bool entrada) {
+  using namespace nfe;
+  gi("cNF", I(id.cNF));
+  gi("natOp", id.natOp);
+  gi("indPag", IndicadorPagamentoToStr(id.indPag));
+  gi("modelo", I(id.modelo));
+  gi("serie", I(id.serie));
+  gi("nNF", I(id.nNF));
+  gi("dEmi", D(id.dEmi));
+  gi("dSaiEnt", D(id.dSaiEnt));
+  gi("hSaiEnt", D(id.hSaiEnt));
+  gi("tpNF", dfe::TipoNFeToStr(id.tpNF));
+  gi("finNFe", FinalidadeNFeToStr(id.finNFe));
+  gi("verProc", id.verProc);
+  gi("cUF", I(id.cUF));
+  gi("cMunFG", I(id.cMunFG));
+  gi("tpImp", dfe::TipoImpressaoToStr(id.tpImp));
+  gi("tpEmis", dfe::TipoEmissaoToStr(id.tpEmis));
+  gi("cDV", I(id.cDV));
+  gi("tpAmb", dfe::TipoAmbienteToStr(id.tpAmb));
+  if (!entrada) gi("finNFe", FinalidadeNFeToStr(id.finNFe));
+  gi("procEmi", dfe::ProcessoEmissaoToStr(id.procEmi));
+  if (!entrada) gi("verProc", id.verProc);
+  gi("dhCont", DT(id.dhCont));
+  gi("xJust", id.xJust);
+  Grupo pai_ref = gi;
+  for (int i = 0; i < id.NFref.Count(); ++i) {
+    const TNFrefCollectionItem& rf = id.NFref.Items(i);
+    Grupo gr = pai_ref.Sub(Numerado("NFRef", i + 1), true);
+    if (entrada) pai_ref = Grupo{gr.no};
+    gr("refNFe", rf.refNFe);
+    gr("cUF", I(rf.RefNF.cUF));
+    gr("AAMM", rf.RefNF.AAMM);
+    gr("CNPJ", rf.RefNF.CNPJ);
+    gr("modelo", I(rf.RefNF.modelo));
+    gr("serie", I(rf.RefNF.serie));
+    gr("nNF", I(rf.RefNF.nNF));
+  }
+}
+
+void EmitNFe(Grupo ge, const nfe::TEmit& em) {
+  ge("CNPJCPF", em.CNPJCPF);
+  ge("IE", em.IE);
+  ge("xNome", U(em.xNome));
+  ge("xFant", U(em.xFant));
+  ge("IEST", em.IEST);
+  ge("IM", em.IM);
+  ge("CNAE", em.CNAE);
+  ge("CRT", nfe::CRTToStr(em.CRT));
+  Endereco(ge.Sub("EnderEmit"), em.EnderEmit, true);
+}
+
+void AvulsaNFe(Grupo ga, const nfe::TAvulsa& a) {
+  ga("CNPJ", a.CNPJ);
+  ga("xOrgao", a.xOrgao);
+  ga("matr", a.matr);
+  ga("xAgente", a.xAgente);
+  ga("fone", a.fone);
+  ga("UF", a.UF);
+  ga("nDAR", a.nDAR);
+  ga("dEmi", D(a.dEmi));
+  ga("vDAR", N(a.vDAR));
+  ga("repEmi", a.repEmi);
+  ga("dPag", D(a.dPag));
+}
+
+void DestNFe(Grupo gd, const nfe::TDest& de) {
+  gd("CNPJCPF", de.CNPJCPF);
+  gd("IE", de.IE);
+  gd("ISUF", de.ISUF);
+  gd("xNome", U(de.xNome));
+  gd("email", de.Email);
+  Endereco(gd.Sub("EnderDest"), de.EnderDest, false);
+}
+
+void TotalNFe(Grupo gt, const nfe::TTotal& to) {
+  const nfe::TICMSTot& t = to.ICMSTot;
+  Valores(gt.Sub("ICMSTot"), {{"vBC", t.vBC}, {"vICMS", t.vICMS}, {"vBCST", t.vBCST}, {"vST", t.vST},
+                              {"vProd", t.vProd}, {"vFrete", t.vFrete}, {"vSeg", t.vSeg}, {"vDesc", t.vDesc},
+                              {"vII", t.vII}, {"vIPI", t.vIPI}, {"vPIS", t.vPIS}, {"vCOFINS", t.vCOFINS},
+                              {"vOutro", t.vOutro}, {"vNF", t.vNF}});
+  if (to.ISSQNtot.vServ > 0) {
+    const nfe::TISSQNtot& is = to.ISSQNtot;
+    Valores(gt.Sub("ISSQNtot"),
+            {{"vServ", is.vServ}, {"vBC", is.vBC}, {"vISS", is.vISS}, {"vPIS", is.vPIS}, {"vCOFINS", is.vCOFINS}});
+  }
+  const nfe::TretTrib& re = to.retTrib;
+  Valores(gt.Sub("retTrib"), {{"vRetPIS", re.vRetPIS}, {"vRetCOFINS", re.vRetCOFINS}, {"vRetCSLL", re.vRetCSLL},
+                              {"vBCIRRF", re.vBCIRRF}, {"vIRRF", re.vIRRF}, {"vBCRetPrev", re.vBCRetPrev},
+                              {"vRetPrev", re.vRetPrev}});
+}
+
+void TranspNFe(Grupo gtr, const nfe::TTransp& tr, bool entrada) {
+  Grupo ta = gtr.Sub("Transporta");
+  ta("modFrete", nfe::ModalidadeFreteToStr(tr.modFrete));
+  ta("CNPJCPF", tr.Transporta.CNPJCPF);
+  ta("xNome", tr.Transporta.xNome);
+  ta("IE", tr.Transporta.IE);
+  ta("xEnder", tr.Transporta.xEnder);
+  ta("xMun", tr.Transporta.xMun);
+  ta("UF", tr.Transporta.UF);
+  Grupo rtp = gtr.Sub("retTransp");
+  Valores(rtp, {{"vServ", tr.retTransp.vServ},
+                {"vBCRet", tr.retTransp.vBCRet},
+                {"pICMSRet", tr.retTransp.pICMSRet},
+                {"vICMSRet", tr.retTransp.vICMSRet}});
+  rtp("CFOP", tr.retTransp.CFOP);
+  rtp("cMunFG", I(tr.retTransp.cMunFG));
+  Veiculo(gtr.Sub("veicTransp"), tr.veicTransp.placa, tr.veicTransp.UF, tr.veicTransp.RNTC);
+  for (int i = 0; i < tr.Reboque.Count(); ++i)
+    Veiculo(gtr.Sub(Numerado("Reboque", i + 1)), tr.Reboque.Items(i).placa, tr.Reboque.Items(i).UF,
+            tr.Reboque.Items(i).RNTC);
+  for (int i = 0; i < tr.Vol.Count(); ++i) {
+    const nfe::TVolCollectionItem& v = tr.Vol.Items(i);
+    Grupo gv = gtr.Sub(Numerado("Volume", i + 1));
+    gv("qVol", I(v.qVol));
+    gv("esp", v.esp);
+    gv("marca", v.marca);
+    gv("nVol", v.nVol);
+    gv("pesoL", N(v.pesoL));
+    gv("pesoB", N(v.pesoB));
+    Grupo pai_lacre = gv;
+    for (int l = 0; l < v.Lacres.Count(); ++l) {
+      Grupo gl = pai_lacre.Sub(Numerado(Numerado("Lacre", i + 1), l + 1));
+      if (entrada) pai_lacre = Grupo{gl.no};
+      gl("nLacre", v.Lacres.Items(l).nLacre);
+    }
+  }
+}
+
+// The incoming listing's installments, as plain numbered lines.
+void DuplicatasEntrada(Grupo gu, const nfe::TCobr& cobr) {
+  for (int i = 0; i < cobr.Dup.Count(); ++i) {
+    const nfe::TDupCollectionItem& d = cobr.Dup.Items(i);
+    const std::string n = I(i + 1);
+    gu.no->Filho("nDup " + n + "=" + d.nDup);
+    gu.no->Filho("dVenc " + n + "=" + D(d.dVenc));
+    gu.no->Filho("vDup " + n + "=" + N(d.vDup));
+  }
+}
+
+void CobrNFe(Grupo gc, const nfe::TCobr& cobr) {
+  Grupo gf = gc.Sub("Fat");
+  gf("nFat", cobr.Fat.nFat);
+  Valores(gf, {{"vOrig", cobr.Fat.vOrig}, {"vDesc", cobr.Fat.vDesc}, {"vLiq", cobr.Fat.vLiq}});
+  for (int i = 0; i < cobr.Dup.Count(); ++i) {
+    const nfe::TDupCollectionItem& d = cobr.Dup.Items(i);
+    Grupo gu = gc.Sub(Numerado("Duplicata", i + 1));
+    gu("nDup", d.nDup);
+    gu("dVenc", D(d.dVenc));
+    gu("vDup", N(d.vDup));
+  }
+}
+
+void InfAdicNFe(Grupo ga, const nfe::TInfAdic& ia) {
+  ga("infCpl", ia.infCpl);
+  ga("infAdFisco", ia.infAdFisco);
+  Observacoes(ga, "obsCont", ia.obsCont);
+  Observacoes(ga, "obsFisco", ia.obsFisco);
+  for (int i = 0; i < ia.procRef.Count(); ++i) {
+    Grupo o = ga.Sub(Numerado("procRef", i + 1));
+    o("nProc", ia.procRef.Items(i).nProc);
+    o("indProc", nfe::IndicadorProcessoToStr(ia.procRef.Items(i).indProc));
+  }
 }
 
 }  // namespace
@@ -335,216 +524,25 @@ std::string Numerado(const std::string& nome, int posicao) {
 }
 
 void MontarArvoreNFe(NoArvore& raiz, const nfe::TNFe& nf, bool entrada) {
-  using namespace nfe;
   Variante variante(entrada);
   raiz.Filho("CNPJ/CPF = " + nf.Dest.CNPJCPF + " - " + Maiusculas(nf.Dest.xNome));
   raiz.Filho("N° NF = " + I(nf.Ide.nNF));
   raiz.Filho("Chave de Acesso = " + nf.procNFe.chDFe);
   raiz.Filho("Protocolo = " + nf.procNFe.nProt);
   Grupo r{&raiz};
-
-  const TProcDFe& pr = nf.procNFe;
-  Grupo gp = r.Sub("procNFe", true);
-  gp("tpAmb", dfe::TipoAmbienteToStr(pr.tpAmb));
-  gp("verAplic", pr.verAplic);
-  gp("chNFe", pr.chDFe);
-  gp("dhRecbto", DT(pr.dhRecbto));
-  gp("nProt", pr.nProt);
-  gp("digVal", pr.digVal);
-  gp("cStat", I(pr.cStat));
-  gp("xMotivo", pr.xMotivo);
-
-  const TIde& id = nf.Ide;
-  Grupo gi = r.Sub("Ide", true);
-  gi("cNF", I(id.cNF));
-  gi("natOp", id.natOp);
-  gi("indPag", IndicadorPagamentoToStr(id.indPag));
-  gi("modelo", I(id.modelo));
-  gi("serie", I(id.serie));
-  gi("nNF", I(id.nNF));
-  gi("dEmi", D(id.dEmi));
-  gi("dSaiEnt", D(id.dSaiEnt));
-  gi("hSaiEnt", D(id.hSaiEnt));
-  gi("tpNF", dfe::TipoNFeToStr(id.tpNF));
-  gi("finNFe", FinalidadeNFeToStr(id.finNFe));
-  gi("verProc", id.verProc);
-  gi("cUF", I(id.cUF));
-  gi("cMunFG", I(id.cMunFG));
-  gi("tpImp", dfe::TipoImpressaoToStr(id.tpImp));
-  gi("tpEmis", dfe::TipoEmissaoToStr(id.tpEmis));
-  gi("cDV", I(id.cDV));
-  gi("tpAmb", dfe::TipoAmbienteToStr(id.tpAmb));
-  if (!entrada) gi("finNFe", FinalidadeNFeToStr(id.finNFe));
-  gi("procEmi", dfe::ProcessoEmissaoToStr(id.procEmi));
-  if (!entrada) gi("verProc", id.verProc);
-  gi("dhCont", DT(id.dhCont));
-  gi("xJust", id.xJust);
-  Grupo pai_ref = gi;
-  for (int i = 0; i < id.NFref.Count(); ++i) {
-    const TNFrefCollectionItem& rf = id.NFref.Items(i);
-    Grupo gr = pai_ref.Sub(Numerado("NFRef", i + 1), true);
-    if (entrada) pai_ref = Grupo{gr.no};
-    gr("refNFe", rf.refNFe);
-    gr("cUF", I(rf.RefNF.cUF));
-    gr("AAMM", rf.RefNF.AAMM);
-    gr("CNPJ", rf.RefNF.CNPJ);
-    gr("modelo", I(rf.RefNF.modelo));
-    gr("serie", I(rf.RefNF.serie));
-    gr("nNF", I(rf.RefNF.nNF));
-  }
-
-  const TEmit& em = nf.Emit;
-  Grupo ge = r.Sub("Emit", false, 1);
-  ge("CNPJCPF", em.CNPJCPF);
-  ge("IE", em.IE);
-  ge("xNome", U(em.xNome));
-  ge("xFant", U(em.xFant));
-  ge("IEST", em.IEST);
-  ge("IM", em.IM);
-  ge("CNAE", em.CNAE);
-  ge("CRT", CRTToStr(em.CRT));
-  Endereco(ge.Sub("EnderEmit"), em.EnderEmit, true);
-
-  if (!nf.Avulsa.CNPJ.empty()) {
-    const TAvulsa& a = nf.Avulsa;
-    Grupo ga = r.Sub("Avulsa");
-    ga("CNPJ", a.CNPJ);
-    ga("xOrgao", a.xOrgao);
-    ga("matr", a.matr);
-    ga("xAgente", a.xAgente);
-    ga("fone", a.fone);
-    ga("UF", a.UF);
-    ga("nDAR", a.nDAR);
-    ga("dEmi", D(a.dEmi));
-    ga("vDAR", N(a.vDAR));
-    ga("repEmi", a.repEmi);
-    ga("dPag", D(a.dPag));
-  }
-
-  const TDest& de = nf.Dest;
-  Grupo gd = r.Sub("Dest", false, 1);
-  gd("CNPJCPF", de.CNPJCPF);
-  gd("IE", de.IE);
-  gd("ISUF", de.ISUF);
-  gd("xNome", U(de.xNome));
-  gd("email", de.Email);
-  Endereco(gd.Sub("EnderDest"), de.EnderDest, false);
-
+  Protocolo(r.Sub("procNFe", true), nf.procNFe, "chNFe");
+  IdeNFe(r.Sub("Ide", true), nf.Ide, entrada);
+  EmitNFe(r.Sub("Emit", false, 1), nf.Emit);
+  if (!nf.Avulsa.CNPJ.empty()) AvulsaNFe(r.Sub("Avulsa"), nf.Avulsa);
+  DestNFe(r.Sub("Dest", false, 1), nf.Dest);
   for (int i = 0; i < nf.Det.Count(); ++i) Produto(r, nf, nf.Det.Items(i), i + 1);
-
-  const TTotal& to = nf.Total;
-  Grupo gt = r.Sub("Total");
-  Grupo it = gt.Sub("ICMSTot");
-  const TICMSTot& t = to.ICMSTot;
-  for (const auto& [tag, v] : std::initializer_list<std::pair<const char*, double>>{
-           {"vBC", t.vBC}, {"vICMS", t.vICMS}, {"vBCST", t.vBCST}, {"vST", t.vST}, {"vProd", t.vProd},
-           {"vFrete", t.vFrete}, {"vSeg", t.vSeg}, {"vDesc", t.vDesc}, {"vII", t.vII}, {"vIPI", t.vIPI},
-           {"vPIS", t.vPIS}, {"vCOFINS", t.vCOFINS}, {"vOutro", t.vOutro}, {"vNF", t.vNF}})
-    it(tag, N(v));
-  if (to.ISSQNtot.vServ > 0) {
-    Grupo is = gt.Sub("ISSQNtot");
-    is("vServ", N(to.ISSQNtot.vServ));
-    is("vBC", N(to.ISSQNtot.vBC));
-    is("vISS", N(to.ISSQNtot.vISS));
-    is("vPIS", N(to.ISSQNtot.vPIS));
-    is("vCOFINS", N(to.ISSQNtot.vCOFINS));
-  }
-  Grupo rt = gt.Sub("retTrib");
-  const TretTrib& re = to.retTrib;
-  for (const auto& [tag, v] : std::initializer_list<std::pair<const char*, double>>{
-           {"vRetPIS", re.vRetPIS}, {"vRetCOFINS", re.vRetCOFINS}, {"vRetCSLL", re.vRetCSLL},
-           {"vBCIRRF", re.vBCIRRF}, {"vIRRF", re.vIRRF}, {"vBCRetPrev", re.vBCRetPrev}, {"vRetPrev", re.vRetPrev}})
-    rt(tag, N(v));
-
-  const TTransp& tr = nf.Transp;
-  Grupo gtr = r.Sub("Transp");
-  Grupo ta = gtr.Sub("Transporta");
-  ta("modFrete", ModalidadeFreteToStr(tr.modFrete));
-  ta("CNPJCPF", tr.Transporta.CNPJCPF);
-  ta("xNome", tr.Transporta.xNome);
-  ta("IE", tr.Transporta.IE);
-  ta("xEnder", tr.Transporta.xEnder);
-  ta("xMun", tr.Transporta.xMun);
-  ta("UF", tr.Transporta.UF);
-  Grupo rtp = gtr.Sub("retTransp");
-  rtp("vServ", N(tr.retTransp.vServ));
-  rtp("vBCRet", N(tr.retTransp.vBCRet));
-  rtp("pICMSRet", N(tr.retTransp.pICMSRet));
-  rtp("vICMSRet", N(tr.retTransp.vICMSRet));
-  rtp("CFOP", tr.retTransp.CFOP);
-  rtp("cMunFG", I(tr.retTransp.cMunFG));
-  Grupo vt = gtr.Sub("veicTransp");
-  vt("placa", tr.veicTransp.placa);
-  vt("UF", tr.veicTransp.UF);
-  vt("RNTC", tr.veicTransp.RNTC);
-  for (int i = 0; i < tr.Reboque.Count(); ++i) {
-    Grupo rb = gtr.Sub(Numerado("Reboque", i + 1));
-    rb("placa", tr.Reboque.Items(i).placa);
-    rb("UF", tr.Reboque.Items(i).UF);
-    rb("RNTC", tr.Reboque.Items(i).RNTC);
-  }
-  for (int i = 0; i < tr.Vol.Count(); ++i) {
-    const TVolCollectionItem& v = tr.Vol.Items(i);
-    Grupo gv = gtr.Sub(Numerado("Volume", i + 1));
-    gv("qVol", I(v.qVol));
-    gv("esp", v.esp);
-    gv("marca", v.marca);
-    gv("nVol", v.nVol);
-    gv("pesoL", N(v.pesoL));
-    gv("pesoB", N(v.pesoB));
-    Grupo pai_lacre = gv;
-    for (int l = 0; l < v.Lacres.Count(); ++l) {
-      Grupo gl = pai_lacre.Sub(Numerado(Numerado("Lacre", i + 1), l + 1));
-      if (entrada) pai_lacre = Grupo{gl.no};
-      gl("nLacre", v.Lacres.Items(l).nLacre);
-    }
-  }
-
-  if (entrada) {
-    Grupo gu = r.Sub("Duplicatas");
-    for (int i = 0; i < nf.Cobr.Dup.Count(); ++i) {
-      const TDupCollectionItem& d = nf.Cobr.Dup.Items(i);
-      const std::string n = I(i + 1);
-      gu.no->Filho("nDup " + n + "=" + d.nDup);
-      gu.no->Filho("dVenc " + n + "=" + D(d.dVenc));
-      gu.no->Filho("vDup " + n + "=" + N(d.vDup));
-    }
-  }
-  Grupo gc = entrada ? Grupo{nullptr} : r.Sub("Cobr");
-  if (!entrada) {
-  Grupo gf = gc.Sub("Fat");
-  gf("nFat", nf.Cobr.Fat.nFat);
-  gf("vOrig", N(nf.Cobr.Fat.vOrig));
-  gf("vDesc", N(nf.Cobr.Fat.vDesc));
-  gf("vLiq", N(nf.Cobr.Fat.vLiq));
-  for (int i = 0; i < nf.Cobr.Dup.Count(); ++i) {
-    const TDupCollectionItem& d = nf.Cobr.Dup.Items(i);
-    Grupo gu = gc.Sub(Numerado("Duplicata", i + 1));
-    gu("nDup", d.nDup);
-    gu("dVenc", D(d.dVenc));
-    gu("vDup", N(d.vDup));
-  }
-  }
-
-  const TInfAdic& ia = nf.InfAdic;
-  Grupo ga = r.Sub("InfAdic");
-  ga("infCpl", ia.infCpl);
-  ga("infAdFisco", ia.infAdFisco);
-  for (int i = 0; i < ia.obsCont.Count(); ++i) {
-    Grupo o = ga.Sub(Numerado("obsCont", i + 1));
-    o("xCampo", U(ia.obsCont.Items(i).xCampo));
-    o("xTexto", U(ia.obsCont.Items(i).xTexto));
-  }
-  for (int i = 0; i < ia.obsFisco.Count(); ++i) {
-    Grupo o = ga.Sub(Numerado("obsFisco", i + 1));
-    o("xCampo", U(ia.obsFisco.Items(i).xCampo));
-    o("xTexto", U(ia.obsFisco.Items(i).xTexto));
-  }
-  for (int i = 0; i < ia.procRef.Count(); ++i) {
-    Grupo o = ga.Sub(Numerado("procRef", i + 1));
-    o("nProc", ia.procRef.Items(i).nProc);
-    o("indProc", IndicadorProcessoToStr(ia.procRef.Items(i).indProc));
-  }
+  TotalNFe(r.Sub("Total"), nf.Total);
+  TranspNFe(r.Sub("Transp"), nf.Transp, entrada);
+  if (entrada)
+    DuplicatasEntrada(r.Sub("Duplicatas"), nf.Cobr);
+  else
+    CobrNFe(r.Sub("Cobr"), nf.Cobr);
+  InfAdicNFe(r.Sub("InfAdic"), nf.InfAdic);
   if (!nf.exporta.UFembarq.empty()) {
     Grupo x = r.Sub("exporta");
     x("UFembarq", nf.exporta.UFembarq);
@@ -564,14 +562,7 @@ NoArvore MontarArvoreCTe(const cte::TCTe& ct, bool entrada) {
   NoArvore no{ct.infCTe.Id, {}};
   Grupo r{&no};
   const nfe::TProcDFe& pr = ct.procCTe;
-  Grupo gp = r.Sub("procCTe", true);
-  gp("tpAmb", dfe::TipoAmbienteToStr(pr.tpAmb));
-  gp("verAplic", pr.verAplic);
-  gp("dhRecbto", DT(pr.dhRecbto));
-  gp("nProt", pr.nProt);
-  gp("digVal", pr.digVal);
-  gp("cStat", I(pr.cStat));
-  gp("xMotivo", pr.xMotivo);
+  Protocolo(r.Sub("procCTe", true), pr);
 
   const cte::TIde& id = ct.ide;
   Grupo gi = r.Sub("Ide", true);
