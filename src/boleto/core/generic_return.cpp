@@ -5,6 +5,7 @@
 
 #include "boleto/core/banco.h"
 #include "boleto/core/boleto.h"
+#include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
 #include "platform/base/text.h"
 
@@ -206,7 +207,8 @@ void TFiscBancoClass::LerRetorno240(const std::vector<std::string>& retorno) {
   ValidarDadosRetorno({}, {}, text::OnlyDigits(Campo(header, 19, 14)), false);
   if (b.LeCedenteRetorno) {
     b.Cedente.Nome = text::Trim(Campo(header, 73, 30));
-    b.Cedente.SetCNPJCPF(text::OnlyDigits(Campo(header, 19, 14)));
+    // A document that does not validate stops the reading naming the header.
+    cnab::NaLinha(1, [&] { b.Cedente.SetCNPJCPF(text::OnlyDigits(Campo(header, 19, 14))); });
     b.Cedente.Convenio = text::Trim(Campo(header, 33, 20));
     b.Cedente.Agencia = text::Trim(Campo(header, static_cast<size_t>(DefinePosicaoAgenciaRetorno()), 5));
     b.Cedente.AgenciaDigito = std::string(Campo(header, 58, 1));

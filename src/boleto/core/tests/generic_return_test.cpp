@@ -254,4 +254,21 @@ TEST_F(GenericReturn240, ReasonLookupByTextWhenTheBankAsks) {
 }
 
 }  // namespace
+// A file whose header document does not validate, read with the
+// beneficiary taken from the file, stops as the slip layer's error naming
+// the header line (the reader's callers catch that error).
+TEST(GenericReturn240Document, AHeaderDocumentThatDoesNotValidateIsTheSlipLayersError) {
+  TFiscBoleto boleto;
+  boleto.Banco().DefinirBancoClass(std::make_unique<BankLayout>(&boleto.Banco()));
+  boleto.LeCedenteRetorno = true;
+  const std::vector<std::string> lines{Line({{1, "756"}, {8, "0"}, {19, "11222333000100"}, {143, "2"}}), kT,
+                                       Line({{1, "756"}, {4, "9999"}, {8, "9"}})};
+  try {
+    boleto.Banco().BancoClass().LerRetorno240(lines);
+    FAIL() << "the reading went on";
+  } catch (const EFiscBoleto& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("Linha 1: ", 0), 0u) << e.what();
+  }
+}
+
 }  // namespace quinvo::boleto
