@@ -127,26 +127,8 @@ constexpr cnab::TFiscMovimentoCNAB kMovimentos240[] = {
     {T::toRemessaNegativacaoSemProtesto, "45"},
     {T::toRemessaBaixaTituloNegativadoSemProtesto, "46"},
 };
-// The commands read back, alike in both layouts; any other is an entry.
-constexpr cnab::TFiscOcorrenciaCNAB kLinhasComandosLidos[] = {
-    {2, T::toRemessaBaixar},
-    {3, T::toRemessaProtestoFinsFalimentares},
-    {4, T::toRemessaConcederAbatimento},
-    {5, T::toRemessaCancelarAbatimento},
-    {6, T::toRemessaAlterarVencimento},
-    {7, T::toRemessaAlterarControleParticipante},
-    {8, T::toRemessaAlterarNumeroControle},
-    {9, T::toRemessaProtestar},
-    {18, T::toRemessaCancelarInstrucaoProtestoBaixa},
-    {19, T::toRemessaCancelarInstrucaoProtesto},
-    {22, T::toRemessaTransfCessaoCreditoIDProd10},
-    {23, T::toRemessaTransferenciaCarteira},
-    {24, T::toRemessaDevTransferenciaCarteira},
-    {31, T::toRemessaOutrasOcorrencias},
-    {68, T::toRemessaAcertarRateioCredito},
-    {69, T::toRemessaCancelarRateioCredito},
-};
-constexpr cnab::TFiscTabelaOcorrencias kComandosLidos{kLinhasComandosLidos};
+// The commands read back, alike in both layouts, are the FEBRABAN ones
+// (cnab::kComandosFebraban); any other is an entry.
 
 // ---- reasons ----------------------------------------------------------------
 
@@ -486,7 +468,7 @@ const TFiscGrupoMotivos kGrupos[] = {
 
 std::span<const cnab::TFiscOcorrenciaCNAB> BradescoOcorrencias() { return kLinhasOcorrencias; }
 std::span<const cnab::TFiscMovimentoCNAB> BradescoMovimentos400() { return kMovimentos400; }
-const cnab::TFiscTabelaOcorrencias& BradescoComandosLidos() { return kComandosLidos; }
+const cnab::TFiscTabelaOcorrencias& BradescoComandosLidos() { return cnab::kComandosFebraban; }
 
 TFiscBancoBradesco::TFiscBancoBradesco(TFiscBanco* owner) : TFiscBancoClass(owner) {
   Nome = "BRADESCO";
@@ -556,7 +538,7 @@ std::string TFiscBancoBradesco::TipoOcorrenciaToDescricao(TFiscTipoOcorrencia ti
 }
 
 TFiscTipoOcorrencia TFiscBancoBradesco::CodOcorrenciaToTipoRemessa(int codigo) {
-  return kComandosLidos.Tipo(codigo, Boleto().LayoutRemessa, T::toRemessaRegistrar);
+  return cnab::kComandosFebraban.Tipo(codigo, Boleto().LayoutRemessa, T::toRemessaRegistrar);
 }
 
 std::string TFiscBancoBradesco::TipoOcorrenciaToCodRemessa(TFiscTipoOcorrencia tipo) {
