@@ -1,0 +1,353 @@
+// The CT-e component against the loopback double: the status and its
+// contingency authorities, the versions of the endpoint table, the
+// reception, the signature and schema checks before sending, the events
+// and the distribution.
+#include "cte/component/tests/fisc_cte_fixture.h"
+
+namespace quinvo::cte {
+namespace {
+
+TEST_F(CTeSefaz, StatusInOperationAndStopped) {
+  auto& st = cte_.WebServices().StatusServico;
+  ASSERT_TRUE(st.Executar()) << st.Msg;
+  EXPECT_EQ(st.cStat, 107);
+  EXPECT_EQ(cte_.Status(), stCTeIdle);
+  auto pedidos = Pedidos();
+  ASSERT_EQ(pedidos.size(), 1u);
+  EXPECT_EQ(test::Validar(Campo(pedidos[0], "message"), "consStatServCTe_v4.00.xsd"), "");
+  EXPECT_EQ(test::Validar(st.RetWS, "retConsStatServCTe_v4.00.xsd"), "");
+  EXPECT_NE(Campo(pedidos[0], "soapaction").find("CTeStatusServicoV4/cteStatusServicoCT"), std::string::npos)
+      << pedidos[0];
+
+  Cenario("{\"status\": \"108\"}");
+  EXPECT_FALSE(st.Executar());
+  EXPECT_EQ(st.cStat, 108);
+  EXPECT_EQ(st.Msg, "Servico Paralisado Momentaneamente\r\n");
+}
+
+TEST_F(CTeSefaz, ContingencyFormsLookServicesUpUnderTheirAuthority) {
+  const struct {
+    dfe::TFiscTipoEmissao forma;
+    const char* uf;
+    const char* secao;
+  } casos[] = {
+      {dfe::teNormal, "SP", "SP"},    {dfe::teContingencia, "MG", "MG"}, {dfe::teSVCAN, "SP", "SVC-AN"},
+      {dfe::teSVCRS, "MG", "SVC-RS"}, {dfe::teSVCSP, "RS", "SVC-SP"},    {dfe::teDPEC, "SP", "SVC-RS"},
+      {dfe::teDPEC, "PE", "SVC-RS"},  {dfe::teDPEC, "MS", "SVC-RS"},     {dfe::teDPEC, "MT", "SVC-RS"},
+      {dfe::teDPEC, "MG", "SVC-SP"},  {dfe::teDPEC, "PB", "SVC-SP"},     {dfe::teDPEC, "RS", "SVC-SP"},
+      {dfe::teDPEC, "RO", "SVC-SP"},  {dfe::teDPEC, "DF", "SVC-SP"},
+  };
+  auto& ws = cte_.Configuracoes().WebServices();
+  for (const auto& k : casos) {
+    ws.SetUF(k.uf);
+    cte_.Configuracoes().Geral().FormaEmissao = k.forma;
+    EXPECT_EQ(cte_.UFDoServico(), k.secao) << k.uf << " form " << static_cast<int>(k.forma);
+  }
+  // The status service asks the authority of the form in use.
+  ws.SetUF("SP");
+  const std::pair<dfe::TFiscTipoEmissao, const char*> chamadas[] = {
+      {dfe::teSVCAN, "SVC-AN"}, {dfe::teDPEC, "SVC-RS"}, {dfe::teNormal, "SP"}};
+  for (const auto& [forma, secao] : chamadas) {
+    cte_.Configuracoes().Geral().FormaEmissao = forma;
+    ASSERT_TRUE(cte_.WebServices().StatusServico.Executar()) << secao << ": " << cte_.WebServices().StatusServico.Msg;
+    EXPECT_EQ(Campo(Pedidos().back(), "section"), secao);
+  }
+}
+
+TEST_F(CTeSefaz, VersionsAndTheConsultationPageComeFromTheEndpointTable) {
+  EXPECT_EQ(cte_.LerVersaoDeParams(LayCTeStatusServico), "4.00");
+  cte_.Configuracoes().Geral().VersaoDF = ve300;
+  EXPECT_EQ(cte_.LerVersaoDeParams(LayCTeInutilizacao), "3.00");
+  EXPECT_EQ(cte_.LerVersaoDeParams(LayCTeRetRecepcao), "3.00");
+  // The page is found by the state's code whatever the version asked.
+  EXPECT_EQ(cte_.GetURLConsulta(35, dfe::taHomologacao, 4.0), "https://sp.test/cte/consulta");
+  EXPECT_EQ(cte_.GetURLConsulta(35, dfe::taHomologacao, 0), "https://sp.test/cte/consulta");
+  const std::string erro = Erro([&] { cte_.GetURLConsulta(31, dfe::taHomologacao, 4.0); });
+  EXPECT_NE(erro.find("\"URL-ConsultaCTe\" não encontrada na sessão \"CTe_MG_H\""), std::string::npos) << erro;
+  EXPECT_TRUE(Pedidos().empty());
+}
+
+TEST_F(CTeSefaz, VersionFourSendsOneCompressedCTeAndFilesTheProcessedForm) {
+  Conhecimento& c = cte_.Conhecimentos().Add();
+  test::FillCTe(c.CTe());
+  ASSERT_TRUE(cte_.Enviar("1", false, false)) << cte_.WebServices().Enviar.Msg;  // asked for a batch
+  auto pedidos = Pedidos();
+  ASSERT_EQ(pedidos.size(), 1u);
+  EXPECT_NE(Campo(pedidos[0], "soapaction").find("CTeRecepcaoSincV4/cteRecepcao"), std::string::npos);
+  // After the answer XMLOriginal and XMLAssinado hold the processed form:
+  // what was sent is its signed CTe element.
+  const auto ini = c.XMLAssinado.find("<CTe"), fim = c.XMLAssinado.find("</CTe>") + 6;
+  EXPECT_EQ(Campo(pedidos[0], "unpacked"), c.XMLAssinado.substr(ini, fim - ini));
+  EXPECT_EQ(c.XMLAssinado, c.XMLOriginal);
+  EXPECT_EQ(test::Validar(cte_.WebServices().Enviar.RetWS, "retCTe_v4.00.xsd"), "");
+  EXPECT_EQ(c.CTe().procCTe.cStat, 100);
+  EXPECT_FALSE(c.CTe().procCTe.nProt.empty());
+  EXPECT_TRUE(c.Confirmado());
+  EXPECT_EQ(test::Validar(c.XMLOriginal, "procCTe_v4.00.xsd"), "");
+  const fs::path arquivo = fs::path(cte_.Configuracoes().Arquivos().GetPathCTe({}, "", "", 57)) / (c.NumID() + "-cte.xml");
+  EXPECT_TRUE(fs::exists(arquivo)) << arquivo;
+  test::Guardar(c.NumID() + "-procCTe.xml", c.XMLOriginal);
+}
+
+// The CT-e OS is answered with retCTeOS: authorised it becomes a cteOSProc
+// and its reception log names the key; rejected it keeps its XML.
+TEST_F(CTeSefaz, TheCTeOSReceptionReadsItsOwnAnswer) {
+  cte_.Configuracoes().Geral().SetModeloDF(moCTeOS);
+  Conhecimento& c = cte_.Conhecimentos().Add();
+  test::FillCTeOS(c.CTe());
+  ASSERT_TRUE(cte_.Enviar("1")) << cte_.WebServices().Enviar.Msg;
+  auto pedidos = Pedidos();
+  ASSERT_EQ(pedidos.size(), 1u);
+  EXPECT_NE(Campo(pedidos[0], "soapaction").find("CTeRecepcaoOSV4/cteRecepcaoOS"), std::string::npos);
+  EXPECT_EQ(c.CTe().procCTe.cStat, 100);
+  EXPECT_EQ(c.XMLOriginal.find("<cteOSProc"), c.XMLOriginal.find("?>") + 2) << c.XMLOriginal.substr(0, 120);
+  EXPECT_EQ(test::Validar(c.XMLOriginal, "procCTeOS_v4.00.xsd"), "");
+  bool logado = false;
+  for (const auto& l : log_) logado = logado || l.find("chCTe: ") != std::string::npos;
+  EXPECT_TRUE(logado);
+
+  Cenario("{\"recepcao\": \"204\"}");
+  cte_.Conhecimentos().Clear();
+  Conhecimento& r = cte_.Conhecimentos().Add();
+  test::FillCTeOS(r.CTe());
+  r.CTe().ide.nCT = 77;
+  EXPECT_THROW(cte_.Enviar("2"), std::exception);
+  EXPECT_EQ(cte_.WebServices().Enviar.cStat, 204);
+  EXPECT_EQ(r.CTe().procCTe.cStat, 0);
+  EXPECT_EQ(r.XMLOriginal.find("cteOSProc"), std::string::npos);
+}
+
+// The signature of a signed CT-e verifies; a changed signed text does not,
+// and the list reports each failure; an empty list has nothing to verify.
+TEST_F(CTeSefaz, SignatureChecksOfTheList) {
+  std::string erros;
+  EXPECT_FALSE(cte_.Conhecimentos().VerificarAssinatura(erros));
+  EXPECT_EQ(erros, "Nenhum CTe carregado");
+  Conhecimento& c = cte_.Conhecimentos().Add();
+  test::FillCTe(c.CTe());
+  c.Assinar();
+  EXPECT_TRUE(c.VerificarAssinatura()) << c.ErroValidacao;
+  EXPECT_TRUE(cte_.Conhecimentos().VerificarAssinatura(erros)) << erros;
+  const auto p = c.XMLAssinado.find("<vTPrest>1500.00</vTPrest>");
+  ASSERT_NE(p, std::string::npos);
+  c.XMLAssinado.replace(p, 26, "<vTPrest>1.00</vTPrest>");
+  // The changed value also fails the schema check of the document.
+  c.XMLAssinado.replace(c.XMLAssinado.find("<vTPrest>1.00</vTPrest>"), 23, "<vTPrest>x</vTPrest>");
+  cte_.Configuracoes().Geral().ExibirErroSchema = false;
+  const std::string curta = Erro([&] { c.Validar(); });
+  EXPECT_EQ(curta, "Falha na validação dos dados do Conhecimento: " + std::to_string(c.CTe().ide.nCT) + "\r\n" + c.Alertas);
+  EXPECT_EQ(c.ErroValidacaoCompleto.rfind(c.ErroValidacao + "\r\n", 0), 0u);
+  EXPECT_GT(c.ErroValidacaoCompleto.size(), c.ErroValidacao.size() + 2);
+  cte_.Configuracoes().Geral().ExibirErroSchema = true;
+  EXPECT_EQ(Erro([&] { c.Validar(); }), c.ErroValidacaoCompleto);
+  EXPECT_FALSE(cte_.Conhecimentos().VerificarAssinatura(erros));
+  EXPECT_EQ(erros.rfind("Falha na validação da assinatura do Conhecimento: " + std::to_string(c.CTe().ide.nCT) + "\r\n", 0),
+            0u)
+      << erros;
+}
+
+TEST_F(CTeSefaz, RefusalsStopBeforeSendingEvenWhenHandled) {
+  for (int i = 0; i < 2; ++i) test::FillCTe(cte_.Conhecimentos().Add().CTe());
+  EXPECT_EQ(Erro([&] { cte_.Enviar("1"); }),
+            "ERRO: Conjunto de CT-e transmitidos (máximo de 1 CT-e) excedido. Quantidade atual: 2");
+  marcarTratado_ = true;
+  EXPECT_FALSE(cte_.Enviar("1"));
+  // The service itself refuses too, and stops though the report was handled.
+  EXPECT_FALSE(cte_.WebServices().Enviar.Executar());
+  EXPECT_TRUE(Pedidos().empty());
+  EXPECT_NE(log_.back().find("máximo de 1 CT-e"), std::string::npos);
+
+  marcarTratado_ = false;
+  cte_.Conhecimentos().Clear();
+  Conhecimento& grande = cte_.Conhecimentos().Add();
+  test::FillCTe(grande.CTe());
+  std::mt19937 gerador(7);
+  std::string ruido;
+  for (int i = 0; i < 900000; ++i) ruido += static_cast<char>('a' + gerador() % 26);
+  grande.XMLAssinado = "<CTe>" + ruido + "</CTe>";
+  const std::string erro = Erro([&] { cte_.WebServices().Enviar.Executar(); });
+  EXPECT_EQ(erro.rfind("Tamanho do XML de Dados superior a 500 Kbytes. Tamanho atual: ", 0), 0u) << erro;
+  EXPECT_TRUE(Pedidos().empty());
+}
+
+TEST_F(CTeSefaz, ADifferingDigestIsRefused) {
+  Cenario("{\"digest\": \"errado\"}");
+  Conhecimento& c = cte_.Conhecimentos().Add();
+  test::FillCTe(c.CTe());
+  const std::string erro = Erro([&] { cte_.Enviar("1"); });
+  EXPECT_EQ(erro, "DigestValue do documento " + c.NumID() + " não confere.");
+  EXPECT_EQ(c.CTe().procCTe.nProt, "");
+}
+
+TEST_F(CTeSefaz, EveryEventGoesInACallOfItsOwn) {
+  cte_.Configuracoes().Arquivos().SalvarEvento = true;
+  cte_.Configuracoes().Arquivos().PathEvento = (docs_ / "eventos").string();
+  for (int seq = 1; seq <= 2; ++seq) {
+    auto& e = cte_.EventoCTe().Evento.New().InfEvento;
+    e.tpEvento = dfe::tePrestDesacordo;
+    e.chCTe = test::kChaveCTe;
+    e.CNPJ = "11222333000181";
+    e.dhEvento = dfe::EncodeDateTime(2026, 3, 11, 9, 30, 0);
+    e.nSeqEvento = seq;
+    e.detEvento.xOBS = "Mercadoria entregue com avaria total";
+  }
+  ASSERT_TRUE(cte_.EnviarEvento(1)) << cte_.WebServices().EnvEvento.Msg;
+  auto pedidos = Pedidos();
+  ASSERT_EQ(pedidos.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    const std::string msg = Campo(pedidos[i], "message");
+    EXPECT_EQ(test::Validar(msg, "eventoCTe_v4.00.xsd"), "") << msg;
+    EXPECT_NE(msg.find("<nSeqEvento>" + std::to_string(i + 1) + "</nSeqEvento>"), std::string::npos);
+    EXPECT_EQ(test::VerificarComXmlsec(msg, "infEvento"), "");
+    const auto& item = cte_.EventoCTe().Evento.GetItem(static_cast<int>(i));
+    EXPECT_EQ(item.RetInfEvento.cStat, 135);
+    // The registered event's processed document: kept, valid and filed
+    // under the event code, the key and the sequence.
+    EXPECT_EQ(test::Validar(item.RetInfEvento.XML, "procEventoCTe_v4.00.xsd"), "") << item.RetInfEvento.XML;
+    EXPECT_EQ(fs::path(item.RetInfEvento.NomeArquivo).filename().string(),
+              "610110" + std::string(test::kChaveCTe) + "00" + std::to_string(i + 1) + "-procEventoCTe.xml");
+    EXPECT_TRUE(fs::exists(item.RetInfEvento.NomeArquivo));
+    EXPECT_EQ(cte_.ProcEventoCTe(item), item.RetInfEvento.XML.substr(item.RetInfEvento.XML.find("?>") + 2));
+  }
+  EXPECT_EQ(test::Validar(cte_.WebServices().EnvEvento.RetWS, "retEventoCTe_v4.00.xsd"), "");
+  test::Guardar(std::string(test::kChaveCTe) + "-ped-desacordo.xml", Campo(pedidos[0], "message"));
+
+  // The contingency declaration goes to the national environment.
+  cte_.EventoCTe().Evento.Clear();
+  auto& epec = cte_.EventoCTe().Evento.New().InfEvento;
+  epec.tpEvento = dfe::teEPEC;
+  epec.chCTe = test::kChaveCTe;
+  epec.dhEvento = dfe::EncodeDateTime(2026, 3, 11, 9, 30, 0);
+  epec.nSeqEvento = 1;
+  auto& d = epec.detEvento;
+  d.xJust = "Falha de comunicacao com a SEFAZ autorizadora";
+  d.vTPrest = 1500;
+  d.vCarga = 25000;
+  d.UF = "SP";
+  d.CNPJCPF = "11222333000181";
+  d.UFIni = "SP";
+  d.UFFim = "RJ";
+  d.dhEmi = dfe::EncodeDateTime(2026, 3, 10, 10, 20, 30);
+  ASSERT_TRUE(cte_.EnviarEvento(2)) << cte_.WebServices().EnvEvento.Msg;
+  EXPECT_EQ(Campo(Pedidos().back(), "section"), "AN");
+
+  while (cte_.EventoCTe().Evento.Count() < 21) cte_.EventoCTe().Evento.New();
+  EXPECT_EQ(Erro([&] { cte_.EnviarEvento(1); }),
+            "ERRO: Conjunto de Eventos transmitidos (máximo de 20) excedido. Quantidade atual: 21");
+}
+
+TEST_F(CTeSefaz, AnEventDetailAgainstItsOwnSchemaStopsBeforeSending) {
+  const size_t antes = Pedidos().size();
+  auto& e = cte_.EventoCTe().Evento.New().InfEvento;
+  e.tpEvento = dfe::tePrestDesacordo;
+  e.chCTe = test::kChaveCTe;
+  e.CNPJ = "11222333000181";
+  e.dhEvento = dfe::EncodeDateTime(2026, 3, 11, 9, 30, 0);
+  e.nSeqEvento = 1;
+  // The message schema takes any detail; the group's own (at least 15
+  // characters of observation) does not.
+  e.detEvento.xOBS = "Avaria";
+  const std::string erro = Erro([&] { cte_.EnviarEvento(1); });
+  EXPECT_EQ(erro.rfind("Falha na validação dos dados do Evento: ", 0), 0u) << erro;
+  EXPECT_NE(erro.find("xObs"), std::string::npos) << erro;
+  EXPECT_EQ(cte_.WebServices().EnvEvento.Msg, erro.substr(std::string("Falha na validação dos dados do Evento: ").size()));
+  EXPECT_EQ(Pedidos().size(), antes) << "nothing reaches the authority";
+
+  e.detEvento.xOBS = "Mercadoria entregue com avaria total";
+  ASSERT_TRUE(cte_.EnviarEvento(1)) << cte_.WebServices().EnvEvento.Msg;
+  EXPECT_EQ(Pedidos().size(), antes + 1);
+}
+
+TEST_F(CTeSefaz, DistributionAsksByNsuAndFilesOnlySafeNames) {
+  TCTe c;
+  test::FillCTe(c);
+  c.procCTe.nProt = "135260000012345";
+  c.procCTe.cStat = 100;
+  c.procCTe.xMotivo = "Autorizado o uso do CT-e";
+  c.procCTe.dhRecbto = dfe::EncodeDateTime(2026, 3, 10, 10, 21, 5);
+  TCTeXmlWriter w(c);
+  w.GerarXml();
+  c.procCTe.chDFe = w.ChaveCTe();
+  w.GerarXml();
+  pki_t::WriteFile(*dir_ / "answers" / "proc.xml", w.Xml());
+  Cenario("{\"distribuicao\": [{\"schema\": \"procCTe_v4.00.xsd\", \"file\": \"proc.xml\"}]}");
+  cte_.Configuracoes().Arquivos().DownloadDFe.PathDownload = (docs_ / "down").string();
+  ASSERT_TRUE(cte_.DistribuicaoDFePorUltNSU(35, "11.222.333/0001-81", "0")) << cte_.WebServices().DistribuicaoDFe.Msg;
+  auto& d = cte_.WebServices().DistribuicaoDFe;
+  auto pedidos = Pedidos();
+  ASSERT_EQ(pedidos.size(), 1u);
+  const std::string msg = Campo(pedidos[0], "message");
+  const std::string dist = msg.substr(msg.find("<distDFeInt"), msg.find("</cteDadosMsg>") - msg.find("<distDFeInt"));
+  EXPECT_EQ(test::Validar(dist, "../../cte_dist_dfe/v1_0/distDFeInt_v1.00.xsd"), "") << msg;
+  EXPECT_EQ(test::Validar(d.RetWS, "../../cte_dist_dfe/v1_0/retDistDFeInt_v1.00.xsd"), "");
+  ASSERT_EQ(d.ListaArqs.size(), 1u);
+  EXPECT_EQ(d.ListaArqs[0], w.ChaveCTe() + "-cte.xml");
+  EXPECT_TRUE(fs::exists(d.NomeArq)) << d.NomeArq;
+  // The call's log holds the answer's status and NSU range.
+  bool logado = false;
+  for (const auto& l : log_)
+    logado = logado || (l.find("Status Código: 138 \r\n") != std::string::npos &&
+                        l.find("Último NSU: 000000000000001 \r\nMáximo NSU: 000000000000001 \r\n") != std::string::npos);
+  EXPECT_TRUE(logado);
+
+  ASSERT_TRUE(cte_.DistribuicaoDFePorNSU(35, "11222333000181", "1"));
+  EXPECT_NE(Campo(Pedidos().back(), "message").find("<consNSU><NSU>000000000000001</NSU></consNSU>"),
+            std::string::npos);
+
+  // Names come only from digits of the published lengths.
+  struct Caso {
+    dfe::TSchemaDFe schema;
+    const char* chave;
+    const char* id;
+    const char* nome;
+  } casos[] = {
+      {dfe::schprocCTe, test::kChaveCTe, "", "35260311222333000181570010000004561000004568-cte.xml"},
+      {dfe::schprocCTe, "../../../etc/passwd", "", ""},
+      {dfe::schprocCTe, "3526031122233300018157001000000456100000456", "", ""},
+      {dfe::schprocEventoCTe, "", "ID11011135260311222333000181570010000004561000004568001",
+       "11011135260311222333000181570010000004561000004568001-procEventoCTe.xml"},
+      {dfe::schprocEventoCTe, "", "ID110111/../x", ""},
+      {dfe::schresCTe, test::kChaveCTe, "", ""},
+  };
+  for (const auto& k : casos) {
+    nfe::TdocZipCollectionItem it;
+    it.schema = k.schema;
+    it.resDFe.chDFe = k.chave;
+    it.procEvento.Id = k.id;
+    EXPECT_EQ(TDistribuicaoDFe::NomeDocumento(it), k.nome) << k.chave << k.id;
+  }
+}
+
+TEST_F(CTeSefaz, DistributionByKeyIsRefusedBeforeSending) {
+  const struct {
+    const char* caso;
+    std::function<bool()> chamar;
+    const char* erro;
+  } casos[] = {
+      {"both NSU forms with a key",
+       [&] { return cte_.DistribuicaoDFe(35, "11222333000181", "0", "", test::kChaveCTe); },
+       "Aguardando a SEFAZ implementar consulta pela chave, já existente para a NF-e."},
+      {"by CT-e key", [&] { return cte_.DistribuicaoDFePorChaveCTe(35, "11222333000181", test::kChaveCTe); },
+       "Aguardando a SEFAZ implementar esse recurso já existente para a NF-e."},
+  };
+  for (const auto& k : casos) {
+    marcarTratado_ = false;
+    EXPECT_EQ(Erro([&] { k.chamar(); }), k.erro) << k.caso;
+    marcarTratado_ = true;
+    EXPECT_FALSE(k.chamar()) << k.caso;
+    EXPECT_EQ(log_.back(), std::string("ERRO: ") + k.erro);
+  }
+  EXPECT_TRUE(Pedidos().empty());
+
+  // Without a key both numbers go as given.
+  marcarTratado_ = false;
+  Cenario("{\"distribuicao\": []}");
+  cte_.Configuracoes().Arquivos().DownloadDFe.PathDownload = (docs_ / "down").string();
+  ASSERT_TRUE(cte_.DistribuicaoDFe(35, "11222333000181", "", "7", "")) << cte_.WebServices().DistribuicaoDFe.Msg;
+  const std::string msg = Campo(Pedidos().back(), "message");
+  EXPECT_NE(msg.find("<consNSU><NSU>000000000000007</NSU></consNSU>"), std::string::npos) << msg;
+  EXPECT_EQ(cte_.WebServices().DistribuicaoDFe.chCTe, "");
+}
+
+}  // namespace
+}  // namespace quinvo::cte
