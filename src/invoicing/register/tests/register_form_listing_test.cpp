@@ -1,0 +1,351 @@
+// The register form on a database: its opening state, the listing of a
+// period into NFSaida with its totals, the cancellation event files of the
+// listed NF-e, the company-type prompt, the deletion and correction of a
+// sale and the commission moved to another salesperson.
+#include "invoicing/register/tests/register_form_fixture.h"
+
+namespace quinvo::invoicing::registro {
+namespace {
+
+using testing::EventoCancelamento;
+using testing::kChave;
+using ui::testing::ScriptedDialogs;
+
+TEST_F(RegistroTest, OpensOnTheCurrentMonthAndRefusesEmptyFilters) {
+  ScriptedDialogs dialogs;
+  TNFSaidaForm1 f(nullptr);
+  f.Show();
+  EXPECT_EQ(f.DateTimePicker1->Text(), "01/02/2024");
+  EXPECT_EQ(f.DateTimePicker2->Text(), "29/02/2024");
+  EXPECT_EQ(f.ComboBox1->Text(), "N° NOTA FISCAL");
+  EXPECT_EQ(f.ComboBox2->Text(), "SAÍDA");
+  for (ui::TLabel* l : {f.LabelRecebido, f.LabelAReceber, f.LabelMovimentacoes, f.LabelICMS, f.LabelISS, f.ValorTipo[0]})
+    EXPECT_EQ(l->Caption(), "0,00");
+  EXPECT_TRUE(f.GroupBox5->Visible());  // nobody logged in, ExibirTotReceitas "Sim"
+  EXPECT_EQ(f.PanelStatusBar->Caption().find("F9"), std::string::npos);
+  Tela(&f, "NFSaidaForm1");
+
+  f.ComboBox2->SetText("");
+  f.BitBtn1Click();
+  EXPECT_EQ(dialogs.LastText(), "É necessário preencher todos os campos!\r\rFalta preencher: Tipo de NF.");
+  f.ComboBox2->SetText("SAÍDA");
+  f.BitBtn1Click();
+  EXPECT_EQ(dialogs.LastText(),
+            "Não existe nenhuma NF emitida neste período ou não existe dados suficiente para a pesquisa!");
+
+  // The keys on an empty register.
+  struct Caso {
+    ui::WORD tecla;
+    const char* tipo;
+    const char* mensagem;
+    bool consumida;
+  };
+  const Caso casos[] = {{ui::VK_F2, "ENTRADA", "Função válida apenas paras os lançamentos de saída!", false},
+                        {ui::VK_F2, "", "Função válida apenas paras os lançamentos de saída!", false},
+                        {ui::VK_F3, "SAÍDA", "É necessário preencher um período!", false},
+                        {ui::VK_F5, "SAÍDA", "Não existem registros para fazer a exclusão!", false},
+                        {ui::VK_F6, "SAÍDA", "Não existe registros para fazer a exportação!", true},
+                        {ui::VK_F4, "SAÍDA", "", false},
+                        {ui::VK_F9, "SAÍDA", "", false}};
+  for (const Caso& k : casos) {
+    dialogs.ClearLog();
+    f.ComboBox2->SetText(k.tipo);
+    ui::WORD tecla = k.tecla;
+    // F6 shows its menu even on an empty register.
+    if (k.tecla == ui::VK_F6) dialogs.Modal<TNFSaidaExportarForm1>([](TNFSaidaExportarForm1& m) {
+        m.Escolhe(1);
+        ui::testing::Click(m.BitBtn1);
+      });
+    f.FormKeyDown(tecla, {});
+    EXPECT_EQ(dialogs.LastText(), k.mensagem) << k.tecla;
+    EXPECT_EQ(tecla == 0, k.consumida) << k.tecla;
+  }
+}
+
+TEST_F(RegistroTest, ListsThePeriodWithKindsTotalsAndTheRepairedICMS) {
+  ScriptedDialogs dialogs;
+  Venda(1, "NF", "5.915", 100, "2024-02-01");
+  Venda(2, "NF", "3102", 200, "2024-02-02");
+  Venda(3, "NFD", "5102", 300, "2024-02-03");
+  Venda(4, "NF", "5102", 400, "2024-02-04", ", BaseCalcICMS", ", 100");
+  Exec("UPDATE Vendas SET TotalICMS = 0 WHERE NumeroVenda = 4");
+  Exec("INSERT INTO VendasItens (NumeroVenda, NumeroLanc, ValorICMS, ValorTotalItem) VALUES (4, 1, 7, 200)");
+  Exec("INSERT INTO VendasItens (NumeroVenda, NumeroLanc, ValorICMS, ValorTotalItem) VALUES (4, 2, 11, 200)");
+  Venda(5, "NF", "5102", 999, "2024-03-01");  // outside the period
+  // The same NF-e number twice: one row.
+  Venda(6, "NF", "5102", 50, "2024-02-05");
+  Exec("UPDATE Vendas SET NumeroNFe = 104 WHERE NumeroVenda = 6");
+  Exec("INSERT INTO CtrlFaturamento (CodEmpresa, NumeroVenda, NumeroCli, VencimentoFat, Pago, ValorPagto, ValorFat) "
+       "VALUES (1, 4, 5, '2024-03-10', 'S', 150, 160)");
+  Exec("INSERT INTO CtrlFaturamento (CodEmpresa, NumeroVenda, NumeroCli, VencimentoFat, Pago, ValorFat) "
+       "VALUES (1, 4, 5, '2024-02-20', 'N', 240)");
+
+  TNFSaidaForm1 f(nullptr);
+  f.Show();
+  f.BitBtn1Click();
+  EXPECT_EQ(f.Panel11->Caption(), "Qtde de NFs: 4");
+  EXPECT_TRUE(f.Timer1->Enabled());
+  std::map<int, LinhaNFSaida> linhas;
+  for (const auto& l : LeNFSaida(*sqlite_->FDConnection1)) linhas[l.NumeroVenda] = l;
+  ASSERT_EQ(linhas.size(), 4u);
+  EXPECT_EQ(linhas[1].TipoNF, "REMESSA");
+  EXPECT_EQ(linhas[1].CFOP, "5915");
+  EXPECT_EQ(linhas[2].TipoNF, "IMPORTAÇÃO");
+  EXPECT_DOUBLE_EQ(*linhas[2].ValorTotal, 210);
+  EXPECT_EQ(linhas[3].TipoNF, "DENEGADA");
+  EXPECT_DOUBLE_EQ(*linhas[4].ValorICMS, 18);
+  EXPECT_FALSE(linhas[1].DataSaida);  // the zero date stays empty
+  EXPECT_EQ(Value("SELECT TotalICMS FROM Vendas WHERE NumeroVenda = 4"), "18");
+  // Movements: 100 + 300 + 400 (the import stays out); ICMS 10 + 10 + 18.
+  EXPECT_EQ(f.LabelMovimentacoes->Caption(), "800,00");
+  EXPECT_EQ(f.LabelICMS->Caption(), "38,00");
+  EXPECT_EQ(f.LabelRecebido->Caption(), "150,00");
+  EXPECT_EQ(f.LabelAReceber->Caption(), "240,00");
+  EXPECT_EQ(f.ValorTipo[1]->Caption(), "100,00");  // REMESSA
+  EXPECT_EQ(f.ValorTipo[4]->Caption(), "210,00");  // IMPORTAÇÃO
+  EXPECT_EQ(f.ValorTipo[7]->Caption(), "300,00");  // DENEGADA
+  // The blink switches the frame on each tick.
+  const bool antes = f.Bevel1->Visible();
+  ui::testing::Fire(f.Timer1);
+  EXPECT_NE(f.Bevel1->Visible(), antes);
+  Tela(&f, "NFSaidaForm1-listagem");
+
+  // F7: the totals read "R$ 0,00", PIS, COFINS and the kinds stay.
+  ui::WORD f7 = ui::VK_F7;
+  f.FormKeyDown(f7, {});
+  EXPECT_EQ(f7, 0);
+  EXPECT_EQ(f.LabelMovimentacoes->Caption(), "R$ 0,00");
+  EXPECT_EQ(f.ValorTipo[1]->Caption(), "100,00");
+  EXPECT_FALSE(f.TemLinhas());
+  f.Close();
+  EXPECT_TRUE(LeNFSaida(*sqlite_->FDConnection1).empty());
+}
+
+TEST_F(RegistroTest, CancelledNFeGetItsEventFileFromTheDatabaseTheTemporaryFolderOrSEFAZ) {
+  ScriptedDialogs dialogs;
+  // 1: stored in the database, file missing; 2: in the temporary folder;
+  // 3: only SEFAZ knows it (its answer without the namespace); 4: a key of
+  // model 65, left alone; 5: SEFAZ fails.
+  for (int n = 1; n <= 5; ++n) {
+    Venda(n, "CPD", "5102", 10, "2024-02-0" + std::to_string(n));
+    std::string k = ChaveDaVenda(n);
+    if (n == 4) k.replace(20, 2, "65");
+    Exec("INSERT INTO VendasChaveProtNFe (NumeroVenda, ChaveAcesso) VALUES (" + std::to_string(n) + ", '" + k + "')");
+  }
+  Exec("INSERT INTO VendasXMLNFeCan (NumeroVenda, XML) VALUES (1, '" + EventoCancelamento(ChaveDaVenda(1)) + "')");
+  std::ofstream(pasta_.Path() / "TMP" / ("110111" + ChaveDaVenda(2) + "01-procEventoNFe.xml"), std::ios::binary)
+      << EventoCancelamento(ChaveDaVenda(2));
+  int consultas = 0;
+  TNFSaidaForm1::ConsultaSEFAZ = [&](const std::string& chave) -> std::optional<std::string> {
+    ++consultas;
+    if (chave != ChaveDaVenda(3)) return std::nullopt;
+    std::string e = EventoCancelamento(chave);
+    const std::string ns = " xmlns=\"http://www.portalfiscal.inf.br/nfe\"";
+    e.erase(e.find(ns), ns.size());
+    return "<retConsSitNFe><cStat>101</cStat>" + e + "</retConsSitNFe>";
+  };
+  TNFSaidaForm1 f(nullptr);
+  f.Show();
+  f.BitBtn1Click();
+  EXPECT_EQ(f.Panel11->Caption(), "Qtde de NFs: 5");
+  const fs::path pasta = PastaEmpresa("2024/2");
+  for (int n : {1, 2, 3}) {
+    std::string lido;
+    ASSERT_TRUE(LeTextoLimitado(pasta / (ChaveDaVenda(n) + "-can.xml"), lido)) << n;
+    EXPECT_TRUE(ValidarEventoCancelamentoNFe(lido, ChaveDaVenda(n))) << n;
+    EXPECT_EQ(Count("VendasXMLNFeCan", "NumeroVenda = " + std::to_string(n)), 1) << n;
+  }
+  EXPECT_FALSE(fs::exists(pasta / (ChaveDaVenda(5) + "-can.xml")));
+  EXPECT_EQ(Count("VendasXMLNFeCan"), 3);
+  EXPECT_EQ(consultas, 2);  // keys 3 and 5; never the NFC-e
+  // A second listing finds 1 to 3 in place and does not ask again for 5.
+  f.BitBtn1Click();
+  EXPECT_EQ(consultas, 2);
+  std::map<int, LinhaNFSaida> linhas;
+  for (const auto& l : LeNFSaida(*sqlite_->FDConnection1)) linhas[l.NumeroVenda] = l;
+  EXPECT_EQ(linhas[1].TipoNF, "CANCELADA");
+  EXPECT_EQ(linhas[1].Situacao, "C");
+  EXPECT_EQ(f.ValorTipo[0]->Caption(), "50,00");
+  EXPECT_EQ(f.LabelMovimentacoes->Caption(), "0,00");
+}
+
+TEST_F(RegistroTest, TheCompanyTypeIsChosenBeforeLeavingAndStoredForTheCurrentCompanyOnly) {
+  ScriptedDialogs dialogs;
+  Exec("INSERT INTO CadEmpresas (CodEmpresa, RazaoSocial) VALUES (1, 'ACME LTDA')");
+  Exec("INSERT INTO CadEmpresas (CodEmpresa, RazaoSocial) VALUES (2, 'OUTRA')");
+  TTipoEmpresaForm1 f(nullptr);
+  f.Show();
+  EXPECT_EQ(f.Label1->Caption(),
+            " No campo abaixo, selecione o tipo de empresa para\r\r ACME LTDA\r\r na qual ela realiza suas operações");
+  Tela(&f, "TipoEmpresaForm1");
+  ui::testing::CloseForm(&f);
+  EXPECT_TRUE(f.Visible());
+  EXPECT_EQ(dialogs.LastText(), "É necessário selecionar o tipo de empresa!");
+  f.BitBtn1Click();
+  EXPECT_TRUE(f.Visible());
+  ui::testing::Pick(f.ComboBox1, "2 - COMÉRCIO");
+  f.BitBtn1Click();
+  EXPECT_FALSE(f.Visible());
+  EXPECT_EQ(Value("SELECT TipoEmpresa FROM CadEmpresas WHERE CodEmpresa = 1"), "2 - COMÉRCIO");
+  EXPECT_EQ(Value("SELECT TipoEmpresa FROM CadEmpresas WHERE CodEmpresa = 2"), "");
+}
+
+TEST_F(RegistroTest, DeletionClearsTheSaleInEveryTableOrTurnsItBackIntoAQuote) {
+  ScriptedDialogs dialogs;
+  Venda(1, "NF", "5102", 100, "2024-02-01");
+  Venda(2, "NFSE", "5102", 50, "2024-02-02");
+  Exec("UPDATE Vendas SET NumeroNFe = NULL, NumeroNFSe = 77 WHERE NumeroVenda = 2");
+  for (int n : {1, 2}) {
+    for (const std::string& t : TabelasDaVenda(""))
+      if (t != "VendasCodFiscalOP") Exec("INSERT INTO " + t + " (NumeroVenda) VALUES (" + std::to_string(n) + ")");
+    Exec("INSERT INTO CtrlFaturamento (CodEmpresa, NumeroVenda, NumeroCli) VALUES (1, " + std::to_string(n) + ", 5)");
+  }
+  // Another client's receivable under the same sale number stays.
+  Exec("INSERT INTO CtrlFaturamento (CodEmpresa, NumeroVenda, NumeroCli) VALUES (1, 1, 6)");
+  TNFSaidaForm1 f(nullptr);
+  f.Show();
+  f.BitBtn1Click();
+  ASSERT_EQ(f.Panel11->Caption(), "Qtde de NFs: 1");
+
+  // No choice: nothing changes, the listing is rebuilt.
+  dialogs.Modal<TNFSaidaMenuOpForm1>([](TNFSaidaMenuOpForm1& m) {
+    Tela(&m, "NFSaidaMenuOpForm1");
+    ui::testing::Click(m.BitBtn1);
+  });
+  ui::WORD f5 = ui::VK_F5;
+  f.FormKeyDown(f5, {});
+  EXPECT_EQ(f5, 0);
+  EXPECT_EQ(Count("Vendas"), 2);
+  // An authorised NF-e asks first: refused, nothing deleted.
+  dialogs.Modal<TNFSaidaMenuOpForm1>([](TNFSaidaMenuOpForm1& m) {
+    m.Escolhe(1);
+    ui::testing::Click(m.BitBtn1);
+  });
+  dialogs.Question().Answer(ui::IDCANCEL);
+  f5 = ui::VK_F5;
+  f.FormKeyDown(f5, {});
+  EXPECT_EQ(Count("Vendas"), 2);
+  EXPECT_EQ(Count("TabOpSistema"), 0);
+  // Confirmed: every table of the sale in one go, with the audit row.
+  dialogs.Modal<TNFSaidaMenuOpForm1>([](TNFSaidaMenuOpForm1& m) {
+    m.Escolhe(1);
+    ui::testing::Click(m.BitBtn1);
+  });
+  dialogs.Question();
+  f5 = ui::VK_F5;
+  f.FormKeyDown(f5, {});
+  EXPECT_EQ(Count("Vendas"), 1);
+  for (const std::string& t : TabelasDaVenda("")) {
+    EXPECT_EQ(Count(t, "NumeroVenda = 1"), 0) << t;
+    EXPECT_EQ(Count(t, "NumeroVenda = 2"), 1) << t;
+  }
+  EXPECT_EQ(Count("CtrlFaturamento"), 2);
+  EXPECT_EQ(Count("CtrlFaturamento", "NumeroVenda = 1 AND NumeroCli = 6"), 1);
+  EXPECT_EQ(Count("TabOpSistema"), 1);
+
+  // The service turned back into a quote keeps its rows.
+  f.ComboBox2->SetText("SERVIÇO");
+  f.BitBtn1Click();
+  ASSERT_EQ(f.Panel11->Caption(), "Qtde de NFs: 1");
+  dialogs.Modal<TNFSaidaMenuOpForm1>([](TNFSaidaMenuOpForm1& m) {
+    m.Escolhe(2);
+    ui::testing::Click(m.BitBtn1);
+  });
+  f5 = ui::VK_F5;
+  f.FormKeyDown(f5, {});
+  EXPECT_EQ(Value("SELECT Situacao FROM Vendas WHERE NumeroVenda = 2"), "OS");
+  EXPECT_EQ(Value("SELECT NumeroNFSe FROM Vendas WHERE NumeroVenda = 2"), "");
+  EXPECT_EQ(Count("VendasChaveProtNFe", "NumeroVenda = 2"), 0);
+  EXPECT_EQ(Count("VendasItens", "NumeroVenda = 2"), 1);
+  EXPECT_EQ(Count("CtrlFaturamento", "NumeroVenda = 2"), 1);
+  EXPECT_EQ(f.Panel11->Caption(), "Qtde de NFs: 0");  // a quote again: no longer listed
+  dialogs.ExpectAllUsed();
+}
+
+TEST_F(RegistroTest, CorrectionRewritesTheInvoiceInOneGoAndTheRegisterKeepsTheRow) {
+  ScriptedDialogs dialogs;
+  Venda(1, "NF", "5102", 100, "2024-02-01");
+  Venda(2, "NF", "5102", 200, "2024-02-02");
+  Exec("UPDATE Vendas SET NumeroNFe = 1500 WHERE NumeroVenda = 2");
+  Exec("INSERT INTO VendasFatura (IDNUMEROVENDA, NumeroVenda, NumeroFat, ValorFat) VALUES (1, 2, '1500/1', 200)");
+  TNFSaidaForm1 f(nullptr);
+  f.Show();
+  f.BitBtn1Click();
+  ASSERT_TRUE(MD_SQLite->TbNFSaida->Locate("NumeroNF", db::Value(1500)));
+  // A refused amount writes nothing and keeps the form open.
+  dialogs.Modal<TNFSaidaCorrecaoForm1>([&](TNFSaidaCorrecaoForm1& c) {
+    EXPECT_EQ(c.Edit1->Text(), "1500");
+    EXPECT_EQ(c.Edit17->Text(), "200,00");
+    EXPECT_EQ(c.MaskEdit1->Text(), "02/02/2024");
+    EXPECT_EQ(c.QyFatura->RecordCount(), 1);
+    Tela(&c, "NFSaidaCorrecaoForm1");
+    c.Edit17->SetText("1234.56");
+    c.BitBtn1Click();
+    EXPECT_TRUE(c.Visible());
+    c.Edit1->SetText("1501");
+    c.Edit17->SetText("1.234,56");
+    c.Edit16->SetText("");
+    c.Edit19->SetText("135240000000009");
+    c.Edit20->SetText(kChave);
+    // The situation is typed; the box stores it in capitals.
+    c.ComboBox1->SetText("");
+    ui::testing::Type(c.ComboBox1, "nf");
+    c.BitBtn1Click();
+  });
+  ui::WORD f3 = ui::VK_F3;
+  f.FormKeyDown(f3, {});
+  EXPECT_EQ(f3, 0);
+  EXPECT_EQ(Value("SELECT TotalGeral FROM Vendas WHERE NumeroVenda = 2"), "1234,56");
+  EXPECT_EQ(Value("SELECT NumeroNFe FROM Vendas WHERE NumeroVenda = 2"), "1501");
+  EXPECT_EQ(Value("SELECT TotalICMS FROM Vendas WHERE NumeroVenda = 2"), "");
+  EXPECT_EQ(Value("SELECT NumeroNF FROM Vendas WHERE NumeroVenda = 2"), "");
+  EXPECT_EQ(Value("SELECT Situacao FROM Vendas WHERE NumeroVenda = 2"), "NF");
+  EXPECT_EQ(Value("SELECT Protocolo FROM VendasChaveProtNFe WHERE NumeroVenda = 2"), "135240000000009");
+  EXPECT_EQ(Count("VendasTransp", "NumeroVenda = 2"), 1);
+  EXPECT_EQ(Count("Vendas"), 2);
+  // The listing was rebuilt and keeps the corrected invoice current.
+  EXPECT_EQ(MD_SQLite->TbNFSaida->FieldByName("NumeroNF")->AsInteger(), 1501);
+  EXPECT_EQ(MD_SQLite->TbNFSaida->FieldByName("NumeroVenda")->AsInteger(), 2);
+  dialogs.ExpectAllUsed();
+}
+
+TEST_F(RegistroTest, TheCommissionMovesToAnotherSalespersonOnlyOnItsFirstRow) {
+  Venda(1, "NF", "5102", 100, "2024-02-01");
+  Exec("UPDATE Vendas SET TotalProd = 80 WHERE NumeroVenda = 1");
+  Exec("INSERT INTO CadVendedores (CodVendedor, Vendedor) VALUES (7, 'ANA')");
+  Exec("INSERT INTO CadVendedores (CodVendedor, Vendedor) VALUES (8, 'BIA')");
+  Exec("INSERT INTO CadClientesVendedores (CodCliente, CodVendedor, Comissao) VALUES (5, 8, 5)");
+  VendaCorrigida v = CarregaVendaCorrecao(Conn(), 1, NumeroCorrigido::NFe, 101);
+  ASSERT_TRUE(v.achada);
+  EXPECT_EQ(v.Vendedor, "");
+  TrocaVendedor(Conn(), v, 7);
+  EXPECT_EQ(Value("SELECT ValorComissao FROM ComissaoVend WHERE NumeroVenda = 1"), "4");
+  v = CarregaVendaCorrecao(Conn(), 1, NumeroCorrigido::NFe, 101);
+  EXPECT_EQ(v.Vendedor, "ANA");
+  TrocaVendedor(Conn(), v, 8);
+  EXPECT_EQ(Count("ComissaoVend"), 1);
+  EXPECT_EQ(Value("SELECT CodVendedor FROM ComissaoVend WHERE NumeroVenda = 1"), "8");
+  // A second commission row of the sale stays with its own salesperson.
+  Exec("INSERT INTO CadVendedores (CodVendedor, Vendedor) VALUES (9, 'CIA')");
+  Exec("INSERT INTO ComissaoVend (CodEmpresa, CodVendedor, NumeroVenda, NumeroCli, ValorComissao, Pago) VALUES "
+       "(1, 7, 1, 5, 1, 'N')");
+  v = CarregaVendaCorrecao(Conn(), 1, NumeroCorrigido::NFe, 101);
+  EXPECT_EQ(v.Vendedor, "BIA");
+  TrocaVendedor(Conn(), v, 9);
+  EXPECT_EQ(Count("ComissaoVend", "CodVendedor = 9 AND ValorComissao = 4"), 1);
+  EXPECT_EQ(Count("ComissaoVend", "CodVendedor = 7"), 1);
+  Exec("DELETE FROM ComissaoVend WHERE CodVendedor = 7");
+  Exec("UPDATE ComissaoVend SET Pago = 'S'");
+  EXPECT_TRUE(CarregaVendaCorrecao(Conn(), 1, NumeroCorrigido::NFe, 101).comissao_paga);
+  // A sale with both numbers shows its NFS-e number.
+  Exec("UPDATE Vendas SET NumeroNFSe = 77 WHERE NumeroVenda = 1");
+  EXPECT_EQ(CarregaVendaCorrecao(Conn(), 1, NumeroCorrigido::NFe, 101).numero, "77");
+  // No sale for the number: nothing to correct, nothing made.
+  const VendaCorrigida nada = CarregaVendaCorrecao(Conn(), 1, NumeroCorrigido::NFe, 999);
+  EXPECT_FALSE(nada.achada);
+  GravaCorrecao(Conn(), nada, NumeroCorrigido::NFe, Correcao{});
+  EXPECT_EQ(Count("Vendas"), 1);
+}
+
+}  // namespace
+}  // namespace quinvo::invoicing::registro
