@@ -1,0 +1,394 @@
+// The incoming-invoice screen as the user drives it, on a test database and
+// a work file: its opening, the manual entry, the refreshes, the imports of
+// supplier and carrier XMLs, the prints of the period and the deletion.
+#include "purchases/incoming/tests/nf_entrada_form_fixture.h"
+
+namespace quinvo::purchases {
+namespace {
+
+// The carrier lookup of the registry feature, as the test's stand-in: the
+// script fills MD's query as the lookup leaves it.
+class CarrierLookup : public TForm {
+ public:
+  explicit CarrierLookup(TComponent* o) : TForm(o, "LocalizarTransportadorasForm1", "Localizar Transportadoras") {
+    Created();
+  }
+};
+const core::ModuleRegistration kCarrierLookup{"TLocalizarTransportadorasForm1",
+                                              [](TComponent* o) -> TForm* { return new CarrierLookup(o); }};
+
+TEST_F(NFEntradaFormTest, OpensOnTheWorkingMonthWithItsTotals) {
+  ScriptedDialogs s;
+  Abre();
+  EXPECT_EQ(f->LabelMes->Caption(), "NF DE ENTRADA REFERENTE AO MÊS 3/2025");
+  EXPECT_EQ(f->LabelTotal->Caption(), "Valor Total de Documentos Fiscais R$: 150,00");
+  EXPECT_EQ(f->LabelICMS->Caption(), "Crédito de ICMS R$: 12,00");
+  EXPECT_EQ(f->LabelIPI->Caption(), "Crédito de IPI R$: 4,00");
+  EXPECT_EQ(f->LabelQtde->Caption(), "Qtde de Notas Escrituradas: 2");
+  EXPECT_EQ(f->ZQuery1->RecordCount(), 2);
+  EXPECT_EQ(f->QyConsolidada->RecordCount(), 2);
+  EXPECT_TRUE(f->TabSheet1->TabVisible());
+  EXPECT_FALSE(f->TabSheet6->TabVisible());
+  const auto dir = Output("screens");
+  EXPECT_TRUE(t::Grab(f, (dir / "NFEntradaForm1.png").string()));
+  s.ExpectAllUsed();
+}
+
+TEST_F(NFEntradaFormTest, ManualEntryWizardChecksThenCalculatesAndStores) {
+  ScriptedDialogs s;
+  Abre();
+  ASSERT_TRUE(t::Click(f->SpeedButton10));
+  EXPECT_TRUE(f->TabSheet6->TabVisible());
+  ASSERT_TRUE(t::Click(f->SpeedButton_Seguinte));
+  EXPECT_TRUE(s.Shown("É necessário selecionar se é fornecedor, cliente ou transportador!"));
+  ASSERT_TRUE(t::Click(f->RadioButton10));
+  EXPECT_EQ(Origem, "FORNECEDOR");
+  f->LabelEmitente->SetCaption("ACME");
+  CodEmitenteNFEntrada = 5;
+  ASSERT_TRUE(t::Click(f->SpeedButton_Seguinte));
+  EXPECT_TRUE(s.Shown("É necessário preencher o número, data da entrada e o valor da NF!"));
+  f->Edit1->SetText("123");
+  f->MaskEdit1->SetText("10/01/2025");
+  f->MaskEdit2->SetText("10/01/2025");
+  f->Edit4->SetText("100,00");
+  ASSERT_TRUE(t::Click(f->SpeedButton_Seguinte));
+  EXPECT_EQ(f->PageControl2->ActivePage(), f->TabVencimentos);
+  f->Edit6->SetText("3");
+  f->ComboBox2->SetText("30");
+  f->ComboBox3->SetText("30");
+  ASSERT_TRUE(t::Click(f->BitBtn2));
+  ASSERT_EQ(f->StringGrid1->RowCount(), 4);
+  EXPECT_EQ(f->StringGrid1->Cells(2, 3), "123C");
+  EXPECT_EQ(f->StringGrid1->Cells(3, 3), "11/03/2025");
+  EXPECT_EQ(f->StringGrid1->Cells(4, 3), "33,34");
+  ASSERT_TRUE(t::Click(f->SpeedButton_Seguinte));
+  EXPECT_EQ(f->PageControl2->ActivePage(), f->TabFaturar);
+  EXPECT_FALSE(f->SpeedButton_Seguinte->Enabled());
+  ASSERT_TRUE(t::Click(f->RadioButtonLivre));
+  ASSERT_TRUE(t::Click(f->BitBtn1));
+  EXPECT_EQ(Column("SELECT NumDocumento FROM ContaCorrente ORDER BY NumDocumento"),
+            (std::vector<std::string>{"123A", "123B", "123C"}));
+  // The wizard is back on its first page, empty.
+  EXPECT_EQ(f->PageControl2->ActivePage(), f->TabDigitar);
+  EXPECT_EQ(f->Edit1->Text(), "");
+  s.ExpectAllUsed();
+}
+
+TEST_F(NFEntradaFormTest, AmountFieldsRefuseLetters) {
+  ScriptedDialogs s;
+  Abre();
+  wchar_t key = L'a';
+  f->Edit2->SetText("12");
+  f->TeclaValor(f->Edit2, key);
+  EXPECT_EQ(key, 0);
+  EXPECT_TRUE(s.Shown("Não digite LETRAS e/ou ESPAÇOS nesse campo!"));
+  EXPECT_EQ(f->Edit2->Text(), "");
+  key = L'.';
+  f->TeclaValor(f->Edit2, key);
+  EXPECT_EQ(key, L',');
+}
+
+TEST_F(NFEntradaFormTest, F7RefreshesAndKeepsTheCarrierChoice) {
+  ScriptedDialogs s;
+  Abre();
+  ASSERT_TRUE(t::Click(f->RadioButton5));
+  EXPECT_EQ(Origem, "TRANSPORTADORA");
+  Exec("INSERT INTO NFEntradas (CodEmpresa, CodFornecedor, Fornecedor, NumeroNF, DataEntrada, ValorNF) "
+       "VALUES (1, 7, 'GAMA', 12, '2025-03-04', 10)");
+  t::Type(f->Edit1, "123");  // a manual entry being typed
+  t::Key(f, VK_F7);
+  EXPECT_EQ(f->LabelQtde->Caption(), "Qtde de Notas Escrituradas: 3");
+  EXPECT_TRUE(f->RadioButton5->Checked());
+  EXPECT_EQ(f->Edit1->Text(), "123");
+  ASSERT_TRUE(t::Click(f->RadioButton3));
+  t::Key(f, VK_F7);
+  EXPECT_FALSE(f->RadioButton3->Checked());
+}
+
+TEST_F(NFEntradaFormTest, ImportMenuNeedsADocumentKind) {
+  ScriptedDialogs s;
+  Abre();
+  ASSERT_TRUE(t::Click(f->SpeedButton9));
+  s.Modal<TNFEntradaMenuImportarForm1>([](TNFEntradaMenuImportarForm1& m) {
+    m.RadioButton1->SetChecked(true);
+    EXPECT_TRUE(t::Grab(&m, (Output("screens") / "NFEntradaMenuImportarForm1.png").string()));
+    m.Close();
+  });
+  ASSERT_TRUE(t::Click(f->SpeedButton3));
+  EXPECT_TRUE(s.Shown("É necessário informar se deseja importar NFe ou CTe!"));
+  s.ExpectAllUsed();
+}
+
+TEST_F(NFEntradaFormTest, OneSupplierXmlIsImportedAndFiled) {
+  ScriptedDialogs s;
+  db::testing::TempFolder raiz("quinvo-incoming-root");
+  paths::SetRoot(raiz.Path());
+  Exec("INSERT INTO CadFornecedores (CodFornecedor, Nome, CNPJ) VALUES (5, 'ACME LTDA', '11.222.333/0001-81')");
+  const auto arquivo = Output("incoming") / "sample-nfe.xml";
+  {
+    std::ofstream out(arquivo, std::ios::binary);
+    out << testing::AmostraNFe();
+  }
+  Abre();
+  ASSERT_TRUE(t::Click(f->SpeedButton9));
+  ASSERT_TRUE(t::Click(f->RadioButton3));
+  auto escolhe = [](TNFEntradaMenuImportarForm1& m) {
+    m.RadioButton1->SetChecked(true);
+    m.RadioButton3->SetChecked(true);
+    m.Close();
+  };
+  s.Modal<TNFEntradaMenuImportarForm1>(escolhe);
+  s.Modal<TNFEntradaLocFornecForm1>([](TNFEntradaLocFornecForm1& l) {
+    t::Type(l.Edit1, "ac");
+    l.Busca();
+    EXPECT_TRUE(t::Grab(&l, (Output("screens") / "NFEntradaLocFornecForm1.png").string()));
+    l.Close();
+  });
+  s.OpenFile(arquivo.string());
+  // The short billing dialog: the duplicates go to bank 5.
+  s.Modal<TNFEntradaFaturamentoForm1>([](TNFEntradaFaturamentoForm1& d) {
+    EXPECT_FALSE(d.PanelCalculo->Visible());
+    EXPECT_FALSE(d.BitBtnVoltar->Visible());
+    ASSERT_TRUE(t::Click(d.RadioButtonBanco));
+    d.DBLookupComboBox1->SetKeyValue(db::Value(5));
+    const auto dir = std::filesystem::path(std::getenv("QUINVO_TEST_OUTPUT") ? std::getenv("QUINVO_TEST_OUTPUT")
+                                                                              : "test-output") / "screens";
+    std::filesystem::create_directories(dir);
+    EXPECT_TRUE(t::Grab(&d, (dir / "NFEntradaFaturamentoForm1.png").string()));
+    d.Close();
+  });
+  Previa(s);  // the DANFE of the entered document
+  ASSERT_TRUE(t::Click(f->SpeedButton3));
+  EXPECT_EQ(Value("SELECT NumeroNF, CodFornecedor, ValorICMS FROM NFEntradas WHERE NumeroNF = 4567"), "4567|5|130");
+  EXPECT_EQ(previas.size(), 1u);
+  EXPECT_EQ(Column("SELECT NumDocumento, NumBanco, Banco, QtdeParcelas FROM ContaCorrente ORDER BY NumDocumento"),
+            (std::vector<std::string>{"4567A|5|BANCO DO BRASIL|3", "4567B|5|BANCO DO BRASIL|3",
+                                      "4567C|5|BANCO DO BRASIL|3"}));
+  const std::string chave = Value("SELECT ChaveAcesso FROM NFEntradas WHERE NumeroNF = 4567");
+  EXPECT_TRUE(std::filesystem::exists(paths::Resolve("C:\\Quinvo\\XMLNFe\\1_XML_Fornecedores") / (chave + "-nfe.xml")));
+  // The register lists it (March 2026 is not the working month: reload on it).
+  MesReferencia = 3;
+  AnoReferencia = 2026;
+  f->CarregareCalcular();
+  EXPECT_EQ(f->LabelQtde->Caption(), "Qtde de Notas Escrituradas: 1");
+  // Again: refused.
+  s.Modal<TNFEntradaMenuImportarForm1>(escolhe);
+  s.Modal<TNFEntradaLocFornecForm1>([](TNFEntradaLocFornecForm1& l) {
+    t::Type(l.Edit1, "5");
+    l.Busca();
+    l.Close();
+  });
+  s.OpenFile(arquivo.string());
+  ASSERT_TRUE(t::Click(f->RadioButton3));
+  ASSERT_TRUE(t::Click(f->SpeedButton3));
+  EXPECT_TRUE(s.Shown("Esta Nota Fiscal já foi lançada!"));
+  EXPECT_EQ(Count("NFEntradas", "NumeroNF = 4567"), 1);
+  s.ExpectAllUsed();
+  paths::ResetRoot();
+}
+
+// The plain text of the report F4 prints for March 2025, the period form
+// answered with the month.
+std::string RelatorioDeMarco(ScriptedDialogs& s, TNFEntradaForm1* f) {
+  s.Modal<core::TPeriodoForm1>([](core::TPeriodoForm1& p) {
+    p.MaskEdit1->SetText("01/03/2025");
+    p.MaskEdit2->SetText("31/03/2025");
+    p.Close();
+  });
+  std::string texto;
+  TNFEntradaForm1::SaidaRelatorio = [&](const report::TRDprint& rd) { texto = rd.TextoPlano(); };
+  t::Key(f, VK_F4);
+  TNFEntradaForm1::SaidaRelatorio = nullptr;
+  return texto;
+}
+
+TEST_F(NFEntradaFormTest, F4PrintsTheCompleteReportOfThePeriod) {
+  ScriptedDialogs s;
+  Abre();
+  s.Modal<TMenuRelatNFEntradasForm1>([](TMenuRelatNFEntradasForm1& m) {
+    m.RadioButton1->SetChecked(true);
+    EXPECT_TRUE(t::Grab(&m, (Output("screens") / "MenuRelatNFEntradasForm1.png").string()));
+    m.Close();
+  });
+  const std::string texto = RelatorioDeMarco(s, f);
+  EXPECT_NE(texto.find("ACME"), std::string::npos) << texto;
+  EXPECT_NE(texto.find("BETA"), std::string::npos);
+  s.ExpectAllUsed();
+}
+
+TEST_F(NFEntradaFormTest, F4ForOneSupplierPrintsItsInvoicesOnly) {
+  ScriptedDialogs s;
+  Exec("INSERT INTO CadFornecedores (CodFornecedor, Nome) VALUES (6, 'BETA')");
+  Abre();
+  s.Modal<TMenuRelatNFEntradasForm1>([](TMenuRelatNFEntradasForm1& m) {
+    m.RadioButton2->SetChecked(true);
+    m.Close();
+  });
+  s.Modal<TNFEntradaLocFornecForm1>([](TNFEntradaLocFornecForm1& l) {
+    t::Type(l.Edit1, "6");
+    l.Busca();
+    l.Close();
+  });
+  const std::string texto = RelatorioDeMarco(s, f);
+  EXPECT_NE(texto.find("Fornecedor: BETA"), std::string::npos) << texto;
+  EXPECT_EQ(texto.find("ACME"), std::string::npos);
+  EXPECT_NE(texto.find("50,00"), std::string::npos);
+  s.ExpectAllUsed();
+}
+
+TEST_F(NFEntradaFormTest, F3CorrectsAndF5ListsTheItemsOfTheRowUnderTheCursor) {
+  ScriptedDialogs s;
+  Abre();
+  s.Modal<TNFEntradaCorrecaoForm1>([](TNFEntradaCorrecaoForm1& d) {
+    EXPECT_EQ(d.Edit1->Text(), "ACME");
+    EXPECT_EQ(d.Edit4->Text(), "12,00");
+    d.Edit7->SetText("120,00");
+    d.Corrigir();
+    const auto dir = std::filesystem::path(std::getenv("QUINVO_TEST_OUTPUT") ? std::getenv("QUINVO_TEST_OUTPUT")
+                                                                              : "test-output") / "screens";
+    std::filesystem::create_directories(dir);
+    EXPECT_TRUE(t::Grab(&d, (dir / "NFEntradaCorrecaoForm1.png").string()));
+  });
+  t::Key(f, VK_F3);
+  EXPECT_EQ(Value("SELECT ValorNF FROM NFEntradas WHERE NumeroNF = 10"), "120");
+  EXPECT_EQ(f->LabelTotal->Caption(), "Valor Total de Documentos Fiscais R$: 170,00");
+  s.Modal<TNFEntradaItensForm1>([](TNFEntradaItensForm1& d) {
+    t::Type(d.Edit1, "P9");
+    t::Type(d.Edit2, "PORCA");
+    t::Type(d.Edit3, "3");
+    t::Type(d.Edit4, "UN");
+    t::Type(d.Edit6, "0");
+    d.Lancar();
+    EXPECT_EQ(d.ZQuery1->RecordCount(), 1);
+    EXPECT_EQ(d.Edit5->Text(), "0,00");
+    const auto dir = std::filesystem::path(std::getenv("QUINVO_TEST_OUTPUT") ? std::getenv("QUINVO_TEST_OUTPUT")
+                                                                              : "test-output") / "screens";
+    EXPECT_TRUE(t::Grab(&d, (dir / "NFEntradaItensForm1.png").string()));
+    d.Excluir();
+    EXPECT_EQ(d.ZQuery1->RecordCount(), 0);
+    d.Close();
+  });
+  t::Key(f, VK_F5);
+  EXPECT_EQ(Count("NFEntradasItens"), 0);
+  s.ExpectAllUsed();
+}
+
+TEST_F(NFEntradaFormTest, DeletionAsksAndReloads) {
+  ScriptedDialogs s;
+  Abre();
+  s.Question("Confirma a Exclusão do Lançamento?");
+  ASSERT_TRUE(t::Click(f->SpeedButton2));
+  EXPECT_EQ(Count("NFEntradas"), 1);
+  EXPECT_EQ(f->LabelQtde->Caption(), "Qtde de Notas Escrituradas: 1");
+  s.ExpectAllUsed();
+}
+
+TEST_F(NFEntradaFormTest, OneCarrierXmlIsImportedWithItsPayables) {
+  ScriptedDialogs s;
+  db::testing::TempFolder raiz("quinvo-incoming-cte-root");
+  paths::SetRoot(raiz.Path());
+  Exec("INSERT INTO CadTransportadora (CodTransportadora, Nome, CNPJ) VALUES (9, 'RAPIDO LTDA', "
+       "'11.222.333/0001-81')");
+  const auto arquivo = Output("incoming") / "sample-cte.xml";
+  {
+    std::ofstream out(arquivo, std::ios::binary);
+    out << testing::AmostraCTe();
+  }
+  Abre();
+  ASSERT_TRUE(t::Click(f->SpeedButton9));
+  ASSERT_TRUE(t::Click(f->RadioButton5));
+  s.Modal<TNFEntradaMenuImportarForm1>([](TNFEntradaMenuImportarForm1& m) {
+    m.RadioButton1->SetChecked(true);
+    m.RadioButton4->SetChecked(true);
+    m.Close();
+  });
+  s.Modal("LocalizarTransportadorasForm1", [](TForm& l) {
+    db::Query& q = *MD->ZQuery1;
+    q.Close();
+    q.SQL = "SELECT * FROM CadTransportadora WHERE CodTransportadora = 9";
+    q.Open();
+    l.Close();
+  });
+  s.OpenFile(arquivo.string());
+  s.Modal<TNFEntradaFaturamentoForm1>([](TNFEntradaFaturamentoForm1& d) {
+    EXPECT_FALSE(d.BitBtnVoltar->Visible());
+    d.Close();
+  });
+  Previa(s);  // the DACTE of the entered document
+  ASSERT_TRUE(t::Click(f->SpeedButton3));
+  EXPECT_EQ(Value("SELECT NumeroNF, CodFornecedor, ValorICMS, ValorNF FROM NFEntradas WHERE NumeroNF = 456"),
+            "456|9|180|1500");
+  EXPECT_EQ(previas.size(), 1u);
+  EXPECT_EQ(Column("SELECT NumDocumento, Codigo, Banco FROM ContaCorrente ORDER BY NumDocumento"),
+            (std::vector<std::string>{"456A|CTe ENTRADA|LANCAMENTO LIVRE", "456B|CTe ENTRADA|LANCAMENTO LIVRE"}));
+  const std::string chave = Value("SELECT ChaveAcesso FROM NFEntradas WHERE NumeroNF = 456");
+  EXPECT_TRUE(std::filesystem::exists(paths::Resolve("C:\\Quinvo\\XMLNFe\\1_XML_CTe") / (chave + "-cte.xml")));
+  s.ExpectAllUsed();
+  paths::ResetRoot();
+}
+
+TEST_F(NFEntradaFormTest, SeveralXmlsAreListedThenImported) {
+  ScriptedDialogs s;
+  db::testing::TempFolder raiz("quinvo-incoming-folder-root");
+  paths::SetRoot(raiz.Path());
+  std::vector<std::string> campos(43);
+  campos[0] = "1";
+  campos[2] = "FANTASIA";
+  campos[3] = "11222333000181";
+  campos[40] = "3";
+  TextoEmpresa.clear();
+  for (const auto& c : campos) TextoEmpresa += c + "|";
+  const auto pasta = raiz.Path() / "recebidos";
+  std::filesystem::create_directories(pasta);
+  std::ofstream(pasta / "a-nfe.xml", std::ios::binary) << testing::AmostraNFe();
+  testing::VarianteNFe outra;
+  outra.destinatario = "99888777000166";
+  outra.nNF = 5;
+  std::ofstream(pasta / "b.XML", std::ios::binary) << testing::AmostraNFe(1, outra);
+  Abre();
+  s.Modal<TNFEntradaMenuImportarForm1>([](TNFEntradaMenuImportarForm1& m) {
+    m.RadioButton2->SetChecked(true);
+    m.RadioButton3->SetChecked(true);
+    m.Close();
+  });
+  s.Modal<TNFEntradaImportarForm1>([&](TNFEntradaImportarForm1& d) {
+    EXPECT_TRUE(d.CheckBox2->Enabled());
+    EXPECT_TRUE(d.CheckBox3->Enabled());  // regime 3
+    s.OpenFile((pasta / "a-nfe.xml").string());
+    ASSERT_TRUE(t::Click(d.SpeedButton1));
+    EXPECT_EQ(d.Arquivos.Count(), 2);
+    const std::string arvore = d.TextoArvore();
+    EXPECT_NE(arvore.find("NFe = a-nfe.xml\r\n  CNPJ/CPF = 11222333000181 - CLIENTE & FILHOS LTDA\r\n"),
+              std::string::npos);
+    EXPECT_NE(arvore.find("NFe = b.XML\r\n  Destinatário do XML não corresponde à empresa: FANTASIA\r\n"),
+              std::string::npos);
+    const auto dir = std::filesystem::path(std::getenv("QUINVO_TEST_OUTPUT") ? std::getenv("QUINVO_TEST_OUTPUT")
+                                                                              : "test-output") / "screens";
+    std::filesystem::create_directories(dir);
+    EXPECT_TRUE(t::Grab(&d, (dir / "NFEntradaImportarForm1.png").string()));
+    ASSERT_TRUE(t::Click(d.SpeedButton2));
+    EXPECT_EQ(d.TreeView1->Items().Count(), 0);
+    d.Close();
+  });
+  ASSERT_TRUE(t::Click(f->SpeedButton9));
+  ASSERT_TRUE(t::Click(f->SpeedButton3));
+  EXPECT_TRUE(s.Shown("Importação realizada com sucesso!\n\nDocumentos importados: 1\nDocumentos ignorados: 1\n"
+                      "Arquivos com falha: 0"));
+  EXPECT_EQ(Count("NFEntradas", "NumeroNF = 4567"), 1);
+  s.ExpectAllUsed();
+  paths::ResetRoot();
+}
+
+TEST_F(NFEntradaFormTest, ImportFormRefusesAnEmptyList) {
+  ScriptedDialogs s;
+  TNFEntradaImportarForm1 d(nullptr);
+  d.Show();
+  EXPECT_EQ(d.PanelBlue->Caption(), "   Importar XML - Fornecedores");
+  EXPECT_FALSE(d.CheckBox2->Enabled());  // no menu: neither kind
+  ASSERT_TRUE(t::Click(d.SpeedButton2));
+  EXPECT_TRUE(s.Shown("É necessário selecionar o XML!"));
+  t::CloseForm(&d);
+}
+
+}  // namespace
+}  // namespace quinvo::purchases

@@ -1,0 +1,226 @@
+// The incoming-invoice screen's function keys F2, F6 and F8: the register's
+// exports, the ledger, the accountant's archive and the month.
+#include "purchases/incoming/tests/nf_entrada_form_fixture.h"
+
+namespace quinvo::purchases {
+namespace {
+
+// The register's function keys F2, F6 and F8 on the month of March 2025.
+class RegisterKeys : public NFEntradaFormTest {
+ protected:
+  void SetUp() override {
+    NFEntradaFormTest::SetUp();
+    raiz_ = Output("incoming");
+    paths::SetRoot(raiz_);
+    Exec("INSERT INTO NFEntradasItens (Sequencial, CodEmpresa, NumeroNF, CodProduto, Produto, Unidade, Quantidade, "
+         "ValorUnit) SELECT Sequencial, 1, 10, 'AB-12', 'PARAFUSO', 'UN', 2.5, 4 FROM NFEntradas WHERE NumeroNF = 10");
+    Exec("INSERT INTO NFEntradasItens (Sequencial, CodEmpresa, NumeroNF, CodProduto, Produto, Unidade, Quantidade, "
+         "ValorUnit) SELECT Sequencial, 1, 10, 'ZZ', 'PORCA', 'PC', 1, 1234.5 FROM NFEntradas WHERE NumeroNF = 10");
+    Exec("INSERT INTO CadProdutos (IdProduto, CodGrupo, CodProduto, Descricao) VALUES (77, '01', '000123', "
+         "'PARAFUSO')");
+    Exec("INSERT INTO CadProdutosFornec (IdProduto, CodFornecedor, CodProdutoFornec) VALUES (77, 5, 'AB-12')");
+    Exec("UPDATE NFEntradas SET ValorVencto = 100, DataVencto = '2025-04-02' WHERE NumeroNF = 10");
+  }
+  void TearDown() override {
+    NFEntradaFormTest::TearDown();
+    paths::ResetRoot();
+  }
+  void Exporta(ScriptedDialogs& s, int opcao, bool todos = false, std::function<void()> depois = {}) {
+    s.Modal<TNFEntradaMenuExportarForm1>([opcao, todos](TNFEntradaMenuExportarForm1& m) {
+      TRadioButton* r[] = {m.RadioButton1, m.RadioButton2, m.RadioButton3};
+      ASSERT_TRUE(t::Click(r[opcao]));
+      if (todos) m.CheckBox1->SetChecked(true);
+      m.Close();
+    });
+    if (depois) depois();
+    t::Key(f, VK_F6);
+  }
+  std::filesystem::path raiz_;
+};
+
+TEST_F(RegisterKeys, F6WritesTheRegisterCsvWithItsItems) {
+  ScriptedDialogs s;
+  Abre();
+  Exporta(s, 0);
+  EXPECT_TRUE(s.Shown("Arquivo criado com sucesso em C:\\Quinvo\\TXT"));
+  std::ifstream in(raiz_ / "TXT" / "NFEntradas_3_2025.csv", std::ios::binary);
+  std::string texto((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(texto.substr(0, 43), "NF DE ENTRADA REFERENTE AO MÊS 3/2025\r\nCod");
+  EXPECT_NE(texto.find("\r\n5|ACME|10|02/03/2025|12,00|4,00|02/04/2025|100,00|\r\n"), std::string::npos) << texto;
+  // A linked supplier code gives the own code; another leaves it empty.
+  EXPECT_NE(texto.find("\r\n||||||||AB-12|000123|PARAFUSO|UN|2,5000|4,00|10,00\r\n"), std::string::npos) << texto;
+  EXPECT_NE(texto.find("\r\n||||||||ZZ||PORCA|PC|1,0000|1.234,50|1.234,50\r\n"), std::string::npos) << texto;
+  EXPECT_NE(texto.find("\r\n6|BETA|11|03/03/2025|0,00|0,00||50,00|\r\n"), std::string::npos);
+  EXPECT_NE(texto.find(f->LabelTotal->Caption() + "\r\n" + f->LabelICMS->Caption() + "\r\n"), std::string::npos);
+  s.ExpectAllUsed();
+}
+
+TEST_F(RegisterKeys, F6SendsToTheLedgerOnceEach) {
+  ScriptedDialogs s;
+  Abre();
+  Exporta(s, 2, true);
+  EXPECT_TRUE(s.Shown("Lançamento(s) enviado(s) para o conta corrente com sucesso!"));
+  EXPECT_EQ(Column("SELECT NumDocumento, NumBanco, Banco, Codigo, Debito, QtdeParcelas, CodFornecedor FROM "
+                   "ContaCorrente ORDER BY NumDocumento"),
+            (std::vector<std::string>{"10|121128|LANCAMENTO LIVRE|NF ENTRADA|100|1|5",
+                                      "11|121128|LANCAMENTO LIVRE|NF ENTRADA|0|1|6"}));
+  // Sent again: nothing is written twice.
+  Exporta(s, 2, true);
+  EXPECT_EQ(Count("ContaCorrente"), 2);
+  s.ExpectAllUsed();
+}
+
+TEST_F(RegisterKeys, F6ExportMenuHidesTheAllBoxOutsideTheLedger) {
+  TNFEntradaMenuExportarForm1 m(nullptr);
+  m.Show();
+  ASSERT_TRUE(t::Click(m.RadioButton3));
+  EXPECT_TRUE(m.CheckBox1->Visible());
+  m.CheckBox1->SetChecked(true);
+  ASSERT_TRUE(t::Click(m.RadioButton1));
+  EXPECT_FALSE(m.CheckBox1->Visible());
+  EXPECT_FALSE(m.CheckBox1->Checked());
+  const auto dir = raiz_.parent_path() / "screens";
+  std::filesystem::create_directories(dir);
+  ASSERT_TRUE(t::Click(m.RadioButton3));
+  EXPECT_TRUE(t::Grab(&m, (dir / "NFEntradaMenuExportarForm1.png").string()));
+  t::CloseForm(&m);
+}
+
+TEST_F(RegisterKeys, F6ExportMenuShowsTheAllBoxOnlyForTheUsersChoice) {
+  TNFEntradaMenuExportarForm1 m(nullptr);
+  m.Show();
+  EXPECT_EQ(m.PanelBlue->Caption(), "   Exportar");
+  // Checked by code while the group holds the focus: the box stays hidden.
+  m.RadioButton3->SetChecked(true);
+  EXPECT_FALSE(m.CheckBox1->Visible());
+  ASSERT_TRUE(t::Click(m.RadioButton1));
+  ASSERT_TRUE(t::Click(m.RadioButton3));
+  EXPECT_TRUE(m.CheckBox1->Visible());
+  EXPECT_FALSE(m.CheckBox1->Checked());
+  t::CloseForm(&m);
+}
+
+TEST_F(RegisterKeys, F6AccountantArchiveNeedsFiles) {
+  ScriptedDialogs s;
+  Abre();
+  Exporta(s, 1);
+  EXPECT_TRUE(s.Shown("Não existem arquivos XML do período selecionado para enviar para a contabilidade!\n\nÉ "
+                      "necessário fazer a importação do XML, para depois enviar para a contabilidade."));
+  s.ExpectAllUsed();
+}
+
+TEST_F(RegisterKeys, F6AccountantArchiveHoldsTheXmlAndTheDanfe) {
+  ScriptedDialogs s;
+  // The archive writes the stored document to the company's supplier
+  // folder under this test's root: a number (so a key) of its own keeps the
+  // entry test's copy there as it is, and the document is the signed one a
+  // supplier sends.
+  testing::VarianteNFe propria;
+  propria.nNF = 4568;
+  const auto n = LeNFeEntrada(testing::AmostraNFeAssinada(3, propria));
+  OpcoesEntradaXML o;
+  o.hoje = {2025, 3, 15};
+  ASSERT_EQ(GravarNFEntradaXML(Conn(), 1, n, {"FORNECEDOR", 5, "ACME LTDA", "11.222.333/0001-81", ""}, o).erro, "");
+  Exec("UPDATE NFEntradas SET DataEntrada = '2025-03-10' WHERE NumeroNF = 4568");
+  Abre();
+  const auto guardado = raiz_ / "XMLPDF_Fornec_3_2025.zip";
+  Exporta(s, 1, false, [&] {
+    s.Modal<support::TEnviarEmailForm1>([&](support::TEnviarEmailForm1& m) {
+      EXPECT_EQ(m.Edit1->Text(), "XML e PDF");
+      const std::filesystem::path zip = m.Edit2->Text();
+      EXPECT_EQ(zip.filename(), "XMLPDF_Fornec_3_2025.zip");
+      std::filesystem::copy_file(zip, guardado, std::filesystem::copy_options::overwrite_existing);
+      EXPECT_NE(m.Memo1->Text().find(
+                    "Em anexo está o arquivo em formato ZIP com todas as notas fiscais de entrada de fornecedores (XML e "
+                    "PDF) do mês 3/2025"),
+                std::string::npos);
+      m.Close();
+    });
+  });
+  os::ZipReader z(guardado);
+  EXPECT_TRUE(z.Has(n.chave + "-nfe.xml"));
+  EXPECT_TRUE(z.Has("NFe4568.pdf"));
+  EXPECT_FALSE(std::filesystem::exists(raiz_ / "TMP" / "XMLPDF_Fornec_3_2025.zip"));
+  s.ExpectAllUsed();
+}
+
+TEST_F(RegisterKeys, F8ChangesTheMonthAndF2FindsAnInvoice) {
+  ScriptedDialogs s;
+  Exec("INSERT INTO NFEntradas (CodEmpresa, CodFornecedor, Fornecedor, NumeroNF, DataEntrada, ValorNF) VALUES (1, 5, "
+       "'ACME', 62, '2025-01-05', 10)");
+  Exec("INSERT INTO NFEntradas (CodEmpresa, CodFornecedor, Fornecedor, NumeroNF, DataEntrada, ValorNF) VALUES (1, 5, "
+       "'ACME', 63, '2025-01-06', 10)");
+  Abre();
+  s.Modal<TAlterarDataForm1>([](TAlterarDataForm1& d) {
+    t::Type(d.Edit1, "1");
+    t::Type(d.Edit2, "2025");
+    EXPECT_TRUE(t::Grab(&d, (Output("screens") / "AlterarDataForm1.png").string()));
+    d.OK();
+  });
+  t::Key(f, VK_F8);
+  EXPECT_EQ(MesReferencia, 1);
+  EXPECT_EQ(f->LabelQtde->Caption(), "Qtde de Notas Escrituradas: 2");
+  EXPECT_EQ(f->Edit2->Text(), "0,00");
+  // A month that is not a number keeps the month.
+  s.Modal<TAlterarDataForm1>([](TAlterarDataForm1& d) {
+    t::Type(d.Edit2, "2024");
+    d.OK();
+  });
+  t::Key(f, VK_F8);
+  EXPECT_EQ(MesReferencia, 1);
+  EXPECT_EQ(AnoReferencia, 2025);
+
+  s.Modal<TMenuLocalizarNFEntradasForm1>([](TMenuLocalizarNFEntradasForm1& m) {
+    t::Click(m.SpeedButton1);  // no choice: refused, stays open
+    ASSERT_TRUE(t::Click(m.RadioButton2));
+    EXPECT_TRUE(t::Grab(&m, (Output("screens") / "MenuLocalizarNFEntradasForm1.png").string()));
+    t::Click(m.SpeedButton1);
+  });
+  s.Modal<TLocalizarNFEntradasForm1>([](TLocalizarNFEntradasForm1& l) {
+    ASSERT_TRUE(t::Click(l.RadioButton1));
+    t::Type(l.Edit1, "12");
+    l.Busca();
+    std::vector<int> numeros;
+    for (l.ZQuery1->First(); !l.ZQuery1->Eof(); l.ZQuery1->Next())
+      numeros.push_back(static_cast<int>(l.ZQuery1->FieldByName("NumeroNF")->AsVariant().ToInt64()));
+    EXPECT_EQ(numeros, (std::vector<int>{62}));  // 12 .. 62
+    const auto dir = std::filesystem::path(std::getenv("QUINVO_TEST_OUTPUT") ? std::getenv("QUINVO_TEST_OUTPUT")
+                                                                              : "test-output") / "screens";
+    std::filesystem::create_directories(dir);
+    EXPECT_TRUE(t::Grab(&l, (dir / "LocalizarNFEntradasForm1.png").string()));
+    l.Edit1->SetText("1");
+    l.Busca();
+    l.ZQuery1->First();
+    l.OK();  // the first found: number 10 of March
+  });
+  t::Key(f, VK_F2);
+  EXPECT_TRUE(s.Shown("É necessário selecionar uma opção!"));
+  EXPECT_EQ(MesReferencia, 3);
+  EXPECT_EQ(f->ZQuery1->FieldByName("NumeroNF")->AsVariant().ToInt64(), 10);
+  // The month's totals of the found invoice's register.
+  EXPECT_EQ(f->ZQuery1->RecordCount(), 2);
+  EXPECT_EQ(f->LabelTotal->Caption(), "Valor Total de Duplicatas à Pagar R$: 100,00");
+  EXPECT_EQ(f->LabelICMS->Caption(), "Crédito de ICMS R$: 12,00");
+  EXPECT_EQ(f->LabelMes->Caption(), "NF DE ENTRADA REFERENTE AO MÊS 3/2025");
+
+  // Found by the issuer: the register lists that supplier's invoices only.
+  s.Modal<TMenuLocalizarNFEntradasForm1>([](TMenuLocalizarNFEntradasForm1& m) {
+    ASSERT_TRUE(t::Click(m.RadioButton2));
+    t::Click(m.SpeedButton1);
+  });
+  s.Modal<TLocalizarNFEntradasForm1>([](TLocalizarNFEntradasForm1& l) {
+    ASSERT_TRUE(t::Click(l.RadioButton2));
+    t::Type(l.Edit1, "BE");
+    l.Busca();
+    l.ZQuery1->First();
+    l.OK();
+  });
+  t::Key(f, VK_F2);
+  ASSERT_EQ(f->ZQuery1->RecordCount(), 1);
+  EXPECT_EQ(f->ZQuery1->FieldByName("Fornecedor")->AsString().substr(0, 4), "BETA");
+  EXPECT_EQ(f->LabelICMS->Caption(), "Crédito de ICMS R$: 0,00");
+  s.ExpectAllUsed();
+}
+
+}  // namespace
+}  // namespace quinvo::purchases

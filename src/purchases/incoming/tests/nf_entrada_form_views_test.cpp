@@ -1,0 +1,330 @@
+// The incoming-invoice screen's views of the stored documents and the
+// product linking screen.
+#include "purchases/incoming/tests/nf_entrada_form_fixture.h"
+
+namespace quinvo::purchases {
+namespace {
+
+// The company settings string with the given fields (the fixture's company
+// code and number kept).
+std::string Empresa(std::map<int, std::string> campos) {
+  campos.emplace(41, "3");
+  campos.emplace(42, "1");
+  std::string s;
+  for (int i = 1; i <= campos.rbegin()->first; ++i) s += (campos.count(i) ? campos[i] : std::string()) + "|";
+  return s;
+}
+
+// The texts drawn on the pages and the pictures among them.
+std::string Textos(const report::Document& d) {
+  std::string s;
+  for (const auto& p : d.pages)
+    for (const auto& op : p.ops)
+      if (const auto* t = std::get_if<report::TextOp>(&op))
+        for (const auto& l : t->lines) s += l + "\n";
+  return s;
+}
+int Figuras(const report::Document& d) {
+  int n = 0;
+  for (const auto& p : d.pages)
+    for (const auto& op : p.ops) n += std::holds_alternative<report::ImageOp>(op);
+  return n;
+}
+
+TEST_F(NFEntradaFormTest, ViewButtonsShowTheStoredDocumentOrSayWhy) {
+  ScriptedDialogs s;
+  db::testing::TempFolder raiz("quinvo-incoming-view");
+  paths::SetRoot(raiz.Path());
+  // The company's own logo is at hand: a supplier's DANFE must not carry it.
+  const auto logo = paths::Resolve("C:\\Quinvo\\Imagens\\LogoEmpresa.png");
+  std::filesystem::create_directories(logo.parent_path());
+  {
+    QImage img(120, 60, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    ASSERT_TRUE(img.save(QString::fromStdString(logo.string())));
+  }
+  TextoEmpresa = Empresa({{25, "C:\\Quinvo\\Imagens\\LogoEmpresa.png"}, {50, "Paisagem"}, {102, "Não"}});
+  setenv("QUINVO_CFG_SISTEMADFERECEBIDOS", "Rodape dos recebidos", 1);
+  MesReferencia = 3;
+  AnoReferencia = 2026;
+  const auto n = LeNFeEntrada(testing::AmostraNFe());
+  OpcoesEntradaXML o;
+  o.hoje = {2026, 3, 15};
+  ASSERT_EQ(GravarNFEntradaXML(Conn(), 1, n, {"FORNECEDOR", 5, "ACME LTDA", "11.222.333/0001-81", ""}, o).erro, "");
+  const auto c = LeCTeEntrada(testing::AmostraCTe());
+  OpcoesEntradaCTe oc;
+  oc.hoje = {2026, 3, 15};
+  oc.pagaveis = false;
+  ASSERT_EQ(GravarCTeEntradaXML(Conn(), 1, c, {9, "RAPIDO LTDA", "11.222.333/0001-81", ""}, oc).erro, "");
+  Exec("UPDATE NFEntradas SET DataEntrada = '2026-03-12' WHERE NumeroNF = " + std::to_string(c.nCT));
+  Exec("INSERT INTO NFEntradas (CodEmpresa, CodFornecedor, Fornecedor, NumeroNF, DataEntrada, ValorNF, ChaveAcesso) "
+       "VALUES (1, 7, 'SEM REGISTRO', 20, '2026-03-20', 5, '35260399888777000161550010000000201000000201')");
+  Exec("INSERT INTO NFEntradas (CodEmpresa, CodFornecedor, Fornecedor, NumeroNF, DataEntrada, ValorNF) VALUES (1, 8, "
+       "'MANUAL', 21, '2026-03-21', 5)");
+  std::vector<std::string> paginas;
+  TNFEntradaForm1::Navegador = [&](const std::string& url) { paginas.push_back(url); };
+  Abre();
+  auto vai = [&](int numero) {
+    for (f->ZQuery1->First(); !f->ZQuery1->Eof(); f->ZQuery1->Next())
+      if (f->ZQuery1->FieldByName("NumeroNF")->AsVariant().ToInt64() == numero) return true;
+    return false;
+  };
+  ASSERT_TRUE(vai(21));
+  ASSERT_TRUE(t::Click(f->SpeedButton4));
+  EXPECT_EQ(s.LastText(), "Não é possível exibir o Documento Auxiliar deste DFe!");
+  ASSERT_TRUE(t::Click(f->SpeedButton6));
+  EXPECT_EQ(s.LastText(), "Não é possível exibir o Documento Auxiliar deste DFe!");
+  ASSERT_TRUE(vai(20));
+  ASSERT_TRUE(t::Click(f->SpeedButton4));
+  EXPECT_EQ(s.LastText(), "XML não encontrado!");
+  ASSERT_TRUE(t::Click(f->SpeedButton6));  // nothing found: the portal is not opened
+  EXPECT_TRUE(paginas.empty());
+
+  // The register's DANFE: the company's DANFE settings without its logo,
+  // with the footer setting.
+  ASSERT_TRUE(vai(4567));
+  Previa(s);
+  ASSERT_TRUE(t::Click(f->SpeedButton4));
+  ASSERT_EQ(previas.size(), 1u);
+  EXPECT_EQ(Figuras(previas[0]), 0);
+  EXPECT_NE(Textos(previas[0]).find("Rodape dos recebidos"), std::string::npos);
+  EXPECT_NE(Textos(previas[0]).find("4.567"), std::string::npos);
+  ASSERT_TRUE(t::Click(f->SpeedButton6));
+  ASSERT_EQ(paginas.size(), 1u);
+  EXPECT_EQ(paginas[0],
+            "https://www.nfe.fazenda.gov.br/portal/consultaRecaptcha.aspx?tipoConsulta=resumo&tipoConteudo=7PhJ+gAVw2g=");
+
+  // A key known only as a CT-e: the DACTE with the settings of the screen.
+  TMD_Comum& m = *CriaMD_Comum(nullptr);
+  m.FiscCTeDACTeRL1->Cancelada = true;  // left by an earlier print
+  ASSERT_TRUE(vai(c.nCT));
+  Previa(s);
+  ASSERT_TRUE(t::Click(f->SpeedButton4));
+  ASSERT_EQ(previas.size(), 2u);
+  EXPECT_EQ(Textos(previas[1]).find("CT-e CANCELADO"), std::string::npos);
+  EXPECT_EQ(Figuras(previas[1]), 0);
+  EXPECT_EQ(m.FiscCTeDACTeRL1->TipoDACTE, dfe::tiPaisagem);
+  EXPECT_FALSE(m.FiscCTeDACTeRL1->AlterarEscalaPadrao);  // field 102 "Não"
+  EXPECT_EQ(m.FiscCTeDACTeRL1->CasasDecimais().qCom(), 4);
+  ASSERT_TRUE(t::Click(f->SpeedButton6));
+  ASSERT_EQ(paginas.size(), 2u);
+  EXPECT_NE(paginas[1].find("www.cte.fazenda.gov.br/portal/consultaRecaptcha.aspx?tipoConsulta=resumo&tipoConteudo="
+                            "cktLvUUKqh0="),
+            std::string::npos);
+
+  // The consolidated list's supplier row: the banded DANFE set up by the
+  // screen, landscape by field 50, still without the company's logo.
+  auto st = MD_SQLite->FDConnection1->Prepare(
+      "INSERT INTO NFEntradas (Tipo, CodFornecedor, NumeroNF, DataEntrada) VALUES ('F', 5, 4567, '2026-03-10')");
+  st->Execute();
+  f->QyConsolidada->Close();
+  f->QyConsolidada->Open();
+  f->QyConsolidada->First();
+  Previa(s);
+  ASSERT_TRUE(t::Click(f->SpeedButton12));
+  ASSERT_EQ(previas.size(), 3u);
+  ASSERT_FALSE(previas[2].pages.empty());
+  EXPECT_TRUE(previas[2].pages[0].Landscape());
+  EXPECT_EQ(Figuras(previas[2]), 0);
+  EXPECT_NE(Textos(previas[2]).find("Rodape dos recebidos"), std::string::npos);
+  s.ExpectAllUsed();
+  unsetenv("QUINVO_CFG_SISTEMADFERECEBIDOS");
+  TNFEntradaForm1::Navegador = nullptr;
+  paths::ResetRoot();
+}
+
+}  // namespace
+}  // namespace quinvo::purchases
+
+namespace quinvo::purchases {
+namespace {
+
+TEST_F(NFEntradaFormTest, ProductLinkingScreenLinksAndEntersStock) {
+  ScriptedDialogs s;
+  MesReferencia = 3;
+  AnoReferencia = 2026;
+  Exec("INSERT INTO NFEntradasBaixadas (CodEmpresa, idDFe, NumeroNFe, CNPJCPF, xNome, dhEmi) VALUES (1, 4, 900, "
+       "'99888777000161', 'ACME', '2026-03-05 00:00:00')");
+  Exec("INSERT INTO CadGrupos (CodGrupo, Grupo) VALUES ('01', 'FIXACAO')");
+  Exec("INSERT INTO CadProdutos (IdProduto, CodGrupo, CodProduto, Descricao, QtdeAtual) VALUES (77, '01', '000123', "
+       "'PARAFUSO', 10)");
+  Exec("INSERT INTO ManifestacaoProd (CodEmpresa, idDFe, CodProdutoFornec, Descricao, Quantidade, VlUnitProd, "
+       "EntrouEst, CodGrupo, CodProduto) VALUES (1, 4, 'AB-12', 'PARAFUSO', 3, 10, 'N', '', '')");
+  TManifestacaoProdForm1 p(nullptr);
+  p.Show();
+  ASSERT_EQ(p.ZQyManifestacaoProd->RecordCount(), 1);
+  // Without a product: refused.
+  ASSERT_TRUE(t::Click(p.SpeedButton1));
+  EXPECT_EQ(s.LastText(), "É necessário selecionar o grupo e o produto!");
+  p.DBLookupComboBox1->SetKeyValue(db::Value("01"));
+  p.DBLookupComboBox1->OnClick(nullptr);
+  p.DBLookupComboBox2->SetKeyValue(db::Value("000123"));
+  p.DBLookupComboBox2->OnClick(nullptr);
+  EXPECT_EQ(p.Label4->Caption(), "PARAFUSO");
+  ASSERT_TRUE(t::Click(p.SpeedButton1));
+  EXPECT_EQ(Value("SELECT CodGrupo, CodProduto FROM ManifestacaoProd"), "01|000123");
+  const auto dir = std::filesystem::path(std::getenv("QUINVO_TEST_OUTPUT") ? std::getenv("QUINVO_TEST_OUTPUT")
+                                                                            : "test-output") / "screens";
+  std::filesystem::create_directories(dir);
+  EXPECT_TRUE(t::Grab(&p, (dir / "ManifestacaoProdForm1.png").string()));
+  ASSERT_TRUE(t::Click(p.SpeedButton3));
+  ASSERT_TRUE(t::Click(p.SpeedButton3));  // twice: once in stock
+  EXPECT_EQ(Value("SELECT QtdeAtual FROM CadProdutos"), "13");
+  EXPECT_EQ(Value("SELECT EntrouEst FROM ManifestacaoProd"), "S");
+  ASSERT_TRUE(t::Click(p.SpeedButton4));
+  EXPECT_EQ(s.LastText(), kJaNoEstoque);
+  t::CloseForm(&p);
+}
+
+TEST_F(NFEntradaFormTest, ProductLinkingScreenTheWheelMovesTheFocusedLookupOnly) {
+  Exec("INSERT INTO CadGrupos (CodGrupo, Grupo) VALUES ('01', 'FIXACAO')");
+  Exec("INSERT INTO CadGrupos (CodGrupo, Grupo) VALUES ('02', 'TINTAS')");
+  TManifestacaoProdForm1 p(nullptr);
+  p.Show();
+  TDBLookupComboBox* grupos = p.DBLookupComboBox1;
+  ASSERT_EQ(grupos->Items().Count(), 2);
+  grupos->UserSelect(0);
+  // Without the focus nothing moves, over the lookup or over the form.
+  ASSERT_TRUE(t::FocusTo(p.CheckBox1));
+  t::Wheel(grupos, -1);
+  t::Wheel(&p, -1);
+  EXPECT_EQ(grupos->ItemIndex(), 0);
+  // Focused: down over the lookup, past the last row it stays; up over the form comes back.
+  ASSERT_TRUE(t::FocusTo(grupos));
+  t::Wheel(grupos, -2);
+  EXPECT_EQ(grupos->ItemIndex(), 1);
+  EXPECT_EQ(grupos->KeyValue().ToText(), "02");
+  t::Wheel(&p, 1);
+  EXPECT_EQ(grupos->ItemIndex(), 0);
+  t::CloseForm(&p);
+}
+
+TEST_F(NFEntradaFormTest, ProductLinkingScreenFiltersBySupplierAndImportsTheItemsOfTheXml) {
+  ScriptedDialogs s;
+  MesReferencia = 3;
+  AnoReferencia = 2026;
+  const std::string xml = testing::AmostraNFe();
+  const NFeEntrada n = LeNFeEntrada(xml);
+  const auto arquivo = Output("incoming") / "produtos_xml" / (n.chave + "-nfe.xml");
+  std::filesystem::create_directories(arquivo.parent_path());
+  {
+    std::ofstream out(arquivo, std::ios::binary);
+    out << xml;
+  }
+  Exec("INSERT INTO CadFornecedores (CodFornecedor, Nome, Tipo, CNPJ) VALUES (5, 'ACME', 'J', '99.888.777/0001-61')");
+  Exec("INSERT INTO NFEntradasBaixadas (CodEmpresa, idDFe, NumeroNFe, CNPJCPF, xNome, dhEmi, chNFe) VALUES (1, 4, 900, "
+       "'99888777000161', 'ACME', '2026-03-05 00:00:00', '" + n.chave + "')");
+  Exec("INSERT INTO NFEntradasBaixadas (CodEmpresa, idDFe, NumeroNFe, CNPJCPF, xNome, dhEmi) VALUES (1, 5, 901, "
+       "'11222333000181', 'OUTRO', '2026-02-05 00:00:00')");
+  TManifestacaoProdForm1 p(nullptr);
+  p.Show();
+  ASSERT_EQ(p.ZQyNFEntradasBaixadas->RecordCount(), 1);
+  // The supplier's label, then its documents of the month typed in the dialog.
+  p.DBLookupComboBox3->SetKeyValue(db::Value(5));
+  p.DBLookupComboBox3->OnClick(nullptr);
+  EXPECT_EQ(p.Label6->Caption(), "CNPJ: 99.888.777/0001-61");
+  s.Modal<TAlterarDataForm1>([](TAlterarDataForm1& d) {
+    t::Type(d.Edit1, "2");
+    t::Type(d.Edit2, "2026");
+    d.OK();
+  });
+  ASSERT_TRUE(t::Click(p.SpeedButton5));
+  EXPECT_EQ(MesReferencia, 2);
+  EXPECT_EQ(p.ZQyNFEntradasBaixadas->RecordCount(), 0);  // February holds another supplier's document
+  s.Modal<TAlterarDataForm1>([](TAlterarDataForm1& d) {
+    t::Type(d.Edit1, "3");
+    t::Type(d.Edit2, "2026");
+    d.OK();
+  });
+  ASSERT_TRUE(t::Click(p.SpeedButton5));
+  ASSERT_EQ(p.ZQyNFEntradasBaixadas->RecordCount(), 1);
+  // Its items from the file.
+  s.OpenFile(arquivo.string());
+  ASSERT_TRUE(t::Click(p.SpeedButton2));
+  EXPECT_EQ(p.ZQyManifestacaoProd->RecordCount(), static_cast<int>(n.itens.size()));
+  EXPECT_EQ(Count("ManifestacaoProd", "idDFe = 4 and EntrouEst = 'N'"), static_cast<int>(n.itens.size()));
+  s.ExpectAllUsed();
+  t::CloseForm(&p);
+}
+
+TEST_F(NFEntradaFormTest, ViewOfAnOwnEntryNFeFromTheOutgoingFiles) {
+  ScriptedDialogs s;
+  db::testing::TempFolder raiz("quinvo-incoming-own");
+  paths::SetRoot(raiz.Path());
+  TextoEmpresa = std::string(40, '|') + "3|1|" + std::string(48, '|') + "SIM|";  // field 91: monthly folders
+  const std::string xml = testing::AmostraNFe();
+  const std::string chave = LeNFeEntrada(xml).chave;
+  Exec("INSERT INTO VendasChaveProtNFe (NumeroVenda, ChaveAcesso, Protocolo) VALUES (70, '" + chave +
+       "', '135250000000001')");
+  Exec("INSERT INTO VendasChaveProtNFe (NumeroVenda, ChaveAcesso, Protocolo) VALUES (71, '" + chave + "', '')");
+  auto insere = [&](const std::string& tabela, int venda, const std::string& texto) {
+    auto st = Conn().Prepare("INSERT INTO " + tabela + " (NumeroVenda, XML) VALUES (?, ?)");
+    st->Bind(0, db::Value(venda));
+    st->Bind(1, db::Value(texto));
+    st->Execute();
+  };
+  insere("VendasXMLNFe", 70, xml);
+  // Its correction letter, sequence 2, as the authority returned it.
+  const std::string cce =
+      "<procEventoNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.00\"><evento versao=\"1.00\">"
+      "<infEvento Id=\"ID110110" + chave + "02\"><cOrgao>35</cOrgao><tpAmb>1</tpAmb><CNPJ>11222333000181</CNPJ>"
+      "<chNFe>" + chave + "</chNFe><dhEvento>2025-03-21T10:00:00-03:00</dhEvento><tpEvento>110110</tpEvento>"
+      "<nSeqEvento>2</nSeqEvento><verEvento>1.00</verEvento><detEvento versao=\"1.00\"><descEvento>Carta de "
+      "Correcao</descEvento><xCorrecao>Peso bruto correto: 12 kg</xCorrecao><xCondUso>A Carta de Correcao e "
+      "disciplinada pelo paragrafo 1o-A do art. 7o do Convenio S/N</xCondUso></detEvento></infEvento></evento>"
+      "<retEvento versao=\"1.00\"><infEvento><tpAmb>1</tpAmb><verAplic>SP</verAplic><cOrgao>35</cOrgao>"
+      "<cStat>135</cStat><xMotivo>Evento registrado</xMotivo><chNFe>" + chave + "</chNFe><tpEvento>110110"
+      "</tpEvento><nSeqEvento>2</nSeqEvento><dhRegEvento>2025-03-21T10:00:05-03:00</dhRegEvento><nProt>"
+      "135250000000009</nProt></infEvento></retEvento></procEventoNFe>";
+  insere("VendasXMLNFeCCe", 70, cce);
+  Exec("INSERT INTO VendasCCe (NumeroVenda, SeqEvento) VALUES (70, 1)");
+  Exec("INSERT INTO VendasCCe (NumeroVenda, SeqEvento) VALUES (70, 2)");
+  Abre();
+  auto linha = [&](const char* tipo, int venda) {
+    auto st = MD_SQLite->FDConnection1->Prepare("DELETE FROM NFEntradas");
+    st->Execute();
+    st = MD_SQLite->FDConnection1->Prepare(
+        "INSERT INTO NFEntradas (Tipo, CodFornecedor, NumeroNF, NumeroVenda, DataEntrada, TipoNF) VALUES (?, 0, 4567, "
+        "?, '2025-03-20', 1)");
+    st->Bind(0, db::Value(tipo));
+    st->Bind(1, db::Value(venda));
+    st->Execute();
+    f->QyConsolidada->Close();
+    f->QyConsolidada->Open();
+    f->QyConsolidada->First();
+  };
+  struct Caso {
+    const char* tipo;
+    int venda;
+    const char* mensagem;  // empty: shown
+  };
+  for (const Caso& k : {Caso{"X", 70, "Não é possível exibir o Documento Auxiliar deste DFe!"},
+                        Caso{"P", 71, "XML não encontrado!"},  // not authorised
+                        Caso{"P", 99, "XML não encontrado!"}}) {
+    linha(k.tipo, k.venda);
+    ASSERT_TRUE(t::Click(f->SpeedButton12));
+    EXPECT_EQ(s.LastText(), k.mensagem) << k.tipo << k.venda;
+  }
+  EXPECT_TRUE(previas.empty());
+  MesReferencia = 1;
+  linha("P", 70);
+  Previa(s);  // the DANFE
+  Previa(s);  // the correction letter
+  ASSERT_TRUE(t::Click(f->SpeedButton12));
+  // The NF-e restored under the entry's month, then its latest letter; the
+  // register moves to that month.
+  EXPECT_TRUE(std::filesystem::exists(paths::Resolve("C:\\Quinvo\\XMLNFe\\1_XML_PDF_NFe\\2025\\3\\" + chave + "-nfe.xml")));
+  ASSERT_EQ(previas.size(), 2u);
+  EXPECT_NE(Textos(previas[1]).find("Peso bruto correto: 12 kg"), std::string::npos) << Textos(previas[1]);
+  // Both PDFs under the names of the register.
+  const auto mes = paths::Resolve("C:\\Quinvo\\XMLNFe\\1_XML_PDF_NFe\\2025\\3");
+  EXPECT_TRUE(std::filesystem::exists(mes / "NFe4567.pdf"));
+  EXPECT_TRUE(std::filesystem::exists(mes / "CCe4567.pdf"));
+  s.ExpectAllUsed();
+  EXPECT_EQ(MesReferencia, 3);
+  EXPECT_EQ(AnoReferencia, 2025);
+  paths::ResetRoot();
+}
+
+}  // namespace
+}  // namespace quinvo::purchases
