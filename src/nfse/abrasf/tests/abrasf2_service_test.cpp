@@ -18,40 +18,31 @@ class TWebserviceTeste : public TFiscNFSeXWebserviceSoap11 {
  public:
   using TFiscNFSeXWebserviceSoap11::TFiscNFSeXWebserviceSoap11;
   std::string Recepcionar(const std::string&, const std::string& m) override {
-    MsgOrig = m;
-    return Executar("http://nfse.abrasf.org.br/RecepcionarLoteRps", m, {"EnviarLoteRpsResposta"}, {});
+    return Registrar(m, "http://nfse.abrasf.org.br/RecepcionarLoteRps", "EnviarLoteRpsResposta");
   }
   std::string ConsultarLote(const std::string&, const std::string& m) override {
-    MsgOrig = m;
-    return Executar("http://nfse.abrasf.org.br/ConsultarLoteRps", m, {"ConsultarLoteRpsResposta"}, {});
+    return Registrar(m, "http://nfse.abrasf.org.br/ConsultarLoteRps", "ConsultarLoteRpsResposta");
   }
   std::string RecepcionarSincrono(const std::string&, const std::string& m) override {
-    MsgOrig = m;
-    return Executar("http://nfse.abrasf.org.br/RecepcionarLoteRpsSincrono", m, {"EnviarLoteRpsSincronoResposta"}, {});
+    return Registrar(m, "http://nfse.abrasf.org.br/RecepcionarLoteRpsSincrono", "EnviarLoteRpsSincronoResposta");
   }
   std::string ConsultarNFSePorRps(const std::string&, const std::string& m) override {
-    MsgOrig = m;
-    return Executar("http://nfse.abrasf.org.br/ConsultarNfsePorRps", m, {"ConsultarNfseRpsResposta"}, {});
+    return Registrar(m, "http://nfse.abrasf.org.br/ConsultarNfsePorRps", "ConsultarNfseRpsResposta");
   }
   std::string ConsultarNFSePorFaixa(const std::string&, const std::string& m) override {
-    MsgOrig = m;
-    return Executar("http://nfse.abrasf.org.br/ConsultarNfsePorFaixa", m, {"ConsultarNfseFaixaResposta"}, {});
+    return Registrar(m, "http://nfse.abrasf.org.br/ConsultarNfsePorFaixa", "ConsultarNfseFaixaResposta");
   }
   std::string ConsultarNFSeServicoPrestado(const std::string&, const std::string& m) override {
-    MsgOrig = m;
-    return Executar("http://nfse.abrasf.org.br/ConsultarNfseServicoPrestado", m, {"ConsultarNfseServicoPrestadoResposta"}, {});
+    return Registrar(m, "http://nfse.abrasf.org.br/ConsultarNfseServicoPrestado", "ConsultarNfseServicoPrestadoResposta");
   }
   std::string ConsultarNFSeServicoTomado(const std::string&, const std::string& m) override {
-    MsgOrig = m;
-    return Executar("http://nfse.abrasf.org.br/ConsultarNfseServicoTomado", m, {"ConsultarNfseServicoTomadoResposta"}, {});
+    return Registrar(m, "http://nfse.abrasf.org.br/ConsultarNfseServicoTomado", "ConsultarNfseServicoTomadoResposta");
   }
   std::string Cancelar(const std::string&, const std::string& m) override {
-    MsgOrig = m;
-    return Executar("http://nfse.abrasf.org.br/CancelarNfse", m, {"CancelarNfseResposta"}, {});
+    return Registrar(m, "http://nfse.abrasf.org.br/CancelarNfse", "CancelarNfseResposta");
   }
   std::string SubstituirNFSe(const std::string&, const std::string& m) override {
-    MsgOrig = m;
-    return Executar("http://nfse.abrasf.org.br/SubstituirNfse", m, {"SubstituirNfseResposta"}, {});
+    return Registrar(m, "http://nfse.abrasf.org.br/SubstituirNfse", "SubstituirNfseResposta");
   }
   std::string GerarToken(const std::string&, const std::string& m) override {
     return Executar("urn:GerarToken", m, {}, {});
@@ -64,6 +55,14 @@ class TWebserviceTeste : public TFiscNFSeXWebserviceSoap11 {
   }
   std::string ConsultarSituacao(const std::string&, const std::string& m) override {
     return Executar("urn:ConsultarSituacao", m, {}, {});
+  }
+
+ private:
+  // The message is kept as sent and goes out under the operation's action,
+  // its answer read from the element of that name.
+  std::string Registrar(const std::string& m, const std::string& acao, const std::string& resposta) {
+    MsgOrig = m;
+    return Executar(acao, m, {resposta}, {});
   }
 };
 
@@ -117,6 +116,13 @@ std::string CompNfse(const std::string& numero, const std::string& rps) {
          "</InfDeclaracaoPrestacaoServico></DeclaracaoPrestacaoServico></InfNfse></Nfse></CompNfse>";
 }
 
+// The answer of a substitution: note 900 replaced by note 901.
+std::string Substituicao900Por901() {
+  return "<SubstituirNfseResposta><RetSubstituicao><NfseSubstituida>" + CompNfse("900", "15") +
+         "</NfseSubstituida><NfseSubstituidora>" + CompNfse("901", "16") +
+         "</NfseSubstituidora></RetSubstituicao></SubstituirNfseResposta>";
+}
+
 void PreencherRps(TNFSe& n, const std::string& numero) {
   n.IdentificacaoRps.Numero = numero;
   n.IdentificacaoRps.Serie = "A";
@@ -157,6 +163,11 @@ class NFSeABRASF2 : public ::testing::Test {
     ASSERT_NE(c_->Provider(), nullptr);
     EXPECT_EQ(c_->Provider()->NomeClasse(), "TFiscNFSeProviderGiss204");
   }
+  // The double answers the next call with this body in a SOAP envelope.
+  void Responde(const std::string& corpo) {
+    mock_->Cenario({{"POST /giss", Resposta(Envelope(corpo), 200, "text/xml")}});
+  }
+
   static fs::path* dir_;
   static TMockNFSe* mock_;
   fs::path docs_;
@@ -167,10 +178,10 @@ TMockNFSe* NFSeABRASF2::mock_ = nullptr;
 
 TEST_F(NFSeABRASF2, SynchronousBatchIsSignedOnTheDeclarationAndItsNFSeFiled) {
   PreencherRps(c_->NotasFiscais().New().NFSe(), "15");
-  mock_->Cenario({{"POST /giss", Resposta(Envelope("<EnviarLoteRpsSincronoResposta xmlns=\"http://www.abrasf.org.br/nfse.xsd\">"
-                                                  "<NumeroLote>7</NumeroLote><Protocolo>P77</Protocolo><ListaNfse>" +
-                                                  CompNfse("900", "15") + "</ListaNfse></EnviarLoteRpsSincronoResposta>"),
-                                         200, "text/xml")}});
+  Responde(
+      "<EnviarLoteRpsSincronoResposta xmlns=\"http://www.abrasf.org.br/nfse.xsd\">"
+      "<NumeroLote>7</NumeroLote><Protocolo>P77</Protocolo><ListaNfse>" +
+      CompNfse("900", "15") + "</ListaNfse></EnviarLoteRpsSincronoResposta>");
   c_->Emitir("7", meAutomatico, false);
   const auto& e = c_->WebService().Emite;
   EXPECT_TRUE(e.Sucesso) << (e.Erros().Count() ? e.Erros()[0].Descricao : "");
@@ -235,7 +246,7 @@ TEST_F(NFSeABRASF2, LimitsFaultsAndRefusals) {
        "E10", ""},
   };
   for (const auto& caso : casos) {
-    mock_->Cenario({{"POST /giss", Resposta(Envelope(caso.corpo), 200, "text/xml")}});
+    Responde(caso.corpo);
     c_->Emitir("2", meLoteSincrono, false);
     const auto& e = c_->WebService().Emite;
     EXPECT_FALSE(e.Sucesso) << caso.nome;
@@ -244,11 +255,11 @@ TEST_F(NFSeABRASF2, LimitsFaultsAndRefusals) {
     EXPECT_NE(e.Erros()[0].Descricao.find(caso.texto), std::string::npos) << caso.nome << ": " << e.Erros()[0].Descricao;
   }
   // An alert (L000) alone is no refusal.
-  mock_->Cenario({{"POST /giss", Resposta(Envelope("<EnviarLoteRpsSincronoResposta><ListaMensagemRetorno><MensagemRetorno>"
-                                                  "<Codigo>L000</Codigo><Mensagem>Aviso</Mensagem></MensagemRetorno>"
-                                                  "</ListaMensagemRetorno><ListaNfse>" + CompNfse("5", "1") +
-                                                  "</ListaNfse></EnviarLoteRpsSincronoResposta>"),
-                                         200, "text/xml")}});
+  Responde(
+      "<EnviarLoteRpsSincronoResposta><ListaMensagemRetorno><MensagemRetorno>"
+      "<Codigo>L000</Codigo><Mensagem>Aviso</Mensagem></MensagemRetorno>"
+      "</ListaMensagemRetorno><ListaNfse>" +
+      CompNfse("5", "1") + "</ListaNfse></EnviarLoteRpsSincronoResposta>");
   c_->Emitir("3", meLoteSincrono, false);
   EXPECT_TRUE(c_->WebService().Emite.Sucesso);
   EXPECT_EQ(c_->WebService().Emite.Alertas().Count(), 1);
@@ -269,7 +280,7 @@ TEST_F(NFSeABRASF2, AsynchronousReceiptWithoutItsAnswerElementIsNoSuccess) {
       {"resposta sem protocolo", "<EnviarLoteRpsResposta><NumeroLote>4</NumeroLote></EnviarLoteRpsResposta>", false, ""},
   };
   for (const auto& caso : casos) {
-    mock_->Cenario({{"POST /giss", Resposta(Envelope(caso.corpo), 200, "text/xml")}});
+    Responde(caso.corpo);
     c_->Emitir("4", meLoteAssincrono, false);
     const auto& e = c_->WebService().Emite;
     EXPECT_EQ(e.Sucesso, caso.sucesso) << caso.nome;
@@ -280,10 +291,10 @@ TEST_F(NFSeABRASF2, AsynchronousReceiptWithoutItsAnswerElementIsNoSuccess) {
     }
   }
   // A refusal keeps its own message and gets no second one.
-  mock_->Cenario({{"POST /giss", Resposta(Envelope("<EnviarLoteRpsResposta><ListaMensagemRetorno><MensagemRetorno>"
-                                                  "<Codigo>E4</Codigo><Mensagem>Lote recusado</Mensagem>"
-                                                  "</MensagemRetorno></ListaMensagemRetorno></EnviarLoteRpsResposta>"),
-                                         200, "text/xml")}});
+  Responde(
+      "<EnviarLoteRpsResposta><ListaMensagemRetorno><MensagemRetorno>"
+      "<Codigo>E4</Codigo><Mensagem>Lote recusado</Mensagem>"
+      "</MensagemRetorno></ListaMensagemRetorno></EnviarLoteRpsResposta>");
   c_->Emitir("4", meLoteAssincrono, false);
   ASSERT_EQ(c_->WebService().Emite.Erros().Count(), 1);
   EXPECT_EQ(c_->WebService().Emite.Erros()[0].Codigo, "E4");
@@ -299,9 +310,8 @@ TEST_F(NFSeABRASF2, BatchAndRpsQueriesReadTheCancellationAndSubstitution) {
       "<CompNfse>" + CompNfse("904", "32").substr(10, CompNfse("904", "32").size() - 21) +
       "<NfseSubstituicao><SubstituicaoNfse><NfseSubstituidora>905</NfseSubstituidora></SubstituicaoNfse>"
       "</NfseSubstituicao></CompNfse>";
-  mock_->Cenario({{"POST /giss", Resposta(Envelope("<ConsultarLoteRpsResposta><Situacao>4</Situacao><ListaNfse>" +
-                                                  cancelada + "</ListaNfse></ConsultarLoteRpsResposta>"),
-                                         200, "text/xml")}});
+  Responde("<ConsultarLoteRpsResposta><Situacao>4</Situacao><ListaNfse>" + cancelada +
+           "</ListaNfse></ConsultarLoteRpsResposta>");
   c_->ConsultarLoteRps("PRT-77", "4");
   const auto& l = c_->WebService().ConsultaLoteRps;
   EXPECT_TRUE(l.Sucesso) << (l.Erros().Count() ? l.Erros()[0].Descricao : "");
@@ -310,9 +320,7 @@ TEST_F(NFSeABRASF2, BatchAndRpsQueriesReadTheCancellationAndSubstitution) {
   EXPECT_EQ(l.DescSituacao, "Nota Cancelada");
   EXPECT_EQ(l.DataCanc, dfe::EncodeDateTime(2026, 3, 11, 9, 30, 0));
 
-  mock_->Cenario({{"POST /giss", Resposta(Envelope("<ConsultarNfseRpsResposta>" + substituida +
-                                                  "</ConsultarNfseRpsResposta>"),
-                                         200, "text/xml")}});
+  Responde("<ConsultarNfseRpsResposta>" + substituida + "</ConsultarNfseRpsResposta>");
   c_->ConsultarNFSePorRps("32", "A", "1");
   const auto& q = c_->WebService().ConsultaNFSeporRps;
   EXPECT_TRUE(q.Sucesso) << (q.Erros().Count() ? q.Erros()[0].Descricao : "");
@@ -324,11 +332,7 @@ TEST_F(NFSeABRASF2, BatchAndRpsQueriesReadTheCancellationAndSubstitution) {
 
 TEST_F(NFSeABRASF2, SubstitutionSendsTheSignedCancellationWithTheNewRps) {
   PreencherRps(c_->NotasFiscais().New().NFSe(), "16");
-  mock_->Cenario({{"POST /giss",
-                   Resposta(Envelope("<SubstituirNfseResposta><RetSubstituicao><NfseSubstituida>" + CompNfse("900", "15") +
-                                     "</NfseSubstituida><NfseSubstituidora>" + CompNfse("901", "16") +
-                                     "</NfseSubstituidora></RetSubstituicao></SubstituirNfseResposta>"),
-                            200, "text/xml")}});
+  Responde(Substituicao900Por901());
   c_->SubstituirNFSe("900", "", "1", "Erro de digitação", "8");
   const auto& s = c_->WebService().SubstituiNFSe;
   EXPECT_TRUE(s.Sucesso) << (s.Erros().Count() ? s.Erros()[0].Descricao : "");
@@ -358,7 +362,7 @@ TEST_F(NFSeABRASF2, AsynchronousBatchNeedsItsProtocol) {
       {"outra resposta", "<OutraCoisaResposta><Status>ok</Status></OutraCoisaResposta>", false},
   };
   for (const auto& caso : casos) {
-    mock_->Cenario({{"POST /giss", Resposta(Envelope(caso.corpo), 200, "text/xml")}});
+    Responde(caso.corpo);
     c_->Emitir("4", meLoteAssincrono, false);
     const auto& e = c_->WebService().Emite;
     EXPECT_EQ(e.Sucesso, caso.sucesso) << caso.nome;
@@ -386,11 +390,7 @@ TEST_F(NFSeABRASF2, SubstitutionTakesOneRpsAndIsNamedAfterIt) {
   // replaced note's own code and date come back from its CompNfse.
   c_->NotasFiscais().Clear();
   PreencherRps(c_->NotasFiscais().New().NFSe(), "NF-16");
-  mock_->Cenario({{"POST /giss",
-                   Resposta(Envelope("<SubstituirNfseResposta><RetSubstituicao><NfseSubstituida>" + CompNfse("900", "15") +
-                                     "</NfseSubstituida><NfseSubstituidora>" + CompNfse("901", "16") +
-                                     "</NfseSubstituidora></RetSubstituicao></SubstituirNfseResposta>"),
-                            200, "text/xml")}});
+  Responde(Substituicao900Por901());
   c_->SubstituirNFSe("900", "", "1", "Erro de digitação", "8");
   EXPECT_TRUE(s.Sucesso) << (s.Erros().Count() ? s.Erros()[0].Descricao : "");
   EXPECT_EQ(s.CodigoVerificacao, "AB900");
@@ -401,10 +401,10 @@ TEST_F(NFSeABRASF2, SubstitutionTakesOneRpsAndIsNamedAfterIt) {
   // A replaced note without its CompNfse: one "X203" and no numbers.
   c_->NotasFiscais().Clear();
   PreencherRps(c_->NotasFiscais().New().NFSe(), "16");
-  mock_->Cenario({{"POST /giss", Resposta(Envelope("<SubstituirNfseResposta><RetSubstituicao><NfseSubstituida/>"
-                                                  "<NfseSubstituidora>" + CompNfse("901", "16") +
-                                                  "</NfseSubstituidora></RetSubstituicao></SubstituirNfseResposta>"),
-                                         200, "text/xml")}});
+  Responde(
+      "<SubstituirNfseResposta><RetSubstituicao><NfseSubstituida/>"
+      "<NfseSubstituidora>" +
+      CompNfse("901", "16") + "</NfseSubstituidora></RetSubstituicao></SubstituirNfseResposta>");
   c_->SubstituirNFSe("900", "", "1", "Erro de digitação", "8");
   ASSERT_EQ(s.Erros().Count(), 1);
   EXPECT_EQ(s.Erros()[0].Codigo, "X203");
@@ -434,7 +434,7 @@ TEST_F(NFSeABRASF2, CancellationChecksItsFieldsAndFilesTheConfirmedRequest) {
       "<CodigoCancelamento>1</CodigoCancelamento></InfPedidoCancelamento></Pedido>"
       "<DataHora>2026-03-11T09:30:00</DataHora></Confirmacao></NfseCancelamento></RetCancelamento>"
       "</CancelarNfseResposta>";
-  mock_->Cenario({{"POST /giss", Resposta(Envelope(confirmado), 200, "text/xml")}});
+  Responde(confirmado);
   c_->Configuracoes().Geral().ConsultaAposCancelar = false;
   c_->CancelarNFSe(i);
   EXPECT_TRUE(c.Sucesso) << (c.Erros().Count() ? c.Erros()[0].Descricao : "");
@@ -455,7 +455,7 @@ TEST_F(NFSeABRASF2, CancellationChecksItsFieldsAndFilesTheConfirmedRequest) {
   // Without a moment the cancellation is not confirmed and nothing is filed.
   std::string semData = confirmado;
   semData.replace(semData.find("<DataHora>"), std::string("<DataHora>2026-03-11T09:30:00</DataHora>").size(), "");
-  mock_->Cenario({{"POST /giss", Resposta(Envelope(semData), 200, "text/xml")}});
+  Responde(semData);
   c_->CancelarNFSe(i);
   EXPECT_EQ(c.Erros().Count(), 0) << (c.Erros().Count() ? c.Erros()[0].Descricao : "");
   EXPECT_EQ(ret().Sucesso, "");
@@ -482,9 +482,7 @@ TEST_F(NFSeABRASF2, ASubstitutionWhoseCancellationFailsSendsNothing) {
 }
 
 TEST_F(NFSeABRASF2, QueryByRpsLoadsTheNote) {
-  mock_->Cenario({{"POST /giss", Resposta(Envelope("<ConsultarNfseRpsResposta>" + CompNfse("902", "15") +
-                                                  "</ConsultarNfseRpsResposta>"),
-                                         200, "text/xml")}});
+  Responde("<ConsultarNfseRpsResposta>" + CompNfse("902", "15") + "</ConsultarNfseRpsResposta>");
   c_->ConsultarNFSePorRps("15", "A", "1");
   const auto& q = c_->WebService().ConsultaNFSeporRps;
   EXPECT_TRUE(q.Sucesso) << (q.Erros().Count() ? q.Erros()[0].Descricao : "");
@@ -516,11 +514,11 @@ const std::string kSubstituida =
 
 TEST_F(NFSeABRASF2, AsynchronousSendReadsOnlyItsReceiptAndRefusesAnAnswerWithoutOne) {
   PreencherRps(c_->NotasFiscais().New().NFSe(), "15");
-  mock_->Cenario({{"POST /giss", Resposta(Envelope("<EnviarLoteRpsResposta><NumeroLote>7</NumeroLote>"
-                                                  "<DataRecebimento>2026-03-10T10:05:00</DataRecebimento>"
-                                                  "<Protocolo>P88</Protocolo><ListaNfse>" + CompNfse("900", "15") +
-                                                  "</ListaNfse></EnviarLoteRpsResposta>"),
-                                         200, "text/xml")}});
+  Responde(
+      "<EnviarLoteRpsResposta><NumeroLote>7</NumeroLote>"
+      "<DataRecebimento>2026-03-10T10:05:00</DataRecebimento>"
+      "<Protocolo>P88</Protocolo><ListaNfse>" +
+      CompNfse("900", "15") + "</ListaNfse></EnviarLoteRpsResposta>");
   c_->Emitir("7", meLoteAssincrono, false);
   const auto& e = c_->WebService().Emite;
   EXPECT_TRUE(e.Sucesso) << (e.Erros().Count() ? e.Erros()[0].Descricao : "");
@@ -535,9 +533,9 @@ TEST_F(NFSeABRASF2, AsynchronousSendReadsOnlyItsReceiptAndRefusesAnAnswerWithout
   EXPECT_TRUE(enviado);
 
   // No receipt and no message: the batch was not taken, nothing follows.
-  mock_->Cenario({{"POST /giss", Resposta(Envelope("<EnviarLoteRpsResposta><NumeroLote>8</NumeroLote>"
-                                                  "</EnviarLoteRpsResposta>"),
-                                         200, "text/xml")}});
+  Responde(
+      "<EnviarLoteRpsResposta><NumeroLote>8</NumeroLote>"
+      "</EnviarLoteRpsResposta>");
   const size_t antes = mock_->Pedidos().size();
   c_->Emitir("8", meLoteAssincrono, false);
   EXPECT_FALSE(e.Sucesso);
@@ -549,11 +547,9 @@ TEST_F(NFSeABRASF2, AsynchronousSendReadsOnlyItsReceiptAndRefusesAnAnswerWithout
 
 TEST_F(NFSeABRASF2, SynchronousAnswerStopsAtAnNFSeWithoutItsDeclaration) {
   PreencherRps(c_->NotasFiscais().New().NFSe(), "15");
-  mock_->Cenario({{"POST /giss", Resposta(Envelope("<EnviarLoteRpsSincronoResposta><Protocolo>P9</Protocolo><ListaNfse>" +
-                                                  CompNfse("900", "15") +
-                                                  "<CompNfse><Nfse><InfNfse><Numero>901</Numero></InfNfse></Nfse>"
-                                                  "</CompNfse></ListaNfse></EnviarLoteRpsSincronoResposta>"),
-                                         200, "text/xml")}});
+  Responde("<EnviarLoteRpsSincronoResposta><Protocolo>P9</Protocolo><ListaNfse>" + CompNfse("900", "15") +
+           "<CompNfse><Nfse><InfNfse><Numero>901</Numero></InfNfse></Nfse>"
+           "</CompNfse></ListaNfse></EnviarLoteRpsSincronoResposta>");
   c_->Emitir("9", meLoteSincrono, false);
   const auto& e = c_->WebService().Emite;
   EXPECT_TRUE(e.Sucesso) << (e.Erros().Count() ? e.Erros()[0].Descricao : "");
@@ -575,10 +571,8 @@ TEST_F(NFSeABRASF2, BatchQueryReadsCancellationAndSubstitutionOfEachNFSe) {
       {"cancelada e substituida", kCancelada + kSubstituida, "Nota Substituida", true},
   };
   for (const auto& caso : casos) {
-    mock_->Cenario({{"POST /giss", Resposta(Envelope("<ConsultarLoteRpsResposta><Situacao>4</Situacao><ListaNfse>" +
-                                                    CompNfseCom("900", "15", caso.grupos) +
-                                                    "</ListaNfse></ConsultarLoteRpsResposta>"),
-                                           200, "text/xml")}});
+    Responde("<ConsultarLoteRpsResposta><Situacao>4</Situacao><ListaNfse>" + CompNfseCom("900", "15", caso.grupos) +
+             "</ListaNfse></ConsultarLoteRpsResposta>");
     c_->ConsultarLoteRps("P88", "7");
     const auto& q = c_->WebService().ConsultaLoteRps;
     EXPECT_TRUE(q.Sucesso) << caso.nome << ": " << (q.Erros().Count() ? q.Erros()[0].Descricao : "");
@@ -589,9 +583,9 @@ TEST_F(NFSeABRASF2, BatchQueryReadsCancellationAndSubstitutionOfEachNFSe) {
     EXPECT_EQ(q.NumeroNota, "900") << caso.nome;
   }
   // Still in process: no list, "X202", the situation as returned.
-  mock_->Cenario({{"POST /giss", Resposta(Envelope("<ConsultarLoteRpsResposta><Situacao>2</Situacao>"
-                                                  "</ConsultarLoteRpsResposta>"),
-                                         200, "text/xml")}});
+  Responde(
+      "<ConsultarLoteRpsResposta><Situacao>2</Situacao>"
+      "</ConsultarLoteRpsResposta>");
   c_->ConsultarLoteRps("P88", "7");
   const auto& q = c_->WebService().ConsultaLoteRps;
   ASSERT_EQ(q.Erros().Count(), 1);
@@ -602,14 +596,10 @@ TEST_F(NFSeABRASF2, BatchQueryReadsCancellationAndSubstitutionOfEachNFSe) {
 TEST_F(NFSeABRASF2, QueryByRpsReadsTheCancellationAndReplacesTheNoteOfThatNumber) {
   // The NFS-e is already in the list under its number: its XML is replaced,
   // no note is added.
-  mock_->Cenario({{"POST /giss", Resposta(Envelope("<ConsultarNfseRpsResposta>" + CompNfse("902", "15") +
-                                                  "</ConsultarNfseRpsResposta>"),
-                                         200, "text/xml")}});
+  Responde("<ConsultarNfseRpsResposta>" + CompNfse("902", "15") + "</ConsultarNfseRpsResposta>");
   c_->ConsultarNFSePorRps("15", "A", "1");
   ASSERT_EQ(c_->NotasFiscais().Count(), 1);
-  mock_->Cenario({{"POST /giss", Resposta(Envelope("<ConsultarNfseRpsResposta>" + CompNfseCom("902", "15", kCancelada) +
-                                                  "</ConsultarNfseRpsResposta>"),
-                                         200, "text/xml")}});
+  Responde("<ConsultarNfseRpsResposta>" + CompNfseCom("902", "15", kCancelada) + "</ConsultarNfseRpsResposta>");
   c_->ConsultarNFSePorRps("15", "A", "1");
   const auto& q = c_->WebService().ConsultaNFSeporRps;
   EXPECT_TRUE(q.Sucesso) << (q.Erros().Count() ? q.Erros()[0].Descricao : "");
@@ -622,18 +612,15 @@ TEST_F(NFSeABRASF2, QueryByRpsReadsTheCancellationAndReplacesTheNoteOfThatNumber
   EXPECT_EQ(c_->NotasFiscais().Items(0).NFSe().Numero, "902");
 
   // A CompNfse without its Nfse: "X203".
-  mock_->Cenario({{"POST /giss", Resposta(Envelope("<ConsultarNfseRpsResposta><CompNfse>" + kCancelada +
-                                                  "</CompNfse></ConsultarNfseRpsResposta>"),
-                                         200, "text/xml")}});
+  Responde("<ConsultarNfseRpsResposta><CompNfse>" + kCancelada + "</CompNfse></ConsultarNfseRpsResposta>");
   c_->ConsultarNFSePorRps("15", "A", "1");
   ASSERT_EQ(q.Erros().Count(), 1);
   EXPECT_EQ(q.Erros()[0].Codigo, "X203");
 }
 
 TEST_F(NFSeABRASF2, QueryByNumberGoesAsARangeAndLoadsEveryNote) {
-  mock_->Cenario({{"POST /giss", Resposta(Envelope("<ConsultarNfseFaixaResposta><ListaNfse>" + CompNfse("900", "15") +
-                                                  CompNfse("901", "16") + "</ListaNfse></ConsultarNfseFaixaResposta>"),
-                                         200, "text/xml")}});
+  Responde("<ConsultarNfseFaixaResposta><ListaNfse>" + CompNfse("900", "15") + CompNfse("901", "16") +
+           "</ListaNfse></ConsultarNfseFaixaResposta>");
   c_->ConsultarNFSePorNumero("900");
   auto& q = c_->WebService().ConsultaNFSe;
   EXPECT_TRUE(q.Sucesso) << (q.Erros().Count() ? q.Erros()[0].Descricao : "");
@@ -649,9 +636,7 @@ TEST_F(NFSeABRASF2, QueryByNumberGoesAsARangeAndLoadsEveryNote) {
                    "<NfseCancelamento><Confirmacao><Pedido><InfPedidoCancelamento><CodigoCancelamento>1"
                    "</CodigoCancelamento></InfPedidoCancelamento></Pedido><DataHora>2026-03-12T08:00:00</DataHora>"
                    "</Confirmacao></NfseCancelamento>");
-  mock_->Cenario({{"POST /giss", Resposta(Envelope("<ConsultarNfseFaixaResposta><ListaNfse>" + cancelada +
-                                                  "</ListaNfse></ConsultarNfseFaixaResposta>"),
-                                         200, "text/xml")}});
+  Responde("<ConsultarNfseFaixaResposta><ListaNfse>" + cancelada + "</ListaNfse></ConsultarNfseFaixaResposta>");
   c_->ConsultarNFSePorNumero("903");
   EXPECT_TRUE(q.Sucesso) << (q.Erros().Count() ? q.Erros()[0].Descricao : "");
   EXPECT_EQ(q.DescSituacao, "Nota Cancelada");
@@ -689,9 +674,8 @@ TEST_F(NFSeABRASF2, WorkflowStopsAtSchemaAndSigningFailures) {
 }
 
 TEST_F(NFSeABRASF2, RenderedAndTakenServiceQueries) {
-  mock_->Cenario({{"POST /giss", Resposta(Envelope("<ConsultarNfseServicoPrestadoResposta><ListaNfse>" + CompNfse("900", "15") +
-                                                  CompNfse("901", "16") + "</ListaNfse></ConsultarNfseServicoPrestadoResposta>"),
-                                         200, "text/xml")}});
+  Responde("<ConsultarNfseServicoPrestadoResposta><ListaNfse>" + CompNfse("900", "15") + CompNfse("901", "16") +
+           "</ListaNfse></ConsultarNfseServicoPrestadoResposta>");
   TInfConsultaNFSe i;
   i.tpConsulta = tcServicoPrestado;
   i.tpPeriodo = tpCompetencia;
@@ -716,9 +700,7 @@ TEST_F(NFSeABRASF2, RenderedAndTakenServiceQueries) {
 
   // Services taken: the issuer is the consultant; an answer without a list
   // holds its NFS-e under the root.
-  mock_->Cenario({{"POST /giss", Resposta(Envelope("<ConsultarNfseServicoTomadoResposta>" + CompNfse("902", "17") +
-                                                  "</ConsultarNfseServicoTomadoResposta>"),
-                                         200, "text/xml")}});
+  Responde("<ConsultarNfseServicoTomadoResposta>" + CompNfse("902", "17") + "</ConsultarNfseServicoTomadoResposta>");
   i = TInfConsultaNFSe();
   i.tpConsulta = tcServicoTomado;
   i.NumeroIniNFSe = "90-2";
@@ -737,9 +719,8 @@ TEST_F(NFSeABRASF2, RenderedAndTakenServiceQueries) {
       << corpo;
 
   // A rendered-services answer without its list is refused.
-  mock_->Cenario({{"POST /giss", Resposta(Envelope("<ConsultarNfseServicoPrestadoResposta>" + CompNfse("903", "18") +
-                                                  "</ConsultarNfseServicoPrestadoResposta>"),
-                                         200, "text/xml")}});
+  Responde("<ConsultarNfseServicoPrestadoResposta>" + CompNfse("903", "18") +
+           "</ConsultarNfseServicoPrestadoResposta>");
   i.tpConsulta = tcServicoPrestado;
   c_->ConsultarNFSeGenerico(i);
   ASSERT_EQ(r.Erros().Count(), 1);
@@ -754,7 +735,7 @@ TEST_F(NFSeABRASF2, RenderedAndTakenServiceQueries) {
 // web-service operations; a query by range names its copies after the
 // numbers and the page.
 TEST_F(NFSeABRASF2, TokenSequenceAndLinkReachTheirOperations) {
-  mock_->Cenario({{"POST /giss", Resposta(Envelope("<Resposta>ok</Resposta>"), 200, "text/xml")}});
+  Responde("<Resposta>ok</Resposta>");
   struct Caso {
     const char* acao;
     std::function<void()> chamar;
@@ -804,9 +785,9 @@ TEST_F(NFSeABRASF2, TokenSequenceAndLinkReachTheirOperations) {
   auto* prov = dynamic_cast<TProvedorTeste*>(c_->Provider());
   ASSERT_NE(prov, nullptr);
   prov->EnviarSituacao = true;
-  mock_->Cenario({{"POST /giss", Resposta(Envelope("<ConsultarSituacaoLoteRpsResposta><NumeroLote>1</NumeroLote>"
-                                                  "<Situacao>4</Situacao></ConsultarSituacaoLoteRpsResposta>"),
-                                         200, "text/xml")}});
+  Responde(
+      "<ConsultarSituacaoLoteRpsResposta><NumeroLote>1</NumeroLote>"
+      "<Situacao>4</Situacao></ConsultarSituacaoLoteRpsResposta>");
   const size_t antes = mock_->Pedidos().size();
   EXPECT_THROW(
       {
