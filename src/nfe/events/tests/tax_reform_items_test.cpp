@@ -50,6 +50,27 @@ bool TemAlerta(const TEventoNFe& w, const std::string& trecho) {
   return false;
 }
 
+// A new item of one of the event's lists: its number, its IBS and CBS and
+// its stock control.
+template <typename Lista>
+auto& Item(Lista& lista, int n, double ibs, double cbs, const decltype(lista.New().gControleEstoque)& estoque) {
+  auto& i = lista.New();
+  i.nItem = n;
+  i.vIBS = ibs;
+  i.vCBS = cbs;
+  i.gControleEstoque = estoque;
+  return i;
+}
+
+// An event received from outside: the given type with the given detail.
+std::string EventoRecebido(const std::string& tipo, const std::string& det) {
+  return "<evento xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.00\"><infEvento Id=\"ID1\">"
+         "<cOrgao>91</cOrgao><tpAmb>2</tpAmb><CNPJ>11222333000181</CNPJ><chNFe>" + ChaveSP() +
+         "</chNFe><dhEvento>2026-03-11T09:00:00-03:00</dhEvento><tpEvento>" + tipo +
+         "</tpEvento><nSeqEvento>1</nSeqEvento><verEvento>1.00</verEvento><detEvento versao=\"1.00\">" + det +
+         "</detEvento></infEvento></evento>";
+}
+
 struct Caso {
   const char* nome;
   dfe::TFiscTipoEvento tipo;
@@ -60,38 +81,20 @@ struct Caso {
 const std::vector<Caso>& Casos() {
   static const std::vector<Caso> casos = {
       {"zfm", dfe::teImporALCZFM,
-       [](TDetEvento& d) {
-         auto& i = d.gConsumoZFM.New();
-         i.nItem = 2;
-         i.vIBS = 10.5;
-         i.vCBS = 0;
-         i.gControleEstoque.qtde = 3.25;
-         i.gControleEstoque.unidade = "UN";
-       },
+       [](TDetEvento& d) { Item(d.gConsumoZFM, 2, 10.5, 0, {3.25, "UN"}); },
        {"<descEvento>Importação em ALC/ZFM não convertida em isenção</descEvento>", "<cOrgaoAutor>35</cOrgaoAutor>",
         "<tpAutor>2</tpAutor>", "<verAplic>Quinvo 1.0</verAplic>",
         "<gConsumo nItem=\"2\"><vIBS>10.50</vIBS><vCBS>0.00</vCBS><gControleEstoque><qtde>3.2500</qtde>"
         "<unidade>UN</unidade></gControleEstoque></gConsumo>"}},
       {"perecimento-fornecedor", dfe::tePerecPerdaRouboFurtoTranspContratFornec,
-       [](TDetEvento& d) {
-         auto& i = d.gPerecimentoForn.New();
-         i.nItem = 1;
-         i.vIBS = 1;
-         i.vCBS = 2;
-         i.gControleEstoque = {4.5, "KG", 0.75, 0.25};
-       },
+       [](TDetEvento& d) { Item(d.gPerecimentoForn, 1, 1, 2, {4.5, "KG", 0.75, 0.25}); },
        {"<descEvento>Perecimento, perda, roubo ou furto durante o transporte contratado pelo fornecedor</descEvento>",
         "<gPerecimento nItem=\"1\"><vIBS>1.00</vIBS><vCBS>2.00</vCBS><gControleEstoque>"
         "<qPerecimento>4.5000</qPerecimento><uPerecimento>KG</uPerecimento><vIBS>0.25</vIBS><vCBS>0.75</vCBS>"
         "</gControleEstoque></gPerecimento>"}},
       {"nao-fornecido", dfe::teFornecNaoRealizPagAntec,
        [](TDetEvento& d) {
-         for (int n = 1; n <= 2; ++n) {
-           auto& i = d.gItemNaoFornecido.New();
-           i.nItem = n;
-           i.vIBS = n;
-           i.gControleEstoque = {static_cast<double>(n), "CX"};
-         }
+         for (int n = 1; n <= 2; ++n) Item(d.gItemNaoFornecido, n, n, 0, {static_cast<double>(n), "CX"});
        },
        {"<gItemNaoFornecido nItem=\"1\"><vIBS>1.00</vIBS><vCBS>0.00</vCBS><gControleEstoque>"
         "<qNaoFornecida>1.0000</qNaoFornecida><uNaoFornecida>CX</uNaoFornecida></gControleEstoque>",
@@ -116,14 +119,8 @@ const std::vector<Caso>& Casos() {
         "<gCBSCredPres><pCredPres>0.00</pCredPres><vCredPres>7.25</vCredPres></gCBSCredPres></gCredPresOper>"}},
       {"consumo-pessoal", dfe::teDestItemConsPessoal,
        [](TDetEvento& d) {
-         auto& a = d.gConsumo.New();
-         a.nItem = 1;
-         a.vIBS = 3;
-         a.gControleEstoque = {2, "UN"};
-         a.DFeReferenciado.chaveAcesso = "   ";
-         auto& b = d.gConsumo.New();
-         b.nItem = 2;
-         b.gControleEstoque = {1, "PC"};
+         Item(d.gConsumo, 1, 3, 0, {2, "UN"}).DFeReferenciado.chaveAcesso = "   ";
+         auto& b = Item(d.gConsumo, 2, 0, 0, {1, "PC"});
          b.DFeReferenciado.chaveAcesso = ChaveSP();
          b.DFeReferenciado.nItem = 7;
        },
@@ -133,33 +130,16 @@ const std::vector<Caso>& Casos() {
         "<uConsumo>PC</uConsumo></gControleEstoque><DFeReferenciado><chaveAcesso>" + ChaveSP() +
             "</chaveAcesso><nItem>7</nItem></DFeReferenciado></gConsumo>"}},
       {"perecimento-adquirente", dfe::tePerecPerdaRouboFurtoTranspContratAqu,
-       [](TDetEvento& d) {
-         auto& i = d.gPerecimento.New();
-         i.nItem = 5;
-         i.vCBS = 9.99;
-         i.gControleEstoque = {0.1234, "LT"};
-       },
+       [](TDetEvento& d) { Item(d.gPerecimento, 5, 0, 9.99, {0.1234, "LT"}); },
        {"<gPerecimento nItem=\"5\"><vIBS>0.00</vIBS><vCBS>9.99</vCBS><gControleEstoque>"
         "<qPerecimento>0.1234</qPerecimento><uPerecimento>LT</uPerecimento></gControleEstoque></gPerecimento>"}},
       {"imobilizacao", dfe::teImobilizacaoItem,
-       [](TDetEvento& d) {
-         auto& i = d.gImobilizacao.New();
-         i.nItem = 1;
-         i.vIBS = 4;
-         i.vCBS = 6;
-         i.gControleEstoque = {1, "UN"};
-       },
+       [](TDetEvento& d) { Item(d.gImobilizacao, 1, 4, 6, {1, "UN"}); },
        {"<descEvento>Imobilização de Item</descEvento>",
         "<gImobilizacao nItem=\"1\"><vIBS>4.00</vIBS><vCBS>6.00</vCBS><gControleEstoque>"
         "<qImobilizado>1.0000</qImobilizado><uImobilizado>UN</uImobilizado></gControleEstoque></gImobilizacao>"}},
       {"combustivel", dfe::teSolicApropCredCombustivel,
-       [](TDetEvento& d) {
-         auto& i = d.gConsumoComb.New();
-         i.nItem = 3;
-         i.vIBS = 0.5;
-         i.vCBS = 1.5;
-         i.gControleEstoque = {250, "L"};
-       },
+       [](TDetEvento& d) { Item(d.gConsumoComb, 3, 0.5, 1.5, {250, "L"}); },
        {"<descEvento>Solicitação de Apropriação de Crédito de Combustível</descEvento>",
         "<gConsumoComb nItem=\"3\"><vIBS>0.50</vIBS><vCBS>1.50</vCBS><gControleEstoque><qComb>250.0000</qComb>"
         "<uComb>L</uComb></gControleEstoque></gConsumoComb>"}},
@@ -228,20 +208,13 @@ TEST(EventoReformaItens, SharedElementNamesFillTheListOfTheType) {
 }
 
 TEST(EventoReformaItens, ItemNumberFallsBackToPositionAndBadCodesFail) {
-  auto evento = [](const std::string& tipo, const std::string& det) {
-    return "<evento xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.00\"><infEvento Id=\"ID1\">"
-           "<cOrgao>91</cOrgao><tpAmb>2</tpAmb><CNPJ>11222333000181</CNPJ><chNFe>" + ChaveSP() +
-           "</chNFe><dhEvento>2026-03-11T09:00:00-03:00</dhEvento><tpEvento>" + tipo +
-           "</tpEvento><nSeqEvento>1</nSeqEvento><verEvento>1.00</verEvento><detEvento versao=\"1.00\">" + det +
-           "</detEvento></infEvento></evento>";
-  };
   TRetEventoNFe r;
-  r.XmlRetorno = evento("211130",
-                        "<gImobilizacao><vIBS>1.00</vIBS><vCBS>1.00</vCBS></gImobilizacao>"
-                        "<gImobilizacao nItem=\"x9\"><vIBS>2.00</vIBS><vCBS>1.00</vCBS></gImobilizacao>"
-                        "<gImobilizacao nItem=\"12\"><vIBS>3.00</vIBS><vCBS>1.00</vCBS><gControleEstoque>"
-                        "<qImobilizado>2.5000</qImobilizado><uImobilizado>UN</uImobilizado></gControleEstoque>"
-                        "</gImobilizacao>");
+  r.XmlRetorno = EventoRecebido("211130",
+                                "<gImobilizacao><vIBS>1.00</vIBS><vCBS>1.00</vCBS></gImobilizacao>"
+                                "<gImobilizacao nItem=\"x9\"><vIBS>2.00</vIBS><vCBS>1.00</vCBS></gImobilizacao>"
+                                "<gImobilizacao nItem=\"12\"><vIBS>3.00</vIBS><vCBS>1.00</vCBS><gControleEstoque>"
+                                "<qImobilizado>2.5000</qImobilizado><uImobilizado>UN</uImobilizado></gControleEstoque>"
+                                "</gImobilizacao>");
   ASSERT_TRUE(r.LerXml());
   const auto& l = r.InfEvento.detEvento.gImobilizacao;
   ASSERT_EQ(l.Count(), 3);
@@ -252,8 +225,9 @@ TEST(EventoReformaItens, ItemNumberFallsBackToPositionAndBadCodesFail) {
   EXPECT_EQ(l.Items(2).gControleEstoque.uImobilizado, "UN");
 
   TRetEventoNFe ruim;
-  ruim.XmlRetorno = evento("211110", "<gCredPresOper nItem=\"1\"><vBCCredPres>1.00</vBCCredPres>"
-                                     "<cCredPres>99</cCredPres></gCredPresOper>");
+  ruim.XmlRetorno = EventoRecebido("211110",
+                                   "<gCredPresOper nItem=\"1\"><vBCCredPres>1.00</vBCCredPres>"
+                                   "<cCredPres>99</cCredPres></gCredPresOper>");
   EXPECT_FALSE(ruim.LerXml());
 }
 
@@ -285,24 +259,17 @@ TEST(EventoReformaItens, MoreThan990ItemsAreAllWrittenWithOneAlert) {
 // past the int range), so any change in how bad numbers are treated shows.
 // A number that is not one whole reads as zero; the sign is kept.
 TEST(EventoReformaItens, MalformedNumbersInTheListsReadAsZero) {
-  auto evento = [](const std::string& tipo, const std::string& det) {
-    return "<evento xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.00\"><infEvento Id=\"ID1\">"
-           "<cOrgao>91</cOrgao><tpAmb>2</tpAmb><CNPJ>11222333000181</CNPJ><chNFe>" + ChaveSP() +
-           "</chNFe><dhEvento>2026-03-11T09:00:00-03:00</dhEvento><tpEvento>" + tipo +
-           "</tpEvento><nSeqEvento>1</nSeqEvento><verEvento>1.00</verEvento><detEvento versao=\"1.00\">" + det +
-           "</detEvento></infEvento></evento>";
-  };
   {
     TRetEventoNFe r;
-    r.XmlRetorno = evento("211120",
-                          "<gConsumo nItem=\"1\"><vIBS>1,50</vIBS><vCBS>abc</vCBS><gControleEstoque>"
-                          "<qConsumo>-2.5</qConsumo><uConsumo> KG </uConsumo></gControleEstoque>"
-                          "<DFeReferenciado><chaveAcesso>" + ChaveSP() + "</chaveAcesso><nItem>12a</nItem>"
-                          "</DFeReferenciado></gConsumo>"
-                          "<gConsumo nItem=\"2\"><vIBS>1.234,56</vIBS><vCBS> 2.00 </vCBS><gControleEstoque>"
-                          "<qConsumo>1e2</qConsumo><uConsumo>UN</uConsumo></gControleEstoque>"
-                          "<DFeReferenciado><chaveAcesso>" + ChaveSP() + "</chaveAcesso>"
-                          "<nItem>99999999999</nItem></DFeReferenciado></gConsumo>");
+    r.XmlRetorno = EventoRecebido("211120",
+                                  "<gConsumo nItem=\"1\"><vIBS>1,50</vIBS><vCBS>abc</vCBS><gControleEstoque>"
+                                  "<qConsumo>-2.5</qConsumo><uConsumo> KG </uConsumo></gControleEstoque>"
+                                  "<DFeReferenciado><chaveAcesso>" + ChaveSP() + "</chaveAcesso><nItem>12a</nItem>"
+                                  "</DFeReferenciado></gConsumo>"
+                                  "<gConsumo nItem=\"2\"><vIBS>1.234,56</vIBS><vCBS> 2.00 </vCBS><gControleEstoque>"
+                                  "<qConsumo>1e2</qConsumo><uConsumo>UN</uConsumo></gControleEstoque>"
+                                  "<DFeReferenciado><chaveAcesso>" + ChaveSP() + "</chaveAcesso>"
+                                  "<nItem>99999999999</nItem></DFeReferenciado></gConsumo>");
     ASSERT_TRUE(r.LerXml());
     const auto& g = r.InfEvento.detEvento.gConsumo;
     ASSERT_EQ(g.Count(), 2);
@@ -318,8 +285,8 @@ TEST(EventoReformaItens, MalformedNumbersInTheListsReadAsZero) {
   }
   {
     TRetEventoNFe r;
-    r.XmlRetorno = evento("211150",
-                          "<gCredito nItem=\"1\"><vCredIBS>-1.5</vCredIBS><vCredCBS>1.5.0</vCredCBS></gCredito>");
+    r.XmlRetorno = EventoRecebido(
+        "211150", "<gCredito nItem=\"1\"><vCredIBS>-1.5</vCredIBS><vCredCBS>1.5.0</vCredCBS></gCredito>");
     ASSERT_TRUE(r.LerXml());
     const auto& g = r.InfEvento.detEvento.gCredito;
     ASSERT_EQ(g.Count(), 1);
@@ -328,9 +295,9 @@ TEST(EventoReformaItens, MalformedNumbersInTheListsReadAsZero) {
   }
   {
     TRetEventoNFe r;
-    r.XmlRetorno = evento("111500",
-                          "<nProt>135260000000001</nProt><itemPedido numItem=\"1\"><qtdeItem>2,5</qtdeItem>"
-                          "</itemPedido><itemPedido><numItem>-3</numItem><qtdeItem>x</qtdeItem></itemPedido>");
+    r.XmlRetorno = EventoRecebido("111500",
+                                  "<nProt>135260000000001</nProt><itemPedido numItem=\"1\"><qtdeItem>2,5</qtdeItem>"
+                                  "</itemPedido><itemPedido><numItem>-3</numItem><qtdeItem>x</qtdeItem></itemPedido>");
     ASSERT_TRUE(r.LerXml());
     const auto& g = r.InfEvento.detEvento.itemPedido;
     ASSERT_EQ(g.Count(), 2);
