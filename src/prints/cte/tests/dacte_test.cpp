@@ -13,6 +13,7 @@
 #include "cte/testing/cte_fixture.h"
 #include "dfe/base/access_key.h"
 #include "platform/report/sinks.h"
+#include "platform/report/testing/page_reading.h"
 #include "prints/cte/cte_eventos.h"
 #include "prints/cte/dacte_forms.h"
 #include "prints/cte/fisc_cte_dacte_rl.h"
@@ -22,6 +23,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace cte;
+using report::testing::PageTexts;
+using report::testing::ReadSymbols;
+using report::testing::Symbols;
 
 fs::path Saida(const std::string& sub = {}) {
   const char* out = std::getenv("QUINVO_TEST_OUTPUT");
@@ -29,42 +33,6 @@ fs::path Saida(const std::string& sub = {}) {
   if (!sub.empty()) dir /= sub;
   fs::create_directories(dir);
   return dir;
-}
-
-std::string Textos(const report::Page& p) {
-  std::string r;
-  for (const auto& op : p.ops)
-    if (auto* t = std::get_if<report::TextOp>(&op))
-      for (const auto& l : t->lines) r += l + "\n";
-  return r;
-}
-
-std::vector<std::string> Simbolos(const report::Document& d, const std::string& kind) {
-  std::vector<std::string> r;
-  for (const auto& p : d.pages)
-    for (const auto& op : p.ops)
-      if (auto* s = std::get_if<report::SymbolOp>(&op))
-        if (s->kind == kind) r.push_back(s->data);
-  return r;
-}
-
-// What a command prints (the outside readers of the written files).
-std::string Comando(const std::string& c) {
-  std::string r;
-  if (FILE* f = popen(c.c_str(), "r")) {
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0) r.append(buf, n);
-    pclose(f);
-  }
-  while (!r.empty() && (r.back() == '\n' || r.back() == '\r')) r.pop_back();
-  return r;
-}
-
-// The symbols of one kind a barcode reader finds on the page at 300 dpi.
-std::string Ler(const report::Page& page, const fs::path& png, const std::string& symbology) {
-  if (!report::RenderPage(page, 300).save(QString::fromStdString(png.string()))) return "";
-  return Comando("zbarimg -q --raw -Sdisable -S" + symbology + ".enable '" + png.string() + "' 2>/dev/null");
 }
 
 // A component with the printer linked, PDFs into `pasta`, no preview.
@@ -113,16 +81,16 @@ TEST(DACTe, ThreeLoadedCTeGiveThreeFilesNamedByKeyBesideTheirXml) {
   EXPECT_EQ(doc.info.title, "DACTE - Conhecimento nº 000.001.234");
   EXPECT_NE(doc.info.keywords.find("Número:000.001.234; Data de emissão: 10/03/2026; Destinatário: DESTINATARIO"),
             std::string::npos);
-  EXPECT_EQ(Simbolos(doc, "CODE128").front(), dfe::RemoverPrefixoChave(c.infCTe.Id));
-  EXPECT_EQ(Simbolos(doc, "QR"), std::vector<std::string>{c.infCTeSupl.qrCodCTe});
+  EXPECT_EQ(Symbols(doc, "CODE128").front(), dfe::RemoverPrefixoChave(c.infCTe.Id));
+  EXPECT_EQ(Symbols(doc, "QR"), std::vector<std::string>{c.infCTeSupl.qrCodCTe});
   // What a reader finds on the page: the key (Code 128) and the QR text.
-  EXPECT_EQ(Ler(doc.pages[0], pasta / "dacte-300dpi.png", "code128"), dfe::RemoverPrefixoChave(c.infCTe.Id));
-  EXPECT_EQ(Ler(doc.pages[0], pasta / "dacte-300dpi.png", "qrcode"), c.infCTeSupl.qrCodCTe);
+  EXPECT_EQ(ReadSymbols(doc.pages[0], pasta / "dacte-300dpi.png", "code128"), dfe::RemoverPrefixoChave(c.infCTe.Id));
+  EXPECT_EQ(ReadSymbols(doc.pages[0], pasta / "dacte-300dpi.png", "qrcode"), c.infCTeSupl.qrCodCTe);
   // Without a QR text the key barcode takes the QR's room.
   TCTe semQR = c;
   semQR.infCTeSupl.qrCodCTe.clear();
   report::Document largo = TfrmDACTeRLRetrato(p.dacte, semQR).Gerar();
-  EXPECT_TRUE(Simbolos(largo, "QR").empty());
+  EXPECT_TRUE(Symbols(largo, "QR").empty());
   auto larguraChave = [](const report::Document& d) {
     for (const auto& op : d.pages[0].ops)
       if (auto* s = std::get_if<report::SymbolOp>(&op))
@@ -146,9 +114,9 @@ TEST(DACTe, OnePreviewOfAListRestartsTheSheetCountForEachCTe) {
   report::Document doc;
   for (const TCTe* c : ctes) doc.Append(TfrmDACTeRLRetrato(p.dacte, *c).Gerar());
   ASSERT_EQ(doc.pages.size(), 4u);
-  EXPECT_NE(Textos(doc.pages[0]).find("01/02"), std::string::npos);
-  EXPECT_NE(Textos(doc.pages[1]).find("02/02"), std::string::npos);
-  EXPECT_NE(Textos(doc.pages[2]).find("01/02"), std::string::npos);
+  EXPECT_NE(PageTexts(doc.pages[0]).find("01/02"), std::string::npos);
+  EXPECT_NE(PageTexts(doc.pages[1]).find("02/02"), std::string::npos);
+  EXPECT_NE(PageTexts(doc.pages[2]).find("01/02"), std::string::npos);
 }
 
 TEST(DACTe, DocumentsPastThePageOneRowsContinueOnANewPage) {
@@ -166,9 +134,9 @@ TEST(DACTe, DocumentsPastThePageOneRowsContinueOnANewPage) {
     for (size_t at = t.find("NF-E 000000123"); at != std::string::npos; at = t.find("NF-E 000000123", at + 1)) ++n;
     return n;
   };
-  EXPECT_EQ(contar(Textos(doc.pages[0])), 20u);
-  EXPECT_EQ(contar(Textos(doc.pages[1])), 6u);
-  EXPECT_NE(Textos(doc.pages[1]).find("DOCUMENTOS ORIGINÁRIOS"), std::string::npos);
+  EXPECT_EQ(contar(PageTexts(doc.pages[0])), 20u);
+  EXPECT_EQ(contar(PageTexts(doc.pages[1])), 6u);
+  EXPECT_NE(PageTexts(doc.pages[1]).find("DOCUMENTOS ORIGINÁRIOS"), std::string::npos);
 }
 
 TEST(DACTe, StatusStamps) {
@@ -206,10 +174,10 @@ TEST(DACTe, ContingencyWithoutStatusPrintsTheDataKeyBarcode) {
   TfrmDACTeRLRetrato form(p.dacte, k.CTe());
   report::Document doc = form.Gerar();
   EXPECT_EQ(form.Dados().legendaProtocolo, "DADOS DO CT-E");
-  const auto barras = Simbolos(doc, "CODE128");
+  const auto barras = Symbols(doc, "CODE128");
   ASSERT_EQ(barras.size(), 2u);
   EXPECT_EQ(barras[1], TFiscCTe::GerarChaveContingencia(k.CTe()));
-  EXPECT_NE(Textos(doc.pages[0]).find("DACTE em Contingência - Impresso em decorrência de problemas técnicos."),
+  EXPECT_NE(PageTexts(doc.pages[0]).find("DACTE em Contingência - Impresso em decorrência de problemas técnicos."),
             std::string::npos);
   // With an authorisation the protocol prints instead.
   k.CTe().procCTe.cStat = 100;
@@ -248,14 +216,14 @@ TEST(DACTe, CargoComponentsAndModes) {
   const auto bandas = fos.BandasPrimeiraPagina();
   EXPECT_EQ(std::count(bandas.begin(), bandas.end(), "rlb_03_DadosDACTe"), 0);
   EXPECT_EQ(std::count(bandas.begin(), bandas.end(), "rlb_CTeOS_PrestacaoServico"), 1);
-  EXPECT_NE(Textos(dos.pages[0]).find("VALOR DO PIS"), std::string::npos);
+  EXPECT_NE(PageTexts(dos.pages[0]).find("VALOR DO PIS"), std::string::npos);
 
   Conhecimento& ar = p.Novo();
   ar.CTe().ide.modal = dfe::mdAereo;
   ar.CTe().infCTeNorm.aereo.nMinu = 123;
   TfrmDACTeRLRetrato fa(p.dacte, ar.CTe());
   report::Document da = fa.Gerar();
-  EXPECT_NE(Textos(da.pages[0]).find("0000000123"), std::string::npos);
+  EXPECT_NE(PageTexts(da.pages[0]).find("0000000123"), std::string::npos);
   const auto ba = fa.BandasPrimeiraPagina();
   EXPECT_EQ(std::count(ba.begin(), ba.end(), "rlb_01_Recibo_Aereo"), 1);
   EXPECT_EQ(std::count(ba.begin(), ba.end(), "rlb_01_Recibo"), 0);
@@ -316,8 +284,8 @@ TEST(DACTe, A5PrintsFourDocumentRowsAPageAndTheStreamStaysPortrait) {
   EXPECT_EQ(form.cdsDocumentos().size(), 5u);
   ASSERT_EQ(doc.pages.size(), 2u);
   EXPECT_DOUBLE_EQ(doc.pages[0].height, 148);
-  EXPECT_NE(Textos(doc.pages[1]).find("02/02"), std::string::npos);
-  EXPECT_NE(Textos(doc.pages[0]).find("AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL"), std::string::npos);
+  EXPECT_NE(PageTexts(doc.pages[1]).find("02/02"), std::string::npos);
+  EXPECT_NE(PageTexts(doc.pages[0]).find("AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL"), std::string::npos);
   p.dacte.ImprimirDACTePDF(&k);
   EXPECT_TRUE(fs::exists(pasta / (k.NumID() + "-cte.pdf")));
   std::string stream = "old";
@@ -438,12 +406,12 @@ TEST(CTeEvento, EventsGetOneFileEachAndACorrectionLetterListsItsItems) {
   EXPECT_TRUE(fs::exists(a) && fs::exists(b));
 
   report::Document d1 = TfrmCTeDAEventoRL::Gerar(p.dacte, cce, &k.CTe());
-  const std::string t1 = Textos(d1.pages[0]);
+  const std::string t1 = PageTexts(d1.pages[0]);
   for (const char* s : {"Texto 1", "Texto 2", "Texto 3", "CORREÇÃO", "CONDIÇÕES DE USO", "EMITENTE"})
     EXPECT_NE(t1.find(s), std::string::npos) << s;
   // The cancellation matches no loaded CT-e: no document bands.
   report::Document d2 = TfrmCTeDAEventoRL::Gerar(p.dacte, can, nullptr);
-  const std::string t2 = Textos(d2.pages[0]);
+  const std::string t2 = PageTexts(d2.pages[0]);
   EXPECT_EQ(t2.find("EMITENTE"), std::string::npos);
   EXPECT_NE(t2.find("Motivo do Cancelamento    : Erro na emissao do conhecimento"), std::string::npos);
   EXPECT_NE(t2.find("HOMOLOGAÇÃO - SEM VALOR FISCAL"), std::string::npos);
@@ -477,7 +445,7 @@ TEST(CTeInutilizacao, TheVoidedRangeAndTheEnvironmentPrint) {
   p.dacte.ImprimirINUTILIZACAOPDF(nullptr);
   EXPECT_EQ(fs::path(p.dacte.ArquivoPDF()), pasta / "35261122233300018157001000000010000000015-procInutCTe.pdf");
   EXPECT_TRUE(fs::exists(p.dacte.ArquivoPDF()));
-  const std::string t = Textos(TfrmCTeDAInutRL::Gerar(p.dacte, inut).pages[0]);
+  const std::string t = PageTexts(TfrmCTeDAInutRL::Gerar(p.dacte, inut).pages[0]);
   EXPECT_NE(t.find("10 a 15"), std::string::npos);
   EXPECT_NE(t.find("HOMOLOGAÇÃO - SEM VALOR FISCAL"), std::string::npos);
   EXPECT_NE(t.find("Numeracao pulada por falha do sistema"), std::string::npos);

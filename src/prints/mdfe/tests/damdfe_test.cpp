@@ -17,6 +17,7 @@
 #include "nfe/signing_tests/signing_fixture.h"
 #include "platform/crypto/testing/test_pki.h"
 #include "platform/report/sinks.h"
+#include "platform/report/testing/page_reading.h"
 #include "prints/mdfe/fisc_mdfe_damdfe_rl.h"
 
 namespace quinvo::prints {
@@ -24,49 +25,15 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace mdfe;
+using report::testing::DocumentTexts;
+using report::testing::ReadSymbols;
+using report::testing::Symbols;
 
 fs::path Saida() {
   const char* out = std::getenv("QUINVO_TEST_OUTPUT");
   fs::path dir = fs::path(out ? out : "/tmp") / "damdfe";
   fs::create_directories(dir);
   return dir;
-}
-
-std::string Textos(const report::Document& d) {
-  std::string r;
-  for (const auto& p : d.pages)
-    for (const auto& op : p.ops)
-      if (auto* t = std::get_if<report::TextOp>(&op))
-        for (const auto& l : t->lines) r += l + "\n";
-  return r;
-}
-
-std::vector<std::string> Simbolos(const report::Document& d, const std::string& kind) {
-  std::vector<std::string> r;
-  for (const auto& p : d.pages)
-    for (const auto& op : p.ops)
-      if (auto* s = std::get_if<report::SymbolOp>(&op))
-        if (s->kind == kind) r.push_back(s->data);
-  return r;
-}
-
-// What a command prints (the outside readers of the written files).
-std::string Comando(const std::string& c) {
-  std::string r;
-  if (FILE* f = popen(c.c_str(), "r")) {
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0) r.append(buf, n);
-    pclose(f);
-  }
-  while (!r.empty() && (r.back() == '\n' || r.back() == '\r')) r.pop_back();
-  return r;
-}
-
-// The symbols of one kind a barcode reader finds on the page at 300 dpi.
-std::string Ler(const report::Page& page, const fs::path& png, const std::string& symbology) {
-  if (!report::RenderPage(page, 300).save(QString::fromStdString(png.string()))) return "";
-  return Comando("zbarimg -q --raw -Sdisable -S" + symbology + ".enable '" + png.string() + "' 2>/dev/null");
 }
 
 struct Impressora {
@@ -99,19 +66,19 @@ TEST(DAMDFe, PdfNamedByKeyWithTitleKeyAndQrCode) {
   EXPECT_EQ(p.damdfe.mdfe::TFiscMDFeDAMDFeClass::ArquivoPDF, p.damdfe.ArquivoPDF());
 
   report::Document doc = GerarDAMDFe(p.damdfe, m.MDFe());
-  EXPECT_EQ(Simbolos(doc, "CODE128").front(), m.NumID());
-  EXPECT_EQ(Simbolos(doc, "QR"), std::vector<std::string>{m.MDFe().infMDFeSupl.qrCodMDFe});
-  EXPECT_EQ(Ler(doc.pages[0], pasta / "damdfe-300dpi.png", "code128"), m.NumID());
-  EXPECT_EQ(Ler(doc.pages[0], pasta / "damdfe-300dpi.png", "qrcode"), m.MDFe().infMDFeSupl.qrCodMDFe);
+  EXPECT_EQ(Symbols(doc, "CODE128").front(), m.NumID());
+  EXPECT_EQ(Symbols(doc, "QR"), std::vector<std::string>{m.MDFe().infMDFeSupl.qrCodMDFe});
+  EXPECT_EQ(ReadSymbols(doc.pages[0], pasta / "damdfe-300dpi.png", "code128"), m.NumID());
+  EXPECT_EQ(ReadSymbols(doc.pages[0], pasta / "damdfe-300dpi.png", "qrcode"), m.MDFe().infMDFeSupl.qrCodMDFe);
 
-  const std::string t = Textos(doc);
+  const std::string t = DocumentTexts(doc);
   EXPECT_NE(t.find("MODAL RODOVIÁRIO DE CARGA"), std::string::npos);
   EXPECT_NE(t.find("000.000.123"), std::string::npos);
   EXPECT_NE(t.find("MDF-E NÃO ENVIADO PARA SEFAZ"), std::string::npos);  // never sent
-  EXPECT_NE(Comando("pdfinfo '" + p.damdfe.ArquivoPDF() + "'").find("DAMDFe - MDFe nº 000.000.123"), std::string::npos);
+  EXPECT_NE(report::testing::PdfInfo(p.damdfe.ArquivoPDF()).find("DAMDFe - MDFe nº 000.000.123"), std::string::npos);
   // Without a QR text there is no QR image.
   m.MDFe().infMDFeSupl.qrCodMDFe.clear();
-  EXPECT_TRUE(Simbolos(GerarDAMDFe(p.damdfe, m.MDFe()), "QR").empty());
+  EXPECT_TRUE(Symbols(GerarDAMDFe(p.damdfe, m.MDFe()), "QR").empty());
 }
 
 TEST(DAMDFe, MarksAndWeight) {
@@ -143,7 +110,7 @@ TEST(DAMDFe, MarksAndWeight) {
   TManifesto& m = p.Novo();
   m.MDFe().tot.cUnid = dfe::uTON;
   m.MDFe().tot.qCarga = 2;
-  const std::string t = Textos(GerarDAMDFe(p.damdfe, m.MDFe()));
+  const std::string t = DocumentTexts(GerarDAMDFe(p.damdfe, m.MDFe()));
   EXPECT_NE(t.find("PESO TOTAL (Ton)"), std::string::npos);
   EXPECT_NE(t.find("2,0000"), std::string::npos);
 }
@@ -169,7 +136,7 @@ TEST(DAMDFe, ExpandedLogoHidesTheIssuerTexts) {
     int imagens = 0;
     for (const auto& op : doc.pages[0].ops) imagens += std::holds_alternative<report::ImageOp>(op);
     EXPECT_EQ(imagens, 1);
-    const std::string t = Textos(doc);
+    const std::string t = DocumentTexts(doc);
     EXPECT_EQ(t.find(nome) != std::string::npos, !expande);
     EXPECT_EQ(t.find("   IE: ") != std::string::npos, !expande);
   }
@@ -264,10 +231,10 @@ TEST(MDFeEvento, TwoEventsGiveTwoFilesAndKindsWithoutTextsKeepTheirOwnName) {
   const std::string b = (pasta / (dfe::RemoverPrefixoChave(can.InfEvento.Id) + "-procEventoMDFe.pdf")).string();
   EXPECT_EQ(p.damdfe.ArquivoPDF(), a + "\r\n" + b);
   EXPECT_TRUE(fs::exists(a) && fs::exists(b));
-  EXPECT_NE(Comando("pdfinfo '" + b + "'").find("DAMDFe EVENTO - MDFe " + m.NumID()), std::string::npos);
+  EXPECT_NE(report::testing::PdfInfo(b).find("DAMDFe EVENTO - MDFe " + m.NumID()), std::string::npos);
 
   report::Document d = GerarEventoMDFe(p.damdfe, can, nullptr);
-  const std::string t = Textos(d);
+  const std::string t = DocumentTexts(d);
   EXPECT_NE(t.find("Motivo do Cancelamento     : Carga nao embarcada no veiculo"), std::string::npos);
   EXPECT_NE(t.find("AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL"), std::string::npos);
   EXPECT_EQ(t.find("EMITENTE"), std::string::npos);
