@@ -13,6 +13,7 @@
 #include "nfe/xml/nfe_reader.h"
 #include "nfe/xml/nfe_writer.h"
 #include "nfe/testing/nfe_fixture.h"
+#include "nfe/xml/tests/product_samples.h"
 #include "platform/base/testing/schema_sets.h"
 
 namespace quinvo::nfe {
@@ -315,31 +316,7 @@ void SpecificProducts(TNFe& nfe) {
   test::FillNFe(nfe);
   ItemsFrom(nfe, {
       [](TDetCollectionItem& item) {
-        auto& v = item.Prod.veicProd;
-        v.tpOP = TTipoOperacao::toVendaConcessionaria;
-        v.chassi = "9BWZZZ377VT004251";
-        v.cCor = "1";
-        v.xCor = "BRANCO";
-        v.pot = "110";
-        v.Cilin = "1600";
-        v.pesoL = "1.2000";
-        v.pesoB = "1.5000";
-        v.nSerie = "123";
-        v.tpComb = "16";
-        v.nMotor = "MOTOR123";
-        v.CMT = "0001.7500";
-        v.dist = "2.50";
-        v.anoMod = 2026;
-        v.anoFab = 2025;
-        v.tpPint = "S";
-        v.tpVeic = 6;
-        v.espVeic = 1;
-        v.VIN = "N";
-        v.condVeic = TCondicaoVeiculo::cvAcabado;
-        v.cMod = "123456";
-        v.cCorDENATRAN = "04";
-        v.lota = 5;
-        v.tpRest = 0;
+        samples::FillVehicle(item.Prod.veicProd, "0001.7500");
       },
       [](TDetCollectionItem& item) {
         auto& m = item.Prod.med.New();
@@ -352,11 +329,7 @@ void SpecificProducts(TNFe& nfe) {
         r.dVal = dfe::EncodeDateTime(2027, 1, 5);
       },
       [](TDetCollectionItem& item) {
-        auto& a = item.Prod.arma.New();
-        a.tpArma = TTipoArma::taUsoPermitido;
-        a.nSerie = "SER1";
-        a.nCano = "CANO1";
-        a.descr = "Pistola calibre .380";
+        samples::FillWeapon(item.Prod.arma.New(), TTipoArma::taUsoPermitido);
       },
       [](TDetCollectionItem& item) {
         auto& c = item.Prod.comb;

@@ -5,6 +5,7 @@
 #include "nfe/xml/nfe_reader.h"
 #include "nfe/xml/nfe_writer.h"
 #include "nfe/testing/nfe_fixture.h"
+#include "nfe/xml/tests/product_samples.h"
 #include "platform/base/testing/schema_sets.h"
 
 namespace quinvo::nfe {
@@ -34,32 +35,7 @@ TEST(NFeProductGroups, SpecificGroupsServiceItemAndClosingGroups) {
     return item;
   };
   {
-    auto& p = add(3).Prod;
-    auto& v = p.veicProd;
-    v.tpOP = TTipoOperacao::toVendaConcessionaria;
-    v.chassi = "9BWZZZ377VT004251";
-    v.cCor = "1";
-    v.xCor = "BRANCO";
-    v.pot = "110";
-    v.Cilin = "1600";
-    v.pesoL = "1.2000";
-    v.pesoB = "1.5000";
-    v.nSerie = "123";
-    v.tpComb = "16";
-    v.nMotor = "MOTOR123";
-    v.CMT = "1.7500";
-    v.dist = "2.50";
-    v.anoMod = 2026;
-    v.anoFab = 2025;
-    v.tpPint = "S";
-    v.tpVeic = 6;
-    v.espVeic = 1;
-    v.VIN = "N";
-    v.condVeic = TCondicaoVeiculo::cvAcabado;
-    v.cMod = "123456";
-    v.cCorDENATRAN = "04";
-    v.lota = 5;
-    v.tpRest = 0;
+    samples::FillVehicle(add(3).Prod.veicProd, "1.7500");
   }
   {
     auto& p = add(4).Prod;
@@ -68,12 +44,7 @@ TEST(NFeProductGroups, SpecificGroupsServiceItemAndClosingGroups) {
     m.vPMC = 12.5;
   }
   {
-    auto& p = add(5).Prod;
-    auto& a = p.arma.New();
-    a.tpArma = TTipoArma::taUsoRestrito;
-    a.nSerie = "SER1";
-    a.nCano = "CANO1";
-    a.descr = "Pistola calibre .380";
+    samples::FillWeapon(add(5).Prod.arma.New(), TTipoArma::taUsoRestrito);
   }
   {
     auto& p = add(6).Prod;
