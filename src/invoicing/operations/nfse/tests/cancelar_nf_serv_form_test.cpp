@@ -3,7 +3,7 @@
 // receivables (1234A to 1234C, not 1234L) and marks it "CNFSE", and a
 // refusal that changes nothing.
 // The NFS-e helpers come before the window toolkit (see md_comum.h).
-#include "nfse/testing/fake_provider.h"
+#include "invoicing/operations/nfse/tests/screen_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -30,26 +30,13 @@ namespace fs = std::filesystem;
 using nfse::testing::TProvedorFalso;
 using ui::testing::ScriptedDialogs;
 
-fs::path Saida(const std::string& area) {
-  const char* out = std::getenv("QUINVO_TEST_OUTPUT");
-  fs::path p = fs::path(out ? out : "/tmp/quinvo-test-output") / area;
-  fs::create_directories(p);
-  return p;
-}
+using test::Saida;
 
-class CancelamentoNFSe : public ::testing::Test {
+class CancelamentoNFSe : public test::TelaNFSe {
  protected:
   void SetUp() override {
-    raiz_ = Saida("fiscal-ops/root") / ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(raiz_);
-    fs::create_directories(raiz_ / "TMP");
-    paths::SetRoot(raiz_);
-    internet_ = std::make_unique<net::testing::MockServer>();
-    setenv("QUINVO_CFG_VERIFICARINTERNETEM", internet_->Url("/empty").c_str(), 1);
-    banco_ = std::make_unique<tabledata::BancoTeste>(std::initializer_list<std::string_view>{
-        "Vendas", "VendasNFSe", "CadClientes", "CadEmpresasNFSeNacional", "ContaCorrente", "ContaCorrenteDoc",
-        "CtrlPedidos", "ComissaoVend", "CtrlFaturamento"});
-    CodEmpresaAtual = 1;
+    Abrir(Saida("fiscal-ops/root"), {"Vendas", "VendasNFSe", "CadClientes", "CadEmpresasNFSeNacional", "ContaCorrente", "ContaCorrenteDoc",
+           "CtrlPedidos", "ComissaoVend", "CtrlFaturamento"});
     std::vector<std::string> f(116);
     f[7] = "SP";
     f[10] = "3550308";
@@ -57,10 +44,7 @@ class CancelamentoNFSe : public ::testing::Test {
     f[57] = "2 - HOMOLOGAÇÃO";
     f[86] = "1";
     for (size_t i = 0; i < f.size(); ++i) TextoEmpresa += (i ? "|" : "") + f[i];
-    TProvedorFalso::Reiniciar();
-    nfse::TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderGinfes", &TProvedorFalso::Criar);
-    CriaMD_Comum(nullptr);
-    MD_Comum->FiscNFSeX1->Configuracoes().WebServices().Params.SetText(nfse::testing::kServicosTeste);
+    LigarProvedorFalso();
     // NFS-e 1234 of a sale with three installments and an entry of another document.
     auto r = registries::sql::First(Conn(),
                                     "INSERT INTO Vendas (CodEmpresa, NumeroNFSe, NumeroCli, TotalGeral, Situacao, "
@@ -84,17 +68,6 @@ class CancelamentoNFSe : public ::testing::Test {
     fs::create_directories(raiz_ / "XMLNFe" / "1_XML_PDF_NFSe");
     std::ofstream(raiz_ / "XMLNFe" / "1_XML_PDF_NFSe" / "1234-nfse.xml") << "<Nfse><Numero>1234</Numero></Nfse>";
   }
-  void TearDown() override {
-    delete MD_Comum;
-    MD_Comum = nullptr;
-    nfse::TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderGinfes", nullptr);
-    banco_.reset();
-    internet_.reset();
-    unsetenv("QUINVO_CFG_VERIFICARINTERNETEM");
-    TextoEmpresa.clear();
-    CodEmpresaAtual = 0;
-    paths::ResetRoot();
-  }
   db::Connection& Conn() { return banco_->Conexao(); }
   void Exec(const std::string& sql, std::initializer_list<db::Value> v = {}) { registries::sql::Run(Conn(), sql, v); }
   std::string Texto(const std::string& sql) {
@@ -108,10 +81,7 @@ class CancelamentoNFSe : public ::testing::Test {
     f->Edit1Exit();
     return f;
   }
-  fs::path raiz_;
   int venda_ = 0;
-  std::unique_ptr<net::testing::MockServer> internet_;
-  std::unique_ptr<tabledata::BancoTeste> banco_;
 };
 
 TEST_F(CancelamentoNFSe, ASaoPauloCompanyNeedsNumberAndReasonOnly) {

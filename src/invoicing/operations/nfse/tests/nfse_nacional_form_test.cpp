@@ -13,6 +13,7 @@
 #include "invoicing/comum/forms/md_comum.h"
 #include "invoicing/operations/nfse/forms/vendas_web_service_nfse_nacional_form.h"
 #include "invoicing/operations/nfse/tests/dps_samples.h"
+#include "invoicing/operations/nfse/tests/screen_fixture.h"
 #include "nfse/national/packing.h"
 #include "platform/base/testing/schema_sets.h"
 #include "platform/net/testing/mock_server.h"
@@ -34,14 +35,9 @@ using ui::testing::ScriptedDialogs;
 
 constexpr const char* kIdDPS = "DPS355030821122233300018110000000000000000057";
 
-fs::path Saida(const std::string& area) {
-  const char* out = std::getenv("QUINVO_TEST_OUTPUT");
-  fs::path p = fs::path(out ? out : "/tmp/quinvo-test-output") / area;
-  fs::create_directories(p);
-  return p;
-}
+using test::Saida;
 
-class NFSeNacionalTela : public ::testing::Test {
+class NFSeNacionalTela : public test::TelaNFSe {
  protected:
   static void SetUpTestSuite() {
     dir_ = new fs::path(Saida("fiscal-ops/root") / ("nfse-nacional-" + std::to_string(::getpid())));
@@ -56,15 +52,7 @@ class NFSeNacionalTela : public ::testing::Test {
   }
   void SetUp() override {
     if (!schema_sets::Present()) GTEST_SKIP() << schema_sets::MissingReason();
-    raiz_ = *dir_ / ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(raiz_);
-    fs::create_directories(raiz_ / "TMP");
-    paths::SetRoot(raiz_);
-    internet_ = std::make_unique<net::testing::MockServer>();
-    setenv("QUINVO_CFG_VERIFICARINTERNETEM", internet_->Url("/empty").c_str(), 1);
-    banco_ = std::make_unique<tabledata::BancoTeste>(std::initializer_list<std::string_view>{
-        "Vendas", "VendasNFSe", "CadClientes", "CadEmpresasNFSeNacional"});
-    CodEmpresaAtual = 1;
+    Abrir(*dir_, {"Vendas", "VendasNFSe", "CadClientes", "CadEmpresasNFSeNacional"});
     std::vector<std::string> f(116);
     f[2] = "Prestadora Teste";
     f[4] = "11222333000181";
@@ -113,14 +101,7 @@ class NFSeNacionalTela : public ::testing::Test {
   }
   void TearDown() override {
     assistente_.reset();
-    delete MD_Comum;
-    MD_Comum = nullptr;
-    banco_.reset();
-    internet_.reset();
-    unsetenv("QUINVO_CFG_VERIFICARINTERNETEM");
-    TextoEmpresa.clear();
-    CodEmpresaAtual = 0;
-    paths::ResetRoot();
+    TelaNFSe::TearDown();
   }
   db::Connection& Conn() { return banco_->Conexao(); }
   std::unique_ptr<TVendasWebServiceNFSeNacionalForm1> Tela() {
@@ -171,11 +152,8 @@ class NFSeNacionalTela : public ::testing::Test {
 
   static fs::path* dir_;
   static nfse::testing::TMockNFSe* mock_;
-  fs::path raiz_;
   std::unique_ptr<test::AssistenteNFSe> assistente_;
   size_t antes_ = 0;
-  std::unique_ptr<net::testing::MockServer> internet_;
-  std::unique_ptr<tabledata::BancoTeste> banco_;
 };
 fs::path* NFSeNacionalTela::dir_ = nullptr;
 nfse::testing::TMockNFSe* NFSeNacionalTela::mock_ = nullptr;

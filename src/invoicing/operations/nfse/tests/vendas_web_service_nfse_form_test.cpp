@@ -1,5 +1,6 @@
 // The municipal NFS-e page with a provider that answers as told.
-#include "nfse/testing/fake_provider.h"
+// The NFS-e helpers come before the window toolkit (see md_comum.h).
+#include "invoicing/operations/nfse/tests/screen_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -29,40 +30,14 @@ namespace fs = std::filesystem;
 using nfse::testing::TProvedorFalso;
 using ui::testing::ScriptedDialogs;
 
-fs::path Saida(const std::string& area) {
-  const char* out = std::getenv("QUINVO_TEST_OUTPUT");
-  fs::path p = fs::path(out ? out : "/tmp/quinvo-test-output") / area;
-  fs::create_directories(p);
-  return p;
-}
+using test::Saida;
 
-class NFSeMunicipalTela : public ::testing::Test {
+class NFSeMunicipalTela : public test::TelaNFSe {
  protected:
   void SetUp() override {
-    raiz_ = Saida("fiscal-ops/root") / ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(raiz_);
-    fs::create_directories(raiz_ / "TMP");
-    paths::SetRoot(raiz_);
-    internet_ = std::make_unique<net::testing::MockServer>();
-    setenv("QUINVO_CFG_VERIFICARINTERNETEM", internet_->Url("/empty").c_str(), 1);
-    banco_ = std::make_unique<tabledata::BancoTeste>(std::initializer_list<std::string_view>{"CadClientes"});
-    CodEmpresaAtual = 1;
+    Abrir(Saida("fiscal-ops/root"), {"CadClientes"});
     Empresa("3550308");
-    TProvedorFalso::Reiniciar();
-    nfse::TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderGinfes", &TProvedorFalso::Criar);
-    CriaMD_Comum(nullptr);
-    MD_Comum->FiscNFSeX1->Configuracoes().WebServices().Params.SetText(nfse::testing::kServicosTeste);
-  }
-  void TearDown() override {
-    delete MD_Comum;
-    MD_Comum = nullptr;
-    nfse::TFiscNFSeXProviderManager::RegistrarClasse("TFiscNFSeProviderGinfes", nullptr);
-    banco_.reset();
-    internet_.reset();
-    unsetenv("QUINVO_CFG_VERIFICARINTERNETEM");
-    TextoEmpresa.clear();
-    CodEmpresaAtual = 0;
-    paths::ResetRoot();
+    LigarProvedorFalso();
   }
   void Empresa(const std::string& municipio) {
     std::vector<std::string> f(116);
@@ -81,9 +56,6 @@ class NFSeMunicipalTela : public ::testing::Test {
     TextoEmpresa.clear();
     for (size_t i = 1; i < f.size(); ++i) TextoEmpresa += (i > 1 ? "|" : "") + f[i];
   }
-  fs::path raiz_;
-  std::unique_ptr<net::testing::MockServer> internet_;
-  std::unique_ptr<tabledata::BancoTeste> banco_;
 };
 
 TEST_F(NFSeMunicipalTela, TheChoiceListAndTheRetentionBox) {
