@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "employees/data/hours_store.h"
@@ -84,22 +85,41 @@ struct ExportFormTest : testing::FuncionariosTest {
                      "HorasExtra, TotalAtrasos, Exportado) VALUES (") +
          std::to_string(cod) + ", 3, '" + dia + "', '" + evento + "', '" + extra + "', '" + atraso + "', 'N')");
   }
+  // A plain SMTP server on loopback that files its messages in `pasta` of
+  // the test output, the internet check answered on its port ("online" when
+  // the port answers), the fiscal data module and the company's mail account
+  // on that server.
+  std::unique_ptr<net::testing::SmtpTestServer> Correio(const std::string& pasta) {
+    const std::filesystem::path caixa = Saida(pasta);
+    std::filesystem::remove_all(caixa);
+    net::testing::SmtpTestOptions o;
+    o.mode = "plain";
+    o.require_tls = false;
+    o.out = caixa;
+    auto smtp = std::make_unique<net::testing::SmtpTestServer>(o);
+    setenv("QUINVO_CFG_VERIFICARINTERNETEM", ("http://127.0.0.1:" + std::to_string(smtp->port())).c_str(), 1);
+    CriaMD_Comum(nullptr);
+    Exec("INSERT INTO CadEmail (Email, Usuario, Senha, SMTP, PortaSMTP, Autenticacao) VALUES ('rh@empresa.com.br', "
+         "'rh@empresa.com.br', '" + support::GuardaSenha("senha-smtp") + "', '127.0.0.1', '" +
+         std::to_string(smtp->port()) + "', 'None')");
+    return smtp;
+  }
+  // The register shown on its hours export tab.
+  static TCadFuncionariosExpHorasForm1* AbaExportacao(TCadFuncionarios1Form1& registro) {
+    registro.Show();
+    registro.AbreAba(8);
+    return registro.Find<TCadFuncionariosExpHorasForm1>("CadFuncionariosExpHorasForm1");
+  }
+  // The export's period set to January 2025.
+  static void Janeiro(TCadFuncionariosExpHorasForm1* f) {
+    f->DateTimePicker1->SetDate(std::chrono::year{2025} / 1 / 1);
+    f->DateTimePicker2->SetDate(std::chrono::year{2025} / 1 / 31);
+  }
   std::filesystem::path raiz;
 };
 
 TEST_F(ExportFormTest, ThePeriodsHoursAreMailedAsThePntFileAndMarkedSentAfterTheMail) {
-  const std::filesystem::path caixa = Saida("mail-periodo");
-  std::filesystem::remove_all(caixa);
-  net::testing::SmtpTestOptions o;
-  o.mode = "plain";
-  o.require_tls = false;
-  o.out = caixa;
-  net::testing::SmtpTestServer smtp(o);
-  setenv("QUINVO_CFG_VERIFICARINTERNETEM", ("http://127.0.0.1:" + std::to_string(smtp.port())).c_str(), 1);
-  CriaMD_Comum(nullptr);
-  Exec("INSERT INTO CadEmail (Email, Usuario, Senha, SMTP, PortaSMTP, Autenticacao) VALUES ('rh@empresa.com.br', "
-       "'rh@empresa.com.br', '" + support::GuardaSenha("senha-smtp") + "', '127.0.0.1', '" +
-       std::to_string(smtp.port()) + "', 'None')");
+  const auto smtp = Correio("mail-periodo");
   Funcionario(12, 3, "ANA");
   Funcionario(13, 3, "BIA");
   Funcionario(14, 3, "CAIO");
@@ -112,9 +132,7 @@ TEST_F(ExportFormTest, ThePeriodsHoursAreMailedAsThePntFileAndMarkedSentAfterThe
   ScopedClock relogio(EncodeDateTime(2025, 3, 5, 10, 0));
   ui::testing::ScriptedDialogs dialogs;
   TCadFuncionarios1Form1 registro(nullptr, &Conn());
-  registro.Show();
-  registro.AbreAba(8);
-  auto* f = registro.Find<TCadFuncionariosExpHorasForm1>("CadFuncionariosExpHorasForm1");
+  auto* f = AbaExportacao(registro);
   ASSERT_NE(f, nullptr);
   std::string anexo;
   auto envia = [&](int marcados) {
@@ -129,14 +147,13 @@ TEST_F(ExportFormTest, ThePeriodsHoursAreMailedAsThePntFileAndMarkedSentAfterThe
     });
   };
   auto pnt = [&](std::size_t n) {
-    const auto msgs = smtp.Messages();
+    const auto msgs = smtp->Messages();
     if (msgs.size() <= n || msgs[n]["attachments"].empty()) return std::string();
     const std::string b64 = msgs[n]["attachments"][0]["data"].get<std::string>();
     const QByteArray bytes = QByteArray::fromBase64(QByteArray::fromStdString(b64));
     return bytes.toStdString();
   };
-  f->DateTimePicker1->SetDate(std::chrono::year{2025} / 1 / 1);
-  f->DateTimePicker2->SetDate(std::chrono::year{2025} / 1 / 31);
+  Janeiro(f);
   ui::testing::Click(f->RadioButton2);
   envia(0);
   ui::testing::Click(f->SpeedButton1);
@@ -156,8 +173,7 @@ TEST_F(ExportFormTest, ThePeriodsHoursAreMailedAsThePntFileAndMarkedSentAfterThe
   ui::testing::Click(f->RadioButton2);
   ui::testing::Click(f->SpeedButton1);
   EXPECT_TRUE(dialogs.Shown("Não existem dados para enviar deste período!"));
-  f->DateTimePicker1->SetDate(std::chrono::year{2025} / 1 / 1);
-  f->DateTimePicker2->SetDate(std::chrono::year{2025} / 1 / 31);
+  Janeiro(f);
   ui::testing::Click(f->RadioButton1);
   envia(5);
   ui::testing::Click(f->SpeedButton1);
@@ -170,30 +186,15 @@ TEST_F(ExportFormTest, ThePeriodsHoursAreMailedAsThePntFileAndMarkedSentAfterThe
 }
 
 TEST_F(ExportFormTest, ThePntFileGoesThroughTheSendFormToTheMailServer) {
-  const std::filesystem::path caixa = Saida("mail");
-  std::filesystem::remove_all(caixa);
-  net::testing::SmtpTestOptions o;
-  o.mode = "plain";
-  o.require_tls = false;
-  o.out = caixa;
-  net::testing::SmtpTestServer smtp(o);
-  // "Online" when the server's port answers.
-  setenv("QUINVO_CFG_VERIFICARINTERNETEM", ("http://127.0.0.1:" + std::to_string(smtp.port())).c_str(), 1);
-  CriaMD_Comum(nullptr);
-  Exec("INSERT INTO CadEmail (Email, Usuario, Senha, SMTP, PortaSMTP, Autenticacao) VALUES ('rh@empresa.com.br', "
-       "'rh@empresa.com.br', '" + support::GuardaSenha("senha-smtp") + "', '127.0.0.1', '" +
-       std::to_string(smtp.port()) + "', 'None')");
+  const auto smtp = Correio("mail");
   Funcionario(12, 3, "ANA");
   Dia(12, "2025-01-10", "1802", "01:40", "00:00");
   ScopedClock relogio(EncodeDateTime(2025, 3, 5, 10, 0));
   ui::testing::ScriptedDialogs dialogs;
   TCadFuncionarios1Form1 registro(nullptr, &Conn());
-  registro.Show();
-  registro.AbreAba(8);
-  auto* f = registro.Find<TCadFuncionariosExpHorasForm1>("CadFuncionariosExpHorasForm1");
+  auto* f = AbaExportacao(registro);
   ASSERT_NE(f, nullptr);
-  f->DateTimePicker1->SetDate(std::chrono::year{2025} / 1 / 1);
-  f->DateTimePicker2->SetDate(std::chrono::year{2025} / 1 / 31);
+  Janeiro(f);
   ui::testing::Click(f->RadioButton2);
   dialogs.Modal<support::TEnviarEmailForm1>([&](support::TEnviarEmailForm1& m) {
     EXPECT_EQ(m.Edit1->Text(), "Cálculo de Horas Trabalhadas");
@@ -206,7 +207,7 @@ TEST_F(ExportFormTest, ThePntFileGoesThroughTheSendFormToTheMailServer) {
   });
   ui::testing::Click(f->SpeedButton1);
   dialogs.ExpectAllUsed();
-  const auto msgs = smtp.Messages();
+  const auto msgs = smtp->Messages();
   ASSERT_EQ(msgs.size(), 1u);
   EXPECT_EQ(msgs[0]["rcpt_tos"][0], "contador@escritorio.com.br");
   EXPECT_EQ(msgs[0]["headers"]["Subject"], "Cálculo de Horas Trabalhadas");
@@ -236,14 +237,11 @@ TEST_F(ExportFormTest, AMailNotSentLeavesTheHoursUnsentUnlessTheUserConfirms) {
   Dia(12, "2025-01-10", "1802", "01:40", "00:00");
   ui::testing::ScriptedDialogs dialogs;
   TCadFuncionarios1Form1 registro(nullptr, &Conn());
-  registro.Show();
-  registro.AbreAba(8);
-  auto* f = registro.Find<TCadFuncionariosExpHorasForm1>("CadFuncionariosExpHorasForm1");
+  auto* f = AbaExportacao(registro);
   ASSERT_NE(f, nullptr);
   CriaMD_Comum(nullptr);
   for (int resposta : {ui::IDCANCEL, ui::IDOK}) {
-    f->DateTimePicker1->SetDate(std::chrono::year{2025} / 1 / 1);
-    f->DateTimePicker2->SetDate(std::chrono::year{2025} / 1 / 31);
+    Janeiro(f);
     ui::testing::Click(f->RadioButton2);
     // The send form closed by the user without sending.
     dialogs.Modal<support::TEnviarEmailForm1>([](support::TEnviarEmailForm1& m) { m.Close(); });
@@ -273,9 +271,7 @@ TEST_F(ExportFormTest, AThousandHoursStopTheExportBeforeAFileOrAMark) {
   }
   ui::testing::ScriptedDialogs dialogs;
   TCadFuncionarios1Form1 registro(nullptr, &Conn());
-  registro.Show();
-  registro.AbreAba(8);
-  auto* f = registro.Find<TCadFuncionariosExpHorasForm1>("CadFuncionariosExpHorasForm1");
+  auto* f = AbaExportacao(registro);
   // No send form may open: the scripted dialogs fail on an unexpected one.
   f->DateTimePicker1->SetDate(std::chrono::year{2025} / 1 / 1);
   f->DateTimePicker2->SetDate(std::chrono::year{2025} / 2 / 28);
