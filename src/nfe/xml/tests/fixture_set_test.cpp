@@ -146,19 +146,7 @@ void IpiImportAndService(TNFe& nfe) {
       [](TDetCollectionItem& item) {
         auto& p = item.Prod;
         p.CFOP = "3102";
-        auto& di = p.DI.New();
-        di.nDi = "2612345678";
-        di.dDi = dfe::EncodeDateTime(2026, 2, 1);
-        di.xLocDesemb = "Santos";
-        di.UFDesemb = "SP";
-        di.dDesemb = dfe::EncodeDateTime(2026, 2, 3);
-        di.tpViaTransp = TTipoViaTransp::tvRodoviaria;
-        di.tpIntermedio = TTipoIntermedio::tiContaPropria;
-        di.cExportador = "EXP1";
-        auto& adi = di.adi.New();
-        adi.nAdicao = 1;
-        adi.nSeqAdi = 1;
-        adi.cFabricante = "FAB";
+        samples::FillImport(p.DI.New(), TTipoViaTransp::tvRodoviaria);
         item.Imposto.II.vBc = 20;
         item.Imposto.II.vDespAdu = 1.5;
         item.Imposto.II.vII = 2;

@@ -61,19 +61,7 @@ TEST(NFeProductGroups, SpecificGroupsServiceItemAndClosingGroups) {
   }
   {
     auto& p = add(7).Prod;
-    auto& di = p.DI.New();
-    di.nDi = "2612345678";
-    di.dDi = dfe::EncodeDateTime(2026, 2, 1);
-    di.xLocDesemb = "Santos";
-    di.UFDesemb = "SP";
-    di.dDesemb = dfe::EncodeDateTime(2026, 2, 3);
-    di.tpViaTransp = TTipoViaTransp::tvMaritima;
-    di.tpIntermedio = TTipoIntermedio::tiContaPropria;
-    di.cExportador = "EXP1";
-    auto& adi = di.adi.New();
-    adi.nAdicao = 1;
-    adi.nSeqAdi = 1;
-    adi.cFabricante = "FAB";
+    samples::FillImport(p.DI.New(), TTipoViaTransp::tvMaritima);
     auto& ex = p.detExport.New();
     ex.nDraw = "20260000001";
   }

@@ -1,8 +1,10 @@
 #pragma once
 // Product groups the NF-e writer's tests fill alike: a new car sold by a
-// dealer and a weapon with its serial and barrel numbers.
+// dealer, a weapon with its serial and barrel numbers and an import
+// declaration with one addition.
 #include <string>
 
+#include "dfe/states/date_time.h"
 #include "nfe/model/nfe_classes.h"
 
 namespace quinvo::nfe::samples {
@@ -41,6 +43,23 @@ inline void FillWeapon(TArmaCollectionItem& a, TTipoArma tipo) {
   a.nSerie = "SER1";
   a.nCano = "CANO1";
   a.descr = "Pistola calibre .380";
+}
+
+// The import declaration cleared at Santos with its one addition, brought in
+// by the given way.
+inline void FillImport(TDICollectionItem& di, TTipoViaTransp via) {
+  di.nDi = "2612345678";
+  di.dDi = dfe::EncodeDateTime(2026, 2, 1);
+  di.xLocDesemb = "Santos";
+  di.UFDesemb = "SP";
+  di.dDesemb = dfe::EncodeDateTime(2026, 2, 3);
+  di.tpViaTransp = via;
+  di.tpIntermedio = TTipoIntermedio::tiContaPropria;
+  di.cExportador = "EXP1";
+  auto& adi = di.adi.New();
+  adi.nAdicao = 1;
+  adi.nSeqAdi = 1;
+  adi.cFabricante = "FAB";
 }
 
 }  // namespace quinvo::nfe::samples
