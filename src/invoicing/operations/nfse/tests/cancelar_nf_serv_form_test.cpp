@@ -35,8 +35,8 @@ using test::Saida;
 class CancelamentoNFSe : public test::TelaNFSe {
  protected:
   void SetUp() override {
-    Abrir(Saida("fiscal-ops/root"), {"Vendas", "VendasNFSe", "CadClientes", "CadEmpresasNFSeNacional", "ContaCorrente", "ContaCorrenteDoc",
-           "CtrlPedidos", "ComissaoVend", "CtrlFaturamento"});
+    Abrir(Saida("fiscal-ops/root"), {"Vendas", "VendasNFSe", "CadClientes", "CadEmpresasNFSeNacional", "ContaCorrente",
+                                     "ContaCorrenteDoc", "CtrlPedidos", "ComissaoVend", "CtrlFaturamento"});
     std::vector<std::string> f(116);
     f[7] = "SP";
     f[10] = "3550308";
