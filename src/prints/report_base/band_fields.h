@@ -39,6 +39,7 @@ enum class Tipo : uint8_t {
   Legendado,  // framed caption over its value (the style's)
   Lista,      // framed caption over lines (the style's)
   Desenho,    // a named rule the table cannot say
+  Girado,     // one line turned by `graus` about the rectangle's centre
 };
 
 using Origem = std::function<std::string(const report::BandCtx&)>;
@@ -60,6 +61,10 @@ struct Campo {
   bool manterProporcao = true;
   std::function<bool()> se;  // prints only when true (none: always)
   Desenho desenho;
+  double raio = 0;   // corner radius of a frame, mm
+  double graus = 0;  // turn of a Girado text (90: reads bottom to top)
+  // Prints only when true for the page and row being printed (none: always).
+  std::function<bool(const report::BandCtx&)> quando = nullptr;
 };
 
 struct Estilo {
@@ -77,6 +82,10 @@ struct Banda {
   double altura = 0;
   std::vector<Campo> campos;
   bool soPrimeiraPagina = false;
+  // Whether the band prints here (besides soPrimeiraPagina; none: always).
+  std::function<bool(report::BandCtx&)> quando = nullptr;
+  // A height that depends on the page or the row (none: altura).
+  std::function<double(report::BandCtx&)> alturaDe = nullptr;
 };
 
 // Field constructors, one per kind.
@@ -146,6 +155,20 @@ inline Linhas DeLista(const std::vector<std::string>& l) {
 }
 inline Campo Se(Campo c, std::function<bool()> quando) {
   c.se = std::move(quando);
+  return c;
+}
+
+// A text turned by `graus` (90: reads bottom to top).
+inline Campo Girado(Medida x, Medida y, Medida w, Medida h, const report::Font& f, std::string fixo, double graus,
+                    report::Align a = report::Align::Center) {
+  Campo c = Texto(x, y, w, h, f, std::move(fixo), a);
+  c.tipo = Tipo::Girado;
+  c.graus = graus;
+  return c;
+}
+// A field that prints only on the pages or rows `quando` accepts.
+inline Campo Quando(Campo c, std::function<bool(const report::BandCtx&)> quando) {
+  c.quando = std::move(quando);
   return c;
 }
 
