@@ -60,6 +60,8 @@ struct Campo {
   bool manterProporcao = true;
   std::function<bool()> se;  // prints only when true (none: always)
   Desenho desenho;
+  double raio = 0;          // a frame's rounded corners (mm)
+  bool centralizar = true;  // an image centred in its place (or at its top left)
 };
 
 struct Estilo {
@@ -77,6 +79,10 @@ struct Banda {
   double altura = 0;
   std::vector<Campo> campos;
   bool soPrimeiraPagina = false;
+  // A height that depends on the row or the page (none: altura).
+  std::function<double(report::BandCtx&)> alturaDe{};
+  // Prints only where true (none: always; with soPrimeiraPagina, on page 1 alone).
+  std::function<bool(report::BandCtx&)> quando{};
 };
 
 // Field constructors, one per kind.
