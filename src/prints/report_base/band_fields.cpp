@@ -23,7 +23,7 @@ void Desenhar(BandPainter& b, BandCtx& ctx, const Campo& c, const Estilo& e) {
     case Tipo::Tracejada: b.Line(x, y, x + w, y + h, c.pena, report::Dash::Dashed); break;
     case Tipo::Code128: b.Code128({x, y, w, h}, TextoDe(c, ctx)); break;
     case Tipo::Qr: b.Qr({x, y, w, h}, TextoDe(c, ctx)); break;
-    case Tipo::Imagem: b.Image({x, y, w, h}, c.imagem, c.manterProporcao, true); break;
+    case Tipo::Imagem: b.Image({x, y, w, h}, c.imagem, c.manterProporcao, c.centralizar); break;
     case Tipo::Legendado: e.legendado(b, x, y, w, h, c.legenda, c.valor ? c.valor(ctx) : "", c.fonte, c.alinhamento); break;
     case Tipo::Lista: e.lista(b, x, y, w, h, c.legenda, c.linhas ? c.linhas() : std::vector<std::string>{}, c.fonte); break;
     case Tipo::Desenho: c.desenho(b, ctx); break;

@@ -65,6 +65,7 @@ struct Campo {
   double graus = 0;  // turn of a Girado text (90: reads bottom to top)
   // Prints only when true for the page and row being printed (none: always).
   std::function<bool(const report::BandCtx&)> quando = nullptr;
+  bool centralizar = true;  // an image centred in its place (or at its top left)
 };
 
 struct Estilo {

@@ -6,6 +6,8 @@
 #include <variant>
 #include <vector>
 
+#include <QImage>
+
 #include "prints/report_base/band_fields.h"
 
 using namespace quinvo;
@@ -132,4 +134,58 @@ TEST(BandFields, AFirstPageBandIsMissingFromTheOtherPages) {
   const auto segunda = Caixas(d.pages[1]);
   ASSERT_EQ(segunda.size(), 1u);
   EXPECT_DOUBLE_EQ(segunda[0].rect.w, 1);
+}
+
+TEST(BandFields, RoundedFramesAndImagesAtTheirTopLeft) {
+  report::BandReport r = Pagina();
+  auto img = std::make_shared<QImage>(4, 2, QImage::Format_RGB32);
+  bandas::Campo redonda = bandas::Caixa(Mm(0), Mm(0), Mm(5), Mm(5));
+  redonda.raio = 1.5;
+  bandas::Campo canto = bandas::Novo(bandas::Tipo::Imagem, Mm(0), Mm(0), Mm(8), Mm(8));
+  canto.imagem = img;
+  canto.centralizar = false;
+  bandas::Campo centro = canto;
+  centro.centralizar = true;
+  bandas::MontarBandas(
+      r, {{report::BandKind::Header, "faixa", 10, {redonda, bandas::Caixa(Mm(0), Mm(0), Mm(1), Mm(1)), canto, centro}, false}},
+      {});
+  const report::Page p = r.Build().pages.at(0);
+  const auto caixas = Caixas(p);
+  ASSERT_EQ(caixas.size(), 2u);
+  EXPECT_DOUBLE_EQ(caixas[0].radius, 1.5);
+  EXPECT_DOUBLE_EQ(caixas[1].radius, 0);
+  std::vector<bool> centros;
+  for (const auto& op : p.ops)
+    if (auto* i = std::get_if<report::ImageOp>(&op)) centros.push_back(i->center);
+  EXPECT_EQ(centros, (std::vector<bool>{false, true}));
+}
+
+// A detail band as tall as its row says, skipped on the rows its condition
+// refuses; a first-page band with a condition needs both.
+TEST(BandFields, HeightsByRowAndConditionsByRowAndPage) {
+  report::BandReport r = Pagina();
+  bandas::Banda linha{report::BandKind::Detail, "linha", 0, {bandas::Caixa(Mm(0), Mm(0), L(1), A(1))}, false};
+  linha.alturaDe = [](report::BandCtx& c) { return 10.0 + 50 * c.row; };
+  linha.quando = [](report::BandCtx& c) { return c.row != 1; };
+  bandas::Banda rodape{report::BandKind::Footer, "rodape", 5, {bandas::Caixa(Mm(0), Mm(0), Mm(3), Mm(3))}, true};
+  bool rodapeLigado = true;
+  rodape.quando = [&rodapeLigado](report::BandCtx&) { return rodapeLigado; };
+  r.rows = 4;  // 10, (60 skipped), 110 and 160: the last one on page 2
+  bandas::MontarBandas(r, {linha, rodape}, {});
+  report::Document d = r.Build();
+  ASSERT_EQ(d.pages.size(), 2u);
+  auto p1 = Caixas(d.pages[0]), p2 = Caixas(d.pages[1]);
+  ASSERT_EQ(p1.size(), 3u);  // rows 0 and 2, the footer
+  EXPECT_DOUBLE_EQ(p1[0].rect.h, 10);
+  EXPECT_DOUBLE_EQ(p1[1].rect.y, 20);
+  EXPECT_DOUBLE_EQ(p1[1].rect.h, 110);
+  EXPECT_DOUBLE_EQ(p1[2].rect.w, 3);
+  ASSERT_EQ(p2.size(), 1u);  // row 3 alone: the footer is a first-page one
+  EXPECT_DOUBLE_EQ(p2[0].rect.h, 160);
+
+  rodapeLigado = false;
+  report::BandReport s = Pagina();
+  s.rows = 1;
+  bandas::MontarBandas(s, {linha, rodape}, {});
+  EXPECT_EQ(Caixas(s.Build().pages.at(0)).size(), 1u);
 }

@@ -1,0 +1,290 @@
+// The portrait DANFE's bands from the items down: banners, the item grid,
+// the continuation of the complementary information, ISSQN, additional data
+// and the watermark.
+#include <algorithm>
+#include <cmath>
+
+#include "dfe/states/date_time.h"
+#include "prints/danfe/danfe_itens.h"
+#include "prints/danfe/danfe_retrato_bandas.h"
+
+namespace quinvo::prints::retrato {
+
+using desenho::R;
+using desenho::TextEngine;
+
+namespace {
+
+// The captions of the item grid's columns (two lines when l2 is set).
+struct Cab {
+  const char* l1;
+  const char* l2;
+};
+
+Banda CabecalhoItens(const Retrato& t) {
+  const auto& col = t.col;
+  const int cod = t.d.LarguraCodProd;
+  const auto& emi = t.n.Emit;
+  const bool simples = emi.CRT == nfe::TCRT::crtSimplesNacional || emi.CRT == nfe::TCRT::crtMEI;
+  const std::string qtdCab = col[7] - col[6] < 48 ? "QUANT." : "QUANTIDADE";
+  const std::vector<Cab> cabs = {
+      {cod + 2 < 114 ? "CÓDIGO DO PROD. / SERV." : "CÓDIGO DO PRODUTO / SERVIÇO", ""},
+      {243 - col[1] < 73 ? "DESCR. PROD. / SERV." : "DESCRIÇÃO DO PRODUTO / SERVIÇO", ""},
+      {"NCM / SH", ""},
+      {simples ? "CSOSN" : "CST", simples ? "/ CST" : ""},
+      {"CFOP", ""},
+      {"UNID.", ""},
+      {qtdCab.c_str(), ""},
+      {"VALOR", "UNITÁRIO"},
+      {"VALOR", "TOTAL"},
+      {"VALOR", "DESCONTO"},
+      {"BASE", "CÁLC. ICMS"},
+      {"VALOR", "I.C.M.S."},
+      {"VALOR", "I.P.I."},
+      {"ALÍQUOTAS", ""},
+  };
+  const Font& fc = t.fCabItem;
+  Campos f = {Valor(0, 1, 740, 11, t.fTitulo,
+                    [](const BandCtx& c) {
+                      return c.page > 1 ? "CONTINUAÇÃO DOS DADOS DO PRODUTO / SERVIÇOS" : "DADOS DO PRODUTO / SERVIÇOS";
+                    }),
+              Cheio(0, 12, 740, 19, kCinza), Moldura(0, 12, 740, 19, 0.25)};
+  for (size_t i = 0; i + 1 < col.size(); ++i) {
+    if (!t.ColunaVisivel(i)) continue;
+    double x = col[i], w = col[i + 1] - col[i];
+    if (i > 0) f.push_back(VDiv(x, 12, 19));
+    if (i == 13) {
+      f.push_back(Texto(x, 13, w, 8, fc, "ALÍQUOTAS", Align::Center));
+      f.push_back(HDiv(x, 21, w));
+      f.push_back(VDiv(714, 21, 10));
+      f.push_back(Texto(x, 22, 24, 8, fc, "ICMS", Align::Center));
+      f.push_back(Texto(714, 22, 26, 8, fc, "IPI", Align::Center));
+      continue;
+    }
+    const Cab& h = cabs[i];
+    if (*h.l2) {
+      f.push_back(Texto(x + 1, 13, w - 2, 8, fc, h.l1, Align::Center));
+      f.push_back(Texto(x + 1, 21, w - 2, 8, fc, h.l2, Align::Center));
+    } else {
+      f.push_back(Memo(x + 1, 14, w - 2, 16, fc, h.l1, Align::Center));
+    }
+  }
+  return Faixa(BandKind::ColumnHeader, "rlbCabecalhoItens", U(31), std::move(f));
+}
+
+// A text of the row being printed.
+Origem DaLinha(const LinhasItens& linhas, std::string LinhaItem::*campo) {
+  return [linhas, campo](const BandCtx& c) { return (*linhas)[c.row].*campo; };
+}
+
+// A line from the band's top to its bottom (the row's height).
+Campo Vertical(double x) { return bandas::Linha(P(x), bandas::Mm(0), bandas::Mm(0), bandas::A(1)); }
+
+Banda LinhaDoItem(const Retrato& t, const LinhasItens& linhas) {
+  const auto& col = t.col;
+  Campos f;
+  // Every other row on the highlight colour.
+  if (t.d.AlternaCoresProdutos) {
+    const report::Rgb cor = t.d.CorDestaqueProdutos;
+    f.push_back(bandas::Regra([cor](BandPainter& b, BandCtx& c) {
+      if (c.row % 2 == 1) b.Fill({0, 0, U(740), b.Height()}, cor);
+    }));
+  }
+  std::string LinhaItem::*vals[] = {&LinhaItem::codigo, &LinhaItem::descricao, &LinhaItem::ncm,  &LinhaItem::cst,
+                                    &LinhaItem::cfop,   &LinhaItem::un,        &LinhaItem::qtd,  &LinhaItem::vun,
+                                    &LinhaItem::vtot,   &LinhaItem::vdesc,     &LinhaItem::bc,   &LinhaItem::vicms,
+                                    &LinhaItem::vipi};
+  for (size_t i = 0; i + 1 < col.size(); ++i) {
+    if (!t.ColunaVisivel(i)) continue;
+    double x = col[i], w = col[i + 1] - col[i];
+    f.push_back(Vertical(x));
+    if (i == 13) {
+      f.push_back(Vertical(714));
+      f.push_back(Valor(x + 1, 1, 22, 10, t.fItem, DaLinha(linhas, &LinhaItem::aicms), Align::Right));
+      f.push_back(Valor(715, 1, 24, 10, t.fItem, DaLinha(linhas, &LinhaItem::aipi), Align::Right));
+      continue;
+    }
+    Align a = i <= 1 || i == 5 ? Align::Left : i == 3 || i == 4 || i == 2 ? Align::Center : Align::Right;
+    Campo m = bandas::Memo(P(x + 1), P(1), P(w - 2), bandas::A(1), i >= 2 && i <= 4 ? t.fItemCodigos : t.fItem, "", a);
+    m.valor = DaLinha(linhas, vals[i]);
+    f.push_back(std::move(m));
+  }
+  f.push_back(Vertical(740));
+  Campo base = bandas::Linha(bandas::Mm(0), bandas::A(1), P(740), bandas::Mm(0));
+  base.pena = 0.1;
+  f.push_back(std::move(base));
+  Banda b = Faixa(BandKind::Detail, "rlbItens", 0, std::move(f));
+  b.alturaDe = [linhas](BandCtx& c) { return (*linhas)[c.row].altura; };
+  return b;
+}
+
+// The item's own additional information, framed on the sides, as tall as
+// its lines.
+void DesenharInfAd(const LinhasItens& linhas, const Font& fItem, BandPainter& b, BandCtx& c) {
+  const LinhaItem& l = (*linhas)[c.row];
+  double h = b.Memo(R(4, 1, 655, 12), fItem, l.infAd);
+  b.VLine(0, 0, h + U(3));
+  b.VLine(U(740), 0, h + U(3));
+  b.HLine(0, h + U(3), U(740), 0.1);
+}
+
+Banda InfAdDoItem(const Retrato& t, const LinhasItens& linhas) {
+  const Font fItem = t.fItem;
+  Banda b = Faixa(BandKind::Detail, "RLBandInfAd", 0, {bandas::Regra([linhas, fItem](BandPainter& p, BandCtx& c) {
+                    DesenharInfAd(linhas, fItem, p, c);
+                  })});
+  b.quando = [linhas, &d = t.d](BandCtx& c) {
+    return d.ExibeInforAdicProduto == infSeparadamente && !(*linhas)[c.row].infAd.empty();
+  };
+  b.alturaDe = [linhas, fItem](BandCtx& c) {
+    return TextEngine::Wrap((*linhas)[c.row].infAd, fItem, U(655)).size() * TextEngine::LineHeight(fItem) + U(3);
+  };
+  return b;
+}
+
+Banda BandaISSQN(const Retrato& t) {
+  const double H = t.H;
+  const double y = 13;
+  const auto& iss = t.n.Total.ISSQNtot;
+  Campos f = {Titulo(t, 1, "CÁLCULO DO ISSQN"), Caixa(0, y, 740, H + 1)};
+  double xs[] = {0, 185, 370, 555, 740};
+  const char* cs[] = {"INSCRIÇÃO MUNICIPAL", "VALOR TOTAL DOS SERVIÇOS", "BASE DE CÁLCULO DO ISSQN", "VALOR DO ISSQN"};
+  std::string vs[] = {t.n.Emit.IM, Moeda(iss.vServ), Moeda(iss.vBC), Moeda(iss.vISS)};
+  for (int i = 0; i < 4; ++i) {
+    if (i > 0) f.push_back(VDiv(xs[i], y, H + 1));
+    t.Celula(f, xs[i], y, xs[i + 1] - xs[i], H + 1, cs[i], vs[i], i == 0 ? Align::Left : Align::Right);
+  }
+  return Faixa(BandKind::Footer, "rlbISSQN", U(13 + H + 1 + 4), std::move(f), true);
+}
+
+// The box is 136 high; with ExpandirDadosAdicionaisAuto it grows to the text.
+Banda BandaDadosAdicionais(const Retrato& t) {
+  const auto& d = t.d;
+  const double caixaAd = t.caixaAd;
+  const double y = 13;
+  Campos f = {Titulo(t, 1, "DADOS ADICIONAIS"),
+              Caixa(0, y, 740, caixaAd),
+              VDiv(468, y, caixaAd),
+              Texto(4, y + 1, 300, 9, t.fLegenda, "INFORMAÇÕES COMPLEMENTARES"),
+              Texto(472, y + 1, 260, 9, t.fLegenda, "RESERVADO AO FISCO"),
+              Memo(5, y + 11, 458, caixaAd - 16, t.fInf, t.E.dadosAdicionais),
+              Memo(472, y + 11, 261, caixaAd - 16, t.fInf, t.n.procNFe.xMsg)};
+  if (!t.E.homologacao.empty())
+    f.push_back(Memo(20, y + caixaAd / 2 - 18, 700, 40, Font{"Arial", 14, true}, t.E.homologacao, Align::Center,
+                     kCinzaMarca));
+  if (!d.Usuario.empty()) {
+    const std::string usuario = d.Usuario;
+    f.push_back(Valor(0, y + caixaAd + 2, 460, 11, t.Fonte(6), [usuario](const BandCtx&) {
+      return "DATA / HORA DA IMPRESSÃO: " + TextoDataHora(dfe::NowLocal()) + " - " + usuario;
+    }));
+  }
+  if (!d.Sistema.empty()) f.push_back(Texto(380, y + caixaAd + 2, 360, 11, t.Fonte(6), d.Sistema, Align::Right));
+  return Faixa(BandKind::Footer, "rlbDadosAdicionais", U(caixaAd + 33), std::move(f), true);
+}
+
+// The watermark's top on page 1: halfway between the items heading and the
+// additional data (each band's top is 1 above its title).
+int TopoMarcaPrimeiraPagina(const report::Page& page, int y) {
+  auto topo = [&page](const char* titulo) -> double {
+    for (const auto& o : page.ops)
+      if (auto* t = std::get_if<report::TextOp>(&o))
+        if (!t->lines.empty() && t->lines[0] == titulo) return std::round(t->rect.y / U(1)) - 1;
+    return -1;
+  };
+  const double itens = topo("DADOS DO PRODUTO / SERVIÇOS"), adicionais = topo("DADOS ADICIONAIS");
+  if (itens >= 0 && adicionais > itens) y = static_cast<int>(itens) + static_cast<int>(adicionais - itens) / 2 - 234 / 2;
+  return y;
+}
+
+}  // namespace
+
+std::vector<Banda> BandasCabecalhoItens(const Retrato& t) {
+  const auto& E = t.E;
+  std::vector<Banda> out;
+  if (E.bannerVisivel) {
+    out.push_back(Faixa(BandKind::ColumnHeader, "rlbCanceladaDenegada", U(30),
+                        {Cheio(0, 3, 740, 24, kFaixa), Texto(0, 3, 740, 24, Font{"Arial", 14, true}, E.banner,
+                                                             Align::Center, VAlign::Middle, report::kWhite)}));
+  }
+  if (E.avisoContingencia) {
+    out.push_back(Faixa(BandKind::ColumnHeader, "rlbAvisoContingencia", U(36),
+                        {Cheio(0, 2, 740, 20, kFaixa),
+                         Texto(0, 2, 740, 20, Font{"Arial", 12, true}, E.textoAvisoContingencia, Align::Center,
+                               VAlign::Middle, report::kWhite),
+                         Texto(0, 23, 740, 12, Font{"Arial", 6.5}, E.linhaContingencia, Align::Center)}));
+  }
+  if (t.n.Det.Count() > 0) out.push_back(CabecalhoItens(t));
+  return out;
+}
+
+std::vector<Banda> BandasItens(const Retrato& t, const LinhasItens& linhas) {
+  return {LinhaDoItem(t, linhas), InfAdDoItem(t, linhas)};
+}
+
+void MedirItens(const Retrato& t, std::vector<LinhaItem>& linhas) {
+  auto& d = t.d;
+  const auto& n = t.n;
+  const auto& col = t.col;
+  const Font& fItem = t.fItem;
+  linhas.clear();
+  for (int i = 0; i < n.Det.Count(); ++i) {
+    const auto& it = n.Det.Items(i);
+    const auto& p = it.Prod;
+    TTextosItem tx = TextosItem(d, n, i);
+    LinhaItem l;
+    l.codigo = d.ManterCodigo(p.cEAN, p.cProd);
+    l.descricao = d.ManterXProd(n, i);
+    l.ncm = tx.ncm;
+    l.cfop = tx.cfop;
+    if (it.Imposto.ISSQN.cListServ.empty()) l.cst = tx.cst;
+    l.un = tx.un, l.qtd = tx.qtd, l.vun = tx.vun;
+    l.vtot = tx.vprod;
+    l.vdesc = Moeda(p.vDesc);
+    l.bc = tx.bc, l.vicms = tx.vicms, l.vipi = tx.vipi, l.aicms = tx.aicms, l.aipi = tx.aipi;
+    l.infAd = tx.infAd;
+    double lh = TextEngine::LineHeight(fItem);
+    size_t nd = TextEngine::Wrap(l.descricao, fItem, U(col[2] - col[1] - 4)).size();
+    size_t nc = TextEngine::Wrap(l.codigo, fItem, U(col[1] - 4)).size();
+    size_t nu = std::max<size_t>(1, std::count(l.un.begin(), l.un.end(), '\n') + 1);
+    double base = std::max(12, d.EspacoEntreProdutos >= 13 ? d.EspacoEntreProdutos : 12);
+    l.altura = std::max(U(base), lh * std::max({nd, nc, nu}) + U(3));
+    linhas.push_back(std::move(l));
+  }
+}
+
+report::Band BandaContinuacao(const Retrato& t) {
+  return desenho::BandaTextoContinuo(
+      "rlbContinuacaoInformacoesComplementares", "CONTINUAÇÃO DAS INFORMAÇÕES COMPLEMENTARES", t.fTitulo,
+      t.E.continuacao, Font{"Times New Roman", 8}, [](const BandCtx&) { return desenho::Faixa{0, 740}; },
+      [&d = t.d](const BandCtx& c) { return !d.ImprimeContinuacaoDadosAdicionaisPrimeiraPagina && c.page == 1; });
+}
+
+std::vector<Banda> BandasRodape(const Retrato& t) {
+  const auto& d = t.d;
+  const auto& emi = t.n.Emit;
+  const auto& iss = t.n.Total.ISSQNtot;
+  std::vector<Banda> out;
+  bool issqn = d.ExibeDadosISSQN || (double(iss.vServ) + double(iss.vBC) + double(iss.vISS) > 0 && !emi.IM.empty());
+  if (issqn) out.push_back(BandaISSQN(t));
+  out.push_back(BandaDadosAdicionais(t));
+  if (t.canhotoRodape)
+    for (Banda& b : BandasCanhoto(t, BandKind::Footer)) out.push_back(std::move(b));
+  return out;
+}
+
+// Centred across the page. On page 1 it sits halfway between the items
+// heading and the additional data; from page 2 on at 300 from the top.
+// Halves in whole design units, as the form lays them.
+std::function<void(report::Page&, BandCtx&)> MarcaDagua(std::shared_ptr<QImage> marca) {
+  return [marca](report::Page& page, BandCtx& c) {
+    int y = static_cast<int>(std::floor(page.height / U(1))) / 2 - 234 / 2;
+    y = c.page > 1 ? 300 : TopoMarcaPrimeiraPagina(page, y);
+    report::ImageOp op;
+    const int x = static_cast<int>(std::floor(page.width / U(1))) / 2 - 327 / 2;
+    op.rect = R(x, y, 327, 234);
+    op.image = marca;
+    page.ops.insert(page.ops.begin(), op);
+  };
+}
+
+}  // namespace quinvo::prints::retrato
