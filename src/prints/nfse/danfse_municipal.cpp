@@ -136,29 +136,37 @@ std::string EnderecoTomador(const TTomadorConfig& tc, const TNFSe& n, bool exter
   return e.Endereco + ", Pais: " + e.xPais;
 }
 
-}  // namespace
+// What the steps of the municipal data read: the print, the note, the line
+// break of its texts and the layout with the provider's print settings.
+struct Municipal {
+  TFiscNFSeXDANFSeRL& p;
+  TNFSe& n;
+  const std::string& quebra;
+  bool simpliss, issnet;
+  bool detalhar, localPrest, optanteSN;
+};
 
-TDadosDANFSeMunicipal DadosDANFSeMunicipal(TFiscNFSeXDANFSeRL& p, TLeiauteDANFSe leiaute, TNFSe& n,
-                                           const std::string& quebra) {
-  TDadosDANFSeMunicipal d;
-  const auto& pr = p.Prestador();
-  const auto& val = n.Servico.Valores;
-  const bool simpliss = leiaute == TLeiauteDANFSe::SimplISS, issnet = leiaute == TLeiauteDANFSe::ISSnet;
-  IFiscNFSeXProvider* prov = p.FiscNFSe() ? p.FiscNFSe()->Provider() : nullptr;
-  const bool detalhar = simpliss ? p.DetalharServico : prov ? prov->ConfigGeral().DetalharServico : false;
-  const bool localPrest = prov ? prov->ConfigGeral().ImprimirLocalPrestServ : true;
-  const bool optanteSN = prov ? prov->ConfigGeral().ImprimirOptanteSN : true;
-  // City hall.
-  if (issnet) {
+// The city hall lines.
+void PrefeituraMunicipal(const Municipal& m, TDadosDANFSeMunicipal& d) {
+  const TFiscNFSeXDANFSeRL& p = m.p;
+  const std::string& quebra = m.quebra;
+  if (m.issnet) {
     auto partes = Partes(p.Prefeitura);
     partes.resize(std::min<size_t>(partes.size(), 3));
     d.prefeitura = partes;
   } else if (!p.Prefeitura.empty()) {
     d.prefeitura.push_back(Troca(p.Prefeitura, quebra));
   }
+}
+
+// The note's number and the header block of the layout.
+void CabecalhoMunicipal(const Municipal& m, TDadosDANFSeMunicipal& d) {
+  const TFiscNFSeXDANFSeRL& p = m.p;
+  const TNFSe& n = m.n;
+  const bool simpliss = m.simpliss, issnet = m.issnet;
+  const bool localPrest = m.localPrest;
   const std::string numero11 = Numero11(n.Numero);
   d.numeroCanhoto = numero11;
-  // Header.
   if (simpliss) {
     d.cabecalho.push_back({"NOTA FISCAL DE SERVIÇOS ELETRÔNICA - NFS-E",
                            {{"Número da Nota Fiscal", numero11},
@@ -182,7 +190,14 @@ TDadosDANFSeMunicipal DadosDANFSeMunicipal(TFiscNFSeXDANFSeRL& p, TLeiauteDANFSe
     if (localPrest) c.emplace_back("Município de Prestação do Serviço:", n.Servico.MunicipioPrestacaoServico);
     d.cabecalho.push_back({"Nota Fiscal de Serviço Eletrônica - NFS-e", c, 4});
   }
-  // Provider.
+}
+
+// The provider's blocks (ISSnet: with the note's identification, the logo and QR code).
+void PrestadorMunicipal(const Municipal& m, TDadosDANFSeMunicipal& d) {
+  TFiscNFSeXDANFSeRL& p = m.p;
+  const TNFSe& n = m.n;
+  const auto& pr = p.Prestador();
+  const bool simpliss = m.simpliss, issnet = m.issnet;
   const std::string nome = simpliss || issnet || !pr.RazaoSocial.empty() ? pr.RazaoSocial : pr.NomeFantasia;
   if (simpliss) {
     d.blocos.push_back({"DADOS DO PRESTADOR",
@@ -233,7 +248,13 @@ TDadosDANFSeMunicipal DadosDANFSeMunicipal(TFiscNFSeXDANFSeRL& p, TLeiauteDANFSe
                          {"Endereço", EnderecoPrestador(pr, false)}},
                         4});
   }
-  // Taker.
+}
+
+// The taker's block, its settings first taken from the note.
+void TomadorMunicipal(const Municipal& m, TDadosDANFSeMunicipal& d) {
+  TFiscNFSeXDANFSeRL& p = m.p;
+  TNFSe& n = m.n;
+  const bool simpliss = m.simpliss, issnet = m.issnet;
   p.SetDadosTomador(n);
   const auto& tc = p.Tomador();
   const auto& t = n.Tomador;
@@ -252,8 +273,14 @@ TDadosDANFSeMunicipal DadosDANFSeMunicipal(TFiscNFSeXDANFSeRL& p, TLeiauteDANFSe
   if (issnet) tom.emplace_back("CEP:", fv::FormatarCEP(t.Endereco.CEP));
   d.blocos.push_back({simpliss ? "DADOS DO TOMADOR" : issnet ? "Dados do Tomador de Serviço" : "TOMADOR DE SERVIÇOS", tom,
                       3});
-  d.marca = MarcaMunicipal(p, n);
-  // Services.
+}
+
+// The discrimination, and the service items when the layout details them.
+void ServicosMunicipal(const Municipal& m, TDadosDANFSeMunicipal& d) {
+  TNFSe& n = m.n;
+  const bool simpliss = m.simpliss, issnet = m.issnet;
+  const bool detalhar = m.detalhar;
+  const std::string& quebra = m.quebra;
   d.tituloItens = simpliss ? "DISCRIMINAÇÃO DO SERVIÇO" : issnet ? "Descrição dos Serviços" : "DISCRIMINAÇÃO DOS SERVIÇOS";
   if (!detalhar || simpliss) d.discriminacao = Troca(n.Servico.Discriminacao, quebra);
   if (detalhar) {
@@ -274,163 +301,194 @@ TDadosDANFSeMunicipal DadosDANFSeMunicipal(TFiscNFSeXDANFSeRL& p, TLeiauteDANFSe
       }
     }
   }
-  // Values.
-  const std::string aliquota = p.FormatarAliquota(val.Aliquota);
-  if (simpliss) {
-    const char* rec = val.IssRetido == stRetencao ? "Com Retenção" : val.IssRetido == stNormal ? "Sem Retenção"
-                      : val.IssRetido == stSubstituicao ? "Substituição" : "";
-    std::string impresso = Data(NowLocal(), "dd/mm/yyyy hh:nn");
-    if (!p.Usuario.empty()) impresso += "   USUÁRIO: " + p.Usuario;
-    d.resumo.push_back({"VALOR BRUTO DA NOTA",
-                        {{"VALOR BRUTO DA NOTA", V(val.ValorServicos)},
-                         {"Valor Tributável", V(val.BaseCalculo)},
-                         {"Valor não Tributável", "0,00"},
-                         {"Valor Total Deduções", V(val.ValorDeducoes)},
-                         {"Desconto Incondicionado", V(val.DescontoIncondicionado)},
-                         {"Desconto Condicionado", V(val.DescontoCondicionado)},
-                         {"Base de Cálculo", V(val.BaseCalculo)},
-                         {"Alíquota", aliquota},
-                         {"Valor do ISS", V(val.ValorIss)},
-                         {"PIS (R$)", V(val.ValorPis)},
-                         {"COFINS (R$)", V(val.ValorCofins)},
-                         {"INSS (R$)", V(val.ValorInss)},
-                         {"IR (R$)", V(val.ValorIr)},
-                         {"CSLL (R$)", V(val.ValorCsll)},
-                         {"Outras Retenções", V(val.OutrasRetencoes)},
-                         {"VALOR LÍQUIDO DA NOTA", V(val.ValorLiquidoNfse)}},
-                        4});
-    std::vector<std::pair<std::string, std::string>> outras = {
-        {"Mês de Competência:", Competencia(n, p.DataCompetenciaCompleta)},
-        {"Recolhimento:", rec},
-        {"Incentivador Cultural:", SimNaoDescricao(n.IncentivadorCultural)},
-        {"CNAE:", n.Servico.CodigoCnae},
-        {"Local Recolhimento:", n.Servico.MunicipioPrestacaoServico},
-        {"Tributação:", RegimeEspecialTributacaoDescricao(n.RegimeEspecialTributacao)},
-        {"Opção Simples Nacional:", SimNaoDescricao(n.OptanteSimplesNacional)}};
-    // The nature caption shows only with a nature text.
-    if (const std::string natureza = NaturezaOperacaoDescricao(n.NaturezaOperacao); !natureza.empty())
-      outras.emplace_back("Nat.Operação:", natureza);
-    outras.insert(outras.end(), {{"NFSe Substituída:", n.NfseSubstituida},
-                                 {"Série RPS:", ""},
-                                 {"Nº RPS:", n.IdentificacaoRps.Numero},
-                                 {"Data Geração:", Data(n.DataEmissao, "dd/mm/yyyy hh:nn")},
-                                 {"Impresso em", impresso}});
-    // The developer line closes this band; the layout has no footer band of its own.
-    if (!p.Sistema.empty()) outras.emplace_back("", "Desenvolvido por " + p.Sistema + " " + p.Site);
-    d.resumo.push_back({"ENQUADRAMENTO DO SERVIÇO", outras, 4});
-    // The service classification under "OUTRAS INFORMAÇÕES", or the activity alone under "Atividade:".
-    if (!n.Servico.xItemListaServico.empty())
-      d.resumo.push_back({"OUTRAS INFORMAÇÕES",
-                          {{"", (p.Atividade.empty() ? "" : "Atividade: " + p.Atividade + "\n") +
-                                    n.Servico.ItemListaServico + " - " + n.Servico.xItemListaServico}},
-                          1});
-    else if (!p.Atividade.empty())
-      d.resumo.push_back({"Atividade:", {{"", p.Atividade}}, 1});
-    d.rodapeImpressao = false;
-    d.certificacao = n.CodigoVerificacao;
-  } else if (issnet) {
-    // The construction band carries the homologation/cancellation mark and
-    // prints only with a code, an ART or the mark.
-    const bool obra = !n.ConstrucaoCivil.CodigoObra.empty() || !n.ConstrucaoCivil.Art.empty();
-    if (obra)
-      d.resumo.push_back({"Construção Civil",
-                          {{"Código da Obra:", n.ConstrucaoCivil.CodigoObra}, {"Código ART:", n.ConstrucaoCivil.Art}},
-                          2});
-    else if (!d.marca.empty())
-      d.resumo.push_back({"", {}, 1});
-    d.resumo.push_back({"Detalhamento dos Tributos",
-                        {{"Atividade do Município", n.DescricaoCodigoTributacaoMunicipio},
-                         {"Alíquota", aliquota},
-                         {"Item da LC116/2003", n.Servico.ItemListaServico},
-                         {"Cód. NBS", n.Servico.CodigoNBS},
-                         {"Cód. CNAE", n.Servico.CodigoCnae},
-                         {"Valor Total dos Serviços", RS(val.ValorServicos)},
-                         {"Desconto Incondicionado", RS(val.DescontoIncondicionado)},
-                         {"Desconto Condicionado", RS(val.DescontoCondicionado)},
-                         {"Deduções Base Cáculo", RS(val.ValorDeducoes)},
-                         {"Base de Cáculo", RS(val.BaseCalculo)},
-                         {"Total do ISSQN", RS(val.ValorIss)},
-                         {"ISSQN Retido", SituacaoTributariaDescricao(val.IssRetido)},
-                         {"PIS", RS(val.ValorPis)},
-                         {"COFINS", RS(val.ValorCofins)},
-                         {"INSS", RS(val.ValorInss)},
-                         {"IRRF", RS(val.ValorIr)},
-                         {"CSLL", RS(val.ValorCsll)},
-                         {"Outras Retenções", RS(val.OutrasRetencoes)},
-                         {"Valor ISSQN Retido", RS(val.ValorIssRetido)},
-                         {"Valor Líquido da Nota Fiscal", RS(val.ValorLiquidoNfse)}},
-                        5});
-  } else {
-    // Service codes, each listed once (a code contained in those listed is skipped).
-    std::vector<std::string> codigos;
-    bool algum = false;
-    for (int i = 0; i < n.Servico.ItemServico.Count(); ++i)
-      algum = algum || !Aparar(n.Servico.ItemServico[i].ItemListaServico).empty() ||
-              !Aparar(n.Servico.ItemServico[i].xItemListaServico).empty();
-    if (algum) {
-      codigos.push_back("Código Serviço:");
-      std::string listados;
-      for (int i = 0; i < n.Servico.ItemServico.Count(); ++i) {
-        const auto& it = n.Servico.ItemServico[i];
-        if (Aparar(it.ItemListaServico).empty() || listados.find(it.ItemListaServico) != std::string::npos) continue;
-        codigos.push_back("   " + it.ItemListaServico + " - " + it.xItemListaServico);
-        listados += (listados.empty() ? "" : "/") + it.ItemListaServico;
-      }
-    } else if (!n.Servico.xItemListaServico.empty()) {
-      codigos.push_back("Código Serviço:");
-      codigos.push_back("   " + n.Servico.ItemListaServico + " - " + n.Servico.xItemListaServico);
+}
+
+// SimplISS: the values, the classification and the other data of the service.
+void ResumoSimpliss(const Municipal& m, const std::string& aliquota, TDadosDANFSeMunicipal& d) {
+  const TFiscNFSeXDANFSeRL& p = m.p;
+  const TNFSe& n = m.n;
+  const auto& val = n.Servico.Valores;
+  const char* rec = val.IssRetido == stRetencao ? "Com Retenção" : val.IssRetido == stNormal ? "Sem Retenção"
+                    : val.IssRetido == stSubstituicao ? "Substituição" : "";
+  std::string impresso = Data(NowLocal(), "dd/mm/yyyy hh:nn");
+  if (!p.Usuario.empty()) impresso += "   USUÁRIO: " + p.Usuario;
+  d.resumo.push_back({"VALOR BRUTO DA NOTA",
+                      {{"VALOR BRUTO DA NOTA", V(val.ValorServicos)},
+                       {"Valor Tributável", V(val.BaseCalculo)},
+                       {"Valor não Tributável", "0,00"},
+                       {"Valor Total Deduções", V(val.ValorDeducoes)},
+                       {"Desconto Incondicionado", V(val.DescontoIncondicionado)},
+                       {"Desconto Condicionado", V(val.DescontoCondicionado)},
+                       {"Base de Cálculo", V(val.BaseCalculo)},
+                       {"Alíquota", aliquota},
+                       {"Valor do ISS", V(val.ValorIss)},
+                       {"PIS (R$)", V(val.ValorPis)},
+                       {"COFINS (R$)", V(val.ValorCofins)},
+                       {"INSS (R$)", V(val.ValorInss)},
+                       {"IR (R$)", V(val.ValorIr)},
+                       {"CSLL (R$)", V(val.ValorCsll)},
+                       {"Outras Retenções", V(val.OutrasRetencoes)},
+                       {"VALOR LÍQUIDO DA NOTA", V(val.ValorLiquidoNfse)}},
+                      4});
+  std::vector<std::pair<std::string, std::string>> outras = {
+      {"Mês de Competência:", Competencia(n, p.DataCompetenciaCompleta)},
+      {"Recolhimento:", rec},
+      {"Incentivador Cultural:", SimNaoDescricao(n.IncentivadorCultural)},
+      {"CNAE:", n.Servico.CodigoCnae},
+      {"Local Recolhimento:", n.Servico.MunicipioPrestacaoServico},
+      {"Tributação:", RegimeEspecialTributacaoDescricao(n.RegimeEspecialTributacao)},
+      {"Opção Simples Nacional:", SimNaoDescricao(n.OptanteSimplesNacional)}};
+  // The nature caption shows only with a nature text.
+  if (const std::string natureza = NaturezaOperacaoDescricao(n.NaturezaOperacao); !natureza.empty())
+    outras.emplace_back("Nat.Operação:", natureza);
+  outras.insert(outras.end(), {{"NFSe Substituída:", n.NfseSubstituida},
+                               {"Série RPS:", ""},
+                               {"Nº RPS:", n.IdentificacaoRps.Numero},
+                               {"Data Geração:", Data(n.DataEmissao, "dd/mm/yyyy hh:nn")},
+                               {"Impresso em", impresso}});
+  // The developer line closes this band; the layout has no footer band of its own.
+  if (!p.Sistema.empty()) outras.emplace_back("", "Desenvolvido por " + p.Sistema + " " + p.Site);
+  d.resumo.push_back({"ENQUADRAMENTO DO SERVIÇO", outras, 4});
+  // The service classification under "OUTRAS INFORMAÇÕES", or the activity alone under "Atividade:".
+  if (!n.Servico.xItemListaServico.empty())
+    d.resumo.push_back({"OUTRAS INFORMAÇÕES",
+                        {{"", (p.Atividade.empty() ? "" : "Atividade: " + p.Atividade + "\n") +
+                                  n.Servico.ItemListaServico + " - " + n.Servico.xItemListaServico}},
+                        1});
+  else if (!p.Atividade.empty())
+    d.resumo.push_back({"Atividade:", {{"", p.Atividade}}, 1});
+  d.rodapeImpressao = false;
+  d.certificacao = n.CodigoVerificacao;
+}
+
+// ISSnet: the construction band and the tax details.
+void ResumoISSnet(const Municipal& m, const std::string& aliquota, TDadosDANFSeMunicipal& d) {
+  const TNFSe& n = m.n;
+  const auto& val = n.Servico.Valores;
+  // The construction band carries the homologation/cancellation mark and
+  // prints only with a code, an ART or the mark.
+  const bool obra = !n.ConstrucaoCivil.CodigoObra.empty() || !n.ConstrucaoCivil.Art.empty();
+  if (obra)
+    d.resumo.push_back({"Construção Civil",
+                        {{"Código da Obra:", n.ConstrucaoCivil.CodigoObra}, {"Código ART:", n.ConstrucaoCivil.Art}},
+                        2});
+  else if (!d.marca.empty())
+    d.resumo.push_back({"", {}, 1});
+  d.resumo.push_back({"Detalhamento dos Tributos",
+                      {{"Atividade do Município", n.DescricaoCodigoTributacaoMunicipio},
+                       {"Alíquota", aliquota},
+                       {"Item da LC116/2003", n.Servico.ItemListaServico},
+                       {"Cód. NBS", n.Servico.CodigoNBS},
+                       {"Cód. CNAE", n.Servico.CodigoCnae},
+                       {"Valor Total dos Serviços", RS(val.ValorServicos)},
+                       {"Desconto Incondicionado", RS(val.DescontoIncondicionado)},
+                       {"Desconto Condicionado", RS(val.DescontoCondicionado)},
+                       {"Deduções Base Cáculo", RS(val.ValorDeducoes)},
+                       {"Base de Cáculo", RS(val.BaseCalculo)},
+                       {"Total do ISSQN", RS(val.ValorIss)},
+                       {"ISSQN Retido", SituacaoTributariaDescricao(val.IssRetido)},
+                       {"PIS", RS(val.ValorPis)},
+                       {"COFINS", RS(val.ValorCofins)},
+                       {"INSS", RS(val.ValorInss)},
+                       {"IRRF", RS(val.ValorIr)},
+                       {"CSLL", RS(val.ValorCsll)},
+                       {"Outras Retenções", RS(val.OutrasRetencoes)},
+                       {"Valor ISSQN Retido", RS(val.ValorIssRetido)},
+                       {"Valor Líquido da Nota Fiscal", RS(val.ValorLiquidoNfse)}},
+                      5});
+}
+
+// The service codes, each listed once (a code contained in those listed is
+// skipped), the NBS, activity, municipal taxation and CNAE lines.
+std::string CodigosServico(const Municipal& m) {
+  const TFiscNFSeXDANFSeRL& p = m.p;
+  const TNFSe& n = m.n;
+  std::vector<std::string> codigos;
+  bool algum = false;
+  for (int i = 0; i < n.Servico.ItemServico.Count(); ++i)
+    algum = algum || !Aparar(n.Servico.ItemServico[i].ItemListaServico).empty() ||
+            !Aparar(n.Servico.ItemServico[i].xItemListaServico).empty();
+  if (algum) {
+    codigos.push_back("Código Serviço:");
+    std::string listados;
+    for (int i = 0; i < n.Servico.ItemServico.Count(); ++i) {
+      const auto& it = n.Servico.ItemServico[i];
+      if (Aparar(it.ItemListaServico).empty() || listados.find(it.ItemListaServico) != std::string::npos) continue;
+      codigos.push_back("   " + it.ItemListaServico + " - " + it.xItemListaServico);
+      listados += (listados.empty() ? "" : "/") + it.ItemListaServico;
     }
-    if (!n.Servico.CodigoNBS.empty()) codigos.push_back("Código NBS: " + n.Servico.CodigoNBS);
-    if (!p.Atividade.empty()) codigos.push_back("Atividade: " + p.Atividade);
-    if (!n.Servico.xCodigoTributacaoMunicipio.empty())
-      codigos.push_back("Cód. Tributação Município: " + n.Servico.xCodigoTributacaoMunicipio);
-    if (!n.Servico.CodigoCnae.empty()) codigos.push_back("Código CNAE: " + n.Servico.CodigoCnae);
-    std::string texto;
-    for (size_t i = 0; i < codigos.size(); ++i) texto += (i ? "\n" : "") + codigos[i];
-    if (!texto.empty()) d.resumo.push_back({"", {{"", texto}}, 1});
-    const std::string total = val.ValorTaxaTurismo > 0
-                                  ? "VALOR TOTAL DA NOTA + (Taxa Turismo " + V(val.ValorTaxaTurismo) + ") = R$ " +
-                                        V(val.ValorTotalNotaFiscal)
-                                  : "VALOR TOTAL DA NOTA = R$ " + V(val.ValorTotalNotaFiscal);
-    d.resumo.push_back({"Detalhamento de Valores - Prestador dos Serviços",
-                        {{"Valor dos Serviços", V(val.ValorServicos)},
-                         {"(-) Desconto Incondicionado", V(val.DescontoIncondicionado)},
-                         {"(-) Desconto Condicionado", V(val.DescontoCondicionado)},
-                         {"(-) Retenções Federais", V(val.RetencoesFederais)},
-                         {"(-) Outras Retenções", V(val.OutrasRetencoes)},
-                         {"(-) ISS Retido", V(val.ValorIssRetido)},
-                         {"(=) Valor Líquido", V(val.ValorLiquidoNfse)}},
-                        4});
-    // The nature and the special regime show with their captions only when they have a text.
-    std::vector<std::pair<std::string, std::string>> det;
-    if (const std::string natureza = NaturezaOperacaoDescricao(n.NaturezaOperacao); !natureza.empty())
-      det.emplace_back("Natureza da Operação", natureza);
-    if (const std::string regime = RegimeEspecialTributacaoDescricao(n.RegimeEspecialTributacao); !regime.empty())
-      det.emplace_back("Regime Especial de Tributação", regime);
-    if (optanteSN)
-      det.emplace_back("Opção Simples Nacional",
-                       n.OptanteSN != osnNaoOptante ? "Sim" : SimNaoDescricao(n.OptanteSimplesNacional));
-    det.insert(det.end(), {{"Incentivador Cultural", SimNaoDescricao(n.IncentivadorCultural)},
-                           {"ISS a reter:", SituacaoTributariaDescricao(val.IssRetido)}});
-    d.resumo.push_back({"Outras Informações", det, 4});
-    d.resumo.push_back({"Cálculo do ISSQN devido no Município",
-                        {{"Valor dos Serviços", V(val.ValorServicos)},
-                         {"(-) Deduções permitidas em Lei", V(val.ValorDeducoes)},
-                         {"(-) Desconto Incondicionado", V(val.DescontoIncondicionado)},
-                         {"(=) Base de Cálculo", V(val.BaseCalculo)},
-                         {"(x) Alíquota (%)", aliquota},
-                         {"(=) Valor ISS", V(val.ValorIss)}},
-                        4});
-    d.resumo.push_back({"TRIBUTOS FEDERAIS",
-                        {{"PIS (R$)", V(val.ValorPis)},
-                         {"COFINS (R$)", V(val.ValorCofins)},
-                         {"IR (R$)", V(val.ValorIr)},
-                         {"INSS (R$)", V(val.ValorInss)},
-                         {"CSLL (R$)", V(val.ValorCsll)}},
-                        5});
-    d.resumo.push_back({"", {{"", total}}, 1});
-    d.rodape = p.Sistema.empty() ? "" : "Desenvolvido por " + p.Sistema;
+  } else if (!n.Servico.xItemListaServico.empty()) {
+    codigos.push_back("Código Serviço:");
+    codigos.push_back("   " + n.Servico.ItemListaServico + " - " + n.Servico.xItemListaServico);
   }
+  if (!n.Servico.CodigoNBS.empty()) codigos.push_back("Código NBS: " + n.Servico.CodigoNBS);
+  if (!p.Atividade.empty()) codigos.push_back("Atividade: " + p.Atividade);
+  if (!n.Servico.xCodigoTributacaoMunicipio.empty())
+    codigos.push_back("Cód. Tributação Município: " + n.Servico.xCodigoTributacaoMunicipio);
+  if (!n.Servico.CodigoCnae.empty()) codigos.push_back("Código CNAE: " + n.Servico.CodigoCnae);
+  std::string texto;
+  for (size_t i = 0; i < codigos.size(); ++i) texto += (i ? "\n" : "") + codigos[i];
+  return texto;
+}
+
+// The general layout: the service codes, the values, the other information,
+// the municipal ISSQN and the federal taxes, and the footer.
+void ResumoRetrato(const Municipal& m, const std::string& aliquota, TDadosDANFSeMunicipal& d) {
+  const TFiscNFSeXDANFSeRL& p = m.p;
+  const TNFSe& n = m.n;
+  const auto& val = n.Servico.Valores;
+  const bool optanteSN = m.optanteSN;
+  if (const std::string texto = CodigosServico(m); !texto.empty()) d.resumo.push_back({"", {{"", texto}}, 1});
+  const std::string total = val.ValorTaxaTurismo > 0
+                                ? "VALOR TOTAL DA NOTA + (Taxa Turismo " + V(val.ValorTaxaTurismo) + ") = R$ " +
+                                      V(val.ValorTotalNotaFiscal)
+                                : "VALOR TOTAL DA NOTA = R$ " + V(val.ValorTotalNotaFiscal);
+  d.resumo.push_back({"Detalhamento de Valores - Prestador dos Serviços",
+                      {{"Valor dos Serviços", V(val.ValorServicos)},
+                       {"(-) Desconto Incondicionado", V(val.DescontoIncondicionado)},
+                       {"(-) Desconto Condicionado", V(val.DescontoCondicionado)},
+                       {"(-) Retenções Federais", V(val.RetencoesFederais)},
+                       {"(-) Outras Retenções", V(val.OutrasRetencoes)},
+                       {"(-) ISS Retido", V(val.ValorIssRetido)},
+                       {"(=) Valor Líquido", V(val.ValorLiquidoNfse)}},
+                      4});
+  // The nature and the special regime show with their captions only when they have a text.
+  std::vector<std::pair<std::string, std::string>> det;
+  if (const std::string natureza = NaturezaOperacaoDescricao(n.NaturezaOperacao); !natureza.empty())
+    det.emplace_back("Natureza da Operação", natureza);
+  if (const std::string regime = RegimeEspecialTributacaoDescricao(n.RegimeEspecialTributacao); !regime.empty())
+    det.emplace_back("Regime Especial de Tributação", regime);
+  if (optanteSN)
+    det.emplace_back("Opção Simples Nacional",
+                     n.OptanteSN != osnNaoOptante ? "Sim" : SimNaoDescricao(n.OptanteSimplesNacional));
+  det.insert(det.end(), {{"Incentivador Cultural", SimNaoDescricao(n.IncentivadorCultural)},
+                         {"ISS a reter:", SituacaoTributariaDescricao(val.IssRetido)}});
+  d.resumo.push_back({"Outras Informações", det, 4});
+  d.resumo.push_back({"Cálculo do ISSQN devido no Município",
+                      {{"Valor dos Serviços", V(val.ValorServicos)},
+                       {"(-) Deduções permitidas em Lei", V(val.ValorDeducoes)},
+                       {"(-) Desconto Incondicionado", V(val.DescontoIncondicionado)},
+                       {"(=) Base de Cálculo", V(val.BaseCalculo)},
+                       {"(x) Alíquota (%)", aliquota},
+                       {"(=) Valor ISS", V(val.ValorIss)}},
+                      4});
+  d.resumo.push_back({"TRIBUTOS FEDERAIS",
+                      {{"PIS (R$)", V(val.ValorPis)},
+                       {"COFINS (R$)", V(val.ValorCofins)},
+                       {"IR (R$)", V(val.ValorIr)},
+                       {"INSS (R$)", V(val.ValorInss)},
+                       {"CSLL (R$)", V(val.ValorCsll)}},
+                      5});
+  d.resumo.push_back({"", {{"", total}}, 1});
+  d.rodape = p.Sistema.empty() ? "" : "Desenvolvido por " + p.Sistema;
+}
+
+// The construction details, the footer and the stub's name.
+void FechamentoMunicipal(const Municipal& m, TDadosDANFSeMunicipal& d) {
+  const TFiscNFSeXDANFSeRL& p = m.p;
+  const TNFSe& n = m.n;
+  const auto& pr = m.p.Prestador();
+  const bool issnet = m.issnet;
   if (!issnet && (!n.ConstrucaoCivil.CodigoObra.empty() || !n.ConstrucaoCivil.Art.empty()))
     d.resumo.push_back({"DETALHAMENTO ESPECIFICO DA CONSTRUÇÃO CIVIL",
                         {{"Código da Obra:", n.ConstrucaoCivil.CodigoObra}, {"Código ART:", n.ConstrucaoCivil.Art}},
@@ -441,7 +499,16 @@ TDadosDANFSeMunicipal DadosDANFSeMunicipal(TFiscNFSeXDANFSeRL& p, TLeiauteDANFSe
   } else {
     d.nomeCanhoto = pr.RazaoSocial.empty() ? pr.NomeFantasia : pr.RazaoSocial;
   }
-  // Other information.
+}
+
+// The other information, the QR code and the stub's line.
+void OutrasMunicipal(const Municipal& m, TDadosDANFSeMunicipal& d) {
+  const TFiscNFSeXDANFSeRL& p = m.p;
+  const TNFSe& n = m.n;
+  const auto& val = n.Servico.Valores;
+  const auto& t = n.Tomador;
+  const bool simpliss = m.simpliss, issnet = m.issnet;
+  const std::string& quebra = m.quebra;
   std::vector<std::string> outras;
   if (!simpliss && !issnet && n.Servico.MunicipioIncidencia != 0)
     outras.push_back("Cod/Municipio da incidencia do ISSQN: " + std::to_string(n.Servico.MunicipioIncidencia) + " / " +
@@ -456,7 +523,34 @@ TDadosDANFSeMunicipal DadosDANFSeMunicipal(TFiscNFSeXDANFSeRL& p, TLeiauteDANFSe
   if (!issnet) d.qrCode = n.Link;
   d.canhoto = "Emissão:" + Data(n.DataEmissao, "dd/mm/yy") + "-Tomador:" + t.RazaoSocial + "-Total:" +
               V(val.ValorLiquidoNfse);
-  (void)nome;
+}
+
+}  // namespace
+
+TDadosDANFSeMunicipal DadosDANFSeMunicipal(TFiscNFSeXDANFSeRL& p, TLeiauteDANFSe leiaute, TNFSe& n,
+                                           const std::string& quebra) {
+  TDadosDANFSeMunicipal d;
+  const bool simpliss = leiaute == TLeiauteDANFSe::SimplISS, issnet = leiaute == TLeiauteDANFSe::ISSnet;
+  IFiscNFSeXProvider* prov = p.FiscNFSe() ? p.FiscNFSe()->Provider() : nullptr;
+  const bool detalhar = simpliss ? p.DetalharServico : prov ? prov->ConfigGeral().DetalharServico : false;
+  const bool localPrest = prov ? prov->ConfigGeral().ImprimirLocalPrestServ : true;
+  const bool optanteSN = prov ? prov->ConfigGeral().ImprimirOptanteSN : true;
+  const Municipal m{p, n, quebra, simpliss, issnet, detalhar, localPrest, optanteSN};
+  PrefeituraMunicipal(m, d);
+  CabecalhoMunicipal(m, d);
+  PrestadorMunicipal(m, d);
+  TomadorMunicipal(m, d);
+  d.marca = MarcaMunicipal(p, n);
+  ServicosMunicipal(m, d);
+  const std::string aliquota = p.FormatarAliquota(n.Servico.Valores.Aliquota);
+  if (simpliss)
+    ResumoSimpliss(m, aliquota, d);
+  else if (issnet)
+    ResumoISSnet(m, aliquota, d);
+  else
+    ResumoRetrato(m, aliquota, d);
+  FechamentoMunicipal(m, d);
+  OutrasMunicipal(m, d);
   return d;
 }
 

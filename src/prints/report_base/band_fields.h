@@ -6,25 +6,38 @@
 // shares of the band's width and height, so one table serves every margin.
 // The framed caption-and-value field and the framed list are drawn by the
 // document's own style (each print frames them its own way).
+//
+// A source may also be a template filled from the report's named tables when
+// the band prints (`Molde`):
+//   {Tabela.Campo}         the field's text (the band's row when Tabela is the
+//                          band's row table, else the first row)
+//   {Tabela.Campo|mascara} the field as a number, formatted with the mask
+//   {#pagina} {#paginas}   the page number and the page count
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/report/band_report.h"
+#include "platform/report/named_tables.h"
 
 class QImage;
 
 namespace quinvo::prints::bandas {
 
-// mm + largura * band width + altura * band height.
+// mm + largura * band width + altura * band height; or, with a denominator,
+// mm + num/den of the band width, worked out as (width * num + mm * den) / den
+// (a third of the width is then exactly width / 3).
 struct Medida {
   double mm = 0, largura = 0, altura = 0;
-  double Em(double w, double h) const { return mm + w * largura + h * altura; }
+  int num = 0, den = 0;
+  double Em(double w, double h) const { return den != 0 ? (w * num + mm * den) / den : mm + w * largura + h * altura; }
 };
 inline Medida Mm(double v) { return {v, 0, 0}; }
 inline Medida L(double parte, double mm = 0) { return {mm, parte, 0}; }  // share of the width
 inline Medida A(double parte, double mm = 0) { return {mm, 0, parte}; }  // share of the height
+// num/den of the band's width plus `mm` (Parte(1, 1, -12): the width less 12 mm).
+inline Medida Parte(int num, int den, double mm = 0) { return {mm, 0, 0, num, den}; }
 
 enum class Tipo : uint8_t {
   Caixa,      // frame (pena: line width)
@@ -66,6 +79,7 @@ struct Campo {
   // Prints only when true for the page and row being printed (none: always).
   std::function<bool(const report::BandCtx&)> quando = nullptr;
   bool centralizar = true;  // an image centred in its place (or at its top left)
+  Origem legendaDe = {};  // the source of the caption of a Legendado or a Lista (none: `legenda`)
 };
 
 struct Estilo {
@@ -87,7 +101,24 @@ struct Banda {
   std::function<bool(report::BandCtx&)> quando = nullptr;
   // A height that depends on the page or the row (none: altura).
   std::function<double(report::BandCtx&)> alturaDe = nullptr;
+  // Whether the band is part of the report at all.
+  bool presente = true;
+  // Whether the fields draw on this page (the band keeps its space either way).
+  std::function<bool(const report::BandCtx&)> desenhaSe = {};
 };
+
+// The framed caption-over-value cell of the template prints: the caption in
+// `rotulo`, the value in `valor`, the frame drawn with `traco`.
+struct EstiloRotulado {
+  report::Font rotulo, valor;
+  double traco = 0.15;
+};
+// Draws that cell at (x, y), `w` wide and 7 mm high, with texts already filled.
+void DesenharRotulado(report::BandPainter& b, const EstiloRotulado& estilo, double x, double y, double w,
+                      const std::string& rotulo, const std::string& valor);
+// The style whose Legendado fields are those cells (the field's font and
+// alignment are the cell's own; the style has no Lista).
+Estilo EstiloDeRotulado(const EstiloRotulado& estilo);
 
 // Field constructors, one per kind.
 inline Campo Novo(Tipo t, Medida x, Medida y, Medida w, Medida h, const report::Font& f = {},
@@ -172,10 +203,17 @@ inline Campo Quando(Campo c, std::function<bool(const report::BandCtx&)> quando)
   c.quando = std::move(quando);
   return c;
 }
+// Fills the placeholders of `modelo`; throws std::invalid_argument for a
+// placeholder it does not know.
+std::string ResolverFonte(const std::string& modelo, const report::NamedTables& tabelas, const report::BandCtx& c,
+                          const std::string& tabelaLinhas = {});
+// A source written as a template, filled when the band prints; a detail band
+// passes the table whose rows it prints. `tabelas` must outlive the report's Build.
+Origem Molde(std::string modelo, const report::NamedTables& tabelas, std::string tabelaLinhas = {});
 
 // Draws the fields of a band inside it.
 void DesenharCampos(report::BandPainter& b, report::BandCtx& ctx, const std::vector<Campo>& campos, const Estilo& e);
-// Adds the bands, in order, to the report.
+// Adds the present bands, in order, to the report.
 void MontarBandas(report::BandReport& r, std::vector<Banda> bandas, const Estilo& e);
 
 }  // namespace quinvo::prints::bandas

@@ -189,3 +189,19 @@ TEST(BandFields, HeightsByRowAndConditionsByRowAndPage) {
   bandas::MontarBandas(s, {linha, rodape}, {});
   EXPECT_EQ(Caixas(s.Build().pages.at(0)).size(), 1u);
 }
+
+TEST(BandFields, ABandHeightMayDependOnTheRow) {
+  report::BandReport r = Pagina();
+  r.rows = 3;
+  bandas::Banda linha{report::BandKind::Detail, "linha", 99, {bandas::Caixa(Mm(0), Mm(0), Mm(1), A(1))}};
+  linha.alturaDe = [](report::BandCtx& c) { return 5.0 * (c.row + 1); };
+  bandas::MontarBandas(r, {linha}, {});
+  const auto caixas = Caixas(r.Build().pages.at(0));
+  ASSERT_EQ(caixas.size(), 3u);
+  // Each row starts where the one before ends, and its fields see its own height.
+  const double y[] = {10, 15, 25}, h[] = {5, 10, 15};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_DOUBLE_EQ(caixas[i].rect.y, y[i]) << i;
+    EXPECT_DOUBLE_EQ(caixas[i].rect.h, h[i]) << i;
+  }
+}

@@ -5,10 +5,10 @@
 
 #include <variant>
 
-#include "prints/report_base/band_table.h"
+#include "prints/report_base/band_fields.h"
 
 using namespace quinvo;
-using namespace quinvo::prints::leiaute;
+using namespace quinvo::prints::bandas;
 using report::BandCtx;
 using report::BandKind;
 
@@ -40,26 +40,29 @@ std::vector<std::string> Textos(const report::Page& p) {
 TEST(BandTable, ReaderAddsPresentBandsAndDrawsTheirFields) {
   const report::NamedTables tb = Tabelas();
   const report::Font f{"Arial", 7};
-  const EstiloRotulado estilo{{"Arial", 5, true}, {"Arial", 7}, 0.15};
-  BandaTabela cabecalho;
+  const Estilo estilo = EstiloDeRotulado({{"Arial", 5, true}, {"Arial", 7}, 0.15});
+  Campo numero = Legendado(Mm(0), Mm(8), Parte(1, 2), Mm(7), {}, Molde("{Nota.Numero}", tb), f);
+  numero.legendaDe = Molde("NÚMERO", tb);
+  Banda cabecalho;
   cabecalho.tipo = BandKind::Header, cabecalho.nome = "Cabecalho", cabecalho.altura = 20;
-  cabecalho.campos = {Caixa(0, 0, W(), 20), Texto(W(-40), 1, 40, 4, f, "FOLHA {#pagina}/{#paginas}"),
-                      Rotulado(0, 8, Parte(1, 2), "NÚMERO", "{Nota.Numero}")};
-  BandaTabela oculta = cabecalho;
+  cabecalho.campos = {Caixa(Mm(0), Mm(0), Parte(1, 1), Mm(20)),
+                      Valor(Parte(1, 1, -40), Mm(1), Mm(40), Mm(4), f, Molde("FOLHA {#pagina}/{#paginas}", tb)),
+                      numero};
+  Banda oculta = cabecalho;
   oculta.nome = "Oculta", oculta.presente = false;
-  BandaTabela itens;
-  itens.tipo = BandKind::Detail, itens.nome = "Itens", itens.altura = 8, itens.tabelaLinhas = "Itens";
-  itens.campos = {Texto(0, 0, 30, 4, f, "ITEM {Itens.Codigo}")};
-  BandaTabela rodape;
+  Banda itens;
+  itens.tipo = BandKind::Detail, itens.nome = "Itens", itens.altura = 8;
+  itens.campos = {Valor(Mm(0), Mm(0), Mm(30), Mm(4), f, Molde("ITEM {Itens.Codigo}", tb, "Itens"))};
+  Banda rodape;
   rodape.tipo = BandKind::Footer, rodape.nome = "Rodape", rodape.altura = 10;
-  rodape.campos = {Texto(0, 0, W(), 4, f, "SÓ NA PRIMEIRA")};
+  rodape.campos = {Texto(Mm(0), Mm(0), Parte(1, 1), Mm(4), f, "SÓ NA PRIMEIRA")};
   rodape.desenhaSe = [](const BandCtx& c) { return c.page == 1; };
 
   report::BandReport r;
   r.pageHeight = 60;  // 50 mm inside the margins: header, footer and two item rows
   r.margins = {5, 5, 10, 10};
   r.rows = 3;
-  MontarBandas(r, {cabecalho, oculta, itens, rodape}, tb, estilo);
+  MontarBandas(r, {cabecalho, oculta, itens, rodape}, estilo);
   ASSERT_EQ(r.bands.size(), 3u);
   EXPECT_EQ(r.bands[1].name, "Itens");
   const report::Document doc = r.Build();

@@ -1,13 +1,13 @@
-// Layouts written as band and field tables: the sources filled from the
-// named tables and the lengths that follow the band's width.
+// Band tables whose sources are templates filled from the named tables, and
+// the lengths that are a ratio of the band's width.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
-#include "prints/report_base/band_table.h"
+#include "prints/report_base/band_fields.h"
 
 using namespace quinvo;
-using namespace quinvo::prints::leiaute;
+using namespace quinvo::prints::bandas;
 using report::BandCtx;
 
 namespace {
@@ -48,7 +48,10 @@ TEST(BandTable, SourcesFillTheirPlaceholders) {
       {"{Nota.Obs}!", "", "{Nota.Numero}!"},             // values are not read again
       {"", "", ""},
   };
-  for (const Caso& k : casos) EXPECT_EQ(ResolverFonte(k.modelo, tb, c, k.linhas), k.esperado) << k.modelo;
+  for (const Caso& k : casos) {
+    EXPECT_EQ(ResolverFonte(k.modelo, tb, c, k.linhas), k.esperado) << k.modelo;
+    EXPECT_EQ(Molde(k.modelo, tb, k.linhas)(c), k.esperado) << k.modelo;  // the source a table holds
+  }
 }
 
 TEST(BandTable, UnknownPlaceholdersAreErrors) {
@@ -62,14 +65,17 @@ TEST(BandTable, UnknownPlaceholdersAreErrors) {
 }
 
 TEST(BandTable, LengthsFollowTheBandWidth) {
-  // The same value, to the last bit, as the expression a layout would write.
+  // The same value, to the last bit, as the expression a layout would write;
+  // the band's height plays no part in a ratio of its width.
   for (const double w : {198.0, 285.0, 97.0, 74.0, 190.3}) {
-    EXPECT_EQ(Medida(12.5).Em(w), 12.5);
-    EXPECT_EQ(W().Em(w), w);
-    EXPECT_EQ(W(-112).Em(w), w - 112);
-    EXPECT_EQ(Parte(1, 3).Em(w), w / 3);
-    EXPECT_EQ(Parte(2, 3).Em(w), 2 * w / 3);
-    EXPECT_EQ(Parte(3, 4).Em(w), 3 * w / 4);
-    EXPECT_EQ(Parte(1, 2, -17).Em(w), (w - 34) / 2);
+    for (const double h : {0.0, 7.0, 52.3}) {
+      EXPECT_EQ(Mm(12.5).Em(w, h), 12.5);
+      EXPECT_EQ(Parte(1, 1).Em(w, h), w);
+      EXPECT_EQ(Parte(1, 1, -112).Em(w, h), w - 112);
+      EXPECT_EQ(Parte(1, 3).Em(w, h), w / 3);
+      EXPECT_EQ(Parte(2, 3).Em(w, h), 2 * w / 3);
+      EXPECT_EQ(Parte(3, 4).Em(w, h), 3 * w / 4);
+      EXPECT_EQ(Parte(1, 2, -17).Em(w, h), (w - 34) / 2);
+    }
   }
 }
