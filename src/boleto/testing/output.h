@@ -1,16 +1,12 @@
 #pragma once
 // Tests of the slip layer: where they leave their files.
-#include <cstdlib>
 #include <filesystem>
+
+#include "platform/base/testing/test_output.h"
 
 namespace quinvo::boleto::testing {
 
 // test-output/boleto (or below QUINVO_TEST_OUTPUT), created on demand.
-inline std::filesystem::path OutputDir(const char* sub = "boleto") {
-  const char* base = std::getenv("QUINVO_TEST_OUTPUT");
-  std::filesystem::path dir = std::filesystem::path(base ? base : "test-output") / sub;
-  std::filesystem::create_directories(dir);
-  return dir;
-}
+inline std::filesystem::path OutputDir(const char* sub = "boleto") { return quinvo::testing::TestOutput(sub); }
 
 }  // namespace quinvo::boleto::testing

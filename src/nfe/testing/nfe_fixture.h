@@ -17,6 +17,7 @@
 #include "dfe/states/time_zone.h"
 #include "nfe/model/nfe_classes.h"
 #include "platform/base/testing/schema_sets.h"
+#include "platform/base/testing/test_output.h"
 
 namespace quinvo::nfe::test {
 
@@ -366,10 +367,7 @@ inline std::string SchemaPath(const char* file) {
 
 // The folder the tests write their documents to: $QUINVO_TEST_OUTPUT, else
 // <build>/test-output.
-inline std::filesystem::path TestOutputDir() {
-  const char* env = std::getenv("QUINVO_TEST_OUTPUT");
-  return env && *env ? std::filesystem::path(env) : std::filesystem::path(QUINVO_BINARY_DIR) / "test-output";
-}
+inline std::filesystem::path TestOutputDir() { return quinvo::testing::TestOutput(); }
 
 // Writes a file atomically (temporary name, then rename), so test processes
 // running side by side never see half a file.

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/testing/test_output.h"
 #include "platform/report/one_line_pdf.h"
 
 namespace quinvo::report::testing {
@@ -102,12 +103,6 @@ inline std::vector<std::string> DecodeSymbols(const std::string& pdf, int page, 
 // A one-page PDF showing one line of text, which pdfinfo and pdftotext open.
 inline std::string MinimalPdf(const std::string& text) { return PdfDeUmaLinha(text); }
 
-inline std::filesystem::path TestOutput(const std::string& sub) {
-  const char* env = std::getenv("QUINVO_TEST_OUTPUT");
-  std::filesystem::path p = env ? env : "test-output";
-  p /= sub;
-  std::filesystem::create_directories(p);
-  return p;
-}
+inline std::filesystem::path TestOutput(const std::string& sub) { return quinvo::testing::TestOutput(sub); }
 
 }  // namespace quinvo::report::testing
