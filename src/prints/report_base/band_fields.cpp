@@ -27,6 +27,7 @@ void Desenhar(BandPainter& b, BandCtx& ctx, const Campo& c, const Estilo& e) {
     case Tipo::Legendado: e.legendado(b, x, y, w, h, c.legenda, c.valor ? c.valor(ctx) : "", c.fonte, c.alinhamento); break;
     case Tipo::Lista: e.lista(b, x, y, w, h, c.legenda, c.linhas ? c.linhas() : std::vector<std::string>{}, c.fonte); break;
     case Tipo::Desenho: c.desenho(b, ctx); break;
+    case Tipo::Pontilhada: b.Line(x, y, x + w, y + h, c.pena, report::Dash::Dotted); break;
   }
 }
 
@@ -44,6 +45,7 @@ void MontarBandas(report::BandReport& r, std::vector<Banda> bandas, const Estilo
                               DesenharCampos(p, ctx, campos, e);
                             });
     if (banda.soPrimeiraPagina) b.beforePrint = [](BandCtx& ctx) { return ctx.FirstPage(); };
+    if (banda.alturaDe) b.height = std::move(banda.alturaDe);
   }
 }
 

@@ -39,6 +39,7 @@ enum class Tipo : uint8_t {
   Legendado,  // framed caption over its value (the style's)
   Lista,      // framed caption over lines (the style's)
   Desenho,    // a named rule the table cannot say
+  Pontilhada, // from (x, y) to (x + w, y + h), dotted
 };
 
 using Origem = std::function<std::string(const report::BandCtx&)>;
@@ -77,6 +78,8 @@ struct Banda {
   double altura = 0;
   std::vector<Campo> campos;
   bool soPrimeiraPagina = false;
+  // The height of each print (by row or page); none: `altura`.
+  std::function<double(report::BandCtx&)> alturaDe = nullptr;
 };
 
 // Field constructors, one per kind.
@@ -153,5 +156,7 @@ inline Campo Se(Campo c, std::function<bool()> quando) {
 void DesenharCampos(report::BandPainter& b, report::BandCtx& ctx, const std::vector<Campo>& campos, const Estilo& e);
 // Adds the bands, in order, to the report.
 void MontarBandas(report::BandReport& r, std::vector<Banda> bandas, const Estilo& e);
+
+inline Campo Pontilhada(Medida x, Medida y, Medida w, Medida h) { return Novo(Tipo::Pontilhada, x, y, w, h); }
 
 }  // namespace quinvo::prints::bandas
