@@ -101,7 +101,8 @@ Campos Celulas(const Lugar& l, const GeometriaRTC& g, double top, const std::vec
     const double w = c.c.w > 0 ? c.c.w : g.W - c.c.x;
     out.push_back(Moldura(l, c.c.x, top, w, h));
     out.push_back(Texto(l, c.c.x + 2, top + 1, w - 4, 8, Arial(7), c.titulo));
-    out.push_back(Texto(l, c.c.x + g.valorX, top + g.valorY, w - 2 * g.valorX, g.valorH, Arial(g.valorPx), c.valor, c.a));
+    out.push_back(
+        Texto(l, c.c.x + g.valorX, top + g.valorY, w - 2 * g.valorX, g.valorH, Arial(g.valorPx), c.valor, c.a));
   }
   return out;
 }
@@ -138,10 +139,12 @@ bandas::Campo PorPagina(Campos primeira, Campos seguintes) {
 // A band in design units: the portrait as it is; the landscape beside the
 // stub strip on page 1 and stretched over the whole width later.
 Banda NovaBanda(const FolhaRTC& t, BandKind k, std::string nome, double alturaMm, const Leiaute& f,
-            bool soPrimeira = false) {
+                bool soPrimeira = false) {
   Banda b{k, std::move(nome), alturaMm, {}, soPrimeira};
-  if (!t.g.paisagem) b.campos = f(Lugar{});
-  else b.campos = {PorPagina(f(t.primeira), f(t.seguintes))};
+  if (!t.g.paisagem)
+    b.campos = f(Lugar{});
+  else
+    b.campos = {PorPagina(f(t.primeira), f(t.seguintes))};
   return b;
 }
 
@@ -151,17 +154,21 @@ void Canhoto(const FolhaRTC& t, std::vector<Banda>& out) {
   const Lugar l;
   Campos f = {Moldura(l, 0, 0, 621, 30), Texto(l, 3, 3, 615, 9, Arial(7, true), t.recebemos),
               Texto(l, 3, 16, 615, 9, Arial(7), t.resumo)};
-  Juntar(f, Celulas(l, t.g, 29,
-                    {{"DATA DE RECEBIMENTO", "", {0, 176}}, {"IDENTIFICAÇÃO E ASSINATURA DO RECEBEDOR", "", {175, 446}}},
-                    29));
+  Juntar(f,
+         Celulas(l, t.g, 29,
+                 {{"DATA DE RECEBIMENTO", "", {0, 176}}, {"IDENTIFICAÇÃO E ASSINATURA DO RECEBEDOR", "", {175, 446}}},
+                 29));
   Juntar(f, {Moldura(l, 620, 0, 122, 58), Texto(l, 620, 4, 122, 16, Arial(13, true), "NF-e", Align::Center),
              Texto(l, 620, 22, 122, 12, Arial(9), t.numero, Align::Center),
              Texto(l, 620, 36, 122, 12, Arial(9), t.serie, Align::Center)});
   out.push_back({t.rodape ? BandKind::Footer : BandKind::Header, "rlbCanhoto", U(58), std::move(f), true});
 }
 void Corte(const FolhaRTC& t, std::vector<Banda>& out) {
-  out.push_back({t.rodape ? BandKind::Footer : BandKind::Header, "rlbDivisaoCanhoto", U(12),
-                 {bandas::Pontilhada(Mm(0), Mm(U(6)), Mm(U(742)), Mm(0))}, true});
+  out.push_back({t.rodape ? BandKind::Footer : BandKind::Header,
+                 "rlbDivisaoCanhoto",
+                 U(12),
+                 {bandas::Pontilhada(Mm(0), Mm(U(6)), Mm(U(742)), Mm(0))},
+                 true});
 }
 
 // ---- Issuer, DANFE box, key, protocol and registrations (every page) ----------------------------
@@ -174,8 +181,9 @@ Campos Emitente(const FolhaRTC& t, const Lugar& l) {
   const Caixa e = g.emitente, k = g.chave, dn = g.danfe;
   Campos f = {Moldura(l, e.x, 0, e.w, 88)};
   const auto& a = emi.EnderEmit;
-  std::string ender = Aparar(a.xLgr) + (a.nro != "0" ? ", " + a.nro : "") + (a.xCpl.empty() ? "" : " " + Aparar(a.xCpl)) +
-                      " - " + Aparar(a.xBairro) + "\r\n" + a.xMun + "/" + a.UF + " - CEP " + V::FormatarCEPInt(a.CEP);
+  std::string ender = Aparar(a.xLgr) + (a.nro != "0" ? ", " + a.nro : "") +
+                      (a.xCpl.empty() ? "" : " " + Aparar(a.xCpl)) + " - " + Aparar(a.xBairro) + "\r\n" + a.xMun + "/" +
+                      a.UF + " - CEP " + V::FormatarCEPInt(a.CEP);
   if (!a.fone.empty()) ender += "\r\nFONE: " + V::FormatarFone(a.fone);
   if (!d.Site.empty()) ender += "\r\n" + d.Site;
   if (!d.Email.empty()) ender += "\r\n" + d.Email;
@@ -200,8 +208,9 @@ Campos Emitente(const FolhaRTC& t, const Lugar& l) {
              Texto(l, dn.x, 55, dn.w, 9, Arial(7), "0 - ENTRADA   1 - SAÍDA", Align::Center),
              Texto(l, dn.x, 64, dn.w, 11, Arial(8, true), t.numero, Align::Center),
              Texto(l, meio + 2, 75, 48, 11, Arial(7), t.serie, Align::Right),
-             Texto(l, meio + 50, 75, 40, 11, Arial(7),
-                   [](const BandCtx& c) { return "FOLHA " + std::to_string(c.page); }, Align::Right),
+             Texto(
+                 l, meio + 50, 75, 40, 11, Arial(7), [](const BandCtx& c) { return "FOLHA " + std::to_string(c.page); },
+                 Align::Right),
              Texto(l, meio + 90, 75, 28, 11, Arial(7),
                    [](const BandCtx& c) { return "/" + std::to_string(c.pages > 0 ? c.pages : c.page); }),
              Moldura(l, k.x, 0, k.w, 88), Simbolo(bandas::Tipo::Code128, l, k.x + g.barraX, 3, g.barraW, 30, t.chave),
@@ -213,10 +222,12 @@ Campos Emitente(const FolhaRTC& t, const Lugar& l) {
                       " ou no site da Sefaz Autorizadora",
                   Align::Center)});
   if (!t.A.xMotivo.empty())
-    Juntar(f, {Fundo(l, k.x + 2, 7, k.w - 4, 22, report::kWhite),
-               Texto(l, k.x + 2, 7, k.w - 4, 22, Arial(19, true), t.A.xMotivo, Align::Center, VAlign::Middle, 0xFF0000)});
+    Juntar(f,
+           {Fundo(l, k.x + 2, 7, k.w - 4, 22, report::kWhite),
+            Texto(l, k.x + 2, 7, k.w - 4, 22, Arial(19, true), t.A.xMotivo, Align::Center, VAlign::Middle, 0xFF0000)});
   Juntar(f, Celulas(l, g, g.linEmit[0],
-                    {{"NATUREZA DA OPERAÇÃO", ide.natOp, g.natOp}, {t.A.tituloProtocolo.c_str(), t.A.protocolo, g.prot, D}}));
+                    {{"NATUREZA DA OPERAÇÃO", ide.natOp, g.natOp},
+                     {t.A.tituloProtocolo.c_str(), t.A.protocolo, g.prot, D}}));
   Juntar(f, Celulas(l, g, g.linEmit[1],
                     {{"INSCRIÇÃO ESTADUAL", emi.IE, g.ie},
                      {"INSCRIÇÃO ESTADUAL DO SUBSTITUTO TRIBUTÁRIO", emi.IEST, g.iest},
@@ -237,7 +248,8 @@ Campos Destinatario(const FolhaRTC& t, const Lugar& l) {
   Campos f = Titulo(l, g, "DESTINATÁRIO / REMETENTE");
   std::string doc = !dst.idEstrangeiro.empty() ? dst.idEstrangeiro : V::FormatarCNPJouCPF(dst.CNPJCPF);
   Juntar(f, Celulas(l, g, g.lin[0],
-                    {{"NOME / RAZÃO SOCIAL", dst.xNome, g.dest[0][0]}, {"CNPJ / CPF", doc, g.dest[0][1]},
+                    {{"NOME / RAZÃO SOCIAL", dst.xNome, g.dest[0][0]},
+                     {"CNPJ / CPF", doc, g.dest[0][1]},
                      {"DATA DE EMISSÃO", TextoData(ide.dEmi), g.dest[0][2]}}));
   Juntar(f, Celulas(l, g, g.lin[1],
                     {{"ENDEREÇO", e.xLgr + (e.nro != "0" ? ", " + e.nro : "") + (e.xCpl.empty() ? "" : " " + e.xCpl),
@@ -246,8 +258,10 @@ Campos Destinatario(const FolhaRTC& t, const Lugar& l) {
                      {"CEP", V::FormatarCEPInt(e.CEP), g.dest[1][2]},
                      {"DATA DE ENTRADA / SAÍDA", TextoData(dfe::DateOf(ide.dSaiEnt)), g.dest[1][3]}}));
   Juntar(f, Celulas(l, g, g.lin[2],
-                    {{"MUNICÍPIO", e.xMun, g.dest[2][0]}, {"FONE / FAX", V::FormatarFone(e.fone), g.dest[2][1]},
-                     {"UF", e.UF, g.dest[2][2]}, {"INSCRIÇÃO ESTADUAL", dst.IE, g.dest[2][3]},
+                    {{"MUNICÍPIO", e.xMun, g.dest[2][0]},
+                     {"FONE / FAX", V::FormatarFone(e.fone), g.dest[2][1]},
+                     {"UF", e.UF, g.dest[2][2]},
+                     {"INSCRIÇÃO ESTADUAL", dst.IE, g.dest[2][3]},
                      {"HORA DE SAÍDA", Hora(ide.dSaiEnt), g.dest[2][4]}}));
   return f;
 }
@@ -264,13 +278,15 @@ Campos Local(const FolhaRTC& t, const Lugar& l, const char* titulo, const nfe::T
                      {"BAIRRO / DISTRITO", c.xBairro, g.local[1][1]},
                      {"CEP", V::FormatarCEPInt(c.CEP), g.local[1][2]}}));
   Juntar(f, Celulas(l, g, g.lin[2],
-                    {{"MUNICÍPIO", c.xMun, g.local[2][0]}, {"FONE / FAX", V::FormatarFone(c.fone), g.local[2][1]},
+                    {{"MUNICÍPIO", c.xMun, g.local[2][0]},
+                     {"FONE / FAX", V::FormatarFone(c.fone), g.local[2][1]},
                      {"UF", c.UF, g.local[2][2]}}));
   return f;
 }
 void BandasDestinatario(const FolhaRTC& t, std::vector<Banda>& out) {
   const double h = U(t.g.parteH);
-  out.push_back(NovaBanda(t, BandKind::Title, "rlbDestinatario", h, [&t](const Lugar& l) { return Destinatario(t, l); }));
+  out.push_back(
+      NovaBanda(t, BandKind::Title, "rlbDestinatario", h, [&t](const Lugar& l) { return Destinatario(t, l); }));
   const struct {
     const char* nome;
     const char* titulo;
@@ -279,7 +295,8 @@ void BandasDestinatario(const FolhaRTC& t, std::vector<Banda>& out) {
                 {"rlbEntrega", "INFORMAÇÕES DO LOCAL DE ENTREGA", t.n.Entrega}};
   for (const auto& c : locais)
     if (!c.local.xLgr.empty())
-      out.push_back(NovaBanda(t, BandKind::Title, c.nome, h, [&t, &c](const Lugar& l) { return Local(t, l, c.titulo, c.local); }));
+      out.push_back(NovaBanda(t, BandKind::Title, c.nome, h,
+                              [&t, &c](const Lugar& l) { return Local(t, l, c.titulo, c.local); }));
 }
 
 // ---- Invoice, installments and payments: three columns of boxes --------------------------------
@@ -319,18 +336,18 @@ void BandasFatura(const FolhaRTC& t, std::vector<Banda>& out) {
   }
   if (t.d.ExibeCampoDePagamento == eipQuadro && n.pag.Count() > 0) {
     const int k = n.pag.Count();
-    out.push_back(NovaBanda(t, BandKind::Title, "rlbPagamento", U(std::ceil(k / 3.0) * g.linhaFatura + g.lin[0] + 1),
-                        [&](const Lugar& l) {
-                          Campos f = Titulo(l, g, "PAGAMENTO");
-                          for (int i = 0; i < k; ++i) {
-                            const auto& pg = n.pag.Items(i);
-                            Juntar(f, Celulas(l, g, g.lin[0] + (i / 3) * g.linhaFatura,
-                                              {{"FORMA DE PAGAMENTO", nfe::TipoPagamentoToDescricao(pg.tPag, pg.xPag),
-                                                Coluna(g, i, g.pagamento[0], false)},
-                                               {"VALOR", Valor(pg.vPag), Coluna(g, i, g.pagamento[1], true), D}}));
-                          }
-                          return f;
-                        }));
+    out.push_back(NovaBanda(
+        t, BandKind::Title, "rlbPagamento", U(std::ceil(k / 3.0) * g.linhaFatura + g.lin[0] + 1), [&](const Lugar& l) {
+          Campos f = Titulo(l, g, "PAGAMENTO");
+          for (int i = 0; i < k; ++i) {
+            const auto& pg = n.pag.Items(i);
+            Juntar(f, Celulas(l, g, g.lin[0] + (i / 3) * g.linhaFatura,
+                              {{"FORMA DE PAGAMENTO", nfe::TipoPagamentoToDescricao(pg.tPag, pg.xPag),
+                                Coluna(g, i, g.pagamento[0], false)},
+                               {"VALOR", Valor(pg.vPag), Coluna(g, i, g.pagamento[1], true), D}}));
+          }
+          return f;
+        }));
   }
 }
 
@@ -353,38 +370,72 @@ void BandasTotais(const FolhaRTC& t, std::vector<Banda>& out) {
   const auto tr = t.rtc.TotalIBSCBSIS();
   const auto iss = t.rtc.ISSQN();
   const Totais tabela[] = {
-      {"rlbTotalNota", "TOTAL DOS PRODUTOS E TOTAL DA NOTA", g.totalNotaH, g.totais5,
-       {{"VALOR TOTAL DOS PRODUTOS", Valor(tn.vProd)}, {"VALOR DO FRETE", Valor(tn.vFrete)},
-        {"VALOR DO SEGURO", Valor(tn.vSeg)}, {"DESCONTO", Valor(tn.vDesc)}, {"OUTRAS DESPESAS", Valor(tn.vOutro)}},
+      {"rlbTotalNota",
+       "TOTAL DOS PRODUTOS E TOTAL DA NOTA",
+       g.totalNotaH,
+       g.totais5,
+       {{"VALOR TOTAL DOS PRODUTOS", Valor(tn.vProd)},
+        {"VALOR DO FRETE", Valor(tn.vFrete)},
+        {"VALOR DO SEGURO", Valor(tn.vSeg)},
+        {"DESCONTO", Valor(tn.vDesc)},
+        {"OUTRAS DESPESAS", Valor(tn.vOutro)}},
        true,
        true,
        {{"VALOR TOTAL DA NOTA", Valor(tn.vNF), {0, g.W}, D}}},
-      {"rlbTotalICMSIPI", "TOTAL DO ICMS / IPI", g.totalH, g.totais5,
-       {{"BASE DE CÁLCULO DO ICMS", Valor(ti.vBC)}, {"VALOR DO ICMS", Valor(ti.vICMS)},
-        {"BASE DE CÁLCULO DO ICMS ST", Valor(ti.vBCST)}, {"VALOR DO ICMS ST", Valor(ti.vST)},
+      {"rlbTotalICMSIPI",
+       "TOTAL DO ICMS / IPI",
+       g.totalH,
+       g.totais5,
+       {{"BASE DE CÁLCULO DO ICMS", Valor(ti.vBC)},
+        {"VALOR DO ICMS", Valor(ti.vICMS)},
+        {"BASE DE CÁLCULO DO ICMS ST", Valor(ti.vBCST)},
+        {"VALOR DO ICMS ST", Valor(ti.vST)},
         {"VALOR DO IPI", Valor(ti.vIPI)}}},
-      {"rlbICMSFCPDifal", "", g.monoH, g.fcp,
-       {{"VALOR DO FCP", Valor(ti.vFCP)}, {"VALOR DO FCP RETIDO POR ST", Valor(ti.vFCPST)},
+      {"rlbICMSFCPDifal",
+       "",
+       g.monoH,
+       g.fcp,
+       {{"VALOR DO FCP", Valor(ti.vFCP)},
+        {"VALOR DO FCP RETIDO POR ST", Valor(ti.vFCPST)},
         {"VALOR DO DIFAL NA UF DE DESTINO", Valor(ti.vICMSUFDest)},
         {"VALOR DO FCP NA UF DE DESTINO", Valor(ti.vFCPUFDest)}},
        ti.ExibeFCPDifal},
-      {"rlbICMSMonofasico", "", g.monoH, g.fcp,
-       {{"BC DO ICMS MONOFÁSICO", Valor(ti.qBCMono)}, {"VALOR DO ICMS MONOFÁSICO", Valor(ti.vICMSMono)},
+      {"rlbICMSMonofasico",
+       "",
+       g.monoH,
+       g.fcp,
+       {{"BC DO ICMS MONOFÁSICO", Valor(ti.qBCMono)},
+        {"VALOR DO ICMS MONOFÁSICO", Valor(ti.vICMSMono)},
         {"BC DO ICMS MONOFÁSICO POR RETENÇÃO", Valor(ti.qBCMonoReten)},
         {"VALOR DO ICMS MONOFÁSICO POR RETENÇÃO", Valor(ti.vICMSMonoReten)}},
        ti.ExibeMonofasico},
-      {"rlbTotalIBSCBSIS", "TOTAL DO IBS / CBS / IS", g.totalH, g.ibscbs,
-       {{"VALOR DA CBS", Valor(tr.vCBS)}, {"VALOR DO IBS UF", Valor(tr.vIBSUF)},
-        {"VALOR DO IBS MUNICÍPIO", Valor(tr.vIBSMun)}, {"VALOR DO IMPOSTO SELETIVO", Valor(tr.vIS)}}},
-      {"rlbIBSCBSMonofasico", "", g.monoH, g.ibscbsMono,
-       {{"VALOR DO IBS MONOFÁSICO", Valor(tr.vIBSMono)}, {"VALOR DA CBS MONOFÁSICA", Valor(tr.vCBSMono)},
+      {"rlbTotalIBSCBSIS",
+       "TOTAL DO IBS / CBS / IS",
+       g.totalH,
+       g.ibscbs,
+       {{"VALOR DA CBS", Valor(tr.vCBS)},
+        {"VALOR DO IBS UF", Valor(tr.vIBSUF)},
+        {"VALOR DO IBS MUNICÍPIO", Valor(tr.vIBSMun)},
+        {"VALOR DO IMPOSTO SELETIVO", Valor(tr.vIS)}}},
+      {"rlbIBSCBSMonofasico",
+       "",
+       g.monoH,
+       g.ibscbsMono,
+       {{"VALOR DO IBS MONOFÁSICO", Valor(tr.vIBSMono)},
+        {"VALOR DA CBS MONOFÁSICA", Valor(tr.vCBSMono)},
         {"VALOR DO IBS MONOFÁSICO POR RETENÇÃO", Valor(tr.vIBSMonoReten)},
         {"VALOR DA CBS MONOFÁSICA POR RETENÇÃO", Valor(tr.vCBSMonoReten)}},
        tr.ExibeMonofasico},
-      {"rlbISSQN", "CÁLCULO DO ISSQN", g.totalH, g.issqn,
-       {{"INSCRIÇÃO MUNICIPAL", iss.IM}, {"VALOR TOTAL DOS SERVIÇOS", Valor(iss.vServ)},
-        {"BASE DE CÁLCULO DO ISSQN", Valor(iss.vBC)}, {"VALOR DO ISSQN", Valor(iss.vISS)}},
-       iss.Exibe, false},
+      {"rlbISSQN",
+       "CÁLCULO DO ISSQN",
+       g.totalH,
+       g.issqn,
+       {{"INSCRIÇÃO MUNICIPAL", iss.IM},
+        {"VALOR TOTAL DOS SERVIÇOS", Valor(iss.vServ)},
+        {"BASE DE CÁLCULO DO ISSQN", Valor(iss.vBC)},
+        {"VALOR DO ISSQN", Valor(iss.vISS)}},
+       iss.Exibe,
+       false},
   };
   for (const Totais& b : tabela) {
     if (!b.mostra) continue;
@@ -428,20 +479,22 @@ void BandaTransportador(const FolhaRTC& t, std::vector<Banda>& out) {
                                       {"MUNICÍPIO", tr.Transporta.xMun, g.transp2[1]},
                                       {"UF", tr.Transporta.UF, g.transp2[2]},
                                       {"INSCRIÇÃO ESTADUAL", tr.Transporta.IE, g.transp2[3]}};
-  out.push_back(NovaBanda(t, BandKind::Title, "rlbTransportador", U(g.lin[2] + caixaVol + 1), [&, caixaVol](const Lugar& l) {
-    Campos f = Titulo(l, g, "TRANSPORTADOR / VOLUMES TRANSPORTADOS");
-    Juntar(f, Celulas(l, g, g.lin[0], linha1));
-    Juntar(f, Celulas(l, g, g.lin[1], linha2));
-    const char* titulos[] = {"QUANTIDADE", "ESPÉCIE", "MARCA", "NUMERAÇÃO", "PESO BRUTO", "PESO LÍQUIDO"};
-    for (int j = 0; j < 6; ++j) {
-      const Caixa cx = g.volumes[j];
-      const Align a = j == 0 || j >= 4 ? D : Align::Left;
-      Juntar(f, {Moldura(l, cx.x, g.lin[2], cx.w, caixaVol), Texto(l, cx.x + 2, g.lin[2] + 1, cx.w - 4, 8, Arial(7), titulos[j]),
-                 Memo(l, cx.x + g.valorX, g.lin[2] + g.valorY, cx.w - 2 * g.valorX, caixaVol - g.valorY,
-                      Arial(g.valorPx), col[j], a)});
-    }
-    return f;
-  }));
+  out.push_back(
+      NovaBanda(t, BandKind::Title, "rlbTransportador", U(g.lin[2] + caixaVol + 1), [&, caixaVol](const Lugar& l) {
+        Campos f = Titulo(l, g, "TRANSPORTADOR / VOLUMES TRANSPORTADOS");
+        Juntar(f, Celulas(l, g, g.lin[0], linha1));
+        Juntar(f, Celulas(l, g, g.lin[1], linha2));
+        const char* titulos[] = {"QUANTIDADE", "ESPÉCIE", "MARCA", "NUMERAÇÃO", "PESO BRUTO", "PESO LÍQUIDO"};
+        for (int j = 0; j < 6; ++j) {
+          const Caixa cx = g.volumes[j];
+          const Align a = j == 0 || j >= 4 ? D : Align::Left;
+          Juntar(f, {Moldura(l, cx.x, g.lin[2], cx.w, caixaVol),
+                     Texto(l, cx.x + 2, g.lin[2] + 1, cx.w - 4, 8, Arial(7), titulos[j]),
+                     Memo(l, cx.x + g.valorX, g.lin[2] + g.valorY, cx.w - 2 * g.valorX, caixaVol - g.valorY,
+                          Arial(g.valorPx), col[j], a)});
+        }
+        return f;
+      }));
 }
 
 // ---- Banners (every page) ----------------------------------------------------------------------
@@ -474,8 +527,14 @@ Campos CabecalhoItens(const FolhaRTC& t, const Lugar& l) {
   });
   // The title bar's top border comes from a banner above it, if any.
   if (g.paisagem && (!t.A.banner.empty() || !t.A.contingencia.empty())) f.push_back(LinhaH(l, 0, 0, g.W));
-  const char* cab[] = {"DESCRIÇÃO DO PRODUTO / SERVIÇO", "CST /\nCFOP", "QTD / UN", "VLR UNIT", "VLR TOTAL",
-                       "BASES DE CÁLCULO", "ALÍQUOTAS", "VALOR DOS TRIBUTOS"};
+  const char* cab[] = {"DESCRIÇÃO DO PRODUTO / SERVIÇO",
+                       "CST /\nCFOP",
+                       "QTD / UN",
+                       "VLR UNIT",
+                       "VLR TOTAL",
+                       "BASES DE CÁLCULO",
+                       "ALÍQUOTAS",
+                       "VALOR DOS TRIBUTOS"};
   for (int i = 0; i < 8; ++i) {
     const double x = col[i], w = (i == 7 ? g.W : col[i + 1]) - x;
     f.push_back(Moldura(l, x, g.cabTop, w, g.cabH));
@@ -524,8 +583,8 @@ Campos Item(const FolhaRTC& t, const Lugar& l) {
       const auto& v = tributo((*itens)[c.row], k);
       return TfrlDANFeRLRTC::ComPontos(v.Rotulo, valor(v), f7, largura);
     }));
-    f.push_back(Texto(l, x, y, w, 9, f7, [=](const BandCtx& c) { return valor(tributo((*itens)[c.row], k)); },
-                      Align::Right));
+    f.push_back(Texto(
+        l, x, y, w, 9, f7, [=](const BandCtx& c) { return valor(tributo((*itens)[c.row], k)); }, Align::Right));
   };
   const Tributo base = [](const ItemRTC& i, int k) -> const TFiscNFeDANFeRTCTributo& { return i.rec.Bases[k]; };
   const Tributo aliq = [](const ItemRTC& i, int k) -> const TFiscNFeDANFeRTCTributo& { return i.rec.Aliquotas[k]; };
@@ -545,7 +604,7 @@ Campos Item(const FolhaRTC& t, const Lugar& l) {
 void BandasItens(const FolhaRTC& t, std::vector<Banda>& out) {
   if (t.n.Det.Count() > 0)
     out.push_back(NovaBanda(t, BandKind::ColumnHeader, "rlbCabecalhoItens", U(t.g.cabItensH),
-                        [&t](const Lugar& l) { return CabecalhoItens(t, l); }));
+                            [&t](const Lugar& l) { return CabecalhoItens(t, l); }));
   Banda item = NovaBanda(t, BandKind::Detail, "rlbItem", 0, [&t](const Lugar& l) { return Item(t, l); });
   item.alturaDe = [itens = t.itens](BandCtx& c) { return U((*itens)[c.row].altura); };
   out.push_back(std::move(item));
@@ -575,8 +634,8 @@ Campos DadosAdicionais(const FolhaRTC& t, const Lugar& l) {
 
 void BandasRodape(const FolhaRTC& t, std::vector<Banda>& out) {
   const GeometriaRTC& g = t.g;
-  out.push_back(NovaBanda(t, BandKind::Footer, "rlbDadosAdicionais", U(102),
-                      [&t](const Lugar& l) { return DadosAdicionais(t, l); }, true));
+  out.push_back(NovaBanda(
+      t, BandKind::Footer, "rlbDadosAdicionais", U(102), [&t](const Lugar& l) { return DadosAdicionais(t, l); }, true));
   const std::string usuario =
       t.d.Usuario.empty() ? "" : "DATA / HORA DA IMPRESSÃO: " + TextoDataHora(dfe::NowLocal()) + " - " + t.d.Usuario;
   out.push_back(NovaBanda(t, BandKind::Footer, "rlbRodape", U(12), [&g, &t, usuario](const Lugar& l) {
@@ -634,15 +693,18 @@ ItensRTC Itens(const GeometriaRTC& g, TFiscNFeDANFeRL& d, const nfe::TNFe& n, co
 FolhaRTC Preparar(const GeometriaRTC& g, TFiscNFeDANFeRL& d, const nfe::TNFe& n, const TFiscNFeDANFeRTC& rtc,
                   const TfrlDANFeRLRTC::Avisos& A, std::shared_ptr<QImage> logo) {
   const auto& ide = n.Ide;
-  FolhaRTC t{g, d, n, rtc, A, std::move(logo), d.PosCanhoto == prRodape, g.W + kFaixaCanhoto + kFaixaCorte, {}, {}, {}, {}, {}, {}, {}, {}};
+  FolhaRTC t{
+      g,  d,  n,  rtc, A, std::move(logo), d.PosCanhoto == prRodape, g.W + kFaixaCanhoto + kFaixaCorte, {}, {}, {},
+      {}, {}, {}, {},  {}};
   t.numero = "Nº " + (d.FormatarNumeroDocumento ? dfe::FormatarNumeroDocumentoFiscal(std::to_string(ide.nNF))
                                                 : std::to_string(ide.nNF));
   t.serie = "SÉRIE " + FormatarComMascara(ide.serie, "000");
   t.chave = dfe::RemoverPrefixoChave(n.infNFe.ID);
   if (d.ExibeResumoCanhoto)
-    t.resumo = !d.TextoResumoCanhoto.empty() ? d.TextoResumoCanhoto
-                                             : "EMISSÃO: " + TextoData(ide.dEmi) + "  -  DEST. / REM.: " + n.Dest.xNome +
-                                                   "  -  VALOR TOTAL: R$ " + Valor(rtc.TotalNota().vNF);
+    t.resumo = !d.TextoResumoCanhoto.empty()
+                   ? d.TextoResumoCanhoto
+                   : "EMISSÃO: " + TextoData(ide.dEmi) + "  -  DEST. / REM.: " + n.Dest.xNome +
+                         "  -  VALOR TOTAL: R$ " + Valor(rtc.TotalNota().vNF);
   t.recebemos =
       "RECEBEMOS DE " + n.Emit.xNome + " OS PRODUTOS/SERVIÇOS CONSTANTES DA NOTA FISCAL ELETRÔNICA INDICADA AO LADO";
   // The landscape: page 1 leaves the stub strip free (at the right, or at
@@ -660,7 +722,8 @@ std::vector<Banda> BandasRTC(const FolhaRTC& t) {
     Canhoto(t, out);
     Corte(t, out);
   }
-  out.push_back(NovaBanda(t, BandKind::Header, "rlbEmitente", U(t.g.emitenteH), [&t](const Lugar& l) { return Emitente(t, l); }));
+  out.push_back(
+      NovaBanda(t, BandKind::Header, "rlbEmitente", U(t.g.emitenteH), [&t](const Lugar& l) { return Emitente(t, l); }));
   BandasDestinatario(t, out);
   BandasFatura(t, out);
   BandasTotais(t, out);
@@ -676,7 +739,9 @@ report::Band BandaContinuacao(const FolhaRTC& t) {
   const bool paisagem = t.g.paisagem;
   return BandaTextoContinuo(
       "rlbContinuacao", " CONTINUAÇÃO DAS INFORMAÇÕES COMPLEMENTARES", Arial(9, true), t.A.continuacao, Arial(9),
-      [W, total, paisagem](const BandCtx& c) { return desenho::Faixa{0, paisagem && c.page > 1 ? total : W}; },
+      [W, total, paisagem](const BandCtx& c) {
+        return desenho::Faixa{0, paisagem && c.page > 1 ? total : W};
+      },
       [](const BandCtx& c) { return c.page == 1; });
 }
 
