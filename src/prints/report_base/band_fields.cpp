@@ -37,6 +37,7 @@ void Desenhar(BandPainter& b, BandCtx& ctx, const Campo& c, const Estilo& e) {
       break;
     case Tipo::Desenho: c.desenho(b, ctx); break;
     case Tipo::Girado: b.Rotated({x, y, w, h}, c.fonte, TextoDe(c, ctx), c.graus, c.alinhamento); break;
+    case Tipo::Pontilhada: b.Line(x, y, x + w, y + h, c.pena, report::Dash::Dotted); break;
   }
 }
 

@@ -53,6 +53,7 @@ enum class Tipo : uint8_t {
   Lista,      // framed caption over lines (the style's)
   Desenho,    // a named rule the table cannot say
   Girado,     // one line turned by `graus` about the rectangle's centre
+  Pontilhada, // from (x, y) to (x + w, y + h), dotted
 };
 
 using Origem = std::function<std::string(const report::BandCtx&)>;
@@ -215,5 +216,7 @@ Origem Molde(std::string modelo, const report::NamedTables& tabelas, std::string
 void DesenharCampos(report::BandPainter& b, report::BandCtx& ctx, const std::vector<Campo>& campos, const Estilo& e);
 // Adds the present bands, in order, to the report.
 void MontarBandas(report::BandReport& r, std::vector<Banda> bandas, const Estilo& e);
+
+inline Campo Pontilhada(Medida x, Medida y, Medida w, Medida h) { return Novo(Tipo::Pontilhada, x, y, w, h); }
 
 }  // namespace quinvo::prints::bandas

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "nfe/testing/nfe_fixture.h"
 #include "platform/report/testing/pdf_tools.h"
@@ -292,6 +293,52 @@ TEST(PaisagemRTCPDF, FaixaDoCanhotoNaPrimeiraPaginaEDepoisLarguraToda) {
     EXPECT_NEAR(k2->rect.x, esquerda + px96(475.0 * 1071 / 998), 1e-6);
     EXPECT_NEAR(k2->rect.w, px96(521.0 * 1071 / 998), 1e-6);
   }
+}
+
+// Each item row is as tall as its texts need, and the landscape's later
+// pages widen the item columns with the rest of the bands.
+TEST(PaisagemRTC, LinhasDosItensCrescemComODescritivoEAsColunasSeAlargam) {
+  Ambiente a;
+  a.danfe->LeiauteDANFE = ldReformaTributaria;
+  auto& nota = NovaNota(a, "multipagina");
+  nfe::TNFe n = nota.NFe();
+  std::string longa;
+  for (int i = 0; i < 40; ++i) longa += "descrição extensa " + std::to_string(i) + " ";
+  n.Det.Items(1).Prod.xProd = longa;
+  TfrlDANFeRLPaisagemRTC f(*a.danfe, n, true);
+  report::Document doc = f.Gerar();
+  ASSERT_GE(doc.pages.size(), 2u);
+  auto cst = [](const report::Page& p) {
+    std::vector<const report::TextOp*> out;
+    for (const auto& op : p.ops)
+      if (auto* t = std::get_if<report::TextOp>(&op))
+        if (!t->lines.empty() && t->lines[0].rfind("CST.....", 0) == 0) out.push_back(t);
+    return out;
+  };
+  // The long description: the row it opens, on whichever page it lands.
+  const report::TextOp* descricao = nullptr;
+  size_t pagina = 0;
+  for (size_t i = 0; i < doc.pages.size() && !descricao; ++i)
+    for (const auto& op : doc.pages[i].ops)
+      if (auto* t = std::get_if<report::TextOp>(&op))
+        if (!t->lines.empty() && t->lines[0].find("descrição extensa 0") != std::string::npos) descricao = t, pagina = i;
+  ASSERT_TRUE(descricao);
+  ASSERT_GE(descricao->lines.size(), 3u);
+  const auto linhas = cst(doc.pages[pagina]);
+  size_t k = 0;
+  while (k < linhas.size() && std::abs(linhas[k]->rect.y - descricao->rect.y) > 1e-6) ++k;
+  ASSERT_LT(k + 2, linhas.size());
+  // It ends above the next row, which is shorter than its own.
+  EXPECT_LE(descricao->rect.y + descricao->lines.size() * descricao->lineHeight, linhas[k + 1]->rect.y);
+  EXPECT_GT(linhas[k + 1]->rect.y - linhas[k]->rect.y, linhas[k + 2]->rect.y - linhas[k + 1]->rect.y + px96(9));
+  const double esquerda = a.danfe->MargemEsquerda();
+  const auto p1 = cst(doc.pages[0]);
+  ASSERT_FALSE(p1.empty());
+  EXPECT_NEAR(p1[0]->rect.x, esquerda + px96(324), 1e-6);
+  const auto p2 = cst(doc.pages[1]);
+  ASSERT_FALSE(p2.empty());
+  EXPECT_NEAR(p2[0]->rect.x, esquerda + px96(324.0 * 1071 / 998), 1e-6);
+  EXPECT_NEAR(p2[0]->rect.w, px96(62.0 * 1071 / 998), 1e-6);
 }
 
 }  // namespace

@@ -203,5 +203,27 @@ TEST(BandFields, ABandHeightMayDependOnTheRow) {
   for (size_t i = 0; i < 3; ++i) {
     EXPECT_DOUBLE_EQ(caixas[i].rect.y, y[i]) << i;
     EXPECT_DOUBLE_EQ(caixas[i].rect.h, h[i]) << i;
+TEST(BandFields, ADottedLineAndARowHeightOfItsOwn) {
+  report::BandReport r = Pagina();
+  const std::vector<double> alturas = {12, 30, 7};
+  bandas::Banda linha{report::BandKind::Detail, "linha", 0, {bandas::Pontilhada(Mm(2), A(1), L(1, -4), Mm(0))}};
+  linha.alturaDe = [&alturas](report::BandCtx& c) { return alturas[c.row]; };
+  r.rows = 3;
+  bandas::MontarBandas(r, {linha}, {});
+  const report::Document d = r.Build();
+  ASSERT_EQ(d.pages.size(), 1u);
+  std::vector<report::LineOp> linhas;
+  for (const auto& op : d.pages[0].ops)
+    if (auto* l = std::get_if<report::LineOp>(&op)) linhas.push_back(*l);
+  // Each row's line lies on its own foot: 10 + 12, + 30, + 7.
+  const double pes[] = {22, 52, 59};
+  ASSERT_EQ(linhas.size(), std::size(pes));
+  for (size_t i = 0; i < linhas.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(linhas[i].dash, report::Dash::Dotted);
+    EXPECT_DOUBLE_EQ(linhas[i].x1, 12);
+    EXPECT_DOUBLE_EQ(linhas[i].x2, 88);
+    EXPECT_DOUBLE_EQ(linhas[i].y1, pes[i]);
+    EXPECT_DOUBLE_EQ(linhas[i].y2, pes[i]);
   }
 }
