@@ -7,6 +7,6 @@
 namespace quinvo::boleto::testing {
 
 // test-output/boleto (or below QUINVO_TEST_OUTPUT), created on demand.
-inline std::filesystem::path OutputDir(const char* sub = "boleto") { return quinvo::testing::TestOutput(sub); }
+inline std::filesystem::path OutputDir(const char* sub = "boleto") { return quinvo::test_output::Folder(sub); }
 
 }  // namespace quinvo::boleto::testing

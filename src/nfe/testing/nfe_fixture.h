@@ -367,7 +367,7 @@ inline std::string SchemaPath(const char* file) {
 
 // The folder the tests write their documents to: $QUINVO_TEST_OUTPUT, else
 // <build>/test-output.
-inline std::filesystem::path TestOutputDir() { return quinvo::testing::TestOutput(); }
+inline std::filesystem::path TestOutputDir() { return quinvo::test_output::Folder(); }
 
 // Writes a file atomically (temporary name, then rename), so test processes
 // running side by side never see half a file.

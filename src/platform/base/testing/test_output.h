@@ -11,11 +11,11 @@
 #error "test_output.h needs QUINVO_BINARY_DIR (the test and benchmark targets define it)"
 #endif
 
-namespace quinvo::testing {
+namespace quinvo::test_output {
 
 // The output folder, or its sub-folder `sub` ("danfe", "screens"), created
 // on demand.
-inline std::filesystem::path TestOutput(const std::string& sub = {}) {
+inline std::filesystem::path Folder(const std::string& sub = {}) {
   const char* env = std::getenv("QUINVO_TEST_OUTPUT");
   std::filesystem::path dir =
       env && *env ? std::filesystem::path(env) : std::filesystem::path(QUINVO_BINARY_DIR) / "test-output";
@@ -24,4 +24,4 @@ inline std::filesystem::path TestOutput(const std::string& sub = {}) {
   return dir;
 }
 
-}  // namespace quinvo::testing
+}  // namespace quinvo::test_output

@@ -103,6 +103,6 @@ inline std::vector<std::string> DecodeSymbols(const std::string& pdf, int page, 
 // A one-page PDF showing one line of text, which pdfinfo and pdftotext open.
 inline std::string MinimalPdf(const std::string& text) { return PdfDeUmaLinha(text); }
 
-inline std::filesystem::path TestOutput(const std::string& sub) { return quinvo::testing::TestOutput(sub); }
+inline std::filesystem::path TestOutput(const std::string& sub) { return quinvo::test_output::Folder(sub); }
 
 }  // namespace quinvo::report::testing

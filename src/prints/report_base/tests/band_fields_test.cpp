@@ -203,6 +203,9 @@ TEST(BandFields, ABandHeightMayDependOnTheRow) {
   for (size_t i = 0; i < 3; ++i) {
     EXPECT_DOUBLE_EQ(caixas[i].rect.y, y[i]) << i;
     EXPECT_DOUBLE_EQ(caixas[i].rect.h, h[i]) << i;
+  }
+}
+
 TEST(BandFields, ADottedLineAndARowHeightOfItsOwn) {
   report::BandReport r = Pagina();
   const std::vector<double> alturas = {12, 30, 7};
