@@ -569,11 +569,7 @@ std::string TFiscCaixaEconomicaSICOB::MontarCodigoBarras(const TFiscTitulo& titu
   const std::string codigo = text::PadLeft(Ultimos(c.CodigoCedente, 11), 11, '0');
   const std::string agencia = text::PadLeft(Ultimos(text::OnlyDigits(c.Agencia), 4), 4, '0');
   const std::string livre = nn.size() > 11 ? Ultimos(codigo, 5) + agencia + "87" + Ultimos(nn, 14) : nn + agencia + codigo;
-  const std::string semDigito = "1049" + CalcularFatorVencimento(titulo.Vencimento) +
-                                text::PadLeft(std::to_string(CentavosPar(titulo.ValorDocumento)), 10, '0') + livre;
-  const std::string barras = semDigito.substr(0, 4) + CalcularDigitoCodigoBarras(semDigito) + semDigito.substr(4);
-  ConferirCodigoBarras(barras, &titulo);
-  return barras;
+  return MontarCodigoBarrasDoCampoLivre("1049", titulo, livre);
 }
 
 // ---- code tables ----------------------------------------------------------

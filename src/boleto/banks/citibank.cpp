@@ -359,11 +359,7 @@ std::string TFiscBancoCitiBank::MontarCodigoBarras(const TFiscTitulo& titulo) {
                       "\" com menos de 10 dígitos para o código de barras");
   const std::string livre = "3" + text::FitLeft(titulo.Carteira, 3, '0') + conta.substr(1, 9) +
                             (titulo.NossoNumero + CalcularDigitoVerificador(titulo)).substr(0, 12);
-  const std::string semDigito = "7459" + CalcularFatorVencimento(titulo.Vencimento) +
-                                text::PadLeft(std::to_string(CentavosPar(titulo.ValorDocumento)), 10, '0') + livre;
-  const std::string barras = semDigito.substr(0, 4) + CalcularDigitoCodigoBarras(semDigito) + semDigito.substr(4);
-  ConferirCodigoBarras(barras, &titulo);
-  return barras;
+  return MontarCodigoBarrasDoCampoLivre("7459", titulo, livre);
 }
 
 TFiscTipoOcorrencia TFiscBancoCitiBank::CodOcorrenciaToTipo(int codigo) {

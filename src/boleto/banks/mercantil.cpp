@@ -170,14 +170,9 @@ std::string TFiscBancoMercantil::MontarNossoNumeroComposto(const TFiscTitulo& ti
 }
 
 std::string TFiscBancoMercantil::MontarCodigoBarras(const TFiscTitulo& titulo) {
-  const std::string cabeca = "3899" + CalcularFatorVencimento(titulo.Vencimento) +
-                             text::PadLeft(std::to_string(CentavosPar(titulo.ValorDocumento)), 10, '0');
   const std::string livre = MontarNossoNumeroComposto(titulo) + text::PadRight(Boleto().Cedente.CodigoCedente, 9, '0') +
                             (titulo.ValorDesconto > 0 ? "0" : "2");
-  const std::string semDigito = cabeca + livre;
-  const std::string barras = "3899" + CalcularDigitoCodigoBarras(semDigito) + semDigito.substr(4);
-  ConferirCodigoBarras(barras, &titulo);
-  return barras;
+  return MontarCodigoBarrasDoCampoLivre("3899", titulo, livre);
 }
 
 std::string TFiscBancoMercantil::MontarCampoNossoNumero(const TFiscTitulo& titulo) {

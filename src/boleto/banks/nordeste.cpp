@@ -289,11 +289,7 @@ std::string TFiscBancoNordeste::MontarCodigoBarras(const TFiscTitulo& titulo) {
   if (livre.size() != 25 || !text::AllDigits(livre))
     throw EFiscBoleto("Banco do Nordeste: Carteira \"" + titulo.Carteira +
                       "\" sem tipo de operação de 2 dígitos para o código de barras");
-  const std::string semDigito = "0049" + CalcularFatorVencimento(titulo.Vencimento) +
-                                text::PadLeft(std::to_string(CentavosPar(titulo.ValorDocumento)), 10, '0') + livre;
-  const std::string barras = semDigito.substr(0, 4) + CalcularDigitoCodigoBarras(semDigito) + semDigito.substr(4);
-  ConferirCodigoBarras(barras, &titulo);
-  return barras;
+  return MontarCodigoBarrasDoCampoLivre("0049", titulo, livre);
 }
 
 TFiscTipoOcorrencia TFiscBancoNordeste::CodOcorrenciaToTipo(int codigo) {
