@@ -265,8 +265,7 @@ void TFiscBancoBic::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std::s
 
 void TFiscBancoBic::GerarRegistroTrailler400(std::vector<std::string>& remessa) {
   cnab::TFiscContextoRemessa x{*this, Boleto(), Boleto().Cedente};
-  x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
-  remessa.push_back(kTrailer400.Montar(x));
+  kTrailer400.Acrescentar(x, remessa);
 }
 
 }  // namespace quinvo::boleto

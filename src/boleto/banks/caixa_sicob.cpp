@@ -651,14 +651,12 @@ void TFiscCaixaEconomicaSICOB::GerarRegistroTransacao400(TFiscTitulo& t, std::ve
       std::nearbyint(static_cast<double>(t.ValorDocumento) / kMoedaUnidade * t.PercentualMulta / 100));
   x.CodigoCedente = text::OnlyDigits(MontarCampoCodigoCedente(t));
   x.Movimento = sicob400::Movimento(t.OcorrenciaOriginal.Tipo);
-  x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
-  remessa.push_back(kDetalhe400.Montar(x));
+  kDetalhe400.Acrescentar(x, remessa);
 }
 
 void TFiscCaixaEconomicaSICOB::GerarRegistroTrailler400(std::vector<std::string>& remessa) {
   X x = Contexto(*this, Boleto());
-  x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
-  remessa.push_back(sicob400::Trailer().Montar(x));
+  sicob400::Trailer().Acrescentar(x, remessa);
 }
 
 void TFiscCaixaEconomicaSICOB::LerRetorno400(const std::vector<std::string>& retorno) {

@@ -416,14 +416,12 @@ void TFiscBancoCitiBank::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<s
                       "\" não cabe na posição 108 da remessa CNAB 400 do Citibank");
   x.Inscricao = "0" + DefineTipoInscricao();
   x.Movimento = "01";
-  x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
-  remessa.push_back(kDetalhe400.Montar(x));
+  kDetalhe400.Acrescentar(x, remessa);
   const std::string mensagens = MontaInstrucoesCNAB400(t, static_cast<int>(remessa.size()));
   if (!mensagens.empty()) remessa.push_back(mensagens);
   if (!t.Sacado.SacadoAvalista.NomeAvalista.empty()) {
     DefinirNossoNumeroEDigito(x);
-    x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
-    remessa.push_back(kAvalista400.Montar(x));
+    kAvalista400.Acrescentar(x, remessa);
   }
 }
 

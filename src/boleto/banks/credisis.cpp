@@ -718,8 +718,7 @@ void TFiscBancoCredisis::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<s
 
 void TFiscBancoCredisis::GerarRegistroTrailler400(std::vector<std::string>& remessa) {
   TFiscRemessaCredisis x = Contexto(*this, Boleto());
-  x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
-  remessa.push_back(kTrailer400.Montar(x));
+  kTrailer400.Acrescentar(x, remessa);
 }
 
 void TFiscBancoCredisis::LerRetorno400(const std::vector<std::string>& retorno) {

@@ -451,8 +451,7 @@ void TFiscBancoCresolSCRS::GerarRegistroTransacao400(TFiscTitulo& t, std::vector
     x.Digito = CalcularDigitoVerificador(t);
   }
   if (t.NossoNumero.empty()) x.Digito = "0";
-  x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
-  remessa.push_back(kDetalhe400.Montar(x));
+  kDetalhe400.Acrescentar(x, remessa);
   if (t.Mensagem.size() < 2) return;
   ++x.Sequencia;
   remessa.push_back(kMensagem400.Montar(x));

@@ -217,14 +217,12 @@ void TFiscBancoMercantil::GerarRegistroHeader400(int numeroRemessa, std::vector<
 void TFiscBancoMercantil::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std::string>& remessa) {
   cnab::TFiscContextoRemessa x{*this, Boleto(), Boleto().Cedente, &t};
   x.Movimento = cnab::Movimento(kMovimentos, t.OcorrenciaOriginal.Tipo, "01");
-  x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
-  remessa.push_back(kDetalhe.Montar(x));
+  kDetalhe.Acrescentar(x, remessa);
 }
 
 void TFiscBancoMercantil::GerarRegistroTrailler400(std::vector<std::string>& remessa) {
   cnab::TFiscContextoRemessa x{*this, Boleto(), Boleto().Cedente};
-  x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
-  remessa.push_back(kTrailer.Montar(x));
+  kTrailer.Acrescentar(x, remessa);
 }
 
 }  // namespace quinvo::boleto

@@ -322,8 +322,7 @@ void TFiscBancoNordeste::GerarRegistroHeader400(int, std::vector<std::string>& r
 void TFiscBancoNordeste::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std::string>& remessa) {
   cnab::TFiscContextoRemessa x{*this, Boleto(), Boleto().Cedente, &t};
   x.Movimento = hsbc::TipoOcorrenciaToCodRemessa(t.OcorrenciaOriginal.Tipo);
-  x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
-  remessa.push_back(kDetalhe400.Montar(x));
+  kDetalhe400.Acrescentar(x, remessa);
 }
 
 void TFiscBancoNordeste::LerRetorno400(const std::vector<std::string>& retorno) {
