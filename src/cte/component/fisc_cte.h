@@ -176,24 +176,22 @@ class TConhecimentos {
   std::vector<std::unique_ptr<Conhecimento>> FItems;
 };
 
-class TCTeWebService : public dfe::TDFeWebService {
+using TCTeFamilyWebService =
+    dfe::TFamilyWebService<TFiscCTe, TStatusFiscCTe, stCTeIdle, TLayOutCTe, LayCTeStatusServico>;
+}  // namespace quinvo::cte
+extern template class quinvo::dfe::TFamilyWebService<quinvo::cte::TFiscCTe, quinvo::cte::TStatusFiscCTe,
+                                                     quinvo::cte::stCTeIdle, quinvo::cte::TLayOutCTe,
+                                                     quinvo::cte::LayCTeStatusServico>;
+namespace quinvo::cte {
+
+class TCTeWebService : public TCTeFamilyWebService {
  public:
   explicit TCTeWebService(TFiscCTe& AOwner);
   std::string ClassName() const override { return "TCTeWebService"; }
-  TStatusFiscCTe Status = stCTeIdle;
-  TLayOutCTe Layout = LayCTeStatusServico;
-  void Clear() override;
   bool Executar() override;
 
  protected:
-  void InicializarServico() override;
-  void DefinirURL() override;
-  void FinalizarServico() override;
-  std::string GerarVersaoDadosSoap() override;
   bool V4() const;
-  // What each service's Clear begins with: the base clear, then its status,
-  // layout and request and answer file names.
-  void Preparar(TStatusFiscCTe status, TLayOutCTe layout, const char* envio, const char* resposta);
   // The model, the state part of the endpoint section and the layout
   // version of a call that carries the listed CT-e (the first one; the
   // settings when the list is empty). A CT-e of another environment than
@@ -202,7 +200,6 @@ class TCTeWebService : public dfe::TDFeWebService {
   // Reports a refusal through the component and stops the call even when
   // the log handler marks the report handled.
   [[noreturn]] void Recusar(const std::string& msg);
-  TFiscCTe& FOwner;
   TConfiguracoesCTe& FPConfiguracoesCTe;
 };
 

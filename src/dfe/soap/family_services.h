@@ -38,6 +38,36 @@ std::string ServiceStatusLogText(const std::string& versao, TFiscTipoAmbiente tp
                                int cStat, const std::string& xMotivo, int cUF, TDateTime dhRecbto, int TMed,
                                TDateTime dhRetorno, const std::string& xObs);
 
+// ---- the family's service base ----
+// What the CT-e and MDF-e service bases share over the SOAP base: the call's
+// status, announced to the owner while the call runs (Idle after it), and
+// its layout, whose endpoint and version come from the owner's table. TOwner
+// gives SetStatus(TStatus), LerServicoDeParams(TLayout, double&,
+// std::string&), LerVersaoDeParams(TLayout) and SSL(). The members are
+// defined in family_web_service_impl.h: the family declares the
+// specialisation extern beside its base and instantiates it in one source.
+template <class TOwner, class TStatus, TStatus Idle, class TLayout, TLayout FirstLayout>
+class TFamilyWebService : public TDFeWebService {
+ public:
+  // The SOAP header and body elements of the family's messages.
+  TFamilyWebService(TOwner& AOwner, const char* AHeaderElement, const char* ABodyElement);
+  TStatus Status = Idle;
+  TLayout Layout = FirstLayout;
+  // The base clear, the idle status and the client certificate in use.
+  void Clear() override;
+
+ protected:
+  void InicializarServico() override;
+  void DefinirURL() override;
+  void FinalizarServico() override;
+  std::string GerarVersaoDadosSoap() override;
+  // What each service's Clear begins with: the clear above, then its
+  // status, layout and request and answer file names.
+  void Preparar(TStatus AStatus, TLayout ALayout, const char* AEnvio, const char* AResposta);
+
+  TOwner& FOwner;
+};
+
 // ---- generic sender ----
 // Sends XMLEnvio with SoapActionEnvio; the answer (RetWS) is the content of
 // the SOAP body. The address is URLEnvio only when the endpoint table holds

@@ -6,6 +6,7 @@
 #include "dfe/base/access_key.h"
 #include "dfe/component/endpoint_table.h"
 #include "dfe/messages/dfe_messages.h"
+#include "dfe/soap/family_web_service_impl.h"
 #include "dfe/states/uf_codes.h"
 #include "dfe/text/date_time_text.h"
 #include "dfe/text/fiscal_text.h"
@@ -88,47 +89,7 @@ void AnexarProtocolo(TFiscMDFe& owner, TManifesto& m, const nfe::TProcDFe& prot,
 
 // ---- base ----
 
-TMDFeWebService::TMDFeWebService(TFiscMDFe& AOwner) : TDFeWebService(AOwner), FOwner(AOwner) {
-  HeaderElement = "mdfeCabecMsg";
-  BodyElement = "mdfeDadosMsg";
-}
-
-void TMDFeWebService::Clear() {
-  TDFeWebService::Clear();
-  Status = stMDFeIdle;
-  FOwner.SSL().UseCertificateHTTP = true;
-}
-
-void TMDFeWebService::Preparar(TStatusFiscMDFe status, TLayOutMDFe layout, const char* envio, const char* resposta) {
-  TMDFeWebService::Clear();
-  Status = status;
-  Layout = layout;
-  ArqEnv = envio;
-  ArqResp = resposta;
-}
-
-void TMDFeWebService::InicializarServico() {
-  TDFeWebService::InicializarServico();
-  FOwner.SetStatus(Status);
-}
-
-void TMDFeWebService::DefinirURL() {
-  double v = 0;
-  VersaoServico.clear();
-  URL.clear();
-  FOwner.LerServicoDeParams(Layout, v, URL);
-  VersaoServico = Versao2(v);
-}
-
-void TMDFeWebService::FinalizarServico() {
-  TDFeWebService::FinalizarServico();
-  FOwner.SetStatus(stMDFeIdle);
-}
-
-std::string TMDFeWebService::GerarVersaoDadosSoap() {
-  if (VersaoServico.empty()) VersaoServico = FOwner.LerVersaoDeParams(Layout);
-  return "<versaoDados>" + VersaoServico + "</versaoDados>";
-}
+TMDFeWebService::TMDFeWebService(TFiscMDFe& AOwner) : TMDFeFamilyWebService(AOwner, "mdfeCabecMsg", "mdfeDadosMsg") {}
 
 void TMDFeWebService::DefinirNomes(const std::string& servico, const std::string& acao) {
   Servico = FOwner.GetNameSpaceURI() + "/wsdl/" + servico;
@@ -862,3 +823,7 @@ bool TWebServices::ConsultaMDFeNaoEnc(const std::string& ACNPJCPF) {
 }
 
 }  // namespace quinvo::mdfe
+
+template class quinvo::dfe::TFamilyWebService<quinvo::mdfe::TFiscMDFe, quinvo::mdfe::TStatusFiscMDFe,
+                                              quinvo::mdfe::stMDFeIdle, quinvo::mdfe::TLayOutMDFe,
+                                              quinvo::mdfe::LayMDFeStatusServico>;

@@ -19,28 +19,24 @@ namespace quinvo::mdfe {
 class TFiscMDFe;
 class TManifestos;
 
-class TMDFeWebService : public dfe::TDFeWebService {
+using TMDFeFamilyWebService =
+    dfe::TFamilyWebService<TFiscMDFe, TStatusFiscMDFe, stMDFeIdle, TLayOutMDFe, LayMDFeStatusServico>;
+}  // namespace quinvo::mdfe
+extern template class quinvo::dfe::TFamilyWebService<quinvo::mdfe::TFiscMDFe, quinvo::mdfe::TStatusFiscMDFe,
+                                                     quinvo::mdfe::stMDFeIdle, quinvo::mdfe::TLayOutMDFe,
+                                                     quinvo::mdfe::LayMDFeStatusServico>;
+namespace quinvo::mdfe {
+
+class TMDFeWebService : public TMDFeFamilyWebService {
  public:
   explicit TMDFeWebService(TFiscMDFe& AOwner);
   std::string ClassName() const override { return "TMDFeWebService"; }
-  TStatusFiscMDFe Status = stMDFeIdle;
-  TLayOutMDFe Layout = LayMDFeStatusServico;
-  void Clear() override;
 
  protected:
-  void InicializarServico() override;
-  void DefinirURL() override;
-  void FinalizarServico() override;
-  std::string GerarVersaoDadosSoap() override;
   // SOAP names: the service namespace is the MDF-e namespace + "/wsdl/" +
   // the SOAP service name; the action adds its suffix.
   void DefinirNomes(const std::string& servico, const std::string& acao);
   std::string Resposta(const std::vector<std::string>& nomes) const;
-  // What each service's Clear begins with: the base clear, then its status,
-  // layout and request and answer file names.
-  void Preparar(TStatusFiscMDFe status, TLayOutMDFe layout, const char* envio, const char* resposta);
-
-  TFiscMDFe& FOwner;
 };
 
 // Service status of the configured state's authority.
