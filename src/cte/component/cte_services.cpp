@@ -209,7 +209,7 @@ std::string TCTeRecibo::GerarMsgLog() { return MsgLogBase(); }
 // ---- situation query ----
 
 TCTeConsulta::TCTeConsulta(TFiscCTe& AOwner, TConhecimentos& AConhecimentos)
-    : TCTeWebService(AOwner), FConhecimentos(AConhecimentos) {}
+    : TSituationQueryBase(AOwner), FConhecimentos(AConhecimentos) {}
 
 void TCTeConsulta::SetCTeChave(const std::string& v) {
   if (v == FCTeChave) return;
@@ -220,15 +220,8 @@ void TCTeConsulta::SetCTeChave(const std::string& v) {
 
 void TCTeConsulta::Clear() {
   Preparar(stCTeConsulta, LayCTeConsulta, "ped-sit", "sit");
-  Protocolo.clear();
-  XMotivo.clear();
-  versao.clear();
-  verAplic.clear();
+  ClearSituationFields(FPConfiguracoesCTe.WebServices().Ambiente, FPConfiguracoesCTe.WebServices().UFCodigo());
   RetCTeDFe.clear();
-  DhRecbto = {};
-  cStat = 0;
-  TpAmb = FPConfiguracoesCTe.WebServices().Ambiente;
-  cUF = FPConfiguracoesCTe.WebServices().UFCodigo();
   protCTe = nfe::TProcDFe();
   retCancCTe = TRetCancCTe();
   procEventoCTe.Clear();
@@ -270,14 +263,8 @@ bool TCTeConsulta::TratarResposta() {
   TRetConsSitCTe r(VersaoServico);
   r.XmlRetorno = RetWS;
   r.LerXml();
-  versao = r.versao;
-  TpAmb = r.tpAmb;
-  verAplic = r.verAplic;
-  cStat = r.cStat;
-  XMotivo = r.xMotivo;
-  cUF = r.cUF;
+  CopySituationAnswer(r);
   DhRecbto = r.dhRecbto;
-  Msg = XMotivo;
   bool resolvido = false;
   if (r.retCancCTe.cStat > 0) {
     retCancCTe = r.retCancCTe;
@@ -520,7 +507,7 @@ void TCTeEnvioWebService::Clear() {
   Status = stCTeEnvioWebService;
   ArqEnv.clear();
   ArqResp.clear();
-  FVersao.clear();
+  ClearSenderVersion();
 }
 
 // ---- the service set ----

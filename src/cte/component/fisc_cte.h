@@ -295,18 +295,14 @@ class TCTeRecibo : public TCTeConsultaReciboBase {
 
 // The situation of one CT-e by its key; a listed CT-e with that key gets
 // the protocol, its processed XML and files.
-class TCTeConsulta : public TCTeWebService {
+class TCTeConsulta : public dfe::TSituationQueryBase<TCTeWebService> {
  public:
   TCTeConsulta(TFiscCTe& AOwner, TConhecimentos& AConhecimentos);
   std::string ClassName() const override { return "TCTeConsulta"; }
   const std::string& CTeChave() const { return FCTeChave; }
   // The key without its prefix; "Chave \"<value>\" inválida." otherwise.
   void SetCTeChave(const std::string& v);
-  bool ExtrairEventos = false;
-  std::string Protocolo, XMotivo, versao, verAplic, RetCTeDFe;
-  TDateTime DhRecbto{};
-  dfe::TFiscTipoAmbiente TpAmb = dfe::taHomologacao;
-  int cStat = 0, cUF = 0;
+  std::string RetCTeDFe;
   nfe::TProcDFe protCTe;
   TRetCancCTe retCancCTe;
   TRetEventoCTeCollection procEventoCTe;
@@ -374,19 +370,11 @@ class TCTeConsultaCadastro : public dfe::TRegistryQueryBase<TCTeWebService> {
 
 // A request the caller built, sent only to an address of the CT-e endpoint
 // table.
-class TCTeEnvioWebService : public dfe::TGenericSenderBase<TCTeWebService> {
+class TCTeEnvioWebService : public dfe::TVersionKeepingSenderBase<TCTeWebService> {
  public:
-  using TGenericSenderBase::TGenericSenderBase;
+  using TVersionKeepingSenderBase::TVersionKeepingSenderBase;
   std::string ClassName() const override { return "TCTeEnvioWebService"; }
-  // Sent in the SOAP header; every Clear empties it.
-  const std::string& Versao() const { return FVersao; }
   void Clear() override;
-
- protected:
-  const std::string& SenderVersion() const override { return FVersao; }
-
- private:
-  std::string FVersao;
 };
 
 // Sends the events of the component's lot, one call each.

@@ -100,6 +100,22 @@ class TGenericSenderBase : public TBase {
   }
 };
 
+// A generic sender whose header version callers read but do not set: it is
+// emptied by every Clear of the family's class (ClearSenderVersion).
+template <class TBase>
+class TVersionKeepingSenderBase : public TGenericSenderBase<TBase> {
+ public:
+  using TGenericSenderBase<TBase>::TGenericSenderBase;
+  const std::string& Versao() const { return FVersao; }
+
+ protected:
+  const std::string& SenderVersion() const override { return FVersao; }
+  void ClearSenderVersion() { FVersao.clear(); }
+
+ private:
+  std::string FVersao;
+};
+
 // ---- service status ----
 // consStatServ and its answer; the family gives the endpoint, the SOAP names
 // and the reading of its answer (ReadStatusAnswer for the shared answer form).
@@ -213,6 +229,46 @@ class TReceiptQueryBase : public TBase {
       ++consultas;
       EsperaConsultaRecibo()(std::max(1000u, ws.IntervaloTentativas()));
     }
+  }
+};
+
+// ---- situation query ----
+// The answer fields of a document's situation query (consSit of its access
+// key), whatever the family; the family gives the key, the endpoint and what
+// the protocols and events of the answer do to its documents.
+template <class TBase>
+class TSituationQueryBase : public TBase {
+ public:
+  using TBase::TBase;
+  bool ExtrairEventos = false;
+  std::string Protocolo, XMotivo, versao, verAplic;
+  TDateTime DhRecbto{};
+  TFiscTipoAmbiente TpAmb = taHomologacao;
+  int cStat = 0, cUF = 0;
+
+ protected:
+  // The answer fields emptied; the environment and state given.
+  void ClearSituationFields(TFiscTipoAmbiente amb, int uf) {
+    Protocolo.clear();
+    XMotivo.clear();
+    versao.clear();
+    verAplic.clear();
+    DhRecbto = TDateTime{};
+    cStat = 0;
+    TpAmb = amb;
+    cUF = uf;
+  }
+  // The answer's version, environment, application, status, reason and
+  // state; Msg the reason.
+  template <class TRetConsSit>
+  void CopySituationAnswer(const TRetConsSit& r) {
+    versao = r.versao;
+    TpAmb = r.tpAmb;
+    verAplic = r.verAplic;
+    cStat = r.cStat;
+    XMotivo = r.xMotivo;
+    cUF = r.cUF;
+    this->Msg = XMotivo;
   }
 };
 

@@ -351,17 +351,13 @@ bool TMDFeRecibo::TratarResposta() {
 // ---- situation query ----
 
 TMDFeConsulta::TMDFeConsulta(TFiscMDFe& AOwner, TManifestos& AManifestos)
-    : TMDFeWebService(AOwner), FManifestos(AManifestos) {}
+    : TSituationQueryBase(AOwner), FManifestos(AManifestos) {}
 
 void TMDFeConsulta::Clear() {
   Preparar(stMDFeConsulta, LayMDFeConsulta, "ped-sit", "sit");
-  Protocolo.clear();
-  versao.clear();
-  verAplic.clear();
-  XMotivo.clear();
+  // The environment stays as the last call left it.
+  ClearSituationFields(TpAmb, 0);
   RetMDFeDFe.clear();
-  cStat = cUF = 0;
-  DhRecbto = {};
   protMDFe = nfe::TProcDFe{};
   procEventoMDFe.Clear();
   procInfraSA = {};
@@ -402,13 +398,7 @@ bool TMDFeConsulta::TratarResposta() {
   TRetConsSitMDFe r(VersaoServico);
   r.XmlRetorno = RetWS;
   r.LerXml();
-  versao = r.versao;
-  TpAmb = r.tpAmb;
-  verAplic = r.verAplic;
-  cStat = r.cStat;
-  XMotivo = r.xMotivo;
-  cUF = r.cUF;
-  Msg = XMotivo;
+  CopySituationAnswer(r);
   procInfraSA = r.procInfraSA;
   protMDFe.Assign(r.protMDFe);
   if (r.procEventoMDFe.Count() > 0) procEventoMDFe = r.procEventoMDFe;
@@ -774,7 +764,7 @@ std::string TDistribuicaoDFe::GerarMsgErro(const std::exception&) {
 
 void TMDFeEnvioWebService::Clear() {
   Preparar(stMDFeEnvioWebService, LayMDFeStatusServico, "", "");
-  FVersao.clear();
+  ClearSenderVersion();
 }
 
 // ---- the set ----

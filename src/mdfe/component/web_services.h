@@ -124,17 +124,13 @@ class TMDFeRecibo : public TMDFeRetRecepcao {
   std::string GerarPrefixoArquivo() override { return TMDFeWebService::GerarPrefixoArquivo(); }
 };
 
-class TMDFeConsulta : public TMDFeWebService {
+class TMDFeConsulta : public dfe::TSituationQueryBase<TMDFeWebService> {
  public:
   TMDFeConsulta(TFiscMDFe& AOwner, TManifestos& AManifestos);
   std::string ClassName() const override { return "TMDFeConsulta"; }
-  std::string MDFeChave, Protocolo, versao, verAplic, XMotivo;
+  std::string MDFeChave;
   // The manifest with its events (MDFeDFe) when the answer brings events.
   std::string RetMDFeDFe;
-  bool ExtrairEventos = false;
-  dfe::TFiscTipoAmbiente TpAmb = dfe::taHomologacao;
-  int cStat = 0, cUF = 0;
-  TDateTime DhRecbto{};
   // The answer's protocol, events and infrastructure protocol of the last call.
   nfe::TProcDFe protMDFe;
   TRetEventoMDFeCollection procEventoMDFe;
@@ -220,19 +216,11 @@ class TDistribuicaoDFe : public TMDFeWebService {
 
 // A request the caller built, sent only to an address of the MDF-e endpoint
 // table.
-class TMDFeEnvioWebService : public dfe::TGenericSenderBase<TMDFeWebService> {
+class TMDFeEnvioWebService : public dfe::TVersionKeepingSenderBase<TMDFeWebService> {
  public:
-  using TGenericSenderBase::TGenericSenderBase;
+  using TVersionKeepingSenderBase::TVersionKeepingSenderBase;
   std::string ClassName() const override { return "TMDFeEnvioWebService"; }
-  // Sent in the SOAP header; every Clear empties it.
-  const std::string& Versao() const { return FVersao; }
   void Clear() override;
-
- protected:
-  const std::string& SenderVersion() const override { return FVersao; }
-
- private:
-  std::string FVersao;
 };
 
 // The MDF-e classes of the service set.

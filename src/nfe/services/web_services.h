@@ -174,17 +174,13 @@ class TNFeRecibo : public TNFeConsultaReciboBase {
 };
 
 // ---- protocol query ----
-class TNFeConsulta : public TNFeWebService {
+class TNFeConsulta : public dfe::TSituationQueryBase<TNFeWebService> {
  public:
   TNFeConsulta(IFiscNFe& AOwner, TNotasFiscais& ANotas);
   std::string ClassName() const override { return "TNFeConsulta"; }
   const std::string& NFeChave() const { return FNFeChave; }
   void SetNFeChave(const std::string& v);
-  bool ExtrairEventos = false;
-  std::string Protocolo, XMotivo, versao, verAplic, RetNFeDFe;
-  TDateTime DhRecbto{};
-  dfe::TFiscTipoAmbiente TpAmb = dfe::taHomologacao;
-  int cStat = 0, cUF = 0;
+  std::string RetNFeDFe;
   TProcDFe protNFe;
   TRetCancNFe retCancNFe;
   // The events registered for the document, as the last answer listed them.
