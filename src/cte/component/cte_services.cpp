@@ -401,14 +401,7 @@ void TCTeInutilizacao::SetJustificativa(const std::string& v) {
 
 void TCTeInutilizacao::Clear() {
   Preparar(stCTeInutilizacao, LayCTeInutilizacao, "ped-inu", "inu");
-  versao.clear();
-  verAplic.clear();
-  xMotivo.clear();
-  Protocolo.clear();
-  cStat = 0;
-  dhRecbto = {};
-  TpAmb = FPConfiguracoesCTe.WebServices().Ambiente;
-  cUF = FPConfiguracoesCTe.WebServices().UFCodigo();
+  ClearVoidingFields(FPConfiguracoesCTe.WebServices().Ambiente, FPConfiguracoesCTe.WebServices().UFCodigo());
 }
 
 void TCTeInutilizacao::DefinirURL() {
@@ -455,15 +448,7 @@ bool TCTeInutilizacao::TratarResposta() {
   nfe::TRetInutDFe r("CTe", "nCTIni", "nCTFin");
   r.XmlRetorno = RetWS;
   r.LerXml();
-  versao = r.versao;
-  TpAmb = r.tpAmb;
-  verAplic = r.verAplic;
-  cStat = r.cStat;
-  xMotivo = r.xMotivo;
-  cUF = r.cUF;
-  dhRecbto = r.dhRecbto;
-  Protocolo = r.nProt;
-  Msg = xMotivo;
+  CopyVoidingAnswer(r);
   if (cStat == 102 || cStat == 682) {
     XML_procInutCTe = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><ProcInutCTe versao=\"") +
                       VersaoServico + "\" xmlns=\"" + kNamespaceCTe + "\">" + SemDeclaracao(DadosMsg) + RetWS +

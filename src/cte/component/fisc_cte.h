@@ -324,19 +324,14 @@ class TCTeConsulta : public dfe::TSituationQueryBase<TCTeWebService> {
 };
 
 // Voiding of a range of numbers (layouts below 4.00).
-class TCTeInutilizacao : public TCTeWebService {
+class TCTeInutilizacao : public dfe::TNumberVoidingBase<TCTeWebService> {
  public:
-  using TCTeWebService::TCTeWebService;
+  using TNumberVoidingBase::TNumberVoidingBase;
   std::string ClassName() const override { return "TCTeInutilizacao"; }
-  std::string ID, Protocolo, CNPJ;
-  int Modelo = 57, Serie = 0, Ano = 0, NumeroInicial = 0, NumeroFinal = 0;
-  const std::string& Justificativa() const { return FJustificativa; }
+  int Modelo = 57;
   // Trimmed; empty or shorter than 15 characters is refused.
   void SetJustificativa(const std::string& v);
-  std::string versao, verAplic, xMotivo, XML_procInutCTe, NomeArquivo;
-  dfe::TFiscTipoAmbiente TpAmb = dfe::taHomologacao;
-  int cStat = 0, cUF = 0;
-  TDateTime dhRecbto{};
+  std::string XML_procInutCTe;
   void Clear() override;
 
  protected:
@@ -346,9 +341,6 @@ class TCTeInutilizacao : public TCTeWebService {
   bool TratarResposta() override;
   std::string GerarMsgLog() override;
   std::string GerarPrefixoArquivo() override;
-
- private:
-  std::string FJustificativa;
 };
 
 // A state's taxpayer registry, through the registry service of the CT-e

@@ -272,6 +272,50 @@ class TSituationQueryBase : public TBase {
   }
 };
 
+// ---- number voiding ----
+// The request and answer fields of the voiding of a range of numbers
+// (inutilização), whatever the family; the family gives the model, the
+// justification's rules, the endpoint and the processed file.
+template <class TBase>
+class TNumberVoidingBase : public TBase {
+ public:
+  using TBase::TBase;
+  std::string ID, Protocolo, CNPJ, versao, verAplic, xMotivo, NomeArquivo;
+  int Serie = 0, Ano = 0, NumeroInicial = 0, NumeroFinal = 0, cStat = 0, cUF = 0;
+  TFiscTipoAmbiente TpAmb = taHomologacao;
+  TDateTime dhRecbto{};
+  const std::string& Justificativa() const { return FJustificativa; }
+
+ protected:
+  // The answer fields emptied; the environment and state given.
+  void ClearVoidingFields(TFiscTipoAmbiente amb, int uf) {
+    versao.clear();
+    verAplic.clear();
+    xMotivo.clear();
+    Protocolo.clear();
+    cStat = 0;
+    dhRecbto = TDateTime{};
+    TpAmb = amb;
+    cUF = uf;
+  }
+  // The answer's version, environment, application, status, reason, state,
+  // receipt time and protocol; Msg the reason.
+  template <class TRetInut>
+  void CopyVoidingAnswer(const TRetInut& r) {
+    versao = r.versao;
+    TpAmb = r.tpAmb;
+    verAplic = r.verAplic;
+    cStat = r.cStat;
+    xMotivo = r.xMotivo;
+    cUF = r.cUF;
+    dhRecbto = r.dhRecbto;
+    Protocolo = r.nProt;
+    this->Msg = xMotivo;
+  }
+
+  std::string FJustificativa;
+};
+
 // ---- taxpayer registry ----
 // ConsCad of a state's registry by IE, CNPJ or CPF. The family gives the
 // layout version, the endpoint table's service name and whether its layout
