@@ -229,11 +229,7 @@ std::string TFiscBancoAilos::MontarCodigoBarras(const TFiscTitulo& titulo) {
                             CampoBarras(c.Conta + c.ContaDigito, 8, "a Conta") +
                             CampoBarras(titulo.NossoNumero, 9, "o Nosso Número") +
                             text::PadRight(titulo.Carteira, 2, '0').substr(0, 2);
-  const std::string semDigito = "0859" + CalcularFatorVencimento(titulo.Vencimento) +
-                                text::PadLeft(std::to_string(CentavosPar(titulo.ValorDocumento)), 10, '0') + livre;
-  const std::string barras = semDigito.substr(0, 4) + CalcularDigitoCodigoBarras(semDigito) + semDigito.substr(4);
-  ConferirCodigoBarras(barras, &titulo);
-  return barras;
+  return MontarCodigoBarrasDoCampoLivre("0859", titulo, livre);
 }
 
 std::string TFiscBancoAilos::DefineCodigoProtesto(const TFiscTitulo& titulo) const {

@@ -412,18 +412,15 @@ void TFiscBancoAilos::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std:
   } else if (x.Movimento == "02") {
     x.Instrucao = "44";
   }
-  x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
-  remessa.push_back(kDetalhe400.Montar(x));
+  kDetalhe400.Acrescentar(x, remessa);
   if (t.PercentualMulta > 0) {
-    x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
-    remessa.push_back(kMulta400.Montar(x));
+    kMulta400.Acrescentar(x, remessa);
   }
 }
 
 void TFiscBancoAilos::GerarRegistroTrailler400(std::vector<std::string>& remessa) {
   X x = Contexto(*this, Boleto());
-  x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
-  remessa.push_back(sicob400::Trailer().Montar(x));
+  sicob400::Trailer().Acrescentar(x, remessa);
 }
 
 void TFiscBancoAilos::LerRetorno400(const std::vector<std::string>& retorno) {

@@ -119,12 +119,7 @@ std::string TFiscBancoBrasil::CodigoBarrasBrasil(const TFiscTitulo& titulo, cons
     if (k <= 6) livre += Zeros(text::OnlyDigits(c.Agencia), 4) + Zeros(ContaNumero(text::OnlyDigits(c.Conta)), 8);
     livre += titulo.Carteira;
   }
-  const std::string semDigito = text::PadLeft(std::to_string(Numero), 3, '0') + "9" +
-                                CalcularFatorVencimento(titulo.Vencimento) +
-                                text::PadLeft(std::to_string(CentavosPar(titulo.ValorDocumento)), 10, '0') + livre;
-  const std::string codigo = semDigito.substr(0, 4) + CalcularDigitoCodigoBarras(semDigito) + semDigito.substr(4);
-  ConferirCodigoBarras(codigo, &titulo);
-  return codigo;
+  return MontarCodigoBarrasDoCampoLivre(text::PadLeft(std::to_string(Numero), 3, '0') + "9", titulo, livre);
 }
 
 std::string TFiscBancoBrasil::MontarCodigoBarras(const TFiscTitulo& titulo) {

@@ -410,25 +410,21 @@ void TFiscBancoBrasil::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std
                                                     : cnab::Primeiros(a.NomeAvalista, 25) + " CPF" + a.CNPJCPF;
   if (!t.Mensagem.empty() && !text::Trim(t.Mensagem.front()).empty()) x.Mensagem = t.Mensagem.front();
 
-  x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
-  remessa.push_back((x.Sete ? kDetalhe7 : kDetalhe1).Montar(x));
+  (x.Sete ? kDetalhe7 : kDetalhe1).Acrescentar(x, remessa);
 
   if (comando == "01") {
     x.DiasLimite = DiasLimite(t, comando);
-    x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
-    remessa.push_back(kMulta.Montar(x));
+    kMulta.Acrescentar(x, remessa);
     if (t.Instrucao1 == "88" || t.Instrucao2 == "88") remessa.push_back(kNegativacao.Montar(x));
   }
   if (!t.Sacado.Email.empty()) {
-    x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
-    remessa.push_back(kEmail.Montar(x));
+    kEmail.Acrescentar(x, remessa);
   }
 }
 
 void TFiscBancoBrasil::GerarRegistroTrailler400(std::vector<std::string>& remessa) {
   X x = Contexto(*this, Boleto());
-  x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
-  remessa.push_back(kTrailer.Montar(x));
+  kTrailer.Acrescentar(x, remessa);
 }
 
 void TFiscBancoBrasil::LerRetorno400(const std::vector<std::string>& retorno) {

@@ -283,11 +283,7 @@ std::string TFiscBancoBrasilSICOOB::MontarCodigoBarras(const TFiscTitulo& titulo
     throw EFiscBoleto("Banco do Brasil (Sicoob): o Convênio \"" + convenio + "\" excede as 10 posições do código de barras");
   const std::string livre = "000000" + text::PadLeft(convenio, 10, '0') + titulo.NossoNumero +
                             text::PadRight(titulo.Carteira, 2, '0').substr(0, 2);
-  const std::string semDigito = "0019" + CalcularFatorVencimento(titulo.Vencimento) +
-                                text::PadLeft(std::to_string(CentavosPar(titulo.ValorDocumento)), 10, '0') + livre;
-  const std::string barras = semDigito.substr(0, 4) + CalcularDigitoCodigoBarras(semDigito) + semDigito.substr(4);
-  ConferirCodigoBarras(barras, &titulo);
-  return barras;
+  return MontarCodigoBarrasDoCampoLivre("0019", titulo, livre);
 }
 
 // ---- code tables ----------------------------------------------------------

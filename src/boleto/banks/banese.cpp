@@ -457,8 +457,7 @@ void TFiscBancoBanese::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std
 
 void TFiscBancoBanese::GerarRegistroTrailler400(std::vector<std::string>& remessa) {
   TFiscRemessaBanese x = Contexto(*this, Boleto());
-  x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
-  remessa.push_back(asbace::Trailer400().Montar(x));
+  asbace::Trailer400().Acrescentar(x, remessa);
 }
 
 void TFiscBancoBanese::LerRetorno400(const std::vector<std::string>& retorno) {

@@ -414,8 +414,7 @@ void TFiscBancoBanestes::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<s
 
 void TFiscBancoBanestes::GerarRegistroTrailler400(std::vector<std::string>& remessa) {
   X x = Contexto(*this, Boleto());
-  x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
-  remessa.push_back(asbace::Trailer400().Montar(x));
+  asbace::Trailer400().Acrescentar(x, remessa);
 }
 
 void TFiscBancoBanestes::LerRetorno400(const std::vector<std::string>& retorno) {

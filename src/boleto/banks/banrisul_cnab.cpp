@@ -439,8 +439,7 @@ void TFiscBanrisul::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std::s
 
 void TFiscBanrisul::GerarRegistroTrailler400(std::vector<std::string>& remessa) {
   X x = Contexto(*this, Boleto());
-  x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
-  remessa.push_back(kTrailer400.Montar(x));
+  kTrailer400.Acrescentar(x, remessa);
 }
 
 void TFiscBanrisul::LerRetorno400(const std::vector<std::string>& retorno) {

@@ -196,11 +196,7 @@ std::string TFiscBancoBic::MontarCodigoBarras(const TFiscTitulo& titulo) {
     throw EFiscBoleto("Bic: Carteira \"" + titulo.Carteira + "\", Modalidade \"" + c.Modalidade +
                       "\" e Código do Cedente \"" + c.CodigoCedente +
                       "\" não formam o campo livre de 25 dígitos (Carteira 2, Modalidade 3, Código 3)");
-  const std::string semDigito = "2379" + CalcularFatorVencimento(titulo.Vencimento) +
-                                text::PadLeft(std::to_string(CentavosPar(titulo.ValorDocumento)), 10, '0') + livre;
-  const std::string barras = semDigito.substr(0, 4) + CalcularDigitoCodigoBarras(semDigito) + semDigito.substr(4);
-  ConferirCodigoBarras(barras, &titulo);
-  return barras;
+  return MontarCodigoBarrasDoCampoLivre("2379", titulo, livre);
 }
 
 TFiscTipoOcorrencia TFiscBancoBic::CodOcorrenciaToTipo(int codigo) {
@@ -269,8 +265,7 @@ void TFiscBancoBic::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std::s
 
 void TFiscBancoBic::GerarRegistroTrailler400(std::vector<std::string>& remessa) {
   cnab::TFiscContextoRemessa x{*this, Boleto(), Boleto().Cedente};
-  x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
-  remessa.push_back(kTrailer400.Montar(x));
+  kTrailer400.Acrescentar(x, remessa);
 }
 
 }  // namespace quinvo::boleto

@@ -287,11 +287,7 @@ std::string TFiscBancoBradescoSICOOB::MontarCodigoBarras(const TFiscTitulo& titu
                             text::FitLeft(text::OnlyDigits(titulo.Carteira), 2, '0') +
                             text::PadRight(MontarCampoNossoNumero(titulo), 11, '0').substr(0, 11) +
                             text::FitLeft(conta.size() > 7 ? conta.substr(conta.size() - 7) : conta, 7, '0') + "0";
-  const std::string semDigito = "2379" + CalcularFatorVencimento(titulo.Vencimento) +
-                                text::PadLeft(std::to_string(CentavosPar(titulo.ValorDocumento)), 10, '0') + livre;
-  const std::string barras = semDigito.substr(0, 4) + CalcularDigitoCodigoBarras(semDigito) + semDigito.substr(4);
-  ConferirCodigoBarras(barras, &titulo);
-  return barras;
+  return MontarCodigoBarrasDoCampoLivre("2379", titulo, livre);
 }
 
 // ---- code tables ----------------------------------------------------------
@@ -340,8 +336,7 @@ void TFiscBancoBradescoSICOOB::GerarRegistroHeader400(int numeroRemessa, std::ve
 void TFiscBancoBradescoSICOOB::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std::string>& remessa) {
   cnab::TFiscContextoRemessa x{*this, Boleto(), Boleto().Cedente, &t};
   x.Movimento = Dois(kInstrucoes.Codigo(t.OcorrenciaOriginal.Tipo, Boleto().LayoutRemessa).value_or(1));
-  x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
-  remessa.push_back(kDetalhe400.Montar(x));
+  kDetalhe400.Acrescentar(x, remessa);
   if (t.Mensagem.size() < 2) return;
   ++x.Sequencia;
   remessa.push_back(kMensagem400.Montar(x));

@@ -344,12 +344,7 @@ std::string TFiscCaixaEconomica::MontarCodigoBarras(const TFiscTitulo& titulo) {
   const std::string n = MontarNossoNumeroCompleto(titulo);
   const std::string campo = bloco + n.substr(2, 3) + n.substr(0, 1) + n.substr(5, 3) + n.substr(1, 1) + n.substr(8, 9);
   const std::string livre = campo + DigitoModulo11(campo);
-  const std::string semDigito = text::PadLeft(std::to_string(Numero), 3, '0') + "9" +
-                                CalcularFatorVencimento(titulo.Vencimento) +
-                                text::PadLeft(std::to_string(CentavosPar(titulo.ValorDocumento)), 10, '0') + livre;
-  const std::string barras = semDigito.substr(0, 4) + CalcularDigitoCodigoBarras(semDigito) + semDigito.substr(4);
-  ConferirCodigoBarras(barras, &titulo);
-  return barras;
+  return MontarCodigoBarrasDoCampoLivre(text::PadLeft(std::to_string(Numero), 3, '0') + "9", titulo, livre);
 }
 
 std::string TFiscCaixaEconomica::MontarCampoNossoNumero(const TFiscTitulo& titulo) {

@@ -564,8 +564,7 @@ void TFiscCaixaEconomica::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<
     x.Prazo = Num(Dias(t.Vencimento, t.DataBaixa));
   x.Inscricao = x.Cedente.TipoInscricao == TFiscPessoa::pFisica ? "01" : "02";
   auto adicionar = [&](const Registro& r) {
-    x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
-    remessa.push_back(r.Montar(x));
+    r.Acrescentar(x, remessa);
   };
   adicionar(kDetalhe400);
   if (!t.Mensagem.empty()) adicionar(kMensagem400);

@@ -569,11 +569,7 @@ std::string TFiscCaixaEconomicaSICOB::MontarCodigoBarras(const TFiscTitulo& titu
   const std::string codigo = text::PadLeft(Ultimos(c.CodigoCedente, 11), 11, '0');
   const std::string agencia = text::PadLeft(Ultimos(text::OnlyDigits(c.Agencia), 4), 4, '0');
   const std::string livre = nn.size() > 11 ? Ultimos(codigo, 5) + agencia + "87" + Ultimos(nn, 14) : nn + agencia + codigo;
-  const std::string semDigito = "1049" + CalcularFatorVencimento(titulo.Vencimento) +
-                                text::PadLeft(std::to_string(CentavosPar(titulo.ValorDocumento)), 10, '0') + livre;
-  const std::string barras = semDigito.substr(0, 4) + CalcularDigitoCodigoBarras(semDigito) + semDigito.substr(4);
-  ConferirCodigoBarras(barras, &titulo);
-  return barras;
+  return MontarCodigoBarrasDoCampoLivre("1049", titulo, livre);
 }
 
 // ---- code tables ----------------------------------------------------------
@@ -655,14 +651,12 @@ void TFiscCaixaEconomicaSICOB::GerarRegistroTransacao400(TFiscTitulo& t, std::ve
       std::nearbyint(static_cast<double>(t.ValorDocumento) / kMoedaUnidade * t.PercentualMulta / 100));
   x.CodigoCedente = text::OnlyDigits(MontarCampoCodigoCedente(t));
   x.Movimento = sicob400::Movimento(t.OcorrenciaOriginal.Tipo);
-  x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
-  remessa.push_back(kDetalhe400.Montar(x));
+  kDetalhe400.Acrescentar(x, remessa);
 }
 
 void TFiscCaixaEconomicaSICOB::GerarRegistroTrailler400(std::vector<std::string>& remessa) {
   X x = Contexto(*this, Boleto());
-  x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
-  remessa.push_back(sicob400::Trailer().Montar(x));
+  sicob400::Trailer().Acrescentar(x, remessa);
 }
 
 void TFiscCaixaEconomicaSICOB::LerRetorno400(const std::vector<std::string>& retorno) {

@@ -359,11 +359,7 @@ std::string TFiscBancoCitiBank::MontarCodigoBarras(const TFiscTitulo& titulo) {
                       "\" com menos de 10 dígitos para o código de barras");
   const std::string livre = "3" + text::FitLeft(titulo.Carteira, 3, '0') + conta.substr(1, 9) +
                             (titulo.NossoNumero + CalcularDigitoVerificador(titulo)).substr(0, 12);
-  const std::string semDigito = "7459" + CalcularFatorVencimento(titulo.Vencimento) +
-                                text::PadLeft(std::to_string(CentavosPar(titulo.ValorDocumento)), 10, '0') + livre;
-  const std::string barras = semDigito.substr(0, 4) + CalcularDigitoCodigoBarras(semDigito) + semDigito.substr(4);
-  ConferirCodigoBarras(barras, &titulo);
-  return barras;
+  return MontarCodigoBarrasDoCampoLivre("7459", titulo, livre);
 }
 
 TFiscTipoOcorrencia TFiscBancoCitiBank::CodOcorrenciaToTipo(int codigo) {
@@ -420,14 +416,12 @@ void TFiscBancoCitiBank::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<s
                       "\" não cabe na posição 108 da remessa CNAB 400 do Citibank");
   x.Inscricao = "0" + DefineTipoInscricao();
   x.Movimento = "01";
-  x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
-  remessa.push_back(kDetalhe400.Montar(x));
+  kDetalhe400.Acrescentar(x, remessa);
   const std::string mensagens = MontaInstrucoesCNAB400(t, static_cast<int>(remessa.size()));
   if (!mensagens.empty()) remessa.push_back(mensagens);
   if (!t.Sacado.SacadoAvalista.NomeAvalista.empty()) {
     DefinirNossoNumeroEDigito(x);
-    x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
-    remessa.push_back(kAvalista400.Montar(x));
+    kAvalista400.Acrescentar(x, remessa);
   }
 }
 

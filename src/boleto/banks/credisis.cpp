@@ -579,12 +579,7 @@ std::string TFiscBancoCredisis::MontarCampoNossoNumero(const TFiscTitulo& titulo
 }
 
 std::string TFiscBancoCredisis::MontarCodigoBarras(const TFiscTitulo& titulo) {
-  const std::string semDigito = "0979" + CalcularFatorVencimento(titulo.Vencimento) +
-                                text::PadLeft(std::to_string(CentavosPar(titulo.ValorDocumento)), 10, '0') + "00000" +
-                                MontarCampoNossoNumero(titulo);
-  const std::string barras = semDigito.substr(0, 4) + CalcularDigitoCodigoBarras(semDigito) + semDigito.substr(4);
-  ConferirCodigoBarras(barras, &titulo);
-  return barras;
+  return MontarCodigoBarrasDoCampoLivre("0979", titulo, "00000" + MontarCampoNossoNumero(titulo));
 }
 
 std::string TFiscBancoCredisis::MontarCampoCodigoCedente(const TFiscTitulo&) {
@@ -723,8 +718,7 @@ void TFiscBancoCredisis::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<s
 
 void TFiscBancoCredisis::GerarRegistroTrailler400(std::vector<std::string>& remessa) {
   TFiscRemessaCredisis x = Contexto(*this, Boleto());
-  x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
-  remessa.push_back(kTrailer400.Montar(x));
+  kTrailer400.Acrescentar(x, remessa);
 }
 
 void TFiscBancoCredisis::LerRetorno400(const std::vector<std::string>& retorno) {

@@ -374,11 +374,7 @@ std::string TFiscBancoCresolSCRS::MontarCodigoBarras(const TFiscTitulo& titulo) 
   if (livre.size() != 25)
     throw EFiscBoleto("Cresol: Carteira \"" + titulo.Carteira + "\" e Nosso Número \"" + titulo.NossoNumero +
                       "\" não formam o campo livre de 25 posições");
-  const std::string semDigito = "2379" + CalcularFatorVencimento(titulo.Vencimento) +
-                                text::PadLeft(std::to_string(CentavosPar(titulo.ValorDocumento)), 10, '0') + livre;
-  const std::string barras = semDigito.substr(0, 4) + CalcularDigitoCodigoBarras(semDigito) + semDigito.substr(4);
-  ConferirCodigoBarras(barras, &titulo);
-  return barras;
+  return MontarCodigoBarrasDoCampoLivre("2379", titulo, livre);
 }
 
 // ---- code tables ----------------------------------------------------------
@@ -455,8 +451,7 @@ void TFiscBancoCresolSCRS::GerarRegistroTransacao400(TFiscTitulo& t, std::vector
     x.Digito = CalcularDigitoVerificador(t);
   }
   if (t.NossoNumero.empty()) x.Digito = "0";
-  x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
-  remessa.push_back(kDetalhe400.Montar(x));
+  kDetalhe400.Acrescentar(x, remessa);
   if (t.Mensagem.size() < 2) return;
   ++x.Sequencia;
   remessa.push_back(kMensagem400.Montar(x));

@@ -302,11 +302,7 @@ std::string TFiscBancoHSBC::MontarCodigoBarras(const TFiscTitulo& titulo) {
   } else {
     throw EFiscBoleto("Carteira Inválida.\r\nUtilize \"CSB\", \"CNR\", \"1\" ou \"2\"");
   }
-  const std::string semDigito = "3999" + CalcularFatorVencimento(titulo.Vencimento) +
-                                text::PadLeft(std::to_string(CentavosPar(titulo.ValorDocumento)), 10, '0') + livre;
-  const std::string barras = semDigito.substr(0, 4) + CalcularDigitoCodigoBarras(semDigito) + semDigito.substr(4);
-  ConferirCodigoBarras(barras, &titulo);
-  return barras;
+  return MontarCodigoBarrasDoCampoLivre("3999", titulo, livre);
 }
 
 TFiscTipoOcorrencia TFiscBancoHSBC::CodOcorrenciaToTipo(int codigo) { return hsbc::CodOcorrenciaToTipo(codigo); }

@@ -170,14 +170,9 @@ std::string TFiscBancoMercantil::MontarNossoNumeroComposto(const TFiscTitulo& ti
 }
 
 std::string TFiscBancoMercantil::MontarCodigoBarras(const TFiscTitulo& titulo) {
-  const std::string cabeca = "3899" + CalcularFatorVencimento(titulo.Vencimento) +
-                             text::PadLeft(std::to_string(CentavosPar(titulo.ValorDocumento)), 10, '0');
   const std::string livre = MontarNossoNumeroComposto(titulo) + text::PadRight(Boleto().Cedente.CodigoCedente, 9, '0') +
                             (titulo.ValorDesconto > 0 ? "0" : "2");
-  const std::string semDigito = cabeca + livre;
-  const std::string barras = "3899" + CalcularDigitoCodigoBarras(semDigito) + semDigito.substr(4);
-  ConferirCodigoBarras(barras, &titulo);
-  return barras;
+  return MontarCodigoBarrasDoCampoLivre("3899", titulo, livre);
 }
 
 std::string TFiscBancoMercantil::MontarCampoNossoNumero(const TFiscTitulo& titulo) {
@@ -222,14 +217,12 @@ void TFiscBancoMercantil::GerarRegistroHeader400(int numeroRemessa, std::vector<
 void TFiscBancoMercantil::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std::string>& remessa) {
   cnab::TFiscContextoRemessa x{*this, Boleto(), Boleto().Cedente, &t};
   x.Movimento = cnab::Movimento(kMovimentos, t.OcorrenciaOriginal.Tipo, "01");
-  x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
-  remessa.push_back(kDetalhe.Montar(x));
+  kDetalhe.Acrescentar(x, remessa);
 }
 
 void TFiscBancoMercantil::GerarRegistroTrailler400(std::vector<std::string>& remessa) {
   cnab::TFiscContextoRemessa x{*this, Boleto(), Boleto().Cedente};
-  x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
-  remessa.push_back(kTrailer.Montar(x));
+  kTrailer.Acrescentar(x, remessa);
 }
 
 }  // namespace quinvo::boleto

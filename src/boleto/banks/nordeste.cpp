@@ -289,11 +289,7 @@ std::string TFiscBancoNordeste::MontarCodigoBarras(const TFiscTitulo& titulo) {
   if (livre.size() != 25 || !text::AllDigits(livre))
     throw EFiscBoleto("Banco do Nordeste: Carteira \"" + titulo.Carteira +
                       "\" sem tipo de operação de 2 dígitos para o código de barras");
-  const std::string semDigito = "0049" + CalcularFatorVencimento(titulo.Vencimento) +
-                                text::PadLeft(std::to_string(CentavosPar(titulo.ValorDocumento)), 10, '0') + livre;
-  const std::string barras = semDigito.substr(0, 4) + CalcularDigitoCodigoBarras(semDigito) + semDigito.substr(4);
-  ConferirCodigoBarras(barras, &titulo);
-  return barras;
+  return MontarCodigoBarrasDoCampoLivre("0049", titulo, livre);
 }
 
 TFiscTipoOcorrencia TFiscBancoNordeste::CodOcorrenciaToTipo(int codigo) {
@@ -326,8 +322,7 @@ void TFiscBancoNordeste::GerarRegistroHeader400(int, std::vector<std::string>& r
 void TFiscBancoNordeste::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std::string>& remessa) {
   cnab::TFiscContextoRemessa x{*this, Boleto(), Boleto().Cedente, &t};
   x.Movimento = hsbc::TipoOcorrenciaToCodRemessa(t.OcorrenciaOriginal.Tipo);
-  x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
-  remessa.push_back(kDetalhe400.Montar(x));
+  kDetalhe400.Acrescentar(x, remessa);
 }
 
 void TFiscBancoNordeste::LerRetorno400(const std::vector<std::string>& retorno) {

@@ -564,11 +564,7 @@ std::string TFiscBancoSafra::MontarCodigoBarras(const TFiscTitulo& titulo) {
   const std::string livre = "7" + text::FitLeft(Ultimos(c.Agencia, 5), 5, '0') +
                             text::FitLeft(text::Trim(c.Conta), 8, '0') + text::FitLeft(c.ContaDigito, 1, '0') +
                             text::FitLeft(Ultimos(titulo.NossoNumero, 9), 9, '0') + "2";
-  const std::string semDigito = "4229" + CalcularFatorVencimento(titulo.Vencimento) +
-                                text::PadLeft(std::to_string(CentavosPar(titulo.ValorDocumento)), 10, '0') + livre;
-  const std::string barras = semDigito.substr(0, 4) + CalcularDigitoCodigoBarras(semDigito) + semDigito.substr(4);
-  ConferirCodigoBarras(barras, &titulo);
-  return barras;
+  return MontarCodigoBarrasDoCampoLivre("4229", titulo, livre);
 }
 
 // ---- code tables ----------------------------------------------------------

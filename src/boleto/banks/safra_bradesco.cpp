@@ -285,11 +285,7 @@ std::string TFiscBancoSafraBradesco::MontarCodigoBarras(const TFiscTitulo& titul
   if (livre.size() != 25)
     throw EFiscBoleto("Banco Safra: Carteira \"" + titulo.Carteira + "\" e Nosso Número \"" + titulo.NossoNumero +
                       "\" não formam o campo livre de 25 posições");
-  const std::string semDigito = "2379" + CalcularFatorVencimento(titulo.Vencimento) +
-                                text::PadLeft(std::to_string(CentavosPar(titulo.ValorDocumento)), 10, '0') + livre;
-  const std::string barras = semDigito.substr(0, 4) + CalcularDigitoCodigoBarras(semDigito) + semDigito.substr(4);
-  ConferirCodigoBarras(barras, &titulo);
-  return barras;
+  return MontarCodigoBarrasDoCampoLivre("2379", titulo, livre);
 }
 
 TFiscTipoOcorrencia TFiscBancoSafraBradesco::CodOcorrenciaToTipo(int codigo) {

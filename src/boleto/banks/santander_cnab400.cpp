@@ -265,8 +265,7 @@ void TFiscBancoSantander::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<
   const std::string conta = text::Trim(x.Cedente.Conta);
   x.UltimoConta = conta.empty() ? "" : conta.substr(conta.size() - 1);
   auto adicionar = [&](const Registro& r) {
-    x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
-    remessa.push_back(r.Montar(x));
+    r.Acrescentar(x, remessa);
   };
   adicionar(kDetalhe);
   if (x.Cedente.PIX.TipoChavePIX != TFiscPIXTipoChave::tchNenhuma) adicionar(kPix);

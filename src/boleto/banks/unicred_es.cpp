@@ -448,8 +448,7 @@ void TFiscBancoUnicredES::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<
   x.Multa = t.PercentualMulta > 0 ? ValorMulta240(t, x.CodigoMulta, true) : "0";
   x.Movimento = TipoOcorrenciaToCodRemessa(t.OcorrenciaOriginal.Tipo);
   x.Protesto = t.DataProtesto > 0 && t.DiasDeProtesto >= 1;
-  x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
-  remessa.push_back(kDetalhe400.Montar(x));
+  kDetalhe400.Acrescentar(x, remessa);
 }
 
 void TFiscBancoUnicredES::LerRetorno400(const std::vector<std::string>& retorno) {

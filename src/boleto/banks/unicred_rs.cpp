@@ -430,8 +430,7 @@ void TFiscBancoUnicredRS::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<
   if (conta.size() > 7) throw EFiscBoleto("Unicred: a Conta do beneficiário \"" + c.Conta + "\" tem mais de 7 dígitos");
   x.Conta = text::PadLeft(conta, 7, '0');
   x.Movimento = TipoOcorrenciaToCodRemessa(t.OcorrenciaOriginal.Tipo);
-  x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
-  remessa.push_back(kDetalhe400.Montar(x));
+  kDetalhe400.Acrescentar(x, remessa);
   const std::string mensagens = MontaInstrucoesCNAB400(t, static_cast<int>(remessa.size()));
   if (!mensagens.empty()) remessa.push_back(mensagens);
 }

@@ -502,11 +502,7 @@ std::string TFiscBancoUniprime::MontarCodigoBarras(const TFiscTitulo& titulo) {
                       "\" precisam de 2 e 11 dígitos no código de barras");
   const std::string livre = text::FitLeft(text::OnlyDigits(c.Agencia), 4, '0') + titulo.Carteira +
                             titulo.NossoNumero + text::FitLeft(conta, 7, '0') + "0";
-  const std::string semDigito = "0999" + CalcularFatorVencimento(titulo.Vencimento) +
-                                text::PadLeft(std::to_string(CentavosPar(titulo.ValorDocumento)), 10, '0') + livre;
-  const std::string barras = semDigito.substr(0, 4) + CalcularDigitoCodigoBarras(semDigito) + semDigito.substr(4);
-  ConferirCodigoBarras(barras, &titulo);
-  return barras;
+  return MontarCodigoBarrasDoCampoLivre("0999", titulo, livre);
 }
 
 TFiscTipoOcorrencia TFiscBancoUniprime::CodOcorrenciaToTipo(int codigo) {
@@ -565,8 +561,7 @@ void TFiscBancoUniprime::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<s
     x.Instrucoes = regras::Pad2(t.Instrucao1) + regras::Pad2(t.Instrucao2);
   else
     x.Instrucoes = "9999";
-  x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
-  remessa.push_back(kDetalhe400.Montar(x));
+  kDetalhe400.Acrescentar(x, remessa);
   if (t.Mensagem.size() < 2) return;
   ++x.Sequencia;
   remessa.push_back(kMensagem400.Montar(x));

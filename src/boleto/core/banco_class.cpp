@@ -50,6 +50,15 @@ void TFiscBancoClass::ConferirCodigoBarras(const std::string& codigo, const TFis
                     " caracteres, esperados 44 dígitos");
 }
 
+std::string TFiscBancoClass::MontarCodigoBarrasDoCampoLivre(const std::string& bancoMoeda, const TFiscTitulo& titulo,
+                                                            const std::string& livre) {
+  const std::string semDigito = bancoMoeda + CalcularFatorVencimento(titulo.Vencimento) +
+                                text::PadLeft(std::to_string(CentavosPar(titulo.ValorDocumento)), 10, '0') + livre;
+  const std::string barras = semDigito.substr(0, 4) + CalcularDigitoCodigoBarras(semDigito) + semDigito.substr(4);
+  ConferirCodigoBarras(barras, &titulo);
+  return barras;
+}
+
 std::string TFiscBancoClass::CalcularDigitoCodigoBarras(const std::string& codigoBarras43) {
   Modulo.CalculoPadrao();
   Modulo.SetDocumento(codigoBarras43);

@@ -137,6 +137,11 @@ class TFiscBancoClass {
   std::string BlocoConta240();
   // The barcode of any layout: 44 digits, else EFiscBoleto naming the title.
   static void ConferirCodigoBarras(const std::string& codigo, const TFiscTitulo* titulo);
+  // The barcode of a title from its free field: the bank and currency
+  // (four digits), the due-date factor, the amount in ten digits of cents and
+  // the free field, the check digit put in the fifth place; checked as above.
+  std::string MontarCodigoBarrasDoCampoLivre(const std::string& bancoMoeda, const TFiscTitulo& titulo,
+                                             const std::string& livre);
 
  private:
   TFiscBanco* fOwner;

@@ -72,6 +72,11 @@ TFiscRegistroEscrito::TFiscRegistroEscrito(int tamanho, const std::vector<TFiscC
   }
 }
 
+void TFiscRegistroEscrito::Acrescentar(TFiscContextoRemessa& x, std::vector<std::string>& remessa) const {
+  x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
+  remessa.push_back(Montar(x));
+}
+
 std::string TFiscRegistroEscrito::Montar(const TFiscContextoRemessa& x) const {
   std::vector<std::string> valores;
   valores.reserve(fFontes.size());

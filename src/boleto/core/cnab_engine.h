@@ -148,6 +148,9 @@ class TFiscRegistroEscrito {
       : TFiscRegistroEscrito(tamanho, std::vector<TFiscCampoEscrito>(campos)) {}
   TFiscRegistroEscrito(int tamanho, const std::vector<TFiscCampoEscrito>& campos);
   std::string Montar(const TFiscContextoRemessa& x) const;
+  // The record appended to a file as its next line: x.Sequencia becomes
+  // the number of lines already written plus one.
+  void Acrescentar(TFiscContextoRemessa& x, std::vector<std::string>& remessa) const;
   std::span<const TFiscCampoCNAB> Campos() const { return fCampos; }
   int Tamanho() const { return fTamanho; }
   operator std::span<const TFiscCampoCNAB>() const { return fCampos; }

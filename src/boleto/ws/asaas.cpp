@@ -256,9 +256,7 @@ void Cobranca(TFiscBoletoRetornoWS& w, const json& e) {
 
 bool TRetornoEnvio_Asaas::LerRetorno(TFiscBoletoRetornoWS& w) {
   const TOperacao op = FFiscBoleto->Operacao;
-  w.HTTPResultCode = FHTTPResultCode;
-  w.JSONEnvio = FEnvWS;
-  w.Header.Operacao = op;
+  AnotarEnvioEOperacao(w);
   if (FRetWS.empty()) return true;
   json j;
   if (!LerJSON(w, FRetWS, FHTTPResultCode, j)) return false;
@@ -323,11 +321,7 @@ bool TRetornoEnvio_Asaas::LerRetorno(TFiscBoletoRetornoWS& w) {
 }
 
 bool TRetornoEnvio_Asaas::LerListaRetorno() {
-  auto primeiro = std::make_unique<TFiscBoletoRetornoWS>();
-  TFiscBoletoRetornoWS* w = primeiro.get();
-  FFiscBoleto->ListaConsultaRetornoWeb.Add(std::move(primeiro));
-  w->HTTPResultCode = FHTTPResultCode;
-  w->JSONEnvio = FEnvWS;
+  TFiscBoletoRetornoWS* w = &NovoRetornoDaLista();
   w->Header.Operacao = FFiscBoleto->Operacao;
   if (FRetWS.empty()) return true;
   json j;
@@ -345,13 +339,7 @@ bool TRetornoEnvio_Asaas::LerListaRetorno() {
       w->proximoIndice = static_cast<int>((Inteiro(j, "offset") + 1) * Inteiro(j, "limit"));
     bool primeiroItem = true;
     for (const json& e : Lista(j, "data")) {
-      TFiscBoletoRetornoWS* r = w;
-      if (!primeiroItem) {
-        auto outro = std::make_unique<TFiscBoletoRetornoWS>();
-        r = outro.get();
-        FFiscBoleto->ListaConsultaRetornoWeb.Add(std::move(outro));
-      }
-      primeiroItem = false;
+      TFiscBoletoRetornoWS* r = &RetornoDoItem(*w, primeiroItem);
       Cobranca(*r, e);
       r->DadosRet.TituloRet.DataRegistro = LerData(Texto(e, "dateCreated"));
     }

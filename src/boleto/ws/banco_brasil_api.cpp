@@ -532,9 +532,7 @@ void Pix(TFiscBoletoTituloRet& t, const json& j) {
 
 bool TRetornoEnvio_BancoBrasil_API::LerRetorno(TFiscBoletoRetornoWS& r) {
   const TOperacao op = FFiscBoleto->Operacao;
-  r.HTTPResultCode = FHTTPResultCode;
-  r.JSONEnvio = FEnvWS;
-  r.Header.Operacao = op;
+  AnotarEnvioEOperacao(r);
   if (FFiscTitulo) r.DadosRet.IDBoleto.NossoNum = FFiscTitulo->LerNossoNumero();
   if (FRetWS.empty()) {
     RespostaVazia(r, FHTTPResultCode);
@@ -647,11 +645,7 @@ bool TRetornoEnvio_BancoBrasil_API::LerRetorno(TFiscBoletoRetornoWS& r) {
 }
 
 bool TRetornoEnvio_BancoBrasil_API::LerListaRetorno() {
-  auto primeiro = std::make_unique<TFiscBoletoRetornoWS>();
-  TFiscBoletoRetornoWS* r = primeiro.get();
-  FFiscBoleto->ListaConsultaRetornoWeb.Add(std::move(primeiro));
-  r->HTTPResultCode = FHTTPResultCode;
-  r->JSONEnvio = FEnvWS;
+  TFiscBoletoRetornoWS* r = &NovoRetornoDaLista();
   if (FFiscTitulo) r->DadosRet.IDBoleto.NossoNum = FFiscTitulo->LerNossoNumero();
   if (FRetWS.empty()) {
     RespostaVazia(*r, FHTTPResultCode);
@@ -671,13 +665,7 @@ bool TRetornoEnvio_BancoBrasil_API::LerListaRetorno() {
     if (r->ListaRejeicao().Count() > 0) return true;
     bool primeiroItem = true;
     for (const json& e : Lista(j, "boletos")) {
-      TFiscBoletoRetornoWS* w = r;
-      if (!primeiroItem) {
-        auto novo = std::make_unique<TFiscBoletoRetornoWS>();
-        w = novo.get();
-        FFiscBoleto->ListaConsultaRetornoWeb.Add(std::move(novo));
-      }
-      primeiroItem = false;
+      TFiscBoletoRetornoWS* w = &RetornoDoItem(*r, primeiroItem);
       w->indicadorContinuidade = Texto(j, "indicadorContinuidade") == "S";
       w->proximoIndice = static_cast<int>(Inteiro(j, "proximoIndice"));
       TFiscBoletoIDBoleto& id = w->DadosRet.IDBoleto;

@@ -292,9 +292,7 @@ void Ocorrencias(TFiscBoletoRetornoWS& w, const json& lista) {
 
 bool TRetornoEnvio_Banrisul::LerRetorno(TFiscBoletoRetornoWS& w) {
   const TOperacao op = FFiscBoleto->Operacao;
-  w.HTTPResultCode = FHTTPResultCode;
-  w.JSONEnvio = FEnvWS;
-  w.Header.Operacao = op;
+  AnotarEnvioEOperacao(w);
   if (FRetWS.empty()) return RejeicaoVazia(w, FHTTPResultCode);
   json j;
   if (!LerJSON(w, FRetWS, FHTTPResultCode, j)) return false;
@@ -356,11 +354,7 @@ bool TRetornoEnvio_Banrisul::LerRetorno(TFiscBoletoRetornoWS& w) {
 }
 
 bool TRetornoEnvio_Banrisul::LerListaRetorno() {
-  auto primeiro = std::make_unique<TFiscBoletoRetornoWS>();
-  TFiscBoletoRetornoWS* w = primeiro.get();
-  FFiscBoleto->ListaConsultaRetornoWeb.Add(std::move(primeiro));
-  w->HTTPResultCode = FHTTPResultCode;
-  w->JSONEnvio = FEnvWS;
+  TFiscBoletoRetornoWS* w = &NovoRetornoDaLista();
   if (FFiscTitulo) w->DadosRet.IDBoleto.NossoNum = FFiscTitulo->NossoNumero;
   if (FRetWS.empty()) return RejeicaoVazia(*w, FHTTPResultCode);
   json j;
@@ -378,13 +372,7 @@ bool TRetornoEnvio_Banrisul::LerListaRetorno() {
     const TFiscData hoje = std::floor(AgoraBoleto(*FFiscBoleto));
     bool primeiroItem = true;
     for (const json& e : Lista(j, "boletos")) {
-      TFiscBoletoRetornoWS* r = w;
-      if (!primeiroItem) {
-        auto outro = std::make_unique<TFiscBoletoRetornoWS>();
-        r = outro.get();
-        FFiscBoleto->ListaConsultaRetornoWeb.Add(std::move(outro));
-      }
-      primeiroItem = false;
+      TFiscBoletoRetornoWS* r = &RetornoDoItem(*w, primeiroItem);
       TFiscBoletoIDBoleto& id = r->DadosRet.IDBoleto;
       TFiscBoletoTituloRet& t = r->DadosRet.TituloRet;
       id.CodBarras = t.CodBarras = Texto(e, "codigo_barras");

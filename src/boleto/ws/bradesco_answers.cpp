@@ -169,8 +169,7 @@ TFiscMoeda DecimalTexto(const std::string& s) {
 }  // namespace
 
 bool TRetornoEnvio_Bradesco::LerRetorno(TFiscBoletoRetornoWS& w) {
-  w.JSONEnvio = FEnvWS;
-  w.HTTPResultCode = FHTTPResultCode;
+  AnotarEnvio(w);
   if (FFiscTitulo) w.DadosRet.TituloRet.NossoNumero = FFiscTitulo->LerNossoNumero();
   if (FRetWS.empty()) return true;
   if (!text::Trim(FRetWS).starts_with("{")) {
@@ -296,11 +295,7 @@ bool TRetornoEnvio_Bradesco::LerRetorno(TFiscBoletoRetornoWS& w) {
 }
 
 bool TRetornoEnvio_Bradesco::LerListaRetorno() {
-  auto primeiro = std::make_unique<TFiscBoletoRetornoWS>();
-  TFiscBoletoRetornoWS* w = primeiro.get();
-  FFiscBoleto->ListaConsultaRetornoWeb.Add(std::move(primeiro));
-  w->HTTPResultCode = FHTTPResultCode;
-  w->JSONEnvio = FEnvWS;
+  TFiscBoletoRetornoWS* w = &NovoRetornoDaLista();
   if (FRetWS.empty()) return true;
   const Leitor l{FFiscBoleto->Configuracoes.WebService.UseCertificateHTTP};
   json j;
@@ -315,13 +310,7 @@ bool TRetornoEnvio_Bradesco::LerListaRetorno() {
     const bool maisPaginas = Texto(j, "indMaisPagina") == "S";
     bool primeiroItem = true;
     for (const json& e : Lista(j, "titulos")) {
-      TFiscBoletoRetornoWS* r = w;
-      if (!primeiroItem) {
-        auto outro = std::make_unique<TFiscBoletoRetornoWS>();
-        r = outro.get();
-        FFiscBoleto->ListaConsultaRetornoWeb.Add(std::move(outro));
-      }
-      primeiroItem = false;
+      TFiscBoletoRetornoWS* r = &RetornoDoItem(*w, primeiroItem);
       TFiscBoletoTituloRet& t = r->DadosRet.TituloRet;
       r->indicadorContinuidade = maisPaginas;
       r->DadosRet.IDBoleto.NossoNum = t.NossoNumero = Texto(e, "nossoNumero");

@@ -201,9 +201,7 @@ std::string Pix(const json& j) {
 
 bool TRetornoEnvio_BTGPactual::LerRetorno(TFiscBoletoRetornoWS& r) {
   const TOperacao op = FFiscBoleto->Operacao;
-  r.JSONEnvio = FEnvWS;
-  r.HTTPResultCode = FHTTPResultCode;
-  r.Header.Operacao = op;
+  AnotarEnvioEOperacao(r);
   const int s = FHTTPResultCode;
   if (FRetWS.empty()) {
     for (const Vazia& v : kVazias)

@@ -520,9 +520,7 @@ void PagadorV2(TFiscBoletoTituloRet& t, const json& p) {
 
 bool TRetornoEnvio_C6_V2::LerRetorno(TFiscBoletoRetornoWS& w) {
   const TOperacao op = FFiscBoleto->Operacao;
-  w.HTTPResultCode = FHTTPResultCode;
-  w.JSONEnvio = FEnvWS;
-  w.Header.Operacao = op;
+  AnotarEnvioEOperacao(w);
   if (FRetWS.empty()) return true;
   json j;
   if (!LerJSON(w, FRetWS, FHTTPResultCode, j)) return false;
@@ -545,11 +543,7 @@ bool TRetornoEnvio_C6_V2::LerRetorno(TFiscBoletoRetornoWS& w) {
 }
 
 bool TRetornoEnvio_C6_V2::LerListaRetorno() {
-  auto primeiro = std::make_unique<TFiscBoletoRetornoWS>();
-  TFiscBoletoRetornoWS* w = primeiro.get();
-  FFiscBoleto->ListaConsultaRetornoWeb.Add(std::move(primeiro));
-  w->HTTPResultCode = FHTTPResultCode;
-  w->JSONEnvio = FEnvWS;
+  TFiscBoletoRetornoWS* w = &NovoRetornoDaLista();
   if (FRetWS.empty()) return true;
   json j;
   if (!LerJSON(*w, FRetWS, FHTTPResultCode, j)) return false;
@@ -563,13 +557,7 @@ bool TRetornoEnvio_C6_V2::LerListaRetorno() {
     w->proximoIndice = mais ? FFiscBoleto->Configuracoes.WebService.Filtro.indiceContinuidade + 1 : 0;
     bool primeiroItem = true;
     for (const json& e : Lista(j, "content")) {
-      TFiscBoletoRetornoWS* r = w;
-      if (!primeiroItem) {
-        auto outro = std::make_unique<TFiscBoletoRetornoWS>();
-        r = outro.get();
-        FFiscBoleto->ListaConsultaRetornoWeb.Add(std::move(outro));
-      }
-      primeiroItem = false;
+      TFiscBoletoRetornoWS* r = &RetornoDoItem(*w, primeiroItem);
       TFiscBoletoTituloRet& t = r->DadosRet.TituloRet;
       SlipV2(*r, e, false);
       t.DataRegistro = LerDataC6(Texto(e, "created_at"));
@@ -667,9 +655,7 @@ void TaxasV1(TFiscBoletoTituloRet& t, const json& j) {
 
 bool TRetornoEnvio_C6::LerRetorno(TFiscBoletoRetornoWS& w) {
   const TOperacao op = FFiscBoleto->Operacao;
-  w.HTTPResultCode = FHTTPResultCode;
-  w.JSONEnvio = FEnvWS;
-  w.Header.Operacao = op;
+  AnotarEnvioEOperacao(w);
   if (FRetWS.empty()) return true;
   json j;
   if (!LerJSON(w, FRetWS, FHTTPResultCode, j)) return false;
@@ -713,11 +699,7 @@ bool TRetornoEnvio_C6::LerRetorno(TFiscBoletoRetornoWS& w) {
 }
 
 bool TRetornoEnvio_C6::LerListaRetorno() {
-  auto primeiro = std::make_unique<TFiscBoletoRetornoWS>();
-  TFiscBoletoRetornoWS* w = primeiro.get();
-  FFiscBoleto->ListaConsultaRetornoWeb.Add(std::move(primeiro));
-  w->HTTPResultCode = FHTTPResultCode;
-  w->JSONEnvio = FEnvWS;
+  TFiscBoletoRetornoWS* w = &NovoRetornoDaLista();
   if (FRetWS.empty()) return true;
   json j;
   if (!LerJSON(*w, FRetWS, FHTTPResultCode, j)) return false;
@@ -731,13 +713,7 @@ bool TRetornoEnvio_C6::LerListaRetorno() {
     w->proximoIndice = ultima ? 0 : FFiscBoleto->Configuracoes.WebService.Filtro.indiceContinuidade + 1;
     bool primeiroItem = true;
     for (const json& e : Lista(j, "content")) {
-      TFiscBoletoRetornoWS* r = w;
-      if (!primeiroItem) {
-        auto outro = std::make_unique<TFiscBoletoRetornoWS>();
-        r = outro.get();
-        FFiscBoleto->ListaConsultaRetornoWeb.Add(std::move(outro));
-      }
-      primeiroItem = false;
+      TFiscBoletoRetornoWS* r = &RetornoDoItem(*w, primeiroItem);
       TFiscBoletoIDBoleto& id = r->DadosRet.IDBoleto;
       TFiscBoletoTituloRet& t = r->DadosRet.TituloRet;
       id.CodBarras = t.CodBarras = Texto(e, "codigoBarras");
@@ -780,15 +756,7 @@ bool TRetornoEnvio_C6::LerListaRetorno() {
       const std::string situacao = Texto(e, "situacao");
       t.EstadoTituloCobranca = situacao;
       t.DataMovimento = t.DataCredito = LerDataC6(Texto(e, "dataHoraSituacao"));
-      const json& p = Objeto(e, "pagador");
-      t.Sacado.NomeSacado = Texto(p, "nome");
-      t.Sacado.Cidade = Texto(p, "cidade");
-      t.Sacado.UF = Texto(p, "uf");
-      t.Sacado.Bairro = Texto(p, "bairro");
-      t.Sacado.CEP = Texto(p, "cep");
-      t.Sacado.Numero = Texto(p, "numero");
-      t.Sacado.Logradouro = Texto(p, "logradouro");
-      t.Sacado.CNPJCPF = Texto(p, "cpfCnpj");
+      LerPagador(t.Sacado, Objeto(e, "pagador"));
       const std::string u = text::UpperAscii(situacao);
       if (u == "CANCELADO" || u == "EXPIRADO" || u == "PAGO") {
         if (situacao == "PAGO") t.ValorRecebido = t.ValorPago = Moeda(e, "valorTotalRecebimento");

@@ -409,9 +409,7 @@ bool TRetornoEnvio_Caixa::RetornoEnvio(int indice) {
 
 bool TRetornoEnvio_Caixa::LerRetorno(TFiscBoletoRetornoWS& r) {
   const std::string xml = text::ReplaceAll(FXml, "sibar_base:", "");
-  r.HTTPResultCode = FHTTPResultCode;
-  r.JSONEnvio = FEnvWS;
-  r.Header.Operacao = FFiscBoleto->Operacao;
+  AnotarEnvioEOperacao(r);
   const bool pix = FFiscBoleto->Cedente.CedenteWS.IndicadorPix;
   try {
     r.CodRetorno = Texto(xml, "COD_RETORNO");

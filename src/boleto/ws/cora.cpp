@@ -218,9 +218,7 @@ TFiscMoeda DeCentavos(const json& j, std::string_view nome) { return Moeda(j, no
 
 bool TRetornoEnvio_Cora::LerRetorno(TFiscBoletoRetornoWS& w) {
   const TOperacao op = FFiscBoleto->Operacao;
-  w.HTTPResultCode = FHTTPResultCode;
-  w.JSONEnvio = FEnvWS;
-  w.Header.Operacao = op;
+  AnotarEnvioEOperacao(w);
   if (FRetWS.empty()) return true;
   try {
     const json j = json::parse(FRetWS);
@@ -323,11 +321,7 @@ bool TRetornoEnvio_Cora::LerRetorno(TFiscBoletoRetornoWS& w) {
 }
 
 bool TRetornoEnvio_Cora::LerListaRetorno() {
-  auto primeiro = std::make_unique<TFiscBoletoRetornoWS>();
-  TFiscBoletoRetornoWS* w = primeiro.get();
-  FFiscBoleto->ListaConsultaRetornoWeb.Add(std::move(primeiro));
-  w->HTTPResultCode = FHTTPResultCode;
-  w->JSONEnvio = FEnvWS;
+  TFiscBoletoRetornoWS* w = &NovoRetornoDaLista();
   if (FRetWS.empty()) return true;
   json j;
   if (!LerJSON(*w, FRetWS, FHTTPResultCode, j)) return false;
@@ -343,13 +337,7 @@ bool TRetornoEnvio_Cora::LerListaRetorno() {
     w->proximoIndice = ultima ? 0 : static_cast<int>(std::trunc(indice)) + 1;
     bool primeiroItem = true;
     for (const json& e : Lista(j, "items")) {
-      TFiscBoletoRetornoWS* r = w;
-      if (!primeiroItem) {
-        auto outro = std::make_unique<TFiscBoletoRetornoWS>();
-        r = outro.get();
-        FFiscBoleto->ListaConsultaRetornoWeb.Add(std::move(outro));
-      }
-      primeiroItem = false;
+      TFiscBoletoRetornoWS* r = &RetornoDoItem(*w, primeiroItem);
       TFiscBoletoTituloRet& t = r->DadosRet.TituloRet;
       t.NossoNumeroCorrespondente = Texto(e, "id");
       t.EstadoTituloCobranca = Texto(e, "status");

@@ -201,9 +201,7 @@ bool TRetornoEnvio_Credisis::RetornoEnvio(int indice) {
 }
 
 bool TRetornoEnvio_Credisis::LerRetorno(TFiscBoletoRetornoWS& r) {
-  r.HTTPResultCode = FHTTPResultCode;
-  r.JSONEnvio = FEnvWS;
-  r.Header.Operacao = FFiscBoleto->Operacao;
+  AnotarEnvioEOperacao(r);
   try {
     const std::string xml = text::ReplaceAll(FXml, "ns1:", "");
     auto campo = [](const std::string& g, const char* tag) { return text::Trim(ExtrairXML(g, tag)); };

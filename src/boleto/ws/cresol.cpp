@@ -247,8 +247,7 @@ void Boleto(TFiscBoletoRetornoWS& r, const json& e, bool comId) {
 }  // namespace
 
 bool TRetornoEnvio_Cresol::LerRetorno(TFiscBoletoRetornoWS& r) {
-  r.JSONEnvio = FEnvWS;
-  r.HTTPResultCode = FHTTPResultCode;
+  AnotarEnvio(r);
   if (FRetWS.empty()) return true;
   json lido;
   if (!LerJSON(r, FRetWS, FHTTPResultCode, lido)) return false;
@@ -310,13 +309,7 @@ bool TRetornoEnvio_Cresol::LerListaRetorno() {
       if (conteudo.empty()) Rejeicao(*r, "00", "Lista de retorno vazia!");
       bool primeiro = true;
       for (const json& e : conteudo) {
-        TFiscBoletoRetornoWS* w = r;
-        if (!primeiro) {
-          auto outro = std::make_unique<TFiscBoletoRetornoWS>();
-          w = outro.get();
-          FFiscBoleto->ListaConsultaRetornoWeb.Add(std::move(outro));
-        }
-        primeiro = false;
+        TFiscBoletoRetornoWS* w = &RetornoDoItem(*r, primeiro);
         Boleto(*w, e, true);
       }
     } else if (s == 207 || s == 400 || s == 406 || s == 500) {

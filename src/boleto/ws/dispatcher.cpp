@@ -53,6 +53,35 @@ void OperacaoNaoImplementada(const std::string& classe, TOperacao op) {
 
 // ---- abstract reader and builder
 
+void TRetornoEnvioClass::AnotarEnvio(TFiscBoletoRetornoWS& r) const {
+  r.HTTPResultCode = FHTTPResultCode;
+  r.JSONEnvio = FEnvWS;
+}
+
+void TRetornoEnvioClass::AnotarEnvioEOperacao(TFiscBoletoRetornoWS& r) const {
+  AnotarEnvio(r);
+  r.Header.Operacao = FFiscBoleto->Operacao;
+}
+
+TFiscBoletoRetornoWS& TRetornoEnvioClass::NovoRetornoDaLista() {
+  auto novo = std::make_unique<TFiscBoletoRetornoWS>();
+  TFiscBoletoRetornoWS& r = *novo;
+  FFiscBoleto->ListaConsultaRetornoWeb.Add(std::move(novo));
+  AnotarEnvio(r);
+  return r;
+}
+
+TFiscBoletoRetornoWS& TRetornoEnvioClass::RetornoDoItem(TFiscBoletoRetornoWS& primeiro, bool& primeiroItem) {
+  if (primeiroItem) {
+    primeiroItem = false;
+    return primeiro;
+  }
+  auto outro = std::make_unique<TFiscBoletoRetornoWS>();
+  TFiscBoletoRetornoWS& r = *outro;
+  FFiscBoleto->ListaConsultaRetornoWeb.Add(std::move(outro));
+  return r;
+}
+
 bool TRetornoEnvioClass::LerListaRetorno() { throw EFiscBoletoWSException(NaoImplementado(ClassName(), "LerListaRetorno")); }
 
 bool TRetornoEnvioClass::LerRetorno(TFiscBoletoRetornoWS&) {

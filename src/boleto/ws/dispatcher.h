@@ -73,6 +73,15 @@ class TRetornoEnvioClass {
     FEnvWS.clear();
     FCodRetorno = 0;
   }
+  // The status and the request of the last exchange noted on a return.
+  void AnotarEnvio(TFiscBoletoRetornoWS& r) const;
+  // The same and the operation asked.
+  void AnotarEnvioEOperacao(TFiscBoletoRetornoWS& r) const;
+  // A new return added to the query list, the exchange noted on it.
+  TFiscBoletoRetornoWS& NovoRetornoDaLista();
+  // The return of an item of a listed answer: the first item fills
+  // `primeiro`, each later one a new return added to the query list.
+  TFiscBoletoRetornoWS& RetornoDoItem(TFiscBoletoRetornoWS& primeiro, bool& primeiroItem);
 
   TFiscBoleto* FFiscBoleto;
   TFiscTitulo* FFiscTitulo = nullptr;

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "boleto/core/settings.h"
 #include "platform/base/text.h"
 #include "platform/crypto/crypto.h"
 
@@ -14,6 +15,22 @@ std::string& CAConfiavel() {
   return pem;
 }
 }  // namespace
+
+void CarregarIdentidadeTLS(THTTPSend& http, const TFiscConfigWebService& ws) {
+  if (!ws.Senha.empty()) http.KeyPassword = ws.Senha;
+  if (!ws.DadosPFX.empty())
+    http.PfxData = ws.DadosPFX;
+  else if (!ws.ArquivoPFX.empty())
+    http.PfxFile = ws.ArquivoPFX;
+  if (!ws.ChavePrivada.empty())
+    http.KeyPem = ws.ChavePrivada;
+  else if (!ws.ArquivoKEY.empty())
+    http.KeyFile = ws.ArquivoKEY;
+  if (!ws.Certificado.empty())
+    http.CertPem = ws.Certificado;
+  else if (!ws.ArquivoCRT.empty())
+    http.CertFile = ws.ArquivoCRT;
+}
 
 std::string LerArquivoLimitado(const std::string& nome, size_t limite) {
   std::ifstream in(nome, std::ios::binary);

@@ -9,6 +9,8 @@
 
 namespace quinvo::boleto {
 
+struct TFiscConfigWebService;
+
 // Largest answer a bank gives that is read (raw and inflated).
 inline constexpr size_t kMaxRespostaBoletoWS = size_t{4} << 20;
 
@@ -44,6 +46,12 @@ struct THTTPSend {
  private:
   net::HttpClient fClient;
 };
+
+// The company's TLS identity of the web service settings on the client:
+// the key password, the PFX (its bytes before its file), the private key and
+// the certificate (PEM text before a file). PEM text goes as it is: the TLS
+// layer reads PEM itself. What the settings leave empty stays as it was.
+void CarregarIdentidadeTLS(THTTPSend& http, const TFiscConfigWebService& ws);
 
 // A CA the bank clients trust besides the system's (the tests' throw-away
 // PKI); empty by default.

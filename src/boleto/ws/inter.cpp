@@ -322,14 +322,9 @@ void Desconto(TFiscBoletoTituloRet& t, const json& d, bool pix) {
 
 void Pagador(TFiscBoletoTituloRet& t, const json& p, const char* endereco) {
   if (!p.is_object()) return;
-  t.Sacado.NomeSacado = Texto(p, "nome");
-  t.Sacado.Cidade = Texto(p, "cidade");
-  t.Sacado.UF = Texto(p, "uf");
-  t.Sacado.Bairro = Texto(p, "bairro");
-  t.Sacado.CEP = Texto(p, "cep");
-  t.Sacado.Numero = Texto(p, "numero");
-  t.Sacado.Logradouro = Texto(p, endereco);
-  t.Sacado.CNPJCPF = Texto(p, "cpfCnpj");
+  TNomesPagador nomes = kNomesPagador;
+  nomes.logradouro = endereco;
+  LerPagador(t.Sacado, p, nomes);
 }
 
 void Identificadores(TFiscBoletoRetornoWS& r, const json& j) {
@@ -403,9 +398,7 @@ bool TRetornoEnvio_Inter_API::RetornoEnvio(int indice) {
 
 bool TRetornoEnvio_Inter_API::LerRetorno(TFiscBoletoRetornoWS& r, int indice) {
   const TOperacao op = FFiscBoleto->Operacao;
-  r.HTTPResultCode = FHTTPResultCode;
-  r.JSONEnvio = FEnvWS;
-  r.Header.Operacao = op;
+  AnotarEnvioEOperacao(r);
   if (FFiscBoleto->Cedente.CedenteWS.IndicadorPix) return LerRetornoPix(r, indice);
   if (FRetWS.empty()) return true;
   json j;
@@ -494,11 +487,7 @@ bool TRetornoEnvio_Inter_API::LerRetornoPix(TFiscBoletoRetornoWS& r, int indice)
 bool TRetornoEnvio_Inter_API::LerListaRetorno() {
   if (FFiscBoleto->Cedente.CedenteWS.IndicadorPix) return LerListaRetornoPix();
   if (FRetWS.empty()) return true;
-  auto novo = std::make_unique<TFiscBoletoRetornoWS>();
-  TFiscBoletoRetornoWS* r = novo.get();
-  FFiscBoleto->ListaConsultaRetornoWeb.Add(std::move(novo));
-  r->HTTPResultCode = FHTTPResultCode;
-  r->JSONEnvio = FEnvWS;
+  TFiscBoletoRetornoWS* r = &NovoRetornoDaLista();
   json j;
   if (!LerJSON(*r, FRetWS, FHTTPResultCode, j)) return false;
   try {
@@ -528,11 +517,7 @@ bool TRetornoEnvio_Inter_API::LerListaRetorno() {
 }
 
 bool TRetornoEnvio_Inter_API::LerListaRetornoPix() {
-  auto novo = std::make_unique<TFiscBoletoRetornoWS>();
-  TFiscBoletoRetornoWS* r = novo.get();
-  FFiscBoleto->ListaConsultaRetornoWeb.Add(std::move(novo));
-  r->HTTPResultCode = FHTTPResultCode;
-  r->JSONEnvio = FEnvWS;
+  TFiscBoletoRetornoWS* r = &NovoRetornoDaLista();
   if (FRetWS.empty()) return true;
   json j;
   if (!LerJSON(*r, FRetWS, FHTTPResultCode, j)) return false;

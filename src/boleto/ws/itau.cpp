@@ -778,9 +778,7 @@ void LerDetalhe(TFiscBoletoRetornoWS& w, const json& j) {
 
 bool TRetornoEnvio_Itau_API::LerRetorno(TFiscBoletoRetornoWS& w) {
   const TOperacao op = FFiscBoleto->Operacao;
-  w.HTTPResultCode = FHTTPResultCode;
-  w.JSONEnvio = FEnvWS;
-  w.Header.Operacao = op;
+  AnotarEnvioEOperacao(w);
   if (FFiscTitulo) w.DadosRet.IDBoleto.NossoNum = FFiscTitulo->NossoNumero;
   if (text::Trim(FRetWS).empty()) return true;
   try {
@@ -819,11 +817,7 @@ bool TRetornoEnvio_Itau_API::LerRetorno(TFiscBoletoRetornoWS& w) {
 }
 
 bool TRetornoEnvio_Itau_API::LerListaRetorno() {
-  auto primeiro = std::make_unique<TFiscBoletoRetornoWS>();
-  TFiscBoletoRetornoWS* w = primeiro.get();
-  FFiscBoleto->ListaConsultaRetornoWeb.Add(std::move(primeiro));
-  w->HTTPResultCode = FHTTPResultCode;
-  w->JSONEnvio = FEnvWS;
+  TFiscBoletoRetornoWS* w = &NovoRetornoDaLista();
   if (text::Trim(FRetWS).empty()) {
     struct Status {
       int status;

@@ -29,6 +29,17 @@ std::string Texto(const json& j, std::string_view nome) {
   return {};
 }
 
+void LerPagador(TFiscBoletoSacadoRet& s, const json& p, const TNomesPagador& nomes) {
+  s.NomeSacado = Texto(p, nomes.nome);
+  s.Cidade = Texto(p, nomes.cidade);
+  s.UF = Texto(p, nomes.uf);
+  s.Bairro = Texto(p, nomes.bairro);
+  s.CEP = Texto(p, nomes.cep);
+  s.Numero = Texto(p, nomes.numero);
+  s.Logradouro = Texto(p, nomes.logradouro);
+  s.CNPJCPF = Texto(p, nomes.documento);
+}
+
 long long Inteiro(const json& j, std::string_view nome) {
   const json* m = Membro(j, nome);
   if (!m) return 0;

@@ -23,6 +23,15 @@ TFiscMoeda Moeda(const json& j, std::string_view nome);
 const json& Objeto(const json& j, std::string_view nome);
 const json& Lista(const json& j, std::string_view nome);
 
+// The members of a payer object in a bank's answer, one name a field.
+struct TNomesPagador {
+  std::string_view nome, cidade, uf, bairro, cep, numero, logradouro, documento;
+};
+// The names most bank APIs use for the payer.
+inline constexpr TNomesPagador kNomesPagador{"nome", "cidade", "uf", "bairro", "cep", "numero", "logradouro", "cpfCnpj"};
+// The payer's name, address and document read from p by those names.
+void LerPagador(TFiscBoletoSacadoRet& s, const json& p, const TNomesPagador& nomes = kNomesPagador);
+
 // Money as a JSON number ("." decimals).
 double Valor(TFiscMoeda m);
 // A date number in the pattern's form (dd, mm, yyyy tokens); the zero date

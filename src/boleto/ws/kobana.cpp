@@ -519,9 +519,7 @@ void Copias(TFiscBoletoRetornoWS& w) {
 
 bool TRetornoEnvio_Kobana::LerRetorno(TFiscBoletoRetornoWS& w) {
   const TOperacao op = FFiscBoleto->Operacao;
-  w.HTTPResultCode = FHTTPResultCode;
-  w.JSONEnvio = FEnvWS;
-  w.Header.Operacao = op;
+  AnotarEnvioEOperacao(w);
   bool resultado = true;
   if (FHTTPResultCode == 204 && op == TOperacao::tpConsultaDetalhe) {
     FHTTPResultCode = 400;

@@ -299,9 +299,7 @@ bool TRetornoEnvio_PenseBank_API::RetornoEnvio(int indice) {
 
 bool TRetornoEnvio_PenseBank_API::LerRetorno(TFiscBoletoRetornoWS& r) {
   const TOperacao op = FFiscBoleto->Operacao;
-  r.HTTPResultCode = FHTTPResultCode;
-  r.JSONEnvio = FEnvWS;
-  r.Header.Operacao = op;
+  AnotarEnvioEOperacao(r);
   if (FRetWS.empty()) return true;
   const std::string texto = SemErro(FRetWS);
   json j;
@@ -356,11 +354,7 @@ bool TRetornoEnvio_PenseBank_API::LerRetorno(TFiscBoletoRetornoWS& r) {
 }
 
 bool TRetornoEnvio_PenseBank_API::LerListaRetorno() {
-  auto novo = std::make_unique<TFiscBoletoRetornoWS>();
-  TFiscBoletoRetornoWS* r = novo.get();
-  FFiscBoleto->ListaConsultaRetornoWeb.Add(std::move(novo));
-  r->HTTPResultCode = FHTTPResultCode;
-  r->JSONEnvio = FEnvWS;
+  TFiscBoletoRetornoWS* r = &NovoRetornoDaLista();
   if (FRetWS.empty()) {
     if (FHTTPResultCode == 404) Rejeicao(*r, "404", kNaoEncontrado);
     if (FHTTPResultCode == 503) {

@@ -93,23 +93,7 @@ void TBoletoWSREST::DefinirProxy() {
   FHTTPSend.Proxy.password = ws.ProxyPass;
 }
 
-void TBoletoWSREST::CarregarCertificados() {
-  const TFiscConfigWebService& ws = Boleto().Configuracoes.WebService;
-  if (!ws.Senha.empty()) FHTTPSend.KeyPassword = ws.Senha;
-  if (!ws.DadosPFX.empty())
-    FHTTPSend.PfxData = ws.DadosPFX;
-  else if (!ws.ArquivoPFX.empty())
-    FHTTPSend.PfxFile = ws.ArquivoPFX;
-  // PEM text goes to the TLS layer as it is: it reads PEM itself.
-  if (!ws.ChavePrivada.empty())
-    FHTTPSend.KeyPem = ws.ChavePrivada;
-  else if (!ws.ArquivoKEY.empty())
-    FHTTPSend.KeyFile = ws.ArquivoKEY;
-  if (!ws.Certificado.empty())
-    FHTTPSend.CertPem = ws.Certificado;
-  else if (!ws.ArquivoCRT.empty())
-    FHTTPSend.CertFile = ws.ArquivoCRT;
-}
+void TBoletoWSREST::CarregarCertificados() { CarregarIdentidadeTLS(FHTTPSend, Boleto().Configuracoes.WebService); }
 
 bool TBoletoWSREST::Enviar() {
   TRetornoEnvioClass& ret = *FBoletoWS.RetornoBancoWS();

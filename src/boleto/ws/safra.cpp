@@ -151,8 +151,7 @@ void TBoletoW_Safra::GerarDados() {
 // ---- answers
 
 bool TRetornoEnvio_Safra::LerRetorno(TFiscBoletoRetornoWS& w) {
-  w.JSONEnvio = FEnvWS;
-  w.HTTPResultCode = FHTTPResultCode;
+  AnotarEnvio(w);
   if (FRetWS.empty()) return true;
   try {
     const json j = json::parse(FRetWS);
@@ -187,11 +186,7 @@ bool TRetornoEnvio_Safra::LerRetorno(TFiscBoletoRetornoWS& w) {
 }
 
 bool TRetornoEnvio_Safra::LerListaRetorno() {
-  auto primeiro = std::make_unique<TFiscBoletoRetornoWS>();
-  TFiscBoletoRetornoWS* w = primeiro.get();
-  FFiscBoleto->ListaConsultaRetornoWeb.Add(std::move(primeiro));
-  w->HTTPResultCode = FHTTPResultCode;
-  w->JSONEnvio = FEnvWS;
+  TFiscBoletoRetornoWS* w = &NovoRetornoDaLista();
   if (FRetWS.empty()) return true;
   json j;
   if (!LerJSON(*w, FRetWS, FHTTPResultCode, j)) return false;
@@ -202,13 +197,7 @@ bool TRetornoEnvio_Safra::LerListaRetorno() {
     if (w->ListaRejeicao().Count() > 0) return true;
     bool primeiroItem = true;
     for (const json& e : Lista(j, "content")) {
-      TFiscBoletoRetornoWS* r = w;
-      if (!primeiroItem) {
-        auto outro = std::make_unique<TFiscBoletoRetornoWS>();
-        r = outro.get();
-        FFiscBoleto->ListaConsultaRetornoWeb.Add(std::move(outro));
-      }
-      primeiroItem = false;
+      TFiscBoletoRetornoWS* r = &RetornoDoItem(*w, primeiroItem);
       TFiscBoletoIDBoleto& id = r->DadosRet.IDBoleto;
       TFiscBoletoTituloRet& t = r->DadosRet.TituloRet;
       id.CodBarras = Texto(e, "codigoBarras");
@@ -227,15 +216,7 @@ bool TRetornoEnvio_Safra::LerListaRetorno() {
       const std::string situacao = Texto(e, "situacao");
       t.EstadoTituloCobranca = situacao;
       t.DataMovimento = t.DataCredito = LerDataSafra(Texto(e, "dataHoraSituacao"));
-      const json& p = Objeto(e, "pagador");
-      t.Sacado.NomeSacado = Texto(p, "nome");
-      t.Sacado.Cidade = Texto(p, "cidade");
-      t.Sacado.UF = Texto(p, "uf");
-      t.Sacado.Bairro = Texto(p, "bairro");
-      t.Sacado.CEP = Texto(p, "cep");
-      t.Sacado.Numero = Texto(p, "numero");
-      t.Sacado.Logradouro = Texto(p, "logradouro");
-      t.Sacado.CNPJCPF = Texto(p, "cpfCnpj");
+      LerPagador(t.Sacado, Objeto(e, "pagador"));
       if (situacao == "CANCELADO" || situacao == "EXPIRADO" || situacao == "PAGO") {
         t.ValorPago = t.ValorDocumento;
         t.DataBaixa = t.DataMovimento;

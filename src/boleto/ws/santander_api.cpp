@@ -365,9 +365,7 @@ std::string CodBarras(const json& j) { return j.is_object() && j.contains("barCo
 
 bool TRetornoEnvio_Santander_API::LerRetorno(TFiscBoletoRetornoWS& r) {
   const TOperacao op = FFiscBoleto->Operacao;
-  r.JSONEnvio = FEnvWS;
-  r.HTTPResultCode = FHTTPResultCode;
-  r.Header.Operacao = op;
+  AnotarEnvioEOperacao(r);
   json j;
   if (!LerJSON(r, FRetWS.empty() ? "[]" : FRetWS, FHTTPResultCode, j)) return false;
   try {
@@ -493,11 +491,7 @@ bool TRetornoEnvio_Santander_API::LerRetorno(TFiscBoletoRetornoWS& r) {
 }
 
 bool TRetornoEnvio_Santander_API::LerListaRetorno() {
-  auto novo = std::make_unique<TFiscBoletoRetornoWS>();
-  TFiscBoletoRetornoWS* r = novo.get();
-  FFiscBoleto->ListaConsultaRetornoWeb.Add(std::move(novo));
-  r->HTTPResultCode = FHTTPResultCode;
-  r->JSONEnvio = FEnvWS;
+  TFiscBoletoRetornoWS* r = &NovoRetornoDaLista();
   const int s = FHTTPResultCode;
   if (FRetWS.empty()) {
     if (s == 400) Rejeicao(*r, "400", FMsg);

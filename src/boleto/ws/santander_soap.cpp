@@ -69,9 +69,7 @@ bool TRetornoEnvio_Santander::RetornoEnvio(int indice) {
 }
 
 bool TRetornoEnvio_Santander::LerRetorno(TFiscBoletoRetornoWS& r) {
-  r.HTTPResultCode = FHTTPResultCode;
-  r.JSONEnvio = FEnvWS;
-  r.Header.Operacao = FFiscBoleto->Operacao;
+  AnotarEnvioEOperacao(r);
   try {
     const std::string xml = text::ReplaceAll(FXml, "ns2:", "");
     auto campo = [](const std::string& g, const char* tag) { return text::Trim(ExtrairXML(g, tag)); };

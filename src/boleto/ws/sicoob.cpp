@@ -590,14 +590,10 @@ void MultaEJuros(TFiscBoletoTituloRet& t, const json& r) {
 void Pagador(TFiscBoletoTituloRet& t, const json& r) {
   const json& p = Objeto(r, "pagador");
   if (!p.is_object()) return;
-  t.Sacado.NomeSacado = Texto(p, "nome");
-  t.Sacado.Cidade = Texto(p, "cidade");
-  t.Sacado.UF = Texto(p, "uf");
-  t.Sacado.Bairro = Texto(p, "bairro");
-  t.Sacado.CEP = Texto(p, "cep");
-  t.Sacado.Numero = Texto(p, "numero");
-  t.Sacado.Logradouro = Texto(p, "endereco");
-  t.Sacado.CNPJCPF = Texto(p, "numeroCpfCnpj");
+  TNomesPagador nomes = kNomesPagador;
+  nomes.logradouro = "endereco";
+  nomes.documento = "numeroCpfCnpj";
+  LerPagador(t.Sacado, p, nomes);
 }
 
 // The detailed query's "resultado" (both versions; `v2` reads the history
@@ -760,12 +756,8 @@ json LerArquivoMovimento(const std::string& base64) {
 }  // namespace
 
 bool TRetornoEnvio_Sicoob_V3::LerListaRetorno() {
-  auto primeiro = std::make_unique<TFiscBoletoRetornoWS>();
-  TFiscBoletoRetornoWS* w = primeiro.get();
-  FFiscBoleto->ListaConsultaRetornoWeb.Add(std::move(primeiro));
+  TFiscBoletoRetornoWS* w = &NovoRetornoDaLista();
   const TOperacao op = FFiscBoleto->Operacao;
-  w->HTTPResultCode = FHTTPResultCode;
-  w->JSONEnvio = FEnvWS;
   w->Header.Operacao = op;
   if (FFiscTitulo) w->DadosRet.IDBoleto.NossoNum = FFiscTitulo->NossoNumero;
   if (FRetWS.empty()) return true;

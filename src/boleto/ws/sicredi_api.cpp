@@ -454,9 +454,7 @@ constexpr Liquidacao kLiquidacoes[] = {
 
 bool TRetornoEnvio_Sicredi_APIV2::LerRetorno(TFiscBoletoRetornoWS& r) {
   const TOperacao op = FFiscBoleto->Operacao;
-  r.JSONEnvio = FEnvWS;
-  r.HTTPResultCode = FHTTPResultCode;
-  r.Header.Operacao = op;
+  AnotarEnvioEOperacao(r);
   if (FRetWS.empty()) {
     RespostaVazia(r, FHTTPResultCode);
     return true;
@@ -502,11 +500,7 @@ bool TRetornoEnvio_Sicredi_APIV2::LerRetorno(TFiscBoletoRetornoWS& r) {
 }
 
 bool TRetornoEnvio_Sicredi_APIV2::LerListaRetorno() {
-  auto novo = std::make_unique<TFiscBoletoRetornoWS>();
-  TFiscBoletoRetornoWS* r = novo.get();
-  FFiscBoleto->ListaConsultaRetornoWeb.Add(std::move(novo));
-  r->HTTPResultCode = FHTTPResultCode;
-  r->JSONEnvio = FEnvWS;
+  TFiscBoletoRetornoWS* r = &NovoRetornoDaLista();
   r->Header.Operacao = FFiscBoleto->Operacao;
   if (FRetWS.empty()) {
     if (FHTTPResultCode == 400) Rejeicao(*r, "400", FMsg);

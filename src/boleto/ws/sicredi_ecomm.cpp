@@ -301,9 +301,7 @@ void TBoletoW_Sicredi_APIECOMM::GerarDados() {
 
 bool TRetornoEnvio_Sicredi_APIECOMM::LerRetorno(TFiscBoletoRetornoWS& r) {
   const TOperacao op = FFiscBoleto->Operacao;
-  r.HTTPResultCode = FHTTPResultCode;
-  r.JSONEnvio = FEnvWS;
-  r.Header.Operacao = op;
+  AnotarEnvioEOperacao(r);
   if (FRetWS.empty()) return true;
   std::string texto = FRetWS;
   // An answer wrapped in a list is cut down to its object; an object answer
@@ -342,11 +340,7 @@ bool TRetornoEnvio_Sicredi_APIECOMM::LerRetorno(TFiscBoletoRetornoWS& r) {
 }
 
 bool TRetornoEnvio_Sicredi_APIECOMM::LerListaRetorno() {
-  auto novo = std::make_unique<TFiscBoletoRetornoWS>();
-  TFiscBoletoRetornoWS* r = novo.get();
-  FFiscBoleto->ListaConsultaRetornoWeb.Add(std::move(novo));
-  r->HTTPResultCode = FHTTPResultCode;
-  r->JSONEnvio = FEnvWS;
+  TFiscBoletoRetornoWS* r = &NovoRetornoDaLista();
   if (FRetWS.empty()) return true;
   r->JSON = FRetWS;
   json j;

@@ -145,9 +145,7 @@ bool TRetornoEnvio_Sisprime_API::RetornoEnvio(int indice) {
 
 bool TRetornoEnvio_Sisprime_API::LerRetorno(TFiscBoletoRetornoWS& r, int) {
   const TOperacao op = FFiscBoleto->Operacao;
-  r.HTTPResultCode = FHTTPResultCode;
-  r.JSONEnvio = FEnvWS;
-  r.Header.Operacao = op;
+  AnotarEnvioEOperacao(r);
   if (FRetWS.empty()) return true;
   std::string texto = text::Trim(FRetWS);
   if (texto.size() > 1 && texto.front() == '[' && texto.back() == ']') texto = texto.substr(1, texto.size() - 2);

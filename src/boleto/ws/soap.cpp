@@ -182,21 +182,7 @@ void TBoletoWSSOAP::EnviarRequisicao() {
   const TFiscConfigWebService& ws = Boleto().Configuracoes.WebService;
   FHTTPSend.Clear();
   FHTTPSend.TimeOut = ws.TimeOut;
-  if (ws.UseCertificateHTTP) {
-    if (!ws.Senha.empty()) FHTTPSend.KeyPassword = ws.Senha;
-    if (!ws.DadosPFX.empty())
-      FHTTPSend.PfxData = ws.DadosPFX;
-    else if (!ws.ArquivoPFX.empty())
-      FHTTPSend.PfxFile = ws.ArquivoPFX;
-    if (!ws.ChavePrivada.empty())
-      FHTTPSend.KeyPem = ws.ChavePrivada;
-    else if (!ws.ArquivoKEY.empty())
-      FHTTPSend.KeyFile = ws.ArquivoKEY;
-    if (!ws.Certificado.empty())
-      FHTTPSend.CertPem = ws.Certificado;
-    else if (!ws.ArquivoCRT.empty())
-      FHTTPSend.CertFile = ws.ArquivoCRT;
-  }
+  if (ws.UseCertificateHTTP) CarregarIdentidadeTLS(FHTTPSend, ws);
   FHTTPSend.SoapAction = FPSoapAction;
   FHTTPSend.Body = FPEnvelopeSoap;
   struct Fim {

@@ -209,7 +209,7 @@ std::string TCTeRecibo::GerarMsgLog() { return MsgLogBase(); }
 // ---- situation query ----
 
 TCTeConsulta::TCTeConsulta(TFiscCTe& AOwner, TConhecimentos& AConhecimentos)
-    : TCTeWebService(AOwner), FConhecimentos(AConhecimentos) {}
+    : TSituationQueryBase(AOwner), FConhecimentos(AConhecimentos) {}
 
 void TCTeConsulta::SetCTeChave(const std::string& v) {
   if (v == FCTeChave) return;
@@ -220,15 +220,8 @@ void TCTeConsulta::SetCTeChave(const std::string& v) {
 
 void TCTeConsulta::Clear() {
   Preparar(stCTeConsulta, LayCTeConsulta, "ped-sit", "sit");
-  Protocolo.clear();
-  XMotivo.clear();
-  versao.clear();
-  verAplic.clear();
+  ClearSituationFields(FPConfiguracoesCTe.WebServices().Ambiente, FPConfiguracoesCTe.WebServices().UFCodigo());
   RetCTeDFe.clear();
-  DhRecbto = {};
-  cStat = 0;
-  TpAmb = FPConfiguracoesCTe.WebServices().Ambiente;
-  cUF = FPConfiguracoesCTe.WebServices().UFCodigo();
   protCTe = nfe::TProcDFe();
   retCancCTe = TRetCancCTe();
   procEventoCTe.Clear();
@@ -270,14 +263,8 @@ bool TCTeConsulta::TratarResposta() {
   TRetConsSitCTe r(VersaoServico);
   r.XmlRetorno = RetWS;
   r.LerXml();
-  versao = r.versao;
-  TpAmb = r.tpAmb;
-  verAplic = r.verAplic;
-  cStat = r.cStat;
-  XMotivo = r.xMotivo;
-  cUF = r.cUF;
+  CopySituationAnswer(r);
   DhRecbto = r.dhRecbto;
-  Msg = XMotivo;
   bool resolvido = false;
   if (r.retCancCTe.cStat > 0) {
     retCancCTe = r.retCancCTe;
@@ -414,14 +401,7 @@ void TCTeInutilizacao::SetJustificativa(const std::string& v) {
 
 void TCTeInutilizacao::Clear() {
   Preparar(stCTeInutilizacao, LayCTeInutilizacao, "ped-inu", "inu");
-  versao.clear();
-  verAplic.clear();
-  xMotivo.clear();
-  Protocolo.clear();
-  cStat = 0;
-  dhRecbto = {};
-  TpAmb = FPConfiguracoesCTe.WebServices().Ambiente;
-  cUF = FPConfiguracoesCTe.WebServices().UFCodigo();
+  ClearVoidingFields(FPConfiguracoesCTe.WebServices().Ambiente, FPConfiguracoesCTe.WebServices().UFCodigo());
 }
 
 void TCTeInutilizacao::DefinirURL() {
@@ -468,15 +448,7 @@ bool TCTeInutilizacao::TratarResposta() {
   nfe::TRetInutDFe r("CTe", "nCTIni", "nCTFin");
   r.XmlRetorno = RetWS;
   r.LerXml();
-  versao = r.versao;
-  TpAmb = r.tpAmb;
-  verAplic = r.verAplic;
-  cStat = r.cStat;
-  xMotivo = r.xMotivo;
-  cUF = r.cUF;
-  dhRecbto = r.dhRecbto;
-  Protocolo = r.nProt;
-  Msg = xMotivo;
+  CopyVoidingAnswer(r);
   if (cStat == 102 || cStat == 682) {
     XML_procInutCTe = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><ProcInutCTe versao=\"") +
                       VersaoServico + "\" xmlns=\"" + kNamespaceCTe + "\">" + SemDeclaracao(DadosMsg) + RetWS +
@@ -520,7 +492,7 @@ void TCTeEnvioWebService::Clear() {
   Status = stCTeEnvioWebService;
   ArqEnv.clear();
   ArqResp.clear();
-  FVersao.clear();
+  ClearSenderVersion();
 }
 
 // ---- the service set ----

@@ -176,24 +176,22 @@ class TConhecimentos {
   std::vector<std::unique_ptr<Conhecimento>> FItems;
 };
 
-class TCTeWebService : public dfe::TDFeWebService {
+using TCTeFamilyWebService =
+    dfe::TFamilyWebService<TFiscCTe, TStatusFiscCTe, stCTeIdle, TLayOutCTe, LayCTeStatusServico>;
+}  // namespace quinvo::cte
+extern template class quinvo::dfe::TFamilyWebService<quinvo::cte::TFiscCTe, quinvo::cte::TStatusFiscCTe,
+                                                     quinvo::cte::stCTeIdle, quinvo::cte::TLayOutCTe,
+                                                     quinvo::cte::LayCTeStatusServico>;
+namespace quinvo::cte {
+
+class TCTeWebService : public TCTeFamilyWebService {
  public:
   explicit TCTeWebService(TFiscCTe& AOwner);
   std::string ClassName() const override { return "TCTeWebService"; }
-  TStatusFiscCTe Status = stCTeIdle;
-  TLayOutCTe Layout = LayCTeStatusServico;
-  void Clear() override;
   bool Executar() override;
 
  protected:
-  void InicializarServico() override;
-  void DefinirURL() override;
-  void FinalizarServico() override;
-  std::string GerarVersaoDadosSoap() override;
   bool V4() const;
-  // What each service's Clear begins with: the base clear, then its status,
-  // layout and request and answer file names.
-  void Preparar(TStatusFiscCTe status, TLayOutCTe layout, const char* envio, const char* resposta);
   // The model, the state part of the endpoint section and the layout
   // version of a call that carries the listed CT-e (the first one; the
   // settings when the list is empty). A CT-e of another environment than
@@ -202,7 +200,6 @@ class TCTeWebService : public dfe::TDFeWebService {
   // Reports a refusal through the component and stops the call even when
   // the log handler marks the report handled.
   [[noreturn]] void Recusar(const std::string& msg);
-  TFiscCTe& FOwner;
   TConfiguracoesCTe& FPConfiguracoesCTe;
 };
 
@@ -298,18 +295,14 @@ class TCTeRecibo : public TCTeConsultaReciboBase {
 
 // The situation of one CT-e by its key; a listed CT-e with that key gets
 // the protocol, its processed XML and files.
-class TCTeConsulta : public TCTeWebService {
+class TCTeConsulta : public dfe::TSituationQueryBase<TCTeWebService> {
  public:
   TCTeConsulta(TFiscCTe& AOwner, TConhecimentos& AConhecimentos);
   std::string ClassName() const override { return "TCTeConsulta"; }
   const std::string& CTeChave() const { return FCTeChave; }
   // The key without its prefix; "Chave \"<value>\" inválida." otherwise.
   void SetCTeChave(const std::string& v);
-  bool ExtrairEventos = false;
-  std::string Protocolo, XMotivo, versao, verAplic, RetCTeDFe;
-  TDateTime DhRecbto{};
-  dfe::TFiscTipoAmbiente TpAmb = dfe::taHomologacao;
-  int cStat = 0, cUF = 0;
+  std::string RetCTeDFe;
   nfe::TProcDFe protCTe;
   TRetCancCTe retCancCTe;
   TRetEventoCTeCollection procEventoCTe;
@@ -331,19 +324,14 @@ class TCTeConsulta : public TCTeWebService {
 };
 
 // Voiding of a range of numbers (layouts below 4.00).
-class TCTeInutilizacao : public TCTeWebService {
+class TCTeInutilizacao : public dfe::TNumberVoidingBase<TCTeWebService> {
  public:
-  using TCTeWebService::TCTeWebService;
+  using TNumberVoidingBase::TNumberVoidingBase;
   std::string ClassName() const override { return "TCTeInutilizacao"; }
-  std::string ID, Protocolo, CNPJ;
-  int Modelo = 57, Serie = 0, Ano = 0, NumeroInicial = 0, NumeroFinal = 0;
-  const std::string& Justificativa() const { return FJustificativa; }
+  int Modelo = 57;
   // Trimmed; empty or shorter than 15 characters is refused.
   void SetJustificativa(const std::string& v);
-  std::string versao, verAplic, xMotivo, XML_procInutCTe, NomeArquivo;
-  dfe::TFiscTipoAmbiente TpAmb = dfe::taHomologacao;
-  int cStat = 0, cUF = 0;
-  TDateTime dhRecbto{};
+  std::string XML_procInutCTe;
   void Clear() override;
 
  protected:
@@ -353,9 +341,6 @@ class TCTeInutilizacao : public TCTeWebService {
   bool TratarResposta() override;
   std::string GerarMsgLog() override;
   std::string GerarPrefixoArquivo() override;
-
- private:
-  std::string FJustificativa;
 };
 
 // A state's taxpayer registry, through the registry service of the CT-e
@@ -377,19 +362,11 @@ class TCTeConsultaCadastro : public dfe::TRegistryQueryBase<TCTeWebService> {
 
 // A request the caller built, sent only to an address of the CT-e endpoint
 // table.
-class TCTeEnvioWebService : public dfe::TGenericSenderBase<TCTeWebService> {
+class TCTeEnvioWebService : public dfe::TVersionKeepingSenderBase<TCTeWebService> {
  public:
-  using TGenericSenderBase::TGenericSenderBase;
+  using TVersionKeepingSenderBase::TVersionKeepingSenderBase;
   std::string ClassName() const override { return "TCTeEnvioWebService"; }
-  // Sent in the SOAP header; every Clear empties it.
-  const std::string& Versao() const { return FVersao; }
   void Clear() override;
-
- protected:
-  const std::string& SenderVersion() const override { return FVersao; }
-
- private:
-  std::string FVersao;
 };
 
 // Sends the events of the component's lot, one call each.

@@ -11,6 +11,7 @@
 #include "dfe/base/access_key.h"
 #include "dfe/dsig/schema_cache.h"
 #include "dfe/services/integrador.h"
+#include "dfe/soap/family_web_service_impl.h"
 #include "dfe/states/uf_codes.h"
 #include "dfe/text/date_time_text.h"
 #include "dfe/text/fiscal_text.h"
@@ -25,21 +26,18 @@ namespace quinvo::cte {
 
 using namespace dfe;
 
+}  // namespace quinvo::cte
+
+template class quinvo::dfe::TFamilyWebService<quinvo::cte::TFiscCTe, quinvo::cte::TStatusFiscCTe,
+                                              quinvo::cte::stCTeIdle, quinvo::cte::TLayOutCTe,
+                                              quinvo::cte::LayCTeStatusServico>;
+
+namespace quinvo::cte {
+
 TCTeWebService::TCTeWebService(TFiscCTe& AOwner)
-    : TDFeWebService(AOwner), FOwner(AOwner), FPConfiguracoesCTe(AOwner.Configuracoes()) {
-  HeaderElement = "cteCabecMsg";
-  BodyElement = "cteDadosMsg";
-}
+    : TCTeFamilyWebService(AOwner, "cteCabecMsg", "cteDadosMsg"), FPConfiguracoesCTe(AOwner.Configuracoes()) {}
 
 bool TCTeWebService::V4() const { return FPConfiguracoesCTe.Geral().VersaoDF == ve400; }
-
-void TCTeWebService::Preparar(TStatusFiscCTe status, TLayOutCTe layout, const char* envio, const char* resposta) {
-  TCTeWebService::Clear();
-  Status = status;
-  Layout = layout;
-  ArqEnv = envio;
-  ArqResp = resposta;
-}
 
 void TCTeWebService::AlvoDaLista(TConhecimentos& lista, TModeloCTe& modelo, std::string& uf, double& versao) {
   modelo = FPConfiguracoesCTe.Geral().ModeloDF();
@@ -59,12 +57,6 @@ void TCTeWebService::AlvoDaLista(TConhecimentos& lista, TModeloCTe& modelo, std:
   if (forma == teSVCSP) uf = "SVC-SP";
 }
 
-void TCTeWebService::Clear() {
-  TDFeWebService::Clear();
-  Status = stCTeIdle;
-  FOwner.SSL().UseCertificateHTTP = true;
-}
-
 namespace {
 struct TRecusa {};
 }  // namespace
@@ -80,29 +72,6 @@ bool TCTeWebService::Executar() {
   } catch (const TRecusa&) {
     return false;
   }
-}
-
-void TCTeWebService::InicializarServico() {
-  TDFeWebService::InicializarServico();
-  FOwner.SetStatus(Status);
-}
-
-void TCTeWebService::DefinirURL() {
-  double v = 0;
-  VersaoServico.clear();
-  URL.clear();
-  FOwner.LerServicoDeParams(Layout, v, URL);
-  VersaoServico = Versao2(v);
-}
-
-void TCTeWebService::FinalizarServico() {
-  TDFeWebService::FinalizarServico();
-  FOwner.SetStatus(stCTeIdle);
-}
-
-std::string TCTeWebService::GerarVersaoDadosSoap() {
-  if (VersaoServico.empty()) VersaoServico = FOwner.LerVersaoDeParams(Layout);
-  return "<versaoDados>" + VersaoServico + "</versaoDados>";
 }
 
 void TCTeStatusServico::Clear() {

@@ -37,9 +37,6 @@ std::string Upper(std::string_view s) { return texto::MaiusculasAscii(s); }
 
 std::string Digits(std::string_view s) { return texto::SomenteNumeros(s); }
 
-// Key from the clock: hhnnss + zzz.
-std::string ChaveDoRelogio() { return texto::FormatarDataHora(NowLocal(), "hhnnsszzz"); }
-
 // Windows paths keep "\", native ones "/".
 char Delimitador(const std::string& path) {
   if (!path.empty() && path[0] == '/') return '/';
@@ -81,16 +78,6 @@ std::optional<std::string> LerRecursoServicos(const std::string& nome) {
   auto it = r.textos.find(Upper(nome));
   if (it == r.textos.end()) return std::nullopt;
   return it->second;
-}
-
-std::string EmbaralharTexto(const std::string& texto, const std::string& chave) {
-  if (chave.empty() || texto.empty()) return texto;
-  std::string out = texto;
-  for (size_t i = 0; i < out.size(); ++i) {
-    char k = chave[i % chave.size()];
-    if (out[i] != k) out[i] = static_cast<char>(out[i] ^ k);
-  }
-  return out;
 }
 
 // ---- TGeralConf ----
@@ -383,12 +370,10 @@ void TCertificadosConf::SetNumeroSerie(const std::string& v) {
   if (TDFeSSL* s = Facade()) s->SetNumeroSerie(n);
 }
 
-std::string TCertificadosConf::Senha() const { return EmbaralharTexto(FSenha, FK); }
+std::string TCertificadosConf::Senha() const { return FSenha.Texto(); }
 
 void TCertificadosConf::SetSenha(const std::string& v) {
-  if (!FK.empty() && EmbaralharTexto(v, FK) == FSenha) return;
-  FK = ChaveDoRelogio();
-  FSenha = EmbaralharTexto(v, FK);
+  if (!FSenha.Definir(v)) return;
   if (TDFeSSL* s = Facade()) s->SetSenha(v);
 }
 

@@ -15,6 +15,7 @@
 #include "dfe/codes/conversions.h"
 #include "dfe/config/mem_ini.h"
 #include "dfe/ssl/dfe_ssl.h"
+#include "dfe/ssl/scrambled_password.h"
 #include "dfe/states/date_time.h"
 #include "dfe/states/time_zone.h"
 #include "platform/base/strings.h"
@@ -40,9 +41,6 @@ class TDFeConfigOwner {
 // case). Family modules register theirs at start-up.
 void RegistrarRecursoServicos(const std::string& nome, std::string texto);
 std::optional<std::string> LerRecursoServicos(const std::string& nome);
-
-// Symmetric XOR text scrambler: a byte equal to its key byte stays.
-std::string EmbaralharTexto(const std::string& texto, const std::string& chave);
 
 class TConfiguracoes;
 
@@ -185,7 +183,7 @@ class TCertificadosConf {
 
  private:
   std::string FURLPFX, FArquivoPFX, FDadosPFX, FNumeroSerie;
-  std::string FSenha, FK;
+  TSenhaEmbaralhada FSenha;
 };
 
 enum TTagOrdenacaoPath { opNenhum, opCNPJ, opModelo, opData, opLiteral, opIE };

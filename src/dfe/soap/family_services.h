@@ -38,6 +38,36 @@ std::string ServiceStatusLogText(const std::string& versao, TFiscTipoAmbiente tp
                                int cStat, const std::string& xMotivo, int cUF, TDateTime dhRecbto, int TMed,
                                TDateTime dhRetorno, const std::string& xObs);
 
+// ---- the family's service base ----
+// What the CT-e and MDF-e service bases share over the SOAP base: the call's
+// status, announced to the owner while the call runs (Idle after it), and
+// its layout, whose endpoint and version come from the owner's table. TOwner
+// gives SetStatus(TStatus), LerServicoDeParams(TLayout, double&,
+// std::string&), LerVersaoDeParams(TLayout) and SSL(). The members are
+// defined in family_web_service_impl.h: the family declares the
+// specialisation extern beside its base and instantiates it in one source.
+template <class TOwner, class TStatus, TStatus Idle, class TLayout, TLayout FirstLayout>
+class TFamilyWebService : public TDFeWebService {
+ public:
+  // The SOAP header and body elements of the family's messages.
+  TFamilyWebService(TOwner& AOwner, const char* AHeaderElement, const char* ABodyElement);
+  TStatus Status = Idle;
+  TLayout Layout = FirstLayout;
+  // The base clear, the idle status and the client certificate in use.
+  void Clear() override;
+
+ protected:
+  void InicializarServico() override;
+  void DefinirURL() override;
+  void FinalizarServico() override;
+  std::string GerarVersaoDadosSoap() override;
+  // What each service's Clear begins with: the clear above, then its
+  // status, layout and request and answer file names.
+  void Preparar(TStatus AStatus, TLayout ALayout, const char* AEnvio, const char* AResposta);
+
+  TOwner& FOwner;
+};
+
 // ---- generic sender ----
 // Sends XMLEnvio with SoapActionEnvio; the answer (RetWS) is the content of
 // the SOAP body. The address is URLEnvio only when the endpoint table holds
@@ -68,6 +98,22 @@ class TGenericSenderBase : public TBase {
   std::string GerarMsgErro(const std::exception&) override {
     return "WebService: " + this->Servico + "\r\n- Inativo ou Inoperante tente novamente.";
   }
+};
+
+// A generic sender whose header version callers read but do not set: it is
+// emptied by every Clear of the family's class (ClearSenderVersion).
+template <class TBase>
+class TVersionKeepingSenderBase : public TGenericSenderBase<TBase> {
+ public:
+  using TGenericSenderBase<TBase>::TGenericSenderBase;
+  const std::string& Versao() const { return FVersao; }
+
+ protected:
+  const std::string& SenderVersion() const override { return FVersao; }
+  void ClearSenderVersion() { FVersao.clear(); }
+
+ private:
+  std::string FVersao;
 };
 
 // ---- service status ----
@@ -184,6 +230,90 @@ class TReceiptQueryBase : public TBase {
       EsperaConsultaRecibo()(std::max(1000u, ws.IntervaloTentativas()));
     }
   }
+};
+
+// ---- situation query ----
+// The answer fields of a document's situation query (consSit of its access
+// key), whatever the family; the family gives the key, the endpoint and what
+// the protocols and events of the answer do to its documents.
+template <class TBase>
+class TSituationQueryBase : public TBase {
+ public:
+  using TBase::TBase;
+  bool ExtrairEventos = false;
+  std::string Protocolo, XMotivo, versao, verAplic;
+  TDateTime DhRecbto{};
+  TFiscTipoAmbiente TpAmb = taHomologacao;
+  int cStat = 0, cUF = 0;
+
+ protected:
+  // The answer fields emptied; the environment and state given.
+  void ClearSituationFields(TFiscTipoAmbiente amb, int uf) {
+    Protocolo.clear();
+    XMotivo.clear();
+    versao.clear();
+    verAplic.clear();
+    DhRecbto = TDateTime{};
+    cStat = 0;
+    TpAmb = amb;
+    cUF = uf;
+  }
+  // The answer's version, environment, application, status, reason and
+  // state; Msg the reason.
+  template <class TRetConsSit>
+  void CopySituationAnswer(const TRetConsSit& r) {
+    versao = r.versao;
+    TpAmb = r.tpAmb;
+    verAplic = r.verAplic;
+    cStat = r.cStat;
+    XMotivo = r.xMotivo;
+    cUF = r.cUF;
+    this->Msg = XMotivo;
+  }
+};
+
+// ---- number voiding ----
+// The request and answer fields of the voiding of a range of numbers
+// (inutilização), whatever the family; the family gives the model, the
+// justification's rules, the endpoint and the processed file.
+template <class TBase>
+class TNumberVoidingBase : public TBase {
+ public:
+  using TBase::TBase;
+  std::string ID, Protocolo, CNPJ, versao, verAplic, xMotivo, NomeArquivo;
+  int Serie = 0, Ano = 0, NumeroInicial = 0, NumeroFinal = 0, cStat = 0, cUF = 0;
+  TFiscTipoAmbiente TpAmb = taHomologacao;
+  TDateTime dhRecbto{};
+  const std::string& Justificativa() const { return FJustificativa; }
+
+ protected:
+  // The answer fields emptied; the environment and state given.
+  void ClearVoidingFields(TFiscTipoAmbiente amb, int uf) {
+    versao.clear();
+    verAplic.clear();
+    xMotivo.clear();
+    Protocolo.clear();
+    cStat = 0;
+    dhRecbto = TDateTime{};
+    TpAmb = amb;
+    cUF = uf;
+  }
+  // The answer's version, environment, application, status, reason, state,
+  // receipt time and protocol; Msg the reason.
+  template <class TRetInut>
+  void CopyVoidingAnswer(const TRetInut& r) {
+    versao = r.versao;
+    TpAmb = r.tpAmb;
+    verAplic = r.verAplic;
+    cStat = r.cStat;
+    xMotivo = r.xMotivo;
+    cUF = r.cUF;
+    dhRecbto = r.dhRecbto;
+    Protocolo = r.nProt;
+    this->Msg = xMotivo;
+  }
+
+  std::string FJustificativa;
 };
 
 // ---- taxpayer registry ----

@@ -24,18 +24,6 @@ namespace {
 std::string Lower(std::string s) { return text::LowerAscii(s); }
 
 
-// Key from the clock: hhnnss + zzz.
-std::string ChaveDoRelogio() {
-  auto now = std::chrono::system_clock::now();
-  std::time_t t = std::chrono::system_clock::to_time_t(now);
-  std::tm tm{};
-  localtime_r(&t, &tm);
-  int ms = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%02d%02d%02d%03d", tm.tm_hour, tm.tm_min, tm.tm_sec, ms);
-  return buf;
-}
-
 // The XML declaration when the first 50 characters declare UTF-8.
 bool DeclaraUTF8(const std::string& xml) {
   std::string head = Lower(xml.substr(0, 50));
@@ -68,8 +56,7 @@ void TDFeSSL::Clear() {
   ProxyPort.clear();
   ProxyUser.clear();
   ProxyPass.clear();
-  FSenha.clear();
-  FK.clear();
+  FSenha = TSenhaEmbaralhada{};
   NameSpaceURI.clear();
   SSLType = LT_TLSv1_2;
   SSLDgst = dgstSHA1;
@@ -183,23 +170,10 @@ void TDFeSSL::SetDadosPFX(const std::string& v) {
   if (CertificadoLido()) DescarregarCertificado();
 }
 
-std::string TDFeSSL::Embaralhar(const std::string& text, const std::string& key) {
-  if (key.empty() || text.empty()) return text;
-  std::string out = text;
-  for (size_t i = 0; i < out.size(); ++i) {
-    char k = key[i % key.size()];
-    if (out[i] != k) out[i] = static_cast<char>(out[i] ^ k);
-  }
-  return out;
-}
-
-std::string TDFeSSL::Senha() const { return Embaralhar(FSenha, FK); }
+std::string TDFeSSL::Senha() const { return FSenha.Texto(); }
 
 void TDFeSSL::SetSenha(const std::string& v) {
-  if (!FK.empty() && Embaralhar(v, FK) == FSenha) return;
-  FK = ChaveDoRelogio();
-  FSenha = Embaralhar(v, FK);
-  if (CertificadoLido()) DescarregarCertificado();
+  if (FSenha.Definir(v) && CertificadoLido()) DescarregarCertificado();
 }
 
 namespace {

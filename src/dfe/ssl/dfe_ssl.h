@@ -13,6 +13,7 @@
 #include "dfe/ssl/crypt_class.h"
 #include "dfe/ssl/dados_certificado.h"
 #include "dfe/ssl/http_class.h"
+#include "dfe/ssl/scrambled_password.h"
 #include "dfe/ssl/ssl_types.h"
 #include "dfe/ssl/xml_sign_class.h"
 
@@ -172,10 +173,8 @@ class TDFeSSL {
   std::shared_ptr<std::mutex> HttpSendCriticalSection() const { return FHttpSendCriticalSection; }
 
  private:
-  static std::string Embaralhar(const std::string& text, const std::string& key);
-
   std::string FURLPFX, FArquivoPFX, FDadosPFX, FNumeroSerie;
-  std::string FSenha, FK;
+  TSenhaEmbaralhada FSenha;
   TSSLCryptLib FSSLCryptLib = cryNone;
   TSSLHttpLib FSSLHttpLib = httpNone;
   TSSLXmlSignLib FSSLXmlSignLib = xsNone;

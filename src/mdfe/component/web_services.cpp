@@ -6,6 +6,7 @@
 #include "dfe/base/access_key.h"
 #include "dfe/component/endpoint_table.h"
 #include "dfe/messages/dfe_messages.h"
+#include "dfe/soap/family_web_service_impl.h"
 #include "dfe/states/uf_codes.h"
 #include "dfe/text/date_time_text.h"
 #include "dfe/text/fiscal_text.h"
@@ -88,47 +89,7 @@ void AnexarProtocolo(TFiscMDFe& owner, TManifesto& m, const nfe::TProcDFe& prot,
 
 // ---- base ----
 
-TMDFeWebService::TMDFeWebService(TFiscMDFe& AOwner) : TDFeWebService(AOwner), FOwner(AOwner) {
-  HeaderElement = "mdfeCabecMsg";
-  BodyElement = "mdfeDadosMsg";
-}
-
-void TMDFeWebService::Clear() {
-  TDFeWebService::Clear();
-  Status = stMDFeIdle;
-  FOwner.SSL().UseCertificateHTTP = true;
-}
-
-void TMDFeWebService::Preparar(TStatusFiscMDFe status, TLayOutMDFe layout, const char* envio, const char* resposta) {
-  TMDFeWebService::Clear();
-  Status = status;
-  Layout = layout;
-  ArqEnv = envio;
-  ArqResp = resposta;
-}
-
-void TMDFeWebService::InicializarServico() {
-  TDFeWebService::InicializarServico();
-  FOwner.SetStatus(Status);
-}
-
-void TMDFeWebService::DefinirURL() {
-  double v = 0;
-  VersaoServico.clear();
-  URL.clear();
-  FOwner.LerServicoDeParams(Layout, v, URL);
-  VersaoServico = Versao2(v);
-}
-
-void TMDFeWebService::FinalizarServico() {
-  TDFeWebService::FinalizarServico();
-  FOwner.SetStatus(stMDFeIdle);
-}
-
-std::string TMDFeWebService::GerarVersaoDadosSoap() {
-  if (VersaoServico.empty()) VersaoServico = FOwner.LerVersaoDeParams(Layout);
-  return "<versaoDados>" + VersaoServico + "</versaoDados>";
-}
+TMDFeWebService::TMDFeWebService(TFiscMDFe& AOwner) : TMDFeFamilyWebService(AOwner, "mdfeCabecMsg", "mdfeDadosMsg") {}
 
 void TMDFeWebService::DefinirNomes(const std::string& servico, const std::string& acao) {
   Servico = FOwner.GetNameSpaceURI() + "/wsdl/" + servico;
@@ -390,17 +351,13 @@ bool TMDFeRecibo::TratarResposta() {
 // ---- situation query ----
 
 TMDFeConsulta::TMDFeConsulta(TFiscMDFe& AOwner, TManifestos& AManifestos)
-    : TMDFeWebService(AOwner), FManifestos(AManifestos) {}
+    : TSituationQueryBase(AOwner), FManifestos(AManifestos) {}
 
 void TMDFeConsulta::Clear() {
   Preparar(stMDFeConsulta, LayMDFeConsulta, "ped-sit", "sit");
-  Protocolo.clear();
-  versao.clear();
-  verAplic.clear();
-  XMotivo.clear();
+  // The environment stays as the last call left it.
+  ClearSituationFields(TpAmb, 0);
   RetMDFeDFe.clear();
-  cStat = cUF = 0;
-  DhRecbto = {};
   protMDFe = nfe::TProcDFe{};
   procEventoMDFe.Clear();
   procInfraSA = {};
@@ -441,13 +398,7 @@ bool TMDFeConsulta::TratarResposta() {
   TRetConsSitMDFe r(VersaoServico);
   r.XmlRetorno = RetWS;
   r.LerXml();
-  versao = r.versao;
-  TpAmb = r.tpAmb;
-  verAplic = r.verAplic;
-  cStat = r.cStat;
-  XMotivo = r.xMotivo;
-  cUF = r.cUF;
-  Msg = XMotivo;
+  CopySituationAnswer(r);
   procInfraSA = r.procInfraSA;
   protMDFe.Assign(r.protMDFe);
   if (r.procEventoMDFe.Count() > 0) procEventoMDFe = r.procEventoMDFe;
@@ -813,7 +764,7 @@ std::string TDistribuicaoDFe::GerarMsgErro(const std::exception&) {
 
 void TMDFeEnvioWebService::Clear() {
   Preparar(stMDFeEnvioWebService, LayMDFeStatusServico, "", "");
-  FVersao.clear();
+  ClearSenderVersion();
 }
 
 // ---- the set ----
@@ -862,3 +813,7 @@ bool TWebServices::ConsultaMDFeNaoEnc(const std::string& ACNPJCPF) {
 }
 
 }  // namespace quinvo::mdfe
+
+template class quinvo::dfe::TFamilyWebService<quinvo::mdfe::TFiscMDFe, quinvo::mdfe::TStatusFiscMDFe,
+                                              quinvo::mdfe::stMDFeIdle, quinvo::mdfe::TLayOutMDFe,
+                                              quinvo::mdfe::LayMDFeStatusServico>;

@@ -19,28 +19,24 @@ namespace quinvo::mdfe {
 class TFiscMDFe;
 class TManifestos;
 
-class TMDFeWebService : public dfe::TDFeWebService {
+using TMDFeFamilyWebService =
+    dfe::TFamilyWebService<TFiscMDFe, TStatusFiscMDFe, stMDFeIdle, TLayOutMDFe, LayMDFeStatusServico>;
+}  // namespace quinvo::mdfe
+extern template class quinvo::dfe::TFamilyWebService<quinvo::mdfe::TFiscMDFe, quinvo::mdfe::TStatusFiscMDFe,
+                                                     quinvo::mdfe::stMDFeIdle, quinvo::mdfe::TLayOutMDFe,
+                                                     quinvo::mdfe::LayMDFeStatusServico>;
+namespace quinvo::mdfe {
+
+class TMDFeWebService : public TMDFeFamilyWebService {
  public:
   explicit TMDFeWebService(TFiscMDFe& AOwner);
   std::string ClassName() const override { return "TMDFeWebService"; }
-  TStatusFiscMDFe Status = stMDFeIdle;
-  TLayOutMDFe Layout = LayMDFeStatusServico;
-  void Clear() override;
 
  protected:
-  void InicializarServico() override;
-  void DefinirURL() override;
-  void FinalizarServico() override;
-  std::string GerarVersaoDadosSoap() override;
   // SOAP names: the service namespace is the MDF-e namespace + "/wsdl/" +
   // the SOAP service name; the action adds its suffix.
   void DefinirNomes(const std::string& servico, const std::string& acao);
   std::string Resposta(const std::vector<std::string>& nomes) const;
-  // What each service's Clear begins with: the base clear, then its status,
-  // layout and request and answer file names.
-  void Preparar(TStatusFiscMDFe status, TLayOutMDFe layout, const char* envio, const char* resposta);
-
-  TFiscMDFe& FOwner;
 };
 
 // Service status of the configured state's authority.
@@ -128,17 +124,13 @@ class TMDFeRecibo : public TMDFeRetRecepcao {
   std::string GerarPrefixoArquivo() override { return TMDFeWebService::GerarPrefixoArquivo(); }
 };
 
-class TMDFeConsulta : public TMDFeWebService {
+class TMDFeConsulta : public dfe::TSituationQueryBase<TMDFeWebService> {
  public:
   TMDFeConsulta(TFiscMDFe& AOwner, TManifestos& AManifestos);
   std::string ClassName() const override { return "TMDFeConsulta"; }
-  std::string MDFeChave, Protocolo, versao, verAplic, XMotivo;
+  std::string MDFeChave;
   // The manifest with its events (MDFeDFe) when the answer brings events.
   std::string RetMDFeDFe;
-  bool ExtrairEventos = false;
-  dfe::TFiscTipoAmbiente TpAmb = dfe::taHomologacao;
-  int cStat = 0, cUF = 0;
-  TDateTime DhRecbto{};
   // The answer's protocol, events and infrastructure protocol of the last call.
   nfe::TProcDFe protMDFe;
   TRetEventoMDFeCollection procEventoMDFe;
@@ -224,19 +216,11 @@ class TDistribuicaoDFe : public TMDFeWebService {
 
 // A request the caller built, sent only to an address of the MDF-e endpoint
 // table.
-class TMDFeEnvioWebService : public dfe::TGenericSenderBase<TMDFeWebService> {
+class TMDFeEnvioWebService : public dfe::TVersionKeepingSenderBase<TMDFeWebService> {
  public:
-  using TGenericSenderBase::TGenericSenderBase;
+  using TVersionKeepingSenderBase::TVersionKeepingSenderBase;
   std::string ClassName() const override { return "TMDFeEnvioWebService"; }
-  // Sent in the SOAP header; every Clear empties it.
-  const std::string& Versao() const { return FVersao; }
   void Clear() override;
-
- protected:
-  const std::string& SenderVersion() const override { return FVersao; }
-
- private:
-  std::string FVersao;
 };
 
 // The MDF-e classes of the service set.

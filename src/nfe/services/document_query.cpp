@@ -16,7 +16,8 @@ namespace quinvo::nfe {
 
 using namespace dfe;
 
-TNFeConsulta::TNFeConsulta(IFiscNFe& AOwner, TNotasFiscais& ANotas) : TNFeWebService(AOwner), FNotasFiscais(ANotas) {}
+TNFeConsulta::TNFeConsulta(IFiscNFe& AOwner, TNotasFiscais& ANotas)
+    : TSituationQueryBase(AOwner), FNotasFiscais(ANotas) {}
 
 void TNFeConsulta::SetNFeChave(const std::string& v) {
   if (v == FNFeChave) return;
@@ -31,15 +32,8 @@ void TNFeConsulta::Clear() {
   Layout = TLayOut::LayNfeConsulta;
   ArqEnv = "ped-sit";
   ArqResp = "sit";
-  verAplic.clear();
-  cStat = 0;
-  XMotivo.clear();
-  Protocolo.clear();
-  DhRecbto = TDateTime{};
-  versao.clear();
+  ClearSituationFields(FPConfiguracoesNFe.WebServices().Ambiente, FPConfiguracoesNFe.WebServices().UFCodigo());
   RetNFeDFe.clear();
-  TpAmb = FPConfiguracoesNFe.WebServices().Ambiente;
-  cUF = FPConfiguracoesNFe.WebServices().UFCodigo();
   protNFe = TProcDFe();
   retCancNFe = TRetCancNFe();
   procEventoNFe.Clear();
@@ -87,13 +81,7 @@ bool TNFeConsulta::TratarResposta() {
   TRetConsSitNFe ret(VersaoServico);
   ret.XmlRetorno = RetWS;
   ret.LerXml();
-  versao = ret.versao;
-  TpAmb = ret.tpAmb;
-  verAplic = ret.verAplic;
-  cStat = ret.cStat;
-  XMotivo = ret.xMotivo;
-  Msg = XMotivo;
-  cUF = ret.cUF;
+  CopySituationAnswer(ret);
   bool cancelamento = false;
   if (ret.retCancNFe.cStat > 0) {
     retCancNFe = ret.retCancNFe;

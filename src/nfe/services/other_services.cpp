@@ -41,15 +41,8 @@ void TNFeInutilizacao::Clear() {
   Layout = TLayOut::LayNfeInutilizacao;
   ArqEnv = "ped-inu";
   ArqResp = "inu";
-  verAplic.clear();
-  cStat = 0;
-  xMotivo.clear();
-  versao.clear();
-  dhRecbto = TDateTime{};
-  Protocolo.clear();
+  ClearVoidingFields(FPConfiguracoesNFe.WebServices().Ambiente, FPConfiguracoesNFe.WebServices().UFCodigo());
   XML_ProcInutNFe.clear();
-  TpAmb = FPConfiguracoesNFe.WebServices().Ambiente;
-  cUF = FPConfiguracoesNFe.WebServices().UFCodigo();
 }
 
 std::string TNFeInutilizacao::GerarId(int cUF, int ano, const std::string& doc, int modelo, int serie, int ini,
@@ -111,15 +104,7 @@ bool TNFeInutilizacao::TratarResposta() {
   ret = TRetInutDFe("NFe", "nNFIni", "nNFFin");
   ret.XmlRetorno = RetWS;
   if (!ret.LerXml()) return false;
-  versao = ret.versao;
-  TpAmb = ret.tpAmb;
-  verAplic = ret.verAplic;
-  cStat = ret.cStat;
-  xMotivo = ret.xMotivo;
-  Msg = xMotivo;
-  cUF = ret.cUF;
-  dhRecbto = ret.dhRecbto;
-  Protocolo = ret.nProt;
+  CopyVoidingAnswer(ret);
   if (cStat == 102 || cStat == 563) {
     XML_ProcInutNFe = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ProcInutNFe versao=\"" + VersaoServico +
                       "\" xmlns=\"" + kNFeNameSpace + "\">" + SemDeclaracaoXml(DadosMsg) + SemDeclaracaoXml(RetWS) +

@@ -174,17 +174,13 @@ class TNFeRecibo : public TNFeConsultaReciboBase {
 };
 
 // ---- protocol query ----
-class TNFeConsulta : public TNFeWebService {
+class TNFeConsulta : public dfe::TSituationQueryBase<TNFeWebService> {
  public:
   TNFeConsulta(IFiscNFe& AOwner, TNotasFiscais& ANotas);
   std::string ClassName() const override { return "TNFeConsulta"; }
   const std::string& NFeChave() const { return FNFeChave; }
   void SetNFeChave(const std::string& v);
-  bool ExtrairEventos = false;
-  std::string Protocolo, XMotivo, versao, verAplic, RetNFeDFe;
-  TDateTime DhRecbto{};
-  dfe::TFiscTipoAmbiente TpAmb = dfe::taHomologacao;
-  int cStat = 0, cUF = 0;
+  std::string RetNFeDFe;
   TProcDFe protNFe;
   TRetCancNFe retCancNFe;
   // The events registered for the document, as the last answer listed them.
@@ -207,15 +203,12 @@ class TNFeConsulta : public TNFeWebService {
 };
 
 // ---- number voiding ----
-class TNFeInutilizacao : public TNFeWebService {
+class TNFeInutilizacao : public dfe::TNumberVoidingBase<TNFeWebService> {
  public:
-  using TNFeWebService::TNFeWebService;
+  using TNumberVoidingBase::TNumberVoidingBase;
   std::string ClassName() const override { return "TNFeInutilizacao"; }
-  std::string ID, Protocolo, CNPJ, versao, verAplic, xMotivo, NomeArquivo, XML_ProcInutNFe;
-  int Modelo = 55, Serie = 0, Ano = 0, NumeroInicial = 0, NumeroFinal = 0, cStat = 0, cUF = 0;
-  dfe::TFiscTipoAmbiente TpAmb = dfe::taHomologacao;
-  TDateTime dhRecbto{};
-  const std::string& Justificativa() const { return FJustificativa; }
+  std::string XML_ProcInutNFe;
+  int Modelo = 55;
   void SetJustificativa(const std::string& v);
   void Clear() override;
   // The request Id and text for the given values (no signature).
@@ -228,9 +221,6 @@ class TNFeInutilizacao : public TNFeWebService {
   bool TratarResposta() override;
   std::string GerarMsgLog() override;
   std::string GerarPrefixoArquivo() override;
-
- private:
-  std::string FJustificativa;
 };
 
 // ---- events ----
