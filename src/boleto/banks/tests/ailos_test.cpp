@@ -1,28 +1,17 @@
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <functional>
-
 #include "boleto/banks/ailos.h"
-#include "boleto/banks/banks.h"
-#include "boleto/core/boleto.h"
-#include "boleto/testing/cnab_lines.h"
-#include "boleto/testing/message.h"
-#include "boleto/testing/output.h"
+#include "boleto/banks/tests/bank_fixture.h"
 #include "platform/base/text.h"
 
 namespace quinvo::boleto {
 namespace {
 
 using T = TFiscTipoOcorrencia;
+using testing::At;
 using testing::CnabFile;
 using testing::CnabLine;
+using testing::Message;
 using testing::OutputDir;
 using testing::SequencedCnabFile;
-
-std::string Message(const std::function<void()>& f) { return testing::MessageOf<EFiscBoleto>(f); }
-std::string At(const std::string& line, size_t pos, size_t len) { return testing::CharsAt(line, pos, len); }
 
 // The digit worked out apart from the layout: weights 9 down to 2 from the
 // right, the remainder itself is the digit, 10 reads 1.
@@ -35,58 +24,21 @@ std::string Digit(const std::string& composed) {
   return s % 11 == 10 ? "1" : std::to_string(s % 11);
 }
 
-class Ailos : public ::testing::Test {
+class Ailos : public testing::BankTest<TFiscBancoAilos> {
  protected:
   void SetUp() override {
-    InstalarBancos();
-    boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBancoAilos);
-    boleto.Relogio = [] { return EncodeDateTime(2025, 3, 14, 9, 30, 15); };
-    TFiscCedente& c = boleto.Cedente;
-    c.Nome = "Empresa Modelo Ltda";
-    c.SetCNPJCPF("11.222.333/0001-81");
-    c.TipoInscricao = TFiscPessoa::pJuridica;
-    c.SetAgencia("101");
-    c.AgenciaDigito = "5";
-    c.SetConta("12345");
-    c.ContaDigito = "6";
+    TFiscCedente& c = Preparar(TFiscTipoCobranca::cobBancoAilos, EncodeDateTime(2025, 3, 14, 9, 30, 15));
+    DefinirConta(c, "101", "5", "12345", "6");
     c.Convenio = "123456";
-    boleto.DirArqRemessa = OutputDir().string();
+    numeroRemessa = 7;
   }
-  TFiscBancoAilos& Layout() { return dynamic_cast<TFiscBancoAilos&>(boleto.Banco().BancoClass()); }
   TFiscTitulo& Title(const std::string& nosso, const std::string& carteira = "1") {
-    TFiscTitulo& t = boleto.CriarTituloNaLista();
-    t.NumeroDocumento = "NF-" + nosso;
-    t.SeuNumero = "SEU" + nosso;
+    TFiscTitulo& t = NovoTitulo(nosso, DataBoleto(2024, 5, 10), DataBoleto(2024, 4, 10), 1500000,
+                                testing::NaRuaA("8900-000", "Blumenau", "SC", "Centro"));
     t.SetCarteira(carteira);
     t.SetNossoNumero(nosso);
-    t.Vencimento = DataBoleto(2024, 5, 10);
-    t.DataDocumento = DataBoleto(2024, 4, 10);
-    t.ValorDocumento = 1500000;
-    t.Sacado.Pessoa = TFiscPessoa::pFisica;
-    t.Sacado.NomeSacado = "José da Silva";
-    t.Sacado.CNPJCPF = "123.456.789-09";
-    t.Sacado.Logradouro = "Rua A";
-    t.Sacado.Numero = "10";
-    t.Sacado.Bairro = "Centro";
-    t.Sacado.CEP = "8900-000";
-    t.Sacado.Cidade = "Blumenau";
-    t.Sacado.UF = "SC";
     return t;
   }
-  std::vector<std::string> Write(const std::string& name) {
-    boleto.NomeArqRemessa = name;
-    bool crlf = false;
-    auto lines = testing::ReadCnabLines(boleto.GerarRemessa(7), &crlf);
-    EXPECT_TRUE(crlf) << name;
-    return lines;
-  }
-  void Read(const std::string& name, const std::string& bytes) {
-    const auto path = OutputDir() / name;
-    std::ofstream(path, std::ios::binary) << bytes;
-    boleto.NomeArqRetorno = path.string();
-    boleto.LerRetorno();
-  }
-  TFiscBoleto boleto;
 };
 
 TEST_F(Ailos, NossoNumeroDigitAndPrintedFields) {

@@ -1,15 +1,5 @@
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <functional>
-
 #include "boleto/banks/amazonia.h"
-#include "boleto/banks/banks.h"
-#include "boleto/core/boleto.h"
-#include "boleto/testing/cnab_lines.h"
-#include "boleto/testing/message.h"
-#include "boleto/testing/output.h"
+#include "boleto/banks/tests/bank_fixture.h"
 #include "platform/base/text.h"
 
 namespace quinvo::boleto {
@@ -17,53 +7,34 @@ namespace {
 
 namespace fs = std::filesystem;
 using T = TFiscTipoOcorrencia;
+using testing::At;
 using testing::CnabFile;
 using testing::CnabLine;
+using testing::Message;
 using testing::OutputDir;
 using testing::SequencedCnabFile;
 
-std::string Message(const std::function<void()>& f) { return testing::MessageOf<EFiscBoleto>(f); }
-std::string At(const std::string& line, size_t pos, size_t len) { return testing::CharsAt(line, pos, len); }
 constexpr const char* kSemConvenio = "Banco da Amazonia requer que o número do convênio seja informado.";
 
-class Amazonia : public ::testing::Test {
+class Amazonia : public testing::BankTest<TFiscBancoAmazonia> {
  protected:
   void SetUp() override {
-    InstalarBancos();
-    boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBancoDaAmazonia);
-    boleto.Relogio = [] { return EncodeDateTime(2026, 3, 5, 9, 30, 15); };
-    TFiscCedente& c = boleto.Cedente;
-    c.Nome = "Empresa Modelo Ltda";
-    c.CNPJCPF = "11.222.333/0001-81";
+    TFiscCedente& c = Preparar(TFiscTipoCobranca::cobBancoDaAmazonia, EncodeDateTime(2026, 3, 5, 9, 30, 15));
     c.Agencia = "123";
     c.AgenciaDigito = "4";
     c.Conta = "0012345";
     c.ContaDigito = "6";
     c.Convenio = "1234";
     c.CodigoCedente = "1234";
-    boleto.DirArqRemessa = OutputDir().string();
   }
-  TFiscBancoAmazonia& Layout() { return dynamic_cast<TFiscBancoAmazonia&>(boleto.Banco().BancoClass()); }
   TFiscTitulo& Title(const std::string& nosso, const std::string& carteira = "002") {
-    TFiscTitulo& t = boleto.CriarTituloNaLista();
-    t.NumeroDocumento = "NF-" + nosso;
-    t.SeuNumero = "SEU" + nosso;
+    TFiscTitulo& t = NovoTitulo(nosso, DataBoleto(2026, 4, 10), DataBoleto(2026, 3, 5), 1500000,
+                                {.nome = "JOSE", .logradouro = "Rua A", .numero = "10", .cep = "66000000",
+                                 .cidade = "Belém", .uf = "PA"});
     t.Carteira = carteira;
     t.NossoNumero = nosso;
-    t.Vencimento = DataBoleto(2026, 4, 10);
-    t.DataDocumento = DataBoleto(2026, 3, 5);
-    t.ValorDocumento = 1500000;
-    t.Sacado.Pessoa = TFiscPessoa::pFisica;
-    t.Sacado.NomeSacado = "JOSE";
-    t.Sacado.CNPJCPF = "123.456.789-09";
-    t.Sacado.Logradouro = "Rua A";
-    t.Sacado.Numero = "10";
-    t.Sacado.CEP = "66000000";
-    t.Sacado.Cidade = "Belém";
-    t.Sacado.UF = "PA";
     return t;
   }
-  TFiscBoleto boleto;
 };
 
 TEST_F(Amazonia, SizeRuleDigitAndPrintedFields) {

@@ -1,62 +1,32 @@
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <functional>
-
 #include "boleto/banks/banco_brasil_sicoob.h"
-#include "boleto/banks/banks.h"
-#include "boleto/core/boleto.h"
-#include "boleto/testing/cnab_lines.h"
-#include "boleto/testing/message.h"
-#include "boleto/testing/output.h"
+#include "boleto/banks/tests/bank_fixture.h"
 #include "platform/base/text.h"
 
 namespace quinvo::boleto {
 namespace {
 
 using T = TFiscTipoOcorrencia;
+using testing::At;
 using testing::CnabFile;
 using testing::CnabLine;
+using testing::Message;
 using testing::OutputDir;
 
-std::string Message(const std::function<void()>& f) { return testing::MessageOf<EFiscBoleto>(f); }
-std::string At(const std::string& line, size_t pos, size_t len) { return testing::CharsAt(line, pos, len); }
-
-class BrasilSICOOB : public ::testing::Test {
+class BrasilSICOOB : public testing::BankTest<TFiscBancoBrasilSICOOB> {
  protected:
   void SetUp() override {
-    InstalarBancos();
-    boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBancoDoBrasilSICOOB);
-    boleto.Relogio = [] { return EncodeDateTime(2024, 5, 2, 9, 30, 15); };
-    TFiscCedente& c = boleto.Cedente;
-    c.Nome = "Empresa Modelo Ltda";
-    c.SetCNPJCPF("11.222.333/0001-81");
-    c.SetAgencia("1234");
-    c.AgenciaDigito = "5";
-    c.SetConta("98765");
-    c.ContaDigito = "0";
+    TFiscCedente& c = Preparar(TFiscTipoCobranca::cobBancoDoBrasilSICOOB, EncodeDateTime(2024, 5, 2, 9, 30, 15));
+    DefinirConta(c, "1234", "5", "98765", "0");
     c.Convenio = "1234567";
     c.CodigoTransmissao = "42";
-    boleto.DirArqRemessa = OutputDir().string();
   }
-  TFiscBancoBrasilSICOOB& Layout() { return dynamic_cast<TFiscBancoBrasilSICOOB&>(boleto.Banco().BancoClass()); }
   TFiscTitulo& Title(const std::string& nosso) {
-    TFiscTitulo& t = boleto.CriarTituloNaLista();
-    t.NumeroDocumento = "NF-" + nosso;
-    t.SeuNumero = "SEU" + nosso;
+    TFiscTitulo& t = NovoTitulo(nosso, DataBoleto(2024, 5, 10), DataBoleto(2024, 5, 2), 1500000, {.cep = "01001000"});
     t.SetCarteira("17");
     t.SetNossoNumero(nosso);
-    t.Vencimento = DataBoleto(2024, 5, 10);
-    t.DataDocumento = t.DataProcessamento = DataBoleto(2024, 5, 2);
-    t.ValorDocumento = 1500000;
-    t.Sacado.Pessoa = TFiscPessoa::pFisica;
-    t.Sacado.NomeSacado = "José da Silva";
-    t.Sacado.CNPJCPF = "123.456.789-09";
-    t.Sacado.CEP = "01001000";
+    t.DataProcessamento = t.DataDocumento;
     return t;
   }
-  TFiscBoleto boleto;
 };
 
 TEST_F(BrasilSICOOB, DigitBarcodeAndTables) {

@@ -1,81 +1,37 @@
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <functional>
-
-#include "boleto/banks/banks.h"
 #include "boleto/banks/banrisul.h"
-#include "boleto/core/boleto.h"
-#include "boleto/testing/cnab_lines.h"
-#include "boleto/testing/message.h"
-#include "boleto/testing/output.h"
+#include "boleto/banks/tests/bank_fixture.h"
 #include "platform/base/text.h"
 
 namespace quinvo::boleto {
 namespace {
 
 using T = TFiscTipoOcorrencia;
+using testing::At;
 using testing::CnabFile;
 using testing::CnabLine;
+using testing::Message;
 using testing::OutputDir;
 using testing::SequencedCnabFile;
 
-std::string Message(const std::function<void()>& f) { return testing::MessageOf<EFiscBoleto>(f); }
-std::string At(const std::string& line, size_t pos, size_t len) { return testing::CharsAt(line, pos, len); }
-
-class Banrisul : public ::testing::Test {
+class Banrisul : public testing::BankTest<TFiscBanrisul> {
  protected:
   void SetUp() override {
-    InstalarBancos();
-    boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBanrisul);
-    boleto.Relogio = [] { return EncodeDateTime(2025, 3, 14, 9, 30, 15); };
-    TFiscCedente& c = boleto.Cedente;
-    c.Nome = "Empresa Modelo Ltda";
-    c.CNPJCPF = "11.222.333/0001-81";
-    c.TipoInscricao = TFiscPessoa::pJuridica;
+    TFiscCedente& c = Preparar(TFiscTipoCobranca::cobBanrisul, EncodeDateTime(2025, 3, 14, 9, 30, 15));
     c.Agencia = "0100";
     c.CodigoCedente = "123456789";
     c.Conta = "123456789";
     c.ContaDigito = "0";
     c.Convenio = "1234567";
     c.Cidade = "Porto Alegre";
-    boleto.DirArqRemessa = OutputDir().string();
+    numeroRemessa = 3;
   }
-  TFiscBanrisul& Layout() { return dynamic_cast<TFiscBanrisul&>(boleto.Banco().BancoClass()); }
   TFiscTitulo& Title(const std::string& nosso) {
-    TFiscTitulo& t = boleto.CriarTituloNaLista();
-    t.NumeroDocumento = "NF-" + nosso;
-    t.SeuNumero = "SEU" + nosso;
+    TFiscTitulo& t = NovoTitulo(nosso, DataBoleto(2025, 4, 10), DataBoleto(2025, 3, 14), 1500000,
+                                testing::NaRuaA("90000-000", "Porto Alegre", "RS", "Centro"));
     t.NossoNumero = text::PadLeft(nosso, 8, '0');
-    t.Vencimento = DataBoleto(2025, 4, 10);
-    t.DataDocumento = DataBoleto(2025, 3, 14);
     t.DataProcessamento = DataBoleto(2025, 3, 14);
-    t.ValorDocumento = 1500000;
-    t.Sacado.Pessoa = TFiscPessoa::pFisica;
-    t.Sacado.NomeSacado = "José da Silva";
-    t.Sacado.CNPJCPF = "123.456.789-09";
-    t.Sacado.Logradouro = "Rua A";
-    t.Sacado.Numero = "10";
-    t.Sacado.Bairro = "Centro";
-    t.Sacado.CEP = "90000-000";
-    t.Sacado.Cidade = "Porto Alegre";
-    t.Sacado.UF = "RS";
     return t;
   }
-  std::vector<std::string> Write(const std::string& name) {
-    boleto.NomeArqRemessa = name;
-    bool crlf = false;
-    auto lines = testing::ReadCnabLines(boleto.GerarRemessa(3), &crlf);
-    EXPECT_TRUE(crlf) << name;
-    return lines;
-  }
-  void Read(const std::filesystem::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-    boleto.NomeArqRetorno = path.string();
-    boleto.LerRetorno();
-  }
-  TFiscBoleto boleto;
 };
 
 TEST_F(Banrisul, DigitsKeyAndPrintedFields) {
@@ -224,7 +180,7 @@ TEST_F(Banrisul, Return400) {
                                         {147, "100425"}, {153, "0000000015000"}, {383, "08  A4"}});
   const std::string d2 = CnabLine(400, {{1, "1"}, {109, "25"}, {147, "000000"}, {254, "0000000015000"}});
   const std::string trailer = CnabLine(400, {{1, "9"}});
-  Read(OutputDir() / "banrisul-400.ret", SequencedCnabFile({header, d1, d2, trailer}));
+  Read("banrisul-400.ret", SequencedCnabFile({header, d1, d2, trailer}));
   ASSERT_EQ(boleto.ListadeBoletos().size(), 2u);
   EXPECT_EQ(boleto.NumeroArquivo, 42);
   EXPECT_EQ(boleto.Cedente.CNPJCPF, "11.222.333/0001-81") << "the beneficiary stays without LeCedenteRetorno";
@@ -270,7 +226,7 @@ TEST_F(Banrisul, Return240) {
   const std::string trailerLote = CnabLine(240, {{1, "04100015"}});
   const std::string trailer = CnabLine(240, {{1, "04199999"}});
   boleto.LerNossoNumeroCompleto = true;
-  Read(OutputDir() / "banrisul-240.ret", CnabFile({header, lote, t1, u1, y1, t2, u2, trailerLote, trailer}));
+  Read("banrisul-240.ret", CnabFile({header, lote, t1, u1, y1, t2, u2, trailerLote, trailer}));
   ASSERT_EQ(boleto.ListadeBoletos().size(), 2u);
   EXPECT_EQ(Layout().TamanhoMaximoNossoNum, 8);
   const TFiscTitulo& a = *boleto.ListadeBoletos()[0];

@@ -1,67 +1,34 @@
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <functional>
-
-#include "boleto/banks/banks.h"
 #include "boleto/banks/bic.h"
-#include "boleto/core/boleto.h"
-#include "boleto/testing/cnab_lines.h"
-#include "boleto/testing/message.h"
-#include "boleto/testing/output.h"
+#include "boleto/banks/tests/bank_fixture.h"
 #include "platform/base/text.h"
 
 namespace quinvo::boleto {
 namespace {
 
 using T = TFiscTipoOcorrencia;
+using testing::At;
 using testing::CnabLine;
+using testing::Message;
 using testing::OutputDir;
 using testing::SequencedCnabFile;
 
-std::string Message(const std::function<void()>& f) { return testing::MessageOf<EFiscBoleto>(f); }
-std::string At(const std::string& line, size_t pos, size_t len) { return testing::CharsAt(line, pos, len); }
-
-class Bic : public ::testing::Test {
+class Bic : public testing::BankTest<TFiscBancoBic> {
  protected:
   void SetUp() override {
-    InstalarBancos();
-    boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBicBanco);
-    boleto.Relogio = [] { return EncodeDateTime(2024, 12, 20, 9, 30, 15); };
-    TFiscCedente& c = boleto.Cedente;
-    c.Nome = "Empresa Modelo Ltda";
-    c.SetCNPJCPF("11.222.333/0001-81");
-    c.TipoInscricao = TFiscPessoa::pJuridica;
-    c.SetAgencia("3069");
-    c.AgenciaDigito = "1";
-    c.SetConta("1234567");
-    c.ContaDigito = "8";
+    TFiscCedente& c = Preparar(TFiscTipoCobranca::cobBicBanco, EncodeDateTime(2024, 12, 20, 9, 30, 15));
+    DefinirConta(c, "3069", "1", "1234567", "8");
     c.Modalidade = "019";
     c.CodigoCedente = "123";
     c.CodigoTransmissao = "4455667788";
-    boleto.DirArqRemessa = OutputDir().string();
   }
-  TFiscBancoBic& Layout() { return dynamic_cast<TFiscBancoBic&>(boleto.Banco().BancoClass()); }
   TFiscTitulo& Title(const std::string& nosso, TFiscMoeda valor = 1500000) {
-    TFiscTitulo& t = boleto.CriarTituloNaLista();
-    t.NumeroDocumento = "NF-" + nosso;
-    t.SeuNumero = "SEU" + nosso;
+    TFiscTitulo& t = NovoTitulo(nosso, DataBoleto(2024, 12, 31), DataBoleto(2024, 12, 20), valor,
+                                {.logradouro = "Rua A ", .numero = "10", .cep = "01001-000"});
     t.SetCarteira("09");
     t.SetNossoNumero(nosso);
-    t.Vencimento = DataBoleto(2024, 12, 31);
-    t.DataDocumento = DataBoleto(2024, 12, 20);
-    t.ValorDocumento = valor;
     t.EspecieDoc = "DM";
-    t.Sacado.Pessoa = TFiscPessoa::pFisica;
-    t.Sacado.NomeSacado = "José da Silva";
-    t.Sacado.CNPJCPF = "123.456.789-09";
-    t.Sacado.Logradouro = "Rua A ";
-    t.Sacado.Numero = "10";
-    t.Sacado.CEP = "01001-000";
     return t;
   }
-  TFiscBoleto boleto;
 };
 
 // The slip digit turns a remainder of 1 into "P"; the file digit turns a

@@ -1,68 +1,32 @@
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <functional>
-
-#include "boleto/banks/banks.h"
 #include "boleto/banks/bradesco_sicoob.h"
-#include "boleto/core/boleto.h"
-#include "boleto/testing/cnab_lines.h"
-#include "boleto/testing/message.h"
-#include "boleto/testing/output.h"
+#include "boleto/banks/tests/bank_fixture.h"
 #include "platform/base/text.h"
 
 namespace quinvo::boleto {
 namespace {
 
 using T = TFiscTipoOcorrencia;
+using testing::At;
 using testing::CnabLine;
+using testing::Message;
 using testing::OutputDir;
 using testing::SequencedCnabFile;
 
-std::string Message(const std::function<void()>& f) { return testing::MessageOf<EFiscBoleto>(f); }
-std::string At(const std::string& line, size_t pos, size_t len) { return testing::CharsAt(line, pos, len); }
-
-class BradescoSICOOB : public ::testing::Test {
+class BradescoSICOOB : public testing::BankTest<TFiscBancoBradescoSICOOB> {
  protected:
   void SetUp() override {
-    InstalarBancos();
-    boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBradescoSICOOB);
-    boleto.Relogio = [] { return EncodeDateTime(2024, 5, 2, 9, 30, 15); };
-    TFiscCedente& c = boleto.Cedente;
-    c.Nome = "Empresa Modelo Ltda";
-    c.SetCNPJCPF("11.222.333/0001-81");
-    c.TipoInscricao = TFiscPessoa::pJuridica;
-    c.SetAgencia("1234");
-    c.AgenciaDigito = "5";
-    c.SetConta("12345");
-    c.ContaDigito = "6";
+    TFiscCedente& c = Preparar(TFiscTipoCobranca::cobBradescoSICOOB, EncodeDateTime(2024, 5, 2, 9, 30, 15));
+    DefinirConta(c, "1234", "5", "12345", "6");
     c.Convenio = "123";
     c.CodigoCedente = "4567";
-    boleto.DirArqRemessa = OutputDir().string();
   }
-  TFiscBancoBradescoSICOOB& Layout() { return dynamic_cast<TFiscBancoBradescoSICOOB&>(boleto.Banco().BancoClass()); }
   TFiscTitulo& Title(const std::string& nosso) {
-    TFiscTitulo& t = boleto.CriarTituloNaLista();
-    t.NumeroDocumento = "NF-" + nosso;
-    t.SeuNumero = "SEU" + nosso;
+    TFiscTitulo& t = NovoTitulo(nosso, DataBoleto(2024, 5, 10), DataBoleto(2024, 5, 2), 1500000,
+                                testing::NaRuaA("74000000", "Goiânia", "GO", "Centro"));
     t.SetCarteira("9");
     t.SetNossoNumero(nosso);
-    t.Vencimento = DataBoleto(2024, 5, 10);
-    t.DataDocumento = DataBoleto(2024, 5, 2);
-    t.ValorDocumento = 1500000;
-    t.Sacado.Pessoa = TFiscPessoa::pFisica;
-    t.Sacado.NomeSacado = "José da Silva";
-    t.Sacado.CNPJCPF = "123.456.789-09";
-    t.Sacado.Logradouro = "Rua A";
-    t.Sacado.Numero = "10";
-    t.Sacado.Bairro = "Centro";
-    t.Sacado.Cidade = "Goiânia";
-    t.Sacado.UF = "GO";
-    t.Sacado.CEP = "74000000";
     return t;
   }
-  TFiscBoleto boleto;
 };
 
 TEST_F(BradescoSICOOB, DigitBarcodeAndFactor) {

@@ -1,69 +1,38 @@
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <functional>
-
-#include "boleto/banks/banks.h"
 #include "boleto/banks/citibank.h"
-#include "boleto/core/boleto.h"
-#include "boleto/testing/cnab_lines.h"
-#include "boleto/testing/message.h"
-#include "boleto/testing/output.h"
+#include "boleto/banks/tests/bank_fixture.h"
 #include "platform/base/text.h"
 
 namespace quinvo::boleto {
 namespace {
 
 using T = TFiscTipoOcorrencia;
+using testing::At;
 using testing::CnabFile;
 using testing::CnabLine;
+using testing::Message;
 using testing::OutputDir;
 using testing::SequencedCnabFile;
 
-std::string Message(const std::function<void()>& f) { return testing::MessageOf<EFiscBoleto>(f); }
-std::string At(const std::string& line, size_t pos, size_t len) { return testing::CharsAt(line, pos, len); }
-
-class CitiBank : public ::testing::Test {
+class CitiBank : public testing::BankTest<TFiscBancoCitiBank> {
  protected:
   void SetUp() override {
-    InstalarBancos();
-    boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobCitiBank);
-    boleto.Relogio = [] { return EncodeDateTime(2024, 5, 2, 9, 30, 15); };
-    TFiscCedente& c = boleto.Cedente;
-    c.Nome = "Empresa Modelo Ltda";
-    c.SetCNPJCPF("11.222.333/0001-81");
-    c.TipoInscricao = TFiscPessoa::pJuridica;
-    c.SetAgencia("12345");
-    c.AgenciaDigito = "";
-    c.SetConta("123456789");
-    c.ContaDigito = "0";
+    TFiscCedente& c = Preparar(TFiscTipoCobranca::cobCitiBank, EncodeDateTime(2024, 5, 2, 9, 30, 15));
+    DefinirConta(c, "12345", "", "123456789", "0");
     c.Convenio = "9876543210";
     c.CodigoCedente = "CITI01";
     c.Cidade = "Sao Paulo";
     c.Modalidade = "2";
-    boleto.DirArqRemessa = OutputDir().string();
   }
-  TFiscBancoCitiBank& Layout() { return dynamic_cast<TFiscBancoCitiBank&>(boleto.Banco().BancoClass()); }
   TFiscTitulo& Title(const std::string& nosso, TFiscMoeda valor = 10000000) {
-    TFiscTitulo& t = boleto.CriarTituloNaLista();
+    TFiscTitulo& t = NovoTitulo(nosso, DataBoleto(2024, 5, 10), DataBoleto(2024, 5, 2), valor,
+                                {.logradouro = "Rua A", .numero = "10", .cep = "01001-000"});
     t.NumeroDocumento = "77" + nosso;
     t.SeuNumero = "55" + nosso;
     t.SetCarteira("1");
     t.SetNossoNumero(nosso);
-    t.Vencimento = DataBoleto(2024, 5, 10);
-    t.DataDocumento = DataBoleto(2024, 5, 2);
-    t.ValorDocumento = valor;
     t.EspecieDoc = "DM";
-    t.Sacado.Pessoa = TFiscPessoa::pFisica;
-    t.Sacado.NomeSacado = "José da Silva";
-    t.Sacado.CNPJCPF = "123.456.789-09";
-    t.Sacado.Logradouro = "Rua A";
-    t.Sacado.Numero = "10";
-    t.Sacado.CEP = "01001-000";
     return t;
   }
-  TFiscBoleto boleto;
 };
 
 TEST_F(CitiBank, NumberingBarcodeAndDisplays) {

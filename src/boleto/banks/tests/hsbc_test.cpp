@@ -1,67 +1,35 @@
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <functional>
-
-#include "boleto/banks/banks.h"
 #include "boleto/banks/hsbc.h"
-#include "boleto/core/boleto.h"
-#include "boleto/testing/cnab_lines.h"
-#include "boleto/testing/message.h"
-#include "boleto/testing/output.h"
+#include "boleto/banks/tests/bank_fixture.h"
 #include "platform/base/text.h"
 
 namespace quinvo::boleto {
 namespace {
 
 using T = TFiscTipoOcorrencia;
+using testing::At;
 using testing::CnabFile;
 using testing::CnabLine;
+using testing::Message;
 using testing::OutputDir;
 using testing::SequencedCnabFile;
 
-std::string Message(const std::function<void()>& f) { return testing::MessageOf<EFiscBoleto>(f); }
-std::string At(const std::string& line, size_t pos, size_t len) { return testing::CharsAt(line, pos, len); }
-
-class HSBC : public ::testing::Test {
+class HSBC : public testing::BankTest<TFiscBancoHSBC> {
  protected:
   void SetUp() override {
-    InstalarBancos();
-    boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobHSBC);
-    boleto.Relogio = [] { return EncodeDateTime(2024, 5, 2, 9, 30, 15); };
-    TFiscCedente& c = boleto.Cedente;
-    c.Nome = "Empresa Modelo Ltda";
-    c.SetCNPJCPF("11.222.333/0001-81");
-    c.TipoInscricao = TFiscPessoa::pJuridica;
-    c.SetAgencia("0123");
-    c.AgenciaDigito = "0";
-    c.SetConta("45678");
-    c.ContaDigito = "9";
+    TFiscCedente& c = Preparar(TFiscTipoCobranca::cobHSBC, EncodeDateTime(2024, 5, 2, 9, 30, 15));
+    DefinirConta(c, "0123", "0", "45678", "9");
     c.Convenio = "123";
     c.CodigoCedente = "1234567";
-    boleto.DirArqRemessa = OutputDir().string();
   }
-  TFiscBancoHSBC& Layout() { return dynamic_cast<TFiscBancoHSBC&>(boleto.Banco().BancoClass()); }
   TFiscTitulo& Title(const std::string& carteira, const std::string& nosso, TFiscMoeda valor = 1500000) {
-    TFiscTitulo& t = boleto.CriarTituloNaLista();
+    TFiscTitulo& t = NovoTitulo(nosso, DataBoleto(2024, 5, 10), DataBoleto(2024, 5, 2), valor,
+                                {.logradouro = "Rua A", .numero = "10", .cep = "01001-000"});
     t.NumeroDocumento = "NF" + nosso;
-    t.SeuNumero = "SEU" + nosso;
     t.SetCarteira(carteira);
     t.SetNossoNumero(nosso);
-    t.Vencimento = DataBoleto(2024, 5, 10);
-    t.DataDocumento = DataBoleto(2024, 5, 2);
-    t.ValorDocumento = valor;
     t.EspecieDoc = "DM";
-    t.Sacado.Pessoa = TFiscPessoa::pFisica;
-    t.Sacado.NomeSacado = "José da Silva";
-    t.Sacado.CNPJCPF = "123.456.789-09";
-    t.Sacado.Logradouro = "Rua A";
-    t.Sacado.Numero = "10";
-    t.Sacado.CEP = "01001-000";
     return t;
   }
-  TFiscBoleto boleto;
 };
 
 TEST_F(HSBC, NumberingOfBothCollections) {

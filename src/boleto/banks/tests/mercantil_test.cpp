@@ -1,66 +1,38 @@
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <functional>
-
-#include "boleto/banks/banks.h"
 #include "boleto/banks/mercantil.h"
-#include "boleto/core/boleto.h"
-#include "boleto/testing/cnab_lines.h"
-#include "boleto/testing/message.h"
-#include "boleto/testing/output.h"
+#include "boleto/banks/tests/bank_fixture.h"
 #include "platform/base/text.h"
 
 namespace quinvo::boleto {
 namespace {
 
 using T = TFiscTipoOcorrencia;
+using testing::At;
 using testing::CnabLine;
+using testing::Message;
 using testing::OutputDir;
 using testing::SequencedCnabFile;
 
-std::string Message(const std::function<void()>& f) { return testing::MessageOf<EFiscBoleto>(f); }
-std::string At(const std::string& line, size_t pos, size_t len) { return testing::CharsAt(line, pos, len); }
-
-class Mercantil : public ::testing::Test {
+class Mercantil : public testing::BankTest<TFiscBancoMercantil> {
  protected:
   void SetUp() override {
-    InstalarBancos();
-    boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBancoMercantil);
-    boleto.Relogio = [] { return EncodeDateTime(2025, 3, 14, 9, 30, 15); };
-    TFiscCedente& c = boleto.Cedente;
-    c.Nome = "Empresa Modelo Ltda";
-    c.CNPJCPF = "11.222.333/0001-81";
+    TFiscCedente& c = Preparar(TFiscTipoCobranca::cobBancoMercantil, EncodeDateTime(2025, 3, 14, 9, 30, 15));
     c.Agencia = "1234";
     c.AgenciaDigito = "5";
     c.CodigoCedente = "987654321";
     c.Conta = "0000012345";
     c.ContaDigito = "6";
     c.Modalidade = "1";
-    boleto.DirArqRemessa = OutputDir().string();
   }
-  TFiscBancoMercantil& Layout() { return dynamic_cast<TFiscBancoMercantil&>(boleto.Banco().BancoClass()); }
   TFiscTitulo& Title(const std::string& nosso) {
-    TFiscTitulo& t = boleto.CriarTituloNaLista();
-    t.NumeroDocumento = "NF-" + nosso;
+    TFiscTitulo& t = NovoTitulo(nosso, DataBoleto(2025, 4, 10), DataBoleto(2025, 3, 14), 1500000,
+                                {.pessoa = TFiscPessoa::pJuridica, .nome = "Comércio Ltda",
+                                 .documento = "11.444.777/0001-61", .logradouro = "Av B", .numero = "20",
+                                 .cep = "30130", .cidade = "Belo Horizonte", .uf = "MG"});
     t.SeuNumero = "77";
     t.Carteira = "06";
     t.NossoNumero = nosso;
-    t.Vencimento = DataBoleto(2025, 4, 10);
-    t.DataDocumento = DataBoleto(2025, 3, 14);
-    t.ValorDocumento = 1500000;
-    t.Sacado.Pessoa = TFiscPessoa::pJuridica;
-    t.Sacado.NomeSacado = "Comércio Ltda";
-    t.Sacado.CNPJCPF = "11.444.777/0001-61";
-    t.Sacado.Logradouro = "Av B";
-    t.Sacado.Numero = "20";
-    t.Sacado.CEP = "30130";
-    t.Sacado.Cidade = "Belo Horizonte";
-    t.Sacado.UF = "MG";
     return t;
   }
-  TFiscBoleto boleto;
 };
 
 TEST_F(Mercantil, DigitBarcodeAndPrintedFields) {

@@ -1,64 +1,34 @@
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <functional>
-
-#include "boleto/banks/banks.h"
 #include "boleto/banks/nordeste.h"
-#include "boleto/core/boleto.h"
-#include "boleto/testing/cnab_lines.h"
-#include "boleto/testing/message.h"
-#include "boleto/testing/output.h"
+#include "boleto/banks/tests/bank_fixture.h"
 #include "platform/base/text.h"
 
 namespace quinvo::boleto {
 namespace {
 
 using T = TFiscTipoOcorrencia;
+using testing::At;
 using testing::CnabLine;
+using testing::Message;
 using testing::OutputDir;
 using testing::SequencedCnabFile;
 
-std::string Message(const std::function<void()>& f) { return testing::MessageOf<EFiscBoleto>(f); }
-std::string At(const std::string& line, size_t pos, size_t len) { return testing::CharsAt(line, pos, len); }
-
-class Nordeste : public ::testing::Test {
+class Nordeste : public testing::BankTest<TFiscBancoNordeste> {
  protected:
   void SetUp() override {
-    InstalarBancos();
-    boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBancoDoNordeste);
-    boleto.Relogio = [] { return EncodeDateTime(2024, 3, 1, 9, 30, 15); };
-    TFiscCedente& c = boleto.Cedente;
-    c.Nome = "Empresa Modelo Ltda";
-    c.SetCNPJCPF("11.222.333/0001-81");
-    c.TipoInscricao = TFiscPessoa::pJuridica;
-    c.SetAgencia("0123");
-    c.AgenciaDigito = "0";
-    c.SetConta("4567");
-    c.ContaDigito = "8";
-    boleto.DirArqRemessa = OutputDir().string();
+    TFiscCedente& c = Preparar(TFiscTipoCobranca::cobBancoDoNordeste, EncodeDateTime(2024, 3, 1, 9, 30, 15));
+    DefinirConta(c, "0123", "0", "4567", "8");
   }
-  TFiscBancoNordeste& Layout() { return dynamic_cast<TFiscBancoNordeste&>(boleto.Banco().BancoClass()); }
   TFiscTitulo& Title(const std::string& nosso, TFiscMoeda valor = 2000000) {
-    TFiscTitulo& t = boleto.CriarTituloNaLista();
+    TFiscTitulo& t = NovoTitulo(nosso, DataBoleto(2024, 3, 15), DataBoleto(2024, 3, 1), valor,
+                                {.pessoa = TFiscPessoa::pJuridica, .nome = "Cliente Ltda",
+                                 .documento = "11.222.333/0001-81", .logradouro = "Rua A", .numero = "10",
+                                 .cep = "60000-000"});
     t.NumeroDocumento = "NF" + nosso;
-    t.SeuNumero = "SEU" + nosso;
     t.SetCarteira("1");
     t.SetNossoNumero(nosso);
-    t.Vencimento = DataBoleto(2024, 3, 15);
-    t.DataDocumento = DataBoleto(2024, 3, 1);
-    t.ValorDocumento = valor;
     t.EspecieDoc = "DM";
-    t.Sacado.Pessoa = TFiscPessoa::pJuridica;
-    t.Sacado.NomeSacado = "Cliente Ltda";
-    t.Sacado.CNPJCPF = "11.222.333/0001-81";
-    t.Sacado.Logradouro = "Rua A";
-    t.Sacado.Numero = "10";
-    t.Sacado.CEP = "60000-000";
     return t;
   }
-  TFiscBoleto boleto;
 };
 
 TEST_F(Nordeste, NumberingOperationTypeAndBarcode) {

@@ -1,62 +1,30 @@
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <functional>
-
-#include "boleto/banks/banks.h"
 #include "boleto/banks/safra_bradesco.h"
-#include "boleto/core/boleto.h"
-#include "boleto/testing/cnab_lines.h"
-#include "boleto/testing/message.h"
-#include "boleto/testing/output.h"
+#include "boleto/banks/tests/bank_fixture.h"
 #include "platform/base/text.h"
 
 namespace quinvo::boleto {
 namespace {
 
 using T = TFiscTipoOcorrencia;
+using testing::At;
 using testing::CnabLine;
+using testing::Message;
 using testing::OutputDir;
 using testing::SequencedCnabFile;
 
-std::string Message(const std::function<void()>& f) { return testing::MessageOf<EFiscBoleto>(f); }
-std::string At(const std::string& line, size_t pos, size_t len) { return testing::CharsAt(line, pos, len); }
-
-class SafraBradesco : public ::testing::Test {
+class SafraBradesco : public testing::BankTest<TFiscBancoSafraBradesco> {
  protected:
   void SetUp() override {
-    InstalarBancos();
-    boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobSafraBradesco);
-    boleto.Relogio = [] { return EncodeDateTime(2024, 5, 2, 9, 30, 15); };
-    TFiscCedente& c = boleto.Cedente;
-    c.Nome = "Empresa Modelo Ltda";
-    c.SetCNPJCPF("11.222.333/0001-81");
-    c.TipoInscricao = TFiscPessoa::pJuridica;
-    c.SetAgencia("1234");
-    c.AgenciaDigito = "5";
-    c.SetConta("12345");
-    c.ContaDigito = "6";
+    TFiscCedente& c = Preparar(TFiscTipoCobranca::cobSafraBradesco, EncodeDateTime(2024, 5, 2, 9, 30, 15));
+    DefinirConta(c, "1234", "5", "12345", "6");
     c.CodigoCedente = "98765";
-    boleto.DirArqRemessa = OutputDir().string();
   }
-  TFiscBancoSafraBradesco& Layout() { return dynamic_cast<TFiscBancoSafraBradesco&>(boleto.Banco().BancoClass()); }
   TFiscTitulo& Title(const std::string& nosso, TFiscMoeda valor = 1500000) {
-    TFiscTitulo& t = boleto.CriarTituloNaLista();
-    t.NumeroDocumento = "NF-" + nosso;
-    t.SeuNumero = "SEU" + nosso;
+    TFiscTitulo& t = NovoTitulo(nosso, DataBoleto(2024, 5, 10), DataBoleto(2024, 5, 2), valor, {.cep = "01001-000"});
     t.SetCarteira("9");
     t.SetNossoNumero(nosso);
-    t.Vencimento = DataBoleto(2024, 5, 10);
-    t.DataDocumento = DataBoleto(2024, 5, 2);
-    t.ValorDocumento = valor;
-    t.Sacado.Pessoa = TFiscPessoa::pFisica;
-    t.Sacado.NomeSacado = "José da Silva";
-    t.Sacado.CNPJCPF = "123.456.789-09";
-    t.Sacado.CEP = "01001-000";
     return t;
   }
-  TFiscBoleto boleto;
 };
 
 TEST_F(SafraBradesco, DigitAndBarcode) {
@@ -134,7 +102,6 @@ TEST_F(SafraBradesco, Return400) {
   boleto.Cedente.CodigoCedente = "1";
   EXPECT_EQ(Message([&] { Layout().LerRetorno400({header, d1, trailer}); }), "Código da Empresa do arquivo inválido.");
 }
-
 
 // The refusal reasons come from Safra: every code Safra's own layout words,
 // the Bradesco layout for Safra accounts words too.

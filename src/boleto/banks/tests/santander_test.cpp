@@ -1,26 +1,16 @@
 #include "boleto/banks/santander.h"
 
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <functional>
-
-#include "boleto/banks/banks.h"
-#include "boleto/core/boleto.h"
+#include "boleto/banks/tests/bank_fixture.h"
 #include "boleto/pix/br_code.h"
-#include "boleto/testing/message.h"
-#include "boleto/testing/output.h"
 #include "platform/base/text.h"
 #include "platform/os/atomic_file.h"
 
 namespace quinvo::boleto {
 namespace {
 
-using testing::OutputDir;
 using T = TFiscTipoOcorrencia;
-
-std::string Message(const std::function<void()>& f) { return testing::MessageOf<EFiscBoleto>(f); }
+using testing::Message;
+using testing::OutputDir;
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> out;

@@ -1,16 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <functional>
 
-#include "boleto/banks/banks.h"
 #include "boleto/banks/sicoob.h"
-#include "boleto/core/boleto.h"
-#include "boleto/testing/cnab_lines.h"
-#include "boleto/testing/message.h"
-#include "boleto/testing/output.h"
+#include "boleto/banks/tests/bank_fixture.h"
 #include "platform/base/text.h"
 #include "platform/codec/codec.h"
 #include "platform/os/atomic_file.h"
@@ -18,8 +9,8 @@
 namespace quinvo::boleto {
 namespace {
 
-std::string Message(const std::function<void()>& f) { return testing::MessageOf<EFiscBoleto>(f); }
-
+using testing::At;
+using testing::Message;
 using testing::OutputDir;
 
 // The lines of a written file, decoded so positions count characters.
@@ -29,8 +20,6 @@ std::vector<std::string> ReadLines(const std::string& name) {
   EXPECT_TRUE(crlf);
   return lines;
 }
-
-std::string At(const std::string& line, size_t pos, size_t len) { return testing::CharsAt(line, pos, len); }
 
 // A text blank-filled to `n` characters.
 std::string Pad(const std::string& s, size_t n) {

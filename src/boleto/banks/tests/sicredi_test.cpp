@@ -1,15 +1,5 @@
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <functional>
-
-#include "boleto/banks/banks.h"
 #include "boleto/banks/sicredi.h"
-#include "boleto/core/boleto.h"
-#include "boleto/testing/cnab_lines.h"
-#include "boleto/testing/message.h"
-#include "boleto/testing/output.h"
+#include "boleto/banks/tests/bank_fixture.h"
 #include "platform/base/text.h"
 
 namespace quinvo::boleto {
@@ -17,24 +7,18 @@ namespace {
 
 namespace fs = std::filesystem;
 using T = TFiscTipoOcorrencia;
+using testing::At;
 using testing::CnabFile;
 using testing::CnabLine;
+using testing::Message;
 using testing::OutputDir;
 using testing::SequencedCnabFile;
 
-std::string Message(const std::function<void()>& f) { return testing::MessageOf<EFiscBoleto>(f); }
-std::string At(const std::string& line, size_t pos, size_t len) { return testing::CharsAt(line, pos, len); }
-
-class Sicredi : public ::testing::Test {
+class Sicredi : public testing::BankTest<TFiscBancoSicredi> {
  protected:
   void SetUp() override {
-    InstalarBancos();
-    boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobSicred);
-    boleto.Relogio = [] { return EncodeDateTime(2024, 10, 20, 9, 30, 15); };
-    TFiscCedente& c = boleto.Cedente;
+    TFiscCedente& c = Preparar(TFiscTipoCobranca::cobSicred, EncodeDateTime(2024, 10, 20, 9, 30, 15));
     c.Nome = "Cooperativa Modelo Ltda";
-    c.CNPJCPF = "11.222.333/0001-81";
-    c.TipoInscricao = TFiscPessoa::pJuridica;
     c.Agencia = "0100";
     c.AgenciaDigito = "02";
     c.CodigoCedente = "12345";
@@ -42,39 +26,16 @@ class Sicredi : public ::testing::Test {
     c.ContaDigito = "6";
     c.Cidade = "Porto Alegre";
     c.CEP = "90000-000";
-    boleto.DirArqRemessa = OutputDir().string();
+    numeroRemessa = 3;
   }
-  TFiscBancoSicredi& Layout() { return dynamic_cast<TFiscBancoSicredi&>(boleto.Banco().BancoClass()); }
   TFiscTitulo& Title(const std::string& nosso) {
-    TFiscTitulo& t = boleto.CriarTituloNaLista();
+    TFiscTitulo& t = NovoTitulo(nosso, DataBoleto(2024, 11, 10), DataBoleto(2024, 10, 20), 1500000,
+                                testing::NaRuaA("90000-000", "Porto Alegre", "RS", "Centro"));
     t.NumeroDocumento = "NF" + nosso;
+    t.SeuNumero.clear();  // the layout falls back on the document number
     t.SetNossoNumero(nosso);
-    t.Vencimento = DataBoleto(2024, 11, 10);
-    t.DataDocumento = DataBoleto(2024, 10, 20);
     t.DataProcessamento = DataBoleto(2024, 10, 20);
-    t.ValorDocumento = 1500000;
-    t.Sacado.Pessoa = TFiscPessoa::pFisica;
-    t.Sacado.NomeSacado = "José da Silva";
-    t.Sacado.CNPJCPF = "123.456.789-09";
-    t.Sacado.Logradouro = "Rua A";
-    t.Sacado.Numero = "10";
-    t.Sacado.Bairro = "Centro";
-    t.Sacado.CEP = "90000-000";
-    t.Sacado.Cidade = "Porto Alegre";
-    t.Sacado.UF = "RS";
     return t;
-  }
-  std::vector<std::string> Write(const std::string& name) {
-    boleto.NomeArqRemessa = name;
-    bool crlf = false;
-    auto lines = testing::ReadCnabLines(boleto.GerarRemessa(3), &crlf);
-    EXPECT_TRUE(crlf) << name;
-    return lines;
-  }
-  void Read(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-    boleto.NomeArqRetorno = path.string();
-    boleto.LerRetorno();
   }
   void Check(const std::vector<std::string>& lines, size_t width, std::string_view kinds,
              std::span<const TFiscCampoCNAB> (*rows)(char)) {
@@ -84,7 +45,6 @@ class Sicredi : public ::testing::Test {
       EXPECT_TRUE(faults.empty()) << "line " << i + 1 << ": " << (faults.empty() ? "" : faults[0]);
     }
   }
-  TFiscBoleto boleto;
 };
 
 TEST_F(Sicredi, NossoNumeroDigitAndBarcode) {
@@ -309,7 +269,7 @@ TEST_F(Sicredi, Return400) {
                                         {319, "A5"}});
   const std::string trailer = CnabLine(400, {{1, "9"}});
   boleto.LerNossoNumeroCompleto = false;
-  Read(OutputDir() / "sicredi-400.ret", SequencedCnabFile({header, pixFirst, d1, pix, d2, d3, trailer}));
+  Read("sicredi-400.ret", SequencedCnabFile({header, pixFirst, d1, pix, d2, d3, trailer}));
   EXPECT_EQ(boleto.NumeroArquivo, 42);
   EXPECT_EQ(boleto.DataArquivo, DataBoleto(2024, 10, 21));
   EXPECT_EQ(boleto.Cedente.Agencia, "");
@@ -434,7 +394,7 @@ TEST_F(Sicredi, Return240) {
                                         {146, "24102024"}});
   const std::string trailerLote = CnabLine(240, {{1, "74800015"}});
   const std::string trailer = CnabLine(240, {{1, "74899999"}});
-  Read(OutputDir() / "sicredi-240.ret", CnabFile({header, lote, t1, u1, y1, t2, u2, trailerLote, trailer}));
+  Read("sicredi-240.ret", CnabFile({header, lote, t1, u1, y1, t2, u2, trailerLote, trailer}));
   EXPECT_EQ(boleto.NumeroArquivo, 42);
   EXPECT_EQ(boleto.DataCreditoLanc, DataBoleto(2024, 10, 22));
   EXPECT_EQ(boleto.Cedente.Nome, "COOPERATIVA MODELO");

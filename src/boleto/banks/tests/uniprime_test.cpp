@@ -1,69 +1,34 @@
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <functional>
-
-#include "boleto/banks/banks.h"
+#include "boleto/banks/tests/bank_fixture.h"
 #include "boleto/banks/uniprime.h"
-#include "boleto/core/boleto.h"
-#include "boleto/testing/cnab_lines.h"
-#include "boleto/testing/message.h"
-#include "boleto/testing/output.h"
 #include "platform/base/text.h"
 
 namespace quinvo::boleto {
 namespace {
 
 using T = TFiscTipoOcorrencia;
+using testing::At;
 using testing::CnabFile;
 using testing::CnabLine;
+using testing::Message;
 using testing::OutputDir;
 using testing::SequencedCnabFile;
 
-std::string Message(const std::function<void()>& f) { return testing::MessageOf<EFiscBoleto>(f); }
-std::string At(const std::string& line, size_t pos, size_t len) { return testing::CharsAt(line, pos, len); }
-
-class Uniprime : public ::testing::Test {
+class Uniprime : public testing::BankTest<TFiscBancoUniprime> {
  protected:
   void SetUp() override {
-    InstalarBancos();
-    boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobUniprime);
-    boleto.Relogio = [] { return EncodeDateTime(2024, 5, 2, 9, 30, 15); };
-    TFiscCedente& c = boleto.Cedente;
-    c.Nome = "Empresa Modelo Ltda";
-    c.SetCNPJCPF("11.222.333/0001-81");
-    c.TipoInscricao = TFiscPessoa::pJuridica;
-    c.SetAgencia("123");
-    c.AgenciaDigito = "4";
-    c.SetConta("98765");
-    c.ContaDigito = "1";
+    TFiscCedente& c = Preparar(TFiscTipoCobranca::cobUniprime, EncodeDateTime(2024, 5, 2, 9, 30, 15));
+    DefinirConta(c, "123", "4", "98765", "1");
     c.CodigoCedente = "4455";
-    boleto.DirArqRemessa = OutputDir().string();
   }
-  TFiscBancoUniprime& Layout() { return dynamic_cast<TFiscBancoUniprime&>(boleto.Banco().BancoClass()); }
   TFiscTitulo& Title(const std::string& nosso, TFiscMoeda valor = 1500000) {
-    TFiscTitulo& t = boleto.CriarTituloNaLista();
+    TFiscTitulo& t = NovoTitulo(nosso, DataBoleto(2024, 5, 10), DataBoleto(2024, 5, 2), valor,
+                                testing::NaRuaA("80000-000", "Curitiba", "PR", "Centro"));
     t.NumeroDocumento = "NF" + nosso;
-    t.SeuNumero = "SEU" + nosso;
     t.SetCarteira("9");
     t.SetNossoNumero(nosso);
-    t.Vencimento = DataBoleto(2024, 5, 10);
-    t.DataDocumento = DataBoleto(2024, 5, 2);
-    t.ValorDocumento = valor;
     t.EspecieDoc = "DM";
-    t.Sacado.Pessoa = TFiscPessoa::pFisica;
-    t.Sacado.NomeSacado = "José da Silva";
-    t.Sacado.CNPJCPF = "123.456.789-09";
-    t.Sacado.Logradouro = "Rua A";
-    t.Sacado.Numero = "10";
-    t.Sacado.Bairro = "Centro";
-    t.Sacado.Cidade = "Curitiba";
-    t.Sacado.UF = "PR";
-    t.Sacado.CEP = "80000-000";
     return t;
   }
-  TFiscBoleto boleto;
 };
 
 TEST_F(Uniprime, NumberingAndBarcode) {
