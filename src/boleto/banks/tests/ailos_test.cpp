@@ -105,12 +105,7 @@ TEST_F(Ailos, Remittance400) {
   b.EspecieDoc = "XX";
   const auto lines = Write("ailos-400.rem");
   ASSERT_EQ(lines.size(), 5u);
-  const char kinds[] = {'0', '7', '5', '7', '9'};
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const auto faults = ConferirRegistroCNAB(lines[i], 400, AilosRegistro400(kinds[i]));
-    EXPECT_TRUE(faults.empty()) << "line " << i + 1 << ": " << (faults.empty() ? "" : faults[0]);
-    EXPECT_EQ(At(lines[i], 395, 6), text::PadLeft(std::to_string(i + 1), 6, '0'));
-  }
+  testing::ExpectRecords(lines, "07579", AilosRegistro400);
   EXPECT_EQ(At(lines[0], 27, 14), "0101" "5" "00012345" "6");
   EXPECT_EQ(At(lines[0], 77, 18), "085AILOS          ");
   EXPECT_EQ(At(lines[0], 101, 7), "0000007");

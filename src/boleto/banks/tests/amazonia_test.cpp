@@ -96,10 +96,7 @@ TEST_F(Amazonia, Remittance240) {
   t.DataProtesto = t.Vencimento + 10;
   t.PercentualMulta = 2;
   t.DataMulta = t.Vencimento + 1;
-  boleto.NomeArqRemessa = "amazonia-240.rem";
-  bool crlf = false;
-  const auto lines = testing::ReadCnabLines(boleto.GerarRemessa(5), &crlf);
-  EXPECT_TRUE(crlf);
+  const auto lines = Write("amazonia-240.rem", 5);
   ASSERT_EQ(lines.size(), 7u);
   const char kinds[] = {'A', 'L', 'P', 'Q', 'R', '5', '9'};
   for (size_t i = 0; i < lines.size(); ++i) {
@@ -138,10 +135,7 @@ TEST_F(Amazonia, Return240) {
                                         {214, "01"}});
   const std::string u1 = CnabLine(240, {{1, "00300013"}, {14, "U"}, {78, "000000000015000"}, {138, "0000000016042026"}});
   const std::string trailer = CnabLine(240, {{1, "00399999"}});
-  const fs::path path = OutputDir() / "amazonia-240.ret";
-  std::ofstream(path, std::ios::binary) << CnabFile({header, lote, u0, t1, u1, trailer});
-  boleto.NomeArqRetorno = path.string();
-  boleto.LerRetorno();
+  Read("amazonia-240.ret", CnabFile({header, lote, u0, t1, u1, trailer}));
   ASSERT_EQ(boleto.ListadeBoletos().size(), 1u);
   EXPECT_EQ(boleto.NumeroArquivo, 42);
   EXPECT_EQ(Layout().TamanhoMaximoNossoNum, 16) << "the reader's width comes back";
@@ -180,10 +174,7 @@ TEST_F(Amazonia, Return400BothReaders) {
   boleto.Cedente.Agencia = "0123";
   boleto.Cedente.Conta = "00012345";
   boleto.Cedente.Convenio = "123456";
-  const fs::path path = OutputDir() / "amazonia-400.ret";
-  std::ofstream(path, std::ios::binary) << SequencedCnabFile({header, d1, d7, trailer});
-  boleto.NomeArqRetorno = path.string();
-  boleto.LerRetorno();
+  Read("amazonia-400.ret", SequencedCnabFile({header, d1, d7, trailer}));
   ASSERT_EQ(boleto.ListadeBoletos().size(), 1u) << "the six-digit reader skips type 7";
   EXPECT_EQ(boleto.ListadeBoletos()[0]->CodigoLiquidacao, "6");
   EXPECT_EQ(boleto.ListadeBoletos()[0]->NossoNumero, "00000000042");

@@ -56,16 +56,9 @@ TEST_F(BrasilSICOOB, Remittance240) {
   a.DataProtesto = a.Vencimento + 10;
   Title("2").DataProtesto = DataBoleto(2024, 5, 10);
   Title("3");
-  boleto.NomeArqRemessa = "bb-sicoob-240.rem";
-  bool crlf = false;
-  const auto lines = testing::ReadCnabLines(boleto.GerarRemessa(5), &crlf);
-  EXPECT_TRUE(crlf);
+  const auto lines = Write("bb-sicoob-240.rem", 5);
   ASSERT_EQ(lines.size(), 8u);
-  const char kinds[] = {'A', 'P', 'Q', 'P', 'Q', 'P', 'Q', '9'};
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const auto faults = ConferirRegistroCNAB(lines[i], 240, BrasilSICOOBRegistro240(kinds[i]));
-    EXPECT_TRUE(faults.empty()) << "line " << i + 1 << ": " << (faults.empty() ? "" : faults[0]);
-  }
+  testing::ExpectRecords(lines, "APQPQPQ9", BrasilSICOOBRegistro240, 240);
   EXPECT_EQ(At(lines[0], 1, 3), "756");
   EXPECT_EQ(At(lines[3], 9, 6), "00003P");
   EXPECT_EQ(At(lines[1], 59, 2), "02");
@@ -90,10 +83,7 @@ TEST_F(BrasilSICOOB, Return240) {
   const std::string u1 = CnabLine(240, {{1, "75600013"}, {14, "U"}, {63, "000000000000100"}, {78, "000000000015100"},
                                         {93, "000000000015000"}, {146, "03052024"}});
   const std::string trailer = CnabLine(240, {{1, "75699999"}});
-  const auto path = OutputDir() / "bb-sicoob-240.ret";
-  std::ofstream(path, std::ios::binary) << CnabFile({header, lote, t1, u1, trailer});
-  boleto.NomeArqRetorno = path.string();
-  boleto.LerRetorno();
+  Read("bb-sicoob-240.ret", CnabFile({header, lote, t1, u1, trailer}));
   ASSERT_EQ(boleto.ListadeBoletos().size(), 1u);
   EXPECT_EQ(Layout().TamanhoMaximoNossoNum, 7) << "the width comes back after reading";
   const TFiscTitulo& a = *boleto.ListadeBoletos()[0];

@@ -237,12 +237,7 @@ TEST_F(Banestes, Remittance400) {
   b.DataDesconto = DataBoleto(1999, 12, 31);
   const auto lines = Write("banestes-400.rem");
   ASSERT_EQ(lines.size(), 4u);
-  const char kinds[] = {'0', '1', '1', '9'};
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const auto faults = ConferirRegistroCNAB(lines[i], 400, BanestesRegistro400(kinds[i]));
-    EXPECT_TRUE(faults.empty()) << "line " << i + 1 << ": " << (faults.empty() ? "" : faults[0]);
-    EXPECT_EQ(At(lines[i], 395, 6), text::PadLeft(std::to_string(i + 1), 6, '0'));
-  }
+  testing::ExpectRecords(lines, "0119", BanestesRegistro400);
   EXPECT_EQ(At(lines[0], 27, 11), "00123456789");
   EXPECT_EQ(At(lines[0], 77, 11), "021BANESTES");
   const std::string& d = lines[1];

@@ -7,14 +7,17 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "boleto/banks/banks.h"
 #include "boleto/core/boleto.h"
+#include "boleto/core/cnab_record.h"
 #include "boleto/testing/cnab_lines.h"
 #include "boleto/testing/message.h"
 #include "boleto/testing/output.h"
+#include "platform/base/text.h"
 
 namespace quinvo::boleto::testing {
 
@@ -22,6 +25,19 @@ namespace quinvo::boleto::testing {
 inline std::string Message(const std::function<void()>& f) { return MessageOf<EFiscBoleto>(f); }
 // Characters `pos`..`pos+len-1` (1-based) of a line.
 inline std::string At(const std::string& line, size_t pos, size_t len) { return CharsAt(line, pos, len); }
+
+// Every line of a written file against the record table of its kind, one
+// letter of `kinds` a line; the lines of a 400 file also carry their number
+// in 395-400.
+inline void ExpectRecords(const std::vector<std::string>& lines, std::string_view kinds,
+                          std::span<const TFiscCampoCNAB> (*table)(char), int width = 400) {
+  ASSERT_EQ(lines.size(), kinds.size());
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const auto faults = ConferirRegistroCNAB(lines[i], width, table(kinds[i]));
+    EXPECT_TRUE(faults.empty()) << "line " << i + 1 << ": " << (faults.empty() ? "" : faults[0]);
+    if (width == 400) EXPECT_EQ(CharsAt(lines[i], 395, 6), text::PadLeft(std::to_string(i + 1), 6, '0')) << i + 1;
+  }
+}
 
 // Who pays a test title; an empty field stays unset.
 struct Pagador {

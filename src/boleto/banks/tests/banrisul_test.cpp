@@ -71,12 +71,7 @@ TEST_F(Banrisul, Remittance400) {
   b.ValorMoraJuros = 1.5;
   const auto lines = Write("banrisul-400.rem");
   ASSERT_EQ(lines.size(), 4u);
-  const char kinds[] = {'0', '1', '1', '9'};
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const auto faults = ConferirRegistroCNAB(lines[i], 400, BanrisulRegistro400(kinds[i]));
-    EXPECT_TRUE(faults.empty()) << "line " << i + 1 << ": " << (faults.empty() ? "" : faults[0]);
-    EXPECT_EQ(At(lines[i], 395, 6), text::PadLeft(std::to_string(i + 1), 6, '0'));
-  }
+  testing::ExpectRecords(lines, "0119", BanrisulRegistro400);
   EXPECT_EQ(At(lines[0], 27, 13), "0100123456789");
   EXPECT_EQ(At(lines[0], 77, 11), "041BANRISUL");
   const std::string& d = lines[1];

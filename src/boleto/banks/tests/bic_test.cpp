@@ -91,17 +91,9 @@ TEST_F(Bic, RemittanceOfOneTitleIsFourLines) {
   t.PercentualMulta = 2;
   t.Sacado.SacadoAvalista.NomeAvalista = "Avalista Modelo Ltda";
   t.Sacado.SacadoAvalista.CNPJCPF = "11.222.333/0001-81";
-  boleto.NomeArqRemessa = "bic-400.rem";
-  bool crlf = false;
-  const auto lines = testing::ReadCnabLines(boleto.GerarRemessa(7), &crlf);
-  EXPECT_TRUE(crlf);
+  const auto lines = Write("bic-400.rem", 7);
   ASSERT_EQ(lines.size(), 4u);
-  const char kinds[] = {'0', '1', '2', '9'};
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const auto faults = ConferirRegistroCNAB(lines[i], 400, BicRegistro400(kinds[i]));
-    EXPECT_TRUE(faults.empty()) << "line " << i + 1 << ": " << (faults.empty() ? "" : faults[0]);
-    EXPECT_EQ(At(lines[i], 395, 6), "00000" + std::to_string(i + 1));
-  }
+  testing::ExpectRecords(lines, "0129", BicRegistro400);
   EXPECT_EQ(At(lines[0], 27, 10), "4455667788");
   EXPECT_EQ(At(lines[0], 44, 3), "019");
   EXPECT_EQ(At(lines[0], 77, 18), "320BICBANCO       ");
@@ -169,11 +161,8 @@ TEST_F(Bic, Return400) {
                                         {153, "0000000015000"}, {319, "00"}});
   const std::string d2 = CnabLine(400, {{1, "102"}, {71, "000046"}, {108, "9"}, {109, "27"}, {319, "07"}});
   const std::string trailer = CnabLine(400, {{1, "9"}});
-  const auto path = OutputDir() / "bic-400.ret";
-  std::ofstream(path, std::ios::binary) << SequencedCnabFile({header, d1, d2, trailer});
-  boleto.NomeArqRetorno = path.string();
   boleto.LeCedenteRetorno = true;
-  boleto.LerRetorno();
+  Read("bic-400.ret", SequencedCnabFile({header, d1, d2, trailer}));
   ASSERT_EQ(boleto.ListadeBoletos().size(), 2u);
   const TFiscTitulo& a = *boleto.ListadeBoletos()[0];
   EXPECT_EQ(a.OcorrenciaOriginal.Tipo, T::toRetornoTituloPagoEmCheque);

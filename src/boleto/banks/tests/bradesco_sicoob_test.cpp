@@ -78,17 +78,9 @@ TEST_F(BradescoSICOOB, Remittance400) {
   TFiscTitulo& b = Title("2");
   b.Mensagem = {"Só uma"};
   b.DataProtesto = b.Vencimento + 3;
-  boleto.NomeArqRemessa = "bradesco-sicoob-400.rem";
-  bool crlf = false;
-  const auto lines = testing::ReadCnabLines(boleto.GerarRemessa(3), &crlf);
-  EXPECT_TRUE(crlf);
+  const auto lines = Write("bradesco-sicoob-400.rem", 3);
   ASSERT_EQ(lines.size(), 5u);
-  const char kinds[] = {'0', '1', '2', '1', '9'};
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const auto faults = ConferirRegistroCNAB(lines[i], 400, BradescoSICOOBRegistro400(kinds[i]));
-    EXPECT_TRUE(faults.empty()) << "line " << i + 1 << ": " << (faults.empty() ? "" : faults[0]);
-    EXPECT_EQ(At(lines[i], 395, 6), text::PadLeft(std::to_string(i + 1), 6, '0'));
-  }
+  testing::ExpectRecords(lines, "01219", BradescoSICOOBRegistro400);
   EXPECT_EQ(At(lines[0], 77, 18), "756BANCOOB        ");
   EXPECT_EQ(At(lines[0], 109, 9), "SX0000003");
   const std::string& d = lines[1];
@@ -109,10 +101,7 @@ TEST_F(BradescoSICOOB, Return400) {
                                         {109, "02"}, {147, "100524"}, {153, "0000000015000"}, {319, "  "}});
   const std::string d2 = CnabLine(400, {{1, "102"}, {76, "000002"}, {109, "19"}, {295, "A"}});
   const std::string trailer = CnabLine(400, {{1, "9"}});
-  const auto path = OutputDir() / "bradesco-sicoob-400.ret";
-  std::ofstream(path, std::ios::binary) << SequencedCnabFile({header, d1, d2, trailer});
-  boleto.NomeArqRetorno = path.string();
-  boleto.LerRetorno();
+  Read("bradesco-sicoob-400.ret", SequencedCnabFile({header, d1, d2, trailer}));
   ASSERT_EQ(boleto.ListadeBoletos().size(), 2u);
   const TFiscTitulo& a = *boleto.ListadeBoletos()[0];
   EXPECT_EQ(a.NossoNumero, "000001");

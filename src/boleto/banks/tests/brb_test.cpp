@@ -57,10 +57,7 @@ TEST_F(BRB, DcbRemittance) {
   TFiscTitulo& b = Title("1235");
   b.DataLimitePagto = b.Vencimento + 3;
   boleto.Cedente.Convenio = "12";
-  boleto.NomeArqRemessa = "brb-400.rem";
-  bool crlf = false;
-  const auto lines = testing::ReadCnabLines(boleto.GerarRemessa(1), &crlf);
-  EXPECT_TRUE(crlf);
+  const auto lines = Write("brb-400.rem", 1);
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[0], "DCB001075123456789020240502093015000003");
   EXPECT_TRUE(ConferirRegistroCNAB(lines[0], 39, BRBRegistro('H')).empty());
@@ -86,10 +83,7 @@ TEST_F(BRB, Return) {
                                         {149, "10052024"}, {157, "0000000015000"}, {258, "0000000015000"}});
   const std::string d2 = CnabLine(400, {{1, "1"}, {71, "000000000000"}, {109, "02"}, {149, "00000000"}});
   const std::string trailer = CnabLine(400, {{1, "9"}});
-  const auto path = OutputDir() / "brb-400.ret";
-  std::ofstream(path, std::ios::binary) << SequencedCnabFile({header, d1, d2, trailer});
-  boleto.NomeArqRetorno = path.string();
-  boleto.LerRetorno();
+  Read("brb-400.ret", SequencedCnabFile({header, d1, d2, trailer}));
   ASSERT_EQ(boleto.ListadeBoletos().size(), 2u);
   EXPECT_EQ(boleto.DataArquivo, DataBoleto(2024, 5, 2));
   const TFiscTitulo& a = *boleto.ListadeBoletos()[0];

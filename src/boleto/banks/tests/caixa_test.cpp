@@ -248,12 +248,7 @@ TEST_F(Caixa, Remittance400) {
   b.DataProtesto = b.Vencimento + 10;
   const auto lines = Write("caixa-400.rem");
   ASSERT_EQ(lines.size(), 6u);
-  const char kinds[] = {'0', '1', '2', '3', '1', '9'};
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const auto faults = ConferirRegistroCNAB(lines[i], 400, CaixaRegistro400(kinds[i]));
-    EXPECT_TRUE(faults.empty()) << "line " << i + 1 << ": " << (faults.empty() ? "" : faults[0]);
-    EXPECT_EQ(At(lines[i], 395, 6), text::PadLeft(std::to_string(i + 1), 6, '0'));
-  }
+  testing::ExpectRecords(lines, "012319", CaixaRegistro400);
   EXPECT_EQ(At(lines[0], 27, 11), "1234123456 ");
   EXPECT_EQ(At(lines[0], 77, 18), "104C ECON FEDERAL ");
   EXPECT_EQ(At(lines[0], 390, 5), "00007");

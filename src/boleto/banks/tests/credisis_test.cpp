@@ -128,12 +128,7 @@ TEST_F(Credisis, Remittance400BothVariants) {
   b.ValorDesconto = 10000;
   const auto lines = Write("credisis-400.rem");
   ASSERT_EQ(lines.size(), 6u);
-  const char kinds[] = {'0', '1', '5', '1', '5', '9'};
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const auto faults = ConferirRegistroCNAB(lines[i], 400, CredisisRegistro400(kinds[i]));
-    EXPECT_TRUE(faults.empty()) << "line " << i + 1 << ": " << (faults.empty() ? "" : faults[0]);
-    EXPECT_EQ(At(lines[i], 395, 6), text::PadLeft(std::to_string(i + 1), 6, '0'));
-  }
+  testing::ExpectRecords(lines, "015159", CredisisRegistro400);
   EXPECT_EQ(At(lines[0], 41, 6), "123456");
   const std::string& d = lines[1];
   EXPECT_EQ(At(d, 63, 12), "12345600012" + Layout().CalcularDigitoVerificador(a));

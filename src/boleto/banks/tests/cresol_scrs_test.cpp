@@ -69,17 +69,9 @@ TEST_F(CresolSCRS, Remittance400) {
   TFiscTitulo& b = Title("124");
   b.EspecieDoc = "dm";
   b.PercentualMulta = 2;
-  boleto.NomeArqRemessa = "bradesco-cresol-400.rem";
-  bool crlf = false;
-  const auto lines = testing::ReadCnabLines(boleto.GerarRemessa(6), &crlf);
-  EXPECT_TRUE(crlf);
+  const auto lines = Write("bradesco-cresol-400.rem", 6);
   ASSERT_EQ(lines.size(), 5u);
-  const char kinds[] = {'0', '1', '2', '1', '9'};
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const auto faults = ConferirRegistroCNAB(lines[i], 400, CresolSCRSRegistro400(kinds[i]));
-    EXPECT_TRUE(faults.empty()) << "line " << i + 1 << ": " << (faults.empty() ? "" : faults[0]);
-    EXPECT_EQ(At(lines[i], 395, 6), text::PadLeft(std::to_string(i + 1), 6, '0'));
-  }
+  testing::ExpectRecords(lines, "01219", CresolSCRSRegistro400);
   EXPECT_EQ(At(lines[0], 27, 20), "00000000000000778899");
   EXPECT_EQ(At(lines[0], 47, 33), "           EMPRESA MODELO LTDA237");
   const std::string& d = lines[1];
@@ -114,10 +106,7 @@ TEST_F(CresolSCRS, Return400) {
                                         {71, "00000000123"}, {109, "03"}, {319, "A4  "}});
   const std::string d2 = CnabLine(400, {{1, "114"}, {22, "009"}, {71, "00000000124"}, {109, "06"}, {319, "00"}});
   const std::string trailer = CnabLine(400, {{1, "9"}});
-  const auto path = OutputDir() / "bradesco-cresol-400.ret";
-  std::ofstream(path, std::ios::binary) << SequencedCnabFile({header, d1, d2, trailer});
-  boleto.NomeArqRetorno = path.string();
-  boleto.LerRetorno();
+  Read("bradesco-cresol-400.ret", SequencedCnabFile({header, d1, d2, trailer}));
   ASSERT_EQ(boleto.ListadeBoletos().size(), 2u);
   const TFiscTitulo& a = *boleto.ListadeBoletos()[0];
   EXPECT_EQ(a.MotivoRejeicaoComando, std::vector<std::string>{"A4"});

@@ -139,17 +139,9 @@ TEST_F(HSBC, Remittance400FineAndAbatementField) {
   c.ValorAbatimento = 100000;
   c.DataDesconto = DataBoleto(2024, 5, 5);
   c.ValorDesconto = 5000;
-  boleto.NomeArqRemessa = "hsbc-400.rem";
-  bool crlf = false;
-  const auto lines = testing::ReadCnabLines(boleto.GerarRemessa(1), &crlf);
-  EXPECT_TRUE(crlf);
+  const auto lines = Write("hsbc-400.rem", 1);
   ASSERT_EQ(lines.size(), 5u);
-  const char kinds[] = {'0', '1', '1', '1', '9'};
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const auto faults = ConferirRegistroCNAB(lines[i], 400, HSBCRegistro400(kinds[i]));
-    EXPECT_TRUE(faults.empty()) << "line " << i + 1 << ": " << (faults.empty() ? "" : faults[0]);
-    EXPECT_EQ(At(lines[i], 395, 6), "00000" + std::to_string(i + 1));
-  }
+  testing::ExpectRecords(lines, "01119", HSBCRegistro400);
   EXPECT_EQ(At(lines[0], 27, 18), "0" "0123" "55" "0123" "0456789");
   EXPECT_EQ(At(lines[0], 77, 41), "399" + text::PadRight("HSBC", 15) + "020524" "01600" "BPI" "  " "LANCV08");
   EXPECT_EQ(At(lines[1], 63, 11), "00123000420");
@@ -177,10 +169,7 @@ TEST_F(HSBC, Return400CsbAndCnr) {
                                         {127, "00042"}, {147, "100524"}, {153, "0000000015000"}});
   const std::string d2 = CnabLine(400, {{1, "114"}, {108, "1"}, {109, "03"}, {127, "00043"}, {321, "13"}});
   const std::string trailer = CnabLine(400, {{1, "9"}});
-  const auto path = OutputDir() / "hsbc-400.ret";
-  std::ofstream(path, std::ios::binary) << SequencedCnabFile({header, d1, d2, trailer});
-  boleto.NomeArqRetorno = path.string();
-  boleto.LerRetorno();
+  Read("hsbc-400.ret", SequencedCnabFile({header, d1, d2, trailer}));
   EXPECT_EQ(boleto.NumeroArquivo, 7);
   EXPECT_EQ(boleto.DataCreditoLanc, DataBoleto(2024, 5, 3));
   ASSERT_EQ(boleto.ListadeBoletos().size(), 2u);
@@ -249,11 +238,8 @@ TEST_F(HSBC, Return240) {
   const std::string t2 = CnabLine(240, {{1, "39900013"}, {9, "00003T"}, {16, "02"}, {38, "0000000001235"},
                                         {58, "2"}});
   const std::string trailer = CnabLine(240, {{1, "39999999"}});
-  const auto path = OutputDir() / "hsbc-240.ret";
-  std::ofstream(path, std::ios::binary) << CnabFile({header, lote, t1, u1, t2, trailer});
-  boleto.NomeArqRetorno = path.string();
   boleto.LeCedenteRetorno = true;
-  boleto.LerRetorno();
+  Read("hsbc-240.ret", CnabFile({header, lote, t1, u1, t2, trailer}));
   EXPECT_EQ(boleto.Cedente.TipoInscricao, TFiscPessoa::pJuridica);
   EXPECT_EQ(boleto.Cedente.CodigoCedente, "0000000456789");
   EXPECT_EQ(boleto.DataCreditoLanc, DataBoleto(2024, 5, 3));

@@ -60,17 +60,9 @@ TEST_F(Mercantil, Remittance400) {
   a.Instrucao1 = "6";
   a.OcorrenciaOriginal.Tipo = T::toRemessaAlterarNumeroControle;
   Title("000001");
-  boleto.NomeArqRemessa = "mercantil-400.rem";
-  bool crlf = false;
-  const auto lines = testing::ReadCnabLines(boleto.GerarRemessa(12), &crlf);
-  EXPECT_TRUE(crlf);
+  const auto lines = Write("mercantil-400.rem", 12);
   ASSERT_EQ(lines.size(), 4u);
-  const char kinds[] = {'0', '1', '1', '9'};
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const auto faults = ConferirRegistroCNAB(lines[i], 400, MercantilRegistro400(kinds[i]));
-    EXPECT_TRUE(faults.empty()) << "line " << i + 1 << ": " << (faults.empty() ? "" : faults[0]);
-    EXPECT_EQ(At(lines[i], 395, 6), text::PadLeft(std::to_string(i + 1), 6, '0'));
-  }
+  testing::ExpectRecords(lines, "0119", MercantilRegistro400);
   EXPECT_EQ(At(lines[0], 27, 19), "1234" "011222333000181");
   EXPECT_EQ(At(lines[0], 382, 13), "01600   00012");
   const std::string& d = lines[1];
@@ -93,10 +85,7 @@ TEST_F(Mercantil, ReturnThroughTheGenericReaderAndCodes) {
                                         {153, "0000000015000"}});
   const std::string d2 = CnabLine(400, {{1, "1"}, {26, "1234"}, {71, "000002"}, {109, "77"}});
   const std::string trailer = CnabLine(400, {{1, "9"}});
-  const auto path = OutputDir() / "mercantil-400.ret";
-  std::ofstream(path, std::ios::binary) << SequencedCnabFile({header, d1, d2, trailer});
-  boleto.NomeArqRetorno = path.string();
-  boleto.LerRetorno();
+  Read("mercantil-400.ret", SequencedCnabFile({header, d1, d2, trailer}));
   ASSERT_EQ(boleto.ListadeBoletos().size(), 2u);
   const TFiscTitulo& a = *boleto.ListadeBoletos()[0];
   EXPECT_EQ(a.OcorrenciaOriginal.Tipo, T::toRetornoBaixadoViaArquivo);

@@ -77,17 +77,9 @@ TEST_F(Nordeste, Remittance400) {
   b.PercentualMulta = 5;  // 5,00 on 200,00
   b.Instrucao1 = "6";
   b.OcorrenciaOriginal.Tipo = T::toRemessaBaixar;
-  boleto.NomeArqRemessa = "nordeste-400.rem";
-  bool crlf = false;
-  const auto lines = testing::ReadCnabLines(boleto.GerarRemessa(1), &crlf);
-  EXPECT_TRUE(crlf);
+  const auto lines = Write("nordeste-400.rem", 1);
   ASSERT_EQ(lines.size(), 4u);
-  const char kinds[] = {'0', '1', '1', '9'};
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const auto faults = ConferirRegistroCNAB(lines[i], 400, NordesteRegistro400(kinds[i]));
-    EXPECT_TRUE(faults.empty()) << "line " << i + 1 << ": " << (faults.empty() ? "" : faults[0]);
-    EXPECT_EQ(At(lines[i], 395, 6), "00000" + std::to_string(i + 1));
-  }
+  testing::ExpectRecords(lines, "0119", NordesteRegistro400);
   EXPECT_EQ(At(lines[0], 27, 14), "0123" "00" "0004567" "8");
   EXPECT_EQ(At(lines[0], 77, 24), "004B. DO NORDESTE 010324");
   EXPECT_EQ(At(lines[1], 18, 16), "0123" "00" "0004567" "8" "02");
@@ -113,12 +105,9 @@ TEST_F(Nordeste, Return400) {
                                   {281, "1"}, {296, "150324"}});
   const std::string d2 = CnabLine(400, {{1, "103"}, {63, "0000124"}, {109, "51"}, {280, "1"}, {297, "1"}});
   const std::string trailer = CnabLine(400, {{1, "9"}});
-  const auto path = OutputDir() / "nordeste-400.ret";
-  std::ofstream(path, std::ios::binary) << SequencedCnabFile({header, d1, d2, trailer});
-  boleto.NomeArqRetorno = path.string();
   boleto.DataArquivo = DataBoleto(2020, 1, 1);
   boleto.LeCedenteRetorno = true;
-  boleto.LerRetorno();
+  Read("nordeste-400.ret", SequencedCnabFile({header, d1, d2, trailer}));
   EXPECT_EQ(boleto.DataArquivo, DataBoleto(2020, 1, 1));
   EXPECT_EQ(boleto.DataCreditoLanc, DataBoleto(2024, 3, 1));
   EXPECT_EQ(boleto.NumeroArquivo, 42);

@@ -51,10 +51,7 @@ TEST_F(SafraBradesco, Remittance400) {
   a.ValorAbatimento = 123400;
   Title("2", 2505000).CaracTitulo = TFiscCaracTitulo::tcVinculada;  // the title's own, not the company's
   Title("3", 100);
-  boleto.NomeArqRemessa = "bradesco-safra-400.rem";
-  bool crlf = false;
-  const auto lines = testing::ReadCnabLines(boleto.GerarRemessa(12), &crlf);
-  EXPECT_TRUE(crlf);
+  const auto lines = Write("bradesco-safra-400.rem", 12);
   ASSERT_EQ(lines.size(), 5u);
   const char kinds[] = {'0', '1', '1', '1', '9'};
   for (size_t i = 0; i < lines.size(); ++i) {
@@ -81,13 +78,10 @@ TEST_F(SafraBradesco, Return400) {
                                         {108, "903"}, {147, "100524"}, {153, "0000000015000"}});
   const std::string d2 = CnabLine(400, {{1, "102"}, {63, "000000124"}, {105, "000"}, {108, "906"}});
   const std::string trailer = CnabLine(400, {{1, "9"}});
-  const auto path = OutputDir() / "bradesco-safra-400.ret";
-  std::ofstream(path, std::ios::binary) << SequencedCnabFile({header, d1, d2, trailer});
-  boleto.NomeArqRetorno = path.string();
   boleto.Cedente.Agencia = "0000";
   boleto.Cedente.Conta = "0000000";
   boleto.LeCedenteRetorno = true;
-  boleto.LerRetorno();
+  Read("bradesco-safra-400.ret", SequencedCnabFile({header, d1, d2, trailer}));
   ASSERT_EQ(boleto.ListadeBoletos().size(), 2u);
   EXPECT_EQ(boleto.ListadeBoletos()[0]->MotivoRejeicaoComando, std::vector<std::string>{"028"});
   EXPECT_EQ(boleto.ListadeBoletos()[0]->DescricaoMotivoRejeicaoComando,
