@@ -39,6 +39,22 @@ inline void ExpectRecords(const std::vector<std::string>& lines, std::string_vie
   }
 }
 
+// A reason code's wording under a layout.
+struct Motivo {
+  TFiscLayoutRemessa layout;
+  TFiscTipoOcorrencia tipo;
+  int motivo;
+  const char* texto;
+};
+// Each reason as the component's bank words it under the case's layout.
+inline void ExpectMotivos(TFiscBoleto& b, std::span<const Motivo> casos) {
+  for (const Motivo& c : casos) {
+    b.LayoutRemessa = c.layout;
+    EXPECT_EQ(b.Banco().BancoClass().CodMotivoRejeicaoToDescricao(c.tipo, c.motivo), c.texto)
+        << static_cast<int>(c.tipo) << "/" << c.motivo;
+  }
+}
+
 // Who pays a test title; an empty field stays unset.
 struct Pagador {
   TFiscPessoa pessoa = TFiscPessoa::pFisica;

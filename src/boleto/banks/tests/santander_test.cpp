@@ -219,12 +219,7 @@ TEST_F(Santander, CodeTables) {
   EXPECT_EQ(Layout().CodEspecieDocToTipo("07"), "LS");
   EXPECT_EQ(Layout().CodEspecieDocToTipo("x"), "");
 
-  const struct {
-    TFiscLayoutRemessa layout;
-    T kind;
-    int code;
-    const char* text;
-  } reasons[] = {
+  const testing::Motivo reasons[] = {
       {TFiscLayoutRemessa::c400, T::toRetornoRegistroRecusado, 23, "023 - Outros Motivos"},
       {TFiscLayoutRemessa::c400, T::toRetornoLiquidado, 92, "092-NOSSO NUMERO JA CADASTRADO"},
       {TFiscLayoutRemessa::c240, T::toRetornoBaixaAutomatica, 7, "07 - Outros Motivos"},
@@ -234,10 +229,7 @@ TEST_F(Santander, CodeTables) {
       {TFiscLayoutRemessa::c240, T::toRetornoLiquidadoPorConta, 9, "09-Pagamento Parcial"},
       {TFiscLayoutRemessa::c240, T::toRetornoLiquidado, 10, ""},
   };
-  for (const auto& r : reasons) {
-    boleto.LayoutRemessa = r.layout;
-    EXPECT_EQ(Layout().CodMotivoRejeicaoToDescricao(r.kind, r.code), r.text) << r.code;
-  }
+  testing::ExpectMotivos(boleto, reasons);
 }
 
 TEST_F(Santander, Remittance240Segments) {

@@ -70,12 +70,7 @@ TEST_F(UnicredRS, CodeTables) {
   EXPECT_EQ(Layout().TipoOcorrenciaToDescricao(T::toRemessaBaixar), "02-Entrada Confirmada");
   EXPECT_EQ(Layout().TipoOcorrenciaToCod(T::toRetornoLiquidado), "06");
   EXPECT_EQ(Layout().CodOcorrenciaToTipoRemessa(68), T::toRemessaAcertarRateioCredito);
-  const struct {
-    TFiscLayoutRemessa layout;
-    T tipo;
-    int motivo;
-    const char* texto;
-  } casos[] = {
+  const testing::Motivo casos[] = {
       {TFiscLayoutRemessa::c240, T::toRetornoRegistroRecusado, 1, "01 - Código do Banco Inválido"},
       {TFiscLayoutRemessa::c240, T::toRetornoRegistroRecusado, 27, "27\xE2\x80\x93Valor de juros inválido"},
       {TFiscLayoutRemessa::c240, T::toRetornoRegistroRecusado, 8, "08-Nosso Número Inválido"},
@@ -92,10 +87,7 @@ TEST_F(UnicredRS, CodeTables) {
        "31-Concessão de desconto - Já existe desconto anterior"},
       {TFiscLayoutRemessa::c400, T::toRetornoDesagendamentoDebitoAutomatico, 0, "00 - Outros Motivos"},
   };
-  for (const auto& c : casos) {
-    boleto.LayoutRemessa = c.layout;
-    EXPECT_EQ(Layout().CodMotivoRejeicaoToDescricao(c.tipo, c.motivo), c.texto) << c.motivo;
-  }
+  testing::ExpectMotivos(boleto, casos);
   boleto.LayoutRemessa = TFiscLayoutRemessa::c240;
   EXPECT_EQ(Layout().TipoOcorrenciaToCodRemessa(T::toRemessaAlterarControleParticipante), "22");
   boleto.LayoutRemessa = TFiscLayoutRemessa::c400;
