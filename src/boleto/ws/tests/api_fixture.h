@@ -28,13 +28,20 @@ class BankApiTest : public ::testing::Test {
   void Preparar(TFiscTipoCobranca banco, std::initializer_list<const char*> servicos) {
     InstalarBancos();
     InstalarBoletoWS();
-    pasta_ = double_->Pasta() / ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::remove_all(pasta_);
-    std::filesystem::create_directories(pasta_);
+    PrepararLog();
     b_.Banco().SetTipoCobranca(banco);
     b_.Cedente.FiscBoleto = &b_;
     auto& ws = b_.Configuracoes.WebService;
     for (const char* s : servicos) ws.EnderecosAPI[s] = double_->Url();
+  }
+  // The test's own log folder, emptied, the component logging everything
+  // into it and reaching the double without a client certificate; the
+  // test's requests count from here.
+  void PrepararLog() {
+    pasta_ = double_->Pasta() / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::remove_all(pasta_);
+    std::filesystem::create_directories(pasta_);
+    auto& ws = b_.Configuracoes.WebService;
     ws.UseCertificateHTTP = false;
     ws.TimeOut = 10000;
     b_.Configuracoes.Arquivos.LogNivel = 4;
