@@ -11,6 +11,7 @@
 
 #include "boleto/banks/banks.h"
 #include "boleto/core/boleto.h"
+#include "boleto/testing/message.h"
 #include "boleto/ws/tests/ws_fixture.h"
 
 namespace quinvo::boleto::testing {
@@ -83,6 +84,8 @@ class BankApiTest : public ::testing::Test {
     }
     return {};
   }
+  // The message of the web service error sending the component raises ("" when none).
+  std::string FalhaEnvio() { return MessageOf<EFiscBoletoWSException>([&] { ws_.Enviar(b_); }); }
   TFiscBoletoRetornoWS& Retorno(size_t i = 0) { return b_.ListadeBoletos().at(i)->RetornoWeb; }
   TFiscBoletoTituloRet& TituloRet(size_t i = 0) { return Retorno(i).DadosRet.TituloRet; }
 

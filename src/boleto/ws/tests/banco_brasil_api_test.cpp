@@ -238,12 +238,7 @@ TEST_F(BancoBrasilApiTest, AListPageMakesOneWebReturnPerSlip) {
   EXPECT_EQ(l.Objects(0).DadosRet.TituloRet.ValorDocumento, 100000);
 
   f.indicadorSituacao = TFiscIndicadorSituacaoBoleto::isbNenhum;
-  try {
-    ws_.Enviar(b_);
-    FAIL();
-  } catch (const EFiscBoletoWSException& e) {
-    EXPECT_STREQ(e.what(), "TBoletoW_BancoBrasil_API Obrigatório informar o indicadorSituacao diferente de isbNenhum. ");
-  }
+  EXPECT_EQ(FalhaEnvio(), "TBoletoW_BancoBrasil_API Obrigatório informar o indicadorSituacao diferente de isbNenhum. ");
 }
 
 TEST_F(BancoBrasilApiTest, ChangesCarryTheirIndicatorAndObject) {
@@ -281,12 +276,7 @@ TEST_F(BancoBrasilApiTest, ChangesCarryTheirIndicatorAndObject) {
   }
   EXPECT_EQ(t.RetornoWeb.DadosRet.Comprovante.Data, Dia(2026, 2, 11));
   b_.Operacao = TOperacao::tpCancelar;
-  try {
-    ws_.Enviar(b_);
-    FAIL();
-  } catch (const EFiscBoletoWSException& e) {
-    EXPECT_STREQ(e.what(), "TBoletoW_BancoBrasil_APIOperação CANCELAR_BOLETO nao Implementado para este Banco");
-  }
+  EXPECT_EQ(FalhaEnvio(), "TBoletoW_BancoBrasil_APIOperação CANCELAR_BOLETO nao Implementado para este Banco");
 }
 
 }  // namespace

@@ -100,12 +100,7 @@ TEST_F(BancoBrasilSoapTest, OnlyRegistrationIsServedAndNothingElseGoesOut) {
   Responder();
   const size_t antes = double_->Pedidos().size();
   b_.Operacao = TOperacao::tpBaixa;
-  try {
-    ws_.Enviar(b_);
-    FAIL();
-  } catch (const EFiscBoletoWSException& e) {
-    EXPECT_STREQ(e.what(), "TBoletoW_BancoBrasilOperação BAIXA_BOLETO nao Implementado para este Banco");
-  }
+  EXPECT_EQ(FalhaEnvio(), "TBoletoW_BancoBrasilOperação BAIXA_BOLETO nao Implementado para este Banco");
   EXPECT_EQ(double_->Pedidos().size(), antes);
 }
 

@@ -104,12 +104,7 @@ TEST_F(BanrisulTest, WriteOffChangesAndRefusals) {
   EXPECT_THROW(ws_.Enviar(b_), EFiscBoletoWSException);
   b_.ListadeBoletos().clear();
   b_.Operacao = TOperacao::tpConsulta;
-  try {
-    ws_.Enviar(b_);
-    FAIL();
-  } catch (const EFiscBoletoWSException& e) {
-    EXPECT_STREQ(e.what(), "TBoletoW_Banrisul Obrigatório informar o indicadorSituacao diferente de isbNenhum. ");
-  }
+  EXPECT_EQ(FalhaEnvio(), "TBoletoW_Banrisul Obrigatório informar o indicadorSituacao diferente de isbNenhum. ");
   EXPECT_EQ(Novos(true).size(), antes);
 }
 

@@ -200,12 +200,7 @@ TEST_F(BradescoTest, RefusalsComeBeforeAnyRequest) {
     EXPECT_STREQ(e.what(), "Tipo de ocorrência não suportado para alteração.");
   }
   b_.Operacao = TOperacao::tpCancelar;
-  try {
-    ws_.Enviar(b_);
-    FAIL();
-  } catch (const EFiscBoletoWSException& e) {
-    EXPECT_STREQ(e.what(), "TBoletoW_BradescoOperação CANCELAR_BOLETO nao Implementado para este Banco");
-  }
+  EXPECT_EQ(FalhaEnvio(), "TBoletoW_BradescoOperação CANCELAR_BOLETO nao Implementado para este Banco");
   b_.Operacao = TOperacao::tpConsulta;
   EXPECT_THROW(ws_.Enviar(b_), std::runtime_error);
   EXPECT_TRUE(Novos().empty());

@@ -162,21 +162,11 @@ TEST_F(CaixaTest, TheDetailedQueryReadsTheTitleAsTheBankHoldsIt) {
 TEST_F(CaixaTest, ThingsThatAreNeverSent) {
   b_.Operacao = TOperacao::tpConsulta;
   const size_t antes = double_->Pedidos().size();
-  try {
-    ws_.Enviar(b_);
-    FAIL();
-  } catch (const EFiscBoletoWSException& e) {
-    EXPECT_STREQ(e.what(), "Metodo tpConsulta nao Implementado utilizar tpConsultaDetalhe.");
-  }
+  EXPECT_EQ(FalhaEnvio(), "Metodo tpConsulta nao Implementado utilizar tpConsultaDetalhe.");
   b_.Operacao = TOperacao::tpInclui;
   b_.Configuracoes.WebService.EnderecosAPI.clear();
   b_.Configuracoes.WebService.Ambiente = TTipoAmbienteWS::tawsHomologacao;
-  try {
-    ws_.Enviar(b_);
-    FAIL();
-  } catch (const EFiscBoletoWSException& e) {
-    EXPECT_STREQ(e.what(), "A URL Homologação não foi definida para o metodo");
-  }
+  EXPECT_EQ(FalhaEnvio(), "A URL Homologação não foi definida para o metodo");
   b_.Cedente.CodigoCedente = "12A";
   EXPECT_THROW(ws_.Enviar(b_), EFiscBoletoWSException);
   EXPECT_EQ(double_->Pedidos().size(), antes);

@@ -99,21 +99,11 @@ TEST_F(CoraTest, TwoRegistrationsCarryTwoIdempotencyKeys) {
 TEST_F(CoraTest, RegistrationAndWriteOffRefusalsBeforeSending) {
   TFiscTitulo& t = Titulo();
   t.NossoNumero = "0000000005";
-  try {
-    ws_.Enviar(b_);
-    FAIL();
-  } catch (const EFiscBoletoWSException& e) {
-    EXPECT_STREQ(e.what(), "Campo NossoNumero é inválido obrigatóriamente deve ser informado valor 0!");
-  }
+  EXPECT_EQ(FalhaEnvio(), "Campo NossoNumero é inválido obrigatóriamente deve ser informado valor 0!");
   b_.Operacao = TOperacao::tpBaixa;
   EXPECT_THROW(ws_.Enviar(b_), EFiscBoletoWSException);  // no invoice id: never "/v2" alone
   b_.Operacao = TOperacao::tpAltera;
-  try {
-    ws_.Enviar(b_);
-    FAIL();
-  } catch (const EFiscBoletoWSException& e) {
-    EXPECT_STREQ(e.what(), "TBoletoW_CoraOperação ALTERA_BOLETO nao Implementado para este Banco");
-  }
+  EXPECT_EQ(FalhaEnvio(), "TBoletoW_CoraOperação ALTERA_BOLETO nao Implementado para este Banco");
   EXPECT_TRUE(Novos(true).empty());
   b_.Operacao = TOperacao::tpBaixa;
   t.NossoNumeroCorrespondente = "inv_9";
@@ -164,12 +154,7 @@ TEST_F(CoraTest, ListQueryPagesAndPeriods) {
   auto& f = b_.Configuracoes.WebService.Filtro;
   b_.Operacao = TOperacao::tpConsulta;
   f.indicadorSituacao = TFiscIndicadorSituacaoBoleto::isbBaixado;
-  try {
-    ws_.Enviar(b_);
-    FAIL();
-  } catch (const EFiscBoletoWSException& e) {
-    EXPECT_STREQ(e.what(), "Para consulta isbBaixado, utilizar no filtro:\r\ndataMovimento.DataInicio e dataMovimento.DataFinal");
-  }
+  EXPECT_EQ(FalhaEnvio(), "Para consulta isbBaixado, utilizar no filtro:\r\ndataMovimento.DataInicio e dataMovimento.DataFinal");
   f.dataMovimento = {Dia(2026, 2, 1), Dia(2026, 2, 28)};
   f.indiceContinuidade = 3;
   Rotas({{"GET /v2/invoices",

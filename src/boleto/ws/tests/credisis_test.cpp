@@ -107,12 +107,7 @@ TEST(CredisisDigito, Modulo11WithItsTwoSpecialRemainders) {
 TEST_F(CredisisTest, OnlyRegistration) {
   b_.Operacao = TOperacao::tpAltera;
   const size_t antes = double_->Pedidos().size();
-  try {
-    ws_.Enviar(b_);
-    FAIL();
-  } catch (const EFiscBoletoWSException& e) {
-    EXPECT_STREQ(e.what(), "TBoletoW_CredisisOperação ALTERA_BOLETO nao Implementado para este Banco");
-  }
+  EXPECT_EQ(FalhaEnvio(), "TBoletoW_CredisisOperação ALTERA_BOLETO nao Implementado para este Banco");
   EXPECT_EQ(double_->Pedidos().size(), antes);
 }
 

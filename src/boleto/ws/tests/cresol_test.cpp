@@ -86,12 +86,7 @@ TEST_F(CresolTest, AnAnswerOtherThan200IsARejection) {
 TEST_F(CresolTest, TheSlipIsAddressedByTheBanksIdWhichMustExist) {
   b_.Operacao = TOperacao::tpBaixa;
   const size_t antes = double_->Pedidos().size();
-  try {
-    ws_.Enviar(b_);
-    FAIL();
-  } catch (const EFiscBoletoWSException& e) {
-    EXPECT_STREQ(e.what(), "Não foi informado o ID do Boleto em Titulo.NossoNumeroCorrespondente");
-  }
+  EXPECT_EQ(FalhaEnvio(), "Não foi informado o ID do Boleto em Titulo.NossoNumeroCorrespondente");
   EXPECT_EQ(double_->Pedidos().size(), antes);
   b_.ListadeBoletos()[0]->NossoNumeroCorrespondente = "99-88";
   Rotas({{"PUT /titulos/9988/operacao/baixar", {{"status", 200}, {"body", json::object()}}}});

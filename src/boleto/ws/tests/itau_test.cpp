@@ -204,12 +204,7 @@ TEST_F(ItauTest, WriteOffAndChangesAddressTheSlipById) {
   EXPECT_THROW(ws_.Enviar(b_), EFiscBoletoWSException);
   b_.Cedente.ContaDigito.clear();
   t.OcorrenciaOriginal.Tipo = O::toRemessaSustarProtesto;
-  try {
-    ws_.Enviar(b_);
-    FAIL();
-  } catch (const EFiscBoletoWSException& e) {
-    EXPECT_STREQ(e.what(), "TBoletoW_Itau_API Obrigatório informar o DigitoVerificadorAgenciaContaBeneficiario. ");
-  }
+  EXPECT_EQ(FalhaEnvio(), "TBoletoW_Itau_API Obrigatório informar o DigitoVerificadorAgenciaContaBeneficiario. ");
   EXPECT_EQ(Novos(true).size(), antes);
 }
 
