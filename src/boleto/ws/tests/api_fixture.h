@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <memory>
 
 #include <nlohmann/json.hpp>
 
@@ -24,6 +26,14 @@ class BankApiTest : public ::testing::Test {
   static void Fechar() {
     delete double_;
     double_ = nullptr;
+  }
+  // For suites that talk to more than one double: the one of `api`, opened
+  // on first use and kept for the run, serves the test.
+  static void Usar(const std::string& api, bool mtls = false) {
+    static std::map<std::string, std::unique_ptr<BankDouble>> doubles;
+    auto& d = doubles[api];
+    if (!d) d = std::make_unique<BankDouble>(api, mtls);
+    double_ = d.get();
   }
   // `servicos`: the settings' service names the double stands for.
   void Preparar(TFiscTipoCobranca banco, std::initializer_list<const char*> servicos) {
