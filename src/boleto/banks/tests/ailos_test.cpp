@@ -180,9 +180,7 @@ TEST_F(Ailos, Return400) {
   EXPECT_EQ(b.DataCredito, 0);
   EXPECT_EQ(b.DataOcorrencia, 0);
 
-  std::string outro = header;
-  outro.replace(76, 3, "237");
-  EXPECT_EQ(Message([&] { Layout().LerRetorno400({outro, d1, trailer}); }),
+  EXPECT_EQ(RecusaDeOutroBanco({header, d1, trailer}, "237"),
             boleto.NomeArqRetorno + "não é um arquivo de retorno do AILOS");
   std::string texto = d2;
   texto.replace(86, 2, "X1");
@@ -284,9 +282,7 @@ TEST_F(Ailos, Return240) {
   EXPECT_EQ(b.OcorrenciaOriginal.Tipo, T::toRetornoLiquidado) << "76 reads as 06";
   EXPECT_EQ(b.Vencimento, 0);
 
-  std::string outro = header;
-  outro.replace(0, 3, "756");
-  EXPECT_EQ(Message([&] { Layout().LerRetorno240({outro, lote, t1, trailer}); }),
+  EXPECT_EQ(RecusaDeOutroBanco({header, lote, t1, trailer}, "756"),
             boleto.NomeArqRetorno + "não é um arquivo de retorno do AILOS");
   std::string longo = t1;
   longo.replace(37, 20, "12345678901234567890");

@@ -149,9 +149,7 @@ TEST_F(Amazonia, Return240) {
 
   boleto.Cedente.CNPJCPF = "1";
   EXPECT_EQ(Message([&] { Layout().LerRetorno240({header, lote, t1, trailer}); }), "CNPJ\\CPF do arquivo inválido");
-  std::string outro = header;
-  outro.replace(0, 3, "033");
-  EXPECT_EQ(Message([&] { Layout().LerRetorno240({outro, lote, trailer}); }),
+  EXPECT_EQ(RecusaDeOutroBanco({header, lote, trailer}, "033"),
             boleto.NomeArqRetorno + "não é um arquivo de retorno do Banco da Amazônia")
       << "the file name runs straight into the message, as the CNAB 400 reader's";
   boleto.LeCedenteRetorno = true;

@@ -93,9 +93,7 @@ TEST_F(BrasilSICOOB, Return240) {
   EXPECT_EQ(a.ValorIOF, 10000);
   EXPECT_EQ(a.DataCredito, DataBoleto(2024, 5, 3));
   EXPECT_EQ(boleto.Cedente.Nome, "EMPRESA MODELO");
-  std::string outro = header;
-  outro.replace(0, 3, "001");
-  EXPECT_EQ(Message([&] { Layout().LerRetorno240({outro, lote, t1, trailer}); }),
+  EXPECT_EQ(RecusaDeOutroBanco({header, lote, t1, trailer}, "001"),
             boleto.NomeArqRetorno + "não é um arquivo de retorno do Banco do Brasil");
   boleto.Cedente.SetCNPJCPF("11.444.777/0001-61");
   EXPECT_NE(Message([&] { Layout().LerRetorno240({header, lote, t1, trailer}); }).find("não corresponde"),

@@ -132,9 +132,7 @@ TEST_F(Banese, Return400) {
   EXPECT_EQ(c.MotivoRejeicaoComando, (std::vector<std::string>{"08", "A1", " 7", "00"}));
   EXPECT_EQ(c.DescricaoMotivoRejeicaoComando,
             (std::vector<std::string>{"EM CARTÓRIO", "00 - Outros Motivos", "DEPOIS DE FERIADO LOCAL"}));
-  std::string outro = header;
-  outro.replace(76, 3, "021");
-  EXPECT_EQ(Message([&] { Layout().LerRetorno400({outro, d1, trailer}); }),
+  EXPECT_EQ(RecusaDeOutroBanco({header, d1, trailer}, "021"),
             boleto.NomeArqRetorno + "não é um arquivo de retorno do Banese");
   boleto.Cedente.SetConta("999");
   EXPECT_EQ(Message([&] { Layout().LerRetorno400({header, d1, trailer}); }), "Agencia\\Conta do arquivo inválido");
@@ -207,9 +205,7 @@ TEST_F(Banese, Return240) {
   EXPECT_EQ(a.ValorPago, 1500000);
   const TFiscTitulo& b = *boleto.ListadeBoletos()[1];
   EXPECT_EQ(b.MotivoRejeicaoComando, (std::vector<std::string>{"5", "00"}));
-  std::string outro = header;
-  outro.replace(0, 3, "021");
-  EXPECT_EQ(Message([&] { Layout().LerRetorno240({outro, lote, t1, trailer}); }),
+  EXPECT_EQ(RecusaDeOutroBanco({header, lote, t1, trailer}, "021"),
             boleto.NomeArqRetorno + "não é um arquivo de retorno do Banese");
   std::string ruim = w2;
   ruim.replace(28, 2, "X");

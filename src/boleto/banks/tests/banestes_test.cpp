@@ -305,9 +305,7 @@ TEST_F(Banestes, Return400) {
   EXPECT_EQ(b.DescricaoMotivoRejeicaoComando,
             (std::vector<std::string>{"NOSSO NUMERO INVALIDO", "CODIGO DE MOVIMENTO INVALIDO"}));
 
-  std::string outro = header;
-  outro.replace(76, 3, "033");
-  EXPECT_EQ(Message([&] { Layout().LerRetorno400({outro, d1, trailer}); }),
+  EXPECT_EQ(RecusaDeOutroBanco({header, d1, trailer}, "033"),
             boleto.NomeArqRetorno + "não é um arquivo de retorno do Banestes");
   boleto.Cedente.CNPJCPF = "11222333000181";
   boleto.Cedente.Conta = "999";

@@ -123,6 +123,13 @@ class BankTest : public ::testing::Test {
     Preencher(t.Sacado, pagador);
     return t;
   }
+  // The message reading the return `linhas` raises once its header (the
+  // first line) carries `banco` as the bank's number.
+  std::string RecusaDeOutroBanco(std::vector<std::string> linhas, const std::string& banco) {
+    const bool c400 = linhas.front().size() >= 400;
+    linhas.front().replace(c400 ? 76 : 0, 3, banco);
+    return Message([&] { c400 ? Layout().LerRetorno400(linhas) : Layout().LerRetorno240(linhas); });
+  }
   // The remittance numbered `numero` written as `name`, read back by line;
   // every line must end in CR LF.
   std::vector<std::string> Write(const std::string& name, int numero) {

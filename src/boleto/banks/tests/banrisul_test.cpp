@@ -190,9 +190,7 @@ TEST_F(Banrisul, Return400) {
   EXPECT_EQ(b.Vencimento, 0);
   EXPECT_EQ(b.ValorRecebido, 1500000);
 
-  std::string outro = header;
-  outro.replace(76, 3, "033");
-  EXPECT_EQ(Message([&] { Layout().LerRetorno400({outro, d1, trailer}); }),
+  EXPECT_EQ(RecusaDeOutroBanco({header, d1, trailer}, "033"),
             "\"" + boleto.NomeArqRetorno + "\" não é um arquivo de retorno do(a) BANRISUL");
   boleto.Cedente.CodigoCedente = "999";
   EXPECT_EQ(Message([&] { Layout().LerRetorno400({header, d1, trailer}); }), "Agência\\Conta do arquivo inválido");
@@ -244,9 +242,7 @@ TEST_F(Banrisul, Return240) {
             "No arquivo de retorno \"" + boleto.NomeArqRetorno +
                 "\", não foi possível realizar a leitura do(s) seguinte(s) título(s):\r\n - Linhas 2 e 3: "
                 "Valor inválido na linha 4, posição 78: \"0000000000150X0\"\r\n");
-  std::string outro = header;
-  outro.replace(0, 3, "033");
-  EXPECT_EQ(Message([&] { Layout().LerRetorno240({outro, lote, trailer}); }),
+  EXPECT_EQ(RecusaDeOutroBanco({header, lote, trailer}, "033"),
             "\"" + boleto.NomeArqRetorno + "\" não é um arquivo de retorno do(a) BANRISUL");
   boleto.Cedente.CNPJCPF = "99.999.999/0001-99";
   const std::string erro = Message([&] { Layout().LerRetorno240({header, lote, t1, u1, trailerLote, trailer}); });

@@ -171,9 +171,7 @@ TEST_F(Bic, Return400) {
   EXPECT_EQ(b.OcorrenciaOriginal.Tipo, T::toRetornoBaixaRejeitada);
   ASSERT_FALSE(b.DescricaoMotivoRejeicaoComando.empty());
   EXPECT_EQ(b.DescricaoMotivoRejeicaoComando[0], "07-Agencia\\Conta\\Digito invalidos");
-  std::string outro = header;
-  outro.replace(76, 3, "320");
-  EXPECT_NE(Message([&] { Layout().LerRetorno400({outro, d1, trailer}); }).find("Bradesco"), std::string::npos);
+  EXPECT_NE(RecusaDeOutroBanco({header, d1, trailer}, "320").find("Bradesco"), std::string::npos);
 }
 
 }  // namespace

@@ -108,9 +108,7 @@ TEST_F(BradescoSICOOB, Return400) {
   EXPECT_EQ(a.MotivoRejeicaoComando, std::vector<std::string>{"00"}) << "a blank reason reads 00";
   EXPECT_EQ(a.DescricaoMotivoRejeicaoComando, std::vector<std::string>{"00-Ocorrencia aceita"});
   EXPECT_EQ(boleto.ListadeBoletos()[1]->DescricaoMotivoRejeicaoComando, std::vector<std::string>{"A - Aceito"});
-  std::string outro = header;
-  outro.replace(76, 3, "237");
-  EXPECT_EQ(Message([&] { Layout().LerRetorno400({outro, d1, trailer}); }),
+  EXPECT_EQ(RecusaDeOutroBanco({header, d1, trailer}, "237"),
             boleto.NomeArqRetorno + "não é um arquivo de retorno do Bradesco");
   std::string ruim = d1;
   ruim.replace(320, 2, "X9");

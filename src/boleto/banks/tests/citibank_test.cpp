@@ -169,9 +169,7 @@ TEST_F(CitiBank, Return400WithPixAndTheFullNumber) {
   EXPECT_EQ(t.OcorrenciaOriginal.Tipo, T::toRetornoLiquidado);
   EXPECT_EQ(t.QrCode.url, "pix.example.com/qr/v2/abc");
   EXPECT_EQ(Layout().TamanhoMaximoNossoNum, 11);
-  std::string outro = header;
-  outro.replace(76, 3, "237");
-  EXPECT_NE(Message([&] { Layout().LerRetorno400({outro, d1, trailer}); }).find("CITIBANK"), std::string::npos);
+  EXPECT_NE(RecusaDeOutroBanco({header, d1, trailer}, "237").find("CITIBANK"), std::string::npos);
   EXPECT_EQ(Layout().TamanhoMaximoNossoNum, 11);
 }
 

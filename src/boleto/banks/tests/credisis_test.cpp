@@ -193,9 +193,7 @@ TEST_F(Credisis, Return400) {
   EXPECT_EQ(a.CodigoLiquidacao, "6");
   EXPECT_EQ(a.MotivoRejeicaoComando, std::vector<std::string>{"00"}) << "blank reads 00";
   EXPECT_EQ(a.DataCredito, DataBoleto(2025, 3, 17));
-  std::string outro = header;
-  outro.replace(76, 3, "085");
-  EXPECT_EQ(Message([&] { Layout().LerRetorno400({outro, d1, trailer}); }),
+  EXPECT_EQ(RecusaDeOutroBanco({header, d1, trailer}, "085"),
             boleto.NomeArqRetorno + "não é um arquivo de retorno do CrediSIS");
   EXPECT_EQ(Layout().TamanhoMaximoNossoNum, 10) << "also after a refusal";
   boleto.Cedente.SetConta("999");

@@ -114,9 +114,7 @@ TEST_F(CresolSCRS, Return400) {
   EXPECT_EQ(a.Carteira, "09");
   EXPECT_EQ(boleto.ListadeBoletos()[1]->DescricaoMotivoRejeicaoComando,
             std::vector<std::string>{"00-Ocorrência aceita, liquidação normal"});
-  std::string outro = header;
-  outro.replace(76, 3, "133");
-  EXPECT_EQ(Message([&] { Layout().LerRetorno400({outro, d1, trailer}); }),
+  EXPECT_EQ(RecusaDeOutroBanco({header, d1, trailer}, "133"),
             boleto.NomeArqRetorno + "não é um arquivo de retorno do Bradesco");
   boleto.Cedente.Convenio = "1";
   EXPECT_EQ(Message([&] { Layout().LerRetorno400({header, d1, trailer}); }), "Código da Empresa do arquivo inválido");

@@ -206,9 +206,7 @@ TEST_F(HSBC, Return400Refusals) {
   const std::string d1 = CnabLine(400, {{1, "114"}, {4, "11222333000181"}, {108, "1"}, {109, "06"}});
   const std::string trailer = CnabLine(400, {{1, "9"}});
   boleto.NomeArqRetorno = "x.ret";
-  std::string outro = header;
-  outro.replace(76, 3, "004");
-  EXPECT_EQ(Message([&] { Layout().LerRetorno400({outro, d1, trailer}); }), "x.retnão é um arquivo de retorno do HSBC");
+  EXPECT_EQ(RecusaDeOutroBanco({header, d1, trailer}, "004"), "x.retnão é um arquivo de retorno do HSBC");
   boleto.Cedente.CodigoCedente = "7654321";
   EXPECT_EQ(Message([&] { Layout().LerRetorno400({header, d1, trailer}); }),
             "Cedente do arquivo inválido\r\rInformado = 7654321\rEsperado = 00001234567");
@@ -261,9 +259,7 @@ TEST_F(HSBC, Return240) {
             std::string::npos);
   EXPECT_NE(Message([&] { Layout().LerRetorno240({header, lote}); }).find("sem o registro trailer"), std::string::npos);
   EXPECT_EQ(boleto.ListadeBoletos().size(), 1u);
-  std::string outro = header;
-  outro.replace(0, 3, "341");
-  EXPECT_NE(Message([&] { Layout().LerRetorno240({outro, lote, trailer}); }).find("HSBC"), std::string::npos);
+  EXPECT_NE(RecusaDeOutroBanco({header, lote, trailer}, "341").find("HSBC"), std::string::npos);
 }
 
 }  // namespace

@@ -125,9 +125,7 @@ TEST_F(Nordeste, Return400) {
   EXPECT_EQ(b.DescricaoMotivoRejeicaoComando,
             (std::vector<std::string>{"01-Falta valor do IOC.", "18-Vencimento Inválido."}));
   EXPECT_TRUE(b.MotivoRejeicaoComando.empty());
-  std::string outro = header;
-  outro.replace(76, 3, "399");
-  EXPECT_EQ(Message([&] { Layout().LerRetorno400({outro, d1, trailer}); }),
+  EXPECT_EQ(RecusaDeOutroBanco({header, d1, trailer}, "399"),
             boleto.NomeArqRetorno + "não é um arquivo de retorno do Banco do Nordeste");
   EXPECT_NE(Message([&] { Layout().LerRetorno400({header, CnabLine(400, {{1, "1"}, {153, "12X"}}), trailer}); })
                 .find("linha 2"),

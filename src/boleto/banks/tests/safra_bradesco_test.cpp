@@ -89,9 +89,7 @@ TEST_F(SafraBradesco, Return400) {
   EXPECT_TRUE(boleto.ListadeBoletos()[1]->MotivoRejeicaoComando.empty());
   EXPECT_EQ(boleto.ListadeBoletos()[1]->OcorrenciaOriginal.Tipo, T::toRetornoLiquidado);
   boleto.LeCedenteRetorno = false;
-  std::string outro = header;
-  outro.replace(76, 3, "237");
-  EXPECT_EQ(Message([&] { Layout().LerRetorno400({outro, d1, trailer}); }),
+  EXPECT_EQ(RecusaDeOutroBanco({header, d1, trailer}, "237"),
             boleto.NomeArqRetorno + " não é um arquivo de retorno do Banco Safra");
   boleto.Cedente.CodigoCedente = "1";
   EXPECT_EQ(Message([&] { Layout().LerRetorno400({header, d1, trailer}); }), "Código da Empresa do arquivo inválido.");

@@ -119,9 +119,7 @@ TEST_F(Safra, Return400) {
   EXPECT_EQ(b.OcorrenciaOriginal.Tipo, T::toRetornoLiquidado);
   EXPECT_EQ(b.ValorRecebido, 1000000);
   EXPECT_EQ(b.DataCredito, DataBoleto(2024, 6, 4));
-  std::string outro = header;
-  outro.replace(76, 3, "237");
-  EXPECT_EQ(Message([&] { Layout().LerRetorno400({outro, d1, trailer}); }),
+  EXPECT_EQ(RecusaDeOutroBanco({header, d1, trailer}, "237"),
             boleto.NomeArqRetorno + "não é um arquivo de retorno do Banco Safra");
   boleto.Cedente.CodigoCedente = "1";
   EXPECT_EQ(Message([&] { Layout().LerRetorno400({header, d1, trailer}); }), "Código da Empresa do arquivo inválido");

@@ -155,9 +155,7 @@ TEST_F(UnicredES, Return400) {
   EXPECT_EQ(a.DescricaoMotivoRejeicaoComando, (std::vector<std::string>{"A5 - Título Liquidado", ""}));
   EXPECT_EQ(boleto.ListadeBoletos()[1]->OcorrenciaOriginal.Tipo, T::toRemessaBaixar);
 
-  std::string outro = header;
-  outro.replace(76, 3, "091");
-  EXPECT_EQ(Message([&] { Layout().LerRetorno400({outro, d1, trailer}); }),
+  EXPECT_EQ(RecusaDeOutroBanco({header, d1, trailer}, "091"),
             boleto.NomeArqRetorno + "não é um arquivo de retorno do UNICRED DO BRASIL");
   boleto.Cedente.SetConta("7654321");
   EXPECT_NE(Message([&] { Layout().LerRetorno400({header, d1, trailer}); }).find("não correspondem"), std::string::npos);

@@ -166,9 +166,7 @@ TEST_F(UnicredRS, Return400) {
   EXPECT_EQ(boleto.ListadeBoletos()[1]->OcorrenciaOriginal.Tipo, T::toRetornoBaixaRejeitada);
   EXPECT_EQ(boleto.ListadeBoletos()[1]->MotivoRejeicaoComando, (std::vector<std::string>{"08", "77"}));
 
-  std::string outro = header;
-  outro.replace(76, 3, "136");
-  EXPECT_EQ(Message([&] { Layout().LerRetorno400({outro, d1, trailer}); }),
+  EXPECT_EQ(RecusaDeOutroBanco({header, d1, trailer}, "136"),
             boleto.NomeArqRetorno + "não é um arquivo de retorno do UNICRED");
   boleto.Cedente.CodigoCedente = "999";
   EXPECT_EQ(Message([&] { Layout().LerRetorno400({header, d1, trailer}); }), "Código da Empresa do arquivo inválido");
