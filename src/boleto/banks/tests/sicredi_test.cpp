@@ -37,14 +37,6 @@ class Sicredi : public testing::BankTest<TFiscBancoSicredi> {
     t.DataProcessamento = DataBoleto(2024, 10, 20);
     return t;
   }
-  void Check(const std::vector<std::string>& lines, size_t width, std::string_view kinds,
-             std::span<const TFiscCampoCNAB> (*rows)(char)) {
-    ASSERT_EQ(lines.size(), kinds.size());
-    for (size_t i = 0; i < lines.size(); ++i) {
-      const auto faults = ConferirRegistroCNAB(lines[i], static_cast<int>(width), rows(kinds[i]));
-      EXPECT_TRUE(faults.empty()) << "line " << i + 1 << ": " << (faults.empty() ? "" : faults[0]);
-    }
-  }
 };
 
 TEST_F(Sicredi, NossoNumeroDigitAndBarcode) {
@@ -198,7 +190,7 @@ TEST_F(Sicredi, Remittance400KindA) {
   b.Sacado.SacadoAvalista = a.Sacado.SacadoAvalista;
   b.Sacado.SacadoAvalista.Cidade = "Canoas";
   const auto lines = Write("sicredi-400.rem");
-  Check(lines, 400, "0A2EE8A678" "9", SicrediRegistro400);
+  testing::ExpectRecords(lines, "0A2EE8A678" "9", SicrediRegistro400);
   for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(At(lines[i], 395, 6), text::PadLeft(std::to_string(i + 1), 6, '0'));
   EXPECT_EQ(At(lines[0], 27, 19), "12345" "11222333000181");
   EXPECT_EQ(At(lines[0], 95, 8), "20241020");
@@ -241,7 +233,7 @@ TEST_F(Sicredi, Remittance400KindC) {
   t.DataProtesto = t.Vencimento + 5;
   t.Informativo = {"linha"};
   const auto lines = Write("sicredi-400-c.rem");
-  Check(lines, 400, "0CE9", SicrediRegistro400);
+  testing::ExpectRecords(lines, "0CE9", SicrediRegistro400);
   const std::string& d = lines[1];
   EXPECT_EQ(At(d, 2, 2), "C ");
   EXPECT_EQ(At(d, 57, 15), " B" + std::string(13, ' '));
@@ -335,7 +327,7 @@ TEST_F(Sicredi, Remittance240) {
   b.OcorrenciaOriginal.Tipo = T::toRemessaExcluirNegativacaoSerasa;
   b.DataNegativacao = b.Vencimento + 10;
   const auto lines = Write("sicredi-240-sem-pix.rem");
-  Check(lines, 240, "ALPQRPQR59", SicrediRegistro240);
+  testing::ExpectRecords(lines, "ALPQRPQR59", SicrediRegistro240, 240);
   EXPECT_EQ(At(lines[0], 1, 3), "748");
   EXPECT_EQ(At(lines[0], 164, 8), "08101600");
   EXPECT_EQ(At(lines[1], 14, 3), "040");
@@ -354,7 +346,7 @@ TEST_F(Sicredi, Remittance240) {
   boleto.Cedente.PIX.Chave = "chave@Sicredi.com";
   a.QrCode.txId = "TxIdMisto";
   const auto pix = Write("sicredi-240.rem");
-  Check(pix, 240, "ALPQRYPQRY59", SicrediRegistro240);
+  testing::ExpectRecords(pix, "ALPQRYPQRY59", SicrediRegistro240, 240);
   for (size_t i = 2; i < 10; ++i) EXPECT_EQ(At(pix[i], 9, 5), text::PadLeft(std::to_string(i - 1), 5, '0'));
   EXPECT_EQ(text::Trim(At(pix[5], 82, 77)), "chave@Sicredi.com") << "a PIX key keeps its case";
   EXPECT_EQ(text::Trim(At(pix[5], 159, 35)), "TxIdMisto");
