@@ -8,6 +8,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -19,6 +22,15 @@
 namespace quinvo::boleto::testing {
 
 inline TFiscData Dia(int a, int m, int d) { return static_cast<TFiscData>(Date{a, m, d}.Serial()); }
+
+// The rejections of a web answer, as code and message pairs.
+using Rejeicoes = std::vector<std::pair<std::string, std::string>>;
+inline Rejeicoes RejeicoesDe(const TFiscBoletoRetornoWS& r) {
+  Rejeicoes out;
+  for (int i = 0; i < r.ListaRejeicao().Count(); ++i)
+    out.emplace_back(r.ListaRejeicao().Objects(i).Codigo, r.ListaRejeicao().Objects(i).Mensagem);
+  return out;
+}
 
 class BankApiTest : public ::testing::Test {
  protected:

@@ -303,7 +303,7 @@ TEST_F(BradescoLeituraTest, ErrorsBecomeRejections) {
     int status;
     std::string corpo;
     bool ok;
-    std::vector<std::pair<std::string, std::string>> rejeicoes;
+    testing::Rejeicoes rejeicoes;
   };
   const Caso casos[] = {
       {502, "<html>Bad gateway</html>", false, {{"502", "<html>Bad gateway</html>"}}},
@@ -319,10 +319,7 @@ TEST_F(BradescoLeituraTest, ErrorsBecomeRejections) {
     bool ok = false;
     const auto& w = Ler(TOperacao::tpInclui, c.status, c.corpo, false, false, &ok);
     EXPECT_EQ(ok, c.ok);
-    std::vector<std::pair<std::string, std::string>> r;
-    for (int i = 0; i < w.ListaRejeicao().Count(); ++i)
-      r.emplace_back(w.ListaRejeicao().Objects(i).Codigo, w.ListaRejeicao().Objects(i).Mensagem);
-    EXPECT_EQ(r, c.rejeicoes);
+    EXPECT_EQ(testing::RejeicoesDe(w), c.rejeicoes);
   }
 }
 

@@ -213,7 +213,7 @@ TEST_F(ItauTest, TheBanksErrorsBecomeRejections) {
     int status;
     const char* corpo;
     std::string codRetorno;
-    std::vector<std::pair<std::string, std::string>> rejeicoes;
+    testing::Rejeicoes rejeicoes;
   };
   const Caso casos[] = {
       {422, R"({"codigo":"0","codigo_erro":"12","mensagem_erro":"x"})", "0", {{"12", "x"}}},
@@ -230,10 +230,7 @@ TEST_F(ItauTest, TheBanksErrorsBecomeRejections) {
     ws_.Enviar(b_);
     const auto& w = b_.ListadeBoletos()[0]->RetornoWeb;
     EXPECT_EQ(w.CodRetorno, c.codRetorno);
-    std::vector<std::pair<std::string, std::string>> r;
-    for (int i = 0; i < w.ListaRejeicao().Count(); ++i)
-      r.emplace_back(w.ListaRejeicao().Objects(i).Codigo, w.ListaRejeicao().Objects(i).Mensagem);
-    EXPECT_EQ(r, c.rejeicoes);
+    EXPECT_EQ(testing::RejeicoesDe(w), c.rejeicoes);
   }
 }
 
