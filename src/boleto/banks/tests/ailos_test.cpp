@@ -208,15 +208,7 @@ TEST_F(Ailos, Remittance240) {
   b.OcorrenciaOriginal.Tipo = T::toRemessaConcederDesconto;
   const auto lines = Write("ailos-240.rem");
   ASSERT_EQ(lines.size(), 2u + 6 + 2);
-  std::string letras;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const std::string& l = lines[i];
-    EXPECT_EQ(l.substr(0, 3), "085");
-    const char kind = i == 0 ? 'A' : l[7] == '1' ? 'L' : l[7] == '3' ? l[13] : l[7];
-    if (l[7] == '3') letras += l.substr(13, 1) + l.substr(8, 5);
-    const auto faults = ConferirRegistroCNAB(l, 240, AilosRegistro240(kind));
-    EXPECT_TRUE(faults.empty()) << "line " << i + 1 << ": " << (faults.empty() ? "" : faults[0]);
-  }
+  const std::string letras = testing::ExpectRecords240(lines, AilosRegistro240, "085");
   EXPECT_EQ(letras, "P00001Q00002R00003S00004P00005Q00006");
   EXPECT_EQ(At(lines[0], 53, 19), "00101" "5" "000000012345" "6");
   EXPECT_EQ(At(lines[0], 158, 9), "000007087");

@@ -50,12 +50,7 @@ class BancoBrasilCnab : public testing::BankTest<TFiscBancoClass> {
   }
   // Each 240 line against its table: headers, the segments by letter, trailers.
   static void Sound240(const std::vector<std::string>& lines) {
-    for (size_t i = 0; i < lines.size(); ++i) {
-      const std::string& l = lines[i];
-      const char kind = i == 0 ? 'A' : l[7] == '1' ? 'L' : l[7] == '3' ? l[13] : l[7];
-      const auto faults = ConferirRegistroCNAB(l, 240, BancoBrasilRegistro240(kind));
-      EXPECT_TRUE(faults.empty()) << "line " << i + 1 << ": " << (faults.empty() ? "" : faults[0]);
-    }
+    testing::ExpectRecords240(lines, BancoBrasilRegistro240);
   }
   static void Sound400(const std::vector<std::string>& lines) {
     for (size_t i = 0; i < lines.size(); ++i) {

@@ -41,6 +41,24 @@ inline void ExpectRecords(const std::vector<std::string>& lines, std::string_vie
   }
 }
 
+// A 240 file as FEBRABAN lays it out, each line against the record table of
+// its kind: the file header, a batch header, a detail by its segment letter
+// (14), any other by its record type (8); with `banco`, every line under that
+// bank's number. Returns each detail's segment letter and number (9-13).
+inline std::string ExpectRecords240(const std::vector<std::string>& lines,
+                                    std::span<const TFiscCampoCNAB> (*table)(char), const std::string& banco = "") {
+  std::string letras;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string& l = lines[i];
+    if (!banco.empty()) EXPECT_EQ(l.substr(0, 3), banco) << "line " << i + 1;
+    const char kind = i == 0 ? 'A' : l[7] == '1' ? 'L' : l[7] == '3' ? l[13] : l[7];
+    if (l[7] == '3') letras += l.substr(13, 1) + l.substr(8, 5);
+    const auto faults = ConferirRegistroCNAB(l, 240, table(kind));
+    EXPECT_TRUE(faults.empty()) << "line " << i + 1 << ": " << (faults.empty() ? "" : faults[0]);
+  }
+  return letras;
+}
+
 // A reason code's wording under a layout.
 struct Motivo {
   TFiscLayoutRemessa layout;

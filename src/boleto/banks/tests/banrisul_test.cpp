@@ -101,16 +101,8 @@ TEST_F(Banrisul, Remittance240) {
   Title("2").ValorMoraJuros = 1.5;
   auto lines = Write("banrisul-240.rem");
   ASSERT_EQ(lines.size(), 2u + 5 + 2);
-  std::string letras;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const std::string& l = lines[i];
-    EXPECT_EQ(l.substr(0, 3), "041");
-    EXPECT_EQ(l.find("*****"), std::string::npos);
-    const char kind = i == 0 ? 'A' : l[7] == '1' ? 'L' : l[7] == '3' ? l[13] : l[7];
-    if (l[7] == '3') letras += l.substr(13, 1) + l.substr(8, 5);
-    const auto faults = ConferirRegistroCNAB(l, 240, BanrisulRegistro240(kind));
-    EXPECT_TRUE(faults.empty()) << "line " << i + 1 << ": " << (faults.empty() ? "" : faults[0]);
-  }
+  const std::string letras = testing::ExpectRecords240(lines, BanrisulRegistro240, "041");
+  for (const std::string& l : lines) EXPECT_EQ(l.find("*****"), std::string::npos);
   EXPECT_EQ(letras, "P00001Q00002R00003P00004Q00005");
   EXPECT_EQ(At(lines[1], 12, 2), "00");
   const std::string& p = lines[2];

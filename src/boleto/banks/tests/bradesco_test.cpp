@@ -203,7 +203,8 @@ TEST_F(Bradesco, Return400) {
   EXPECT_EQ(boleto.ListadeBoletos()[0]->QrCode.txId, "TXID1");
   EXPECT_FALSE(boleto.ListadeBoletos()[0]->QrCode.emv.empty());
   boleto.Cedente.Cidade.clear();
-  ReadFile(std::filesystem::path(::testing::TempDir()) / "bradesco-400-pix.ret", SequencedCnabFile({header, d1, pix, d2, trailer}));
+  ReadFile(std::filesystem::path(::testing::TempDir()) / "bradesco-400-pix.ret",
+           SequencedCnabFile({header, d1, pix, d2, trailer}));
   EXPECT_EQ(boleto.ListadeBoletos()[0]->QrCode.url, "pix.bradesco.com.br/qr/abc") << "kept without a city";
   Read("bradesco-400.ret", SequencedCnabFile({header, d1, r4, d2, trailer}));
   const TFiscTitulo& b = *boleto.ListadeBoletos()[1];

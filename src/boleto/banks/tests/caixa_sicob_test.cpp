@@ -168,15 +168,7 @@ TEST_F(CaixaSICOB, Remittance240) {
   b.DataBaixa = b.Vencimento;
   const auto lines = Write("caixa-sicob-240.rem");
   ASSERT_EQ(lines.size(), 2u + 6 + 2);
-  std::string letras;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const std::string& l = lines[i];
-    EXPECT_EQ(l.substr(0, 3), "104");
-    const char kind = i == 0 ? 'A' : l[7] == '1' ? 'L' : l[7] == '3' ? l[13] : l[7];
-    if (l[7] == '3') letras += l.substr(13, 1) + l.substr(8, 5);
-    const auto faults = ConferirRegistroCNAB(l, 240, CaixaSICOBRegistro240(kind));
-    EXPECT_TRUE(faults.empty()) << "line " << i + 1 << ": " << (faults.empty() ? "" : faults[0]);
-  }
+  const std::string letras = testing::ExpectRecords240(lines, CaixaSICOBRegistro240, "104");
   EXPECT_EQ(letras, "P00001Q00002R00003P00004Q00005R00006");
   EXPECT_EQ(At(lines[0], 19, 14), "11222333000181");
   EXPECT_EQ(At(lines[0], 33, 16), "1234" "87000012345" "2");

@@ -125,14 +125,7 @@ TEST_F(Caixa, Remittance240SegmentsAndCounts) {
 
   const auto lines = Write("caixa-240.rem");
   ASSERT_EQ(lines.size(), 2u + 3 + 4 + 4 + 2);
-  std::string letras;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const std::string& l = lines[i];
-    const char kind = i == 0 ? 'A' : l[7] == '1' ? 'L' : l[7] == '3' ? l[13] : l[7];
-    if (l[7] == '3') letras += l.substr(13, 1) + l.substr(8, 5);
-    const auto faults = ConferirRegistroCNAB(l, 240, CaixaRegistro240(kind));
-    EXPECT_TRUE(faults.empty()) << "line " << i + 1 << ": " << (faults.empty() ? "" : faults[0]);
-  }
+  const std::string letras = testing::ExpectRecords240(lines, CaixaRegistro240);
   EXPECT_EQ(letras, "P00001Q00002R00003P00004Q00005R00006S00007P00008Q00009R00010S00011");
   EXPECT_EQ(At(lines[0], 53, 13), "012340" "1234560");
   EXPECT_EQ(At(lines[0], 164, 3), "050");

@@ -210,14 +210,7 @@ TEST_F(Credisis, Remittance240) {
   b.OcorrenciaOriginal.Tipo = T::toRemessaBaixar;
   const auto lines = Write("credisis-240.rem");
   ASSERT_EQ(lines.size(), 10u);
-  std::string letras;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const std::string& l = lines[i];
-    const char kind = i == 0 ? 'A' : l[7] == '1' ? 'L' : l[7] == '3' ? l[13] : l[7];
-    if (l[7] == '3') letras += l.substr(13, 1) + l.substr(8, 5);
-    const auto faults = ConferirRegistroCNAB(l, 240, CredisisRegistro240(kind));
-    EXPECT_TRUE(faults.empty()) << "line " << i + 1 << ": " << (faults.empty() ? "" : faults[0]);
-  }
+  const std::string letras = testing::ExpectRecords240(lines, CredisisRegistro240);
   EXPECT_EQ(letras, "P00001Q00002R00003P00004Q00005R00006");
   const std::string& p = lines[2];
   EXPECT_EQ(At(p, 38, 20), "09760101012345000123");

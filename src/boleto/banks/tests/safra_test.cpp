@@ -140,14 +140,7 @@ TEST_F(Safra, Remittance240) {
   b.TipoDiasProtesto = TFiscTipoDiasIntrucao::diUteis;
   const auto lines = Write("safra-240.rem");
   ASSERT_EQ(lines.size(), 2u + 4 + 2);
-  std::string letras;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const std::string& l = lines[i];
-    const char kind = i == 0 ? 'A' : l[7] == '1' ? 'L' : l[7] == '3' ? l[13] : l[7];
-    if (l[7] == '3') letras += l.substr(13, 1) + l.substr(8, 5);
-    const auto faults = ConferirRegistroCNAB(l, 240, SafraRegistro240(kind));
-    EXPECT_TRUE(faults.empty()) << "line " << i + 1 << ": " << (faults.empty() ? "" : faults[0]);
-  }
+  const std::string letras = testing::ExpectRecords240(lines, SafraRegistro240);
   EXPECT_EQ(letras, "P00001Q00002R00003P00004") << "a write-off sends segment P alone";
   EXPECT_EQ(At(lines[1], 200, 8), "00000000");
   const std::string& p = lines[2];

@@ -154,7 +154,8 @@ TEST_F(CoraTest, ListQueryPagesAndPeriods) {
   auto& f = b_.Configuracoes.WebService.Filtro;
   b_.Operacao = TOperacao::tpConsulta;
   f.indicadorSituacao = TFiscIndicadorSituacaoBoleto::isbBaixado;
-  EXPECT_EQ(FalhaEnvio(), "Para consulta isbBaixado, utilizar no filtro:\r\ndataMovimento.DataInicio e dataMovimento.DataFinal");
+  EXPECT_EQ(FalhaEnvio(),
+            "Para consulta isbBaixado, utilizar no filtro:\r\ndataMovimento.DataInicio e dataMovimento.DataFinal");
   f.dataMovimento = {Dia(2026, 2, 1), Dia(2026, 2, 28)};
   f.indiceContinuidade = 3;
   Rotas({{"GET /v2/invoices",
