@@ -1,28 +1,17 @@
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <functional>
-
 #include "boleto/banks/ailos.h"
-#include "boleto/banks/banks.h"
-#include "boleto/core/boleto.h"
-#include "boleto/testing/cnab_lines.h"
-#include "boleto/testing/message.h"
-#include "boleto/testing/output.h"
+#include "boleto/banks/tests/bank_fixture.h"
 #include "platform/base/text.h"
 
 namespace quinvo::boleto {
 namespace {
 
 using T = TFiscTipoOcorrencia;
+using testing::At;
 using testing::CnabFile;
 using testing::CnabLine;
+using testing::Message;
 using testing::OutputDir;
 using testing::SequencedCnabFile;
-
-std::string Message(const std::function<void()>& f) { return testing::MessageOf<EFiscBoleto>(f); }
-std::string At(const std::string& line, size_t pos, size_t len) { return testing::CharsAt(line, pos, len); }
 
 // The digit worked out apart from the layout: weights 9 down to 2 from the
 // right, the remainder itself is the digit, 10 reads 1.
@@ -35,58 +24,21 @@ std::string Digit(const std::string& composed) {
   return s % 11 == 10 ? "1" : std::to_string(s % 11);
 }
 
-class Ailos : public ::testing::Test {
+class Ailos : public testing::BankTest<TFiscBancoAilos> {
  protected:
   void SetUp() override {
-    InstalarBancos();
-    boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBancoAilos);
-    boleto.Relogio = [] { return EncodeDateTime(2025, 3, 14, 9, 30, 15); };
-    TFiscCedente& c = boleto.Cedente;
-    c.Nome = "Empresa Modelo Ltda";
-    c.SetCNPJCPF("11.222.333/0001-81");
-    c.TipoInscricao = TFiscPessoa::pJuridica;
-    c.SetAgencia("101");
-    c.AgenciaDigito = "5";
-    c.SetConta("12345");
-    c.ContaDigito = "6";
+    TFiscCedente& c = Preparar(TFiscTipoCobranca::cobBancoAilos, EncodeDateTime(2025, 3, 14, 9, 30, 15));
+    DefinirConta(c, "101", "5", "12345", "6");
     c.Convenio = "123456";
-    boleto.DirArqRemessa = OutputDir().string();
+    numeroRemessa = 7;
   }
-  TFiscBancoAilos& Layout() { return dynamic_cast<TFiscBancoAilos&>(boleto.Banco().BancoClass()); }
   TFiscTitulo& Title(const std::string& nosso, const std::string& carteira = "1") {
-    TFiscTitulo& t = boleto.CriarTituloNaLista();
-    t.NumeroDocumento = "NF-" + nosso;
-    t.SeuNumero = "SEU" + nosso;
+    TFiscTitulo& t = NovoTitulo(nosso, DataBoleto(2024, 5, 10), DataBoleto(2024, 4, 10), 1500000,
+                                testing::NaRuaA("8900-000", "Blumenau", "SC", "Centro"));
     t.SetCarteira(carteira);
     t.SetNossoNumero(nosso);
-    t.Vencimento = DataBoleto(2024, 5, 10);
-    t.DataDocumento = DataBoleto(2024, 4, 10);
-    t.ValorDocumento = 1500000;
-    t.Sacado.Pessoa = TFiscPessoa::pFisica;
-    t.Sacado.NomeSacado = "José da Silva";
-    t.Sacado.CNPJCPF = "123.456.789-09";
-    t.Sacado.Logradouro = "Rua A";
-    t.Sacado.Numero = "10";
-    t.Sacado.Bairro = "Centro";
-    t.Sacado.CEP = "8900-000";
-    t.Sacado.Cidade = "Blumenau";
-    t.Sacado.UF = "SC";
     return t;
   }
-  std::vector<std::string> Write(const std::string& name) {
-    boleto.NomeArqRemessa = name;
-    bool crlf = false;
-    auto lines = testing::ReadCnabLines(boleto.GerarRemessa(7), &crlf);
-    EXPECT_TRUE(crlf) << name;
-    return lines;
-  }
-  void Read(const std::string& name, const std::string& bytes) {
-    const auto path = OutputDir() / name;
-    std::ofstream(path, std::ios::binary) << bytes;
-    boleto.NomeArqRetorno = path.string();
-    boleto.LerRetorno();
-  }
-  TFiscBoleto boleto;
 };
 
 TEST_F(Ailos, NossoNumeroDigitAndPrintedFields) {
@@ -153,12 +105,7 @@ TEST_F(Ailos, Remittance400) {
   b.EspecieDoc = "XX";
   const auto lines = Write("ailos-400.rem");
   ASSERT_EQ(lines.size(), 5u);
-  const char kinds[] = {'0', '7', '5', '7', '9'};
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const auto faults = ConferirRegistroCNAB(lines[i], 400, AilosRegistro400(kinds[i]));
-    EXPECT_TRUE(faults.empty()) << "line " << i + 1 << ": " << (faults.empty() ? "" : faults[0]);
-    EXPECT_EQ(At(lines[i], 395, 6), text::PadLeft(std::to_string(i + 1), 6, '0'));
-  }
+  testing::ExpectRecords(lines, "07579", AilosRegistro400);
   EXPECT_EQ(At(lines[0], 27, 14), "0101" "5" "00012345" "6");
   EXPECT_EQ(At(lines[0], 77, 18), "085AILOS          ");
   EXPECT_EQ(At(lines[0], 101, 7), "0000007");
@@ -233,9 +180,7 @@ TEST_F(Ailos, Return400) {
   EXPECT_EQ(b.DataCredito, 0);
   EXPECT_EQ(b.DataOcorrencia, 0);
 
-  std::string outro = header;
-  outro.replace(76, 3, "237");
-  EXPECT_EQ(Message([&] { Layout().LerRetorno400({outro, d1, trailer}); }),
+  EXPECT_EQ(RecusaDeOutroBanco({header, d1, trailer}, "237"),
             boleto.NomeArqRetorno + "não é um arquivo de retorno do AILOS");
   std::string texto = d2;
   texto.replace(86, 2, "X1");
@@ -263,15 +208,7 @@ TEST_F(Ailos, Remittance240) {
   b.OcorrenciaOriginal.Tipo = T::toRemessaConcederDesconto;
   const auto lines = Write("ailos-240.rem");
   ASSERT_EQ(lines.size(), 2u + 6 + 2);
-  std::string letras;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const std::string& l = lines[i];
-    EXPECT_EQ(l.substr(0, 3), "085");
-    const char kind = i == 0 ? 'A' : l[7] == '1' ? 'L' : l[7] == '3' ? l[13] : l[7];
-    if (l[7] == '3') letras += l.substr(13, 1) + l.substr(8, 5);
-    const auto faults = ConferirRegistroCNAB(l, 240, AilosRegistro240(kind));
-    EXPECT_TRUE(faults.empty()) << "line " << i + 1 << ": " << (faults.empty() ? "" : faults[0]);
-  }
+  const std::string letras = testing::ExpectRecords240(lines, AilosRegistro240, "085");
   EXPECT_EQ(letras, "P00001Q00002R00003S00004P00005Q00006");
   EXPECT_EQ(At(lines[0], 53, 19), "00101" "5" "000000012345" "6");
   EXPECT_EQ(At(lines[0], 158, 9), "000007087");
@@ -337,9 +274,7 @@ TEST_F(Ailos, Return240) {
   EXPECT_EQ(b.OcorrenciaOriginal.Tipo, T::toRetornoLiquidado) << "76 reads as 06";
   EXPECT_EQ(b.Vencimento, 0);
 
-  std::string outro = header;
-  outro.replace(0, 3, "756");
-  EXPECT_EQ(Message([&] { Layout().LerRetorno240({outro, lote, t1, trailer}); }),
+  EXPECT_EQ(RecusaDeOutroBanco({header, lote, t1, trailer}, "756"),
             boleto.NomeArqRetorno + "não é um arquivo de retorno do AILOS");
   std::string longo = t1;
   longo.replace(37, 20, "12345678901234567890");

@@ -1,15 +1,5 @@
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <functional>
-
 #include "boleto/banks/amazonia.h"
-#include "boleto/banks/banks.h"
-#include "boleto/core/boleto.h"
-#include "boleto/testing/cnab_lines.h"
-#include "boleto/testing/message.h"
-#include "boleto/testing/output.h"
+#include "boleto/banks/tests/bank_fixture.h"
 #include "platform/base/text.h"
 
 namespace quinvo::boleto {
@@ -17,53 +7,34 @@ namespace {
 
 namespace fs = std::filesystem;
 using T = TFiscTipoOcorrencia;
+using testing::At;
 using testing::CnabFile;
 using testing::CnabLine;
+using testing::Message;
 using testing::OutputDir;
 using testing::SequencedCnabFile;
 
-std::string Message(const std::function<void()>& f) { return testing::MessageOf<EFiscBoleto>(f); }
-std::string At(const std::string& line, size_t pos, size_t len) { return testing::CharsAt(line, pos, len); }
 constexpr const char* kSemConvenio = "Banco da Amazonia requer que o número do convênio seja informado.";
 
-class Amazonia : public ::testing::Test {
+class Amazonia : public testing::BankTest<TFiscBancoAmazonia> {
  protected:
   void SetUp() override {
-    InstalarBancos();
-    boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBancoDaAmazonia);
-    boleto.Relogio = [] { return EncodeDateTime(2026, 3, 5, 9, 30, 15); };
-    TFiscCedente& c = boleto.Cedente;
-    c.Nome = "Empresa Modelo Ltda";
-    c.CNPJCPF = "11.222.333/0001-81";
+    TFiscCedente& c = Preparar(TFiscTipoCobranca::cobBancoDaAmazonia, EncodeDateTime(2026, 3, 5, 9, 30, 15));
     c.Agencia = "123";
     c.AgenciaDigito = "4";
     c.Conta = "0012345";
     c.ContaDigito = "6";
     c.Convenio = "1234";
     c.CodigoCedente = "1234";
-    boleto.DirArqRemessa = OutputDir().string();
   }
-  TFiscBancoAmazonia& Layout() { return dynamic_cast<TFiscBancoAmazonia&>(boleto.Banco().BancoClass()); }
   TFiscTitulo& Title(const std::string& nosso, const std::string& carteira = "002") {
-    TFiscTitulo& t = boleto.CriarTituloNaLista();
-    t.NumeroDocumento = "NF-" + nosso;
-    t.SeuNumero = "SEU" + nosso;
+    TFiscTitulo& t = NovoTitulo(nosso, DataBoleto(2026, 4, 10), DataBoleto(2026, 3, 5), 1500000,
+                                {.nome = "JOSE", .logradouro = "Rua A", .numero = "10", .cep = "66000000",
+                                 .cidade = "Belém", .uf = "PA"});
     t.Carteira = carteira;
     t.NossoNumero = nosso;
-    t.Vencimento = DataBoleto(2026, 4, 10);
-    t.DataDocumento = DataBoleto(2026, 3, 5);
-    t.ValorDocumento = 1500000;
-    t.Sacado.Pessoa = TFiscPessoa::pFisica;
-    t.Sacado.NomeSacado = "JOSE";
-    t.Sacado.CNPJCPF = "123.456.789-09";
-    t.Sacado.Logradouro = "Rua A";
-    t.Sacado.Numero = "10";
-    t.Sacado.CEP = "66000000";
-    t.Sacado.Cidade = "Belém";
-    t.Sacado.UF = "PA";
     return t;
   }
-  TFiscBoleto boleto;
 };
 
 TEST_F(Amazonia, SizeRuleDigitAndPrintedFields) {
@@ -125,10 +96,7 @@ TEST_F(Amazonia, Remittance240) {
   t.DataProtesto = t.Vencimento + 10;
   t.PercentualMulta = 2;
   t.DataMulta = t.Vencimento + 1;
-  boleto.NomeArqRemessa = "amazonia-240.rem";
-  bool crlf = false;
-  const auto lines = testing::ReadCnabLines(boleto.GerarRemessa(5), &crlf);
-  EXPECT_TRUE(crlf);
+  const auto lines = Write("amazonia-240.rem", 5);
   ASSERT_EQ(lines.size(), 7u);
   const char kinds[] = {'A', 'L', 'P', 'Q', 'R', '5', '9'};
   for (size_t i = 0; i < lines.size(); ++i) {
@@ -167,10 +135,7 @@ TEST_F(Amazonia, Return240) {
                                         {214, "01"}});
   const std::string u1 = CnabLine(240, {{1, "00300013"}, {14, "U"}, {78, "000000000015000"}, {138, "0000000016042026"}});
   const std::string trailer = CnabLine(240, {{1, "00399999"}});
-  const fs::path path = OutputDir() / "amazonia-240.ret";
-  std::ofstream(path, std::ios::binary) << CnabFile({header, lote, u0, t1, u1, trailer});
-  boleto.NomeArqRetorno = path.string();
-  boleto.LerRetorno();
+  Read("amazonia-240.ret", CnabFile({header, lote, u0, t1, u1, trailer}));
   ASSERT_EQ(boleto.ListadeBoletos().size(), 1u);
   EXPECT_EQ(boleto.NumeroArquivo, 42);
   EXPECT_EQ(Layout().TamanhoMaximoNossoNum, 16) << "the reader's width comes back";
@@ -184,9 +149,7 @@ TEST_F(Amazonia, Return240) {
 
   boleto.Cedente.CNPJCPF = "1";
   EXPECT_EQ(Message([&] { Layout().LerRetorno240({header, lote, t1, trailer}); }), "CNPJ\\CPF do arquivo inválido");
-  std::string outro = header;
-  outro.replace(0, 3, "033");
-  EXPECT_EQ(Message([&] { Layout().LerRetorno240({outro, lote, trailer}); }),
+  EXPECT_EQ(RecusaDeOutroBanco({header, lote, trailer}, "033"),
             boleto.NomeArqRetorno + "não é um arquivo de retorno do Banco da Amazônia")
       << "the file name runs straight into the message, as the CNAB 400 reader's";
   boleto.LeCedenteRetorno = true;
@@ -209,10 +172,7 @@ TEST_F(Amazonia, Return400BothReaders) {
   boleto.Cedente.Agencia = "0123";
   boleto.Cedente.Conta = "00012345";
   boleto.Cedente.Convenio = "123456";
-  const fs::path path = OutputDir() / "amazonia-400.ret";
-  std::ofstream(path, std::ios::binary) << SequencedCnabFile({header, d1, d7, trailer});
-  boleto.NomeArqRetorno = path.string();
-  boleto.LerRetorno();
+  Read("amazonia-400.ret", SequencedCnabFile({header, d1, d7, trailer}));
   ASSERT_EQ(boleto.ListadeBoletos().size(), 1u) << "the six-digit reader skips type 7";
   EXPECT_EQ(boleto.ListadeBoletos()[0]->CodigoLiquidacao, "6");
   EXPECT_EQ(boleto.ListadeBoletos()[0]->NossoNumero, "00000000042");

@@ -1,69 +1,36 @@
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <functional>
-
 #include "boleto/banks/banco_brasil.h"
-#include "boleto/banks/banks.h"
-#include "boleto/core/boleto.h"
+#include "boleto/banks/tests/bank_fixture.h"
 #include "boleto/core/cnab_generic.h"
-#include "boleto/testing/cnab_lines.h"
-#include "boleto/testing/message.h"
-#include "boleto/testing/output.h"
 #include "platform/base/text.h"
 
 namespace quinvo::boleto {
 namespace {
 
 using T = TFiscTipoOcorrencia;
+using testing::At;
 using testing::CnabFile;
-using testing::SequencedCnabFile;
 using testing::CnabLine;
+using testing::Message;
 using testing::OutputDir;
+using testing::SequencedCnabFile;
 
-std::string Message(const std::function<void()>& f) { return testing::MessageOf<EFiscBoleto>(f); }
-std::string At(const std::string& line, size_t pos, size_t len) { return testing::CharsAt(line, pos, len); }
-
-class BancoBrasilCnab : public ::testing::Test {
+class BancoBrasilCnab : public testing::BankTest<TFiscBancoClass> {
  protected:
-  void SetUp() override {
-    InstalarBancos();
-    Usar(TFiscTipoCobranca::cobBancoDoBrasil);
-  }
+  void SetUp() override { Usar(TFiscTipoCobranca::cobBancoDoBrasil); }
   void Usar(TFiscTipoCobranca tipo) {
-    boleto.Banco().SetTipoCobranca(tipo);
-    boleto.Relogio = [] { return EncodeDateTime(2025, 3, 14, 9, 30, 15); };
-    TFiscCedente& c = boleto.Cedente;
-    c.Nome = "Empresa Modelo Ltda";
-    c.CNPJCPF = "11.222.333/0001-81";
-    c.TipoInscricao = TFiscPessoa::pJuridica;
+    TFiscCedente& c = Preparar(tipo, EncodeDateTime(2025, 3, 14, 9, 30, 15));
     c.Agencia = "3069";
     c.AgenciaDigito = "1";
     c.SetConta("12345");
     c.ContaDigito = "6";
     c.Convenio = "1234";
     c.Modalidade = "19";
-    boleto.DirArqRemessa = OutputDir().string();
   }
   TFiscTitulo& Title(const std::string& nosso, const std::string& carteira = "17") {
-    TFiscTitulo& t = boleto.CriarTituloNaLista();
-    t.NumeroDocumento = "NF-" + nosso;
-    t.SeuNumero = "SEU" + nosso;
+    TFiscTitulo& t = NovoTitulo(nosso, DataBoleto(2025, 4, 10), DataBoleto(2025, 3, 14), 1500000,
+                                testing::NaRuaA("01001-000", "São Paulo", "SP", "Centro"));
     t.SetCarteira(carteira);
     t.SetNossoNumero(nosso);
-    t.Vencimento = DataBoleto(2025, 4, 10);
-    t.DataDocumento = DataBoleto(2025, 3, 14);
-    t.ValorDocumento = 1500000;
-    t.Sacado.Pessoa = TFiscPessoa::pFisica;
-    t.Sacado.NomeSacado = "José da Silva";
-    t.Sacado.CNPJCPF = "123.456.789-09";
-    t.Sacado.Logradouro = "Rua A";
-    t.Sacado.Numero = "10";
-    t.Sacado.Bairro = "Centro";
-    t.Sacado.CEP = "01001-000";
-    t.Sacado.Cidade = "São Paulo";
-    t.Sacado.UF = "SP";
     return t;
   }
   // Files the outside checks read go to test-output/boleto; the others to
@@ -79,20 +46,11 @@ class BancoBrasilCnab : public ::testing::Test {
   }
   std::vector<std::string> Write(const std::string& name, int numero = 7) {
     boleto.DirArqRemessa = Dir(name).string();
-    boleto.NomeArqRemessa = name;
-    bool crlf = false;
-    auto lines = testing::ReadCnabLines(boleto.GerarRemessa(numero), &crlf);
-    EXPECT_TRUE(crlf) << name;
-    return lines;
+    return BankTest::Write(name, numero);
   }
   // Each 240 line against its table: headers, the segments by letter, trailers.
   static void Sound240(const std::vector<std::string>& lines) {
-    for (size_t i = 0; i < lines.size(); ++i) {
-      const std::string& l = lines[i];
-      const char kind = i == 0 ? 'A' : l[7] == '1' ? 'L' : l[7] == '3' ? l[13] : l[7];
-      const auto faults = ConferirRegistroCNAB(l, 240, BancoBrasilRegistro240(kind));
-      EXPECT_TRUE(faults.empty()) << "line " << i + 1 << ": " << (faults.empty() ? "" : faults[0]);
-    }
+    testing::ExpectRecords240(lines, BancoBrasilRegistro240);
   }
   static void Sound400(const std::vector<std::string>& lines) {
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -107,13 +65,7 @@ class BancoBrasilCnab : public ::testing::Test {
       if (kind != 'N') EXPECT_EQ(At(l, 395, 6), text::PadLeft(std::to_string(i + 1), 6, '0')) << i + 1;
     }
   }
-  void Read(const std::string& name, const std::string& bytes) {
-    const auto path = Dir(name) / name;
-    std::ofstream(path, std::ios::binary) << bytes;
-    boleto.NomeArqRetorno = path.string();
-    boleto.LerRetorno();
-  }
-  TFiscBoleto boleto;
+  void Read(const std::string& name, const std::string& bytes) { ReadFile(Dir(name) / name, bytes); }
 };
 
 TEST_F(BancoBrasilCnab, Remittance240RecordsAndCounts) {

@@ -1,62 +1,32 @@
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <functional>
-
 #include "boleto/banks/banco_brasil_sicoob.h"
-#include "boleto/banks/banks.h"
-#include "boleto/core/boleto.h"
-#include "boleto/testing/cnab_lines.h"
-#include "boleto/testing/message.h"
-#include "boleto/testing/output.h"
+#include "boleto/banks/tests/bank_fixture.h"
 #include "platform/base/text.h"
 
 namespace quinvo::boleto {
 namespace {
 
 using T = TFiscTipoOcorrencia;
+using testing::At;
 using testing::CnabFile;
 using testing::CnabLine;
+using testing::Message;
 using testing::OutputDir;
 
-std::string Message(const std::function<void()>& f) { return testing::MessageOf<EFiscBoleto>(f); }
-std::string At(const std::string& line, size_t pos, size_t len) { return testing::CharsAt(line, pos, len); }
-
-class BrasilSICOOB : public ::testing::Test {
+class BrasilSICOOB : public testing::BankTest<TFiscBancoBrasilSICOOB> {
  protected:
   void SetUp() override {
-    InstalarBancos();
-    boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBancoDoBrasilSICOOB);
-    boleto.Relogio = [] { return EncodeDateTime(2024, 5, 2, 9, 30, 15); };
-    TFiscCedente& c = boleto.Cedente;
-    c.Nome = "Empresa Modelo Ltda";
-    c.SetCNPJCPF("11.222.333/0001-81");
-    c.SetAgencia("1234");
-    c.AgenciaDigito = "5";
-    c.SetConta("98765");
-    c.ContaDigito = "0";
+    TFiscCedente& c = Preparar(TFiscTipoCobranca::cobBancoDoBrasilSICOOB, EncodeDateTime(2024, 5, 2, 9, 30, 15));
+    DefinirConta(c, "1234", "5", "98765", "0");
     c.Convenio = "1234567";
     c.CodigoTransmissao = "42";
-    boleto.DirArqRemessa = OutputDir().string();
   }
-  TFiscBancoBrasilSICOOB& Layout() { return dynamic_cast<TFiscBancoBrasilSICOOB&>(boleto.Banco().BancoClass()); }
   TFiscTitulo& Title(const std::string& nosso) {
-    TFiscTitulo& t = boleto.CriarTituloNaLista();
-    t.NumeroDocumento = "NF-" + nosso;
-    t.SeuNumero = "SEU" + nosso;
+    TFiscTitulo& t = NovoTitulo(nosso, DataBoleto(2024, 5, 10), DataBoleto(2024, 5, 2), 1500000, {.cep = "01001000"});
     t.SetCarteira("17");
     t.SetNossoNumero(nosso);
-    t.Vencimento = DataBoleto(2024, 5, 10);
-    t.DataDocumento = t.DataProcessamento = DataBoleto(2024, 5, 2);
-    t.ValorDocumento = 1500000;
-    t.Sacado.Pessoa = TFiscPessoa::pFisica;
-    t.Sacado.NomeSacado = "José da Silva";
-    t.Sacado.CNPJCPF = "123.456.789-09";
-    t.Sacado.CEP = "01001000";
+    t.DataProcessamento = t.DataDocumento;
     return t;
   }
-  TFiscBoleto boleto;
 };
 
 TEST_F(BrasilSICOOB, DigitBarcodeAndTables) {
@@ -86,16 +56,9 @@ TEST_F(BrasilSICOOB, Remittance240) {
   a.DataProtesto = a.Vencimento + 10;
   Title("2").DataProtesto = DataBoleto(2024, 5, 10);
   Title("3");
-  boleto.NomeArqRemessa = "bb-sicoob-240.rem";
-  bool crlf = false;
-  const auto lines = testing::ReadCnabLines(boleto.GerarRemessa(5), &crlf);
-  EXPECT_TRUE(crlf);
+  const auto lines = Write("bb-sicoob-240.rem", 5);
   ASSERT_EQ(lines.size(), 8u);
-  const char kinds[] = {'A', 'P', 'Q', 'P', 'Q', 'P', 'Q', '9'};
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const auto faults = ConferirRegistroCNAB(lines[i], 240, BrasilSICOOBRegistro240(kinds[i]));
-    EXPECT_TRUE(faults.empty()) << "line " << i + 1 << ": " << (faults.empty() ? "" : faults[0]);
-  }
+  testing::ExpectRecords(lines, "APQPQPQ9", BrasilSICOOBRegistro240, 240);
   EXPECT_EQ(At(lines[0], 1, 3), "756");
   EXPECT_EQ(At(lines[3], 9, 6), "00003P");
   EXPECT_EQ(At(lines[1], 59, 2), "02");
@@ -120,10 +83,7 @@ TEST_F(BrasilSICOOB, Return240) {
   const std::string u1 = CnabLine(240, {{1, "75600013"}, {14, "U"}, {63, "000000000000100"}, {78, "000000000015100"},
                                         {93, "000000000015000"}, {146, "03052024"}});
   const std::string trailer = CnabLine(240, {{1, "75699999"}});
-  const auto path = OutputDir() / "bb-sicoob-240.ret";
-  std::ofstream(path, std::ios::binary) << CnabFile({header, lote, t1, u1, trailer});
-  boleto.NomeArqRetorno = path.string();
-  boleto.LerRetorno();
+  Read("bb-sicoob-240.ret", CnabFile({header, lote, t1, u1, trailer}));
   ASSERT_EQ(boleto.ListadeBoletos().size(), 1u);
   EXPECT_EQ(Layout().TamanhoMaximoNossoNum, 7) << "the width comes back after reading";
   const TFiscTitulo& a = *boleto.ListadeBoletos()[0];
@@ -133,9 +93,7 @@ TEST_F(BrasilSICOOB, Return240) {
   EXPECT_EQ(a.ValorIOF, 10000);
   EXPECT_EQ(a.DataCredito, DataBoleto(2024, 5, 3));
   EXPECT_EQ(boleto.Cedente.Nome, "EMPRESA MODELO");
-  std::string outro = header;
-  outro.replace(0, 3, "001");
-  EXPECT_EQ(Message([&] { Layout().LerRetorno240({outro, lote, t1, trailer}); }),
+  EXPECT_EQ(RecusaDeOutroBanco({header, lote, t1, trailer}, "001"),
             boleto.NomeArqRetorno + "não é um arquivo de retorno do Banco do Brasil");
   boleto.Cedente.SetCNPJCPF("11.444.777/0001-61");
   EXPECT_NE(Message([&] { Layout().LerRetorno240({header, lote, t1, trailer}); }).find("não corresponde"),

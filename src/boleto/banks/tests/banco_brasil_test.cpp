@@ -1,17 +1,11 @@
-#include <gtest/gtest.h>
-
-#include <functional>
-
 #include "boleto/banks/banco_brasil.h"
-#include "boleto/banks/banks.h"
-#include "boleto/core/boleto.h"
-#include "boleto/testing/message.h"
+#include "boleto/banks/tests/bank_fixture.h"
 #include "platform/base/text.h"
 
 namespace quinvo::boleto {
 namespace {
 
-std::string Message(const std::function<void()>& f) { return testing::MessageOf<EFiscBoleto>(f); }
+using testing::Message;
 
 // The FEBRABAN general digit of 43 barcode digits, worked out apart from
 // the layouts: modulo 11 with weights 2 to 9 from the right, 0, 1, 10 and 11
@@ -223,12 +217,7 @@ TEST_F(BancoBrasil, OccurrenceCodesPerLayout) {
 
 TEST_F(BancoBrasil, ReasonTexts) {
   using T = TFiscTipoOcorrencia;
-  const struct {
-    TFiscLayoutRemessa layout;
-    T tipo;
-    int motivo;
-    const char* texto;
-  } casos[] = {
+  const testing::Motivo casos[] = {
       {TFiscLayoutRemessa::c240, T::toRetornoBaixaAutomatica, 1, "01-Por saldo"},
       {TFiscLayoutRemessa::c240, T::toRetornoBaixaAutomatica, 15, "15-Título Excluído"},
       {TFiscLayoutRemessa::c240, T::toRetornoBaixaAutomatica, 0, "00-Solicitada pelo cliente"},
@@ -249,11 +238,7 @@ TEST_F(BancoBrasil, ReasonTexts) {
       {TFiscLayoutRemessa::c400, T::toRetornoBaixaAutomatica, 3, "03 - Outros Motivos"},
       {TFiscLayoutRemessa::c400, T::toRetornoInclusaoNegativacao, 1, "01-Negativação aceita no BB"},
   };
-  for (const auto& c : casos) {
-    boleto.LayoutRemessa = c.layout;
-    EXPECT_EQ(Layout().CodMotivoRejeicaoToDescricao(c.tipo, c.motivo), c.texto)
-        << static_cast<int>(c.tipo) << "/" << c.motivo;
-  }
+  testing::ExpectMotivos(boleto, casos);
 }
 
 }  // namespace

@@ -1,79 +1,35 @@
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <functional>
-
 #include "boleto/banks/banese.h"
-#include "boleto/banks/banks.h"
-#include "boleto/core/boleto.h"
-#include "boleto/testing/cnab_lines.h"
-#include "boleto/testing/message.h"
-#include "boleto/testing/output.h"
+#include "boleto/banks/tests/bank_fixture.h"
 #include "platform/base/text.h"
 
 namespace quinvo::boleto {
 namespace {
 
 using T = TFiscTipoOcorrencia;
+using testing::At;
 using testing::CnabFile;
 using testing::CnabLine;
+using testing::Message;
 using testing::OutputDir;
 using testing::SequencedCnabFile;
 
-std::string Message(const std::function<void()>& f) { return testing::MessageOf<EFiscBoleto>(f); }
-std::string At(const std::string& line, size_t pos, size_t len) { return testing::CharsAt(line, pos, len); }
-
-class Banese : public ::testing::Test {
+class Banese : public testing::BankTest<TFiscBancoBanese> {
  protected:
   void SetUp() override {
-    InstalarBancos();
-    boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBanese);
-    boleto.Relogio = [] { return EncodeDateTime(2025, 3, 14, 9, 30, 15); };
-    TFiscCedente& c = boleto.Cedente;
-    c.Nome = "Empresa Modelo Ltda";
-    c.SetCNPJCPF("11.222.333/0001-81");
-    c.TipoInscricao = TFiscPessoa::pJuridica;
+    TFiscCedente& c = Preparar(TFiscTipoCobranca::cobBanese, EncodeDateTime(2025, 3, 14, 9, 30, 15));
     c.SetAgencia("1");
     c.SetConta("12345678");
     c.ContaDigito = "9";
     c.CodigoCedente = "123456789";
-    boleto.DirArqRemessa = OutputDir().string();
+    numeroRemessa = 3;
   }
-  TFiscBancoBanese& Layout() { return dynamic_cast<TFiscBancoBanese&>(boleto.Banco().BancoClass()); }
   TFiscTitulo& Title(const std::string& nosso) {
-    TFiscTitulo& t = boleto.CriarTituloNaLista();
-    t.NumeroDocumento = "NF-" + nosso;
-    t.SeuNumero = "SEU" + nosso;
+    TFiscTitulo& t = NovoTitulo(nosso, DataBoleto(2025, 4, 10), DataBoleto(2025, 3, 14), 1500000,
+                                testing::NaRuaA("49000-000", "Aracaju", "SE"));
     t.SetCarteira("12");
     t.SetNossoNumero(nosso);
-    t.Vencimento = DataBoleto(2025, 4, 10);
-    t.DataDocumento = DataBoleto(2025, 3, 14);
-    t.ValorDocumento = 1500000;
-    t.Sacado.Pessoa = TFiscPessoa::pFisica;
-    t.Sacado.NomeSacado = "José da Silva";
-    t.Sacado.CNPJCPF = "123.456.789-09";
-    t.Sacado.Logradouro = "Rua A";
-    t.Sacado.Numero = "10";
-    t.Sacado.CEP = "49000-000";
-    t.Sacado.Cidade = "Aracaju";
-    t.Sacado.UF = "SE";
     return t;
   }
-  std::vector<std::string> Write(const std::string& name) {
-    boleto.NomeArqRemessa = name;
-    bool crlf = false;
-    auto lines = testing::ReadCnabLines(boleto.GerarRemessa(3), &crlf);
-    EXPECT_TRUE(crlf) << name;
-    return lines;
-  }
-  void Read(const std::string& name, const std::string& bytes) {
-    const auto path = OutputDir() / name;
-    std::ofstream(path, std::ios::binary) << bytes;
-    boleto.NomeArqRetorno = path.string();
-    boleto.LerRetorno();
-  }
-  TFiscBoleto boleto;
 };
 
 TEST_F(Banese, DigitAsbaceKeyAndBarcode) {
@@ -127,12 +83,7 @@ TEST_F(Banese, Remittance400) {
   b.DataDesconto = DataBoleto(2025, 4, 1);
   const auto lines = Write("banese-400.rem");
   ASSERT_EQ(lines.size(), 4u);
-  const char kinds[] = {'0', '1', '1', '9'};
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const auto faults = ConferirRegistroCNAB(lines[i], 400, BaneseRegistro400(kinds[i]));
-    EXPECT_TRUE(faults.empty()) << "line " << i + 1 << ": " << (faults.empty() ? "" : faults[0]);
-    EXPECT_EQ(At(lines[i], 395, 6), text::PadLeft(std::to_string(i + 1), 6, '0'));
-  }
+  testing::ExpectRecords(lines, "0119", BaneseRegistro400);
   EXPECT_EQ(At(lines[0], 27, 11), "00012345678");
   EXPECT_EQ(At(lines[0], 77, 11), "047BANESE  ");
   const std::string& d = lines[1];
@@ -181,9 +132,7 @@ TEST_F(Banese, Return400) {
   EXPECT_EQ(c.MotivoRejeicaoComando, (std::vector<std::string>{"08", "A1", " 7", "00"}));
   EXPECT_EQ(c.DescricaoMotivoRejeicaoComando,
             (std::vector<std::string>{"EM CARTÓRIO", "00 - Outros Motivos", "DEPOIS DE FERIADO LOCAL"}));
-  std::string outro = header;
-  outro.replace(76, 3, "021");
-  EXPECT_EQ(Message([&] { Layout().LerRetorno400({outro, d1, trailer}); }),
+  EXPECT_EQ(RecusaDeOutroBanco({header, d1, trailer}, "021"),
             boleto.NomeArqRetorno + "não é um arquivo de retorno do Banese");
   boleto.Cedente.SetConta("999");
   EXPECT_EQ(Message([&] { Layout().LerRetorno400({header, d1, trailer}); }), "Agencia\\Conta do arquivo inválido");
@@ -256,9 +205,7 @@ TEST_F(Banese, Return240) {
   EXPECT_EQ(a.ValorPago, 1500000);
   const TFiscTitulo& b = *boleto.ListadeBoletos()[1];
   EXPECT_EQ(b.MotivoRejeicaoComando, (std::vector<std::string>{"5", "00"}));
-  std::string outro = header;
-  outro.replace(0, 3, "021");
-  EXPECT_EQ(Message([&] { Layout().LerRetorno240({outro, lote, t1, trailer}); }),
+  EXPECT_EQ(RecusaDeOutroBanco({header, lote, t1, trailer}, "021"),
             boleto.NomeArqRetorno + "não é um arquivo de retorno do Banese");
   std::string ruim = w2;
   ruim.replace(28, 2, "X");

@@ -1,28 +1,17 @@
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <functional>
-
 #include "boleto/banks/banestes.h"
-#include "boleto/banks/banks.h"
-#include "boleto/core/boleto.h"
-#include "boleto/testing/cnab_lines.h"
-#include "boleto/testing/message.h"
-#include "boleto/testing/output.h"
+#include "boleto/banks/tests/bank_fixture.h"
 #include "platform/base/text.h"
 
 namespace quinvo::boleto {
 namespace {
 
 using T = TFiscTipoOcorrencia;
+using testing::At;
 using testing::CnabFile;
 using testing::CnabLine;
+using testing::Message;
 using testing::OutputDir;
 using testing::SequencedCnabFile;
-
-std::string Message(const std::function<void()>& f) { return testing::MessageOf<EFiscBoleto>(f); }
-std::string At(const std::string& line, size_t pos, size_t len) { return testing::CharsAt(line, pos, len); }
 
 // The key's digits worked out apart from the layout: modulo 10 with the
 // weights 2121... from the left, modulo 11 with 765432... from the left,
@@ -48,54 +37,21 @@ std::string Asbace(const std::string& base) {
   }
 }
 
-class Banestes : public ::testing::Test {
+class Banestes : public testing::BankTest<TFiscBancoBanestes> {
  protected:
   void SetUp() override {
-    InstalarBancos();
-    boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBanestes);
-    boleto.Relogio = [] { return EncodeDateTime(2025, 3, 14, 9, 30, 15); };
-    TFiscCedente& c = boleto.Cedente;
-    c.Nome = "Empresa Modelo Ltda";
-    c.CNPJCPF = "11.222.333/0001-81";
-    c.TipoInscricao = TFiscPessoa::pJuridica;
+    TFiscCedente& c = Preparar(TFiscTipoCobranca::cobBanestes, EncodeDateTime(2025, 3, 14, 9, 30, 15));
     c.Agencia = "123";
     c.Conta = "12345678901";
-    boleto.DirArqRemessa = OutputDir().string();
+    numeroRemessa = 3;
   }
-  TFiscBancoBanestes& Layout() { return dynamic_cast<TFiscBancoBanestes&>(boleto.Banco().BancoClass()); }
   TFiscTitulo& Title(const std::string& nosso, const std::string& carteira = "11") {
-    TFiscTitulo& t = boleto.CriarTituloNaLista();
-    t.NumeroDocumento = "NF-" + nosso;
-    t.SeuNumero = "SEU" + nosso;
+    TFiscTitulo& t = NovoTitulo(nosso, DataBoleto(2025, 4, 10), DataBoleto(2025, 3, 14), 1500000,
+                                testing::NaRuaA("29000-000", "Vitória", "ES", "Centro"));
     t.Carteira = carteira;
     t.NossoNumero = text::PadLeft(nosso, 8, '0');
-    t.Vencimento = DataBoleto(2025, 4, 10);
-    t.DataDocumento = DataBoleto(2025, 3, 14);
-    t.ValorDocumento = 1500000;
-    t.Sacado.Pessoa = TFiscPessoa::pFisica;
-    t.Sacado.NomeSacado = "José da Silva";
-    t.Sacado.CNPJCPF = "123.456.789-09";
-    t.Sacado.Logradouro = "Rua A";
-    t.Sacado.Numero = "10";
-    t.Sacado.Bairro = "Centro";
-    t.Sacado.CEP = "29000-000";
-    t.Sacado.Cidade = "Vitória";
-    t.Sacado.UF = "ES";
     return t;
   }
-  std::vector<std::string> Write(const std::string& name) {
-    boleto.NomeArqRemessa = name;
-    bool crlf = false;
-    auto lines = testing::ReadCnabLines(boleto.GerarRemessa(3), &crlf);
-    EXPECT_TRUE(crlf) << name;
-    return lines;
-  }
-  void Read(const std::filesystem::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-    boleto.NomeArqRetorno = path.string();
-    boleto.LerRetorno();
-  }
-  TFiscBoleto boleto;
 };
 
 TEST_F(Banestes, NossoNumeroDigitsAndPrintedFields) {
@@ -171,15 +127,7 @@ TEST_F(Banestes, Remittance240) {
   b.EspecieDoc = "CPR";  // a species other banks list, not this one
   const auto lines = Write("banestes-240.rem");
   ASSERT_EQ(lines.size(), 2u + 8 + 2);
-  std::string letras;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const std::string& l = lines[i];
-    EXPECT_EQ(l.substr(0, 3), "021");
-    const char kind = i == 0 ? 'A' : l[7] == '1' ? 'L' : l[7] == '3' ? l[13] : l[7];
-    if (l[7] == '3') letras += l.substr(13, 1) + l.substr(8, 5);
-    const auto faults = ConferirRegistroCNAB(l, 240, BanestesRegistro240(kind));
-    EXPECT_TRUE(faults.empty()) << "line " << i + 1 << ": " << (faults.empty() ? "" : faults[0]);
-  }
+  const std::string letras = testing::ExpectRecords240(lines, BanestesRegistro240, "021");
   EXPECT_EQ(letras, "P00001Q00002R00003S00004P00005Q00006R00007S00008");
   EXPECT_EQ(At(lines[0], 59, 12), "012345678901");
   EXPECT_EQ(At(lines[0], 158, 9), "000003040");
@@ -217,7 +165,7 @@ TEST_F(Banestes, Return240) {
   const std::string u1 = CnabLine(240, {{1, "02100013"}, {14, "U"}, {78, "000000000015000"}, {138, "xx"}});
   const std::string t2 = CnabLine(240, {{1, "02100013"}, {14, "T"}, {16, "10"}, {74, "00000000"}, {222, "32"}});
   const std::string trailer = CnabLine(240, {{1, "02199999"}});
-  Read(OutputDir() / "banestes-240.ret", CnabFile({header, lote, u0, t1, u1, t2, trailer}));
+  Read("banestes-240.ret", CnabFile({header, lote, u0, t1, u1, t2, trailer}));
   ASSERT_EQ(boleto.ListadeBoletos().size(), 2u);
   EXPECT_EQ(boleto.DataArquivo, DataBoleto(2025, 3, 15));
   const TFiscTitulo& a = *boleto.ListadeBoletos()[0];
@@ -281,12 +229,7 @@ TEST_F(Banestes, Remittance400) {
   b.DataDesconto = DataBoleto(1999, 12, 31);
   const auto lines = Write("banestes-400.rem");
   ASSERT_EQ(lines.size(), 4u);
-  const char kinds[] = {'0', '1', '1', '9'};
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const auto faults = ConferirRegistroCNAB(lines[i], 400, BanestesRegistro400(kinds[i]));
-    EXPECT_TRUE(faults.empty()) << "line " << i + 1 << ": " << (faults.empty() ? "" : faults[0]);
-    EXPECT_EQ(At(lines[i], 395, 6), text::PadLeft(std::to_string(i + 1), 6, '0'));
-  }
+  testing::ExpectRecords(lines, "0119", BanestesRegistro400);
   EXPECT_EQ(At(lines[0], 27, 11), "00123456789");
   EXPECT_EQ(At(lines[0], 77, 11), "021BANESTES");
   const std::string& d = lines[1];
@@ -335,7 +278,7 @@ TEST_F(Banestes, Return400) {
                                         {254, "0000000015000"}, {319, "01"}});
   const std::string d2 = CnabLine(400, {{1, "102"}, {109, "03"}, {111, "000000"}, {174, "99"}, {319, "0805"}});
   const std::string trailer = CnabLine(400, {{1, "9"}});
-  Read(OutputDir() / "banestes-400.ret", SequencedCnabFile({header, d1, d2, trailer}));
+  Read("banestes-400.ret", SequencedCnabFile({header, d1, d2, trailer}));
   ASSERT_EQ(boleto.ListadeBoletos().size(), 2u);
   EXPECT_EQ(boleto.Cedente.Conta, "12345678");
   EXPECT_EQ(boleto.DataArquivo, DataBoleto(2025, 3, 15));
@@ -354,9 +297,7 @@ TEST_F(Banestes, Return400) {
   EXPECT_EQ(b.DescricaoMotivoRejeicaoComando,
             (std::vector<std::string>{"NOSSO NUMERO INVALIDO", "CODIGO DE MOVIMENTO INVALIDO"}));
 
-  std::string outro = header;
-  outro.replace(76, 3, "033");
-  EXPECT_EQ(Message([&] { Layout().LerRetorno400({outro, d1, trailer}); }),
+  EXPECT_EQ(RecusaDeOutroBanco({header, d1, trailer}, "033"),
             boleto.NomeArqRetorno + "não é um arquivo de retorno do Banestes");
   boleto.Cedente.CNPJCPF = "11222333000181";
   boleto.Cedente.Conta = "999";

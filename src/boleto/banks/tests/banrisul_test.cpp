@@ -1,81 +1,37 @@
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <functional>
-
-#include "boleto/banks/banks.h"
 #include "boleto/banks/banrisul.h"
-#include "boleto/core/boleto.h"
-#include "boleto/testing/cnab_lines.h"
-#include "boleto/testing/message.h"
-#include "boleto/testing/output.h"
+#include "boleto/banks/tests/bank_fixture.h"
 #include "platform/base/text.h"
 
 namespace quinvo::boleto {
 namespace {
 
 using T = TFiscTipoOcorrencia;
+using testing::At;
 using testing::CnabFile;
 using testing::CnabLine;
+using testing::Message;
 using testing::OutputDir;
 using testing::SequencedCnabFile;
 
-std::string Message(const std::function<void()>& f) { return testing::MessageOf<EFiscBoleto>(f); }
-std::string At(const std::string& line, size_t pos, size_t len) { return testing::CharsAt(line, pos, len); }
-
-class Banrisul : public ::testing::Test {
+class Banrisul : public testing::BankTest<TFiscBanrisul> {
  protected:
   void SetUp() override {
-    InstalarBancos();
-    boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBanrisul);
-    boleto.Relogio = [] { return EncodeDateTime(2025, 3, 14, 9, 30, 15); };
-    TFiscCedente& c = boleto.Cedente;
-    c.Nome = "Empresa Modelo Ltda";
-    c.CNPJCPF = "11.222.333/0001-81";
-    c.TipoInscricao = TFiscPessoa::pJuridica;
+    TFiscCedente& c = Preparar(TFiscTipoCobranca::cobBanrisul, EncodeDateTime(2025, 3, 14, 9, 30, 15));
     c.Agencia = "0100";
     c.CodigoCedente = "123456789";
     c.Conta = "123456789";
     c.ContaDigito = "0";
     c.Convenio = "1234567";
     c.Cidade = "Porto Alegre";
-    boleto.DirArqRemessa = OutputDir().string();
+    numeroRemessa = 3;
   }
-  TFiscBanrisul& Layout() { return dynamic_cast<TFiscBanrisul&>(boleto.Banco().BancoClass()); }
   TFiscTitulo& Title(const std::string& nosso) {
-    TFiscTitulo& t = boleto.CriarTituloNaLista();
-    t.NumeroDocumento = "NF-" + nosso;
-    t.SeuNumero = "SEU" + nosso;
+    TFiscTitulo& t = NovoTitulo(nosso, DataBoleto(2025, 4, 10), DataBoleto(2025, 3, 14), 1500000,
+                                testing::NaRuaA("90000-000", "Porto Alegre", "RS", "Centro"));
     t.NossoNumero = text::PadLeft(nosso, 8, '0');
-    t.Vencimento = DataBoleto(2025, 4, 10);
-    t.DataDocumento = DataBoleto(2025, 3, 14);
     t.DataProcessamento = DataBoleto(2025, 3, 14);
-    t.ValorDocumento = 1500000;
-    t.Sacado.Pessoa = TFiscPessoa::pFisica;
-    t.Sacado.NomeSacado = "José da Silva";
-    t.Sacado.CNPJCPF = "123.456.789-09";
-    t.Sacado.Logradouro = "Rua A";
-    t.Sacado.Numero = "10";
-    t.Sacado.Bairro = "Centro";
-    t.Sacado.CEP = "90000-000";
-    t.Sacado.Cidade = "Porto Alegre";
-    t.Sacado.UF = "RS";
     return t;
   }
-  std::vector<std::string> Write(const std::string& name) {
-    boleto.NomeArqRemessa = name;
-    bool crlf = false;
-    auto lines = testing::ReadCnabLines(boleto.GerarRemessa(3), &crlf);
-    EXPECT_TRUE(crlf) << name;
-    return lines;
-  }
-  void Read(const std::filesystem::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-    boleto.NomeArqRetorno = path.string();
-    boleto.LerRetorno();
-  }
-  TFiscBoleto boleto;
 };
 
 TEST_F(Banrisul, DigitsKeyAndPrintedFields) {
@@ -115,12 +71,7 @@ TEST_F(Banrisul, Remittance400) {
   b.ValorMoraJuros = 1.5;
   const auto lines = Write("banrisul-400.rem");
   ASSERT_EQ(lines.size(), 4u);
-  const char kinds[] = {'0', '1', '1', '9'};
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const auto faults = ConferirRegistroCNAB(lines[i], 400, BanrisulRegistro400(kinds[i]));
-    EXPECT_TRUE(faults.empty()) << "line " << i + 1 << ": " << (faults.empty() ? "" : faults[0]);
-    EXPECT_EQ(At(lines[i], 395, 6), text::PadLeft(std::to_string(i + 1), 6, '0'));
-  }
+  testing::ExpectRecords(lines, "0119", BanrisulRegistro400);
   EXPECT_EQ(At(lines[0], 27, 13), "0100123456789");
   EXPECT_EQ(At(lines[0], 77, 11), "041BANRISUL");
   const std::string& d = lines[1];
@@ -150,16 +101,8 @@ TEST_F(Banrisul, Remittance240) {
   Title("2").ValorMoraJuros = 1.5;
   auto lines = Write("banrisul-240.rem");
   ASSERT_EQ(lines.size(), 2u + 5 + 2);
-  std::string letras;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const std::string& l = lines[i];
-    EXPECT_EQ(l.substr(0, 3), "041");
-    EXPECT_EQ(l.find("*****"), std::string::npos);
-    const char kind = i == 0 ? 'A' : l[7] == '1' ? 'L' : l[7] == '3' ? l[13] : l[7];
-    if (l[7] == '3') letras += l.substr(13, 1) + l.substr(8, 5);
-    const auto faults = ConferirRegistroCNAB(l, 240, BanrisulRegistro240(kind));
-    EXPECT_TRUE(faults.empty()) << "line " << i + 1 << ": " << (faults.empty() ? "" : faults[0]);
-  }
+  const std::string letras = testing::ExpectRecords240(lines, BanrisulRegistro240, "041");
+  for (const std::string& l : lines) EXPECT_EQ(l.find("*****"), std::string::npos);
   EXPECT_EQ(letras, "P00001Q00002R00003P00004Q00005");
   EXPECT_EQ(At(lines[1], 12, 2), "00");
   const std::string& p = lines[2];
@@ -224,7 +167,7 @@ TEST_F(Banrisul, Return400) {
                                         {147, "100425"}, {153, "0000000015000"}, {383, "08  A4"}});
   const std::string d2 = CnabLine(400, {{1, "1"}, {109, "25"}, {147, "000000"}, {254, "0000000015000"}});
   const std::string trailer = CnabLine(400, {{1, "9"}});
-  Read(OutputDir() / "banrisul-400.ret", SequencedCnabFile({header, d1, d2, trailer}));
+  Read("banrisul-400.ret", SequencedCnabFile({header, d1, d2, trailer}));
   ASSERT_EQ(boleto.ListadeBoletos().size(), 2u);
   EXPECT_EQ(boleto.NumeroArquivo, 42);
   EXPECT_EQ(boleto.Cedente.CNPJCPF, "11.222.333/0001-81") << "the beneficiary stays without LeCedenteRetorno";
@@ -239,9 +182,7 @@ TEST_F(Banrisul, Return400) {
   EXPECT_EQ(b.Vencimento, 0);
   EXPECT_EQ(b.ValorRecebido, 1500000);
 
-  std::string outro = header;
-  outro.replace(76, 3, "033");
-  EXPECT_EQ(Message([&] { Layout().LerRetorno400({outro, d1, trailer}); }),
+  EXPECT_EQ(RecusaDeOutroBanco({header, d1, trailer}, "033"),
             "\"" + boleto.NomeArqRetorno + "\" não é um arquivo de retorno do(a) BANRISUL");
   boleto.Cedente.CodigoCedente = "999";
   EXPECT_EQ(Message([&] { Layout().LerRetorno400({header, d1, trailer}); }), "Agência\\Conta do arquivo inválido");
@@ -270,7 +211,7 @@ TEST_F(Banrisul, Return240) {
   const std::string trailerLote = CnabLine(240, {{1, "04100015"}});
   const std::string trailer = CnabLine(240, {{1, "04199999"}});
   boleto.LerNossoNumeroCompleto = true;
-  Read(OutputDir() / "banrisul-240.ret", CnabFile({header, lote, t1, u1, y1, t2, u2, trailerLote, trailer}));
+  Read("banrisul-240.ret", CnabFile({header, lote, t1, u1, y1, t2, u2, trailerLote, trailer}));
   ASSERT_EQ(boleto.ListadeBoletos().size(), 2u);
   EXPECT_EQ(Layout().TamanhoMaximoNossoNum, 8);
   const TFiscTitulo& a = *boleto.ListadeBoletos()[0];
@@ -293,9 +234,7 @@ TEST_F(Banrisul, Return240) {
             "No arquivo de retorno \"" + boleto.NomeArqRetorno +
                 "\", não foi possível realizar a leitura do(s) seguinte(s) título(s):\r\n - Linhas 2 e 3: "
                 "Valor inválido na linha 4, posição 78: \"0000000000150X0\"\r\n");
-  std::string outro = header;
-  outro.replace(0, 3, "033");
-  EXPECT_EQ(Message([&] { Layout().LerRetorno240({outro, lote, trailer}); }),
+  EXPECT_EQ(RecusaDeOutroBanco({header, lote, trailer}, "033"),
             "\"" + boleto.NomeArqRetorno + "\" não é um arquivo de retorno do(a) BANRISUL");
   boleto.Cedente.CNPJCPF = "99.999.999/0001-99";
   const std::string erro = Message([&] { Layout().LerRetorno240({header, lote, t1, u1, trailerLote, trailer}); });

@@ -1,67 +1,34 @@
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <functional>
-
-#include "boleto/banks/banks.h"
 #include "boleto/banks/bic.h"
-#include "boleto/core/boleto.h"
-#include "boleto/testing/cnab_lines.h"
-#include "boleto/testing/message.h"
-#include "boleto/testing/output.h"
+#include "boleto/banks/tests/bank_fixture.h"
 #include "platform/base/text.h"
 
 namespace quinvo::boleto {
 namespace {
 
 using T = TFiscTipoOcorrencia;
+using testing::At;
 using testing::CnabLine;
+using testing::Message;
 using testing::OutputDir;
 using testing::SequencedCnabFile;
 
-std::string Message(const std::function<void()>& f) { return testing::MessageOf<EFiscBoleto>(f); }
-std::string At(const std::string& line, size_t pos, size_t len) { return testing::CharsAt(line, pos, len); }
-
-class Bic : public ::testing::Test {
+class Bic : public testing::BankTest<TFiscBancoBic> {
  protected:
   void SetUp() override {
-    InstalarBancos();
-    boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBicBanco);
-    boleto.Relogio = [] { return EncodeDateTime(2024, 12, 20, 9, 30, 15); };
-    TFiscCedente& c = boleto.Cedente;
-    c.Nome = "Empresa Modelo Ltda";
-    c.SetCNPJCPF("11.222.333/0001-81");
-    c.TipoInscricao = TFiscPessoa::pJuridica;
-    c.SetAgencia("3069");
-    c.AgenciaDigito = "1";
-    c.SetConta("1234567");
-    c.ContaDigito = "8";
+    TFiscCedente& c = Preparar(TFiscTipoCobranca::cobBicBanco, EncodeDateTime(2024, 12, 20, 9, 30, 15));
+    DefinirConta(c, "3069", "1", "1234567", "8");
     c.Modalidade = "019";
     c.CodigoCedente = "123";
     c.CodigoTransmissao = "4455667788";
-    boleto.DirArqRemessa = OutputDir().string();
   }
-  TFiscBancoBic& Layout() { return dynamic_cast<TFiscBancoBic&>(boleto.Banco().BancoClass()); }
   TFiscTitulo& Title(const std::string& nosso, TFiscMoeda valor = 1500000) {
-    TFiscTitulo& t = boleto.CriarTituloNaLista();
-    t.NumeroDocumento = "NF-" + nosso;
-    t.SeuNumero = "SEU" + nosso;
+    TFiscTitulo& t = NovoTitulo(nosso, DataBoleto(2024, 12, 31), DataBoleto(2024, 12, 20), valor,
+                                {.logradouro = "Rua A ", .numero = "10", .cep = "01001-000"});
     t.SetCarteira("09");
     t.SetNossoNumero(nosso);
-    t.Vencimento = DataBoleto(2024, 12, 31);
-    t.DataDocumento = DataBoleto(2024, 12, 20);
-    t.ValorDocumento = valor;
     t.EspecieDoc = "DM";
-    t.Sacado.Pessoa = TFiscPessoa::pFisica;
-    t.Sacado.NomeSacado = "José da Silva";
-    t.Sacado.CNPJCPF = "123.456.789-09";
-    t.Sacado.Logradouro = "Rua A ";
-    t.Sacado.Numero = "10";
-    t.Sacado.CEP = "01001-000";
     return t;
   }
-  TFiscBoleto boleto;
 };
 
 // The slip digit turns a remainder of 1 into "P"; the file digit turns a
@@ -124,17 +91,9 @@ TEST_F(Bic, RemittanceOfOneTitleIsFourLines) {
   t.PercentualMulta = 2;
   t.Sacado.SacadoAvalista.NomeAvalista = "Avalista Modelo Ltda";
   t.Sacado.SacadoAvalista.CNPJCPF = "11.222.333/0001-81";
-  boleto.NomeArqRemessa = "bic-400.rem";
-  bool crlf = false;
-  const auto lines = testing::ReadCnabLines(boleto.GerarRemessa(7), &crlf);
-  EXPECT_TRUE(crlf);
+  const auto lines = Write("bic-400.rem", 7);
   ASSERT_EQ(lines.size(), 4u);
-  const char kinds[] = {'0', '1', '2', '9'};
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const auto faults = ConferirRegistroCNAB(lines[i], 400, BicRegistro400(kinds[i]));
-    EXPECT_TRUE(faults.empty()) << "line " << i + 1 << ": " << (faults.empty() ? "" : faults[0]);
-    EXPECT_EQ(At(lines[i], 395, 6), "00000" + std::to_string(i + 1));
-  }
+  testing::ExpectRecords(lines, "0129", BicRegistro400);
   EXPECT_EQ(At(lines[0], 27, 10), "4455667788");
   EXPECT_EQ(At(lines[0], 44, 3), "019");
   EXPECT_EQ(At(lines[0], 77, 18), "320BICBANCO       ");
@@ -202,11 +161,8 @@ TEST_F(Bic, Return400) {
                                         {153, "0000000015000"}, {319, "00"}});
   const std::string d2 = CnabLine(400, {{1, "102"}, {71, "000046"}, {108, "9"}, {109, "27"}, {319, "07"}});
   const std::string trailer = CnabLine(400, {{1, "9"}});
-  const auto path = OutputDir() / "bic-400.ret";
-  std::ofstream(path, std::ios::binary) << SequencedCnabFile({header, d1, d2, trailer});
-  boleto.NomeArqRetorno = path.string();
   boleto.LeCedenteRetorno = true;
-  boleto.LerRetorno();
+  Read("bic-400.ret", SequencedCnabFile({header, d1, d2, trailer}));
   ASSERT_EQ(boleto.ListadeBoletos().size(), 2u);
   const TFiscTitulo& a = *boleto.ListadeBoletos()[0];
   EXPECT_EQ(a.OcorrenciaOriginal.Tipo, T::toRetornoTituloPagoEmCheque);
@@ -215,9 +171,7 @@ TEST_F(Bic, Return400) {
   EXPECT_EQ(b.OcorrenciaOriginal.Tipo, T::toRetornoBaixaRejeitada);
   ASSERT_FALSE(b.DescricaoMotivoRejeicaoComando.empty());
   EXPECT_EQ(b.DescricaoMotivoRejeicaoComando[0], "07-Agencia\\Conta\\Digito invalidos");
-  std::string outro = header;
-  outro.replace(76, 3, "320");
-  EXPECT_NE(Message([&] { Layout().LerRetorno400({outro, d1, trailer}); }).find("Bradesco"), std::string::npos);
+  EXPECT_NE(RecusaDeOutroBanco({header, d1, trailer}, "320").find("Bradesco"), std::string::npos);
 }
 
 }  // namespace

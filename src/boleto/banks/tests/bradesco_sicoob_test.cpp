@@ -1,68 +1,32 @@
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <functional>
-
-#include "boleto/banks/banks.h"
 #include "boleto/banks/bradesco_sicoob.h"
-#include "boleto/core/boleto.h"
-#include "boleto/testing/cnab_lines.h"
-#include "boleto/testing/message.h"
-#include "boleto/testing/output.h"
+#include "boleto/banks/tests/bank_fixture.h"
 #include "platform/base/text.h"
 
 namespace quinvo::boleto {
 namespace {
 
 using T = TFiscTipoOcorrencia;
+using testing::At;
 using testing::CnabLine;
+using testing::Message;
 using testing::OutputDir;
 using testing::SequencedCnabFile;
 
-std::string Message(const std::function<void()>& f) { return testing::MessageOf<EFiscBoleto>(f); }
-std::string At(const std::string& line, size_t pos, size_t len) { return testing::CharsAt(line, pos, len); }
-
-class BradescoSICOOB : public ::testing::Test {
+class BradescoSICOOB : public testing::BankTest<TFiscBancoBradescoSICOOB> {
  protected:
   void SetUp() override {
-    InstalarBancos();
-    boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBradescoSICOOB);
-    boleto.Relogio = [] { return EncodeDateTime(2024, 5, 2, 9, 30, 15); };
-    TFiscCedente& c = boleto.Cedente;
-    c.Nome = "Empresa Modelo Ltda";
-    c.SetCNPJCPF("11.222.333/0001-81");
-    c.TipoInscricao = TFiscPessoa::pJuridica;
-    c.SetAgencia("1234");
-    c.AgenciaDigito = "5";
-    c.SetConta("12345");
-    c.ContaDigito = "6";
+    TFiscCedente& c = Preparar(TFiscTipoCobranca::cobBradescoSICOOB, EncodeDateTime(2024, 5, 2, 9, 30, 15));
+    DefinirConta(c, "1234", "5", "12345", "6");
     c.Convenio = "123";
     c.CodigoCedente = "4567";
-    boleto.DirArqRemessa = OutputDir().string();
   }
-  TFiscBancoBradescoSICOOB& Layout() { return dynamic_cast<TFiscBancoBradescoSICOOB&>(boleto.Banco().BancoClass()); }
   TFiscTitulo& Title(const std::string& nosso) {
-    TFiscTitulo& t = boleto.CriarTituloNaLista();
-    t.NumeroDocumento = "NF-" + nosso;
-    t.SeuNumero = "SEU" + nosso;
+    TFiscTitulo& t = NovoTitulo(nosso, DataBoleto(2024, 5, 10), DataBoleto(2024, 5, 2), 1500000,
+                                testing::NaRuaA("74000000", "Goiânia", "GO", "Centro"));
     t.SetCarteira("9");
     t.SetNossoNumero(nosso);
-    t.Vencimento = DataBoleto(2024, 5, 10);
-    t.DataDocumento = DataBoleto(2024, 5, 2);
-    t.ValorDocumento = 1500000;
-    t.Sacado.Pessoa = TFiscPessoa::pFisica;
-    t.Sacado.NomeSacado = "José da Silva";
-    t.Sacado.CNPJCPF = "123.456.789-09";
-    t.Sacado.Logradouro = "Rua A";
-    t.Sacado.Numero = "10";
-    t.Sacado.Bairro = "Centro";
-    t.Sacado.Cidade = "Goiânia";
-    t.Sacado.UF = "GO";
-    t.Sacado.CEP = "74000000";
     return t;
   }
-  TFiscBoleto boleto;
 };
 
 TEST_F(BradescoSICOOB, DigitBarcodeAndFactor) {
@@ -114,17 +78,9 @@ TEST_F(BradescoSICOOB, Remittance400) {
   TFiscTitulo& b = Title("2");
   b.Mensagem = {"Só uma"};
   b.DataProtesto = b.Vencimento + 3;
-  boleto.NomeArqRemessa = "bradesco-sicoob-400.rem";
-  bool crlf = false;
-  const auto lines = testing::ReadCnabLines(boleto.GerarRemessa(3), &crlf);
-  EXPECT_TRUE(crlf);
+  const auto lines = Write("bradesco-sicoob-400.rem", 3);
   ASSERT_EQ(lines.size(), 5u);
-  const char kinds[] = {'0', '1', '2', '1', '9'};
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const auto faults = ConferirRegistroCNAB(lines[i], 400, BradescoSICOOBRegistro400(kinds[i]));
-    EXPECT_TRUE(faults.empty()) << "line " << i + 1 << ": " << (faults.empty() ? "" : faults[0]);
-    EXPECT_EQ(At(lines[i], 395, 6), text::PadLeft(std::to_string(i + 1), 6, '0'));
-  }
+  testing::ExpectRecords(lines, "01219", BradescoSICOOBRegistro400);
   EXPECT_EQ(At(lines[0], 77, 18), "756BANCOOB        ");
   EXPECT_EQ(At(lines[0], 109, 9), "SX0000003");
   const std::string& d = lines[1];
@@ -145,19 +101,14 @@ TEST_F(BradescoSICOOB, Return400) {
                                         {109, "02"}, {147, "100524"}, {153, "0000000015000"}, {319, "  "}});
   const std::string d2 = CnabLine(400, {{1, "102"}, {76, "000002"}, {109, "19"}, {295, "A"}});
   const std::string trailer = CnabLine(400, {{1, "9"}});
-  const auto path = OutputDir() / "bradesco-sicoob-400.ret";
-  std::ofstream(path, std::ios::binary) << SequencedCnabFile({header, d1, d2, trailer});
-  boleto.NomeArqRetorno = path.string();
-  boleto.LerRetorno();
+  Read("bradesco-sicoob-400.ret", SequencedCnabFile({header, d1, d2, trailer}));
   ASSERT_EQ(boleto.ListadeBoletos().size(), 2u);
   const TFiscTitulo& a = *boleto.ListadeBoletos()[0];
   EXPECT_EQ(a.NossoNumero, "000001");
   EXPECT_EQ(a.MotivoRejeicaoComando, std::vector<std::string>{"00"}) << "a blank reason reads 00";
   EXPECT_EQ(a.DescricaoMotivoRejeicaoComando, std::vector<std::string>{"00-Ocorrencia aceita"});
   EXPECT_EQ(boleto.ListadeBoletos()[1]->DescricaoMotivoRejeicaoComando, std::vector<std::string>{"A - Aceito"});
-  std::string outro = header;
-  outro.replace(76, 3, "237");
-  EXPECT_EQ(Message([&] { Layout().LerRetorno400({outro, d1, trailer}); }),
+  EXPECT_EQ(RecusaDeOutroBanco({header, d1, trailer}, "237"),
             boleto.NomeArqRetorno + "não é um arquivo de retorno do Bradesco");
   std::string ruim = d1;
   ruim.replace(320, 2, "X9");

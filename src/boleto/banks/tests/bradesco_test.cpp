@@ -1,29 +1,18 @@
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <functional>
-
-#include "boleto/banks/banks.h"
 #include "boleto/banks/bradesco.h"
-#include "boleto/core/boleto.h"
+#include "boleto/banks/tests/bank_fixture.h"
 #include "boleto/core/cnab_generic.h"
-#include "boleto/testing/cnab_lines.h"
-#include "boleto/testing/message.h"
-#include "boleto/testing/output.h"
 #include "platform/base/text.h"
 
 namespace quinvo::boleto {
 namespace {
 
 using T = TFiscTipoOcorrencia;
+using testing::At;
 using testing::CnabFile;
-using testing::SequencedCnabFile;
 using testing::CnabLine;
+using testing::Message;
 using testing::OutputDir;
-
-std::string Message(const std::function<void()>& f) { return testing::MessageOf<EFiscBoleto>(f); }
-std::string At(const std::string& line, size_t pos, size_t len) { return testing::CharsAt(line, pos, len); }
+using testing::SequencedCnabFile;
 
 // The remainder of the bank's weighting (2 to 7 from the right), worked out
 // apart from the layout.
@@ -36,57 +25,30 @@ int Resto(const std::string& d) {
   return soma % 11;
 }
 
-class Bradesco : public ::testing::Test {
+class Bradesco : public testing::BankTest<TFiscBancoBradesco> {
  protected:
   void SetUp() override {
-    InstalarBancos();
-    boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBradesco);
-    boleto.Relogio = [] { return EncodeDateTime(2025, 3, 14, 9, 30, 15); };
-    TFiscCedente& c = boleto.Cedente;
-    c.Nome = "Empresa Modelo Ltda";
-    c.CNPJCPF = "11.222.333/0001-81";
+    TFiscCedente& c = Preparar(TFiscTipoCobranca::cobBradesco, EncodeDateTime(2025, 3, 14, 9, 30, 15));
     c.Agencia = "3069";
     c.AgenciaDigito = "1";
     c.Conta = "1234567";
     c.ContaDigito = "8";
     c.CodigoCedente = "4567";
-    boleto.DirArqRemessa = OutputDir().string();
+    numeroRemessa = 3;
   }
-  TFiscBancoBradesco& Layout() { return dynamic_cast<TFiscBancoBradesco&>(boleto.Banco().BancoClass()); }
   TFiscTitulo& Title(const std::string& nosso, const std::string& carteira = "9") {
-    TFiscTitulo& t = boleto.CriarTituloNaLista();
-    t.NumeroDocumento = "NF-" + nosso;
-    t.SeuNumero = "SEU" + nosso;
+    TFiscTitulo& t = NovoTitulo(nosso, DataBoleto(2025, 4, 10), DataBoleto(2025, 3, 14), 2000000,
+                                {.pessoa = TFiscPessoa::pJuridica, .nome = "Comércio Exemplo",
+                                 .documento = "11.444.777/0001-61", .logradouro = "Rua A", .numero = "10",
+                                 .bairro = "Centro", .cep = "01001-000", .cidade = "São Paulo", .uf = "SP"});
     t.SetCarteira(carteira);
     t.SetNossoNumero(nosso);
-    t.Vencimento = DataBoleto(2025, 4, 10);
-    t.DataDocumento = DataBoleto(2025, 3, 14);
-    t.ValorDocumento = 2000000;
-    t.Sacado.Pessoa = TFiscPessoa::pJuridica;
-    t.Sacado.NomeSacado = "Comércio Exemplo";
-    t.Sacado.CNPJCPF = "11.444.777/0001-61";
-    t.Sacado.Logradouro = "Rua A";
-    t.Sacado.Numero = "10";
-    t.Sacado.Bairro = "Centro";
-    t.Sacado.CEP = "01001-000";
-    t.Sacado.Cidade = "São Paulo";
-    t.Sacado.UF = "SP";
     return t;
   }
   std::vector<std::string> Write(const std::filesystem::path& dir, const std::string& name) {
     boleto.DirArqRemessa = dir.string();
-    boleto.NomeArqRemessa = name;
-    bool crlf = false;
-    auto lines = testing::ReadCnabLines(boleto.GerarRemessa(3), &crlf);
-    EXPECT_TRUE(crlf) << name;
-    return lines;
+    return BankTest::Write(name);
   }
-  void Read(const std::filesystem::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-    boleto.NomeArqRetorno = path.string();
-    boleto.LerRetorno();
-  }
-  TFiscBoleto boleto;
 };
 
 TEST_F(Bradesco, CheckDigitFreeFieldAndPrintedNumber) {
@@ -227,7 +189,7 @@ TEST_F(Bradesco, Return400) {
   const std::string r4 = CnabLine(400, {{1, "4"}, {29, "pix.bradesco.com.br/qr/abc"}});
   const std::string d2 = CnabLine(400, {{1, "1"}, {71, "000000000022"}, {109, "10"}, {319, "14"}});
   const std::string trailer = CnabLine(400, {{1, "9"}});
-  Read(OutputDir() / "bradesco-400.ret", SequencedCnabFile({header, d1, r4, d2, trailer}));
+  Read("bradesco-400.ret", SequencedCnabFile({header, d1, r4, d2, trailer}));
   ASSERT_EQ(boleto.ListadeBoletos().size(), 2u);
   const TFiscTitulo& a = *boleto.ListadeBoletos()[0];
   EXPECT_EQ(a.OcorrenciaOriginal.Tipo, T::toRetornoRegistroConfirmado);
@@ -237,13 +199,14 @@ TEST_F(Bradesco, Return400) {
   std::string pix = r4;
   pix.replace(105, 5, "TXID1");
   boleto.Cedente.Cidade = "SAO PAULO";
-  Read(OutputDir() / "bradesco-400.ret", SequencedCnabFile({header, d1, pix, d2, trailer}));
+  Read("bradesco-400.ret", SequencedCnabFile({header, d1, pix, d2, trailer}));
   EXPECT_EQ(boleto.ListadeBoletos()[0]->QrCode.txId, "TXID1");
   EXPECT_FALSE(boleto.ListadeBoletos()[0]->QrCode.emv.empty());
   boleto.Cedente.Cidade.clear();
-  Read(std::filesystem::path(::testing::TempDir()) / "bradesco-400-pix.ret", SequencedCnabFile({header, d1, pix, d2, trailer}));
+  ReadFile(std::filesystem::path(::testing::TempDir()) / "bradesco-400-pix.ret",
+           SequencedCnabFile({header, d1, pix, d2, trailer}));
   EXPECT_EQ(boleto.ListadeBoletos()[0]->QrCode.url, "pix.bradesco.com.br/qr/abc") << "kept without a city";
-  Read(OutputDir() / "bradesco-400.ret", SequencedCnabFile({header, d1, r4, d2, trailer}));
+  Read("bradesco-400.ret", SequencedCnabFile({header, d1, r4, d2, trailer}));
   const TFiscTitulo& b = *boleto.ListadeBoletos()[1];
   EXPECT_EQ(b.OcorrenciaOriginal.Tipo, T::toRetornoBaixadoInstAgencia);
   // A numeric reason reaches the number form, which the bank leaves empty;
@@ -252,7 +215,7 @@ TEST_F(Bradesco, Return400) {
   EXPECT_EQ(b.DescricaoMotivoRejeicaoComando.front(), "");
 
   boleto.LerNossoNumeroCompleto = true;
-  Read(OutputDir() / "bradesco-400.ret", SequencedCnabFile({header, d1, r4, d2, trailer}));
+  Read("bradesco-400.ret", SequencedCnabFile({header, d1, r4, d2, trailer}));
   EXPECT_EQ(boleto.ListadeBoletos()[0]->NossoNumero, "000000000011");
   EXPECT_EQ(Layout().TamanhoMaximoNossoNum, 11);
   std::string outro = header;
@@ -271,7 +234,7 @@ TEST_F(Bradesco, Return240ThroughTheGenericReader) {
   const std::string u1 = CnabLine(240, {{1, "23700013"}, {14, "U"}, {78, "000000000020000"}});
   const std::string t2 = CnabLine(240, {{1, "23700013"}, {14, "T"}, {16, "20"}, {46, "00000000002"}});
   const std::string trailer = CnabLine(240, {{1, "23799999"}});
-  Read(OutputDir() / "bradesco-240.ret", CnabFile({header, t1, u1, t2, trailer}));
+  Read("bradesco-240.ret", CnabFile({header, t1, u1, t2, trailer}));
   ASSERT_EQ(boleto.ListadeBoletos().size(), 2u);
   const TFiscTitulo& a = *boleto.ListadeBoletos()[0];
   EXPECT_EQ(a.OcorrenciaOriginal.Tipo, T::toRetornoOutrasOcorrencias);

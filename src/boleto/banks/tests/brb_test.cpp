@@ -1,62 +1,32 @@
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <functional>
-
-#include "boleto/banks/banks.h"
 #include "boleto/banks/brb.h"
-#include "boleto/core/boleto.h"
+#include "boleto/banks/tests/bank_fixture.h"
 #include "boleto/core/cnab_generic.h"
-#include "boleto/testing/cnab_lines.h"
-#include "boleto/testing/message.h"
-#include "boleto/testing/output.h"
 #include "platform/base/text.h"
 
 namespace quinvo::boleto {
 namespace {
 
 using T = TFiscTipoOcorrencia;
+using testing::At;
 using testing::CnabLine;
+using testing::Message;
 using testing::OutputDir;
 using testing::SequencedCnabFile;
 
-std::string Message(const std::function<void()>& f) { return testing::MessageOf<EFiscBoleto>(f); }
-std::string At(const std::string& line, size_t pos, size_t len) { return testing::CharsAt(line, pos, len); }
-
-class BRB : public ::testing::Test {
+class BRB : public testing::BankTest<TFiscBancoBRB> {
  protected:
   void SetUp() override {
-    InstalarBancos();
-    boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBRB);
-    boleto.Relogio = [] { return EncodeDateTime(2024, 5, 2, 9, 30, 15); };
-    TFiscCedente& c = boleto.Cedente;
-    c.Nome = "Empresa Modelo Ltda";
-    c.SetCNPJCPF("11.222.333/0001-81");
-    c.SetAgencia("123");
-    c.AgenciaDigito = "0";
-    c.SetConta("456789");
-    c.ContaDigito = "0";
+    TFiscCedente& c = Preparar(TFiscTipoCobranca::cobBRB, EncodeDateTime(2024, 5, 2, 9, 30, 15));
+    DefinirConta(c, "123", "0", "456789", "0");
     c.Modalidade = "2";
     boleto.DirArqRemessa = (OutputDir() / "declared").string();
     std::filesystem::create_directories(boleto.DirArqRemessa);
   }
-  TFiscBancoBRB& Layout() { return dynamic_cast<TFiscBancoBRB&>(boleto.Banco().BancoClass()); }
   TFiscTitulo& Title(const std::string& nosso) {
-    TFiscTitulo& t = boleto.CriarTituloNaLista();
-    t.NumeroDocumento = "NF-" + nosso;
-    t.SeuNumero = "SEU" + nosso;
+    TFiscTitulo& t = NovoTitulo(nosso, DataBoleto(2024, 5, 10), DataBoleto(2024, 5, 2), 1500000, {.cep = "70000-000"});
     t.SetNossoNumero(nosso);
-    t.Vencimento = DataBoleto(2024, 5, 10);
-    t.DataDocumento = DataBoleto(2024, 5, 2);
-    t.ValorDocumento = 1500000;
-    t.Sacado.Pessoa = TFiscPessoa::pFisica;
-    t.Sacado.NomeSacado = "José da Silva";
-    t.Sacado.CNPJCPF = "123.456.789-09";
-    t.Sacado.CEP = "70000-000";
     return t;
   }
-  TFiscBoleto boleto;
 };
 
 TEST_F(BRB, AsbaceKeyBarcodeAndFields) {
@@ -87,10 +57,7 @@ TEST_F(BRB, DcbRemittance) {
   TFiscTitulo& b = Title("1235");
   b.DataLimitePagto = b.Vencimento + 3;
   boleto.Cedente.Convenio = "12";
-  boleto.NomeArqRemessa = "brb-400.rem";
-  bool crlf = false;
-  const auto lines = testing::ReadCnabLines(boleto.GerarRemessa(1), &crlf);
-  EXPECT_TRUE(crlf);
+  const auto lines = Write("brb-400.rem", 1);
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[0], "DCB001075123456789020240502093015000003");
   EXPECT_TRUE(ConferirRegistroCNAB(lines[0], 39, BRBRegistro('H')).empty());
@@ -116,10 +83,7 @@ TEST_F(BRB, Return) {
                                         {149, "10052024"}, {157, "0000000015000"}, {258, "0000000015000"}});
   const std::string d2 = CnabLine(400, {{1, "1"}, {71, "000000000000"}, {109, "02"}, {149, "00000000"}});
   const std::string trailer = CnabLine(400, {{1, "9"}});
-  const auto path = OutputDir() / "brb-400.ret";
-  std::ofstream(path, std::ios::binary) << SequencedCnabFile({header, d1, d2, trailer});
-  boleto.NomeArqRetorno = path.string();
-  boleto.LerRetorno();
+  Read("brb-400.ret", SequencedCnabFile({header, d1, d2, trailer}));
   ASSERT_EQ(boleto.ListadeBoletos().size(), 2u);
   EXPECT_EQ(boleto.DataArquivo, DataBoleto(2024, 5, 2));
   const TFiscTitulo& a = *boleto.ListadeBoletos()[0];

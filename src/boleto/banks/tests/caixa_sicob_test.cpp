@@ -1,79 +1,35 @@
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <functional>
-
-#include "boleto/banks/banks.h"
 #include "boleto/banks/caixa_sicob.h"
-#include "boleto/core/boleto.h"
-#include "boleto/testing/cnab_lines.h"
-#include "boleto/testing/message.h"
-#include "boleto/testing/output.h"
+#include "boleto/banks/tests/bank_fixture.h"
 #include "platform/base/text.h"
 
 namespace quinvo::boleto {
 namespace {
 
 using T = TFiscTipoOcorrencia;
+using testing::At;
 using testing::CnabFile;
 using testing::CnabLine;
+using testing::Message;
 using testing::OutputDir;
 using testing::SequencedCnabFile;
 
-std::string Message(const std::function<void()>& f) { return testing::MessageOf<EFiscBoleto>(f); }
-std::string At(const std::string& line, size_t pos, size_t len) { return testing::CharsAt(line, pos, len); }
-
-class CaixaSICOB : public ::testing::Test {
+class CaixaSICOB : public testing::BankTest<TFiscCaixaEconomicaSICOB> {
  protected:
   void SetUp() override {
-    InstalarBancos();
-    boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobCaixaSicob);
-    boleto.Relogio = [] { return EncodeDateTime(2025, 3, 14, 9, 30, 15); };
-    TFiscCedente& c = boleto.Cedente;
-    c.Nome = "Empresa Modelo Ltda";
-    c.SetCNPJCPF("11.222.333/0001-81");
-    c.TipoInscricao = TFiscPessoa::pJuridica;
+    TFiscCedente& c = Preparar(TFiscTipoCobranca::cobCaixaSicob, EncodeDateTime(2025, 3, 14, 9, 30, 15));
     c.Agencia = "01234";
     c.SetConta("12345");
     c.ContaDigito = "6";
     c.CodigoCedente = "87000012345";
-    boleto.DirArqRemessa = OutputDir().string();
+    numeroRemessa = 4;
   }
-  TFiscCaixaEconomicaSICOB& Layout() { return dynamic_cast<TFiscCaixaEconomicaSICOB&>(boleto.Banco().BancoClass()); }
   TFiscTitulo& Title(const std::string& nosso, const std::string& carteira = "SR") {
-    TFiscTitulo& t = boleto.CriarTituloNaLista();
-    t.NumeroDocumento = "NF-" + nosso;
-    t.SeuNumero = "SEU" + nosso;
+    TFiscTitulo& t = NovoTitulo(nosso, DataBoleto(2025, 4, 10), DataBoleto(2025, 3, 14), 1500000,
+                                testing::NaRuaA("70000-000", "Brasília", "DF"));
     t.SetCarteira(carteira);
     t.SetNossoNumero(nosso);
-    t.Vencimento = DataBoleto(2025, 4, 10);
-    t.DataDocumento = DataBoleto(2025, 3, 14);
-    t.ValorDocumento = 1500000;
-    t.Sacado.Pessoa = TFiscPessoa::pFisica;
-    t.Sacado.NomeSacado = "José da Silva";
-    t.Sacado.CNPJCPF = "123.456.789-09";
-    t.Sacado.Logradouro = "Rua A";
-    t.Sacado.Numero = "10";
-    t.Sacado.CEP = "70000-000";
-    t.Sacado.Cidade = "Brasília";
-    t.Sacado.UF = "DF";
     return t;
   }
-  std::vector<std::string> Write(const std::string& name) {
-    boleto.NomeArqRemessa = name;
-    bool crlf = false;
-    auto lines = testing::ReadCnabLines(boleto.GerarRemessa(4), &crlf);
-    EXPECT_TRUE(crlf) << name;
-    return lines;
-  }
-  void Read(const std::string& name, const std::string& bytes) {
-    const auto path = OutputDir() / name;
-    std::ofstream(path, std::ios::binary) << bytes;
-    boleto.NomeArqRetorno = path.string();
-    boleto.LerRetorno();
-  }
-  TFiscBoleto boleto;
 };
 
 TEST_F(CaixaSICOB, NumberingDigitsAndBarcode) {
@@ -212,15 +168,7 @@ TEST_F(CaixaSICOB, Remittance240) {
   b.DataBaixa = b.Vencimento;
   const auto lines = Write("caixa-sicob-240.rem");
   ASSERT_EQ(lines.size(), 2u + 6 + 2);
-  std::string letras;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const std::string& l = lines[i];
-    EXPECT_EQ(l.substr(0, 3), "104");
-    const char kind = i == 0 ? 'A' : l[7] == '1' ? 'L' : l[7] == '3' ? l[13] : l[7];
-    if (l[7] == '3') letras += l.substr(13, 1) + l.substr(8, 5);
-    const auto faults = ConferirRegistroCNAB(l, 240, CaixaSICOBRegistro240(kind));
-    EXPECT_TRUE(faults.empty()) << "line " << i + 1 << ": " << (faults.empty() ? "" : faults[0]);
-  }
+  const std::string letras = testing::ExpectRecords240(lines, CaixaSICOBRegistro240, "104");
   EXPECT_EQ(letras, "P00001Q00002R00003P00004Q00005R00006");
   EXPECT_EQ(At(lines[0], 19, 14), "11222333000181");
   EXPECT_EQ(At(lines[0], 33, 16), "1234" "87000012345" "2");

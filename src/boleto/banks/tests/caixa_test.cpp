@@ -1,29 +1,18 @@
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <functional>
-
-#include "boleto/banks/banks.h"
 #include "boleto/banks/caixa.h"
-#include "boleto/core/boleto.h"
+#include "boleto/banks/tests/bank_fixture.h"
 #include "boleto/core/cnab_generic.h"
-#include "boleto/testing/cnab_lines.h"
-#include "boleto/testing/message.h"
-#include "boleto/testing/output.h"
 #include "platform/base/text.h"
 
 namespace quinvo::boleto {
 namespace {
 
 using T = TFiscTipoOcorrencia;
+using testing::At;
 using testing::CnabFile;
-using testing::SequencedCnabFile;
 using testing::CnabLine;
+using testing::Message;
 using testing::OutputDir;
-
-std::string Message(const std::function<void()>& f) { return testing::MessageOf<EFiscBoleto>(f); }
-std::string At(const std::string& line, size_t pos, size_t len) { return testing::CharsAt(line, pos, len); }
+using testing::SequencedCnabFile;
 
 // Modulo 11 with weights 2 to 9 from the right, 10 and 11 giving 0: the
 // usual rule the bank states for its digits, worked out apart from the layout.
@@ -39,56 +28,23 @@ std::string Mod11(const std::string& d) {
 
 const char* const kCarteiraInvalida = "Carteira Inválida.\r\nUtilize \"RG\" ou \"SR\"";
 
-class Caixa : public ::testing::Test {
+class Caixa : public testing::BankTest<TFiscCaixaEconomica> {
  protected:
   void SetUp() override {
-    InstalarBancos();
-    boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobCaixaEconomica);
-    boleto.Relogio = [] { return EncodeDateTime(2025, 3, 14, 9, 30, 15); };
-    TFiscCedente& c = boleto.Cedente;
-    c.Nome = "Empresa Modelo Ltda";
-    c.CNPJCPF = "11.222.333/0001-81";
-    c.TipoInscricao = TFiscPessoa::pJuridica;
+    TFiscCedente& c = Preparar(TFiscTipoCobranca::cobCaixaEconomica, EncodeDateTime(2025, 3, 14, 9, 30, 15));
     c.Agencia = "01234";
     c.CodigoCedente = "123456";
     c.Conta = "12345";
     c.ContaDigito = "6";
-    boleto.DirArqRemessa = OutputDir().string();
+    numeroRemessa = 7;
   }
-  TFiscCaixaEconomica& Layout() { return dynamic_cast<TFiscCaixaEconomica&>(boleto.Banco().BancoClass()); }
   TFiscTitulo& Title(const std::string& nosso, const std::string& carteira = "RG") {
-    TFiscTitulo& t = boleto.CriarTituloNaLista();
-    t.NumeroDocumento = "NF-" + nosso;
-    t.SeuNumero = "SEU" + nosso;
+    TFiscTitulo& t = NovoTitulo(nosso, DataBoleto(2025, 4, 10), DataBoleto(2025, 3, 14), 1500000,
+                                testing::NaRuaA("01001-000", "São Paulo", "SP", "Centro"));
     t.Carteira = carteira;
     t.NossoNumero = nosso;
-    t.Vencimento = DataBoleto(2025, 4, 10);
-    t.DataDocumento = DataBoleto(2025, 3, 14);
-    t.ValorDocumento = 1500000;
-    t.Sacado.Pessoa = TFiscPessoa::pFisica;
-    t.Sacado.NomeSacado = "José da Silva";
-    t.Sacado.CNPJCPF = "123.456.789-09";
-    t.Sacado.Logradouro = "Rua A";
-    t.Sacado.Numero = "10";
-    t.Sacado.Bairro = "Centro";
-    t.Sacado.CEP = "01001-000";
-    t.Sacado.Cidade = "São Paulo";
-    t.Sacado.UF = "SP";
     return t;
   }
-  std::vector<std::string> Write(const std::string& name, int numero = 7) {
-    boleto.NomeArqRemessa = name;
-    bool crlf = false;
-    auto lines = testing::ReadCnabLines(boleto.GerarRemessa(numero), &crlf);
-    EXPECT_TRUE(crlf) << name;
-    return lines;
-  }
-  void Read(const std::filesystem::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-    boleto.NomeArqRetorno = path.string();
-    boleto.LerRetorno();
-  }
-  TFiscBoleto boleto;
 };
 
 TEST_F(Caixa, NossoNumeroModalityAndDigits) {
@@ -169,14 +125,7 @@ TEST_F(Caixa, Remittance240SegmentsAndCounts) {
 
   const auto lines = Write("caixa-240.rem");
   ASSERT_EQ(lines.size(), 2u + 3 + 4 + 4 + 2);
-  std::string letras;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const std::string& l = lines[i];
-    const char kind = i == 0 ? 'A' : l[7] == '1' ? 'L' : l[7] == '3' ? l[13] : l[7];
-    if (l[7] == '3') letras += l.substr(13, 1) + l.substr(8, 5);
-    const auto faults = ConferirRegistroCNAB(l, 240, CaixaRegistro240(kind));
-    EXPECT_TRUE(faults.empty()) << "line " << i + 1 << ": " << (faults.empty() ? "" : faults[0]);
-  }
+  const std::string letras = testing::ExpectRecords240(lines, CaixaRegistro240);
   EXPECT_EQ(letras, "P00001Q00002R00003P00004Q00005R00006S00007P00008Q00009R00010S00011");
   EXPECT_EQ(At(lines[0], 53, 13), "012340" "1234560");
   EXPECT_EQ(At(lines[0], 164, 3), "050");
@@ -232,7 +181,7 @@ TEST_F(Caixa, Return240) {
                                         {214, "08"}});
   const std::string w2 = CnabLine(240, {{1, "10400013"}, {14, "W"}, {16, "03"}, {29, "10"}});
   const std::string trailer = CnabLine(240, {{1, "10499999"}});
-  Read(OutputDir() / "caixa-240.ret", CnabFile({header, lote, t1, u1, t2, w2, trailer}));
+  Read("caixa-240.ret", CnabFile({header, lote, t1, u1, t2, w2, trailer}));
   ASSERT_EQ(boleto.ListadeBoletos().size(), 2u);
   EXPECT_EQ(boleto.NumeroArquivo, 42);
   EXPECT_EQ(boleto.DataArquivo, DataBoleto(2025, 3, 15));
@@ -258,20 +207,20 @@ TEST_F(Caixa, Return240) {
   const auto tmp = std::filesystem::path(::testing::TempDir());
   std::string t33 = t1;
   t33.replace(39, 2, "33");
-  EXPECT_EQ(Message([&] { Read(tmp / "caixa-240-33.ret", CnabFile({header, lote, t33, trailer})); }),
+  EXPECT_EQ(Message([&] { ReadFile(tmp / "caixa-240-33.ret", CnabFile({header, lote, t33, trailer})); }),
             "Código de Modalidade Inválido para Carteira \"RG\" ou \"SR\"");
   std::string w = w2;
   w.replace(28, 2, "X1");
-  EXPECT_EQ(Message([&] { Read(tmp / "caixa-240-w.ret", CnabFile({header, lote, t2, w, trailer})); }),
+  EXPECT_EQ(Message([&] { ReadFile(tmp / "caixa-240-w.ret", CnabFile({header, lote, t2, w, trailer})); }),
             "Linha 4: motivo \"X1\" não numérico");
   // Version 047 carries a six-digit account.
   std::string h47 = header;
   h47.replace(163, 3, "047");
   h47.replace(58, 7, "0123456");
   boleto.Cedente.CodigoCedente = "123456";
-  Read(tmp / "caixa-240-47.ret", CnabFile({h47, lote, t2, trailer}));
+  ReadFile(tmp / "caixa-240-47.ret", CnabFile({h47, lote, t2, trailer}));
   EXPECT_EQ(boleto.ListadeBoletos().size(), 1u);
-  EXPECT_EQ(Message([&] { Read(tmp / "caixa-240-cut.ret", CnabFile({header, lote, t1})); }),
+  EXPECT_EQ(Message([&] { ReadFile(tmp / "caixa-240-cut.ret", CnabFile({header, lote, t1})); }),
             (tmp / "caixa-240-cut.ret").string() + ": arquivo de retorno incompleto, sem o registro trailer do arquivo");
 }
 
@@ -292,12 +241,7 @@ TEST_F(Caixa, Remittance400) {
   b.DataProtesto = b.Vencimento + 10;
   const auto lines = Write("caixa-400.rem");
   ASSERT_EQ(lines.size(), 6u);
-  const char kinds[] = {'0', '1', '2', '3', '1', '9'};
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const auto faults = ConferirRegistroCNAB(lines[i], 400, CaixaRegistro400(kinds[i]));
-    EXPECT_TRUE(faults.empty()) << "line " << i + 1 << ": " << (faults.empty() ? "" : faults[0]);
-    EXPECT_EQ(At(lines[i], 395, 6), text::PadLeft(std::to_string(i + 1), 6, '0'));
-  }
+  testing::ExpectRecords(lines, "012319", CaixaRegistro400);
   EXPECT_EQ(At(lines[0], 27, 11), "1234123456 ");
   EXPECT_EQ(At(lines[0], 77, 18), "104C ECON FEDERAL ");
   EXPECT_EQ(At(lines[0], 390, 5), "00007");
@@ -325,7 +269,7 @@ TEST_F(Caixa, Return400) {
                                         {109, "99"}, {147, "100425"}, {153, "0000000015000"}, {294, "170425"}});
   const std::string d2 = CnabLine(400, {{1, "1"}, {57, "00"}, {109, "21"}, {254, "0000000015000"}});
   const std::string trailer = CnabLine(400, {{1, "9"}});
-  Read(OutputDir() / "caixa-400.ret", SequencedCnabFile({header, d1, d2, trailer}));
+  Read("caixa-400.ret", SequencedCnabFile({header, d1, d2, trailer}));
   ASSERT_EQ(boleto.ListadeBoletos().size(), 2u);
   EXPECT_EQ(boleto.NumeroArquivo, 42);
   const TFiscTitulo& a = *boleto.ListadeBoletos()[0];

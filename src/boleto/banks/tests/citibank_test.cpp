@@ -1,69 +1,38 @@
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <functional>
-
-#include "boleto/banks/banks.h"
 #include "boleto/banks/citibank.h"
-#include "boleto/core/boleto.h"
-#include "boleto/testing/cnab_lines.h"
-#include "boleto/testing/message.h"
-#include "boleto/testing/output.h"
+#include "boleto/banks/tests/bank_fixture.h"
 #include "platform/base/text.h"
 
 namespace quinvo::boleto {
 namespace {
 
 using T = TFiscTipoOcorrencia;
+using testing::At;
 using testing::CnabFile;
 using testing::CnabLine;
+using testing::Message;
 using testing::OutputDir;
 using testing::SequencedCnabFile;
 
-std::string Message(const std::function<void()>& f) { return testing::MessageOf<EFiscBoleto>(f); }
-std::string At(const std::string& line, size_t pos, size_t len) { return testing::CharsAt(line, pos, len); }
-
-class CitiBank : public ::testing::Test {
+class CitiBank : public testing::BankTest<TFiscBancoCitiBank> {
  protected:
   void SetUp() override {
-    InstalarBancos();
-    boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobCitiBank);
-    boleto.Relogio = [] { return EncodeDateTime(2024, 5, 2, 9, 30, 15); };
-    TFiscCedente& c = boleto.Cedente;
-    c.Nome = "Empresa Modelo Ltda";
-    c.SetCNPJCPF("11.222.333/0001-81");
-    c.TipoInscricao = TFiscPessoa::pJuridica;
-    c.SetAgencia("12345");
-    c.AgenciaDigito = "";
-    c.SetConta("123456789");
-    c.ContaDigito = "0";
+    TFiscCedente& c = Preparar(TFiscTipoCobranca::cobCitiBank, EncodeDateTime(2024, 5, 2, 9, 30, 15));
+    DefinirConta(c, "12345", "", "123456789", "0");
     c.Convenio = "9876543210";
     c.CodigoCedente = "CITI01";
     c.Cidade = "Sao Paulo";
     c.Modalidade = "2";
-    boleto.DirArqRemessa = OutputDir().string();
   }
-  TFiscBancoCitiBank& Layout() { return dynamic_cast<TFiscBancoCitiBank&>(boleto.Banco().BancoClass()); }
   TFiscTitulo& Title(const std::string& nosso, TFiscMoeda valor = 10000000) {
-    TFiscTitulo& t = boleto.CriarTituloNaLista();
+    TFiscTitulo& t = NovoTitulo(nosso, DataBoleto(2024, 5, 10), DataBoleto(2024, 5, 2), valor,
+                                {.logradouro = "Rua A", .numero = "10", .cep = "01001-000"});
     t.NumeroDocumento = "77" + nosso;
     t.SeuNumero = "55" + nosso;
     t.SetCarteira("1");
     t.SetNossoNumero(nosso);
-    t.Vencimento = DataBoleto(2024, 5, 10);
-    t.DataDocumento = DataBoleto(2024, 5, 2);
-    t.ValorDocumento = valor;
     t.EspecieDoc = "DM";
-    t.Sacado.Pessoa = TFiscPessoa::pFisica;
-    t.Sacado.NomeSacado = "José da Silva";
-    t.Sacado.CNPJCPF = "123.456.789-09";
-    t.Sacado.Logradouro = "Rua A";
-    t.Sacado.Numero = "10";
-    t.Sacado.CEP = "01001-000";
     return t;
   }
-  TFiscBoleto boleto;
 };
 
 TEST_F(CitiBank, NumberingBarcodeAndDisplays) {
@@ -125,17 +94,9 @@ TEST_F(CitiBank, Remittance400Groups) {
   b.Sacado.SacadoAvalista.Numero = "5";
   b.Sacado.SacadoAvalista.Bairro = "Centro";
   b.Sacado.SacadoAvalista.CEP = "12345";
-  boleto.NomeArqRemessa = "citibank-400.rem";
-  bool crlf = false;
-  const auto lines = testing::ReadCnabLines(boleto.GerarRemessa(3), &crlf);
-  EXPECT_TRUE(crlf);
+  const auto lines = Write("citibank-400.rem", 3);
   ASSERT_EQ(lines.size(), 6u);
-  const char kinds[] = {'0', '1', '1', '2', '7', '9'};
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const auto faults = ConferirRegistroCNAB(lines[i], 400, CitiBankRegistro400(kinds[i]));
-    EXPECT_TRUE(faults.empty()) << "line " << i + 1 << ": " << (faults.empty() ? "" : faults[0]);
-    EXPECT_EQ(At(lines[i], 395, 6), "00000" + std::to_string(i + 1));
-  }
+  testing::ExpectRecords(lines, "011279", CitiBankRegistro400);
   EXPECT_EQ(At(lines[0], 27, 20), "00000000009876543210");
   EXPECT_EQ(At(lines[1], 108, 3), "101");
   EXPECT_EQ(At(lines[1], 161, 13), "0000000000100");
@@ -162,16 +123,9 @@ TEST_F(CitiBank, Remittance240CountsAndTotals) {
   t.Sacado.SacadoAvalista.CNPJCPF = "123.456.789-09";
   t.Sacado.SacadoAvalista.Pessoa = TFiscPessoa::pFisica;
   boleto.Cedente.Modalidade.clear();
-  boleto.NomeArqRemessa = "citibank-240.rem";
-  bool crlf = false;
-  const auto lines = testing::ReadCnabLines(boleto.GerarRemessa(5), &crlf);
-  EXPECT_TRUE(crlf);
+  const auto lines = Write("citibank-240.rem", 5);
   ASSERT_EQ(lines.size(), 6u);
-  const char kinds[] = {'A', 'L', 'P', 'Q', 'T', 'Z'};
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const auto faults = ConferirRegistroCNAB(lines[i], 240, CitiBankRegistro240(kinds[i]));
-    EXPECT_TRUE(faults.empty()) << "line " << i + 1 << ": " << (faults.empty() ? "" : faults[0]);
-  }
+  testing::ExpectRecords(lines, "ALPQTZ", CitiBankRegistro240, 240);
   EXPECT_EQ(At(lines[0], 144, 20), "02052024" "093015" "000005");
   EXPECT_EQ(At(lines[2], 9, 6), "00001P");
   EXPECT_EQ(At(lines[2], 38, 12), "000000000027");
@@ -206,21 +160,16 @@ TEST_F(CitiBank, Return400WithPixAndTheFullNumber) {
                                         {71, "000000000027"}, {109, "06"}, {153, "0000000012345"}});
   const std::string pix = CnabLine(400, {{1, "4"}, {29, "pix.example.com/qr/v2/abc"}, {106, "TX123"}});
   const std::string trailer = CnabLine(400, {{1, "9"}});
-  const auto path = OutputDir() / "citibank-400.ret";
-  std::ofstream(path, std::ios::binary) << SequencedCnabFile({header, pix, d1, pix, trailer});
-  boleto.NomeArqRetorno = path.string();
   boleto.LeCedenteRetorno = true;
   boleto.LerNossoNumeroCompleto = true;
-  boleto.LerRetorno();
+  Read("citibank-400.ret", SequencedCnabFile({header, pix, d1, pix, trailer}));
   ASSERT_EQ(boleto.ListadeBoletos().size(), 1u);
   const TFiscTitulo& t = *boleto.ListadeBoletos()[0];
   EXPECT_EQ(t.NossoNumero, "000000000027");
   EXPECT_EQ(t.OcorrenciaOriginal.Tipo, T::toRetornoLiquidado);
   EXPECT_EQ(t.QrCode.url, "pix.example.com/qr/v2/abc");
   EXPECT_EQ(Layout().TamanhoMaximoNossoNum, 11);
-  std::string outro = header;
-  outro.replace(76, 3, "237");
-  EXPECT_NE(Message([&] { Layout().LerRetorno400({outro, d1, trailer}); }).find("CITIBANK"), std::string::npos);
+  EXPECT_NE(RecusaDeOutroBanco({header, d1, trailer}, "237").find("CITIBANK"), std::string::npos);
   EXPECT_EQ(Layout().TamanhoMaximoNossoNum, 11);
 }
 
@@ -233,11 +182,8 @@ TEST_F(CitiBank, Return240) {
                                        {82, "000000000012345"}});
   const std::string u = CnabLine(240, {{1, "74500013"}, {9, "00002U"}, {16, "06"}, {78, "000000000012345"}});
   const std::string trailer = CnabLine(240, {{1, "74599999"}});
-  const auto path = OutputDir() / "citibank-240.ret";
-  std::ofstream(path, std::ios::binary) << CnabFile({header, lote, t, u, trailer});
-  boleto.NomeArqRetorno = path.string();
   boleto.LeCedenteRetorno = true;
-  boleto.LerRetorno();
+  Read("citibank-240.ret", CnabFile({header, lote, t, u, trailer}));
   ASSERT_EQ(boleto.ListadeBoletos().size(), 1u);
   EXPECT_EQ(boleto.ListadeBoletos()[0]->OcorrenciaOriginal.Tipo, T::toRetornoLiquidado);
   EXPECT_EQ(boleto.ListadeBoletos()[0]->ValorRecebido, 1234500);

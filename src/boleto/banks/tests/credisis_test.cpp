@@ -1,80 +1,33 @@
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <functional>
-
-#include "boleto/banks/banks.h"
 #include "boleto/banks/credisis.h"
-#include "boleto/core/boleto.h"
-#include "boleto/testing/cnab_lines.h"
-#include "boleto/testing/message.h"
-#include "boleto/testing/output.h"
+#include "boleto/banks/tests/bank_fixture.h"
 #include "platform/base/text.h"
 
 namespace quinvo::boleto {
 namespace {
 
 using T = TFiscTipoOcorrencia;
+using testing::At;
 using testing::CnabFile;
 using testing::CnabLine;
+using testing::Message;
 using testing::OutputDir;
 using testing::SequencedCnabFile;
 
-std::string Message(const std::function<void()>& f) { return testing::MessageOf<EFiscBoleto>(f); }
-std::string At(const std::string& line, size_t pos, size_t len) { return testing::CharsAt(line, pos, len); }
-
-class Credisis : public ::testing::Test {
+class Credisis : public testing::BankTest<TFiscBancoCredisis> {
  protected:
   void SetUp() override {
-    InstalarBancos();
-    boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobCrediSIS);
-    boleto.Relogio = [] { return EncodeDateTime(2025, 3, 14, 9, 30, 15); };
-    TFiscCedente& c = boleto.Cedente;
-    c.Nome = "Empresa Modelo Ltda";
-    c.SetCNPJCPF("11.222.333/0001-81");
-    c.TipoInscricao = TFiscPessoa::pJuridica;
-    c.SetAgencia("101");
-    c.AgenciaDigito = "5";
-    c.SetConta("12345");
-    c.ContaDigito = "6";
+    TFiscCedente& c = Preparar(TFiscTipoCobranca::cobCrediSIS, EncodeDateTime(2025, 3, 14, 9, 30, 15));
+    DefinirConta(c, "101", "5", "12345", "6");
     c.Convenio = "12345";
-    boleto.DirArqRemessa = OutputDir().string();
+    numeroRemessa = 2;
   }
-  TFiscBancoCredisis& Layout() { return dynamic_cast<TFiscBancoCredisis&>(boleto.Banco().BancoClass()); }
   TFiscTitulo& Title(const std::string& nosso, const std::string& carteira = "1") {
-    TFiscTitulo& t = boleto.CriarTituloNaLista();
-    t.NumeroDocumento = "NF-" + nosso;
-    t.SeuNumero = "SEU" + nosso;
+    TFiscTitulo& t = NovoTitulo(nosso, DataBoleto(2025, 4, 10), DataBoleto(2025, 3, 14), 1500000,
+                                testing::NaRuaA("12345678", "Cuiabá", "MT"));
     t.SetCarteira(carteira);
     t.SetNossoNumero(nosso);
-    t.Vencimento = DataBoleto(2025, 4, 10);
-    t.DataDocumento = DataBoleto(2025, 3, 14);
-    t.ValorDocumento = 1500000;
-    t.Sacado.Pessoa = TFiscPessoa::pFisica;
-    t.Sacado.NomeSacado = "José da Silva";
-    t.Sacado.CNPJCPF = "123.456.789-09";
-    t.Sacado.Logradouro = "Rua A";
-    t.Sacado.Numero = "10";
-    t.Sacado.CEP = "12345678";
-    t.Sacado.Cidade = "Cuiabá";
-    t.Sacado.UF = "MT";
     return t;
   }
-  std::vector<std::string> Write(const std::string& name) {
-    boleto.NomeArqRemessa = name;
-    bool crlf = false;
-    auto lines = testing::ReadCnabLines(boleto.GerarRemessa(2), &crlf);
-    EXPECT_TRUE(crlf) << name;
-    return lines;
-  }
-  void Read(const std::string& name, const std::string& bytes) {
-    const auto path = OutputDir() / name;
-    std::ofstream(path, std::ios::binary) << bytes;
-    boleto.NomeArqRetorno = path.string();
-    boleto.LerRetorno();
-  }
-  TFiscBoleto boleto;
 };
 
 TEST_F(Credisis, NumberingAndBarcode) {
@@ -175,12 +128,7 @@ TEST_F(Credisis, Remittance400BothVariants) {
   b.ValorDesconto = 10000;
   const auto lines = Write("credisis-400.rem");
   ASSERT_EQ(lines.size(), 6u);
-  const char kinds[] = {'0', '1', '5', '1', '5', '9'};
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const auto faults = ConferirRegistroCNAB(lines[i], 400, CredisisRegistro400(kinds[i]));
-    EXPECT_TRUE(faults.empty()) << "line " << i + 1 << ": " << (faults.empty() ? "" : faults[0]);
-    EXPECT_EQ(At(lines[i], 395, 6), text::PadLeft(std::to_string(i + 1), 6, '0'));
-  }
+  testing::ExpectRecords(lines, "015159", CredisisRegistro400);
   EXPECT_EQ(At(lines[0], 41, 6), "123456");
   const std::string& d = lines[1];
   EXPECT_EQ(At(d, 63, 12), "12345600012" + Layout().CalcularDigitoVerificador(a));
@@ -245,9 +193,7 @@ TEST_F(Credisis, Return400) {
   EXPECT_EQ(a.CodigoLiquidacao, "6");
   EXPECT_EQ(a.MotivoRejeicaoComando, std::vector<std::string>{"00"}) << "blank reads 00";
   EXPECT_EQ(a.DataCredito, DataBoleto(2025, 3, 17));
-  std::string outro = header;
-  outro.replace(76, 3, "085");
-  EXPECT_EQ(Message([&] { Layout().LerRetorno400({outro, d1, trailer}); }),
+  EXPECT_EQ(RecusaDeOutroBanco({header, d1, trailer}, "085"),
             boleto.NomeArqRetorno + "não é um arquivo de retorno do CrediSIS");
   EXPECT_EQ(Layout().TamanhoMaximoNossoNum, 10) << "also after a refusal";
   boleto.Cedente.SetConta("999");
@@ -264,14 +210,7 @@ TEST_F(Credisis, Remittance240) {
   b.OcorrenciaOriginal.Tipo = T::toRemessaBaixar;
   const auto lines = Write("credisis-240.rem");
   ASSERT_EQ(lines.size(), 10u);
-  std::string letras;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const std::string& l = lines[i];
-    const char kind = i == 0 ? 'A' : l[7] == '1' ? 'L' : l[7] == '3' ? l[13] : l[7];
-    if (l[7] == '3') letras += l.substr(13, 1) + l.substr(8, 5);
-    const auto faults = ConferirRegistroCNAB(l, 240, CredisisRegistro240(kind));
-    EXPECT_TRUE(faults.empty()) << "line " << i + 1 << ": " << (faults.empty() ? "" : faults[0]);
-  }
+  const std::string letras = testing::ExpectRecords240(lines, CredisisRegistro240);
   EXPECT_EQ(letras, "P00001Q00002R00003P00004Q00005R00006");
   const std::string& p = lines[2];
   EXPECT_EQ(At(p, 38, 20), "09760101012345000123");

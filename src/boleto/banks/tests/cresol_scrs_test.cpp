@@ -1,62 +1,30 @@
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <functional>
-
-#include "boleto/banks/banks.h"
 #include "boleto/banks/cresol_scrs.h"
-#include "boleto/core/boleto.h"
-#include "boleto/testing/cnab_lines.h"
-#include "boleto/testing/message.h"
-#include "boleto/testing/output.h"
+#include "boleto/banks/tests/bank_fixture.h"
 #include "platform/base/text.h"
 
 namespace quinvo::boleto {
 namespace {
 
 using T = TFiscTipoOcorrencia;
+using testing::At;
 using testing::CnabLine;
+using testing::Message;
 using testing::OutputDir;
 using testing::SequencedCnabFile;
 
-std::string Message(const std::function<void()>& f) { return testing::MessageOf<EFiscBoleto>(f); }
-std::string At(const std::string& line, size_t pos, size_t len) { return testing::CharsAt(line, pos, len); }
-
-class CresolSCRS : public ::testing::Test {
+class CresolSCRS : public testing::BankTest<TFiscBancoCresolSCRS> {
  protected:
   void SetUp() override {
-    InstalarBancos();
-    boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBancoCresolSCRS);
-    boleto.Relogio = [] { return EncodeDateTime(2024, 5, 2, 9, 30, 15); };
-    TFiscCedente& c = boleto.Cedente;
-    c.Nome = "Empresa Modelo Ltda";
-    c.SetCNPJCPF("11.222.333/0001-81");
-    c.TipoInscricao = TFiscPessoa::pJuridica;
-    c.SetAgencia("1234");
-    c.AgenciaDigito = "5";
-    c.SetConta("12345");
-    c.ContaDigito = "6";
+    TFiscCedente& c = Preparar(TFiscTipoCobranca::cobBancoCresolSCRS, EncodeDateTime(2024, 5, 2, 9, 30, 15));
+    DefinirConta(c, "1234", "5", "12345", "6");
     c.Convenio = "778899";
-    boleto.DirArqRemessa = OutputDir().string();
   }
-  TFiscBancoCresolSCRS& Layout() { return dynamic_cast<TFiscBancoCresolSCRS&>(boleto.Banco().BancoClass()); }
   TFiscTitulo& Title(const std::string& nosso) {
-    TFiscTitulo& t = boleto.CriarTituloNaLista();
-    t.NumeroDocumento = "NF-" + nosso;
-    t.SeuNumero = "SEU" + nosso;
+    TFiscTitulo& t = NovoTitulo(nosso, DataBoleto(2024, 5, 10), DataBoleto(2024, 5, 2), 1500000, {.cep = "85800000"});
     t.SetCarteira("9");
     t.SetNossoNumero(nosso);
-    t.Vencimento = DataBoleto(2024, 5, 10);
-    t.DataDocumento = DataBoleto(2024, 5, 2);
-    t.ValorDocumento = 1500000;
-    t.Sacado.Pessoa = TFiscPessoa::pFisica;
-    t.Sacado.NomeSacado = "José da Silva";
-    t.Sacado.CNPJCPF = "123.456.789-09";
-    t.Sacado.CEP = "85800000";
     return t;
   }
-  TFiscBoleto boleto;
 };
 
 TEST_F(CresolSCRS, DigitBarcodeAndTables) {
@@ -101,17 +69,9 @@ TEST_F(CresolSCRS, Remittance400) {
   TFiscTitulo& b = Title("124");
   b.EspecieDoc = "dm";
   b.PercentualMulta = 2;
-  boleto.NomeArqRemessa = "bradesco-cresol-400.rem";
-  bool crlf = false;
-  const auto lines = testing::ReadCnabLines(boleto.GerarRemessa(6), &crlf);
-  EXPECT_TRUE(crlf);
+  const auto lines = Write("bradesco-cresol-400.rem", 6);
   ASSERT_EQ(lines.size(), 5u);
-  const char kinds[] = {'0', '1', '2', '1', '9'};
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const auto faults = ConferirRegistroCNAB(lines[i], 400, CresolSCRSRegistro400(kinds[i]));
-    EXPECT_TRUE(faults.empty()) << "line " << i + 1 << ": " << (faults.empty() ? "" : faults[0]);
-    EXPECT_EQ(At(lines[i], 395, 6), text::PadLeft(std::to_string(i + 1), 6, '0'));
-  }
+  testing::ExpectRecords(lines, "01219", CresolSCRSRegistro400);
   EXPECT_EQ(At(lines[0], 27, 20), "00000000000000778899");
   EXPECT_EQ(At(lines[0], 47, 33), "           EMPRESA MODELO LTDA237");
   const std::string& d = lines[1];
@@ -146,10 +106,7 @@ TEST_F(CresolSCRS, Return400) {
                                         {71, "00000000123"}, {109, "03"}, {319, "A4  "}});
   const std::string d2 = CnabLine(400, {{1, "114"}, {22, "009"}, {71, "00000000124"}, {109, "06"}, {319, "00"}});
   const std::string trailer = CnabLine(400, {{1, "9"}});
-  const auto path = OutputDir() / "bradesco-cresol-400.ret";
-  std::ofstream(path, std::ios::binary) << SequencedCnabFile({header, d1, d2, trailer});
-  boleto.NomeArqRetorno = path.string();
-  boleto.LerRetorno();
+  Read("bradesco-cresol-400.ret", SequencedCnabFile({header, d1, d2, trailer}));
   ASSERT_EQ(boleto.ListadeBoletos().size(), 2u);
   const TFiscTitulo& a = *boleto.ListadeBoletos()[0];
   EXPECT_EQ(a.MotivoRejeicaoComando, std::vector<std::string>{"A4"});
@@ -157,14 +114,11 @@ TEST_F(CresolSCRS, Return400) {
   EXPECT_EQ(a.Carteira, "09");
   EXPECT_EQ(boleto.ListadeBoletos()[1]->DescricaoMotivoRejeicaoComando,
             std::vector<std::string>{"00-Ocorrência aceita, liquidação normal"});
-  std::string outro = header;
-  outro.replace(76, 3, "133");
-  EXPECT_EQ(Message([&] { Layout().LerRetorno400({outro, d1, trailer}); }),
+  EXPECT_EQ(RecusaDeOutroBanco({header, d1, trailer}, "133"),
             boleto.NomeArqRetorno + "não é um arquivo de retorno do Bradesco");
   boleto.Cedente.Convenio = "1";
   EXPECT_EQ(Message([&] { Layout().LerRetorno400({header, d1, trailer}); }), "Código da Empresa do arquivo inválido");
 }
-
 
 // Under a refused write-off the Cresol layout words its reasons as the
 // Sicoob-account layout does: one bank's table read through two layouts.

@@ -1,67 +1,35 @@
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <functional>
-
-#include "boleto/banks/banks.h"
 #include "boleto/banks/hsbc.h"
-#include "boleto/core/boleto.h"
-#include "boleto/testing/cnab_lines.h"
-#include "boleto/testing/message.h"
-#include "boleto/testing/output.h"
+#include "boleto/banks/tests/bank_fixture.h"
 #include "platform/base/text.h"
 
 namespace quinvo::boleto {
 namespace {
 
 using T = TFiscTipoOcorrencia;
+using testing::At;
 using testing::CnabFile;
 using testing::CnabLine;
+using testing::Message;
 using testing::OutputDir;
 using testing::SequencedCnabFile;
 
-std::string Message(const std::function<void()>& f) { return testing::MessageOf<EFiscBoleto>(f); }
-std::string At(const std::string& line, size_t pos, size_t len) { return testing::CharsAt(line, pos, len); }
-
-class HSBC : public ::testing::Test {
+class HSBC : public testing::BankTest<TFiscBancoHSBC> {
  protected:
   void SetUp() override {
-    InstalarBancos();
-    boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobHSBC);
-    boleto.Relogio = [] { return EncodeDateTime(2024, 5, 2, 9, 30, 15); };
-    TFiscCedente& c = boleto.Cedente;
-    c.Nome = "Empresa Modelo Ltda";
-    c.SetCNPJCPF("11.222.333/0001-81");
-    c.TipoInscricao = TFiscPessoa::pJuridica;
-    c.SetAgencia("0123");
-    c.AgenciaDigito = "0";
-    c.SetConta("45678");
-    c.ContaDigito = "9";
+    TFiscCedente& c = Preparar(TFiscTipoCobranca::cobHSBC, EncodeDateTime(2024, 5, 2, 9, 30, 15));
+    DefinirConta(c, "0123", "0", "45678", "9");
     c.Convenio = "123";
     c.CodigoCedente = "1234567";
-    boleto.DirArqRemessa = OutputDir().string();
   }
-  TFiscBancoHSBC& Layout() { return dynamic_cast<TFiscBancoHSBC&>(boleto.Banco().BancoClass()); }
   TFiscTitulo& Title(const std::string& carteira, const std::string& nosso, TFiscMoeda valor = 1500000) {
-    TFiscTitulo& t = boleto.CriarTituloNaLista();
+    TFiscTitulo& t = NovoTitulo(nosso, DataBoleto(2024, 5, 10), DataBoleto(2024, 5, 2), valor,
+                                {.logradouro = "Rua A", .numero = "10", .cep = "01001-000"});
     t.NumeroDocumento = "NF" + nosso;
-    t.SeuNumero = "SEU" + nosso;
     t.SetCarteira(carteira);
     t.SetNossoNumero(nosso);
-    t.Vencimento = DataBoleto(2024, 5, 10);
-    t.DataDocumento = DataBoleto(2024, 5, 2);
-    t.ValorDocumento = valor;
     t.EspecieDoc = "DM";
-    t.Sacado.Pessoa = TFiscPessoa::pFisica;
-    t.Sacado.NomeSacado = "José da Silva";
-    t.Sacado.CNPJCPF = "123.456.789-09";
-    t.Sacado.Logradouro = "Rua A";
-    t.Sacado.Numero = "10";
-    t.Sacado.CEP = "01001-000";
     return t;
   }
-  TFiscBoleto boleto;
 };
 
 TEST_F(HSBC, NumberingOfBothCollections) {
@@ -171,17 +139,9 @@ TEST_F(HSBC, Remittance400FineAndAbatementField) {
   c.ValorAbatimento = 100000;
   c.DataDesconto = DataBoleto(2024, 5, 5);
   c.ValorDesconto = 5000;
-  boleto.NomeArqRemessa = "hsbc-400.rem";
-  bool crlf = false;
-  const auto lines = testing::ReadCnabLines(boleto.GerarRemessa(1), &crlf);
-  EXPECT_TRUE(crlf);
+  const auto lines = Write("hsbc-400.rem", 1);
   ASSERT_EQ(lines.size(), 5u);
-  const char kinds[] = {'0', '1', '1', '1', '9'};
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const auto faults = ConferirRegistroCNAB(lines[i], 400, HSBCRegistro400(kinds[i]));
-    EXPECT_TRUE(faults.empty()) << "line " << i + 1 << ": " << (faults.empty() ? "" : faults[0]);
-    EXPECT_EQ(At(lines[i], 395, 6), "00000" + std::to_string(i + 1));
-  }
+  testing::ExpectRecords(lines, "01119", HSBCRegistro400);
   EXPECT_EQ(At(lines[0], 27, 18), "0" "0123" "55" "0123" "0456789");
   EXPECT_EQ(At(lines[0], 77, 41), "399" + text::PadRight("HSBC", 15) + "020524" "01600" "BPI" "  " "LANCV08");
   EXPECT_EQ(At(lines[1], 63, 11), "00123000420");
@@ -209,10 +169,7 @@ TEST_F(HSBC, Return400CsbAndCnr) {
                                         {127, "00042"}, {147, "100524"}, {153, "0000000015000"}});
   const std::string d2 = CnabLine(400, {{1, "114"}, {108, "1"}, {109, "03"}, {127, "00043"}, {321, "13"}});
   const std::string trailer = CnabLine(400, {{1, "9"}});
-  const auto path = OutputDir() / "hsbc-400.ret";
-  std::ofstream(path, std::ios::binary) << SequencedCnabFile({header, d1, d2, trailer});
-  boleto.NomeArqRetorno = path.string();
-  boleto.LerRetorno();
+  Read("hsbc-400.ret", SequencedCnabFile({header, d1, d2, trailer}));
   EXPECT_EQ(boleto.NumeroArquivo, 7);
   EXPECT_EQ(boleto.DataCreditoLanc, DataBoleto(2024, 5, 3));
   ASSERT_EQ(boleto.ListadeBoletos().size(), 2u);
@@ -249,9 +206,7 @@ TEST_F(HSBC, Return400Refusals) {
   const std::string d1 = CnabLine(400, {{1, "114"}, {4, "11222333000181"}, {108, "1"}, {109, "06"}});
   const std::string trailer = CnabLine(400, {{1, "9"}});
   boleto.NomeArqRetorno = "x.ret";
-  std::string outro = header;
-  outro.replace(76, 3, "004");
-  EXPECT_EQ(Message([&] { Layout().LerRetorno400({outro, d1, trailer}); }), "x.retnão é um arquivo de retorno do HSBC");
+  EXPECT_EQ(RecusaDeOutroBanco({header, d1, trailer}, "004"), "x.retnão é um arquivo de retorno do HSBC");
   boleto.Cedente.CodigoCedente = "7654321";
   EXPECT_EQ(Message([&] { Layout().LerRetorno400({header, d1, trailer}); }),
             "Cedente do arquivo inválido\r\rInformado = 7654321\rEsperado = 00001234567");
@@ -281,11 +236,8 @@ TEST_F(HSBC, Return240) {
   const std::string t2 = CnabLine(240, {{1, "39900013"}, {9, "00003T"}, {16, "02"}, {38, "0000000001235"},
                                         {58, "2"}});
   const std::string trailer = CnabLine(240, {{1, "39999999"}});
-  const auto path = OutputDir() / "hsbc-240.ret";
-  std::ofstream(path, std::ios::binary) << CnabFile({header, lote, t1, u1, t2, trailer});
-  boleto.NomeArqRetorno = path.string();
   boleto.LeCedenteRetorno = true;
-  boleto.LerRetorno();
+  Read("hsbc-240.ret", CnabFile({header, lote, t1, u1, t2, trailer}));
   EXPECT_EQ(boleto.Cedente.TipoInscricao, TFiscPessoa::pJuridica);
   EXPECT_EQ(boleto.Cedente.CodigoCedente, "0000000456789");
   EXPECT_EQ(boleto.DataCreditoLanc, DataBoleto(2024, 5, 3));
@@ -307,9 +259,7 @@ TEST_F(HSBC, Return240) {
             std::string::npos);
   EXPECT_NE(Message([&] { Layout().LerRetorno240({header, lote}); }).find("sem o registro trailer"), std::string::npos);
   EXPECT_EQ(boleto.ListadeBoletos().size(), 1u);
-  std::string outro = header;
-  outro.replace(0, 3, "341");
-  EXPECT_NE(Message([&] { Layout().LerRetorno240({outro, lote, trailer}); }).find("HSBC"), std::string::npos);
+  EXPECT_NE(RecusaDeOutroBanco({header, lote, trailer}, "341").find("HSBC"), std::string::npos);
 }
 
 }  // namespace

@@ -1,29 +1,18 @@
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <functional>
-
-#include "boleto/banks/banks.h"
 #include "boleto/banks/itau.h"
-#include "boleto/core/boleto.h"
+#include "boleto/banks/tests/bank_fixture.h"
 #include "boleto/core/cnab_generic.h"
-#include "boleto/testing/cnab_lines.h"
-#include "boleto/testing/message.h"
-#include "boleto/testing/output.h"
 #include "platform/base/text.h"
 
 namespace quinvo::boleto {
 namespace {
 
 using T = TFiscTipoOcorrencia;
+using testing::At;
 using testing::CnabFile;
-using testing::SequencedCnabFile;
 using testing::CnabLine;
+using testing::Message;
 using testing::OutputDir;
-
-std::string Message(const std::function<void()>& f) { return testing::MessageOf<EFiscBoleto>(f); }
-std::string At(const std::string& line, size_t pos, size_t len) { return testing::CharsAt(line, pos, len); }
+using testing::SequencedCnabFile;
 
 // Modulo 10 with weights 2, 1 from the right (products above 9 summed by
 // their digits), worked out apart from the layout.
@@ -37,54 +26,24 @@ std::string Mod10(const std::string& d) {
   return std::to_string((10 - soma % 10) % 10);
 }
 
-class Itau : public ::testing::Test {
+class Itau : public testing::BankTest<TFiscBancoItau> {
  protected:
   void SetUp() override {
-    InstalarBancos();
-    boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobItau);
-    boleto.Relogio = [] { return EncodeDateTime(2025, 3, 14, 9, 30, 15); };
-    TFiscCedente& c = boleto.Cedente;
-    c.Nome = "Empresa Modelo Ltda";
-    c.CNPJCPF = "11.222.333/0001-81";
+    TFiscCedente& c = Preparar(TFiscTipoCobranca::cobItau, EncodeDateTime(2025, 3, 14, 9, 30, 15));
     c.Agencia = "0057";
     c.Conta = "12345";
     c.ContaDigito = "5";
-    boleto.DirArqRemessa = OutputDir().string();
+    numeroRemessa = 3;
   }
-  TFiscBancoItau& Layout() { return dynamic_cast<TFiscBancoItau&>(boleto.Banco().BancoClass()); }
   TFiscTitulo& Title(const std::string& nosso, const std::string& carteira = "109") {
-    TFiscTitulo& t = boleto.CriarTituloNaLista();
+    // Due on a Thursday.
+    TFiscTitulo& t = NovoTitulo(nosso, DataBoleto(2025, 4, 10), DataBoleto(2025, 3, 14), 1500000,
+                                testing::NaRuaA("01001-000", "São Paulo", "SP", "Centro"));
     t.NumeroDocumento = "NF-" + nosso.substr(nosso.size() - 1);
-    t.SeuNumero = "SEU" + nosso;
     t.SetCarteira(carteira);
     t.SetNossoNumero(nosso);
-    t.Vencimento = DataBoleto(2025, 4, 10);  // a Thursday
-    t.DataDocumento = DataBoleto(2025, 3, 14);
-    t.ValorDocumento = 1500000;
-    t.Sacado.Pessoa = TFiscPessoa::pFisica;
-    t.Sacado.NomeSacado = "José da Silva";
-    t.Sacado.CNPJCPF = "123.456.789-09";
-    t.Sacado.Logradouro = "Rua A";
-    t.Sacado.Numero = "10";
-    t.Sacado.Bairro = "Centro";
-    t.Sacado.CEP = "01001-000";
-    t.Sacado.Cidade = "São Paulo";
-    t.Sacado.UF = "SP";
     return t;
   }
-  std::vector<std::string> Write(const std::string& name) {
-    boleto.NomeArqRemessa = name;
-    bool crlf = false;
-    auto lines = testing::ReadCnabLines(boleto.GerarRemessa(3), &crlf);
-    EXPECT_TRUE(crlf) << name;
-    return lines;
-  }
-  void Read(const std::filesystem::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-    boleto.NomeArqRetorno = path.string();
-    boleto.LerRetorno();
-  }
-  TFiscBoleto boleto;
 };
 
 TEST_F(Itau, CheckDigitFreeFieldAndPrintedFields) {
@@ -193,7 +152,7 @@ TEST_F(Itau, Return400) {
   const std::string d2 = CnabLine(400, {{1, "1"}, {83, "109"}, {86, "00000022"}, {109, "25"}, {174, "18"},
                                         {302, "1313"}, {166, "abc"}});
   const std::string trailer = CnabLine(400, {{1, "9"}});
-  Read(OutputDir() / "itau-400.ret", SequencedCnabFile({header, d1, r3, d2, trailer}));
+  Read("itau-400.ret", SequencedCnabFile({header, d1, r3, d2, trailer}));
   ASSERT_EQ(boleto.ListadeBoletos().size(), 2u);
   EXPECT_EQ(boleto.NumeroArquivo, 42);
   EXPECT_EQ(boleto.DataCreditoLanc, DataBoleto(2025, 3, 16));
@@ -216,7 +175,7 @@ TEST_F(Itau, Return400) {
   EXPECT_EQ(b.Liquidacao.Banco, -1);
 
   boleto.LerNossoNumeroCompleto = true;
-  Read(OutputDir() / "itau-400.ret", SequencedCnabFile({header, d1, r3, d2, trailer}));
+  Read("itau-400.ret", SequencedCnabFile({header, d1, r3, d2, trailer}));
   EXPECT_EQ(boleto.ListadeBoletos()[0]->NossoNumero, "000000111");
   EXPECT_EQ(Layout().TamanhoMaximoNossoNum, 8) << "the next titles are numbered at 8 digits again";
 
@@ -270,7 +229,7 @@ TEST_F(Itau, Return240ThroughTheGenericReader) {
                                         {59, "NF-1"}, {82, "000000000015000"}, {214, "0300"}});
   const std::string u1 = CnabLine(240, {{1, "34100013"}, {14, "U"}, {78, "000000000015000"}});
   const std::string trailer = CnabLine(240, {{1, "34199999"}});
-  Read(OutputDir() / "itau-240.ret", CnabFile({header, t1, u1, trailer}));
+  Read("itau-240.ret", CnabFile({header, t1, u1, trailer}));
   ASSERT_EQ(boleto.ListadeBoletos().size(), 1u);
   const TFiscTitulo& t = *boleto.ListadeBoletos()[0];
   EXPECT_EQ(t.OcorrenciaOriginal.Tipo, T::toRetornoLiquidado);
@@ -279,7 +238,7 @@ TEST_F(Itau, Return240ThroughTheGenericReader) {
   EXPECT_EQ(t.NumeroDocumento, "NF-1");
   EXPECT_EQ(t.ValorRecebido, 1500000);
   boleto.LerNossoNumeroCompleto = true;
-  Read(OutputDir() / "itau-240.ret", CnabFile({header, t1, u1, trailer}));
+  Read("itau-240.ret", CnabFile({header, t1, u1, trailer}));
   EXPECT_EQ(Layout().TamanhoMaximoNossoNum, 8);
 }
 

@@ -1,66 +1,38 @@
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <functional>
-
-#include "boleto/banks/banks.h"
 #include "boleto/banks/mercantil.h"
-#include "boleto/core/boleto.h"
-#include "boleto/testing/cnab_lines.h"
-#include "boleto/testing/message.h"
-#include "boleto/testing/output.h"
+#include "boleto/banks/tests/bank_fixture.h"
 #include "platform/base/text.h"
 
 namespace quinvo::boleto {
 namespace {
 
 using T = TFiscTipoOcorrencia;
+using testing::At;
 using testing::CnabLine;
+using testing::Message;
 using testing::OutputDir;
 using testing::SequencedCnabFile;
 
-std::string Message(const std::function<void()>& f) { return testing::MessageOf<EFiscBoleto>(f); }
-std::string At(const std::string& line, size_t pos, size_t len) { return testing::CharsAt(line, pos, len); }
-
-class Mercantil : public ::testing::Test {
+class Mercantil : public testing::BankTest<TFiscBancoMercantil> {
  protected:
   void SetUp() override {
-    InstalarBancos();
-    boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBancoMercantil);
-    boleto.Relogio = [] { return EncodeDateTime(2025, 3, 14, 9, 30, 15); };
-    TFiscCedente& c = boleto.Cedente;
-    c.Nome = "Empresa Modelo Ltda";
-    c.CNPJCPF = "11.222.333/0001-81";
+    TFiscCedente& c = Preparar(TFiscTipoCobranca::cobBancoMercantil, EncodeDateTime(2025, 3, 14, 9, 30, 15));
     c.Agencia = "1234";
     c.AgenciaDigito = "5";
     c.CodigoCedente = "987654321";
     c.Conta = "0000012345";
     c.ContaDigito = "6";
     c.Modalidade = "1";
-    boleto.DirArqRemessa = OutputDir().string();
   }
-  TFiscBancoMercantil& Layout() { return dynamic_cast<TFiscBancoMercantil&>(boleto.Banco().BancoClass()); }
   TFiscTitulo& Title(const std::string& nosso) {
-    TFiscTitulo& t = boleto.CriarTituloNaLista();
-    t.NumeroDocumento = "NF-" + nosso;
+    TFiscTitulo& t = NovoTitulo(nosso, DataBoleto(2025, 4, 10), DataBoleto(2025, 3, 14), 1500000,
+                                {.pessoa = TFiscPessoa::pJuridica, .nome = "Comércio Ltda",
+                                 .documento = "11.444.777/0001-61", .logradouro = "Av B", .numero = "20",
+                                 .cep = "30130", .cidade = "Belo Horizonte", .uf = "MG"});
     t.SeuNumero = "77";
     t.Carteira = "06";
     t.NossoNumero = nosso;
-    t.Vencimento = DataBoleto(2025, 4, 10);
-    t.DataDocumento = DataBoleto(2025, 3, 14);
-    t.ValorDocumento = 1500000;
-    t.Sacado.Pessoa = TFiscPessoa::pJuridica;
-    t.Sacado.NomeSacado = "Comércio Ltda";
-    t.Sacado.CNPJCPF = "11.444.777/0001-61";
-    t.Sacado.Logradouro = "Av B";
-    t.Sacado.Numero = "20";
-    t.Sacado.CEP = "30130";
-    t.Sacado.Cidade = "Belo Horizonte";
-    t.Sacado.UF = "MG";
     return t;
   }
-  TFiscBoleto boleto;
 };
 
 TEST_F(Mercantil, DigitBarcodeAndPrintedFields) {
@@ -88,17 +60,9 @@ TEST_F(Mercantil, Remittance400) {
   a.Instrucao1 = "6";
   a.OcorrenciaOriginal.Tipo = T::toRemessaAlterarNumeroControle;
   Title("000001");
-  boleto.NomeArqRemessa = "mercantil-400.rem";
-  bool crlf = false;
-  const auto lines = testing::ReadCnabLines(boleto.GerarRemessa(12), &crlf);
-  EXPECT_TRUE(crlf);
+  const auto lines = Write("mercantil-400.rem", 12);
   ASSERT_EQ(lines.size(), 4u);
-  const char kinds[] = {'0', '1', '1', '9'};
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const auto faults = ConferirRegistroCNAB(lines[i], 400, MercantilRegistro400(kinds[i]));
-    EXPECT_TRUE(faults.empty()) << "line " << i + 1 << ": " << (faults.empty() ? "" : faults[0]);
-    EXPECT_EQ(At(lines[i], 395, 6), text::PadLeft(std::to_string(i + 1), 6, '0'));
-  }
+  testing::ExpectRecords(lines, "0119", MercantilRegistro400);
   EXPECT_EQ(At(lines[0], 27, 19), "1234" "011222333000181");
   EXPECT_EQ(At(lines[0], 382, 13), "01600   00012");
   const std::string& d = lines[1];
@@ -121,10 +85,7 @@ TEST_F(Mercantil, ReturnThroughTheGenericReaderAndCodes) {
                                         {153, "0000000015000"}});
   const std::string d2 = CnabLine(400, {{1, "1"}, {26, "1234"}, {71, "000002"}, {109, "77"}});
   const std::string trailer = CnabLine(400, {{1, "9"}});
-  const auto path = OutputDir() / "mercantil-400.ret";
-  std::ofstream(path, std::ios::binary) << SequencedCnabFile({header, d1, d2, trailer});
-  boleto.NomeArqRetorno = path.string();
-  boleto.LerRetorno();
+  Read("mercantil-400.ret", SequencedCnabFile({header, d1, d2, trailer}));
   ASSERT_EQ(boleto.ListadeBoletos().size(), 2u);
   const TFiscTitulo& a = *boleto.ListadeBoletos()[0];
   EXPECT_EQ(a.OcorrenciaOriginal.Tipo, T::toRetornoBaixadoViaArquivo);

@@ -1,64 +1,34 @@
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <functional>
-
-#include "boleto/banks/banks.h"
 #include "boleto/banks/nordeste.h"
-#include "boleto/core/boleto.h"
-#include "boleto/testing/cnab_lines.h"
-#include "boleto/testing/message.h"
-#include "boleto/testing/output.h"
+#include "boleto/banks/tests/bank_fixture.h"
 #include "platform/base/text.h"
 
 namespace quinvo::boleto {
 namespace {
 
 using T = TFiscTipoOcorrencia;
+using testing::At;
 using testing::CnabLine;
+using testing::Message;
 using testing::OutputDir;
 using testing::SequencedCnabFile;
 
-std::string Message(const std::function<void()>& f) { return testing::MessageOf<EFiscBoleto>(f); }
-std::string At(const std::string& line, size_t pos, size_t len) { return testing::CharsAt(line, pos, len); }
-
-class Nordeste : public ::testing::Test {
+class Nordeste : public testing::BankTest<TFiscBancoNordeste> {
  protected:
   void SetUp() override {
-    InstalarBancos();
-    boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBancoDoNordeste);
-    boleto.Relogio = [] { return EncodeDateTime(2024, 3, 1, 9, 30, 15); };
-    TFiscCedente& c = boleto.Cedente;
-    c.Nome = "Empresa Modelo Ltda";
-    c.SetCNPJCPF("11.222.333/0001-81");
-    c.TipoInscricao = TFiscPessoa::pJuridica;
-    c.SetAgencia("0123");
-    c.AgenciaDigito = "0";
-    c.SetConta("4567");
-    c.ContaDigito = "8";
-    boleto.DirArqRemessa = OutputDir().string();
+    TFiscCedente& c = Preparar(TFiscTipoCobranca::cobBancoDoNordeste, EncodeDateTime(2024, 3, 1, 9, 30, 15));
+    DefinirConta(c, "0123", "0", "4567", "8");
   }
-  TFiscBancoNordeste& Layout() { return dynamic_cast<TFiscBancoNordeste&>(boleto.Banco().BancoClass()); }
   TFiscTitulo& Title(const std::string& nosso, TFiscMoeda valor = 2000000) {
-    TFiscTitulo& t = boleto.CriarTituloNaLista();
+    TFiscTitulo& t = NovoTitulo(nosso, DataBoleto(2024, 3, 15), DataBoleto(2024, 3, 1), valor,
+                                {.pessoa = TFiscPessoa::pJuridica, .nome = "Cliente Ltda",
+                                 .documento = "11.222.333/0001-81", .logradouro = "Rua A", .numero = "10",
+                                 .cep = "60000-000"});
     t.NumeroDocumento = "NF" + nosso;
-    t.SeuNumero = "SEU" + nosso;
     t.SetCarteira("1");
     t.SetNossoNumero(nosso);
-    t.Vencimento = DataBoleto(2024, 3, 15);
-    t.DataDocumento = DataBoleto(2024, 3, 1);
-    t.ValorDocumento = valor;
     t.EspecieDoc = "DM";
-    t.Sacado.Pessoa = TFiscPessoa::pJuridica;
-    t.Sacado.NomeSacado = "Cliente Ltda";
-    t.Sacado.CNPJCPF = "11.222.333/0001-81";
-    t.Sacado.Logradouro = "Rua A";
-    t.Sacado.Numero = "10";
-    t.Sacado.CEP = "60000-000";
     return t;
   }
-  TFiscBoleto boleto;
 };
 
 TEST_F(Nordeste, NumberingOperationTypeAndBarcode) {
@@ -107,17 +77,9 @@ TEST_F(Nordeste, Remittance400) {
   b.PercentualMulta = 5;  // 5,00 on 200,00
   b.Instrucao1 = "6";
   b.OcorrenciaOriginal.Tipo = T::toRemessaBaixar;
-  boleto.NomeArqRemessa = "nordeste-400.rem";
-  bool crlf = false;
-  const auto lines = testing::ReadCnabLines(boleto.GerarRemessa(1), &crlf);
-  EXPECT_TRUE(crlf);
+  const auto lines = Write("nordeste-400.rem", 1);
   ASSERT_EQ(lines.size(), 4u);
-  const char kinds[] = {'0', '1', '1', '9'};
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const auto faults = ConferirRegistroCNAB(lines[i], 400, NordesteRegistro400(kinds[i]));
-    EXPECT_TRUE(faults.empty()) << "line " << i + 1 << ": " << (faults.empty() ? "" : faults[0]);
-    EXPECT_EQ(At(lines[i], 395, 6), "00000" + std::to_string(i + 1));
-  }
+  testing::ExpectRecords(lines, "0119", NordesteRegistro400);
   EXPECT_EQ(At(lines[0], 27, 14), "0123" "00" "0004567" "8");
   EXPECT_EQ(At(lines[0], 77, 24), "004B. DO NORDESTE 010324");
   EXPECT_EQ(At(lines[1], 18, 16), "0123" "00" "0004567" "8" "02");
@@ -143,12 +105,9 @@ TEST_F(Nordeste, Return400) {
                                   {281, "1"}, {296, "150324"}});
   const std::string d2 = CnabLine(400, {{1, "103"}, {63, "0000124"}, {109, "51"}, {280, "1"}, {297, "1"}});
   const std::string trailer = CnabLine(400, {{1, "9"}});
-  const auto path = OutputDir() / "nordeste-400.ret";
-  std::ofstream(path, std::ios::binary) << SequencedCnabFile({header, d1, d2, trailer});
-  boleto.NomeArqRetorno = path.string();
   boleto.DataArquivo = DataBoleto(2020, 1, 1);
   boleto.LeCedenteRetorno = true;
-  boleto.LerRetorno();
+  Read("nordeste-400.ret", SequencedCnabFile({header, d1, d2, trailer}));
   EXPECT_EQ(boleto.DataArquivo, DataBoleto(2020, 1, 1));
   EXPECT_EQ(boleto.DataCreditoLanc, DataBoleto(2024, 3, 1));
   EXPECT_EQ(boleto.NumeroArquivo, 42);
@@ -166,9 +125,7 @@ TEST_F(Nordeste, Return400) {
   EXPECT_EQ(b.DescricaoMotivoRejeicaoComando,
             (std::vector<std::string>{"01-Falta valor do IOC.", "18-Vencimento Inválido."}));
   EXPECT_TRUE(b.MotivoRejeicaoComando.empty());
-  std::string outro = header;
-  outro.replace(76, 3, "399");
-  EXPECT_EQ(Message([&] { Layout().LerRetorno400({outro, d1, trailer}); }),
+  EXPECT_EQ(RecusaDeOutroBanco({header, d1, trailer}, "399"),
             boleto.NomeArqRetorno + "não é um arquivo de retorno do Banco do Nordeste");
   EXPECT_NE(Message([&] { Layout().LerRetorno400({header, CnabLine(400, {{1, "1"}, {153, "12X"}}), trailer}); })
                 .find("linha 2"),

@@ -1,62 +1,30 @@
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <functional>
-
-#include "boleto/banks/banks.h"
 #include "boleto/banks/safra_bradesco.h"
-#include "boleto/core/boleto.h"
-#include "boleto/testing/cnab_lines.h"
-#include "boleto/testing/message.h"
-#include "boleto/testing/output.h"
+#include "boleto/banks/tests/bank_fixture.h"
 #include "platform/base/text.h"
 
 namespace quinvo::boleto {
 namespace {
 
 using T = TFiscTipoOcorrencia;
+using testing::At;
 using testing::CnabLine;
+using testing::Message;
 using testing::OutputDir;
 using testing::SequencedCnabFile;
 
-std::string Message(const std::function<void()>& f) { return testing::MessageOf<EFiscBoleto>(f); }
-std::string At(const std::string& line, size_t pos, size_t len) { return testing::CharsAt(line, pos, len); }
-
-class SafraBradesco : public ::testing::Test {
+class SafraBradesco : public testing::BankTest<TFiscBancoSafraBradesco> {
  protected:
   void SetUp() override {
-    InstalarBancos();
-    boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobSafraBradesco);
-    boleto.Relogio = [] { return EncodeDateTime(2024, 5, 2, 9, 30, 15); };
-    TFiscCedente& c = boleto.Cedente;
-    c.Nome = "Empresa Modelo Ltda";
-    c.SetCNPJCPF("11.222.333/0001-81");
-    c.TipoInscricao = TFiscPessoa::pJuridica;
-    c.SetAgencia("1234");
-    c.AgenciaDigito = "5";
-    c.SetConta("12345");
-    c.ContaDigito = "6";
+    TFiscCedente& c = Preparar(TFiscTipoCobranca::cobSafraBradesco, EncodeDateTime(2024, 5, 2, 9, 30, 15));
+    DefinirConta(c, "1234", "5", "12345", "6");
     c.CodigoCedente = "98765";
-    boleto.DirArqRemessa = OutputDir().string();
   }
-  TFiscBancoSafraBradesco& Layout() { return dynamic_cast<TFiscBancoSafraBradesco&>(boleto.Banco().BancoClass()); }
   TFiscTitulo& Title(const std::string& nosso, TFiscMoeda valor = 1500000) {
-    TFiscTitulo& t = boleto.CriarTituloNaLista();
-    t.NumeroDocumento = "NF-" + nosso;
-    t.SeuNumero = "SEU" + nosso;
+    TFiscTitulo& t = NovoTitulo(nosso, DataBoleto(2024, 5, 10), DataBoleto(2024, 5, 2), valor, {.cep = "01001-000"});
     t.SetCarteira("9");
     t.SetNossoNumero(nosso);
-    t.Vencimento = DataBoleto(2024, 5, 10);
-    t.DataDocumento = DataBoleto(2024, 5, 2);
-    t.ValorDocumento = valor;
-    t.Sacado.Pessoa = TFiscPessoa::pFisica;
-    t.Sacado.NomeSacado = "José da Silva";
-    t.Sacado.CNPJCPF = "123.456.789-09";
-    t.Sacado.CEP = "01001-000";
     return t;
   }
-  TFiscBoleto boleto;
 };
 
 TEST_F(SafraBradesco, DigitAndBarcode) {
@@ -83,10 +51,7 @@ TEST_F(SafraBradesco, Remittance400) {
   a.ValorAbatimento = 123400;
   Title("2", 2505000).CaracTitulo = TFiscCaracTitulo::tcVinculada;  // the title's own, not the company's
   Title("3", 100);
-  boleto.NomeArqRemessa = "bradesco-safra-400.rem";
-  bool crlf = false;
-  const auto lines = testing::ReadCnabLines(boleto.GerarRemessa(12), &crlf);
-  EXPECT_TRUE(crlf);
+  const auto lines = Write("bradesco-safra-400.rem", 12);
   ASSERT_EQ(lines.size(), 5u);
   const char kinds[] = {'0', '1', '1', '1', '9'};
   for (size_t i = 0; i < lines.size(); ++i) {
@@ -113,13 +78,10 @@ TEST_F(SafraBradesco, Return400) {
                                         {108, "903"}, {147, "100524"}, {153, "0000000015000"}});
   const std::string d2 = CnabLine(400, {{1, "102"}, {63, "000000124"}, {105, "000"}, {108, "906"}});
   const std::string trailer = CnabLine(400, {{1, "9"}});
-  const auto path = OutputDir() / "bradesco-safra-400.ret";
-  std::ofstream(path, std::ios::binary) << SequencedCnabFile({header, d1, d2, trailer});
-  boleto.NomeArqRetorno = path.string();
   boleto.Cedente.Agencia = "0000";
   boleto.Cedente.Conta = "0000000";
   boleto.LeCedenteRetorno = true;
-  boleto.LerRetorno();
+  Read("bradesco-safra-400.ret", SequencedCnabFile({header, d1, d2, trailer}));
   ASSERT_EQ(boleto.ListadeBoletos().size(), 2u);
   EXPECT_EQ(boleto.ListadeBoletos()[0]->MotivoRejeicaoComando, std::vector<std::string>{"028"});
   EXPECT_EQ(boleto.ListadeBoletos()[0]->DescricaoMotivoRejeicaoComando,
@@ -127,14 +89,11 @@ TEST_F(SafraBradesco, Return400) {
   EXPECT_TRUE(boleto.ListadeBoletos()[1]->MotivoRejeicaoComando.empty());
   EXPECT_EQ(boleto.ListadeBoletos()[1]->OcorrenciaOriginal.Tipo, T::toRetornoLiquidado);
   boleto.LeCedenteRetorno = false;
-  std::string outro = header;
-  outro.replace(76, 3, "237");
-  EXPECT_EQ(Message([&] { Layout().LerRetorno400({outro, d1, trailer}); }),
+  EXPECT_EQ(RecusaDeOutroBanco({header, d1, trailer}, "237"),
             boleto.NomeArqRetorno + " não é um arquivo de retorno do Banco Safra");
   boleto.Cedente.CodigoCedente = "1";
   EXPECT_EQ(Message([&] { Layout().LerRetorno400({header, d1, trailer}); }), "Código da Empresa do arquivo inválido.");
 }
-
 
 // The refusal reasons come from Safra: every code Safra's own layout words,
 // the Bradesco layout for Safra accounts words too.

@@ -1,80 +1,34 @@
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <functional>
-
-#include "boleto/banks/banks.h"
 #include "boleto/banks/safra.h"
-#include "boleto/core/boleto.h"
-#include "boleto/testing/cnab_lines.h"
-#include "boleto/testing/message.h"
-#include "boleto/testing/output.h"
+#include "boleto/banks/tests/bank_fixture.h"
 #include "platform/base/text.h"
 
 namespace quinvo::boleto {
 namespace {
 
 using T = TFiscTipoOcorrencia;
+using testing::At;
 using testing::CnabFile;
 using testing::CnabLine;
+using testing::Message;
 using testing::OutputDir;
 using testing::SequencedCnabFile;
 
-std::string Message(const std::function<void()>& f) { return testing::MessageOf<EFiscBoleto>(f); }
-std::string At(const std::string& line, size_t pos, size_t len) { return testing::CharsAt(line, pos, len); }
-
-class Safra : public ::testing::Test {
+class Safra : public testing::BankTest<TFiscBancoSafra> {
  protected:
   void SetUp() override {
-    InstalarBancos();
-    boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBancoSafra);
-    boleto.Relogio = [] { return EncodeDateTime(2024, 6, 3, 9, 30, 15); };
-    TFiscCedente& c = boleto.Cedente;
-    c.Nome = "Empresa Modelo Ltda";
-    c.SetCNPJCPF("11.222.333/0001-81");
-    c.TipoInscricao = TFiscPessoa::pJuridica;
-    c.SetAgencia("1234");
-    c.AgenciaDigito = "0";
-    c.SetConta("12345");
-    c.ContaDigito = "6";
+    TFiscCedente& c = Preparar(TFiscTipoCobranca::cobBancoSafra, EncodeDateTime(2024, 6, 3, 9, 30, 15));
+    DefinirConta(c, "1234", "0", "12345", "6");
     c.CodigoCedente = "98765";
-    boleto.DirArqRemessa = OutputDir().string();
+    numeroRemessa = 12;
   }
-  TFiscBancoSafra& Layout() { return dynamic_cast<TFiscBancoSafra&>(boleto.Banco().BancoClass()); }
   TFiscTitulo& Title(const std::string& nosso, TFiscMoeda valor = 1000000) {
-    TFiscTitulo& t = boleto.CriarTituloNaLista();
-    t.NumeroDocumento = "NF-" + nosso;
+    TFiscTitulo& t = NovoTitulo(nosso, DataBoleto(2024, 6, 1), DataBoleto(2024, 5, 2), valor,
+                                testing::NaRuaA("01001-000", "São Paulo", "SP"));
     t.SeuNumero = "Seu" + nosso;
     t.SetCarteira("1");
     t.SetNossoNumero(nosso);
-    t.Vencimento = DataBoleto(2024, 6, 1);
-    t.DataDocumento = DataBoleto(2024, 5, 2);
-    t.ValorDocumento = valor;
-    t.Sacado.Pessoa = TFiscPessoa::pFisica;
-    t.Sacado.NomeSacado = "José da Silva";
-    t.Sacado.CNPJCPF = "123.456.789-09";
-    t.Sacado.Logradouro = "Rua A";
-    t.Sacado.Numero = "10";
-    t.Sacado.CEP = "01001-000";
-    t.Sacado.Cidade = "São Paulo";
-    t.Sacado.UF = "SP";
     return t;
   }
-  std::vector<std::string> Write(const std::string& name, int numero = 12) {
-    boleto.NomeArqRemessa = name;
-    bool crlf = false;
-    auto lines = testing::ReadCnabLines(boleto.GerarRemessa(numero), &crlf);
-    EXPECT_TRUE(crlf) << name;
-    return lines;
-  }
-  void Read(const std::string& name, const std::string& bytes) {
-    const auto path = OutputDir() / name;
-    std::ofstream(path, std::ios::binary) << bytes;
-    boleto.NomeArqRetorno = path.string();
-    boleto.LerRetorno();
-  }
-  TFiscBoleto boleto;
 };
 
 TEST_F(Safra, DigitBarcodeAndTables) {
@@ -165,9 +119,7 @@ TEST_F(Safra, Return400) {
   EXPECT_EQ(b.OcorrenciaOriginal.Tipo, T::toRetornoLiquidado);
   EXPECT_EQ(b.ValorRecebido, 1000000);
   EXPECT_EQ(b.DataCredito, DataBoleto(2024, 6, 4));
-  std::string outro = header;
-  outro.replace(76, 3, "237");
-  EXPECT_EQ(Message([&] { Layout().LerRetorno400({outro, d1, trailer}); }),
+  EXPECT_EQ(RecusaDeOutroBanco({header, d1, trailer}, "237"),
             boleto.NomeArqRetorno + "não é um arquivo de retorno do Banco Safra");
   boleto.Cedente.CodigoCedente = "1";
   EXPECT_EQ(Message([&] { Layout().LerRetorno400({header, d1, trailer}); }), "Código da Empresa do arquivo inválido");
@@ -188,14 +140,7 @@ TEST_F(Safra, Remittance240) {
   b.TipoDiasProtesto = TFiscTipoDiasIntrucao::diUteis;
   const auto lines = Write("safra-240.rem");
   ASSERT_EQ(lines.size(), 2u + 4 + 2);
-  std::string letras;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const std::string& l = lines[i];
-    const char kind = i == 0 ? 'A' : l[7] == '1' ? 'L' : l[7] == '3' ? l[13] : l[7];
-    if (l[7] == '3') letras += l.substr(13, 1) + l.substr(8, 5);
-    const auto faults = ConferirRegistroCNAB(l, 240, SafraRegistro240(kind));
-    EXPECT_TRUE(faults.empty()) << "line " << i + 1 << ": " << (faults.empty() ? "" : faults[0]);
-  }
+  const std::string letras = testing::ExpectRecords240(lines, SafraRegistro240);
   EXPECT_EQ(letras, "P00001Q00002R00003P00004") << "a write-off sends segment P alone";
   EXPECT_EQ(At(lines[1], 200, 8), "00000000");
   const std::string& p = lines[2];

@@ -1,40 +1,25 @@
-#include <gtest/gtest.h>
-
-#include <functional>
-
-#include "boleto/banks/banks.h"
 #include "boleto/banks/santander.h"
-#include "boleto/core/boleto.h"
+#include "boleto/banks/tests/bank_fixture.h"
 #include "boleto/pix/br_code.h"
-#include "boleto/testing/cnab_lines.h"
-#include "boleto/testing/message.h"
-#include "boleto/testing/output.h"
 #include "platform/os/atomic_file.h"
 
 namespace quinvo::boleto {
 namespace {
 
 using testing::CharsAt;
+using testing::Message;
 using testing::OutputDir;
 using T = TFiscTipoOcorrencia;
 
-std::string Message(const std::function<void()>& f) { return testing::MessageOf<EFiscBoleto>(f); }
 std::string Line(std::initializer_list<std::pair<size_t, std::string>> fields) {
   return testing::CnabLine(400, fields);
 }
 
-class Santander400 : public ::testing::Test {
+class Santander400 : public testing::BankTest<TFiscBancoSantander> {
  protected:
   void SetUp() override {
-    InstalarBancos();
-    boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobSantander);
+    TFiscCedente& c = Preparar(TFiscTipoCobranca::cobSantander, EncodeDateTime(2025, 3, 14, 9, 0, 0));
     boleto.LayoutRemessa = TFiscLayoutRemessa::c400;
-    boleto.Relogio = [] { return EncodeDateTime(2025, 3, 14, 9, 0, 0); };
-    boleto.DirArqRemessa = OutputDir().string();
-    TFiscCedente& c = boleto.Cedente;
-    c.Nome = "Empresa Modelo Ltda";
-    c.CNPJCPF = "11.222.333/0001-81";
-    c.TipoInscricao = TFiscPessoa::pJuridica;
     c.Agencia = "1234";
     c.AgenciaDigito = "5";
     c.Conta = "13000123";
@@ -43,25 +28,14 @@ class Santander400 : public ::testing::Test {
     c.CodigoTransmissao = "12340000123";  // shorter than its 20 positions
     c.Cidade = "SAO PAULO";
   }
-  TFiscBancoSantander& Layout() { return dynamic_cast<TFiscBancoSantander&>(boleto.Banco().BancoClass()); }
   TFiscTitulo& Title() {
-    TFiscTitulo& t = boleto.CriarTituloNaLista();
+    TFiscTitulo& t = NovoTitulo("1", DataBoleto(2025, 4, 10), DataBoleto(2025, 3, 14),
+                                12345650,  // R$ 1.234,565: half to even gives 123456 cents
+                                testing::NaRuaA("01001-000", "Sao Paulo", "sp", "Centro"));
     t.NumeroDocumento = "NF1";
     t.SeuNumero = "seu1";
     t.Carteira = "101";
     t.NossoNumero = "000012345678";
-    t.Vencimento = DataBoleto(2025, 4, 10);
-    t.DataDocumento = DataBoleto(2025, 3, 14);
-    t.ValorDocumento = 12345650;  // R$ 1.234,565: half to even gives 123456 cents
-    t.Sacado.Pessoa = TFiscPessoa::pFisica;
-    t.Sacado.NomeSacado = "José da Silva";
-    t.Sacado.CNPJCPF = "123.456.789-09";
-    t.Sacado.Logradouro = "Rua A";
-    t.Sacado.Numero = "10";
-    t.Sacado.Bairro = "Centro";
-    t.Sacado.CEP = "01001-000";
-    t.Sacado.Cidade = "Sao Paulo";
-    t.Sacado.UF = "sp";
     return t;
   }
   // Every line checked against its record table; returns the record kinds.
@@ -76,7 +50,6 @@ class Santander400 : public ::testing::Test {
     }
     return kinds;
   }
-  TFiscBoleto boleto;
 };
 
 TEST_F(Santander400, RemittanceOfOneTitle) {

@@ -1,26 +1,15 @@
 #include "boleto/banks/santander.h"
-
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <functional>
-
-#include "boleto/banks/banks.h"
-#include "boleto/core/boleto.h"
+#include "boleto/banks/tests/bank_fixture.h"
 #include "boleto/pix/br_code.h"
-#include "boleto/testing/message.h"
-#include "boleto/testing/output.h"
 #include "platform/base/text.h"
 #include "platform/os/atomic_file.h"
 
 namespace quinvo::boleto {
 namespace {
 
-using testing::OutputDir;
 using T = TFiscTipoOcorrencia;
-
-std::string Message(const std::function<void()>& f) { return testing::MessageOf<EFiscBoleto>(f); }
+using testing::Message;
+using testing::OutputDir;
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> out;
@@ -38,16 +27,12 @@ std::string Line(std::initializer_list<std::pair<size_t, std::string>> fields) {
   return l;
 }
 
-class Santander : public ::testing::Test {
+class Santander : public testing::BankTest<TFiscBancoSantander> {
  protected:
   void SetUp() override {
-    InstalarBancos();
-    boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobSantander);
+    TFiscCedente& c = Preparar(TFiscTipoCobranca::cobSantander, EncodeDateTime(2025, 3, 14, 9, 0, 0));
     boleto.LayoutRemessa = TFiscLayoutRemessa::c240;
-    boleto.Relogio = [] { return EncodeDateTime(2025, 3, 14, 9, 0, 0); };
-    TFiscCedente& c = boleto.Cedente;
     c.Nome = "EMPRESA MODELO LTDA";
-    c.CNPJCPF = "11.222.333/0001-81";
     c.Agencia = "1234";
     c.AgenciaDigito = "5";
     c.Conta = "13000123";
@@ -57,23 +42,14 @@ class Santander : public ::testing::Test {
     c.Modalidade = "101";
     c.Cidade = "SAO PAULO";
   }
-  TFiscBancoSantander& Layout() { return dynamic_cast<TFiscBancoSantander&>(boleto.Banco().BancoClass()); }
   TFiscTitulo& Title(const std::string& nosso) {
-    TFiscTitulo& t = boleto.CriarTituloNaLista();
+    TFiscTitulo& t = NovoTitulo(nosso, DataBoleto(2025, 4, 10), DataBoleto(2025, 3, 14), 1000000,
+                                {.nome = "JOSE DA SILVA", .logradouro = "RUA A", .numero = "10", .cep = "01001-000",
+                                 .cidade = "SAO PAULO", .uf = "SP"});
     t.NumeroDocumento = "NF" + nosso;
+    t.SeuNumero.clear();
     t.Carteira = "101";
     t.NossoNumero = text::PadLeft(nosso, 12, '0');
-    t.Vencimento = DataBoleto(2025, 4, 10);
-    t.DataDocumento = DataBoleto(2025, 3, 14);
-    t.ValorDocumento = 1000000;
-    t.Sacado.Pessoa = TFiscPessoa::pFisica;
-    t.Sacado.NomeSacado = "JOSE DA SILVA";
-    t.Sacado.CNPJCPF = "123.456.789-09";
-    t.Sacado.Logradouro = "RUA A";
-    t.Sacado.Numero = "10";
-    t.Sacado.CEP = "01001-000";
-    t.Sacado.Cidade = "SAO PAULO";
-    t.Sacado.UF = "SP";
     return t;
   }
   // Every line checked against its table; returns the segment letters.
@@ -91,7 +67,6 @@ class Santander : public ::testing::Test {
     }
     return letters;
   }
-  TFiscBoleto boleto;
 };
 
 TEST_F(Santander, NossoNumeroDigitBarcodeAndCarteira) {
@@ -229,12 +204,7 @@ TEST_F(Santander, CodeTables) {
   EXPECT_EQ(Layout().CodEspecieDocToTipo("07"), "LS");
   EXPECT_EQ(Layout().CodEspecieDocToTipo("x"), "");
 
-  const struct {
-    TFiscLayoutRemessa layout;
-    T kind;
-    int code;
-    const char* text;
-  } reasons[] = {
+  const testing::Motivo reasons[] = {
       {TFiscLayoutRemessa::c400, T::toRetornoRegistroRecusado, 23, "023 - Outros Motivos"},
       {TFiscLayoutRemessa::c400, T::toRetornoLiquidado, 92, "092-NOSSO NUMERO JA CADASTRADO"},
       {TFiscLayoutRemessa::c240, T::toRetornoBaixaAutomatica, 7, "07 - Outros Motivos"},
@@ -244,10 +214,7 @@ TEST_F(Santander, CodeTables) {
       {TFiscLayoutRemessa::c240, T::toRetornoLiquidadoPorConta, 9, "09-Pagamento Parcial"},
       {TFiscLayoutRemessa::c240, T::toRetornoLiquidado, 10, ""},
   };
-  for (const auto& r : reasons) {
-    boleto.LayoutRemessa = r.layout;
-    EXPECT_EQ(Layout().CodMotivoRejeicaoToDescricao(r.kind, r.code), r.text) << r.code;
-  }
+  testing::ExpectMotivos(boleto, reasons);
 }
 
 TEST_F(Santander, Remittance240Segments) {

@@ -1,16 +1,11 @@
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
 
-#include "boleto/banks/banks.h"
 #include "boleto/banks/sicoob.h"
-#include "boleto/core/boleto.h"
-#include "boleto/testing/message.h"
-#include "boleto/testing/output.h"
+#include "boleto/banks/tests/bank_fixture.h"
 #include "platform/base/text.h"
 
 namespace quinvo::boleto {
@@ -32,14 +27,11 @@ std::vector<std::string> Lines(const std::string& text) {
 
 std::string At(const std::string& line, size_t pos, size_t len) { return line.substr(pos - 1, len); }
 
-class Sicoob240 : public ::testing::Test {
+class Sicoob240 : public testing::BankTest<TFiscBancoSicoob> {
  protected:
   void SetUp() override {
-    InstalarBancos();
-    boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBancoSicoob);
+    TFiscCedente& c = Preparar(TFiscTipoCobranca::cobBancoSicoob, EncodeDateTime(2025, 3, 14, 9, 26, 53));
     boleto.LayoutRemessa = TFiscLayoutRemessa::c240;
-    boleto.Relogio = [] { return EncodeDateTime(2025, 3, 14, 9, 26, 53); };
-    TFiscCedente& c = boleto.Cedente;
     c.Nome = "EMPRESA MODELO LTDA";
     c.CNPJCPF = "12.345.678/0001-95";
     c.Agencia = "3069";
@@ -50,23 +42,14 @@ class Sicoob240 : public ::testing::Test {
     c.Modalidade = "01";
     c.Convenio = "123456";
   }
-  TFiscBancoSicoob& Layout() { return dynamic_cast<TFiscBancoSicoob&>(boleto.Banco().BancoClass()); }
   TFiscTitulo& Title(const std::string& nosso, TFiscMoeda valor) {
-    TFiscTitulo& t = boleto.CriarTituloNaLista();
+    TFiscTitulo& t = NovoTitulo(nosso, DataBoleto(2025, 4, 10), DataBoleto(2025, 3, 14), valor,
+                                {.pessoa = TFiscPessoa::pJuridica, .nome = "JOSÉ DA SILVA", .logradouro = "RUA A",
+                                 .numero = "10", .cep = "01001000", .cidade = "SAO PAULO", .uf = "SP"});
     t.NumeroDocumento = "NF" + nosso;
+    t.SeuNumero.clear();
     t.Carteira = "1";
     t.NossoNumero = nosso;
-    t.Vencimento = DataBoleto(2025, 4, 10);
-    t.DataDocumento = DataBoleto(2025, 3, 14);
-    t.ValorDocumento = valor;
-    t.Sacado.NomeSacado = "JOSÉ DA SILVA";
-    t.Sacado.CNPJCPF = "123.456.789-09";
-    t.Sacado.Pessoa = TFiscPessoa::pJuridica;
-    t.Sacado.Logradouro = "RUA A";
-    t.Sacado.Numero = "10";
-    t.Sacado.CEP = "01001000";
-    t.Sacado.Cidade = "SAO PAULO";
-    t.Sacado.UF = "SP";
     return t;
   }
   void ExpectSound(const std::vector<std::string>& lines) {
@@ -77,7 +60,6 @@ class Sicoob240 : public ::testing::Test {
       EXPECT_TRUE(faults.empty()) << "line " << i + 1 << ": " << (faults.empty() ? "" : faults[0]);
     }
   }
-  TFiscBoleto boleto;
 };
 
 TEST_F(Sicoob240, RemittanceWithTwoTitles) {

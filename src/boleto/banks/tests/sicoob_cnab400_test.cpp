@@ -1,16 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <functional>
 
-#include "boleto/banks/banks.h"
 #include "boleto/banks/sicoob.h"
-#include "boleto/core/boleto.h"
-#include "boleto/testing/cnab_lines.h"
-#include "boleto/testing/message.h"
-#include "boleto/testing/output.h"
+#include "boleto/banks/tests/bank_fixture.h"
 #include "platform/base/text.h"
 #include "platform/codec/codec.h"
 #include "platform/os/atomic_file.h"
@@ -18,8 +9,8 @@
 namespace quinvo::boleto {
 namespace {
 
-std::string Message(const std::function<void()>& f) { return testing::MessageOf<EFiscBoleto>(f); }
-
+using testing::At;
+using testing::Message;
 using testing::OutputDir;
 
 // The lines of a written file, decoded so positions count characters.
@@ -29,8 +20,6 @@ std::vector<std::string> ReadLines(const std::string& name) {
   EXPECT_TRUE(crlf);
   return lines;
 }
-
-std::string At(const std::string& line, size_t pos, size_t len) { return testing::CharsAt(line, pos, len); }
 
 // A text blank-filled to `n` characters.
 std::string Pad(const std::string& s, size_t n) {
@@ -44,14 +33,11 @@ std::string Line(std::initializer_list<std::pair<size_t, std::string>> fields) {
   return testing::CnabLine(400, fields);
 }
 
-class Sicoob400 : public ::testing::Test {
+class Sicoob400 : public testing::BankTest<TFiscBancoSicoob> {
  protected:
   void SetUp() override {
-    InstalarBancos();
-    boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBancoSicoob);
+    TFiscCedente& c = Preparar(TFiscTipoCobranca::cobBancoSicoob, EncodeDateTime(2024, 3, 5, 10, 0, 0));
     boleto.LayoutRemessa = TFiscLayoutRemessa::c400;
-    boleto.Relogio = [] { return EncodeDateTime(2024, 3, 5, 10, 0, 0); };
-    TFiscCedente& c = boleto.Cedente;
     c.Nome = "Ana Lima";
     c.CNPJCPF = "123.456.789-09";
     c.TipoInscricao = TFiscPessoa::pFisica;
@@ -62,25 +48,16 @@ class Sicoob400 : public ::testing::Test {
     c.CodigoCedente = "123456";
     c.Modalidade = "1";
   }
-  TFiscBancoSicoob& Layout() { return dynamic_cast<TFiscBancoSicoob&>(boleto.Banco().BancoClass()); }
   TFiscTitulo& Title(const std::string& nosso) {
-    TFiscTitulo& t = boleto.CriarTituloNaLista();
+    // R$ 1.234,565: half to even gives 123456.
+    TFiscTitulo& t = NovoTitulo(nosso, DataBoleto(2024, 4, 10), DataBoleto(2024, 3, 5), 12345650,
+                                {.pessoa = TFiscPessoa::pJuridica, .documento = "11.222.333/0001-81",
+                                 .logradouro = "Rua A", .numero = "10", .bairro = "Centro", .cep = "01001000",
+                                 .cidade = "São Paulo", .uf = "SP"});
     t.NumeroDocumento = "NF" + nosso;
     t.SeuNumero = " SEU" + nosso + " ";
     t.Carteira = "1";
     t.NossoNumero = nosso;
-    t.Vencimento = DataBoleto(2024, 4, 10);
-    t.DataDocumento = DataBoleto(2024, 3, 5);
-    t.ValorDocumento = 12345650;  // R$ 1.234,565: half to even gives 123456
-    t.Sacado.Pessoa = TFiscPessoa::pJuridica;
-    t.Sacado.NomeSacado = "José da Silva";
-    t.Sacado.CNPJCPF = "11.222.333/0001-81";
-    t.Sacado.Logradouro = "Rua A";
-    t.Sacado.Numero = "10";
-    t.Sacado.Bairro = "Centro";
-    t.Sacado.CEP = "01001000";
-    t.Sacado.Cidade = "São Paulo";
-    t.Sacado.UF = "SP";
     return t;
   }
   void ExpectSound(const std::vector<std::string>& lines) {
@@ -90,7 +67,6 @@ class Sicoob400 : public ::testing::Test {
       EXPECT_TRUE(faults.empty()) << "line " << i + 1 << ": " << (faults.empty() ? "" : faults[0]);
     }
   }
-  TFiscBoleto boleto;
 };
 
 TEST_F(Sicoob400, RemittanceRecords) {

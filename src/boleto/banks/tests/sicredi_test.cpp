@@ -1,15 +1,5 @@
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <functional>
-
-#include "boleto/banks/banks.h"
 #include "boleto/banks/sicredi.h"
-#include "boleto/core/boleto.h"
-#include "boleto/testing/cnab_lines.h"
-#include "boleto/testing/message.h"
-#include "boleto/testing/output.h"
+#include "boleto/banks/tests/bank_fixture.h"
 #include "platform/base/text.h"
 
 namespace quinvo::boleto {
@@ -17,24 +7,18 @@ namespace {
 
 namespace fs = std::filesystem;
 using T = TFiscTipoOcorrencia;
+using testing::At;
 using testing::CnabFile;
 using testing::CnabLine;
+using testing::Message;
 using testing::OutputDir;
 using testing::SequencedCnabFile;
 
-std::string Message(const std::function<void()>& f) { return testing::MessageOf<EFiscBoleto>(f); }
-std::string At(const std::string& line, size_t pos, size_t len) { return testing::CharsAt(line, pos, len); }
-
-class Sicredi : public ::testing::Test {
+class Sicredi : public testing::BankTest<TFiscBancoSicredi> {
  protected:
   void SetUp() override {
-    InstalarBancos();
-    boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobSicred);
-    boleto.Relogio = [] { return EncodeDateTime(2024, 10, 20, 9, 30, 15); };
-    TFiscCedente& c = boleto.Cedente;
+    TFiscCedente& c = Preparar(TFiscTipoCobranca::cobSicred, EncodeDateTime(2024, 10, 20, 9, 30, 15));
     c.Nome = "Cooperativa Modelo Ltda";
-    c.CNPJCPF = "11.222.333/0001-81";
-    c.TipoInscricao = TFiscPessoa::pJuridica;
     c.Agencia = "0100";
     c.AgenciaDigito = "02";
     c.CodigoCedente = "12345";
@@ -42,49 +26,17 @@ class Sicredi : public ::testing::Test {
     c.ContaDigito = "6";
     c.Cidade = "Porto Alegre";
     c.CEP = "90000-000";
-    boleto.DirArqRemessa = OutputDir().string();
+    numeroRemessa = 3;
   }
-  TFiscBancoSicredi& Layout() { return dynamic_cast<TFiscBancoSicredi&>(boleto.Banco().BancoClass()); }
   TFiscTitulo& Title(const std::string& nosso) {
-    TFiscTitulo& t = boleto.CriarTituloNaLista();
+    TFiscTitulo& t = NovoTitulo(nosso, DataBoleto(2024, 11, 10), DataBoleto(2024, 10, 20), 1500000,
+                                testing::NaRuaA("90000-000", "Porto Alegre", "RS", "Centro"));
     t.NumeroDocumento = "NF" + nosso;
+    t.SeuNumero.clear();  // the layout falls back on the document number
     t.SetNossoNumero(nosso);
-    t.Vencimento = DataBoleto(2024, 11, 10);
-    t.DataDocumento = DataBoleto(2024, 10, 20);
     t.DataProcessamento = DataBoleto(2024, 10, 20);
-    t.ValorDocumento = 1500000;
-    t.Sacado.Pessoa = TFiscPessoa::pFisica;
-    t.Sacado.NomeSacado = "José da Silva";
-    t.Sacado.CNPJCPF = "123.456.789-09";
-    t.Sacado.Logradouro = "Rua A";
-    t.Sacado.Numero = "10";
-    t.Sacado.Bairro = "Centro";
-    t.Sacado.CEP = "90000-000";
-    t.Sacado.Cidade = "Porto Alegre";
-    t.Sacado.UF = "RS";
     return t;
   }
-  std::vector<std::string> Write(const std::string& name) {
-    boleto.NomeArqRemessa = name;
-    bool crlf = false;
-    auto lines = testing::ReadCnabLines(boleto.GerarRemessa(3), &crlf);
-    EXPECT_TRUE(crlf) << name;
-    return lines;
-  }
-  void Read(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-    boleto.NomeArqRetorno = path.string();
-    boleto.LerRetorno();
-  }
-  void Check(const std::vector<std::string>& lines, size_t width, std::string_view kinds,
-             std::span<const TFiscCampoCNAB> (*rows)(char)) {
-    ASSERT_EQ(lines.size(), kinds.size());
-    for (size_t i = 0; i < lines.size(); ++i) {
-      const auto faults = ConferirRegistroCNAB(lines[i], static_cast<int>(width), rows(kinds[i]));
-      EXPECT_TRUE(faults.empty()) << "line " << i + 1 << ": " << (faults.empty() ? "" : faults[0]);
-    }
-  }
-  TFiscBoleto boleto;
 };
 
 TEST_F(Sicredi, NossoNumeroDigitAndBarcode) {
@@ -238,7 +190,7 @@ TEST_F(Sicredi, Remittance400KindA) {
   b.Sacado.SacadoAvalista = a.Sacado.SacadoAvalista;
   b.Sacado.SacadoAvalista.Cidade = "Canoas";
   const auto lines = Write("sicredi-400.rem");
-  Check(lines, 400, "0A2EE8A678" "9", SicrediRegistro400);
+  testing::ExpectRecords(lines, "0A2EE8A678" "9", SicrediRegistro400);
   for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(At(lines[i], 395, 6), text::PadLeft(std::to_string(i + 1), 6, '0'));
   EXPECT_EQ(At(lines[0], 27, 19), "12345" "11222333000181");
   EXPECT_EQ(At(lines[0], 95, 8), "20241020");
@@ -281,7 +233,7 @@ TEST_F(Sicredi, Remittance400KindC) {
   t.DataProtesto = t.Vencimento + 5;
   t.Informativo = {"linha"};
   const auto lines = Write("sicredi-400-c.rem");
-  Check(lines, 400, "0CE9", SicrediRegistro400);
+  testing::ExpectRecords(lines, "0CE9", SicrediRegistro400);
   const std::string& d = lines[1];
   EXPECT_EQ(At(d, 2, 2), "C ");
   EXPECT_EQ(At(d, 57, 15), " B" + std::string(13, ' '));
@@ -309,7 +261,7 @@ TEST_F(Sicredi, Return400) {
                                         {319, "A5"}});
   const std::string trailer = CnabLine(400, {{1, "9"}});
   boleto.LerNossoNumeroCompleto = false;
-  Read(OutputDir() / "sicredi-400.ret", SequencedCnabFile({header, pixFirst, d1, pix, d2, d3, trailer}));
+  Read("sicredi-400.ret", SequencedCnabFile({header, pixFirst, d1, pix, d2, d3, trailer}));
   EXPECT_EQ(boleto.NumeroArquivo, 42);
   EXPECT_EQ(boleto.DataArquivo, DataBoleto(2024, 10, 21));
   EXPECT_EQ(boleto.Cedente.Agencia, "");
@@ -375,7 +327,7 @@ TEST_F(Sicredi, Remittance240) {
   b.OcorrenciaOriginal.Tipo = T::toRemessaExcluirNegativacaoSerasa;
   b.DataNegativacao = b.Vencimento + 10;
   const auto lines = Write("sicredi-240-sem-pix.rem");
-  Check(lines, 240, "ALPQRPQR59", SicrediRegistro240);
+  testing::ExpectRecords(lines, "ALPQRPQR59", SicrediRegistro240, 240);
   EXPECT_EQ(At(lines[0], 1, 3), "748");
   EXPECT_EQ(At(lines[0], 164, 8), "08101600");
   EXPECT_EQ(At(lines[1], 14, 3), "040");
@@ -394,7 +346,7 @@ TEST_F(Sicredi, Remittance240) {
   boleto.Cedente.PIX.Chave = "chave@Sicredi.com";
   a.QrCode.txId = "TxIdMisto";
   const auto pix = Write("sicredi-240.rem");
-  Check(pix, 240, "ALPQRYPQRY59", SicrediRegistro240);
+  testing::ExpectRecords(pix, "ALPQRYPQRY59", SicrediRegistro240, 240);
   for (size_t i = 2; i < 10; ++i) EXPECT_EQ(At(pix[i], 9, 5), text::PadLeft(std::to_string(i - 1), 5, '0'));
   EXPECT_EQ(text::Trim(At(pix[5], 82, 77)), "chave@Sicredi.com") << "a PIX key keeps its case";
   EXPECT_EQ(text::Trim(At(pix[5], 159, 35)), "TxIdMisto");
@@ -434,7 +386,7 @@ TEST_F(Sicredi, Return240) {
                                         {146, "24102024"}});
   const std::string trailerLote = CnabLine(240, {{1, "74800015"}});
   const std::string trailer = CnabLine(240, {{1, "74899999"}});
-  Read(OutputDir() / "sicredi-240.ret", CnabFile({header, lote, t1, u1, y1, t2, u2, trailerLote, trailer}));
+  Read("sicredi-240.ret", CnabFile({header, lote, t1, u1, y1, t2, u2, trailerLote, trailer}));
   EXPECT_EQ(boleto.NumeroArquivo, 42);
   EXPECT_EQ(boleto.DataCreditoLanc, DataBoleto(2024, 10, 22));
   EXPECT_EQ(boleto.Cedente.Nome, "COOPERATIVA MODELO");

@@ -1,82 +1,37 @@
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <functional>
-
-#include "boleto/banks/banks.h"
+#include "boleto/banks/tests/bank_fixture.h"
 #include "boleto/banks/unicred_es.h"
-#include "boleto/core/boleto.h"
 #include "boleto/core/cnab_generic.h"
-#include "boleto/testing/cnab_lines.h"
-#include "boleto/testing/message.h"
-#include "boleto/testing/output.h"
 #include "platform/base/text.h"
 
 namespace quinvo::boleto {
 namespace {
 
 using T = TFiscTipoOcorrencia;
+using testing::At;
 using testing::CnabFile;
 using testing::CnabLine;
+using testing::Message;
 using testing::OutputDir;
 using testing::SequencedCnabFile;
 
-std::string Message(const std::function<void()>& f) { return testing::MessageOf<EFiscBoleto>(f); }
-std::string At(const std::string& line, size_t pos, size_t len) { return testing::CharsAt(line, pos, len); }
-
-class UnicredES : public ::testing::Test {
+class UnicredES : public testing::BankTest<TFiscBancoUnicredES> {
  protected:
   void SetUp() override {
-    InstalarBancos();
-    boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobUnicredES);
-    boleto.Relogio = [] { return EncodeDateTime(2025, 3, 14, 9, 30, 15); };
-    TFiscCedente& c = boleto.Cedente;
-    c.Nome = "Empresa Modelo Ltda";
-    c.SetCNPJCPF("11.222.333/0001-81");
-    c.TipoInscricao = TFiscPessoa::pJuridica;
-    c.SetAgencia("101");
-    c.AgenciaDigito = "0";
-    c.SetConta("1234567");
-    c.ContaDigito = "8";
+    TFiscCedente& c = Preparar(TFiscTipoCobranca::cobUnicredES, EncodeDateTime(2025, 3, 14, 9, 30, 15));
+    DefinirConta(c, "101", "0", "1234567", "8");
     c.CodigoCedente = "12345";
     c.ResponEmissao = TFiscResponEmissao::tbCliEmite;
-    boleto.DirArqRemessa = OutputDir().string();
+    numeroRemessa = 9;
   }
-  TFiscBancoUnicredES& Layout() { return dynamic_cast<TFiscBancoUnicredES&>(boleto.Banco().BancoClass()); }
   TFiscTitulo& Title(const std::string& nosso) {
-    TFiscTitulo& t = boleto.CriarTituloNaLista();
-    t.NumeroDocumento = "NF-" + nosso;
-    t.SeuNumero = "SEU" + nosso;
+    TFiscTitulo& t = NovoTitulo(nosso, DataBoleto(2025, 4, 10), DataBoleto(2025, 3, 14), 1234500,
+                                {.pessoa = TFiscPessoa::pJuridica, .nome = "Comércio Exemplo",
+                                 .documento = "11.444.777/0001-61", .logradouro = "Rua B", .numero = "20",
+                                 .cep = "29000-000", .cidade = "Vitória", .uf = "ES"});
     t.SetCarteira("1");
     t.SetNossoNumero(nosso);
-    t.Vencimento = DataBoleto(2025, 4, 10);
-    t.DataDocumento = DataBoleto(2025, 3, 14);
-    t.ValorDocumento = 1234500;
-    t.Sacado.Pessoa = TFiscPessoa::pJuridica;
-    t.Sacado.NomeSacado = "Comércio Exemplo";
-    t.Sacado.CNPJCPF = "11.444.777/0001-61";
-    t.Sacado.Logradouro = "Rua B";
-    t.Sacado.Numero = "20";
-    t.Sacado.CEP = "29000-000";
-    t.Sacado.Cidade = "Vitória";
-    t.Sacado.UF = "ES";
     return t;
   }
-  std::vector<std::string> Write(const std::string& name) {
-    boleto.NomeArqRemessa = name;
-    bool crlf = false;
-    auto lines = testing::ReadCnabLines(boleto.GerarRemessa(9), &crlf);
-    EXPECT_TRUE(crlf) << name;
-    return lines;
-  }
-  void Read(const std::string& name, const std::string& bytes) {
-    const auto path = OutputDir() / name;
-    std::ofstream(path, std::ios::binary) << bytes;
-    boleto.NomeArqRetorno = path.string();
-    boleto.LerRetorno();
-  }
-  TFiscBoleto boleto;
 };
 
 TEST_F(UnicredES, DigitBarcodeAndSmallCodes) {
@@ -200,9 +155,7 @@ TEST_F(UnicredES, Return400) {
   EXPECT_EQ(a.DescricaoMotivoRejeicaoComando, (std::vector<std::string>{"A5 - Título Liquidado", ""}));
   EXPECT_EQ(boleto.ListadeBoletos()[1]->OcorrenciaOriginal.Tipo, T::toRemessaBaixar);
 
-  std::string outro = header;
-  outro.replace(76, 3, "091");
-  EXPECT_EQ(Message([&] { Layout().LerRetorno400({outro, d1, trailer}); }),
+  EXPECT_EQ(RecusaDeOutroBanco({header, d1, trailer}, "091"),
             boleto.NomeArqRetorno + "não é um arquivo de retorno do UNICRED DO BRASIL");
   boleto.Cedente.SetConta("7654321");
   EXPECT_NE(Message([&] { Layout().LerRetorno400({header, d1, trailer}); }).find("não correspondem"), std::string::npos);

@@ -1,29 +1,18 @@
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <functional>
-
-#include "boleto/banks/banks.h"
+#include "boleto/banks/tests/bank_fixture.h"
 #include "boleto/banks/unicred_rs.h"
-#include "boleto/core/boleto.h"
 #include "boleto/core/cnab_generic.h"
-#include "boleto/testing/cnab_lines.h"
-#include "boleto/testing/message.h"
-#include "boleto/testing/output.h"
 #include "platform/base/text.h"
 
 namespace quinvo::boleto {
 namespace {
 
 using T = TFiscTipoOcorrencia;
+using testing::At;
 using testing::CnabFile;
 using testing::CnabLine;
+using testing::Message;
 using testing::OutputDir;
 using testing::SequencedCnabFile;
-
-std::string Message(const std::function<void()>& f) { return testing::MessageOf<EFiscBoleto>(f); }
-std::string At(const std::string& line, size_t pos, size_t len) { return testing::CharsAt(line, pos, len); }
 
 // Modulo 11 with weights 2..7 from the right, worked out apart.
 std::string Digit(const std::string& doc) {
@@ -33,59 +22,22 @@ std::string Digit(const std::string& doc) {
   return r < 2 ? "0" : std::to_string(11 - r);
 }
 
-class UnicredRS : public ::testing::Test {
+class UnicredRS : public testing::BankTest<TFiscBancoUnicredRS> {
  protected:
   void SetUp() override {
-    InstalarBancos();
-    boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobUnicredRS);
-    boleto.Relogio = [] { return EncodeDateTime(2025, 3, 14, 9, 30, 15); };
-    TFiscCedente& c = boleto.Cedente;
-    c.Nome = "Empresa Modelo Ltda";
-    c.SetCNPJCPF("11.222.333/0001-81");
-    c.TipoInscricao = TFiscPessoa::pJuridica;
-    c.SetAgencia("101");
-    c.AgenciaDigito = "0";
-    c.SetConta("1234567");
-    c.ContaDigito = "8";
+    TFiscCedente& c = Preparar(TFiscTipoCobranca::cobUnicredRS, EncodeDateTime(2025, 3, 14, 9, 30, 15));
+    DefinirConta(c, "101", "0", "1234567", "8");
     c.CodigoCedente = "12345";
     c.Convenio = "777";
-    boleto.DirArqRemessa = OutputDir().string();
+    numeroRemessa = 5;
   }
-  TFiscBancoUnicredRS& Layout() { return dynamic_cast<TFiscBancoUnicredRS&>(boleto.Banco().BancoClass()); }
   TFiscTitulo& Title(const std::string& nosso, const std::string& carteira = "9") {
-    TFiscTitulo& t = boleto.CriarTituloNaLista();
-    t.NumeroDocumento = "NF-" + nosso;
-    t.SeuNumero = "SEU" + nosso;
+    TFiscTitulo& t = NovoTitulo(nosso, DataBoleto(2025, 4, 10), DataBoleto(2025, 3, 14), 1500000,
+                                testing::NaRuaA("99999-999", "Porto Alegre", "RS", "Centro"));
     t.SetCarteira(carteira);
     t.SetNossoNumero(nosso);
-    t.Vencimento = DataBoleto(2025, 4, 10);
-    t.DataDocumento = DataBoleto(2025, 3, 14);
-    t.ValorDocumento = 1500000;
-    t.Sacado.Pessoa = TFiscPessoa::pFisica;
-    t.Sacado.NomeSacado = "José da Silva";
-    t.Sacado.CNPJCPF = "123.456.789-09";
-    t.Sacado.Logradouro = "Rua A";
-    t.Sacado.Numero = "10";
-    t.Sacado.Bairro = "Centro";
-    t.Sacado.CEP = "99999-999";
-    t.Sacado.Cidade = "Porto Alegre";
-    t.Sacado.UF = "RS";
     return t;
   }
-  std::vector<std::string> Write(const std::string& name) {
-    boleto.NomeArqRemessa = name;
-    bool crlf = false;
-    auto lines = testing::ReadCnabLines(boleto.GerarRemessa(5), &crlf);
-    EXPECT_TRUE(crlf) << name;
-    return lines;
-  }
-  void Read(const std::string& name, const std::string& bytes) {
-    const auto path = OutputDir() / name;
-    std::ofstream(path, std::ios::binary) << bytes;
-    boleto.NomeArqRetorno = path.string();
-    boleto.LerRetorno();
-  }
-  TFiscBoleto boleto;
 };
 
 TEST_F(UnicredRS, DigitFreeFieldAndPrintedFields) {
@@ -118,12 +70,7 @@ TEST_F(UnicredRS, CodeTables) {
   EXPECT_EQ(Layout().TipoOcorrenciaToDescricao(T::toRemessaBaixar), "02-Entrada Confirmada");
   EXPECT_EQ(Layout().TipoOcorrenciaToCod(T::toRetornoLiquidado), "06");
   EXPECT_EQ(Layout().CodOcorrenciaToTipoRemessa(68), T::toRemessaAcertarRateioCredito);
-  const struct {
-    TFiscLayoutRemessa layout;
-    T tipo;
-    int motivo;
-    const char* texto;
-  } casos[] = {
+  const testing::Motivo casos[] = {
       {TFiscLayoutRemessa::c240, T::toRetornoRegistroRecusado, 1, "01 - Código do Banco Inválido"},
       {TFiscLayoutRemessa::c240, T::toRetornoRegistroRecusado, 27, "27\xE2\x80\x93Valor de juros inválido"},
       {TFiscLayoutRemessa::c240, T::toRetornoRegistroRecusado, 8, "08-Nosso Número Inválido"},
@@ -140,10 +87,7 @@ TEST_F(UnicredRS, CodeTables) {
        "31-Concessão de desconto - Já existe desconto anterior"},
       {TFiscLayoutRemessa::c400, T::toRetornoDesagendamentoDebitoAutomatico, 0, "00 - Outros Motivos"},
   };
-  for (const auto& c : casos) {
-    boleto.LayoutRemessa = c.layout;
-    EXPECT_EQ(Layout().CodMotivoRejeicaoToDescricao(c.tipo, c.motivo), c.texto) << c.motivo;
-  }
+  testing::ExpectMotivos(boleto, casos);
   boleto.LayoutRemessa = TFiscLayoutRemessa::c240;
   EXPECT_EQ(Layout().TipoOcorrenciaToCodRemessa(T::toRemessaAlterarControleParticipante), "22");
   boleto.LayoutRemessa = TFiscLayoutRemessa::c400;
@@ -222,9 +166,7 @@ TEST_F(UnicredRS, Return400) {
   EXPECT_EQ(boleto.ListadeBoletos()[1]->OcorrenciaOriginal.Tipo, T::toRetornoBaixaRejeitada);
   EXPECT_EQ(boleto.ListadeBoletos()[1]->MotivoRejeicaoComando, (std::vector<std::string>{"08", "77"}));
 
-  std::string outro = header;
-  outro.replace(76, 3, "136");
-  EXPECT_EQ(Message([&] { Layout().LerRetorno400({outro, d1, trailer}); }),
+  EXPECT_EQ(RecusaDeOutroBanco({header, d1, trailer}, "136"),
             boleto.NomeArqRetorno + "não é um arquivo de retorno do UNICRED");
   boleto.Cedente.CodigoCedente = "999";
   EXPECT_EQ(Message([&] { Layout().LerRetorno400({header, d1, trailer}); }), "Código da Empresa do arquivo inválido");

@@ -1,69 +1,34 @@
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <functional>
-
-#include "boleto/banks/banks.h"
+#include "boleto/banks/tests/bank_fixture.h"
 #include "boleto/banks/uniprime.h"
-#include "boleto/core/boleto.h"
-#include "boleto/testing/cnab_lines.h"
-#include "boleto/testing/message.h"
-#include "boleto/testing/output.h"
 #include "platform/base/text.h"
 
 namespace quinvo::boleto {
 namespace {
 
 using T = TFiscTipoOcorrencia;
+using testing::At;
 using testing::CnabFile;
 using testing::CnabLine;
+using testing::Message;
 using testing::OutputDir;
 using testing::SequencedCnabFile;
 
-std::string Message(const std::function<void()>& f) { return testing::MessageOf<EFiscBoleto>(f); }
-std::string At(const std::string& line, size_t pos, size_t len) { return testing::CharsAt(line, pos, len); }
-
-class Uniprime : public ::testing::Test {
+class Uniprime : public testing::BankTest<TFiscBancoUniprime> {
  protected:
   void SetUp() override {
-    InstalarBancos();
-    boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobUniprime);
-    boleto.Relogio = [] { return EncodeDateTime(2024, 5, 2, 9, 30, 15); };
-    TFiscCedente& c = boleto.Cedente;
-    c.Nome = "Empresa Modelo Ltda";
-    c.SetCNPJCPF("11.222.333/0001-81");
-    c.TipoInscricao = TFiscPessoa::pJuridica;
-    c.SetAgencia("123");
-    c.AgenciaDigito = "4";
-    c.SetConta("98765");
-    c.ContaDigito = "1";
+    TFiscCedente& c = Preparar(TFiscTipoCobranca::cobUniprime, EncodeDateTime(2024, 5, 2, 9, 30, 15));
+    DefinirConta(c, "123", "4", "98765", "1");
     c.CodigoCedente = "4455";
-    boleto.DirArqRemessa = OutputDir().string();
   }
-  TFiscBancoUniprime& Layout() { return dynamic_cast<TFiscBancoUniprime&>(boleto.Banco().BancoClass()); }
   TFiscTitulo& Title(const std::string& nosso, TFiscMoeda valor = 1500000) {
-    TFiscTitulo& t = boleto.CriarTituloNaLista();
+    TFiscTitulo& t = NovoTitulo(nosso, DataBoleto(2024, 5, 10), DataBoleto(2024, 5, 2), valor,
+                                testing::NaRuaA("80000-000", "Curitiba", "PR", "Centro"));
     t.NumeroDocumento = "NF" + nosso;
-    t.SeuNumero = "SEU" + nosso;
     t.SetCarteira("9");
     t.SetNossoNumero(nosso);
-    t.Vencimento = DataBoleto(2024, 5, 10);
-    t.DataDocumento = DataBoleto(2024, 5, 2);
-    t.ValorDocumento = valor;
     t.EspecieDoc = "DM";
-    t.Sacado.Pessoa = TFiscPessoa::pFisica;
-    t.Sacado.NomeSacado = "José da Silva";
-    t.Sacado.CNPJCPF = "123.456.789-09";
-    t.Sacado.Logradouro = "Rua A";
-    t.Sacado.Numero = "10";
-    t.Sacado.Bairro = "Centro";
-    t.Sacado.Cidade = "Curitiba";
-    t.Sacado.UF = "PR";
-    t.Sacado.CEP = "80000-000";
     return t;
   }
-  TFiscBoleto boleto;
 };
 
 TEST_F(Uniprime, NumberingAndBarcode) {
@@ -109,17 +74,9 @@ TEST_F(Uniprime, Remittance400WithMessageLine) {
   TFiscTitulo& c = Title("0");
   c.OcorrenciaOriginal.Tipo = T::toRemessaOutrasOcorrencias;
   boleto.Cedente.ResponEmissao = TFiscResponEmissao::tbBancoEmite;
-  boleto.NomeArqRemessa = "uniprime-400.rem";
-  bool crlf = false;
-  const auto lines = testing::ReadCnabLines(boleto.GerarRemessa(12), &crlf);
-  EXPECT_TRUE(crlf);
+  const auto lines = Write("uniprime-400.rem", 12);
   ASSERT_EQ(lines.size(), 6u);
-  const char kinds[] = {'0', '1', '1', '2', '1', '9'};
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const auto faults = ConferirRegistroCNAB(lines[i], 400, UniprimeRegistro400(kinds[i]));
-    EXPECT_TRUE(faults.empty()) << "line " << i + 1 << ": " << (faults.empty() ? "" : faults[0]);
-    EXPECT_EQ(At(lines[i], 395, 6), "00000" + std::to_string(i + 1));
-  }
+  testing::ExpectRecords(lines, "011219", UniprimeRegistro400);
   EXPECT_EQ(At(lines[0], 27, 20), "00000000000000004455");
   EXPECT_EQ(At(lines[0], 77, 41), "099" + text::PadRight("UNIPRIME", 15) + "020524" + std::string(8, ' ') + "MX" "0000012");
   EXPECT_EQ(At(lines[1], 21, 17), "0" "009" "00123" "0098765" "1");
@@ -146,10 +103,7 @@ TEST_F(Uniprime, Return400) {
                                         {153, "0000000015000"}, {295, "A"}, {319, "99"}});
   const std::string d2 = CnabLine(400, {{1, "102"}, {22, "009"}, {71, "00000000124"}, {109, "06"}});
   const std::string trailer = CnabLine(400, {{1, "9"}});
-  const auto path = OutputDir() / "uniprime-400.ret";
-  std::ofstream(path, std::ios::binary) << SequencedCnabFile({header, d1, d2, trailer});
-  boleto.NomeArqRetorno = path.string();
-  boleto.LerRetorno();
+  Read("uniprime-400.ret", SequencedCnabFile({header, d1, d2, trailer}));
   ASSERT_EQ(boleto.ListadeBoletos().size(), 2u);
   const TFiscTitulo& a = *boleto.ListadeBoletos()[0];
   EXPECT_EQ(a.MotivoRejeicaoComando, std::vector<std::string>{"A"});
@@ -179,10 +133,7 @@ TEST_F(Uniprime, Return240TwoSegmentsTInARow) {
   const std::string u2 = CnabLine(240, {{1, "09900013"}, {9, "00003U"}, {78, "000000000015000"},
                                         {146, "13052024"}});
   const std::string trailer = CnabLine(240, {{1, "09999999"}});
-  const auto path = OutputDir() / "uniprime-240.ret";
-  std::ofstream(path, std::ios::binary) << CnabFile({header, lote, t1, t2, u2, trailer});
-  boleto.NomeArqRetorno = path.string();
-  boleto.LerRetorno();
+  Read("uniprime-240.ret", CnabFile({header, lote, t1, t2, u2, trailer}));
   EXPECT_EQ(boleto.NumeroArquivo, 3);
   ASSERT_EQ(boleto.ListadeBoletos().size(), 2u);
   const TFiscTitulo& a = *boleto.ListadeBoletos()[0];

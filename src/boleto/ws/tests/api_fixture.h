@@ -6,16 +6,31 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "boleto/banks/banks.h"
 #include "boleto/core/boleto.h"
+#include "boleto/testing/message.h"
 #include "boleto/ws/tests/ws_fixture.h"
 
 namespace quinvo::boleto::testing {
 
 inline TFiscData Dia(int a, int m, int d) { return static_cast<TFiscData>(Date{a, m, d}.Serial()); }
+
+// The rejections of a web answer, as code and message pairs.
+using Rejeicoes = std::vector<std::pair<std::string, std::string>>;
+inline Rejeicoes RejeicoesDe(const TFiscBoletoRetornoWS& r) {
+  Rejeicoes out;
+  for (int i = 0; i < r.ListaRejeicao().Count(); ++i)
+    out.emplace_back(r.ListaRejeicao().Objects(i).Codigo, r.ListaRejeicao().Objects(i).Mensagem);
+  return out;
+}
 
 class BankApiTest : public ::testing::Test {
  protected:
@@ -24,17 +39,32 @@ class BankApiTest : public ::testing::Test {
     delete double_;
     double_ = nullptr;
   }
+  // For suites that talk to more than one double: the one of `api`, opened
+  // on first use and kept for the run, serves the test.
+  static void Usar(const std::string& api, bool mtls = false) {
+    static std::map<std::string, std::unique_ptr<BankDouble>> doubles;
+    auto& d = doubles[api];
+    if (!d) d = std::make_unique<BankDouble>(api, mtls);
+    double_ = d.get();
+  }
   // `servicos`: the settings' service names the double stands for.
   void Preparar(TFiscTipoCobranca banco, std::initializer_list<const char*> servicos) {
     InstalarBancos();
     InstalarBoletoWS();
-    pasta_ = double_->Pasta() / ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::remove_all(pasta_);
-    std::filesystem::create_directories(pasta_);
+    PrepararLog();
     b_.Banco().SetTipoCobranca(banco);
     b_.Cedente.FiscBoleto = &b_;
     auto& ws = b_.Configuracoes.WebService;
     for (const char* s : servicos) ws.EnderecosAPI[s] = double_->Url();
+  }
+  // The test's own log folder, emptied, the component logging everything
+  // into it and reaching the double without a client certificate; the
+  // test's requests count from here.
+  void PrepararLog() {
+    pasta_ = double_->Pasta() / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::remove_all(pasta_);
+    std::filesystem::create_directories(pasta_);
+    auto& ws = b_.Configuracoes.WebService;
     ws.UseCertificateHTTP = false;
     ws.TimeOut = 10000;
     b_.Configuracoes.Arquivos.LogNivel = 4;
@@ -76,6 +106,8 @@ class BankApiTest : public ::testing::Test {
     }
     return {};
   }
+  // The message of the web service error sending the component raises ("" when none).
+  std::string FalhaEnvio() { return MessageOf<EFiscBoletoWSException>([&] { ws_.Enviar(b_); }); }
   TFiscBoletoRetornoWS& Retorno(size_t i = 0) { return b_.ListadeBoletos().at(i)->RetornoWeb; }
   TFiscBoletoTituloRet& TituloRet(size_t i = 0) { return Retorno(i).DadosRet.TituloRet; }
 

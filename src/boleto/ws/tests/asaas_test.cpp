@@ -1,46 +1,25 @@
 // Asaas's payments API against the bank double.
-#include <gtest/gtest.h>
-
-#include "boleto/banks/banks.h"
-#include "boleto/core/boleto.h"
 #include "boleto/ws/asaas.h"
+#include "boleto/ws/tests/api_fixture.h"
 #include "boleto/ws/tests/layout_stand_in.h"
-#include "boleto/ws/tests/ws_fixture.h"
 
 namespace quinvo::boleto {
 namespace {
 
 using nlohmann::json;
-using testing::BankDouble;
+using testing::Dia;
 using testing::LerTexto;
 
-TFiscData Dia(int a, int m, int d) { return static_cast<TFiscData>(Date{a, m, d}.Serial()); }
-
-class AsaasTest : public ::testing::Test {
+class AsaasTest : public testing::BankApiTest {
  protected:
-  static void SetUpTestSuite() { double_ = new BankDouble("asaas"); }
-  static void TearDownTestSuite() {
-    delete double_;
-    double_ = nullptr;
-  }
+  static void SetUpTestSuite() { Abrir("asaas"); }
+  static void TearDownTestSuite() { Fechar(); }
   void SetUp() override {
-    InstalarBancos();
-    InstalarBoletoWS();
-    pasta_ = double_->Pasta() / ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::remove_all(pasta_);
-    std::filesystem::create_directories(pasta_);
+    Preparar(TFiscTipoCobranca::cobBancoAsaas, {"asaas.api"});
     // This build has no Asaas layout: a stand-in of its width (9).
     testing::UsarLayoutTeste(b_, TFiscTipoCobranca::cobBancoAsaas, 461, 9, "8", "12");
-    b_.Cedente.FiscBoleto = &b_;
     b_.Cedente.CedenteWS.KeyUser = std::string("$aact_") + testing::kSegredo;
-    auto& ws = b_.Configuracoes.WebService;
-    ws.Ambiente = TTipoAmbienteWS::tawsSandBox;
-    ws.EnderecosAPI["asaas.api"] = double_->Url();
-    ws.UseCertificateHTTP = false;
-    ws.TimeOut = 10000;
-    b_.Configuracoes.Arquivos.LogNivel = 4;
-    b_.Configuracoes.Arquivos.PathGravarRegistro = pasta_.string();
-    inicio_ = double_->Pedidos().size();
+    b_.Configuracoes.WebService.Ambiente = TTipoAmbienteWS::tawsSandBox;
   }
   TFiscTitulo& Titulo(const std::string& doc = "123.456.789-09") {
     TFiscTitulo& t = b_.CriarTituloNaLista();
@@ -53,18 +32,8 @@ class AsaasTest : public ::testing::Test {
     t.Sacado.CEP = "01310-100";
     return t;
   }
-  std::vector<json> Novos() const {
-    auto todos = double_->Pedidos();
-    return {todos.begin() + static_cast<long>(inicio_), todos.end()};
-  }
   static json Corpo(const json& p) { return json::parse(p["body"].get<std::string>()); }
-  static BankDouble* double_;
-  TFiscBoleto b_;
-  TBoletoWSDispatcher ws_;
-  std::filesystem::path pasta_;
-  size_t inicio_ = 0;
 };
-BankDouble* AsaasTest::double_ = nullptr;
 
 const json kCobranca = {{"id", "pay_1"},          {"nossoNumero", "000000077"}, {"externalReference", "REF-1"},
                         {"value", 150},           {"dueDate", "2026-01-31"},    {"customer", "cus_1"},
@@ -88,7 +57,7 @@ TEST_F(AsaasTest, AKnownPayerCostsOneLookupANewOneALookupAndACreation) {
   EXPECT_EQ(p[0]["headers"]["access_token"], "$aact_***");
   EXPECT_EQ(Corpo(p[3])["cpfCnpj"], "98765432000198");
   const json a = Corpo(p[1]);
-  std::ofstream(double_->Pasta() / "cobranca.json") << a.dump(2);
+  Guardar("cobranca.json", a);
   EXPECT_EQ(a["customer"], "cus_1");
   EXPECT_EQ(Corpo(p[4])["customer"], "cus_2");
   EXPECT_EQ(a["billingType"], "BOLETO");

@@ -1,37 +1,22 @@
 // Banco do Brasil API v2 against the bank double.
-#include <gtest/gtest.h>
-
-#include "boleto/banks/banks.h"
-#include "boleto/core/boleto.h"
 #include "boleto/ws/banco_brasil_api.h"
-#include "boleto/ws/tests/ws_fixture.h"
+#include "boleto/ws/tests/api_fixture.h"
 
 namespace quinvo::boleto {
 namespace {
 
 using nlohmann::json;
-using testing::BankDouble;
+using testing::Dia;
 using testing::LerTexto;
-using testing::TokenOk;
 
-TFiscData Dia(int a, int m, int d) { return static_cast<TFiscData>(Date{a, m, d}.Serial()); }
-
-class BancoBrasilApiTest : public ::testing::Test {
+class BancoBrasilApiTest : public testing::BankApiTest {
  protected:
-  static void SetUpTestSuite() { double_ = new BankDouble("bb-api"); }
-  static void TearDownTestSuite() {
-    delete double_;
-    double_ = nullptr;
-  }
+  static void SetUpTestSuite() { Abrir("bb-api"); }
+  static void TearDownTestSuite() { Fechar(); }
   void SetUp() override {
-    InstalarBancos();
-    InstalarBoletoWS();
-    pasta_ = double_->Pasta() / ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::remove_all(pasta_);
-    std::filesystem::create_directories(pasta_);
-    b_.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBancoDoBrasilAPI);
+    Preparar(TFiscTipoCobranca::cobBancoDoBrasilAPI, {"bb.api", "bb.oauth"});
+    tokenRota_ = "POST /oauth/token";
     TFiscCedente& c = b_.Cedente;
-    c.FiscBoleto = &b_;
     c.SetAgencia("0452");
     c.SetConta("00123873");
     c.Convenio = "3128557";
@@ -40,14 +25,6 @@ class BancoBrasilApiTest : public ::testing::Test {
     c.CedenteWS.ClientSecret = std::string("bb-") + testing::kSegredo;
     c.CedenteWS.Scope = "cobrancas.boletos-requisicao cobrancas.boletos-info";
     c.CedenteWS.KeyUser = std::string("app-") + testing::kSegredo;
-    auto& ws = b_.Configuracoes.WebService;
-    ws.EnderecosAPI["bb.api"] = double_->Url();
-    ws.EnderecosAPI["bb.oauth"] = double_->Url();
-    ws.UseCertificateHTTP = false;
-    ws.TimeOut = 10000;
-    b_.Configuracoes.Arquivos.LogNivel = 4;
-    b_.Configuracoes.Arquivos.PathGravarRegistro = pasta_.string();
-    inicio_ = double_->Pedidos().size();
   }
   TFiscTitulo& Titulo(const std::string& doc = "NF 1234/a-ç") {
     TFiscTitulo& t = b_.CriarTituloNaLista();
@@ -67,27 +44,7 @@ class BancoBrasilApiTest : public ::testing::Test {
     t.Sacado.UF = "SP";
     return t;
   }
-  void Rotas(json rotas) {
-    rotas["POST /oauth/token"] = TokenOk();
-    double_->Cenario({{"routes", rotas}});
-  }
-  std::vector<json> Novos() const {
-    auto todos = double_->Pedidos();
-    return {todos.begin() + static_cast<long>(inicio_), todos.end()};
-  }
-  json CorpoEnviado(size_t i = 0) const {
-    std::vector<json> so;
-    for (const json& p : Novos())
-      if (p["path"] != "/oauth/token") so.push_back(p);
-    return json::parse(so.at(i)["body"].get<std::string>());
-  }
-  static BankDouble* double_;
-  TFiscBoleto b_;
-  TBoletoWSDispatcher ws_;
-  std::filesystem::path pasta_;
-  size_t inicio_ = 0;
 };
-BankDouble* BancoBrasilApiTest::double_ = nullptr;
 
 TEST_F(BancoBrasilApiTest, RegistrationBodyAndItsAnswer) {
   TFiscTitulo& t = Titulo();
@@ -117,8 +74,8 @@ TEST_F(BancoBrasilApiTest, RegistrationBodyAndItsAnswer) {
              {"qrCode", {{"url", "pix.bb.com.br/x"}, {"txId", "TX1"}, {"emv", "000201BB"}}}}}}}});
   EXPECT_TRUE(ws_.Enviar(b_));
 
-  const json j = CorpoEnviado(0);
-  std::ofstream(double_->Pasta() / "registro.json") << j.dump(2);
+  const json j = Corpo(0);
+  Guardar("registro.json", j);
   EXPECT_EQ(j["numeroConvenio"], 3128557);
   EXPECT_EQ(j["numeroCarteira"], 17);
   EXPECT_EQ(j["numeroVariacaoCarteira"], 35);
@@ -140,7 +97,7 @@ TEST_F(BancoBrasilApiTest, RegistrationBodyAndItsAnswer) {
   EXPECT_EQ(j["pagador"]["numeroInscricao"], "12345678909");
   EXPECT_EQ(j["pagador"]["cep"], 1310100);
   EXPECT_EQ(j["indicadorPix"], "N");
-  EXPECT_EQ(CorpoEnviado(1)["codigoTipoTitulo"], 99);
+  EXPECT_EQ(Corpo(1)["codigoTipoTitulo"], 99);
 
   // The header of the partner once on each request; the app key in the query.
   for (const json& p : Novos()) {
@@ -175,7 +132,7 @@ TEST_F(BancoBrasilApiTest, ProtestDaysFollowTheBanksRule) {
     inicio_ = double_->Pedidos().size();
     if (c.aceito) {
       EXPECT_TRUE(ws_.Enviar(b_)) << c.dias;
-      EXPECT_EQ(CorpoEnviado()["quantidadeDiasProtesto"], c.dias);
+      EXPECT_EQ(Corpo()["quantidadeDiasProtesto"], c.dias);
     } else {
       try {
         ws_.Enviar(b_);
@@ -281,12 +238,7 @@ TEST_F(BancoBrasilApiTest, AListPageMakesOneWebReturnPerSlip) {
   EXPECT_EQ(l.Objects(0).DadosRet.TituloRet.ValorDocumento, 100000);
 
   f.indicadorSituacao = TFiscIndicadorSituacaoBoleto::isbNenhum;
-  try {
-    ws_.Enviar(b_);
-    FAIL();
-  } catch (const EFiscBoletoWSException& e) {
-    EXPECT_STREQ(e.what(), "TBoletoW_BancoBrasil_API Obrigatório informar o indicadorSituacao diferente de isbNenhum. ");
-  }
+  EXPECT_EQ(FalhaEnvio(), "TBoletoW_BancoBrasil_API Obrigatório informar o indicadorSituacao diferente de isbNenhum. ");
 }
 
 TEST_F(BancoBrasilApiTest, ChangesCarryTheirIndicatorAndObject) {
@@ -320,16 +272,11 @@ TEST_F(BancoBrasilApiTest, ChangesCarryTheirIndicatorAndObject) {
     c.prepara(t);
     inicio_ = double_->Pedidos().size();
     EXPECT_TRUE(ws_.Enviar(b_));
-    EXPECT_EQ(CorpoEnviado(), c.esperado);
+    EXPECT_EQ(Corpo(), c.esperado);
   }
   EXPECT_EQ(t.RetornoWeb.DadosRet.Comprovante.Data, Dia(2026, 2, 11));
   b_.Operacao = TOperacao::tpCancelar;
-  try {
-    ws_.Enviar(b_);
-    FAIL();
-  } catch (const EFiscBoletoWSException& e) {
-    EXPECT_STREQ(e.what(), "TBoletoW_BancoBrasil_APIOperação CANCELAR_BOLETO nao Implementado para este Banco");
-  }
+  EXPECT_EQ(FalhaEnvio(), "TBoletoW_BancoBrasil_APIOperação CANCELAR_BOLETO nao Implementado para este Banco");
 }
 
 }  // namespace

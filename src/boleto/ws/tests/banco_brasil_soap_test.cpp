@@ -1,20 +1,15 @@
 // Banco do Brasil's SOAP registration against the bank double.
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 
-#include "boleto/core/boleto.h"
 #include "boleto/ws/banco_brasil_soap.h"
-#include "boleto/ws/tests/ws_fixture.h"
+#include "boleto/ws/tests/api_fixture.h"
 
 namespace quinvo::boleto {
 namespace {
 
 using nlohmann::json;
-using testing::BankDouble;
+using testing::Dia;
 using testing::TokenOk;
-
-TFiscData Dia(int a, int m, int d) { return static_cast<TFiscData>(Date{a, m, d}.Serial()); }
 
 std::string Tag(const std::string& xml, const std::string& tag) {
   const size_t i = xml.find("<sch:" + tag + ">");
@@ -31,18 +26,13 @@ constexpr const char* kResposta =
     R"(<ns0:linhaDigitavel>00190000090</ns0:linhaDigitavel><ns0:textoNumeroTITULOCobrancaBb>00031285570000000015</ns0:textoNumeroTITULOCobrancaBb>)"
     R"(</ns0:resposta></SOAP-ENV:Body></SOAP-ENV:Envelope>)";
 
-class BancoBrasilSoapTest : public ::testing::Test {
+class BancoBrasilSoapTest : public testing::BankApiTest {
  protected:
-  static void SetUpTestSuite() { double_ = new BankDouble("bb-soap"); }
-  static void TearDownTestSuite() {
-    delete double_;
-    double_ = nullptr;
-  }
+  static void SetUpTestSuite() { Abrir("bb-soap"); }
+  static void TearDownTestSuite() { Fechar(); }
   void SetUp() override {
     InstalarBoletoWS();
-    pasta_ = double_->Pasta() / ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::remove_all(pasta_);
-    std::filesystem::create_directories(pasta_);
+    PrepararLog();
     b_.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBancoDoBrasilWS);
     b_.Cedente.Convenio = "3128557";
     b_.Cedente.Modalidade = "19";
@@ -53,10 +43,6 @@ class BancoBrasilSoapTest : public ::testing::Test {
     auto& ws = b_.Configuracoes.WebService;
     ws.EnderecosAPI["bb.soap"] = double_->Url("/");
     ws.EnderecosAPI["bb.soap.oauth"] = double_->Url();
-    ws.UseCertificateHTTP = false;
-    ws.TimeOut = 10000;
-    b_.Configuracoes.Arquivos.LogNivel = 4;
-    b_.Configuracoes.Arquivos.PathGravarRegistro = pasta_.string();
     TFiscTitulo& t = b_.CriarTituloNaLista();
     t.Carteira = "17";
     t.NossoNumero = "15";
@@ -72,12 +58,7 @@ class BancoBrasilSoapTest : public ::testing::Test {
                        {{"POST /oauth/token", TokenOk()},
                         {"POST /registrarBoleto", {{"status", status}, {"body", kResposta}, {"type", "text/xml"}}}}}});
   }
-  static BankDouble* double_;
-  TFiscBoleto b_;
-  TBoletoWSDispatcher ws_;
-  std::filesystem::path pasta_;
 };
-BankDouble* BancoBrasilSoapTest::double_ = nullptr;
 
 TEST_F(BancoBrasilSoapTest, RegistrationWithABearerTokenAndTheAnswerRead) {
   TFiscTitulo& t = *b_.ListadeBoletos()[0];
@@ -119,12 +100,7 @@ TEST_F(BancoBrasilSoapTest, OnlyRegistrationIsServedAndNothingElseGoesOut) {
   Responder();
   const size_t antes = double_->Pedidos().size();
   b_.Operacao = TOperacao::tpBaixa;
-  try {
-    ws_.Enviar(b_);
-    FAIL();
-  } catch (const EFiscBoletoWSException& e) {
-    EXPECT_STREQ(e.what(), "TBoletoW_BancoBrasilOperação BAIXA_BOLETO nao Implementado para este Banco");
-  }
+  EXPECT_EQ(FalhaEnvio(), "TBoletoW_BancoBrasilOperação BAIXA_BOLETO nao Implementado para este Banco");
   EXPECT_EQ(double_->Pedidos().size(), antes);
 }
 

@@ -1,51 +1,29 @@
 // Banrisul's collection API against the bank double.
-#include <gtest/gtest.h>
-
-#include "boleto/banks/banks.h"
-#include "boleto/core/boleto.h"
 #include "boleto/ws/banrisul.h"
-#include "boleto/ws/tests/ws_fixture.h"
+#include "boleto/ws/tests/api_fixture.h"
 #include "platform/base/text.h"
 
 namespace quinvo::boleto {
 namespace {
 
 using nlohmann::json;
-using testing::BankDouble;
-using testing::TokenOk;
+using testing::Dia;
 using O = TFiscTipoOcorrencia;
 
-TFiscData Dia(int a, int m, int d) { return static_cast<TFiscData>(Date{a, m, d}.Serial()); }
-
-class BanrisulTest : public ::testing::Test {
+class BanrisulTest : public testing::BankApiTest {
  protected:
-  static void SetUpTestSuite() { double_ = new BankDouble("banrisul"); }
-  static void TearDownTestSuite() {
-    delete double_;
-    double_ = nullptr;
-  }
+  static void SetUpTestSuite() { Abrir("banrisul"); }
+  static void TearDownTestSuite() { Fechar(); }
   void SetUp() override {
-    InstalarBancos();
-    InstalarBoletoWS();
-    pasta_ = double_->Pasta() / ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::remove_all(pasta_);
-    std::filesystem::create_directories(pasta_);
-    b_.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBanrisul);
+    Preparar(TFiscTipoCobranca::cobBanrisul, {"banrisul.api"});
+    tokenRota_ = "POST /auth/oauth/v2/token";
     b_.Relogio = [] { return EncodeDateTime(2026, 3, 2, 9, 0, 0); };
     TFiscCedente& c = b_.Cedente;
-    c.FiscBoleto = &b_;
     c.Convenio = " 0010123456789 ";
     c.CedenteWS.ClientID = "banri-cli";
     c.CedenteWS.ClientSecret = std::string("bs-") + testing::kSegredo;
     c.CedenteWS.Scope = "boletos";
-    auto& ws = b_.Configuracoes.WebService;
-    ws.Ambiente = TTipoAmbienteWS::tawsHomologacao;
-    ws.EnderecosAPI["banrisul.api"] = double_->Url();
-    ws.UseCertificateHTTP = false;
-    ws.TimeOut = 10000;
-    b_.Configuracoes.Arquivos.LogNivel = 4;
-    b_.Configuracoes.Arquivos.PathGravarRegistro = pasta_.string();
-    inicio_ = double_->Pedidos().size();
+    b_.Configuracoes.WebService.Ambiente = TTipoAmbienteWS::tawsHomologacao;
   }
   TFiscTitulo& Titulo(const std::string& nn = "0") {
     TFiscTitulo& t = b_.CriarTituloNaLista();
@@ -61,24 +39,7 @@ class BanrisulTest : public ::testing::Test {
     t.Sacado.Numero = "5";
     return t;
   }
-  void Rotas(json rotas) {
-    rotas["POST /auth/oauth/v2/token"] = TokenOk();
-    double_->Cenario({{"routes", rotas}});
-  }
-  std::vector<json> Novos() const {
-    std::vector<json> out;
-    auto todos = double_->Pedidos();
-    for (size_t i = inicio_; i < todos.size(); ++i)
-      if (todos[i]["path"] != "/auth/oauth/v2/token") out.push_back(todos[i]);
-    return out;
-  }
-  static BankDouble* double_;
-  TFiscBoleto b_;
-  TBoletoWSDispatcher ws_;
-  std::filesystem::path pasta_;
-  size_t inicio_ = 0;
 };
-BankDouble* BanrisulTest::double_ = nullptr;
 
 TEST_F(BanrisulTest, RegistrationBodyAndAnswer) {
   TFiscTitulo& t = Titulo();
@@ -97,11 +58,11 @@ TEST_F(BanrisulTest, RegistrationBodyAndAnswer) {
            {"body", {{"titulo", {{"nosso_numero", "123"}, {"linha_digitavel", "04190"}, {"beneficiario", {{"codigo", "77"}}},
                                  {"hibrido", {{"copia_cola", "000201BANRI"}, {"txid", "T1"}}}}}}}}}});
   EXPECT_TRUE(ws_.Enviar(b_));
-  const json p = Novos().back();
+  const json p = Novos(true).back();
   EXPECT_EQ(p["headers"]["bergs-beneficiario"], "0010123456789");
   EXPECT_FALSE(p["headers"].contains("bergs-ambiente"));
   const json j = json::parse(p["body"].get<std::string>());
-  std::ofstream(double_->Pasta() / "registro.json") << j.dump(2);
+  Guardar("registro.json", j);
   EXPECT_EQ(j["ambiente"], "T");
   const json& ti = j["titulo"];
   EXPECT_FALSE(ti.contains("nosso_numero"));
@@ -131,25 +92,20 @@ TEST_F(BanrisulTest, WriteOffChangesAndRefusals) {
   Rotas({{"POST /cobranca/v1/boletos/" + nn + "/baixar", {{"status", 200}, {"body", {{"titulo", {{"nosso_numero", "123"}}}}}}},
          {"PATCH /cobranca/v1/boletos/" + nn, {{"status", 200}}}});
   EXPECT_TRUE(ws_.Enviar(b_));
-  EXPECT_EQ(Novos().back()["body"], "");
-  EXPECT_EQ(Novos().back()["headers"]["bergs-ambiente"], "T");
+  EXPECT_EQ(Novos(true).back()["body"], "");
+  EXPECT_EQ(Novos(true).back()["headers"]["bergs-ambiente"], "T");
   b_.Operacao = TOperacao::tpAltera;
   t.OcorrenciaOriginal.Tipo = O::toRemessaAlterarVencimento;
   EXPECT_TRUE(ws_.Enviar(b_));
-  EXPECT_EQ(Novos().back()["query"], "tipo_id=NOSSO_NUMERO&tipo_alteracao=06");
-  EXPECT_EQ(Novos().back()["body"], R"({"titulo":{"data_vencimento":"2026-02-10"}})");
-  const size_t antes = Novos().size();
+  EXPECT_EQ(Novos(true).back()["query"], "tipo_id=NOSSO_NUMERO&tipo_alteracao=06");
+  EXPECT_EQ(Novos(true).back()["body"], R"({"titulo":{"data_vencimento":"2026-02-10"}})");
+  const size_t antes = Novos(true).size();
   t.OcorrenciaOriginal.Tipo = O::toRemessaProtestar;
   EXPECT_THROW(ws_.Enviar(b_), EFiscBoletoWSException);
   b_.ListadeBoletos().clear();
   b_.Operacao = TOperacao::tpConsulta;
-  try {
-    ws_.Enviar(b_);
-    FAIL();
-  } catch (const EFiscBoletoWSException& e) {
-    EXPECT_STREQ(e.what(), "TBoletoW_Banrisul Obrigatório informar o indicadorSituacao diferente de isbNenhum. ");
-  }
-  EXPECT_EQ(Novos().size(), antes);
+  EXPECT_EQ(FalhaEnvio(), "TBoletoW_Banrisul Obrigatório informar o indicadorSituacao diferente de isbNenhum. ");
+  EXPECT_EQ(Novos(true).size(), antes);
 }
 
 TEST_F(BanrisulTest, ListPagesAndSituations) {
@@ -168,7 +124,7 @@ TEST_F(BanrisulTest, ListPagesAndSituations) {
                             {{"nosso_numero", "2"}, {"situacao_banrisul", "P"}}}}}}},
                        {{"status", 503}, {"body", ""}}})}});
   EXPECT_TRUE(ws_.Enviar(b_));
-  EXPECT_EQ(Novos().back()["query"], "situacao_titulo=B&data_baixa_inicial=01.02.2026&paginacao.pagina_atual=2");
+  EXPECT_EQ(Novos(true).back()["query"], "situacao_titulo=B&data_baixa_inicial=01.02.2026&paginacao.pagina_atual=2");
   auto& l = b_.ListaConsultaRetornoWeb;
   ASSERT_EQ(l.Count(), 2);
   EXPECT_TRUE(l.Objects(0).indicadorContinuidade);

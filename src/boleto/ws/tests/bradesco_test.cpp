@@ -1,13 +1,9 @@
 // Bradesco's slip APIs against the bank double: JWT mode with the request
 // signature, certificate mode over mutual TLS, the bodies and the answers.
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 
-#include "boleto/banks/banks.h"
-#include "boleto/core/boleto.h"
 #include "boleto/ws/bradesco.h"
-#include "boleto/ws/tests/ws_fixture.h"
+#include "boleto/ws/tests/api_fixture.h"
 #include "boleto/ws/valores.h"
 #include "platform/crypto/crypto.h"
 #include "platform/base/text.h"
@@ -18,10 +14,9 @@ namespace {
 
 using nlohmann::json;
 using testing::BankDouble;
+using testing::Dia;
 using testing::LerTexto;
 using O = TFiscTipoOcorrencia;
-
-TFiscData Dia(int a, int m, int d) { return static_cast<TFiscData>(Date{a, m, d}.Serial()); }
 
 std::string DecodificarBase64Url(std::string s) {
   for (char& c : s) c = c == '-' ? '+' : c == '_' ? '/' : c;
@@ -33,25 +28,16 @@ std::string DecodificarBase64Url(std::string s) {
 // run is a public one; every other secret holds the marker.
 const char* const kTokenPublico = "tk-assinatura-publica";
 
-class BradescoTest : public ::testing::Test {
+class BradescoTest : public testing::BankApiTest {
  protected:
-  static void SetUpTestSuite() { double_ = new BankDouble("bradesco"); }
-  static void TearDownTestSuite() {
-    delete double_;
-    double_ = nullptr;
-  }
+  static void SetUpTestSuite() { Abrir("bradesco"); }
+  static void TearDownTestSuite() { Fechar(); }
   void SetUp() override {
-    InstalarBancos();
-    InstalarBoletoWS();
-    pasta_ = double_->Pasta() / ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::remove_all(pasta_);
-    std::filesystem::create_directories(pasta_);
+    Preparar(TFiscTipoCobranca::cobBradesco, {"bradesco.api", "bradesco.sandbox", "bradesco.proxy"});
     chave_ = std::filesystem::temp_directory_path() / ("bradesco-" + std::to_string(::getpid()) + ".key");
     crypto::testing::WriteFile(chave_, crypto::testing::TestPki::Shared().company().key_pem);
-    b_.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBradesco);
     b_.Relogio = [] { return EncodeDateTime(2026, 3, 2, 10, 0, 0); };
     TFiscCedente& c = b_.Cedente;
-    c.FiscBoleto = &b_;
     c.CNPJCPF = "11.222.333/0001-81";
     c.TipoInscricao = TFiscPessoa::pJuridica;
     c.Agencia = "3995";
@@ -62,15 +48,12 @@ class BradescoTest : public ::testing::Test {
     c.CedenteWS.ClientSecret = std::string("bs-") + testing::kSegredo;
     auto& ws = b_.Configuracoes.WebService;
     ws.Ambiente = TTipoAmbienteWS::tawsHomologacao;
-    ws.UseCertificateHTTP = false;
     ws.ArquivoKEY = chave_.string();
-    for (const char* s : {"bradesco.api", "bradesco.sandbox", "bradesco.proxy"}) ws.EnderecosAPI[s] = double_->Url();
-    ws.TimeOut = 10000;
-    b_.Configuracoes.Arquivos.LogNivel = 4;
-    b_.Configuracoes.Arquivos.PathGravarRegistro = pasta_.string();
-    inicio_ = double_->Pedidos().size();
   }
-  void TearDown() override { std::filesystem::remove(chave_); }
+  void TearDown() override {
+    std::filesystem::remove(chave_);
+    BankApiTest::TearDown();
+  }
   TFiscTitulo& Titulo() {
     TFiscTitulo& t = b_.CriarTituloNaLista();
     t.NumeroDocumento = "NF 77";
@@ -85,25 +68,17 @@ class BradescoTest : public ::testing::Test {
     t.Sacado.CEP = "01310-100";
     return t;
   }
+  // Both token versions of the bank answer `token`.
   void Rotas(json rotas, const std::string& token = std::string("tk-") + testing::kSegredo) {
     for (const char* v : {"1.1", "1.2"})
       rotas[std::string("POST /auth/server/v") + v + "/token"] = {
           {"status", 200}, {"body", {{"access_token", token}, {"expires_in", 3600}}}};
     double_->Cenario({{"routes", rotas}});
   }
-  std::vector<json> Novos() const {
-    auto todos = double_->Pedidos();
-    return {todos.begin() + static_cast<long>(inicio_), todos.end()};
-  }
   static json Corpo(const json& p) { return json::parse(p["body"].get<std::string>()); }
 
-  static BankDouble* double_;
-  TFiscBoleto b_;
-  TBoletoWSDispatcher ws_;
-  std::filesystem::path pasta_, chave_;
-  size_t inicio_ = 0;
+  std::filesystem::path chave_;
 };
-BankDouble* BradescoTest::double_ = nullptr;
 
 TEST_F(BradescoTest, JwtModeSignsTheWriteOffAndItsTokenAssertion) {
   Titulo();
@@ -225,12 +200,7 @@ TEST_F(BradescoTest, RefusalsComeBeforeAnyRequest) {
     EXPECT_STREQ(e.what(), "Tipo de ocorrência não suportado para alteração.");
   }
   b_.Operacao = TOperacao::tpCancelar;
-  try {
-    ws_.Enviar(b_);
-    FAIL();
-  } catch (const EFiscBoletoWSException& e) {
-    EXPECT_STREQ(e.what(), "TBoletoW_BradescoOperação CANCELAR_BOLETO nao Implementado para este Banco");
-  }
+  EXPECT_EQ(FalhaEnvio(), "TBoletoW_BradescoOperação CANCELAR_BOLETO nao Implementado para este Banco");
   b_.Operacao = TOperacao::tpConsulta;
   EXPECT_THROW(ws_.Enviar(b_), std::runtime_error);
   EXPECT_TRUE(Novos().empty());
@@ -333,7 +303,7 @@ TEST_F(BradescoLeituraTest, ErrorsBecomeRejections) {
     int status;
     std::string corpo;
     bool ok;
-    std::vector<std::pair<std::string, std::string>> rejeicoes;
+    testing::Rejeicoes rejeicoes;
   };
   const Caso casos[] = {
       {502, "<html>Bad gateway</html>", false, {{"502", "<html>Bad gateway</html>"}}},
@@ -349,10 +319,7 @@ TEST_F(BradescoLeituraTest, ErrorsBecomeRejections) {
     bool ok = false;
     const auto& w = Ler(TOperacao::tpInclui, c.status, c.corpo, false, false, &ok);
     EXPECT_EQ(ok, c.ok);
-    std::vector<std::pair<std::string, std::string>> r;
-    for (int i = 0; i < w.ListaRejeicao().Count(); ++i)
-      r.emplace_back(w.ListaRejeicao().Objects(i).Codigo, w.ListaRejeicao().Objects(i).Mensagem);
-    EXPECT_EQ(r, c.rejeicoes);
+    EXPECT_EQ(testing::RejeicoesDe(w), c.rejeicoes);
   }
 }
 

@@ -1,54 +1,29 @@
 // C6 Bank's boleto API, versions 2 and 1, against the bank double.
-#include <gtest/gtest.h>
-
-#include <map>
-
-#include "boleto/banks/banks.h"
-#include "boleto/core/boleto.h"
 #include "boleto/ws/c6.h"
+#include "boleto/ws/tests/api_fixture.h"
 #include "boleto/ws/tests/layout_stand_in.h"
-#include "boleto/ws/tests/ws_fixture.h"
 
 namespace quinvo::boleto {
 namespace {
 
 using nlohmann::json;
-using testing::BankDouble;
-using testing::TokenOk;
+using testing::Dia;
 using O = TFiscTipoOcorrencia;
 
-TFiscData Dia(int a, int m, int d) { return static_cast<TFiscData>(Date{a, m, d}.Serial()); }
-
-class C6Base : public ::testing::Test {
+class C6Base : public testing::BankApiTest {
  protected:
-  static BankDouble* Double(const std::string& api) {
-    static std::map<std::string, std::unique_ptr<BankDouble>> doubles;
-    auto& d = doubles[api];
-    if (!d) d = std::make_unique<BankDouble>(api);
-    return d.get();
-  }
   void Preparar(const std::string& api, const std::string& versao) {
-    InstalarBancos();
-    InstalarBoletoWS();
-    double_ = Double(api);
-    pasta_ = double_->Pasta() / ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::remove_all(pasta_);
-    std::filesystem::create_directories(pasta_);
+    Usar(api);
+    BankApiTest::Preparar(TFiscTipoCobranca::cobBancoC6, {"c6.api"});
+    tokenRota_ = "POST /v1/auth";
     // No C6 layout in this build: a stand-in of 10 digits.
     testing::UsarLayoutTeste(b_, TFiscTipoCobranca::cobBancoC6, 336, 10, "0", "12");
-    b_.Cedente.FiscBoleto = &b_;
     b_.Cedente.CedenteWS.ClientID = "c6-cli";
     b_.Cedente.CedenteWS.ClientSecret = std::string("c6-") + testing::kSegredo;
     auto& ws = b_.Configuracoes.WebService;
     ws.VersaoDF = versao;
     ws.Ambiente = TTipoAmbienteWS::tawsHomologacao;
-    ws.EnderecosAPI["c6.api"] = double_->Url();
     ws.ParceiroC6 = "Quinvo ERP";
-    ws.UseCertificateHTTP = false;
-    ws.TimeOut = 10000;
-    b_.Configuracoes.Arquivos.LogNivel = 4;
-    b_.Configuracoes.Arquivos.PathGravarRegistro = pasta_.string();
-    inicio_ = double_->Pedidos().size();
   }
   TFiscTitulo& Titulo(const std::string& carteira = "16") {
     TFiscTitulo& t = b_.CriarTituloNaLista();
@@ -63,30 +38,6 @@ class C6Base : public ::testing::Test {
     t.Sacado.CEP = "01310-100";
     return t;
   }
-  void Rotas(json rotas) {
-    rotas["POST /v1/auth"] = TokenOk();
-    double_->Cenario({{"routes", rotas}});
-  }
-  std::vector<json> Novos() const {
-    std::vector<json> out;
-    auto todos = double_->Pedidos();
-    for (size_t i = inicio_; i < todos.size(); ++i)
-      if (todos[i]["path"] != "/v1/auth") out.push_back(todos[i]);
-    return out;
-  }
-  static std::string Erro(TBoletoWSDispatcher& ws, TFiscBoleto& b) {
-    try {
-      ws.Enviar(b);
-    } catch (const std::exception& e) {
-      return e.what();
-    }
-    return {};
-  }
-  BankDouble* double_ = nullptr;
-  TFiscBoleto b_;
-  TBoletoWSDispatcher ws_;
-  std::filesystem::path pasta_;
-  size_t inicio_ = 0;
 };
 
 class C6V2Test : public C6Base {
@@ -113,7 +64,7 @@ TEST_F(C6V2Test, RegistrationBodyAndItsAnswer) {
                      {"payment_method", {{"bank_slip", {{"bar_code", "33690"}, {"our_number", "77"}, {"billing_type", "3"}}},
                                          {"pix", {{"qr_code", "000201C6"}}}}}}}}}});
   EXPECT_TRUE(ws_.Enviar(b_));
-  const json p = Novos().back();
+  const json p = Novos(true).back();
   EXPECT_EQ(p["headers"]["partner-software-name"], "Quinvo ERP");
   const json j = json::parse(p["body"].get<std::string>());
   std::ofstream(double_->Pasta() / "registro.json") << j.dump(2);
@@ -134,23 +85,23 @@ TEST_F(C6V2Test, RegistrationBodyAndItsAnswer) {
 
 TEST_F(C6V2Test, RefusalsBeforeAnyRequest) {
   TFiscTitulo& t = Titulo("17");
-  EXPECT_EQ(Erro(ws_, b_),
+  EXPECT_EQ(Erro([&] { ws_.Enviar(b_); }),
             "Campo Carteira é inválido obrigatóriamente deve ser informado valor 15, 16 ou 21. Não previsto outra "
             "carteira na API!");
   t.Carteira = "15";
   t.SetNossoNumero("123");
-  EXPECT_EQ(Erro(ws_, b_), "Campo NossoNumero é inválido obrigatóriamente deve ser informado valor 0!");
+  EXPECT_EQ(Erro([&] { ws_.Enviar(b_); }), "Campo NossoNumero é inválido obrigatóriamente deve ser informado valor 0!");
   b_.Operacao = TOperacao::tpAltera;
-  EXPECT_EQ(Erro(ws_, b_),
+  EXPECT_EQ(Erro([&] { ws_.Enviar(b_); }),
             "Não há endpoints disponíveis para alteração na v2, apenas geração, consulta/listagem, pdf e cancelamento");
   b_.Operacao = TOperacao::tpConsulta;
   b_.Configuracoes.WebService.Filtro.indicadorSituacao = TFiscIndicadorSituacaoBoleto::isbBaixado;
   b_.Configuracoes.WebService.Filtro.dataMovimento.DataInicio = Dia(2026, 2, 1);
-  EXPECT_EQ(Erro(ws_, b_),
+  EXPECT_EQ(Erro([&] { ws_.Enviar(b_); }),
             "Para consultas isbBaixado, utilizar os filtros: \r\ndataMovimento DataInicio\r\ndataMovimento DataFinal");
   b_.Operacao = TOperacao::tpPIXCriar;
-  EXPECT_EQ(Erro(ws_, b_), "TBoletoW_C6_V2Operação PIX_CRIAR nao Implementado para este Banco");
-  EXPECT_TRUE(Novos().empty());
+  EXPECT_EQ(Erro([&] { ws_.Enviar(b_); }), "TBoletoW_C6_V2Operação PIX_CRIAR nao Implementado para este Banco");
+  EXPECT_TRUE(Novos(true).empty());
 }
 
 // A refused registration comes back as a problem document (numeric status):
@@ -187,8 +138,8 @@ TEST_F(C6V2Test, ListPagesAndPayments) {
                                    {"payments", {{{"payment_date", "2026-02-03"}, {"amount", 10}}}}},
                                   {{"id", "b"}, {"status", "PAID"}}}}}}}}});
   EXPECT_TRUE(ws_.Enviar(b_));
-  EXPECT_EQ(Novos().back()["query"], "payment_date_from=2026-02-01&payment_date_to=2026-02-28&status=PAID&page=2&size=20");
-  EXPECT_EQ(Novos().back()["headers"]["Accept"], "*/*");
+  EXPECT_EQ(Novos(true).back()["query"], "payment_date_from=2026-02-01&payment_date_to=2026-02-28&status=PAID&page=2&size=20");
+  EXPECT_EQ(Novos(true).back()["headers"]["Accept"], "*/*");
   auto& l = b_.ListaConsultaRetornoWeb;
   ASSERT_EQ(l.Count(), 2);
   EXPECT_TRUE(l.Objects(0).indicadorContinuidade);
@@ -202,8 +153,8 @@ TEST_F(C6V2Test, ListPagesAndPayments) {
 TEST_F(C6V1Test, RegistrationChangeAndTheSlipId) {
   TFiscTitulo& t = Titulo("21");
   t.SeuNumero = "A-1";
-  EXPECT_EQ(Erro(ws_, b_), "Campo SeuNumero [a-zA-Z0-9] é inválido min. 1 max. 10!");
-  EXPECT_TRUE(Novos().empty());
+  EXPECT_EQ(Erro([&] { ws_.Enviar(b_); }), "Campo SeuNumero [a-zA-Z0-9] é inválido min. 1 max. 10!");
+  EXPECT_TRUE(Novos(true).empty());
   t.SeuNumero = "Abc123";
   t.Mensagem = {"", "  linha  ", "", "b"};
   t.ValorDesconto2 = 10000;
@@ -213,7 +164,7 @@ TEST_F(C6V1Test, RegistrationChangeAndTheSlipId) {
   Rotas({{"POST /v1/bank_slips/",
           {{"status", 201}, {"body", {{"id", "C6ID"}, {"digitable_line", "3369.0001 2"}, {"due_date", "2026-02-10"}}}}}});
   EXPECT_TRUE(ws_.Enviar(b_));
-  const json j = json::parse(Novos().back()["body"].get<std::string>());
+  const json j = json::parse(Novos(true).back()["body"].get<std::string>());
   std::ofstream(double_->Pasta() / "registro.json") << j.dump(2);
   EXPECT_EQ(j["external_reference_id"], "Abc123");
   EXPECT_EQ(j["instructions"], json::array({"linha", "b"}));
@@ -231,13 +182,13 @@ TEST_F(C6V1Test, RegistrationChangeAndTheSlipId) {
   t.ValorDesconto = 5000;
   Rotas({{"PUT /v1/bank_slips/C6ID", {{"status", 200}}}});
   EXPECT_TRUE(ws_.Enviar(b_));
-  EXPECT_EQ(Novos().back()["body"],
+  EXPECT_EQ(Novos(true).back()["body"],
             R"({"discount":{"discount_type":"V"},"first":{"value":0.5,"dead_line":0},"second":{"value":1.0,"dead_line":0}})");
   t.OcorrenciaOriginal.Tipo = O::toRemessaAlterarMulta;
   EXPECT_TRUE(ws_.Enviar(b_));
-  EXPECT_EQ(Novos().back()["body"], "{}");
+  EXPECT_EQ(Novos(true).back()["body"], "{}");
   b_.Operacao = TOperacao::tpConsulta;
-  EXPECT_EQ(Erro(ws_, b_), "TBoletoW_C6Operação CONSULTA_BOLETO nao Implementado para este Banco");
+  EXPECT_EQ(Erro([&] { ws_.Enviar(b_); }), "TBoletoW_C6Operação CONSULTA_BOLETO nao Implementado para este Banco");
 }
 
 TEST(C6LinhaDigitavel, PiecesOfATypedLine) {

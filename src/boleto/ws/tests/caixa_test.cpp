@@ -1,11 +1,8 @@
 // Caixa's SOAP slip service against the bank double.
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 
-#include "boleto/core/boleto.h"
 #include "boleto/ws/caixa.h"
-#include "boleto/ws/tests/ws_fixture.h"
+#include "boleto/ws/tests/api_fixture.h"
 #include "platform/codec/codec.h"
 #include "platform/crypto/crypto.h"
 #include "platform/crypto/encoding.h"
@@ -14,10 +11,8 @@ namespace quinvo::boleto {
 namespace {
 
 using nlohmann::json;
-using testing::BankDouble;
+using testing::Dia;
 using testing::LerTexto;
-
-TFiscData Dia(int a, int m, int d) { return static_cast<TFiscData>(Date{a, m, d}.Serial()); }
 
 std::string Tag(const std::string& xml, const std::string& tag) {
   const size_t i = xml.find("<" + tag + ">");
@@ -45,27 +40,18 @@ constexpr const char* kConsulta =
     R"(<SITUACAO>LIQUIDADO NO CARTORIO</SITUACAO><VALOR_PAGO>1234.50</VALOR_PAGO></TITULO></CONSULTA_BOLETO></DADOS>)"
     R"(</consultacobrancabancaria:SERVICO_SAIDA></soapenv:Body></soapenv:Envelope>)";
 
-class CaixaTest : public ::testing::Test {
+class CaixaTest : public testing::BankApiTest {
  protected:
-  static void SetUpTestSuite() { double_ = new BankDouble("caixa"); }
-  static void TearDownTestSuite() {
-    delete double_;
-    double_ = nullptr;
-  }
+  static void SetUpTestSuite() { Abrir("caixa"); }
+  static void TearDownTestSuite() { Fechar(); }
   void SetUp() override {
     InstalarBoletoWS();
-    pasta_ = double_->Pasta() / ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::remove_all(pasta_);
-    std::filesystem::create_directories(pasta_);
+    PrepararLog();
     b_.Banco().SetTipoCobranca(TFiscTipoCobranca::cobCaixaEconomica);
     b_.Cedente.CodigoCedente = "123456";
     b_.Cedente.Agencia = "1234";
     b_.Cedente.SetCNPJCPF("11222333000181");
     b_.Configuracoes.WebService.EnderecosAPI["caixa.api"] = double_->Url("/sibar/");
-    b_.Configuracoes.WebService.UseCertificateHTTP = false;
-    b_.Configuracoes.WebService.TimeOut = 10000;
-    b_.Configuracoes.Arquivos.LogNivel = 4;
-    b_.Configuracoes.Arquivos.PathGravarRegistro = pasta_.string();
     b_.Relogio = [] { return EncodeDateTime(2026, 2, 11, 9, 30, 0); };
     TFiscTitulo& t = b_.CriarTituloNaLista();
     t.NumeroDocumento = "D1";
@@ -81,12 +67,7 @@ class CaixaTest : public ::testing::Test {
     double_->Cenario({{"routes", {{"POST /sibar/" + servico, {{"status", 200}, {"body", corpo}, {"type", "text/xml"}}}}}});
   }
   std::string Enviado() const { return double_->Pedidos().back()["body"].get<std::string>(); }
-  static BankDouble* double_;
-  TFiscBoleto b_;
-  TBoletoWSDispatcher ws_;
-  std::filesystem::path pasta_;
 };
-BankDouble* CaixaTest::double_ = nullptr;
 
 TEST_F(CaixaTest, RegistrationEnvelopeCarriesTheTitlesDigest) {
   TFiscTitulo& t = *b_.ListadeBoletos()[0];
@@ -181,21 +162,11 @@ TEST_F(CaixaTest, TheDetailedQueryReadsTheTitleAsTheBankHoldsIt) {
 TEST_F(CaixaTest, ThingsThatAreNeverSent) {
   b_.Operacao = TOperacao::tpConsulta;
   const size_t antes = double_->Pedidos().size();
-  try {
-    ws_.Enviar(b_);
-    FAIL();
-  } catch (const EFiscBoletoWSException& e) {
-    EXPECT_STREQ(e.what(), "Metodo tpConsulta nao Implementado utilizar tpConsultaDetalhe.");
-  }
+  EXPECT_EQ(FalhaEnvio(), "Metodo tpConsulta nao Implementado utilizar tpConsultaDetalhe.");
   b_.Operacao = TOperacao::tpInclui;
   b_.Configuracoes.WebService.EnderecosAPI.clear();
   b_.Configuracoes.WebService.Ambiente = TTipoAmbienteWS::tawsHomologacao;
-  try {
-    ws_.Enviar(b_);
-    FAIL();
-  } catch (const EFiscBoletoWSException& e) {
-    EXPECT_STREQ(e.what(), "A URL Homologação não foi definida para o metodo");
-  }
+  EXPECT_EQ(FalhaEnvio(), "A URL Homologação não foi definida para o metodo");
   b_.Cedente.CodigoCedente = "12A";
   EXPECT_THROW(ws_.Enviar(b_), EFiscBoletoWSException);
   EXPECT_EQ(double_->Pedidos().size(), antes);

@@ -1,50 +1,32 @@
 // Cora's invoice API against the bank double (mutual TLS).
-#include <gtest/gtest.h>
-
 #include <regex>
 
-#include "boleto/banks/banks.h"
-#include "boleto/core/boleto.h"
 #include "boleto/ws/cora.h"
+#include "boleto/ws/tests/api_fixture.h"
 #include "boleto/ws/tests/layout_stand_in.h"
-#include "boleto/ws/tests/ws_fixture.h"
 
 namespace quinvo::boleto {
 namespace {
 
 using nlohmann::json;
-using testing::BankDouble;
-using testing::TokenOk;
+using testing::Dia;
 
-TFiscData Dia(int a, int m, int d) { return static_cast<TFiscData>(Date{a, m, d}.Serial()); }
-
-class CoraTest : public ::testing::Test {
+class CoraTest : public testing::BankApiTest {
  protected:
-  static void SetUpTestSuite() { double_ = new BankDouble("cora", true); }
-  static void TearDownTestSuite() {
-    delete double_;
-    double_ = nullptr;
-  }
+  static void SetUpTestSuite() { Abrir("cora", true); }
+  static void TearDownTestSuite() { Fechar(); }
   void SetUp() override {
-    InstalarBancos();
-    InstalarBoletoWS();
-    pasta_ = double_->Pasta() / ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::remove_all(pasta_);
-    std::filesystem::create_directories(pasta_);
+    Preparar(TFiscTipoCobranca::cobBancoCora, {"cora.api"});
+    tokenRota_ = "POST /token";
     // This build has no Cora layout: a stand-in of its width (10) and codes.
     testing::UsarLayoutTeste(b_, TFiscTipoCobranca::cobBancoCora, 403, 10, "0", "12");
-    b_.Cedente.FiscBoleto = &b_;
     b_.Cedente.CedenteWS.ClientID = "int-cora";
     auto& ws = b_.Configuracoes.WebService;
     ws.Ambiente = TTipoAmbienteWS::tawsHomologacao;
-    ws.EnderecosAPI["cora.api"] = double_->Url();
     const auto& pki = crypto::testing::TestPki::Shared();
     ws.Certificado = pki.company().cert_pem;
     ws.ChavePrivada = pki.company().key_pem;
-    ws.TimeOut = 10000;
-    b_.Configuracoes.Arquivos.LogNivel = 4;
-    b_.Configuracoes.Arquivos.PathGravarRegistro = pasta_.string();
-    inicio_ = double_->Pedidos().size();
+    ws.UseCertificateHTTP = true;
   }
   TFiscTitulo& Titulo(const std::string& seu = "") {
     TFiscTitulo& t = b_.CriarTituloNaLista();
@@ -59,24 +41,7 @@ class CoraTest : public ::testing::Test {
     t.Sacado.CEP = "01310-100";
     return t;
   }
-  void Rotas(json rotas) {
-    rotas["POST /token"] = TokenOk();
-    double_->Cenario({{"routes", rotas}});
-  }
-  std::vector<json> Novos() const {
-    std::vector<json> out;
-    auto todos = double_->Pedidos();
-    for (size_t i = inicio_; i < todos.size(); ++i)
-      if (todos[i]["path"] != "/token") out.push_back(todos[i]);
-    return out;
-  }
-  static BankDouble* double_;
-  TFiscBoleto b_;
-  TBoletoWSDispatcher ws_;
-  std::filesystem::path pasta_;
-  size_t inicio_ = 0;
 };
-BankDouble* CoraTest::double_ = nullptr;
 
 TEST_F(CoraTest, TwoRegistrationsCarryTwoIdempotencyKeys) {
   TFiscTitulo& t = Titulo(" INV-1 ");
@@ -105,7 +70,7 @@ TEST_F(CoraTest, TwoRegistrationsCarryTwoIdempotencyKeys) {
   EXPECT_EQ(token["path"], "/token");
   EXPECT_FALSE(token["headers"].contains("Authorization"));
   EXPECT_EQ(token["body"], "client_id=int-cora&grant_type=client_credentials");
-  const auto p = Novos();
+  const auto p = Novos(true);
   ASSERT_EQ(p.size(), 2u);
   const std::regex uuid4("[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}");
   const std::string k1 = p[0]["headers"]["Idempotency-Key"], k2 = p[1]["headers"]["Idempotency-Key"];
@@ -114,7 +79,7 @@ TEST_F(CoraTest, TwoRegistrationsCarryTwoIdempotencyKeys) {
   EXPECT_NE(k1, k2);
   EXPECT_FALSE(p[0]["client_cn"].get<std::string>().empty());
   const json a = json::parse(p[0]["body"].get<std::string>());
-  std::ofstream(double_->Pasta() / "registro.json") << a.dump(2);
+  Guardar("registro.json", a);
   EXPECT_EQ(a["code"], "INV-1");
   EXPECT_EQ(a["customer"]["document"], (json{{"identity", "12345678909"}, {"type", "CPF"}}));
   EXPECT_EQ(a["customer"]["address"]["zip_code"], "01310100");
@@ -134,28 +99,18 @@ TEST_F(CoraTest, TwoRegistrationsCarryTwoIdempotencyKeys) {
 TEST_F(CoraTest, RegistrationAndWriteOffRefusalsBeforeSending) {
   TFiscTitulo& t = Titulo();
   t.NossoNumero = "0000000005";
-  try {
-    ws_.Enviar(b_);
-    FAIL();
-  } catch (const EFiscBoletoWSException& e) {
-    EXPECT_STREQ(e.what(), "Campo NossoNumero é inválido obrigatóriamente deve ser informado valor 0!");
-  }
+  EXPECT_EQ(FalhaEnvio(), "Campo NossoNumero é inválido obrigatóriamente deve ser informado valor 0!");
   b_.Operacao = TOperacao::tpBaixa;
   EXPECT_THROW(ws_.Enviar(b_), EFiscBoletoWSException);  // no invoice id: never "/v2" alone
   b_.Operacao = TOperacao::tpAltera;
-  try {
-    ws_.Enviar(b_);
-    FAIL();
-  } catch (const EFiscBoletoWSException& e) {
-    EXPECT_STREQ(e.what(), "TBoletoW_CoraOperação ALTERA_BOLETO nao Implementado para este Banco");
-  }
-  EXPECT_TRUE(Novos().empty());
+  EXPECT_EQ(FalhaEnvio(), "TBoletoW_CoraOperação ALTERA_BOLETO nao Implementado para este Banco");
+  EXPECT_TRUE(Novos(true).empty());
   b_.Operacao = TOperacao::tpBaixa;
   t.NossoNumeroCorrespondente = "inv_9";
   Rotas({{"DELETE /v2/invoices/inv_9", {{"status", 204}}}});
   EXPECT_TRUE(ws_.Enviar(b_));
-  EXPECT_EQ(Novos().back()["method"], "DELETE");
-  EXPECT_FALSE(Novos().back()["headers"].contains("Idempotency-Key"));
+  EXPECT_EQ(Novos(true).back()["method"], "DELETE");
+  EXPECT_FALSE(Novos(true).back()["headers"].contains("Idempotency-Key"));
 }
 
 TEST_F(CoraTest, DetailedQueryAnswers) {
@@ -199,12 +154,8 @@ TEST_F(CoraTest, ListQueryPagesAndPeriods) {
   auto& f = b_.Configuracoes.WebService.Filtro;
   b_.Operacao = TOperacao::tpConsulta;
   f.indicadorSituacao = TFiscIndicadorSituacaoBoleto::isbBaixado;
-  try {
-    ws_.Enviar(b_);
-    FAIL();
-  } catch (const EFiscBoletoWSException& e) {
-    EXPECT_STREQ(e.what(), "Para consulta isbBaixado, utilizar no filtro:\r\ndataMovimento.DataInicio e dataMovimento.DataFinal");
-  }
+  EXPECT_EQ(FalhaEnvio(),
+            "Para consulta isbBaixado, utilizar no filtro:\r\ndataMovimento.DataInicio e dataMovimento.DataFinal");
   f.dataMovimento = {Dia(2026, 2, 1), Dia(2026, 2, 28)};
   f.indiceContinuidade = 3;
   Rotas({{"GET /v2/invoices",
@@ -213,7 +164,7 @@ TEST_F(CoraTest, ListQueryPagesAndPeriods) {
                      {"items", {{{"id", "a"}, {"status", "PAID"}, {"total_paid", 1000}, {"paid_at", "2026-02-03"}},
                                 {{"id", "b"}, {"status", "OPEN"}}}}}}}}});
   EXPECT_TRUE(ws_.Enviar(b_));
-  EXPECT_EQ(Novos().back()["query"], "start=2026-02-01&end=2026-02-28&state=PAID&perPage=100&page=3");
+  EXPECT_EQ(Novos(true).back()["query"], "start=2026-02-01&end=2026-02-28&state=PAID&perPage=100&page=3");
   auto& l = b_.ListaConsultaRetornoWeb;
   ASSERT_EQ(l.Count(), 2);
   EXPECT_TRUE(l.Objects(0).indicadorContinuidade);

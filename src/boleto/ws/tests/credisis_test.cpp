@@ -1,20 +1,15 @@
 // CrediSIS's SOAP registration against the bank double.
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 
-#include "boleto/core/boleto.h"
 #include "boleto/ws/credisis.h"
-#include "boleto/ws/tests/ws_fixture.h"
+#include "boleto/ws/tests/api_fixture.h"
 
 namespace quinvo::boleto {
 namespace {
 
 using nlohmann::json;
-using testing::BankDouble;
+using testing::Dia;
 using testing::LerTexto;
-
-TFiscData Dia(int a, int m, int d) { return static_cast<TFiscData>(Date{a, m, d}.Serial()); }
 
 std::string Tag(const std::string& xml, const std::string& tag) {
   const size_t i = xml.find("<" + tag + ">");
@@ -30,28 +25,18 @@ constexpr const char* kResposta =
     R"(<dataLimitePagamento>2026-03-12</dataLimitePagamento><code>0</code><message>Sucesso</message></item></return>)"
     R"(</ns1:gerarBoletosResponse></SOAP-ENV:Body></SOAP-ENV:Envelope>)";
 
-class CredisisTest : public ::testing::Test {
+class CredisisTest : public testing::BankApiTest {
  protected:
-  static void SetUpTestSuite() { double_ = new BankDouble("credisis"); }
-  static void TearDownTestSuite() {
-    delete double_;
-    double_ = nullptr;
-  }
+  static void SetUpTestSuite() { Abrir("credisis"); }
+  static void TearDownTestSuite() { Fechar(); }
   void SetUp() override {
     InstalarBoletoWS();
-    pasta_ = double_->Pasta() / ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::remove_all(pasta_);
-    std::filesystem::create_directories(pasta_);
+    PrepararLog();
     b_.Banco().SetTipoCobranca(TFiscTipoCobranca::cobCrediSIS);
     b_.Cedente.Agencia = "1";
     b_.Cedente.Convenio = "123";
     b_.Cedente.CedenteWS.ClientSecret = std::string("tk-") + testing::kSegredo;
-    auto& ws = b_.Configuracoes.WebService;
-    ws.EnderecosAPI["credisis.api"] = double_->Url();
-    ws.UseCertificateHTTP = false;
-    ws.TimeOut = 10000;
-    b_.Configuracoes.Arquivos.LogNivel = 4;
-    b_.Configuracoes.Arquivos.PathGravarRegistro = pasta_.string();
+    b_.Configuracoes.WebService.EnderecosAPI["credisis.api"] = double_->Url();
     TFiscTitulo& t = b_.CriarTituloNaLista();
     t.NumeroDocumento = "D1";
     t.NossoNumero = "15";
@@ -62,12 +47,7 @@ class CredisisTest : public ::testing::Test {
     t.Sacado.NomeSacado = "Ana";
     t.Sacado.CNPJCPF = "12345678909";
   }
-  static BankDouble* double_;
-  TFiscBoleto b_;
-  TBoletoWSDispatcher ws_;
-  std::filesystem::path pasta_;
 };
-BankDouble* CredisisTest::double_ = nullptr;
 
 TEST_F(CredisisTest, RegistrationWithTheTokenInTheHeaderAndTheAnswerRead) {
   TFiscTitulo& t = *b_.ListadeBoletos()[0];
@@ -127,12 +107,7 @@ TEST(CredisisDigito, Modulo11WithItsTwoSpecialRemainders) {
 TEST_F(CredisisTest, OnlyRegistration) {
   b_.Operacao = TOperacao::tpAltera;
   const size_t antes = double_->Pedidos().size();
-  try {
-    ws_.Enviar(b_);
-    FAIL();
-  } catch (const EFiscBoletoWSException& e) {
-    EXPECT_STREQ(e.what(), "TBoletoW_CredisisOperação ALTERA_BOLETO nao Implementado para este Banco");
-  }
+  EXPECT_EQ(FalhaEnvio(), "TBoletoW_CredisisOperação ALTERA_BOLETO nao Implementado para este Banco");
   EXPECT_EQ(double_->Pedidos().size(), antes);
 }
 

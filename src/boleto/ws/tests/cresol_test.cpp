@@ -1,32 +1,22 @@
 // Cresol's slip API against the bank double.
-#include <gtest/gtest.h>
-
-#include "boleto/core/boleto.h"
 #include "boleto/ws/cresol.h"
-#include "boleto/ws/tests/ws_fixture.h"
+#include "boleto/ws/tests/api_fixture.h"
 
 namespace quinvo::boleto {
 namespace {
 
 using nlohmann::json;
-using testing::BankDouble;
+using testing::Dia;
 using testing::LerTexto;
 using testing::TokenOk;
 
-TFiscData Dia(int a, int m, int d) { return static_cast<TFiscData>(Date{a, m, d}.Serial()); }
-
-class CresolTest : public ::testing::Test {
+class CresolTest : public testing::BankApiTest {
  protected:
-  static void SetUpTestSuite() { double_ = new BankDouble("cresol"); }
-  static void TearDownTestSuite() {
-    delete double_;
-    double_ = nullptr;
-  }
+  static void SetUpTestSuite() { Abrir("cresol"); }
+  static void TearDownTestSuite() { Fechar(); }
   void SetUp() override {
     InstalarBoletoWS();
-    pasta_ = double_->Pasta() / ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::remove_all(pasta_);
-    std::filesystem::create_directories(pasta_);
+    PrepararLog();
     b_.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBancoCresol);
     auto& c = b_.Cedente.CedenteWS;
     c.ClientID = "usuario";
@@ -36,10 +26,6 @@ class CresolTest : public ::testing::Test {
     ws.ClientSecretCresol = std::string("app-") + testing::kSegredo;
     ws.EnderecosAPI["cresol.api"] = double_->Url("/");
     ws.EnderecosAPI["cresol.auth"] = double_->Url();
-    ws.UseCertificateHTTP = false;
-    ws.TimeOut = 10000;
-    b_.Configuracoes.Arquivos.LogNivel = 4;
-    b_.Configuracoes.Arquivos.PathGravarRegistro = pasta_.string();
     TFiscTitulo& t = b_.CriarTituloNaLista();
     t.NumeroDocumento = "D1";
     t.NossoNumero = "15";
@@ -56,12 +42,7 @@ class CresolTest : public ::testing::Test {
     rotas["POST /auth/realms/cresol/protocol/openid-connect/token"] = TokenOk();
     double_->Cenario({{"routes", rotas}});
   }
-  static BankDouble* double_;
-  TFiscBoleto b_;
-  TBoletoWSDispatcher ws_;
-  std::filesystem::path pasta_;
 };
-BankDouble* CresolTest::double_ = nullptr;
 
 TEST_F(CresolTest, RegistrationWithAPasswordGrantAndItsAnswer) {
   Rotas({{"POST /titulos/",
@@ -105,12 +86,7 @@ TEST_F(CresolTest, AnAnswerOtherThan200IsARejection) {
 TEST_F(CresolTest, TheSlipIsAddressedByTheBanksIdWhichMustExist) {
   b_.Operacao = TOperacao::tpBaixa;
   const size_t antes = double_->Pedidos().size();
-  try {
-    ws_.Enviar(b_);
-    FAIL();
-  } catch (const EFiscBoletoWSException& e) {
-    EXPECT_STREQ(e.what(), "Não foi informado o ID do Boleto em Titulo.NossoNumeroCorrespondente");
-  }
+  EXPECT_EQ(FalhaEnvio(), "Não foi informado o ID do Boleto em Titulo.NossoNumeroCorrespondente");
   EXPECT_EQ(double_->Pedidos().size(), antes);
   b_.ListadeBoletos()[0]->NossoNumeroCorrespondente = "99-88";
   Rotas({{"PUT /titulos/9988/operacao/baixar", {{"status", 200}, {"body", json::object()}}}});

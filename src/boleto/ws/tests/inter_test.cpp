@@ -204,7 +204,7 @@ TEST_F(InterTest, ErrorAnswersBecomeRejections) {
     bool pix;
     int status;
     std::string corpo;
-    std::vector<std::pair<std::string, std::string>> rejeicoes;
+    testing::Rejeicoes rejeicoes;
   } casos[] = {
       {false, 422, R"({"title":"X","detail":"Y","timestamp":"Z"})", {{"X", "Y Data e Hora: Z"}}},
       {false, 400,
@@ -219,12 +219,7 @@ TEST_F(InterTest, ErrorAnswersBecomeRejections) {
     b_.ListadeBoletos()[0]->RetornoWeb = TFiscBoletoRetornoWS();
     Rotas({{c.pix ? "POST /cobranca/v3/cobrancas" : "POST /cobranca/v2/boletos", {{"status", c.status}, {"body", c.corpo}}}});
     EXPECT_FALSE(ws_.Enviar(b_));
-    const auto& l = Retorno().ListaRejeicao();
-    ASSERT_EQ(l.Count(), static_cast<int>(c.rejeicoes.size())) << c.corpo;
-    for (int i = 0; i < l.Count(); ++i) {
-      EXPECT_EQ(l.Objects(i).Codigo, c.rejeicoes[static_cast<size_t>(i)].first);
-      EXPECT_EQ(l.Objects(i).Mensagem, c.rejeicoes[static_cast<size_t>(i)].second);
-    }
+    EXPECT_EQ(testing::RejeicoesDe(Retorno()), c.rejeicoes) << c.corpo;
   }
 }
 

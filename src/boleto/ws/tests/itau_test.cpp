@@ -1,10 +1,6 @@
 // Itaú's boleto API against the bank double.
-#include <gtest/gtest.h>
-
-#include "boleto/banks/banks.h"
-#include "boleto/core/boleto.h"
 #include "boleto/ws/itau.h"
-#include "boleto/ws/tests/ws_fixture.h"
+#include "boleto/ws/tests/api_fixture.h"
 #include "platform/crypto/secret_box.h"
 #include "platform/crypto/testing/test_pki.h"
 
@@ -12,35 +8,25 @@ namespace quinvo::boleto {
 namespace {
 
 using nlohmann::json;
-using testing::BankDouble;
+using testing::Dia;
 using testing::LerTexto;
-using testing::TokenOk;
 using O = TFiscTipoOcorrencia;
-
-TFiscData Dia(int a, int m, int d) { return static_cast<TFiscData>(Date{a, m, d}.Serial()); }
 
 constexpr const char* kCash = "/cash_management/v2";
 constexpr const char* kId = "001200012345";
 // The company's certificate as the bank sees it in the handshake.
 constexpr const char* kEmpresaCN = "EMPRESA TESTE LTDA:11222333000181";
 
-class ItauTest : public ::testing::Test {
+class ItauTest : public testing::BankApiTest {
  protected:
   // The bank asks for the beneficiary's client certificate.
-  static void SetUpTestSuite() { double_ = new BankDouble("itau", true); }
-  static void TearDownTestSuite() {
-    delete double_;
-    double_ = nullptr;
-  }
+  static void SetUpTestSuite() { Abrir("itau", true); }
+  static void TearDownTestSuite() { Fechar(); }
   void SetUp() override {
-    InstalarBancos();
-    InstalarBoletoWS();
-    pasta_ = double_->Pasta() / ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::remove_all(pasta_);
-    std::filesystem::create_directories(pasta_);
-    b_.Banco().SetTipoCobranca(TFiscTipoCobranca::cobItau);
+    Preparar(TFiscTipoCobranca::cobItau,
+             {"itau.cash", "itau.pix", "itau.consulta", "itau.movimentos", "itau.token", "itau.sandbox"});
+    tokenRota_ = "POST /api/oauth/token";
     TFiscCedente& c = b_.Cedente;
-    c.FiscBoleto = &b_;
     c.Agencia = "12";
     c.Conta = "1234";
     c.ContaDigito = "5";
@@ -50,8 +36,6 @@ class ItauTest : public ::testing::Test {
     auto& ws = b_.Configuracoes.WebService;
     ws.VersaoDF = "V2";
     ws.Ambiente = TTipoAmbienteWS::tawsHomologacao;
-    for (const char* s : {"itau.cash", "itau.pix", "itau.consulta", "itau.movimentos", "itau.token", "itau.sandbox"})
-      ws.EnderecosAPI[s] = double_->Url();
     // The company's A1 certificate as billing hands it over from the
     // account's settings: the PFX file and its password.
     const auto& pki = crypto::testing::TestPki::Shared();
@@ -60,11 +44,6 @@ class ItauTest : public ::testing::Test {
     std::filesystem::permissions(pfx_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     ws.ArquivoPFX = pfx_.string();
     ws.Senha = kSenhaPfx;
-    ws.UseCertificateHTTP = false;
-    ws.TimeOut = 10000;
-    b_.Configuracoes.Arquivos.LogNivel = 4;
-    b_.Configuracoes.Arquivos.PathGravarRegistro = pasta_.string();
-    inicio_ = double_->Pedidos().size();
   }
   TFiscTitulo& Titulo(const std::string& nn = "123") {
     TFiscTitulo& t = b_.CriarTituloNaLista();
@@ -79,32 +58,15 @@ class ItauTest : public ::testing::Test {
     t.Sacado.Numero = "20";
     return t;
   }
-  void Rotas(json rotas) {
-    rotas["POST /api/oauth/token"] = TokenOk();
-    double_->Cenario({{"routes", rotas}});
-  }
-  std::vector<json> Novos(bool semToken = true) const {
-    std::vector<json> out;
-    auto todos = double_->Pedidos();
-    for (size_t i = inicio_; i < todos.size(); ++i)
-      if (!semToken || todos[i]["path"] != "/api/oauth/token") out.push_back(todos[i]);
-    return out;
-  }
   void TearDown() override {
     std::error_code ec;
     std::filesystem::remove(pfx_, ec);
-    EXPECT_EQ(LerTexto(pasta_ / "ArqBoletoWS.log").find(testing::kSegredo), std::string::npos) << "a secret in the log";
+    BankApiTest::TearDown();
   }
   static json Corpo(const json& p) { return json::parse(p["body"].get<std::string>()); }
   static inline const std::string kSenhaPfx = std::string("pfx-") + testing::kSegredo;
-  static BankDouble* double_;
   std::filesystem::path pfx_;
-  TFiscBoleto b_;
-  TBoletoWSDispatcher ws_;
-  std::filesystem::path pasta_;
-  size_t inicio_ = 0;
 };
-BankDouble* ItauTest::double_ = nullptr;
 
 TEST_F(ItauTest, RegistrationBodyAmountsAndOneTokenForThreeTitles) {
   TFiscTitulo& t = Titulo();
@@ -140,7 +102,7 @@ TEST_F(ItauTest, RegistrationBodyAmountsAndOneTokenForThreeTitles) {
                     {"valor_titulo", "150.00"},
                     {"data_vencimento", "2026-02-10"}}}}}}}}}}}}});
   EXPECT_TRUE(ws_.Enviar(b_));
-  const auto todos = Novos(false);
+  const auto todos = Novos();
   ASSERT_EQ(todos.size(), 4u);
   // The token and every slip went over the company's certificate.
   for (const json& p : todos) EXPECT_EQ(p["client_cn"], kEmpresaCN) << p["path"];
@@ -192,7 +154,7 @@ TEST_F(ItauTest, ABolecodeGoesFlatToThePixService) {
           {{"status", 200},
            {"body", {{"data", {{"dados_qrcode", {{"emv", "000201"}, {"txid", "TX"}, {"location", "pix.itau/x"}}}}}}}}}});
   EXPECT_TRUE(ws_.Enviar(b_));
-  const auto j = Corpo(Novos().back());
+  const auto j = Corpo(Novos(true).back());
   EXPECT_EQ(j["etapa_processo_boleto"], "simulacao");
   EXPECT_EQ(j["dados_qrcode"]["chave"], "chave@pix.com");
   EXPECT_EQ(j["dado_boleto"]["descricao_instrumento_cobranca"], "boleto_pix");
@@ -207,8 +169,8 @@ TEST_F(ItauTest, WriteOffAndChangesAddressTheSlipById) {
   const std::string slip = std::string(kCash) + "/boletos/" + kId + "10900000123";
   Rotas({{"PATCH " + slip + "/baixa", {{"status", 204}}}});
   EXPECT_TRUE(ws_.Enviar(b_));
-  EXPECT_EQ(Novos().back()["path"], slip + "/baixa");
-  EXPECT_EQ(Novos().back()["body"], "{}");
+  EXPECT_EQ(Novos(true).back()["path"], slip + "/baixa");
+  EXPECT_EQ(Novos(true).back()["body"], "{}");
 
   struct Caso {
     O ocorrencia;
@@ -233,22 +195,17 @@ TEST_F(ItauTest, WriteOffAndChangesAddressTheSlipById) {
     SCOPED_TRACE(c.campo);
     t.OcorrenciaOriginal.Tipo = c.ocorrencia;
     EXPECT_TRUE(ws_.Enviar(b_));
-    EXPECT_EQ(Novos().back()["path"], slip + "/" + c.campo);
-    EXPECT_EQ(Novos().back()["body"], c.corpo);
+    EXPECT_EQ(Novos(true).back()["path"], slip + "/" + c.campo);
+    EXPECT_EQ(Novos(true).back()["body"], c.corpo);
   }
   // Refusals while the change is built: nothing is sent.
-  const size_t antes = Novos().size();
+  const size_t antes = Novos(true).size();
   t.OcorrenciaOriginal.Tipo = O::toRemessaProtestar;
   EXPECT_THROW(ws_.Enviar(b_), EFiscBoletoWSException);
   b_.Cedente.ContaDigito.clear();
   t.OcorrenciaOriginal.Tipo = O::toRemessaSustarProtesto;
-  try {
-    ws_.Enviar(b_);
-    FAIL();
-  } catch (const EFiscBoletoWSException& e) {
-    EXPECT_STREQ(e.what(), "TBoletoW_Itau_API Obrigatório informar o DigitoVerificadorAgenciaContaBeneficiario. ");
-  }
-  EXPECT_EQ(Novos().size(), antes);
+  EXPECT_EQ(FalhaEnvio(), "TBoletoW_Itau_API Obrigatório informar o DigitoVerificadorAgenciaContaBeneficiario. ");
+  EXPECT_EQ(Novos(true).size(), antes);
 }
 
 TEST_F(ItauTest, TheBanksErrorsBecomeRejections) {
@@ -256,7 +213,7 @@ TEST_F(ItauTest, TheBanksErrorsBecomeRejections) {
     int status;
     const char* corpo;
     std::string codRetorno;
-    std::vector<std::pair<std::string, std::string>> rejeicoes;
+    testing::Rejeicoes rejeicoes;
   };
   const Caso casos[] = {
       {422, R"({"codigo":"0","codigo_erro":"12","mensagem_erro":"x"})", "0", {{"12", "x"}}},
@@ -273,10 +230,7 @@ TEST_F(ItauTest, TheBanksErrorsBecomeRejections) {
     ws_.Enviar(b_);
     const auto& w = b_.ListadeBoletos()[0]->RetornoWeb;
     EXPECT_EQ(w.CodRetorno, c.codRetorno);
-    std::vector<std::pair<std::string, std::string>> r;
-    for (int i = 0; i < w.ListaRejeicao().Count(); ++i)
-      r.emplace_back(w.ListaRejeicao().Objects(i).Codigo, w.ListaRejeicao().Objects(i).Mensagem);
-    EXPECT_EQ(r, c.rejeicoes);
+    EXPECT_EQ(testing::RejeicoesDe(w), c.rejeicoes);
   }
 }
 
@@ -305,7 +259,7 @@ TEST_F(ItauTest, WithoutTheCompanysCertificateTheBankRefusesTheConnection) {
               erro == "Erro: Falha na Autenticação: Falha na conexão segura (TLS): o certificado digital da empresa não foi "
                       "informado")
       << erro;
-  EXPECT_TRUE(Novos(false).empty()) << "nothing passed the handshake";
+  EXPECT_TRUE(Novos().empty()) << "nothing passed the handshake";
   const std::string log = LerTexto(pasta_ / "ArqBoletoWS.log");
   EXPECT_NE(log.find(" - Falha Envio: TBoletoWS\r\n"), std::string::npos) << log;
   EXPECT_EQ(b_.ListadeBoletos()[0]->RetornoWeb.DadosRet.TituloRet.LinhaDig, "");
@@ -330,7 +284,7 @@ TEST_F(ItauTest, DetailedQueryReadsTheLastSlip) {
                   {"baixa", {{"motivo_baixa", "Baixa por ter sido liquidado"},
                              {"data_inclusao_alteracao_baixa", "2026-02-12T08:00:00"}}}}}}}}}}}}});
   EXPECT_TRUE(ws_.Enviar(b_));
-  EXPECT_EQ(Novos().back()["query"],
+  EXPECT_EQ(Novos(true).back()["query"],
             std::string("id_beneficiario=") + kId + "&codigo_carteira=109&nosso_numero=00000123&view=specific");
   const auto& w = b_.ListadeBoletos()[0]->RetornoWeb.DadosRet;
   EXPECT_EQ(w.IDBoleto.IDBoleto, "segundo");
@@ -369,7 +323,7 @@ TEST_F(ItauTest, MovementListsByFilterAndPage) {
                {{"status", 200}, {"body", {{"pagination", {{"page", 1}, {"total_pages", 2}}}, {"data", {{{"codigo_status", "E"}}}}}}},
                {{"status", 503}, {"body", ""}}})}});
   EXPECT_TRUE(ws_.Enviar(b_));
-  EXPECT_EQ(Novos().back()["query"], "data=2026-02-10&tipo_movimentacao=liquidacoes&page=2");
+  EXPECT_EQ(Novos(true).back()["query"], "data=2026-02-10&tipo_movimentacao=liquidacoes&page=2");
   auto& l = b_.ListaConsultaRetornoWeb;
   ASSERT_EQ(l.Count(), 1);
   EXPECT_TRUE(l.Objects(0).indicadorContinuidade);
@@ -397,7 +351,7 @@ TEST_F(ItauTest, MovementListsByFilterAndPage) {
   b_.Cedente.CedenteWS.IndicadorPix = true;
   Rotas({{"GET " + caminho, {{"status", 200}, {"body", {{"data", json::array()}}}}}});
   EXPECT_TRUE(ws_.Enviar(b_));
-  EXPECT_EQ(Novos().back()["query"], "data=2026-02-10&tipo_cobranca=bolecode&tipo_movimentacao=baixas&page=2");
+  EXPECT_EQ(Novos(true).back()["query"], "data=2026-02-10&tipo_cobranca=bolecode&tipo_movimentacao=baixas&page=2");
   f.indicadorSituacao = TFiscIndicadorSituacaoBoleto::isbAberto;
   EXPECT_THROW(ws_.Enviar(b_), EFiscBoletoWSException);
 }
@@ -434,7 +388,7 @@ TEST_F(ItauTest, TheEventsKeepTheTokenSealedBetweenRuns) {
   EXPECT_TRUE(ws_.Enviar(b_));
   EXPECT_TRUE(ws_.Enviar(b_));
   size_t tokens = 0;
-  for (const json& p : Novos(false)) tokens += p["path"] == "/api/oauth/token";
+  for (const json& p : Novos()) tokens += p["path"] == "/api/oauth/token";
   EXPECT_EQ(tokens, 1u);
   const std::string guardado = LerTexto(ini);
   EXPECT_NE(guardado.find("token="), std::string::npos);

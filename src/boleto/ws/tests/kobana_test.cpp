@@ -1,48 +1,26 @@
 // The Kobana boleto integrator against the bank double.
-#include <gtest/gtest.h>
-
-#include "boleto/banks/banks.h"
-#include "boleto/core/boleto.h"
 #include "boleto/ws/kobana.h"
-#include "boleto/ws/tests/ws_fixture.h"
+#include "boleto/ws/tests/api_fixture.h"
 
 namespace quinvo::boleto {
 namespace {
 
 using nlohmann::json;
-using testing::BankDouble;
+using testing::Dia;
 using O = TFiscTipoOcorrencia;
 
-TFiscData Dia(int a, int m, int d) { return static_cast<TFiscData>(Date{a, m, d}.Serial()); }
-
-class KobanaTest : public ::testing::Test {
+class KobanaTest : public testing::BankApiTest {
  protected:
-  static void SetUpTestSuite() { double_ = new BankDouble("integrator"); }
-  static void TearDownTestSuite() {
-    delete double_;
-    double_ = nullptr;
-  }
+  static void SetUpTestSuite() { Abrir("integrator"); }
+  static void TearDownTestSuite() { Fechar(); }
   void SetUp() override {
-    InstalarBancos();
-    InstalarBoletoWS();
-    pasta_ = double_->Pasta() / ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::remove_all(pasta_);
-    std::filesystem::create_directories(pasta_);
-    b_.Banco().SetTipoCobranca(TFiscTipoCobranca::cobItau);
+    Preparar(TFiscTipoCobranca::cobItau, {"kobana.api"});
     b_.Relogio = [] { return EncodeDateTime(2026, 3, 2, 9, 0, 0); };
     TFiscCedente& c = b_.Cedente;
-    c.FiscBoleto = &b_;
     c.IntegradoraBoleto = TFiscIntegradoraBoleto::tibKobana;
     c.Nome = "Empresa";
     c.CedenteWS.ClientSecret = std::string("kb-") + testing::kSegredo;
-    auto& ws = b_.Configuracoes.WebService;
-    ws.Ambiente = TTipoAmbienteWS::tawsHomologacao;
-    ws.EnderecosAPI["kobana.api"] = double_->Url();
-    ws.UseCertificateHTTP = false;
-    ws.TimeOut = 10000;
-    b_.Configuracoes.Arquivos.LogNivel = 4;
-    b_.Configuracoes.Arquivos.PathGravarRegistro = pasta_.string();
-    inicio_ = double_->Pedidos().size();
+    b_.Configuracoes.WebService.Ambiente = TTipoAmbienteWS::tawsHomologacao;
   }
   TFiscTitulo& Titulo(const std::string& nn) {
     TFiscTitulo& t = b_.CriarTituloNaLista();
@@ -57,20 +35,10 @@ class KobanaTest : public ::testing::Test {
     t.Sacado.Email = "m@x.com";
     return t;
   }
-  std::vector<json> Novos() const {
-    auto todos = double_->Pedidos();
-    return {todos.begin() + static_cast<long>(inicio_), todos.end()};
-  }
   static json Conta() {
     return {{"status", 200}, {"body", {{"data", {{"bank_billet_account_id", 12}, {"account_uid", "ab12"}}}}}};
   }
-  static BankDouble* double_;
-  TFiscBoleto b_;
-  TBoletoWSDispatcher ws_;
-  std::filesystem::path pasta_;
-  size_t inicio_ = 0;
 };
-BankDouble* KobanaTest::double_ = nullptr;
 
 TEST_F(KobanaTest, EachRegistrationLooksUpTheAccountAndTheSlipFirst) {
   Titulo("1");
@@ -107,7 +75,7 @@ TEST_F(KobanaTest, EachRegistrationLooksUpTheAccountAndTheSlipFirst) {
   const json& registro = p[2];
   EXPECT_EQ(registro["headers"]["X_ACCOUNT_UID"], "ab12");
   const json j = json::parse(registro["body"].get<std::string>());
-  std::ofstream(double_->Pasta() / "registro.json") << j.dump(2);
+  Guardar("registro.json", j);
   EXPECT_EQ(j.size(), 34u);
   EXPECT_EQ(j["bank_billet_account_id"], 12);
   EXPECT_EQ(j["amount"], 150.5);

@@ -144,7 +144,7 @@ TEST_F(PenseBankTest, ErrorAnswersBecomeRejections) {
   const struct {
     int status;
     std::string corpo;
-    std::vector<std::pair<std::string, std::string>> rejeicoes;
+    testing::Rejeicoes rejeicoes;
   } casos[] = {
       {400, R"(ERRO: {"message":"valor invalido"})", {{"400", "valor invalido"}}},
       {422, R"({"erros":[{"codigo":"4874","mensagem":"Convênio inválido"}]})", {{"4874", "Convênio inválido"}}},
@@ -157,12 +157,7 @@ TEST_F(PenseBankTest, ErrorAnswersBecomeRejections) {
     Titulo();
     Rotas({{"POST /Boleto", {{"status", c.status}, {"body", c.corpo}}}});
     EXPECT_FALSE(ws_.Enviar(b_));
-    const auto& l = Retorno().ListaRejeicao();
-    ASSERT_EQ(l.Count(), static_cast<int>(c.rejeicoes.size())) << c.corpo;
-    for (int i = 0; i < l.Count(); ++i) {
-      EXPECT_EQ(l.Objects(i).Codigo, c.rejeicoes[static_cast<size_t>(i)].first) << c.corpo;
-      EXPECT_EQ(l.Objects(i).Mensagem, c.rejeicoes[static_cast<size_t>(i)].second) << c.corpo;
-    }
+    EXPECT_EQ(testing::RejeicoesDe(Retorno()), c.rejeicoes) << c.corpo;
   }
   // A payer without a postal code is refused before anything is sent.
   b_.ListadeBoletos().clear();

@@ -1,10 +1,7 @@
 // The REST base and the token client against the bank double.
-#include <gtest/gtest.h>
-
 #include <regex>
 
-#include "boleto/core/boleto.h"
-#include "boleto/ws/tests/ws_fixture.h"
+#include "boleto/ws/tests/api_fixture.h"
 #include "platform/base/text.h"
 #include "platform/codec/codec.h"
 #include "platform/crypto/crypto.h"
@@ -14,60 +11,42 @@ namespace quinvo::boleto {
 namespace {
 
 using nlohmann::json;
-using testing::BankDouble;
 using testing::Enderecos;
 using testing::LerTexto;
 using testing::TokenOk;
 
-class RestTest : public ::testing::Test {
+class RestTest : public testing::BankApiTest {
  protected:
-  static void SetUpTestSuite() { double_ = new BankDouble("rest-base"); }
-  static void TearDownTestSuite() {
-    delete double_;
-    double_ = nullptr;
-  }
+  static void SetUpTestSuite() { Abrir("rest-base"); }
+  static void TearDownTestSuite() { Fechar(); }
   void SetUp() override {
-    pasta_ = double_->Pasta() / ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::remove_all(pasta_);
-    std::filesystem::create_directories(pasta_);
-    testing::PrepararBoleto(boleto_, pasta_);
+    PrepararLog();
+    testing::PrepararBoleto(b_, pasta_);
     Enderecos() = {double_->Url(), "", double_->Url(), true};
-    inicio_ = double_->Pedidos().size();
   }
-  std::vector<json> Novos() const {
-    auto todos = double_->Pedidos();
-    return {todos.begin() + static_cast<long>(inicio_), todos.end()};
-  }
-  void Cenario(json rotas) { double_->Cenario({{"routes", rotas}}); }
   void Titulos(int n) {
     for (int i = 1; i <= n; ++i) {
-      TFiscTitulo& t = boleto_.CriarTituloNaLista();
+      TFiscTitulo& t = b_.CriarTituloNaLista();
       t.NumeroDocumento = "D" + std::to_string(i);
       t.Sacado.NomeSacado = "João Ação";
     }
   }
-  static BankDouble* double_;
-  TFiscBoleto boleto_;
-  TBoletoWSDispatcher ws_;
-  std::filesystem::path pasta_;
-  size_t inicio_ = 0;
 };
-BankDouble* RestTest::double_ = nullptr;
 
 TEST_F(RestTest, SuccessIsStatus200To207) {
   Titulos(1);
   for (int status : {200, 201, 207, 208, 400, 500}) {
-    Cenario({{"POST /oauth/token", TokenOk()}, {"POST /v1/boletos", {{"status", status}, {"body", {{"x", 1}}}}}});
-    EXPECT_EQ(ws_.Enviar(boleto_), status <= 207) << status;
-    EXPECT_EQ(boleto_.ListadeBoletos()[0]->RetornoWeb.HTTPResultCode, status);
+    Rotas({{"POST /oauth/token", TokenOk()}, {"POST /v1/boletos", {{"status", status}, {"body", {{"x", 1}}}}}});
+    EXPECT_EQ(ws_.Enviar(b_), status <= 207) << status;
+    EXPECT_EQ(b_.ListadeBoletos()[0]->RetornoWeb.HTTPResultCode, status);
   }
 }
 
 TEST_F(RestTest, ThreeTitlesCostOneTokenAndGoOutAsUtf8WithTheirHeaders) {
   Titulos(3);
-  Cenario({{"POST /oauth/token", TokenOk()},
+  Rotas({{"POST /oauth/token", TokenOk()},
            {"POST /v1/boletos", {{"status", 201}, {"body", {{"linhaDigitavel", "123"}}}, {"gzip", true}}}});
-  EXPECT_TRUE(ws_.Enviar(boleto_));
+  EXPECT_TRUE(ws_.Enviar(b_));
   const auto pedidos = Novos();
   ASSERT_EQ(pedidos.size(), 4u);
   EXPECT_EQ(pedidos[0]["path"], "/oauth/token");
@@ -81,7 +60,7 @@ TEST_F(RestTest, ThreeTitlesCostOneTokenAndGoOutAsUtf8WithTheirHeaders) {
     EXPECT_EQ(json::parse(pedidos[i]["body"].get<std::string>())["nome"], "João Ação");
   }
   // The gzip answer was read as its text.
-  EXPECT_EQ(boleto_.ListadeBoletos()[2]->RetornoWeb.DadosRet.TituloRet.LinhaDig, "123");
+  EXPECT_EQ(b_.ListadeBoletos()[2]->RetornoWeb.DadosRet.TituloRet.LinhaDig, "123");
   const std::string log = LerTexto(pasta_ / "ArqBoletoWS.log");
   EXPECT_NE(log.find("URL: [POST] " + double_->Url("/v1/boletos")), std::string::npos);
   // The token's validity is logged as a date and time, not as a day number.
@@ -103,10 +82,10 @@ TEST_F(RestTest, AFailedTokenStopsTheTitleWithTheBanksText) {
       {{{"status", 400}, {"body", {{"error_title", "titulo"}}}}, "Falha na Autenticação: HTTP_Code=400 Erro=titulo"},
   };
   for (const auto& c : casos) {
-    Cenario({{"POST /oauth/token", c.resposta}, {"POST /v1/boletos", {{"status", 201}}}});
+    Rotas({{"POST /oauth/token", c.resposta}, {"POST /v1/boletos", {{"status", 201}}}});
     inicio_ = double_->Pedidos().size();
     try {
-      ws_.Enviar(boleto_);
+      ws_.Enviar(b_);
       ADD_FAILURE();
     } catch (const std::exception& e) {
       EXPECT_EQ(e.what(), c.mensagem);
@@ -118,9 +97,9 @@ TEST_F(RestTest, AFailedTokenStopsTheTitleWithTheBanksText) {
 
 TEST_F(RestTest, ASuccessWithoutATokenNeverSendsBearerAlone) {
   Titulos(1);
-  Cenario({{"POST /oauth/token", {{"status", 200}, {"body", {{"expires_in", 60}}}}}, {"POST /v1/boletos", {{"status", 201}}}});
+  Rotas({{"POST /oauth/token", {{"status", 200}, {"body", {{"expires_in", 60}}}}}, {"POST /v1/boletos", {{"status", 201}}}});
   try {
-    ws_.Enviar(boleto_);
+    ws_.Enviar(b_);
     FAIL();
   } catch (const EFiscBoletoWSException& e) {
     EXPECT_STREQ(e.what(), "Erro ao gerar token de Autenticação: ");
@@ -130,21 +109,21 @@ TEST_F(RestTest, ASuccessWithoutATokenNeverSendsBearerAlone) {
 
 TEST_F(RestTest, AnEnvironmentWithoutAddressIsRefused) {
   Titulos(1);
-  boleto_.Configuracoes.WebService.Ambiente = TTipoAmbienteWS::tawsSandBox;
-  Cenario({{"POST /oauth/token", TokenOk()}});
+  b_.Configuracoes.WebService.Ambiente = TTipoAmbienteWS::tawsSandBox;
+  Rotas({{"POST /oauth/token", TokenOk()}});
   try {
-    ws_.Enviar(boleto_);
+    ws_.Enviar(b_);
     FAIL();
   } catch (const std::exception& e) {
     EXPECT_STREQ(e.what(), "Falha na Autenticação: A URL SandBox não foi definida para o metodo");
   }
   // A token from the application, and then the request's own endpoint.
-  boleto_.OnPrecisaAutenticar = [](std::string& t, TFiscData& v) {
+  b_.OnPrecisaAutenticar = [](std::string& t, TFiscData& v) {
     t = "do-app";
     v = 1e9;
   };
   try {
-    ws_.Enviar(boleto_);
+    ws_.Enviar(b_);
     FAIL();
   } catch (const EFiscBoletoWSException& e) {
     EXPECT_STREQ(e.what(), "A URL SandBox não foi definida para o metodo");
@@ -153,22 +132,22 @@ TEST_F(RestTest, AnEnvironmentWithoutAddressIsRefused) {
 
 TEST_F(RestTest, TheApplicationsTokenSavesTheRequestButANewOneIsForced) {
   Titulos(1);
-  Cenario({{"POST /oauth/token", TokenOk(600)}, {"POST /v1/boletos", {{"status", 201}}}});
-  const TFiscData agora = AgoraBoleto(boleto_);
+  Rotas({{"POST /oauth/token", TokenOk(600)}, {"POST /v1/boletos", {{"status", 201}}}});
+  const TFiscData agora = AgoraBoleto(b_);
   std::vector<std::string> guardados;
-  boleto_.OnPrecisaAutenticar = [&](std::string& t, TFiscData& v) {
+  b_.OnPrecisaAutenticar = [&](std::string& t, TFiscData& v) {
     t = "guardado";
     v = agora + 10.0 / 1440;
   };
-  boleto_.OnDepoisAutenticar = [&](const std::string& t, TFiscData) { guardados.push_back(t); };
-  EXPECT_TRUE(ws_.Enviar(boleto_));
+  b_.OnDepoisAutenticar = [&](const std::string& t, TFiscData) { guardados.push_back(t); };
+  EXPECT_TRUE(ws_.Enviar(b_));
   auto pedidos = Novos();
   ASSERT_EQ(pedidos.size(), 1u);
   EXPECT_EQ(pedidos[0]["headers"]["Authorization"], "Bearer guardado");
 
   std::string token;
   TFiscData validade = 0;
-  EXPECT_TRUE(ws_.NovoTokenAutenticacao(boleto_, token, validade));
+  EXPECT_TRUE(ws_.NovoTokenAutenticacao(b_, token, validade));
   EXPECT_EQ(token, std::string("tk-") + testing::kSegredo);
   EXPECT_NEAR(validade, agora + 600.0 / 86400, 5.0 / 86400);
   EXPECT_EQ(Novos().back()["path"], "/oauth/token");
@@ -179,10 +158,10 @@ TEST_F(RestTest, QueryModeEncodesTheScopeOnce) {
   Titulos(1);
   Enderecos().payload = false;
   for (const std::string scope : {"boletos.write boletos.read", "boletos.write%20boletos.read"}) {
-    boleto_.Cedente.CedenteWS.Scope = scope;
-    Cenario({{"POST /oauth/token", TokenOk()}, {"POST /v1/boletos", {{"status", 201}}}});
+    b_.Cedente.CedenteWS.Scope = scope;
+    Rotas({{"POST /oauth/token", TokenOk()}, {"POST /v1/boletos", {{"status", 201}}}});
     inicio_ = double_->Pedidos().size();
-    EXPECT_TRUE(ws_.Enviar(boleto_));
+    EXPECT_TRUE(ws_.Enviar(b_));
     const auto p = Novos().front();
     EXPECT_EQ(p["query"], "grant_type=client_credentials&scope=boletos.write%20boletos.read");
     EXPECT_EQ(p["body"], "");
@@ -190,38 +169,38 @@ TEST_F(RestTest, QueryModeEncodesTheScopeOnce) {
 }
 
 TEST_F(RestTest, ListQueriesGoToTheListReader) {
-  boleto_.Operacao = TOperacao::tpConsulta;
-  Cenario({{"POST /oauth/token", TokenOk()}, {"GET /v1/boletos/lista", {{"status", 200}, {"body", {{"itens", 2}}}}},
+  b_.Operacao = TOperacao::tpConsulta;
+  Rotas({{"POST /oauth/token", TokenOk()}, {"GET /v1/boletos/lista", {{"status", 200}, {"body", {{"itens", 2}}}}},
            {"POST /v1/boletos", {{"status", 200}, {"body", {{"item", 1}}}}}});
-  EXPECT_TRUE(ws_.Enviar(boleto_));
-  ASSERT_EQ(boleto_.ListaConsultaRetornoWeb.Count(), 1);
-  EXPECT_EQ(boleto_.ListaConsultaRetornoWeb.Objects(0).JSON, R"({"itens": 2})");
+  EXPECT_TRUE(ws_.Enviar(b_));
+  ASSERT_EQ(b_.ListaConsultaRetornoWeb.Count(), 1);
+  EXPECT_EQ(b_.ListaConsultaRetornoWeb.Objects(0).JSON, R"({"itens": 2})");
   // With titles in the list, the query answers still go to the list reader.
   Titulos(2);
-  EXPECT_TRUE(ws_.Enviar(boleto_));
-  EXPECT_EQ(boleto_.ListaConsultaRetornoWeb.Count(), 3);
+  EXPECT_TRUE(ws_.Enviar(b_));
+  EXPECT_EQ(b_.ListaConsultaRetornoWeb.Count(), 3);
 }
 
 TEST_F(RestTest, ARefusedConnectionHasNoStatusAndTheSocketError) {
   Titulos(1);
-  Cenario({{"POST /oauth/token", TokenOk()}});
-  boleto_.OnPrecisaAutenticar = [](std::string& t, TFiscData& v) {
+  Rotas({{"POST /oauth/token", TokenOk()}});
+  b_.OnPrecisaAutenticar = [](std::string& t, TFiscData& v) {
     t = "do-app";
     v = 1e9;
   };
   Enderecos().base = "https://127.0.0.1:1";
-  EXPECT_FALSE(ws_.Enviar(boleto_));
+  EXPECT_FALSE(ws_.Enviar(b_));
   EXPECT_EQ(ws_.RetornoBanco().CodRetorno, net::kHttpConnectRefused);
-  EXPECT_EQ(boleto_.ListadeBoletos()[0]->RetornoWeb.HTTPResultCode, 0);
+  EXPECT_EQ(b_.ListadeBoletos()[0]->RetornoWeb.HTTPResultCode, 0);
 }
 
 TEST_F(RestTest, AHeaderValueWithALineBreakIsRefused) {
   Titulos(1);
-  boleto_.OnPrecisaAutenticar = [](std::string& t, TFiscData& v) {
+  b_.OnPrecisaAutenticar = [](std::string& t, TFiscData& v) {
     t = "a\r\nX-Injetado: 1";
     v = 1e9;
   };
-  EXPECT_THROW(ws_.Enviar(boleto_), std::exception);
+  EXPECT_THROW(ws_.Enviar(b_), std::exception);
   EXPECT_TRUE(Novos().empty());
 }
 

@@ -1,51 +1,30 @@
 // Banco Safra's collection API against the bank double.
-#include <gtest/gtest.h>
-
-#include "boleto/banks/banks.h"
-#include "boleto/core/boleto.h"
 #include "boleto/ws/safra.h"
+#include "boleto/ws/tests/api_fixture.h"
 #include "boleto/ws/tests/layout_stand_in.h"
-#include "boleto/ws/tests/ws_fixture.h"
 
 namespace quinvo::boleto {
 namespace {
 
 using nlohmann::json;
-using testing::BankDouble;
-using testing::TokenOk;
+using testing::Dia;
 
-TFiscData Dia(int a, int m, int d) { return static_cast<TFiscData>(Date{a, m, d}.Serial()); }
-
-class SafraTest : public ::testing::Test {
+class SafraTest : public testing::BankApiTest {
  protected:
-  static void SetUpTestSuite() { double_ = new BankDouble("safra"); }
-  static void TearDownTestSuite() {
-    delete double_;
-    double_ = nullptr;
-  }
+  static void SetUpTestSuite() { Abrir("safra"); }
+  static void TearDownTestSuite() { Fechar(); }
   void SetUp() override {
-    InstalarBancos();
-    InstalarBoletoWS();
-    pasta_ = double_->Pasta() / ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::remove_all(pasta_);
-    std::filesystem::create_directories(pasta_);
+    Preparar(TFiscTipoCobranca::cobBancoSafra, {"safra.api"});
+    tokenRota_ = "POST /gateway/v1/oauth2/token";
     testing::UsarLayoutTeste(b_, TFiscTipoCobranca::cobBancoSafra, 422, 9, "7", "12");
     TFiscCedente& c = b_.Cedente;
-    c.FiscBoleto = &b_;
     c.Agencia = "00150";
     c.Conta = "00012345";
     c.ContaDigito = "6";
     c.CedenteWS.ClientID = "safra-cli";
     c.CedenteWS.KeyUser = "usuario@empresa";
     c.CedenteWS.ClientSecret = std::string("p@ss ") + testing::kSegredo;
-    auto& ws = b_.Configuracoes.WebService;
-    ws.Ambiente = TTipoAmbienteWS::tawsHomologacao;
-    ws.EnderecosAPI["safra.api"] = double_->Url();
-    ws.UseCertificateHTTP = false;
-    ws.TimeOut = 10000;
-    b_.Configuracoes.Arquivos.LogNivel = 4;
-    b_.Configuracoes.Arquivos.PathGravarRegistro = pasta_.string();
-    inicio_ = double_->Pedidos().size();
+    b_.Configuracoes.WebService.Ambiente = TTipoAmbienteWS::tawsHomologacao;
   }
   TFiscTitulo& Titulo() {
     TFiscTitulo& t = b_.CriarTituloNaLista();
@@ -60,21 +39,7 @@ class SafraTest : public ::testing::Test {
     t.Sacado.Complemento = "ap 1";
     return t;
   }
-  void Rotas(json rotas) {
-    rotas["POST /gateway/v1/oauth2/token"] = TokenOk();
-    double_->Cenario({{"routes", rotas}});
-  }
-  std::vector<json> Novos() const {
-    auto todos = double_->Pedidos();
-    return {todos.begin() + static_cast<long>(inicio_), todos.end()};
-  }
-  static BankDouble* double_;
-  TFiscBoleto b_;
-  TBoletoWSDispatcher ws_;
-  std::filesystem::path pasta_;
-  size_t inicio_ = 0;
 };
-BankDouble* SafraTest::double_ = nullptr;
 
 TEST_F(SafraTest, RegistrationWithAPasswordGrant) {
   TFiscTitulo& t = Titulo();
@@ -91,7 +56,7 @@ TEST_F(SafraTest, RegistrationWithAPasswordGrant) {
   EXPECT_EQ(p[0]["body"], "client_id=safra-cli&username=usuario@empresa&password=p@ss ***&refresh_token=&grant_type=password");
   EXPECT_EQ(p[1]["headers"]["Safra-Correlation-ID"], "07ce07e4-8f59-5295-c586-4af123be9c0d");
   const json j = json::parse(p[1]["body"].get<std::string>());
-  std::ofstream(double_->Pasta() / "registro.json") << j.dump(2);
+  Guardar("registro.json", j);
   EXPECT_EQ(j["agencia"], "00150");
   EXPECT_EQ(j["conta"], "123456");
   const json& d = j["documento"];

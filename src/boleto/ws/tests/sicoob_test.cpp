@@ -1,11 +1,7 @@
 // Sicoob's collection API, versions 3 and 2, against the bank double.
-#include <gtest/gtest.h>
-
-#include "boleto/banks/banks.h"
-#include "boleto/core/boleto.h"
 #include "boleto/ws/sicoob.h"
+#include "boleto/ws/tests/api_fixture.h"
 #include "boleto/ws/tests/layout_stand_in.h"
-#include "boleto/ws/tests/ws_fixture.h"
 #include "boleto/ws/valores.h"
 #include "platform/codec/compress.h"
 #include "platform/crypto/encoding.h"
@@ -15,35 +11,22 @@ namespace quinvo::boleto {
 namespace {
 
 using nlohmann::json;
-using testing::BankDouble;
+using testing::Dia;
 using testing::LerTexto;
-using testing::TokenOk;
 using O = TFiscTipoOcorrencia;
-
-TFiscData Dia(int a, int m, int d) { return static_cast<TFiscData>(Date{a, m, d}.Serial()); }
 
 const std::string kTokenTeste = std::string("tt-") + testing::kSegredo;
 
 // One double per API version: its own folder below test-output/boleto-ws.
-class SicoobBase : public ::testing::Test {
+class SicoobBase : public testing::BankApiTest {
  protected:
-  static BankDouble* Double(int versao) {
-    static std::unique_ptr<BankDouble> v3, v2;
-    std::unique_ptr<BankDouble>& d = versao == 3 ? v3 : v2;
-    if (!d) d = std::make_unique<BankDouble>(versao == 3 ? "sicoob-v3" : "sicoob-v2", true);
-    return d.get();
-  }
   void Preparar(int versao) {
     versao_ = versao;
-    InstalarBancos();
-    InstalarBoletoWS();
-    double_ = Double(versao);
-    pasta_ = double_->Pasta() / ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::remove_all(pasta_);
-    std::filesystem::create_directories(pasta_);
+    Usar(versao == 3 ? "sicoob-v3" : "sicoob-v2", true);
+    BankApiTest::Preparar(TFiscTipoCobranca::cobBancoSicoob, {"sicoob.api", "sicoob.sandbox", "sicoob.auth"});
+    tokenRota_ = "POST /auth/realms/cooperado/protocol/openid-connect/token";
     testing::UsarLayoutTeste(b_, TFiscTipoCobranca::cobBancoSicoob, 756, 7, "4", "0123");
     TFiscCedente& c = b_.Cedente;
-    c.FiscBoleto = &b_;
     c.CodigoCedente = "0025";
     c.Modalidade = "01";
     c.Conta = "12345";
@@ -55,16 +38,10 @@ class SicoobBase : public ::testing::Test {
     ws.VersaoDF = versao == 3 ? "v3" : "";
     ws.Ambiente = TTipoAmbienteWS::tawsHomologacao;
     ws.TokenTesteSicoob = crypto::SecretBox::Default().Seal(kTokenTeste);
-    ws.EnderecosAPI["sicoob.api"] = double_->Url();
-    ws.EnderecosAPI["sicoob.sandbox"] = double_->Url();
-    ws.EnderecosAPI["sicoob.auth"] = double_->Url();
     const auto& pki = crypto::testing::TestPki::Shared();
     ws.Certificado = pki.company().cert_pem;
     ws.ChavePrivada = pki.company().key_pem;
-    ws.TimeOut = 10000;
-    b_.Configuracoes.Arquivos.LogNivel = 4;
-    b_.Configuracoes.Arquivos.PathGravarRegistro = pasta_.string();
-    inicio_ = double_->Pedidos().size();
+    ws.UseCertificateHTTP = true;
   }
   std::string Base() const {
     return versao_ == 3 ? "/sicoob/sandbox/cobranca-bancaria/v3" : "/sicoob/sandbox/cobranca-bancaria/v2";
@@ -84,14 +61,6 @@ class SicoobBase : public ::testing::Test {
     t.Sacado.Email = "maria@example.com";
     return t;
   }
-  void Rotas(json rotas) {
-    rotas["POST /auth/realms/cooperado/protocol/openid-connect/token"] = TokenOk();
-    double_->Cenario({{"routes", rotas}});
-  }
-  std::vector<json> Novos() const {
-    auto todos = double_->Pedidos();
-    return {todos.begin() + static_cast<long>(inicio_), todos.end()};
-  }
   json Corpo(const json& pedido) const { return json::parse(pedido["body"].get<std::string>()); }
   static std::string Cabecalho(const json& pedido, const std::string& nome) {
     for (const auto& [k, v] : pedido["headers"].items())
@@ -100,11 +69,6 @@ class SicoobBase : public ::testing::Test {
   }
 
   int versao_ = 3;
-  BankDouble* double_ = nullptr;
-  TFiscBoleto b_;
-  TBoletoWSDispatcher ws_;
-  std::filesystem::path pasta_;
-  size_t inicio_ = 0;
 };
 
 class SicoobV3Test : public SicoobBase {
@@ -360,12 +324,7 @@ TEST_F(SicoobV3Test, TheMovementListGoesInThreeSteps) {
   b_.Operacao = TOperacao::tpConsulta;
   f.NumeroProtocolo = 0;
   f.Identificador = "7";
-  try {
-    ws_.Enviar(b_);
-    FAIL();
-  } catch (const EFiscBoletoWSException& e) {
-    EXPECT_STREQ(e.what(), "Para sicoob seguir a ordem para o processo de consulta em lista");
-  }
+  EXPECT_EQ(FalhaEnvio(), "Para sicoob seguir a ordem para o processo de consulta em lista");
   EXPECT_TRUE(Novos().empty());
 
   const json movimentos = json::array(
@@ -475,21 +434,11 @@ TEST_F(SicoobV2Test, ChangesHaveAPathPerKindAndTheListIsRefused) {
   }
   b_.ListadeBoletos().clear();
   b_.Operacao = TOperacao::tpConsulta;
-  try {
-    ws_.Enviar(b_);
-    FAIL();
-  } catch (const EFiscBoletoWSException& e) {
-    EXPECT_STREQ(e.what(), "TBoletoW_SicoobOperação CONSULTA_BOLETO nao Implementado para este Banco");
-  }
+  EXPECT_EQ(FalhaEnvio(), "TBoletoW_SicoobOperação CONSULTA_BOLETO nao Implementado para este Banco");
   b_.Configuracoes.WebService.Ambiente = TTipoAmbienteWS::tawsSandBox;
   b_.Operacao = TOperacao::tpInclui;
   Titulo();
-  try {
-    ws_.Enviar(b_);
-    FAIL();
-  } catch (const EFiscBoletoWSException& e) {
-    EXPECT_STREQ(e.what(), "A URL SandBox não foi definida para o metodo");
-  }
+  EXPECT_EQ(FalhaEnvio(), "A URL SandBox não foi definida para o metodo");
 }
 
 TEST_F(SicoobV2Test, AnswersOfTheSecondVersion) {

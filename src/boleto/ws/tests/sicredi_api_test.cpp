@@ -253,7 +253,7 @@ TEST_F(SicrediApiTest, ErrorAnswersBecomeRejections) {
   const struct {
     int status;
     std::string corpo;
-    std::vector<std::pair<std::string, std::string>> rejeicoes;
+    testing::Rejeicoes rejeicoes;
   } casos[] = {
       {400, R"({"status":"400","error":"Bad Request","message":"codigoBeneficiario invalido"})",
        {{"400", "codigoBeneficiario invalido"}}},
@@ -266,12 +266,7 @@ TEST_F(SicrediApiTest, ErrorAnswersBecomeRejections) {
     b_.ListadeBoletos().erase(b_.ListadeBoletos().begin());
     Rotas({{"POST " + base_ + "/boletos", {{"status", c.status}, {"body", c.corpo}}}});
     EXPECT_FALSE(ws_.Enviar(b_));
-    const auto& l = Retorno().ListaRejeicao();
-    ASSERT_EQ(l.Count(), static_cast<int>(c.rejeicoes.size())) << c.status;
-    for (int i = 0; i < l.Count(); ++i) {
-      EXPECT_EQ(l.Objects(i).Codigo, c.rejeicoes[static_cast<size_t>(i)].first);
-      EXPECT_EQ(l.Objects(i).Mensagem, c.rejeicoes[static_cast<size_t>(i)].second);
-    }
+    EXPECT_EQ(testing::RejeicoesDe(Retorno()), c.rejeicoes) << c.status;
   }
 }
 

@@ -111,7 +111,7 @@ TEST_F(SisprimeTest, AnswersRefusedOrDetailed) {
   b_.Operacao = TOperacao::tpConsultaDetalhe;
   const struct {
     std::string corpo;
-    std::vector<std::pair<std::string, std::string>> rejeicoes;
+    testing::Rejeicoes rejeicoes;
   } casos[] = {
       {R"({"status_retorno":"3","descricao":"Inconsistente","inconsistencias":[{"codigo_inconsistencia":"17","descricao_inconsistencia":"CEP"},7]})",
        {{"3", "Inconsistente"}, {"17", "CEP"}}},
@@ -121,12 +121,7 @@ TEST_F(SisprimeTest, AnswersRefusedOrDetailed) {
     t.RetornoWeb = TFiscBoletoRetornoWS();
     Rotas({{"POST /webservice/consultar-boleto", {{"status", 200}, {"body", c.corpo}}}});
     EXPECT_TRUE(ws_.Enviar(b_));
-    const auto& l = Retorno().ListaRejeicao();
-    ASSERT_EQ(l.Count(), static_cast<int>(c.rejeicoes.size()));
-    for (int i = 0; i < l.Count(); ++i) {
-      EXPECT_EQ(l.Objects(i).Codigo, c.rejeicoes[static_cast<size_t>(i)].first);
-      EXPECT_EQ(l.Objects(i).Mensagem, c.rejeicoes[static_cast<size_t>(i)].second);
-    }
+    EXPECT_EQ(testing::RejeicoesDe(Retorno()), c.rejeicoes);
   }
   t.RetornoWeb = TFiscBoletoRetornoWS();
   Rotas({{"POST /webservice/consultar-boleto",

@@ -1,10 +1,7 @@
 // The SOAP base against the bank double.
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 
-#include "boleto/core/boleto.h"
-#include "boleto/ws/tests/ws_fixture.h"
+#include "boleto/ws/tests/api_fixture.h"
 #include "platform/codec/codec.h"
 #include "platform/crypto/crypto.h"
 #include "platform/crypto/encoding.h"
@@ -13,7 +10,6 @@ namespace quinvo::boleto {
 namespace {
 
 using nlohmann::json;
-using testing::BankDouble;
 using testing::LerTexto;
 
 std::string& BaseSoap() {
@@ -59,39 +55,29 @@ class TRetornoEnvio_SoapTeste : public TRetornoEnvioSOAP {
   }
 };
 
-class SoapTest : public ::testing::Test {
+class SoapTest : public testing::BankApiTest {
  protected:
-  static void SetUpTestSuite() { double_ = new BankDouble("soap-base"); }
-  static void TearDownTestSuite() {
-    delete double_;
-    double_ = nullptr;
-  }
+  static void SetUpTestSuite() { Abrir("soap-base"); }
+  static void TearDownTestSuite() { Fechar(); }
   void SetUp() override {
-    pasta_ = double_->Pasta() / ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::remove_all(pasta_);
-    std::filesystem::create_directories(pasta_);
-    testing::PrepararBoleto(boleto_, pasta_);
+    PrepararLog();
+    testing::PrepararBoleto(b_, pasta_);
     RegistrarParBoletoWS({TFiscTipoCobranca::cobBancoMercantil, {},
                           [](TBoletoWSDispatcher& d) { return std::make_unique<TBoletoW_SoapTeste>(d); },
                           [](TFiscBoleto& b) { return std::make_unique<TRetornoEnvio_SoapTeste>(b); }, ""});
-    boleto_.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBancoMercantil);
-    boleto_.CriarTituloNaLista().NumeroDocumento = "D1";
+    b_.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBancoMercantil);
+    b_.CriarTituloNaLista().NumeroDocumento = "D1";
     BaseSoap() = double_->Url();
     ComAutorizacao() = false;
   }
   void Resposta(int status, const std::string& corpo) {
     double_->Cenario({{"routes", {{"POST /soap/registro", {{"status", status}, {"body", corpo}, {"type", "text/xml"}}}}}});
   }
-  static BankDouble* double_;
-  TFiscBoleto boleto_;
-  TBoletoWSDispatcher ws_;
-  std::filesystem::path pasta_;
 };
-BankDouble* SoapTest::double_ = nullptr;
 
 TEST_F(SoapTest, TheEnvelopeGoesOutWellFormedWithTheDocumentInsideItsRoot) {
   Resposta(200, "<r>&#231;&amp;</r>");
-  EXPECT_TRUE(ws_.Enviar(boleto_));
+  EXPECT_TRUE(ws_.Enviar(b_));
   const auto pedidos = double_->Pedidos();
   ASSERT_FALSE(pedidos.empty());
   const json& p = pedidos.back();
@@ -104,17 +90,17 @@ TEST_F(SoapTest, TheEnvelopeGoesOutWellFormedWithTheDocumentInsideItsRoot) {
   std::ofstream(arquivo) << p["body"].get<std::string>();
   EXPECT_EQ(std::system(("xmllint --noout --nonet " + arquivo.string()).c_str()), 0);
   // The answer read with its character references replaced.
-  EXPECT_EQ(boleto_.ListadeBoletos()[0]->RetornoWeb.JSON, "<r>ç&</r>");
+  EXPECT_EQ(b_.ListadeBoletos()[0]->RetornoWeb.JSON, "<r>ç&</r>");
 }
 
 TEST_F(SoapTest, OnThePlainPathOnlyStatus200To202Succeed) {
   Resposta(202, "<ok/>");
-  EXPECT_TRUE(ws_.Enviar(boleto_));
+  EXPECT_TRUE(ws_.Enviar(b_));
   Resposta(203, "<quase/>");
-  EXPECT_THROW(ws_.Enviar(boleto_), EFiscBoletoWSSOAPException);
+  EXPECT_THROW(ws_.Enviar(b_), EFiscBoletoWSSOAPException);
   Resposta(500, "<falha/>");
   try {
-    ws_.Enviar(boleto_);
+    ws_.Enviar(b_);
     FAIL();
   } catch (const EFiscBoletoWSSOAPException& e) {
     EXPECT_NE(std::string(e.what()).find("Erro HTTP: 500"), std::string::npos);
@@ -124,11 +110,11 @@ TEST_F(SoapTest, OnThePlainPathOnlyStatus200To202Succeed) {
 TEST_F(SoapTest, WithAnAuthorizationLineAnErrorStatusIsAFalseResultForTheReader) {
   ComAutorizacao() = true;
   Resposta(500, "<falha>x</falha>");
-  EXPECT_FALSE(ws_.Enviar(boleto_));
+  EXPECT_FALSE(ws_.Enviar(b_));
   const auto p = double_->Pedidos().back();
   EXPECT_EQ(p["headers"]["Content-Type"], "text/xml; charset=utf-8");
-  EXPECT_EQ(boleto_.ListadeBoletos()[0]->RetornoWeb.HTTPResultCode, 500);
-  EXPECT_EQ(boleto_.ListadeBoletos()[0]->RetornoWeb.JSON, "<falha>x</falha>");
+  EXPECT_EQ(b_.ListadeBoletos()[0]->RetornoWeb.HTTPResultCode, 500);
+  EXPECT_EQ(b_.ListadeBoletos()[0]->RetornoWeb.JSON, "<falha>x</falha>");
 }
 
 TEST_F(SoapTest, AMissingOverrideNamesTheBankClass) {
@@ -148,8 +134,8 @@ TEST_F(SoapTest, AMissingOverrideNamesTheBankClass) {
                             return b;
                           },
                           [](TFiscBoleto& b) { return std::make_unique<TRetornoEnvioSOAP>(b); }, ""});
-    boleto_.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBancoSafra);
-    d.Enviar(boleto_);
+    b_.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBancoSafra);
+    d.Enviar(b_);
     FAIL();
   } catch (const EFiscBoletoWSSOAPException& e) {
     EXPECT_STREQ(e.what(), "SemEnvelopeMetodo DefinirAtributosEnvelope nao Implementado ");

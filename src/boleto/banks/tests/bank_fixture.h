@@ -1,0 +1,176 @@
+#pragma once
+// The frame of a bank layout's tests: the component on the bank with the
+// clock stopped, the company of the tests as beneficiary, titles with the
+// usual payer, and remittances and returns written in the tests' folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "boleto/banks/banks.h"
+#include "boleto/core/boleto.h"
+#include "boleto/core/cnab_record.h"
+#include "boleto/testing/cnab_lines.h"
+#include "boleto/testing/message.h"
+#include "boleto/testing/output.h"
+#include "platform/base/text.h"
+
+namespace quinvo::boleto::testing {
+
+// The message of the slip error `f` raises ("" when none).
+inline std::string Message(const std::function<void()>& f) { return MessageOf<EFiscBoleto>(f); }
+// Characters `pos`..`pos+len-1` (1-based) of a line.
+inline std::string At(const std::string& line, size_t pos, size_t len) { return CharsAt(line, pos, len); }
+
+// Every line of a written file against the record table of its kind, one
+// letter of `kinds` a line; the lines of a 400 file also carry their number
+// in 395-400.
+inline void ExpectRecords(const std::vector<std::string>& lines, std::string_view kinds,
+                          std::span<const TFiscCampoCNAB> (*table)(char), int width = 400) {
+  ASSERT_EQ(lines.size(), kinds.size());
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const auto faults = ConferirRegistroCNAB(lines[i], width, table(kinds[i]));
+    EXPECT_TRUE(faults.empty()) << "line " << i + 1 << ": " << (faults.empty() ? "" : faults[0]);
+    if (width == 400) EXPECT_EQ(CharsAt(lines[i], 395, 6), text::PadLeft(std::to_string(i + 1), 6, '0')) << i + 1;
+  }
+}
+
+// A 240 file as FEBRABAN lays it out, each line against the record table of
+// its kind: the file header, a batch header, a detail by its segment letter
+// (14), any other by its record type (8); with `banco`, every line under that
+// bank's number. Returns each detail's segment letter and number (9-13).
+inline std::string ExpectRecords240(const std::vector<std::string>& lines,
+                                    std::span<const TFiscCampoCNAB> (*table)(char), const std::string& banco = "") {
+  std::string letras;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string& l = lines[i];
+    if (!banco.empty()) EXPECT_EQ(l.substr(0, 3), banco) << "line " << i + 1;
+    const char kind = i == 0 ? 'A' : l[7] == '1' ? 'L' : l[7] == '3' ? l[13] : l[7];
+    if (l[7] == '3') letras += l.substr(13, 1) + l.substr(8, 5);
+    const auto faults = ConferirRegistroCNAB(l, 240, table(kind));
+    EXPECT_TRUE(faults.empty()) << "line " << i + 1 << ": " << (faults.empty() ? "" : faults[0]);
+  }
+  return letras;
+}
+
+// A reason code's wording under a layout.
+struct Motivo {
+  TFiscLayoutRemessa layout;
+  TFiscTipoOcorrencia tipo;
+  int motivo;
+  const char* texto;
+};
+// Each reason as the component's bank words it under the case's layout.
+inline void ExpectMotivos(TFiscBoleto& b, std::span<const Motivo> casos) {
+  for (const Motivo& c : casos) {
+    b.LayoutRemessa = c.layout;
+    EXPECT_EQ(b.Banco().BancoClass().CodMotivoRejeicaoToDescricao(c.tipo, c.motivo), c.texto)
+        << static_cast<int>(c.tipo) << "/" << c.motivo;
+  }
+}
+
+// Who pays a test title; an empty field stays unset.
+struct Pagador {
+  TFiscPessoa pessoa = TFiscPessoa::pFisica;
+  std::string nome = "José da Silva";
+  std::string documento = "123.456.789-09";
+  std::string logradouro;
+  std::string numero;
+  std::string bairro;
+  std::string cep;
+  std::string cidade;
+  std::string uf;
+};
+// The payer at "Rua A", 10, the address most layouts print.
+inline Pagador NaRuaA(std::string cep, std::string cidade = "", std::string uf = "", std::string bairro = "") {
+  return {.logradouro = "Rua A", .numero = "10", .bairro = std::move(bairro), .cep = std::move(cep),
+          .cidade = std::move(cidade), .uf = std::move(uf)};
+}
+inline void Preencher(TFiscSacado& s, const Pagador& p) {
+  s.Pessoa = p.pessoa;
+  s.NomeSacado = p.nome;
+  s.CNPJCPF = p.documento;
+  s.Logradouro = p.logradouro;
+  s.Numero = p.numero;
+  s.Bairro = p.bairro;
+  s.CEP = p.cep;
+  s.Cidade = p.cidade;
+  s.UF = p.uf;
+}
+
+template <class L>
+class BankTest : public ::testing::Test {
+ protected:
+  // The component on `banco` with its clock at `agora`, remittances going
+  // to the tests' folder, and "Empresa Modelo Ltda" (a CNPJ) as beneficiary;
+  // the account is the caller's.
+  TFiscCedente& Preparar(TFiscTipoCobranca banco, DateTime agora) {
+    InstalarBancos();
+    boleto.Banco().SetTipoCobranca(banco);
+    boleto.Relogio = [agora] { return agora; };
+    TFiscCedente& c = boleto.Cedente;
+    c.Nome = "Empresa Modelo Ltda";
+    c.SetCNPJCPF("11.222.333/0001-81");
+    c.TipoInscricao = TFiscPessoa::pJuridica;
+    boleto.DirArqRemessa = OutputDir().string();
+    return c;
+  }
+  // The account through the setters, zero-padded to the layout's widths.
+  static void DefinirConta(TFiscCedente& c, const std::string& agencia, const std::string& agenciaDigito,
+                           const std::string& conta, const std::string& contaDigito) {
+    c.SetAgencia(agencia);
+    c.AgenciaDigito = agenciaDigito;
+    c.SetConta(conta);
+    c.ContaDigito = contaDigito;
+  }
+  L& Layout() { return dynamic_cast<L&>(boleto.Banco().BancoClass()); }
+  // A title "NF-<nosso>", own number "SEU<nosso>", paid by `pagador`; the
+  // carteira and nosso número are the caller's.
+  TFiscTitulo& NovoTitulo(const std::string& nosso, TFiscData vencimento, TFiscData documento, TFiscMoeda valor,
+                          const Pagador& pagador) {
+    TFiscTitulo& t = boleto.CriarTituloNaLista();
+    t.NumeroDocumento = "NF-" + nosso;
+    t.SeuNumero = "SEU" + nosso;
+    t.Vencimento = vencimento;
+    t.DataDocumento = documento;
+    t.ValorDocumento = valor;
+    Preencher(t.Sacado, pagador);
+    return t;
+  }
+  // The message reading the return `linhas` raises once its header (the
+  // first line) carries `banco` as the bank's number.
+  std::string RecusaDeOutroBanco(std::vector<std::string> linhas, const std::string& banco) {
+    const bool c400 = linhas.front().size() >= 400;
+    linhas.front().replace(c400 ? 76 : 0, 3, banco);
+    return Message([&] { c400 ? Layout().LerRetorno400(linhas) : Layout().LerRetorno240(linhas); });
+  }
+  // The remittance numbered `numero` written as `name`, read back by line;
+  // every line must end in CR LF.
+  std::vector<std::string> Write(const std::string& name, int numero) {
+    boleto.NomeArqRemessa = name;
+    bool crlf = false;
+    auto lines = ReadCnabLines(boleto.GerarRemessa(numero), &crlf);
+    EXPECT_TRUE(crlf) << name;
+    return lines;
+  }
+  std::vector<std::string> Write(const std::string& name) { return Write(name, numeroRemessa); }
+  // `bytes` read as the return file `path`.
+  void ReadFile(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+    boleto.NomeArqRetorno = path.string();
+    boleto.LerRetorno();
+  }
+  // The same under `name` in the tests' folder.
+  void Read(const std::string& name, const std::string& bytes) { ReadFile(OutputDir() / name, bytes); }
+
+  TFiscBoleto boleto;
+  int numeroRemessa = 1;  // the number Write(name) gives the remittance
+};
+
+}  // namespace quinvo::boleto::testing
