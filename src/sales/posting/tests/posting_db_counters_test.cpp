@@ -106,6 +106,14 @@ TEST_F(PostingDatabaseTest, InstallmentsMadeAgainFromTheNFTotalAddUpToIt) {
   EXPECT_ANY_THROW(ParcelasDoTotalNF("cem", 2, base));
 }
 
+// The wizard reads `tela` as an NF launch of 100,00 and goes no further.
+void LeNotaDeCem(TelaVenda& tela) {
+  tela.Cliente.LancamentoNotaFiscal = true;
+  tela.CalculoNFe.TotalNota = "100,00";
+  Slots().LerTelaVenda = [&tela] { return tela; };
+  Slots().AvancarAssistente = nullptr;
+}
+
 TEST_F(PostingDatabaseTest, AfterTheCounterChangedTheInstallmentsAndTheClientFollow) {
   Executa("INSERT INTO NumeroNF (CodEmpresa, NumeroNF) VALUES (1, 57)");
   Executa("INSERT INTO CadClientes (CodCliente, Nome) VALUES (10, 'JOSÉ DA SILVA LTDA')");
@@ -116,10 +124,7 @@ TEST_F(PostingDatabaseTest, AfterTheCounterChangedTheInstallmentsAndTheClientFol
   cliente.Open();
   sales::entry::CodClienteSelecionado = 10;
   TelaVenda tela;
-  tela.Cliente.LancamentoNotaFiscal = true;
-  tela.CalculoNFe.TotalNota = "100,00";
-  Slots().LerTelaVenda = [&tela] { return tela; };
-  Slots().AvancarAssistente = nullptr;
+  LeNotaDeCem(tela);
   sales::entry::TVendasVencimentosForm1 v(nullptr);
   v.StringGrid1A->SetRowCount(4);
   for (int r = 1; r <= 3; ++r) {
@@ -185,10 +190,7 @@ void Cola(ui::TControl* caixa, const std::string& texto) {
 TEST_F(PostingDatabaseTest, AfterTheCounterChangedLettersInTheInstallmentBoxesAreRefused) {
   Executa("INSERT INTO NumeroNF (CodEmpresa, NumeroNF) VALUES (1, 57)");
   TelaVenda tela;
-  tela.Cliente.LancamentoNotaFiscal = true;
-  tela.CalculoNFe.TotalNota = "100,00";
-  Slots().LerTelaVenda = [&tela] { return tela; };
-  Slots().AvancarAssistente = nullptr;
+  LeNotaDeCem(tela);
   sales::entry::TVendasVencimentosForm1 v(nullptr);
   struct Caso {
     ui::TControl* caixa;
