@@ -236,10 +236,26 @@ class NFSeProvedores : public ::testing::TestWithParam<TClasse> {
     PreencherRps(n, numero);
     return n;
   }
+  // RPS 1, its description on two lines, sent by the class's default send
+  // with the double answering an empty operation.
+  void EmitirRpsDeDuasLinhas() {
+    RespostaVazia();
+    NovaRps("1").Servico.Discriminacao = "Linha 1\nLinha 2";
+    c_->Emitir("1", meAutomatico, false);
+  }
   const TNFSeWebserviceResponse& Enviar(int n) {
     NovaRps(std::to_string(n));
     c_->Emitir(std::to_string(n), meAutomatico, false);
     return c_->WebService().Emite;
+  }
+  // The vendor's errors of an answer (code, text, correction), the
+  // component's own X codes left out.
+  static std::vector<std::array<std::string, 3>> ErrosDoFornecedor(const TNFSeWebserviceResponse& e) {
+    std::vector<std::array<std::string, 3>> lidos;
+    for (int i = 0; i < e.Erros().Count(); ++i)
+      if (e.Erros()[i].Codigo.rfind("X", 0) != 0)
+        lidos.push_back({e.Erros()[i].Codigo, e.Erros()[i].Descricao, e.Erros()[i].Correcao});
+    return lidos;
   }
   const TNFSeWebserviceResponse& Consultar() {
     if (GetParam().assincrono || GetParam().consultaLote) {

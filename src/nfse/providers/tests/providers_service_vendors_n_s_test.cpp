@@ -11,10 +11,7 @@ class NFSeProvedorNEANotaInteligente : public NFSeProvedores {};
 
 TEST_P(NFSeProvedorNEANotaInteligente, OneParameterBodiesNamespacesAndOfferedServices) {
   const bool nea = std::string(GetParam().nome) == "NEAInformatica200";
-  RespostaVazia();
-  TNFSe& n = NovaRps("1");
-  n.Servico.Discriminacao = "Linha 1\nLinha 2";
-  c_->Emitir("1", meAutomatico, false);
+  EmitirRpsDeDuasLinhas();
   const auto pedidos = mock_->Pedidos();
   ASSERT_EQ(pedidos.size(), 1u);
   const std::string corpo = pedidos[0]["body"];
@@ -63,10 +60,7 @@ class NFSeProvedorSH3Siam : public NFSeProvedores {};
 
 TEST_P(NFSeProvedorSH3Siam, BodiesAnswersAndOfferedServices) {
   const bool sh3 = std::string(GetParam().nome) == "SH3200";
-  RespostaVazia();
-  TNFSe& n = NovaRps("1");
-  n.Servico.Discriminacao = "Linha 1\nLinha 2";
-  c_->Emitir("1", meAutomatico, false);
+  EmitirRpsDeDuasLinhas();
   const std::string corpo = mock_->Pedidos().front()["body"];
   const std::string& m = c_->WebService().Emite.ArquivoEnvio;
   const auto& sd = c_->Provider()->ConfigGeral().ServicosDisponibilizados;
@@ -137,11 +131,7 @@ TEST_P(NFSeProvedorModernizacaoPublica, RpsIdBodiesAndItsErrorItems) {
   for (const auto& c : casos) {
     mock_->Cenario({{"POST /nfse", Rota(Answer(c.corpo, false))}});
     const auto& e = Enviar(2);
-    std::vector<std::array<std::string, 3>> lidos;
-    for (int i = 0; i < e.Erros().Count(); ++i)
-      if (e.Erros()[i].Codigo.rfind("X", 0) != 0)
-        lidos.push_back({e.Erros()[i].Codigo, e.Erros()[i].Descricao, e.Erros()[i].Correcao});
-    EXPECT_EQ(lidos, c.erros) << c.corpo;
+    EXPECT_EQ(ErrosDoFornecedor(e), c.erros) << c.corpo;
     EXPECT_EQ(e.Alertas().Count(), 0);
   }
 }
@@ -308,11 +298,7 @@ TEST_P(NFSeProvedorSudoeste, ItsMarkersMessagesAndRpsId) {
     a.insert(ini, "@@RETORNO ");
     mock_->Cenario({{"POST /nfse", Rota(a)}});
     const auto& e = Enviar(2);
-    std::vector<std::array<std::string, 3>> lidos;
-    for (int i = 0; i < e.Erros().Count(); ++i)
-      if (e.Erros()[i].Codigo.rfind("X", 0) != 0)
-        lidos.push_back({e.Erros()[i].Codigo, e.Erros()[i].Descricao, e.Erros()[i].Correcao});
-    EXPECT_EQ(lidos, c.erros) << c.corpo;
+    EXPECT_EQ(ErrosDoFornecedor(e), c.erros) << c.corpo;
     EXPECT_EQ(e.Alertas().Count(), 0);
   }
 }
