@@ -9,37 +9,12 @@
 
 #include "dfe/base/access_key.h"
 #include "sped/contribuicoes/sped_pis_cofins.h"
+#include "sped/contribuicoes/tests/writer_sample.h"
 
 namespace {
 
 using namespace quinvo;
 using namespace quinvo::sped::contribuicoes;
-
-void FillBlock0(TFiscSPEDPisCofins& s) {
-  auto& r = s.Bloco_0.Registro0000();
-  r.COD_VER = TFiscCodVer::vlVersao320;
-  r.NOME = "Comércio Exemplo Ltda";
-  r.CNPJ = "11222333000181";
-  r.UF = "DF";
-  r.COD_MUN = 5300108;
-  r.IND_NAT_PJ = TFiscIndNatPJ::indNatPJSocEmpresariaGeral;
-  r.IND_ATIV = TFiscIndAtiv::indAtivComercio;
-  auto* c = s.Bloco_0.Registro0100New();
-  c->NOME = "Contador";
-  c->CPF = "52998224725";
-  c->CRC = "DF012345";
-  c->CEP = "70000000";
-  c->COD_MUN = 5300108;
-  auto* e = s.Bloco_0.Registro0140New();
-  e->COD_EST = "1";
-  e->NOME = "Matriz";
-  e->CNPJ = "11222333000181";
-  e->UF = "DF";
-  e->COD_MUN = 5300108;
-  auto* unit = s.Bloco_0.Registro0190New();
-  unit->UNID = "UN";
-  unit->DESCR = "Unidade";
-}
 
 void FillSlice(TFiscSPEDPisCofins& s, int first, int count) {
   for (int d = first; d < first + count; ++d) {
@@ -75,7 +50,7 @@ void BM_FileInSlices(benchmark::State& state) {
     s.SetLinhasBuffer(1000);
     s.SetDT_INI(Date{2024, 1, 1});
     s.SetDT_FIN(Date{2024, 1, 31});
-    FillBlock0(s);
+    sped::contribuicoes::testing::FillSampleBlock0(s);
     s.IniciaGeracao();
     s.Bloco_C.RegistroC001().IND_MOV = TFiscIndMov::imComDados;
     s.Bloco_C.RegistroC010New()->CNPJ = "11222333000181";

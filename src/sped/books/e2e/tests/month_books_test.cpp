@@ -25,6 +25,7 @@
 #include "core/text/text_routines.h"
 #include "invoicing/comum/forms/md_comum.h"
 #include "invoicing/nfe_issue/forms/vendas_web_service_nfe_form.h"
+#include "invoicing/e2e/testing/sale_road_fixture.h"
 #include "invoicing/nfe_issue/testing/venda_fixture.h"
 #include "platform/base/clock.h"
 #include "platform/crypto/cert_store.h"
@@ -63,8 +64,7 @@ using ui::testing::Click;
 using ui::testing::Pick;
 using ui::testing::ScriptedDialogs;
 
-constexpr const char* kSenhaSmtp = "s3nha-do-servidor";
-constexpr const char* kContaLoja = "loja@pecasexemplo.com.br";
+using invoicing::test::kContaLoja;
 constexpr const char* kContador = "contador@escritorioexemplo.com.br";
 
 fs::path Saida() {
@@ -72,47 +72,10 @@ fs::path Saida() {
   return fs::path(out ? out : "/tmp/quinvo-test-output") / "books";
 }
 
-class MesDeMarco : public nfe::test::SefazBase {
+class MesDeMarco : public invoicing::test::EstradaDaVenda {
  protected:
-  void SetUp() override {
-    SefazBase::SetUp();
-    if (IsSkipped()) return;
-    paths::SetRoot(raiz_.Path());
-    fs::create_directories(raiz_.Path() / "TMP");
-    setenv("QUINVO_CFG_VERIFICARINTERNETEM", sefaz_->Url("/status").c_str(), 1);
-    net::testing::SmtpTestOptions o;
-    o.user = kContaLoja;
-    o.password = kSenhaSmtp;
-    o.out = net::testing::MailOutDir("books-month");
-    smtp_ = std::make_unique<net::testing::SmtpTestServer>(o);
-    banco_ = std::make_unique<tabledata::BancoTeste>();
-    local_ = std::make_unique<TMD_SQLite>();
-    CriaMD_Comum(nullptr);
-    MD_Comum->DIZiRare1->CAPem = net::testing::SmtpTestServer::CaPem();
-    LigaAoDuble(*MD_Comum->FiscNFe1);
-    TextoCustomizacaoMenu = "||||||";
-    vendas::TextoCustomizacao = std::string(53, '|');
-    vendas::VendaAtual = {};
-  }
-
-  void TearDown() override {
-    vendas::Slots().LerTelaVenda = nullptr;
-    invoicing::VendasWebServiceNFeForm1 = nullptr;
-    smtp_.reset();
-    delete MD_Comum;
-    local_.reset();
-    banco_.reset();
-    unsetenv("QUINVO_CFG_VERIFICARINTERNETEM");
-    TextoEmpresa.clear();
-    CodEmpresaAtual = 0;
-    CRTEmpresa = 0;
-    TextoCustomizacaoMenu.clear();
-    vendas::TextoCustomizacao.clear();
-    vendas::VendaAtual = {};
-    Origem.clear();
-    paths::ResetRoot();
-    SefazBase::TearDown();
-  }
+  MesDeMarco() : EstradaDaVenda("quinvo-books-month") {}
+  std::string PastaDoCorreio() const override { return "books-month"; }
 
   // The company's certificate, valid since before the month of the books.
   void Empresa() {
@@ -137,52 +100,10 @@ class MesDeMarco : public nfe::test::SefazBase {
   }
 
   void Registros() {
-    db::Table& t = *MD_Tb_Cad->ZTbCadEmail;
-    t.Open();
-    t.Append();
-    t.FieldByName("Usuario")->SetAsString(kContaLoja);
-    t.FieldByName("Senha")->SetAsString(support::GuardaSenha(kSenhaSmtp));
-    t.FieldByName("Email")->SetAsString(kContaLoja);
-    t.FieldByName("SMTP")->SetAsString("127.0.0.1");
-    t.FieldByName("PortaSMTP")->SetAsString(std::to_string(smtp_->port()));
-    t.FieldByName("Autenticacao")->SetAsString("TLS");
-    t.Post();
-    t.Close();
-    registries::DadosCliente d;
-    d.Nome = "Cliente Exemplo Ltda";
-    d.CNPJ = "99.888.777/0001-66";
-    d.InscEstadual = "110.042.490.114";
-    d.IndInscEstadual = "1-CONTRIBUINTE DE ICMS";
-    d.UF_NF = "SP";
-    d.Cep_NF = "01310-100";
-    d.Endereco_NF = "Avenida Paulista";
-    d.Numero_NF = "1000";
-    d.Bairro_NF = "Bela Vista";
-    d.Cidade_NF = "Sao Paulo";
-    d.CodMunicipio_NF = "3550308";
-    d.Status = "ATIVO";
-    d.DiaFaturamento = "QUALQUER DIA";
-    cliente_ = registries::GravaCliente(banco_->Conexao(), d, true, 0, [](const std::string&) {}).CodCliente;
-    banco_->Executa("INSERT INTO CadGrupos (CodGrupo, Grupo) VALUES ('1', 'PARAFUSOS')");
-    banco_->Executa("INSERT INTO Customizacao (CadProdCasasDecQTDE) VALUES (2)");
-    products::ListaProdutosAtiva = {"1", "CÓDIGO DO PRODUTO"};
-    products::AbreListaProdutos();
-    auto* f = new products::TCadProdutosManutForm1(nullptr);
-    products::CadProdutosManutForm1 = f;
-    f->Show();
-    ASSERT_TRUE(Click(f->RadioButton2));
-    f->Edit1->SetText("P1");
-    f->Edit2->SetText("7891234567895");
-    f->Edit3->SetText("PARAFUSO SEXTAVADO M8");
-    f->ComboBox1->SetText("UN");
-    f->ComboBox2->SetText("000");
-    f->ComboBox5->SetText("73181500");
-    f->Edit6->SetText("10");
-    f->Edit19->SetText("50");
-    f->CheckBox2->SetChecked(true);
-    ASSERT_TRUE(Click(f->BitBtn1));
-    delete f;
-    products::CadProdutosManutForm1 = nullptr;
+    RegistraContaEmail();
+    cliente_ = GravaClienteExemplo();
+    RegistraProduto();
+    if (HasFatalFailure()) return;
     banco_->Executa("INSERT INTO NatOperacao (NatOperacao, CodFiscalOP, TipoOperacao) VALUES ('VENDA DE MERCADORIA', "
                     "'5.102', 'SDE')");
     banco_->Executa("INSERT INTO NumeroNF (CodEmpresa, NumeroNF) VALUES (1, 1233)");
@@ -194,11 +115,7 @@ class MesDeMarco : public nfe::test::SefazBase {
     ScopedClock relogio(EncodeDateTime(2024, 3, dia, 10, 20, 30));
     ScriptedDialogs s;
     s.OnUnexpected = [](const std::string& o_que) { ADD_FAILURE() << "diálogo inesperado: " << o_que; };
-    db::Query& q = *MD->ZQyCadClientes;
-    q.Close();
-    q.SQL.SetText("select * from CadClientes where CodCliente = :c");
-    q.ParamByName("c")->SetAsInteger(cliente_);
-    q.Open();
+    ClienteEscolhido(cliente_);
     const std::string total = std::to_string(qtde * 50) + ",00", icms = std::to_string(qtde * 9) + ",00";
     char data[16];
     std::snprintf(data, sizeof data, "%02d/03/2024", dia);
@@ -219,33 +136,12 @@ class MesDeMarco : public nfe::test::SefazBase {
       return t;
     };
     local_->TbVendasItensTMP->Open();
-    sales::ItemCompletoDigitado e;
-    vendas::GrupoItemCompleto& g = e.campos;
-    g.CodBarras = "7891234567895";
-    g.CodProduto = "P1";
-    g.Descricao = "PARAFUSO SEXTAVADO M8";
-    g.Unidade = "UN";
-    g.CST = "000";
-    g.NCM = "73181500";
-    g.CFOP = "5.102";
-    g.AliquotaIPI = "0";
-    g.AliquotaICMS = "18";
-    g.ReducaoICMS = "0";
-    g.FCP = "0";
-    g.Quantidade = std::to_string(qtde);
-    g.ValorUnitario = "50,00";
-    g.ValorTotal = total;
-    e.produto = sales::ProdutoEscolhido{"1", "P1"};
+    const sales::ItemCompletoDigitado e = ItemP1(std::to_string(qtde), "50,00", total);
     EXPECT_TRUE(sales::LancarItemCompleto(e, sales::DestinoDoPrograma(), {}).lancado);
     vendas::RecalcularValoresItem(nullptr);
     vendas::VendaAtual.NumeroDocumentoVenda = std::to_string(1000 + dia);
     ui::TForm dono{nullptr, "Vendas1Form1", "Vendas"};
-    auto* concluir = new ui::TSpeedButton(&dono, "SpeedButton5", &dono);
-    pagina = new invoicing::TVendasWebServiceNFeForm1(&dono);
-    pagina->assistente.Concluir = concluir;
-    pagina->componente = MD_Comum->FiscNFe1;
-    pagina->Configurar = [] { MD_Comum->FiscNFe1->NotasFiscais().Clear(); };
-    pagina->VerificarInternet = [] { return true; };
+    pagina = PaginaDeEmissao(dono);
     vendas::VendaAtual.QtdeParcelas = 1;
     pagina->Show();
     Pick(pagina->ComboBox1, "1-NFE NORMAL");
@@ -265,10 +161,6 @@ class MesDeMarco : public nfe::test::SefazBase {
     return chave;
   }
 
-  db::testing::TempFolder raiz_{"quinvo-books-month"};
-  std::unique_ptr<tabledata::BancoTeste> banco_;
-  std::unique_ptr<TMD_SQLite> local_;
-  std::unique_ptr<net::testing::SmtpTestServer> smtp_;
   int cliente_ = 0;
 };
 

@@ -1,0 +1,240 @@
+// The main road of a sale by hand: the items page of the hub and its
+// open launches, a complement line taken out, the items page by keyboard,
+// and the whole road from an empty root folder, every record entered on
+// its own form (company and certificate, first NF-e number, nature of
+// operation, mail account, client, product) and the sale through the hub
+// and the wizard: test-output/e2e_road/.
+#include "invoicing/e2e/tests/main_road_fixture.h"
+
+namespace quinvo {
+namespace {
+
+using namespace sale_road;
+
+TEST_F(CaminhoPrincipal, TheItemsPageOffersTheClientsOpenLaunch) {
+  ScopedClock relogio(EncodeDateTime(2026, 3, 10, 10, 20, 30));
+  ScriptedDialogs s;
+  s.OnUnexpected = [](const std::string& o_que) { ADD_FAILURE() << "diálogo inesperado: " << o_que; };
+  const int cliente = EmpresaClienteEProduto();
+  if (HasFatalFailure()) return;
+  banco_->Executa("INSERT INTO Vendas (NumeroVenda, NumeroPedOS, NumeroCli, CodEmpresa, Situacao, Nome, TotalGeral) "
+                  "VALUES (410, 7, " + std::to_string(cliente) + ", 1, 'PNFPD', 'Cliente Exemplo Ltda', 21)");
+  banco_->Executa("INSERT INTO VendasItens (NumeroVenda, NumeroLanc, CodGrupo, CodProduto, Descricao, Quantidade, "
+                  "ValorUnitItem, ValorTotalItem, SitTributaria, CFOP) VALUES (410, 1, '1', 'P1', "
+                  "'PARAFUSO SEXTAVADO M8', 2, 10.5, 21, '000', '5.102')");
+  int oferecidos = 0;
+  s.Modal<sales::entry::TVendasExistForm1>([&oferecidos](sales::entry::TVendasExistForm1& f) {
+    oferecidos = f.DataSource1->DataSet()->RecordCount();
+    ASSERT_TRUE(Click(f.SpeedButton1));  // "Selecione"
+  });
+  auto hub = std::make_unique<sales::entry::TMenuVendasForm1>(nullptr);
+  auto* itens = PaginaItensNoHub(s, *hub, cliente);
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(oferecidos, 1);
+  EXPECT_EQ(vendas::VendaAtual.NumeroVendaEmAberto, 410);
+  const auto linhas = vendas::LerItensTMP(Local());
+  ASSERT_EQ(linhas.size(), 1u);
+  EXPECT_EQ(linhas[0].CodProduto, "P1");
+  EXPECT_EQ(linhas[0].NumVendaItem, "410|1|N|PNFPD");
+  EXPECT_EQ(itens->Edit1->Text(), "1");
+  EXPECT_EQ(sales::entry::Vendas1Form1->Panel3->Caption().rfind("N° Venda 410 | ", 0), 0u);
+  s.ExpectAllUsed();
+}
+
+// EXCLUIR PRODUTO on a complement of ICMS and IPI: its line goes and the
+// focus is back on the base value, the first box of the next complement.
+TEST_F(CaminhoPrincipal, RemovingAComplementLineFocusesItsBaseValueAgain) {
+  ScopedClock relogio(EncodeDateTime(2026, 3, 10, 10, 20, 30));
+  ScriptedDialogs s;
+  s.OnUnexpected = [](const std::string& o_que) { ADD_FAILURE() << "diálogo inesperado: " << o_que; };
+  std::unique_ptr<sales::entry::TMenuVendasForm1> hub;
+  sales::TVendasLancProdutosForm1* itens = nullptr;
+  if (const int cliente = EmpresaClienteEProduto(); !HasFatalFailure()) {
+    hub = std::make_unique<sales::entry::TMenuVendasForm1>(nullptr);
+    itens = PaginaItensNoHub(s, *hub, cliente, true);
+  }
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(itens->GroupBox_ComplICMSIPI->Visible());
+  ui::testing::Type(itens->Edit22, "100");
+  ui::testing::Type(itens->Edit23, "000");
+  ui::testing::Type(itens->ComboBox8, "73181500");
+  ui::testing::Type(itens->ComboBox10, "5.102");
+  ui::testing::Type(itens->Edit24, "18");
+  ui::testing::Type(itens->Edit25, "COMPLEMENTO DE ICMS DA NF 10");
+  ui::testing::Type(itens->Edit26, "18");
+  ASSERT_TRUE(Click(itens->BitBtn3)) << s.LastText();
+  ASSERT_EQ(vendas::LerItensTMP(Local()).size(), 1u) << s.LastText();
+  ASSERT_TRUE(ui::testing::FocusTo(itens->Edit24));
+  s.Question("Confirma a exclusão do PRODUTO?");
+  ASSERT_TRUE(Click(sales::entry::Vendas1Form1->SpeedButton2));
+  s.ExpectAllUsed();
+  EXPECT_TRUE(vendas::LerItensTMP(Local()).empty());
+  EXPECT_TRUE(itens->Edit22->Focused());
+}
+
+// The main road by hand, with the settings of a new installation on an
+// empty root folder: the company with its certificate, the first NF-e
+// number, the nature of operation, the client and the first product, each
+// on its own form, then the invoicing hub, the wizard and its pages as the
+// user goes through them.
+// The items page by keyboard inside the hub on a 1366 x 768 screen: nothing
+// to scroll sideways, the product loaded from its typed code, Enter in
+// "Quantidade" no letter, an empty CFOP named, the count and total following
+// EXCLUIR PRODUTO and VOLTAR, the hub kept open while items are staged, and
+// CANCELAR OPERAÇÃO emptying the sale so that the hub closes.
+TEST_F(CaminhoPrincipal, TheItemsPageByKeyboardInTheHub) {
+  ScopedClock relogio(EncodeDateTime(2026, 3, 10, 10, 20, 30));
+  ScriptedDialogs s;
+  s.OnUnexpected = [](const std::string& o_que) { ADD_FAILURE() << "diálogo inesperado: " << o_que; };
+  const int cliente = EmpresaClienteEProduto();
+  if (HasFatalFailure()) return;
+
+  auto hub = std::make_unique<sales::entry::TMenuVendasForm1>(nullptr);
+  auto* itens = PaginaItensNoHub(s, *hub, cliente);
+  if (HasFatalFailure()) return;
+  sales::entry::TVendas1Form1* w = sales::entry::Vendas1Form1;
+  auto* cli = w->PaginaCliente;
+  // The page as wide and as high as the wizard's area shows it: no scroll.
+  EXPECT_LE(w->ScrollBox1->ContentWidth(), w->ScrollBox1->Width());
+  EXPECT_LE(w->ScrollBox1->ContentHeight(), w->ScrollBox1->Height());
+  for (ui::TControl* c : std::initializer_list<ui::TControl*>{itens->Edit7, itens->ComboBox3, itens->ComboBox4,
+                                                              itens->Edit13, itens->BitBtn1, itens->SpeedButton6})
+    EXPECT_TRUE(Alcancavel(*w, c)) << c->Name();
+
+  // The code typed and left with Enter, or with Tab.
+  auto lanca = [&](ui::WORD tecla = ui::VK_RETURN) {
+    ui::testing::Type(itens->Edit7, "P1");
+    ui::testing::Key(hub.get(), tecla);  // the keys go to the hub's window
+    EXPECT_EQ(itens->Edit8->Text(), "PARAFUSO SEXTAVADO M8");
+    EXPECT_EQ(itens->ComboBox2->Text(), "73181500");
+    EXPECT_EQ(vendas::VendaAtual.ProdutoDoCadastro, 1);
+    ui::testing::Type(itens->Edit13, "2");
+    ui::testing::Key(hub.get(), ui::VK_RETURN);
+    ui::testing::Type(itens->Edit14, "10,5");
+    ui::testing::Key(hub.get(), ui::VK_RETURN);
+    EXPECT_FALSE(s.Shown("Não digite LETRAS e/ou ESPAÇOS nesse campo!"));
+    ASSERT_TRUE(ui::testing::FocusTo(itens->ComboBox4));
+    EXPECT_EQ(itens->Edit15->Text(), "21,00");
+    s.ClearLog();
+    ASSERT_TRUE(Click(itens->BitBtn1));
+    EXPECT_EQ(s.LastText(), "É necessário preencher todos os campos!\r\rFalta preencher: CFOP.");
+    ui::testing::Type(itens->ComboBox4, "5.102");
+    s.Modal("VendasModBCForm1", [](ui::TForm& f) {
+      auto* modbc = f.Find<ui::TComboBox>("ComboBox1");
+      ASSERT_NE(modbc, nullptr);
+      ASSERT_TRUE(Pick(modbc, "3-VALOR DA OPERAÇÃO"));
+      ASSERT_TRUE(Click(f.Find<ui::TBitBtn>("BitBtn1")));
+    });
+    ASSERT_TRUE(Click(itens->BitBtn1)) << s.LastText();
+    s.ExpectAllUsed();
+    ASSERT_EQ(vendas::LerItensTMP(Local()).size(), 1u) << s.LastText();
+    EXPECT_EQ(vendas::LerItensTMP(Local())[0].CodGrupo, "1");  // the registered product, not a free item
+    EXPECT_EQ(itens->Edit1->Text(), "1");
+    EXPECT_EQ(itens->Edit2->Text(), "21,0000");
+  };
+  lanca();
+  if (HasFatalFailure()) return;
+
+  // EXCLUIR PRODUTO: the count and the total follow.
+  s.Question("Confirma a exclusão do PRODUTO?");
+  ASSERT_TRUE(Click(w->SpeedButton2));
+  EXPECT_TRUE(vendas::LerItensTMP(Local()).empty());
+  EXPECT_EQ(itens->Edit1->Text(), "0");
+  EXPECT_EQ(itens->Edit2->Text(), "0,0000");
+
+  // VOLTAR with an item: asked, the item gone, the count with it.
+  lanca(ui::VK_TAB);
+  if (HasFatalFailure()) return;
+  s.Question("Ao voltar mais um passo");
+  ASSERT_TRUE(Click(w->SpeedButton3));
+  EXPECT_TRUE(vendas::LerItensTMP(Local()).empty());
+  EXPECT_EQ(itens->Edit1->Text(), "0");
+  EXPECT_EQ(itens->Edit2->Text(), "0,0000");
+  ASSERT_TRUE(Click(w->SpeedButton4)) << s.LastText();
+  ASSERT_TRUE(itens->Visible());
+
+  // An item staged: the hub stays, with the Part's message.
+  lanca();
+  if (HasFatalFailure()) return;
+  s.ClearLog();
+  ui::testing::CloseForm(hub.get());
+  EXPECT_TRUE(s.Shown("Antes de fechar este formulário, é necessário dar um destino aos produtos que foram "
+                      "lançados na grade!"));
+  EXPECT_TRUE(hub->Visible());
+
+  // CANCELAR OPERAÇÃO, a product in the boxes: asked; the items gone, the
+  // client page shown and the items page empty for the next sale.
+  ui::testing::Type(itens->Edit7, "P1");
+  ui::testing::Key(hub.get(), ui::VK_RETURN);
+  ASSERT_EQ(itens->Edit8->Text(), "PARAFUSO SEXTAVADO M8");
+  s.Question("Confirma o CANCELAMENTO DA OPERAÇÃO?");
+  ASSERT_TRUE(Click(w->SpeedButton1));
+  s.ExpectAllUsed();
+  EXPECT_TRUE(vendas::LerItensTMP(Local()).empty());
+  EXPECT_TRUE(cli->Visible());
+  EXPECT_FALSE(itens->Visible());
+  EXPECT_EQ(itens->Edit1->Text(), "0");
+  EXPECT_EQ(itens->Edit2->Text(), "0");
+  EXPECT_EQ(itens->Edit7->Text(), "");
+  EXPECT_EQ(itens->Edit8->Text(), "");
+  EXPECT_EQ(itens->ComboBox2->Text(), "");
+  EXPECT_EQ(vendas::VendaAtual.ProdutoDoCadastro, 0);
+  EXPECT_EQ(vendas::VendaAtual.PaginaVenda, 0);
+
+  // Nothing staged: the hub closes.
+  s.ClearLog();
+  ui::testing::CloseForm(hub.get());
+  EXPECT_FALSE(s.Shown("Antes de fechar este formulário, é necessário dar um destino aos produtos que foram "
+                       "lançados na grade!"));
+  EXPECT_FALSE(hub->Visible());
+}
+
+TEST_F(CaminhoPrincipal, TheMainRoadByHandThroughTheHubAndTheWizard) {
+  ScopedClock relogio(EncodeDateTime(2026, 3, 10, 10, 20, 30));
+  ScriptedDialogs s;
+  s.OnUnexpected = [](const std::string& o_que) { ADD_FAILURE() << "diálogo inesperado: " << o_que; };
+  vendas::TextoCustomizacao.clear();  // no sales customization saved
+  // The schema set where the program keeps it (the start-up download's place).
+  fs::create_directories(raiz_.Path() / "Schemas");
+  fs::create_directory_symlink(Schemas(), raiz_.Path() / "Schemas" / "V400");
+  ASSERT_TRUE(TextoEmpresa.empty());
+  ASSERT_FALSE(fs::exists(paths::Sub("Certificados")));
+  EmpresaPeloFormulario(s);
+  if (HasFatalFailure()) return;
+  ContadorPeloFormulario();
+  NaturezaPeloFormulario();
+  const int cliente = ClientePeloFormulario(s);
+  if (HasFatalFailure()) return;
+  ASSERT_GT(cliente, 0);
+  ContaEmailPeloFormulario();
+
+  ProdutoPelaLista(s);
+  if (HasFatalFailure()) return;
+  // The invoicing hub opens the wizard, the client is found by its code for
+  // an NF launch; the items page: every entry box and "Lançar" in reach.
+  auto hub = std::make_unique<sales::entry::TMenuVendasForm1>(nullptr);
+  auto* itens = PaginaItensNoHub(s, *hub, cliente);
+  if (HasFatalFailure()) return;
+  sales::entry::TVendas1Form1* w = sales::entry::Vendas1Form1;
+  ItemPelaPagina(s, itens, w);
+  if (HasFatalFailure()) return;
+  std::string totais_icms, chave, protocolo;
+  CalculoPelaPagina(s, w, totais_icms);
+  if (HasFatalFailure()) return;
+  DetalhesPelaPagina(s, w);
+  if (HasFatalFailure()) return;
+  EmissaoPelaPagina(s, w, chave, protocolo);
+  if (HasFatalFailure()) return;
+  ConclusaoPeloAssistente(s, w);
+  if (HasFatalFailure()) return;
+  ConfereVendaGravada(s, chave, protocolo, totais_icms);
+
+  hub.reset();
+}
+
+// An order on its last page, concluded where an NF-e may follow an order:
+// "Finalizar Pedido e Emitir a NFe" goes on as an invoice on the
+// calculation page; back on the items it is an order again.
+
+}  // namespace
+}  // namespace quinvo

@@ -1,0 +1,403 @@
+// CONCLUIR of an NF-e on the test database: an authorised and a denied
+// invoice, the stock, the certificates of the editions, a failure at each
+// storing step (nothing of it stays), a second conclusion after a failure
+// that came after the commit, and the tax reform rows.
+#include "sales/posting/tests/posting_database_fixture.h"
+
+namespace quinvo::vendas {
+namespace {
+
+using namespace testing;
+
+TEST_F(PostingDatabaseTest, AnAuthorisedInvoiceIsStoredWholeAndTheWizardStartsAgain) {
+  PreparaNFe(100);
+  const TelaVenda tela = TelaNFe();
+  ContextoVenda ctx = Contexto(tela);
+  ConcluirVendaCom(ctx, VendaAtual, Acoes(ctx));
+
+  const int venda = quinvo::NumeroVendaAtual;
+  EXPECT_GT(venda, 0);
+  EXPECT_EQ(Conta("Vendas"), 1);
+  EXPECT_EQ(Valor("SELECT Situacao FROM Vendas").ToText(), "NF");
+  EXPECT_EQ(Valor("SELECT NumeroNFe FROM Vendas").ToInt64(), 1234);
+  EXPECT_EQ(Valor("SELECT Status FROM Vendas").ToInt64(), 1);
+  EXPECT_EQ(Conta("VendasHistorico", "Situacao = 'NF'"), 1);
+  EXPECT_EQ(Conta("VendasChaveProtNFe", "ChaveAcesso = '" + std::string(kChave) + "'"), 1);
+  EXPECT_EQ(Conta("VendasCodFiscalOP", "CodFiscalOP = '5.102'"), 1);
+  // Unit values and totals rounded half to even at two decimals.
+  EXPECT_DOUBLE_EQ(Valor("SELECT ValorUnitItem FROM VendasItens WHERE NumeroLanc = 1").ToDouble(), 2.12);
+  EXPECT_DOUBLE_EQ(Valor("SELECT ValorTotalItem FROM VendasItens WHERE NumeroLanc = 1").ToDouble(), 4.25);
+  EXPECT_DOUBLE_EQ(Valor("SELECT ValorUnitItem FROM VendasItens WHERE NumeroLanc = 2").ToDouble(), 2.14);
+  EXPECT_EQ(Valor("SELECT BaixarEstoque FROM VendasItensComp WHERE NumeroLanc = 1").ToText(), "B");
+  EXPECT_EQ(Conta("MovEstoque", "Tipo = 'S' AND Observacao = 'NFe 1234'"), 1);
+  EXPECT_EQ(Conta("MovEstoqueItens", "NumeroVenda = " + std::to_string(venda)), 1);
+  // The tax-reform row of the line with its recomputed amounts and its reversal flag.
+  EXPECT_EQ(Conta("VendasItensIBSCBS", "NumeroLanc = 1 AND IndEstornoCred = 'S'"), 1);
+  EXPECT_NEAR(Valor("SELECT gIBSMun_vIBSMun FROM VendasItensIBSCBS").ToDouble(), 4.25 * 0.05 / 100, 1e-6);
+  // Receivables and current-account entries, the thousands point gone.
+  EXPECT_EQ(Conta("CtrlFaturamento", "Cobranca = 'B' AND Pago = 'N'"), 2);
+  EXPECT_NEAR(Valor("SELECT ValorFat FROM CtrlFaturamento WHERE NumeroFat = '1234B'").ToDouble(), 1000.69, 1e-3);
+  EXPECT_EQ(Conta("ContaCorrente", "NumBanco = 121128 AND Banco = 'LANCAMENTO LIVRE'"), 2);
+  EXPECT_EQ(Valor("SELECT NumeroNF FROM NumeroNF WHERE CodEmpresa = 1").ToInt64(), 1234);
+  EXPECT_EQ(Conta("CadClientesInfCom", "CodCliente = 10"), 1);
+  // The work tables are empty and the wizard is back on its first page.
+  EXPECT_TRUE(LerItensTMP(Local()).empty());
+  EXPECT_FALSE(sql::Primeira(Local(), "SELECT 1 FROM VendasItensIBSCBS"));
+  EXPECT_EQ(VendaAtual.PaginaVenda, 0);
+  EXPECT_EQ(VendaAtual.StatusRetornoNFe, -1);
+  EXPECT_EQ(VendaAtual.NumeroVendaEmAberto, 0);
+  EXPECT_EQ(reinicios_, 1);
+  EXPECT_TRUE(mensagens_.empty()) << mensagens_.front();
+  GuardaCaso("nfe-autorizada", tela);
+}
+
+TEST_F(PostingDatabaseTest, ADeniedInvoiceKeepsItsKeyGivesTheStockBackAndBillsNothing) {
+  PreparaNFe(110);
+  const TelaVenda tela = TelaNFe();
+  ContextoVenda ctx = Contexto(tela);
+  ConcluirVendaCom(ctx, VendaAtual, Acoes(ctx));
+  EXPECT_EQ(Valor("SELECT Situacao FROM Vendas").ToText(), "NFD");
+  EXPECT_EQ(Conta("VendasChaveProtNFe"), 1);
+  EXPECT_EQ(Conta("VendasItens"), 2);
+  EXPECT_EQ(Conta("VendasFatura"), 2);
+  EXPECT_EQ(Conta("CtrlFaturamento"), 0);
+  EXPECT_EQ(Conta("ContaCorrente"), 0);
+  EXPECT_EQ(Conta("CadClientesInfCom"), 0);
+  EXPECT_DOUBLE_EQ(Valor("SELECT QtdeAtual FROM CadProdutos WHERE CodProduto = 'P1'").ToDouble(), 9);
+  ASSERT_EQ(avisos_.size(), 1u);
+  EXPECT_TRUE(avisos_[0].starts_with("NFe DENEGADA\r\r"));
+  EXPECT_TRUE(avisos_[0].ends_with("Contate seu cliente ou sua contabilidade!"));
+  GuardaCaso("nfe-denegada", tela);
+}
+
+TEST_F(PostingDatabaseTest, TwoLinesOfOneProductAddUpInItsStockMovement) {
+  GravarItensTMP(Local(), {Linha(1, "P1", 2, 2.5, "S"), Linha(2, "P2", 1, 2.135, ""), Linha(3, "P1", 3, 2.5, "S")});
+  PreparaNFe(100);
+  for (int vez = 0; vez < 2; ++vez) {  // the second time as a retry that updates the sale
+    if (vez) {
+      GravarItensTMP(Local(), {Linha(1, "P1", 2, 2.5, "S"), Linha(2, "P2", 1, 2.135, ""), Linha(3, "P1", 3, 2.5, "S")});
+      VendaAtual.NumeroVendaEmAberto = quinvo::NumeroVendaAtual;
+      VendaAtual.StatusRetornoNFe = 100;
+    }
+    ContextoVenda ctx = Contexto(TelaNFe());
+    ConcluirVendaCom(ctx, VendaAtual, Acoes(ctx));
+    EXPECT_EQ(Conta("MovEstoqueItens"), 1);
+    EXPECT_DOUBLE_EQ(Valor("SELECT QtdeMov FROM MovEstoqueItens").ToDouble(), 5);
+    EXPECT_NEAR(Valor("SELECT ValorTotalItem FROM MovEstoqueItens").ToDouble(), 12.5, 1e-5);
+  }
+  EXPECT_EQ(Conta("Vendas"), 1);
+}
+
+TEST_F(PostingDatabaseTest, QuelvixCertificatesAreStoredOncePerWorkRowWithTheSale) {
+  TMD_QW qw(nullptr, &banco_->Conexao(), &Local());
+  TextoCustomizacao = CamposTexto(54, {{1, "Quelvix"}});
+  Executa("INSERT INTO CadProdutos (CodGrupo, CodProduto, QtdeAtual) VALUES ('01', 'P2', 1)");
+  Executa("INSERT INTO CadProdutosCert_QW (CodGrupo, CodProduto, NumLote) VALUES ('01', 'P2', 'ANTIGO')");
+  auto prepara = [this] {
+    sql::Executa(Local(), "DELETE FROM VendasItensCert_QW");
+    sql::Executa(Local(), "INSERT INTO VendasItensCert_QW (NumeroLanc, CodGrupo, CodProduto, NumLote, Resultado, "
+                          "DtFabricacao) VALUES (1, '01', 'P1', 'L-1', 'APROVADO', '1899-12-30')");
+    sql::Executa(Local(), "INSERT INTO VendasItensCert_QW (NumeroLanc, CodGrupo, CodProduto, NumLote, DtFabricacao) "
+                          "VALUES (2, '01', 'P2', 'L-2', '2026-02-01')");
+  };
+  PreparaNFe(100);
+  const TelaVenda tela = TelaNFe();
+  for (int vez = 0; vez < 2; ++vez) {  // concluded twice: still one row per work row
+    prepara();
+    if (vez) {
+      GravarItensTMP(Local(), itens_iniciais_);
+      VendaAtual.NumeroVendaEmAberto = quinvo::NumeroVendaAtual;
+      VendaAtual.StatusRetornoNFe = 100;
+    }
+    ContextoVenda ctx = Contexto(tela);
+    ConcluirVendaCom(ctx, VendaAtual, Acoes(ctx));
+  }
+  const std::string venda = std::to_string(quinvo::NumeroVendaAtual);
+  EXPECT_EQ(Conta("VendasItensCert_QW", "NumeroVenda = " + venda), 2);
+  EXPECT_TRUE(Valor("SELECT DtFabricacao FROM VendasItensCert_QW WHERE NumeroLanc = 1").IsNull());
+  EXPECT_EQ(Valor("SELECT DtFabricacao FROM VendasItensCert_QW WHERE NumeroLanc = 2").ToDate(), (Date{2026, 2, 1}));
+  // P1 gets the defaults; P2 keeps its own.
+  EXPECT_EQ(Valor("SELECT Resultado FROM CadProdutosCert_QW WHERE CodProduto = 'P1'").ToText().substr(0, 8), "APROVADO");
+  EXPECT_EQ(Conta("CadProdutosCert_QW", "CodProduto = 'P2'"), 1);
+  EXPECT_EQ(Valor("SELECT NumLote FROM CadProdutosCert_QW WHERE CodProduto = 'P2'").ToText().substr(0, 6), "ANTIGO");
+}
+
+TEST(EdicaoJX, TheConformityCertificateIsOfferedForAReturnAfterIndustrialisation) {
+  struct Caso {
+    const char* cfop;
+    bool nota;
+    std::vector<std::string> perguntas;
+  } casos[] = {
+      {"6.902", true, {"Confirma a impressão da Ordem de Serviço?", "Confirma a impressão do Certificado de Conformidade?"}},
+      {"5.101", true, {"Confirma a impressão da Ordem de Serviço?"}},
+      {"5.902", false, {"Confirma a impressão da Ordem de Serviço?"}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.cfop);
+    ItemVendaTMP i;
+    i.CFOP = c.cfop;
+    std::vector<std::string> perguntas, impressos;
+    ImprimirDocumentosJX({i}, c.nota, [&](const std::string& p) { perguntas.push_back(p); return true; },
+                         [&](const std::string& r) { impressos.push_back(r); });
+    EXPECT_EQ(perguntas, c.perguntas);
+    EXPECT_EQ(impressos.size(), c.perguntas.size());
+  }
+}
+
+TEST_F(PostingDatabaseTest, AnUnknownCfopOnTheLargestLineStopsBeforeAnythingIsStored) {
+  PreparaNFe(100);
+  sql::Executa(Local(), "UPDATE VendasItensTMP SET CFOP = '5.999' WHERE NumeroLanc = 1");
+  ContextoVenda ctx = Contexto(TelaNFe());
+  EXPECT_THROW(ConcluirVendaCom(ctx, VendaAtual, Acoes(ctx)), EAbort);
+  ASSERT_EQ(mensagens_.size(), 1u);
+  EXPECT_EQ(mensagens_[0], "Existe(m) erro(s) na CFOP lançada no produto!");
+  EXPECT_EQ(Conta("Vendas"), 0);
+  EXPECT_EQ(LerItensTMP(Local()).size(), 2u);
+}
+
+TEST_F(PostingDatabaseTest, APreInvoiceLeavesTheCounterAndDropsItsGeneratedFile) {
+  PreparaNFe(-1);
+  sql::Executa(banco_->Conexao(), "UPDATE OR INSERT INTO NumeroNF (CodEmpresa, NumeroNF) VALUES (1, 900) MATCHING (CodEmpresa)");
+  const std::filesystem::path pasta = pasta_.Path() / "XMLNFe";
+  std::filesystem::create_directories(pasta);
+  VendaAtual.CaminhoPDFNFe = pasta.string() + "/";
+  const std::string outra = "35260112345678000195550010000012351000012346-nfe.xml";
+  for (const std::string& nome : {std::string(kChave) + "-nfe.xml", outra}) std::ofstream(pasta / nome) << "<NFe/>";
+  TelaVenda tela = TelaNFe();
+  tela.EmissaoNFe.Finalidade = "2-PRÉ NFE";
+  tela.EmissaoNFe.Protocolo.clear();
+  ContextoVenda ctx = Contexto(tela);
+  ConcluirVendaCom(ctx, VendaAtual, Acoes(ctx));
+  EXPECT_EQ(Valor("SELECT Situacao FROM Vendas").ToText(), "PNF");
+  EXPECT_EQ(Valor("SELECT NumeroNF FROM NumeroNF WHERE CodEmpresa = 1").ToInt64(), 900);
+  EXPECT_FALSE(std::filesystem::exists(pasta / (std::string(kChave) + "-nfe.xml")));
+  EXPECT_TRUE(std::filesystem::exists(pasta / outra));  // only the pre-invoice's own file goes
+  EXPECT_TRUE(mensagens_.empty()) << mensagens_.front();
+}
+
+TEST(TemporariosNFe, OnlyTheAuxiliaryMessageFilesOfTheFolderGo) {
+  db::testing::TempFolder pasta("quinvo-tmp");
+  const std::vector<std::string> auxiliares = {"123-env.xml", "0001-ped.xml", "35-1-lot.xml"};
+  const std::vector<std::string> ficam = {std::string(kChave) + "-nfe.xml", "nota.xml", "123-env.txt"};
+  for (const auto* lista : {&auxiliares, &ficam})
+    for (const std::string& nome : *lista) std::ofstream(pasta.Path() / nome) << "x";
+  ApagaXMLsAuxiliares(pasta.Path().string() + "/");
+  for (const std::string& nome : auxiliares) EXPECT_FALSE(std::filesystem::exists(pasta.Path() / nome)) << nome;
+  for (const std::string& nome : ficam) EXPECT_TRUE(std::filesystem::exists(pasta.Path() / nome)) << nome;
+}
+
+TEST_F(PostingDatabaseTest, FinalConsumerTotals) {
+  PreparaNFe(100);
+  TelaVenda tela = TelaNFe();
+  tela.CalculoNFe.ConsumidorFinal = true;
+  tela.CalculoNFe.ValorFrete = "10";
+  tela.CalculoNFe.Despesas = "2";
+  tela.CalculoNFe.ValorIPI = "5";
+  tela.CalculoNFe.Descontos = "3";
+  VendaAtual.AliquotaICMSVenda = "12";
+  ContextoVenda ctx = Contexto(tela);
+  AcoesConclusao a = Acoes(ctx);
+  a.recalcular = [] {
+    VendaAtual.Totais = {};
+    VendaAtual.Totais.TotalProdutosVenda = 100;
+    VendaAtual.Totais.TotalIPIVenda = 5;
+    VendaAtual.Totais.MaiorValorItemVenda = 4.25;
+  };
+  ConcluirVendaCom(ctx, VendaAtual, a);
+  EXPECT_DOUBLE_EQ(VendaAtual.BaseICMSVenda, 115);
+  EXPECT_DOUBLE_EQ(VendaAtual.Totais.TotalICMSVenda, 13.8);
+  EXPECT_DOUBLE_EQ(VendaAtual.ValorFaturarVenda, 117);
+  EXPECT_DOUBLE_EQ(VendaAtual.Totais.TotalProdutosVenda, 110);
+  EXPECT_DOUBLE_EQ(VendaAtual.TotalGeralVenda, 114);
+  EXPECT_DOUBLE_EQ(Valor("SELECT TotalGeral FROM Vendas").ToDouble(), 114);
+}
+
+TEST_F(PostingDatabaseTest, AnInvoiceAloneStoresTheInvoiceTotal) {
+  // Work lines: 2 x 2,125 + 1 x 2,135 = 6,385 of products. The final
+  // consumer's and the documents' totals have tests of their own.
+  struct Caso {
+    const char *frete, *despesas, *icms_st, *descontos;  // the NF-e calculation page
+    double total;
+  } casos[] = {
+      {"10,00", "2,00", "3,00", "1,00", 20.385},
+      {"0,00", "", "", "", 6.385},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.total);
+    for (const char* t : {"VendasHistorico", "VendasComp", "VendasItens", "Vendas"})
+      Executa(std::string("DELETE FROM ") + t);
+    GravarItensTMP(Local(), itens_iniciais_);
+    PreparaNFe(100);
+    VendaAtual.TotalGeralVenda = 999;  // left over from the sale before
+    TelaVenda tela = TelaNFe();
+    tela.CalculoNFe.ValorFrete = c.frete;
+    tela.CalculoNFe.Despesas = c.despesas;
+    tela.CalculoNFe.ValorICMSST = c.icms_st;
+    tela.CalculoNFe.Descontos = c.descontos;
+    ContextoVenda ctx = Contexto(tela);
+    ConcluirVendaCom(ctx, VendaAtual, Acoes(ctx));
+    EXPECT_NEAR(Valor("SELECT TotalGeral FROM Vendas").ToDouble(), c.total, 1e-4);
+  }
+}
+
+TEST_F(PostingDatabaseTest, AFailureAtAnyStoringStepLeavesNoTraceAndTheNextTryStoresAll) {
+  PreparaNFe(100);
+  const TelaVenda tela = TelaNFe();
+  for (const char* etapa : {"cabecalho", "detalhes", "parcelas", "receber", "historico", "estoque", "itens",
+                            "contador", "confirmacao"}) {
+    EtapaGravacao = [etapa](std::string_view e) {
+      if (e == etapa) throw Exception(std::string("falha simulada em ") + etapa);
+    };
+    ContextoVenda ctx = Contexto(tela);
+    try {
+      ConcluirVendaCom(ctx, VendaAtual, Acoes(ctx));
+      ADD_FAILURE() << etapa << " did not fail";
+    } catch (const Exception& e) {
+      EXPECT_EQ(std::string(e.what()), std::string("Erro ao gravar: \r\rfalha simulada em ") + etapa);
+    }
+    for (const char* t : {"Vendas", "VendasItens", "VendasHistorico", "CtrlFaturamento", "ContaCorrente",
+                          "MovEstoque", "MovEstoqueItens", "NumeroNF", "VendasItensIBSCBS", "CadClientesInfCom"})
+      EXPECT_EQ(Conta(t), 0) << t << " after a failure at " << etapa;
+    EXPECT_EQ(LerItensTMP(Local()).size(), 2u) << etapa;
+    EXPECT_TRUE(sql::Primeira(Local(), "SELECT 1 FROM VendasItensIBSCBS")) << etapa;
+    EXPECT_EQ(VendaAtual.StatusRetornoNFe, 100) << etapa;
+  }
+  EtapaGravacao = nullptr;
+  ContextoVenda ctx = Contexto(tela);
+  ConcluirVendaCom(ctx, VendaAtual, Acoes(ctx));
+  EXPECT_EQ(Conta("Vendas"), 1);
+  EXPECT_EQ(Conta("CtrlFaturamento"), 2);
+  EXPECT_EQ(Conta("MovEstoqueItens"), 1);
+  EXPECT_EQ(Valor("SELECT NumeroNF FROM NumeroNF").ToInt64(), 1234);
+  GuardaCaso("falha-no-meio", tela);
+}
+
+TEST_F(PostingDatabaseTest, ConcludingAgainAfterAFailureThatFollowedTheCommitUpdatesTheSameSale) {
+  PreparaNFe(100);
+  const TelaVenda tela = TelaNFe();
+  // The DANFE fails, and so does the emptying of the work lines.
+  EtapaGravacao = [](std::string_view e) {
+    if (e == "limpeza") throw Exception("disco cheio");
+  };
+  ContextoVenda ctx = Contexto(tela);
+  AcoesConclusao a = Acoes(ctx);
+  a.imprimir_danfe = [] { throw Exception("impressora desligada"); };
+  ConcluirVendaCom(ctx, VendaAtual, a);
+  ASSERT_EQ(mensagens_.size(), 2u);
+  EXPECT_NE(mensagens_[0].find("impressora desligada"), std::string::npos);
+  EXPECT_NE(mensagens_[1].find("disco cheio"), std::string::npos);
+  EXPECT_EQ(reinicios_, 1);
+  const int primeira = quinvo::NumeroVendaAtual;
+  EXPECT_EQ(VendaAtual.NumeroVendaEmAberto, primeira);
+
+  EtapaGravacao = nullptr;
+  VendaAtual.StatusRetornoNFe = 100;
+  ctx = Contexto(tela);
+  ConcluirVendaCom(ctx, VendaAtual, Acoes(ctx));
+  EXPECT_EQ(quinvo::NumeroVendaAtual, primeira);
+  EXPECT_EQ(Conta("Vendas"), 1);
+  EXPECT_EQ(Conta("VendasHistorico"), 1);
+  EXPECT_EQ(Conta("VendasItens"), 2);
+  EXPECT_EQ(Conta("CtrlFaturamento"), 2);
+  EXPECT_EQ(Conta("ContaCorrente"), 2);
+  EXPECT_EQ(Conta("MovEstoqueItens"), 1);
+  EXPECT_EQ(Conta("VendasItensIBSCBS"), 1);
+  GuardaCaso("repetida", tela);
+}
+
+TEST_F(PostingDatabaseTest, TaxReformRowsMoveBetweenTheWorkTablesAndTheStoredSale) {
+  db::Connection& c = banco_->Conexao();
+  sql::Executa(Local(), "UPDATE VendasItensIBSCBS SET pIBSSN = 1.5, cAtivSN = '3'");
+  sql::Executa(Local(), "INSERT INTO VendasItensIS (NumeroLanc, CodGrupo, CodProduto, pIS) VALUES (1, '01', 'P1', 2.5)");
+  sql::Executa(Local(), "INSERT INTO VendasItensCredPresIBSZFM (NumeroLanc, CodGrupo, CodProduto, tpCredPresIBSZFM) "
+                        "VALUES (1, '01', 'P1', 2)");
+  RecalcularTributosRTItem(Local(), {1, "01", "P1"}, 250);
+  EXPECT_DOUBLE_EQ(sql::Primeira(Local(), "SELECT vIS FROM VendasItensIS")->at(0).ToDouble(), 6.25);
+  const auto ibs = *sql::Primeira(Local(), "SELECT gIBSCBS_vBC, gIBSUF_vIBSUF, gCBS_vCBS, gIBSMun_vIBSMun FROM VendasItensIBSCBS");
+  EXPECT_DOUBLE_EQ(ibs[0].ToDouble(), 250);
+  EXPECT_DOUBLE_EQ(ibs[1].ToDouble(), 0.25);
+  EXPECT_DOUBLE_EQ(ibs[2].ToDouble(), 2.25);
+  EXPECT_DOUBLE_EQ(ibs[3].ToDouble(), 0.125);  // the municipal IBS follows the same base
+
+  // Stored twice: one row per line and table; the empty assessment period stays null.
+  GravarTributosRTItem(c, Local(), 77, {1, "01", "P1"});
+  GravarTributosRTItem(c, Local(), 77, {1, "01", "P1"});
+  EXPECT_EQ(Conta("VendasItensIBSCBS", "NumeroVenda = 77 AND IndEstornoCred = 'S' AND cAtivSN = '3'"), 1);
+  EXPECT_EQ(Conta("VendasItensIS", "NumeroVenda = 77"), 1);
+  EXPECT_EQ(Conta("VendasItensCredPresIBSZFM", "NumeroVenda = 77 AND competApur IS NULL AND tpCredPresIBSZFM = 2"), 1);
+  EXPECT_EQ(Conta("VendasItensCompraGov"), 0);
+
+  // A re-used line brings only its IBS/CBS row, without the Simples Nacional amounts.
+  LimparTributosRTTMP(Local());
+  CopiarIBSCBSItemParaTMP(c, Local(), 77, {1, "01", "P1"}, 4);
+  const auto copiada = sql::Primeira(Local(), "SELECT NumeroLanc, pIBSSN, cAtivSN, IndEstornoCred FROM VendasItensIBSCBS");
+  ASSERT_TRUE(copiada);
+  EXPECT_EQ((*copiada)[0].ToInt64(), 4);
+  EXPECT_TRUE((*copiada)[1].IsNull());
+  EXPECT_EQ((*copiada)[2].ToText(), "3");
+  EXPECT_FALSE(sql::Primeira(Local(), "SELECT 1 FROM VendasItensIS"));
+
+  // Loading a sale replaces what the work tables held; a sale without rows leaves them empty.
+  CarregarTributosRTVenda(c, Local(), 77);
+  EXPECT_EQ(sql::Consulta(Local(), "SELECT * FROM VendasItensIS WHERE NumeroLanc = 1").size(), 1u);
+  EXPECT_EQ(sql::Consulta(Local(), "SELECT * FROM VendasItensIBSCBS").size(), 1u);
+  CarregarTributosRTVenda(c, Local(), 78);
+  EXPECT_FALSE(sql::Primeira(Local(), "SELECT 1 FROM VendasItensIBSCBS"));
+
+  // Removing the line: its work rows by number, its stored rows by the whole key.
+  CarregarTributosRTVenda(c, Local(), 77);
+  ExcluirTributosRTItem(c, Local(), 77, {1, "01", "P1"});
+  EXPECT_FALSE(sql::Primeira(Local(), "SELECT 1 FROM VendasItensIS"));
+  EXPECT_EQ(Conta("VendasItensIS"), 0);
+  EXPECT_EQ(Conta("VendasItensIBSCBS"), 0);
+}
+
+// The NF-e mail of the editions: "JX" attaches its certificate of conformity
+// when the file is there; "Quelvix" prints the analysis certificate of every
+// stored item when the sale has certificate rows and attaches one per item.
+TEST_F(PostingDatabaseTest, TheEditionsAddTheirCertificatesToTheNFeMail) {
+  Executa("INSERT INTO Vendas (NumeroVenda, NumeroCli, CodEmpresa, Situacao, NumeroNFe) VALUES (130, 10, 1, 'NF', 1234)");
+  for (int n : {1, 2})
+    Executa("INSERT INTO VendasItens (NumeroVenda, NumeroLanc, CodGrupo, CodProduto, Quantidade) VALUES (130, " +
+            std::to_string(n) + ", '01', 'C" + std::to_string(n) + "', 1)");
+  Executa("CREATE TABLE VendasItensCert_QW (IDPK Integer, NumeroVenda Integer, NumeroLanc Integer, "
+          "CodGrupo Char(16), CodProduto Char(30), NumLote Char(40))");
+  auto existe = [](const std::string&) { return true; };
+  std::vector<std::string> impressos;
+  auto imprime = [&impressos](int lanc, const std::string& grupo, const std::string& produto) {
+    impressos.push_back(std::to_string(lanc) + grupo + produto);
+  };
+  const std::string c1 = "C:\\Quinvo\\PDF\\Certificado\\Certificado_ACMELTDA_1_1234.pdf";
+  const std::string c2 = "C:\\Quinvo\\PDF\\Certificado\\Certificado_ACMELTDA_2_1234.pdf";
+  struct Caso {
+    const char* edicao;
+    bool com_certificados;
+    std::vector<std::string> anexos;
+    std::vector<std::string> impressos;
+  };
+  const Caso casos[] = {
+      {"JX", false, {"a.xml", "C:\\Quinvo\\PDF\\CertConform1234.pdf"}, {}},
+      {"Quelvix", false, {"a.xml", c1, c2}, {}},
+      {"Quelvix", true, {"a.xml", c1, c2}, {"101C1", "201C2"}},
+      {"", true, {"a.xml"}, {}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string(c.edicao) + (c.com_certificados ? " com certificados" : ""));
+    Executa("DELETE FROM VendasItensCert_QW");
+    if (c.com_certificados)
+      Executa("INSERT INTO VendasItensCert_QW (IDPK, NumeroVenda, NumeroLanc, CodGrupo, CodProduto) "
+              "VALUES (1, 130, 2, '01', 'C2')");
+    impressos.clear();
+    std::vector<std::string> anexos = {"a.xml"};
+    AnexosEdicaoNFe(banco_->Conexao(), c.edicao, 130, "ACME LTDA", "1234", existe, imprime, anexos);
+    EXPECT_EQ(anexos, c.anexos);
+    EXPECT_EQ(impressos, c.impressos);
+  }
+  // Without the file the certificate of conformity is not attached.
+  std::vector<std::string> anexos;
+  AnexosEdicaoNFe(banco_->Conexao(), "JX", 130, "", "1234", [](const std::string&) { return false; }, imprime, anexos);
+  EXPECT_TRUE(anexos.empty());
+}
+
+}  // namespace
+}  // namespace quinvo::vendas

@@ -1,0 +1,214 @@
+// CONCLUIR of an NFS-e on the test database: the service invoice, its PDF and
+// print, the national NFS-e and its pending record.
+#include "sales/posting/tests/posting_database_fixture.h"
+
+namespace quinvo::vendas {
+namespace {
+
+using namespace testing;
+
+TEST_F(PostingDatabaseTest, AServiceInvoiceStoresOneLineAndAdvancesTheRpsCounter) {
+  Executa("INSERT INTO CadEmpresas (CodEmpresa, NumeroRPS) VALUES (1, 7)");
+  TextoEmpresa = CamposTexto(116, {{1, "1"}, {8, "SP"}, {57, "7"}, {59, "SIM"}});
+  TelaVenda tela;
+  tela.Cliente.Movimento = "NFSe";
+  tela.Servicos = {true, "CNAE PRINCIPAL|6201501|0107", "2", "1.000,00", "20,00", "Desenvolvimento\nSuporte"};
+  tela.NFSe = {true, "1-Tributado no município", "55", "9988", "AB12"};
+  VendaAtual.NumeroDocumentoVenda = "31";
+  ContextoVenda ctx = Contexto(tela);
+  AcoesConclusao a = Acoes(ctx);
+  int impressas = 0;
+  a.imprimir_nfse = [&] { ++impressas; };
+  ConcluirVendaCom(ctx, VendaAtual, a);
+  EXPECT_EQ(Valor("SELECT Situacao FROM Vendas").ToText(), "NFSE");
+  EXPECT_EQ(Valor("SELECT Status FROM Vendas").ToInt64(), 2);
+  EXPECT_EQ(Valor("SELECT NumeroNFSe FROM Vendas").ToInt64(), 31);
+  EXPECT_DOUBLE_EQ(Valor("SELECT TotalGeral FROM Vendas").ToDouble(), 1000);
+  EXPECT_EQ(Conta("VendasItens", "CodGrupo = 'NFSE' AND Descricao = 'NOTA FISCAL DE SERVIÇO'"), 1);
+  EXPECT_EQ(Conta("VendasItensServRec", "Descricao = 'Desenvolvimento|Suporte'"), 1);
+  EXPECT_EQ(Conta("VendasNFSe", "NumeroRPS = 8 AND CodigoServ = '0107' AND ISSRetido = 'S' AND TributacaoRPS = '1'"), 1);
+  EXPECT_EQ(Valor("SELECT NumeroNFSe FROM NumeroNF").ToInt64(), 31);
+  EXPECT_EQ(Valor("SELECT NumeroRPS FROM CadEmpresas").ToInt64(), 8);
+  EXPECT_EQ(impressas, 1);
+
+  // A national NFS-e of the national standard that no query confirmed stores nothing.
+  tela.Cliente.Movimento = "NFSe Nacional";
+  ctx = Contexto(tela);
+  a = Acoes(ctx);
+  a.nfse_padrao_nacional = [] { return true; };
+  EXPECT_THROW(ConcluirVendaCom(ctx, VendaAtual, a), EAbort);
+  EXPECT_EQ(mensagens_.back(), "Confirme a NFS-e autorizada através da opção Consultar antes de concluir.");
+  EXPECT_EQ(Conta("Vendas"), 1);
+}
+
+TEST_F(PostingDatabaseTest, WhenThePdfAndPrintOfTheNFSeFailTheFailuresAreToldAndTheResetRuns) {
+  Executa("INSERT INTO CadEmpresas (CodEmpresa, NumeroRPS) VALUES (1, 7)");
+  TelaVenda tela;
+  tela.Cliente.Movimento = "NFSe";
+  tela.Servicos = {true, "CNAE PRINCIPAL|6201501|0107", "2", "1.000,00", "20,00", "Desenvolvimento"};
+  tela.NFSe = {true, "1-Tributado no município", "55", "9988", "AB12"};
+  VendaAtual.NumeroDocumentoVenda = "31";
+  VendaAtual.PaginaVenda = 4;
+  ContextoVenda ctx = Contexto(tela);
+  AcoesConclusao a = Acoes(ctx);
+  std::vector<EmailVenda> emails;
+  // The component's PDF and print fail (the fiscal data module's own
+  // messages are checked with it, in the invoicing tests).
+  const std::string falha = "Nenhuma NFS-e carregada para a impressão.";
+  a.imprimir_enviar_nfse = [&](const NFSeConcluida& n) {
+    SaidasNFSe s = SaidasNFSeDoPrograma();
+    s.preparar = [](const NFSeConcluida&) {};
+    s.gerar_pdf = [&]() -> std::string { throw Exception(falha); };
+    s.imprimir = [&] { throw Exception(falha); };
+    s.mensagem = a.mensagem;
+    s.email = [&](const EmailVenda& e) { emails.push_back(e); };
+    ImprimirEEnviarNFSe(n, s);
+  };
+  ConcluirVendaCom(ctx, VendaAtual, a);
+  EXPECT_EQ(Conta("Vendas", "Situacao = 'NFSE' AND NumeroNFSe = 31"), 1);
+  EXPECT_EQ(mensagens_, (std::vector<std::string>{
+                            "Não foi possível gerar o PDF da NFS-e.\r\n" + falha +
+                                "\r\nVocê poderá gerar o PDF posteriormente através de NFSaídas.",
+                            "Não foi possível imprimir a NFS-e.\r\n" + falha +
+                                "\r\nVocê poderá imprimir a nota posteriormente através de NFSaídas."}));
+  ASSERT_EQ(emails.size(), 1u);
+  EXPECT_EQ(emails[0].Anexos(), PastaXMLNFe + "1_XML_PDF_NFSe\\31-nfse.XML;" + PastaXMLNFe + "1_XML_PDF_NFSe\\31-nfse.pdf");
+  EXPECT_EQ(reinicios_, 1);
+  EXPECT_EQ(VendaAtual.PaginaVenda, 0);
+}
+
+TEST_F(PostingDatabaseTest, ANationalNFSeIsStoredOnceUnderItsPendingRecord) {
+  const std::string arquivo = ArquivoPendenciaDPS(PastaXMLNFe, 1);
+  const std::filesystem::path pendencia = paths::Resolve(arquivo);
+  auto grava_pendencia = [&](int cliente) {
+    std::filesystem::create_directories(pendencia.parent_path());
+    std::ofstream(pendencia) << R"({"Cliente": )" << cliente << R"(, "Venda": 0, "XMLDPS": "<DPS/>"})";
+  };
+  const std::string chave = "35503082211222333000181000000000005826030000000012";
+  TelaVenda tela;
+  tela.Cliente.Movimento = "NFSe Nacional";
+  tela.Servicos = {true, "CNAE PRINCIPAL|6201501|0107", "1", "500,00", "10,00", "Suporte"};
+  tela.NFSeNacional = {true, "", "PROT-1", "V1", chave};
+  int impressas = 0;
+  auto acoes = [&](ContextoVenda& ctx, const std::string& k) {
+    AcoesConclusao a = Acoes(ctx);
+    a.nfse_padrao_nacional = [] { return true; };
+    a.nfse_confirmada = [k] { return NFSeNacionalConfirmada{"<NFSe/>", k, "58", "V1", "", 12}; };
+    a.imprimir_nfse = [&] { ++impressas; };
+    return a;
+  };
+  grava_pendencia(10);
+  ContextoVenda ctx = Contexto(tela);
+  ConcluirVendaCom(ctx, VendaAtual, acoes(ctx, chave));
+  EXPECT_TRUE(mensagens_.empty()) << mensagens_.front();
+  EXPECT_EQ(Conta("Vendas", "NumeroNFSe = 58 AND Situacao = 'NFSE'"), 1);
+  EXPECT_EQ(Conta("VendasNFSe", "ChaveAcessoNacional = '" + chave + "'"), 1);
+  EXPECT_FALSE(std::filesystem::exists(pendencia));
+  EXPECT_EQ(impressas, 1);
+  EXPECT_EQ(VendaAtual.PaginaVenda, 0);
+
+  // The record came back (its removal had failed): no second storing, the record goes.
+  grava_pendencia(10);
+  ctx = Contexto(tela);
+  ConcluirVendaCom(ctx, VendaAtual, acoes(ctx, chave));
+  EXPECT_EQ(Conta("Vendas"), 1);
+  EXPECT_FALSE(std::filesystem::exists(pendencia));
+  EXPECT_EQ(impressas, 2);
+
+  // Another client's record, or a record locked by another conclusion: nothing stored, the record kept.
+  const std::string outra = "35503082211222333000181000000000005926030000000015";
+  tela.NFSeNacional.CodVerificacao = outra;
+  grava_pendencia(99);
+  ctx = Contexto(tela);
+  VendaAtual.PaginaVenda = 5;
+  ConcluirVendaCom(ctx, VendaAtual, acoes(ctx, outra));
+  ASSERT_FALSE(mensagens_.empty());
+  EXPECT_TRUE(mensagens_.back().starts_with("Não foi possível finalizar a gravação da NFS-e.\r\n\r\nA pendência da DPS "
+                                            "pertence ao cliente 99"))
+      << mensagens_.back();
+  EXPECT_TRUE(mensagens_.back().ends_with("Não envie novamente a DPS. Verifique a situação da venda e tente concluir "
+                                          "novamente."));
+  EXPECT_EQ(Conta("Vendas"), 1);
+  EXPECT_TRUE(std::filesystem::exists(pendencia));
+  EXPECT_EQ(VendaAtual.PaginaVenda, 5);  // the wizard stays for another try
+  grava_pendencia(10);
+  {
+    const auto trava = BloquearPendencia(arquivo);
+    ConcluirVendaCom(ctx, VendaAtual, acoes(ctx, outra));
+    EXPECT_NE(mensagens_.back().find("Não foi possível bloquear a pendência da NFS-e."), std::string::npos) << mensagens_.back();
+    EXPECT_EQ(Conta("Vendas"), 1);
+  }
+  ConcluirVendaCom(ctx, VendaAtual, acoes(ctx, outra));
+  EXPECT_EQ(Conta("Vendas"), 2);
+  EXPECT_EQ(impressas, 3);
+}
+
+// CONCLUIR takes the national NFS-e from the DPS page through the slots the
+// page fills: nothing stored while the page confirmed none, the page's note
+// and its launch check once it did.
+TEST_F(PostingDatabaseTest, TheConclusionPostsTheNFSeTheDPSPageConfirmed) {
+  const std::filesystem::path pendencia = paths::Resolve(ArquivoPendenciaDPS(PastaXMLNFe, 1));
+  std::filesystem::create_directories(pendencia.parent_path());
+  std::ofstream(pendencia) << R"({"Cliente": 10, "Venda": 0, "XMLDPS": "<DPS/>"})";
+  const std::string chave = "35503082211222333000181000000000006026030000000018";
+  TelaVenda tela;
+  tela.Cliente.Movimento = "NFSe Nacional";
+  tela.Servicos = {true, "CNAE PRINCIPAL|6201501|0107", "1", "500,00", "10,00", "Suporte"};
+  tela.NFSeNacional = {true, "", "PROT-1", "V1", ""};
+  NFSeNacionalConfirmada pagina;  // what the page holds
+  int conferencias = 0;
+  SlotsVenda& s = Slots();
+  s.NFSeNacionalConfirmadaPagina = [&] { return pagina; };
+  s.ConferirLancamentoNacional = [&] { ++conferencias; };
+  auto concluir = [&] {
+    ContextoVenda ctx = Contexto(tela);
+    AcoesConclusao a = Acoes(ctx);
+    a.nfse_padrao_nacional = [] { return true; };
+    LigaPaginaNFSeNacional(a, s);
+    ConcluirVendaCom(ctx, VendaAtual, a);
+  };
+  EXPECT_THROW(concluir(), EAbort);
+  ASSERT_FALSE(mensagens_.empty());
+  EXPECT_EQ(mensagens_.back(), "Confirme a NFS-e autorizada através da opção Consultar antes de concluir.");
+  EXPECT_EQ(Conta("Vendas"), 0);
+
+  pagina = NFSeNacionalConfirmada{"<NFSe/>", chave, "60", "V1", "", 13};
+  mensagens_.clear();
+  concluir();
+  EXPECT_TRUE(mensagens_.empty()) << mensagens_.front();
+  EXPECT_EQ(conferencias, 1);
+  EXPECT_EQ(Conta("Vendas", "NumeroNFSe = 60 AND Situacao = 'NFSE'"), 1);
+  // The note's own key, DPS number and XML are stored, whatever the screen showed.
+  EXPECT_EQ(Conta("VendasNFSe", "ChaveAcessoNacional = '" + chave + "' AND NumeroDPSNacional = 13 AND "
+                                "CAST(XML AS VARCHAR(100)) = '<NFSe/>'"),
+            1);
+  EXPECT_FALSE(std::filesystem::exists(pendencia));
+  s.NFSeNacionalConfirmadaPagina = nullptr;
+  s.ConferirLancamentoNacional = nullptr;
+}
+
+TEST(PendenciaDPS, AnOversizedRecordIsRefusedUnread) {
+  db::testing::TempFolder pasta{"quinvo-pendencia"};
+  const std::string arquivo = (pasta.Path() / "DPS-pendente.json").string();
+  {
+    std::ofstream f(arquivo);
+    f << R"({"Cliente": "10", "Venda": 7, "XMLDPS": ")" << std::string(kTamanhoMaximoPendencia, 'x') << R"("})";
+  }
+  try {
+    LerPendenciaDPS(arquivo);
+    ADD_FAILURE() << "an oversized record was read";
+  } catch (const Exception& e) {
+    EXPECT_NE(std::string(e.what()).find("excede o tamanho permitido"), std::string::npos);
+  }
+  std::ofstream(arquivo) << R"({"Cliente": "10", "Venda": 7, "XMLDPS": "<DPS/>"})";
+  const PendenciaDPS p = LerPendenciaDPS(arquivo);
+  EXPECT_EQ(p.Cliente, 10);
+  EXPECT_EQ(p.Venda, 7);
+  EXPECT_NO_THROW(ConferirLancamentoNacional(arquivo, 10, 7));
+  EXPECT_THROW(ConferirLancamentoNacional(arquivo, 10, 8), Exception);
+  std::ofstream(arquivo) << "[1, 2]";
+  EXPECT_THROW(LerPendenciaDPS(arquivo), Exception);
+}
+
+}  // namespace
+}  // namespace quinvo::vendas

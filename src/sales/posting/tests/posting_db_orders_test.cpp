@@ -1,0 +1,266 @@
+// CONCLUIR of orders, quotes, vouchers and receipts on the test database, and
+// the seller's commission.
+#include "sales/posting/tests/posting_database_fixture.h"
+
+namespace quinvo::vendas {
+namespace {
+
+using namespace testing;
+
+TEST_F(PostingDatabaseTest, AnOrderWhoseLinesAllCameIntoTheInvoiceIsClosed) {
+  // Order 120 with line 3 merged into the work lines, and order 121 that keeps a line.
+  Executa("INSERT INTO Vendas (NumeroVenda, NumeroCli, CodEmpresa, Situacao) VALUES (120, 10, 1, 'PD')");
+  Executa("INSERT INTO VendasItens (NumeroVenda, NumeroLanc, CodGrupo, CodProduto) VALUES (120, 3, '01', 'P2')");
+  Executa("INSERT INTO VendasComp (NumeroVenda, Vendedor) VALUES (120, 'ANA')");
+  Executa("INSERT INTO CtrlFaturamento (NumeroVenda, NumeroFat) VALUES (120, '120A')");
+  Executa("INSERT INTO Vendas (NumeroVenda, NumeroCli, CodEmpresa, Situacao) VALUES (121, 10, 1, 'PD')");
+  Executa("INSERT INTO VendasItens (NumeroVenda, NumeroLanc, CodGrupo, CodProduto) VALUES (121, 1, '01', 'P1')");
+  Executa("INSERT INTO VendasItens (NumeroVenda, NumeroLanc, CodGrupo, CodProduto) VALUES (121, 2, '01', 'P3')");
+  Executa("INSERT INTO VendasComp (NumeroVenda, Vendedor) VALUES (121, 'ANA')");
+  sql::Executa(Local(), "UPDATE VendasItensTMP SET NumVendaItem = '120|3|S' WHERE NumeroLanc = 2");
+  sql::Executa(Local(), "UPDATE VendasItensTMP SET NumVendaItem = '121|1|S' WHERE NumeroLanc = 1");
+  db::SetGeneratorValue(banco_->Conexao(), "gen_vendas_id", 134);
+  PreparaNFe(100);
+  ContextoVenda ctx = Contexto(TelaNFe());
+  ConcluirVendaCom(ctx, VendaAtual, Acoes(ctx));
+  EXPECT_EQ(quinvo::NumeroVendaAtual, 135);
+  EXPECT_EQ(Valor("SELECT Situacao FROM Vendas WHERE NumeroVenda = 120").ToText(), "EXC");
+  EXPECT_EQ(Conta("VendasItens", "NumeroVenda = 120"), 0);
+  EXPECT_EQ(Conta("VendasComp", "NumeroVenda = 120"), 0);
+  EXPECT_EQ(Conta("CtrlFaturamento", "NumeroVenda = 120"), 0);
+  EXPECT_EQ(Conta("TabOpSistema", "Modulo = 'VENDASCOMUM' AND Operacao = 'EXCLUSÃO JUNTAR LANÇAMENTOS - De: PD 120 "
+                                  "Para: 135'"),
+            1);
+  // The order that keeps a line keeps its details and status.
+  EXPECT_EQ(Valor("SELECT Situacao FROM Vendas WHERE NumeroVenda = 121").ToText(), "PD");
+  EXPECT_EQ(Conta("VendasItens", "NumeroVenda = 121"), 1);
+  EXPECT_EQ(Conta("VendasComp", "NumeroVenda = 121"), 1);
+}
+
+TEST_F(PostingDatabaseTest, AnOrderStoresItsDetailsAndNoReceivables) {
+  TelaVenda tela;
+  tela.Itens.GerarPedido = true;
+  tela.DetalhesDocumento.existe = true;
+  tela.DetalhesDocumento.Observacoes = "Entregar pela manhã";
+  tela.DetalhesDocumento.Transportadora = "JADLOG";
+  tela.DetalhesDocumento.FretePorConta = "9-SEM FRETE";
+  tela.DetalhesDocumento.ValorFrete = "10,00";
+  tela.DetalhesDocumento.TotalDesconto = "1,00";
+  Executa("INSERT INTO NumeroPedOSVendas (NumeroPedOS) VALUES (56)");
+  ContextoVenda ctx = Contexto(tela);
+  ConcluirVendaCom(ctx, VendaAtual, Acoes(ctx));
+  const int venda = quinvo::NumeroVendaAtual;
+  EXPECT_EQ(Valor("SELECT NumeroPedOS FROM Vendas").ToInt64(), 57);
+  EXPECT_EQ(Valor("SELECT NumeroPedOS FROM NumeroPedOSVendas").ToInt64(), 57);
+  EXPECT_EQ(Valor("SELECT Situacao FROM Vendas").ToText(), "PD");
+  EXPECT_TRUE(Valor("SELECT Status FROM Vendas").IsNull());
+  EXPECT_EQ(Conta("VendasHistorico", "Situacao = 'PD'"), 1);
+  EXPECT_EQ(Conta("VendasObs"), 1);
+  EXPECT_EQ(Conta("VendasComp"), 1);
+  EXPECT_EQ(Valor("SELECT Transporte FROM VendasTransp").ToText().substr(0, 6), "JADLOG");
+  EXPECT_EQ(Valor("SELECT FreteConta FROM VendasTransp").ToText(), "9");
+  // Unrounded values, the stock note naming the sale.
+  EXPECT_DOUBLE_EQ(Valor("SELECT ValorUnitItem FROM VendasItens WHERE NumeroLanc = 1").ToDouble(), 2.125);
+  EXPECT_EQ(Conta("MovEstoque", "Observacao = 'Numero Venda: " + std::to_string(venda) + "'"), 1);
+  EXPECT_EQ(Conta("CtrlFaturamento"), 0);
+  // Freight 10 + products 6,385 - discount 1.
+  EXPECT_NEAR(Valor("SELECT TotalGeral FROM Vendas").ToDouble(), 15.385, 1e-4);
+  GuardaCaso("pedido", tela);
+}
+
+TEST_F(PostingDatabaseTest, AFailedOrderShowsTheErrorWindowAndLeavesTheWizardReadyToRetry) {
+  TelaVenda tela;
+  tela.Itens.GerarPedido = true;
+  EtapaGravacao = [](std::string_view e) {
+    if (e == "itens") throw Exception("conexão perdida");
+  };
+  ContextoVenda ctx = Contexto(tela);
+  AcoesConclusao a = Acoes(ctx);
+  int janelas = 0, botoes = 0;
+  a.erro_gravar_documento = [&] { ++janelas; };
+  a.apos_falha_gravar = [&] { ++botoes; };
+  EXPECT_THROW(ConcluirVendaCom(ctx, VendaAtual, a), Exception);
+  EXPECT_EQ(janelas, 1);
+  EXPECT_EQ(botoes, 1);
+  EXPECT_EQ(reinicios_, 0);
+  EXPECT_EQ(Conta("Vendas"), 0);
+}
+
+TEST_F(PostingDatabaseTest, AnOrderTakenUpAgainIsUpdatedInPlaceAndBecomesAQuote) {
+  TelaVenda tela;
+  tela.Itens.GerarPedido = true;
+  ContextoVenda ctx = Contexto(tela);
+  ConcluirVendaCom(ctx, VendaAtual, Acoes(ctx));
+  const int pedido = quinvo::NumeroVendaAtual;
+
+  tela.Cliente.LancamentoPedido = true;
+  const auto abertos = LancamentosEmAberto(banco_->Conexao(), 10, 1, SituacoesEmAberto(tela.Cliente, ""), "0");
+  ASSERT_EQ(abertos.size(), 1u);
+  EXPECT_EQ(abertos[0].NumeroVenda, pedido);
+  CarregarLancamento(banco_->Conexao(), Local(), abertos[0], true, VendaAtual);
+  auto itens = LerItensTMP(Local());
+  ASSERT_EQ(itens.size(), 2u);
+  EXPECT_EQ(itens[0].NumVendaItem, std::to_string(pedido) + "|1|N|PD");
+  EXPECT_EQ(itens[0].BaixarEstoque, "B");  // its stock went with the first storing
+  EXPECT_EQ(itens[1].ValorUnitItem, 2.14);
+  EXPECT_TRUE(sql::Primeira(Local(), "SELECT 1 FROM VendasItensIBSCBS WHERE NumeroLanc = 1"));
+  EXPECT_EQ(VendaAtual.NumeroVendaEmAberto, pedido);
+
+  sql::Executa(Local(), "UPDATE VendasItensTMP SET Quantidade = 4 WHERE NumeroLanc = 1");
+  tela = {};
+  tela.Itens.GerarOrcamento = true;
+  ctx = Contexto(tela);
+  ConcluirVendaCom(ctx, VendaAtual, Acoes(ctx));
+  EXPECT_EQ(quinvo::NumeroVendaAtual, pedido);
+  EXPECT_EQ(Conta("Vendas"), 1);
+  EXPECT_EQ(Valor("SELECT Situacao FROM Vendas").ToText(), "OS");
+  EXPECT_EQ(Conta("VendasHistorico"), 2);
+  EXPECT_EQ(Conta("VendasItens"), 2);
+  EXPECT_DOUBLE_EQ(Valor("SELECT Quantidade FROM VendasItens WHERE NumeroLanc = 1").ToDouble(), 4);
+  EXPECT_EQ(Conta("VendasItensIBSCBS"), 1);
+  // A line whose stock was taken moves no stock again.
+  EXPECT_EQ(Conta("MovEstoqueItens"), 1);
+}
+
+// A Simples Nacional company's lines take "53-SAÍDA NÃO-TRIBUTADA" by rule:
+// the quote stores the code its column holds, and a value that still does
+// not fit its column is refused naming that column.
+TEST_F(PostingDatabaseTest, AQuoteOfASimplesNacionalCompanyStoresTheLinesIPISituation) {
+  std::vector<ItemVendaTMP> linhas = itens_iniciais_;
+  for (ItemVendaTMP& l : linhas) {
+    EntradaCSTIPI e;
+    e.cliente.LancamentoOrcamento = true;
+    e.CRTEmpresa = 1;
+    e.cfop = l.CFOP;
+    SelecionarCSTIPI(e, l, nullptr);
+  }
+  GravarItensTMP(Local(), linhas);
+  TelaVenda tela;
+  tela.Cliente.LancamentoOrcamento = true;
+  tela.Itens.GerarOrcamento = true;
+  ContextoVenda ctx = Contexto(tela);
+  ConcluirVendaCom(ctx, VendaAtual, Acoes(ctx));
+  EXPECT_EQ(Valor("SELECT Situacao FROM Vendas").ToText(), "OS");
+  EXPECT_EQ(Conta("VendasItensComp", "CSTIPI = '53' AND cEnqIPI = '999'"), 2);
+}
+
+TEST_F(PostingDatabaseTest, AValueLongerThanItsColumnIsRefusedNamingTheColumnAndNothingIsStored) {
+  std::vector<ItemVendaTMP> linhas = itens_iniciais_;
+  linhas[0].PrazoEntrega = std::string(30, '9');
+  GravarItensTMP(Local(), linhas);
+  TelaVenda tela;
+  tela.Itens.GerarOrcamento = true;
+  ContextoVenda ctx = Contexto(tela);
+  AcoesConclusao a = Acoes(ctx);
+  a.erro_gravar_documento = [] {};
+  a.apos_falha_gravar = [] {};
+  try {
+    ConcluirVendaCom(ctx, VendaAtual, a);
+    ADD_FAILURE() << "a delivery term of 30 characters was stored";
+  } catch (const std::exception& e) {
+    EXPECT_NE(std::string(e.what()).find("o campo PrazoEntrega de VendasItensComp"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(Conta("Vendas"), 0);
+}
+
+TEST_F(PostingDatabaseTest, AVoucherTakesTheFreedNumberChosenAndCountsTheClientsVouchers) {
+  Executa("INSERT INTO NumeroPedOSVendas (NumeroPedOS) VALUES (56)");
+  Executa("INSERT INTO NumeroPedOSVendasDisp (NumeroPedOS, Motivo) VALUES (12, 'NFe 77 Cancelada')");
+  Executa("INSERT INTO NumeroPedOSVendasDisp (NumeroPedOS, Motivo) VALUES (30, 'Excluído')");
+  TelaVenda tela;
+  tela.Itens.GerarVale = true;
+  ContextoVenda ctx = Contexto(tela);
+  AcoesConclusao a = Acoes(ctx);
+  std::vector<int> oferecidos;
+  a.escolher_numero_livre = [&](const std::vector<int>& livres) {
+    oferecidos = livres;
+    return std::optional<int>(30);
+  };
+  ConcluirVendaCom(ctx, VendaAtual, a);
+  EXPECT_EQ(oferecidos, (std::vector<int>{12, 30}));
+  EXPECT_EQ(Valor("SELECT NumeroPedOS FROM Vendas").ToInt64(), 30);
+  EXPECT_EQ(Valor("SELECT NumeroPedOS FROM NumeroPedOSVendas").ToInt64(), 56);
+  EXPECT_EQ(Conta("NumeroPedOSVendasDisp"), 1);
+  EXPECT_EQ(Valor("SELECT NumVale FROM CadClientesVale WHERE CodCliente = 10").ToInt64(), 1);
+}
+
+TEST_F(PostingDatabaseTest, AReceiptTakesTheNextReceiptNumberAndBillsItsInstallments) {
+  Executa("INSERT INTO NumeroNF (CodEmpresa, NumeroRec) VALUES (1, 41)");
+  TelaVenda tela;
+  tela.Cliente.LancamentoRecibo = true;
+  tela.Recibo = {true, "150,00", "Conserto do portão"};
+  tela.Vencimentos.existe = true;
+  tela.Vencimentos.Parcelas = {{"42A", "10/03/2026", "150,00", "TERÇA"}};
+  tela.Vencimentos.Faturamento = TipoFaturamento::Deposito;
+  VendaAtual.QtdeParcelas = 1;
+  ContextoVenda ctx = Contexto(tela);
+  AcoesConclusao a = Acoes(ctx);
+  std::vector<std::string> perguntas;
+  a.pergunta_texto = [&](const std::string& titulo, const std::string& pergunta) {
+    perguntas.push_back(pergunta);
+    return std::string("Banco 341 ag. 0001");
+  };
+  int impressos = 0;
+  a.imprimir_recibo = [&] { ++impressos; };
+  ConcluirVendaCom(ctx, VendaAtual, a);
+  EXPECT_EQ(Valor("SELECT Situacao FROM Vendas").ToText(), "RC");
+  EXPECT_EQ(Valor("SELECT Status FROM Vendas").ToInt64(), 3);
+  EXPECT_EQ(Valor("SELECT NumeroNF FROM Vendas").ToInt64(), 42);
+  EXPECT_EQ(Valor("SELECT NumeroRec FROM NumeroNF").ToInt64(), 42);
+  EXPECT_EQ(VendaAtual.NumeroDocumentoVenda, "42");
+  EXPECT_EQ(Conta("VendasItens", "CodGrupo = 'REC'"), 1);
+  EXPECT_EQ(Conta("CtrlFaturamento", "Cobranca = 'DP'"), 1);
+  EXPECT_EQ(Conta("ContaCorrente", "NumBanco IS NULL AND Descricao = 'JOSÉ DA SILVA LTDA - 1° VENCTO - Dados da conta: "
+                                   "Banco 341 ag. 0001'"),
+            1);
+  EXPECT_EQ(perguntas, std::vector<std::string>{"1° VENCTO (DEPÓSITO) - Dados da conta: "});
+  EXPECT_EQ(impressos, 1);
+  // The work lines of the wizard belong to the main branch: a receipt leaves them.
+  EXPECT_EQ(LerItensTMP(Local()).size(), 2u);
+  GuardaCaso("recibo", tela);
+}
+
+TEST_F(PostingDatabaseTest, TheSellerOfTheDetailsOrTheOneChosenEarnsTheCommission) {
+  Executa("INSERT INTO CadClientesVendedores (CodCliente, CodVendedor, Vendedor, Comissao) VALUES (10, 5, 'ANA', 2.5)");
+  Executa("INSERT INTO CadClientesVendedores (CodCliente, CodVendedor, Vendedor, Comissao) VALUES (10, 6, 'RUI', 10)");
+  TelaVenda tela;
+  tela.Itens.GerarPedido = true;
+  tela.DetalhesDocumento.existe = true;
+  tela.DetalhesDocumento.Vendedor = "ANA";
+  ContextoVenda ctx = Contexto(tela);
+  ConcluirVendaCom(ctx, VendaAtual, Acoes(ctx));
+  EXPECT_EQ(Conta("ComissaoVend", "CodVendedor = 5 AND Pago = 'N' AND Tipo = 'PD'"), 1);
+  EXPECT_NEAR(Valor("SELECT ValorComissao FROM ComissaoVend").ToDouble(), 6.385 * 2.5 / 100, 1e-5);
+
+  // No seller in the details and setting 19 "Sim": the one chosen before storing.
+  GravarItensTMP(Local(), itens_iniciais_);
+  TextoCustomizacao = CamposTexto(54, {{19, "Sim"}});
+  tela.DetalhesDocumento.Vendedor.clear();
+  ctx = Contexto(tela);
+  AcoesConclusao a = Acoes(ctx);
+  std::vector<std::string> oferecidos;
+  a.escolher_vendedor = [&](const std::vector<VendedorCliente>& v) {
+    for (const auto& x : v) oferecidos.push_back(x.Vendedor);
+    return std::optional<size_t>(1);
+  };
+  ConcluirVendaCom(ctx, VendaAtual, a);
+  EXPECT_EQ(oferecidos, (std::vector<std::string>{"ANA", "RUI"}));
+  const std::string venda = std::to_string(quinvo::NumeroVendaAtual);
+  EXPECT_EQ(Conta("ComissaoVend", "NumeroVenda = " + venda + " AND CodVendedor = 6"), 1);
+  EXPECT_EQ(Valor("SELECT Vendedor FROM VendasComp WHERE NumeroVenda = " + venda).ToText().substr(0, 3), "RUI");
+
+  // A bonus line keeps the sale out of commission.
+  GravarItensTMP(Local(), itens_iniciais_);
+  sql::Executa(Local(), "UPDATE VendasItensTMP SET CFOP = '5.911' WHERE NumeroLanc = 2");
+  ctx = Contexto(tela);
+  a = Acoes(ctx);
+  a.escolher_vendedor = [](const std::vector<VendedorCliente>&) -> std::optional<size_t> {
+    ADD_FAILURE() << "no seller is asked for a sale without commission";
+    return 0;
+  };
+  ConcluirVendaCom(ctx, VendaAtual, a);
+  EXPECT_EQ(Conta("ComissaoVend"), 2);
+}
+
+}  // namespace
+}  // namespace quinvo::vendas
