@@ -130,6 +130,7 @@ int ExecutaPrograma(int argc, char** argv) {
   // documents) is readable by its user only.
   ::umask(077);
   QApplication qt(argc, argv);
+  ui::KeepNumbersInCForm();
   // The idle and resume manager exists from the program's load, whatever
   // its setting: its start-up grace counts from here, and it stays inert
   // until the main form starts it.

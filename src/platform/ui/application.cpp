@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <clocale>
 
 #include "platform/ui/control.h"
 #include "platform/ui/dialogs.h"
@@ -28,6 +29,8 @@ TScreen* Screen = new TScreen();
 namespace {
 int g_depth = 0;
 }
+
+void KeepNumbersInCForm() { std::setlocale(LC_NUMERIC, "C"); }
 
 int DispatchDepth() { return g_depth; }
 

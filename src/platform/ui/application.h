@@ -21,6 +21,13 @@ bool Dispatch(const std::function<void()>& handler) noexcept;
 // Handlers running inside Dispatch right now (0 at the top of the loop).
 int DispatchDepth();
 
+// Qt gives the C library the user's locale when the QApplication starts, so
+// on a Brazilian desktop every number written or read through it (a
+// document's "4.00", an amount in a file, a setting) would take the comma.
+// Called right after the QApplication is made: numbers go back to the C
+// form, and the rest of the user's locale (characters, collation) stays.
+void KeepNumbersInCForm();
+
 class TApplication : public TComponent {
  public:
   TApplication();

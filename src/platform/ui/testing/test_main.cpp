@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/ui/application.h"
 #include "platform/ui/extctrls.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
   if (!platform || std::string_view(platform) == "offscreen")
     setenv("QT_QPA_PLATFORM", "offscreen:configfile=" QUINVO_TEST_SCREEN_CONFIG, 1);
   QApplication app(argc, argv);
+  quinvo::ui::KeepNumbersInCForm();  // as the program does
   QApplication::setStyle("Fusion");
   quinvo::ui::TTimer::SetManualMode(true);
   ::testing::InitGoogleTest(&argc, argv);
