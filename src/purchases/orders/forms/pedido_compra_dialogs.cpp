@@ -62,14 +62,32 @@ TPanel* Corpo(TForm* f) {
   return p;
 }
 
-void Quadro(TForm* f, const char* nome, const std::string& titulo, int w, int h) {
+void Quadro(TForm* f, int w, int h) {
   f->SetBorderStyle(bsNone);
   f->SetPosition(poScreenCenter);
   f->SetClientSize(w, h);
   f->SetColor(clBlack);
   f->SetPadding(1);
-  (void)nome;
-  (void)titulo;
+}
+
+// The frame of the dialogs here: borderless and centred, the blue title bar
+// with its "X", the theme applied on creation; returns the body panel.
+TPanel* Moldura(TForm* f, const std::string& titulo, int w, int h, TPanel*& blue, TPanel*& close) {
+  Quadro(f, w, h);
+  core::TitleBar bar = core::CriaBarraTituloRegistro(f, f, titulo, 25, kAzul, false);
+  blue = bar.PanelBlue;
+  close = bar.PanelClose;
+  f->OnCreate = [f](TObject*) { core::AplicaTemaFormulario(f); };
+  return Corpo(f);
+}
+
+// "OK" (BitBtn1, 120 x 28) at (x, y) of the body; it closes the dialog.
+TBitBtn* BotaoOK(TForm* f, TPanel* c, int x, int y) {
+  auto* b = new TBitBtn(f, "BitBtn1", c);
+  b->SetCaption("OK");
+  b->SetBounds(x, y, 120, 28);
+  b->OnClick = [f](TObject*) { f->Close(); };
+  return b;
 }
 
 }  // namespace
@@ -78,11 +96,7 @@ void Quadro(TForm* f, const char* nome, const std::string& titulo, int w, int h)
 
 TPedidoCompraDetalhesForm1::TPedidoCompraDetalhesForm1(TComponent* owner)
     : TForm(owner, "PedidoCompraDetalhesForm1", "Detalhes do Pedido de Compra") {
-  Quadro(this, "PedidoCompraDetalhesForm1", "", 760, 600);
-  core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "Detalhes do Pedido de Compra", 25, kAzul, false);
-  PanelBlue = bar.PanelBlue;
-  PanelClose = bar.PanelClose;
-  TPanel* c = Corpo(this);
+  TPanel* c = Moldura(this, "Detalhes do Pedido de Compra", 760, 600, PanelBlue, PanelClose);
   Edit1 = Caixa(this, c, "Edit1", "Comprador", 10, 8, 360);
   Edit2 = Caixa(this, c, "Edit2", "Prazo de Entrega", 380, 8, 360);
   Edit3 = Caixa(this, c, "Edit3", "Faturamento Mínimo", 10, 52, 360);
@@ -216,7 +230,6 @@ TPedidoCompraDetalhesForm1::TPedidoCompraDetalhesForm1(TComponent* owner)
     SetModalResult(mrCancel);
     Close();
   };
-  OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
   OnShow = [this](TObject*) {
     grupos.clear();
     StringGrid1->SetRowCount(2);
@@ -315,27 +328,19 @@ void TPedidoCompraDetalhesForm1::Preenche(const DetalhesPedido& d, bool com_fret
 // ---- % of the ST -----------------------------------------------------------
 
 TPedidoCompraSTForm1::TPedidoCompraSTForm1(TComponent* owner) : TForm(owner, "PedidoCompraSTForm1", "Cálcular ST") {
-  Quadro(this, "", "", 300, 210);
-  core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "Cálcular ST", 25, kAzul, false);
-  PanelBlue = bar.PanelBlue;
-  PanelClose = bar.PanelClose;
-  TPanel* c = Corpo(this);
+  TPanel* c = Moldura(this, "Cálcular ST", 300, 210, PanelBlue, PanelClose);
   Edit1 = Caixa(this, c, "Edit1", "Valor IPI", 10, 8, 270);
   Edit2 = Caixa(this, c, "Edit2", "Alíquota ST", 10, 52, 270);
   Edit3 = Caixa(this, c, "Edit3", "Valor Total", 10, 96, 270);
   Edit3->SetReadOnly(true);
   VirgulaDecimal(Edit1);
   VirgulaDecimal(Edit2);
-  BitBtn1 = new TBitBtn(this, "BitBtn1", c);
-  BitBtn1->SetCaption("OK");
-  BitBtn1->SetBounds(160, 145, 120, 28);
-  BitBtn1->OnClick = [this](TObject*) { Close(); };
+  BitBtn1 = BotaoOK(this, c, 160, 145);
   Edit2->OnChange = [this](TObject*) {
     const auto ipi = ValorObrigatorio(Edit1, "Valor IPI");
     const auto aliq = ValorObrigatorio(Edit2, "Alíquota ST");
     if (ipi && aliq) Edit3->SetText(text::NumeroCurto((*ipi + TotalItensPedido) * *aliq / 100));
   };
-  OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
   Created();
 }
 
@@ -343,7 +348,7 @@ TPedidoCompraSTForm1::TPedidoCompraSTForm1(TComponent* owner) : TForm(owner, "Pe
 
 TPedidoComprasDescDespForm1::TPedidoComprasDescDespForm1(TComponent* owner)
     : TForm(owner, "PedidoComprasDescDespForm1", "Descontos e Despesas") {
-  Quadro(this, "", "", 420, 130);
+  Quadro(this, 420, 130);
   core::TitleBar bar = core::CriaBarraTitulo(this, this, "Descontos e Despesas", 25, kAzul);
   PanelBlue = bar.PanelBlue;
   if (bar.PanelClose) bar.PanelClose->SetVisible(false);
@@ -352,10 +357,7 @@ TPedidoComprasDescDespForm1::TPedidoComprasDescDespForm1(TComponent* owner)
   Edit2 = Caixa(this, c, "Edit2", "(+) % de IPI", 145, 8, 125);
   Edit3 = Caixa(this, c, "Edit3", "(+) % Outros", 280, 8, 125);
   for (TEdit* e : {Edit1, Edit2, Edit3}) VirgulaDecimal(e);
-  BitBtn1 = new TBitBtn(this, "BitBtn1", c);
-  BitBtn1->SetCaption("OK");
-  BitBtn1->SetBounds(285, 60, 120, 28);
-  BitBtn1->OnClick = [this](TObject*) { Close(); };
+  BitBtn1 = BotaoOK(this, c, 285, 60);
   OnCloseQuery = [this](TObject*, bool& pode) {
     for (TEdit* e : {Edit1, Edit2, Edit3})
       if (text::Trim(e->Text()).empty()) {
@@ -376,11 +378,7 @@ TPedidoComprasDescDespForm1::TPedidoComprasDescDespForm1(TComponent* owner)
 
 TPedidoComprasDescForm1::TPedidoComprasDescForm1(TComponent* owner)
     : TForm(owner, "PedidoComprasDescForm1", "Desconto(s)") {
-  Quadro(this, "", "", 300, 250);
-  core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "Desconto(s)", 25, kAzul, false);
-  PanelBlue = bar.PanelBlue;
-  PanelClose = bar.PanelClose;
-  TPanel* c = Corpo(this);
+  TPanel* c = Moldura(this, "Desconto(s)", 300, 250, PanelBlue, PanelClose);
   Edit1 = Caixa(this, c, "Edit1", "Valor Unit. sem Desconto:", 10, 8, 270);
   Label1 = static_cast<TLabel*>(FindComponent("LabelEdit1"));
   Edit2 = Caixa(this, c, "Edit2", "Desconto em R$:", 10, 52, 270);
@@ -392,10 +390,7 @@ TPedidoComprasDescForm1::TPedidoComprasDescForm1(TComponent* owner)
   Edit4->SetReadOnly(true);
   VirgulaDecimal(Edit2);
   VirgulaDecimal(Edit3);
-  BitBtn1 = new TBitBtn(this, "BitBtn1", c);
-  BitBtn1->SetCaption("OK");
-  BitBtn1->SetBounds(160, 190, 120, 28);
-  BitBtn1->OnClick = [this](TObject*) { Close(); };
+  BitBtn1 = BotaoOK(this, c, 160, 190);
   Edit2->OnChange = [this](TObject*) {
     if (!Edit2->Focused() || text::Trim(Edit2->Text()).empty()) return;
     const double base = convert::ParseFloat(text::Trim(Edit1->Text()), "Valor sem Desconto");
@@ -419,7 +414,6 @@ TPedidoComprasDescForm1::TPedidoComprasDescForm1(TComponent* owner)
       pode = false;
     }
   };
-  OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
   OnShow = [this](TObject*) {
     for (TEdit* e : {Edit2, Edit3, Edit4}) e->SetText("0");
     if (Edit1->CanFocus()) Edit1->SetFocus();
@@ -450,11 +444,7 @@ TColor CorDoTipo(char tipo) {
 
 TPedidoCompraExistForm1::TPedidoCompraExistForm1(TComponent* owner)
     : TForm(owner, "PedidoCompraExistForm1", "Cotação/Pedidos em Aberto") {
-  Quadro(this, "", "", 731, 775);
-  core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "Cotação/Pedidos em Aberto", 25, kAzul, false);
-  PanelBlue = bar.PanelBlue;
-  PanelClose = bar.PanelClose;
-  TPanel* c = Corpo(this);
+  TPanel* c = Moldura(this, "Cotação/Pedidos em Aberto", 731, 775, PanelBlue, PanelClose);
   auto* legenda = new TGroupBox(this, "GroupBox1", c);
   legenda->SetBounds(420, 4, 300, 40);
   legenda->SetCaption("LEGENDA");
@@ -518,7 +508,6 @@ TPedidoCompraExistForm1::TPedidoCompraExistForm1(TComponent* owner)
     Resultado = "2";
     Close();
   };
-  OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
   Created();
 }
 
@@ -606,41 +595,24 @@ std::vector<TRadioButton*> Opcoes(TForm* f, TPanel* c, const std::string& caixa,
 
 TPedidoComprasExcluirForm1::TPedidoComprasExcluirForm1(TComponent* owner)
     : TForm(owner, "PedidoComprasExcluirForm1", "Menu Pedido de Compras") {
-  Quadro(this, "", "", 380, 150);
-  core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "Pedido de Compras", 25, kAzul, false);
-  PanelBlue = bar.PanelBlue;
-  PanelClose = bar.PanelClose;
-  TPanel* c = Corpo(this);
+  TPanel* c = Moldura(this, "Pedido de Compras", 380, 150, PanelBlue, PanelClose);
   auto r = Opcoes(this, c, "SELECIONE UMA OPÇÃO",
                   {"Excluir VÁRIOS pedidos por período", "Excluir apenas o pedido selecionado"});
   RadioButton1 = r[0];
   RadioButton2 = r[1];
-  BitBtn1 = new TBitBtn(this, "BitBtn1", c);
-  BitBtn1->SetCaption("OK");
-  BitBtn1->SetBounds(250, 90, 120, 28);
-  BitBtn1->OnClick = [this](TObject*) { Close(); };
-  OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
+  BitBtn1 = BotaoOK(this, c, 250, 90);
   Created();
 }
 
 // ---- print choice ------------------------------------------------------------
 
-
 TMenuRelatPedComprasForm1::TMenuRelatPedComprasForm1(TComponent* owner)
     : TForm(owner, "MenuRelatPedComprasForm1", "Menu Impressão") {
-  Quadro(this, "", "", 380, 150);
-  core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "Imprimir", 25, kAzul, false);
-  PanelBlue = bar.PanelBlue;
-  PanelClose = bar.PanelClose;
-  TPanel* c = Corpo(this);
+  TPanel* c = Moldura(this, "Imprimir", 380, 150, PanelBlue, PanelClose);
   auto r = Opcoes(this, c, "SELECIONE UMA OPÇÃO", {"Visualizar impressão", "Visualizar, GERAR PDF e enviar por e-mail"});
   RadioButton1 = r[0];
   RadioButton2 = r[1];
-  BitBtn1 = new TBitBtn(this, "BitBtn1", c);
-  BitBtn1->SetCaption("OK");
-  BitBtn1->SetBounds(250, 90, 120, 28);
-  BitBtn1->OnClick = [this](TObject*) { Close(); };
-  OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
+  BitBtn1 = BotaoOK(this, c, 250, 90);
   OnShow = [this](TObject*) {
     RadioButton1->SetChecked(false);
     RadioButton2->SetChecked(false);
@@ -650,31 +622,19 @@ TMenuRelatPedComprasForm1::TMenuRelatPedComprasForm1(TComponent* owner)
 
 TPedCompraMenuRelatForm1::TPedCompraMenuRelatForm1(TComponent* owner)
     : TForm(owner, "PedCompraMenuRelatForm1", "Menu Relatórios") {
-  Quadro(this, "", "", 380, 180);
-  core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "Relatórios", 25, kAzul, false);
-  PanelBlue = bar.PanelBlue;
-  PanelClose = bar.PanelClose;
-  TPanel* c = Corpo(this);
+  TPanel* c = Moldura(this, "Relatórios", 380, 180, PanelBlue, PanelClose);
   auto r = Opcoes(this, c, "Selecione uma Opção",
                   {"Consultar Pedido/Cotação", "Lista Prod. Vend. por Fornec.", "Lista de Produtos por Fornecedor (Resgatados)"});
   RadioButton1 = r[0];
   RadioButton2 = r[1];
   RadioButton3 = r[2];
-  BitBtn1 = new TBitBtn(this, "BitBtn1", c);
-  BitBtn1->SetCaption("OK");
-  BitBtn1->SetBounds(250, 118, 120, 28);
-  BitBtn1->OnClick = [this](TObject*) { Close(); };
-  OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
+  BitBtn1 = BotaoOK(this, c, 250, 118);
   Created();
 }
 
 TPedComprasCustomizacaoForm1::TPedComprasCustomizacaoForm1(TComponent* owner)
     : TForm(owner, "PedComprasCustomizacaoForm1", "Customização") {
-  Quadro(this, "", "", 380, 250);
-  core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "Customização", 25, kAzul, false);
-  PanelBlue = bar.PanelBlue;
-  PanelClose = bar.PanelClose;
-  TPanel* c = Corpo(this);
+  TPanel* c = Moldura(this, "Customização", 380, 250, PanelBlue, PanelClose);
   auto* l = new TLabel(this, "Label1", c);
   l->SetBounds(10, 8, 360, 16);
   l->SetCaption("Utilizar o Cód. Prod. Fornec p/ Imp. o Pedido");
@@ -692,9 +652,8 @@ TPedComprasCustomizacaoForm1::TPedComprasCustomizacaoForm1(TComponent* owner)
       if (k != L'\b' && (k < L'0' || k > L'9')) k = 0;
     };
   }
-  BitBtn1 = new TBitBtn(this, "BitBtn1", c);
-  BitBtn1->SetCaption("OK");
-  BitBtn1->SetBounds(250, 190, 120, 28);
+  // "OK" stores the settings before it closes.
+  BitBtn1 = BotaoOK(this, c, 250, 190);
   BitBtn1->OnClick = [this](TObject*) {
     const auto inteiro = [](TEdit* e) {
       const std::string t = text::Trim(e->Text());
@@ -707,7 +666,6 @@ TPedComprasCustomizacaoForm1::TPedComprasCustomizacaoForm1(TComponent* owner)
     core::TToastMsg::GravacaoSucesso();
     Close();
   };
-  OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
   OnShow = [this](TObject*) {
     auto r = sql::First(*MD->ZConnection1,
                         "SELECT UtilCodProdFornecImpPed, QtdeCasasDecQTDE_PDComp, QtdeCasasDecVLUNIT_PDComp, "
