@@ -14,11 +14,13 @@
 #include "platform/base/convert.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
+#include "purchases/orders/forms/form_parts.h"
 #include "purchases/orders/forms/order_state.h"
 
 namespace quinvo::purchases {
 
 using namespace quinvo::ui;
+using namespace form_parts;
 namespace sql = registries::sql;
 
 namespace {
@@ -53,32 +55,6 @@ TEdit* Caixa(TForm* f, TWinControl* pai, const std::string& nome, const std::str
   auto* e = new TEdit(f, nome, pai);
   e->SetBounds(x, y + 16, w, 24);
   return e;
-}
-
-TPanel* Corpo(TForm* f) {
-  auto* p = new TPanel(f, "Panel1");
-  p->SetAlign(alClient);
-  p->SetColor(RGB(249, 249, 249));
-  return p;
-}
-
-void Quadro(TForm* f, int w, int h) {
-  f->SetBorderStyle(bsNone);
-  f->SetPosition(poScreenCenter);
-  f->SetClientSize(w, h);
-  f->SetColor(clBlack);
-  f->SetPadding(1);
-}
-
-// The frame of the dialogs here: borderless and centred, the blue title bar
-// with its "X", the theme applied on creation; returns the body panel.
-TPanel* Moldura(TForm* f, const std::string& titulo, int w, int h, TPanel*& blue, TPanel*& close) {
-  Quadro(f, w, h);
-  core::TitleBar bar = core::CriaBarraTituloRegistro(f, f, titulo, 25, kAzul, false);
-  blue = bar.PanelBlue;
-  close = bar.PanelClose;
-  f->OnCreate = [f](TObject*) { core::AplicaTemaFormulario(f); };
-  return Corpo(f);
 }
 
 // "OK" (BitBtn1, 120 x 28) at (x, y) of the body; it closes the dialog.
@@ -450,10 +426,7 @@ TPedidoCompraExistForm1::TPedidoCompraExistForm1(TComponent* owner)
   legenda->SetCaption("LEGENDA");
   int x = 10;
   for (auto [texto, cor] : {std::pair{"PEDIDOS", clGreen}, {"COTAÇÕES", clBlue}, {"RESGATADOS", clPurple}}) {
-    auto* l = new TLabel(this, std::string("Legenda") + texto, legenda);
-    l->SetBounds(x, 18, 90, 16);
-    l->SetCaption(texto);
-    l->Font().SetColor(core::AjustaCorTemaPastel(cor));
+    Legenda(this, legenda, std::string("Legenda") + texto, texto, x, 18, 90, cor);
     x += 95;
   }
   StringGrid1 = new TStringGrid(this, "StringGrid1", c);
@@ -466,18 +439,8 @@ TPedidoCompraExistForm1::TPedidoCompraExistForm1(TComponent* owner)
   StringGrid1->SetFixedRows(1);
   StringGrid1->SetFixedCols(0);
   for (int i = 0; i < 13; ++i) StringGrid1->SetCells(i, 0, titulos[i]);
-  StringGrid2 = new TStringGrid(this, "StringGrid2", c);
-  StringGrid2->SetBounds(10, 436, 710, 250);
-  StringGrid2->SetOptions({goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRowSelect});
-  StringGrid2->SetColCount(4);
-  StringGrid2->SetRowCount(2);
-  StringGrid2->SetFixedRows(1);
-  StringGrid2->SetFixedCols(0);
-  const std::pair<const char*, int> colunas[] = {{"Cód. Produto", 120}, {"Descrição", 380}, {"Qtde", 90}, {"Valor Unit.", 100}};
-  for (int i = 0; i < 4; ++i) {
-    StringGrid2->SetCells(i, 0, colunas[i].first);
-    StringGrid2->SetColWidths(i, colunas[i].second);
-  }
+  StringGrid2 = Grade(this, c, "StringGrid2", 10, 436, 710, 250,
+                      {{"Cód. Produto", 120}, {"Descrição", 380}, {"Qtde", 90}, {"Valor Unit.", 100}});
   StringGrid1->OnSelectCell = [this](TObject*, int, int, bool&) {
     // After the move: the new row's lines and colour.
     if (QWidget* h = StringGrid1->Handle())
@@ -544,16 +507,10 @@ void TPedidoCompraExistForm1::Carrega(std::vector<CabecalhoPedido> lista) {
 void TPedidoCompraExistForm1::MostraLinhas() {
   const CabecalhoPedido* p = Escolhido();
   const std::vector<LinhaPedido> linhas = p && LinhasDe ? LinhasDe(*p) : std::vector<LinhaPedido>{};
-  StringGrid2->SetRowCount(std::max<int>(2, static_cast<int>(linhas.size()) + 1));
-  for (int col = 0; col < 4; ++col) StringGrid2->SetCells(col, 1, "");
-  for (size_t i = 0; i < linhas.size(); ++i) {
-    const LinhaPedido& l = linhas[i];
-    const int r = static_cast<int>(i) + 1;
-    StringGrid2->SetCells(0, r, l.CodProduto);
-    StringGrid2->SetCells(1, r, l.Descricao);
-    StringGrid2->SetCells(2, r, text::NumeroCurto(l.Quantidade));
-    StringGrid2->SetCells(3, r, Dinheiro(l.ValorUnit));
-  }
+  std::vector<std::vector<std::string>> celulas;
+  for (const LinhaPedido& l : linhas)
+    celulas.push_back({l.CodProduto, l.Descricao, text::NumeroCurto(l.Quantidade), Dinheiro(l.ValorUnit)});
+  form_parts::MostraLinhas(StringGrid2, celulas);
   // The selected row filled with its kind's pastel and written in white;
   // of another kind, black on the light colour.
   if (QTableWidget* t = StringGrid1->Table()) {
@@ -566,11 +523,7 @@ void TPedidoCompraExistForm1::MostraLinhas() {
   }
 }
 
-const CabecalhoPedido* TPedidoCompraExistForm1::Escolhido() const {
-  const int r = StringGrid1->Row();
-  if (r < 1 || r > static_cast<int>(pedidos.size())) return nullptr;
-  return &pedidos[static_cast<size_t>(r - 1)];
-}
+const CabecalhoPedido* TPedidoCompraExistForm1::Escolhido() const { return LinhaAtual(StringGrid1, pedidos); }
 
 namespace {
 // A choice dialog: radio buttons in "SELECIONE UMA OPÇÃO", none ticked, "OK" closes.
