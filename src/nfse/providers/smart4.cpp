@@ -9,6 +9,7 @@
 #include "dfe/xml/fisc_xml_base.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/core/notas_fiscais.h"
+#include "nfse/providers/own_layout_items.h"
 #include "nfse/providers/provider_dados.h"
 #include "nfse/providers/smarAPD_layout.h"
 #include "platform/crypto/crypto.h"
@@ -87,11 +88,7 @@ const TCampo kImpostos[] = {
 #undef TOM
 #undef VAL
 
-struct TItemCtx {
-  const TItemServicoCollectionItem& i;
-};
-#define ITEM(campo) \
-  [](const void* g) -> TFiscVariant { return TFiscVariant(static_cast<const TItemCtx*>(g)->i.campo); }
+#define ITEM QUINVO_ITEM_LINHA
 const TCampo kServico[] = {
     Linha(tcStr, "SERVDESCRICAO", 1, 60, 1, ITEM(Descricao)),
     Linha(tcDe2, "SERVVALORUNIT", 1, 15, 1, ITEM(ValorUnitario)),
@@ -116,15 +113,8 @@ bool TNFSeW_Smart4::GerarXml() {
   };
   grupo("TOMADOR", kTomador);
   grupo("IMPOSTOS", kImpostos);
-  auto servicos = CreateElement("SERVICOS");
+  auto servicos = GrupoDeItens(*this, "SERVICOS", "SERVICO", kServico);
   const auto& itens = NFSe.Servico.ItemServico;
-  for (int k = 0; k < itens.Count(); ++k) {
-    auto s = CreateElement("SERVICO");
-    const TItemCtx ic{itens[k]};
-    for (const TCampo& f : kServico)
-      if (auto e = AddNode(f.tipo, f.id, f.tag, f.min, f.max, f.ocorrencias, f.valor(&ic))) s->AppendChild(std::move(e));
-    servicos->AppendChild(std::move(s));
-  }
   if (itens.Count() > 10) AlertarOcorrencias(itens.Count(), 10, "#1", "SERVICO");
   raiz->AppendChild(std::move(servicos));
   Document().SetRoot(std::move(raiz));
