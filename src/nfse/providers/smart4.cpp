@@ -28,6 +28,13 @@ std::string SenhaMd5Smart4(const std::string& senha) {
   return h;
 }
 
+std::string DocumentoWebxml(const std::string& s) {
+  std::string d = provedores::DecodificarEntidades(s);
+  if (const size_t a = d.find("<?xml"); a != std::string::npos)
+    if (const size_t b = d.find("?>", a); b != std::string::npos) d.erase(a, b + 2 - a);
+  return texto::TrimFisc(dfe::RemoverQuebrasDeLinha(d));
+}
+
 namespace {
 
 using namespace dfe;  // the field kinds
@@ -155,11 +162,7 @@ std::string TFiscNFSeXWebserviceSmart4::TratarXmlRetornado(const std::string& aX
   std::string s = ExtrairBody(texto::Utf8Valido(aXML) ? aXML : texto::Win1252ParaUtf8(aXML));
   // A fault in the body is an error whatever the HTTP status and declaration said.
   if (s.find("Fault") != std::string::npos) VerificarFalhaSoap(s);
-  s = provedores::DecodificarEntidades(s);
-  // The answer document's declaration, wherever the decoding put it.
-  if (const size_t a = s.find("<?xml"); a != std::string::npos)
-    if (const size_t b = s.find("?>", a); b != std::string::npos) s.erase(a, b + 2 - a);
-  return texto::TrimFisc(dfe::RemoverQuebrasDeLinha(s));
+  return DocumentoWebxml(s);
 }
 
 // ---- provider ------------------------------------------------------------------
