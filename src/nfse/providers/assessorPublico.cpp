@@ -534,12 +534,8 @@ std::string TFiscNFSeXWebserviceAssessorPublico::Chamar(int operacao, const std:
 }
 
 std::string TFiscNFSeXWebserviceAssessorPublico::TratarXmlRetornado(const std::string& aXML) {
-  std::string s = TFiscNFSeXWebserviceSoap11::TratarXmlRetornado(aXML);
-  s = provedores::DecodificarEntidades(texto::Utf8Valido(s) ? s : texto::Win1252ParaUtf8(s));
-  // The answer document's declaration, wherever the decoding put it.
-  if (const size_t a = s.find("<?xml"); a != std::string::npos)
-    if (const size_t b = s.find("?>", a); b != std::string::npos) s.erase(a, b + 2 - a);
-  return texto::TrimFisc(dfe::RemoverQuebrasDeLinha(s));
+  const std::string s = TFiscNFSeXWebserviceSoap11::TratarXmlRetornado(aXML);
+  return DocumentoWebxml(texto::Utf8Valido(s) ? s : texto::Win1252ParaUtf8(s));
 }
 
 // ---- provider ------------------------------------------------------------------

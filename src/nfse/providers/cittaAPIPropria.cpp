@@ -225,12 +225,10 @@ class TFiscNFSeProviderCittaAPIPropria final : public TFiscNFSeProviderPadraoNac
     r.ArquivoEnvio = msg;
   }
 
+  // The event's moment with the offset of the state's zone on that day.
   static std::string DataHora(dfe::TDateTime d, const std::string& uf) {
-    const auto p = dfe::DecodeDateTime(d);
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", p.year, p.month, p.day, p.hour, p.minute,
-                  p.second);
-    return buf + dfe::FiscUtil::DateTime::FusoHorarioDaUF(uf, d);
+    namespace dh = dfe::FiscUtil::DateTime;
+    return dh::DateTimeToISOComFuso(d, dh::FusoHorarioDaUF(uf, d));
   }
 
   void PrepararEvento(TNFSeEnviarEventoResponse& r) {

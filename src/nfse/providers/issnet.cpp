@@ -13,6 +13,7 @@
 #include "nfse/core/notas_fiscais.h"
 #include "nfse/provider/writer_base.h"
 #include "nfse/providers/hooks.h"
+#include "nfse/providers/issnet_links.h"
 #include "nfse/providers/provider_dados.h"
 #include "platform/base/clock.h"
 
@@ -268,27 +269,7 @@ bool RetornoISSNet204(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebservice
       p.LerMensagensRetornoLista(raiz, r, "ListaMensagemRetorno", "MensagemRetorno");
       return true;
     }
-    bool algum = false;
-    for (const TFiscXmlNode* k : lista->Childrens()) {
-      if (k->NodeType() != dfe::ntElement || k->LocalName() != "Links") continue;
-      algum = true;
-      const TFiscXmlNode* idn = Filho(k, "IdentificacaoNfse");
-      if (!idn) break;
-      auto& res = r.Resumos().New();
-      res.NumeroNota = Texto(idn, "Numero");
-      res.NumeroRps = Texto(Filho(k, "IdentificacaoRps"), "Numero");
-      res.SerieRps = Texto(Filho(k, "IdentificacaoRps"), "Serie");
-      res.Link = Texto(k, "UrlVisualizacaoNfse");
-      res.LinkVerificacao = Texto(k, "UrlVerificaAutenticidade");
-      if (!res.Link.empty()) {
-        r.NumeroNota = res.NumeroNota;
-        r.NumeroRps = res.NumeroRps;
-        r.SerieRps = res.SerieRps;
-        r.Link = res.Link;
-        r.LinkVerificacao = res.LinkVerificacao;
-      }
-    }
-    if (!algum) r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
+    LerLinksISSNet(lista, r, {"Numero", "IdentificacaoRps", "Numero", "Serie"});
   } catch (const std::exception& e) {
     r.AdicionarErro("X999", std::string("Erro de Conexão: ") + e.what());
   }

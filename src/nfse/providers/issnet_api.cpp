@@ -21,6 +21,7 @@
 #include "nfse/national/provider_nacional.h"
 #include "nfse/provider/writer_base.h"
 #include "nfse/providers/hooks.h"
+#include "nfse/providers/issnet_links.h"
 #include "platform/base/clock.h"
 
 namespace quinvo::nfse::provedores {
@@ -867,27 +868,7 @@ class TFiscNFSeProviderISSNetAPIPropria final : public TFiscNFSeProviderPadraoNa
     const TFiscXmlNode* raiz = d.Root();
     const TFiscXmlNode* lista = Descendente(raiz, "ListaLinks");
     if (!lista) return LerMensagens(raiz, r, "ListaMensagemRetorno");
-    bool algum = false;
-    for (const TFiscXmlNode* k : lista->Childrens()) {
-      if (k->NodeType() != dfe::ntElement || k->LocalName() != "Links") continue;
-      algum = true;
-      const TFiscXmlNode* idn = Filho(k, "IdentificacaoNfse");
-      if (!idn) break;
-      auto& res = r.Resumos().New();
-      res.NumeroNota = Texto(idn, "nDFSe");
-      res.NumeroRps = Texto(Filho(k, "IdentificacaoDps"), "NumDPS");
-      res.SerieRps = Texto(Filho(k, "IdentificacaoDps"), "SerieDPS");
-      res.Link = Texto(k, "UrlVisualizacaoNfse");
-      res.LinkVerificacao = Texto(k, "UrlVerificaAutenticidade");
-      if (!res.Link.empty()) {
-        r.NumeroNota = res.NumeroNota;
-        r.NumeroRps = res.NumeroRps;
-        r.SerieRps = res.SerieRps;
-        r.Link = res.Link;
-        r.LinkVerificacao = res.LinkVerificacao;
-      }
-    }
-    if (!algum) r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
+    LerLinksISSNet(lista, r, {"nDFSe", "IdentificacaoDps", "NumDPS", "SerieDPS"});
   }
 
   // ---- cancellation event ----

@@ -9,6 +9,7 @@
 #include "nfse/core/notas_fiscais.h"
 #include "nfse/national/provider_nacional.h"
 #include "nfse/providers/hooks.h"
+#include "nfse/providers/own_layout_items.h"
 #include "nfse/providers/own_layout_writing.h"
 #include "nfse/providers/provider_dados.h"
 
@@ -74,11 +75,7 @@ const TCampo kTomador[] = {
 #undef TOM
 #undef VAL
 
-struct TItemCtx {
-  const TItemServicoCollectionItem& i;
-};
-#define ITEM(campo) \
-  [](const void* g) -> TFiscVariant { return TFiscVariant(static_cast<const TItemCtx*>(g)->i.campo); }
+#define ITEM QUINVO_ITEM_LINHA
 const TCampo kServico[] = {
     Linha(tcDe2, "quantidade", 1, 18, 1, ITEM(Quantidade)),
     Linha(tcStr, "atividade", 1, 320, 1, ITEM(Descricao)),
@@ -98,15 +95,8 @@ bool TNFSeW_RLZ::GerarXml() {
   const TRlzCtx c{{NFSe, FpAOwner, Opcoes().QuebraLinha, FpAOwner.ConfigGeral().QuebradeLinha}, ChaveAcesso};
   auto raiz = CreateElement("nota");
   EscreverLinhas(*this, raiz.get(), kNota, c);
-  auto servicos = CreateElement("servicos");
+  auto servicos = GrupoDeItens(*this, "servicos", "servico", kServico);
   const auto& l = NFSe.Servico.ItemServico;
-  for (int k = 0; k < l.Count(); ++k) {
-    auto s = CreateElement("servico");
-    const TItemCtx ic{l[k]};
-    for (const TCampo& f : kServico)
-      if (auto e = AddNode(f.tipo, f.id, f.tag, f.min, f.max, f.ocorrencias, f.valor(&ic))) s->AppendChild(std::move(e));
-    servicos->AppendChild(std::move(s));
-  }
   if (l.Count() > 10) AlertarOcorrencias(l.Count(), 10, "#1", "servico");
   raiz->AppendChild(std::move(servicos));
   auto tomador = CreateElement("tomador");

@@ -9,6 +9,7 @@
 #include "dfe/xml/fisc_xml_base.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/core/notas_fiscais.h"
+#include "nfse/providers/own_layout_items.h"
 #include "nfse/providers/provider_dados.h"
 #include "nfse/providers/smarAPD_layout.h"
 #include "platform/crypto/crypto.h"
@@ -25,6 +26,13 @@ std::string SenhaMd5Smart4(const std::string& senha) {
   std::string h = crypto::HexUpper(crypto::Digest(crypto::DigestAlg::MD5, texto::Utf8ParaWin1252(senha)));
   std::transform(h.begin(), h.end(), h.begin(), [](unsigned char c) { return std::tolower(c); });
   return h;
+}
+
+std::string DocumentoWebxml(const std::string& s) {
+  std::string d = provedores::DecodificarEntidades(s);
+  if (const size_t a = d.find("<?xml"); a != std::string::npos)
+    if (const size_t b = d.find("?>", a); b != std::string::npos) d.erase(a, b + 2 - a);
+  return texto::TrimFisc(dfe::RemoverQuebrasDeLinha(d));
 }
 
 namespace {
@@ -87,11 +95,7 @@ const TCampo kImpostos[] = {
 #undef TOM
 #undef VAL
 
-struct TItemCtx {
-  const TItemServicoCollectionItem& i;
-};
-#define ITEM(campo) \
-  [](const void* g) -> TFiscVariant { return TFiscVariant(static_cast<const TItemCtx*>(g)->i.campo); }
+#define ITEM QUINVO_ITEM_LINHA
 const TCampo kServico[] = {
     Linha(tcStr, "SERVDESCRICAO", 1, 60, 1, ITEM(Descricao)),
     Linha(tcDe2, "SERVVALORUNIT", 1, 15, 1, ITEM(ValorUnitario)),
@@ -116,15 +120,8 @@ bool TNFSeW_Smart4::GerarXml() {
   };
   grupo("TOMADOR", kTomador);
   grupo("IMPOSTOS", kImpostos);
-  auto servicos = CreateElement("SERVICOS");
+  auto servicos = GrupoDeItens(*this, "SERVICOS", "SERVICO", kServico);
   const auto& itens = NFSe.Servico.ItemServico;
-  for (int k = 0; k < itens.Count(); ++k) {
-    auto s = CreateElement("SERVICO");
-    const TItemCtx ic{itens[k]};
-    for (const TCampo& f : kServico)
-      if (auto e = AddNode(f.tipo, f.id, f.tag, f.min, f.max, f.ocorrencias, f.valor(&ic))) s->AppendChild(std::move(e));
-    servicos->AppendChild(std::move(s));
-  }
   if (itens.Count() > 10) AlertarOcorrencias(itens.Count(), 10, "#1", "SERVICO");
   raiz->AppendChild(std::move(servicos));
   Document().SetRoot(std::move(raiz));
@@ -165,11 +162,7 @@ std::string TFiscNFSeXWebserviceSmart4::TratarXmlRetornado(const std::string& aX
   std::string s = ExtrairBody(texto::Utf8Valido(aXML) ? aXML : texto::Win1252ParaUtf8(aXML));
   // A fault in the body is an error whatever the HTTP status and declaration said.
   if (s.find("Fault") != std::string::npos) VerificarFalhaSoap(s);
-  s = provedores::DecodificarEntidades(s);
-  // The answer document's declaration, wherever the decoding put it.
-  if (const size_t a = s.find("<?xml"); a != std::string::npos)
-    if (const size_t b = s.find("?>", a); b != std::string::npos) s.erase(a, b + 2 - a);
-  return texto::TrimFisc(dfe::RemoverQuebrasDeLinha(s));
+  return DocumentoWebxml(s);
 }
 
 // ---- provider ------------------------------------------------------------------

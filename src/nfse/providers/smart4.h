@@ -20,6 +20,11 @@ inline constexpr const char* kNameSpaceSmart4 = "http://www.smart4.com.br/mbsolu
 // The MD5 of the password in Windows-1252, 32 lower-case hexadecimal digits.
 std::string SenhaMd5Smart4(const std::string& senha);
 
+// The document of an Execute answer (the vendor's "Webxml" text): its
+// entities decoded, its declaration dropped wherever the decoding put it, its
+// line breaks removed and the whole trimmed.
+std::string DocumentoWebxml(const std::string& s);
+
 class TNFSeW_Smart4 : public TNFSeWClass {
  public:
   using TNFSeWClass::TNFSeWClass;

@@ -2,30 +2,12 @@
 
 #include "platform/base/convert.h"
 #include "platform/base/text.h"
-#include "platform/db/field.h"
+#include "platform/db/field_reads.h"
 #include "sales/posting/data/sql_rows.h"
 
 namespace quinvo::reports {
 
-namespace {
-
 namespace sql = vendas::sql;
-
-std::string Texto(const db::Dataset& q, std::string_view campo) {
-  const db::Field* f = q.FindField(campo);
-  return f && !f->IsNull() ? text::TrimRight(f->AsString()) : std::string();
-}
-int Inteiro(const db::Dataset& q, std::string_view campo) {
-  const db::Field* f = q.FindField(campo);
-  return f && !f->IsNull() ? static_cast<int>(f->AsInteger()) : 0;
-}
-double Real(const db::Dataset& q, std::string_view campo) {
-  const db::Field* f = q.FindField(campo);
-  return f && !f->IsNull() ? f->AsFloat() : 0.0;
-}
-std::string TextoValor(const db::Value& v) { return v.IsNull() ? std::string() : text::TrimRight(v.ToText()); }
-
-}  // namespace
 
 void ProgramaVendasNF(db::Query& q, int cod_empresa, const Date& de, const Date& ate, int cliente) {
   q.Close();
@@ -42,36 +24,36 @@ void ProgramaVendasNF(db::Query& q, int cod_empresa, const Date& de, const Date&
 
 VendaVendida LeVenda(const db::Dataset& q) {
   VendaVendida v;
-  v.NumeroVenda = Inteiro(q, "NumeroVenda");
-  v.NumeroCli = Inteiro(q, "NumeroCli");
-  v.Nome = Texto(q, "Nome");
-  v.NumeroNFe = Texto(q, "NumeroNFe");
-  v.TotalGeral = Real(q, "TotalGeral");
-  if (const db::Field* f = q.FindField("DataEmissao"); f && !f->IsNull()) v.DataEmissao = f->AsDate();
+  v.NumeroVenda = db::IntOf(q, "NumeroVenda");
+  v.NumeroCli = db::IntOf(q, "NumeroCli");
+  v.Nome = db::TextOf(q, "Nome");
+  v.NumeroNFe = db::TextOf(q, "NumeroNFe");
+  v.TotalGeral = db::FloatOf(q, "TotalGeral");
+  if (const auto d = db::DateOf(q, "DataEmissao")) v.DataEmissao = *d;
   return v;
 }
 
 ItemVendido LeItem(const db::Dataset& q) {
   ItemVendido i;
-  i.NumeroLanc = Inteiro(q, "NumeroLanc");
-  i.CodGrupo = Texto(q, "CodGrupo");
-  i.CodProduto = Texto(q, "CodProduto");
-  i.Descricao = Texto(q, "Descricao");
-  i.Unidade = Texto(q, "Unidade");
-  i.SitTributaria = Texto(q, "SitTributaria");
-  i.ClasFiscal = Texto(q, "ClasFiscal");
-  i.CFOP = Texto(q, "CFOP");
-  i.ValorICMSRet = Texto(q, "ValorICMSRet");
-  i.ValorICMSRetValor = Real(q, "ValorICMSRet");
-  i.AliquotaIPI = Real(q, "AliquotaIPI");
-  i.AliquotaICMS = Real(q, "AliquotaICMS");
-  i.ReducaoICMS = Real(q, "ReducaoICMS");
-  i.Quantidade = Real(q, "Quantidade");
-  i.ValorUnitItem = Real(q, "ValorUnitItem");
-  i.ValorTotalItem = Real(q, "ValorTotalItem");
-  i.ValorIPI = Real(q, "ValorIPI");
-  i.ValorICMS = Real(q, "ValorICMS");
-  i.Desconto = Real(q, "Desconto");
+  i.NumeroLanc = db::IntOf(q, "NumeroLanc");
+  i.CodGrupo = db::TextOf(q, "CodGrupo");
+  i.CodProduto = db::TextOf(q, "CodProduto");
+  i.Descricao = db::TextOf(q, "Descricao");
+  i.Unidade = db::TextOf(q, "Unidade");
+  i.SitTributaria = db::TextOf(q, "SitTributaria");
+  i.ClasFiscal = db::TextOf(q, "ClasFiscal");
+  i.CFOP = db::TextOf(q, "CFOP");
+  i.ValorICMSRet = db::TextOf(q, "ValorICMSRet");
+  i.ValorICMSRetValor = db::FloatOf(q, "ValorICMSRet");
+  i.AliquotaIPI = db::FloatOf(q, "AliquotaIPI");
+  i.AliquotaICMS = db::FloatOf(q, "AliquotaICMS");
+  i.ReducaoICMS = db::FloatOf(q, "ReducaoICMS");
+  i.Quantidade = db::FloatOf(q, "Quantidade");
+  i.ValorUnitItem = db::FloatOf(q, "ValorUnitItem");
+  i.ValorTotalItem = db::FloatOf(q, "ValorTotalItem");
+  i.ValorIPI = db::FloatOf(q, "ValorIPI");
+  i.ValorICMS = db::FloatOf(q, "ValorICMS");
+  i.Desconto = db::FloatOf(q, "Desconto");
   return i;
 }
 
@@ -116,8 +98,8 @@ std::vector<ItemPeriodo> ItensDoPeriodo(db::Connection& c, int cod_empresa, cons
   std::vector<ItemPeriodo> out;
   for (q.First(); !q.Eof(); q.Next()) {
     ItemPeriodo p;
-    if (const db::Field* f = q.FindField("DataEmissao"); f && !f->IsNull()) p.DataEmissao = f->AsDate();
-    p.NumeroNFe = Texto(q, "NumeroNFe");
+    if (const auto d = db::DateOf(q, "DataEmissao")) p.DataEmissao = *d;
+    p.NumeroNFe = db::TextOf(q, "NumeroNFe");
     p.item = LeItem(q);
     out.push_back(std::move(p));
   }
@@ -127,16 +109,16 @@ std::vector<ItemPeriodo> ItensDoPeriodo(db::Connection& c, int cod_empresa, cons
 
 void CompletaExportacao(db::Connection& c, VendaVendida& v) {
   if (const auto l = sql::Primeira(c, "SELECT CPF_CNPJ FROM CadClientes WHERE CodCliente = ?", {v.NumeroCli}))
-    v.CPF_CNPJ = TextoValor((*l)[0]);
+    v.CPF_CNPJ = db::TextOf((*l)[0]);
   if (const auto l = sql::Primeira(c, "SELECT Transporte FROM VendasTransp WHERE NumeroVenda = ?", {v.NumeroVenda})) {
-    const std::string t = text::Trim(TextoValor((*l)[0]));
+    const std::string t = text::Trim(db::TextOf((*l)[0]));
     if (t == "RETIRA" || t == "O PRÓPRIO" || t == "NOSSO CARRO") {
       v.Transportadora = t;
     } else if (!t.empty()) {
       const int codigo = text::AllDigits(t) && t.size() < 10 ? std::stoi(t) : 0;
       if (const auto n =
               sql::Primeira(c, "SELECT Nome FROM CadTransportadora WHERE CodTransportadora = ?", {codigo}))
-        v.Transportadora = TextoValor((*n)[0]);
+        v.Transportadora = db::TextOf((*n)[0]);
     }
   }
   db::Query q;
@@ -145,7 +127,7 @@ void CompletaExportacao(db::Connection& c, VendaVendida& v) {
   q.ParamByName("Par0")->SetAsInteger(v.NumeroVenda);
   q.Open();
   for (q.First(); !q.Eof(); q.Next())
-    v.parcelas.push_back({Texto(q, "NumeroFat"), Texto(q, "VencimentoFat"), Texto(q, "ValorFat")});
+    v.parcelas.push_back({db::TextOf(q, "NumeroFat"), db::TextOf(q, "VencimentoFat"), db::TextOf(q, "ValorFat")});
   q.Close();
 }
 

@@ -6,7 +6,6 @@
 #include "core/forms/module_registry.h"
 #include "core/forms/overlay.h"
 #include "core/forms/theme.h"
-#include "core/forms/title_bar.h"
 #include "core/sqlite/md_sqlite.h"
 #include "core/system/globals.h"
 #include "core/tabledata/table_modules.h"
@@ -19,6 +18,7 @@
 #include "platform/report/preview.h"
 #include "platform/ui/dialogs.h"
 #include "reports/data/commissions_data.h"
+#include "reports/forms/report_form_parts.h"
 #include "reports/report_files.h"
 #include "sales/posting/data/sql_rows.h"
 
@@ -28,17 +28,8 @@ using namespace quinvo::ui;
 
 namespace {
 
-constexpr TColor kAzul = RGB(52, 135, 255);
 constexpr const char* kStatus = "   F2 = Listagem de Clientes por Vendedor   |";
 constexpr const char* kVazia = "__/__/____";
-
-TColumn* Coluna(TDBGrid* grid, const char* campo, const char* titulo, int largura) {
-  auto* c = grid->Columns().Add();
-  c->FieldName = campo;
-  c->Title.Caption = titulo;
-  c->Width = largura;
-  return c;
-}
 
 void Aviso(const std::string& t) { Dialogs().MessageBox(t, "Aviso", MB_OK | MB_ICONWARNING); }
 
@@ -58,25 +49,8 @@ void TRelatComisVendForm1::Preview() const {
 TComissaoVendedoresForm1::TComissaoVendedoresForm1(TComponent* owner)
     : TForm(owner, "ComissaoVendedoresForm1", "Comissão de Vendedores") {
   ComissaoVendedoresForm1 = this;
-  SetBorderStyle(bsNone);
-  SetPosition(poScreenCenter);
-  SetClientSize(1100, 600);
-  SetColor(clBlack);
-  SetPadding(1);
-  SetKeyPreview(true);
-  const core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "Comissão de Vendedores", 25, kAzul, false);
-  PanelBlue = bar.PanelBlue;
-  PanelClose = bar.PanelClose;
-  PanelStatusBar = new TPanel(this, "PanelStatusBar", this);
-  PanelStatusBar->SetAlign(alBottom);
-  PanelStatusBar->SetHeight(25);
-  PanelStatusBar->SetColor(RGB(249, 249, 249));
-  PanelStatusBar->SetAlignment(taLeftJustify);
-  PanelStatusBar->SetCaption(kStatus);
-  Panel1 = new TPanel(this, "Panel1", this);
-  Panel1->SetAlign(alClient);
-  Panel1->SetColor(RGB(249, 249, 249));
-  Panel1->SetBevelOuter(bvNone);
+  Panel1 = MolduraRelatorio(this, "Comissão de Vendedores", 1100, 600, kStatus, PanelBlue, PanelClose,
+                            PanelStatusBar);
   auto rotulo = [this](int x, const char* t) {
     auto* l = new TLabel(this, "", Panel1);
     l->SetBounds(x, 8, 140, 16);
@@ -135,11 +109,7 @@ TComissaoVendedoresForm1::TComissaoVendedoresForm1(TComponent* owner)
     cv->Brush.Color = core::AjustaCorTema(RGB(238, 248, 249));
     cv->Font.SetColor(core::AjustaCorTemaPastel(text::Trim(DBGrid1->DrawingText("Pago")) == "N" ? RGB(255, 0, 0)
                                                                                                : RGB(0, 128, 0)));
-    if (state.count(TGridDrawFlag::gdSelected)) {
-      cv->Font.SetStyle({fsBold});
-      cv->Font.SetSize(8);
-      cv->FillRect(rect);
-    }
+    DestacaSelecao(cv, rect, state);
     DBGrid1->DefaultDrawColumnCell(rect, col, column, state);
   };
   Label6 = new TLabel(this, "Label6", Panel1);
@@ -160,7 +130,6 @@ TComissaoVendedoresForm1::TComissaoVendedoresForm1(TComponent* owner)
   OnKeyDown = [this](TObject*, WORD& key, TShiftState) {
     if (key == VK_F2) TeclaF2();
   };
-  OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
   OnShow = [this](TObject*) { Reinicia(); };
   OnClose = [this](TObject*, TCloseAction&) { Libera(); };
   Created();

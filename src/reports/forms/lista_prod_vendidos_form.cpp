@@ -7,7 +7,6 @@
 #include "core/forms/module_registry.h"
 #include "core/forms/overlay.h"
 #include "core/forms/theme.h"
-#include "core/forms/title_bar.h"
 #include "core/sqlite/md_sqlite.h"
 #include "core/system/globals.h"
 #include "core/tabledata/table_modules.h"
@@ -22,6 +21,7 @@
 #include "products/forms/localizar_produtos_form.h"
 #include "reports/data/price_list_data.h"
 #include "reports/data/sold_products_data.h"
+#include "reports/forms/report_form_parts.h"
 #include "reports/report_files.h"
 #include "sales/posting/data/sql_rows.h"
 #include "sales/prints/data/status_data.h"
@@ -32,18 +32,9 @@ using namespace quinvo::ui;
 
 namespace {
 
-constexpr TColor kAzul = RGB(52, 135, 255);
 constexpr const char* kStatus =
     "   F2 = Localizar Produto   |   F3 = Listagem Geral   |   F4 = Listagem Individual   |   F5 Listagem Prod. "
     "Vendidos   |   F6 = Exportar p/ Excel   |   F7 = Limpar Formulário   |";
-
-TColumn* Coluna(TDBGrid* grid, const char* campo, const char* titulo, int largura) {
-  auto* c = grid->Columns().Add();
-  c->FieldName = campo;
-  c->Title.Caption = titulo;
-  c->Width = largura;
-  return c;
-}
 
 void Mensagem(const std::string& texto) { Dialogs().MessageBox(texto, "Aviso", MB_OK | MB_ICONWARNING); }
 
@@ -74,26 +65,8 @@ TMenuListaProdVendidosExportarForm1::~TMenuListaProdVendidosExportarForm1() {
 TListaProdVendidosForm1::TListaProdVendidosForm1(TComponent* owner)
     : TForm(owner, "ListaProdVendidosForm1", "Lista de Produtos Vendidos") {
   ListaProdVendidosForm1 = this;
-  SetBorderStyle(bsNone);
-  SetPosition(poScreenCenter);
-  SetClientSize(1000, 620);
-  SetColor(clBlack);
-  SetPadding(1);
-  SetKeyPreview(true);
-  const core::TitleBar bar =
-      core::CriaBarraTituloRegistro(this, this, "Lista de Produtos Vendidos", 25, kAzul, false);
-  PanelBlue = bar.PanelBlue;
-  PanelClose = bar.PanelClose;
-  PanelStatusBar = new TPanel(this, "PanelStatusBar", this);
-  PanelStatusBar->SetAlign(alBottom);
-  PanelStatusBar->SetHeight(25);
-  PanelStatusBar->SetColor(RGB(249, 249, 249));
-  PanelStatusBar->SetAlignment(taLeftJustify);
-  PanelStatusBar->SetCaption(kStatus);
-  Panel1 = new TPanel(this, "Panel1", this);
-  Panel1->SetAlign(alClient);
-  Panel1->SetColor(RGB(249, 249, 249));
-  Panel1->SetBevelOuter(bvNone);
+  Panel1 = MolduraRelatorio(this, "Lista de Produtos Vendidos", 1000, 620, kStatus, PanelBlue, PanelClose,
+                            PanelStatusBar);
 
   GroupBox1 = new TGroupBox(this, "GroupBox1", Panel1);
   GroupBox1->SetBounds(8, 6, 982, 60);
@@ -174,7 +147,6 @@ TListaProdVendidosForm1::TListaProdVendidosForm1(TComponent* owner)
       default: break;
     }
   };
-  OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
   OnShow = [this](TObject*) { Reinicia(); };
   OnClose = [this](TObject*, TCloseAction&) { Libera(); };
   Created();

@@ -6,7 +6,6 @@
 #include "core/forms/module_registry.h"
 #include "core/forms/overlay.h"
 #include "core/forms/theme.h"
-#include "core/forms/title_bar.h"
 #include "core/system/globals.h"
 #include "core/tabledata/table_modules.h"
 #include "invoicing/comum/forms/md_comum.h"
@@ -15,6 +14,7 @@
 #include "platform/db/field.h"
 #include "platform/ui/dialogs.h"
 #include "reports/data/price_list_data.h"
+#include "reports/forms/report_form_parts.h"
 #include "reports/report_files.h"
 
 namespace quinvo::reports {
@@ -23,19 +23,10 @@ using namespace quinvo::ui;
 
 namespace {
 
-constexpr TColor kAzul = RGB(52, 135, 255);
 // The system colour of inactive captions.
 constexpr TColor kCorLegendaInativa = RGB(191, 205, 219);
 constexpr const char* kPorCodigo = "CÓDIGO DO PRODUTO";
 constexpr const char* kPorDescricao = "DESCRIÇÃO DO PRODUTO";
-
-TColumn* Coluna(TDBGrid* grid, const char* campo, const char* titulo, int largura) {
-  auto* c = grid->Columns().Add();
-  c->FieldName = campo;
-  c->Title.Caption = titulo;
-  c->Width = largura;
-  return c;
-}
 
 TLabel* Rotulo(TComponent* dono, TWinControl* pai, int x, int y, const char* texto) {
   auto* l = new TLabel(dono, "", pai);
@@ -82,27 +73,10 @@ TTabPrecosMenuExportaForm1::~TTabPrecosMenuExportaForm1() {
 
 TTabPrecosForm1::TTabPrecosForm1(TComponent* owner) : TForm(owner, "TabPrecosForm1", "Tabela de Preços") {
   TabPrecosForm1 = this;
-  SetBorderStyle(bsNone);
-  SetPosition(poScreenCenter);
-  SetClientSize(980, 600);
-  SetColor(clBlack);
-  SetPadding(1);
-  SetKeyPreview(true);
-  const core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "Tabela de Preços", 25, kAzul, true);
-  PanelBlue = bar.PanelBlue;
-  PanelClose = bar.PanelClose;
-  PanelMinimize = bar.PanelMinimize;
-  PanelStatusBar = new TPanel(this, "PanelStatusBar", this);
-  PanelStatusBar->SetAlign(alBottom);
-  PanelStatusBar->SetHeight(25);
-  PanelStatusBar->SetColor(RGB(249, 249, 249));
-  PanelStatusBar->SetAlignment(taLeftJustify);
-  PanelStatusBar->SetCaption(
-      "   F2 = Localizar   |   F3 = Lista de Preços   |   F6 = Exportar p/ Excel   |   F7 = Limpar Formulário   |");
-  Panel1 = new TPanel(this, "Panel1", this);
-  Panel1->SetAlign(alClient);
-  Panel1->SetColor(RGB(249, 249, 249));
-  Panel1->SetBevelOuter(bvNone);
+  Panel1 = MolduraRelatorio(
+      this, "Tabela de Preços", 980, 600,
+      "   F2 = Localizar   |   F3 = Lista de Preços   |   F6 = Exportar p/ Excel   |   F7 = Limpar Formulário   |",
+      PanelBlue, PanelClose, PanelStatusBar, &PanelMinimize);
 
   Rotulo(this, Panel1, 8, 8, "Ordenar produtos por");
   ComboBox1 = new TComboBox(this, "ComboBox1", Panel1);
@@ -155,11 +129,7 @@ TTabPrecosForm1::TTabPrecosForm1(TComponent* owner) : TForm(owner, "TabPrecosFor
       cv->Font.SetColor(clBlack);
       cv->Brush.Color = ZQuery1->RecNo() % 2 ? clWhite : core::AjustaCorTema(kCorLegendaInativa);
     }
-    if (state.count(TGridDrawFlag::gdSelected)) {
-      cv->Font.SetStyle({fsBold});
-      cv->Font.SetSize(8);
-      cv->FillRect(rect);
-    }
+    DestacaSelecao(cv, rect, state);
     DBGrid1->DefaultDrawColumnCell(rect, col, column, state);
   };
   DBLookupComboBox1->OnClick = [this](TObject*) { DBLookupComboBox1Click(); };
@@ -194,7 +164,6 @@ TTabPrecosForm1::TTabPrecosForm1(TComponent* owner) : TForm(owner, "TabPrecosFor
       default: break;
     }
   };
-  OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
   OnShow = [this](TObject*) { Reinicia(); };
   OnClose = [this](TObject*, TCloseAction&) {
     ZQuery1->Close();

@@ -43,16 +43,42 @@ struct Cabecalhos {
   std::function<void(TRDprint&, int linha)> escreve;
 };
 
-// Advances the counter; on line 71 a new page with the headings on line 1,
-// a rule on line 2 and the counter on 3.
+// A heading of a list, condensed, and the column bar after it (none at 0).
+struct Titulo {
+  int coluna;
+  const char* texto;
+  int barra = 0;
+};
+
+Cabecalhos Titulos(std::vector<Titulo> titulos) {
+  return {[titulos = std::move(titulos)](TRDprint& r, int l) {
+    for (const Titulo& t : titulos) {
+      r.ImpF(l, t.coluna, t.texto, fonte::Comp17);
+      if (t.barra) r.Imp(l, t.barra, "|");
+    }
+  }};
+}
+
+// The headings between two rules from line `regra`; the line after them.
+int AbreTabela(TRDprint& rd, const Cabecalhos& c, int regra, int colunas) {
+  rd.LinhaH(regra, 1, colunas);
+  c.escreve(rd, regra + 1);
+  rd.LinhaH(regra + 2, 1, colunas);
+  return regra + 3;
+}
+
+// A new page with the headings on line 1 and a rule on line 2; the line after them.
+int NovaPagina(TRDprint& rd, const Cabecalhos& c, int colunas) {
+  rd.Novapagina();
+  c.escreve(rd, 1);
+  rd.LinhaH(2, 1, colunas);
+  return 3;
+}
+
+// Advances the counter; on line 71 a new page.
 void Avanca(TRDprint& rd, int& linha, const Cabecalhos& c, int colunas) {
   ++linha;
-  if (linha >= 71) {
-    rd.Novapagina();
-    c.escreve(rd, 1);
-    rd.LinhaH(2, 1, colunas);
-    linha = 3;
-  }
+  if (linha >= 71) linha = NovaPagina(rd, c, colunas);
 }
 
 std::string Substr(const std::string& s, size_t from, size_t n) {
@@ -217,33 +243,13 @@ std::string NumeroGeral(double v) { return convert::FormatFloat(v); }
 void ListaProdutosPedido(TRDprint& rd, const std::string& empresa, const DocumentoPosicao& pedido,
                          const std::string& contador, bool com_cliente, VisaoValores visao) {
   PreparaListaProdutos(rd, 84);
-  const Cabecalhos cab{[](TRDprint& r, int l) {
-    r.ImpF(l, 9, "Cód. Produto", fonte::Comp17);
-    r.Imp(l, 29, "|");
-    r.ImpF(l, 41, "Produto", fonte::Comp17);
-    r.Imp(l, 58, "|");
-    r.ImpF(l, 59, "Dt. Emis", fonte::Comp17);
-    r.Imp(l, 67, "|");
-    r.ImpF(l, 68, "Qtde", fonte::Comp17);
-    r.Imp(l, 72, "|");
-    r.ImpF(l, 73, "Valor Total", fonte::Comp17);
-  }};
+  const Cabecalhos cab = Titulos(
+      {{9, "Cód. Produto", 29}, {41, "Produto", 58}, {59, "Dt. Emis", 67}, {68, "Qtde", 72}, {73, "Valor Total"}});
   rd.Imp(1, 1, "Empresa: " + empresa);
   rd.Imp(2, 1, "Lista de Produtos");
   rd.Imp(3, 1, "Itens Ref. ao Pedido N° " + std::to_string(NumeroPedido(pedido, contador)));
-  int linha;
-  if (com_cliente) {
-    rd.Imp(4, 1, "Cliente: " + pedido.Nome);
-    rd.LinhaH(5, 1, 84);
-    cab.escreve(rd, 6);
-    rd.LinhaH(7, 1, 84);
-    linha = 8;
-  } else {
-    rd.LinhaH(4, 1, 84);
-    cab.escreve(rd, 5);
-    rd.LinhaH(6, 1, 84);
-    linha = 7;
-  }
+  if (com_cliente) rd.Imp(4, 1, "Cliente: " + pedido.Nome);
+  int linha = AbreTabela(rd, cab, com_cliente ? 5 : 4, 84);
   for (const ItemPosicao& i : pedido.itens) {
     rd.ImpF(linha, 1, i.CodProduto, fonte::Comp17);
     rd.Imp(linha, 29, "|");
@@ -261,22 +267,11 @@ void ListaProdutosPedido(TRDprint& rd, const std::string& empresa, const Documen
 void ListaProdutosVales(TRDprint& rd, const std::string& empresa, const std::string& cliente,
                         const std::vector<DocumentoPosicao>& vales, VisaoValores visao) {
   PreparaListaProdutos(rd, 84);
-  const Cabecalhos cab{[](TRDprint& r, int l) {
-    r.ImpF(l, 26, "Produto", fonte::Comp17);
-    r.Imp(l, 56, "|");
-    r.ImpF(l, 57, "Emissão", fonte::Comp17);
-    r.Imp(l, 66, "|");
-    r.ImpF(l, 70, "Qtde", fonte::Comp17);
-    r.Imp(l, 75, "|");
-    r.ImpF(l, 76, "Valor Total", fonte::Comp17);
-  }};
+  const Cabecalhos cab = Titulos({{26, "Produto", 56}, {57, "Emissão", 66}, {70, "Qtde", 75}, {76, "Valor Total"}});
   rd.Imp(1, 1, "Empresa: " + empresa);
   rd.Imp(3, 1, "Listagem detalhada dos produtos no Vale");
   rd.Imp(5, 1, "Cliente: " + cliente);
-  rd.LinhaH(6, 1, 84);
-  cab.escreve(rd, 7);
-  rd.LinhaH(8, 1, 84);
-  int linha = 9;
+  int linha = AbreTabela(rd, cab, 6, 84);
   for (const DocumentoPosicao& d : vales)
     for (const ItemPosicao& i : d.itens) {
       rd.ImpF(linha, 1, i.Descricao, fonte::Comp17);
@@ -295,40 +290,18 @@ void ListaProdutosOrcamentos(TRDprint& rd, const std::string& empresa, const std
                              const std::function<EstoqueItem(const ItemPosicao&)>& estoque) {
   constexpr int kColunas = 83;
   PreparaListaProdutos(rd, kColunas);
-  const Cabecalhos cab{[](TRDprint& r, int l) {
-    r.ImpF(l, 9, "Cód. Produto", fonte::Comp17);
-    r.Imp(l, 29, "|");
-    r.ImpF(l, 41, "Produto", fonte::Comp17);
-    r.Imp(l, 56, "|");
-    r.ImpF(l, 57, "Qtde Orç.", fonte::Comp17);
-    r.Imp(l, 66, "|");
-    r.ImpF(l, 67, "Qtde  Est.", fonte::Comp17);
-    r.Imp(l, 77, "|");
-    r.ImpF(l, 79, " Saldo", fonte::Comp17);
-  }};
+  const Cabecalhos cab = Titulos({{9, "Cód. Produto", 29},
+                                  {41, "Produto", 56},
+                                  {57, "Qtde Orç.", 66},
+                                  {67, "Qtde  Est.", 77},
+                                  {79, " Saldo"}});
   rd.Imp(1, 1, "Empresa: " + empresa);
   rd.Imp(3, 1, "Lista Geral de Produtos x Estoque");
-  int linha;
-  if (cliente) {
-    rd.Imp(4, 1, "Cliente: " + *cliente);
-    rd.LinhaH(5, 1, 84);
-    cab.escreve(rd, 6);
-    rd.LinhaH(7, 1, 84);
-    linha = 8;
-  } else {
-    rd.LinhaH(4, 1, 84);
-    cab.escreve(rd, 5);
-    rd.LinhaH(6, 1, 84);
-    linha = 7;
-  }
+  if (cliente) rd.Imp(4, 1, "Cliente: " + *cliente);
+  int linha = AbreTabela(rd, cab, cliente ? 5 : 4, 84);
   bool primeiro = true;
   for (const DocumentoPosicao& o : orcamentos) {
-    if (!primeiro) {
-      rd.Novapagina();
-      cab.escreve(rd, 1);
-      rd.LinhaH(2, 1, 84);
-      linha = 3;
-    }
+    if (!primeiro) linha = NovaPagina(rd, cab, 84);
     primeiro = false;
     rd.Imp(linha, 1, "Orçamento N°: " + std::to_string(o.NumeroVenda) + " - " + o.Nome);
     linha += 2;
@@ -376,22 +349,36 @@ std::string Planilha::At(int linha, int coluna) const {
   return v;
 }
 
+namespace {
+
+// The headings of the items' columns on `linha`; the line after them.
+int CabecalhoItens(Planilha& p, int linha) {
+  const char* cab[] = {"Produto", "Emissão", "Quantidade", "Valor Total"};
+  for (int c = 0; c < 4; ++c) p.Set(linha, c + 1, cab[c]);
+  return linha + 1;
+}
+
+// A document's items from `linha`, the value as the user may see it; the line after them.
+int PlanilhaItens(Planilha& p, int linha, const DocumentoPosicao& d, VisaoValores visao) {
+  for (const ItemPosicao& i : d.itens) {
+    p.Set(linha, 1, i.Descricao);
+    p.Set(linha, 2, convert::FormatDate(i.Emissao));
+    p.Set(linha, 3, i.QuantidadeTexto);
+    if (const std::string v = ValorPelaRegra(visao, i.ValorTotalItem); !v.empty()) p.Set(linha, 4, v);
+    ++linha;
+  }
+  return linha;
+}
+
+}  // namespace
+
 Planilha PlanilhaProdutosCliente(TipoPosicao tipo, const std::string& cliente,
                                  const std::vector<DocumentoPosicao>& docs, VisaoValores visao) {
   Planilha p;
   p.Set(1, 1, Membro(tipo).titulo_excel);
   p.Set(2, 1, "Cliente: " + cliente);
-  const char* cab[] = {"Produto", "Emissão", "Quantidade", "Valor Total"};
-  for (int c = 0; c < 4; ++c) p.Set(3, c + 1, cab[c]);
-  int linha = 4;
-  for (const DocumentoPosicao& d : docs)
-    for (const ItemPosicao& i : d.itens) {
-      p.Set(linha, 1, i.Descricao);
-      p.Set(linha, 2, convert::FormatDate(i.Emissao));
-      p.Set(linha, 3, i.QuantidadeTexto);
-      if (const std::string v = ValorPelaRegra(visao, i.ValorTotalItem); !v.empty()) p.Set(linha, 4, v);
-      ++linha;
-    }
+  int linha = CabecalhoItens(p, 3);
+  for (const DocumentoPosicao& d : docs) linha = PlanilhaItens(p, linha, d, visao);
   return p;
 }
 
@@ -404,18 +391,9 @@ Planilha PlanilhaProdutosPedidos(const std::vector<DocumentoPosicao>& pedidos, c
     p.Set(2, 1, "Cliente: " + selecionado->Nome + "|" + std::to_string(NumeroPedido(*selecionado, contador)));
     linha = 3;
   }
-  const char* cab[] = {"Produto", "Emissão", "Quantidade", "Valor Total"};
   for (const DocumentoPosicao& d : pedidos) {
     if (!selecionado) p.Set(linha++, 1, "Cliente: " + d.Nome + "|" + std::to_string(NumeroPedido(d, contador)));
-    for (int c = 0; c < 4; ++c) p.Set(linha, c + 1, cab[c]);
-    ++linha;
-    for (const ItemPosicao& i : d.itens) {
-      p.Set(linha, 1, i.Descricao);
-      p.Set(linha, 2, convert::FormatDate(i.Emissao));
-      p.Set(linha, 3, i.QuantidadeTexto);
-      if (const std::string v = ValorPelaRegra(visao, i.ValorTotalItem); !v.empty()) p.Set(linha, 4, v);
-      ++linha;
-    }
+    linha = PlanilhaItens(p, CabecalhoItens(p, linha), d, visao);
   }
   return p;
 }

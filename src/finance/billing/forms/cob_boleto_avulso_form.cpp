@@ -7,7 +7,6 @@
 #include "core/forms/module_registry.h"
 #include "core/forms/overlay.h"
 #include "core/forms/theme.h"
-#include "core/forms/title_bar.h"
 #include "core/system/globals.h"
 #include "core/text/text_routines.h"
 #include "finance/billing/data/api_registration.h"
@@ -19,6 +18,7 @@
 #include "finance/billing/data/sql_record.h"
 #include "finance/billing/data/vq_edition.h"
 #include "finance/billing/forms/billing_dialogs.h"
+#include "finance/billing/forms/receivable_batch_layout.h"
 #include "invoicing/comum/forms/md_comum.h"
 #include "platform/base/convert.h"
 #include "platform/db/field.h"
@@ -37,17 +37,11 @@ TCobBoletoAvulsoForm1::TCobBoletoAvulsoForm1(TComponent* owner) : TForm(owner, "
   SetBorderStyle(bsNone);
   SetClientSize(880, 560);
   SetKeyPreview(true);
-  const core::TitleBar bar = core::CriaBarraTitulo(this, this, " Gerar Boleto Avulso", 25, RGB(52, 135, 255));
-  PanelBlue = bar.PanelBlue;
-  PanelClose = bar.PanelClose;
-  PanelClose->OnClick = [this](TObject*) { Close(); };
-  PanelBotton = new TPanel(this, "PanelBotton", this);
-  PanelBotton->SetAlign(alBottom);
-  PanelBotton->SetHeight(22);
-  PanelBotton->SetCaption("   F2 = Localizar Clientes   |   F7 = Limpar Formulário   |");
-  auto* corpo = new TPanel(this, "Panel1", this);
-  corpo->SetAlign(alClient);
-  corpo->SetBevelOuter(bvNone);
+  const MolduraCobranca moldura = CriaMolduraCobranca(this, " Gerar Boleto Avulso", "   F2 = Localizar Clientes   |   F7 = Limpar Formulário   |");
+  PanelBlue = moldura.PanelBlue;
+  PanelClose = moldura.PanelClose;
+  PanelBotton = moldura.PanelBotton;
+  TPanel* corpo = moldura.Corpo;
   int n = 0;
   auto rotulo = [&](TWinControl* p, int x, int y, const char* t) {
     auto* l = new TLabel(this, "Label" + std::to_string(++n), p);

@@ -11,13 +11,13 @@
 #include "core/forms/overlay.h"
 #include "core/forms/periodo_form.h"
 #include "core/forms/theme.h"
-#include "core/forms/title_bar.h"
 #include "core/system/globals.h"
 #include "core/text/text_routines.h"
 #include "finance/billing/data/api_registration.h"
 #include "finance/billing/data/billing_rows.h"
 #include "finance/billing/data/sql_record.h"
 #include "finance/billing/data/write_off.h"
+#include "finance/billing/forms/receivable_batch_layout.h"
 #include "finance/billing/forms/relat_billing_reports.h"
 #include "platform/base/convert.h"
 #include "invoicing/comum/forms/md_comum.h"
@@ -48,17 +48,11 @@ TCobRetornoCNABForm1::TCobRetornoCNABForm1(TComponent* owner)
   SetBorderStyle(bsNone);
   SetClientSize(880, 560);
   SetKeyPreview(true);
-  const core::TitleBar bar = core::CriaBarraTitulo(this, this, " Baixar Boletos", 25, RGB(52, 135, 255));
-  PanelBlue = bar.PanelBlue;
-  PanelClose = bar.PanelClose;
-  PanelClose->OnClick = [this](TObject*) { Close(); };
-  PanelBotton = new TPanel(this, "PanelBotton", this);
-  PanelBotton->SetAlign(alBottom);
-  PanelBotton->SetHeight(22);
-  PanelBotton->SetCaption("   F2 = Tornar PAGO à partir de   |   F7 = Limpar Formulário   |");
-  auto* corpo = new TPanel(this, "Panel1", this);
-  corpo->SetAlign(alClient);
-  corpo->SetBevelOuter(bvNone);
+  const MolduraCobranca moldura = CriaMolduraCobranca(this, " Baixar Boletos", "   F2 = Tornar PAGO à partir de   |   F7 = Limpar Formulário   |");
+  PanelBlue = moldura.PanelBlue;
+  PanelClose = moldura.PanelClose;
+  PanelBotton = moldura.PanelBotton;
+  TPanel* corpo = moldura.Corpo;
   GroupBox2 = new TGroupBox(this, "GroupBox2", corpo);
   GroupBox2->SetBounds(10, 8, 860, 80);
   GroupBox2->SetCaption("BAIXA DE BOLETOS");

@@ -15,19 +15,29 @@ TLabel* Rotulo(TForm* form, TWinControl* p, int x, int y, const std::string& tex
   return l;
 }
 
+MolduraCobranca CriaMolduraCobranca(TForm* form, const std::string& titulo, const std::string& teclas) {
+  MolduraCobranca m;
+  const core::TitleBar bar = core::CriaBarraTitulo(form, form, titulo, 25, RGB(52, 135, 255));
+  m.PanelBlue = bar.PanelBlue;
+  m.PanelClose = bar.PanelClose;
+  m.PanelClose->OnClick = [form](TObject*) { form->Close(); };
+  m.PanelBotton = new TPanel(form, "PanelBotton", form);
+  m.PanelBotton->SetAlign(alBottom);
+  m.PanelBotton->SetHeight(22);
+  m.PanelBotton->SetCaption(teclas);
+  m.Corpo = new TPanel(form, "Panel1", form);
+  m.Corpo->SetAlign(alClient);
+  m.Corpo->SetBevelOuter(bvNone);
+  return m;
+}
+
 CaixaBusca CriaCaixaBusca(TForm* form, const LayoutBusca& l) {
   CaixaBusca c;
-  const core::TitleBar bar = core::CriaBarraTitulo(form, form, l.titulo, 25, RGB(52, 135, 255));
-  c.PanelBlue = bar.PanelBlue;
-  c.PanelClose = bar.PanelClose;
-  c.PanelClose->OnClick = [form](TObject*) { form->Close(); };
-  c.PanelBotton = new TPanel(form, "PanelBotton", form);
-  c.PanelBotton->SetAlign(alBottom);
-  c.PanelBotton->SetHeight(22);
-  c.PanelBotton->SetCaption(l.teclas);
-  c.Corpo = new TPanel(form, "Panel1", form);
-  c.Corpo->SetAlign(alClient);
-  c.Corpo->SetBevelOuter(bvNone);
+  const MolduraCobranca m = CriaMolduraCobranca(form, l.titulo, l.teclas);
+  c.PanelBlue = m.PanelBlue;
+  c.PanelClose = m.PanelClose;
+  c.PanelBotton = m.PanelBotton;
+  c.Corpo = m.Corpo;
 
   auto* g1 = new TGroupBox(form, "GroupBox1", c.Corpo);
   g1->SetBounds(10, 8, l.largura, 64);

@@ -1,8 +1,9 @@
 #pragma once
-// What the batch forms of slips and of duplicates share: the title bar, the
-// key bar and the body, the box "BASEADO NO NÚMERO DA NF" (the range, the
-// invoice type, the list's choices and "Pesquisar"), the work grid, and the
-// fields every row of their work tables carries.
+// What the billing forms share: the title bar, the key bar and the body; and
+// what the batch forms of slips and of duplicates share besides: the box
+// "BASEADO NO NÚMERO DA NF" (the range, the invoice type, the list's choices
+// and "Pesquisar"), the work grid, and the fields every row of their work
+// tables carries.
 #include <string>
 #include <vector>
 
@@ -14,6 +15,14 @@
 #include "platform/ui/vcl.h"
 
 namespace quinvo::billing {
+
+struct MolduraCobranca {
+  ui::TPanel *PanelBlue, *PanelClose, *PanelBotton, *Corpo;
+};
+
+// The title bar (its close panel closes the form), the key bar with `teclas`
+// and the body, Panel1, in that order.
+MolduraCobranca CriaMolduraCobranca(ui::TForm* form, const std::string& titulo, const std::string& teclas);
 
 // A choice of the search box: its name, where it stands and its caption.
 struct OpcaoBusca {

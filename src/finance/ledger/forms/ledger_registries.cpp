@@ -89,6 +89,40 @@ RegistroSimples::RegistroSimples(TComponent* owner, const std::string& nome, con
   OnClose = [this](TObject*, TCloseAction&) { ZQuery1->Close(); };
 }
 
+TColumn* RegistroSimples::Coluna(const char* campo, const std::string& titulo, int largura) {
+  TColumn* c = DBGrid1->Columns().Add();
+  c->FieldName = campo;
+  c->Title.Caption = titulo;
+  c->Width = largura;
+  return c;
+}
+
+void RegistroSimples::Recomeca(std::initializer_list<TEdit*> caixas) {
+  for (TEdit* e : caixas) e->Clear();
+  Reabre();
+  if (caixas.size() && (*caixas.begin())->CanFocus()) (*caixas.begin())->SetFocus();
+}
+
+bool RegistroSimples::Preenchidos(std::initializer_list<std::pair<std::string_view, std::string_view>> campos) {
+  const std::string faltam = FaltaPreencher(kPreencha, campos);
+  if (!faltam.empty()) ShowMessage(faltam);
+  return faltam.empty();
+}
+
+void RegistroSimples::ExcluiAtual(const char* campo, std::string (*em_uso)(db::Connection&, int),
+                                  const std::string& apaga) {
+  if (!ZQuery1->Active() || ZQuery1->IsEmpty()) return;
+  const int chave = Chave(ZQuery1, campo);
+  if (const std::string uso = em_uso(*MD->ZConnection1, chave); !uso.empty()) {
+    ShowMessage(uso);
+    return;
+  }
+  sql::Transaction tr(*MD->ZConnection1);
+  sql::Run(*MD->ZConnection1, apaga, {chave});
+  tr.Commit();
+  Reabre();
+}
+
 TEdit* RegistroSimples::Caixa(const std::string& nome, const std::string& rotulo, int x, int w) {
   auto* l = new TLabel(this, "", Panel1);
   l->SetBounds(x, 8, w, 16);
@@ -113,47 +147,21 @@ TCadBancosForm1::TCadBancosForm1(TComponent* owner) : RegistroSimples(owner, "Ca
   Edit1->SetMaxLength(8);
   Edit2 = Caixa("Edit2", "Banco", 120, 280);
   Edit2->SetMaxLength(54);
-  for (auto [campo, titulo] : {std::pair{"CodBanco", "Cód. Banco"}, {"Banco", "BANCO"}}) {
-    TColumn* c = DBGrid1->Columns().Add();
-    c->FieldName = campo;
-    c->Title.Caption = titulo;
-    c->Width = std::string(campo) == "Banco" ? 360 : 90;
-    if (std::string(campo) == "CodBanco") c->Alignment = taCenter;
-  }
+  Coluna("CodBanco", "Cód. Banco", 90)->Alignment = taCenter;
+  Coluna("Banco", "BANCO", 360);
   sql_lista_ = "SELECT IDPK, NumBanco, CodBanco, Banco FROM CadBancos ORDER BY NumBanco";
   ButtonGravar->OnClick = [this](TObject*) {
     const std::string codigo = text::Trim(Edit1->Text()), nome = text::Trim(Edit2->Text());
-    if (const std::string faltam = FaltaPreencher(kPreencha, {{codigo, "Cód. Banco"}, {nome, "Banco"}});
-        !faltam.empty()) {
-      ShowMessage(faltam);
-      return;
-    }
+    if (!Preenchidos({{codigo, "Cód. Banco"}, {nome, "Banco"}})) return;
     sql::Transaction tr(*MD->ZConnection1);
     sql::Run(*MD->ZConnection1, "INSERT INTO CadBancos (CodBanco, Banco) VALUES (?, ?)", {codigo, nome});
     tr.Commit();
-    Edit1->Clear();
-    Edit2->Clear();
-    Reabre();
-    if (Edit1->CanFocus()) Edit1->SetFocus();
+    Recomeca({Edit1, Edit2});
   };
   ButtonExcluir->OnClick = [this](TObject*) {
-    if (!ZQuery1->Active() || ZQuery1->IsEmpty()) return;
-    const int n = Chave(ZQuery1, "NumBanco");
-    if (const std::string uso = BancoEmUso(*MD->ZConnection1, n); !uso.empty()) {
-      ShowMessage(uso);
-      return;
-    }
-    sql::Transaction tr(*MD->ZConnection1);
-    sql::Run(*MD->ZConnection1, "DELETE FROM CadBancos WHERE NumBanco = ?", {n});
-    tr.Commit();
-    Reabre();
+    ExcluiAtual("NumBanco", BancoEmUso, "DELETE FROM CadBancos WHERE NumBanco = ?");
   };
-  OnShow = [this](TObject*) {
-    Reabre();
-    Edit1->Clear();
-    Edit2->Clear();
-    if (Edit1->CanFocus()) Edit1->SetFocus();
-  };
+  OnShow = [this](TObject*) { Recomeca({Edit1, Edit2}); };
   OnClose = [this](TObject*, TCloseAction&) {
     ZQuery1->Close();
     if (MD_Tb_Cad) MD_Tb_Cad->ZTbCadBancos->Close();
@@ -173,13 +181,8 @@ TCadCreditoDebitoHistoricoForm1::TCadCreditoDebitoHistoricoForm1(TComponent* own
     if (auto r = sql::First(*MD->ZConnection1, "SELECT FIRST 1 ExibirPlanoContasPor FROM Customizacao"))
       modo_ = (*r)[0].IsNull() ? 0 : sql::Int((*r)[0]);
   const bool reduzido = modo_ == 1;
-  for (auto [campo, titulo_coluna] : {std::pair{reduzido ? "CodReduzido" : "Codigo", "Código"},
-                                      {reduzido ? "DescCodReduzido" : "Descricao", "Descrição"}}) {
-    TColumn* c = DBGrid1->Columns().Add();
-    c->FieldName = campo;
-    c->Title.Caption = titulo_coluna;
-    c->Width = std::string(titulo_coluna) == "Código" ? 120 : 340;
-  }
+  Coluna(reduzido ? "CodReduzido" : "Codigo", "Código", 120);
+  Coluna(reduzido ? "DescCodReduzido" : "Descricao", "Descrição", 340);
   const std::string tipo_sql = "'" + std::string(tipo_ == "D" ? "D" : tipo_ == "H" ? "H" : "C") + "'";
   sql_lista_ = reduzido ? "SELECT * FROM CadCodPlanoContas WHERE Tipo = " + tipo_sql +
                               " AND CodReduzido IS NOT NULL AND CodReduzido <> 0 ORDER BY CodReduzido"
@@ -187,11 +190,7 @@ TCadCreditoDebitoHistoricoForm1::TCadCreditoDebitoHistoricoForm1(TComponent* own
                               " AND Codigo IS NOT NULL AND TRIM(Codigo) <> '' ORDER BY Codigo";
   ButtonGravar->OnClick = [this, reduzido, rotulo](TObject*) {
     const std::string codigo = text::Trim(Edit1->Text()), descricao = text::Trim(Edit2->Text());
-    if (const std::string faltam = FaltaPreencher(kPreencha, {{codigo, rotulo}, {descricao, "Descrição"}});
-        !faltam.empty()) {
-      ShowMessage(faltam);
-      return;
-    }
+    if (!Preenchidos({{codigo, rotulo}, {descricao, "Descrição"}})) return;
     db::Connection& c = *MD->ZConnection1;
     if (reduzido) {
       const auto numero = convert::TryParseInteger(codigo);
@@ -219,29 +218,12 @@ TCadCreditoDebitoHistoricoForm1::TCadCreditoDebitoHistoricoForm1(TComponent* own
                {utf8::Left(codigo, 24), utf8::Left(descricao, 24), tipo_});
       tr.Commit();
     }
-    Edit1->Clear();
-    Edit2->Clear();
-    Reabre();
-    if (Edit1->CanFocus()) Edit1->SetFocus();
+    Recomeca({Edit1, Edit2});
   };
   ButtonExcluir->OnClick = [this](TObject*) {
-    if (!ZQuery1->Active() || ZQuery1->IsEmpty()) return;
-    const int idpc = Chave(ZQuery1, "IdPC");
-    if (const std::string uso = PlanoEmUso(*MD->ZConnection1, idpc); !uso.empty()) {
-      ShowMessage(uso);
-      return;
-    }
-    sql::Transaction tr(*MD->ZConnection1);
-    sql::Run(*MD->ZConnection1, "DELETE FROM CadCodPlanoContas WHERE IdPC = ?", {idpc});
-    tr.Commit();
-    Reabre();
+    ExcluiAtual("IdPC", PlanoEmUso, "DELETE FROM CadCodPlanoContas WHERE IdPC = ?");
   };
-  OnShow = [this](TObject*) {
-    Reabre();
-    Edit1->Clear();
-    Edit2->Clear();
-    if (Edit1->CanFocus()) Edit1->SetFocus();
-  };
+  OnShow = [this](TObject*) { Recomeca({Edit1, Edit2}); };
   Created();
 }
 

@@ -3,7 +3,10 @@
 // (credit, debit and history kinds), expense and revenue names and the
 // departments. Deletions are confirmed and go by key; an account or a chart
 // entry that entries still use is not deleted.
+#include <initializer_list>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "platform/db/datasource.h"
 #include "platform/db/query.h"
@@ -31,7 +34,15 @@ class RegistroSimples : public ui::TForm {
 
  protected:
   ui::TEdit* Caixa(const std::string& nome, const std::string& rotulo, int x, int w);
+  ui::TColumn* Coluna(const char* campo, const std::string& titulo, int largura);
   void Reabre();
+  // The boxes emptied, the list read again and the focus on the first box.
+  void Recomeca(std::initializer_list<ui::TEdit*> caixas);
+  // The boxes all filled; otherwise the message naming the empty ones.
+  bool Preenchidos(std::initializer_list<std::pair<std::string_view, std::string_view>> campos);
+  // "Excluir": the row under the cursor deleted by its key `campo` with
+  // `apaga`, unless `em_uso` answers why it must stay.
+  void ExcluiAtual(const char* campo, std::string (*em_uso)(db::Connection&, int), const std::string& apaga);
   std::string sql_lista_;
 };
 

@@ -1,5 +1,7 @@
 #include "purchases/incoming/data/nfe_entry_store.h"
 
+#include <array>
+
 #include "core/settings/installation_settings.h"
 #include "core/text/text_routines.h"
 #include "core/text/utf8.h"
@@ -38,30 +40,56 @@ std::string ConfereEmitente(const NFeEntrada& n, const ParceiroEntrada& p) {
   return n.emitente == esperado ? std::string() : "O fornecedor selecionado não é o mesmo do XML!";
 }
 
+// One payable of an entry in ContaCorrente; `parceiro` the columns naming the
+// partner, written before IdPC (a carrier's payable names none).
+struct LancamentoPagavel {
+  std::string_view codigo;
+  std::string descricao;
+  Date vencto;
+  std::string documento;
+  double valor = 0;
+  int parcelas = 1;
+  bool credito = false;
+  sql::Columns parceiro;
+};
+
+void LancaPagavel(db::Connection& c, int empresa, const std::optional<ContaPagaveis>& banco, const Date& hoje,
+                  const std::optional<int>& idpc, const LancamentoPagavel& l) {
+  const ContaPagaveis conta = banco.value_or(ContaPagaveis{});
+  sql::Columns colunas{{"NumBanco", conta.NumBanco},
+                       {"CodBanco", conta.CodBanco},
+                       {"Banco", conta.Banco},
+                       {"CodEmpresa", empresa},
+                       {"DataLanc", hoje},
+                       {"DataVencto", l.vencto},
+                       {"NumDocumento", l.documento},
+                       {"Codigo", std::string(l.codigo)},
+                       {"Descricao", utf8::Left(l.descricao, 120)},
+                       {l.credito ? "Credito" : "Debito", l.valor},
+                       {"Pago", "N"},
+                       {"Saldo", 0.0},
+                       {"Transferido", "N"},
+                       {"TipoLanc", "S"},
+                       {"QtdeParcelas", l.parcelas}};
+  colunas.insert(colunas.end(), l.parceiro.begin(), l.parceiro.end());
+  colunas.emplace_back("IdPC", idpc ? db::Value(*idpc) : db::Value());
+  colunas.emplace_back("ValorPagto", l.valor);
+  sql::Insert(c, "ContaCorrente", colunas);
+}
+
 void Pagavel(db::Connection& c, int empresa, const ParceiroEntrada& p, const OpcoesEntradaXML& o, const Date& vencto,
              const std::string& documento, double valor, int parcelas, bool credito) {
-  const ContaPagaveis conta = o.conta.value_or(ContaPagaveis{});
   const bool fornecedor = p.tipo == "FORNECEDOR";
-  sql::Insert(c, "ContaCorrente",
-              {{"NumBanco", conta.NumBanco},
-               {"CodBanco", conta.CodBanco},
-               {"Banco", conta.Banco},
-               {"CodEmpresa", empresa},
-               {"DataLanc", o.hoje},
-               {"DataVencto", vencto},
-               {"NumDocumento", documento},
-               {"Codigo", std::string(kCodigoNFEntrada)},
-               {"Descricao", utf8::Left(p.nome, 120)},
-               {credito ? "Credito" : "Debito", valor},
-               {"Pago", "N"},
-               {"Saldo", 0.0},
-               {"Transferido", "N"},
-               {"TipoLanc", "S"},
-               {"QtdeParcelas", parcelas},
-               {"CodFornecedor", fornecedor ? db::Value(p.codigo) : db::Value()},
-               {"NumeroCli", !fornecedor ? db::Value(p.codigo) : db::Value()},
-               {"IdPC", o.idpc ? db::Value(*o.idpc) : db::Value()},
-               {"ValorPagto", valor}});
+  LancaPagavel(c, empresa, o.conta, o.hoje, o.idpc,
+               {kCodigoNFEntrada,
+                p.nome,
+                vencto,
+                documento,
+                valor,
+                parcelas,
+                credito,
+                {{"CodFornecedor", fornecedor ? db::Value(p.codigo) : db::Value()},
+                 {"NumeroCli", !fornecedor ? db::Value(p.codigo) : db::Value()}}});
 }
 
 double SemPontos(std::string_view t) {
@@ -70,6 +98,115 @@ double SemPontos(std::string_view t) {
     if (ch != '.') s += ch;
   auto v = convert::TryParseFloat(Trim(s));
   return v ? *v : 0.0;
+}
+
+// An access key given must be its 44 digits.
+std::string ConfereChave(const std::string& chave) {
+  if (!chave.empty() && (chave.size() != 44 || SoDigitos(chave) != chave))
+    return "A chave de acesso do XML não é válida!";
+  return {};
+}
+
+// Files the document's XML as <key><suffix> in `pasta` (none without a folder
+// or a key); the refusal when it cannot be written.
+std::string ArquivaXML(const std::filesystem::path& pasta, const std::string& chave, const std::string& sufixo,
+                       const std::string& xml) {
+  if (pasta.empty() || chave.empty()) return {};
+  std::error_code ec;
+  std::filesystem::create_directories(pasta, ec);
+  if (os::WriteFileAtomic(pasta / (chave + sufixo), xml)) return {};
+  return "Não foi possível gravar o arquivo " + chave + sufixo + "!";
+}
+
+// What the register of downloaded documents keeps of an NF-e or a CT-e.
+struct DocumentoBaixado {
+  int numero = 0;
+  const std::string& chave;
+  const std::string& emitente;
+  const std::string& nome;
+  const std::string& IE;
+  const Date& emissao;
+  int tipo = 0;
+  double valor = 0;
+  const std::string& digVal;
+  const std::optional<DateTime>& recebimento;
+  const std::string& protocolo;
+  const std::string& xml;
+};
+
+DocumentoBaixado Baixado(const NFeEntrada& n) {
+  return {n.nNF, n.chave, n.emitente, n.xNome, n.IE, n.dEmi, n.tpNF, n.vNF, n.digVal, n.dhRecbto, n.nProt, n.xml};
+}
+DocumentoBaixado Baixado(const CTeEntrada& n) {
+  return {n.nCT, n.chave, n.emitente, n.xNome, n.IE, n.dEmi, n.tpCTe, n.vTPrest, n.digVal, n.dhRecbto, n.nProt, n.xml};
+}
+
+// The columns of a family's register of downloaded documents and of its XML
+// table, each in the spelling of its own tables.
+struct TabelaBaixados {
+  const char* tabela;
+  const char* tabela_xml;
+  const char* empresa;
+  const char* id;
+  const char* id_xml;  // the id's column in the XML table
+  const char* numero;
+  const char* chave;
+  // xSerie, CNPJCPF, xNome, IE, dhEmi, tpNF, vNF, digVal, dhRecbto, nProt and
+  // the four manifestation flags.
+  std::array<const char*, 14> dados;
+  int (*proximo_id)(db::Connection&, int);
+};
+
+const TabelaBaixados kBaixadosNFe{
+    "NFEntradasBaixadas", "NFEntradasBaixadasXML", "CodEmpresa", "idDFe", "IdDFe", "NumeroNFe", "chNFe",
+    {"xSerie", "CNPJCPF", "xNome", "IE", "dhEmi", "tpNF", "vNF", "digVal", "dhRecbto", "nProt", "MDCiencia",
+     "MDConfirma", "MDDesconhece", "MDOpNaoRealizada"},
+    ProximoIdDFe};
+
+const TabelaBaixados kBaixadosCTe{
+    "CTEntradasBaixadas", "CTEntradasBaixadasXML", "CODEMPRESA", "IDDFE", "IDDFE", "NUMEROCTE", "CHCTE",
+    {"XSERIE", "CNPJCPF", "XNOME", "IE", "DHEMI", "TPNF", "VNF", "DIGVAL", "DHRECBTO", "NPROT", "MDCIENCIA",
+     "MDCONFIRMA", "MDDESCONHECE", "MDOPNAOREALIZADA"},
+    ProximoIdDFeCTe};
+
+// The document's row in the register, found by its key (two issuers may number
+// alike) or added unmanifested, and its XML stored or replaced; its id.
+int GuardaBaixado(db::Connection& c, const TabelaBaixados& t, int empresa, const DocumentoBaixado& d) {
+  const std::string e = t.empresa;
+  int id = 0;
+  if (auto r = sql::First(c, std::string("SELECT ") + t.id + " FROM " + t.tabela + " WHERE " + e + " = ? and " +
+                                 t.chave + " = ?",
+                          {empresa, d.chave})) {
+    id = sql::Int((*r)[0]);
+  } else {
+    id = t.proximo_id(c, empresa);
+    const db::Value valores[] = {d.chave.substr(20, 2),
+                                 d.emitente,
+                                 utf8::Left(Maiusculas(d.nome), 54),
+                                 SoDigitos(d.IE),
+                                 MakeDateTime(d.emissao),
+                                 d.tipo,
+                                 d.valor,
+                                 d.digVal,
+                                 d.recebimento ? db::Value(*d.recebimento) : db::Value(),
+                                 d.protocolo,
+                                 false,
+                                 false,
+                                 false,
+                                 false};
+    sql::Columns colunas{{e, empresa}, {t.id, id}, {t.numero, d.numero}};
+    for (size_t i = 0; i < t.dados.size(); ++i) {
+      colunas.emplace_back(t.dados[i], valores[i]);
+      if (i == 0) colunas.emplace_back(t.chave, d.chave);  // the key follows the series
+    }
+    sql::Insert(c, t.tabela, colunas);
+  }
+  const std::string onde = " WHERE " + e + " = ? and " + t.id_xml + " = ?";
+  if (sql::First(c, std::string("SELECT 1 FROM ") + t.tabela_xml + onde, {empresa, id}))
+    sql::Run(c, std::string("UPDATE ") + t.tabela_xml + " SET XML = ?" + onde, {d.xml, empresa, id});
+  else
+    sql::Insert(c, t.tabela_xml, {{e, empresa}, {t.id_xml, id}, {t.numero, d.numero}, {"XML", d.xml}});
+  return id;
 }
 
 }  // namespace
@@ -116,39 +253,7 @@ std::string ConfereNFEntradaXML(db::Connection& c, int empresa, const NFeEntrada
 }
 
 int RegistraBaixado(db::Connection& c, int empresa, const NFeEntrada& n, const ParceiroEntrada& p, bool vincula) {
-  int id = 0;
-  auto baixado =
-      sql::First(c, "SELECT idDFe FROM NFEntradasBaixadas WHERE CodEmpresa = ? and chNFe = ?", {empresa, n.chave});
-  if (baixado) {
-    id = sql::Int((*baixado)[0]);
-  } else {
-    id = ProximoIdDFe(c, empresa);
-    sql::Insert(c, "NFEntradasBaixadas",
-                {{"CodEmpresa", empresa},
-                 {"idDFe", id},
-                 {"NumeroNFe", n.nNF},
-                 {"xSerie", n.chave.substr(20, 2)},
-                 {"chNFe", n.chave},
-                 {"CNPJCPF", n.emitente},
-                 {"xNome", utf8::Left(Maiusculas(n.xNome), 54)},
-                 {"IE", SoDigitos(n.IE)},
-                 {"dhEmi", MakeDateTime(n.dEmi)},
-                 {"tpNF", n.tpNF},
-                 {"vNF", n.vNF},
-                 {"digVal", n.digVal},
-                 {"dhRecbto", n.dhRecbto ? db::Value(*n.dhRecbto) : db::Value()},
-                 {"nProt", n.nProt},
-                 {"MDCiencia", false},
-                 {"MDConfirma", false},
-                 {"MDDesconhece", false},
-                 {"MDOpNaoRealizada", false}});
-  }
-  if (sql::First(c, "SELECT 1 FROM NFEntradasBaixadasXML WHERE CodEmpresa = ? and IdDFe = ?", {empresa, id}))
-    sql::Run(c, "UPDATE NFEntradasBaixadasXML SET XML = ? WHERE CodEmpresa = ? and IdDFe = ?",
-             {n.xml, empresa, id});
-  else
-    sql::Insert(c, "NFEntradasBaixadasXML",
-                {{"CodEmpresa", empresa}, {"IdDFe", id}, {"NumeroNFe", n.nNF}, {"XML", n.xml}});
+  const int id = GuardaBaixado(c, kBaixadosNFe, empresa, Baixado(n));
   if (!sql::First(c, "SELECT 1 FROM ManifestacaoProd WHERE CodEmpresa = ? and idDFe = ?", {empresa, id})) {
     const auto sem_pontuacao = FornecedoresSemPontuacao();
     for (const auto& it : n.itens) {
@@ -194,10 +299,8 @@ ResultadoEntradaXML GravarNFEntradaXML(db::Connection& c, int empresa, const NFe
 ResultadoEntradaXML GravarNFEntradaXMLNaTransacao(db::Connection& c, int empresa, const NFeEntrada& n,
                                                   const ParceiroEntrada& p, const OpcoesEntradaXML& o) {
   ResultadoEntradaXML r;
-  if (!n.chave.empty() && (n.chave.size() != 44 || SoDigitos(n.chave) != n.chave)) {
-    r.erro = "A chave de acesso do XML não é válida!";
-    return r;
-  }
+  r.erro = ConfereChave(n.chave);
+  if (!r.erro.empty()) return r;
   r.erro = ConfereNFEntradaXML(c, empresa, n, p);
   if (!r.erro.empty()) return r;
 
@@ -256,14 +359,10 @@ ResultadoEntradaXML GravarNFEntradaXMLNaTransacao(db::Connection& c, int empresa
   if (!n.chave.empty()) r.idDFe = RegistraBaixado(c, empresa, n, p, o.vincula_produtos);
   // The file goes under the company's folder before the commit, so that a
   // failing write leaves nothing in the register either.
-  if (!o.pasta_xml.empty() && !n.chave.empty()) {
-    std::error_code ec;
-    std::filesystem::create_directories(o.pasta_xml, ec);
-    if (!os::WriteFileAtomic(o.pasta_xml / (n.chave + o.sufixo_arquivo), n.xml)) {
-      r = {};
-      r.erro = "Não foi possível gravar o arquivo " + n.chave + o.sufixo_arquivo + "!";
-      return r;
-    }
+  if (std::string erro = ArquivaXML(o.pasta_xml, n.chave, o.sufixo_arquivo, n.xml); !erro.empty()) {
+    r = {};
+    r.erro = erro;
+    return r;
   }
   return r;
 }
@@ -301,10 +400,8 @@ ResultadoEntradaCTe GravarCTeEntradaXML(db::Connection& c, int empresa, const CT
     r.ignorado = true;
     return r;
   }
-  if (!n.chave.empty() && (n.chave.size() != 44 || SoDigitos(n.chave) != n.chave)) {
-    r.erro = "A chave de acesso do XML não é válida!";
-    return r;
-  }
+  r.erro = ConfereChave(n.chave);
+  if (!r.erro.empty()) return r;
   sql::Transaction tr(c);
   r.erro = ConfereCTeEntradaXML(c, empresa, n, t, o.baixado);
   if (!r.erro.empty()) return r;
@@ -324,7 +421,6 @@ ResultadoEntradaCTe GravarCTeEntradaXML(db::Connection& c, int empresa, const CT
        {"ChaveAcesso", n.chave.empty() ? db::Value() : db::Value(n.chave)}},
       "Sequencial");
 
-  const ContaPagaveis conta = o.conta.value_or(ContaPagaveis{});
   const auto numeros = NumerosDuplicatas(n);
   for (size_t i = 0; o.pagaveis && i < n.duplicatas.size() && i < numeros.size(); ++i) {
     const auto& d = n.duplicatas[i];
@@ -335,70 +431,17 @@ ResultadoEntradaCTe GravarCTeEntradaXML(db::Connection& c, int empresa, const CT
                    "DataVencto = ? and Descricao = ?",
                    {empresa, std::string(kCodigoCTeEntrada), numeros[i], d.vencimento, utf8::Left(t.nome, 120)}))
       continue;
-    sql::Insert(c, "ContaCorrente",
-                {{"NumBanco", conta.NumBanco},
-                 {"CodBanco", conta.CodBanco},
-                 {"Banco", conta.Banco},
-                 {"CodEmpresa", empresa},
-                 {"DataLanc", o.hoje},
-                 {"DataVencto", d.vencimento},
-                 {"NumDocumento", numeros[i]},
-                 {"Codigo", std::string(kCodigoCTeEntrada)},
-                 {"Descricao", utf8::Left(t.nome, 120)},
-                 {"Debito", d.valor},
-                 {"Pago", "N"},
-                 {"Saldo", 0.0},
-                 {"Transferido", "N"},
-                 {"TipoLanc", "S"},
-                 {"QtdeParcelas", static_cast<int>(n.duplicatas.size())},
-                 {"IdPC", o.idpc ? db::Value(*o.idpc) : db::Value()},
-                 {"ValorPagto", d.valor}});
+    LancaPagavel(c, empresa, o.conta, o.hoje, o.idpc,
+                 {kCodigoCTeEntrada, t.nome, d.vencimento, numeros[i], d.valor,
+                  static_cast<int>(n.duplicatas.size()), false, {}});
     ++r.pagaveis;
   }
 
-  if (!n.chave.empty()) {
-    // The record is found by its key: two carriers may number their CT-e alike.
-    auto baixado =
-        sql::First(c, "SELECT IDDFE FROM CTEntradasBaixadas WHERE CODEMPRESA = ? and CHCTE = ?", {empresa, n.chave});
-    if (baixado) {
-      r.idDFe = sql::Int((*baixado)[0]);
-    } else {
-      r.idDFe = ProximoIdDFeCTe(c, empresa);
-      sql::Insert(c, "CTEntradasBaixadas",
-                  {{"CODEMPRESA", empresa},
-                   {"IDDFE", r.idDFe},
-                   {"NUMEROCTE", n.nCT},
-                   {"XSERIE", n.chave.substr(20, 2)},
-                   {"CHCTE", n.chave},
-                   {"CNPJCPF", n.emitente},
-                   {"XNOME", utf8::Left(Maiusculas(n.xNome), 54)},
-                   {"IE", SoDigitos(n.IE)},
-                   {"DHEMI", MakeDateTime(n.dEmi)},
-                   {"TPNF", n.tpCTe},
-                   {"VNF", n.vTPrest},
-                   {"DIGVAL", n.digVal},
-                   {"DHRECBTO", n.dhRecbto ? db::Value(*n.dhRecbto) : db::Value()},
-                   {"NPROT", n.nProt},
-                   {"MDCIENCIA", false},
-                   {"MDCONFIRMA", false},
-                   {"MDDESCONHECE", false},
-                   {"MDOPNAOREALIZADA", false}});
-    }
-    if (sql::First(c, "SELECT 1 FROM CTEntradasBaixadasXML WHERE CODEMPRESA = ? and IDDFE = ?", {empresa, r.idDFe}))
-      sql::Run(c, "UPDATE CTEntradasBaixadasXML SET XML = ? WHERE CODEMPRESA = ? and IDDFE = ?",
-               {n.xml, empresa, r.idDFe});
-    else
-      sql::Insert(c, "CTEntradasBaixadasXML",
-                  {{"CODEMPRESA", empresa}, {"IDDFE", r.idDFe}, {"NUMEROCTE", n.nCT}, {"XML", n.xml}});
-  }
-  if (!o.pasta_xml.empty() && !n.chave.empty()) {
-    std::error_code ec;
-    std::filesystem::create_directories(o.pasta_xml, ec);
-    if (!os::WriteFileAtomic(o.pasta_xml / (n.chave + o.sufixo_arquivo), n.xml)) {
-      r = {};
-      r.erro = "Não foi possível gravar o arquivo " + n.chave + o.sufixo_arquivo + "!";
-      return r;
-    }
+  if (!n.chave.empty()) r.idDFe = GuardaBaixado(c, kBaixadosCTe, empresa, Baixado(n));
+  if (std::string erro = ArquivaXML(o.pasta_xml, n.chave, o.sufixo_arquivo, n.xml); !erro.empty()) {
+    r = {};
+    r.erro = erro;
+    return r;
   }
   tr.Commit();
   return r;

@@ -1,9 +1,10 @@
 #include "purchases/incoming/forms/nf_entrada_dialogs.h"
 
+#include <functional>
+
 #include "core/data/md.h"
 #include "core/forms/module_registry.h"
 #include "core/forms/theme.h"
-#include "core/forms/title_bar.h"
 #include "platform/base/convert.h"
 #include "platform/base/exception.h"
 #include "platform/base/number.h"
@@ -12,11 +13,13 @@
 #include "platform/ui/dialogs.h"
 #include "core/system/globals.h"
 #include "purchases/incoming/data/incoming_store.h"
+#include "purchases/incoming/forms/dialog_parts.h"
 #include "purchases/incoming/incoming_rules.h"
 
 namespace quinvo::purchases {
 
 using namespace quinvo::ui;
+using namespace dialog_parts;
 
 namespace {
 
@@ -37,25 +40,14 @@ bool TemLetra(std::string_view t) {
 
 TNFEntradaLocFornecForm1::TNFEntradaLocFornecForm1(TComponent* owner)
     : TForm(owner, "NFEntradaLocFornecForm1", "Localizar Fornecedores") {
-  SetBorderStyle(bsNone);
-  SetClientSize(640, 420);
-  SetColor(clBlack);
-  SetPadding(1);
-  core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "Localizar Fornecedores", 25, kAzul, false);
-  PanelBlue = bar.PanelBlue;
-  PanelClose = bar.PanelClose;
-  auto* fundo = new TPanel(this, "PanelFundo", this);
-  fundo->SetAlign(alClient);
-  fundo->SetBevelOuter(bvNone);
+  TPanel* fundo = Moldura(this, "Localizar Fornecedores", 640, 420, PanelBlue, PanelClose);
   auto* l = new TLabel(this, "Label1", fundo);
   l->SetCaption("Fornecedor");
   l->SetBounds(10, 8, 200, 16);
   Edit1 = new TEdit(this, "Edit1", fundo);
   Edit1->SetBounds(10, 26, 500, 24);
   Edit1->SetCharCase(TEditCharCase::ecUpperCase);
-  SpeedButton1 = new TButton(this, "SpeedButton1", fundo);
-  SpeedButton1->SetCaption("OK");
-  SpeedButton1->SetBounds(520, 24, 100, 28);
+  SpeedButton1 = BotaoOK(this, fundo, 520, 24, 100, 28);
   DataSource1 = new db::DataSource(this, "DataSource1");
   DBGrid1 = new TDBGrid(this, "DBGrid1", fundo);
   DBGrid1->SetBounds(10, 60, 610, 320);
@@ -68,8 +60,6 @@ TNFEntradaLocFornecForm1::TNFEntradaLocFornecForm1(TComponent* owner)
     c->Width = std::string_view(campo) == "Nome" ? 330 : 130;
   }
   Edit1->OnKeyUp = [this](TObject*, WORD&, TShiftState) { Busca(); };
-  SpeedButton1->OnClick = [this](TObject*) { Close(); };
-  OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
   OnShow = [this](TObject*) {
     if (MD) {
       DataSource1->SetDataSet(MD->ZQuery1);
@@ -115,42 +105,17 @@ void TNFEntradaLocFornecForm1::Busca() {
 
 TNFEntradaMenuImportarForm1::TNFEntradaMenuImportarForm1(TComponent* owner)
     : TForm(owner, "NFEntradaMenuImportarForm1", "Menu Importar") {
-  SetBorderStyle(bsNone);
-  SetClientSize(360, 260);
-  SetColor(clBlack);
-  SetPadding(1);
-  core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "Menu Importar", 25, kAzul, false);
-  PanelBlue = bar.PanelBlue;
-  PanelClose = bar.PanelClose;
-  auto* fundo = new TPanel(this, "PanelFundo", this);
-  fundo->SetAlign(alClient);
-  fundo->SetBevelOuter(bvNone);
-  GroupBox1 = new TGroupBox(this, "GroupBox1", fundo);
-  GroupBox1->SetCaption("SELECIONE UM OPÇÃO");
-  GroupBox1->SetBounds(10, 8, 338, 70);
-  RadioButton1 = new TRadioButton(this, "RadioButton1", GroupBox1);
-  RadioButton1->SetCaption("Importar apenas 1 XML");
-  RadioButton1->SetBounds(10, 20, 300, 20);
-  RadioButton2 = new TRadioButton(this, "RadioButton2", GroupBox1);
-  RadioButton2->SetCaption("Importar vários XMLs");
-  RadioButton2->SetBounds(10, 42, 300, 20);
-  GroupBox2 = new TGroupBox(this, "GroupBox2", fundo);
-  GroupBox2->SetCaption("TIPO DE DOCUMENTO");
-  GroupBox2->SetBounds(10, 84, 338, 70);
-  RadioButton3 = new TRadioButton(this, "RadioButton3", GroupBox2);
-  RadioButton3->SetCaption("Importar NFe");
-  RadioButton3->SetBounds(10, 20, 300, 20);
-  RadioButton4 = new TRadioButton(this, "RadioButton4", GroupBox2);
-  RadioButton4->SetCaption("Importar CTe");
-  RadioButton4->SetBounds(10, 42, 300, 20);
+  TPanel* fundo = Moldura(this, "Menu Importar", 360, 260, PanelBlue, PanelClose);
+  GroupBox1 = Grupo(this, fundo, "GroupBox1", "SELECIONE UM OPÇÃO", 10, 8, 338, 70);
+  RadioButton1 = Opcao(this, GroupBox1, "RadioButton1", "Importar apenas 1 XML", 10, 20, 300);
+  RadioButton2 = Opcao(this, GroupBox1, "RadioButton2", "Importar vários XMLs", 10, 42, 300);
+  GroupBox2 = Grupo(this, fundo, "GroupBox2", "TIPO DE DOCUMENTO", 10, 84, 338, 70);
+  RadioButton3 = Opcao(this, GroupBox2, "RadioButton3", "Importar NFe", 10, 20, 300);
+  RadioButton4 = Opcao(this, GroupBox2, "RadioButton4", "Importar CTe", 10, 42, 300);
   CheckBox1 = new TCheckBox(this, "CheckBox1", fundo);
   CheckBox1->SetCaption("Não gerar crédito de ICMS para CST 010");
   CheckBox1->SetBounds(10, 162, 338, 20);
-  SpeedButton1 = new TButton(this, "SpeedButton1", fundo);
-  SpeedButton1->SetCaption("OK");
-  SpeedButton1->SetBounds(10, 192, 338, 30);
-  SpeedButton1->OnClick = [this](TObject*) { Close(); };
-  OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
+  SpeedButton1 = BotaoOK(this, fundo, 10, 192, 338, 30);
   Created();
 }
 
@@ -164,6 +129,31 @@ TEdit* CampoDialogo(TComponent* dono, TWinControl* pai, const std::string& nome,
   auto* e = new TEdit(dono, nome, pai);
   e->SetBounds(x, y + 18, w, 24);
   return e;
+}
+
+// A date box under its label, 90 wide.
+TMaskEdit* CampoData(TComponent* dono, TWinControl* pai, const std::string& nome, const std::string& rotulo,
+                     const std::string& legenda, int x, const std::string& mascara) {
+  auto* l = new TLabel(dono, rotulo, pai);
+  l->SetCaption(legenda);
+  l->SetBounds(x, 8, 90, 16);
+  auto* e = new TMaskEdit(dono, nome, pai);
+  e->SetBounds(x, 26, 90, 24);
+  e->SetEditMask(mascara);
+  return e;
+}
+
+// Runs a store action that answers a refusal as its text or throws: either is
+// shown and false returned.
+bool Aceito(const std::function<std::string()>& acao) {
+  try {
+    const std::string erro = acao();
+    if (erro.empty()) return true;
+    ShowMessage(erro);
+  } catch (const Exception& e) {
+    ShowMessage(e.what());
+  }
+  return false;
 }
 
 std::string Valor00(const db::Value& v) {
@@ -207,12 +197,8 @@ TNFEntradaFaturamentoForm1::TNFEntradaFaturamentoForm1(TComponent* owner)
   Edit1 = CampoDialogo(this, PanelCalculo, "Edit1", "Qtde. Parcelas", 210, 8, 90);
   Edit2 = CampoDialogo(this, PanelCalculo, "Edit2", "Entrada em R$", 310, 8, 100);
   Edit2->SetText("0");
-  BitBtn2 = new TButton(this, "BitBtn2", PanelCalculo);
-  BitBtn2->SetCaption("Calcular");
-  BitBtn2->SetBounds(420, 24, 100, 28);
-  SpeedButton1 = new TButton(this, "SpeedButton1", PanelCalculo);
-  SpeedButton1->SetCaption("X");
-  SpeedButton1->SetBounds(526, 24, 28, 28);
+  BitBtn2 = Botao(this, PanelCalculo, "BitBtn2", "Calcular", 420, 24, 100, 28);
+  SpeedButton1 = Botao(this, PanelCalculo, "SpeedButton1", "X", 526, 24, 28, 28);
   rotulo(PanelCalculo, "LabelVencimentos", "VENCIMENTOS", 10, 58, 200);
   StringGrid1 = new TStringGrid(this, "StringGrid1", PanelCalculo);
   StringGrid1->SetBounds(10, 76, 480, 200);
@@ -222,26 +208,14 @@ TNFEntradaFaturamentoForm1::TNFEntradaFaturamentoForm1(TComponent* owner)
   auto* fundo = new TPanel(this, "PanelFundo", this);
   fundo->SetAlign(alClient);
   fundo->SetBevelOuter(bvNone);
-  auto* g1 = new TGroupBox(this, "GroupBoxFaturamento", fundo);
-  g1->SetCaption("TIPO DE FATURAMENTO");
-  g1->SetBounds(10, 4, 616, 56);
-  auto opcao = [this](TWinControl* pai, const char* nome, const char* texto, int x, int y, int w) {
-    auto* r = new TRadioButton(this, nome, pai);
-    r->SetCaption(texto);
-    r->SetBounds(x, y, w, 20);
-    return r;
-  };
-  RadioButtonDuplicata = opcao(g1, "RadioButtonDuplicata", "Por Duplicata", 10, 24, 120);
-  RadioButtonBoleto = opcao(g1, "RadioButtonBoleto", "Por Boleto", 140, 24, 110);
-  RadioButtonVista = opcao(g1, "RadioButtonVista", "A Vista", 260, 24, 100);
-  RadioButtonDeposito = opcao(g1, "RadioButtonDeposito", "Depósito", 370, 24, 100);
-  BitBtn3 = new TButton(this, "BitBtn3", g1);
-  BitBtn3->SetCaption("X");
-  BitBtn3->SetBounds(580, 20, 28, 28);
-  auto* g2 = new TGroupBox(this, "GroupBoxConta", fundo);
-  g2->SetCaption("CONTA CORRENTE");
-  g2->SetBounds(10, 64, 616, 110);
-  RadioButtonBanco = opcao(g2, "RadioButtonBanco", "Lançamento por Banco", 10, 24, 180);
+  TGroupBox* g1 = Grupo(this, fundo, "GroupBoxFaturamento", "TIPO DE FATURAMENTO", 10, 4, 616, 56);
+  RadioButtonDuplicata = Opcao(this, g1, "RadioButtonDuplicata", "Por Duplicata", 10, 24, 120);
+  RadioButtonBoleto = Opcao(this, g1, "RadioButtonBoleto", "Por Boleto", 140, 24, 110);
+  RadioButtonVista = Opcao(this, g1, "RadioButtonVista", "A Vista", 260, 24, 100);
+  RadioButtonDeposito = Opcao(this, g1, "RadioButtonDeposito", "Depósito", 370, 24, 100);
+  BitBtn3 = Botao(this, g1, "BitBtn3", "X", 580, 20, 28, 28);
+  TGroupBox* g2 = Grupo(this, fundo, "GroupBoxConta", "CONTA CORRENTE", 10, 64, 616, 110);
+  RadioButtonBanco = Opcao(this, g2, "RadioButtonBanco", "Lançamento por Banco", 10, 24, 180);
   QyBancos = new db::Query(this, "QyBancos");
   QyPlano = new db::Query(this, "QyPlano");
   DataSourceBancos = new db::DataSource(this, "DataSourceBancos");
@@ -253,30 +227,20 @@ TNFEntradaFaturamentoForm1::TNFEntradaFaturamentoForm1(TComponent* owner)
   DBLookupComboBox1->SetListSource(DataSourceBancos);
   DBLookupComboBox1->SetKeyField("NumBanco");
   DBLookupComboBox1->SetListField("Banco");
-  RadioButtonLivre = opcao(g2, "RadioButtonLivre", "Lançamento Livre", 10, 52, 180);
+  RadioButtonLivre = Opcao(this, g2, "RadioButtonLivre", "Lançamento Livre", 10, 52, 180);
   CheckBox1 = new TCheckBox(this, "CheckBox1", g2);
   CheckBox1->SetCaption("Faturar como Crédito");
   CheckBox1->SetBounds(10, 80, 200, 20);
-  BitBtn4 = new TButton(this, "BitBtn4", g2);
-  BitBtn4->SetCaption("X");
-  BitBtn4->SetBounds(580, 20, 28, 28);
-  auto* g3 = new TGroupBox(this, "GroupBoxPlano", fundo);
-  g3->SetCaption("PLANO DE CONTAS");
-  g3->SetBounds(10, 178, 616, 56);
+  BitBtn4 = Botao(this, g2, "BitBtn4", "X", 580, 20, 28, 28);
+  TGroupBox* g3 = Grupo(this, fundo, "GroupBoxPlano", "PLANO DE CONTAS", 10, 178, 616, 56);
   DBLookupComboBox2 = new TDBLookupComboBox(this, "DBLookupComboBox2", g3);
   DBLookupComboBox2->SetBounds(10, 22, 550, 24);
   DBLookupComboBox2->SetListSource(DataSourcePlano);
   DBLookupComboBox2->SetKeyField("IdPC");
   DBLookupComboBox2->SetListField("CODDESC");
-  BitBtn5 = new TButton(this, "BitBtn5", g3);
-  BitBtn5->SetCaption("X");
-  BitBtn5->SetBounds(580, 20, 28, 28);
-  BitBtnVoltar = new TButton(this, "BitBtnVoltar", fundo);
-  BitBtnVoltar->SetCaption("<< Voltar");
-  BitBtnVoltar->SetBounds(10, 242, 300, 30);
-  BitBtnOK = new TButton(this, "BitBtnOK", fundo);
-  BitBtnOK->SetCaption("OK");
-  BitBtnOK->SetBounds(326, 242, 300, 30);
+  BitBtn5 = Botao(this, g3, "BitBtn5", "X", 580, 20, 28, 28);
+  BitBtnVoltar = Botao(this, fundo, "BitBtnVoltar", "<< Voltar", 10, 242, 300, 30);
+  BitBtnOK = Botao(this, fundo, "BitBtnOK", "OK", 326, 242, 300, 30);
 
   BitBtn2->OnClick = [this](TObject*) { Calcular(); };
   SpeedButton1->OnClick = [this](TObject*) { LimpaCalculo(); };
@@ -403,76 +367,34 @@ void TNFEntradaFaturamentoForm1::Escolha(OpcoesEntradaXML& o) const {
 
 TMenuRelatNFEntradasForm1::TMenuRelatNFEntradasForm1(TComponent* owner)
     : TForm(owner, "MenuRelatNFEntradasForm1", "Menu Relatórios") {
-  SetBorderStyle(bsNone);
-  SetClientSize(320, 150);
-  SetColor(clBlack);
-  SetPadding(1);
-  core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "Relatórios", 25, kAzul, false);
-  PanelBlue = bar.PanelBlue;
-  PanelClose = bar.PanelClose;
-  auto* fundo = new TPanel(this, "PanelFundo", this);
-  fundo->SetAlign(alClient);
-  fundo->SetBevelOuter(bvNone);
-  GroupBox1 = new TGroupBox(this, "GroupBox1", fundo);
-  GroupBox1->SetCaption("SELECIONE UMA OPÇÃO");
-  GroupBox1->SetBounds(10, 6, 298, 70);
-  RadioButton1 = new TRadioButton(this, "RadioButton1", GroupBox1);
-  RadioButton1->SetCaption("Relatório Completo");
-  RadioButton1->SetBounds(10, 20, 270, 20);
-  RadioButton2 = new TRadioButton(this, "RadioButton2", GroupBox1);
-  RadioButton2->SetCaption("Relatório por Fornecedor");
-  RadioButton2->SetBounds(10, 42, 270, 20);
-  SpeedButton1 = new TButton(this, "SpeedButton1", fundo);
-  SpeedButton1->SetCaption("OK");
-  SpeedButton1->SetBounds(10, 84, 298, 30);
-  SpeedButton1->OnClick = [this](TObject*) { Close(); };
-  OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
+  TPanel* fundo = Moldura(this, "Relatórios", 320, 150, PanelBlue, PanelClose);
+  GroupBox1 = Grupo(this, fundo, "GroupBox1", "SELECIONE UMA OPÇÃO", 10, 6, 298, 70);
+  RadioButton1 = Opcao(this, GroupBox1, "RadioButton1", "Relatório Completo", 10, 20, 270);
+  RadioButton2 = Opcao(this, GroupBox1, "RadioButton2", "Relatório por Fornecedor", 10, 42, 270);
+  SpeedButton1 = BotaoOK(this, fundo, 10, 84, 298, 30);
   Created();
 }
 
 TNFEntradaCorrecaoForm1::TNFEntradaCorrecaoForm1(TComponent* owner)
     : TForm(owner, "NFEntradaCorrecaoForm1", "Notas Fiscais de Entrada - Correções") {
-  SetBorderStyle(bsNone);
-  SetClientSize(900, 130);
-  SetColor(clBlack);
-  SetPadding(1);
-  core::TitleBar bar =
-      core::CriaBarraTituloRegistro(this, this, "Notas Fiscais de Entrada - Correções", 25, kAzul, false);
-  PanelBlue = bar.PanelBlue;
-  PanelClose = bar.PanelClose;
-  auto* fundo = new TPanel(this, "PanelFundo", this);
-  fundo->SetAlign(alClient);
-  fundo->SetBevelOuter(bvNone);
+  TPanel* fundo = Moldura(this, "Notas Fiscais de Entrada - Correções", 900, 130, PanelBlue, PanelClose);
   Edit1 = CampoDialogo(this, fundo, "Edit1", "Fornecedor", 8, 8, 200);
   Edit1->SetCharCase(TEditCharCase::ecUpperCase);
   Edit2 = CampoDialogo(this, fundo, "Edit2", "N° NF", 214, 8, 70);
   Edit3 = CampoDialogo(this, fundo, "Edit3", "CFOP", 290, 8, 60);
   Edit3->SetCharCase(TEditCharCase::ecUpperCase);
-  auto* l1 = new TLabel(this, "LabelDataEntrada", fundo);
-  l1->SetCaption("Data Entrada");
-  l1->SetBounds(356, 8, 90, 16);
-  MaskEdit1 = new TMaskEdit(this, "MaskEdit1", fundo);
-  MaskEdit1->SetBounds(356, 26, 90, 24);
-  MaskEdit1->SetEditMask("!99/99/0000;1;_");
+  MaskEdit1 = CampoData(this, fundo, "MaskEdit1", "LabelDataEntrada", "Data Entrada", 356, "!99/99/0000;1;_");
   Edit4 = CampoDialogo(this, fundo, "Edit4", "Valor ICMS", 452, 8, 70);
   Edit5 = CampoDialogo(this, fundo, "Edit5", "Valor IPI", 528, 8, 70);
   Edit6 = CampoDialogo(this, fundo, "Edit6", "Valor Vencto", 604, 8, 80);
-  auto* l2 = new TLabel(this, "LabelDataVencto", fundo);
-  l2->SetCaption("Data Vencto");
-  l2->SetBounds(690, 8, 90, 16);
-  MaskEdit2 = new TMaskEdit(this, "MaskEdit2", fundo);
-  MaskEdit2->SetBounds(690, 26, 90, 24);
-  MaskEdit2->SetEditMask("!99/99/9999;1;_");
+  MaskEdit2 = CampoData(this, fundo, "MaskEdit2", "LabelDataVencto", "Data Vencto", 690, "!99/99/9999;1;_");
   Edit7 = CampoDialogo(this, fundo, "Edit7", "Valor NF", 786, 8, 100);
-  BitBtn1 = new TButton(this, "BitBtn1", fundo);
-  BitBtn1->SetCaption("Corrigir");
-  BitBtn1->SetBounds(786, 60, 100, 28);
+  BitBtn1 = Botao(this, fundo, "BitBtn1", "Corrigir", 786, 60, 100, 28);
   BitBtn1->OnClick = [this](TObject*) { Corrigir(); };
   for (TEdit* e : {Edit4, Edit5, Edit6, Edit7})
     e->OnChange = [e](TObject*) {
       if (e->Focused() && e->Text().empty()) e->SetText("0,00");
     };
-  OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
   OnShow = [this](TObject*) {
     if (Edit1->CanFocus()) Edit1->SetFocus();
   };
@@ -497,32 +419,14 @@ void TNFEntradaCorrecaoForm1::Corrigir() {
   if (text::Trim(Edit1->Text()).empty() || !MD) return;
   CorrecaoNota v{Edit1->Text(), Edit2->Text(),      Edit3->Text(),        MaskEdit1->EditText(), Edit4->Text(),
                  Edit5->Text(), Edit6->Text(),      MaskEdit2->EditText(), Edit7->Text()};
-  try {
-    const std::string erro = CorrigirNFEntrada(*MD->ZConnection1, Sequencial, v);
-    if (!erro.empty()) {
-      ShowMessage(erro);
-      return;
-    }
-  } catch (const Exception& e) {
-    ShowMessage(e.what());
-    return;
-  }
+  if (!Aceito([&] { return CorrigirNFEntrada(*MD->ZConnection1, Sequencial, v); })) return;
   Corrigido = true;
   Close();
 }
 
 TNFEntradaItensForm1::TNFEntradaItensForm1(TComponent* owner)
     : TForm(owner, "NFEntradaItensForm1", "Itens da NF de Entrada") {
-  SetBorderStyle(bsNone);
-  SetClientSize(820, 420);
-  SetColor(clBlack);
-  SetPadding(1);
-  core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "Itens da NF de Entrada", 25, kAzul, false);
-  PanelBlue = bar.PanelBlue;
-  PanelClose = bar.PanelClose;
-  auto* fundo = new TPanel(this, "PanelFundo", this);
-  fundo->SetAlign(alClient);
-  fundo->SetBevelOuter(bvNone);
+  TPanel* fundo = Moldura(this, "Itens da NF de Entrada", 820, 420, PanelBlue, PanelClose);
   Edit1 = CampoDialogo(this, fundo, "Edit1", "Cód. Produto", 8, 8, 110);
   Edit2 = CampoDialogo(this, fundo, "Edit2", "Produto", 124, 8, 260);
   Edit3 = CampoDialogo(this, fundo, "Edit3", "Quantidade", 390, 8, 80);
@@ -530,9 +434,7 @@ TNFEntradaItensForm1::TNFEntradaItensForm1(TComponent* owner)
   Edit5 = CampoDialogo(this, fundo, "Edit5", "Valor Unit", 532, 8, 80);
   Edit6 = CampoDialogo(this, fundo, "Edit6", "% Aliq. IPI", 618, 8, 70);
   for (TEdit* e : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6}) e->SetCharCase(TEditCharCase::ecUpperCase);
-  BitBtn1 = new TButton(this, "BitBtn1", fundo);
-  BitBtn1->SetCaption("Lançar");
-  BitBtn1->SetBounds(700, 24, 100, 28);
+  BitBtn1 = Botao(this, fundo, "BitBtn1", "Lançar", 700, 24, 100, 28);
   ZQuery1 = new db::Query(this, "ZQuery1");
   DataSource1 = new db::DataSource(this, "DataSource1");
   DataSource1->SetDataSet(ZQuery1);
@@ -548,12 +450,9 @@ TNFEntradaItensForm1::TNFEntradaItensForm1(TComponent* owner)
     c->Title.Caption = titulo;
     c->Width = std::string_view(campo) == "Produto" ? 300 : 90;
   }
-  BitBtn2 = new TButton(this, "BitBtn2", fundo);
-  BitBtn2->SetCaption("Excluir");
-  BitBtn2->SetBounds(8, 368, 100, 28);
+  BitBtn2 = Botao(this, fundo, "BitBtn2", "Excluir", 8, 368, 100, 28);
   BitBtn1->OnClick = [this](TObject*) { Lancar(); };
   BitBtn2->OnClick = [this](TObject*) { Excluir(); };
-  OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
   OnShow = [this](TObject*) {
     Lista();
     for (TEdit* e : {Edit1, Edit2, Edit3, Edit4, Edit6}) e->SetText("");
@@ -577,16 +476,8 @@ void TNFEntradaItensForm1::Lista() {
 void TNFEntradaItensForm1::Lancar() {
   if (!MD) return;
   ItemDigitado i{Edit1->Text(), Edit2->Text(), Edit3->Text(), Edit4->Text(), Edit5->Text(), Edit6->Text()};
-  try {
-    const std::string erro = LancarItemNFEntrada(*MD->ZConnection1, Sequencial, CodEmpresaAtual, NumeroNF, i);
-    if (!erro.empty()) {
-      ShowMessage(erro);
-      return;
-    }
-  } catch (const Exception& e) {
-    ShowMessage(e.what());
+  if (!Aceito([&] { return LancarItemNFEntrada(*MD->ZConnection1, Sequencial, CodEmpresaAtual, NumeroNF, i); }))
     return;
-  }
   for (TEdit* e : {Edit1, Edit2, Edit3, Edit4, Edit6}) e->SetText("");
   Edit5->SetText("0,00");
   Lista();

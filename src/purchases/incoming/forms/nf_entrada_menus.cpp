@@ -2,44 +2,22 @@
 
 #include "core/data/md.h"
 #include "core/forms/theme.h"
-#include "core/forms/title_bar.h"
 #include "core/system/globals.h"
 #include "platform/base/convert.h"
 #include "platform/base/text.h"
 #include "platform/db/error.h"
 #include "platform/ui/dialogs.h"
+#include "purchases/incoming/forms/dialog_parts.h"
 
 namespace quinvo::purchases {
 
 using namespace quinvo::ui;
 using text::Trim;
+using namespace dialog_parts;
 
 namespace {
 
-constexpr TColor kAzul = RGB(52, 135, 255);
 constexpr TColor kFundoGrade = RGB(238, 248, 249);
-
-TPanel* Fundo(TForm* f, int w, int h, const std::string& titulo, TPanel*& azul, TPanel*& fechar) {
-  f->SetBorderStyle(bsNone);
-  f->SetClientSize(w, h);
-  f->SetColor(clBlack);
-  f->SetPadding(1);
-  core::TitleBar bar = core::CriaBarraTituloRegistro(f, f, titulo, 25, kAzul, false);
-  azul = bar.PanelBlue;
-  fechar = bar.PanelClose;
-  auto* fundo = new TPanel(f, "PanelFundo", f);
-  fundo->SetAlign(alClient);
-  fundo->SetBevelOuter(bvNone);
-  return fundo;
-}
-
-TRadioButton* Opcao(TComponent* dono, TWinControl* pai, const std::string& nome, const std::string& texto, int x,
-                    int y, int w = 380) {
-  auto* r = new TRadioButton(dono, nome, pai);
-  r->SetCaption(texto);
-  r->SetBounds(x, y, w, 20);
-  return r;
-}
 
 }  // namespace
 
@@ -47,20 +25,16 @@ TRadioButton* Opcao(TComponent* dono, TWinControl* pai, const std::string& nome,
 
 TNFEntradaMenuExportarForm1::TNFEntradaMenuExportarForm1(TComponent* owner)
     : TForm(owner, "NFEntradaMenuExportarForm1", "Menu Exportar") {
-  auto* fundo = Fundo(this, 440, 190, "Exportar", PanelBlue, PanelClose);
-  GroupBox1 = new TGroupBox(this, "GroupBox1", fundo);
-  GroupBox1->SetCaption("SELECIONE UM OPÇÃO");
-  GroupBox1->SetBounds(10, 6, 418, 118);
-  RadioButton1 = Opcao(this, GroupBox1, "RadioButton1", "Exportar para CSV", 10, 20);
-  RadioButton2 = Opcao(this, GroupBox1, "RadioButton2", "Exportar XML para Contabilidade", 10, 42);
+  auto* fundo = Moldura(this, "Exportar", 440, 190, PanelBlue, PanelClose);
+  GroupBox1 = Grupo(this, fundo, "GroupBox1", "SELECIONE UM OPÇÃO", 10, 6, 418, 118);
+  RadioButton1 = Opcao(this, GroupBox1, "RadioButton1", "Exportar para CSV", 10, 20, 380);
+  RadioButton2 = Opcao(this, GroupBox1, "RadioButton2", "Exportar XML para Contabilidade", 10, 42, 380);
   RadioButton3 =
-      Opcao(this, GroupBox1, "RadioButton3", "Exportar Lançamentos para Conta Corrente - Lançamento Livre", 10, 64);
+      Opcao(this, GroupBox1, "RadioButton3", "Exportar Lançamentos para Conta Corrente - Lançamento Livre", 10, 64, 380);
   CheckBox1 = new TCheckBox(this, "CheckBox1", GroupBox1);
   CheckBox1->SetCaption("Enviar todos os lançamentos");
   CheckBox1->SetBounds(30, 88, 300, 20);
-  SpeedButton1 = new TButton(this, "SpeedButton1", fundo);
-  SpeedButton1->SetCaption("OK");
-  SpeedButton1->SetBounds(10, 130, 418, 30);
+  SpeedButton1 = BotaoOK(this, fundo, 10, 130, 418, 30);
   auto esconde = [this](TObject*) {
     CheckBox1->SetVisible(false);
     CheckBox1->SetChecked(false);
@@ -72,9 +46,7 @@ TNFEntradaMenuExportarForm1::TNFEntradaMenuExportarForm1(TComponent* owner)
     // (while another control holds the focus) leaves it hidden.
     if (RadioButton3->Focused() && RadioButton3->Checked()) CheckBox1->SetVisible(true);
   };
-  SpeedButton1->OnClick = [this](TObject*) { Close(); };
-  OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
-  OnShow = [this](TObject*) {
+    OnShow = [this](TObject*) {
     CheckBox1->SetChecked(false);
     CheckBox1->SetVisible(false);
     for (TRadioButton* r : {RadioButton1, RadioButton2, RadioButton3}) r->SetChecked(false);
@@ -87,14 +59,11 @@ TNFEntradaMenuExportarForm1::TNFEntradaMenuExportarForm1(TComponent* owner)
 
 TMenuLocalizarNFEntradasForm1::TMenuLocalizarNFEntradasForm1(TComponent* owner)
     : TForm(owner, "MenuLocalizarNFEntradasForm1", "Menu Localizar") {
-  auto* fundo = Fundo(this, 420, 150, "Localizar NF de Entradas", PanelBlue, PanelClose);
-  GroupBox1 = new TGroupBox(this, "GroupBox1", fundo);
-  GroupBox1->SetBounds(10, 6, 398, 70);
-  RadioButton1 = Opcao(this, GroupBox1, "RadioButton1", "Localizar FORNECEDOR para um novo lançamento", 10, 20);
-  RadioButton2 = Opcao(this, GroupBox1, "RadioButton2", "Localizar Nota Fiscal já lançada", 10, 42);
-  SpeedButton1 = new TButton(this, "SpeedButton1", fundo);
-  SpeedButton1->SetCaption("OK");
-  SpeedButton1->SetBounds(10, 84, 398, 30);
+  auto* fundo = Moldura(this, "Localizar NF de Entradas", 420, 150, PanelBlue, PanelClose);
+  GroupBox1 = Grupo(this, fundo, "GroupBox1", "", 10, 6, 398, 70);
+  RadioButton1 = Opcao(this, GroupBox1, "RadioButton1", "Localizar FORNECEDOR para um novo lançamento", 10, 20, 380);
+  RadioButton2 = Opcao(this, GroupBox1, "RadioButton2", "Localizar Nota Fiscal já lançada", 10, 42, 380);
+  SpeedButton1 = BotaoOK(this, fundo, 10, 84, 398, 30);
   SpeedButton1->OnClick = [this](TObject*) {
     if (!RadioButton1->Checked() && !RadioButton2->Checked()) {
       ShowMessage("É necessário selecionar uma opção!");
@@ -102,8 +71,7 @@ TMenuLocalizarNFEntradasForm1::TMenuLocalizarNFEntradasForm1(TComponent* owner)
     }
     Close();
   };
-  OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
-  OnShow = [this](TObject*) {
+    OnShow = [this](TObject*) {
     RadioButton1->SetCaption(Cliente ? "Localizar CLIENTE para um novo lançamento"
                                      : "Localizar FORNECEDOR para um novo lançamento");
     RadioButton1->SetChecked(false);
@@ -116,13 +84,11 @@ TMenuLocalizarNFEntradasForm1::TMenuLocalizarNFEntradasForm1(TComponent* owner)
 
 TLocalizarNFEntradasForm1::TLocalizarNFEntradasForm1(TComponent* owner)
     : TForm(owner, "LocalizarNFEntradasForm1", "Localizar Nota Fiscal de Entrada") {
-  auto* fundo = Fundo(this, 900, 430, "Localizar Nota Fiscal de Entrada", PanelBlue, PanelClose);
+  auto* fundo = Moldura(this, "Localizar Nota Fiscal de Entrada", 900, 430, PanelBlue, PanelClose);
   Edit1 = new TEdit(this, "Edit1", fundo);
   Edit1->SetBounds(10, 26, 420, 24);
   Edit1->SetCharCase(TEditCharCase::ecUpperCase);
-  GroupBox1 = new TGroupBox(this, "GroupBox1", fundo);
-  GroupBox1->SetCaption("LOCALIZAR POR");
-  GroupBox1->SetBounds(440, 4, 450, 50);
+  GroupBox1 = Grupo(this, fundo, "GroupBox1", "LOCALIZAR POR", 440, 4, 450, 50);
   RadioButton1 = Opcao(this, GroupBox1, "RadioButton1", "Nro. Nota Fiscal", 10, 20, 140);
   RadioButton2 = Opcao(this, GroupBox1, "RadioButton2", "Fornecedor/Cliente", 150, 20, 160);
   RadioButton3 = Opcao(this, GroupBox1, "RadioButton3", "Valor", 320, 20, 100);
@@ -159,17 +125,14 @@ TLocalizarNFEntradasForm1::TLocalizarNFEntradasForm1(TComponent* owner)
     }
     DBGrid1->DefaultDrawColumnCell(r, 0, c, st);
   };
-  SpeedButton1 = new TButton(this, "SpeedButton1", fundo);
-  SpeedButton1->SetCaption("OK");
-  SpeedButton1->SetBounds(10, 388, 880, 30);
+  SpeedButton1 = BotaoOK(this, fundo, 10, 388, 880, 30);
   Edit1->OnKeyUp = [this](TObject*, WORD&, TShiftState) { Busca(); };
   for (TRadioButton* r : {RadioButton1, RadioButton2, RadioButton3})
     r->OnClick = [this](TObject*) {
       if (Edit1->CanFocus()) Edit1->SetFocus();
     };
   SpeedButton1->OnClick = [this](TObject*) { OK(); };
-  OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
-  OnShow = [this](TObject*) {
+    OnShow = [this](TObject*) {
     if (MD) ZQuery1->SetConnection(MD->ZConnection1);
     Edit1->SetText("");
     ZQuery1->Close();
@@ -250,7 +213,7 @@ void TLocalizarNFEntradasForm1::OK() {
 // ---------------------------------------------------------------- month dialog
 
 TAlterarDataForm1::TAlterarDataForm1(TComponent* owner) : TForm(owner, "AlterarDataForm1", "Alterar a Data") {
-  auto* fundo = Fundo(this, 300, 130, "Trocar Mês", PanelBlue, PanelClose);
+  auto* fundo = Moldura(this, "Trocar Mês", 300, 130, PanelBlue, PanelClose);
   auto rotulo = [this, fundo](const char* nome, const char* texto, int x) {
     auto* l = new TLabel(this, nome, fundo);
     l->SetCaption(texto);
@@ -266,12 +229,9 @@ TAlterarDataForm1::TAlterarDataForm1(TComponent* owner) : TForm(owner, "AlterarD
     e->OnKeyPress = [](TObject*, wchar_t& key) {
       if (key != 8 && (key < L'0' || key > L'9')) key = 0;
     };
-  SpeedButton1 = new TButton(this, "SpeedButton1", fundo);
-  SpeedButton1->SetCaption("OK");
-  SpeedButton1->SetBounds(10, 62, 278, 30);
+  SpeedButton1 = BotaoOK(this, fundo, 10, 62, 278, 30);
   SpeedButton1->OnClick = [this](TObject*) { OK(); };
-  OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
-  OnShow = [this](TObject*) {
+    OnShow = [this](TObject*) {
     Edit1->SetText("");
     Edit2->SetText("");
     if (Edit1->CanFocus()) Edit1->SetFocus();

@@ -58,6 +58,8 @@ TEST_F(CTeEntryStore, StoresHeaderPayablesRecordAndFile) {
             (std::vector<std::string>{"456A|CTe ENTRADA|100|2|121128|", "456B|CTe ENTRADA|101|2|121128|"}));
   EXPECT_EQ(Value("SELECT IDDFE, NUMEROCTE, XSERIE, CNPJCPF, MDCIENCIA FROM CTEntradasBaixadas"),
             "1|456|57|11222333000181|False");
+  EXPECT_EQ(Value("SELECT CHCTE, VNF, DIGVAL, NPROT, MDOPNAOREALIZADA FROM CTEntradasBaixadas"),
+            n.chave + "|1500|BBBBBBBBBBBBBBBBBBBBBBBBBBB=|135260000654321|False");
   EXPECT_EQ(Count("CTEntradasBaixadasXML", "IDDFE = 1"), 1);
   EXPECT_TRUE(std::filesystem::exists(o.pasta_xml / (n.chave + "-cte.xml")));
 

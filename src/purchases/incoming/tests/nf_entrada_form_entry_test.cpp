@@ -273,6 +273,36 @@ TEST_F(NFEntradaFormTest, F3CorrectsAndF5ListsTheItemsOfTheRowUnderTheCursor) {
   s.ExpectAllUsed();
 }
 
+TEST_F(NFEntradaFormTest, F3AndF5RefusalsShowTheirReasonAndKeepTheDialog) {
+  ScriptedDialogs s;
+  Abre();
+  s.Modal<TNFEntradaCorrecaoForm1>([](TNFEntradaCorrecaoForm1& d) {
+    d.Edit7->SetText("12O,00");
+    d.Corrigir();
+    EXPECT_FALSE(d.Corrigido);
+    EXPECT_TRUE(d.Visible());
+    d.Close();
+  });
+  t::Key(f, VK_F3);
+  EXPECT_TRUE(s.Shown("Os valores devem ser números!"));
+  EXPECT_EQ(Value("SELECT ValorNF FROM NFEntradas WHERE NumeroNF = 10"), "100");
+  s.Modal<TNFEntradaItensForm1>([](TNFEntradaItensForm1& d) {
+    t::Type(d.Edit1, "P9");
+    t::Type(d.Edit2, "PORCA");
+    t::Type(d.Edit3, "dois");
+    t::Type(d.Edit4, "UN");
+    t::Type(d.Edit6, "0");
+    d.Lancar();
+    EXPECT_EQ(d.Edit1->Text(), "P9");
+    EXPECT_EQ(d.ZQuery1->RecordCount(), 0);
+    d.Close();
+  });
+  t::Key(f, VK_F5);
+  EXPECT_TRUE(s.Shown("Quantidade, Valor Unit e % Aliq. IPI devem ser números!"));
+  EXPECT_EQ(Count("NFEntradasItens"), 0);
+  s.ExpectAllUsed();
+}
+
 TEST_F(NFEntradaFormTest, DeletionAsksAndReloads) {
   ScriptedDialogs s;
   Abre();

@@ -71,6 +71,9 @@ TEST_F(NFeEntryStore, StoresHeaderPayablesItemsRecordAndFile) {
   EXPECT_EQ(Value("SELECT Produto FROM NFEntradasItens WHERE CodProduto = 'P001'"), "Parafuso  sextavado");
   EXPECT_EQ(Value("SELECT idDFe, xSerie, NumeroNFe, dhEmi, MDCiencia, NSU FROM NFEntradasBaixadas"),
             "1|55|4567|10/03/2026|False|");
+  EXPECT_EQ(Value("SELECT chNFe, CNPJCPF, xNome, IE, tpNF, digVal, nProt, MDConfirma FROM NFEntradasBaixadas"),
+            n.chave + "|11222333000181|COMERCIO DE PECAS EXEMPLO LTDA|110042490114|1|AAAAAAAAAAAAAAAAAAAAAAAAAAA=|"
+                      "135260000123456|False");
   EXPECT_EQ(Count("NFEntradasBaixadasXML"), 1);
   EXPECT_EQ(Count("ManifestacaoProd", "EntrouEst = 'N' AND idDFe = 1"), static_cast<int>(n.itens.size()));
   EXPECT_TRUE(std::filesystem::exists(pasta / (n.chave + "-nfe.xml")));

@@ -7,9 +7,9 @@
 #include "core/data/md.h"
 #include "core/forms/module_registry.h"
 #include "core/forms/theme.h"
-#include "core/forms/title_bar.h"
 #include "core/system/globals.h"
 #include "core/text/number_text.h"
+#include "purchases/orders/forms/form_parts.h"
 #include "purchases/orders/forms/grid_colours.h"
 #include "platform/base/clock.h"
 #include "platform/base/convert.h"
@@ -24,10 +24,10 @@
 namespace quinvo::purchases {
 
 using namespace quinvo::ui;
+using namespace form_parts;
 
 namespace {
 
-constexpr TColor kAzul = RGB(52, 135, 255);
 constexpr const char* kStatus = "   F2 = Imprimir   |   F7 = Limpar Formulário   |";
 
 // The row's colour: an open order in blue; otherwise green when nothing is
@@ -52,33 +52,9 @@ std::string Q4(double v) { return number::FixedDecimal(v, 4, ','); }
 
 TPedidoComprasListaProdFornecForm1::TPedidoComprasListaProdFornecForm1(TComponent* owner)
     : TForm(owner, "PedidoComprasListaProdFornecForm1", "Lista de Produtos Vendidos por Fornecedores") {
-  SetBorderStyle(bsNone);
-  SetPosition(poScreenCenter);
-  SetClientSize(1060, 560);
-  SetColor(clBlack);
-  SetPadding(1);
-  SetKeyPreview(true);
-  core::TitleBar bar =
-      core::CriaBarraTituloRegistro(this, this, "Lista de Produtos Vendidos por Fornecedores", 25, kAzul, false);
-  PanelBlue = bar.PanelBlue;
-  PanelClose = bar.PanelClose;
-  PanelStatusBar = new TPanel(this, "PanelStatusBar");
-  PanelStatusBar->SetAlign(alBottom);
-  PanelStatusBar->SetHeight(22);
-  auto* c = new TPanel(this, "Panel1");
-  c->SetAlign(alClient);
-  c->SetColor(RGB(249, 249, 249));
-  auto* g1 = new TGroupBox(this, "GroupBox1", c);
-  g1->SetBounds(10, 6, 700, 56);
-  g1->SetCaption("BASEADO NA DATA DE EMISSÃO");
-  MaskEdit1 = new TMaskEdit(this, "MaskEdit1", g1);
-  MaskEdit1->SetBounds(10, 22, 100, 24);
-  MaskEdit2 = new TMaskEdit(this, "MaskEdit2", g1);
-  MaskEdit2->SetBounds(130, 22, 100, 24);
-  for (TMaskEdit* m : {MaskEdit1, MaskEdit2}) m->SetEditMask("!99/99/0000;1;_");
-  BitBtn1 = new TBitBtn(this, "BitBtn1", g1);
-  BitBtn1->SetCaption("Localizar");
-  BitBtn1->SetBounds(250, 20, 110, 28);
+  TPanel* c = Moldura(this, "Lista de Produtos Vendidos por Fornecedores", 1060, 560, PanelBlue, PanelClose,
+                      &PanelStatusBar);
+  TGroupBox* g1 = PeriodoEmissao(this, c, 10, 6, 700, MaskEdit1, MaskEdit2, BitBtn1);
   CheckBox1 = new TCheckBox(this, "CheckBox1", g1);
   CheckBox1->SetBounds(380, 12, 200, 20);
   CheckBox1->SetCaption("Selecionar Fornecedor");
@@ -88,31 +64,14 @@ TPedidoComprasListaProdFornecForm1::TPedidoComprasListaProdFornecForm1(TComponen
   auto* g3 = new TGroupBox(this, "GroupBox3", c);
   g3->SetBounds(720, 6, 330, 56);
   g3->SetCaption("LEGENDA");
-  auto* l5 = new TLabel(this, "Label5", g3);
-  l5->SetBounds(10, 24, 180, 16);
-  l5->SetCaption("REUTILIZADO PENDÊNCIAS");
-  l5->Font().SetColor(core::AjustaCorTemaPastel(clBlue));
-  auto* l4 = new TLabel(this, "Label4", g3);
-  l4->SetBounds(200, 24, 120, 16);
-  l4->SetCaption("COM pendências");
-  l4->Font().SetColor(core::AjustaCorTemaPastel(clRed));
+  Legenda(this, g3, "Label5", "REUTILIZADO PENDÊNCIAS", 10, 24, 180, clBlue);
+  Legenda(this, g3, "Label4", "COM pendências", 200, 24, 120, clRed);
   auto* g2 = new TGroupBox(this, "GroupBox2", c);
   g2->SetBounds(10, 68, 1040, 440);
   g2->SetCaption("LISTAGEM DE PRODUTOS");
-  DBGrid1 = new TStringGrid(this, "DBGrid1", g2);
-  DBGrid1->SetBounds(8, 18, 1024, 414);
-  DBGrid1->SetOptions({goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRowSelect});
-  DBGrid1->SetColCount(9);
-  DBGrid1->SetRowCount(2);
-  DBGrid1->SetFixedRows(1);
-  DBGrid1->SetFixedCols(0);
-  const std::pair<const char*, int> colunas[] = {{"Número Pedido", 95}, {"Cód. Produto", 119}, {"Descrição", 331},
-                                                 {"UN", 25},            {"Qtde. Req.", 88},    {"Qtde. Receb.", 88},
-                                                 {"Valor Unit.", 90},   {"Valor Total", 90},   {"Pendência", 69}};
-  for (int i = 0; i < 9; ++i) {
-    DBGrid1->SetCells(i, 0, colunas[i].first);
-    DBGrid1->SetColWidths(i, colunas[i].second);
-  }
+  DBGrid1 = Grade(this, g2, "DBGrid1", 8, 18, 1024, 414,
+                  {{"Número Pedido", 95}, {"Cód. Produto", 119}, {"Descrição", 331}, {"UN", 25}, {"Qtde. Req.", 88},
+                   {"Qtde. Receb.", 88}, {"Valor Unit.", 90}, {"Valor Total", 90}, {"Pendência", 69}});
   BitBtn1->OnClick = [this](TObject*) { Localizar(); };
   DBGrid1->OnSelectCell = [this](TObject*, int, int r, bool&) {
     PintaSelecao(DBGrid1, core::AjustaCorTema(16382190),
@@ -125,21 +84,14 @@ TPedidoComprasListaProdFornecForm1::TPedidoComprasListaProdFornecForm1(TComponen
         s += "   Fornecedor: " + h->Fornecedor;
     PanelStatusBar->SetCaption(s);
   };
-  OnKeyDown = [this](TObject*, WORD& key, TShiftState) {
-    if (key == VK_F2) Imprimir();
-    else if (key == VK_F7) Reset();
-    else return;
-    key = 0;
-  };
-  OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
+  TeclasF2F7(this, [this] { Imprimir(); }, [this] { Reset(); });
   OnShow = [this](TObject*) { Reset(); };
   Created();
 }
 
 void TPedidoComprasListaProdFornecForm1::Reset() {
   linhas.clear();
-  DBGrid1->SetRowCount(2);
-  for (int i = 0; i < 9; ++i) DBGrid1->SetCells(i, 1, "");
+  MostraLinhas(DBGrid1, {});
   CheckBox1->SetChecked(false);
   CheckBox2->SetChecked(false);
   MaskEdit1->SetText("");
@@ -188,15 +140,11 @@ void TPedidoComprasListaProdFornecForm1::Localizar() {
     throw Exception(std::string("Não foi possível gerar o relatório.\r\r") + e.what());
   }
   MD->ZQuery1->Close();
-  DBGrid1->SetRowCount(std::max<int>(2, static_cast<int>(linhas.size()) + 1));
-  for (int i = 0; i < 9; ++i) DBGrid1->SetCells(i, 1, "");
-  for (size_t i = 0; i < linhas.size(); ++i) {
-    const LinhaListaProdFornec& l = linhas[i];
-    const std::string cells[] = {std::to_string(l.NumPedido), l.CodProduto,     l.Descricao,
-                                 l.Unidade,                   Q4(l.QtdeRequerida), Q4(l.QtdeRecebida),
-                                 Q4(l.ValorUnit),             Q4(l.ValorTotal),  text::NumeroCurto(l.Saldo)};
-    for (int col = 0; col < 9; ++col) DBGrid1->SetCells(col, static_cast<int>(i) + 1, cells[col]);
-  }
+  std::vector<std::vector<std::string>> celulas;
+  for (const LinhaListaProdFornec& l : linhas)
+    celulas.push_back({std::to_string(l.NumPedido), l.CodProduto, l.Descricao, l.Unidade, Q4(l.QtdeRequerida),
+                       Q4(l.QtdeRecebida), Q4(l.ValorUnit), Q4(l.ValorTotal), text::NumeroCurto(l.Saldo)});
+  MostraLinhas(DBGrid1, celulas);
   PintaLinhas(DBGrid1, static_cast<int>(linhas.size()), core::AjustaCorTema(16382190),
               [this](int r) { return CorDaLinha(linhas[static_cast<size_t>(r - 1)]); });
   if (!linhas.empty()) {
@@ -207,9 +155,7 @@ void TPedidoComprasListaProdFornecForm1::Localizar() {
 }
 
 const LinhaListaProdFornec* TPedidoComprasListaProdFornecForm1::Atual() const {
-  const int r = DBGrid1->Row();
-  if (r < 1 || r > static_cast<int>(linhas.size())) return nullptr;
-  return &linhas[static_cast<size_t>(r - 1)];
+  return LinhaAtual(DBGrid1, linhas);
 }
 
 void TPedidoComprasListaProdFornecForm1::Imprimir() {

@@ -4,22 +4,22 @@
 
 #include "core/data/md.h"
 #include "core/forms/theme.h"
-#include "core/forms/title_bar.h"
 #include "core/system/globals.h"
 #include "platform/base/convert.h"
 #include "platform/base/exception.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "purchases/orders/data/order_store.h"
+#include "purchases/orders/forms/form_parts.h"
 #include "purchases/orders/forms/grid_colours.h"
 
 namespace quinvo::purchases {
 
 using namespace quinvo::ui;
+using namespace form_parts;
 
 namespace {
 
-constexpr TColor kAzul = RGB(52, 135, 255);
 constexpr const char* kStatus = "   F2 = Correção   |   F7 = Limpar Formulário   |";
 
 // Received lines in green, open ones in blue; the selection filled with it.
@@ -39,60 +39,19 @@ std::optional<Date> Data(const TMaskEdit* m) {
 
 TPedidoCompraConsUltCompraForm1::TPedidoCompraConsUltCompraForm1(TComponent* owner)
     : TForm(owner, "PedidoCompraConsUltCompraForm1", "Consultar Última Compra") {
-  SetBorderStyle(bsNone);
-  SetPosition(poScreenCenter);
-  SetClientSize(700, 520);
-  SetColor(clBlack);
-  SetPadding(1);
-  SetKeyPreview(true);
-  core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "Consultar Última Compra", 25, kAzul, false);
-  PanelBlue = bar.PanelBlue;
-  PanelClose = bar.PanelClose;
-  PanelStatusBar = new TPanel(this, "PanelStatusBar");
-  PanelStatusBar->SetAlign(alBottom);
-  PanelStatusBar->SetHeight(22);
-  auto* c = new TPanel(this, "Panel1");
-  c->SetAlign(alClient);
-  c->SetColor(RGB(249, 249, 249));
+  TPanel* c = Moldura(this, "Consultar Última Compra", 700, 520, PanelBlue, PanelClose, &PanelStatusBar);
   Label4 = new TLabel(this, "Label4", c);
   Label4->SetBounds(10, 8, 440, 18);
   Label4->Font().SetStyle({fsBold});
   auto* legenda = new TGroupBox(this, "GroupBox2", c);
   legenda->SetBounds(460, 4, 228, 40);
   legenda->SetCaption("LEGENDA");
-  auto* l5 = new TLabel(this, "Label5", legenda);
-  l5->SetBounds(10, 18, 100, 16);
-  l5->SetCaption("RESGATADOS");
-  l5->Font().SetColor(core::AjustaCorTemaPastel(clGreen));
-  auto* l6 = new TLabel(this, "Label6", legenda);
-  l6->SetBounds(120, 18, 100, 16);
-  l6->SetCaption("ABERTOS");
-  l6->Font().SetColor(core::AjustaCorTemaPastel(clBlue));
-  auto* periodo = new TGroupBox(this, "GroupBox1", c);
-  periodo->SetBounds(10, 48, 678, 56);
-  periodo->SetCaption("BASEADO NA DATA DE EMISSÃO");
-  MaskEdit1 = new TMaskEdit(this, "MaskEdit1", periodo);
-  MaskEdit1->SetBounds(10, 22, 100, 24);
-  MaskEdit2 = new TMaskEdit(this, "MaskEdit2", periodo);
-  MaskEdit2->SetBounds(130, 22, 100, 24);
-  for (TMaskEdit* m : {MaskEdit1, MaskEdit2}) m->SetEditMask("!99/99/0000;1;_");
-  BitBtn1 = new TBitBtn(this, "BitBtn1", periodo);
-  BitBtn1->SetCaption("Localizar");
-  BitBtn1->SetBounds(250, 20, 110, 28);
-  DBGrid1 = new TStringGrid(this, "DBGrid1", c);
-  DBGrid1->SetBounds(10, 110, 678, 310);
-  DBGrid1->SetOptions({goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRowSelect});
-  DBGrid1->SetColCount(6);
-  DBGrid1->SetRowCount(2);
-  DBGrid1->SetFixedRows(1);
-  DBGrid1->SetFixedCols(0);
-  const std::pair<const char*, int> colunas[] = {{"N° Pedido", 75},    {"Descrição do Produto", 250},
-                                                 {"Qtde Requerida", 85}, {"Qtde Recebida", 85},
-                                                 {"Valor Unit.", 65},    {"Valor Total", 75}};
-  for (int i = 0; i < 6; ++i) {
-    DBGrid1->SetCells(i, 0, colunas[i].first);
-    DBGrid1->SetColWidths(i, colunas[i].second);
-  }
+  Legenda(this, legenda, "Label5", "RESGATADOS", 10, 18, 100, clGreen);
+  Legenda(this, legenda, "Label6", "ABERTOS", 120, 18, 100, clBlue);
+  PeriodoEmissao(this, c, 10, 48, 678, MaskEdit1, MaskEdit2, BitBtn1);
+  DBGrid1 = Grade(this, c, "DBGrid1", 10, 110, 678, 310,
+                  {{"N° Pedido", 75}, {"Descrição do Produto", 250}, {"Qtde Requerida", 85}, {"Qtde Recebida", 85},
+                   {"Valor Unit.", 65}, {"Valor Total", 75}});
   Label8 = new TLabel(this, "Label8", c);
   Label8->SetBounds(10, 428, 300, 16);
   Label7 = new TLabel(this, "Label7", c);
@@ -102,21 +61,14 @@ TPedidoCompraConsUltCompraForm1::TPedidoCompraConsUltCompraForm1(TComponent* own
   Label1->Font().SetStyle({fsBold});
   BitBtn1->OnClick = [this](TObject*) { Localizar(); };
   DBGrid1->OnSelectCell = [this](TObject*, int, int, bool&) { Status(); };
-  OnKeyDown = [this](TObject*, WORD& key, TShiftState) {
-    if (key == VK_F2) Corrigir();
-    else if (key == VK_F7) Reset();
-    else return;
-    key = 0;
-  };
-  OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
+  TeclasF2F7(this, [this] { Corrigir(); }, [this] { Reset(); });
   OnShow = [this](TObject*) { Reset(); };
   Created();
 }
 
 void TPedidoCompraConsUltCompraForm1::Reset() {
   linhas.clear();
-  DBGrid1->SetRowCount(2);
-  for (int i = 0; i < 6; ++i) DBGrid1->SetCells(i, 1, "");
+  MostraLinhas(DBGrid1, {});
   Label1->SetCaption("");
   Label4->SetCaption("");
   MaskEdit1->SetText("");
@@ -141,18 +93,16 @@ void TPedidoCompraConsUltCompraForm1::Localizar() {
     linhas = LinhasDoFornecedor(Conexao(), CodEmpresaAtual, CodFornecedor, *inicio, *fim);
   }
   double req = 0, rec = 0, total = 0;
-  DBGrid1->SetRowCount(std::max<int>(2, static_cast<int>(linhas.size()) + 1));
-  for (int i = 0; i < 6; ++i) DBGrid1->SetCells(i, 1, "");
-  for (size_t i = 0; i < linhas.size(); ++i) {
-    const LinhaConsulta& l = linhas[i];
+  std::vector<std::vector<std::string>> celulas;
+  for (const LinhaConsulta& l : linhas) {
     req += l.QtdeRequerida;
     rec += l.QtdeRecebida;
     total += l.ValorTotal;
-    const std::string cells[] = {std::to_string(l.NumPedido), l.Descricao, number::FixedDecimal(l.QtdeRequerida, 4, ','),
-                                 number::FixedDecimal(l.QtdeRecebida, 4, ','), number::FixedDecimal(l.ValorUnit, 2, ','),
-                                 number::FixedDecimal(l.ValorTotal, 2, ',')};
-    for (int col = 0; col < 6; ++col) DBGrid1->SetCells(col, static_cast<int>(i) + 1, cells[col]);
+    celulas.push_back({std::to_string(l.NumPedido), l.Descricao, number::FixedDecimal(l.QtdeRequerida, 4, ','),
+                       number::FixedDecimal(l.QtdeRecebida, 4, ','), number::FixedDecimal(l.ValorUnit, 2, ','),
+                       number::FixedDecimal(l.ValorTotal, 2, ',')});
   }
+  MostraLinhas(DBGrid1, celulas);
   PintaLinhas(DBGrid1, static_cast<int>(linhas.size()), core::AjustaCorTema(16382190),
               [this](int r) { return CorDaLinha(linhas[static_cast<size_t>(r - 1)]); });
   if (!linhas.empty()) DBGrid1->SetRow(1);
@@ -162,11 +112,7 @@ void TPedidoCompraConsUltCompraForm1::Localizar() {
   Status();
 }
 
-const LinhaConsulta* TPedidoCompraConsUltCompraForm1::Atual() const {
-  const int r = DBGrid1->Row();
-  if (r < 1 || r > static_cast<int>(linhas.size())) return nullptr;
-  return &linhas[static_cast<size_t>(r - 1)];
-}
+const LinhaConsulta* TPedidoCompraConsUltCompraForm1::Atual() const { return LinhaAtual(DBGrid1, linhas); }
 
 void TPedidoCompraConsUltCompraForm1::Status() {
   const LinhaConsulta* atual = Atual();
@@ -197,17 +143,7 @@ void TPedidoCompraConsUltCompraForm1::Corrigir() {
 
 TPedidoComprasCorrecaoForm1::TPedidoComprasCorrecaoForm1(TComponent* owner)
     : TForm(owner, "PedidoComprasCorrecaoForm1", "Correção Pedido de Compras") {
-  SetBorderStyle(bsNone);
-  SetPosition(poScreenCenter);
-  SetClientSize(360, 170);
-  SetColor(clBlack);
-  SetPadding(1);
-  core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "Correção Pedido de Compras", 25, kAzul, false);
-  PanelBlue = bar.PanelBlue;
-  PanelClose = bar.PanelClose;
-  auto* c = new TPanel(this, "Panel1");
-  c->SetAlign(alClient);
-  c->SetColor(RGB(249, 249, 249));
+  TPanel* c = Moldura(this, "Correção Pedido de Compras", 360, 170, PanelBlue, PanelClose);
   auto* l = new TLabel(this, "Label1", c);
   l->SetBounds(10, 8, 300, 16);
   l->SetCaption("Alterar N° NF do Fornec.");
@@ -238,7 +174,6 @@ TPedidoComprasCorrecaoForm1::TPedidoComprasCorrecaoForm1(TComponent* owner)
     }
     Close();
   };
-  OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
   OnShow = [this](TObject*) {
     if (auto h = LerCabecalho(Conexao(), NumPedido)) Edit1->SetText(h->NumNFFornecedor);
   };

@@ -14,11 +14,13 @@
 #include "platform/base/convert.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
+#include "purchases/orders/forms/form_parts.h"
 #include "purchases/orders/forms/order_state.h"
 
 namespace quinvo::purchases {
 
 using namespace quinvo::ui;
+using namespace form_parts;
 namespace sql = registries::sql;
 
 namespace {
@@ -55,21 +57,13 @@ TEdit* Caixa(TForm* f, TWinControl* pai, const std::string& nome, const std::str
   return e;
 }
 
-TPanel* Corpo(TForm* f) {
-  auto* p = new TPanel(f, "Panel1");
-  p->SetAlign(alClient);
-  p->SetColor(RGB(249, 249, 249));
-  return p;
-}
-
-void Quadro(TForm* f, const char* nome, const std::string& titulo, int w, int h) {
-  f->SetBorderStyle(bsNone);
-  f->SetPosition(poScreenCenter);
-  f->SetClientSize(w, h);
-  f->SetColor(clBlack);
-  f->SetPadding(1);
-  (void)nome;
-  (void)titulo;
+// "OK" (BitBtn1, 120 x 28) at (x, y) of the body; it closes the dialog.
+TBitBtn* BotaoOK(TForm* f, TPanel* c, int x, int y) {
+  auto* b = new TBitBtn(f, "BitBtn1", c);
+  b->SetCaption("OK");
+  b->SetBounds(x, y, 120, 28);
+  b->OnClick = [f](TObject*) { f->Close(); };
+  return b;
 }
 
 }  // namespace
@@ -78,11 +72,7 @@ void Quadro(TForm* f, const char* nome, const std::string& titulo, int w, int h)
 
 TPedidoCompraDetalhesForm1::TPedidoCompraDetalhesForm1(TComponent* owner)
     : TForm(owner, "PedidoCompraDetalhesForm1", "Detalhes do Pedido de Compra") {
-  Quadro(this, "PedidoCompraDetalhesForm1", "", 760, 600);
-  core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "Detalhes do Pedido de Compra", 25, kAzul, false);
-  PanelBlue = bar.PanelBlue;
-  PanelClose = bar.PanelClose;
-  TPanel* c = Corpo(this);
+  TPanel* c = Moldura(this, "Detalhes do Pedido de Compra", 760, 600, PanelBlue, PanelClose);
   Edit1 = Caixa(this, c, "Edit1", "Comprador", 10, 8, 360);
   Edit2 = Caixa(this, c, "Edit2", "Prazo de Entrega", 380, 8, 360);
   Edit3 = Caixa(this, c, "Edit3", "Faturamento Mínimo", 10, 52, 360);
@@ -216,7 +206,6 @@ TPedidoCompraDetalhesForm1::TPedidoCompraDetalhesForm1(TComponent* owner)
     SetModalResult(mrCancel);
     Close();
   };
-  OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
   OnShow = [this](TObject*) {
     grupos.clear();
     StringGrid1->SetRowCount(2);
@@ -315,27 +304,19 @@ void TPedidoCompraDetalhesForm1::Preenche(const DetalhesPedido& d, bool com_fret
 // ---- % of the ST -----------------------------------------------------------
 
 TPedidoCompraSTForm1::TPedidoCompraSTForm1(TComponent* owner) : TForm(owner, "PedidoCompraSTForm1", "Cálcular ST") {
-  Quadro(this, "", "", 300, 210);
-  core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "Cálcular ST", 25, kAzul, false);
-  PanelBlue = bar.PanelBlue;
-  PanelClose = bar.PanelClose;
-  TPanel* c = Corpo(this);
+  TPanel* c = Moldura(this, "Cálcular ST", 300, 210, PanelBlue, PanelClose);
   Edit1 = Caixa(this, c, "Edit1", "Valor IPI", 10, 8, 270);
   Edit2 = Caixa(this, c, "Edit2", "Alíquota ST", 10, 52, 270);
   Edit3 = Caixa(this, c, "Edit3", "Valor Total", 10, 96, 270);
   Edit3->SetReadOnly(true);
   VirgulaDecimal(Edit1);
   VirgulaDecimal(Edit2);
-  BitBtn1 = new TBitBtn(this, "BitBtn1", c);
-  BitBtn1->SetCaption("OK");
-  BitBtn1->SetBounds(160, 145, 120, 28);
-  BitBtn1->OnClick = [this](TObject*) { Close(); };
+  BitBtn1 = BotaoOK(this, c, 160, 145);
   Edit2->OnChange = [this](TObject*) {
     const auto ipi = ValorObrigatorio(Edit1, "Valor IPI");
     const auto aliq = ValorObrigatorio(Edit2, "Alíquota ST");
     if (ipi && aliq) Edit3->SetText(text::NumeroCurto((*ipi + TotalItensPedido) * *aliq / 100));
   };
-  OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
   Created();
 }
 
@@ -343,7 +324,7 @@ TPedidoCompraSTForm1::TPedidoCompraSTForm1(TComponent* owner) : TForm(owner, "Pe
 
 TPedidoComprasDescDespForm1::TPedidoComprasDescDespForm1(TComponent* owner)
     : TForm(owner, "PedidoComprasDescDespForm1", "Descontos e Despesas") {
-  Quadro(this, "", "", 420, 130);
+  Quadro(this, 420, 130);
   core::TitleBar bar = core::CriaBarraTitulo(this, this, "Descontos e Despesas", 25, kAzul);
   PanelBlue = bar.PanelBlue;
   if (bar.PanelClose) bar.PanelClose->SetVisible(false);
@@ -352,10 +333,7 @@ TPedidoComprasDescDespForm1::TPedidoComprasDescDespForm1(TComponent* owner)
   Edit2 = Caixa(this, c, "Edit2", "(+) % de IPI", 145, 8, 125);
   Edit3 = Caixa(this, c, "Edit3", "(+) % Outros", 280, 8, 125);
   for (TEdit* e : {Edit1, Edit2, Edit3}) VirgulaDecimal(e);
-  BitBtn1 = new TBitBtn(this, "BitBtn1", c);
-  BitBtn1->SetCaption("OK");
-  BitBtn1->SetBounds(285, 60, 120, 28);
-  BitBtn1->OnClick = [this](TObject*) { Close(); };
+  BitBtn1 = BotaoOK(this, c, 285, 60);
   OnCloseQuery = [this](TObject*, bool& pode) {
     for (TEdit* e : {Edit1, Edit2, Edit3})
       if (text::Trim(e->Text()).empty()) {
@@ -376,11 +354,7 @@ TPedidoComprasDescDespForm1::TPedidoComprasDescDespForm1(TComponent* owner)
 
 TPedidoComprasDescForm1::TPedidoComprasDescForm1(TComponent* owner)
     : TForm(owner, "PedidoComprasDescForm1", "Desconto(s)") {
-  Quadro(this, "", "", 300, 250);
-  core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "Desconto(s)", 25, kAzul, false);
-  PanelBlue = bar.PanelBlue;
-  PanelClose = bar.PanelClose;
-  TPanel* c = Corpo(this);
+  TPanel* c = Moldura(this, "Desconto(s)", 300, 250, PanelBlue, PanelClose);
   Edit1 = Caixa(this, c, "Edit1", "Valor Unit. sem Desconto:", 10, 8, 270);
   Label1 = static_cast<TLabel*>(FindComponent("LabelEdit1"));
   Edit2 = Caixa(this, c, "Edit2", "Desconto em R$:", 10, 52, 270);
@@ -392,10 +366,7 @@ TPedidoComprasDescForm1::TPedidoComprasDescForm1(TComponent* owner)
   Edit4->SetReadOnly(true);
   VirgulaDecimal(Edit2);
   VirgulaDecimal(Edit3);
-  BitBtn1 = new TBitBtn(this, "BitBtn1", c);
-  BitBtn1->SetCaption("OK");
-  BitBtn1->SetBounds(160, 190, 120, 28);
-  BitBtn1->OnClick = [this](TObject*) { Close(); };
+  BitBtn1 = BotaoOK(this, c, 160, 190);
   Edit2->OnChange = [this](TObject*) {
     if (!Edit2->Focused() || text::Trim(Edit2->Text()).empty()) return;
     const double base = convert::ParseFloat(text::Trim(Edit1->Text()), "Valor sem Desconto");
@@ -419,7 +390,6 @@ TPedidoComprasDescForm1::TPedidoComprasDescForm1(TComponent* owner)
       pode = false;
     }
   };
-  OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
   OnShow = [this](TObject*) {
     for (TEdit* e : {Edit2, Edit3, Edit4}) e->SetText("0");
     if (Edit1->CanFocus()) Edit1->SetFocus();
@@ -450,20 +420,13 @@ TColor CorDoTipo(char tipo) {
 
 TPedidoCompraExistForm1::TPedidoCompraExistForm1(TComponent* owner)
     : TForm(owner, "PedidoCompraExistForm1", "Cotação/Pedidos em Aberto") {
-  Quadro(this, "", "", 731, 775);
-  core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "Cotação/Pedidos em Aberto", 25, kAzul, false);
-  PanelBlue = bar.PanelBlue;
-  PanelClose = bar.PanelClose;
-  TPanel* c = Corpo(this);
+  TPanel* c = Moldura(this, "Cotação/Pedidos em Aberto", 731, 775, PanelBlue, PanelClose);
   auto* legenda = new TGroupBox(this, "GroupBox1", c);
   legenda->SetBounds(420, 4, 300, 40);
   legenda->SetCaption("LEGENDA");
   int x = 10;
   for (auto [texto, cor] : {std::pair{"PEDIDOS", clGreen}, {"COTAÇÕES", clBlue}, {"RESGATADOS", clPurple}}) {
-    auto* l = new TLabel(this, std::string("Legenda") + texto, legenda);
-    l->SetBounds(x, 18, 90, 16);
-    l->SetCaption(texto);
-    l->Font().SetColor(core::AjustaCorTemaPastel(cor));
+    Legenda(this, legenda, std::string("Legenda") + texto, texto, x, 18, 90, cor);
     x += 95;
   }
   StringGrid1 = new TStringGrid(this, "StringGrid1", c);
@@ -476,18 +439,8 @@ TPedidoCompraExistForm1::TPedidoCompraExistForm1(TComponent* owner)
   StringGrid1->SetFixedRows(1);
   StringGrid1->SetFixedCols(0);
   for (int i = 0; i < 13; ++i) StringGrid1->SetCells(i, 0, titulos[i]);
-  StringGrid2 = new TStringGrid(this, "StringGrid2", c);
-  StringGrid2->SetBounds(10, 436, 710, 250);
-  StringGrid2->SetOptions({goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRowSelect});
-  StringGrid2->SetColCount(4);
-  StringGrid2->SetRowCount(2);
-  StringGrid2->SetFixedRows(1);
-  StringGrid2->SetFixedCols(0);
-  const std::pair<const char*, int> colunas[] = {{"Cód. Produto", 120}, {"Descrição", 380}, {"Qtde", 90}, {"Valor Unit.", 100}};
-  for (int i = 0; i < 4; ++i) {
-    StringGrid2->SetCells(i, 0, colunas[i].first);
-    StringGrid2->SetColWidths(i, colunas[i].second);
-  }
+  StringGrid2 = Grade(this, c, "StringGrid2", 10, 436, 710, 250,
+                      {{"Cód. Produto", 120}, {"Descrição", 380}, {"Qtde", 90}, {"Valor Unit.", 100}});
   StringGrid1->OnSelectCell = [this](TObject*, int, int, bool&) {
     // After the move: the new row's lines and colour.
     if (QWidget* h = StringGrid1->Handle())
@@ -518,7 +471,6 @@ TPedidoCompraExistForm1::TPedidoCompraExistForm1(TComponent* owner)
     Resultado = "2";
     Close();
   };
-  OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
   Created();
 }
 
@@ -555,16 +507,10 @@ void TPedidoCompraExistForm1::Carrega(std::vector<CabecalhoPedido> lista) {
 void TPedidoCompraExistForm1::MostraLinhas() {
   const CabecalhoPedido* p = Escolhido();
   const std::vector<LinhaPedido> linhas = p && LinhasDe ? LinhasDe(*p) : std::vector<LinhaPedido>{};
-  StringGrid2->SetRowCount(std::max<int>(2, static_cast<int>(linhas.size()) + 1));
-  for (int col = 0; col < 4; ++col) StringGrid2->SetCells(col, 1, "");
-  for (size_t i = 0; i < linhas.size(); ++i) {
-    const LinhaPedido& l = linhas[i];
-    const int r = static_cast<int>(i) + 1;
-    StringGrid2->SetCells(0, r, l.CodProduto);
-    StringGrid2->SetCells(1, r, l.Descricao);
-    StringGrid2->SetCells(2, r, text::NumeroCurto(l.Quantidade));
-    StringGrid2->SetCells(3, r, Dinheiro(l.ValorUnit));
-  }
+  std::vector<std::vector<std::string>> celulas;
+  for (const LinhaPedido& l : linhas)
+    celulas.push_back({l.CodProduto, l.Descricao, text::NumeroCurto(l.Quantidade), Dinheiro(l.ValorUnit)});
+  form_parts::MostraLinhas(StringGrid2, celulas);
   // The selected row filled with its kind's pastel and written in white;
   // of another kind, black on the light colour.
   if (QTableWidget* t = StringGrid1->Table()) {
@@ -577,11 +523,7 @@ void TPedidoCompraExistForm1::MostraLinhas() {
   }
 }
 
-const CabecalhoPedido* TPedidoCompraExistForm1::Escolhido() const {
-  const int r = StringGrid1->Row();
-  if (r < 1 || r > static_cast<int>(pedidos.size())) return nullptr;
-  return &pedidos[static_cast<size_t>(r - 1)];
-}
+const CabecalhoPedido* TPedidoCompraExistForm1::Escolhido() const { return LinhaAtual(StringGrid1, pedidos); }
 
 namespace {
 // A choice dialog: radio buttons in "SELECIONE UMA OPÇÃO", none ticked, "OK" closes.
@@ -606,41 +548,24 @@ std::vector<TRadioButton*> Opcoes(TForm* f, TPanel* c, const std::string& caixa,
 
 TPedidoComprasExcluirForm1::TPedidoComprasExcluirForm1(TComponent* owner)
     : TForm(owner, "PedidoComprasExcluirForm1", "Menu Pedido de Compras") {
-  Quadro(this, "", "", 380, 150);
-  core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "Pedido de Compras", 25, kAzul, false);
-  PanelBlue = bar.PanelBlue;
-  PanelClose = bar.PanelClose;
-  TPanel* c = Corpo(this);
+  TPanel* c = Moldura(this, "Pedido de Compras", 380, 150, PanelBlue, PanelClose);
   auto r = Opcoes(this, c, "SELECIONE UMA OPÇÃO",
                   {"Excluir VÁRIOS pedidos por período", "Excluir apenas o pedido selecionado"});
   RadioButton1 = r[0];
   RadioButton2 = r[1];
-  BitBtn1 = new TBitBtn(this, "BitBtn1", c);
-  BitBtn1->SetCaption("OK");
-  BitBtn1->SetBounds(250, 90, 120, 28);
-  BitBtn1->OnClick = [this](TObject*) { Close(); };
-  OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
+  BitBtn1 = BotaoOK(this, c, 250, 90);
   Created();
 }
 
 // ---- print choice ------------------------------------------------------------
 
-
 TMenuRelatPedComprasForm1::TMenuRelatPedComprasForm1(TComponent* owner)
     : TForm(owner, "MenuRelatPedComprasForm1", "Menu Impressão") {
-  Quadro(this, "", "", 380, 150);
-  core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "Imprimir", 25, kAzul, false);
-  PanelBlue = bar.PanelBlue;
-  PanelClose = bar.PanelClose;
-  TPanel* c = Corpo(this);
+  TPanel* c = Moldura(this, "Imprimir", 380, 150, PanelBlue, PanelClose);
   auto r = Opcoes(this, c, "SELECIONE UMA OPÇÃO", {"Visualizar impressão", "Visualizar, GERAR PDF e enviar por e-mail"});
   RadioButton1 = r[0];
   RadioButton2 = r[1];
-  BitBtn1 = new TBitBtn(this, "BitBtn1", c);
-  BitBtn1->SetCaption("OK");
-  BitBtn1->SetBounds(250, 90, 120, 28);
-  BitBtn1->OnClick = [this](TObject*) { Close(); };
-  OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
+  BitBtn1 = BotaoOK(this, c, 250, 90);
   OnShow = [this](TObject*) {
     RadioButton1->SetChecked(false);
     RadioButton2->SetChecked(false);
@@ -650,31 +575,19 @@ TMenuRelatPedComprasForm1::TMenuRelatPedComprasForm1(TComponent* owner)
 
 TPedCompraMenuRelatForm1::TPedCompraMenuRelatForm1(TComponent* owner)
     : TForm(owner, "PedCompraMenuRelatForm1", "Menu Relatórios") {
-  Quadro(this, "", "", 380, 180);
-  core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "Relatórios", 25, kAzul, false);
-  PanelBlue = bar.PanelBlue;
-  PanelClose = bar.PanelClose;
-  TPanel* c = Corpo(this);
+  TPanel* c = Moldura(this, "Relatórios", 380, 180, PanelBlue, PanelClose);
   auto r = Opcoes(this, c, "Selecione uma Opção",
                   {"Consultar Pedido/Cotação", "Lista Prod. Vend. por Fornec.", "Lista de Produtos por Fornecedor (Resgatados)"});
   RadioButton1 = r[0];
   RadioButton2 = r[1];
   RadioButton3 = r[2];
-  BitBtn1 = new TBitBtn(this, "BitBtn1", c);
-  BitBtn1->SetCaption("OK");
-  BitBtn1->SetBounds(250, 118, 120, 28);
-  BitBtn1->OnClick = [this](TObject*) { Close(); };
-  OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
+  BitBtn1 = BotaoOK(this, c, 250, 118);
   Created();
 }
 
 TPedComprasCustomizacaoForm1::TPedComprasCustomizacaoForm1(TComponent* owner)
     : TForm(owner, "PedComprasCustomizacaoForm1", "Customização") {
-  Quadro(this, "", "", 380, 250);
-  core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "Customização", 25, kAzul, false);
-  PanelBlue = bar.PanelBlue;
-  PanelClose = bar.PanelClose;
-  TPanel* c = Corpo(this);
+  TPanel* c = Moldura(this, "Customização", 380, 250, PanelBlue, PanelClose);
   auto* l = new TLabel(this, "Label1", c);
   l->SetBounds(10, 8, 360, 16);
   l->SetCaption("Utilizar o Cód. Prod. Fornec p/ Imp. o Pedido");
@@ -692,9 +605,8 @@ TPedComprasCustomizacaoForm1::TPedComprasCustomizacaoForm1(TComponent* owner)
       if (k != L'\b' && (k < L'0' || k > L'9')) k = 0;
     };
   }
-  BitBtn1 = new TBitBtn(this, "BitBtn1", c);
-  BitBtn1->SetCaption("OK");
-  BitBtn1->SetBounds(250, 190, 120, 28);
+  // "OK" stores the settings before it closes.
+  BitBtn1 = BotaoOK(this, c, 250, 190);
   BitBtn1->OnClick = [this](TObject*) {
     const auto inteiro = [](TEdit* e) {
       const std::string t = text::Trim(e->Text());
@@ -707,7 +619,6 @@ TPedComprasCustomizacaoForm1::TPedComprasCustomizacaoForm1(TComponent* owner)
     core::TToastMsg::GravacaoSucesso();
     Close();
   };
-  OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
   OnShow = [this](TObject*) {
     auto r = sql::First(*MD->ZConnection1,
                         "SELECT UtilCodProdFornecImpPed, QtdeCasasDecQTDE_PDComp, QtdeCasasDecVLUNIT_PDComp, "

@@ -2,12 +2,11 @@
 
 #include "core/data/md.h"
 #include "core/forms/module_registry.h"
-#include "core/forms/theme.h"
-#include "core/forms/title_bar.h"
 #include <optional>
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/extctrls.h"
+#include "registries/common/import_form.h"
 #include "registries/clients/data/client_spreadsheets.h"
 
 namespace quinvo::registries {
@@ -25,37 +24,15 @@ TCadClientesImportarForm1::TCadClientesImportarForm1(TComponent* owner)
     : TForm(owner, "CadClientesImportarForm1", "Importar Clientes") {
   CadClientesImportarForm1 = this;
   SetGlobal(CadClientesImportarForm1);
-  SetBorderStyle(bsNone);
-  SetPosition(poScreenCenter);
-  SetClientSize(640, 360);
-  SetColor(clBlack);
-  SetPadding(1);
-  core::TitleBar bar = core::CriaBarraTitulo(this, this, "Importar Clientes", 25, RGB(52, 135, 255));
-  PanelBlue = bar.PanelBlue;
-  PanelClose = bar.PanelClose;
-  Panel1 = new TPanel(this, "Panel1");
-  Panel1->SetAlign(alClient);
-  Panel1->SetBevelOuter(bvNone);
-  Panel1->SetColor(RGB(249, 249, 249));
+  Panel1 = MolduraImportacao(this, "Importar Clientes", 640, 360, PanelBlue, PanelClose);
   Memo1 = new TMemo(this, "Memo1", Panel1);
   Memo1->SetBounds(8, 8, 622, 200);
   Memo1->SetReadOnly(true);
-  const std::string traco(118, '_');
-  Memo1->SetText("A importação de dados deverá seguir os seguintes passos:\n\n"
-                 "1° - O arquivo de origem (dados externos), deverá estar em formato XLS (Excel);\n\n"
-                 "2° - Manter apenas uma planilha ativa; e\n\n"
-                 "3° - Os campos do arquivo de origem deverão seguir na integra a seguinte ordem:\n" +
-                 traco +
-                 "\nCÉLULAS\n"
-                 "RazaoSocial     Fantasia     CNPJ/CPF     InscEstadual     CEP     Logradouro     Numero     "
-                 "Complemento     Bairro     Municipio     UF     DDD1     Telefone1\n"
-                 "DDD2     Telefone2     Data Cadastro\n" +
-                 traco +
-                 "\n\n4° - Faça o tratamento desses campos no programa Excel, salve em uma pasta qualquer e feche a "
-                 "planilha no Excel.\n\n"
-                 "5° - Após concluir esses passos, clique no botão IMPORTAR DADOS.\n\n"
-                 "ATENÇÃO!      Dependendo da quantidade de itens contido no seu banco de dados, o processo poderá "
-                 "ser demorado.");
+  Memo1->SetText(PassosImportacao(
+      "RazaoSocial     Fantasia     CNPJ/CPF     InscEstadual     CEP     Logradouro     Numero     "
+      "Complemento     Bairro     Municipio     UF     DDD1     Telefone1\n"
+      "DDD2     Telefone2     Data Cadastro\n",
+      118));
   RadioButton1 = new TRadioButton(this, "RadioButton1", Panel1);
   RadioButton1->SetBounds(8, 218, 240, 20);
   RadioButton1->SetCaption("Importar arquivo XLS");
@@ -75,7 +52,6 @@ TCadClientesImportarForm1::TCadClientesImportarForm1(TComponent* owner)
   SpeedButton1->OnClick = [this](TObject*) {
     if (OpenDialog1->Execute()) ImportaClientes();
   };
-  OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
   OnShow = [this](TObject*) { ProgressBar1->SetPosition(0); };
   Created();
 }
@@ -86,11 +62,7 @@ void TCadClientesImportarForm1::ImportaClientes() {
   else if (RadioButton2->Checked()) tipo = TipoImportacao::Texto;
   try {
     if (tipo) {
-      registries::ImportaClientes(*MD->ZConnection1, OpenDialog1->FileName, *tipo, [this](int posicao, int maximo) {
-        ProgressBar1->SetMax(maximo);
-        ProgressBar1->SetPosition(posicao);
-        Application->ProcessMessages();
-      });
+      registries::ImportaClientes(*MD->ZConnection1, OpenDialog1->FileName, *tipo, AvancoNaBarra(ProgressBar1));
     }
   } catch (const std::exception& e) {
     ProgressBar1->SetPosition(0);

@@ -1,30 +1,12 @@
 #include "sales/prints/data/status_data.h"
 
 #include "platform/base/text.h"
-#include "platform/db/field.h"
+#include "platform/db/field_reads.h"
 #include "sales/posting/data/sql_rows.h"
 
 namespace quinvo::sales::prints {
 
-namespace {
-
 namespace sql = vendas::sql;
-
-std::string Texto(const db::Dataset& q, std::string_view campo) {
-  const db::Field* f = q.FindField(campo);
-  return f && !f->IsNull() ? text::TrimRight(f->AsString()) : std::string();
-}
-int Inteiro(const db::Dataset& q, std::string_view campo) {
-  const db::Field* f = q.FindField(campo);
-  return f && !f->IsNull() ? static_cast<int>(f->AsInteger()) : 0;
-}
-double Real(const db::Dataset& q, std::string_view campo) {
-  const db::Field* f = q.FindField(campo);
-  return f && !f->IsNull() ? f->AsFloat() : 0.0;
-}
-std::string TextoValor(const db::Value& v) { return v.IsNull() ? std::string() : text::TrimRight(v.ToText()); }
-
-}  // namespace
 
 void ProgramaVendas(db::Query& q, TipoPosicao tipo, int cod_empresa, const Date& de, const Date& ate, int cliente,
                     const std::string& ordem) {
@@ -54,13 +36,13 @@ void ProgramaVendas(db::Query& q, TipoPosicao tipo, int cod_empresa, const Date&
 
 DocumentoPosicao LeDocumento(const db::Dataset& q) {
   DocumentoPosicao d;
-  d.NumeroVenda = Inteiro(q, "NumeroVenda");
-  d.NumeroPedOS = Inteiro(q, "NumeroPedOS");
-  d.NumeroCli = Inteiro(q, "NumeroCli");
-  d.Nome = Texto(q, "Nome");
-  d.Situacao = Texto(q, "Situacao");
-  d.TotalGeral = Real(q, "TotalGeral");
-  if (const db::Field* f = q.FindField("DataEmissao"); f && !f->IsNull()) d.DataEmissao = f->AsDate();
+  d.NumeroVenda = db::IntOf(q, "NumeroVenda");
+  d.NumeroPedOS = db::IntOf(q, "NumeroPedOS");
+  d.NumeroCli = db::IntOf(q, "NumeroCli");
+  d.Nome = db::TextOf(q, "Nome");
+  d.Situacao = db::TextOf(q, "Situacao");
+  d.TotalGeral = db::FloatOf(q, "TotalGeral");
+  if (const auto emissao = db::DateOf(q, "DataEmissao")) d.DataEmissao = *emissao;
   return d;
 }
 
@@ -71,12 +53,12 @@ std::vector<ItemPosicao> LeItens(db::Connection& c, int numero_venda) {
                                            "ValorTotalItem FROM VendasItens WHERE NumeroVenda = ? Order By Emissao",
                                            {numero_venda})) {
     ItemPosicao i;
-    i.CodGrupo = TextoValor(l[0]);
-    i.CodProduto = TextoValor(l[1]);
-    i.Descricao = TextoValor(l[2]);
+    i.CodGrupo = db::TextOf(l[0]);
+    i.CodProduto = db::TextOf(l[1]);
+    i.Descricao = db::TextOf(l[2]);
     if (!l[3].IsNull()) i.Emissao = l[3].ToDate();
     i.Quantidade = l[4].IsNull() ? 0 : l[4].ToDouble();
-    i.QuantidadeTexto = TextoValor(l[4]);
+    i.QuantidadeTexto = db::TextOf(l[4]);
     i.ValorTotalItem = l[5].IsNull() ? 0 : l[5].ToDouble();
     out.push_back(std::move(i));
   }
@@ -104,10 +86,10 @@ VisaoValores VisaoDoUsuario(db::Connection& c, const std::string& usuario) {
   std::string administrador;
   if (!usuario.empty())
     if (const auto l = sql::Primeira(c, "SELECT Administrador FROM Permissoes WHERE Usuario = ?", {usuario}))
-      administrador = text::Trim(TextoValor((*l)[0]));
+      administrador = text::Trim(db::TextOf((*l)[0]));
   std::string exibir;
   if (const auto l = sql::Primeira(c, "SELECT FIRST 1 ExibirTotReceitas FROM Customizacao"))
-    exibir = text::Trim(TextoValor((*l)[0]));
+    exibir = text::Trim(db::TextOf((*l)[0]));
   return RegraValores(!usuario.empty(), administrador, exibir);
 }
 
@@ -147,11 +129,11 @@ EstoqueItem EstoqueDoItem(db::Connection& c, const ItemPosicao& i) {
       sql::Primeira(c, "SELECT Baixar FROM CadProdutosComp WHERE CodGrupo = ? and CodProduto = ?", {i.CodGrupo, i.CodProduto});
   if (!comp) return e;
   e.composicao = true;
-  e.baixar = text::Trim(TextoValor((*comp)[0])) == "S";
+  e.baixar = text::Trim(db::TextOf((*comp)[0])) == "S";
   if (!e.baixar) return e;
   if (const auto p = sql::Primeira(c, "SELECT QtdeAtual FROM CadProdutos WHERE CodGrupo = ? and CodProduto = ?",
                                    {i.CodGrupo, i.CodProduto}))
-    e.qtde_atual = TextoValor((*p)[0]);
+    e.qtde_atual = db::TextOf((*p)[0]);
   return e;
 }
 
@@ -161,7 +143,7 @@ std::vector<LinhaOSJX> LinhasOSJX(db::Connection& c, int numero_venda) {
   for (const sql::Linha& l : sql::Consulta(
            c, "SELECT NumeroOS, Tratamento, Processo FROM VendasItensOSJX WHERE NumeroVenda = ? Order By NumeroLanc",
            {numero_venda}))
-    out.push_back({TextoValor(l[0]), TextoValor(l[1]), TextoValor(l[2])});
+    out.push_back({db::TextOf(l[0]), db::TextOf(l[1]), db::TextOf(l[2])});
   return out;
 }
 

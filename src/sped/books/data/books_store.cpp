@@ -1,6 +1,8 @@
 #include "sped/books/data/books_store.h"
 
+#include <map>
 #include <set>
+#include <tuple>
 
 #include "core/text/text_routines.h"
 #include "core/text/utf8.h"
@@ -31,6 +33,53 @@ std::string Codigo(const db::Value& v) {
   return t;
 }
 
+using Clientes = std::map<std::string, std::optional<ClienteSped>>;
+
+// The sale's client (`codigo` its NumeroCli), read once per client and kept in
+// `clientes`; none when it has no code or no registry row.
+const std::optional<ClienteSped>& ClienteDaVenda(db::Connection& c, Clientes& clientes, const db::Value& codigo) {
+  const std::string cli = Codigo(codigo);
+  auto [it, novo] = clientes.try_emplace(cli);
+  if (novo && !cli.empty())
+    if (auto k = sql::First(c,
+                            "SELECT Nome, Tipo, CPF_CNPJ, InscEstadual, CodMunicipio_NF, InscSuframa, Endereco_NF, "
+                            "Numero_NF, Complemento_NF, Bairro_NF FROM CadClientes WHERE CodCliente = ?",
+                            {codigo}))
+      it->second = ClienteSped{Text((*k)[0]), Text((*k)[1]), Text((*k)[2]), Text((*k)[3]), Text((*k)[4]),
+                               Text((*k)[5]), Text((*k)[6]), Text((*k)[7]), Text((*k)[8]), Text((*k)[9])};
+  return it->second;
+}
+
+using Importacoes = std::map<std::tuple<int, std::string, std::string>, std::string>;
+
+// The EXTIPI of the sale's imported items, by line, group and product.
+Importacoes ImportacoesDaVenda(db::Connection& c, int numero_venda) {
+  Importacoes importacao;
+  for (const auto& m : sql::All(c,
+                                "SELECT NumeroLanc, CodGrupo, CodProduto, EXTIPI FROM VendasItensImport WHERE "
+                                "NumeroVenda = ?",
+                                {numero_venda}))
+    importacao.try_emplace({sql::Int(m[0]), Text(m[1]), Text(m[2])}, Text(m[3]));
+  return importacao;
+}
+
+// The first eight columns every item query reads (NumeroLanc, CodGrupo,
+// CodProduto, Descricao, Unidade, ClasFiscal, CFOP, SitTributaria) and the
+// item's EXTIPI when it was imported.
+template <class Item>
+void LeItemVenda(Item& it, const sql::Row& i, const Importacoes& importacao) {
+  it.NumeroLanc = sql::Int(i[0]);
+  it.CodGrupo = Text(i[1]);
+  it.CodProduto = Text(i[2]);
+  it.Descricao = Text(i[3]);
+  it.Unidade = Text(i[4]);
+  it.ClasFiscal = Text(i[5]);
+  it.CFOP = Text(i[6]);
+  it.SitTributaria = Text(i[7]);
+  if (auto m = importacao.find({it.NumeroLanc, it.CodGrupo, it.CodProduto}); m != importacao.end())
+    it.EXTIPI = m->second;
+}
+
 constexpr const char* kFiltroVendas =
     " FROM Vendas WHERE CodEmpresa = ? AND DataEmissao BETWEEN ? AND ? AND Situacao = ? AND TipoNF = ?";
 
@@ -47,7 +96,7 @@ DadosSpedFiscal CarregaDadosSpedFiscal(db::Connection& c, const FiltroSpedFiscal
   d.TextoEmpresa = texto_empresa;
   d.Contador = ContadorDaEmpresa(c, f.Empresa);
   d.MarcadorOrdens = f.MarcadorOrdens;
-  std::map<std::string, std::optional<ClienteSped>> clientes;
+  Clientes clientes;
   std::set<ChaveProduto> produtos;
   for (const auto& r : sql::All(c, std::string("SELECT NumeroVenda, NumeroCli, NumeroNFe, Situacao, TotalICMS") +
                                        kFiltroVendas + " ORDER BY DataEmissao, NumeroVenda",
@@ -57,46 +106,21 @@ DadosSpedFiscal CarregaDadosSpedFiscal(db::Connection& c, const FiltroSpedFiscal
     v.NumeroNFe = Codigo(r[2]);
     v.Situacao = Text(r[3]);
     v.TotalICMS = Num(r[4]);
-    const std::string cli = Codigo(r[1]);
-    auto [it, novo] = clientes.try_emplace(cli);
-    if (novo && !cli.empty()) {
-      auto k = sql::First(c,
-                          "SELECT Nome, Tipo, CPF_CNPJ, InscEstadual, CodMunicipio_NF, InscSuframa, Endereco_NF, "
-                          "Numero_NF, Complemento_NF, Bairro_NF FROM CadClientes WHERE CodCliente = ?",
-                          {r[1]});
-      if (k)
-        it->second = ClienteSped{Text((*k)[0]), Text((*k)[1]), Text((*k)[2]), Text((*k)[3]), Text((*k)[4]),
-                                 Text((*k)[5]), Text((*k)[6]), Text((*k)[7]), Text((*k)[8]), Text((*k)[9])};
-    }
-    v.Cliente = it->second;
-    std::map<std::tuple<int, std::string, std::string>, std::string> importacao;
-    for (const auto& m : sql::All(c,
-                                  "SELECT NumeroLanc, CodGrupo, CodProduto, EXTIPI FROM VendasItensImport WHERE "
-                                  "NumeroVenda = ?",
-                                  {v.NumeroVenda}))
-      importacao.try_emplace({sql::Int(m[0]), Text(m[1]), Text(m[2])}, Text(m[3]));
+    v.Cliente = ClienteDaVenda(c, clientes, r[1]);
+    const Importacoes importacao = ImportacoesDaVenda(c, v.NumeroVenda);
     for (const auto& i : sql::All(c,
                                   "SELECT NumeroLanc, CodGrupo, CodProduto, Descricao, Unidade, ClasFiscal, CFOP, "
                                   "SitTributaria, AliquotaICMS, Quantidade, ValorUnitItem, ValorTotalItem, ValorICMS, "
                                   "Emissao FROM VendasItens WHERE NumeroVenda = ? ORDER BY NumeroLanc",
                                   {v.NumeroVenda})) {
       ItemSped it;
-      it.NumeroLanc = sql::Int(i[0]);
-      it.CodGrupo = Text(i[1]);
-      it.CodProduto = Text(i[2]);
-      it.Descricao = Text(i[3]);
-      it.Unidade = Text(i[4]);
-      it.ClasFiscal = Text(i[5]);
-      it.CFOP = Text(i[6]);
-      it.SitTributaria = Text(i[7]);
+      LeItemVenda(it, i, importacao);
       it.AliquotaICMS = Num(i[8]);
       it.Quantidade = Num(i[9]);
       it.ValorUnitItem = Num(i[10]);
       it.ValorTotalItem = Num(i[11]);
       it.ValorICMS = Num(i[12]);
       it.Emissao = Dt(i[13]);
-      if (auto m = importacao.find({it.NumeroLanc, it.CodGrupo, it.CodProduto}); m != importacao.end())
-        it.EXTIPI = m->second;
       if (SituacaoEscriturada(v.Situacao)) produtos.insert({it.CodGrupo, it.CodProduto});
       v.Itens.push_back(std::move(it));
     }
@@ -484,7 +508,7 @@ std::vector<VendaContrib> CarregaSelecaoContrib(db::Connection& c, const FiltroC
   std::vector<sql::Row> linhas;
   sql::Row r;
   while (st->Fetch(r)) linhas.push_back(r);
-  std::map<std::string, std::optional<ClienteSped>> clientes;
+  Clientes clientes;
   for (const auto& r : linhas) {
     VendaContrib v;
     v.NumeroVenda = sql::Int(r[0]);
@@ -498,26 +522,12 @@ std::vector<VendaContrib> CarregaSelecaoContrib(db::Connection& c, const FiltroC
                          &v.BaseCalcICMS, &v.TotalICMS, &v.BaseCalcICMSSB, &v.TotalICMSSB, &v.TotalIPI, &v.TotalPIS,
                          &v.TotalCofins, &v.TotalPISST, &v.TotalCofinsST, &v.TotalISS};
     for (size_t i = 0; i < std::size(valores); ++i) *valores[i] = Num(r[8 + i]);
-    const std::string cli = Codigo(r[1]);
-    auto [it, novo] = clientes.try_emplace(cli);
-    if (novo && !cli.empty())
-      if (auto k = sql::First(c,
-                              "SELECT Nome, Tipo, CPF_CNPJ, InscEstadual, CodMunicipio_NF, InscSuframa, Endereco_NF, "
-                              "Numero_NF, Complemento_NF, Bairro_NF FROM CadClientes WHERE CodCliente = ?",
-                              {r[1]}))
-        it->second = ClienteSped{Text((*k)[0]), Text((*k)[1]), Text((*k)[2]), Text((*k)[3]), Text((*k)[4]),
-                                 Text((*k)[5]), Text((*k)[6]), Text((*k)[7]), Text((*k)[8]), Text((*k)[9])};
-    v.Cliente = it->second;
+    v.Cliente = ClienteDaVenda(c, clientes, r[1]);
     if (auto n = sql::First(c, "SELECT COUNT(*) FROM VendasFatura WHERE NumeroVenda = ?", {v.NumeroVenda}))
       v.Faturas = sql::Int((*n)[0]);
     if (auto t = sql::First(c, "SELECT FIRST 1 FreteConta FROM VendasTransp WHERE NumeroVenda = ?", {v.NumeroVenda}))
       v.FreteConta = Text((*t)[0]);
-    std::map<std::tuple<int, std::string, std::string>, std::string> importacao;
-    for (const auto& m : sql::All(c,
-                                  "SELECT NumeroLanc, CodGrupo, CodProduto, EXTIPI FROM VendasItensImport WHERE "
-                                  "NumeroVenda = ?",
-                                  {v.NumeroVenda}))
-      importacao.try_emplace({sql::Int(m[0]), Text(m[1]), Text(m[2])}, Text(m[3]));
+    const Importacoes importacao = ImportacoesDaVenda(c, v.NumeroVenda);
     for (const auto& i : sql::All(c,
                                   "SELECT NumeroLanc, CodGrupo, CodProduto, Descricao, Unidade, ClasFiscal, CFOP, "
                                   "SitTributaria, Quantidade, ValorUnitItem, ValorTotalItem, Desconto, AliquotaICMS, "
@@ -526,22 +536,13 @@ std::vector<VendaContrib> CarregaSelecaoContrib(db::Connection& c, const FiltroC
                                       std::string(kCfopsFora) + ") ORDER BY NumeroLanc",
                                   {v.NumeroVenda})) {
       ItemContrib it;
-      it.NumeroLanc = sql::Int(i[0]);
-      it.CodGrupo = Text(i[1]);
-      it.CodProduto = Text(i[2]);
-      it.Descricao = Text(i[3]);
-      it.Unidade = Text(i[4]);
-      it.ClasFiscal = Text(i[5]);
-      it.CFOP = Text(i[6]);
-      it.SitTributaria = Text(i[7]);
+      LeItemVenda(it, i, importacao);
       double* nums[] = {&it.Quantidade, &it.ValorUnitItem, &it.ValorTotalItem, &it.Desconto, &it.AliquotaICMS,
                         &it.ValorICMS, &it.AliquotaIPI, &it.ValorIPI, &it.AliquotaPIS};
       for (size_t k = 0; k < std::size(nums); ++k) *nums[k] = Num(i[8 + k]);
       it.Emissao = Dt(i[17]);
       // The items keep the PIS amount, not its rate: the rate it stands for.
       it.AliquotaPIS = it.AliquotaPIS > 0 && it.ValorTotalItem > 0 ? it.AliquotaPIS / it.ValorTotalItem * 100 : 0;
-      if (auto m = importacao.find({it.NumeroLanc, it.CodGrupo, it.CodProduto}); m != importacao.end())
-        it.EXTIPI = m->second;
       v.Itens.push_back(std::move(it));
     }
     out.push_back(std::move(v));

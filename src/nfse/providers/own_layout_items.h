@@ -1,0 +1,25 @@
+#pragma once
+// The service items of an own layout's document: a group holding an element
+// per item, its rows read from the item.
+#include <span>
+
+#include "dfe/xml/fisc_group_table.h"
+#include "nfse/provider/writer_base.h"
+
+namespace quinvo::nfse {
+
+// What an item row reads its value from.
+struct TItemLinhaCtx {
+  const TItemServicoCollectionItem& i;
+};
+#define QUINVO_ITEM_LINHA(campo)                                                                     \
+  [](const void* g) -> ::quinvo::dfe::TFiscVariant {                                                 \
+    return ::quinvo::dfe::TFiscVariant(static_cast<const ::quinvo::nfse::TItemLinhaCtx*>(g)->i.campo); \
+  }
+
+// `grupo` with an element `item` per service item of the note, each holding
+// `linhas` through the writer's field operation.
+dfe::TFiscXmlNodePtr GrupoDeItens(TNFSeWClass& w, const char* grupo, const char* item,
+                                  std::span<const dfe::grupo::TCampo> linhas);
+
+}  // namespace quinvo::nfse
