@@ -1,5 +1,7 @@
 #include "core/text/utf8.h"
 
+#include "platform/base/text.h"
+
 namespace quinvo::utf8 {
 
 std::u32string Decode(std::string_view s) {
@@ -56,12 +58,7 @@ std::string Encode(std::u32string_view text) {
   return out;
 }
 
-size_t Length(std::string_view s) {
-  size_t n = 0;
-  for (char c : s)
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
-  return n;
-}
+size_t Length(std::string_view s) { return text::Utf8Length(s); }
 
 std::string Left(std::string_view s, size_t count) {
   size_t n = 0;

@@ -22,11 +22,6 @@ using namespace dfe;
 
 namespace {
 
-// Characters of a UTF-8 text (a justification is counted in characters).
-size_t Caracteres(const std::string& s) {
-  return static_cast<size_t>(std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
-}
-
 std::string Linha(const std::string& rotulo, const std::string& valor) { return rotulo + ": " + valor + " \r\n"; }
 
 // The state part of an endpoint section for the emission form in use.
@@ -388,7 +383,7 @@ void TCTeInutilizacao::SetJustificativa(const std::string& v) {
   std::string erro;
   if (j.empty())
     erro = "Informar uma Justificativa para Inutilização de numeração do Conhecimento Eletronico";
-  else if (Caracteres(j) < 15)
+  else if (text::Utf8Length(j) < 15)
     erro = "A Justificativa para Inutilização de numeração do Conhecimento Eletronico deve ter no minimo 15 caracteres";
   if (erro.empty()) {
     FJustificativa = j;

@@ -2,7 +2,6 @@
 // What the CT-e services share inside the component: the names of each
 // model's document and processed wrapper, and the attaching of an
 // authorisation protocol to a listed CT-e.
-#include <cstdio>
 #include <string>
 
 #include "cte/component/fisc_cte.h"
@@ -19,11 +18,8 @@ inline std::string SemDeclaracao(std::string xml) {
   return xml;
 }
 
-inline std::string Versao2(double v) {
-  char b[16];
-  std::snprintf(b, sizeof b, "%.2f", v);
-  return b;
-}
+// A layout version as the documents write it ("4.00"), whatever the locale.
+inline std::string Versao2(double v) { return dfe::TwoDecimalVersion(v); }
 
 inline std::string DataHoraTexto(TDateTime d) {
   return dfe::texto::FormatarDataHoraOuVazio(d, "dd/mm/yyyy hh:nn:ss");

@@ -11,12 +11,6 @@ namespace {
 
 // Records are written in WIN1252, one byte a character: widths count the
 // characters of the UTF-8 text, not its bytes.
-size_t Caracteres(std::string_view s) {
-  size_t n = 0;
-  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
-  return n;
-}
-
 std::string_view PrimeirosCaracteres(std::string_view s, size_t n) {
   size_t i = 0;
   for (size_t vistos = 0; i < s.size(); ++i) {
@@ -40,7 +34,7 @@ std::string Ajustar(std::string_view valor, const TFiscCampoCNAB& campo) {
     case TFiscPictureCNAB::BrancosEsquerda:
     case TFiscPictureCNAB::ZerosEsquerda:
     case TFiscPictureCNAB::ZerosDireita: {
-      const size_t c = Caracteres(valor);
+      const size_t c = text::Utf8Length(valor);
       if (c >= n) return std::string(PrimeirosCaracteres(valor, n));
       const bool zeros = campo.Picture == TFiscPictureCNAB::ZerosEsquerda || campo.Picture == TFiscPictureCNAB::ZerosDireita;
       const std::string fill(n - c, zeros ? '0' : ' ');
@@ -100,7 +94,7 @@ std::string MontarRegistroFixo(int tamanho, std::span<const TFiscCampoCNAB> camp
     }
     const std::string v = Ajustar(valor, campo);
     linha += v;
-    const auto c = static_cast<long>(Caracteres(v));
+    const auto c = static_cast<long>(text::Utf8Length(v));
     caracteres += c;
     if (campo.Picture == TFiscPictureCNAB::SemAjuste) deriva += c - campo.Tamanho;
   }

@@ -29,10 +29,19 @@ std::string Pad(const std::string& s, size_t n) { return text::PadLeft(s, n); }
 
 void TNFeInutilizacao::SetJustificativa(const std::string& v) {
   const std::string t = text::Trim(v, " \t\r\n");
-  if (t.empty()) FOwner.DFe().GerarException("Informar uma Justificativa para Inutilização de numeração da Nota Fiscal Eletronica");
-  else if (t.size() < 15)
-    FOwner.DFe().GerarException("A Justificativa para Inutilização de numeração da Nota Fiscal Eletronica deve ter no minimo 15 caracteres");
-  FJustificativa = t;
+  std::string erro;
+  if (t.empty())
+    erro = "Informar uma Justificativa para Inutilização de numeração da Nota Fiscal Eletronica";
+  else if (text::Utf8Length(t) < 15)  // characters, as the authority counts them
+    erro = "A Justificativa para Inutilização de numeração da Nota Fiscal Eletronica deve ter no minimo 15 caracteres";
+  if (erro.empty()) {
+    FJustificativa = t;
+    return;
+  }
+  // Reported, and refused even when the log handler marks it handled: the
+  // justification kept would only be the authority's rejection later.
+  FOwner.DFe().GerarException(erro);
+  throw EFiscNFeException(erro);
 }
 
 void TNFeInutilizacao::Clear() {

@@ -83,6 +83,12 @@ std::string FitLeft(std::string_view s, std::size_t size, char fill) {
   return PadLeft(s, size, fill);
 }
 
+std::size_t Utf8Length(std::string_view s) {
+  std::size_t n = 0;
+  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
 std::size_t CountOf(std::string_view s, std::string_view part) {
   std::size_t n = 0;
   if (part.empty()) return n;

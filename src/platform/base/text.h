@@ -81,6 +81,8 @@ std::string ReplaceAll(std::string_view s, std::string_view from, std::string_vi
 // How many times `part` starts in s (case-sensitive, overlapping ones
 // counted); none for an empty `part`.
 std::size_t CountOf(std::string_view s, std::string_view part);
+// The characters of a UTF-8 text: its bytes that do not continue a character.
+std::size_t Utf8Length(std::string_view s);
 // Pieces between the delimiters; an empty text gives no piece, "a;" gives
 // "a" and "".
 std::vector<std::string> Split(std::string_view s, char delimiter);

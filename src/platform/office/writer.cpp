@@ -5,6 +5,7 @@
 #include <system_error>
 #include <unordered_map>
 
+#include "platform/base/text.h"
 #include "platform/base/convert.h"
 #include "platform/codec/codec.h"
 #include "platform/office/spreadsheet.h"
@@ -20,13 +21,6 @@ constexpr std::size_t kMaxRows = 1048576;
 constexpr std::size_t kMaxColumns = 16384;
 constexpr std::size_t kMaxCellChars = 32767;
 
-// Characters of a UTF-8 text, as a column width counts them.
-std::size_t CharCount(std::string_view s) {
-  std::size_t n = 0;
-  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
-  return n;
-}
-
 std::string LibraryError(lxw_error error) { return lxw_strerror(error); }
 
 }  // namespace
@@ -40,7 +34,7 @@ void SpreadsheetWriter::Text(std::size_t row, std::size_t column, std::string_vi
   CheckPosition(row, column);
   if (text.find('\0') != std::string_view::npos) throw SpreadsheetError("Texto com caractere nulo.");
   if (!codec::IsValidUtf8(text)) throw SpreadsheetError("Texto que não é UTF-8 válido.");
-  if (CharCount(text) > kMaxCellChars) throw SpreadsheetError("Texto longo demais para uma célula.");
+  if (text::Utf8Length(text) > kMaxCellChars) throw SpreadsheetError("Texto longo demais para uma célula.");
   cells_[{row, column}] = std::string(text);
 }
 
@@ -82,11 +76,11 @@ void SpreadsheetWriter::Save(const std::filesystem::path& target) const {
     if (const auto* text = std::get_if<std::string>(&value)) {
       // Always a text cell: nothing the text holds is taken as a formula.
       error = worksheet_write_string(sheet, row, col, text->c_str(), nullptr);
-      chars = CharCount(*text);
+      chars = text::Utf8Length(*text);
     } else {
       double number = std::get<double>(value);
       error = worksheet_write_number(sheet, row, col, number, nullptr);
-      chars = CharCount(FormatFloat(number));
+      chars = text::Utf8Length(FormatFloat(number));
     }
     if (error != LXW_NO_ERROR) break;
     std::size_t& width = widths[position.second];

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/text.h"
+
 namespace quinvo::report {
 
 namespace detail {
@@ -29,11 +31,6 @@ inline std::string FirstChars(const std::string& s, size_t n) {
     ++chars;
   }
   return s;
-}
-inline size_t CharCount(const std::string& s) {
-  size_t n = 0;
-  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
-  return n;
 }
 }  // namespace detail
 
@@ -64,7 +61,7 @@ class NamedTable {
     if (rows_.empty()) throw std::logic_error("Tabela " + name_ + " sem registro");
     const size_t i = Index(field);
     const size_t n = fields_[i].size;
-    rows_.back()[i] = n && detail::CharCount(value) > n ? detail::FirstChars(value, n) : value;
+    rows_.back()[i] = n && text::Utf8Length(value) > n ? detail::FirstChars(value, n) : value;
   }
   void SetNumber(const std::string& field, double value) {
     char buf[40];

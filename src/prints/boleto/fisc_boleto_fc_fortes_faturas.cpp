@@ -63,12 +63,6 @@ void CabecalhoBanco(BandPainter& p, TFiscBoleto& b, const TFiscCamposBoleto& f, 
   if (linha) p.Text({62, y + 1.5, p.Width() - 62, 6}, kLinha, f.linhaDigitavel, Align::Right);
 }
 
-size_t Caracteres(const std::string& s) {
-  size_t n = 0;
-  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
-  return n;
-}
-
 // The acknowledgement row of the delivery receipts.
 void RecebemosOTitulo(BandPainter& p, double y, double esq, double h) {
   p.Box({0, y, esq * 0.4, h}, 0.15);
@@ -323,7 +317,7 @@ void FaturaRecibo(BandPainter& p, TFiscBoleto& b, TFiscTitulo& t, const TFiscCam
   p.Box({0, y, esq, 8}, 0.15);
   p.Text({0.8, y + 0.3, esq - 1.6, 2.6}, kRotulo, "Beneficiário");
   p.Text({0.8, y + 2.7, esq - 1.6, 3}, kCampo, f.cedente);
-  p.Text({0.8, y + 5.2, esq - 1.6, 2.8}, Font{"Arial", Caracteres(endereco) < 74 ? 9.0 : 8.0}, endereco);
+  p.Text({0.8, y + 5.2, esq - 1.6, 2.8}, Font{"Arial", text::Utf8Length(endereco) < 74 ? 9.0 : 8.0}, endereco);
   Linha(p, esq, y, 8, {{dir, "Agencia / Codigo Beneficiário", f.codigoCedente, Align::Right}});
   y += 8;
   const double c5 = esq / 5;

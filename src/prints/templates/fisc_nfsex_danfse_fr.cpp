@@ -183,11 +183,11 @@ const TModeloDANFSe& TFiscNFSeXDANFSeFR::CarregarModelo() {
 
 std::string TFiscNFSeXDANFSeFR::FormataCPFouCNPJ(const std::string& s) const {
   if (s.empty()) return s;
-  return report::detail::CharCount(s) < 12 ? fv::FormatarCPF(s) : fv::FormatarCNPJ(s);
+  return text::Utf8Length(s) < 12 ? fv::FormatarCPF(s) : fv::FormatarCNPJ(s);
 }
 
 std::string TFiscNFSeXDANFSeFR::AbreviaTexto(const std::string& s, size_t tamanho) const {
-  if (Provedor != proPadraoNacional || tamanho < 3 || report::detail::CharCount(s) <= tamanho) return s;
+  if (Provedor != proPadraoNacional || tamanho < 3 || text::Utf8Length(s) <= tamanho) return s;
   return report::detail::FirstChars(s, tamanho - 3) + "...";
 }
 

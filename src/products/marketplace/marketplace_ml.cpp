@@ -28,13 +28,6 @@ std::string Corta(const std::string& s, std::size_t n) {
   return s;
 }
 
-std::size_t Caracteres(const std::string& s) {
-  std::size_t n = 0;
-  for (unsigned char c : s)
-    if ((c & 0xC0) != 0x80) ++n;
-  return n;
-}
-
 std::string Texto(const nlohmann::json& item, const char* chave, std::size_t posicao) {
   const std::string onde = "Anúncio " + std::to_string(posicao + 1) + " do retorno da API: ";
   auto it = item.find(chave);
@@ -57,7 +50,7 @@ std::vector<AnuncioML> LeAnunciosML(std::string_view corpo) {
     if (!item.is_object())
       throw RetornoMarketPlaceInvalido("Anúncio " + std::to_string(i + 1) + " do retorno da API não é um objeto.");
     AnuncioML a{text::Trim(Texto(item, "item_id", i)), Texto(item, "descricao", i)};
-    if (a.SKU.empty() || Caracteres(a.SKU) > 60)
+    if (a.SKU.empty() || text::Utf8Length(a.SKU) > 60)
       throw RetornoMarketPlaceInvalido("Anúncio " + std::to_string(i + 1) +
                                        " do retorno da API: \"item_id\" vazio ou com mais de 60 caracteres.");
     a.Descricao = Corta(a.Descricao, 120);

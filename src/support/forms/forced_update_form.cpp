@@ -16,6 +16,7 @@
 #include "core/text/utf8.h"
 #include "invoicing/comum/forms/md_comum.h"
 #include "platform/base/exception.h"
+#include "platform/base/text.h"
 #include "platform/net/http_client.h"
 #include "platform/os/atomic_file.h"
 #include "platform/os/paths.h"
@@ -33,12 +34,6 @@ namespace {
 
 const core::ModuleRegistration kRegistro{"TForcarAtualizacaoForm1",
                                          [](TComponent* o) { return new TForcarAtualizacaoForm1(o); }};
-
-size_t Caracteres(const std::string& s) {
-  size_t n = 0;
-  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
-  return n;
-}
 
 // The default company's CNPJ without punctuation.
 std::string CnpjPadrao() {
@@ -176,7 +171,7 @@ TForcarAtualizacaoForm1::TForcarAtualizacaoForm1(TComponent* owner)
 }
 
 void TForcarAtualizacaoForm1::SpeedButton1Click() {
-  if (Caracteres(Edit1->Text()) < 15) {
+  if (text::Utf8Length(Edit1->Text()) < 15) {
     ShowMessage("É necessário digitar no mínimo 15 caracteres na justificativa!");
     Edit1->SetFocus();
     return;

@@ -35,12 +35,6 @@ std::string Texto(const dfe::TFiscXmlNode* n, std::string_view nome) {
 
 }  // namespace
 
-std::size_t Caracteres(std::string_view s) {
-  std::size_t n = 0;
-  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
-  return n;
-}
-
 std::string RecusaCancelamento(std::string_view situacao, std::string_view numero) {
   const std::string s = text::TrimSpace(situacao);
   for (const Recusa& r : kRecusas)
@@ -54,7 +48,7 @@ std::string ConfereCamposCancelamento(std::string_view numero, std::string_view 
           {{numero, "N° da Nota Fiscal"}, {motivo, "Motivo do Cancelamento"}, {chave, "Chave de Acesso"}});
       !faltam.empty())
     return faltam;
-  if (Caracteres(motivo) < 15) return kMotivoCurto;
+  if (text::Utf8Length(motivo) < 15) return kMotivoCurto;
   // The key names the files of the cancellation: digits only.
   for (char c : chave)
     if (c < '0' || c > '9') return "A chave de acesso deve conter apenas números!";

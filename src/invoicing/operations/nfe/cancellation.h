@@ -65,8 +65,6 @@ std::vector<std::string> LinhasAnexosAusentes(const std::vector<std::string>& au
 }  // namespace quinvo::invoicing::operations
 
 namespace quinvo::invoicing::operations {
-// The characters of a UTF-8 text (the typed boxes count characters).
-std::size_t Caracteres(std::string_view s);
 }  // namespace quinvo::invoicing::operations
 
 namespace quinvo::invoicing::operations {

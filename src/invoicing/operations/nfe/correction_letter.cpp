@@ -5,6 +5,7 @@
 #include "core/text/text_routines.h"
 #include "invoicing/operations/nfe/cancellation.h"
 #include "platform/base/convert.h"
+#include "platform/base/text.h"
 
 namespace quinvo::invoicing::operations {
 
@@ -20,7 +21,7 @@ std::string ConfereCCe(std::string_view numero, std::string_view correcao) {
                                           {{numero, "N° da Nota Fiscal"}, {correcao, "Correção a ser considerada"}});
       !faltam.empty())
     return faltam;
-  if (Caracteres(correcao) < 15)
+  if (text::Utf8Length(correcao) < 15)
     return "É necessário digitar no mínimo 15 caracteres na correção à ser considerada!";
   return {};
 }

@@ -148,6 +148,14 @@ TEST_F(Servicos, VoidingChecksBeforeSendingAndFilesARangeAlreadyVoided) {
   auto& i = nfe_->WebServices().Inutilizacao;
   i.SetJustificativa("  QUINZE CARACTER  ");  // 15 after trimming
   EXPECT_EQ(i.Justificativa(), "QUINZE CARACTER");
+  // Characters count, not bytes: 14 letters in 16 bytes are too few. A
+  // refusal stands even when the log handler marks it handled, and the
+  // justification before it stays.
+  nfe_->OnGerarLog = [](const std::string&, bool& tratado) { tratado = true; };
+  for (const char* curta : {"NUMERAÇÃO PULA", "   "})
+    EXPECT_THROW(i.SetJustificativa(curta), EFiscNFeException) << curta;
+  EXPECT_EQ(i.Justificativa(), "QUINZE CARACTER");
+  nfe_->OnGerarLog = nullptr;
 
   // A range voided before (563): the processed voiding is filed all the same and the call fails.
   Cenario(R"({"inutilizacao": "563"})");

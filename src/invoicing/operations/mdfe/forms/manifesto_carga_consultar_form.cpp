@@ -222,10 +222,10 @@ void TManifestoCargaConsultarForm1::RadioButton2Click() {
   SpeedButton3->SetEnabled(false);
 }
 
-void TManifestoCargaConsultarForm1::Edit1Change() { SpeedButton1->SetEnabled(Caracteres(Edit1->Text()) >= 15); }
+void TManifestoCargaConsultarForm1::Edit1Change() { SpeedButton1->SetEnabled(text::Utf8Length(Edit1->Text()) >= 15); }
 
 void TManifestoCargaConsultarForm1::Edit2Change() {
-  if (Caracteres(Edit2->Text()) < 15) {
+  if (text::Utf8Length(Edit2->Text()) < 15) {
     SpeedButton3->SetEnabled(false);
     return;
   }

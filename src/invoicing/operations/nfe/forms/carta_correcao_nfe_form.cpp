@@ -20,6 +20,7 @@
 #include "invoicing/operations/nfe/forms/operation_form_parts.h"
 #include "platform/base/clock.h"
 #include "platform/base/convert.h"
+#include "platform/base/text.h"
 #include "platform/os/paths.h"
 #include "platform/ui/dialogs.h"
 
@@ -74,7 +75,7 @@ TCartaCorrecaoNFeForm1::TCartaCorrecaoNFeForm1(TComponent* owner, db::Connection
   Edit1->OnExit = [this](TObject*) { Edit1Exit(); };
   Edit1->OnChange = [this](TObject*) { SpeedButton3->SetEnabled(false); };
   Memo1->OnChange = [this](TObject*) {
-    Label2->SetCaption("Total de caracteres: " + std::to_string(Caracteres(Memo1->Text())));
+    Label2->SetCaption("Total de caracteres: " + std::to_string(text::Utf8Length(Memo1->Text())));
   };
   SpeedButton1->OnClick = [this](TObject*) { SpeedButton1Click(); };
   SpeedButton2->OnClick = [this](TObject*) { SpeedButton2Click(); };
