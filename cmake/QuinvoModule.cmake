@@ -81,6 +81,11 @@ function(quinvo_module name)
     endif()
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS})
+    if(name MATCHES "_testing$")
+      # The test-support libraries find the tests' output folder as the
+      # tests do (platform/base/testing/test_output.h).
+      target_compile_definitions(${name} PRIVATE QUINVO_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    endif()
     if(QUINVO_SHARED_MODULES)
       # Whoever links a shared library also links its private dependencies
       # (as a static one's do): its tests and programs may call them too.

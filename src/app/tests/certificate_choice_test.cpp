@@ -21,6 +21,7 @@
 #include "platform/os/paths.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
+#include "platform/base/testing/test_output.h"
 
 namespace quinvo {
 namespace {
@@ -71,9 +72,7 @@ TEST_F(CertificateChoice, TheUserPicksACertificateThatCanSign) {
     for (int r = 1; r <= 2; ++r) (f.StringGrid1->Cells(0, r).find("VENCIDA") != std::string::npos ? velho : valido) = r;
     ASSERT_TRUE(valido && velho);
     EXPECT_EQ(f.StringGrid1->Cells(1, valido), "11222333000181");
-    const char* saida = std::getenv("QUINVO_TEST_OUTPUT");
-    const std::filesystem::path telas = std::filesystem::path(saida ? saida : "/tmp/quinvo-test-output") / "screens";
-    std::filesystem::create_directories(telas);
+    const std::filesystem::path telas = quinvo::testing::TestOutput("screens");
     EXPECT_TRUE(ui::testing::Grab(&f, (telas / "CertificatePickerForm.png").string()));
     // An expired certificate is refused.
     f.StringGrid1->SetRow(velho);

@@ -31,16 +31,14 @@
 #include "platform/crypto/testing/test_pki.h"
 #include "platform/db/fb_connection.h"
 #include "platform/db/query.h"
+#include "platform/base/testing/test_output.h"
 
 namespace quinvo::app::testing {
 namespace {
 
 constexpr const char* kSenhaCertificado = "s3nh@Cert";
 
-fs::path Saida() {
-  const char* o = std::getenv("QUINVO_TEST_OUTPUT");
-  return fs::path(o && *o ? o : "test-output") / "main-road";
-}
+fs::path Saida() { return quinvo::testing::TestOutput("main-road"); }
 
 void Grava(const fs::path& p, const std::string& texto) {
   fs::create_directories(p.parent_path());

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/base/exception.h"
+#include "platform/base/testing/test_output.h"
 
 namespace quinvo {
 namespace {
@@ -104,9 +105,8 @@ TEST_F(IniFileTest, AFileAboveTheCapIsRefusedAndKept) {
   EXPECT_EQ(fs::file_size(f), kMaxIniBytes + 2);
 
   // A settings file of the usual size, left for the reader's fuzz harness.
-  if (const char* out = std::getenv("QUINVO_TEST_OUTPUT")) {
-    const fs::path seed = fs::path(out) / "settings" / "ConfiguracoesQuinvo.ini";
-    fs::create_directories(seed.parent_path());
+  {
+    const fs::path seed = quinvo::testing::TestOutput("settings") / "ConfiguracoesQuinvo.ini";
     fs::remove(seed);
     TIniFile cfg(seed);
     cfg.WriteString("Zeos", "HostName", "localhost");

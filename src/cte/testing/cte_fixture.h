@@ -19,6 +19,7 @@
 #include "dfe/states/time_zone.h"
 #include "platform/base/testing/schema_sets.h"
 #include "platform/crypto/testing/test_pki.h"
+#include "platform/base/testing/test_output.h"
 
 namespace quinvo::cte::test {
 
@@ -237,12 +238,7 @@ inline void FillCTeSimp(TCTe& c) {
 }
 
 // <QUINVO_TEST_OUTPUT>/cte, with the test CA as ca.pem.
-inline fs::path PastaSaida() {
-  const char* out = std::getenv("QUINVO_TEST_OUTPUT");
-  fs::path dir = fs::path(out ? out : "/tmp") / "cte";
-  fs::create_directories(dir);
-  return dir;
-}
+inline fs::path PastaSaida() { return quinvo::testing::TestOutput("cte"); }
 
 // Written through a temporary file and a rename (other tools may read the
 // folder at any time).

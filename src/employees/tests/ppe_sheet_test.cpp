@@ -1,4 +1,5 @@
 #include "employees/ppe_sheet.h"
+#include "platform/base/testing/test_output.h"
 
 #include <gtest/gtest.h>
 
@@ -87,9 +88,7 @@ TEST(PpeSheetTest, TwentyDeliveriesFillThePageAndTheNextStartsOnLine31OfPageTwo)
   EXPECT_FALSE(Contem(Linha(f.rd, 1, 2), "FICHA"));
   EXPECT_EQ(Linha(f.rd, 1, 1).substr(0, 3), "---");
 
-  const char* base = std::getenv("QUINVO_TEST_OUTPUT");
-  auto dir = std::filesystem::path(base ? base : "test-output") / "employees" / "grids";
-  std::filesystem::create_directories(dir);
+  const auto dir = quinvo::testing::TestOutput("employees/grids");
   f.rd.gerarTXT((dir / "ficha-epi.txt").string());
   EXPECT_TRUE(std::filesystem::exists(dir / "ficha-epi.txt"));
 }

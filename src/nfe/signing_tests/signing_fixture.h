@@ -16,6 +16,7 @@
 #include "nfe/testing/nfe_fixture.h"
 #include "platform/base/testing/schema_sets.h"
 #include "platform/crypto/testing/test_pki.h"
+#include "platform/base/testing/test_output.h"
 
 namespace quinvo::signing_test {
 
@@ -74,12 +75,7 @@ inline WrittenNFe WriteNFe(nfe::TNFe& doc, const std::string& csrt = {}, int id_
 }
 
 // <QUINVO_TEST_OUTPUT>/signed, with the test CA beside the documents.
-inline fs::path SignedDir() {
-  const char* out = std::getenv("QUINVO_TEST_OUTPUT");
-  fs::path dir = fs::path(out ? out : "/tmp") / "signed";
-  fs::create_directories(dir);
-  return dir;
-}
+inline fs::path SignedDir() { return quinvo::testing::TestOutput("signed"); }
 
 // Written through a temporary file and a rename: test processes run side
 // by side and another tool may read the folder at any time.

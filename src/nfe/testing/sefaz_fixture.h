@@ -21,6 +21,7 @@
 #include "platform/crypto/encoding.h"
 #include "platform/base/testing/schema_sets.h"
 #include "platform/crypto/testing/test_pki.h"
+#include "platform/base/testing/test_output.h"
 
 namespace quinvo::nfe::test {
 
@@ -36,10 +37,7 @@ inline std::string Ler(const fs::path& p) {
   return ss.str();
 }
 
-inline fs::path SaidaTestes() {
-  const char* out = std::getenv("QUINVO_TEST_OUTPUT");
-  return fs::path(out ? out : "/tmp/quinvo-test-output");
-}
+inline fs::path SaidaTestes() { return quinvo::testing::TestOutput(); }
 
 // One folder of schema files from several published sets (later sets win).
 inline fs::path PastaSchemas(const std::string& nome, const std::vector<std::string>& conjuntos) {

@@ -22,6 +22,7 @@
 #include "platform/base/testing/schema_sets.h"
 #include "platform/crypto/testing/test_pki.h"
 #include "platform/net/testing/script_server.h"
+#include "platform/base/testing/test_output.h"
 
 namespace quinvo::nfse::testing {
 
@@ -30,10 +31,7 @@ namespace pki_t = quinvo::crypto::testing;
 
 inline const pki_t::TestPki& Pki() { return pki_t::TestPki::Shared(); }
 
-inline fs::path Saida() {
-  const char* out = std::getenv("QUINVO_TEST_OUTPUT");
-  return fs::path(out ? out : "/tmp/quinvo-test-output") / "nfse";
-}
+inline fs::path Saida() { return quinvo::testing::TestOutput("nfse"); }
 
 // The files of a folder copied into another (made when missing), replacing
 // those of the same names; nothing when the first folder is missing.

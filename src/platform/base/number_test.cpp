@@ -1,4 +1,5 @@
 #include "platform/base/number.h"
+#include "platform/base/testing/test_output.h"
 
 #include <gtest/gtest.h>
 
@@ -172,9 +173,7 @@ TEST(Number, RoundAbntKeepsTheEvenNeighbourOnlyForAnExactHalf) {
       {99.995, 2, 100.0},   {5.25, -1, 5},  // a negative count is 0
       {1234567.125, 2, 1234567.12},
   };
-  const char* env = std::getenv("QUINVO_TEST_OUTPUT");
-  std::filesystem::path dir = std::filesystem::path(env ? env : QUINVO_BINARY_DIR "/test-output") / "products";
-  std::filesystem::create_directories(dir);
+  const std::filesystem::path dir = quinvo::testing::TestOutput("products");
   std::ofstream csv(dir / "arredondamento.csv");
   csv << "value;decimals;result\n";
   for (const Case& c : cases) {

@@ -12,6 +12,7 @@
 #include "platform/crypto/cert_store.h"
 #include "platform/crypto/encoding.h"
 #include "platform/crypto/testing/test_pki.h"
+#include "platform/base/testing/test_output.h"
 
 namespace fs = std::filesystem;
 using namespace quinvo::crypto;
@@ -21,8 +22,7 @@ using pki_t::TestPki;
 namespace {
 
 fs::path TestDir(const std::string& name) {
-  const char* out = std::getenv("QUINVO_TEST_OUTPUT");
-  fs::path d = fs::path(out ? out : "/tmp") / ("crypto-" + std::to_string(getpid())) / name;
+  fs::path d = quinvo::testing::TestOutput() / ("crypto-" + std::to_string(getpid())) / name;
   fs::remove_all(d);
   fs::create_directories(d);
   return d;
@@ -192,10 +192,8 @@ TEST(Pfx, RefusesFilesAboveTheRoundAndSizeCaps) {
   }
   EXPECT_FALSE(IsPfx(std::string(kMaxPfxBytes + 1, '\x30')));
   // Small files for the reader's fuzz harness.
-  const char* out = std::getenv("QUINVO_TEST_OUTPUT");
-  if (out) {
-    const fs::path dir = fs::path(out) / "crypto-pfx";
-    fs::create_directories(dir);
+  {
+    const fs::path dir = quinvo::testing::TestOutput("crypto-pfx");
     std::ofstream(dir / "empresa.pfx", std::ios::binary) << PfxOf(pki.company(), "1234");
     std::ofstream(dir / "empresa-legado.pfx", std::ios::binary) << PfxOf(pki.company(), "1234", true);
     std::ofstream(dir / "sem-senha.pfx", std::ios::binary) << PfxOf(pki.company(), "");

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "platform/net/testing/mock_server.h"
+#include "platform/base/testing/test_output.h"
 
 namespace fs = std::filesystem;
 using namespace quinvo::net;
@@ -15,8 +16,7 @@ using quinvo::net::testing::MockServer;
 namespace {
 
 TEST(Download, ReplacesTargetOnlyWhenEverythingChecks) {
-  const char* out = std::getenv("QUINVO_TEST_OUTPUT");
-  fs::path dir = fs::path(out ? out : "/tmp") / ("download-" + std::to_string(getpid()));
+  fs::path dir = quinvo::testing::TestOutput() / ("download-" + std::to_string(getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "answers");
   std::ofstream(dir / "answers" / "tabela.txt", std::ios::binary) << "abc";

@@ -8,6 +8,7 @@
 #include "platform/crypto/testing/test_pki.h"
 #include "platform/net/testing/mail_servers.h"
 #include "platform/os/zip_archive.h"
+#include "platform/base/testing/test_output.h"
 
 namespace fs = std::filesystem;
 using namespace quinvo::net;
@@ -28,8 +29,7 @@ void Write(const fs::path& p, const std::string& s) {
 
 struct Ftp {
   explicit Ftp(const std::string& name, bool tls) {
-    const char* out = std::getenv("QUINVO_TEST_OUTPUT");
-    dir = fs::path(out ? out : "/tmp") / "ftp" / name;
+    dir = quinvo::testing::TestOutput("ftp") / name;
     fs::remove_all(dir);
     FtpTestOptions o;
     o.root = dir / "server";

@@ -15,6 +15,7 @@
 
 #include "platform/crypto/testing/test_pki.h"
 #include "platform/net/testing/mock_server.h"
+#include "platform/base/testing/test_output.h"
 
 namespace fs = std::filesystem;
 using namespace quinvo::net;
@@ -26,8 +27,7 @@ using quinvo::net::testing::MockServer;
 namespace {
 
 fs::path TestDir(const std::string& name) {
-  fs::path d = fs::path(std::getenv("QUINVO_TEST_OUTPUT") ? std::getenv("QUINVO_TEST_OUTPUT") : "/tmp") /
-               ("net-" + std::to_string(getpid())) / name;
+  fs::path d = quinvo::testing::TestOutput() / ("net-" + std::to_string(getpid())) / name;
   fs::remove_all(d);
   fs::create_directories(d);
   return d;

@@ -11,18 +11,14 @@
 #include <string>
 
 #include "platform/office/spreadsheet.h"
+#include "platform/base/testing/test_output.h"
 
 namespace quinvo::office {
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path OutputDir() {
-  const char* base = std::getenv("QUINVO_TEST_OUTPUT");
-  fs::path dir = fs::path(base ? base : "test-output") / "office";
-  fs::create_directories(dir);
-  return dir;
-}
+fs::path OutputDir() { return quinvo::testing::TestOutput("office"); }
 
 std::string Slurp(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);

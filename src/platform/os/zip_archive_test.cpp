@@ -1,4 +1,5 @@
 #include "platform/os/zip_archive.h"
+#include "platform/base/testing/test_output.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -14,8 +15,7 @@ using namespace quinvo::os;
 namespace {
 
 fs::path Dir(const std::string& name) {
-  const char* out = std::getenv("QUINVO_TEST_OUTPUT");
-  fs::path d = fs::path(out ? out : "/tmp") / ("zip-" + std::to_string(getpid())) / name;
+  fs::path d = quinvo::testing::TestOutput() / ("zip-" + std::to_string(getpid())) / name;
   fs::remove_all(d);
   fs::create_directories(d);
   return d;

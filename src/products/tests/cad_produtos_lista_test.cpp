@@ -21,11 +21,13 @@
 #include "products/forms/cad_produtos_manut_form.h"
 #include "products/forms/cad_produtos_menus_form.h"
 #include "products/forms/localizar_produtos_form.h"
+#include "platform/base/testing/test_output.h"
 
 namespace quinvo::products {
 namespace {
 
 using namespace quinvo::ui;
+namespace testing = quinvo::ui::testing;  // the screen helpers, not quinvo::testing
 using text::Trim;
 using ui::testing::ScriptedDialogs;
 
@@ -62,12 +64,7 @@ class Lista : public md_testing::BancoDoModulo {
       testing::Click(m.BitBtn1);
     });
   }
-  static std::string Saida() {
-    const std::string dir =
-        std::getenv("QUINVO_TEST_OUTPUT") ? std::getenv("QUINVO_TEST_OUTPUT") : QUINVO_BINARY_DIR "/test-output";
-    QDir().mkpath(QString::fromStdString(dir + "/screens"));
-    return dir + "/screens/";
-  }
+  static std::string Saida() { return quinvo::testing::TestOutput("screens").string() + "/"; }
 };
 
 TEST_F(Lista, GroupsMoveWithNoticesAtBothEndsAndTheOrderIsShared) {

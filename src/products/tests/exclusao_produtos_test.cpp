@@ -20,11 +20,13 @@
 #include "products/forms/cad_produtos_exclusao_form.h"
 #include "products/forms/cad_produtos_form.h"
 #include "support/mail_accounts.h"
+#include "platform/base/testing/test_output.h"
 
 namespace quinvo::products {
 namespace {
 
 using namespace quinvo::ui;
+namespace testing = quinvo::ui::testing;  // the screen helpers, not quinvo::testing
 using text::Trim;
 using ui::testing::ScriptedDialogs;
 
@@ -175,9 +177,7 @@ class ExclusaoGuardada : public Exclusao {
     lista_.reset();
     smtp_.reset();
     // The mailed codes, as test-output/mail-codigo/<test>-<n>.eml.
-    const char* out = std::getenv("QUINVO_TEST_OUTPUT");
-    const std::filesystem::path codigos = std::filesystem::path(out ? out : "/tmp") / "mail-codigo";
-    std::filesystem::create_directories(codigos);
+    const std::filesystem::path codigos = quinvo::testing::TestOutput("mail-codigo");
     const std::string teste = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     if (std::filesystem::exists(correio_))
       for (const auto& e : std::filesystem::directory_iterator(correio_))

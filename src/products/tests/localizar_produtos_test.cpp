@@ -17,11 +17,13 @@
 #include "products/data/cad_produtos_manut_crud.h"
 #include "products/forms/cad_produtos_manut_form.h"
 #include "products/forms/localizar_produtos_form.h"
+#include "platform/base/testing/test_output.h"
 
 namespace quinvo::products {
 namespace {
 
 using namespace quinvo::ui;
+namespace testing = quinvo::ui::testing;  // the screen helpers, not quinvo::testing
 using text::Trim;
 using ui::testing::ScriptedDialogs;
 
@@ -67,9 +69,7 @@ TEST_F(Localizar, AnyGroupFindsAFragmentAnywhereInTheCodeOneBoxAtATime) {
     codigo_apos = f.Edit1->Text();
     por_descricao = Codigos(*MD->ZQuery3);
     MD->ZQuery3->Locate("CodProduto", db::Value("ZZ900"));
-    const std::string dir = std::getenv("QUINVO_TEST_OUTPUT") ? std::getenv("QUINVO_TEST_OUTPUT") : QUINVO_BINARY_DIR "/test-output";
-    QDir().mkpath(QString::fromStdString(dir + "/screens"));
-    EXPECT_TRUE(testing::Grab(&f, dir + "/screens/LocalizarProdutosForm1.png"));
+    EXPECT_TRUE(testing::Grab(&f, (quinvo::testing::TestOutput("screens") / "LocalizarProdutosForm1.png").string()));
     testing::Click(f.PanelClose);  // "X" still hands the row over
   });
   std::unique_ptr<TLocalizarProdutosForm1> f(new TLocalizarProdutosForm1(nullptr));

@@ -13,6 +13,7 @@
 
 #include "core/tabledata/testing/test_database.h"
 #include "registries/common/sql_rows.h"
+#include "platform/base/testing/test_output.h"
 
 namespace quinvo::registries::testing {
 
@@ -44,12 +45,7 @@ class RegistryTest : public ::testing::Test {
     auto row = sql::First(Conn(), query);
     return row ? sql::Text((*row)[0]) : std::string("<no row>");
   }
-  static std::filesystem::path Output() {
-    const char* base = std::getenv("QUINVO_TEST_OUTPUT");
-    auto dir = std::filesystem::path(base ? base : "test-output") / "registries";
-    std::filesystem::create_directories(dir);
-    return dir;
-  }
+  static std::filesystem::path Output() { return quinvo::testing::TestOutput("registries"); }
 
   static inline tabledata::BancoTeste* db_ = nullptr;
 };

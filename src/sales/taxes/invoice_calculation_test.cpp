@@ -1,4 +1,5 @@
 #include "sales/taxes/invoice_calculation.h"
+#include "platform/base/testing/test_output.h"
 
 #include <gtest/gtest.h>
 
@@ -56,9 +57,7 @@ std::string Json(const std::string& s) {
 // answered and the boxes that came out.
 void Registra(const std::string& caso, const EntradaCalculoNFe& e, const std::vector<std::string>& respostas,
               const ResultadoCalculoNFe& r) {
-  const char* env = std::getenv("QUINVO_TEST_OUTPUT");
-  const std::filesystem::path dir = std::filesystem::path(env ? env : "/tmp") / "items-taxes";
-  std::filesystem::create_directories(dir);
+  const std::filesystem::path dir = quinvo::testing::TestOutput("items-taxes");
   std::ofstream f(dir / (caso + ".json"));
   f << std::boolalpha;
   f << "{\n  \"itens\": [";

@@ -11,6 +11,7 @@
 
 #include "platform/os/paths.h"
 #include "platform/ui/application.h"
+#include "platform/base/testing/test_output.h"
 
 namespace quinvo {
 namespace {
@@ -73,9 +74,8 @@ TEST(SplashForm, FallsBackToTheJpegAndThenStaysBlack) {
   MostraEtapaAbertura("Criando banco de dados…");
   EXPECT_TRUE(f->Label1->Visible());
   EXPECT_EQ(f->Label1->Caption(), "Criando banco de dados…");
-  std::string dir = std::getenv("QUINVO_TEST_OUTPUT") ? std::getenv("QUINVO_TEST_OUTPUT") : "/tmp";
-  fs::create_directories(fs::path(dir) / "screens");
-  f->Handle()->grab().save(QString::fromStdString(dir + "/screens/TelaAberturaForm1.png"));
+  const fs::path dir = quinvo::testing::TestOutput("screens");
+  f->Handle()->grab().save(QString::fromStdString((dir / "TelaAberturaForm1.png").string()));
   LiberaTelaAbertura();
   EXPECT_EQ(TelaAberturaForm1, nullptr);
   MostraEtapaAbertura("sem tela");  // no splash: nothing happens

@@ -23,6 +23,7 @@
 #include "platform/db/testing/fb_test_db.h"
 #include "platform/net/testing/mail_servers.h"
 #include "platform/os/zip_archive.h"
+#include "platform/base/testing/test_output.h"
 
 namespace quinvo::support {
 namespace {
@@ -35,8 +36,7 @@ std::string Read(const fs::path& p) {
 }
 
 fs::path Saida(const std::string& nome) {
-  const char* out = std::getenv("QUINVO_TEST_OUTPUT");
-  fs::path d = fs::path(out ? out : "/tmp") / "backup" / nome;
+  fs::path d = quinvo::testing::TestOutput("backup") / nome;
   fs::remove_all(d);
   fs::create_directories(d);
   return d;

@@ -19,6 +19,7 @@
 #include "platform/os/paths.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
+#include "platform/base/testing/test_output.h"
 
 namespace quinvo::support::testing {
 
@@ -41,10 +42,7 @@ inline void SetEnv(const char* name, const std::string& v) { setenv(name, v.c_st
 
 // Saves test-output/screens/<FormName>.png.
 inline void Screenshot(ui::TForm* f) {
-  const char* out = std::getenv("QUINVO_TEST_OUTPUT");
-  std::filesystem::path dir = std::filesystem::path(out ? out : "/tmp") / "screens";
-  std::filesystem::create_directories(dir);
-  EXPECT_TRUE(ui::testing::Grab(f, (dir / (f->Name() + ".png")).string()));
+  EXPECT_TRUE(ui::testing::Grab(f, (quinvo::testing::TestOutput("screens") / (f->Name() + ".png")).string()));
 }
 
 class SupportTest : public ::testing::Test {

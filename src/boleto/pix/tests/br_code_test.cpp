@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "boleto/testing/message.h"
+#include "platform/base/testing/test_output.h"
 
 #include <cstdlib>
 #include <functional>
@@ -13,10 +14,7 @@ namespace quinvo::boleto {
 namespace {
 
 void SaveOutput(const std::string& name, const std::string& code) {
-  const char* base = std::getenv("QUINVO_TEST_OUTPUT");
-  std::filesystem::path dir = std::filesystem::path(base ? base : "test-output") / "pix";
-  std::filesystem::create_directories(dir);
-  std::ofstream(dir / (name + ".txt"), std::ios::binary) << code;
+  std::ofstream(quinvo::testing::TestOutput("pix") / (name + ".txt"), std::ios::binary) << code;
 }
 
 std::string Message(const std::function<void()>& f) { return testing::MessageOf<EFiscPixException>(f); }

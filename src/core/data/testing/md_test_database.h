@@ -11,15 +11,13 @@
 #include "platform/db/fb_connection.h"
 #include "platform/db/testing/fb_test_db.h"
 #include "platform/os/paths.h"
+#include "platform/base/testing/test_output.h"
 
 namespace quinvo::md_testing {
 
 // The folder of the files for outside checks (screenshots go to its
 // "screens" sub-folder).
-inline std::string TestOutput() {
-  const char* env = std::getenv("QUINVO_TEST_OUTPUT");
-  return env ? env : QUINVO_BINARY_DIR "/test-output";
-}
+inline std::string TestOutput() { return quinvo::testing::TestOutput().string(); }
 
 // Plain statements on the main data module's connection.
 inline void Executa(const std::string& sql) {

@@ -19,11 +19,13 @@
 #include "platform/ui/compositing.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
+#include "platform/base/testing/test_output.h"
 
 namespace quinvo::core {
 namespace {
 
 using namespace quinvo::ui;
+namespace testing = quinvo::ui::testing;  // the screen helpers, not quinvo::testing
 using testing::ScriptedDialogs;
 
 class TModuloForm1 : public TForm {
@@ -113,9 +115,7 @@ TEST(Overlay, IsATranslucentWindowOnlyWhereTheWindowSystemComposites) {
   const QColor meio = tela.pixelColor(320, 240);
   EXPECT_NEAR(meio.red(), 255 - 90, 3);
   EXPECT_EQ(meio.red(), meio.blue());
-  std::string dir = std::getenv("QUINVO_TEST_OUTPUT") ? std::getenv("QUINVO_TEST_OUTPUT") : "/tmp";
-  QDir().mkpath(QString::fromStdString(dir + "/screens"));
-  tela.save(QString::fromStdString(dir + "/screens/TransparenciaForm1.png"));
+  tela.save(QString::fromStdString((quinvo::testing::TestOutput("screens") / "TransparenciaForm1.png").string()));
 
   // The window beneath goes first: the overlay goes with it.
   {
@@ -175,9 +175,8 @@ TEST(WaitWindow, ShowsItsTextAndIsFreedOnEveryPath) {
         int before = MensagemEsperaForm1->Frame();
         testing::Fire(MensagemEsperaForm1->Timer1);
         EXPECT_NE(MensagemEsperaForm1->Frame(), before);
-        std::string dir = std::getenv("QUINVO_TEST_OUTPUT") ? std::getenv("QUINVO_TEST_OUTPUT") : "/tmp";
-        QDir().mkpath(QString::fromStdString(dir + "/screens"));
-        EXPECT_TRUE(testing::Grab(MensagemEsperaForm1, dir + "/screens/MensagemEsperaForm1.png"));
+        EXPECT_TRUE(testing::Grab(MensagemEsperaForm1,
+                                  (quinvo::testing::TestOutput("screens") / "MensagemEsperaForm1.png").string()));
         throw Exception("falhou no meio");
       },
       Exception);
@@ -210,9 +209,7 @@ TEST(ProgressForm, StartsWithAnEmptyHiddenLabelAndTwoBars) {
   EXPECT_EQ(f->ProgressBar2->Position(), 71);
   f->Label5->SetCaption("Atualizando tabela IBPT...");
   f->Label5->Show();
-  std::string dir = std::getenv("QUINVO_TEST_OUTPUT") ? std::getenv("QUINVO_TEST_OUTPUT") : "/tmp";
-  QDir().mkpath(QString::fromStdString(dir + "/screens"));
-  EXPECT_TRUE(testing::Grab(f, dir + "/screens/TelaAbertura1Form1.png"));
+  EXPECT_TRUE(testing::Grab(f, (quinvo::testing::TestOutput("screens") / "TelaAbertura1Form1.png").string()));
   testing::CloseForm(f);
   testing::Drain();
   EXPECT_EQ(TelaAbertura1Form1, nullptr);
@@ -297,9 +294,7 @@ TEST(AboutBox, ShowsTheBuildVersionAndClosesFromItsTitleBar) {
     EXPECT_EQ(f.PanelClose->Color(), RGB(185, 28, 28));
     f.PanelClose->OnMouseLeave(f.PanelClose);
     EXPECT_EQ(f.PanelClose->Color(), RGB(55, 126, 184));
-    std::string dir = std::getenv("QUINVO_TEST_OUTPUT") ? std::getenv("QUINVO_TEST_OUTPUT") : "/tmp";
-    QDir().mkpath(QString::fromStdString(dir + "/screens"));
-    EXPECT_TRUE(testing::Grab(&f, dir + "/screens/SobreForm1.png"));
+    EXPECT_TRUE(testing::Grab(&f, (quinvo::testing::TestOutput("screens") / "SobreForm1.png").string()));
     testing::Click(f.PanelClose);
   });
   auto f = std::make_unique<TSobreForm1>(nullptr);

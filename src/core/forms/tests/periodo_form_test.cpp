@@ -8,17 +8,16 @@
 #include "core/forms/periodo_form.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
+#include "platform/base/testing/test_output.h"
 
 namespace quinvo::core {
 namespace {
 
 using namespace quinvo::ui;
+namespace testing = quinvo::ui::testing;  // the screen helpers, not quinvo::testing
 using testing::ScriptedDialogs;
 
-std::string TestOutput() {
-  const char* env = std::getenv("QUINVO_TEST_OUTPUT");
-  return env ? env : QUINVO_BINARY_DIR "/test-output";
-}
+std::string TestOutput() { return quinvo::testing::TestOutput().string(); }
 
 // Shows the dialog, types the two boxes and closes it by "OK" or by "X".
 PeriodoLido Digita(const std::string& inicio, const std::string& fim, bool pelo_x) {

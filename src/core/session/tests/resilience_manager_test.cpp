@@ -18,6 +18,7 @@
 #include "platform/db/testing/fb_test_db.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
+#include "platform/base/testing/test_output.h"
 
 namespace quinvo::core {
 namespace {
@@ -140,10 +141,9 @@ TEST_F(Resiliencia, LostConnectionReconnectsBehindTheOverlayAndRestoresRows) {
   auto* label = m_->OverlayForm()->Find<TLabel>("Label1");
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->Caption(), kTextoOverlayConexao);
-  std::string dir = std::getenv("QUINVO_TEST_OUTPUT") ? std::getenv("QUINVO_TEST_OUTPUT") : "/tmp";
-  QDir().mkpath(QString::fromStdString(dir + "/screens"));
   m_->OverlayForm()->Show();
-  EXPECT_TRUE(ui::testing::Grab(m_->OverlayForm(), dir + "/screens/ReconexaoForm1.png"));
+  EXPECT_TRUE(
+      ui::testing::Grab(m_->OverlayForm(), (quinvo::testing::TestOutput("screens") / "ReconexaoForm1.png").string()));
   m_->OverlayForm()->Hide();
 
   // Other errors keep their box.

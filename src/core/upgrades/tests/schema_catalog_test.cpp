@@ -15,6 +15,7 @@
 #include "platform/crypto/secret_box.h"
 #include "platform/os/paths.h"
 #include "upgrade_fixture.h"
+#include "platform/base/testing/test_output.h"
 
 namespace quinvo::upgrades::testing {
 namespace {
@@ -44,10 +45,7 @@ schema::TableList ModelTables(bool web) {
 // Kept under the build folder for inspection: the full schema, web-order
 // tables included.
 TEST(FreshSchema, MatchesTheDefinitionsAndAnotherRunChangesNothing) {
-  const char* out = std::getenv("QUINVO_TEST_OUTPUT");
-  fs::path dir = fs::path(out ? out : fs::temp_directory_path().string()) / "schema";
-  fs::create_directories(dir);
-  fs::path file = dir / "full.fdb";
+  fs::path file = quinvo::testing::TestOutput("schema") / "full.fdb";
   fs::remove(file);
   db::FbConnection conn;
   conn.Database = file.string();

@@ -1,4 +1,5 @@
 #include "cte/config/configuracoes_cte.h"
+#include "platform/base/testing/test_output.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +12,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string PastaTeste(const std::string& nome) {
-  const char* out = std::getenv("QUINVO_TEST_OUTPUT");
-  fs::path p = fs::path(out ? out : "/tmp") / "cte" / "config" / nome;
+  fs::path p = quinvo::testing::TestOutput("cte/config") / nome;
   fs::remove_all(p);
   fs::create_directories(p);
   return p.string();

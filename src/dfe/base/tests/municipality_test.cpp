@@ -8,6 +8,7 @@
 #include "dfe/base/exception.h"
 #include "dfe/states/ibge.h"
 #include "platform/os/paths.h"
+#include "platform/base/testing/test_output.h"
 
 namespace quinvo::dfe {
 namespace {
@@ -21,8 +22,7 @@ const char* kSP =
         {"id":3548500,"nome":"Santos","microrregiao":{"mesorregiao":{"UF":{"id":35,"sigla":"SP"}}}}])";
 
 TEST(SharedIBGE, MunicipalityLookups) {
-  const char* out = std::getenv("QUINVO_TEST_OUTPUT");
-  const fs::path root = (out ? fs::path(out) : fs::temp_directory_path()) / "dfe_base_ibge";
+  const fs::path root = quinvo::testing::TestOutput() / "dfe_base_ibge";
   fs::remove_all(root);
   paths::SetRoot(root);
 

@@ -8,6 +8,7 @@
 #include "dfe/component/fisc_dfe.h"
 #include "platform/crypto/testing/test_pki.h"
 #include "platform/os/paths.h"
+#include "platform/base/testing/test_output.h"
 
 namespace fs = std::filesystem;
 using namespace quinvo::dfe;
@@ -16,8 +17,7 @@ namespace pki_t = quinvo::crypto::testing;
 namespace {
 
 fs::path TestDir(const std::string& name) {
-  const char* out = std::getenv("QUINVO_TEST_OUTPUT");
-  fs::path d = fs::path(out ? out : "/tmp") / ("dfe_component-" + std::to_string(getpid())) / name;
+  fs::path d = quinvo::testing::TestOutput() / ("dfe_component-" + std::to_string(getpid())) / name;
   fs::remove_all(d);
   fs::create_directories(d);
   return d;

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/base/exception.h"
+#include "platform/base/testing/test_output.h"
 
 namespace fs = std::filesystem;
 using namespace quinvo::dfe;
@@ -16,8 +17,7 @@ using namespace quinvo::dfe;
 namespace {
 
 fs::path TestDir(const std::string& name) {
-  const char* out = std::getenv("QUINVO_TEST_OUTPUT");
-  fs::path d = fs::path(out ? out : "/tmp") / ("mem_ini-" + std::to_string(getpid())) / name;
+  fs::path d = quinvo::testing::TestOutput() / ("mem_ini-" + std::to_string(getpid())) / name;
   fs::remove_all(d);
   fs::create_directories(d);
   return d;

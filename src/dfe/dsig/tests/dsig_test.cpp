@@ -15,6 +15,7 @@
 #include "dfe/ssl/dfe_ssl.h"
 #include "platform/base/testing/schema_sets.h"
 #include "platform/crypto/testing/test_pki.h"
+#include "platform/base/testing/test_output.h"
 
 extern char** environ;
 
@@ -28,8 +29,7 @@ const std::string kNFeNs = "http://www.portalfiscal.inf.br/nfe";
 const std::string kSchemas = quinvo::schema_sets::File("nfe/v4_0") + "/";
 
 fs::path TestDir(const std::string& name) {
-  const char* out = std::getenv("QUINVO_TEST_OUTPUT");
-  fs::path d = fs::path(out ? out : "/tmp") / ("dsig-" + std::to_string(getpid())) / name;
+  fs::path d = quinvo::testing::TestOutput() / ("dsig-" + std::to_string(getpid())) / name;
   fs::remove_all(d);
   fs::create_directories(d);
   return d;

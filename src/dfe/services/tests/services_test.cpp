@@ -12,6 +12,7 @@
 #include "dfe/services/vfpe.h"
 #include "platform/base/clock.h"
 #include "platform/net/testing/mock_server.h"
+#include "platform/base/testing/test_output.h"
 
 namespace fs = std::filesystem;
 using namespace quinvo::dfe;
@@ -21,8 +22,7 @@ using quinvo::net::testing::MockServer;
 namespace {
 
 fs::path TestDir(const std::string& name) {
-  const char* out = std::getenv("QUINVO_TEST_OUTPUT");
-  fs::path d = fs::path(out ? out : "/tmp") / ("dfe_services-" + std::to_string(getpid())) / name;
+  fs::path d = quinvo::testing::TestOutput() / ("dfe_services-" + std::to_string(getpid())) / name;
   fs::remove_all(d);
   fs::create_directories(d);
   return d;

@@ -8,6 +8,7 @@
 #include "dfe/soap/dfe_web_service.h"
 #include "platform/crypto/testing/test_pki.h"
 #include "platform/net/testing/mock_server.h"
+#include "platform/base/testing/test_output.h"
 
 namespace fs = std::filesystem;
 using namespace quinvo::dfe;
@@ -80,8 +81,7 @@ class TStatusServico : public TDFeWebService {
 class SoapBase : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    const char* out = std::getenv("QUINVO_TEST_OUTPUT");
-    dir_ = new fs::path(fs::path(out ? out : "/tmp") / ("dfe_soap-" + std::to_string(getpid())));
+    dir_ = new fs::path(quinvo::testing::TestOutput() / ("dfe_soap-" + std::to_string(getpid())));
     fs::remove_all(*dir_);
     fs::create_directories(*dir_ / "answers");
     pki_t::WriteFile(*dir_ / "server.pem", Pki().server().cert_pem);

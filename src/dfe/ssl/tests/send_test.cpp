@@ -8,6 +8,7 @@
 #include "dfe/ssl/dfe_ssl.h"
 #include "platform/crypto/testing/test_pki.h"
 #include "platform/net/testing/mock_server.h"
+#include "platform/base/testing/test_output.h"
 
 namespace fs = std::filesystem;
 using namespace quinvo::dfe;
@@ -37,8 +38,7 @@ long Ms(Clock::time_point t0) {
 class Send : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    const char* out = std::getenv("QUINVO_TEST_OUTPUT");
-    dir_ = new fs::path(fs::path(out ? out : "/tmp") / ("dfe_ssl-" + std::to_string(getpid())) / "send");
+    dir_ = new fs::path(quinvo::testing::TestOutput() / ("dfe_ssl-" + std::to_string(getpid())) / "send");
     fs::remove_all(*dir_);
     fs::create_directories(*dir_);
     pki_t::WriteFile(*dir_ / "server.pem", Pki().server().cert_pem);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/os/paths.h"
+#include "platform/base/testing/test_output.h"
 
 namespace quinvo::dfe {
 namespace {
@@ -70,13 +71,10 @@ Json MunicipiosRJ() { return Json::array({Municipio(3304557, "Rio de Janeiro", 3
 // Every answer given is also left in test-output/ibge/answers/ (the fuzz
 // harness of the readers starts from them).
 void GuardaResposta(const std::string& path, const std::string& corpo) {
-  const char* out = std::getenv("QUINVO_TEST_OUTPUT");
-  if (out == nullptr) return;
   std::string nome = path;
   for (char& c : nome)
     if (c == '/' || c == '?' || c == '&' || c == '|' || c == '=') c = '_';
-  const fs::path dir = fs::path(out) / "ibge" / "answers";
-  fs::create_directories(dir);
+  const fs::path dir = quinvo::testing::TestOutput("ibge/answers");
   std::ofstream(dir / (nome + ".json"), std::ios::binary) << corpo;
 }
 
@@ -126,9 +124,8 @@ class FakeIBGE {
 class IBGETest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* out = std::getenv("QUINVO_TEST_OUTPUT");
-    fs::path base = out != nullptr ? fs::path(out) : fs::temp_directory_path();
-    dir_ = base / ("ibge_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    dir_ = quinvo::testing::TestOutput() /
+           ("ibge_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     cache_ = (dir_ / "FiscIBGE.txt").string();

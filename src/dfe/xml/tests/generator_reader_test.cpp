@@ -6,6 +6,7 @@
 #include "dfe/base/exception.h"
 #include "dfe/text/date_time_text.h"
 #include "dfe/xml/fisc_gerador.h"
+#include "platform/base/testing/test_output.h"
 
 using namespace quinvo::dfe;
 
@@ -100,10 +101,7 @@ TEST(Gerador, CnpjCpfFields) {
 }
 
 TEST(Gerador, SavesTheText) {
-  const char* base = std::getenv("QUINVO_TEST_OUTPUT");
-  std::filesystem::path dir = std::filesystem::path(base ? base : "/tmp") / "dfe_xml";
-  std::filesystem::create_directories(dir);
-  std::string arq = (dir / "gerador.xml").string();
+  std::string arq = (quinvo::testing::TestOutput("dfe_xml") / "gerador.xml").string();
   TGerador g;
   g.wTexto("<a/>");
   EXPECT_TRUE(g.SalvarArquivo(arq));

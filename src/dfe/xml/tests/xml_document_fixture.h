@@ -19,15 +19,12 @@
 
 #include "dfe/text/date_time_text.h"
 #include "dfe/xml/fisc_xml_document.h"
+#include "platform/base/testing/test_output.h"
 
 namespace quinvo::dfe::xml_document_tests {
 
 inline std::string Saida(const std::string& nome) {
-  const char* base = std::getenv("QUINVO_TEST_OUTPUT");
-  std::filesystem::path p = base ? base : std::filesystem::temp_directory_path().string();
-  p /= "dfe_xml";
-  std::filesystem::create_directories(p);
-  return (p / nome).string();
+  return (quinvo::testing::TestOutput("dfe_xml") / nome).string();
 }
 
 inline TSaveOptions WriterOptions() { return TSaveOptions{TSaveOptions::kNoDecl, TSaveOptions::kNoEmpty}; }

@@ -7,6 +7,7 @@
 #include "dfe/text/date_time_text.h"
 #include "dfe/xml/fisc_xml_reader.h"
 #include "dfe/xml/fisc_xml_writer.h"
+#include "platform/base/testing/test_output.h"
 
 using namespace quinvo::dfe;
 
@@ -254,9 +255,7 @@ TEST(FiscXmlWriter, WrittenDocumentReadsBack) {
 }
 
 TEST(FiscXmlReader, LoadsFilesAndStreams) {
-  const char* base = std::getenv("QUINVO_TEST_OUTPUT");
-  std::filesystem::path dir = std::filesystem::path(base ? base : "/tmp") / "dfe_xml";
-  std::filesystem::create_directories(dir);
+  const std::filesystem::path dir = quinvo::testing::TestOutput("dfe_xml");
   std::string arq = (dir / "leitor.xml").string();
   {
     std::ofstream f(arq, std::ios::binary);

@@ -17,6 +17,7 @@
 #include "platform/db/testing/fb_test_db.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
+#include "platform/base/testing/test_output.h"
 
 namespace quinvo::editions::jx {
 namespace {
@@ -25,12 +26,7 @@ namespace fs = std::filesystem;
 using ui::testing::Click;
 using ui::testing::ScriptedDialogs;
 
-fs::path Saida(const std::string& pasta) {
-  const char* env = std::getenv("QUINVO_TEST_OUTPUT");
-  fs::path p = fs::path(env ? env : "/tmp") / pasta;
-  fs::create_directories(p);
-  return p;
-}
+fs::path Saida(const std::string& pasta) { return quinvo::testing::TestOutput(pasta); }
 
 void Tela(ui::TForm* f, const char* nome) {
   EXPECT_TRUE(ui::testing::Grab(f, (Saida("screens") / (std::string(nome) + ".png")).string()));

@@ -7,6 +7,7 @@
 
 #include "editions/jx/md_jx.h"
 #include "platform/db/testing/fb_test_db.h"
+#include "platform/base/testing/test_output.h"
 
 namespace quinvo {
 namespace {
@@ -49,10 +50,7 @@ TEST_P(JXTest, TheFirstCreationMakesTheEditionsTablesAndTheNextOneNothing) {
                 Count("select count(*) from rdb$generators where coalesce(rdb$system_flag, 0) = 0"),
             objects);
   if (GetParam() == db::testing::FbMode::Embedded) {
-    const char* env = std::getenv("QUINVO_TEST_OUTPUT");
-    std::filesystem::path dir = std::filesystem::path(env ? env : "/tmp") / "editions";
-    std::filesystem::create_directories(dir);
-    Db().CopyTo(dir / "jx.fdb");
+    Db().CopyTo(quinvo::testing::TestOutput("editions") / "jx.fdb");
   }
 }
 

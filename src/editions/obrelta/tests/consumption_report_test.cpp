@@ -12,6 +12,7 @@
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "system_tools/main_timers.h"
+#include "platform/base/testing/test_output.h"
 
 namespace quinvo::editions::obrelta {
 namespace {
@@ -19,10 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path Grades() {
-  const char* env = std::getenv("QUINVO_TEST_OUTPUT");
-  fs::path p = fs::path(env ? env : "/tmp") / "editions" / "grids";
-  fs::create_directories(p);
-  return p;
+  return quinvo::testing::TestOutput("editions/grids");
 }
 
 std::string Linha(const report::TRDprint& rd, int pagina, int linha) {
@@ -119,9 +117,7 @@ TEST_F(ObreltaReportDbTest, JanuaryReadsTheReferenceFromDecemberAndFiltersNarrow
   f->MaskEdit2->SetText("30/06/2026");
   ui::testing::Click(f->SpeedButton1);
   EXPECT_TRUE(dialogs.Shown("Não existem dados para exibir o relatório!"));
-  const char* env = std::getenv("QUINVO_TEST_OUTPUT");
-  fs::path telas = fs::path(env ? env : "/tmp") / "screens";
-  fs::create_directories(telas);
+  const fs::path telas = quinvo::testing::TestOutput("screens");
   EXPECT_TRUE(ui::testing::Grab(f, (telas / "CtrlConsumoMenuImpForm1.png").string()));
   f->Close();
   delete f;

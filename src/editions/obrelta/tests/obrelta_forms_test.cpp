@@ -15,6 +15,7 @@
 #include "platform/base/refused_value.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
+#include "platform/base/testing/test_output.h"
 
 namespace quinvo::editions::obrelta {
 namespace {
@@ -23,12 +24,7 @@ namespace fs = std::filesystem;
 using ui::testing::Click;
 using ui::testing::ScriptedDialogs;
 
-fs::path Saida(const std::string& pasta) {
-  const char* env = std::getenv("QUINVO_TEST_OUTPUT");
-  fs::path p = fs::path(env ? env : "/tmp") / pasta;
-  fs::create_directories(p);
-  return p;
-}
+fs::path Saida(const std::string& pasta) { return quinvo::testing::TestOutput(pasta); }
 
 class ObreltaFormsTest : public ::testing::Test {
  protected:

@@ -18,6 +18,7 @@
 #include "platform/base/clock.h"
 #include "platform/os/paths.h"
 #include "registries/testing/registry_test.h"
+#include "platform/base/testing/test_output.h"
 
 #define QUINVO_TABELAS_COBRANCA_TESTE                                                                            \
   "ConfigBoletos", "CtrlFaturamento", "Vendas", "VendasFatura", "CadClientes", "CadClientesCob", "ContaCorrente", \
@@ -30,11 +31,7 @@ namespace quinvo::billing::testing {
 namespace fs = std::filesystem;
 
 inline fs::path Saida(const std::string& sub = {}) {
-  const char* base = std::getenv("QUINVO_TEST_OUTPUT");
-  fs::path dir = fs::path(base ? base : "test-output") / "billing";
-  if (!sub.empty()) dir /= sub;
-  fs::create_directories(dir);
-  return dir;
+  return quinvo::testing::TestOutput(sub.empty() ? std::string("billing") : "billing/" + sub);
 }
 
 inline std::string Ler(const fs::path& p) {

@@ -27,6 +27,7 @@
 #include "platform/db/testing/fb_test_db.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
+#include "platform/base/testing/test_output.h"
 
 namespace quinvo::billing {
 namespace {
@@ -47,10 +48,7 @@ class FormsTest : public testing::CobrancaTest {
     CobrancaTest::TearDown();
   }
   static void Tela(ui::TForm* f, const std::string& nome) {
-    const char* base = std::getenv("QUINVO_TEST_OUTPUT");
-    auto dir = fs::path(base ? base : "test-output") / "screens";
-    fs::create_directories(dir);
-    EXPECT_TRUE(t::Grab(f, (dir / (nome + ".png")).string()));
+    EXPECT_TRUE(t::Grab(f, (quinvo::testing::TestOutput("screens") / (nome + ".png")).string()));
   }
   static void Pesquisar(TCobBoletoForm1& f) {
     f.Edit1->SetText("1000");

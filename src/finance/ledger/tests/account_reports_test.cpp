@@ -16,6 +16,7 @@
 #include "platform/base/clock.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
+#include "platform/base/testing/test_output.h"
 
 namespace quinvo::finance {
 namespace {
@@ -59,12 +60,7 @@ OpcoesRelConta Opcoes() {
   return o;
 }
 
-fs::path Saida() {
-  const char* base = std::getenv("QUINVO_TEST_OUTPUT");
-  auto dir = fs::path(base ? base : "test-output") / "ledger";
-  fs::create_directories(dir);
-  return dir;
-}
+fs::path Saida() { return quinvo::testing::TestOutput("ledger"); }
 
 // Closes the report as the menu does, keeping it, and writes its text file.
 std::string Fecha(report::TRDprint& rd, const std::string& base) {

@@ -12,6 +12,7 @@
 #include "finance/ledger/tests/text_lines.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
+#include "platform/base/testing/test_output.h"
 
 namespace quinvo::finance {
 namespace {
@@ -27,10 +28,7 @@ std::string Texto(const std::vector<std::string>& linhas) {
 }
 
 std::string Saida(const report::TRDprint& rd, const std::string& nome) {
-  const char* base = std::getenv("QUINVO_TEST_OUTPUT");
-  const auto dir = std::filesystem::path(base ? base : "test-output") / "ledger";
-  std::filesystem::create_directories(dir);
-  rd.gerarTXT((dir / nome).string());
+  rd.gerarTXT((quinvo::testing::TestOutput("ledger") / nome).string());
   std::string s = rd.TextoPlano();
   if (!s.empty() && s.back() != '\n') s += '\n';
   return s;

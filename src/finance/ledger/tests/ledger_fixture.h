@@ -14,6 +14,7 @@
 #include "core/tabledata/testing/test_database.h"
 #include "finance/ledger/data/ledger_store.h"
 #include "registries/common/sql_rows.h"
+#include "platform/base/testing/test_output.h"
 
 namespace quinvo::finance::testing {
 
@@ -62,12 +63,7 @@ class LedgerDb : public ::testing::Test {
   static int Count(const std::string& t, const std::string& where = "") {
     return static_cast<int>(Number("SELECT count(*) FROM " + t + (where.empty() ? "" : " WHERE " + where)));
   }
-  static std::filesystem::path Output(const std::string& area = "ledger") {
-    const char* base = std::getenv("QUINVO_TEST_OUTPUT");
-    auto dir = std::filesystem::path(base ? base : "test-output") / area;
-    std::filesystem::create_directories(dir);
-    return dir;
-  }
+  static std::filesystem::path Output(const std::string& area = "ledger") { return quinvo::testing::TestOutput(area); }
 
   static inline tabledata::BancoTeste* db_ = nullptr;
 };

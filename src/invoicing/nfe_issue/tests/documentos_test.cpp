@@ -15,6 +15,7 @@
 #include "platform/crypto/testing/test_pki.h"
 #include "platform/db/testing/fb_test_db.h"
 #include "platform/os/paths.h"
+#include "platform/base/testing/test_output.h"
 
 namespace quinvo::invoicing {
 namespace {
@@ -23,12 +24,7 @@ namespace fs = std::filesystem;
 using test::Empresa;
 using test::Item;
 
-fs::path Saida() {
-  const char* out = std::getenv("QUINVO_TEST_OUTPUT");
-  fs::path p = fs::path(out ? out : "/tmp/quinvo-test-output") / "nfe-issue";
-  fs::create_directories(p);
-  return p;
-}
+fs::path Saida() { return quinvo::testing::TestOutput("nfe-issue"); }
 
 struct Documentos : ::testing::Test {
   db::testing::TempFolder raiz{"quinvo-documentos-nfe"};

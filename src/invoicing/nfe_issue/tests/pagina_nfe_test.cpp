@@ -20,6 +20,7 @@
 #include "platform/os/paths.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
+#include "platform/base/testing/test_output.h"
 
 namespace quinvo::invoicing {
 namespace {
@@ -29,10 +30,7 @@ using ui::testing::Click;
 using ui::testing::Pick;
 using ui::testing::ScriptedDialogs;
 
-fs::path md_screens() {
-  const char* out = std::getenv("QUINVO_TEST_OUTPUT");
-  return fs::path(out ? out : "/tmp/quinvo-test-output") / "screens";
-}
+fs::path md_screens() { return quinvo::testing::TestOutput("screens"); }
 
 // The page with stand-ins of the wizard's four buttons.
 struct Pagina {

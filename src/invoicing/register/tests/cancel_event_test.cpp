@@ -8,6 +8,7 @@
 #include "invoicing/register/tests/register_samples.h"
 #include "invoicing/register/tests/signed_nfe.h"
 #include "platform/db/testing/fb_test_db.h"
+#include "platform/base/testing/test_output.h"
 
 namespace quinvo::invoicing::registro {
 namespace {
@@ -76,9 +77,7 @@ TEST(CancelEvent, TheFileIsWrittenWithAMarkOrCopiedFromAValidSource) {
   // The file for outside checks (and the seed of the event check's fuzz
   // target): a registered cancellation, signed, written the same way, with
   // the CA of its certificate beside it.
-  const char* base = std::getenv("QUINVO_TEST_OUTPUT");
-  const fs::path saida = fs::path(base ? base : "test-output") / "register" / "cancel";
-  fs::create_directories(saida);
+  const fs::path saida = quinvo::testing::TestOutput("register/cancel");
   auto assinante = testing::ComponenteAssinante();
   const std::string assinado = testing::CancelamentoAssinado(*assinante, kChave, "135240000000001");
   EXPECT_TRUE(GarantirArquivoCancelamentoNFe(kChave, assinado, saida / destino.filename(), {}));

@@ -10,6 +10,7 @@
 #include "invoicing/register/import/sale_rules.h"
 #include "invoicing/register/tests/import_samples.h"
 #include "platform/base/exception.h"
+#include "platform/base/testing/test_output.h"
 
 namespace quinvo::invoicing::registro {
 namespace {
@@ -17,12 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::AmostraNFe;
 
-fs::path PastaSaida() {
-  const char* base = std::getenv("QUINVO_TEST_OUTPUT");
-  fs::path p = fs::path(base ? base : "test-output") / "register" / "import";
-  fs::create_directories(p);
-  return p;
-}
+fs::path PastaSaida() { return quinvo::testing::TestOutput("register/import"); }
 
 void Grava(const fs::path& p, const std::string& s) {
   std::ofstream(p, std::ios::binary) << s;

@@ -45,6 +45,7 @@
 #include "registries/testing/registry_test.h"
 #include "sales/common/customization.h"
 #include "invoicing/comum/forms/md_comum.h"
+#include "platform/base/testing/test_output.h"
 
 #define QUINVO_TABELAS_REGISTRO                                                                                    \
   "Vendas", "CtrlFaturamento", "VendasCodFiscalOP", "VendasFaturaFormaPagto", "VendasItens", "Customizacao",       \
@@ -97,10 +98,7 @@ class RegistroTest : public registries::testing::RegistryTest<RegistroTest> {
   }
 
   static void Tela(ui::TForm* f, const std::string& nome) {
-    const char* base = std::getenv("QUINVO_TEST_OUTPUT");
-    auto dir = fs::path(base ? base : "test-output") / "screens";
-    fs::create_directories(dir);
-    EXPECT_TRUE(ui::testing::Grab(f, (dir / (nome + ".png")).string()));
+    EXPECT_TRUE(ui::testing::Grab(f, (quinvo::testing::TestOutput("screens") / (nome + ".png")).string()));
   }
 
   fs::path PastaEmpresa(const std::string& sub) { return pasta_.Path() / "XMLNFe" / "1_XML_PDF_NFe" / sub; }
@@ -118,11 +116,6 @@ inline std::string ChaveDaVenda(int n) {
   return k;
 }
 
-inline fs::path SaidaRegistro() {
-  const char* base = std::getenv("QUINVO_TEST_OUTPUT");
-  auto dir = fs::path(base ? base : "test-output") / "register";
-  fs::create_directories(dir);
-  return dir;
-}
+inline fs::path SaidaRegistro() { return quinvo::testing::TestOutput("register"); }
 
 }  // namespace quinvo::invoicing::registro

@@ -2,6 +2,7 @@
 // CT-e with their clients, installments, entries and files, the faults
 // that stop it, and the import dialog.
 #include "invoicing/register/tests/register_form_fixture.h"
+#include "platform/base/testing/test_output.h"
 
 namespace quinvo::invoicing::registro {
 namespace {
@@ -129,9 +130,7 @@ TEST_F(ImportacaoTest, LeavesTheStoredFilesTheDANFEAndTheProductFileForOutsideCh
       "</PIS><COFINS><COFINSNT><CST>06</CST></COFINSNT></COFINS></imposto></det>";
   Arquivo("nfe123.xml", testing::NFeAutorizada());
   Arquivo("nfe124.xml", testing::NFeAutorizada(segunda));
-  const char* base = std::getenv("QUINVO_TEST_OUTPUT");
-  const fs::path saida = fs::path(base ? base : "test-output") / "register" / "import";
-  fs::create_directories(saida);
+  const fs::path saida = quinvo::testing::TestOutput("register/import");
   auto o = Opcoes();
   o.arquivo_produtos = saida / "CadProdutos_CSV.csv";
   o.gera_pdf = [](const fs::path& xml, const std::string& situacao, const fs::path& pdf) {

@@ -8,18 +8,14 @@
 #include "invoicing/register/text_reports.h"
 #include "platform/base/text.h"
 #include "platform/report/sinks.h"
+#include "platform/base/testing/test_output.h"
 
 namespace quinvo::invoicing::registro {
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path Saida() {
-  const char* base = std::getenv("QUINVO_TEST_OUTPUT");
-  auto dir = fs::path(base ? base : "test-output") / "register";
-  fs::create_directories(dir);
-  return dir;
-}
+fs::path Saida() { return quinvo::testing::TestOutput("register"); }
 
 std::vector<std::string> LinhasDaPagina(const std::string& texto, std::size_t pagina) {
   std::vector<std::string> paginas(1);

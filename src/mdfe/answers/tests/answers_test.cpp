@@ -1,4 +1,5 @@
 #include "mdfe/answers/ret_cons_sit.h"
+#include "platform/base/testing/test_output.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +13,7 @@ namespace {
 // The answers read here, left in test-output/mdfe-answers/ for the readers'
 // fuzz harness to start from.
 void Guarda(const std::string& nome, const std::string& xml) {
-  const char* out = std::getenv("QUINVO_TEST_OUTPUT");
-  if (out == nullptr) return;
-  const std::filesystem::path dir = std::filesystem::path(out) / "mdfe-answers";
-  std::filesystem::create_directories(dir);
-  std::ofstream(dir / nome, std::ios::binary) << xml;
+  std::ofstream(quinvo::testing::TestOutput("mdfe-answers") / nome, std::ios::binary) << xml;
 }
 
 std::string Situacao(int cStat, const std::string& extra = {}, const std::string& tpAmb = "2") {

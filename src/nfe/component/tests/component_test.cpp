@@ -8,6 +8,7 @@
 #include "nfe/component/fisc_nfe.h"
 #include "nfe/xml/nfe_writer.h"
 #include "nfe/testing/nfe_fixture.h"
+#include "platform/base/testing/test_output.h"
 
 using namespace quinvo;
 using namespace quinvo::nfe;
@@ -15,8 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 fs::path Saida(const std::string& nome) {
-  const char* o = std::getenv("QUINVO_TEST_OUTPUT");
-  fs::path p = fs::path(o ? o : "/tmp/quinvo-test-output") / "nfe_component" / nome;
+  fs::path p = quinvo::testing::TestOutput("nfe_component") / nome;
   fs::remove_all(p);
   fs::create_directories(p);
   return p;

@@ -14,6 +14,7 @@
 #include "dfe/text/date_time_text.h"
 #include "platform/crypto/encoding.h"
 #include "platform/os/paths.h"
+#include "platform/base/testing/test_output.h"
 
 namespace quinvo::nfe {
 namespace {
@@ -141,8 +142,7 @@ TDateTime DH(int a, int m, int d, int h = 0, int n = 0, int s = 0) { return Enco
 class Distribuicao : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* saida = std::getenv("QUINVO_TEST_OUTPUT");
-    base_ = fs::path(saida ? saida : fs::temp_directory_path().string()) /
+    base_ = quinvo::testing::TestOutput() /
             ("ret_dist_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(base_);
     fs::create_directories(base_);

@@ -8,6 +8,7 @@
 #include "dfe/states/date_time.h"
 #include "nfe/events/event_answer.h"
 #include "nfe/events/event_nfe.h"
+#include "platform/base/testing/test_output.h"
 
 using namespace quinvo;
 using namespace quinvo::nfe;
@@ -59,10 +60,7 @@ const std::string kCCe = "<descEvento>Carta de Correcao</descEvento><xCorrecao>E
                          "</xCorrecao><xCondUso>Condicoes proprias do arquivo</xCondUso>";
 
 fs::path Pasta() {
-  const char* out = std::getenv("QUINVO_TEST_OUTPUT");
-  fs::path p = fs::path(out ? out : "/tmp/quinvo-test-output") / "nfe_eventos_leitura" / std::to_string(::getpid());
-  fs::create_directories(p);
-  return p;
+  return quinvo::testing::TestOutput("nfe_eventos_leitura/" + std::to_string(::getpid()));
 }
 
 fs::path Gravar(const std::string& nome, const std::string& bytes) {

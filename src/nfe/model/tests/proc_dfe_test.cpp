@@ -7,6 +7,7 @@
 #include "dfe/states/date_time.h"
 #include "dfe/states/time_zone.h"
 #include "nfe/model/proc_dfe.h"
+#include "platform/base/testing/test_output.h"
 
 namespace quinvo::nfe {
 namespace {
@@ -15,11 +16,7 @@ const char kNs[] = "xmlns=\"http://www.portalfiscal.inf.br/nfe\"";
 const char kKey[] = "43260311222333000181550010000012341123456785";
 
 std::string TempFile(const std::string& name, const std::string& text) {
-  const char* base = std::getenv("QUINVO_TEST_OUTPUT");
-  std::filesystem::path dir = base ? base : std::filesystem::temp_directory_path().string();
-  dir /= "nfe_proc";
-  std::filesystem::create_directories(dir);
-  auto path = dir / name;
+  auto path = quinvo::testing::TestOutput("nfe_proc") / name;
   std::ofstream(path, std::ios::binary) << text;
   return path.string();
 }

@@ -13,6 +13,7 @@
 #include "platform/base/testing/schema_sets.h"
 #include "platform/crypto/encoding.h"
 #include "platform/net/testing/mock_server.h"
+#include "platform/base/testing/test_output.h"
 
 namespace quinvo::signing_test {
 namespace {
@@ -31,8 +32,7 @@ std::string Message(const std::function<void()>& f) {
 }
 
 fs::path TestDir(const std::string& name) {
-  const char* out = std::getenv("QUINVO_TEST_OUTPUT");
-  fs::path d = fs::path(out ? out : "/tmp") / ("dfe_signing-" + std::to_string(getpid())) / name;
+  fs::path d = quinvo::testing::TestOutput() / ("dfe_signing-" + std::to_string(getpid())) / name;
   fs::remove_all(d);
   fs::create_directories(d);
   return d;

@@ -7,6 +7,7 @@
 
 #include "dfe/codes/fisc_exception.h"
 #include "nfe/xml/nfe_reader.h"
+#include "platform/base/testing/test_output.h"
 
 namespace quinvo::nfe {
 namespace {
@@ -298,9 +299,7 @@ TEST(NFeReader, AFailureHalfwayLeavesTheObjectAsItWas) {
 }
 
 TEST(NFeReader, LoadsAFileWithByteOrderMark) {
-  const char* base = std::getenv("QUINVO_TEST_OUTPUT");
-  std::filesystem::path dir = base ? base : std::filesystem::temp_directory_path().string();
-  std::filesystem::create_directories(dir);
+  const std::filesystem::path dir = quinvo::testing::TestOutput();
   auto path = (dir / "nfe-bom.xml").string();
   std::ofstream(path, std::ios::binary) << "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>" << Doc(kIde);
   TNFe nfe;

@@ -4,6 +4,7 @@
 
 #include "nfse/testing/fake_provider.h"
 #include "platform/crypto/secret_box.h"
+#include "platform/base/testing/test_output.h"
 
 namespace quinvo::nfse {
 namespace {
@@ -113,7 +114,7 @@ TEST_F(NFSeSettings, CredentialsAreSealedInTheSettingsFile) {
 }
 
 TEST_F(NFSeSettings, EventFolderFollowsTheNotesFolder) {
-  const auto raiz = std::filesystem::path(QUINVO_BINARY_DIR) / "test-output" / "nfse" / "pastas";
+  const auto raiz = quinvo::testing::TestOutput("nfse") / "pastas";
   auto& a = c.Configuracoes().Arquivos();
   a.PathNFSe = (raiz / "notas").string();
   a.PathGer = (raiz / "ger").string();

@@ -10,6 +10,7 @@
 
 #include "platform/base/testing/reference_data.h"
 #include "platform/os/paths.h"
+#include "platform/base/testing/test_output.h"
 
 namespace quinvo::nfse {
 namespace {
@@ -109,10 +110,7 @@ TEST(NFSeXmlCutter, ElementOrContentWithOrWithoutPrefix) {
 // "TabServicos.txt" next to the program: the first line holding the code
 // anywhere (a longer code too), without the code; nothing without the file.
 TEST(NFSeExternalServiceTable, FirstLineHoldingTheCode) {
-  const char* out = std::getenv("QUINVO_TEST_OUTPUT");
-  const auto pasta = std::filesystem::path(out ? out : "test-output") / "nfse_model" /
-                     ("tab-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(pasta);
+  const auto pasta = quinvo::testing::TestOutput("nfse_model/tab-" + std::to_string(::getpid()));
   std::filesystem::remove(pasta / "TabServicos.txt");
   paths::SetRoot(pasta);
   EXPECT_EQ(DescricaoServicoTabExterna("0107"), "");

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/base/testing/reference_data.h"
+#include "platform/base/testing/test_output.h"
 
 namespace quinvo::nfse {
 namespace {
@@ -19,10 +20,7 @@ namespace {
 namespace conv = FiscNFSeXConversao;
 namespace fs = std::filesystem;
 
-fs::path Saida() {
-  const char* out = std::getenv("QUINVO_TEST_OUTPUT");
-  return fs::path(out ? out : "/tmp/quinvo-test-output") / "nfse-providers";
-}
+fs::path Saida() { return quinvo::testing::TestOutput("nfse-providers"); }
 
 struct TCasoIbge {
   int32_t entrada;

@@ -1,4 +1,5 @@
 #include "nfse/model/nfse_params.h"
+#include "platform/base/testing/test_output.h"
 
 #include <gtest/gtest.h>
 
@@ -76,8 +77,7 @@ TEST(NFSeRequestIni, DateTextsReadDayMonthYearAndRefuseImpossibleDates) {
 }
 
 TEST(NFSeRequestIni, FileOrTextAndTheirErrors) {
-  const auto arq = std::filesystem::path(QUINVO_BINARY_DIR) / "test-output" / "nfse" / "cancelar.ini";
-  std::filesystem::create_directories(arq.parent_path());
+  const auto arq = quinvo::testing::TestOutput("nfse") / "cancelar.ini";
   std::ofstream(arq) << "[CancelarNFSe]\nNumeroNFSe=55\n";
   TInfCancelamento c;
   c.LerFromIni(arq.string());

@@ -13,6 +13,7 @@
 #include "dfe/text/fiscal_text.h"
 #include "nfse/providers/tests/own_layout_fixture.h"
 #include "nfse/testing/nfse_fixture.h"
+#include "platform/base/testing/test_output.h"
 
 namespace quinvo::nfse::testing {
 
@@ -21,10 +22,7 @@ using nlohmann::json;
 constexpr const char* kChaveAcesso = "QvChave&<\"4";
 constexpr const char* kSenha = "QvSenha&<\"2";
 
-inline fs::path Pasta() {
-  const char* out = std::getenv("QUINVO_TEST_OUTPUT");
-  return fs::path(out ? out : "/tmp/quinvo-test-output") / "nfse-providers";
-}
+inline fs::path Pasta() { return quinvo::testing::TestOutput("nfse-providers"); }
 
 // The shared national note, issued in Belo Horizonte.
 inline void PreencherDps(TNFSe& n, const std::string& numero) {

@@ -17,6 +17,7 @@
 #include "nfse/providers/own_layout_signed_text.h"
 #include "nfse/testing/nfse_fixture.h"
 #include "platform/base/testing/reference_data.h"
+#include "platform/base/testing/test_output.h"
 
 namespace quinvo::nfse {
 
@@ -30,10 +31,7 @@ inline constexpr const char* kWSChaveAcesso = "qv-Chave&<\"x";
 inline constexpr const char* kWSChaveAutoriz = "qv-Autoriz&<\"x";
 inline constexpr const char* kWSFraseSecr = "qv-Frase&<\"x";
 
-inline fs::path SaidaSP() {
-  const char* out = std::getenv("QUINVO_TEST_OUTPUT");
-  return fs::path(out ? out : "/tmp/quinvo-test-output") / "nfse-providers" / "isssaopaulo";
-}
+inline fs::path SaidaSP() { return quinvo::testing::TestOutput("nfse-providers") / "isssaopaulo"; }
 
 inline std::string Rodar(const std::string& cmd) {
   std::string out;

@@ -12,6 +12,7 @@
 #include "dfe/text/fiscal_text.h"
 #include "dfe/xml/fisc_xml_base.h"
 #include "nfse/testing/nfse_fixture.h"
+#include "platform/base/testing/test_output.h"
 
 namespace quinvo::nfse::own_testing {
 
@@ -24,10 +25,7 @@ inline constexpr const char* kWSChaveAcesso = "qv-Chave&<\"x";
 inline constexpr const char* kWSChaveAutoriz = "qv-Autoriz&<\"x";
 inline constexpr const char* kWSFraseSecr = "qv-Frase&<\"x";
 
-inline fs::path SaidaProvedores() {
-  const char* out = std::getenv("QUINVO_TEST_OUTPUT");
-  return fs::path(out ? out : "/tmp/quinvo-test-output") / "nfse-providers";
-}
+inline fs::path SaidaProvedores() { return quinvo::testing::TestOutput("nfse-providers"); }
 
 // The text with every c as "-" (a test's name as a folder's).
 inline std::string Sem(std::string s, char c) {

@@ -16,6 +16,7 @@
 #include "dfe/xml/fisc_xml_document.h"
 #include "nfse/national/packing.h"
 #include "nfse/testing/nfse_fixture.h"
+#include "platform/base/testing/test_output.h"
 
 namespace quinvo::nfse::testing {
 
@@ -108,9 +109,8 @@ inline constexpr const char* kQvSecrets[] = {kQvSenha, kQvChaveAcesso, kQvChaveA
 class TCasoProprio {
  public:
   TCasoProprio(const std::string& classe, bool principal) : principal_(principal) {
-    const char* out = std::getenv("QUINVO_TEST_OUTPUT");
     const std::string nome = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    saida_ = fs::path(out ? out : "/tmp/quinvo-test-output") / "nfse-providers" / classe;
+    saida_ = quinvo::testing::TestOutput("nfse-providers") / classe;
     caso_ = saida_ / "cases" / nome;
     fs::remove_all(caso_);
     mockDir_ = fs::temp_directory_path() / ("qv-" + classe + "-" + std::to_string(::getpid()) + "-" + nome);

@@ -1,4 +1,5 @@
 #include "platform/crypto/testing/test_pki.h"
+#include "platform/base/testing/test_output.h"
 
 #include <openssl/evp.h>
 #include <openssl/pem.h>
@@ -68,10 +69,8 @@ void LoadKeyPool() {
   constexpr int kKeys = 6;
   auto& pool = KeyPool();
   if (!pool.empty()) return;
-  const char* out = std::getenv("QUINVO_TEST_OUTPUT");
-  std::filesystem::path dir = std::filesystem::path(out ? out : "/tmp") / "test-pki-keys";
+  const std::filesystem::path dir = quinvo::testing::TestOutput("test-pki-keys");
   std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
   int fd = ::open((dir / ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (fd >= 0) ::flock(fd, LOCK_EX);
   for (int i = 0; i < kKeys; ++i) {

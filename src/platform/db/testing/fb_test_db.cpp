@@ -40,7 +40,6 @@ std::optional<FbServerSettings> ServerFromEnv() {
 
 TempFolder::TempFolder(const std::string& prefix) {
   fs::path base = fs::temp_directory_path();
-  std::string out = Env("QUINVO_TEST_OUTPUT");
   path_ = base / UniqueName(prefix);
   fs::create_directories(path_);
 }

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/crypto/testing/test_pki.h"
+#include "platform/base/testing/test_output.h"
 
 namespace fs = std::filesystem;
 
@@ -15,8 +16,7 @@ std::string Script(const char* name) { return std::string(QUINVO_NET_TESTING_DIR
 }  // namespace
 
 fs::path MailOutDir(const std::string& name) {
-  const char* out = std::getenv("QUINVO_TEST_OUTPUT");
-  fs::path d = fs::path(out ? out : "/tmp") / "mail" / name;
+  fs::path d = quinvo::testing::TestOutput("mail") / name;
   fs::remove_all(d);
   return d;
 }

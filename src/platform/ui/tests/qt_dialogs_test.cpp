@@ -19,6 +19,7 @@
 
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/vcl.h"
+#include "platform/base/testing/test_output.h"
 
 namespace quinvo::ui {
 namespace {
@@ -107,9 +108,7 @@ TEST_F(QtDialogs, InputBoxMasksPasswordsAndGivesTheDefaultOnCancel) {
 }
 
 TEST_F(QtDialogs, TheOpenFileDialogIsOursAndSpeaksPortuguese) {
-  const std::string dir = std::string(std::getenv("QUINVO_TEST_OUTPUT") ? std::getenv("QUINVO_TEST_OUTPUT") : "/tmp") +
-                          "/ui/file_dialog";
-  QDir().mkpath(QString::fromStdString(dir));
+  const std::string dir = quinvo::testing::TestOutput("ui/file_dialog").string();
   QFile f(QString::fromStdString(dir + "/nota.xml"));
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   f.write("<a/>");

@@ -17,6 +17,7 @@
 #include "prints/cte/cte_eventos.h"
 #include "prints/cte/dacte_forms.h"
 #include "prints/cte/fisc_cte_dacte_rl.h"
+#include "platform/base/testing/test_output.h"
 
 namespace quinvo::prints {
 namespace {
@@ -28,11 +29,7 @@ using report::testing::ReadSymbols;
 using report::testing::Symbols;
 
 fs::path Saida(const std::string& sub = {}) {
-  const char* out = std::getenv("QUINVO_TEST_OUTPUT");
-  fs::path dir = fs::path(out ? out : "/tmp") / "dacte";
-  if (!sub.empty()) dir /= sub;
-  fs::create_directories(dir);
-  return dir;
+  return quinvo::testing::TestOutput(sub.empty() ? std::string("dacte") : "dacte/" + sub);
 }
 
 // A component with the printer linked, PDFs into `pasta`, no preview.

@@ -19,6 +19,7 @@
 #include "platform/report/sinks.h"
 #include "platform/report/testing/page_reading.h"
 #include "prints/mdfe/fisc_mdfe_damdfe_rl.h"
+#include "platform/base/testing/test_output.h"
 
 namespace quinvo::prints {
 namespace {
@@ -29,12 +30,7 @@ using report::testing::DocumentTexts;
 using report::testing::ReadSymbols;
 using report::testing::Symbols;
 
-fs::path Saida() {
-  const char* out = std::getenv("QUINVO_TEST_OUTPUT");
-  fs::path dir = fs::path(out ? out : "/tmp") / "damdfe";
-  fs::create_directories(dir);
-  return dir;
-}
+fs::path Saida() { return quinvo::testing::TestOutput("damdfe"); }
 
 struct Impressora {
   TFiscMDFe componente;

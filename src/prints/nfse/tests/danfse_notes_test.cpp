@@ -12,6 +12,7 @@
 #include "nfse/testing/nfse_fixture.h"
 #include "platform/base/testing/schema_sets.h"
 #include "prints/nfse/fisc_nfsex_danfse_class.h"
+#include "platform/base/testing/test_output.h"
 
 namespace quinvo::prints {
 namespace {
@@ -20,8 +21,7 @@ namespace fs = std::filesystem;
 using namespace nfse;
 
 fs::path Pasta(const std::string& nome) {
-  const char* out = std::getenv("QUINVO_TEST_OUTPUT");
-  fs::path dir = fs::path(out ? out : "/tmp") / "danfse" / "notes" / nome;
+  fs::path dir = quinvo::testing::TestOutput("danfse/notes") / nome;
   fs::remove_all(dir);
   fs::create_directories(dir);
   return dir;

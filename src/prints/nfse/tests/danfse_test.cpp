@@ -15,6 +15,7 @@
 #include "nfse/testing/nfse_fixture.h"
 #include "prints/nfse/danfse_municipal.h"
 #include "prints/nfse/fisc_nfsex_danfse_class.h"
+#include "platform/base/testing/test_output.h"
 
 namespace quinvo::prints {
 namespace {
@@ -22,12 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace nfse;
 
-fs::path Saida() {
-  const char* out = std::getenv("QUINVO_TEST_OUTPUT");
-  fs::path dir = fs::path(out ? out : "/tmp") / "danfse" / "banded" / "nacional";
-  fs::create_directories(dir);
-  return dir;
-}
+fs::path Saida() { return quinvo::testing::TestOutput("danfse/banded/nacional"); }
 
 std::string Textos(const report::Document& d) {
   std::string r;

@@ -11,6 +11,7 @@
 #include "nfe/component/fisc_nfe.h"
 #include "nfe/testing/nfe_fixture.h"
 #include "prints/report_base/tests/fake_danfe.h"
+#include "platform/base/testing/test_output.h"
 
 using namespace quinvo;
 using namespace quinvo::nfe;
@@ -20,8 +21,7 @@ using quinvo::prints::test::FakeDANFe;
 namespace {
 
 fs::path Saida(const std::string& nome) {
-  const char* o = std::getenv("QUINVO_TEST_OUTPUT");
-  fs::path p = fs::path(o ? o : "/tmp/quinvo-test-output") / "nfe_component_danfe" / nome;
+  fs::path p = quinvo::testing::TestOutput("nfe_component_danfe") / nome;
   fs::remove_all(p);
   fs::create_directories(p);
   return p;

@@ -10,6 +10,7 @@
 #include "nfe/component/fisc_nfe.h"
 #include "prints/report_base/fisc_dfe_danfe_report.h"
 #include "prints/report_base/tests/fake_danfe.h"
+#include "platform/base/testing/test_output.h"
 
 using namespace quinvo;
 using namespace quinvo::prints;
@@ -17,8 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 fs::path Saida(const std::string& nome) {
-  const char* o = std::getenv("QUINVO_TEST_OUTPUT");
-  fs::path p = fs::path(o ? o : "/tmp/quinvo-test-output") / "prints_report_base" / nome;
+  fs::path p = quinvo::testing::TestOutput("prints_report_base") / nome;
   fs::remove_all(p);
   fs::create_directories(p);
   return p;

@@ -9,6 +9,7 @@
 #include "platform/os/paths.h"
 #include "prints/report_base/fisc_dfe_report.h"
 #include "prints/report_base/number_format.h"
+#include "platform/base/testing/test_output.h"
 
 using namespace quinvo;
 using namespace quinvo::prints;
@@ -201,8 +202,7 @@ TEST(FiscDFeReport, QuantityUnitValueAndRateTexts) {
 
 // A Brazilian machine locale (decimal comma) changes none of the texts.
 TEST(FormatacaoNumero, SameTextsUnderACommaLocale) {
-  const char* o = std::getenv("QUINVO_TEST_OUTPUT");
-  std::string dir = std::string(o ? o : "/tmp/quinvo-test-output") + "/prints_report_base/locale";
+  const std::string dir = quinvo::testing::TestOutput("prints_report_base/locale").string();
   std::string cmd = "mkdir -p '" + dir + "' && /usr/bin/localedef -i pt_BR -f UTF-8 '" + dir +
                     "/pt_BR.UTF-8' > /dev/null 2>&1";
   if (std::system(cmd.c_str()) != 0) GTEST_SKIP() << "localedef (package locales) is not available";

@@ -18,6 +18,7 @@
 #include "platform/report/testing/pdf_tools.h"
 #include "prints/report_base/dfe_report_fortes.h"
 #include "prints/templates/fisc_nfe_danfe_fr.h"
+#include "platform/base/testing/test_output.h"
 
 namespace quinvo::prints {
 namespace {
@@ -25,12 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace nfe;
 
-fs::path Saida() {
-  const char* out = std::getenv("QUINVO_TEST_OUTPUT");
-  fs::path dir = fs::path(out ? out : "/tmp") / "danfe-template";
-  fs::create_directories(dir);
-  return dir;
-}
+fs::path Saida() { return quinvo::testing::TestOutput("danfe-template"); }
 
 std::string Modelo(const std::string& nome) {
   const fs::path dir = fs::path(::testing::TempDir()) / "NFe";

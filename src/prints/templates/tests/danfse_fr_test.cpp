@@ -11,6 +11,7 @@
 #include "nfse/testing/nfse_fixture.h"
 #include "platform/report/testing/pdf_tools.h"
 #include "prints/templates/fisc_nfsex_danfse_fr.h"
+#include "platform/base/testing/test_output.h"
 
 namespace quinvo::prints {
 namespace {
@@ -18,12 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace nfse;
 
-fs::path Saida() {
-  const char* out = std::getenv("QUINVO_TEST_OUTPUT");
-  fs::path dir = fs::path(out ? out : "/tmp") / "danfse" / "template";
-  fs::create_directories(dir);
-  return dir;
-}
+fs::path Saida() { return quinvo::testing::TestOutput("danfse/template"); }
 
 // The installation's template file: present, never read.
 std::string Modelo(const std::string& nome = "DANFSE.fr3") {

@@ -11,17 +11,16 @@
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "products/groups/localizar_grupos_form.h"
+#include "platform/base/testing/test_output.h"
 
 namespace quinvo::products {
 namespace {
 
 using namespace quinvo::ui;
+namespace testing = quinvo::ui::testing;  // the screen helpers, not quinvo::testing
 using ui::testing::ScriptedDialogs;
 
-std::string Saida() {
-  const char* env = std::getenv("QUINVO_TEST_OUTPUT");
-  return env ? env : QUINVO_BINARY_DIR "/test-output";
-}
+std::string Saida() { return quinvo::testing::TestOutput().string(); }
 
 TEST(LocalizarGrupos, TheTypedCodeIsReadInUpperCaseAfterOkOrTheCloseButton) {
   auto f = std::make_unique<TLocalizarGruposForm1>(nullptr);

@@ -18,6 +18,7 @@
 #include "platform/os/paths.h"
 #include "platform/os/zip_archive.h"
 #include "purchases/incoming/tests/incoming_fixture.h"
+#include "platform/base/testing/test_output.h"
 
 namespace quinvo::purchases {
 namespace {
@@ -27,8 +28,7 @@ namespace fs = std::filesystem;
 class CTeSchemas : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::path(std::getenv("QUINVO_TEST_OUTPUT") ? std::getenv("QUINVO_TEST_OUTPUT") : "test-output") /
-           "incoming" / "cte_schemas" / std::to_string(::getpid());
+    dir_ = quinvo::testing::TestOutput() / "incoming" / "cte_schemas" / std::to_string(::getpid());
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "store");
     paths::SetRoot(dir_);

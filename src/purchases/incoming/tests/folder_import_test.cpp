@@ -14,6 +14,7 @@
 #include "purchases/incoming/nfe_entry.h"
 #include "purchases/incoming/tests/incoming_fixture.h"
 #include "purchases/incoming/xml_listing.h"
+#include "platform/base/testing/test_output.h"
 
 namespace quinvo::purchases {
 namespace {
@@ -78,8 +79,7 @@ TEST(IncomingListing, NFeFieldByFieldWithChainsAndInstallmentLines) {
   ASSERT_NE(pis, nullptr);
   EXPECT_EQ(pis->filhos.size(), 1u);
 
-  const auto dir = fs::path(std::getenv("QUINVO_TEST_OUTPUT") ? std::getenv("QUINVO_TEST_OUTPUT") : "test-output") /
-                   "incoming" / "listing";
+  const auto dir = quinvo::testing::TestOutput("incoming/listing");
   Grava(dir / "nfe-listada.xml", xml);
   Grava(dir / "arvore-nfe-listada.txt", invoicing::registro::DespejoArvore({raiz}));
 }
@@ -110,8 +110,7 @@ TEST(IncomingListing, CTeUnderItsIdWithPricePairs) {
   EXPECT_EQ(prest->filhos[2].texto, "xNome= FRETE PESO");
   EXPECT_TRUE(TemFilho(*Acha(nos[0], "ICMS"), "cst=00"));
   EXPECT_TRUE(ListaCTeDoTexto(AmostraNFe()).empty());
-  const auto dir = fs::path(std::getenv("QUINVO_TEST_OUTPUT") ? std::getenv("QUINVO_TEST_OUTPUT") : "test-output") /
-                   "incoming" / "listing";
+  const auto dir = quinvo::testing::TestOutput("incoming/listing");
   Grava(dir / "cte-listado.xml", xml);
   Grava(dir / "arvore-cte-listado.txt", invoicing::registro::DespejoArvore(nos));
 }

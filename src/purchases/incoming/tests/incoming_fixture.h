@@ -12,6 +12,7 @@
 #include "core/system/globals.h"
 #include "core/tabledata/testing/test_database.h"
 #include "registries/common/sql_rows.h"
+#include "platform/base/testing/test_output.h"
 
 namespace quinvo::purchases::testing {
 
@@ -54,12 +55,7 @@ class IncomingDb : public ::testing::Test {
     auto r = registries::sql::First(Conn(), "SELECT count(*) FROM " + t + (where.empty() ? "" : " WHERE " + where));
     return r ? registries::sql::Int((*r)[0]) : -1;
   }
-  static std::filesystem::path Output(const std::string& area) {
-    const char* base = std::getenv("QUINVO_TEST_OUTPUT");
-    auto dir = std::filesystem::path(base ? base : "test-output") / area;
-    std::filesystem::create_directories(dir);
-    return dir;
-  }
+  static std::filesystem::path Output(const std::string& area) { return quinvo::testing::TestOutput(area); }
 
   static inline tabledata::BancoTeste* db_ = nullptr;
 };

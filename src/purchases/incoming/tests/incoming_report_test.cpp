@@ -1,4 +1,5 @@
 #include "purchases/incoming/incoming_report.h"
+#include "platform/base/testing/test_output.h"
 
 #include <gtest/gtest.h>
 
@@ -38,10 +39,7 @@ RelatorioEntradas Relatorio(int linhas) {
 
 std::string Fecha(report::TRDprint& rd, const std::string& nome = {}) {
   if (!nome.empty()) {
-    const char* base = std::getenv("QUINVO_TEST_OUTPUT");
-    const auto dir = fs::path(base ? base : "test-output") / "incoming";
-    fs::create_directories(dir);
-    rd.gerarTXT((dir / nome).string());
+    rd.gerarTXT((quinvo::testing::TestOutput("incoming") / nome).string());
   }
   rd.Saida = [](const report::TRDprint&) {};
   rd.Fechar();

@@ -2,6 +2,7 @@
 // a work file: its opening, the manual entry, the refreshes, the imports of
 // supplier and carrier XMLs, the prints of the period and the deletion.
 #include "purchases/incoming/tests/nf_entrada_form_fixture.h"
+#include "platform/base/testing/test_output.h"
 
 namespace quinvo::purchases {
 namespace {
@@ -151,9 +152,7 @@ TEST_F(NFEntradaFormTest, OneSupplierXmlIsImportedAndFiled) {
     EXPECT_FALSE(d.BitBtnVoltar->Visible());
     ASSERT_TRUE(t::Click(d.RadioButtonBanco));
     d.DBLookupComboBox1->SetKeyValue(db::Value(5));
-    const auto dir = std::filesystem::path(std::getenv("QUINVO_TEST_OUTPUT") ? std::getenv("QUINVO_TEST_OUTPUT")
-                                                                              : "test-output") / "screens";
-    std::filesystem::create_directories(dir);
+    const auto dir = quinvo::testing::TestOutput("screens");
     EXPECT_TRUE(t::Grab(&d, (dir / "NFEntradaFaturamentoForm1.png").string()));
     d.Close();
   });
@@ -244,9 +243,7 @@ TEST_F(NFEntradaFormTest, F3CorrectsAndF5ListsTheItemsOfTheRowUnderTheCursor) {
     EXPECT_EQ(d.Edit4->Text(), "12,00");
     d.Edit7->SetText("120,00");
     d.Corrigir();
-    const auto dir = std::filesystem::path(std::getenv("QUINVO_TEST_OUTPUT") ? std::getenv("QUINVO_TEST_OUTPUT")
-                                                                              : "test-output") / "screens";
-    std::filesystem::create_directories(dir);
+    const auto dir = quinvo::testing::TestOutput("screens");
     EXPECT_TRUE(t::Grab(&d, (dir / "NFEntradaCorrecaoForm1.png").string()));
   });
   t::Key(f, VK_F3);
@@ -261,8 +258,7 @@ TEST_F(NFEntradaFormTest, F3CorrectsAndF5ListsTheItemsOfTheRowUnderTheCursor) {
     d.Lancar();
     EXPECT_EQ(d.ZQuery1->RecordCount(), 1);
     EXPECT_EQ(d.Edit5->Text(), "0,00");
-    const auto dir = std::filesystem::path(std::getenv("QUINVO_TEST_OUTPUT") ? std::getenv("QUINVO_TEST_OUTPUT")
-                                                                              : "test-output") / "screens";
+    const auto dir = quinvo::testing::TestOutput("screens");
     EXPECT_TRUE(t::Grab(&d, (dir / "NFEntradaItensForm1.png").string()));
     d.Excluir();
     EXPECT_EQ(d.ZQuery1->RecordCount(), 0);
@@ -392,9 +388,7 @@ TEST_F(NFEntradaFormTest, SeveralXmlsAreListedThenImported) {
               std::string::npos);
     EXPECT_NE(arvore.find("NFe = b.XML\r\n  Destinatário do XML não corresponde à empresa: FANTASIA\r\n"),
               std::string::npos);
-    const auto dir = std::filesystem::path(std::getenv("QUINVO_TEST_OUTPUT") ? std::getenv("QUINVO_TEST_OUTPUT")
-                                                                              : "test-output") / "screens";
-    std::filesystem::create_directories(dir);
+    const auto dir = quinvo::testing::TestOutput("screens");
     EXPECT_TRUE(t::Grab(&d, (dir / "NFEntradaImportarForm1.png").string()));
     ASSERT_TRUE(t::Click(d.SpeedButton2));
     EXPECT_EQ(d.TreeView1->Items().Count(), 0);

@@ -1,6 +1,7 @@
 // The incoming-invoice screen's function keys F2, F6 and F8: the register's
 // exports, the ledger, the accountant's archive and the month.
 #include "purchases/incoming/tests/nf_entrada_form_fixture.h"
+#include "platform/base/testing/test_output.h"
 
 namespace quinvo::purchases {
 namespace {
@@ -184,9 +185,7 @@ TEST_F(RegisterKeys, F8ChangesTheMonthAndF2FindsAnInvoice) {
     for (l.ZQuery1->First(); !l.ZQuery1->Eof(); l.ZQuery1->Next())
       numeros.push_back(static_cast<int>(l.ZQuery1->FieldByName("NumeroNF")->AsVariant().ToInt64()));
     EXPECT_EQ(numeros, (std::vector<int>{62}));  // 12 .. 62
-    const auto dir = std::filesystem::path(std::getenv("QUINVO_TEST_OUTPUT") ? std::getenv("QUINVO_TEST_OUTPUT")
-                                                                              : "test-output") / "screens";
-    std::filesystem::create_directories(dir);
+    const auto dir = quinvo::testing::TestOutput("screens");
     EXPECT_TRUE(t::Grab(&l, (dir / "LocalizarNFEntradasForm1.png").string()));
     l.Edit1->SetText("1");
     l.Busca();

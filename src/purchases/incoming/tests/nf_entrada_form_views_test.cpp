@@ -1,6 +1,7 @@
 // The incoming-invoice screen's views of the stored documents and the
 // product linking screen.
 #include "purchases/incoming/tests/nf_entrada_form_fixture.h"
+#include "platform/base/testing/test_output.h"
 
 namespace quinvo::purchases {
 namespace {
@@ -163,9 +164,7 @@ TEST_F(NFEntradaFormTest, ProductLinkingScreenLinksAndEntersStock) {
   EXPECT_EQ(p.Label4->Caption(), "PARAFUSO");
   ASSERT_TRUE(t::Click(p.SpeedButton1));
   EXPECT_EQ(Value("SELECT CodGrupo, CodProduto FROM ManifestacaoProd"), "01|000123");
-  const auto dir = std::filesystem::path(std::getenv("QUINVO_TEST_OUTPUT") ? std::getenv("QUINVO_TEST_OUTPUT")
-                                                                            : "test-output") / "screens";
-  std::filesystem::create_directories(dir);
+  const auto dir = quinvo::testing::TestOutput("screens");
   EXPECT_TRUE(t::Grab(&p, (dir / "ManifestacaoProdForm1.png").string()));
   ASSERT_TRUE(t::Click(p.SpeedButton3));
   ASSERT_TRUE(t::Click(p.SpeedButton3));  // twice: once in stock

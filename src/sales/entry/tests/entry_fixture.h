@@ -12,6 +12,7 @@
 #include "platform/ui/testing/helpers.h"
 #include "registries/testing/registry_test.h"
 #include "sales/entry/data/client_search.h"
+#include "platform/base/testing/test_output.h"
 
 // The tables of the suites, once for the database and once for emptying it.
 #define QUINVO_TABELAS_VENDAS_TESTE                                                                              \
@@ -48,17 +49,9 @@ class VendasTest : public registries::testing::RegistryTest<VendasTest> {
   }
   void TearDown() override { DefineHojeVenda({}); }
 
-  static std::filesystem::path Saida() {
-    const char* base = std::getenv("QUINVO_TEST_OUTPUT");
-    auto dir = std::filesystem::path(base ? base : "test-output") / "sales-entry";
-    std::filesystem::create_directories(dir);
-    return dir;
-  }
+  static std::filesystem::path Saida() { return quinvo::testing::TestOutput("sales-entry"); }
   static void Tela(ui::TForm* f, const std::string& nome) {
-    const char* base = std::getenv("QUINVO_TEST_OUTPUT");
-    auto dir = std::filesystem::path(base ? base : "test-output") / "screens";
-    std::filesystem::create_directories(dir);
-    EXPECT_TRUE(ui::testing::Grab(f, (dir / (nome + ".png")).string()));
+    EXPECT_TRUE(ui::testing::Grab(f, (quinvo::testing::TestOutput("screens") / (nome + ".png")).string()));
   }
 };
 

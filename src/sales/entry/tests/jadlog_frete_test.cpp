@@ -15,6 +15,7 @@
 #include "platform/crypto/testing/test_pki.h"
 #include "platform/net/testing/mock_server.h"
 #include "sales/entry/freight/freight_answer.h"
+#include "platform/base/testing/test_output.h"
 
 namespace quinvo::sales::entry {
 namespace {
@@ -23,12 +24,7 @@ namespace fs = std::filesystem;
 using crypto::testing::TestPki;
 using crypto::testing::WriteFile;
 
-fs::path Pasta(const std::string& nome) {
-  const char* base = std::getenv("QUINVO_TEST_OUTPUT");
-  fs::path dir = fs::path(base ? base : "test-output") / "sales-entry" / nome;
-  fs::create_directories(dir);
-  return dir;
-}
+fs::path Pasta(const std::string& nome) { return quinvo::testing::TestOutput("sales-entry/" + nome); }
 
 class FreteTest : public ::testing::Test {
  protected:

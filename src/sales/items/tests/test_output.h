@@ -12,19 +12,15 @@
 #include "core/company/company_settings.h"
 #include "core/system/globals.h"
 #include "platform/db/connection.h"
+#include "platform/base/testing/test_output.h"
 
 namespace quinvo::sales::testing {
 
-inline std::filesystem::path Saida() {
-  const char* env = std::getenv("QUINVO_TEST_OUTPUT");
-  return std::filesystem::path(env ? env : "/tmp");
-}
+inline std::filesystem::path Saida() { return quinvo::testing::TestOutput(); }
 
 // test-output/screens/<nome>.png, its folder made.
 inline std::string Tela(const std::string& nome) {
-  const std::filesystem::path dir = Saida() / "screens";
-  std::filesystem::create_directories(dir);
-  return (dir / (nome + ".png")).string();
+  return (quinvo::testing::TestOutput("screens") / (nome + ".png")).string();
 }
 
 // TextoEmpresa holding the given columns of the company (the rest empty).

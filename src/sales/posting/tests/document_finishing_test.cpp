@@ -10,6 +10,7 @@
 #include "platform/ui/testing/helpers.h"
 #include "sales/posting/document_finishing.h"
 #include "sales/posting/forms/document_options_forms.h"
+#include "platform/base/testing/test_output.h"
 
 namespace quinvo::vendas {
 namespace {
@@ -203,9 +204,7 @@ TEST(FinalizarDocumento, ThePrintOptionsWindow) {
   EXPECT_FALSE(f.Visible());
   f.Show();
   EXPECT_FALSE(f.CheckBox1->Checked() || f.RadioButton2->Checked() || f.RadioButton3->Checked());
-  const char* saida = std::getenv("QUINVO_TEST_OUTPUT");
-  const std::filesystem::path telas = std::filesystem::path(saida ? saida : "test-output") / "screens";
-  std::filesystem::create_directories(telas);
+  const std::filesystem::path telas = quinvo::testing::TestOutput("screens");
   EXPECT_TRUE(ui::testing::Grab(&f, (telas / "MenuVendasORVLPDForm1.png").string()));
   TMenuVendasORVLPDForm1 sem_link(nullptr, false);
   EXPECT_FALSE(sem_link.CheckBox2->Visible());

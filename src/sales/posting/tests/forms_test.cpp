@@ -6,6 +6,7 @@
 
 #include "platform/ui/testing/helpers.h"
 #include "sales/posting/forms/vendas_erro_gravar_form.h"
+#include "platform/base/testing/test_output.h"
 
 namespace quinvo::vendas {
 namespace {
@@ -18,9 +19,7 @@ TEST(VendasErroGravarForm, TellsWhatToDoAndClosesOnItsButton) {
   EXPECT_EQ(f.Label1->Caption(), "ATENÇÃO");
   EXPECT_EQ(f.Label3->Caption(), "Clique NOVAMENTE em CONCLUIR.");
   EXPECT_EQ(f.Label7->Caption(), "2) Reenvie o e-mail para o cliente");
-  const char* saida = std::getenv("QUINVO_TEST_OUTPUT");
-  const std::filesystem::path telas = std::filesystem::path(saida ? saida : "test-output") / "screens";
-  std::filesystem::create_directories(telas);
+  const std::filesystem::path telas = quinvo::testing::TestOutput("screens");
   EXPECT_TRUE(t::Grab(&f, (telas / "VendasErroGravarForm1.png").string()));
   EXPECT_TRUE(t::Click(f.Button1));
   t::Drain();

@@ -16,6 +16,7 @@
 #include "shell/login/menu_rights.h"
 #include "shell/main/module_registry.h"
 #include "shell/main/testing/shell_fixture.h"
+#include "platform/base/testing/test_output.h"
 
 namespace quinvo::shell {
 namespace {
@@ -30,10 +31,9 @@ using ui::testing::ScriptedDialogs;
 using ui::testing::Type;
 
 std::string SaidaTestes() {
-  std::string dir = std::getenv("QUINVO_TEST_OUTPUT") ? std::getenv("QUINVO_TEST_OUTPUT") : "/tmp";
-  QDir().mkpath(QString::fromStdString(dir + "/screens"));
-  QDir().mkpath(QString::fromStdString(dir + "/login"));
-  return dir;
+  quinvo::testing::TestOutput("screens");
+  quinvo::testing::TestOutput("login");
+  return quinvo::testing::TestOutput().string();
 }
 
 void Tela(TForm* f, const std::string& nome) {

@@ -10,6 +10,7 @@
 #include "platform/ui/testing/helpers.h"
 #include "shell/main/module_registry.h"
 #include "shell/main/testing/shell_fixture.h"
+#include "platform/base/testing/test_output.h"
 
 namespace quinvo::shell::testing {
 namespace {
@@ -27,9 +28,7 @@ TEST_F(Screenshot, MainWindowAfterTheStart) {
             std::to_string(cliques--) + ")");
   TMenuPrincipalForm1* f = CriaEMostra();
   f->Label3->SetCaption("Usuário Ana conectado");
-  const char* out = std::getenv("QUINVO_TEST_OUTPUT");
-  fs::path dir = (out ? fs::path(out) : fs::temp_directory_path()) / "screens";
-  fs::create_directories(dir);
+  const fs::path dir = quinvo::testing::TestOutput("screens");
   fs::path png = dir / "MenuPrincipalForm1.png";
   ASSERT_TRUE(ui::testing::Grab(f, png.string()));
   QImage img(QString::fromStdString(png.string()));
@@ -44,9 +43,7 @@ TEST_F(Screenshot, MainWindowAfterTheStart) {
 
 TEST_F(Screenshot, ThePlaceholderOfAModuleNotBuiltYet) {
   TModuloIndisponivelForm1 f(nullptr, "Cadastro de Clientes");
-  const char* out = std::getenv("QUINVO_TEST_OUTPUT");
-  fs::path dir = (out ? fs::path(out) : fs::temp_directory_path()) / "screens";
-  fs::create_directories(dir);
+  const fs::path dir = quinvo::testing::TestOutput("screens");
   ASSERT_TRUE(ui::testing::Grab(&f, (dir / "ModuloIndisponivelForm1.png").string()));
 }
 

@@ -1,4 +1,5 @@
 #include "support/tables/tax_table_records.h"
+#include "platform/base/testing/test_output.h"
 
 #include <gtest/gtest.h>
 
@@ -16,12 +17,7 @@ namespace fs = std::filesystem;
 
 // Small table files of each kind, left in test-output/support-tables/ for
 // the readers' fuzz harness to start from.
-fs::path Saida() {
-  const char* base = std::getenv("QUINVO_TEST_OUTPUT");
-  fs::path dir = fs::path(base ? base : "test-output") / "support-tables";
-  fs::create_directories(dir);
-  return dir;
-}
+fs::path Saida() { return quinvo::testing::TestOutput("support-tables"); }
 
 void Grava(const fs::path& p, const std::string& s) { std::ofstream(p, std::ios::binary) << s; }
 

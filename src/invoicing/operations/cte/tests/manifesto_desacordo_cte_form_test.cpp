@@ -30,6 +30,7 @@
 #include "platform/os/zip_archive.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
+#include "platform/base/testing/test_output.h"
 
 namespace quinvo::invoicing::operations {
 namespace {
@@ -38,12 +39,7 @@ namespace fs = std::filesystem;
 namespace pki_t = quinvo::crypto::testing;
 using ui::testing::ScriptedDialogs;
 
-fs::path Saida(const std::string& area) {
-  const char* out = std::getenv("QUINVO_TEST_OUTPUT");
-  fs::path p = fs::path(out ? out : "/tmp/quinvo-test-output") / "fiscal-ops" / area;
-  fs::create_directories(p);
-  return p;
-}
+fs::path Saida(const std::string& area) { return quinvo::testing::TestOutput("fiscal-ops/" + area); }
 
 std::string Ler(const fs::path& p) {
   std::ifstream f(p, std::ios::binary);
@@ -148,9 +144,7 @@ TEST_F(DesacordoCTe, TheEventGoesToTheKeysStateWithItsOrgan) {
   EXPECT_NE(f.MemoResp->Text().find("retConsSitCTe"), std::string::npos);
   EXPECT_EQ(f.WBResposta->Text(), f.MemoResp->Text());
   EXPECT_TRUE(fs::exists(raiz_ / "TMP" / "XMLCTeTemp.xml"));
-  const char* out = std::getenv("QUINVO_TEST_OUTPUT");
-  const fs::path telas = fs::path(out ? out : "/tmp/quinvo-test-output") / "screens";
-  fs::create_directories(telas);
+  const fs::path telas = quinvo::testing::TestOutput("screens");
   EXPECT_TRUE(ui::testing::Grab(&f, (telas / "ManifestoDesacordoCTeForm1.png").string()));
 }
 

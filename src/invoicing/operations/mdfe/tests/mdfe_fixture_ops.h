@@ -26,6 +26,7 @@
 #include "platform/net/testing/script_server.h"
 #include "platform/os/paths.h"
 #include "registries/common/sql_rows.h"
+#include "platform/base/testing/test_output.h"
 
 namespace quinvo::invoicing::operations::test {
 
@@ -33,10 +34,7 @@ namespace fs = std::filesystem;
 namespace pki_t = quinvo::crypto::testing;
 
 inline fs::path SaidaMDFe(const std::string& area = "mdfe") {
-  const char* out = std::getenv("QUINVO_TEST_OUTPUT");
-  fs::path p = fs::path(out ? out : "/tmp/quinvo-test-output") / "fiscal-ops" / area;
-  fs::create_directories(p);
-  return p;
+  return quinvo::testing::TestOutput("fiscal-ops/" + area);
 }
 
 // Keys of NF-e 123 and 4567 of the company (model 55, series 1).

@@ -17,6 +17,7 @@
 #include "platform/ui/db/testing/db_helpers.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
+#include "platform/base/testing/test_output.h"
 
 namespace quinvo::invoicing::operations::test {
 namespace {
@@ -24,12 +25,7 @@ namespace {
 using ui::testing::Click;
 using ui::testing::ScriptedDialogs;
 
-fs::path Telas() {
-  const char* out = std::getenv("QUINVO_TEST_OUTPUT");
-  fs::path p = fs::path(out ? out : "/tmp/quinvo-test-output") / "screens";
-  fs::create_directories(p);
-  return p;
-}
+fs::path Telas() { return quinvo::testing::TestOutput("screens"); }
 
 fs::path PastaEmpresa() { return paths::Resolve(PastaMDFe(1)); }
 

@@ -14,6 +14,7 @@
 #include "platform/os/zip_archive.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "support/backup_job.h"
+#include "platform/base/testing/test_output.h"
 
 namespace quinvo::invoicing::operations {
 namespace {
@@ -23,8 +24,7 @@ namespace fs = std::filesystem;
 class SchemasMDFe : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* out = std::getenv("QUINVO_TEST_OUTPUT");
-    raiz_ = fs::path(out ? out : "/tmp/quinvo-test-output") / "fiscal-ops" / "root" /
+    raiz_ = quinvo::testing::TestOutput("fiscal-ops/root") /
             ::testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::remove_all(raiz_);
     fs::create_directories(raiz_ / "TMP");

@@ -19,6 +19,7 @@
 #include "platform/os/zip_archive.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
+#include "platform/base/testing/test_output.h"
 
 namespace quinvo::invoicing::operations::test {
 namespace {
@@ -230,9 +231,7 @@ TEST_F(PacotesNFe, WindowsLibrariesAreNotOnThisPlatformAndNoBoxAsksForOne) {
   ScriptedDialogs s;
   TBaixarPacoteNFeForm1 f(nullptr);
   f.Show();
-  const char* out = std::getenv("QUINVO_TEST_OUTPUT");
-  const fs::path telas = fs::path(out ? out : "/tmp/quinvo-test-output") / "screens";
-  fs::create_directories(telas);
+  const fs::path telas = quinvo::testing::TestOutput("screens");
   EXPECT_TRUE(ui::testing::Grab(&f, (telas / "BaixarPacoteNFeForm1.png").string()));
 }
 

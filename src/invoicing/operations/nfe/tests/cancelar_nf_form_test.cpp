@@ -18,6 +18,7 @@
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "support/forms/enviar_email_form.h"
+#include "platform/base/testing/test_output.h"
 
 namespace quinvo::invoicing::operations::test {
 namespace {
@@ -299,9 +300,7 @@ TEST_F(CancelamentoNFe, TheMenuHostsOneCancellationAtATime) {
   EXPECT_EQ(nfe->Parent(), m.Panel2);
   EXPECT_EQ(m.ClientWidth(), m.PanelMenu->Width() + nfe->Width() + 10);
   EXPECT_FALSE(m.SpeedButton1->Flat());
-  const char* out = std::getenv("QUINVO_TEST_OUTPUT");
-  fs::path telas = fs::path(out ? out : "/tmp/quinvo-test-output") / "screens";
-  fs::create_directories(telas);
+  const fs::path telas = quinvo::testing::TestOutput("screens");
   EXPECT_TRUE(ui::testing::Grab(&m, (telas / "MenuCancelarNFForm1.png").string()));
   ui::testing::Click(m.SpeedButton2);
   EXPECT_EQ(CancelarNFForm1, nullptr);

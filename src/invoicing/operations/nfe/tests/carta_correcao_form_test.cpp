@@ -12,6 +12,7 @@
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "support/forms/enviar_email_form.h"
+#include "platform/base/testing/test_output.h"
 
 namespace quinvo::invoicing::operations::test {
 namespace {
@@ -206,9 +207,7 @@ TEST_F(CartaCorrecao, TheMenuShowsOnePageAtATime) {
   ASSERT_NE(condicoes, nullptr);
   EXPECT_EQ(condicoes->Memo1->Lines().Count(), 33);
   EXPECT_EQ(m.ClientHeight(), 25 + condicoes->Height() + 10);
-  const char* out = std::getenv("QUINVO_TEST_OUTPUT");
-  const fs::path telas = fs::path(out ? out : "/tmp/quinvo-test-output") / "screens";
-  fs::create_directories(telas);
+  const fs::path telas = quinvo::testing::TestOutput("screens");
   EXPECT_TRUE(ui::testing::Grab(&m, (telas / "MenuCartaCorrecaoForm1.png").string()));
   EXPECT_TRUE(ui::testing::Grab(condicoes, (telas / "CartaCorrecaoCondicoesUsoForm1.png").string()));
   ui::testing::Click(m.SpeedButton2);

@@ -7,6 +7,7 @@
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "platform/ui/testing/timed_run.h"
+#include "platform/base/testing/test_output.h"
 
 namespace quinvo::invoicing::operations::test {
 namespace {
@@ -47,9 +48,7 @@ TEST_F(Inutilizacao, ChecksBeforeAnythingIsSent) {
   EXPECT_EQ(s.LastText(), "Este número ou intervalo não poderá ser inutilizado!");
   EXPECT_TRUE(Inutilizacoes().empty());
   EXPECT_EQ(Faixas(), "");
-  const char* out = std::getenv("QUINVO_TEST_OUTPUT");
-  const fs::path telas = fs::path(out ? out : "/tmp/quinvo-test-output") / "screens";
-  fs::create_directories(telas);
+  const fs::path telas = quinvo::testing::TestOutput("screens");
   EXPECT_TRUE(ui::testing::Grab(&f, (telas / "InutilizarNumeroForm1.png").string()));
 }
 

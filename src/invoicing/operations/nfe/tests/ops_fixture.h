@@ -12,17 +12,13 @@
 #include "core/tabledata/testing/test_database.h"
 #include "platform/os/paths.h"
 #include "registries/common/sql_rows.h"
+#include "platform/base/testing/test_output.h"
 
 namespace quinvo::invoicing::operations::test {
 
 namespace fs = std::filesystem;
 
-inline fs::path Saida(const std::string& area) {
-  const char* out = std::getenv("QUINVO_TEST_OUTPUT");
-  fs::path p = fs::path(out ? out : "/tmp/quinvo-test-output") / "fiscal-ops" / area;
-  fs::create_directories(p);
-  return p;
-}
+inline fs::path Saida(const std::string& area) { return quinvo::testing::TestOutput("fiscal-ops/" + area); }
 
 #define QUINVO_TABELAS_OPERACOES                                                                                    \
   "Vendas", "VendasItens", "CtrlPedidos", "ComissaoVend", "ContaCorrente", "ContaCorrenteDoc", "CadProdutos",      \

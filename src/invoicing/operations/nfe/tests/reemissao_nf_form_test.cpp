@@ -19,6 +19,7 @@
 #include "registries/common/sql_rows.h"
 #include "sales/common/customization.h"
 #include "support/forms/enviar_email_form.h"
+#include "platform/base/testing/test_output.h"
 
 namespace quinvo::invoicing::operations::test {
 namespace {
@@ -61,9 +62,7 @@ TEST_F(Reemissao, StatesOutsideTheLookupAreNotFound) {
   // An empty number does nothing; no kind chosen is said.
   s.ClearLog();
   auto f = Tela("", &TReemissaoNFForm1::RadioButton2);
-  const char* out = std::getenv("QUINVO_TEST_OUTPUT");
-  const fs::path telas = fs::path(out ? out : "/tmp/quinvo-test-output") / "screens";
-  fs::create_directories(telas);
+  const fs::path telas = quinvo::testing::TestOutput("screens");
   EXPECT_TRUE(ui::testing::Grab(f.get(), (telas / "ReemissaoNFForm1.png").string()));
   f->BitBtn1Click();
   EXPECT_TRUE(s.Log().empty());

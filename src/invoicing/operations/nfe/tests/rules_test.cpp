@@ -11,6 +11,7 @@
 #include "invoicing/operations/nfe/fiscal_files.h"
 #include "platform/os/paths.h"
 #include "platform/report/testing/pdf_tools.h"
+#include "platform/base/testing/test_output.h"
 
 namespace quinvo::invoicing::operations {
 namespace {
@@ -105,9 +106,8 @@ TEST(CancellationRules, AKeptEventIsTheAuthorisedCancellationOfThisKey) {
 class ArquivosFiscais : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* out = std::getenv("QUINVO_TEST_OUTPUT");
     // One folder per test: the tests of this fixture run side by side.
-    raiz_ = fs::path(out ? out : "/tmp/quinvo-test-output") / "fiscal-ops" /
+    raiz_ = quinvo::testing::TestOutput("fiscal-ops") /
             (std::string("rules-root-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(raiz_);
     fs::create_directories(raiz_);

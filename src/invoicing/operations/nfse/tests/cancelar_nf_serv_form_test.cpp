@@ -22,6 +22,7 @@
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "registries/common/sql_rows.h"
+#include "platform/base/testing/test_output.h"
 
 namespace quinvo::invoicing::operations {
 namespace {
@@ -96,9 +97,7 @@ TEST_F(CancelamentoNFSe, ASaoPauloCompanyNeedsNumberAndReasonOnly) {
   f->Edit1Exit();
   EXPECT_EQ(s.LastText(), "Não existe nenhuma nota fiscal de serviço com este número!");
   EXPECT_EQ(f->Edit1->Text(), "");
-  const char* out = std::getenv("QUINVO_TEST_OUTPUT");
-  const fs::path telas = fs::path(out ? out : "/tmp/quinvo-test-output") / "screens";
-  fs::create_directories(telas);
+  const fs::path telas = quinvo::testing::TestOutput("screens");
   EXPECT_TRUE(ui::testing::Grab(f.get(), (telas / "CancelarNFServForm1.png").string()));
 }
 

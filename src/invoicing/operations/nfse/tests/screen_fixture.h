@@ -21,15 +21,11 @@
 #include "invoicing/comum/forms/md_comum.h"
 #include "platform/net/testing/mock_server.h"
 #include "platform/os/paths.h"
+#include "platform/base/testing/test_output.h"
 
 namespace quinvo::invoicing::operations::test {
 
-inline std::filesystem::path Saida(const std::string& area) {
-  const char* out = std::getenv("QUINVO_TEST_OUTPUT");
-  std::filesystem::path p = std::filesystem::path(out ? out : "/tmp/quinvo-test-output") / area;
-  std::filesystem::create_directories(p);
-  return p;
-}
+inline std::filesystem::path Saida(const std::string& area) { return quinvo::testing::TestOutput(area); }
 
 class TelaNFSe : public ::testing::Test {
  protected:

@@ -8,6 +8,7 @@
 #include "platform/ui/demo/demo_form.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
+#include "platform/base/testing/test_output.h"
 
 namespace quinvo::ui::demo {
 namespace {
@@ -38,19 +39,18 @@ TEST(DemoForm, RecordsAClientThroughTheKeysAndRefusesAnEmptyName) {
 
 TEST(DemoForm, RunsAsAModalFormAndLeavesAPicture) {
   testing::ScriptedDialogs s;
-  std::string dir = std::getenv("QUINVO_TEST_OUTPUT") ? std::getenv("QUINVO_TEST_OUTPUT") : QUINVO_BINARY_DIR "/test-output";
-  QDir().mkpath(QString::fromStdString(dir + "/screens"));
+  const std::string dir = quinvo::testing::TestOutput("screens").string();
   s.Modal<TDemoForm1>([&](TDemoForm1& f) {
     testing::Type(f.Edit1, "Padaria Sol");
     testing::Type(f.MaskEdit1, "98765432100");
     testing::Type(f.MaskEdit3, "1198");
-    EXPECT_TRUE(testing::Grab(&f, dir + "/screens/DemoForm1.png"));
+    EXPECT_TRUE(testing::Grab(&f, dir + "/DemoForm1.png"));
     testing::Click(f.BitBtn2);
   });
   auto form = std::make_unique<TDemoForm1>(nullptr);
   EXPECT_EQ(form->ShowModal(), mrCancel);
   EXPECT_EQ(form->Edit1->Text(), "PADARIA SOL");
-  EXPECT_TRUE(QFile::exists(QString::fromStdString(dir + "/screens/DemoForm1.png")));
+  EXPECT_TRUE(QFile::exists(QString::fromStdString(dir + "/DemoForm1.png")));
 }
 
 }  // namespace
