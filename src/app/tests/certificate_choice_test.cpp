@@ -72,7 +72,7 @@ TEST_F(CertificateChoice, TheUserPicksACertificateThatCanSign) {
     for (int r = 1; r <= 2; ++r) (f.StringGrid1->Cells(0, r).find("VENCIDA") != std::string::npos ? velho : valido) = r;
     ASSERT_TRUE(valido && velho);
     EXPECT_EQ(f.StringGrid1->Cells(1, valido), "11222333000181");
-    const std::filesystem::path telas = quinvo::testing::TestOutput("screens");
+    const std::filesystem::path telas = quinvo::test_output::Folder("screens");
     EXPECT_TRUE(ui::testing::Grab(&f, (telas / "CertificatePickerForm.png").string()));
     // An expired certificate is refused.
     f.StringGrid1->SetRow(velho);

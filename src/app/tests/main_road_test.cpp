@@ -38,7 +38,7 @@ namespace {
 
 constexpr const char* kSenhaCertificado = "s3nh@Cert";
 
-fs::path Saida() { return quinvo::testing::TestOutput("main-road"); }
+fs::path Saida() { return quinvo::test_output::Folder("main-road"); }
 
 void Grava(const fs::path& p, const std::string& texto) {
   fs::create_directories(p.parent_path());

@@ -106,7 +106,7 @@ TEST_F(IniFileTest, AFileAboveTheCapIsRefusedAndKept) {
 
   // A settings file of the usual size, left for the reader's fuzz harness.
   {
-    const fs::path seed = quinvo::testing::TestOutput("settings") / "ConfiguracoesQuinvo.ini";
+    const fs::path seed = quinvo::test_output::Folder("settings") / "ConfiguracoesQuinvo.ini";
     fs::remove(seed);
     TIniFile cfg(seed);
     cfg.WriteString("Zeos", "HostName", "localhost");

@@ -238,7 +238,7 @@ inline void FillCTeSimp(TCTe& c) {
 }
 
 // <QUINVO_TEST_OUTPUT>/cte, with the test CA as ca.pem.
-inline fs::path PastaSaida() { return quinvo::testing::TestOutput("cte"); }
+inline fs::path PastaSaida() { return quinvo::test_output::Folder("cte"); }
 
 // Written through a temporary file and a rename (other tools may read the
 // folder at any time).

@@ -88,7 +88,7 @@ TEST(PpeSheetTest, TwentyDeliveriesFillThePageAndTheNextStartsOnLine31OfPageTwo)
   EXPECT_FALSE(Contem(Linha(f.rd, 1, 2), "FICHA"));
   EXPECT_EQ(Linha(f.rd, 1, 1).substr(0, 3), "---");
 
-  const auto dir = quinvo::testing::TestOutput("employees/grids");
+  const auto dir = quinvo::test_output::Folder("employees/grids");
   f.rd.gerarTXT((dir / "ficha-epi.txt").string());
   EXPECT_TRUE(std::filesystem::exists(dir / "ficha-epi.txt"));
 }

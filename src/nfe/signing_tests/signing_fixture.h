@@ -75,7 +75,7 @@ inline WrittenNFe WriteNFe(nfe::TNFe& doc, const std::string& csrt = {}, int id_
 }
 
 // <QUINVO_TEST_OUTPUT>/signed, with the test CA beside the documents.
-inline fs::path SignedDir() { return quinvo::testing::TestOutput("signed"); }
+inline fs::path SignedDir() { return quinvo::test_output::Folder("signed"); }
 
 // Written through a temporary file and a rename: test processes run side
 // by side and another tool may read the folder at any time.

@@ -37,7 +37,7 @@ inline std::string Ler(const fs::path& p) {
   return ss.str();
 }
 
-inline fs::path SaidaTestes() { return quinvo::testing::TestOutput(); }
+inline fs::path SaidaTestes() { return quinvo::test_output::Folder(); }
 
 // One folder of schema files from several published sets (later sets win).
 inline fs::path PastaSchemas(const std::string& nome, const std::vector<std::string>& conjuntos) {

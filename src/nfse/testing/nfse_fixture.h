@@ -31,7 +31,7 @@ namespace pki_t = quinvo::crypto::testing;
 
 inline const pki_t::TestPki& Pki() { return pki_t::TestPki::Shared(); }
 
-inline fs::path Saida() { return quinvo::testing::TestOutput("nfse"); }
+inline fs::path Saida() { return quinvo::test_output::Folder("nfse"); }
 
 // The files of a folder copied into another (made when missing), replacing
 // those of the same names; nothing when the first folder is missing.

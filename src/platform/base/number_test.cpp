@@ -173,7 +173,7 @@ TEST(Number, RoundAbntKeepsTheEvenNeighbourOnlyForAnExactHalf) {
       {99.995, 2, 100.0},   {5.25, -1, 5},  // a negative count is 0
       {1234567.125, 2, 1234567.12},
   };
-  const std::filesystem::path dir = quinvo::testing::TestOutput("products");
+  const std::filesystem::path dir = quinvo::test_output::Folder("products");
   std::ofstream csv(dir / "arredondamento.csv");
   csv << "value;decimals;result\n";
   for (const Case& c : cases) {

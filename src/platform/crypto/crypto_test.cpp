@@ -22,7 +22,7 @@ using pki_t::TestPki;
 namespace {
 
 fs::path TestDir(const std::string& name) {
-  fs::path d = quinvo::testing::TestOutput() / ("crypto-" + std::to_string(getpid())) / name;
+  fs::path d = quinvo::test_output::Folder() / ("crypto-" + std::to_string(getpid())) / name;
   fs::remove_all(d);
   fs::create_directories(d);
   return d;
@@ -193,7 +193,7 @@ TEST(Pfx, RefusesFilesAboveTheRoundAndSizeCaps) {
   EXPECT_FALSE(IsPfx(std::string(kMaxPfxBytes + 1, '\x30')));
   // Small files for the reader's fuzz harness.
   {
-    const fs::path dir = quinvo::testing::TestOutput("crypto-pfx");
+    const fs::path dir = quinvo::test_output::Folder("crypto-pfx");
     std::ofstream(dir / "empresa.pfx", std::ios::binary) << PfxOf(pki.company(), "1234");
     std::ofstream(dir / "empresa-legado.pfx", std::ios::binary) << PfxOf(pki.company(), "1234", true);
     std::ofstream(dir / "sem-senha.pfx", std::ios::binary) << PfxOf(pki.company(), "");

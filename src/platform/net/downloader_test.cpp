@@ -16,7 +16,7 @@ using quinvo::net::testing::MockServer;
 namespace {
 
 TEST(Download, ReplacesTargetOnlyWhenEverythingChecks) {
-  fs::path dir = quinvo::testing::TestOutput() / ("download-" + std::to_string(getpid()));
+  fs::path dir = quinvo::test_output::Folder() / ("download-" + std::to_string(getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "answers");
   std::ofstream(dir / "answers" / "tabela.txt", std::ios::binary) << "abc";

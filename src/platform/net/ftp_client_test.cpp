@@ -29,7 +29,7 @@ void Write(const fs::path& p, const std::string& s) {
 
 struct Ftp {
   explicit Ftp(const std::string& name, bool tls) {
-    dir = quinvo::testing::TestOutput("ftp") / name;
+    dir = quinvo::test_output::Folder("ftp") / name;
     fs::remove_all(dir);
     FtpTestOptions o;
     o.root = dir / "server";

@@ -18,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path OutputDir() { return quinvo::testing::TestOutput("office"); }
+fs::path OutputDir() { return quinvo::test_output::Folder("office"); }
 
 std::string Slurp(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);

@@ -15,7 +15,7 @@ using namespace quinvo::os;
 namespace {
 
 fs::path Dir(const std::string& name) {
-  fs::path d = quinvo::testing::TestOutput() / ("zip-" + std::to_string(getpid())) / name;
+  fs::path d = quinvo::test_output::Folder() / ("zip-" + std::to_string(getpid())) / name;
   fs::remove_all(d);
   fs::create_directories(d);
   return d;

@@ -27,7 +27,6 @@ namespace quinvo::products {
 namespace {
 
 using namespace quinvo::ui;
-namespace testing = quinvo::ui::testing;  // the screen helpers, not quinvo::testing
 using text::Trim;
 using ui::testing::ScriptedDialogs;
 
@@ -64,7 +63,7 @@ class Lista : public md_testing::BancoDoModulo {
       testing::Click(m.BitBtn1);
     });
   }
-  static std::string Saida() { return quinvo::testing::TestOutput("screens").string() + "/"; }
+  static std::string Saida() { return quinvo::test_output::Folder("screens").string() + "/"; }
 };
 
 TEST_F(Lista, GroupsMoveWithNoticesAtBothEndsAndTheOrderIsShared) {

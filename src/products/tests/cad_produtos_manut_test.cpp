@@ -27,7 +27,6 @@ namespace quinvo::products {
 namespace {
 
 using namespace quinvo::ui;
-namespace testing = quinvo::ui::testing;  // the screen helpers, not quinvo::testing
 using ui::testing::ScriptedDialogs;
 using text::Trim;
 

@@ -24,7 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace quinvo::ui;
-namespace testing = quinvo::ui::testing;  // the screen helpers, not quinvo::testing
 using ui::testing::ScriptedDialogs;
 
 class Etiquetas : public md_testing::BancoDoModulo {

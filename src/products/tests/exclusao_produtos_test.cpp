@@ -26,7 +26,6 @@ namespace quinvo::products {
 namespace {
 
 using namespace quinvo::ui;
-namespace testing = quinvo::ui::testing;  // the screen helpers, not quinvo::testing
 using text::Trim;
 using ui::testing::ScriptedDialogs;
 
@@ -177,7 +176,7 @@ class ExclusaoGuardada : public Exclusao {
     lista_.reset();
     smtp_.reset();
     // The mailed codes, as test-output/mail-codigo/<test>-<n>.eml.
-    const std::filesystem::path codigos = quinvo::testing::TestOutput("mail-codigo");
+    const std::filesystem::path codigos = quinvo::test_output::Folder("mail-codigo");
     const std::string teste = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     if (std::filesystem::exists(correio_))
       for (const auto& e : std::filesystem::directory_iterator(correio_))

@@ -24,7 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace quinvo::ui;
-namespace testing = quinvo::ui::testing;  // the screen helpers, not quinvo::testing
 using text::Trim;
 using ui::testing::ScriptedDialogs;
 

@@ -20,7 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace quinvo::ui;
-namespace testing = quinvo::ui::testing;  // the screen helpers, not quinvo::testing
 using ui::testing::ScriptedDialogs;
 
 // The text of line `l` (1-based) of page `p` (0-based), as a character

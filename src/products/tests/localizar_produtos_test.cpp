@@ -23,7 +23,6 @@ namespace quinvo::products {
 namespace {
 
 using namespace quinvo::ui;
-namespace testing = quinvo::ui::testing;  // the screen helpers, not quinvo::testing
 using text::Trim;
 using ui::testing::ScriptedDialogs;
 
@@ -69,7 +68,7 @@ TEST_F(Localizar, AnyGroupFindsAFragmentAnywhereInTheCodeOneBoxAtATime) {
     codigo_apos = f.Edit1->Text();
     por_descricao = Codigos(*MD->ZQuery3);
     MD->ZQuery3->Locate("CodProduto", db::Value("ZZ900"));
-    EXPECT_TRUE(testing::Grab(&f, (quinvo::testing::TestOutput("screens") / "LocalizarProdutosForm1.png").string()));
+    EXPECT_TRUE(testing::Grab(&f, (quinvo::test_output::Folder("screens") / "LocalizarProdutosForm1.png").string()));
     testing::Click(f.PanelClose);  // "X" still hands the row over
   });
   std::unique_ptr<TLocalizarProdutosForm1> f(new TLocalizarProdutosForm1(nullptr));

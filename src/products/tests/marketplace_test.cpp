@@ -33,7 +33,6 @@ namespace fs = std::filesystem;
 using crypto::testing::TestPki;
 using crypto::testing::WriteFile;
 using namespace quinvo::ui;
-namespace testing = quinvo::ui::testing;  // the screen helpers, not quinvo::testing
 using ui::testing::ScriptedDialogs;
 
 fs::path Pasta() {

@@ -45,7 +45,7 @@ class RegistryTest : public ::testing::Test {
     auto row = sql::First(Conn(), query);
     return row ? sql::Text((*row)[0]) : std::string("<no row>");
   }
-  static std::filesystem::path Output() { return quinvo::testing::TestOutput("registries"); }
+  static std::filesystem::path Output() { return quinvo::test_output::Folder("registries"); }
 
   static inline tabledata::BancoTeste* db_ = nullptr;
 };

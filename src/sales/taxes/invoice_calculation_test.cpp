@@ -57,7 +57,7 @@ std::string Json(const std::string& s) {
 // answered and the boxes that came out.
 void Registra(const std::string& caso, const EntradaCalculoNFe& e, const std::vector<std::string>& respostas,
               const ResultadoCalculoNFe& r) {
-  const std::filesystem::path dir = quinvo::testing::TestOutput("items-taxes");
+  const std::filesystem::path dir = quinvo::test_output::Folder("items-taxes");
   std::ofstream f(dir / (caso + ".json"));
   f << std::boolalpha;
   f << "{\n  \"itens\": [";

@@ -74,7 +74,7 @@ TEST(SplashForm, FallsBackToTheJpegAndThenStaysBlack) {
   MostraEtapaAbertura("Criando banco de dados…");
   EXPECT_TRUE(f->Label1->Visible());
   EXPECT_EQ(f->Label1->Caption(), "Criando banco de dados…");
-  const fs::path dir = quinvo::testing::TestOutput("screens");
+  const fs::path dir = quinvo::test_output::Folder("screens");
   f->Handle()->grab().save(QString::fromStdString((dir / "TelaAberturaForm1.png").string()));
   LiberaTelaAbertura();
   EXPECT_EQ(TelaAberturaForm1, nullptr);

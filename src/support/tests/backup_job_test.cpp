@@ -36,7 +36,7 @@ std::string Read(const fs::path& p) {
 }
 
 fs::path Saida(const std::string& nome) {
-  fs::path d = quinvo::testing::TestOutput("backup") / nome;
+  fs::path d = quinvo::test_output::Folder("backup") / nome;
   fs::remove_all(d);
   fs::create_directories(d);
   return d;

@@ -42,7 +42,7 @@ inline void SetEnv(const char* name, const std::string& v) { setenv(name, v.c_st
 
 // Saves test-output/screens/<FormName>.png.
 inline void Screenshot(ui::TForm* f) {
-  EXPECT_TRUE(ui::testing::Grab(f, (quinvo::testing::TestOutput("screens") / (f->Name() + ".png")).string()));
+  EXPECT_TRUE(ui::testing::Grab(f, (quinvo::test_output::Folder("screens") / (f->Name() + ".png")).string()));
 }
 
 class SupportTest : public ::testing::Test {

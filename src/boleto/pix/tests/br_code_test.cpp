@@ -14,7 +14,7 @@ namespace quinvo::boleto {
 namespace {
 
 void SaveOutput(const std::string& name, const std::string& code) {
-  std::ofstream(quinvo::testing::TestOutput("pix") / (name + ".txt"), std::ios::binary) << code;
+  std::ofstream(quinvo::test_output::Folder("pix") / (name + ".txt"), std::ios::binary) << code;
 }
 
 std::string Message(const std::function<void()>& f) { return testing::MessageOf<EFiscPixException>(f); }

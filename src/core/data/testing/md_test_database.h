@@ -17,7 +17,7 @@ namespace quinvo::md_testing {
 
 // The folder of the files for outside checks (screenshots go to its
 // "screens" sub-folder).
-inline std::string TestOutput() { return quinvo::testing::TestOutput().string(); }
+inline std::string TestOutput() { return quinvo::test_output::Folder().string(); }
 
 // Plain statements on the main data module's connection.
 inline void Executa(const std::string& sql) {

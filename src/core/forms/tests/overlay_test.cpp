@@ -25,7 +25,6 @@ namespace quinvo::core {
 namespace {
 
 using namespace quinvo::ui;
-namespace testing = quinvo::ui::testing;  // the screen helpers, not quinvo::testing
 using testing::ScriptedDialogs;
 
 class TModuloForm1 : public TForm {
@@ -115,7 +114,7 @@ TEST(Overlay, IsATranslucentWindowOnlyWhereTheWindowSystemComposites) {
   const QColor meio = tela.pixelColor(320, 240);
   EXPECT_NEAR(meio.red(), 255 - 90, 3);
   EXPECT_EQ(meio.red(), meio.blue());
-  tela.save(QString::fromStdString((quinvo::testing::TestOutput("screens") / "TransparenciaForm1.png").string()));
+  tela.save(QString::fromStdString((quinvo::test_output::Folder("screens") / "TransparenciaForm1.png").string()));
 
   // The window beneath goes first: the overlay goes with it.
   {
@@ -176,7 +175,7 @@ TEST(WaitWindow, ShowsItsTextAndIsFreedOnEveryPath) {
         testing::Fire(MensagemEsperaForm1->Timer1);
         EXPECT_NE(MensagemEsperaForm1->Frame(), before);
         EXPECT_TRUE(testing::Grab(MensagemEsperaForm1,
-                                  (quinvo::testing::TestOutput("screens") / "MensagemEsperaForm1.png").string()));
+                                  (quinvo::test_output::Folder("screens") / "MensagemEsperaForm1.png").string()));
         throw Exception("falhou no meio");
       },
       Exception);
@@ -209,7 +208,7 @@ TEST(ProgressForm, StartsWithAnEmptyHiddenLabelAndTwoBars) {
   EXPECT_EQ(f->ProgressBar2->Position(), 71);
   f->Label5->SetCaption("Atualizando tabela IBPT...");
   f->Label5->Show();
-  EXPECT_TRUE(testing::Grab(f, (quinvo::testing::TestOutput("screens") / "TelaAbertura1Form1.png").string()));
+  EXPECT_TRUE(testing::Grab(f, (quinvo::test_output::Folder("screens") / "TelaAbertura1Form1.png").string()));
   testing::CloseForm(f);
   testing::Drain();
   EXPECT_EQ(TelaAbertura1Form1, nullptr);
@@ -294,7 +293,7 @@ TEST(AboutBox, ShowsTheBuildVersionAndClosesFromItsTitleBar) {
     EXPECT_EQ(f.PanelClose->Color(), RGB(185, 28, 28));
     f.PanelClose->OnMouseLeave(f.PanelClose);
     EXPECT_EQ(f.PanelClose->Color(), RGB(55, 126, 184));
-    EXPECT_TRUE(testing::Grab(&f, (quinvo::testing::TestOutput("screens") / "SobreForm1.png").string()));
+    EXPECT_TRUE(testing::Grab(&f, (quinvo::test_output::Folder("screens") / "SobreForm1.png").string()));
     testing::Click(f.PanelClose);
   });
   auto f = std::make_unique<TSobreForm1>(nullptr);

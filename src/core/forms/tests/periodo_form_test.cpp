@@ -14,10 +14,9 @@ namespace quinvo::core {
 namespace {
 
 using namespace quinvo::ui;
-namespace testing = quinvo::ui::testing;  // the screen helpers, not quinvo::testing
 using testing::ScriptedDialogs;
 
-std::string TestOutput() { return quinvo::testing::TestOutput().string(); }
+std::string TestOutput() { return quinvo::test_output::Folder().string(); }
 
 // Shows the dialog, types the two boxes and closes it by "OK" or by "X".
 PeriodoLido Digita(const std::string& inicio, const std::string& fim, bool pelo_x) {

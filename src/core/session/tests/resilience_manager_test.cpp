@@ -143,7 +143,7 @@ TEST_F(Resiliencia, LostConnectionReconnectsBehindTheOverlayAndRestoresRows) {
   EXPECT_EQ(label->Caption(), kTextoOverlayConexao);
   m_->OverlayForm()->Show();
   EXPECT_TRUE(
-      ui::testing::Grab(m_->OverlayForm(), (quinvo::testing::TestOutput("screens") / "ReconexaoForm1.png").string()));
+      ui::testing::Grab(m_->OverlayForm(), (quinvo::test_output::Folder("screens") / "ReconexaoForm1.png").string()));
   m_->OverlayForm()->Hide();
 
   // Other errors keep their box.

@@ -45,7 +45,7 @@ schema::TableList ModelTables(bool web) {
 // Kept under the build folder for inspection: the full schema, web-order
 // tables included.
 TEST(FreshSchema, MatchesTheDefinitionsAndAnotherRunChangesNothing) {
-  fs::path file = quinvo::testing::TestOutput("schema") / "full.fdb";
+  fs::path file = quinvo::test_output::Folder("schema") / "full.fdb";
   fs::remove(file);
   db::FbConnection conn;
   conn.Database = file.string();

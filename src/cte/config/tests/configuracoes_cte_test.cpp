@@ -12,7 +12,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string PastaTeste(const std::string& nome) {
-  fs::path p = quinvo::testing::TestOutput("cte/config") / nome;
+  fs::path p = quinvo::test_output::Folder("cte/config") / nome;
   fs::remove_all(p);
   fs::create_directories(p);
   return p.string();

@@ -22,7 +22,7 @@ const char* kSP =
         {"id":3548500,"nome":"Santos","microrregiao":{"mesorregiao":{"UF":{"id":35,"sigla":"SP"}}}}])";
 
 TEST(SharedIBGE, MunicipalityLookups) {
-  const fs::path root = quinvo::testing::TestOutput() / "dfe_base_ibge";
+  const fs::path root = quinvo::test_output::Folder() / "dfe_base_ibge";
   fs::remove_all(root);
   paths::SetRoot(root);
 

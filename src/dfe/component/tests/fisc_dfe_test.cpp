@@ -17,7 +17,7 @@ namespace pki_t = quinvo::crypto::testing;
 namespace {
 
 fs::path TestDir(const std::string& name) {
-  fs::path d = quinvo::testing::TestOutput() / ("dfe_component-" + std::to_string(getpid())) / name;
+  fs::path d = quinvo::test_output::Folder() / ("dfe_component-" + std::to_string(getpid())) / name;
   fs::remove_all(d);
   fs::create_directories(d);
   return d;

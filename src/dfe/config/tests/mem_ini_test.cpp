@@ -17,7 +17,7 @@ using namespace quinvo::dfe;
 namespace {
 
 fs::path TestDir(const std::string& name) {
-  fs::path d = quinvo::testing::TestOutput() / ("mem_ini-" + std::to_string(getpid())) / name;
+  fs::path d = quinvo::test_output::Folder() / ("mem_ini-" + std::to_string(getpid())) / name;
   fs::remove_all(d);
   fs::create_directories(d);
   return d;

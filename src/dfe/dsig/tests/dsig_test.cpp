@@ -29,7 +29,7 @@ const std::string kNFeNs = "http://www.portalfiscal.inf.br/nfe";
 const std::string kSchemas = quinvo::schema_sets::File("nfe/v4_0") + "/";
 
 fs::path TestDir(const std::string& name) {
-  fs::path d = quinvo::testing::TestOutput() / ("dsig-" + std::to_string(getpid())) / name;
+  fs::path d = quinvo::test_output::Folder() / ("dsig-" + std::to_string(getpid())) / name;
   fs::remove_all(d);
   fs::create_directories(d);
   return d;

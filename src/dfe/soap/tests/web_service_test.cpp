@@ -81,7 +81,7 @@ class TStatusServico : public TDFeWebService {
 class SoapBase : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    dir_ = new fs::path(quinvo::testing::TestOutput() / ("dfe_soap-" + std::to_string(getpid())));
+    dir_ = new fs::path(quinvo::test_output::Folder() / ("dfe_soap-" + std::to_string(getpid())));
     fs::remove_all(*dir_);
     fs::create_directories(*dir_ / "answers");
     pki_t::WriteFile(*dir_ / "server.pem", Pki().server().cert_pem);

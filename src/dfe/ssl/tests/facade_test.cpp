@@ -31,7 +31,7 @@ using quinvo::net::testing::MockServer;
 namespace {
 
 fs::path TestDir(const std::string& name) {
-  fs::path d = quinvo::testing::TestOutput() / ("dfe_ssl-" + std::to_string(getpid())) / name;
+  fs::path d = quinvo::test_output::Folder() / ("dfe_ssl-" + std::to_string(getpid())) / name;
   fs::remove_all(d);
   fs::create_directories(d);
   return d;

@@ -38,7 +38,7 @@ long Ms(Clock::time_point t0) {
 class Send : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    dir_ = new fs::path(quinvo::testing::TestOutput() / ("dfe_ssl-" + std::to_string(getpid())) / "send");
+    dir_ = new fs::path(quinvo::test_output::Folder() / ("dfe_ssl-" + std::to_string(getpid())) / "send");
     fs::remove_all(*dir_);
     fs::create_directories(*dir_);
     pki_t::WriteFile(*dir_ / "server.pem", Pki().server().cert_pem);

@@ -74,7 +74,7 @@ void GuardaResposta(const std::string& path, const std::string& corpo) {
   std::string nome = path;
   for (char& c : nome)
     if (c == '/' || c == '?' || c == '&' || c == '|' || c == '=') c = '_';
-  const fs::path dir = quinvo::testing::TestOutput("ibge/answers");
+  const fs::path dir = quinvo::test_output::Folder("ibge/answers");
   std::ofstream(dir / (nome + ".json"), std::ios::binary) << corpo;
 }
 
@@ -124,7 +124,7 @@ class FakeIBGE {
 class IBGETest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = quinvo::testing::TestOutput() /
+    dir_ = quinvo::test_output::Folder() /
            ("ibge_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);

@@ -101,7 +101,7 @@ TEST(Gerador, CnpjCpfFields) {
 }
 
 TEST(Gerador, SavesTheText) {
-  std::string arq = (quinvo::testing::TestOutput("dfe_xml") / "gerador.xml").string();
+  std::string arq = (quinvo::test_output::Folder("dfe_xml") / "gerador.xml").string();
   TGerador g;
   g.wTexto("<a/>");
   EXPECT_TRUE(g.SalvarArquivo(arq));

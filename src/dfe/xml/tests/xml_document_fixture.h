@@ -24,7 +24,7 @@
 namespace quinvo::dfe::xml_document_tests {
 
 inline std::string Saida(const std::string& nome) {
-  return (quinvo::testing::TestOutput("dfe_xml") / nome).string();
+  return (quinvo::test_output::Folder("dfe_xml") / nome).string();
 }
 
 inline TSaveOptions WriterOptions() { return TSaveOptions{TSaveOptions::kNoDecl, TSaveOptions::kNoEmpty}; }

@@ -255,7 +255,7 @@ TEST(FiscXmlWriter, WrittenDocumentReadsBack) {
 }
 
 TEST(FiscXmlReader, LoadsFilesAndStreams) {
-  const std::filesystem::path dir = quinvo::testing::TestOutput("dfe_xml");
+  const std::filesystem::path dir = quinvo::test_output::Folder("dfe_xml");
   std::string arq = (dir / "leitor.xml").string();
   {
     std::ofstream f(arq, std::ios::binary);

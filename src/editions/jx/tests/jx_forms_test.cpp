@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 using ui::testing::Click;
 using ui::testing::ScriptedDialogs;
 
-fs::path Saida(const std::string& pasta) { return quinvo::testing::TestOutput(pasta); }
+fs::path Saida(const std::string& pasta) { return quinvo::test_output::Folder(pasta); }
 
 void Tela(ui::TForm* f, const char* nome) {
   EXPECT_TRUE(ui::testing::Grab(f, (Saida("screens") / (std::string(nome) + ".png")).string()));

@@ -50,7 +50,7 @@ TEST_P(JXTest, TheFirstCreationMakesTheEditionsTablesAndTheNextOneNothing) {
                 Count("select count(*) from rdb$generators where coalesce(rdb$system_flag, 0) = 0"),
             objects);
   if (GetParam() == db::testing::FbMode::Embedded) {
-    Db().CopyTo(quinvo::testing::TestOutput("editions") / "jx.fdb");
+    Db().CopyTo(quinvo::test_output::Folder("editions") / "jx.fdb");
   }
 }
 

@@ -20,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path Grades() {
-  return quinvo::testing::TestOutput("editions/grids");
+  return quinvo::test_output::Folder("editions/grids");
 }
 
 std::string Linha(const report::TRDprint& rd, int pagina, int linha) {
@@ -117,7 +117,7 @@ TEST_F(ObreltaReportDbTest, JanuaryReadsTheReferenceFromDecemberAndFiltersNarrow
   f->MaskEdit2->SetText("30/06/2026");
   ui::testing::Click(f->SpeedButton1);
   EXPECT_TRUE(dialogs.Shown("Não existem dados para exibir o relatório!"));
-  const fs::path telas = quinvo::testing::TestOutput("screens");
+  const fs::path telas = quinvo::test_output::Folder("screens");
   EXPECT_TRUE(ui::testing::Grab(f, (telas / "CtrlConsumoMenuImpForm1.png").string()));
   f->Close();
   delete f;

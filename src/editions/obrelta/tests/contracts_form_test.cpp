@@ -73,7 +73,7 @@ TEST_F(ContractsTest, ARepeatIsRefusedForTheSamePairOnlyAndTheValueIsStrict) {
   Click(f->BitBtn1);
   EXPECT_EQ(Count("select count(*) from LancContratos"), 2);
   EXPECT_EQ(f->ZQyLancContratos->RecordCount(), 2);
-  const fs::path dir = quinvo::testing::TestOutput("screens");
+  const fs::path dir = quinvo::test_output::Folder("screens");
   EXPECT_TRUE(ui::testing::Grab(f, (dir / "LancamentoContratosForm1.png").string()));
   f->Close();
   delete f;
@@ -134,7 +134,7 @@ TEST_F(ContractsTest, AContractWithDetailLinesKeepsItsNumberAndCannotBeDeleted) 
     auto* d = static_cast<TLancamentoContratosManutForm1*>(&m);
     EXPECT_FALSE(d->Edit2->Enabled());
     EXPECT_EQ(d->Edit3->Text(), "100,00");
-    const fs::path dir = quinvo::testing::TestOutput("screens");
+    const fs::path dir = quinvo::test_output::Folder("screens");
     EXPECT_TRUE(ui::testing::Grab(d, (dir / "LancamentoContratosManutForm1.png").string()));
     d->Edit3->SetText("1.500,00");
     d->Edit2->SetText("OUTRO");
@@ -218,7 +218,7 @@ TEST_F(ContractsTest, AnInvoiceNumberAppearsOnceUnderAContractButMayRepeatUnderA
   // A letter in a value was stored as 0; now nothing is written.
   linha(b.id, "1O00");
   EXPECT_EQ(Count("select count(*) from LancDetContratos"), 2);
-  const fs::path dir = quinvo::testing::TestOutput("screens");
+  const fs::path dir = quinvo::test_output::Folder("screens");
   EXPECT_TRUE(ui::testing::Grab(f, (dir / "LancamentoDetContratosForm1.png").string()));
   // F6 opens the edit dialog on the current line.
   dialogs.Modal<TLancamentoDetContratosManutForm1>([&](TLancamentoDetContratosManutForm1& d) {
@@ -270,7 +270,7 @@ TEST_F(ContractsTest, TheListingTotalsEveryLineCutsNamesAndStartsAPageAfterLineF
   dialogs.Modal("ListagemContratosMenuImpForm1", [](ui::TForm& m) {
     auto& menu = static_cast<TListagemContratosMenuImpForm1&>(m);
     menu.RadioButton1->SetChecked(true);
-    const fs::path telas = quinvo::testing::TestOutput("screens");
+    const fs::path telas = quinvo::test_output::Folder("screens");
     EXPECT_TRUE(ui::testing::Grab(&menu, (telas / "ListagemContratosMenuImpForm1.png").string()));
     Click(menu.SpeedButton1);
   });
@@ -284,8 +284,8 @@ TEST_F(ContractsTest, TheListingTotalsEveryLineCutsNamesAndStartsAPageAfterLineF
   EXPECT_NE(texto.find("Total Retencoes: 1.000,00"), std::string::npos);
   // Every page starts under the header; no line past the 50th.
   for (int p = 0; p < f->RDprint2->PaginaAtual(); ++p) EXPECT_LE(f->RDprint2->Grade(p).size(), 50u);
-  f->RDprint2->gerarTXT((quinvo::testing::TestOutput("editions") / "contratos.txt").string());
-  const fs::path telas = quinvo::testing::TestOutput("screens");
+  f->RDprint2->gerarTXT((quinvo::test_output::Folder("editions") / "contratos.txt").string());
+  const fs::path telas = quinvo::test_output::Folder("screens");
   EXPECT_TRUE(ui::testing::Grab(f, (telas / "ListagemContratosForm1.png").string()));
   f->Close();
   delete f;

@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 using ui::testing::Click;
 using ui::testing::ScriptedDialogs;
 
-fs::path Saida(const std::string& pasta) { return quinvo::testing::TestOutput(pasta); }
+fs::path Saida(const std::string& pasta) { return quinvo::test_output::Folder(pasta); }
 
 class ObreltaFormsTest : public ::testing::Test {
  protected:

@@ -31,7 +31,7 @@ namespace quinvo::billing::testing {
 namespace fs = std::filesystem;
 
 inline fs::path Saida(const std::string& sub = {}) {
-  return quinvo::testing::TestOutput(sub.empty() ? std::string("billing") : "billing/" + sub);
+  return quinvo::test_output::Folder(sub.empty() ? std::string("billing") : "billing/" + sub);
 }
 
 inline std::string Ler(const fs::path& p) {

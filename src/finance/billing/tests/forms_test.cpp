@@ -48,7 +48,7 @@ class FormsTest : public testing::CobrancaTest {
     CobrancaTest::TearDown();
   }
   static void Tela(ui::TForm* f, const std::string& nome) {
-    EXPECT_TRUE(t::Grab(f, (quinvo::testing::TestOutput("screens") / (nome + ".png")).string()));
+    EXPECT_TRUE(t::Grab(f, (quinvo::test_output::Folder("screens") / (nome + ".png")).string()));
   }
   static void Pesquisar(TCobBoletoForm1& f) {
     f.Edit1->SetText("1000");

@@ -60,7 +60,7 @@ OpcoesRelConta Opcoes() {
   return o;
 }
 
-fs::path Saida() { return quinvo::testing::TestOutput("ledger"); }
+fs::path Saida() { return quinvo::test_output::Folder("ledger"); }
 
 // Closes the report as the menu does, keeping it, and writes its text file.
 std::string Fecha(report::TRDprint& rd, const std::string& base) {

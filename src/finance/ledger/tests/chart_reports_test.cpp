@@ -28,7 +28,7 @@ std::string Texto(const std::vector<std::string>& linhas) {
 }
 
 std::string Saida(const report::TRDprint& rd, const std::string& nome) {
-  rd.gerarTXT((quinvo::testing::TestOutput("ledger") / nome).string());
+  rd.gerarTXT((quinvo::test_output::Folder("ledger") / nome).string());
   std::string s = rd.TextoPlano();
   if (!s.empty() && s.back() != '\n') s += '\n';
   return s;

@@ -63,7 +63,7 @@ class LedgerDb : public ::testing::Test {
   static int Count(const std::string& t, const std::string& where = "") {
     return static_cast<int>(Number("SELECT count(*) FROM " + t + (where.empty() ? "" : " WHERE " + where)));
   }
-  static std::filesystem::path Output(const std::string& area = "ledger") { return quinvo::testing::TestOutput(area); }
+  static std::filesystem::path Output(const std::string& area = "ledger") { return quinvo::test_output::Folder(area); }
 
   static inline tabledata::BancoTeste* db_ = nullptr;
 };

@@ -25,6 +25,7 @@
 #include "invoicing/nfe_issue/forms/vendas_web_service_nfe_form.h"
 #include "invoicing/nfe_issue/testing/venda_fixture.h"
 #include "platform/base/clock.h"
+#include "platform/base/testing/test_output.h"
 #include "platform/crypto/encoding.h"
 #include "platform/crypto/testing/test_pki.h"
 #include "platform/db/query.h"
@@ -83,10 +84,7 @@ inline std::string Ler(const fs::path& p) {
   return std::string(std::istreambuf_iterator<char>(f), {});
 }
 
-inline fs::path Saida() {
-  const char* out = std::getenv("QUINVO_TEST_OUTPUT");
-  return fs::path(out ? out : "/tmp/quinvo-test-output") / "e2e";
-}
+inline fs::path Saida() { return test_output::Folder("e2e"); }
 
 // The control can be used where it is: every widget on the way up to the
 // wizard's scrolled area holds it whole, so it shows there or a scroll away.

@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 using test::Empresa;
 using test::Item;
 
-fs::path Saida() { return quinvo::testing::TestOutput("nfe-issue"); }
+fs::path Saida() { return quinvo::test_output::Folder("nfe-issue"); }
 
 struct Documentos : ::testing::Test {
   db::testing::TempFolder raiz{"quinvo-documentos-nfe"};

@@ -30,7 +30,7 @@ using ui::testing::Click;
 using ui::testing::Pick;
 using ui::testing::ScriptedDialogs;
 
-fs::path md_screens() { return quinvo::testing::TestOutput("screens"); }
+fs::path md_screens() { return quinvo::test_output::Folder("screens"); }
 
 // The page with stand-ins of the wizard's four buttons.
 struct Pagina {

@@ -77,7 +77,7 @@ TEST(CancelEvent, TheFileIsWrittenWithAMarkOrCopiedFromAValidSource) {
   // The file for outside checks (and the seed of the event check's fuzz
   // target): a registered cancellation, signed, written the same way, with
   // the CA of its certificate beside it.
-  const fs::path saida = quinvo::testing::TestOutput("register/cancel");
+  const fs::path saida = quinvo::test_output::Folder("register/cancel");
   auto assinante = testing::ComponenteAssinante();
   const std::string assinado = testing::CancelamentoAssinado(*assinante, kChave, "135240000000001");
   EXPECT_TRUE(GarantirArquivoCancelamentoNFe(kChave, assinado, saida / destino.filename(), {}));

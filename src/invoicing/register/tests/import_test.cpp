@@ -18,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::AmostraNFe;
 
-fs::path PastaSaida() { return quinvo::testing::TestOutput("register/import"); }
+fs::path PastaSaida() { return quinvo::test_output::Folder("register/import"); }
 
 void Grava(const fs::path& p, const std::string& s) {
   std::ofstream(p, std::ios::binary) << s;

@@ -98,7 +98,7 @@ class RegistroTest : public registries::testing::RegistryTest<RegistroTest> {
   }
 
   static void Tela(ui::TForm* f, const std::string& nome) {
-    EXPECT_TRUE(ui::testing::Grab(f, (quinvo::testing::TestOutput("screens") / (nome + ".png")).string()));
+    EXPECT_TRUE(ui::testing::Grab(f, (quinvo::test_output::Folder("screens") / (nome + ".png")).string()));
   }
 
   fs::path PastaEmpresa(const std::string& sub) { return pasta_.Path() / "XMLNFe" / "1_XML_PDF_NFe" / sub; }
@@ -116,6 +116,6 @@ inline std::string ChaveDaVenda(int n) {
   return k;
 }
 
-inline fs::path SaidaRegistro() { return quinvo::testing::TestOutput("register"); }
+inline fs::path SaidaRegistro() { return quinvo::test_output::Folder("register"); }
 
 }  // namespace quinvo::invoicing::registro

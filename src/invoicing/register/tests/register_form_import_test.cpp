@@ -130,7 +130,7 @@ TEST_F(ImportacaoTest, LeavesTheStoredFilesTheDANFEAndTheProductFileForOutsideCh
       "</PIS><COFINS><COFINSNT><CST>06</CST></COFINSNT></COFINS></imposto></det>";
   Arquivo("nfe123.xml", testing::NFeAutorizada());
   Arquivo("nfe124.xml", testing::NFeAutorizada(segunda));
-  const fs::path saida = quinvo::testing::TestOutput("register/import");
+  const fs::path saida = quinvo::test_output::Folder("register/import");
   auto o = Opcoes();
   o.arquivo_produtos = saida / "CadProdutos_CSV.csv";
   o.gera_pdf = [](const fs::path& xml, const std::string& situacao, const fs::path& pdf) {

@@ -15,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path Saida() { return quinvo::testing::TestOutput("register"); }
+fs::path Saida() { return quinvo::test_output::Folder("register"); }
 
 std::vector<std::string> LinhasDaPagina(const std::string& texto, std::size_t pagina) {
   std::vector<std::string> paginas(1);

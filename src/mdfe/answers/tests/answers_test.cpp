@@ -13,7 +13,7 @@ namespace {
 // The answers read here, left in test-output/mdfe-answers/ for the readers'
 // fuzz harness to start from.
 void Guarda(const std::string& nome, const std::string& xml) {
-  std::ofstream(quinvo::testing::TestOutput("mdfe-answers") / nome, std::ios::binary) << xml;
+  std::ofstream(quinvo::test_output::Folder("mdfe-answers") / nome, std::ios::binary) << xml;
 }
 
 std::string Situacao(int cStat, const std::string& extra = {}, const std::string& tpAmb = "2") {

@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 fs::path Saida(const std::string& nome) {
-  fs::path p = quinvo::testing::TestOutput("nfe_component") / nome;
+  fs::path p = quinvo::test_output::Folder("nfe_component") / nome;
   fs::remove_all(p);
   fs::create_directories(p);
   return p;

@@ -142,7 +142,7 @@ TDateTime DH(int a, int m, int d, int h = 0, int n = 0, int s = 0) { return Enco
 class Distribuicao : public ::testing::Test {
  protected:
   void SetUp() override {
-    base_ = quinvo::testing::TestOutput() /
+    base_ = quinvo::test_output::Folder() /
             ("ret_dist_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(base_);
     fs::create_directories(base_);

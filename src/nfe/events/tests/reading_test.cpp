@@ -60,7 +60,7 @@ const std::string kCCe = "<descEvento>Carta de Correcao</descEvento><xCorrecao>E
                          "</xCorrecao><xCondUso>Condicoes proprias do arquivo</xCondUso>";
 
 fs::path Pasta() {
-  return quinvo::testing::TestOutput("nfe_eventos_leitura/" + std::to_string(::getpid()));
+  return quinvo::test_output::Folder("nfe_eventos_leitura/" + std::to_string(::getpid()));
 }
 
 fs::path Gravar(const std::string& nome, const std::string& bytes) {

@@ -16,7 +16,7 @@ const char kNs[] = "xmlns=\"http://www.portalfiscal.inf.br/nfe\"";
 const char kKey[] = "43260311222333000181550010000012341123456785";
 
 std::string TempFile(const std::string& name, const std::string& text) {
-  auto path = quinvo::testing::TestOutput("nfe_proc") / name;
+  auto path = quinvo::test_output::Folder("nfe_proc") / name;
   std::ofstream(path, std::ios::binary) << text;
   return path.string();
 }

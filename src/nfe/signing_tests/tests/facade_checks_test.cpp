@@ -32,7 +32,7 @@ std::string Message(const std::function<void()>& f) {
 }
 
 fs::path TestDir(const std::string& name) {
-  fs::path d = quinvo::testing::TestOutput() / ("dfe_signing-" + std::to_string(getpid())) / name;
+  fs::path d = quinvo::test_output::Folder() / ("dfe_signing-" + std::to_string(getpid())) / name;
   fs::remove_all(d);
   fs::create_directories(d);
   return d;

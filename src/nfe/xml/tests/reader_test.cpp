@@ -299,7 +299,7 @@ TEST(NFeReader, AFailureHalfwayLeavesTheObjectAsItWas) {
 }
 
 TEST(NFeReader, LoadsAFileWithByteOrderMark) {
-  const std::filesystem::path dir = quinvo::testing::TestOutput();
+  const std::filesystem::path dir = quinvo::test_output::Folder();
   auto path = (dir / "nfe-bom.xml").string();
   std::ofstream(path, std::ios::binary) << "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>" << Doc(kIde);
   TNFe nfe;

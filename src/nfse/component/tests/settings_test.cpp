@@ -114,7 +114,7 @@ TEST_F(NFSeSettings, CredentialsAreSealedInTheSettingsFile) {
 }
 
 TEST_F(NFSeSettings, EventFolderFollowsTheNotesFolder) {
-  const auto raiz = quinvo::testing::TestOutput("nfse") / "pastas";
+  const auto raiz = quinvo::test_output::Folder("nfse") / "pastas";
   auto& a = c.Configuracoes().Arquivos();
   a.PathNFSe = (raiz / "notas").string();
   a.PathGer = (raiz / "ger").string();

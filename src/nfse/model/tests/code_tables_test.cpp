@@ -110,7 +110,7 @@ TEST(NFSeXmlCutter, ElementOrContentWithOrWithoutPrefix) {
 // "TabServicos.txt" next to the program: the first line holding the code
 // anywhere (a longer code too), without the code; nothing without the file.
 TEST(NFSeExternalServiceTable, FirstLineHoldingTheCode) {
-  const auto pasta = quinvo::testing::TestOutput("nfse_model/tab-" + std::to_string(::getpid()));
+  const auto pasta = quinvo::test_output::Folder("nfse_model/tab-" + std::to_string(::getpid()));
   std::filesystem::remove(pasta / "TabServicos.txt");
   paths::SetRoot(pasta);
   EXPECT_EQ(DescricaoServicoTabExterna("0107"), "");

@@ -20,7 +20,7 @@ namespace {
 namespace conv = FiscNFSeXConversao;
 namespace fs = std::filesystem;
 
-fs::path Saida() { return quinvo::testing::TestOutput("nfse-providers"); }
+fs::path Saida() { return quinvo::test_output::Folder("nfse-providers"); }
 
 struct TCasoIbge {
   int32_t entrada;

@@ -77,7 +77,7 @@ TEST(NFSeRequestIni, DateTextsReadDayMonthYearAndRefuseImpossibleDates) {
 }
 
 TEST(NFSeRequestIni, FileOrTextAndTheirErrors) {
-  const auto arq = quinvo::testing::TestOutput("nfse") / "cancelar.ini";
+  const auto arq = quinvo::test_output::Folder("nfse") / "cancelar.ini";
   std::ofstream(arq) << "[CancelarNFSe]\nNumeroNFSe=55\n";
   TInfCancelamento c;
   c.LerFromIni(arq.string());

@@ -22,7 +22,7 @@ using nlohmann::json;
 constexpr const char* kChaveAcesso = "QvChave&<\"4";
 constexpr const char* kSenha = "QvSenha&<\"2";
 
-inline fs::path Pasta() { return quinvo::testing::TestOutput("nfse-providers"); }
+inline fs::path Pasta() { return quinvo::test_output::Folder("nfse-providers"); }
 
 // The shared national note, issued in Belo Horizonte.
 inline void PreencherDps(TNFSe& n, const std::string& numero) {

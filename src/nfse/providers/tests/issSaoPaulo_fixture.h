@@ -31,7 +31,7 @@ inline constexpr const char* kWSChaveAcesso = "qv-Chave&<\"x";
 inline constexpr const char* kWSChaveAutoriz = "qv-Autoriz&<\"x";
 inline constexpr const char* kWSFraseSecr = "qv-Frase&<\"x";
 
-inline fs::path SaidaSP() { return quinvo::testing::TestOutput("nfse-providers") / "isssaopaulo"; }
+inline fs::path SaidaSP() { return quinvo::test_output::Folder("nfse-providers") / "isssaopaulo"; }
 
 inline std::string Rodar(const std::string& cmd) {
   std::string out;

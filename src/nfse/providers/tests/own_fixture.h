@@ -25,7 +25,7 @@ inline constexpr const char* kWSChaveAcesso = "qv-Chave&<\"x";
 inline constexpr const char* kWSChaveAutoriz = "qv-Autoriz&<\"x";
 inline constexpr const char* kWSFraseSecr = "qv-Frase&<\"x";
 
-inline fs::path SaidaProvedores() { return quinvo::testing::TestOutput("nfse-providers"); }
+inline fs::path SaidaProvedores() { return quinvo::test_output::Folder("nfse-providers"); }
 
 // The text with every c as "-" (a test's name as a folder's).
 inline std::string Sem(std::string s, char c) {

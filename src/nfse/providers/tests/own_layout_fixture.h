@@ -110,7 +110,7 @@ class TCasoProprio {
  public:
   TCasoProprio(const std::string& classe, bool principal) : principal_(principal) {
     const std::string nome = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    saida_ = quinvo::testing::TestOutput("nfse-providers") / classe;
+    saida_ = quinvo::test_output::Folder("nfse-providers") / classe;
     caso_ = saida_ / "cases" / nome;
     fs::remove_all(caso_);
     mockDir_ = fs::temp_directory_path() / ("qv-" + classe + "-" + std::to_string(::getpid()) + "-" + nome);

@@ -25,6 +25,7 @@
 #include "nfse/testing/nfse_fixture.h"
 #include "platform/base/clock.h"
 #include "platform/base/testing/reference_data.h"
+#include "platform/base/testing/test_output.h"
 #include "platform/os/paths.h"
 #include "platform/report/testing/pdf_tools.h"
 #include "platform/crypto/crypto.h"
@@ -37,10 +38,7 @@ namespace quinvo::nfse::testing::servico {
 using nlohmann::json;
 using provedores::ObjetoJsonOrdenado;
 
-inline fs::path SaidaProvedores() {
-  const char* out = std::getenv("QUINVO_TEST_OUTPUT");
-  return fs::path(out ? out : "/tmp/quinvo-test-output") / "nfse-providers";
-}
+inline fs::path SaidaProvedores() { return test_output::Folder("nfse-providers"); }
 
 inline constexpr const char* kCnpj = "11222333000181";
 inline constexpr const char* kWSUser = "QvUser&<\"1";

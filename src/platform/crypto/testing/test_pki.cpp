@@ -69,7 +69,7 @@ void LoadKeyPool() {
   constexpr int kKeys = 6;
   auto& pool = KeyPool();
   if (!pool.empty()) return;
-  const std::filesystem::path dir = quinvo::testing::TestOutput("test-pki-keys");
+  const std::filesystem::path dir = quinvo::test_output::Folder("test-pki-keys");
   std::error_code ec;
   int fd = ::open((dir / ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (fd >= 0) ::flock(fd, LOCK_EX);

@@ -16,7 +16,7 @@ std::string Script(const char* name) { return std::string(QUINVO_NET_TESTING_DIR
 }  // namespace
 
 fs::path MailOutDir(const std::string& name) {
-  fs::path d = quinvo::testing::TestOutput("mail") / name;
+  fs::path d = quinvo::test_output::Folder("mail") / name;
   fs::remove_all(d);
   return d;
 }

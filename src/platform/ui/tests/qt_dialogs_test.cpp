@@ -108,7 +108,7 @@ TEST_F(QtDialogs, InputBoxMasksPasswordsAndGivesTheDefaultOnCancel) {
 }
 
 TEST_F(QtDialogs, TheOpenFileDialogIsOursAndSpeaksPortuguese) {
-  const std::string dir = quinvo::testing::TestOutput("ui/file_dialog").string();
+  const std::string dir = quinvo::test_output::Folder("ui/file_dialog").string();
   QFile f(QString::fromStdString(dir + "/nota.xml"));
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   f.write("<a/>");

@@ -29,7 +29,7 @@ using report::testing::ReadSymbols;
 using report::testing::Symbols;
 
 fs::path Saida(const std::string& sub = {}) {
-  return quinvo::testing::TestOutput(sub.empty() ? std::string("dacte") : "dacte/" + sub);
+  return quinvo::test_output::Folder(sub.empty() ? std::string("dacte") : "dacte/" + sub);
 }
 
 // A component with the printer linked, PDFs into `pasta`, no preview.

@@ -30,7 +30,7 @@ using report::testing::DocumentTexts;
 using report::testing::ReadSymbols;
 using report::testing::Symbols;
 
-fs::path Saida() { return quinvo::testing::TestOutput("damdfe"); }
+fs::path Saida() { return quinvo::test_output::Folder("damdfe"); }
 
 struct Impressora {
   TFiscMDFe componente;

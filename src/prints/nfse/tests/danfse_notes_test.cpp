@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 using namespace nfse;
 
 fs::path Pasta(const std::string& nome) {
-  fs::path dir = quinvo::testing::TestOutput("danfse/notes") / nome;
+  fs::path dir = quinvo::test_output::Folder("danfse/notes") / nome;
   fs::remove_all(dir);
   fs::create_directories(dir);
   return dir;

@@ -23,7 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace nfse;
 
-fs::path Saida() { return quinvo::testing::TestOutput("danfse/banded/nacional"); }
+fs::path Saida() { return quinvo::test_output::Folder("danfse/banded/nacional"); }
 
 std::string Textos(const report::Document& d) {
   std::string r;

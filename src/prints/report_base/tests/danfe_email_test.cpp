@@ -21,7 +21,7 @@ using quinvo::prints::test::FakeDANFe;
 namespace {
 
 fs::path Saida(const std::string& nome) {
-  fs::path p = quinvo::testing::TestOutput("nfe_component_danfe") / nome;
+  fs::path p = quinvo::test_output::Folder("nfe_component_danfe") / nome;
   fs::remove_all(p);
   fs::create_directories(p);
   return p;

@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 fs::path Saida(const std::string& nome) {
-  fs::path p = quinvo::testing::TestOutput("prints_report_base") / nome;
+  fs::path p = quinvo::test_output::Folder("prints_report_base") / nome;
   fs::remove_all(p);
   fs::create_directories(p);
   return p;

@@ -202,7 +202,7 @@ TEST(FiscDFeReport, QuantityUnitValueAndRateTexts) {
 
 // A Brazilian machine locale (decimal comma) changes none of the texts.
 TEST(FormatacaoNumero, SameTextsUnderACommaLocale) {
-  const std::string dir = quinvo::testing::TestOutput("prints_report_base/locale").string();
+  const std::string dir = quinvo::test_output::Folder("prints_report_base/locale").string();
   std::string cmd = "mkdir -p '" + dir + "' && /usr/bin/localedef -i pt_BR -f UTF-8 '" + dir +
                     "/pt_BR.UTF-8' > /dev/null 2>&1";
   if (std::system(cmd.c_str()) != 0) GTEST_SKIP() << "localedef (package locales) is not available";

@@ -26,7 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace nfe;
 
-fs::path Saida() { return quinvo::testing::TestOutput("danfe-template"); }
+fs::path Saida() { return quinvo::test_output::Folder("danfe-template"); }
 
 std::string Modelo(const std::string& nome) {
   const fs::path dir = fs::path(::testing::TempDir()) / "NFe";

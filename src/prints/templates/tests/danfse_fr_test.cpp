@@ -19,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace nfse;
 
-fs::path Saida() { return quinvo::testing::TestOutput("danfse/template"); }
+fs::path Saida() { return quinvo::test_output::Folder("danfse/template"); }
 
 // The installation's template file: present, never read.
 std::string Modelo(const std::string& nome = "DANFSE.fr3") {

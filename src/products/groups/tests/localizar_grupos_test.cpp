@@ -17,10 +17,9 @@ namespace quinvo::products {
 namespace {
 
 using namespace quinvo::ui;
-namespace testing = quinvo::ui::testing;  // the screen helpers, not quinvo::testing
 using ui::testing::ScriptedDialogs;
 
-std::string Saida() { return quinvo::testing::TestOutput().string(); }
+std::string Saida() { return quinvo::test_output::Folder().string(); }
 
 TEST(LocalizarGrupos, TheTypedCodeIsReadInUpperCaseAfterOkOrTheCloseButton) {
   auto f = std::make_unique<TLocalizarGruposForm1>(nullptr);

@@ -28,7 +28,7 @@ namespace fs = std::filesystem;
 class CTeSchemas : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = quinvo::testing::TestOutput() / "incoming" / "cte_schemas" / std::to_string(::getpid());
+    dir_ = quinvo::test_output::Folder() / "incoming" / "cte_schemas" / std::to_string(::getpid());
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "store");
     paths::SetRoot(dir_);

@@ -79,7 +79,7 @@ TEST(IncomingListing, NFeFieldByFieldWithChainsAndInstallmentLines) {
   ASSERT_NE(pis, nullptr);
   EXPECT_EQ(pis->filhos.size(), 1u);
 
-  const auto dir = quinvo::testing::TestOutput("incoming/listing");
+  const auto dir = quinvo::test_output::Folder("incoming/listing");
   Grava(dir / "nfe-listada.xml", xml);
   Grava(dir / "arvore-nfe-listada.txt", invoicing::registro::DespejoArvore({raiz}));
 }
@@ -110,7 +110,7 @@ TEST(IncomingListing, CTeUnderItsIdWithPricePairs) {
   EXPECT_EQ(prest->filhos[2].texto, "xNome= FRETE PESO");
   EXPECT_TRUE(TemFilho(*Acha(nos[0], "ICMS"), "cst=00"));
   EXPECT_TRUE(ListaCTeDoTexto(AmostraNFe()).empty());
-  const auto dir = quinvo::testing::TestOutput("incoming/listing");
+  const auto dir = quinvo::test_output::Folder("incoming/listing");
   Grava(dir / "cte-listado.xml", xml);
   Grava(dir / "arvore-cte-listado.txt", invoicing::registro::DespejoArvore(nos));
 }

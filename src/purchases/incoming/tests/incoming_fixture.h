@@ -55,7 +55,7 @@ class IncomingDb : public ::testing::Test {
     auto r = registries::sql::First(Conn(), "SELECT count(*) FROM " + t + (where.empty() ? "" : " WHERE " + where));
     return r ? registries::sql::Int((*r)[0]) : -1;
   }
-  static std::filesystem::path Output(const std::string& area) { return quinvo::testing::TestOutput(area); }
+  static std::filesystem::path Output(const std::string& area) { return quinvo::test_output::Folder(area); }
 
   static inline tabledata::BancoTeste* db_ = nullptr;
 };

@@ -39,7 +39,7 @@ RelatorioEntradas Relatorio(int linhas) {
 
 std::string Fecha(report::TRDprint& rd, const std::string& nome = {}) {
   if (!nome.empty()) {
-    rd.gerarTXT((quinvo::testing::TestOutput("incoming") / nome).string());
+    rd.gerarTXT((quinvo::test_output::Folder("incoming") / nome).string());
   }
   rd.Saida = [](const report::TRDprint&) {};
   rd.Fechar();

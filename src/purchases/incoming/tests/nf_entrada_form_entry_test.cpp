@@ -152,7 +152,7 @@ TEST_F(NFEntradaFormTest, OneSupplierXmlIsImportedAndFiled) {
     EXPECT_FALSE(d.BitBtnVoltar->Visible());
     ASSERT_TRUE(t::Click(d.RadioButtonBanco));
     d.DBLookupComboBox1->SetKeyValue(db::Value(5));
-    const auto dir = quinvo::testing::TestOutput("screens");
+    const auto dir = quinvo::test_output::Folder("screens");
     EXPECT_TRUE(t::Grab(&d, (dir / "NFEntradaFaturamentoForm1.png").string()));
     d.Close();
   });
@@ -243,7 +243,7 @@ TEST_F(NFEntradaFormTest, F3CorrectsAndF5ListsTheItemsOfTheRowUnderTheCursor) {
     EXPECT_EQ(d.Edit4->Text(), "12,00");
     d.Edit7->SetText("120,00");
     d.Corrigir();
-    const auto dir = quinvo::testing::TestOutput("screens");
+    const auto dir = quinvo::test_output::Folder("screens");
     EXPECT_TRUE(t::Grab(&d, (dir / "NFEntradaCorrecaoForm1.png").string()));
   });
   t::Key(f, VK_F3);
@@ -258,7 +258,7 @@ TEST_F(NFEntradaFormTest, F3CorrectsAndF5ListsTheItemsOfTheRowUnderTheCursor) {
     d.Lancar();
     EXPECT_EQ(d.ZQuery1->RecordCount(), 1);
     EXPECT_EQ(d.Edit5->Text(), "0,00");
-    const auto dir = quinvo::testing::TestOutput("screens");
+    const auto dir = quinvo::test_output::Folder("screens");
     EXPECT_TRUE(t::Grab(&d, (dir / "NFEntradaItensForm1.png").string()));
     d.Excluir();
     EXPECT_EQ(d.ZQuery1->RecordCount(), 0);
@@ -388,7 +388,7 @@ TEST_F(NFEntradaFormTest, SeveralXmlsAreListedThenImported) {
               std::string::npos);
     EXPECT_NE(arvore.find("NFe = b.XML\r\n  Destinatário do XML não corresponde à empresa: FANTASIA\r\n"),
               std::string::npos);
-    const auto dir = quinvo::testing::TestOutput("screens");
+    const auto dir = quinvo::test_output::Folder("screens");
     EXPECT_TRUE(t::Grab(&d, (dir / "NFEntradaImportarForm1.png").string()));
     ASSERT_TRUE(t::Click(d.SpeedButton2));
     EXPECT_EQ(d.TreeView1->Items().Count(), 0);

@@ -185,7 +185,7 @@ TEST_F(RegisterKeys, F8ChangesTheMonthAndF2FindsAnInvoice) {
     for (l.ZQuery1->First(); !l.ZQuery1->Eof(); l.ZQuery1->Next())
       numeros.push_back(static_cast<int>(l.ZQuery1->FieldByName("NumeroNF")->AsVariant().ToInt64()));
     EXPECT_EQ(numeros, (std::vector<int>{62}));  // 12 .. 62
-    const auto dir = quinvo::testing::TestOutput("screens");
+    const auto dir = quinvo::test_output::Folder("screens");
     EXPECT_TRUE(t::Grab(&l, (dir / "LocalizarNFEntradasForm1.png").string()));
     l.Edit1->SetText("1");
     l.Busca();

@@ -164,7 +164,7 @@ TEST_F(NFEntradaFormTest, ProductLinkingScreenLinksAndEntersStock) {
   EXPECT_EQ(p.Label4->Caption(), "PARAFUSO");
   ASSERT_TRUE(t::Click(p.SpeedButton1));
   EXPECT_EQ(Value("SELECT CodGrupo, CodProduto FROM ManifestacaoProd"), "01|000123");
-  const auto dir = quinvo::testing::TestOutput("screens");
+  const auto dir = quinvo::test_output::Folder("screens");
   EXPECT_TRUE(t::Grab(&p, (dir / "ManifestacaoProdForm1.png").string()));
   ASSERT_TRUE(t::Click(p.SpeedButton3));
   ASSERT_TRUE(t::Click(p.SpeedButton3));  // twice: once in stock

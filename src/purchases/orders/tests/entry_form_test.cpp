@@ -42,7 +42,6 @@ namespace quinvo::purchases {
 namespace {
 
 using namespace quinvo::ui;
-namespace testing = quinvo::ui::testing;  // the screen helpers, not quinvo::testing
 using md_testing::TestOutput;
 using ui::testing::ScriptedDialogs;
 

@@ -20,7 +20,6 @@ namespace quinvo::registries {
 namespace {
 
 using namespace quinvo::ui;
-namespace testing = quinvo::ui::testing;  // the screen helpers, not quinvo::testing
 using ui::testing::ScriptedDialogs;
 
 using md_testing::TestOutput;

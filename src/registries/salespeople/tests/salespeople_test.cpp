@@ -22,7 +22,6 @@ namespace quinvo::registries {
 namespace {
 
 using namespace quinvo::ui;
-namespace testing = quinvo::ui::testing;  // the screen helpers, not quinvo::testing
 using text::Trim;
 using ui::testing::ScriptedDialogs;
 

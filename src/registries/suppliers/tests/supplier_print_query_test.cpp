@@ -33,7 +33,6 @@ namespace quinvo::registries {
 namespace {
 
 using namespace quinvo::ui;
-namespace testing = quinvo::ui::testing;  // the screen helpers, not quinvo::testing
 using md_testing::TestOutput;
 using text::Trim;
 using ui::testing::ScriptedDialogs;

@@ -49,9 +49,9 @@ class VendasTest : public registries::testing::RegistryTest<VendasTest> {
   }
   void TearDown() override { DefineHojeVenda({}); }
 
-  static std::filesystem::path Saida() { return quinvo::testing::TestOutput("sales-entry"); }
+  static std::filesystem::path Saida() { return quinvo::test_output::Folder("sales-entry"); }
   static void Tela(ui::TForm* f, const std::string& nome) {
-    EXPECT_TRUE(ui::testing::Grab(f, (quinvo::testing::TestOutput("screens") / (nome + ".png")).string()));
+    EXPECT_TRUE(ui::testing::Grab(f, (quinvo::test_output::Folder("screens") / (nome + ".png")).string()));
   }
 };
 

@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 using crypto::testing::TestPki;
 using crypto::testing::WriteFile;
 
-fs::path Pasta(const std::string& nome) { return quinvo::testing::TestOutput("sales-entry/" + nome); }
+fs::path Pasta(const std::string& nome) { return quinvo::test_output::Folder("sales-entry/" + nome); }
 
 class FreteTest : public ::testing::Test {
  protected:

@@ -16,11 +16,11 @@
 
 namespace quinvo::sales::testing {
 
-inline std::filesystem::path Saida() { return quinvo::testing::TestOutput(); }
+inline std::filesystem::path Saida() { return quinvo::test_output::Folder(); }
 
 // test-output/screens/<nome>.png, its folder made.
 inline std::string Tela(const std::string& nome) {
-  return (quinvo::testing::TestOutput("screens") / (nome + ".png")).string();
+  return (quinvo::test_output::Folder("screens") / (nome + ".png")).string();
 }
 
 // TextoEmpresa holding the given columns of the company (the rest empty).

@@ -204,7 +204,7 @@ TEST(FinalizarDocumento, ThePrintOptionsWindow) {
   EXPECT_FALSE(f.Visible());
   f.Show();
   EXPECT_FALSE(f.CheckBox1->Checked() || f.RadioButton2->Checked() || f.RadioButton3->Checked());
-  const std::filesystem::path telas = quinvo::testing::TestOutput("screens");
+  const std::filesystem::path telas = quinvo::test_output::Folder("screens");
   EXPECT_TRUE(ui::testing::Grab(&f, (telas / "MenuVendasORVLPDForm1.png").string()));
   TMenuVendasORVLPDForm1 sem_link(nullptr, false);
   EXPECT_FALSE(sem_link.CheckBox2->Visible());

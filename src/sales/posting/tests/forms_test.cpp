@@ -19,7 +19,7 @@ TEST(VendasErroGravarForm, TellsWhatToDoAndClosesOnItsButton) {
   EXPECT_EQ(f.Label1->Caption(), "ATENÇÃO");
   EXPECT_EQ(f.Label3->Caption(), "Clique NOVAMENTE em CONCLUIR.");
   EXPECT_EQ(f.Label7->Caption(), "2) Reenvie o e-mail para o cliente");
-  const std::filesystem::path telas = quinvo::testing::TestOutput("screens");
+  const std::filesystem::path telas = quinvo::test_output::Folder("screens");
   EXPECT_TRUE(t::Grab(&f, (telas / "VendasErroGravarForm1.png").string()));
   EXPECT_TRUE(t::Click(f.Button1));
   t::Drain();

@@ -16,6 +16,7 @@
 #include "core/tabledata/testing/test_database.h"
 #include "platform/base/convert.h"
 #include "platform/base/exception.h"
+#include "platform/base/testing/test_output.h"
 #include "platform/db/generator.h"
 #include "platform/os/paths.h"
 #include "sales/common/customization.h"
@@ -198,10 +199,7 @@ class PostingDatabaseTest : public ::testing::Test {
 
   // The database and the inputs of a case, for whoever looks afterwards.
   void GuardaCaso(const std::string& caso, const TelaVenda& t) {
-    const char* saida = std::getenv("QUINVO_TEST_OUTPUT");
-    if (!saida) return;
-    const std::filesystem::path pasta = std::filesystem::path(saida) / "posting";
-    std::filesystem::create_directories(pasta);
+    const std::filesystem::path pasta = test_output::Folder("posting");
     QJsonObject j;
     j["movimento"] = QString::fromStdString(t.Cliente.Movimento);
     j["notaFiscal"] = t.Itens.GerarNotaFiscal;

@@ -31,9 +31,9 @@ using ui::testing::ScriptedDialogs;
 using ui::testing::Type;
 
 std::string SaidaTestes() {
-  quinvo::testing::TestOutput("screens");
-  quinvo::testing::TestOutput("login");
-  return quinvo::testing::TestOutput().string();
+  quinvo::test_output::Folder("screens");
+  quinvo::test_output::Folder("login");
+  return quinvo::test_output::Folder().string();
 }
 
 void Tela(TForm* f, const std::string& nome) {

@@ -28,7 +28,7 @@ TEST_F(Screenshot, MainWindowAfterTheStart) {
             std::to_string(cliques--) + ")");
   TMenuPrincipalForm1* f = CriaEMostra();
   f->Label3->SetCaption("Usuário Ana conectado");
-  const fs::path dir = quinvo::testing::TestOutput("screens");
+  const fs::path dir = quinvo::test_output::Folder("screens");
   fs::path png = dir / "MenuPrincipalForm1.png";
   ASSERT_TRUE(ui::testing::Grab(f, png.string()));
   QImage img(QString::fromStdString(png.string()));
@@ -43,7 +43,7 @@ TEST_F(Screenshot, MainWindowAfterTheStart) {
 
 TEST_F(Screenshot, ThePlaceholderOfAModuleNotBuiltYet) {
   TModuloIndisponivelForm1 f(nullptr, "Cadastro de Clientes");
-  const fs::path dir = quinvo::testing::TestOutput("screens");
+  const fs::path dir = quinvo::test_output::Folder("screens");
   ASSERT_TRUE(ui::testing::Grab(&f, (dir / "ModuloIndisponivelForm1.png").string()));
 }
 

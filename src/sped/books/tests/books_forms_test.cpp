@@ -12,6 +12,7 @@
 #include "core/system/globals.h"
 #include "core/tabledata/testing/test_database.h"
 #include "platform/base/clock.h"
+#include "platform/base/testing/test_output.h"
 #include "platform/os/paths.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
@@ -42,12 +43,7 @@ const std::initializer_list<std::string_view> kTabelas = {
     "CadProdutos",     "CadProdutosFiscal", "MovEstoque",   "MovEstoqueItens", "VendasCodFiscalOP",
     "VendasItensEFDPISCOFINS", "VendasFatura", "VendasTransp", "CadEmail", "VendasChaveProtNFe", "CadEmailDig", "CadClientesContatosExt", "CadTransportadora", "CadTransportadorasContatosExt", "VendasItensInfAdProd"};
 
-fs::path Saida(const std::string& area) {
-  const char* base = std::getenv("QUINVO_TEST_OUTPUT");
-  auto dir = fs::path(base ? base : "test-output") / area;
-  fs::create_directories(dir);
-  return dir;
-}
+fs::path Saida(const std::string& area) { return test_output::Folder(area); }
 
 class TelasLivros : public ::testing::Test {
  protected:

@@ -12,6 +12,7 @@
 #include <map>
 #include <sstream>
 
+#include "platform/base/testing/test_output.h"
 #include "sped/contribuicoes/sped_pis_cofins.h"
 #include "sped/contribuicoes/tests/writer_sample.h"
 #include "sped/txt/testing/sped_test_keys.h"
@@ -22,12 +23,7 @@ namespace fs = std::filesystem;
 using sped::testing::Code;
 using sped::testing::ValidKey;
 
-inline fs::path OutputDir(const std::string& sub) {
-  const char* o = std::getenv("QUINVO_TEST_OUTPUT");
-  fs::path p = fs::path(o ? o : "/tmp/quinvo-test-output") / sub;
-  fs::create_directories(p);
-  return p;
-}
+inline fs::path OutputDir(const std::string& sub) { return test_output::Folder(sub); }
 
 inline std::string ReadBytes(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);

@@ -1,4 +1,5 @@
 // A whole EFD ICMS/IPI file of a Federal District taxpayer, every block filled.
+#include "platform/base/testing/test_output.h"
 #include "sped/fiscal/tests/sped_fiscal_fixture.h"
 
 namespace quinvo::sped::fiscal {
@@ -286,9 +287,7 @@ TEST_F(SpedFiscalTest, SampleFileOfAFederalDistrictTaxpayer) {
   EXPECT_TRUE(has("|E116|000|230,58|10022024|1317|||||012024|"));
   EXPECT_TRUE(has(codec::Encode("|0200|P1|Pão P1|||UN|04|19059090||||20,00||", codec::CodePage::Win1252)));
 
-  const char* out = std::getenv("QUINVO_TEST_OUTPUT");
-  fs::path target = fs::path(out ? out : "test-output") / "sped";
-  fs::create_directories(target);
+  const fs::path target = test_output::Folder("sped");
   fs::copy_file(dir_ / "efd.txt", target / "efd-icms-ipi.txt", fs::copy_options::overwrite_existing);
 }
 

@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 
 // Small table files of each kind, left in test-output/support-tables/ for
 // the readers' fuzz harness to start from.
-fs::path Saida() { return quinvo::testing::TestOutput("support-tables"); }
+fs::path Saida() { return quinvo::test_output::Folder("support-tables"); }
 
 void Grava(const fs::path& p, const std::string& s) { std::ofstream(p, std::ios::binary) << s; }
 

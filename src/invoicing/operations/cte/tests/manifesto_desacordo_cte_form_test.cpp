@@ -39,7 +39,7 @@ namespace fs = std::filesystem;
 namespace pki_t = quinvo::crypto::testing;
 using ui::testing::ScriptedDialogs;
 
-fs::path Saida(const std::string& area) { return quinvo::testing::TestOutput("fiscal-ops/" + area); }
+fs::path Saida(const std::string& area) { return quinvo::test_output::Folder("fiscal-ops/" + area); }
 
 std::string Ler(const fs::path& p) {
   std::ifstream f(p, std::ios::binary);
@@ -144,7 +144,7 @@ TEST_F(DesacordoCTe, TheEventGoesToTheKeysStateWithItsOrgan) {
   EXPECT_NE(f.MemoResp->Text().find("retConsSitCTe"), std::string::npos);
   EXPECT_EQ(f.WBResposta->Text(), f.MemoResp->Text());
   EXPECT_TRUE(fs::exists(raiz_ / "TMP" / "XMLCTeTemp.xml"));
-  const fs::path telas = quinvo::testing::TestOutput("screens");
+  const fs::path telas = quinvo::test_output::Folder("screens");
   EXPECT_TRUE(ui::testing::Grab(&f, (telas / "ManifestoDesacordoCTeForm1.png").string()));
 }
 

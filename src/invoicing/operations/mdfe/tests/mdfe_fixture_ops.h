@@ -34,7 +34,7 @@ namespace fs = std::filesystem;
 namespace pki_t = quinvo::crypto::testing;
 
 inline fs::path SaidaMDFe(const std::string& area = "mdfe") {
-  return quinvo::testing::TestOutput("fiscal-ops/" + area);
+  return quinvo::test_output::Folder("fiscal-ops/" + area);
 }
 
 // Keys of NF-e 123 and 4567 of the company (model 55, series 1).

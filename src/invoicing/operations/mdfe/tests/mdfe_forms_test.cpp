@@ -25,7 +25,7 @@ namespace {
 using ui::testing::Click;
 using ui::testing::ScriptedDialogs;
 
-fs::path Telas() { return quinvo::testing::TestOutput("screens"); }
+fs::path Telas() { return quinvo::test_output::Folder("screens"); }
 
 fs::path PastaEmpresa() { return paths::Resolve(PastaMDFe(1)); }
 

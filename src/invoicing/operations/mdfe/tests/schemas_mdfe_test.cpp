@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 class SchemasMDFe : public ::testing::Test {
  protected:
   void SetUp() override {
-    raiz_ = quinvo::testing::TestOutput("fiscal-ops/root") /
+    raiz_ = quinvo::test_output::Folder("fiscal-ops/root") /
             ::testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::remove_all(raiz_);
     fs::create_directories(raiz_ / "TMP");

@@ -231,7 +231,7 @@ TEST_F(PacotesNFe, WindowsLibrariesAreNotOnThisPlatformAndNoBoxAsksForOne) {
   ScriptedDialogs s;
   TBaixarPacoteNFeForm1 f(nullptr);
   f.Show();
-  const fs::path telas = quinvo::testing::TestOutput("screens");
+  const fs::path telas = quinvo::test_output::Folder("screens");
   EXPECT_TRUE(ui::testing::Grab(&f, (telas / "BaixarPacoteNFeForm1.png").string()));
 }
 

@@ -300,7 +300,7 @@ TEST_F(CancelamentoNFe, TheMenuHostsOneCancellationAtATime) {
   EXPECT_EQ(nfe->Parent(), m.Panel2);
   EXPECT_EQ(m.ClientWidth(), m.PanelMenu->Width() + nfe->Width() + 10);
   EXPECT_FALSE(m.SpeedButton1->Flat());
-  const fs::path telas = quinvo::testing::TestOutput("screens");
+  const fs::path telas = quinvo::test_output::Folder("screens");
   EXPECT_TRUE(ui::testing::Grab(&m, (telas / "MenuCancelarNFForm1.png").string()));
   ui::testing::Click(m.SpeedButton2);
   EXPECT_EQ(CancelarNFForm1, nullptr);

@@ -207,7 +207,7 @@ TEST_F(CartaCorrecao, TheMenuShowsOnePageAtATime) {
   ASSERT_NE(condicoes, nullptr);
   EXPECT_EQ(condicoes->Memo1->Lines().Count(), 33);
   EXPECT_EQ(m.ClientHeight(), 25 + condicoes->Height() + 10);
-  const fs::path telas = quinvo::testing::TestOutput("screens");
+  const fs::path telas = quinvo::test_output::Folder("screens");
   EXPECT_TRUE(ui::testing::Grab(&m, (telas / "MenuCartaCorrecaoForm1.png").string()));
   EXPECT_TRUE(ui::testing::Grab(condicoes, (telas / "CartaCorrecaoCondicoesUsoForm1.png").string()));
   ui::testing::Click(m.SpeedButton2);

@@ -48,7 +48,7 @@ TEST_F(Inutilizacao, ChecksBeforeAnythingIsSent) {
   EXPECT_EQ(s.LastText(), "Este número ou intervalo não poderá ser inutilizado!");
   EXPECT_TRUE(Inutilizacoes().empty());
   EXPECT_EQ(Faixas(), "");
-  const fs::path telas = quinvo::testing::TestOutput("screens");
+  const fs::path telas = quinvo::test_output::Folder("screens");
   EXPECT_TRUE(ui::testing::Grab(&f, (telas / "InutilizarNumeroForm1.png").string()));
 }
 

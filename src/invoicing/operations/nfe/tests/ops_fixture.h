@@ -18,7 +18,7 @@ namespace quinvo::invoicing::operations::test {
 
 namespace fs = std::filesystem;
 
-inline fs::path Saida(const std::string& area) { return quinvo::testing::TestOutput("fiscal-ops/" + area); }
+inline fs::path Saida(const std::string& area) { return quinvo::test_output::Folder("fiscal-ops/" + area); }
 
 #define QUINVO_TABELAS_OPERACOES                                                                                    \
   "Vendas", "VendasItens", "CtrlPedidos", "ComissaoVend", "ContaCorrente", "ContaCorrenteDoc", "CadProdutos",      \

@@ -62,7 +62,7 @@ TEST_F(Reemissao, StatesOutsideTheLookupAreNotFound) {
   // An empty number does nothing; no kind chosen is said.
   s.ClearLog();
   auto f = Tela("", &TReemissaoNFForm1::RadioButton2);
-  const fs::path telas = quinvo::testing::TestOutput("screens");
+  const fs::path telas = quinvo::test_output::Folder("screens");
   EXPECT_TRUE(ui::testing::Grab(f.get(), (telas / "ReemissaoNFForm1.png").string()));
   f->BitBtn1Click();
   EXPECT_TRUE(s.Log().empty());

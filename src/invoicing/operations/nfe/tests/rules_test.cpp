@@ -107,7 +107,7 @@ class ArquivosFiscais : public ::testing::Test {
  protected:
   void SetUp() override {
     // One folder per test: the tests of this fixture run side by side.
-    raiz_ = quinvo::testing::TestOutput("fiscal-ops") /
+    raiz_ = quinvo::test_output::Folder("fiscal-ops") /
             (std::string("rules-root-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(raiz_);
     fs::create_directories(raiz_);

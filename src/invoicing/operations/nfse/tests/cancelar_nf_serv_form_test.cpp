@@ -97,7 +97,7 @@ TEST_F(CancelamentoNFSe, ASaoPauloCompanyNeedsNumberAndReasonOnly) {
   f->Edit1Exit();
   EXPECT_EQ(s.LastText(), "Não existe nenhuma nota fiscal de serviço com este número!");
   EXPECT_EQ(f->Edit1->Text(), "");
-  const fs::path telas = quinvo::testing::TestOutput("screens");
+  const fs::path telas = quinvo::test_output::Folder("screens");
   EXPECT_TRUE(ui::testing::Grab(f.get(), (telas / "CancelarNFServForm1.png").string()));
 }
 

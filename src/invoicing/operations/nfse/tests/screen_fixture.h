@@ -25,7 +25,7 @@
 
 namespace quinvo::invoicing::operations::test {
 
-inline std::filesystem::path Saida(const std::string& area) { return quinvo::testing::TestOutput(area); }
+inline std::filesystem::path Saida(const std::string& area) { return quinvo::test_output::Folder(area); }
 
 class TelaNFSe : public ::testing::Test {
  protected:

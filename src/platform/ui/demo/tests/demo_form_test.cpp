@@ -39,7 +39,7 @@ TEST(DemoForm, RecordsAClientThroughTheKeysAndRefusesAnEmptyName) {
 
 TEST(DemoForm, RunsAsAModalFormAndLeavesAPicture) {
   testing::ScriptedDialogs s;
-  const std::string dir = quinvo::testing::TestOutput("screens").string();
+  const std::string dir = quinvo::test_output::Folder("screens").string();
   s.Modal<TDemoForm1>([&](TDemoForm1& f) {
     testing::Type(f.Edit1, "Padaria Sol");
     testing::Type(f.MaskEdit1, "98765432100");

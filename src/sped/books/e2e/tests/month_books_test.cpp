@@ -28,6 +28,7 @@
 #include "invoicing/e2e/testing/sale_road_fixture.h"
 #include "invoicing/nfe_issue/testing/venda_fixture.h"
 #include "platform/base/clock.h"
+#include "platform/base/testing/test_output.h"
 #include "platform/crypto/cert_store.h"
 #include "platform/crypto/testing/test_pki.h"
 #include "platform/db/query.h"
@@ -67,10 +68,7 @@ using ui::testing::ScriptedDialogs;
 using invoicing::test::kContaLoja;
 constexpr const char* kContador = "contador@escritorioexemplo.com.br";
 
-fs::path Saida() {
-  const char* out = std::getenv("QUINVO_TEST_OUTPUT");
-  return fs::path(out ? out : "/tmp/quinvo-test-output") / "books";
-}
+fs::path Saida() { return test_output::Folder("books"); }
 
 class MesDeMarco : public invoicing::test::EstradaDaVenda {
  protected:
