@@ -2,6 +2,7 @@
 // Laying out the registry forms: a caption above each box, the box below it.
 #include <QPointer>
 #include <QWidget>
+#include <cstddef>
 #include <initializer_list>
 #include <string>
 
@@ -38,6 +39,18 @@ class CaixasFormulario {
     e->SetBounds(left, top + 16, width, 22);
     if (tamanho > 0) e->SetMaxLength(tamanho);
     if (maiusculas) e->SetCharCase(ui::ecUpperCase);
+    return e;
+  }
+  // The box `i` of an address block, named Edit<numero>: the first eight side
+  // by side, `largura` wide each, the others three a row 150 wide, from `topo`.
+  ui::TEdit* EditEndereco(std::size_t i, int numero, ui::TWinControl* pai, const std::string& texto, int tamanho,
+                          bool digitos, int largura, int topo = 8) {
+    const int linha = static_cast<int>(i < 8 ? 0 : 1 + (i - 8) / 3);
+    const int coluna = static_cast<int>(i < 8 ? i : (i - 8) % 3);
+    const int width = i < 8 ? largura : 150;
+    auto* e = Edit("Edit" + std::to_string(numero), pai, texto, 8 + coluna * (width + 6), topo + linha * 44, width,
+                   tamanho);
+    if (digitos) e->SetNumbersOnly(true);
     return e;
   }
   ui::TMaskEdit* Mask(const std::string& nome, ui::TWinControl* pai, const std::string& texto, int left, int top,

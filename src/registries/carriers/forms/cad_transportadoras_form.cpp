@@ -92,13 +92,8 @@ TCadTransportadorasForm1::TCadTransportadorasForm1(TComponent* owner, db::Connec
   TabTabelaCEP->SetCaption("Tabela de CEP");
   for (std::size_t i = 0; i < std::size(kCampos); ++i) {
     const auto& c = kCampos[i];
-    int linha = static_cast<int>(i < 8 ? 0 : 1 + (i - 8) / 3);
-    int coluna = static_cast<int>(i < 8 ? i : (i - 8) % 3);
-    int width = i < 8 ? 96 : 150;
-    auto* e = caixas.Edit("Edit" + std::to_string(4 + i), TabDadosCadastrais, c.caption, 8 + coluna * (width + 6),
-                          8 + linha * 44, width, c.tamanho);
-    if (c.digitos) e->SetNumbersOnly(true);
-    EditsEndereco.push_back(e);
+    EditsEndereco.push_back(caixas.EditEndereco(i, static_cast<int>(4 + i), TabDadosCadastrais, c.caption, c.tamanho,
+                                                c.digitos, 96));
   }
   caixas.Rotulo(TabDadosCadastrais, "Observações", 8, 184);
   Memo1 = new TMemo(this, "Memo1", TabDadosCadastrais);

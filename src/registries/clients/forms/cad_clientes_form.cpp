@@ -175,13 +175,8 @@ void TCadClientesForm1::CriaPaginas(CaixasFormulario& caixas) {
   TabEntrega->SetCaption("Endereço de Entrega");
   for (std::size_t i = 0; i < std::size(kCamposNF); ++i) {
     const auto& c = kCamposNF[i];
-    int linha = static_cast<int>(i < 8 ? 0 : 1 + (i - 8) / 3);
-    int coluna = static_cast<int>(i < 8 ? i : (i - 8) % 3);
-    int width = i < 8 ? 100 : 150;
-    auto* e = caixas.Edit("Edit" + std::to_string(4 + i), TabEnderecoNF, c.caption, 8 + coluna * (width + 6), 8 + linha * 44,
-                   width, c.tamanho);
-    if (c.digitos) e->SetNumbersOnly(true);
-    EditsNF.push_back(e);
+    EditsNF.push_back(
+        caixas.EditEndereco(i, static_cast<int>(4 + i), TabEnderecoNF, c.caption, c.tamanho, c.digitos, 100));
   }
 }
 

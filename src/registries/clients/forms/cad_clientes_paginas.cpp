@@ -85,16 +85,11 @@ TDBGrid* Grade(TComponent* owner, const char* nome, TWinControl* pai, db::Query*
 
 void TCadClientesForm1::CriaPaginasEndereco(CaixasFormulario& caixas) {
   auto pagina = [&](TTabSheet* aba, std::vector<TEdit*>& edits, int primeiro, bool entrega, int topo) {
-    int n = primeiro, i = 0;
+    std::size_t i = 0;
     for (const auto& c : kCamposEndereco) {
       if (c.municipio && !entrega) continue;
-      int linha = i < 8 ? 0 : 1 + (i - 8) / 3;
-      int coluna = i < 8 ? i : (i - 8) % 3;
-      int width = i < 8 ? 100 : 150;
-      auto* e = caixas.Edit("Edit" + std::to_string(n++), aba, c.caption, 8 + coluna * (width + 6),
-                            topo + linha * 44, width, c.tamanho);
-      if (c.digitos) e->SetNumbersOnly(true);
-      edits.push_back(e);
+      edits.push_back(
+          caixas.EditEndereco(i, primeiro + static_cast<int>(i), aba, c.caption, c.tamanho, c.digitos, 100, topo));
       ++i;
     }
   };
