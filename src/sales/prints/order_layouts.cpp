@@ -9,6 +9,7 @@
 #include "platform/base/text.h"
 #include "platform/report/band_report.h"
 #include "platform/report/text_grid.h"
+#include "prints/report_base/band_fields.h"
 #include "sales/common/customization.h"
 #include "sales/prints/status_lists.h"
 
@@ -404,35 +405,44 @@ PedidoImpresso PreenchePedido(const EntradaPedido& e, RotinaPedido r) {
 
 namespace {
 
+namespace bandas = quinvo::prints::bandas;
+using bandas::A;
+using bandas::Banda;
+using bandas::Mm;
+using CampoBanda = bandas::Campo;
+using Campos = std::vector<CampoBanda>;
+
+// An item column: its caption, place and width in mm of the content, and the
+// item's text it prints.
 struct Coluna {
   const char* titulo;
   double x, w;
   Align a;
+  std::string ItemImpresso::*texto;
 };
 
-// Item columns of the portrait and landscape layouts, in mm of the content.
-const Coluna kRetrato[] = {{"", 0, 24, Align::Left},          {"PRODUTO", 24, 72, Align::Left},
-                           {"UN", 96, 10, Align::Center},      {"QTDE", 106, 18, Align::Right},
-                           {"R$ UNIT", 124, 20, Align::Right}, {"R$ TOTAL", 144, 22, Align::Right},
-                           {"PRAZO ENTR.", 166, 24, Align::Center}};
-const Coluna kPaisagem[] = {{"", 0, 22, Align::Left},           {"PRODUTO", 22, 78, Align::Left},
-                            {"UN", 100, 8, Align::Center},       {"QTDE", 108, 18, Align::Right},
-                            {"CSOSN", 126, 14, Align::Center},   {"NCM/SH", 140, 20, Align::Center},
-                            {"CFOP", 160, 12, Align::Center},    {"% IPI", 172, 12, Align::Right},
-                            {"% ICMS", 184, 13, Align::Right},   {"R$ UNIT", 197, 23, Align::Right},
-                            {"R$ TOTAL", 220, 25, Align::Right}, {"PRAZO ENTR.", 245, 32, Align::Center}};
-
-std::vector<std::string> Celulas(const ItemImpresso& i, bool paisagem) {
-  if (paisagem)
-    return {i.cod, i.descricao, i.unidade, i.qtde, i.cst, i.ncm, i.cfop, i.ipi, i.icms, i.unit, i.total, i.prazo};
-  return {i.cod, i.descricao, i.unidade, i.qtde, i.unit, i.total, i.prazo};
-}
+// Item columns of the portrait and landscape layouts.
+const Coluna kRetrato[] = {{"", 0, 24, Align::Left, &ItemImpresso::cod},
+                           {"PRODUTO", 24, 72, Align::Left, &ItemImpresso::descricao},
+                           {"UN", 96, 10, Align::Center, &ItemImpresso::unidade},
+                           {"QTDE", 106, 18, Align::Right, &ItemImpresso::qtde},
+                           {"R$ UNIT", 124, 20, Align::Right, &ItemImpresso::unit},
+                           {"R$ TOTAL", 144, 22, Align::Right, &ItemImpresso::total},
+                           {"PRAZO ENTR.", 166, 24, Align::Center, &ItemImpresso::prazo}};
+const Coluna kPaisagem[] = {{"", 0, 22, Align::Left, &ItemImpresso::cod},
+                            {"PRODUTO", 22, 78, Align::Left, &ItemImpresso::descricao},
+                            {"UN", 100, 8, Align::Center, &ItemImpresso::unidade},
+                            {"QTDE", 108, 18, Align::Right, &ItemImpresso::qtde},
+                            {"CSOSN", 126, 14, Align::Center, &ItemImpresso::cst},
+                            {"NCM/SH", 140, 20, Align::Center, &ItemImpresso::ncm},
+                            {"CFOP", 160, 12, Align::Center, &ItemImpresso::cfop},
+                            {"% IPI", 172, 12, Align::Right, &ItemImpresso::ipi},
+                            {"% ICMS", 184, 13, Align::Right, &ItemImpresso::icms},
+                            {"R$ UNIT", 197, 23, Align::Right, &ItemImpresso::unit},
+                            {"R$ TOTAL", 220, 25, Align::Right, &ItemImpresso::total},
+                            {"PRAZO ENTR.", 245, 32, Align::Center, &ItemImpresso::prazo}};
 
 constexpr double kLinha = 4.2;  // one line of the item band
-
-}  // namespace
-
-namespace {
 
 // What the bands of a print share: the print, its layout and its style.
 struct Montagem {
@@ -470,266 +480,352 @@ Montagem EstiloDoPedido(const PedidoImpresso& p, double w) {
           paisagem ? std::span<const Coluna>(kPaisagem) : std::span<const Coluna>(kRetrato)};
 }
 
-// The title and client bands of the current layouts.
-void BandasTituloAtual(report::BandReport& r, const Montagem& m) {
+// The rows of the tables, in mm of the band.
+CampoBanda Fundo(double x, double y, double w, double h, Rgb cor) {
+  CampoBanda c = bandas::Novo(bandas::Tipo::Preenchido, Mm(x), Mm(y), Mm(w), Mm(h));
+  c.cor = cor;
+  return c;
+}
+CampoBanda Moldura(double x, double y, double w, double h) { return bandas::Caixa(Mm(x), Mm(y), Mm(w), Mm(h)); }
+CampoBanda Horizontal(double x, double y, double w, double pena = 0.2) {
+  CampoBanda c = bandas::Linha(Mm(x), Mm(y), Mm(w), Mm(0));
+  c.pena = pena;
+  return c;
+}
+CampoBanda Vertical(double x, double y, double h) { return bandas::Linha(Mm(x), Mm(y), Mm(0), Mm(h)); }
+CampoBanda Rotulo(double x, double y, double w, double h, const Font& f, std::string t, Align a = Align::Left) {
+  return bandas::Texto(Mm(x), Mm(y), Mm(w), Mm(h), f, std::move(t), a);
+}
+// A memo of a label's text ("\r" breaks its lines).
+CampoBanda Bloco(double x, double y, double w, double h, const Font& f, const std::string& t, Align a = Align::Left) {
+  return bandas::Memo(Mm(x), Mm(y), Mm(w), Mm(h), f, Linhas(t), a);
+}
+CampoBanda Logo(double x, double y, double w, double h, const std::shared_ptr<const QImage>& img) {
+  CampoBanda c = bandas::Novo(bandas::Tipo::Imagem, Mm(x), Mm(y), Mm(w), Mm(h));
+  c.imagem = img;
+  return c;
+}
+bool TemLogo(const PedidoImpresso& p) { return p.logo && !p.logo->isNull(); }
+
+Banda Faixa(BandKind k, std::string nome, double h, Campos campos) {
+  return {k, std::move(nome), h, std::move(campos)};
+}
+
+// The title band of the current layouts: title, company, number and date.
+Banda TituloAtual(const Montagem& m) {
   const PedidoImpresso& p = m.p;
   const double w = m.w;
   const double h = m.simples ? 30 : 42;
-  r.Add(BandKind::Title, "TitleBand1", h, [=, &p](BandPainter& g, BandCtx&) {
-    const double dir = w - 48;
-    g.Fill({0, 0, dir, 6}, m.paisagem ? report::kWhite : m.azul);
-    g.Text({0, 0.5, dir, 6}, m.f11b, p.titulo, Align::Center);
-    if (!m.paisagem && p.sem_cores) g.HLine(0, 6, dir);
-    if (!m.simples) {
-      if (p.logo && !p.logo->isNull()) {
-        if (p.logo_expandido) g.Image({(dir - 82) / 2, 7, 82, 25}, p.logo);
-        else g.Image({0, 8, 40, 30}, p.logo);
-      }
-      g.Memo({42, 8, dir - 44, 10}, m.f9b, Linhas(p.empresa_nome), Align::Center);
-      g.Memo({42, 18, dir - 44, 20}, m.f8, Linhas(p.empresa_endereco), Align::Center);
-    }
-    g.VLine(dir + 1, 0, h);
-    const double x = dir + 2, cw = w - x;
-    g.Fill({x, 0, cw, 6}, m.paisagem ? report::kWhite : m.azul);
-    g.Text({x, 0.5, cw, 6}, m.f9b, p.rotulo_numero, Align::Center);
-    g.Text({x, 7, cw - 2, 6}, m.f11b, p.numero, Align::Right);
-    const double yd = m.simples ? 14 : 16;
-    g.Fill({x, yd, cw, 6}, m.paisagem ? report::kWhite : m.azul);
-    if (!m.paisagem && p.sem_cores) g.HLine(x, yd, cw);
-    g.Text({x, yd + 0.5, cw, 6}, m.f9b, p.rotulo_data, Align::Center);
-    g.Text({x, yd + 7, cw - 2, 6}, m.f9b, p.data, Align::Right);
-    g.Box({0, 0, w, h});
-  });
-  r.Add(BandKind::Title, "QRSubDetail1", 7 * 4.2 + 2, [=, &p](BandPainter& g, BandCtx&) {
-    for (size_t i = 0; i < p.cliente_linhas.size(); ++i)
-      g.Text({1, 1 + i * 4.2, w - 2, 4.2}, i == 0 ? m.f8b : m.f8, p.cliente_linhas[i]);
-    g.Box({0, 0, w, 7 * 4.2 + 2});
-  });
+  const double dir = w - 48;
+  const Rgb fundo = m.paisagem ? report::kWhite : m.azul;
+  const bool tracos = !m.paisagem && p.sem_cores;
+  Campos c = {Fundo(0, 0, dir, 6, fundo), Rotulo(0, 0.5, dir, 6, m.f11b, p.titulo, Align::Center)};
+  if (tracos) c.push_back(Horizontal(0, 6, dir));
+  if (!m.simples) {
+    if (TemLogo(p)) c.push_back(p.logo_expandido ? Logo((dir - 82) / 2, 7, 82, 25, p.logo) : Logo(0, 8, 40, 30, p.logo));
+    c.push_back(Bloco(42, 8, dir - 44, 10, m.f9b, p.empresa_nome, Align::Center));
+    c.push_back(Bloco(42, 18, dir - 44, 20, m.f8, p.empresa_endereco, Align::Center));
+  }
+  c.push_back(Vertical(dir + 1, 0, h));
+  const double x = dir + 2, cw = w - x;
+  c.push_back(Fundo(x, 0, cw, 6, fundo));
+  c.push_back(Rotulo(x, 0.5, cw, 6, m.f9b, p.rotulo_numero, Align::Center));
+  c.push_back(Rotulo(x, 7, cw - 2, 6, m.f11b, p.numero, Align::Right));
+  const double yd = m.simples ? 14 : 16;
+  c.push_back(Fundo(x, yd, cw, 6, fundo));
+  if (tracos) c.push_back(Horizontal(x, yd, cw));
+  c.push_back(Rotulo(x, yd + 0.5, cw, 6, m.f9b, p.rotulo_data, Align::Center));
+  c.push_back(Rotulo(x, yd + 7, cw - 2, 6, m.f9b, p.data, Align::Right));
+  c.push_back(Moldura(0, 0, w, h));
+  return Faixa(BandKind::Title, "TitleBand1", h, std::move(c));
+}
+
+// The client lines of the current layouts.
+Banda ClienteAtual(const Montagem& m) {
+  const PedidoImpresso& p = m.p;
+  const double w = m.w;
+  Campos c;
+  for (size_t i = 0; i < p.cliente_linhas.size(); ++i)
+    c.push_back(Rotulo(1, 1 + i * 4.2, w - 2, 4.2, i == 0 ? m.f8b : m.f8, p.cliente_linhas[i]));
+  c.push_back(Moldura(0, 0, w, 7 * 4.2 + 2));
+  return Faixa(BandKind::Title, "QRSubDetail1", 7 * 4.2 + 2, std::move(c));
+}
+
+// The title and client bands of the current layouts.
+std::vector<Banda> BandasTituloAtual(const Montagem& m) { return {TituloAtual(m), ClienteAtual(m)}; }
+
+// The company and client band of the new layouts (none in the simplified one).
+Banda TituloNovo(const Montagem& m) {
+  const PedidoImpresso& p = m.p;
+  const double w = m.w;
+  Campos c;
+  if (TemLogo(p)) c.push_back(p.logo_expandido ? Logo((w - 82) / 2, 2, 82, 25, p.logo) : Logo(0, 2, 38, 30, p.logo));
+  const double meio = w / 2 + 10;
+  c.push_back(Rotulo(40, 2, meio - 42, 5, m.f9b, p.empresa_nome));
+  c.push_back(Bloco(40, 8, meio - 42, 30, m.f7, p.empresa_endereco));
+  c.push_back(Vertical(meio, 1, 37));
+  c.push_back(Rotulo(meio + 2, 2, w - meio - 2, 5, m.f9b, p.cliente_nome));
+  c.push_back(Bloco(meio + 2, 8, w - meio - 2, 30, m.f7, p.cliente_endereco));
+  c.push_back(Horizontal(0, 39, w));
+  Banda b = Faixa(BandKind::Title, "TitleBand1", 40, std::move(c));
+  b.presente = !m.simples;
+  return b;
+}
+
+// The seller, number and date of the new layouts.
+Banda NumeroNovo(const Montagem& m) {
+  const PedidoImpresso& p = m.p;
+  const double w = m.w;
+  const bool com_vendedor = !p.vendedor.empty();
+  Campos c;
+  double y = 0.5;
+  if (com_vendedor) {
+    c.push_back(Rotulo(0, y, w, 5, m.f8b, p.vendedor));
+    c.push_back(Horizontal(0, 5.8, w));
+    y = 6.5;
+  }
+  c.push_back(Rotulo(0, y, w / 2, 5, m.f9b, p.linha_numero));
+  c.push_back(Rotulo(w / 2, y, w / 2, 5, m.f9b, p.linha_data, Align::Right));
+  return Faixa(BandKind::Title, "QRSubDetail1", com_vendedor ? 13 : 7, std::move(c));
 }
 
 // The company and client band of the new layouts, and the seller, number and date.
-void BandasTituloNovo(report::BandReport& r, const Montagem& m) {
+std::vector<Banda> BandasTituloNovo(const Montagem& m) { return {TituloNovo(m), NumeroNovo(m)}; }
+
+// The item header, on every page while items remain.
+Banda CabecalhoItens(const Montagem& m) {
   const PedidoImpresso& p = m.p;
   const double w = m.w;
-  if (!m.simples) {
-    r.Add(BandKind::Title, "TitleBand1", 40, [=, &p](BandPainter& g, BandCtx&) {
-      if (p.logo && !p.logo->isNull()) {
-        if (p.logo_expandido) g.Image({(w - 82) / 2, 2, 82, 25}, p.logo);
-        else g.Image({0, 2, 38, 30}, p.logo);
-      }
-      const double meio = w / 2 + 10;
-      g.Text({40, 2, meio - 42, 5}, m.f9b, p.empresa_nome);
-      g.Memo({40, 8, meio - 42, 30}, m.f7, Linhas(p.empresa_endereco));
-      g.VLine(meio, 1, 37);
-      g.Text({meio + 2, 2, w - meio - 2, 5}, m.f9b, p.cliente_nome);
-      g.Memo({meio + 2, 8, w - meio - 2, 30}, m.f7, Linhas(p.cliente_endereco));
-      g.HLine(0, 39, w);
-    });
+  Campos c = {Fundo(0, 0, w, 6, m.barra)};
+  for (const Coluna& col : m.colunas) {
+    CampoBanda t = Rotulo(col.x + 0.5, 1, col.w - 1, 5, m.f8b, col.x == 0 ? p.col1 : col.titulo, Align::Center);
+    t.cor = m.letras;
+    c.push_back(std::move(t));
+    if (col.x > 0) c.push_back(Vertical(col.x, 0, 6));
   }
-  const bool com_vendedor = !p.vendedor.empty();
-  r.Add(BandKind::Title, "QRSubDetail1", com_vendedor ? 13 : 7, [=, &p](BandPainter& g, BandCtx&) {
-    double y = 0.5;
-    if (com_vendedor) {
-      g.Text({0, y, w, 5}, m.f8b, p.vendedor);
-      g.HLine(0, 5.8, w);
-      y = 6.5;
-    }
-    g.Text({0, y, w / 2, 5}, m.f9b, p.linha_numero);
-    g.Text({w / 2, y, w / 2, 5}, m.f9b, p.linha_data, Align::Right);
-  });
+  c.push_back(Moldura(0, 0, w, 6));
+  return Faixa(BandKind::ColumnHeader, "QRSubDetail2", 6, std::move(c));
 }
 
-// The item header (on every page while items remain) and the items.
-void BandasItens(report::BandReport& r, const Montagem& m) {
+// One item: its cells read from the band's row, the additional information
+// lines under the description, and the line under the row.
+Banda LinhaItem(const Montagem& m) {
   const PedidoImpresso& p = m.p;
   const double w = m.w;
-  r.Add(BandKind::ColumnHeader, "QRSubDetail2", 6, [=, &p](BandPainter& g, BandCtx&) {
-    g.Fill({0, 0, w, 6}, m.barra);
-    for (const Coluna& c : m.colunas) {
-      const std::string t = c.x == 0 ? p.col1 : c.titulo;
-      g.Text({c.x + 0.5, 1, c.w - 1, 5}, m.f8b, t, Align::Center, report::VAlign::Top, m.letras);
-      if (c.x > 0) g.VLine(c.x, 0, 6);
-    }
-    g.Box({0, 0, w, 6});
-  });
-
-  // Items.
-  report::Band& itens = r.Add(BandKind::Detail, "QRSubDetail3", kLinha, [=, &p](BandPainter& g, BandCtx& c) {
-    const ItemImpresso& i = p.itens[static_cast<size_t>(c.row)];
-    const std::vector<std::string> cel = Celulas(i, m.paisagem);
-    for (size_t k = 0; k < m.colunas.size(); ++k) {
-      const Coluna& col = m.colunas[k];
-      g.Text({col.x + 0.8, 0.4, col.w - 1.6, kLinha}, m.f8, cel[k], col.a);
-      if (col.x > 0) g.VLine(col.x, 0, g.Height());
-    }
+  Campos c;
+  for (const Coluna& col : m.colunas) {
+    c.push_back(bandas::Valor(Mm(col.x + 0.8), Mm(0.4), Mm(col.w - 1.6), Mm(kLinha), m.f8,
+                              [&p, texto = col.texto](const BandCtx& ctx) {
+                                return p.itens[static_cast<size_t>(ctx.row)].*texto;
+                              },
+                              col.a));
+    if (col.x > 0) c.push_back(bandas::Linha(Mm(col.x), Mm(0), Mm(0), A(1)));
+  }
+  const Coluna descricao = m.colunas[1];
+  c.push_back(bandas::Regra([&p, descricao, f7 = m.f7](BandPainter& g, BandCtx& ctx) {
+    const ItemImpresso& i = p.itens[static_cast<size_t>(ctx.row)];
     for (size_t l = 0; l < i.infad.size(); ++l)
-      g.Text({m.colunas[1].x + 0.8, kLinha * static_cast<double>(l + 1) + 0.2, m.colunas[1].w + (m.paisagem ? 0 : 0), kLinha},
-             m.f7, i.infad[l]);
-    g.HLine(0, g.Height(), w, 0.1);
-  });
-  itens.height = [&p](BandCtx& c) {
-    const ItemImpresso& i = p.itens[static_cast<size_t>(c.row)];
+      g.Text({descricao.x + 0.8, kLinha * static_cast<double>(l + 1) + 0.2, descricao.w, kLinha}, f7, i.infad[l]);
+  }));
+  CampoBanda base = bandas::Linha(Mm(0), A(1), Mm(w), Mm(0));
+  base.pena = 0.1;
+  c.push_back(std::move(base));
+  Banda b = Faixa(BandKind::Detail, "QRSubDetail3", kLinha, std::move(c));
+  b.alturaDe = [&p](BandCtx& ctx) {
+    const ItemImpresso& i = p.itens[static_cast<size_t>(ctx.row)];
     return kLinha * (1 + std::max<int>(i.infad_linhas, static_cast<int>(i.infad.size())));
   };
+  return b;
 }
 
-// The totals of the current layouts.
-void BandasTotaisAtuais(report::BandReport& r, const Montagem& m) {
+// The item header and the items.
+std::vector<Banda> BandasItens(const Montagem& m) { return {CabecalhoItens(m), LinhaItem(m)}; }
+
+// The totals of the current layouts: two rows of three cells in the portrait
+// prints, one row of six in the landscape one.
+Banda TotaisAtuais(const Montagem& m) {
   const PedidoImpresso& p = m.p;
   const double w = m.w;
+  Campos c;
   if (!m.paisagem) {
-    r.Add(BandKind::Summary, "QRSubDetail4", 22, [=, &p](BandPainter& g, BandCtx&) {
-      static const char* const kCap[] = {"DESCONTOS", "TOTAL IPI", "TOTAL ICMS", "BC ICMS ST", "VL ICMS ST",
-                                         "TOTAL GERAL"};
-      const double cw = w / 3;
-      for (int k = 0; k < 6; ++k) {
-        const double x = (k % 3) * cw, y = (k / 3) * 11;
-        g.Fill({x, y, cw, 5}, m.verde);
-        g.Text({x, y + 0.5, cw, 5}, m.f8b, kCap[k], Align::Center);
-        g.Text({x + 1, y + 5.5, cw - 2, 5}, k == 5 ? m.f9b : m.f8, p.totais[static_cast<size_t>(k)], Align::Right);
-        g.Box({x, y, cw, 11});
-      }
-    });
-  } else {
-    r.Add(BandKind::Summary, "QRSubDetail4", 11, [=, &p](BandPainter& g, BandCtx&) {
-      const double cw = w / 6;
-      for (int k = 0; k < 6; ++k) {
-        g.Memo({k * cw + 1, 1, cw - 2, 9}, k == 5 ? m.f9b : m.f8, Linhas(p.totais[static_cast<size_t>(k)]),
-               Align::Center);
-        g.Box({k * cw, 0, cw, 11});
-      }
-    });
-  }
-}
-
-void BandasCondicoesAtuais(report::BandReport& r, const Montagem& m) {
-  const PedidoImpresso& p = m.p;
-  const double w = m.w;
-  // Conditions of the current layouts.
-  if (p.rotina == RotinaPedido::Retrato) {
-    r.Add(BandKind::Summary, "PageFooterBand1", 104, [=, &p](BandPainter& g, BandCtx&) {
-      const double cw = w / 2;
-      for (size_t k = 0; k < p.condicoes.size(); ++k) {
-        const auto& [cap, val] = p.condicoes[k];
-        double x, y, ww;
-        if (k <= 5) {
-          x = (k % 2) * cw;
-          y = (k / 2) * 10.0;
-          ww = cw;
-        } else if (k == 6) {  // the invoice number under the validity caption
-          x = cw + cw / 2;
-          y = 20;
-          ww = cw / 2;
-        } else {
-          const size_t j = k - 1;
-          x = (j % 2) * cw;
-          y = (j / 2) * 10.0;
-          ww = cw;
-        }
-        if (k == 5) {
-          g.Fill({x, y, ww, 4.5}, m.prata);
-          g.Text({x + 1, y + 0.3, ww, 4.5}, m.f8b, "VALIDADE                            Nº Nota Fiscal");
-          g.Text({x + 1, y + 5, ww / 2 - 2, 4.5}, m.f8, val);
-          g.Box({x, y, ww, 10});
-          continue;
-        }
-        if (k == 6) {
-          g.Text({x + 1, y + 5, ww - 2, 4.5}, m.f8, val);
-          continue;
-        }
-        g.Fill({x, y, ww, 4.5}, m.prata);
-        g.Text({x + 1, y + 0.3, ww, 4.5}, k == 0 ? m.f8b : m.f8b, cap);
-        g.Text({x + 1, y + 5, ww - 2, 4.5}, m.f8, val);
-        g.Box({x, y, ww, 10});
-      }
-      const double y = 70;
-      g.Fill({0, y, cw, 4.5}, m.prata);
-      g.Text({1, y + 0.3, cw, 4.5}, m.f8b, "OBSERVAÇÕES");
-      g.Memo({1, y + 5, cw - 2, 28}, m.f8, Linhas(p.observacoes));
-      g.Box({0, y, cw, 34});
-      g.Fill({cw, y, cw, 4.5}, m.prata);
-      g.Text({cw + 1, y + 0.3, cw, 4.5}, m.f8b, "N° PEDIDO");
-      g.Memo({cw + 1, y + 5, cw - 2, 28}, m.f8, Linhas(p.pedido_cliente));
-      g.Box({cw, y, cw, 34});
-    });
-  } else if (p.rotina == RotinaPedido::Paisagem) {
-    r.Add(BandKind::Summary, "QRSubDetail5", 55, [=, &p](BandPainter& g, BandCtx&) {
-      const double cw = w / 3;
-      for (size_t k = 0; k < p.celulas_paisagem.size(); ++k) {
-        const double x = (k % 3) * cw, y = (k / 3) * 11.0;
-        g.Memo({x + 1, y + 1, cw - 2, 9}, m.f8, Linhas(p.celulas_paisagem[k]));
-        g.Box({x, y, cw, 11});
-      }
-    });
-    r.Add(BandKind::Summary, "QRSubDetail10", 20, [=, &p](BandPainter& g, BandCtx&) {
-      g.Memo({1, 1, w - 2, 18}, m.f8, Linhas(p.observacoes_paisagem));
-      g.Box({0, 0, w, 20});
-    });
-  }
-}
-
-// New layouts: totals with the bank details and the conditions.
-void BandasTotaisNovos(report::BandReport& r, const Montagem& m) {
-  const PedidoImpresso& p = m.p;
-  const double w = m.w;
-  const bool tem_banco = !p.banco.empty();
-  auto banco_totais = [=, &p](BandPainter& g, double x0, double largura) {
-    const double meio = x0 + largura * 0.55;
-    if (tem_banco) {
-      g.Text({x0, 1, meio - x0, 5}, m.f8b, "Dados Bancários");
-      g.Memo({x0, 6, meio - x0 - 2, 24}, m.f8, Linhas(p.banco));
+    static const char* const kCap[] = {"DESCONTOS", "TOTAL IPI", "TOTAL ICMS", "BC ICMS ST", "VL ICMS ST",
+                                       "TOTAL GERAL"};
+    const double cw = w / 3;
+    for (int k = 0; k < 6; ++k) {
+      const double x = (k % 3) * cw, y = (k / 3) * 11;
+      c.push_back(Fundo(x, y, cw, 5, m.verde));
+      c.push_back(Rotulo(x, y + 0.5, cw, 5, m.f8b, kCap[k], Align::Center));
+      c.push_back(Rotulo(x + 1, y + 5.5, cw - 2, 5, k == 5 ? m.f9b : m.f8, p.totais[static_cast<size_t>(k)],
+                         Align::Right));
+      c.push_back(Moldura(x, y, cw, 11));
     }
-    for (size_t k = 0; k < p.totais.size(); ++k)
-      g.Text({meio, 1 + k * 4.5, x0 + largura - meio, 4.5}, k == 5 ? m.f8b : m.f8, p.totais[k], Align::Right);
-  };
-  auto condicoes = [=, &p](BandPainter& g, double x0, double largura, double h) {
-    g.Text({x0, 1, largura, 5}, m.f8b, "Condições de Fornecimento");
-    g.Memo({x0, 6, largura / 2 - 2, h - 6}, m.f8, Linhas(p.cond_esq));
-    if (!Vazio(p.cond_dir) || p.rotina == RotinaPedido::RetratoNovo) g.VLine(x0 + largura / 2, 6, h - 7);
-    g.Memo({x0 + largura / 2 + 2, 6, largura / 2 - 2, h - 6}, m.f8, Linhas(p.cond_dir));
-  };
-  if (p.rotina == RotinaPedido::RetratoNovo) {
-    r.Add(BandKind::Summary, "QRSubDetail4", 30, [=](BandPainter& g, BandCtx&) { banco_totais(g, 0, w); });
-    const bool sem_cond = Vazio(p.cond_esq) && Vazio(p.cond_dir);
-    if (!sem_cond)
-      r.Add(BandKind::Summary, "QRSubDetail5", 36, [=](BandPainter& g, BandCtx&) {
-        g.HLine(0, 0, w);
-        condicoes(g, 0, w, 36);
-      });
-  } else {
-    r.Add(BandKind::Summary, "QRSubDetail4", 40, [=](BandPainter& g, BandCtx&) {
-      condicoes(g, 0, w * 0.6, 40);
-      g.VLine(w * 0.6 + 1, 0, 40);
-      banco_totais(g, w * 0.6 + 3, w * 0.4 - 3);
-    });
+    return Faixa(BandKind::Summary, "QRSubDetail4", 22, std::move(c));
   }
+  const double cw = w / 6;
+  for (int k = 0; k < 6; ++k) {
+    c.push_back(Bloco(k * cw + 1, 1, cw - 2, 9, k == 5 ? m.f9b : m.f8, p.totais[static_cast<size_t>(k)],
+                      Align::Center));
+    c.push_back(Moldura(k * cw, 0, cw, 11));
+  }
+  return Faixa(BandKind::Summary, "QRSubDetail4", 11, std::move(c));
+}
+
+std::vector<Banda> BandasTotaisAtuais(const Montagem& m) { return {TotaisAtuais(m)}; }
+
+// The conditions of the current portrait: the captioned cells two by two (the
+// invoice number under the validity caption), the observations and the
+// client's order number.
+Banda CondicoesRetrato(const Montagem& m) {
+  const PedidoImpresso& p = m.p;
+  const double w = m.w;
+  const double cw = w / 2;
+  Campos c;
+  for (size_t k = 0; k < p.condicoes.size(); ++k) {
+    const auto& [cap, val] = p.condicoes[k];
+    double x, y, ww;
+    if (k <= 5) {
+      x = (k % 2) * cw;
+      y = (k / 2) * 10.0;
+      ww = cw;
+    } else if (k == 6) {
+      x = cw + cw / 2;
+      y = 20;
+      ww = cw / 2;
+    } else {
+      const size_t j = k - 1;
+      x = (j % 2) * cw;
+      y = (j / 2) * 10.0;
+      ww = cw;
+    }
+    if (k == 5) {
+      c.push_back(Fundo(x, y, ww, 4.5, m.prata));
+      c.push_back(Rotulo(x + 1, y + 0.3, ww, 4.5, m.f8b, "VALIDADE                            Nº Nota Fiscal"));
+      c.push_back(Rotulo(x + 1, y + 5, ww / 2 - 2, 4.5, m.f8, val));
+      c.push_back(Moldura(x, y, ww, 10));
+      continue;
+    }
+    if (k == 6) {
+      c.push_back(Rotulo(x + 1, y + 5, ww - 2, 4.5, m.f8, val));
+      continue;
+    }
+    c.push_back(Fundo(x, y, ww, 4.5, m.prata));
+    c.push_back(Rotulo(x + 1, y + 0.3, ww, 4.5, m.f8b, cap));
+    c.push_back(Rotulo(x + 1, y + 5, ww - 2, 4.5, m.f8, val));
+    c.push_back(Moldura(x, y, ww, 10));
+  }
+  const double y = 70;
+  c.push_back(Fundo(0, y, cw, 4.5, m.prata));
+  c.push_back(Rotulo(1, y + 0.3, cw, 4.5, m.f8b, "OBSERVAÇÕES"));
+  c.push_back(Bloco(1, y + 5, cw - 2, 28, m.f8, p.observacoes));
+  c.push_back(Moldura(0, y, cw, 34));
+  c.push_back(Fundo(cw, y, cw, 4.5, m.prata));
+  c.push_back(Rotulo(cw + 1, y + 0.3, cw, 4.5, m.f8b, "N° PEDIDO"));
+  c.push_back(Bloco(cw + 1, y + 5, cw - 2, 28, m.f8, p.pedido_cliente));
+  c.push_back(Moldura(cw, y, cw, 34));
+  return Faixa(BandKind::Summary, "PageFooterBand1", 104, std::move(c));
+}
+
+// The cells of the current landscape, three by three.
+Banda CelulasPaisagem(const Montagem& m) {
+  const PedidoImpresso& p = m.p;
+  const double cw = m.w / 3;
+  Campos c;
+  for (size_t k = 0; k < p.celulas_paisagem.size(); ++k) {
+    const double x = (k % 3) * cw, y = (k / 3) * 11.0;
+    c.push_back(Bloco(x + 1, y + 1, cw - 2, 9, m.f8, p.celulas_paisagem[k]));
+    c.push_back(Moldura(x, y, cw, 11));
+  }
+  return Faixa(BandKind::Summary, "QRSubDetail5", 55, std::move(c));
+}
+
+// The observations of the current landscape.
+Banda ObservacoesPaisagem(const Montagem& m) {
+  const double w = m.w;
+  return Faixa(BandKind::Summary, "QRSubDetail10", 20,
+               {Bloco(1, 1, w - 2, 18, m.f8, m.p.observacoes_paisagem), Moldura(0, 0, w, 20)});
+}
+
+// The conditions of the current portrait and landscape layouts (none in the others).
+std::vector<Banda> BandasCondicoesAtuais(const Montagem& m) {
+  if (m.p.rotina == RotinaPedido::Retrato) return {CondicoesRetrato(m)};
+  if (m.p.rotina == RotinaPedido::Paisagem) return {CelulasPaisagem(m), ObservacoesPaisagem(m)};
+  return {};
+}
+
+// The bank details (when there are any) and the totals, from x0, `largura` wide.
+void BancoETotais(const Montagem& m, Campos& c, double x0, double largura) {
+  const PedidoImpresso& p = m.p;
+  const double meio = x0 + largura * 0.55;
+  if (!p.banco.empty()) {
+    c.push_back(Rotulo(x0, 1, meio - x0, 5, m.f8b, "Dados Bancários"));
+    c.push_back(Bloco(x0, 6, meio - x0 - 2, 24, m.f8, p.banco));
+  }
+  for (size_t k = 0; k < p.totais.size(); ++k)
+    c.push_back(Rotulo(meio, 1 + k * 4.5, x0 + largura - meio, 4.5, k == 5 ? m.f8b : m.f8, p.totais[k], Align::Right));
+}
+
+// The supply conditions in two columns, from x0, `largura` wide, on a band `h` high.
+void CondicoesFornecimento(const Montagem& m, Campos& c, double x0, double largura, double h) {
+  const PedidoImpresso& p = m.p;
+  c.push_back(Rotulo(x0, 1, largura, 5, m.f8b, "Condições de Fornecimento"));
+  c.push_back(Bloco(x0, 6, largura / 2 - 2, h - 6, m.f8, p.cond_esq));
+  if (!Vazio(p.cond_dir) || p.rotina == RotinaPedido::RetratoNovo) c.push_back(Vertical(x0 + largura / 2, 6, h - 7));
+  c.push_back(Bloco(x0 + largura / 2 + 2, 6, largura / 2 - 2, h - 6, m.f8, p.cond_dir));
+}
+
+// New layouts: totals with the bank details and the conditions (the portrait
+// prints them one under the other, its conditions band only when there are any).
+std::vector<Banda> BandasTotaisNovos(const Montagem& m) {
+  const PedidoImpresso& p = m.p;
+  const double w = m.w;
+  if (p.rotina == RotinaPedido::RetratoNovo) {
+    Campos totais;
+    BancoETotais(m, totais, 0, w);
+    Campos cond = {Horizontal(0, 0, w)};
+    CondicoesFornecimento(m, cond, 0, w, 36);
+    Banda condicoes = Faixa(BandKind::Summary, "QRSubDetail5", 36, std::move(cond));
+    condicoes.presente = !(Vazio(p.cond_esq) && Vazio(p.cond_dir));
+    return {Faixa(BandKind::Summary, "QRSubDetail4", 30, std::move(totais)), std::move(condicoes)};
+  }
+  Campos c;
+  CondicoesFornecimento(m, c, 0, w * 0.6, 40);
+  c.push_back(Vertical(w * 0.6 + 1, 0, 40));
+  BancoETotais(m, c, w * 0.6 + 3, w * 0.4 - 3);
+  return {Faixa(BandKind::Summary, "QRSubDetail4", 40, std::move(c))};
+}
+
+// The final remarks: block k sits at (k % 2, k / 2); a band whose lower blocks
+// are empty ends under the upper row.
+Banda ConsideracoesFinais(const Montagem& m) {
+  const PedidoImpresso& p = m.p;
+  const double w = m.w;
+  if (p.consideracoes.empty()) {
+    Banda b = Faixa(BandKind::Summary, "QRSubDetail6", 0, {});
+    b.presente = false;
+    return b;
+  }
+  const bool baixo = !p.consideracoes[2].texto.empty() || !p.consideracoes[3].texto.empty();
+  const double h = baixo ? 62 : 34;
+  Campos c = {Horizontal(0, 0, w), Rotulo(0, 1, w, 5, m.f8b, "Considerações Finais"), Vertical(w / 2, 6, h - 9)};
+  for (size_t k = 0; k < p.consideracoes.size(); ++k) {
+    const BlocoConsideracao& b = p.consideracoes[k];
+    if (b.texto.empty()) continue;
+    const double x = (k % 2) * (w / 2) + 1, y = 6 + (k / 2) * 28.0;
+    c.push_back(Rotulo(x, y, w / 2 - 2, 5, m.f8b, b.titulo));
+    c.push_back(Bloco(x, y + 5, w / 2 - 3, 22, m.f7, b.texto));
+  }
+  return Faixa(BandKind::Summary, "QRSubDetail6", h, std::move(c));
 }
 
 // New layouts: the final remarks and the credit line.
-void BandasFinaisNovas(report::BandReport& r, const Montagem& m) {
-  const PedidoImpresso& p = m.p;
-  const double w = m.w;
-  if (!p.consideracoes.empty()) {
-    // Block k sits at (k % 2, k / 2); a band whose lower blocks are empty
-    // ends under the upper row.
-    const bool baixo = !p.consideracoes[2].texto.empty() || !p.consideracoes[3].texto.empty();
-    const double h = baixo ? 62 : 34;
-    r.Add(BandKind::Summary, "QRSubDetail6", h, [=, &p](BandPainter& g, BandCtx&) {
-      g.HLine(0, 0, w);
-      g.Text({0, 1, w, 5}, m.f8b, "Considerações Finais");
-      g.VLine(w / 2, 6, h - 9);
-      for (size_t k = 0; k < p.consideracoes.size(); ++k) {
-        const BlocoConsideracao& b = p.consideracoes[k];
-        if (b.texto.empty()) continue;
-        const double x = (k % 2) * (w / 2) + 1, y = 6 + (k / 2) * 28.0;
-        g.Text({x, y, w / 2 - 2, 5}, m.f8b, b.titulo);
-        g.Memo({x, y + 5, w / 2 - 3, 22}, m.f7, Linhas(b.texto));
-      }
-    });
-  }
-  r.Add(BandKind::Summary, "QRSubDetail7", 5, [=](BandPainter& g, BandCtx&) {
-    g.Text({0, 0.5, w, 4}, m.f7, "Quinvo - Sistema de Gestão Empresarial", Align::Right);
-  });
+std::vector<Banda> BandasFinaisNovas(const Montagem& m) {
+  return {ConsideracoesFinais(m), Faixa(BandKind::Summary, "QRSubDetail7", 5,
+                                  {Rotulo(0, 0.5, m.w, 4, m.f7, "Quinvo - Sistema de Gestão Empresarial",
+                                          Align::Right)})};
+}
+
+void Junta(std::vector<Banda>& todas, std::vector<Banda> mais) {
+  for (Banda& b : mais) todas.push_back(std::move(b));
 }
 
 }  // namespace
@@ -744,15 +840,15 @@ report::Document MontaPedido(const PedidoImpresso& p) {
   r.info.title = p.titulo_relatorio;
   r.rows = static_cast<int>(p.itens.size());
   const Montagem m = EstiloDoPedido(p, r.ContentWidth());
-  if (!m.nova) BandasTituloAtual(r, m);
-  else BandasTituloNovo(r, m);
-  BandasItens(r, m);
-  if (!m.nova) BandasTotaisAtuais(r, m);
-  BandasCondicoesAtuais(r, m);
+  std::vector<Banda> bandas = m.nova ? BandasTituloNovo(m) : BandasTituloAtual(m);
+  Junta(bandas, BandasItens(m));
+  if (!m.nova) Junta(bandas, BandasTotaisAtuais(m));
+  Junta(bandas, BandasCondicoesAtuais(m));
   if (m.nova && !m.simples) {
-    BandasTotaisNovos(r, m);
-    BandasFinaisNovas(r, m);
+    Junta(bandas, BandasTotaisNovos(m));
+    Junta(bandas, BandasFinaisNovas(m));
   }
+  bandas::MontarBandas(r, std::move(bandas), bandas::Estilo{});
   return r.Build();
 }
 
