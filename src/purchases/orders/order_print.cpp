@@ -163,6 +163,8 @@ void ListaResgatados(report::TRDprint& rd, const std::string& empresa, const std
 
 report::Document RelatorioPendencias(const std::string& numero, const std::string& fornecedor,
                                      const std::vector<LinhaPendente>& linhas, DateTime agora) {
+  namespace bandas = prints::bandas;
+  using bandas::Mm;
   report::BandReport rep;
   rep.pageWidth = report::kA4Height;
   rep.pageHeight = report::kA4Width;
@@ -171,32 +173,47 @@ report::Document RelatorioPendencias(const std::string& numero, const std::strin
   rep.rows = static_cast<int>(linhas.size());
   const double w = rep.ContentWidth();
   const double xs[] = {0, 40, 85, 215, 246, w};
-  rep.Add(BandKind::Header, "Cabecalho", 16, [&](BandPainter& g, report::BandCtx&) {
-    g.Text({0, 0, w, 6}, kTitulo, "Produtos não entregue pelo Fornecedor");
-    g.Text({w - 60, 0, 60, 4}, kNormal, convert::FormatDateTime(agora), Align::Right);
-    g.Text({0, 7, w, 4}, kNegrito, numero);
-    g.Text({0, 11.5, w, 4}, kNormal, fornecedor);
-  });
-  rep.Add(BandKind::ColumnHeader, "Colunas", 6, [&](BandPainter& g, report::BandCtx& ctx) {
-    if (!ctx.FirstPage()) return;
-    g.Box({0, 0, w, 6});
-    const char* t[] = {"Nosso Cód. Produto", "Cód. Produto Fornec.", "Produto", "Qtde. Requerida", "Pendência"};
-    for (int i = 0; i < 5; ++i) {
-      if (i > 0) g.VLine(xs[i], 0, 6);
-      g.Text({xs[i] + 1, 1, xs[i + 1] - xs[i] - 2, 4}, kNegrito, t[i], i >= 3 ? Align::Right : Align::Left);
-    }
-  }).beforePrint = [](report::BandCtx& ctx) { return ctx.FirstPage(); };
-  rep.Add(BandKind::Detail, "Linha", 5, [&](BandPainter& g, report::BandCtx& ctx) {
-    const LinhaPendente& l = linhas[static_cast<size_t>(ctx.row)];
-    const std::string c[] = {l.CodProduto, l.CodProdutoFornec, l.Descricao, number::FixedDecimal(l.QtdeRequerida, 4, ','),
-                             number::FixedDecimal(l.SaldoPendencia, 4, ',')};
-    for (int i = 0; i < 5; ++i) {
-      g.VLine(xs[i], 0, 5);
-      g.Text({xs[i] + 1, 0.6, xs[i + 1] - xs[i] - 2, 4}, kNormal, c[i], i >= 3 ? Align::Right : Align::Left);
-    }
-    g.VLine(w, 0, 5);
-    g.HLine(0, 5, w);
-  });
+  const auto texto = [](double x, double y, double l, double a, const Font& f, std::string t, Align al = Align::Left) {
+    return bandas::Texto(Mm(x), Mm(y), Mm(l), Mm(a), f, std::move(t), al);
+  };
+  const auto vertical = [](double x, double altura) { return bandas::Linha(Mm(x), Mm(0), Mm(0), Mm(altura)); };
+
+  bandas::Banda cabecalho{BandKind::Header, "Cabecalho", 16, {}};
+  cabecalho.campos = {texto(0, 0, w, 6, kTitulo, "Produtos não entregue pelo Fornecedor"),
+                      texto(w - 60, 0, 60, 4, kNormal, convert::FormatDateTime(agora), Align::Right),
+                      texto(0, 7, w, 4, kNegrito, numero), texto(0, 11.5, w, 4, kNormal, fornecedor)};
+
+  // The column titles print on the first page only.
+  bandas::Banda colunas{BandKind::ColumnHeader, "Colunas", 6, {}};
+  colunas.soPrimeiraPagina = true;
+  colunas.desenhaSe = [](const report::BandCtx& ctx) { return ctx.FirstPage(); };
+  colunas.campos.push_back(bandas::Caixa(Mm(0), Mm(0), Mm(w), Mm(6)));
+  const char* titulos[] = {"Nosso Cód. Produto", "Cód. Produto Fornec.", "Produto", "Qtde. Requerida", "Pendência"};
+  for (int i = 0; i < 5; ++i) {
+    if (i > 0) colunas.campos.push_back(vertical(xs[i], 6));
+    colunas.campos.push_back(texto(xs[i] + 1, 1, xs[i + 1] - xs[i] - 2, 4, kNegrito, titulos[i],
+                                   i >= 3 ? Align::Right : Align::Left));
+  }
+
+  // One pending line per row.
+  bandas::Banda linha{BandKind::Detail, "Linha", 5, {}};
+  const std::function<std::string(const LinhaPendente&)> valores[] = {
+      [](const LinhaPendente& l) { return l.CodProduto; }, [](const LinhaPendente& l) { return l.CodProdutoFornec; },
+      [](const LinhaPendente& l) { return l.Descricao; },
+      [](const LinhaPendente& l) { return number::FixedDecimal(l.QtdeRequerida, 4, ','); },
+      [](const LinhaPendente& l) { return number::FixedDecimal(l.SaldoPendencia, 4, ','); }};
+  for (int i = 0; i < 5; ++i) {
+    linha.campos.push_back(vertical(xs[i], 5));
+    linha.campos.push_back(bandas::Valor(Mm(xs[i] + 1), Mm(0.6), Mm(xs[i + 1] - xs[i] - 2), Mm(4), kNormal,
+                                         [&linhas, v = valores[i]](const report::BandCtx& ctx) {
+                                           return v(linhas[static_cast<size_t>(ctx.row)]);
+                                         },
+                                         i >= 3 ? Align::Right : Align::Left));
+  }
+  linha.campos.push_back(vertical(w, 5));
+  linha.campos.push_back(bandas::Linha(Mm(0), Mm(5), Mm(w), Mm(0)));
+
+  bandas::MontarBandas(rep, {cabecalho, colunas, linha}, {});
   return rep.Build();
 }
 
