@@ -9,6 +9,7 @@
 #include "platform/base/text.h"
 #include "platform/report/band_report.h"
 #include "platform/report/text_grid.h"
+#include "prints/report_base/band_fields.h"
 #include "sales/common/customization.h"
 #include "sales/prints/status_lists.h"
 
@@ -189,104 +190,192 @@ OrdemServicoImpressa PreencheOSNova(const EntradaOS& e) {
   return os;
 }
 
+namespace {
+
+namespace bandas = quinvo::prints::bandas;
+using bandas::Mm;
+
+const report::Font kF7{"Tahoma", 7}, kF8{"Tahoma", 8}, kF8b{"Tahoma", 8, true}, kF9b{"Tahoma", 9, true},
+    kF11b{"Tahoma", 11, true};
+
+bandas::Campo Texto(double x, double y, double w, double h, const report::Font& f, std::string t,
+                    Align a = Align::Left) {
+  return bandas::Texto(Mm(x), Mm(y), Mm(w), Mm(h), f, std::move(t), a);
+}
+bandas::Campo Memo(double x, double y, double w, double h, const report::Font& f, std::string t,
+                   Align a = Align::Left) {
+  return bandas::Memo(Mm(x), Mm(y), Mm(w), Mm(h), f, std::move(t), a);
+}
+bandas::Campo Linha(double x, double y, double w, double h, double pena = 0.2) {
+  bandas::Campo c = bandas::Linha(Mm(x), Mm(y), Mm(w), Mm(h));
+  c.pena = pena;
+  return c;
+}
+// The logo, when there is one, in the box the layout gives it.
+void Logo(std::vector<bandas::Campo>& c, const OrdemServicoImpressa& os, double x, double y, double w, double h) {
+  if (!os.logo || os.logo->isNull()) return;
+  bandas::Campo l = bandas::Novo(bandas::Tipo::Imagem, Mm(x), Mm(y), Mm(w), Mm(h));
+  l.imagem = os.logo;
+  c.push_back(std::move(l));
+}
+
+// The current detailed copy's header: the logo and, unless the logo takes
+// the whole header, the company's blocks.
+bandas::Banda CabecalhoAtual(const OrdemServicoImpressa& os, double w) {
+  bandas::Banda b{BandKind::Title, "PageHeaderBand1", 34, {}};
+  b.presente = os.leiaute == OrdemServicoImpressa::Atual;
+  auto& c = b.campos;
+  Logo(c, os, 0, 1, 40, 30);
+  if (!os.logo_expandido) {
+    c.push_back(Memo(42, 2, w - 44, 10, kF9b, Linhas(os.empresa_nome), Align::Center));
+    c.push_back(Memo(42, 12, w - 44, 20, kF8, Linhas(os.empresa_endereco), Align::Center));
+  }
+  c.push_back(Linha(0, 33, w, 0));
+  return b;
+}
+
+// The new layout's header: the company on the left, the client on the right.
+bandas::Banda TituloNovo(const OrdemServicoImpressa& os, double w) {
+  bandas::Banda b{BandKind::Title, "TitleBand1", 40, {}};
+  b.presente = os.leiaute == OrdemServicoImpressa::Nova;
+  auto& c = b.campos;
+  Logo(c, os, 0, 2, 38, 30);
+  const double meio = w / 2 + 10;
+  c.push_back(Texto(40, 2, meio - 42, 5, kF9b, os.empresa_nome));
+  c.push_back(Memo(40, 8, meio - 42, 30, kF7, Linhas(os.empresa_endereco)));
+  c.push_back(Linha(meio, 1, 0, 37));
+  c.push_back(Texto(meio + 2, 2, w - meio - 2, 5, kF9b, os.cliente_nome));
+  c.push_back(Memo(meio + 2, 8, w - meio - 2, 30, kF7, Linhas(os.cliente_endereco)));
+  c.push_back(Linha(0, 39, w, 0));
+  return b;
+}
+
+// The new layout's seller (when named), number and date.
+bandas::Banda NumeroNovo(const OrdemServicoImpressa& os, double w) {
+  bandas::Banda b{BandKind::Title, "QRSubDetail1", os.vendedor.empty() ? 7.0 : 13.0, {}};
+  b.presente = os.leiaute == OrdemServicoImpressa::Nova;
+  auto& c = b.campos;
+  double y = 0.5;
+  if (!os.vendedor.empty()) {
+    c.push_back(Texto(0, y, w, 5, kF8b, os.vendedor));
+    c.push_back(Linha(0, 5.8, w, 0));
+    y = 6.5;
+  }
+  c.push_back(Texto(0, y, w / 2, 5, kF9b, os.linha_numero));
+  c.push_back(Texto(w / 2, y, w / 2, 5, kF9b, os.linha_data, Align::Right));
+  return b;
+}
+
+// The heading lines of the simple and the current copies, one under another.
+bandas::Banda CabecalhoLinhas(const OrdemServicoImpressa& os, double w) {
+  bandas::Banda b{BandKind::Title, "QRBand1", 5.0 * static_cast<double>(os.cabecalho.size()) + 2, {}};
+  b.presente = os.leiaute != OrdemServicoImpressa::Nova;
+  for (size_t i = 0; i < os.cabecalho.size(); ++i)
+    b.campos.push_back(Texto(1, 1 + 5.0 * static_cast<double>(i), w - 2, 5, i == 0 ? kF11b : kF8, os.cabecalho[i],
+                             i == 0 ? Align::Center : Align::Left));
+  return b;
+}
+
+struct Coluna {
+  const char* t;
+  double x, wd;
+  Align a;
+};
+
+std::vector<Coluna> Colunas(const OrdemServicoImpressa& os) {
+  const bool nova = os.leiaute == OrdemServicoImpressa::Nova;
+  if (os.leiaute == OrdemServicoImpressa::Simples)
+    return {{"PRODUTO", 0, 120, Align::Left}, {"QUANT.", 120, 25, Align::Right}, {"UN", 145, 15, Align::Center},
+            {"PRAZO", 160, 30, Align::Center}};
+  return {{"", 0, 30, Align::Left}, {nova ? "PRODUTO" : "DESCRIÇÃO DO PRODUTO", 30, 100, Align::Left},
+          {nova ? "UN" : "QTDE", 130, 20, nova ? Align::Center : Align::Right},
+          {nova ? "QTDE" : "UN", 150, 15, nova ? Align::Right : Align::Center}, {"PRAZO", 165, 25, Align::Center}};
+}
+
+// The column titles on the coloured bar (the new layout's colours, else grey).
+bandas::Banda TitulosColunas(const OrdemServicoImpressa& os, const std::vector<Coluna>& cols, double w) {
+  const bool nova = os.leiaute == OrdemServicoImpressa::Nova;
+  const report::Rgb barra = nova ? os.cor_barra.value_or(0xFFFF00) : 0xE8E8E8;
+  const report::Rgb letras = nova ? os.cor_letras.value_or(0) : 0;
+  bandas::Banda b{BandKind::ColumnHeader, "QRSubDetail2", 6, {}};
+  auto& c = b.campos;
+  bandas::Campo fundo = bandas::Novo(bandas::Tipo::Preenchido, Mm(0), Mm(0), Mm(w), Mm(6));
+  fundo.cor = barra;
+  c.push_back(std::move(fundo));
+  for (const Coluna& k : cols) {
+    bandas::Campo t = Texto(k.x + 0.5, 1, k.wd - 1, 5, kF8b,
+                            k.x == 0 && os.leiaute != OrdemServicoImpressa::Simples
+                                ? (nova ? os.col1 : std::string("CÓD. PRODUTO"))
+                                : std::string(k.t),
+                            Align::Center);
+    t.cor = letras;
+    c.push_back(std::move(t));
+  }
+  c.push_back(bandas::Caixa(Mm(0), Mm(0), Mm(w), Mm(6)));
+  return b;
+}
+
+// One item per row: its texts in the layout's column order, then the rule.
+bandas::Banda Itens(const OrdemServicoImpressa& os, const std::vector<Coluna>& cols, double w) {
+  using Item = OrdemServicoImpressa::Item;
+  using Membro = std::string Item::*;
+  const std::vector<Membro> ordem =
+      os.leiaute == OrdemServicoImpressa::Simples ? std::vector<Membro>{&Item::descricao, &Item::qtde, &Item::unidade,
+                                                                       &Item::prazo}
+      : os.leiaute == OrdemServicoImpressa::Nova
+          ? std::vector<Membro>{&Item::cod, &Item::descricao, &Item::unidade, &Item::qtde, &Item::prazo}
+          : std::vector<Membro>{&Item::cod, &Item::descricao, &Item::qtde, &Item::unidade, &Item::prazo};
+  bandas::Banda b{BandKind::Detail, "QRSubDetail3", 4.5, {}};
+  for (size_t k = 0; k < cols.size(); ++k)
+    b.campos.push_back(bandas::Valor(Mm(cols[k].x + 0.8), Mm(0.4), Mm(cols[k].wd - 1.6), Mm(4.5), kF8,
+                                     [&os, campo = ordem[k]](const BandCtx& c) {
+                                       return os.itens[static_cast<size_t>(c.row)].*campo;
+                                     },
+                                     cols[k].a));
+  b.campos.push_back(Linha(0, 4.5, w, 0, 0.1));
+  return b;
+}
+
+// The current copy's closing labels, each under the previous one as far as
+// its wrapped text reaches.
+bandas::Banda FechamentoAtual(const OrdemServicoImpressa& os, double w) {
+  bandas::Banda b{BandKind::Summary, "QRBand2", 6.0 * static_cast<double>(os.fechamento.size()) + 4, {}};
+  b.presente = os.leiaute == OrdemServicoImpressa::Atual;
+  b.campos.push_back(bandas::Regra([&os, w](BandPainter& g, BandCtx&) {
+    double y = 2;
+    for (const std::string& l : os.fechamento) {
+      y += g.Memo({1, y, w - 2, 5}, kF8, Linhas(l)) + 1;
+    }
+  }));
+  return b;
+}
+
+// The new layout's supply conditions and transport, side by side.
+bandas::Banda CondicoesNovo(const OrdemServicoImpressa& os, double w) {
+  bandas::Banda b{BandKind::Summary, "QRSubDetail5", 40, {}};
+  b.presente = os.leiaute == OrdemServicoImpressa::Nova && !(Vazio(os.condicoes) && Vazio(os.transporte));
+  auto& c = b.campos;
+  c.push_back(Linha(0, 0, w, 0));
+  c.push_back(Texto(0, 1, w, 5, kF8b, "Condições de Fornecimento"));
+  c.push_back(Memo(0, 6, w / 2 - 2, 34, kF8, Linhas(os.condicoes)));
+  c.push_back(Linha(w / 2, 6, 0, 33));
+  c.push_back(Memo(w / 2 + 2, 6, w / 2 - 2, 34, kF8, Linhas(os.transporte)));
+  return b;
+}
+
+}  // namespace
+
 report::Document MontaOS(const OrdemServicoImpressa& os) {
   report::BandReport r;
   r.margins = {10, 10, 10, 10};
   r.info.title = os.titulo_relatorio;
   r.rows = static_cast<int>(os.itens.size());
   const double w = r.ContentWidth();
-  const report::Font f8{"Tahoma", 8}, f8b{"Tahoma", 8, true}, f9b{"Tahoma", 9, true}, f11b{"Tahoma", 11, true},
-      f7{"Tahoma", 7};
-  const bool nova = os.leiaute == OrdemServicoImpressa::Nova;
-  if (os.leiaute == OrdemServicoImpressa::Atual) {
-    r.Add(BandKind::Title, "PageHeaderBand1", 34, [&os, w, f8, f9b](BandPainter& g, BandCtx&) {
-      if (os.logo && !os.logo->isNull()) g.Image({0, 1, 40, 30}, os.logo);
-      if (!os.logo_expandido) {
-        g.Memo({42, 2, w - 44, 10}, f9b, Linhas(os.empresa_nome), Align::Center);
-        g.Memo({42, 12, w - 44, 20}, f8, Linhas(os.empresa_endereco), Align::Center);
-      }
-      g.HLine(0, 33, w);
-    });
-  } else if (nova) {
-    r.Add(BandKind::Title, "TitleBand1", 40, [&os, w, f7, f9b](BandPainter& g, BandCtx&) {
-      if (os.logo && !os.logo->isNull()) g.Image({0, 2, 38, 30}, os.logo);
-      const double meio = w / 2 + 10;
-      g.Text({40, 2, meio - 42, 5}, f9b, os.empresa_nome);
-      g.Memo({40, 8, meio - 42, 30}, f7, Linhas(os.empresa_endereco));
-      g.VLine(meio, 1, 37);
-      g.Text({meio + 2, 2, w - meio - 2, 5}, f9b, os.cliente_nome);
-      g.Memo({meio + 2, 8, w - meio - 2, 30}, f7, Linhas(os.cliente_endereco));
-      g.HLine(0, 39, w);
-    });
-    r.Add(BandKind::Title, "QRSubDetail1", os.vendedor.empty() ? 7 : 13, [&os, w, f8b, f9b](BandPainter& g, BandCtx&) {
-      double y = 0.5;
-      if (!os.vendedor.empty()) {
-        g.Text({0, y, w, 5}, f8b, os.vendedor);
-        g.HLine(0, 5.8, w);
-        y = 6.5;
-      }
-      g.Text({0, y, w / 2, 5}, f9b, os.linha_numero);
-      g.Text({w / 2, y, w / 2, 5}, f9b, os.linha_data, Align::Right);
-    });
-  }
-  if (!nova) {
-    const double h = 5.0 * static_cast<double>(os.cabecalho.size()) + 2;
-    r.Add(BandKind::Title, "QRBand1", h, [&os, w, f8, f11b](BandPainter& g, BandCtx&) {
-      for (size_t i = 0; i < os.cabecalho.size(); ++i)
-        g.Text({1, 1 + 5.0 * static_cast<double>(i), w - 2, 5}, i == 0 ? f11b : f8, os.cabecalho[i],
-               i == 0 ? Align::Center : Align::Left);
-    });
-  }
-  struct Col {
-    const char* t;
-    double x, wd;
-    Align a;
-  };
-  const std::vector<Col> cols =
-      os.leiaute == OrdemServicoImpressa::Simples
-          ? std::vector<Col>{{"PRODUTO", 0, 120, Align::Left}, {"QUANT.", 120, 25, Align::Right},
-                             {"UN", 145, 15, Align::Center}, {"PRAZO", 160, 30, Align::Center}}
-          : std::vector<Col>{{"", 0, 30, Align::Left}, {nova ? "PRODUTO" : "DESCRIÇÃO DO PRODUTO", 30, 100, Align::Left},
-                             {nova ? "UN" : "QTDE", 130, 20, nova ? Align::Center : Align::Right},
-                             {nova ? "QTDE" : "UN", 150, 15, nova ? Align::Right : Align::Center},
-                             {"PRAZO", 165, 25, Align::Center}};
-  const report::Rgb barra = nova ? os.cor_barra.value_or(0xFFFF00) : 0xE8E8E8;
-  const report::Rgb letras = nova ? os.cor_letras.value_or(0) : 0;
-  r.Add(BandKind::ColumnHeader, "QRSubDetail2", 6, [&os, cols, w, f8b, barra, letras, nova](BandPainter& g, BandCtx&) {
-    g.Fill({0, 0, w, 6}, barra);
-    for (const Col& c : cols)
-      g.Text({c.x + 0.5, 1, c.wd - 1, 5}, f8b, c.x == 0 && os.leiaute != OrdemServicoImpressa::Simples
-                                                   ? (nova ? os.col1 : std::string("CÓD. PRODUTO"))
-                                                   : std::string(c.t),
-             Align::Center, report::VAlign::Top, letras);
-    g.Box({0, 0, w, 6});
-  });
-  r.Add(BandKind::Detail, "QRSubDetail3", 4.5, [&os, cols, w, f8, nova](BandPainter& g, BandCtx& c) {
-    const OrdemServicoImpressa::Item& i = os.itens[static_cast<size_t>(c.row)];
-    std::vector<std::string> v;
-    if (os.leiaute == OrdemServicoImpressa::Simples) v = {i.descricao, i.qtde, i.unidade, i.prazo};
-    else if (nova) v = {i.cod, i.descricao, i.unidade, i.qtde, i.prazo};
-    else v = {i.cod, i.descricao, i.qtde, i.unidade, i.prazo};
-    for (size_t k = 0; k < cols.size(); ++k) g.Text({cols[k].x + 0.8, 0.4, cols[k].wd - 1.6, 4.5}, f8, v[k], cols[k].a);
-    g.HLine(0, 4.5, w, 0.1);
-  });
-  if (os.leiaute == OrdemServicoImpressa::Atual) {
-    r.Add(BandKind::Summary, "QRBand2", 6.0 * static_cast<double>(os.fechamento.size()) + 4,
-          [&os, w, f8](BandPainter& g, BandCtx&) {
-            double y = 2;
-            for (const std::string& l : os.fechamento) {
-              y += g.Memo({1, y, w - 2, 5}, f8, Linhas(l)) + 1;
-            }
-          });
-  } else if (nova && !(Vazio(os.condicoes) && Vazio(os.transporte))) {
-    r.Add(BandKind::Summary, "QRSubDetail5", 40, [&os, w, f8, f8b](BandPainter& g, BandCtx&) {
-      g.HLine(0, 0, w);
-      g.Text({0, 1, w, 5}, f8b, "Condições de Fornecimento");
-      g.Memo({0, 6, w / 2 - 2, 34}, f8, Linhas(os.condicoes));
-      g.VLine(w / 2, 6, 33);
-      g.Memo({w / 2 + 2, 6, w / 2 - 2, 34}, f8, Linhas(os.transporte));
-    });
-  }
+  const std::vector<Coluna> cols = Colunas(os);
+  bandas::MontarBandas(r,
+                       {CabecalhoAtual(os, w), TituloNovo(os, w), NumeroNovo(os, w), CabecalhoLinhas(os, w),
+                        TitulosColunas(os, cols, w), Itens(os, cols, w), FechamentoAtual(os, w), CondicoesNovo(os, w)},
+                       {});
   return r.Build();
 }
 
