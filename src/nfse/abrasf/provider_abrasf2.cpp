@@ -58,15 +58,7 @@ std::string TFiscNFSeProviderABRASFv2::Prestador(const TNFSeParamsResponse& p) {
 void TFiscNFSeProviderABRASFv2::PrepararEmitir(TNFSeEmiteResponse& r) {
   auto& notas = FAOwner.NotasFiscais();
   const int n = notas.Count();
-  if (r.NumeroLote.empty()) r.AdicionarErro("X111", "Número do Lote não informado.");
-  if (n < 1) r.AdicionarErro("X002", "Nenhum RPS adicionado ao componente.");
-  if (n > r.MaxRps)
-    r.AdicionarErro("X003", "Conjunto de RPS transmitidos (máximo de " + std::to_string(r.MaxRps) + " RPS)" +
-                                " excedido. Quantidade atual: " + std::to_string(n));
-  if (n < r.MinRps && r.ModoEnvio != meUnitario)
-    r.AdicionarErro("X005", "Conjunto de RPS transmitidos (mínimo de " + std::to_string(r.MinRps) + " RPS)" +
-                                ". Quantidade atual: " + std::to_string(n));
-  if (r.Erros().Count() > 0) return;
+  if (!ConferirLoteRps(r, n)) return;
   const auto& m = FConfigMsgDados;
   const TDocElement& el = r.ModoEnvio == meLoteSincrono ? m.LoteRpsSincrono
                           : r.ModoEnvio == meUnitario   ? m.GerarNFSe

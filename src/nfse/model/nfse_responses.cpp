@@ -155,4 +155,16 @@ void TNFSeObterDANFSEResponse::Clear() {
   ChaveNFSe.clear();
 }
 
+bool ConferirLoteRps(TNFSeEmiteResponse& r, int n, bool numeroLote, bool minimo) {
+  if (numeroLote && r.NumeroLote.empty()) r.AdicionarErro("X111", "Número do Lote não informado.");
+  if (n < 1) r.AdicionarErro("X002", "Nenhum RPS adicionado ao componente.");
+  if (n > r.MaxRps)
+    r.AdicionarErro("X003", "Conjunto de RPS transmitidos (máximo de " + std::to_string(r.MaxRps) + " RPS)" +
+                                " excedido. Quantidade atual: " + std::to_string(n));
+  if (minimo && r.ModoEnvio != meUnitario && n < r.MinRps)
+    r.AdicionarErro("X005", "Conjunto de RPS transmitidos (mínimo de " + std::to_string(r.MinRps) + " RPS)" +
+                                ". Quantidade atual: " + std::to_string(n));
+  return r.Erros().Count() == 0;
+}
+
 }  // namespace quinvo::nfse

@@ -285,4 +285,10 @@ class TWebServices {
   TNFSeObterDANFSEResponse ObterDANFSE;
 };
 
+// The checks of a batch before it is built, each failure an error of `r`: the
+// batch number (when asked), at least one RPS, at most MaxRps, and at least
+// MinRps unless the RPS go one by one (when asked). True when `r` holds no
+// error.
+bool ConferirLoteRps(TNFSeEmiteResponse& r, int quantidade, bool numeroLote = true, bool minimo = true);
+
 }  // namespace quinvo::nfse

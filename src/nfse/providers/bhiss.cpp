@@ -17,11 +17,7 @@ void PrepararGerar(TFiscNFSeProviderDados& p, TNFSeEmiteResponse& r) {
   IFiscNFSeXProvider& prov = *p.Owner().Provider();
   auto& notas = p.Owner().NotasFiscais();
   const int n = notas.Count();
-  if (n < 1) r.AdicionarErro("X002", "Nenhum RPS adicionado ao componente.");
-  if (n > r.MaxRps)
-    r.AdicionarErro("X003", "Conjunto de RPS transmitidos (máximo de " + std::to_string(r.MaxRps) + " RPS)" +
-                                " excedido. Quantidade atual: " + std::to_string(n));
-  if (r.Erros().Count() > 0) return;
+  if (!ConferirLoteRps(r, n, false, false)) return;
   const auto& m = prov.ConfigMsgDados();
   std::string lista;
   for (int i = 0; i < n; ++i) {

@@ -199,12 +199,7 @@ namespace quinvo::nfse {
 void TJsonLayoutProvider::PrepararEmitir(TNFSeEmiteResponse& r) {
   auto& notas = FAOwner.NotasFiscais();
   const int n = notas.Count();
-  if (r.NumeroLote.empty()) r.AdicionarErro("X111", "Número do Lote não informado.");
-  if (n < 1) r.AdicionarErro("X002", "Nenhum RPS adicionado ao componente.");
-  if (n > r.MaxRps)
-    r.AdicionarErro("X003", "Conjunto de RPS transmitidos (máximo de " + std::to_string(r.MaxRps) + " RPS)" +
-                                " excedido. Quantidade atual: " + std::to_string(n));
-  if (r.Erros().Count() > 0) return;
+  if (!ConferirLoteRps(r, n, true, false)) return;
   std::string lista;
   for (int i = 0; i < n; ++i) {
     TNotaFiscal& nota = notas.Items(i);

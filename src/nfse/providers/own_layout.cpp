@@ -214,16 +214,7 @@ void TOwnLayoutProvider::GerarMsgDadosSubstituiNFSe(TNFSeSubstituiNFSeResponse&,
 }
 
 bool TOwnLayoutProvider::ConferirLote(TNFSeEmiteResponse& r, bool numeroLote, bool minimo) {
-  const int n = FAOwner.NotasFiscais().Count();
-  if (numeroLote && r.NumeroLote.empty()) r.AdicionarErro("X111", "Número do Lote não informado.");
-  if (n < 1) r.AdicionarErro("X002", "Nenhum RPS adicionado ao componente.");
-  if (n > r.MaxRps)
-    r.AdicionarErro("X003", "Conjunto de RPS transmitidos (máximo de " + std::to_string(r.MaxRps) + " RPS)" +
-                                " excedido. Quantidade atual: " + std::to_string(n));
-  if (minimo && r.ModoEnvio != meUnitario && n < r.MinRps)
-    r.AdicionarErro("X005", "Conjunto de RPS transmitidos (mínimo de " + std::to_string(r.MinRps) + " RPS)" +
-                                ". Quantidade atual: " + std::to_string(n));
-  return r.Erros().Count() == 0;
+  return ConferirLoteRps(r, FAOwner.NotasFiscais().Count(), numeroLote, minimo);
 }
 
 std::string TOwnLayoutProvider::PrepararRpsProprio(TNotaFiscal& nota, bool assinar, TNFSeWebserviceResponse& r,

@@ -409,19 +409,23 @@ class TProvedorPorDados final : public Base, public TFiscNFSeProviderDados {
     return this->PrepararRps(nota, assinar, this->Espacos(e), r);
   }
   void LerRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override { TratarRetorno(s, r); }
-  TnfseSimNao StrToSimNao(bool& ok, std::string_view s) override {
+  // The hook `m` of the chain's most recent layer that sets it, or none.
+  template <class F>
+  const F* Gancho(F TGanchos::*m) const {
     for (auto it = FCadeia.rbegin(); it != FCadeia.rend(); ++it)
-      if ((*it)->ganchos && (*it)->ganchos->textoParaSimNao) return (*it)->ganchos->textoParaSimNao(ok, s);
+      if ((*it)->ganchos && (*it)->ganchos->*m) return &((*it)->ganchos->*m);
+    return nullptr;
+  }
+  TnfseSimNao StrToSimNao(bool& ok, std::string_view s) override {
+    if (const auto* g = Gancho(&TGanchos::textoParaSimNao)) return (*g)(ok, s);
     return Base::StrToSimNao(ok, s);
   }
   std::string RegimeEspecialTributacaoToStr(TnfseRegimeEspecialTributacao v) override {
-    for (auto it = FCadeia.rbegin(); it != FCadeia.rend(); ++it)
-      if ((*it)->ganchos && (*it)->ganchos->regimeParaTexto) return (*it)->ganchos->regimeParaTexto(v);
+    if (const auto* g = Gancho(&TGanchos::regimeParaTexto)) return (*g)(v);
     return Base::RegimeEspecialTributacaoToStr(v);
   }
   TnfseRegimeEspecialTributacao StrToRegimeEspecialTributacao(bool& ok, std::string_view s) override {
-    for (auto it = FCadeia.rbegin(); it != FCadeia.rend(); ++it)
-      if ((*it)->ganchos && (*it)->ganchos->textoParaRegime) return (*it)->ganchos->textoParaRegime(ok, s);
+    if (const auto* g = Gancho(&TGanchos::textoParaRegime)) return (*g)(ok, s);
     return Base::StrToRegimeEspecialTributacao(ok, s);
   }
   std::string RegimeEspecialTributacaoDescricao(TnfseRegimeEspecialTributacao v) override {
@@ -432,28 +436,23 @@ class TProvedorPorDados final : public Base, public TFiscNFSeProviderDados {
   }
 
   std::string ResponsavelRetencaoToStr(TnfseResponsavelRetencao v) override {
-    for (auto it = FCadeia.rbegin(); it != FCadeia.rend(); ++it)
-      if ((*it)->ganchos && (*it)->ganchos->responsavelParaTexto) return (*it)->ganchos->responsavelParaTexto(v);
+    if (const auto* g = Gancho(&TGanchos::responsavelParaTexto)) return (*g)(v);
     return Base::ResponsavelRetencaoToStr(v);
   }
   TnfseResponsavelRetencao StrToResponsavelRetencao(bool& ok, std::string_view s) override {
-    for (auto it = FCadeia.rbegin(); it != FCadeia.rend(); ++it)
-      if ((*it)->ganchos && (*it)->ganchos->textoParaResponsavel) return (*it)->ganchos->textoParaResponsavel(ok, s);
+    if (const auto* g = Gancho(&TGanchos::textoParaResponsavel)) return (*g)(ok, s);
     return Base::StrToResponsavelRetencao(ok, s);
   }
   std::string CondicaoPagToStr(TnfseCondicaoPagamento v) override {
-    for (auto it = FCadeia.rbegin(); it != FCadeia.rend(); ++it)
-      if ((*it)->ganchos && (*it)->ganchos->condicaoParaTexto) return (*it)->ganchos->condicaoParaTexto(v);
+    if (const auto* g = Gancho(&TGanchos::condicaoParaTexto)) return (*g)(v);
     return Base::CondicaoPagToStr(v);
   }
   TnfseCondicaoPagamento StrToCondicaoPag(bool& ok, std::string_view s) override {
-    for (auto it = FCadeia.rbegin(); it != FCadeia.rend(); ++it)
-      if ((*it)->ganchos && (*it)->ganchos->textoParaCondicao) return (*it)->ganchos->textoParaCondicao(ok, s);
+    if (const auto* g = Gancho(&TGanchos::textoParaCondicao)) return (*g)(ok, s);
     return Base::StrToCondicaoPag(ok, s);
   }
   std::string ResponsavelRetencaoDescricao(TnfseResponsavelRetencao v) override {
-    for (auto it = FCadeia.rbegin(); it != FCadeia.rend(); ++it)
-      if ((*it)->ganchos && (*it)->ganchos->responsavelDescricao) return (*it)->ganchos->responsavelDescricao(v);
+    if (const auto* g = Gancho(&TGanchos::responsavelDescricao)) return (*g)(v);
     return Base::ResponsavelRetencaoDescricao(v);
   }
 
@@ -472,8 +471,7 @@ class TProvedorPorDados final : public Base, public TFiscNFSeProviderDados {
   }
   void LerMensagensRetorno(const dfe::TFiscXmlNode* n, TNFSeWebserviceResponse& r, const std::string& lista,
                            const std::string& mensagem) override {
-    for (auto it = FCadeia.rbegin(); it != FCadeia.rend(); ++it)
-      if ((*it)->ganchos && (*it)->ganchos->mensagens) return (*it)->ganchos->mensagens(*this, n, r);
+    if (const auto* g = Gancho(&TGanchos::mensagens)) return (*g)(*this, n, r);
     Base::LerMensagensRetorno(n, r, lista, mensagem);
   }
   std::string NaturezaOperacaoDescricao(TnfseNaturezaOperacao v) override {
