@@ -1,5 +1,6 @@
 #include "invoicing/nfe_issue/data/documentos_referenciados.h"
 
+#include "platform/base/text.h"
 #include "platform/db/query.h"
 
 namespace quinvo::invoicing {
@@ -13,6 +14,22 @@ std::vector<DocumentoReferenciado> LerNFRef(db::Connection& trabalho) {
   for (; !q.Eof(); q.Next())
     out.emplace_back(q.Fields(0)->IsNull() ? 0 : q.Fields(0)->AsInteger(), q.Fields(1)->AsString());
   return out;
+}
+
+std::string ChaveDaNFeDaEmpresa(db::Connection& empresa, int cod_empresa, int64_t numero) {
+  db::Query venda;
+  venda.SetConnection(&empresa);
+  venda.SQL.SetText("SELECT NumeroVenda FROM Vendas WHERE CodEmpresa = :e AND NumeroNFe = :n");
+  venda.ParamByName("e")->SetAsInteger(cod_empresa);
+  venda.ParamByName("n")->SetAsInteger(numero);
+  venda.Open();
+  if (venda.IsEmpty() || venda.Fields(0)->IsNull()) return {};
+  db::Query chave;
+  chave.SetConnection(&empresa);
+  chave.SQL.SetText("SELECT ChaveAcesso FROM VendasChaveProtNFe WHERE NumeroVenda = :v");
+  chave.ParamByName("v")->SetAsInteger(venda.Fields(0)->AsInteger());
+  chave.Open();
+  return chave.IsEmpty() ? std::string() : text::TrimRight(chave.Fields(0)->AsString());
 }
 
 namespace {

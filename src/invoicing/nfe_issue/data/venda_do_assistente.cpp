@@ -5,6 +5,7 @@
 #include "core/settings/installation_settings.h"
 #include "core/sqlite/md_sqlite.h"
 #include "core/system/globals.h"
+#include "core/text/text_routines.h"
 #include "platform/base/convert.h"
 #include "platform/db/query.h"
 #include "platform/ui/dialogs.h"
@@ -13,6 +14,8 @@
 #include "sales/common/sale_state.h"
 #include "sales/common/work_item.h"
 #include "sales/items/forms/aliquota_form.h"
+#include "sales/posting/data/icms_lookup.h"
+#include "sales/posting/ipi_situation.h"
 
 namespace quinvo::invoicing {
 
@@ -274,7 +277,34 @@ std::string Primeiro(const std::string& sql, const std::string& par, std::string
   return q->IsEmpty() ? std::string() : Texto(*q, coluna);
 }
 
+// The ICMS rate of the ST row the calculation page's grid stands on, for the
+// complement of an item without a rate of its own. With "Substituição
+// Tributária" chosen the row of the item's rate is sought first; when none
+// has it the grid's row stays.
+double AliquotaLinhaST(bool substituicao, double aliquota_item) {
+  db::Table* t = MD_SQLite ? MD_SQLite->Tabela("VendasCalcSBTrib") : nullptr;
+  if (!t) return 0;
+  if (!t->Active()) t->Open();
+  if (t->IsEmpty()) return 0;
+  if (substituicao) t->Locate("AliquotaICMSVenda", db::Value(aliquota_item));
+  return Real(*t, "AliquotaICMSVenda");
+}
+
 }  // namespace
+
+void LigaConsultasFiscais(VendaNFe& v, db::Connection& empresa) {
+  v.AliquotaCredSNPorCFOP = [&empresa, cod = v.CodEmpresa](const std::string& cfop) {
+    return vendas::AliquotaCredSNPorCFOP(empresa, cod, cfop);
+  };
+  vendas::ClienteVenda cliente;
+  cliente.CodCliente = v.Cliente.CodCliente;
+  cliente.UF_NF = v.Cliente.UF_NF;
+  cliente.IndInscEstadual = v.Cliente.IndInscEstadual;
+  v.AliquotaInternaUFDestino = [&empresa, cliente, uf_empresa = ExtraiCampo(8, "|", v.TextoEmpresa),
+                                ajuste = ExtraiCampo(21, "|", v.TextoCustomizacao)](const ItemVendaNFe&) {
+    return vendas::AliquotaICMSUFDestino(empresa, cliente, uf_empresa, ajuste);
+  };
+}
 
 VendaNFe VendaDoAssistente() {
   VendaNFe v;
@@ -399,6 +429,10 @@ VendaNFe VendaDoAssistente() {
     return TransportadoraNFe{Texto(d, "Nome"),     Texto(d, "Tipo"),   Texto(d, "CPF"),
                              Texto(d, "CNPJ"),     Texto(d, "InscEstadual"), Texto(d, "Endereco"),
                              Texto(d, "Numero"),   Texto(d, "Cidade"), Texto(d, "Estado")};
+  };
+  if (MD) LigaConsultasFiscais(v, *MD->ZConnection1);
+  v.AliquotaCalcSBTrib = [st = v.TipoCalculo == VendaNFe::Calculo::SubstituicaoTributaria](double aliquota) {
+    return AliquotaLinhaST(st, aliquota);
   };
   v.NumeroNFeEmUso = [](const std::string& numero) {
     if (!MD) return false;

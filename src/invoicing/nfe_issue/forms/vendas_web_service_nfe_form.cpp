@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "core/company/company_settings.h"
+#include "core/data/md.h"
 #include "core/forms/theme.h"
 #include "core/settings/installation_settings.h"
 #include "core/sqlite/md_sqlite.h"
@@ -71,6 +72,10 @@ std::string LeArquivo(const fs::path& p) {
 void Aviso(const std::string& texto) { Dialogs().MessageBox(texto, "Aviso", MB_OK | MB_ICONINFORMATION); }
 
 }  // namespace
+
+void ConfiguraNFeDoModulo() { CriaMD_Comum(nullptr)->ConfiguraGeralFiscNFe(); }
+bool InternetDoModulo() { return CriaMD_Comum(nullptr)->verificarinternet(); }
+db::Connection* TrabalhoDoModulo() { return MD_SQLite ? MD_SQLite->FDConnection1 : nullptr; }
 
 TVendasWebServiceNFeForm1::TVendasWebServiceNFeForm1(TComponent* owner)
     : TForm(owner, "VendasWebServiceNFeForm1", "Detalhes NFe") {
@@ -315,8 +320,7 @@ void TVendasWebServiceNFeForm1::LimparArquivos() {
 }
 
 db::Connection* TVendasWebServiceNFeForm1::Trabalho() const {
-  if (BaseTrabalho) return BaseTrabalho();
-  return MD_SQLite ? MD_SQLite->FDConnection1 : nullptr;
+  return BaseTrabalho ? BaseTrabalho() : nullptr;
 }
 
 void TVendasWebServiceNFeForm1::GuardaNFRef() {
@@ -346,7 +350,7 @@ void TVendasWebServiceNFeForm1::FormShowPagina() {
   StatusRetornoNFe = 0;
   Comp().NotasFiscais().Clear();
   LimparArquivos();
-  VendaNFe v = MontarVenda ? MontarVenda() : VendaDoAssistente();
+  VendaNFe v = MontarVenda();
   if (v.Complemento) {
     ComboBox1->SetText("7-NFE COMPLEMENTAR");
     GroupBox3->SetEnabled(true);
@@ -432,7 +436,7 @@ void TVendasWebServiceNFeForm1::Edit1Saida() {
   if (text::Trim(Edit1->Text()).empty()) return;
   // A number that is not one is refused with the box named.
   const int64_t n = ui::RequiredInteger(Edit1);
-  if (ChaveDaNFe) Edit2->SetText(ChaveDaNFe(static_cast<int>(n)));
+  if (MD) Edit2->SetText(ChaveDaNFeDaEmpresa(*MD->ZConnection1, CodEmpresaAtual, n));
 }
 
 void TVendasWebServiceNFeForm1::Lancar() {
@@ -455,7 +459,7 @@ void TVendasWebServiceNFeForm1::GerarXML() {
   // Whatever was built before is replaced now, or lost if this build fails.
   xml_pronto_ = false;
   PageControl1->SetActivePage(TabXMLResposta);
-  VendaNFe v = MontarVenda ? MontarVenda() : VendaDoAssistente();
+  VendaNFe v = MontarVenda();
   v.Finalidade = ComboBox1->Text();
   v.TipoNotaCreditoDebito = ComboBox2->Text();
   v.EnviarSVC = CheckBox1->Checked();
@@ -482,8 +486,7 @@ void TVendasWebServiceNFeForm1::GerarXML() {
     }
   }
   auto& comp = Comp();
-  std::function<void()> configurar = Configurar;
-  if (!configurar && !componente) configurar = [] { MD_Comum->ConfiguraGeralFiscNFe(); };
+  const std::function<void()>& configurar = Configurar;
   ResultadoNFe r;
   try {
     bool reforma = UsaReformaTributaria(EmpresaEmitirNFReformaTrib, ReformaTribVigente, DatePart(v.Agora));
@@ -574,7 +577,7 @@ void TVendasWebServiceNFeForm1::EnviarSEFAZ() {
     ShowMessage(std::string(kXMLNaoGerado) + "depois envie a NF-e à SEFAZ.");
     return;
   }
-  bool online = VerificarInternet ? VerificarInternet() : CriaMD_Comum(nullptr)->verificarinternet();
+  bool online = VerificarInternet();
   if (!online) {
     ShowMessage("Sem conexão com a internet!");
     return;

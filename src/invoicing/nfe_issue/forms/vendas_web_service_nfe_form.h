@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "invoicing/nfe_issue/data/venda_do_assistente.h"
 #include "invoicing/nfe_issue/venda_nfe.h"
 #include "platform/ui/vcl.h"
 
@@ -20,6 +21,13 @@ class Connection;
 }
 
 namespace quinvo::invoicing {
+
+// What the page runs on the fiscal data module and the work data module:
+// the configuration of the module's NF-e component before a build, the
+// connectivity check before a send, the local work file.
+void ConfiguraNFeDoModulo();
+bool InternetDoModulo();
+db::Connection* TrabalhoDoModulo();
 
 class TVendasWebServiceNFeForm1 : public ui::TForm {
  public:
@@ -47,21 +55,18 @@ class TVendasWebServiceNFeForm1 : public ui::TForm {
     std::function<void(bool)> Menus;  // the wizard's "Cadastros" and "Diversos"
   } assistente;
 
-  // The sale to build; the wizard's pages and work tables
-  // (VendaDoAssistente) unless set.
-  std::function<VendaNFe()> MontarVenda;
-  // The component and its configuration (the fiscal data module's unless set).
+  // The sale to build: the wizard's pages and work tables.
+  std::function<VendaNFe()> MontarVenda = VendaDoAssistente;
+  // The component (the fiscal data module's unless set) and its
+  // configuration before a build.
   nfe::TFiscNFe* componente = nullptr;
-  std::function<void()> Configurar;
-  std::function<bool()> VerificarInternet;
-  // Looks up the stored key of a company's NF-e number (Edit1 exit).
-  std::function<std::string(int numero)> ChaveDaNFe;
+  std::function<void()> Configurar = ConfiguraNFeDoModulo;
+  std::function<bool()> VerificarInternet = InternetDoModulo;
   // Today for the folders and the reference rule (tests move it).
   std::function<Date()> Hoje;
 
-  // The work file that keeps the referenced documents (table NFRef); the
-  // work data module's unless set.
-  std::function<db::Connection*()> BaseTrabalho;
+  // The work file that keeps the referenced documents (table NFRef).
+  std::function<db::Connection*()> BaseTrabalho = TrabalhoDoModulo;
   // The referenced documents (a copy of the work table NFRef) and the keys
   // paid in advance.
   std::vector<std::pair<int, std::string>> NFRef;

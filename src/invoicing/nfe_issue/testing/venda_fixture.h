@@ -101,6 +101,13 @@ inline ItemVendaNFe Item(int lanc, double qtde, double unit, const std::string& 
   return it;
 }
 
+// The sales settings string (54 fields) with field `n` set to `valor`.
+inline std::string Customizacao(int n, const std::string& valor) {
+  std::string t;
+  for (int i = 1; i <= 54; ++i) t += (i > 1 ? "|" : "") + (i == n ? valor : std::string());
+  return t;
+}
+
 inline VendaNFe Venda(const Empresa& e = Empresa()) {
   VendaNFe v;
   v.TextoEmpresa = e.Texto();

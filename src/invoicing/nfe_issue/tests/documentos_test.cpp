@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/tabledata/testing/test_database.h"
+#include "invoicing/nfe_issue/data/venda_do_assistente.h"
 #include "invoicing/nfe_issue/gerar_nfe.h"
 #include "invoicing/nfe_issue/testing/venda_fixture.h"
 #include "nfe/component/fisc_nfe.h"
@@ -139,7 +141,11 @@ TEST_F(Documentos, AbroadAndConsumer) {
     it.AliquotaICMSVenda = 12;
     it.ValorICMSVenda = it.ValorTotalItem * 0.12;
   }
-  v.AliquotaInternaUFDestino = [](const ItemVendaNFe&) { return 20.0; };
+  // The destination's internal rate from the client state's row (setting 21 "Sim").
+  tabledata::BancoTeste banco({"TabelaICMS"});
+  banco.Executa("INSERT INTO TabelaICMS (UF, RJA) VALUES ('RJ', 20)");
+  v.TextoCustomizacao = test::Customizacao(21, "Sim");
+  LigaConsultasFiscais(v, banco.Conexao());
   v.Pergunta = [](const std::string&, const std::string&) { return std::optional<std::string>("2"); };
   v.IBPT = [](const std::string&) { return std::optional<AliquotasIBPT>(AliquotasIBPT{18, 13.45, 15.45}); };
   v.NatOperacao = [](const std::string&) { return "VENDA A CONSUMIDOR FINAL"; };

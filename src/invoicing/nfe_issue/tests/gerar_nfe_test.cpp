@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <functional>
 
+#include "core/tabledata/testing/test_database.h"
 #include "invoicing/comum/company_certificate.h"
+#include "invoicing/nfe_issue/data/venda_do_assistente.h"
 #include "invoicing/nfe_issue/gerar_nfe.h"
 #include "invoicing/nfe_issue/testing/venda_fixture.h"
 #include "nfe/component/fisc_nfe.h"
@@ -399,14 +401,27 @@ TEST_F(Build, SimplesNacionalCredit) {
   v.Itens[1].CodSitTrib = "0101";
   Gera(v);
   EXPECT_DOUBLE_EQ(Doc().Det[1].Imposto.ICMS.pCredSN, 0.0);
-  // By CFOP.
+  // By CFOP: the company's row of the item's CFOP, rounded to 2 decimals;
+  // another company's row or another CFOP gives no credit.
   e.Campo(68, "2 - POR CFOP");
-  v = test::Venda(e);
-  v.CRT = 1;
-  v.Itens[1].CodSitTrib = "0101";
-  v.AliquotaCredSNPorCFOP = [](const std::string& cfop) { return cfop == "5.102" ? 1.236 : 0.0; };
-  Gera(v);
-  EXPECT_DOUBLE_EQ(Doc().Det[1].Imposto.ICMS.pCredSN, 1.24);
+  tabledata::BancoTeste banco({"CadEmpresasCredSNCFOP"});
+  banco.Executa("INSERT INTO CadEmpresasCredSNCFOP (ID, CodEmpresa, CFOP, AliquotaCredSN) VALUES (1, 1, '5.102', 1.236)");
+  banco.Executa("INSERT INTO CadEmpresasCredSNCFOP (ID, CodEmpresa, CFOP, AliquotaCredSN) VALUES (2, 2, '5.405', 3)");
+  struct Caso {
+    std::string cfop;
+    double pCredSN, vCredICMSSN;
+  };
+  for (const Caso& c : std::vector<Caso>{{"5.102", 1.24, 1.24}, {"5.405", 0, 0}}) {
+    SCOPED_TRACE(c.cfop);
+    v = test::Venda(e);
+    v.CRT = 1;
+    v.Itens[1].CodSitTrib = "0101";
+    v.Itens[1].CFOP = c.cfop;
+    LigaConsultasFiscais(v, banco.Conexao());
+    Gera(v);
+    EXPECT_DOUBLE_EQ(Doc().Det[1].Imposto.ICMS.pCredSN, c.pCredSN);
+    EXPECT_DOUBLE_EQ(Doc().Det[1].Imposto.ICMS.vCredICMSSN, c.vCredICMSSN);  // item net 100.00
+  }
 }
 
 TEST_F(Build, PisCofinsRates) {
@@ -447,7 +462,12 @@ TEST_F(Build, InterstateDifalToANonContributor) {
   v.Itens[0].CFOP = "6.102";
   v.Itens[0].AliquotaICMSVenda = 12;
   v.Itens[0].ValorICMSVenda = 120;
-  v.AliquotaInternaUFDestino = [](const ItemVendaNFe&) { return 18.0; };
+  // The destination rate: sales setting 21 "Sim" reads the client state's row.
+  tabledata::BancoTeste banco({"TabelaICMS"});
+  banco.Executa("INSERT INTO TabelaICMS (UF, RJA) VALUES ('SP', 12)");
+  banco.Executa("INSERT INTO TabelaICMS (UF, RJA) VALUES ('RJ', 18)");
+  v.TextoCustomizacao = test::Customizacao(21, "Sim");
+  LigaConsultasFiscais(v, banco.Conexao());
   v.Pergunta = [](const std::string& titulo, const std::string& texto) -> std::optional<std::string> {
     EXPECT_EQ(titulo, "Fundo de Combate à Pobreza");
     EXPECT_EQ(texto, "% FCP para UF RJ: ");
@@ -457,11 +477,19 @@ TEST_F(Build, InterstateDifalToANonContributor) {
   Gera(v);
   const auto& d = Doc().Det[0].Imposto.ICMSUFDest;
   EXPECT_DOUBLE_EQ(d.vBCUFDest, 1000.0);
+  EXPECT_DOUBLE_EQ(d.pICMSUFDest, 18.0);
   EXPECT_DOUBLE_EQ(d.pICMSInter, 12.0);
-  EXPECT_DOUBLE_EQ(d.vICMSUFDest, 60.0);
+  EXPECT_DOUBLE_EQ(d.vICMSUFDest, 60.0);  // (18 - 12) x 1000.00 / 100
   EXPECT_DOUBLE_EQ(d.vICMSUFRemet, 0.0);
   EXPECT_DOUBLE_EQ(d.vFCPUFDest, 20.0);
   EXPECT_DOUBLE_EQ(Doc().Total.ICMSTot.vICMSUFDest, 60.0);
+  // Setting 21 "Não": the issuer's row; a rate equal to the interstate one
+  // leaves the interstate rate itself as the difference.
+  v.TextoCustomizacao = test::Customizacao(21, "Não");
+  LigaConsultasFiscais(v, banco.Conexao());
+  Gera(v);
+  EXPECT_DOUBLE_EQ(Doc().Det[0].Imposto.ICMSUFDest.pICMSUFDest, 12.0);
+  EXPECT_DOUBLE_EQ(Doc().Det[0].Imposto.ICMSUFDest.vICMSUFDest, 120.0);
   // "NÃO tributar Difal": no group.
   v.NaoTributarDifal = true;
   Gera(v);

@@ -12,6 +12,7 @@
 #include "core/company/company_settings.h"
 #include "core/sqlite/md_sqlite.h"
 #include "core/system/globals.h"
+#include "core/tabledata/testing/test_database.h"
 #include "invoicing/nfe_issue/data/documentos_referenciados.h"
 #include "invoicing/nfe_issue/forms/vendas_web_service_nfe_form.h"
 #include "invoicing/nfe_issue/testing/venda_fixture.h"
@@ -203,6 +204,36 @@ TEST_F(PaginaNFe, AdvancePaymentKeysLiveInTheWorkTable) {
   // Shown again, the page starts with neither.
   p.f->Show();
   EXPECT_TRUE(LerNFAntecPagto(t).empty());
+  s.ExpectAllUsed();
+}
+
+// Leaving "Nº NF Ref." fills the key the company's sale of that NF-e number
+// stored; nothing for another company's number or a sale without a key.
+TEST_F(PaginaNFe, LeavingTheReferencedNumberFillsItsStoredKey) {
+  ScriptedDialogs s;
+  tabledata::BancoTeste banco({"Vendas", "VendasChaveProtNFe"});
+  const std::string k12 = "35260311222333000181550010000000121000000010";
+  const std::string k13 = "35260311222333000181550010000000131000000015";
+  banco.Executa("INSERT INTO Vendas (NumeroVenda, CodEmpresa, NumeroNFe) VALUES (7, 1, 12)");
+  banco.Executa("INSERT INTO Vendas (NumeroVenda, CodEmpresa, NumeroNFe) VALUES (8, 2, 13)");
+  banco.Executa("INSERT INTO Vendas (NumeroVenda, CodEmpresa, NumeroNFe) VALUES (9, 1, 14)");
+  banco.Executa("INSERT INTO VendasChaveProtNFe (NumeroVenda, ChaveAcesso) VALUES (7, '" + k12 + "')");
+  banco.Executa("INSERT INTO VendasChaveProtNFe (NumeroVenda, ChaveAcesso) VALUES (8, '" + k13 + "')");
+  CodEmpresaAtual = 1;
+  Pagina p;
+  Liga(p);
+  p.f->Show();
+  Pick(p.f->ComboBox1, "1-NFE NORMAL");
+  for (const auto& [numero, chave] : std::vector<std::pair<std::string, std::string>>{
+           {"12", k12}, {"13", ""}, {"14", ""}, {"15", ""}}) {
+    SCOPED_TRACE(numero);
+    p.f->Edit2->SetText("qualquer");
+    ASSERT_TRUE(ui::testing::FocusTo(p.f->Edit1));
+    ui::testing::Type(p.f->Edit1, numero);
+    ASSERT_TRUE(ui::testing::FocusTo(p.f->Edit2));
+    EXPECT_EQ(p.f->Edit2->Text(), chave);
+  }
+  CodEmpresaAtual = 0;
   s.ExpectAllUsed();
 }
 

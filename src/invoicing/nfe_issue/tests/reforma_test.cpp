@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/tabledata/testing/test_database.h"
+#include "invoicing/nfe_issue/data/venda_do_assistente.h"
 #include "invoicing/nfe_issue/gerar_nfe.h"
 #include "invoicing/nfe_issue/testing/venda_fixture.h"
 #include "nfe/component/fisc_nfe.h"
@@ -280,7 +282,9 @@ TEST_F(Reforma, SimplesCreditNeedsTheFixedRateField) {
   v.Finalidade = "2-PRÉ NFE";
   v.CRT = 1;
   v.Itens[1].CodSitTrib = "0101";
-  v.AliquotaCredSNPorCFOP = [](const std::string&) { return 1.5; };
+  tabledata::BancoTeste banco({"CadEmpresasCredSNCFOP"});
+  banco.Executa("INSERT INTO CadEmpresasCredSNCFOP (ID, CodEmpresa, CFOP, AliquotaCredSN) VALUES (1, 1, '5.102', 1.5)");
+  LigaConsultasFiscais(v, banco.Conexao());
   Gera(v);
   EXPECT_EQ(Doc().Det[1].Imposto.ICMS.pCredSN, 0);
   ASSERT_TRUE(GerarXMLNFe(v, comp).Gerada);
