@@ -168,5 +168,40 @@ TEST_F(Assistente, TheDetailsPageReachesTheSale) {
   EXPECT_EQ(v.UFEmbarque + "|" + v.LocalEmbarque + "|" + v.IdEstrangeiro, "SP|PORTO DE SANTOS|P1234567");
 }
 
+// The ST rate of a complement item without a rate of its own: the rate of
+// the ST row the calculation page's grid stands on. With "Substituição
+// Tributária" chosen the row of the item's rate is sought first and the
+// grid's row stays when none has it.
+TEST_F(Assistente, TheSTRateOfAComplementComesFromTheRowOfTheCalculationGrid) {
+  for (const char* aliquota : {"18", "12"})
+    ExecutaTrabalho(std::string("INSERT INTO VendasCalcSBTrib (NCM, AliquotaICMSVenda) VALUES ('73181500', ") +
+                    aliquota + ")");
+  db::Table& st = *trabalho->Tabela("VendasCalcSBTrib");
+  bool substituicao = true;
+  vendas::Slots().LerTelaVenda = [&substituicao] {
+    vendas::TelaVenda t;
+    t.CalculoNFe.existe = true;
+    t.CalculoNFe.SubstituicaoTributaria = substituicao;
+    return t;
+  };
+  st.Open();
+  st.Last();  // the user's row in the grid
+  VendaNFe v = VendaDoAssistente();
+  ASSERT_TRUE(v.AliquotaCalcSBTrib);
+  EXPECT_DOUBLE_EQ(v.AliquotaCalcSBTrib(0), 12);
+  EXPECT_DOUBLE_EQ(v.AliquotaCalcSBTrib(18), 18);
+  EXPECT_DOUBLE_EQ(v.AliquotaCalcSBTrib(0), 18);  // the row the last search found
+  // Another calculation: the grid's row whatever the item's rate.
+  substituicao = false;
+  st.Last();
+  v = VendaDoAssistente();
+  EXPECT_DOUBLE_EQ(v.AliquotaCalcSBTrib(18), 12);
+  // No rows: no rate.
+  st.Close();
+  ExecutaTrabalho("DELETE FROM VendasCalcSBTrib");
+  EXPECT_DOUBLE_EQ(v.AliquotaCalcSBTrib(0), 0);
+  vendas::Slots().LerTelaVenda = nullptr;
+}
+
 }  // namespace
 }  // namespace quinvo::invoicing
