@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -26,6 +27,7 @@
 
 #include "app/tests/program_process.h"
 #include "nfe/testing/mock_sefaz.h"
+#include "nfe/testing/nfe_fixture.h"
 #include "platform/base/testing/reference_data.h"
 #include "platform/base/testing/schema_sets.h"
 #include "platform/crypto/testing/test_pki.h"
@@ -45,9 +47,9 @@ void Grava(const fs::path& p, const std::string& texto) {
   std::ofstream(p, std::ios::binary) << texto;
 }
 
-// The script with the places of this run filled in.
-std::string Roteiro(const std::vector<std::pair<std::string, std::string>>& valores) {
-  std::string s = ReadFile(fs::path(QUINVO_SOURCE_DIR) / "src" / "app" / "tests" / "main_road" / "roteiro.txt");
+// A script of main_road/ with the places of this run filled in.
+std::string Roteiro(const std::string& arquivo, const std::vector<std::pair<std::string, std::string>>& valores) {
+  std::string s = ReadFile(fs::path(QUINVO_SOURCE_DIR) / "src" / "app" / "tests" / "main_road" / arquivo);
   for (const auto& [nome, valor] : valores) {
     const std::string marca = "${" + nome + "}";
     for (size_t p; (p = s.find(marca)) != std::string::npos;) s.replace(p, marca.size(), valor);
@@ -83,15 +85,21 @@ std::vector<fs::path> Arquivos(const fs::path& pasta, const std::string& final) 
   return out;
 }
 
-TEST(MainRoad, ANewInstallationTakesASaleToAQuoteAnOrderAndAnAuthorisedNFeByHand) {
-  ASSERT_TRUE(fs::exists(kProgram)) << kProgram;
-  QUINVO_SKIP_WITHOUT_SCHEMAS();
-  QUINVO_SKIP_WITHOUT_DATA("cfop.tsv");  // the program reads the same folder (QUINVO_DATA)
+// One run of the program on a new installation in `t`: the loopback SEFAZ
+// (its copies in `saida`/sefaz, named after `tag`), what an installer gives
+// (the endpoint table, the authority's CA, the schema set), the
+// certificate file the certifier gave in the user's folder, and the script
+// made by `roteiro` from the places of the run (${PFX}, ${SENHA}, ${DANFE}),
+// played on a 1366 x 768 screen on 10/03/2026. The script's log and the
+// program's standard error are kept in `saida`.
+struct Execucao {
+  Result r;
+  std::string log;
+};
+using FazRoteiro = std::function<std::string(const std::vector<std::pair<std::string, std::string>>&)>;
+Execucao RodaPrograma(const TempDir& t, const fs::path& saida, const std::string& tag, const FazRoteiro& roteiro) {
   const fs::path schemas = schema_sets::File("nfe/v4_0");
-
-  TempDir t;
-  const fs::path raiz = t.path / "root", usuario = t.path / "usuario", saida = Saida();
-  fs::remove_all(saida);
+  const fs::path raiz = t.path / "root", usuario = t.path / "usuario";
   fs::create_directories(saida / "screens");
   fs::create_directories(raiz / "Schemas");
   fs::create_directories(usuario);
@@ -112,7 +120,7 @@ TEST(MainRoad, ANewInstallationTakesASaleToAQuoteAnOrderAndAnAuthorisedNFeByHand
   o.answers_dir = (sefaz / "answers").string();
   o.log_file = (sefaz / "log.jsonl").string();
   o.copy_dir = (saida / "sefaz").string();
-  o.tag = "main-road";
+  o.tag = tag;
   nfe::testing::MockSefaz servidor(o);
 
   // What an installation gives: the endpoint table beside the program, the
@@ -135,8 +143,8 @@ TEST(MainRoad, ANewInstallationTakesASaleToAQuoteAnOrderAndAnAuthorisedNFeByHand
   const auto pfx = pki.Pfx(pki.company(), kSenhaCertificado);
   Grava(usuario / "certificado-empresa.pfx", std::string(pfx.begin(), pfx.end()));
 
-  const fs::path roteiro = t.path / "roteiro.txt";
-  Grava(roteiro, Roteiro({{"PFX", (usuario / "certificado-empresa.pfx").string()},
+  const fs::path arquivo = t.path / "roteiro.txt";
+  Grava(arquivo, roteiro({{"PFX", (usuario / "certificado-empresa.pfx").string()},
                           {"SENHA", kSenhaCertificado},
                           {"DANFE", (usuario / "danfe.pdf").string()}}));
   Grava(t.path / "tela.json",
@@ -148,7 +156,7 @@ TEST(MainRoad, ANewInstallationTakesASaleToAQuoteAnOrderAndAnAuthorisedNFeByHand
       "QUINVO_ROOT=" + raiz.string(),
       "XDG_RUNTIME_DIR=" + (t.path / "run").string(),
       "QT_QPA_PLATFORM=offscreen:configfile=" + (t.path / "tela.json").string(),
-      "QUINVO_ROTEIRO=" + roteiro.string(),
+      "QUINVO_ROTEIRO=" + arquivo.string(),
       "QUINVO_ROTEIRO_TELAS=" + (saida / "screens").string(),
       "QUINVO_ROTEIRO_ESPERA=90",
       // A day of the NF-e layout the published schema set describes (the
@@ -159,10 +167,25 @@ TEST(MainRoad, ANewInstallationTakesASaleToAQuoteAnOrderAndAnAuthorisedNFeByHand
       "QUINVO_CFG_ENDERECOREPOSITORIO=",
       "QUINVO_CFG_BANCOCENTRAL=",
       "QUINVO_CFG_HOSTBANCOCENTRAL="};
-  const Result r = RunProgram(kProgram, env, t.path);
-  const std::string log = ReadFile(fs::path(roteiro.string() + ".log"));
-  Grava(saida / "roteiro.log", log);
-  Grava(saida / "stderr.txt", r.err);
+  Execucao e;
+  e.r = RunProgram(kProgram, env, t.path);
+  e.log = ReadFile(fs::path(arquivo.string() + ".log"));
+  Grava(saida / "roteiro.log", e.log);
+  Grava(saida / "stderr.txt", e.r.err);
+  return e;
+}
+
+TEST(MainRoad, ANewInstallationTakesASaleToAQuoteAnOrderAndAnAuthorisedNFeByHand) {
+  ASSERT_TRUE(fs::exists(kProgram)) << kProgram;
+  QUINVO_SKIP_WITHOUT_SCHEMAS();
+  QUINVO_SKIP_WITHOUT_DATA("cfop.tsv");  // the program reads the same folder (QUINVO_DATA)
+
+  TempDir t;
+  const fs::path raiz = t.path / "root", usuario = t.path / "usuario", saida = Saida();
+  fs::remove_all(saida);
+  const Execucao e = RodaPrograma(t, saida, "main-road", [](const auto& valores) { return Roteiro("roteiro.txt", valores); });
+  const Result& r = e.r;
+  const std::string& log = e.log;
   ASSERT_EQ(r.code, 0) << log << "\n" << r.err.substr(0, 4000);
   ASSERT_NE(log.find(" quit"), std::string::npos) << log;
 
@@ -220,6 +243,94 @@ TEST(MainRoad, ANewInstallationTakesASaleToAQuoteAnOrderAndAnAuthorisedNFeByHand
   EXPECT_EQ(ReadFile(danfe).rfind("%PDF-", 0), 0u);
   const std::vector<fs::path> danfes = {danfe};
   fs::copy_file(danfes[0], saida / (chave[1].str() + "-nfe.pdf"), fs::copy_options::overwrite_existing);
+}
+
+// The interstate sale to a final consumer who does not pay ICMS, by hand,
+// after the registries of the main road (its steps 1 to 4): the company
+// taxes the DIFAL of the Simples Nacional, a consumer in Rio de Janeiro, the
+// ICMS table imported from the firm's file, the sales setting that takes the
+// destination's internal rate from the client's state, and the NF-e for use
+// and consumption through the wizard to the loopback SEFAZ (the script
+// main_road/difal.txt). What it leaves, in test-output/main-road/difal/: the
+// authorised NF-e as <key>-procNFe.xml and a shot of every step.
+TEST(MainRoad, AnInterstateSaleToANonContributorCarriesTheDestinationsDifal) {
+  ASSERT_TRUE(fs::exists(kProgram)) << kProgram;
+  QUINVO_SKIP_WITHOUT_SCHEMAS();
+  QUINVO_SKIP_WITHOUT_DATA("cfop.tsv");
+
+  TempDir t;
+  const fs::path raiz = t.path / "root", usuario = t.path / "usuario", saida = Saida() / "difal";
+  fs::remove_all(saida);
+  // The firm's ICMS table: the rows of São Paulo and of Rio de Janeiro, one
+  // rate per destination state (AC .. TO); Rio's internal rate is 20 %.
+  auto linha = [](const char* uf, const std::vector<std::pair<int, const char*>>& taxas, const char* demais) {
+    std::vector<std::string> c(27, demais);
+    for (const auto& [i, v] : taxas) c[static_cast<size_t>(i)] = v;
+    std::string l = uf;
+    for (const auto& v : c) l += ";" + v;
+    return l + "\n";
+  };
+  // Columns: 10 MG, 17 PR, 18 RJ, 22 RS, 23 SC, 25 SP.
+  Grava(usuario / "icms.csv", linha("SP", {{10, "12"}, {17, "12"}, {18, "12"}, {22, "12"}, {23, "12"}, {25, "18"}}, "7") +
+                                  linha("RJ", {{18, "20"}}, "12"));
+  const Execucao e = RodaPrograma(t, saida, "main-road-difal", [&usuario](const auto& valores) {
+    std::string cadastros = Roteiro("roteiro.txt", valores);
+    cadastros = cadastros.substr(0, cadastros.find("\n# 5."));
+    auto difal = valores;
+    difal.emplace_back("ICMS", (usuario / "icms.csv").string());
+    return cadastros + "\n" + Roteiro("difal.txt", difal);
+  });
+  ASSERT_EQ(e.r.code, 0) << e.log << "\n" << e.r.err.substr(0, 4000);
+  ASSERT_NE(e.log.find(" quit"), std::string::npos) << e.log;
+
+  Banco b(raiz / "Dados" / "DADOS_Quinvo.FDB");
+  EXPECT_EQ(b.Valor("SELECT TRIM(UF_NF) || ' ' || TRIM(IndInscEstadual) FROM CadClientes WHERE CodCliente = 2"),
+            "RJ 9-NÃO CONTRIBUINTE");
+  EXPECT_EQ(b.Valor("SELECT COUNT(*) FROM Vendas WHERE Situacao = 'NF'"), "1");
+  std::vector<fs::path> xmls;
+  for (const fs::path& x : Arquivos(raiz, ".xml"))
+    if (x.string().find("_XML_PDF_NFe") != std::string::npos && ReadFile(x).find("<nfeProc") != std::string::npos)
+      xmls.push_back(x);
+  ASSERT_EQ(xmls.size(), 1u) << "nfeProc filed";
+  const std::string proc = ReadFile(xmls[0]);
+  std::smatch chave;
+  ASSERT_TRUE(std::regex_search(proc, chave, std::regex("<chNFe>([0-9]{44})</chNFe>")));
+  const fs::path copia = saida / (chave[1].str() + "-procNFe.xml");
+  fs::copy_file(xmls[0], copia, fs::copy_options::overwrite_existing);
+  Grava(saida / "ca.pem", crypto::testing::TestPki::Shared().ca_pem());
+
+  // The authorised document: valid against the schema of the stored NF-e,
+  // its signature verified up to the test CA.
+  EXPECT_TRUE(std::regex_search(proc, std::regex("^(<\\?xml[^>]*>)?\\s*<nfeProc[ >]"))) << proc.substr(0, 200);
+  EXPECT_NE(proc.find("<cStat>100</cStat>"), std::string::npos);
+  EXPECT_EQ(nfe::test::ValidateAgainst(proc, schema_sets::File("nfe/v4_0/procNFe_v4.00.xsd")), "");
+  const fs::path verificacao = t.path / "xmlsec.txt";
+  const pid_t pid = Spawn({"/usr/bin/xmlsec1", "--verify", "--id-attr:Id", "http://www.portalfiscal.inf.br/nfe:infNFe",
+                           "--trusted-pem", (saida / "ca.pem").string(), copia.string()},
+                          {}, verificacao);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(verificacao);
+
+  // The item: 2 x 50,00 = 100,00 to Rio de Janeiro for use and consumption.
+  // Rio's internal 20 % (its own row, the client not paying ICMS) against
+  // the interstate 12 % to Rio: (20 - 12) x 100,00 / 100 = 8,00 due to Rio;
+  // FCP typed 2 %: 2,00.
+  auto valor = [&proc](const std::string& tag) {
+    std::smatch m;
+    return std::regex_search(proc, m, std::regex("<" + tag + ">([-0-9.]+)</" + tag + ">")) ? m[1].str()
+                                                                                          : std::string("ausente");
+  };
+  EXPECT_NE(proc.find("<UF>RJ</UF>"), std::string::npos);
+  EXPECT_NE(proc.find("<indIEDest>9</indIEDest>"), std::string::npos);
+  EXPECT_NE(proc.find("<CFOP>6102</CFOP>"), std::string::npos);
+  EXPECT_EQ(valor("vBCUFDest"), "100.00");
+  EXPECT_EQ(std::stod(valor("pICMSUFDest")), 20);
+  EXPECT_EQ(std::stod(valor("pICMSInter")), 12);
+  EXPECT_EQ(std::stod(valor("pFCPUFDest")), 2);
+  EXPECT_EQ(valor("vICMSUFDest"), "8.00");
+  EXPECT_EQ(valor("vFCPUFDest"), "2.00");
+  EXPECT_EQ(valor("vICMSUFRemet"), "0.00");
 }
 
 }  // namespace

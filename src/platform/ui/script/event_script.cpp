@@ -446,14 +446,18 @@ class Player : public QObject {
   // One item of the path a tick: the bar's item, then each menu's.
   R Menu(const QStringList& path) {
     if (part_ == 0) {
-      QWidget* top = nullptr;
-      for (QWidget* w : Windows())
-        if (!w->isModal() && w->findChild<QMenuBar*>()) {
-          top = w;
-          break;
-        }
-      QMenuBar* bar = top ? top->findChild<QMenuBar*>() : nullptr;
-      if (!bar || !Shown(bar)) return R::Wait;
+      // The window in front that shows a menu bar (a modal window's own
+      // too: it is the one the user can reach).
+      QMenuBar* bar = nullptr;
+      for (QWidget* w : Windows()) {
+        for (QMenuBar* b : w->findChildren<QMenuBar*>())
+          if (Shown(b)) {
+            bar = b;
+            break;
+          }
+        if (bar) break;
+      }
+      if (!bar) return R::Wait;
       for (QAction* a : bar->actions())
         if (a->isVisible() && a->isEnabled() && Plain(a->text()) == path[0].trimmed()) {
           const QPoint p = bar->actionGeometry(a).center();

@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -34,6 +36,22 @@ std::string Read(const fs::path& p) {
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+// Plays `texto` as the script of `dir` until its last step, "shot fim", is
+// logged (or 30 s pass); the log.
+std::string Toca(const Folder& dir, const std::string& texto) {
+  const fs::path roteiro = dir.path / "roteiro.txt";
+  std::ofstream(roteiro) << texto;
+  Options o;
+  o.script = roteiro;
+  o.step_timeout_ms = 20000;
+  Start(o);
+  QElapsedTimer t;
+  t.start();
+  const fs::path log = dir.path / "roteiro.txt.log";
+  while (Read(log).find(" fim\n") == std::string::npos && t.elapsed() < 30000) QApplication::processEvents(QEventLoop::AllEvents, 50);
+  return Read(log);
 }
 
 TEST(EventScript, ClicksKeysAndTextReachTheWindowsAsAUsersWould) {
@@ -64,36 +82,28 @@ TEST(EventScript, ClicksKeysAndTextReachTheWindowsAsAUsersWould) {
   janela.show();
   janela.activateWindow();
 
-  const fs::path roteiro = dir.path / "roteiro.txt";
-  std::ofstream(roteiro) << "# a registry by hand\n"
-                            "wait-window Cadastro de Teste\n"
-                            "click Edit1\n"
-                            "type José da Silva\n"
-                            "key Tab\n"
-                            "type São Paulo\n"
-                            "click Edit3\n"
-                            "type s3nh@secreta\n"
-                            "click-text Gravar\n"
-                            "wait-text Gravação realizada\n"
-                            "shot caixa\n"
-                            "key Return\n"
-                            "wait-gone Quinvo\n"
-                            "shot fim\n";
-  Options o;
-  o.script = roteiro;
-  o.step_timeout_ms = 20000;
-  Start(o);
-  QElapsedTimer t;
-  t.start();
-  const fs::path log = dir.path / "roteiro.txt.log";
-  while (Read(log).find(" fim\n") == std::string::npos && t.elapsed() < 30000) QApplication::processEvents(QEventLoop::AllEvents, 50);
-  EXPECT_NE(Read(log).find(" fim\n"), std::string::npos) << Read(log);
+  const std::string log = Toca(dir,
+                               "# a registry by hand\n"
+                               "wait-window Cadastro de Teste\n"
+                               "click Edit1\n"
+                               "type José da Silva\n"
+                               "key Tab\n"
+                               "type São Paulo\n"
+                               "click Edit3\n"
+                               "type s3nh@secreta\n"
+                               "click-text Gravar\n"
+                               "wait-text Gravação realizada\n"
+                               "shot caixa\n"
+                               "key Return\n"
+                               "wait-gone Quinvo\n"
+                               "shot fim\n");
+  EXPECT_NE(log.find(" fim\n"), std::string::npos) << log;
   EXPECT_EQ(nome->text().toStdString(), "José da Silva");
   EXPECT_EQ(cidade->text().toStdString(), "São Paulo");
   // A password reaches its box but not the log.
   EXPECT_EQ(senha->text().toStdString(), "s3nh@secreta");
-  EXPECT_EQ(Read(log).find("s3nh@secreta"), std::string::npos) << Read(log);
-  EXPECT_NE(Read(log).find("type ****"), std::string::npos) << Read(log);
+  EXPECT_EQ(log.find("s3nh@secreta"), std::string::npos) << log;
+  EXPECT_NE(log.find("type ****"), std::string::npos) << log;
   EXPECT_EQ(gravacoes, 1);
   EXPECT_TRUE(fs::exists(dir.path / "caixa.png"));
   EXPECT_TRUE(fs::exists(dir.path / "fim.png"));
@@ -125,22 +135,49 @@ TEST(EventScript, AClickActivatesAWindowLeftWithoutActivation) {
   QApplication::processEvents();
   ASSERT_FALSE(janela.isActiveWindow());
 
-  const fs::path roteiro = dir.path / "roteiro.txt";
-  std::ofstream(roteiro) << "click MenuTesteForm1/Edit1\n"
-                            "type 1\n"
-                            "sleep 100\n"
-                            "shot fim\n";
-  Options o;
-  o.script = roteiro;
-  o.step_timeout_ms = 20000;
-  Start(o);
-  QElapsedTimer t;
-  t.start();
-  const fs::path log = dir.path / "roteiro.txt.log";
-  while (Read(log).find(" fim\n") == std::string::npos && t.elapsed() < 30000) QApplication::processEvents(QEventLoop::AllEvents, 50);
-  EXPECT_NE(Read(log).find(" fim\n"), std::string::npos) << Read(log);
+  const std::string log = Toca(dir,
+                               "click MenuTesteForm1/Edit1\n"
+                               "type 1\n"
+                               "sleep 100\n"
+                               "shot fim\n");
+  EXPECT_NE(log.find(" fim\n"), std::string::npos) << log;
   EXPECT_TRUE(janela.isActiveWindow());
-  EXPECT_EQ(cliente->text().toStdString(), "1") << Read(log);
+  EXPECT_EQ(cliente->text().toStdString(), "1") << log;
+}
+
+// "menu" takes the menu bar of the window in front, a modal window's own
+// too, not the one of the window behind with an item of the same caption.
+TEST(EventScript, AMenuOfAModalWindowInFrontIsTheOneChosen) {
+  Folder dir;
+  int atras = 0, frente = 0;
+  auto janela = [](QWidget& w, const char* nome, int& cliques) {
+    w.setObjectName(nome);
+    auto* layout = new QVBoxLayout(&w);
+    auto* barra = new QMenuBar(&w);
+    barra->setNativeMenuBar(false);
+    layout->setMenuBar(barra);
+    layout->addWidget(new QLineEdit(&w));
+    QMenu* m = barra->addMenu("&Ferramentas");
+    QObject::connect(m->addAction("Importar"), &QAction::triggered, [&cliques] { ++cliques; });
+  };
+  QWidget hub;
+  janela(hub, "HubTesteForm1", atras);
+  hub.show();
+  QWidget cadastro;
+  janela(cadastro, "CadTesteForm1", frente);
+  cadastro.setWindowModality(Qt::ApplicationModal);
+  cadastro.show();
+  cadastro.activateWindow();
+  QApplication::processEvents();
+
+  const std::string log = Toca(dir,
+                               "wait-window CadTesteForm1\n"
+                               "menu Ferramentas|Importar\n"
+                               "sleep 100\n"
+                               "shot fim\n");
+  EXPECT_NE(log.find(" fim\n"), std::string::npos) << log;
+  EXPECT_EQ(frente, 1);
+  EXPECT_EQ(atras, 0);
 }
 
 TEST(EventScript, AnUnknownCommandIsRefusedWithItsLine) {
