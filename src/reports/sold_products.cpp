@@ -56,11 +56,11 @@ void CabecalhoColunas(TRDprint& r, int l) {
 // item's total with IPI less the discount.
 void ColunasValores(TRDprint& r, int l, VisaoValores v, double ipi, double icms, double desconto, double total) {
   r.Imp(l, 73, "|");
-  CompD(r, l, 83, Mascara("###,##0.00", ipi));
+  CompD(r, l, 82, Mascara("###,##0.00", ipi));
   r.Imp(l, 83, "|");
-  CompD(r, l, 94, Mascara("###,##0.00", icms));
+  CompD(r, l, 93, Mascara("###,##0.00", icms));
   r.Imp(l, 94, "|");
-  CompD(r, l, 105, Mascara("###,##0.00", desconto));
+  CompD(r, l, 104, Mascara("###,##0.00", desconto));
   r.Imp(l, 105, "|");
   Valor(r, l, 116, v, total + ipi - desconto, "###,##0.00", "###,##0.00");
 }

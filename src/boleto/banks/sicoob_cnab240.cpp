@@ -363,12 +363,21 @@ std::string TFiscBancoSicoob::GerarRegistroTransacao240(TFiscTitulo& t) {
     default: x.Emissao = "2"; break;
   }
 
-  // One line of Mensagem in each 40-position field (the record layer cuts
-  // and fills it); line breaks inside a line are dropped.
-  for (size_t i = 0; i < 5 && i < t.Mensagem.size(); ++i) {
-    x.Mensagens[i] = t.Mensagem[i];
-    std::erase(x.Mensagens[i], '\r');
-    std::erase(x.Mensagens[i], '\n');
+  // The whole message, its lines run together, cut into five pieces of 40
+  // characters; what goes past 200 characters is dropped.
+  std::string mensagem;
+  for (const std::string& linha : t.Mensagem) mensagem += linha;
+  std::erase(mensagem, '\r');
+  std::erase(mensagem, '\n');
+  size_t peca = 0, caracteres = 0;
+  for (size_t i = 0; i < mensagem.size() && peca < 5; ++i) {
+    const bool continua = (static_cast<unsigned char>(mensagem[i]) & 0xC0) == 0x80;
+    if (!continua && caracteres == 40) {
+      caracteres = 0;
+      if (++peca == 5) break;
+    }
+    x.Mensagens[peca] += mensagem[i];
+    caracteres += continua ? 0 : 1;
   }
 
   std::vector<std::string> registros;

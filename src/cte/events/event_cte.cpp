@@ -363,8 +363,10 @@ bool TEventoCTe::GerarXml() {
     if (!ValidarChaveAcesso(e.chCTe)) wAlerta("HP12", "chCTe", "", "Chave de CT-e inválida");
     int orgao = e.cOrgao();
     const std::string uf = orgao == 90 || orgao == 91 ? "DF" : CodigoUFToUF(orgao);
+    // An event read from a document goes back with the offset it was read with.
     EscreverCampo(n, tcStr, "HP13", "dhEvento", 1, 50, 1,
-                  DateTimeToISOSemFuso(e.dhEvento) + FusoHorarioDaUF(uf, e.dhEvento));
+                  DateTimeToISOSemFuso(e.dhEvento) +
+                      (e.dhEventoFuso.empty() ? FusoHorarioDaUF(uf, e.dhEvento) : e.dhEventoFuso));
     EscreverCampo(n, tcInt, "HP14", "tpEvento", 6, 6, 1, e.TipoEvento());
     EscreverCampo(n, tcInt, "HP15", "nSeqEvento", 1, 2, 1, e.nSeqEvento);
     auto det = Document().CreateElement("detEvento");
@@ -446,6 +448,7 @@ void LerEvento(const XNode* n, TInfEvento& e) {
   e.CNPJ = CNPJCPF(n);
   e.chCTe = Txt(n, "chCTe");
   e.dhEvento = DH(n, "dhEvento");
+  e.dhEventoFuso = dfe::FiscUtil::DateTime::FusoDoTexto(Txt(n, "dhEvento"));
   bool ok = false;
   e.tpEvento = StrToTpEventoCTe(ok, Txt(n, "tpEvento"));
   e.nSeqEvento = Int(n, "nSeqEvento");

@@ -143,6 +143,7 @@ class TInfEvento {
   dfe::TFiscTipoAmbiente tpAmb = dfe::taHomologacao;
   std::string CNPJ, chCTe;
   TDateTime dhEvento{};
+  std::string dhEventoFuso;  // UTC offset read with dhEvento; empty: the state's
   dfe::TFiscTipoEvento tpEvento = dfe::teNaoMapeado;
   int nSeqEvento = 0;
   std::string versaoEvento;

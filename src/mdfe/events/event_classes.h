@@ -46,6 +46,7 @@ class TInfEvento {
   std::string CNPJCPF;
   std::string chMDFe;
   TDateTime dhEvento{};
+  std::string dhEventoFuso;  // UTC offset read with dhEvento; empty: the state's
   dfe::TFiscTipoEvento tpEvento = dfe::teNaoMapeado;
   int nSeqEvento = 0;
   std::string versaoEvento;

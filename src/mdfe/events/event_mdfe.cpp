@@ -175,7 +175,10 @@ dfe::TFiscXmlNodePtr TEventoMDFe::Gerar_infEvento(TInfEvento& ev) {
   if (!ValidarChaveAcesso(ev.chMDFe)) wAlerta("HP12", "chMDFe", "Chave do DFe", "Chave de MDF-e inválida");
   std::string dh = tx::FormatarDataHora(ev.dhEvento, "yyyy-mm-ddThh:nn:ss");
   const bool comFuso = Versao == "3.00";
-  if (comFuso) dh += FiscUtil::DateTime::FusoHorarioDaUF(CodigoUFToUF(ev.cOrgao()), ev.dhEvento);
+  // An event read from a document goes back with the offset it was read with.
+  if (comFuso)
+    dh += ev.dhEventoFuso.empty() ? FiscUtil::DateTime::FusoHorarioDaUF(CodigoUFToUF(ev.cOrgao()), ev.dhEvento)
+                                  : ev.dhEventoFuso;
   e->AppendChild(AddNode(tcStr, "HP13", "dhEvento", 1, comFuso ? 50 : 25, 1, dh, ""));
   const std::string codigo = ev.TipoEvento();
   e->AppendChild(AddNode(tcInt, "HP14", "tpEvento", 6, 6, 1, codigo.empty() ? 0LL : std::stoll(codigo), ""));
@@ -334,6 +337,7 @@ void LerPedido(const XNode* inf, TInfEvento& ev) {
   ev.CNPJCPF = ObterCNPJCPF(inf);
   ev.chMDFe = Txt(inf, "chMDFe");
   ev.dhEvento = ObterConteudoTag(Filho(inf, "dhEvento"), tcDatHor).AsDateTime();
+  ev.dhEventoFuso = FiscUtil::DateTime::FusoDoTexto(Txt(inf, "dhEvento"));
   bool ok = false;
   ev.tpEvento = StrToTipoEvento(ok, Txt(inf, "tpEvento"));
   grupo::Ler(inf, te::kSequencia, ev);

@@ -139,6 +139,9 @@ struct TDetEvento {
   std::string verAplic;
   // EPEC.
   TDateTime dhEmi{};
+  // The UTC offsets the times below were read with ("-02:00"); empty for a
+  // new event, whose times take the offset of their state.
+  std::string dhEmiFuso, dhEntregaFuso, dhHashComprovanteFuso, dhTentativaEntregaFuso, dhHashTentativaEntregaFuso;
   dfe::TTipoNFe tpNF = dfe::tnEntrada;
   std::string IE;
   TDestinatario dest;
@@ -194,6 +197,7 @@ struct TInfEvento {
   void SetcOrgao(int v) { FcOrgao = v; }
   std::string chNFe;
   TDateTime dhEvento{};
+  std::string dhEventoFuso;  // offset read with dhEvento; empty: the state's
   TFiscTipoEvento tpEvento = dfe::teNaoMapeado;
   int nSeqEvento = 0;
   std::string versaoEvento;
@@ -218,6 +222,7 @@ struct TRetInfEvento {
   std::string CNPJDest, emailDest;
   int cOrgaoAutor = 0;
   TDateTime dhRegEvento{};
+  std::string dhRegEventoFuso;  // offset read with dhRegEvento
   std::string nProt;
   std::vector<std::string> chNFePend;
   std::string XML;

@@ -371,6 +371,7 @@ bool TEventoNFe::LerXMLFromString(const std::string& AXML) {
   ev.CNPJ = o.CNPJ;
   ev.chNFe = o.chNFe;
   ev.dhEvento = o.dhEvento;
+  ev.dhEventoFuso = o.dhEventoFuso;
   ev.tpEvento = o.tpEvento;
   ev.nSeqEvento = o.nSeqEvento;
   ev.versaoEvento = o.versaoEvento;
@@ -387,6 +388,7 @@ bool TEventoNFe::LerXMLFromString(const std::string& AXML) {
   d.tpAutor = od.tpAutor;
   d.verAplic = od.verAplic;
   d.dhEmi = od.dhEmi;
+  d.dhEmiFuso = od.dhEmiFuso;
   d.tpNF = od.tpNF;
   d.IE = od.IE;
   d.dest = od.dest;
@@ -396,21 +398,25 @@ bool TEventoNFe::LerXMLFromString(const std::string& AXML) {
   for (int i = 0; i < od.itemPedido.Count(); ++i) d.itemPedido.New() = od.itemPedido.Items(i);
   d.idPedidoCancelado = od.idPedidoCancelado;
   d.dhEntrega = od.dhEntrega;
+  d.dhEntregaFuso = od.dhEntregaFuso;
   d.nDoc = od.nDoc;
   d.xNome = od.xNome;
   d.latGPS = od.latGPS;
   d.longGPS = od.longGPS;
   d.hashComprovante = od.hashComprovante;
   d.dhHashComprovante = od.dhHashComprovante;
+  d.dhHashComprovanteFuso = od.dhHashComprovanteFuso;
   d.nProtEvento = od.nProtEvento;
   d.tpAutorizacao = od.tpAutorizacao;
   if (od.autXML.Count() > 0) d.autXML.New() = od.autXML.Items(0);
   d.dhTentativaEntrega = od.dhTentativaEntrega;
+  d.dhTentativaEntregaFuso = od.dhTentativaEntregaFuso;
   d.nTentativa = od.nTentativa;
   d.tpMotivo = od.tpMotivo;
   d.xJustMotivo = od.xJustMotivo;
   d.hashTentativaEntrega = od.hashTentativaEntrega;
   d.dhHashTentativaEntrega = od.dhHashTentativaEntrega;
+  d.dhHashTentativaEntregaFuso = od.dhHashTentativaEntregaFuso;
   d.UF = od.UF;
   for (int i = 0; i < od.detPag.Count(); ++i) d.detPag.New() = od.detPag.Items(i);
 
@@ -464,6 +470,7 @@ bool TEventoNFe::LerXMLFromString(const std::string& AXML) {
     b.CNPJDest = a.CNPJDest;
     b.emailDest = a.emailDest;
     b.dhRegEvento = a.dhRegEvento;
+    b.dhRegEventoFuso = a.dhRegEventoFuso;
     b.nProt = a.nProt;
     b.XML = a.XML;
   }

@@ -30,11 +30,13 @@ constexpr TCampo Calculado(TFiscTipoCampo tipo, const char* id, const char* tag,
 
 // Times of the detail carry the offset of the author's state; those of a
 // delivery failure the offset of its UF.
-std::string Carimbo(TDateTime d, int cUF) {
-  return FiscUtil::DateTime::DateTimeToISOComFuso(d, FiscUtil::DateTime::FusoHorarioDaUF(CodigoUFToUF(cUF), d));
+// A time read from an event goes back with the offset it was read with.
+std::string CarimboUF(TDateTime d, const std::string& fusoLido, const std::string& uf) {
+  const std::string& fuso = fusoLido.empty() ? FiscUtil::DateTime::FusoHorarioDaUF(uf, d) : fusoLido;
+  return FiscUtil::DateTime::DateTimeToISOComFuso(d, fuso);
 }
-std::string CarimboUF(TDateTime d, const std::string& uf) {
-  return FiscUtil::DateTime::DateTimeToISOComFuso(d, FiscUtil::DateTime::FusoHorarioDaUF(uf, d));
+std::string Carimbo(TDateTime d, const std::string& fusoLido, int cUF) {
+  return CarimboUF(d, fusoLido, CodigoUFToUF(cUF));
 }
 
 // The frame of infEvento: the fields before the author's CNPJ or CPF, the
@@ -43,7 +45,7 @@ std::string CarimboUF(TDateTime d, const std::string& uf) {
 using I = TInfEvento;
 long long COrgao(const I& e) { return e.cOrgao(); }
 std::string TpAmb(const I& e) { return std::string(TipoAmbienteToStr(e.tpAmb)); }
-std::string DhEvento(const I& e) { return Carimbo(e.dhEvento, e.cOrgao()); }
+std::string DhEvento(const I& e) { return Carimbo(e.dhEvento, e.dhEventoFuso, e.cOrgao()); }
 std::string TpEvento(const I& e) { return e.TipoEvento(); }
 constexpr TCampo kInfEventoInicio[] = {
     Calculado<I, COrgao>(tcInt, "HP08", "cOrgao", 1, 2, 1),
@@ -60,11 +62,11 @@ using D = TDetEvento;
 std::string Um(const D&) { return "1"; }
 std::string CondUso(const D& d) { return d.xCondUso(); }
 std::string TpAutor(const D& d) { return std::string(TipoAutorToStr(d.tpAutor)); }
-std::string DhEmi(const D& d) { return Carimbo(d.dhEmi, d.cOrgaoAutor); }
+std::string DhEmi(const D& d) { return Carimbo(d.dhEmi, d.dhEmiFuso, d.cOrgaoAutor); }
 std::string TpNF(const D& d) { return std::string(TipoNFeToStr(d.tpNF)); }
-std::string DhEntrega(const D& d) { return Carimbo(d.dhEntrega, d.cOrgaoAutor); }
-std::string DhHashComprovante(const D& d) { return Carimbo(d.dhHashComprovante, d.cOrgaoAutor); }
-std::string DhTentativa(const D& d) { return CarimboUF(d.dhTentativaEntrega, d.UF); }
+std::string DhEntrega(const D& d) { return Carimbo(d.dhEntrega, d.dhEntregaFuso, d.cOrgaoAutor); }
+std::string DhHashComprovante(const D& d) { return Carimbo(d.dhHashComprovante, d.dhHashComprovanteFuso, d.cOrgaoAutor); }
+std::string DhTentativa(const D& d) { return CarimboUF(d.dhTentativaEntrega, d.dhTentativaEntregaFuso, d.UF); }
 // Optional: three digits when there was an attempt number.
 std::string NTentativa(const D& d) {
   return d.nTentativa > 0 ? text::PadLeft(std::to_string(d.nTentativa), 3) : std::string();
@@ -73,7 +75,7 @@ std::string TpMotivo(const D& d) { return std::string(tpMotivoToStr(d.tpMotivo))
 // Optional: the reason's text only for the "other" reason.
 std::string XJustMotivo(const D& d) { return d.tpMotivo == TtpMotivo::tmOutro ? d.xJustMotivo : std::string(); }
 std::string DhHashTentativa(const D& d) {
-  return d.dhHashTentativaEntrega != TDateTime{} ? CarimboUF(d.dhHashTentativaEntrega, d.UF) : std::string();
+  return d.dhHashTentativaEntrega != TDateTime{} ? CarimboUF(d.dhHashTentativaEntrega, d.dhHashTentativaEntregaFuso, d.UF) : std::string();
 }
 
 // Author fields.
@@ -225,6 +227,17 @@ constexpr TCampo Lido(const char* tag) {
       tcStr, "", tag, 0, 0, 0, "", 0, [](const void*) { return TFiscVariant(std::string()); },
       [](void* g, std::string_view t, TFiscTipoCampo) { static_cast<G*>(g)->*M = Ler(t); });
 }
+// A date-time only read: member M, and the UTC offset its text ends in into F.
+template <auto M, auto F>
+constexpr TCampo LidoComFuso(const char* tag) {
+  using G = typename grupo::detalhe::Membro<decltype(M)>::Classe;
+  return grupo::detalhe::Montar(
+      tcStr, "", tag, 0, 0, 0, "", 0, [](const void*) { return TFiscVariant(std::string()); },
+      [](void* g, std::string_view t, TFiscTipoCampo) {
+        static_cast<G*>(g)->*M = DataHora(t);
+        static_cast<G*>(g)->*F = FiscUtil::DateTime::FusoDoTexto(t);
+      });
+}
 // A field of a writing table that is only read: never written nor checked.
 constexpr TCampo SomenteLido(TCampo c) {
   c.ocorrencias = -1;
@@ -374,7 +387,7 @@ constexpr TCampo kEstoqueComb[] = {
 constexpr TCampo kLeituraInfEvento[] = {
     Lido<&TInfEvento::tpAmb, Ambiente>("tpAmb"),
     Lido<&TInfEvento::chNFe, Texto<0>>("chNFe"),
-    Lido<&TInfEvento::dhEvento, DataHora>("dhEvento"),
+    LidoComFuso<&TInfEvento::dhEvento, &TInfEvento::dhEventoFuso>("dhEvento"),
     Lido<&TInfEvento::tpEvento, TipoEvento>("tpEvento"),
     Lido<&TInfEvento::nSeqEvento, Inteiro>("nSeqEvento"),
     Lido<&TInfEvento::versaoEvento, Texto<0>>("verEvento"),
@@ -386,22 +399,22 @@ constexpr TCampo kLeituraDetEvento[] = {
     Lido<&D::xJust, Texto<255>>("xJust"),
     Lido<&D::cOrgaoAutor, Inteiro>("cOrgaoAutor"),
     Lido<&D::verAplic, Texto<20>>("verAplic"),
-    Lido<&D::dhEmi, DataHora>("dhEmi"),
+    LidoComFuso<&D::dhEmi, &D::dhEmiFuso>("dhEmi"),
     Lido<&D::IE, Texto<0>>("IE"),
-    Lido<&D::dhEntrega, DataHora>("dhEntrega"),
+    LidoComFuso<&D::dhEntrega, &D::dhEntregaFuso>("dhEntrega"),
     Lido<&D::nDoc, Texto<0>>("nDoc"),
     Lido<&D::xNome, Texto<60>>("xNome"),
     Lido<&D::latGPS, Decimal6>("latGPS"),
     Lido<&D::longGPS, Decimal6>("longGPS"),
     Lido<&D::hashComprovante, Texto<0>>("hashComprovante"),
-    Lido<&D::dhHashComprovante, DataHora>("dhHashComprovante"),
+    LidoComFuso<&D::dhHashComprovante, &D::dhHashComprovanteFuso>("dhHashComprovante"),
     Lido<&D::nProtEvento, Texto<0>>("nProtEvento"),
     Lido<&D::idPedidoCancelado, Texto<0>>("idPedidoCancelado"),
-    Lido<&D::dhTentativaEntrega, DataHora>("dhTentativaEntrega"),
+    LidoComFuso<&D::dhTentativaEntrega, &D::dhTentativaEntregaFuso>("dhTentativaEntrega"),
     Lido<&D::nTentativa, Inteiro>("nTentativa"),
     Lido<&D::xJustMotivo, Texto<0>>("xJustMotivo"),
     Lido<&D::hashTentativaEntrega, Texto<0>>("hashTentativaEntrega"),
-    Lido<&D::dhHashTentativaEntrega, DataHora>("dhHashTentativaEntrega"),
+    LidoComFuso<&D::dhHashTentativaEntrega, &D::dhHashTentativaEntregaFuso>("dhHashTentativaEntrega"),
     // Codes: the author, the kind of note and the authorisation only when
     // present (an unknown author or authorisation reads as the first code,
     // an unknown kind of note fails the reading); the failed delivery's
@@ -434,7 +447,7 @@ constexpr TCampo kLeituraRetInfEvento[] = {
     Lido<&TRetInfEvento::CNPJDest, Texto<0>>("CNPJDest"),
     Lido<&TRetInfEvento::emailDest, Texto<60>>("emailDest"),
     Lido<&TRetInfEvento::cOrgaoAutor, Inteiro>("cOrgaoAutor"),
-    Lido<&TRetInfEvento::dhRegEvento, DataHora>("dhRegEvento"),
+    LidoComFuso<&TRetInfEvento::dhRegEvento, &TRetInfEvento::dhRegEventoFuso>("dhRegEvento"),
     Lido<&TRetInfEvento::nProt, Texto<0>>("nProt"),
 };
 

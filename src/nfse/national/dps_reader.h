@@ -28,6 +28,9 @@ class TNFSeR_PadraoNacional : public TNFSeRClass {
   // The text as a municipal reader wants it before the common cleaning;
   // unchanged here.
   virtual std::string NormatizarXml(const std::string& xml);
+  // Whether the INI form's numbered base-adjustment documents
+  // ("docAjusteBC001" …) are read; a vendor's answers may leave them out.
+  virtual bool LerIniDocAjusteBC() const { return true; }
   void LerInfNfse(const dfe::TFiscXmlNode* infNFSe);
   void LerInfDps(const dfe::TFiscXmlNode* dps);
   void LerValoresNfse(const dfe::TFiscXmlNode* infNFSe);

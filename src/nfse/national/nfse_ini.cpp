@@ -588,7 +588,7 @@ bool TNFSeR_PadraoNacional::LerIni() {
       k::Ler(arq, f, kFornecedorFim, d.fornec);
     }
   }
-  for (int i = 1; i <= 999; ++i) {
+  for (int i = 1; LerIniDocAjusteBC() && i <= 999; ++i) {
     const std::string s = k::SecaoNumerada("docAjusteBC", i, 3);
     if (!arq.SectionExists(s)) break;
     auto& a = v.docAjusteBC.New();

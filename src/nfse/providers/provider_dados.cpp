@@ -400,6 +400,14 @@ class TProvedorPorDados final : public Base, public TFiscNFSeProviderDados {
                                 const std::string& mensagem) override {
     Base::LerMensagensRetorno(n, r, lista, mensagem);
   }
+  void LerCancelamentoESubstituicao(const dfe::TFiscXmlNode* comp, TNFSeWebserviceResponse& r) override {
+    if constexpr (std::is_base_of_v<TFiscNFSeProviderABRASFv2, Base>) {
+      this->LerCancelamentoCompNfse(comp, r);
+      this->LerSubstituicaoNFSe(comp, r);
+    } else {
+      TFiscNFSeProviderDados::LerCancelamentoESubstituicao(comp, r);
+    }
+  }
   TNotaFiscal& CarregarNfse(TNotaFiscal* nota, const std::string& xml) override {
     return this->CarregarXmlNfse(nota, xml);
   }

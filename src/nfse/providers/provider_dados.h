@@ -70,6 +70,11 @@ class TFiscNFSeProviderDados {
                                         const std::string& lista, const std::string& mensagem) {
     throw std::logic_error("leitor de mensagens ABRASF indisponível");
   }
+  // The ABRASF 2 base's reading of a CompNfse's cancellation and
+  // substitution groups ("Nota Cancelada", "Nota Substituida").
+  virtual void LerCancelamentoESubstituicao(const dfe::TFiscXmlNode* comp, TNFSeWebserviceResponse& r) {
+    throw std::logic_error("leitor de cancelamento ABRASF 2 indisponível");
+  }
   virtual TNotaFiscal& CarregarNfse(TNotaFiscal* nota, const std::string& xml) = 0;
   virtual void SalvarNfse(TNotaFiscal& nota) = 0;
   // One RPS converted, signed when asked, stored and wrapped for a list,

@@ -155,6 +155,18 @@ std::string TFiscNFSeXWebserviceSiappa::TratarXmlRetornado(const std::string& aX
   return dfe::RemoverQuebrasDeLinha(dfe::RemoverEspacosEntreTags(TFiscNFSeXWebserviceSoap11::TratarXmlRetornado(aXML)));
 }
 
+std::vector<std::string> TFiscNFSeXWebserviceSiappa::FormasCredenciais() const {
+  std::vector<std::string> f = {FOwner.WebService().GerarToken.Token};
+  if (Metodo() == tmGerarToken) {
+    const std::string marca = "Ws_000_out_token>";
+    const size_t a = FRetorno.find(marca);
+    const size_t b = a == std::string::npos ? a : FRetorno.find('<', a + marca.size());
+    if (b != std::string::npos) f.push_back(texto::TrimFisc(FRetorno.substr(a + marca.size(), b - a - marca.size())));
+  }
+  std::erase(f, std::string());
+  return f;
+}
+
 // ---- provider ------------------------------------------------------------------
 
 void TFiscNFSeProviderSiappa::Configuracao() {

@@ -34,6 +34,8 @@ class TFiscNFSeXWebserviceSiappa : public TFiscNFSeXWebserviceSoap11 {
 
  protected:
   std::string TratarXmlRetornado(const std::string& aXML) override;
+  // The token in use and the one a token answer brings never reach a copy.
+  std::vector<std::string> FormasCredenciais() const override;
 
  private:
   std::string Chamar(const std::string& procedimento, const std::string& m);

@@ -102,8 +102,17 @@ class TNFSeW_Tinus203 : public TNFSeW_ABRASFv2 {
 std::unique_ptr<TNFSeWClass> GeradorTinus203(TNFSe& nfse, IFiscNFSeXProvider& p) {
   return std::make_unique<TNFSeW_Tinus203>(nfse, p);
 }
+// The national reader, whose INI form leaves the base-adjustment documents out.
+class TNFSeR_Tinus203 : public TNFSeR_PadraoNacional {
+ public:
+  using TNFSeR_PadraoNacional::TNFSeR_PadraoNacional;
+
+ protected:
+  bool LerIniDocAjusteBC() const override { return false; }
+};
+
 std::unique_ptr<TNFSeRClass> LeitorTinus203(TNFSe& nfse, IFiscNFSeXProvider& p) {
-  return std::make_unique<TNFSeR_PadraoNacional>(nfse, p);
+  return std::make_unique<TNFSeR_Tinus203>(nfse, p);
 }
 
 // The cancellation carries the national key, reason code and reason right
@@ -128,6 +137,7 @@ struct TNotaNacional {
   dfe::TDateTime data{};
   int status = 0;
   bool lida = false;
+  bool dpsSemInf = false;  // a DPS without its infDPS
 };
 
 // nNFSe, the Id, dhProc and cStat of infNFSe; nDPS and serie of its DPS.
@@ -141,9 +151,12 @@ TNotaNacional LerNacional(const TFiscXmlNode* inf, bool semPrefixo, bool soData)
   if (soData) n.data = dfe::EncodeDateTime(dfe::DecodeDateTime(n.data).year, dfe::DecodeDateTime(n.data).month,
                                            dfe::DecodeDateTime(n.data).day);
   n.status = static_cast<int>(NumeroDoTexto(Texto(inf, "cStat")));
-  if (const TFiscXmlNode* dps = Filho(Filho(inf, "DPS"), "infDPS")) {
-    n.rps = Texto(dps, "nDPS");
-    n.serie = Texto(dps, "serie");
+  const TFiscXmlNode* dps = Filho(inf, "DPS");
+  if (const TFiscXmlNode* i = Filho(dps, "infDPS")) {
+    n.rps = Texto(i, "nDPS");
+    n.serie = Texto(i, "serie");
+  } else {
+    n.dpsSemInf = dps != nullptr;
   }
   return n;
 }
@@ -173,6 +186,7 @@ bool RetornoTinus203(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceR
       if (!lista) return r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe."), true;
       const TFiscXmlNode* comp = lista->LocalName() == "CompNfse" ? lista : Filho(lista, "CompNfse");
       if (!comp) comp = lista;
+      p.LerCancelamentoESubstituicao(comp, r);
       const TFiscXmlNode* nfse = Filho(comp, "Nfse");
       if (!nfse) return r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe."), true;
       const TFiscXmlNode* inf = Filho(nfse, "infNFSe");
@@ -227,16 +241,21 @@ bool RetornoTinus203(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceR
     p.LerMensagensRetornoABRASF(lista, r);
     const auto comps = Comps(lista);
     if (comps.empty()) return r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe."), true;
+    const bool emissao = s == TServicoNFSe::Emitir;
     for (const TFiscXmlNode* comp : comps) {
+      if (!emissao) p.LerCancelamentoESubstituicao(comp, r);
       const TFiscXmlNode* nfse = Filho(comp, "Nfse");
+      // An emitted entry without its note ends the walk quietly.
+      if (emissao && !nfse) break;
       const TFiscXmlNode* inf = Filho(nfse, "infNFSe");
       if (!inf) {
         // An entry without its note's data ends the list: reported, not skipped.
         r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
         break;
       }
-      const bool emissao = s == TServicoNFSe::Emitir;
       const TNotaNacional n = LerNacional(inf, emissao, !emissao);
+      // An emitted note whose DPS lacks its data ends the walk.
+      if (emissao && n.dpsSemInf) break;
       r.NumeroNota = n.numero;
       r.CodigoVerificacao = n.chave;
       r.Data = n.data;

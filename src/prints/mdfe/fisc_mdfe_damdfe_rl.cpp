@@ -83,12 +83,13 @@ std::pair<std::string, std::string> MarcasDAMDFe(const TMDFe& m, bool Cancelada,
   return r;
 }
 
-std::vector<std::string> LinhasDocumentosMDFe(const TinfMunDescargaCollectionItem& mun) {
+std::vector<std::string> LinhasDocumentosMDFe(const TinfMunDescargaCollectionItem& mun, const std::string& emitente) {
   std::vector<std::string> docs;
   for (int i = 0; i < mun.infCTe.Count(); ++i)
     docs.push_back("CT-e" + std::string(10, ' ') + dfe::FormatarChaveAcesso(mun.infCTe[i].chCTe));
   for (int i = 0; i < mun.infCT.Count(); ++i)
-    docs.push_back("CT" + std::string(12, ' ') + " - " + std::to_string(mun.infCT[i].serie) + "-" + mun.infCT[i].nCT);
+    docs.push_back("CT" + std::string(12, ' ') + fv::FormatarCNPJouCPF(emitente) + " - " +
+                   std::to_string(mun.infCT[i].serie) + "-" + mun.infCT[i].nCT);
   for (int i = 0; i < mun.infNFe.Count(); ++i)
     docs.push_back("NF-e" + std::string(10, ' ') + dfe::FormatarChaveAcesso(mun.infNFe[i].chNFe));
   for (int i = 0; i < mun.infNF.Count(); ++i)
@@ -547,7 +548,7 @@ report::Document GerarDAMDFe(TFiscMDFeDAMDFeRL& p, const TMDFe& m) {
     report::Band& it = r.Add(BandKind::Detail, "rlbItens", 0, nullptr);
     auto linhas = [&m, mostraMun](int row) {
       const auto& mun = m.infDoc.infMunDescarga[row];
-      std::vector<std::string> l = LinhasDocumentosMDFe(mun);
+      std::vector<std::string> l = LinhasDocumentosMDFe(mun, m.emit.CNPJCPF);
       if (mostraMun) l.insert(l.begin(), "Município de Descarregamento: " + mun.xMunDescarga + " ");
       return l;
     };

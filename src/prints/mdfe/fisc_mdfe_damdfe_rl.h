@@ -66,8 +66,10 @@ report::Document GerarEventoMDFe(TFiscMDFeDAMDFeRL& ADAMDFe, const mdfe::TInfEve
                                  const mdfe::TMDFe* AMDFe);
 // The status marks of the DAMDFE footer (first and second line).
 std::pair<std::string, std::string> MarcasDAMDFe(const mdfe::TMDFe& m, bool Cancelada, bool Encerrado);
-// The lines of one unloading municipality's documents (two a line).
-std::vector<std::string> LinhasDocumentosMDFe(const mdfe::TinfMunDescargaCollectionItem& mun);
+// The lines of one unloading municipality's documents (two a line); a paper
+// CT shows its issuer's document, the manifest's issuer (`emitente`).
+std::vector<std::string> LinhasDocumentosMDFe(const mdfe::TinfMunDescargaCollectionItem& mun,
+                                              const std::string& emitente = {});
 // Title lines 1 to 3 and event-band title of an MDF-e event kind.
 std::vector<std::string> TitulosEventoMDFe(const mdfe::TInfEvento& ev);
 

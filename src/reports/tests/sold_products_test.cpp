@@ -146,6 +146,10 @@ TEST(ListagemIndividual, The45thItemGoesToLine7OfTheNextPage) {
   const std::string primeiro = Linha(r, 0, 7);
   EXPECT_TRUE(AteColuna(primeiro, 72, "2,0000"));
   EXPECT_TRUE(AteColuna(primeiro, 116, "2,50"));
+  // IPI, ICMS and discount each end one column before their bar.
+  EXPECT_TRUE(AteColuna(primeiro, 84, "1,00 |")) << primeiro;
+  EXPECT_TRUE(AteColuna(primeiro, 95, "0,00 |")) << primeiro;
+  EXPECT_TRUE(AteColuna(primeiro, 106, "0,50 |")) << primeiro;
   EXPECT_NE(Linha(r, 1, 9).find("1.234,50"), std::string::npos) << Linha(r, 1, 9);
   GravaGrade(r, "listagem-individual");
 

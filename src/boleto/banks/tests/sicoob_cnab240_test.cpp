@@ -101,16 +101,15 @@ TEST_F(Sicoob240, RemittanceWithTwoTitles) {
   EXPECT_EQ(At(lines[2], 221, 3), "300");
   EXPECT_EQ(At(lines[3], 18, 1), "1");  // 11 digits: an individual
   EXPECT_EQ(a.Sacado.Pessoa, TFiscPessoa::pFisica);
-  // One message line in each 40-position field of segment S.
-  EXPECT_EQ(At(lines[5], 19, 120), text::PadRight("PRIMEIRA LINHA", 40) + text::PadRight("SEGUNDA", 40) +
-                                       text::PadRight("TERCEIRA", 40));
-  EXPECT_EQ(At(lines[5], 159, 60), std::string(60, ' '));
+  // Segment S: the message's lines run together, cut into pieces of 40.
+  EXPECT_EQ(At(lines[5], 19, 200), text::PadRight("PRIMEIRA LINHASEGUNDATERCEIRA", 200));
   // Title 2: all-zero nosso número, carteira 9 written as 1, a company payer,
-  // and a 250-character message line cut to its field of 40.
+  // and a 250-character message line cut into five pieces: 200 kept.
   EXPECT_EQ(At(lines[6], 38, 10), "0000000000");
   EXPECT_EQ(At(lines[6], 58, 1), "1");
   EXPECT_EQ(At(lines[7], 18, 1), "2");
-  EXPECT_EQ(At(lines[9], 19, 200), std::string(40, 'M') + std::string(160, ' '));
+  EXPECT_EQ(At(lines[9], 19, 200), std::string(200, 'M'));
+  EXPECT_EQ(At(lines[9], 219, 22), std::string(22, ' '));
   // Trailers: 2 titles, 10 batch records, 12 file records, total 1234.565 (cents half to even).
   EXPECT_EQ(At(lines[10], 18, 12), "000010000002");
   EXPECT_EQ(At(lines[10], 30, 17), "00000000000123456");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "cte/events/event_cte.h"
 #include "cte/testing/cte_fixture.h"
@@ -203,6 +204,41 @@ TEST(EventoCTeXml, ProcessedEventReloadsWithSignatureAndResult) {
     ADD_FAILURE() << "a missing file must raise";
   } catch (const EventoException& x) {
     EXPECT_EQ(std::string(x.what()), "Arquivo: " + (test::PastaSaida() / "nao-existe.xml").string() + " não encontrado.");
+  }
+}
+
+// An event read from a signed document keeps the UTC offset of its time when
+// it is written again, whatever the machine's zone or the state's rule.
+TEST(EventoCTeLeitura, ReadEventKeepsItsOffsetWhenWrittenAgain) {
+  QUINVO_SKIP_WITHOUT_SCHEMAS();
+  for (const std::string fuso : {"-03:00", "-02:00", "+01:00"}) {
+    SCOPED_TRACE(fuso);
+    TEventoCTe origem;
+    origem.Versao = "4.00";
+    auto& e = origem.Evento.New().InfEvento;
+    e.tpEvento = dfe::tePrestDesacordo;
+    e.chCTe = test::kChaveCTe;
+    e.CNPJ = "11222333000181";
+    e.dhEvento = dfe::EncodeDateTime(2026, 3, 11, 9, 30, 0);
+    e.nSeqEvento = 1;
+    e.detEvento.xOBS = "Mercadoria entregue com avaria total";
+    origem.GerarXml();
+    std::string texto = origem.XmlEnvio;
+    const size_t p = texto.find("</dhEvento>");
+    ASSERT_NE(p, std::string::npos);
+    texto.replace(p - 6, 6, fuso);
+    const std::string lido = test::Empresa()->Assinar(texto, "eventoCTe", "infEvento");
+
+    TEventoCTe w;
+    w.Versao = "4.00";
+    ASSERT_TRUE(w.LerXMLFromString(lido));
+    w.GerarXml();
+    EXPECT_NE(w.XmlEnvio.find("<dhEvento>2026-03-11T09:30:00" + fuso + "</dhEvento>"), std::string::npos)
+        << w.XmlEnvio;
+    const std::string assinado = test::Empresa()->Assinar(w.XmlEnvio, "eventoCTe", "infEvento");
+    EXPECT_EQ(test::Validar(assinado, "eventoCTe_v4.00.xsd"), "");
+    const auto saida = quinvo::test_output::Folder("event-offsets") / ("cte-" + fuso + ".xml");
+    std::ofstream(saida, std::ios::binary) << assinado;
   }
 }
 

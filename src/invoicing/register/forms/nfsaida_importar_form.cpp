@@ -4,6 +4,8 @@
 #include "invoicing/register/import/issued_documents.h"
 #include "invoicing/register/forms/nfsaida_importar_form.h"
 
+#include <stdexcept>
+
 #include "core/data/md.h"
 #include "core/forms/overlay.h"
 #include "core/forms/theme.h"
@@ -174,20 +176,16 @@ OpcoesImportacaoXML TNFSaidaImportarForm1::Opcoes() const {
   }
   if (CheckBox2->Checked()) o.arquivo_produtos = paths::Resolve(ArquivoProdutos);
   o.hoje = Date::Today();
+  // A document whose printed copy cannot be made is a failed file: its rows
+  // are rolled back and the import stops naming it.
   o.gera_pdf = [](const fs::path& xml, const std::string& situacao, const fs::path& pdf) {
     const auto gera = TNFSaidaForm1::GeraDANFEPDF ? TNFSaidaForm1::GeraDANFEPDF : DANFEPDFPadrao;
-    try {
-      return gera(xml, situacao, pdf);
-    } catch (const std::exception&) {
-      return false;  // the sale stands without its PDF
-    }
+    if (!gera(xml, situacao, pdf)) throw std::runtime_error("Não foi possível gerar o PDF do DANFE " + pdf.string());
+    return true;
   };
   o.gera_pdf_cte = [](const fs::path& xml, const fs::path& pdf) {
-    try {
-      return DACTEPDFPadrao(xml, pdf);
-    } catch (const std::exception&) {
-      return false;  // the sale stands without its PDF
-    }
+    if (!DACTEPDFPadrao(xml, pdf)) throw std::runtime_error("Não foi possível gerar o PDF do DACTE " + pdf.string());
+    return true;
   };
   o.progresso = [this](const std::string& nome) {
     Label1->SetCaption(nome);

@@ -342,6 +342,37 @@ TEST_F(ImportacaoTest, DialogListsTheFolderOutlinesTheFirmsDocumentsAndImportsFr
   EXPECT_EQ(Conta("SELECT count(*) FROM Vendas"), 3);
 }
 
+// A DANFE that cannot be printed fails its file: nothing of it stays stored
+// and the dialog names the file instead of reporting success.
+TEST_F(ImportacaoTest, DialogRollsBackADocumentWhoseDANFECannotBeMade) {
+  Arquivo("1-nfe.xml", testing::NFeAutorizada());
+  TNFSaidaForm1::GeraDANFEPDF = [](const fs::path&, const std::string&, const fs::path&) { return false; };
+  ScriptedDialogs dialogs;
+  TNFSaidaForm1 registro(nullptr);
+  registro.Show();
+  bool aberto = false;
+  dialogs.Modal<TNFSaidaImportarForm1>([&](TNFSaidaImportarForm1& d) {
+    aberto = true;
+    d.RadioButton1->SetChecked(true);
+    dialogs.OpenFile(paths::ToWindows(origem_ / "1-nfe.xml"));
+    d.SpeedButton1Click();
+    d.SpeedButton2Click();
+    ASSERT_TRUE(d.Resultado());
+    EXPECT_FALSE(d.Resultado()->Ok());
+    EXPECT_EQ(d.Resultado()->arquivo_falho, "1-nfe.xml");
+    EXPECT_NE(dialogs.LastText().find("Não foi possível gerar o PDF do DANFE"), std::string::npos)
+        << dialogs.LastText();
+    EXPECT_EQ(dialogs.LastText().find("Importação realizada com sucesso!"), std::string::npos);
+    // A failed import leaves the dialog open.
+    EXPECT_TRUE(d.Visible());
+    d.Close();
+  });
+  registro.ImportarXML1->Click();
+  EXPECT_TRUE(aberto);
+  EXPECT_EQ(Conta("SELECT count(*) FROM Vendas"), 0);
+  EXPECT_EQ(Conta("SELECT count(*) FROM VendasItens"), 0);
+}
+
 TEST_F(ImportacaoTest, DialogCTeSearchShowsOneNodePerCTeAndTheAccountBoxAsksWhenTicked) {
   Arquivo("1-cte.xml", testing::CTeAutorizado());
   Arquivo("2-cte.xml", testing::CTeAutorizado("46"));

@@ -7,6 +7,7 @@
 #include "mdfe/testing/mdfe_fixture.h"
 #include "nfe/signing_tests/signing_fixture.h"
 #include "platform/base/clock.h"
+#include "platform/base/testing/test_output.h"
 
 namespace quinvo::mdfe {
 namespace {
@@ -320,6 +321,34 @@ TEST(MDFeEvents, AnswerWithPrefixesLeavesTheDestinationEmpty) {
   EXPECT_EQ(r.retEvento[0].RetInfEvento.emailDest, "");
   EXPECT_EQ(r.cStat, 573) << "the reader holds the last answer";
   EXPECT_EQ(r.tpAmb, taHomologacao);
+}
+
+// An event read from a signed document keeps the UTC offset of its time when
+// it is written again, whatever the machine's zone or the state's rule.
+TEST(MDFeEvents, ReadEventKeepsItsOffsetWhenWrittenAgain) {
+  if (!schema_sets::Present()) GTEST_SKIP() << schema_sets::MissingReason();
+  auto ssl = signing_test::CompanyFacade();
+  for (const std::string fuso : {"-03:00", "-02:00", "+01:00"}) {
+    SCOPED_TRACE(fuso);
+    TEventoMDFe origem;
+    Novo(origem, teEncerramento);
+    origem.GerarXml();
+    std::string texto = origem.XmlEnvio;
+    const size_t p = texto.find("</dhEvento>");
+    ASSERT_NE(p, std::string::npos);
+    texto.replace(p - 6, 6, fuso);
+    const std::string lido = ssl->Assinar(texto, "eventoMDFe", "infEvento");
+
+    TEventoMDFe w;
+    ASSERT_TRUE(w.LerXMLFromString(lido));
+    w.GerarXml();
+    EXPECT_NE(w.XmlEnvio.find("<dhEvento>2026-03-11T09:30:00" + fuso + "</dhEvento>"), std::string::npos)
+        << w.XmlEnvio;
+    const std::string assinado = ssl->Assinar(w.XmlEnvio, "eventoMDFe", "infEvento");
+    EXPECT_EQ(Validar(assinado, "eventoMDFe_v3.00.xsd"), "");
+    nfe::test::WriteFileAtomically(quinvo::test_output::Folder("event-offsets") / ("mdfe-" + fuso + ".xml"),
+                                   assinado);
+  }
 }
 
 }  // namespace

@@ -264,3 +264,35 @@ TEST(EventoLeitura, BatchAnswerFields) {
   EXPECT_EQ(b.CNPJDest, "11222333000181");
   EXPECT_TRUE(b.nProt.empty());
 }
+
+// An event read from a document keeps the UTC offset of each of its times
+// when it is written again, whatever the machine's zone or the state's rule.
+TEST(EventoLeitura, TimesKeepTheOffsetTheyWereReadWith) {
+  const std::string kEntrega =
+      "<descEvento>Comprovante de Entrega da NF-e</descEvento><cOrgaoAutor>35</cOrgaoAutor><tpAutor>1</tpAutor>"
+      "<verAplic>Quinvo 1.0</verAplic><dhEntrega>2026-03-12T14:30:00-03:00</dhEntrega><nDoc>12345678909</nDoc>"
+      "<xNome>Maria da Silva</xNome><hashComprovante>AAAAAAAAAAAAAAAAAAAAAAAAAAA=</hashComprovante>"
+      "<dhHashComprovante>2026-03-12T14:31:00-03:00</dhHashComprovante>";
+  for (const std::string fuso : {"-03:00", "-02:00", "+01:00"}) {
+    SCOPED_TRACE(fuso);
+    auto comFuso = [&](std::string s) {
+      for (size_t p = 0; (p = s.find("-03:00<", p)) != std::string::npos; p += fuso.size()) s.replace(p, 6, fuso);
+      return s;
+    };
+    TEventoNFe w;
+    w.idLote = 1;
+    w.Versao = "1.00";
+    ASSERT_TRUE(w.LerXMLFromString(comFuso(Proc(Evento("110110", kCCe), "110110", 135))));
+    ASSERT_TRUE(w.LerXMLFromString(comFuso(Proc(Evento("110130", kEntrega), "110130", 135))));
+    EXPECT_EQ(w.Evento.Items(0).RetInfEvento.dhRegEventoFuso, fuso);
+    w.GerarXml();
+    for (const std::string& trecho :
+         {"<dhEvento>2026-03-12T10:00:00" + fuso + "</dhEvento><tpEvento>110110",
+          "<dhEvento>2026-03-12T10:00:00" + fuso + "</dhEvento><tpEvento>110130",
+          "<dhEntrega>2026-03-12T14:30:00" + fuso + "</dhEntrega>",
+          "<dhHashComprovante>2026-03-12T14:31:00" + fuso + "</dhHashComprovante>"})
+      EXPECT_NE(w.XmlEnvio.find(trecho), std::string::npos) << trecho << "\n" << w.XmlEnvio;
+    const fs::path saida = quinvo::test_output::Folder("event-offsets") / ("nfe-" + fuso + ".xml");
+    std::ofstream(saida, std::ios::binary) << w.XmlEnvio;
+  }
+}

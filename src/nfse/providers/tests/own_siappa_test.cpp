@@ -285,15 +285,24 @@ TEST_P(NFSeSiappa, TheAnswersAndTheChecks) {
   EXPECT_EQ(Erros(c_->WebService().ConsultaNFSe), "X123=Código do Serviço não informado.;");
 }
 
+// Neither the credentials nor the token a token answer brings.
 TEST_P(NFSeSiappa, NoFileLeftHoldsACredential) {
-  mock_->Cenario({{"POST /siappa", Soap200("ws_gera_nfse_token", Saida("ws_001_gera_nfse_token", "S", "0", "ok"))}});
+  mock_->Cenario({{"POST /siappa@ws_gera_token.Execute",
+                   Soap200("ws_gera_token", "<Ws_000_out_token>qv-Token-77</Ws_000_out_token>")},
+                  {"POST /siappa", Soap200("ws_gera_nfse_token", Saida("ws_001_gera_nfse_token", "S", "0", "ok"))}});
+  c_->GerarToken();
+  ASSERT_EQ(c_->WebService().GerarToken.Token, "qv-Token-77");
   ASSERT_TRUE(Enviar(1).Sucesso);
   TearDown();
+  int copiasDoToken = 0;
   for (const auto& f : fs::recursive_directory_iterator(saida_)) {
     if (!f.is_regular_file()) continue;
     const std::string t = Ler(f.path());
     for (const std::string& s : Segredos()) EXPECT_EQ(t.find(s), std::string::npos) << f.path() << " holds " << s;
+    EXPECT_EQ(t.find("qv-Token-77"), std::string::npos) << f.path() << " holds the token";
+    copiasDoToken += f.path().filename().string().find("ret-token") != std::string::npos;
   }
+  EXPECT_GT(copiasDoToken, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Siappa, NFSeSiappa, ::testing::Values(TClasseSiappa{"Siappa", "Siappa", "1.00"}),

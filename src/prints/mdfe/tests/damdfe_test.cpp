@@ -149,6 +149,17 @@ TEST(DAMDFe, DocumentsOfAMunicipalityPrintTwoALine) {
   EXPECT_EQ(l[2], " ");
 }
 
+// A paper CT has no key: its line names the issuer's document, formatted.
+TEST(DAMDFe, PaperCTLineNamesItsIssuer) {
+  TinfMunDescargaCollectionItem mun;
+  auto& ct = mun.infCT.New();
+  ct.serie = 1;
+  ct.nCT = "4567";
+  const auto l = LinhasDocumentosMDFe(mun, "11222333000181");
+  ASSERT_FALSE(l.empty());
+  EXPECT_EQ(l[0].rfind("CT" + std::string(12, ' ') + "11.222.333/0001-81 - 1-4567", 0), 0u) << l[0];
+}
+
 TEST(DAMDFe, OnlyAnMDFeComponentLinks) {
   TFiscMDFeDAMDFeRL d;
   nfe::TFiscNFe nfe;
