@@ -633,6 +633,13 @@ TEST(EventoFPDF, CCeECancelamentoDasNotasPorPosicao) {
   fs::remove(fCCe);
   a.danfe->ImprimirEVENTOPDF(nullptr);
   for (const fs::path& f : {fCCe, fCanc, dir / ("110111" + k3 + "-nfe.pdf")}) EXPECT_TRUE(fs::exists(f)) << f;
+  // Each print beside the processed event it was drawn from.
+  const std::pair<std::string, std::string> impressos[] = {
+      {"110110" + k1 + "01", eventos[0].second},
+      {"110111" + k2 + "01", eventos[1].second},
+      {"110111" + k3 + "01", ProcEvento(k3, "110111", 1, kCancelamento)}};
+  for (const auto& [nome, xml] : impressos)
+    std::ofstream(dir / (nome + "-procEventoNFe.xml"), std::ios::binary) << xml;
   EXPECT_EQ(a.danfe->ArquivoPDF(), k1 + "-nfe.pdf");  // file output of events leaves it as it was
 }
 
