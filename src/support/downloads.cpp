@@ -16,6 +16,7 @@
 #include "platform/os/atomic_file.h"
 #include "platform/os/paths.h"
 #include "platform/os/zip_archive.h"
+#include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 
 namespace quinvo::support {
@@ -248,6 +249,82 @@ void DescompactarPacote(const fs::path& zip, const fs::path& pasta) {
   } catch (const std::exception& e) {
     throw Exception(std::string("Pacote recusado: ") + e.what());
   }
+}
+
+namespace {
+
+// A folder of this program's own beside `base` ("." + its name + `marca` +
+// the process), emptied now and removed with what it holds when the scope
+// ends.
+struct PastaAoLado {
+  fs::path p;
+  PastaAoLado(const fs::path& base, const std::string& marca)
+      : p(base.parent_path() / ("." + base.filename().string() + marca + std::to_string(::getpid()))) {
+    std::error_code e;
+    fs::remove_all(p, e);
+  }
+  ~PastaAoLado() {
+    std::error_code e;
+    fs::remove_all(p, e);
+  }
+};
+
+fs::path SemBarraFinal(const fs::path& pasta) {
+  return (pasta.has_filename() ? pasta : pasta.parent_path()).lexically_normal();
+}
+
+}  // namespace
+
+void AssentaPacote(const fs::path& baixado, const fs::path& pasta, const std::string& nome,
+                   const std::string& sem_arquivos, const std::function<void()>& descompactando) {
+  const fs::path base = SemBarraFinal(pasta);
+  ConfereDestinoSemLink(base);
+  if (descompactando) descompactando();
+  // The whole archive is read (and its names checked) before the folder
+  // changes.
+  std::size_t arquivos = 0;
+  try {
+    os::ZipReader leitor(baixado);
+    for (const auto& e : leitor.Entries()) arquivos += !e.directory;
+  } catch (const std::exception& e) {
+    throw Exception(std::string("O arquivo ZIP é inválido: ") + e.what());
+  }
+  if (arquivos == 0) throw Exception(sem_arquivos);
+  const PastaAoLado lado(base, ".novo-");
+  DescompactarPacote(baixado, lado.p);
+  try {
+    os::CheckTreeInto(lado.p, base);
+  } catch (const std::exception& e) {
+    throw Exception(std::string("Pacote recusado: ") + e.what());
+  }
+  // Everything is in hand: the old loose files go, the new ones come.
+  std::error_code ec;
+  for (fs::directory_iterator it(base, ec), fim; !ec && it != fim; it.increment(ec)) {
+    const fs::file_status st = it->symlink_status();
+    if (fs::is_directory(st)) continue;
+    if (it->path().lexically_normal() == baixado.lexically_normal()) continue;
+    std::error_code e;
+    if (!fs::remove(it->path(), e) || e)
+      throw Exception("Não foi possível excluir o arquivo: " + it->path().filename().string());
+    ui::Application->ProcessMessages();
+  }
+  if (ec) throw Exception("Não foi possível ler a pasta " + base.string() + ": " + ec.message());
+  fs::rename(baixado, base / nome, ec);
+  if (ec) throw Exception("Não foi possível finalizar o download: " + (base / nome).string());
+  try {
+    os::MoveTreeInto(lado.p, base);
+  } catch (const std::exception& e) {
+    throw Exception(std::string("Pacote recusado: ") + e.what());
+  }
+}
+
+void InstalaPacote(const std::string& url, const fs::path& pasta, const std::string& nome,
+                   const std::function<void()>& descompactando) {
+  const fs::path base = SemBarraFinal(pasta);
+  ConfereDestinoSemLink(base);
+  const PastaAoLado baixando(base, ".baixando-");
+  BaixaArquivo(url, baixando.p / nome);
+  AssentaPacote(baixando.p / nome, base, nome, "O pacote ZIP não contém arquivos.", descompactando);
 }
 
 }  // namespace quinvo::support
