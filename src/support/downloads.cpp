@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <vector>
 #include <unistd.h>
 
 #include "core/settings/installation_settings.h"
@@ -297,24 +298,41 @@ void AssentaPacote(const fs::path& baixado, const fs::path& pasta, const std::st
   } catch (const std::exception& e) {
     throw Exception(std::string("Pacote recusado: ") + e.what());
   }
-  // Everything is in hand: the old loose files go, the new ones come.
+  // Everything is in hand: the old loose files are set aside, the new ones
+  // come; should that fail, the old ones come back.
   std::error_code ec;
-  for (fs::directory_iterator it(base, ec), fim; !ec && it != fim; it.increment(ec)) {
-    const fs::file_status st = it->symlink_status();
-    if (fs::is_directory(st)) continue;
-    if (it->path().lexically_normal() == baixado.lexically_normal()) continue;
-    std::error_code e;
-    if (!fs::remove(it->path(), e) || e)
-      throw Exception("Não foi possível excluir o arquivo: " + it->path().filename().string());
-    ui::Application->ProcessMessages();
-  }
+  std::vector<std::string> antigos;
+  for (fs::directory_iterator it(base, ec), fim; !ec && it != fim; it.increment(ec))
+    if (!fs::is_directory(it->symlink_status()) && it->path().lexically_normal() != baixado.lexically_normal())
+      antigos.push_back(it->path().filename().string());
   if (ec) throw Exception("Não foi possível ler a pasta " + base.string() + ": " + ec.message());
-  fs::rename(baixado, base / nome, ec);
-  if (ec) throw Exception("Não foi possível finalizar o download: " + (base / nome).string());
+  const PastaAoLado guardados(base, ".anterior-");
+  fs::create_directory(guardados.p, ec);
+  if (ec) throw Exception("Não foi possível criar a pasta: " + guardados.p.string());
+  std::vector<std::string> postos_de_lado;
+  auto devolve = [&] {
+    std::error_code e;
+    for (const std::string& n : postos_de_lado) fs::rename(guardados.p / n, base / n, e);
+  };
   try {
-    os::MoveTreeInto(lado.p, base);
-  } catch (const std::exception& e) {
-    throw Exception(std::string("Pacote recusado: ") + e.what());
+    for (const std::string& n : antigos) {
+      fs::rename(base / n, guardados.p / n, ec);
+      if (ec) throw Exception("Não foi possível excluir o arquivo: " + n);
+      postos_de_lado.push_back(n);
+      ui::Application->ProcessMessages();
+    }
+    fs::rename(baixado, base / nome, ec);
+    if (ec) throw Exception("Não foi possível finalizar o download: " + (base / nome).string());
+    try {
+      os::MoveTreeInto(lado.p, base);
+    } catch (const std::exception& e) {
+      std::error_code e2;
+      fs::remove(base / nome, e2);
+      throw Exception(std::string("Pacote recusado: ") + e.what());
+    }
+  } catch (...) {
+    devolve();
+    throw;
   }
 }
 
