@@ -1,5 +1,6 @@
 #include "invoicing/register/import/issued_documents.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string_view>
@@ -135,11 +136,16 @@ void LeParte(const char* documento, Ler&& ler) {
 void ConfereTexto(const std::string& texto, const std::string& doc, const std::string& wrap, const char* documento) {
   if (texto.find("<!DOCTYPE") != std::string::npos)
     throw Exception(std::string("O arquivo traz uma declaração DOCTYPE, que não é aceita num XML ") + documento + ".");
+  // A one-byte label over a text of plain ASCII reads the same as UTF-8.
+  static constexpr std::string_view kUmByte[] = {"iso-8859-1", "iso-8859-15", "latin1", "windows-1252", "us-ascii",
+                                                 "ascii"};
+  const bool ascii = std::all_of(texto.begin(), texto.end(), [](char ch) { return (ch & 0x80) == 0; });
   for (const std::string& c : Codificacoes(texto)) {
     const std::string m = Minusculas(c);
-    if (!m.empty() && m != "utf-8" && m != "utf8")
-      throw Exception("O arquivo declara a codificação \"" + c + "\", mas o XML " + documento +
-                      " deve estar em UTF-8.");
+    if (m.empty() || m == "utf-8" || m == "utf8") continue;
+    if (ascii && std::find(std::begin(kUmByte), std::end(kUmByte), m) != std::end(kUmByte)) continue;
+    throw Exception("O arquivo declara a codificação \"" + c + "\", mas o XML " + documento +
+                    " deve estar em UTF-8.");
   }
   for (const std::string& nome : {doc, wrap}) {
     const auto [abre, fecha] = Aberturas(texto, nome);

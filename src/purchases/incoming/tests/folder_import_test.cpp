@@ -265,6 +265,10 @@ TEST_F(FolderImport, AnUnreadableNFeIsAFailedRowWithItsReason) {
   }
   EXPECT_EQ(Count("NFEntradas"), 0);
   EXPECT_EQ(Count("NFEntradasBaixadas"), 0);
+  // A one-byte label over plain ASCII text reads as it always did.
+  Grava(pasta_ / "entrada" / "latin1.xml", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + xml.substr(corpo));
+  const auto r = Importa({"latin1.xml"});
+  EXPECT_EQ(r.importados, 1) << MensagemImportacao(r);
 }
 
 TEST_F(FolderImport, CTeSentByTheCompanyBecomesTheCarriersInvoice) {
