@@ -1000,7 +1000,7 @@ TEST_F(Repositorio, MdfeSchemasInstallOnlyIntoTheirExistingFolder) {
   const size_t pedidos = PedidosDe(*store, "SchemasMDFe");
   BaixaArquivosSuporte(false);
   EXPECT_EQ(PedidosDe(*store, "SchemasMDFe"), pedidos);
-  EXPECT_FALSE(dialogs.Shown("Falha ao baixar SchemasMDFev301.zip"));
+  for (const std::string& t : dialogs.Texts()) EXPECT_EQ(t.find("SchemasMDFev301.zip"), std::string::npos) << t;
   delete MD_Comum;
 }
 
