@@ -2,7 +2,8 @@
 // against a database of the tables they read and write (an embedded
 // Firebird one, made once): any bytes as a file of the folder import, in
 // NF-e and in CT-e mode; as a distribution answer whose CT-e the
-// manifestation screen enters; and as the NF-e whose items "Importar
+// manifestation screen enters; as a downloaded NF-e entered after its
+// confirmation (ImportarNFeBaixada); and as the NF-e whose items "Importar
 // Produtos do XML" appends as product rows. Each enters, skips or names the
 // failing file, or raises the program's error; nothing else.
 // fuzz-link: quinvo_purchases_incoming quinvo_nfe_distribution quinvo_core_tabledata_testing quinvo_os
@@ -81,6 +82,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     purchases::OpcoesPasta o = e.o;
     o.cte = true;
     (void)purchases::ImportaCTesDaResposta(c, 1, r, "11144477735", o);
+  } catch (const std::exception&) {
+  }
+  // A downloaded NF-e entered after its confirmation, with its payables.
+  try {
+    purchases::OpcoesPasta o = e.o;
+    o.nfe = true;
+    o.conta_corrente = true;
+    const auto r = purchases::ImportarNFeBaixada(c, 1, texto, o);
+    if (r.importados + r.ignorados + static_cast<int>(r.falhas.size()) > 1) std::abort();
   } catch (const std::exception&) {
   }
   // The items of an NF-e as product rows of a received document.

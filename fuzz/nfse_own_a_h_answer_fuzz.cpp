@@ -2,7 +2,8 @@
 // AssessorPublico, WebFisco, GeisWeb, Equiplano; SigISS 1.00, 1.01 and 1.03, SigISSWeb; Centi, Governa, CTA,
 // CTAConsult; SmarAPD 1.00, Smart4, SoftPlan, RLZ 1.00, Siappa, Simple; Agili, EL, Conam, eGoverneISS): any
 // bytes go through each web service's clean-up, then
-// through every answer step of its provider, and, raw, through the
+// through every answer step of its provider (the substitution of a note
+// among them), and, raw, through the
 // provider's XML and INI readers of a note. What cannot be read ends as the
 // component's errors or the reader's exception, never a crash.
 // fuzz-link: quinvo_nfse_component quinvo_nfse_providers quinvo_nfse_provider
@@ -161,8 +162,9 @@ std::vector<std::unique_ptr<TFiscNFSeX>>& Componentes() {
 
 constexpr TServicoNFSe kServicos[] = {TServicoNFSe::Emitir, TServicoNFSe::ConsultaLoteRps,
                                       TServicoNFSe::ConsultaNFSeporRps, TServicoNFSe::ConsultaNFSe,
-                                      TServicoNFSe::CancelaNFSe, TServicoNFSe::GerarToken,
-                                      TServicoNFSe::ConsultaSituacao, TServicoNFSe::ConsultaLinkNFSe};
+                                      TServicoNFSe::CancelaNFSe, TServicoNFSe::SubstituiNFSe,
+                                      TServicoNFSe::GerarToken, TServicoNFSe::ConsultaSituacao,
+                                      TServicoNFSe::ConsultaLinkNFSe};
 
 template <class P>
 bool Tratar(IFiscNFSeXProvider* p, TServicoNFSe s, TNFSeWebserviceResponse& r) {

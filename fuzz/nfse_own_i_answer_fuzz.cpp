@@ -5,11 +5,12 @@
 // the cancellation and its "Nota" reader, and ISSCambe's readers of the
 // emission and the query and its mirror reader, and the DSF family's (ISSDSF,
 // ISSCampinas) readers of its six returns and its Nota / RPS reader, and
-// Barueri's answer readers (the returned file's lines and codes included)
-// and its text / XML reader, and IPM's normalisation of the answer, its
-// readers of every service and its "nfse" reader, and the same of IPM 2.04
-// (its CompNfse with "item"), and Infisc's readers of its four answers and
-// its "NFS-e" reader, and ISSMap's answer code and its NOTA and RPS readers.
+// Barueri's answer readers (the returned file's lines and codes, and the
+// query of the services taken, included) and its text / XML reader, and
+// IPM's normalisation of the answer, its readers of every service and its
+// "nfse" reader, and the same of IPM 2.04 (its CompNfse with "item"), and
+// Infisc's readers of its four answers and its "NFS-e" reader, and ISSMap's
+// answer code and its NOTA and RPS readers.
 // They raise or report what they cannot read.
 // fuzz-link: quinvo_nfse_component quinvo_nfse_providers quinvo_nfse_provider quinvo_crypto
 // fuzz-seeds: nfse-providers/isssaopaulo/requests/*-soap.xml
@@ -181,6 +182,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                            ? "<a><ArquivoRPSBase64>" + quinvo::crypto::Base64Encode(entrada) + "</ArquivoRPSBase64></a>"
                            : entrada;
     barueri->TratarRetorno(s, r);
+    componente->NotasFiscais().Clear();
+  }
+  // The query of the services taken, the one NFS-e query Barueri answers.
+  {
+    auto& consulta = componente->WebService().ConsultaNFSe;
+    const auto metodo = consulta.Metodo;
+    consulta.Metodo = tmConsultarNFSeServicoTomado;
+    TNFSeWebserviceResponse& r = barueri->Resposta(TServicoNFSe::ConsultaNFSe);
+    r.Erros().Clear();
+    r.ArquivoRetorno = entrada;
+    barueri->TratarRetorno(TServicoNFSe::ConsultaNFSe, r);
+    consulta.Metodo = metodo;
     componente->NotasFiscais().Clear();
   }
   (void)barueri::CodigosDaLinha(entrada);

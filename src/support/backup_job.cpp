@@ -242,6 +242,9 @@ os::ZipLimits LimitesBackup() {
   os::ZipLimits l;
   l.max_total_bytes = std::uint64_t{256} << 30;
   l.max_entries = 1;
+  // The empty pages of a database pack far tighter than other files: only
+  // what deflate itself cannot reach (about 1030 to one) is refused.
+  l.max_ratio = 1100;
   return l;
 }
 

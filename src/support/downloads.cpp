@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <vector>
 #include <unistd.h>
 
 #include "core/settings/installation_settings.h"
@@ -16,6 +17,7 @@
 #include "platform/os/atomic_file.h"
 #include "platform/os/paths.h"
 #include "platform/os/zip_archive.h"
+#include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 
 namespace quinvo::support {
@@ -248,6 +250,99 @@ void DescompactarPacote(const fs::path& zip, const fs::path& pasta) {
   } catch (const std::exception& e) {
     throw Exception(std::string("Pacote recusado: ") + e.what());
   }
+}
+
+namespace {
+
+// A folder of this program's own beside `base` ("." + its name + `marca` +
+// the process), emptied now and removed with what it holds when the scope
+// ends.
+struct PastaAoLado {
+  fs::path p;
+  PastaAoLado(const fs::path& base, const std::string& marca)
+      : p(base.parent_path() / ("." + base.filename().string() + marca + std::to_string(::getpid()))) {
+    std::error_code e;
+    fs::remove_all(p, e);
+  }
+  ~PastaAoLado() {
+    std::error_code e;
+    fs::remove_all(p, e);
+  }
+};
+
+fs::path SemBarraFinal(const fs::path& pasta) {
+  return (pasta.has_filename() ? pasta : pasta.parent_path()).lexically_normal();
+}
+
+}  // namespace
+
+void AssentaPacote(const fs::path& baixado, const fs::path& pasta, const std::string& nome,
+                   const std::string& sem_arquivos, const std::function<void()>& descompactando) {
+  const fs::path base = SemBarraFinal(pasta);
+  ConfereDestinoSemLink(base);
+  if (descompactando) descompactando();
+  // The whole archive is read (and its names checked) before the folder
+  // changes.
+  std::size_t arquivos = 0;
+  try {
+    os::ZipReader leitor(baixado);
+    for (const auto& e : leitor.Entries()) arquivos += !e.directory;
+  } catch (const std::exception& e) {
+    throw Exception(std::string("O arquivo ZIP é inválido: ") + e.what());
+  }
+  if (arquivos == 0) throw Exception(sem_arquivos);
+  const PastaAoLado lado(base, ".novo-");
+  DescompactarPacote(baixado, lado.p);
+  try {
+    os::CheckTreeInto(lado.p, base);
+  } catch (const std::exception& e) {
+    throw Exception(std::string("Pacote recusado: ") + e.what());
+  }
+  // Everything is in hand: the old loose files are set aside, the new ones
+  // come; should that fail, the old ones come back.
+  std::error_code ec;
+  std::vector<std::string> antigos;
+  for (fs::directory_iterator it(base, ec), fim; !ec && it != fim; it.increment(ec))
+    if (!fs::is_directory(it->symlink_status()) && it->path().lexically_normal() != baixado.lexically_normal())
+      antigos.push_back(it->path().filename().string());
+  if (ec) throw Exception("Não foi possível ler a pasta " + base.string() + ": " + ec.message());
+  const PastaAoLado guardados(base, ".anterior-");
+  fs::create_directory(guardados.p, ec);
+  if (ec) throw Exception("Não foi possível criar a pasta: " + guardados.p.string());
+  std::vector<std::string> postos_de_lado;
+  auto devolve = [&] {
+    std::error_code e;
+    for (const std::string& n : postos_de_lado) fs::rename(guardados.p / n, base / n, e);
+  };
+  try {
+    for (const std::string& n : antigos) {
+      fs::rename(base / n, guardados.p / n, ec);
+      if (ec) throw Exception("Não foi possível excluir o arquivo: " + n);
+      postos_de_lado.push_back(n);
+      ui::Application->ProcessMessages();
+    }
+    fs::rename(baixado, base / nome, ec);
+    if (ec) throw Exception("Não foi possível finalizar o download: " + (base / nome).string());
+    try {
+      os::MoveTreeInto(lado.p, base);
+    } catch (const std::exception& e) {
+      std::error_code e2;
+      fs::remove(base / nome, e2);
+      throw Exception(std::string("Pacote recusado: ") + e.what());
+    }
+  } catch (...) {
+    devolve();
+    throw;
+  }
+}
+
+void InstalaPacote(const std::string& url, const fs::path& pasta, const std::string& nome,
+                   const std::function<void()>& descompactando) {
+  const fs::path base = SemBarraFinal(pasta);
+  ConfereDestinoSemLink(base);
+  const PastaAoLado baixando(base, ".baixando-");
+  BaixaArquivo(url, baixando.p / nome);
+  AssentaPacote(baixando.p / nome, base, nome, "O pacote ZIP não contém arquivos.", descompactando);
 }
 
 }  // namespace quinvo::support

@@ -2,6 +2,7 @@
 // Downloads from the maker's file store (the setting EnderecoRepositorio,
 // files below "/Complementos/") and the check of downloaded programs.
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "platform/base/exception.h"
@@ -86,5 +87,27 @@ void ConfereDestinoSemLink(const std::filesystem::path& pasta);
 // Raises Exception ("O destino do pacote passa por um link: ", "Pacote
 // inválido: ", "Pacote recusado: ").
 void DescompactarPacote(const std::filesystem::path& zip, const std::filesystem::path& pasta);
+
+// Lays a checked package `baixado` (a file outside `pasta`) into the
+// existing folder `pasta` as its new contents: the package is unpacked into
+// a fresh folder beside `pasta` (through DescompactarPacote) and the way of
+// each of its files into `pasta` checked; only then are the loose files of
+// `pasta` deleted (sub-folders stay), the package itself moved in under
+// `nome` (it marks the version installed) and its files moved in. A package
+// that is no archive, holds no file (`sem_arquivos`) or is refused leaves
+// `pasta` as it was. `descompactando` is told when the unpacking starts.
+// Raises Exception ("O arquivo ZIP é inválido: ", `sem_arquivos`, "Pacote
+// inválido: ", "Pacote recusado: ", ...).
+void AssentaPacote(const std::filesystem::path& baixado, const std::filesystem::path& pasta, const std::string& nome,
+                   const std::string& sem_arquivos, const std::function<void()>& descompactando = {});
+
+// The file store's package `url` (named `nome`, with its listed digest)
+// installed into the existing folder `pasta`: downloaded by BaixaArquivo
+// into a fresh folder beside `pasta`, then laid in by AssentaPacote. On any
+// failure `pasta` keeps what it held and the error names the reason (the
+// HTTP status, the digest, the archive). `descompactando` is told when the
+// download is complete and the unpacking starts.
+void InstalaPacote(const std::string& url, const std::filesystem::path& pasta, const std::string& nome,
+                   const std::function<void()>& descompactando = {});
 
 }  // namespace quinvo::support

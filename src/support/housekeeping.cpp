@@ -9,8 +9,6 @@
 #include "platform/base/text.h"
 #include "platform/db/query.h"
 #include "platform/os/paths.h"
-#include "platform/os/zip_archive.h"
-#include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "support/downloads.h"
 
@@ -73,14 +71,6 @@ bool Existe(const fs::path& p) {
   return fs::exists(p, ec);
 }
 
-// Deletes the files of a folder, sub-folders kept.
-void EsvaziaPasta(const fs::path& pasta) {
-  for (const auto& e : fs::directory_iterator(pasta)) {
-    if (e.is_regular_file() || e.is_symlink()) fs::remove(e.path());
-    ui::Application->ProcessMessages();
-  }
-}
-
 }  // namespace
 
 void BaixaModelosFastReport() {
@@ -123,12 +113,11 @@ void BaixaSchemasNFe() {
   if (!fs::is_directory(pasta) || Existe(pasta / nome)) return;
   try {
     // The address first: without a file store the schemas in place stay.
-    const std::string url = UrlRepositorio("/Complementos/Schemas/" + nome);
-    EsvaziaPasta(pasta);
-    BaixaArquivo(url, pasta / nome);
-    os::ZipReader(pasta / nome).ExtractAll(pasta);
+    // The package is fetched and unpacked beside the folder; the schemas in
+    // place go only when the new ones are all there.
+    InstalaPacote(UrlRepositorio("/Complementos/Schemas/" + nome), pasta, nome);
   } catch (const std::exception& e) {
-    AvisaFalhaDownload(e, "Falha ao baixar pacote Schemas: " + nome);
+    AvisaFalhaDownload(e, "Falha ao baixar pacote Schemas: " + nome + "\r\r" + e.what());
   }
 }
 

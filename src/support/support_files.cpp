@@ -7,7 +7,6 @@
 #include "core/settings/installation_settings.h"
 #include "invoicing/comum/forms/md_comum.h"
 #include "platform/os/paths.h"
-#include "platform/os/zip_archive.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "support/downloads.h"
@@ -123,31 +122,17 @@ void EsquemasMDFe() {
   const fs::path pasta = Instalacao("Schemas\\MDFe\\v300");
   std::error_code ec;
   if (!fs::is_directory(pasta, ec) || fs::exists(pasta / "SchemasMDFev301.zip", ec)) return;
+  // The schemas in place go only when the new package is downloaded and
+  // unpacked whole beside the folder ("SchemasMDSet300.zip" with them).
+  bool baixado = false;
   try {
     // The address first: without a file store the schemas in place stay.
-    const std::string url = UrlRepositorio("/Complementos/SchemasMDFe/SchemasMDFev301.zip");
-    try {
-      // Nothing is removed nor written through a link on the way to the
-      // folder (it would reach another folder's files).
-      ConfereDestinoSemLink(pasta);
-    } catch (const std::exception& e) {
-      ui::ShowMessage(std::string("Falha ao baixar SchemasMDFev301.zip\r\r") + e.what());
-      return;
-    }
-    for (const auto& e : fs::directory_iterator(pasta)) {
-      if (e.is_regular_file() || e.is_symlink()) fs::remove(e.path());
-      ui::Application->ProcessMessages();
-    }
-    fs::remove(pasta / "SchemasMDSet300.zip");
-    BaixaArquivo(url, pasta / "SchemasMDFev301.zip");
+    InstalaPacote(UrlRepositorio("/Complementos/SchemasMDFe/SchemasMDFev301.zip"), pasta, "SchemasMDFev301.zip",
+                  [&] { baixado = true; });
   } catch (const std::exception& e) {
-    AvisaFalhaDownload(e, "Falha ao baixar SchemasMDFev301.zip");
-    return;
-  }
-  try {
-    DescompactarPacote(pasta / "SchemasMDFev301.zip", pasta);
-  } catch (const std::exception& e) {
-    ui::ShowMessage(std::string("Falha ao descompactar SchemasMDFev301.zip\r\r") + e.what());
+    AvisaFalhaDownload(e, std::string(baixado ? "Falha ao descompactar SchemasMDFev301.zip"
+                                              : "Falha ao baixar SchemasMDFev301.zip") +
+                              "\r\r" + e.what());
   }
 }
 
@@ -178,6 +163,9 @@ void BaixaArquivosSuporte(bool bibliotecas_windows) {
     const fs::path alvo = Instalacao(relativo);
     if (!Vale(l, alvo, msvcr120)) continue;
     try {
+      // A package's folder is reached through no link, the download's as
+      // its unpacking's.
+      if (!l.extrai_em.empty()) ConfereDestinoSemLink(alvo.parent_path());
       BaixaArquivo(UrlRepositorio(caminho), alvo, l.configuracao != nullptr);
     } catch (const std::exception& e) {
       AvisaFalhaDownload(e, l.com_erro ? std::string(l.falha) + "\r\r" + e.what() : std::string(l.falha));
@@ -185,10 +173,9 @@ void BaixaArquivosSuporte(bool bibliotecas_windows) {
     }
     if (l.extrai_em.empty()) continue;
     try {
-      const os::ZipReader zip(alvo);
-      for (const char* pasta : l.extrai_em) zip.ExtractAll(paths::Resolve(pasta));
-    } catch (const std::exception&) {
-      ui::ShowMessage(l.falha_extracao);
+      for (const char* pasta : l.extrai_em) DescompactarPacote(alvo, paths::Resolve(pasta));
+    } catch (const std::exception& e) {
+      ui::ShowMessage(std::string(l.falha_extracao) + "\r\r" + e.what());
     }
   }
   EsquemasMDFe();

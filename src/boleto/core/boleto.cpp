@@ -1,5 +1,7 @@
 #include "boleto/core/boleto.h"
 
+#include <algorithm>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -186,8 +188,13 @@ void TFiscBoleto::LerRetorno(const std::string* conteudo) {
   AcrescentarLinhas(bytes, linhas);
   if (linhas.empty())
     throw EFiscBoleto("O Arquivo de Retorno (" + origem + ")\r\nestá vazio.\r\n Não há dados para processar");
-  // A file saved as UTF-8: back to the one-byte characters the positions count.
-  if (linhas[0].size() != 240 && linhas[0].size() != 400 && codec::IsValidUtf8(bytes) && !codec::IsAscii(bytes)) {
+  // A file saved as UTF-8: back to the one-byte characters the positions
+  // count (an accented name makes a record longer than its layout).
+  const size_t comprimento = linhas[0].size();
+  const bool desiguais = std::any_of(linhas.begin(), linhas.end(), [&](const std::string& l) {
+    return l.size() != comprimento;
+  });
+  if ((desiguais || (comprimento != 240 && comprimento != 400)) && codec::IsValidUtf8(bytes) && !codec::IsAscii(bytes)) {
     std::string convertido;
     if (codec::TryEncode(bytes, codec::CodePage::Win1252, convertido)) {
       linhas.clear();
@@ -211,6 +218,17 @@ void TFiscBoleto::LerRetorno(const std::string* conteudo) {
     throw EFiscBoleto(origem +
                       "\r\nNão é um arquivo de Retorno de cobrança CNAB240 ou CNAB400. Tamanho da linha inesperado.");
   }
+
+  // Every record has the layout's length: a short or long line would be
+  // read at the wrong positions (or not at all) and the file taken for one
+  // in which nothing was paid. A final line of blanks or end-of-file marks
+  // is no record.
+  if (linhas.size() > 1 && linhas.back().find_first_not_of(" \x1a") == std::string::npos) linhas.pop_back();
+  for (size_t i = 1; i < linhas.size(); ++i)
+    if (linhas[i].size() != primeira.size())
+      throw EFiscBoleto(origem + "\r\nA linha " + std::to_string(i + 1) + " do arquivo de retorno tem " +
+                        std::to_string(linhas[i].size()) + " caracteres; o layout CNAB" +
+                        std::to_string(primeira.size()) + " exige " + std::to_string(primeira.size()) + ".");
 
   auto tres = [](int n) { return text::PadLeft(std::to_string(n), 3, '0'); };
   if (codigoBanco != tres(fBanco->Numero()) && codigoBanco != tres(fBanco->NumeroCorrespondente())) {

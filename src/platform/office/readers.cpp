@@ -144,6 +144,26 @@ class Zip {
   std::uint64_t unpacked_ = 0;
 };
 
+// What the XML parser's last message says is wrong with a part, in the
+// words of the program's users.
+struct XmlProblem {
+  const char* fragment;  // part of the parser's message
+  const char* text;
+};
+constexpr XmlProblem kXmlProblems[] = {
+    {"huge text node", "A planilha tem uma célula com texto grande demais (mais de 10 MB)."},
+    {"xcessive depth", "A planilha tem elementos aninhados em profundidade excessiva."},
+    {"not proper UTF-8", "A planilha tem texto que não está em UTF-8 válido."},
+};
+
+std::string Problem() {
+  const xmlError* e = xmlGetLastError();
+  const std::string message = e && e->message ? e->message : "";
+  for (const XmlProblem& p : kXmlProblems)
+    if (message.find(p.fragment) != std::string::npos) return p.text;
+  return "A planilha está corrompida.";
+}
+
 // A forward-only XML reader over one part: no DTD, no entities from outside,
 // no network.
 class Xml {
@@ -159,7 +179,7 @@ class Xml {
 
   bool Next() {
     int r = xmlTextReaderRead(reader_);
-    if (r < 0) Fail("A planilha está corrompida.");
+    if (r < 0) Fail(Problem());
     return r == 1;
   }
   int Type() const { return xmlTextReaderNodeType(reader_); }

@@ -199,6 +199,36 @@ TEST(XlsxReader, ExpandsNoEntityAndRefusesBrokenOrOversizedContainers) {
   EXPECT_THROW(ReadSpreadsheet(OutputDir() / "missing.xlsx"), SpreadsheetError);
 }
 
+// A part the XML parser gives up on is refused saying what is wrong with it,
+// not called corrupted.
+TEST(XlsxReader, APartTheParserRefusesIsNamedForWhatIsWrong) {
+  std::map<std::string, std::string> parts;
+  parts["xl/workbook.xml"] = kWorkbook;
+  parts["xl/_rels/workbook.xml.rels"] = kRels;
+  struct Case {
+    const char* name;
+    std::string rows;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"a cell of 11 MB", "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>" + std::string(11u << 20, 'x') +
+                              "</t></is></c></row>",
+       "A planilha tem uma célula com texto grande demais (mais de 10 MB)."},
+      {"a text that is not UTF-8", "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>JOS\xC9</t></is></c></row>",
+       "A planilha tem texto que não está em UTF-8 válido."},
+      {"a tag left open", "<row r=\"1\"><c r=\"A1\"></row>", "A planilha está corrompida."},
+  };
+  for (const Case& c : cases) {
+    parts["xl/worksheets/first.xml"] = SheetXml(c.rows);
+    try {
+      ReadSpreadsheet(MakeZip(OutputDir() / "problem.xlsx", parts));
+      ADD_FAILURE() << c.name << ": accepted";
+    } catch (const SpreadsheetError& e) {
+      EXPECT_EQ(std::string(e.what()), c.message) << c.name;
+    }
+  }
+}
+
 // A small workbook written by xlwt: two sheets, texts, a number, a date.
 fs::path MakeLegacyXls() {
   // One file per test: the tests run side by side.

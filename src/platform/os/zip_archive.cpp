@@ -135,6 +135,15 @@ std::string Joined(const std::vector<std::string>& parts, size_t count) {
   return s;
 }
 
+// Whether `size` bytes unpacked from `packed` bytes go past the ratio the
+// limits allow.
+bool Inflated(std::uint64_t size, std::uint64_t packed, const ZipLimits& limits) {
+  if (size <= limits.ratio_free_bytes || limits.max_ratio == 0) return false;
+  // size > max_ratio * packed, without the product overflowing.
+  const std::uint64_t times = packed == 0 ? size : size / packed;
+  return packed == 0 || times > limits.max_ratio || (times == limits.max_ratio && size % packed != 0);
+}
+
 }  // namespace
 
 std::string UnsafeEntryReason(std::string_view name) {
@@ -169,7 +178,7 @@ struct ZipReader::Impl {
     if (n < 0) throw ZipError("Arquivo ZIP inválido: " + LibError(za));
     if (static_cast<std::uint64_t>(n) > limits.max_entries)
       throw ZipError("Arquivo ZIP com entradas demais: " + std::to_string(n));
-    std::uint64_t total = 0;
+    std::uint64_t total = 0, total_packed = 0;
     std::unordered_set<std::string> names;
     for (zip_int64_t i = 0; i < n; ++i) {
       zip_stat_t st;
@@ -198,11 +207,19 @@ struct ZipReader::Impl {
       e.name = name;
       e.size = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
       e.executable = exec;
+      const std::uint64_t packed = (st.valid & ZIP_STAT_COMP_SIZE) ? st.comp_size : 0;
+      if (e.size > limits.max_total_bytes - total) throw ZipError("Arquivo ZIP grande demais para extrair.");
+      if (Inflated(e.size, packed, limits))
+        throw ZipError("Arquivo ZIP recusado, entrada \"" + name + "\": descompactada ficaria mais de " +
+                       std::to_string(limits.max_ratio) + " vezes maior que compactada");
       total += e.size;
-      if (total > limits.max_total_bytes) throw ZipError("Arquivo ZIP grande demais para extrair.");
+      total_packed += packed;
       entries.push_back(e);
       index.push_back(static_cast<zip_uint64_t>(i));
     }
+    if (Inflated(total, total_packed, limits))
+      throw ZipError("Arquivo ZIP recusado: descompactado ficaria mais de " + std::to_string(limits.max_ratio) +
+                     " vezes maior que compactado");
     // One name can be a file or a folder, not both ("x" beside "x/a.txt"):
     // the whole archive is refused before anything of it is written. Names
     // are compared as the extraction walks them ("a//./b" is "a/b").

@@ -9,7 +9,9 @@
 // never follows a symbolic link already in the destination: a link on the way
 // of any entry (a folder or the file itself) refuses the whole archive before
 // anything is written, and the folders are then walked one by one with
-// O_NOFOLLOW. Extraction is capped in total size and entry count, and each
+// O_NOFOLLOW. Extraction is capped in total size and entry count, an entry
+// that claims to unpack far beyond its packed size (a ZIP bomb) refuses the
+// archive before anything is written, and each
 // file lands through a temporary file renamed over its target.
 //
 // Writing: entries go to a new archive that replaces the target only when
@@ -39,6 +41,11 @@ struct ZipEntry {
 struct ZipLimits {
   std::uint64_t max_total_bytes = std::uint64_t{4} << 30;  // sum of the entries as extracted
   std::uint64_t max_entries = 100000;
+  // An entry (and the whole archive) may unpack to at most this many times
+  // its packed size; entries and archives up to `ratio_free_bytes` unpacked
+  // are not held to it (small files of repeated text pack very tightly).
+  std::uint64_t max_ratio = 200;
+  std::uint64_t ratio_free_bytes = std::uint64_t{1} << 20;
 };
 
 // Empty when the name may be extracted below a folder; otherwise why not.

@@ -203,4 +203,51 @@ TEST(Zip, LimitsAndBadFilesFailCleanly) {
   EXPECT_FALSE(old.Has("novo"));
 }
 
+// An entry that packs a great deal of nothing (a ZIP bomb) is refused before
+// anything is written, alone or spread over many small entries; ordinary
+// text and files that do not pack pass.
+TEST(Zip, EntriesThatUnpackFarBeyondTheirPackedSizeAreRefused) {
+  fs::path d = Dir("ratio");
+  std::string noise(3u << 20, '\0');
+  std::uint32_t x = 2463534242u;
+  for (char& c : noise) {
+    x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+    c = static_cast<char>(x);
+  }
+  std::string schema;
+  for (int i = 0; schema.size() < (2u << 20); ++i)
+    schema += "<xs:element name=\"campo" + std::to_string(i) + "\" type=\"TString\" minOccurs=\"0\"/>\n";
+  struct Case {
+    const char* name;
+    std::vector<RawEntry> entries;
+    bool refused;
+  };
+  const std::vector<Case> cases = {
+      {"one entry of zeros", {{"bomba.xml", std::string(16u << 20, '\0')}}, true},
+      {"many small entries of zeros",
+       {{"a", std::string(900u << 10, 'a')}, {"b", std::string(900u << 10, 'b')}, {"c", std::string(900u << 10, 'c')}},
+       true},
+      {"a small file of one letter", {{"vazio.txt", std::string(100u << 10, ' ')}}, false},
+      {"a schema", {{"schema.xsd", schema}}, false},
+      {"noise", {{"ruido.bin", noise}}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteRaw(d / "a.zip", c.entries);
+    const fs::path dest = d / "dest";
+    fs::remove_all(dest);
+    if (c.refused) {
+      try {
+        ZipReader r(d / "a.zip");
+        ADD_FAILURE() << "accepted";
+      } catch (const ZipError& e) {
+        EXPECT_NE(std::string(e.what()).find("200 vezes maior"), std::string::npos) << e.what();
+      }
+      EXPECT_FALSE(fs::exists(dest));
+    } else {
+      EXPECT_EQ(ZipReader(d / "a.zip").ExtractAll(dest).size(), c.entries.size());
+    }
+  }
+}
+
 }  // namespace

@@ -3,7 +3,7 @@
 #include <set>
 
 #include "nfe/model/nfe_classes.h"
-#include "nfe/xml/nfe_reader.h"
+#include "invoicing/register/import/issued_documents.h"
 #include "platform/base/exception.h"
 #include "purchases/incoming/cte_entry.h"
 #include "purchases/incoming/incoming_rules.h"
@@ -25,15 +25,16 @@ std::string Digitos(std::string_view t) {
 
 NFeEntrada LeNFeEntrada(std::string_view xml) {
   if (xml.size() > kMaxXmlEntrada) throw Exception("O arquivo XML excede o tamanho máximo de 8 MiB!");
-  nfe::TNFe doc;
-  nfe::TNFeXmlReader reader(&doc);
-  reader.Arquivo = std::string(xml);
+  // Read as every reader of an NF-e text reads it (the folder import too):
+  // the same checks, the same refusals.
+  std::vector<invoicing::registro::NFeLida> docs;
   try {
-    reader.LerXml();
+    docs = invoicing::registro::LerNFesDoTexto(std::string(xml));
   } catch (const std::exception& e) {
     throw Exception(std::string("Não foi possível ler o XML da NF-e: ") + e.what());
   }
-  NFeEntrada n = NFeEntradaDe(doc, std::string(xml));
+  if (docs.empty()) throw Exception("O XML não contém uma NF-e!");
+  NFeEntrada n = NFeEntradaDe(docs.front().nfe, std::string(xml));
   if (n.nNF <= 0) throw Exception("O XML não contém uma NF-e!");
   return n;
 }

@@ -35,6 +35,7 @@
 #include <chrono>
 #include <thread>
 #include <openssl/evp.h>
+#include <zip.h>
 
 namespace quinvo::support {
 namespace {
@@ -690,7 +691,8 @@ TEST_F(Tabelas, SchemaPackageInstallsOnceIntoItsExistingVersionFolder) {
   AplicaDigestos();
   Central("update VersaoSchemasNFe set NomeTabela = 'PL_011.zip'");
   BaixaSchemasNFe();
-  EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"Falha ao baixar pacote Schemas: PL_011.zip"}));
+  EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"Falha ao baixar pacote Schemas: PL_011.zip\r\rHTTP 404 ao baixar " +
+                                                       UrlRepositorio("/Complementos/Schemas/PL_011.zip")}));
   // A version naming another folder is no version folder.
   Central("update VersaoSchemasNFe set Versao = '..', NomeTabela = 'PL_010.zip'");
   BaixaSchemasNFe();
@@ -718,7 +720,9 @@ TEST_F(Tabelas, ADataArchiveWhoseDigestDiffersIsRefusedAndNothingIsUnpacked) {
   AplicaDigestos();
   fs::create_directories(q("Schemas\\v400"));
   BaixaSchemasNFe();
-  EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"Falha ao baixar pacote Schemas: PL_010.zip"}));
+  EXPECT_EQ(dialogs.Texts(),
+            (std::vector<std::string>{"Falha ao baixar pacote Schemas: PL_010.zip\r\rArquivo baixado não confere com o "
+                                      "resumo SHA-256 esperado: PL_010.zip"}));
   EXPECT_TRUE(fs::is_empty(q("Schemas\\v400")));
   // BaixaArquivo names the file it refused.
   const fs::path alvo = q("Schemas\\v400\\PL_010.zip");
@@ -757,6 +761,122 @@ size_t PedidosDe(net::testing::MockServer& store, const std::string& trecho) {
   for (const std::string& l : store.LogLines()) n += l.find(trecho) != std::string::npos;
   return n;
 }
+
+// The files below a folder, with their contents; links shown as such.
+std::map<std::string, std::string> Conteudo(const fs::path& pasta) {
+  std::map<std::string, std::string> out;
+  for (fs::recursive_directory_iterator it(pasta), fim; it != fim; ++it) {
+    const std::string nome = it->path().lexically_relative(pasta).generic_string();
+    if (it->is_symlink()) out[nome] = "-> link";
+    else if (it->is_regular_file()) out[nome] = Read(it->path());
+  }
+  return out;
+}
+
+std::string Pacote(const fs::path& arquivo, const std::vector<std::pair<std::string, std::string>>& entradas) {
+  os::ZipWriter w(arquivo);
+  for (const auto& [n, c] : entradas) w.AddData(n, c);
+  w.Close();
+  return Read(arquivo);
+}
+
+// A schema update that fails, whatever the reason, leaves the installed
+// schemas as they were (the former package's mark included), leaves nothing
+// of its own behind and says why.
+TEST_F(Tabelas, AFailedSchemaUpdateKeepsTheInstalledSchemasAndSaysWhy) {
+  ui::testing::ScriptedDialogs dialogs;
+  auto q = [&](const std::string& rel) { return paths::Resolve("C:\\Quinvo\\" + rel); };
+  Central("create table VersaoSchemasNFe (Versao varchar(32), NomeTabela varchar(80))");
+  Central("insert into VersaoSchemasNFe values ('v400', 'PL_010.zip')");
+  fs::create_directories(q("Schemas\\v400\\sub"));
+  std::ofstream(q("Schemas\\v400\\PL_009.zip")) << "pacote anterior";
+  std::ofstream(q("Schemas\\v400\\nfe_v4.00.xsd")) << "instalado";
+  std::ofstream(q("Schemas\\v400\\sub\\tipos.xsd")) << "instalado";
+  const auto instalado = Conteudo(q("Schemas"));
+  const std::string bom = Pacote(raiz.Path() / "bom.zip", {{"nfe_v4.00.xsd", "<xs:schema/>"}});
+  const std::string url = UrlRepositorio("/Complementos/Schemas/PL_010.zip");
+  struct Caso {
+    const char* nome;
+    std::string publicado;  // empty: not in the store
+    std::string listado;    // the bytes whose digest the installation lists
+    std::string motivo;
+  };
+  const std::vector<Caso> casos = {
+      {"missing in the store", "", bom, "HTTP 404 ao baixar " + url},
+      {"tampered", Pacote(raiz.Path() / "x.zip", {{"nfe_v4.00.xsd", "<xs:schema>alterado</xs:schema>"}}), bom,
+       "Arquivo baixado não confere com o resumo SHA-256 esperado: PL_010.zip"},
+      {"no archive", "isto não é um zip", "isto não é um zip", "O arquivo ZIP é inválido: "},
+      {"no file in it", Pacote(raiz.Path() / "y.zip", {{"pasta/", ""}}), Read(raiz.Path() / "y.zip"),
+       "O pacote ZIP não contém arquivos."},
+      {"an entry out of the folder", Pacote(raiz.Path() / "z.zip", {{"nfe_v4.00.xsd", "x"}}), "",
+       "O arquivo ZIP é inválido: Arquivo ZIP recusado, entrada \"../fora.xsd\""},
+  };
+  for (Caso c : casos) {
+    SCOPED_TRACE(c.nome);
+    dialogs.ClearLog();
+    fs::remove(respostas / "Complementos_Schemas_PL_010.zip");
+    if (std::string(c.nome) == "an entry out of the folder") {
+      // libzip writes what the program's writer refuses.
+      int err = 0;
+      zip_t* za = zip_open((raiz.Path() / "z.zip").c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+      ASSERT_NE(za, nullptr);
+      static const char kDados[] = "fora";
+      zip_file_add(za, "../fora.xsd", zip_source_buffer(za, kDados, 4, 0), 0);
+      zip_file_add(za, "nfe_v4.00.xsd", zip_source_buffer(za, kDados, 4, 0), 0);
+      ASSERT_EQ(zip_close(za), 0);
+      c.publicado = c.listado = Read(raiz.Path() / "z.zip");
+    }
+    if (!c.publicado.empty()) Publica("Schemas_PL_010.zip", c.publicado);
+    listados["PL_010.zip"] = Sha256(c.listado);
+    AplicaDigestos();
+    BaixaSchemasNFe();
+    EXPECT_EQ(Conteudo(q("Schemas")), instalado);
+    EXPECT_FALSE(fs::exists(q("fora.xsd")));
+    ASSERT_EQ(dialogs.Texts().size(), 1u);
+    EXPECT_EQ(dialogs.Texts()[0].rfind("Falha ao baixar pacote Schemas: PL_010.zip\r\r" + c.motivo, 0), 0u)
+        << dialogs.Texts()[0];
+  }
+  // The listed package then replaces the loose schemas; the sub-folder stays.
+  Publica("Schemas_PL_010.zip", bom, "PL_010.zip");
+  BaixaSchemasNFe();
+  EXPECT_EQ(Conteudo(q("Schemas")), (std::map<std::string, std::string>{{"v400/PL_010.zip", bom},
+                                                                        {"v400/nfe_v4.00.xsd", "<xs:schema/>"},
+                                                                        {"v400/sub/tipos.xsd", "instalado"}}));
+}
+
+// A link planted as the schema folder, or as a file in it, pointing at
+// another folder's files: the update writes and removes nothing there.
+TEST_F(Tabelas, TheSchemaUpdateWritesNothingThroughALink) {
+  ui::testing::ScriptedDialogs dialogs;
+  auto q = [&](const std::string& rel) { return paths::Resolve("C:\\Quinvo\\" + rel); };
+  Central("create table VersaoSchemasNFe (Versao varchar(32), NomeTabela varchar(80))");
+  Central("insert into VersaoSchemasNFe values ('v400', 'PL_010.zip')");
+  Publica("Schemas_PL_010.zip", Pacote(raiz.Path() / "p.zip", {{"nfe_v4.00.xsd", "<xs:schema/>"}}), "PL_010.zip");
+  const fs::path outra = raiz.Path() / "outra";
+  fs::create_directories(outra);
+  std::ofstream(outra / "nfe_v4.00.xsd") << "alheio";
+  std::ofstream(outra / "proprio.txt") << "alheio";
+  fs::create_directories(q("Schemas"));
+  fs::create_directory_symlink(outra, q("Schemas\\v400"));
+  BaixaSchemasNFe();
+  EXPECT_EQ(Conteudo(outra), (std::map<std::string, std::string>{{"nfe_v4.00.xsd", "alheio"}, {"proprio.txt", "alheio"}}));
+  EXPECT_EQ(dialogs.LastText(), "Falha ao baixar pacote Schemas: PL_010.zip\r\rO destino do pacote passa por um link: " +
+                                    q("Schemas\\v400").string());
+  EXPECT_EQ(PedidosDe(*store, "PL_010"), 0u);
+
+  // The folder is real, one of its schemas a link to the other folder's file.
+  fs::remove(q("Schemas\\v400"));
+  fs::create_directories(q("Schemas\\v400"));
+  std::ofstream(q("Schemas\\v400\\antigo.xsd")) << "instalado";
+  fs::create_symlink(outra / "nfe_v4.00.xsd", q("Schemas\\v400\\nfe_v4.00.xsd"));
+  BaixaSchemasNFe();
+  EXPECT_EQ(Read(outra / "nfe_v4.00.xsd"), "alheio");
+  EXPECT_EQ(Read(q("Schemas\\v400\\antigo.xsd")), "instalado");
+  EXPECT_FALSE(fs::exists(q("Schemas\\v400\\PL_010.zip")));
+  EXPECT_EQ(dialogs.LastText().rfind("Falha ao baixar pacote Schemas: PL_010.zip\r\rPacote recusado: ", 0), 0u)
+      << dialogs.LastText();
+}
+
 
 TEST_F(Repositorio, SupportFilesFetchWhatIsMissingAndOnlyCheckedPrograms) {
   ui::testing::ScriptedDialogs dialogs;
@@ -880,7 +1000,58 @@ TEST_F(Repositorio, MdfeSchemasInstallOnlyIntoTheirExistingFolder) {
   const size_t pedidos = PedidosDe(*store, "SchemasMDFe");
   BaixaArquivosSuporte(false);
   EXPECT_EQ(PedidosDe(*store, "SchemasMDFe"), pedidos);
-  EXPECT_FALSE(dialogs.Shown("Falha ao baixar SchemasMDFev301.zip"));
+  for (const std::string& t : dialogs.Texts()) EXPECT_EQ(t.find("SchemasMDFev301.zip"), std::string::npos) << t;
+  delete MD_Comum;
+}
+
+// A failed MDF-e schema update keeps the schemas in place and says why.
+TEST_F(Repositorio, AFailedMdfeSchemaUpdateKeepsTheInstalledSchemas) {
+  ui::testing::ScriptedDialogs dialogs;
+  auto q = [&](const std::string& rel) { return paths::Resolve("C:\\Quinvo\\" + rel); };
+  fs::create_directories(q("Schemas\\MDFe\\v300"));
+  std::ofstream(q("Schemas\\MDFe\\v300\\mdfe_v3.00.xsd")) << "instalado";
+  listados["SchemasMDFev301.zip"] = Sha256("listado");
+  AplicaDigestos();
+  BaixaArquivosSuporte(false);
+  EXPECT_EQ(Read(q("Schemas\\MDFe\\v300\\mdfe_v3.00.xsd")), "instalado");
+  EXPECT_TRUE(dialogs.Shown("Falha ao baixar SchemasMDFev301.zip\r\rHTTP 404 ao baixar " +
+                            UrlRepositorio("/Complementos/SchemasMDFe/SchemasMDFev301.zip")))
+      << dialogs.LastText();
+  // Downloaded and checked, but no archive: it fails unpacking.
+  Publica("SchemasMDFe_SchemasMDFev301.zip", "listado");
+  BaixaArquivosSuporte(false);
+  EXPECT_EQ(Conteudo(q("Schemas")), (std::map<std::string, std::string>{{"MDFe/v300/mdfe_v3.00.xsd", "instalado"}}));
+  EXPECT_EQ(dialogs.LastText().rfind("Falha ao descompactar SchemasMDFev301.zip\r\rO arquivo ZIP é inválido: ", 0), 0u)
+      << dialogs.LastText();
+  delete MD_Comum;
+}
+
+// The bank slip pictures' folder, or a picture in it, planted as a link to
+// another folder: nothing is written nor removed there.
+TEST_F(Repositorio, TheSlipPicturesPackageWritesNothingThroughALink) {
+  ui::testing::ScriptedDialogs dialogs;
+  auto q = [&](const std::string& rel) { return paths::Resolve("C:\\Quinvo\\" + rel); };
+  Publica("ImagensBoletosBMP.zip", Pacote(raiz.Path() / "b.zip", {{"001.bmp", "BM1"}}), "ImagensBoletosBMP.zip");
+  const fs::path outra = raiz.Path() / "outra";
+  fs::create_directories(outra);
+  std::ofstream(outra / "001.bmp") << "alheio";
+  fs::create_directories(q(""));
+  fs::create_directory_symlink(outra, q("Imagens Boletos"));
+  BaixaArquivosSuporte(false);
+  EXPECT_EQ(Conteudo(outra), (std::map<std::string, std::string>{{"001.bmp", "alheio"}}));
+  EXPECT_TRUE(dialogs.Shown("Falha ao baixar ImagensBoletosBMP.zip")) << dialogs.LastText();
+  EXPECT_EQ(PedidosDe(*store, "ImagensBoletosBMP"), 0u);
+
+  fs::remove(q("Imagens Boletos"));
+  fs::create_directories(q("Imagens Boletos"));
+  fs::create_symlink(outra / "001.bmp", q("Imagens Boletos\\001.bmp"));
+  dialogs.ClearLog();
+  BaixaArquivosSuporte(false);
+  EXPECT_EQ(Read(outra / "001.bmp"), "alheio");
+  bool avisou = false;
+  for (const std::string& t : dialogs.Texts())
+    avisou |= t.rfind("Falha ao descompactar ImagensBoletosBMP.zip\r\rPacote recusado: ", 0) == 0;
+  EXPECT_TRUE(avisou) << dialogs.LastText();
   delete MD_Comum;
 }
 

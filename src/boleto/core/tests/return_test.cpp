@@ -74,6 +74,38 @@ TEST_F(ReturnFiles, Refusals) {
   EXPECT_NE(Read(std::string(kTamanhoMaximoRetorno + 1, ' ')).find("excede"), std::string::npos);
 }
 
+// A record that is not of the layout's length (a line cut short, one too
+// long) refuses the file, naming the line, before the layout reads any of
+// it; the file is never read as one in which nothing was paid.
+TEST_F(ReturnFiles, RecordsOfAnotherLengthThanTheLayoutRefuseTheFile) {
+  const std::string src = "Stream de Retorno\r\n";
+  const std::string detalhe = Line400("756", "1");
+  struct Case {
+    std::string text;
+    std::string message;
+  } cases[] = {
+      {Line400("756") + "\r\n" + detalhe.substr(0, 380) + "\r\n" + Line400("756", "9"),
+       src + "A linha 2 do arquivo de retorno tem 380 caracteres; o layout CNAB400 exige 400."},
+      {Line240("756", '2') + "\r\n" + Line240("756", ' ') + "\r\n" + Line240("756", ' ') + "x\r\n",
+       src + "A linha 3 do arquivo de retorno tem 241 caracteres; o layout CNAB240 exige 240."},
+      {Line400("756") + "\n" + Line400("756", "9").substr(0, 200),
+       src + "A linha 2 do arquivo de retorno tem 200 caracteres; o layout CNAB400 exige 400."},
+  };
+  for (const Case& c : cases) {
+    reading->lines400 = reading->lines240 = 0;
+    EXPECT_EQ(Read(c.text), c.message);
+    EXPECT_EQ(reading->lines400 + reading->lines240, 0u);
+  }
+  // A closing end-of-file mark is no record; a name written in UTF-8 is
+  // taken back to the one-byte characters the positions count.
+  EXPECT_EQ(Read(Line400("756") + "\r\n" + detalhe + "\r\n\x1a"), "");
+  EXPECT_EQ(reading->lines400, 2u);
+  std::string acentuado = detalhe;
+  acentuado.replace(10, 4, "JO\xC3\x83O");  // "JOÃO" in UTF-8: one byte longer
+  EXPECT_EQ(Read(Line400("756") + "\r\n" + acentuado), "");
+  EXPECT_EQ(reading->lines400, 2u);
+}
+
 TEST_F(ReturnFiles, AnotherBankWithLeCedenteRetornoSwitchesTheSelector) {
   boleto.LeCedenteRetorno = true;
   EXPECT_EQ(Read(Line240("336", '2')), "Banco 336 não suportado nesta versão");

@@ -222,6 +222,22 @@ TEST_F(BaixaTest, AReturnWithoutPaymentsOrADamagedLineWritesNothing) {
     EXPECT_NE(std::string(e.what()).find("4"), std::string::npos) << e.what();
   }
   EXPECT_EQ(Count("CtrlFaturamento", "Pago = 'S'"), 0);
+  // A paid title whose line was cut short: the return is refused naming the
+  // line, never read as one in which nothing was paid.
+  std::string curto = Retorno({{"0000001", "1001A", "000000000010000"}});
+  size_t fim_detalhe = 0;  // the end of line 4, the segment U with the amount paid
+  for (int i = 0; i < 4; ++i) fim_detalhe = curto.find('\n', fim_detalhe + (i ? 1 : 0));
+  ASSERT_NE(fim_detalhe, std::string::npos);
+  curto.erase(fim_detalhe - 30, 29);  // its last blanks, its CR kept
+  const fs::path cortado = Saida("retorno") / "cortado.ret";
+  ASSERT_TRUE(os::WriteFileAtomic(cortado, curto));
+  try {
+    const auto lido = ProcessarRetornoCNAB(Conn(), *conta, cortado.string(), boleto, rd, 1, "EMPRESA", Empresa());
+    ADD_FAILURE() << "a return of short lines was read: " << lido.Mensagem;
+  } catch (const std::exception& e) {
+    EXPECT_NE(std::string(e.what()).find("A linha 4 do arquivo de retorno tem 211 caracteres; o layout CNAB240 exige 240."), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(Count("CtrlFaturamento", "Pago = 'S'"), 0);
   // A return of another beneficiary is refused.
   Exec("UPDATE ConfigBoletos SET CPF_CNPJ = '11.222.333/0001-81'");
   EXPECT_THROW(ProcessarRetornoCNAB(Conn(), *ContaPorId(Conn(), id), zero.string(), boleto, rd, 1, "E", Empresa()),

@@ -75,45 +75,7 @@ void BaixarPacoteSchemas(const std::string& url, const fs::path& pasta, const Pa
   if (r.body.empty()) throw Exception(pacote.vazio);
   support::ConfereConteudo(kZip, r.body);
   if (!os::WriteFileAtomic(download, r.body)) throw Exception("Não foi possível finalizar o download.");
-  // The whole archive is read (and its names checked) before the folder
-  // changes.
-  std::size_t entradas = 0;
-  try {
-    os::ZipReader leitor(download);
-    for (const auto& e : leitor.Entries()) entradas += !e.name.empty() && e.name.back() != '/';
-  } catch (const std::exception& e) {
-    throw Exception(std::string("O arquivo ZIP é inválido: ") + e.what());
-  }
-  if (entradas == 0) throw Exception(pacote.sem_arquivos);
-  // Unpacked beside the folder, then swapped in; the way of every file into
-  // the folder is checked before anything of the folder changes.
-  const fs::path base = pasta.filename().empty() ? pasta.parent_path() : pasta;
-  const fs::path lado = base.parent_path() / ("." + base.filename().string() + ".novo");
-  Apaga limpa_lado{lado};
-  fs::remove_all(lado, ec);
-  if (pacote.descompactando) pacote.descompactando();
-  support::DescompactarPacote(download, lado);
-  try {
-    os::CheckTreeInto(lado, base);
-  } catch (const std::exception& e) {
-    throw Exception(std::string("Pacote recusado: ") + e.what());
-  }
-  for (fs::directory_iterator it(pasta, ec), fim; !ec && it != fim; it.increment(ec)) {
-    if (!it->is_regular_file()) continue;
-    const std::string nome = it->path().filename().string();
-    if (nome == kZip || nome == kZip + ".download") continue;
-    std::error_code e;
-    if (!fs::remove(it->path(), e) || e) throw Exception("Não foi possível excluir o arquivo: " + nome);
-  }
-  fs::remove(zip, ec);
-  if (fs::exists(zip)) throw Exception(pacote.zip_anterior);
-  fs::rename(download, zip, ec);
-  if (ec) throw Exception("Não foi possível finalizar o download.");
-  try {
-    os::MoveTreeInto(lado, base);
-  } catch (const std::exception& e) {
-    throw Exception(std::string("Pacote recusado: ") + e.what());
-  }
+  support::AssentaPacote(download, pasta, kZip, pacote.sem_arquivos, pacote.descompactando);
 }
 
 }  // namespace quinvo::invoicing::operations

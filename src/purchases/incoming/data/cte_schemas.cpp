@@ -68,7 +68,7 @@ std::string BaixarSchemasCTe(net::HttpClient& http, const std::string& url, cons
   fs::rename(parcial, zip, ec);
   if (ec) return falha("Não foi possível finalizar o download.");
   try {
-    os::ZipReader(zip).ExtractAll(pasta);
+    support::DescompactarPacote(zip, pasta);
   } catch (const std::exception& e) {
     return falha(e.what());
   }

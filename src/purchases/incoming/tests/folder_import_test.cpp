@@ -215,6 +215,62 @@ TEST_F(FolderImport, AFailingFileIsNamedAndLeavesNothing) {
   EXPECT_NE(MensagemImportacao(r).find("Arquivos com falha: 2\nruim.xml:"), std::string::npos);
 }
 
+// A file that does not read as a whole NF-e is a failed row with its reason
+// in Portuguese, never counted as nothing; the reader of "Importar Produtos
+// do XML" refuses the same files for the same reasons.
+TEST_F(FolderImport, AnUnreadableNFeIsAFailedRowWithItsReason) {
+  const std::string xml = AmostraNFe();
+  const std::size_t corpo = xml.find("<nfeProc") != std::string::npos ? xml.find("<nfeProc") : xml.find("<NFe");
+  ASSERT_NE(corpo, std::string::npos);
+  auto no_nome = [&](const std::string& trecho) {
+    std::string x = xml;
+    const std::size_t p = x.find("<xNome>") + 7;
+    return x.insert(p, trecho);
+  };
+  std::string fundo;
+  for (int i = 0; i < 3000; ++i) fundo += "<a>";
+  for (int i = 0; i < 3000; ++i) fundo += "</a>";
+  struct Caso {
+    const char* nome;
+    std::string texto;
+    const char* motivo;
+  };
+  const std::vector<Caso> casos = {
+      {"cut inside the NF-e", xml.substr(0, xml.find("</NFe>") / 2), "O arquivo está incompleto ou danificado"},
+      {"cut after the NF-e, in its protocol", xml.substr(0, xml.find("</NFe>") + 6 + 20),
+       "O arquivo está incompleto ou danificado"},
+      {"an external DOCTYPE", "<?xml version=\"1.0\"?><!DOCTYPE nfeProc SYSTEM \"http://127.0.0.1:9/nfe.dtd\">" +
+                                  xml.substr(corpo),
+       "DOCTYPE, que não é aceita"},
+      {"a false UTF-16 label", "<?xml version=\"1.0\" encoding=\"UTF-16\"?>" + xml.substr(corpo),
+       "O arquivo declara a codificação \"UTF-16\", mas o XML da NF-e deve estar em UTF-8."},
+      {"an undeclared entity", no_nome("&x;"), "usa uma entidade que não foi declarada"},
+      {"a text that is not UTF-8", no_nome("JOS\xC9 "), "não está codificado em UTF-8 válido"},
+      {"elements nested too deep", no_nome(fundo), "tem elementos aninhados em profundidade excessiva"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Grava(pasta_ / "entrada" / "ruim.xml", c.texto);
+    const auto r = Importa({"ruim.xml"});
+    EXPECT_EQ(r.importados + r.ignorados, 0);
+    ASSERT_EQ(r.falhas.size(), 1u) << MensagemImportacao(r);
+    EXPECT_EQ(r.falhas[0].rfind("ruim.xml: ", 0), 0u) << r.falhas[0];
+    EXPECT_NE(r.falhas[0].find(c.motivo), std::string::npos) << r.falhas[0];
+    try {
+      LeArquivoNFeEntrada(pasta_ / "entrada" / "ruim.xml");
+      ADD_FAILURE() << "Importar Produtos do XML accepted it";
+    } catch (const Exception& e) {
+      EXPECT_NE(std::string(e.what()).find(c.motivo), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_EQ(Count("NFEntradas"), 0);
+  EXPECT_EQ(Count("NFEntradasBaixadas"), 0);
+  // A one-byte label over plain ASCII text reads as it always did.
+  Grava(pasta_ / "entrada" / "latin1.xml", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + xml.substr(corpo));
+  const auto r = Importa({"latin1.xml"});
+  EXPECT_EQ(r.importados, 1) << MensagemImportacao(r);
+}
+
 TEST_F(FolderImport, CTeSentByTheCompanyBecomesTheCarriersInvoice) {
   Grava(pasta_ / "entrada" / "c.xml", AmostraCTe(2, true, 33));
   o.nfe = false;
