@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <cstdlib>
 #include <stdlib.h>
@@ -120,6 +122,29 @@ TEST_F(Produtos, ANewProductStoresZerosForEmptyBoxesAndRoundsItsRates) {
   EXPECT_EQ(log->FieldByName("Operacao")->AsString().rfind("BitBtn1Click - Inclusão do registro - Operação em: ", 0), 0u);
   EXPECT_EQ(CodProdutoAtual, "P3");
   EXPECT_EQ(Trim(MD->ZQyCadProdutos->FieldByName("CodProduto")->AsString()), "P3");
+}
+
+// "Dar Baixa do Estoque" sits inside its frame: the mouse reaches the box,
+// not the frame drawn around it, and the click ticks it.
+TEST_F(Produtos, TheStockWriteOffBoxTakesTheMouseInsideItsFrame) {
+  ScriptedDialogs s;
+  TCadProdutosManutForm1* f = Abre();
+  QWidget* caixa = f->CheckBox2->Handle();
+  ASSERT_TRUE(caixa->isVisible());
+  QWidget* janela = caixa->window();
+  const QPoint centro = caixa->mapTo(janela, caixa->rect().center());
+  QWidget* alvo = janela->childAt(centro);
+  ASSERT_TRUE(alvo == caixa || caixa->isAncestorOf(alvo)) << (alvo ? alvo->metaObject()->className() : "nothing");
+  const bool antes = f->CheckBox2->Checked();
+  const QPointF ponto(alvo->mapFrom(janela, centro));
+  for (QEvent::Type tipo : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    QMouseEvent e(tipo, ponto, alvo->mapToGlobal(ponto), Qt::LeftButton,
+                  tipo == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(alvo, &e);
+  }
+  EXPECT_NE(f->CheckBox2->Checked(), antes);
+  delete f;
+  testing::Drain();
 }
 
 TEST_F(Produtos, APieceCompanyStoresLoadsAndRemovesThePieceDetails) {
