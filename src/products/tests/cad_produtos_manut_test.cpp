@@ -147,6 +147,39 @@ TEST_F(Produtos, TheStockWriteOffBoxTakesTheMouseInsideItsFrame) {
   testing::Drain();
 }
 
+// A new database holds the CST and the CSOSN codes together and the whole
+// NCM table: the form offers the situations of the company's regime and
+// every NCM.
+TEST_F(Produtos, TheListsOfferTheRegimesTaxSituationsAndTheNCMRegistry) {
+  Executa("DELETE FROM CadSitTributaria");
+  for (const char* c : {"000", "060", "041", "101", "102", "0102", "900", "300"})
+    Executa(std::string("INSERT INTO CadSitTributaria (CodSitTrib) VALUES ('") + c + "')");
+  Executa("DELETE FROM TabelaTIPI");
+  for (const char* n : {"84713012", "22021000"})
+    Executa(std::string("INSERT INTO TabelaTIPI (NCM) VALUES ('") + n + "')");
+  const struct {
+    const char* crt;
+    std::vector<std::string> situacoes;
+  } casos[] = {
+      {"3", {"000", "060", "041", "300"}},  // 300: the CST 00 of origin 3
+      {"1", {"101", "102", "0102", "900", "300"}},
+      {"2", {"101", "102", "0102", "900", "300"}},
+  };
+  ScriptedDialogs s;
+  for (const auto& c : casos) {
+    TextoEmpresa = Empresa(c.crt);
+    TCadProdutosManutForm1* f = Abre();
+    std::vector<std::string> itens;
+    for (int i = 0; i < f->ComboBox2->Items().Count(); ++i) itens.push_back(f->ComboBox2->Items()[i]);
+    EXPECT_EQ(itens, c.situacoes) << "CRT " << c.crt;
+    ASSERT_EQ(f->ComboBox5->Items().Count(), 2);
+    EXPECT_EQ(f->ComboBox5->Items()[0], "22021000");
+    delete f;
+    CadProdutosManutForm1 = nullptr;
+    testing::Drain();
+  }
+}
+
 TEST_F(Produtos, APieceCompanyStoresLoadsAndRemovesThePieceDetails) {
   ScriptedDialogs s;
   setenv("QUINVO_CFG_CNPJSTABELASPEDIDOWEB", "11.222.333/0001-81", 1);
@@ -553,8 +586,8 @@ TEST_F(Produtos, ANewCodeUsedInAnotherGroupAsksAndANewTaxSituationIsAdded) {
 TEST_F(Produtos, F3EmptiesTheTaxSituationsAndTheHiddenKeysMaskCostsForWhoMaySeeThem) {
   ScriptedDialogs s;
   Executa("DELETE FROM CadSitTributaria");
-  Executa("INSERT INTO CadSitTributaria (CodSitTrib) VALUES ('0102')");
-  Executa("INSERT INTO CadSitTributaria (CodSitTrib) VALUES ('0500')");
+  Executa("INSERT INTO CadSitTributaria (CodSitTrib) VALUES ('000')");
+  Executa("INSERT INTO CadSitTributaria (CodSitTrib) VALUES ('060')");
   Executa("INSERT INTO Permissoes (Usuario, Senha, Administrador) VALUES ('ANA', 'x', 'Não')");
   TCadProdutosManutForm1* f = Abre();
   ASSERT_EQ(f->ComboBox2->Items().Count(), 2);
