@@ -98,6 +98,14 @@ TEST_F(ClientesTest, LookupIgnoresAccentsAndADoubleClickChoosesTheRow) {
   EXPECT_EQ(LocalizacaoConfirmada, 1);
   EXPECT_FALSE(f->Visible());
   EXPECT_EQ(q.FieldByName("CodCliente")->AsInteger(), escolhido);
+
+  // Escape closes the search as "X" does: nothing confirmed.
+  LocalizacaoConfirmada = 0;
+  f->Show();
+  Type(f->Edit1, "JOAO");
+  ui::testing::Key(f, ui::VK_ESCAPE);
+  EXPECT_FALSE(f->Visible());
+  EXPECT_EQ(LocalizacaoConfirmada, 0);
   ui::testing::Drain();
   q.Close();
   delete f;
