@@ -158,6 +158,19 @@ TEST_F(ClientFormTest, NewClientHidesTheOtherPagesUntilStoredAndTypingADocumentE
   Click(f->SpeedButton2);
   EXPECT_EQ(Conta("CadClientes"), 2);
   EXPECT_EQ(Conta("CadClientes", "Fantasia = 'LOJA DO BRUNO'"), 1);
+
+  // A registration date typed that the calendar has not: refused as typed,
+  // the stored date stays.
+  const std::string antes = Valor("SELECT DtCadastro FROM CadClientesDtCad WHERE CodCliente = " +
+                                  std::to_string(f->CodClienteAtual()));
+  ui::testing::Type(f->MaskEdit7, std::string(10, '\b') + "31022026");
+  EXPECT_EQ(f->MaskEdit7->Text(), "31/02/2026");
+  Click(f->SpeedButton2);
+  EXPECT_EQ(dialogs.LastText(), "Data do Cadastro inválida! Verifique e tente novamente.");
+  EXPECT_EQ(Valor("SELECT DtCadastro FROM CadClientesDtCad WHERE CodCliente = " + std::to_string(f->CodClienteAtual())),
+            antes);
+  EXPECT_EQ(f->MaskEdit7->Text(), "31/02/2026");
+  dialogs.Question("Deseja sair sem gravar as alterações?").Answer(ui::IDYES);
   ui::testing::CloseForm(f);
   ui::testing::Drain();
 }
