@@ -16,6 +16,7 @@
 #include "platform/base/convert.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
+#include "platform/os/reference_table.h"
 #include "products/forms/cad_produtos_manut_form.h"
 #include "products/price_rules.h"
 #include "products/settings.h"
@@ -236,7 +237,32 @@ bool SituacaoDoRegime(std::string_view codigo, std::string_view crt) {
   return true;
 }
 
+struct SituacaoDescrita {
+  std::string grupo, codigo, descricao;
+};
+SituacaoDescrita LinhaSituacao(const std::vector<std::string>& l) { return {l[0], l[1], l[2]}; }
+
+// The description of a stored ICMS situation: of its CSOSN, or of the CST
+// after its origin digit; empty when the reference table has none.
+std::string DescricaoSituacao(std::string_view codigo) {
+  static os::CachedReferenceTable<SituacaoDescrita> tabela("cst.tsv", 3, &LinhaSituacao);
+  std::shared_ptr<const std::vector<SituacaoDescrita>> linhas;
+  try {
+    linhas = tabela.Rows();
+  } catch (const std::exception&) {
+    return {};
+  }
+  const std::string_view csosn = codigo.size() == 4 ? codigo.substr(1) : codigo;
+  const std::string_view cst = codigo.size() == 3 ? codigo.substr(1) : std::string_view();
+  for (const SituacaoDescrita& l : *linhas)
+    if ((l.grupo == "icmssn" && l.codigo == csosn) || (l.grupo == "icms" && !cst.empty() && l.codigo == cst))
+      return l.descricao;
+  return {};
+}
+
 }  // namespace
+
+std::string CodigoDaSituacao(const std::string& item) { return item.substr(0, item.find(" - ")); }
 
 namespace CadProdutosManutCrud {
 
@@ -250,7 +276,11 @@ void PrepararForm() {
     auto s = Consulta("SELECT CodSitTrib FROM CadSitTributaria");
     s->Open();
     for (s->First(); !s->Eof(); s->Next())
-      if (const std::string c = Trim(s->Fields(0)->AsString()); SituacaoDoRegime(c, crt)) f.ComboBox2->Items().Add(c);
+      if (const std::string c = Trim(s->Fields(0)->AsString()); SituacaoDoRegime(c, crt)) {
+        // Offered with its description; choosing it leaves the code alone.
+        const std::string d = DescricaoSituacao(c);
+        f.ComboBox2->Items().Add(d.empty() ? c : c + " - " + d);
+      }
     // The NCM codes of the NCM registry to choose from.
     auto n = Consulta("SELECT NCM FROM TabelaTIPI ORDER BY NCM");
     n->Open();

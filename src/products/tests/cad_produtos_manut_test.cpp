@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QRadioButton>
+#include <algorithm>
 #include <cstdlib>
 #include <stdlib.h>
 #include <memory>
@@ -170,10 +171,30 @@ TEST_F(Produtos, TheListsOfferTheRegimesTaxSituationsAndTheNCMRegistry) {
     TextoEmpresa = Empresa(c.crt);
     TCadProdutosManutForm1* f = Abre();
     std::vector<std::string> itens;
-    for (int i = 0; i < f->ComboBox2->Items().Count(); ++i) itens.push_back(f->ComboBox2->Items()[i]);
-    EXPECT_EQ(itens, c.situacoes) << "CRT " << c.crt;
+    for (int i = 0; i < f->ComboBox2->Items().Count(); ++i)
+      itens.push_back(CodigoDaSituacao(f->ComboBox2->Items()[i]));
+    // In the table's order, which the database chooses.
+    std::vector<std::string> esperadas = c.situacoes;
+    std::sort(itens.begin(), itens.end());
+    std::sort(esperadas.begin(), esperadas.end());
+    EXPECT_EQ(itens, esperadas) << "CRT " << c.crt;
     ASSERT_EQ(f->ComboBox5->Items().Count(), 2);
     EXPECT_EQ(f->ComboBox5->Items()[0], "22021000");
+    if (!std::filesystem::is_regular_file(paths::ReferenceTable("cst.tsv"))) {
+      ADD_FAILURE() << "sem a tabela cst.tsv (QUINVO_DATA): as descrições não podem ser conferidas";
+    } else if (std::string(c.crt) == "3") {
+      // Each code with its description; picking one leaves the code, and
+      // its base modalities follow.
+      EXPECT_GE(f->ComboBox2->Items().IndexOf("000 - Tributada integralmente"), 0);
+      EXPECT_GE(f->ComboBox2->Items().IndexOf("060 - ICMS cobrado anteriormente por substituição tributária"), 0);
+      testing::Click(f->RadioButton2);
+      EXPECT_TRUE(testing::Pick(f->ComboBox2, "000 - Tributada integralmente"));
+      EXPECT_EQ(f->ComboBox2->Text(), "000");
+      EXPECT_TRUE(f->ComboBox3->Enabled());
+      EXPECT_EQ(f->ComboBox3->Items().Count(), 4);
+    } else {
+      EXPECT_GE(f->ComboBox2->Items().IndexOf("0102 - Tributada sem permissão de crédito"), 0);
+    }
     delete f;
     CadProdutosManutForm1 = nullptr;
     testing::Drain();
