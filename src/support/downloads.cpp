@@ -100,7 +100,7 @@ bool Termina(const std::string& s, const std::string& fim) {
 }  // namespace
 
 ERepositorioNaoDefinido::ERepositorioNaoDefinido()
-    : Exception("O endereço do repositório de arquivos (EnderecoRepositorio) não está configurado.") {}
+    : Exception("O endereço do repositório de arquivos não está configurado. Peça ao suporte para informá-lo nas configurações da instalação.") {}
 
 namespace {
 

@@ -89,6 +89,7 @@ TUsuarioForm1::TUsuarioForm1(TComponent* owner) : TForm(owner, "UsuarioForm1", "
   Label2 = Rotulo(this, "Label2", GroupBox1, 20, 86, "Senha");
   Edit2 = Caixa(this, "Edit2", GroupBox1, 20, 104, 365, true);
   BitBtn1 = Botao(this, "BitBtn1", this, 188, 228, "OK");
+  BitBtn1->SetDefault(true);  // Enter in either box logs in
   BitBtn1->OnClick = [this](TObject* s) { BitBtn1Click(s); };
   OnShow = [this](TObject* s) { FormShow(s); };
   Created();
@@ -118,6 +119,7 @@ TSenhaAcessoForm1::TSenhaAcessoForm1(TComponent* owner) : TForm(owner, "SenhaAce
   Label1 = Rotulo(this, "Label1", this, 30, 45, "Senha");
   Edit1 = Caixa(this, "Edit1", this, 30, 63, 300, true);
   BitBtn1 = Botao(this, "BitBtn1", this, 125, 115, "OK");
+  BitBtn1->SetDefault(true);
   BitBtn1->OnClick = [this](TObject* s) { BitBtn1Click(s); };
   OnShow = [this](TObject* s) { FormShow(s); };
   Created();

@@ -460,37 +460,37 @@ std::string Campo(db::Query& q, const char* campo) { return TextoValor(q.FieldBy
 }  // namespace
 
 TCadFuncionariosEPIsForm1::TCadFuncionariosEPIsForm1(TComponent* owner, TCadFuncionarios1Form1* registro)
-    : TAbaFuncionario(owner, "CadFuncionariosEPIsForm1", "EPI's", 1000, 700) {
+    : TAbaFuncionario(owner, "CadFuncionariosEPIsForm1", "EPI's", 1000, 576) {
   auto moldura = [&](const char* nome, const char* titulo, int top, int altura) {
     auto* g = new TGroupBox(this, nome, Corpo);
     g->SetBounds(4, top, 990, altura);
     g->SetCaption(titulo);
     g->SendToBack();
   };
-  moldura("GroupBox1", "Ficha de controle de entrega de EPI´s", 4, 210);
-  moldura("GroupBox2", "Recebeu palestra de integração e treinamento em", 218, 200);
-  moldura("GroupBox3", "Entrega de Material", 422, 230);
+  moldura("GroupBox1", "Ficha de controle de entrega de EPI´s", 4, 172);
+  moldura("GroupBox2", "Recebeu palestra de integração e treinamento em", 180, 160);
+  moldura("GroupBox3", "Entrega de Material", 344, 176);
   Edit1 = Edit("Edit1", "", "Código", 12, 22, 120, 24);
   Edit2 = Edit("Edit2", "", "Descrição do EPI", 140, 22, 300, 24);
   SpeedButton1 = Botao("SpeedButton1", "&OK", 448, 36, 60);
   SpeedButton2 = Botao("SpeedButton2", "Excluir", 516, 36, 80);
-  DBGrid1 = Grade(this, Corpo, registro->DataSource3, 12, 70, 600, 130, {{"CODIGO", "Código"}, {"DESCRICAO", "Descrição"}});
-  Edit3 = Edit("Edit3", "", "Mês", 12, 236, 120, 24);
-  Edit4 = Edit("Edit4", "", "Ano", 140, 236, 80, 24);
+  DBGrid1 = Grade(this, Corpo, registro->DataSource3, 12, 70, 600, 96, {{"CODIGO", "Código"}, {"DESCRICAO", "Descrição"}});
+  Edit3 = Edit("Edit3", "", "Mês", 12, 198, 120, 24);
+  Edit4 = Edit("Edit4", "", "Ano", 140, 198, 80, 24);
   Edit4->SetNumbersOnly(true);
-  SpeedButton3 = Botao("SpeedButton3", "OK", 228, 250, 60);
-  SpeedButton4 = Botao("SpeedButton4", "Excluir", 296, 250, 80);
-  DBGrid2 = Grade(this, Corpo, registro->DataSource4, 12, 284, 400, 124, {{"MES", "Mês"}, {"ANO", "ANO"}}, "DBGrid2");
-  Edit5 = Edit("Edit5", "", "Código", 12, 440, 120, 24);
-  MaskEdit1 = Mask("MaskEdit1", "", "Dt. Liberação", 140, 440, 100, "!99/99/0000;1;_", TipoCampo::Data);
-  Edit6 = Edit("Edit6", "", "C.A.", 248, 440, 120, 24);
+  SpeedButton3 = Botao("SpeedButton3", "OK", 228, 212, 60);
+  SpeedButton4 = Botao("SpeedButton4", "Excluir", 296, 212, 80);
+  DBGrid2 = Grade(this, Corpo, registro->DataSource4, 12, 246, 400, 86, {{"MES", "Mês"}, {"ANO", "ANO"}}, "DBGrid2");
+  Edit5 = Edit("Edit5", "", "Código", 12, 362, 120, 24);
+  MaskEdit1 = Mask("MaskEdit1", "", "Dt. Liberação", 140, 362, 100, "!99/99/0000;1;_", TipoCampo::Data);
+  Edit6 = Edit("Edit6", "", "C.A.", 248, 362, 120, 24);
   Edit6->SetNumbersOnly(true);
-  MaskEdit2 = Mask("MaskEdit2", "", "Dt. Devolução", 376, 440, 100, "!99/99/0000;1;_", TipoCampo::Data);
-  SpeedButton6 = Botao("SpeedButton6", "OK", 484, 454, 60);
-  SpeedButton7 = Botao("SpeedButton7", "Excluir", 552, 454, 80);
-  DBGrid3 = Grade(this, Corpo, registro->DataSource5, 12, 488, 620, 154,
+  MaskEdit2 = Mask("MaskEdit2", "", "Dt. Devolução", 376, 362, 100, "!99/99/0000;1;_", TipoCampo::Data);
+  SpeedButton6 = Botao("SpeedButton6", "OK", 484, 376, 60);
+  SpeedButton7 = Botao("SpeedButton7", "Excluir", 552, 376, 80);
+  DBGrid3 = Grade(this, Corpo, registro->DataSource5, 12, 410, 620, 100,
                   {{"CODIGO", "Código"}, {"DTLIBERACAO", "Dt. Liberação"}, {"CA", "C.A."}, {"DTDEVOLUCAO", "Dt. Devolução"}}, "DBGrid3");
-  SpeedButton5 = Botao("SpeedButton5", "Imprimir", 880, 660, 110);
+  SpeedButton5 = Botao("SpeedButton5", "Imprimir", 880, 522, 110);
   // Column widths and alignments of the three grids.
   auto coluna = [](TDBGrid* g, int i, int largura, bool centro) {
     if (largura > 0) g->Columns()[i]->Width = largura;
@@ -583,7 +583,8 @@ TCadFuncionarios1Form1::TCadFuncionarios1Form1(TComponent* owner, db::Connection
   SetGlobal(CadFuncionarios1Form1);
   SetBorderStyle(bsNone);
   SetPosition(poScreenCenter);
-  SetClientSize(1300, 889);
+  // Fits a 1366 by 768 desktop with its taskbar: the pages are at most 576 high.
+  SetClientSize(1300, 720);
   SetColor(clBlack);
   SetPadding(1);
   core::TitleBar bar = core::CriaBarraTitulo(this, this, "   Cadastro de Funcionários", 25, RGB(52, 135, 255));
@@ -619,10 +620,10 @@ TCadFuncionarios1Form1::TCadFuncionarios1Form1(TComponent* owner, db::Connection
     Abas.push_back(b);
   }
   Panel3 = new TPanel(this, "Panel3", corpo);
-  Panel3->SetBounds(176, 64, 1116, 740);
+  Panel3->SetBounds(176, 64, 1116, 576);
   Panel3->SetBevelOuter(bvNone);
   auto* rodape = new TPanel(this, "Panel2", corpo);
-  rodape->SetBounds(8, 812, 1284, 48);
+  rodape->SetBounds(8, 644, 1284, 48);
   SpeedButton8 = caixas.Botao("SpeedButton8", rodape, "", 8, 8, 40);
   SpeedButton7 = caixas.Botao("SpeedButton7", rodape, "Voltar", 56, 8);
   SpeedButton6 = caixas.Botao("SpeedButton6", rodape, "Avançar", 162, 8);

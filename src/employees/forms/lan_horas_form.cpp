@@ -118,7 +118,7 @@ std::optional<double> TCadFuncionariosLancTarifasForm1::Tarifa() const {
 TCadFuncionariosLanHorasForm1::TCadFuncionariosLanHorasForm1(TComponent* owner, TCadFuncionarios1Form1* registro)
     : TForm(owner, "CadFuncionariosLanHorasForm1", "Lançamento de Horas"), registro_(registro) {
   SetBorderStyle(bsNone);
-  SetClientSize(1100, 700);
+  SetClientSize(1100, 576);  // the page area of the employee registry
   PanelBlue = new TPanel(this, "PanelBlue");
   PanelBlue->SetAlign(alTop);
   PanelBlue->SetHeight(22);
@@ -166,7 +166,7 @@ TCadFuncionariosLanHorasForm1::TCadFuncionariosLanHorasForm1(TComponent* owner, 
   auto* ds = new TDataSource(this, "DataSource1");
   ds->SetDataSet(ZQyCadFuncionariosLancHoras);
   DBGrid1 = new TDBGrid(this, "DBGrid1", c);
-  DBGrid1->SetBounds(8, 172, 1080, 460);
+  DBGrid1->SetBounds(8, 172, 1080, 340);
   DBGrid1->SetDataSource(ds);
   DBGrid1->SetOptions({dgTitles, dgColLines, dgRowLines, dgRowSelect, dgAlwaysShowSelection});
   for (auto [campo, titulo] :
@@ -180,10 +180,10 @@ TCadFuncionariosLanHorasForm1::TCadFuncionariosLanHorasForm1(TComponent* owner, 
     col->Width = 88;
   }
   SpeedButton1 = new TSpeedButton(this, "SpeedButton1", c);
-  SpeedButton1->SetBounds(8, 640, 120, 30);
+  SpeedButton1->SetBounds(8, 520, 120, 30);
   SpeedButton1->SetCaption("Excluir");
   SpeedButton2 = new TSpeedButton(this, "SpeedButton2", c);
-  SpeedButton2->SetBounds(136, 640, 120, 30);
+  SpeedButton2->SetBounds(136, 520, 120, 30);
   SpeedButton2->SetCaption("Imprimir");
 
   MaskEdit1->OnExit = [this](TObject*) { ClassificaDia(); };

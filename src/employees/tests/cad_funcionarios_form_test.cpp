@@ -118,9 +118,9 @@ TEST_F(RegistryFormTest, BlankPhonesAndPersonalDatesKeepTheStoredValueWhileBlank
             "NULO");
 }
 
-TEST_F(RegistryFormTest, OnTheSmallDesktopTheRegistryOpensInsideTheScreenAndScrolls) {
-  // 1300 by 889 is taller than a 1366 by 768 screen: the window is cut to
-  // the screen with its title and close box in reach, the rest a scroll away.
+TEST_F(RegistryFormTest, OnTheSmallDesktopTheRegistryFitsWithItsButtonsAndEveryPage) {
+  // A 1366 by 768 desktop keeps room for its taskbar: the window, its
+  // buttons and each page show whole, no scrolling.
   Funcionario(1, 1, "ANA");
   ScriptedDialogs dialogs;
   auto f = Abre();
@@ -129,9 +129,20 @@ TEST_F(RegistryFormTest, OnTheSmallDesktopTheRegistryOpensInsideTheScreenAndScro
   ASSERT_EQ(tela.size(), QSize(1366, 768));
   const QRect janela = f->Handle()->window()->frameGeometry();
   EXPECT_TRUE(tela.contains(janela)) << janela.x() << "," << janela.y() << " " << janela.width() << "x" << janela.height();
-  EXPECT_EQ(f->Height(), 889);
-  EXPECT_TRUE(ui::testing::WholeOnScreen(f->PanelBlue));
-  EXPECT_TRUE(ui::testing::WholeOnScreen(f->PanelClose));
+  EXPECT_LE(f->Height(), 728);
+  for (ui::TControl* c : std::initializer_list<ui::TControl*>{f->PanelBlue, f->PanelClose, f->SpeedButton1,
+                                                              f->SpeedButton2, f->SpeedButton8})
+    EXPECT_TRUE(ui::testing::WholeOnScreen(c)) << c->Name();
+  for (std::size_t i = 0; i < f->Abas.size(); ++i) {
+    if (i == 6) continue;  // the events page is a module of its own
+    Click(f->Abas[i]);
+    ui::TForm* pagina = nullptr;
+    for (ui::TControl* c : f->Panel3->ControlList())
+      if (auto* p = dynamic_cast<ui::TForm*>(c); p && p->Visible()) pagina = p;
+    ASSERT_NE(pagina, nullptr) << i;
+    EXPECT_LE(pagina->Height(), f->Panel3->Height()) << pagina->Name();
+    EXPECT_GE(pagina->Top(), 0) << pagina->Name();
+  }
   Click(f->PanelClose);
   EXPECT_FALSE(f->Visible());
   EXPECT_FALSE(f->Handle()->window()->isVisible());

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QKeyEvent>
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -14,6 +15,7 @@
 #include "platform/ui/form.h"
 #include "platform/ui/form_window.h"
 #include "platform/ui/qt_util.h"
+#include "platform/ui/stdctrls.h"
 
 namespace quinvo::ui {
 
@@ -68,6 +70,17 @@ QFont TFont::ToQFont() const {
 namespace {
 
 constexpr const char* kControlProperty = "quinvo_control";
+
+// A key on a grid's cell editor belongs to the edit (Escape undoes it).
+bool EditingCell(QObject* watched) {
+  auto* w = qobject_cast<QWidget*>(watched);
+  if (QWidget* fw = w ? w->window()->focusWidget() : nullptr) w = fw;
+  for (; w && w->parentWidget(); w = w->parentWidget())
+    if (auto* view = qobject_cast<QAbstractItemView*>(w->parentWidget()->parentWidget());
+        view && w->parentWidget() == view->viewport())
+      return true;
+  return false;
+}
 
 class ControlFilter : public QObject {
  public:
@@ -394,6 +407,12 @@ bool TControl::FilterEvent(QObject* watched, QEvent* event) {
           if (f) Dispatch([&] { clicked = f->CancelKey(); });
           if (clicked) return true;
         }
+      // Without a Cancel button Escape closes the window as its "X" would:
+      // never the main window, nor while a grid cell is being edited.
+      if (key == VK_ESCAPE && shift.empty() && top && top != Application->MainForm() && !EditingCell(watched)) {
+        Dispatch([top] { top->Close(); });
+        return true;
+      }
       QString text = ke->text();
       if (!text.isEmpty() && (text[0].isPrint() || text[0] == '\r' || text[0] == '\x1b' || text[0] == '\b')) {
         std::u32string u = Utf8ToU32(text.toStdString());
@@ -407,6 +426,14 @@ bool TControl::FilterEvent(QObject* watched, QEvent* event) {
         if (top != near) press(top);
         if (ch && OnKeyPress) Dispatch([&] { OnKeyPress(this, ch); });
         if (!ch) return true;
+        // Enter in a one-line box submits the form through its Default button.
+        if (ch == '\r' && original == '\r' && shift.empty() && dynamic_cast<TCustomEdit*>(this) &&
+            !dynamic_cast<TMemo*>(this))
+          for (TForm* f : {near, top}) {
+            bool clicked = false;
+            if (f) Dispatch([&] { clicked = f->DefaultKey(); });
+            if (clicked) return true;
+          }
         if (HandleChar(ke, ch)) return true;
         if (ch != original) {
           SendChar(ke, ch, watched);

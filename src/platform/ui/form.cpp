@@ -484,23 +484,29 @@ void TForm::Show() {
 }
 
 namespace {
-TButton* CancelButtonIn(const TWinControl* c) {
+// The first visible, enabled button of the form (its embedded forms left
+// out) marked Cancel or Default.
+TButton* ButtonIn(const TWinControl* c, bool (TButton::*marked)() const) {
   for (TControl* child : c->ControlList()) {
     if (!child->Visible() || !child->Enabled()) continue;
-    if (auto* b = dynamic_cast<TButton*>(child); b && b->Cancel()) return b;
+    if (auto* b = dynamic_cast<TButton*>(child); b && (b->*marked)()) return b;
     if (auto* w = dynamic_cast<TWinControl*>(child); w && !dynamic_cast<TForm*>(w))
-      if (TButton* b = CancelButtonIn(w)) return b;
+      if (TButton* b = ButtonIn(w, marked)) return b;
   }
   return nullptr;
 }
-}  // namespace
 
-bool TForm::CancelKey() {
-  TButton* b = CancelButtonIn(this);
+bool ClickMarked(TForm* form, bool (TButton::*marked)() const) {
+  TButton* b = ButtonIn(form, marked);
   if (!b) return false;
   b->Click();
   return true;
 }
+}  // namespace
+
+bool TForm::CancelKey() { return ClickMarked(this, &TButton::Cancel); }
+
+bool TForm::DefaultKey() { return ClickMarked(this, &TButton::Default); }
 
 void TForm::ForceClose() {
   forced_ = true;

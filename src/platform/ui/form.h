@@ -76,6 +76,9 @@ class TForm : public TWinControl {
   // Escape on the form: clicks its visible, enabled button marked Cancel;
   // false when it has none.
   bool CancelKey();
+  // Enter in a one-line box: clicks the form's visible, enabled button
+  // marked Default; false when it has none.
+  bool DefaultKey();
 
   // Starts moving the window with the mouse (the caption drag).
   void StartMove();

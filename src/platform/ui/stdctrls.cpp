@@ -204,6 +204,10 @@ void TPanel::SetBevelOuter(TBevelKind b) {
 TBevel::TBevel(TComponent* owner, std::string_view name, TWinControl* parent)
     : TControl(owner, name, parent, new BevelWidget(this)) {
   widget_->setFocusPolicy(Qt::NoFocus);
+  // A frame drawn on its parent, as in the VCL: under the boxes it
+  // surrounds, and the mouse goes through it to them.
+  widget_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  widget_->lower();
 }
 
 void TBevel::SetShape(TBevelShape s) {

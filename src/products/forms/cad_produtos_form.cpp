@@ -535,7 +535,11 @@ void TCadProdutosForm1::EditarProduto() {
   // An open group without products still opens the form: its first product
   // is entered there in new mode.
   const bool tem_produto = p.Active() && !p.IsEmpty();
-  if (!tem_produto && Trim(Edit1->Text()).empty()) return;
+  // A product belongs to a group: without one open there is nothing to edit.
+  if (!tem_produto && Trim(Edit1->Text()).empty()) {
+    ShowMessage("É necessário abrir ou cadastrar um grupo (\"Novo Grupo\") antes de lançar um produto!");
+    return;
+  }
   CodProdutoAtual = tem_produto ? Trim(p.FieldByName("CodProduto")->AsString()) : std::string();
   // The edit form runs as a window of its own over the list; the list is
   // filled again on the edited product when it closes.

@@ -1,5 +1,8 @@
 #include "products/forms/cad_produtos_manut_form.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
+
 #include <cmath>
 #include <memory>
 #include <span>
@@ -387,6 +390,13 @@ void TCadProdutosManutForm1::LigaEventos() {
   RadioButton2->OnClick = [this](TObject*) {
     if (RadioButton2->Checked()) ModoNovo();
   };
+  // An item chosen from the list leaves only its code in the box.
+  ComboBox2->OnSelect = [this](TObject*) {
+    const std::string codigo = CodigoDaSituacao(ComboBox2->Text());
+    if (codigo != ComboBox2->Text()) ComboBox2->SetText(codigo);
+  };
+  if (auto* lista = qobject_cast<QComboBox*>(ComboBox2->Handle()); lista && lista->view())
+    lista->view()->setMinimumWidth(460);  // the descriptions read whole
   ComboBox2->OnClick = [this](TObject*) { AplicaModalidades(); };
   ComboBox2->OnExit = [this](TObject*) {
     CadProdutosManutCrud::AcrescentaSituacaoTributaria();

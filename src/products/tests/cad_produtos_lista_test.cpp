@@ -173,6 +173,26 @@ TEST_F(Lista, EditingOpensTheCurrentProductAndTheListComesBackOnIt) {
   s.ExpectAllUsed();
 }
 
+// A new database has no group: "Manut. Produtos" says what is missing
+// instead of doing nothing.
+TEST_F(Lista, EditingWithoutAnyGroupTellsToCreateOneFirst) {
+  Executa("DELETE FROM CadGrupos");
+  struct Volta {
+    ~Volta() {
+      Executa("INSERT INTO CadGrupos (CodGrupo, Grupo) VALUES ('G1', 'UM')");
+      Executa("INSERT INTO CadGrupos (CodGrupo, Grupo) VALUES ('G2', 'DOIS')");
+    }
+  } volta;
+  ScriptedDialogs s;
+  std::unique_ptr<TCadProdutosForm1> f(new TCadProdutosForm1(nullptr));
+  f->Show();
+  ASSERT_EQ(Trim(f->Edit1->Text()), "");
+  EXPECT_TRUE(testing::Click(f->SpeedButton3));
+  EXPECT_EQ(s.LastText(), "É necessário abrir ou cadastrar um grupo (\"Novo Grupo\") antes de lançar um produto!");
+  EXPECT_EQ(CadProdutosManutForm1, nullptr);
+  s.ExpectAllUsed();
+}
+
 TEST_F(Lista, TheMenuEmbedsTheListAndReplacesTheProductPlaceholder) {
   ScriptedDialogs s;
   EXPECT_TRUE(core::ModuloRegistrado("TMenuCadProdutosForm1"));

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QRadioButton>
+#include <algorithm>
 #include <cstdlib>
 #include <stdlib.h>
 #include <memory>
@@ -120,6 +123,82 @@ TEST_F(Produtos, ANewProductStoresZerosForEmptyBoxesAndRoundsItsRates) {
   EXPECT_EQ(log->FieldByName("Operacao")->AsString().rfind("BitBtn1Click - Inclusão do registro - Operação em: ", 0), 0u);
   EXPECT_EQ(CodProdutoAtual, "P3");
   EXPECT_EQ(Trim(MD->ZQyCadProdutos->FieldByName("CodProduto")->AsString()), "P3");
+}
+
+// "Dar Baixa do Estoque" sits inside its frame: the mouse reaches the box,
+// not the frame drawn around it, and the click ticks it.
+TEST_F(Produtos, TheStockWriteOffBoxTakesTheMouseInsideItsFrame) {
+  ScriptedDialogs s;
+  TCadProdutosManutForm1* f = Abre();
+  QWidget* caixa = f->CheckBox2->Handle();
+  ASSERT_TRUE(caixa->isVisible());
+  QWidget* janela = caixa->window();
+  const QPoint centro = caixa->mapTo(janela, caixa->rect().center());
+  QWidget* alvo = janela->childAt(centro);
+  ASSERT_TRUE(alvo == caixa || caixa->isAncestorOf(alvo)) << (alvo ? alvo->metaObject()->className() : "nothing");
+  const bool antes = f->CheckBox2->Checked();
+  const QPointF ponto(alvo->mapFrom(janela, centro));
+  for (QEvent::Type tipo : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    QMouseEvent e(tipo, ponto, alvo->mapToGlobal(ponto), Qt::LeftButton,
+                  tipo == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(alvo, &e);
+  }
+  EXPECT_NE(f->CheckBox2->Checked(), antes);
+  delete f;
+  testing::Drain();
+}
+
+// A new database holds the CST and the CSOSN codes together and the whole
+// NCM table: the form offers the situations of the company's regime and
+// every NCM.
+TEST_F(Produtos, TheListsOfferTheRegimesTaxSituationsAndTheNCMRegistry) {
+  Executa("DELETE FROM CadSitTributaria");
+  for (const char* c : {"000", "060", "041", "101", "102", "0102", "900", "300"})
+    Executa(std::string("INSERT INTO CadSitTributaria (CodSitTrib) VALUES ('") + c + "')");
+  Executa("DELETE FROM TabelaTIPI");
+  for (const char* n : {"84713012", "22021000"})
+    Executa(std::string("INSERT INTO TabelaTIPI (NCM) VALUES ('") + n + "')");
+  const struct {
+    const char* crt;
+    std::vector<std::string> situacoes;
+  } casos[] = {
+      {"3", {"000", "060", "041", "300"}},  // 300: the CST 00 of origin 3
+      {"1", {"101", "102", "0102", "900", "300"}},
+      {"2", {"101", "102", "0102", "900", "300"}},
+  };
+  ScriptedDialogs s;
+  for (const auto& c : casos) {
+    TextoEmpresa = Empresa(c.crt);
+    TCadProdutosManutForm1* f = Abre();
+    std::vector<std::string> itens;
+    for (int i = 0; i < f->ComboBox2->Items().Count(); ++i)
+      itens.push_back(CodigoDaSituacao(f->ComboBox2->Items()[i]));
+    // In the table's order, which the database chooses.
+    std::vector<std::string> esperadas = c.situacoes;
+    std::sort(itens.begin(), itens.end());
+    std::sort(esperadas.begin(), esperadas.end());
+    EXPECT_EQ(itens, esperadas) << "CRT " << c.crt;
+    ASSERT_EQ(f->ComboBox5->Items().Count(), 2);
+    EXPECT_EQ(f->ComboBox5->Items()[0], "22021000");
+    if (!std::filesystem::is_regular_file(paths::ReferenceTable("cst.tsv"))) {
+      ADD_FAILURE() << "sem a tabela cst.tsv (QUINVO_DATA): as descrições não podem ser conferidas";
+    } else if (std::string(c.crt) == "3") {
+      // Each code with its description; picking one leaves the code, and
+      // its base modalities follow.
+      EXPECT_GE(f->ComboBox2->Items().IndexOf("000 - Tributada integralmente"), 0);
+      EXPECT_GE(f->ComboBox2->Items().IndexOf("060 - ICMS cobrado anteriormente por substituição tributária"), 0);
+      testing::Click(f->RadioButton2);
+      EXPECT_TRUE(testing::Pick(f->ComboBox2, "000 - Tributada integralmente"));
+      EXPECT_EQ(f->ComboBox2->Text(), "000");
+      EXPECT_TRUE(f->ComboBox3->Enabled());
+      EXPECT_EQ(f->ComboBox3->Items().Count(), 4);
+    } else {
+      EXPECT_GE(f->ComboBox2->Items().IndexOf("0102 - Tributada sem permissão de crédito"), 0);
+    }
+    delete f;
+    CadProdutosManutForm1 = nullptr;
+    testing::Drain();
+  }
 }
 
 TEST_F(Produtos, APieceCompanyStoresLoadsAndRemovesThePieceDetails) {
@@ -528,8 +607,8 @@ TEST_F(Produtos, ANewCodeUsedInAnotherGroupAsksAndANewTaxSituationIsAdded) {
 TEST_F(Produtos, F3EmptiesTheTaxSituationsAndTheHiddenKeysMaskCostsForWhoMaySeeThem) {
   ScriptedDialogs s;
   Executa("DELETE FROM CadSitTributaria");
-  Executa("INSERT INTO CadSitTributaria (CodSitTrib) VALUES ('0102')");
-  Executa("INSERT INTO CadSitTributaria (CodSitTrib) VALUES ('0500')");
+  Executa("INSERT INTO CadSitTributaria (CodSitTrib) VALUES ('000')");
+  Executa("INSERT INTO CadSitTributaria (CodSitTrib) VALUES ('060')");
   Executa("INSERT INTO Permissoes (Usuario, Senha, Administrador) VALUES ('ANA', 'x', 'Não')");
   TCadProdutosManutForm1* f = Abre();
   ASSERT_EQ(f->ComboBox2->Items().Count(), 2);

@@ -1,5 +1,6 @@
 #include "system_tools/forms/customizacao_form.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <stdexcept>
@@ -154,10 +155,12 @@ TCustomizacaoForm1::TCustomizacaoForm1(TComponent* owner) : TForm(owner, "Custom
       current = g;
       row = 0;
     }
+    // The backup group has a second column: its captions keep to the first.
+    const int largura = g == GroupBoxBackup ? 220 : 430;
     auto* l = new TLabel(this, label_name ? label_name : "", g);
-    l->SetBounds(12, 24 + row * 44, 430, 16);
+    l->SetBounds(12, 24 + row * 44, largura, 16);
     l->SetCaption(caption);
-    c->SetBounds(12, 40 + row * 44, 260, 23);
+    c->SetBounds(12, 40 + row * 44, std::min(largura, 260), 23);
     ++row;
     return l;
   };
@@ -190,9 +193,9 @@ TCustomizacaoForm1::TCustomizacaoForm1(TComponent* owner) : TForm(owner, "Custom
              {"Máquina Responsável pelo Backup", ComboBox4}, {"Frequência do Backup", ComboBox9},
              {"Horas", MaskEdit1}, {"Método do Backup", ComboBox26}}) {
       auto* l = new TLabel(this, "", GroupBoxBackup);
-      l->SetBounds(290, 24 + r * 44, 170, 16);
+      l->SetBounds(244, 24 + r * 44, 210, 16);
       l->SetCaption(caption);
-      c->SetBounds(290, 40 + r * 44, 160, 23);
+      c->SetBounds(244, 40 + r * 44, 180, 23);
       ++r;
     }
   }

@@ -105,6 +105,9 @@ TEST_P(CustomizationTest, StoringUntouchedChangesNothingAndEachTabIsOnScreen) {
              {f.SpeedButton2, "Backup"}, {f.SpeedButton6, "ModSistema"}, {f.SpeedButton7, "RelatNFSaida"},
              {f.SpeedButton8, "Resgates"}, {f.SpeedButton9, "TabPrecos"}, {f.SpeedButton3, "MonitorarConexao"}}) {
       t::Click(button);
+      for (TGroupBox* g : {f.GroupBoxBackup, f.GroupBoxModSistema, f.GroupBoxRelatNFSaida, f.GroupBoxResgates,
+                           f.GroupBoxTabPrecos, f.GroupBoxMonitorarConexao})
+        if (g->Visible()) EXPECT_EQ(t::CrowdedChildren(g), std::vector<std::string>{}) << name;
       EXPECT_TRUE(t::Grab(&f, (report::testing::TestOutput("screens") /
                                (std::string("CustomizacaoForm1_") + name + ".png")).string()));
     }

@@ -268,7 +268,7 @@ void TContaCorrenteForm1::CriaLateral() {
 }
 
 void TContaCorrenteForm1::CriaGrade(TDBGrid* g, ModoExibicao modo) {
-  g->SetBounds(30, 70, 860, 450);
+  g->SetBounds(30, 70, 860, 416);
   g->SetOptions({dgTitles, dgColumnResize, dgColLines, dgRowLines, dgRowSelect, dgAlwaysShowSelection});
   g->SetDataSource(DataSource1);
   struct Coluna {
@@ -323,20 +323,21 @@ void TContaCorrenteForm1::CriaListagem() {
   auto botao = [this](const char* nome, const char* texto, int x) {
     auto* b = new TButton(this, nome, TabListagem);
     b->SetCaption(texto);
-    b->SetBounds(x, 528, 100, 28);
+    b->SetBounds(x, 494, 100, 28);
     return b;
   };
   ButtonExcluir = botao("ButtonExcluir", "Excluir", 30);
   ButtonAcumulado = botao("ButtonAcumulado", "Acumulado", 136);
   ButtonLocalizar = botao("ButtonLocalizar", "Localizar", 242);
-  Rotulo(this, TabListagem, "Ordenar por", 360, 522);
+  Rotulo(this, TabListagem, "Ordenar por", 360, 488);
   ComboBoxOrdem = new TComboBox(this, "ComboBoxOrdem", TabListagem);
-  ComboBoxOrdem->SetBounds(360, 538, 170, 24);
+  ComboBoxOrdem->SetBounds(360, 504, 170, 24);
   ComboBoxOrdem->SetStyle(csDropDownList);
   for (auto item : kItensOrdem) ComboBoxOrdem->Items().Add(std::string(item));
   auto total = [this](const char* nome, const char* texto, int x, TLabel*& valor) {
     auto* p = new TPanel(this, nome, TabListagem);
-    p->SetBounds(x, 576, 200, 48);
+    // The totals end above the page's lower edge (the page is 590 high).
+    p->SetBounds(x, 532, 200, 48);
     p->SetCaption("");
     auto* t = new TLabel(this, "", p);
     t->SetBounds(6, 4, 188, 16);

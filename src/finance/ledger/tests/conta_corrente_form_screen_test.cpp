@@ -39,6 +39,10 @@ TEST_F(ContaCorrenteFormTest, ChoosingABankListsItsMonthWithNoticesAndTotals) {
   EXPECT_EQ(f->LabelDebPagos->Caption(), "100,00");
   EXPECT_EQ(f->LabelCredNaoPagos->Caption(), "100,00");  // empty Pago counts as unpaid
   EXPECT_EQ(f->LabelCredPagos->Caption(), "0,00");
+  // The four totals show whole on the page, on a 1366 by 768 screen.
+  for (ui::TLabel* total : {f->LabelCredNaoPagos, f->LabelCredPagos, f->LabelDebNaoPagos, f->LabelDebPagos})
+    EXPECT_TRUE(ui::testing::WholeOnScreen(total)) << total->Name();
+  EXPECT_TRUE(ui::testing::WholeOnScreen(f->ComboBoxOrdem));
   // The cursor stands on the row due today.
   EXPECT_EQ(f->ZQuery1->FieldByName("DataVencto")->AsString(), "15/03/2025");
   // The free ledger has no month row.

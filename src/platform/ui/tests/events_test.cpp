@@ -370,6 +370,63 @@ TEST(Events, KeyPreviewSeesKeysFirstAndKeyPressMayChangeOrSwallowThem) {
   EXPECT_EQ(log, (std::vector<std::string>{"shortcut 116", "shortcut 117", "form 117", "edit 117"}));
 }
 
+// Escape closes a screen as its Cancel would: the Cancel button when it has
+// one, else the window itself (asking OnCloseQuery), never the main window.
+// Enter in a one-line box clicks the Default button; in a memo it is a line.
+TEST(Events, EscapeClosesTheScreenAndEnterClicksTheDefaultButton) {
+  ScriptedDialogs s;
+  TSampleForm form(nullptr);
+  form.Show();
+  bool pode = false;
+  form.OnCloseQuery = [&](TObject*, bool& can) { can = pode; };
+  testing::FocusTo(form.Edit1);
+  testing::Key(&form, VK_ESCAPE);
+  EXPECT_TRUE(form.Visible()) << "OnCloseQuery keeps it";
+  pode = true;
+  testing::Key(&form, VK_ESCAPE, {ssShift});
+  EXPECT_TRUE(form.Visible()) << "Shift+Escape is not Escape";
+  testing::Key(&form, VK_ESCAPE);
+  EXPECT_FALSE(form.Visible());
+
+  // With a Cancel button, that button answers and the window stays.
+  auto* cancel = new TButton(&form, "Button3");
+  cancel->SetCancel(true);
+  int cancelado = 0;
+  cancel->OnClick = [&](TObject*) { ++cancelado; };
+  form.Show();
+  testing::Key(&form, VK_ESCAPE);
+  EXPECT_EQ(cancelado, 1);
+  EXPECT_TRUE(form.Visible());
+  delete cancel;
+
+  // Modal: Escape ends it with Cancel.
+  s.Modal<TSampleForm>([](TSampleForm& f) { testing::Key(&f, VK_ESCAPE); });
+  TSampleForm modal(nullptr);
+  EXPECT_EQ(modal.ShowModal(), mrCancel);
+
+  // The main window stays.
+  TForm* antes = Application->MainForm();
+  Application->SetMainForm(&form);
+  form.Show();
+  testing::Key(&form, VK_ESCAPE);
+  EXPECT_TRUE(form.Visible());
+  Application->SetMainForm(antes);
+
+  // Enter: nothing without a Default button, a click with one, none from a memo.
+  Type(form.Edit1, "nome\r");
+  EXPECT_EQ(form.clicks, 0);
+  form.Button2->SetDefault(true);
+  Type(form.Edit2, "\r");
+  EXPECT_EQ(form.clicks, 1);
+  auto* memo = new TMemo(&form, "Memo1");
+  Type(memo, "a\rb");
+  EXPECT_EQ(form.clicks, 1);
+  form.Button2->SetEnabled(false);
+  Type(form.Edit1, "\r");
+  EXPECT_EQ(form.clicks, 1) << "a disabled Default button is not clicked";
+  s.ExpectAllUsed();
+}
+
 TEST(Events, EditPropertiesFilterTheKeys) {
   ScriptedDialogs s;
   TForm form(nullptr, "F");

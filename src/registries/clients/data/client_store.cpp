@@ -248,6 +248,16 @@ ClienteGravado GravaCliente(db::Connection& conn, const DadosCliente& d, bool no
                             const Auditoria& auditoria) {
   if (text::Trim(d.Nome).empty()) throw ClienteRecusado("É necessário preencher os dados do cliente!");
   if (MascaraVazia(d.CPF) && MascaraVazia(d.CNPJ)) throw ClienteRecusado("É necessário preencher o CPF ou CNPJ!");
+  // The invoice needs the place of the client; the boxes missing are named.
+  if (std::string faltam = FaltaPreencher("É necessário preencher o endereço para nota fiscal!",
+                                          {{d.UF_NF, "UF"}, {d.Endereco_NF, "Endereço"}, {d.Cidade_NF, "Município"}});
+      !faltam.empty())
+    throw ClienteRecusado(faltam);
+  // A date the calendar has not is refused, never rolled over.
+  for (const auto& [data, caixa] : {std::pair{&d.DtCadastro, "Data do Cadastro"},
+                                    std::pair{&d.DataPrimCompra, "Data da Primeira Compra"}})
+    if (!MascaraVazia(*data) && !convert::TryParseDate(text::Trim(*data)))
+      throw ClienteRecusado(std::string(caixa) + " inválida! Verifique e tente novamente.");
 
   sql::Transaction tr(conn);
   auto colunas = ColunasPrincipais(conn, d);

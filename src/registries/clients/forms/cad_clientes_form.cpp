@@ -13,6 +13,7 @@
 #include "core/system/machine.h"
 #include "core/text/text_routines.h"
 #include "platform/base/convert.h"
+#include "platform/base/text.h"
 #include "platform/report/text_grid.h"
 #include "platform/ui/dialogs.h"
 #include "registries/clients/forms/consulta_municipio_form.h"
@@ -122,22 +123,23 @@ TCadClientesForm1::TCadClientesForm1(TComponent* owner, db::Connection* conn, Au
 void TCadClientesForm1::CriaIdentificacao(CaixasFormulario& caixas) {
   GroupBox1 = new TGroupBox(this, "GroupBox1", Panel1);
   GroupBox1->SetBounds(8, 4, 700, 110);
-  Edit1 = caixas.Edit("Edit1", GroupBox1, "Nome / Razão Social", 8, 14, 400, 54);
-  Edit2 = caixas.Edit("Edit2", GroupBox1, "Nome de Fantasia", 416, 14, 276, 40);
-  MaskEdit2 = caixas.Mask("MaskEdit2", GroupBox1, "CPF", 8, 56, 120, "!999.999.999-99;1;_");
-  MaskEdit3 = caixas.Mask("MaskEdit3", GroupBox1, "CNPJ", 134, 56, 140, "!>AA.AAA.AAA/AAAA-00;1;_");
-  MaskEdit1 = caixas.Mask("MaskEdit1", GroupBox1, "Insc. Estadual", 280, 56, 120, nullptr);
+  Edit1 = caixas.Edit("Edit1", GroupBox1, "Nome / Razão Social", 8, 14, 330, 54);
+  Edit2 = caixas.Edit("Edit2", GroupBox1, "Nome de Fantasia", 344, 14, 250, 40);
+  MaskEdit2 = caixas.Mask("MaskEdit2", GroupBox1, "CPF", 8, 56, 110, "!999.999.999-99;1;_");
+  MaskEdit3 = caixas.Mask("MaskEdit3", GroupBox1, "CNPJ", 124, 56, 140, "!>AA.AAA.AAA/AAAA-00;1;_");
+  MaskEdit1 = caixas.Mask("MaskEdit1", GroupBox1, "Insc. Estadual", 270, 56, 120, nullptr);
   MaskEdit1->SetCharCase(ecUpperCase);
-  caixas.Rotulo(GroupBox1, "Indicador da I.E.", 406, 56);
+  caixas.Rotulo(GroupBox1, "Indicador da I.E.", 396, 56, 176);
   ComboBox1 = new TComboBox(this, "ComboBox1", GroupBox1);
-  ComboBox1->SetBounds(406, 72, 170, 22);
+  ComboBox1->SetBounds(396, 72, 176, 22);
   for (const char* item : {"1-CONTRIBUINTE DE ICMS", "2-CONTRIBUINTE ISENTO", "9-NÃO CONTRIBUINTE"}) ComboBox1->Items().Add(item);
-  Edit3 = caixas.Edit("Edit3", GroupBox1, "Insc. Suframa", 582, 56, 52, 50);
+  Edit3 = caixas.Edit("Edit3", GroupBox1, "Insc. Suframa", 578, 56, 92, 50);
   SpeedButton16 = new TButton(this, "SpeedButton16", GroupBox1);
-  SpeedButton16->SetBounds(634, 72, 20, 22);
+  SpeedButton16->SetBounds(670, 72, 20, 22);
   SpeedButton16->SetCaption("S");
   SpeedButton16->SetHint("Consultar a situação do cliente na Suframa");
-  Edit69 = caixas.Edit("Edit69", GroupBox1, "Insc. Municipal", 656, 56, 52, 50);
+  // Every caption whole: the municipal registration on the name's row.
+  Edit69 = caixas.Edit("Edit69", GroupBox1, "Insc. Municipal", 600, 14, 92, 50);
 
   Panel2 = new TPanel(this, "Panel2", Panel1);
   Panel2->SetBounds(714, 4, 178, 110);
@@ -374,7 +376,10 @@ void TCadClientesForm1::ConsultaCNPJ() {
 void TCadClientesForm1::ConsultaCodMunicipio() {
   // With the IBGE reference table at hand the lookup is local: no check.
   if (!ConsultaMunicipioLocal() && VerificaInternet && !VerificaInternet()) return;
+  // The boxes of the page the lookup answers: UF, city and its code.
+  TEdit *uf = nullptr, *cidade = nullptr, *codigo = nullptr;
   if (PageControl2->ActivePage() == TabEnderecoNF) {
+    uf = EditsNF.at(0), cidade = EditsNF.at(6), codigo = EditsNF.at(7);
     std::string municipio = EditsNF.at(6)->Text();
     if (municipio.empty()) {
       ShowMessage("É necessário preencher o município da nota fiscal!");
@@ -382,6 +387,7 @@ void TCadClientesForm1::ConsultaCodMunicipio() {
     }
     MunicipioConsulta = municipio;
   } else if (PageControl2->ActivePage() == TabEntrega) {
+    uf = EditsEnt.at(0), cidade = EditsEnt.at(6), codigo = EditsEnt.at(7);
     std::string municipio = EditsEnt.at(6)->Text();
     if (municipio.empty()) {
       ShowMessage("É necessário preencher o município do endereço de entrega!");
@@ -390,7 +396,13 @@ void TCadClientesForm1::ConsultaCodMunicipio() {
     MunicipioConsulta = municipio;
   }
   std::unique_ptr<TCadClientesConsultaCodMunicipioForm1> dialogo(new TCadClientesConsultaCodMunicipioForm1(this));
+  if (uf) dialogo->UFConsulta = text::Trim(uf->Text());
   dialogo->ShowModal();
+  // The municipality picked fills the page: its state, name and code.
+  if (!dialogo->Escolhido || !uf) return;
+  uf->SetText(dialogo->Escolhido->UF);
+  cidade->SetText(dialogo->Escolhido->Nome);
+  codigo->SetText(std::to_string(dialogo->Escolhido->Codigo));
 }
 
 std::vector<int> TCadClientesForm1::Chaves() const {

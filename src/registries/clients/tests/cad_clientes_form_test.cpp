@@ -25,6 +25,7 @@ struct ClientFormTest : ClientesTest {
     d.CPF = cpf;
     d.CNPJ = cnpj;
     d.UF_NF = "SP";
+    d.Endereco_NF = "AV PAULISTA";
     d.Cidade_NF = "SAO PAULO";
     d.Status = status;
     return GravaCliente(Conn(), d, true, 0, {}).CodCliente;
@@ -127,6 +128,19 @@ TEST_F(ClientFormTest, NewClientHidesTheOtherPagesUntilStoredAndTypingADocumentE
   EXPECT_EQ(f->MaskEdit3->Text(), "  .   .   /    -  ");
   EXPECT_TRUE(f->Edit3->Text().empty());
 
+  // Every caption of the identification reads whole, none over another.
+  EXPECT_EQ(ui::testing::CrowdedChildren(f->GroupBox1), std::vector<std::string>{});
+
+  // Without its street and town the client cannot be invoiced: refused,
+  // naming the boxes, nothing stored.
+  Click(f->SpeedButton2);
+  EXPECT_EQ(dialogs.LastText(),
+            "É necessário preencher o endereço para nota fiscal!\r\rFalta preencher: Endereço, Município.");
+  EXPECT_EQ(Conta("CadClientes"), 1);
+  EXPECT_EQ(f->NovoRegistro(), "S");
+  ui::testing::Type(f->EditsNF[2], "rua das flores");
+  ui::testing::Type(f->EditsNF[6], "campinas");
+
   std::filesystem::create_directories(Saida().parent_path() / "screens");
   EXPECT_TRUE(ui::testing::Grab(f, (Saida().parent_path() / "screens" / "CadClientesForm1.png").string()));
 
@@ -144,6 +158,19 @@ TEST_F(ClientFormTest, NewClientHidesTheOtherPagesUntilStoredAndTypingADocumentE
   Click(f->SpeedButton2);
   EXPECT_EQ(Conta("CadClientes"), 2);
   EXPECT_EQ(Conta("CadClientes", "Fantasia = 'LOJA DO BRUNO'"), 1);
+
+  // A registration date typed that the calendar has not: refused as typed,
+  // the stored date stays.
+  const std::string antes = Valor("SELECT DtCadastro FROM CadClientesDtCad WHERE CodCliente = " +
+                                  std::to_string(f->CodClienteAtual()));
+  ui::testing::Type(f->MaskEdit7, std::string(10, '\b') + "31022026");
+  EXPECT_EQ(f->MaskEdit7->Text(), "31/02/2026");
+  Click(f->SpeedButton2);
+  EXPECT_EQ(dialogs.LastText(), "Data do Cadastro inválida! Verifique e tente novamente.");
+  EXPECT_EQ(Valor("SELECT DtCadastro FROM CadClientesDtCad WHERE CodCliente = " + std::to_string(f->CodClienteAtual())),
+            antes);
+  EXPECT_EQ(f->MaskEdit7->Text(), "31/02/2026");
+  dialogs.Question("Deseja sair sem gravar as alterações?").Answer(ui::IDYES);
   ui::testing::CloseForm(f);
   ui::testing::Drain();
 }
@@ -254,6 +281,8 @@ TEST_F(ClientFormTest, ClosingOrNovoOverTypedDataAsksFirst) {
   EXPECT_EQ(f->Edit1->Text(), "BRUNO");
   // Stored: nothing pending any more.
   ui::testing::Type(f->MaskEdit2, "98765432100");
+  ui::testing::Type(f->EditsNF[2], "rua a");
+  ui::testing::Type(f->EditsNF[6], "campinas");
   Click(f->SpeedButton2);
   EXPECT_EQ(Conta("CadClientes", "Nome = 'BRUNO'"), 1);
   // A shown client changed by hand: the question again, Sim closes.

@@ -33,6 +33,8 @@ struct ClientPagesTest : ClientesTest {
     d.CPF = cpf;
     d.CNPJ = cnpj;
     d.UF_NF = "SP";
+    d.Endereco_NF = "AV PAULISTA";
+    d.Cidade_NF = "SAO PAULO";
     d.Status = "ATIVO";
     return GravaCliente(Conn(), d, true, 0, {}).CodCliente;
   }
@@ -320,6 +322,13 @@ TEST_F(ClientPagesTest, LeavingTheDocumentBoxesChecksThemWithoutBlockingTheStore
   Sai(f->Edit1);
   EXPECT_TRUE(f->Edit3->Focused());
   Type(f->Edit1, "NOVA");
+  // ... once the place of the client is there: without it, refused.
+  Click(f->SpeedButton2);
+  EXPECT_EQ(dialogs.LastText(),
+            "É necessário preencher o endereço para nota fiscal!\r\rFalta preencher: Endereço, Município.");
+  EXPECT_EQ(Conta("CadClientes", "CPF_CNPJ = '11.222.333/0001-00'"), 0);
+  Type(f->EditsNF[2], "RUA A");
+  Type(f->EditsNF[6], "SAO PAULO");
   Click(f->SpeedButton2);
   EXPECT_EQ(Conta("CadClientes", "CPF_CNPJ = '11.222.333/0001-00'"), 1);
   Fecha(f);

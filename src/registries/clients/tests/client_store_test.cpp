@@ -13,10 +13,21 @@ DadosCliente Cliente(const std::string& nome, const std::string& cpf = "123.456.
   d.CPF = cpf;
   d.UF_NF = "SP";
   d.Cep_NF = "01310-100";
+  d.Endereco_NF = "AV PAULISTA";
   d.Cidade_NF = "SAO PAULO";
   d.Status = "ATIVO";
   d.DtCadastro = "01/01/2020";  // a first store takes today all the same
   return d;
+}
+
+// The refusal a new client gets; empty when it was stored.
+std::string Recusa(db::Connection& conn, const DadosCliente& d, const Auditoria& auditoria) {
+  try {
+    GravaCliente(conn, d, true, 0, auditoria);
+  } catch (const ClienteRecusado& e) {
+    return e.Message();
+  }
+  return {};
 }
 
 TEST_F(ClientesTest, GravarRefusesAClientWithoutNameOrDocument) {
@@ -36,15 +47,55 @@ TEST_F(ClientesTest, GravarRefusesAClientWithoutNameOrDocument) {
     DadosCliente d = Cliente(c.nome, c.cpf);
     d.CNPJ = c.cnpj;
     d.UF_NF = c.uf;
-    try {
-      GravaCliente(Conn(), d, true, 0, Audit());
-      ADD_FAILURE() << c.mensagem;
-    } catch (const ClienteRecusado& e) {
-      EXPECT_EQ(e.Message(), c.mensagem);
-    }
+    EXPECT_EQ(Recusa(Conn(), d, Audit()), c.mensagem);
   }
   EXPECT_EQ(Conta("CadClientes"), 0);
   EXPECT_TRUE(auditoria_.empty());
+}
+
+// Without its state, street or town a client cannot be invoiced: it is
+// refused naming the boxes; an impossible date is refused, not rolled over.
+TEST_F(ClientesTest, GravarRefusesAClientWithoutItsPlaceOrWithAnImpossibleDate) {
+  const std::string endereco = "É necessário preencher o endereço para nota fiscal!\r\rFalta preencher: ";
+  struct Case {
+    const char* uf;
+    const char* endereco;
+    const char* cidade;
+    const char* cadastro;
+    const char* primeira;
+    std::string mensagem;
+  } cases[] = {
+      {"", "", "", "", "", endereco + "UF, Endereço, Município."},
+      {"SP", "  ", "SAO PAULO", "", "", endereco + "Endereço."},
+      {"SP", "RUA A", "", "", "", endereco + "Município."},
+      {"EX", "MAIN ST", "", "", "", endereco + "Município."},
+      {"SP", "RUA A", "SAO PAULO", "31/02/2026", "", "Data do Cadastro inválida! Verifique e tente novamente."},
+      {"SP", "RUA A", "SAO PAULO", "", "29/02/2025", "Data da Primeira Compra inválida! Verifique e tente novamente."},
+      {"SP", "RUA A", "SAO PAULO", "15/13/2025", "", "Data do Cadastro inválida! Verifique e tente novamente."},
+  };
+  for (const auto& c : cases) {
+    DadosCliente d = Cliente("JOSE");
+    d.UF_NF = c.uf;
+    d.Endereco_NF = c.endereco;
+    d.Cidade_NF = c.cidade;
+    d.DtCadastro = c.cadastro;
+    d.DataPrimCompra = c.primeira;
+    EXPECT_EQ(Recusa(Conn(), d, Audit()), c.mensagem);
+  }
+  EXPECT_EQ(Conta("CadClientes"), 0);
+  EXPECT_EQ(Conta("CadClientesDtCad"), 0);
+  EXPECT_TRUE(auditoria_.empty());
+
+  // A stored client keeps its date when the box is given an impossible one;
+  // the leap day of a leap year is a date.
+  int cod = GravaCliente(Conn(), Cliente("JOSE"), true, 0, Audit()).CodCliente;
+  DadosCliente d = Cliente("JOSE");
+  d.DtCadastro = "31/02/2026";
+  EXPECT_THROW(GravaCliente(Conn(), d, false, cod, Audit()), ClienteRecusado);
+  EXPECT_EQ(Valor("SELECT DtCadastro FROM CadClientesDtCad"), "15/03/2025");
+  d.DtCadastro = "29/02/2024";
+  GravaCliente(Conn(), d, false, cod, Audit());
+  EXPECT_EQ(Valor("SELECT DtCadastro FROM CadClientesDtCad"), "29/02/2024");
 }
 
 TEST_F(ClientesTest, NewClientGetsItsKeyTodayAndStatusAndADuplicateCpfUpdatesThatRow) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QTableView>
+#include <QApplication>
+#include <QMouseEvent>
+
 #include <string>
 #include <vector>
 
@@ -61,6 +65,50 @@ TEST_F(ClientesTest, LookupDialogLeavesTheChosenClientInTheScratchQuery) {
   EXPECT_EQ(LocalizacaoConfirmada, 1);
   ui::testing::Drain();
   q.Close();
+}
+
+// Names are found as the user reads them, accents and letter case aside, and
+// a double-click on a found row chooses that client.
+TEST_F(ClientesTest, LookupIgnoresAccentsAndADoubleClickChoosesTheRow) {
+  Executa("INSERT INTO CadClientes (CodCliente, Nome, Fantasia) VALUES (1, 'JOÃO DA CONCEIÇÃO', 'PADARIA')");
+  Executa("INSERT INTO CadClientes (CodCliente, Nome, Fantasia) VALUES (2, 'MARIA JOAO', 'Ótica Avenida')");
+  Executa("INSERT INTO CadClientes (CodCliente, Nome, Fantasia) VALUES (3, 'PEDRO', 'JOANINHA')");
+  ui::testing::ScriptedDialogs dialogs;
+  LocalizacaoConfirmada = 0;
+  auto* f = new TLocalizarClientesForm1(nullptr);
+  f->Show();
+  db::Query& q = *MD->ZQuery1;
+  const struct {
+    const char* texto;
+    int linhas;
+  } casos[] = {{"JOAO", 2}, {"JOÃO", 2}, {"CONCEICAO", 1}, {"OTICA", 1}, {"JOAN", 1}, {"XAVIER", 0}};
+  for (const auto& c : casos) {
+    Type(f->Edit1, std::string(30, '\b') + c.texto);
+    EXPECT_EQ(f->DBGrid1->RowCount(), c.linhas) << c.texto;
+  }
+  Type(f->Edit1, std::string(30, '\b') + "JOAO");
+  ASSERT_EQ(f->DBGrid1->RowCount(), 2);
+  ASSERT_TRUE(ui::testing::SelectRow(f->DBGrid1, 1));
+  const int escolhido = static_cast<int>(q.FieldByName("CodCliente")->AsInteger());
+  QWidget* vp = f->DBGrid1->View()->viewport();
+  QPoint p = f->DBGrid1->View()->visualRect(f->DBGrid1->View()->model()->index(1, 1)).center();
+  QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(p), vp->mapToGlobal(QPointF(p)), Qt::LeftButton,
+                  Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(vp, &dbl);
+  EXPECT_EQ(LocalizacaoConfirmada, 1);
+  EXPECT_FALSE(f->Visible());
+  EXPECT_EQ(q.FieldByName("CodCliente")->AsInteger(), escolhido);
+
+  // Escape closes the search as "X" does: nothing confirmed.
+  LocalizacaoConfirmada = 0;
+  f->Show();
+  Type(f->Edit1, "JOAO");
+  ui::testing::Key(f, ui::VK_ESCAPE);
+  EXPECT_FALSE(f->Visible());
+  EXPECT_EQ(LocalizacaoConfirmada, 0);
+  ui::testing::Drain();
+  q.Close();
+  delete f;
 }
 
 }  // namespace

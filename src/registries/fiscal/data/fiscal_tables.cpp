@@ -33,6 +33,14 @@ void InsereNatureza(db::Connection& conn, const std::string& cfop, const std::st
               {{"NatOperacao", descricao}, {"CodFiscalOP", cfop}, {"TipoOperacao", sql::OrNull(tipo)}});
 }
 
+// A CFOP is four digits ("5102"), typed also with the dot after the
+// first ("5.102").
+bool CFOPValido(std::string_view cfop) {
+  std::string digitos(cfop);
+  if (digitos.size() == 5 && digitos[1] == '.') digitos.erase(1, 1);
+  return digitos.size() == 4 && digitos.find_first_not_of("0123456789") == std::string::npos;
+}
+
 // A regional number greater than zero, else null.
 db::Value PositivoOuNulo(const std::string& texto) {
   auto v = convert::TryParseFloat(text::Trim(texto));
@@ -54,6 +62,7 @@ void GravaNatOperacao(db::Connection& conn, const std::string& cfop, const std::
                                           {{cfop, "CFOP"}, {descricao, "Descrição da Natureza da Operação"}});
       !faltam.empty())
     throw RegistroFiscalRecusado(faltam);
+  if (!CFOPValido(cfop)) throw RegistroFiscalRecusado("CFOP inválido! Informe os 4 dígitos do código, como 5102.");
   sql::Transaction tr(conn);
   if (NaturezaExiste(conn, cfop, descricao))
     throw RegistroFiscalRecusado(
@@ -68,6 +77,8 @@ int ImportaNatOperacao(db::Connection& conn, const std::filesystem::path& arquiv
   int novas = 0;
   for (std::size_t linha = 2; linha <= ultima; ++linha) {
     std::string cfop = planilha.Cell(linha, 1), descricao = planilha.Cell(linha, 2);
+    // A row without a CFOP of four digits is not a nature of operation.
+    if (!CFOPValido(text::Trim(cfop))) continue;
     sql::Transaction tr(conn);
     if (NaturezaExiste(conn, cfop, descricao)) continue;
     InsereNatureza(conn, cfop, descricao, true);

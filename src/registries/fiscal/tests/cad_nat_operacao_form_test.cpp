@@ -36,25 +36,40 @@ TEST_F(NatureFormTest, StoreRefuseImportAndDelete) {
   Click(f->BitBtn1);
   EXPECT_TRUE(dialogs.Shown("Já existe uma natureza da operação com este código cadastrada para o estado informado!"));
   EXPECT_EQ(Count("NatOperacao"), 1);
+  // Only four digits make a CFOP; the boxes keep what was typed.
+  for (const char* cfop : {"XY9Z", "510", "51022", "5.1O2"}) {
+    Type(f->Edit1, std::string(20, '\b') + cfop);
+    Type(f->Edit2, std::string(40, '\b') + "OUTRA");
+    Click(f->BitBtn1);
+    EXPECT_EQ(dialogs.LastText(), "CFOP inválido! Informe os 4 dígitos do código, como 5102.") << cfop;
+    EXPECT_EQ(f->Edit1->Text(), cfop);
+  }
+  EXPECT_EQ(Count("NatOperacao"), 1);
+  Type(f->Edit1, std::string(20, '\b') + "5.405");
+  Click(f->BitBtn1);
+  EXPECT_EQ(Count("NatOperacao", "TipoOperacao = 'SDE' AND CodFiscalOP = '5.405'"), 1);
 
   // F2: the spreadsheet chosen is imported.
   office::SpreadsheetWriter w;
   w.Text(1, 1, "CFOP");
   w.Text(2, 1, "6102");
   w.Text(2, 2, "VENDA FORA DO ESTADO");
+  w.Text(3, 1, "TOTAL");
+  w.Text(3, 2, "LINHA QUE NAO E CFOP");
   auto file = Output() / "cfop_form.xlsx";
   w.Save(file);
   dialogs.OpenFile(file.string());
   ui::testing::Key(f, ui::VK_F2);
-  EXPECT_EQ(Count("NatOperacao"), 2);
-  EXPECT_EQ(f->DBGrid1->RowCount(), 2);
+  EXPECT_EQ(Count("NatOperacao"), 3);
+  EXPECT_EQ(Count("NatOperacao", "CodFiscalOP = 'TOTAL'"), 0);
+  EXPECT_EQ(f->DBGrid1->RowCount(), 3);
 
   std::filesystem::create_directories(Output().parent_path() / "screens");
   EXPECT_TRUE(ui::testing::Grab(f, (Output().parent_path() / "screens" / "CadNatOperacaoForm1.png").string()));
 
   dialogs.Question("Confirma a Exclusão do Registro?");
   Click(f->BitBtn2);
-  EXPECT_EQ(Count("NatOperacao"), 1);
+  EXPECT_EQ(Count("NatOperacao"), 2);
   dialogs.ExpectAllUsed();
   ui::testing::CloseForm(f);
   ui::testing::Drain();

@@ -212,6 +212,44 @@ TEST_F(Login, NameMustMatchExactlyAndEachUserOfOneNameHasItsOwnRights) {
   s.ExpectAllUsed();
 }
 
+// The keyboard alone: Enter in the password box logs in, and Enter in the
+// access password box of F5 opens the users form; Escape on the login
+// closes it as its "X" does, a half-typed login logging nobody in.
+TEST_F(Login, EnterSubmitsTheLoginAndTheAccessPasswordAndEscapeCloses) {
+  const std::string v = Usuario("Ana", "um", {"Backup"});
+  SenhaAcesso("mestre");
+  ScriptedDialogs s;
+  TMenuPrincipalForm1* f = CriaEMostra();
+
+  s.Modal<TUsuarioForm1>([](TUsuarioForm1& u) {
+    Type(u.Edit1, "Ana");
+    Type(u.Edit2, "um\r");
+  });
+  ui::testing::Key(f, VK_F3);
+  EXPECT_EQ(SenhaUsuarioLogado, v);
+  EXPECT_EQ(Habilitados(), std::vector<std::string>{"Backup1"});
+
+  // Enter with a field empty: the form's own refusal, the form stays.
+  s.Modal<TUsuarioForm1>([&](TUsuarioForm1& u) {
+    Type(u.Edit1, "Ana\r");
+    EXPECT_EQ(s.LastText(), access::kMsgPreencherCampos);
+    EXPECT_TRUE(u.Visible());
+    ui::testing::Key(&u, VK_ESCAPE);
+  });
+  ui::testing::Key(f, VK_F3);
+  EXPECT_TRUE(UsuarioLogado.empty());
+
+  bool usuarios = false;
+  s.Modal<TSenhaAcessoForm1>([](TSenhaAcessoForm1& p) { Type(p.Edit1, "mestre\r"); });
+  s.Modal<TUsuarioPermissoesAcesForm1>([&](TUsuarioPermissoesAcesForm1& u) {
+    usuarios = true;
+    ui::testing::Key(&u, VK_ESCAPE);
+  });
+  ui::testing::Key(f, VK_F5);
+  EXPECT_TRUE(usuarios);
+  s.ExpectAllUsed();
+}
+
 TEST_F(Login, TheLoginRewritesOlderRightNames) {
   const std::string v = Usuario("Ana", "um",
                                 {"Manutenção de Nota Fiscal (Reemissão)",

@@ -29,10 +29,16 @@ TBaixarPacoteNFeForm1::TBaixarPacoteNFeForm1(TComponent* owner)
   PanelClose = bar.PanelClose;
   TCheckBox** caixas[] = {&CheckBox1, &CheckBox2, &CheckBox3};
   const auto& pacotes = PacotesNFe();
+  // Only the packages this platform can use are offered (the Windows
+  // libraries are not), one below the other.
+  int linha = 0;
   for (int i = 0; i < 3; ++i) {
+    const PacoteNFe& p = pacotes[static_cast<size_t>(i)];
     TCheckBox* c = *caixas[i] = new TCheckBox(this, "CheckBox" + std::to_string(i + 1), this);
-    c->SetBounds(24, 40 + 28 * i, 300, 20);
-    c->SetCaption(pacotes[static_cast<size_t>(i)].caixa);
+    c->SetBounds(24, 40 + 28 * linha, 300, 20);
+    c->SetCaption(p.caixa);
+    c->SetVisible(p.disponivel);
+    if (p.disponivel) ++linha;
   }
   SpeedButton1 = new TSpeedButton(this, "SpeedButton1", this);
   SpeedButton1->SetBounds(230, 130, 110, 34);

@@ -231,6 +231,11 @@ TEST_F(PacotesNFe, WindowsLibrariesAreNotOnThisPlatformAndNoBoxAsksForOne) {
   ScriptedDialogs s;
   TBaixarPacoteNFeForm1 f(nullptr);
   f.Show();
+  // Only the schemas are offered here, at the top of the list.
+  EXPECT_FALSE(f.CheckBox1->Visible());
+  EXPECT_FALSE(f.CheckBox2->Visible());
+  EXPECT_TRUE(ui::testing::CanInteract(f.CheckBox3));
+  EXPECT_EQ(f.CheckBox3->Top(), 40);
   const fs::path telas = quinvo::test_output::Folder("screens");
   EXPECT_TRUE(ui::testing::Grab(&f, (telas / "BaixarPacoteNFeForm1.png").string()));
 }
