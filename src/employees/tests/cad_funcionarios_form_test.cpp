@@ -12,6 +12,7 @@
 #include "platform/base/clock.h"
 #include "platform/base/text.h"
 #include "platform/report/sinks.h"
+#include "platform/report/testing/page_reading.h"
 #include "platform/report/testing/pdf_tools.h"
 #include "platform/report/preview.h"
 #include "platform/ui/testing/helpers.h"
@@ -408,12 +409,17 @@ TEST_F(RegistryFormTest, ThePpeTabStoresItsRowsAtOnceAndPrintsTheEmployeesSheet)
   EXPECT_EQ(Count("CadFuncionariosEntrMaterialEPIs", "DtDevolucao = '2025-09-30'"), 1);
   EXPECT_EQ(epi->Edit5->Text(), "");
 
-  std::string texto;
-  TCadFuncionariosEPIsForm1::SaidaFicha = [&](const report::TRDprint& rd) { texto = rd.TextoPlano(); };
+  // The sheet opens in its preview.
+  std::string texto, titulo;
+  dialogs.Modal<report::TPreviewForm>([&](report::TPreviewForm& p) {
+    titulo = p.Caption();
+    texto = report::testing::DocumentTexts(p.Doc());
+    p.Close();
+  });
   Click(epi->SpeedButton5);
-  TCadFuncionariosEPIsForm1::SaidaFicha = {};
-  for (const char* t : {"ANA", "SOLDADORA", "PRODUCAO", "LUVA", "Mes: MARCO - Ano: 2025", "05/03/25", "30/09/2025"})
-    EXPECT_NE(texto.find(t), std::string::npos) << t;
+  EXPECT_EQ(titulo, "Ficha de Controle de Entrega de EPIs");
+  for (const char* t : {"ANA", "SOLDADORA", "PRODUCAO", "LUVA", "Mês: MARCO - Ano: 2025", "05/03/25", "30/09/2025"})
+    EXPECT_NE(texto.find(t), std::string::npos) << t << "\n" << texto;
   std::filesystem::path tela = Telas() / "CadFuncionariosEPIsForm1.png";
   EXPECT_TRUE(ui::testing::Grab(epi, tela.string()));
 

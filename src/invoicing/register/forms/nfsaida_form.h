@@ -25,6 +25,13 @@
 
 namespace quinvo::invoicing::registro {
 
+// One DANFE (and its letter) on the printer, without preview, through the
+// fiscal data module's printer; false when the XML does not read.
+bool ImprimeDANFEPadrao(const std::filesystem::path& xml, const std::string& tipo, const std::string& impressora,
+                        const std::optional<std::filesystem::path>& cce);
+// The Quelvix analysis certificate of one item, previewed and written as PDF.
+void ImprimeCertificadoPadrao(int venda, int lanc, const std::string& grupo, const std::string& produto);
+
 class TNFSaidaForm1 : public ui::TForm {
  public:
   explicit TNFSaidaForm1(TComponent* owner);
@@ -112,8 +119,8 @@ class TNFSaidaForm1 : public ui::TForm {
   bool ImprimirDanfesListados();
   static inline std::function<bool(const std::filesystem::path& xml, const std::string& tipo,
                                    const std::string& impressora, const std::optional<std::filesystem::path>& cce)>
-      ImprimeDANFE;
-  static inline std::function<std::vector<std::string>()> Impressoras;
+      ImprimeDANFE = ImprimeDANFEPadrao;
+  static inline std::function<std::vector<std::string>()> Impressoras = ui::PrinterNames;
   void EnviarArquivosContabilidade();
   std::filesystem::path PastaNFeDaLinha(const Date& emissao) const;
   // The PDF makers (the fiscal data module's printers unless replaced).
@@ -129,7 +136,7 @@ class TNFSaidaForm1 : public ui::TForm {
   static inline ConsultaSituacaoNFe ConsultaSEFAZ;
   // The Quelvix analysis certificate of one item (preview and PDF).
   static inline std::function<void(int venda, int lanc, const std::string& grupo, const std::string& produto)>
-      ImprimeCertificado;
+      ImprimeCertificado = ImprimeCertificadoPadrao;
 
  private:
   // The constructor's parts: the controls, then their handlers.
