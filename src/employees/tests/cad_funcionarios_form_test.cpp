@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <memory>
 
+#include "core/company/company_settings.h"
 #include "core/data/md.h"
 #include "employees/forms/localizar_funcionarios_form.h"
 #include "employees/tests/employee_fixture.h"
@@ -306,7 +307,9 @@ TEST_F(RegistryFormTest, TheListPrintsEveryEmployeeOfTheCompany) {
   Funcionario(2, 1, "BIA");
   Funcionario(3, 2, "OUTRA");
   Exec("UPDATE CadFuncionarios SET CodFuncContabil = 'C-77' WHERE CodFuncionario = 2");
-  TextoEmpresa = "1|EMPRESA TESTE LTDA|TESTE";
+  // The company in use, loaded as the program loads it.
+  Exec("INSERT INTO CadEmpresas (CodEmpresa, RazaoSocial, NomeFantasia) VALUES (1, 'EMPRESA TESTE LTDA', 'TESTE')");
+  CarregaDadosEmpresa("CodEmpresa");
   report::Document doc;
   ScriptedDialogs dialogs;
   auto f = Abre();
