@@ -25,14 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace t = ui::testing;
-
-// The listing's preview, its texts kept, then closed.
-void Previa(t::ScriptedDialogs& s, std::vector<std::string>& textos) {
-  s.Modal<report::TPreviewForm>([&textos](report::TPreviewForm& p) {
-    textos.push_back(report::testing::DocumentTexts(p.Doc()));
-    p.Close();
-  });
-}
+using testing::PreviaTexto;
 
 TEST(ListagemSintetica, EachCfopInItsSectionOnly) {
   struct Caso {
@@ -106,7 +99,7 @@ TEST(ListagemSintetica, TheRoutineAsksThePeriodAndListsTheInvoices) {
     p.MaskEdit2->SetText("31/03/2024");
     p.Close();
   });
-  Previa(s, textos);
+  PreviaTexto(s, textos);
   ImprimeListagemSinteticaProdutos();
   // No period: no listing.
   s.Modal<core::TPeriodoForm1>([](core::TPeriodoForm1& p) { p.Close(); });
@@ -150,7 +143,7 @@ TEST(ListagemSintetica, TheHiddenClientSettingReachesTheRoutine) {
       p.MaskEdit2->SetText("31/03/2024");
       p.Close();
     });
-    Previa(s, textos);
+    PreviaTexto(s, textos);
     ImprimeListagemSinteticaProdutos();
   }
   s.ExpectAllUsed();
