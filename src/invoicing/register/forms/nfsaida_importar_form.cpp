@@ -175,7 +175,7 @@ OpcoesImportacaoXML TNFSaidaImportarForm1::Opcoes() const {
   if (CheckBox2->Checked()) o.arquivo_produtos = paths::Resolve(ArquivoProdutos);
   o.hoje = Date::Today();
   o.gera_pdf = [](const fs::path& xml, const std::string& situacao, const fs::path& pdf) {
-    const auto gera = TNFSaidaForm1::GeraDANFEPDF ? TNFSaidaForm1::GeraDANFEPDF : DANFEPDFPadrao;
+    const auto& gera = TNFSaidaForm1::GeraDANFEPDF;
     try {
       return gera(xml, situacao, pdf);
     } catch (const std::exception&) {

@@ -225,7 +225,7 @@ void TNFSaidaForm1::RegerarPDFNFe() {
   std::error_code ec;
   fs::remove(pasta / ("NFe" + numero + ".pdf"), ec);
   if (auto xml = AchaArquivo(pasta, chave + "-nfe.xml")) {
-    auto gera = GeraDANFEPDF ? GeraDANFEPDF : DANFEPDFPadrao;
+    const auto& gera = GeraDANFEPDF;
     gera(*xml, t->FieldByName("TipoNF")->AsString(), pasta / ("NFe" + numero + ".pdf"));
   }
 }
@@ -265,7 +265,7 @@ void TNFSaidaForm1::EnviarArquivosContabilidade() {
         if (!chave.empty()) {
           RestaurarArquivosXMLNFe(*MD->ZConnection1, l.NumeroVenda, chave, pasta);
           if (auto xml = AchaArquivo(pasta, chave + "-nfe.xml")) {
-            auto gera = GeraDANFEPDF ? GeraDANFEPDF : DANFEPDFPadrao;
+            const auto& gera = GeraDANFEPDF;
             gera(*xml, l.TipoNF, pasta / ("NFe" + numero + ".pdf"));
             auto st = MD->ZConnection1->Prepare("SELECT XML FROM VendasXMLNFeCCe WHERE NumeroVenda = ?");
             st->Bind(0, l.NumeroVenda);
@@ -282,7 +282,7 @@ void TNFSaidaForm1::EnviarArquivosContabilidade() {
               std::string seq;
               while (sq->Fetch(r))
                 if (!r[0].IsNull()) seq = r[0].ToText();
-              auto gera_cce = GeraCCePDF ? GeraCCePDF : CCePDFPadrao;
+              const auto& gera_cce = GeraCCePDF;
               gera_cce(cce, pasta, chave, seq, pasta / ("CCe" + numero + ".pdf"));
             }
           }
@@ -598,8 +598,8 @@ void TNFSaidaForm1::MostraNFeDaLinha() {
     ShowMessage("XML não encontrado!");
     return;
   }
-  auto gera = GeraDANFEPDF ? GeraDANFEPDF : DANFEVisualizacao;
-  gera(*xml, mercadorias->FieldByName("TipoNF")->AsString(), pasta / ("NFe" + numero + ".pdf"));
+  // The view shows the DANFE (and the letter) before it writes the PDF.
+  DANFEVisualizacao(*xml, mercadorias->FieldByName("TipoNF")->AsString(), pasta / ("NFe" + numero + ".pdf"));
   const auto cce = uma("SELECT XML FROM VendasXMLNFeCCe WHERE NumeroVenda = ?", venda);
   if (!cce.empty() && !cce[0].IsNull()) {
     auto sq = fb.Prepare("SELECT SeqEvento FROM VendasCCe WHERE NumeroVenda = ? ORDER BY SeqEvento");
@@ -609,8 +609,7 @@ void TNFSaidaForm1::MostraNFeDaLinha() {
     std::string seq;
     while (sq->Fetch(r))
       if (!r[0].IsNull()) seq = r[0].ToText();
-    auto gera_cce = GeraCCePDF ? GeraCCePDF : CCeVisualizacao;
-    gera_cce(cce[0].ToText(), pasta, chave, seq, pasta / ("CCe" + numero + ".pdf"));
+    CCeVisualizacao(cce[0].ToText(), pasta, chave, seq, pasta / ("CCe" + numero + ".pdf"));
   }
 }
 
