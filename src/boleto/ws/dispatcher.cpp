@@ -323,10 +323,7 @@ bool TBoletoWSDispatcher::Enviar(TFiscBoleto& boleto) {
         const unsigned n = FBoletoWSClass->FQuantidadeMaximoEnvioIntervalo;
         const unsigned ms = FBoletoWSClass->FIntervaloEnvio;
         if (n != 0 && i > 0 && i % n == 0 && ms != 0) {
-          if (Pausa)
-            Pausa(ms);
-          else
-            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+          Pausa(ms);
         }
       }
     } else if (boleto.Operacao == TOperacao::tpConsulta) {

@@ -3,10 +3,12 @@
 // reader of the component's bank and web-service version, drives them title
 // by title, throttles when the builder asks for it and writes the exchange
 // log ("ArqBoletoWS.log").
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "boleto/core/boleto.h"
@@ -148,7 +150,9 @@ class TBoletoWSDispatcher : public TBoletoWS {
   const std::string& ArqLOG() const { return FArqLOG; }
   const std::string& RetornoWS() const { return FRetornoWS; }
   // Pauses between titles; tests replace it to count them.
-  std::function<void(unsigned ms)> Pausa;
+  std::function<void(unsigned ms)> Pausa = [](unsigned ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  };
 
  private:
   void Preparar(TFiscBoleto& boleto);

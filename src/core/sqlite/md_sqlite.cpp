@@ -87,8 +87,8 @@ void TMD_SQLite::AbreArquivo() {
 }
 
 void TMD_SQLite::AposConectar(db::Connection* c) {
-  auto show = MostraErro ? MostraErro : [](const std::string& m) { ui::ShowMessage(m); };
-  ultima_ = sqlite::CriaTabelasTrabalho(*c, show);
+  // A failing statement of the procedure is shown in a message box; the others still run.
+  ultima_ = sqlite::CriaTabelasTrabalho(*c, [](const std::string& m) { ui::ShowMessage(m); });
 }
 
 }  // namespace quinvo

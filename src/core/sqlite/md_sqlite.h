@@ -39,9 +39,6 @@ class TMD_SQLite : public db::TDataModule {
   // What the last after-connect procedure did.
   const sqlite::ResultadoTabelasTrabalho& UltimaAtualizacao() const { return ultima_; }
 
-  // How a failing statement of the procedure is shown (default: a message box).
-  static inline std::function<void(const std::string&)> MostraErro;
-
   static std::string CaminhoPadrao();
 
  private:

@@ -568,7 +568,6 @@ TCadFuncionariosEPIsForm1::TCadFuncionariosEPIsForm1(TComponent* owner, TCadFunc
                               DataDe(*entregas, "DtDevolucao")});
     report::TRDprint rd(registro);
     rd.Titulo = "Ficha de Controle de Entrega de EPIs";
-    rd.Saida = SaidaFicha;
     ImprimeFichaEPI(rd, d);
   };
   Created();

@@ -105,8 +105,6 @@ class TCadFuncionariosFaltasFeriasForm1 : public TAbaFuncionario {
 class TCadFuncionariosEPIsForm1 : public TAbaFuncionario {
  public:
   TCadFuncionariosEPIsForm1(TComponent* owner, TCadFuncionarios1Form1* registro);
-  // Where the sheet goes instead of its preview (tests).
-  static inline std::function<void(const report::TRDprint&)> SaidaFicha;
   ui::TEdit *Edit1, *Edit2, *Edit3, *Edit4, *Edit5, *Edit6;
   ui::TMaskEdit *MaskEdit1, *MaskEdit2;
   ui::TButton *SpeedButton1, *SpeedButton2, *SpeedButton3, *SpeedButton4, *SpeedButton5, *SpeedButton6,

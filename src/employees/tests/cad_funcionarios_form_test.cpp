@@ -6,12 +6,14 @@
 #include <QScreen>
 #include <memory>
 
+#include "core/company/company_settings.h"
 #include "core/data/md.h"
 #include "employees/forms/localizar_funcionarios_form.h"
 #include "employees/tests/employee_fixture.h"
 #include "platform/base/clock.h"
 #include "platform/base/text.h"
 #include "platform/report/sinks.h"
+#include "platform/report/testing/page_reading.h"
 #include "platform/report/testing/pdf_tools.h"
 #include "platform/report/preview.h"
 #include "platform/ui/testing/helpers.h"
@@ -316,7 +318,9 @@ TEST_F(RegistryFormTest, TheListPrintsEveryEmployeeOfTheCompany) {
   Funcionario(2, 1, "BIA");
   Funcionario(3, 2, "OUTRA");
   Exec("UPDATE CadFuncionarios SET CodFuncContabil = 'C-77' WHERE CodFuncionario = 2");
-  TextoEmpresa = "1|EMPRESA TESTE LTDA|TESTE";
+  // The company in use, loaded as the program loads it.
+  Exec("INSERT INTO CadEmpresas (CodEmpresa, RazaoSocial, NomeFantasia) VALUES (1, 'EMPRESA TESTE LTDA', 'TESTE')");
+  CarregaDadosEmpresa("CodEmpresa");
   report::Document doc;
   ScriptedDialogs dialogs;
   auto f = Abre();
@@ -419,12 +423,17 @@ TEST_F(RegistryFormTest, ThePpeTabStoresItsRowsAtOnceAndPrintsTheEmployeesSheet)
   EXPECT_EQ(Count("CadFuncionariosEntrMaterialEPIs", "DtDevolucao = '2025-09-30'"), 1);
   EXPECT_EQ(epi->Edit5->Text(), "");
 
-  std::string texto;
-  TCadFuncionariosEPIsForm1::SaidaFicha = [&](const report::TRDprint& rd) { texto = rd.TextoPlano(); };
+  // The sheet opens in its preview.
+  std::string texto, titulo;
+  dialogs.Modal<report::TPreviewForm>([&](report::TPreviewForm& p) {
+    titulo = p.Caption();
+    texto = report::testing::DocumentTexts(p.Doc());
+    p.Close();
+  });
   Click(epi->SpeedButton5);
-  TCadFuncionariosEPIsForm1::SaidaFicha = {};
-  for (const char* t : {"ANA", "SOLDADORA", "PRODUCAO", "LUVA", "Mes: MARCO - Ano: 2025", "05/03/25", "30/09/2025"})
-    EXPECT_NE(texto.find(t), std::string::npos) << t;
+  EXPECT_EQ(titulo, "Ficha de Controle de Entrega de EPIs");
+  for (const char* t : {"ANA", "SOLDADORA", "PRODUCAO", "LUVA", "Mês: MARCO - Ano: 2025", "05/03/25", "30/09/2025"})
+    EXPECT_NE(texto.find(t), std::string::npos) << t << "\n" << texto;
   std::filesystem::path tela = Telas() / "CadFuncionariosEPIsForm1.png";
   EXPECT_TRUE(ui::testing::Grab(epi, tela.string()));
 

@@ -17,13 +17,13 @@ class FuncionariosTest : public registries::testing::RegistryTest<FuncionariosTe
                                       "CadFuncionariosFeriasFaltas", "CadFuncionariosFichaCtrlEPIs",
                                       "CadFuncionariosTreinamentoEPIs", "CadFuncionariosEntrMaterialEPIs",
                                       "CadFuncionariosLancHoras", "CadFuncionariosEventos", "CadEmail",
-                                      "CadEmailDig", "CadTransportadora", "CadClientes"});
+                                      "CadEmailDig", "CadTransportadora", "CadClientes", "CadEmpresas"});
   }
   static std::vector<std::string> Tables() {
     return {"CadFuncionarios",           "CadFuncionariosTotalPagoTransp", "CadFuncionariosValorTransp",
             "CadFuncionariosFeriasFaltas", "CadFuncionariosFichaCtrlEPIs",  "CadFuncionariosTreinamentoEPIs",
             "CadFuncionariosEntrMaterialEPIs", "CadFuncionariosLancHoras",  "CadFuncionariosEventos",
-            "CadEmail", "CadEmailDig"};
+            "CadEmail", "CadEmailDig", "CadEmpresas"};
   }
 
  protected:

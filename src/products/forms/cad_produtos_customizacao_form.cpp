@@ -135,10 +135,7 @@ void TCadProdutosCustomizacaoForm1::Gravar() {
   }
   SetEnabled(true);
   core::TToastMsg::GravacaoSucesso();
-  if (EncerraPrograma)
-    EncerraPrograma();
-  else
-    Application->Terminate();
+  EncerraPrograma();
 }
 
 }  // namespace quinvo::products

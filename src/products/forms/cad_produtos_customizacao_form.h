@@ -16,8 +16,8 @@ class TCadProdutosCustomizacaoForm1 : public ui::TForm {
   ui::TSpinEdit* SpinEdit1;
   ui::TBitBtn* BitBtn1;
 
-  // How the program ends after storing (Application->Terminate by default).
-  static inline std::function<void()> EncerraPrograma;
+  // How the program ends after storing (tests replace it).
+  static inline std::function<void()> EncerraPrograma = [] { ui::Application->Terminate(); };
 
  private:
   void Gravar();

@@ -255,13 +255,14 @@ void TCadMarketPlaceForm1::Conectar() {
   if (!MercadoLivre()) return;
   const ConfigMarketPlace c = Configuracao ? Configuracao() : LeConfigMarketPlace();
   const std::string url = UrlAutorizacaoML(c.Autorizacao, Edit2->Text(), c.Gateway, CNPJEmpresa());
-  if (AbreNavegador)
-    AbreNavegador(url);
-  else
-    QDesktopServices::openUrl(QUrl::fromEncoded(QByteArray::fromStdString(url), QUrl::StrictMode));
+  AbreNavegador(url);
   // Ten seconds for the authorization in the browser, the window alive.
   ui::WaitProcessingMessages(10000);
   CarregaCredenciais();
+}
+
+void TCadMarketPlaceForm1::AbreNoNavegadorPadrao(const std::string& url) {
+  QDesktopServices::openUrl(QUrl::fromEncoded(QByteArray::fromStdString(url), QUrl::StrictMode));
 }
 
 void TCadMarketPlaceForm1::BaixarProdutos() {

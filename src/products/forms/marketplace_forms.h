@@ -17,9 +17,10 @@ class TCadMarketPlaceForm1 : public ui::TForm {
   // `conn` holds the registry tables (the main connection by default).
   explicit TCadMarketPlaceForm1(TComponent* owner, db::Connection* conn = nullptr);
 
-  // Opens the address in the system's browser (QDesktopServices while it is
-  // unset; tests, which cannot start a browser, record the address).
-  static inline std::function<void(const std::string& url)> AbreNavegador;
+  // Opens the address in the system's browser (tests, which cannot start a
+  // browser, record the address).
+  static void AbreNoNavegadorPadrao(const std::string& url);
+  static inline std::function<void(const std::string& url)> AbreNavegador = AbreNoNavegadorPadrao;
   // The installation's marketplace settings (LeConfigMarketPlace by default).
   static inline std::function<ConfigMarketPlace()> Configuracao;
 

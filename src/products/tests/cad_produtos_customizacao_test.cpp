@@ -30,7 +30,9 @@ class Customizacao : public md_testing::BancoDoModulo {
             "'Tal')");
     TCadProdutosCustomizacaoForm1::EncerraPrograma = [this] { ++encerrado_; };
   }
-  void TearDown() override { TCadProdutosCustomizacaoForm1::EncerraPrograma = nullptr; }
+  void TearDown() override { TCadProdutosCustomizacaoForm1::EncerraPrograma = encerra_do_programa_; }
+  // The program's own end, put back after each test.
+  const std::function<void()> encerra_do_programa_ = TCadProdutosCustomizacaoForm1::EncerraPrograma;
   static int Triggers() { return Conta("RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = 'CADPRODUTOS_FLOAT_TO_INT'"); }
   // Shows the form, sets the decimal places and stores (answering the warning).
   void Grava(int casas, const char* markup = nullptr) {

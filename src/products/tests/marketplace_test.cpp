@@ -101,7 +101,7 @@ class MarketPlace : public md_testing::BancoDoModulo {
   void TearDown() override {
     ktw_.reset();
     unsetenv("QUINVO_CFG_BANCOCENTRAL");
-    TCadMarketPlaceForm1::AbreNavegador = nullptr;
+    TCadMarketPlaceForm1::AbreNavegador = TCadMarketPlaceForm1::AbreNoNavegadorPadrao;
     TCadMarketPlaceForm1::Configuracao = nullptr;
   }
   static ConfigMarketPlace Config(const std::string& base) {

@@ -65,6 +65,7 @@ void ImprimirRelatorioNFEntradas(report::TRDprint& rd, const RelatorioEntradas& 
   rd.TamanhoQteColunas = kColunas;
   rd.FonteTamanhoPadrao = report::TTamanhoFonte::S10cpp;
   rd.Titulo = "Relatório de NF Entradas";
+  rd.OpcoesPreview.Preview = true;  // the report opens in its preview
   rd.Abrir();
   const auto linhas = LinhasRelatorio(r);
   double pagar = 0, icms = 0, ipi = 0, valor = 0;

@@ -309,14 +309,7 @@ void TComissaoVendedoresForm1::TeclaF2() {
     ListagemClientesVendedor(*r, empresa, NomeVendedor(), clientes);
     GravaTXT(*r, ArquivoClientesVendedor(NowLocal()));
   }
-  if (SaidaTexto) {
-    auto antes = r->Saida;
-    r->Saida = SaidaTexto;
-    r->Fechar();
-    r->Saida = antes;
-  } else {
-    r->Fechar();
-  }
+  r->Fechar();
 }
 
 namespace {

@@ -51,8 +51,6 @@ class TComissaoVendedoresForm1 : public ui::TForm {
   void Excluir();
   void TeclaF2();
 
-  static inline std::function<void(const report::TRDprint&)> SaidaTexto;
-
  private:
   int Vendedor() const;
   std::string NomeVendedor() const;

@@ -67,17 +67,6 @@ TPanel* Corpo(TForm* f, TPanel*& status, const char* legenda) {
   return p;
 }
 
-void Termina(report::TRDprint& r, const std::function<void(const report::TRDprint&)>& saida) {
-  if (saida) {
-    auto antes = r.Saida;
-    r.Saida = saida;
-    r.Fechar();
-    r.Saida = antes;
-  } else {
-    r.Fechar();
-  }
-}
-
 Date DeYmd(std::chrono::year_month_day d) {
   return {static_cast<int>(d.year()), static_cast<int>(static_cast<unsigned>(d.month())),
           static_cast<int>(static_cast<unsigned>(d.day()))};
@@ -224,7 +213,7 @@ void TCatalogoFoneForm1::TeclaF3() {
     r = proprio_;
   }
   CatalogoTelefonico(*r, fornecedores, linhas);
-  Termina(*r, SaidaTexto);
+  r->Fechar();
 }
 
 // ---- inactive clients ---------------------------------------------------------
@@ -377,7 +366,7 @@ void TClientesInativosForm1::TeclaF4() {
     r = proprio_;
   }
   RelatorioInativos(*r, CabecalhoEmpresaInativos(LegendaEmpresa()), TituloInativos(Tipo(), De(), Ate()), Resultado());
-  Termina(*r, SaidaTexto);
+  r->Fechar();
 }
 
 void TClientesInativosForm1::TeclaF5() {

@@ -32,8 +32,6 @@ class TCatalogoFoneForm1 : public ui::TForm {
   void Edit1KeyUp();
   void TeclaF3();
 
-  static inline std::function<void(const report::TRDprint&)> SaidaTexto;
-
  private:
   report::TRDprint* proprio_ = nullptr;
 };
@@ -57,8 +55,6 @@ class TClientesInativosForm1 : public ui::TForm {
   void TeclaF4();
   void TeclaF5();
   void TeclaF7();
-
-  static inline std::function<void(const report::TRDprint&)> SaidaTexto;
 
  private:
   TipoInativos Tipo() const;

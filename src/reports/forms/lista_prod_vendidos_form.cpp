@@ -308,17 +308,6 @@ std::vector<VendaVendida> TListaProdVendidosForm1::VendasListadas(bool com_itens
   return out;
 }
 
-void TListaProdVendidosForm1::Termina(report::TRDprint& r) {
-  if (SaidaTexto) {
-    auto antes = r.Saida;
-    r.Saida = SaidaTexto;
-    r.Fechar();
-    r.Saida = antes;
-  } else {
-    r.Fechar();
-  }
-}
-
 void TListaProdVendidosForm1::TeclaF2() {
   if (!ListaComVendas()) return;
   OrigemChamada = "LPV";
@@ -338,7 +327,7 @@ void TListaProdVendidosForm1::TeclaF3() {
   MD_Tb_Vend->ZQyVendas->Last();
   if (CheckBox3->Checked())
     GravaTXT(r, ArquivoListagemGeral(c, RadioButton2->Checked(), vendas.empty() ? "" : vendas.back().Nome));
-  Termina(r);
+  r.Fechar();
 }
 
 void TListaProdVendidosForm1::TeclaF4() {
@@ -349,7 +338,7 @@ void TListaProdVendidosForm1::TeclaF4() {
   report::TRDprint& r = Texto(2);
   ListagemIndividual(r, c, v, Visao());
   if (CheckBox3->Checked()) GravaTXT(r, ArquivoListagemIndividual(c, RadioButton2->Checked(), v.Nome));
-  Termina(r);
+  r.Fechar();
 }
 
 void TListaProdVendidosForm1::TeclaF5() {
@@ -425,7 +414,7 @@ void TListaProdVendidosForm1::TeclaF5() {
     MD->ZQuery1->Close();
     throw Exception(std::string("Não foi possível gerar o relatório\r\r") + e.what());
   }
-  Termina(r);
+  r.Fechar();
   limpa();
 }
 

@@ -55,9 +55,6 @@ class TListaProdVendidosForm1 : public ui::TForm {
   void ExportaListaProdVendidosAgrupada();
   core::TPeriodoForm1* Periodo() const { return periodo_; }
 
-  // Where finished text reports go instead of the preview (tests).
-  static inline std::function<void(const report::TRDprint&)> SaidaTexto;
-
  private:
   bool ListaComVendas() const;
   std::vector<VendaVendida> VendasListadas(bool com_itens);
@@ -66,7 +63,6 @@ class TListaProdVendidosForm1 : public ui::TForm {
   void AplicaVisao();
   void Itens();
   void MostraPeriodo();
-  void Termina(report::TRDprint& r);
   void Libera();
   report::TRDprint& Texto(int n);
 

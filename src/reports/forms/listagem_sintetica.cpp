@@ -64,14 +64,7 @@ void ImprimeListagemSinteticaProdutos() {
     Aviso(kFalha);
     return;
   }
-  if (SaidaListagemSintetica) {
-    auto antes = r.Saida;
-    r.Saida = SaidaListagemSintetica;
-    r.Fechar();
-    r.Saida = antes;
-  } else {
-    r.Fechar();
-  }
+  r.Fechar();
 }
 
 }  // namespace quinvo::reports

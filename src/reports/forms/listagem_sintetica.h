@@ -8,7 +8,5 @@
 namespace quinvo::reports {
 
 void ImprimeListagemSinteticaProdutos();
-// Where the finished listing goes instead of the preview (tests).
-inline std::function<void(const report::TRDprint&)> SaidaListagemSintetica;
 
 }  // namespace quinvo::reports

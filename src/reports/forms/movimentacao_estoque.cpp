@@ -104,14 +104,7 @@ void ImprimeMovimentacaoEstoque() {
     Aviso(kNada);
     return;
   }
-  if (SaidaMovimentacaoEstoque) {
-    auto antes = r.Saida;
-    r.Saida = SaidaMovimentacaoEstoque;
-    r.Fechar();
-    r.Saida = antes;
-  } else {
-    r.Fechar();
-  }
+  r.Fechar();
 }
 
 }  // namespace quinvo::reports

@@ -17,7 +17,5 @@ class TCadProdutosAjusteEstMenuImpForm1 : public TMenuOpcoesRelatorio {
 inline TCadProdutosAjusteEstMenuImpForm1* CadProdutosAjusteEstMenuImpForm1 = nullptr;
 
 void ImprimeMovimentacaoEstoque();
-// Where the finished report goes instead of the preview (tests).
-inline std::function<void(const report::TRDprint&)> SaidaMovimentacaoEstoque;
 
 }  // namespace quinvo::reports

@@ -373,14 +373,7 @@ void TTabPrecosForm1::TeclaF3() {
   const std::vector<ProdutoTabela> produtos = Produtos();
   report::TRDprint& r = Texto(escolha == 2);
   ListaDePrecos(r, escolha == 2, grupo, MD ? NomeGrupo(*MD->ZConnection1, grupo) : "", produtos, exibicao_);
-  if (SaidaTexto) {
-    auto antes = r.Saida;
-    r.Saida = SaidaTexto;
-    r.Fechar();
-    r.Saida = antes;
-  } else {
-    r.Fechar();
-  }
+  r.Fechar();
 }
 
 void TTabPrecosForm1::TeclaF6() {

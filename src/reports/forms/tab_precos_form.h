@@ -58,9 +58,6 @@ class TTabPrecosForm1 : public ui::TForm {
   void TeclaF3();
   void TeclaF6();
 
-  // Where finished text reports go instead of the preview (tests).
-  static inline std::function<void(const report::TRDprint&)> SaidaTexto;
-
  private:
   bool Digitavel() const { return campo_digitavel_; }
   std::vector<ProdutoTabela> Produtos();

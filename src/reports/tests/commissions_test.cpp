@@ -79,7 +79,6 @@ class ComissaoFormTest : public ::testing::Test {
     Exec("INSERT INTO CadClientes (CodCliente, Nome) VALUES (10, 'ACME')");
   }
   void TearDown() override {
-    TComissaoVendedoresForm1::SaidaTexto = nullptr;
     banco_.reset();
     local_.reset();
     paths::ResetRoot();
@@ -185,7 +184,7 @@ TEST_F(ComissaoFormTest, InvoicesTakeTheClientLinkAndThePaymentFilter) {
   // F2: the salesperson's clients, with its text file.
   Exec("INSERT INTO CadClientesVendedores (CodCliente, CodVendedor, Comissao) VALUES (10, 5, 3)");
   std::vector<std::string> textos;
-  TComissaoVendedoresForm1::SaidaTexto = [&textos](const report::TRDprint& r) { textos.push_back(r.TextoPlano()); };
+  testing::PreviaTexto(s, textos);
   t::Key(&f, ui::VK_F2);
   ASSERT_EQ(textos.size(), 1u);
   EXPECT_TRUE(fs::exists(Saida() / "TXT" / "Listagem_Clientes_Vendedor31032024183005.TXT"));

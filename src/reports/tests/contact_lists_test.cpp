@@ -127,8 +127,6 @@ class ContactFormsTest : public ::testing::Test {
     banco_->Executa("INSERT INTO CadClientesContatosExt (CodCliente, Contato, Email) VALUES (3, 'ANA', 'a@x.com')");
   }
   void TearDown() override {
-    TCatalogoFoneForm1::SaidaTexto = nullptr;
-    TClientesInativosForm1::SaidaTexto = nullptr;
     banco_.reset();
     local_.reset();
     paths::ResetRoot();
@@ -177,7 +175,6 @@ TEST_F(ContactFormsTest, WhichSalesMakeAClientActive) {
 TEST_F(ContactFormsTest, InactiveClientsFormSearchesPrintsAndExports) {
   ScopedClock relogio{EncodeDateTime(2024, 5, 31, 9)};
   std::vector<std::string> textos;
-  TClientesInativosForm1::SaidaTexto = [&textos](const report::TRDprint& r) { textos.push_back(r.TextoPlano()); };
   t::ScriptedDialogs s;
   TClientesInativosForm1 f(nullptr);
   f.Show();
@@ -191,9 +188,10 @@ TEST_F(ContactFormsTest, InactiveClientsFormSearchesPrintsAndExports) {
   EXPECT_NE(f.PanelStatusBar->Caption().find("Total de Inativos: 6   |"), std::string::npos)
       << f.PanelStatusBar->Caption();
   t::Grab(&f, (report::testing::TestOutput("screens") / "TClientesInativosForm1.png").string());
+  testing::PreviaTexto(s, textos);
   t::Key(&f, ui::VK_F4);
   ASSERT_EQ(textos.size(), 1u);
-  EXPECT_NE(textos[0].find("Relatorio de Clientes Inativos (PEDIDOS) - Periodo de: 01/03/2024 a 31/05/2024"),
+  EXPECT_NE(textos[0].find("Relatório de Clientes Inativos (PEDIDOS) - Período de: 01/03/2024 à 31/05/2024"),
             std::string::npos)
       << textos[0];
   t::Key(&f, ui::VK_F5);
@@ -212,7 +210,6 @@ TEST_F(ContactFormsTest, InactiveClientsFormSearchesPrintsAndExports) {
 TEST_F(ContactFormsTest, PhoneCatalogueListsClientsOrSuppliers) {
   banco_->Executa("INSERT INTO CadFornecedores (CodFornecedor, Nome, Fone2) VALUES (1, 'FORNECEDORA', '5555-1234')");
   std::vector<std::string> textos;
-  TCatalogoFoneForm1::SaidaTexto = [&textos](const report::TRDprint& r) { textos.push_back(r.TextoPlano()); };
   t::ScriptedDialogs s;
   TCatalogoFoneForm1 f(nullptr);
   f.Show();
@@ -230,16 +227,18 @@ TEST_F(ContactFormsTest, PhoneCatalogueListsClientsOrSuppliers) {
   f.Edit1KeyUp();
   EXPECT_EQ(f.ZQuery1->FieldByName("Nome")->AsString(), "DELTA NFSE");
   t::Grab(&f, (report::testing::TestOutput("screens") / "TCatalogoFoneForm1.png").string());
+  testing::PreviaTexto(s, textos);
   t::Key(&f, ui::VK_F3);
   ASSERT_EQ(textos.size(), 1u);
   EXPECT_NE(textos[0].find("(19) 3333-0004"), std::string::npos);
   f.RadioButton2->SetChecked(true);
   f.RadioButton2Click();
   EXPECT_FALSE(f.ZQuery1->Active());
+  testing::PreviaTexto(s, textos);
   t::Key(&f, ui::VK_F3);
   ASSERT_EQ(textos.size(), 2u);
   EXPECT_NE(textos[1].find("FORNECEDORA"), std::string::npos);
-  EXPECT_NE(textos[1].find("|5555-1234"), std::string::npos);
+  EXPECT_NE(textos[1].find("\n5555-1234\n"), std::string::npos) << textos[1];  // its own column
 }
 
 }  // namespace

@@ -2,8 +2,12 @@
 // Reading a finished text report in the tests: a line of a page of the plain
 // grid, and the text of the item written at a place.
 #include <string>
+#include <vector>
 
+#include "platform/report/preview.h"
+#include "platform/report/testing/page_reading.h"
 #include "platform/report/text_grid.h"
+#include "platform/ui/testing/scripted_dialogs.h"
 
 namespace quinvo::reports::testing {
 
@@ -22,6 +26,14 @@ inline std::string Item(const report::TRDprint& r, int pagina, int linha, int co
   for (const report::GridItem& i : r.Paginas()[static_cast<size_t>(pagina)].itens)
     if (i.linha == linha && i.coluna == coluna && !i.regua) return i.texto;
   return "<nada>";
+}
+
+// The next preview a report opens: the texts its pages draw kept, then closed.
+inline void PreviaTexto(ui::testing::ScriptedDialogs& s, std::vector<std::string>& textos) {
+  s.Modal<report::TPreviewForm>([&textos](report::TPreviewForm& p) {
+    textos.push_back(report::testing::DocumentTexts(p.Doc()));
+    p.Close();
+  });
 }
 
 }  // namespace quinvo::reports::testing

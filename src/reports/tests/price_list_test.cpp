@@ -168,7 +168,6 @@ class TabPrecosFormTest : public ::testing::Test {
     Produto(4, "G2", "T1", "TINTA", true);
   }
   void TearDown() override {
-    TTabPrecosForm1::SaidaTexto = nullptr;
     banco_.reset();
     paths::ResetRoot();
     UsuarioLogado.clear();
@@ -187,7 +186,6 @@ class TabPrecosFormTest : public ::testing::Test {
 
 TEST_F(TabPrecosFormTest, AGroupListsOnlyProductsWithFiscalDataAndPrintsAndExports) {
   std::vector<std::string> textos;
-  TTabPrecosForm1::SaidaTexto = [&textos](const report::TRDprint& r) { textos.push_back(r.TextoPlano()); };
   t::ScriptedDialogs s;
   TTabPrecosForm1 f(nullptr);
   f.Show();
@@ -205,6 +203,7 @@ TEST_F(TabPrecosFormTest, AGroupListsOnlyProductsWithFiscalDataAndPrintsAndExpor
     m.RadioButton1->SetChecked(true);
     m.Close();
   });
+  testing::PreviaTexto(s, textos);
   t::Key(&f, ui::VK_F3);
   ASSERT_EQ(textos.size(), 1u);
   EXPECT_NE(textos[0].find("Grupo: G1 - FERRAGENS"), std::string::npos);

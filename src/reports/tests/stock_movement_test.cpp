@@ -12,6 +12,8 @@
 #include "core/forms/periodo_form.h"
 #include "core/system/globals.h"
 #include "core/tabledata/testing/test_database.h"
+#include "platform/report/preview.h"
+#include "platform/report/testing/page_reading.h"
 #include "platform/report/testing/pdf_tools.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
@@ -177,7 +179,6 @@ TEST_F(MovimentacaoEstoqueTest, TheRoutineThroughItsDialogs) {
   Movimento(1, "P1", "A");
   Item(1, "2024-03-05", 2);
   int mostrados = 0;
-  SaidaMovimentacaoEstoque = [&mostrados](const report::TRDprint&) { ++mostrados; };
   auto periodo = [](t::ScriptedDialogs& s, const char* de, const char* ate) {
     s.Modal<core::TPeriodoForm1>([de, ate](core::TPeriodoForm1& p) {
       p.MaskEdit1->SetText(de);
@@ -217,13 +218,17 @@ TEST_F(MovimentacaoEstoqueTest, TheRoutineThroughItsDialogs) {
     opcao(s, c.opcao);
     periodo(s, c.de, "30/04/2024");
     if (c.produto) s.Input("Código do Produto").Return(c.produto);
+    if (c.previas > 0)
+      s.Modal<report::TPreviewForm>([&mostrados](report::TPreviewForm& p) {
+        ++mostrados;
+        p.Close();
+      });
     ImprimeMovimentacaoEstoque();
     s.ExpectAllUsed();
     EXPECT_EQ(s.Texts("message"), c.mensagens);
     EXPECT_EQ(mostrados, c.previas);
     EXPECT_EQ(CadProdutosAjusteEstMenuImpForm1, nullptr);
   }
-  SaidaMovimentacaoEstoque = nullptr;
 }
 
 TEST(MovimentacaoEstoqueTela, Screenshot) {

@@ -14,6 +14,8 @@
 #include "core/system/globals.h"
 #include "core/tabledata/testing/test_database.h"
 #include "platform/os/paths.h"
+#include "platform/report/preview.h"
+#include "platform/report/testing/page_reading.h"
 #include "platform/report/testing/pdf_tools.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "reports/forms/listagem_sintetica.h"
@@ -23,6 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace t = ui::testing;
+using testing::PreviaTexto;
 
 TEST(ListagemSintetica, EachCfopInItsSectionOnly) {
   struct Caso {
@@ -90,20 +93,21 @@ TEST(ListagemSintetica, TheRoutineAsksThePeriodAndListsTheInvoices) {
                 "ValorTotalItem, Emissao, CFOP) VALUES (1, 1, 'G', 'P1', 'PARAFUSO', 4, 40, '2024-03-05', '5102')");
   banco.Executa("INSERT INTO CadProdutos (IdProduto, CodGrupo, CodProduto) VALUES (1, 'G', 'P1')");
   std::vector<std::string> textos;
-  SaidaListagemSintetica = [&textos](const report::TRDprint& r) { textos.push_back(r.TextoPlano()); };
   t::ScriptedDialogs s;
   s.Modal<core::TPeriodoForm1>([](core::TPeriodoForm1& p) {
     p.MaskEdit1->SetText("01/03/2024");
     p.MaskEdit2->SetText("31/03/2024");
     p.Close();
   });
+  PreviaTexto(s, textos);
   ImprimeListagemSinteticaProdutos();
+  // No period: no listing.
   s.Modal<core::TPeriodoForm1>([](core::TPeriodoForm1& p) { p.Close(); });
   ImprimeListagemSinteticaProdutos();
-  SaidaListagemSintetica = nullptr;
+  s.ExpectAllUsed();
   ASSERT_EQ(textos.size(), 1u);
   EXPECT_NE(textos[0].find("ACME - NFe: 10"), std::string::npos) << textos[0];
-  EXPECT_NE(textos[0].find("TOTALIZACAO POR PRODUTOS"), std::string::npos);
+  EXPECT_NE(textos[0].find("TOTALIZAÇÃO POR PRODUTOS"), std::string::npos);
   EXPECT_TRUE(s.Texts("message").empty());
 }
 
@@ -131,7 +135,6 @@ TEST(ListagemSintetica, TheHiddenClientSettingReachesTheRoutine) {
   banco.Executa("INSERT INTO Permissoes (Usuario, Administrador) VALUES ('ANA', 'Não')");
   banco.Executa("INSERT INTO Permissoes (Usuario, Administrador) VALUES ('CHEFE', 'Sim')");
   std::vector<std::string> textos;
-  SaidaListagemSintetica = [&textos](const report::TRDprint& r) { textos.push_back(r.TextoPlano()); };
   t::ScriptedDialogs s;
   for (const char* usuario : {"ANA", "CHEFE"}) {
     UsuarioLogado = usuario;
@@ -140,9 +143,10 @@ TEST(ListagemSintetica, TheHiddenClientSettingReachesTheRoutine) {
       p.MaskEdit2->SetText("31/03/2024");
       p.Close();
     });
+    PreviaTexto(s, textos);
     ImprimeListagemSinteticaProdutos();
   }
-  SaidaListagemSintetica = nullptr;
+  s.ExpectAllUsed();
   UsuarioLogado.clear();
   paths::ResetRoot();
   fs::remove_all(raiz);

@@ -31,9 +31,6 @@ struct SlotsVenda {
   // Classifies the current work line by its CFOP (CFOPItemAtual,
   // CalcularPISCOFINSItem, CFOPSemFinanceiro of VendaAtual).
   std::function<void()> ClassificarItemPorCFOP;
-  // Launches the items page's full item group, and its simplified group.
-  std::function<void(ui::TForm* pagina_itens)> LancaItens;
-  std::function<void(ui::TForm* pagina_itens)> IncluirItemTMP;
   // Removes the current work line ("EXCLUIR PRODUTO").
   std::function<void(TObject* sender)> ExcluirItemVenda;
   // Loads the client's open launch into the work lines.
@@ -54,8 +51,6 @@ struct SlotsVenda {
   // Reopens the sale's client row in MD's client query (after a registry
   // dialog of the wizard's menu reused the query); nothing without a client.
   std::function<void()> LocalizarCliente;
-  // Installment grid of the installments page.
-  std::function<void()> MontarGradeParcelas;
   // The re-use dialog's "OK": the items of the earlier document (an NF-e
   // number when `itens_nota_fiscal`, else an order, quote or voucher number)
   // added to the work lines; ends with a silent abort when the document is
@@ -122,8 +117,6 @@ struct SlotsVenda {
   std::function<std::string()> ImprimirDANFE;
 
   // ---- filled by the NFS-e issue
-  // Prints the NFS-e of the sale just stored and writes its PDF.
-  std::function<void()> ImprimirNFSe;
   // The national DPS page ("Detalhes NFSe") as CONCLUIR reads it: the NFS-e
   // it confirmed (empty Chave while it confirmed none or does not exist),
   // its check that the launch on screen is the one sent, and the stored sale

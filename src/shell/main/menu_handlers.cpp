@@ -42,15 +42,11 @@ std::string PaginaConsultaNFe(const std::string& ambiente) {
   return {};
 }
 
-namespace {
-
-void AbreNoNavegador(const std::string& url) {
-  if (AbreNavegador) {
-    AbreNavegador(url);
-    return;
-  }
+void AbreNoNavegadorPadrao(const std::string& url) {
   QDesktopServices::openUrl(QUrl::fromEncoded(QByteArray::fromStdString(url), QUrl::TolerantMode));
 }
+
+namespace {
 
 // The "IntegrarModulosAcessRapido" setting of the sales customization.
 std::string IntegraModulosAcessoRapido() {
@@ -229,7 +225,7 @@ TNotifyEvent TMenuPrincipalForm1::HandlerDoItem(const ItemMenu& item) {
     return [this](TObject*) {
       AbreComPadrao({}, [] {
         std::string url = PaginaConsultaNFe(ExtraiCampo(33, "|", TextoEmpresa));
-        if (!url.empty()) AbreNoNavegador(url);
+        if (!url.empty()) AbreNavegador(url);
       });
     };
   return [this, classe, titulo, modulo](TObject*) { AbreComPadrao(modulo, [&] { MostraModulo(classe, titulo); }); };

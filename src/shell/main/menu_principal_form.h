@@ -120,7 +120,8 @@ inline std::function<void(TMenuPrincipalForm1* form, ui::WORD key, ui::TShiftSta
     AtalhoFormulario;
 
 // Opens an address in the default web browser (tests record it).
-inline std::function<void(const std::string& url)> AbreNavegador;
+void AbreNoNavegadorPadrao(const std::string& url);
+inline std::function<void(const std::string& url)> AbreNavegador = AbreNoNavegadorPadrao;
 
 // The window's place on a screen: the whole width and the height above the
 // taskbar, at the top left corner.

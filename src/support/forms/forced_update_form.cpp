@@ -98,12 +98,13 @@ void BaixaArquivoAtualizacao(const std::string& url, const std::string& arquivo)
   if (!os::WriteFileAtomic(alvo, rs.body)) throw Exception("Não foi possível gravar " + alvo.string());
 }
 
-std::intptr_t ProcuraJanelaAtualizadorFTP() {
-  if (ProcuraJanela) return ProcuraJanela(kClasseJanelaAtualizador, kTituloJanelaAtualizador);
-  // No desktop to ask on this platform: the updater started by this program
-  // and still running stands for its window.
+std::intptr_t ProcuraJanelaDoAtualizador(const std::string&, const std::string&) {
   const std::string nome = NomeSimples(core::LeConfiguracao("ProgramaFTPQuinvo", "FTPQuinvo.exe"));
   return nome.empty() ? 0 : static_cast<std::intptr_t>(ProcessoFilho(nome));
+}
+
+std::intptr_t ProcuraJanelaAtualizadorFTP() {
+  return ProcuraJanela(kClasseJanelaAtualizador, kTituloJanelaAtualizador);
 }
 
 TForcarAtualizacaoForm1::TForcarAtualizacaoForm1(TComponent* owner)
@@ -267,8 +268,7 @@ void TForcarAtualizacaoForm1::FazerAtualizacao() {
     fs::rename(novo, pasta / instalado, ec);
     if (ec) throw Exception("Não foi possível substituir " + instalado + ": " + ec.message());
     if (!os::StartProgram({(pasta / instalado).string()})) throw Exception("Não foi possível iniciar " + instalado);
-    if (EncerraPrograma) EncerraPrograma();
-    else Application->Terminate();
+    EncerraPrograma();
   } catch (const std::exception& e) {
     ShowMessage(std::string("Não foi possível atualizar este aplicativo.\r\n") + e.what());
   }

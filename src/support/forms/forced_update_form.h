@@ -27,7 +27,7 @@ class TForcarAtualizacaoForm1 : public ui::TForm {
 
   // Ends the program after the contingency update started the new one
   // (tests replace it).
-  static inline std::function<void()> EncerraPrograma;
+  static inline std::function<void()> EncerraPrograma = [] { ui::Application->Terminate(); };
 };
 inline TForcarAtualizacaoForm1* ForcarAtualizacaoForm1 = nullptr;
 
@@ -40,9 +40,13 @@ inline bool AtualizadorIniciado = false;
 inline std::intptr_t JanelaAtualizadorFTP = 0;
 inline constexpr const char* kClasseJanelaAtualizador = "TApplication";
 inline constexpr const char* kTituloJanelaAtualizador = "FTP Quinvo";
-// Looks for a top-level window by class and title (tests replace it); unset,
-// the updater's process started by this program stands for its window.
-inline std::function<std::intptr_t(const std::string& classe, const std::string& titulo)> ProcuraJanela;
+// The updater's window by class and title. No desktop to ask on this
+// platform: the updater started by this program (ProgramaFTPQuinvo) and
+// still running stands for its window; 0 when it is not running.
+std::intptr_t ProcuraJanelaDoAtualizador(const std::string& classe, const std::string& titulo);
+// Looks for a top-level window by class and title (tests may replace it).
+inline std::function<std::intptr_t(const std::string& classe, const std::string& titulo)> ProcuraJanela =
+    ProcuraJanelaDoAtualizador;
 std::intptr_t ProcuraJanelaAtualizadorFTP();
 
 // Downloads url into arquivo: an answer of 200 to 299 with a body that

@@ -417,7 +417,8 @@ struct Atualizacao : Repositorio {
     TForcarAtualizacaoForm1::EncerraPrograma = [this] { ++encerrou; };
   }
   void TearDown() override {
-    TForcarAtualizacaoForm1::EncerraPrograma = nullptr;
+    TForcarAtualizacaoForm1::EncerraPrograma = encerra_do_programa;
+    ProcuraJanela = ProcuraJanelaDoAtualizador;
     delete MD_Comum;
     delete MD_KTW;
     banco.reset();
@@ -426,6 +427,8 @@ struct Atualizacao : Repositorio {
     Repositorio::TearDown();
   }
   int encerrou = 0;
+  // The program's own end, put back after each test.
+  const std::function<void()> encerra_do_programa = TForcarAtualizacaoForm1::EncerraPrograma;
 };
 
 TEST_F(Atualizacao, JustificationWayAndTheCheckedProgramOfTheContingencyWay) {
@@ -484,7 +487,8 @@ TEST_F(Atualizacao, StandardWayMarksTheCustomerAndStartsTheCheckedUpdater) {
   Digestos(("ftpquinvo.sh=" + Sha256(script)));
   Publica("Aplicativos_ftpquinvo.sh", script);
   AtualizadorIniciado = false;
-  // The updater's window shows: its handle is kept and the menu ends the program.
+  // The updater's window shows (the desktop's answer): its handle is kept
+  // and the menu ends the program.
   std::vector<std::string> procuradas;
   ProcuraJanela = [&](const std::string& classe, const std::string& titulo) -> std::intptr_t {
     procuradas.push_back(classe + "|" + titulo);
@@ -516,9 +520,11 @@ TEST_F(Atualizacao, StandardWayMarksTheCustomerAndStartsTheCheckedUpdater) {
   ui::testing::Drain();
   delete ForcarAtualizacaoForm1;
 
-  // An updater whose window does not show: the warning, and the program goes on.
+  // An updater whose window does not show (the program's own lookup: no
+  // running child of that name, a script runs as its shell): the warning,
+  // and the program goes on.
   AtualizadorIniciado = false;
-  ProcuraJanela = [](const std::string&, const std::string&) -> std::intptr_t { return 0; };
+  ProcuraJanela = ProcuraJanelaDoAtualizador;
   f = new TForcarAtualizacaoForm1(nullptr);
   f->Show();
   f->Edit1->SetText("SISTEMA TRAVANDO NA VENDA");
@@ -531,7 +537,6 @@ TEST_F(Atualizacao, StandardWayMarksTheCustomerAndStartsTheCheckedUpdater) {
             0u)
       << s.LastText();
   EXPECT_FALSE(f->Visible()) << "the form closes and the program keeps running";
-  ProcuraJanela = nullptr;
   DefineNomeComputador("");
   unsetenv("QUINVO_CFG_PROGRAMAFTPQUINVO");
   ui::testing::Drain();

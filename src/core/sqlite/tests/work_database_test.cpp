@@ -8,6 +8,7 @@
 #include "platform/base/component.h"
 #include "platform/db/testing/fb_test_db.h"
 #include "platform/os/paths.h"
+#include "platform/ui/testing/scripted_dialogs.h"
 
 namespace quinvo {
 namespace {
@@ -16,14 +17,10 @@ std::vector<std::string> Cols(db::Connection& c, const char* t) { return c.GetCo
 
 class WorkDatabaseTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    paths::SetRoot(folder_.Path());
-    TMD_SQLite::MostraErro = [this](const std::string& m) { errors_.push_back(m); };
-  }
-  void TearDown() override {
-    TMD_SQLite::MostraErro = nullptr;
-    paths::ResetRoot();
-  }
+  void SetUp() override { paths::SetRoot(folder_.Path()); }
+  void TearDown() override { paths::ResetRoot(); }
+  // The message boxes the procedure showed.
+  std::vector<std::string> Errors() const { return dialogs_.Texts(); }
   // An older file prepared before the module opens it.
   void Prepare(std::initializer_list<const char*> sql) {
     std::filesystem::create_directories(folder_.Path() / "TMP");
@@ -33,7 +30,7 @@ class WorkDatabaseTest : public ::testing::Test {
     for (const char* s : sql) c.ExecuteDirect(s);
   }
   db::testing::TempFolder folder_{"quinvo-sqlite"};
-  std::vector<std::string> errors_;
+  ui::testing::ScriptedDialogs dialogs_;
 };
 
 TEST_F(WorkDatabaseTest, AMissingFileGetsEveryWorkTableAndASecondConnectDoesNothing) {
@@ -57,7 +54,7 @@ TEST_F(WorkDatabaseTest, AMissingFileGetsEveryWorkTableAndASecondConnectDoesNoth
   ASSERT_GE(copia.size(), 2u);
   EXPECT_EQ(copia[copia.size() - 2], "AliquotaFreteItem");
   EXPECT_EQ(copia.back(), "ValorFreteItem");
-  EXPECT_TRUE(errors_.empty());
+  EXPECT_TRUE(Errors().empty());
 
   md.Query1->SQL.Add("insert into VendasItensTMP (NumeroLanc, CodProduto) values (1, 'P1')");
   md.Query1->ExecSQL();
@@ -103,7 +100,7 @@ TEST_F(WorkDatabaseTest, OlderLayoutsAreMigrated) {
   EXPECT_DOUBLE_EQ(md.Query1->Fields(0)->AsFloat(), 12.5);
   md.Query1->Close();
   for (const auto& t : c.GetTableNames()) EXPECT_FALSE(SameText(t, "MovimentoPorDia"));
-  EXPECT_TRUE(errors_.empty());
+  EXPECT_TRUE(Errors().empty());
 
   // An automatic reconnect changes nothing.
   c.Disconnect();
@@ -129,9 +126,10 @@ TEST_F(WorkDatabaseTest, AFailingStatementIsShownAndTheConnectionStaysOpen) {
   Prepare({"create table Base (x integer)", "create view ComissaoVend as select x from Base"});
   TMD_SQLite md;
   EXPECT_TRUE(md.FDConnection1->Connected());
-  ASSERT_EQ(errors_.size(), 1u);
-  EXPECT_NE(errors_[0].find("ComissaoVend"), std::string::npos) << errors_[0];
-  EXPECT_NE(errors_[0].find("\n\n"), std::string::npos);
+  const std::vector<std::string> errors = Errors();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("ComissaoVend"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("\n\n"), std::string::npos);
 }
 
 }  // namespace

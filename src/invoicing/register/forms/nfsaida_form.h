@@ -25,6 +25,19 @@
 
 namespace quinvo::invoicing::registro {
 
+// One DANFE (and its letter) on the printer, without preview, through the
+// fiscal data module's printer; false when the XML does not read.
+bool ImprimeDANFEPadrao(const std::filesystem::path& xml, const std::string& tipo, const std::string& impressora,
+                        const std::optional<std::filesystem::path>& cce);
+// The Quelvix analysis certificate of one item, previewed and written as PDF.
+void ImprimeCertificadoPadrao(int venda, int lanc, const std::string& grupo, const std::string& produto);
+// The DANFE PDF of a stored NF-e through the fiscal data module's printer.
+bool DANFEPDFPadrao(const std::filesystem::path& xml, const std::string& tipo, const std::filesystem::path& destino);
+// The PDF of a stored correction letter (its XML text, sequence `seq` of
+// NF-e `chave`) moved from `pasta` to `destino`.
+bool CCePDFPadrao(const std::string& xml_cce, const std::filesystem::path& pasta, const std::string& chave,
+                  const std::string& seq, const std::filesystem::path& destino);
+
 class TNFSaidaForm1 : public ui::TForm {
  public:
   explicit TNFSaidaForm1(TComponent* owner);
@@ -112,24 +125,24 @@ class TNFSaidaForm1 : public ui::TForm {
   bool ImprimirDanfesListados();
   static inline std::function<bool(const std::filesystem::path& xml, const std::string& tipo,
                                    const std::string& impressora, const std::optional<std::filesystem::path>& cce)>
-      ImprimeDANFE;
-  static inline std::function<std::vector<std::string>()> Impressoras;
+      ImprimeDANFE = ImprimeDANFEPadrao;
+  static inline std::function<std::vector<std::string>()> Impressoras = ui::PrinterNames;
   void EnviarArquivosContabilidade();
   std::filesystem::path PastaNFeDaLinha(const Date& emissao) const;
   // The PDF makers (the fiscal data module's printers unless replaced).
   static inline std::function<bool(const std::filesystem::path& xml, const std::string& tipo,
                                    const std::filesystem::path& pdf)>
-      GeraDANFEPDF;
+      GeraDANFEPDF = DANFEPDFPadrao;
   static inline std::function<bool(const std::string& xml_cce, const std::filesystem::path& pasta,
                                    const std::string& chave, const std::string& seq, const std::filesystem::path& pdf)>
-      GeraCCePDF;
+      GeraCCePDF = CCePDFPadrao;
 
   // How the form reaches the outside; tests replace them.
   static inline std::function<void(const std::string& url)> AbreEndereco;
   static inline ConsultaSituacaoNFe ConsultaSEFAZ;
   // The Quelvix analysis certificate of one item (preview and PDF).
   static inline std::function<void(int venda, int lanc, const std::string& grupo, const std::string& produto)>
-      ImprimeCertificado;
+      ImprimeCertificado = ImprimeCertificadoPadrao;
 
  private:
   // The constructor's parts: the controls, then their handlers.
@@ -165,15 +178,9 @@ inline TNFSaidaForm1* NFSaidaForm1 = nullptr;
 // The folder of the document at hand, with its closing separator (Windows spelling).
 inline std::string PastaXMLAtual;
 
-// The DANFE PDF of a stored NF-e through the fiscal data module's printer.
-bool DANFEPDFPadrao(const std::filesystem::path& xml, const std::string& tipo, const std::filesystem::path& destino);
 // The DACTE PDF of a stored CT-e written as `pdf`; raises when the file
 // does not read.
 bool DACTEPDFPadrao(const std::filesystem::path& xml, const std::filesystem::path& pdf);
-// The PDF of a stored correction letter (its XML text, sequence `seq` of
-// NF-e `chave`) moved from `pasta` to `destino`.
-bool CCePDFPadrao(const std::string& xml_cce, const std::filesystem::path& pasta, const std::string& chave,
-                  const std::string& seq, const std::filesystem::path& destino);
 
 // The status query of an NF-e at SEFAZ through the fiscal data module, with
 // the company's certificate (its password opened from the secret box);

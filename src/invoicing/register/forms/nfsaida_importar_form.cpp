@@ -179,8 +179,8 @@ OpcoesImportacaoXML TNFSaidaImportarForm1::Opcoes() const {
   // A document whose printed copy cannot be made is a failed file: its rows
   // are rolled back and the import stops naming it.
   o.gera_pdf = [](const fs::path& xml, const std::string& situacao, const fs::path& pdf) {
-    const auto gera = TNFSaidaForm1::GeraDANFEPDF ? TNFSaidaForm1::GeraDANFEPDF : DANFEPDFPadrao;
-    if (!gera(xml, situacao, pdf)) throw std::runtime_error("Não foi possível gerar o PDF do DANFE " + pdf.string());
+    if (!TNFSaidaForm1::GeraDANFEPDF(xml, situacao, pdf))
+      throw std::runtime_error("Não foi possível gerar o PDF do DANFE " + pdf.string());
     return true;
   };
   o.gera_pdf_cte = [](const fs::path& xml, const fs::path& pdf) {

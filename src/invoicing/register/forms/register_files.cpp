@@ -121,7 +121,6 @@ bool CCeVisualizacao(const std::string& xml_cce, const fs::path& pasta, const st
   return CCePDFPadrao(xml_cce, pasta, chave, seq, destino);
 }
 
-// One DANFE (and its letter) on the printer, without preview.
 bool ImprimeDANFEPadrao(const fs::path& xml, const std::string& tipo, const std::string& impressora,
                         const std::optional<fs::path>& cce) {
   TMD_Comum& m = *CriaMD_Comum(nullptr);
@@ -140,6 +139,10 @@ bool ImprimeDANFEPadrao(const fs::path& xml, const std::string& tipo, const std:
   return true;
 }
 
+void ImprimeCertificadoPadrao(int venda, int lanc, const std::string& grupo, const std::string& produto) {
+  sales::prints::ImprimirCertificadoAnalise(1, venda, lanc, grupo, produto);
+}
+
 bool TNFSaidaForm1::ImprimirDanfesListados() {
   db::Table* t = MD_SQLite->TbNFSaida;
   if (!t->Active() || t->RecordCount() == 0 || !MD) return false;
@@ -147,7 +150,7 @@ bool TNFSaidaForm1::ImprimirDanfesListados() {
                               MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
     return false;
   PrintDialog1->Execute();
-  const std::vector<std::string> nomes = Impressoras ? Impressoras() : PrinterNames();
+  const std::vector<std::string> nomes = Impressoras();
   std::string impressora = PrintDialog1->PrinterName;
   if (impressora.empty() && PrintDialog1->PrinterIndex >= 0 &&
       PrintDialog1->PrinterIndex < static_cast<int>(nomes.size()))
@@ -156,7 +159,7 @@ bool TNFSaidaForm1::ImprimirDanfesListados() {
     ShowMessage("É necessário selecionar uma impressora!");
     return false;
   }
-  auto imprime = ImprimeDANFE ? ImprimeDANFE : ImprimeDANFEPadrao;
+  const auto& imprime = ImprimeDANFE;
   for (const LinhaNFSaida& l : LeNFSaida(*MD_SQLite->FDConnection1)) {
     Application->ProcessMessages();
     auto st = MD->ZConnection1->Prepare("SELECT ChaveAcesso, Protocolo FROM VendasChaveProtNFe WHERE NumeroVenda = ?");
@@ -222,7 +225,7 @@ void TNFSaidaForm1::RegerarPDFNFe() {
   std::error_code ec;
   fs::remove(pasta / ("NFe" + numero + ".pdf"), ec);
   if (auto xml = AchaArquivo(pasta, chave + "-nfe.xml")) {
-    auto gera = GeraDANFEPDF ? GeraDANFEPDF : DANFEPDFPadrao;
+    const auto& gera = GeraDANFEPDF;
     gera(*xml, t->FieldByName("TipoNF")->AsString(), pasta / ("NFe" + numero + ".pdf"));
   }
 }
@@ -262,7 +265,7 @@ void TNFSaidaForm1::EnviarArquivosContabilidade() {
         if (!chave.empty()) {
           RestaurarArquivosXMLNFe(*MD->ZConnection1, l.NumeroVenda, chave, pasta);
           if (auto xml = AchaArquivo(pasta, chave + "-nfe.xml")) {
-            auto gera = GeraDANFEPDF ? GeraDANFEPDF : DANFEPDFPadrao;
+            const auto& gera = GeraDANFEPDF;
             gera(*xml, l.TipoNF, pasta / ("NFe" + numero + ".pdf"));
             auto st = MD->ZConnection1->Prepare("SELECT XML FROM VendasXMLNFeCCe WHERE NumeroVenda = ?");
             st->Bind(0, l.NumeroVenda);
@@ -279,7 +282,7 @@ void TNFSaidaForm1::EnviarArquivosContabilidade() {
               std::string seq;
               while (sq->Fetch(r))
                 if (!r[0].IsNull()) seq = r[0].ToText();
-              auto gera_cce = GeraCCePDF ? GeraCCePDF : CCePDFPadrao;
+              const auto& gera_cce = GeraCCePDF;
               gera_cce(cce, pasta, chave, seq, pasta / ("CCe" + numero + ".pdf"));
             }
           }
@@ -489,8 +492,7 @@ void TNFSaidaForm1::CertificadosQuelvix(int venda) {
     itens.emplace_back(r[0].IsNull() ? 0 : static_cast<int>(r[0].ToInt64()),
                        r[1].IsNull() ? "" : text::Trim(r[1].ToText()), r[2].IsNull() ? "" : text::Trim(r[2].ToText()));
   for (const auto& [lanc, grupo, produto] : itens) {
-    ImprimeCertificado ? ImprimeCertificado(venda, lanc, grupo, produto)
-                       : sales::prints::ImprimirCertificadoAnalise(1, venda, lanc, grupo, produto);
+    ImprimeCertificado(venda, lanc, grupo, produto);
     Application->ProcessMessages();
   }
   q.Close();
@@ -596,8 +598,8 @@ void TNFSaidaForm1::MostraNFeDaLinha() {
     ShowMessage("XML não encontrado!");
     return;
   }
-  auto gera = GeraDANFEPDF ? GeraDANFEPDF : DANFEVisualizacao;
-  gera(*xml, mercadorias->FieldByName("TipoNF")->AsString(), pasta / ("NFe" + numero + ".pdf"));
+  // The view shows the DANFE (and the letter) before it writes the PDF.
+  DANFEVisualizacao(*xml, mercadorias->FieldByName("TipoNF")->AsString(), pasta / ("NFe" + numero + ".pdf"));
   const auto cce = uma("SELECT XML FROM VendasXMLNFeCCe WHERE NumeroVenda = ?", venda);
   if (!cce.empty() && !cce[0].IsNull()) {
     auto sq = fb.Prepare("SELECT SeqEvento FROM VendasCCe WHERE NumeroVenda = ? ORDER BY SeqEvento");
@@ -607,8 +609,7 @@ void TNFSaidaForm1::MostraNFeDaLinha() {
     std::string seq;
     while (sq->Fetch(r))
       if (!r[0].IsNull()) seq = r[0].ToText();
-    auto gera_cce = GeraCCePDF ? GeraCCePDF : CCeVisualizacao;
-    gera_cce(cce[0].ToText(), pasta, chave, seq, pasta / ("CCe" + numero + ".pdf"));
+    CCeVisualizacao(cce[0].ToText(), pasta, chave, seq, pasta / ("CCe" + numero + ".pdf"));
   }
 }
 

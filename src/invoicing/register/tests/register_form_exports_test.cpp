@@ -435,8 +435,8 @@ TEST_F(RegistroTest, ThePackageForTheAccountantHoldsEachNFeWithItsEventsAndIsGon
   EXPECT_EQ(cces, (std::vector<std::string>{"1"}));
   EXPECT_TRUE(fs::exists(PastaEmpresa("2024/4") / (nf135.chave + "-can.xml")));
   dialogs.ExpectAllUsed();
-  TNFSaidaForm1::GeraDANFEPDF = {};
-  TNFSaidaForm1::GeraCCePDF = {};
+  TNFSaidaForm1::GeraDANFEPDF = DANFEPDFPadrao;
+  TNFSaidaForm1::GeraCCePDF = CCePDFPadrao;
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ class ImportacaoTest : public RegistroTest {
     };
   }
   void TearDown() override {
-    TNFSaidaForm1::GeraDANFEPDF = {};
+    TNFSaidaForm1::GeraDANFEPDF = DANFEPDFPadrao;
     RegistroTest::TearDown();
   }
   void Arquivo(const std::string& nome, const std::string& xml) { std::ofstream(origem_ / nome, std::ios::binary) << xml; }

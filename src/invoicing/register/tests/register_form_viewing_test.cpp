@@ -167,8 +167,16 @@ TEST_F(RegistroTest, ViewingAReceiptAndTheQuelvixCertificates) {
   dialogs.ExpectAllUsed();
   EXPECT_TRUE(fs::exists(pasta_.Path() / "PDF" / "Recibo" / "Recibo_CLIENTEREC_88.pdf"));
 
+  // The edition comes from the sales customization, loaded as the program loads it.
   Exec("UPDATE Customizacao SET ExibirModulos = 'Quelvix'");
-  vendas::TextoCustomizacao = "Quelvix";
+  {
+    db::Query linha;
+    linha.SetConnection(&Conn());
+    linha.SQL.SetText("SELECT * FROM Customizacao");
+    linha.Open();
+    vendas::CarregarCustomizacao(linha, Date::Today());
+  }
+  ASSERT_EQ(vendas::CampoCustomizacao(1), "Quelvix");
   Venda(1, "NF", "5102", 100, "2024-02-05");
   Exec("CREATE TABLE VendasItensCert_QW (IDPK Integer, NumeroVenda Integer, NumeroLanc Integer)");
   Exec("INSERT INTO VendasItensCert_QW (IDPK, NumeroVenda, NumeroLanc) VALUES (1, 1, 1)");
@@ -184,7 +192,7 @@ TEST_F(RegistroTest, ViewingAReceiptAndTheQuelvixCertificates) {
   EXPECT_TRUE(dialogs.Shown("XML não encontrado!"));
   std::sort(certificados.begin(), certificados.end());
   EXPECT_EQ(certificados, (std::vector<std::string>{"1/1/01/A", "1/2/01/B"}));
-  TNFSaidaForm1::ImprimeCertificado = {};
+  TNFSaidaForm1::ImprimeCertificado = ImprimeCertificadoPadrao;
   vendas::TextoCustomizacao.clear();
 }
 
@@ -277,8 +285,8 @@ TEST_F(RegistroTest, BatchPrintOfTheListedDANFEsSkipsThoseWithoutProtocol) {
   EXPECT_EQ(f8, 0);
   EXPECT_EQ(trabalhos, (std::vector<std::string>{"101 VENDAS Laser", "CC-e 101", "102 CANCELADA Laser"}));
   dialogs.ExpectAllUsed();
-  TNFSaidaForm1::Impressoras = {};
-  TNFSaidaForm1::ImprimeDANFE = {};
+  TNFSaidaForm1::Impressoras = ui::PrinterNames;
+  TNFSaidaForm1::ImprimeDANFE = ImprimeDANFEPadrao;
 }
 
 std::string CartaCorrecao(const std::string& chave, int seq, const std::string& texto) {

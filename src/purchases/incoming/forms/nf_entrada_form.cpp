@@ -668,7 +668,6 @@ void TNFEntradaForm1::TeclaManifestacao(WORD key) {
   } else if (key == VK_F4 && linhas && !m->PaginaCTe() && MD) {
     report::TRDprint rd(nullptr);
     rd.OpcoesPreview.Preview = true;
-    if (SaidaRelatorio) rd.Saida = SaidaRelatorio;
     ImprimirListaManifestacao(rd, ExtraiCampo(2, "|", TextoEmpresa), m->LabelMesNFe->Caption(),
                               DocumentosDoMes(*MD->ZConnection1, EmpresaAtual(), MesReferencia, AnoReferencia));
     rd.Fechar();

@@ -94,8 +94,6 @@ class TNFEntradaForm1 : public ui::TForm {
   // F3: the correction of the invoice under the cursor; F5: its items.
   void Correcao();
   void Itens();
-  // Where the report goes instead of the preview (tests).
-  static inline std::function<void(const report::TRDprint&)> SaidaRelatorio;
   void Importar();
   bool LocalizaParceiro(const std::string& tipo);
   void ImportaNFe(const std::string& tipo, bool sem_credito_st);

@@ -84,7 +84,6 @@ void TNFEntradaForm1::Relatorio() {
     r.empresa = ExtraiCampo(2, "|", TextoEmpresa);
     r.regime_tributario = ExtraiCampo(41, "|", TextoEmpresa);
     report::TRDprint rd(nullptr);
-    if (SaidaRelatorio) rd.Saida = SaidaRelatorio;
     ImprimirRelatorioNFEntradas(rd, r);
     rd.Fechar();
   } catch (const Exception& e) {

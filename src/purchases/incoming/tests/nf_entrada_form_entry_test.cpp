@@ -3,6 +3,8 @@
 // supplier and carrier XMLs, the prints of the period and the deletion.
 #include "purchases/incoming/tests/nf_entrada_form_fixture.h"
 #include "platform/base/testing/test_output.h"
+#include "platform/report/preview.h"
+#include "platform/report/testing/page_reading.h"
 
 namespace quinvo::purchases {
 namespace {
@@ -194,10 +196,14 @@ std::string RelatorioDeMarco(ScriptedDialogs& s, TNFEntradaForm1* f) {
     p.MaskEdit2->SetText("31/03/2025");
     p.Close();
   });
+  // The report opens in its preview.
   std::string texto;
-  TNFEntradaForm1::SaidaRelatorio = [&](const report::TRDprint& rd) { texto = rd.TextoPlano(); };
+  s.Modal<report::TPreviewForm>([&texto](report::TPreviewForm& p) {
+    EXPECT_EQ(p.Caption(), "Relatório de NF Entradas");
+    texto = report::testing::DocumentTexts(p.Doc());
+    p.Close();
+  });
   t::Key(f, VK_F4);
-  TNFEntradaForm1::SaidaRelatorio = nullptr;
   return texto;
 }
 

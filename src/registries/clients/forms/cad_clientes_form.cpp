@@ -344,7 +344,6 @@ void TCadClientesForm1::ImprimeHistorico() {
   rd.OpcoesPreview.Preview = true;
   rd.OpcoesPreview.PaginaZebrada = false;
   rd.Titulo = "Histórico do Cliente";
-  rd.Saida = SaidaHistorico;
   rd.Abrir();
   rd.Imp(1, 1, "Histórico do Cliente: " + Edit1->Text());
   rd.LinhaH(2, 1, 84);

@@ -35,7 +35,6 @@ class TCadClientesForm1 : public ui::TForm {
   // unset it is taken as reachable.
   static inline std::function<bool()> VerificaInternet;
   // Where the history print goes instead of its preview (tests).
-  static inline std::function<void(const report::TRDprint&)> SaidaHistorico;
 
   ui::TPanel* PanelBlue;
   ui::TPanel* PanelClose;

@@ -4,7 +4,8 @@
 
 #include "core/system/globals.h"
 #include "platform/db/testing/fb_test_db.h"
-#include "platform/report/text_grid.h"
+#include "platform/report/preview.h"
+#include "platform/report/testing/page_reading.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "registries/clients/forms/cad_clientes_form.h"
@@ -20,7 +21,6 @@ using ui::testing::ScriptedDialogs;
 
 struct LookupDialogsTest : ClientesTest {
   void TearDown() override {
-    TCadClientesForm1::SaidaHistorico = nullptr;
     TCadClientesForm1::VerificaInternet = nullptr;
   }
 };
@@ -133,28 +133,36 @@ TEST_F(LookupDialogsTest, WithoutTheTableF4AsksTheConnectionFirst) {
 
 TEST_F(LookupDialogsTest, TheHistoryPrintsTheClientsNameARuleAndOneLineEach) {
   Executa("INSERT INTO CadClientes (CodCliente, Nome) VALUES (1, 'ANA')");
-  std::string arquivo = (Saida() / "HistoricoCliente.txt").string();
-  TCadClientesForm1::SaidaHistorico = [&](const report::TRDprint& rd) {
-    EXPECT_EQ(rd.TamanhoQteLinhas, 70);
-    EXPECT_EQ(rd.TamanhoQteColunas, 84);
-    rd.gerarTXT(arquivo);
-  };
   ScriptedDialogs dialogs;
+  std::vector<report::Document> previas;
+  std::string titulo;
+  dialogs.Modal<report::TPreviewForm>([&](report::TPreviewForm& p) {
+    titulo = p.Caption();
+    previas.push_back(p.Doc());
+    p.Close();
+  });
   auto* f = new TCadClientesForm1(nullptr, &Conn(), Audit());
   f->Show();
-  f->Memo1->SetText("10/01/2025 - LIGOU PEDINDO DESCONTO\n12/01/2025 - PAGOU A FATURA");
+  // 70 lines a page: two title lines and 68 of the history on the first.
+  std::string historico = "10/01/2025 - LIGOU PEDINDO DESCONTO\n12/01/2025 - PAGOU A FATURA";
+  for (int i = 3; i <= 69; ++i) historico += "\nLINHA " + std::to_string(i);
+  f->Memo1->SetText(historico);
   Click(f->BitBtn4);
-  std::ifstream in(arquivo);
-  std::vector<std::string> linhas;
-  for (std::string l; std::getline(in, l);) {
-    while (!l.empty() && (l.back() == ' ' || l.back() == '\r')) l.pop_back();
-    linhas.push_back(l);
-  }
-  ASSERT_GE(linhas.size(), 4u);
-  EXPECT_EQ(linhas[0], "Historico do Cliente: ANA");
-  EXPECT_EQ(linhas[1], std::string(84, '-'));
-  EXPECT_EQ(linhas[2], "10/01/2025 - LIGOU PEDINDO DESCONTO");
-  EXPECT_EQ(linhas[3], "12/01/2025 - PAGOU A FATURA");
+  ASSERT_EQ(previas.size(), 1u) << dialogs.LastText();
+  EXPECT_EQ(titulo, "Histórico do Cliente");
+  const report::Document& d = previas[0];
+  ASSERT_EQ(d.pages.size(), 2u);
+  const std::string primeira = report::testing::PageTexts(d.pages[0]);
+  EXPECT_EQ(primeira.rfind("Histórico do Cliente: ANA\n10/01/2025 - LIGOU PEDINDO DESCONTO\n12/01/2025 - PAGOU A "
+                           "FATURA\nLINHA 3\n", 0),
+            0u)
+      << primeira;
+  EXPECT_NE(primeira.find("LINHA 68\n"), std::string::npos);
+  EXPECT_EQ(report::testing::PageTexts(d.pages[1]), "LINHA 69\n");
+  // The rule under the title, as wide as the 84 columns.
+  int reguas = 0;
+  for (const auto& op : d.pages[0].ops) reguas += std::holds_alternative<report::LineOp>(op) ? 1 : 0;
+  EXPECT_EQ(reguas, 1);
   ui::testing::CloseForm(f);
   ui::testing::Drain();
 }

@@ -49,16 +49,21 @@ bool NomeSimples(const std::string& nome) {
                       [](unsigned char c) { return c < 0x20 || c == 0x7f || c == '/' || c == '\\' || c == ':'; });
 }
 
+// The FTP port an installation setting names; the standard 21 when it names none.
+int PortaConfigurada(const char* nome) {
+  try {
+    return std::stoi(core::LeConfiguracao(nome, "21"));
+  } catch (const std::exception&) {
+    return 21;
+  }
+}
+
 }  // namespace
 
 net::FtpServer ContaArquivoFTP() {
   net::FtpServer s;
   s.host = core::LeConfiguracao("HostFTPArquivo");
-  try {
-    s.port = std::stoi(core::LeConfiguracao("PortaFTPArquivo", "21"));
-  } catch (const std::exception&) {
-    s.port = 21;
-  }
+  s.port = PortaConfigurada("PortaFTPArquivo");
   s.username = core::LeConfiguracao("UsuarioFTPArquivo");
   std::string senha = text::Trim(core::LeConfiguracao("SenhaFTPArquivo"));
   if (crypto::SecretBox::IsSealed(senha)) {
@@ -293,6 +298,7 @@ bool TCadEmpresasDirVirtualBKPForm1::Conecta(bool avisa_sem_pasta) {
     std::string senha = sql::Text((*custom)[3]);
     if (crypto::SecretBox::IsSealed(senha)) senha = crypto::SecretBox::Default().Open(senha).value_or("");
     conta_.password = senha;
+    conta_.port = PortaConfigurada("PortaFTPBackup");
     conta_.allow_plain = core::LeConfiguracao("FTPBackupSemTLS") == "S";
     conta_.connect_timeout_ms = 20000;
     pasta_ = sql::Text((*custom)[4]);
@@ -313,7 +319,6 @@ bool TCadEmpresasDirVirtualBKPForm1::Conecta(bool avisa_sem_pasta) {
   } else {
     return false;
   }
-  if (AjustaConta) AjustaConta(conta_);
   if (salvar == "KTW System" && avisa_sem_pasta && Lista().empty()) {
     auto r = sql::First(conn_, "SELECT RazaoSocial FROM CadEmpresas WHERE CodEmpresa = ?", {cod_});
     ShowMessage("Para a empresa " + (r ? sql::Text((*r)[0]) : std::string()) +

@@ -91,9 +91,6 @@ class TCadEmpresasDirVirtualBKPForm1 : public TDiretorioVirtualForm {
   TCadEmpresasDirVirtualBKPForm1(TComponent* owner, db::Connection& conn, int cod_empresa);
 
   static inline std::function<bool()> VerificaInternet;
-  // Adjusts the account before use: the user's own server has no port in
-  // its settings, so tests point it at their loopback server here.
-  static inline std::function<void(net::FtpServer&)> AjustaConta;
 
  private:
   void Exibir();

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <memory>
 
+#include "core/company/company_settings.h"
 #include "core/ktw/md_ktw.h"
 #include "core/settings/installation_settings.h"
 #include "core/system/globals.h"
@@ -175,26 +176,24 @@ struct BackupFolderTest : testing::RegistryTest<BackupFolderTest> {
     Write(server_root_ / "backups" / "BASE-01.fbk", "backup 1");
     Write(server_root_ / "backups" / "BASE-02.fbk", "backup 2");
     fs::create_directories(server_root_ / "vazio");
+    // The loopback server speaks clear FTP, which the installation's
+    // settings allow for the own server and for the hosting's archive
+    // account; the own server's port is an installation setting too.
     net::testing::FtpTestOptions o;
     o.root = server_root_;
+    o.tls = false;
     server_ = std::make_unique<net::testing::FtpTestServer>(o);
-    const int port = server_->port();
-    TCadEmpresasDirVirtualBKPForm1::AjustaConta = [port, o](net::FtpServer& s) {
-      s.host = "127.0.0.1";
-      s.port = port;
-      s.ca_pem = crypto::testing::TestPki::Shared().ca_pem();
-      s.connect_timeout_ms = 5000;
-      s.timeout_ms = 20000;
-      if (s.username.empty()) {  // the hosting's archive account
-        s.username = o.user;
-        s.password = o.password;
-      }
-    };
+    port_ = std::to_string(server_->port());
+    core::GravaConfiguracao("PortaFTPBackup", port_);
+    core::GravaConfiguracao("FTPBackupSemTLS", "S");
+    core::GravaConfiguracao("HostFTPArquivo", "127.0.0.1");
+    core::GravaConfiguracao("PortaFTPArquivo", port_);
+    core::GravaConfiguracao("UsuarioFTPArquivo", o.user);
+    core::GravaConfiguracaoSecreta("SenhaFTPArquivo", o.password);
+    core::GravaConfiguracao("FTPArquivoSemTLS", "S");
   }
-  void TearDown() override {
-    TCadEmpresasDirVirtualBKPForm1::AjustaConta = nullptr;
-    paths::ResetRoot();
-  }
+  void TearDown() override { paths::ResetRoot(); }
+  std::string port_;
   std::unique_ptr<db::testing::TempFolder> root_;
   fs::path server_root_;
   std::unique_ptr<net::testing::FtpTestServer> server_;
@@ -203,7 +202,7 @@ struct BackupFolderTest : testing::RegistryTest<BackupFolderTest> {
 TEST_F(BackupFolderTest, OwnServerListsAndDownloadsTheSelectedBackupThenTheRest) {
   const int cod = GravaEmpresa(Conn(), 0, {{"RazaoSocial", "ALFA LTDA"}, {"CNPJ", "11222333000181"}});
   Exec("INSERT INTO Customizacao (SalvarHost, Host, UsuarioHost, SenhaHost, DiretorioHost) VALUES ('Próprio', "
-       "'ftp.alfa', 'suporte', '" + crypto::SecretBox::Default().Seal("senha-ftp") + "', '/backups')");
+       "'127.0.0.1', 'suporte', '" + crypto::SecretBox::Default().Seal("senha-ftp") + "', '/backups')");
   ScriptedDialogs dialogs;
   auto* f = new TCadEmpresasDirVirtualBKPForm1(nullptr, Conn(), cod);
   f->Show();
@@ -248,8 +247,11 @@ TEST_F(BackupFolderTest, HostingFolderComesFromTheCentralDatabaseForTheCompanyIn
   std::unique_ptr<TMD_KTW> ktw(CriaMD_KTW(nullptr));
   unsetenv("QUINVO_CFG_BANCOCENTRAL");
   ASSERT_TRUE(ktw->ZFB_CRM_KTW->Connected());
+  // The company in use, loaded as the program loads it.
   const std::string antes = TextoEmpresa;
-  TextoEmpresa = "1|ALFA LTDA|ALFA|11.222.333/0001-81|SP";
+  const int empresa_antes = CodEmpresaAtual;
+  CodEmpresaAtual = cod;
+  CarregaDadosEmpresa("CodEmpresa");
   ScriptedDialogs dialogs;
   auto* f = new TCadEmpresasDirVirtualBKPForm1(nullptr, Conn(), cod);
   f->Show();
@@ -262,18 +264,21 @@ TEST_F(BackupFolderTest, HostingFolderComesFromTheCentralDatabaseForTheCompanyIn
             "Para a empresa ALFA LTDA não existe um diretório configurado no hosting da KTW System!\r\r"
             "Entre em contato com o suporte técnico do Sistema QUINV.");
   // No client for the CNPJ: an empty list and no message.
-  TextoEmpresa = "1|ALFA LTDA|ALFA|99.999.999/0001-99|SP";
+  Exec("UPDATE CadEmpresas SET CNPJ = '99.999.999/0001-99' WHERE CodEmpresa = " + std::to_string(cod));
+  CarregaDadosEmpresa("CodEmpresa");
   dialogs.ClearLog();
   Click(f->BtnExibir);
   EXPECT_EQ(f->Memo1->Lines().Count(), 0);
   EXPECT_TRUE(dialogs.Log().empty());
   // The central data module disconnected: nothing listed either.
-  TextoEmpresa = "1|ALFA LTDA|ALFA|11.222.333/0001-81|SP";
+  Exec("UPDATE CadEmpresas SET CNPJ = '11.222.333/0001-81' WHERE CodEmpresa = " + std::to_string(cod));
+  CarregaDadosEmpresa("CodEmpresa");
   ktw->ZFB_CRM_KTW->Disconnect();
   Click(f->BtnExibir);
   EXPECT_EQ(f->Memo1->Lines().Count(), 0);
   EXPECT_TRUE(dialogs.Log().empty());
   TextoEmpresa = antes;
+  CodEmpresaAtual = empresa_antes;
   ui::testing::CloseForm(f);
   ui::testing::Drain();
 }

@@ -232,11 +232,9 @@ void FechaPendenciaNacional(VendaEmCurso& venda, const AcoesConclusao& a, const 
 // False when the conclusion ends here (what survived was told).
 bool GravaNFSeNacional(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConclusao& a) {
   const NFSeNacionalConfirmada nota = NotaNacionalConfirmada(a);
-  const std::string arquivo =
-      a.arquivo_pendencia ? a.arquivo_pendencia() : ArquivoPendenciaDPS(PastaXMLNFe, ctx.CodEmpresa);
+  const std::string arquivo = ArquivoPendenciaDPS(PastaXMLNFe, ctx.CodEmpresa);
   try {
-    const std::unique_ptr<TravaPendencia> trava =
-        a.bloquear_pendencia ? a.bloquear_pendencia() : BloquearPendencia(arquivo);
+    const std::unique_ptr<TravaPendencia> trava = BloquearPendencia(arquivo);
     const int n = VendaNacionalSobATrava(ctx, venda, a, nota, arquivo);
     if (n != 0) FechaPendenciaNacional(venda, a, nota, arquivo, n);
     return n != 0;
@@ -511,12 +509,9 @@ void GravaNFSeMunicipal(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConc
   venda.NumeroVendaEmAberto = quinvo::NumeroVendaAtual;
 }
 
-// The DANFSe print, PDF and mail of the stored NFS-e, or the plain print.
+// The DANFSe print, PDF and mail of the stored NFS-e.
 void ImprimeNFSe(const ContextoVenda& ctx, const VendaEmCurso& venda, const AcoesConclusao& a, bool nacional) {
-  if (!a.imprimir_enviar_nfse) {
-    Protegido(a, a.imprimir_nfse, "ao imprimir a NFS-e ou enviar o e-mail");
-    return;
-  }
+  if (!a.imprimir_enviar_nfse) return;
   NFSeConcluida n;
   n.Movimento = ctx.tela.Cliente.Movimento;
   n.nacional = nacional;

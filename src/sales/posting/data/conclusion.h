@@ -50,19 +50,15 @@ struct AcoesConclusao {
   std::function<std::optional<size_t>(const std::vector<VendedorCliente>& vendedores)> escolher_vendedor;
   // NFS-e: whether the NFS-e component works with the national standard,
   // the national NFS-e the DPS page confirmed by a query (empty Chave: none),
-  // and its print and mail.
+  // and the DANFSe print, PDF and mail of the stored NFS-e (each step
+  // guarded by itself).
   std::function<bool()> nfse_padrao_nacional;
   std::function<NFSeNacionalConfirmada()> nfse_confirmada;
-  std::function<void()> imprimir_nfse;
-  // The DANFSe print, PDF and mail of the stored NFS-e (each step guarded
-  // by itself); used instead of imprimir_nfse when set.
   std::function<void(const NFSeConcluida&)> imprimir_enviar_nfse;
-  // The pending record of the national DPS: its name, its lock, the check
-  // that it belongs to this launch and the stored sale that carries the
-  // confirmed NFS-e (0: none). Empty members use the posting's own
-  // (sales/posting/data/nfse_pending.h).
-  std::function<std::string()> arquivo_pendencia;
-  std::function<std::unique_ptr<TravaPendencia>()> bloquear_pendencia;
+  // The national DPS: the check that its pending record belongs to this
+  // launch and the stored sale that carries the confirmed NFS-e (0: none).
+  // Empty members use the posting's own (sales/posting/data/nfse_pending.h),
+  // as do the record's name and lock.
   std::function<void()> conferir_lancamento_nacional;
   std::function<int()> venda_nacional_gravada;
   // The customer editions: a question in a "Confirmação" box (true for OK),

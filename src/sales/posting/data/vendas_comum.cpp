@@ -321,10 +321,8 @@ void ConcluirVenda(TObject* sender) {
   };
   a.nfse_padrao_nacional = NFSePadraoNacional;
   LigaPaginaNFSeNacional(a, s);
-  a.imprimir_enviar_nfse = [&s](const NFSeConcluida& n) {
+  a.imprimir_enviar_nfse = [](const NFSeConcluida& n) {
     SaidasNFSe saidas = SaidasNFSeDoPrograma();
-    // A print routine the NFS-e issue registered takes the printer's place.
-    if (s.ImprimirNFSe) saidas.imprimir = [&s] { s.ImprimirNFSe(); };
     saidas.email = [](const EmailVenda& e) {
       // The wait window shows until the e-mail form has loaded its address lists.
       core::TEsperaScope espera;

@@ -2,14 +2,18 @@
 // print, the national NFS-e and its pending record.
 #include "sales/posting/tests/posting_database_fixture.h"
 
+#include "core/text/text_routines.h"
+
 namespace quinvo::vendas {
 namespace {
 
 using namespace testing;
 
 TEST_F(PostingDatabaseTest, AServiceInvoiceStoresOneLineAndAdvancesTheRpsCounter) {
-  Executa("INSERT INTO CadEmpresas (CodEmpresa, NumeroRPS) VALUES (1, 7)");
-  TextoEmpresa = CamposTexto(116, {{1, "1"}, {8, "SP"}, {57, "7"}, {59, "SIM"}});
+  // The company's RPS counter and the ISS withheld by the taker, loaded as the program loads them.
+  Executa("INSERT INTO CadEmpresas (CodEmpresa, UF, NumeroRPS, ISSRetidoTomador) VALUES (1, 'SP', 7, 'SIM')");
+  CarregaDadosEmpresa("CodEmpresa");
+  ASSERT_EQ(ExtraiCampo(57, "|", TextoEmpresa), "7");
   TelaVenda tela;
   tela.Cliente.Movimento = "NFSe";
   tela.Servicos = {true, "CNAE PRINCIPAL|6201501|0107", "2", "1.000,00", "20,00", "Desenvolvimento\nSuporte"};
@@ -17,8 +21,8 @@ TEST_F(PostingDatabaseTest, AServiceInvoiceStoresOneLineAndAdvancesTheRpsCounter
   VendaAtual.NumeroDocumentoVenda = "31";
   ContextoVenda ctx = Contexto(tela);
   AcoesConclusao a = Acoes(ctx);
-  int impressas = 0;
-  a.imprimir_nfse = [&] { ++impressas; };
+  std::vector<NFSeConcluida> impressas;
+  a.imprimir_enviar_nfse = [&](const NFSeConcluida& n) { impressas.push_back(n); };
   ConcluirVendaCom(ctx, VendaAtual, a);
   EXPECT_EQ(Valor("SELECT Situacao FROM Vendas").ToText(), "NFSE");
   EXPECT_EQ(Valor("SELECT Status FROM Vendas").ToInt64(), 2);
@@ -29,7 +33,12 @@ TEST_F(PostingDatabaseTest, AServiceInvoiceStoresOneLineAndAdvancesTheRpsCounter
   EXPECT_EQ(Conta("VendasNFSe", "NumeroRPS = 8 AND CodigoServ = '0107' AND ISSRetido = 'S' AND TributacaoRPS = '1'"), 1);
   EXPECT_EQ(Valor("SELECT NumeroNFSe FROM NumeroNF").ToInt64(), 31);
   EXPECT_EQ(Valor("SELECT NumeroRPS FROM CadEmpresas").ToInt64(), 8);
-  EXPECT_EQ(impressas, 1);
+  // The stored note goes to its print, PDF and mail, in the municipal folder.
+  ASSERT_EQ(impressas.size(), 1u);
+  EXPECT_EQ(impressas[0].Movimento, "NFSe");
+  EXPECT_FALSE(impressas[0].nacional);
+  EXPECT_EQ(impressas[0].NumeroDocumento, "31");
+  EXPECT_EQ(impressas[0].PastaMunicipal, PastaXMLNFe + "1_XML_PDF_NFSe");
 
   // A national NFS-e of the national standard that no query confirmed stores nothing.
   tela.Cliente.Movimento = "NFSe Nacional";
@@ -89,12 +98,12 @@ TEST_F(PostingDatabaseTest, ANationalNFSeIsStoredOnceUnderItsPendingRecord) {
   tela.Cliente.Movimento = "NFSe Nacional";
   tela.Servicos = {true, "CNAE PRINCIPAL|6201501|0107", "1", "500,00", "10,00", "Suporte"};
   tela.NFSeNacional = {true, "", "PROT-1", "V1", chave};
-  int impressas = 0;
+  std::vector<NFSeConcluida> impressas;
   auto acoes = [&](ContextoVenda& ctx, const std::string& k) {
     AcoesConclusao a = Acoes(ctx);
     a.nfse_padrao_nacional = [] { return true; };
-    a.nfse_confirmada = [k] { return NFSeNacionalConfirmada{"<NFSe/>", k, "58", "V1", "", 12}; };
-    a.imprimir_nfse = [&] { ++impressas; };
+    a.nfse_confirmada = [k] { return NFSeNacionalConfirmada{"<NFSe/>", k, "58", "V1", "C:\\Quinvo\\nfse-58.xml", 12}; };
+    a.imprimir_enviar_nfse = [&](const NFSeConcluida& n) { impressas.push_back(n); };
     return a;
   };
   grava_pendencia(10);
@@ -104,7 +113,11 @@ TEST_F(PostingDatabaseTest, ANationalNFSeIsStoredOnceUnderItsPendingRecord) {
   EXPECT_EQ(Conta("Vendas", "NumeroNFSe = 58 AND Situacao = 'NFSE'"), 1);
   EXPECT_EQ(Conta("VendasNFSe", "ChaveAcessoNacional = '" + chave + "'"), 1);
   EXPECT_FALSE(std::filesystem::exists(pendencia));
-  EXPECT_EQ(impressas, 1);
+  // The confirmed note's file is what prints and goes by mail.
+  ASSERT_EQ(impressas.size(), 1u);
+  EXPECT_TRUE(impressas[0].nacional);
+  EXPECT_EQ(impressas[0].NumeroDocumento, "58");
+  EXPECT_EQ(impressas[0].ArquivoXML, "C:\\Quinvo\\nfse-58.xml");
   EXPECT_EQ(VendaAtual.PaginaVenda, 0);
 
   // The record came back (its removal had failed): no second storing, the record goes.
@@ -113,7 +126,7 @@ TEST_F(PostingDatabaseTest, ANationalNFSeIsStoredOnceUnderItsPendingRecord) {
   ConcluirVendaCom(ctx, VendaAtual, acoes(ctx, chave));
   EXPECT_EQ(Conta("Vendas"), 1);
   EXPECT_FALSE(std::filesystem::exists(pendencia));
-  EXPECT_EQ(impressas, 2);
+  EXPECT_EQ(impressas.size(), 2u);
 
   // Another client's record, or a record locked by another conclusion: nothing stored, the record kept.
   const std::string outra = "35503082211222333000181000000000005926030000000015";
@@ -140,7 +153,7 @@ TEST_F(PostingDatabaseTest, ANationalNFSeIsStoredOnceUnderItsPendingRecord) {
   }
   ConcluirVendaCom(ctx, VendaAtual, acoes(ctx, outra));
   EXPECT_EQ(Conta("Vendas"), 2);
-  EXPECT_EQ(impressas, 3);
+  EXPECT_EQ(impressas.size(), 3u);
 }
 
 // CONCLUIR takes the national NFS-e from the DPS page through the slots the

@@ -430,11 +430,7 @@ void TPosicaoListaForm::TeclaF3() {
   if (!MD) return;
   db::Connection& c = *MD->ZConnection1;
   report::TRDprint& rd = Texto();
-  auto fecha = [&rd] {
-    if (SaidaTexto) rd.Saida = SaidaTexto;
-    rd.Fechar();
-    if (SaidaTexto) rd.Saida = nullptr;
-  };
+  auto fecha = [&rd] { rd.Fechar(); };
   switch (tipo_) {
     case TipoPosicao::Pedidos: {
       db::Query* v = MD_Tb_Vend ? MD_Tb_Vend->ZQyVendas : nullptr;

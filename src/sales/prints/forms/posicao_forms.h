@@ -43,8 +43,6 @@ class TPosicaoListaForm : public ui::TForm {
   void TeclaF6();
   void TeclaF9();
 
-  // Where the text grids go instead of their preview (tests read the text).
-  static inline std::function<void(const report::TRDprint&)> SaidaTexto;
   // "Imprimir Pedido": the order on which the sales query stands printed
   // again (filled by the order prints).
   static inline std::function<void()> ReimpressaoPedido;

@@ -16,6 +16,7 @@
 #include "platform/os/paths.h"
 #include "platform/report/testing/pdf_tools.h"
 #include "platform/report/preview.h"
+#include "platform/report/testing/page_reading.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "sales/common/customization.h"
@@ -94,10 +95,8 @@ class PosicaoFormsTest : public ::testing::Test {
     Executa("INSERT INTO CadProdutosComp (CodGrupo, CodProduto, Baixar) VALUES ('G', 'P1', 'S')");
     Executa("INSERT INTO CadProdutos (IdProduto, CodGrupo, CodProduto, Descricao, QtdeAtual) VALUES "
             "(1, 'G', 'P1', 'PARAFUSO', 10)");
-    TPosicaoListaForm::SaidaTexto = [this](const report::TRDprint& rd) { textos_.push_back(rd.TextoPlano()); };
   }
   void TearDown() override {
-    TPosicaoListaForm::SaidaTexto = nullptr;
     banco_.reset();
     local_.reset();
     paths::ResetRoot();
@@ -132,6 +131,13 @@ class PosicaoFormsTest : public ::testing::Test {
   std::unique_ptr<tabledata::BancoTeste> banco_;
   std::vector<report::Document> documentos_;
   std::vector<std::string> textos_;
+  // The next preview of a text list: the texts its pages draw kept, then closed.
+  void PreviaTexto(t::ScriptedDialogs& s) {
+    s.Modal<report::TPreviewForm>([this](report::TPreviewForm& p) {
+      textos_.push_back(report::testing::DocumentTexts(p.Doc()));
+      p.Close();
+    });
+  }
 };
 
 TEST_F(PosicaoFormsTest, AnEmptyPeriodIsRefusedWithAWarning) {
@@ -174,6 +180,7 @@ TEST_F(PosicaoFormsTest, OrdersListTotalsReportPdfProductsAndExport) {
   EXPECT_NE(texto.find("Total de pedidos(s) em aberto: R$ 130,000"), std::string::npos);
   EXPECT_EQ(texto.find("finalizados"), std::string::npos);
 
+  PreviaTexto(s);
   t::Key(&f, ui::VK_F3);  // the first order of the grid
   ASSERT_EQ(textos_.size(), 1u);
   EXPECT_NE(textos_[0].find("Itens Ref. ao Pedido N° 11"), std::string::npos) << textos_[0];
@@ -215,10 +222,11 @@ TEST_F(PosicaoFormsTest, QuotesListOneRowPerClientAndStockList) {
   EXPECT_DOUBLE_EQ(ds->FieldByName("ValorFat")->AsFloat(), 12.5);
   EXPECT_EQ(f.Label1->Caption(), "Total de orçamento(s) em aberto: R$ 40,000");
   t::Grab(&f, (report::testing::TestOutput("screens") / "TPosicaoOrcamentosForm1.png").string());
+  PreviaTexto(s);
   t::Key(&f, ui::VK_F3);
   ASSERT_EQ(textos_.size(), 1u);
-  EXPECT_NE(textos_[0].find("Orcamento N°: 5 - ACME LTDA"), std::string::npos) << textos_[0];
-  EXPECT_NE(textos_[0].find("NAO CONSTA"), std::string::npos);
+  EXPECT_NE(textos_[0].find("Orçamento N°: 5 - ACME LTDA"), std::string::npos) << textos_[0];
+  EXPECT_NE(textos_[0].find("NÃO CONSTA"), std::string::npos);
   t::Key(&f, ui::VK_F6);
   EXPECT_TRUE(fs::exists(Saida() / "XLS" / "PosicaoOrcamentos_ACME LTDA.xlsx"));
 }
@@ -236,6 +244,7 @@ TEST_F(PosicaoFormsTest, VouchersListSeesZerosAndExportsUnderTheClientName) {
   EXPECT_DOUBLE_EQ(f.DataSource1->DataSet()->FieldByName("Valor")->AsFloat(), 0);
   EXPECT_EQ(f.Label1->Caption(), "Total de vale(s) em aberto: R$ 0,000");
   t::Grab(&f, (report::testing::TestOutput("screens") / "TPosicaoValesForm1.png").string());
+  PreviaTexto(s);
   t::Key(&f, ui::VK_F3);
   ASSERT_EQ(textos_.size(), 1u);
   EXPECT_NE(textos_[0].find("0,000"), std::string::npos) << textos_[0];

@@ -80,7 +80,7 @@ void ShellTest::TearDown() {
   Etapas() = {};
   TerminaAplicacao = nullptr;
   IniciaGerenciadorInatividade = nullptr;
-  AbreNavegador = nullptr;
+  AbreNavegador = AbreNoNavegadorPadrao;
   Hoje = [] { return Date::Today(); };
   ui::Screen->ClearGeometryOverride();
   paths::ResetRoot();

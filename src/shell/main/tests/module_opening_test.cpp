@@ -8,6 +8,8 @@
 #include "core/forms/overlay.h"
 #include "core/forms/periodo_form.h"
 #include "core/system/globals.h"
+#include "platform/report/preview.h"
+#include "platform/report/testing/page_reading.h"
 #include "platform/ui/testing/helpers.h"
 #include "reports/forms/listagem_sintetica.h"
 #include "reports/forms/movimentacao_estoque.h"
@@ -315,18 +317,18 @@ TEST_F(ModuleOpening, TheSyntheticListingItemRunsItsRoutine) {
     p.MaskEdit2->SetText("31/03/2024");
     ui::testing::Click(p.BitBtn1);
   });
-  std::string titulo;
-  reports::SaidaListagemSintetica = [&titulo](const report::TRDprint& r) {
-    for (const report::GridItem& i : r.Paginas().at(0).itens)
-      if (i.linha == 2) titulo += i.texto;
-  };
+  std::string textos;
+  s.Modal<report::TPreviewForm>([&textos](report::TPreviewForm& p) {
+    textos = report::testing::DocumentTexts(p.Doc());
+    p.Close();
+  });
   ModuloAtual.clear();
   ui::testing::Click(Menu("ListagemSintticadeProdutos1"));
-  reports::SaidaListagemSintetica = nullptr;
   s.ExpectAllUsed();
   EXPECT_TRUE(overlay);
   EXPECT_EQ(core::TransparenciaForm1, nullptr);
-  EXPECT_EQ(titulo, "Listagem Sintética de Produtos do período de: 01/03/2024 até 31/03/2024");
+  EXPECT_NE(textos.find("Listagem Sintética de Produtos do período de: 01/03/2024 até 31/03/2024\n"), std::string::npos)
+      << textos;
   EXPECT_EQ(ModuloAtual, "Listagem Sintética de Produtos");
 }
 
