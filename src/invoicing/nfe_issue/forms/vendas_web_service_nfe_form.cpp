@@ -16,6 +16,7 @@
 #include "core/sqlite/md_sqlite.h"
 #include "core/system/globals.h"
 #include "core/text/text_routines.h"
+#include "dfe/dsig/schema_declarations.h"
 #include "invoicing/comum/forms/md_comum.h"
 #include "invoicing/nfe_issue/data/validade_certificado.h"
 #include "invoicing/nfe_issue/data/venda_do_assistente.h"
@@ -23,6 +24,7 @@
 #include "nfe/component/fisc_nfe.h"
 #include "platform/base/convert.h"
 #include "platform/base/text.h"
+#include "platform/net/http_client.h"
 #include "platform/ui/edit_values.h"
 #include "platform/os/paths.h"
 #include "sales/common/sale_slots.h"
@@ -69,6 +71,64 @@ std::string LeArquivo(const fs::path& p) {
 }
 
 void Aviso(const std::string& texto) { Dialogs().MessageBox(texto, "Aviso", MB_OK | MB_ICONINFORMATION); }
+
+// A document its own schemas refuse: the first line of the component's
+// text, what is wrong in Portuguese, what the clerk does, and the
+// validator's own text.
+std::string TextoFalhaValidacao(const std::string& erro, const std::string& completo) {
+  const std::string& base = completo.empty() ? erro : completo;
+  const size_t fim = base.find_first_of("\r\n");
+  std::string texto = base.substr(0, fim);
+  const std::string detalhe = fim == std::string::npos ? std::string() : text::Trim(base.substr(fim));
+  if (const std::string pt = dfe::ErroSchemaEmPortugues(base); !pt.empty()) texto += "\r\r" + pt;
+  texto +=
+      "\r\rA NF-e não foi enviada. Corrija os dados da venda (clique em VOLTAR para chegar às páginas anteriores) "
+      "e clique em \"Gerar XML\" de novo.";
+  if (!detalhe.empty()) texto += "\r\rMensagem do validador: " + detalhe;
+  return texto;
+}
+
+// Why a send failed, for the clerk: the address missing from the endpoint
+// table, the connection, the secure channel, the HTTP answer or the
+// authority's refusal; the component's own text follows.
+int NumeroApos(const std::string& texto, const std::string& rotulo) {
+  const size_t p = texto.find(rotulo);
+  return p == std::string::npos ? 0 : std::atoi(texto.c_str() + p + rotulo.size());
+}
+
+std::string MotivoFalhaEnvio(const std::string& erro, int cStat, const std::string& xMotivo, const std::string& uf,
+                             bool homologacao) {
+  static const char* const kSemEndereco[] = {"URL não definida", "não encontrada no arquivo",
+                                             "não encontrada na sessão"};
+  struct Caso {
+    int codigo;
+    const char* motivo;
+  };
+  static const Caso kTransporte[] = {
+      {net::kHttpTimeout, "O servidor da SEFAZ não respondeu a tempo."},
+      {net::kHttpConnectRefused, "Não foi possível conectar ao servidor da SEFAZ."},
+      {net::kHttpHostNotFound, "O servidor da SEFAZ não foi encontrado (confira a conexão e o DNS)."},
+      {net::kHttpProxyFailure, "Falha no proxy da rede."},
+      {net::kHttpTlsFailure,
+       "Falha na conexão segura (TLS) com o servidor da SEFAZ: confira o certificado digital e a data do computador."},
+      {net::kHttpSendRecvFailure, "A conexão com o servidor da SEFAZ foi interrompida."},
+  };
+  std::string motivo;
+  for (const char* trecho : kSemEndereco)
+    if (erro.find(trecho) != std::string::npos)
+      motivo = "Não há endereço do serviço de autorização da NF-e para " + uf + " em " +
+               (homologacao ? "homologação" : "produção") + " na tabela de endereços da SEFAZ.";
+  const int interno = NumeroApos(erro, "Erro Interno: "), http = NumeroApos(erro, "Erro HTTP: ");
+  for (const Caso& c : kTransporte)
+    if (motivo.empty() && interno == c.codigo) motivo = c.motivo;
+  if (motivo.empty() && http > 0 && (http < 200 || http > 202))
+    motivo = "O servidor da SEFAZ respondeu com o código HTTP " + std::to_string(http) + ".";
+  if (motivo.empty() && interno != 0) motivo = net::HttpClient::ErrorText(interno) + ".";
+  if (motivo.empty() && cStat > 0) motivo = "A SEFAZ recusou o envio: " + std::to_string(cStat) + " - " + xMotivo + ".";
+  const std::string detalhe = text::Trim(erro);
+  if (motivo.empty()) return detalhe;
+  return detalhe.empty() ? motivo : motivo + "\r\r" + detalhe;
+}
 
 }  // namespace
 
@@ -542,7 +602,15 @@ void TVendasWebServiceNFeForm1::GerarXML() {
       try {
         comp.NotasFiscais().Validar();
       } catch (const std::exception& e) {
-        ShowMessage(e.what());
+        // Nothing to preview or send: the clerk mends the sale (VOLTAR) or
+        // builds again; CONCLUIR waits.
+        auto& notas = comp.NotasFiscais();
+        const std::string completo = notas.Count() > 0 ? notas.Items(0).ErroValidacaoCompleto() : std::string();
+        BotoesAcao(true, false, false);
+        AssistenteLiberado(true);
+        Habilita(assistente.Concluir, false);
+        MemoResp->SetText(e.what());
+        Dialogs().MessageBox(TextoFalhaValidacao(e.what(), completo), "Aviso", MB_OK | MB_ICONWARNING);
         return;
       }
       SpeedButton3->SetEnabled(true);
@@ -607,13 +675,17 @@ void TVendasWebServiceNFeForm1::EnviarSEFAZ() {
     MemoResp->SetText(env.RetWS);
     StatusRetornoNFe = env.cStat;
     ExibirXMLResposta(MemoResp);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     AssistenteLiberado(true);
     BotoesAcao(true, true, true);
     StatusRetornoNFe = env.cStat;
-    MemoResp->SetText(env.RetWS);
+    const auto& ws = comp.Configuracoes().WebServices();
+    const std::string motivo =
+        MotivoFalhaEnvio(e.what(), env.cStat, env.xMotivo, ws.UF(), ws.Ambiente == dfe::taHomologacao);
+    // Without an answer the tabs show why.
+    MemoResp->SetText(env.RetWS.empty() ? motivo : env.RetWS);
     ExibirXMLResposta(MemoResp);
-    ShowMessage("Falha no envio da NFe!");
+    ShowMessage("Falha no envio da NFe!\r\r" + motivo);
   }
   vendas::VendaAtual.StatusRetornoNFe = StatusRetornoNFe;
   int s = StatusRetornoNFe;
