@@ -44,9 +44,10 @@ std::string LeLimitado(const fs::path& p) {
   return s.str();
 }
 
-// "{http://www.portalfiscal.inf.br/nfe}vProd" reads "vProd".
+// "{http://www.portalfiscal.inf.br/nfe}vProd" reads "vProd"; the braces of
+// a pattern ("[0-9]{8}") or of a set of values stay.
 std::string SemNamespaces(const std::string& texto) {
-  static const std::regex kNamespace(R"(\{[^{}]*\})");
+  static const std::regex kNamespace(R"(\{[A-Za-z][A-Za-z0-9+.-]*:[^{}\s']*\})");
   return std::regex_replace(texto, kNamespace, "");
 }
 
