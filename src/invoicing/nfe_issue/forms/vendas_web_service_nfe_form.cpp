@@ -671,6 +671,8 @@ void TVendasWebServiceNFeForm1::EnviarSEFAZ() {
   auto& env = comp.WebServices().Enviar;
   try {
     SpeedButton3->SetEnabled(false);
+    // From here the number may be known to the authority.
+    vendas::VendaAtual.NFeEnviada = true;
     comp.Enviar(1, false, true, false);
     MemoResp->SetText(env.RetWS);
     StatusRetornoNFe = env.cStat;
