@@ -24,6 +24,7 @@
 #include <string>
 #include <thread>
 
+#include "app/tests/main_road_sefaz.h"
 #include "app/tests/program_process.h"
 #include "nfe/testing/mock_sefaz.h"
 #include "platform/base/testing/reference_data.h"
@@ -100,19 +101,8 @@ TEST(MainRoad, ANewInstallationTakesASaleToAQuoteAnOrderAndAnAuthorisedNFeByHand
   // client for the company's certificate.
   const auto& pki = crypto::testing::TestPki::Shared();
   const fs::path sefaz = t.path / "sefaz";
-  fs::create_directories(sefaz / "answers");
-  Grava(sefaz / "server.pem", pki.server().cert_pem);
-  Grava(sefaz / "server.key", pki.server().key_pem);
-  Grava(sefaz / "ca.pem", pki.ca_pem());
-  Grava(sefaz / "answers" / "scenario.json", "{}");
-  nfe::testing::MockSefazOptions o;
-  o.cert_file = (sefaz / "server.pem").string();
-  o.key_file = (sefaz / "server.key").string();
-  o.client_ca = (sefaz / "ca.pem").string();
-  o.answers_dir = (sefaz / "answers").string();
-  o.log_file = (sefaz / "log.jsonl").string();
+  nfe::testing::MockSefazOptions o = OpcoesSefazDoRoteiro(sefaz, "main-road");
   o.copy_dir = (saida / "sefaz").string();
-  o.tag = "main-road";
   nfe::testing::MockSefaz servidor(o);
 
   // What an installation gives: the endpoint table beside the program, the

@@ -96,38 +96,55 @@ int NumeroApos(const std::string& texto, const std::string& rotulo) {
   return p == std::string::npos ? 0 : std::atoi(texto.c_str() + p + rotulo.size());
 }
 
-std::string MotivoFalhaEnvio(const std::string& erro, int cStat, const std::string& xMotivo, const std::string& uf,
-                             bool homologacao) {
+struct FalhaEnvio {
+  std::string motivo;
+  // The failure came before any request reached a server (no address, no
+  // connection, no secure channel): the authority never saw the number.
+  bool nada_enviado = false;
+};
+
+FalhaEnvio MotivoFalhaEnvio(const std::string& erro, int cStat, const std::string& xMotivo, const std::string& uf,
+                            bool homologacao) {
   static const char* const kSemEndereco[] = {"URL não definida", "não encontrada no arquivo",
                                              "não encontrada na sessão"};
   struct Caso {
     int codigo;
+    bool nada_enviado;
     const char* motivo;
   };
   static const Caso kTransporte[] = {
-      {net::kHttpTimeout, "O servidor da SEFAZ não respondeu a tempo."},
-      {net::kHttpConnectRefused, "Não foi possível conectar ao servidor da SEFAZ."},
-      {net::kHttpHostNotFound, "O servidor da SEFAZ não foi encontrado (confira a conexão e o DNS)."},
-      {net::kHttpProxyFailure, "Falha no proxy da rede."},
-      {net::kHttpTlsFailure,
+      {net::kHttpTimeout, false, "O servidor da SEFAZ não respondeu a tempo."},
+      {net::kHttpConnectRefused, true, "Não foi possível conectar ao servidor da SEFAZ."},
+      {net::kHttpHostNotFound, true, "O servidor da SEFAZ não foi encontrado (confira a conexão e o DNS)."},
+      {net::kHttpProxyFailure, true, "Falha no proxy da rede."},
+      {net::kHttpTlsFailure, true,
        "Falha na conexão segura (TLS) com o servidor da SEFAZ: confira o certificado digital e a data do computador."},
-      {net::kHttpSendRecvFailure, "A conexão com o servidor da SEFAZ foi interrompida."},
+      {net::kHttpSendRecvFailure, false, "A conexão com o servidor da SEFAZ foi interrompida."},
   };
-  std::string motivo;
+  FalhaEnvio f;
   for (const char* trecho : kSemEndereco)
-    if (erro.find(trecho) != std::string::npos)
-      motivo = "Não há endereço do serviço de autorização da NF-e para " + uf + " em " +
-               (homologacao ? "homologação" : "produção") + " na tabela de endereços da SEFAZ.";
+    if (f.motivo.empty() && erro.find(trecho) != std::string::npos) {
+      f.motivo = "Não há endereço do serviço de autorização da NF-e para " + uf + " em " +
+                 (homologacao ? "homologação" : "produção") + " na tabela de endereços da SEFAZ.";
+      f.nada_enviado = true;
+    }
   const int interno = NumeroApos(erro, "Erro Interno: "), http = NumeroApos(erro, "Erro HTTP: ");
   for (const Caso& c : kTransporte)
-    if (motivo.empty() && interno == c.codigo) motivo = c.motivo;
-  if (motivo.empty() && http > 0 && (http < 200 || http > 202))
-    motivo = "O servidor da SEFAZ respondeu com o código HTTP " + std::to_string(http) + ".";
-  if (motivo.empty() && interno != 0) motivo = net::HttpClient::ErrorText(interno) + ".";
-  if (motivo.empty() && cStat > 0) motivo = "A SEFAZ recusou o envio: " + std::to_string(cStat) + " - " + xMotivo + ".";
+    if (f.motivo.empty() && interno == c.codigo) {
+      f.motivo = c.motivo;
+      f.nada_enviado = c.nada_enviado;
+    }
+  if (f.motivo.empty() && http > 0 && (http < 200 || http > 202))
+    f.motivo = "O servidor da SEFAZ respondeu com o código HTTP " + std::to_string(http) + ".";
+  if (f.motivo.empty() && interno != 0) f.motivo = net::HttpClient::ErrorText(interno) + ".";
+  if (f.motivo.empty() && cStat > 0)
+    f.motivo = "A SEFAZ recusou o envio: " + std::to_string(cStat) + " - " + xMotivo + ".";
   const std::string detalhe = text::Trim(erro);
-  if (motivo.empty()) return detalhe;
-  return detalhe.empty() ? motivo : motivo + "\r\r" + detalhe;
+  if (f.motivo.empty())
+    f.motivo = detalhe;
+  else if (!detalhe.empty())
+    f.motivo += "\r\r" + detalhe;
+  return f;
 }
 
 }  // namespace
@@ -669,6 +686,7 @@ void TVendasWebServiceNFeForm1::EnviarSEFAZ() {
     }
   }
   auto& env = comp.WebServices().Enviar;
+  const bool ja_enviada = vendas::VendaAtual.NFeEnviada;
   try {
     SpeedButton3->SetEnabled(false);
     // From here the number may be known to the authority.
@@ -682,12 +700,13 @@ void TVendasWebServiceNFeForm1::EnviarSEFAZ() {
     BotoesAcao(true, true, true);
     StatusRetornoNFe = env.cStat;
     const auto& ws = comp.Configuracoes().WebServices();
-    const std::string motivo =
+    const FalhaEnvio falha =
         MotivoFalhaEnvio(e.what(), env.cStat, env.xMotivo, ws.UF(), ws.Ambiente == dfe::taHomologacao);
+    if (falha.nada_enviado) vendas::VendaAtual.NFeEnviada = ja_enviada;
     // Without an answer the tabs show why.
-    MemoResp->SetText(env.RetWS.empty() ? motivo : env.RetWS);
+    MemoResp->SetText(env.RetWS.empty() ? falha.motivo : env.RetWS);
     ExibirXMLResposta(MemoResp);
-    ShowMessage("Falha no envio da NFe!\r\r" + motivo);
+    ShowMessage("Falha no envio da NFe!\r\r" + falha.motivo);
   }
   vendas::VendaAtual.StatusRetornoNFe = StatusRetornoNFe;
   int s = StatusRetornoNFe;

@@ -18,6 +18,7 @@
 #include "platform/base/refused_value.h"
 #include "platform/db/testing/fb_test_db.h"
 #include "platform/os/paths.h"
+#include "sales/common/sale_state.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "platform/base/testing/test_output.h"
@@ -444,15 +445,17 @@ TEST_F(PaginaSefaz, AFailedSendSaysWhy) {
   struct Caso {
     const char* nome;
     std::string ini, cenario, motivo;
+    bool enviada;  // the number may be known to the authority
   };
   const std::string servicos = "NfeStatusServico_4.00=https://127.0.0.1:9/SP/status\n"
                                "NfeAutorizacao_4.00=https://127.0.0.1:9/SP/autorizacao\n";
   const std::vector<Caso> casos = {
       {"sem endereço", "[NFe_RJ_H]\n" + servicos, "{}",
-       "Não há endereço do serviço de autorização da NF-e para SP em homologação na tabela de endereços da SEFAZ."},
-      {"sem servidor", "[NFe_SP_H]\n" + servicos, "{}", "Não foi possível conectar ao servidor da SEFAZ."},
+       "Não há endereço do serviço de autorização da NF-e para SP em homologação na tabela de endereços da SEFAZ.",
+       false},
+      {"sem servidor", "[NFe_SP_H]\n" + servicos, "{}", "Não foi possível conectar ao servidor da SEFAZ.", false},
       {"HTTP 404", "[NFe_SP_H]\nNfeAutorizacao_4.00=" + sefaz_->Url("/SP/desconhecido") + "\n", "{}",
-       "O servidor da SEFAZ respondeu com o código HTTP 404."},
+       "O servidor da SEFAZ respondeu com o código HTTP 404.", true},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -470,7 +473,9 @@ TEST_F(PaginaSefaz, AFailedSendSaysWhy) {
     Gerada(p);
     ASSERT_EQ(p.Estado(), "0110") << s.LastText();
     Cenario(c.cenario);
+    vendas::VendaAtual.NFeEnviada = false;
     Click(p.f->SpeedButton3);
+    EXPECT_EQ(vendas::VendaAtual.NFeEnviada, c.enviada);
     const std::string m = s.LastText();
     EXPECT_EQ(m.rfind("Falha no envio da NFe!\r\r" + c.motivo, 0), 0u) << m;
     EXPECT_NE(p.f->MemoResp->Text().find(c.motivo), std::string::npos) << p.f->MemoResp->Text();
