@@ -439,6 +439,22 @@ TEST_F(PaginaSefaz, AFailedValidationSaysWhatIsWrongAndOpensTheWayBack) {
   EXPECT_TRUE(Pedidos().empty());
 }
 
+// Without schema files the message names the folder it looked in and says
+// to install them there; nothing can be sent.
+TEST_F(PaginaSefaz, WithoutSchemasTheFolderIsNamed) {
+  const fs::path vazia = raiz.Path() / "Schemas" / "V400";
+  fs::create_directories(vazia);
+  nfe_->Configuracoes().Arquivos().SetPathSchemas(vazia.string());
+  ScriptedDialogs s;
+  Pagina p;
+  Gerada(p);
+  const std::string m = s.LastText();
+  EXPECT_EQ(m.rfind("Nenhum arquivo de Schema encontrado na pasta:", 0), 0u) << m;
+  EXPECT_NE(m.find(vazia.string()), std::string::npos) << m;
+  EXPECT_NE(m.find("Instale os arquivos de schema da NF-e nessa pasta"), std::string::npos) << m;
+  EXPECT_EQ(p.Estado(), "1001");
+}
+
 // A send that fails says why: the state missing from the endpoint table,
 // no server where the table points, the HTTP status of the answer.
 TEST_F(PaginaSefaz, AFailedSendSaysWhy) {
