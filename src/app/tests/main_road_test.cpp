@@ -92,8 +92,10 @@ TEST(MainRoad, ANewInstallationTakesASaleToAQuoteAnOrderAndAnAuthorisedNFeByHand
 
   TempDir t;
   const fs::path raiz = t.path / "root", usuario = t.path / "usuario", saida = Saida();
-  fs::remove_all(saida);
+  // Only this road's own shots go: the other roads leave theirs beside them.
   fs::create_directories(saida / "screens");
+  for (const fs::path& tela : Arquivos(saida / "screens", ".png"))
+    if (tela.filename().string().rfind("main-road-", 0) == 0) fs::remove(tela);
   fs::create_directories(raiz / "Schemas");
   fs::create_directories(usuario);
 
