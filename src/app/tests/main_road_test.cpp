@@ -25,6 +25,7 @@
 #include <string>
 #include <thread>
 
+#include "app/tests/main_road_sefaz.h"
 #include "app/tests/program_process.h"
 #include "nfe/testing/mock_sefaz.h"
 #include "nfe/testing/nfe_fixture.h"
@@ -108,19 +109,8 @@ Execucao RodaPrograma(const TempDir& t, const fs::path& saida, const std::string
   // client for the company's certificate.
   const auto& pki = crypto::testing::TestPki::Shared();
   const fs::path sefaz = t.path / "sefaz";
-  fs::create_directories(sefaz / "answers");
-  Grava(sefaz / "server.pem", pki.server().cert_pem);
-  Grava(sefaz / "server.key", pki.server().key_pem);
-  Grava(sefaz / "ca.pem", pki.ca_pem());
-  Grava(sefaz / "answers" / "scenario.json", "{}");
-  nfe::testing::MockSefazOptions o;
-  o.cert_file = (sefaz / "server.pem").string();
-  o.key_file = (sefaz / "server.key").string();
-  o.client_ca = (sefaz / "ca.pem").string();
-  o.answers_dir = (sefaz / "answers").string();
-  o.log_file = (sefaz / "log.jsonl").string();
+  nfe::testing::MockSefazOptions o = OpcoesSefazDoRoteiro(sefaz, tag);
   o.copy_dir = (saida / "sefaz").string();
-  o.tag = tag;
   nfe::testing::MockSefaz servidor(o);
 
   // What an installation gives: the endpoint table beside the program, the
@@ -182,7 +172,14 @@ TEST(MainRoad, ANewInstallationTakesASaleToAQuoteAnOrderAndAnAuthorisedNFeByHand
 
   TempDir t;
   const fs::path raiz = t.path / "root", usuario = t.path / "usuario", saida = Saida();
-  fs::remove_all(saida);
+  // Only this road's own files go: the other roads leave theirs beside them.
+  std::error_code ec;
+  fs::create_directories(saida / "screens");
+  for (const auto& f : fs::directory_iterator(saida))
+    if (f.is_regular_file()) fs::remove(f.path(), ec);
+  fs::remove_all(saida / "sefaz", ec);
+  for (const auto& f : fs::directory_iterator(saida / "screens"))
+    if (f.path().filename().string().rfind("main-road-", 0) == 0) fs::remove(f.path(), ec);
   const Execucao e = RodaPrograma(t, saida, "main-road", [](const auto& valores) { return Roteiro("roteiro.txt", valores); });
   const Result& r = e.r;
   const std::string& log = e.log;

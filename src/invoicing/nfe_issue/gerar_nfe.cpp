@@ -4,8 +4,10 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
+#include <set>
 
 #include "core/text/text_routines.h"
+#include "dfe/dsig/schema_declarations.h"
 #include "invoicing/nfe_issue/build_parts.h"
 #include "platform/base/convert.h"
 #include "platform/base/number.h"
@@ -37,6 +39,23 @@ double Abnt(double v, int casas) { return RoundAbnt(v, casas); }
 double ArredTexto(double v) { return RoundHalfAway(std::stod(ShortestNumber(v)), 2); }
 
 std::string F(double v) { return FixedDecimal(v, 2, ','); }
+
+// The liquid values of the items and of the total (vUnComLiq, vProdLiq,
+// vProdLiqTot) go only into a document whose schema set declares them: a
+// set that predates them refuses the whole NF-e. Without a schema set the
+// validation says so on its own.
+namespace {
+bool DeclaraValoresLiquidos(nfe::TFiscNFe& comp) {
+  std::string arquivo;
+  try {
+    arquivo = comp.GerarNomeArqSchema(nfe::TLayOut::LayNfeAutorizacao, 4.00);
+  } catch (const std::exception&) {
+    return false;
+  }
+  const std::set<std::string> nomes = dfe::ElementosDeclarados(arquivo);
+  return nomes.contains("vUnComLiq") && nomes.contains("vProdLiq") && nomes.contains("vProdLiqTot");
+}
+}  // namespace
 
 std::string Construcao::Emp(int n) const { return ExtraiCampo(n, "|", v.TextoEmpresa); }
 std::string Construcao::Cust(int n) const { return ExtraiCampo(n, "|", v.TextoCustomizacao); }
@@ -189,6 +208,7 @@ void Construcao::Identificacao() {
   ide.tpAmb = Homologacao() ? dfe::taHomologacao : dfe::taProducao;
   Date hoje = Hoje();
   r.GerarValorItemNFe = Homologacao() ? hoje >= Date{2026, 10, 26} : hoje >= Date{2026, 12, 14};
+  r.GerarValorLiquidoNFe = r.GerarValorItemNFe && DeclaraValoresLiquidos(comp);
   if (rt && (v.RegimeSNDentroCRT1 || (v.RegimeSNDentroCRT2 && Homologacao())))
     comp.Configuracoes().Geral().GerargIBSCBSEgTribSN =
         Homologacao() ? dfe::fggPelasRegrasNT : dfe::fggSomentegIBSCBS;

@@ -39,6 +39,9 @@ struct ResultadoNFe {
          TotalCredPresCondSusIBSNFe = 0, TotalCredPresCondSusCBSNFe = 0, TotalIBSSNNFe = 0, TotalCBSSNNFe = 0,
          TotalIBSEstCredNFe = 0, TotalCBSEstCredNFe = 0;
   bool GerarValorItemNFe = false;
+  // The item and total liquid values, written when GerarValorItemNFe is set
+  // and the schema set in use declares them.
+  bool GerarValorLiquidoNFe = false;
 };
 
 // `configurar` prepares the component for one document (the fiscal data

@@ -95,7 +95,7 @@ void Construcao::Totais() {
     }
   }
   if (!rt && r.GerarValorItemNFe) {
-    nfe->Total.vProdLiqTot = r.TotalVProdLiqNFe;
+    if (r.GerarValorLiquidoNFe) nfe->Total.vProdLiqTot = r.TotalVProdLiqNFe;
     nfe->Total.vNFTot = r.TotalVItemNFe;
   }
   t.vICMSDeson = r.TotalICMSDesonNFe;
@@ -124,7 +124,7 @@ void Construcao::Totais() {
   auto& ibs = nfe->Total.IBSCBSTot;
   if (rt) {
     if (r.GerarValorItemNFe) {
-      nfe->Total.vProdLiqTot = r.TotalVProdLiqNFe;
+      if (r.GerarValorLiquidoNFe) nfe->Total.vProdLiqTot = r.TotalVProdLiqNFe;
       nfe->Total.vNFTot = r.TotalVItemNFe;
     }
     if (v.RegimeSNDentroCRT1 || v.RegimeSNDentroCRT2 ||

@@ -881,7 +881,7 @@ void Construcao::ValoresItem(nfe::TDetCollectionItem& det) {
       liquido -= a(imp.ICMS.vICMS) + a(imp.ICMS.vICMSMono) + a(imp.ICMS.vFCP) + a(imp.ICMSUFDest.vICMSUFDest) +
                  a(imp.ICMSUFDest.vICMSUFRemet) + a(imp.ICMSUFDest.vFCPUFDest) + a(imp.PIS.vPIS) +
                  a(imp.COFINS.vCOFINS);
-    if (liquido > 0) {
+    if (liquido > 0 && r.GerarValorLiquidoNFe) {
       p.vUnComLiq = Abnt(liquido / p.qCom, 10);
       if (p.vUnComLiq > 0) {
         p.vProdLiq = liquido;

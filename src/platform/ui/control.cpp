@@ -300,9 +300,10 @@ void TControl::ApplyFont() {
   widget_->setFont(font_.ToQFont());
   QPalette p = widget_->palette();
   QColor c = ToQColor(font_.Color());
-  p.setColor(QPalette::WindowText, c);
-  p.setColor(QPalette::Text, c);
-  p.setColor(QPalette::ButtonText, c);
+  // The disabled look keeps the style's grey: a control switched off must
+  // not read as one that answers.
+  for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive})
+    for (QPalette::ColorRole r : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) p.setColor(g, r, c);
   widget_->setPalette(p);
 }
 

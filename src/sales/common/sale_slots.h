@@ -43,6 +43,9 @@ struct SlotsVenda {
   // XML is built (argument: the number the wizard previewed; result: the
   // number the document gets, kept by the sale for a rebuild).
   std::function<std::string(const std::string& previsto)> ReservarNumeroNFe;
+  // CANCELAR OPERAÇÃO: the number reserved for the sale's NF-e, never
+  // authorised, goes back to the counter or is offered for voiding.
+  std::function<void()> AbandonarNumeroNFe;
   // Invoice-number checks of the NF-e builders.
   std::function<void()> VerificarNumeroNFeEmUso;
   std::function<void()> ConferirContadorNF;

@@ -61,6 +61,7 @@ struct VendaEmCurso {
   // The NF-e number taken from the counter when this sale's XML was built
   // (0: none yet); the wizard's number before that is only a preview.
   int NumeroNFeReservado = 0;
+  bool NFeEnviada = false;             // the NF-e of that number was sent (answered or not)
   int StatusRetornoNFe = -1;           // cStat of the last NF-e answer; -1 none
   bool VendaDePedido = false;          // the invoice comes from an order ("NFPD"/"PNFPD")
   int ProdutoSelecionado = 0;          // 1 after a product was picked in the product list

@@ -4,6 +4,7 @@
 
 #include "invoicing/nfe_issue/forms/vendas_web_service_nfe_form.h"
 #include "invoicing/nfe_issue/forms/danfe_venda.h"
+#include "invoicing/nfe_issue/forms/falhas_emissao.h"
 #include "invoicing/nfe_issue/data/documentos_referenciados.h"
 
 #include <filesystem>
@@ -545,7 +546,15 @@ void TVendasWebServiceNFeForm1::GerarXML() {
       try {
         comp.NotasFiscais().Validar();
       } catch (const std::exception& e) {
-        ShowMessage(e.what());
+        // Nothing to preview or send: the clerk mends the sale (VOLTAR) or
+        // builds again; CONCLUIR waits.
+        auto& notas = comp.NotasFiscais();
+        const std::string completo = notas.Count() > 0 ? notas.Items(0).ErroValidacaoCompleto() : std::string();
+        BotoesAcao(true, false, false);
+        AssistenteLiberado(true);
+        Habilita(assistente.Concluir, false);
+        MemoResp->SetText(e.what());
+        Dialogs().MessageBox(TextoFalhaValidacao(e.what(), completo), "Aviso", MB_OK | MB_ICONWARNING);
         return;
       }
       SpeedButton3->SetEnabled(true);
@@ -604,19 +613,27 @@ void TVendasWebServiceNFeForm1::EnviarSEFAZ() {
     }
   }
   auto& env = comp.WebServices().Enviar;
+  const bool ja_enviada = vendas::VendaAtual.NFeEnviada;
   try {
     SpeedButton3->SetEnabled(false);
+    // From here the number may be known to the authority.
+    vendas::VendaAtual.NFeEnviada = true;
     comp.Enviar(1, false, true, false);
     MemoResp->SetText(env.RetWS);
     StatusRetornoNFe = env.cStat;
     ExibirXMLResposta(MemoResp);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     AssistenteLiberado(true);
     BotoesAcao(true, true, true);
     StatusRetornoNFe = env.cStat;
-    MemoResp->SetText(env.RetWS);
+    const auto& ws = comp.Configuracoes().WebServices();
+    const FalhaEnvio falha =
+        MotivoFalhaEnvio(e.what(), env.cStat, env.xMotivo, ws.UF(), ws.Ambiente == dfe::taHomologacao);
+    if (falha.nada_enviado) vendas::VendaAtual.NFeEnviada = ja_enviada;
+    // Without an answer the tabs show why.
+    MemoResp->SetText(env.RetWS.empty() ? falha.motivo : env.RetWS);
     ExibirXMLResposta(MemoResp);
-    ShowMessage("Falha no envio da NFe!");
+    ShowMessage("Falha no envio da NFe!\r\r" + falha.motivo);
   }
   vendas::VendaAtual.StatusRetornoNFe = StatusRetornoNFe;
   int s = StatusRetornoNFe;

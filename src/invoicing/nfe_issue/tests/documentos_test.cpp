@@ -154,6 +154,51 @@ TEST_F(Documentos, AbroadAndConsumer) {
   EXPECT_NE(xml.find("<indFinal>1</indFinal>"), std::string::npos);
 }
 
+// From 26/10/2026 in homologation the items carry their values (vItem,
+// vNFTot); their liquid values go in only when the schema set in use
+// declares them: the published set predates them and a document that
+// carries them is refused by it.
+TEST_F(Documentos, LiquidValuesFollowTheSchemaSetInUse) {
+  // The published set with the three elements declared where a later
+  // package puts them.
+  const fs::path posterior = raiz.Path() / "schemas-posteriores";
+  fs::create_directories(posterior);
+  for (const auto& e : fs::directory_iterator(schema_sets::Folder() / "nfe" / "v4_0"))
+    fs::copy_file(e.path(), posterior / e.path().filename());
+  {
+    std::ifstream in(posterior / "leiauteNFe_v4.00.xsd", std::ios::binary);
+    std::string xsd((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    auto insere = [&xsd](const std::string& antes, const std::string& declaracao) {
+      const size_t p = xsd.find(antes);
+      ASSERT_NE(p, std::string::npos) << antes;
+      xsd.insert(p, declaracao);
+    };
+    insere("<xs:element name=\"cEANTrib\">",
+           "<xs:element name=\"vUnComLiq\" type=\"TDec_1110v\" minOccurs=\"0\"/>"
+           "<xs:element name=\"vProdLiq\" type=\"TDec_1302\" minOccurs=\"0\"/>");
+    insere("<xs:element name=\"ICMSTot\">", "<xs:element name=\"vProdLiqTot\" type=\"TDec_1302\" minOccurs=\"0\"/>");
+    std::ofstream(posterior / "leiauteNFe_v4.00.xsd", std::ios::binary) << xsd;
+  }
+  struct Caso {
+    const char* nome;
+    fs::path schemas;
+    bool liquidos;
+  };
+  for (const Caso& c : {Caso{"publicado", schema_sets::Folder() / "nfe" / "v4_0", false},
+                        Caso{"posterior", posterior, true}}) {
+    SCOPED_TRACE(c.nome);
+    comp.Configuracoes().Arquivos().SetPathSchemas(c.schemas.string());
+    VendaNFe v = test::Venda();
+    v.Agora = EncodeDateTime(2026, 12, 31, 10, 20, 30);
+    const std::string xml = Emite(v, std::string("valores-liquidos-") + c.nome);
+    EXPECT_NE(xml.find("<vItem>"), std::string::npos);
+    EXPECT_NE(xml.find("<vNFTot>"), std::string::npos);
+    for (const char* elemento : {"<vUnComLiq>", "<vProdLiq>", "<vProdLiqTot>"})
+      EXPECT_EQ(xml.find(elemento) != std::string::npos, c.liquidos) << elemento;
+  }
+}
+
 TEST_F(Documentos, TaxReformSale) {
   VendaNFe v = test::Venda();
   v.Agora = EncodeDateTime(2026, 3, 10, 10, 20, 30);

@@ -19,6 +19,7 @@
 #include "platform/base/refused_value.h"
 #include "platform/db/testing/fb_test_db.h"
 #include "platform/os/paths.h"
+#include "sales/common/sale_state.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "platform/base/testing/test_output.h"
@@ -439,6 +440,97 @@ TEST_F(PaginaSefaz, AfterAFailedBuildTheActionsSayToGenerateFirst) {
   EXPECT_EQ(p.Estado(), "1001");
   EXPECT_NE(p.f->SpeedButton2->Hint().find("Gerar XML"), std::string::npos);
   EXPECT_NE(p.f->SpeedButton3->Hint().find("Gerar XML"), std::string::npos);
+}
+
+// A document its schemas refuse: the message says in Portuguese what is
+// wrong and what to do, nothing can be previewed, sent or concluded, and
+// VOLTAR takes the clerk back to mend the sale.
+TEST_F(PaginaSefaz, AFailedValidationSaysWhatIsWrongAndOpensTheWayBack) {
+  ScriptedDialogs s;
+  Pagina p;
+  Liga(p);
+  p.f->MontarVenda = [] {
+    VendaNFe v = test::Venda();
+    v.Itens[0].NCM = "123";
+    return v;
+  };
+  p.f->Show();
+  Pick(p.f->ComboBox1, "1-NFE NORMAL");
+  p.voltar->SetEnabled(false);
+  Click(p.f->SpeedButton1);
+  const std::string m = s.LastText();
+  EXPECT_EQ(m.rfind("Falha na validação dos dados da nota: 1234", 0), 0u) << m;
+  EXPECT_NE(m.find("O elemento NCM tem o valor \"123\", fora do formato exigido"), std::string::npos) << m;
+  EXPECT_NE(m.find("clique em VOLTAR"), std::string::npos) << m;
+  // Only "Gerar XML" answers; the wizard's way back is open, CONCLUIR is not.
+  EXPECT_EQ(p.Estado(), "1001");
+  EXPECT_TRUE(p.voltar->Enabled());
+  EXPECT_TRUE(p.cancelar->Enabled());
+  EXPECT_FALSE(p.concluir->Enabled());
+  EXPECT_TRUE(Pedidos().empty());
+}
+
+// Without schema files the message names the folder it looked in and says
+// to install them there; nothing can be sent.
+TEST_F(PaginaSefaz, WithoutSchemasTheFolderIsNamed) {
+  const fs::path vazia = raiz.Path() / "Schemas" / "V400";
+  fs::create_directories(vazia);
+  nfe_->Configuracoes().Arquivos().SetPathSchemas(vazia.string());
+  ScriptedDialogs s;
+  Pagina p;
+  Gerada(p);
+  const std::string m = s.LastText();
+  EXPECT_EQ(m.rfind("Nenhum arquivo de Schema encontrado na pasta:", 0), 0u) << m;
+  EXPECT_NE(m.find(vazia.string()), std::string::npos) << m;
+  EXPECT_NE(m.find("Instale os arquivos de schema da NF-e nessa pasta"), std::string::npos) << m;
+  EXPECT_EQ(p.Estado(), "1001");
+}
+
+// A send that fails says why: the state missing from the endpoint table,
+// no server where the table points, the HTTP status of the answer.
+TEST_F(PaginaSefaz, AFailedSendSaysWhy) {
+  struct Caso {
+    const char* nome;
+    std::string ini, cenario, motivo;
+    bool enviada;  // the number may be known to the authority
+  };
+  const std::string servicos = "NfeStatusServico_4.00=https://127.0.0.1:9/SP/status\n"
+                               "NfeAutorizacao_4.00=https://127.0.0.1:9/SP/autorizacao\n";
+  const std::vector<Caso> casos = {
+      {"sem endereço", "[NFe_RJ_H]\n" + servicos, "{}",
+       "Não há endereço do serviço de autorização da NF-e para SP em homologação na tabela de endereços da SEFAZ.",
+       false},
+      {"sem servidor", "[NFe_SP_H]\n" + servicos, "{}", "Não foi possível conectar ao servidor da SEFAZ.", false},
+      {"HTTP 404", "[NFe_SP_H]\nNfeAutorizacao_4.00=" + sefaz_->Url("/SP/desconhecido") + "\n", "{}",
+       "O servidor da SEFAZ respondeu com o código HTTP 404.", true},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    // A component of its own reads the endpoint table of the case.
+    nfe_ = NovoComponente();
+    test::PreparaCertificado(*nfe_);
+    nfe_->Configuracoes().Certificados().SetDadosPFX("");
+    if (!c.ini.empty()) {
+      const fs::path ini = raiz.Path() / (std::string(c.nome) + ".ini");
+      std::ofstream(ini) << c.ini;
+      nfe_->Configuracoes().Arquivos().SetIniServicos(ini.string());
+    }
+    ScriptedDialogs s;
+    Pagina p;
+    Gerada(p);
+    ASSERT_EQ(p.Estado(), "0110") << s.LastText();
+    Cenario(c.cenario);
+    vendas::VendaAtual.NFeEnviada = false;
+    Click(p.f->SpeedButton3);
+    EXPECT_EQ(vendas::VendaAtual.NFeEnviada, c.enviada);
+    const std::string m = s.LastText();
+    EXPECT_EQ(m.rfind("Falha no envio da NFe!\r\r" + c.motivo, 0), 0u) << m;
+    EXPECT_NE(p.f->MemoResp->Text().find(c.motivo), std::string::npos) << p.f->MemoResp->Text();
+    EXPECT_EQ(p.Estado(), "1111");
+    EXPECT_TRUE(p.voltar->Enabled());
+    EXPECT_FALSE(p.concluir->Enabled());
+    VendasWebServiceNFeForm1 = nullptr;
+  }
 }
 
 TEST_F(PaginaSefaz, ContingencyServiceDownSendsNothing) {

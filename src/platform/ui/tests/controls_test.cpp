@@ -334,3 +334,26 @@ TEST(ApplicationObject, TitleTerminateAndProcessMessages) {
 
 }  // namespace
 }  // namespace quinvo::ui
+
+namespace quinvo::ui {
+namespace {
+
+// A switched-off button or box keeps the style's grey text whatever font
+// colour it was given, so it never reads as one that answers; switched on,
+// it shows its colour.
+TEST(Look, ADisabledControlWithAFontColourIsDrawnGrey) {
+  TForm f(nullptr, "F");
+  auto* b = new TSpeedButton(&f, "SpeedButton1", &f);
+  auto* c = new TCheckBox(&f, "CheckBox1", &f);
+  for (TControl* x : {static_cast<TControl*>(b), static_cast<TControl*>(c)}) {
+    x->Font().SetColor(clRed);
+    const QPalette p = x->Handle()->palette();
+    EXPECT_EQ(p.color(QPalette::Active, QPalette::ButtonText), ToQColor(clRed));
+    EXPECT_EQ(p.color(QPalette::Inactive, QPalette::WindowText), ToQColor(clRed));
+    EXPECT_NE(p.color(QPalette::Disabled, QPalette::ButtonText), ToQColor(clRed));
+    EXPECT_NE(p.color(QPalette::Disabled, QPalette::WindowText), ToQColor(clRed));
+  }
+}
+
+}  // namespace
+}  // namespace quinvo::ui

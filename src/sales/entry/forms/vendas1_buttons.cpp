@@ -72,6 +72,8 @@ void TVendas1Form1::SpeedButton1Click(TObject*) {
     return;
   const TipoVenda tipo = Tipo();
   const std::string mov = PaginaCliente->ComboBox1->Text();
+  // The NF-e number this sale took leaves no gap behind it.
+  vendas::Chama(Slots().AbandonarNumeroNFe);
   if ((mov == "ENTRADA" || mov == "SAÍDA") && Pagina(kPaginaItens)) {
     if (TemItens()) {
       DevolveEDescartaItens(true);

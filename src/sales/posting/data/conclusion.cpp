@@ -280,6 +280,7 @@ void Reinicia(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConclusao& a, 
     venda.NumeroVendaSelecionada = 0;
     venda.SituacaoLancamentoAberto.clear();
     venda.NumeroNFeReservado = 0;
+    venda.NFeEnviada = false;
   }
   venda.PaginaVenda = 0;
   if (principal) venda.StatusRetornoNFe = -1;

@@ -186,6 +186,42 @@ NumeroReservado ReservarNumeroNFe(db::Connection& c, int cod_empresa, std::strin
   return r;
 }
 
+bool DevolverNumeroNFe(db::Connection& c, int cod_empresa, int numero) {
+  if (numero <= 0) return false;
+  const bool propria = !c.InTransaction();
+  if (propria) c.StartTransaction();
+  try {
+    bool devolvido = false;
+    if (!VendaComNumero(c, ContadorDocumento::NFe, cod_empresa, numero)) {
+      // Only the counter that still stands on the number goes back, under
+      // the row's lock.
+      const auto depois = AtualizaComEspera(
+          c, "UPDATE NumeroNF SET NumeroNF = NumeroNF - 1 WHERE CodEmpresa = ? AND NumeroNF = ? RETURNING NumeroNF",
+          {cod_empresa, numero}, NomeContador("NumeroNF", cod_empresa));
+      devolvido = Inteiro(depois).has_value();
+    }
+    if (propria) c.Commit();
+    return devolvido;
+  } catch (const std::exception& e) {
+    if (!propria) throw;
+    if (c.InTransaction()) c.Rollback();
+    throw Exception("O número " + std::to_string(numero) + " da NF-e não pôde ser devolvido ao contador. " + e.what());
+  }
+}
+
+std::string AbandonarNumeroNFe(db::Connection& c, int cod_empresa, int numero, int status, bool enviada) {
+  // Authorised, denied (also for an irregular issuer or recipient): the
+  // number is used at the authority.
+  static constexpr int kUsado[] = {100, 110, 150, 301, 302};
+  if (numero <= 0 || std::find(std::begin(kUsado), std::end(kUsado), status) != std::end(kUsado)) return {};
+  if (!enviada && DevolverNumeroNFe(c, cod_empresa, numero)) return {};
+  const std::string n = std::to_string(numero);
+  return std::string(enviada ? "A NF-e nº " + n + " foi enviada à SEFAZ e não foi autorizada."
+                             : "A NF-e nº " + n + " não foi enviada à SEFAZ, e outro número já foi tomado depois dela.") +
+         "\r\rPara não deixar um salto na numeração, o número " + n +
+         " precisa ser inutilizado na SEFAZ.\r\rDeseja inutilizar o número " + n + " agora?";
+}
+
 std::string AvisoNumeroTrocado(std::string_view documento, std::string_view previsto, int numero) {
   const auto mostrado = convert::TryParseInteger(text::Trim(previsto));
   if (!mostrado || *mostrado == numero) return {};

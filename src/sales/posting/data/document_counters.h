@@ -96,6 +96,20 @@ struct NumeroReservado {
 NumeroReservado ReservarNumeroNFe(db::Connection& c, int cod_empresa, std::string_view previsto, int ja_reservado,
                                   std::string_view venda);
 
+// The number reserved for an XML that will not be issued, handed back in a
+// transaction of its own: the counter goes back by one when it still stands
+// on `numero` and no stored sale holds it (no later number was taken since),
+// so no gap is left. False when it cannot go back: the number must then be
+// voided at the authority.
+bool DevolverNumeroNFe(db::Connection& c, int cod_empresa, int numero);
+
+// The NF-e number of a sale given up before its NF-e was authorised
+// (`status`: the last answer, `enviada`: a send was tried). A number never
+// sent goes back to the counter when it can; a number the authority holds
+// (authorised or denied) or none stays as it is. Empty then; otherwise the
+// question that says the number must be voided and offers the voiding.
+std::string AbandonarNumeroNFe(db::Connection& c, int cod_empresa, int numero, int status, bool enviada);
+
 // The closing sentence of a posting whose document number differs from the
 // one the wizard showed; empty when they agree (or no number was shown).
 std::string AvisoNumeroTrocado(std::string_view documento, std::string_view previsto, int numero);

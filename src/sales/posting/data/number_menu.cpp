@@ -164,6 +164,7 @@ void AbrirNumeroNotaFiscal(TObject* sender) {
     VendaAtual.NumeroDocumentoVenda = std::to_string(*proximo);
     // The counters were set by hand: the next build takes its number anew.
     VendaAtual.NumeroNFeReservado = 0;
+    VendaAtual.NFeEnviada = false;
     Chama(s.AvancarAssistente, sender);
   }
   if (!tela.Cliente.TextoBusca.empty() && proximo) {

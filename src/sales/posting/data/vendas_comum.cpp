@@ -2,6 +2,7 @@
 
 #include "core/company/company_settings.h"
 #include "core/data/md.h"
+#include "core/forms/module_registry.h"
 #include "core/forms/overlay.h"
 #include "core/sqlite/md_sqlite.h"
 #include "core/tabledata/table_modules.h"
@@ -37,6 +38,7 @@
 #include "sales/posting/forms/vendas_erro_gravar_form.h"
 #include "sales/posting/invoice_mail.h"
 #include "support/forms/enviar_email_form.h"
+#include "platform/ui/form.h"
 #include "platform/ui/stdctrls.h"
 #include "sales/posting/data/tax_reform_rows.h"
 
@@ -441,6 +443,34 @@ void RegistrarRotinasPostagem() {
     VendaAtual.NumeroDocumentoVenda = std::to_string(r.numero);
     if (!r.aviso.empty()) ui::Dialogs().MessageBox(r.aviso, "Informação", ui::MB_OK | ui::MB_ICONINFORMATION);
     return VendaAtual.NumeroDocumentoVenda;
+  };
+  s.AbandonarNumeroNFe = [] {
+    const int numero = VendaAtual.NumeroNFeReservado;
+    const bool enviada = VendaAtual.NFeEnviada;
+    VendaAtual.NumeroNFeReservado = 0;
+    VendaAtual.NFeEnviada = false;
+    if (!MD || numero <= 0) return;
+    const std::string pergunta =
+        vendas::AbandonarNumeroNFe(*MD->ZConnection1, CodEmpresaAtual, numero, VendaAtual.StatusRetornoNFe, enviada);
+    if (pergunta.empty() ||
+        ui::Dialogs().MessageBox(pergunta, "Confirmação", ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES)
+      return;
+    // The voiding screen, with the number filled in.
+    const core::FabricaModulo fabrica = core::FabricaDoModulo("TInutilizarNumeroForm1");
+    if (!fabrica) {
+      ui::ShowMessage("A tela de inutilização de números não está disponível nesta instalação.");
+      return;
+    }
+    std::unique_ptr<ui::TForm> tela(fabrica(nullptr));
+    const ui::TNotifyEvent propria = tela->OnShow;
+    ui::TForm* t = tela.get();
+    tela->OnShow = [propria, t, numero](TObject* s) {
+      if (propria) propria(s);
+      for (const char* nome : {"Edit1", "Edit2"})
+        if (auto* e = t->Find<ui::TEdit>(nome)) e->SetText(std::to_string(numero));
+      if (auto* um = t->Find<ui::TRadioButton>("RadioButton1")) um->SetChecked(true);
+    };
+    tela->ShowModal();
   };
   s.ConferirContadorNF = [] {
     if (!MD || (OrigemChamada != "V1" && OrigemChamada != "VWS")) return;

@@ -345,6 +345,46 @@ TEST_F(CounterPostingTest, TheReservationOfARebuiltNFeKeepsItsNumberUnlessAnothe
   EXPECT_NE(r.aviso.find("número 1002"), std::string::npos) << r.aviso;
 }
 
+// A sale cancelled after its XML took a number: a number never sent goes
+// back when no later one was taken (the next NF-e gets it); otherwise, and
+// for a number sent and not authorised, the clerk is told it must be voided.
+TEST_F(CounterPostingTest, AnAbandonedNFeNumberGoesBackOrIsOfferedForVoiding) {
+  struct Caso {
+    const char* nome;
+    bool outra_estacao, enviada;
+    int status;
+    std::string pergunta;  // start of the question; empty: none
+    int64_t contador;      // afterwards
+  };
+  const std::vector<Caso> casos = {
+      {"não enviada", false, false, -1, "", 1000},
+      {"não enviada, outro número tomado depois", true, false, -1,
+       "A NF-e nº 1001 não foi enviada à SEFAZ, e outro número já foi tomado depois dela.", 1002},
+      {"rejeitada", false, true, 539, "A NF-e nº 1001 foi enviada à SEFAZ e não foi autorizada.", 1001},
+      {"envio sem resposta", false, true, 0, "A NF-e nº 1001 foi enviada à SEFAZ e não foi autorizada.", 1001},
+      {"autorizada", false, true, 100, "", 1001},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    sql::Executa(Principal(), "UPDATE NumeroNF SET NumeroNF = 1000 WHERE CodEmpresa = 1");
+    ASSERT_EQ(ReservarNumeroNFe(Principal(), 1, "1001", 0, "Venda").numero, 1001);
+    if (c.outra_estacao) OutraEstacaoTomaNumero();
+    const std::string pergunta = AbandonarNumeroNFe(Principal(), 1, 1001, c.status, c.enviada);
+    if (c.pergunta.empty()) {
+      EXPECT_EQ(pergunta, "");
+    } else {
+      EXPECT_EQ(pergunta.rfind(c.pergunta, 0), 0u) << pergunta;
+      EXPECT_NE(pergunta.find("o número 1001 precisa ser inutilizado na SEFAZ"), std::string::npos) << pergunta;
+    }
+    EXPECT_EQ(Numero("SELECT NumeroNF FROM NumeroNF WHERE CodEmpresa = 1"), c.contador);
+  }
+  // Given back, the number is the next NF-e's.
+  sql::Executa(Principal(), "UPDATE NumeroNF SET NumeroNF = 1000 WHERE CodEmpresa = 1");
+  ASSERT_EQ(ReservarNumeroNFe(Principal(), 1, "1001", 0, "Venda").numero, 1001);
+  EXPECT_EQ(AbandonarNumeroNFe(Principal(), 1, 1001, -1, false), "");
+  EXPECT_EQ(ReservarNumeroNFe(Principal(), 1, "1001", 0, "Venda").numero, 1001);
+}
+
 TEST_F(CounterPostingTest, APostingWaitsForTheCounterAnotherStationHoldsAndTakesTheNextNumber) {
   VendaAtual.NumeroDocumentoVenda = "1001";
   VendaAtual.StatusRetornoNFe = 100;
