@@ -6,7 +6,9 @@
 #include "invoicing/nfe_issue/forms/danfe_venda.h"
 #include "invoicing/nfe_issue/data/documentos_referenciados.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <initializer_list>
 #include <fstream>
 #include <sstream>
 
@@ -69,6 +71,29 @@ std::string LeArquivo(const fs::path& p) {
   return ss.str();
 }
 
+// A read-only grid of whole rows under its column titles.
+TStringGrid* Grade(TComponent* dono, const char* nome, TWinControl* pai,
+                   std::initializer_list<std::pair<const char*, int>> colunas) {
+  auto* g = new TStringGrid(dono, nome, pai);
+  g->SetColCount(static_cast<int>(colunas.size()));
+  g->SetFixedCols(0);
+  g->SetRowCount(1);
+  g->SetOptions({goFixedHorzLine, goFixedVertLine, goHorzLine, goVertLine, goRowSelect});
+  int i = 0;
+  for (const auto& [titulo, largura] : colunas) {
+    g->SetCells(i, 0, titulo);
+    g->SetColWidths(i++, largura);
+  }
+  return g;
+}
+
+void Preenche(TStringGrid* g, const std::vector<std::vector<std::string>>& linhas) {
+  g->SetRowCount(static_cast<int>(linhas.size()) + g->FixedRows());
+  for (std::size_t r = 0; r < linhas.size(); ++r)
+    for (std::size_t c = 0; c < linhas[r].size(); ++c)
+      g->SetCells(static_cast<int>(c), static_cast<int>(r) + g->FixedRows(), linhas[r][c]);
+}
+
 void Aviso(const std::string& texto) { Dialogs().MessageBox(texto, "Aviso", MB_OK | MB_ICONINFORMATION); }
 
 }  // namespace
@@ -118,9 +143,8 @@ TVendasWebServiceNFeForm1::TVendasWebServiceNFeForm1(TComponent* owner)
   BitBtn1 = new TBitBtn(this, "BitBtn1", GroupBox3);
   BitBtn1->SetBounds(492, 40, 84, 28);
   BitBtn1->SetCaption("Lançar");
-  MemoRef = new TMemo(this, "DBGrid1", GroupBox3);
-  MemoRef->SetBounds(12, 76, 530, 212);
-  MemoRef->SetReadOnly(true);
+  DBGrid1 = Grade(this, "DBGrid1", GroupBox3, {{"Nº NF Ref.", 110}, {"Chave de Acesso", 390}});
+  DBGrid1->SetBounds(12, 76, 530, 212);
   SpeedButton4 = new TSpeedButton(this, "SpeedButton4", GroupBox3);
   SpeedButton4->SetBounds(548, 76, 28, 28);
   SpeedButton4->SetCaption("X");
@@ -140,9 +164,8 @@ TVendasWebServiceNFeForm1::TVendasWebServiceNFeForm1(TComponent* owner)
   BitBtnAntecPagto = new TBitBtn(this, "BitBtnAntecPagto", GroupBox6);
   BitBtnAntecPagto->SetBounds(440, 20, 84, 28);
   BitBtnAntecPagto->SetCaption("Lançar");
-  MemoAntecPagto = new TMemo(this, "DBGrid2", GroupBox6);
-  MemoAntecPagto->SetBounds(12, 54, 500, 150);
-  MemoAntecPagto->SetReadOnly(true);
+  DBGrid2 = Grade(this, "DBGrid2", GroupBox6, {{"Chave de Acesso", 470}});
+  DBGrid2->SetBounds(12, 54, 500, 150);
   SpeedButton5 = new TSpeedButton(this, "SpeedButton5", GroupBox6);
   SpeedButton5->SetBounds(520, 54, 28, 28);
   SpeedButton5->SetCaption("X");
@@ -215,17 +238,22 @@ TVendasWebServiceNFeForm1::TVendasWebServiceNFeForm1(TComponent* owner)
     GuardaNFAntecPagto();
     EditAntecPagto->SetText("");
     AtualizaListas();
+    DBGrid2->SetRow(DBGrid2->RowCount() - 1);  // on the row just added
   };
-  auto exclui = [this](auto& lista) {
+  // The row the grid stands on goes (the first when none is picked).
+  auto exclui = [this](auto& lista, TStringGrid* grade) {
     if (lista.empty() || !Confirmacao("Confirma a exclusão do REGISTRO?")) return;
-    lista.pop_back();
+    const int linha = grade->Row() - grade->FixedRows();
+    const int at = linha >= 0 && linha < static_cast<int>(lista.size()) ? linha : 0;
+    lista.erase(lista.begin() + at);
     if (lista.empty()) SpeedButton1->SetEnabled(false);
     GuardaNFRef();
     GuardaNFAntecPagto();
     AtualizaListas();
+    if (!lista.empty()) grade->SetRow(grade->FixedRows() + std::min(at, static_cast<int>(lista.size()) - 1));
   };
-  SpeedButton4->OnClick = [this, exclui](TObject*) { exclui(NFRef); };
-  SpeedButton5->OnClick = [this, exclui](TObject*) { exclui(NFAntecPagto); };
+  SpeedButton4->OnClick = [this, exclui](TObject*) { exclui(NFRef, DBGrid1); };
+  SpeedButton5->OnClick = [this, exclui](TObject*) { exclui(NFAntecPagto, DBGrid2); };
   SpeedButton1->OnClick = [this](TObject*) { GerarXML(); };
   SpeedButton2->OnClick = [this](TObject*) { VisualizarDanfe(); };
   SpeedButton3->OnClick = [this](TObject*) { EnviarSEFAZ(); };
@@ -303,12 +331,11 @@ void TVendasWebServiceNFeForm1::AssistenteLiberado(bool liberado) {
 }
 
 void TVendasWebServiceNFeForm1::AtualizaListas() {
-  std::string t;
-  for (const auto& [n, chave] : NFRef) t += std::to_string(n) + "  " + chave + "\n";
-  MemoRef->SetText(t);
-  t.clear();
-  for (const auto& chave : NFAntecPagto) t += chave + "\n";
-  MemoAntecPagto->SetText(t);
+  std::vector<std::vector<std::string>> ref, antec;
+  for (const auto& [n, chave] : NFRef) ref.push_back({std::to_string(n), chave});
+  for (const auto& chave : NFAntecPagto) antec.push_back({chave});
+  Preenche(DBGrid1, ref);
+  Preenche(DBGrid2, antec);
 }
 
 void TVendasWebServiceNFeForm1::LimparArquivos() {
@@ -351,11 +378,14 @@ void TVendasWebServiceNFeForm1::FormShowPagina() {
   Comp().NotasFiscais().Clear();
   LimparArquivos();
   VendaNFe v = MontarVenda();
+  // A complement starts on its referenced NF-e, any other sale on the finality.
   if (v.Complemento) {
     ComboBox1->SetText("7-NFE COMPLEMENTAR");
     GroupBox3->SetEnabled(true);
+    SetActiveControl(Edit1);
   } else {
     ComboBox1->SetEnabled(true);
+    SetActiveControl(ComboBox1);
   }
   if (ExtraiCampo(6, "|", TextoCustomizacaoMenu) != "S") {
     CheckBox1->SetChecked(false);
@@ -451,6 +481,7 @@ void TVendasWebServiceNFeForm1::Lancar() {
   Edit1->SetText("");
   Edit2->SetText("");
   AtualizaListas();
+  DBGrid1->SetRow(DBGrid1->RowCount() - 1);  // on the row just added
   Edit1->SetFocus();
   SpeedButton1->SetEnabled(true);
 }

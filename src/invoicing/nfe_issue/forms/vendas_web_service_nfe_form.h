@@ -11,6 +11,7 @@
 
 #include "invoicing/nfe_issue/data/venda_do_assistente.h"
 #include "invoicing/nfe_issue/venda_nfe.h"
+#include "platform/ui/comctrls.h"
 #include "platform/ui/vcl.h"
 
 namespace quinvo::nfe {
@@ -39,7 +40,8 @@ class TVendasWebServiceNFeForm1 : public ui::TForm {
   ui::TCheckBox *CheckBox1, *CheckBox2, *CheckBox3;
   ui::TEdit *Edit1, *Edit2, *Edit3, *Edit4, *EditAntecPagto;
   ui::TBitBtn *BitBtn1, *BitBtnAntecPagto;
-  ui::TMemo *MemoRef, *MemoAntecPagto;
+  // The referenced documents and the keys paid in advance, one row each.
+  ui::TStringGrid *DBGrid1, *DBGrid2;
   ui::TSpeedButton *SpeedButton1, *SpeedButton2, *SpeedButton3, *SpeedButton4, *SpeedButton5, *SpeedButtonConsultar;
   ui::TPageControl* PageControl1;
   ui::TTabSheet *TabRespostas, *TabXMLResposta;
