@@ -82,6 +82,7 @@ TEST_F(PaginaNFe, StatesOfTheButtons) {
   Pagina p;
   Liga(p);
   p.f->Show();
+  EXPECT_EQ(p.f->ActiveControl(), p.f->ComboBox1);
   // Gerar, Danfe, Enviar, finality.
   EXPECT_EQ(p.Estado(), "0001");
   Pick(p.f->ComboBox1, "1-NFE NORMAL");
@@ -158,6 +159,7 @@ TEST_F(PaginaNFe, ComplementAndAutomaticPreNFe) {
     EXPECT_EQ(p.f->ComboBox1->Text(), "7-NFE COMPLEMENTAR");
     EXPECT_EQ(p.Estado(), "0000");
     EXPECT_TRUE(p.f->GroupBox3->Enabled());
+    EXPECT_EQ(p.f->ActiveControl(), p.f->Edit1);
     VendasWebServiceNFeForm1 = nullptr;
   }
   TextoCustomizacaoMenu = "|||||S";
@@ -272,6 +274,61 @@ TEST_F(PaginaNFe, ReferencedDocumentsLiveInTheWorkTable) {
   // Another finality starts without references, in the table too.
   Pick(p.f->ComboBox1, "1-NFE NORMAL");
   EXPECT_TRUE(LerNFRef(t).empty());
+  s.ExpectAllUsed();
+}
+
+// Each grid's delete button takes the row the user stands on (after "Lançar"
+// the row just added), asks first and keeps the others in their order.
+TEST_F(PaginaNFe, TheDeleteButtonsTakeThePickedRow) {
+  ScriptedDialogs s;
+  TMD_SQLite trabalho(nullptr, (raiz.Path() / "trabalho.db3").string());
+  db::Connection& t = *trabalho.FDConnection1;
+  const std::string k12 = "35260311222333000181550010000000121000000010";
+  const std::string k13 = "35260311222333000181550010000000131000000015";
+  const std::string k14 = "35260311222333000181550010000000141000000010";
+  Pagina p;
+  Liga(p);
+  p.f->BaseTrabalho = [&t] { return &t; };
+  p.f->Show();
+  Pick(p.f->ComboBox1, "1-NFE NORMAL");
+  for (const auto& [n, k] : {std::pair{"12", k12}, std::pair{"13", k13}, std::pair{"14", k14}}) {
+    p.f->Edit1->SetText(n);
+    p.f->Edit2->SetText(k);
+    Click(p.f->BitBtn1);
+  }
+  ASSERT_EQ(p.f->DBGrid1->RowCount(), 4);
+  EXPECT_EQ(p.f->DBGrid1->Cells(0, 2), "13");
+  EXPECT_EQ(p.f->DBGrid1->Cells(1, 2), k13);
+  fs::create_directories(md_screens());
+  EXPECT_TRUE(ui::testing::Grab(p.f, (md_screens() / "TVendasWebServiceNFeForm1_Referencias.png").string()));
+  p.f->DBGrid1->SetRow(2);
+  s.Question("Confirma a exclusão do REGISTRO?").Answer(ui::IDCANCEL);
+  Click(p.f->SpeedButton4);
+  EXPECT_EQ(LerNFRef(t).size(), 3u);
+  s.Question("Confirma a exclusão do REGISTRO?").Answer(ui::IDOK);
+  Click(p.f->SpeedButton4);
+  EXPECT_EQ(LerNFRef(t), (std::vector<DocumentoReferenciado>{{12, k12}, {14, k14}}));
+  EXPECT_EQ(p.f->DBGrid1->Cells(0, 2), "14");
+  p.f->DBGrid1->SetRow(1);
+  s.Question("Confirma a exclusão do REGISTRO?").Answer(ui::IDOK);
+  Click(p.f->SpeedButton4);
+  EXPECT_EQ(LerNFRef(t), (std::vector<DocumentoReferenciado>{{14, k14}}));
+  EXPECT_TRUE(p.f->SpeedButton1->Enabled());
+  // The last key added is the one the grid stands on.
+  Pick(p.f->ComboBox1, "6-NOTA DE DÉBITO");
+  Pick(p.f->ComboBox2, "06-PAGAMENTO ANTECIPADO");
+  for (const std::string& k : {k12, k13, k14}) {
+    p.f->EditAntecPagto->SetText(k);
+    Click(p.f->BitBtnAntecPagto);
+  }
+  s.Question("Confirma a exclusão do REGISTRO?").Answer(ui::IDOK);
+  Click(p.f->SpeedButton5);
+  EXPECT_EQ(LerNFAntecPagto(t), (std::vector<std::string>{k12, k13}));
+  p.f->DBGrid2->SetRow(1);
+  s.Question("Confirma a exclusão do REGISTRO?").Answer(ui::IDOK);
+  Click(p.f->SpeedButton5);
+  EXPECT_EQ(LerNFAntecPagto(t), (std::vector<std::string>{k13}));
+  EXPECT_EQ(p.f->DBGrid2->Cells(0, 1), k13);
   s.ExpectAllUsed();
 }
 
