@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "core/company/company_settings.h"
 #include "core/sqlite/md_sqlite.h"
@@ -65,6 +66,14 @@ struct PaginaNFe : ::testing::Test {
     TextoCustomizacaoMenu.clear();
     VendasWebServiceNFeForm1 = nullptr;
     paths::ResetRoot();
+  }
+  // The page on a local work file of its own.
+  std::unique_ptr<TMD_SQLite> trabalho;
+  db::Connection& Trabalho(Pagina& p) {
+    if (!trabalho) trabalho = std::make_unique<TMD_SQLite>(nullptr, (raiz.Path() / "trabalho.db3").string());
+    db::Connection* t = trabalho->FDConnection1;
+    p.f->BaseTrabalho = [t] { return t; };
+    return *t;
   }
   void Liga(Pagina& p, std::function<void(VendaNFe&)> muda = {}) {
     p.f->componente = &comp;
@@ -281,15 +290,13 @@ TEST_F(PaginaNFe, ReferencedDocumentsLiveInTheWorkTable) {
 // the row just added), asks first and keeps the others in their order.
 TEST_F(PaginaNFe, TheDeleteButtonsTakeThePickedRow) {
   ScriptedDialogs s;
-  TMD_SQLite trabalho(nullptr, (raiz.Path() / "trabalho.db3").string());
-  db::Connection& t = *trabalho.FDConnection1;
+  Pagina p;
+  Liga(p);
+  db::Connection& t = Trabalho(p);
+  p.f->Show();
   const std::string k12 = "35260311222333000181550010000000121000000010";
   const std::string k13 = "35260311222333000181550010000000131000000015";
   const std::string k14 = "35260311222333000181550010000000141000000010";
-  Pagina p;
-  Liga(p);
-  p.f->BaseTrabalho = [&t] { return &t; };
-  p.f->Show();
   Pick(p.f->ComboBox1, "1-NFE NORMAL");
   for (const auto& [n, k] : {std::pair{"12", k12}, std::pair{"13", k13}, std::pair{"14", k14}}) {
     p.f->Edit1->SetText(n);
