@@ -94,6 +94,9 @@ void Preenche(TStringGrid* g, const std::vector<std::vector<std::string>>& linha
       g->SetCells(static_cast<int>(c), static_cast<int>(r) + g->FixedRows(), linhas[r][c]);
 }
 
+// The design size of the credit and debit kind selector.
+constexpr int kLarguraTipos = 564, kAlturaTipos = 50;
+
 void Aviso(const std::string& texto) { Dialogs().MessageBox(texto, "Aviso", MB_OK | MB_ICONINFORMATION); }
 
 }  // namespace
@@ -151,10 +154,14 @@ TVendasWebServiceNFeForm1::TVendasWebServiceNFeForm1(TComponent* owner)
 
   GroupBox4 = new TGroupBox(this, "GroupBox4", GroupBox1);
   GroupBox4->SetBounds(16, 80, 588, 300);
-  Label6 = new TLabel(this, "Label6", GroupBox4);
-  Label6->SetBounds(12, 24, 200, 16);
-  ComboBox2 = new TComboBox(this, "ComboBox2", GroupBox4);
-  ComboBox2->SetBounds(12, 42, 564, 24);
+  // The kind selector: centred in the box, or on top of the advance-payment keys.
+  Panel_Fin_DebCred = new TPanel(this, "Panel_Fin_DebCred", GroupBox4);
+  Panel_Fin_DebCred->SetBevelOuter(bvNone);
+  Panel_Fin_DebCred->SetBounds(12, 20, kLarguraTipos, kAlturaTipos);
+  Label6 = new TLabel(this, "Label6", Panel_Fin_DebCred);
+  Label6->SetBounds(0, 4, 200, 16);
+  ComboBox2 = new TComboBox(this, "ComboBox2", Panel_Fin_DebCred);
+  ComboBox2->SetBounds(0, 22, kLarguraTipos, 24);
   ComboBox2->SetCharCase(ecUpperCase);
   GroupBox6 = new TGroupBox(this, "GroupBox6", GroupBox4);
   GroupBox6->SetBounds(12, 76, 564, 212);
@@ -437,12 +444,12 @@ void TVendasWebServiceNFeForm1::ComboBox1Escolha() {
   GroupBox4->SetEnabled(true);
   GroupBox4->SetVisible(true);
   GroupBox3->SetVisible(false);
-  GroupBox6->SetVisible(false);
   ComboBox2->Clear();
   ComboBox2->Items().Clear();
   bool credito = f == kFinalidades[4];
   GroupBox4->SetCaption(credito ? "Nota de Crédito" : "Nota de Débito");
   Label6->SetCaption(credito ? "Tipos de Crédito" : "Tipos de Débito");
+  CentraTipos();  // once the box has its title, which takes from its height
   for (const auto& k : credito ? kCreditos : kDebitos) ComboBox2->Items().Add(k);
   NFAntecPagto.clear();
   GuardaNFAntecPagto();
@@ -457,8 +464,23 @@ void TVendasWebServiceNFeForm1::ComboBox2Escolha() {
     BotoesAcao(false, false, false);
     return;
   }
-  GroupBox6->SetVisible(k == "06-PAGAMENTO ANTECIPADO" && ComboBox1->Text() == kFinalidades[5]);
+  if (k == "06-PAGAMENTO ANTECIPADO" && ComboBox1->Text() == kFinalidades[5]) {
+    Panel_Fin_DebCred->SetAlign(alTop);
+    GroupBox6->SetVisible(true);
+    GroupBox6->SetAlign(alTop);
+  } else {
+    CentraTipos();
+  }
   BotoesAcao(true, false, false);
+}
+
+// The kind selector alone, in the middle of the note's box.
+void TVendasWebServiceNFeForm1::CentraTipos() {
+  GroupBox6->SetVisible(false);
+  GroupBox6->SetAlign(alNone);
+  Panel_Fin_DebCred->SetAlign(alNone);
+  Panel_Fin_DebCred->SetBounds((GroupBox4->ClientWidth() - kLarguraTipos) / 2,
+                               (GroupBox4->ClientHeight() - kAlturaTipos) / 2, kLarguraTipos, kAlturaTipos);
 }
 
 void TVendasWebServiceNFeForm1::Edit1Saida() {

@@ -37,6 +37,7 @@ class TVendasWebServiceNFeForm1 : public ui::TForm {
   ui::TGroupBox *GroupBox1, *GroupBox2, *GroupBox3, *GroupBox4, *GroupBox5, *GroupBox6;
   ui::TLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6, *Label8;
   ui::TComboBox *ComboBox1, *ComboBox2;
+  ui::TPanel* Panel_Fin_DebCred;  // "Tipos de Crédito"/"Tipos de Débito" and ComboBox2
   ui::TCheckBox *CheckBox1, *CheckBox2, *CheckBox3;
   ui::TEdit *Edit1, *Edit2, *Edit3, *Edit4, *EditAntecPagto;
   ui::TBitBtn *BitBtn1, *BitBtnAntecPagto;
@@ -100,6 +101,7 @@ class TVendasWebServiceNFeForm1 : public ui::TForm {
   void AposAutorizacao();
   bool CopiaXMLEmpresa();
   void AtualizaListas();
+  void CentraTipos();
   db::Connection* Trabalho() const;
   void GuardaNFRef();
   void GuardaNFAntecPagto();

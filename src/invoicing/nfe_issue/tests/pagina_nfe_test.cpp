@@ -100,6 +100,15 @@ TEST_F(PaginaNFe, StatesOfTheButtons) {
   EXPECT_EQ(p.Estado(), "0001");
   EXPECT_TRUE(p.f->GroupBox4->Visible());
   EXPECT_EQ(p.f->Label6->Caption(), "Tipos de Crédito");
+  // The kind selector stands alone in the middle of the note's box.
+  auto centrado = [&p] {
+    auto* t = p.f->Panel_Fin_DebCred;
+    EXPECT_EQ(t->Align(), ui::alNone);
+    EXPECT_EQ(t->Left(), (p.f->GroupBox4->ClientWidth() - t->Width()) / 2);
+    EXPECT_EQ(t->Top(), (p.f->GroupBox4->ClientHeight() - t->Height()) / 2);
+    EXPECT_GT(t->Top(), 60);
+  };
+  centrado();
   p.f->ComboBox2->SetText("99-QUALQUER");
   EXPECT_EQ(p.Estado(), "0001");
   Pick(p.f->ComboBox2, "04-REDUÇÃO DE VALORES");
@@ -107,8 +116,11 @@ TEST_F(PaginaNFe, StatesOfTheButtons) {
   Pick(p.f->ComboBox1, "6-NOTA DE DÉBITO");
   Pick(p.f->ComboBox2, "06-PAGAMENTO ANTECIPADO");
   EXPECT_TRUE(p.f->GroupBox6->Visible());
+  EXPECT_EQ(p.f->Panel_Fin_DebCred->Align(), ui::alTop);
+  EXPECT_GE(p.f->GroupBox6->Top(), p.f->Panel_Fin_DebCred->Top() + p.f->Panel_Fin_DebCred->Height());
   Pick(p.f->ComboBox2, "07-PERDA EM ESTOQUE");
   EXPECT_FALSE(p.f->GroupBox6->Visible());
+  centrado();
 
   // "Lançar": both fields are needed.
   Pick(p.f->ComboBox1, "1-NFE NORMAL");
@@ -328,6 +340,7 @@ TEST_F(PaginaNFe, TheDeleteButtonsTakeThePickedRow) {
     p.f->EditAntecPagto->SetText(k);
     Click(p.f->BitBtnAntecPagto);
   }
+  EXPECT_TRUE(ui::testing::Grab(p.f, (md_screens() / "TVendasWebServiceNFeForm1_NotaDebito.png").string()));
   s.Question("Confirma a exclusão do REGISTRO?").Answer(ui::IDOK);
   Click(p.f->SpeedButton5);
   EXPECT_EQ(LerNFAntecPagto(t), (std::vector<std::string>{k12, k13}));
