@@ -537,6 +537,17 @@ TEST_F(CompanyFormTest, TheEmbeddedFormsFollowTheCompanyShown) {
   adiciona("1091101");
   EXPECT_EQ(cnaes(g), 1);
   EXPECT_EQ(Count("CadEmpresasCNAESecundario"), 2);
+
+  // The XML archive listed for one company is not downloaded for the next.
+  f->PageControl4->SetActivePage(f->TabXMLNFe);
+  Aba(f->PageControl1, f->TabFTP);
+  CadEmpresasDirVirtualForm1->Memo1->SetText("35260312345678000195550010000000121000000010-nfe.xml");
+  Click(f->BtnVoltar);
+  ASSERT_EQ(f->CodEmpresaAtual(), b);
+  ASSERT_NE(CadEmpresasDirVirtualForm1, nullptr);
+  EXPECT_EQ(CadEmpresasDirVirtualForm1->Memo1->Text(), "");
+  Click(CadEmpresasDirVirtualForm1->BtnBaixar);
+  EXPECT_EQ(dialogs.LastText(), "Clique em EXIBIR CONTEÚDO antes de Baixar XML!");
   Fecha(f);
 }
 
