@@ -7,7 +7,9 @@
 #include "invoicing/nfe_issue/forms/falhas_emissao.h"
 #include "invoicing/nfe_issue/data/documentos_referenciados.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <initializer_list>
 #include <fstream>
 #include <sstream>
 
@@ -70,6 +72,32 @@ std::string LeArquivo(const fs::path& p) {
   return ss.str();
 }
 
+// A read-only grid of whole rows under its column titles.
+TStringGrid* Grade(TComponent* dono, const char* nome, TWinControl* pai,
+                   std::initializer_list<std::pair<const char*, int>> colunas) {
+  auto* g = new TStringGrid(dono, nome, pai);
+  g->SetColCount(static_cast<int>(colunas.size()));
+  g->SetFixedCols(0);
+  g->SetRowCount(1);
+  g->SetOptions({goFixedHorzLine, goFixedVertLine, goHorzLine, goVertLine, goRowSelect});
+  int i = 0;
+  for (const auto& [titulo, largura] : colunas) {
+    g->SetCells(i, 0, titulo);
+    g->SetColWidths(i++, largura);
+  }
+  return g;
+}
+
+void Preenche(TStringGrid* g, const std::vector<std::vector<std::string>>& linhas) {
+  g->SetRowCount(static_cast<int>(linhas.size()) + g->FixedRows());
+  for (std::size_t r = 0; r < linhas.size(); ++r)
+    for (std::size_t c = 0; c < linhas[r].size(); ++c)
+      g->SetCells(static_cast<int>(c), static_cast<int>(r) + g->FixedRows(), linhas[r][c]);
+}
+
+// The design size of the credit and debit kind selector.
+constexpr int kLarguraTipos = 564, kAlturaTipos = 50;
+
 void Aviso(const std::string& texto) { Dialogs().MessageBox(texto, "Aviso", MB_OK | MB_ICONINFORMATION); }
 
 }  // namespace
@@ -119,19 +147,22 @@ TVendasWebServiceNFeForm1::TVendasWebServiceNFeForm1(TComponent* owner)
   BitBtn1 = new TBitBtn(this, "BitBtn1", GroupBox3);
   BitBtn1->SetBounds(492, 40, 84, 28);
   BitBtn1->SetCaption("Lançar");
-  MemoRef = new TMemo(this, "DBGrid1", GroupBox3);
-  MemoRef->SetBounds(12, 76, 530, 212);
-  MemoRef->SetReadOnly(true);
+  DBGrid1 = Grade(this, "DBGrid1", GroupBox3, {{"Nº NF Ref.", 110}, {"Chave de Acesso", 390}});
+  DBGrid1->SetBounds(12, 76, 530, 212);
   SpeedButton4 = new TSpeedButton(this, "SpeedButton4", GroupBox3);
   SpeedButton4->SetBounds(548, 76, 28, 28);
   SpeedButton4->SetCaption("X");
 
   GroupBox4 = new TGroupBox(this, "GroupBox4", GroupBox1);
   GroupBox4->SetBounds(16, 80, 588, 300);
-  Label6 = new TLabel(this, "Label6", GroupBox4);
-  Label6->SetBounds(12, 24, 200, 16);
-  ComboBox2 = new TComboBox(this, "ComboBox2", GroupBox4);
-  ComboBox2->SetBounds(12, 42, 564, 24);
+  // The kind selector: centred in the box, or on top of the advance-payment keys.
+  Panel_Fin_DebCred = new TPanel(this, "Panel_Fin_DebCred", GroupBox4);
+  Panel_Fin_DebCred->SetBevelOuter(bvNone);
+  Panel_Fin_DebCred->SetBounds(12, 20, kLarguraTipos, kAlturaTipos);
+  Label6 = new TLabel(this, "Label6", Panel_Fin_DebCred);
+  Label6->SetBounds(0, 4, 200, 16);
+  ComboBox2 = new TComboBox(this, "ComboBox2", Panel_Fin_DebCred);
+  ComboBox2->SetBounds(0, 22, kLarguraTipos, 24);
   ComboBox2->SetCharCase(ecUpperCase);
   GroupBox6 = new TGroupBox(this, "GroupBox6", GroupBox4);
   GroupBox6->SetBounds(12, 76, 564, 212);
@@ -141,9 +172,8 @@ TVendasWebServiceNFeForm1::TVendasWebServiceNFeForm1(TComponent* owner)
   BitBtnAntecPagto = new TBitBtn(this, "BitBtnAntecPagto", GroupBox6);
   BitBtnAntecPagto->SetBounds(440, 20, 84, 28);
   BitBtnAntecPagto->SetCaption("Lançar");
-  MemoAntecPagto = new TMemo(this, "DBGrid2", GroupBox6);
-  MemoAntecPagto->SetBounds(12, 54, 500, 150);
-  MemoAntecPagto->SetReadOnly(true);
+  DBGrid2 = Grade(this, "DBGrid2", GroupBox6, {{"Chave de Acesso", 470}});
+  DBGrid2->SetBounds(12, 54, 500, 150);
   SpeedButton5 = new TSpeedButton(this, "SpeedButton5", GroupBox6);
   SpeedButton5->SetBounds(520, 54, 28, 28);
   SpeedButton5->SetCaption("X");
@@ -216,17 +246,22 @@ TVendasWebServiceNFeForm1::TVendasWebServiceNFeForm1(TComponent* owner)
     GuardaNFAntecPagto();
     EditAntecPagto->SetText("");
     AtualizaListas();
+    DBGrid2->SetRow(DBGrid2->RowCount() - 1);  // on the row just added
   };
-  auto exclui = [this](auto& lista) {
+  // The row the grid stands on goes (the first when none is picked).
+  auto exclui = [this](auto& lista, TStringGrid* grade) {
     if (lista.empty() || !Confirmacao("Confirma a exclusão do REGISTRO?")) return;
-    lista.pop_back();
+    const int linha = grade->Row() - grade->FixedRows();
+    const int at = linha >= 0 && linha < static_cast<int>(lista.size()) ? linha : 0;
+    lista.erase(lista.begin() + at);
     if (lista.empty()) SpeedButton1->SetEnabled(false);
     GuardaNFRef();
     GuardaNFAntecPagto();
     AtualizaListas();
+    if (!lista.empty()) grade->SetRow(grade->FixedRows() + std::min(at, static_cast<int>(lista.size()) - 1));
   };
-  SpeedButton4->OnClick = [this, exclui](TObject*) { exclui(NFRef); };
-  SpeedButton5->OnClick = [this, exclui](TObject*) { exclui(NFAntecPagto); };
+  SpeedButton4->OnClick = [this, exclui](TObject*) { exclui(NFRef, DBGrid1); };
+  SpeedButton5->OnClick = [this, exclui](TObject*) { exclui(NFAntecPagto, DBGrid2); };
   SpeedButton1->OnClick = [this](TObject*) { GerarXML(); };
   SpeedButton2->OnClick = [this](TObject*) { VisualizarDanfe(); };
   SpeedButton3->OnClick = [this](TObject*) { EnviarSEFAZ(); };
@@ -304,12 +339,11 @@ void TVendasWebServiceNFeForm1::AssistenteLiberado(bool liberado) {
 }
 
 void TVendasWebServiceNFeForm1::AtualizaListas() {
-  std::string t;
-  for (const auto& [n, chave] : NFRef) t += std::to_string(n) + "  " + chave + "\n";
-  MemoRef->SetText(t);
-  t.clear();
-  for (const auto& chave : NFAntecPagto) t += chave + "\n";
-  MemoAntecPagto->SetText(t);
+  std::vector<std::vector<std::string>> ref, antec;
+  for (const auto& [n, chave] : NFRef) ref.push_back({std::to_string(n), chave});
+  for (const auto& chave : NFAntecPagto) antec.push_back({chave});
+  Preenche(DBGrid1, ref);
+  Preenche(DBGrid2, antec);
 }
 
 void TVendasWebServiceNFeForm1::LimparArquivos() {
@@ -352,11 +386,14 @@ void TVendasWebServiceNFeForm1::FormShowPagina() {
   Comp().NotasFiscais().Clear();
   LimparArquivos();
   VendaNFe v = MontarVenda();
+  // A complement starts on its referenced NF-e, any other sale on the finality.
   if (v.Complemento) {
     ComboBox1->SetText("7-NFE COMPLEMENTAR");
     GroupBox3->SetEnabled(true);
+    SetActiveControl(Edit1);
   } else {
     ComboBox1->SetEnabled(true);
+    SetActiveControl(ComboBox1);
   }
   if (ExtraiCampo(6, "|", TextoCustomizacaoMenu) != "S") {
     CheckBox1->SetChecked(false);
@@ -408,12 +445,12 @@ void TVendasWebServiceNFeForm1::ComboBox1Escolha() {
   GroupBox4->SetEnabled(true);
   GroupBox4->SetVisible(true);
   GroupBox3->SetVisible(false);
-  GroupBox6->SetVisible(false);
   ComboBox2->Clear();
   ComboBox2->Items().Clear();
   bool credito = f == kFinalidades[4];
   GroupBox4->SetCaption(credito ? "Nota de Crédito" : "Nota de Débito");
   Label6->SetCaption(credito ? "Tipos de Crédito" : "Tipos de Débito");
+  CentraTipos();  // once the box has its title, which takes from its height
   for (const auto& k : credito ? kCreditos : kDebitos) ComboBox2->Items().Add(k);
   NFAntecPagto.clear();
   GuardaNFAntecPagto();
@@ -428,8 +465,23 @@ void TVendasWebServiceNFeForm1::ComboBox2Escolha() {
     BotoesAcao(false, false, false);
     return;
   }
-  GroupBox6->SetVisible(k == "06-PAGAMENTO ANTECIPADO" && ComboBox1->Text() == kFinalidades[5]);
+  if (k == "06-PAGAMENTO ANTECIPADO" && ComboBox1->Text() == kFinalidades[5]) {
+    Panel_Fin_DebCred->SetAlign(alTop);
+    GroupBox6->SetVisible(true);
+    GroupBox6->SetAlign(alTop);
+  } else {
+    CentraTipos();
+  }
   BotoesAcao(true, false, false);
+}
+
+// The kind selector alone, in the middle of the note's box.
+void TVendasWebServiceNFeForm1::CentraTipos() {
+  GroupBox6->SetVisible(false);
+  GroupBox6->SetAlign(alNone);
+  Panel_Fin_DebCred->SetAlign(alNone);
+  Panel_Fin_DebCred->SetBounds((GroupBox4->ClientWidth() - kLarguraTipos) / 2,
+                               (GroupBox4->ClientHeight() - kAlturaTipos) / 2, kLarguraTipos, kAlturaTipos);
 }
 
 void TVendasWebServiceNFeForm1::Edit1Saida() {
@@ -452,6 +504,7 @@ void TVendasWebServiceNFeForm1::Lancar() {
   Edit1->SetText("");
   Edit2->SetText("");
   AtualizaListas();
+  DBGrid1->SetRow(DBGrid1->RowCount() - 1);  // on the row just added
   Edit1->SetFocus();
   SpeedButton1->SetEnabled(true);
 }

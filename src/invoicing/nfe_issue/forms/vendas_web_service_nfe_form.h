@@ -11,6 +11,7 @@
 
 #include "invoicing/nfe_issue/data/venda_do_assistente.h"
 #include "invoicing/nfe_issue/venda_nfe.h"
+#include "platform/ui/comctrls.h"
 #include "platform/ui/vcl.h"
 
 namespace quinvo::nfe {
@@ -36,10 +37,12 @@ class TVendasWebServiceNFeForm1 : public ui::TForm {
   ui::TGroupBox *GroupBox1, *GroupBox2, *GroupBox3, *GroupBox4, *GroupBox5, *GroupBox6;
   ui::TLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6, *Label8;
   ui::TComboBox *ComboBox1, *ComboBox2;
+  ui::TPanel* Panel_Fin_DebCred;  // "Tipos de Crédito"/"Tipos de Débito" and ComboBox2
   ui::TCheckBox *CheckBox1, *CheckBox2, *CheckBox3;
   ui::TEdit *Edit1, *Edit2, *Edit3, *Edit4, *EditAntecPagto;
   ui::TBitBtn *BitBtn1, *BitBtnAntecPagto;
-  ui::TMemo *MemoRef, *MemoAntecPagto;
+  // The referenced documents and the keys paid in advance, one row each.
+  ui::TStringGrid *DBGrid1, *DBGrid2;
   ui::TSpeedButton *SpeedButton1, *SpeedButton2, *SpeedButton3, *SpeedButton4, *SpeedButton5, *SpeedButtonConsultar;
   ui::TPageControl* PageControl1;
   ui::TTabSheet *TabRespostas, *TabXMLResposta;
@@ -98,6 +101,7 @@ class TVendasWebServiceNFeForm1 : public ui::TForm {
   void AposAutorizacao();
   bool CopiaXMLEmpresa();
   void AtualizaListas();
+  void CentraTipos();
   db::Connection* Trabalho() const;
   void GuardaNFRef();
   void GuardaNFAntecPagto();

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "core/company/company_settings.h"
 #include "core/sqlite/md_sqlite.h"
@@ -67,6 +68,14 @@ struct PaginaNFe : ::testing::Test {
     VendasWebServiceNFeForm1 = nullptr;
     paths::ResetRoot();
   }
+  // The page on a local work file of its own.
+  std::unique_ptr<TMD_SQLite> trabalho;
+  db::Connection& Trabalho(Pagina& p) {
+    if (!trabalho) trabalho = std::make_unique<TMD_SQLite>(nullptr, (raiz.Path() / "trabalho.db3").string());
+    db::Connection* t = trabalho->FDConnection1;
+    p.f->BaseTrabalho = [t] { return t; };
+    return *t;
+  }
   void Liga(Pagina& p, std::function<void(VendaNFe&)> muda = {}) {
     p.f->componente = &comp;
     p.f->Configurar = [this] { comp.NotasFiscais().Clear(); };
@@ -83,6 +92,7 @@ TEST_F(PaginaNFe, StatesOfTheButtons) {
   Pagina p;
   Liga(p);
   p.f->Show();
+  EXPECT_EQ(p.f->ActiveControl(), p.f->ComboBox1);
   // Gerar, Danfe, Enviar, finality.
   EXPECT_EQ(p.Estado(), "0001");
   Pick(p.f->ComboBox1, "1-NFE NORMAL");
@@ -91,6 +101,15 @@ TEST_F(PaginaNFe, StatesOfTheButtons) {
   EXPECT_EQ(p.Estado(), "0001");
   EXPECT_TRUE(p.f->GroupBox4->Visible());
   EXPECT_EQ(p.f->Label6->Caption(), "Tipos de Crédito");
+  // The kind selector stands alone in the middle of the note's box.
+  auto centrado = [&p] {
+    auto* t = p.f->Panel_Fin_DebCred;
+    EXPECT_EQ(t->Align(), ui::alNone);
+    EXPECT_EQ(t->Left(), (p.f->GroupBox4->ClientWidth() - t->Width()) / 2);
+    EXPECT_EQ(t->Top(), (p.f->GroupBox4->ClientHeight() - t->Height()) / 2);
+    EXPECT_GT(t->Top(), 60);
+  };
+  centrado();
   p.f->ComboBox2->SetText("99-QUALQUER");
   EXPECT_EQ(p.Estado(), "0001");
   Pick(p.f->ComboBox2, "04-REDUÇÃO DE VALORES");
@@ -98,8 +117,11 @@ TEST_F(PaginaNFe, StatesOfTheButtons) {
   Pick(p.f->ComboBox1, "6-NOTA DE DÉBITO");
   Pick(p.f->ComboBox2, "06-PAGAMENTO ANTECIPADO");
   EXPECT_TRUE(p.f->GroupBox6->Visible());
+  EXPECT_EQ(p.f->Panel_Fin_DebCred->Align(), ui::alTop);
+  EXPECT_GE(p.f->GroupBox6->Top(), p.f->Panel_Fin_DebCred->Top() + p.f->Panel_Fin_DebCred->Height());
   Pick(p.f->ComboBox2, "07-PERDA EM ESTOQUE");
   EXPECT_FALSE(p.f->GroupBox6->Visible());
+  centrado();
 
   // "Lançar": both fields are needed.
   Pick(p.f->ComboBox1, "1-NFE NORMAL");
@@ -159,6 +181,7 @@ TEST_F(PaginaNFe, ComplementAndAutomaticPreNFe) {
     EXPECT_EQ(p.f->ComboBox1->Text(), "7-NFE COMPLEMENTAR");
     EXPECT_EQ(p.Estado(), "0000");
     EXPECT_TRUE(p.f->GroupBox3->Enabled());
+    EXPECT_EQ(p.f->ActiveControl(), p.f->Edit1);
     VendasWebServiceNFeForm1 = nullptr;
   }
   TextoCustomizacaoMenu = "|||||S";
@@ -273,6 +296,60 @@ TEST_F(PaginaNFe, ReferencedDocumentsLiveInTheWorkTable) {
   // Another finality starts without references, in the table too.
   Pick(p.f->ComboBox1, "1-NFE NORMAL");
   EXPECT_TRUE(LerNFRef(t).empty());
+  s.ExpectAllUsed();
+}
+
+// Each grid's delete button takes the row the user stands on (after "Lançar"
+// the row just added), asks first and keeps the others in their order.
+TEST_F(PaginaNFe, TheDeleteButtonsTakeThePickedRow) {
+  ScriptedDialogs s;
+  Pagina p;
+  Liga(p);
+  db::Connection& t = Trabalho(p);
+  p.f->Show();
+  const std::string k12 = "35260311222333000181550010000000121000000010";
+  const std::string k13 = "35260311222333000181550010000000131000000015";
+  const std::string k14 = "35260311222333000181550010000000141000000010";
+  Pick(p.f->ComboBox1, "1-NFE NORMAL");
+  for (const auto& [n, k] : {std::pair{"12", k12}, std::pair{"13", k13}, std::pair{"14", k14}}) {
+    p.f->Edit1->SetText(n);
+    p.f->Edit2->SetText(k);
+    Click(p.f->BitBtn1);
+  }
+  ASSERT_EQ(p.f->DBGrid1->RowCount(), 4);
+  EXPECT_EQ(p.f->DBGrid1->Cells(0, 2), "13");
+  EXPECT_EQ(p.f->DBGrid1->Cells(1, 2), k13);
+  fs::create_directories(md_screens());
+  EXPECT_TRUE(ui::testing::Grab(p.f, (md_screens() / "TVendasWebServiceNFeForm1_Referencias.png").string()));
+  p.f->DBGrid1->SetRow(2);
+  s.Question("Confirma a exclusão do REGISTRO?").Answer(ui::IDCANCEL);
+  Click(p.f->SpeedButton4);
+  EXPECT_EQ(LerNFRef(t).size(), 3u);
+  s.Question("Confirma a exclusão do REGISTRO?").Answer(ui::IDOK);
+  Click(p.f->SpeedButton4);
+  EXPECT_EQ(LerNFRef(t), (std::vector<DocumentoReferenciado>{{12, k12}, {14, k14}}));
+  EXPECT_EQ(p.f->DBGrid1->Cells(0, 2), "14");
+  p.f->DBGrid1->SetRow(1);
+  s.Question("Confirma a exclusão do REGISTRO?").Answer(ui::IDOK);
+  Click(p.f->SpeedButton4);
+  EXPECT_EQ(LerNFRef(t), (std::vector<DocumentoReferenciado>{{14, k14}}));
+  EXPECT_TRUE(p.f->SpeedButton1->Enabled());
+  // The last key added is the one the grid stands on.
+  Pick(p.f->ComboBox1, "6-NOTA DE DÉBITO");
+  Pick(p.f->ComboBox2, "06-PAGAMENTO ANTECIPADO");
+  for (const std::string& k : {k12, k13, k14}) {
+    p.f->EditAntecPagto->SetText(k);
+    Click(p.f->BitBtnAntecPagto);
+  }
+  EXPECT_TRUE(ui::testing::Grab(p.f, (md_screens() / "TVendasWebServiceNFeForm1_NotaDebito.png").string()));
+  s.Question("Confirma a exclusão do REGISTRO?").Answer(ui::IDOK);
+  Click(p.f->SpeedButton5);
+  EXPECT_EQ(LerNFAntecPagto(t), (std::vector<std::string>{k12, k13}));
+  p.f->DBGrid2->SetRow(1);
+  s.Question("Confirma a exclusão do REGISTRO?").Answer(ui::IDOK);
+  Click(p.f->SpeedButton5);
+  EXPECT_EQ(LerNFAntecPagto(t), (std::vector<std::string>{k13}));
+  EXPECT_EQ(p.f->DBGrid2->Cells(0, 1), k13);
   s.ExpectAllUsed();
 }
 

@@ -612,9 +612,13 @@ void TCadEmpresasForm1::Navegar() {
   } else {
     Combo(20)->SetEnabled(true);
   }
+  // A regime change on the company shown before disabled the credit type.
+  Combo(27)->SetEnabled(crt == "1" || crt == "2");
+  // The accountant's CPF/CNPJ shown under the tick is this company's.
+  if (CheckBox2->Checked()) Edit(65)->SetText(Texto(linha_, "CPFCNPJCont"));
   Combo(23)->SetEnabled(true);
   SpeedButton1->SetEnabled(Combo(23)->Text() == "SIM");
-  if (nacional_) nacional_->Preenche(true);
+  SegueEmpresa();
   LeRegime();
   AjustaCamposModeloReport();
 }
@@ -720,6 +724,7 @@ void TCadEmpresasForm1::Gravar() {
     ShowMessage(e.Message());
     return;
   }
+  const bool era_nova = novo_;
   cod_atual_ = cod;
   if (PageControl1->ActivePage() == TabWebServiceSefaz && PageControl2->ActivePage() == TabReformaTributaria) {
     GravaRegimeIBSCBSSN(*conn_, cod, Combo(33)->Text(), Combo(34)->Text(), Edit(20)->Text(), Edit(26)->Text());
@@ -737,6 +742,8 @@ void TCadEmpresasForm1::Gravar() {
   }
   Edit(3)->SetEnabled(false);
   novo_ = false;
+  // The secondary CNAE codes typed next act on the company just created.
+  if (era_nova) SegueEmpresa();
   digitado_->Clear();
   core::TToastMsg::GravacaoSucesso();
 }
@@ -758,6 +765,8 @@ void TCadEmpresasForm1::Novo() {
   if (PageControl1->ActivePage() != TabEmitente) {
     PageControl1->SetActivePage(TabEmitente);
     MudouAba(PageControl1);
+  } else {
+    SegueEmpresa();  // the company's rows are read-only until its first store
   }
   Edit(1)->SetFocus();
   digitado_->Clear();
@@ -784,16 +793,35 @@ void TCadEmpresasForm1::Embute(TForm* form, TTabSheet* aba) {
 
 void TCadEmpresasForm1::MudouAba(TPageControl* origem) {
   FechaForm();
-  int cod = novo_ ? 0 : cod_atual_;
   if (origem == PageControl1) {
     for (auto* btn : {BtnVoltar, BtnAvancar, BtnGravar, BtnNovo, SpeedButton9}) btn->SetEnabled(true);
     PageControl2->SetActivePage(TabConfigAmbiente);
-    if (PageControl1->ActivePage() == TabNFSeNacional) {
-      nacional_ = new TCadEmpresasNFSeNacionalForm1(this, *conn_, cod);
-      nacional_->Preenche(false);
-      Embute(nacional_, TabNFSeNacional);
-      return;
-    }
+  }
+  AbreSubformularios(false);
+}
+
+// The embedded forms keyed by the company are made again on the company now
+// shown (a new one not stored yet: none, read-only); the extra addresses are
+// one record for every company and keep what was typed.
+void TCadEmpresasForm1::SegueEmpresa() {
+  delete nacional_;
+  nacional_ = nullptr;
+  delete cnae_;
+  cnae_ = nullptr;
+  delete arquivo_xml_;
+  arquivo_xml_ = nullptr;
+  delete arquivo_bkp_;
+  arquivo_bkp_ = nullptr;
+  AbreSubformularios(true);
+}
+
+void TCadEmpresasForm1::AbreSubformularios(bool da_carga) {
+  int cod = novo_ ? 0 : cod_atual_;
+  if (PageControl1->ActivePage() == TabNFSeNacional) {
+    nacional_ = new TCadEmpresasNFSeNacionalForm1(this, *conn_, cod);
+    nacional_->Preenche(da_carga);
+    Embute(nacional_, TabNFSeNacional);
+    return;
   }
   if (PageControl1->ActivePage() == TabFTP && PageControl4->ActivePage() == TabXMLNFe) {
     arquivo_xml_ = new TCadEmpresasDirVirtualForm1(this, *conn_, cod_atual_);
@@ -807,7 +835,7 @@ void TCadEmpresasForm1::MudouAba(TPageControl* origem) {
     if (PageControl3->ActivePage() == TabCNAESecundario) {
       cnae_ = new TCadEmpresasCNAESecundarioForm1(this, *conn_, cod);
       Embute(cnae_, TabCNAESecundario);
-    } else if (PageControl3->ActivePage() == TabEnderecosExtras) {
+    } else if (PageControl3->ActivePage() == TabEnderecosExtras && !enderecos_) {
       enderecos_ = new TCadEmpresasEndExtrasForm1(this, *conn_);
       Embute(enderecos_, TabEnderecosExtras);
     }

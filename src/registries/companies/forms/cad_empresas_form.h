@@ -79,6 +79,9 @@ class TCadEmpresasForm1 : public ui::TForm {
   void Gravar();
   void Novo();
   void MudouAba(ui::TPageControl* origem);
+  // Embeds the forms of the tabs open; `da_carga`: after a company load.
+  void AbreSubformularios(bool da_carga);
+  void SegueEmpresa();
   void FechaForm();
   void Embute(ui::TForm* form, ui::TTabSheet* aba);
   void ConsultaCEP();

@@ -458,6 +458,123 @@ TEST_F(CompanyFormTest, TheNationalNfseTabStoresOnlyItsOwnRow) {
   Fecha(f);
 }
 
+// The embedded forms keyed by the company follow the company the form's own
+// buttons move to: they show its rows (none for a company without) and what
+// is stored there goes to the company shown; a new company writes nothing
+// until its first store gives it a key.
+TEST_F(CompanyFormTest, TheEmbeddedFormsFollowTheCompanyShown) {
+  int a = Empresa("ALFA LTDA");
+  int b = Empresa("BETA LTDA");
+  ScriptedDialogs dialogs;
+  auto* f = Abre();
+  auto nacionais = [this](int cod, const std::string& onde) {
+    return Count("CadEmpresasNFSeNacional", "CodEmpresa = " + std::to_string(cod) + " AND " + onde);
+  };
+  Aba(f->PageControl1, f->TabNFSeNacional);
+  Pick(CadEmpresasNFSeNacionalForm1->ComboBox1, "2 - HOMOLOGAÇÃO");
+  Type(CadEmpresasNFSeNacionalForm1->EditN(1), "90");
+  Click(f->BtnGravar);
+  ASSERT_EQ(nacionais(a, "SerieDPS = '90'"), 1);
+
+  Click(f->BtnAvancar);
+  ASSERT_EQ(f->CodEmpresaAtual(), b);
+  auto* n = CadEmpresasNFSeNacionalForm1;
+  ASSERT_NE(n, nullptr);
+  EXPECT_TRUE(n->Embedded());
+  EXPECT_EQ(n->ComboBox1->Text(), "");
+  EXPECT_EQ(n->EditN(1)->Text(), "");
+  EXPECT_EQ(n->EditN(14)->Text(), "0,00");
+  Pick(n->ComboBox1, "1 - PRODUÇÃO");
+  Type(n->EditN(1), "7");
+  Shot(f, "CadEmpresasForm1_NFSeNacional");
+  Click(f->BtnGravar);
+  EXPECT_EQ(nacionais(b, "SerieDPS = '7' AND AmbienteNFSe = '1 - PRODUÇÃO'"), 1);
+  EXPECT_EQ(nacionais(a, "SerieDPS = '90' AND AmbienteNFSe = '2 - HOMOLOGAÇÃO'"), 1);
+  Click(f->BtnVoltar);
+  EXPECT_EQ(CadEmpresasNFSeNacionalForm1->EditN(1)->Text(), "90");
+  EXPECT_EQ(CadEmpresasNFSeNacionalForm1->ComboBox1->Text(), "2 - HOMOLOGAÇÃO");
+
+  // The secondary CNAE codes, on A and then on B.
+  Aba(f->PageControl1, f->TabEmitente);
+  Aba(f->PageControl3, f->TabCNAESecundario);
+  auto adiciona = [](const char* cnae) {
+    auto* c = CadEmpresasCNAESecundarioForm1;
+    Type(c->Edit1, cnae);
+    Pick(c->ComboBox1, "NÃO");
+    Pick(c->ComboBox2, "SIM");
+    Type(c->Edit2, "0107");
+    Click(c->BitBtn1);
+  };
+  auto cnaes = [this](int cod) { return Count("CadEmpresasCNAESecundario", "CodEmpresa = " + std::to_string(cod)); };
+  adiciona("6201501");
+  ASSERT_EQ(cnaes(a), 1);
+  Click(f->BtnAvancar);
+  ASSERT_EQ(f->CodEmpresaAtual(), b);
+  EXPECT_TRUE(CadEmpresasCNAESecundarioForm1->Linhas().empty());
+  EXPECT_EQ(CadEmpresasCNAESecundarioForm1->DBGrid1->RowCount(), 1);
+  adiciona("4751201");
+  EXPECT_EQ(cnaes(b), 1);
+  EXPECT_EQ(cnaes(a), 1);
+  Click(f->BtnVoltar);
+  ASSERT_EQ(CadEmpresasCNAESecundarioForm1->Linhas().size(), 1u);
+  EXPECT_EQ(CadEmpresasCNAESecundarioForm1->DBGrid1->Cells(0, 1), "6201501");
+  Click(CadEmpresasCNAESecundarioForm1->SpeedButton2);  // "Excluir" takes A's row only
+  EXPECT_EQ(cnaes(a), 0);
+  EXPECT_EQ(cnaes(b), 1);
+
+  // "Novo" with the sub-tab open: nothing is written for the company shown
+  // before, and after the first store the codes go to the new company.
+  Click(f->BtnNovo);
+  EXPECT_TRUE(CadEmpresasCNAESecundarioForm1->Linhas().empty());
+  adiciona("1091101");
+  EXPECT_EQ(Count("CadEmpresasCNAESecundario"), 1);
+  Type(f->Edit(1), "GAMA LTDA");
+  Type(f->Edit(3), "12345678000195");
+  Click(f->BtnGravar);
+  int g = f->CodEmpresaAtual();
+  ASSERT_NE(g, a);
+  ASSERT_NE(g, b);
+  adiciona("1091101");
+  EXPECT_EQ(cnaes(g), 1);
+  EXPECT_EQ(Count("CadEmpresasCNAESecundario"), 2);
+
+  // The XML archive listed for one company is not downloaded for the next.
+  f->PageControl4->SetActivePage(f->TabXMLNFe);
+  Aba(f->PageControl1, f->TabFTP);
+  CadEmpresasDirVirtualForm1->Memo1->SetText("35260312345678000195550010000000121000000010-nfe.xml");
+  Click(f->BtnVoltar);
+  ASSERT_EQ(f->CodEmpresaAtual(), b);
+  ASSERT_NE(CadEmpresasDirVirtualForm1, nullptr);
+  EXPECT_EQ(CadEmpresasDirVirtualForm1->Memo1->Text(), "");
+  Click(CadEmpresasDirVirtualForm1->BtnBaixar);
+  EXPECT_EQ(dialogs.LastText(), "Clique em EXIBIR CONTEÚDO antes de Baixar XML!");
+  Fecha(f);
+}
+
+// Controls a rule switched on the company shown before take the state of
+// the company loaded: the Simples Nacional credit type follows its regime,
+// the accountant's CPF/CNPJ under the tick is its own.
+TEST_F(CompanyFormTest, ALoadResetsWhatARuleLeftFromTheCompanyBefore) {
+  int a = Empresa("ALFA LTDA");
+  int b = Empresa("BETA LTDA");
+  Exec("UPDATE CadEmpresas SET CPFCNPJCont = '11122233344' WHERE CodEmpresa = " + std::to_string(a));
+  Exec("UPDATE CadEmpresas SET CPFCNPJCont = '55566677788' WHERE CodEmpresa = " + std::to_string(b));
+  ScriptedDialogs dialogs;
+  auto* f = Abre();
+  Click(f->CheckBox2);
+  EXPECT_EQ(f->Edit(65)->Text(), "11122233344");
+  Pick(f->Combo(3), "3 - REGIME NORMAL");
+  EXPECT_FALSE(f->Combo(27)->Enabled());
+  dialogs.Question("Deseja descartá-los e exibir outro cadastro?").Answer(ui::IDYES);
+  Click(f->BtnAvancar);
+  ASSERT_EQ(f->CodEmpresaAtual(), b);
+  EXPECT_EQ(f->Edit(65)->Text(), "55566677788");
+  EXPECT_TRUE(f->Combo(27)->Enabled());
+  EXPECT_EQ(Of(a, "RegimeTributario"), "1 - SIMPLES NACIONAL");
+  dialogs.ExpectAllUsed();
+  Fecha(f);
+}
+
 TEST_F(CompanyFormTest, SubTabsOfTheIssuerAndTheIbsCbsRegime) {
   int a = Empresa("ALFA LTDA");
   int b = Empresa("BETA LTDA");
