@@ -62,10 +62,11 @@ std::vector<std::string> CNPJsBotaoJX() { return core::LeListaConfiguracao("CNPJ
 std::vector<std::string> CNPJsBotaoDremvat() { return core::LeListaConfiguracao("CNPJsBotaoDremvat"); }
 
 BotaoEdicao ConfiguraBotaoEdicao(const std::string& edicao, const std::string& cnpj) {
-  const std::string digitos = ApenasNumeros(cnpj);
+  // Compared by letters and digits: a CNPJ may carry letters.
+  const std::string digitos = text::UpperLettersAndDigits(cnpj);
   auto in = [&](const std::vector<std::string>& l) {
     return !digitos.empty() && std::any_of(l.begin(), l.end(), [&](const std::string& c) {
-      return ApenasNumeros(c) == digitos;
+      return text::UpperLettersAndDigits(c) == digitos;
     });
   };
   const bool jx = in(CNPJsBotaoJX()), dremvat = in(CNPJsBotaoDremvat());

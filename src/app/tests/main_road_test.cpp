@@ -41,7 +41,7 @@ namespace {
 
 constexpr const char* kSenhaCertificado = "s3nh@Cert";
 
-fs::path Saida() { return quinvo::test_output::Folder("main-road"); }
+fs::path Saida(const char* pasta = "main-road") { return quinvo::test_output::Folder(pasta); }
 
 void Grava(const fs::path& p, const std::string& texto) {
   fs::create_directories(p.parent_path());
@@ -165,13 +165,24 @@ Execucao RodaPrograma(const TempDir& t, const fs::path& saida, const std::string
   return e;
 }
 
-TEST(MainRoad, ANewInstallationTakesASaleToAQuoteAnOrderAndAnAuthorisedNFeByHand) {
+// The client the script types (its CNPJ by key) and how the registry keeps
+// it; the road's files go to test-output/<pasta>.
+struct ClienteDaEstrada {
+  const char* digitado;
+  const char* gravado;
+  const char* pasta;
+};
+constexpr ClienteDaEstrada kClienteDoRoteiro{"99888777000100", "99.888.777/0001-00", "main-road"};
+
+// The road played, the client's CNPJ typed as `cliente` gives it; `proc`
+// takes the authorised NF-e (nfeProc) as filed.
+void PercorrerEstrada(const ClienteDaEstrada& cliente, std::string& proc) {
   ASSERT_TRUE(fs::exists(kProgram)) << kProgram;
   QUINVO_SKIP_WITHOUT_SCHEMAS();
   QUINVO_SKIP_WITHOUT_DATA("cfop.tsv");  // the program reads the same folder (QUINVO_DATA)
 
   TempDir t;
-  const fs::path raiz = t.path / "root", usuario = t.path / "usuario", saida = Saida();
+  const fs::path raiz = t.path / "root", usuario = t.path / "usuario", saida = Saida(cliente.pasta);
   // Only this road's own files go: the other roads leave theirs beside them.
   std::error_code ec;
   fs::create_directories(saida / "screens");
@@ -180,7 +191,13 @@ TEST(MainRoad, ANewInstallationTakesASaleToAQuoteAnOrderAndAnAuthorisedNFeByHand
   fs::remove_all(saida / "sefaz", ec);
   for (const auto& f : fs::directory_iterator(saida / "screens"))
     if (f.path().filename().string().rfind("main-road-", 0) == 0) fs::remove(f.path(), ec);
-  const Execucao e = RodaPrograma(t, saida, "main-road", [](const auto& valores) { return Roteiro("roteiro.txt", valores); });
+  const Execucao e = RodaPrograma(t, saida, cliente.pasta, [&cliente](const auto& valores) {
+    std::string texto = Roteiro("roteiro.txt", valores);
+    const std::string digitado = std::string("type ") + kClienteDoRoteiro.digitado + "\n";
+    const size_t posicao = texto.find(digitado);
+    if (posicao != std::string::npos) texto.replace(posicao, digitado.size(), std::string("type ") + cliente.digitado + "\n");
+    return texto;
+  });
   const Result& r = e.r;
   const std::string& log = e.log;
   ASSERT_EQ(r.code, 0) << log << "\n" << r.err.substr(0, 4000);
@@ -189,7 +206,7 @@ TEST(MainRoad, ANewInstallationTakesASaleToAQuoteAnOrderAndAnAuthorisedNFeByHand
   Banco b(raiz / "Dados" / "DADOS_Quinvo.FDB");
   EXPECT_EQ(b.Valor("SELECT TRIM(CNPJ) FROM CadEmpresas WHERE Padrao = 'S'"), "11222333000181");
   EXPECT_EQ(b.Valor("SELECT COUNT(*) FROM CadEmpresas"), "1");
-  EXPECT_EQ(b.Valor("SELECT TRIM(CPF_CNPJ) FROM CadClientes WHERE CodCliente = 1"), "99.888.777/0001-00");
+  EXPECT_EQ(b.Valor("SELECT TRIM(CPF_CNPJ) FROM CadClientes WHERE CodCliente = 1"), cliente.gravado);
   EXPECT_EQ(b.Valor("SELECT TRIM(NCM) FROM CadProdutosFiscal WHERE CodProduto = 'P1'"), "73181500");
   // The quote and the order, each with its line; the IPI situation the
   // Simples Nacional sets by rule stored as its code.
@@ -224,7 +241,7 @@ TEST(MainRoad, ANewInstallationTakesASaleToAQuoteAnOrderAndAnAuthorisedNFeByHand
   std::string onde;
   for (const fs::path& x : xmls) onde += x.string() + "\n";
   Grava(saida / "nfeProc-arquivos.txt", onde);
-  const std::string proc = ReadFile(xmls[0]);
+  proc = ReadFile(xmls[0]);
   EXPECT_NE(proc.find("<cStat>100</cStat>"), std::string::npos);
   EXPECT_NE(proc.find("<Signature"), std::string::npos);
   const std::smatch chave = [&] {
@@ -240,6 +257,25 @@ TEST(MainRoad, ANewInstallationTakesASaleToAQuoteAnOrderAndAnAuthorisedNFeByHand
   EXPECT_EQ(ReadFile(danfe).rfind("%PDF-", 0), 0u);
   const std::vector<fs::path> danfes = {danfe};
   fs::copy_file(danfes[0], saida / (chave[1].str() + "-nfe.pdf"), fs::copy_options::overwrite_existing);
+}
+
+TEST(MainRoad, ANewInstallationTakesASaleToAQuoteAnOrderAndAnAuthorisedNFeByHand) {
+  std::string proc;
+  PercorrerEstrada(kClienteDoRoteiro, proc);
+}
+
+// The same road for a client whose CNPJ carries letters: typed by key, kept
+// in upper case, and the NF-e issued to it, authorised and filed, names it
+// with its letters.
+TEST(MainRoad, AClientWithAnAlphanumericCnpjGetsItsAuthorisedNFe) {
+  std::string proc;
+  PercorrerEstrada({"ab12cd34000184", "AB.12C.D34/0001-84", "main-road-alnum"}, proc);
+  if (IsSkipped() || HasFatalFailure()) return;
+  const size_t dest = proc.find("<dest>");
+  ASSERT_NE(dest, std::string::npos);
+  EXPECT_EQ(proc.find("<CNPJ>AB12CD34000184</CNPJ>", dest), proc.find("<CNPJ>", dest));
+  EXPECT_NE(proc.find("<cStat>100</cStat>"), std::string::npos);
+  EXPECT_EQ(nfe::test::ValidateAgainst(proc, (fs::path(schema_sets::File("nfe/v4_0")) / "procNFe_v4.00.xsd").string()), "");
 }
 
 // The interstate sale to a final consumer who does not pay ICMS, by hand,

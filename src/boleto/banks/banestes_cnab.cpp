@@ -368,9 +368,7 @@ void TFiscBancoBanestes::LerRetorno240(const std::vector<std::string>& retorno) 
         c.TipoInscricao = fisica ? TFiscPessoa::pFisica : TFiscPessoa::pJuridica;
         c.CNPJCPF = std::string(fisica ? Campo(l, 22, 11) : Campo(l, 19, 14));
       } else {
-        const std::string doc = Doc(c.CNPJCPF);
-        const int64_t esperado = NumeroOu(doc.empty() ? "x" : doc, -1);
-        if (NumeroOu(Campo(l, 19, 14), -1) != esperado) throw EFiscBoleto("CNPJ\\CPF do arquivo inválido.");
+        if (!cnab::MesmoDocumento(Campo(l, 19, 14), c.CNPJCPF)) throw EFiscBoleto("CNPJ\\CPF do arquivo inválido.");
         const std::string conta = text::OnlyDigits(c.Conta);
         if (NumeroOu(Campo(l, 59, 12), -1) != NumeroOu(conta.empty() ? "x" : conta, -2))
           throw EFiscBoleto("Conta do arquivo inválida.");

@@ -253,7 +253,7 @@ void TFiscBancoBic::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std::s
   // The guarantor's registry number and its kind come from its CNPJ/CPF
   // (its name holds no number); no guarantor leaves the kind blank.
   const TFiscSacadoAvalista& a = t.Sacado.SacadoAvalista;
-  x.DigitosAvalista = text::OnlyDigits(a.CNPJCPF);
+  x.DigitosAvalista = cnab::Doc(a.CNPJCPF);
   const bool avalista = !text::Trim(a.NomeAvalista).empty() || !x.DigitosAvalista.empty();
   x.TipoAvalista = !avalista ? "  " : x.DigitosAvalista.size() == 14 ? "02" : "01";
   x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;

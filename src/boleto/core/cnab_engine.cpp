@@ -8,6 +8,15 @@ namespace quinvo::boleto::cnab {
 
 std::string Dois(int n) { return text::PadLeft(std::to_string(n), 2, '0'); }
 std::string Doc(std::string_view s) { return text::UpperLettersAndDigits(s); }
+bool MesmoDocumento(std::string_view lido, std::string_view cadastrado) {
+  auto semZeros = [](std::string_view s) {
+    const std::string d = Doc(s);
+    const size_t i = d.find_first_not_of('0');
+    return i == std::string::npos ? std::string() : d.substr(i);
+  };
+  const std::string a = semZeros(lido);
+  return !a.empty() && a == semZeros(cadastrado);
+}
 std::string D6(TFiscData d) { return d > 0 ? FormatarDataBoleto(d, "ddmmyy") : std::string(6, '0'); }
 std::string D8(TFiscData d) { return d > 0 ? FormatarDataBoleto(d, "ddmmyyyy") : std::string(8, '0'); }
 std::string Ultimos(std::string_view s, size_t n) { return std::string(s.size() > n ? s.substr(s.size() - n) : s); }
@@ -63,11 +72,26 @@ std::string Movimento(std::span<const TFiscMovimentoCNAB> tabela, TFiscTipoOcorr
   return std::string(senao);
 }
 
+namespace {
+// The fields that carry a CNPJ or CPF of the beneficiary, the payer or the
+// guarantor. The layouts give them picture 9, but a CNPJ may carry letters:
+// they are written as documents (letters and digits, upper case, "0" on the
+// left), which fills a numeric document as picture 9 does.
+constexpr std::string_view kCamposDocumento[] = {"CNPJCPF", "CNPJCPFSacado", "CNPJCPFAvalista", "NumeroInscricao"};
+
+TFiscPictureCNAB PictureEscrita(const TFiscCampoEscrito& c) {
+  if (c.Fixo || c.Picture != TFiscPictureCNAB::Numerico) return c.Picture;
+  for (const std::string_view nome : kCamposDocumento)
+    if (nome == c.Nome) return TFiscPictureCNAB::Documento;
+  return c.Picture;
+}
+}  // namespace
+
 TFiscRegistroEscrito::TFiscRegistroEscrito(int tamanho, const std::vector<TFiscCampoEscrito>& campos)
     : fTamanho(tamanho) {
   fCampos.reserve(campos.size());
   for (const auto& c : campos) {
-    fCampos.push_back({c.Inicio, c.Tamanho, c.Picture, c.Fixo, c.Nome});
+    fCampos.push_back({c.Inicio, c.Tamanho, PictureEscrita(c), c.Fixo, c.Nome});
     if (!c.Fixo) fFontes.push_back(c.Valor);
   }
 }

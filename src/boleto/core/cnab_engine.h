@@ -32,6 +32,10 @@ namespace quinvo::boleto::cnab {
 std::string Dois(int n);
 // A document (CNPJ, CPF) or code as its letters and digits only, upper case.
 std::string Doc(std::string_view s);
+// Whether a document read from a file is the one registered: both as their
+// letters and digits, upper case, leading zeros left out, compared as text
+// (an alphanumeric CNPJ is no number). An empty one is no document.
+bool MesmoDocumento(std::string_view lido, std::string_view cadastrado);
 // A date as "ddmmyy" / "ddmmyyyy", all zeros when there is none.
 std::string D6(TFiscData d);
 std::string D8(TFiscData d);
@@ -141,7 +145,10 @@ struct TFiscCampoEscrito {
 
 // A record layout written by the one writer: `Montar` takes each source in
 // turn and fits the values into the table (raising EFiscBoleto on a value a
-// field refuses); `Campos` is the plain table the checks read.
+// field refuses); `Campos` is the plain table the checks read. The numeric
+// fields of a CNPJ/CPF ("CNPJCPF", "CNPJCPFSacado", "CNPJCPFAvalista",
+// "NumeroInscricao") keep the letters of an alphanumeric CNPJ: their
+// picture becomes TFiscPictureCNAB::Documento.
 class TFiscRegistroEscrito {
  public:
   TFiscRegistroEscrito(int tamanho, std::initializer_list<TFiscCampoEscrito> campos)

@@ -35,7 +35,7 @@ const TFiscCampoCNAB kTrailler400[] = {
 };
 const TFiscCampoCNAB kHeaderArquivo240[] = {
     {1, 3, P::Numerico, nullptr, "Banco"}, {4, 4, P::Numerico, "0000"}, {8, 1, P::Numerico, "0"}, {9, 9, P::Texto, ""},
-    {18, 1, P::Numerico, nullptr, "TipoInscricao"}, {19, 14, P::Numerico, nullptr, "CNPJCPF"},
+    {18, 1, P::Numerico, nullptr, "TipoInscricao"}, {19, 14, P::Documento, nullptr, "CNPJCPF"},
     {33, 20, P::Numerico, nullptr, "Convenio"}, {53, 5, P::Numerico, nullptr, "Agencia"},
     {58, 1, P::Texto, nullptr, "AgenciaDigito"}, {59, 14, P::Texto, nullptr, "Conta"},
     {73, 30, P::Texto, nullptr, "Cedente"}, {103, 30, P::Texto, nullptr, "NomeBanco"}, {133, 10, P::Texto, ""},
@@ -46,7 +46,7 @@ const TFiscCampoCNAB kHeaderArquivo240[] = {
 const TFiscCampoCNAB kHeaderLote240[] = {
     {1, 3, P::Numerico, nullptr, "Banco"}, {4, 4, P::Numerico, "0001"}, {8, 1, P::Numerico, "1"}, {9, 1, P::Texto, "R"},
     {10, 2, P::Numerico, "01"}, {12, 2, P::Texto, ""}, {14, 3, P::Numerico, nullptr, "LayoutVersaoLote"},
-    {17, 1, P::Texto, ""}, {18, 1, P::Numerico, nullptr, "TipoInscricao"}, {19, 15, P::Numerico, nullptr, "CNPJCPF"},
+    {17, 1, P::Texto, ""}, {18, 1, P::Numerico, nullptr, "TipoInscricao"}, {19, 15, P::Documento, nullptr, "CNPJCPF"},
     {34, 20, P::Numerico, nullptr, "Convenio"}, {54, 5, P::Numerico, nullptr, "Agencia"},
     {59, 1, P::Texto, nullptr, "AgenciaDigito"}, {60, 14, P::Texto, nullptr, "Conta"},
     {74, 30, P::Texto, nullptr, "Cedente"}, {104, 40, P::Texto, ""}, {144, 40, P::Texto, ""},

@@ -204,11 +204,11 @@ void TFiscBancoClass::LerRetorno240(const std::vector<std::string>& retorno) {
   b.LayoutRemessa = TFiscLayoutRemessa::c240;
   b.DataArquivo = Data8(header, 144);
   b.NumeroArquivo = InteiroOuZero(Campo(header, 158, 6));
-  ValidarDadosRetorno({}, {}, text::OnlyDigits(Campo(header, 19, 14)), false);
+  ValidarDadosRetorno({}, {}, cnab::Doc(Campo(header, 19, 14)), false);
   if (b.LeCedenteRetorno) {
     b.Cedente.Nome = text::Trim(Campo(header, 73, 30));
     // A document that does not validate stops the reading naming the header.
-    cnab::NaLinha(1, [&] { b.Cedente.SetCNPJCPF(text::OnlyDigits(Campo(header, 19, 14))); });
+    cnab::NaLinha(1, [&] { b.Cedente.SetCNPJCPF(cnab::Doc(Campo(header, 19, 14))); });
     b.Cedente.Convenio = text::Trim(Campo(header, 33, 20));
     b.Cedente.Agencia = text::Trim(Campo(header, static_cast<size_t>(DefinePosicaoAgenciaRetorno()), 5));
     b.Cedente.AgenciaDigito = std::string(Campo(header, 58, 1));

@@ -31,6 +31,9 @@ TFiscPIXTipoChave ClassificarChavePix(std::string_view chave) {
     if (k.size() == 14 && dfe::FiscValidador::ValidarCNPJ(k).empty()) return TFiscPIXTipoChave::tchCNPJ;
     return TFiscPIXTipoChave::tchNenhuma;
   }
+  // A CNPJ may carry letters: its kind follows its length and check digits.
+  if (k.size() == 14 && k == text::UpperLettersAndDigits(k) && dfe::FiscValidador::ValidarCNPJ(k).empty())
+    return TFiscPIXTipoChave::tchCNPJ;
   if (k.size() == 14 && k.starts_with("+55") && text::AllDigits(std::string_view(k).substr(3)))
     return TFiscPIXTipoChave::tchCelular;
   if (k.find('@') != std::string::npos)

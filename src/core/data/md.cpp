@@ -13,6 +13,7 @@
 #include "core/system/globals.h"
 #include "core/text/text_routines.h"
 #include "platform/base/component.h"
+#include "platform/base/text.h"
 #include "platform/os/atomic_file.h"
 
 namespace quinvo {
@@ -262,10 +263,11 @@ void TMD::ZQyCadFuncionariosAfterInsert(db::Dataset*) {
 }
 
 bool UsaTabelasPedidoWeb() {
-  std::string cnpj = ApenasNumeros(ExtraiCampo(4, "|", TextoEmpresa));
+  // Compared by letters and digits: a CNPJ may carry letters.
+  std::string cnpj = text::UpperLettersAndDigits(ExtraiCampo(4, "|", TextoEmpresa));
   if (cnpj.empty()) return false;
   for (const std::string& c : core::LeListaConfiguracao("CNPJsTabelasPedidoWeb"))
-    if (ApenasNumeros(c) == cnpj) return true;
+    if (text::UpperLettersAndDigits(c) == cnpj) return true;
   return false;
 }
 

@@ -238,9 +238,10 @@ bool Conhecimento::LerXML(const std::string& AXML) {
 
 std::string Conhecimento::CalcularNomeArquivoCompleto(std::string NomeArquivo, std::string PathArquivo) const {
   if (NomeArquivo.empty()) {
-    // Only a key of 44 digits names a file ("../x" and the like name none).
+    // Only a key of 44 digits (and an alphanumeric CNPJ's letters) names a
+    // file ("../x" and the like name none).
     const std::string id = NumID();
-    if (id.size() != 44 || id.find_first_not_of("0123456789") != std::string::npos)
+    if (id.size() != 44 || !dfe::ChaveNomeiaArquivo(id))
       throw EFiscCTeException("ID Inválido. Impossível Salvar XML");
     NomeArquivo = CalcularNomeArquivo();
   }

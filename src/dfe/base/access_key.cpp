@@ -128,6 +128,12 @@ bool ValidarChaveAcesso(std::string_view AChave) {
   }
 }
 
+bool ChaveNomeiaArquivo(std::string_view AChave) {
+  return !AChave.empty() && std::all_of(AChave.begin(), AChave.end(), [](char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z');
+  });
+}
+
 std::string RemoverPrefixoChave(std::string_view AChave) {
   for (size_t i = 0; i + 1 < AChave.size(); ++i) {
     const auto digit = [](char c) { return c >= '0' && c <= '9'; };

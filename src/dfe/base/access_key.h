@@ -30,6 +30,11 @@ bool ValidarCodigoDFe(int ACodigo, int ANumero, int ATamanho = 8);
 bool CalcularDigitoChaveAcesso(std::string_view AChave, int& Digito);
 bool ValidarChaveAcesso(std::string_view AChave);
 
+// Whether a key (without prefix) may name a file: not empty, and only digits
+// and the upper-case letters an alphanumeric CNPJ brings into it, so it
+// never names a path.
+bool ChaveNomeiaArquivo(std::string_view AChave);
+
 // The text from its first pair of consecutive digits on; empty when none.
 std::string RemoverPrefixoChave(std::string_view AChave);
 

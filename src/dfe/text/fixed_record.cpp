@@ -21,6 +21,11 @@ std::string_view PrimeirosCaracteres(std::string_view s, size_t n) {
 
 bool Pontuacao(char c) { return c == '.' || c == '-' || c == '/' || c == ' '; }
 
+// Upper case ASCII letters and digits only (a document field as written).
+bool LetrasOuDigitos(std::string_view v) {
+  return std::all_of(v.begin(), v.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'); });
+}
+
 // The fill rules of the FEBRABAN layouts. Numeric fields: digits only (a
 // document keyed with its dots, dashes and slashes goes out as its digits),
 // right-aligned, zeros on the left; anything else in them is refused.
@@ -43,14 +48,17 @@ std::string Ajustar(std::string_view valor, const TFiscCampoCNAB& campo) {
     }
     default: break;
   }
-  if (campo.Picture == TFiscPictureCNAB::Numerico) {
+  if (campo.Picture == TFiscPictureCNAB::Numerico || campo.Picture == TFiscPictureCNAB::Documento) {
+    const bool documento = campo.Picture == TFiscPictureCNAB::Documento;
     std::string v;
     for (char c : valor)
       if (!Pontuacao(c)) v += c;
-    if (!text::AllDigits(v) && !v.empty())
-      throw EFiscRegistroFixo("Campo numérico " + std::string(campo.Nome) + " (posição " + std::to_string(campo.Inicio) +
-                        ", " + std::to_string(campo.Tamanho) + " posições) com valor não numérico: \"" +
-                        std::string(valor) + "\"");
+    if (documento) v = text::UpperAscii(v);
+    if (!v.empty() && !(documento ? LetrasOuDigitos(v) : text::AllDigits(v)))
+      throw EFiscRegistroFixo(std::string(documento ? "Campo de documento " : "Campo numérico ") + campo.Nome +
+                              " (posição " + std::to_string(campo.Inicio) + ", " + std::to_string(campo.Tamanho) +
+                              " posições) com valor " + (documento ? "que não é CNPJ/CPF" : "não numérico") + ": \"" +
+                              std::string(valor) + "\"");
     if (v.size() > n) v.resize(n);
     return std::string(n - v.size(), '0') + v;
   }
@@ -131,6 +139,8 @@ std::vector<std::string> ConferirRegistroFixo(std::string_view linha, int tamanh
       faltas.push_back(onde + " deveria ser \"" + campo.Fixo + "\": \"" + std::string(v) + "\"");
     else if (campo.Picture == TFiscPictureCNAB::Numerico && !text::AllDigits(v))
       faltas.push_back(onde + " (" + campo.Nome + ") não numérico: \"" + std::string(v) + "\"");
+    else if (campo.Picture == TFiscPictureCNAB::Documento && !LetrasOuDigitos(v))
+      faltas.push_back(onde + " (" + campo.Nome + ") não é CNPJ/CPF: \"" + std::string(v) + "\"");
     else if (campo.Picture == TFiscPictureCNAB::Texto &&
              std::any_of(v.begin(), v.end(), [](char c) { return (c >= 'a' && c <= 'z') || (c & 0x80); }))
       faltas.push_back(onde + " (" + campo.Nome + ") com minúsculas ou acentos: \"" + std::string(v) + "\"");

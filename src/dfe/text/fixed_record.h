@@ -30,6 +30,10 @@ enum class TFiscPictureCNAB : char {
   // come). The table's positions are those of a value of `Tamanho`.
   SemAjuste = 'S',
   ZerosDireita = 'D',  // left-aligned, "0" on the right, the value as given
+  // A CNPJ or CPF: its letters and digits (a CNPJ may carry letters), upper
+  // case, right-aligned, "0" on the left; the dots, dashes, slashes and
+  // blanks of a keyed document dropped, any other character refused.
+  Documento = 'C',
 };
 
 // A record that does not fit its table, or a value its field refuses.
@@ -67,8 +71,9 @@ std::string_view TrechoCampoFixo(std::string_view linha, const TFiscCampoCNAB& c
 // The faults of a line against its table, positions counted in characters
 // (the line as written, one byte a character, or decoded to UTF-8): wrong
 // length, a numeric field
-// holding anything but digits, an alphanumeric field with lower case or
-// accented letters, a fixed field with other text, fields that leave gaps. Empty when the line is sound.
+// holding anything but digits, a document field holding anything but upper
+// case letters and digits, an alphanumeric field with lower case or accented
+// letters, a fixed field with other text, fields that leave gaps. Empty when the line is sound.
 std::vector<std::string> ConferirRegistroFixo(std::string_view linha, int tamanho,
                                               std::span<const TFiscCampoCNAB> campos);
 

@@ -66,7 +66,7 @@ void Beneficiario(TFiscBoleto& b, const TBoletoCredenciais& c) {
   ced.Modalidade = c.Modalidade;
   ced.CodigoTransmissao = c.CodigoTransmissao;
   ced.Nome = c.NomeCedente;
-  ced.SetCNPJCPF(ApenasNumeros(c.CNPJCPF));
+  ced.SetCNPJCPF(text::UpperLettersAndDigits(c.CNPJCPF));  // a CNPJ may carry letters
   ced.Logradouro = c.CedenteLogradouro;
   ced.NumeroRes = c.CedenteNumero;
   ced.Complemento = c.CedenteComplemento;
@@ -96,7 +96,7 @@ void PreencherTitulo(TFiscTitulo& t, const TBoletoTituloData& d, const TBoletoCr
   t.TipoPagamento = TTipo_Pagamento::tpNao_Aceita_Valor_Divergente;
   t.QtdePagamentoParcial = 0;
   t.Sacado.NomeSacado = d.Sacado.Nome;
-  t.Sacado.CNPJCPF = ApenasNumeros(d.Sacado.Documento);
+  t.Sacado.CNPJCPF = text::UpperLettersAndDigits(d.Sacado.Documento);
   t.Sacado.Logradouro = d.Sacado.Logradouro;
   t.Sacado.Numero = d.Sacado.Numero;
   t.Sacado.Bairro = d.Sacado.Bairro;

@@ -138,7 +138,7 @@ void ConfigurarBancoCedente(TFiscBoleto& boleto, const ContaBoleto& conta, const
   c.Modalidade = conta.Modalidade;
   c.CodigoTransmissao = conta.CodigoTransmissao;
   c.Nome = conta.Cedente;
-  c.SetCNPJCPF(ApenasNumeros(conta.CPF_CNPJ));
+  c.SetCNPJCPF(text::UpperLettersAndDigits(conta.CPF_CNPJ));  // a CNPJ may carry letters
   c.TipoCarteira = TFiscTipoCarteira::tctRegistrada;
   if (auto carac = CaracTituloDoTexto(conta.CaracTitulo))
     c.CaracTitulo = *carac;
@@ -238,7 +238,7 @@ Date DataDoBoleto(TFiscData d) { return d > 0 ? Date::FromSerial(static_cast<int
 
 void PreencherSacado(TFiscTitulo& t, const Pagador& p, bool so_com_endereco) {
   t.Sacado.NomeSacado = p.Nome;
-  t.Sacado.CNPJCPF = ApenasNumeros(p.CPF_CNPJ);
+  t.Sacado.CNPJCPF = text::UpperLettersAndDigits(p.CPF_CNPJ);
   const bool cobranca = p.Cobranca && (!so_com_endereco || !text::Trim(p.Cobranca->Endereco).empty());
   const EnderecoPagador& e = cobranca ? *p.Cobranca : p.NF;
   t.Sacado.Logradouro = e.Endereco;

@@ -206,9 +206,10 @@ bool TManifesto::LerXML(const std::string& AXML) {
 std::string TManifesto::CalcularNomeArquivoCompleto(std::string NomeArquivo, std::string PathArquivo) {
   if (NomeArquivo.empty()) {
     // The key names the file: a loaded document's Id is outside input, so
-    // only a key of 44 digits may become a name (never a path).
+    // only a key of 44 digits (and an alphanumeric CNPJ's letters) may become
+    // a name (never a path).
     const std::string id = NumID();
-    if (id.size() != 44 || tx::SomenteNumeros(id) != id) throw EFiscMDFeException("ID Inválido. Impossível Salvar XML");
+    if (id.size() != 44 || !dfe::ChaveNomeiaArquivo(id)) throw EFiscMDFeException("ID Inválido. Impossível Salvar XML");
     NomeArquivo = id + "-mdfe.xml";
   }
   if (!std::filesystem::path(NomeArquivo).parent_path().empty()) return NomeArquivo;

@@ -244,11 +244,9 @@ bool NotaFiscal::LerXML(const std::string& AXML) {
 
 std::string NotaFiscal::CalcularNomeArquivoCompleto(std::string NomeArquivo, std::string PathArquivo) {
   if (NomeArquivo.empty()) {
-    // The key comes from the document: one that is not plain digits could name another folder.
-    std::string id = NumID();
-    bool digitos = !id.empty();
-    for (unsigned char c : id) digitos = digitos && std::isdigit(c);
-    if (!digitos) throw EFiscNFeException("ID Inválido. Impossível Salvar XML");
+    // The key comes from the document: one of other characters than digits
+    // and an alphanumeric CNPJ's letters could name another folder.
+    if (!dfe::ChaveNomeiaArquivo(NumID())) throw EFiscNFeException("ID Inválido. Impossível Salvar XML");
     NomeArquivo = NumID() + "-nfe.xml";
   }
   if (NomeArquivo.find_first_of("/\\") != std::string::npos) return paths::Resolve(NomeArquivo).string();

@@ -78,7 +78,7 @@ TEST(MainTimers, EditionButtonByEdition) {
   }
   // The installation's CNPJ lists show the button whatever the edition; the
   // company's CNPJ is taken as stored (formatted) and compared by its digits.
-  setenv("QUINVO_CFG_CNPJSBOTAOJX", "11111111000191; 12.345.678/0001-95", 1);
+  setenv("QUINVO_CFG_CNPJSBOTAOJX", "11111111000191; 12.345.678/0001-95; 12.ABC.345/01DE-35", 1);
   setenv("QUINVO_CFG_CNPJSBOTAODREMVAT", "22222222000191", 1);
   const struct {
     const char* edition;
@@ -90,6 +90,8 @@ TEST(MainTimers, EditionButtonByEdition) {
                {"", "22.222.222/0001-91", true, "Certificado de Qualidade"},
                {"JX", "22222222000191", true, "Certificado de Qualidade"},
                {"", "33.333.333/0001-91", false, ""},
+               {"", "12ABC34501DE35", true, "Ordem de Produção"},  // a CNPJ with letters, by its letters
+               {"", "12.ABC.345/01DF-35", false, ""},
                {"", "", false, ""}};
   for (const auto& c : lists) {
     BotaoEdicao b = ConfiguraBotaoEdicao(c.edition, c.cnpj);

@@ -34,6 +34,9 @@ TEST(PixKey, Kinds) {
       {"52998224725", TFiscPIXTipoChave::tchCPF},
       {"11987654321", TFiscPIXTipoChave::tchNenhuma},  // 11 digits, not a CPF
       {"11222333000181", TFiscPIXTipoChave::tchCNPJ},
+      {"12ABC34501DE35", TFiscPIXTipoChave::tchCNPJ},     // a CNPJ with letters
+      {"12ABC34501DE36", TFiscPIXTipoChave::tchNenhuma},  // a wrong check digit
+      {"12abc34501de35", TFiscPIXTipoChave::tchNenhuma},  // written as a key, upper case
       {"+551198765432", TFiscPIXTipoChave::tchNenhuma},  // 10 digits after +55
       {"fulano@example.com", TFiscPIXTipoChave::tchEmail},
       {"fulano@", TFiscPIXTipoChave::tchNenhuma},

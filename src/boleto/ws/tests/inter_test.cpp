@@ -65,7 +65,9 @@ TEST_F(InterTest, PixRegistrationReadsTheChargeBackForEachTitle) {
   t.DataDesconto = Dia(2026, 2, 5);
   t.TipoDesconto = TFiscTipoDesconto::tdValorFixoAteDataInformada;
   t.ValorDesconto = 10000;
-  Titulo("S2").Sacado.Fone = "";
+  TFiscTitulo& s2 = Titulo("S2");
+  s2.Sacado.Fone = "";
+  s2.Sacado.CNPJCPF = "ab.12c.d34/0001-84";  // a firm whose CNPJ carries letters
   Titulo("S3").Sacado.SacadoAvalista.CNPJCPF = "11.222.333/0001-81";
   Rotas({{"POST /cobranca/v3/cobrancas",
           json::array({{{"status", 200}, {"body", {{"codigoSolicitacao", "c-1"}}}},
@@ -92,6 +94,8 @@ TEST_F(InterTest, PixRegistrationReadsTheChargeBackForEachTitle) {
   EXPECT_EQ(j["pagador"]["tipoPessoa"], "FISICA");
   EXPECT_EQ(Corpo(2)["pagador"]["telefone"], "0");
   EXPECT_FALSE(Corpo(2)["pagador"].contains("ddd"));
+  EXPECT_EQ(Corpo(2)["pagador"]["cpfCnpj"], "AB12CD34000184");
+  EXPECT_EQ(Corpo(2)["pagador"]["tipoPessoa"], "JURIDICA");
   EXPECT_EQ(Corpo(4)["beneficiarioFinal"]["tipoPessoa"], "JURIDICA");
   for (size_t i = 0; i < 3; ++i) {
     const std::string k = std::to_string(i + 1);

@@ -63,7 +63,7 @@ TEST_F(SicrediApiTest, RegistrationOfTwoTitlesWithOneTokenAndItsAnswer) {
   t.ValorMoraJuros = 1.5;
   t.CodigoMoraJuros = TFiscCodigoJuros::cjTaxaMensal;
   t.Mensagem = {"  pague em dia  ", "", "linha 3", "linha 4", "linha 5"};
-  t.Sacado.SacadoAvalista.CNPJCPF = "11.222.333/0001-81";
+  t.Sacado.SacadoAvalista.CNPJCPF = "QU.INV.O00/0001-55";  // a CNPJ with letters
   t.Sacado.SacadoAvalista.NomeAvalista = "Avalista";
   Titulo().EspecieDoc = "NP";
   Rotas({{"POST " + base_ + "/boletos",
@@ -112,6 +112,7 @@ TEST_F(SicrediApiTest, RegistrationOfTwoTitlesWithOneTokenAndItsAnswer) {
   EXPECT_EQ(j["pagador"]["cep"], "90010000");
   EXPECT_FALSE(j["pagador"].contains("telefone"));
   EXPECT_EQ(j["beneficiarioFinal"]["tipoPessoa"], "PESSOA_JURIDICA");
+  EXPECT_EQ(j["beneficiarioFinal"]["documento"], "QUINVO00000155");
   EXPECT_EQ(j["mensagens"], (json{"pague em dia", "", "linha 3", "linha 4"}));
 
   const auto& r = TituloRet(0);

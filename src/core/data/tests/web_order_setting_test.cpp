@@ -14,7 +14,7 @@ TEST(WebOrderTables, OnlyForACompanyListedInTheSetting) {
   db::testing::TempFolder root("quinvo-cfg");
   paths::SetRoot(root.Path());
   unsetenv("QUINVO_CFG_CNPJSTABELASPEDIDOWEB");
-  core::GravaConfiguracao("CNPJsTabelasPedidoWeb", "11.222.333/0001-81; 99888777000166");
+  core::GravaConfiguracao("CNPJsTabelasPedidoWeb", "11.222.333/0001-81; 99888777000166; 12.ABC.345/01DE-35");
   struct Case {
     const char* texto_empresa;
     bool in_use;
@@ -23,6 +23,9 @@ TEST(WebOrderTables, OnlyForACompanyListedInTheSetting) {
       {"1|EMPRESA|FANTASIA|11.222.333/0001-81|ISENTO", true},  // formatted or not, the digits count
       {"2|OUTRA|X|99888777000166", true},
       {"3|OUTRA|X|12345678000199", false},
+      // A CNPJ with letters counts by its letters too, not by its digits alone.
+      {"4|ALFA|X|12ABC34501DE35", true},
+      {"5|ALFA|X|12.ABC.345/01DF-35", false},
   };
   for (const auto& c : cases) {
     TextoEmpresa = c.texto_empresa;

@@ -164,6 +164,12 @@ TEST_F(ListaCTe, KeptTextSignedTextAndFileName) {
   EXPECT_NE(c.XMLOriginal.find("<nCT>42</nCT>"), std::string::npos);
   EXPECT_EQ(c.NomeArq, (dir_ / (c.NumID() + "-cte.xml")).string());
 
+  // The key of an issuer whose CNPJ carries letters names its file.
+  const std::string alfanumerica = "35260312ABC34501DE3557001000000001112345678" "0";
+  Conhecimento& letras = Lista().Add();
+  letras.CTe().infCTe.Id = "CTe" + alfanumerica;
+  EXPECT_EQ(fs::path(letras.CalcularNomeArquivoCompleto("", dir_.string())).filename().string(), alfanumerica + "-cte.xml");
+
   Conhecimento& vazio = Lista().Add();
   try {
     (void)vazio.CalcularNomeArquivoCompleto();

@@ -63,5 +63,35 @@ TEST(FixedRecord, CheckingAcceptsLowerCaseWhereTheFieldKeepsIt) {
   EXPECT_FALSE(ConferirRegistroFixo("Açã 0a ", 6, campos).empty());
 }
 
+// A CNPJ/CPF field fills as picture 9 does, but keeps the letters of an
+// alphanumeric CNPJ in upper case; anything else is refused naming the field,
+// and the check of a line read back takes letters and digits only.
+TEST(FixedRecord, DocumentFieldsKeepTheLettersOfACnpj) {
+  const struct {
+    int largura;
+    std::string valor, esperado;
+  } casos[] = {
+      {15, "12.abc.345/01de-35", "012ABC34501DE35"},
+      {14, "123.456.789-09", "00012345678909"},
+      {14, "", "00000000000000"},
+      {11, "AB12CD34000184", "AB12CD34000"},  // a longer one keeps its first characters
+  };
+  for (const auto& c : casos) EXPECT_EQ(AjustarCampoFixo(c.valor, c.largura, P::Documento), c.esperado) << c.valor;
+  const TFiscCampoCNAB campo[] = {{1, 14, P::Documento, nullptr, "CNPJCPF"}};
+  try {
+    MontarRegistroFixo(14, campo, std::vector<std::string>{"12ABC345_1DE35"});
+    ADD_FAILURE() << "accepted";
+  } catch (const EFiscRegistroFixo& e) {
+    EXPECT_STREQ(e.what(), "Campo de documento CNPJCPF (posição 1, 14 posições) com valor que não é CNPJ/CPF: "
+                           "\"12ABC345_1DE35\"");
+  }
+  EXPECT_TRUE(ConferirRegistroFixo("12ABC34501DE35", 14, campo).empty());
+  EXPECT_EQ(ConferirRegistroFixo("12abc34501DE35", 14, campo),
+            std::vector<std::string>{"1-14 (CNPJCPF) não é CNPJ/CPF: \"12abc34501DE35\""});
+  // A numeric field still refuses letters.
+  const TFiscCampoCNAB numerico[] = {{1, 14, P::Numerico, nullptr, "Conta"}};
+  EXPECT_THROW(MontarRegistroFixo(14, numerico, std::vector<std::string>{"12ABC34501DE35"}), EFiscRegistroFixo);
+}
+
 }  // namespace
 }  // namespace quinvo::dfe

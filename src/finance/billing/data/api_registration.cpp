@@ -10,6 +10,7 @@
 #include "finance/billing/data/write_off.h"
 #include "platform/base/convert.h"
 #include "platform/base/number.h"
+#include "platform/base/text.h"
 #include "platform/crypto/secret_box.h"
 
 namespace quinvo::billing {
@@ -142,7 +143,7 @@ bool EmitirBoletoAPIWS(db::Connection& c, const TEmitirBoletoRequest& q, TEmitir
   t.Mensagens = q.Mensagens;
   t.SacadoPessoa = q.SacadoPessoa;
   t.SacadoAvalistaPessoa = q.SacadoAvalistaPessoa;
-  t.Sacado = {text::Trim(q.SacadoNome),       ApenasNumeros(q.SacadoDocumento), text::Trim(q.SacadoEmail),
+  t.Sacado = {text::Trim(q.SacadoNome),       text::UpperLettersAndDigits(q.SacadoDocumento), text::Trim(q.SacadoEmail),
               text::Trim(q.SacadoLogradouro), text::Trim(q.SacadoNumero),       text::Trim(q.SacadoBairro),
               text::Trim(q.SacadoCidade),     text::Trim(q.SacadoUF),           ApenasNumeros(q.SacadoCEP)};
   t.PixAtivo = q.PixAtivo;

@@ -128,6 +128,30 @@ TEST(SlipSetup, BatchTitleFromTheReceivable) {
   EXPECT_EQ(com.CodigoMoraJuros, boleto::TFiscCodigoJuros::cjValorDia);
 }
 
+// A company and a client whose CNPJs carry letters reach the slip with
+// them: the beneficiary's passes its check, the payer's keeps its letters
+// and makes a firm of it.
+TEST(SlipSetup, AlphanumericCnpjsOfTheAccountAndTheClient) {
+  boleto::InstalarBancos();
+  boleto::TFiscBoleto b;
+  ContaBoleto c = Conta("756");
+  c.CPF_CNPJ = "12.ABC.345/01DE-35";
+  ConfigurarBancoCedente(b, c, "", FormaConfiguracao::Lote);
+  EXPECT_EQ(b.Cedente.CNPJCPF, "12.ABC.345/01DE-35");
+  LinhaBoleto l;
+  l.NumeroFat = "1234";
+  l.VencimentoFat = Date{2026, 9, 10};
+  l.ValorFat = 150;
+  Pagador p;
+  p.Nome = "CLIENTE SA";
+  p.CPF_CNPJ = "AB.12C.D34/0001-84";
+  p.NF.Endereco = "RUA NF";
+  auto& t = b.CriarTituloNaLista();
+  PreencherTituloLote(t, l, p, c, std::nullopt, Date{2026, 8, 3});
+  EXPECT_EQ(t.Sacado.CNPJCPF, "AB12CD34000184");
+  EXPECT_EQ(t.Sacado.Pessoa, boleto::TFiscPessoa::pJuridica);
+}
+
 TEST(SlipSetup, ServiceTitlesNumberedFromTheAccount) {
   boleto::InstalarBancos();
   boleto::TFiscBoleto b;

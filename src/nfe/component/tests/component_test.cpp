@@ -138,6 +138,13 @@ TEST(NotasFiscais, LoadingCutsDocumentsAndNamesFiles) {
   // A key that would lead out of the folder is refused as well.
   vazia.NFe().infNFe.ID = "NFe35/../../../tmp/x";
   EXPECT_THROW(vazia.CalcularNomeArquivoCompleto("", "/outra"), EFiscNFeException);
+  // The key of an issuer whose CNPJ carries letters names its file as well;
+  // other characters than digits and upper-case letters name none.
+  const std::string alfanumerica = "35260312ABC34501DE3555001000000001112345678" "0";
+  vazia.NFe().infNFe.ID = "NFe" + alfanumerica;
+  EXPECT_EQ(fs::path(vazia.CalcularNomeArquivoCompleto("", "/outra")), fs::path("/outra") / (alfanumerica + "-nfe.xml"));
+  vazia.NFe().infNFe.ID = "NFe35260312abc34501DE3555001000000001112345678" "0";
+  EXPECT_THROW(vazia.CalcularNomeArquivoCompleto("", "/outra"), EFiscNFeException);
 
   fs::path dir = Saida("carga");
   std::ofstream(dir / "nota.xml") << proc1(k1);

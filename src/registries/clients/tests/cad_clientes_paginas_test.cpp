@@ -335,6 +335,33 @@ TEST_F(ClientPagesTest, LeavingTheDocumentBoxesChecksThemWithoutBlockingTheStore
   dialogs.ExpectAllUsed();
 }
 
+// A CNPJ with letters typed by key keeps them in upper case, passes its
+// check and is stored; a wrong check digit is refused naming the CNPJ and
+// Cancel takes the focus back to its box.
+TEST_F(ClientPagesTest, AnAlphanumericCnpjTypedByKeyIsCheckedAndStored) {
+  Grava("ANA", "123.456.789-09");
+  ScriptedDialogs dialogs;
+  auto* f = Abre();
+  Click(f->SpeedButton1);
+  dialogs.Question("CNPJ inválido. Deseja continar assim mesmo?").Cancel();
+  Type(f->MaskEdit3, "12abc34501de36");
+  EXPECT_EQ(f->MaskEdit3->Text(), "12.ABC.345/01DE-36");
+  Sai(f->Edit1);
+  EXPECT_TRUE(f->MaskEdit3->Focused());
+  f->MaskEdit3->SetText("");
+  Type(f->MaskEdit3, "12abc34501de35");
+  EXPECT_EQ(f->MaskEdit3->Text(), "12.ABC.345/01DE-35");
+  Sai(f->Edit1);  // valid: no question, the focus where the user took it
+  EXPECT_TRUE(f->Edit1->Focused());
+  Type(f->EditsNF[0], "SP");
+  f->MaskEdit1->SetText("ISENTO");
+  Type(f->Edit1, "ALFA");
+  Click(f->SpeedButton2);
+  EXPECT_EQ(Conta("CadClientes", "CPF_CNPJ = '12.ABC.345/01DE-35'"), 1);
+  Fecha(f);
+  dialogs.ExpectAllUsed();
+}
+
 TEST_F(ClientPagesTest, ExportWritesTheSpreadsheetAndSaysWhere) {
   Grava("ANA", "123.456.789-09");
   ScriptedDialogs dialogs;

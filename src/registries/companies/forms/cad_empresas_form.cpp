@@ -11,6 +11,7 @@
 #include "core/forms/title_bar.h"
 #include "core/schema/table_def.h"
 #include "dfe/services/cep.h"
+#include "dfe/validators/validator.h"
 #include "platform/base/convert.h"
 #include "platform/base/exception.h"
 #include "platform/base/number.h"
@@ -117,7 +118,8 @@ const std::vector<Caixa>& Caixas() {
       E("Edit1", A::Cabecalho, "Nome/Razão Social", "RazaoSocial", F::Texto, 600, 54),
       // Emitente / Dados Cadastrais
       E("Edit2", A::Dados, "Nome de Fantasia", "NomeFantasia", F::Texto, 420, 40),
-      E("Edit3", A::Dados, "CPF/CNPJ", "CNPJ", F::Texto, 160, 18, true),
+      // Letters and digits: a CNPJ may carry letters (typed in upper case).
+      E("Edit3", A::Dados, "CPF/CNPJ", "CNPJ", F::Texto, 160, 18),
       // Digits, or ISENTO for an issuer without a state registration (the
       // NF-e carries that word as the issuer's registration).
       E("Edit4", A::Dados, "Insc. Est.", "InscEstadual", F::Texto, 140, 18),
@@ -706,6 +708,13 @@ void TCadEmpresasForm1::Gravar() {
   }
   if (text::Trim(Edit(1)->Text()).empty() || text::Trim(Edit(3)->Text()).empty()) {
     ShowMessage("É necessário preencher a RAZÃO SOCIAL e CNPJ!");
+    return;
+  }
+  // The document of a new company (the only time the box is typed) must
+  // pass its check digits, numeric or alphanumeric.
+  if (novo_ && !dfe::FiscValidador::ValidarCNPJouCPF(Edit(3)->Text()).empty()) {
+    ShowMessage("CPF/CNPJ inválido!");
+    if (Edit(3)->CanFocus()) Edit(3)->SetFocus();
     return;
   }
   if (!InscricaoEstadualAceita(Edit(4)->Text())) {

@@ -232,6 +232,32 @@ TEST_F(CompanyFormTest, TheStateRegistrationTakesDigitsOrIsento) {
   Fecha(f);
 }
 
+// A new company's CNPJ with letters, typed by key, is kept in upper case and
+// stored once its check digits pass; a wrong check digit stores nothing and
+// names the box.
+TEST_F(CompanyFormTest, ANewCompanyTakesAnAlphanumericCnpjAndRefusesAWrongCheckDigit) {
+  Empresa("ALFA LTDA");
+  ScriptedDialogs dialogs;
+  auto* f = Abre();
+  Click(f->BtnNovo);
+  Type(f->Edit(1), "Delta ltda");
+  Type(f->Edit(3), "12.abc.345/01de-36");
+  EXPECT_EQ(f->Edit(3)->Text(), "12.ABC.345/01DE-36");
+  for (int n : {62, 63, 64, 37, 38, 39, 58, 59, 60, 61}) f->Edit(n)->SetText("");
+  Click(f->BtnGravar);
+  EXPECT_TRUE(dialogs.Shown("CPF/CNPJ inválido!"));
+  EXPECT_TRUE(f->NovaEmpresa());
+  EXPECT_EQ(Count("CadEmpresas"), 1);
+
+  f->Edit(3)->SetText("");
+  Type(f->Edit(3), "12.abc.345/01de-35");
+  Click(f->BtnGravar);
+  EXPECT_TRUE(dialogs.Shown("Gravação realizada com sucesso!"));
+  EXPECT_FALSE(f->NovaEmpresa());
+  EXPECT_EQ(Of(f->CodEmpresaAtual(), "CNPJ"), "12.ABC.345/01DE-35");
+  Fecha(f);
+}
+
 // Closing over typed data not stored asks; Não keeps the form and its data.
 TEST_F(CompanyFormTest, ClosingOverTypedDataAsksFirst) {
   int a = Empresa("ALFA LTDA");

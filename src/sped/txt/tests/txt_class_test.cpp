@@ -124,6 +124,10 @@ TEST(SpedValidators, Table) {
   EXPECT_FALSE(SpedValidarUF(""));
   EXPECT_TRUE(SpedValidarUF("DF"));
   EXPECT_FALSE(SpedValidarCNPJ("11111111111112"));
+  // A company's CNPJ with letters passes its registers' checks; a wrong
+  // check digit does not.
+  EXPECT_TRUE(SpedValidarCNPJ("12ABC34501DE35"));
+  EXPECT_FALSE(SpedValidarCNPJ("12ABC34501DE36"));
   EXPECT_TRUE(SpedValidarCodGenero("99"));
   EXPECT_FALSE(SpedValidarCodGenero("9"));
   EXPECT_FALSE(SpedValidarClasseConsumo("06", "09"));

@@ -183,7 +183,7 @@ void TCancelarNFForm1::BitBtn1Click() {
   // carries the typed key and protocol.
   if (comp.NotasFiscais().Count() == 0) {
     ev.chNFe = Edit3->Text();
-    ev.CNPJ = ApenasNumeros(CampoEmpresa(4));
+    ev.CNPJ = text::UpperLettersAndDigits(CampoEmpresa(4));  // a CNPJ may carry letters
     ev.detEvento.nProt = Edit4->Text();
   }
   bool falhou = false;
