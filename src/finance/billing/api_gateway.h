@@ -38,11 +38,14 @@ struct TBoletoCredenciais {
   std::string CedenteLogradouro, CedenteNumero, CedenteComplemento, CedenteBairro, CedenteCidade, CedenteUF, CedenteCEP,
       CedenteTelefone;
   std::string ClientID, ClientSecret, Scope, ApiKeyUser;
-  std::string TokenTemporario, KeySoftwareHouse, ExtraHeaders;
+  std::string TokenTemporario, KeySoftwareHouse, ExtraHeaders;  // selected, not loaded
   std::string CertPathPFX, CertPassword, CertPathCRT, CertPathKEY, SSLType;
   std::string ProxyHost, ProxyPort, ProxyUser, ProxyPass;
   std::string WSUsuario, WSSenha, WSCodigoEmpresa;
+  // Selected with the account but not loaded: they stay empty.
+  std::string WSURL;
   bool IndicadorPix = false;
+  std::string PixTipoChave, PixChave, WebhookURL, WebhookSecret;  // selected, not loaded
 };
 
 struct TBoletoConfigBanco {

@@ -463,6 +463,27 @@ TEST_F(ApiTest, SingleSlipWithAFreeLedgerEntry) {
   EXPECT_EQ(Value("SELECT NossoNumeroProximo FROM ConfigBoletos"), "2");
 }
 
+// A service address in the account's web-service credentials is kept but
+// not loaded: the slip goes to the bank's own API like any other; the
+// web-service user and password are loaded, the password opened.
+TEST_F(ApiTest, AServiceAddressInTheCredentialsLeavesTheCallOnTheBanksApi) {
+  const int id = ContaAPI();
+  GravarCredencialWS(Conn(), api_id, CredencialWS{"usuario-ws", "senha-ws", "77", banco.Url("/generico")});
+  TBoletoConfigBanco cfg;
+  ASSERT_TRUE(CarregarConfigBoletoAPIWS(Conn(), id, cfg));
+  EXPECT_TRUE(cfg.Credenciais.WSURL.empty());
+  EXPECT_EQ(cfg.Credenciais.WSUsuario, "usuario-ws");
+  EXPECT_EQ(cfg.Credenciais.WSSenha, "senha-ws");
+  EXPECT_EQ(cfg.Credenciais.WSCodigoEmpresa, "77");
+  Cliente(1, "CLIENTE UM");
+  Rotas({{"POST " + kSicoob, RegistroSicoob(1, "AV-3")}});
+  const auto r = GerarBoletoAPIWS(Conn(), *ContaPorId(Conn(), id), Avulso("AV-3"), nullptr);
+  ASSERT_TRUE(r.Resposta.Sucesso) << r.Resposta.Mensagem;
+  const auto pedidos = banco.Pedidos();
+  ASSERT_EQ(pedidos.size(), 1u);
+  EXPECT_EQ(pedidos[0]["path"], kSicoob);
+}
+
 // The account's HTTP proxy, as its settings form stores it, carries the
 // bank calls with its credentials; the password stays sealed at rest and
 // reaches no log.
