@@ -526,7 +526,7 @@ TEST_F(ApiTest, TheAccountsProxyCarriesTheBankCallsWithItsSealedPassword) {
   GravarConfigAPIWS(Conn(), k);
   r = GerarBoletoAPIWS(Conn(), *ContaPorId(Conn(), id), Avulso("AV-2"), nullptr);
   EXPECT_FALSE(r.Resposta.Sucesso);
-  EXPECT_FALSE(r.Resposta.Mensagem.empty());
+  EXPECT_TRUE(r.Resposta.Mensagem.starts_with("Falha no envio ao banco")) << r.Resposta.Mensagem;
   EXPECT_EQ(r.Resposta.Mensagem.find("outra"), std::string::npos) << r.Resposta.Mensagem;
   vistos = proxy.Pedidos();
   ASSERT_EQ(vistos.size(), 2u);
