@@ -1,7 +1,6 @@
-// The payment-link gateway's answer to a new link and the bank web
-// service's answer to a slip: any bytes give the link's id and address (or
-// raise for a missing one), and the slip's numbers and payment, or raise;
-// both readers refuse an answer above their bound before parsing.
+// The payment-link gateway's answer to a new link: any bytes give the
+// link's id and address or raise for a missing one; the reader refuses an
+// answer above its bound before parsing.
 // fuzz-link: quinvo_finance_billing
 // fuzz-seeds: billing/paymentlink/*.json
 #include <cstddef>
@@ -9,17 +8,12 @@
 #include <exception>
 #include <string_view>
 
-#include "finance/billing/api_gateway.h"
 #include "finance/billing/payment_link.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view corpo(reinterpret_cast<const char*>(data), size);
   try {
     (void)quinvo::billing::LerRespostaLink(corpo);
-  } catch (const std::exception&) {
-  }
-  try {
-    (void)quinvo::billing::LerRespostaBanco(corpo);
   } catch (const std::exception&) {
   }
   return 0;

@@ -16,8 +16,8 @@ TEST(BoletoWiring, TheProgramStartInstallsLayoutsAndWebServices) {
   EXPECT_EQ(b.Banco().Nome(), "Banco Inter");
   EXPECT_NE(boleto::CriarBoletoWSInstalado(), nullptr);
 
-  // An account without a service address of its own goes to the bank's own
-  // API (here refused before any request for want of a client id).
+  // An account goes to the bank's own API (here refused before any
+  // request for want of a client id).
   billing::TBoletoConfigBanco cfg;
   cfg.Banco = billing::TBancoID::BancoInter;
   cfg.Credenciais.ModoGateway = billing::TGatewayMode::API;

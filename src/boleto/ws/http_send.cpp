@@ -32,6 +32,14 @@ void CarregarIdentidadeTLS(THTTPSend& http, const TFiscConfigWebService& ws) {
     http.CertFile = ws.ArquivoCRT;
 }
 
+void CarregarProxy(THTTPSend& http, const TFiscConfigWebService& ws) {
+  http.Proxy.host = text::Trim(ws.ProxyHost);
+  const std::string porta = text::Trim(ws.ProxyPort);
+  http.Proxy.port = !porta.empty() && porta.size() < 6 && text::AllDigits(porta) ? std::stoi(porta) : 0;
+  http.Proxy.user = ws.ProxyUser;
+  http.Proxy.password = ws.ProxyPass;
+}
+
 std::string LerArquivoLimitado(const std::string& nome, size_t limite) {
   std::ifstream in(nome, std::ios::binary);
   if (!in) throw std::runtime_error("Arquivo não encontrado: " + nome);

@@ -53,6 +53,10 @@ struct THTTPSend {
 // layer reads PEM itself. What the settings leave empty stays as it was.
 void CarregarIdentidadeTLS(THTTPSend& http, const TFiscConfigWebService& ws);
 
+// The HTTP proxy of the web service settings on the client (none when the
+// host is empty; a port that is not a number leaves curl's default).
+void CarregarProxy(THTTPSend& http, const TFiscConfigWebService& ws);
+
 // A CA the bank clients trust besides the system's (the tests' throw-away
 // PKI); empty by default.
 void DefinirCAConfiavelBoletoWS(const std::string& pem);

@@ -84,13 +84,7 @@ bool TBoletoWSREST::NovoTokenAutenticacao(std::string& token, TFiscData& validad
 }
 
 void TBoletoWSREST::DefinirProxy() {
-  const TFiscConfigWebService& ws = Boleto().Configuracoes.WebService;
-  FHTTPSend.Proxy.host = ws.ProxyHost;
-  FHTTPSend.Proxy.port = text::AllDigits(ws.ProxyPort) && !ws.ProxyPort.empty() && ws.ProxyPort.size() < 6
-                             ? std::stoi(ws.ProxyPort)
-                             : 0;
-  FHTTPSend.Proxy.user = ws.ProxyUser;
-  FHTTPSend.Proxy.password = ws.ProxyPass;
+  CarregarProxy(FHTTPSend, Boleto().Configuracoes.WebService);
 }
 
 void TBoletoWSREST::CarregarCertificados() { CarregarIdentidadeTLS(FHTTPSend, Boleto().Configuracoes.WebService); }

@@ -182,6 +182,7 @@ void TBoletoWSSOAP::EnviarRequisicao() {
   const TFiscConfigWebService& ws = Boleto().Configuracoes.WebService;
   FHTTPSend.Clear();
   FHTTPSend.TimeOut = ws.TimeOut;
+  CarregarProxy(FHTTPSend, ws);
   if (ws.UseCertificateHTTP) CarregarIdentidadeTLS(FHTTPSend, ws);
   FHTTPSend.SoapAction = FPSoapAction;
   FHTTPSend.Body = FPEnvelopeSoap;

@@ -1,13 +1,10 @@
 #include "finance/billing/api_gateway.h"
 
 #include <filesystem>
-#include <nlohmann/json.hpp>
 
 #include "core/text/text_routines.h"
 #include "finance/billing/slip_setup.h"
 #include "platform/base/text.h"
-#include "platform/crypto/encoding.h"
-#include "platform/net/http_client.h"
 #include "platform/os/paths.h"
 #include "prints/boleto/fisc_boleto_fc_class.h"
 
@@ -15,17 +12,12 @@ namespace quinvo::billing {
 
 namespace fs = std::filesystem;
 using namespace quinvo::boleto;
-using nlohmann::json;
 
 namespace {
 
 // The bank's own API through the web-service dispatcher the program
-// installed; an account whose web-service credentials name a service
-// address of its own goes to that address over the generic JSON flow.
-std::unique_ptr<TBoletoWS> WebServicePadrao(const TBoletoConfigBanco& cfg) {
-  if (!text::Trim(cfg.Credenciais.WSURL).empty()) return GenericBoletoWS(cfg);
-  return CriarBoletoWSInstalado();
-}
+// installed.
+std::unique_ptr<TBoletoWS> WebServicePadrao(const TBoletoConfigBanco&) { return CriarBoletoWSInstalado(); }
 
 FabricaBoletoWS& Fabrica() {
   static FabricaBoletoWS f = WebServicePadrao;
@@ -154,11 +146,11 @@ void DefinirFabricaBoletoWS(FabricaBoletoWS fabrica) {
   Fabrica() = fabrica ? std::move(fabrica) : FabricaBoletoWS(WebServicePadrao);
 }
 
-TBoletoOnlineGateway::TBoletoOnlineGateway(const TBoletoConfigBanco& cfg, prints::boleto::TFiscBoletoFCClass* fc)
-    : FConfig(cfg), FBoletoFC(fc) {}
+TBoletoOnlineGateway::TBoletoOnlineGateway(const TBoletoConfigBanco& ACfg, prints::boleto::TFiscBoletoFCClass* ABoletoFC)
+    : FConfig(ACfg), FBoletoFC(ABoletoFC) {}
 
-TBoletoResposta TBoletoOnlineGateway::Executar(TBoletoOperacao op, const TBoletoTituloData& dados, const std::string&,
-                                               const std::string& destino_pdf) {
+TBoletoResposta TBoletoOnlineGateway::Executar(TBoletoOperacao AOperacao, const TBoletoTituloData& ATitulo,
+                                               const std::string&, const std::string& ADestinoPDF) {
   TBoletoResposta r;
   TFiscBoleto boleto;
   TFiscBoleto* anterior = FBoletoFC ? FBoletoFC->FiscBoleto : nullptr;
@@ -176,8 +168,12 @@ TBoletoResposta TBoletoOnlineGateway::Executar(TBoletoOperacao op, const TBoleto
       ws.UseCertificateHTTP = true;
     }
     if (text::UpperAscii(c.SSLType) == "TLS1_2") ws.SSLType = 5;  // LT_TLSv1_2
+    ws.ProxyHost = c.ProxyHost;
+    ws.ProxyPort = c.ProxyPort;
+    ws.ProxyUser = c.ProxyUser;
+    ws.ProxyPass = c.ProxyPass;
     Beneficiario(boleto, c);
-    if (c.ModoGateway == TGatewayMode::API) boleto.Cedente.CedenteWS.IndicadorPix = c.IndicadorPix || dados.PixAtivo;
+    if (c.ModoGateway == TGatewayMode::API) boleto.Cedente.CedenteWS.IndicadorPix = c.IndicadorPix || ATitulo.PixAtivo;
     switch (FConfig.Banco) {
       case TBancoID::Itau:
         boleto.Banco().SetTipoCobranca(TFiscTipoCobranca::cobItau);
@@ -190,7 +186,7 @@ TBoletoResposta TBoletoOnlineGateway::Executar(TBoletoOperacao op, const TBoleto
     }
     // Selecting the bank replaces its layout object: the beneficiary again.
     Beneficiario(boleto, c);
-    switch (op) {
+    switch (AOperacao) {
       case TBoletoOperacao::boRegistrar: boleto.Operacao = TOperacao::tpInclui; break;
       case TBoletoOperacao::boConsultar: boleto.Operacao = TOperacao::tpConsulta; break;
       case TBoletoOperacao::boBaixar: boleto.Operacao = TOperacao::tpBaixa; break;
@@ -199,10 +195,10 @@ TBoletoResposta TBoletoOnlineGateway::Executar(TBoletoOperacao op, const TBoleto
     }
     if (FConfig.Banco == TBancoID::Itau) ws.VersaoDF = "V2";
     ws.Ambiente = c.Ambiente == TAmbienteWS::Homologacao ? TTipoAmbienteWS::tawsHomologacao : TTipoAmbienteWS::tawsProducao;
-    if (c.ModoGateway == TGatewayMode::API) boleto.Cedente.CedenteWS.IndicadorPix = c.IndicadorPix || dados.PixAtivo;
+    if (c.ModoGateway == TGatewayMode::API) boleto.Cedente.CedenteWS.IndicadorPix = c.IndicadorPix || ATitulo.PixAtivo;
     TFiscTitulo& t = boleto.CriarTituloNaLista();
-    PreencherTitulo(t, dados, c);
-    if (op == TBoletoOperacao::boObterPDF) return r;
+    PreencherTitulo(t, ATitulo, c);
+    if (AOperacao == TBoletoOperacao::boObterPDF) return r;
     // Without a web-service layer the component asks the installed one
     // and refuses when there is none.
     if (auto ws = Fabrica()(FConfig)) boleto.DefinirBoletoWS(std::move(ws));
@@ -214,13 +210,13 @@ TBoletoResposta TBoletoOnlineGateway::Executar(TBoletoOperacao op, const TBoleto
     r.NossoNumero = enviado.LerNossoNumero();
     r.NossoNumeroCorrespondente =
         !enviado.NossoNumeroCorrespondente.empty() ? enviado.NossoNumeroCorrespondente : web.NossoNumeroCorrespondente;
-    if (op == TBoletoOperacao::boRegistrar) {
+    if (AOperacao == TBoletoOperacao::boRegistrar) {
       r.Mensagem = "Boleto registrado com sucesso.";
-      r.NumeroDocumento = dados.NumeroDocumento;
+      r.NumeroDocumento = ATitulo.NumeroDocumento;
       // The PIX code from the title's QR data (its own, or the bank's).
       r.PixEMV = enviado.LerQrCode().emv;
       r.Situacao = web.EstadoTituloCobranca;
-    } else if (op == TBoletoOperacao::boConsultar) {
+    } else if (AOperacao == TBoletoOperacao::boConsultar) {
       r.Mensagem = "Consulta realizada com sucesso.";
       r.NumeroDocumento = enviado.NumeroDocumento;
       // The bank's answer to a query lives in the title's web return.
@@ -233,19 +229,19 @@ TBoletoResposta TBoletoOnlineGateway::Executar(TBoletoOperacao op, const TBoleto
       r.Situacao = web.EstadoTituloCobranca;
     } else {
       r.Mensagem = "Operação realizada com sucesso.";
-      r.NumeroDocumento = dados.NumeroDocumento;
+      r.NumeroDocumento = ATitulo.NumeroDocumento;
     }
-    if (op == TBoletoOperacao::boRegistrar && !text::Trim(destino_pdf).empty()) {
+    if (AOperacao == TBoletoOperacao::boRegistrar && !text::Trim(ADestinoPDF).empty()) {
       try {
         if (FBoletoFC) {
           FBoletoFC->SetDirLogo(paths::Resolve("C:\\Quinvo\\Imagens Boletos").string());
-          FBoletoFC->SetNomeArquivo(destino_pdf);
+          FBoletoFC->SetNomeArquivo(ADestinoPDF);
           boleto.GerarPDF();
           std::error_code ec;
-          if (fs::exists(destino_pdf, ec))
-            r.PDFFileName = destino_pdf;
+          if (fs::exists(ADestinoPDF, ec))
+            r.PDFFileName = ADestinoPDF;
           else
-            r.Mensagem += " Porém, o PDF não foi gerado em: " + destino_pdf;
+            r.Mensagem += " Porém, o PDF não foi gerado em: " + ADestinoPDF;
         } else {
           r.Mensagem += " Porém, o componente FortesReport não foi informado.";
         }
@@ -258,167 +254,6 @@ TBoletoResposta TBoletoOnlineGateway::Executar(TBoletoOperacao op, const TBoleto
     r.CodigoHTTP = 500;
     r.Mensagem = e.what();
   }
-  return r;
-}
-
-// ---- the generic web-service flow
-
-namespace {
-
-constexpr size_t kMaxResposta = 1u << 20;
-
-std::string Data(TFiscData d) { return d > 0 ? FormatDateTimePattern(MakeDateTime(DataDoBoleto(d)), "yyyy-mm-dd") : ""; }
-
-Date DataISO(const json& j, const char* nome) {
-  if (!j.contains(nome) || !j[nome].is_string()) return {};
-  const std::string s = j[nome].get<std::string>();
-  if (s.size() < 10) return {};
-  Date d{std::atoi(s.substr(0, 4).c_str()), std::atoi(s.substr(5, 2).c_str()), std::atoi(s.substr(8, 2).c_str())};
-  return d.Valid() ? d : Date{};
-}
-
-std::string Texto(const json& j, const char* nome) {
-  return j.contains(nome) && j[nome].is_string() ? j[nome].get<std::string>() : std::string();
-}
-
-double Numero(const json& j, const char* nome) { return j.contains(nome) && j[nome].is_number() ? j[nome].get<double>() : 0.0; }
-
-std::string Cabecalho(const std::string& nome, const std::string& valor) {
-  if (valor.find_first_of("\r\n") != std::string::npos)
-    throw EFiscBoleto("Cabeçalho \"" + nome + "\" com quebra de linha recusado.");
-  return nome + ": " + valor;
-}
-
-class TBoletoWSGenerico : public TBoletoWS {
- public:
-  explicit TBoletoWSGenerico(TBoletoConfigBanco cfg) : cfg_(std::move(cfg)) {}
-
-  bool Enviar(TFiscBoleto& boleto) override {
-    std::string base = text::Trim(cfg_.Credenciais.WSURL);
-    if (base.empty()) throw EFiscBoleto("Endereço do serviço web do banco não configurado (Url das credenciais WS).");
-    while (!base.empty() && base.back() == '/') base.pop_back();
-    const std::vector<std::string> cabecalhos = {
-        "Accept: application/json",
-        Cabecalho("Authorization",
-                  "Basic " + crypto::Base64Encode(cfg_.Credenciais.ClientID + ":" + cfg_.Credenciais.ClientSecret)),
-    };
-    bool ok = true;
-    for (auto& t : boleto.ListadeBoletos()) {
-      net::HttpRequest req;
-      req.headers = cabecalhos;
-      req.timeout_ms = 30000;
-      req.connect_timeout_ms = 10000;
-      req.max_body_bytes = kMaxResposta;
-      if (boleto.Operacao == TOperacao::tpInclui) {
-        json corpo = {{"numeroDocumento", t->NumeroDocumento},
-                      {"nossoNumero", t->NossoNumero},
-                      {"valor", static_cast<double>(t->ValorDocumento) / 10000.0},
-                      {"vencimento", Data(t->Vencimento)},
-                      {"emissao", Data(t->DataDocumento)},
-                      {"especie", t->EspecieDoc},
-                      {"carteira", t->Carteira},
-                      {"aceite", t->Aceite == TFiscAceiteTitulo::atSim ? "S" : "N"},
-                      {"jurosDia", t->ValorMoraJuros},
-                      {"percentualMulta", t->PercentualMulta},
-                      {"dataMulta", Data(t->DataMulta)},
-                      {"dataProtesto", Data(t->DataProtesto)},
-                      {"dataLimite", Data(t->DataLimitePagto)},
-                      {"mensagens", t->Mensagem},
-                      {"pix", boleto.Cedente.CedenteWS.IndicadorPix},
-                      {"beneficiario",
-                       {{"agencia", boleto.Cedente.Agencia},
-                        {"conta", boleto.Cedente.Conta},
-                        {"codigo", boleto.Cedente.CodigoCedente},
-                        {"documento", boleto.Cedente.CNPJCPF}}},
-                      {"pagador",
-                       {{"nome", t->Sacado.NomeSacado},
-                        {"documento", t->Sacado.CNPJCPF},
-                        {"logradouro", t->Sacado.Logradouro},
-                        {"numero", t->Sacado.Numero},
-                        {"bairro", t->Sacado.Bairro},
-                        {"cidade", t->Sacado.Cidade},
-                        {"uf", t->Sacado.UF},
-                        {"cep", t->Sacado.CEP}}}};
-        req.method = "POST";
-        req.url = base + "/boletos";
-        req.body = corpo.dump(-1, ' ', true, json::error_handler_t::replace);
-        req.content_type = "application/json";
-      } else {
-        const std::string chave = !t->NossoNumeroCorrespondente.empty() ? t->NossoNumeroCorrespondente : t->NossoNumero;
-        req.method = boleto.Operacao == TOperacao::tpConsulta ? "GET" : "PATCH";
-        req.url = base + "/boletos/" + text::LettersAndDigits(chave);
-        if (boleto.Operacao != TOperacao::tpConsulta) {
-          req.body = json{{"operacao", boleto.Operacao == TOperacao::tpBaixa ? "baixa" : "alteracao"}}.dump();
-          req.content_type = "application/json";
-        }
-      }
-      net::HttpClient http;
-      const net::HttpResponse resp = http.Perform(req);
-      t->RetornoWeb.HTTPResultCode = resp.status;
-      fRetornoBanco.CodRetorno = resp.status;
-      if (!resp.ok()) {
-        fRetornoBanco.Msg = resp.error_text.empty() ? net::HttpClient::ErrorText(resp.internal_error) : resp.error_text;
-        ok = false;
-        continue;
-      }
-      RespostaBancoJSON lido;
-      try {
-        lido = LerRespostaBanco(resp.body);
-      } catch (const std::exception& e) {
-        fRetornoBanco.Msg = e.what();
-        ok = false;
-        continue;
-      }
-      if (resp.status < 200 || resp.status > 299) {
-        fRetornoBanco.Msg = lido.Mensagem.empty() ? ("status " + std::to_string(resp.status)) : lido.Mensagem;
-        t->RetornoWeb.MsgRetorno = fRetornoBanco.Msg;
-        ok = false;
-        continue;
-      }
-      auto& web = t->RetornoWeb.DadosRet.TituloRet;
-      web.NossoNumero = lido.NossoNumero;
-      web.NossoNumeroCorrespondente = lido.NossoNumeroCorrespondente;
-      if (!lido.NossoNumeroCorrespondente.empty()) t->NossoNumeroCorrespondente = lido.NossoNumeroCorrespondente;
-      web.EMV = lido.EMV;
-      web.EstadoTituloCobranca = lido.Situacao;
-      web.ValorPago = Moeda(lido.ValorPago);
-      web.ValorRecebido = Moeda(lido.ValorCredito);
-      web.DataCredito = DiaBoleto(lido.DataCredito);
-      web.DataMovimento = DiaBoleto(lido.DataPagamento);
-      fRetornoBanco.Msg = lido.Mensagem;
-    }
-    return ok;
-  }
-
-  bool NovoTokenAutenticacao(TFiscBoleto&, std::string& token, TFiscData& validade) override {
-    token.clear();
-    validade = 0;
-    return false;
-  }
-
- private:
-  TBoletoConfigBanco cfg_;
-};
-
-}  // namespace
-
-std::unique_ptr<TBoletoWS> GenericBoletoWS(const TBoletoConfigBanco& cfg) { return std::make_unique<TBoletoWSGenerico>(cfg); }
-
-RespostaBancoJSON LerRespostaBanco(std::string_view corpo) {
-  if (corpo.size() > kMaxResposta) throw EFiscBoleto("Resposta do banco excede " + std::to_string(kMaxResposta) + " bytes.");
-  RespostaBancoJSON r;
-  if (text::Trim(corpo).empty()) return r;
-  const json j = json::parse(corpo, nullptr, false, true);
-  if (j.is_discarded() || !j.is_object()) throw EFiscBoleto("Resposta do banco não é um objeto JSON.");
-  r.NossoNumero = Texto(j, "nossoNumero");
-  r.NossoNumeroCorrespondente = Texto(j, "nossoNumeroCorrespondente");
-  r.EMV = Texto(j, "emv");
-  r.Situacao = Texto(j, "situacao");
-  r.Mensagem = Texto(j, "mensagem");
-  r.ValorPago = Numero(j, "valorPago");
-  r.ValorCredito = Numero(j, "valorCredito");
-  r.DataPagamento = DataISO(j, "dataPagamento");
-  r.DataCredito = DataISO(j, "dataCredito");
   return r;
 }
 

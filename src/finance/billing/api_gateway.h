@@ -38,13 +38,14 @@ struct TBoletoCredenciais {
   std::string CedenteLogradouro, CedenteNumero, CedenteComplemento, CedenteBairro, CedenteCidade, CedenteUF, CedenteCEP,
       CedenteTelefone;
   std::string ClientID, ClientSecret, Scope, ApiKeyUser;
-  std::string TokenTemporario, KeySoftwareHouse, ExtraHeaders;
+  std::string TokenTemporario, KeySoftwareHouse, ExtraHeaders;  // selected, not loaded
   std::string CertPathPFX, CertPassword, CertPathCRT, CertPathKEY, SSLType;
   std::string ProxyHost, ProxyPort, ProxyUser, ProxyPass;
   std::string WSUsuario, WSSenha, WSCodigoEmpresa;
-  // Where the generic web-service flow sends its requests.
+  // Selected with the account but not loaded: they stay empty.
   std::string WSURL;
   bool IndicadorPix = false;
+  std::string PixTipoChave, PixChave, WebhookURL, WebhookSecret;  // selected, not loaded
 };
 
 struct TBoletoConfigBanco {
@@ -95,39 +96,25 @@ TBancoID MapearBancoID(std::string_view numero);
 
 // Builds the web-service layer of a call's component from the settings. By
 // default: the bank web-service dispatcher the program installed (the
-// bank's API chosen by the component's bank and version); for an account
-// whose web-service credentials name a service address, the generic JSON
-// flow to that address (GenericBoletoWS). Tests put a fake here.
+// bank's API chosen by the component's bank and version). Tests put a fake
+// here.
 using FabricaBoletoWS = std::function<std::unique_ptr<boleto::TBoletoWS>(const TBoletoConfigBanco& cfg)>;
 void DefinirFabricaBoletoWS(FabricaBoletoWS fabrica);
 
 class TBoletoOnlineGateway {
  public:
-  // `fc` (not owned) writes the PDFs; it is lent to the call's component
-  // and handed back to the component it served before, however the call ends.
-  TBoletoOnlineGateway(const TBoletoConfigBanco& cfg, prints::boleto::TFiscBoletoFCClass* fc);
-  TBoletoResposta Executar(TBoletoOperacao operacao, const TBoletoTituloData& titulo, const std::string& id,
-                           const std::string& destino_pdf);
+  // `ABoletoFC` (not owned) writes the PDFs; it is lent to the call's
+  // component and handed back to the component it served before, however
+  // the call ends.
+  TBoletoOnlineGateway(const TBoletoConfigBanco& ACfg, prints::boleto::TFiscBoletoFCClass* ABoletoFC);
+  // `AId` is accepted and not used; `ADestinoPDF` is the PDF to write after
+  // a registration (empty: none).
+  TBoletoResposta Executar(TBoletoOperacao AOperacao, const TBoletoTituloData& ATitulo, const std::string& AId,
+                           const std::string& ADestinoPDF);
 
  private:
   TBoletoConfigBanco FConfig;
   prints::boleto::TFiscBoletoFCClass* FBoletoFC;
 };
-
-// The generic bank web service: JSON over HTTPS to the account's WSURL
-// ("boletos" to register, "boletos/<nosso número>" to query), the client
-// id and secret as Basic authentication. Answers are bounded in size and
-// time; header values carrying CR or LF are refused.
-std::unique_ptr<boleto::TBoletoWS> GenericBoletoWS(const TBoletoConfigBanco& cfg);
-
-// What the generic flow reads of an answer (outside input, at most 1 MiB):
-// the fields it fills into the title's web return. Raises on a body that is
-// not a JSON object.
-struct RespostaBancoJSON {
-  std::string NossoNumero, NossoNumeroCorrespondente, EMV, Situacao, Mensagem;
-  double ValorPago = 0, ValorCredito = 0;
-  Date DataPagamento, DataCredito;
-};
-RespostaBancoJSON LerRespostaBanco(std::string_view corpo);
 
 }  // namespace quinvo::billing

@@ -1,6 +1,7 @@
 // The SOAP base against the bank double.
 #include <cstdlib>
 
+#include "boleto/ws/testing/proxy_double.h"
 #include "boleto/ws/tests/api_fixture.h"
 #include "platform/codec/codec.h"
 #include "platform/crypto/crypto.h"
@@ -91,6 +92,35 @@ TEST_F(SoapTest, TheEnvelopeGoesOutWellFormedWithTheDocumentInsideItsRoot) {
   EXPECT_EQ(std::system(("xmllint --noout --nonet " + arquivo.string()).c_str()), 0);
   // The answer read with its character references replaced.
   EXPECT_EQ(b_.ListadeBoletos()[0]->RetornoWeb.JSON, "<r>ç&</r>");
+}
+
+// The settings' HTTP proxy carries the envelope, with its credentials; a
+// proxy that refuses them stops the send before the bank.
+TEST_F(SoapTest, TheSettingsProxyCarriesTheEnvelope) {
+  const std::string senha = std::string("px-") + testing::kSegredo;
+  testing::ProxyDouble proxy(double_->Pasta() / "proxy", "usuario-proxy", senha);
+  auto& ws = b_.Configuracoes.WebService;
+  ws.ProxyHost = "127.0.0.1";
+  ws.ProxyPort = " " + std::to_string(proxy.Porta()) + " ";
+  ws.ProxyUser = "usuario-proxy";
+  ws.ProxyPass = senha;
+  Resposta(200, "<ok/>");
+  const size_t antes = double_->Pedidos().size();
+  EXPECT_TRUE(ws_.Enviar(b_));
+  auto vistos = proxy.Pedidos();
+  ASSERT_EQ(vistos.size(), 1u);
+  EXPECT_EQ(vistos[0]["method"], "CONNECT");
+  EXPECT_EQ(vistos[0]["target"], double_->Url().substr(std::string("https://").size()));
+  EXPECT_EQ(vistos[0]["auth"], "ok");
+  EXPECT_EQ(double_->Pedidos().size(), antes + 1);
+
+  ws.ProxyPass = "outra";
+  EXPECT_THROW(ws_.Enviar(b_), EFiscBoletoWSSOAPException);
+  vistos = proxy.Pedidos();
+  ASSERT_EQ(vistos.size(), 2u);
+  EXPECT_EQ(vistos[1]["auth"], "wrong");
+  EXPECT_EQ(double_->Pedidos().size(), antes + 1);
+  EXPECT_EQ(proxy.Log().find(testing::kSegredo), std::string::npos);
 }
 
 TEST_F(SoapTest, OnThePlainPathOnlyStatus200To202Succeed) {

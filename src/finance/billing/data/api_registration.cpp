@@ -92,7 +92,6 @@ bool CarregarConfigBoletoAPIWS(db::Connection& c, int id, TBoletoConfigBanco& cf
   k.WSUsuario = t("WSUSUARIO");
   k.WSSenha = text::Trim(Segredo(c, *r, "WSSENHA", "ConfigBoletosWSCred", "IDWS"));
   k.WSCodigoEmpresa = t("WSCODIGOEMPRESA");
-  k.WSURL = t("WSURL");
   return true;
 }
 

@@ -1,13 +1,16 @@
-// Slips through the bank APIs over the generic web-service flow against a
-// loopback double: the bank mapping, the request checks, the batch and
-// single registrations, the stored outcomes and the payment poll.
+// Slips through the bank APIs: the bank mapping, the request checks, the
+// batch and single registrations through Sicoob's API against the loopback
+// bank double (by way of the account's HTTP proxy when it has one), the
+// stored outcomes and the payment poll.
 #include <gtest/gtest.h>
 
 #include "boleto/banks/banks.h"
 #include "boleto/ws/dispatcher.h"
+#include "boleto/ws/testing/bank_double.h"
+#include "boleto/ws/testing/proxy_double.h"
+#include "finance/billing/data/account_settings.h"
 #include "finance/billing/data/api_registration.h"
 #include "finance/billing/tests/billing_fixture.h"
-#include "finance/billing/tests/billing_mock.h"
 #include "platform/crypto/secret_box.h"
 #include "platform/net/testing/mail_servers.h"
 #include "prints/boleto/fisc_boleto_fc_fr.h"
@@ -36,19 +39,10 @@ TEST(BankApi, BankNumbersMapOrAreRefused) {
   }
 }
 
-TEST(BankApi, AnswerReaderBoundsItsInput) {
-  EXPECT_THROW(LerRespostaBanco("[1, 2]"), std::exception);
-  EXPECT_THROW(LerRespostaBanco(std::string((1u << 20) + 1, ' ')), std::exception);
-  const auto r = LerRespostaBanco(R"({"nossoNumero": "77", "valorPago": 10.5, "dataPagamento": "2025-04-10"})");
-  EXPECT_EQ(r.NossoNumero, "77");
-  EXPECT_DOUBLE_EQ(r.ValorPago, 10.5);
-  EXPECT_EQ(r.DataPagamento, (Date{2025, 4, 10}));
-}
-
-// Without a service address of its own, an account's call goes through the
-// bank web-service dispatcher the program installs: the bank's builder and
-// reader by its type; a bank with no API there is refused by the
-// dispatcher, and without any installed layer the component refuses.
+// An account's call goes through the bank web-service dispatcher the
+// program installs: the bank's builder and reader by its type; a bank with
+// no API there is refused by the dispatcher, and without any installed
+// layer the component refuses.
 class ExchangeSicoob : public boleto::TBoletoWSClass {
  public:
   using TBoletoWSClass::TBoletoWSClass;
@@ -105,7 +99,7 @@ TBoletoTituloData TituloSimples(const std::string& documento, double valor) {
   return t;
 }
 
-TEST(BankApiDispatcher, AccountsWithoutAnAddressOfTheirOwnGoThroughTheInstalledDispatcher) {
+TEST(BankApiDispatcher, AccountsGoThroughTheInstalledDispatcher) {
   TBoletoConfigBanco cfg = SicoobComTroca<ExchangeSicoob>();
   TBoletoTituloData t = TituloSimples("1001A", 100);
   ExchangeSicoob::Vistos.clear();
@@ -223,18 +217,57 @@ TEST(BankApiDispatcher, TheCallsComponentIsSetUpFromTheAccountAndTheTitle) {
   boleto::InstalarBoletoWS();
 }
 
+// The dispatcher the program installs, with Sicoob's hosts on the loopback
+// bank double (where a test machine's name service would send them);
+// builders, readers and the HTTP client are the program's own.
+class SicoobNoDuplo : public boleto::TBoletoWSDispatcher {
+ public:
+  explicit SicoobNoDuplo(std::string url) : url_(std::move(url)) {}
+  bool Enviar(boleto::TFiscBoleto& b) override {
+    for (const char* s : {"sicoob.api", "sicoob.sandbox", "sicoob.auth"}) b.Configuracoes.WebService.EnderecosAPI[s] = url_;
+    return TBoletoWSDispatcher::Enviar(b);
+  }
+
+ private:
+  std::string url_;
+};
+
+// Sicoob's collection API, second version, in homologation.
+const std::string kSicoob = "/sicoob/sandbox/cobranca-bancaria/v2/boletos";
+
+// Sicoob's answer to a registration: the status and the slip of each title.
+json RegistroSicoob(long long nosso_numero, const std::string& seu_numero) {
+  const json boleto = {{"numeroContrato", 123456},
+                       {"modalidade", 1},
+                       {"nossoNumero", nosso_numero},
+                       {"seuNumero", seu_numero},
+                       {"codigoBarras", "75691306900000100001012345612345600000001"},
+                       {"linhaDigitavel", "75691306900000100001012345612345600000001000000"},
+                       {"qrCode", "00020101021226870014br.gov.bcb.pix"}};
+  return {{"status", 200},
+          {"body", {{"resultado", json::array({{{"status", {{"codigo", 200}, {"mensagem", "Boleto incluído."}}},
+                                                {"boleto", boleto}}})}}}};
+}
+
 class ApiTest : public testing::CobrancaTest {
  protected:
-  // A Sicoob account using the API, its set-up and credentials (the secret
-  // stored in clear, as an older version did).
+  void SetUp() override {
+    CobrancaTest::SetUp();
+    boleto::InstalarBoletoWS();
+    DefinirFabricaBoletoWS([this](const TBoletoConfigBanco&) { return std::make_unique<SicoobNoDuplo>(banco.Url()); });
+  }
+  void TearDown() override {
+    DefinirFabricaBoletoWS(nullptr);
+    CobrancaTest::TearDown();
+  }
+  // A Sicoob account using the API in homologation, its set-up and
+  // credentials (the secret stored in clear, as an older version did).
   int ContaAPI() {
     const int id = Conta("77777", "Não", 0, "240", "756", "1", "999999", "N", "S");
-    const int api = registries::sql::Insert(Conn(), "ConfigBoletosAPIWS",
-                                            {{"IDConfigBoleto", id}, {"Ambiente", 0}, {"ModoGateway", 0}, {"Ativo", true}},
-                                            "ID");
+    api_id = registries::sql::Insert(Conn(), "ConfigBoletosAPIWS",
+                                     {{"IDConfigBoleto", id}, {"Ambiente", 0}, {"ModoGateway", 0}, {"Ativo", true}}, "ID");
     registries::sql::Insert(Conn(), "ConfigBoletosAPICred",
-                            {{"IDConfigBoletosAPIWS", api}, {"ClientID", "cliente"}, {"ClientSecret", "segredo"}});
-    registries::sql::Insert(Conn(), "ConfigBoletosWSCred", {{"IDConfigBoletosAPIWS", api}, {"WSUrl", mock.Url("/api")}});
+                            {{"IDConfigBoletosAPIWS", api_id}, {"ClientID", "cliente"}, {"ClientSecret", "segredo"}});
     return id;
   }
   // A single slip of 80,00 to client 1.
@@ -250,7 +283,9 @@ class ApiTest : public testing::CobrancaTest {
     p.Hoje = Date{2025, 3, 14};
     return p;
   }
-  testing::MockCobranca mock{Saida("api-mock")};
+  void Rotas(const json& rotas) { banco.Cenario({{"routes", rotas}}); }
+  boleto::testing::BankDouble banco{"billing-sicoob"};
+  int api_id = 0;
 };
 
 TEST_F(ApiTest, AZeroAmountIsRefusedBeforeTheBank) {
@@ -263,12 +298,12 @@ TEST_F(ApiTest, AZeroAmountIsRefusedBeforeTheBank) {
   TEmitirBoletoResponse r;
   EXPECT_FALSE(EmitirBoletoAPIWS(Conn(), q, r, nullptr));
   EXPECT_EQ(r.Mensagem, "Valor do boleto inválido.");
-  EXPECT_TRUE(mock.Pedidos().empty());
+  EXPECT_TRUE(banco.Pedidos().empty());
 }
 
 TEST_F(ApiTest, BatchRegistersEachRowAndListsTheFailures) {
   const int id = ContaAPI();
-  mock.Cenario({{"POST /api/boletos", {{"status", 201}, {"body", {{"nossoNumeroCorrespondente", "BANCO-1"}, {"emv", "000201"}}}}}});
+  Rotas({{"POST " + kSicoob, RegistroSicoob(1, "1001A")}});
   Cliente(1, "CLIENTE UM");
   Venda(1, 1001, 1, {100.0});
   Venda(2, 1002, 9, {50.0});  // client 9 does not exist
@@ -294,21 +329,27 @@ TEST_F(ApiTest, BatchRegistersEachRowAndListsTheFailures) {
   EXPECT_EQ(r.Falhas, 1);
   EXPECT_EQ(r.Mensagem(),
             "2 boleto(s) emitido(s) com sucesso.\n1 boleto(s) apresentaram erro.\n\nCliente não encontrado. Fatura: 1002A");
-  EXPECT_EQ(Count("BOLETOSAPIWS", "STATUS = 'REGISTRADO' AND ORIGEM = 'LOTE' AND PIXEMV = '000201'"), 2);
+  EXPECT_EQ(Count("BOLETOSAPIWS", "STATUS = 'REGISTRADO' AND ORIGEM = 'LOTE' AND PIXEMV = '00020101021226870014br.gov.bcb.pix'"), 2);
   EXPECT_EQ(Count("CtrlFaturamento", "Cobranca = 'BE' AND RemessaGerada = 'S'"), 2);
   EXPECT_EQ(Value("SELECT NossoNumeroProximo FROM ConfigBoletos"), "3");
-  const auto pedidos = mock.Pedidos();
+  const auto pedidos = banco.Pedidos();
   ASSERT_EQ(pedidos.size(), 2u);
-  EXPECT_EQ(pedidos[0]["headers"]["Authorization"], "Basic Y2xpZW50ZTpzZWdyZWRv");  // cliente:segredo
+  EXPECT_EQ(pedidos[0]["path"], kSicoob);
+  // Homologation at Sicoob takes a fixed Bearer token.
+  EXPECT_TRUE(pedidos[0]["headers"]["Authorization"].get<std::string>().starts_with("Bearer ")) << pedidos[0];
   const json corpo = json::parse(pedidos[0]["body"].get<std::string>());
-  EXPECT_EQ(corpo["mensagens"][0], "Cobrar juros de R$ 0,07 por dia de atraso para pagamento.");
+  ASSERT_TRUE(corpo.is_array()) << corpo;
+  EXPECT_EQ(corpo[0]["numeroContrato"], 123456);
+  EXPECT_EQ(corpo[0]["seuNumero"], "1001A");
+  EXPECT_EQ(corpo[0]["valor"], 100.0);
+  EXPECT_EQ(corpo[0]["pagador"]["nome"], "CLIENTE UM");
   // The secret read in clear is stored sealed now.
   EXPECT_TRUE(crypto::SecretBox::IsSealed(Value("SELECT ClientSecret FROM ConfigBoletosAPICred")));
 }
 
 TEST_F(ApiTest, ADatabaseErrorAfterTheRowsKeepsTheirCountInTheSummary) {
   const int id = ContaAPI();
-  mock.Cenario({{"POST /api/boletos", {{"status", 201}, {"body", json::object()}}}});
+  Rotas({{"POST " + kSicoob, RegistroSicoob(1, "1001A")}});
   Cliente(1, "CLIENTE UM");
   Venda(1, 1001, 1, {100.0});
   Venda(2, 1002, 1, {50.0});
@@ -341,7 +382,7 @@ TEST_F(ApiTest, ADatabaseErrorAfterTheRowsKeepsTheirCountInTheSummary) {
 
 TEST_F(ApiTest, SingleSlipPdfIsMailedToTheBillingContactsAndAMailFailureLeavesTheRegistration) {
   const int id = ContaAPI();
-  mock.Cenario({{"POST /api/boletos", {{"status", 200}, {"body", json::object()}}}});
+  Rotas({{"POST " + kSicoob, RegistroSicoob(1, "AV-9")}});
   Cliente(1, "CLIENTE UM");
   Exec("INSERT INTO CadClientesContatosExt (CodCliente, Email, EnviarBL) VALUES (1, 'a@cliente.com.br', 'S')");
   Exec("INSERT INTO CadClientesContatosExt (CodCliente, Email, EnviarBL) VALUES (1, 'nao@cliente.com.br', 'N')");
@@ -410,7 +451,7 @@ TEST_F(ApiTest, ABankRefusalIsStoredAsAnErrorAndALongMessageCut) {
 TEST_F(ApiTest, SingleSlipWithAFreeLedgerEntry) {
   const int id = ContaAPI();
   Exec("UPDATE ConfigBoletos SET NossoNumeroProximo = '999', NossoNumeroFim = '1000'");
-  mock.Cenario({{"POST /api/boletos", {{"status", 200}, {"body", json::object()}}}});
+  Rotas({{"POST " + kSicoob, RegistroSicoob(1, "AV-9")}});
   Cliente(1, "CLIENTE UM");
   PedidoAvulsoAPI p = Avulso("AV-1");
   p.TipoLancamento = PedidoAvulsoAPI::Lancamento::Livre;
@@ -422,11 +463,87 @@ TEST_F(ApiTest, SingleSlipWithAFreeLedgerEntry) {
   EXPECT_EQ(Value("SELECT NossoNumeroProximo FROM ConfigBoletos"), "2");
 }
 
-TEST_F(ApiTest, PollAsksTheDueSlipsAtMostEveryHalfHourAndWritesOffThePaid) {
+// A service address in the account's web-service credentials is kept but
+// not loaded: the slip goes to the bank's own API like any other; the
+// web-service user and password are loaded, the password opened.
+TEST_F(ApiTest, AServiceAddressInTheCredentialsLeavesTheCallOnTheBanksApi) {
   const int id = ContaAPI();
+  GravarCredencialWS(Conn(), api_id, CredencialWS{"usuario-ws", "senha-ws", "77", banco.Url("/generico")});
+  TBoletoConfigBanco cfg;
+  ASSERT_TRUE(CarregarConfigBoletoAPIWS(Conn(), id, cfg));
+  EXPECT_TRUE(cfg.Credenciais.WSURL.empty());
+  EXPECT_EQ(cfg.Credenciais.WSUsuario, "usuario-ws");
+  EXPECT_EQ(cfg.Credenciais.WSSenha, "senha-ws");
+  EXPECT_EQ(cfg.Credenciais.WSCodigoEmpresa, "77");
   Cliente(1, "CLIENTE UM");
-  Venda(1, 1001, 1, {100.0});
-  const DateTime agora = EncodeDateTime(2025, 3, 14, 9, 30, 0);
+  Rotas({{"POST " + kSicoob, RegistroSicoob(1, "AV-3")}});
+  const auto r = GerarBoletoAPIWS(Conn(), *ContaPorId(Conn(), id), Avulso("AV-3"), nullptr);
+  ASSERT_TRUE(r.Resposta.Sucesso) << r.Resposta.Mensagem;
+  const auto pedidos = banco.Pedidos();
+  ASSERT_EQ(pedidos.size(), 1u);
+  EXPECT_EQ(pedidos[0]["path"], kSicoob);
+}
+
+// The account's HTTP proxy, as its settings form stores it, carries the
+// bank calls with its credentials; the password stays sealed at rest and
+// reaches no log.
+TEST_F(ApiTest, TheAccountsProxyCarriesTheBankCallsWithItsSealedPassword) {
+  const std::string usuario = "cobranca-proxy";
+  const std::string senha = std::string("px-") + boleto::testing::kSegredo;
+  boleto::testing::ProxyDouble proxy(Saida("proxy"), usuario, senha);
+  const int id = Conta("77777", "Não", 0, "240", "756", "1", "999999", "N", "S");
+  ConfigAPIWS k;
+  k.IDConfigBoleto = id;
+  k.Ambiente = 0;
+  k.ModoGateway = 0;
+  k.Ativo = true;
+  k.ProxyHost = "127.0.0.1";
+  k.ProxyPort = std::to_string(proxy.Porta());
+  k.ProxyUser = usuario;
+  k.ProxyPass = senha;
+  k.ID = GravarConfigAPIWS(Conn(), k);
+  GravarCredencialAPI(Conn(), k.ID, CredencialAPI{"cliente", "segredo"});
+  Cliente(1, "CLIENTE UM");
+  Rotas({{"POST " + kSicoob, RegistroSicoob(1, "AV-1")}});
+
+  auto r = GerarBoletoAPIWS(Conn(), *ContaPorId(Conn(), id), Avulso("AV-1"), nullptr);
+  ASSERT_TRUE(r.Resposta.Sucesso) << r.Resposta.Mensagem;
+  auto vistos = proxy.Pedidos();
+  ASSERT_EQ(vistos.size(), 1u);
+  EXPECT_EQ(vistos[0]["method"], "CONNECT");
+  EXPECT_EQ(vistos[0]["target"], banco.Url().substr(std::string("https://").size()));
+  EXPECT_EQ(vistos[0]["auth"], "ok");
+  ASSERT_EQ(banco.Pedidos().size(), 1u);
+  EXPECT_EQ(banco.Pedidos()[0]["path"], kSicoob);
+  const std::string guardada = Value("SELECT ProxyPass FROM ConfigBoletosAPIWS");
+  EXPECT_TRUE(crypto::SecretBox::IsSealed(guardada));
+  EXPECT_EQ(guardada.find(boleto::testing::kSegredo), std::string::npos);
+  EXPECT_EQ(proxy.Log().find(boleto::testing::kSegredo), std::string::npos);
+
+  // Another password in the settings: the proxy refuses the tunnel, the
+  // bank sees nothing and the slip is not registered.
+  k.ProxyPass = "outra";
+  GravarConfigAPIWS(Conn(), k);
+  r = GerarBoletoAPIWS(Conn(), *ContaPorId(Conn(), id), Avulso("AV-2"), nullptr);
+  EXPECT_FALSE(r.Resposta.Sucesso);
+  EXPECT_TRUE(r.Resposta.Mensagem.starts_with("Falha no envio ao banco")) << r.Resposta.Mensagem;
+  EXPECT_EQ(r.Resposta.Mensagem.find("outra"), std::string::npos) << r.Resposta.Mensagem;
+  vistos = proxy.Pedidos();
+  ASSERT_EQ(vistos.size(), 2u);
+  EXPECT_EQ(vistos[1]["auth"], "wrong");
+  EXPECT_EQ(banco.Pedidos().size(), 1u);
+}
+
+// The poll asks the slips due within five days and not asked in the last
+// half hour, the earliest due first. Sicoob's second API version has no
+// slip query (the bank layer refuses it before anything is sent): the poll
+// counts the error, stamps the slip as asked and stops there; the slips
+// stay registered.
+TEST_F(ApiTest, PollAsksTheEarliestDueSlipAndStopsAtTheBanksRefusal) {
+  const int id = ContaAPI();
+  Rotas(json::object());
+  const DateTime agora = NowLocal();
+  const Date hoje = DatePart(agora);
   auto registro = [&](const std::string& doc, const std::string& nosso, int dias, int minutos) {
     registries::sql::Insert(
         Conn(), "BOLETOSAPIWS",
@@ -437,27 +554,31 @@ TEST_F(ApiTest, PollAsksTheDueSlipsAtMostEveryHalfHourAndWritesOffThePaid) {
          {"SUCESSO", "S"},
          {"STATUS", "REGISTRADO"},
          {"ATIVO", "S"},
-         {"DATAVENCIMENTO", Date::FromSerial(Date{2025, 3, 14}.Serial() + dias)},
+         {"DATAVENCIMENTO", Date::FromSerial(hoje.Serial() + dias)},
          {"DATACONSULTA", minutos ? db::Value(agora - std::chrono::minutes(minutos)) : db::Value()}});
   };
-  registro("1001A", "11", 5, 0);    // due in 5 days: asked, paid
-  registro("X6", "12", 6, 0);       // due in 6 days: skipped
-  registro("X40", "13", -40, 31);   // 40 days ago, asked 31 minutes ago: asked, open
-  registro("X29", "14", -1, 29);    // asked 29 minutes ago: skipped
-  mock.Cenario({{"GET /api/boletos/0000011",
-                 {{"status", 200}, {"body", {{"valorPago", 100.0}, {"dataPagamento", "2025-03-13"}}}}},
-                {"GET /api/boletos/0000013", {{"status", 200}, {"body", json::object()}}}});
+  registro("1001A", "11", 5, 0);   // due in 5 days: asked on the second run
+  registro("X6", "12", 6, 0);      // due in 6 days: never asked
+  registro("X40", "13", -40, 31);  // asked 31 minutes ago: asked first
+  registro("X29", "14", -1, 29);   // asked 29 minutes ago: skipped
+  auto consulta = [&](const char* nosso) {
+    return Value(std::string("SELECT DATACONSULTA FROM BOLETOSAPIWS WHERE NOSSONUMERO = '") + nosso + "'");
+  };
+  const std::string antes = consulta("13");
   TConsultaPagamentoAPIWSResultado r;
-  EXPECT_TRUE(ConsultarPagamentosBoletoAPIWS(Conn(), 1, r)) << r.Mensagem;
-  EXPECT_EQ(r.Mensagem, "Consultados: 2 | Pagos: 1 | Baixados: 1 | Erros: 0");
-  EXPECT_EQ(Value("SELECT STATUS FROM BOLETOSAPIWS WHERE NOSSONUMERO = '11'"), "PAGO");
-  EXPECT_EQ(Value("SELECT Cobranca FROM CtrlFaturamento WHERE NumeroFat = '1001A'"), "BP");
-  const auto pedidos = mock.Pedidos();
-  ASSERT_EQ(pedidos.size(), 2u);
-  EXPECT_EQ(pedidos[0]["path"], "/api/boletos/0000013");  // the earliest due first
-  // At once again: both were asked now.
-  EXPECT_TRUE(ConsultarPagamentosBoletoAPIWS(Conn(), 1, r));
+  ConsultarPagamentosBoletoAPIWS(Conn(), 1, r);
+  EXPECT_EQ(r.Mensagem, "Consultados: 1 | Pagos: 0 | Baixados: 0 | Erros: 1");
+  EXPECT_NE(consulta("13"), antes) << antes;
+  r = {};
+  ConsultarPagamentosBoletoAPIWS(Conn(), 1, r);
+  EXPECT_EQ(r.Mensagem, "Consultados: 1 | Pagos: 0 | Baixados: 0 | Erros: 1");
+  EXPECT_FALSE(consulta("11").empty());
+  EXPECT_TRUE(consulta("12").empty());
+  r = {};
+  ConsultarPagamentosBoletoAPIWS(Conn(), 1, r);
   EXPECT_EQ(r.TotalConsultados, 0);
+  EXPECT_EQ(Count("BOLETOSAPIWS", "STATUS = 'REGISTRADO' AND ATIVO = 'S'"), 4);
+  EXPECT_TRUE(banco.Pedidos().empty());
 }
 
 }  // namespace

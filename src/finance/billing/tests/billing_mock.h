@@ -1,7 +1,7 @@
 #pragma once
-// The loopback double of the bank API, the payment-link gateway and the
-// WhatsApp bot (billing_mock.py): its answers from a scenario written by
-// the test, its request log read back.
+// The loopback double of the payment-link gateway and the WhatsApp bot
+// (billing_mock.py): its answers from a scenario written by the test, its
+// request log read back.
 #include <filesystem>
 #include <fstream>
 #include <memory>
