@@ -42,8 +42,12 @@ int NumeroDaFatura(const std::string& documento) {
   return d.empty() ? 0 : static_cast<int>(std::stoll(d.substr(0, 9)));
 }
 
-bool ProcessarPagamentoBoleto(db::Connection& c, int cod_empresa, const std::string& nosso_numero,
-                              const std::string& documento, TPagamentoBoletoResultado& r, double valor, DateTime data) {
+namespace {
+
+// One payment written off, with the statements of the routine that posts
+// a whole file.
+bool Baixar(Comandos& c, int cod_empresa, const std::string& nosso_numero, const std::string& documento,
+            TPagamentoBoletoResultado& r, double valor, DateTime data) {
   r = TPagamentoBoletoResultado{};
   r.DataPagamento = data;
   r.ValorPago = valor;
@@ -65,41 +69,41 @@ bool ProcessarPagamentoBoleto(db::Connection& c, int cod_empresa, const std::str
   }
   try {
     const std::string limpo = RemoveCaracteresEspeciais(documento);
-    Transacao tr(c);
+    Transacao tr(c.Conexao());
     // The ledger entry first: by the nosso número read as an integer, else
     // by the document. A single slip has an entry and no receivable, so the
     // entry is written off whether or not the receivable turns up.
     const auto nn = convert::TryParseInteger(text::Trim(nosso_numero));
-    auto entrada = PrimeiroRegistro(c, "SELECT * FROM ContaCorrente WHERE CodEmpresa = ? AND NumDocumento = ?",
-                                    {cod_empresa, std::to_string(nn.value_or(0))});
+    auto entrada = c.PrimeiroRegistro("SELECT * FROM ContaCorrente WHERE CodEmpresa = ? AND NumDocumento = ?",
+                                      {cod_empresa, std::to_string(nn.value_or(0))});
     if (!entrada)
-      entrada = PrimeiroRegistro(c, "SELECT * FROM ContaCorrente WHERE CodEmpresa = ? AND NumDocumento = ?",
-                                 {cod_empresa, limpo});
+      entrada = c.PrimeiroRegistro("SELECT * FROM ContaCorrente WHERE CodEmpresa = ? AND NumDocumento = ?",
+                                   {cod_empresa, limpo});
     if (entrada && entrada->Text("PAGO") == "N")
-      Executa(c,
-              "UPDATE ContaCorrente SET Historico = ?, DataPagto = ?, Credito = ?, Pago = 'S', Confirmado = 'S' "
-              "WHERE NumLancamento = ?",
-              {HistoricoPagamento(data, entrada->Data("DATAVENCTO")), DatePart(data), valor,
-               entrada->Int("NUMLANCAMENTO")});
-    auto fat = PrimeiroRegistro(c, "SELECT * FROM CtrlFaturamento WHERE CodEmpresa = ? AND NumeroFat = ?",
-                                {cod_empresa, limpo});
+      c.Executa(
+          "UPDATE ContaCorrente SET Historico = ?, DataPagto = ?, Credito = ?, Pago = 'S', Confirmado = 'S' "
+          "WHERE NumLancamento = ?",
+          {HistoricoPagamento(data, entrada->Data("DATAVENCTO")), DatePart(data), valor,
+           entrada->Int("NUMLANCAMENTO")});
+    auto fat = c.PrimeiroRegistro("SELECT * FROM CtrlFaturamento WHERE CodEmpresa = ? AND NumeroFat = ?",
+                                  {cod_empresa, limpo});
     if (!fat) {
       tr.Commit();
       r.Mensagem = "Fatura não localizada: " + documento;
       return false;
     }
     if (fat->Text("PAGO") != "S")
-      Executa(c,
-              "UPDATE CtrlFaturamento SET Cobranca = 'BP', DataPagto = ?, ValorPagto = ?, Pago = 'S' "
-              "WHERE CodEmpresa = ? AND NumeroFat = ?",
-              {DatePart(data), valor, cod_empresa, limpo});
+      c.Executa(
+          "UPDATE CtrlFaturamento SET Cobranca = 'BP', DataPagto = ?, ValorPagto = ?, Pago = 'S' "
+          "WHERE CodEmpresa = ? AND NumeroFat = ?",
+          {DatePart(data), valor, cod_empresa, limpo});
     tr.Commit();
     r.NumeroFat = fat->Text("NUMEROFAT");
     r.Vencimento = fat->Data("VENCIMENTOFAT");
-    if (auto venda = PrimeiroRegistro(c,
-                                      "SELECT NumeroVenda, CodEmpresa, NumeroNFe, NumeroNFSe, Nome FROM Vendas "
-                                      "WHERE CodEmpresa = ? AND (NumeroNFe = ? OR NumeroNFSe = ?)",
-                                      {cod_empresa, NumeroDaFatura(documento), NumeroDaFatura(documento)})) {
+    if (auto venda = c.PrimeiroRegistro(
+            "SELECT NumeroVenda, CodEmpresa, NumeroNFe, NumeroNFSe, Nome FROM Vendas "
+            "WHERE CodEmpresa = ? AND (NumeroNFe = ? OR NumeroNFSe = ?)",
+            {cod_empresa, NumeroDaFatura(documento), NumeroDaFatura(documento)})) {
       r.NumeroVenda = venda->Int("NUMEROVENDA");
       r.NomeCliente = venda->Text("NOME");
     }
@@ -114,16 +118,14 @@ bool ProcessarPagamentoBoleto(db::Connection& c, int cod_empresa, const std::str
   }
 }
 
-namespace {
-
 // The receivable's side of a review row, when it exists. A document the
 // database's code page cannot hold (a return file's stray byte) names no
 // receivable: the row keeps what the file brought.
-void CompletarRevisao(db::Connection& c, LinhaPagamento& l) {
+void CompletarRevisao(Comandos& c, LinhaPagamento& l) {
   std::optional<Registro> f;
   try {
-    f = PrimeiroRegistro(c, "SELECT * FROM CtrlFaturamento WHERE CodEmpresa = ? AND NumeroFat = ?",
-                         {l.CodEmpresa, l.NumeroFat});
+    f = c.PrimeiroRegistro("SELECT * FROM CtrlFaturamento WHERE CodEmpresa = ? AND NumeroFat = ?",
+                           {l.CodEmpresa, l.NumeroFat});
   } catch (const ConversionError&) {
     return;
   }
@@ -133,11 +135,17 @@ void CompletarRevisao(db::Connection& c, LinhaPagamento& l) {
   l.VencimentoFat = f->Data("VENCIMENTOFAT");
   l.ValorFat = f->Double("VALORFAT");
   if (l.Nome.empty())
-    if (const auto v = PrimeiroRegistro(c, "SELECT Nome FROM Vendas WHERE NumeroVenda = ?", {l.NumeroVenda}))
+    if (const auto v = c.PrimeiroRegistro("SELECT Nome FROM Vendas WHERE NumeroVenda = ?", {l.NumeroVenda}))
       l.Nome = v->Text("NOME");
 }
 
 }  // namespace
+
+bool ProcessarPagamentoBoleto(db::Connection& c, int cod_empresa, const std::string& nosso_numero,
+                              const std::string& documento, TPagamentoBoletoResultado& r, double valor, DateTime data) {
+  Comandos comandos(c);
+  return Baixar(comandos, cod_empresa, nosso_numero, documento, r, valor, data);
+}
 
 TotaisPagamentos Totalizar(const std::vector<LinhaPagamento>& linhas) {
   TotaisPagamentos t;
@@ -153,23 +161,24 @@ TotaisPagamentos Totalizar(const std::vector<LinhaPagamento>& linhas) {
 int GravarPagamentos(db::Connection& c, int cod, const std::vector<LinhaPagamento>& linhas) {
   int n = 0;
   Transacao tr(c);
+  Comandos k(c);
   for (const LinhaPagamento& l : linhas) {
     const std::string fat = text::Trim(l.NumeroFat);
     if (fat.empty()) continue;
     const db::Value data = l.DataPagto.Valid() ? db::Value(l.DataPagto) : db::Value();
     bool achou = false;
-    if (PrimeiroRegistro(c, "SELECT NumeroFat FROM CtrlFaturamento WHERE CodEmpresa = ? AND NumeroFat = ?", {cod, fat})) {
-      Executa(c, "UPDATE CtrlFaturamento SET DataPagto = ?, ValorPagto = ?, Pago = ? WHERE CodEmpresa = ? AND NumeroFat = ?",
-              {data, l.ValorPagto, l.Pago, cod, fat});
+    if (k.PrimeiroRegistro("SELECT NumeroFat FROM CtrlFaturamento WHERE CodEmpresa = ? AND NumeroFat = ?", {cod, fat})) {
+      k.Executa("UPDATE CtrlFaturamento SET DataPagto = ?, ValorPagto = ?, Pago = ? WHERE CodEmpresa = ? AND NumeroFat = ?",
+                {data, l.ValorPagto, l.Pago, cod, fat});
       achou = true;
     }
-    if (const auto e = PrimeiroRegistro(c, "SELECT * FROM ContaCorrente WHERE CodEmpresa = ? AND NumDocumento = ?", {cod, fat})) {
+    if (const auto e = k.PrimeiroRegistro("SELECT * FROM ContaCorrente WHERE CodEmpresa = ? AND NumDocumento = ?", {cod, fat})) {
       const double lado = e->Double("DEBITO") > 0 ? e->Double("DEBITO") : e->Double("CREDITO");
       const db::Value acrescimos = l.ValorPagto > 0 ? db::Value(l.ValorPagto - lado) : db::Value(e->Double("ACRESCIMOS"));
-      Executa(c,
-              "UPDATE ContaCorrente SET DataPagto = ?, ValorPagto = ?, Pago = ?, Acrescimos = ?, Confirmado = 'N' "
-              "WHERE NumLancamento = ?",
-              {data, l.ValorPagto, l.Pago, acrescimos, e->Int("NUMLANCAMENTO")});
+      k.Executa(
+          "UPDATE ContaCorrente SET DataPagto = ?, ValorPagto = ?, Pago = ?, Acrescimos = ?, Confirmado = 'N' "
+          "WHERE NumLancamento = ?",
+          {data, l.ValorPagto, l.Pago, acrescimos, e->Int("NUMLANCAMENTO")});
       achou = true;
     }
     if (achou) ++n;
@@ -213,6 +222,7 @@ ResultadoRetorno ProcessarRetornoCNAB(db::Connection& c, const ContaBoleto& cont
   rd.Abrir();
   CabecalhoRetorno(rd, nome_empresa);
   int linha = 6;
+  Comandos comandos(c);
   for (const auto& t : boleto.ListadeBoletos()) {
     if (t->ValorRecebido <= 0) continue;
     TPagamentoBoletoResultado res;
@@ -224,11 +234,10 @@ ResultadoRetorno ProcessarRetornoCNAB(db::Connection& c, const ContaBoleto& cont
     rev.NumeroNF = NumeroDaFatura(t->NumeroDocumento);
     rev.DataPagto = credito;
     rev.ValorPagto = DeMoeda(t->ValorRecebido);
-    if (!ProcessarPagamentoBoleto(c, cod_empresa, t->NossoNumero, t->NumeroDocumento, res, DeMoeda(t->ValorRecebido),
-                                  data)) {
+    if (!Baixar(comandos, cod_empresa, t->NossoNumero, t->NumeroDocumento, res, DeMoeda(t->ValorRecebido), data)) {
       r.Falhas.push_back((t->NumeroDocumento.empty() ? t->NossoNumero : t->NumeroDocumento) + ": " + res.Mensagem);
       rev.Pago = "N";
-      CompletarRevisao(c, rev);
+      CompletarRevisao(comandos, rev);
       r.Revisao.push_back(rev);
       continue;
     }
@@ -236,7 +245,7 @@ ResultadoRetorno ProcessarRetornoCNAB(db::Connection& c, const ContaBoleto& cont
     rev.NumeroFat = res.NumeroFat;
     rev.NumeroVenda = res.NumeroVenda;
     rev.Nome = res.NomeCliente;
-    CompletarRevisao(c, rev);
+    CompletarRevisao(comandos, rev);
     r.Revisao.push_back(rev);
     r.Total += res.ValorPago;
     auto fonte = report::fonte::Normal;
@@ -281,6 +290,7 @@ int TornarPagoPeriodo(db::Connection& c, int cod_empresa, const Date& de, const 
   // keeps the date and amount it was really paid with.
   int n = 0;
   Transacao tr(c);
+  Comandos k(c);
   const auto recebiveis = Registros(c,
                                     "SELECT * FROM CtrlFaturamento WHERE CodEmpresa = ? AND VencimentoFat >= ? AND "
                                     "VencimentoFat <= ? AND (Pago IS NULL OR Pago <> 'S') ORDER BY NumeroFat",
@@ -289,16 +299,15 @@ int TornarPagoPeriodo(db::Connection& c, int cod_empresa, const Date& de, const 
     const std::string fat = f.Text("NUMEROFAT");
     const Date venc = f.Data("VENCIMENTOFAT");
     const double valor = f.Double("VALORFAT");
-    Executa(c,
-            "UPDATE CtrlFaturamento SET DataPagto = ?, ValorPagto = ?, Pago = 'S' WHERE CodEmpresa = ? AND NumeroFat = ?",
-            {venc, valor, cod_empresa, fat});
-    if (auto e = PrimeiroRegistro(c, "SELECT * FROM ContaCorrente WHERE CodEmpresa = ? AND NumDocumento = ?",
-                                  {cod_empresa, fat});
+    k.Executa("UPDATE CtrlFaturamento SET DataPagto = ?, ValorPagto = ?, Pago = 'S' WHERE CodEmpresa = ? AND NumeroFat = ?",
+              {venc, valor, cod_empresa, fat});
+    if (auto e = k.PrimeiroRegistro("SELECT * FROM ContaCorrente WHERE CodEmpresa = ? AND NumDocumento = ?",
+                                    {cod_empresa, fat});
         e && e->Text("PAGO") != "S") {
-      Executa(c,
-              "UPDATE ContaCorrente SET DataVencto = ?, Debito = CASE WHEN Debito > 0 THEN ? ELSE Debito END, "
-              "Credito = CASE WHEN Credito > 0 THEN ? ELSE Credito END, Pago = 'S' WHERE NumLancamento = ?",
-              {venc, valor, valor, e->Int("NUMLANCAMENTO")});
+      k.Executa(
+          "UPDATE ContaCorrente SET DataVencto = ?, Debito = CASE WHEN Debito > 0 THEN ? ELSE Debito END, "
+          "Credito = CASE WHEN Credito > 0 THEN ? ELSE Credito END, Pago = 'S' WHERE NumLancamento = ?",
+          {venc, valor, valor, e->Int("NUMLANCAMENTO")});
     }
     ++n;
   }
