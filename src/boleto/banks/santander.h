@@ -54,10 +54,6 @@ class TFiscBancoSantander : public TFiscBancoClass {
 
   // Sum of the amounts of the CNAB 400 details since the last header.
   TFiscMoeda FvTotalTitulos = 0;
-  // The place in the title list after the last title a CNAB 240 detail was
-  // written for: a remittance writes them in list order.
-  size_t FProximoIndice = 0;
-  size_t IndiceDoTitulo(const TFiscTitulo& titulo);
 };
 
 // The PIX key kind of both remittance layouts ("0" for none).

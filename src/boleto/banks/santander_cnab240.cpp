@@ -9,6 +9,7 @@
 #include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
 #include "boleto/core/cnab_writing.h"
+#include "boleto/core/title_place.h"
 #include "platform/base/text.h"
 
 namespace quinvo::boleto {
@@ -254,14 +255,6 @@ std::string TFiscBancoSantander::GerarRegistroHeader240(int numeroRemessa) {
   return kHeaderArquivo.Montar(x) + "\r\n" + kHeaderLote.Montar(x);
 }
 
-size_t TFiscBancoSantander::IndiceDoTitulo(const TFiscTitulo& titulo) {
-  const auto& lista = Boleto().ListadeBoletos();
-  size_t i = FProximoIndice < lista.size() && lista[FProximoIndice].get() == &titulo ? FProximoIndice : 0;
-  while (i < lista.size() && lista[i].get() != &titulo) ++i;
-  FProximoIndice = i + 1;
-  return i;
-}
-
 std::string TFiscBancoSantander::GerarRegistroTransacao240(TFiscTitulo& t) {
   TFiscBoleto& b = Boleto();
   X x = Contexto(*this, b);
@@ -274,7 +267,8 @@ std::string TFiscBancoSantander::GerarRegistroTransacao240(TFiscTitulo& t) {
   QtdRegsLote = !registro ? 1 : (multa ? 4 : 3) + (pix ? 1 : 0);
 
   // The title's place in the list numbers its segments.
-  x.Sequencia = static_cast<int64_t>(IndiceDoTitulo(t)) * QtdRegsLote;
+  const auto& lista = b.ListadeBoletos();
+  x.Sequencia = static_cast<int64_t>(LugarNaLista(lista, t, lista.size())) * QtdRegsLote;
 
   x.Agencia = text::FitLeft(text::OnlyDigits(c.Agencia) + c.AgenciaDigito, 5, '0');
   const std::string contaDigitos = text::PadLeft(text::OnlyDigits(c.Conta), 11, '0');

@@ -128,9 +128,15 @@ TFiscBoleto::TFiscRemessa TFiscBoleto::MontarRemessa(int numeroRemessa) {
     marcar(nullptr);
   }
 
+  // The text's room taken once: a line's bytes are never more than its
+  // UTF-8 characters' bytes.
+  size_t tamanho = 0;
+  for (const std::string& l : linhas) tamanho += l.size() + 2;
+  remessa.Conteudo.reserve(tamanho);
+  std::string semAcentos, bytes;
   for (size_t i = 0; i < linhas.size(); ++i) {
-    const std::string linha = RemoveAcentosArqRemessa ? dfe::texto::RetirarAcentos(linhas[i]) : linhas[i];
-    std::string bytes;
+    if (RemoveAcentosArqRemessa) semAcentos = dfe::texto::RetirarAcentos(linhas[i]);
+    const std::string& linha = RemoveAcentosArqRemessa ? semAcentos : linhas[i];
     size_t onde = 0;
     if (!codec::TryEncode(linha, codec::CodePage::Win1252, bytes, &onde)) {
       const std::string quem = origem[i] ? origem[i]->Identificacao() : std::string("Registro de cabeçalho ou trailer");
