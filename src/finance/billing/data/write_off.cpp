@@ -1,6 +1,8 @@
 #include "finance/billing/data/write_off.h"
 
 #include <filesystem>
+#include <optional>
+#include <vector>
 
 #include "core/system/globals.h"
 #include "core/text/text_routines.h"
@@ -13,6 +15,12 @@ namespace quinvo::billing {
 
 namespace fs = std::filesystem;
 using report::fonte::Comp17;
+
+// A receivable, an entry or a sale is looked up by its company and its
+// document. Every row of a firm has the same company, so the lookups say
+// "CodEmpresa + 0": the engine then finds the row by the document's index
+// alone instead of also reading the company's index, every row of the
+// company, for each title of a return.
 
 namespace {
 
@@ -44,10 +52,21 @@ int NumeroDaFatura(const std::string& documento) {
 
 namespace {
 
+// A payment's mirror in the other edition's database, written once the
+// payment is committed.
+struct EspelhoPendente {
+  int venda;
+  double valor;
+  DateTime data;
+};
+
 // One payment written off, with the statements of the routine that posts
-// a whole file.
+// a whole file; with `espelhos`, the mirror waits there for the commit of
+// the transaction the payment runs in, and `fatura` gets the receivable
+// found.
 bool Baixar(Comandos& c, int cod_empresa, const std::string& nosso_numero, const std::string& documento,
-            TPagamentoBoletoResultado& r, double valor, DateTime data) {
+            TPagamentoBoletoResultado& r, double valor, DateTime data,
+            std::vector<EspelhoPendente>* espelhos = nullptr, std::optional<Registro>* fatura = nullptr) {
   r = TPagamentoBoletoResultado{};
   r.DataPagamento = data;
   r.ValorPago = valor;
@@ -74,10 +93,10 @@ bool Baixar(Comandos& c, int cod_empresa, const std::string& nosso_numero, const
     // by the document. A single slip has an entry and no receivable, so the
     // entry is written off whether or not the receivable turns up.
     const auto nn = convert::TryParseInteger(text::Trim(nosso_numero));
-    auto entrada = c.PrimeiroRegistro("SELECT * FROM ContaCorrente WHERE CodEmpresa = ? AND NumDocumento = ?",
+    auto entrada = c.PrimeiroRegistro("SELECT * FROM ContaCorrente WHERE CodEmpresa + 0 = ? AND NumDocumento = ?",
                                       {cod_empresa, std::to_string(nn.value_or(0))});
     if (!entrada)
-      entrada = c.PrimeiroRegistro("SELECT * FROM ContaCorrente WHERE CodEmpresa = ? AND NumDocumento = ?",
+      entrada = c.PrimeiroRegistro("SELECT * FROM ContaCorrente WHERE CodEmpresa + 0 = ? AND NumDocumento = ?",
                                    {cod_empresa, limpo});
     if (entrada && entrada->Text("PAGO") == "N")
       c.Executa(
@@ -85,29 +104,35 @@ bool Baixar(Comandos& c, int cod_empresa, const std::string& nosso_numero, const
           "WHERE NumLancamento = ?",
           {HistoricoPagamento(data, entrada->Data("DATAVENCTO")), DatePart(data), valor,
            entrada->Int("NUMLANCAMENTO")});
-    auto fat = c.PrimeiroRegistro("SELECT * FROM CtrlFaturamento WHERE CodEmpresa = ? AND NumeroFat = ?",
+    auto fat = c.PrimeiroRegistro("SELECT * FROM CtrlFaturamento WHERE CodEmpresa + 0 = ? AND NumeroFat = ?",
                                   {cod_empresa, limpo});
     if (!fat) {
       tr.Commit();
       r.Mensagem = "Fatura não localizada: " + documento;
       return false;
     }
+    if (fatura) *fatura = fat;
     if (fat->Text("PAGO") != "S")
       c.Executa(
           "UPDATE CtrlFaturamento SET Cobranca = 'BP', DataPagto = ?, ValorPagto = ?, Pago = 'S' "
-          "WHERE CodEmpresa = ? AND NumeroFat = ?",
+          "WHERE CodEmpresa + 0 = ? AND NumeroFat = ?",
           {DatePart(data), valor, cod_empresa, limpo});
     tr.Commit();
     r.NumeroFat = fat->Text("NUMEROFAT");
     r.Vencimento = fat->Data("VENCIMENTOFAT");
     if (auto venda = c.PrimeiroRegistro(
             "SELECT NumeroVenda, CodEmpresa, NumeroNFe, NumeroNFSe, Nome FROM Vendas "
-            "WHERE CodEmpresa = ? AND (NumeroNFe = ? OR NumeroNFSe = ?)",
+            "WHERE CodEmpresa + 0 = ? AND (NumeroNFe = ? OR NumeroNFSe = ?)",
             {cod_empresa, NumeroDaFatura(documento), NumeroDaFatura(documento)})) {
       r.NumeroVenda = venda->Int("NUMEROVENDA");
       r.NomeCliente = venda->Text("NOME");
     }
-    if (EdicaoVelquor() && r.NumeroVenda > 0 && Espelho()) Espelho()(r.NumeroVenda, valor, data);
+    if (EdicaoVelquor() && r.NumeroVenda > 0 && Espelho()) {
+      if (espelhos)
+        espelhos->push_back({r.NumeroVenda, valor, data});
+      else
+        Espelho()(r.NumeroVenda, valor, data);
+    }
     r.Processado = true;
     r.Mensagem = "Pagamento processado com sucesso.";
     return true;
@@ -120,12 +145,14 @@ bool Baixar(Comandos& c, int cod_empresa, const std::string& nosso_numero, const
 
 // The receivable's side of a review row, when it exists. A document the
 // database's code page cannot hold (a return file's stray byte) names no
-// receivable: the row keeps what the file brought.
-void CompletarRevisao(Comandos& c, LinhaPagamento& l) {
-  std::optional<Registro> f;
+// receivable: the row keeps what the file brought. `lida`: the receivable
+// as the write-off read it.
+void CompletarRevisao(Comandos& c, LinhaPagamento& l, std::optional<Registro> lida = std::nullopt) {
+  std::optional<Registro> f = std::move(lida);
   try {
-    f = c.PrimeiroRegistro("SELECT * FROM CtrlFaturamento WHERE CodEmpresa = ? AND NumeroFat = ?",
-                           {l.CodEmpresa, l.NumeroFat});
+    if (!f)
+      f = c.PrimeiroRegistro("SELECT * FROM CtrlFaturamento WHERE CodEmpresa + 0 = ? AND NumeroFat = ?",
+                             {l.CodEmpresa, l.NumeroFat});
   } catch (const ConversionError&) {
     return;
   }
@@ -167,12 +194,12 @@ int GravarPagamentos(db::Connection& c, int cod, const std::vector<LinhaPagament
     if (fat.empty()) continue;
     const db::Value data = l.DataPagto.Valid() ? db::Value(l.DataPagto) : db::Value();
     bool achou = false;
-    if (k.PrimeiroRegistro("SELECT NumeroFat FROM CtrlFaturamento WHERE CodEmpresa = ? AND NumeroFat = ?", {cod, fat})) {
-      k.Executa("UPDATE CtrlFaturamento SET DataPagto = ?, ValorPagto = ?, Pago = ? WHERE CodEmpresa = ? AND NumeroFat = ?",
+    if (k.PrimeiroRegistro("SELECT NumeroFat FROM CtrlFaturamento WHERE CodEmpresa + 0 = ? AND NumeroFat = ?", {cod, fat})) {
+      k.Executa("UPDATE CtrlFaturamento SET DataPagto = ?, ValorPagto = ?, Pago = ? WHERE CodEmpresa + 0 = ? AND NumeroFat = ?",
                 {data, l.ValorPagto, l.Pago, cod, fat});
       achou = true;
     }
-    if (const auto e = k.PrimeiroRegistro("SELECT * FROM ContaCorrente WHERE CodEmpresa = ? AND NumDocumento = ?", {cod, fat})) {
+    if (const auto e = k.PrimeiroRegistro("SELECT * FROM ContaCorrente WHERE CodEmpresa + 0 = ? AND NumDocumento = ?", {cod, fat})) {
       const double lado = e->Double("DEBITO") > 0 ? e->Double("DEBITO") : e->Double("CREDITO");
       const db::Value acrescimos = l.ValorPagto > 0 ? db::Value(l.ValorPagto - lado) : db::Value(e->Double("ACRESCIMOS"));
       k.Executa(
@@ -223,56 +250,85 @@ ResultadoRetorno ProcessarRetornoCNAB(db::Connection& c, const ContaBoleto& cont
   CabecalhoRetorno(rd, nome_empresa);
   int linha = 6;
   Comandos comandos(c);
-  for (const auto& t : boleto.ListadeBoletos()) {
-    if (t->ValorRecebido <= 0) continue;
-    TPagamentoBoletoResultado res;
-    const Date credito = DataDoBoleto(t->DataCredito);
-    const DateTime data = credito.Valid() ? MakeDateTime(credito) : DateTime{};
-    LinhaPagamento rev;
-    rev.CodEmpresa = cod_empresa;
-    rev.NumeroFat = RemoveCaracteresEspeciais(t->NumeroDocumento);
-    rev.NumeroNF = NumeroDaFatura(t->NumeroDocumento);
-    rev.DataPagto = credito;
-    rev.ValorPagto = DeMoeda(t->ValorRecebido);
-    if (!Baixar(comandos, cod_empresa, t->NossoNumero, t->NumeroDocumento, res, DeMoeda(t->ValorRecebido), data)) {
-      r.Falhas.push_back((t->NumeroDocumento.empty() ? t->NossoNumero : t->NumeroDocumento) + ": " + res.Mensagem);
-      rev.Pago = "N";
-      CompletarRevisao(comandos, rev);
+  // The titles are written off in batches, each title in a savepoint of its
+  // batch's transaction (a commit per title would cost most of the time);
+  // a failure ends the batch with the titles written off before it.
+  constexpr size_t kTitulosPorLote = 500;
+  std::optional<Transacao> lote;
+  std::vector<EspelhoPendente> espelhos;
+  size_t no_lote = 0;
+  auto fecharLote = [&] {
+    if (lote) lote->Commit();
+    lote.reset();
+    no_lote = 0;
+    for (const EspelhoPendente& e : espelhos) Espelho()(e.venda, e.valor, e.data);
+    espelhos.clear();
+  };
+  try {
+    for (const auto& t : boleto.ListadeBoletos()) {
+      if (t->ValorRecebido <= 0) continue;
+      if (no_lote == kTitulosPorLote) fecharLote();
+      if (!lote) lote.emplace(c);
+      ++no_lote;
+      TPagamentoBoletoResultado res;
+      const Date credito = DataDoBoleto(t->DataCredito);
+      const DateTime data = credito.Valid() ? MakeDateTime(credito) : DateTime{};
+      LinhaPagamento rev;
+      rev.CodEmpresa = cod_empresa;
+      rev.NumeroFat = RemoveCaracteresEspeciais(t->NumeroDocumento);
+      rev.NumeroNF = NumeroDaFatura(t->NumeroDocumento);
+      rev.DataPagto = credito;
+      rev.ValorPagto = DeMoeda(t->ValorRecebido);
+      std::optional<Registro> fatura;
+      if (!Baixar(comandos, cod_empresa, t->NossoNumero, t->NumeroDocumento, res, DeMoeda(t->ValorRecebido), data,
+                  &espelhos, &fatura)) {
+        r.Falhas.push_back((t->NumeroDocumento.empty() ? t->NossoNumero : t->NumeroDocumento) + ": " + res.Mensagem);
+        rev.Pago = "N";
+        CompletarRevisao(comandos, rev);
+        r.Revisao.push_back(rev);
+        continue;
+      }
+      rev.Pago = "S";
+      rev.NumeroFat = res.NumeroFat;
+      rev.NumeroVenda = res.NumeroVenda;
+      rev.Nome = res.NomeCliente;
+      CompletarRevisao(comandos, rev, std::move(fatura));
       r.Revisao.push_back(rev);
-      continue;
+      r.Total += res.ValorPago;
+      auto fonte = report::fonte::Normal;
+      if (linha > 70) {
+        rd.Novapagina();
+        const std::pair<int, const char*> cab[] = {{16, "Cliente"},    {31, "|"}, {32, "Nota Fiscal"}, {43, "|"},
+                                                   {44, "Vencimento"}, {54, "|"}, {55, "Dt Credito"},  {65, "|"},
+                                                   {67, "R$ Pago"},    {75, "|"}, {76, "Situação"}};
+        for (const auto& [col, txt] : cab) rd.ImpF(1, col, txt, Comp17);
+        rd.LinhaH(2, 1, 83);
+        linha = 3;
+        fonte = Comp17;
+      }
+      rd.ImpF(linha, 1, res.NomeCliente.substr(0, 30), fonte);
+      rd.Imp(linha, 31, "|");
+      rd.ImpF(linha, 32, res.NumeroFat, fonte);
+      rd.Imp(linha, 43, "|");
+      rd.ImpF(linha, 44, res.Vencimento.Valid() ? convert::FormatDate(res.Vencimento) : "", fonte);
+      rd.Imp(linha, 54, "|");
+      rd.ImpF(linha, 55, convert::FormatDate(DatePart(res.DataPagamento)), fonte);
+      rd.Imp(linha, 65, "|");
+      rd.ImpVal(linha, 75, "###,##0.00", res.ValorPago, fonte);
+      rd.Imp(linha, 75, "|");
+      rd.ImpF(linha, 76, "  PAGO", fonte);
+      ++linha;
+      r.Baixados.push_back(res);
     }
-    rev.Pago = "S";
-    rev.NumeroFat = res.NumeroFat;
-    rev.NumeroVenda = res.NumeroVenda;
-    rev.Nome = res.NomeCliente;
-    CompletarRevisao(comandos, rev);
-    r.Revisao.push_back(rev);
-    r.Total += res.ValorPago;
-    auto fonte = report::fonte::Normal;
-    if (linha > 70) {
-      rd.Novapagina();
-      const std::pair<int, const char*> cab[] = {{16, "Cliente"},    {31, "|"}, {32, "Nota Fiscal"}, {43, "|"},
-                                                 {44, "Vencimento"}, {54, "|"}, {55, "Dt Credito"},  {65, "|"},
-                                                 {67, "R$ Pago"},    {75, "|"}, {76, "Situação"}};
-      for (const auto& [col, txt] : cab) rd.ImpF(1, col, txt, Comp17);
-      rd.LinhaH(2, 1, 83);
-      linha = 3;
-      fonte = Comp17;
+  } catch (...) {
+    try {
+      fecharLote();
+    } catch (const std::exception&) {
+      // The batch's own failure: the first error is the one reported.
     }
-    rd.ImpF(linha, 1, res.NomeCliente.substr(0, 30), fonte);
-    rd.Imp(linha, 31, "|");
-    rd.ImpF(linha, 32, res.NumeroFat, fonte);
-    rd.Imp(linha, 43, "|");
-    rd.ImpF(linha, 44, res.Vencimento.Valid() ? convert::FormatDate(res.Vencimento) : "", fonte);
-    rd.Imp(linha, 54, "|");
-    rd.ImpF(linha, 55, convert::FormatDate(DatePart(res.DataPagamento)), fonte);
-    rd.Imp(linha, 65, "|");
-    rd.ImpVal(linha, 75, "###,##0.00", res.ValorPago, fonte);
-    rd.Imp(linha, 75, "|");
-    rd.ImpF(linha, 76, "  PAGO", fonte);
-    ++linha;
-    r.Baixados.push_back(res);
+    throw;
   }
+  fecharLote();
   rd.LinhaH(linha, 65, 83);
   rd.ImpVal(linha + 1, 75, "###,##0.00", r.Total);
   if (r.Total > 0) {
@@ -299,9 +355,9 @@ int TornarPagoPeriodo(db::Connection& c, int cod_empresa, const Date& de, const 
     const std::string fat = f.Text("NUMEROFAT");
     const Date venc = f.Data("VENCIMENTOFAT");
     const double valor = f.Double("VALORFAT");
-    k.Executa("UPDATE CtrlFaturamento SET DataPagto = ?, ValorPagto = ?, Pago = 'S' WHERE CodEmpresa = ? AND NumeroFat = ?",
+    k.Executa("UPDATE CtrlFaturamento SET DataPagto = ?, ValorPagto = ?, Pago = 'S' WHERE CodEmpresa + 0 = ? AND NumeroFat = ?",
               {venc, valor, cod_empresa, fat});
-    if (auto e = k.PrimeiroRegistro("SELECT * FROM ContaCorrente WHERE CodEmpresa = ? AND NumDocumento = ?",
+    if (auto e = k.PrimeiroRegistro("SELECT * FROM ContaCorrente WHERE CodEmpresa + 0 = ? AND NumDocumento = ?",
                                     {cod_empresa, fat});
         e && e->Text("PAGO") != "S") {
       k.Executa(
