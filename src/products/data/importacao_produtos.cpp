@@ -76,29 +76,54 @@ bool TemLetra(const std::string& s) {
   return false;
 }
 
-// Writes the filled fields of one table into its row (inserted when missing).
+// A product's rows are found by their group and code. A group may hold
+// thousands of products (all the lines of one import often share it), so
+// the lookups say "CodGrupo || ''": the engine then finds the row by the
+// code's index alone instead of also reading every entry of the group's.
+
+using Colunas = std::vector<std::pair<std::string, db::Value>>;
+
+// "UPDATE <tabela> SET" the columns "WHERE" the condition with its values;
+// nothing without columns.
+void Atualiza(db::StatementCache& k, const std::string& tabela, const Colunas& colunas, const std::string& condicao,
+              std::initializer_list<db::Value> chave) {
+  if (colunas.empty()) return;
+  std::string set;
+  std::vector<db::Value> valores;
+  for (const auto& [coluna, valor] : colunas) {
+    set += (set.empty() ? "" : ", ") + coluna + " = ?";
+    valores.push_back(valor);
+  }
+  valores.insert(valores.end(), chave);
+  k.Run("UPDATE " + tabela + " SET " + set + " WHERE " + condicao, valores);
+}
+
+// Writes the filled fields of one table into its row (inserted when
+// missing), all of them in one statement.
 void GravaLinha(db::StatementCache& k, const char* tabela, const char* chave_tabela, const std::string& g,
                 const std::string& p, const std::vector<std::string>& l, const OpcoesImportacao& o) {
   const std::string nome = chave_tabela;
-  if (!k.Exists("SELECT 1 FROM " + nome + " WHERE CodGrupo = ? and CodProduto = ?", {g, p}))
+  if (!k.Exists("SELECT 1 FROM " + nome + " WHERE CodGrupo || '' = ? and CodProduto = ?", {g, p}))
     k.Run("INSERT INTO " + nome + " (CodGrupo, CodProduto) VALUES (?, ?)", {g, p});
+  Colunas colunas;
   for (const Campo& c : kCampos) {
     if (std::string(c.tabela) != tabela || o.nao_importar.count(c.caixa)) continue;
     std::string v = Le(l, c.n, c.corte);
     if (c.n == 13) v = RemoveCaracteresEspeciais(v);
-    if (v.empty()) continue;
-    k.Run("UPDATE " + nome + " SET " + c.coluna + " = ? WHERE CodGrupo = ? and CodProduto = ?",
-          {c.numero ? db::Value(NumeroImportado(v)) : db::Value(v), g, p});
+    if (!v.empty()) colunas.emplace_back(c.coluna, c.numero ? db::Value(NumeroImportado(v)) : db::Value(v));
   }
+  Atualiza(k, nome, colunas, "CodGrupo || '' = ? and CodProduto = ?", {g, p});
 }
 
 void ImportaLinha(db::StatementCache& k, const std::vector<std::string>& l, const std::string& g, std::string p,
                   const OpcoesImportacao& o, bool peso_peca) {
   const std::string grupo = Le(l, 2, 54);
   if (!grupo.empty()) {
-    if (!k.Exists("SELECT 1 FROM CadGrupos WHERE CodGrupo = ?", {g}))
+    // The lines of a group all name it: its name is written when it changes.
+    std::vector<db::Value> atual;
+    if (!k.First("SELECT Grupo FROM CadGrupos WHERE CodGrupo = ?", {g}, atual))
       k.Run("INSERT INTO CadGrupos (CodGrupo, Grupo) VALUES (?, ?)", {g, grupo});
-    else
+    else if (atual[0].IsNull() || db::TrimRight(atual[0].ToText()) != grupo)
       k.Run("UPDATE CadGrupos SET Grupo = ? WHERE CodGrupo = ?", {grupo, g});
   }
   if (p.empty()) return;
@@ -106,12 +131,12 @@ void ImportaLinha(db::StatementCache& k, const std::vector<std::string>& l, cons
   if (!fornecedor.empty()) p += "-" + fornecedor;
   if (utf8::Length(p) > 30) throw Exception("código do produto com mais de 30 caracteres: " + p);
   std::vector<db::Value> linha;
-  if (!k.First("SELECT IdProduto FROM CadProdutos WHERE CodGrupo = ? and CodProduto = ?", {g, p}, linha))
+  if (!k.First("SELECT IdProduto FROM CadProdutos WHERE CodGrupo || '' = ? and CodProduto = ?", {g, p}, linha))
     k.First("INSERT INTO CadProdutos (CodGrupo, CodProduto) VALUES (?, ?) RETURNING IdProduto", {g, p}, linha);
   const int id = linha.empty() || linha[0].IsNull() ? 0 : static_cast<int>(linha[0].ToInt64());
-  // The product row is found by its indexed group and code (IdProduto has no
-  // index), all its columns in one statement.
-  std::vector<std::pair<std::string, db::Value>> colunas;
+  // The product row is found by its indexed code (IdProduto has no index),
+  // all its columns in one statement.
+  Colunas colunas;
   if (!o.nao_importar.count("Descrição")) colunas.emplace_back("Descricao", Le(l, 4, 120));
   for (const Campo& c : kCampos) {
     if (std::string(c.tabela) != "P" || o.nao_importar.count(c.caixa)) continue;
@@ -122,16 +147,7 @@ void ImportaLinha(db::StatementCache& k, const std::vector<std::string>& l, cons
   if (!tipo.empty()) colunas.emplace_back("TipoProd", convert::ParseInteger(tipo, "TipoProd"));
   const std::string especial = Le(l, 36);
   if (!especial.empty()) colunas.emplace_back("CodEspecial", especial);
-  if (!colunas.empty()) {
-    std::string set;
-    std::vector<db::Value> valores;
-    for (size_t i = 0; i < colunas.size(); ++i) {
-      set += (i ? ", " : "") + colunas[i].first + " = ?";
-      valores.push_back(colunas[i].second);
-    }
-    valores.insert(valores.end(), {g, p, id});
-    k.Run("UPDATE CadProdutos SET " + set + " WHERE CodGrupo = ? and CodProduto = ? and IdProduto = ?", valores);
-  }
+  Atualiza(k, "CadProdutos", colunas, "CodGrupo || '' = ? and CodProduto = ? and IdProduto = ?", {g, p, id});
   GravaLinha(k, "F", "CadProdutosFiscal", g, p, l, o);
   GravaLinha(k, "C", "CadProdutosComp", g, p, l, o);
   const std::string cod_fornec = Trim(fornecedor), cod_prod_fornec = Le(l, 35);
