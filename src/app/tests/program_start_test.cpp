@@ -232,6 +232,47 @@ TEST(ProgramStart, ANewRootCopiesTheDatabaseTheFirstStartKeptAsTemplate) {
   EXPECT_TRUE(Banco(modelos[0]).Tabela("CadEmpresas"));
 }
 
+// Without a reference folder of its own the tables are read from the root's
+// data folder, where the database itself lies: the template still serves
+// every new root whose tables are the same, and only those.
+TEST(ProgramStart, TheTemplateServesNewRootsWhoseOwnDataFolderHoldsTheSameTables) {
+  ASSERT_TRUE(fs::exists(kProgram)) << kProgram;
+  TempDir cache;
+  const fs::path pasta = cache.path / "quinvo";
+  auto inicio = [&](const TempDir& t) {
+    auto e = Env(t);
+    e.push_back("QUINVO_CACHE=" + pasta.string());
+    e.push_back("QUINVO_DATA=");
+    Result r = RunProgram(kProgram, e, t.path);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EsperaPrimeiroInicio(t, r);
+  };
+  auto copiado = [](const TempDir& t) {
+    return Banco(t.path / "root" / "Dados" / "DADOS_Quinvo.FDB").Tabela("ModeloCopiado");
+  };
+
+  TempDir a;
+  inicio(a);
+  const auto modelos = Modelos(pasta);
+  ASSERT_EQ(modelos.size(), 1u);
+  Banco(modelos[0]).c.ExecuteDirect("create table ModeloCopiado (X integer)");
+
+  TempDir b;
+  inicio(b);
+  EXPECT_TRUE(copiado(b));
+  EXPECT_EQ(Modelos(pasta), modelos);
+
+  // Another list of CFOPs makes another database: the template is not used.
+  TempDir c;
+  const fs::path dados = c.path / "root" / "Dados";
+  fs::create_directories(dados);
+  fs::permissions(c.path / "root", fs::perms::owner_all);
+  fs::permissions(dados, fs::perms::owner_all);
+  std::ofstream(dados / "cfop.tsv") << "cfop\tdescricao\tentrada_saida\n5102\tVenda de mercadoria\tS\n";
+  inicio(c);
+  EXPECT_FALSE(copiado(c));
+}
+
 // The end of the session and Ctrl+C end a running program as closing its
 // main window does: with its own exit, not killed, and not left running.
 TEST(ProgramStart, TheSessionsEndAndCtrlCEndTheRunningProgram) {

@@ -9,6 +9,7 @@
 #include "boleto/core/cnab_fields.h"
 #include "boleto/core/cnab_reasons.h"
 #include "boleto/core/cnab_writing.h"
+#include "boleto/core/title_place.h"
 #include "platform/base/text.h"
 
 namespace quinvo::boleto {
@@ -347,10 +348,7 @@ std::string TFiscBancoBrasilSICOOB::GerarRegistroHeader240(int numeroRemessa) {
 std::string TFiscBancoBrasilSICOOB::GerarRegistroTransacao240(TFiscTitulo& t) {
   X x = Contexto(*this, Boleto());
   x.Titulo = &t;
-  int posicao = 0;
-  const auto& lista = x.Boleto.ListadeBoletos();
-  for (size_t i = 0; i < lista.size(); ++i)
-    if (lista[i].get() == &t) posicao = static_cast<int>(i);
+  const int posicao = static_cast<int>(LugarNaLista(x.Boleto.ListadeBoletos(), t, 0));
   x.Movimento = "01";
   for (const auto& r : kRemessa)
     if (r.tipo == t.OcorrenciaOriginal.Tipo) x.Movimento = Dois(r.codigo);

@@ -11,6 +11,7 @@
 #include "boleto/core/cnab_fields.h"
 #include "boleto/core/cnab_reasons.h"
 #include "boleto/core/cnab_writing.h"
+#include "boleto/core/title_place.h"
 #include "platform/base/text.h"
 
 namespace quinvo::boleto {
@@ -685,10 +686,7 @@ std::string TFiscCaixaEconomicaSICOB::GerarRegistroHeader240(int numeroRemessa) 
 std::string TFiscCaixaEconomicaSICOB::GerarRegistroTransacao240(TFiscTitulo& t) {
   X x = Contexto(*this, Boleto());
   x.Titulo = &t;
-  int indice = 0;
-  const auto& lista = x.Boleto.ListadeBoletos();
-  for (size_t i = 0; i < lista.size(); ++i)
-    if (lista[i].get() == &t) indice = static_cast<int>(i);
+  const int indice = static_cast<int>(LugarNaLista(x.Boleto.ListadeBoletos(), t, 0));
   x.Movimento = Movimento(kRemessa240, t.OcorrenciaOriginal.Tipo);
   x.DVCodigo = CalcularDVCedente(false);
   x.DVAgenciaConta = CalcularDVAgenciaConta(false);

@@ -7,6 +7,7 @@
 #include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
 #include "boleto/core/cnab_writing.h"
+#include "boleto/core/title_place.h"
 #include "dfe/text/fiscal_text.h"
 #include "platform/base/text.h"
 
@@ -449,10 +450,7 @@ std::string TFiscBancoCitiBank::GerarRegistroHeader240(int numeroRemessa) {
 
 std::string TFiscBancoCitiBank::GerarRegistroTransacao240(TFiscTitulo& t) {
   TFiscBoleto& b = Boleto();
-  int64_t indice = 0;
-  const auto& lista = b.ListadeBoletos();
-  for (size_t i = 0; i < lista.size(); ++i)
-    if (lista[i].get() == &t) indice = static_cast<int64_t>(i);
+  const auto indice = static_cast<int64_t>(LugarNaLista(b.ListadeBoletos(), t, 0));
   TFiscRemessaCiti x = Contexto(*this, b, &t);
   x.Movimento = cnab::Movimento(kMovimento240, t.OcorrenciaOriginal.Tipo, "01");
   x.NossoComDigito = t.NossoNumero + CalcularDigitoVerificador(t);

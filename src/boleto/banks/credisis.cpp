@@ -10,6 +10,7 @@
 #include "boleto/core/cnab_fields.h"
 #include "boleto/core/cnab_reasons.h"
 #include "boleto/core/cnab_writing.h"
+#include "boleto/core/title_place.h"
 #include "dfe/text/fiscal_text.h"
 #include "platform/base/text.h"
 
@@ -424,12 +425,7 @@ const Registro kTraillerArquivo(240, {
     {18, 6, P::Numerico, "000001"}, {24, 6, P::Numerico, "Registros", Registros}, {30, 211, P::Texto, ""},
 });
 
-int Posicao(TFiscBoleto& b, const TFiscTitulo& t) {
-  const auto& lista = b.ListadeBoletos();
-  for (size_t i = 0; i < lista.size(); ++i)
-    if (lista[i].get() == &t) return static_cast<int>(i);
-  return 0;
-}
+int Posicao(TFiscBoleto& b, const TFiscTitulo& t) { return static_cast<int>(LugarNaLista(b.ListadeBoletos(), t, 0)); }
 
 // ---- return records --------------------------------------------------------
 

@@ -1,6 +1,15 @@
+// CNAB 240 and 400 remittances and returns of every bank, at 1,000, 10,000
+// and 100,000 titles (the argument), so that growth with the titles shows.
+// A bank that has no such layout, or refuses these titles or lines, is
+// reported as skipped with its message.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <exception>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "boleto/banks/banks.h"
 #include "boleto/core/boleto.h"
@@ -56,77 +65,113 @@ void BM_Remittance(benchmark::State& state, TFiscTipoCobranca banco, TFiscLayout
     t.Sacado.Pessoa = TFiscPessoa::pFisica;
     t.Sacado.CEP = "01001000";
   }
-  for (auto _ : state) benchmark::DoNotOptimize(boleto.MontarRemessa(1));
+  try {
+    for (auto _ : state) benchmark::DoNotOptimize(boleto.MontarRemessa(1));
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return;
+  }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK_CAPTURE(BM_Remittance, Sicoob240, TFiscTipoCobranca::cobBancoSicoob, TFiscLayoutRemessa::c240)
-    ->Arg(10000)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Remittance, Santander240, TFiscTipoCobranca::cobSantander, TFiscLayoutRemessa::c240)
-    ->Arg(10000)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Remittance, BancoDoBrasil240, TFiscTipoCobranca::cobBancoDoBrasil, TFiscLayoutRemessa::c240)
-    ->Arg(10000)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Remittance, Bradesco240, TFiscTipoCobranca::cobBradesco, TFiscLayoutRemessa::c240)
-    ->Arg(10000)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Remittance, Itau240, TFiscTipoCobranca::cobItau, TFiscLayoutRemessa::c240)
-    ->Arg(10000)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Remittance, Caixa240, TFiscTipoCobranca::cobCaixaEconomica, TFiscLayoutRemessa::c240)
-    ->Arg(10000)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Remittance, Banestes240, TFiscTipoCobranca::cobBanestes, TFiscLayoutRemessa::c240)
-    ->Arg(10000)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Remittance, Banrisul240, TFiscTipoCobranca::cobBanrisul, TFiscLayoutRemessa::c240)
-    ->Arg(10000)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Remittance, Amazonia240, TFiscTipoCobranca::cobBancoDaAmazonia, TFiscLayoutRemessa::c240)
-    ->Arg(10000)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Remittance, Sicredi240, TFiscTipoCobranca::cobSicred, TFiscLayoutRemessa::c240)
-    ->Arg(10000)
-    ->Unit(benchmark::kMillisecond);
-// Safra's CNAB 240 remittance (aim: 1 s for 10,000 titles).
-BENCHMARK_CAPTURE(BM_Remittance, Safra240, TFiscTipoCobranca::cobBancoSafra, TFiscLayoutRemessa::c240)
-    ->Arg(10000)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Remittance, Santander400, TFiscTipoCobranca::cobSantander, TFiscLayoutRemessa::c400)
-    ->Arg(10000)
-    ->Unit(benchmark::kMillisecond);
 
-// A CNAB 400 return of many titles read into the title list.
-void BM_Return400(benchmark::State& state, TFiscTipoCobranca banco) {
-  using testing::CnabLine;
+// A return of many titles read into the title list, its lines made for the
+// bank's number in three digits.
+using LinhasRetorno = std::vector<std::string> (*)(const std::string& banco3, int64_t titulos);
+void BM_Return(benchmark::State& state, TFiscTipoCobranca banco, bool cnab240, LinhasRetorno montar) {
   InstalarBancos();
   TFiscBoleto boleto;
   boleto.Banco().SetTipoCobranca(banco);
   boleto.LeCedenteRetorno = true;
   boleto.Cedente.Convenio = "1234";
-  const int numero = boleto.Banco().Numero();
-  const std::string banco3 = std::string(3 - std::to_string(numero).size(), '0') + std::to_string(numero);
+  const std::string n = std::to_string(boleto.Banco().Numero());
+  const std::vector<std::string> linhas =
+      montar(std::string(3 - std::min<size_t>(n.size(), 3), '0') + n, state.range(0));
+  try {
+    for (auto _ : state) {
+      if (cnab240)
+        boleto.Banco().BancoClass().LerRetorno240(linhas);
+      else
+        boleto.Banco().BancoClass().LerRetorno400(linhas);
+      benchmark::DoNotOptimize(boleto.ListadeBoletos().size());
+    }
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return;
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+std::vector<std::string> Retorno400(const std::string& banco3, int64_t titulos) {
+  using testing::CnabLine;
   std::vector<std::string> linhas{
       CnabLine(400, {{1, "02RETORNO01COBRANCA"}, {27, "30690012345"}, {41, "001234"}, {77, banco3}})};
-  for (int64_t i = 0; i < state.range(0); ++i) {
+  for (int64_t i = 0; i < titulos; ++i) {
     const std::string n = std::to_string(100000 + i);
     linhas.push_back(CnabLine(400, {{1, "1"}, {2, "02"}, {4, "11222333000181"}, {57, "14000000000"}, {63, "0000000"},
                                     {71, "0000" + n}, {86, "00" + n}, {107, "17"}, {109, "06"}, {111, "150425"},
                                     {147, "100425"}, {153, "0000000015000"}, {254, "0000000015000"}}));
   }
   linhas.push_back(CnabLine(400, {{1, "9"}}));
-  for (auto _ : state) {
-    boleto.Banco().BancoClass().LerRetorno400(linhas);
-    benchmark::DoNotOptimize(boleto.ListadeBoletos().size());
-  }
-  state.SetItemsProcessed(state.iterations() * state.range(0));
+  return linhas;
 }
-BENCHMARK_CAPTURE(BM_Return400, BancoDoBrasil, TFiscTipoCobranca::cobBancoDoBrasil)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Return400, Bradesco, TFiscTipoCobranca::cobBradesco)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Return400, Itau, TFiscTipoCobranca::cobItau)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Return400, Caixa, TFiscTipoCobranca::cobCaixaEconomica)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Return400, Sicredi, TFiscTipoCobranca::cobSicred)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// A T and a U segment for each title.
+std::vector<std::string> Retorno240(const std::string& b3, int64_t titulos) {
+  using testing::CnabLine;
+  std::vector<std::string> linhas{CnabLine(
+      240, {{1, b3 + "0000"}, {8, "0"}, {18, "2"}, {19, "11222333000181"}, {53, "03069"}, {59, "000000012345"},
+            {71, "6"}, {73, "EMPRESA MODELO LTDA"}, {143, "2"}, {144, "14032025"}, {158, "000001"}})};
+  linhas.push_back(CnabLine(240, {{1, b3 + "0001"}, {8, "1"}, {18, "2"}, {19, "011222333000181"}}));
+  for (int64_t i = 0; i < titulos; ++i) {
+    char nosso[8], doc[16];
+    std::snprintf(nosso, sizeof nosso, "%07d", static_cast<int>(i % 10000000) + 1);
+    std::snprintf(doc, sizeof doc, "%dA", 100000 + static_cast<int>(i));
+    linhas.push_back(CnabLine(240, {{1, b3 + "0001"}, {8, "3"}, {9, "00001"}, {14, "T"}, {16, "06"}, {40, nosso},
+                                    {58, "1"}, {59, doc}, {74, "10042025"}, {82, "000000000010000"}, {133, "1"},
+                                    {138, "12345678909"}}));
+    linhas.push_back(CnabLine(240, {{1, b3 + "0001"}, {8, "3"}, {14, "U"}, {16, "06"}, {18, std::string(75, '0')},
+                                    {78, "000000000010000"}, {93, "000000000010000"}, {108, std::string(30, '0')},
+                                    {138, "10042025"}, {146, "11042025"}}));
+  }
+  linhas.push_back(CnabLine(240, {{1, b3 + "0001"}, {8, "5"}}));
+  linhas.push_back(CnabLine(240, {{1, b3 + "9999"}, {8, "9"}}));
+  return linhas;
+}
+
+// Every bank of the selector, by its member's name without "cob".
+struct BancoDoSeletor {
+  TFiscTipoCobranca tipo;
+  std::string_view nome;
+};
+constexpr BancoDoSeletor kBancos[] = {
+#define X(member, cls, numero, digito, correspondente) {TFiscTipoCobranca::member, #member},
+#include "boleto/core/billing_types.inc"
+#undef X
+};
+
+const bool kRegistrados = [] {
+  for (const BancoDoSeletor& b : kBancos) {
+    if (b.tipo == TFiscTipoCobranca::cobNenhum) continue;
+    const std::string nome(b.nome.substr(3));
+    const TFiscTipoCobranca tipo = b.tipo;
+    auto tamanhos = [](benchmark::internal::Benchmark* bm) {
+      bm->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+    };
+    tamanhos(benchmark::RegisterBenchmark(("BM_Remittance/" + nome + "240").c_str(), [tipo](benchmark::State& s) {
+      BM_Remittance(s, tipo, TFiscLayoutRemessa::c240);
+    }));
+    tamanhos(benchmark::RegisterBenchmark(("BM_Remittance/" + nome + "400").c_str(), [tipo](benchmark::State& s) {
+      BM_Remittance(s, tipo, TFiscLayoutRemessa::c400);
+    }));
+    tamanhos(benchmark::RegisterBenchmark(("BM_Return240/" + nome).c_str(), [tipo](benchmark::State& s) {
+      BM_Return(s, tipo, true, &Retorno240);
+    }));
+    tamanhos(benchmark::RegisterBenchmark(("BM_Return400/" + nome).c_str(), [tipo](benchmark::State& s) {
+      BM_Return(s, tipo, false, &Retorno400);
+    }));
+  }
+  return true;
+}();
 
 // Ailos's CNAB 400 return (aim: 0.5 s for 10,000 titles): details of type
 // "7" with the 17-digit nosso número.
@@ -151,6 +196,6 @@ void BM_AilosReturn400(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_AilosReturn400)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AilosReturn400)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

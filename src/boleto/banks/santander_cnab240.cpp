@@ -9,6 +9,7 @@
 #include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
 #include "boleto/core/cnab_writing.h"
+#include "boleto/core/title_place.h"
 #include "platform/base/text.h"
 
 namespace quinvo::boleto {
@@ -266,12 +267,8 @@ std::string TFiscBancoSantander::GerarRegistroTransacao240(TFiscTitulo& t) {
   QtdRegsLote = !registro ? 1 : (multa ? 4 : 3) + (pix ? 1 : 0);
 
   // The title's place in the list numbers its segments.
-  int64_t indice = 0;
-  for (const auto& item : b.ListadeBoletos()) {
-    if (item.get() == &t) break;
-    ++indice;
-  }
-  x.Sequencia = indice * QtdRegsLote;
+  const auto& lista = b.ListadeBoletos();
+  x.Sequencia = static_cast<int64_t>(LugarNaLista(lista, t, lista.size())) * QtdRegsLote;
 
   x.Agencia = text::FitLeft(text::OnlyDigits(c.Agencia) + c.AgenciaDigito, 5, '0');
   const std::string contaDigitos = text::PadLeft(text::OnlyDigits(c.Conta), 11, '0');

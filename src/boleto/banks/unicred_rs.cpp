@@ -11,6 +11,7 @@
 #include "boleto/core/cnab_fields.h"
 #include "boleto/core/cnab_reasons.h"
 #include "boleto/core/cnab_writing.h"
+#include "boleto/core/title_place.h"
 #include "dfe/text/fiscal_text.h"
 #include "platform/base/text.h"
 
@@ -366,10 +367,7 @@ std::string TFiscBancoUnicredRS::DefineNossoNumeroEDigito(const TFiscTitulo& tit
 }
 
 int TFiscBancoUnicredRS::PosicaoNaLista(const TFiscTitulo& titulo) const {
-  const auto& lista = Boleto().ListadeBoletos();
-  for (size_t i = 0; i < lista.size(); ++i)
-    if (lista[i].get() == &titulo) return static_cast<int>(i);
-  return 0;
+  return static_cast<int>(LugarNaLista(Boleto().ListadeBoletos(), titulo, 0));
 }
 
 // ---- code tables ----------------------------------------------------------

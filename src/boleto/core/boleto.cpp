@@ -106,10 +106,23 @@ TFiscBoleto::TFiscRemessa TFiscBoleto::MontarRemessa(int numeroRemessa) {
   // refused naming the title it came from.
   std::vector<std::string> linhas;
   std::vector<const TFiscTitulo*> origem;
-  auto marcar = [&](const TFiscTitulo* t) { origem.resize(linhas.size(), t); };
+  // After the first title, the room of all the lines is taken at once as
+  // many times its lines: a long list is not copied over as the lines grow.
+  const size_t titulos = fTitulos.size();
+  size_t antes = 0;
+  auto marcar = [&](const TFiscTitulo* t) {
+    if (t && t == fTitulos.front().get()) {
+      const size_t previstas = linhas.size() + (linhas.size() - antes) * (titulos - 1) + 4;
+      linhas.reserve(previstas);
+      origem.reserve(previstas);
+    }
+    origem.resize(linhas.size(), t);
+    antes = linhas.size();
+  };
   if (LayoutRemessa == TFiscLayoutRemessa::c240) {
     // The trailer counts entries: the header's and one per title.
     std::vector<std::string> entradas{layout.GerarRegistroHeader240(numeroRemessa)};
+    entradas.reserve(titulos + 1);
     AcrescentarLinhas(entradas.back(), linhas);
     marcar(nullptr);
     for (auto& t : fTitulos) {
@@ -130,9 +143,15 @@ TFiscBoleto::TFiscRemessa TFiscBoleto::MontarRemessa(int numeroRemessa) {
     marcar(nullptr);
   }
 
+  // The text's room taken once: a line's bytes are never more than its
+  // UTF-8 characters' bytes.
+  size_t tamanho = 0;
+  for (const std::string& l : linhas) tamanho += l.size() + 2;
+  remessa.Conteudo.reserve(tamanho);
+  std::string semAcentos, bytes;
   for (size_t i = 0; i < linhas.size(); ++i) {
-    const std::string linha = RemoveAcentosArqRemessa ? dfe::texto::RetirarAcentos(linhas[i]) : linhas[i];
-    std::string bytes;
+    if (RemoveAcentosArqRemessa) semAcentos = dfe::texto::RetirarAcentos(linhas[i]);
+    const std::string& linha = RemoveAcentosArqRemessa ? semAcentos : linhas[i];
     size_t onde = 0;
     if (!codec::TryEncode(linha, codec::CodePage::Win1252, bytes, &onde)) {
       const std::string quem = origem[i] ? origem[i]->Identificacao() : std::string("Registro de cabeçalho ou trailer");

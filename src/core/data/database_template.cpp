@@ -2,16 +2,17 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <system_error>
-#include <vector>
 
+#include "core/schema/reference_lists.h"
 #include "platform/os/atomic_file.h"
 #include "platform/os/paths.h"
+#include "platform/os/reference_table.h"
 
 namespace quinvo::data {
 
@@ -48,18 +49,36 @@ void AddFile(Fnv& f, const fs::path& p) {
   f.Add(ec ? uintmax_t{0} : static_cast<uintmax_t>(when.time_since_epoch().count()));
 }
 
+// A reference table by its name and its text: the same lists make the same
+// database wherever the table lies and whenever it was copied there. A
+// text above what the lists read counts by its size only (it fills no list).
+void AddTable(Fnv& f, const char* name) {
+  f.Add(name);
+  std::ifstream in(paths::ReferenceTable(name), std::ios::binary);
+  if (!in) {
+    f.Add("ausente");
+    return;
+  }
+  const size_t limite = os::ReferenceLimits{}.max_bytes;
+  std::string text(limite + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<size_t>(in.gcount()));
+  if (text.size() > limite)
+    f.Add(uintmax_t{text.size()});
+  else
+    f.Add(text);
+}
+
+// Only what shapes a new database: the program that makes its schema and
+// the reference tables its lists come from. The reference folder holds
+// other files too (the database itself, when it is the root's data folder),
+// and none of them counts.
 std::string Key() {
   Fnv f;
-  // The program that makes the schema.
   std::error_code ec;
   const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   AddFile(f, ec ? fs::path{} : exe);
-  // The reference tables its lists come from.
-  std::vector<fs::path> tables;
-  for (const auto& e : fs::directory_iterator(paths::ReferenceData(), ec))
-    if (e.is_regular_file(ec)) tables.push_back(e.path());
-  std::sort(tables.begin(), tables.end());
-  for (const auto& t : tables) AddFile(f, t);
+  for (const char* table : schema::kTabelasDasListas) AddTable(f, table);
   char hex[17];
   std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(f.h));
   return hex;

@@ -73,7 +73,7 @@ std::string TipoOperacaoCFOP(const std::string& cfop) {
 void NaturezasOperacao(db::Connection& c, ListasPreenchidas& r) {
   if (!Vazia(c, "NatOperacao")) return;
   Inserir ins(c, "INSERT INTO NatOperacao (NatOperacao, CodFiscalOP, TipoOperacao) VALUES (?, ?, ?)", "NatOperacao");
-  for (const auto& l : Linhas("cfop.tsv", 2, r)) {
+  for (const auto& l : Linhas(kTabelaCFOP, 2, r)) {
     const std::string& cfop = l[0];
     if (cfop.size() != 4) continue;
     // Stored as the sales show and compare it: "5.102".
@@ -92,7 +92,7 @@ void NCMs(db::Connection& c, ListasPreenchidas& r) {
   // them): a new list carries the codes only.
   Inserir ins(c, "INSERT INTO TabelaTIPI (NCM) VALUES (?)", "TabelaTIPI");
   std::set<std::string> vistas;
-  for (const auto& l : Linhas("ncm.tsv", 1, r))
+  for (const auto& l : Linhas(kTabelaNCM, 1, r))
     if (l[0].size() == 8 && vistas.insert(l[0]).second) ins({{"NCM", l[0]}});
   r.ncm = ins.linhas;
 }
@@ -100,7 +100,7 @@ void NCMs(db::Connection& c, ListasPreenchidas& r) {
 void CESTs(db::Connection& c, ListasPreenchidas& r) {
   if (!Vazia(c, "TabelaCEST")) return;
   Inserir ins(c, "INSERT INTO TabelaCEST (NCM, CEST, Descricao, Relevante) VALUES (?, ?, ?, 'N')", "TabelaCEST");
-  for (const auto& l : Linhas("cest.tsv", 5, r)) {
+  for (const auto& l : Linhas(kTabelaCEST, 5, r)) {
     // One row per NCM code or prefix the CEST covers.
     std::string_view ncms = l[4];
     while (!ncms.empty()) {
@@ -118,7 +118,7 @@ void SituacoesTributarias(db::Connection& c, ListasPreenchidas& r) {
   if (!Vazia(c, "CadSitTributaria")) return;
   Inserir ins(c, "INSERT INTO CadSitTributaria (CodSitTrib) VALUES (?)", "CadSitTributaria");
   std::set<std::string> vistas;
-  for (const auto& l : Linhas("cst.tsv", 2, r)) {
+  for (const auto& l : Linhas(kTabelaCST, 2, r)) {
     // The CST after the origin digit of national goods ("000", "060"); the
     // CSOSN as it stands ("101").
     std::string codigo;

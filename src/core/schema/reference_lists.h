@@ -21,6 +21,14 @@ struct ListasPreenchidas {
   std::vector<std::string> tabelas_ausentes;  // reference files not found
 };
 
+// The reference files the lists are filled from, by name: all of the
+// reference folder that shapes a new database.
+inline constexpr const char* kTabelaCFOP = "cfop.tsv";
+inline constexpr const char* kTabelaNCM = "ncm.tsv";
+inline constexpr const char* kTabelaCEST = "cest.tsv";
+inline constexpr const char* kTabelaCST = "cst.tsv";
+inline constexpr const char* kTabelasDasListas[] = {kTabelaCFOP, kTabelaNCM, kTabelaCEST, kTabelaCST};
+
 // Fills the empty lists in one transaction; a failure stores nothing.
 ListasPreenchidas PreencheListasReferencia(db::Connection& conn);
 

@@ -79,7 +79,8 @@ void BM_Lote500BoletosRemessaEPDF(benchmark::State& state) {
 }
 BENCHMARK(BM_Lote500BoletosRemessaEPDF)->Unit(benchmark::kSecond)->Iterations(1);
 
-void BM_Retorno10000Titulos(benchmark::State& state) {
+void BM_RetornoTitulos(benchmark::State& state) {
+  const int titulos = static_cast<int>(state.range(0));
   db::testing::TempFolder pasta("quinvo-billing-bench");
   paths::SetRoot(pasta.Path());
   boleto::InstalarBancos();
@@ -94,7 +95,7 @@ void BM_Retorno10000Titulos(benchmark::State& state) {
                            {59, "000000012345"}, {71, "6"}, {73, "EMPRESA MODELO LTDA"}, {143, "2"}, {144, "14032025"},
                            {158, "000001"}});
   ret += linha({{1, "7560001"}, {8, "1"}, {18, "2"}, {19, "012345678000195"}});
-  for (int i = 0; i < 10000; ++i) {
+  for (int i = 0; i < titulos; ++i) {
     char nosso[8], doc[16];
     std::snprintf(nosso, sizeof nosso, "%07d", i + 1);
     std::snprintf(doc, sizeof doc, "%dA", 100000 + i);
@@ -113,7 +114,7 @@ void BM_Retorno10000Titulos(benchmark::State& state) {
     banco.Executa("DELETE FROM CtrlFaturamento");
     {
       registries::sql::Transaction tr(banco.Conexao());
-      for (int i = 0; i < 10000; ++i)
+      for (int i = 0; i < titulos; ++i)
         registries::sql::Insert(banco.Conexao(), "CtrlFaturamento",
                                 {{"NumeroVenda", i + 1}, {"CodEmpresa", 1}, {"Cobranca", "BE"},
                                  {"NumeroFat", std::to_string(100000 + i) + "A"}, {"VencimentoFat", Date{2025, 4, 10}},
@@ -129,6 +130,6 @@ void BM_Retorno10000Titulos(benchmark::State& state) {
   }
   paths::ResetRoot();
 }
-BENCHMARK(BM_Retorno10000Titulos)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_RetornoTitulos)->Arg(1000)->Arg(10000)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace

@@ -1,5 +1,6 @@
-// Signing and schema validation of a 100-item NF-e through the facade, with
-// the certificate loaded once and the schema parsed once.
+// Signing and schema validation of an NF-e through the facade, with the
+// certificate loaded once and the schema parsed once: of 100 items, and of
+// 10, 100 and 990 (the argument) where growth with the items is measured.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -15,9 +16,9 @@ struct Bench {
   std::unique_ptr<dfe::TDFeSSL> ssl = CompanyFacade();
   std::string xml;
   std::string schema = SchemaDir() + "nfe/v4_0/nfe_v4.00.xsd";
-  Bench() {
+  explicit Bench(int items = 100) {
     nfe::TNFe doc;
-    FillNFeWithItems(doc, 100);
+    FillNFeWithItems(doc, items);
     xml = WriteNFe(doc).xml;
     ssl->CarregarCertificado();
     std::string msg;
@@ -40,12 +41,12 @@ Bench& Shared() {
   return b;
 }
 
-void BM_Sign100Items(benchmark::State& state) {
-  Bench& b = Shared();
+void BM_Sign(benchmark::State& state) {
+  Bench b(static_cast<int>(state.range(0)));
   for (auto _ : state) benchmark::DoNotOptimize(b.ssl->Assinar(b.xml, "NFe", "infNFe"));
   state.counters["bytes"] = static_cast<double>(b.xml.size());
 }
-BENCHMARK(BM_Sign100Items)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Sign)->Arg(10)->Arg(100)->Arg(990)->Unit(benchmark::kMillisecond);
 
 const std::string kDecl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 
@@ -92,14 +93,14 @@ void BM_WriteAndSignTree100Items(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteAndSignTree100Items)->Unit(benchmark::kMillisecond);
 
-void BM_Validate100Items(benchmark::State& state) {
+void BM_Validate(benchmark::State& state) {
   if (SemSchemas(state)) return;
-  Bench& b = Shared();
+  Bench b(static_cast<int>(state.range(0)));
   std::string s = b.ssl->Assinar(b.xml, "NFe", "infNFe");
   std::string msg;
   for (auto _ : state) benchmark::DoNotOptimize(b.ssl->Validar(s, b.schema, msg));
 }
-BENCHMARK(BM_Validate100Items)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Validate)->Arg(10)->Arg(100)->Arg(990)->Unit(benchmark::kMillisecond);
 
 void BM_SignAndValidate100Items(benchmark::State& state) {
   if (SemSchemas(state)) return;

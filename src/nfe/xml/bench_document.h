@@ -1,7 +1,7 @@
 #pragma once
-// The 100-item NF-e of the benchmarks (about 130 KB written), for the
-// writer, reader and signing benchmarks and the document-layer comparison
-// with bare libxml2.
+// The NF-e of the benchmarks, 100 items by default (about 130 KB written),
+// for the writer, reader and signing benchmarks and the document-layer
+// comparison with bare libxml2.
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
@@ -72,7 +72,7 @@ inline void FillItem(TDetCollectionItem& item, int n) {
   item.infAdProd = "Item " + std::to_string(n);
 }
 
-inline void BuildNFe(TNFe& nfe) {
+inline void BuildNFe(TNFe& nfe, int items = kItems) {
   dfe::FiscUtil::DateTime::TimeZoneConfGlobal().SetModoDeteccao(dfe::TTimeZoneModoDeteccao::tzPCN);
   nfe.infNFe.Versao = 4.00;
   auto& ide = nfe.Ide;
@@ -114,7 +114,7 @@ inline void BuildNFe(TNFe& nfe) {
   d.EnderDest.xMun = "São Paulo";
   d.EnderDest.UF = "SP";
   d.EnderDest.CEP = 1310100;
-  for (int n = 1; n <= kItems; ++n) FillItem(nfe.Det.New(), n);
+  for (int n = 1; n <= items; ++n) FillItem(nfe.Det.New(), n);
   auto& t = nfe.Total.ICMSTot;
   t.vBC = 2400;
   t.vICMS = 432;

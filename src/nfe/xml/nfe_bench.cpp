@@ -5,6 +5,7 @@
 #include <libxml/tree.h>
 #include <libxml/xmlreader.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -29,9 +30,9 @@ void BM_BuildNFe100(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildNFe100)->Unit(benchmark::kMillisecond);
 
-void BM_WriteNFe100(benchmark::State& state) {
+void BM_WriteNFe(benchmark::State& state) {
   TNFe nfe;
-  BuildNFe(nfe);
+  BuildNFe(nfe, static_cast<int>(state.range(0)));
   size_t bytes = 0;
   for (auto _ : state) {
     std::string xml = WriteNFe(nfe);
@@ -39,27 +40,28 @@ void BM_WriteNFe100(benchmark::State& state) {
     benchmark::DoNotOptimize(xml.data());
   }
   state.SetBytesProcessed(static_cast<int64_t>(bytes));
-  state.counters["bytes"] = static_cast<double>(bench::NFe100Text().size());
+  state.counters["bytes"] = static_cast<double>(bytes / std::max<size_t>(state.iterations(), 1));
   state.counters["docs/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_WriteNFe100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteNFe)->Arg(10)->Arg(100)->Arg(990)->Unit(benchmark::kMillisecond);
 
-void BM_ReadNFe100(benchmark::State& state) {
+void BM_ReadNFe(benchmark::State& state) {
+  const int items = static_cast<int>(state.range(0));
   TNFe source;
-  BuildNFe(source);
+  BuildNFe(source, items);
   const std::string xml = WriteNFe(source);
   for (auto _ : state) {
     TNFe nfe;
     TNFeXmlReader r(&nfe);
     r.SetArquivo(xml);
     r.LerXml();
-    if (nfe.Det.Count() != kItems) throw std::runtime_error("items lost on reading");
+    if (nfe.Det.Count() != items) throw std::runtime_error("items lost on reading");
     benchmark::DoNotOptimize(nfe.Det.Count());
   }
   state.SetBytesProcessed(static_cast<int64_t>(xml.size() * state.iterations()));
   state.counters["docs/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_ReadNFe100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadNFe)->Arg(10)->Arg(100)->Arg(990)->Unit(benchmark::kMillisecond);
 
 // The yardstick of the two above: bare libxml2 parsing and serialising the
 // same text, in the same run.

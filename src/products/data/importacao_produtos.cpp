@@ -10,6 +10,7 @@
 #include "platform/base/convert.h"
 #include "platform/base/exception.h"
 #include "platform/base/text.h"
+#include "platform/db/statement_cache.h"
 #include "platform/office/spreadsheet.h"
 #include "products/data/sql_steps.h"
 
@@ -75,46 +76,67 @@ bool TemLetra(const std::string& s) {
   return false;
 }
 
-// Writes the filled fields of one table into its row (inserted when missing).
-void GravaLinha(const char* tabela, const char* chave_tabela, const std::string& g, const std::string& p,
-                const std::vector<std::string>& l, const OpcoesImportacao& o) {
+// A product's rows are found by their group and code. A group may hold
+// thousands of products (all the lines of one import often share it), so
+// the lookups say "CodGrupo || ''": the engine then finds the row by the
+// code's index alone instead of also reading every entry of the group's.
+
+using Colunas = std::vector<std::pair<std::string, db::Value>>;
+
+// "UPDATE <tabela> SET" the columns "WHERE" the condition with its values;
+// nothing without columns.
+void Atualiza(db::StatementCache& k, const std::string& tabela, const Colunas& colunas, const std::string& condicao,
+              std::initializer_list<db::Value> chave) {
+  if (colunas.empty()) return;
+  std::string set;
+  std::vector<db::Value> valores;
+  for (const auto& [coluna, valor] : colunas) {
+    set += (set.empty() ? "" : ", ") + coluna + " = ?";
+    valores.push_back(valor);
+  }
+  valores.insert(valores.end(), chave);
+  k.Run("UPDATE " + tabela + " SET " + set + " WHERE " + condicao, valores);
+}
+
+// Writes the filled fields of one table into its row (inserted when
+// missing), all of them in one statement.
+void GravaLinha(db::StatementCache& k, const char* tabela, const char* chave_tabela, const std::string& g,
+                const std::string& p, const std::vector<std::string>& l, const OpcoesImportacao& o) {
   const std::string nome = chave_tabela;
-  if (sql::Abre("SELECT 1 FROM " + nome + " WHERE CodGrupo = :Par0 and CodProduto = :Par1", {g, p})->IsEmpty())
-    sql::Executa("INSERT INTO " + nome + " (CodGrupo, CodProduto) VALUES (:Par0, :Par1)", {g, p});
+  if (!k.Exists("SELECT 1 FROM " + nome + " WHERE CodGrupo || '' = ? and CodProduto = ?", {g, p}))
+    k.Run("INSERT INTO " + nome + " (CodGrupo, CodProduto) VALUES (?, ?)", {g, p});
+  Colunas colunas;
   for (const Campo& c : kCampos) {
     if (std::string(c.tabela) != tabela || o.nao_importar.count(c.caixa)) continue;
     std::string v = Le(l, c.n, c.corte);
     if (c.n == 13) v = RemoveCaracteresEspeciais(v);
-    if (v.empty()) continue;
-    sql::Executa("UPDATE " + nome + " SET " + c.coluna + " = :Par0 WHERE CodGrupo = :Par1 and CodProduto = :Par2",
-                 {c.numero ? db::Value(NumeroImportado(v)) : db::Value(v), g, p});
+    if (!v.empty()) colunas.emplace_back(c.coluna, c.numero ? db::Value(NumeroImportado(v)) : db::Value(v));
   }
+  Atualiza(k, nome, colunas, "CodGrupo || '' = ? and CodProduto = ?", {g, p});
 }
 
-void ImportaLinha(const std::vector<std::string>& l, const std::string& g, std::string p, const OpcoesImportacao& o,
-                  bool peso_peca) {
+void ImportaLinha(db::StatementCache& k, const std::vector<std::string>& l, const std::string& g, std::string p,
+                  const OpcoesImportacao& o, bool peso_peca) {
   const std::string grupo = Le(l, 2, 54);
   if (!grupo.empty()) {
-    if (sql::Abre("SELECT 1 FROM CadGrupos WHERE CodGrupo = :Par0", {g})->IsEmpty())
-      sql::Executa("INSERT INTO CadGrupos (CodGrupo, Grupo) VALUES (:Par0, :Par1)", {g, grupo});
-    else
-      sql::Executa("UPDATE CadGrupos SET Grupo = :Par0 WHERE CodGrupo = :Par1", {grupo, g});
+    // The lines of a group all name it: its name is written when it changes.
+    std::vector<db::Value> atual;
+    if (!k.First("SELECT Grupo FROM CadGrupos WHERE CodGrupo = ?", {g}, atual))
+      k.Run("INSERT INTO CadGrupos (CodGrupo, Grupo) VALUES (?, ?)", {g, grupo});
+    else if (atual[0].IsNull() || db::TrimRight(atual[0].ToText()) != grupo)
+      k.Run("UPDATE CadGrupos SET Grupo = ? WHERE CodGrupo = ?", {grupo, g});
   }
   if (p.empty()) return;
   const std::string fornecedor = l.size() >= 34 ? Maiusculo(l[33]) : "";
   if (!fornecedor.empty()) p += "-" + fornecedor;
   if (utf8::Length(p) > 30) throw Exception("código do produto com mais de 30 caracteres: " + p);
-  auto existente = sql::Abre("SELECT IdProduto FROM CadProdutos WHERE CodGrupo = :Par0 and CodProduto = :Par1", {g, p});
-  int id = 0;
-  if (existente->IsEmpty())
-    id = sql::Abre("INSERT INTO CadProdutos (CodGrupo, CodProduto) VALUES (:Par0, :Par1) RETURNING IdProduto", {g, p})
-             ->Fields(0)
-             ->AsInteger();
-  else
-    id = existente->Fields(0)->AsInteger();
-  // The product row is found by its indexed group and code (IdProduto has no
-  // index), all its columns in one statement.
-  std::vector<std::pair<std::string, db::Value>> colunas;
+  std::vector<db::Value> linha;
+  if (!k.First("SELECT IdProduto FROM CadProdutos WHERE CodGrupo || '' = ? and CodProduto = ?", {g, p}, linha))
+    k.First("INSERT INTO CadProdutos (CodGrupo, CodProduto) VALUES (?, ?) RETURNING IdProduto", {g, p}, linha);
+  const int id = linha.empty() || linha[0].IsNull() ? 0 : static_cast<int>(linha[0].ToInt64());
+  // The product row is found by its indexed code (IdProduto has no index),
+  // all its columns in one statement.
+  Colunas colunas;
   if (!o.nao_importar.count("Descrição")) colunas.emplace_back("Descricao", Le(l, 4, 120));
   for (const Campo& c : kCampos) {
     if (std::string(c.tabela) != "P" || o.nao_importar.count(c.caixa)) continue;
@@ -125,44 +147,31 @@ void ImportaLinha(const std::vector<std::string>& l, const std::string& g, std::
   if (!tipo.empty()) colunas.emplace_back("TipoProd", convert::ParseInteger(tipo, "TipoProd"));
   const std::string especial = Le(l, 36);
   if (!especial.empty()) colunas.emplace_back("CodEspecial", especial);
-  if (!colunas.empty()) {
-    std::string set;
-    for (size_t i = 0; i < colunas.size(); ++i) set += (i ? ", " : "") + colunas[i].first + " = :C" + std::to_string(i);
-    auto q = sql::Prepara(*MD->ZConnection1,
-                          "UPDATE CadProdutos SET " + set + " WHERE CodGrupo = :Par0 and CodProduto = :Par1 and "
-                          "IdProduto = :Par2",
-                          {g, p, id});
-    for (size_t i = 0; i < colunas.size(); ++i) q->ParamByName("C" + std::to_string(i))->SetValue(colunas[i].second);
-    q->ExecSQL();
-  }
-  GravaLinha("F", "CadProdutosFiscal", g, p, l, o);
-  GravaLinha("C", "CadProdutosComp", g, p, l, o);
+  Atualiza(k, "CadProdutos", colunas, "CodGrupo || '' = ? and CodProduto = ? and IdProduto = ?", {g, p, id});
+  GravaLinha(k, "F", "CadProdutosFiscal", g, p, l, o);
+  GravaLinha(k, "C", "CadProdutosComp", g, p, l, o);
   const std::string cod_fornec = Trim(fornecedor), cod_prod_fornec = Le(l, 35);
   if (!cod_fornec.empty() && !cod_prod_fornec.empty() && !TemLetra(cod_fornec)) {
-    if (sql::Abre("SELECT 1 FROM CadProdutosFornec WHERE IdProduto = :Par0", {id})->IsEmpty())
-      sql::Executa("INSERT INTO CadProdutosFornec (IdProduto, CodFornecedor, CodProdutoFornec) VALUES (:Par0, :Par1, "
-                   ":Par2)",
-                   {id, convert::ParseInteger(cod_fornec, "fornecedor"), cod_prod_fornec});
+    if (!k.Exists("SELECT 1 FROM CadProdutosFornec WHERE IdProduto = ?", {id}))
+      k.Run("INSERT INTO CadProdutosFornec (IdProduto, CodFornecedor, CodProdutoFornec) VALUES (?, ?, ?)",
+            {id, convert::ParseInteger(cod_fornec, "fornecedor"), cod_prod_fornec});
     else
-      sql::Executa("UPDATE CadProdutosFornec SET CodFornecedor = :Par0, CodProdutoFornec = :Par1 WHERE IdProduto = "
-                   ":Par2 ROWS 1",
-                   {convert::ParseInteger(cod_fornec, "fornecedor"), cod_prod_fornec, id});
+      k.Run("UPDATE CadProdutosFornec SET CodFornecedor = ?, CodProdutoFornec = ? WHERE IdProduto = ? ROWS 1",
+            {convert::ParseInteger(cod_fornec, "fornecedor"), cod_prod_fornec, id});
   }
   if (!especial.empty()) {
-    if (sql::Abre("SELECT 1 FROM CadProdutosTabCodEsp WHERE CodEspecial = :Par0", {especial})->IsEmpty())
-      sql::Executa("INSERT INTO CadProdutosTabCodEsp (CodEspecial) VALUES (:Par0)", {especial});
+    if (!k.Exists("SELECT 1 FROM CadProdutosTabCodEsp WHERE CodEspecial = ?", {especial}))
+      k.Run("INSERT INTO CadProdutosTabCodEsp (CodEspecial) VALUES (?)", {especial});
   }
-  if (peso_peca && sql::TemTabela("CadProdutosPesoPeca")) {
+  if (peso_peca) {
     const double peso = convert::TryParseFloat(Le(l, 40)).value_or(0);
     const std::string volume = Le(l, 41);
     if (peso > 0 && !volume.empty()) {
       // One piece row per product: a new import replaces it.
-      if (sql::Abre("SELECT 1 FROM CadProdutosPesoPeca WHERE IdProduto = :Par0", {id})->IsEmpty())
-        sql::Executa("INSERT INTO CadProdutosPesoPeca (IdProduto, PesoPeca, VolumeEmb) VALUES (:Par0, :Par1, :Par2)",
-                     {id, peso, volume});
+      if (!k.Exists("SELECT 1 FROM CadProdutosPesoPeca WHERE IdProduto = ?", {id}))
+        k.Run("INSERT INTO CadProdutosPesoPeca (IdProduto, PesoPeca, VolumeEmb) VALUES (?, ?, ?)", {id, peso, volume});
       else
-        sql::Executa("UPDATE CadProdutosPesoPeca SET PesoPeca = :Par0, VolumeEmb = :Par1 WHERE IdProduto = :Par2",
-                     {peso, volume, id});
+        k.Run("UPDATE CadProdutosPesoPeca SET PesoPeca = ?, VolumeEmb = ? WHERE IdProduto = ?", {peso, volume, id});
     }
   }
 }
@@ -209,28 +218,51 @@ std::vector<std::vector<std::string>> LeArquivoImportacao(const std::filesystem:
 
 bool EdicaoPesoPeca() { return core::LeConfiguracao("EdicaoPesoPeca", "Não") == "Sim"; }
 
+// Lines are committed in batches: each line runs in a savepoint of the
+// batch's transaction, so a failed line is undone alone and the lines before
+// it are committed before the error is reported.
 int ImportaProdutos(const std::vector<std::vector<std::string>>& linhas, const OpcoesImportacao& o) {
+  constexpr size_t kLinhasPorLote = 500;
   int feitos = 0;
-  const bool peso_peca = EdicaoPesoPeca();
   db::Connection& c = *MD->ZConnection1;
-  for (size_t i = 0; i < linhas.size(); ++i) {
-    QCoreApplication::processEvents();
-    const auto& l = linhas[i];
-    if (!l.empty() && text::UpperAscii(Trim(l[0])) == "CODGRUPO") continue;
-    const std::string g = Le(l, 1, 16), p = Le(l, 3, 30);
-    const int numero = static_cast<int>(i) + o.primeira_linha;
-    if (o.progresso) o.progresso(numero, g, p);
-    if (g.empty()) continue;
-    c.StartTransaction();
-    try {
-      ImportaLinha(l, g, p, o, peso_peca);
-      c.Commit();
-    } catch (const std::exception& e) {
-      c.Rollback();
-      throw Exception("Linha " + std::to_string(numero) + ": " + e.what());
+  const bool peso_peca = EdicaoPesoPeca() && sql::TemTabela("CadProdutosPesoPeca");
+  db::StatementCache k(c);
+  c.StartTransaction();
+  size_t no_lote = 0;
+  try {
+    for (size_t i = 0; i < linhas.size(); ++i) {
+      QCoreApplication::processEvents();
+      const auto& l = linhas[i];
+      if (!l.empty() && text::UpperAscii(Trim(l[0])) == "CODGRUPO") continue;
+      const std::string g = Le(l, 1, 16), p = Le(l, 3, 30);
+      const int numero = static_cast<int>(i) + o.primeira_linha;
+      if (o.progresso) o.progresso(numero, g, p);
+      if (g.empty()) continue;
+      c.StartTransaction();
+      try {
+        ImportaLinha(k, l, g, p, o, peso_peca);
+        c.Commit();
+      } catch (const std::exception& e) {
+        c.Rollback();
+        throw Exception("Linha " + std::to_string(numero) + ": " + e.what());
+      }
+      if (!p.empty()) ++feitos;
+      if (++no_lote == kLinhasPorLote) {
+        c.Commit();
+        c.StartTransaction();
+        no_lote = 0;
+      }
     }
-    if (!p.empty()) ++feitos;
+  } catch (...) {
+    // What was imported before the failure stays.
+    try {
+      c.Commit();
+    } catch (const std::exception&) {
+      if (c.InTransaction()) c.Rollback();
+    }
+    throw;
   }
+  c.Commit();
   return feitos;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // The product import: groups and products with their fiscal, complement,
 // supplier, special-code and piece rows from a workbook or a text file
-// (";"-separated, or the "|" product file the list exports). One
-// transaction per line; a bad line stops the import naming its number,
-// the lines before it stay imported.
+// (";"-separated, or the "|" product file the list exports). Each line
+// stands or fails whole (a savepoint of the transaction of its batch of
+// lines); a bad line stops the import naming its number, the lines before
+// it stay imported.
 #include <filesystem>
 #include <functional>
 #include <set>

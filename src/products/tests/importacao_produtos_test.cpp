@@ -148,6 +148,31 @@ TEST_F(Importacao, ACodeOverThirtyCharactersStopsAtItsLineAndEarlierLinesStay) {
   EXPECT_EQ(Conta("CadProdutosFiscal"), 1);  // the failed line left nothing behind
 }
 
+// Lines are committed in batches: a failure past the first batch keeps
+// every line before it, of that batch and of the ones before.
+TEST_F(Importacao, AFailurePastTheFirstBatchKeepsEveryEarlierLine) {
+  std::vector<std::vector<std::string>> linhas;
+  for (int i = 0; i < 501; ++i) {
+    std::vector<std::string> l(41);
+    l[0] = "10";
+    l[2] = "P" + std::to_string(i);
+    linhas.push_back(std::move(l));
+  }
+  std::vector<std::string> longo(41);
+  longo[0] = "10";
+  longo[2] = std::string(28, 'X');
+  longo[33] = "123";  // the suffix makes it 32 characters
+  linhas.push_back(longo);
+  try {
+    ImportaProdutos(linhas, {});
+    ADD_FAILURE() << "no error";
+  } catch (const std::exception& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("Linha 502: ", 0), 0u) << e.what();
+  }
+  EXPECT_EQ(Conta("CadProdutos"), 501);
+  EXPECT_EQ(Conta("CadProdutosComp"), 501);
+}
+
 TEST_F(Importacao, TheExportedProductFileReadsBack) {
   Executa("INSERT INTO CadGrupos (CodGrupo, Grupo) VALUES ('G1', 'GRUPO')");
   Executa("INSERT INTO CadProdutos (CodGrupo, CodProduto, Descricao, QtdeAtual, ValorBrutoUnit) VALUES ('G1', 'P1', "

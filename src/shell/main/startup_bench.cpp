@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "core/data/md.h"
 #include "core/forms/overlay.h"
@@ -78,7 +79,12 @@ BENCHMARK(BM_InicioAteJanelaPrincipal)->Unit(benchmark::kMillisecond)->Iteration
 // first start kept, or made with its whole schema, forced writes off until
 // it is complete, when there is none), then the main window created and
 // shown. The folders sit on the disk of the temporary folder.
-void PrimeiroInicio(benchmark::State& state, bool com_modelo) {
+// Without `dados`, the reference tables are the root's own (QUINVO_DATA
+// unset): the data folder then holds the database too.
+void PrimeiroInicio(benchmark::State& state, bool com_modelo, bool dados = true) {
+  const char* antes = std::getenv("QUINVO_DATA");
+  const std::string pasta_dados = antes ? antes : "";
+  if (!dados) ::unsetenv("QUINVO_DATA");
   ChecagemLocal();
   ui::Screen->SetGeometryOverride(ui::TRect{0, 0, 1280, 1024}, ui::TRect{0, 0, 1280, 984});
   shell::TerminaAplicacao = [] {};
@@ -111,6 +117,7 @@ void PrimeiroInicio(benchmark::State& state, bool com_modelo) {
     inicio(true);
   }
   ::unsetenv("QUINVO_CACHE");
+  if (!dados && antes) ::setenv("QUINVO_DATA", pasta_dados.c_str(), 1);
 }
 
 void BM_PrimeiroInicio(benchmark::State& state) { PrimeiroInicio(state, true); }
@@ -118,6 +125,9 @@ BENCHMARK(BM_PrimeiroInicio)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_PrimeiroInicioSemModelo(benchmark::State& state) { PrimeiroInicio(state, false); }
 BENCHMARK(BM_PrimeiroInicioSemModelo)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_PrimeiroInicioDadosDaRaiz(benchmark::State& state) { PrimeiroInicio(state, true, false); }
+BENCHMARK(BM_PrimeiroInicioDadosDaRaiz)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

@@ -85,6 +85,6 @@ void BM_FileInSlices(benchmark::State& state) {
   state.counters["file_kb"] = static_cast<double>(std::filesystem::file_size(dir / "efd.txt")) / 1024.0;
   std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_FileInSlices)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FileInSlices)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -293,6 +293,11 @@ TEST_F(Santander, SegmentsByMovementFineAndPix) {
   EXPECT_EQ(At(lines[lines.size() - 2], 18, 6), "000042");
   EXPECT_EQ(At(lines.back(), 24, 6), "000044");
   EXPECT_EQ(At(lines[4], 66, 24), "2" "00000000" "000000000000200");
+  // Written again, and with a title's detail asked out of order in between:
+  // each title keeps the numbers of its place in the list.
+  Layout().GerarRegistroTransacao240(*boleto.ListadeBoletos()[7]);
+  EXPECT_EQ(remessa(), lines);
+  EXPECT_EQ(At(Layout().GerarRegistroTransacao240(*boleto.ListadeBoletos()[3]), 9, 5), "00013");
 
   boleto.ListadeBoletos().clear();
   boleto.Cedente.PIX = {TFiscPIXTipoChave::tchEmail, "pix@empresa.com.br"};

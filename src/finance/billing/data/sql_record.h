@@ -11,6 +11,7 @@
 
 #include "platform/base/text.h"
 #include "platform/db/connection.h"
+#include "platform/db/statement_cache.h"
 #include "registries/common/sql_rows.h"
 
 namespace quinvo::billing {
@@ -47,25 +48,55 @@ inline std::unique_ptr<db::Statement> Executa(db::Connection& c, std::string_vie
   return registries::sql::Run(c, sql, valores);
 }
 
-inline std::vector<Registro> Registros(db::Connection& c, std::string_view sql,
-                                       std::initializer_list<db::Value> valores = {}) {
-  auto st = Executa(c, sql, valores);
+// The rows of a statement that was run.
+inline std::vector<Registro> LerRegistros(db::Statement& st) {
+  std::vector<std::string> nomes;
+  for (int i = 0; i < st.ColumnCount(); ++i) nomes.push_back(text::UpperAscii(st.Column(i).name));
   std::vector<Registro> out;
   std::vector<db::Value> linha;
-  while (st->Fetch(linha)) {
+  while (st.Fetch(linha)) {
     Registro r;
-    for (int i = 0; i < st->ColumnCount(); ++i) r.campos[text::UpperAscii(st->Column(i).name)] = linha[static_cast<size_t>(i)];
+    for (size_t i = 0; i < nomes.size(); ++i) r.campos[nomes[i]] = linha[i];
     out.push_back(std::move(r));
   }
   return out;
 }
 
+inline std::optional<Registro> Primeiro(std::vector<Registro> rs) {
+  if (rs.empty()) return std::nullopt;
+  return std::move(rs.front());
+}
+
+inline std::vector<Registro> Registros(db::Connection& c, std::string_view sql,
+                                       std::initializer_list<db::Value> valores = {}) {
+  return LerRegistros(*Executa(c, sql, valores));
+}
+
 inline std::optional<Registro> PrimeiroRegistro(db::Connection& c, std::string_view sql,
                                                 std::initializer_list<db::Value> valores = {}) {
-  auto rs = Registros(c, sql, valores);
-  if (rs.empty()) return std::nullopt;
-  return rs.front();
+  return Primeiro(Registros(c, sql, valores));
 }
+
+// The rows of statements prepared once and run again with new values (see
+// db::StatementCache), for a routine that runs the same few statements for
+// every title of a file.
+class Comandos {
+ public:
+  explicit Comandos(db::Connection& c) : cache_(c) {}
+  db::Connection& Conexao() { return cache_.connection(); }
+  db::Statement& Executa(std::string_view sql, std::initializer_list<db::Value> valores = {}) {
+    return cache_.Run(sql, valores);
+  }
+  std::vector<Registro> Registros(std::string_view sql, std::initializer_list<db::Value> valores = {}) {
+    return LerRegistros(Executa(sql, valores));
+  }
+  std::optional<Registro> PrimeiroRegistro(std::string_view sql, std::initializer_list<db::Value> valores = {}) {
+    return Primeiro(Registros(sql, valores));
+  }
+
+ private:
+  db::StatementCache cache_;
+};
 
 using Transacao = registries::sql::Transaction;
 

@@ -1,6 +1,8 @@
 #include "finance/billing/data/write_off.h"
 
 #include <filesystem>
+#include <optional>
+#include <vector>
 
 #include "core/system/globals.h"
 #include "core/text/text_routines.h"
@@ -13,6 +15,12 @@ namespace quinvo::billing {
 
 namespace fs = std::filesystem;
 using report::fonte::Comp17;
+
+// A receivable, an entry or a sale is looked up by its company and its
+// document. Every row of a firm has the same company, so the lookups say
+// "CodEmpresa + 0": the engine then finds the row by the document's index
+// alone instead of also reading the company's index, every row of the
+// company, for each title of a return.
 
 namespace {
 
@@ -42,8 +50,23 @@ int NumeroDaFatura(const std::string& documento) {
   return d.empty() ? 0 : static_cast<int>(std::stoll(d.substr(0, 9)));
 }
 
-bool ProcessarPagamentoBoleto(db::Connection& c, int cod_empresa, const std::string& nosso_numero,
-                              const std::string& documento, TPagamentoBoletoResultado& r, double valor, DateTime data) {
+namespace {
+
+// A payment's mirror in the other edition's database, written once the
+// payment is committed.
+struct EspelhoPendente {
+  int venda;
+  double valor;
+  DateTime data;
+};
+
+// One payment written off, with the statements of the routine that posts
+// a whole file; with `espelhos`, the mirror waits there for the commit of
+// the transaction the payment runs in, and `fatura` gets the receivable
+// found.
+bool Baixar(Comandos& c, int cod_empresa, const std::string& nosso_numero, const std::string& documento,
+            TPagamentoBoletoResultado& r, double valor, DateTime data,
+            std::vector<EspelhoPendente>* espelhos = nullptr, std::optional<Registro>* fatura = nullptr) {
   r = TPagamentoBoletoResultado{};
   r.DataPagamento = data;
   r.ValorPago = valor;
@@ -65,45 +88,51 @@ bool ProcessarPagamentoBoleto(db::Connection& c, int cod_empresa, const std::str
   }
   try {
     const std::string limpo = RemoveCaracteresEspeciais(documento);
-    Transacao tr(c);
+    Transacao tr(c.Conexao());
     // The ledger entry first: by the nosso número read as an integer, else
     // by the document. A single slip has an entry and no receivable, so the
     // entry is written off whether or not the receivable turns up.
     const auto nn = convert::TryParseInteger(text::Trim(nosso_numero));
-    auto entrada = PrimeiroRegistro(c, "SELECT * FROM ContaCorrente WHERE CodEmpresa = ? AND NumDocumento = ?",
-                                    {cod_empresa, std::to_string(nn.value_or(0))});
+    auto entrada = c.PrimeiroRegistro("SELECT * FROM ContaCorrente WHERE CodEmpresa + 0 = ? AND NumDocumento = ?",
+                                      {cod_empresa, std::to_string(nn.value_or(0))});
     if (!entrada)
-      entrada = PrimeiroRegistro(c, "SELECT * FROM ContaCorrente WHERE CodEmpresa = ? AND NumDocumento = ?",
-                                 {cod_empresa, limpo});
+      entrada = c.PrimeiroRegistro("SELECT * FROM ContaCorrente WHERE CodEmpresa + 0 = ? AND NumDocumento = ?",
+                                   {cod_empresa, limpo});
     if (entrada && entrada->Text("PAGO") == "N")
-      Executa(c,
-              "UPDATE ContaCorrente SET Historico = ?, DataPagto = ?, Credito = ?, Pago = 'S', Confirmado = 'S' "
-              "WHERE NumLancamento = ?",
-              {HistoricoPagamento(data, entrada->Data("DATAVENCTO")), DatePart(data), valor,
-               entrada->Int("NUMLANCAMENTO")});
-    auto fat = PrimeiroRegistro(c, "SELECT * FROM CtrlFaturamento WHERE CodEmpresa = ? AND NumeroFat = ?",
-                                {cod_empresa, limpo});
+      c.Executa(
+          "UPDATE ContaCorrente SET Historico = ?, DataPagto = ?, Credito = ?, Pago = 'S', Confirmado = 'S' "
+          "WHERE NumLancamento = ?",
+          {HistoricoPagamento(data, entrada->Data("DATAVENCTO")), DatePart(data), valor,
+           entrada->Int("NUMLANCAMENTO")});
+    auto fat = c.PrimeiroRegistro("SELECT * FROM CtrlFaturamento WHERE CodEmpresa + 0 = ? AND NumeroFat = ?",
+                                  {cod_empresa, limpo});
     if (!fat) {
       tr.Commit();
       r.Mensagem = "Fatura não localizada: " + documento;
       return false;
     }
+    if (fatura) *fatura = fat;
     if (fat->Text("PAGO") != "S")
-      Executa(c,
-              "UPDATE CtrlFaturamento SET Cobranca = 'BP', DataPagto = ?, ValorPagto = ?, Pago = 'S' "
-              "WHERE CodEmpresa = ? AND NumeroFat = ?",
-              {DatePart(data), valor, cod_empresa, limpo});
+      c.Executa(
+          "UPDATE CtrlFaturamento SET Cobranca = 'BP', DataPagto = ?, ValorPagto = ?, Pago = 'S' "
+          "WHERE CodEmpresa + 0 = ? AND NumeroFat = ?",
+          {DatePart(data), valor, cod_empresa, limpo});
     tr.Commit();
     r.NumeroFat = fat->Text("NUMEROFAT");
     r.Vencimento = fat->Data("VENCIMENTOFAT");
-    if (auto venda = PrimeiroRegistro(c,
-                                      "SELECT NumeroVenda, CodEmpresa, NumeroNFe, NumeroNFSe, Nome FROM Vendas "
-                                      "WHERE CodEmpresa = ? AND (NumeroNFe = ? OR NumeroNFSe = ?)",
-                                      {cod_empresa, NumeroDaFatura(documento), NumeroDaFatura(documento)})) {
+    if (auto venda = c.PrimeiroRegistro(
+            "SELECT NumeroVenda, CodEmpresa, NumeroNFe, NumeroNFSe, Nome FROM Vendas "
+            "WHERE CodEmpresa + 0 = ? AND (NumeroNFe = ? OR NumeroNFSe = ?)",
+            {cod_empresa, NumeroDaFatura(documento), NumeroDaFatura(documento)})) {
       r.NumeroVenda = venda->Int("NUMEROVENDA");
       r.NomeCliente = venda->Text("NOME");
     }
-    if (EdicaoVelquor() && r.NumeroVenda > 0 && Espelho()) Espelho()(r.NumeroVenda, valor, data);
+    if (EdicaoVelquor() && r.NumeroVenda > 0 && Espelho()) {
+      if (espelhos)
+        espelhos->push_back({r.NumeroVenda, valor, data});
+      else
+        Espelho()(r.NumeroVenda, valor, data);
+    }
     r.Processado = true;
     r.Mensagem = "Pagamento processado com sucesso.";
     return true;
@@ -114,16 +143,16 @@ bool ProcessarPagamentoBoleto(db::Connection& c, int cod_empresa, const std::str
   }
 }
 
-namespace {
-
 // The receivable's side of a review row, when it exists. A document the
 // database's code page cannot hold (a return file's stray byte) names no
-// receivable: the row keeps what the file brought.
-void CompletarRevisao(db::Connection& c, LinhaPagamento& l) {
-  std::optional<Registro> f;
+// receivable: the row keeps what the file brought. `lida`: the receivable
+// as the write-off read it.
+void CompletarRevisao(Comandos& c, LinhaPagamento& l, std::optional<Registro> lida = std::nullopt) {
+  std::optional<Registro> f = std::move(lida);
   try {
-    f = PrimeiroRegistro(c, "SELECT * FROM CtrlFaturamento WHERE CodEmpresa = ? AND NumeroFat = ?",
-                         {l.CodEmpresa, l.NumeroFat});
+    if (!f)
+      f = c.PrimeiroRegistro("SELECT * FROM CtrlFaturamento WHERE CodEmpresa + 0 = ? AND NumeroFat = ?",
+                             {l.CodEmpresa, l.NumeroFat});
   } catch (const ConversionError&) {
     return;
   }
@@ -133,11 +162,17 @@ void CompletarRevisao(db::Connection& c, LinhaPagamento& l) {
   l.VencimentoFat = f->Data("VENCIMENTOFAT");
   l.ValorFat = f->Double("VALORFAT");
   if (l.Nome.empty())
-    if (const auto v = PrimeiroRegistro(c, "SELECT Nome FROM Vendas WHERE NumeroVenda = ?", {l.NumeroVenda}))
+    if (const auto v = c.PrimeiroRegistro("SELECT Nome FROM Vendas WHERE NumeroVenda = ?", {l.NumeroVenda}))
       l.Nome = v->Text("NOME");
 }
 
 }  // namespace
+
+bool ProcessarPagamentoBoleto(db::Connection& c, int cod_empresa, const std::string& nosso_numero,
+                              const std::string& documento, TPagamentoBoletoResultado& r, double valor, DateTime data) {
+  Comandos comandos(c);
+  return Baixar(comandos, cod_empresa, nosso_numero, documento, r, valor, data);
+}
 
 TotaisPagamentos Totalizar(const std::vector<LinhaPagamento>& linhas) {
   TotaisPagamentos t;
@@ -153,23 +188,24 @@ TotaisPagamentos Totalizar(const std::vector<LinhaPagamento>& linhas) {
 int GravarPagamentos(db::Connection& c, int cod, const std::vector<LinhaPagamento>& linhas) {
   int n = 0;
   Transacao tr(c);
+  Comandos k(c);
   for (const LinhaPagamento& l : linhas) {
     const std::string fat = text::Trim(l.NumeroFat);
     if (fat.empty()) continue;
     const db::Value data = l.DataPagto.Valid() ? db::Value(l.DataPagto) : db::Value();
     bool achou = false;
-    if (PrimeiroRegistro(c, "SELECT NumeroFat FROM CtrlFaturamento WHERE CodEmpresa = ? AND NumeroFat = ?", {cod, fat})) {
-      Executa(c, "UPDATE CtrlFaturamento SET DataPagto = ?, ValorPagto = ?, Pago = ? WHERE CodEmpresa = ? AND NumeroFat = ?",
-              {data, l.ValorPagto, l.Pago, cod, fat});
+    if (k.PrimeiroRegistro("SELECT NumeroFat FROM CtrlFaturamento WHERE CodEmpresa + 0 = ? AND NumeroFat = ?", {cod, fat})) {
+      k.Executa("UPDATE CtrlFaturamento SET DataPagto = ?, ValorPagto = ?, Pago = ? WHERE CodEmpresa + 0 = ? AND NumeroFat = ?",
+                {data, l.ValorPagto, l.Pago, cod, fat});
       achou = true;
     }
-    if (const auto e = PrimeiroRegistro(c, "SELECT * FROM ContaCorrente WHERE CodEmpresa = ? AND NumDocumento = ?", {cod, fat})) {
+    if (const auto e = k.PrimeiroRegistro("SELECT * FROM ContaCorrente WHERE CodEmpresa + 0 = ? AND NumDocumento = ?", {cod, fat})) {
       const double lado = e->Double("DEBITO") > 0 ? e->Double("DEBITO") : e->Double("CREDITO");
       const db::Value acrescimos = l.ValorPagto > 0 ? db::Value(l.ValorPagto - lado) : db::Value(e->Double("ACRESCIMOS"));
-      Executa(c,
-              "UPDATE ContaCorrente SET DataPagto = ?, ValorPagto = ?, Pago = ?, Acrescimos = ?, Confirmado = 'N' "
-              "WHERE NumLancamento = ?",
-              {data, l.ValorPagto, l.Pago, acrescimos, e->Int("NUMLANCAMENTO")});
+      k.Executa(
+          "UPDATE ContaCorrente SET DataPagto = ?, ValorPagto = ?, Pago = ?, Acrescimos = ?, Confirmado = 'N' "
+          "WHERE NumLancamento = ?",
+          {data, l.ValorPagto, l.Pago, acrescimos, e->Int("NUMLANCAMENTO")});
       achou = true;
     }
     if (achou) ++n;
@@ -213,57 +249,86 @@ ResultadoRetorno ProcessarRetornoCNAB(db::Connection& c, const ContaBoleto& cont
   rd.Abrir();
   CabecalhoRetorno(rd, nome_empresa);
   int linha = 6;
-  for (const auto& t : boleto.ListadeBoletos()) {
-    if (t->ValorRecebido <= 0) continue;
-    TPagamentoBoletoResultado res;
-    const Date credito = DataDoBoleto(t->DataCredito);
-    const DateTime data = credito.Valid() ? MakeDateTime(credito) : DateTime{};
-    LinhaPagamento rev;
-    rev.CodEmpresa = cod_empresa;
-    rev.NumeroFat = RemoveCaracteresEspeciais(t->NumeroDocumento);
-    rev.NumeroNF = NumeroDaFatura(t->NumeroDocumento);
-    rev.DataPagto = credito;
-    rev.ValorPagto = DeMoeda(t->ValorRecebido);
-    if (!ProcessarPagamentoBoleto(c, cod_empresa, t->NossoNumero, t->NumeroDocumento, res, DeMoeda(t->ValorRecebido),
-                                  data)) {
-      r.Falhas.push_back((t->NumeroDocumento.empty() ? t->NossoNumero : t->NumeroDocumento) + ": " + res.Mensagem);
-      rev.Pago = "N";
-      CompletarRevisao(c, rev);
+  Comandos comandos(c);
+  // The titles are written off in batches, each title in a savepoint of its
+  // batch's transaction (a commit per title would cost most of the time);
+  // a failure ends the batch with the titles written off before it.
+  constexpr size_t kTitulosPorLote = 500;
+  std::optional<Transacao> lote;
+  std::vector<EspelhoPendente> espelhos;
+  size_t no_lote = 0;
+  auto fecharLote = [&] {
+    if (lote) lote->Commit();
+    lote.reset();
+    no_lote = 0;
+    for (const EspelhoPendente& e : espelhos) Espelho()(e.venda, e.valor, e.data);
+    espelhos.clear();
+  };
+  try {
+    for (const auto& t : boleto.ListadeBoletos()) {
+      if (t->ValorRecebido <= 0) continue;
+      if (no_lote == kTitulosPorLote) fecharLote();
+      if (!lote) lote.emplace(c);
+      ++no_lote;
+      TPagamentoBoletoResultado res;
+      const Date credito = DataDoBoleto(t->DataCredito);
+      const DateTime data = credito.Valid() ? MakeDateTime(credito) : DateTime{};
+      LinhaPagamento rev;
+      rev.CodEmpresa = cod_empresa;
+      rev.NumeroFat = RemoveCaracteresEspeciais(t->NumeroDocumento);
+      rev.NumeroNF = NumeroDaFatura(t->NumeroDocumento);
+      rev.DataPagto = credito;
+      rev.ValorPagto = DeMoeda(t->ValorRecebido);
+      std::optional<Registro> fatura;
+      if (!Baixar(comandos, cod_empresa, t->NossoNumero, t->NumeroDocumento, res, DeMoeda(t->ValorRecebido), data,
+                  &espelhos, &fatura)) {
+        r.Falhas.push_back((t->NumeroDocumento.empty() ? t->NossoNumero : t->NumeroDocumento) + ": " + res.Mensagem);
+        rev.Pago = "N";
+        CompletarRevisao(comandos, rev);
+        r.Revisao.push_back(rev);
+        continue;
+      }
+      rev.Pago = "S";
+      rev.NumeroFat = res.NumeroFat;
+      rev.NumeroVenda = res.NumeroVenda;
+      rev.Nome = res.NomeCliente;
+      CompletarRevisao(comandos, rev, std::move(fatura));
       r.Revisao.push_back(rev);
-      continue;
+      r.Total += res.ValorPago;
+      auto fonte = report::fonte::Normal;
+      if (linha > 70) {
+        rd.Novapagina();
+        const std::pair<int, const char*> cab[] = {{16, "Cliente"},    {31, "|"}, {32, "Nota Fiscal"}, {43, "|"},
+                                                   {44, "Vencimento"}, {54, "|"}, {55, "Dt Credito"},  {65, "|"},
+                                                   {67, "R$ Pago"},    {75, "|"}, {76, "Situação"}};
+        for (const auto& [col, txt] : cab) rd.ImpF(1, col, txt, Comp17);
+        rd.LinhaH(2, 1, 83);
+        linha = 3;
+        fonte = Comp17;
+      }
+      rd.ImpF(linha, 1, res.NomeCliente.substr(0, 30), fonte);
+      rd.Imp(linha, 31, "|");
+      rd.ImpF(linha, 32, res.NumeroFat, fonte);
+      rd.Imp(linha, 43, "|");
+      rd.ImpF(linha, 44, res.Vencimento.Valid() ? convert::FormatDate(res.Vencimento) : "", fonte);
+      rd.Imp(linha, 54, "|");
+      rd.ImpF(linha, 55, convert::FormatDate(DatePart(res.DataPagamento)), fonte);
+      rd.Imp(linha, 65, "|");
+      rd.ImpVal(linha, 75, "###,##0.00", res.ValorPago, fonte);
+      rd.Imp(linha, 75, "|");
+      rd.ImpF(linha, 76, "  PAGO", fonte);
+      ++linha;
+      r.Baixados.push_back(res);
     }
-    rev.Pago = "S";
-    rev.NumeroFat = res.NumeroFat;
-    rev.NumeroVenda = res.NumeroVenda;
-    rev.Nome = res.NomeCliente;
-    CompletarRevisao(c, rev);
-    r.Revisao.push_back(rev);
-    r.Total += res.ValorPago;
-    auto fonte = report::fonte::Normal;
-    if (linha > 70) {
-      rd.Novapagina();
-      const std::pair<int, const char*> cab[] = {{16, "Cliente"},    {31, "|"}, {32, "Nota Fiscal"}, {43, "|"},
-                                                 {44, "Vencimento"}, {54, "|"}, {55, "Dt Credito"},  {65, "|"},
-                                                 {67, "R$ Pago"},    {75, "|"}, {76, "Situação"}};
-      for (const auto& [col, txt] : cab) rd.ImpF(1, col, txt, Comp17);
-      rd.LinhaH(2, 1, 83);
-      linha = 3;
-      fonte = Comp17;
+  } catch (...) {
+    try {
+      fecharLote();
+    } catch (const std::exception&) {
+      // The batch's own failure: the first error is the one reported.
     }
-    rd.ImpF(linha, 1, res.NomeCliente.substr(0, 30), fonte);
-    rd.Imp(linha, 31, "|");
-    rd.ImpF(linha, 32, res.NumeroFat, fonte);
-    rd.Imp(linha, 43, "|");
-    rd.ImpF(linha, 44, res.Vencimento.Valid() ? convert::FormatDate(res.Vencimento) : "", fonte);
-    rd.Imp(linha, 54, "|");
-    rd.ImpF(linha, 55, convert::FormatDate(DatePart(res.DataPagamento)), fonte);
-    rd.Imp(linha, 65, "|");
-    rd.ImpVal(linha, 75, "###,##0.00", res.ValorPago, fonte);
-    rd.Imp(linha, 75, "|");
-    rd.ImpF(linha, 76, "  PAGO", fonte);
-    ++linha;
-    r.Baixados.push_back(res);
+    throw;
   }
+  fecharLote();
   rd.LinhaH(linha, 65, 83);
   rd.ImpVal(linha + 1, 75, "###,##0.00", r.Total);
   if (r.Total > 0) {
@@ -281,6 +346,7 @@ int TornarPagoPeriodo(db::Connection& c, int cod_empresa, const Date& de, const 
   // keeps the date and amount it was really paid with.
   int n = 0;
   Transacao tr(c);
+  Comandos k(c);
   const auto recebiveis = Registros(c,
                                     "SELECT * FROM CtrlFaturamento WHERE CodEmpresa = ? AND VencimentoFat >= ? AND "
                                     "VencimentoFat <= ? AND (Pago IS NULL OR Pago <> 'S') ORDER BY NumeroFat",
@@ -289,16 +355,15 @@ int TornarPagoPeriodo(db::Connection& c, int cod_empresa, const Date& de, const 
     const std::string fat = f.Text("NUMEROFAT");
     const Date venc = f.Data("VENCIMENTOFAT");
     const double valor = f.Double("VALORFAT");
-    Executa(c,
-            "UPDATE CtrlFaturamento SET DataPagto = ?, ValorPagto = ?, Pago = 'S' WHERE CodEmpresa = ? AND NumeroFat = ?",
-            {venc, valor, cod_empresa, fat});
-    if (auto e = PrimeiroRegistro(c, "SELECT * FROM ContaCorrente WHERE CodEmpresa = ? AND NumDocumento = ?",
-                                  {cod_empresa, fat});
+    k.Executa("UPDATE CtrlFaturamento SET DataPagto = ?, ValorPagto = ?, Pago = 'S' WHERE CodEmpresa + 0 = ? AND NumeroFat = ?",
+              {venc, valor, cod_empresa, fat});
+    if (auto e = k.PrimeiroRegistro("SELECT * FROM ContaCorrente WHERE CodEmpresa + 0 = ? AND NumDocumento = ?",
+                                    {cod_empresa, fat});
         e && e->Text("PAGO") != "S") {
-      Executa(c,
-              "UPDATE ContaCorrente SET DataVencto = ?, Debito = CASE WHEN Debito > 0 THEN ? ELSE Debito END, "
-              "Credito = CASE WHEN Credito > 0 THEN ? ELSE Credito END, Pago = 'S' WHERE NumLancamento = ?",
-              {venc, valor, valor, e->Int("NUMLANCAMENTO")});
+      k.Executa(
+          "UPDATE ContaCorrente SET DataVencto = ?, Debito = CASE WHEN Debito > 0 THEN ? ELSE Debito END, "
+          "Credito = CASE WHEN Credito > 0 THEN ? ELSE Credito END, Pago = 'S' WHERE NumLancamento = ?",
+          {venc, valor, valor, e->Int("NUMLANCAMENTO")});
     }
     ++n;
   }

@@ -2,6 +2,9 @@
 // account's bank and the "Tornar PAGO" of a period.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+
 #include "boleto/testing/cnab_lines.h"
 #include "finance/billing/data/billing_rows.h"
 #include "finance/billing/data/write_off.h"
@@ -197,6 +200,47 @@ TEST_F(BaixaTest, TheReturnFillsTheReviewListWhichGravarCopiesIntoReceivableAndE
   EXPECT_EQ(Value("SELECT Confirmado FROM ContaCorrente WHERE NumDocumento = '1001B'"), "N");
   // Another company's receivable of the same number is left alone.
   EXPECT_EQ(GravarPagamentos(Conn(), 2, revisada), 0);
+}
+
+// A return longer than a batch of titles: every title is written off, the
+// one without a receivable is a failed row among them, and the Velquor
+// mirror gets every sale once its batch is committed.
+TEST_F(BaixaTest, AReturnOfManyBatchesWritesOffEveryTitleAndMirrorsEachSale) {
+  const int id = Conta("12345");
+  Cliente(1, "CLIENTE UM");
+  constexpr int kTitulos = 520;
+  std::vector<std::tuple<std::string, std::string, std::string>> titulos;
+  for (int i = 1; i <= kTitulos; ++i) {
+    Venda(i, 1000 + i, 1, {100.0});
+    char nosso[8];
+    std::snprintf(nosso, sizeof nosso, "%07d", i);
+    titulos.emplace_back(nosso, std::to_string(1000 + i) + "A", "000000000010000");
+  }
+  titulos.emplace(titulos.begin() + 300, "0009999", "9999Z", "000000000002500");
+  const fs::path arquivo = Saida("retorno") / "lotes240.ret";
+  ASSERT_TRUE(os::WriteFileAtomic(arquivo, Retorno(titulos)));
+  std::vector<int> espelhadas;
+  DefinirEspelhoVQ([&](int venda, double, DateTime) {
+    EXPECT_FALSE(Conn().InTransaction()) << "mirrored before its batch was committed";
+    espelhadas.push_back(venda);
+  });
+  TextoCustomizacaoMenu = "Velquor|";
+  boleto::TFiscBoleto boleto;
+  report::TRDprint rd;
+  rd.Saida = [](const report::TRDprint&) {};
+  const auto r = ProcessarRetornoCNAB(Conn(), *ContaPorId(Conn(), id), arquivo.string(), boleto, rd, 1, "EMPRESA",
+                                      Empresa());
+  TextoCustomizacaoMenu.clear();
+  DefinirEspelhoVQ({});
+  EXPECT_EQ(r.Baixados.size(), static_cast<size_t>(kTitulos));
+  ASSERT_EQ(r.Falhas.size(), 1u);
+  EXPECT_EQ(r.Falhas[0].rfind("9999Z", 0), 0u) << r.Falhas[0];
+  EXPECT_EQ(Count("CtrlFaturamento", "Cobranca = 'BP' AND Pago = 'S'"), kTitulos);
+  EXPECT_FALSE(Conn().InTransaction());
+  std::sort(espelhadas.begin(), espelhadas.end());
+  ASSERT_EQ(espelhadas.size(), static_cast<size_t>(kTitulos));
+  EXPECT_EQ(espelhadas.front(), 1);
+  EXPECT_EQ(espelhadas.back(), kTitulos);
 }
 
 TEST_F(BaixaTest, AReturnWithoutPaymentsOrADamagedLineWritesNothing) {
