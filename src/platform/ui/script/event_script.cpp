@@ -184,6 +184,9 @@ void TypeText(QWidget* w, const QString& text) {
   }
 }
 
+// How long a key waits for an active window before going to the focus.
+constexpr int kEsperaJanelaAtiva = 3000;
+
 QWidget* Focus() {
   if (QWidget* f = QApplication::focusWidget(); Shown(f)) return f;
   const auto ws = Windows();
@@ -346,6 +349,9 @@ class Player : public QObject {
       const QKeySequence seq(arg);
       if (seq.isEmpty()) throw Exception("tecla desconhecida: " + c.arg);
       if (!Focus()) return R::Wait;
+      // Right after a window closes no window may be active yet: a key
+      // waits a moment for one, as a user's would reach the window in front.
+      if (!QApplication::activeWindow() && step_.elapsed() < kEsperaJanelaAtiva) return R::Wait;
       Later(Focus(), [seq](QWidget*) {
         for (int k = 0; k < seq.count(); ++k)
           if (QWidget* f = Focus()) QTest::keyClick(f, seq[k].key(), seq[k].keyboardModifiers());
