@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -31,6 +32,7 @@
 #include "platform/crypto/testing/test_pki.h"
 #include "platform/db/fb_connection.h"
 #include "platform/db/query.h"
+#include "platform/db/sqlite_connection.h"
 #include "platform/base/testing/test_output.h"
 
 namespace quinvo::app::testing {
@@ -43,16 +45,6 @@ fs::path Saida() { return quinvo::test_output::Folder("main-road"); }
 void Grava(const fs::path& p, const std::string& texto) {
   fs::create_directories(p.parent_path());
   std::ofstream(p, std::ios::binary) << texto;
-}
-
-// The script with the places of this run filled in.
-std::string Roteiro(const std::vector<std::pair<std::string, std::string>>& valores) {
-  std::string s = ReadFile(fs::path(QUINVO_SOURCE_DIR) / "src" / "app" / "tests" / "main_road" / "roteiro.txt");
-  for (const auto& [nome, valor] : valores) {
-    const std::string marca = "${" + nome + "}";
-    for (size_t p; (p = s.find(marca)) != std::string::npos;) s.replace(p, marca.size(), valor);
-  }
-  return s;
 }
 
 struct Banco {
@@ -83,86 +75,117 @@ std::vector<fs::path> Arquivos(const fs::path& pasta, const std::string& final) 
   return out;
 }
 
+// A new installation as an installer leaves it, beside the loopback SEFAZ
+// with the test CA's server certificate (it asks the client for the
+// company's certificate); Roda plays a script on the program started there.
+struct Instalacao {
+  TempDir t;
+  fs::path raiz = t.path / "root", usuario = t.path / "usuario", saida;
+  std::unique_ptr<nfe::testing::MockSefaz> servidor;
+
+  explicit Instalacao(fs::path pasta_saida) : saida(std::move(pasta_saida)) {
+    const fs::path schemas = schema_sets::File("nfe/v4_0");
+    fs::create_directories(saida / "screens");
+    fs::create_directories(raiz / "Schemas");
+    fs::create_directories(usuario);
+    const auto& pki = crypto::testing::TestPki::Shared();
+    const fs::path sefaz = t.path / "sefaz";
+    fs::create_directories(sefaz / "answers");
+    Grava(sefaz / "server.pem", pki.server().cert_pem);
+    Grava(sefaz / "server.key", pki.server().key_pem);
+    Grava(sefaz / "ca.pem", pki.ca_pem());
+    Grava(sefaz / "answers" / "scenario.json", "{}");
+    nfe::testing::MockSefazOptions o;
+    o.cert_file = (sefaz / "server.pem").string();
+    o.key_file = (sefaz / "server.key").string();
+    o.client_ca = (sefaz / "ca.pem").string();
+    o.answers_dir = (sefaz / "answers").string();
+    o.log_file = (sefaz / "log.jsonl").string();
+    o.copy_dir = (saida / "sefaz").string();
+    o.tag = "main-road";
+    servidor = std::make_unique<nfe::testing::MockSefaz>(o);
+
+    // What an installation gives: the endpoint table beside the program, the
+    // authority's CA, the schema set where the schema package puts it.
+    std::string ini;
+    for (const char* sec : {"NFe_SP_H", "NFe_AN_H", "NFe_SVRS_H", "NFe_SVC-AN_H"}) {
+      const std::string s(sec), base = servidor->Url("/" + s.substr(s.find('_') + 1, s.rfind('_') - s.find('_') - 1));
+      ini += "[" + s + "]\n";
+      for (const auto& [servico, caminho] : std::initializer_list<std::pair<const char*, const char*>>{
+               {"NfeStatusServico_4.00", "status"},       {"NfeAutorizacao_4.00", "autorizacao"},
+               {"NfeRetAutorizacao_4.00", "retautorizacao"}, {"NfeConsultaProtocolo_4.00", "consulta"},
+               {"NfeInutilizacao_4.00", "inutilizacao"},   {"NfeConsultaCadastro_4.00", "cadastro"},
+               {"RecepcaoEvento_4.00", "evento"},           {"NFeDistribuicaoDFe_4.00", "distribuicao"}})
+        ini += std::string(servico) + "=" + base + "/" + caminho + "\n";
+    }
+    Grava(raiz / "DEZoDIzEzavozud.ini", ini);
+    fs::create_directory_symlink(schemas, raiz / "Schemas" / "V400");
+
+    // The certificate file the certifier gave the firm, in the user's folder.
+    const auto pfx = pki.Pfx(pki.company(), kSenhaCertificado);
+    Grava(usuario / "certificado-empresa.pfx", std::string(pfx.begin(), pfx.end()));
+  }
+
+  // The places of this run filled in.
+  std::string Preenche(std::string s) const {
+    const std::pair<std::string, std::string> valores[] = {{"PFX", (usuario / "certificado-empresa.pfx").string()},
+                                                           {"SENHA", kSenhaCertificado},
+                                                           {"DANFE", (usuario / "danfe.pdf").string()}};
+    for (const auto& [nome, valor] : valores) {
+      const std::string marca = "${" + nome + "}";
+      for (size_t p; (p = s.find(marca)) != std::string::npos;) s.replace(p, marca.size(), valor);
+    }
+    return s;
+  }
+
+  // Plays the script on the program; its log goes to `log_saida` in the
+  // output folder, the shots to its screens folder.
+  Result Roda(const std::string& roteiro_texto, const std::string& log_saida, std::string& log) {
+    const fs::path roteiro = t.path / "roteiro.txt";
+    Grava(roteiro, Preenche(roteiro_texto));
+    Grava(t.path / "tela.json",
+          R"({"screens": [{"name": "tela", "x": 0, "y": 0, "width": 1366, "height": 768, "logicalDpi": 96,)"
+          R"( "logicalBaseDpi": 96, "dpr": 1}]})");
+    fs::create_directories(t.path / "run");
+    fs::permissions(t.path / "run", fs::perms::owner_all);
+    const std::vector<std::string> env = {
+        "QUINVO_ROOT=" + raiz.string(),
+        "XDG_RUNTIME_DIR=" + (t.path / "run").string(),
+        "QT_QPA_PLATFORM=offscreen:configfile=" + (t.path / "tela.json").string(),
+        "QUINVO_ROTEIRO=" + roteiro.string(),
+        "QUINVO_ROTEIRO_TELAS=" + (saida / "screens").string(),
+        "QUINVO_ROTEIRO_ESPERA=90",
+        // A day of the NF-e layout the published schema set describes (the
+        // layout switches on dates; the set here predates the later groups).
+        "QUINVO_RELOGIO=2026-03-10 10:20:30",
+        "QUINVO_CFG_VERIFICARINTERNETEM=" + servidor->Url("/SP/status"),
+        "QUINVO_CFG_CASERVICOSFISCAIS=" + (t.path / "sefaz" / "ca.pem").string(),
+        "QUINVO_CFG_ENDERECOREPOSITORIO=",
+        "QUINVO_CFG_BANCOCENTRAL=",
+        "QUINVO_CFG_HOSTBANCOCENTRAL="};
+    const Result r = RunProgram(kProgram, env, t.path);
+    log = ReadFile(fs::path(roteiro.string() + ".log"));
+    Grava(saida / log_saida, log);
+    Grava(saida / ("stderr-" + log_saida), r.err);
+    return r;
+  }
+};
+
+fs::path Fonte(const char* arquivo) { return fs::path(QUINVO_SOURCE_DIR) / "src" / "app" / "tests" / "main_road" / arquivo; }
+
 TEST(MainRoad, ANewInstallationTakesASaleToAQuoteAnOrderAndAnAuthorisedNFeByHand) {
   ASSERT_TRUE(fs::exists(kProgram)) << kProgram;
   QUINVO_SKIP_WITHOUT_SCHEMAS();
   QUINVO_SKIP_WITHOUT_DATA("cfop.tsv");  // the program reads the same folder (QUINVO_DATA)
-  const fs::path schemas = schema_sets::File("nfe/v4_0");
-
-  TempDir t;
-  const fs::path raiz = t.path / "root", usuario = t.path / "usuario", saida = Saida();
-  fs::remove_all(saida);
-  fs::create_directories(saida / "screens");
-  fs::create_directories(raiz / "Schemas");
-  fs::create_directories(usuario);
-
-  // The loopback SEFAZ, with the test CA's server certificate; it asks the
-  // client for the company's certificate.
-  const auto& pki = crypto::testing::TestPki::Shared();
-  const fs::path sefaz = t.path / "sefaz";
-  fs::create_directories(sefaz / "answers");
-  Grava(sefaz / "server.pem", pki.server().cert_pem);
-  Grava(sefaz / "server.key", pki.server().key_pem);
-  Grava(sefaz / "ca.pem", pki.ca_pem());
-  Grava(sefaz / "answers" / "scenario.json", "{}");
-  nfe::testing::MockSefazOptions o;
-  o.cert_file = (sefaz / "server.pem").string();
-  o.key_file = (sefaz / "server.key").string();
-  o.client_ca = (sefaz / "ca.pem").string();
-  o.answers_dir = (sefaz / "answers").string();
-  o.log_file = (sefaz / "log.jsonl").string();
-  o.copy_dir = (saida / "sefaz").string();
-  o.tag = "main-road";
-  nfe::testing::MockSefaz servidor(o);
-
-  // What an installation gives: the endpoint table beside the program, the
-  // authority's CA, the schema set where the schema package puts it.
-  std::string ini;
-  for (const char* sec : {"NFe_SP_H", "NFe_AN_H", "NFe_SVRS_H", "NFe_SVC-AN_H"}) {
-    const std::string s(sec), base = servidor.Url("/" + s.substr(s.find('_') + 1, s.rfind('_') - s.find('_') - 1));
-    ini += "[" + s + "]\n";
-    for (const auto& [servico, caminho] : std::initializer_list<std::pair<const char*, const char*>>{
-             {"NfeStatusServico_4.00", "status"},       {"NfeAutorizacao_4.00", "autorizacao"},
-             {"NfeRetAutorizacao_4.00", "retautorizacao"}, {"NfeConsultaProtocolo_4.00", "consulta"},
-             {"NfeInutilizacao_4.00", "inutilizacao"},   {"NfeConsultaCadastro_4.00", "cadastro"},
-             {"RecepcaoEvento_4.00", "evento"},           {"NFeDistribuicaoDFe_4.00", "distribuicao"}})
-      ini += std::string(servico) + "=" + base + "/" + caminho + "\n";
-  }
-  Grava(raiz / "DEZoDIzEzavozud.ini", ini);
-  fs::create_directory_symlink(schemas, raiz / "Schemas" / "V400");
-
-  // The certificate file the certifier gave the firm, in the user's folder.
-  const auto pfx = pki.Pfx(pki.company(), kSenhaCertificado);
-  Grava(usuario / "certificado-empresa.pfx", std::string(pfx.begin(), pfx.end()));
-
-  const fs::path roteiro = t.path / "roteiro.txt";
-  Grava(roteiro, Roteiro({{"PFX", (usuario / "certificado-empresa.pfx").string()},
-                          {"SENHA", kSenhaCertificado},
-                          {"DANFE", (usuario / "danfe.pdf").string()}}));
-  Grava(t.path / "tela.json",
-        R"({"screens": [{"name": "tela", "x": 0, "y": 0, "width": 1366, "height": 768, "logicalDpi": 96,)"
-        R"( "logicalBaseDpi": 96, "dpr": 1}]})");
-  fs::create_directories(t.path / "run");
-  fs::permissions(t.path / "run", fs::perms::owner_all);
-  const std::vector<std::string> env = {
-      "QUINVO_ROOT=" + raiz.string(),
-      "XDG_RUNTIME_DIR=" + (t.path / "run").string(),
-      "QT_QPA_PLATFORM=offscreen:configfile=" + (t.path / "tela.json").string(),
-      "QUINVO_ROTEIRO=" + roteiro.string(),
-      "QUINVO_ROTEIRO_TELAS=" + (saida / "screens").string(),
-      "QUINVO_ROTEIRO_ESPERA=90",
-      // A day of the NF-e layout the published schema set describes (the
-      // layout switches on dates; the set here predates the later groups).
-      "QUINVO_RELOGIO=2026-03-10 10:20:30",
-      "QUINVO_CFG_VERIFICARINTERNETEM=" + servidor.Url("/SP/status"),
-      "QUINVO_CFG_CASERVICOSFISCAIS=" + (sefaz / "ca.pem").string(),
-      "QUINVO_CFG_ENDERECOREPOSITORIO=",
-      "QUINVO_CFG_BANCOCENTRAL=",
-      "QUINVO_CFG_HOSTBANCOCENTRAL="};
-  const Result r = RunProgram(kProgram, env, t.path);
-  const std::string log = ReadFile(fs::path(roteiro.string() + ".log"));
-  Grava(saida / "roteiro.log", log);
-  Grava(saida / "stderr.txt", r.err);
+  const fs::path saida = Saida();
+  // This road's own files (the item road beside it keeps its shots).
+  std::error_code ec;
+  for (const auto& e : fs::recursive_directory_iterator(saida, ec))
+    if (e.is_regular_file() && e.path().filename().string().rfind("main-road-itens-", 0) != 0) fs::remove(e.path(), ec);
+  Instalacao inst(saida);
+  const fs::path &raiz = inst.raiz, &usuario = inst.usuario;
+  std::string log;
+  const Result r = inst.Roda(ReadFile(Fonte("roteiro.txt")), "roteiro.log", log);
   ASSERT_EQ(r.code, 0) << log << "\n" << r.err.substr(0, 4000);
   ASSERT_NE(log.find(" quit"), std::string::npos) << log;
 
@@ -220,6 +243,44 @@ TEST(MainRoad, ANewInstallationTakesASaleToAQuoteAnOrderAndAnAuthorisedNFeByHand
   EXPECT_EQ(ReadFile(danfe).rfind("%PDF-", 0), 0u);
   const std::vector<fs::path> danfes = {danfe};
   fs::copy_file(danfes[0], saida / (chave[1].str() + "-nfe.pdf"), fs::copy_options::overwrite_existing);
+}
+
+// The item line of an NF-e by mouse and the totals page, after the first
+// sections of the main road: the product's retail price comes with its
+// typed code, the quantity typed after one click in "Quantidade" (the CFOP
+// picked from its list just before) goes into the line, and "Cálcular" and
+// AVANÇAR take the sale on to the installments without scrolling. Shots in
+// test-output/main-road/screens/main-road-itens-NN-<step>.png.
+TEST(MainRoad, AnNFeItemLineByMouseAndTheTotalsPageOnA1366x768Screen) {
+  ASSERT_TRUE(fs::exists(kProgram)) << kProgram;
+  QUINVO_SKIP_WITHOUT_SCHEMAS();
+  QUINVO_SKIP_WITHOUT_DATA("cfop.tsv");
+  const std::string estrada = ReadFile(Fonte("roteiro.txt"));
+  const size_t fim_cadastros = estrada.find("# 5. ");
+  ASSERT_NE(fim_cadastros, std::string::npos);
+  Instalacao inst(Saida());
+  std::string log;
+  const Result r =
+      inst.Roda(estrada.substr(0, fim_cadastros) + ReadFile(Fonte("itens_mouse.txt")), "roteiro-itens.log", log);
+  ASSERT_EQ(r.code, 0) << log << "\n" << r.err.substr(0, 4000);
+  ASSERT_NE(log.find(" quit"), std::string::npos) << log;
+  for (const char* tela : {"main-road-itens-03-linha", "main-road-itens-05-totais-calculados",
+                           "main-road-itens-06-vencimentos"})
+    EXPECT_TRUE(fs::exists(inst.saida / "screens" / (std::string(tela) + ".png"))) << tela;
+  // The line of the sale in progress, in the work table of the
+  // installation: the quantity typed and the retail price of the product.
+  db::SqliteConnection trabalho;
+  trabalho.Database = (inst.raiz / "TMP" / "QuinvArqTMP.db3").string();
+  trabalho.Connect();
+  db::Query q(nullptr, "Q");
+  q.SetConnection(&trabalho);
+  q.SQL.SetText("SELECT CodProduto, Quantidade, ValorUnitItem, CFOP FROM VendasItensTMP");
+  q.Open();
+  ASSERT_FALSE(q.IsEmpty());
+  EXPECT_EQ(q.Fields(0)->AsString(), "P1");
+  EXPECT_DOUBLE_EQ(q.Fields(1)->AsFloat(), 2);
+  EXPECT_DOUBLE_EQ(q.Fields(2)->AsFloat(), 50);
+  EXPECT_EQ(q.Fields(3)->AsString(), "5.102");
 }
 
 }  // namespace
