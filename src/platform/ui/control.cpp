@@ -287,9 +287,13 @@ void TControl::ApplyFont() {
   widget_->setFont(font_.ToQFont());
   QPalette p = widget_->palette();
   QColor c = ToQColor(font_.Color());
-  p.setColor(QPalette::WindowText, c);
-  p.setColor(QPalette::Text, c);
-  p.setColor(QPalette::ButtonText, c);
+  // A disabled control keeps the style's grey letters, whatever the font's
+  // colour: a button the user cannot press looks so.
+  for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+    p.setColor(g, QPalette::WindowText, c);
+    p.setColor(g, QPalette::Text, c);
+    p.setColor(g, QPalette::ButtonText, c);
+  }
   widget_->setPalette(p);
 }
 
