@@ -34,6 +34,7 @@
 #include "platform/crypto/testing/test_pki.h"
 #include "platform/db/fb_connection.h"
 #include "platform/db/query.h"
+#include "platform/db/sqlite_connection.h"
 #include "platform/base/testing/test_output.h"
 
 namespace quinvo::app::testing {
@@ -98,7 +99,8 @@ struct Execucao {
   std::string log;
 };
 using FazRoteiro = std::function<std::string(const std::vector<std::pair<std::string, std::string>>&)>;
-Execucao RodaPrograma(const TempDir& t, const fs::path& saida, const std::string& tag, const FazRoteiro& roteiro) {
+Execucao RodaPrograma(const TempDir& t, const fs::path& saida, const std::string& tag, const FazRoteiro& roteiro,
+                      const fs::path& telas = {}) {
   const fs::path schemas = schema_sets::File("nfe/v4_0");
   const fs::path raiz = t.path / "root", usuario = t.path / "usuario";
   fs::create_directories(saida / "screens");
@@ -147,7 +149,7 @@ Execucao RodaPrograma(const TempDir& t, const fs::path& saida, const std::string
       "XDG_RUNTIME_DIR=" + (t.path / "run").string(),
       "QT_QPA_PLATFORM=offscreen:configfile=" + (t.path / "tela.json").string(),
       "QUINVO_ROTEIRO=" + arquivo.string(),
-      "QUINVO_ROTEIRO_TELAS=" + (saida / "screens").string(),
+      "QUINVO_ROTEIRO_TELAS=" + (telas.empty() ? saida / "screens" : telas).string(),
       "QUINVO_ROTEIRO_ESPERA=90",
       // A day of the NF-e layout the published schema set describes (the
       // layout switches on dates; the set here predates the later groups).
@@ -190,7 +192,7 @@ void PercorrerEstrada(const ClienteDaEstrada& cliente, std::string& proc) {
     if (f.is_regular_file()) fs::remove(f.path(), ec);
   fs::remove_all(saida / "sefaz", ec);
   for (const auto& f : fs::directory_iterator(saida / "screens"))
-    if (f.path().filename().string().rfind("main-road-", 0) == 0) fs::remove(f.path(), ec);
+    if (std::regex_search(f.path().filename().string(), std::regex("^main-road-[0-9]"))) fs::remove(f.path(), ec);
   const Execucao e = RodaPrograma(t, saida, cliente.pasta, [&cliente](const auto& valores) {
     std::string texto = Roteiro("roteiro.txt", valores);
     const std::string digitado = std::string("type ") + kClienteDoRoteiro.digitado + "\n";
@@ -364,6 +366,48 @@ TEST(MainRoad, AnInterstateSaleToANonContributorCarriesTheDestinationsDifal) {
   EXPECT_EQ(valor("vICMSUFDest"), "8.00");
   EXPECT_EQ(valor("vFCPUFDest"), "2.00");
   EXPECT_EQ(valor("vICMSUFRemet"), "0.00");
+}
+
+// The item line of an NF-e by mouse and the totals page, after the first
+// sections of the main road: the product's retail price comes with its
+// typed code, the quantity typed after one click in "Quantidade" (the CFOP
+// picked from its list just before) goes into the line, and "Cálcular" and
+// AVANÇAR take the sale on to the installments without scrolling. Shots in
+// test-output/main-road/screens/main-road-itens-NN-<step>.png.
+
+TEST(MainRoad, AnNFeItemLineByMouseAndTheTotalsPageOnA1366x768Screen) {
+  ASSERT_TRUE(fs::exists(kProgram)) << kProgram;
+  QUINVO_SKIP_WITHOUT_SCHEMAS();
+  QUINVO_SKIP_WITHOUT_DATA("cfop.tsv");
+  TempDir t;
+  const fs::path raiz = t.path / "root", saida = Saida() / "itens";
+  fs::remove_all(saida);
+  const Execucao e = RodaPrograma(
+      t, saida, "main-road-itens",
+      [](const auto& valores) {
+        const std::string estrada = Roteiro("roteiro.txt", valores);
+        return estrada.substr(0, estrada.find("# 5. ")) + Roteiro("itens_mouse.txt", valores);
+      },
+      Saida() / "screens");
+  ASSERT_EQ(e.r.code, 0) << e.log << "\n" << e.r.err.substr(0, 4000);
+  ASSERT_NE(e.log.find(" quit"), std::string::npos) << e.log;
+  for (const char* tela : {"main-road-itens-03-linha", "main-road-itens-05-totais-calculados",
+                           "main-road-itens-06-vencimentos"})
+    EXPECT_TRUE(fs::exists(Saida() / "screens" / (std::string(tela) + ".png"))) << tela;
+  // The line of the sale in progress, in the work table of the
+  // installation: the quantity typed and the retail price of the product.
+  db::SqliteConnection trabalho;
+  trabalho.Database = (raiz / "TMP" / "QuinvArqTMP.db3").string();
+  trabalho.Connect();
+  db::Query q(nullptr, "Q");
+  q.SetConnection(&trabalho);
+  q.SQL.SetText("SELECT CodProduto, Quantidade, ValorUnitItem, CFOP FROM VendasItensTMP");
+  q.Open();
+  ASSERT_FALSE(q.IsEmpty());
+  EXPECT_EQ(q.Fields(0)->AsString(), "P1");
+  EXPECT_DOUBLE_EQ(q.Fields(1)->AsFloat(), 2);
+  EXPECT_DOUBLE_EQ(q.Fields(2)->AsFloat(), 50);
+  EXPECT_EQ(q.Fields(3)->AsString(), "5.102");
 }
 
 }  // namespace

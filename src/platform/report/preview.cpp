@@ -6,9 +6,14 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QVBoxLayout>
+#include <filesystem>
 #include <memory>
 
+#include "platform/base/text.h"
+#include "platform/os/paths.h"
 #include "platform/report/canvas.h"
+#include "platform/report/sinks.h"
+#include "platform/ui/dialogs.h"
 
 namespace quinvo::report {
 
@@ -146,12 +151,40 @@ void TPreviewForm::Imprimir() {
   PrintDocument(doc_, o);
 }
 
+namespace {
+
+// A file named with its drive or from the root ("C:\Quinvo\PDF\x.pdf",
+// "/home/..."): the program's tree resolves it. Any other name goes below
+// `folder`, never into the folder the program was started from.
+std::filesystem::path PdfPath(const std::string& typed, const std::filesystem::path& folder) {
+  const std::string t = text::Trim(typed);
+  const bool absolute = (t.size() > 1 && t[1] == ':') || (!t.empty() && (t[0] == '/' || t[0] == '\\'));
+  std::filesystem::path p = absolute ? paths::Resolve(t) : folder / std::filesystem::path(t);
+  if (p.extension().empty()) p += ".pdf";
+  return p;
+}
+
+}  // namespace
+
 void TPreviewForm::SalvarPDF() {
-  std::string file = options_.pdfFile;
-  if (!ui::InputQuery("Salvar PDF", "Arquivo:", file)) return;
-  if (file.empty()) return;
-  if (options_.exportPdf) options_.exportPdf(file);
-  else WritePdfFile(doc_, file);
+  // The proposed file: the document's own name in its folder (Windows names
+  // of the program's tree resolved), else the PDF folder of the tree.
+  const std::filesystem::path proposed =
+      PdfPath(options_.pdfFile.empty() ? std::string("Relatorio.pdf") : options_.pdfFile, paths::Sub("PDF"));
+  std::string file = proposed.string();
+  if (!ui::InputQuery("Salvar PDF", "Arquivo (com a pasta):", file)) return;
+  if (text::Trim(file).empty()) return;
+  const std::filesystem::path target = PdfPath(file, proposed.parent_path());
+  try {
+    std::error_code ec;
+    std::filesystem::create_directories(target.parent_path(), ec);
+    if (options_.exportPdf) options_.exportPdf(target.string());
+    else WritePdfFile(doc_, target.string());
+  } catch (const std::exception& e) {
+    ui::ShowMessage("Não foi possível salvar o PDF em " + target.string() + "\r\r" + e.what());
+    return;
+  }
+  ui::ShowMessage("PDF salvo em " + target.string());
 }
 
 void ShowPreview(const Document& doc, const PreviewOptions& options) {

@@ -55,7 +55,9 @@ class TPreviewForm : public ui::TForm {
 
   // "Imprimir": the print dialog (printer, copies), then the job.
   void Imprimir();
-  // "Salvar PDF": asks for the file name (proposing pdfFile) and writes it.
+  // "Salvar PDF": asks for the file, proposing pdfFile with its folder (a
+  // bare name goes into the PDF folder of the program's tree), writes it and
+  // says where it went (or why it could not).
   void SalvarPDF();
 
  private:

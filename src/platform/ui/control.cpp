@@ -324,6 +324,8 @@ void TControl::SetFocus() {
   TForm* f = Form();
   if (!CanFocus() || !f) throw Exception("Não é possível focar um controle desabilitado ou invisível");
   f->FocusControl(this);
+  // An exit handler that moved the focus elsewhere keeps it there.
+  if (f->ActiveControl() != this) return;
   if (QWidget* k = KeyWidget()) k->setFocus(Qt::OtherFocusReason);
 }
 

@@ -647,9 +647,29 @@ void TForm::SetActiveControl(TControl* c) {
 }
 
 void TForm::FocusControl(TControl* c) {
+  // A move asked while an exit handler runs is that handler's own choice.
+  if (exiting_) exit_moved_focus_ = true;
   if (c == active_control_) return;
   TControl* old = active_control_;
-  if (old && old->OnExit) old->OnExit(old);
+  bool moved = false;
+  if (old && old->OnExit && !exiting_) {
+    struct Exiting {
+      TForm* f;
+      TControl* target;
+      ~Exiting() {
+        f->exiting_ = false;
+        f->exit_moved_focus_ = false;
+        f->focus_target_ = target;
+      }
+    } guard{this, focus_target_};
+    exiting_ = true;
+    exit_moved_focus_ = false;
+    focus_target_ = c;
+    old->OnExit(old);
+    moved = exit_moved_focus_;
+  }
+  // The exit handler sent the focus elsewhere (or kept it): that stands.
+  if (moved) return;
   active_control_ = c;
   if (c) c->DoFocusArrived();
   if (c && c->OnEnter) c->OnEnter(c);

@@ -70,8 +70,13 @@ class TForm : public TWinControl {
   TControl* ActiveControl() const { return active_control_; }
   void SetActiveControl(TControl* c);
   // Moves the form's active control: OnExit of the old, OnEnter of the new.
-  // An exception of OnExit keeps the old one active and goes on.
+  // An exception of OnExit keeps the old one active and goes on. An OnExit
+  // that moves the focus itself has the last word (its OnExit is not run
+  // again for that move).
   void FocusControl(TControl* c);
+  // While an OnExit runs: the control the focus is going to (nullptr when
+  // the form loses the focus, and outside an OnExit).
+  TControl* FocusTarget() const { return focus_target_; }
 
   // Escape on the form: clicks its visible, enabled button marked Cancel;
   // false when it has none.
@@ -143,6 +148,9 @@ class TForm : public TWinControl {
   bool forced_ = false;
   TModalResult modal_result_ = mrNone;
   TControl* active_control_ = nullptr;
+  TControl* focus_target_ = nullptr;
+  bool exiting_ = false;
+  bool exit_moved_focus_ = false;
   TForm** global_ = nullptr;
   QEventLoop* loop_ = nullptr;
   TForm* previous_active_ = nullptr;

@@ -35,6 +35,12 @@ std::string EmailVenda::Anexos() const {
   return s;
 }
 
+std::string EmailVenda::AnexosNoDisco() const {
+  std::string s;
+  for (const std::string& a : anexos) s += (s.empty() ? "" : ";") + paths::Resolve(a).string();
+  return s;
+}
+
 EmailVenda EmailNFe(std::string_view cliente, std::string_view numero, std::string_view chave,
                     std::string_view protocolo, std::string_view pasta, std::string_view endereco_consulta) {
   EmailVenda e;

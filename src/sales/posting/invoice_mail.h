@@ -28,6 +28,9 @@ struct EmailVenda {
   std::vector<std::string> corpo;   // lines
   std::string copia;                // the carrier's address, when there is one
   std::string Anexos() const;
+  // The same files where they lie on this machine (the program's tree of
+  // "C:\Quinvo\" resolved), as the mail window shows and sends them.
+  std::string AnexosNoDisco() const;
 };
 
 // The mail of an authorised NF-e; `pasta` ends with a separator.

@@ -1,6 +1,7 @@
 #include "sales/prints/order_layouts.h"
 
 #include <QImage>
+#include <algorithm>
 #include <span>
 #include <stdexcept>
 
@@ -8,6 +9,7 @@
 #include "platform/base/convert.h"
 #include "platform/base/text.h"
 #include "platform/report/band_report.h"
+#include "platform/report/text_engine.h"
 #include "platform/report/text_grid.h"
 #include "prints/report_base/band_fields.h"
 #include "sales/common/customization.h"
@@ -523,8 +525,13 @@ Banda TituloAtual(const Montagem& m) {
   if (tracos) c.push_back(Horizontal(0, 6, dir));
   if (!m.simples) {
     if (TemLogo(p)) c.push_back(p.logo_expandido ? Logo((dir - 82) / 2, 7, 82, 25, p.logo) : Logo(0, 8, 40, 30, p.logo));
-    c.push_back(Bloco(42, 8, dir - 44, 10, m.f9b, p.empresa_nome, Align::Center));
-    c.push_back(Bloco(42, 18, dir - 44, 20, m.f8, p.empresa_endereco, Align::Center));
+    // The address starts below the lines the name and its CNPJ and state
+    // registration take (a long line wraps).
+    const double nome_h = static_cast<double>(report::TextEngine::Wrap(p.empresa_nome, m.f9b, dir - 44).size()) *
+                          report::TextEngine::LineHeight(m.f9b);
+    const double y_end = std::min(8 + std::max(10.0, nome_h + 0.5), 24.0);
+    c.push_back(Bloco(42, 8, dir - 44, y_end - 8, m.f9b, p.empresa_nome, Align::Center));
+    c.push_back(Bloco(42, y_end, dir - 44, h - 1 - y_end, m.f8, p.empresa_endereco, Align::Center));
   }
   c.push_back(Vertical(dir + 1, 0, h));
   const double x = dir + 2, cw = w - x;

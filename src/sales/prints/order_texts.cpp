@@ -11,6 +11,7 @@
 #include "platform/report/text_grid.h"
 #include "sales/posting/data/sql_rows.h"
 #include "sales/posting/invoice_mail.h"
+#include "sales/prints/status_lists.h"
 
 namespace quinvo::sales::prints {
 
@@ -64,7 +65,7 @@ std::string EmpresaNovoEndereco(const std::string& e) {
   if (!Campo(18, e).empty()) s += "\r" + std::string("FONE: (") + Campo(17, e) + ") " + Campo(18, e);
   if (!Campo(20, e).empty()) s += " / (" + Campo(19, e) + ") " + Campo(20, e) + "\r";
   else s += "\r";
-  s += "CNPJ: " + Campo(4, e);
+  s += LinhaDocumento(Campo(4, e));
   if (!Campo(5, e).empty()) s += " - Insc. Estadual: " + Campo(5, e);
   return s;
 }
@@ -73,7 +74,7 @@ std::vector<std::string> ClienteLinhasAtual(const ClienteImpressao& c, bool com_
   std::string fone = "Fone: (" + c.DDD1_NF + ") " + c.Fone1_NF;
   if (com_fax) fone += " - Fax: " + c.Fax_NF;
   return {"Cliente: " + c.CodCliente + " - " + c.Nome,
-          "CNPJ: " + c.CPF_CNPJ,
+          LinhaDocumento(c.CPF_CNPJ),
           "End.: " + c.Endereco_NF + ", " + c.Numero_NF,
           "Compl.: " + c.Complemento_NF,
           "Bairro: " + c.Bairro_NF + " - CEP: " + c.Cep_NF,
@@ -90,7 +91,7 @@ std::string ClienteNovoEndereco(const ClienteImpressao& c) {
   if (!c.Fone1_NF.empty()) s += "\rFONE: (" + c.DDD1_NF + ") " + c.Fone1_NF;
   if (!c.Fone2_NF.empty()) s += "\r / (" + c.DDD2_NF + ") " + c.Fone2_NF;
   else s += "\r";
-  s += "\rCNPJ: " + c.CPF_CNPJ;
+  s += "\r" + LinhaDocumento(c.CPF_CNPJ);
   if (!c.InscEstadual.empty()) s += " - Insc. Estadual: " + c.InscEstadual;
   return s;
 }

@@ -33,7 +33,9 @@ std::shared_ptr<const QImage> LogoOrcPed(const std::string& texto_empresa, int c
 std::shared_ptr<const QImage> CarregaImagem(const std::string& arquivo);
 
 // The print's modal preview, captioned with its title.
-void MostraImpressao(const report::Document& doc, const std::string& titulo);
+// The preview; its "Salvar PDF" proposes `pdf` (the document's PDF name,
+// "C:\Quinvo\PDF\..."), or a name in the PDF folder when empty.
+void MostraImpressao(const report::Document& doc, const std::string& titulo, const std::string& pdf = {});
 
 // The receipt of stored sale `numero_venda` of connection `c` (its row, its
 // client and its service description), previewed first when `visualizar`

@@ -102,7 +102,7 @@ OrdemServicoImpressa PreencheOSAtual(const EntradaOS& e) {
   std::string frete;
   if (Campo(6, p.TextoCustomizacao) == "0") {
     os.cabecalho.insert(os.cabecalho.end(),
-                        {"Emissão: " + p.DataEmissao, "Cliente: " + c.CodCliente + " - " + c.Nome, "CNPJ: " + c.CPF_CNPJ,
+                        {"Emissão: " + p.DataEmissao, "Cliente: " + c.CodCliente + " - " + c.Nome, LinhaDocumento(c.CPF_CNPJ),
                          "End.: " + c.Endereco_NF + ", " + c.Numero_NF, "Compl.: " + c.Complemento_NF,
                          "Bairro: " + c.Bairro_NF, "Cidade: " + c.Cidade_NF + "/" + c.UF_NF + "/" + c.Cep_NF,
                          "Fone: (" + c.DDD1_NF + ") " + c.Fone1_NF + " - Fax: " + c.Fax_NF});
@@ -414,7 +414,7 @@ PedidoImpresso PreencheReimpressao(const PedidoGravado& g, const std::string& em
     p.numero = std::to_string(contador == "2" ? g.NumeroVenda : g.NumeroPedOS);
     p.data = g.DataEmissao;
     p.cliente_linhas = {"Cliente: " + utf8::Left(c.Nome, 45),
-                        "CNPJ: " + c.CPF_CNPJ,
+                        LinhaDocumento(c.CPF_CNPJ),
                         "End.: " + c.Endereco_NF + ", " + c.Numero_NF,
                         "Compl.: " + c.Complemento_NF,
                         "Bairro: " + c.Bairro_NF + " - CEP: " + c.Cep_NF,

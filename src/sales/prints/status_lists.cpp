@@ -1,8 +1,11 @@
 #include "sales/prints/status_lists.h"
 
+#include <cctype>
+
 #include <algorithm>
 
 #include "core/text/text_routines.h"
+#include "dfe/validators/formatters.h"
 #include "platform/base/convert.h"
 #include "platform/base/text.h"
 #include "sales/posting/data/sql_rows.h"
@@ -209,8 +212,17 @@ std::string ArquivoPlanejamento(const std::string& de, const std::string& ate) {
   return "C:\\Quinvo\\XLS\\Planejamento_PD_" + mes_ano(de) + "_" + mes_ano(ate);
 }
 
+std::string LinhaDocumento(const std::string& cpf_cnpj) {
+  const std::string d = text::Trim(cpf_cnpj);
+  std::size_t n = 0;
+  for (unsigned char c : d) n += std::isalnum(c) ? 1 : 0;
+  if (n == 11) return "CPF: " + dfe::FiscValidador::FormatarCPF(d);
+  if (n == 14) return "CNPJ: " + dfe::FiscValidador::FormatarCNPJ(d);
+  return "CNPJ: " + d;
+}
+
 std::string CabecalhoEmpresaNome(const std::string& e) {
-  return Campo(2, e) + "\r" + "CNPJ: " + Campo(4, e) + " - Insc. Estadual: " + Campo(5, e);
+  return Campo(2, e) + "\r" + LinhaDocumento(Campo(4, e)) + " - Insc. Estadual: " + Campo(5, e);
 }
 
 std::string CabecalhoEmpresaEndereco(const std::string& e) {

@@ -104,6 +104,11 @@ std::string ArquivoPlanejamento(const std::string& de, const std::string& ate);
 
 // ---- the company header of the list report ---------------------------------
 
+// A CPF or CNPJ as the prints show it: "CPF: 999.999.999-99" for 11 letters
+// and digits, "CNPJ: 99.999.999/9999-99" for 14, "CNPJ: " and the text as
+// stored otherwise.
+std::string LinhaDocumento(const std::string& cpf_cnpj);
+
 // QRLabel1 and QRLabel8 from the company settings string ("\r" breaks lines).
 std::string CabecalhoEmpresaNome(const std::string& texto_empresa);
 std::string CabecalhoEmpresaEndereco(const std::string& texto_empresa);

@@ -534,8 +534,8 @@ class CaminhoPrincipal : public invoicing::test::EstradaDaVenda {
 
   // CONCLUIR with its prints and mail.
   void ConclusaoPeloAssistente(ScriptedDialogs& s, sales::entry::TVendas1Form1* w) {
-    // CONCLUIR: the service-order menu left, the DANFE preview closed, the mail sent.
-    s.Modal("MenuVendasOrdemServicoForm1", [](ui::TForm& f) { f.Close(); });
+    // CONCLUIR: the DANFE preview closed, the mail sent (no service order:
+    // the setting was never chosen).
     s.Modal("frmPreview", [](ui::TForm& f) { f.Close(); });
     s.Modal<support::TEnviarEmailForm1>([](support::TEnviarEmailForm1& f) {
       EXPECT_EQ(f.ComboBox2->Text(), kEmailCliente);

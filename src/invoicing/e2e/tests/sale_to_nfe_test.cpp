@@ -73,9 +73,8 @@ TEST_F(CaminhoPrincipal, ASaleBecomesAnAuthorisedStoredAndMailedNFe) {
   const std::string chave = pagina->Edit3->Text();
   const std::string protocolo = pagina->Edit4->Text();
 
-  // CONCLUIR: the service-order menu left without a copy, the DANFE preview
-  // closed, then the mail sent from its form.
-  s.Modal("MenuVendasOrdemServicoForm1", [](ui::TForm& f) { f.Close(); });
+  // CONCLUIR: the DANFE preview closed (no service order: the setting was
+  // never chosen), then the mail sent from its form.
   s.Modal("frmPreview", [](ui::TForm& f) { f.Close(); });
   s.Modal<support::TEnviarEmailForm1>([](support::TEnviarEmailForm1& f) {
     EXPECT_EQ(f.ComboBox1->Text(), kContaLoja);
@@ -196,7 +195,7 @@ TEST_F(CaminhoPrincipal, AnOrderFinishedWithItsNFeGoesOnAsAnInvoice) {
   ui::TForm* calculo = w->Pagina("TVendasCalcularNFeForm1");
   ASSERT_NE(calculo, nullptr);
   EXPECT_TRUE(calculo->Visible());
-  EXPECT_TRUE(w->SpeedButton4->Enabled());
+  EXPECT_FALSE(w->SpeedButton4->Enabled());  // AVANÇAR waits for "Cálcular"
   EXPECT_FALSE(w->SpeedButton5->Enabled());
 
   // Back on the items: the order again.

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/os/paths.h"
 #include "platform/report/band_report.h"
 #include "platform/report/fonts.h"
 #include "platform/report/one_line_pdf.h"
@@ -407,6 +408,54 @@ TEST(Preview, ShowsEveryPageAndExportsPdf) {
   ShowPreview(doc, o);
   dialogs.ExpectAllUsed();
   EXPECT_EQ(InfoField(testing::PdfInfo(target), "Pages"), "2");
+}
+
+// "Salvar PDF" with a bare name: the file goes into the folder of the name
+// proposed (the document's own, of the program's tree), never into the
+// folder the program was started from, and the user is told where it went
+// or why it could not be written.
+TEST(Preview, SavingAPdfByABareNameWritesItInTheDocumentsFolderAndSaysWhere) {
+  ui::testing::ScriptedDialogs dialogs;
+  const fs::path raiz = WorkDir("preview-tree");
+  paths::SetRoot(raiz);
+  Document doc = TwoPages();
+  struct Caso {
+    std::string proposto, digitado;
+    fs::path esperado;
+  } casos[] = {
+      {"C:\\Quinvo\\PDF\\ORC_VD\\Orcamento_LOJA_7.pdf", "Meu Orcamento", raiz / "PDF" / "ORC_VD" / "Meu Orcamento.pdf"},
+      {"Listagem.pdf", "lista.pdf", raiz / "PDF" / "lista.pdf"},
+      {"", "C:\\Quinvo\\PDF\\Outra\\x.pdf", raiz / "PDF" / "Outra" / "x.pdf"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.digitado);
+    dialogs.ClearLog();
+    dialogs.Modal<TPreviewForm>([&](TPreviewForm& f) {
+      dialogs.Input("Salvar PDF").Return(c.digitado);
+      ui::testing::Click(f.BtnPDF);
+      f.SetModalResult(ui::mrCancel);
+    });
+    PreviewOptions o;
+    o.pdfFile = c.proposto;
+    ShowPreview(doc, o);
+    EXPECT_TRUE(fs::is_regular_file(c.esperado));
+    EXPECT_EQ(dialogs.Texts("message"), std::vector<std::string>{"PDF salvo em " + c.esperado.string()});
+  }
+  // A folder that cannot be made: the reason, and no success told.
+  std::ofstream(raiz / "PDF" / "ocupado") << "x";
+  dialogs.ClearLog();
+  dialogs.Modal<TPreviewForm>([&](TPreviewForm& f) {
+    dialogs.Input("Salvar PDF").Return("C:\\Quinvo\\PDF\\ocupado\\x.pdf");
+    ui::testing::Click(f.BtnPDF);
+    f.SetModalResult(ui::mrCancel);
+  });
+  ShowPreview(doc, PreviewOptions{});
+  const std::vector<std::string> m = dialogs.Texts("message");
+  ASSERT_EQ(m.size(), 1u);
+  EXPECT_EQ(m[0].rfind("Não foi possível salvar o PDF em " + (raiz / "PDF" / "ocupado" / "x.pdf").string(), 0), 0u)
+      << m[0];
+  dialogs.ExpectAllUsed();
+  paths::ResetRoot();
 }
 
 }  // namespace

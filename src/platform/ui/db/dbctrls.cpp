@@ -283,6 +283,15 @@ void TDBGrid::SetDataSource(TDataSource* ds) {
   Reload();
 }
 
+std::vector<db::Bookmark> TDBGrid::ChosenRows() const {
+  if (selected_.Count() > 0) return selected_.List();
+  db::Dataset* ds = DataSet();
+  if (!ds || !ds->Active() || ds->IsEmpty() || ds->State() != db::DataSetState::Browse) return {};
+  db::Bookmark b = ds->GetBookmark();
+  if (!b.Valid()) return {};
+  return {b};
+}
+
 void TDBGrid::SetOptions(TDBGridOptions o) {
   options_ = std::move(o);
   View()->setEditTriggers(HasOption(dgEditing) ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
@@ -520,23 +529,35 @@ bool TDBGrid::HandleEvent(QObject* watched, QEvent* event) {
     in_code_ = true;
     v->setCurrentIndex(index);
     in_code_ = false;
-    UserClickRow(index.row(), me->modifiers() & Qt::ControlModifier);
+    UserClickRow(index.row(), me->modifiers() & Qt::ControlModifier, me->modifiers() & Qt::ShiftModifier);
     return false;
   }
   return false;
 }
 
-void TDBGrid::UserClickRow(int row, bool ctrl) {
+void TDBGrid::UserClickRow(int row, bool ctrl, bool shift) {
   db::Dataset* ds = DataSet();
   if (!ds || row < 0 || row >= RowCount()) return;
   Dispatch([&] {
-    GoToRow(row);
-    if (HasOption(dgMultiSelect)) {
-      if (ctrl) {
-        selected_.SetCurrentRowSelected(!selected_.CurrentRowSelected());
-      } else {
-        selected_.items_.clear();
-        selected_.SetCurrentRowSelected(true);
+    const bool multi = HasOption(dgMultiSelect);
+    if (multi && shift && anchor_row_ >= 0 && anchor_row_ < RowCount()) {
+      if (!ctrl) selected_.Reset();
+      const int step = row >= anchor_row_ ? 1 : -1;
+      for (int r = anchor_row_;; r += step) {
+        if (GoToRow(r) && !selected_.CurrentRowSelected()) selected_.SetCurrentRowSelected(true);
+        if (r == row) break;
+      }
+      GoToRow(row);
+    } else {
+      anchor_row_ = row;
+      GoToRow(row);
+      if (multi) {
+        if (ctrl) {
+          selected_.SetCurrentRowSelected(!selected_.CurrentRowSelected());
+        } else {
+          selected_.Reset();
+          selected_.SetCurrentRowSelected(true);
+        }
       }
     }
     TColumn* c = VisibleColumn(std::max(0, View()->currentIndex().column()));

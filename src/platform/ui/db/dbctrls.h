@@ -118,6 +118,9 @@ class TDBGrid : public TWinControl {
   void SetOptions(TDBGridOptions o);
   bool HasOption(TDBGridOption o) const { return options_.count(o) > 0; }
   TBookmarkList& SelectedRows() { return selected_; }
+  // The rows the user chose: the selected ones in the order picked, or the
+  // highlighted current row when none is selected (none on an empty grid).
+  std::vector<db::Bookmark> ChosenRows() const;
 
   TColor FixedColor() const { return fixed_color_; }
   void SetFixedColor(TColor c);
@@ -152,8 +155,9 @@ class TDBGrid : public TWinControl {
   void SetCellText(int row, int col, const std::string& text);
 
   // A user click on a row: moves the cursor; with multi-select a plain click
-  // selects that row alone and Ctrl adds or removes it.
-  void UserClickRow(int row, bool ctrl);
+  // selects that row alone, Ctrl adds or removes it and Shift selects the
+  // rows from the one clicked before to this one.
+  void UserClickRow(int row, bool ctrl, bool shift = false);
   QTableView* View() const;
 
   // Moves the cursor to a shown row (leaving Edit/Insert first); false when
@@ -193,6 +197,7 @@ class TDBGrid : public TWinControl {
   int grid_line_width_ = 1;
   TCanvas* canvas_ = nullptr;
   int drawing_row_ = -1;
+  int anchor_row_ = -1;  // the row of the last click without Shift
   bool in_code_ = false;
   bool loading_ = false;
 };

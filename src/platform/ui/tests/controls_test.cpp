@@ -91,6 +91,24 @@ TEST(Layout, AFramedFormsColourIsOnlyItsFrame) {
   EXPECT_EQ(h.Handle()->grab().toImage().pixelColor(25, 25), QColor(Qt::black));
 }
 
+// A button the user cannot press shows grey letters, whatever the colour of
+// its font; enabled again, the font's colour.
+TEST(Layout, ADisabledButtonLooksDisabled) {
+  TForm form(nullptr, "F");
+  auto* b = new TSpeedButton(&form, "SpeedButton4", &form);
+  b->SetCaption("AVANÇAR");
+  b->Font().SetColor(clBlack);
+  const QPalette p = b->Handle()->palette();
+  EXPECT_EQ(p.color(QPalette::Active, QPalette::ButtonText), QColor(Qt::black));
+  EXPECT_NE(p.color(QPalette::Disabled, QPalette::ButtonText), QColor(Qt::black));
+  b->SetEnabled(false);
+  form.Show();
+  const QImage desligado = b->Handle()->grab().toImage();
+  b->SetEnabled(true);
+  const QImage ligado = b->Handle()->grab().toImage();
+  EXPECT_NE(desligado, ligado);
+}
+
 TEST(Pages, TabsShowHideAndChangeOnlyByTheUserFiresOnChange) {
   ScriptedDialogs s;
   TForm f(nullptr, "F");

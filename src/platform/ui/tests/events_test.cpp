@@ -267,6 +267,45 @@ TEST(Events, FocusMovesFireExitThenEnterAndAFailedExitKeepsTheFocus) {
   Screen->OnActiveControlChange = nullptr;
 }
 
+// An exit handler sees where the focus is going and may send it elsewhere:
+// its choice stands for the form and for the keys alike, whether the user
+// clicked the other box or the code moved the focus.
+TEST(Events, AnExitHandlerThatMovesTheFocusHasTheLastWord) {
+  ScriptedDialogs s;
+  auto form = std::make_unique<TSampleForm>(nullptr);
+  auto* edit3 = new TEdit(form.get(), "Edit3");
+  edit3->SetBounds(10, 70, 120, 22);
+  std::vector<TControl*> destinos;
+  int saidas = 0;
+  form->Edit1->OnExit = [&](TObject*) {
+    ++saidas;
+    destinos.push_back(form->FocusTarget());
+    if (form->FocusTarget() == edit3) form->Edit2->SetFocus();
+  };
+  ASSERT_TRUE(testing::FocusTo(form->Edit1));
+  EXPECT_EQ(form->FocusTarget(), nullptr);
+  // By the user: Qt moves its focus first, as a click does.
+  edit3->Handle()->setFocus(Qt::MouseFocusReason);
+  EXPECT_EQ(form->ActiveControl(), form->Edit2);
+  EXPECT_EQ(QApplication::focusWidget(), form->Edit2->Handle());
+  EXPECT_EQ(saidas, 1);
+  // By the code.
+  ASSERT_TRUE(testing::FocusTo(form->Edit1));
+  testing::FocusTo(edit3);
+  EXPECT_EQ(form->ActiveControl(), form->Edit2);
+  EXPECT_EQ(QApplication::focusWidget(), form->Edit2->Handle());
+  testing::Type(form->Edit2, "7");
+  EXPECT_EQ(form->Edit2->Text(), "7");
+  EXPECT_EQ(edit3->Text(), "");
+  // A handler that lets the move be: the box clicked gets the focus.
+  ASSERT_TRUE(testing::FocusTo(form->Edit1));
+  testing::FocusTo(form->Edit2);
+  EXPECT_EQ(form->ActiveControl(), form->Edit2);
+  EXPECT_EQ(destinos, (std::vector<TControl*>{edit3, edit3, form->Edit2}));
+  EXPECT_EQ(saidas, 3);
+  EXPECT_EQ(form->FocusTarget(), nullptr);
+}
+
 TEST(Events, ChangesByCodeFireTheVclEvents) {
   ScriptedDialogs s;
   TForm form(nullptr, "F");

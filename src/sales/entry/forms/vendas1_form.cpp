@@ -642,6 +642,15 @@ void TVendas1Form1::MostraPagina(int pagina) {
         else
           d->PreparaNovoLancamento();
       }
+      if (classe == "TVendasCalcularNFeForm1") {
+        // The calculation page with no option chosen starts cleared (its
+        // clear button): AVANÇAR waits for "Cálcular".
+        bool escolhida = false;
+        for (const char* r : {"RadioButton1", "RadioButton4", "RadioButton5", "RadioButton6"})
+          if (const auto* b = nova->Find<TRadioButton>(r)) escolhida = escolhida || b->Checked();
+        if (!escolhida)
+          if (auto* limpar = nova->Find<TControl>("SpeedButton1")) limpar->Click();
+      }
       if (tipo == TipoVenda::kNotaFiscal) {
         // A preview: the number is taken from the counter when the XML is
         // built (and kept by the sale from then on).

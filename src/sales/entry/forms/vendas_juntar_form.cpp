@@ -183,7 +183,9 @@ void TVendasJuntarForm1::DataSource1DataChange() {
 
 void TVendasJuntarForm1::SpeedButton1Click(TObject*) {
   if (!MD || !MD_SQLite) return;
-  if (DBGrid2->SelectedRows().Count() == 0 || !ZQuery1->Active() || ZQuery1->IsEmpty()) {
+  // The highlighted line counts as chosen when none is selected.
+  const std::vector<db::Bookmark> escolhidas = DBGrid2->ChosenRows();
+  if (escolhidas.empty() || !ZQuery1->Active() || ZQuery1->IsEmpty()) {
     ShowMessage("É necessário selecionar ao menos 1 produto na grade de itens!");
     return;
   }
@@ -196,7 +198,7 @@ void TVendasJuntarForm1::SpeedButton1Click(TObject*) {
   }
   // The chosen lines in the order picked.
   std::vector<int> linhas;
-  for (const db::Bookmark& b : DBGrid2->SelectedRows().List()) {
+  for (const db::Bookmark& b : escolhidas) {
     if (!ZQuery2->BookmarkValid(b)) continue;
     ZQuery2->GotoBookmark(b);
     linhas.push_back(static_cast<int>(ZQuery2->FieldByName("NumeroLanc")->AsInteger()));

@@ -369,7 +369,8 @@ void TVendasProdutosForm1::SincronizaTodosGrupos() {
 void TVendasProdutosForm1::BitBtn1Click(TObject*) {
   if (!MD) return;
   const int selecionados = DBGrid1->SelectedRows().Count();
-  if (CheckBox2->Checked() && selecionados == 0) {
+  // The highlighted row counts as chosen when none is selected.
+  if (CheckBox2->Checked() && DBGrid1->ChosenRows().empty()) {
     ShowMessage(kCliqueProduto);
     return;
   }
@@ -416,6 +417,16 @@ bool TVendasProdutosForm1::CarregaProdutoDigitado(const std::string& codigo) {
   }
   CarregaGrupo(grupo, nullptr);
   if (!MD->ZQyCadProdutos->Locate("CodProduto", db::Value(codigo))) return false;
+  // The price the picker would apply, though it was never opened: the one
+  // its price mode sets or the user chose last, else the retail price (the
+  // first one the mode offers when it offers no retail price).
+  AplicaModoPrecos();
+  if (PrecoEscolhido() == PrecoAplicar::Nenhum)
+    for (TRadioButton* r : {RadioButton3, RadioButton2, RadioButton1})
+      if (r->Enabled()) {
+        r->SetChecked(true);
+        break;
+      }
   VendaAtual.ProdutoDoCadastro = 1;
   LancarProdCampo();
   return true;

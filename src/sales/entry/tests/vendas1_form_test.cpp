@@ -349,6 +349,48 @@ TEST_F(WizardTest, ReceiptNumberAndNfNumberWithoutANumberRow) {
   EXPECT_EQ(f_->Panel3->Caption(), "Código do cliente: 123 | Cliente: MERCADO CENTRAL | N° NF: 0");
 }
 
+// The NF-e calculation page as the wizard sees it: its four calculation
+// options and its clear button, which (as the page's own) turns AVANÇAR off
+// until "Cálcular".
+class PaginaCalculoFalsa : public ui::TForm {
+ public:
+  explicit PaginaCalculoFalsa(TComponent* o) : ui::TForm(o, "VendasCalcularNFeForm1", "Calcular NFe") {
+    for (const char* r : {"RadioButton1", "RadioButton4", "RadioButton5", "RadioButton6"}) new ui::TRadioButton(this, r, this);
+    auto* limpar = new ui::TSpeedButton(this, "SpeedButton1", this);
+    limpar->OnClick = [this](TObject*) {
+      ++limpezas;
+      if (auto* avancar = Owner()->Find<ui::TControl>("SpeedButton4")) avancar->SetEnabled(false);
+    };
+    Created();
+  }
+  int limpezas = 0;
+};
+
+TEST_F(WizardTest, TheCalculationPageWithNoOptionStartsClearedAndAvancarWaits) {
+  Exec("INSERT INTO NatOperacao (CodFiscalOP, TipoOperacao) VALUES ('5.102', 'SDE')");
+  PaginaCalculoFalsa* calculo = nullptr;
+  core::RegistraModulo("TVendasCalcularNFeForm1", [&calculo](TComponent* o) {
+    calculo = new PaginaCalculoFalsa(o);
+    return static_cast<ui::TForm*>(calculo);
+  });
+  EscolheCliente(NF);
+  Item(1, "P1", 1);
+  Click(f_->SpeedButton4);
+  Click(f_->SpeedButton4);
+  ASSERT_EQ(VendaAtual.PaginaVenda, 2);
+  ASSERT_NE(calculo, nullptr);
+  EXPECT_EQ(calculo->limpezas, 1);
+  EXPECT_FALSE(f_->SpeedButton4->Enabled());
+  // An option already chosen: the page keeps its calculation.
+  calculo->Find<ui::TRadioButton>("RadioButton4")->SetChecked(true);
+  Click(f_->SpeedButton3);  // back to the items, and on again
+  ASSERT_EQ(VendaAtual.PaginaVenda, 1);
+  Click(f_->SpeedButton4);
+  EXPECT_EQ(VendaAtual.PaginaVenda, 2);
+  EXPECT_EQ(calculo->limpezas, 1);
+  core::RemoveRegistroModulo("TVendasCalcularNFeForm1");
+}
+
 TEST_F(WizardTest, CancelGivesStockBackAndClosingWaitsForIt) {
   Exec(
       "INSERT INTO CadProdutos (CodGrupo, CodProduto, QtdeAtual) VALUES ('G', "

@@ -223,10 +223,11 @@ TEST_F(Juntar, QuoteItemsLowerStockAndShortOnesAreReported) {
 }
 
 TEST_F(Juntar, RefusalsWriteNothing) {
+  Venda(59, "PD");  // no item lines: nothing to choose
   Venda(60, "PD");
   ItemVenda(60, 1, "P1", 1);
   auto d = Dialogo();
-  ASSERT_TRUE(d->ZQuery1->Locate("NumeroVenda", db::Value(60)));
+  ASSERT_TRUE(d->ZQuery1->Locate("NumeroVenda", db::Value(59)));
   Click(d->SpeedButton1);
   EXPECT_EQ(dialogs_.LastText(), "É necessário selecionar ao menos 1 produto na grade de itens!");
   tela_.Cliente = {};
@@ -236,6 +237,27 @@ TEST_F(Juntar, RefusalsWriteNothing) {
   EXPECT_EQ(dialogs_.LastText(), "Não é possível resgatar pedidos, vales e pré-notas fiscais para orçamento!");
   EXPECT_TRUE(Itens().empty());
   EXPECT_EQ(Count("VendasItensComp"), 0);
+}
+
+// No line clicked: the line highlighted in the item grid (moved to by the
+// keyboard) is the one taken.
+TEST_F(Juntar, TheHighlightedLineIsTakenWhenNoneIsSelected) {
+  Venda(70, "PD");
+  ItemVenda(70, 1, "P1", 1);
+  ItemVenda(70, 2, "P2", 3);
+  Produto("P1", 10, false);
+  Produto("P2", 10, false);
+  auto d = Dialogo();
+  ASSERT_TRUE(d->ZQuery1->Locate("NumeroVenda", db::Value(70)));
+  ui::testing::FocusTo(d->DBGrid2);
+  ui::testing::Key(d.get(), ui::VK_DOWN);
+  ASSERT_EQ(d->DBGrid2->SelectedRows().Count(), 0);
+  Click(d->SpeedButton1);
+  EXPECT_FALSE(dialogs_.Shown("É necessário selecionar ao menos 1 produto na grade de itens!"));
+  const auto itens = Itens();
+  ASSERT_EQ(itens.size(), 1u);
+  EXPECT_EQ(itens[0].CodProduto, "P2");
+  EXPECT_DOUBLE_EQ(itens[0].Quantidade, 3);
 }
 
 TEST_F(Juntar, StockLoweredKeepsAnotherWorkstationsChange) {

@@ -285,12 +285,52 @@ TEST_F(Picker, OkRefusals) {
   Click(f_->RadioButton3);
   Click(f_->BitBtn1);
   EXPECT_EQ(dialogs_.LastText(), "É necessário clicar em 1 produto na grade!");
-  // Searching every group without a row clicked.
+  // Searching every group, nothing found: no row to take.
   Tick(f_->CheckBox2);
-  Type(f_->Edit3, "PARAF");
+  Type(f_->Edit3, "XYZ");
   Click(f_->BitBtn1);
   EXPECT_EQ(dialogs_.LastText(), "É necessário clicar em 1 produto na grade!");
   EXPECT_EQ(pagina_->Texto("Edit7"), "");
+}
+
+// The first code typed in a sale, the picker never opened: the price of the
+// customization's price mode, the retail price when the mode leaves the
+// choice open, the first one offered when the mode has no retail price.
+TEST_F(Picker, TheFirstCodeTypedTakesThePriceOfThePriceMode) {
+  const struct {
+    const char* modo;
+    const char* preco;
+  } casos[] = {
+      {"Todos os Preços", "15,0000"},
+      {"", "15,0000"},
+      {"Apenas Preço Atacado", "12,3400"},
+      {"Apenas Preço Bruto", "10,5000"},
+      {"Exibir Preço Bruto e Preço Atacado", "12,3400"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.modo);
+    delete f_;
+    f_ = nullptr;
+    Customizacao({{17, c.modo}});
+    ASSERT_TRUE(vendas::Slots().CarregarProdutoDigitado(pagina_, "A1"));
+    f_ = VendasProdutosForm1;
+    EXPECT_EQ(pagina_->Texto("Edit14"), c.preco);
+  }
+}
+
+// "OK" of the all-groups search takes the highlighted row when none was
+// clicked.
+TEST_F(Picker, TheHighlightedRowOfTheAllGroupsSearchIsLaunched) {
+  Mostra();
+  Click(f_->RadioButton3);
+  Tick(f_->CheckBox2);
+  Type(f_->Edit3, "ARRUELA");
+  ASSERT_TRUE(MD->ZQuery4->Active());
+  ASSERT_EQ(f_->DBGrid1->SelectedRows().Count(), 0);
+  Click(f_->BitBtn1);
+  EXPECT_FALSE(dialogs_.Shown("É necessário clicar em 1 produto na grade!"));
+  EXPECT_EQ(pagina_->Texto("Edit7"), "B1");
+  EXPECT_EQ(pagina_->Texto("Edit14"), "15,0000");
 }
 
 TEST_F(Picker, SearchesByDescriptionInTheGroupAndInEveryGroup) {
@@ -622,8 +662,9 @@ TEST_F(Picker, TheItemsPageOpensThePickerThroughItsSlot) {
 
 // A code typed on the items page (Enter, or leaving the box): the product of
 // that code fills the boxes as the picker's single launch does, with the
-// price chosen in the picker; a code of no product, or of two groups,
-// leaves the boxes alone.
+// price the picker applies (before it was ever opened: its price mode's,
+// else the retail price); a code of no product, or of two groups, leaves
+// the boxes alone.
 TEST_F(Picker, ACodeTypedOnTheItemsPageLoadsItsProduct) {
   delete f_;
   f_ = nullptr;
@@ -640,16 +681,16 @@ TEST_F(Picker, ACodeTypedOnTheItemsPageLoadsItsProduct) {
   EXPECT_EQ(pagina_->Texto("Edit9"), "000");
   EXPECT_EQ(pagina_->Texto("ComboBox2"), "73181500");
   EXPECT_EQ(pagina_->Texto("Edit10"), "5,00");
-  EXPECT_EQ(pagina_->Texto("Edit14"), "");  // no price chosen in the picker yet
+  EXPECT_EQ(pagina_->Texto("Edit14"), "15,0000");  // the picker never opened: the retail price
   EXPECT_FALSE(f_->Visible());
 
-  // The retail price chosen in the picker applies to the next code typed.
+  // The wholesale price chosen in the picker applies to the next code typed.
   Mostra();
-  ASSERT_TRUE(Click(f_->RadioButton3));
+  ASSERT_TRUE(Click(f_->RadioButton2));
   f_->Close();
   EXPECT_TRUE(vendas::Slots().CarregarProdutoDigitado(pagina_, "C1"));
   EXPECT_EQ(pagina_->Texto("Edit8"), "PARAFUSO 10");
-  EXPECT_EQ(pagina_->Texto("Edit14"), "15,0000");
+  EXPECT_EQ(pagina_->Texto("Edit14"), "12,3400");
 
   Exec("INSERT INTO CadProdutos (IdProduto, CodGrupo, CodProduto, Descricao) VALUES (9, '02', 'A2', 'OUTRA')");
   for (const char* codigo : {"ZZ9", "A2"}) {

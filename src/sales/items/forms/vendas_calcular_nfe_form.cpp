@@ -31,6 +31,9 @@ const core::ModuleRegistration kRegistro{"TVendasCalcularNFeForm1", [](TComponen
                                            return static_cast<ui::TForm*>(f);
                                          }};
 
+// The wizard's page area in the invoicing hub on a 1366 x 768 screen.
+constexpr int kLarguraPagina = 998, kAlturaPagina = 530;
+
 N D(double v) { return N::FromDouble(v); }
 std::string Caixa(double v) { return N::FromDouble(v).Format(2); }
 
@@ -64,53 +67,55 @@ TCheckBox* Caixinha(TComponent* o, std::string_view nome, TWinControl* pai, cons
 TVendasCalcularNFeForm1::TVendasCalcularNFeForm1(TComponent* owner) : TForm(owner, "VendasCalcularNFeForm1", "Calcular NFe") {
   SetGlobal(VendasCalcularNFeForm1);
   SetBorderStyle(bsNone);
-  SetClientSize(1275, 645);
+  // Whole inside the wizard's page area in the invoicing hub on a
+  // 1366 x 768 screen: "Cálcular" and every option without scrolling.
+  SetClientSize(kLarguraPagina, kAlturaPagina);
   const TColor fundo = RGB(249, 249, 249);  // 16382457
   Panel3 = new TPanel(this, "Panel3", this);
   Panel3->SetAlign(alBottom);
-  Panel3->SetHeight(24);
+  Panel3->SetHeight(20);
   Panel3->SetBevelOuter(bvNone);
   Panel1 = new TPanel(this, "Panel1", this);
   Panel1->SetAlign(alTop);
-  Panel1->SetHeight(300);
+  Panel1->SetHeight(180);
   Panel1->SetBevelOuter(bvNone);
   Panel2 = new TPanel(this, "Panel2", this);
   Panel2->SetAlign(alClient);
   Panel2->SetBevelOuter(bvNone);
 
   GroupBox1 = new TGroupBox(this, "GroupBox1", Panel1);
-  GroupBox1->SetBounds(8, 4, 420, 290);
+  GroupBox1->SetBounds(8, 2, 300, 176);
   GroupBox1->SetCaption("CÁLCULOS");
   GroupBox1->SetColor(fundo);
   SpeedButton1 = new TSpeedButton(this, "SpeedButton1", GroupBox1);
-  SpeedButton1->SetBounds(380, 16, 30, 26);
+  SpeedButton1->SetBounds(222, 58, 70, 24);
   SpeedButton1->SetCaption("Limpar");
-  RadioButton1 = Radio(this, "RadioButton1", GroupBox1, "Uso e Consumo ou CONSUMIDOR FINAL", 12, 20, 360);
-  RadioButton4 = Radio(this, "RadioButton4", GroupBox1, "Industrialização e Revenda", 12, 44, 360);
-  RadioButton5 = Radio(this, "RadioButton5", GroupBox1, "Substituição Tributária", 12, 68, 360);
-  RadioButton6 = Radio(this, "RadioButton6", GroupBox1, "IVA Ajustado", 12, 92, 360);
+  RadioButton1 = Radio(this, "RadioButton1", GroupBox1, "Uso e Consumo ou CONSUMIDOR FINAL", 10, 16, 280);
+  RadioButton4 = Radio(this, "RadioButton4", GroupBox1, "Industrialização e Revenda", 10, 36, 280);
+  RadioButton5 = Radio(this, "RadioButton5", GroupBox1, "Substituição Tributária", 10, 56, 200);
+  RadioButton6 = Radio(this, "RadioButton6", GroupBox1, "IVA Ajustado", 10, 76, 200);
   PageControl1 = new TPageControl(this, "PageControl1", GroupBox1);
-  PageControl1->SetBounds(12, 122, 396, 150);
+  PageControl1->SetBounds(10, 98, 280, 76);
   TabSheet1 = new TTabSheet(this, "TabSheet1", PageControl1);
   TabSheet1->SetCaption("ST Destinada para");
   TabSheet2 = new TTabSheet(this, "TabSheet2", PageControl1);
   TabSheet2->SetCaption("Benefícios Fiscais");
-  RadioButton7 = Radio(this, "RadioButton7", TabSheet1, "Uso e Consumo ou CONSUMIDOR FINAL", 8, 10, 360);
-  RadioButton8 = Radio(this, "RadioButton8", TabSheet1, "Industrialização e Revenda", 8, 36, 360);
-  RadioButton2 = Radio(this, "RadioButton2", TabSheet2, "Difal COM benefício fiscal", 8, 10, 360);
-  RadioButton3 = Radio(this, "RadioButton3", TabSheet2, "Difal SEM benefício fiscal", 8, 36, 360);
+  RadioButton7 = Radio(this, "RadioButton7", TabSheet1, "Uso e Consumo ou CONSUMIDOR FINAL", 4, 2, 266);
+  RadioButton8 = Radio(this, "RadioButton8", TabSheet1, "Industrialização e Revenda", 4, 22, 266);
+  RadioButton2 = Radio(this, "RadioButton2", TabSheet2, "Difal COM benefício fiscal", 4, 2, 266);
+  RadioButton3 = Radio(this, "RadioButton3", TabSheet2, "Difal SEM benefício fiscal", 4, 22, 266);
 
   GroupBox3 = new TGroupBox(this, "GroupBox3", Panel1);
-  GroupBox3->SetBounds(436, 4, 830, 290);
+  GroupBox3->SetBounds(314, 2, 676, 176);
   GroupBox3->SetCaption("SUBSTITUTO TRIBUTÁRIO");
   GroupBox3->SetColor(fundo);
   Label1 = new TLabel(this, "Label1", GroupBox3);
-  Label1->SetBounds(12, 18, 800, 16);
+  Label1->SetBounds(10, 16, 656, 16);
   Label1->SetCaption("A atualização da alíquota de IVA é de interia responsabilidade do emitente da NFe");
   Label1->Font().SetColor(clRed);
   DataSource1 = new TDataSource(this, "DataSource1");
   DBGrid1 = new TDBGrid(this, "DBGrid1", GroupBox3);
-  DBGrid1->SetBounds(12, 38, 806, 150);
+  DBGrid1->SetBounds(10, 34, 656, 88);
   const std::pair<const char*, const char*> colunas[] = {{"NCM", "NCM"},
                                                          {"AliquotaICMSVenda", "% ICMS Venda"},
                                                          {"AliquotaICMSOrigem", "% ICMS Origem"},
@@ -120,27 +125,28 @@ TVendasCalcularNFeForm1::TVendasCalcularNFeForm1(TComponent* owner) : TForm(owne
     TColumn* c = DBGrid1->Columns().Add();
     c->FieldName = campo;
     c->Title.Caption = titulo;
-    c->Width = 150;
+    c->Width = 126;
   }
   if (MD_SQLite) {
     if (db::Table* t = MD_SQLite->Tabela("VendasCalcSBTrib")) DataSource1->SetDataSet(t);
   }
   DBGrid1->SetDataSource(DataSource1);
-  RadioButton9 = Radio(this, "RadioButton9", GroupBox3, "Diferencial de Aliquota na ST", 12, 196, 390);
+  RadioButton9 = Radio(this, "RadioButton9", GroupBox3, "Diferencial de Aliquota na ST", 10, 126, 220);
   RadioButton10 = Radio(this, "RadioButton10", GroupBox3, "Utilizar Regime de Estimativa Simplificada (Sefaz/MT)",
-                        12, 220, 390);
+                        10, 148, 420);
   RadioButton11 = Radio(this, "RadioButton11", GroupBox3,
-                        "Cálculo p/ Recolhimento ST Venda Outro Estado (GO) - Revenda Simples", 410, 196, 410);
-  RadioButton12 = Radio(this, "RadioButton12", GroupBox3, "Difal - Cálculo com Base Dupla", 410, 220, 410);
+                        "Cálculo p/ Recolhimento ST Venda Outro Estado (GO) - Revenda Simples", 236, 126, 430);
+  RadioButton12 = Radio(this, "RadioButton12", GroupBox3, "Difal - Cálculo com Base Dupla", 436, 148, 230);
 
   GroupBox4 = new TGroupBox(this, "GroupBox4", Panel2);
-  GroupBox4->SetBounds(8, 4, 640, 310);
+  GroupBox4->SetBounds(8, 2, 600, 324);
   GroupBox4->SetCaption("TOTALIZAÇÃO DA NOTA FISCAL");
   GroupBox4->SetColor(fundo);
-  int y = 18;
+  int y = 16;
   auto opcao = [&](std::string_view nome, const std::string& legenda) {
-    TCheckBox* c = Caixinha(this, nome, GroupBox4, legenda, 12, y);
-    y += 19;
+    TCheckBox* c = Caixinha(this, nome, GroupBox4, legenda, 8, y);
+    c->SetWidth(584);
+    y += 20;
     return c;
   };
   CheckBox1 = opcao("CheckBox1", "Usar Frete do Produto");
@@ -161,7 +167,7 @@ TVendasCalcularNFeForm1::TVendasCalcularNFeForm1(TComponent* owner) : TForm(owne
   CheckBoxImportacaoExpressa = opcao("CheckBoxImportacaoExpressa", "Imp. Expressa (UPS/DHL/FedEx/Correios)");
 
   GroupBox5 = new TGroupBox(this, "GroupBox5", Panel2);
-  GroupBox5->SetBounds(656, 4, 610, 310);
+  GroupBox5->SetBounds(614, 2, 376, 324);
   GroupBox5->SetColor(fundo);
   const char* rotulos[] = {"Valor SISCOMEX",     "Valor COFINS Imp",   "Valor PIS Imp",        "Valor Imp. Import.",
                            "Desp. Aduaneiras",   "Valor IOF Imp",      "Base Cálc. ICMS",      "Valor do ICMS",
@@ -171,17 +177,17 @@ TVendasCalcularNFeForm1::TVendasCalcularNFeForm1(TComponent* owner) : TForm(owne
   TEdit** caixas[] = {&Edit1,  &Edit2,  &Edit3,  &Edit4,  &Edit5,  &Edit6,  &Edit7,  &Edit8,  &Edit9, &Edit10,
                       &Edit11, &Edit12, &Edit13, &Edit14, &Edit15, &Edit16, &Edit17, &Edit18, &Edit19};
   for (int i = 0; i < 19; ++i) {
-    const int col = i % 4, lin = i / 4;
+    const int col = i % 3, lin = i / 3;
     auto* l = new TLabel(this, "LabelEdit" + std::to_string(i + 1), GroupBox5);
-    l->SetBounds(10 + col * 150, 16 + lin * 56, 140, 16);
+    l->SetBounds(8 + col * 122, 14 + lin * 44, 118, 16);
     l->SetCaption(rotulos[i]);
     TEdit* e = *caixas[i] = new TEdit(this, "Edit" + std::to_string(i + 1), GroupBox5);
-    e->SetBounds(10 + col * 150, 34 + lin * 56, 140, 24);
+    e->SetBounds(8 + col * 122, 30 + lin * 44, 118, 24);
     e->OnKeyPress = FiltroValorNumerico;
   }
   for (TEdit* e : {Edit7, Edit8, Edit9, Edit10, Edit11, Edit17, Edit19}) e->SetReadOnly(true);
   SpeedButton3 = new TSpeedButton(this, "SpeedButton3", GroupBox5);
-  SpeedButton3->SetBounds(460, 258, 140, 34);
+  SpeedButton3->SetBounds(130, 30 + 6 * 44 - 3, 232, 30);  // beside the last box
   SpeedButton3->SetCaption("Cálcular");
   SpeedButton3->SetEnabled(false);
 

@@ -81,10 +81,10 @@ TVendasDetalhesNFeForm1::TVendasDetalhesNFeForm1(TComponent* owner, db::Connecti
     : TForm(owner, "VendasDetalhesNFeForm1", "Detalhes NFe"), conn_(conn ? conn : (MD ? MD->ZConnection1 : nullptr)) {
   SetGlobal(VendasDetalhesNFeForm1);
   SetBorderStyle(bsNone);
-  SetClientSize(1275, 645);
+  SetClientSize(998, 530);  // whole inside the wizard's page area of the hub on a 1366 x 768 screen
   core::AplicaTemaFormulario(this);
   GroupBox1 = new TGroupBox(this, "GroupBox1", this);
-  GroupBox1->SetBounds(8, 4, 1258, 300);
+  GroupBox1->SetBounds(8, 2, 982, 298);
   GroupBox1->SetCaption("DETALHES DA NOTA FISCAL");
   auto rotulo = [&](TWinControl* pai, const std::string& texto, int x, int y, int w) {
     auto* l = new TLabel(this, "", pai);
@@ -102,58 +102,58 @@ TVendasDetalhesNFeForm1::TVendasDetalhesNFeForm1(TComponent* owner, db::Connecti
   };
   auto lista = [&](TWinControl* pai, std::string_view nome, const std::string& texto, int x, int y, int w,
                    const ListaCodigos& itens, bool maiusculas = true) {
-    rotulo(pai, texto, x, y, w);
+    if (!texto.empty()) rotulo(pai, texto, x, y, w);
     auto* c = new TComboBox(this, nome, pai);
     c->SetBounds(x, y + 18, w, 24);
     if (maiusculas) c->SetCharCase(TEditCharCase::ecUpperCase);
     PreencheLista(c, itens);
     return c;
   };
-  ComboBox1 = lista(GroupBox1, "ComboBox1", " Nome da Transportadora", 12, 20, 420, {});
-  Edit1 = caixa(GroupBox1, "Edit1", "Telefone", 442, 20, 150, 0);
+  ComboBox1 = lista(GroupBox1, "ComboBox1", " Nome da Transportadora", 12, 20, 400, {});
+  Edit1 = caixa(GroupBox1, "Edit1", "Telefone", 422, 20, 140, 0);
   Edit1->SetReadOnly(true);
-  Edit2 = caixa(GroupBox1, "Edit2", "UF Veículo", 602, 20, 70, 2);
-  Edit3 = caixa(GroupBox1, "Edit3", "Placa Veículo", 682, 20, 110, 8);
-  Edit4 = caixa(GroupBox1, "Edit4", "ANTT", 802, 20, 150, 16);
+  Edit2 = caixa(GroupBox1, "Edit2", "UF Veículo", 572, 20, 80, 2);
+  Edit3 = caixa(GroupBox1, "Edit3", "Placa Veículo", 662, 20, 120, 8);
+  Edit4 = caixa(GroupBox1, "Edit4", "ANTT", 792, 20, 176, 16);
   Edit5 = caixa(GroupBox1, "Edit5", "Quantidade", 12, 70, 110, 24);
   ComboBox2 = lista(GroupBox1, "ComboBox2", "Espécie", 132, 70, 200, kEspecies);
   Edit6 = caixa(GroupBox1, "Edit6", "Marca", 342, 70, 150, 24);
   Edit7 = caixa(GroupBox1, "Edit7", "Numeração", 502, 70, 150, 0);
-  Edit8 = caixa(GroupBox1, "Edit8", "Peso Bruto", 662, 70, 120, 24);
-  Edit9 = caixa(GroupBox1, "Edit9", "Peso Líquido", 792, 70, 120, 24);
+  Edit8 = caixa(GroupBox1, "Edit8", "Peso Bruto", 662, 70, 148, 24);
+  Edit9 = caixa(GroupBox1, "Edit9", "Peso Líquido", 820, 70, 148, 24);
   Edit8->OnKeyPress = SeparadorDecimal;
   Edit9->OnKeyPress = SeparadorDecimal;
-  ComboBox3 = lista(GroupBox1, "ComboBox3", "Frete por Conta", 12, 120, 240, kFretes, false);
-  ComboBox4 = lista(GroupBox1, "ComboBox4", "Ind. Presença do Comprador", 262, 120, 400, kPresencas);
-  ComboBox7 = lista(GroupBox1, "ComboBox7", "Ind. do Intermediador", 672, 120, 380, kIntermediadores);
-  Label19 = rotulo(GroupBox1, "Ind. do Intermediador", 672, 120, 380);
-  ComboBox5 = lista(GroupBox1, "ComboBox5", "Ind. Forma de Pagamento", 12, 170, 400, kFormasPagto);
+  ComboBox3 = lista(GroupBox1, "ComboBox3", "Frete por Conta", 12, 120, 220, kFretes, false);
+  ComboBox4 = lista(GroupBox1, "ComboBox4", "Ind. Presença do Comprador", 242, 120, 360, kPresencas);
+  ComboBox7 = lista(GroupBox1, "ComboBox7", "", 612, 120, 356, kIntermediadores);  // its label is Label19
+  Label19 = rotulo(GroupBox1, "Ind. do Intermediador", 612, 120, 356);
+  ComboBox5 = lista(GroupBox1, "ComboBox5", "Ind. Forma de Pagamento", 12, 170, 360, kFormasPagto);
   Panel3 = new TPanel(this, "Panel3", GroupBox1);
-  Panel3->SetBounds(422, 166, 826, 50);
+  Panel3->SetBounds(382, 166, 590, 50);
   Panel3->SetBevelOuter(bvNone);
-  ComboBox_tpEnteGov = lista(Panel3, "ComboBox_tpEnteGov", "Tipo de Ente Governamental", 0, 4, 220, kEntesGov);
-  Edit_perRedAliqGov = caixa(Panel3, "Edit_perRedAliqGov", "% Red. Alíq.", 230, 4, 100, 24);
+  ComboBox_tpEnteGov = lista(Panel3, "ComboBox_tpEnteGov", "Tipo de Ente Governamental", 0, 4, 190, kEntesGov);
+  Edit_perRedAliqGov = caixa(Panel3, "Edit_perRedAliqGov", "% Red. Alíq.", 198, 4, 84, 24);
   Edit_perRedAliqGov->OnKeyPress = SeparadorDecimal;
   ComboBox_tpOpEnteGov =
-      lista(Panel3, "ComboBox_tpOpEnteGov", "Tipo de Operação com o Ente Governamental", 340, 4, 480, kOperacoesGov);
+      lista(Panel3, "ComboBox_tpOpEnteGov", "Tipo de Operação com o Ente Governamental", 290, 4, 296, kOperacoesGov);
   GroupBox2 = new TGroupBox(this, "GroupBox2", GroupBox1);
-  GroupBox2->SetBounds(12, 220, 1236, 72);
+  GroupBox2->SetBounds(12, 220, 958, 72);
   GroupBox2->SetCaption("DETALHES PARA NF DE IMPORTAÇÃO/EXPORTAÇÃO");
   GroupBox2->SetEnabled(false);
-  ComboBox6 = lista(GroupBox2, "ComboBox6", "Código e país - Tabela Bacen", 10, 16, 360, ListaPaisesBacen(), false);
-  Edit11 = caixa(GroupBox2, "Edit11", "UF Embarque", 380, 16, 100, 0);
-  Edit12 = caixa(GroupBox2, "Edit12", "Local Embarque", 490, 16, 300, 0);
-  Edit13 = caixa(GroupBox2, "Edit13", "Ident. Comp. Est. - Inf. Doc. Legal", 800, 16, 300, 0);
+  ComboBox6 = lista(GroupBox2, "ComboBox6", "Código e país - Tabela Bacen", 10, 16, 300, ListaPaisesBacen(), false);
+  Edit11 = caixa(GroupBox2, "Edit11", "UF Embarque", 320, 16, 90, 0);
+  Edit12 = caixa(GroupBox2, "Edit12", "Local Embarque", 420, 16, 250, 0);
+  Edit13 = caixa(GroupBox2, "Edit13", "Ident. Comp. Est. - Inf. Doc. Legal", 680, 16, 268, 0);
   GroupBox3 = new TGroupBox(this, "GroupBox3", this);
-  GroupBox3->SetBounds(8, 310, 1258, 160);
+  GroupBox3->SetBounds(8, 304, 982, 110);
   GroupBox3->SetCaption("DADOS ADICIONAIS (A)");
   Memo1 = new TMemo(this, "Memo1", GroupBox3);
-  Memo1->SetBounds(10, 18, 1238, 132);
+  Memo1->SetBounds(10, 18, 962, 84);
   GroupBox4 = new TGroupBox(this, "GroupBox4", this);
-  GroupBox4->SetBounds(8, 476, 1258, 160);
+  GroupBox4->SetBounds(8, 418, 982, 110);
   GroupBox4->SetCaption("DADOS ADICIONAIS (B)");
   Memo2 = new TMemo(this, "Memo2", GroupBox4);
-  Memo2->SetBounds(10, 18, 1238, 132);
+  Memo2->SetBounds(10, 18, 962, 84);
 
   ComboBox1->OnClick = [this](TObject*) { ComboBox1Click(); };
   ComboBox1->OnChange = [this](TObject*) { ComboBox1Click(); };

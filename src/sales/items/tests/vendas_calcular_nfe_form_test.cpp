@@ -17,6 +17,7 @@
 #include "platform/db/testing/fb_test_db.h"
 #include "platform/os/paths.h"
 #include "platform/ui/testing/helpers.h"
+#include "sales/items/tests/page_fit.h"
 #include "sales/items/tests/test_output.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "sales/common/sale_slots.h"
@@ -173,6 +174,23 @@ TEST_F(CalcularNFePageTest, ConsumerCalculationFillsTheBoxesAndEnablesAvancar) {
   EXPECT_FALSE(f_->SpeedButton3->Enabled());
   EXPECT_FALSE(avancar_->Enabled());
   EXPECT_EQ(f_->Edit19->Text(), "");
+}
+
+// The page fits the wizard's page area of the hub on a 1366 x 768 screen:
+// "Cálcular" is there without scrolling, and after an option and
+// "Cálcular" the wizard's "AVANÇAR" goes on.
+TEST_F(CalcularNFePageTest, ThePageFitsTheScreenAndCalcularIsAtHand) {
+  Item(1, "84716052", "000", 100, 18);
+  ScriptedDialogs s;
+  testing::EsperaCaberNaArea(*f_);
+  EXPECT_FALSE(f_->SpeedButton3->Enabled());
+  EXPECT_FALSE(avancar_->Enabled());
+  Usuario(f_->RadioButton1);
+  ASSERT_TRUE(ui::testing::WholeOnScreen(f_->SpeedButton3, testing::kLarguraAreaPagina, testing::kAlturaAreaPagina));
+  ASSERT_TRUE(Click(f_->SpeedButton3));
+  EXPECT_TRUE(avancar_->Enabled());
+  EXPECT_EQ(f_->Edit19->Text(), "100,00");
+  EXPECT_TRUE(ui::testing::Grab(f_, Tela("VendasCalcularNFeForm1")));
 }
 
 TEST_F(CalcularNFePageTest, ASubstitutionRunRemembersTheIvaTowardsTheStateAndTheIpiRates) {

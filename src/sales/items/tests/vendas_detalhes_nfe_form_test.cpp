@@ -17,6 +17,7 @@
 #include "sales/common/customization.h"
 #include "sales/common/sale_state.h"
 #include "sales/common/work_item.h"
+#include "sales/items/tests/page_fit.h"
 #include "sales/items/tests/test_output.h"
 
 namespace quinvo::sales {
@@ -180,6 +181,10 @@ TEST_F(DetalhesNFeTest, BlockAOfASimplesNacionalSellerWithCreditByCfop) {
   EXPECT_EQ(l[2], "");
   EXPECT_EQ(l[3], "DECRETO 123");
   EXPECT_FALSE(f->GroupBox2->Enabled());
+  // Whole inside the wizard's page area of the hub on a 1366 x 768 screen,
+  // the government-purchase boxes shown too.
+  f->Panel3->SetVisible(true);
+  testing::EsperaCaberNaArea(*f);
   EXPECT_TRUE(ui::testing::Grab(f.get(), Tela("VendasDetalhesNFeForm1")));
   // A client abroad opens the import/export group.
   f->Hide();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QTableView>
 
 #include <algorithm>
@@ -525,6 +526,56 @@ TEST_F(LancProdutosTest, FieldRules) {
   Type(f.Edit11, "a");
   EXPECT_TRUE(s.Shown("Não digite LETRAS e/ou ESPAÇOS nesse campo!"));
   EXPECT_EQ(f.Edit11->Text(), "A");
+}
+
+// Under CRT 1, after a CFOP is picked from its list: a click in another box
+// keeps the focus there (the digits typed go into that box), while Tab goes
+// on to the first rate box the CFOP opens.
+TEST_F(LancProdutosTest, AfterTheCfopTheClickedBoxTakesWhatIsTyped) {
+  ScriptedDialogs s;
+  CRTEmpresa = 1;
+  banco_->Executa("DELETE FROM NatOperacao");
+  for (const char *cfop : {"5.102", "5.202"})
+    banco_->Executa(std::string("INSERT INTO NatOperacao (NatOperacao, CodFiscalOP, TipoOperacao) VALUES "
+                                "('N', '") + cfop + "', 'SDE')");
+  testing::TextoEmpresaCom({{"UF", "SP"}});
+  banco_->Executa("DELETE FROM CadClientes");
+  banco_->Executa("INSERT INTO CadClientes (CodCliente, Nome, UF_NF) VALUES (1, 'CLIENTE', 'SP')");
+  db::Query *cli = banco_->Md().ZQyCadClientes;
+  cli->Close();
+  cli->SQL.SetText("SELECT * FROM CadClientes WHERE CodCliente = 1");
+  cli->Open();
+  cliente_.Movimento = "SAÍDA";
+  TVendasLancProdutosForm1 &f = Pagina();
+  QApplication::setActiveWindow(f.Handle());
+  f.Edit11->SetText("4");
+  for (const char *cfop : {"5.102", "5.202"}) {
+    SCOPED_TRACE(cfop);
+    // The user clicks the CFOP box, picks from the list, then clicks
+    // "Quantidade" and types.
+    f.ComboBox4->Handle()->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(Pick(f.ComboBox4, cfop));
+    f.Edit13->SetText("");
+    f.Edit13->Handle()->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(f.ActiveControl(), f.Edit13);
+    ui::testing::Type(f.Edit13, "3");
+    EXPECT_EQ(f.Edit13->Text(), "3");
+    EXPECT_EQ(f.Edit11->Text(), "4");
+  }
+  // Tab from the CFOP: "% IPI" for a return CFOP, else "% ICMS" (the IPI
+  // and reduction boxes closed).
+  for (auto [cfop, proxima] : {std::pair{"5.202", f.Edit10}, {"5.102", f.Edit11}}) {
+    SCOPED_TRACE(cfop);
+    f.ComboBox4->Handle()->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(Pick(f.ComboBox4, cfop));
+    ui::testing::Key(&f, VK_TAB);
+    EXPECT_EQ(f.ActiveControl(), proxima);
+    EXPECT_EQ(QApplication::focusWidget(), proxima->Handle());
+  }
+  EXPECT_FALSE(f.Edit12->Enabled());  // 5.102 under CRT 1: the reduction box skipped by Tab
+  ui::testing::Grab(&f, testing::Tela("VendasLancProdutosForm1_CFOP"));
+  cli->Close();
+  CRTEmpresa = 3;
 }
 
 // Typing an item by keyboard: Enter in "Quantidade" is no letter, an empty

@@ -85,7 +85,7 @@ void MostraEmail(const EmailVenda& e, const char* origem, int numero_venda, cons
   std::unique_ptr<support::TEnviarEmailForm1> f(new support::TEnviarEmailForm1(nullptr));
   f->ComboBox3->SetText(e.copia);
   f->Edit1->SetText(e.assunto);
-  f->Edit2->SetText(e.Anexos());
+  f->Edit2->SetText(e.AnexosNoDisco());
   f->Memo1->Clear();
   for (const std::string& l : e.corpo) f->Memo1->Lines().Add(l);
   f->ShowModal();

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "core/system/globals.h"
+#include "platform/os/paths.h"
 #include "platform/ui/testing/helpers.h"
 #include "sales/posting/document_finishing.h"
 #include "sales/posting/forms/document_options_forms.h"
@@ -53,14 +54,24 @@ TEST(FinalizarDocumento, WhatRunsForEachDocument) {
   d.NumeroVenda = 77;
   d.NumeroPedOS = 15;
   d.cliente = "A.B. COMERCIO";
-  {  // An NF-e without an order: the service order only; with setting 6 "2", nothing.
-    Registro r;
-    FinalizarDocumentoVenda(d, r.Acoes());
-    EXPECT_EQ(r.passos, (P{"menu OS", "ImprimirOrdemServico 2"}));
-    d.TextoCustomizacao = Cust({{6, "2"}});
-    Registro s;
-    FinalizarDocumentoVenda(d, s.Acoes());
-    EXPECT_TRUE(s.passos.empty());
+  {  // An NF-e without an order: the service order only when setting 6 says
+     // yes ("0" or "1"); "2" or a setting never chosen asks nothing.
+    for (const char* os : {"0", "1"}) {
+      d.TextoCustomizacao = Cust({{6, os}});
+      Registro r;
+      FinalizarDocumentoVenda(d, r.Acoes());
+      EXPECT_EQ(r.passos, (P{"menu OS", "ImprimirOrdemServico 2"})) << os;
+    }
+    for (const char* os : {"2", ""}) {
+      d.TextoCustomizacao = Cust({{6, os}});
+      Registro s;
+      FinalizarDocumentoVenda(d, s.Acoes());
+      EXPECT_TRUE(s.passos.empty()) << os;
+    }
+    d.TextoCustomizacao.clear();  // no settings saved at all
+    Registro t;
+    FinalizarDocumentoVenda(d, t.Acoes());
+    EXPECT_TRUE(t.passos.empty());
   }
   {  // A quote shown, written as PDF and mailed, new portrait layout.
     d.orcamento = true;
@@ -144,6 +155,24 @@ TEST(FinalizarDocumento, TheMailOfEachDocumentType) {
     EXPECT_EQ(e.corpo, (std::vector<std::string>{"Prezado cliente JOSÉ DA SILVA LTDA,", "", c.linha, ""}));
     EXPECT_EQ(e.Anexos(), c.anexo);
   }
+}
+
+// The mail window shows the attachments where they lie on this machine:
+// the "C:\Quinvo\" tree maps to the root folder of the settings.
+TEST(FinalizarDocumento, TheMailShowsTheAttachmentsInTheRootFolder) {
+  const std::filesystem::path raiz = quinvo::test_output::Folder("mail-root");
+  paths::SetRoot(raiz);
+  DocumentoFinalizado d;
+  d.orcamento = true;
+  d.NumeroPedOS = 15;
+  d.cliente = "LOJA";
+  d.quelvix = true;
+  d.itens = {1};
+  const EmailVenda e = EmailDocumento(d);
+  EXPECT_EQ(e.AnexosNoDisco(), (raiz / "PDF" / "ORC_VD" / "Orçamento_LOJA_15.pdf").string() + ";" +
+                                   (raiz / "PDF" / "Certificado" / "Certificado_LOJA_1_15.pdf").string());
+  EXPECT_EQ(e.AnexosNoDisco().find("C:\\"), std::string::npos);
+  paths::ResetRoot();
 }
 
 TEST(FinalizarDocumento, QuelvixCertificatesComeAfterTheNumberAndGoWithTheMail) {

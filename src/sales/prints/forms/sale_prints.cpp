@@ -170,9 +170,10 @@ std::shared_ptr<const QImage> LogoOrcPed(const std::string& texto_empresa, int c
   return CarregaImagem(kArquivoLogoOrcPed);
 }
 
-void MostraImpressao(const report::Document& doc, const std::string& titulo) {
+void MostraImpressao(const report::Document& doc, const std::string& titulo, const std::string& pdf) {
   report::PreviewOptions o;
   o.caption = titulo;
+  o.pdfFile = pdf;
   report::ShowPreview(doc, o);
 }
 
@@ -261,9 +262,10 @@ void ImprimirPedido(RotinaPedido r, bool pdf) {
     const EntradaPedido e = EntradaDoPrograma();
     const PedidoImpresso p = PreenchePedido(e, r);
     const report::Document doc = MontaPedido(p);
-    MostraImpressao(doc, p.titulo_relatorio);
+    const std::vector<std::string> arquivos = ArquivosPDFPedido(e);
+    MostraImpressao(doc, p.titulo_relatorio, arquivos.empty() ? std::string() : arquivos.front());
     if (pdf && r != RotinaPedido::Simplificado && r != RotinaPedido::SimplificadoNovo)
-      for (const std::string& f : ArquivosPDFPedido(e)) GravaPDF(doc, f);
+      for (const std::string& f : arquivos) GravaPDF(doc, f);
   } catch (const std::exception& ex) {
     std::cerr << "Erro ao gerar a Impressão: " << ex.what() << '\n';
     ui::ShowMessage("Erro ao gerar a Impressão!");

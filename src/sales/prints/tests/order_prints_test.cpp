@@ -13,6 +13,7 @@
 #include "sales/prints/receipt_coupon.h"
 #include "sales/prints/sale_files.h"
 #include "sales/prints/service_orders.h"
+#include "sales/prints/status_lists.h"
 
 namespace quinvo::sales::prints {
 namespace {
@@ -284,6 +285,71 @@ TEST(OrderPrints, EveryLayoutWrittenAsPdf) {
     if (simples) EXPECT_EQ(texto.find("QUINVO COMERCIO LTDA"), std::string::npos) << c.cliente;
   }
   paths::ResetRoot();
+}
+
+// A person's number is captioned "CPF:", a firm's "CNPJ:", both with their
+// usual masks whether stored with or without them.
+TEST(OrderTexts, DocumentNumbersAreCaptionedByKindAndMasked) {
+  const std::pair<const char*, const char*> casos[] = {
+      {"12345678909", "CPF: 123.456.789-09"},
+      {"123.456.789-09", "CPF: 123.456.789-09"},
+      {"12345678000190", "CNPJ: 12.345.678/0001-90"},
+      {"12.345.678/0001-90", "CNPJ: 12.345.678/0001-90"},
+      {"12ABC34501DE35", "CNPJ: 12.ABC.345/01DE-35"},
+      {"", "CNPJ: "},
+  };
+  for (const auto& [guardado, impresso] : casos) EXPECT_EQ(LinhaDocumento(guardado), impresso) << guardado;
+}
+
+// The quote of a person in both layouts: the client's CPF so captioned and
+// the company's CNPJ masked though stored as bare digits.
+TEST(OrderPrints, TheQuoteOfAPersonShowsItsCpfAndTheCompanysMaskedCnpj) {
+  paths::SetRoot(Saida());
+  for (RotinaPedido r : {RotinaPedido::Retrato, RotinaPedido::RetratoNovo}) {
+    EntradaPedido e = Entrada();
+    e.TextoEmpresa = "1|QUINVO COMERCIO LTDA|QUINVO|12345678000190|123456789|||SP||CAMPINAS||RUA DAS FLORES|100||"
+                     "CENTRO|13000-000|19|3333-4444";
+    e.pedido = false;
+    e.orcamento = true;
+    e.cliente.Nome = RotinaNova(r) ? "Pessoa Nova" : "Pessoa Atual";
+    e.cliente.CPF_CNPJ = "12345678909";
+    e.cliente.InscEstadual = "";
+    const std::string arquivo = ArquivoPDFDocumento(TipoDocumento::Orcamento, e.cliente.Nome, "77");
+    GravaPDF(MontaPedido(PreenchePedido(e, r)), arquivo);
+    const std::string texto = report::testing::PdfText(paths::Resolve(arquivo).string());
+    EXPECT_NE(texto.find("CPF: 123.456.789-09"), std::string::npos) << texto;
+    EXPECT_EQ(texto.find("CNPJ: 123"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("CNPJ: 12.345.678/0001-90"), std::string::npos) << texto;
+  }
+  paths::ResetRoot();
+}
+
+// The company block of the current layouts: however long the name and the
+// registrations run (their line wraps), the address starts below them.
+TEST(OrderPrints, TheCompanyAddressStartsBelowItsNameAndRegistrations) {
+  for (const char* nome : {"QUINVO LTDA", "QUINVO COMERCIO IMPORTACAO E EXPORTACAO DE FERRAGENS E FERRAMENTAS LTDA"}) {
+    SCOPED_TRACE(nome);
+    EntradaPedido e = Entrada();
+    e.TextoEmpresa = std::string("1|") + nome + "|Q|12345678000190|123.456.789.110.112|||SP||CAMPINAS||RUA DAS "
+                     "FLORES|100||CENTRO|13000-000|19|3333-4444";
+    const report::Document d = MontaPedido(PreenchePedido(e, RotinaPedido::Retrato));
+    ASSERT_FALSE(d.pages.empty());
+    double fim_nome = 0, inicio_endereco = 0;
+    for (const report::DrawOp& op : d.pages[0].ops) {
+      const auto* t = std::get_if<report::TextOp>(&op);
+      if (!t || t->lines.empty()) continue;
+      auto tem = [&](const char* trecho) {
+        for (const std::string& l : t->lines)
+          if (l.find(trecho) != std::string::npos) return true;
+        return false;
+      };
+      if (tem("CNPJ: 12.345.678/0001-90")) fim_nome = t->rect.y + t->lines.size() * t->lineHeight;
+      if (tem("End.: RUA DAS FLORES")) inicio_endereco = t->rect.y;
+    }
+    ASSERT_GT(fim_nome, 0);
+    ASSERT_GT(inicio_endereco, 0);
+    EXPECT_LE(fim_nome, inicio_endereco);
+  }
 }
 
 TEST(OrderPrints, ThreePagesOfItemsGiveAThreePagePdf) {

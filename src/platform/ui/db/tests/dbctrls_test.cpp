@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QTableView>
 #include <algorithm>
 #include <memory>
@@ -106,6 +107,47 @@ TEST_F(DbControlsTest, SelectedRowsKeepTheOrderThePickingHad) {
   testing::SelectRow(grid, 0);  // a plain click selects that row alone
   EXPECT_EQ(grid->SelectedRows().Count(), 1);
   EXPECT_TRUE(grid->SelectedRows().CurrentRowSelected());
+}
+
+// The mouse on the grid's rows as the user clicks them: Ctrl adds a row,
+// Shift the rows from the last clicked one; with none selected the
+// highlighted row is the one chosen.
+TEST_F(DbControlsTest, MouseClicksPickSeveralRowsAndTheHighlightedOneCountsAlone) {
+  grid->SetOptions({dgTitles, dgRowSelect, dgMultiSelect});
+  form->Show();
+  auto numeros = [&](const std::vector<db::Bookmark>& marcas) {
+    std::vector<int> n;
+    for (const auto& b : marcas) {
+      notas.GotoBookmark(b);
+      n.push_back(notas.FieldByName("Numero")->AsInteger());
+    }
+    return n;
+  };
+  EXPECT_EQ(numeros(grid->ChosenRows()), (std::vector<int>{101}));  // the first row, highlighted
+  notas.Next();
+  EXPECT_EQ(numeros(grid->ChosenRows()), (std::vector<int>{102}));
+  auto clica = [&](int row, Qt::KeyboardModifiers mods) {
+    QWidget* vp = grid->View()->viewport();
+    const QPoint p = grid->View()->visualRect(grid->View()->model()->index(row, 1)).center();
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(p), vp->mapToGlobal(QPointF(p)), Qt::LeftButton,
+                      Qt::LeftButton, mods);
+    QApplication::sendEvent(vp, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(p), vp->mapToGlobal(QPointF(p)), Qt::LeftButton,
+                        Qt::NoButton, mods);
+    QApplication::sendEvent(vp, &release);
+  };
+  clica(3, Qt::NoModifier);
+  clica(0, Qt::ControlModifier);
+  EXPECT_EQ(numeros(grid->ChosenRows()), (std::vector<int>{104, 101}));
+  clica(2, Qt::ShiftModifier);  // from row 0 to row 2
+  EXPECT_EQ(numeros(grid->ChosenRows()), (std::vector<int>{101, 102, 103}));
+  EXPECT_TRUE(grid->SelectedRows().RowSelected(1));
+  EXPECT_FALSE(grid->SelectedRows().RowSelected(3));
+  clica(1, Qt::NoModifier);  // a plain click leaves that row alone selected
+  EXPECT_EQ(numeros(grid->ChosenRows()), (std::vector<int>{102}));
+  EXPECT_FALSE(grid->SelectedRows().RowSelected(0));
+  notas.Close();
+  EXPECT_TRUE(grid->ChosenRows().empty());
 }
 
 TEST_F(DbControlsTest, OwnerDrawingColoursRowsByTheirOwnValues) {

@@ -148,7 +148,6 @@ class MesDeMarco : public invoicing::test::EstradaDaVenda {
     Click(pagina->SpeedButton3);
     EXPECT_EQ(pagina->StatusRetornoNFe, 100) << s.LastText();
     const std::string chave = pagina->Edit3->Text();
-    s.Modal("MenuVendasOrdemServicoForm1", [](ui::TForm& f) { f.Close(); });
     s.Modal("frmPreview", [](ui::TForm& f) { f.Close(); });
     s.Modal<support::TEnviarEmailForm1>([](support::TEnviarEmailForm1& f) { f.Close(); });
     vendas::ConcluirVenda(nullptr);
