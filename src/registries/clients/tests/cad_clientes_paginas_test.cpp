@@ -354,6 +354,8 @@ TEST_F(ClientPagesTest, AnAlphanumericCnpjTypedByKeyIsCheckedAndStored) {
   Sai(f->Edit1);  // valid: no question, the focus where the user took it
   EXPECT_TRUE(f->Edit1->Focused());
   Type(f->EditsNF[0], "SP");
+  Type(f->EditsNF[2], "RUA A");
+  Type(f->EditsNF[6], "SAO PAULO");
   f->MaskEdit1->SetText("ISENTO");
   Type(f->Edit1, "ALFA");
   Click(f->SpeedButton2);
