@@ -4,13 +4,18 @@
 // real clock: the XML built today passes the published schema set; the
 // installation's endpoint table has no address for the company's state, so
 // the send fails and the page says why; the cancelled sale gives its NF-e
-// number back, so the next NF-e is number 1 again. Shots in
-// test-output/main-road/screens/nfe-hoje-NN-<step>.png.
+// number back, so the next NF-e is number 1 again. From 01/01/2027 the
+// clerk also fills the item's IBS/CBS data (main_road/nfe_hoje_ibscbs.txt);
+// a second test plays the same road with the clock pinned to such a day.
+// Shots in test-output/main-road/screens/nfe-hoje-NN-<step>.png (a pinned
+// day: nfe-<date>-NN-<step>.png).
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "app/tests/main_road_sefaz.h"
 #include "app/tests/program_process.h"
@@ -58,10 +63,30 @@ std::string Consulta(const fs::path& banco, const std::string& sql) {
   return v;
 }
 
-TEST(MainRoad, AnNFeOnTodaysDateIsValidItsFailedSendSaysWhyAndItsCancelledNumberIsGivenBack) {
+// The date the program runs on: `relogio` ("YYYY-MM-DD HH:MM:SS") pins its
+// clock, empty leaves the machine's.
+std::tm DiaDoPercurso(const std::string& relogio) {
+  std::tm dia{};
+  if (relogio.empty()) {
+    const std::time_t agora = std::time(nullptr);
+    localtime_r(&agora, &dia);
+  } else {
+    strptime(relogio.c_str(), "%Y-%m-%d %H:%M:%S", &dia);
+  }
+  return dia;
+}
+
+// From 01/01/2027 every company issues with the IBS/CBS groups: the clerk
+// fills the item's IBS/CBS codes and its activity code when the item is
+// entered (main_road/nfe_hoje_ibscbs.txt, played at the "@ibscbs" mark).
+bool ReformaEmVigor(const std::tm& dia) { return dia.tm_year + 1900 >= 2027; }
+
+void PercursoNFeDoDia(const std::string& relogio) {
   ASSERT_TRUE(fs::exists(kProgram)) << kProgram;
   QUINVO_SKIP_WITHOUT_SCHEMAS();
   QUINVO_SKIP_WITHOUT_DATA("cfop.tsv");
+  const std::tm dia = DiaDoPercurso(relogio);
+  const bool reforma = ReformaEmVigor(dia);
   TempDir t;
   const fs::path raiz = t.path / "root", usuario = t.path / "usuario";
   const fs::path telas = quinvo::test_output::Folder("main-road") / "screens";
@@ -82,31 +107,37 @@ TEST(MainRoad, AnNFeOnTodaysDateIsValidItsFailedSendSaysWhyAndItsCancelledNumber
   Escreve(usuario / "certificado-empresa.pfx", std::string(pfx.begin(), pfx.end()));
 
   std::string roteiro = RoteiroComCadastros(Script("nfe_hoje.txt"));
+  if (const size_t marca = roteiro.find("# @ibscbs\n"); marca != std::string::npos && reforma)
+    roteiro.insert(marca, Script("nfe_hoje_ibscbs.txt"));
   for (const auto& [marca, valor] : {std::pair<std::string, std::string>{"${PFX}", (usuario / "certificado-empresa.pfx").string()},
                                      {"${SENHA}", kSenha}})
     for (size_t p; (p = roteiro.find(marca)) != std::string::npos;) roteiro.replace(p, marca.size(), valor);
   // The registries' shots are the main road's own: these carry a prefix.
   for (size_t p = 0; (p = roteiro.find("shot main-road-", p)) != std::string::npos;)
     roteiro.replace(p, 15, "shot nfe-hoje-00-cadastro-");
-  Escreve(t.path / "roteiro.txt", roteiro);
   Escreve(t.path / "tela.json",
           R"({"screens": [{"name": "tela", "x": 0, "y": 0, "width": 1366, "height": 768, "logicalDpi": 96,)"
           R"( "logicalBaseDpi": 96, "dpr": 1}]})");
   fs::create_directories(t.path / "run");
   fs::permissions(t.path / "run", fs::perms::owner_all);
-  // No clock given: the program runs on the machine's date.
-  const Result r = RunProgram(kProgram,
-                              {"QUINVO_ROOT=" + raiz.string(), "XDG_RUNTIME_DIR=" + (t.path / "run").string(),
-                               "QT_QPA_PLATFORM=offscreen:configfile=" + (t.path / "tela.json").string(),
-                               "QUINVO_ROTEIRO=" + (t.path / "roteiro.txt").string(),
-                               "QUINVO_ROTEIRO_TELAS=" + telas.string(), "QUINVO_ROTEIRO_ESPERA=90",
-                               "QUINVO_CFG_VERIFICARINTERNETEM=" + servidor.Url("/AN/status"),
-                               "QUINVO_CFG_CASERVICOSFISCAIS=" + (sefaz / "ca.pem").string(),
-                               "QUINVO_CFG_ENDERECOREPOSITORIO=", "QUINVO_CFG_BANCOCENTRAL=",
-                               "QUINVO_CFG_HOSTBANCOCENTRAL="},
-                              t.path);
+  // The shots and the log of a pinned day carry its date.
+  if (!relogio.empty())
+    for (size_t p = 0; (p = roteiro.find("shot nfe-hoje-", p)) != std::string::npos;)
+      roteiro.replace(p, 14, "shot nfe-" + relogio.substr(0, 10) + "-");
+  Escreve(t.path / "roteiro.txt", roteiro);
+  std::vector<std::string> ambiente = {
+      "QUINVO_ROOT=" + raiz.string(), "XDG_RUNTIME_DIR=" + (t.path / "run").string(),
+      "QT_QPA_PLATFORM=offscreen:configfile=" + (t.path / "tela.json").string(),
+      "QUINVO_ROTEIRO=" + (t.path / "roteiro.txt").string(), "QUINVO_ROTEIRO_TELAS=" + telas.string(),
+      "QUINVO_ROTEIRO_ESPERA=90", "QUINVO_CFG_VERIFICARINTERNETEM=" + servidor.Url("/AN/status"),
+      "QUINVO_CFG_CASERVICOSFISCAIS=" + (sefaz / "ca.pem").string(), "QUINVO_CFG_ENDERECOREPOSITORIO=",
+      "QUINVO_CFG_BANCOCENTRAL=", "QUINVO_CFG_HOSTBANCOCENTRAL="};
+  if (!relogio.empty()) ambiente.push_back("QUINVO_RELOGIO=" + relogio);
+  const Result r = RunProgram(kProgram, ambiente, t.path);
   const std::string log = ReadFile(t.path / "roteiro.txt.log");
-  Escreve(telas.parent_path() / "nfe-hoje-roteiro.log", log);
+  Escreve(telas.parent_path() / (relogio.empty() ? std::string("nfe-hoje-roteiro.log")
+                                                 : "nfe-" + relogio.substr(0, 10) + "-roteiro.log"),
+          log);
   ASSERT_EQ(r.code, 0) << log << "\n" << r.err.substr(0, 4000);
   ASSERT_NE(log.find(" quit"), std::string::npos) << log;
 
@@ -116,19 +147,31 @@ TEST(MainRoad, AnNFeOnTodaysDateIsValidItsFailedSendSaysWhyAndItsCancelledNumber
   for (const auto& e : fs::recursive_directory_iterator(raiz / "TMP"))
     if (e.path().filename().string().ends_with("-nfe.xml")) xml = ReadFile(e.path());
   ASSERT_FALSE(xml.empty()) << "the XML built today";
-  const std::time_t agora = std::time(nullptr);
-  std::tm hoje{};
-  localtime_r(&agora, &hoje);
   char data[16];
-  std::strftime(data, sizeof data, "%Y-%m-%d", &hoje);
+  std::strftime(data, sizeof data, "%Y-%m-%d", &dia);
   EXPECT_NE(xml.find(std::string("<dhEmi>") + data), std::string::npos) << xml.substr(0, 600);
   EXPECT_EQ(xml.find("<vProdLiqTot>"), std::string::npos);
+  // With the reform in force the item carries the codes the clerk chose,
+  // and the totals carry the IBS/CBS group; before it, neither is there.
+  EXPECT_EQ(xml.find("<CST>000</CST><cClassTrib>000001</cClassTrib>") != std::string::npos, reforma)
+      << xml;
+  EXPECT_EQ(xml.find("<IBSCBSTot>") != std::string::npos, reforma) << xml;
   // Nothing reached the authority's authorisation, no NF-e was stored, and
   // the counter stands where it stood: the next NF-e is number 1.
   EXPECT_EQ(ReadFile(sefaz / "log.jsonl").find("autorizacao"), std::string::npos);
   const fs::path banco = raiz / "Dados" / "DADOS_Quinvo.FDB";
   EXPECT_EQ(Consulta(banco, "SELECT COUNT(*) FROM Vendas WHERE Situacao = 'NF'"), "0");
   EXPECT_EQ(Consulta(banco, "SELECT COALESCE(MAX(NumeroNF), 0) FROM NumeroNF"), "0");
+}
+
+TEST(MainRoad, AnNFeOnTodaysDateIsValidItsFailedSendSaysWhyAndItsCancelledNumberIsGivenBack) {
+  PercursoNFeDoDia("");  // the machine's date
+}
+
+// The same road on a day of the tax reform for every company: a new
+// installation's clerk fills the item's IBS/CBS data on the item entry.
+TEST(MainRoad, AnNFeOfTheTaxReformYearIsIssuedByANewInstallationsClerk) {
+  PercursoNFeDoDia("2027-01-04 10:20:30");
 }
 
 }  // namespace

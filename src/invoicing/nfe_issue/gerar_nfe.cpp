@@ -41,19 +41,19 @@ double ArredTexto(double v) { return RoundHalfAway(std::stod(ShortestNumber(v)),
 std::string F(double v) { return FixedDecimal(v, 2, ','); }
 
 // The liquid values of the items and of the total (vUnComLiq, vProdLiq,
-// vProdLiqTot) go only into a document whose schema set declares them: a
-// set that predates them refuses the whole NF-e. Without a schema set the
-// validation says so on its own.
+// vProdLiqTot) and the item's Simples Nacional activity code (cAtivSN) go
+// only into a document whose schema set declares them: a set that predates
+// them refuses the whole NF-e. Without a schema set the validation says so
+// on its own.
 namespace {
-bool DeclaraValoresLiquidos(nfe::TFiscNFe& comp) {
+std::set<std::string> ElementosDoSchema(nfe::TFiscNFe& comp) {
   std::string arquivo;
   try {
     arquivo = comp.GerarNomeArqSchema(nfe::TLayOut::LayNfeAutorizacao, 4.00);
   } catch (const std::exception&) {
-    return false;
+    return {};
   }
-  const std::set<std::string> nomes = dfe::ElementosDeclarados(arquivo);
-  return nomes.contains("vUnComLiq") && nomes.contains("vProdLiq") && nomes.contains("vProdLiqTot");
+  return dfe::ElementosDeclarados(arquivo);
 }
 }  // namespace
 
@@ -208,7 +208,10 @@ void Construcao::Identificacao() {
   ide.tpAmb = Homologacao() ? dfe::taHomologacao : dfe::taProducao;
   Date hoje = Hoje();
   r.GerarValorItemNFe = Homologacao() ? hoje >= Date{2026, 10, 26} : hoje >= Date{2026, 12, 14};
-  r.GerarValorLiquidoNFe = r.GerarValorItemNFe && DeclaraValoresLiquidos(comp);
+  const std::set<std::string> declarados = ElementosDoSchema(comp);
+  r.GerarValorLiquidoNFe = r.GerarValorItemNFe && declarados.contains("vUnComLiq") &&
+                           declarados.contains("vProdLiq") && declarados.contains("vProdLiqTot");
+  r.GerarAtividadeSN = declarados.contains("cAtivSN");
   if (rt && (v.RegimeSNDentroCRT1 || (v.RegimeSNDentroCRT2 && Homologacao())))
     comp.Configuracoes().Geral().GerargIBSCBSEgTribSN =
         Homologacao() ? dfe::fggPelasRegrasNT : dfe::fggSomentegIBSCBS;

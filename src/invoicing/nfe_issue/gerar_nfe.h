@@ -42,6 +42,9 @@ struct ResultadoNFe {
   // The item and total liquid values, written when GerarValorItemNFe is set
   // and the schema set in use declares them.
   bool GerarValorLiquidoNFe = false;
+  // The item's Simples Nacional activity code, written when the schema set
+  // in use declares it.
+  bool GerarAtividadeSN = false;
 };
 
 // `configurar` prepares the component for one document (the fiscal data

@@ -51,7 +51,7 @@ void Construcao::AtividadeSimples(const ItemVendaNFe& it, nfe::TProd& p) {
                 (e.CRT == nfe::TCRT::crtRegimeNormal && (e.tpRegimeIBSCBS == dfe::trNormalPendenteCRT1SemRegimeRegular ||
                                                          e.tpRegimeIBSCBS == dfe::trNormalPendenteCRT2SemRegimeRegular ||
                                                          e.tpRegimeIBSCBS == dfe::trNormalPendenteCRT12RegimeRegular));
-  if (!aplica || !it.IBSCBS || it.IBSCBS->cAtivSN.empty()) return;
+  if (!aplica || !r.GerarAtividadeSN || !it.IBSCBS || it.IBSCBS->cAtivSN.empty()) return;
   static const std::pair<int, nfe::TcAtivSN> kAtividades[] = {{1, nfe::TcAtivSN::caRevendaMercadorias},
                                                               {2, nfe::TcAtivSN::caOperacoesSemIncidenciaICMS},
                                                               {3, nfe::TcAtivSN::caVendaMercadorias},

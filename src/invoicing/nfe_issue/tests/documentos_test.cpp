@@ -42,6 +42,24 @@ struct Documentos : ::testing::Test {
   void TearDown() override { paths::ResetRoot(); }
 
   // Builds, signs, validates and keeps the document; returns its XML.
+  // A copy of the published schema set with declarations inserted before
+  // the given texts, as a later package of the layout has them.
+  fs::path SetPosterior(const std::string& nome, const std::vector<std::pair<std::string, std::string>>& insercoes) {
+    const fs::path pasta = raiz.Path() / nome;
+    fs::create_directories(pasta);
+    for (const auto& e : fs::directory_iterator(schema_sets::Folder() / "nfe" / "v4_0"))
+      fs::copy_file(e.path(), pasta / e.path().filename());
+    std::ifstream in(pasta / "leiauteNFe_v4.00.xsd", std::ios::binary);
+    std::string xsd((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    for (const auto& [antes, declaracao] : insercoes) {
+      const size_t p = xsd.find(antes);
+      EXPECT_NE(p, std::string::npos) << antes;
+      if (p != std::string::npos) xsd.insert(p, declaracao);
+    }
+    std::ofstream(pasta / "leiauteNFe_v4.00.xsd", std::ios::binary) << xsd;
+    return pasta;
+  }
   std::string Emite(VendaNFe& v, const std::string& nome, bool reforma = false) {
     auto r = reforma ? GerarXMLNFeRT(v, comp) : GerarXMLNFe(v, comp);
     EXPECT_TRUE(r.Gerada) << r.Mensagem;
@@ -161,25 +179,11 @@ TEST_F(Documentos, AbroadAndConsumer) {
 TEST_F(Documentos, LiquidValuesFollowTheSchemaSetInUse) {
   // The published set with the three elements declared where a later
   // package puts them.
-  const fs::path posterior = raiz.Path() / "schemas-posteriores";
-  fs::create_directories(posterior);
-  for (const auto& e : fs::directory_iterator(schema_sets::Folder() / "nfe" / "v4_0"))
-    fs::copy_file(e.path(), posterior / e.path().filename());
-  {
-    std::ifstream in(posterior / "leiauteNFe_v4.00.xsd", std::ios::binary);
-    std::string xsd((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    in.close();
-    auto insere = [&xsd](const std::string& antes, const std::string& declaracao) {
-      const size_t p = xsd.find(antes);
-      ASSERT_NE(p, std::string::npos) << antes;
-      xsd.insert(p, declaracao);
-    };
-    insere("<xs:element name=\"cEANTrib\">",
-           "<xs:element name=\"vUnComLiq\" type=\"TDec_1110v\" minOccurs=\"0\"/>"
-           "<xs:element name=\"vProdLiq\" type=\"TDec_1302\" minOccurs=\"0\"/>");
-    insere("<xs:element name=\"ICMSTot\">", "<xs:element name=\"vProdLiqTot\" type=\"TDec_1302\" minOccurs=\"0\"/>");
-    std::ofstream(posterior / "leiauteNFe_v4.00.xsd", std::ios::binary) << xsd;
-  }
+  const fs::path posterior = SetPosterior(
+      "schemas-posteriores",
+      {{"<xs:element name=\"cEANTrib\">", "<xs:element name=\"vUnComLiq\" type=\"TDec_1110v\" minOccurs=\"0\"/>"
+                                          "<xs:element name=\"vProdLiq\" type=\"TDec_1302\" minOccurs=\"0\"/>"},
+       {"<xs:element name=\"ICMSTot\">", "<xs:element name=\"vProdLiqTot\" type=\"TDec_1302\" minOccurs=\"0\"/>"}});
   struct Caso {
     const char* nome;
     fs::path schemas;
@@ -196,6 +200,40 @@ TEST_F(Documentos, LiquidValuesFollowTheSchemaSetInUse) {
     EXPECT_NE(xml.find("<vNFTot>"), std::string::npos);
     for (const char* elemento : {"<vUnComLiq>", "<vProdLiq>", "<vProdLiqTot>"})
       EXPECT_EQ(xml.find(elemento) != std::string::npos, c.liquidos) << elemento;
+  }
+}
+
+// A Simples Nacional item's activity code goes in only when the schema set
+// in use declares it: the published set does not, and refuses a document
+// that carries it.
+TEST_F(Documentos, ActivityCodeFollowsTheSchemaSetInUse) {
+  const fs::path posterior = SetPosterior(
+      "schemas-atividade", {{"<xs:element name=\"indBemMovelUsado\" minOccurs=\"0\">",
+                             "<xs:element name=\"cAtivSN\" type=\"TString\" minOccurs=\"0\"/>"}});
+  struct Caso {
+    const char* nome;
+    fs::path schemas;
+    bool atividade;
+  };
+  for (const Caso& c : {Caso{"publicado", schema_sets::Folder() / "nfe" / "v4_0", false},
+                        Caso{"posterior", posterior, true}}) {
+    SCOPED_TRACE(c.nome);
+    comp.Configuracoes().Arquivos().SetPathSchemas(c.schemas.string());
+    VendaNFe v = test::Venda();
+    v.Agora = EncodeDateTime(2027, 1, 4, 10, 20, 30);
+    v.CRT = 1;
+    for (auto& it : v.Itens) {
+      it.CodSitTrib = "0102";
+      IBSCBSItemNFe w;
+      w.CST = "000";
+      w.cClassTrib = "000001";
+      w.gIBSUF_pIBSUF = 0.05;
+      w.gCBS_pCBS = 10.5;
+      w.cAtivSN = "90";
+      it.IBSCBS = w;
+    }
+    const std::string xml = Emite(v, std::string("atividade-simples-") + c.nome, true);
+    EXPECT_EQ(xml.find("<cAtivSN>90</cAtivSN>") != std::string::npos, c.atividade) << xml.substr(0, 2000);
   }
 }
 

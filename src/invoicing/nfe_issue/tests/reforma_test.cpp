@@ -155,13 +155,13 @@ TEST_F(Reforma, ItemGroupCases) {
          it.CodSitTrib = "0102";
          v.RegimeSNDentroCRT1 = true;
          v.RegimeIBSCBS = RegimeIBSCBSEmpresa{"D", "", 0.5, 1.5};
-         it.IBSCBS->cAtivSN = "90";
+         it.IBSCBS->cAtivSN = "90";  // no schema set here declares it (see the documents' test)
        }, [](const nfe::TDetCollectionItem& d, const nfe::TNFe& n) {
          EXPECT_EQ(d.Imposto.IBSCBS.gIBSCBS.vBC, 0);
          EXPECT_NEAR(d.Imposto.IBSCBS.gTribSN.gIBSSN.vIBSSN, 0.5, 1e-9);
          EXPECT_NEAR(d.Imposto.IBSCBS.gTribSN.gCBSSN.vCBSSN, 1.5, 1e-9);
          EXPECT_NEAR(n.Total.IBSCBSTot.gTribSN.vCBSSN, 1.5, 1e-9);
-         EXPECT_EQ(d.Prod.cAtivSN, nfe::TcAtivSN::caOperacoesNaoTributaveis);
+         EXPECT_EQ(d.Prod.cAtivSN, nfe::TcAtivSN::caNenhum);
        }},
       {"excesso: CBS zerada e só a parte CBS do Simples", [](VendaNFe& v, ItemVendaNFe&) {
          v.CRT = 2;

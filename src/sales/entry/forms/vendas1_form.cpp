@@ -30,6 +30,8 @@
 #include "sales/common/sale_state.h"
 #include "registries/common/sql_rows.h"
 #include "sales/entry/data/certificate_rows.h"
+#include "sales/entry/data/client_search.h"
+#include "sales/entry/data/issuer_reform_regime.h"
 #include "sales/entry/data/item_copy.h"
 #include "sales/entry/data/nfe_xml_aside.h"
 #include "sales/entry/data/stock_return.h"
@@ -158,7 +160,18 @@ TVendas1Form1::TVendas1Form1(TComponent* owner) : ui::TForm(owner, "Vendas1Form1
     dialogo->OnCancelarOperacao = [this] { SpeedButton1Click(nullptr); };
     dialogo->ShowModal();
   };
-  OnShow = [this](TObject*) { DireitosDosCadastros(); };
+  OnShow = [this](TObject*) {
+    DireitosDosCadastros();
+    if (MD) {
+      const RegimeReformaEmitente r = LeRegimeReformaEmitente(*MD->ZConnection1, CRTEmpresa, CodEmpresaAtual,
+                                                              EmpresaEmitirNFReformaTrib, ReformaTribVigente,
+                                                              HojeVenda());
+      VendaAtual.ExigeCodAtividadeSN = r.ExigeCodAtividadeSN;
+      VendaAtual.RegimeSNDentroCRT1 = r.RegimeSNDentroCRT1;
+      VendaAtual.RegimeSNDentroCRT2 = r.RegimeSNDentroCRT2;
+      VendaAtual.RegimeSNRegular = r.RegimeSNRegular;
+    }
+  };
   OnCloseQuery = [this](TObject*, bool& pode) {
     if (!Pagina(kPaginaItens) || !TemItens()) return;
     pode = false;

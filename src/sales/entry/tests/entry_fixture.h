@@ -28,7 +28,7 @@
       "CadClientesVale", "VendasItensSTRetAntCompra", "VendasItensIndEscRelev", "TabelaCSTIBSCBS", "TabelaClassTrib", \
       "CadClientesDtCad", "ConfigPagarme", "CadSitTributaria", "CadEmpresasSped", "VendasItensEFDFiscal", "CadBancos", \
       "VendasChaveProtNFe", "ContaCorrente", "CadEmpresas", "CadCondutorMDFe", "CadReboquesMDFe", "CadVeiculosMDFe", \
-      "NumeroMDFe"
+      "NumeroMDFe", "CadEmpresasRegimeIBSCBSSN"
 
 namespace quinvo::sales::entry::testing {
 

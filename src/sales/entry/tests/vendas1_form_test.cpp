@@ -23,7 +23,10 @@
 #include "sales/entry/forms/vendas_lanc_servicos_form.h"
 #include "sales/entry/forms/vendas_seleciona_cli_form.h"
 #include "sales/entry/forms/vendas_vencimentos_form.h"
+#include "sales/entry/data/client_search.h"
+#include "sales/entry/data/issuer_reform_regime.h"
 #include "sales/entry/tests/entry_fixture.h"
+#include "core/company/company_settings.h"
 #include "sped/books/forms/manut_forms.h"
 #include "support/forms/remote_support_form.h"
 
@@ -113,6 +116,54 @@ TEST_F(WizardTest, NewWizardStateAndCaption) {
   EXPECT_EQ(f_->Caption().substr(f_->Caption().size() - fim.size()), fim);
   EXPECT_TRUE(f_->PaginaCliente->Visible());
   Tela(f_, "Vendas1Form1");
+}
+
+// Showing the wizard reads the issuer's tax-reform regime: from 2027 (or
+// with a reform switch on) a Simples Nacional company asks each item's
+// activity code, and its CadEmpresasRegimeIBSCBSSN row says how it pays
+// IBS and CBS; before, everything stays off.
+TEST_F(WizardTest, ShowingReadsTheIssuersTaxReformRegime) {
+  struct Caso {
+    int crt;
+    const char* modalidade;  // nullptr: no regime row
+    const char* tipo;
+    Date hoje;
+    const char* emitir;
+    RegimeReformaEmitente esperado;
+  };
+  const Caso casos[] = {
+      {1, nullptr, "", {2026, 12, 31}, "Não", {}},
+      {1, "D", "", {2026, 12, 31}, "Não", {}},
+      {1, nullptr, "", {2027, 1, 4}, "SIM", {true, false, false, false}},
+      {1, "D", "", {2027, 1, 4}, "SIM", {true, true, false, false}},
+      {1, "d", "", {2026, 6, 1}, "SIM", {true, true, false, false}},
+      {2, "r", "", {2027, 1, 4}, "SIM", {true, false, false, true}},
+      {2, "D", "", {2027, 1, 4}, "SIM", {true, false, true, false}},
+      {3, "D", "3", {2027, 1, 4}, "SIM", {true, false, false, false}},
+      {3, nullptr, "", {2027, 1, 4}, "SIM", {false, false, false, false}},
+      {3, "R", "1", {2027, 1, 4}, "SIM", {false, false, false, false}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::to_string(c.crt) + " " + (c.modalidade ? c.modalidade : "-") + " " + c.emitir);
+    Exec("DELETE FROM CadEmpresasRegimeIBSCBSSN");
+    if (c.modalidade)
+      Exec(std::string("INSERT INTO CadEmpresasRegimeIBSCBSSN (CodEmpresa, Modalidade, TipoRegime) VALUES (1, '") +
+           c.modalidade + "', '" + c.tipo + "')");
+    CRTEmpresa = c.crt;
+    EmpresaEmitirNFReformaTrib = c.emitir;
+    ReformaTribVigente = c.crt == 3 ? "SIM" : "NÃO";
+    DefineHojeVenda([d = c.hoje] { return d; });
+    VendaAtual.ExigeCodAtividadeSN = VendaAtual.RegimeSNDentroCRT1 = VendaAtual.RegimeSNDentroCRT2 =
+        VendaAtual.RegimeSNRegular = true;
+    auto w = std::make_unique<TVendas1Form1>(nullptr);
+    w->Show();
+    EXPECT_EQ(VendaAtual.ExigeCodAtividadeSN, c.esperado.ExigeCodAtividadeSN);
+    EXPECT_EQ(VendaAtual.RegimeSNDentroCRT1, c.esperado.RegimeSNDentroCRT1);
+    EXPECT_EQ(VendaAtual.RegimeSNDentroCRT2, c.esperado.RegimeSNDentroCRT2);
+    EXPECT_EQ(VendaAtual.RegimeSNRegular, c.esperado.RegimeSNRegular);
+  }
+  EmpresaEmitirNFReformaTrib.clear();
+  ReformaTribVigente.clear();
 }
 
 TEST_F(WizardTest, RefusedClientCheckKeepsPageAndIndex) {
