@@ -369,27 +369,14 @@ constexpr cnab::TFiscCampoLido kSegmentoULido[] = {
 }  // namespace
 
 std::span<const TFiscCampoCNAB> AilosRegistro400(char registro) {
-  switch (registro) {
-    case '0': return kHeader400;
-    case '7': return kDetalhe400;
-    case '5': return kMulta400;
-    case '9': return sicob400::Trailer();
-    default: return {};
-  }
+  return RecordForLetter(registro, {{'0', kHeader400}, {'7', kDetalhe400}, {'5', kMulta400},
+                                   {'9', sicob400::Trailer()}});
 }
 
 std::span<const TFiscCampoCNAB> AilosRegistro240(char registro) {
-  switch (registro) {
-    case 'A': return kHeaderArquivo;
-    case 'L': return kHeaderLote;
-    case 'P': return kSegmentoP;
-    case 'Q': return kSegmentoQ;
-    case 'R': return kSegmentoR;
-    case 'S': return kSegmentoS;
-    case '5': return kTraillerLote;
-    case '9': return kTraillerArquivo;
-    default: return {};
-  }
+  return RecordForLetter(registro, {{'A', kHeaderArquivo}, {'L', kHeaderLote}, {'P', kSegmentoP}, {'Q', kSegmentoQ},
+                                   {'R', kSegmentoR}, {'S', kSegmentoS}, {'5', kTraillerLote},
+                                   {'9', kTraillerArquivo}});
 }
 
 // ---- CNAB 400 ---------------------------------------------------------------

@@ -339,16 +339,8 @@ constexpr cnab::TFiscRegistroLido kRetorno7[] = {
 }  // namespace
 
 std::span<const TFiscCampoCNAB> BancoBrasilRegistro400(char registro) {
-  switch (registro) {
-    case '0': return kHeader;
-    case '1': return kDetalhe1;
-    case '7': return kDetalhe7;
-    case 'M': return kMulta;
-    case 'N': return kNegativacao;
-    case 'E': return kEmail;
-    case '9': return kTrailer;
-    default: return {};
-  }
+  return RecordForLetter(registro, {{'0', kHeader}, {'1', kDetalhe1}, {'7', kDetalhe7}, {'M', kMulta},
+                                   {'N', kNegativacao}, {'E', kEmail}, {'9', kTrailer}});
 }
 
 void TFiscBancoBrasil::GerarRegistroHeader400(int numeroRemessa, std::vector<std::string>& remessa) {

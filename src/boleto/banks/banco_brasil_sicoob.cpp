@@ -231,13 +231,7 @@ constexpr cnab::TFiscRegistroLido kRetorno240[] = {
 }  // namespace
 
 std::span<const TFiscCampoCNAB> BrasilSICOOBRegistro240(char registro) {
-  switch (registro) {
-    case 'A': return kHeader;
-    case 'P': return kSegmentoP;
-    case 'Q': return kSegmentoQ;
-    case '9': return kTrailer;
-    default: return {};
-  }
+  return RecordForLetter(registro, {{'A', kHeader}, {'P', kSegmentoP}, {'Q', kSegmentoQ}, {'9', kTrailer}});
 }
 
 TFiscBancoBrasilSICOOB::TFiscBancoBrasilSICOOB(TFiscBanco* owner) : TFiscBancoClass(owner) {

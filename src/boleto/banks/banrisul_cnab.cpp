@@ -388,27 +388,13 @@ void SegmentoT(Y& x) {
 }  // namespace
 
 std::span<const TFiscCampoCNAB> BanrisulRegistro400(char registro) {
-  switch (registro) {
-    case '0': return kHeader400;
-    case '1': return kDetalhe400;
-    case '9': return kTrailer400;
-    default: return {};
-  }
+  return RecordForLetter(registro, {{'0', kHeader400}, {'1', kDetalhe400}, {'9', kTrailer400}});
 }
 
 std::span<const TFiscCampoCNAB> BanrisulRegistro240(char registro) {
-  switch (registro) {
-    case 'A': return kHeaderArquivo;
-    case 'L': return kHeaderLote;
-    case 'P': return kSegmentoP;
-    case 'Q': return kSegmentoQ;
-    case 'R': return kSegmentoR;
-    case 'Y': return kSegmentoY04;
-    case 'N': return kSegmentoY52;
-    case '5': return kTraillerLote;
-    case '9': return kTraillerArquivo;
-    default: return {};
-  }
+  return RecordForLetter(registro, {{'A', kHeaderArquivo}, {'L', kHeaderLote}, {'P', kSegmentoP}, {'Q', kSegmentoQ},
+                                   {'R', kSegmentoR}, {'Y', kSegmentoY04}, {'N', kSegmentoY52}, {'5', kTraillerLote},
+                                   {'9', kTraillerArquivo}});
 }
 
 // ---- CNAB 400 ---------------------------------------------------------------

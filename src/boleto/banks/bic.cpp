@@ -137,13 +137,7 @@ const Registro kTrailer400(400, {{1, 1, P::Numerico, "9"}, {2, 393, P::Texto, ""
 }  // namespace
 
 std::span<const TFiscCampoCNAB> BicRegistro400(char registro) {
-  switch (registro) {
-    case '0': return kHeader400;
-    case '1': return kDetalhe1;
-    case '2': return kDetalhe2;
-    case '9': return kTrailer400;
-    default: return {};
-  }
+  return RecordForLetter(registro, {{'0', kHeader400}, {'1', kDetalhe1}, {'2', kDetalhe2}, {'9', kTrailer400}});
 }
 
 TFiscBancoBic::TFiscBancoBic(TFiscBanco* owner) : TFiscBancoClass(owner) {

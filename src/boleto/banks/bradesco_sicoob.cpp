@@ -236,13 +236,9 @@ constexpr cnab::TFiscRegistroLido kRetorno400[] = {{"1", true, kAbertura, Detalh
 }  // namespace
 
 std::span<const TFiscCampoCNAB> BradescoSICOOBRegistro400(char registro) {
-  switch (registro) {
-    case '0': return kHeaderBanco400;
-    case '1': return kDetalhe400;
-    case '2': return kMensagem400;
-    case '9': return kTrailler400;  // the generic trailer
-    default: return {};
-  }
+  // '9': the generic trailer
+  return RecordForLetter(registro, {{'0', kHeaderBanco400}, {'1', kDetalhe400}, {'2', kMensagem400},
+                                   {'9', kTrailler400}});
 }
 
 TFiscBancoBradescoSICOOB::TFiscBancoBradescoSICOOB(TFiscBanco* owner) : TFiscBancoClass(owner) {

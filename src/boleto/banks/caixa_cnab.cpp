@@ -412,28 +412,14 @@ constexpr cnab::TFiscRegistroLido kRetorno400[] = {
 }  // namespace
 
 std::span<const TFiscCampoCNAB> CaixaRegistro240(char registro) {
-  switch (registro) {
-    case 'A': return kHeaderArquivo;
-    case 'L': return kHeaderLote;
-    case 'P': return kSegmentoP;
-    case 'Q': return kSegmentoQ;
-    case 'R': return kSegmentoR;
-    case 'S': return kSegmentoS;
-    case '5': return kTraillerLote;
-    case '9': return kTraillerArquivo;
-    default: return {};
-  }
+  return RecordForLetter(registro, {{'A', kHeaderArquivo}, {'L', kHeaderLote}, {'P', kSegmentoP}, {'Q', kSegmentoQ},
+                                   {'R', kSegmentoR}, {'S', kSegmentoS}, {'5', kTraillerLote},
+                                   {'9', kTraillerArquivo}});
 }
 
 std::span<const TFiscCampoCNAB> CaixaRegistro400(char registro) {
-  switch (registro) {
-    case '0': return kCabecalho400;
-    case '1': return kDetalhe400;
-    case '2': return kMensagem400;
-    case '3': return kEmail400;
-    case '9': return kTrailler400;
-    default: return {};
-  }
+  return RecordForLetter(registro, {{'0', kCabecalho400}, {'1', kDetalhe400}, {'2', kMensagem400}, {'3', kEmail400},
+                                   {'9', kTrailler400}});
 }
 
 std::string TFiscCaixaEconomica::GerarRegistroHeader240(int numeroRemessa) {

@@ -458,25 +458,12 @@ constexpr cnab::TFiscRegistroLido kRetorno240[] = {
 }  // namespace
 
 std::span<const TFiscCampoCNAB> CaixaSICOBRegistro400(char registro) {
-  switch (registro) {
-    case '0': return kHeader400;
-    case '1':
-    case '7': return kDetalhe400;
-    case '9': return sicob400::Trailer();
-    default: return {};
-  }
+  return RecordForLetter(registro, {{'0', kHeader400}, {'1', kDetalhe400}, {'7', kDetalhe400},
+                                   {'9', sicob400::Trailer()}});
 }
 std::span<const TFiscCampoCNAB> CaixaSICOBRegistro240(char registro) {
-  switch (registro) {
-    case 'A': return kHeaderArquivo;
-    case 'L': return kHeaderLote;
-    case 'P': return kSegmentoP;
-    case 'Q': return kSegmentoQ;
-    case 'R': return kSegmentoR;
-    case '5': return kTraillerLote;
-    case '9': return kTraillerArquivo;
-    default: return {};
-  }
+  return RecordForLetter(registro, {{'A', kHeaderArquivo}, {'L', kHeaderLote}, {'P', kSegmentoP}, {'Q', kSegmentoQ},
+                                   {'R', kSegmentoR}, {'5', kTraillerLote}, {'9', kTraillerArquivo}});
 }
 
 TFiscCaixaEconomicaSICOB::TFiscCaixaEconomicaSICOB(TFiscBanco* owner) : TFiscBancoClass(owner) {

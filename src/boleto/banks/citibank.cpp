@@ -300,25 +300,12 @@ TFiscRemessaCiti Contexto(TFiscBancoCitiBank& banco, TFiscBoleto& b, const TFisc
 }  // namespace
 
 std::span<const TFiscCampoCNAB> CitiBankRegistro400(char registro) {
-  switch (registro) {
-    case '0': return kHeader400;
-    case '1': return kDetalhe400;
-    case '2': return kMensagem400;
-    case '7': return kAvalista400;
-    case '9': return kTrailer400;
-    default: return {};
-  }
+  return RecordForLetter(registro, {{'0', kHeader400}, {'1', kDetalhe400}, {'2', kMensagem400}, {'7', kAvalista400},
+                                   {'9', kTrailer400}});
 }
 std::span<const TFiscCampoCNAB> CitiBankRegistro240(char registro) {
-  switch (registro) {
-    case 'A': return kHeaderArquivo;
-    case 'L': return kHeaderLote;
-    case 'P': return kSegmentoP;
-    case 'Q': return kSegmentoQ;
-    case 'T': return kTrailerLote;
-    case 'Z': return kTrailerArquivo;
-    default: return {};
-  }
+  return RecordForLetter(registro, {{'A', kHeaderArquivo}, {'L', kHeaderLote}, {'P', kSegmentoP}, {'Q', kSegmentoQ},
+                                   {'T', kTrailerLote}, {'Z', kTrailerArquivo}});
 }
 
 TFiscBancoCitiBank::TFiscBancoCitiBank(TFiscBanco* owner) : TFiscBancoClass(owner) {

@@ -523,27 +523,12 @@ constexpr cnab::TFiscRegistroLido kRetorno240[] = {
 }  // namespace
 
 std::span<const TFiscCampoCNAB> CredisisRegistro400(char registro) {
-  switch (registro) {
-    case '0': return kHeaderCurto;
-    case 'H': return kHeaderLongo;
-    case '1': return kDetalheCurto;
-    case '7': return kDetalheLongo;
-    case '5': return kMulta400;
-    case '9': return kTrailer400;
-    default: return {};
-  }
+  return RecordForLetter(registro, {{'0', kHeaderCurto}, {'H', kHeaderLongo}, {'1', kDetalheCurto},
+                                   {'7', kDetalheLongo}, {'5', kMulta400}, {'9', kTrailer400}});
 }
 std::span<const TFiscCampoCNAB> CredisisRegistro240(char registro) {
-  switch (registro) {
-    case 'A': return kHeaderArquivo;
-    case 'L': return kHeaderLote;
-    case 'P': return kSegmentoP;
-    case 'Q': return kSegmentoQ;
-    case 'R': return kSegmentoR;
-    case '5': return kTraillerLote;
-    case '9': return kTraillerArquivo;
-    default: return {};
-  }
+  return RecordForLetter(registro, {{'A', kHeaderArquivo}, {'L', kHeaderLote}, {'P', kSegmentoP}, {'Q', kSegmentoQ},
+                                   {'R', kSegmentoR}, {'5', kTraillerLote}, {'9', kTraillerArquivo}});
 }
 
 TFiscBancoCredisis::TFiscBancoCredisis(TFiscBanco* owner) : TFiscBancoClass(owner) {

@@ -128,12 +128,7 @@ const Registro kTrailer(400, {{1, 1, P::Numerico, "9"}, {2, 393, P::Texto, ""}, 
 }  // namespace
 
 std::span<const TFiscCampoCNAB> MercantilRegistro400(char registro) {
-  switch (registro) {
-    case '0': return kHeader;
-    case '1': return kDetalhe;
-    case '9': return kTrailer;
-    default: return {};
-  }
+  return RecordForLetter(registro, {{'0', kHeader}, {'1', kDetalhe}, {'9', kTrailer}});
 }
 
 TFiscBancoMercantil::TFiscBancoMercantil(TFiscBanco* owner) : TFiscBancoClass(owner) {

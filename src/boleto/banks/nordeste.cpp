@@ -234,12 +234,8 @@ constexpr cnab::TFiscRegistroLido kRetorno400[] = {{"1", true, kDetalheLido}};
 }  // namespace
 
 std::span<const TFiscCampoCNAB> NordesteRegistro400(char registro) {
-  switch (registro) {
-    case '0': return kHeaderBanco400;
-    case '1': return kDetalhe400;
-    case '9': return kTrailler400;  // the generic trailer
-    default: return {};
-  }
+  // '9': the generic trailer
+  return RecordForLetter(registro, {{'0', kHeaderBanco400}, {'1', kDetalhe400}, {'9', kTrailler400}});
 }
 
 TFiscBancoNordeste::TFiscBancoNordeste(TFiscBanco* owner) : TFiscBancoClass(owner) {

@@ -225,14 +225,7 @@ constexpr cnab::TFiscRegistroLido kRetorno400[] = {
 }  // namespace
 
 std::span<const TFiscCampoCNAB> SantanderRegistro400(char registro) {
-  switch (registro) {
-    case '0': return kHeader;
-    case '1': return kDetalhe;
-    case '8': return kPix;
-    case '2': return kMensagem;
-    case '9': return kTrailer;
-    default: return {};
-  }
+  return RecordForLetter(registro, {{'0', kHeader}, {'1', kDetalhe}, {'8', kPix}, {'2', kMensagem}, {'9', kTrailer}});
 }
 
 std::string TFiscBancoSantander::DefineCodigoCarteira(const TFiscTitulo& t) {

@@ -154,12 +154,7 @@ constexpr cnab::TFiscRegistroLido kRetorno[] = {{"1", true, kDetalheLido, NossoN
 }  // namespace
 
 std::span<const TFiscCampoCNAB> SicoobRegistro400(char registro) {
-  switch (registro) {
-    case '0': return kHeader;
-    case '1': return kDetalhe;
-    case '9': return kTrailler400;
-    default: return {};
-  }
+  return RecordForLetter(registro, {{'0', kHeader}, {'1', kDetalhe}, {'9', kTrailler400}});
 }
 
 void TFiscBancoSicoob::GerarRegistroHeader400(int numeroRemessa, std::vector<std::string>& remessa) {

@@ -446,32 +446,15 @@ X Contexto(TFiscBancoSicredi& banco, TFiscBoleto& b) {
 }  // namespace
 
 std::span<const TFiscCampoCNAB> SicrediRegistro400(char registro) {
-  switch (registro) {
-    case '0': return kHeader400;
-    case 'A': return kDetalheA;
-    case 'C': return kDetalheC;
-    case '2': return kMensagem;
-    case 'E': return kInformativo;
-    case '6': return kAvalista;
-    case '7': return kDesconto2;
-    case '8': return kPix400;
-    case '9': return kTrailer400;
-    default: return {};
-  }
+  return RecordForLetter(registro, {{'0', kHeader400}, {'A', kDetalheA}, {'C', kDetalheC}, {'2', kMensagem},
+                                   {'E', kInformativo}, {'6', kAvalista}, {'7', kDesconto2}, {'8', kPix400},
+                                   {'9', kTrailer400}});
 }
 
 std::span<const TFiscCampoCNAB> SicrediRegistro240(char registro) {
-  switch (registro) {
-    case 'A': return kHeaderArquivo;
-    case 'L': return kHeaderLote;
-    case 'P': return kSegmentoP;
-    case 'Q': return kSegmentoQ;
-    case 'R': return kSegmentoR;
-    case 'Y': return kSegmentoY;
-    case '5': return kTraillerLote;
-    case '9': return kTraillerArquivo;
-    default: return {};
-  }
+  return RecordForLetter(registro, {{'A', kHeaderArquivo}, {'L', kHeaderLote}, {'P', kSegmentoP}, {'Q', kSegmentoQ},
+                                   {'R', kSegmentoR}, {'Y', kSegmentoY}, {'5', kTraillerLote},
+                                   {'9', kTraillerArquivo}});
 }
 
 // ---- CNAB 400 ---------------------------------------------------------------

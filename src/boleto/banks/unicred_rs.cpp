@@ -286,19 +286,10 @@ std::vector<cnab::TFiscCampoEscrito> DetalheUnicred400(std::initializer_list<cna
 }
 
 std::span<const TFiscCampoCNAB> UnicredRSRegistro400(char registro) {
-  switch (registro) {
-    case '1': return kDetalhe400;
-    case '2': return kMensagem400;
-    default: return {};
-  }
+  return RecordForLetter(registro, {{'1', kDetalhe400}, {'2', kMensagem400}});
 }
 std::span<const TFiscCampoCNAB> UnicredRSRegistro240(char registro) {
-  switch (registro) {
-    case 'P': return kSegmentoP;
-    case 'Q': return kSegmentoQ;
-    case 'R': return kSegmentoR;
-    default: return {};
-  }
+  return RecordForLetter(registro, {{'P', kSegmentoP}, {'Q', kSegmentoQ}, {'R', kSegmentoR}});
 }
 
 TFiscBancoUnicredRS::TFiscBancoUnicredRS(TFiscBanco* owner) : TFiscBancoClass(owner) {
