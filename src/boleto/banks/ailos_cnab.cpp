@@ -10,6 +10,7 @@
 #include "boleto/core/boleto.h"
 #include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
+#include "boleto/core/cnab_layout_names.h"
 #include "boleto/core/cnab_writing.h"
 #include "platform/base/text.h"
 
@@ -17,16 +18,8 @@ namespace quinvo::boleto {
 
 namespace {
 
-using P = TFiscPictureCNAB;
-using T = TFiscTipoOcorrencia;
-using cnab::Campo;
-using cnab::Centavos;
-using cnab::Num;
-using cnab::Vezes100;
+using namespace cnab::layout_names;
 
-using cnab::D6;
-using cnab::D8;
-using cnab::Doc;
 // The first character of a digit, "0" when empty.
 std::string Digito1(const std::string& s) { return text::PadRight(s, 1, '0').substr(0, 1); }
 
@@ -74,10 +67,7 @@ struct TFiscRemessaAilos : cnab::TFiscContextoRemessa {
   TFiscMoeda Total = 0;
 };
 using X = TFiscRemessaAilos;
-using C = cnab::TFiscContextoRemessa;
-using Registro = cnab::TFiscRegistroEscrito;
 const X& Dados(const C& c) { return static_cast<const X&>(c); }
-namespace fonte = cnab::fonte;
 
 std::string SemZeros(const std::string& s) { return regras::SemZerosAEsquerda(s); }
 std::string Inscricao(const C& x) { return x.Cedente.TipoInscricao == TFiscPessoa::pFisica ? "1" : "2"; }
@@ -298,8 +288,6 @@ X Contexto(TFiscBancoAilos& banco, TFiscBoleto& b) {
 
 // ---- return records ------------------------------------------------------------
 
-using Y = cnab::TFiscContextoRetorno;
-namespace para = cnab::para;
 TFiscBancoAilos& Ailos(Y& x) { return static_cast<TFiscBancoAilos&>(x.Layout); }
 TFiscData Data8OuZero(std::string_view l, size_t inicio) {
   return Campo(l, inicio, 8) == "00000000" ? 0 : cnab::Data8(l, inicio);

@@ -10,6 +10,7 @@
 #include "boleto/core/boleto.h"
 #include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
+#include "boleto/core/cnab_layout_names.h"
 #include "boleto/core/cnab_writing.h"
 #include "platform/base/text.h"
 
@@ -17,15 +18,7 @@ namespace quinvo::boleto {
 
 namespace {
 
-using P = TFiscPictureCNAB;
-using cnab::Campo;
-using cnab::Centavos;
-using cnab::D6;
-using cnab::Doc;
-using cnab::InteiroOuZero;
-using cnab::Num;
-using cnab::Ultimos;
-using cnab::Vezes100;
+using namespace cnab::layout_names;
 using regras::Dias;
 using regras::Pad2;
 
@@ -37,7 +30,6 @@ int Inteiro32(std::string_view s) {
 }
 
 
-using T = TFiscTipoOcorrencia;
 constexpr cnab::TFiscMovimentoCNAB kComandos[] = {
     {T::toRemessaBaixar, "02"},
     {T::toRemessaConcederAbatimento, "04"},
@@ -154,10 +146,7 @@ struct TFiscRemessaBrasil400 : cnab::TFiscContextoRemessa {
   std::string TipoCarteira, NossoNumero, Digito, Especie, Instrucoes, Dias, DataDesconto, Mensagem, DiasLimite;
 };
 using X = TFiscRemessaBrasil400;
-using C = cnab::TFiscContextoRemessa;
-using Registro = cnab::TFiscRegistroEscrito;
 const X& Dados(const C& c) { return static_cast<const X&>(c); }
-namespace fonte = cnab::fonte;
 
 X Contexto(TFiscBancoBrasil& banco, TFiscBoleto& b) {
   X x{{banco, b, b.Cedente}};
@@ -279,8 +268,6 @@ const Registro kTrailer(400, {
 
 // ---- return records --------------------------------------------------------
 
-using Y = cnab::TFiscContextoRetorno;
-namespace para = cnab::para;
 TFiscBancoBrasil& Brasil(Y& x) { return static_cast<TFiscBancoBrasil&>(x.Layout); }
 
 // The reason of the occurrences that carry one. A blank reason reads "00";

@@ -7,6 +7,7 @@
 #include "boleto/core/boleto.h"
 #include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
+#include "boleto/core/cnab_layout_names.h"
 #include "boleto/core/cnab_reasons.h"
 #include "boleto/core/cnab_writing.h"
 #include "platform/base/text.h"
@@ -15,16 +16,8 @@ namespace quinvo::boleto {
 
 namespace {
 
-using P = TFiscPictureCNAB;
-using T = TFiscTipoOcorrencia;
-using cnab::Campo;
-using cnab::Centavos;
-using cnab::Num;
-using cnab::Vezes100;
+using namespace cnab::layout_names;
 
-using cnab::D8;
-using cnab::Doc;
-using cnab::Dois;
 using regras::ADireita;
 
 // Code, the type read, the type written ("same" when equal; none written as
@@ -120,10 +113,7 @@ struct TFiscRemessaBrasilSICOOB : cnab::TFiscContextoRemessa {
   TFiscMoeda Total = 0;
 };
 using X = TFiscRemessaBrasilSICOOB;
-using C = cnab::TFiscContextoRemessa;
-using Registro = cnab::TFiscRegistroEscrito;
 const X& Dados(const C& c) { return static_cast<const X&>(c); }
-namespace fonte = cnab::fonte;
 
 X Contexto(TFiscBancoBrasilSICOOB& banco, TFiscBoleto& b) { return X{{banco, b, b.Cedente}}; }
 
@@ -187,8 +177,6 @@ const Registro kTrailer(240, {
 
 // ---- return records --------------------------------------------------------
 
-using Y = cnab::TFiscContextoRetorno;
-namespace para = cnab::para;
 void Motivos(Y& x) {
   TFiscTitulo& t = x.T();
   auto& banco = static_cast<TFiscBancoBrasilSICOOB&>(x.Layout);

@@ -9,6 +9,7 @@
 #include "boleto/core/cnab_asbace.h"
 #include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
+#include "boleto/core/cnab_layout_names.h"
 #include "boleto/core/cnab_reasons.h"
 #include "boleto/core/cnab_writing.h"
 #include "dfe/text/fiscal_text.h"
@@ -18,18 +19,9 @@ namespace quinvo::boleto {
 
 namespace {
 
-using P = TFiscPictureCNAB;
+using namespace cnab::layout_names;
 using Campos = std::vector<TFiscCampoCNAB>;
-using T = TFiscTipoOcorrencia;
-using cnab::Campo;
-using cnab::Centavos;
-using cnab::Num;
-using cnab::Vezes100;
 
-using cnab::D8;
-using cnab::Doc;
-using cnab::Dois;
-using cnab::Ultimos;
 using regras::ADireita;
 
 namespace asbace = cnab::asbace;
@@ -51,7 +43,6 @@ constexpr TFiscMotivoBanese kCanais[] = {{2, "Casa Lotérica"},        {3, "Agê
                                          {4, "Compensação Eletrônica"}, {5, "Compensação Convencional"},
                                          {6, "Internet Banking"},     {7, "Correspondente Bancário"},
                                          {8, "Em Cartório"}};
-using cnab::Procurar;
 
 // The remittance movements of CNAB 400; any other command is an entry (01).
 constexpr cnab::TFiscMovimentoCNAB kMovimentos400[] = {
@@ -75,10 +66,7 @@ struct TFiscRemessaBanese : asbace::TFiscRemessa400 {
   TFiscMoeda Total = 0;
 };
 using X = TFiscRemessaBanese;
-using C = cnab::TFiscContextoRemessa;
-using Registro = cnab::TFiscRegistroEscrito;
 const X& Dados(const C& c) { return static_cast<const X&>(c); }
-namespace fonte = cnab::fonte;
 
 // The account's first 11 characters, their digits (the field fills them).
 std::string Conta11(const TFiscCedente& c) {
@@ -232,8 +220,6 @@ TFiscRemessaBanese Contexto(TFiscBancoBanese& banco, TFiscBoleto& b) {
 
 // ---- return records --------------------------------------------------------
 
-using Y = cnab::TFiscContextoRetorno;
-namespace para = cnab::para;
 TFiscBancoBanese& Banese(Y& x) { return static_cast<TFiscBancoBanese&>(x.Layout); }
 
 // The CNAB 400 detail: the family's fields, then these and the reasons.

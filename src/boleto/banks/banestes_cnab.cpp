@@ -9,6 +9,7 @@
 #include "boleto/core/cnab_asbace.h"
 #include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
+#include "boleto/core/cnab_layout_names.h"
 #include "boleto/core/cnab_writing.h"
 #include "platform/base/text.h"
 
@@ -16,22 +17,9 @@ namespace quinvo::boleto {
 
 namespace {
 
-using P = TFiscPictureCNAB;
-using C = cnab::TFiscContextoRemessa;
-using Y = cnab::TFiscContextoRetorno;
+using namespace cnab::layout_names;
 using X = cnab::asbace::TFiscRemessa400;
-using Registro = cnab::TFiscRegistroEscrito;
-using cnab::Campo;
-using cnab::Centavos;
-using cnab::D6;
-using cnab::D8;
-using cnab::Doc;
-using cnab::InteiroOuZero;
-using cnab::Num;
-using cnab::Vezes100;
 namespace asbace = cnab::asbace;
-namespace fonte = cnab::fonte;
-namespace para = cnab::para;
 
 TFiscBancoBanestes& Banestes(const C& x) { return static_cast<TFiscBancoBanestes&>(x.Layout); }
 std::string Reais(double v) { return Num(static_cast<int64_t>(std::nearbyint(v * 100))); }

@@ -9,6 +9,7 @@
 #include "boleto/core/boleto.h"
 #include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
+#include "boleto/core/cnab_layout_names.h"
 #include "boleto/core/cnab_writing.h"
 #include "platform/base/text.h"
 
@@ -16,22 +17,8 @@ namespace quinvo::boleto {
 
 namespace {
 
-using P = TFiscPictureCNAB;
-using T = TFiscTipoOcorrencia;
-using C = cnab::TFiscContextoRemessa;
-using Y = cnab::TFiscContextoRetorno;
-using Registro = cnab::TFiscRegistroEscrito;
-using cnab::Campo;
-using cnab::Centavos;
-using cnab::D6;
-using cnab::D8;
-using cnab::Doc;
-using cnab::InteiroOuZero;
-using cnab::Num;
+using namespace cnab::layout_names;
 using cnab::Primeiros;
-using cnab::Vezes100;
-namespace fonte = cnab::fonte;
-namespace para = cnab::para;
 
 // What Banrisul's records are written from besides the title: the values
 // a title's remittance works out once, and the trailers' counts.

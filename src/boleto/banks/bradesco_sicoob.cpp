@@ -9,6 +9,7 @@
 #include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
 #include "boleto/core/cnab_generic.h"
+#include "boleto/core/cnab_layout_names.h"
 #include "boleto/core/cnab_reasons.h"
 #include "boleto/core/cnab_writing.h"
 #include "dfe/text/fiscal_text.h"
@@ -18,17 +19,7 @@ namespace quinvo::boleto {
 
 namespace {
 
-using P = TFiscPictureCNAB;
-using T = TFiscTipoOcorrencia;
-using cnab::Campo;
-using cnab::Centavos;
-using cnab::D6;
-using cnab::Doc;
-using cnab::Dois;
-using cnab::Num;
-using cnab::Vezes100;
-namespace fonte = cnab::fonte;
-namespace para = cnab::para;
+using namespace cnab::layout_names;
 
 constexpr cnab::TFiscOcorrenciaCNAB kLinhasOcorrencias[] = {
     {2, T::toRetornoRegistroConfirmado, "02-Entrada Confirmada"},
@@ -116,8 +107,6 @@ const std::vector<TFiscGrupoBS>& Grupos() {
 
 // ---- records ----------------------------------------------------------------
 
-using C = cnab::TFiscContextoRemessa;
-using Registro = cnab::TFiscRegistroEscrito;
 
 std::string AgenciaComDigito(const C& x) { return x.Cedente.Agencia + x.Cedente.AgenciaDigito; }
 std::string CodigoCedente(const C& x) { return x.Cedente.CodigoCedente; }
@@ -202,7 +191,6 @@ const Registro kMensagem400(400, cnab::Mensagens400({
 
 // ---- return records ---------------------------------------------------------
 
-using Y = cnab::TFiscContextoRetorno;
 TFiscBancoBradescoSICOOB& Banco(Y& x) { return static_cast<TFiscBancoBradescoSICOOB&>(x.Layout); }
 int Ocorrencia(const Y& x) { return static_cast<int>(regras::InteiroOu(Campo(x.Linha, 109, 2), 0)); }
 

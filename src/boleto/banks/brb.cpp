@@ -7,6 +7,7 @@
 #include "boleto/core/cnab_asbace.h"
 #include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
+#include "boleto/core/cnab_layout_names.h"
 #include "boleto/core/cnab_writing.h"
 #include "platform/base/text.h"
 
@@ -14,18 +15,7 @@ namespace quinvo::boleto {
 
 namespace {
 
-using P = TFiscPictureCNAB;
-using T = TFiscTipoOcorrencia;
-using C = cnab::TFiscContextoRemessa;
-using Y = cnab::TFiscContextoRetorno;
-using Registro = cnab::TFiscRegistroEscrito;
-using cnab::Campo;
-using cnab::Centavos;
-using cnab::D8;
-using cnab::Num;
-using cnab::Vezes100;
-namespace fonte = cnab::fonte;
-namespace para = cnab::para;
+using namespace cnab::layout_names;
 
 // What BRB's detail is written from besides the title: the days of its two
 // instructions.

@@ -9,6 +9,7 @@
 #include "boleto/core/boleto.h"
 #include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
+#include "boleto/core/cnab_layout_names.h"
 #include "boleto/core/cnab_reasons.h"
 #include "boleto/core/cnab_writing.h"
 #include "platform/base/text.h"
@@ -17,21 +18,11 @@ namespace quinvo::boleto {
 
 namespace {
 
-using P = TFiscPictureCNAB;
+using namespace cnab::layout_names;
 using Campos = std::vector<TFiscCampoCNAB>;
-using T = TFiscTipoOcorrencia;
-using cnab::Campo;
-using cnab::Centavos;
-using cnab::Num;
-using cnab::Vezes100;
 
 constexpr const char* kEnderecoWebPadrao = "www.caixa.gov.br";
 
-using cnab::D6;
-using cnab::D8;
-using cnab::Doc;
-using cnab::Dois;
-using cnab::Ultimos;
 using regras::ADireita;
 bool Convenio870(const std::string& convenio) { return regras::InteiroOu(convenio.substr(0, 3), 0) == 870; }
 
@@ -167,10 +158,7 @@ struct TFiscRemessaSICOB : cnab::TFiscContextoRemessa {
   int64_t Registros = 0;      // CNAB 240 trailers
 };
 using X = TFiscRemessaSICOB;
-using C = cnab::TFiscContextoRemessa;
-using Registro = cnab::TFiscRegistroEscrito;
 const X& Dados(const C& c) { return static_cast<const X&>(c); }
-namespace fonte = cnab::fonte;
 
 std::string Inscricao(const C& x) { return x.Cedente.TipoInscricao == TFiscPessoa::pFisica ? "1" : "2"; }
 std::string Agencia4(const C& x) { return text::PadLeft(Ultimos(text::OnlyDigits(x.Cedente.Agencia), 4), 4, '0'); }
@@ -380,8 +368,6 @@ X Contexto(TFiscCaixaEconomicaSICOB& banco, TFiscBoleto& b) {
 
 // ---- return records --------------------------------------------------------------
 
-using Y = cnab::TFiscContextoRetorno;
-namespace para = cnab::para;
 TFiscCaixaEconomicaSICOB& Caixa(Y& x) { return static_cast<TFiscCaixaEconomicaSICOB&>(x.Layout); }
 TFiscData Data8SeHouver(std::string_view l, size_t inicio) {
   return regras::InteiroOu(Campo(l, inicio, 8), 0) != 0 ? cnab::Data8(l, inicio) : 0;

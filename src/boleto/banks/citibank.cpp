@@ -6,6 +6,7 @@
 #include "boleto/core/boleto.h"
 #include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
+#include "boleto/core/cnab_layout_names.h"
 #include "boleto/core/cnab_writing.h"
 #include "dfe/text/fiscal_text.h"
 #include "platform/base/text.h"
@@ -14,18 +15,7 @@ namespace quinvo::boleto {
 
 namespace {
 
-using P = TFiscPictureCNAB;
-using T = TFiscTipoOcorrencia;
-using C = cnab::TFiscContextoRemessa;
-using Registro = cnab::TFiscRegistroEscrito;
-using cnab::Campo;
-using cnab::Centavos;
-using cnab::D6;
-using cnab::D8;
-using cnab::Doc;
-using cnab::Num;
-using cnab::Vezes100;
-namespace fonte = cnab::fonte;
+using namespace cnab::layout_names;
 
 // The digits of a text read as a number, written back.
 std::string ComoNumero(std::string_view s) { return regras::SemZerosAEsquerda(s); }

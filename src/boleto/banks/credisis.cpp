@@ -8,6 +8,7 @@
 #include "boleto/core/boleto.h"
 #include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
+#include "boleto/core/cnab_layout_names.h"
 #include "boleto/core/cnab_reasons.h"
 #include "boleto/core/cnab_writing.h"
 #include "dfe/text/fiscal_text.h"
@@ -17,23 +18,9 @@ namespace quinvo::boleto {
 
 namespace {
 
-using P = TFiscPictureCNAB;
-using T = TFiscTipoOcorrencia;
+using namespace cnab::layout_names;
 using L = TFiscLayoutRemessa;
-using C = cnab::TFiscContextoRemessa;
-using Registro = cnab::TFiscRegistroEscrito;
-using cnab::Campo;
-using cnab::Centavos;
-using cnab::D6;
-using cnab::D8;
-using cnab::Doc;
-using cnab::Dois;
-using cnab::Num;
-using cnab::Procurar;
-using cnab::Ultimos;
-using cnab::Vezes100;
 using regras::ADireita;
-namespace fonte = cnab::fonte;
 
 // ---- code tables ----------------------------------------------------------
 
@@ -433,8 +420,6 @@ int Posicao(TFiscBoleto& b, const TFiscTitulo& t) {
 
 // ---- return records --------------------------------------------------------
 
-using Y = cnab::TFiscContextoRetorno;
-namespace para = cnab::para;
 
 // A reason of a CNAB 400 detail, for the occurrences 2 to 10. The short
 // variant refuses a reason that is not a number (blanks read "00"); the long

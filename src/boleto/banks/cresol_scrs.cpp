@@ -11,6 +11,7 @@
 #include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
 #include "boleto/core/cnab_generic.h"
+#include "boleto/core/cnab_layout_names.h"
 #include "boleto/core/cnab_reasons.h"
 #include "boleto/core/cnab_writing.h"
 #include "platform/base/text.h"
@@ -19,17 +20,7 @@ namespace quinvo::boleto {
 
 namespace {
 
-using P = TFiscPictureCNAB;
-using T = TFiscTipoOcorrencia;
-using cnab::Campo;
-using cnab::Centavos;
-using cnab::D6;
-using cnab::Doc;
-using cnab::Dois;
-using cnab::Num;
-using cnab::Vezes100;
-namespace fonte = cnab::fonte;
-namespace para = cnab::para;
+using namespace cnab::layout_names;
 
 // The occurrences of returns are Bradesco's, less its code 66 and with the
 // guarantor of code 43 named as this layout names it.
@@ -197,8 +188,6 @@ const std::vector<TFiscGrupoCresol>& Grupos() {
 // What the records are written from: the nosso número and digit worked out
 // once per title.
 using TFiscRemessaCresol = cnab::TFiscRemessaTituloBradesco;
-using C = cnab::TFiscContextoRemessa;
-using Registro = cnab::TFiscRegistroEscrito;
 
 constexpr std::pair<const char*, const char*> kEspecies[] = {
     {"CH", "01"}, {"DM", "02"}, {"DS", "04"},  {"DR", "06"}, {"LC", "07"}, {"NP", "12"}, {"RC", "17"},
@@ -281,7 +270,6 @@ const Registro kMensagem400(400, cnab::MensagensComTitulo400({
 
 // ---- return records ---------------------------------------------------------
 
-using Y = cnab::TFiscContextoRetorno;
 TFiscBancoCresolSCRS& Banco(Y& x) { return static_cast<TFiscBancoCresolSCRS&>(x.Layout); }
 int Ocorrencia(const Y& x) { return static_cast<int>(regras::InteiroOu(Campo(x.Linha, 109, 2), 0)); }
 

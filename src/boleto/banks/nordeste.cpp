@@ -11,6 +11,7 @@
 #include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
 #include "boleto/core/cnab_generic.h"
+#include "boleto/core/cnab_layout_names.h"
 #include "boleto/core/cnab_writing.h"
 #include "platform/base/text.h"
 
@@ -18,15 +19,7 @@ namespace quinvo::boleto {
 
 namespace {
 
-using P = TFiscPictureCNAB;
-using T = TFiscTipoOcorrencia;
-using cnab::Campo;
-using cnab::Centavos;
-using cnab::D6;
-using cnab::Num;
-using cnab::Vezes100;
-namespace fonte = cnab::fonte;
-namespace para = cnab::para;
+using namespace cnab::layout_names;
 
 constexpr cnab::TFiscOcorrenciaCNAB kLinhasOcorrencias[] = {
     {2, T::toRetornoRegistroConfirmado, "02-Entrada Confirmada"},
@@ -101,8 +94,6 @@ constexpr TFiscEspecieBNB kEspecies[] = {{"DM", "01"}, {"NP", "02"}, {"NS", "03"
 
 // ---- records ----------------------------------------------------------------
 
-using C = cnab::TFiscContextoRemessa;
-using Registro = cnab::TFiscRegistroEscrito;
 TFiscBancoNordeste& Banco(const C& x) { return static_cast<TFiscBancoNordeste&>(x.Layout); }
 
 // The fine as a whole percentage: a fixed fine is turned into its share of
@@ -196,7 +187,6 @@ const Registro kDetalhe400(400, {
 
 // ---- return records ---------------------------------------------------------
 
-using Y = cnab::TFiscContextoRetorno;
 TFiscBancoNordeste& Banco(Y& x) { return static_cast<TFiscBancoNordeste&>(x.Layout); }
 bool Liquidado(Y& x) { return x.T().OcorrenciaOriginal.Tipo == T::toRetornoLiquidado; }
 

@@ -9,6 +9,7 @@
 #include "boleto/core/boleto.h"
 #include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
+#include "boleto/core/cnab_layout_names.h"
 #include "boleto/core/cnab_writing.h"
 #include "platform/base/text.h"
 
@@ -16,20 +17,8 @@ namespace quinvo::boleto {
 
 namespace {
 
-using P = TFiscPictureCNAB;
-using T = TFiscTipoOcorrencia;
-using cnab::Campo;
-using cnab::Centavos;
-using cnab::D6;
-using cnab::D8;
-using cnab::Doc;
-using cnab::Dois;
-using cnab::Num;
-using cnab::Ultimos;
-using cnab::Vezes100;
+using namespace cnab::layout_names;
 using regras::ADireita;
-namespace fonte = cnab::fonte;
-namespace para = cnab::para;
 
 constexpr cnab::TFiscOcorrenciaCNAB kLinhasOcorrencias[] = {
     {2, T::toRetornoRegistroConfirmado, "02-ENTRADA CONFIRMADA"},
@@ -176,8 +165,6 @@ struct TFiscRemessaSafra : cnab::TFiscContextoRemessa {
   const TFiscMoeda* Valores = nullptr;
 };
 using X = TFiscRemessaSafra;
-using C = cnab::TFiscContextoRemessa;
-using Registro = cnab::TFiscRegistroEscrito;
 const X& Dados(const C& c) { return static_cast<const X&>(c); }
 
 std::string Agencia5(const C& x) { return text::FitLeft(Ultimos(x.Cedente.Agencia, 5), 5, '0'); }
@@ -424,7 +411,6 @@ const Registro kTraillerArquivo(240, {
 
 // ---- return records ---------------------------------------------------------
 
-using Y = cnab::TFiscContextoRetorno;
 TFiscBancoSafra& Banco(Y& x) { return static_cast<TFiscBancoSafra&>(x.Layout); }
 int Ocorrencia(const Y& x, size_t inicio) { return static_cast<int>(regras::InteiroOu(Campo(x.Linha, inicio, 2), 0)); }
 // A date of the file, left unset when it is not given.

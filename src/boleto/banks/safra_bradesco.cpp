@@ -8,6 +8,7 @@
 #include "boleto/core/cnab_bradesco_family.h"
 #include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
+#include "boleto/core/cnab_layout_names.h"
 #include "boleto/core/cnab_writing.h"
 #include "platform/base/text.h"
 
@@ -15,17 +16,7 @@ namespace quinvo::boleto {
 
 namespace {
 
-using P = TFiscPictureCNAB;
-using T = TFiscTipoOcorrencia;
-using cnab::Campo;
-using cnab::Centavos;
-using cnab::D6;
-using cnab::Doc;
-using cnab::Dois;
-using cnab::Num;
-using cnab::Vezes100;
-namespace fonte = cnab::fonte;
-namespace para = cnab::para;
+using namespace cnab::layout_names;
 
 constexpr cnab::TFiscOcorrenciaCNAB kLinhasOcorrencias[] = {
     {2, T::toRetornoRegistroConfirmado, "02-Entrada Confirmada"},
@@ -127,8 +118,6 @@ struct TFiscRemessaSafraBradesco : cnab::TFiscContextoRemessa {
   TFiscMoeda Total = 0;
 };
 using X = TFiscRemessaSafraBradesco;
-using C = cnab::TFiscContextoRemessa;
-using Registro = cnab::TFiscRegistroEscrito;
 const X& Dados(const C& c) { return static_cast<const X&>(c); }
 
 std::string Pessoa(const C& x) {
@@ -212,7 +201,6 @@ const Registro kTrailer400(400, {
 
 // ---- return records ---------------------------------------------------------
 
-using Y = cnab::TFiscContextoRetorno;
 TFiscBancoSafraBradesco& Banco(Y& x) { return static_cast<TFiscBancoSafraBradesco&>(x.Layout); }
 
 constexpr cnab::TFiscCampoLido kDetalheLido[] = {

@@ -8,6 +8,7 @@
 #include "boleto/core/boleto.h"
 #include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
+#include "boleto/core/cnab_layout_names.h"
 #include "boleto/core/cnab_writing.h"
 #include "platform/base/text.h"
 
@@ -15,14 +16,8 @@ namespace quinvo::boleto {
 
 namespace {
 
-using P = TFiscPictureCNAB;
-using cnab::Campo;
-using cnab::Centavos;
+using namespace cnab::layout_names;
 using cnab::Data8;
-using cnab::Doc;
-using cnab::InteiroOuZero;
-using cnab::Num;
-using cnab::Vezes100;
 
 std::string Data(TFiscData d) { return FormatarDataBoleto(d, "ddmmyyyy"); }
 
@@ -36,10 +31,7 @@ struct TFiscRemessaSantander240 : cnab::TFiscContextoRemessa {
   int64_t Registros = 0;
 };
 using X = TFiscRemessaSantander240;
-using C = cnab::TFiscContextoRemessa;
-using Registro = cnab::TFiscRegistroEscrito;
 const X& Dados(const C& c) { return static_cast<const X&>(c); }
-namespace fonte = cnab::fonte;
 
 std::string Banco(const C& x) { return Num(x.Banco); }
 std::string TipoInscricao(const C& x) { return Dados(x).TipoInscricao; }
@@ -180,8 +172,6 @@ X Contexto(TFiscBancoSantander& banco, TFiscBoleto& b) {
 
 // ---- return records --------------------------------------------------------
 
-using Y = cnab::TFiscContextoRetorno;
-namespace para = cnab::para;
 TFiscBancoSantander& Santander(Y& x) { return static_cast<TFiscBancoSantander&>(x.Layout); }
 
 void NossoNumeroT(Y& x, std::string_view) {

@@ -9,6 +9,7 @@
 #include "boleto/core/boleto.h"
 #include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
+#include "boleto/core/cnab_layout_names.h"
 #include "boleto/core/cnab_writing.h"
 #include "platform/base/datetime.h"
 #include "platform/base/text.h"
@@ -17,15 +18,9 @@ namespace quinvo::boleto {
 
 namespace {
 
-using cnab::Campo;
-using cnab::Centavos;
+using namespace cnab::layout_names;
 using cnab::Data8;
-using cnab::Doc;
-using cnab::InteiroOuZero;
 using cnab::LerData;
-using cnab::Num;
-using cnab::Vezes100;
-using P = TFiscPictureCNAB;
 
 // One character: an empty text gives "0".
 std::string Um(std::string_view s) { return text::FitLeft(s, 1, '0'); }
@@ -58,10 +53,7 @@ struct TFiscRemessaSicoob : cnab::TFiscContextoRemessa {
   double Total = 0;
 };
 using X = TFiscRemessaSicoob;
-using C = cnab::TFiscContextoRemessa;
-using Registro = cnab::TFiscRegistroEscrito;
 const X& Dados(const C& c) { return static_cast<const X&>(c); }
-namespace fonte = cnab::fonte;
 
 std::string Banco(const C& x) { return Num(x.Banco); }
 std::string Inscricao(const C& x) { return x.Cedente.TipoInscricao == TFiscPessoa::pFisica ? "1" : "2"; }
@@ -211,8 +203,6 @@ const Registro kTraillerArquivo(240, {
 
 // ---- return records ------------------------------------------------------------
 
-using Y = cnab::TFiscContextoRetorno;
-namespace para = cnab::para;
 TFiscBancoSicoob& Sicoob(Y& x) { return static_cast<TFiscBancoSicoob&>(x.Layout); }
 
 // The nosso número at the width of the layout version asked for (the

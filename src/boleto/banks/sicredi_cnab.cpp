@@ -10,6 +10,7 @@
 #include "boleto/core/boleto.h"
 #include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
+#include "boleto/core/cnab_layout_names.h"
 #include "boleto/core/cnab_writing.h"
 #include "dfe/text/fiscal_text.h"
 #include "dfe/validators/validator.h"
@@ -19,15 +20,7 @@ namespace quinvo::boleto {
 
 namespace {
 
-using P = TFiscPictureCNAB;
-using T = TFiscTipoOcorrencia;
-using cnab::Campo;
-using cnab::Centavos;
-using cnab::D8;
-using cnab::Doc;
-using cnab::InteiroOuZero;
-using cnab::Num;
-using cnab::Vezes100;
+using namespace cnab::layout_names;
 
 std::string SemAcento(std::string_view s) { return dfe::texto::RetirarAcentos(s); }
 std::string Ymd(TFiscData d) { return regras::Data(d, "yyyymmdd"); }
@@ -113,11 +106,8 @@ struct TFiscRemessaSicredi : cnab::TFiscContextoRemessa {
   int64_t Registros = 0;   // CNAB 240 trailers
 };
 using X = TFiscRemessaSicredi;
-using C = cnab::TFiscContextoRemessa;
-using Registro = cnab::TFiscRegistroEscrito;
 using Escrito = cnab::TFiscCampoEscrito;
 const X& Dados(const C& c) { return static_cast<const X&>(c); }
-namespace fonte = cnab::fonte;
 
 std::string CodigoCedente(const C& x) { return text::OnlyDigits(x.Cedente.CodigoCedente); }
 std::string Nosso(const C& x) { return Dados(x).Nosso; }

@@ -10,6 +10,7 @@
 #include "boleto/core/boleto.h"
 #include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
+#include "boleto/core/cnab_layout_names.h"
 #include "boleto/core/cnab_reasons.h"
 #include "boleto/core/cnab_writing.h"
 #include "platform/base/text.h"
@@ -18,21 +19,7 @@ namespace quinvo::boleto {
 
 namespace {
 
-using P = TFiscPictureCNAB;
-using T = TFiscTipoOcorrencia;
-using C = cnab::TFiscContextoRemessa;
-using Y = cnab::TFiscContextoRetorno;
-using Registro = cnab::TFiscRegistroEscrito;
-using cnab::Campo;
-using cnab::Centavos;
-using cnab::D6;
-using cnab::Dois;
-using cnab::Doc;
-using cnab::Num;
-using cnab::Procurar;
-using cnab::Vezes100;
-namespace fonte = cnab::fonte;
-namespace para = cnab::para;
+using namespace cnab::layout_names;
 constexpr const char* kTraco = " \xE2\x80\x93 ";  // an en dash between blanks
 
 constexpr cnab::TFiscOcorrenciaCNAB kLinhasOcorrencias[] = {

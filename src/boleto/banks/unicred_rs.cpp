@@ -9,6 +9,7 @@
 #include "boleto/core/boleto.h"
 #include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
+#include "boleto/core/cnab_layout_names.h"
 #include "boleto/core/cnab_reasons.h"
 #include "boleto/core/cnab_writing.h"
 #include "dfe/text/fiscal_text.h"
@@ -18,18 +19,7 @@ namespace quinvo::boleto {
 
 namespace {
 
-using P = TFiscPictureCNAB;
-using T = TFiscTipoOcorrencia;
-using C = cnab::TFiscContextoRemessa;
-using Registro = cnab::TFiscRegistroEscrito;
-using cnab::Centavos;
-using cnab::D6;
-using cnab::D8;
-using cnab::Dois;
-using cnab::Doc;
-using cnab::Num;
-using cnab::Vezes100;
-namespace fonte = cnab::fonte;
+using namespace cnab::layout_names;
 
 constexpr cnab::TFiscOcorrenciaCNAB kLinhasOcorrencias[] = {
     {2, T::toRetornoRegistroConfirmado, "02-Entrada Confirmada"},

@@ -11,6 +11,7 @@
 #include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
 #include "boleto/core/cnab_generic.h"
+#include "boleto/core/cnab_layout_names.h"
 #include "boleto/core/cnab_writing.h"
 #include "platform/base/text.h"
 
@@ -18,15 +19,7 @@ namespace quinvo::boleto {
 
 namespace {
 
-using P = TFiscPictureCNAB;
-using T = TFiscTipoOcorrencia;
-using cnab::Campo;
-using cnab::Centavos;
-using cnab::D6;
-using cnab::Num;
-using cnab::Vezes100;
-namespace fonte = cnab::fonte;
-namespace para = cnab::para;
+using namespace cnab::layout_names;
 
 struct TFiscMotivoUniprime {
   T tipo;
@@ -320,8 +313,6 @@ struct TFiscRemessaUniprime : cnab::TFiscRemessaTituloBradesco {
   std::string Instrucoes, Especie;
 };
 using X = TFiscRemessaUniprime;
-using C = cnab::TFiscContextoRemessa;
-using Registro = cnab::TFiscRegistroEscrito;
 const X& Dados(const C& c) { return static_cast<const X&>(c); }
 using cnab::fonte::titulo::Agencia;
 using cnab::fonte::titulo::Carteira;
@@ -386,7 +377,6 @@ const Registro kMensagem400(400, cnab::MensagensComTitulo400({{322, 45, P::Texto
 
 // ---- return records ---------------------------------------------------------
 
-using Y = cnab::TFiscContextoRetorno;
 TFiscBancoUniprime& Banco(Y& x) { return static_cast<TFiscBancoUniprime&>(x.Layout); }
 
 constexpr cnab::TFiscCampoLido kDetalheLido400[] = {
