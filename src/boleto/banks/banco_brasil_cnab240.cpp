@@ -394,9 +394,7 @@ std::string TFiscBancoBrasil::GerarRegistroTrailler240(const std::vector<std::st
 
 void TFiscBancoBrasil::LerRetorno240(const std::vector<std::string>& retorno) {
   TFiscBoleto& b = Boleto();
-  const std::string header = retorno.empty() ? std::string() : retorno[0];
-  if (regras::InteiroOu(Campo(header, 1, 3), -1) != Numero)
-    throw EFiscBoleto(b.NomeArqRetorno + "não é um arquivo de retorno do " + Nome);
+  const std::string header = regras::BankHeader(retorno, 1, Numero, b.NomeArqRetorno, Nome);
   // A file cut before its trailer would lose titles without a word.
   if (retorno.size() < 2 || Campo(retorno.back(), 8, 1) != "9")
     throw EFiscBoleto(b.NomeArqRetorno + ": arquivo de retorno incompleto, sem o registro trailer do arquivo");

@@ -434,9 +434,7 @@ void TFiscBancoBrasil::LerRetorno400Comum(const std::vector<std::string>& retorn
     int& largura;
     ~TFiscDepois() { largura = 10; }
   } depois{TamanhoMaximoNossoNum};
-  const std::string header = retorno.empty() ? std::string() : retorno[0];
-  if (regras::InteiroOu(Campo(header, 77, 3), -1) != Numero)
-    throw EFiscBoleto(b.NomeArqRetorno + "não é um arquivo de retorno do " + Nome);
+  const std::string header = regras::BankHeader(retorno, 77, Numero, b.NomeArqRetorno, Nome);
   // A file cut before its trailer would lose titles without a word.
   if (retorno.size() < 2 || !retorno.back().starts_with("9"))
     throw EFiscBoleto(b.NomeArqRetorno + ": arquivo de retorno incompleto, sem o registro trailer do arquivo");

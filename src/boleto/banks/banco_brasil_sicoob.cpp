@@ -365,9 +365,7 @@ std::string TFiscBancoBrasilSICOOB::GerarRegistroTrailler240(const std::vector<s
 
 void TFiscBancoBrasilSICOOB::LerRetorno240(const std::vector<std::string>& retorno) {
   TFiscBoleto& b = Boleto();
-  const std::string header = retorno.empty() ? std::string() : retorno[0];
-  if (regras::InteiroOu(Campo(header, 1, 3), -1) != NumeroCorrespondente)
-    throw EFiscBoleto(b.NomeArqRetorno + "não é um arquivo de retorno do " + Nome);
+  const std::string header = regras::BankHeader(retorno, 1, NumeroCorrespondente, b.NomeArqRetorno, Nome);
   b.DataArquivo = cnab::Data8(header, 189);
   b.NumeroArquivo = static_cast<int>(regras::InteiroOu(Campo(header, 158, 6), 0));
   const std::string nome = text::Trim(Campo(header, 71, 30));

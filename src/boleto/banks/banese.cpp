@@ -435,9 +435,7 @@ void TFiscBancoBanese::GerarRegistroTrailler400(std::vector<std::string>& remess
 
 void TFiscBancoBanese::LerRetorno400(const std::vector<std::string>& retorno) {
   TFiscBoleto& b = Boleto();
-  const std::string header = retorno.empty() ? std::string() : retorno[0];
-  if (regras::InteiroOu(Campo(header, 77, 3), -1) != Numero)
-    throw EFiscBoleto(b.NomeArqRetorno + "não é um arquivo de retorno do " + Nome);
+  const std::string header = regras::BankHeader(retorno, 77, Numero, b.NomeArqRetorno, Nome);
   const std::string conta = text::Trim(Campo(header, 27, 11));
   const std::string nome = text::Trim(Campo(header, 47, 30));
   b.DataArquivo = cnab::Data6(header, 95);

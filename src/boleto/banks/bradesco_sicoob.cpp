@@ -328,9 +328,7 @@ void TFiscBancoBradescoSICOOB::GerarRegistroTransacao400(TFiscTitulo& t, std::ve
 
 void TFiscBancoBradescoSICOOB::LerRetorno400(const std::vector<std::string>& retorno) {
   TFiscBoleto& b = Boleto();
-  const std::string header = retorno.empty() ? std::string() : retorno[0];
-  if (regras::InteiroOu(Campo(header, 77, 3), -1) != NumeroCorrespondente)
-    throw EFiscBoleto(b.NomeArqRetorno + "não é um arquivo de retorno do " + Nome);
+  const std::string header = regras::BankHeader(retorno, 77, NumeroCorrespondente, b.NomeArqRetorno, Nome);
   const std::string nome = text::Trim(Campo(header, 47, 30));
   const std::string agencia = text::Trim(Campo(header, 101, 4));
   const std::string agenciaDigito(Campo(header, 105, 1));

@@ -715,9 +715,7 @@ void TFiscBancoCredisis::LerRetorno400Convenio(const std::vector<std::string>& r
     ~TFiscLargura() { campo = 10; }
   } largura{TamanhoMaximoNossoNum};
   TamanhoMaximoNossoNum = longo ? 20 : 11;
-  const std::string header = retorno.empty() ? std::string() : retorno[0];
-  if (regras::InteiroOu(Campo(header, 77, 3), -1) != Numero)
-    throw EFiscBoleto(b.NomeArqRetorno + "não é um arquivo de retorno do " + Nome);
+  const std::string header = regras::BankHeader(retorno, 77, Numero, b.NomeArqRetorno, Nome);
   const std::string nome = text::Trim(Campo(header, 47, 30));
   const std::string agencia = text::Trim(Campo(header, 27, 4));
   const std::string agenciaDigito(Campo(header, 31, 1));
@@ -799,9 +797,7 @@ std::string TFiscBancoCredisis::GerarRegistroTrailler240(const std::vector<std::
 
 void TFiscBancoCredisis::LerRetorno240(const std::vector<std::string>& retorno) {
   TFiscBoleto& b = Boleto();
-  const std::string header = retorno.empty() ? std::string() : retorno[0];
-  if (regras::InteiroOu(Campo(header, 1, 3), -1) != Numero)
-    throw EFiscBoleto(b.NomeArqRetorno + "não é um arquivo de retorno do " + Nome);
+  const std::string header = regras::BankHeader(retorno, 1, Numero, b.NomeArqRetorno, Nome);
   b.DataArquivo = cnab::Data8(header, 144);
   b.NumeroArquivo = static_cast<int>(regras::InteiroOu(Campo(header, 158, 6), 0));
   const std::string cnpj = Doc(Campo(header, 19, 14));

@@ -447,9 +447,7 @@ std::string TFiscBancoCresolSCRS::GerarRegistroTransacao240(TFiscTitulo&) {
 
 void TFiscBancoCresolSCRS::LerRetorno400(const std::vector<std::string>& retorno) {
   TFiscBoleto& b = Boleto();
-  const std::string header = retorno.empty() ? std::string() : retorno[0];
-  if (regras::InteiroOu(Campo(header, 77, 3), -1) != Numero)
-    throw EFiscBoleto(b.NomeArqRetorno + "não é um arquivo de retorno do " + Nome);
+  const std::string header = regras::BankHeader(retorno, 77, Numero, b.NomeArqRetorno, Nome);
   const std::string codigo = text::Trim(Campo(header, 27, 20));
   const std::string nome = text::Trim(Campo(header, 47, 30));
   b.NumeroArquivo = static_cast<int>(regras::InteiroOu(Campo(header, 109, 5), 0));

@@ -328,9 +328,7 @@ void TFiscBancoHSBC::GerarRegistroTrailler400(std::vector<std::string>& remessa)
 
 void TFiscBancoHSBC::LerRetorno400(const std::vector<std::string>& retorno) {
   TFiscBoleto& b = Boleto();
-  const std::string header = retorno.empty() ? std::string() : retorno[0];
-  if (regras::InteiroOu(Campo(header, 77, 3), -1) != Numero)
-    throw EFiscBoleto(b.NomeArqRetorno + "não é um arquivo de retorno do " + Nome);
+  const std::string header = regras::BankHeader(retorno, 77, Numero, b.NomeArqRetorno, Nome);
   cnab::ConferirTrailer(retorno, 2, 1, b.NomeArqRetorno);
   const std::string nome = text::Trim(Campo(header, 47, 30));
   const std::string codigo(Campo(header, 109, 11));

@@ -313,9 +313,7 @@ void TFiscBancoNordeste::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<s
 
 void TFiscBancoNordeste::LerRetorno400(const std::vector<std::string>& retorno) {
   TFiscBoleto& b = Boleto();
-  const std::string header = retorno.empty() ? std::string() : retorno[0];
-  if (regras::InteiroOu(Campo(header, 77, 3), -1) != Numero)
-    throw EFiscBoleto(b.NomeArqRetorno + "não é um arquivo de retorno do " + Nome);
+  const std::string header = regras::BankHeader(retorno, 77, Numero, b.NomeArqRetorno, Nome);
   const std::string nome = text::Trim(Campo(header, 47, 30));
   const std::string agencia = text::Trim(Campo(header, 27, 4));
   const std::string conta = text::Trim(Campo(header, 33, 7));

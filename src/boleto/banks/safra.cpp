@@ -598,9 +598,7 @@ void TFiscBancoSafra::GerarRegistroTrailler400(std::vector<std::string>& remessa
 
 void TFiscBancoSafra::LerRetorno400(const std::vector<std::string>& retorno) {
   TFiscBoleto& b = Boleto();
-  const std::string header = retorno.empty() ? std::string() : retorno[0];
-  if (regras::InteiroOu(Campo(header, 77, 3), -1) != Numero)
-    throw EFiscBoleto(b.NomeArqRetorno + "não é um arquivo de retorno do " + Nome);
+  const std::string header = regras::BankHeader(retorno, 77, Numero, b.NomeArqRetorno, Nome);
   const std::string codigo = text::Trim(Campo(header, 27, 14));
   const std::string nome = text::Trim(Campo(header, 47, 30));
   b.DataArquivo = cnab::Data6(header, 95);
@@ -716,9 +714,7 @@ std::string TFiscBancoSafra::GerarRegistroTrailler240(const std::vector<std::str
 
 void TFiscBancoSafra::LerRetorno240(const std::vector<std::string>& retorno) {
   TFiscBoleto& b = Boleto();
-  const std::string header = retorno.empty() ? std::string() : retorno[0];
-  if (regras::InteiroOu(Campo(header, 1, 3), -1) != Numero)
-    throw EFiscBoleto(b.NomeArqRetorno + "não é um arquivo de retorno do " + Nome);
+  const std::string header = regras::BankHeader(retorno, 1, Numero, b.NomeArqRetorno, Nome);
   b.DataArquivo = cnab::Data8(header, 144);
   b.NumeroArquivo = static_cast<int>(regras::InteiroOu(Campo(header, 158, 6), 0));
   const std::string cnpj = Doc(Campo(header, 19, 14));

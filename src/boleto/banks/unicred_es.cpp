@@ -440,9 +440,7 @@ void TFiscBancoUnicredES::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<
 
 void TFiscBancoUnicredES::LerRetorno400(const std::vector<std::string>& retorno) {
   TFiscBoleto& b = Boleto();
-  const std::string header = retorno.empty() ? std::string() : retorno[0];
-  if (regras::InteiroOu(Campo(header, 77, 3), -1) != Numero)
-    throw EFiscBoleto(b.NomeArqRetorno + "não é um arquivo de retorno do " + Nome);
+  const std::string header = regras::BankHeader(retorno, 77, Numero, b.NomeArqRetorno, Nome);
   TFiscCedente& c = b.Cedente;
   const std::string codigo = text::Trim(Campo(header, 108, 14));
   if (!b.LeCedenteRetorno && codigo != text::PadLeft(c.CodigoCedente, 14, '0'))
@@ -518,9 +516,7 @@ std::string TFiscBancoUnicredES::GerarRegistroTransacao240(TFiscTitulo& t) {
 
 void TFiscBancoUnicredES::LerRetorno240(const std::vector<std::string>& retorno) {
   TFiscBoleto& b = Boleto();
-  const std::string header = retorno.empty() ? std::string() : retorno[0];
-  if (regras::InteiroOu(Campo(header, 1, 3), -1) != Numero)
-    throw EFiscBoleto(b.NomeArqRetorno + "não é um arquivo de retorno do " + Nome);
+  const std::string header = regras::BankHeader(retorno, 1, Numero, b.NomeArqRetorno, Nome);
   b.LayoutRemessa = TFiscLayoutRemessa::c240;
   b.DataArquivo = cnab::Data8(header, 144);
   b.NumeroArquivo = static_cast<int>(regras::InteiroOu(Campo(header, 158, 6), 0));
