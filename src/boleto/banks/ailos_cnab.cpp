@@ -401,9 +401,7 @@ void TFiscBancoAilos::GerarRegistroTrailler400(std::vector<std::string>& remessa
 void TFiscBancoAilos::LerRetorno400(const std::vector<std::string>& retorno) {
   TFiscBoleto& b = Boleto();
   sicob400::LerCabecalho(*this, b, retorno.empty() ? std::string_view() : retorno[0], 41, 6, 41, 6);
-  b.ListadeBoletos().clear();
-  cnab::TFiscContextoRetorno x{*this, b};
-  cnab::LerDetalhes(retorno, 1, retorno.empty() ? 0 : retorno.size() - 1, 1, 1, kRetorno400, x);
+  cnab::ReadReturnBody(*this, b, retorno, 1, kRetorno400);
 }
 
 // ---- CNAB 240 ---------------------------------------------------------------

@@ -453,9 +453,7 @@ void TFiscBancoBanese::LerRetorno400(const std::vector<std::string>& retorno) {
   regras::NaLinha(2, [&] { c.SetCNPJCPF(doc); });
   c.SetConta(conta);
   c.TipoInscricao = fisica ? TFiscPessoa::pFisica : TFiscPessoa::pJuridica;
-  b.ListadeBoletos().clear();
-  cnab::TFiscContextoRetorno x{*this, b};
-  cnab::LerDetalhes(retorno, 1, retorno.empty() ? 0 : retorno.size() - 1, 1, 1, kRetorno400, x);
+  cnab::ReadReturnBody(*this, b, retorno, 1, kRetorno400);
 }
 
 // ---- CNAB 240 ---------------------------------------------------------------
@@ -522,9 +520,7 @@ void TFiscBancoBanese::LerRetorno240(const std::vector<std::string>& retorno) {
     c.CodigoCedente = conta + contaDigito;
     c.TipoInscricao = regras::InteiroOu(Campo(lote, 18, 1), 0) == 1 ? TFiscPessoa::pFisica : TFiscPessoa::pJuridica;
   }
-  b.ListadeBoletos().clear();
-  cnab::TFiscContextoRetorno x{*this, b};
-  cnab::LerDetalhes(retorno, 1, retorno.empty() ? 0 : retorno.size() - 1, 14, 1, kRetorno240, x);
+  cnab::ReadReturnBody(*this, b, retorno, 14, kRetorno240);
 }
 
 }  // namespace quinvo::boleto

@@ -411,9 +411,7 @@ void TFiscBancoBanestes::LerRetorno400(const std::vector<std::string>& retorno) 
   c.Nome = nome;
   c.CNPJCPF = cnpj;
   c.Conta = conta;
-  b.ListadeBoletos().clear();
-  cnab::TFiscContextoRetorno x{*this, b};
-  cnab::LerDetalhes(retorno, 1, retorno.empty() ? 0 : retorno.size() - 1, 1, 1, kRetorno400, x);
+  cnab::ReadReturnBody(*this, b, retorno, 1, kRetorno400);
 }
 
 }  // namespace quinvo::boleto

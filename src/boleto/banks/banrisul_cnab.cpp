@@ -446,9 +446,7 @@ void TFiscBanrisul::LerRetorno400(const std::vector<std::string>& retorno) {
     c.Agencia = agencia;
     c.Conta = codigo;
   }
-  b.ListadeBoletos().clear();
-  cnab::TFiscContextoRetorno x{*this, b};
-  cnab::LerDetalhes(retorno, 1, retorno.empty() ? 0 : retorno.size() - 1, 1, 1, kRetorno400, x);
+  cnab::ReadReturnBody(*this, b, retorno, 1, kRetorno400);
 }
 
 // ---- CNAB 240 ---------------------------------------------------------------

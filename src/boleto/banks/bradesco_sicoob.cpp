@@ -347,9 +347,7 @@ void TFiscBancoBradescoSICOOB::LerRetorno400(const std::vector<std::string>& ret
   c.SetConta(conta);
   c.ContaDigito = contaDigito;
   c.TipoInscricao = regras::InteiroOu(Campo(primeira, 2, 2), 0) == 1 ? TFiscPessoa::pFisica : TFiscPessoa::pJuridica;
-  b.ListadeBoletos().clear();
-  cnab::TFiscContextoRetorno x{*this, b};
-  cnab::LerDetalhes(retorno, 1, retorno.empty() ? 0 : retorno.size() - 1, 1, 1, kRetorno400, x);
+  cnab::ReadReturnBody(*this, b, retorno, 1, kRetorno400);
 }
 
 }  // namespace quinvo::boleto

@@ -221,9 +221,7 @@ void TFiscBancoBRB::LerRetorno400(const std::vector<std::string>& retorno) {
   if (text::UpperAscii(Campo(header, 3, 7)) != "RETORNO")
     throw EFiscBoleto(b.NomeArqRetorno + "não é um arquivo de retorno do " + Nome);
   b.DataArquivo = cnab::Data8(header, 95);
-  b.ListadeBoletos().clear();
-  cnab::TFiscContextoRetorno x{*this, b};
-  cnab::LerDetalhes(retorno, 1, retorno.empty() ? 0 : retorno.size() - 1, 1, 1, kRetorno, x);
+  cnab::ReadReturnBody(*this, b, retorno, 1, kRetorno);
 }
 
 }  // namespace quinvo::boleto

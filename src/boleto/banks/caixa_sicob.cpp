@@ -711,9 +711,7 @@ void TFiscCaixaEconomicaSICOB::LerRetorno240(const std::vector<std::string>& ret
     c.AgenciaDigito = "0";
     c.ContaDigito = contaDigito;
   }
-  b.ListadeBoletos().clear();
-  cnab::TFiscContextoRetorno x{*this, b};
-  cnab::LerDetalhes(retorno, 1, retorno.empty() ? 0 : retorno.size() - 1, 14, 1, kRetorno240, x);
+  cnab::ReadReturnBody(*this, b, retorno, 14, kRetorno240);
 }
 
 }  // namespace quinvo::boleto

@@ -335,9 +335,7 @@ void TFiscBancoNordeste::LerRetorno400(const std::vector<std::string>& retorno) 
   if (inscricao == 1 || inscricao == 11) c.TipoInscricao = TFiscPessoa::pFisica;
   if (inscricao == 2 || inscricao == 14) c.TipoInscricao = TFiscPessoa::pJuridica;
 
-  b.ListadeBoletos().clear();
-  cnab::TFiscContextoRetorno x{*this, b};
-  cnab::LerDetalhes(retorno, 1, retorno.empty() ? 0 : retorno.size() - 1, 1, 1, kRetorno400, x);
+  cnab::ReadReturnBody(*this, b, retorno, 1, kRetorno400);
 }
 
 }  // namespace quinvo::boleto

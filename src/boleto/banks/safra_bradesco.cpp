@@ -357,9 +357,7 @@ void TFiscBancoSafraBradesco::LerRetorno400(const std::vector<std::string>& reto
     c.SetConta(conta);
     c.ContaDigito = contaDigito;
   }
-  b.ListadeBoletos().clear();
-  cnab::TFiscContextoRetorno x{*this, b};
-  cnab::LerDetalhes(retorno, 1, retorno.empty() ? 0 : retorno.size() - 1, 1, 1, kRetorno400, x);
+  cnab::ReadReturnBody(*this, b, retorno, 1, kRetorno400);
 }
 
 }  // namespace quinvo::boleto
