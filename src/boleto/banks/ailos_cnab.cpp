@@ -10,6 +10,7 @@
 #include "boleto/core/boleto.h"
 #include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
+#include "boleto/core/cnab_layout_names.h"
 #include "boleto/core/cnab_writing.h"
 #include "platform/base/text.h"
 
@@ -17,16 +18,8 @@ namespace quinvo::boleto {
 
 namespace {
 
-using P = TFiscPictureCNAB;
-using T = TFiscTipoOcorrencia;
-using cnab::Campo;
-using cnab::Centavos;
-using cnab::Num;
-using cnab::Vezes100;
+using namespace cnab::layout_names;
 
-using cnab::D6;
-using cnab::D8;
-using cnab::Doc;
 // The first character of a digit, "0" when empty.
 std::string Digito1(const std::string& s) { return text::PadRight(s, 1, '0').substr(0, 1); }
 
@@ -74,10 +67,7 @@ struct TFiscRemessaAilos : cnab::TFiscContextoRemessa {
   TFiscMoeda Total = 0;
 };
 using X = TFiscRemessaAilos;
-using C = cnab::TFiscContextoRemessa;
-using Registro = cnab::TFiscRegistroEscrito;
 const X& Dados(const C& c) { return static_cast<const X&>(c); }
-namespace fonte = cnab::fonte;
 
 std::string SemZeros(const std::string& s) { return regras::SemZerosAEsquerda(s); }
 std::string Inscricao(const C& x) { return x.Cedente.TipoInscricao == TFiscPessoa::pFisica ? "1" : "2"; }
@@ -298,8 +288,6 @@ X Contexto(TFiscBancoAilos& banco, TFiscBoleto& b) {
 
 // ---- return records ------------------------------------------------------------
 
-using Y = cnab::TFiscContextoRetorno;
-namespace para = cnab::para;
 TFiscBancoAilos& Ailos(Y& x) { return static_cast<TFiscBancoAilos&>(x.Layout); }
 TFiscData Data8OuZero(std::string_view l, size_t inicio) {
   return Campo(l, inicio, 8) == "00000000" ? 0 : cnab::Data8(l, inicio);
@@ -369,27 +357,14 @@ constexpr cnab::TFiscCampoLido kSegmentoULido[] = {
 }  // namespace
 
 std::span<const TFiscCampoCNAB> AilosRegistro400(char registro) {
-  switch (registro) {
-    case '0': return kHeader400;
-    case '7': return kDetalhe400;
-    case '5': return kMulta400;
-    case '9': return sicob400::Trailer();
-    default: return {};
-  }
+  return RecordForLetter(registro, {{'0', kHeader400}, {'7', kDetalhe400}, {'5', kMulta400},
+                                   {'9', sicob400::Trailer()}});
 }
 
 std::span<const TFiscCampoCNAB> AilosRegistro240(char registro) {
-  switch (registro) {
-    case 'A': return kHeaderArquivo;
-    case 'L': return kHeaderLote;
-    case 'P': return kSegmentoP;
-    case 'Q': return kSegmentoQ;
-    case 'R': return kSegmentoR;
-    case 'S': return kSegmentoS;
-    case '5': return kTraillerLote;
-    case '9': return kTraillerArquivo;
-    default: return {};
-  }
+  return RecordForLetter(registro, {{'A', kHeaderArquivo}, {'L', kHeaderLote}, {'P', kSegmentoP}, {'Q', kSegmentoQ},
+                                   {'R', kSegmentoR}, {'S', kSegmentoS}, {'5', kTraillerLote},
+                                   {'9', kTraillerArquivo}});
 }
 
 // ---- CNAB 400 ---------------------------------------------------------------
@@ -426,9 +401,7 @@ void TFiscBancoAilos::GerarRegistroTrailler400(std::vector<std::string>& remessa
 void TFiscBancoAilos::LerRetorno400(const std::vector<std::string>& retorno) {
   TFiscBoleto& b = Boleto();
   sicob400::LerCabecalho(*this, b, retorno.empty() ? std::string_view() : retorno[0], 41, 6, 41, 6);
-  b.ListadeBoletos().clear();
-  cnab::TFiscContextoRetorno x{*this, b};
-  cnab::LerDetalhes(retorno, 1, retorno.empty() ? 0 : retorno.size() - 1, 1, 1, kRetorno400, x);
+  cnab::ReadReturnBody(*this, b, retorno, 1, kRetorno400);
 }
 
 // ---- CNAB 240 ---------------------------------------------------------------
@@ -503,9 +476,7 @@ std::string TFiscBancoAilos::GerarRegistroTrailler240(const std::vector<std::str
 
 void TFiscBancoAilos::LerRetorno240(const std::vector<std::string>& retorno) {
   TFiscBoleto& b = Boleto();
-  const std::string header = retorno.empty() ? std::string() : retorno[0];
-  if (regras::InteiroOu(Campo(header, 1, 3), -1) != Numero)
-    throw EFiscBoleto(b.NomeArqRetorno + "não é um arquivo de retorno do " + Nome);
+  const std::string header = regras::BankHeader(retorno, 1, Numero, b.NomeArqRetorno, Nome);
   b.DataArquivo = cnab::Data8(header, 144);
   b.NumeroArquivo = static_cast<int>(regras::InteiroOu(Campo(header, 158, 6), 0));
   const std::string nome = text::Trim(Campo(header, 73, 30));

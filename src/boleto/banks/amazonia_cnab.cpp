@@ -8,6 +8,7 @@
 #include "boleto/core/boleto.h"
 #include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
+#include "boleto/core/cnab_layout_names.h"
 #include "boleto/core/cnab_writing.h"
 #include "platform/base/text.h"
 
@@ -15,15 +16,8 @@ namespace quinvo::boleto {
 
 namespace {
 
-using P = TFiscPictureCNAB;
-using T = TFiscTipoOcorrencia;
-using cnab::Campo;
-using cnab::Centavos;
-using cnab::InteiroOuZero;
-using cnab::Num;
+using namespace cnab::layout_names;
 
-using cnab::D8;
-using cnab::Doc;
 std::string OuZero(const std::string& s) { return s.empty() ? "0" : s; }
 // Right-aligned text, blanks on the left, cut to its first characters.
 std::string Direita(const std::string& s, size_t n) {
@@ -58,10 +52,7 @@ struct TFiscRemessaAmazonia : cnab::TFiscContextoRemessa {
   std::string Contas;
 };
 using X = TFiscRemessaAmazonia;
-using C = cnab::TFiscContextoRemessa;
-using Registro = cnab::TFiscRegistroEscrito;
 const X& Dados(const C& c) { return static_cast<const X&>(c); }
-namespace fonte = cnab::fonte;
 
 X Contexto(TFiscBancoAmazonia& banco, TFiscBoleto& b) { return X{{banco, b, b.Cedente}}; }
 
@@ -179,8 +170,6 @@ const Registro kTraillerArquivo(240, {
 
 // ---- return records --------------------------------------------------------
 
-using Y = cnab::TFiscContextoRetorno;
-namespace para = cnab::para;
 TFiscBancoAmazonia& Amazonia(Y& x) { return static_cast<TFiscBancoAmazonia&>(x.Layout); }
 void Ocorrencia(Y& x, std::string_view v) {
   x.T().OcorrenciaOriginal.Tipo = Amazonia(x).CodOcorrenciaToTipo(static_cast<int>(InteiroOuZero(v)));
@@ -268,16 +257,8 @@ constexpr cnab::TFiscRegistroLido kRetorno7[] = {
 }  // namespace
 
 std::span<const TFiscCampoCNAB> AmazoniaRegistro240(char registro) {
-  switch (registro) {
-    case 'A': return kHeaderArquivo;
-    case 'L': return kHeaderLote;
-    case 'P': return kSegmentoP;
-    case 'Q': return kSegmentoQ;
-    case 'R': return kSegmentoR;
-    case '5': return kTraillerLote;
-    case '9': return kTraillerArquivo;
-    default: return {};
-  }
+  return RecordForLetter(registro, {{'A', kHeaderArquivo}, {'L', kHeaderLote}, {'P', kSegmentoP}, {'Q', kSegmentoQ},
+                                   {'R', kSegmentoR}, {'5', kTraillerLote}, {'9', kTraillerArquivo}});
 }
 
 std::string TFiscBancoAmazonia::GerarRegistroHeader240(int numeroRemessa) {

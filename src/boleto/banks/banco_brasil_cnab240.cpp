@@ -10,6 +10,7 @@
 #include "boleto/core/boleto.h"
 #include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
+#include "boleto/core/cnab_layout_names.h"
 #include "boleto/core/cnab_writing.h"
 #include "platform/base/text.h"
 
@@ -17,14 +18,7 @@ namespace quinvo::boleto {
 
 namespace {
 
-using P = TFiscPictureCNAB;
-using cnab::Campo;
-using cnab::Centavos;
-using cnab::D8;
-using cnab::Doc;
-using cnab::InteiroOuZero;
-using cnab::Num;
-using cnab::Vezes100;
+using namespace cnab::layout_names;
 using regras::Dias;
 
 // A number read as a 32-bit integer: 0 when empty, not a number or out of
@@ -39,7 +33,6 @@ std::string OuZero(const std::string& s) { return s.empty() ? "0" : s; }
 // File layout versions and the batch version each one implies.
 constexpr std::pair<int, int> kVersoes[] = {{30, 20}, {40, 30}, {80, 40}, {82, 41}, {83, 42}, {84, 43}, {87, 45}};
 
-using T = TFiscTipoOcorrencia;
 constexpr cnab::TFiscMovimentoCNAB kMovimentos[] = {
     {T::toRemessaBaixar, "02"},
     {T::toRemessaConcederAbatimento, "04"},
@@ -104,10 +97,7 @@ struct TFiscRemessaBrasil240 : cnab::TFiscContextoRemessa {
   int64_t Registros = 0;  // trailers
 };
 using X = TFiscRemessaBrasil240;
-using C = cnab::TFiscContextoRemessa;
-using Registro = cnab::TFiscRegistroEscrito;
 const X& Dados(const C& c) { return static_cast<const X&>(c); }
-namespace fonte = cnab::fonte;
 
 X Contexto(TFiscBancoBrasil& banco, TFiscBoleto& b) {
   X x{{banco, b, b.Cedente}};
@@ -247,8 +237,6 @@ const Registro kTraillerArquivo(240, {
 
 // ---- return records --------------------------------------------------------
 
-using Y = cnab::TFiscContextoRetorno;
-namespace para = cnab::para;
 TFiscBancoBrasil& Brasil(Y& x) { return static_cast<TFiscBancoBrasil&>(x.Layout); }
 
 // Where the nosso número stands in segment T by the agreement's size.
@@ -316,17 +304,9 @@ constexpr cnab::TFiscRegistroLido kRetorno240[] = {
 }  // namespace
 
 std::span<const TFiscCampoCNAB> BancoBrasilRegistro240(char registro) {
-  switch (registro) {
-    case 'A': return kHeaderArquivo;
-    case 'L': return kHeaderLote;
-    case 'P': return kSegmentoP;
-    case 'Q': return kSegmentoQ;
-    case 'R': return kSegmentoR;
-    case 'S': return kSegmentoS;
-    case '5': return kTraillerLote;
-    case '9': return kTraillerArquivo;
-    default: return {};
-  }
+  return RecordForLetter(registro, {{'A', kHeaderArquivo}, {'L', kHeaderLote}, {'P', kSegmentoP}, {'Q', kSegmentoQ},
+                                   {'R', kSegmentoR}, {'S', kSegmentoS}, {'5', kTraillerLote},
+                                   {'9', kTraillerArquivo}});
 }
 
 std::string TFiscBancoBrasil::GerarRegistroHeader240(int numeroRemessa) {
@@ -414,9 +394,7 @@ std::string TFiscBancoBrasil::GerarRegistroTrailler240(const std::vector<std::st
 
 void TFiscBancoBrasil::LerRetorno240(const std::vector<std::string>& retorno) {
   TFiscBoleto& b = Boleto();
-  const std::string header = retorno.empty() ? std::string() : retorno[0];
-  if (regras::InteiroOu(Campo(header, 1, 3), -1) != Numero)
-    throw EFiscBoleto(b.NomeArqRetorno + "não é um arquivo de retorno do " + Nome);
+  const std::string header = regras::BankHeader(retorno, 1, Numero, b.NomeArqRetorno, Nome);
   // A file cut before its trailer would lose titles without a word.
   if (retorno.size() < 2 || Campo(retorno.back(), 8, 1) != "9")
     throw EFiscBoleto(b.NomeArqRetorno + ": arquivo de retorno incompleto, sem o registro trailer do arquivo");

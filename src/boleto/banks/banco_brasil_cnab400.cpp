@@ -10,6 +10,7 @@
 #include "boleto/core/boleto.h"
 #include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
+#include "boleto/core/cnab_layout_names.h"
 #include "boleto/core/cnab_writing.h"
 #include "platform/base/text.h"
 
@@ -17,15 +18,7 @@ namespace quinvo::boleto {
 
 namespace {
 
-using P = TFiscPictureCNAB;
-using cnab::Campo;
-using cnab::Centavos;
-using cnab::D6;
-using cnab::Doc;
-using cnab::InteiroOuZero;
-using cnab::Num;
-using cnab::Ultimos;
-using cnab::Vezes100;
+using namespace cnab::layout_names;
 using regras::Dias;
 using regras::Pad2;
 
@@ -37,7 +30,6 @@ int Inteiro32(std::string_view s) {
 }
 
 
-using T = TFiscTipoOcorrencia;
 constexpr cnab::TFiscMovimentoCNAB kComandos[] = {
     {T::toRemessaBaixar, "02"},
     {T::toRemessaConcederAbatimento, "04"},
@@ -154,10 +146,7 @@ struct TFiscRemessaBrasil400 : cnab::TFiscContextoRemessa {
   std::string TipoCarteira, NossoNumero, Digito, Especie, Instrucoes, Dias, DataDesconto, Mensagem, DiasLimite;
 };
 using X = TFiscRemessaBrasil400;
-using C = cnab::TFiscContextoRemessa;
-using Registro = cnab::TFiscRegistroEscrito;
 const X& Dados(const C& c) { return static_cast<const X&>(c); }
-namespace fonte = cnab::fonte;
 
 X Contexto(TFiscBancoBrasil& banco, TFiscBoleto& b) {
   X x{{banco, b, b.Cedente}};
@@ -279,8 +268,6 @@ const Registro kTrailer(400, {
 
 // ---- return records --------------------------------------------------------
 
-using Y = cnab::TFiscContextoRetorno;
-namespace para = cnab::para;
 TFiscBancoBrasil& Brasil(Y& x) { return static_cast<TFiscBancoBrasil&>(x.Layout); }
 
 // The reason of the occurrences that carry one. A blank reason reads "00";
@@ -339,16 +326,8 @@ constexpr cnab::TFiscRegistroLido kRetorno7[] = {
 }  // namespace
 
 std::span<const TFiscCampoCNAB> BancoBrasilRegistro400(char registro) {
-  switch (registro) {
-    case '0': return kHeader;
-    case '1': return kDetalhe1;
-    case '7': return kDetalhe7;
-    case 'M': return kMulta;
-    case 'N': return kNegativacao;
-    case 'E': return kEmail;
-    case '9': return kTrailer;
-    default: return {};
-  }
+  return RecordForLetter(registro, {{'0', kHeader}, {'1', kDetalhe1}, {'7', kDetalhe7}, {'M', kMulta},
+                                   {'N', kNegativacao}, {'E', kEmail}, {'9', kTrailer}});
 }
 
 void TFiscBancoBrasil::GerarRegistroHeader400(int numeroRemessa, std::vector<std::string>& remessa) {
@@ -455,9 +434,7 @@ void TFiscBancoBrasil::LerRetorno400Comum(const std::vector<std::string>& retorn
     int& largura;
     ~TFiscDepois() { largura = 10; }
   } depois{TamanhoMaximoNossoNum};
-  const std::string header = retorno.empty() ? std::string() : retorno[0];
-  if (regras::InteiroOu(Campo(header, 77, 3), -1) != Numero)
-    throw EFiscBoleto(b.NomeArqRetorno + "não é um arquivo de retorno do " + Nome);
+  const std::string header = regras::BankHeader(retorno, 77, Numero, b.NomeArqRetorno, Nome);
   // A file cut before its trailer would lose titles without a word.
   if (retorno.size() < 2 || !retorno.back().starts_with("9"))
     throw EFiscBoleto(b.NomeArqRetorno + ": arquivo de retorno incompleto, sem o registro trailer do arquivo");

@@ -7,6 +7,7 @@
 #include "boleto/core/boleto.h"
 #include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
+#include "boleto/core/cnab_layout_names.h"
 #include "boleto/core/cnab_reasons.h"
 #include "boleto/core/cnab_writing.h"
 #include "boleto/core/title_place.h"
@@ -16,16 +17,8 @@ namespace quinvo::boleto {
 
 namespace {
 
-using P = TFiscPictureCNAB;
-using T = TFiscTipoOcorrencia;
-using cnab::Campo;
-using cnab::Centavos;
-using cnab::Num;
-using cnab::Vezes100;
+using namespace cnab::layout_names;
 
-using cnab::D8;
-using cnab::Doc;
-using cnab::Dois;
 using regras::ADireita;
 
 // Code, the type read, the type written ("same" when equal; none written as
@@ -121,10 +114,7 @@ struct TFiscRemessaBrasilSICOOB : cnab::TFiscContextoRemessa {
   TFiscMoeda Total = 0;
 };
 using X = TFiscRemessaBrasilSICOOB;
-using C = cnab::TFiscContextoRemessa;
-using Registro = cnab::TFiscRegistroEscrito;
 const X& Dados(const C& c) { return static_cast<const X&>(c); }
-namespace fonte = cnab::fonte;
 
 X Contexto(TFiscBancoBrasilSICOOB& banco, TFiscBoleto& b) { return X{{banco, b, b.Cedente}}; }
 
@@ -188,8 +178,6 @@ const Registro kTrailer(240, {
 
 // ---- return records --------------------------------------------------------
 
-using Y = cnab::TFiscContextoRetorno;
-namespace para = cnab::para;
 void Motivos(Y& x) {
   TFiscTitulo& t = x.T();
   auto& banco = static_cast<TFiscBancoBrasilSICOOB&>(x.Layout);
@@ -232,13 +220,7 @@ constexpr cnab::TFiscRegistroLido kRetorno240[] = {
 }  // namespace
 
 std::span<const TFiscCampoCNAB> BrasilSICOOBRegistro240(char registro) {
-  switch (registro) {
-    case 'A': return kHeader;
-    case 'P': return kSegmentoP;
-    case 'Q': return kSegmentoQ;
-    case '9': return kTrailer;
-    default: return {};
-  }
+  return RecordForLetter(registro, {{'A', kHeader}, {'P', kSegmentoP}, {'Q', kSegmentoQ}, {'9', kTrailer}});
 }
 
 TFiscBancoBrasilSICOOB::TFiscBancoBrasilSICOOB(TFiscBanco* owner) : TFiscBancoClass(owner) {
@@ -381,9 +363,7 @@ std::string TFiscBancoBrasilSICOOB::GerarRegistroTrailler240(const std::vector<s
 
 void TFiscBancoBrasilSICOOB::LerRetorno240(const std::vector<std::string>& retorno) {
   TFiscBoleto& b = Boleto();
-  const std::string header = retorno.empty() ? std::string() : retorno[0];
-  if (regras::InteiroOu(Campo(header, 1, 3), -1) != NumeroCorrespondente)
-    throw EFiscBoleto(b.NomeArqRetorno + "não é um arquivo de retorno do " + Nome);
+  const std::string header = regras::BankHeader(retorno, 1, NumeroCorrespondente, b.NomeArqRetorno, Nome);
   b.DataArquivo = cnab::Data8(header, 189);
   b.NumeroArquivo = static_cast<int>(regras::InteiroOu(Campo(header, 158, 6), 0));
   const std::string nome = text::Trim(Campo(header, 71, 30));

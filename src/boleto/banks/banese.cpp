@@ -9,6 +9,7 @@
 #include "boleto/core/cnab_asbace.h"
 #include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
+#include "boleto/core/cnab_layout_names.h"
 #include "boleto/core/cnab_reasons.h"
 #include "boleto/core/cnab_writing.h"
 #include "dfe/text/fiscal_text.h"
@@ -18,18 +19,9 @@ namespace quinvo::boleto {
 
 namespace {
 
-using P = TFiscPictureCNAB;
+using namespace cnab::layout_names;
 using Campos = std::vector<TFiscCampoCNAB>;
-using T = TFiscTipoOcorrencia;
-using cnab::Campo;
-using cnab::Centavos;
-using cnab::Num;
-using cnab::Vezes100;
 
-using cnab::D8;
-using cnab::Doc;
-using cnab::Dois;
-using cnab::Ultimos;
 using regras::ADireita;
 
 namespace asbace = cnab::asbace;
@@ -51,7 +43,6 @@ constexpr TFiscMotivoBanese kCanais[] = {{2, "Casa Lotérica"},        {3, "Agê
                                          {4, "Compensação Eletrônica"}, {5, "Compensação Convencional"},
                                          {6, "Internet Banking"},     {7, "Correspondente Bancário"},
                                          {8, "Em Cartório"}};
-using cnab::Procurar;
 
 // The remittance movements of CNAB 400; any other command is an entry (01).
 constexpr cnab::TFiscMovimentoCNAB kMovimentos400[] = {
@@ -75,10 +66,7 @@ struct TFiscRemessaBanese : asbace::TFiscRemessa400 {
   TFiscMoeda Total = 0;
 };
 using X = TFiscRemessaBanese;
-using C = cnab::TFiscContextoRemessa;
-using Registro = cnab::TFiscRegistroEscrito;
 const X& Dados(const C& c) { return static_cast<const X&>(c); }
-namespace fonte = cnab::fonte;
 
 // The account's first 11 characters, their digits (the field fills them).
 std::string Conta11(const TFiscCedente& c) {
@@ -232,8 +220,6 @@ TFiscRemessaBanese Contexto(TFiscBancoBanese& banco, TFiscBoleto& b) {
 
 // ---- return records --------------------------------------------------------
 
-using Y = cnab::TFiscContextoRetorno;
-namespace para = cnab::para;
 TFiscBancoBanese& Banese(Y& x) { return static_cast<TFiscBancoBanese&>(x.Layout); }
 
 // The CNAB 400 detail: the family's fields, then these and the reasons.
@@ -325,24 +311,11 @@ const cnab::TFiscRegistroLido kRetorno240[] = {
 }  // namespace
 
 std::span<const TFiscCampoCNAB> BaneseRegistro400(char registro) {
-  switch (registro) {
-    case '0': return kHeader400;
-    case '1': return kDetalhe400;
-    case '9': return asbace::Trailer400();
-    default: return {};
-  }
+  return RecordForLetter(registro, {{'0', kHeader400}, {'1', kDetalhe400}, {'9', asbace::Trailer400()}});
 }
 std::span<const TFiscCampoCNAB> BaneseRegistro240(char registro) {
-  switch (registro) {
-    case 'A': return kHeaderArquivo;
-    case 'L': return kHeaderLote;
-    case 'P': return kSegmentoP;
-    case 'Q': return kSegmentoQ;
-    case 'R': return kSegmentoR;
-    case '5': return kTraillerLote;
-    case '9': return kTraillerArquivo;
-    default: return {};
-  }
+  return RecordForLetter(registro, {{'A', kHeaderArquivo}, {'L', kHeaderLote}, {'P', kSegmentoP}, {'Q', kSegmentoQ},
+                                   {'R', kSegmentoR}, {'5', kTraillerLote}, {'9', kTraillerArquivo}});
 }
 
 TFiscBancoBanese::TFiscBancoBanese(TFiscBanco* owner) : TFiscBancoClass(owner) {
@@ -462,9 +435,7 @@ void TFiscBancoBanese::GerarRegistroTrailler400(std::vector<std::string>& remess
 
 void TFiscBancoBanese::LerRetorno400(const std::vector<std::string>& retorno) {
   TFiscBoleto& b = Boleto();
-  const std::string header = retorno.empty() ? std::string() : retorno[0];
-  if (regras::InteiroOu(Campo(header, 77, 3), -1) != Numero)
-    throw EFiscBoleto(b.NomeArqRetorno + "não é um arquivo de retorno do " + Nome);
+  const std::string header = regras::BankHeader(retorno, 77, Numero, b.NomeArqRetorno, Nome);
   const std::string conta = text::Trim(Campo(header, 27, 11));
   const std::string nome = text::Trim(Campo(header, 47, 30));
   b.DataArquivo = cnab::Data6(header, 95);
@@ -482,9 +453,7 @@ void TFiscBancoBanese::LerRetorno400(const std::vector<std::string>& retorno) {
   regras::NaLinha(2, [&] { c.SetCNPJCPF(doc); });
   c.SetConta(conta);
   c.TipoInscricao = fisica ? TFiscPessoa::pFisica : TFiscPessoa::pJuridica;
-  b.ListadeBoletos().clear();
-  cnab::TFiscContextoRetorno x{*this, b};
-  cnab::LerDetalhes(retorno, 1, retorno.empty() ? 0 : retorno.size() - 1, 1, 1, kRetorno400, x);
+  cnab::ReadReturnBody(*this, b, retorno, 1, kRetorno400);
 }
 
 // ---- CNAB 240 ---------------------------------------------------------------
@@ -551,9 +520,7 @@ void TFiscBancoBanese::LerRetorno240(const std::vector<std::string>& retorno) {
     c.CodigoCedente = conta + contaDigito;
     c.TipoInscricao = regras::InteiroOu(Campo(lote, 18, 1), 0) == 1 ? TFiscPessoa::pFisica : TFiscPessoa::pJuridica;
   }
-  b.ListadeBoletos().clear();
-  cnab::TFiscContextoRetorno x{*this, b};
-  cnab::LerDetalhes(retorno, 1, retorno.empty() ? 0 : retorno.size() - 1, 14, 1, kRetorno240, x);
+  cnab::ReadReturnBody(*this, b, retorno, 14, kRetorno240);
 }
 
 }  // namespace quinvo::boleto

@@ -9,6 +9,7 @@
 #include "boleto/core/cnab_asbace.h"
 #include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
+#include "boleto/core/cnab_layout_names.h"
 #include "boleto/core/cnab_writing.h"
 #include "platform/base/text.h"
 
@@ -16,22 +17,9 @@ namespace quinvo::boleto {
 
 namespace {
 
-using P = TFiscPictureCNAB;
-using C = cnab::TFiscContextoRemessa;
-using Y = cnab::TFiscContextoRetorno;
+using namespace cnab::layout_names;
 using X = cnab::asbace::TFiscRemessa400;
-using Registro = cnab::TFiscRegistroEscrito;
-using cnab::Campo;
-using cnab::Centavos;
-using cnab::D6;
-using cnab::D8;
-using cnab::Doc;
-using cnab::InteiroOuZero;
-using cnab::Num;
-using cnab::Vezes100;
 namespace asbace = cnab::asbace;
-namespace fonte = cnab::fonte;
-namespace para = cnab::para;
 
 TFiscBancoBanestes& Banestes(const C& x) { return static_cast<TFiscBancoBanestes&>(x.Layout); }
 std::string Reais(double v) { return Num(static_cast<int64_t>(std::nearbyint(v * 100))); }
@@ -290,26 +278,13 @@ const cnab::TFiscRegistroLido kRetorno400[] = {{"1", true, asbace::DetalheLido40
 }  // namespace
 
 std::span<const TFiscCampoCNAB> BanestesRegistro240(char registro) {
-  switch (registro) {
-    case 'A': return kHeaderArquivo;
-    case 'L': return kHeaderLote;
-    case 'P': return kSegmentoP;
-    case 'Q': return kSegmentoQ;
-    case 'R': return kSegmentoR;
-    case 'S': return kSegmentoS;
-    case '5': return kTraillerLote;
-    case '9': return kTraillerArquivo;
-    default: return {};
-  }
+  return RecordForLetter(registro, {{'A', kHeaderArquivo}, {'L', kHeaderLote}, {'P', kSegmentoP}, {'Q', kSegmentoQ},
+                                   {'R', kSegmentoR}, {'S', kSegmentoS}, {'5', kTraillerLote},
+                                   {'9', kTraillerArquivo}});
 }
 
 std::span<const TFiscCampoCNAB> BanestesRegistro400(char registro) {
-  switch (registro) {
-    case '0': return kHeader400;
-    case '1': return kDetalhe400;
-    case '9': return asbace::Trailer400();
-    default: return {};
-  }
+  return RecordForLetter(registro, {{'0', kHeader400}, {'1', kDetalhe400}, {'9', asbace::Trailer400()}});
 }
 
 // ---- CNAB 240 ---------------------------------------------------------------
@@ -436,9 +411,7 @@ void TFiscBancoBanestes::LerRetorno400(const std::vector<std::string>& retorno) 
   c.Nome = nome;
   c.CNPJCPF = cnpj;
   c.Conta = conta;
-  b.ListadeBoletos().clear();
-  cnab::TFiscContextoRetorno x{*this, b};
-  cnab::LerDetalhes(retorno, 1, retorno.empty() ? 0 : retorno.size() - 1, 1, 1, kRetorno400, x);
+  cnab::ReadReturnBody(*this, b, retorno, 1, kRetorno400);
 }
 
 }  // namespace quinvo::boleto

@@ -6,6 +6,7 @@
 #include "boleto/core/banco.h"
 #include "boleto/core/boleto.h"
 #include "boleto/core/cnab_engine.h"
+#include "boleto/core/cnab_layout_names.h"
 #include "boleto/core/cnab_writing.h"
 #include "platform/base/text.h"
 
@@ -13,13 +14,8 @@ namespace quinvo::boleto {
 
 namespace {
 
-using P = TFiscPictureCNAB;
-using T = TFiscTipoOcorrencia;
-using cnab::Centavos;
-using cnab::Num;
-using cnab::Vezes100;
+using namespace cnab::layout_names;
 
-using cnab::D6;
 // Characters 2 and 3 of the modality: the two-digit modality code.
 std::string Modalidade23(const TFiscCedente& c) { return c.Modalidade.size() > 1 ? c.Modalidade.substr(1, 2) : ""; }
 
@@ -72,10 +68,7 @@ struct TFiscRemessaBic : cnab::TFiscContextoRemessa {
   std::string TipoCedente, NossoNumero, Especie, Instrucoes, DiasProtesto, TipoAvalista, DigitosAvalista;
 };
 using X = TFiscRemessaBic;
-using C = cnab::TFiscContextoRemessa;
-using Registro = cnab::TFiscRegistroEscrito;
 const X& Dados(const C& c) { return static_cast<const X&>(c); }
-namespace fonte = cnab::fonte;
 
 const Registro kHeader400(400, {
     {1, 11, P::Texto, "01REMESSA02"}, {12, 15, P::Texto, "COBRANCA"},
@@ -137,13 +130,7 @@ const Registro kTrailer400(400, {{1, 1, P::Numerico, "9"}, {2, 393, P::Texto, ""
 }  // namespace
 
 std::span<const TFiscCampoCNAB> BicRegistro400(char registro) {
-  switch (registro) {
-    case '0': return kHeader400;
-    case '1': return kDetalhe1;
-    case '2': return kDetalhe2;
-    case '9': return kTrailer400;
-    default: return {};
-  }
+  return RecordForLetter(registro, {{'0', kHeader400}, {'1', kDetalhe1}, {'2', kDetalhe2}, {'9', kTrailer400}});
 }
 
 TFiscBancoBic::TFiscBancoBic(TFiscBanco* owner) : TFiscBancoClass(owner) {

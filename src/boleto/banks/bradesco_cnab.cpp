@@ -9,6 +9,7 @@
 #include "boleto/core/cnab_bradesco_family.h"
 #include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
+#include "boleto/core/cnab_layout_names.h"
 #include "boleto/core/cnab_writing.h"
 #include "dfe/text/fiscal_text.h"
 #include "platform/base/text.h"
@@ -17,22 +18,13 @@ namespace quinvo::boleto {
 
 namespace {
 
-using P = TFiscPictureCNAB;
-using cnab::Centavos;
-using cnab::D6;
-using cnab::D8;
-using cnab::Doc;
-using cnab::Num;
-using cnab::Vezes100;
-namespace fonte = cnab::fonte;
+using namespace cnab::layout_names;
 
 // What Bradesco's records are written from: the nosso-número pair and the
 // command code, worked out once per title.
 struct TFiscRemessaBradesco : cnab::TFiscRemessaTituloBradesco {
   TFiscBancoBradesco& Bradesco() const { return static_cast<TFiscBancoBradesco&>(Layout); }
 };
-using C = cnab::TFiscContextoRemessa;
-using Registro = cnab::TFiscRegistroEscrito;
 
 std::string ComoNumero(const std::string& s) {
   const std::string d = text::OnlyDigits(s);

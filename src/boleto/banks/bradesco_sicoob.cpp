@@ -9,6 +9,7 @@
 #include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
 #include "boleto/core/cnab_generic.h"
+#include "boleto/core/cnab_layout_names.h"
 #include "boleto/core/cnab_reasons.h"
 #include "boleto/core/cnab_writing.h"
 #include "dfe/text/fiscal_text.h"
@@ -18,17 +19,7 @@ namespace quinvo::boleto {
 
 namespace {
 
-using P = TFiscPictureCNAB;
-using T = TFiscTipoOcorrencia;
-using cnab::Campo;
-using cnab::Centavos;
-using cnab::D6;
-using cnab::Doc;
-using cnab::Dois;
-using cnab::Num;
-using cnab::Vezes100;
-namespace fonte = cnab::fonte;
-namespace para = cnab::para;
+using namespace cnab::layout_names;
 
 constexpr cnab::TFiscOcorrenciaCNAB kLinhasOcorrencias[] = {
     {2, T::toRetornoRegistroConfirmado, "02-Entrada Confirmada"},
@@ -116,8 +107,6 @@ const std::vector<TFiscGrupoBS>& Grupos() {
 
 // ---- records ----------------------------------------------------------------
 
-using C = cnab::TFiscContextoRemessa;
-using Registro = cnab::TFiscRegistroEscrito;
 
 std::string AgenciaComDigito(const C& x) { return x.Cedente.Agencia + x.Cedente.AgenciaDigito; }
 std::string CodigoCedente(const C& x) { return x.Cedente.CodigoCedente; }
@@ -202,7 +191,6 @@ const Registro kMensagem400(400, cnab::Mensagens400({
 
 // ---- return records ---------------------------------------------------------
 
-using Y = cnab::TFiscContextoRetorno;
 TFiscBancoBradescoSICOOB& Banco(Y& x) { return static_cast<TFiscBancoBradescoSICOOB&>(x.Layout); }
 int Ocorrencia(const Y& x) { return static_cast<int>(regras::InteiroOu(Campo(x.Linha, 109, 2), 0)); }
 
@@ -236,13 +224,9 @@ constexpr cnab::TFiscRegistroLido kRetorno400[] = {{"1", true, kAbertura, Detalh
 }  // namespace
 
 std::span<const TFiscCampoCNAB> BradescoSICOOBRegistro400(char registro) {
-  switch (registro) {
-    case '0': return kHeaderBanco400;
-    case '1': return kDetalhe400;
-    case '2': return kMensagem400;
-    case '9': return kTrailler400;  // the generic trailer
-    default: return {};
-  }
+  // '9': the generic trailer
+  return RecordForLetter(registro, {{'0', kHeaderBanco400}, {'1', kDetalhe400}, {'2', kMensagem400},
+                                   {'9', kTrailler400}});
 }
 
 TFiscBancoBradescoSICOOB::TFiscBancoBradescoSICOOB(TFiscBanco* owner) : TFiscBancoClass(owner) {
@@ -344,9 +328,7 @@ void TFiscBancoBradescoSICOOB::GerarRegistroTransacao400(TFiscTitulo& t, std::ve
 
 void TFiscBancoBradescoSICOOB::LerRetorno400(const std::vector<std::string>& retorno) {
   TFiscBoleto& b = Boleto();
-  const std::string header = retorno.empty() ? std::string() : retorno[0];
-  if (regras::InteiroOu(Campo(header, 77, 3), -1) != NumeroCorrespondente)
-    throw EFiscBoleto(b.NomeArqRetorno + "não é um arquivo de retorno do " + Nome);
+  const std::string header = regras::BankHeader(retorno, 77, NumeroCorrespondente, b.NomeArqRetorno, Nome);
   const std::string nome = text::Trim(Campo(header, 47, 30));
   const std::string agencia = text::Trim(Campo(header, 101, 4));
   const std::string agenciaDigito(Campo(header, 105, 1));
@@ -365,9 +347,7 @@ void TFiscBancoBradescoSICOOB::LerRetorno400(const std::vector<std::string>& ret
   c.SetConta(conta);
   c.ContaDigito = contaDigito;
   c.TipoInscricao = regras::InteiroOu(Campo(primeira, 2, 2), 0) == 1 ? TFiscPessoa::pFisica : TFiscPessoa::pJuridica;
-  b.ListadeBoletos().clear();
-  cnab::TFiscContextoRetorno x{*this, b};
-  cnab::LerDetalhes(retorno, 1, retorno.empty() ? 0 : retorno.size() - 1, 1, 1, kRetorno400, x);
+  cnab::ReadReturnBody(*this, b, retorno, 1, kRetorno400);
 }
 
 }  // namespace quinvo::boleto

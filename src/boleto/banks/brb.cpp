@@ -7,6 +7,7 @@
 #include "boleto/core/cnab_asbace.h"
 #include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
+#include "boleto/core/cnab_layout_names.h"
 #include "boleto/core/cnab_writing.h"
 #include "platform/base/text.h"
 
@@ -14,18 +15,7 @@ namespace quinvo::boleto {
 
 namespace {
 
-using P = TFiscPictureCNAB;
-using T = TFiscTipoOcorrencia;
-using C = cnab::TFiscContextoRemessa;
-using Y = cnab::TFiscContextoRetorno;
-using Registro = cnab::TFiscRegistroEscrito;
-using cnab::Campo;
-using cnab::Centavos;
-using cnab::D8;
-using cnab::Num;
-using cnab::Vezes100;
-namespace fonte = cnab::fonte;
-namespace para = cnab::para;
+using namespace cnab::layout_names;
 
 // What BRB's detail is written from besides the title: the days of its two
 // instructions.
@@ -231,9 +221,7 @@ void TFiscBancoBRB::LerRetorno400(const std::vector<std::string>& retorno) {
   if (text::UpperAscii(Campo(header, 3, 7)) != "RETORNO")
     throw EFiscBoleto(b.NomeArqRetorno + "não é um arquivo de retorno do " + Nome);
   b.DataArquivo = cnab::Data8(header, 95);
-  b.ListadeBoletos().clear();
-  cnab::TFiscContextoRetorno x{*this, b};
-  cnab::LerDetalhes(retorno, 1, retorno.empty() ? 0 : retorno.size() - 1, 1, 1, kRetorno, x);
+  cnab::ReadReturnBody(*this, b, retorno, 1, kRetorno);
 }
 
 }  // namespace quinvo::boleto

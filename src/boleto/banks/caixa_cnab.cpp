@@ -10,6 +10,7 @@
 #include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
 #include "boleto/core/cnab_generic.h"
+#include "boleto/core/cnab_layout_names.h"
 #include "boleto/core/cnab_writing.h"
 #include "platform/base/text.h"
 
@@ -17,17 +18,7 @@ namespace quinvo::boleto {
 
 namespace {
 
-using P = TFiscPictureCNAB;
-using T = TFiscTipoOcorrencia;
-using cnab::Campo;
-using cnab::Centavos;
-using cnab::D6;
-using cnab::D8;
-using cnab::Doc;
-using cnab::InteiroOuZero;
-using cnab::Num;
-using cnab::Ultimos;
-using cnab::Vezes100;
+using namespace cnab::layout_names;
 
 std::string ZerosDireita(const std::string& s, size_t n) { return s.size() >= n ? s.substr(0, n) : s + std::string(n - s.size(), '0'); }
 std::string Pad40(const std::string& s) { return text::PadRight(s.substr(0, std::min<size_t>(s.size(), 40)), 40); }
@@ -43,10 +34,7 @@ struct TFiscRemessaCaixa : cnab::TFiscContextoRemessa {
   int64_t Registros = 0, Titulos = 0, Total = 0;
 };
 using X = TFiscRemessaCaixa;
-using C = cnab::TFiscContextoRemessa;
-using Registro = cnab::TFiscRegistroEscrito;
 const X& Dados(const C& c) { return static_cast<const X&>(c); }
-namespace fonte = cnab::fonte;
 TFiscCaixaEconomica& Caixa(const C& x) { return static_cast<TFiscCaixaEconomica&>(x.Layout); }
 
 std::string Banco(const C& x) { return Num(x.Banco); }
@@ -292,8 +280,6 @@ X Contexto(TFiscCaixaEconomica& banco, TFiscBoleto& b) {
 
 // ---- return records --------------------------------------------------------
 
-using Y = cnab::TFiscContextoRetorno;
-namespace para = cnab::para;
 TFiscCaixaEconomica& Caixa(Y& x) { return static_cast<TFiscCaixaEconomica&>(x.Layout); }
 
 // Day, month and two-digit year at the given positions; no date for zeros.
@@ -412,28 +398,14 @@ constexpr cnab::TFiscRegistroLido kRetorno400[] = {
 }  // namespace
 
 std::span<const TFiscCampoCNAB> CaixaRegistro240(char registro) {
-  switch (registro) {
-    case 'A': return kHeaderArquivo;
-    case 'L': return kHeaderLote;
-    case 'P': return kSegmentoP;
-    case 'Q': return kSegmentoQ;
-    case 'R': return kSegmentoR;
-    case 'S': return kSegmentoS;
-    case '5': return kTraillerLote;
-    case '9': return kTraillerArquivo;
-    default: return {};
-  }
+  return RecordForLetter(registro, {{'A', kHeaderArquivo}, {'L', kHeaderLote}, {'P', kSegmentoP}, {'Q', kSegmentoQ},
+                                   {'R', kSegmentoR}, {'S', kSegmentoS}, {'5', kTraillerLote},
+                                   {'9', kTraillerArquivo}});
 }
 
 std::span<const TFiscCampoCNAB> CaixaRegistro400(char registro) {
-  switch (registro) {
-    case '0': return kCabecalho400;
-    case '1': return kDetalhe400;
-    case '2': return kMensagem400;
-    case '3': return kEmail400;
-    case '9': return kTrailler400;
-    default: return {};
-  }
+  return RecordForLetter(registro, {{'0', kCabecalho400}, {'1', kDetalhe400}, {'2', kMensagem400}, {'3', kEmail400},
+                                   {'9', kTrailler400}});
 }
 
 std::string TFiscCaixaEconomica::GerarRegistroHeader240(int numeroRemessa) {

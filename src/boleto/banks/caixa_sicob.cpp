@@ -9,6 +9,7 @@
 #include "boleto/core/boleto.h"
 #include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
+#include "boleto/core/cnab_layout_names.h"
 #include "boleto/core/cnab_reasons.h"
 #include "boleto/core/cnab_writing.h"
 #include "boleto/core/title_place.h"
@@ -18,21 +19,11 @@ namespace quinvo::boleto {
 
 namespace {
 
-using P = TFiscPictureCNAB;
+using namespace cnab::layout_names;
 using Campos = std::vector<TFiscCampoCNAB>;
-using T = TFiscTipoOcorrencia;
-using cnab::Campo;
-using cnab::Centavos;
-using cnab::Num;
-using cnab::Vezes100;
 
 constexpr const char* kEnderecoWebPadrao = "www.caixa.gov.br";
 
-using cnab::D6;
-using cnab::D8;
-using cnab::Doc;
-using cnab::Dois;
-using cnab::Ultimos;
 using regras::ADireita;
 bool Convenio870(const std::string& convenio) { return regras::InteiroOu(convenio.substr(0, 3), 0) == 870; }
 
@@ -168,10 +159,7 @@ struct TFiscRemessaSICOB : cnab::TFiscContextoRemessa {
   int64_t Registros = 0;      // CNAB 240 trailers
 };
 using X = TFiscRemessaSICOB;
-using C = cnab::TFiscContextoRemessa;
-using Registro = cnab::TFiscRegistroEscrito;
 const X& Dados(const C& c) { return static_cast<const X&>(c); }
-namespace fonte = cnab::fonte;
 
 std::string Inscricao(const C& x) { return x.Cedente.TipoInscricao == TFiscPessoa::pFisica ? "1" : "2"; }
 std::string Agencia4(const C& x) { return text::PadLeft(Ultimos(text::OnlyDigits(x.Cedente.Agencia), 4), 4, '0'); }
@@ -381,8 +369,6 @@ X Contexto(TFiscCaixaEconomicaSICOB& banco, TFiscBoleto& b) {
 
 // ---- return records --------------------------------------------------------------
 
-using Y = cnab::TFiscContextoRetorno;
-namespace para = cnab::para;
 TFiscCaixaEconomicaSICOB& Caixa(Y& x) { return static_cast<TFiscCaixaEconomicaSICOB&>(x.Layout); }
 TFiscData Data8SeHouver(std::string_view l, size_t inicio) {
   return regras::InteiroOu(Campo(l, inicio, 8), 0) != 0 ? cnab::Data8(l, inicio) : 0;
@@ -459,25 +445,12 @@ constexpr cnab::TFiscRegistroLido kRetorno240[] = {
 }  // namespace
 
 std::span<const TFiscCampoCNAB> CaixaSICOBRegistro400(char registro) {
-  switch (registro) {
-    case '0': return kHeader400;
-    case '1':
-    case '7': return kDetalhe400;
-    case '9': return sicob400::Trailer();
-    default: return {};
-  }
+  return RecordForLetter(registro, {{'0', kHeader400}, {'1', kDetalhe400}, {'7', kDetalhe400},
+                                   {'9', sicob400::Trailer()}});
 }
 std::span<const TFiscCampoCNAB> CaixaSICOBRegistro240(char registro) {
-  switch (registro) {
-    case 'A': return kHeaderArquivo;
-    case 'L': return kHeaderLote;
-    case 'P': return kSegmentoP;
-    case 'Q': return kSegmentoQ;
-    case 'R': return kSegmentoR;
-    case '5': return kTraillerLote;
-    case '9': return kTraillerArquivo;
-    default: return {};
-  }
+  return RecordForLetter(registro, {{'A', kHeaderArquivo}, {'L', kHeaderLote}, {'P', kSegmentoP}, {'Q', kSegmentoQ},
+                                   {'R', kSegmentoR}, {'5', kTraillerLote}, {'9', kTraillerArquivo}});
 }
 
 TFiscCaixaEconomicaSICOB::TFiscCaixaEconomicaSICOB(TFiscBanco* owner) : TFiscBancoClass(owner) {
@@ -736,9 +709,7 @@ void TFiscCaixaEconomicaSICOB::LerRetorno240(const std::vector<std::string>& ret
     c.AgenciaDigito = "0";
     c.ContaDigito = contaDigito;
   }
-  b.ListadeBoletos().clear();
-  cnab::TFiscContextoRetorno x{*this, b};
-  cnab::LerDetalhes(retorno, 1, retorno.empty() ? 0 : retorno.size() - 1, 14, 1, kRetorno240, x);
+  cnab::ReadReturnBody(*this, b, retorno, 14, kRetorno240);
 }
 
 }  // namespace quinvo::boleto

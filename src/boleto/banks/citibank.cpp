@@ -6,6 +6,7 @@
 #include "boleto/core/boleto.h"
 #include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
+#include "boleto/core/cnab_layout_names.h"
 #include "boleto/core/cnab_writing.h"
 #include "boleto/core/title_place.h"
 #include "dfe/text/fiscal_text.h"
@@ -15,18 +16,7 @@ namespace quinvo::boleto {
 
 namespace {
 
-using P = TFiscPictureCNAB;
-using T = TFiscTipoOcorrencia;
-using C = cnab::TFiscContextoRemessa;
-using Registro = cnab::TFiscRegistroEscrito;
-using cnab::Campo;
-using cnab::Centavos;
-using cnab::D6;
-using cnab::D8;
-using cnab::Doc;
-using cnab::Num;
-using cnab::Vezes100;
-namespace fonte = cnab::fonte;
+using namespace cnab::layout_names;
 
 // The digits of a text read as a number, written back.
 std::string ComoNumero(std::string_view s) { return regras::SemZerosAEsquerda(s); }
@@ -301,25 +291,12 @@ TFiscRemessaCiti Contexto(TFiscBancoCitiBank& banco, TFiscBoleto& b, const TFisc
 }  // namespace
 
 std::span<const TFiscCampoCNAB> CitiBankRegistro400(char registro) {
-  switch (registro) {
-    case '0': return kHeader400;
-    case '1': return kDetalhe400;
-    case '2': return kMensagem400;
-    case '7': return kAvalista400;
-    case '9': return kTrailer400;
-    default: return {};
-  }
+  return RecordForLetter(registro, {{'0', kHeader400}, {'1', kDetalhe400}, {'2', kMensagem400}, {'7', kAvalista400},
+                                   {'9', kTrailer400}});
 }
 std::span<const TFiscCampoCNAB> CitiBankRegistro240(char registro) {
-  switch (registro) {
-    case 'A': return kHeaderArquivo;
-    case 'L': return kHeaderLote;
-    case 'P': return kSegmentoP;
-    case 'Q': return kSegmentoQ;
-    case 'T': return kTrailerLote;
-    case 'Z': return kTrailerArquivo;
-    default: return {};
-  }
+  return RecordForLetter(registro, {{'A', kHeaderArquivo}, {'L', kHeaderLote}, {'P', kSegmentoP}, {'Q', kSegmentoQ},
+                                   {'T', kTrailerLote}, {'Z', kTrailerArquivo}});
 }
 
 TFiscBancoCitiBank::TFiscBancoCitiBank(TFiscBanco* owner) : TFiscBancoClass(owner) {

@@ -4,17 +4,14 @@
 #include "boleto/banks/layout_rules.h"
 #include "boleto/core/boleto.h"
 #include "boleto/core/cnab_fields.h"
+#include "boleto/core/cnab_layout_names.h"
 #include "platform/base/text.h"
 
 namespace quinvo::boleto::sicob400 {
 
 namespace {
 
-using T = TFiscTipoOcorrencia;
-using cnab::Campo;
-using P = TFiscPictureCNAB;
-using Y = cnab::TFiscContextoRetorno;
-namespace para = cnab::para;
+using namespace cnab::layout_names;
 
 constexpr cnab::TFiscMovimentoCNAB kMovimentos[] = {
     {T::toRemessaBaixar, "02"},

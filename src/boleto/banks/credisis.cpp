@@ -8,6 +8,7 @@
 #include "boleto/core/boleto.h"
 #include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
+#include "boleto/core/cnab_layout_names.h"
 #include "boleto/core/cnab_reasons.h"
 #include "boleto/core/cnab_writing.h"
 #include "boleto/core/title_place.h"
@@ -18,23 +19,9 @@ namespace quinvo::boleto {
 
 namespace {
 
-using P = TFiscPictureCNAB;
-using T = TFiscTipoOcorrencia;
+using namespace cnab::layout_names;
 using L = TFiscLayoutRemessa;
-using C = cnab::TFiscContextoRemessa;
-using Registro = cnab::TFiscRegistroEscrito;
-using cnab::Campo;
-using cnab::Centavos;
-using cnab::D6;
-using cnab::D8;
-using cnab::Doc;
-using cnab::Dois;
-using cnab::Num;
-using cnab::Procurar;
-using cnab::Ultimos;
-using cnab::Vezes100;
 using regras::ADireita;
-namespace fonte = cnab::fonte;
 
 // ---- code tables ----------------------------------------------------------
 
@@ -429,8 +416,6 @@ int Posicao(TFiscBoleto& b, const TFiscTitulo& t) { return static_cast<int>(Luga
 
 // ---- return records --------------------------------------------------------
 
-using Y = cnab::TFiscContextoRetorno;
-namespace para = cnab::para;
 
 // A reason of a CNAB 400 detail, for the occurrences 2 to 10. The short
 // variant refuses a reason that is not a number (blanks read "00"); the long
@@ -519,27 +504,12 @@ constexpr cnab::TFiscRegistroLido kRetorno240[] = {
 }  // namespace
 
 std::span<const TFiscCampoCNAB> CredisisRegistro400(char registro) {
-  switch (registro) {
-    case '0': return kHeaderCurto;
-    case 'H': return kHeaderLongo;
-    case '1': return kDetalheCurto;
-    case '7': return kDetalheLongo;
-    case '5': return kMulta400;
-    case '9': return kTrailer400;
-    default: return {};
-  }
+  return RecordForLetter(registro, {{'0', kHeaderCurto}, {'H', kHeaderLongo}, {'1', kDetalheCurto},
+                                   {'7', kDetalheLongo}, {'5', kMulta400}, {'9', kTrailer400}});
 }
 std::span<const TFiscCampoCNAB> CredisisRegistro240(char registro) {
-  switch (registro) {
-    case 'A': return kHeaderArquivo;
-    case 'L': return kHeaderLote;
-    case 'P': return kSegmentoP;
-    case 'Q': return kSegmentoQ;
-    case 'R': return kSegmentoR;
-    case '5': return kTraillerLote;
-    case '9': return kTraillerArquivo;
-    default: return {};
-  }
+  return RecordForLetter(registro, {{'A', kHeaderArquivo}, {'L', kHeaderLote}, {'P', kSegmentoP}, {'Q', kSegmentoQ},
+                                   {'R', kSegmentoR}, {'5', kTraillerLote}, {'9', kTraillerArquivo}});
 }
 
 TFiscBancoCredisis::TFiscBancoCredisis(TFiscBanco* owner) : TFiscBancoClass(owner) {
@@ -741,9 +711,7 @@ void TFiscBancoCredisis::LerRetorno400Convenio(const std::vector<std::string>& r
     ~TFiscLargura() { campo = 10; }
   } largura{TamanhoMaximoNossoNum};
   TamanhoMaximoNossoNum = longo ? 20 : 11;
-  const std::string header = retorno.empty() ? std::string() : retorno[0];
-  if (regras::InteiroOu(Campo(header, 77, 3), -1) != Numero)
-    throw EFiscBoleto(b.NomeArqRetorno + "não é um arquivo de retorno do " + Nome);
+  const std::string header = regras::BankHeader(retorno, 77, Numero, b.NomeArqRetorno, Nome);
   const std::string nome = text::Trim(Campo(header, 47, 30));
   const std::string agencia = text::Trim(Campo(header, 27, 4));
   const std::string agenciaDigito(Campo(header, 31, 1));
@@ -825,9 +793,7 @@ std::string TFiscBancoCredisis::GerarRegistroTrailler240(const std::vector<std::
 
 void TFiscBancoCredisis::LerRetorno240(const std::vector<std::string>& retorno) {
   TFiscBoleto& b = Boleto();
-  const std::string header = retorno.empty() ? std::string() : retorno[0];
-  if (regras::InteiroOu(Campo(header, 1, 3), -1) != Numero)
-    throw EFiscBoleto(b.NomeArqRetorno + "não é um arquivo de retorno do " + Nome);
+  const std::string header = regras::BankHeader(retorno, 1, Numero, b.NomeArqRetorno, Nome);
   b.DataArquivo = cnab::Data8(header, 144);
   b.NumeroArquivo = static_cast<int>(regras::InteiroOu(Campo(header, 158, 6), 0));
   const std::string cnpj = Doc(Campo(header, 19, 14));

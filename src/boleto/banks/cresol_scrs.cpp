@@ -11,6 +11,7 @@
 #include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
 #include "boleto/core/cnab_generic.h"
+#include "boleto/core/cnab_layout_names.h"
 #include "boleto/core/cnab_reasons.h"
 #include "boleto/core/cnab_writing.h"
 #include "platform/base/text.h"
@@ -19,17 +20,7 @@ namespace quinvo::boleto {
 
 namespace {
 
-using P = TFiscPictureCNAB;
-using T = TFiscTipoOcorrencia;
-using cnab::Campo;
-using cnab::Centavos;
-using cnab::D6;
-using cnab::Doc;
-using cnab::Dois;
-using cnab::Num;
-using cnab::Vezes100;
-namespace fonte = cnab::fonte;
-namespace para = cnab::para;
+using namespace cnab::layout_names;
 
 // The occurrences of returns are Bradesco's, less its code 66 and with the
 // guarantor of code 43 named as this layout names it.
@@ -197,8 +188,6 @@ const std::vector<TFiscGrupoCresol>& Grupos() {
 // What the records are written from: the nosso número and digit worked out
 // once per title.
 using TFiscRemessaCresol = cnab::TFiscRemessaTituloBradesco;
-using C = cnab::TFiscContextoRemessa;
-using Registro = cnab::TFiscRegistroEscrito;
 
 constexpr std::pair<const char*, const char*> kEspecies[] = {
     {"CH", "01"}, {"DM", "02"}, {"DS", "04"},  {"DR", "06"}, {"LC", "07"}, {"NP", "12"}, {"RC", "17"},
@@ -281,7 +270,6 @@ const Registro kMensagem400(400, cnab::MensagensComTitulo400({
 
 // ---- return records ---------------------------------------------------------
 
-using Y = cnab::TFiscContextoRetorno;
 TFiscBancoCresolSCRS& Banco(Y& x) { return static_cast<TFiscBancoCresolSCRS&>(x.Layout); }
 int Ocorrencia(const Y& x) { return static_cast<int>(regras::InteiroOu(Campo(x.Linha, 109, 2), 0)); }
 
@@ -332,13 +320,9 @@ constexpr cnab::TFiscRegistroLido kRetorno400[] = {{"1", true, kAbertura, Detalh
 }  // namespace
 
 std::span<const TFiscCampoCNAB> CresolSCRSRegistro400(char registro) {
-  switch (registro) {
-    case '0': return kHeaderBanco400;
-    case '1': return kDetalhe400;
-    case '2': return kMensagem400;
-    case '9': return kTrailler400;  // the generic trailer
-    default: return {};
-  }
+  // '9': the generic trailer
+  return RecordForLetter(registro, {{'0', kHeaderBanco400}, {'1', kDetalhe400}, {'2', kMensagem400},
+                                   {'9', kTrailler400}});
 }
 
 TFiscBancoCresolSCRS::TFiscBancoCresolSCRS(TFiscBanco* owner) : TFiscBancoClass(owner) {
@@ -463,9 +447,7 @@ std::string TFiscBancoCresolSCRS::GerarRegistroTransacao240(TFiscTitulo&) {
 
 void TFiscBancoCresolSCRS::LerRetorno400(const std::vector<std::string>& retorno) {
   TFiscBoleto& b = Boleto();
-  const std::string header = retorno.empty() ? std::string() : retorno[0];
-  if (regras::InteiroOu(Campo(header, 77, 3), -1) != Numero)
-    throw EFiscBoleto(b.NomeArqRetorno + "não é um arquivo de retorno do " + Nome);
+  const std::string header = regras::BankHeader(retorno, 77, Numero, b.NomeArqRetorno, Nome);
   const std::string codigo = text::Trim(Campo(header, 27, 20));
   const std::string nome = text::Trim(Campo(header, 47, 30));
   b.NumeroArquivo = static_cast<int>(regras::InteiroOu(Campo(header, 109, 5), 0));
@@ -494,9 +476,7 @@ void TFiscBancoCresolSCRS::LerRetorno400(const std::vector<std::string>& retorno
     c.SetConta(conta);
     c.ContaDigito = contaDigito;
   }
-  b.ListadeBoletos().clear();
-  cnab::TFiscContextoRetorno x{*this, b};
-  cnab::LerDetalhes(retorno, 1, retorno.empty() ? 0 : retorno.size() - 1, 1, 1, kRetorno400, x);
+  cnab::ReadReturnBody(*this, b, retorno, 1, kRetorno400);
 }
 
 }  // namespace quinvo::boleto

@@ -11,6 +11,7 @@
 #include "boleto/core/boleto.h"
 #include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
+#include "boleto/core/cnab_layout_names.h"
 #include "boleto/core/cnab_writing.h"
 #include "platform/base/text.h"
 
@@ -18,15 +19,7 @@ namespace quinvo::boleto {
 
 namespace {
 
-using P = TFiscPictureCNAB;
-using T = TFiscTipoOcorrencia;
-using cnab::Campo;
-using cnab::Centavos;
-using cnab::D6;
-using cnab::Doc;
-using cnab::Num;
-using cnab::Ultimos;
-using cnab::Vezes100;
+using namespace cnab::layout_names;
 
 bool Csb(const std::string& carteira) { return carteira == "CSB" || carteira == "1"; }
 bool Cnr(const std::string& carteira) { return carteira == "CNR" || carteira == "2"; }
@@ -46,10 +39,7 @@ struct TFiscRemessaHSBC : cnab::TFiscContextoRemessa {
   std::string NossoNumero, Especie, Desconto;
 };
 using X = TFiscRemessaHSBC;
-using C = cnab::TFiscContextoRemessa;
-using Registro = cnab::TFiscRegistroEscrito;
 const X& Dados(const C& c) { return static_cast<const X&>(c); }
-namespace fonte = cnab::fonte;
 
 std::string Agencia(const C& x) { return Agencia4(x.Cedente); }
 std::string Conta(const C& x) { return Conta7(x.Cedente); }
@@ -132,12 +122,10 @@ X Contexto(TFiscBancoHSBC& banco, TFiscBoleto& b, const std::vector<std::string>
 
 // ---- return records --------------------------------------------------------
 
-namespace para = cnab::para;
 // The CNAB 400 return of the CNR collection puts some fields elsewhere.
 struct TFiscRetornoHSBC : cnab::TFiscContextoRetorno {
   bool Cnr = false;
 };
-using Y = cnab::TFiscContextoRetorno;
 bool DoCnr(const Y& x) { return static_cast<const TFiscRetornoHSBC&>(x).Cnr; }
 TFiscBancoHSBC& HSBC(Y& x) { return static_cast<TFiscBancoHSBC&>(x.Layout); }
 
@@ -221,12 +209,7 @@ constexpr cnab::TFiscRegistroLido kRetorno240[] = {
 }  // namespace
 
 std::span<const TFiscCampoCNAB> HSBCRegistro400(char registro) {
-  switch (registro) {
-    case '0': return kHeader400;
-    case '1': return kDetalhe400;
-    case '9': return kTrailer400;
-    default: return {};
-  }
+  return RecordForLetter(registro, {{'0', kHeader400}, {'1', kDetalhe400}, {'9', kTrailer400}});
 }
 
 TFiscBancoHSBC::TFiscBancoHSBC(TFiscBanco* owner) : TFiscBancoClass(owner) {
@@ -345,9 +328,7 @@ void TFiscBancoHSBC::GerarRegistroTrailler400(std::vector<std::string>& remessa)
 
 void TFiscBancoHSBC::LerRetorno400(const std::vector<std::string>& retorno) {
   TFiscBoleto& b = Boleto();
-  const std::string header = retorno.empty() ? std::string() : retorno[0];
-  if (regras::InteiroOu(Campo(header, 77, 3), -1) != Numero)
-    throw EFiscBoleto(b.NomeArqRetorno + "não é um arquivo de retorno do " + Nome);
+  const std::string header = regras::BankHeader(retorno, 77, Numero, b.NomeArqRetorno, Nome);
   cnab::ConferirTrailer(retorno, 2, 1, b.NomeArqRetorno);
   const std::string nome = text::Trim(Campo(header, 47, 30));
   const std::string codigo(Campo(header, 109, 11));

@@ -9,6 +9,7 @@
 #include "boleto/core/boleto.h"
 #include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
+#include "boleto/core/cnab_layout_names.h"
 #include "boleto/core/cnab_writing.h"
 #include "dfe/text/fiscal_text.h"
 #include "platform/base/text.h"
@@ -17,16 +18,9 @@ namespace quinvo::boleto {
 
 namespace {
 
-using P = TFiscPictureCNAB;
-using T = TFiscTipoOcorrencia;
-using cnab::Campo;
-using cnab::Centavos;
-using cnab::Doc;
-using cnab::InteiroOuZero;
+using namespace cnab::layout_names;
 using cnab::Juntar;
-using cnab::Num;
 using cnab::Primeiros;
-using cnab::Vezes100;
 using regras::Data;
 
 // What Itaú's records are written from: the values worked out once per
@@ -41,10 +35,7 @@ struct TFiscRemessaItau : cnab::TFiscContextoRemessa {
   bool Baixa = false;     // CNAB 240: a write-off date after the due date
 };
 using X = TFiscRemessaItau;
-using C = cnab::TFiscContextoRemessa;
-using Registro = cnab::TFiscRegistroEscrito;
 const X& Dados(const C& c) { return static_cast<const X&>(c); }
-namespace fonte = cnab::fonte;
 
 std::string ContaDigitos(const C& x) { return text::OnlyDigits(x.Cedente.Conta); }
 std::string CarteiraItau(const C& x) { return Dados(x).Carteira; }
@@ -239,8 +230,6 @@ X Contexto(TFiscBancoItau& banco, TFiscBoleto& b) {
 
 // ---- return records --------------------------------------------------------
 
-using Y = cnab::TFiscContextoRetorno;
-namespace para = cnab::para;
 TFiscBancoItau& Itau(Y& x) { return static_cast<TFiscBancoItau&>(x.Layout); }
 
 // One reason code with its text, when it is a non-zero number.

@@ -5,8 +5,10 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "boleto/core/boleto.h"
+#include "boleto/core/cnab_fields.h"
 #include "dfe/text/fiscal_text.h"
 #include "platform/base/text.h"
 
@@ -226,6 +228,17 @@ void MotivosRetorno400(TFiscTitulo& t, std::string_view linha, int64_t ocorrenci
       t.DescricaoMotivoRejeicaoComando.push_back("Sem Motivo");
     }
   }
+}
+
+// The header line of a return file (empty for an empty file) once the bank
+// number it carries (3 digits at `posicao`) is `numero`; a file of another
+// bank raises, naming the file `arquivo` and the bank `banco`.
+inline std::string BankHeader(const std::vector<std::string>& retorno, size_t posicao, int numero,
+                              const std::string& arquivo, const std::string& banco) {
+  std::string header = retorno.empty() ? std::string() : retorno[0];
+  if (InteiroOu(cnab::Campo(header, posicao, 3), -1) != numero)
+    throw EFiscBoleto(arquivo + "não é um arquivo de retorno do " + banco);
+  return header;
 }
 
 }  // namespace quinvo::boleto::regras

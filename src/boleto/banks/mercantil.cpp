@@ -6,6 +6,7 @@
 #include "boleto/core/banco.h"
 #include "boleto/core/boleto.h"
 #include "boleto/core/cnab_engine.h"
+#include "boleto/core/cnab_layout_names.h"
 #include "boleto/core/cnab_writing.h"
 #include "platform/base/text.h"
 
@@ -13,12 +14,8 @@ namespace quinvo::boleto {
 
 namespace {
 
-using P = TFiscPictureCNAB;
-using T = TFiscTipoOcorrencia;
-using cnab::Centavos;
-using cnab::Num;
+using namespace cnab::layout_names;
 
-using cnab::D6;
 
 constexpr cnab::TFiscMovimentoCNAB kMovimentos[] = {
     {T::toRemessaBaixar, "02"},
@@ -76,9 +73,6 @@ constexpr TFiscOcorrenciaMercantil kOcorrencias[] = {
 
 // ---- records ----------------------------------------------------------------
 
-using C = cnab::TFiscContextoRemessa;
-using Registro = cnab::TFiscRegistroEscrito;
-namespace fonte = cnab::fonte;
 
 const Registro kHeader(400, {
     {1, 11, P::Texto, "01REMESSA01"}, {12, 15, P::Texto, "COBRANCA"}, {27, 4, P::Texto, "Agencia", fonte::Agencia},
@@ -128,12 +122,7 @@ const Registro kTrailer(400, {{1, 1, P::Numerico, "9"}, {2, 393, P::Texto, ""}, 
 }  // namespace
 
 std::span<const TFiscCampoCNAB> MercantilRegistro400(char registro) {
-  switch (registro) {
-    case '0': return kHeader;
-    case '1': return kDetalhe;
-    case '9': return kTrailer;
-    default: return {};
-  }
+  return RecordForLetter(registro, {{'0', kHeader}, {'1', kDetalhe}, {'9', kTrailer}});
 }
 
 TFiscBancoMercantil::TFiscBancoMercantil(TFiscBanco* owner) : TFiscBancoClass(owner) {

@@ -11,6 +11,7 @@
 #include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
 #include "boleto/core/cnab_generic.h"
+#include "boleto/core/cnab_layout_names.h"
 #include "boleto/core/cnab_writing.h"
 #include "platform/base/text.h"
 
@@ -18,15 +19,7 @@ namespace quinvo::boleto {
 
 namespace {
 
-using P = TFiscPictureCNAB;
-using T = TFiscTipoOcorrencia;
-using cnab::Campo;
-using cnab::Centavos;
-using cnab::D6;
-using cnab::Num;
-using cnab::Vezes100;
-namespace fonte = cnab::fonte;
-namespace para = cnab::para;
+using namespace cnab::layout_names;
 
 constexpr cnab::TFiscOcorrenciaCNAB kLinhasOcorrencias[] = {
     {2, T::toRetornoRegistroConfirmado, "02-Entrada Confirmada"},
@@ -101,8 +94,6 @@ constexpr TFiscEspecieBNB kEspecies[] = {{"DM", "01"}, {"NP", "02"}, {"NS", "03"
 
 // ---- records ----------------------------------------------------------------
 
-using C = cnab::TFiscContextoRemessa;
-using Registro = cnab::TFiscRegistroEscrito;
 TFiscBancoNordeste& Banco(const C& x) { return static_cast<TFiscBancoNordeste&>(x.Layout); }
 
 // The fine as a whole percentage: a fixed fine is turned into its share of
@@ -196,7 +187,6 @@ const Registro kDetalhe400(400, {
 
 // ---- return records ---------------------------------------------------------
 
-using Y = cnab::TFiscContextoRetorno;
 TFiscBancoNordeste& Banco(Y& x) { return static_cast<TFiscBancoNordeste&>(x.Layout); }
 bool Liquidado(Y& x) { return x.T().OcorrenciaOriginal.Tipo == T::toRetornoLiquidado; }
 
@@ -234,12 +224,8 @@ constexpr cnab::TFiscRegistroLido kRetorno400[] = {{"1", true, kDetalheLido}};
 }  // namespace
 
 std::span<const TFiscCampoCNAB> NordesteRegistro400(char registro) {
-  switch (registro) {
-    case '0': return kHeaderBanco400;
-    case '1': return kDetalhe400;
-    case '9': return kTrailler400;  // the generic trailer
-    default: return {};
-  }
+  // '9': the generic trailer
+  return RecordForLetter(registro, {{'0', kHeaderBanco400}, {'1', kDetalhe400}, {'9', kTrailler400}});
 }
 
 TFiscBancoNordeste::TFiscBancoNordeste(TFiscBanco* owner) : TFiscBancoClass(owner) {
@@ -327,9 +313,7 @@ void TFiscBancoNordeste::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<s
 
 void TFiscBancoNordeste::LerRetorno400(const std::vector<std::string>& retorno) {
   TFiscBoleto& b = Boleto();
-  const std::string header = retorno.empty() ? std::string() : retorno[0];
-  if (regras::InteiroOu(Campo(header, 77, 3), -1) != Numero)
-    throw EFiscBoleto(b.NomeArqRetorno + "não é um arquivo de retorno do " + Nome);
+  const std::string header = regras::BankHeader(retorno, 77, Numero, b.NomeArqRetorno, Nome);
   const std::string nome = text::Trim(Campo(header, 47, 30));
   const std::string agencia = text::Trim(Campo(header, 27, 4));
   const std::string conta = text::Trim(Campo(header, 33, 7));
@@ -351,9 +335,7 @@ void TFiscBancoNordeste::LerRetorno400(const std::vector<std::string>& retorno) 
   if (inscricao == 1 || inscricao == 11) c.TipoInscricao = TFiscPessoa::pFisica;
   if (inscricao == 2 || inscricao == 14) c.TipoInscricao = TFiscPessoa::pJuridica;
 
-  b.ListadeBoletos().clear();
-  cnab::TFiscContextoRetorno x{*this, b};
-  cnab::LerDetalhes(retorno, 1, retorno.empty() ? 0 : retorno.size() - 1, 1, 1, kRetorno400, x);
+  cnab::ReadReturnBody(*this, b, retorno, 1, kRetorno400);
 }
 
 }  // namespace quinvo::boleto

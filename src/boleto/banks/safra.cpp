@@ -9,6 +9,7 @@
 #include "boleto/core/boleto.h"
 #include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
+#include "boleto/core/cnab_layout_names.h"
 #include "boleto/core/cnab_writing.h"
 #include "platform/base/text.h"
 
@@ -16,20 +17,8 @@ namespace quinvo::boleto {
 
 namespace {
 
-using P = TFiscPictureCNAB;
-using T = TFiscTipoOcorrencia;
-using cnab::Campo;
-using cnab::Centavos;
-using cnab::D6;
-using cnab::D8;
-using cnab::Doc;
-using cnab::Dois;
-using cnab::Num;
-using cnab::Ultimos;
-using cnab::Vezes100;
+using namespace cnab::layout_names;
 using regras::ADireita;
-namespace fonte = cnab::fonte;
-namespace para = cnab::para;
 
 constexpr cnab::TFiscOcorrenciaCNAB kLinhasOcorrencias[] = {
     {2, T::toRetornoRegistroConfirmado, "02-ENTRADA CONFIRMADA"},
@@ -176,8 +165,6 @@ struct TFiscRemessaSafra : cnab::TFiscContextoRemessa {
   const TFiscMoeda* Valores = nullptr;
 };
 using X = TFiscRemessaSafra;
-using C = cnab::TFiscContextoRemessa;
-using Registro = cnab::TFiscRegistroEscrito;
 const X& Dados(const C& c) { return static_cast<const X&>(c); }
 
 std::string Agencia5(const C& x) { return text::FitLeft(Ultimos(x.Cedente.Agencia, 5), 5, '0'); }
@@ -424,7 +411,6 @@ const Registro kTraillerArquivo(240, {
 
 // ---- return records ---------------------------------------------------------
 
-using Y = cnab::TFiscContextoRetorno;
 TFiscBancoSafra& Banco(Y& x) { return static_cast<TFiscBancoSafra&>(x.Layout); }
 int Ocorrencia(const Y& x, size_t inicio) { return static_cast<int>(regras::InteiroOu(Campo(x.Linha, inicio, 2), 0)); }
 // A date of the file, left unset when it is not given.
@@ -509,24 +495,11 @@ TFiscRemessaSafra Contexto(TFiscBancoSafra& banco, TFiscBoleto& b, int numeroRem
 }  // namespace
 
 std::span<const TFiscCampoCNAB> SafraRegistro400(char registro) {
-  switch (registro) {
-    case '0': return kHeader400;
-    case '1': return kDetalhe400;
-    case '9': return kTrailer400;
-    default: return {};
-  }
+  return RecordForLetter(registro, {{'0', kHeader400}, {'1', kDetalhe400}, {'9', kTrailer400}});
 }
 std::span<const TFiscCampoCNAB> SafraRegistro240(char registro) {
-  switch (registro) {
-    case 'A': return kHeaderArquivo;
-    case 'L': return kHeaderLote;
-    case 'P': return kSegmentoP;
-    case 'Q': return kSegmentoQ;
-    case 'R': return kSegmentoR;
-    case '5': return kTraillerLote;
-    case '9': return kTraillerArquivo;
-    default: return {};
-  }
+  return RecordForLetter(registro, {{'A', kHeaderArquivo}, {'L', kHeaderLote}, {'P', kSegmentoP}, {'Q', kSegmentoQ},
+                                   {'R', kSegmentoR}, {'5', kTraillerLote}, {'9', kTraillerArquivo}});
 }
 
 TFiscBancoSafra::TFiscBancoSafra(TFiscBanco* owner) : TFiscBancoClass(owner) {
@@ -625,9 +598,7 @@ void TFiscBancoSafra::GerarRegistroTrailler400(std::vector<std::string>& remessa
 
 void TFiscBancoSafra::LerRetorno400(const std::vector<std::string>& retorno) {
   TFiscBoleto& b = Boleto();
-  const std::string header = retorno.empty() ? std::string() : retorno[0];
-  if (regras::InteiroOu(Campo(header, 77, 3), -1) != Numero)
-    throw EFiscBoleto(b.NomeArqRetorno + "não é um arquivo de retorno do " + Nome);
+  const std::string header = regras::BankHeader(retorno, 77, Numero, b.NomeArqRetorno, Nome);
   const std::string codigo = text::Trim(Campo(header, 27, 14));
   const std::string nome = text::Trim(Campo(header, 47, 30));
   b.DataArquivo = cnab::Data6(header, 95);
@@ -656,9 +627,7 @@ void TFiscBancoSafra::LerRetorno400(const std::vector<std::string>& retorno) {
     c.SetConta(conta);
     c.ContaDigito = contaDigito;
   }
-  b.ListadeBoletos().clear();
-  cnab::TFiscContextoRetorno x{*this, b};
-  cnab::LerDetalhes(retorno, 1, retorno.empty() ? 0 : retorno.size() - 1, 1, 1, kRetorno400, x);
+  cnab::ReadReturnBody(*this, b, retorno, 1, kRetorno400);
 }
 
 // ---- CNAB 240 ---------------------------------------------------------------
@@ -743,9 +712,7 @@ std::string TFiscBancoSafra::GerarRegistroTrailler240(const std::vector<std::str
 
 void TFiscBancoSafra::LerRetorno240(const std::vector<std::string>& retorno) {
   TFiscBoleto& b = Boleto();
-  const std::string header = retorno.empty() ? std::string() : retorno[0];
-  if (regras::InteiroOu(Campo(header, 1, 3), -1) != Numero)
-    throw EFiscBoleto(b.NomeArqRetorno + "não é um arquivo de retorno do " + Nome);
+  const std::string header = regras::BankHeader(retorno, 1, Numero, b.NomeArqRetorno, Nome);
   b.DataArquivo = cnab::Data8(header, 144);
   b.NumeroArquivo = static_cast<int>(regras::InteiroOu(Campo(header, 158, 6), 0));
   const std::string cnpj = Doc(Campo(header, 19, 14));

@@ -8,6 +8,7 @@
 #include "boleto/core/cnab_bradesco_family.h"
 #include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
+#include "boleto/core/cnab_layout_names.h"
 #include "boleto/core/cnab_writing.h"
 #include "platform/base/text.h"
 
@@ -15,17 +16,7 @@ namespace quinvo::boleto {
 
 namespace {
 
-using P = TFiscPictureCNAB;
-using T = TFiscTipoOcorrencia;
-using cnab::Campo;
-using cnab::Centavos;
-using cnab::D6;
-using cnab::Doc;
-using cnab::Dois;
-using cnab::Num;
-using cnab::Vezes100;
-namespace fonte = cnab::fonte;
-namespace para = cnab::para;
+using namespace cnab::layout_names;
 
 constexpr cnab::TFiscOcorrenciaCNAB kLinhasOcorrencias[] = {
     {2, T::toRetornoRegistroConfirmado, "02-Entrada Confirmada"},
@@ -127,8 +118,6 @@ struct TFiscRemessaSafraBradesco : cnab::TFiscContextoRemessa {
   TFiscMoeda Total = 0;
 };
 using X = TFiscRemessaSafraBradesco;
-using C = cnab::TFiscContextoRemessa;
-using Registro = cnab::TFiscRegistroEscrito;
 const X& Dados(const C& c) { return static_cast<const X&>(c); }
 
 std::string Pessoa(const C& x) {
@@ -212,7 +201,6 @@ const Registro kTrailer400(400, {
 
 // ---- return records ---------------------------------------------------------
 
-using Y = cnab::TFiscContextoRetorno;
 TFiscBancoSafraBradesco& Banco(Y& x) { return static_cast<TFiscBancoSafraBradesco&>(x.Layout); }
 
 constexpr cnab::TFiscCampoLido kDetalheLido[] = {
@@ -242,12 +230,7 @@ constexpr cnab::TFiscRegistroLido kRetorno400[] = {{"1", true, kDetalheLido, [](
 }  // namespace
 
 std::span<const TFiscCampoCNAB> SafraBradescoRegistro400(char registro) {
-  switch (registro) {
-    case '0': return kHeader400;
-    case '1': return kDetalhe400;
-    case '9': return kTrailer400;
-    default: return {};
-  }
+  return RecordForLetter(registro, {{'0', kHeader400}, {'1', kDetalhe400}, {'9', kTrailer400}});
 }
 
 TFiscBancoSafraBradesco::TFiscBancoSafraBradesco(TFiscBanco* owner) : TFiscBancoClass(owner) {
@@ -374,9 +357,7 @@ void TFiscBancoSafraBradesco::LerRetorno400(const std::vector<std::string>& reto
     c.SetConta(conta);
     c.ContaDigito = contaDigito;
   }
-  b.ListadeBoletos().clear();
-  cnab::TFiscContextoRetorno x{*this, b};
-  cnab::LerDetalhes(retorno, 1, retorno.empty() ? 0 : retorno.size() - 1, 1, 1, kRetorno400, x);
+  cnab::ReadReturnBody(*this, b, retorno, 1, kRetorno400);
 }
 
 }  // namespace quinvo::boleto

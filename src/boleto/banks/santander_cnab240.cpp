@@ -8,6 +8,7 @@
 #include "boleto/core/boleto.h"
 #include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
+#include "boleto/core/cnab_layout_names.h"
 #include "boleto/core/cnab_writing.h"
 #include "boleto/core/title_place.h"
 #include "platform/base/text.h"
@@ -16,14 +17,8 @@ namespace quinvo::boleto {
 
 namespace {
 
-using P = TFiscPictureCNAB;
-using cnab::Campo;
-using cnab::Centavos;
+using namespace cnab::layout_names;
 using cnab::Data8;
-using cnab::Doc;
-using cnab::InteiroOuZero;
-using cnab::Num;
-using cnab::Vezes100;
 
 std::string Data(TFiscData d) { return FormatarDataBoleto(d, "ddmmyyyy"); }
 
@@ -37,10 +32,7 @@ struct TFiscRemessaSantander240 : cnab::TFiscContextoRemessa {
   int64_t Registros = 0;
 };
 using X = TFiscRemessaSantander240;
-using C = cnab::TFiscContextoRemessa;
-using Registro = cnab::TFiscRegistroEscrito;
 const X& Dados(const C& c) { return static_cast<const X&>(c); }
-namespace fonte = cnab::fonte;
 
 std::string Banco(const C& x) { return Num(x.Banco); }
 std::string TipoInscricao(const C& x) { return Dados(x).TipoInscricao; }
@@ -181,8 +173,6 @@ X Contexto(TFiscBancoSantander& banco, TFiscBoleto& b) {
 
 // ---- return records --------------------------------------------------------
 
-using Y = cnab::TFiscContextoRetorno;
-namespace para = cnab::para;
 TFiscBancoSantander& Santander(Y& x) { return static_cast<TFiscBancoSantander&>(x.Layout); }
 
 void NossoNumeroT(Y& x, std::string_view) {
@@ -234,18 +224,9 @@ constexpr cnab::TFiscRegistroLido kRetorno240[] = {
 }  // namespace
 
 std::span<const TFiscCampoCNAB> SantanderRegistro240(char registro) {
-  switch (registro) {
-    case 'A': return kHeaderArquivo;
-    case 'L': return kHeaderLote;
-    case 'P': return kSegmentoP;
-    case 'Q': return kSegmentoQ;
-    case 'R': return kSegmentoR;
-    case 'Y': return kSegmentoY;
-    case 'S': return kSegmentoS;
-    case '5': return kTraillerLote;
-    case '9': return kTraillerArquivo;
-    default: return {};
-  }
+  return RecordForLetter(registro, {{'A', kHeaderArquivo}, {'L', kHeaderLote}, {'P', kSegmentoP}, {'Q', kSegmentoQ},
+                                   {'R', kSegmentoR}, {'Y', kSegmentoY}, {'S', kSegmentoS}, {'5', kTraillerLote},
+                                   {'9', kTraillerArquivo}});
 }
 
 std::string TFiscBancoSantander::GerarRegistroHeader240(int numeroRemessa) {

@@ -9,6 +9,7 @@
 #include "boleto/core/boleto.h"
 #include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
+#include "boleto/core/cnab_layout_names.h"
 #include "boleto/core/cnab_writing.h"
 #include "dfe/text/fiscal_text.h"
 #include "platform/base/text.h"
@@ -17,15 +18,7 @@ namespace quinvo::boleto {
 
 namespace {
 
-using P = TFiscPictureCNAB;
-using cnab::Campo;
-using cnab::Centavos;
-using cnab::D6;
-using cnab::Doc;
-using cnab::InteiroOuZero;
-using cnab::Num;
-using cnab::Ultimos;
-using cnab::Vezes100;
+using namespace cnab::layout_names;
 
 std::string Data(TFiscData d) { return FormatarDataBoleto(d, "ddmmyy"); }
 // Dates before 2000 (a zero date included) go as zeros.
@@ -44,10 +37,7 @@ struct TFiscRemessaSantander400 : cnab::TFiscContextoRemessa {
   TFiscMoeda Total = 0;
 };
 using X = TFiscRemessaSantander400;
-using C = cnab::TFiscContextoRemessa;
-using Registro = cnab::TFiscRegistroEscrito;
 const X& Dados(const C& c) { return static_cast<const X&>(c); }
-namespace fonte = cnab::fonte;
 
 std::string Mensagem(const C& x, size_t i) {
   i += Dados(x).PrimeiraMensagem;
@@ -161,8 +151,6 @@ X Contexto(TFiscBancoSantander& banco, TFiscBoleto& b, const std::vector<std::st
 
 // ---- return records --------------------------------------------------------
 
-using Y = cnab::TFiscContextoRetorno;
-namespace para = cnab::para;
 TFiscBancoSantander& Santander(Y& x) { return static_cast<TFiscBancoSantander&>(x.Layout); }
 
 // The reasons (three of three digits) when the field before them says
@@ -225,14 +213,7 @@ constexpr cnab::TFiscRegistroLido kRetorno400[] = {
 }  // namespace
 
 std::span<const TFiscCampoCNAB> SantanderRegistro400(char registro) {
-  switch (registro) {
-    case '0': return kHeader;
-    case '1': return kDetalhe;
-    case '8': return kPix;
-    case '2': return kMensagem;
-    case '9': return kTrailer;
-    default: return {};
-  }
+  return RecordForLetter(registro, {{'0', kHeader}, {'1', kDetalhe}, {'8', kPix}, {'2', kMensagem}, {'9', kTrailer}});
 }
 
 std::string TFiscBancoSantander::DefineCodigoCarteira(const TFiscTitulo& t) {

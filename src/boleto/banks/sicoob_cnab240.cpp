@@ -9,6 +9,7 @@
 #include "boleto/core/boleto.h"
 #include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
+#include "boleto/core/cnab_layout_names.h"
 #include "boleto/core/cnab_writing.h"
 #include "platform/base/datetime.h"
 #include "platform/base/text.h"
@@ -17,15 +18,9 @@ namespace quinvo::boleto {
 
 namespace {
 
-using cnab::Campo;
-using cnab::Centavos;
+using namespace cnab::layout_names;
 using cnab::Data8;
-using cnab::Doc;
-using cnab::InteiroOuZero;
 using cnab::LerData;
-using cnab::Num;
-using cnab::Vezes100;
-using P = TFiscPictureCNAB;
 
 // One character: an empty text gives "0".
 std::string Um(std::string_view s) { return text::FitLeft(s, 1, '0'); }
@@ -58,10 +53,7 @@ struct TFiscRemessaSicoob : cnab::TFiscContextoRemessa {
   double Total = 0;
 };
 using X = TFiscRemessaSicoob;
-using C = cnab::TFiscContextoRemessa;
-using Registro = cnab::TFiscRegistroEscrito;
 const X& Dados(const C& c) { return static_cast<const X&>(c); }
-namespace fonte = cnab::fonte;
 
 std::string Banco(const C& x) { return Num(x.Banco); }
 std::string Inscricao(const C& x) { return x.Cedente.TipoInscricao == TFiscPessoa::pFisica ? "1" : "2"; }
@@ -211,8 +203,6 @@ const Registro kTraillerArquivo(240, {
 
 // ---- return records ------------------------------------------------------------
 
-using Y = cnab::TFiscContextoRetorno;
-namespace para = cnab::para;
 TFiscBancoSicoob& Sicoob(Y& x) { return static_cast<TFiscBancoSicoob&>(x.Layout); }
 
 // The nosso número at the width of the layout version asked for (the
@@ -283,17 +273,9 @@ constexpr cnab::TFiscRegistroLido kRetorno240[] = {
 }  // namespace
 
 std::span<const TFiscCampoCNAB> SicoobRegistro240(char registro) {
-  switch (registro) {
-    case 'A': return kHeaderArquivo;
-    case 'L': return kHeaderLote;
-    case 'P': return kSegmentoP;
-    case 'Q': return kSegmentoQ;
-    case 'R': return kSegmentoR;
-    case 'S': return kSegmentoS;
-    case '5': return kTraillerLote;
-    case '9': return kTraillerArquivo;
-    default: return {};
-  }
+  return RecordForLetter(registro, {{'A', kHeaderArquivo}, {'L', kHeaderLote}, {'P', kSegmentoP}, {'Q', kSegmentoQ},
+                                   {'R', kSegmentoR}, {'S', kSegmentoS}, {'5', kTraillerLote},
+                                   {'9', kTraillerArquivo}});
 }
 
 std::string TFiscBancoSicoob::GerarRegistroHeader240(int numeroRemessa) {

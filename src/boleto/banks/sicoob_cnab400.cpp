@@ -10,6 +10,7 @@
 #include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
 #include "boleto/core/cnab_generic.h"
+#include "boleto/core/cnab_layout_names.h"
 #include "boleto/core/cnab_writing.h"
 #include "platform/base/text.h"
 
@@ -17,12 +18,7 @@ namespace quinvo::boleto {
 
 namespace {
 
-using P = TFiscPictureCNAB;
-using cnab::Campo;
-using cnab::Centavos;
-using cnab::Doc;
-using cnab::InteiroOuZero;
-using cnab::Num;
+using namespace cnab::layout_names;
 
 std::string Data(TFiscData d) { return FormatarDataBoleto(d, "ddmmyy"); }
 // A rate times 10000, half to even (2.5 gives 25000).
@@ -47,10 +43,7 @@ struct TFiscRemessaSicoob : cnab::TFiscContextoRemessa {
   std::string Nosso;     // the nosso número and its digit
   std::string Mensagem;  // the message lines in the one field
 };
-using C = cnab::TFiscContextoRemessa;
-using Registro = cnab::TFiscRegistroEscrito;
 const TFiscRemessaSicoob& Dados(const C& c) { return static_cast<const TFiscRemessaSicoob&>(c); }
-namespace fonte = cnab::fonte;
 
 const Registro kHeader(400, {
     {1, 11, P::Texto, "01REMESSA01"}, {12, 8, P::Texto, "COBRANÇA"}, {20, 7, P::Texto, ""},
@@ -118,8 +111,6 @@ const Registro kDetalhe(400, {
     {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
 });
 
-using Y = cnab::TFiscContextoRetorno;
-namespace para = cnab::para;
 TFiscBancoSicoob& Sicoob(Y& x) { return static_cast<TFiscBancoSicoob&>(x.Layout); }
 
 // The nosso número is read at the width of the layout version asked for;
@@ -154,12 +145,7 @@ constexpr cnab::TFiscRegistroLido kRetorno[] = {{"1", true, kDetalheLido, NossoN
 }  // namespace
 
 std::span<const TFiscCampoCNAB> SicoobRegistro400(char registro) {
-  switch (registro) {
-    case '0': return kHeader;
-    case '1': return kDetalhe;
-    case '9': return kTrailler400;
-    default: return {};
-  }
+  return RecordForLetter(registro, {{'0', kHeader}, {'1', kDetalhe}, {'9', kTrailler400}});
 }
 
 void TFiscBancoSicoob::GerarRegistroHeader400(int numeroRemessa, std::vector<std::string>& remessa) {

@@ -10,6 +10,7 @@
 #include "boleto/core/boleto.h"
 #include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
+#include "boleto/core/cnab_layout_names.h"
 #include "boleto/core/cnab_writing.h"
 #include "dfe/text/fiscal_text.h"
 #include "dfe/validators/validator.h"
@@ -19,15 +20,7 @@ namespace quinvo::boleto {
 
 namespace {
 
-using P = TFiscPictureCNAB;
-using T = TFiscTipoOcorrencia;
-using cnab::Campo;
-using cnab::Centavos;
-using cnab::D8;
-using cnab::Doc;
-using cnab::InteiroOuZero;
-using cnab::Num;
-using cnab::Vezes100;
+using namespace cnab::layout_names;
 
 std::string SemAcento(std::string_view s) { return dfe::texto::RetirarAcentos(s); }
 std::string Ymd(TFiscData d) { return regras::Data(d, "yyyymmdd"); }
@@ -113,11 +106,8 @@ struct TFiscRemessaSicredi : cnab::TFiscContextoRemessa {
   int64_t Registros = 0;   // CNAB 240 trailers
 };
 using X = TFiscRemessaSicredi;
-using C = cnab::TFiscContextoRemessa;
-using Registro = cnab::TFiscRegistroEscrito;
 using Escrito = cnab::TFiscCampoEscrito;
 const X& Dados(const C& c) { return static_cast<const X&>(c); }
-namespace fonte = cnab::fonte;
 
 std::string CodigoCedente(const C& x) { return text::OnlyDigits(x.Cedente.CodigoCedente); }
 std::string Nosso(const C& x) { return Dados(x).Nosso; }
@@ -446,32 +436,15 @@ X Contexto(TFiscBancoSicredi& banco, TFiscBoleto& b) {
 }  // namespace
 
 std::span<const TFiscCampoCNAB> SicrediRegistro400(char registro) {
-  switch (registro) {
-    case '0': return kHeader400;
-    case 'A': return kDetalheA;
-    case 'C': return kDetalheC;
-    case '2': return kMensagem;
-    case 'E': return kInformativo;
-    case '6': return kAvalista;
-    case '7': return kDesconto2;
-    case '8': return kPix400;
-    case '9': return kTrailer400;
-    default: return {};
-  }
+  return RecordForLetter(registro, {{'0', kHeader400}, {'A', kDetalheA}, {'C', kDetalheC}, {'2', kMensagem},
+                                   {'E', kInformativo}, {'6', kAvalista}, {'7', kDesconto2}, {'8', kPix400},
+                                   {'9', kTrailer400}});
 }
 
 std::span<const TFiscCampoCNAB> SicrediRegistro240(char registro) {
-  switch (registro) {
-    case 'A': return kHeaderArquivo;
-    case 'L': return kHeaderLote;
-    case 'P': return kSegmentoP;
-    case 'Q': return kSegmentoQ;
-    case 'R': return kSegmentoR;
-    case 'Y': return kSegmentoY;
-    case '5': return kTraillerLote;
-    case '9': return kTraillerArquivo;
-    default: return {};
-  }
+  return RecordForLetter(registro, {{'A', kHeaderArquivo}, {'L', kHeaderLote}, {'P', kSegmentoP}, {'Q', kSegmentoQ},
+                                   {'R', kSegmentoR}, {'Y', kSegmentoY}, {'5', kTraillerLote},
+                                   {'9', kTraillerArquivo}});
 }
 
 // ---- CNAB 400 ---------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "boleto/core/boleto.h"
 #include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
+#include "boleto/core/cnab_layout_names.h"
 #include "boleto/core/cnab_reasons.h"
 #include "boleto/core/cnab_writing.h"
 #include "platform/base/text.h"
@@ -18,21 +19,7 @@ namespace quinvo::boleto {
 
 namespace {
 
-using P = TFiscPictureCNAB;
-using T = TFiscTipoOcorrencia;
-using C = cnab::TFiscContextoRemessa;
-using Y = cnab::TFiscContextoRetorno;
-using Registro = cnab::TFiscRegistroEscrito;
-using cnab::Campo;
-using cnab::Centavos;
-using cnab::D6;
-using cnab::Dois;
-using cnab::Doc;
-using cnab::Num;
-using cnab::Procurar;
-using cnab::Vezes100;
-namespace fonte = cnab::fonte;
-namespace para = cnab::para;
+using namespace cnab::layout_names;
 constexpr const char* kTraco = " \xE2\x80\x93 ";  // an en dash between blanks
 
 constexpr cnab::TFiscOcorrenciaCNAB kLinhasOcorrencias[] = {
@@ -453,9 +440,7 @@ void TFiscBancoUnicredES::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<
 
 void TFiscBancoUnicredES::LerRetorno400(const std::vector<std::string>& retorno) {
   TFiscBoleto& b = Boleto();
-  const std::string header = retorno.empty() ? std::string() : retorno[0];
-  if (regras::InteiroOu(Campo(header, 77, 3), -1) != Numero)
-    throw EFiscBoleto(b.NomeArqRetorno + "não é um arquivo de retorno do " + Nome);
+  const std::string header = regras::BankHeader(retorno, 77, Numero, b.NomeArqRetorno, Nome);
   TFiscCedente& c = b.Cedente;
   const std::string codigo = text::Trim(Campo(header, 108, 14));
   if (!b.LeCedenteRetorno && codigo != text::PadLeft(c.CodigoCedente, 14, '0'))
@@ -531,9 +516,7 @@ std::string TFiscBancoUnicredES::GerarRegistroTransacao240(TFiscTitulo& t) {
 
 void TFiscBancoUnicredES::LerRetorno240(const std::vector<std::string>& retorno) {
   TFiscBoleto& b = Boleto();
-  const std::string header = retorno.empty() ? std::string() : retorno[0];
-  if (regras::InteiroOu(Campo(header, 1, 3), -1) != Numero)
-    throw EFiscBoleto(b.NomeArqRetorno + "não é um arquivo de retorno do " + Nome);
+  const std::string header = regras::BankHeader(retorno, 1, Numero, b.NomeArqRetorno, Nome);
   b.LayoutRemessa = TFiscLayoutRemessa::c240;
   b.DataArquivo = cnab::Data8(header, 144);
   b.NumeroArquivo = static_cast<int>(regras::InteiroOu(Campo(header, 158, 6), 0));

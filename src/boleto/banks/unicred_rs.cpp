@@ -9,6 +9,7 @@
 #include "boleto/core/boleto.h"
 #include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
+#include "boleto/core/cnab_layout_names.h"
 #include "boleto/core/cnab_reasons.h"
 #include "boleto/core/cnab_writing.h"
 #include "boleto/core/title_place.h"
@@ -19,18 +20,7 @@ namespace quinvo::boleto {
 
 namespace {
 
-using P = TFiscPictureCNAB;
-using T = TFiscTipoOcorrencia;
-using C = cnab::TFiscContextoRemessa;
-using Registro = cnab::TFiscRegistroEscrito;
-using cnab::Centavos;
-using cnab::D6;
-using cnab::D8;
-using cnab::Dois;
-using cnab::Doc;
-using cnab::Num;
-using cnab::Vezes100;
-namespace fonte = cnab::fonte;
+using namespace cnab::layout_names;
 
 constexpr cnab::TFiscOcorrenciaCNAB kLinhasOcorrencias[] = {
     {2, T::toRetornoRegistroConfirmado, "02-Entrada Confirmada"},
@@ -287,19 +277,10 @@ std::vector<cnab::TFiscCampoEscrito> DetalheUnicred400(std::initializer_list<cna
 }
 
 std::span<const TFiscCampoCNAB> UnicredRSRegistro400(char registro) {
-  switch (registro) {
-    case '1': return kDetalhe400;
-    case '2': return kMensagem400;
-    default: return {};
-  }
+  return RecordForLetter(registro, {{'1', kDetalhe400}, {'2', kMensagem400}});
 }
 std::span<const TFiscCampoCNAB> UnicredRSRegistro240(char registro) {
-  switch (registro) {
-    case 'P': return kSegmentoP;
-    case 'Q': return kSegmentoQ;
-    case 'R': return kSegmentoR;
-    default: return {};
-  }
+  return RecordForLetter(registro, {{'P', kSegmentoP}, {'Q', kSegmentoQ}, {'R', kSegmentoR}});
 }
 
 TFiscBancoUnicredRS::TFiscBancoUnicredRS(TFiscBanco* owner) : TFiscBancoClass(owner) {

@@ -11,6 +11,7 @@
 #include "boleto/core/cnab_engine.h"
 #include "boleto/core/cnab_fields.h"
 #include "boleto/core/cnab_generic.h"
+#include "boleto/core/cnab_layout_names.h"
 #include "boleto/core/cnab_writing.h"
 #include "platform/base/text.h"
 
@@ -18,15 +19,7 @@ namespace quinvo::boleto {
 
 namespace {
 
-using P = TFiscPictureCNAB;
-using T = TFiscTipoOcorrencia;
-using cnab::Campo;
-using cnab::Centavos;
-using cnab::D6;
-using cnab::Num;
-using cnab::Vezes100;
-namespace fonte = cnab::fonte;
-namespace para = cnab::para;
+using namespace cnab::layout_names;
 
 struct TFiscMotivoUniprime {
   T tipo;
@@ -320,8 +313,6 @@ struct TFiscRemessaUniprime : cnab::TFiscRemessaTituloBradesco {
   std::string Instrucoes, Especie;
 };
 using X = TFiscRemessaUniprime;
-using C = cnab::TFiscContextoRemessa;
-using Registro = cnab::TFiscRegistroEscrito;
 const X& Dados(const C& c) { return static_cast<const X&>(c); }
 using cnab::fonte::titulo::Agencia;
 using cnab::fonte::titulo::Carteira;
@@ -386,7 +377,6 @@ const Registro kMensagem400(400, cnab::MensagensComTitulo400({{322, 45, P::Texto
 
 // ---- return records ---------------------------------------------------------
 
-using Y = cnab::TFiscContextoRetorno;
 TFiscBancoUniprime& Banco(Y& x) { return static_cast<TFiscBancoUniprime&>(x.Layout); }
 
 constexpr cnab::TFiscCampoLido kDetalheLido400[] = {
@@ -461,13 +451,9 @@ constexpr cnab::TFiscRegistroLido kRetorno240[] = {
 }  // namespace
 
 std::span<const TFiscCampoCNAB> UniprimeRegistro400(char registro) {
-  switch (registro) {
-    case '0': return kHeaderBanco400;
-    case '1': return kDetalhe400;
-    case '2': return kMensagem400;
-    case '9': return kTrailler400;  // the generic trailer
-    default: return {};
-  }
+  // '9': the generic trailer
+  return RecordForLetter(registro, {{'0', kHeaderBanco400}, {'1', kDetalhe400}, {'2', kMensagem400},
+                                   {'9', kTrailler400}});
 }
 
 TFiscBancoUniprime::TFiscBancoUniprime(TFiscBanco* owner) : TFiscBancoClass(owner) {
@@ -569,9 +555,7 @@ void TFiscBancoUniprime::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<s
 
 void TFiscBancoUniprime::LerRetorno400(const std::vector<std::string>& retorno) {
   TFiscBoleto& b = Boleto();
-  const std::string header = retorno.empty() ? std::string() : retorno[0];
-  if (regras::InteiroOu(Campo(header, 77, 3), -1) != Numero)
-    throw EFiscBoleto(b.NomeArqRetorno + "não é um arquivo de retorno do " + Nome);
+  const std::string header = regras::BankHeader(retorno, 77, Numero, b.NomeArqRetorno, Nome);
   const std::string codigo = text::Trim(Campo(header, 27, 20));
   const std::string nome = text::Trim(Campo(header, 47, 30));
   b.NumeroArquivo = static_cast<int>(regras::InteiroOu(Campo(header, 109, 5), 0));
@@ -601,18 +585,14 @@ void TFiscBancoUniprime::LerRetorno400(const std::vector<std::string>& retorno) 
     c.SetConta(conta);
     c.ContaDigito = contaDigito;
   }
-  b.ListadeBoletos().clear();
-  cnab::TFiscContextoRetorno x{*this, b};
-  cnab::LerDetalhes(retorno, 1, retorno.empty() ? 0 : retorno.size() - 1, 1, 1, kRetorno400, x);
+  cnab::ReadReturnBody(*this, b, retorno, 1, kRetorno400);
 }
 
 // ---- CNAB 240 return ----------------------------------------------------------
 
 void TFiscBancoUniprime::LerRetorno240(const std::vector<std::string>& retorno) {
   TFiscBoleto& b = Boleto();
-  const std::string header = retorno.empty() ? std::string() : retorno[0];
-  if (regras::InteiroOu(Campo(header, 1, 3), -1) != Numero)
-    throw EFiscBoleto(b.NomeArqRetorno + "não é um arquivo de retorno do " + Nome);
+  const std::string header = regras::BankHeader(retorno, 1, Numero, b.NomeArqRetorno, Nome);
   b.DataArquivo = cnab::Data8(header, 144);
   b.NumeroArquivo = static_cast<int>(regras::InteiroOu(Campo(header, 158, 6), 0));
   const std::string nome = text::Trim(Campo(header, 73, 30));

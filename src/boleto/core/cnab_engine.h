@@ -279,6 +279,15 @@ struct TFiscRegistroLido {
 // opened, are passed over.
 void LerDetalhes(const std::vector<std::string>& retorno, size_t primeira, size_t fim, int inicioChave,
                  int tamanhoChave, std::span<const TFiscRegistroLido> registros, TFiscContextoRetorno& x);
+// The body of a return file read into the slip: its list of titles
+// emptied, then every line between the header (first) and the trailer
+// (last) read as a detail, the one-letter key at `inicioChave`.
+inline void ReadReturnBody(TFiscBancoClass& layout, TFiscBoleto& boleto, const std::vector<std::string>& retorno,
+                           int inicioChave, std::span<const TFiscRegistroLido> registros) {
+  boleto.ListadeBoletos().clear();
+  TFiscContextoRetorno x{layout, boleto};
+  LerDetalhes(retorno, 1, retorno.empty() ? 0 : retorno.size() - 1, inicioChave, 1, registros, x);
+}
 
 // Runs a title setter; a refusal names the line of the return file it came
 // from, as the slip layer's error.

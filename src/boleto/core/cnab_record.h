@@ -1,6 +1,7 @@
 #pragma once
 // CNAB records as data: the fixed-width field tables of the fiscal text
 // layer, with the bank's own error type and messages.
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -23,6 +24,20 @@ std::string MontarRegistroCNAB(int tamanho, std::span<const TFiscCampoCNAB> camp
 inline std::vector<std::string> ConferirRegistroCNAB(std::string_view linha, int tamanho,
                                                      std::span<const TFiscCampoCNAB> campos) {
   return dfe::ConferirRegistroFixo(linha, tamanho, campos);
+}
+
+// A layout's record tables by letter ('0', '1', ... in CNAB 400; 'A', 'L',
+// the segment letters, '5' and '9' in CNAB 240), the bank's list of them.
+struct LetterRecord {
+  char letter;
+  std::span<const TFiscCampoCNAB> table;
+};
+// The table beside `letter` in the list, empty when the layout has no such
+// record.
+inline std::span<const TFiscCampoCNAB> RecordForLetter(char letter, std::initializer_list<LetterRecord> tables) {
+  for (const LetterRecord& r : tables)
+    if (r.letter == letter) return r.table;
+  return {};
 }
 
 }  // namespace quinvo::boleto
