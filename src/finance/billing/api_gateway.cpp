@@ -131,6 +131,42 @@ struct DevolveImpressao {
 
 DateTime Dia(TFiscData d) { return d > 0 ? MakeDateTime(DataDoBoleto(d)) : DateTime{}; }
 
+// How each bank answers the query of one slip. Every bank served here has a
+// query of the single title (its list query names a period, not a slip),
+// and its answer comes back in the title's own web return.
+struct ConsultaDoBanco {
+  TBancoID banco;
+  TOperacao operacao;
+};
+constexpr ConsultaDoBanco kConsultas[] = {
+    {TBancoID::Itau, TOperacao::tpConsultaDetalhe},
+    {TBancoID::Sicoob, TOperacao::tpConsultaDetalhe},
+    {TBancoID::BancoDoBrasil, TOperacao::tpConsultaDetalhe},
+    {TBancoID::BancoInter, TOperacao::tpConsultaDetalhe},
+};
+
+TOperacao OperacaoConsulta(TBancoID banco) {
+  for (const ConsultaDoBanco& c : kConsultas)
+    if (c.banco == banco) return c.operacao;
+  return TOperacao::tpConsulta;
+}
+
+// The bank's refusals noted on the title's web return: "Erro: <code> -
+// <text>", one a line; empty when the bank refused nothing.
+std::string MotivosDoBanco(const TFiscTitulo& t) {
+  std::string out;
+  const auto& lista = t.RetornoWeb.ListaRejeicao();
+  for (int i = 0; i < lista.Count(); ++i) {
+    const TFiscBoletoRejeicao& rej = lista.Objects(i);
+    std::string linha = text::Trim(rej.Codigo);
+    const std::string msg = text::Trim(rej.Mensagem);
+    if (!msg.empty()) linha += linha.empty() ? msg : " - " + msg;
+    if (linha.empty()) continue;
+    out += (out.empty() ? "Erro: " : "\nErro: ") + linha;
+  }
+  return out;
+}
+
 }  // namespace
 
 TBancoID MapearBancoID(std::string_view numero) {
@@ -188,7 +224,7 @@ TBoletoResposta TBoletoOnlineGateway::Executar(TBoletoOperacao AOperacao, const 
     Beneficiario(boleto, c);
     switch (AOperacao) {
       case TBoletoOperacao::boRegistrar: boleto.Operacao = TOperacao::tpInclui; break;
-      case TBoletoOperacao::boConsultar: boleto.Operacao = TOperacao::tpConsulta; break;
+      case TBoletoOperacao::boConsultar: boleto.Operacao = OperacaoConsulta(FConfig.Banco); break;
       case TBoletoOperacao::boBaixar: boleto.Operacao = TOperacao::tpBaixa; break;
       case TBoletoOperacao::boAlterar: boleto.Operacao = TOperacao::tpAltera; break;
       case TBoletoOperacao::boObterPDF: break;
@@ -202,8 +238,20 @@ TBoletoResposta TBoletoOnlineGateway::Executar(TBoletoOperacao AOperacao, const 
     // Without a web-service layer the component asks the installed one
     // and refuses when there is none.
     if (auto ws = Fabrica()(FConfig)) boleto.DefinirBoletoWS(std::move(ws));
-    boleto.Enviar();
     TFiscTitulo& enviado = *boleto.ListadeBoletos().front();
+    try {
+      boleto.Enviar();
+    } catch (const std::exception& e) {
+      // A refused call: the bank's own reasons, when it gave any, follow.
+      const std::string motivos = MotivosDoBanco(enviado);
+      throw std::runtime_error(motivos.empty() ? std::string(e.what()) : text::Trim(e.what()) + "\n" + motivos);
+    }
+    // A query the bank answered with refusals (the slip unknown, no
+    // content) found nothing: that is no answer about the payment.
+    if (AOperacao == TBoletoOperacao::boConsultar) {
+      const std::string motivos = MotivosDoBanco(enviado);
+      if (!motivos.empty()) throw std::runtime_error(motivos);
+    }
     const auto& web = enviado.RetornoWeb.DadosRet.TituloRet;
     r.Sucesso = true;
     r.CodigoHTTP = 200;
@@ -219,11 +267,13 @@ TBoletoResposta TBoletoOnlineGateway::Executar(TBoletoOperacao AOperacao, const 
     } else if (AOperacao == TBoletoOperacao::boConsultar) {
       r.Mensagem = "Consulta realizada com sucesso.";
       r.NumeroDocumento = enviado.NumeroDocumento;
-      // The bank's answer to a query lives in the title's web return.
+      // The bank's answer to a query lives in the title's web return; a
+      // bank that tells only the settlement gives its date as the payment's.
       const TFiscData credito = web.DataCredito > 0 ? web.DataCredito : enviado.DataCredito;
       const TFiscMoeda recebido = web.ValorRecebido > 0 ? web.ValorRecebido : enviado.ValorRecebido;
+      const TFiscData pagamento = web.DataMovimento > 0 ? web.DataMovimento : web.DataBaixa > 0 ? web.DataBaixa : credito;
       r.DataCredito = Dia(credito);
-      r.DataPagamento = Dia(web.DataMovimento > 0 ? web.DataMovimento : credito);
+      r.DataPagamento = Dia(pagamento);
       r.ValorPago = DeMoeda(web.ValorPago > 0 ? web.ValorPago : recebido);
       r.ValorCredito = DeMoeda(recebido);
       r.Situacao = web.EstadoTituloCobranca;

@@ -374,6 +374,9 @@ ResultadoAvulsoAPI GerarBoletoAPIWS(db::Connection& c, const ContaBoleto& conta,
     l.Codigo = "BOLETO AVULSO";
     l.Descricao = p.NomeSacado;
     l.Credito = p.Valor;
+    // Booked unpaid: the payment poll writes off only an entry waiting for
+    // its payment.
+    l.Pago = "N";
     out.IdLancamento = LancarLedger(c, l);
   }
   GravarRetornoBoletoAPIWS(c, out.IdLancamento, conta.IDPK, "AVULSO", out.Resposta, p.Vencimento);
@@ -438,6 +441,7 @@ bool ConsultarPagamentosBoletoAPIWS(db::Connection& c, int cod_empresa, TConsult
       Executa(c, "UPDATE BOLETOSAPIWS SET DATACONSULTA = ? WHERE ID = ?", {agora, id});
       if (!resp.Sucesso) {
         ++r.TotalErros;
+        r.Falhas.push_back("Fatura " + documento + ": " + resp.Mensagem);
         break;
       }
       if (resp.ValorPago <= 0 && resp.ValorCredito <= 0) continue;
@@ -461,9 +465,11 @@ bool ConsultarPagamentosBoletoAPIWS(db::Connection& c, int cod_empresa, TConsult
         r.ValorTotalPago += resp.ValorPago;
       } else {
         ++r.TotalErros;
+        r.Falhas.push_back("Fatura " + documento + ": " + pr.Mensagem);
       }
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
       ++r.TotalErros;
+      r.Falhas.push_back("Fatura " + documento + ": " + e.what());
       break;
     }
   }

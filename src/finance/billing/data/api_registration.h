@@ -135,6 +135,9 @@ struct TConsultaPagamentoAPIWSResultado {
   int TotalConsultados = 0, TotalPagos = 0, TotalBaixados = 0, TotalErros = 0;
   double ValorTotalPago = 0;
   std::string Mensagem;
+  // One line per slip the bank refused or that could not be written off:
+  // "Fatura <document>: <reason>".
+  std::vector<std::string> Falhas;
 };
 // The payment poll: the company's active registered slips due within five
 // days (or overdue) not asked in the last 30 minutes, earliest first, at

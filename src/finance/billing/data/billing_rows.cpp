@@ -135,8 +135,8 @@ int LancarLedger(db::Connection& c, const LancamentoLedger& l) {
   auto nulo = [](const std::string& s) { return s.empty() ? db::Value() : db::Value(s); };
   auto st = c.Prepare(
       "INSERT INTO ContaCorrente (NumBanco, CodBanco, Banco, CodEmpresa, DataLanc, DataVencto, NumDocumento, "
-      "Codigo, Descricao, Debito, Credito, Saldo, Transferido, TipoLanc) "
-      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 'N', 'S') RETURNING IDPK");
+      "Codigo, Descricao, Debito, Credito, Saldo, Transferido, TipoLanc, Pago) "
+      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 'N', 'S', ?) RETURNING IDPK");
   const db::Value vals[] = {l.NumBanco ? db::Value(*l.NumBanco) : db::Value(),
                             nulo(l.CodBanco),
                             nulo(l.Banco),
@@ -147,7 +147,8 @@ int LancarLedger(db::Connection& c, const LancamentoLedger& l) {
                             l.Codigo,
                             l.Descricao.substr(0, 120),
                             l.Debito,
-                            l.Credito};
+                            l.Credito,
+                            nulo(l.Pago)};
   int i = 0;
   for (const auto& v : vals) st->Bind(i++, v);
   st->Execute();

@@ -49,6 +49,7 @@ struct LancamentoLedger {
   Date DataLanc, DataVencto;
   std::string NumDocumento, Codigo, Descricao;
   double Debito = 0, Credito = 0;
+  std::string Pago;  // empty: null
 };
 // The free-entry pseudo bank of the ledger.
 inline constexpr int kNumBancoLivre = 121128;

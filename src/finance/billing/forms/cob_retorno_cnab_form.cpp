@@ -275,6 +275,8 @@ void TCobRetornoCNABForm1::SpeedButton1Click() {
       core::TEsperaScope espera;
       ConsultarPagamentosBoletoAPIWS(*MD->ZConnection1, CodEmpresaAtual, r);
     }
+    Memo1->Clear();
+    for (const auto& f : r.Falhas) Memo1->Lines().Add(f);
     ShowMessage(r.TotalErros > 0 ? "A consulta foi concluída com ocorrências.\n" + r.Mensagem : r.Mensagem);
   }
 }

@@ -534,14 +534,137 @@ TEST_F(ApiTest, TheAccountsProxyCarriesTheBankCallsWithItsSealedPassword) {
   EXPECT_EQ(banco.Pedidos().size(), 1u);
 }
 
+// Sicoob's answer to the query of one slip (GET /boletos with the contract,
+// the modality and the nosso número): the slip with its situation and its
+// history, the settlement entry (type 6) telling the amount paid.
+json DetalheSicoob(const std::string& situacao, const json& historico) {
+  return {{"status", 200},
+          {"body",
+           {{"resultado",
+             {{"numeroContrato", 123456},
+              {"modalidade", 1},
+              {"numeroContaCorrente", 123456},
+              {"especieDocumento", "DM"},
+              {"dataEmissao", "2025-03-10T00:00:00-03:00"},
+              {"nossoNumero", 1},
+              {"seuNumero", "1001A"},
+              {"identificacaoBoletoEmpresa", "1"},
+              {"codigoBarras", "75691306900000100001012345612345600000001"},
+              {"linhaDigitavel", "75691306900000100001012345612345600000001000000"},
+              {"valor", 80.0},
+              {"dataVencimento", "2025-03-14T00:00:00-03:00"},
+              {"tipoMulta", 0},
+              {"valorMulta", 0},
+              {"tipoJurosMora", 3},
+              {"valorJurosMora", 0},
+              {"numeroParcela", 1},
+              {"aceite", false},
+              {"pagador", {{"numeroCpfCnpj", "12345678909"}, {"nome", "CLIENTE UM"}}},
+              {"situacaoBoleto", situacao},
+              {"listaHistorico", historico}}}}}};
+}
+const json kEntrada = {{"dataHistorico", "2025-03-10T00:00:00-03:00"},
+                       {"tipoHistorico", 1},
+                       {"descricaoHistorico", "Entrada Normal"}};
+
+class PollTest : public ApiTest {
+ protected:
+  // A single slip of 80,00 due today for the receivable 1001A, registered
+  // at Sicoob through the program's own path with its free ledger entry.
+  void SetUp() override {
+    ApiTest::SetUp();
+    const int id = ContaAPI();
+    Cliente(1, "CLIENTE UM");
+    Venda(1, 1001, 1, {80.0});
+    Rotas({{"POST " + kSicoob, RegistroSicoob(1, "1001A")}});
+    PedidoAvulsoAPI p = Avulso("1001A");
+    p.Vencimento = p.Hoje;
+    p.TipoLancamento = PedidoAvulsoAPI::Lancamento::Livre;
+    const auto r = GerarBoletoAPIWS(Conn(), *ContaPorId(Conn(), id), p, nullptr);
+    ASSERT_TRUE(r.Resposta.Sucesso) << r.Resposta.Mensagem;
+  }
+  TConsultaPagamentoAPIWSResultado Consultar(const json& resposta) {
+    Rotas({{"GET " + kSicoob, resposta}});
+    TConsultaPagamentoAPIWSResultado r;
+    ConsultarPagamentosBoletoAPIWS(Conn(), 1, r);
+    return r;
+  }
+};
+
+// Paid at the bank: the poll asks Sicoob for the one slip and writes it off
+// through the write-off routine: ledger entry and receivable paid, the slip
+// marked paid with the amount of the settlement.
+TEST_F(PollTest, ASlipPaidAtTheBankIsWrittenOff) {
+  const json pago = json::array({kEntrada,
+                                 {{"dataHistorico", "2025-03-13T00:00:00-03:00"},
+                                  {"tipoHistorico", 6},
+                                  {"descricaoHistorico", "Liquidação Normal - Valor Pago: R$ 80,00"}}});
+  const auto r = Consultar(DetalheSicoob("Liquidado", pago));
+  EXPECT_EQ(r.Mensagem, "Consultados: 1 | Pagos: 1 | Baixados: 1 | Erros: 0");
+  EXPECT_TRUE(r.Falhas.empty()) << r.Falhas[0];
+  EXPECT_DOUBLE_EQ(r.ValorTotalPago, 80.0);
+  const auto pedidos = banco.Pedidos();
+  ASSERT_EQ(pedidos.size(), 2u);
+  EXPECT_EQ(pedidos[1]["method"], "GET");
+  EXPECT_EQ(pedidos[1]["path"], kSicoob);
+  const std::string query = pedidos[1]["query"];
+  EXPECT_TRUE(query.starts_with("numeroContrato=123456&modalidade=1&nossoNumero=1")) << query;
+  EXPECT_EQ(Count("ContaCorrente", "NumDocumento = '1001A' AND Pago = 'S' AND Confirmado = 'S' AND Credito = 80 "
+                                   "AND Historico = 'PAGTO ANTECIPADO' AND DataPagto = '2025-03-13'"),
+            1);
+  EXPECT_EQ(Count("CtrlFaturamento", "NumeroFat = '1001A' AND Pago = 'S' AND Cobranca = 'BP' AND ValorPagto = 80 "
+                                     "AND DataPagto = '2025-03-13'"),
+            1);
+  EXPECT_EQ(Count("BOLETOSAPIWS", "STATUS = 'PAGO' AND ATIVO = 'N' AND VALORPAGO = 80 AND VALORCREDITO = 80 "
+                                  "AND CAST(DATAPAGAMENTO AS DATE) = '2025-03-13'"),
+            1);
+}
+
+// Still open at the bank: asked and stamped, nothing written off.
+TEST_F(PollTest, AnOpenSlipStaysOpen) {
+  const auto r = Consultar(DetalheSicoob("Em Aberto", json::array({kEntrada})));
+  EXPECT_EQ(r.Mensagem, "Consultados: 1 | Pagos: 0 | Baixados: 0 | Erros: 0");
+  EXPECT_EQ(banco.Pedidos().size(), 2u);
+  EXPECT_EQ(Count("BOLETOSAPIWS", "STATUS = 'REGISTRADO' AND ATIVO = 'S' AND DATACONSULTA IS NOT NULL"), 1);
+  EXPECT_EQ(Count("ContaCorrente", "Pago = 'N'"), 1);
+  EXPECT_EQ(Count("CtrlFaturamento", "Pago = 'N'"), 1);
+}
+
+// The bank refuses the query: the error is counted and the slip's line
+// carries the bank's reason; nothing is written off.
+TEST_F(PollTest, ARefusalIsReportedWithTheBanksReason) {
+  struct Caso {
+    json resposta;
+    std::string motivo;
+  };
+  const Caso casos[] = {
+      {{{"status", 400},
+        {"body", {{"mensagens", json::array({{{"mensagem", "Boleto não encontrado para o nosso número informado."},
+                                               {"codigo", "5003"}}})}}}},
+       "Erro: 5003 - Boleto não encontrado para o nosso número informado."},
+      // No slip under that number: the bank answers without content.
+      {{{"status", 204}}, "Erro: 400 - A requisição foi processada com êxito e não está retornando conteúdo."},
+  };
+  for (const Caso& c : casos) {
+    Exec("UPDATE BOLETOSAPIWS SET DATACONSULTA = NULL");
+    const auto r = Consultar(c.resposta);
+    EXPECT_EQ(r.Mensagem, "Consultados: 1 | Pagos: 0 | Baixados: 0 | Erros: 1") << c.motivo;
+    ASSERT_EQ(r.Falhas.size(), 1u) << c.motivo;
+    EXPECT_TRUE(r.Falhas[0].starts_with("Fatura 1001A: ")) << r.Falhas[0];
+    EXPECT_NE(r.Falhas[0].find(c.motivo), std::string::npos) << r.Falhas[0];
+  }
+  EXPECT_EQ(Count("BOLETOSAPIWS", "STATUS = 'REGISTRADO' AND ATIVO = 'S'"), 1);
+  EXPECT_EQ(Count("ContaCorrente", "Pago = 'N'"), 1);
+  EXPECT_EQ(Count("CtrlFaturamento", "Pago = 'N'"), 1);
+}
+
 // The poll asks the slips due within five days and not asked in the last
-// half hour, the earliest due first. Sicoob's second API version has no
-// slip query (the bank layer refuses it before anything is sent): the poll
-// counts the error, stamps the slip as asked and stops there; the slips
-// stay registered.
+// half hour, the earliest due first, and stops the run at the bank's
+// refusal; the slips stay registered.
 TEST_F(ApiTest, PollAsksTheEarliestDueSlipAndStopsAtTheBanksRefusal) {
   const int id = ContaAPI();
-  Rotas(json::object());
+  Rotas({{"GET " + kSicoob,
+          {{"status", 400}, {"body", {{"mensagens", json::array({{{"mensagem", "Serviço indisponível."}, {"codigo", "9999"}}})}}}}}});
   const DateTime agora = NowLocal();
   const Date hoje = DatePart(agora);
   auto registro = [&](const std::string& doc, const std::string& nosso, int dias, int minutos) {
@@ -568,17 +691,21 @@ TEST_F(ApiTest, PollAsksTheEarliestDueSlipAndStopsAtTheBanksRefusal) {
   TConsultaPagamentoAPIWSResultado r;
   ConsultarPagamentosBoletoAPIWS(Conn(), 1, r);
   EXPECT_EQ(r.Mensagem, "Consultados: 1 | Pagos: 0 | Baixados: 0 | Erros: 1");
+  ASSERT_EQ(r.Falhas.size(), 1u);
+  EXPECT_TRUE(r.Falhas[0].starts_with("Fatura X40: ")) << r.Falhas[0];
   EXPECT_NE(consulta("13"), antes) << antes;
   r = {};
   ConsultarPagamentosBoletoAPIWS(Conn(), 1, r);
   EXPECT_EQ(r.Mensagem, "Consultados: 1 | Pagos: 0 | Baixados: 0 | Erros: 1");
+  ASSERT_EQ(r.Falhas.size(), 1u);
+  EXPECT_TRUE(r.Falhas[0].starts_with("Fatura 1001A: ")) << r.Falhas[0];
   EXPECT_FALSE(consulta("11").empty());
   EXPECT_TRUE(consulta("12").empty());
   r = {};
   ConsultarPagamentosBoletoAPIWS(Conn(), 1, r);
   EXPECT_EQ(r.TotalConsultados, 0);
   EXPECT_EQ(Count("BOLETOSAPIWS", "STATUS = 'REGISTRADO' AND ATIVO = 'S'"), 4);
-  EXPECT_TRUE(banco.Pedidos().empty());
+  EXPECT_EQ(banco.Pedidos().size(), 2u);
 }
 
 }  // namespace
