@@ -33,6 +33,8 @@ int LancarBoletoAvulso(db::Connection& c, const PedidoAvulso& p) {
   l.Codigo = "BOLETO AVULSO";
   l.Descricao = p.NomeSacado;
   l.Credito = p.Valor;
+  // Not paid yet: the write-off of the slip's payment takes only open entries.
+  l.Pago = "N";
   return LancarLedger(c, l);
 }
 

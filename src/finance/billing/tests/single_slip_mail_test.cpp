@@ -69,7 +69,7 @@ TEST_F(AvulsoTest, RegisteredSlipRestartsTheRangeAndBooksAFreeEntry) {
   EXPECT_EQ(Value("SELECT NossoNumeroProximo FROM ConfigBoletos"), "2");
   EXPECT_EQ(Value("SELECT NumRemessa FROM ConfigBoletos"), "5");
   EXPECT_EQ(Count("ContaCorrente", "NumBanco = 121128 AND Banco = 'LANCAMENTO LIVRE' AND Codigo = 'BOLETO AVULSO' AND "
-                                   "Credito = 80 AND NumDocumento = 'AV-77'"),
+                                   "Credito = 80 AND NumDocumento = 'AV-77' AND Pago = 'N'"),
             1);
   EXPECT_EQ(Count("CtrlFaturamento"), 0);
   EXPECT_NE(Ler(r.Listagem).find("N° Remessa: 5"), std::string::npos);
