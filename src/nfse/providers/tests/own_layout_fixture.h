@@ -156,6 +156,35 @@ inline nlohmann::json RotaSemCertificado(const std::string& corpo, const std::st
   return j;
 }
 
+// One call of a service as a row of answers.tsv: the scenario, the service,
+// the success, the codes (errors, then alerts) and the error texts joined by
+// " | ". Backslashes, tabs and line breaks of a field are escaped, so one
+// call is always one row of five fields.
+inline std::string LinhaRespostas(const std::string& cenario, const std::string& servico,
+                                  const TNFSeWebserviceResponse& r) {
+  std::string codigos, textos;
+  for (int i = 0; i < r.Erros().Count(); ++i) {
+    codigos += (codigos.empty() ? "" : ",") + r.Erros()[i].Codigo;
+    textos += (textos.empty() ? "" : " | ") + r.Erros()[i].Descricao;
+  }
+  for (int i = 0; i < r.Alertas().Count(); ++i) codigos += (codigos.empty() ? "" : ",") + r.Alertas()[i].Codigo;
+  auto campo = [](const std::string& t) {
+    std::string out;
+    for (char ch : t) {
+      switch (ch) {
+        case '\\': out += "\\\\"; break;
+        case '\t': out += "\\t"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        default: out += ch;
+      }
+    }
+    return out;
+  };
+  return campo(cenario) + "\t" + campo(servico) + "\t" + (r.Sucesso ? "true" : "false") + "\t" + campo(codigos) +
+         "\t" + campo(textos);
+}
+
 // One answer a vendor's service may give and what its response must say:
 // never a success, the first error with `codigo` and a description holding
 // `texto`.
