@@ -108,7 +108,7 @@ class NFSeApiPropria : public ::testing::Test {
   void Registrar(const std::string& cenario, const std::string& servico, const TNFSeWebserviceResponse& r) {
     answers_.push_back(LinhaRespostas(cenario, servico, r));
     GravarPedido(saida_, std::to_string(answers_.size()) + "-" + servico,
-                 c_->Configuracoes().Geral().Emitente.SemCredenciais(r.ArquivoEnvio));
+                 c_->Configuracoes().Geral().Emitente.SemCredenciais(MensagemEnviada(r.ArquivoEnvio, *mock_)));
   }
   const TNFSeWebserviceResponse& Emitir(const std::string& numero) {
     c_->NotasFiscais().Clear();

@@ -267,7 +267,7 @@ class NFSeProvedores : public ::testing::TestWithParam<TClasse> {
     answers_.push_back(LinhaRespostas(cenario, servico, r));
     // The copy keeps no credential (the messages of some vendors carry them).
     GravarPedido(saida_, std::to_string(++pedido_) + "-" + servico,
-                 SemCredenciais(c_->Configuracoes().Geral().Emitente.SemCredenciais(r.ArquivoEnvio)));
+                 SemCredenciais(c_->Configuracoes().Geral().Emitente.SemCredenciais(MensagemEnviada(r.ArquivoEnvio, *mock_))));
   }
 
   // The vendor's refusals and the transport's failures of a send on
