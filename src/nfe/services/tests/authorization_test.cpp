@@ -61,16 +61,30 @@ TEST_F(Autorizacao, EnvironmentIssuerWithoutStateRegistrationAndZippedBatch) {
   }
   EXPECT_TRUE(Pedidos().empty());
 
-  // An issuer without a state registration is sent to the virtual authority's section.
+  // An issuer without a state registration: its document is refused by the
+  // schema before anything is sent.
   nfe_ = NovoComponente();
   NovaNota(2).NFe().Emit.IE.clear();
+  EXPECT_THROW(nfe_->Enviar("2", false, true, false), dfe::EFiscDFeException);
+  EXPECT_TRUE(Pedidos().empty());
+  // Its authorisation goes to the virtual authority's section: the address is
+  // chosen before the batch number is checked, and the bad number stops the
+  // send there.
   auto& env = nfe_->WebServices().Enviar;
-  env.Lote = "2";
+  env.Lote = "";
   env.Sincrono = true;
-  ASSERT_TRUE(env.Executar()) << env.Msg;
-  ASSERT_EQ(Pedidos().size(), 1u);
-  EXPECT_NE(Pedidos()[0].find("\"section\": \"SVRS\", \"service\": \"autorizacao\""), std::string::npos)
-      << Pedidos()[0];
+  try {
+    env.Executar();
+    ADD_FAILURE();
+  } catch (const dfe::EFiscDFeException& e) {
+    EXPECT_NE(std::string(e.what()).find("Nada foi enviado."), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(env.URL, sefaz_->Url("/SVRS") + "/autorizacao");
+  EXPECT_TRUE(Pedidos().empty());
+  // With a state registration the same batch goes to the issuer's own state.
+  nfe_->NotasFiscais().Items(0).NFe().Emit.IE = "110042490114";
+  EXPECT_THROW(env.Executar(), dfe::EFiscDFeException);
+  EXPECT_EQ(env.URL, sefaz_->Url("/SP") + "/autorizacao");
 
   // Zipped: the action ends in ZIP, the body element is nfeDadosMsgZip, the
   // message is the batch with its declaration, gzip-packed in Base64.

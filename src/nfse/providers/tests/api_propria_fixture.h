@@ -106,15 +106,9 @@ class NFSeApiPropria : public ::testing::Test {
     return c;
   }
   void Registrar(const std::string& cenario, const std::string& servico, const TNFSeWebserviceResponse& r) {
-    std::string codigos, textos;
-    for (int i = 0; i < r.Erros().Count(); ++i) {
-      codigos += (codigos.empty() ? "" : ",") + r.Erros()[i].Codigo;
-      textos += (textos.empty() ? "" : " | ") + r.Erros()[i].Descricao;
-    }
-    for (int i = 0; i < r.Alertas().Count(); ++i) codigos += (codigos.empty() ? "" : ",") + r.Alertas()[i].Codigo;
-    answers_.push_back(cenario + "\t" + servico + "\t" + (r.Sucesso ? "true" : "false") + "\t" + codigos + "\t" + textos);
+    answers_.push_back(LinhaRespostas(cenario, servico, r));
     GravarPedido(saida_, std::to_string(answers_.size()) + "-" + servico,
-                 c_->Configuracoes().Geral().Emitente.SemCredenciais(r.ArquivoEnvio));
+                 c_->Configuracoes().Geral().Emitente.SemCredenciais(MensagemEnviada(r.ArquivoEnvio, *mock_)));
   }
   const TNFSeWebserviceResponse& Emitir(const std::string& numero) {
     c_->NotasFiscais().Clear();

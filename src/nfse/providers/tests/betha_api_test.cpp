@@ -144,7 +144,7 @@ TEST_F(NFSeBethaAPIPropria, TheDpsItsStatusAndTheEventsTravelInTheVendorsElement
                                "CNPJ do prestador inválido</mensagem><correcao>Informe o CNPJ</correcao></mensagem>"
                                "</listaMensagens></RecepcionarDpsResposta>"),
                    "E160", "CNPJ do prestador inválido"},
-                  CenarioVazio(), CenarioFalhaSoap11(), CenarioHtml500()},
+                  CenarioVazio(), CenarioFalhaSoap11(), CenarioFalhaSoap12(), CenarioHtml500()},
                  "124");
 }
 

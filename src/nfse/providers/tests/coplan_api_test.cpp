@@ -153,7 +153,7 @@ TEST_F(NFSeCoplanAPIPropria, SendQueryAndCancelInsideTheTributarioProcedures) {
                                              "Informe o CNPJ</Correcao></MensagemRetorno></ListaMensagemRetorno>"
                                              "</GerarNfseResposta>")["body"],
                    "E160", "CNPJ do prestador inválido"},
-                  CenarioVazio(), CenarioFalhaSoap11(), CenarioHtml500()},
+                  CenarioVazio(), CenarioFalhaSoap11(), CenarioFalhaSoap12(), CenarioHtml500()},
                  "124");
 }
 

@@ -7,9 +7,11 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <functional>
 #include <span>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "dfe/text/fiscal_text.h"
@@ -154,6 +156,61 @@ inline nlohmann::json RotaSemCertificado(const std::string& corpo, const std::st
   nlohmann::json j = Resposta(corpo, 200, ctype);
   j["client_cert"] = false;
   return j;
+}
+
+// The send message of a call as the program sent it: the component's copy
+// when it is one XML document or JSON text; else (a fragment whose prefixes
+// the SOAP envelope declares, or several documents joined for the vendor)
+// the body of the latest request the double received with it, which holds
+// it whole.
+inline std::string MensagemEnviada(const std::string& arquivo, const TMockNFSe& mock) {
+  if (arquivo.empty() || dfe::IsXmlDocument(arquivo) || nlohmann::json::accept(arquivo)) return arquivo;
+  // The message's first element names the request that carried it (a call
+  // refused before sending keeps its own copy).
+  size_t i = arquivo.find('<', arquivo.rfind("?>") == std::string::npos ? 0 : arquivo.find("?>"));
+  const size_t f = i == std::string::npos ? i : arquivo.find_first_of(" />", i + 1);
+  const std::string elemento = f == std::string::npos ? std::string() : arquivo.substr(i, f - i);
+  if (elemento.size() < 2) return arquivo;
+  // The double logs a request as it answers it: its line may lag a little.
+  for (int tentativa = 0; tentativa < 40; ++tentativa) {
+    // The latest request that holds it (a call may be recorded after the
+    // query that followed it).
+    const auto pedidos = mock.Pedidos();
+    for (auto p = pedidos.rbegin(); p != pedidos.rend(); ++p)
+      if (const std::string corpo = p->value("body", std::string()); corpo.find(elemento) != std::string::npos)
+        return corpo;
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  }
+  return arquivo;
+}
+
+// One call of a service as a row of answers.tsv: the scenario, the service,
+// the success, the codes (errors, then alerts) and the error texts joined by
+// " | ". Backslashes, tabs and line breaks of a field are escaped, so one
+// call is always one row of five fields.
+inline std::string LinhaRespostas(const std::string& cenario, const std::string& servico,
+                                  const TNFSeWebserviceResponse& r) {
+  std::string codigos, textos;
+  for (int i = 0; i < r.Erros().Count(); ++i) {
+    codigos += (codigos.empty() ? "" : ",") + r.Erros()[i].Codigo;
+    textos += (textos.empty() ? "" : " | ") + r.Erros()[i].Descricao;
+  }
+  for (int i = 0; i < r.Alertas().Count(); ++i) codigos += (codigos.empty() ? "" : ",") + r.Alertas()[i].Codigo;
+  auto campo = [](const std::string& t) {
+    std::string out;
+    for (char ch : t) {
+      switch (ch) {
+        case '\\': out += "\\\\"; break;
+        case '\t': out += "\\t"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        default: out += ch;
+      }
+    }
+    return out;
+  };
+  return campo(cenario) + "\t" + campo(servico) + "\t" + (r.Sucesso ? "true" : "false") + "\t" + campo(codigos) +
+         "\t" + campo(textos);
 }
 
 // One answer a vendor's service may give and what its response must say:

@@ -264,21 +264,10 @@ class NFSeProvedores : public ::testing::TestWithParam<TClasse> {
     return c_->WebService().ConsultaNFSeporRps;
   }
   void Registrar(const std::string& cenario, const std::string& servico, const TNFSeWebserviceResponse& r) {
-    std::string codigos, textos;
-    for (int i = 0; i < r.Erros().Count(); ++i) {
-      codigos += (codigos.empty() ? "" : ",") + r.Erros()[i].Codigo;
-      textos += (textos.empty() ? "" : " | ") + r.Erros()[i].Descricao;
-    }
-    std::string alertas;
-    for (int i = 0; i < r.Alertas().Count(); ++i) alertas += (alertas.empty() ? "" : ",") + r.Alertas()[i].Codigo;
-    std::string linha = cenario + "\t" + servico + "\t" + (r.Sucesso ? "true" : "false") + "\t" + codigos;
-    if (!alertas.empty()) linha += (codigos.empty() ? "" : ",") + alertas;
-    for (char& ch : textos)
-      if (ch == '\t' || ch == '\n' || ch == '\r') ch = ' ';
-    answers_.push_back(linha + "\t" + textos);
+    answers_.push_back(LinhaRespostas(cenario, servico, r));
     // The copy keeps no credential (the messages of some vendors carry them).
     GravarPedido(saida_, std::to_string(++pedido_) + "-" + servico,
-                 SemCredenciais(c_->Configuracoes().Geral().Emitente.SemCredenciais(r.ArquivoEnvio)));
+                 SemCredenciais(c_->Configuracoes().Geral().Emitente.SemCredenciais(MensagemEnviada(r.ArquivoEnvio, *mock_))));
   }
 
   // The vendor's refusals and the transport's failures of a send on

@@ -123,8 +123,8 @@ class NFSeApiVendor : public NFSeApiPropria {
   }
   // The emission's answers that authorise nothing, each a failure with its
   // error, in answers.tsv: the refusal in the national JSON form, an empty
-  // body, a SOAP fault (the API speaks JSON: one version stands for the
-  // pages of a gateway), an HTML page with HTTP 500. `rota` is the
+  // body, the SOAP faults of both versions (the pages of a gateway before
+  // the API), an HTML page with HTTP 500. `rota` is the
   // emission's route; `codigoSoap` and `textoSoap` what the fault gives.
   // The vendor's own refusal (`recusa`) replaces the national one where
   // given; `emitir` sends the vendor's note; `semCertificado` for a route
@@ -141,7 +141,7 @@ class NFSeApiVendor : public NFSeApiPropria {
     html.codigo = codigoHtml;
     const std::vector<TCenarioResposta> cenarios = {
         {"vendor-error", recusa.status, recusa.tipo, recusa.corpo, recusa.codigo, recusa.texto},
-        CenarioVazio("application/json"), soap, html};
+        CenarioVazio("application/json"), soap, CenarioFalhaSoap12(), html};
     JogarCenarios(
         *mock_, rota, cenarios,
         [semCertificado](const TCenarioResposta& c) {

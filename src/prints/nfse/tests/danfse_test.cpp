@@ -13,6 +13,7 @@
 #include "platform/base/testing/schema_sets.h"
 #include "platform/base/testing/reference_data.h"
 #include "nfse/testing/nfse_fixture.h"
+#include "platform/report/testing/page_reading.h"
 #include "prints/nfse/danfse_municipal.h"
 #include "prints/nfse/fisc_nfsex_danfse_class.h"
 #include "platform/base/testing/test_output.h"
@@ -103,6 +104,23 @@ TEST(DANFSe, ThreeNotesGiveThreeFilesNamedByTheirIdWithTheLinkAsQrCode) {
   const std::string t = Textos(doc);
   EXPECT_NE(t.find("DESTINATÁRIO DO SERVIÇO NÃO IDENTIFICADO NA NFS-e"), std::string::npos);
   EXPECT_NE(t.find("DANFSe v2.0"), std::string::npos);
+}
+
+// A note with its link: the PDF beside its ".link" file, and the QR code read
+// back from the drawn page is exactly the link.
+TEST(DANFSe, ANoteWithItsLinkPrintsTheLinkAsItsQrCode) {
+  const fs::path pasta = Saida();
+  Impressora p(pasta);
+  TNFSe& n = p.Nova("104");
+  n.Link = "https://www.nfse.gov.br/ConsultaPublica/?tpc=1&chave=35503082211222333000181000000000104260300000001043";
+  p.danfse.ImprimirDANFSePDF(&n);
+  const fs::path pdf = p.danfse.ArquivoPDF();
+  ASSERT_TRUE(fs::exists(pdf)) << pdf;
+  const std::string base = pdf.stem().string();
+  std::ofstream(pasta / (base + ".link")) << n.Link << "\n";
+  const report::Document doc = GerarDANFSeNacional(p.danfse, n);
+  ASSERT_FALSE(doc.pages.empty());
+  EXPECT_EQ(report::testing::ReadSymbols(doc.pages[0], pasta / (base + ".png"), "qrcode"), n.Link);
 }
 
 TEST(DANFSe, NationalTexts) {

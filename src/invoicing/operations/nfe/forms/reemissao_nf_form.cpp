@@ -263,8 +263,12 @@ void TReemissaoNFForm1::BitBtn2Click() {
       r.ultima_seq_cce = UltimaSeqCCe(Conn(), v->numero_venda);
       r.pdf_nfe = Existe(pasta + "NFe" + numero + ".pdf");
       r.pdf_cce = Existe(pasta + "CCe" + numero + ".pdf");
-      r.xml_110111 = Existe(pasta + k->chave + "110111-procEventoNFe.xml");
       r.xml_can = Existe(pasta + k->chave + "-can.xml");
+      // The cancellation event travels under its own name too: written from
+      // the kept cancellation XML when the folder lacks it.
+      const std::string evento = pasta + k->chave + "110111-procEventoNFe.xml";
+      r.xml_110111 = Existe(evento) || (v->situacao == "C" && r.xml_can &&
+                                        RestaurarXMLCancelamento(k->chave, "", "", evento, pasta + k->chave + "-can.xml"));
     }
     if (v->situacao == "NF" || v->situacao == "NFC") {
       const std::string edicao = vendas::CampoCustomizacao(1);

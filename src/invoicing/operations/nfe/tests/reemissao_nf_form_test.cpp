@@ -12,6 +12,7 @@
 #include "invoicing/operations/nfe/cancellation.h"
 #include "invoicing/operations/nfe/forms/cancelar_nf_form.h"
 #include "invoicing/operations/nfe/forms/reemissao_nf_form.h"
+#include "platform/crypto/encoding.h"
 #include "platform/os/paths.h"
 #include "platform/report/testing/pdf_tools.h"
 #include "platform/ui/testing/helpers.h"
@@ -259,7 +260,8 @@ TEST_F(Reemissao, TheMailOfACancelledNFeCarriesTheCancellationAndNamesWhatIsMiss
   Tela("123", &TReemissaoNFForm1::RadioButton2)->BitBtn2Click();
   s.ExpectAllUsed();
   EXPECT_EQ(e.assunto, "Nota Fiscal Eletrônica CANCELADA");
-  EXPECT_EQ(e.anexos, Pasta() + chave + "-nfe.xml;" + Pasta() + "NFe123.pdf;" + Pasta() + chave + "-can.xml");
+  EXPECT_EQ(e.anexos, Pasta() + chave + "-nfe.xml;" + Pasta() + "NFe123.pdf;" + Pasta() + chave +
+                         "110111-procEventoNFe.xml;" + Pasta() + chave + "-can.xml");
   EXPECT_NE(e.corpo.find("referente o cancelamento da nota fiscal eletrônica n° 123"), std::string::npos);
   const auto msgs = smtp_->Messages();
   ASSERT_EQ(msgs.size(), 1u) << s.LastText();
@@ -267,7 +269,12 @@ TEST_F(Reemissao, TheMailOfACancelledNFeCarriesTheCancellationAndNamesWhatIsMiss
   std::vector<std::string> nomes;
   for (const auto& a : msgs[0]["attachments"]) nomes.push_back(a["name"].get<std::string>());
   std::sort(nomes.begin(), nomes.end());
-  EXPECT_EQ(nomes, (std::vector<std::string>{chave + "-can.xml", chave + "-nfe.xml", "NFe123.pdf"}));
+  EXPECT_EQ(nomes, (std::vector<std::string>{chave + "-can.xml", chave + "-nfe.xml",
+                                              chave + "110111-procEventoNFe.xml", "NFe123.pdf"}));
+  // The event attached is the registered cancellation, as kept.
+  for (const auto& a : msgs[0]["attachments"])
+    if (a["name"] == chave + "110111-procEventoNFe.xml")
+      EXPECT_TRUE(ValidarXMLCancelamento(*crypto::Base64Decode(a["data"].get<std::string>()), chave, ""));
   EXPECT_TRUE(fs::exists(smtp_->out() / "1.eml"));
   // The NFS-e's files are listed as they are named; the missing ones are
   // said in the body instead of stopping the mail.
