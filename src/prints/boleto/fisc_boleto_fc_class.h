@@ -33,6 +33,10 @@ class TFiscBoletoFCClass : public quinvo::boleto::TFiscBoletoImpressao {
   std::string PrinterName;
   bool CalcularNomeArquivoPDFIndividual = true;
   std::string PdfSenha;
+  // The banded layouts rescale their report to NovaEscala (pixels per
+  // inch) over the screen's.
+  bool AlterarEscalaPadrao = false;
+  int NovaEscala = 96;
   std::string TituloPreview;
   double MargemInferior = 0, MargemSuperior = 0, MargemEsquerda = 0, MargemDireita = 0;
   int IndiceImprimirIndividual = -1;
