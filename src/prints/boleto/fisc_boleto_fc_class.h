@@ -19,6 +19,8 @@ using quinvo::boleto::TFiscBoletoFCFiltro;
 using quinvo::boleto::TFiscBolLayOut;
 using quinvo::boleto::TFiscTitulo;
 
+using TFiscBoletoFCOnObterLogo = std::function<void(QImage& PictureLogo, int NumeroBanco)>;
+
 class TFiscBoletoFCClass : public quinvo::boleto::TFiscBoletoImpressao {
  public:
   ~TFiscBoletoFCClass() override;
@@ -42,7 +44,7 @@ class TFiscBoletoFCClass : public quinvo::boleto::TFiscBoletoImpressao {
   int IndiceImprimirIndividual = -1;
   // When set, it supplies the bank logo (picture, bank number) instead of
   // the logo file.
-  std::function<void(QImage& logo, int numeroBanco)> OnObterLogo;
+  TFiscBoletoFCOnObterLogo OnObterLogo;
 
   int NumCopias() const { return fNumCopias; }
   void SetNumCopias(int v) { fNumCopias = v < 0 ? 0 : v; }

@@ -32,7 +32,7 @@ class TFiscNFeDANFCEClass : public TFiscDFeDANFeReport {
   void SetImprimeEmDuasLinhas(bool v);
   bool FormularioContinuo = false;
   bool FormatarNumeroDocumento = true;
-  double vTroco = 0;
+  nfe::Currency vTroco;  // change given, 0 by default
   bool ViaConsumidor = false;
 
   // The payment form, card brand and authorisation the settings ask for;

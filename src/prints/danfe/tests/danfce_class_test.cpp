@@ -27,7 +27,7 @@ TEST(DANFCEClass, DefaultsOfTheReceipt) {
   EXPECT_FALSE(c.ImprimeEmDuasLinhas());
   EXPECT_FALSE(c.FormularioContinuo);
   EXPECT_TRUE(c.FormatarNumeroDocumento);
-  EXPECT_EQ(c.vTroco, 0);
+  EXPECT_EQ(c.vTroco.Raw(), 0);
   EXPECT_FALSE(c.ViaConsumidor);
   EXPECT_EQ(c.ClassName(), "TFiscNFeDANFCEClass");
 }
