@@ -356,7 +356,8 @@ report::Document DesenharNFCe(const TFiscNFeDANFEFR& d, const report::Margins&) 
                  // The note's payments as the settings describe them; the change row as loaded.
                  const bool pagamento = i < static_cast<size_t>(nota.pag.Count());
                  const std::string forma =
-                     pagamento ? std::string(text::TrimRightView(nfce.ManterDescricaoPagamentos(nota.pag[static_cast<int>(i)])))
+                     pagamento ? std::string(text::TrimRightView(
+                                     nfce.ManterDescricaoPagamentos(nota.pag[static_cast<int>(i)])))
                                : pg.Get("tPag", i);
                  b.Text({0, 12 + 4.0 * static_cast<double>(i), w - 25, 4}, kRotulo, forma);
                  b.Text({w - 25, 12 + 4.0 * static_cast<double>(i), 25, 4}, kRotulo, Moeda(pg.Number("vPag", i)),

@@ -418,7 +418,8 @@ TEST(BandReport, ScaledMemoBreaksItsLinesAsAtTheDesignSize) {
   for (int i = 0; i < 2; ++i) {
     BandReport r;
     r.scale = escalas[i];
-    r.Add(BandKind::Title, "memo", 30, [&, i](BandPainter& b, BandCtx&) { alturas[i] = b.Memo({5, 2, 40, 5}, Font{}, texto); });
+    r.Add(BandKind::Title, "memo", 30,
+          [&, i](BandPainter& b, BandCtx&) { alturas[i] = b.Memo({5, 2, 40, 5}, Font{}, texto); });
     Document d = r.Build();
     ASSERT_EQ(d.pages[0].ops.size(), 1u);
     const TextOp* t = std::get_if<TextOp>(&d.pages[0].ops[0]);

@@ -536,7 +536,8 @@ TEST(DANFETemplate, NFCeRollFollowsTheReceiptSettings) {
   EXPECT_TRUE(tem(t, "Cartão de Crédito MasterCard - Aut: A1B2C3"));
   EXPECT_FALSE(tem(t, "7 Cafe torrado 500g"));
   bool umaLinha = false;
-  for (const auto& l : t) umaLinha = umaLinha || (l.rfind("7 Cafe torrado 500g ", 0) == 0 && l.find(" x ") != std::string::npos);
+  for (const auto& l : t)
+    umaLinha = umaLinha || (l.rfind("7 Cafe torrado 500g ", 0) == 0 && l.find(" x ") != std::string::npos);
   EXPECT_TRUE(umaLinha);
   const double total = TextoEm(outro, "VALOR TOTAL R$");
   EXPECT_NEAR(TextoEm(padrao, "VALOR TOTAL R$") - total, 7 - 3.6, 1e-9);  // one line less
