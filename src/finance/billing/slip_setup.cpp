@@ -7,6 +7,8 @@
 #include "platform/base/convert.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
+#include "platform/ui/application.h"
+#include "prints/boleto/fisc_boleto_fc_class.h"
 
 namespace quinvo::billing {
 
@@ -222,13 +224,11 @@ double JurosPorDia(double taxa, double valor, int casas, bool abnt) {
   return abnt ? number::RoundAbnt(bruto, casas) : number::RoundHalfAway(bruto, casas);
 }
 
-EscalaImpressao EscalaDaEmpresa(const std::string& campos, int dpi_tela) {
-  EscalaImpressao e;
+void AjustarEscalaBoleto(prints::boleto::TFiscBoletoFCClass& impressao, const std::string& campos) {
   const std::string f102 = Campo(campos, 102);
   const std::string f115 = Campo(campos, 115);
-  e.AlterarEscalaPadrao = f102 == "Sim" || f102.empty();
-  e.NovaEscala = (f115 == "96 Pixels Padrão" || f115.empty()) ? 96 : dpi_tela;
-  return e;
+  impressao.AlterarEscalaPadrao = f102 == "Sim" || f102.empty();
+  impressao.NovaEscala = f115 == "96 Pixels Padrão" || f115.empty() ? 96 : ui::Screen->PixelsPerInch();
 }
 
 TFiscMoeda Moeda(double valor) { return static_cast<TFiscMoeda>(std::llround(number::RoundHalfAway(valor, 4) * 10000.0)); }

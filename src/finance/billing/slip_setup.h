@@ -12,6 +12,10 @@
 #include "boleto/core/boleto.h"
 #include "platform/base/datetime.h"
 
+namespace quinvo::prints::boleto {
+class TFiscBoletoFCClass;
+}
+
 namespace quinvo::billing {
 
 // One ConfigBoletos row, texts without the blanks of their CHAR width.
@@ -100,12 +104,11 @@ std::optional<double> TaxaMensal(std::string_view texto);
 // 5891 with `abnt`, else half away from zero).
 double JurosPorDia(double taxa, double valor, int casas, bool abnt);
 
-// Print scale of the slip print component from company fields 102 and 115.
-struct EscalaImpressao {
-  bool AlterarEscalaPadrao = true;
-  int NovaEscala = 96;
-};
-EscalaImpressao EscalaDaEmpresa(const std::string& campos_empresa, int dpi_tela);
+// The print scale of the slip print component from the company fields:
+// AlterarEscalaPadrao on when field 102 is "Sim" or empty; NovaEscala 96
+// when field 115 is "96 Pixels Padrão" or empty, else the screen's pixels
+// per inch.
+void AjustarEscalaBoleto(prints::boleto::TFiscBoletoFCClass& impressao, const std::string& campos_empresa);
 
 // Money of the slip layer (ten-thousandths) from a float amount.
 boleto::TFiscMoeda Moeda(double valor);

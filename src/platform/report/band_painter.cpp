@@ -7,6 +7,11 @@
 
 namespace quinvo::report {
 
+void BandPainter::Scaled(TextOp& t) const {
+  t.font.points *= scale_;
+  t.lineHeight *= scale_;
+}
+
 void BandPainter::Text(const RectMm& r, const Font& f, const std::string& text, Align a, VAlign v, Rgb color) {
   if (text.empty()) return;
   TextOp t;
@@ -20,6 +25,7 @@ void BandPainter::Text(const RectMm& r, const Font& f, const std::string& text, 
   t.lines = {TextEngine::Truncate(line, f, r.w)};
   t.lineHeight = TextEngine::LineHeight(f);
   t.color = color;
+  Scaled(t);
   page_.ops.emplace_back(std::move(t));
 }
 
@@ -33,7 +39,8 @@ double BandPainter::Memo(const RectMm& r, const Font& f, const std::string& text
   t.lineHeight = TextEngine::LineHeight(f);
   t.color = color;
   double h = t.lineHeight * t.lines.size();
-  t.rect.h = std::max(t.rect.h, h);
+  Scaled(t);
+  t.rect.h = std::max(t.rect.h, h * scale_);
   page_.ops.emplace_back(std::move(t));
   return h;
 }
@@ -48,6 +55,7 @@ void BandPainter::Rotated(const RectMm& r, const Font& f, const std::string& tex
   t.lines = {text};
   t.lineHeight = TextEngine::LineHeight(f);
   t.rotation = degrees;
+  Scaled(t);
   page_.ops.emplace_back(std::move(t));
 }
 
@@ -69,7 +77,8 @@ void BandPainter::Fill(const RectMm& r, Rgb color) {
 }
 
 void BandPainter::Line(double x1, double y1, double x2, double y2, double width, Dash dash) {
-  page_.ops.emplace_back(LineOp{left_ + x1, top_ + y1, left_ + x2, top_ + y2, width, kBlack, dash});
+  page_.ops.emplace_back(
+      LineOp{left_ + x1 * scale_, top_ + y1 * scale_, left_ + x2 * scale_, top_ + y2 * scale_, width, kBlack, dash});
 }
 
 void BandPainter::Image(const RectMm& r, std::shared_ptr<const QImage> image, bool keepAspect, bool center) {

@@ -1,6 +1,9 @@
 #pragma once
 // Drawing inside one band: coordinates are millimetres from the band's
 // top-left corner; the painter adds the ops to the page at the band's place.
+// A report drawn at another scale gives the painter that factor: the band
+// keeps its design coordinates and the ops go on the page scaled (places,
+// sizes and fonts; the lines break as at the design scale).
 #include <memory>
 #include <string>
 
@@ -12,8 +15,8 @@ namespace quinvo::report {
 
 class BandPainter {
  public:
-  BandPainter(Page& page, double left, double top, double width, double height)
-      : page_(page), left_(left), top_(top), width_(width), height_(height) {}
+  BandPainter(Page& page, double left, double top, double width, double height, double scale = 1)
+      : page_(page), left_(left), top_(top), width_(width), height_(height), scale_(scale) {}
 
   double Width() const { return width_; }
   double Height() const { return height_; }
@@ -40,9 +43,11 @@ class BandPainter {
   void Qr(const RectMm& r, const std::string& data);
 
  private:
-  RectMm Abs(const RectMm& r) const { return {left_ + r.x, top_ + r.y, r.w, r.h}; }
+  RectMm Abs(const RectMm& r) const { return {left_ + r.x * scale_, top_ + r.y * scale_, r.w * scale_, r.h * scale_}; }
+  // The text's font and line height at the report's scale.
+  void Scaled(TextOp& t) const;
   Page& page_;
-  double left_, top_, width_, height_;
+  double left_, top_, width_, height_, scale_;
 };
 
 }  // namespace quinvo::report

@@ -72,13 +72,14 @@ Document BandReport::Pass(int pass, int pages) {
   const double top = margins.top, left = margins.left;
   const double bottom = unlimitedHeight ? kRoll : pageHeight - margins.bottom;
   const double width = ContentWidth();
+  const double s = scale > 0 ? scale : 1;  // page mm per design mm
   double y = top, limit = bottom, contentTop = top;
   std::vector<const Band*> footers;
 
   auto prints = [&](const Band& b) { return !b.beforePrint || b.beforePrint(ctx); };
-  auto heightOf = [&](const Band& b) { return b.height ? b.height(ctx) : 0.0; };
+  auto heightOf = [&](const Band& b) { return b.height ? b.height(ctx) * s : 0.0; };
   auto drawAt = [&](const Band& b, double h) {
-    BandPainter painter(doc.pages.back(), left, y, width, h);
+    BandPainter painter(doc.pages.back(), left, y, width, h / s, s);
     if (b.draw) b.draw(painter, ctx);
     y += h;
   };
@@ -89,7 +90,7 @@ Document BandReport::Pass(int pass, int pages) {
     for (auto& [b, h] : list) fy -= h;
     if (unlimitedHeight) fy = y;
     for (auto& [b, h] : list) {
-      BandPainter painter(doc.pages.back(), left, fy, width, h);
+      BandPainter painter(doc.pages.back(), left, fy, width, h / s, s);
       if (b->draw) b->draw(painter, ctx);
       fy += h;
     }
@@ -136,7 +137,7 @@ Document BandReport::Pass(int pass, int pages) {
   startPage(false);
   for (const Band& b : bands) {
     if (b.kind != BandKind::Title) continue;
-    ctx.available = limit - y;
+    ctx.available = (limit - y) / s;
     if (!prints(b)) continue;
     double h = heightOf(b);
     if (!fits(h)) breakPage(false);
@@ -148,7 +149,7 @@ Document BandReport::Pass(int pass, int pages) {
     detailsLeft = true;
     for (const Band& b : bands) {
       if (b.kind != BandKind::Detail) continue;
-      ctx.available = limit - y;
+      ctx.available = (limit - y) / s;
       ctx.newPage = false;
       if (!prints(b)) continue;
       if (ctx.newPage) {
@@ -173,7 +174,7 @@ Document BandReport::Pass(int pass, int pages) {
   for (const Band& b : bands) {
     if (b.kind != BandKind::Summary) continue;
     ctx.newPage = false;
-    ctx.available = limit - y;
+    ctx.available = (limit - y) / s;
     if (!prints(b)) continue;
     if (ctx.newPage) {
       ctx.newPage = false;
@@ -182,10 +183,10 @@ Document BandReport::Pass(int pass, int pages) {
     if (b.split) {
       for (int guard = 0;; ++guard) {
         if (guard > 10000) throw std::runtime_error("Relatório sem fim na banda " + b.name);
-        ctx.available = limit - y;
+        ctx.available = (limit - y) / s;
         bool more = false;
-        BandPainter painter(doc.pages.back(), left, y, width, ctx.available);
-        y += b.split(painter, ctx, ctx.available, more);
+        BandPainter painter(doc.pages.back(), left, y, width, ctx.available, s);
+        y += b.split(painter, ctx, ctx.available, more) * s;
         if (!more) break;
         breakPage(false);
       }

@@ -66,6 +66,12 @@ class BandReport {
   std::function<void(int pass)> onPass;
   // Drawn over each finished page (watermarks), in page coordinates.
   std::function<void(Page&, BandCtx&)> overlay;
+  // The whole report form drawn at this factor of its design size: bands
+  // and what they draw (places, widths, heights and fonts) shrink or grow
+  // from the top-left margin corner, so more or fewer bands fit on a page;
+  // the sheet, its margins and the overlay stay. Bands, their heights,
+  // ctx.available and ContentWidth() are in design mm.
+  double scale = 1;
 
   Band& Add(BandKind kind, std::string name, double heightMm, std::function<void(BandPainter&, BandCtx&)> draw);
   double ContentWidth() const { return pageWidth - margins.left - margins.right; }

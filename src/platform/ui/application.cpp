@@ -171,6 +171,13 @@ int TScreen::Height() const {
   return s ? s->geometry().height() : 0;
 }
 
+int TScreen::PixelsPerInch() const {
+  if (ppi_override_ > 0) return ppi_override_;
+  QScreen* s = QGuiApplication::primaryScreen();
+  const int ppi = s ? static_cast<int>(s->logicalDotsPerInch()) : 0;
+  return ppi > 0 ? ppi : 96;
+}
+
 TRect TScreen::WorkAreaRect() const {
   if (override_) return work_;
   QScreen* s = QGuiApplication::primaryScreen();

@@ -105,6 +105,11 @@ class TScreen {
   // Tests fix the screen and work area instead of the display's.
   void SetGeometryOverride(TRect screen, TRect work_area);
   void ClearGeometryOverride() { override_ = false; }
+  // The logical pixels per inch of the primary screen (96 without one).
+  int PixelsPerInch() const;
+  // Tests fix the screen's pixels per inch instead of the display's (0: the
+  // display's again).
+  void SetPixelsPerInchOverride(int ppi) { ppi_override_ = ppi; }
 
   // Used by the forms.
   void AddForm(TForm* form);
@@ -119,6 +124,7 @@ class TScreen {
   TControl* last_active_control_ = nullptr;
   bool override_ = false;
   TRect screen_{}, work_{};
+  int ppi_override_ = 0;
 };
 
 extern TScreen* Screen;

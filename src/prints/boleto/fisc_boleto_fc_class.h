@@ -19,6 +19,8 @@ using quinvo::boleto::TFiscBoletoFCFiltro;
 using quinvo::boleto::TFiscBolLayOut;
 using quinvo::boleto::TFiscTitulo;
 
+using TFiscBoletoFCOnObterLogo = std::function<void(QImage& PictureLogo, int NumeroBanco)>;
+
 class TFiscBoletoFCClass : public quinvo::boleto::TFiscBoletoImpressao {
  public:
   ~TFiscBoletoFCClass() override;
@@ -33,12 +35,16 @@ class TFiscBoletoFCClass : public quinvo::boleto::TFiscBoletoImpressao {
   std::string PrinterName;
   bool CalcularNomeArquivoPDFIndividual = true;
   std::string PdfSenha;
+  // The banded layouts rescale their report to NovaEscala (pixels per
+  // inch) over the screen's.
+  bool AlterarEscalaPadrao = false;
+  int NovaEscala = 96;
   std::string TituloPreview;
   double MargemInferior = 0, MargemSuperior = 0, MargemEsquerda = 0, MargemDireita = 0;
   int IndiceImprimirIndividual = -1;
   // When set, it supplies the bank logo (picture, bank number) instead of
   // the logo file.
-  std::function<void(QImage& logo, int numeroBanco)> OnObterLogo;
+  TFiscBoletoFCOnObterLogo OnObterLogo;
 
   int NumCopias() const { return fNumCopias; }
   void SetNumCopias(int v) { fNumCopias = v < 0 ? 0 : v; }

@@ -12,6 +12,7 @@
 #include "platform/report/sinks.h"
 #include "prints/boleto/fisc_boleto_fc_fortes_partes.h"
 #include "prints/boleto/html_export.h"
+#include "prints/report_base/dfe_report_fortes.h"
 
 namespace quinvo::prints::boleto {
 
@@ -89,6 +90,7 @@ report::Document TFiscBoletoFCFortes::MontarDocumento() {
   const bool carne = LayOut == TFiscBolLayOut::lCarne || LayOut == TFiscBolLayOut::lCarneA5 ||
                      LayOut == TFiscBolLayOut::lTermica80mm;
   r.margins = MargensDoLeiaute(LayOut, {MargemSuperior, MargemInferior, MargemEsquerda, MargemDireita}, carne);
+  TDFeReportFortes::AjustarEscala(r, AlterarEscalaPadrao, NovaEscala);
   r.info.title = TituloRelatorio();
   r.info.creator = SoftwareHouse;
   r.rows = static_cast<int>(titulos.size());
@@ -106,7 +108,7 @@ report::Document TFiscBoletoFCFortes::MontarDocumento() {
     r.pageHeight = formato.altura;
     // A slip is one band that does not grow: the top and bottom margins
     // give way (half each) rather than push it over the sheet's edge.
-    const double sobra = r.pageHeight - formato.banda;
+    const double sobra = r.pageHeight - formato.banda * r.scale;
     if (r.margins.top + r.margins.bottom > sobra) r.margins.top = r.margins.bottom = std::max(0.0, sobra / 2);
     const TFiscFormatoCarne fm = formato;
     r.Add(BandKind::Detail, "RLBand3", fm.banda, [&, titulos, campos, fm](BandPainter& p, report::BandCtx& ctx) {
@@ -126,7 +128,7 @@ report::Document TFiscBoletoFCFortes::MontarDocumento() {
     });
     return r.Build();
   }
-  const double pagina = r.pageHeight - r.margins.top - r.margins.bottom;
+  const double pagina = (r.pageHeight - r.margins.top - r.margins.bottom) / r.scale;  // design mm
   auto titulo = [titulos](const report::BandCtx& ctx) -> TFiscTitulo& { return *titulos[static_cast<size_t>(ctx.row)]; };
   auto campo = [campos](const report::BandCtx& ctx) -> const TFiscCamposBoleto& {
     return campos[static_cast<size_t>(ctx.row)];

@@ -167,6 +167,7 @@ report::Document TfrmCTeDAEventoRL::Gerar(TFiscCTeDACTeRL& p, const TInfEventoCo
   const TTextosEventoCTe t = TextosEventoCTe(ev);
   report::BandReport r;
   TDFeReportFortes::AjustarMargem(r, p);
+  TDFeReportFortes::AjustarEscala(r, p);
   r.info.title = "Evento: " + N9(ev.nSeqEvento);
   r.Add(BandKind::Header, "rlb_01_Titulo", 14, [t](BandPainter& b, BandCtx&) {
     const double w = b.Width();
@@ -310,6 +311,7 @@ report::Document TfrmCTeDAInutRL::Gerar(TFiscCTeDACTeRL& p, const nfe::TinutDFe&
   const auto& ret = inut.RetInutDFe;
   report::BandReport r;
   TDFeReportFortes::AjustarMargem(r, p);
+  TDFeReportFortes::AjustarEscala(r, p);
   r.info.title = "Inutilização";
   r.Add(BandKind::Title, "rlb_01_Titulo", 14, [](BandPainter& b, BandCtx&) {
     const double w = b.Width();

@@ -77,6 +77,7 @@ report::Document TfrmDACTeRL::Gerar() {
   Preparar();
   report::BandReport r;
   TDFeReportFortes::AjustarMargem(r, fpDACTe);
+  TDFeReportFortes::AjustarEscala(r, fpDACTe);
   r.info.title = "CT-e: " + dacte::N9(fpCTe.ide.nCT);
   Montar(r);
   report::Document doc = r.Build();

@@ -99,6 +99,7 @@ void Pessoa(BandPainter& b, const Fontes& f, double W, const std::string& nome, 
 report::Document TfrlDANFeEventoRL::Gerar() {
   FReport = report::BandReport();
   TDFeReportFortes::AjustarMargem(FReport, fpDANFe);
+  TDFeReportFortes::AjustarEscala(FReport, fpDANFe);
   FReport.info.title = "Danfe Retrato ";
   report::Document doc = Montar();
   doc.info = FReport.info;
@@ -399,6 +400,7 @@ report::Document TfrlDANFeEventoRLRetrato::Montar() {
 report::Document TfrmNFeDAInutRL::Gerar() {
   FReport = report::BandReport();
   TDFeReportFortes::AjustarMargem(FReport, fpDANFe);
+  TDFeReportFortes::AjustarEscala(FReport, fpDANFe);
   report::Document doc = Montar();
   doc.info = FReport.info;
   return doc;

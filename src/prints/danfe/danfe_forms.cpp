@@ -28,6 +28,7 @@ TfrlDANFeRL::TfrlDANFeRL(TFiscNFeDANFeRL& ADANFe, nfe::TNFe& ANFe, bool APDF)
 report::Document TfrlDANFeRL::Gerar() {
   FReport = report::BandReport();
   TDFeReportFortes::AjustarMargem(FReport, fpDANFe);
+  TDFeReportFortes::AjustarEscala(FReport, fpDANFe);
   FReport.info.title = dfe::RemoverPrefixoChave(fpNFe.infNFe.ID);
   report::Document doc = Montar();
   doc.info = FReport.info;

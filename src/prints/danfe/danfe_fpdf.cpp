@@ -914,6 +914,7 @@ class TBlocoMarcaDagua : public TFPDFBand {
 std::string TNFeUtilsFPDF::GetChaveContingencia() const { return nfe::GerarChaveContingencia(*FNFe); }
 
 std::string TNFeUtilsFPDF::GetTextoAdicional() const {
+  if (!FDANFEClassOwner) return "";
   std::string t = FDANFEClassOwner->ManterInformacoesDadosAdicionais(*FNFe);
   const std::string q = FDANFEClassOwner->CaractereQuebraDeLinha();
   for (size_t at = 0; !q.empty() && (at = t.find(q, at)) != std::string::npos; at += 2) t.replace(at, q.size(), "\r\n");

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "nfe/model/nfe_classes.h"
+#include "prints/danfe/fisc_nfe_danfce_class.h"
 #include "prints/danfe/fisc_nfe_danfe_class.h"
 #include "prints/danfe/fpdf_kit.h"
 
@@ -16,14 +17,23 @@ namespace quinvo::prints {
 class TNFeUtilsFPDF {
  public:
   TNFeUtilsFPDF(const nfe::TNFe* ANFe, TFiscNFeDANFEClass* ADANFEClassOwner)
-      : FNFe(ANFe), FDANFEClassOwner(ADANFEClassOwner) {}
+      : FNFe(ANFe), FOwner(ADANFEClassOwner), FDANFEClassOwner(ADANFEClassOwner) {}
+  // An NFC-e receipt's settings as owner.
+  TNFeUtilsFPDF(const nfe::TNFe* ANFe, TFiscNFeDANFCEClass* ADANFCEClassOwner)
+      : FNFe(ANFe), FOwner(ADANFCEClassOwner), FDANFCEClassOwner(ADANFCEClassOwner) {}
 
   const nfe::TNFe* NFe() const { return FNFe; }
+  // The settings that created the document, whichever class they are.
+  TFiscDFeDANFeReport& Owner() const { return *FOwner; }
+  // The NF-e settings (only for a document created with them).
   TFiscNFeDANFEClass& DANFEClassOwner() const { return *FDANFEClassOwner; }
+  // The NFC-e settings, null for a document created with NF-e settings.
+  TFiscNFeDANFCEClass* DANFCEClassOwner() const { return FDANFCEClassOwner; }
 
   // The contingency data key of the note.
   std::string GetChaveContingencia() const;
-  // The additional information, the owner's line-break mark as CR LF.
+  // The additional information, the owner's line-break mark as CR LF (the
+  // NFC-e settings build no such text: empty).
   std::string GetTextoAdicional() const;
   // "Pagamento à Vista - Fatura: 1   -   Valor Original: R$ ..." (amounts always).
   std::string GetTextoFatura() const;
@@ -33,7 +43,9 @@ class TNFeUtilsFPDF {
 
  private:
   const nfe::TNFe* FNFe;
-  TFiscNFeDANFEClass* FDANFEClassOwner;
+  TFiscDFeDANFeReport* FOwner;
+  TFiscNFeDANFEClass* FDANFEClassOwner = nullptr;
+  TFiscNFeDANFCEClass* FDANFCEClassOwner = nullptr;
 };
 
 enum TLogoAlign : uint8_t { laLeft, laCenter, laRight, laFull };

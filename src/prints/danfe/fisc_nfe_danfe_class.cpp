@@ -203,7 +203,7 @@ std::string TFiscNFeDANFEClass::ManterDocreferenciados(const nfe::TNFe& aNFE) {
   const auto& refs = aNFE.Ide.NFref;
   if (!ExibeDadosDocReferenciados || refs.Count() == 0) return "";
   std::string r;
-  auto add = [&r](const std::string& rotulo, const std::string& valor) {
+  auto AcrescentarReferencia = [&r](const std::string& rotulo, const std::string& valor) {
     if (r.empty()) r = rotulo;
     else if (r.find(rotulo) != std::string::npos) r += ", ";
     else r += ", " + rotulo;
@@ -214,20 +214,24 @@ std::string TFiscNFeDANFEClass::ManterDocreferenciados(const nfe::TNFe& aNFE) {
     if (!ref.refNFe.empty()) {
       std::string chave = dfe::RemoverPrefixoChave(ref.refNFe);
       std::string mod = chave.size() >= 22 ? chave.substr(20, 2) : "";
-      add(mod == "59" ? "CFe-SAT Ref.:" : mod == "65" ? "NFCe Ref.:" : "NFe Ref.:", dfe::FormatarChaveAcesso(chave));
+      AcrescentarReferencia(mod == "59" ? "CFe-SAT Ref.:" : mod == "65" ? "NFCe Ref.:" : "NFe Ref.:",
+                            dfe::FormatarChaveAcesso(chave));
     }
-    if (!ref.refCTe.empty()) add("CTe Ref.:", dfe::FormatarChaveAcesso(dfe::RemoverPrefixoChave(ref.refCTe)));
+    if (!ref.refCTe.empty())
+      AcrescentarReferencia("CTe Ref.:", dfe::FormatarChaveAcesso(dfe::RemoverPrefixoChave(ref.refCTe)));
     if (ref.RefECF.modelo != nfe::TECFModRef::ECFModRefVazio)
-      add("ECF Ref.:", "modelo: " + nfe::ECFModRefToStr(ref.RefECF.modelo) + " ECF: " + ref.RefECF.nECF +
-                           " COO: " + ref.RefECF.nCOO);
+      AcrescentarReferencia("ECF Ref.:", "modelo: " + nfe::ECFModRefToStr(ref.RefECF.modelo) + " ECF: " +
+                                             ref.RefECF.nECF + " COO: " + ref.RefECF.nCOO);
     if (!ref.RefNF.CNPJ.empty())
-      add("NF Ref.:", "série: " + std::to_string(ref.RefNF.serie) + " número: " + std::to_string(ref.RefNF.nNF) +
-                          " emit: " + dfe::FiscValidador::FormatarCNPJouCPF(ref.RefNF.CNPJ) +
-                          " modelo: " + std::to_string(ref.RefNF.modelo));
+      AcrescentarReferencia("NF Ref.:", "série: " + std::to_string(ref.RefNF.serie) + " número: " +
+                                            std::to_string(ref.RefNF.nNF) + " emit: " +
+                                            dfe::FiscValidador::FormatarCNPJouCPF(ref.RefNF.CNPJ) + " modelo: " +
+                                            std::to_string(ref.RefNF.modelo));
     if (ref.RefNFP.nNF > 0)
-      add("NFP Ref.:", "série: " + std::to_string(ref.RefNFP.serie) + " número: " + std::to_string(ref.RefNFP.nNF) +
-                           " modelo: " + ref.RefNFP.modelo + " emit: " + dfe::FiscValidador::FormatarCNPJouCPF(ref.RefNFP.CNPJCPF) +
-                           " IE: " + ref.RefNFP.IE + " UF: " + dfe::CodigoUFToUF(ref.RefNFP.cUF));
+      AcrescentarReferencia("NFP Ref.:", "série: " + std::to_string(ref.RefNFP.serie) + " número: " +
+                                             std::to_string(ref.RefNFP.nNF) + " modelo: " + ref.RefNFP.modelo +
+                                             " emit: " + dfe::FiscValidador::FormatarCNPJouCPF(ref.RefNFP.CNPJCPF) +
+                                             " IE: " + ref.RefNFP.IE + " UF: " + dfe::CodigoUFToUF(ref.RefNFP.cUF));
   }
   if (!r.empty()) r += SeparadorDetalhamentos();
   return r;

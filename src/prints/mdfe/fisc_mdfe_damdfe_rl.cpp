@@ -526,6 +526,7 @@ Banda Observacao(TFiscMDFeDAMDFeRL& p, const TMDFe& m) {
 report::Document GerarDAMDFe(TFiscMDFeDAMDFeRL& p, const TMDFe& m) {
   report::BandReport r;
   TDFeReportFortes::AjustarMargem(r, p);
+  TDFeReportFortes::AjustarEscala(r, p);
   r.info.title = "Manifesto Eletrônico de Documentos Fiscais - MDF-e";
   std::vector<Banda> b = {DadosManifesto(p, m), ChaveTotais(p, m)};
   if (m.Ide.modal == moRodoviario) b.push_back(Rodoviario(m));
@@ -644,6 +645,7 @@ report::Document GerarEventoMDFe(TFiscMDFeDAMDFeRL& p, const TInfEventoCollectio
   const bool homologacao = ev.tpAmb == dfe::taHomologacao;
   report::BandReport r;
   TDFeReportFortes::AjustarMargem(r, p);
+  TDFeReportFortes::AjustarEscala(r, p);
   r.info.title = "Evento: " + N9(ev.nSeqEvento);
   r.Add(BandKind::Title, "rlb_01_Titulo", 15, [titulos](BandPainter& b, BandCtx&) {
     const double w = b.Width();

@@ -602,6 +602,7 @@ report::Document GerarDANFSeMunicipal(TFiscNFSeXDANFSeRL& p, TLeiauteDANFSe leia
   const TDadosDANFSeMunicipal d = DadosDANFSeMunicipal(p, leiaute, n, quebra);
   report::BandReport r;
   TDFeReportFortes::AjustarMargem(r, p);
+  TDFeReportFortes::AjustarEscala(r, p);
   r.info.title = "NFS-e: " + n.Numero;
   const double W = r.ContentWidth();
   auto logo = std::make_shared<QImage>();

@@ -436,6 +436,7 @@ report::Document GerarDANFSeNacional(TFiscNFSeXDANFSeRL& p, TNFSe& n) {
   const TDadosDANFSeNacional d = DadosDANFSeNacional(p, n, quebra);
   report::BandReport r;
   TDFeReportFortes::AjustarMargem(r, p);
+  TDFeReportFortes::AjustarEscala(r, p);
   r.info.title = "NFS-e: " + n.Numero;
   const double W = r.ContentWidth();
   auto logo = std::make_shared<QImage>();

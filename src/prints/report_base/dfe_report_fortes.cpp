@@ -11,6 +11,7 @@
 #include "platform/os/paths.h"
 #include "platform/report/preview.h"
 #include "platform/report/text_engine.h"
+#include "platform/ui/application.h"
 #include "prints/report_base/path_text.h"
 
 namespace quinvo::prints {
@@ -59,6 +60,16 @@ report::PrintOptions TDFeReportFortes::AjustarReport(const TFiscDFeReport& c) {
 
 void TDFeReportFortes::AjustarMargem(report::BandReport& r, const TFiscDFeReport& c) {
   r.margins = {c.MargemSuperior(), c.MargemInferior(), c.MargemEsquerda(), c.MargemDireita()};
+}
+
+void TDFeReportFortes::AjustarEscala(report::BandReport& r, bool AlterarEscalaPadrao, int NovaEscala) {
+  if (!AlterarEscalaPadrao || NovaEscala <= 0) return;
+  const int tela = ui::Screen ? ui::Screen->PixelsPerInch() : 96;
+  r.scale = static_cast<double>(NovaEscala) / static_cast<double>(tela > 0 ? tela : 96);
+}
+
+void TDFeReportFortes::AjustarEscala(report::BandReport& r, const TFiscDFeReport& c) {
+  AjustarEscala(r, c.AlterarEscalaPadrao, c.NovaEscala);
 }
 
 std::string TDFeReportFortes::AjustarFiltroPDF(const std::string& AFile) {

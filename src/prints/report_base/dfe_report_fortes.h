@@ -21,6 +21,12 @@ class TDFeReportFortes {
   // Printer, copies and duplex for a job (copies 0 or less change nothing).
   static report::PrintOptions AjustarReport(const TFiscDFeReport& AConfig);
   static void AjustarMargem(report::BandReport& r, const TFiscDFeReport& AConfig);
+  // With AlterarEscalaPadrao on, the report's bands (laid out at 96 pixels
+  // per inch) are drawn rescaled from the screen's pixels per inch to
+  // NovaEscala; off, or a NovaEscala of 0 or less, leaves the design scale.
+  // Every banded print goes through it, the slips too.
+  static void AjustarEscala(report::BandReport& r, bool AlterarEscalaPadrao, int NovaEscala);
+  static void AjustarEscala(report::BandReport& r, const TFiscDFeReport& AConfig);
   // The full PDF path: "Erro ao gerar PDF. Arquivo não informado" for an
   // empty name; a bare name goes into the root's "PDF" folder; the folder is
   // created ("Erro ao gerar PDF. Diretório: <folder> não pode ser criado").

@@ -13,6 +13,7 @@
 #include "platform/report/band_report.h"
 #include "platform/report/named_tables.h"
 #include "platform/report/preview.h"
+#include "prints/danfe/fisc_nfe_danfce_class.h"
 #include "prints/danfe/fisc_nfe_danfe_class.h"
 
 namespace quinvo::prints {
@@ -133,6 +134,9 @@ class TFiscNFeDANFEFR : public TFiscNFeDANFEClass {
   std::string MarcaDaguaMSG;
   // Which event of the component's request the next event print takes (1-based).
   int IndexImpressaoEventosIndividual = 0;
+  // The settings of the NFC-e roll: its width, the items shown and their
+  // lines, what a payment line says and the blank feed at the end.
+  TFiscNFeDANFCEClass DANFCE;
 
   // The prepared pages of every loaded note, event or the voiding; null when
   // the template is blank or nothing was prepared.

@@ -4,6 +4,7 @@
 #include "prints/templates/fisc_nfe_danfe_fr_leiautes.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/base/text.h"
 #include "prints/report_base/band_fields.h"
@@ -296,6 +297,8 @@ report::Document DesenharSimplificado(const TFiscNFeDANFEFR& d, const report::Ma
 // taxes line ("ValorTributos"), the consumer, the authorisation ("Memo25")
 // and the QR code ("ImgQrCode").
 report::Document DesenharNFCe(const TFiscNFeDANFEFR& d, const report::Margins&) {
+  const TFiscNFeDANFCEClass& nfce = d.DANFCE;
+  const nfe::TNFe& nota = *d.Holder().FNFe;
   const report::NamedTables& tb = d.Holder().Tabelas;
   const NamedTable& de = tb["Destinatario"];
   const NamedTable& pg = tb["Pagamento"];
@@ -304,11 +307,13 @@ report::Document DesenharNFCe(const TFiscNFeDANFEFR& d, const report::Margins&) 
   const Campos c{tb};
   const Campos it{tb, "DadosProdutos"};  // the item rows
   report::BandReport r;
-  r.margins = {2, 2, 3, 3};
-  r.pageWidth = 80;
+  // The roll's width and final feed are pixels at 96 per inch; rolls come
+  // in whole millimetres (302 pixels: the 80 mm roll, 218: the 58 mm one).
+  r.margins = {2, report::px96(nfce.EspacoFinal), 3, 3};
+  r.pageWidth = std::round(report::px96(nfce.LarguraBobina));
   r.pageHeight = 100;
   r.unlimitedHeight = true;
-  r.rows = static_cast<int>(pr.RowCount());
+  r.rows = nfce.ImprimeItens ? static_cast<int>(pr.RowCount()) : 0;
   const auto logo = obj.Visivel("ImgLogo") ? Logo(tb["Parametros"].Get("Imagem")) : nullptr;
   const double x = logo ? 15 : 0;
   std::vector<Campo> emitente;
@@ -325,11 +330,17 @@ report::Document DesenharNFCe(const TFiscNFeDANFEFR& d, const report::Margins&) 
       Banda(BandKind::Title, "Titulo", 8,
             {c.Memo(0, 0, W(), 8, kRotulo, "DANFE NFC-e - Documento Auxiliar da Nota Fiscal de Consumidor Eletrônica",
                   Align::Center)}),
-      Banda(BandKind::Detail, "Itens", 7,
-            {it.Texto(0, 0, W(), 3.2, kRotulo, "{DadosProdutos.CProd} {DadosProdutos.XProd}"),
-             it.Texto(0, 3.3, W(-20), 3.2, kRotulo,
-                   "{DadosProdutos.Quantidade} {DadosProdutos.Unidade} x {DadosProdutos.ValorUnitario}"),
-             it.Texto(W(-20), 3.3, 20, 3.2, kRotulo, "{DadosProdutos.VProd}", Align::Right)}),
+      nfce.ImprimeEmUmaLinha()
+          ? Banda(BandKind::Detail, "Itens", 3.6,
+                  {it.Texto(0, 0, W(-20), 3.2, kRotulo,
+                            "{DadosProdutos.CProd} {DadosProdutos.XProd} {DadosProdutos.Quantidade} "
+                            "{DadosProdutos.Unidade} x {DadosProdutos.ValorUnitario}"),
+                   it.Texto(W(-20), 0, 20, 3.2, kRotulo, "{DadosProdutos.VProd}", Align::Right)})
+          : Banda(BandKind::Detail, "Itens", 7,
+                  {it.Texto(0, 0, W(), 3.2, kRotulo, "{DadosProdutos.CProd} {DadosProdutos.XProd}"),
+                   it.Texto(0, 3.3, W(-20), 3.2, kRotulo,
+                            "{DadosProdutos.Quantidade} {DadosProdutos.Unidade} x {DadosProdutos.ValorUnitario}"),
+                   it.Texto(W(-20), 3.3, 20, 3.2, kRotulo, "{DadosProdutos.VProd}", Align::Right)}),
       Banda(BandKind::Summary, "Totais", [&pg](BandCtx&) { return 12.0 + 4.0 * static_cast<double>(pg.RowCount()); },
             {c.Texto(0, 0, W(-25), 4, kRotulo, "QTD. TOTAL DE ITENS"),
              Livre([&pr](BandPainter& b, BandCtx&) {
@@ -339,10 +350,16 @@ report::Document DesenharNFCe(const TFiscNFeDANFEFR& d, const report::Margins&) 
              c.Texto(W(-25), 4, 25, 4, kValor, "{CalculoImposto.VNF|,0.00}", Align::Right),
              c.Texto(0, 8, W(-25), 4, kRotulo, "FORMA DE PAGAMENTO"),
              c.Texto(W(-25), 8, 25, 4, kRotulo, "VALOR PAGO R$", Align::Right),
-             Livre([&pg](BandPainter& b, BandCtx&) {
+             Livre([&pg, &nfce, &nota](BandPainter& b, BandCtx&) {
                const double w = b.Width();
                for (size_t i = 0; i < pg.RowCount(); ++i) {
-                 b.Text({0, 12 + 4.0 * static_cast<double>(i), w - 25, 4}, kRotulo, pg.Get("tPag", i));
+                 // The note's payments as the settings describe them; the change row as loaded.
+                 const bool pagamento = i < static_cast<size_t>(nota.pag.Count());
+                 const std::string forma =
+                     pagamento ? std::string(text::TrimRightView(
+                                     nfce.ManterDescricaoPagamentos(nota.pag[static_cast<int>(i)])))
+                               : pg.Get("tPag", i);
+                 b.Text({0, 12 + 4.0 * static_cast<double>(i), w - 25, 4}, kRotulo, forma);
                  b.Text({w - 25, 12 + 4.0 * static_cast<double>(i), 25, 4}, kRotulo, Moeda(pg.Number("vPag", i)),
                         Align::Right);
                }

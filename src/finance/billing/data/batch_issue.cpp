@@ -132,8 +132,7 @@ ResultadoEmissaoLote GerarBoletoLote(db::Connection& c, const ContaBoleto& conta
   // The slips, from the reserved numbers.
   if (impressao) {
     impressao->SetDirLogo(paths::Resolve("C:\\Quinvo\\Imagens Boletos").string());
-    const EscalaImpressao e = EscalaDaEmpresa(p.CamposEmpresa, p.DpiTela);
-    (void)e;  // the built-in slip print keeps its own scale
+    AjustarEscalaBoleto(*impressao, p.CamposEmpresa);
   }
   // An empty AgruparRemessa counts as "Não".
   const bool agrupar = conta.AgruparRemessa == "Sim";

@@ -46,7 +46,6 @@ struct PedidoEmissaoLote {
   std::string CamposEmpresa;  // the company settings string
   bool ComEmail = false;      // a sender account is chosen
   bool ImprimirComPreview = false;
-  int DpiTela = 96;
   Date Hoje;
   DateTime Agora;
 };

@@ -51,7 +51,10 @@ ResultadoReemissao Reemitir(db::Connection& c, const ContaBoleto& conta, const P
   boleto.ListadeBoletos().clear();
   ConfigurarBancoCedente(boleto, conta, p.CamposEmpresa, FormaConfiguracao::Lote, false);
   ConfigurarLayoutRemessa(boleto, conta);
-  if (impressao) impressao->SetDirLogo(paths::Resolve("C:\\Quinvo\\Imagens Boletos").string());
+  if (impressao) {
+    impressao->SetDirLogo(paths::Resolve("C:\\Quinvo\\Imagens Boletos").string());
+    AjustarEscalaBoleto(*impressao, p.CamposEmpresa);
+  }
   boleto.DirArqRemessa = pasta;
   ResultadoReemissao r;
   int k = numero;

@@ -76,7 +76,10 @@ ResultadoAvulso GerarBoletoAvulso(db::Connection& c, const ContaBoleto& conta, c
     t.PercentualMulta = conta.PercentualMulta;
     t.CodigoMulta = TFiscCodigoMulta::cmPercentual;
   }
-  if (impressao) impressao->SetDirLogo(paths::Resolve("C:\\Quinvo\\Imagens Boletos").string());
+  if (impressao) {
+    impressao->SetDirLogo(paths::Resolve("C:\\Quinvo\\Imagens Boletos").string());
+    AjustarEscalaBoleto(*impressao, p.CamposEmpresa);
+  }
   if (p.ImprimirComPreview) boleto.Imprimir();
   boleto.DirArqRemessa = pasta;
   boleto.NomeArqRemessa = "BLAV" + std::to_string(r.Remessa) + ".txt";

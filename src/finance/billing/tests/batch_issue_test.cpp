@@ -8,6 +8,7 @@
 #include "finance/billing/data/receivable_search.h"
 #include "finance/billing/tests/billing_fixture.h"
 #include "platform/base/text.h"
+#include "platform/ui/application.h"
 #include "prints/boleto/fisc_boleto_fc_fr.h"
 
 namespace quinvo::billing {
@@ -194,6 +195,43 @@ TEST_F(LoteTest, TheListingBreaksItsPageAfterLineSeventy) {
   EXPECT_NE(segunda[2].find("1033B"), std::string::npos);  // the 66th row on line 3
   EXPECT_NE(segunda[0].find("Cliente"), std::string::npos);
   EXPECT_EQ(r.Titulos, 66);
+}
+
+// The print scale of the slip print component follows the company: field
+// 102 switches it, field 115 picks 96 or the screen's pixels per inch.
+TEST_F(LoteTest, SlipPrintTakesTheCompanysScale) {
+  const int id = Conta("44444", "Não", 10);
+  Cliente(1, "CLIENTE UM");
+  const auto conta = ContaPorId(Conn(), id);
+  struct Caso {
+    const char* alterar;
+    const char* escala;
+    bool ligada;
+    int nova;
+  } casos[] = {
+      {"Sim", "Escala por Monitor", true, 120},
+      {"Sim", "96 Pixels Padrão", true, 96},
+      {"", "", true, 96},
+      {"Não", "Escala por Monitor", false, 120},
+  };
+  ui::Screen->SetPixelsPerInchOverride(120);
+  int venda = 1;
+  for (const Caso& c : casos) {
+    Venda(venda, 1000 + venda, 1, {10.0});
+    ++venda;
+    std::vector<std::string> campos = text::Split(Empresa(), '|');
+    campos[101] = c.alterar;
+    campos[114] = c.escala;
+    PedidoEmissaoLote p = Pedido();
+    p.CamposEmpresa.clear();
+    for (size_t i = 0; i < campos.size(); ++i) p.CamposEmpresa += (i ? "|" : "") + campos[i];
+    fc.AlterarEscalaPadrao = !c.ligada;
+    fc.NovaEscala = 0;
+    GerarBoletoLote(Conn(), *conta, Busca(conta), boleto, &fc, rd, p);
+    EXPECT_EQ(fc.AlterarEscalaPadrao, c.ligada) << c.alterar << " " << c.escala;
+    EXPECT_EQ(fc.NovaEscala, c.nova) << c.alterar << " " << c.escala;
+  }
+  ui::Screen->SetPixelsPerInchOverride(0);
 }
 
 }  // namespace

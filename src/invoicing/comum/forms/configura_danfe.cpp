@@ -4,8 +4,6 @@
 #include "prints/mdfe/fisc_mdfe_damdfe_rl.h"
 #include "prints/nfse/fisc_nfsex_danfse_class.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <filesystem>
 
 #include "core/company/company_logos.h"
@@ -18,6 +16,7 @@
 #include "nfe/component/fisc_nfe.h"
 #include "platform/os/atomic_file.h"
 #include "platform/os/paths.h"
+#include "platform/ui/application.h"
 #include "prints/danfe/fisc_nfe_danfe_rl.h"
 #include "prints/danfe/fisc_nfe_danfe_fpdf.h"
 #include "prints/templates/fisc_nfe_danfe_fr.h"
@@ -153,10 +152,7 @@ void TMD_Comum::ConfiguraDanfe(const std::string& tiponf) {
                                    : static_cast<TFiscNFeDANFEClass*>(FiscNFeDANFEFR1);
   ligado->SetFiscNFe(FiscNFe1);
   std::string nova = Campo(115);
-  int dpi = 96;
-  if (!(nova == "96 Pixels Padrão" || nova.empty()) && QGuiApplication::primaryScreen())
-    dpi = static_cast<int>(QGuiApplication::primaryScreen()->logicalDotsPerInch());
-  ligado->NovaEscala = dpi;
+  ligado->NovaEscala = nova == "96 Pixels Padrão" || nova.empty() ? 96 : ui::Screen->PixelsPerInch();
   // 17. The cancelled mark (not on the PDF printer).
   bool cancelada = tiponf == "CANCELADA" || tiponf == "C";
   rl.Cancelada = cancelada;

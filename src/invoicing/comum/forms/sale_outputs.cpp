@@ -9,6 +9,7 @@
 #include "nfse/component/fisc_nfsex.h"
 #include "platform/base/exception.h"
 #include "platform/os/paths.h"
+#include "platform/ui/application.h"
 #include "prints/templates/fisc_nfsex_danfse_fr.h"
 #include "prints/nfse/fisc_nfsex_danfse_class.h"
 #include "sales/common/sale_slots.h"
@@ -48,7 +49,7 @@ void PreparaDANFSe(const vendas::NFSeConcluida& n) {
   p.SetPathPDF("");
   const std::string escala = Campo(102);
   p.AlterarEscalaPadrao = escala == "Sim" || escala.empty();
-  p.NovaEscala = 96;
+  p.NovaEscala = ui::Screen->PixelsPerInch();
   p.Logo = Campo(74);
   const std::string pasta = n.Movimento == "NFSe" ? n.PastaMunicipal : n.PastaNacional;
   paths::Ensure(paths::Resolve(pasta));

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <vector>
 
 #include "core/company/company_settings.h"
@@ -17,7 +18,10 @@
 #include "invoicing/comum/forms/md_comum.h"
 #include "nfe/component/fisc_nfe.h"
 #include "platform/db/testing/fb_test_db.h"
+#include "platform/os/atomic_file.h"
 #include "platform/os/paths.h"
+#include "platform/report/testing/pdf_tools.h"
+#include "platform/ui/application.h"
 #include "prints/danfe/fisc_nfe_danfe_rl.h"
 #include "prints/danfe/fisc_nfe_danfe_fpdf.h"
 #include "prints/templates/fisc_nfe_danfe_fr.h"
@@ -59,6 +63,56 @@ struct Configuracao : ::testing::Test {
     return n;
   }
 };
+
+// The height of the first word "DANFE" on the first page of a PDF (mm).
+double AlturaDaPalavra(const std::string& pdf, const std::string& palavra) {
+  const std::string bbox = report::testing::Run({"pdftotext", "-bbox", "-f", "1", "-l", "1", pdf, "-"});
+  const std::regex re("yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"([0-9.]+)\">" + palavra + "</word>");
+  std::smatch m;
+  if (!std::regex_search(bbox, m, re)) return 0;
+  return std::stod(m[2]) - std::stod(m[1]);
+}
+
+// The company's scale as stored in its registry row reaches the printed
+// DANFE: with AlterarEscalaPadrao "Sim" the page is drawn from the screen's
+// pixels per inch (120 here) to NovaEscala: 96 for "96 Pixels Padrão", the
+// screen's for "Escala por Monitor"; with "Não" the design scale.
+TEST_F(Configuracao, EscalaGravadaNaEmpresaChegaAoDanfeImpresso) {
+  tabledata::BancoTeste banco({"CadEmpresas"});
+  banco.Executa("insert into CadEmpresas (CodEmpresa, RazaoSocial, Padrao) values (7, 'EMPRESA MODELO LTDA', 'S')");
+  auto& n = Nota(dfe::EncodeDateTime(2026, 3, 1));
+  n.Ide.nNF = 123;
+  n.Emit.xNome = "EMPRESA MODELO LTDA";
+  ui::Screen->SetPixelsPerInchOverride(120);
+  struct Caso {
+    const char* alterar;
+    const char* escala;
+    int nova;
+    double fator;
+  } casos[] = {
+      {"Não", "96 Pixels Padrão", 96, 1},
+      {"Sim", "96 Pixels Padrão", 96, 0.8},
+      {"Sim", "Escala por Monitor", 120, 1},
+  };
+  double design = 0;
+  for (const Caso& c : casos) {
+    banco.Executa(std::string("update CadEmpresas set AlterarEscalaPadrao = '") + c.alterar +
+                  "', NovaEscalaImpNFe = '" + c.escala + "' where CodEmpresa = 7");
+    CarregaDadosEmpresa("CodEmpresa");
+    m->ConfiguraDanfe("");
+    auto& rl = *m->FiscNFeDANFeRL1;
+    EXPECT_EQ(rl.NovaEscala, c.nova) << c.alterar << " " << c.escala;
+    std::string pdf;
+    rl.ImprimirDANFEPDF(pdf, &n);
+    const fs::path arquivo = raiz.Path() / (std::string("escala-") + c.alterar + "-" + std::to_string(c.nova) + ".pdf");
+    ASSERT_TRUE(os::WriteFileAtomic(arquivo, pdf));
+    const double altura = AlturaDaPalavra(arquivo.string(), "DANFE");
+    ASSERT_GT(altura, 0) << c.alterar << " " << c.escala;
+    if (design == 0) design = altura;
+    EXPECT_NEAR(altura / design, c.fator, 0.02) << c.alterar << " " << c.escala;
+  }
+  ui::Screen->SetPixelsPerInchOverride(0);
+}
 
 TEST_F(Configuracao, PastaMensalPelaEmissaoDoPrimeiroDocumento) {
   Campo(91, "SIM");

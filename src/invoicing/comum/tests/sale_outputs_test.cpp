@@ -13,6 +13,7 @@
 #include "nfse/component/fisc_nfsex.h"
 #include "platform/db/testing/fb_test_db.h"
 #include "platform/os/paths.h"
+#include "platform/ui/application.h"
 #include "sales/common/sale_slots.h"
 #include "sales/posting/data/nfse_outputs.h"
 
@@ -52,7 +53,9 @@ TEST_F(SaidasDaVenda, WithoutTheNoteInTheNFSeComponentThePdfAndPrintFailuresAreT
   vendas::SaidasNFSe s = vendas::SaidasNFSeDoPrograma();  // the module's NFS-e component and DANFSe printer
   s.mensagem = [&](const std::string& t) { mensagens.push_back(t); };
   s.email = [&](const vendas::EmailVenda& e) { emails.push_back(e); };
+  ui::Screen->SetPixelsPerInchOverride(144);
   vendas::ImprimirEEnviarNFSe(n, s);
+  ui::Screen->SetPixelsPerInchOverride(0);
   // The module's template printer is linked to its NFS-e component; this
   // municipal note was never loaded into the component's list.
   const std::string semNota = "Nenhuma NFS-e carregada para a impressão.";
@@ -65,6 +68,9 @@ TEST_F(SaidasDaVenda, WithoutTheNoteInTheNFSeComponentThePdfAndPrintFailuresAreT
   EXPECT_EQ(emails[0].Anexos(), PastaXMLNFe + "1_XML_PDF_NFSe\\31-nfse.XML;" + PastaXMLNFe + "1_XML_PDF_NFSe\\31-nfse.pdf");
   ASSERT_NE(MD_Comum, nullptr);
   EXPECT_EQ(MD_Comum->FiscNFSeXDANFSeRL1->PathPDFGravado(), PastaXMLNFe + "1_XML_PDF_NFSe\\");
+  // The DANFSe keeps the screen's scale (field 102 empty: the scale switch on).
+  EXPECT_TRUE(MD_Comum->FiscNFSeXDANFSeRL1->AlterarEscalaPadrao);
+  EXPECT_EQ(MD_Comum->FiscNFSeXDANFSeRL1->NovaEscala, 144);
 }
 
 }  // namespace

@@ -378,6 +378,62 @@ TEST(BandReport, RowTallerThanAnEmptyPageIsCutAtTheFrameBottom) {
   EXPECT_TRUE(Has(doc.pages[2], "fl. 3/3"));
 }
 
+TEST(BandReport, ScaledReportDrawsItsBandsAtThatFactorOnTheSamePage) {
+  // At half size: header 10, title 15, column header 5 and rows of 5 mm, the
+  // footers' 55 mm become 27.5, so all 30 rows fit on page 1; the page and
+  // its margins stay.
+  Sample s(30);
+  s.r.scale = 0.5;
+  EXPECT_NEAR(s.r.ContentWidth(), 190, 1e-9);  // the design's width, drawn 95 mm wide
+  Document doc = s.r.Build();
+  ASSERT_EQ(doc.pages.size(), 1u);
+  const Page& p = doc.pages[0];
+  EXPECT_NEAR(p.width, 210, 1e-9);
+  EXPECT_TRUE(Has(p, "fl. 1/1"));
+  EXPECT_TRUE(Has(p, "linha 30"));
+  EXPECT_NEAR(FindText(p, "TITULO")->rect.y, 20, 1e-9);
+  EXPECT_NEAR(FindText(p, "linha 1")->rect.y, 40, 1e-9);
+  EXPECT_NEAR(FindText(p, "linha 2")->rect.y, 45, 1e-9);
+  EXPECT_NEAR(FindText(p, "RODAPE")->rect.y, 297 - 10 - 27.5, 1e-9);
+  const TextOp& t = *FindText(p, "linha 1");
+  EXPECT_NEAR(t.rect.x, 10, 1e-9);
+  EXPECT_NEAR(t.rect.w, 50, 1e-9);
+  EXPECT_NEAR(t.font.points, 4, 1e-9);
+  EXPECT_NEAR(t.lineHeight, TextEngine::LineHeight(Font{}) / 2, 1e-9);
+
+  // Twice the size: rows of 20 mm; page 1 holds two after 130 mm of heading
+  // and before the footers' 110 mm.
+  Sample g(30);
+  g.r.scale = 2;
+  Document big = g.r.Build();
+  EXPECT_TRUE(Has(big.pages[0], "linha 2"));
+  EXPECT_FALSE(Has(big.pages[0], "linha 3"));
+  EXPECT_NEAR(FindText(big.pages[0], "linha 2")->rect.y, 150, 1e-9);
+}
+
+TEST(BandReport, ScaledMemoBreaksItsLinesAsAtTheDesignSize) {
+  const std::string texto = "uma frase comprida que quebra em varias linhas dentro da largura do memo do relatorio";
+  std::vector<std::string> linhas[2];
+  double alturas[2] = {0, 0};
+  const double escalas[2] = {1, 1.25};
+  for (int i = 0; i < 2; ++i) {
+    BandReport r;
+    r.scale = escalas[i];
+    r.Add(BandKind::Title, "memo", 30,
+          [&, i](BandPainter& b, BandCtx&) { alturas[i] = b.Memo({5, 2, 40, 5}, Font{}, texto); });
+    Document d = r.Build();
+    ASSERT_EQ(d.pages[0].ops.size(), 1u);
+    const TextOp* t = std::get_if<TextOp>(&d.pages[0].ops[0]);
+    ASSERT_TRUE(t);
+    linhas[i] = t->lines;
+    EXPECT_NEAR(t->rect.x, 7 + 5 * escalas[i], 1e-9);
+    EXPECT_NEAR(t->rect.y, 7 + 2 * escalas[i], 1e-9);
+  }
+  EXPECT_GT(linhas[0].size(), 1u);
+  EXPECT_EQ(linhas[1], linhas[0]);
+  EXPECT_NEAR(alturas[1], alturas[0], 1e-9);  // the band sees design mm
+}
+
 TEST(BandReport, ChainedReportsRestartTheirPageNumbers) {
   Sample a(30), b(2), c(30);
   a.r.info.title = "primeiro";

@@ -24,6 +24,7 @@
 #include "platform/os/paths.h"
 #include "platform/report/preview.h"
 #include "platform/report/sinks.h"
+#include "platform/ui/application.h"
 #include "platform/ui/testing/helpers.h"
 #include "prints/boleto/tests/command_output.h"
 #include "prints/boleto/fisc_boleto_fc_fortes.h"
@@ -921,6 +922,43 @@ TEST_F(BoletoPrint, SlipPdfPerBank) {
   t.Carteira = "17";
   t.NossoNumero = "0000002";
   EXPECT_EQ(boleto.Banco().MontarCodigoBarras(t).substr(19), "12340000002" "3069" "00012345" "17");
+}
+
+// The company's scale: off by default; on, the slip is drawn rescaled from
+// the screen's pixels per inch to NovaEscala, on the same sheet.
+TEST_F(BoletoPrint, ScaleSettingRescalesTheBandedSlip) {
+  EXPECT_FALSE(fc.AlterarEscalaPadrao);
+  EXPECT_EQ(fc.NovaEscala, 96);
+  for (TFiscBolLayOut layout : {TFiscBolLayOut::lPadrao, TFiscBolLayOut::lCarne}) {
+    fc.LayOut = layout;
+    fc.AlterarEscalaPadrao = false;
+    ui::Screen->SetPixelsPerInchOverride(120);
+    const report::Document normal = fc.MontarDocumento();
+    fc.AlterarEscalaPadrao = true;
+    const report::Document menor = fc.MontarDocumento();
+    ui::Screen->SetPixelsPerInchOverride(96);
+    const report::Document igual = fc.MontarDocumento();
+    ui::Screen->SetPixelsPerInchOverride(0);
+    ASSERT_EQ(menor.pages.size(), normal.pages.size());
+    EXPECT_EQ(menor.pages[0].width, normal.pages[0].width);
+    const auto a = Textos(normal), b = Textos(menor), c = Textos(igual);
+    ASSERT_EQ(b.size(), a.size());
+    ASSERT_EQ(c.size(), a.size());
+    ASSERT_GT(a.size(), 2u);
+    // Places across the band, sizes and fonts at 96/120; the same lines.
+    for (size_t i = 1; i < a.size(); ++i) {
+      EXPECT_NEAR(b[i]->rect.x - b[0]->rect.x, 0.8 * (a[i]->rect.x - a[0]->rect.x), 1e-6) << i;
+      EXPECT_NEAR(b[i]->rect.w, 0.8 * a[i]->rect.w, 1e-6) << i;
+      EXPECT_NEAR(b[i]->font.points, 0.8 * a[i]->font.points, 1e-9) << i;
+      EXPECT_EQ(b[i]->lines, a[i]->lines) << i;
+    }
+    // 96 over 96 draws exactly the design.
+    for (size_t i = 0; i < a.size(); ++i) {
+      EXPECT_EQ(c[i]->rect.x, a[i]->rect.x);
+      EXPECT_EQ(c[i]->rect.y, a[i]->rect.y);
+      EXPECT_EQ(c[i]->font.points, a[i]->font.points);
+    }
+  }
 }
 
 }  // namespace

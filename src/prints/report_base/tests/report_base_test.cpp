@@ -7,6 +7,8 @@
 #include <cstdlib>
 
 #include "platform/os/paths.h"
+#include "platform/ui/application.h"
+#include "prints/report_base/dfe_report_fortes.h"
 #include "prints/report_base/fisc_dfe_report.h"
 #include "prints/report_base/number_format.h"
 #include "platform/base/testing/test_output.h"
@@ -112,6 +114,31 @@ TEST(FiscDFeReport, SeparatedFolderGetsTrailingSeparator) {
   base.UsaSeparadorPathPDF = true;
   base.SetPathPDF("/srv/pdf");
   EXPECT_EQ(base.PathPDF(), "/srv/pdf/");
+}
+
+TEST(DFeReportFortes, ScaleGoesFromTheScreensPixelsPerInchToTheNewScale) {
+  struct Caso {
+    bool alterar;
+    int nova, tela;
+    double escala;
+  } casos[] = {
+      {false, 96, 120, 1},  // off: the design scale whatever the screen
+      {true, 96, 120, 0.8},
+      {true, 120, 120, 1},
+      {true, 144, 96, 1.5},
+      {true, 96, 96, 1},
+      {true, 0, 120, 1},  // no scale to go to
+  };
+  for (const Caso& c : casos) {
+    ui::Screen->SetPixelsPerInchOverride(c.tela);
+    TFiscDFeReport config;
+    config.AlterarEscalaPadrao = c.alterar;
+    config.NovaEscala = c.nova;
+    report::BandReport r;
+    TDFeReportFortes::AjustarEscala(r, config);
+    EXPECT_DOUBLE_EQ(r.scale, c.escala) << c.alterar << " " << c.nova << "/" << c.tela;
+  }
+  ui::Screen->SetPixelsPerInchOverride(0);
 }
 
 TEST(CasasDecimais, CountsAreClamped) {

@@ -490,6 +490,76 @@ TEST(DANFETemplate, ObjectsOfTheSimplifiedAndNFCeLayouts) {
   }
 }
 
+// Where the line of a text starts on the first page (mm from the top).
+double TextoEm(const report::Document& d, const std::string& linha) {
+  for (const auto& op : d.pages[0].ops)
+    if (const auto* t = std::get_if<report::TextOp>(&op))
+      for (const auto& l : t->lines)
+        if (l == linha) return t->rect.y;
+  return -1;
+}
+
+// The NFC-e roll reads the receipt settings: its width, whether the items
+// print and on how many lines, and what a payment line says.
+TEST(DANFETemplate, NFCeRollFollowsTheReceiptSettings) {
+  auto textos = [](const report::Document& d) {
+    std::vector<std::string> out;
+    for (const auto& page : d.pages)
+      for (const auto& op : page.ops)
+        if (const auto* t = std::get_if<report::TextOp>(&op))
+          for (const auto& l : t->lines) out.push_back(l);
+    return out;
+  };
+  auto tem = [](const std::vector<std::string>& v, const std::string& s) {
+    return std::find(v.begin(), v.end(), s) != v.end();
+  };
+  Impressora p;
+  TNFe& n = p.componente.NotasFiscais().Add().NFe();
+  nfe::test::FillNFCe(n);
+  p.danfe.ExibeCampoDePagamento = eipQuadro;
+
+  // Each preparation replaces the pages: each is kept as a copy.
+  ASSERT_NE(p.danfe.PreparedReport(), nullptr);
+  const report::Document padrao = *p.danfe.PreparedReport();
+  ASSERT_EQ(padrao.pages.size(), 1u);
+  EXPECT_DOUBLE_EQ(padrao.pages[0].width, 80);  // 302 pixels
+  auto t = textos(padrao);
+  EXPECT_TRUE(tem(t, "Cartão de Crédito MasterCard"));  // payment form and brand
+  EXPECT_TRUE(tem(t, "Dinheiro"));
+  EXPECT_TRUE(tem(t, "Troco R$"));
+  EXPECT_TRUE(tem(t, "7 Cafe torrado 500g"));  // two lines a item
+
+  p.danfe.DANFCE.DescricaoPagamentos = Conjunto<TDescricaoPagamentos>(icaTipo, icaBandeira, icaAutorizacao);
+  p.danfe.DANFCE.SetImprimeEmUmaLinha(true);
+  const report::Document outro = *p.danfe.PreparedReport();
+  t = textos(outro);
+  EXPECT_TRUE(tem(t, "Cartão de Crédito MasterCard - Aut: A1B2C3"));
+  EXPECT_FALSE(tem(t, "7 Cafe torrado 500g"));
+  bool umaLinha = false;
+  for (const auto& l : t)
+    umaLinha = umaLinha || (l.rfind("7 Cafe torrado 500g ", 0) == 0 && l.find(" x ") != std::string::npos);
+  EXPECT_TRUE(umaLinha);
+  const double total = TextoEm(outro, "VALOR TOTAL R$");
+  EXPECT_NEAR(TextoEm(padrao, "VALOR TOTAL R$") - total, 7 - 3.6, 1e-9);  // one line less
+
+  p.danfe.DANFCE.ImprimeItens = false;
+  const report::Document semItens = *p.danfe.PreparedReport();
+  for (const auto& l : textos(semItens)) EXPECT_EQ(l.find("Cafe torrado"), std::string::npos) << l;
+  EXPECT_NEAR(total - TextoEm(semItens, "VALOR TOTAL R$"), 3.6, 1e-9);
+
+  // A narrower roll, and a long one ends with the blank feed asked.
+  p.danfe.DANFCE.ImprimeItens = true;
+  p.danfe.DANFCE.LarguraBobina = 218;
+  const auto item = n.Det.Items(0);
+  for (int i = 0; i < 40; ++i) n.Det.New() = item;
+  const double comEspaco = p.danfe.PreparedReport()->pages[0].height;
+  EXPECT_DOUBLE_EQ(p.danfe.PreparedReport()->pages[0].width, 58);
+  p.danfe.DANFCE.EspacoFinal = 0;
+  const double semEspaco = p.danfe.PreparedReport()->pages[0].height;
+  EXPECT_GT(semEspaco, 100);
+  EXPECT_NEAR(comEspaco - semEspaco, report::px96(38) - 0, 1e-9);
+}
+
 // The template names choose the orientation; the note its kind of layout.
 TEST(DANFETemplate, LandscapeSimplifiedAndNFCeLayouts) {
   const fs::path pasta = Saida() / "layouts";
