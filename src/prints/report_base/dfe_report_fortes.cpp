@@ -63,9 +63,13 @@ void TDFeReportFortes::AjustarMargem(report::BandReport& r, const TFiscDFeReport
 }
 
 void TDFeReportFortes::AjustarEscala(report::BandReport& r, bool AlterarEscalaPadrao, int NovaEscala) {
+  // A form the screen had enlarged, rescaled from the screen's pixels per
+  // inch to NovaEscala, ends at NovaEscala over the design's 96: these layouts
+  // are drawn at the design's 96 pixels per inch, never enlarged by the
+  // screen, so the rescale is that ratio (96, "96 Pixels Padrão", prints the
+  // design; the screen's own, "Escala por Monitor", prints as the screen shows).
   if (!AlterarEscalaPadrao || NovaEscala <= 0) return;
-  const int tela = ui::Screen ? ui::Screen->PixelsPerInch() : 96;
-  r.scale = static_cast<double>(NovaEscala) / static_cast<double>(tela > 0 ? tela : 96);
+  r.scale = static_cast<double>(NovaEscala) / 96.0;
 }
 
 void TDFeReportFortes::AjustarEscala(report::BandReport& r, const TFiscDFeReport& c) {

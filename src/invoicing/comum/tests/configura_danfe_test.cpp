@@ -74,9 +74,10 @@ double AlturaDaPalavra(const std::string& pdf, const std::string& palavra) {
 }
 
 // The company's scale as stored in its registry row reaches the printed
-// DANFE: with AlterarEscalaPadrao "Sim" the page is drawn from the screen's
-// pixels per inch (120 here) to NovaEscala: 96 for "96 Pixels Padrão", the
-// screen's for "Escala por Monitor"; with "Não" the design scale.
+// DANFE: with AlterarEscalaPadrao "Sim" the page is drawn at NovaEscala over
+// the design's 96: 96 for "96 Pixels Padrão" (the design, on this 120 pixels
+// per inch screen too), the screen's for "Escala por Monitor"; with "Não"
+// the design scale.
 TEST_F(Configuracao, EscalaGravadaNaEmpresaChegaAoDanfeImpresso) {
   tabledata::BancoTeste banco({"CadEmpresas"});
   banco.Executa("insert into CadEmpresas (CodEmpresa, RazaoSocial, Padrao) values (7, 'EMPRESA MODELO LTDA', 'S')");
@@ -91,8 +92,8 @@ TEST_F(Configuracao, EscalaGravadaNaEmpresaChegaAoDanfeImpresso) {
     double fator;
   } casos[] = {
       {"Não", "96 Pixels Padrão", 96, 1},
-      {"Sim", "96 Pixels Padrão", 96, 0.8},
-      {"Sim", "Escala por Monitor", 120, 1},
+      {"Sim", "96 Pixels Padrão", 96, 1},
+      {"Sim", "Escala por Monitor", 120, 1.25},
   };
   double design = 0;
   for (const Caso& c : casos) {

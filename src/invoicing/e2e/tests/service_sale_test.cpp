@@ -3,6 +3,7 @@
 // printer, the routines the program installs in the sale slots, before the
 // mail form opens with the files of the municipal folder.
 #include "invoicing/e2e/tests/main_road_fixture.h"
+#include "platform/os/paths.h"
 
 namespace quinvo {
 namespace {
@@ -44,7 +45,9 @@ TEST_F(CaminhoPrincipal, AServiceSaleIsStoredAndItsNFSeGoesToTheFiscalModulesPri
       << s.LastText();
   EXPECT_TRUE(s.Shown("Não foi possível imprimir a NFS-e.\r\n" + semNota +
                       "\r\nVocê poderá imprimir a nota posteriormente através de NFSaídas."));
-  EXPECT_EQ(anexos, PastaXMLNFe + "1_XML_PDF_NFSe\\31-nfse.XML;" + PastaXMLNFe + "1_XML_PDF_NFSe\\31-nfse.pdf");
+  // The mail shows the attachments where they are on this machine.
+  EXPECT_EQ(anexos, paths::Resolve(PastaXMLNFe + "1_XML_PDF_NFSe\\31-nfse.XML").string() + ";" +
+                        paths::Resolve(PastaXMLNFe + "1_XML_PDF_NFSe\\31-nfse.pdf").string());
   s.ExpectAllUsed();
   EXPECT_EQ(vendas::VendaAtual.PaginaVenda, 0);
 }

@@ -924,35 +924,37 @@ TEST_F(BoletoPrint, SlipPdfPerBank) {
   EXPECT_EQ(boleto.Banco().MontarCodigoBarras(t).substr(19), "12340000002" "3069" "00012345" "17");
 }
 
-// The company's scale: off by default; on, the slip is drawn rescaled from
-// the screen's pixels per inch to NovaEscala, on the same sheet.
+// The company's scale: off by default; on, the slip is drawn at NovaEscala
+// over the design's 96 pixels per inch, on the same sheet.
 TEST_F(BoletoPrint, ScaleSettingRescalesTheBandedSlip) {
   EXPECT_FALSE(fc.AlterarEscalaPadrao);
   EXPECT_EQ(fc.NovaEscala, 96);
   for (TFiscBolLayOut layout : {TFiscBolLayOut::lPadrao, TFiscBolLayOut::lCarne}) {
     fc.LayOut = layout;
     fc.AlterarEscalaPadrao = false;
+    fc.NovaEscala = 96;
     ui::Screen->SetPixelsPerInchOverride(120);
     const report::Document normal = fc.MontarDocumento();
     fc.AlterarEscalaPadrao = true;
-    const report::Document menor = fc.MontarDocumento();
-    ui::Screen->SetPixelsPerInchOverride(96);
+    fc.NovaEscala = 120;
+    const report::Document escalado = fc.MontarDocumento();
+    fc.NovaEscala = 96;
     const report::Document igual = fc.MontarDocumento();
     ui::Screen->SetPixelsPerInchOverride(0);
-    ASSERT_EQ(menor.pages.size(), normal.pages.size());
-    EXPECT_EQ(menor.pages[0].width, normal.pages[0].width);
-    const auto a = Textos(normal), b = Textos(menor), c = Textos(igual);
+    ASSERT_EQ(escalado.pages.size(), normal.pages.size());
+    EXPECT_EQ(escalado.pages[0].width, normal.pages[0].width);
+    const auto a = Textos(normal), b = Textos(escalado), c = Textos(igual);
     ASSERT_EQ(b.size(), a.size());
     ASSERT_EQ(c.size(), a.size());
     ASSERT_GT(a.size(), 2u);
-    // Places across the band, sizes and fonts at 96/120; the same lines.
+    // Places across the band, sizes and fonts at 120/96; the same lines.
     for (size_t i = 1; i < a.size(); ++i) {
-      EXPECT_NEAR(b[i]->rect.x - b[0]->rect.x, 0.8 * (a[i]->rect.x - a[0]->rect.x), 1e-6) << i;
-      EXPECT_NEAR(b[i]->rect.w, 0.8 * a[i]->rect.w, 1e-6) << i;
-      EXPECT_NEAR(b[i]->font.points, 0.8 * a[i]->font.points, 1e-9) << i;
+      EXPECT_NEAR(b[i]->rect.x - b[0]->rect.x, 1.25 * (a[i]->rect.x - a[0]->rect.x), 1e-6) << i;
+      EXPECT_NEAR(b[i]->rect.w, 1.25 * a[i]->rect.w, 1e-6) << i;
+      EXPECT_NEAR(b[i]->font.points, 1.25 * a[i]->font.points, 1e-9) << i;
       EXPECT_EQ(b[i]->lines, a[i]->lines) << i;
     }
-    // 96 over 96 draws exactly the design.
+    // 96, on this 120 pixels-per-inch screen too, draws exactly the design.
     for (size_t i = 0; i < a.size(); ++i) {
       EXPECT_EQ(c[i]->rect.x, a[i]->rect.x);
       EXPECT_EQ(c[i]->rect.y, a[i]->rect.y);

@@ -116,17 +116,20 @@ TEST(FiscDFeReport, SeparatedFolderGetsTrailingSeparator) {
   EXPECT_EQ(base.PathPDF(), "/srv/pdf/");
 }
 
-TEST(DFeReportFortes, ScaleGoesFromTheScreensPixelsPerInchToTheNewScale) {
+// A layout drawn at the design's 96 pixels per inch goes to NovaEscala
+// whatever the screen: the default 96 keeps a DANFE at its legal size on a
+// 120 or 144 pixels-per-inch screen.
+TEST(DFeReportFortes, ScaleGoesFromTheDesignsPixelsPerInchToTheNewScale) {
   struct Caso {
     bool alterar;
     int nova, tela;
     double escala;
   } casos[] = {
-      {false, 96, 120, 1},  // off: the design scale whatever the screen
-      {true, 96, 120, 0.8},
-      {true, 120, 120, 1},
+      {false, 120, 120, 1},  // off: the design scale whatever the screen
+      {true, 96, 120, 1},
+      {true, 96, 144, 1},
+      {true, 120, 120, 1.25},
       {true, 144, 96, 1.5},
-      {true, 96, 96, 1},
       {true, 0, 120, 1},  // no scale to go to
   };
   for (const Caso& c : casos) {
