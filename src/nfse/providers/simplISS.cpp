@@ -114,31 +114,6 @@ void LeituraSimplISS203(TFiscNFSeProviderDados&, const std::string& xml, TNFSe& 
   }
 }
 
-// 2.03: OutrasInformacoes also inside Servico, right after
-// ExigibilidadeISS, when the note has one (its line breaks as the
-// provider's); the elements after it are put back as they were.
-void AposGerarSimplISS203(TFiscNFSeProviderDados& p, TNFSeWClass& w) {
-  if (w.NFSe.OutrasInformacoes.empty()) return;
-  dfe::TFiscXmlNode* raiz = w.Document().Root();
-  dfe::TFiscXmlNode* inf = raiz ? raiz->Childrens().FindAnyNs("InfDeclaracaoPrestacaoServico") : nullptr;
-  dfe::TFiscXmlNode* serv = inf ? inf->Childrens().FindAnyNs("Servico") : nullptr;
-  if (!serv || !serv->Childrens().FindAnyNs("ExigibilidadeISS")) return;
-  std::vector<dfe::TFiscXmlNode*> depois;
-  bool passou = false;
-  for (dfe::TFiscXmlNode* c : serv->Childrens()) {
-    if (passou) depois.push_back(c);
-    else if (c->NodeType() == dfe::ntElement && c->LocalName() == "ExigibilidadeISS") passou = true;
-  }
-  std::string resto;
-  for (dfe::TFiscXmlNode* c : depois)
-    if (c->NodeType() == dfe::ntElement) resto += c->OuterXml();
-  for (dfe::TFiscXmlNode* c : depois) serv->Childrens().Remove(c);
-  const std::string quebra = p.Owner().Provider()->ConfigGeral().QuebradeLinha;
-  w.EscreverCampo(serv, dfe::tcStr, "#9", "OutrasInformacoes", 1, 255, 0,
-                  dfe::texto::TrocarQuebraDeLinha(w.NFSe.OutrasInformacoes, quebra), "Outras Informações");
-  serv->ImportXml(resto);
-}
-
 // 2.03: the cancellation of a returned NFS-e, from NfseCancelamento /
 // Confirmacao / DataHoraCancelamento (no other form of the block).
 void AposRetornoSimplISS203(TFiscNFSeProviderDados&, TServicoNFSe s, TNFSeWebserviceResponse& r) {
@@ -161,7 +136,6 @@ const TGanchos kGanchosSimplISS{.envio = &EnvioSimplISS,
                                 .regimeParaTexto = &RegimeParaTextoSimplISS,
                                 .textoParaRegime = &TextoParaRegimeSimplISS};
 const TGanchos kGanchosSimplISS203{.aposRetorno = &AposRetornoSimplISS203,
-                                   .aposGerar = &AposGerarSimplISS203,
                                    .leitura = &LeituraSimplISS203,
                                    .regimeParaTexto = &RegimeParaTextoSimplISS,
                                    .textoParaRegime = &TextoParaRegimeSimplISS};

@@ -261,7 +261,7 @@ inline const TClasse kClasses[] = {
     {"4R200", "Sistemas4R", "2.00", false, "Resposta", "Resposta", false,
      "Abrasf2action/AHRECEPCIONARLOTERPSSINCRONO.Execute", "hRecepcionarLoteRpsSincrono.Execute",
      "hConsultarNfsePorRps.Execute", "", true, false},
-    {"SimplISS", "SimplISS", "1.00", true, "RecepcionarLoteRpsResult", "ConsultarLoteRpsResult", false,
+    {"SimplISS", "SimplISS", "1.00", true, "RecepcionarLoteRpsResult", "ConsultarLoteRpsResult", true,
      "http://www.sistema.com.br/Sistema.Ws.Nfse/INfseService/RecepcionarLoteRps", "RecepcionarLoteRps",
      "ConsultarLoteRps", "", false, false, true},
     {"SimplISS203", "SimplISS", "2.03", true, "outputXML", "outputXML", false,
