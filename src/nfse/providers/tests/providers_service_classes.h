@@ -295,10 +295,10 @@ inline const TClasse kClasses[] = {
      "http://ws.municipio.test/acao/RecepcionarLoteRpsSincrono", "RecepcionarLoteRpsSincronoRequest",
      "ConsultarNfsePorRpsRequest", "", false, false},
     // Tinus ABRASF 1: 1.00 renames the roots after signing (no signature to check).
-    {"Tinus", "Tinus", "1.00", true, "RecepcionarLoteRpsResult", "ConsultarLoteRpsResult", false,
+    {"Tinus", "Tinus", "1.00", true, "RecepcionarLoteRpsResult", "ConsultarLoteRpsResult",true,
      "http://www.tinus.com.br/WSNFSE.RecepcionarLoteRps.RecepcionarLoteRps", "RecepcionarLoteRps", "ConsultarLoteRps",
      "", true, false, true},
-    {"Tinus102", "Tinus", "1.02", true, "RecepcionarLoteRpsResult", "ConsultarLoteRpsResult", false,
+    {"Tinus102", "Tinus", "1.02", true, "RecepcionarLoteRpsResult", "ConsultarLoteRpsResult",true,
      "http://www.abrasf.org.br/nfse.xsd/WSNFSE.RecepcionarLoteRps.RecepcionarLoteRps", "RecepcionarLoteRps",
      "ConsultarLoteRps", "InfRps", true, false, true},
     {"TaxTecnologia204", "TaxTecnologia", "2.04", false, "outputXML", "outputXML", false,
