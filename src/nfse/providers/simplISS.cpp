@@ -14,29 +14,37 @@ namespace {
 
 constexpr const char* kNSSimplISS = "http://www.sistema.com.br/Nfse/arquivos/nfse_3.xsd";
 
+// The vendor's special regimes: code and caption.
 struct TRegimeSimplISS {
   TnfseRegimeEspecialTributacao valor;
   const char* codigo;
+  const char* descricao;
 };
 constexpr TRegimeSimplISS kRegimesSimplISS[] = {
-    {retNenhum, ""},
-    {retMicroempresaMunicipal, "1"},
-    {retEstimativa, "2"},
-    {retSociedadeProfissionais, "3"},
-    {retCooperativa, "4"},
-    {retMicroempresarioIndividual, "5"},
-    {retMicroempresarioEmpresaPP, "6"},
-    {retTribFaturamentoVariavel, "7"},
-    {retFixo, "8"},
-    {retIsencao, "9"},
-    {retImune, "10"},
-    {retExigibSuspensaJudicial, "11"},
-    {retExigibSuspensaAdm, "12"},
+    {retNenhum, "", ""},
+    {retMicroempresaMunicipal, "1", "1 - Microempresa municipal"},
+    {retEstimativa, "2", "2 - Estimativa"},
+    {retSociedadeProfissionais, "3", "3 - Sociedade de profissionais"},
+    {retCooperativa, "4", "4 - Cooperativa"},
+    {retMicroempresarioIndividual, "5", "5 - Microempresário Individual (MEI)"},
+    {retMicroempresarioEmpresaPP, "6", "6 - Microempresário e Empresa de Pequeno Porte (ME EPP)"},
+    {retTribFaturamentoVariavel, "7", "7 - Tributação por Faturamento (Variável)"},
+    {retFixo, "8", "8 - Fixo"},
+    {retIsencao, "9", "9 - Isenção"},
+    {retImune, "10", "10 - Imune"},
+    {retExigibSuspensaJudicial, "11", "11 - Exigibilidade suspensa por decisão judicial"},
+    {retExigibSuspensaAdm, "12", "12 - Exigibilidade suspensa por procedimento administrativo"},
 };
 
 std::string RegimeParaTextoSimplISS(TnfseRegimeEspecialTributacao v) {
   for (const auto& r : kRegimesSimplISS)
     if (r.valor == v) return r.codigo;
+  return {};
+}
+
+std::string RegimeDescricaoSimplISS(TnfseRegimeEspecialTributacao v) {
+  for (const auto& r : kRegimesSimplISS)
+    if (r.valor == v) return r.descricao;
   return {};
 }
 
@@ -134,10 +142,12 @@ void AposRetornoSimplISS203(TFiscNFSeProviderDados&, TServicoNFSe s, TNFSeWebser
 const TGanchos kGanchosSimplISS{.envio = &EnvioSimplISS,
                                 .gerador = &GeradorSimplISS,
                                 .regimeParaTexto = &RegimeParaTextoSimplISS,
-                                .textoParaRegime = &TextoParaRegimeSimplISS};
+                                .textoParaRegime = &TextoParaRegimeSimplISS,
+                                .regimeDescricao = &RegimeDescricaoSimplISS};
 const TGanchos kGanchosSimplISS203{.aposRetorno = &AposRetornoSimplISS203,
                                    .leitura = &LeituraSimplISS203,
                                    .regimeParaTexto = &RegimeParaTextoSimplISS,
-                                   .textoParaRegime = &TextoParaRegimeSimplISS};
+                                   .textoParaRegime = &TextoParaRegimeSimplISS,
+                                   .regimeDescricao = &RegimeDescricaoSimplISS};
 
 }  // namespace quinvo::nfse::provedores
