@@ -66,16 +66,6 @@ void AntesPreparoGinfes(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebservi
 void PreparoGinfes(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceResponse& r) {
   std::string& x = r.ArquivoEnvio;
   switch (p.Metodo(s)) {
-    case tmRecepcionar:
-    case tmTeste: {
-      // The RPS documents under the type prefix, as the batch around them.
-      const std::string abre = "<ns4:ListaRps>", fecha = "</ns4:ListaRps>";
-      const size_t a = x.find(abre), b = x.rfind(fecha);
-      if (a != std::string::npos && b != std::string::npos && b > a)
-        x = x.substr(0, a + abre.size()) + PrefixarTags(x.substr(a + abre.size(), b - a - abre.size()), "ns4:") +
-            x.substr(b);
-      break;
-    }
     case tmCancelarNFSe: {
       auto* prov = p.Owner().Provider();
       const auto& g = prov->ConfigGeral();

@@ -41,15 +41,6 @@ bool PrepararISSFortaleza(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebser
   return true;
 }
 
-void PreparoISSFortaleza(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceResponse& r) {
-  if (p.Metodo(s) != tmRecepcionar) return;
-  std::string& x = r.ArquivoEnvio;
-  const std::string abre = "<ns4:ListaRps>", fecha = "</ns4:ListaRps>";
-  const size_t a = x.find(abre), b = x.rfind(fecha);
-  if (a != std::string::npos && b != std::string::npos && b > a)
-    x = x.substr(0, a + abre.size()) + PrefixarTags(x.substr(a + abre.size(), b - a - abre.size()), "ns4:") + x.substr(b);
-}
-
 // The cancellation's answer: its messages, Sucesso and DataHora.
 bool RetornoISSFortaleza(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceResponse& r) {
   if (s != TServicoNFSe::CancelaNFSe) return false;
@@ -73,6 +64,6 @@ bool RetornoISSFortaleza(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserv
 }  // namespace
 
 const TGanchos kGanchosISSFortaleza{
-    .preparo = &PreparoISSFortaleza, .retorno = &RetornoISSFortaleza, .preparar = &PrepararISSFortaleza};
+    .retorno = &RetornoISSFortaleza, .preparar = &PrepararISSFortaleza};
 
 }  // namespace quinvo::nfse::provedores

@@ -197,10 +197,6 @@ bool AplicarAjusteComum(const TAjustaveis& a, std::string_view k, std::string_vi
     a.assinar.IdSignatureValue = std::string(v), feito = true;
   } else if (k == "ConsultaPorFaixaPreencherNumNfseFinal") {
     a.geral.ConsultaPorFaixaPreencherNumNfseFinal = Verdadeiro(v), feito = true;
-  } else if (k == "FormatoArqRetorno") {
-    // The answers' copies as JSON (both the message and the SOAP copy).
-    const TFormatoArq f = v == "tfaJson" ? tfaJson : tfaXml;
-    g.FormatoArqRetorno = g.FormatoArqRetornoSoap = f, feito = true;
   } else if (k == "DadosCabecalho") {
     a.msgDados.DadosCabecalho = std::string(v), feito = true;
   } else if (k.substr(0, 12) == "InfElemento.") {

@@ -14,29 +14,37 @@ namespace {
 
 constexpr const char* kNSSimplISS = "http://www.sistema.com.br/Nfse/arquivos/nfse_3.xsd";
 
+// The vendor's special regimes: code and caption.
 struct TRegimeSimplISS {
   TnfseRegimeEspecialTributacao valor;
   const char* codigo;
+  const char* descricao;
 };
 constexpr TRegimeSimplISS kRegimesSimplISS[] = {
-    {retNenhum, ""},
-    {retMicroempresaMunicipal, "1"},
-    {retEstimativa, "2"},
-    {retSociedadeProfissionais, "3"},
-    {retCooperativa, "4"},
-    {retMicroempresarioIndividual, "5"},
-    {retMicroempresarioEmpresaPP, "6"},
-    {retTribFaturamentoVariavel, "7"},
-    {retFixo, "8"},
-    {retIsencao, "9"},
-    {retImune, "10"},
-    {retExigibSuspensaJudicial, "11"},
-    {retExigibSuspensaAdm, "12"},
+    {retNenhum, "", ""},
+    {retMicroempresaMunicipal, "1", "1 - Microempresa municipal"},
+    {retEstimativa, "2", "2 - Estimativa"},
+    {retSociedadeProfissionais, "3", "3 - Sociedade de profissionais"},
+    {retCooperativa, "4", "4 - Cooperativa"},
+    {retMicroempresarioIndividual, "5", "5 - Microempresário Individual (MEI)"},
+    {retMicroempresarioEmpresaPP, "6", "6 - Microempresário e Empresa de Pequeno Porte (ME EPP)"},
+    {retTribFaturamentoVariavel, "7", "7 - Tributação por Faturamento (Variável)"},
+    {retFixo, "8", "8 - Fixo"},
+    {retIsencao, "9", "9 - Isenção"},
+    {retImune, "10", "10 - Imune"},
+    {retExigibSuspensaJudicial, "11", "11 - Exigibilidade suspensa por decisão judicial"},
+    {retExigibSuspensaAdm, "12", "12 - Exigibilidade suspensa por procedimento administrativo"},
 };
 
 std::string RegimeParaTextoSimplISS(TnfseRegimeEspecialTributacao v) {
   for (const auto& r : kRegimesSimplISS)
     if (r.valor == v) return r.codigo;
+  return {};
+}
+
+std::string RegimeDescricaoSimplISS(TnfseRegimeEspecialTributacao v) {
+  for (const auto& r : kRegimesSimplISS)
+    if (r.valor == v) return r.descricao;
   return {};
 }
 
@@ -114,31 +122,6 @@ void LeituraSimplISS203(TFiscNFSeProviderDados&, const std::string& xml, TNFSe& 
   }
 }
 
-// 2.03: OutrasInformacoes also inside Servico, right after
-// ExigibilidadeISS, when the note has one (its line breaks as the
-// provider's); the elements after it are put back as they were.
-void AposGerarSimplISS203(TFiscNFSeProviderDados& p, TNFSeWClass& w) {
-  if (w.NFSe.OutrasInformacoes.empty()) return;
-  dfe::TFiscXmlNode* raiz = w.Document().Root();
-  dfe::TFiscXmlNode* inf = raiz ? raiz->Childrens().FindAnyNs("InfDeclaracaoPrestacaoServico") : nullptr;
-  dfe::TFiscXmlNode* serv = inf ? inf->Childrens().FindAnyNs("Servico") : nullptr;
-  if (!serv || !serv->Childrens().FindAnyNs("ExigibilidadeISS")) return;
-  std::vector<dfe::TFiscXmlNode*> depois;
-  bool passou = false;
-  for (dfe::TFiscXmlNode* c : serv->Childrens()) {
-    if (passou) depois.push_back(c);
-    else if (c->NodeType() == dfe::ntElement && c->LocalName() == "ExigibilidadeISS") passou = true;
-  }
-  std::string resto;
-  for (dfe::TFiscXmlNode* c : depois)
-    if (c->NodeType() == dfe::ntElement) resto += c->OuterXml();
-  for (dfe::TFiscXmlNode* c : depois) serv->Childrens().Remove(c);
-  const std::string quebra = p.Owner().Provider()->ConfigGeral().QuebradeLinha;
-  w.EscreverCampo(serv, dfe::tcStr, "#9", "OutrasInformacoes", 1, 255, 0,
-                  dfe::texto::TrocarQuebraDeLinha(w.NFSe.OutrasInformacoes, quebra), "Outras Informações");
-  serv->ImportXml(resto);
-}
-
 // 2.03: the cancellation of a returned NFS-e, from NfseCancelamento /
 // Confirmacao / DataHoraCancelamento (no other form of the block).
 void AposRetornoSimplISS203(TFiscNFSeProviderDados&, TServicoNFSe s, TNFSeWebserviceResponse& r) {
@@ -159,11 +142,12 @@ void AposRetornoSimplISS203(TFiscNFSeProviderDados&, TServicoNFSe s, TNFSeWebser
 const TGanchos kGanchosSimplISS{.envio = &EnvioSimplISS,
                                 .gerador = &GeradorSimplISS,
                                 .regimeParaTexto = &RegimeParaTextoSimplISS,
-                                .textoParaRegime = &TextoParaRegimeSimplISS};
+                                .textoParaRegime = &TextoParaRegimeSimplISS,
+                                .regimeDescricao = &RegimeDescricaoSimplISS};
 const TGanchos kGanchosSimplISS203{.aposRetorno = &AposRetornoSimplISS203,
-                                   .aposGerar = &AposGerarSimplISS203,
                                    .leitura = &LeituraSimplISS203,
                                    .regimeParaTexto = &RegimeParaTextoSimplISS,
-                                   .textoParaRegime = &TextoParaRegimeSimplISS};
+                                   .textoParaRegime = &TextoParaRegimeSimplISS,
+                                   .regimeDescricao = &RegimeDescricaoSimplISS};
 
 }  // namespace quinvo::nfse::provedores

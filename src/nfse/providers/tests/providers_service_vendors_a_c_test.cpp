@@ -462,9 +462,10 @@ TEST_P(NFSeProvedorFiorilli, RawMessageCredentialsAfterItAndTheBatchNumberAsANum
   EXPECT_EQ(c_->Provider()->ConfigGeral().QuebradeLinha, "\\s\\n");
 
   // The RPS: no NBS code though the note has one, the taker's country when
-  // it has one, the competence as a date.
+  // it has one, the competence as a date, the service item as given.
   TNFSe n;
   PreencherRps(n, "4");
+  n.Servico.ItemListaServico = "0101";
   n.Servico.CodigoNBS = "123456789";
   n.Tomador.Endereco.Endereco = "Rua A";
   n.Tomador.Endereco.CodigoMunicipio = "3106200";
@@ -476,6 +477,7 @@ TEST_P(NFSeProvedorFiorilli, RawMessageCredentialsAfterItAndTheBatchNumberAsANum
   EXPECT_NE(xml.find("<Competencia>2026-03-10</Competencia>"), std::string::npos) << xml;
   EXPECT_NE(xml.find("<Discriminacao>Teste</Discriminacao><CodigoMunicipio>3106200</CodigoMunicipio>"), std::string::npos)
       << xml;
+  EXPECT_NE(xml.find("<ItemListaServico>0101</ItemListaServico>"), std::string::npos) << xml;
 }
 
 INSTANTIATE_TEST_SUITE_P(Fiorilli, NFSeProvedorFiorilli, ::testing::Values(Classe("Fiorilli200")), NomeDaClasse);
