@@ -35,6 +35,12 @@ std::string Formato(const char* inicio, int campo) {
   return inicio + std::string(static_cast<size_t>(n), '0');
 }
 
+// Amounts without a setting of their own: two decimals.
+void DuasCasas(db::Dataset& d, std::initializer_list<const char*> campos) {
+  for (const char* campo : campos)
+    if (db::Field* f = d.FindField(campo)) f->DisplayFormat = "0.00";
+}
+
 // Days of the periodic voucher billings.
 int DiasFaturamento(const std::string& f) {
   for (int d : {7, 14, 21, 28, 35, 42})
@@ -132,6 +138,8 @@ TVendasJuntarForm1::TVendasJuntarForm1(TComponent* owner)
     ZQuery1->ParamByName("NumeroCli")->SetAsInteger(cliente);
     ZQuery1->ParamByName("CodEmpresa")->SetAsInteger(CodEmpresaAtual);
     ZQuery1->Open();
+    DuasCasas(*ZQuery1, {"TotalICMS", "TotalICMSSB", "TotalIPI", "TotalPIS", "TotalCOFINS", "TotalDesc",
+                         "TotalProd", "TotalServ", "TotalGeral"});
     DataSource1->SetDataSet(ZQuery1);
   };
   OnClose = [](TObject*, TCloseAction&) {
@@ -176,6 +184,7 @@ void TVendasJuntarForm1::DataSource1DataChange() {
   ZQuery2->FieldByName("Quantidade")->DisplayFormat = Formato("0.", 24);
   ZQuery2->FieldByName("ValorUnitItem")->DisplayFormat = Formato("###,##0.", 25);
   ZQuery2->FieldByName("ValorTotalItem")->DisplayFormat = Formato("###,##0.", 26);
+  DuasCasas(*ZQuery2, {"ValorIPI", "ValorICMS"});
   DBGrid2->Reload();
   if (const int atraso = DiasVencido(); atraso > 0)
     Label1->SetCaption("Vale vencido à " + std::to_string(atraso) + " dias");

@@ -216,6 +216,8 @@ TVendasListaProdVendForm1::TVendasListaProdVendForm1(TComponent* owner)
     ZQuery1->ParamByName("Par0")->SetAsString(CodGrupoConsulta);
     ZQuery1->ParamByName("Par1")->SetAsString(CodProdutoConsulta);
     ZQuery1->Open();
+    for (const char* campo : {"ValorUnitItem", "ValorTotalItem"})
+      if (db::Field* f = ZQuery1->FindField(campo)) f->DisplayFormat = "0.00";
     const std::string receitas = vendas::CampoCustomizacao(16);
     DBGrid1->Columns()[5]->Visible = administrador == "Sim" || receitas != "Não";
     if (ZQuery1->IsEmpty()) {

@@ -219,6 +219,9 @@ void TVendasProdutosForm1::FormatarQtdeProdutos() {
     if (!q->Active()) continue;
     for (const char* campo : {"QtdeMinima", "QtdeAtual"})
       if (db::Field* f = q->FindField(campo)) f->DisplayFormat = formato;
+    // The prices of the list have no setting of their own: two decimals.
+    for (const char* campo : {"ValorBrutoUnit", "PrecoAtacado", "PrecoVarejo"})
+      if (db::Field* f = q->FindField(campo)) f->DisplayFormat = "###,##0.00";
   }
   DBGrid1->Reload();
 }

@@ -8,6 +8,7 @@
 #include "core/data/testing/md_test_database.h"
 #include "core/sqlite/md_sqlite.h"
 #include "core/system/globals.h"
+#include "core/tabledata/table_modules.h"
 #include "platform/base/clock.h"
 #include "platform/base/text.h"
 #include "platform/report/preview.h"
@@ -121,6 +122,32 @@ TEST_F(Juntar, ListsTheClientsOpenDocumentsAndFlagsOverdueVouchers) {
   q.Locate("NumeroVenda", db::Value(13));
   EXPECT_EQ(d->Label1->Caption(), "");
   Tela(d.get(), "VendasJuntarForm1");
+}
+
+// The settings of a new installation (no decimals saved): the amounts of
+// both grids with two decimals, the quantity, unit value and total of the
+// items with the two decimals the empty settings give.
+TEST_F(Juntar, ANewInstallationShowsTheAmountsWithTwoDecimals) {
+  MD_Tb->ZTbCustomizacao->Open();
+  vendas::CarregarCustomizacao();
+  MD_Tb->ZTbCustomizacao->Close();
+  Venda(40, "PD");
+  Exec("UPDATE Vendas SET TotalICMS = 1.8, TotalIPI = 0.5, TotalProd = 25.9, TotalGeral = 26.4 WHERE NumeroVenda = 40");
+  ItemVenda(40, 1, "P1", 2.5);
+  Exec("UPDATE VendasItens SET ValorUnitItem = 25.9, ValorTotalItem = 64.75, ValorIPI = 0.5 WHERE NumeroVenda = 40");
+  auto d = Dialogo();
+  auto linha = [](ui::TDBGrid& g, std::initializer_list<const char*> campos) {
+    std::vector<std::string> textos;
+    for (const char* campo : campos)
+      for (int c = 0; c < g.ColumnCount(); ++c)
+        if (SameText(g.VisibleColumn(c)->FieldName, campo)) textos.push_back(g.CellText(0, c));
+    return textos;
+  };
+  EXPECT_EQ(linha(*d->DBGrid1, {"TOTALICMS", "TOTALICMSSB", "TOTALIPI", "TOTALPROD", "TOTALGERAL"}),
+            (std::vector<std::string>{"1,80", "", "0,50", "25,90", "26,40"}));
+  EXPECT_EQ(linha(*d->DBGrid2, {"QUANTIDADE", "VALORUNITITEM", "VALORTOTALITEM", "VALORIPI", "VALORICMS"}),
+            (std::vector<std::string>{"2,50", "25,90", "64,75", "0,50", "1,80"}));
+  Tela(d.get(), "VendasJuntarForm1_NovaInstalacao");
 }
 
 TEST_F(Juntar, OrderItemsAreCopiedWithTheirDetailRows) {

@@ -59,6 +59,26 @@ TEST_F(VendasTest, ProductsSoldTotalFollowsTheRightsAndTheSetting) {
   vendas::TextoCustomizacao.clear();
 }
 
+// The settings of a new installation: the unit value and the total of each
+// line with two decimals.
+TEST_F(VendasTest, ProductsSoldShowTheirAmountsWithTwoDecimals) {
+  ui::testing::ScriptedDialogs dialogs;
+  MD_Tb->ZTbCustomizacao->Open();
+  vendas::CarregarCustomizacao();
+  MD_Tb->ZTbCustomizacao->Close();
+  Exec(
+      "INSERT INTO VendasItens (NumeroVenda, CodGrupo, CodProduto, Emissao, Quantidade, ValorUnitItem, "
+      "ValorTotalItem) VALUES (1, 'G', 'P', '2024-01-02', 2, 25.9, 51.8)");
+  CodGrupoConsulta = "G";
+  CodProdutoConsulta = "P";
+  TVendasListaProdVendForm1 f(nullptr);
+  f.Show();
+  EXPECT_EQ(f.DBGrid1->CellText(0, 4), "25,90");
+  EXPECT_EQ(f.DBGrid1->CellText(0, 5), "51,80");
+  Tela(&f, "VendasListaProdVendForm1_NovaInstalacao");
+  vendas::TextoCustomizacao.clear();
+}
+
 TEST_F(VendasTest, FreedNumbersAndServiceOrderMenu) {
   ui::testing::ScriptedDialogs dialogs;
   Exec("INSERT INTO NumeroPedOSVendasDisp (NumeroPedOS, Motivo) VALUES (15, 'A')");

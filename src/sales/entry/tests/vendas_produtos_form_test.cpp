@@ -410,6 +410,30 @@ TEST_F(Picker, QuantityDisplayDecimals) {
   EXPECT_EQ(f_->DBGrid1->CellText(0, 3), "10,000000");
 }
 
+// On a new installation the settings row has no decimals and no price mode:
+// the list shows quantities with six decimals and every price with two.
+TEST_F(Picker, ANewInstallationShowsThePricesWithTwoDecimals) {
+  Exec("UPDATE CadProdutos SET ValorBrutoUnit = 1234.5, PrecoVarejo = 25.9 WHERE CodProduto = 'A1'");
+  MD_Tb->ZTbCustomizacao->Open();
+  vendas::CarregarCustomizacao();
+  MD_Tb->ZTbCustomizacao->Close();
+  Mostra();
+  Grupo("01");
+  ASSERT_GE(f_->DBGrid1->RowCount(), 1);
+  // Qtde. Atual, R$ Bruto, R$ Atacado, R$ Varejo of A1.
+  const std::vector<std::string> esperado{"10,000000", "1.234,50", "12,34", "25,90"};
+  std::vector<std::string> lido;
+  for (int c = 3; c <= 6; ++c) lido.push_back(f_->DBGrid1->CellText(0, c));
+  EXPECT_EQ(lido, esperado);
+  // A search by description lists the same formats.
+  Tick(f_->CheckBox2);
+  Type(f_->Edit3, "PARAF");
+  ASSERT_EQ(f_->DBGrid1->DataSet(), MD->ZQuery4);
+  ASSERT_GE(f_->DBGrid1->RowCount(), 1);
+  EXPECT_EQ(f_->DBGrid1->CellText(0, 5), "12,34");
+  Tela(f_, "VendasProdutosForm1_NovaInstalacao");
+}
+
 // A long group: the list shows its first rows at once and the rest as the
 // user scrolls, in the same order and with the same rows as read whole;
 // a code search finds a product of a block not fetched yet.

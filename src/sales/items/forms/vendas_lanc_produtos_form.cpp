@@ -287,6 +287,10 @@ void TVendasLancProdutosForm1::AjustarForm() {
     formato("ValorUnitItem", "###,##0." + zeros(unit));
     formato("ValorUnitItemTrib", "###,##0." + zeros(unit));
     formato("ValorTotalItem", "###,##0." + zeros(tot));
+    // The other amounts of the grid have no setting: two decimals.
+    for (const char *campo :
+         {"AliquotaDescVenda", "ValorICMSRetAntComp", "ValorFreteItem"})
+      formato(campo, "###,##0.00");
   }
   for (TComponent *c : ComponentList()) {
     if (auto *e = dynamic_cast<TEdit *>(c))

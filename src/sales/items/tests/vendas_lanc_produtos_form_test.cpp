@@ -15,6 +15,7 @@
 #include "core/forms/overlay.h"
 #include "core/sqlite/md_sqlite.h"
 #include "core/system/globals.h"
+#include "core/tabledata/table_modules.h"
 #include "core/tabledata/testing/test_database.h"
 #include "platform/base/exception.h"
 #include "platform/db/field.h"
@@ -59,7 +60,8 @@ protected:
     banco_ = new tabledata::BancoTeste(
         {"CadProdutos", "CadProdutosComp", "CadProdutosFiscal",
          "CadProdutosBaixaExtra", "CadProdutosDescrDet", "TabelaTIPI",
-         "TabelaCEST", "CadUnidades", "CadClientesLemb", "CadClientes", "NatOperacao"});
+         "TabelaCEST", "CadUnidades", "CadClientesLemb", "CadClientes", "NatOperacao",
+         "Customizacao"});
   }
   static void TearDownTestSuite() {
     delete banco_;
@@ -144,6 +146,20 @@ protected:
     q->Open();
     vendas::VendaAtual.ProdutoDoCadastro = 1;
     f.Edit7->SetText("P1");
+  }
+
+  // The full group filled for P1 with a quantity and a price; the price
+  // box left as the user leaves it.
+  void Digita(TVendasLancProdutosForm1 &f, const char *qtde, const char *preco) {
+    f.Edit8->SetText("PARAFUSO");
+    f.ComboBox1->SetText("UN");
+    f.Edit9->SetText("000");
+    f.ComboBox2->SetText("73181500");
+    f.ComboBox4->SetText("5.102");
+    f.Edit13->SetText(qtde);
+    f.Edit14->SetText(preco);
+    FocusTo(f.Edit14);
+    FocusTo(f.Edit13);
   }
 
   static inline tabledata::BancoTeste *banco_ = nullptr;
@@ -303,15 +319,7 @@ TEST_F(LancProdutosTest, TheDeliveryTermColumnOffersItsPickList) {
 TEST_F(LancProdutosTest, AnItemTypedAndLaunchedFillsTheGridAndEmptiesTheBoxes) {
   TVendasLancProdutosForm1 &f = Pagina();
   Escolhe(f);
-  f.Edit8->SetText("PARAFUSO");
-  f.ComboBox1->SetText("UN");
-  f.Edit9->SetText("000");
-  f.ComboBox2->SetText("73181500");
-  f.ComboBox4->SetText("5.102");
-  f.Edit13->SetText("4");
-  f.Edit14->SetText("2,50");
-  FocusTo(f.Edit14);
-  FocusTo(f.Edit13); // leaving the price computes the total
+  Digita(f, "4", "2,50"); // leaving the price computes the total
   EXPECT_EQ(f.Edit15->Text(), "10,00");
   ScriptedDialogs s;
   Click(f.BitBtn1);
@@ -341,6 +349,40 @@ TEST_F(LancProdutosTest, AnItemTypedAndLaunchedFillsTheGridAndEmptiesTheBoxes) {
       s.Texts("message"),
       std::vector<std::string>{"Já existe um produto lançado com o código P1"});
   EXPECT_EQ(vendas::LerItensTMP(*md_->FDConnection1)[0].Repetido, "");
+}
+
+// The settings of a new installation: no decimals saved. Quantity, unit
+// value and total take two decimals; the other amounts of the grid two
+// as well; the running total keeps its four.
+TEST_F(LancProdutosTest, ANewInstallationShowsTheAmountsOfTheGridWithTwoDecimals) {
+  MD_Tb->ZTbCustomizacao->Open();
+  vendas::CarregarCustomizacao();
+  MD_Tb->ZTbCustomizacao->Close();
+  TVendasLancProdutosForm1 &f = Pagina();
+  Escolhe(f);
+  Digita(f, "30", "25,9");
+  EXPECT_EQ(f.Edit15->Text(), "777,00");
+  ScriptedDialogs s;
+  Click(f.BitBtn1);
+  ASSERT_TRUE(s.Texts("message").empty());
+  auto coluna = [&](const char *campo) {
+    for (int c = 0; c < f.DBGrid1->ColumnCount(); ++c)
+      if (f.DBGrid1->VisibleColumn(c)->FieldName == campo) return c;
+    return -1;
+  };
+  f.DBGrid1->SetOptions({ui::dgTitles, ui::dgEditing});
+  f.DBGrid1->SetCellText(0, coluna("ValorFreteItem"), "2,5");
+  if (md_->TbVendasItensTMP->State() != db::DataSetState::Browse)
+    md_->TbVendasItensTMP->Post();
+  const std::pair<const char *, const char *> esperado[] = {
+      {"Quantidade", "30,00"},         {"ValorUnitItem", "25,90"},
+      {"AliquotaDescVenda", "0,00"},   {"ValorTotalItem", "777,00"},
+      {"ValorICMSRetAntComp", "0,00"}, {"ValorFreteItem", "2,50"}};
+  for (const auto &[campo, texto] : esperado)
+    EXPECT_EQ(f.DBGrid1->CellText(0, coluna(campo)), texto) << campo;
+  EXPECT_EQ(f.Edit2->Text(), "777,0000");
+  ui::testing::Grab(&f, quinvo::sales::testing::Tela(
+                            "VendasLancProdutosForm1_NovaInstalacao"));
 }
 
 // A price typed for a unit "MT" opens the metres dialog when the price box
