@@ -936,7 +936,7 @@ TEST_F(BoletoPrint, ScaleSettingRescalesTheBandedSlip) {
     ui::Screen->SetPixelsPerInchOverride(120);
     const report::Document normal = fc.MontarDocumento();
     fc.AlterarEscalaPadrao = true;
-    fc.NovaEscala = 120;
+    fc.NovaEscala = 72;  // a screen of 72 pixels per inch, "Escala por Monitor"
     const report::Document escalado = fc.MontarDocumento();
     fc.NovaEscala = 96;
     const report::Document igual = fc.MontarDocumento();
@@ -947,11 +947,11 @@ TEST_F(BoletoPrint, ScaleSettingRescalesTheBandedSlip) {
     ASSERT_EQ(b.size(), a.size());
     ASSERT_EQ(c.size(), a.size());
     ASSERT_GT(a.size(), 2u);
-    // Places across the band, sizes and fonts at 120/96; the same lines.
+    // Places across the band, sizes and fonts at 72/96; the same lines.
     for (size_t i = 1; i < a.size(); ++i) {
-      EXPECT_NEAR(b[i]->rect.x - b[0]->rect.x, 1.25 * (a[i]->rect.x - a[0]->rect.x), 1e-6) << i;
-      EXPECT_NEAR(b[i]->rect.w, 1.25 * a[i]->rect.w, 1e-6) << i;
-      EXPECT_NEAR(b[i]->font.points, 1.25 * a[i]->font.points, 1e-9) << i;
+      EXPECT_NEAR(b[i]->rect.x - b[0]->rect.x, 0.75 * (a[i]->rect.x - a[0]->rect.x), 1e-6) << i;
+      EXPECT_NEAR(b[i]->rect.w, 0.75 * a[i]->rect.w, 1e-6) << i;
+      EXPECT_NEAR(b[i]->font.points, 0.75 * a[i]->font.points, 1e-9) << i;
       EXPECT_EQ(b[i]->lines, a[i]->lines) << i;
     }
     // 96, on this 120 pixels-per-inch screen too, draws exactly the design.
