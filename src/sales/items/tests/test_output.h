@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "core/company/company_settings.h"
+#include "core/company/testing/company_row.h"
 #include "core/system/globals.h"
 #include "platform/db/connection.h"
 #include "platform/base/testing/test_output.h"
+#include "sales/common/testing/customization_row.h"
 
 namespace quinvo::sales::testing {
 
@@ -23,15 +25,31 @@ inline std::string Tela(const std::string& nome) {
   return (quinvo::test_output::Folder("screens") / (nome + ".png")).string();
 }
 
-// TextoEmpresa holding the given columns of the company (the rest empty).
-inline void TextoEmpresaCom(std::initializer_list<std::pair<std::string_view, std::string>> campos) {
-  std::vector<std::string> f(CamposTextoEmpresa().size());
-  for (const auto& [coluna, valor] : campos) {
-    for (const CampoEmpresa& c : CamposTextoEmpresa())
-      if (c.coluna == coluna) f[c.numero - 1] = valor;
-  }
-  TextoEmpresa.clear();
-  for (size_t i = 0; i < f.size(); ++i) TextoEmpresa += (i ? "|" : "") + f[i];
+// Runs a load of the company or the sales settings keeping the tax-reform
+// switch as the test set it (the loaders set it by the regime and the date).
+template <class F>
+void MantemReforma(F carrega) {
+  const std::string vigente = ReformaTribVigente, emitir = EmpresaEmitirNFReformaTrib;
+  carrega();
+  ReformaTribVigente = vigente;
+  EmpresaEmitirNFReformaTrib = emitir;
+}
+
+// The company in use stored with `atribuicoes` ("UF = 'SP', ...") and loaded.
+inline void EmpresaGravada(db::Connection& c, const std::string& atribuicoes) {
+  MantemReforma([&] { quinvo::testing::GravaECarregaEmpresa(c, atribuicoes); });
+}
+
+// The company's regime stored as the registry offers it for `crt` (1 to 3) and loaded.
+inline void RegimeGravado(db::Connection& c, int crt) {
+  static const char* const kRegimes[] = {"", "1 - SIMPLES NACIONAL", "2 - SIMPLES NACIONAL-EXCESSO REC BRUTA",
+                                         "3 - REGIME NORMAL"};
+  EmpresaGravada(c, std::string("RegimeTributario = '") + kRegimes[crt] + "'");
+}
+
+// The sales settings stored with `atribuicoes` ("PermEstNegativo = 'Não', ...") and loaded.
+inline void AjustesGravados(db::Connection& c, const std::string& atribuicoes) {
+  MantemReforma([&] { vendas::testing::GravaECarregaCustomizacao(c, atribuicoes); });
 }
 
 // The sale numbers of the stored rows of a tax-reform table, in order.

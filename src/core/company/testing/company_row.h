@@ -1,0 +1,27 @@
+#pragma once
+// Test support: the company stored in CadEmpresas as its registry stores it
+// and loaded as the start-up loads it, so a test of a company setting goes
+// through the column behind the setting.
+#include <string>
+#include <string_view>
+
+#include "core/company/company_settings.h"
+#include "platform/base/datetime.h"
+#include "platform/db/connection.h"
+
+namespace quinvo::testing {
+
+// Writes `atribuicoes` ("UF = 'SP', RegimeTributario = '3 - REGIME NORMAL'";
+// empty for none) over company 1, the default one (created when missing),
+// then loads it into TextoEmpresa and takes it as the company in use
+// (CodEmpresaAtual, CRTEmpresa).
+inline void GravaECarregaEmpresa(db::Connection& c, std::string_view atribuicoes = {},
+                                 const Date& hoje = Date::Today()) {
+  c.ExecuteDirect("UPDATE OR INSERT INTO CadEmpresas (CodEmpresa, Padrao) VALUES (1, 'S') MATCHING (CodEmpresa)");
+  if (!atribuicoes.empty())
+    c.ExecuteDirect("UPDATE CadEmpresas SET " + std::string(atribuicoes) + " WHERE CodEmpresa = 1");
+  CarregaDadosEmpresa("Padrao", hoje);
+  AdotaEmpresaCarregada();
+}
+
+}  // namespace quinvo::testing
