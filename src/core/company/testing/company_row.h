@@ -9,7 +9,14 @@
 #include "platform/base/datetime.h"
 #include "platform/db/connection.h"
 
-namespace quinvo::testing {
+namespace quinvo::company_testing {
+
+// The regime as the company registry offers it for `crt` (1 to 3).
+inline std::string RegimeDoCRT(int crt) {
+  static const char* const kRegimes[] = {"1 - SIMPLES NACIONAL", "2 - SIMPLES NACIONAL-EXCESSO REC BRUTA",
+                                         "3 - REGIME NORMAL"};
+  return kRegimes[crt - 1];
+}
 
 // Writes `atribuicoes` ("UF = 'SP', RegimeTributario = '3 - REGIME NORMAL'";
 // empty for none) over company 1, the default one (created when missing),
@@ -24,4 +31,4 @@ inline void GravaECarregaEmpresa(db::Connection& c, std::string_view atribuicoes
   AdotaEmpresaCarregada();
 }
 
-}  // namespace quinvo::testing
+}  // namespace quinvo::company_testing

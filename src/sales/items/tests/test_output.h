@@ -37,14 +37,12 @@ void MantemReforma(F carrega) {
 
 // The company in use stored with `atribuicoes` ("UF = 'SP', ...") and loaded.
 inline void EmpresaGravada(db::Connection& c, const std::string& atribuicoes) {
-  MantemReforma([&] { quinvo::testing::GravaECarregaEmpresa(c, atribuicoes); });
+  MantemReforma([&] { quinvo::company_testing::GravaECarregaEmpresa(c, atribuicoes); });
 }
 
 // The company's regime stored as the registry offers it for `crt` (1 to 3) and loaded.
 inline void RegimeGravado(db::Connection& c, int crt) {
-  static const char* const kRegimes[] = {"", "1 - SIMPLES NACIONAL", "2 - SIMPLES NACIONAL-EXCESSO REC BRUTA",
-                                         "3 - REGIME NORMAL"};
-  EmpresaGravada(c, std::string("RegimeTributario = '") + kRegimes[crt] + "'");
+  EmpresaGravada(c, "RegimeTributario = '" + quinvo::company_testing::RegimeDoCRT(crt) + "'");
 }
 
 // The sales settings stored with `atribuicoes` ("PermEstNegativo = 'Não', ...") and loaded.

@@ -52,7 +52,7 @@ class PosicaoFormsTest : public ::testing::Test {
         "Vendas", "VendasItens", "CadClientesVale", "Customizacao", "CadEmpresas", "Permissoes", "CadProdutos", "CadProdutosComp",
         "CadClientes", "VendasComp", "VendasObs", "VendasTransp", "CadTransportadora", "ConfigEtiquetas"});
     UsuarioLogado.clear();
-    quinvo::testing::GravaECarregaEmpresa(
+    quinvo::company_testing::GravaECarregaEmpresa(
         banco_->Conexao(),
         "RazaoSocial = 'QUINVO LTDA', NomeFantasia = 'QUINVO', CNPJ = '12.345.678/0001-90', "
         "InscEstadual = '123.456.789.110', UF = 'SP', Municipio = 'CAMPINAS', CodMunicipio = '3509502', "
