@@ -11,6 +11,16 @@
 
 namespace quinvo::company_testing {
 
+// Runs a load of the company or the sales settings keeping the tax-reform
+// switch as the test set it (the loaders set it by the regime and the date).
+template <class F>
+void MantemReforma(F carrega) {
+  const std::string vigente = ReformaTribVigente, emitir = EmpresaEmitirNFReformaTrib;
+  carrega();
+  ReformaTribVigente = vigente;
+  EmpresaEmitirNFReformaTrib = emitir;
+}
+
 // The regime as the company registry offers it for `crt` (1 to 3).
 inline std::string RegimeDoCRT(int crt) {
   static const char* const kRegimes[] = {"1 - SIMPLES NACIONAL", "2 - SIMPLES NACIONAL-EXCESSO REC BRUTA",

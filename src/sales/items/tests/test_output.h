@@ -25,19 +25,9 @@ inline std::string Tela(const std::string& nome) {
   return (quinvo::test_output::Folder("screens") / (nome + ".png")).string();
 }
 
-// Runs a load of the company or the sales settings keeping the tax-reform
-// switch as the test set it (the loaders set it by the regime and the date).
-template <class F>
-void MantemReforma(F carrega) {
-  const std::string vigente = ReformaTribVigente, emitir = EmpresaEmitirNFReformaTrib;
-  carrega();
-  ReformaTribVigente = vigente;
-  EmpresaEmitirNFReformaTrib = emitir;
-}
-
 // The company in use stored with `atribuicoes` ("UF = 'SP', ...") and loaded.
 inline void EmpresaGravada(db::Connection& c, const std::string& atribuicoes) {
-  MantemReforma([&] { quinvo::company_testing::GravaECarregaEmpresa(c, atribuicoes); });
+  quinvo::company_testing::MantemReforma([&] { quinvo::company_testing::GravaECarregaEmpresa(c, atribuicoes); });
 }
 
 // The company's regime stored as the registry offers it for `crt` (1 to 3) and loaded.
@@ -47,7 +37,7 @@ inline void RegimeGravado(db::Connection& c, int crt) {
 
 // The sales settings stored with `atribuicoes` ("PermEstNegativo = 'Não', ...") and loaded.
 inline void AjustesGravados(db::Connection& c, const std::string& atribuicoes) {
-  MantemReforma([&] { vendas::testing::GravaECarregaCustomizacao(c, atribuicoes); });
+  quinvo::company_testing::MantemReforma([&] { vendas::testing::GravaECarregaCustomizacao(c, atribuicoes); });
 }
 
 // The sale numbers of the stored rows of a tax-reform table, in order.
