@@ -3,6 +3,7 @@
 #include "core/data/md.h"
 #include "core/system/globals.h"
 #include "core/tabledata/table_modules.h"
+#include "core/text/text_routines.h"
 #include "platform/base/component.h"
 #include "platform/base/convert.h"
 #include "platform/base/exception.h"
@@ -155,6 +156,11 @@ int CRTDoRegime(std::string_view regime_tributario) {
   if (regime_tributario.empty()) return 1;
   char c = regime_tributario.front();
   return c >= '0' && c <= '9' ? c - '0' : 1;
+}
+
+void AdotaEmpresaCarregada() {
+  CodEmpresaAtual = static_cast<int>(convert::ParseInteger(ExtraiCampo(1, "|", TextoEmpresa), "CodEmpresa"));
+  CRTEmpresa = CRTDoRegime(ExtraiCampo(41, "|", TextoEmpresa));
 }
 
 void CarregaDadosEmpresa(std::string_view Modo) { CarregaDadosEmpresa(Modo, Date::Today()); }

@@ -27,6 +27,11 @@ void CarregaDadosEmpresa(std::string_view Modo);
 // The same on a given day (the reform rule depends on the date).
 void CarregaDadosEmpresa(std::string_view Modo, const Date& hoje);
 
+// Takes the loaded company as the one in use, as the start-up does after
+// loading it: CodEmpresaAtual from field 1 of TextoEmpresa, CRTEmpresa from
+// field 41 (CRTDoRegime). A code that is not a number raises.
+void AdotaEmpresaCarregada();
+
 // ---- the layout of the string ----------------------------------------------
 
 enum class FormaCampoEmpresa {

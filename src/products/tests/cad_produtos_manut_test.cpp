@@ -23,6 +23,7 @@
 #include "platform/os/paths.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
+#include "core/company/testing/company_row.h"
 #include "products/data/cad_produtos_manut_crud.h"
 #include "products/forms/cad_produtos_manut_form.h"
 
@@ -41,12 +42,12 @@ class Produtos : public md_testing::BancoDoModulo {
  protected:
   void SetUp() override {
     for (const char* t : {"CadProdutos", "CadProdutosComp", "CadProdutosFiscal", "CadProdutosFiscalCompras",
-                          "TabOpSistemaProd", "CadGrupos", "Customizacao", "Permissoes", "CadProdutosFornec"})
+                          "TabOpSistemaProd", "CadGrupos", "Customizacao", "Permissoes", "CadProdutosFornec", "CadEmpresas"})
       Executa(std::string("DELETE FROM ") + t);
     Executa("INSERT INTO CadGrupos (CodGrupo, Grupo) VALUES ('G1', 'GRUPO UM')");
     Executa("INSERT INTO Customizacao (CadProdCasasDecQTDE, UsarIVAAtacado, UsarIVAVarejo, CalcularMarkup) "
             "VALUES (2, 'Não', 'Sim - Markup', 'Sim')");
-    TextoEmpresa = Empresa("3");
+    Regime(3);
     UsuarioLogado.clear();
     ListaProdutosAtiva = {"G1", "CÓDIGO DO PRODUTO"};
     AbreListaProdutos();
@@ -58,11 +59,11 @@ class Produtos : public md_testing::BancoDoModulo {
     UsuarioLogado.clear();
   }
 
-  static std::string Empresa(const std::string& crt) {
-    std::string t;
-    for (int i = 1; i < 41; ++i) t += "x|";
-    return t + crt + "|";
+  // The company in use, stored with `atribuicoes` and loaded.
+  static void Empresa(const std::string& atribuicoes) {
+    quinvo::company_testing::GravaECarregaEmpresa(*MD->ZConnection1, atribuicoes);
   }
+  static void Regime(int crt) { Empresa("RegimeTributario = '" + quinvo::company_testing::RegimeDoCRT(crt) + "'"); }
 
   // The form shown on the list, as the product list shows it.
   TCadProdutosManutForm1* Abre() {
@@ -159,16 +160,16 @@ TEST_F(Produtos, TheListsOfferTheRegimesTaxSituationsAndTheNCMRegistry) {
   for (const char* n : {"84713012", "22021000"})
     Executa(std::string("INSERT INTO TabelaTIPI (NCM) VALUES ('") + n + "')");
   const struct {
-    const char* crt;
+    int crt;
     std::vector<std::string> situacoes;
   } casos[] = {
-      {"3", {"000", "060", "041", "300"}},  // 300: the CST 00 of origin 3
-      {"1", {"101", "102", "0102", "900", "300"}},
-      {"2", {"101", "102", "0102", "900", "300"}},
+      {3, {"000", "060", "041", "300"}},  // 300: the CST 00 of origin 3
+      {1, {"101", "102", "0102", "900", "300"}},
+      {2, {"101", "102", "0102", "900", "300"}},
   };
   ScriptedDialogs s;
   for (const auto& c : casos) {
-    TextoEmpresa = Empresa(c.crt);
+    Regime(c.crt);
     TCadProdutosManutForm1* f = Abre();
     std::vector<std::string> itens;
     for (int i = 0; i < f->ComboBox2->Items().Count(); ++i)
@@ -182,7 +183,7 @@ TEST_F(Produtos, TheListsOfferTheRegimesTaxSituationsAndTheNCMRegistry) {
     EXPECT_EQ(f->ComboBox5->Items()[0], "22021000");
     if (!std::filesystem::is_regular_file(paths::ReferenceTable("cst.tsv"))) {
       ADD_FAILURE() << "sem a tabela cst.tsv (QUINVO_DATA): as descrições não podem ser conferidas";
-    } else if (std::string(c.crt) == "3") {
+    } else if (c.crt == 3) {
       // Each code with its description; picking one leaves the code, and
       // its base modalities follow.
       EXPECT_GE(f->ComboBox2->Items().IndexOf("000 - Tributada integralmente"), 0);
@@ -204,9 +205,7 @@ TEST_F(Produtos, TheListsOfferTheRegimesTaxSituationsAndTheNCMRegistry) {
 TEST_F(Produtos, APieceCompanyStoresLoadsAndRemovesThePieceDetails) {
   ScriptedDialogs s;
   setenv("QUINVO_CFG_CNPJSTABELASPEDIDOWEB", "11.222.333/0001-81", 1);
-  std::string empresa = "1|EMPRESA|FANTASIA|11.222.333/0001-81|";
-  for (int i = 5; i < 41; ++i) empresa += "x|";
-  TextoEmpresa = empresa + "3|";
+  Empresa("RazaoSocial = 'EMPRESA', NomeFantasia = 'FANTASIA', CNPJ = '11.222.333/0001-81'");
   CriaTabelas();  // the start-up creates the piece table for such a company
   Executa("DELETE FROM CadProdutosPesoPeca");
   TCadProdutosManutForm1* f = Abre();
@@ -539,14 +538,14 @@ TEST_F(Produtos, PriceHandlersAndModalitiesAsTheUserLeavesTheBoxes) {
   EXPECT_EQ(s.LastText(), "É necessário colocar um valor maior que zero para o PREÇO DE COMPRA!");
 
   struct Caso {
-    const char* crt;
+    int crt;
     const char* situacao;
     bool bc, st, grupo;
-  } casos[] = {{"3", "070", true, true, false}, {"3", "030", false, true, false}, {"3", "060", false, false, true},
-               {"3", "040", false, false, false}, {"1", "900", true, true, true}, {"1", "202", false, true, false}};
+  } casos[] = {{3, "070", true, true, false}, {3, "030", false, true, false}, {3, "060", false, false, true},
+               {3, "040", false, false, false}, {1, "900", true, true, true}, {1, "202", false, true, false}};
   for (const Caso& c : casos) {
-    SCOPED_TRACE(std::string(c.crt) + " " + c.situacao);
-    TextoEmpresa = Empresa(c.crt);
+    SCOPED_TRACE(std::to_string(c.crt) + " " + c.situacao);
+    Regime(c.crt);
     f->ComboBox2->SetText(c.situacao);
     EXPECT_TRUE(testing::Click(f->ComboBox2));
     EXPECT_EQ(f->ComboBox3->Enabled(), c.bc);

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/company/testing/company_row.h"
 #include "core/sqlite/md_sqlite.h"
 #include "core/system/globals.h"
 #include "core/tabledata/table_modules.h"
@@ -61,9 +62,7 @@ class ComissaoFormTest : public ::testing::Test {
     banco_ = std::make_unique<tabledata::BancoTeste>(std::initializer_list<std::string_view>{
         "ComissaoVend", "CadVendedores", "CadClientesVendedores", "CadClientes", "Vendas", "VendasItens",
         "VendasTransp", "CadEmpresas"});
-    CodEmpresaAtual = 1;
-    TextoEmpresa = "1|QUINVO LTDA|QUINVO";
-    Exec("INSERT INTO CadEmpresas (CodEmpresa, RazaoSocial) VALUES (1, 'QUINVO')");
+    company_testing::GravaECarregaEmpresa(banco_->Conexao(), "RazaoSocial = 'QUINVO LTDA', NomeFantasia = 'QUINVO'");
     Exec("INSERT INTO CadVendedores (CodVendedor, Vendedor) VALUES (5, 'JOAO')");
     Comissao(1, 10, "2024-03-02", 1000, 0, "OS", "N", 1);
     Comissao(2, 11, "2024-03-03", 1234.567, 0, "OS", "N", 1);

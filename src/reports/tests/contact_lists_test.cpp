@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/company/testing/company_row.h"
 #include "core/forms/theme.h"
 
 #include "reports/tests/grid_lines.h"
@@ -107,9 +108,8 @@ class ContactFormsTest : public ::testing::Test {
     paths::SetRoot(report::testing::TestOutput("management-reports"));
     local_ = std::make_unique<TMD_SQLite>(nullptr, (trabalho_.Path() / "QuinvArqTMP.db3").string());
     banco_ = std::make_unique<tabledata::BancoTeste>(std::initializer_list<std::string_view>{
-        "CadClientes", "CadFornecedores", "CadClientesContatosExt", "Vendas"});
-    CodEmpresaAtual = 1;
-    TextoEmpresa = "1|QUINVO LTDA|QUINVO";
+        "CadClientes", "CadFornecedores", "CadClientesContatosExt", "Vendas", "CadEmpresas"});
+    company_testing::GravaECarregaEmpresa(banco_->Conexao(), "RazaoSocial = 'QUINVO LTDA', NomeFantasia = 'QUINVO'");
     Cliente(1, "ATIVO", "false");
     Cliente(2, "BETA OUTRA EMPRESA", "false");
     Cliente(3, "CARLOS SEM COMPRAS", "false");

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/company/testing/company_row.h"
 #include "core/sqlite/md_sqlite.h"
 #include "core/system/globals.h"
 #include "core/tabledata/table_modules.h"
@@ -45,10 +46,10 @@ class ListaProdVendidosTest : public ::testing::Test {
     local_ = std::make_unique<TMD_SQLite>(nullptr, (trabalho_.Path() / "QuinvArqTMP.db3").string());
     banco_ = std::make_unique<tabledata::BancoTeste>(std::initializer_list<std::string_view>{
         "Vendas", "VendasItens", "Customizacao", "Permissoes", "CadClientes", "VendasTransp", "VendasFatura",
-        "CadTransportadora"});
-    CodEmpresaAtual = 1;
+        "CadTransportadora", "CadEmpresas"});
     UsuarioLogado.clear();
-    TextoEmpresa = "1|QUINVO LTDA|QUINVO|12.345.678/0001-90";
+    company_testing::GravaECarregaEmpresa(banco_->Conexao(),
+                                          "RazaoSocial = 'QUINVO LTDA', NomeFantasia = 'QUINVO', CNPJ = '12.345.678/0001-90'");
     Executa("INSERT INTO Customizacao (ExibirTotReceitas) VALUES ('Sim')");
     Venda(1, 1, 7, "ACME LTDA", "2024-03-05", "NF", "120", 100, {{"P1", 2, 30}, {"P2", 1, 40}});
     Venda(2, 1, 8, "BETA SA", "2024-03-10", "NF", "110", 50, {{"P3", 5, 10}});

@@ -173,8 +173,7 @@ void DireitosDoMenu(TMenuPrincipalForm1* f) {
 void BlocoC(TMenuPrincipalForm1* f) {
   bool direitos = false;
   try {
-    CodEmpresaAtual = static_cast<int>(convert::ParseInteger(ExtraiCampo(1, "|", TextoEmpresa), "CodEmpresa"));
-    CRTEmpresa = CRTDoRegime(ExtraiCampo(41, "|", TextoEmpresa));
+    AdotaEmpresaCarregada();
     f->Label2->SetCaption(ExtraiCampo(2, "|", TextoEmpresa) + " | " + ExtraiCampo(3, "|", TextoEmpresa));
 
     if (!MD_Tb) throw Exception("Módulos de tabelas não criados.");

@@ -343,6 +343,33 @@ TEST_F(CompanyString, TaxReformSwitch) {
   }
 }
 
+// The company loaded becomes the one in use: its code and its regime's CRT.
+TEST_F(CompanyString, TheLoadedCompanyBecomesTheOneInUse) {
+  tabledata::BancoTeste banco({"CadEmpresas", "Customizacao"});
+  GravaEmpresa({{"CodEmpresa", db::Value(4)}, {"Padrao", db::Value("N")}, {"RegimeTributario", db::Value("")}});
+  GravaEmpresa({{"CodEmpresa", db::Value(7)},
+                {"Padrao", db::Value("S")},
+                {"RegimeTributario", db::Value("2 - SIMPLES NACIONAL-EXCESSO REC BRUTA")}});
+  CRTEmpresa = 3;
+  CarregaDadosEmpresa("Padrao", antes_da_reforma);
+  AdotaEmpresaCarregada();
+  EXPECT_EQ(CodEmpresaAtual, 7);
+  EXPECT_EQ(CRTEmpresa, 2);
+
+  // A company without a regime is taken as Simples Nacional.
+  CodEmpresaAtual = 4;
+  CarregaDadosEmpresa("CodEmpresa", antes_da_reforma);
+  AdotaEmpresaCarregada();
+  EXPECT_EQ(CodEmpresaAtual, 4);
+  EXPECT_EQ(CRTEmpresa, 1);
+
+  // A string without a company code is refused and changes nothing.
+  TextoEmpresa = "|RAZAO";
+  EXPECT_THROW(AdotaEmpresaCarregada(), Exception);
+  EXPECT_EQ(CodEmpresaAtual, 4);
+  EXPECT_EQ(CRTEmpresa, 1);
+}
+
 TEST(CompanyRegime, CRTFromTheRegimeText) {
   struct Caso {
     const char* regime;

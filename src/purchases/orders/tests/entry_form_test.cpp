@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "core/company/company_settings.h"
+#include "core/company/testing/company_row.h"
 #include "core/data/testing/md_test_database.h"
 #include "core/forms/module_registry.h"
 #include "core/forms/periodo_form.h"
@@ -113,6 +114,15 @@ class EntryForm : public md_testing::BancoDoModulo {
     CodEmpresaAtual = 1;
   }
   void TearDown() override { delete PedCompras1Form1; }
+  // The company of the orders, stored in its registry row and loaded as the start-up loads it.
+  static void EmpresaTeste(const std::string& logo = "") {
+    company_testing::GravaECarregaEmpresa(
+        *MD->ZConnection1,
+        "RazaoSocial = 'EMPRESA TESTE LTDA', NomeFantasia = NULL, CNPJ = '11.222.333/0001-81', "
+        "InscEstadual = '123456', UF = 'SP', Municipio = 'SANTOS', Endereco = 'RUA DO PORTO', Numero = '100', "
+        "Bairro = 'CENTRO', Cep = '11000000', CaminhoLogoDanfe = " +
+            (logo.empty() ? std::string("NULL") : "'" + logo + "'"));
+  }
   TPedCompras1Form1* Abre() {
     core::FabricaModulo fabrica = core::FabricaDoModulo("TPedCompras1Form1");
     EXPECT_TRUE(fabrica);
@@ -428,7 +438,7 @@ TEST_F(EntryForm, ThePrintOfAnOrderAndOfAQuotation) {
           "25.5, true, 10, 0, 0, 135.5, '2026-03-10')");
   Executa("INSERT INTO PedCompra (CodEmpresa, NumPedido, CodFornecedor, Fornecedor, Tipo, Validade, TotalGeral, "
           "Emissao) VALUES (1, 7, 7, 'CASA DO PARAFUSO LTDA', 'C', '10 DIAS', 100, '2026-03-10')");
-  TextoEmpresa = "1|EMPRESA TESTE LTDA||11.222.333/0001-81|123456|||SP||SANTOS||RUA DO PORTO|100||CENTRO|11000-000";
+  EmpresaTeste();
   LinhaPedido l = LinhaLivre("PARAFUSO SEXTAVADO", 2, 50, 10);
   l.infAdProd = "ACO INOX";
   TPedCompras1Form1* f = Abre();
@@ -490,7 +500,7 @@ TEST_F(EntryForm, TheAddressesBandFollowsTheCompanysBillingAndDeliveryAddresses)
   Executa("DELETE FROM CadEmpresasEndExt");
   Executa("INSERT INTO PedCompra (CodEmpresa, NumPedido, CodFornecedor, Fornecedor, Tipo, TotalGeral, Emissao) "
           "VALUES (1, 57, 7, 'CASA DO PARAFUSO LTDA', 'P', 20, '2026-03-10')");
-  TextoEmpresa = "1|EMPRESA TESTE LTDA||11.222.333/0001-81|123456|||SP||SANTOS||RUA DO PORTO|100||CENTRO|11000-000";
+  EmpresaTeste();
   const LinhaPedido l = LinhaLivre("PREGO", 1, 20);
   TPedCompras1Form1* f = Abre();
   f->NomeFornecedor = "CASA DO PARAFUSO LTDA";
@@ -542,8 +552,7 @@ TEST_F(EntryForm, ThePrintTakesTheSupplierCodesTheStoredLogoAndTheDialogTheCompa
           "VALUES (1, 57, 7, 'CASA DO PARAFUSO LTDA', 'P', 20, '2026-03-10')");
   if (Conta("Customizacao") == 0) Executa("INSERT INTO Customizacao (UtilCodProdFornecImpPed) VALUES ('Sim')");
   Executa("UPDATE Customizacao SET UtilCodProdFornecImpPed = 'Sim'");
-  TextoEmpresa = "1|EMPRESA TESTE LTDA||11.222.333/0001-81|123456|||SP||SANTOS||RUA DO PORTO|100||CENTRO|11000-000"
-                 "|||||||||C:\\Quinvo\\Imagens\\NaoExiste.jpg";
+  EmpresaTeste("C:\\Quinvo\\Imagens\\NaoExiste.jpg");
   std::vector<LinhaPedido> linhas(2);
   for (size_t i = 0; i < 2; ++i) {
     linhas[i].CodGrupo = "FERRAGENS";
@@ -615,7 +624,7 @@ TEST_F(EntryForm, TheOrdersMailReachesTheLoopbackServerWithItsPdf) {
           std::to_string(smtp.port()) + "', 'None')");
   Executa("INSERT INTO PedCompra (CodEmpresa, NumPedido, CodFornecedor, Fornecedor, Tipo, Frete, SomarFrete, ValorFrete, "
           "TotalGeral, Emissao) VALUES (1, 57, 7, 'Comercial São João Ltda', 'P', 'CIF', true, 25.5, 135.5, '2026-03-10')");
-  TextoEmpresa = "1|EMPRESA TESTE LTDA||11.222.333/0001-81|123456|||SP||SANTOS||RUA DO PORTO|100||CENTRO|11000-000";
+  EmpresaTeste();
   const LinhaPedido l = LinhaLivre("PARAFUSO SEXTAVADO", 2, 50);
   ScriptedDialogs s;
   TPedCompras1Form1* f = Abre();

@@ -13,6 +13,8 @@
 #include "registries/testing/registry_test.h"
 #include "sales/entry/data/client_search.h"
 #include "platform/base/testing/test_output.h"
+#include "core/company/testing/company_row.h"
+#include "sales/common/testing/customization_row.h"
 
 // The tables of the suites, once for the database and once for emptying it.
 #define QUINVO_TABELAS_VENDAS_TESTE                                                                              \
@@ -48,6 +50,16 @@ class VendasTest : public registries::testing::RegistryTest<VendasTest> {
     DefineHojeVenda([] { return Date{2024, 2, 15}; });
   }
   void TearDown() override { DefineHojeVenda({}); }
+
+  // The company in use and the sales settings, stored with `atribuicoes`
+  // ("Coluna = valor, ...") and loaded; the tax-reform switch stays as set.
+  static void Empresa(const std::string& atribuicoes) {
+    company_testing::MantemReforma([&] { company_testing::GravaECarregaEmpresa(*MD->ZConnection1, atribuicoes); });
+  }
+  static void Ajusta(const std::string& atribuicoes) {
+    company_testing::MantemReforma(
+        [&] { vendas::testing::GravaECarregaCustomizacao(*MD->ZConnection1, atribuicoes); });
+  }
 
   static std::filesystem::path Saida() { return quinvo::test_output::Folder("sales-entry"); }
   static void Tela(ui::TForm* f, const std::string& nome) {

@@ -361,7 +361,7 @@ TEST(PreviaLeiauteNovo, ClosingBandFollowsTheFilledBlocks) {
 
 TEST_F(Customizacao, PreviewShowsTheLayoutOfThePrintFormat) {
   ui::testing::ScriptedDialogs dialogs;
-  vendas::TextoCustomizacao = std::string(23, '|') + "2|2|2" + std::string(28, '|');
+  Ajusta("QtdeCasasDecQTDE_PDOS = 2, QtdeCasasDecVLUNIT_PDOS = 2, QtdeCasasDecVLTOT_PDOS = 2");
   int previas = 0;
   dialogs.Modal<TVendasCustomizacaoForm1>([&](TVendasCustomizacaoForm1& f) {
     Aba(f, 1);

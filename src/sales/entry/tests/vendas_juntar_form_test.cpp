@@ -208,8 +208,8 @@ TEST_F(Juntar, OrderItemsAreCopiedWithTheirDetailRows) {
 
 TEST_F(Juntar, QuoteItemsLowerStockAndShortOnesAreReported) {
   Exec("UPDATE CadClientes SET Nome = 'LOJA SUL' WHERE CodCliente = 7");
-  TextoEmpresa = "1|COMERCIAL QUINVO LTDA";
-  vendas::TextoCustomizacao = std::string(2, '|') + "Não" + std::string(51, '|');
+  Empresa("RazaoSocial = 'COMERCIAL QUINVO LTDA'");
+  Ajusta("PermEstNegativo = 'Não'");
   Venda(50, "OS");
   ItemVenda(50, 1, "P1", 3);
   ItemVenda(50, 2, "P2", 4);

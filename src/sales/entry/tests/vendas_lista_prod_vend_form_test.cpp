@@ -8,6 +8,7 @@
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "sales/common/customization.h"
 #include "sales/common/sale_state.h"
+#include "sales/common/testing/customization_row.h"
 #include "sales/entry/sale_dialog_globals.h"
 #include "sales/entry/tests/entry_fixture.h"
 
@@ -18,11 +19,10 @@ using testing::VendasTest;
 using ui::testing::Click;
 using vendas::VendaAtual;
 
-// Field 16 of the sales settings text.
+// The sales setting ExibirTotReceitas stored and loaded ("" stores none).
 void ExibirTotReceitas(const std::string& valor) {
-  std::string t;
-  for (int i = 1; i <= vendas::kCamposCustomizacao; ++i) t += (i == 16 ? valor : "") + std::string(i < 54 ? "|" : "");
-  vendas::TextoCustomizacao = t;
+  vendas::testing::GravaECarregaCustomizacao(*MD->ZConnection1,
+                                             "ExibirTotReceitas = " + (valor.empty() ? "NULL" : "'" + valor + "'"));
 }
 
 TEST_F(VendasTest, ProductsSoldTotalFollowsTheRightsAndTheSetting) {

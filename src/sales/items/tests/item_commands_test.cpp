@@ -24,6 +24,7 @@
 #include "sales/items/forms/tax_code_dialogs.h"
 #include "sales/taxes/discount_spread.h"
 #include "sales/items/tests/test_output.h"
+#include "core/tabledata/testing/test_database.h"
 
 namespace quinvo::sales {
 namespace {
@@ -36,6 +37,11 @@ using ui::testing::Type;
 
 class ItemCommandsTest : public ::testing::Test {
  protected:
+  static void SetUpTestSuite() { banco_ = new tabledata::BancoTeste({"CadEmpresas", "Customizacao"}); }
+  static void TearDownTestSuite() {
+    delete banco_;
+    banco_ = nullptr;
+  }
   void SetUp() override {
     paths::SetRoot(pasta_.Path());
     std::filesystem::create_directories(pasta_.Path() / "TMP");
@@ -44,8 +50,9 @@ class ItemCommandsTest : public ::testing::Test {
     itens_->Open();
     antigo_ = vendas::Slots();
     texto_empresa_ = TextoEmpresa;
-    Empresa({{"AliquotaPIS", "1,65"}, {"AliquotaCofins", "7,60"}, {"AliquotaPISEnt", "1,00"},
-             {"AliquotaCofinsEnt", "3,00"}, {"AliquotaISS", "5,00"}, {"AliquotaPISISSQN", "0,65"}});
+    banco_->Executa("DELETE FROM CadEmpresas");
+    Empresa("AliquotaPIS = 1.65, AliquotaCofins = 7.60, AliquotaPISEnt = 1, AliquotaCofinsEnt = 3, AliquotaISS = 5, "
+            "AliquotaPISISSQN = 0.65");
     Movimento("SAÍDA");
   }
   void TearDown() override {
@@ -55,9 +62,12 @@ class ItemCommandsTest : public ::testing::Test {
     md_.reset();
     paths::ResetRoot();
   }
-  void Empresa(std::initializer_list<std::pair<std::string_view, std::string>> campos) {
-    quinvo::sales::testing::TextoEmpresaCom(campos);
+  // The company in use, stored and loaded.
+  void Empresa(const std::string& atribuicoes) {
+    quinvo::sales::testing::EmpresaGravada(banco_->Conexao(), atribuicoes);
   }
+  void Regime(int crt) { quinvo::sales::testing::RegimeGravado(banco_->Conexao(), crt); }
+  static inline tabledata::BancoTeste* banco_ = nullptr;
   void Movimento(std::string m) {
     vendas::Slots().LerTelaVenda = [m] {
       vendas::TelaVenda t;
@@ -409,7 +419,7 @@ TEST_F(ItemCommandsTest, CbenefSkipsTheExceptedCodeAndReferencesAreWrittenAsType
   Item(1, "060", "5102", 10);
   Item(2, "000", "5102", 20);
   Item(3, "060", "5102", 30);
-  CRTEmpresa = 3;
+  Regime(3);
   ScriptedDialogs s;
   s.Modal<TVendascBenefForm1>([](TVendascBenefForm1& f) {
     EXPECT_EQ(f.Label2->Caption(), "Exceto p/ CST");
@@ -423,7 +433,7 @@ TEST_F(ItemCommandsTest, CbenefSkipsTheExceptedCodeAndReferencesAreWrittenAsType
   EXPECT_EQ(l[0].cBenef, "");
   EXPECT_EQ(l[1].cBenef, "SP123456");
   EXPECT_EQ(l[2].cBenef, "");
-  CRTEmpresa = 1;
+  Regime(1);
 
   itens_->First();
   itens_->Edit();

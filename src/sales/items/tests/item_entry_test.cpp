@@ -25,17 +25,6 @@ namespace {
 using ui::testing::ScriptedDialogs;
 using vendas::ItemVendaTMP;
 
-std::string Ajustes(std::initializer_list<std::pair<std::string_view, std::string>> campos) {
-  const auto& colunas = vendas::ColunasCustomizacao();
-  std::vector<std::string> f(colunas.size());
-  for (const auto& [coluna, valor] : campos)
-    for (size_t i = 0; i < colunas.size(); ++i)
-      if (colunas[i] == coluna) f[i] = valor;
-  std::string s;
-  for (size_t i = 0; i < f.size(); ++i) s += (i ? "|" : "") + f[i];
-  return s;
-}
-
 class ItemEntryTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -43,7 +32,8 @@ class ItemEntryTest : public ::testing::Test {
     std::filesystem::create_directories(pasta_.Path() / "TMP");
     local_ = std::make_unique<TMD_SQLite>();
     banco_ = std::make_unique<tabledata::BancoTeste>(std::initializer_list<std::string_view>{
-        "CadProdutos", "CadProdutosComp", "CadProdutosFiscal", "CadProdutosBaixaExtra", "CadProdutosDescrDet"});
+        "CadProdutos", "CadProdutosComp", "CadProdutosFiscal", "CadProdutosBaixaExtra", "CadProdutosDescrDet",
+        "CadEmpresas", "Customizacao"});
     antigo_ = vendas::Slots();
     vendas::Slots().RecalcularValoresItem = vendas::RecalcularValoresItem;
     vendas::Slots().LerTelaVenda = [this] {
@@ -53,8 +43,7 @@ class ItemEntryTest : public ::testing::Test {
       return t;
     };
     EmpresaPadrao();
-    vendas::TextoCustomizacao = Ajustes({{"PermEstNegativo", "Não"}});
-    CRTEmpresa = 3;
+    Ajusta("PermEstNegativo = 'Não'");
     ReformaTribVigente = "NÃO";
     EmpresaEmitirNFReformaTrib = "NÃO";
     vendas::VendaAtual = {};
@@ -82,10 +71,13 @@ class ItemEntryTest : public ::testing::Test {
     vendas::VendaAtual = {};
   }
   void Executa(const std::string& s) { banco_->Executa(s); }
-  static void EmpresaPadrao() {
-    testing::TextoEmpresaCom({{"AliquotaPIS", "1,65"}, {"AliquotaCofins", "7,60"}, {"AliquotaPISEnt", "1,00"},
-                              {"AliquotaCofinsEnt", "3,00"}, {"CSTPISCOFINS", "01"}});
+  void Empresa(const std::string& atribuicoes) { testing::EmpresaGravada(banco_->Conexao(), atribuicoes); }
+  void EmpresaPadrao() {
+    Empresa("AliquotaPIS = 1.65, AliquotaCofins = 7.60, AliquotaPISEnt = 1, AliquotaCofinsEnt = 3, "
+            "CSTPISCOFINS = '01', ExibirCSTPISCOFINS = NULL, RegimeTributario = '3 - REGIME NORMAL'");
   }
+  void Regime(int crt) { testing::RegimeGravado(banco_->Conexao(), crt); }
+  void Ajusta(const std::string& atribuicoes) { testing::AjustesGravados(banco_->Conexao(), atribuicoes); }
   double Estoque(const char* produto) {
     const auto l = LinhasConsulta(banco_->Conexao(), "SELECT QtdeAtual FROM CadProdutos WHERE CodProduto = ?",
                                   {produto});
@@ -173,7 +165,7 @@ TEST_F(ItemEntryTest, RefusalsWriteNothing) {
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
-    CRTEmpresa = c.crt;
+    Regime(c.crt);
     ItemCompletoDigitado e = Completo("2", "10,00");
     c.muda(e);
     ScriptedDialogs s;
@@ -183,7 +175,7 @@ TEST_F(ItemEntryTest, RefusalsWriteNothing) {
     EXPECT_DOUBLE_EQ(Estoque("P1"), 10);
   }
   // The same 020 passes under the Simples Nacional, and a free item may have quantity 0.
-  CRTEmpresa = 1;
+  Regime(1);
   ItemCompletoDigitado e = Completo("2", "10,00");
   e.campos.CST = "020";
   EXPECT_TRUE(LancarItemCompleto(e, destino_, sem_perguntas_).lancado);
@@ -211,7 +203,7 @@ TEST_F(ItemEntryTest, ExtraComponentsFallByTheirShareAndALackingOneRefuses) {
   EXPECT_DOUBLE_EQ(Estoque("C2"), 3.5);
 
   // With negative stock allowed the component goes below zero.
-  vendas::TextoCustomizacao = Ajustes({{"PermEstNegativo", "Sim"}});
+  Ajusta("PermEstNegativo = 'Sim'");
   ASSERT_TRUE(LancarItemCompleto(Completo("17", "10,00"), destino_, sem_perguntas_).lancado);
   EXPECT_DOUBLE_EQ(Estoque("C2"), -5);
 }
@@ -291,15 +283,13 @@ TEST_F(ItemEntryTest, EachItemIsAskedWhatItsCodesCallFor) {
        [this](ItemCompletoDigitado&) { destino_.cliente.Importacao = true; },
        {"importacao"}},
       {"PIS/COFINS perguntado",
-       [](ItemCompletoDigitado&) {
-         testing::TextoEmpresaCom({{"ExibirCSTPISCOFINS", "SIM"}, {"AliquotaPIS", "1,65"}, {"AliquotaCofins", "7,60"}});
-       },
+       [this](ItemCompletoDigitado&) { Empresa("ExibirCSTPISCOFINS = 'SIM'"); },
        {"pis-cofins"}},
       {"reforma vigente", [](ItemCompletoDigitado&) { ReformaTribVigente = "SIM"; }, {"ibscbs"}},
       {"reforma, diálogo resumido",
-       [](ItemCompletoDigitado&) {
+       [this](ItemCompletoDigitado&) {
          EmpresaEmitirNFReformaTrib = "SIM";
-         vendas::TextoCustomizacao = Ajustes({{"ExibirCSTIBSCBSISRes", "Sim"}});
+         Ajusta("ExibirCSTIBSCBSISRes = 'Sim'");
        },
        {"ibscbs-resumido"}},
       {"código de atividade", [](ItemCompletoDigitado&) { vendas::VendaAtual.ExigeCodAtividadeSN = true; },
@@ -315,7 +305,7 @@ TEST_F(ItemEntryTest, EachItemIsAskedWhatItsCodesCallFor) {
     EXPECT_EQ(perguntas, c.esperado);
     destino_.cliente.Importacao = false;
     ReformaTribVigente = EmpresaEmitirNFReformaTrib = "NÃO";
-    vendas::TextoCustomizacao = Ajustes({{"PermEstNegativo", "Não"}});
+    Ajusta("PermEstNegativo = 'Não', ExibirCSTIBSCBSISRes = NULL");
     vendas::VendaAtual.ExigeCodAtividadeSN = false;
     EmpresaPadrao();
   }
@@ -350,7 +340,7 @@ TEST_F(ItemEntryTest, TheRetainedSTCalculatorOpensForItsCodesAndFillsTheLineOrTh
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
     abertos.clear();
-    CRTEmpresa = c.crt;
+    Regime(c.crt);
     ItemCompletoDigitado e = Completo("1", std::to_string(preco++).c_str(), !c.livre);
     e.campos.CST = c.cst;
     if (c.livre) e.campos.CodProduto = std::string("L") + std::to_string(preco);
@@ -393,7 +383,7 @@ TEST_F(ItemEntryTest, TheRetainedSTCalculatorOpensForItsCodesAndFillsTheLineOrTh
   // A product whose calculation gave nothing keeps its registry.
   abertos.clear();
   resposta.ValorICMSRetidoAnterior = 0;
-  CRTEmpresa = 3;
+  Regime(3);
   ItemCompletoDigitado e = Completo("1", "99");
   e.campos.CST = "060";
   resposta.PrecoCompra = "1";
@@ -420,8 +410,7 @@ TEST_F(ItemEntryTest, AnIBSCBSFailureKeepsTheRowAndNamesTheModule) {
 }
 
 TEST_F(ItemEntryTest, PisCofinsOfTheCompanyFullEntryTakesItsRatesSimpleEntryOnlyForCode02) {
-  testing::TextoEmpresaCom(
-      {{"ExibirCSTPISCOFINS", "AUT"}, {"CSTPISCOFINS", "01"}, {"AliquotaPIS", "1,65"}, {"AliquotaCofins", "7,60"}});
+  Empresa("ExibirCSTPISCOFINS = 'AUT'");
   ASSERT_TRUE(LancarItemCompleto(Completo("1", "100,00"), destino_, sem_perguntas_).lancado);
   ItemSimplesDigitado s;
   s.campos = {"P1", "PARAFUSO", "UN", "1", "50,00", "50,00"};
@@ -515,7 +504,7 @@ TEST_F(ItemEntryTest, ComplementRowsCarryOnlyTheirBaseRateAndAmount) {
 }
 
 TEST_F(ItemEntryTest, TheJXEditionSplitsLabourAndMaterials) {
-  vendas::TextoCustomizacao = Ajustes({{"ExibirModulos", "JX"}});
+  Ajusta("ExibirModulos = 'JX'");
   ItemCompletoDigitado e = Completo("2", "100,00", false);
   e.campos.CodProduto = "S10-MO";
   e.SepararMOInsumos = true;

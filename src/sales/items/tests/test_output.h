@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "core/company/company_settings.h"
+#include "core/company/testing/company_row.h"
 #include "core/system/globals.h"
 #include "platform/db/connection.h"
 #include "platform/base/testing/test_output.h"
+#include "sales/common/testing/customization_row.h"
 
 namespace quinvo::sales::testing {
 
@@ -23,15 +25,19 @@ inline std::string Tela(const std::string& nome) {
   return (quinvo::test_output::Folder("screens") / (nome + ".png")).string();
 }
 
-// TextoEmpresa holding the given columns of the company (the rest empty).
-inline void TextoEmpresaCom(std::initializer_list<std::pair<std::string_view, std::string>> campos) {
-  std::vector<std::string> f(CamposTextoEmpresa().size());
-  for (const auto& [coluna, valor] : campos) {
-    for (const CampoEmpresa& c : CamposTextoEmpresa())
-      if (c.coluna == coluna) f[c.numero - 1] = valor;
-  }
-  TextoEmpresa.clear();
-  for (size_t i = 0; i < f.size(); ++i) TextoEmpresa += (i ? "|" : "") + f[i];
+// The company in use stored with `atribuicoes` ("UF = 'SP', ...") and loaded.
+inline void EmpresaGravada(db::Connection& c, const std::string& atribuicoes) {
+  quinvo::company_testing::MantemReforma([&] { quinvo::company_testing::GravaECarregaEmpresa(c, atribuicoes); });
+}
+
+// The company's regime stored as the registry offers it for `crt` (1 to 3) and loaded.
+inline void RegimeGravado(db::Connection& c, int crt) {
+  EmpresaGravada(c, "RegimeTributario = '" + quinvo::company_testing::RegimeDoCRT(crt) + "'");
+}
+
+// The sales settings stored with `atribuicoes` ("PermEstNegativo = 'Não', ...") and loaded.
+inline void AjustesGravados(db::Connection& c, const std::string& atribuicoes) {
+  quinvo::company_testing::MantemReforma([&] { vendas::testing::GravaECarregaCustomizacao(c, atribuicoes); });
 }
 
 // The sale numbers of the stored rows of a tax-reform table, in order.

@@ -42,7 +42,7 @@ class CalcularNFePageTest : public ::testing::Test {
  protected:
   // The company tables the page reads and writes, behind the main data
   // module: the selected client, the remembered IVA and IPI rates.
-  static void SetUpTestSuite() { banco_ = new tabledata::BancoTeste({"CadClientes", "TabelaIVAUF", "TabelaTIPI"}); }
+  static void SetUpTestSuite() { banco_ = new tabledata::BancoTeste({"CadClientes", "TabelaIVAUF", "TabelaTIPI", "CadEmpresas", "Customizacao"}); }
   static void TearDownTestSuite() {
     delete banco_;
     banco_ = nullptr;
@@ -83,7 +83,8 @@ class CalcularNFePageTest : public ::testing::Test {
     banco_->Executa("DELETE FROM TabelaTIPI");
     GravaCliente();
     TVendasCalcularNFeForm1::Perguntas = [this]() -> Prompter& { return prompter_; };
-    CRTEmpresa = 3;
+    banco_->Executa("DELETE FROM CadEmpresas");
+    testing::RegimeGravado(banco_->Conexao(), 3);
     // The page on a stand-in of the wizard, whose "AVANÇAR" it switches.
     avancar_->SetEnabled(false);
     f_ = new TVendasCalcularNFeForm1(&assistente_);

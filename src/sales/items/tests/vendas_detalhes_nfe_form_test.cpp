@@ -31,7 +31,8 @@ class DetalhesNFeTest : public ::testing::Test {
   static void SetUpTestSuite() {
     banco_ = new tabledata::BancoTeste(
         {"CadClientes", "CadTransportadora", "VendasComp", "VendasObs", "VendasTransp", "CadDecretos",
-         "CadEmpresasCredSNCFOP", "Vendas", "VendasDadosAdicionais", "VendasNFAntecPagto", "NumeroPedOSVendas"});
+         "CadEmpresasCredSNCFOP", "Vendas", "VendasDadosAdicionais", "VendasNFAntecPagto", "NumeroPedOSVendas",
+         "CadEmpresas", "Customizacao"});
   }
   static void TearDownTestSuite() {
     delete banco_;
@@ -40,7 +41,7 @@ class DetalhesNFeTest : public ::testing::Test {
   void SetUp() override {
     for (const char* t :
          {"CadTransportadora", "VendasComp", "VendasObs", "VendasTransp", "CadDecretos", "CadEmpresasCredSNCFOP",
-          "Vendas", "VendasDadosAdicionais", "VendasNFAntecPagto", "NumeroPedOSVendas"})
+          "Vendas", "VendasDadosAdicionais", "VendasNFAntecPagto", "NumeroPedOSVendas", "CadEmpresas", "Customizacao"})
       banco_->Executa(std::string("DELETE FROM ") + t);
     banco_->Executa(
         "INSERT INTO CadTransportadora (CodTransportadora, Nome, DDD1, Fone1) VALUES (12, 'VELOZ CARGAS', '11', "
@@ -52,6 +53,8 @@ class DetalhesNFeTest : public ::testing::Test {
     MD_SQLite = md_.get();
     vendas::VendaAtual = {};
     texto_empresa_ = TextoEmpresa;
+    Empresa("");
+    Ajusta("");
     GravaCliente();
   }
   void TearDown() override {
@@ -65,8 +68,12 @@ class DetalhesNFeTest : public ::testing::Test {
     CodEmpresaAtual = 0;
     paths::ResetRoot();
   }
-  void Empresa(std::initializer_list<std::pair<std::string_view, std::string>> campos) {
-    quinvo::sales::testing::TextoEmpresaCom(campos);
+  // The company in use and the sales settings, stored and loaded.
+  void Empresa(const std::string& atribuicoes) {
+    quinvo::sales::testing::EmpresaGravada(banco_->Conexao(), atribuicoes);
+  }
+  void Ajusta(const std::string& atribuicoes) {
+    quinvo::sales::testing::AjustesGravados(banco_->Conexao(), atribuicoes);
   }
   std::unique_ptr<TVendasDetalhesNFeForm1> Pagina() {
     auto f = std::make_unique<TVendasDetalhesNFeForm1>(nullptr, &banco_->Conexao());
@@ -137,11 +144,7 @@ TEST_F(DetalhesNFeTest, CarriersAndTheMergedSale) {
 }
 
 TEST_F(DetalhesNFeTest, IndicatorsFromTheSalesSettings) {
-  std::vector<std::string> campos(vendas::kCamposCustomizacao);
-  campos[34] = "9";   // IndPresencaComp
-  campos[35] = "1";   // IndIntermediador
-  campos[36] = "17";  // IndFormaPagto
-  for (size_t i = 0; i < campos.size(); ++i) vendas::TextoCustomizacao += (i ? "|" : "") + campos[i];
+  Ajusta("IndPresencaComp = 9, IndIntermediador = 1, IndFormaPagto = 17");
   auto f = Pagina();
   EXPECT_EQ(f->ComboBox4->Text(), "9-OPERAÇÃO NÃO PRESENCIAL, OUTROS");
   EXPECT_TRUE(f->ComboBox7->Enabled());
@@ -155,10 +158,8 @@ TEST_F(DetalhesNFeTest, IndicatorsFromTheSalesSettings) {
 }
 
 TEST_F(DetalhesNFeTest, BlockAOfASimplesNacionalSellerWithCreditByCfop) {
-  CRTEmpresa = 1;
-  CodEmpresaAtual = 3;
-  Empresa({{"TipoCredSN", "2 - CFOP"}, {"AliquotaCredSN", "2,50"}});
-  banco_->Executa("INSERT INTO CadEmpresasCredSNCFOP (ID, CodEmpresa, CFOP, AliquotaCredSN) VALUES (1, 3, '5102', 2.5)");
+  Empresa("RegimeTributario = '1 - SIMPLES NACIONAL', TipoCredSN = '2 - CFOP', AliquotaCredSN = 2.5");
+  banco_->Executa("INSERT INTO CadEmpresasCredSNCFOP (ID, CodEmpresa, CFOP, AliquotaCredSN) VALUES (1, 1, '5102', 2.5)");
   banco_->Executa("INSERT INTO CadDecretos (Decreto, ExibirTodasNF) VALUES ('DECRETO 123', true)");
   for (double v : {100.0, 50.0}) {
     auto itens = vendas::LerItensTMP(*md_->FDConnection1);
@@ -194,17 +195,8 @@ TEST_F(DetalhesNFeTest, BlockAOfASimplesNacionalSellerWithCreditByCfop) {
   EXPECT_TRUE(f->GroupBox2->Enabled());
 }
 
-// The sales settings with field `n` (1-based) set.
-std::string AjusteCampo(int n, const std::string& valor) {
-  std::vector<std::string> campos(vendas::kCamposCustomizacao);
-  campos[static_cast<size_t>(n - 1)] = valor;
-  std::string t;
-  for (size_t i = 0; i < campos.size(); ++i) t += (i ? "|" : "") + campos[i];
-  return t;
-}
-
 TEST_F(DetalhesNFeTest, APreNFeTakenUpAgainShowsItsStoredTextsTransportAndKeys) {
-  CRTEmpresa = 1;  // its notes are not written again over the stored ones
+  Empresa("RegimeTributario = '1 - SIMPLES NACIONAL'");  // its notes are not written again over the stored ones
   banco_->Executa(
       "INSERT INTO VendasDadosAdicionais (NumeroVenda, DadosAdicionais, DadosAdicionais1) VALUES (70, 'NOTA A', "
       "'NOTA B')");
@@ -219,7 +211,7 @@ TEST_F(DetalhesNFeTest, APreNFeTakenUpAgainShowsItsStoredTextsTransportAndKeys) 
   md_->FDConnection1->ExecuteDirect("INSERT INTO VendasNFAntecPagto (ChaveAcesso) VALUES ('CHAVE DE OUTRA VENDA')");
   banco_->Executa("INSERT INTO Vendas (NumeroVenda, NumeroPedOS) VALUES (70, 0)");
   banco_->Executa("INSERT INTO NumeroPedOSVendas (NumeroPedOS) VALUES (88)");
-  vendas::TextoCustomizacao = AjusteCampo(23, "0");  // ContadorIndepPedOS
+  Ajusta("ContadorIndepPedOS = '0'");
   vendas::VendaAtual.SituacaoLancamentoAberto = "PNF";
   vendas::VendaAtual.LancamentoCarregado = 1;
   vendas::VendaAtual.NumeroVendaSelecionada = 70;
@@ -247,8 +239,7 @@ TEST_F(DetalhesNFeTest, APreNFeTakenUpAgainShowsItsStoredTextsTransportAndKeys) 
 }
 
 TEST_F(DetalhesNFeTest, TheOrderNumberLineOfTheMergedSaleOrThePickedLaunch) {
-  CRTEmpresa = 3;
-  Empresa({{"TipoEmpresa", "2 - COMÉRCIO"}});
+  Empresa("RegimeTributario = '3 - REGIME NORMAL', TipoEmpresa = '2 - COMÉRCIO'");
   banco_->Executa("INSERT INTO Vendas (NumeroVenda, NumeroPedOS) VALUES (45, 120)");
   banco_->Executa("INSERT INTO Vendas (NumeroVenda, NumeroPedOS) VALUES (46, 135)");
   struct Caso {
@@ -269,7 +260,7 @@ TEST_F(DetalhesNFeTest, TheOrderNumberLineOfTheMergedSaleOrThePickedLaunch) {
     vendas::VendaAtual.NumeroVendaJuntada = c.juntada;
     vendas::VendaAtual.LancamentoCarregado = c.aberta > 0 ? 1 : 0;
     vendas::VendaAtual.NumeroVendaSelecionada = c.aberta;
-    vendas::TextoCustomizacao = AjusteCampo(23, c.contador);
+    Ajusta("ContadorIndepPedOS = '" + c.contador + "'");
     auto f = Pagina();
     f->Show();
     EXPECT_EQ(Linhas(f->Memo1), c.esperado);

@@ -61,7 +61,7 @@ protected:
         {"CadProdutos", "CadProdutosComp", "CadProdutosFiscal",
          "CadProdutosBaixaExtra", "CadProdutosDescrDet", "TabelaTIPI",
          "TabelaCEST", "CadUnidades", "CadClientesLemb", "CadClientes", "NatOperacao",
-         "Customizacao"});
+         "CadEmpresas", "Customizacao"});
   }
   static void TearDownTestSuite() {
     delete banco_;
@@ -79,7 +79,7 @@ protected:
   }
   void SetUp() override {
     for (const char *t : {"CadProdutos", "CadProdutosComp", "CadProdutosFiscal",
-                          "TabelaTIPI", "TabelaCEST", "CadUnidades"})
+                          "TabelaTIPI", "TabelaCEST", "CadUnidades", "CadEmpresas", "Customizacao"})
       banco_->Executa(std::string("DELETE FROM ") + t);
     banco_->Executa("INSERT INTO CadUnidades (Unidade) VALUES ('UN')");
     banco_->Executa(
@@ -103,13 +103,10 @@ protected:
       vendas::VendaAtual.Aliquotas.AliquotaICMSTabela = 12;
     };
     vendas::Slots().MarcarLancamentoCliente = [this](int o) { opcao_ = o; };
-    testing::TextoEmpresaCom({{"AliquotaPIS", "1,65"},
-                              {"AliquotaCofins", "7,60"},
-                              {"AliquotaPISEnt", "1,00"},
-                              {"AliquotaCofinsEnt", "3,00"}});
-    vendas::TextoCustomizacao.clear();
+    Empresa("AliquotaPIS = 1.65, AliquotaCofins = 7.60, AliquotaPISEnt = 1, AliquotaCofinsEnt = 3, "
+            "RegimeTributario = '3 - REGIME NORMAL'");
+    Ajusta("");
     vendas::VendaAtual = {};
-    CRTEmpresa = 3;
     ReformaTribVigente = "NÃO";
     EmpresaEmitirNFReformaTrib = "NÃO";
     cliente_ = {};
@@ -123,6 +120,9 @@ protected:
     TextoEmpresa.clear();
     vendas::VendaAtual = {};
   }
+  static void Empresa(const std::string &atribuicoes) { testing::EmpresaGravada(banco_->Conexao(), atribuicoes); }
+  static void Regime(int crt) { testing::RegimeGravado(banco_->Conexao(), crt); }
+  static void Ajusta(const std::string &atribuicoes) { testing::AjustesGravados(banco_->Conexao(), atribuicoes); }
   TVendasLancProdutosForm1 &Pagina() {
     f_ = std::make_unique<TVendasLancProdutosForm1>(nullptr);
     f_->Perguntas = {};
@@ -281,18 +281,9 @@ TEST_F(LancProdutosTest, ANewSaleClosesTheQueriesAndWorkTablesOfTheLastOne) {
 // The delivery term of a grid row is chosen from its pick list, whether or
 // not the barcode column is shown before it.
 TEST_F(LancProdutosTest, TheDeliveryTermColumnOffersItsPickList) {
-  const auto &colunas = vendas::ColunasCustomizacao();
-  const auto barras = static_cast<size_t>(
-      std::find(colunas.begin(), colunas.end(), "ExibeBloqueiaCodBarras") -
-      colunas.begin());
-  ASSERT_LT(barras, colunas.size());
   for (const char *valor : {"Sim", "Não"}) {
     SCOPED_TRACE(valor);
-    std::string t;
-    for (size_t i = 0; i < colunas.size(); ++i)
-      t += (i == barras ? std::string(valor) : "") +
-           (i + 1 < colunas.size() ? "|" : "");
-    vendas::TextoCustomizacao = t;
+    Ajusta(std::string("ExibeBloqueiaCodBarras = '") + valor + "'");
     md_->FDConnection1->ExecuteDirect("DELETE FROM VendasItensTMP");
     TVendasLancProdutosForm1 &f = Pagina();
     UmItem(1);
@@ -411,13 +402,12 @@ TEST_F(LancProdutosTest, TheLabourSplitIsOfferedToTheMarkedJxClientsOnly) {
     if (c.marca)
       banco_->Executa(std::string("INSERT INTO CadClientesSepMOIns (CodCliente, SepararMOInsumos) VALUES (1, ") +
                       c.marca + ")");
-    vendas::TextoCustomizacao = std::string(c.edicao) + std::string(53, '|');
+    Ajusta(std::string("ExibirModulos = '") + c.edicao + "'");
     TVendasLancProdutosForm1 &f = Pagina();
     EXPECT_EQ(f.CheckBox6->Visible(), c.visivel);
     EXPECT_FALSE(f.CheckBox6->Checked());
   }
   cli->Close();
-  vendas::TextoCustomizacao.clear();
 }
 
 // The CFOP boxes offer the operations of the movement and of the client's
@@ -430,7 +420,7 @@ TEST_F(LancProdutosTest, TheCfopListsFollowTheMovementAndTheStates) {
                   "('VENDA FORA', '6.102', 'SFE')");
   banco_->Executa("INSERT INTO NatOperacao (NatOperacao, CodFiscalOP, TipoOperacao) VALUES "
                   "('COMPRA', '1.102', 'E')");
-  testing::TextoEmpresaCom({{"UF", "SP"}});
+  Empresa("UF = 'SP'");
   db::Query *cli = banco_->Md().ZQyCadClientes;
   struct Caso {
     const char *movimento, *uf, *cfop;  // cfop: nullptr for an empty list
@@ -456,10 +446,7 @@ TEST_F(LancProdutosTest, TheCfopListsFollowTheMovementAndTheStates) {
 }
 
 TEST_F(LancProdutosTest, TheMetresDialogPricesTheItemOfEitherGroup) {
-  std::string ajustes;
-  for (int n = 1; n <= 54; ++n)
-    ajustes += (n > 1 ? "|" : "") + std::string(n == 18 ? "Sim" : "");
-  vendas::TextoCustomizacao = ajustes;
+  Ajusta("FazerCalcMetros = 'Sim'");
   for (bool simples : {false, true}) {
     SCOPED_TRACE(simples ? "simples" : "completo");
     ScriptedDialogs s;
@@ -536,7 +523,7 @@ TEST_F(LancProdutosTest, FieldRules) {
       s.Texts("message").empty()); // the relevance warning is for CRT 1 only
 
   // Under CRT 1 the IPI and reduction boxes open for a return CFOP only.
-  CRTEmpresa = 1;
+  Regime(1);
   for (auto [cfop, aberto] : {std::pair{"5.102", false}, {"6.202", true}}) {
     f.ComboBox4->SetText(cfop);
     FocusTo(f.ComboBox4);
@@ -544,11 +531,10 @@ TEST_F(LancProdutosTest, FieldRules) {
     EXPECT_EQ(f.Edit10->Enabled(), aberto) << cfop;
     EXPECT_EQ(f.Edit12->Enabled(), aberto) << cfop;
   }
-  CRTEmpresa = 3;
+  Regime(3);
 
   // Stock sufficiency at six decimals (sales setting PermEstNegativo "Não").
-  vendas::TextoCustomizacao =
-      std::string(2, '|') + "Não" + std::string(51, '|');
+  Ajusta("PermEstNegativo = 'Não'");
   banco_->Executa("UPDATE CadProdutos SET QtdeAtual = 9.9999999");
   Escolhe(f);
   for (auto [qtde, recusa] : {std::pair{"10", false}, {"10,000001", true}}) {
@@ -575,12 +561,12 @@ TEST_F(LancProdutosTest, FieldRules) {
 // on to the first rate box the CFOP opens.
 TEST_F(LancProdutosTest, AfterTheCfopTheClickedBoxTakesWhatIsTyped) {
   ScriptedDialogs s;
-  CRTEmpresa = 1;
+  Regime(1);
   banco_->Executa("DELETE FROM NatOperacao");
   for (const char *cfop : {"5.102", "5.202"})
     banco_->Executa(std::string("INSERT INTO NatOperacao (NatOperacao, CodFiscalOP, TipoOperacao) VALUES "
                                 "('N', '") + cfop + "', 'SDE')");
-  testing::TextoEmpresaCom({{"UF", "SP"}});
+  Empresa("UF = 'SP'");
   banco_->Executa("DELETE FROM CadClientes");
   banco_->Executa("INSERT INTO CadClientes (CodCliente, Nome, UF_NF) VALUES (1, 'CLIENTE', 'SP')");
   db::Query *cli = banco_->Md().ZQyCadClientes;
@@ -617,7 +603,7 @@ TEST_F(LancProdutosTest, AfterTheCfopTheClickedBoxTakesWhatIsTyped) {
   EXPECT_FALSE(f.Edit12->Enabled());  // 5.102 under CRT 1: the reduction box skipped by Tab
   ui::testing::Grab(&f, testing::Tela("VendasLancProdutosForm1_CFOP"));
   cli->Close();
-  CRTEmpresa = 3;
+  Regime(3);
 }
 
 // Typing an item by keyboard: Enter in "Quantidade" is no letter, an empty

@@ -218,8 +218,8 @@ class CounterPostingTest : public ::testing::Test {
     fs::create_directories(pasta_.Path() / "TMP");
     local_ = std::make_unique<TMD_SQLite>();
     banco_ = std::make_unique<tabledata::BancoTeste>(testing::kTabelasPostagem);
-    testing::DefineGlobaisPostagem();
     testing::PreparaBancoPostagem(banco_->Conexao());
+    testing::CarregaGlobaisPostagem();
     VendaAtual = {};
     EtapaGravacao = nullptr;
     GravarItensTMP(Local(), testing::ItensPostagem());

@@ -67,7 +67,7 @@ inline const std::initializer_list<std::string_view> kTabelas = {
     "CadClientesInfCom", "NatOperacao", "CadProdutos", "CadProdutosComp", "CadTransportadora", "CadFormaPagto", "TabOpSistema", "CadClientesVale", "NumeroPedOSVendas",
     "NumeroPedOSVendasDisp", "CadProdutosBaixaExtra", "ComissaoVend", "CadClientesVendedores",
     "CadVendedores", "CadProdutosFiscal", "CadEmpresas", "CadEmpresasNFSeNacional", "CadEmpresasCNAESecundario",
-    "TabelaTIPI", "CadUnidades", "CadEmpresasCredSNCFOP", "CadEmpresasLogo", "CadClientes", "PermissoesMod",
+    "TabelaTIPI", "CadUnidades", "CadEmpresasCredSNCFOP", "CadEmpresasLogo", "CadClientes", "PermissoesMod", "Customizacao",
 };
 
 inline constexpr const char* kChave = "35260112345678000195550010000012341000012345";
@@ -80,7 +80,8 @@ class PostingDatabaseTest : public ::testing::Test {
     local_ = std::make_unique<TMD_SQLite>();
     banco_ = std::make_unique<tabledata::BancoTeste>(kTabelas);
     EtapaGravacao = nullptr;
-    DefineGlobaisPostagem();
+    GravaEmpresaPostagem(banco_->Conexao());
+    CarregaGlobaisPostagem();
     VendaAtual = {};
     Executa("INSERT INTO NatOperacao (NatOperacao, CodFiscalOP, TipoOperacao) VALUES ('VENDA DE MERCADORIA', "
             "'5.102', 'SDE')");
@@ -121,6 +122,10 @@ class PostingDatabaseTest : public ::testing::Test {
 
   db::Connection& Local() { return *local_->FDConnection1; }
   void Executa(const std::string& s) { banco_->Executa(s); }
+  // Changes the sales settings' row ("Coluna = valor, ...") and loads them again.
+  void Customiza(const std::string& atribuicoes) {
+    GravaECarregaCustomizacao(banco_->Conexao(), atribuicoes, kDiaPostagem);
+  }
 
   // Client 10 registered and current.
   void ClienteAtual10() {

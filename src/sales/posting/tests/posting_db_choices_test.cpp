@@ -229,7 +229,7 @@ TEST_F(PostingDatabaseTest, TheOpenLaunchChosenComesBackIntoTheWorkLines) {
 // place of those the work copy held, with the empty date as none.
 TEST_F(PostingDatabaseTest, AnOpenLaunchOfTheQuelvixEditionBringsItsCertificates) {
   TMD_QW qw(nullptr, &banco_->Conexao(), &Local());
-  TextoCustomizacao = CamposTexto(54, {{1, "Quelvix"}});
+  Customiza("ExibirModulos = 'Quelvix'");
   Executa("INSERT INTO Vendas (NumeroVenda, NumeroPedOS, NumeroCli, CodEmpresa, Situacao) VALUES (301, 2, 10, 1, 'PD')");
   Executa("INSERT INTO VendasItens (NumeroVenda, NumeroLanc, CodGrupo, CodProduto, Quantidade, SitTributaria) "
           "VALUES (301, 1, '01', 'P3', 4, '000')");

@@ -90,7 +90,7 @@ TEST_F(PostingDatabaseTest, TwoLinesOfOneProductAddUpInItsStockMovement) {
 
 TEST_F(PostingDatabaseTest, QuelvixCertificatesAreStoredOncePerWorkRowWithTheSale) {
   TMD_QW qw(nullptr, &banco_->Conexao(), &Local());
-  TextoCustomizacao = CamposTexto(54, {{1, "Quelvix"}});
+  Customiza("ExibirModulos = 'Quelvix'");
   Executa("INSERT INTO CadProdutos (CodGrupo, CodProduto, QtdeAtual) VALUES ('01', 'P2', 1)");
   Executa("INSERT INTO CadProdutosCert_QW (CodGrupo, CodProduto, NumLote) VALUES ('01', 'P2', 'ANTIGO')");
   auto prepara = [this] {

@@ -150,7 +150,7 @@ TEST_F(ItemReuseTest, ShortStockTakesBackOnlyWhatTheItemAdded) {
 
 TEST_F(ItemReuseTest, TheReuseDialogsCallListsTheMissingItemsAndRefusesTheSameOrderTwice) {
   // No negative stock, and a re-used item is always a line of its own.
-  TextoCustomizacao = CamposTexto(54, {{3, "Não"}, {20, "Sim"}});
+  Customiza("PermEstNegativo = 'Não', RepeteItemReutilItem = 'Sim'");
   sql::Executa(Local(), "DELETE FROM VendasItensTMP");
   TelaVenda tela;
   tela.Cliente.LancamentoPedido = true;

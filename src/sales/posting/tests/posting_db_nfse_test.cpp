@@ -11,7 +11,7 @@ using namespace testing;
 
 TEST_F(PostingDatabaseTest, AServiceInvoiceStoresOneLineAndAdvancesTheRpsCounter) {
   // The company's RPS counter and the ISS withheld by the taker, loaded as the program loads them.
-  Executa("INSERT INTO CadEmpresas (CodEmpresa, UF, NumeroRPS, ISSRetidoTomador) VALUES (1, 'SP', 7, 'SIM')");
+  Executa("UPDATE CadEmpresas SET NumeroRPS = 7, ISSRetidoTomador = 'SIM' WHERE CodEmpresa = 1");
   CarregaDadosEmpresa("CodEmpresa");
   ASSERT_EQ(ExtraiCampo(57, "|", TextoEmpresa), "7");
   TelaVenda tela;
@@ -51,7 +51,7 @@ TEST_F(PostingDatabaseTest, AServiceInvoiceStoresOneLineAndAdvancesTheRpsCounter
 }
 
 TEST_F(PostingDatabaseTest, WhenThePdfAndPrintOfTheNFSeFailTheFailuresAreToldAndTheResetRuns) {
-  Executa("INSERT INTO CadEmpresas (CodEmpresa, NumeroRPS) VALUES (1, 7)");
+  Executa("UPDATE CadEmpresas SET NumeroRPS = 7 WHERE CodEmpresa = 1");
   TelaVenda tela;
   tela.Cliente.Movimento = "NFSe";
   tela.Servicos = {true, "CNAE PRINCIPAL|6201501|0107", "2", "1.000,00", "20,00", "Desenvolvimento"};

@@ -234,7 +234,7 @@ TEST_F(PostingDatabaseTest, TheSellerOfTheDetailsOrTheOneChosenEarnsTheCommissio
 
   // No seller in the details and setting 19 "Sim": the one chosen before storing.
   GravarItensTMP(Local(), itens_iniciais_);
-  TextoCustomizacao = CamposTexto(54, {{19, "Sim"}});
+  Customiza("ExibirVendedor = 'Sim'");
   tela.DetalhesDocumento.Vendedor.clear();
   ctx = Contexto(tela);
   AcoesConclusao a = Acoes(ctx);

@@ -25,12 +25,14 @@
 #include <thread>
 #include <vector>
 
+#include "core/company/company_settings.h"
 #include "core/data/md.h"
 #include "core/sqlite/md_sqlite.h"
 #include "core/system/globals.h"
 #include "core/tabledata/table_modules.h"
 #include "platform/db/testing/fb_test_db.h"
 #include "sales/common/customization.h"
+#include "sales/common/testing/customization_row.h"
 #include "sales/common/work_item.h"
 #include "sales/posting/data/conclusion.h"
 #include "sales/posting/data/document_counters.h"
@@ -50,28 +52,34 @@ inline const std::initializer_list<std::string_view> kTabelasPostagem = {
     "VendasItensServRec", "VendasNFSe", "MovEstoque", "MovEstoqueItens", "NumeroNF", "CtrlFaturamento",
     "ContaCorrente", "CadClientesInfCom", "NatOperacao", "CadProdutos", "CadProdutosComp", "CadTransportadora",
     "TabOpSistema", "ComissaoVend", "CadClientesVendedores", "CadVendedores", "CadClientesVale", "NumeroPedOSVendas",
-    "NumeroPedOSVendasDisp", "CadProdutosFiscal", "CadEmpresas"};
+    "NumeroPedOSVendasDisp", "CadProdutosFiscal", "CadEmpresas", "Customizacao"};
 
-inline std::string CamposTexto(int n, std::initializer_list<std::pair<int, const char*>> valores) {
-  std::vector<std::string> f(static_cast<size_t>(n));
-  for (const auto& [i, v] : valores) f[static_cast<size_t>(i - 1)] = v;
-  std::string s;
-  for (int i = 0; i < n; ++i) s += (i ? "|" : "") + f[static_cast<size_t>(i)];
-  return s;
+// The company and the sales settings of the postings, stored as their
+// registries store them: company 1, the default one, in SP, with PIS at
+// 0,65 % and COFINS at 3 % in the normal regime; boletos fall due on the
+// installment's date.
+inline void GravaEmpresaPostagem(db::Connection& c) {
+  sql::Executa(c, "INSERT INTO CadEmpresas (CodEmpresa, Padrao, UF, AliquotaPIS, AliquotaCofins, RegimeTributario) "
+                  "VALUES (1, 'S', 'SP', 0.65, 3, '3 - REGIME NORMAL')");
+  sql::Executa(c, "INSERT INTO Customizacao (VenctoBoletos) VALUES ('Data do Vencimento')");
 }
 
 // The rows every posting needs, written once by the test.
 inline void PreparaBancoPostagem(db::Connection& c) {
   sql::Executa(c, "INSERT INTO NatOperacao (NatOperacao, CodFiscalOP, TipoOperacao) VALUES ('VENDA', '5.102', 'SDE')");
-  sql::Executa(c, "INSERT INTO CadEmpresas (CodEmpresa) VALUES (1)");
+  GravaEmpresaPostagem(c);
   sql::Executa(c, "INSERT INTO NumeroNF (CodEmpresa, NumeroNF, NumeroRec) VALUES (1, 1000, 500)");
 }
 
-inline void DefineGlobaisPostagem() {
-  TextoEmpresa = CamposTexto(116, {{1, "1"}, {8, "SP"}, {35, "0,65"}, {36, "3"}});
-  TextoCustomizacao = CamposTexto(54, {{5, "Data do Vencimento"}});
-  CodEmpresaAtual = 1;
-  CRTEmpresa = 3;
+// The day the postings run on.
+inline const Date kDiaPostagem{2026, 3, 5};
+
+// The company and the sales settings loaded from the database (MD and MD_Tb
+// on it) as the start-up loads them.
+inline void CarregaGlobaisPostagem() {
+  CarregaDadosEmpresa("Padrao", kDiaPostagem);
+  AdotaEmpresaCarregada();
+  CarregaCustomizacaoGravada(kDiaPostagem);
 }
 
 inline std::vector<ItemVendaTMP> ItensPostagem() {
@@ -136,7 +144,6 @@ inline int ExecutaTrabalhador() {
   const int quantas = std::atoi(EnvOr("QUINVO_POSTING_COUNT", "1").c_str());
   const int cliente = std::atoi(EnvOr("QUINVO_POSTING_CLIENT", "10").c_str());
   const std::string parada = EnvOr("QUINVO_POSTING_STOP");
-  DefineGlobaisPostagem();
   auto md = std::make_unique<TMD>(nullptr, false);
   md->ZConnection1->HostName = servidor->host;
   md->ZConnection1->Port = servidor->port;
@@ -149,6 +156,7 @@ inline int ExecutaTrabalhador() {
   auto tb = std::make_unique<TMD_Tb>();
   auto tb_cad = std::make_unique<TMD_Tb_Cad>();
   auto tb_vend = std::make_unique<TMD_Tb_Vend>();
+  CarregaGlobaisPostagem();
   auto local = std::make_unique<TMD_SQLite>(nullptr, EnvOr("QUINVO_POSTING_LOCAL"));
   db::Connection& principal = *md->ZConnection1;
   db::Connection& trabalho = *local->FDConnection1;

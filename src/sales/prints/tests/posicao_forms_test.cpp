@@ -20,6 +20,8 @@
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "sales/common/customization.h"
+#include "sales/common/testing/customization_row.h"
+#include "core/company/testing/company_row.h"
 #include "sales/common/sale_slots.h"
 #include "sales/common/sale_state.h"
 #include "sales/posting/forms/document_options_forms.h"
@@ -38,22 +40,6 @@ namespace {
 namespace fs = std::filesystem;
 namespace t = ui::testing;
 
-using Campos = std::initializer_list<std::pair<int, std::string>>;
-
-// `total` fields joined by "|", those given by number (from 1), the others
-// empty.
-std::string Juntar(size_t total, Campos campos) {
-  std::vector<std::string> f(total);
-  for (const auto& [n, v] : campos) f[static_cast<size_t>(n - 1)] = v;
-  std::string s;
-  for (size_t i = 0; i < f.size(); ++i) s += (i ? "|" : "") + f[i];
-  return s;
-}
-
-std::string Ajustes(Campos campos) { return Juntar(vendas::kCamposCustomizacao, campos); }
-// The company settings string as an upgraded database builds it.
-std::string Empresa(Campos campos) { return Juntar(kCamposComEscala, campos); }
-
 fs::path Saida() { return report::testing::TestOutput("sale-prints"); }
 
 class PosicaoFormsTest : public ::testing::Test {
@@ -63,27 +49,17 @@ class PosicaoFormsTest : public ::testing::Test {
     // Each test process its own work file: the tests run side by side.
     local_ = std::make_unique<TMD_SQLite>(nullptr, (trabalho_.Path() / "QuinvArqTMP.db3").string());
     banco_ = std::make_unique<tabledata::BancoTeste>(std::initializer_list<std::string_view>{
-        "Vendas", "VendasItens", "CadClientesVale", "Customizacao", "Permissoes", "CadProdutos", "CadProdutosComp",
+        "Vendas", "VendasItens", "CadClientesVale", "Customizacao", "CadEmpresas", "Permissoes", "CadProdutos", "CadProdutosComp",
         "CadClientes", "VendasComp", "VendasObs", "VendasTransp", "CadTransportadora", "ConfigEtiquetas"});
-    CodEmpresaAtual = 1;
     UsuarioLogado.clear();
-    TextoEmpresa = Empresa({{1, "1"},
-                            {2, "QUINVO LTDA"},
-                            {3, "QUINVO"},
-                            {4, "12.345.678/0001-90"},
-                            {5, "123.456.789.110"},
-                            {8, "SP"},
-                            {10, "CAMPINAS"},
-                            {11, "3509502"},
-                            {12, "RUA A"},
-                            {13, "10"},
-                            {14, "SALA 2"},
-                            {15, "CENTRO"},
-                            {16, "13000-000"},
-                            {17, "19"},
-                            {18, "3333-4444"}});
-    vendas::TextoCustomizacao = Ajustes({{23, "1"}});
+    quinvo::company_testing::GravaECarregaEmpresa(
+        banco_->Conexao(),
+        "RazaoSocial = 'QUINVO LTDA', NomeFantasia = 'QUINVO', CNPJ = '12.345.678/0001-90', "
+        "InscEstadual = '123.456.789.110', UF = 'SP', Municipio = 'CAMPINAS', CodMunicipio = '3509502', "
+        "Endereco = 'RUA A', Numero = '10', Complemento = 'SALA 2', Bairro = 'CENTRO', Cep = '13000000', "
+        "DDD = '19', Fone = '3333-4444'");
     Executa("INSERT INTO Customizacao (ExibirTotReceitas) VALUES ('Sim')");
+    Ajusta("ContadorIndepPedOS = '1'");
     Venda(1, 11, 7, "ACME LTDA", "2025-05-02", "PD", 100, {{"P1", 2, 60}, {"P2", 1, 40}});
     Venda(2, 12, 7, "ACME LTDA", "2025-05-10", "NFPD", 50, {{"P3", 5, 50}});
     Venda(3, 13, 8, "BETA SA", "2025-05-20", "PD", 30, {});
@@ -96,6 +72,8 @@ class PosicaoFormsTest : public ::testing::Test {
     Executa("INSERT INTO CadProdutos (IdProduto, CodGrupo, CodProduto, Descricao, QtdeAtual) VALUES "
             "(1, 'G', 'P1', 'PARAFUSO', 10)");
   }
+  // The sales settings stored and loaded.
+  void Ajusta(const std::string& atribuicoes) { vendas::testing::GravaECarregaCustomizacao(banco_->Conexao(), atribuicoes); }
   void TearDown() override {
     banco_.reset();
     local_.reset();
@@ -199,7 +177,7 @@ TEST_F(PosicaoFormsTest, OrdersListTotalsReportPdfProductsAndExport) {
 
 TEST_F(PosicaoFormsTest, WithoutTheOrderCounterTheListShowsTheSaleKeyAndOneTotal) {
   t::ScriptedDialogs s;
-  vendas::TextoCustomizacao = Ajustes({{23, "2"}});
+  Ajusta("ContadorIndepPedOS = '2'");
   TPosicaoPedidosForm1 f(nullptr);
   f.Show();
   EXPECT_EQ(f.DBGrid1->Columns()[0]->FieldName, "NumeroVenda");
@@ -254,7 +232,7 @@ TEST_F(PosicaoFormsTest, VouchersListSeesZerosAndExportsUnderTheClientName) {
 
 TEST_F(PosicaoFormsTest, JXPlanOfTheListedOrders) {
   t::ScriptedDialogs s;
-  vendas::TextoCustomizacao = Ajustes({{1, "JX"}, {23, "1"}});
+  Ajusta("ExibirModulos = 'JX'");
   Executa("CREATE TABLE VendasItensOSJX (NumeroVenda Integer, NumeroLanc Integer, CodGrupo Char(24), "
           "CodProduto Char(24), Tratamento Char(54), Camada Char(54), Processo Char(54), TempoAproximado Char(24), "
           "NumeroNFCli Char(24), NumeroPedidoCli Char(24), NumeroOS Char(24))");
@@ -347,7 +325,7 @@ TEST_F(PosicaoFormsTest, TheSlotsPrintTheStoredOrderAndWriteItsPdf) {
   EXPECT_NE(texto.find("250,00"), std::string::npos) << texto;  // the stored conditions without the dialog
   EXPECT_NE(texto.find("1-DEST/REMET"), std::string::npos);
   // A colour setting that is no colour refuses the new layout.
-  vendas::TextoCustomizacao = Ajustes({{23, "1"}, {48, ""}, {49, "clBlack"}});
+  Ajusta("DetImpCorDetItens = NULL, DetImpCorLetrasItens = 'clBlack'");
   vendas::Slots().ImprimirRotinaVenda("ImprimirPedidoRetratoNovo", 0);
   EXPECT_EQ(s.Texts("message").back(), "Erro ao gerar a Impressão!");
   // The service order, simple copy.
@@ -438,7 +416,7 @@ TEST_F(PosicaoFormsTest, LabelsOfAStoredOrderOneJobEachAndTheRefusals) {
   s.ExpectAllUsed();
   // Without an own order counter the number is the sale's key: sale 1 has
   // two items, and no sale has the key 11.
-  vendas::TextoCustomizacao = Ajustes({{23, "2"}});
+  Ajusta("ContadorIndepPedOS = '2'");
   s.Modal<TVendasQtdeEtiquetasForm1>([](TVendasQtdeEtiquetasForm1& d) {
     EXPECT_EQ(d.StringGrid1->RowCount(), 3);
     EXPECT_EQ(d.StringGrid1->Cells(1, 2), "P2");
@@ -453,7 +431,7 @@ TEST_F(PosicaoFormsTest, LabelsOfAStoredOrderOneJobEachAndTheRefusals) {
   ImprimirEtiquetasPorVenda(false, "1");
   ImprimirEtiquetasPorVenda(false, "11");
   s.ExpectAllUsed();
-  vendas::TextoCustomizacao = Ajustes({{23, "1"}});
+  Ajusta("ContadorIndepPedOS = '1'");
   // A number that is no integer.
   ImprimirEtiquetasPorVenda(false, "1x");
   EXPECT_EQ(s.Texts("message").back(), "Erro ao gerar a Impressão!");
@@ -554,7 +532,7 @@ TEST_F(PosicaoFormsTest, ReceiptAndCouponThroughTheSlots) {
                        "Endereço: RUA A, 10\n"
                        "Complemento: SALA 2\n"
                        "Bairro: CENTRO\n"
-                       "CEP: 13000-000\n"
+                       "CEP: 13000000\n"
                        "Município: CAMPINAS\n"
                        "Telefone: (19)3333-4444\n"
                        "CPF/CNPJ: 12.345.678/0001-90\n"
