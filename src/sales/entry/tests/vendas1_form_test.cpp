@@ -43,14 +43,8 @@ class WizardTest : public testing::VendasTrabalhoTest {
  protected:
   void SetUp() override {
     VendasTrabalhoTest::SetUp();
-    // Field 8 the UF, field 34 the NF-e version.
-    std::string empresa;
-    // Field 57 the last RPS number.
-    for (int i = 1; i <= 64; ++i)
-      empresa += (i == 8 ? "SP" : i == 34 ? "4.00" : i == 57 ? "7" : "") + std::string(i < 64 ? "|" : "");
-    TextoEmpresa = empresa;
-    CodEmpresaAtual = 1;
-    CRTEmpresa = 3;
+    Empresa("UF = 'SP', VersaoNFe = '4.00', NumeroRPS = '7', RegimeTributario = '" +
+            company_testing::RegimeDoCRT(3) + "'");
     VendaAtual = {};
     Exec(
         "INSERT INTO CadClientes (CodCliente, Nome, Fantasia, UF_NF, Tipo, "
@@ -149,9 +143,13 @@ TEST_F(WizardTest, ShowingReadsTheIssuersTaxReformRegime) {
     if (c.modalidade)
       Exec(std::string("INSERT INTO CadEmpresasRegimeIBSCBSSN (CodEmpresa, Modalidade, TipoRegime) VALUES (1, '") +
            c.modalidade + "', '" + c.tipo + "')");
-    CRTEmpresa = c.crt;
-    EmpresaEmitirNFReformaTrib = c.emitir;
-    ReformaTribVigente = c.crt == 3 ? "SIM" : "NÃO";
+    // Loaded on the case's day as the start-up loads it: the regime and the
+    // day decide the reform switches.
+    ReformaTribVigente.clear();
+    company_testing::GravaECarregaEmpresa(
+        *MD->ZConnection1,
+        "RegimeTributario = '" + company_testing::RegimeDoCRT(c.crt) + "', EmitirNFReformaTrib = '" + c.emitir + "'",
+        c.hoje);
     DefineHojeVenda([d = c.hoje] { return d; });
     VendaAtual.ExigeCodAtividadeSN = VendaAtual.RegimeSNDentroCRT1 = VendaAtual.RegimeSNDentroCRT2 =
         VendaAtual.RegimeSNRegular = true;
@@ -583,9 +581,7 @@ TEST_F(WizardTest, PortalPagesByTheNFeEnvironment) {
                {"", "/ConsultaNFe/consulta/publica/ConsultarNFe.aspx"},
                {"3 - OUTRO", ""}};
   for (const Caso& c : casos) {
-    std::string empresa;
-    for (int i = 1; i <= 64; ++i) empresa += (i == 33 ? c.ambiente : "") + std::string(i < 64 ? "|" : "");
-    TextoEmpresa = empresa;
+    Empresa(std::string("AmbienteNFe = '") + c.ambiente + "'");
     abertos.clear();
     Click(f_->ItemMenu("ConsultarNFe1"));
     if (!*c.caminho) {
@@ -846,7 +842,7 @@ TEST_F(WizardTest, TheEditionsMenuEntriesOpenTheirScreens) {
   for (const char* n : jx) EXPECT_FALSE(f_->ItemMenu(n)->Visible()) << n;
   EXPECT_FALSE(f_->ItemMenu("EditarIncluirCertificado1")->Visible());
   delete f_;
-  vendas::TextoCustomizacao = "JX";
+  Ajusta("ExibirModulos = 'JX'");
   f_ = new TVendas1Form1(nullptr);
   f_->Show();
   for (const char* n : jx) EXPECT_TRUE(f_->ItemMenu(n)->Visible()) << n;
@@ -860,7 +856,7 @@ TEST_F(WizardTest, TheEditionsMenuEntriesOpenTheirScreens) {
             (std::vector<std::string>{"É necessário lançar um produto!", "É necessário lançar um produto!"}));
   dialogs_.ExpectAllUsed();
   delete f_;
-  vendas::TextoCustomizacao = "Quelvix";
+  Ajusta("ExibirModulos = 'Quelvix'");
   f_ = new TVendas1Form1(nullptr);
   f_->Show();
   EXPECT_TRUE(f_->ItemMenu("EditarIncluirCertificado1")->Visible());
