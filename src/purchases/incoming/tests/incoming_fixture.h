@@ -20,7 +20,7 @@ inline const std::initializer_list<std::string_view> kTabelas = {
     "NFEntradas",   "NFEntradasICMS", "NFEntradasItens",   "NFEntradasBaixadas", "NFEntradasBaixadasXML",
     "ContaCorrente", "CadBancos",     "CadCodPlanoContas", "NatOperacao",        "Vendas",
     "VendasItens",  "CadFornecedores", "CadClientes", "NFEntradasidDFe", "ManifestacaoProd", "CadProdutosFornec",
-    "CadProdutos", "CTEntradasBaixadas", "CTEntradasBaixadasXML", "CTEntradasIDDFE", "CadTransportadora", "CadEmail", "CadEmailDig", "CadProdutosComp", "CadProdutosFiscal", "MovEstoque", "MovEstoqueItens", "CadGrupos", "Customizacao", "VendasChaveProtNFe", "VendasXMLNFe", "VendasXMLNFeCan", "VendasXMLNFeCCe", "VendasCCe", "CadModulos"};
+    "CadProdutos", "CTEntradasBaixadas", "CTEntradasBaixadasXML", "CTEntradasIDDFE", "CadTransportadora", "CadEmail", "CadEmailDig", "CadProdutosComp", "CadProdutosFiscal", "MovEstoque", "MovEstoqueItens", "CadGrupos", "Customizacao", "CadEmpresas", "VendasChaveProtNFe", "VendasXMLNFe", "VendasXMLNFeCan", "VendasXMLNFeCCe", "VendasCCe", "CadModulos"};
 
 class IncomingDb : public ::testing::Test {
  protected:

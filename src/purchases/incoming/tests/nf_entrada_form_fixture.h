@@ -16,6 +16,7 @@
 
 #include <QImage>
 
+#include "core/company/testing/company_row.h"
 #include "core/data/md.h"
 #include "invoicing/comum/forms/md_comum.h"
 #include "prints/cte/fisc_cte_dacte_rl.h"
@@ -54,12 +55,21 @@ class NFEntradaFormTest : public IncomingDb {
     MD_SQLite = sqlite_.get();
     MesReferencia = 3;
     AnoReferencia = 2025;
-    TextoEmpresa = std::string(40, '|') + "3|1|";
+    Empresa();
     Exec("INSERT INTO NFEntradas (CodEmpresa, CodFornecedor, Fornecedor, NumeroNF, DataEntrada, ValorNF, ValorICMS, "
          "ValorIPI, TipoNF) VALUES (1, 5, 'ACME', 10, '2025-03-02', 100, 12, 4, 1)");
     Exec("INSERT INTO NFEntradas (CodEmpresa, CodFornecedor, Fornecedor, NumeroNF, DataEntrada, ValorNF, ValorICMS, "
          "ValorIPI, TipoNF) VALUES (1, 6, 'BETA', 11, '2025-03-03', 50, 0, 0, 0)");
     Exec("INSERT INTO NatOperacao (CodFiscalOP, NatOperacao, TipoOperacao) VALUES ('1102', 'COMPRA P/ COMERCIO', 'E')");
+  }
+  // Company 1 on the normal regime, stored with `atribuicoes` ("Coluna =
+  // valor, ...") and loaded; the tax-reform switch stays as it was.
+  static void Empresa(const std::string& atribuicoes = {}) {
+    company_testing::MantemReforma([&] {
+      company_testing::GravaECarregaEmpresa(Conn(), "RegimeTributario = '" + company_testing::RegimeDoCRT(3) +
+                                                        "', TipoEmpresa = '1'" +
+                                                        (atribuicoes.empty() ? "" : ", " + atribuicoes));
+    });
   }
   // The next preview the screen opens, kept and closed.
   void Previa(ScriptedDialogs& s) {

@@ -6,16 +6,6 @@
 namespace quinvo::purchases {
 namespace {
 
-// The company settings string with the given fields (the fixture's company
-// code and number kept).
-std::string Empresa(std::map<int, std::string> campos) {
-  campos.emplace(41, "3");
-  campos.emplace(42, "1");
-  std::string s;
-  for (int i = 1; i <= campos.rbegin()->first; ++i) s += (campos.count(i) ? campos[i] : std::string()) + "|";
-  return s;
-}
-
 // The texts drawn on the pages and the pictures among them.
 std::string Textos(const report::Document& d) {
   std::string s;
@@ -44,7 +34,7 @@ TEST_F(NFEntradaFormTest, ViewButtonsShowTheStoredDocumentOrSayWhy) {
     img.fill(Qt::red);
     ASSERT_TRUE(img.save(QString::fromStdString(logo.string())));
   }
-  TextoEmpresa = Empresa({{25, "C:\\Quinvo\\Imagens\\LogoEmpresa.png"}, {50, "Paisagem"}, {102, "Não"}});
+  Empresa("CaminhoLogoDanfe = 'C:\\Quinvo\\Imagens\\LogoEmpresa.png', TipoDanfe = 'Paisagem', AlterarEscalaPadrao = 'Não'");
   setenv("QUINVO_CFG_SISTEMADFERECEBIDOS", "Rodape dos recebidos", 1);
   MesReferencia = 3;
   AnoReferencia = 2026;
@@ -250,7 +240,7 @@ TEST_F(NFEntradaFormTest, ViewOfAnOwnEntryNFeFromTheOutgoingFiles) {
   ScriptedDialogs s;
   db::testing::TempFolder raiz("quinvo-incoming-own");
   paths::SetRoot(raiz.Path());
-  TextoEmpresa = std::string(40, '|') + "3|1|" + std::string(48, '|') + "SIM|";  // field 91: monthly folders
+  Empresa("SepararMensal = 'SIM'");  // monthly folders
   const std::string xml = testing::AmostraNFe();
   const std::string chave = LeNFeEntrada(xml).chave;
   Exec("INSERT INTO VendasChaveProtNFe (NumeroVenda, ChaveAcesso, Protocolo) VALUES (70, '" + chave +
