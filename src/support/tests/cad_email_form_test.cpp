@@ -18,7 +18,7 @@ using namespace testing;
 using namespace ui;
 
 struct CadEmail : testing::SupportTest {
-  CadEmail() : SupportTest({"CadEmail", "CadEmailDig"}, "cademail") {}
+  CadEmail() : SupportTest({"CadEmail", "CadEmailDig", "CadEmpresas"}, "cademail") {}
   void SetUp() override {
     SupportTest::SetUp();
     form = new TCadEmailForm1(nullptr);

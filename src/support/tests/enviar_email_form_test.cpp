@@ -21,7 +21,7 @@ using namespace ui;
 struct EnviarEmail : SupportTest {
   EnviarEmail()
       : SupportTest({"CadEmail", "CadEmailDig", "CadClientes", "CadClientesContatosExt", "CadTransportadora",
-                     "CadTransportadorasContatosExt", "Vendas"},
+                     "CadTransportadorasContatosExt", "Vendas", "CadEmpresas"},
                     "enviar") {}
   void SetUp() override {
     SupportTest::SetUp();

@@ -2,7 +2,8 @@
 // What the support tests share: a root folder of their own, an embedded
 // database with the tables asked for, a central database that makes the
 // program online, the fiscal data module with its mail component trusting
-// the test CA, a loopback SMTP server and the company settings string.
+// the test CA, a loopback SMTP server and the company stored in its row
+// (the tests list CadEmpresas among their tables) and loaded.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "core/company/testing/company_row.h"
 #include "core/ktw/md_ktw.h"
 #include "core/system/globals.h"
 #include "core/tabledata/testing/test_database.h"
@@ -25,18 +27,6 @@ namespace quinvo::support::testing {
 
 inline constexpr const char* kUsuarioSmtp = "loja@abc.com.br";
 inline constexpr const char* kSenhaSmtp = "s3nha-do-servidor";
-
-// TextoEmpresa with RazaoSocial (2), DDD (17) and Fone (18).
-inline void EmpresaTeste(const std::string& razao = "ABC Comercio Ltda") {
-  std::string t;
-  for (int i = 1; i <= 120; ++i) {
-    if (i > 1) t += "|";
-    if (i == 2) t += razao;
-    if (i == 17) t += "11";
-    if (i == 18) t += "3333-4444";
-  }
-  TextoEmpresa = t;
-}
 
 inline void SetEnv(const char* name, const std::string& v) { setenv(name, v.c_str(), 1); }
 
@@ -62,7 +52,10 @@ class SupportTest : public ::testing::Test {
     CriaMD_KTW(nullptr);
     CriaMD_Comum(nullptr);
     MD_Comum->DIZiRare1->CAPem = net::testing::SmtpTestServer::CaPem();
-    EmpresaTeste();
+    company_testing::MantemReforma([&] {
+      company_testing::GravaECarregaEmpresa(banco.Conexao(),
+                                            "RazaoSocial = 'ABC Comercio Ltda', DDD = '11', Fone = '3333-4444'");
+    });
     net::testing::SmtpTestOptions o;
     o.user = kUsuarioSmtp;
     o.password = kSenhaSmtp;

@@ -16,7 +16,7 @@ namespace quinvo::support {
 namespace {
 
 struct EmailNFeSmtp : testing::SupportTest {
-  EmailNFeSmtp() : SupportTest({"CadEmail"}, "nfe") {}
+  EmailNFeSmtp() : SupportTest({"CadEmail", "CadEmpresas"}, "nfe") {}
 
   // The company's account on the loopback server and one signed note.
   nfe::NotaFiscal& ContaENota(int nNF) {
