@@ -6,7 +6,9 @@
 
 #include <fstream>
 
+#include "core/company/testing/company_row.h"
 #include "core/sqlite/md_sqlite.h"
+#include "core/tabledata/testing/test_database.h"
 #include "platform/db/sqlite_connection.h"
 #include "platform/db/testing/fb_test_db.h"
 #include "platform/os/paths.h"
@@ -15,6 +17,7 @@
 #include "core/system/globals.h"
 #include "sales/common/customization.h"
 #include "sales/common/sale_state.h"
+#include "sales/common/testing/customization_row.h"
 #include "sales/items/tests/test_output.h"
 
 namespace quinvo::sales {
@@ -26,6 +29,13 @@ using ui::testing::ScriptedDialogs;
 
 class IBSCBSResumidoTest : public ::testing::Test {
  protected:
+  // The main database, for the sales settings row.
+  static void SetUpTestSuite() { principal_ = new tabledata::BancoTeste({"Customizacao"}); }
+  static void TearDownTestSuite() {
+    delete principal_;
+    principal_ = nullptr;
+  }
+  static inline tabledata::BancoTeste* principal_ = nullptr;
   void SetUp() override {
     paths::SetRoot(pasta_.Path());
     std::filesystem::create_directories(pasta_.Path() / "TMP");
@@ -120,9 +130,9 @@ TEST_F(IBSCBSResumidoTest, NcmDefaultsAmountsAndWhatOkWrites) {
 TEST_F(IBSCBSResumidoTest, TheMaskFollowsTheQuantityDecimalsWithOneZeroAtLeast) {
   for (auto [casas, base] : {std::pair{"0", "1000,0"}, {"1", "1000,0"}, {"3", "1000,000"}}) {
     SCOPED_TRACE(casas);
-    std::string ajustes;
-    for (int n = 1; n <= 54; ++n) ajustes += (n > 1 ? "|" : "") + std::string(n == 24 ? casas : "");
-    vendas::TextoCustomizacao = ajustes;
+    const std::string ajuste = std::string("QtdeCasasDecQTDE_PDOS = '") + casas + "'";
+    company_testing::MantemReforma(
+        [&] { vendas::testing::GravaECarregaCustomizacao(principal_->Conexao(), ajuste); });
     Abre(
         [base = std::string(base)](TVendasCSTIBSCBSISResumidoForm1& f) {
           EXPECT_EQ(f.Edit_vlBCIBSCBS->Text(), base);
