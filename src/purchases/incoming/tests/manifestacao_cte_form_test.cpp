@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/company/testing/company_row.h"
 #include "core/data/md.h"
 #include "core/system/globals.h"
 #include "core/tabledata/testing/test_database.h"
@@ -62,16 +63,12 @@ class ManifestacaoCTeTela : public ::testing::Test {
     if (!schema_sets::Present()) GTEST_SKIP() << "published schemas missing";
     cte::test::FusosDosEstados();
     for (auto tab : testing::kTabelas) db_->Executa("DELETE FROM " + std::string(tab));
-    CodEmpresaAtual = 1;
     MesReferencia = 3;
     AnoReferencia = 2026;
     // The company is the sample CT-e's recipient.
-    std::vector<std::string> campos(43);
-    campos[0] = "1";
-    campos[3] = "11144477735";
-    campos[8] = "35";
-    TextoEmpresa.clear();
-    for (const auto& c : campos) TextoEmpresa += c + "|";
+    company_testing::MantemReforma([] {
+      company_testing::GravaECarregaEmpresa(db_->Conexao(), "CNPJ = '11144477735', CodUF = '35'");
+    });
     raiz_ = std::make_unique<db::testing::TempFolder>("quinvo-manifestacao-cte");
     paths::SetRoot(raiz_->Path());
     // The schema package is in place: no download.

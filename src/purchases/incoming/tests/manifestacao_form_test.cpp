@@ -14,6 +14,7 @@
 #include <fstream>
 #include <set>
 
+#include "core/company/testing/company_row.h"
 #include "core/data/md.h"
 #include "dfe/base/access_key.h"
 #include "core/system/globals.h"
@@ -61,15 +62,11 @@ class ManifestacaoTela : public nt::SefazBase {
     nt::SefazBase::SetUp();
     if (::testing::Test::IsSkipped()) return;
     for (auto tab : testing::kTabelas) db_->Executa("DELETE FROM " + std::string(tab));
-    CodEmpresaAtual = 1;
     MesReferencia = 3;
     AnoReferencia = 2026;
-    std::vector<std::string> campos(43);
-    campos[0] = "1";
-    campos[3] = "11222333000181";
-    campos[8] = "35";
-    TextoEmpresa.clear();
-    for (const auto& c : campos) TextoEmpresa += c + "|";
+    company_testing::MantemReforma([] {
+      company_testing::GravaECarregaEmpresa(db_->Conexao(), "CNPJ = '11222333000181', CodUF = '35'");
+    });
     raiz_ = std::make_unique<db::testing::TempFolder>("quinvo-manifestacao");
     paths::SetRoot(raiz_->Path());
     schemas_ =
