@@ -1,7 +1,7 @@
 #pragma once
 // The incoming invoices' test database: the register, its downloaded
 // documents, the current account and the lists of the entry, made once for
-// the suite and emptied before each test; company 1 chosen.
+// the suite and emptied before each test; company 1 stored and loaded.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/company/testing/company_row.h"
 #include "core/system/globals.h"
 #include "core/tabledata/testing/test_database.h"
 #include "registries/common/sql_rows.h"
@@ -32,7 +33,7 @@ class IncomingDb : public ::testing::Test {
   void SetUp() override {
     for (auto t : kTabelas) db_->Executa("DELETE FROM " + std::string(t));
     db_->Executa("INSERT INTO CadBancos (NumBanco, CodBanco, Banco) VALUES (5, '001', 'BANCO DO BRASIL')");
-    CodEmpresaAtual = 1;
+    company_testing::MantemReforma([] { company_testing::GravaECarregaEmpresa(Conn()); });
   }
 
   static db::Connection& Conn() { return db_->Conexao(); }
