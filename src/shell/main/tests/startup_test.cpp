@@ -90,7 +90,7 @@ TEST_F(Startup, TaxRegimeCode) {
   for (const Caso& c : casos) {
     Executa("delete from CadEmpresas");
     CriaEmpresa(1, "EMPRESA", "FANTASIA", c.regime);
-    CRTEmpresa = 0;
+    CRTEmpresa = 0;  // no regime gives 0: the start-up must write the stored one
     InicializaSistema(f);
     EXPECT_EQ(CRTEmpresa, c.crt) << c.regime;
   }
