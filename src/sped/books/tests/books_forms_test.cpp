@@ -154,7 +154,13 @@ TEST_F(TelasLivros, TheAccountantIsOneRecordForTheInstallation) {
   EXPECT_EQ(Um("SELECT Nome_Cont FROM CadEmpresasCont"), "JOAO CONTADOR");
   EXPECT_EQ(Um("SELECT COALESCE(CodMunicipio_Cont, -1) FROM CadEmpresasCont"), "-1");
   // Another company sees the same accountant.
-  CodEmpresaAtual = 2;
+  Exec("UPDATE CadEmpresas SET Padrao = 'N'");
+  Exec("INSERT INTO CadEmpresas (CodEmpresa, Padrao) VALUES (2, 'S')");
+  company_testing::MantemReforma([] {
+    CarregaDadosEmpresa("Padrao");
+    AdotaEmpresaCarregada();
+  });
+  ASSERT_EQ(CodEmpresaAtual, 2);
   f.Close();
   f.Show();
   EXPECT_EQ(f.Edits[0]->Text(), "JOAO CONTADOR");
