@@ -4,6 +4,7 @@
 // through the column behind the setting.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/company/company_settings.h"
 #include "platform/base/datetime.h"
@@ -39,6 +40,46 @@ inline void GravaECarregaEmpresa(db::Connection& c, std::string_view atribuicoes
     c.ExecuteDirect("UPDATE CadEmpresas SET " + std::string(atribuicoes) + " WHERE CodEmpresa = 1");
   CarregaDadosEmpresa("Padrao", hoje);
   AdotaEmpresaCarregada();
+}
+
+// `v` as an SQL string literal.
+inline std::string LiteralSQL(std::string_view v) {
+  std::string out = "'";
+  for (char c : v) {
+    if (c == '\'') out += '\'';
+    out += c;
+  }
+  return out + "'";
+}
+
+// The assignments ("Coluna = valor, ...") that store the settings fields
+// `campos` (campos[0] is field 1; empty ones and the code are left out) in
+// the columns the settings text reads them from, the certificate password
+// sealed as the registry stores it.
+inline std::string AtribuicoesDosCampos(const std::vector<std::string>& campos) {
+  std::string sets;
+  for (const CampoEmpresa& campo : CamposTextoEmpresa()) {
+    if (campo.forma == FormaCampoEmpresa::Vazio || campo.numero == 1) continue;
+    if (static_cast<size_t>(campo.numero) > campos.size()) break;
+    std::string v = campos[static_cast<size_t>(campo.numero - 1)];
+    if (v.empty()) continue;
+    if (campo.forma == FormaCampoEmpresa::Aliquota) {
+      for (char& c : v)
+        if (c == ',') c = '.';
+    } else {
+      v = LiteralSQL(ColunaSenhaEmpresa(campo.coluna) ? SelaSenhaEmpresa(v) : v);
+    }
+    sets += (sets.empty() ? "" : ", ") + std::string(campo.coluna) + " = " + v;
+  }
+  return sets;
+}
+
+// Stores the fields `campos` over company 1 with the regime of `crt` and
+// loads it as GravaECarregaEmpresa does.
+inline void GravaECarregaCampos(db::Connection& c, const std::vector<std::string>& campos, int crt = 3) {
+  std::string sets = AtribuicoesDosCampos(campos);
+  sets += (sets.empty() ? "" : ", ") + std::string("RegimeTributario = ") + LiteralSQL(RegimeDoCRT(crt));
+  GravaECarregaEmpresa(c, sets);
 }
 
 }  // namespace quinvo::company_testing

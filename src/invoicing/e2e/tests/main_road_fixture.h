@@ -24,6 +24,7 @@
 #include "invoicing/nfe_issue/data/venda_do_assistente.h"
 #include "invoicing/nfe_issue/forms/vendas_web_service_nfe_form.h"
 #include "invoicing/nfe_issue/testing/venda_fixture.h"
+#include "invoicing/nfe_issue/testing/empresa_row.h"
 #include "platform/base/clock.h"
 #include "platform/base/testing/test_output.h"
 #include "platform/crypto/encoding.h"
@@ -116,9 +117,7 @@ class CaminhoPrincipal : public invoicing::test::EstradaDaVenda {
     invoicing::test::PreparaCertificado(*MD_Comum->FiscNFe1);
     invoicing::test::Empresa e;
     e.Campo(91, "SIM");
-    TextoEmpresa = e.Texto();
-    CodEmpresaAtual = 1;
-    CRTEmpresa = 3;
+    company_testing::MantemReforma([&] { invoicing::test::GravaECarregaEmpresa(banco_->Conexao(), e, 3); });
   }
 
   // A control the user reaches: the whole of it on a 1366 x 768 screen.
@@ -198,9 +197,10 @@ class CaminhoPrincipal : public invoicing::test::EstradaDaVenda {
     ui::testing::Drain();
     const db::Value cod = Valor("SELECT CodEmpresa FROM CadEmpresas WHERE Padrao = 'S'");
     ASSERT_FALSE(cod.IsNull());
-    CodEmpresaAtual = static_cast<int>(cod.ToInt64());
-    CRTEmpresa = CRTDoRegime(Valor("SELECT RegimeTributario FROM CadEmpresas WHERE Padrao = 'S'").ToText());
     CarregaDadosEmpresa("Padrao");
+    AdotaEmpresaCarregada();
+    ASSERT_EQ(CodEmpresaAtual, static_cast<int>(cod.ToInt64()));
+    ASSERT_EQ(CRTEmpresa, CRTDoRegime(Valor("SELECT RegimeTributario FROM CadEmpresas WHERE Padrao = 'S'").ToText()));
     ASSERT_EQ(ExtraiCampo(4, "|", TextoEmpresa), "11222333000181");
   }
 

@@ -51,12 +51,10 @@ TEST_F(ImpostosDaVenda, AnInterstateSimplesSaleCarriesTheCreditOfItsCFOPAndTheDe
   // state for a non-contributor.
   invoicing::test::PreparaCertificado(*MD_Comum->FiscNFe1);
   invoicing::test::Empresa e;
-  e.Campo(68, "2 - POR CFOP");
+  e.Campo(68, "2 - CFOP");  // as the registry offers it
   e.Campo(82, "True");
   e.Campo(91, "SIM");
-  TextoEmpresa = e.Texto();
-  CodEmpresaAtual = 1;
-  CRTEmpresa = 1;
+  invoicing::test::GravaECarregaEmpresa(banco_->Conexao(), e, 1);
   EmpresaEmitirNFReformaTrib = "NÃO";
   ReformaTribVigente = "NÃO";
   vendas::TextoCustomizacao = invoicing::test::Customizacao(21, "Sim");

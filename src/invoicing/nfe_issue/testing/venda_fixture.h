@@ -56,7 +56,7 @@ struct Empresa {
     Campo(12, "Rua das Flores");
     Campo(13, "100");
     Campo(15, "Centro");
-    Campo(16, "01001-000");
+    Campo(16, "01001000");  // as CadEmpresas.Cep holds it
     Campo(17, "11");
     Campo(18, "3333-4444");
     Campo(32, "1");

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "core/company/company_settings.h"
+#include "core/company/testing/company_row.h"
 #include "core/sqlite/md_sqlite.h"
 #include "core/system/globals.h"
 #include "core/tabledata/testing/test_database.h"
@@ -235,7 +236,7 @@ TEST_F(PaginaNFe, AdvancePaymentKeysLiveInTheWorkTable) {
 // stored; nothing for another company's number or a sale without a key.
 TEST_F(PaginaNFe, LeavingTheReferencedNumberFillsItsStoredKey) {
   ScriptedDialogs s;
-  tabledata::BancoTeste banco({"Vendas", "VendasChaveProtNFe"});
+  tabledata::BancoTeste banco({"CadEmpresas", "Vendas", "VendasChaveProtNFe"});
   const std::string k12 = "35260311222333000181550010000000121000000010";
   const std::string k13 = "35260311222333000181550010000000131000000015";
   banco.Executa("INSERT INTO Vendas (NumeroVenda, CodEmpresa, NumeroNFe) VALUES (7, 1, 12)");
@@ -243,7 +244,7 @@ TEST_F(PaginaNFe, LeavingTheReferencedNumberFillsItsStoredKey) {
   banco.Executa("INSERT INTO Vendas (NumeroVenda, CodEmpresa, NumeroNFe) VALUES (9, 1, 14)");
   banco.Executa("INSERT INTO VendasChaveProtNFe (NumeroVenda, ChaveAcesso) VALUES (7, '" + k12 + "')");
   banco.Executa("INSERT INTO VendasChaveProtNFe (NumeroVenda, ChaveAcesso) VALUES (8, '" + k13 + "')");
-  CodEmpresaAtual = 1;
+  company_testing::GravaECarregaEmpresa(banco.Conexao());
   Pagina p;
   Liga(p);
   p.f->Show();

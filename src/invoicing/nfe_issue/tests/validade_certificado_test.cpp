@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "core/company/testing/company_row.h"
 #include "core/data/testing/md_test_database.h"
 #include "core/ktw/md_ktw.h"
 #include "core/system/globals.h"
@@ -17,7 +18,8 @@ namespace {
 struct Certificado : md_testing::BancoDoModulo {
   void SetUp() override {
     Executa("DELETE FROM CtrlValidadeCertificado");
-    TextoEmpresa = "1|Empresa|Fantasia|11.222.333/0001-81";
+    company_testing::GravaECarregaEmpresa(*MD->ZConnection1,
+                                          "RazaoSocial = 'Empresa', NomeFantasia = 'Fantasia', CNPJ = '11.222.333/0001-81'");
     unsetenv("QUINVO_CFG_REGISTRARCERTIFICADOCENTRAL");
     unsetenv("QUINVO_CFG_BANCOCENTRAL");
   }
@@ -74,7 +76,8 @@ TEST_F(Certificado, CentralRecordOnlyWhenOptedInAndForACustomer) {
                                       "numseriecert = 'S2'"),
             1);
   // A company that is not a customer: local row, no central row.
-  TextoEmpresa = "1|Outra|Outra|99.888.777/0001-66";
+  company_testing::GravaECarregaEmpresa(*MD->ZConnection1,
+                                        "RazaoSocial = 'Outra', NomeFantasia = 'Outra', CNPJ = '99.888.777/0001-66'");
   RegistrarValidadeCertificado("S3", Date{2027, 7, 1});
   EXPECT_EQ(Conta("CtrlValidadeCertificado"), 3);
   EXPECT_EQ(Central(ktw->ZFB_CRM_KTW, "SELECT COUNT(*) FROM CtrlValidadeCertificado"), 1);

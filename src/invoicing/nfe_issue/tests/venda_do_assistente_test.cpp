@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "core/company/testing/company_row.h"
 #include "core/data/md.h"
 #include "core/data/testing/md_test_database.h"
 #include "core/sqlite/md_sqlite.h"
@@ -27,7 +28,7 @@ struct Assistente : md_testing::BancoDoModulo {
     trabalho = std::make_unique<TMD_SQLite>();
     MD_SQLite = trabalho.get();
     vendas::VendaAtual.NumeroDocumentoVenda = "321";
-    CodEmpresaAtual = 1;
+    company_testing::GravaECarregaEmpresa(*MD->ZConnection1);
   }
   void TearDown() override {
     MD_SQLite = nullptr;

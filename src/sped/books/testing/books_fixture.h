@@ -24,7 +24,8 @@ inline std::string TextoDosCampos(const std::vector<std::string>& f) {
   return s;
 }
 
-inline std::string TextoEmpresaTeste() {
+// The test company's settings fields, f[n] field n (f[0] unused).
+inline std::vector<std::string> CamposEmpresaTeste() {
   std::vector<std::string> f(92);
   f[1] = "1";
   f[2] = "COMERCIO DE PECAS EXEMPLO LTDA";
@@ -43,8 +44,10 @@ inline std::string TextoEmpresaTeste() {
   f[36] = "7,60";
   f[37] = "1,65";
   f[38] = "7,60";
-  return TextoDosCampos(f);
+  return f;
 }
+
+inline std::string TextoEmpresaTeste() { return TextoDosCampos(CamposEmpresaTeste()); }
 
 inline OpcoesSpedFiscal OpcoesMarco() {
   OpcoesSpedFiscal o;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/company/testing/company_row.h"
 #include "core/data/md.h"
 #include "core/sqlite/md_sqlite.h"
 #include "core/system/globals.h"
@@ -38,7 +39,7 @@ using ui::testing::Pick;
 using ui::testing::ScriptedDialogs;
 
 const std::initializer_list<std::string_view> kTabelas = {
-    "CadEmpresasSped", "CadEmpresasCont", "Vendas",         "VendasItens",     "VendasItensEFDFiscal",
+    "CadEmpresas", "CadEmpresasSped", "CadEmpresasCont", "Vendas",         "VendasItens",     "VendasItensEFDFiscal",
     "VendasItensImport", "VendasDadosAdicionais", "NatOperacao", "NFEntradas", "CadClientes",
     "CadProdutos",     "CadProdutosFiscal", "MovEstoque",   "MovEstoqueItens", "VendasCodFiscalOP",
     "VendasItensEFDPISCOFINS", "VendasFatura", "VendasTransp", "CadEmail", "VendasChaveProtNFe", "CadEmailDig", "CadClientesContatosExt", "CadTransportadora", "CadTransportadorasContatosExt", "VendasItensInfAdProd"};
@@ -59,8 +60,9 @@ class TelasLivros : public ::testing::Test {
     fs::remove_all(raiz_);
     fs::create_directories(raiz_);
     paths::SetRoot(raiz_);
-    CodEmpresaAtual = 1;
-    TextoEmpresa = TextoEmpresaTeste();
+    const std::vector<std::string> f = CamposEmpresaTeste();
+    company_testing::MantemReforma(
+        [&] { company_testing::GravaECarregaCampos(C(), std::vector<std::string>(f.begin() + 1, f.end())); });
   }
   void TearDown() override {
     paths::ResetRoot();
@@ -152,7 +154,13 @@ TEST_F(TelasLivros, TheAccountantIsOneRecordForTheInstallation) {
   EXPECT_EQ(Um("SELECT Nome_Cont FROM CadEmpresasCont"), "JOAO CONTADOR");
   EXPECT_EQ(Um("SELECT COALESCE(CodMunicipio_Cont, -1) FROM CadEmpresasCont"), "-1");
   // Another company sees the same accountant.
-  CodEmpresaAtual = 2;
+  Exec("UPDATE CadEmpresas SET Padrao = 'N'");
+  Exec("INSERT INTO CadEmpresas (CodEmpresa, Padrao) VALUES (2, 'S')");
+  company_testing::MantemReforma([] {
+    CarregaDadosEmpresa("Padrao");
+    AdotaEmpresaCarregada();
+  });
+  ASSERT_EQ(CodEmpresaAtual, 2);
   f.Close();
   f.Show();
   EXPECT_EQ(f.Edits[0]->Text(), "JOAO CONTADOR");

@@ -27,6 +27,7 @@
 #include "invoicing/nfe_issue/forms/vendas_web_service_nfe_form.h"
 #include "invoicing/e2e/testing/sale_road_fixture.h"
 #include "invoicing/nfe_issue/testing/venda_fixture.h"
+#include "invoicing/nfe_issue/testing/empresa_row.h"
 #include "platform/base/clock.h"
 #include "platform/base/testing/test_output.h"
 #include "platform/crypto/cert_store.h"
@@ -92,9 +93,7 @@ class MesDeMarco : public invoicing::test::EstradaDaVenda {
     e.Campo(91, "SIM");
     e.Campo(37, "1,65");
     e.Campo(38, "7,60");
-    TextoEmpresa = e.Texto();
-    CodEmpresaAtual = 1;
-    CRTEmpresa = 3;
+    company_testing::MantemReforma([&] { invoicing::test::GravaECarregaEmpresa(banco_->Conexao(), e, 3); });
   }
 
   void Registros() {
