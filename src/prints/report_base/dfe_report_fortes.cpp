@@ -11,7 +11,6 @@
 #include "platform/os/paths.h"
 #include "platform/report/preview.h"
 #include "platform/report/text_engine.h"
-#include "platform/ui/application.h"
 #include "prints/report_base/path_text.h"
 
 namespace quinvo::prints {
