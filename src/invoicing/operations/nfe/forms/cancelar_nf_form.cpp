@@ -78,6 +78,8 @@ TCancelarNFForm1::~TCancelarNFForm1() = default;
 
 db::Connection& TCancelarNFForm1::Conn() { return conn_ ? *conn_ : *MD->ZConnection1; }
 
+bool TCancelarNFForm1::ChaveConhecida() const { return venda_ && chave_ && !chave_->chave.empty(); }
+
 void TCancelarNFForm1::FormShow() {
   // A reversal that a failure interrupted after SEFAZ registered the
   // cancellation is finished first.
@@ -161,7 +163,10 @@ void TCancelarNFForm1::BitBtn1Click() {
   auto& comp = Comp();
   MD_Comum->ConfiguraGeralFiscNFe(this);
   pasta_ = PastaXMLNFeDoc(CodEmpresaAtual, CampoEmpresa(91), venda_ ? venda_->emissao : Date::Today(), true);
-  if (venda_ && chave_) {
+  // The key row of a sale found in any admitted state; a row without a key
+  // leaves the typed key to the event.
+  if (venda_ && !chave_) chave_ = ChaveDaVenda(Conn(), venda_->numero_venda);
+  if (ChaveConhecida()) {
     RestaurarArquivosXMLNFe(Conn(), venda_->numero_venda, pasta_, chave_->chave);
     comp.NotasFiscais().LoadFromFile(Localiza(pasta_ + chave_->chave + "-NFe.XML").string());
   }
@@ -262,7 +267,7 @@ void TCancelarNFForm1::Registrada(int status, const std::string& xml_evento, con
   MoveSobre(pasta_ + chave + "-nfe.pdf", pasta_ + "NFe" + numero + ".pdf");
   if (status == 155) Informacao("ATENÇÃO!\r\r\rO CANCELAMENTO FOI HOMOLOGADO FORA DO PRAZO DE 24H");
   const bool guardado = GuardaXML(xml_evento, arquivo_evento, true);
-  if (venda_ && chave_) {
+  if (ChaveConhecida()) {
     std::error_code ec;
     std::filesystem::remove(Localiza(pasta_ + "NFe" + numero + ".pdf"), ec);
     comp.NotasFiscais().Clear();

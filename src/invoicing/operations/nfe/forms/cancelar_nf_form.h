@@ -33,6 +33,8 @@ class TCancelarNFForm1 : public ui::TForm {
 
  private:
   db::Connection& Conn();
+  // A sale found whose kept key loads its NF-e.
+  bool ChaveConhecida() const;
   void Registrada(int status, const std::string& xml_evento, const std::string& arquivo_evento);
   void JaCancelada(bool evento_falhou);
   void Email(bool xml_guardado, bool ja_cancelada);

@@ -73,7 +73,11 @@ TCartaCorrecaoNFeForm1::TCartaCorrecaoNFeForm1(TComponent* owner, db::Connection
   SpeedButton3->SetBounds(444, 360, 180, 36);
   SpeedButton3->SetCaption("Enviar p/ Sefaz");
   Edit1->OnExit = [this](TObject*) { Edit1Exit(); };
-  Edit1->OnChange = [this](TObject*) { SpeedButton3->SetEnabled(false); };
+  // Another number is another sale: looked up again before the next step.
+  Edit1->OnChange = [this](TObject*) {
+    SpeedButton3->SetEnabled(false);
+    venda_.reset();
+  };
   Memo1->OnChange = [this](TObject*) {
     Label2->SetCaption("Total de caracteres: " + std::to_string(text::Utf8Length(Memo1->Text())));
   };

@@ -169,7 +169,8 @@ void TCartaCorrecaoReenviarForm1::BitBtn1Click() {
       const std::string digitos = DigitosEventoCCe(chave->chave, seq);
       if (!MoveSobre(pasta + digitos + "-procEventoNFe.pdf", pdf)) MoveSobre(pasta + digitos + "evento.pdf", pdf);
     }
-    anexos = {xml_cce, pdf};
+    anexos = {xml_cce};
+    if (Existe(pdf)) anexos.push_back(pdf);
   }
   MostraEmailCliente(venda->numero_venda, "CC", e.assunto, e.corpo, anexos, nullptr);
 }

@@ -100,7 +100,8 @@ std::optional<TipoDocumento> TReemissaoNFForm1::Tipo() const {
   return std::nullopt;
 }
 
-bool TReemissaoNFForm1::RegeraNFe(const VendaNFe& v, const ChaveNFe& k, const std::string& pasta, bool imprimir) {
+bool TReemissaoNFForm1::RegeraNFe(const VendaNFe& v, const ChaveNFe& k, const std::string& pasta,
+                                  const std::string& numero, bool imprimir) {
   auto& comp = *MD_Comum->FiscNFe1;
   RestaurarArquivosXMLNFe(Conn(), v.numero_venda, pasta, k.chave);
   const std::string xml = pasta + k.chave + "-NFe.XML";
@@ -111,7 +112,8 @@ bool TReemissaoNFForm1::RegeraNFe(const VendaNFe& v, const ChaveNFe& k, const st
   MD_Comum->ConfiguraDanfe(v.situacao);
   if (imprimir) comp.NotasFiscais().Imprimir();
   comp.NotasFiscais().ImprimirPDF();
-  MoveSobre(pasta + k.chave + "-nfe.pdf", pasta + "NFe" + std::to_string(v.numero_nfe) + ".pdf");
+  // The short name carries the number as typed.
+  MoveSobre(pasta + k.chave + "-nfe.pdf", pasta + "NFe" + numero + ".pdf");
   return true;
 }
 
@@ -181,7 +183,7 @@ void TReemissaoNFForm1::BitBtn1Click() {
   const std::string pasta = PastaXMLNFeDoc(CodEmpresaAtual, CampoEmpresa(91), v->emissao, false);
   if (*tipo == TipoDocumento::kNFe) {
     if (const auto k = ChaveDaVenda(Conn(), v->numero_venda)) {
-      if (!RegeraNFe(*v, *k, pasta, true)) ShowMessage("XML não encontrado!");
+      if (!RegeraNFe(*v, *k, pasta, Edit1->Text(), true)) ShowMessage("XML não encontrado!");
       // The letter is kept in the database: printed also without the NF-e file.
       RegeraCCe(*v, *k, pasta, true);
       // The Quelvix edition: the analysis certificate of each item.
@@ -258,9 +260,13 @@ void TReemissaoNFForm1::BitBtn2Click() {
       r.tem_chave = true;
       r.chave = k->chave;
       r.protocolo = k->protocolo;
-      RegeraNFe(*v, *k, pasta, false);
-      RegeraCCe(*v, *k, pasta, false);
+      RegeraNFe(*v, *k, pasta, numero, false);
       r.ultima_seq_cce = UltimaSeqCCe(Conn(), v->numero_venda);
+      // The letter's print is made again only when missing, from a letter
+      // whose event file is in the folder.
+      if (!Existe(pasta + "CCe" + numero + ".pdf") && r.ultima_seq_cce > 0 &&
+          Existe(ArquivoCCe(pasta, k->chave, r.ultima_seq_cce)))
+        RegeraCCe(*v, *k, pasta, false);
       r.pdf_nfe = Existe(pasta + "NFe" + numero + ".pdf");
       r.pdf_cce = Existe(pasta + "CCe" + numero + ".pdf");
       r.xml_can = Existe(pasta + k->chave + "-can.xml");
@@ -274,7 +280,7 @@ void TReemissaoNFForm1::BitBtn2Click() {
       const std::string edicao = vendas::CampoCustomizacao(1);
       const std::string jx = "C:\\Quinvo\\PDF\\CertConform" + std::to_string(v->numero_nfe) + ".pdf";
       if (edicao == "JX" && Existe(jx)) r.certificado_jx = jx;
-      if (edicao == "Quelvix" && r.tem_chave) r.certificados_quelvix = CertificadosQuelvix(*v, false);
+      if (edicao == "Quelvix") r.certificados_quelvix = CertificadosQuelvix(*v, false);
     }
     e = MontaReenvioNFe(r);
   } else if (*tipo == TipoDocumento::kNFSe) {

@@ -36,7 +36,8 @@ class TReemissaoNFForm1 : public ui::TForm {
   std::optional<TipoDocumento> Tipo() const;
   // The DANFE (and the latest letter) of an NF-e found, printed when asked
   // and written as PDF under the short names; false without the XML.
-  bool RegeraNFe(const VendaNFe& v, const ChaveNFe& k, const std::string& pasta, bool imprimir);
+  bool RegeraNFe(const VendaNFe& v, const ChaveNFe& k, const std::string& pasta, const std::string& numero,
+                 bool imprimir);
   // The sale's latest correction letter printed again and kept as "CCe" + number + ".pdf".
   void RegeraCCe(const VendaNFe& v, const ChaveNFe& k, const std::string& pasta, bool imprimir);
   // The Quelvix edition's analysis certificates of the sale's items, printed

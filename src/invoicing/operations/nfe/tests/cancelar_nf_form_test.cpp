@@ -192,6 +192,30 @@ TEST_F(CancelamentoNFe, WithoutASaleTheKeyAndProtocolAreTypedAndRecorded) {
             chave);
 }
 
+// A sale in another admitted state has its key typed, yet the event, the
+// DANFE and the mail come from its kept NF-e.
+TEST_F(CancelamentoNFe, ASaleInAnotherAdmittedStateCancelsItsKeptNFe) {
+  const int venda = VendaPostada("NF");
+  const std::string chave = NFeAutorizada(venda);
+  Exec("UPDATE Vendas SET Situacao = 'NFDB' WHERE NumeroVenda = ?", {venda});
+  ScopedClock relogio(EncodeDateTime(2026, 3, 10, 15, 0, 0));
+  ScriptedDialogs s;
+  std::string anexos;
+  s.Modal<support::TEnviarEmailForm1>([&](support::TEnviarEmailForm1& m) {
+    anexos = m.Edit2->Text();
+    m.Close();
+  });
+  auto f = Tela();
+  Sai(*f, "123");
+  EXPECT_EQ(f->Edit3->Text(), "");
+  f->Edit2->SetText("CLIENTE DESISTIU DA COMPRA");
+  f->Edit3->SetText(chave);
+  f->BitBtn1Click();
+  ASSERT_TRUE(s.Shown("Nota Fiscal cancelada com sucesso!")) << s.LastText();
+  EXPECT_EQ(Texto("SELECT Situacao FROM Vendas WHERE NumeroVenda = ?", {venda}), "C");
+  EXPECT_EQ(anexos, Pasta() + chave + "-nfe.xml;" + Pasta() + chave + "-can.xml;" + Pasta() + "NFe123.pdf");
+}
+
 TEST_F(CancelamentoNFe, ARejectedEventChangesNothingAndAFailedCallIsReported) {
   const int venda = VendaPostada("NF");
   NFeAutorizada(venda);

@@ -178,6 +178,10 @@ TEST_F(CartaCorrecao, ShortTextsAndUnknownNumbersStopBeforeAnything) {
   EXPECT_EQ(f.Label2->Caption(), "Total de caracteres: 15");
   EXPECT_TRUE(ui::testing::Grab(&f, (Telas() / "CartaCorrecaoNFeForm1.png").string()));
   EXPECT_TRUE(f.GerarCCe());
+  // Another number typed is looked up again, not the sale found before.
+  f.Edit1->SetText("999");
+  EXPECT_FALSE(f.GerarCCe());
+  EXPECT_EQ(s.LastText(), "Não existe nenhuma NFe com este número!");
 }
 
 TEST_F(CartaCorrecao, TheSequenceDialogTakesValuesBelowTwenty) {

@@ -222,6 +222,11 @@ TEST_F(Reemissao, TheMailOfAnEditionCarriesItsCertificates) {
     for (const std::string& x : c.certificados) esperado += ";" + x;
     EXPECT_EQ(e.anexos, esperado) << c.nome;
   }
+  // A sale whose key is not kept still lists its items' certificates.
+  Exec("DELETE FROM VendasChaveProtNFe WHERE NumeroVenda = ?", {venda});
+  vendas::TextoCustomizacao = "Quelvix";
+  EXPECT_EQ(Reenvia(s, "123", &TReemissaoNFForm1::RadioButton2).anexos,
+            casos[2].certificados[0] + ";" + casos[2].certificados[1]);
   vendas::TextoCustomizacao.clear();
 }
 
