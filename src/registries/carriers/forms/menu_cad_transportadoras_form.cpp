@@ -102,9 +102,10 @@ void TMenuCadTransportadorasForm1::Embute(int botao) {
   if (auto* fundo = f->Find<TPanel>("PanelBotton")) fundo->SetColor(core::AjustaCorTema(RGB(0xF9, 0xF9, 0xF9)));
   SetClientWidth(kLarguraMenu + f->Width() + 10);
   SetClientHeight(25 + f->Height() + 10);
+  // Centred in the right-hand panel, as the other host menus place theirs.
   f->SetParent(Panel2);
-  f->SetLeft(0);
-  f->SetTop(0);
+  f->SetTop(Panel2->Height() / 2 - f->Height() / 2);
+  f->SetLeft(Panel2->Width() / 2 - f->Width() / 2);
   f->Show();
   embutido_ = f;
 }

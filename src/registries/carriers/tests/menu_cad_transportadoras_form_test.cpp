@@ -49,6 +49,10 @@ TEST_F(CarrierHostTest, OpensOnTheRegistryAndEachButtonEmbedsItsForm) {
   ASSERT_NE(cad, nullptr);
   EXPECT_EQ(cad->Parent(), m->Panel2);
   EXPECT_TRUE(cad->Visible());
+  // Centred in the panel.
+  EXPECT_GT(cad->Left(), 0);
+  EXPECT_EQ(cad->Left(), m->Panel2->Width() / 2 - cad->Width() / 2);
+  EXPECT_EQ(cad->Top(), m->Panel2->Height() / 2 - cad->Height() / 2);
   EXPECT_FALSE(m->SpeedButton1->Flat());
   EXPECT_TRUE(m->SpeedButton2->Flat());
   std::filesystem::create_directories(Output().parent_path() / "screens");

@@ -3,6 +3,8 @@
 
 #include "invoicing/operations/cte/forms/manifesto_desacordo_cte_form.h"
 
+#include <QMenuBar>
+
 #include <exception>
 
 #include "core/forms/module_registry.h"
@@ -44,9 +46,10 @@ TManifestoDesacordoCTeForm1::TManifestoDesacordoCTeForm1(TComponent* owner)
   auto* ferramentas = new TPanel(this, "PanelFerramentas", this);
   ferramentas->SetBounds(0, 25, 640, 30);
   ferramentas->SetBevelOuter(bvNone);
-  BaixarSchemas1 = new TSpeedButton(this, "BaixarSchemas1", ferramentas);
-  BaixarSchemas1->SetBounds(8, 3, 200, 24);
-  BaixarSchemas1->SetCaption("Ferramentas: Baixar Schemas");
+  MainMenu1 = new TMainMenu(this, "MainMenu1");
+  Ferramentas1 = new TMenuItem(this, "Ferramentas1", MainMenu1->Items(), "Ferramentas");
+  BaixarSchemas1 = new TMenuItem(this, "BaixarSchemas1", Ferramentas1, "Baixar Schemas");
+  MainMenu1->BuildMenuBar(ferramentas->Handle())->setGeometry(0, 3, 200, 24);
   Edit1 = CaixaRotulada(this, this, "Edit1", "Chave de Acesso CTe", 16, 62, 400);
   Edit1->SetNumbersOnly(true);
   Edit2 = CaixaRotulada(this, this, "Edit2", "Motivo do Desacordo", 16, 112, 450);

@@ -2,6 +2,7 @@
 // "Manifesto de Desacordo de CTe": the taker's event of a transport service
 // in disagreement (610110) for a CT-e issued against the company, and the
 // download of the CT-e schemas it needs.
+#include "platform/ui/menus.h"
 #include "platform/ui/vcl.h"
 
 namespace quinvo::invoicing::operations {
@@ -11,7 +12,9 @@ class TManifestoDesacordoCTeForm1 : public ui::TForm {
   explicit TManifestoDesacordoCTeForm1(TComponent* owner);
   ui::TPanel* PanelBlue;
   ui::TPanel* PanelClose;
-  ui::TSpeedButton* BaixarSchemas1;  // Ferramentas / Baixar Schemas
+  ui::TMainMenu* MainMenu1;
+  ui::TMenuItem* Ferramentas1;    // Ferramentas
+  ui::TMenuItem* BaixarSchemas1;  // Ferramentas / Baixar Schemas
   ui::TEdit* Edit1;  // Chave de Acesso CTe
   ui::TEdit* Edit2;  // Motivo do Desacordo
   ui::TSpeedButton* SpeedButton1;  // Enviar p/ Sefaz

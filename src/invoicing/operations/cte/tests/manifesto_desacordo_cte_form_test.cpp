@@ -199,7 +199,11 @@ class SchemasCTe : public ::testing::Test {
     ScriptedDialogs s;
     TManifestoDesacordoCTeForm1 f(nullptr);
     f.Show();
-    f.BaixarSchemas1Click();
+    // Through the tool bar's menu.
+    EXPECT_EQ(f.MainMenu1->Items()->Items(0)->Caption(), "Ferramentas");
+    EXPECT_EQ(f.MainMenu1->Items()->Items(0)->Items(0), f.BaixarSchemas1);
+    EXPECT_EQ(f.BaixarSchemas1->Caption(), "Baixar Schemas");
+    f.BaixarSchemas1->Click();
     return s.LastText();
   }
   fs::path raiz_, pasta_;

@@ -230,7 +230,10 @@ TManifestoCargaForm1::TManifestoCargaForm1(TComponent* owner)
   SpeedButton2->OnClick = [this](TObject*) { SpeedButton2Click(); };
   SpeedButton3->OnClick = [this](TObject*) { SpeedButton3Click(); };
   SpeedButton6->OnClick = [this](TObject*) { SpeedButton6Click(); };
-  OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
+  OnCreate = [this](TObject*) {
+    core::AplicaTemaFormulario(this);
+    SetWindowState(wsNormal);
+  };
   OnShow = [this](TObject*) { FormShow(); };
   OnClose = [this](TObject*, TCloseAction&) { LimparArquivo(); };
   Created();

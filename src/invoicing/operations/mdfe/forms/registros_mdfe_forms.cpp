@@ -84,7 +84,10 @@ TCadCondutorMDFeForm1::TCadCondutorMDFeForm1(TComponent* owner)
   DBGrid1 = Grade(this, this, fonte_, 12, 94, 496, 224, {{"Nome", "Nome"}, {"CPF", "CPF"}});
   BitBtn1->OnClick = [this](TObject*) { BitBtn1Click(); };
   SpeedButton1->OnClick = [this](TObject*) { SpeedButton1Click(); };
-  OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
+  OnCreate = [this](TObject*) {
+    core::AplicaTemaFormulario(this);
+    SetWindowState(wsNormal);
+  };
   OnShow = [this](TObject*) { fonte_->SetDataSet(Aberta(MD_Tb_Cad ? MD_Tb_Cad->ZTbCadCondutorMDFe : nullptr)); };
   Created();
 }
@@ -139,7 +142,10 @@ RegistroVeiculosMDFe::RegistroVeiculosMDFe(TComponent* owner, db::Table* tabela,
                    {"CapacidadeKG", "Capacit. em KG"}, {"CapacidadeM3", "Capacit. em M3"}});
   BitBtn1->OnClick = [this](TObject*) { BitBtn1Click(); };
   SpeedButton1->OnClick = [this](TObject*) { SpeedButton1Click(); };
-  OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
+  OnCreate = [this](TObject*) {
+    core::AplicaTemaFormulario(this);
+    SetWindowState(wsNormal);
+  };
   OnShow = [this](TObject*) { fonte_->SetDataSet(Aberta(tabela_)); };
   // The issue form's lookup lists see the new rows.
   OnClose = [this](TObject*, TCloseAction&) {

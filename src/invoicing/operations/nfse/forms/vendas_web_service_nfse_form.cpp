@@ -110,6 +110,18 @@ TVendasWebServiceNFSeForm1::TVendasWebServiceNFSeForm1(TComponent* owner, db::Co
   PageControl1 = abas.PageControl1;
   Memo1 = abas.MemoResp;
   WebBrowser1 = abas.WBResposta;
+  auto grupo = [this](const char* nome, const char* legenda, const char* memo, TMemo*& m) {
+    auto* g = new TGroupBox(this, nome, this);
+    g->SetBounds(10, 174, 740, 376);
+    g->SetCaption(legenda);
+    g->SetVisible(false);
+    m = new TMemo(this, memo, g);
+    m->SetAlign(alClient);
+    m->SetReadOnly(true);
+    return g;
+  };
+  GroupBox1 = grupo("GroupBox1", "Retorno / Resposta do Web Service", "RetornoWSMun", RetornoWSMun);
+  GroupBox2 = grupo("GroupBox2", "Retorno / Lista de Erros / Advertências", "RetornoErrosWS", RetornoErrosWS);
   ComboBox1->OnClick = [this](TObject*) { ComboBox1Click(); };
   ComboBox1->OnChange = [this](TObject*) { ComboBox1Click(); };
   SpeedButton1->OnClick = [this](TObject*) {

@@ -25,6 +25,12 @@ class TVendasWebServiceNFSeForm1 : public ui::TForm {
   ui::TPageControl* PageControl1;
   ui::TMemo* Memo1;
   ui::TMemo* WebBrowser1;
+  // The answer boxes of the older layout, kept hidden: the tabs show the
+  // answers.
+  ui::TGroupBox* GroupBox1;  // Retorno / Resposta do Web Service
+  ui::TMemo* RetornoWSMun;
+  ui::TGroupBox* GroupBox2;  // Retorno / Lista de Erros / Advertências
+  ui::TMemo* RetornoErrosWS;
 
   // The list of "Tributação do RPS" of the company's municipality.
   void PreencherTributacao();

@@ -866,7 +866,7 @@ int TVendasWebServiceNFSeNacionalForm1::VendaNacionalGravada() {
                                            "WHERE V.CodEmpresa = ? AND N.ChaveAcessoNacional = ?",
                                            {CodEmpresaAtual, FNotaConfirmada.Chave});
   if (linhas.empty()) return 0;
-  if (linhas.size() > 1) throw Exception("Existe mais de uma venda vinculada a esta chave.");
+  // The first row is checked first; a second one is refused after it.
   const auto& l = linhas.front();
   TNFSeNacionalConfirmada gravada;
   const std::string xml = registries::sql::Text(l[2]);
@@ -874,6 +874,7 @@ int TVendasWebServiceNFSeNacionalForm1::VendaNacionalGravada() {
       gravada.Chave != FNotaConfirmada.Chave || gravada.NumeroNFSe != FNotaConfirmada.NumeroNFSe ||
       registries::sql::Int(l[1]) != FNotaConfirmada.NumeroDPS)
     throw Exception("A venda gravada diverge da NFS-e confirmada. Confira o lançamento.");
+  if (linhas.size() > 1) throw Exception("Existe mais de uma venda vinculada a esta chave.");
   return registries::sql::Int(l[0]);
 }
 

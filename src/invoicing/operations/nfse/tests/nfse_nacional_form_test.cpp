@@ -361,6 +361,8 @@ TEST_F(NFSeNacionalTela, TheConclusionChecksTheStoredSaleAndTheLaunch) {
   } catch (const std::exception& e) {
     EXPECT_STREQ(e.what(), "A venda gravada diverge da NFS-e confirmada. Confira o lançamento.");
   }
+  // Two sales stored right for the same key.
+  registries::sql::Run(Conn(), "UPDATE VendasNFSe SET NumeroDPSNacional = 57");
   grava(57);
   try {
     f->VendaNacionalGravada();
