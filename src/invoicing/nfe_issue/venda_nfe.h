@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "invoicing/nfe_issue/retencao_publica.h"
 #include "platform/base/datetime.h"
 
 namespace quinvo::invoicing {
@@ -31,19 +32,6 @@ struct EntregaClienteNFe {
   std::string CPF_CNPJ, InscEstadual, Nome, UF, Cep, Endereco, Numero, Complemento, Bairro, Cidade, CodMunicipio;
 };
 
-// The public-body withholding row of the client (CadClientesRetPubl).
-struct RetencaoPublicaCliente {
-  bool RetIRRF = false;
-  double AliqIRRF = 0;
-  int BaseIRRF = 0;
-  std::string ObsIRRF;
-  bool RetCSRF = false;
-  int BaseCSRF = 0;
-  std::string ObsCSRF;
-  double AliqPISRET = 0, AliqCOFINSRET = 0, AliqCSLLRET = 0;
-  bool ToggleFRETE = true, ToggleSEGURO = true, ToggleII = true, ToggleIPI = true, ToggleOUTROS = true,
-       ToggleDESC = true;
-};
 
 // Tax-reform rows of one item (work tables VendasItensIBSCBS and companions).
 struct IBSCBSItemNFe {
@@ -152,7 +140,8 @@ struct VendaNFe {
   bool Importacao = false, Exportacao = false;
   ClienteNFe Cliente;
   std::optional<EntregaClienteNFe> Entrega;
-  std::optional<RetencaoPublicaCliente> RetencaoPublica;
+  // The public-body withholding, loaded from the client and its row.
+  retencao::TRetencaoParams RetencaoPublica;
 
   // Due-dates page: "__/__/____" when empty; the installment grid.
   std::string DataEmissao = "__/__/____", DataSaida = "__/__/____";

@@ -636,16 +636,13 @@ TEST_F(Build, PublicBodyWithholding) {
   v.ValorTotalProdutosNFe = 1000;
   v.ValorTotalNF = "900,00";
   v.Cliente.RetOrgaoPublico = true;
-  RetencaoPublicaCliente r;
-  r.RetCSRF = true;
-  r.BaseCSRF = 1;
-  r.AliqPISRET = 0.65;
-  r.AliqCOFINSRET = 3;
-  r.AliqCSLLRET = 1;
-  r.ToggleFRETE = r.ToggleSEGURO = r.ToggleII = r.ToggleIPI = r.ToggleOUTROS = false;
+  retencao::TRetencaoParams r;
+  r.IsOrgaoPublico = true;
+  r.HabilitarCSRF = true;
+  r.BaseCSRF = retencao::rbSomenteProdutos;
+  r.TogglesCSRF = retencao::TBaseToggles::Create(false);
   r.ObsCSRF = "Retenção IN 1234";
-  r.RetIRRF = true;
-  r.AliqIRRF = 1.2;
+  r.HabilitarIRRF = true;
   r.ObsIRRF = "IRRF retido";
   v.RetencaoPublica = r;
   Gera(v);
@@ -658,13 +655,13 @@ TEST_F(Build, PublicBodyWithholding) {
   EXPECT_EQ(Doc().InfAdic.infAdFisco,
             "IRRF retido - Valor IRRF: R$ 10,80 Retenção IN 1234 - Valor PIS: R$ 5,85 - Valor COFINS: R$ 27,00 - "
             "Valor CSLL: R$ 9,00");
-  // A Simples Nacional issuer: no PIS/COFINS/CSLL; no row at all: nothing.
+  // A Simples Nacional issuer: no PIS/COFINS/CSLL; the defaults alone: nothing.
   v.CRT = 1;
   v.Itens[0].CodSitTrib = "0102";
   Gera(v);
   EXPECT_DOUBLE_EQ(Doc().Total.retTrib.vRetPIS, 0.0);
   EXPECT_DOUBLE_EQ(Doc().Total.retTrib.vIRRF, 10.8);
-  v.RetencaoPublica.reset();
+  v.RetencaoPublica = retencao::CarregarParamsRetencaoCliente(nullptr);
   Gera(v);
   EXPECT_DOUBLE_EQ(Doc().Total.retTrib.vIRRF, 0.0);
 }
