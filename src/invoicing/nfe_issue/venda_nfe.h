@@ -33,6 +33,15 @@ struct EntregaClienteNFe {
 };
 
 
+// The rates of an item's interstate DIFAL.
+struct AliquotasDifalNFe {
+  double AliquotaInternaUFDestino = 0;
+  double AliquotaICMSInterestadual = 0;
+  double DiferencaAliquotasICMS = 0;
+  double PercentualPartilhaDestino = 100;
+  double PercentualPartilhaRemetente = 0;
+};
+
 // Tax-reform rows of one item (work tables VendasItensIBSCBS and companions).
 struct IBSCBSItemNFe {
   std::string CST, cClassTrib;
@@ -200,8 +209,9 @@ struct VendaNFe {
   std::function<double(const std::string& cfop)> AliquotaCredSNPorCFOP;
   std::function<double(double aliquotaICMS)> AliquotaCalcSBTrib;  // VendasCalcSBTrib
   std::function<bool(const std::string& numero)> NumeroNFeEmUso;
-  // The destination rate of the client's state for an item (TABELAICMS).
-  std::function<double(const ItemVendaNFe&)> AliquotaInternaUFDestino;
+  // The DIFAL rates of an item (its ICMS situation, origin digit first) for
+  // the client's state: the sales' one routine over TABELAICMS.
+  std::function<AliquotasDifalNFe(const std::string& codSitTribItem)> CalcularAliquotaICMSInterestadual;
 
   // Questions of the build: a one-line input (nullopt when cancelled), the
   // two-field input, and the CFOP picker.

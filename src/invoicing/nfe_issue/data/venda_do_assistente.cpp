@@ -271,9 +271,13 @@ void LigaConsultasFiscais(VendaNFe& v, db::Connection& empresa) {
   cliente.CodCliente = v.Cliente.CodCliente;
   cliente.UF_NF = v.Cliente.UF_NF;
   cliente.IndInscEstadual = v.Cliente.IndInscEstadual;
-  v.AliquotaInternaUFDestino = [&empresa, cliente, uf_empresa = ExtraiCampo(8, "|", v.TextoEmpresa),
-                                ajuste = ExtraiCampo(21, "|", v.TextoCustomizacao)](const ItemVendaNFe&) {
-    return vendas::AliquotaICMSUFDestino(empresa, cliente, uf_empresa, ajuste);
+  v.CalcularAliquotaICMSInterestadual = [&empresa, cliente, uf_empresa = ExtraiCampo(8, "|", v.TextoEmpresa),
+                                         ajuste = ExtraiCampo(21, "|", v.TextoCustomizacao)](const std::string& cod) {
+    vendas::AliquotasICMSVenda a;
+    a.CodSitTribItem = cod;
+    vendas::CalcularAliquotaICMSInterestadual(empresa, cliente, uf_empresa, ajuste, a);
+    return AliquotasDifalNFe{a.AliquotaICMSDestino, a.AliquotaICMSInterestadual, a.DiferencaAliquotaICMS,
+                             a.PercentualPartilhaDestino, a.PercentualPartilhaOrigem};
   };
 }
 

@@ -484,12 +484,19 @@ TEST_F(Build, InterstateDifalToANonContributor) {
   EXPECT_DOUBLE_EQ(d.vFCPUFDest, 20.0);
   EXPECT_DOUBLE_EQ(Doc().Total.ICMSTot.vICMSUFDest, 60.0);
   // Setting 21 "Não": the issuer's row; a rate equal to the interstate one
-  // leaves the interstate rate itself as the difference.
+  // leaves no difference to pay.
   v.TextoCustomizacao = test::Customizacao(21, "Não");
   LigaConsultasFiscais(v, banco.Conexao());
   Gera(v);
   EXPECT_DOUBLE_EQ(Doc().Det[0].Imposto.ICMSUFDest.pICMSUFDest, 12.0);
-  EXPECT_DOUBLE_EQ(Doc().Det[0].Imposto.ICMSUFDest.vICMSUFDest, 120.0);
+  EXPECT_DOUBLE_EQ(Doc().Det[0].Imposto.ICMSUFDest.vICMSUFDest, 0.0);
+  // An imported good (origin 1) crosses at 4 %: (18 - 4) x 1000.00 / 100.
+  v.TextoCustomizacao = test::Customizacao(21, "Sim");
+  LigaConsultasFiscais(v, banco.Conexao());
+  v.Itens[0].CodSitTrib = "100";
+  Gera(v);
+  EXPECT_DOUBLE_EQ(Doc().Det[0].Imposto.ICMSUFDest.pICMSInter, 4.0);
+  EXPECT_DOUBLE_EQ(Doc().Det[0].Imposto.ICMSUFDest.vICMSUFDest, 140.0);
   // "NÃO tributar Difal": no group.
   v.NaoTributarDifal = true;
   Gera(v);
