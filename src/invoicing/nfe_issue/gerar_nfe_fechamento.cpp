@@ -1,74 +1,17 @@
 // The closing steps of the NF-e build: totals with the public-body
 // withholding, transport, billing and payment, technical responsible,
 // additional information, export place and the signing certificate.
-#include <algorithm>
-
 #include "core/text/text_routines.h"
 #include "invoicing/comum/company_certificate.h"
 #include "invoicing/nfe_issue/build_parts.h"
+#include "invoicing/nfe_issue/retencao_publica.h"
 #include "platform/base/convert.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 
 namespace quinvo::invoicing::build {
 
-namespace {
-
-// The withholding base of a public body: the NF-e total, or the products
-// with the parts switched on.
-double BaseRetencao(const nfe::TICMSTot& t, int base, const RetencaoPublicaCliente& r) {
-  if (base != 1 && base != 2) return std::max(0.0, static_cast<double>(t.vNF));
-  nfe::Currency b = t.vProd;
-  auto soma = [&](bool liga, nfe::Currency v) {
-    if (liga) b = nfe::Currency::FromRaw(b.Raw() + v.Raw());
-  };
-  soma(r.ToggleFRETE, t.vFrete);
-  soma(r.ToggleSEGURO, t.vSeg);
-  soma(r.ToggleII, t.vII);
-  soma(r.ToggleIPI, t.vIPI);
-  soma(r.ToggleOUTROS, t.vOutro);
-  if (r.ToggleDESC) b = nfe::Currency::FromRaw(b.Raw() - t.vDesc.Raw());
-  return std::max(0.0, static_cast<double>(b));
-}
-
-double Retido(double v) { return v < 0 ? 0 : RoundHalfAway(v, 2); }
-
-}  // namespace
-
-void Construcao::RetencaoPublica() {
-  // Without a row every switch reads as off.
-  RetencaoPublicaCliente linha;
-  bool temLinha = v.RetencaoPublica.has_value();
-  if (temLinha) linha = *v.RetencaoPublica;
-  auto& rt = nfe->Total.retTrib;
-  bool irrf = temLinha && linha.RetIRRF;
-  bool simples = nfe->Emit.CRT == nfe::TCRT::crtSimplesNacional || nfe->Emit.CRT == nfe::TCRT::crtSimplesExcessoReceita;
-  bool csrf = temLinha && linha.RetCSRF && !simples;
-  rt.vRetPIS = rt.vRetCOFINS = rt.vRetCSLL = rt.vBCIRRF = rt.vIRRF = 0;
-  if (!irrf && !csrf) return;
-  const auto& t = nfe->Total.ICMSTot;
-  if (csrf) {
-    double base = BaseRetencao(t, linha.BaseCSRF, linha);
-    double pis = Retido(base * linha.AliqPISRET / 100), cof = Retido(base * linha.AliqCOFINSRET / 100),
-           csll = Retido(base * linha.AliqCSLLRET / 100);
-    rt.vRetPIS = pis;
-    rt.vRetCOFINS = cof;
-    rt.vRetCSLL = csll;
-  }
-  if (irrf) {
-    double base = BaseRetencao(t, linha.BaseIRRF, linha);
-    rt.vBCIRRF = Retido(base);
-    rt.vIRRF = Retido(base * linha.AliqIRRF / 100);
-  }
-  // Notes for the tax authority: the IRRF one first.
-  std::string texto = Trim(nfe->InfAdic.infAdFisco);
-  if (irrf && !linha.ObsIRRF.empty())
-    texto = Trim(texto + " " + linha.ObsIRRF + " - Valor IRRF: R$ " + F(rt.vIRRF));
-  if (csrf && !linha.ObsCSRF.empty())
-    texto = Trim(texto + " " + linha.ObsCSRF + " - Valor PIS: R$ " + F(rt.vRetPIS) + " - Valor COFINS: R$ " +
-                 F(rt.vRetCOFINS) + " - Valor CSLL: R$ " + F(rt.vRetCSLL));
-  if ((irrf && !linha.ObsIRRF.empty()) || (csrf && !linha.ObsCSRF.empty())) nfe->InfAdic.infAdFisco = texto;
-}
+void Construcao::RetencaoPublica() { retencao::AplicarRetencaoPublica(comp, v.RetencaoPublica, false); }
 
 void Construcao::Totais() {
   auto& t = nfe->Total.ICMSTot;

@@ -568,14 +568,11 @@ void Construcao::Difal(ItemVendaNFe& it, nfe::TDetCollectionItem& det) {
   auto& icms = det.Imposto.ICMS;
   auto& d = det.Imposto.ICMSUFDest;
   // The interstate rates of the item.
-  const std::string& cod = CodSitTribItem;
-  char origem = (cod.size() >= 4 || (!simples && cod.size() == 3)) ? cod[0] : '0';
-  double interna = v.AliquotaInternaUFDestino ? v.AliquotaInternaUFDestino(it) : 0;
-  double inter = (origem == '1' || origem == '2' || origem == '3' || origem == '8')
-                     ? 4
-                     : (Um(v.Cliente.UF_NF, {"MG", "PR", "RJ", "RS", "SC", "SP"}) ? 12 : 7);
-  double diferenca = interna > inter ? interna - inter : (inter > interna ? inter - interna : inter);
-  const double partDest = 100, partRemet = 0;
+  const AliquotasDifalNFe a =
+      v.CalcularAliquotaICMSInterestadual ? v.CalcularAliquotaICMSInterestadual(CodSitTribItem) : AliquotasDifalNFe{};
+  const double interna = a.AliquotaInternaUFDestino, inter = a.AliquotaICMSInterestadual;
+  const double diferenca = a.DiferencaAliquotasICMS;
+  const double partDest = a.PercentualPartilhaDestino, partRemet = a.PercentualPartilhaRemetente;
   auto padrao = [&](double valorDifal, double baseFCP) {
     d.pFCPUFDest = AliquotaFCPUFDestino;
     d.pICMSUFDest = interna;

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "invoicing/nfe_issue/retencao_publica.h"
 #include "platform/base/datetime.h"
 
 namespace quinvo::invoicing {
@@ -31,18 +32,14 @@ struct EntregaClienteNFe {
   std::string CPF_CNPJ, InscEstadual, Nome, UF, Cep, Endereco, Numero, Complemento, Bairro, Cidade, CodMunicipio;
 };
 
-// The public-body withholding row of the client (CadClientesRetPubl).
-struct RetencaoPublicaCliente {
-  bool RetIRRF = false;
-  double AliqIRRF = 0;
-  int BaseIRRF = 0;
-  std::string ObsIRRF;
-  bool RetCSRF = false;
-  int BaseCSRF = 0;
-  std::string ObsCSRF;
-  double AliqPISRET = 0, AliqCOFINSRET = 0, AliqCSLLRET = 0;
-  bool ToggleFRETE = true, ToggleSEGURO = true, ToggleII = true, ToggleIPI = true, ToggleOUTROS = true,
-       ToggleDESC = true;
+
+// The rates of an item's interstate DIFAL.
+struct AliquotasDifalNFe {
+  double AliquotaInternaUFDestino = 0;
+  double AliquotaICMSInterestadual = 0;
+  double DiferencaAliquotasICMS = 0;
+  double PercentualPartilhaDestino = 100;
+  double PercentualPartilhaRemetente = 0;
 };
 
 // Tax-reform rows of one item (work tables VendasItensIBSCBS and companions).
@@ -152,7 +149,8 @@ struct VendaNFe {
   bool Importacao = false, Exportacao = false;
   ClienteNFe Cliente;
   std::optional<EntregaClienteNFe> Entrega;
-  std::optional<RetencaoPublicaCliente> RetencaoPublica;
+  // The public-body withholding, loaded from the client and its row.
+  retencao::TRetencaoParams RetencaoPublica;
 
   // Due-dates page: "__/__/____" when empty; the installment grid.
   std::string DataEmissao = "__/__/____", DataSaida = "__/__/____";
@@ -211,8 +209,9 @@ struct VendaNFe {
   std::function<double(const std::string& cfop)> AliquotaCredSNPorCFOP;
   std::function<double(double aliquotaICMS)> AliquotaCalcSBTrib;  // VendasCalcSBTrib
   std::function<bool(const std::string& numero)> NumeroNFeEmUso;
-  // The destination rate of the client's state for an item (TABELAICMS).
-  std::function<double(const ItemVendaNFe&)> AliquotaInternaUFDestino;
+  // The DIFAL rates of an item (its ICMS situation, origin digit first) for
+  // the client's state: the sales' one routine over TABELAICMS.
+  std::function<AliquotasDifalNFe(const std::string& codSitTribItem)> CalcularAliquotaICMSInterestadual;
 
   // Questions of the build: a one-line input (nullopt when cancelled), the
   // two-field input, and the CFOP picker.

@@ -37,44 +37,15 @@ std::unique_ptr<db::Query> Consulta(db::Connection* c, const std::string& sql) {
   return q;
 }
 
-// A switch column: absent takes the default, empty reads as off.
-bool Logico(const db::Dataset& d, std::string_view coluna, bool padrao = false) {
-  db::Field* f = d.FindField(coluna);
-  if (!f) return padrao;
-  return !f->IsNull() && f->AsBoolean();
-}
-int Inteiro(const db::Dataset& d, std::string_view coluna) {
-  db::Field* f = d.FindField(coluna);
-  return f && !f->IsNull() ? static_cast<int>(f->AsInteger()) : 0;
-}
-
-// The client's public-body withholding row (CadClientesRetPubl); none when
-// the client has no row.
-std::optional<RetencaoPublicaCliente> RetencaoDoCliente(int cod_cliente) {
-  if (!MD) return std::nullopt;
+// The public-body withholding of the shown client: its flag and its
+// CadClientesRetPubl row (an open query without a row reads as off).
+retencao::TRetencaoParams RetencaoDoCliente(int cod_cliente) {
+  const db::Dataset* cliente = MD ? MD->ZQyCadClientes : nullptr;
+  if (!MD) return retencao::CarregarParamsRetencaoCliente(cliente);
   auto q = Consulta(MD->ZConnection1, "SELECT * FROM CadClientesRetPubl WHERE CodCliente = :Par0");
   q->ParamByName("Par0")->SetAsInteger(cod_cliente);
   q->Open();
-  if (q->IsEmpty()) return std::nullopt;
-  const db::Dataset& d = *q;
-  RetencaoPublicaCliente r;
-  r.RetIRRF = Logico(d, "RetIRRF");
-  r.AliqIRRF = Real(d, "AliqIRRF");
-  r.BaseIRRF = Inteiro(d, "BaseIRRF");
-  r.ObsIRRF = Texto(d, "ObsIRRF");
-  r.RetCSRF = Logico(d, "RetCSRF");
-  r.BaseCSRF = Inteiro(d, "BaseCSRF");
-  r.ObsCSRF = Texto(d, "ObsCSRF");
-  r.AliqPISRET = Real(d, "AliqPISRET");
-  r.AliqCOFINSRET = Real(d, "AliqCOFINSRET");
-  r.AliqCSLLRET = Real(d, "AliqCSLLRET");
-  r.ToggleFRETE = Logico(d, "ToggleFRETE", true);
-  r.ToggleSEGURO = Logico(d, "ToggleSEGURO", true);
-  r.ToggleII = Logico(d, "ToggleII", true);
-  r.ToggleIPI = Logico(d, "ToggleIPI", true);
-  r.ToggleOUTROS = Logico(d, "ToggleOUTROS", true);
-  r.ToggleDESC = Logico(d, "ToggleDESC", true);
-  return r;
+  return retencao::CarregarParamsRetencao(cliente, q.get());
 }
 
 ClienteNFe ClienteDoMD() {
@@ -300,9 +271,13 @@ void LigaConsultasFiscais(VendaNFe& v, db::Connection& empresa) {
   cliente.CodCliente = v.Cliente.CodCliente;
   cliente.UF_NF = v.Cliente.UF_NF;
   cliente.IndInscEstadual = v.Cliente.IndInscEstadual;
-  v.AliquotaInternaUFDestino = [&empresa, cliente, uf_empresa = ExtraiCampo(8, "|", v.TextoEmpresa),
-                                ajuste = ExtraiCampo(21, "|", v.TextoCustomizacao)](const ItemVendaNFe&) {
-    return vendas::AliquotaICMSUFDestino(empresa, cliente, uf_empresa, ajuste);
+  v.CalcularAliquotaICMSInterestadual = [&empresa, cliente, uf_empresa = ExtraiCampo(8, "|", v.TextoEmpresa),
+                                         ajuste = ExtraiCampo(21, "|", v.TextoCustomizacao)](const std::string& cod) {
+    vendas::AliquotasICMSVenda a;
+    a.CodSitTribItem = cod;
+    vendas::CalcularAliquotaICMSInterestadual(empresa, cliente, uf_empresa, ajuste, a);
+    return AliquotasDifalNFe{a.AliquotaICMSDestino, a.AliquotaICMSInterestadual, a.DiferencaAliquotaICMS,
+                             a.PercentualPartilhaDestino, a.PercentualPartilhaOrigem};
   };
 }
 

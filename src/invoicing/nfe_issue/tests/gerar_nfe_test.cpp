@@ -484,12 +484,19 @@ TEST_F(Build, InterstateDifalToANonContributor) {
   EXPECT_DOUBLE_EQ(d.vFCPUFDest, 20.0);
   EXPECT_DOUBLE_EQ(Doc().Total.ICMSTot.vICMSUFDest, 60.0);
   // Setting 21 "Não": the issuer's row; a rate equal to the interstate one
-  // leaves the interstate rate itself as the difference.
+  // leaves no difference to pay.
   v.TextoCustomizacao = test::Customizacao(21, "Não");
   LigaConsultasFiscais(v, banco.Conexao());
   Gera(v);
   EXPECT_DOUBLE_EQ(Doc().Det[0].Imposto.ICMSUFDest.pICMSUFDest, 12.0);
-  EXPECT_DOUBLE_EQ(Doc().Det[0].Imposto.ICMSUFDest.vICMSUFDest, 120.0);
+  EXPECT_DOUBLE_EQ(Doc().Det[0].Imposto.ICMSUFDest.vICMSUFDest, 0.0);
+  // An imported good (origin 1) crosses at 4 %: (18 - 4) x 1000.00 / 100.
+  v.TextoCustomizacao = test::Customizacao(21, "Sim");
+  LigaConsultasFiscais(v, banco.Conexao());
+  v.Itens[0].CodSitTrib = "100";
+  Gera(v);
+  EXPECT_DOUBLE_EQ(Doc().Det[0].Imposto.ICMSUFDest.pICMSInter, 4.0);
+  EXPECT_DOUBLE_EQ(Doc().Det[0].Imposto.ICMSUFDest.vICMSUFDest, 140.0);
   // "NÃO tributar Difal": no group.
   v.NaoTributarDifal = true;
   Gera(v);
@@ -636,16 +643,13 @@ TEST_F(Build, PublicBodyWithholding) {
   v.ValorTotalProdutosNFe = 1000;
   v.ValorTotalNF = "900,00";
   v.Cliente.RetOrgaoPublico = true;
-  RetencaoPublicaCliente r;
-  r.RetCSRF = true;
-  r.BaseCSRF = 1;
-  r.AliqPISRET = 0.65;
-  r.AliqCOFINSRET = 3;
-  r.AliqCSLLRET = 1;
-  r.ToggleFRETE = r.ToggleSEGURO = r.ToggleII = r.ToggleIPI = r.ToggleOUTROS = false;
+  retencao::TRetencaoParams r;
+  r.IsOrgaoPublico = true;
+  r.HabilitarCSRF = true;
+  r.BaseCSRF = retencao::rbSomenteProdutos;
+  r.TogglesCSRF = retencao::TBaseToggles::Create(false);
   r.ObsCSRF = "Retenção IN 1234";
-  r.RetIRRF = true;
-  r.AliqIRRF = 1.2;
+  r.HabilitarIRRF = true;
   r.ObsIRRF = "IRRF retido";
   v.RetencaoPublica = r;
   Gera(v);
@@ -658,13 +662,13 @@ TEST_F(Build, PublicBodyWithholding) {
   EXPECT_EQ(Doc().InfAdic.infAdFisco,
             "IRRF retido - Valor IRRF: R$ 10,80 Retenção IN 1234 - Valor PIS: R$ 5,85 - Valor COFINS: R$ 27,00 - "
             "Valor CSLL: R$ 9,00");
-  // A Simples Nacional issuer: no PIS/COFINS/CSLL; no row at all: nothing.
+  // A Simples Nacional issuer: no PIS/COFINS/CSLL; the defaults alone: nothing.
   v.CRT = 1;
   v.Itens[0].CodSitTrib = "0102";
   Gera(v);
   EXPECT_DOUBLE_EQ(Doc().Total.retTrib.vRetPIS, 0.0);
   EXPECT_DOUBLE_EQ(Doc().Total.retTrib.vIRRF, 10.8);
-  v.RetencaoPublica.reset();
+  v.RetencaoPublica = retencao::CarregarParamsRetencaoCliente(nullptr);
   Gera(v);
   EXPECT_DOUBLE_EQ(Doc().Total.retTrib.vIRRF, 0.0);
 }

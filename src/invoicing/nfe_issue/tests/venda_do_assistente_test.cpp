@@ -123,22 +123,33 @@ TEST_F(Assistente, ThePublicBodyWithholdingRowOfTheClientIsRead) {
   cliente(55);
   VendaNFe v = VendaDoAssistente();
   EXPECT_TRUE(v.Cliente.RetOrgaoPublico);
-  ASSERT_TRUE(v.RetencaoPublica.has_value());
-  const RetencaoPublicaCliente& r = *v.RetencaoPublica;
-  EXPECT_TRUE(r.RetIRRF);
+  const retencao::TRetencaoParams& r = v.RetencaoPublica;
+  EXPECT_TRUE(r.IsOrgaoPublico);
+  EXPECT_TRUE(r.HabilitarIRRF);
   EXPECT_DOUBLE_EQ(r.AliqIRRF, 1.2);
-  EXPECT_EQ(r.BaseIRRF, 0);
+  EXPECT_EQ(r.BaseIRRF, retencao::rbValorNF);
   EXPECT_EQ(r.ObsIRRF, "IRRF retido");
-  EXPECT_TRUE(r.RetCSRF);
-  EXPECT_EQ(r.BaseCSRF, 1);
+  EXPECT_TRUE(r.HabilitarCSRF);
+  EXPECT_EQ(r.BaseCSRF, retencao::rbSomenteProdutos);
   EXPECT_EQ(r.ObsCSRF, "CSRF retida");
-  EXPECT_DOUBLE_EQ(r.AliqPISRET + r.AliqCOFINSRET + r.AliqCSLLRET, 4.65);
-  EXPECT_FALSE(r.ToggleFRETE || r.ToggleSEGURO || r.ToggleII || r.ToggleIPI || r.ToggleOUTROS);
-  EXPECT_TRUE(r.ToggleDESC);
+  EXPECT_DOUBLE_EQ(r.AliqPIS + r.AliqCOFINS + r.AliqCSLL, 4.65);
+  for (const auto& t : {r.TogglesIRRF, r.TogglesCSRF}) {
+    EXPECT_FALSE(t.IncludeFrete || t.IncludeSeguro || t.IncludeII || t.IncludeIPI || t.IncludeOutros);
+    EXPECT_TRUE(t.SubtrairDescontos);
+  }
 
+  // Without a row the open query reads every column as off, 0 or empty
+  // (not as the defaults); a base number the table does not know is the
+  // NF-e total.
   Executa("INSERT INTO CadClientes (CodCliente, Nome, UF_NF, RetOrgaoPublico) VALUES (56, 'CAMARA', 'SP', true)");
   cliente(56);
-  EXPECT_FALSE(VendaDoAssistente().RetencaoPublica.has_value());
+  const retencao::TRetencaoParams semLinha = VendaDoAssistente().RetencaoPublica;
+  EXPECT_TRUE(semLinha.IsOrgaoPublico);
+  EXPECT_FALSE(semLinha.HabilitarIRRF || semLinha.HabilitarCSRF);
+  EXPECT_DOUBLE_EQ(semLinha.AliqIRRF + semLinha.AliqPIS + semLinha.AliqCOFINS + semLinha.AliqCSLL, 0.0);
+  EXPECT_FALSE(semLinha.TogglesIRRF.SubtrairDescontos);
+  Executa("INSERT INTO CadClientesRetPubl (ID, CodCliente, RetIRRF, AliqIRRF, BaseIRRF) VALUES (2, 56, true, 1.5, 7)");
+  EXPECT_EQ(VendaDoAssistente().RetencaoPublica.BaseIRRF, retencao::rbValorNF);
   MD->ZQyCadClientes->Close();
 }
 
