@@ -557,6 +557,7 @@ void TCTeXmlReader::Ler_aquav(const XNode* n, TAquav& a) {
   LerLista(n, "balsa", a.balsa, [](const XNode* e, auto& item) { g::Ler(e, t::kBalsa, item); });
   g::Ler(n, t::kAquavViagem, a);
   g::Ler(n, t::kAquavPortos200, a);
+  g::Ler(n, t::kAquavNavegacao, a);
   g::Ler(n, t::kAquavIrin, a);
   LerLista(n, "detCont", a.detCont, [](const XNode* e, TdetContCollectionItem& c) {
     g::Ler(e, t::kDetCont, c);

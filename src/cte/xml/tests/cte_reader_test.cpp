@@ -392,6 +392,14 @@ TEST(CTeReader, BodyGroupsKeepWhatIsAbsentAndReadTheirUnitsAndKeys) {
   EXPECT_EQ(c.infCTeNorm.infCteSub.chCte, "SUBST");
   EXPECT_EQ(c.infCTeNorm.infCteSub.indAlteraToma, dfe::tiSim);
   EXPECT_EQ(c.infCTeNorm.aquav.tpNav, dfe::tnCabotagem);
+  // A navigation kind that comes is read; one outside its table stops the read.
+  Ler(c, Documento(std::string(kIde) + "<mod>57</mod>",
+                   "<infCTeNorm><infModal><aquav><vPrest>1.00</vPrest><tpNav>0</tpNav><irin>IRIN</irin></aquav>"
+                   "</infModal></infCTeNorm>"));
+  EXPECT_EQ(c.infCTeNorm.aquav.tpNav, dfe::tnInterior);
+  EXPECT_EQ(Erro(Documento(std::string(kIde) + "<mod>57</mod>",
+                           "<infCTeNorm><infModal><aquav><tpNav>2</tpNav></aquav></infModal></infCTeNorm>")),
+            "Valor string inválido para TTipoNavegacao: 2");
   // Above layout 3 the complemented keys are emptied even when none comes.
   EXPECT_EQ(c.infCteComp10.Count(), 0);
   // Up to layout 3 only the first complemented key is kept.
