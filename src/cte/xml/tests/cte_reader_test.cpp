@@ -182,12 +182,7 @@ TEST(CTeWriter, CargoUnitNumbersFollowTheirPattern) {
   for (const auto& [id, alerta] : {std::pair<const char*, bool>{"CX9", false}, {"CX-9", true}, {"cx9", true}}) {
     TCTe c;
     test::FillCTe(c);
-    auto& nf = c.infCTeNorm.infDoc.infNF.New();
-    nf.serie = "1";
-    nf.nDoc = "123";
-    nf.dEmi = dfe::EncodeDateTime(2026, 3, 1);
-    nf.nCFOP = 5102;
-    nf.infUnidCarga.New().idUnidCarga = id;
+    test::NovaNotaPapel(c).infUnidCarga.New().idUnidCarga = id;
     TCTeXmlWriter w(c);
     w.GerarXml();
     const std::string alertas = w.ListaDeAlertas().Text();

@@ -256,11 +256,7 @@ TEST(CTeWriter, GroupRulesByContent) {
   // A paper invoice's number goes with its digits only.
   TCTe nf;
   test::FillCTe(nf);
-  auto& papel = nf.infCTeNorm.infDoc.infNF.New();
-  papel.serie = "1";
-  papel.nDoc = "000.123-4";
-  papel.dEmi = dfe::EncodeDateTime(2026, 3, 1);
-  papel.nCFOP = 5102;
+  test::NovaNotaPapel(nf, "000.123-4");
   const std::string nfx = Escrever(nf);
   EXPECT_NE(nfx.find("<serie>1</serie><nDoc>0001234</nDoc><dEmi>2026-03-01</dEmi>"), std::string::npos) << nfx;
 
