@@ -449,7 +449,7 @@ bool TCTeInutilizacao::TratarResposta() {
                       VersaoServico + "\" xmlns=\"" + kNamespaceCTe + "\">" + SemDeclaracao(DadosMsg) + RetWS +
                       "</ProcInutCTe>";
     auto& a = FPConfiguracoesCTe.Arquivos();
-    const std::string pasta = a.GetPathInu(a.SepararPorCNPJ ? CNPJ : std::string());
+    const std::string pasta = a.GetPathInu({}, a.SepararPorCNPJ ? CNPJ : std::string());
     const std::string nome = GerarPrefixoArquivo() + "-procInutCTe.xml";
     NomeArquivo = (std::filesystem::path(pasta) / nome).string();
     if (a.Salvar) FOwner.Gravar(nome, XML_procInutCTe, pasta);

@@ -97,7 +97,7 @@ std::string TArquivosConfCTe::GetPathCTe(dfe::TDateTime Data, const std::string&
   return GetPath(PathCTe, nome, CNPJ, IE, Data, nome);
 }
 
-std::string TArquivosConfCTe::GetPathInu(const std::string& CNPJ, const std::string& IE, dfe::TDateTime Data) {
+std::string TArquivosConfCTe::GetPathInu(dfe::TDateTime Data, const std::string& CNPJ, const std::string& IE) {
   return GetPath(PathInu, "Inu", CNPJ, IE, Data, "");
 }
 

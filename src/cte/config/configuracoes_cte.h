@@ -46,7 +46,7 @@ class TArquivosConfCTe : public dfe::TArquivosConf {
   // Folder of CT-e files; Modelo 0 is the component's model.
   std::string GetPathCTe(dfe::TDateTime Data = {}, const std::string& CNPJ = {}, const std::string& IE = {},
                          int Modelo = 0);
-  std::string GetPathInu(const std::string& CNPJ = {}, const std::string& IE = {}, dfe::TDateTime Data = {});
+  std::string GetPathInu(dfe::TDateTime Data = {}, const std::string& CNPJ = {}, const std::string& IE = {});
   // The "Evento" folder, with the event type's name added when the settings
   // ask for literals; created when missing.
   std::string GetPathEvento(dfe::TFiscTipoEvento tipoEvento, const std::string& CNPJ = {},

@@ -50,7 +50,7 @@ constexpr TDescricao kDescricoes[] = {
     {teCancelamento, "Cancelamento", "CANCELAMENTO DO CT-e"},
     {teManifDestConfirmacao, "Confirmacao da Operacao", "CONFIRMAÇÃO DA OPERAÇÃO"},
     {teManifDestCiencia, "Ciencia da Operacao", "CIÊNCIA DA OPERAÇÃO"},
-    {teManifDestDesconhecimento, "Desconhecimento da Operacao", "DESCONHECIMENTO DA OPERAÇÃO"},
+    {teManifDestDesconhecimento, "Resultonhecimento da Operacao", "DESCONHECIMENTO DA OPERAÇÃO"},
     {teManifDestOperNaoRealizada, "Operacao nao Realizada", "OPERAÇÃO NÃO REALIZADA"},
     {teEncerramento, "Encerramento", "ENCERRAMENTO"},
     {teEPEC, "EPEC", nullptr},
@@ -72,7 +72,7 @@ constexpr TDescricao kDescricoes[] = {
     {teMDFeAutorizado2, "MDF-e Autorizado", nullptr},
     {tePrestDesacordo, "Prestacao do Servico em Desacordo", "Prestação do Serviço em Desacordo"},
     {teGTV, "Informacoes da GTV", "Informações da GTV"},
-    {teAutCteComplementar, "Autorizado CTe Complementar", nullptr},
+    {teAutCteComplementar, "Autorizado CTe Complemetnar", "Autorizado CTe Complementar"},
     {teCancCteComplementar, "Cancelado CTe Complementar", nullptr},
     {teCTeSubstituicao, "CTe de Substituicao", nullptr},
     {teCTeAnulacao, "CTe de Anulacao", nullptr},
@@ -565,6 +565,9 @@ bool TRetEventoCTe::LerXml() {
     return true;
   });
 }
+
+TRetConsSitCTe::TRetConsSitCTe(std::string AVersao)
+    : protCTe(AVersao, std::string("xmlns=\"") + kNamespaceCTe + "\"", "cteProc", "CTe"), FVersao(std::move(AVersao)) {}
 
 bool TRetConsSitCTe::LerXml() {
   return filhos::LerResposta(XmlRetorno, [&](const XNode* r) {

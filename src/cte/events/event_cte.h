@@ -244,7 +244,8 @@ struct TRetCancCTe {
 // retConsSitCTe: the protocol, a voiding answer and the events of the CT-e.
 class TRetConsSitCTe {
  public:
-  explicit TRetConsSitCTe(std::string AVersao = "4.00") : FVersao(std::move(AVersao)) {}
+  // The protocol is a CT-e wrapper (cteProc around CTe) of that version.
+  explicit TRetConsSitCTe(std::string AVersao = "4.00");
   std::string XmlRetorno;
   std::string versao;
   dfe::TFiscTipoAmbiente tpAmb = dfe::taHomologacao;

@@ -28,6 +28,16 @@ namespace fs = std::filesystem;
 inline constexpr char kChaveNFe[] = "35260311222333000181550010000001231000001232";
 inline constexpr char kChaveCTe[] = "35260311222333000181570010000004561000004568";
 
+// A paper invoice carried by the CT-e: series 1 of 2026-03-01, CFOP 5102.
+inline TInfNFCollectionItem& NovaNotaPapel(TCTe& c, const std::string& nDoc = "123") {
+  auto& nf = c.infCTeNorm.infDoc.infNF.New();
+  nf.serie = "1";
+  nf.nDoc = nDoc;
+  nf.dEmi = dfe::EncodeDateTime(2026, 3, 1);
+  nf.nCFOP = 5102;
+  return nf;
+}
+
 // The schema file of the CT-e 4.00 set ("cte_v4.00.xsd").
 inline std::string SchemaCTe(const std::string& arquivo) { return schema_sets::File("cte/v4_0/" + arquivo); }
 

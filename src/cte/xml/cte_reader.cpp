@@ -556,6 +556,7 @@ void TCTeXmlReader::Ler_aquav(const XNode* n, TAquav& a) {
   g::Ler(n, t::kAquavNavio, a);
   LerLista(n, "balsa", a.balsa, [](const XNode* e, auto& item) { g::Ler(e, t::kBalsa, item); });
   g::Ler(n, t::kAquavViagem, a);
+  // The ports' table holds the navigation kind too (read only when given).
   g::Ler(n, t::kAquavPortos200, a);
   g::Ler(n, t::kAquavIrin, a);
   LerLista(n, "detCont", a.detCont, [](const XNode* e, TdetContCollectionItem& c) {

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
+#include <string>
 #include <string_view>
 
 #include "cte/codes/cte_conversions.h"
@@ -332,13 +333,22 @@ inline constexpr TCampo kInfQ[] = {
     Campo<&TInfQCollectionItem::tpMed>(tcStr, "#259", "tpMed", 1, 20, 1, "Tipo da Medida"),
     Campo<&TInfQCollectionItem::qCarga>(tcDe4, "#260", "qCarga", 1, 15, 1, "Quantidade"),
 };
+// A number written with its digits only and read back as it stands.
+inline std::string SoDigitos(const std::string& s) {
+  std::string r;
+  for (char c : s)
+    if (c >= '0' && c <= '9') r += c;
+  return r;
+}
+inline std::string ComoLido(std::string_view s) { return std::string(s); }
 inline constexpr TCampo kInfNFCabeca[] = {
     Campo<&TInfNFCollectionItem::nRoma>(tcStr, "#263", "nRoma", 1, 20, 0, "Numero do Romaneio"),
     Campo<&TInfNFCollectionItem::nPed>(tcStr, "#264", "nPed", 1, 20, 0, "Numero do Pedido"),
     CampoCodigo<&TInfNFCollectionItem::modelo, ModeloNFToStr, static_cast<TModeloNF (*)(std::string_view)>(StrToModeloNF)>(
         tcStr, "#265", "mod", 2, 2, 1, "Modelo do Documento Fiscal"),
     Campo<&TInfNFCollectionItem::serie>(tcStr, "#266", "serie", 1, 3, 1, "Série do Documento Fiscal"),
-    Campo<&TInfNFCollectionItem::nDoc>(tcStr, "#267", "nDoc", 1, 20, 1, "Número da Nota Fiscal"),
+    CampoCodigo<&TInfNFCollectionItem::nDoc, SoDigitos, ComoLido>(tcStr, "#267", "nDoc", 1, 20, 1,
+                                                                 "Número da Nota Fiscal"),
     Campo<&TInfNFCollectionItem::dEmi>(tcDat, "#268", "dEmi", 10, 10, 1, "Data de emissão"),
     Campo<&TInfNFCollectionItem::vBC>(tcDe2, "#269", "vBC", 1, 15, 1, "Valor da BC do ICMS"),
     Campo<&TInfNFCollectionItem::vICMS>(tcDe2, "#270", "vICMS", 1, 15, 1, "Valor do ICMS"),

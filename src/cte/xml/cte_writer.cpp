@@ -259,6 +259,7 @@ TCTeXmlWriter::XNodePtr TCTeXmlWriter::Gerar_ide() {
   auto e = Elemento("ide");
   XNode* n = e.get();
   g::Escrever(*this, n, t::kIdeInicio, ide);
+  if (!ValidarCodigoUF(ide.cUF)) wAlerta("#005", "cUF", "Código IBGE da UF", kInvalido);
   if (!V3()) EscreverCampo(n, tcStr, "#009", "forPag", 1, 1, 1, FormaPagamentoToStr(ide.forPag),
                            "Indicador da forma de pagamento");
   g::Escrever(*this, n, t::kIdeNumero, ide);
@@ -280,7 +281,6 @@ TCTeXmlWriter::XNodePtr TCTeXmlWriter::Gerar_ide() {
     EscreverCampo(n, tcStr, "#021", "refCTE", 44, 44, 0, ref, "Chave de acesso do CT-e referenciado");
     ChecarChave(ref, "#021", "refCTE", "Chave de acesso do CT-e referenciado");
   }
-  if (!ValidarCodigoUF(ide.cUF)) wAlerta("#005", "cUF", "Código IBGE da UF", kInvalido);
   g::Escrever(*this, n, t::kIdeEnvio, ide);
   if (!ValidarCodigoMunicipio(ide.cMunEnv))
     wAlerta("#022", "cMunEnv", "Código do Município onde o CT-e está sendo emitido", kInvalido);

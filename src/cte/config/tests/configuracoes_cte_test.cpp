@@ -103,6 +103,15 @@ TEST(ConfiguracoesCTe, FoldersOfEventsAndDocuments) {
   const std::string gtve = c.Arquivos().GetPathCTe({}, "", "", 64);
   EXPECT_NE(gtve.find("GTVe"), std::string::npos);
   EXPECT_TRUE(fs::is_directory(gtve));
+
+  // The voiding folder takes the date first, then the company.
+  TConfiguracoesCTe inu;
+  inu.Arquivos().PathInu = base;
+  inu.Arquivos().SepararPorCNPJ = true;
+  inu.Arquivos().SetSepararPorMes(true);
+  const std::string pasta = inu.Arquivos().GetPathInu(dfe::EncodeDateTime(2026, 3, 10, 0, 0, 0), "11.222.333/0001-81");
+  EXPECT_NE(pasta.find("11222333000181"), std::string::npos) << pasta;
+  EXPECT_NE(pasta.find("202603"), std::string::npos) << pasta;
 }
 
 }  // namespace

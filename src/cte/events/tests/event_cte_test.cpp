@@ -395,6 +395,18 @@ TEST(EventoCTe, DescriptionsAndOnlyTheFirstEventIsWritten) {
   EXPECT_EQ(TInfEvento::DescricaoTipoEvento(dfe::teManifDestDesconhecimento), "DESCONHECIMENTO DA OPERAÇÃO");
   EXPECT_EQ(TInfEvento::DescricaoTipoEvento(dfe::teAutCteComplementar), "Autorizado CTe Complementar");
   EXPECT_EQ(TInfEvento::DescricaoTipoEvento(dfe::teRegistroPassagemNFe), "Não Definido");
+  // The short descriptions keep their own wording, apart from the printed ones.
+  struct {
+    dfe::TFiscTipoEvento tipo;
+    const char* descEvento;
+  } curtas[] = {{dfe::teManifDestDesconhecimento, "Resultonhecimento da Operacao"},
+                {dfe::teAutCteComplementar, "Autorizado CTe Complemetnar"},
+                {dfe::teRegistroPassagemNFe, ""}};
+  for (const auto& c : curtas) {
+    TInfEvento ev;
+    ev.tpEvento = c.tipo;
+    EXPECT_EQ(ev.DescEvento(), c.descEvento);
+  }
   TEventoCTe lote;
   Cancelamento(lote, "4.00");
   auto& segundo = lote.Evento.New().InfEvento;
@@ -468,6 +480,16 @@ TEST(RetConsSitCTe, ReadsProtocolAndEvents) {
   EXPECT_EQ(r.protCTe.nProt, "135260000012345");
   EXPECT_EQ(r.protCTe.cStat, 100);
   EXPECT_EQ(r.XMLprotCTe.rfind("<protCTe", 0), 0u);
+  // The protocol wraps a CT-e: cteProc of the service's version around CTe.
+  r.protCTe.XML_DFe = "<CTe xmlns=\"http://www.portalfiscal.inf.br/cte\"><infCte Id=\"CTe1\"/></CTe>";
+  r.protCTe.XML_prot = r.XMLprotCTe;
+  const std::string proc = r.protCTe.GerarXML();
+  EXPECT_EQ(proc.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?><cteProc xmlns=\"http://www.portalfiscal.inf.br/cte\" "
+                       "versao=\"4.00\"><CTe xmlns",
+                       0),
+            0u)
+      << proc;
+  EXPECT_NE(proc.find("</protCTe></cteProc>"), std::string::npos) << proc;
   ASSERT_EQ(r.procEventoCTe.Count(), 1);
   EXPECT_EQ(r.procEventoCTe.GetItem(0).RetEventoCTe.InfEvento.tpEvento, dfe::teCancelamento);
   EXPECT_FALSE(r.procEventoCTe.GetItem(0).RetEventoCTe.XML.empty());

@@ -182,12 +182,7 @@ TEST(CTeWriter, CargoUnitNumbersFollowTheirPattern) {
   for (const auto& [id, alerta] : {std::pair<const char*, bool>{"CX9", false}, {"CX-9", true}, {"cx9", true}}) {
     TCTe c;
     test::FillCTe(c);
-    auto& nf = c.infCTeNorm.infDoc.infNF.New();
-    nf.serie = "1";
-    nf.nDoc = "123";
-    nf.dEmi = dfe::EncodeDateTime(2026, 3, 1);
-    nf.nCFOP = 5102;
-    nf.infUnidCarga.New().idUnidCarga = id;
+    test::NovaNotaPapel(c).infUnidCarga.New().idUnidCarga = id;
     TCTeXmlWriter w(c);
     w.GerarXml();
     const std::string alertas = w.ListaDeAlertas().Text();
@@ -392,6 +387,14 @@ TEST(CTeReader, BodyGroupsKeepWhatIsAbsentAndReadTheirUnitsAndKeys) {
   EXPECT_EQ(c.infCTeNorm.infCteSub.chCte, "SUBST");
   EXPECT_EQ(c.infCTeNorm.infCteSub.indAlteraToma, dfe::tiSim);
   EXPECT_EQ(c.infCTeNorm.aquav.tpNav, dfe::tnCabotagem);
+  // A navigation kind that comes is read; one outside its table stops the read.
+  Ler(c, Documento(std::string(kIde) + "<mod>57</mod>",
+                   "<infCTeNorm><infModal><aquav><vPrest>1.00</vPrest><tpNav>0</tpNav><irin>IRIN</irin></aquav>"
+                   "</infModal></infCTeNorm>"));
+  EXPECT_EQ(c.infCTeNorm.aquav.tpNav, dfe::tnInterior);
+  EXPECT_EQ(Erro(Documento(std::string(kIde) + "<mod>57</mod>",
+                           "<infCTeNorm><infModal><aquav><tpNav>2</tpNav></aquav></infModal></infCTeNorm>")),
+            "Valor string inválido para TTipoNavegacao: 2");
   // Above layout 3 the complemented keys are emptied even when none comes.
   EXPECT_EQ(c.infCteComp10.Count(), 0);
   // Up to layout 3 only the first complemented key is kept.

@@ -253,6 +253,13 @@ TEST(CTeWriter, GroupRulesByContent) {
   EXPECT_NE(ex.find("<cMun>9999999</cMun><xMun>EXTERIOR</xMun>"), std::string::npos);
   EXPECT_NE(ex.find("<UF>EX</UF><cPais>1600</cPais><xPais>CHINA</xPais>"), std::string::npos);
 
+  // A paper invoice's number goes with its digits only.
+  TCTe nf;
+  test::FillCTe(nf);
+  test::NovaNotaPapel(nf, "000.123-4");
+  const std::string nfx = Escrever(nf);
+  EXPECT_NE(nfx.find("<serie>1</serie><nDoc>0001234</nDoc><dEmi>2026-03-01</dEmi>"), std::string::npos) << nfx;
+
   // Contingency writes dhCont and xJust; a globalised CT-e alerts.
   TCTe f;
   test::FillCTe(f);
