@@ -183,7 +183,7 @@ class TMDFeConsultaMDFeNaoEnc : public TMDFeWebService {
   std::string CNPJCPF, versao, verAplic, xMotivo;
   dfe::TFiscTipoAmbiente tpAmb = dfe::taHomologacao;
   int cStat = 0, cUF = 0;
-  TFiscObjectList<TRetInfMDFeCollectionItem> InfMDFe;
+  TRetInfMDFeCollection InfMDFe;
   void Clear() override;
 
  protected:

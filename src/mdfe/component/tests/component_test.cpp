@@ -606,10 +606,19 @@ TEST_F(MDFeSefaz, ListNamesItsFilesAndCutsItsPieces) {
   EXPECT_EQ(m.CalcularNomeArquivoCompleto((docs_ / "outra" / "x.xml").string(), "/ignorada"),
             (docs_ / "outra" / "x.xml").string());
 
-  // An unsigned item signs itself when its signed text is asked for.
+  // An unsigned item signs itself when its signed text is asked for; the
+  // signed file goes under the default name without naming the item.
   TManifesto& n = Novo();
+  n.MDFe().Ide.nMDF = 125;
   n.GerarXML();
   EXPECT_NE(n.XMLAssinado().find("<Signature"), std::string::npos);
+  EXPECT_EQ(n.NomeArq, "");
+  EXPECT_EQ(Ler(n.CalcularNomeArquivoCompleto()), n.XMLAssinado());
+  // Writing an index copies the other item's contents into the one there.
+  mdfe_.Manifestos().SetItems(0, n);
+  EXPECT_EQ(mdfe_.Manifestos()[0].NumID(), n.NumID());
+  EXPECT_EQ(mdfe_.Manifestos()[0].XMLAssinado(), n.XMLAssinado());
+  EXPECT_EQ(mdfe_.Manifestos()[0].GerarXML(), n.XMLOriginal()) << "the copy writes the same document";
 
   // A bare document followed by a processed one is one piece up to the wrapper's end.
   TMDFe a;
