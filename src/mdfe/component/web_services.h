@@ -73,7 +73,7 @@ class TMDFeRecepcao : public TMDFeWebService {
   void DefinirDadosMsg() override;
   bool TratarResposta() override;
   std::string GerarMsgLog() override;
-  std::string GerarPrefixoArquivo() override { return Lote; }
+  std::string GerarPrefixoArquivo() override;
 
  private:
   TManifestos& FManifestos;
@@ -102,6 +102,9 @@ class TMDFeRetRecepcao : public dfe::TReceiptQueryBase<TMDFeWebService> {
   bool TratarResposta() override;
   void FinalizarServico() override {}
   std::string GerarPrefixoArquivo() override { return Recibo; }
+  std::string GerarMsgLog() override { return LogRecibo(true); }
+  // The answer's lines, the receipt's message lines when asked.
+  std::string LogRecibo(bool comMensagem) const;
 
  private:
   bool TratarProtocolos();
@@ -122,13 +125,17 @@ class TMDFeRecibo : public TMDFeRetRecepcao {
   bool TratarResposta() override;
   void FinalizarServico() override { TMDFeWebService::FinalizarServico(); }
   std::string GerarPrefixoArquivo() override { return TMDFeWebService::GerarPrefixoArquivo(); }
+  std::string GerarMsgLog() override { return LogRecibo(false); }
 };
 
 class TMDFeConsulta : public dfe::TSituationQueryBase<TMDFeWebService> {
  public:
   TMDFeConsulta(TFiscMDFe& AOwner, TManifestos& AManifestos);
   std::string ClassName() const override { return "TMDFeConsulta"; }
-  std::string MDFeChave;
+  // The key of the query: a new value must be a valid key (EFiscMDFeException
+  // "Chave "<value>" inválida." otherwise) and is kept in its digit form.
+  const std::string& MDFeChave() const { return FMDFeChave; }
+  void SetMDFeChave(const std::string& valor);
   // The manifest with its events (MDFeDFe) when the answer brings events.
   std::string RetMDFeDFe;
   // The answer's protocol, events and infrastructure protocol of the last call.
@@ -149,6 +156,7 @@ class TMDFeConsulta : public dfe::TSituationQueryBase<TMDFeWebService> {
   // The processed events of the answer, each in its event folder.
   void SalvarEventos(const TRetConsSitMDFe& r);
   TManifestos& FManifestos;
+  std::string FMDFeChave;
 };
 
 class TMDFeEnvEvento : public TMDFeWebService {
