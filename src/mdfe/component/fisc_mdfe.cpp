@@ -177,6 +177,7 @@ bool TFiscMDFe::GravarStream(std::string& AStream) {
 
 bool TFiscMDFe::Enviar(const std::string& ALote, bool Imprimir, bool ASincrono) {
   WebServices().Enviar.Clear();
+  WebServices().Retorno.Clear();
   // A refusal stops the call even when a log handler marks it handled.
   if (Manifestos().Count() <= 0) {
     GerarException("ERRO: Nenhum MDF-e adicionado ao Lote");

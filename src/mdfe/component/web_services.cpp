@@ -240,10 +240,29 @@ std::string TMDFeRecepcao::GerarMsgLog() {
 TMDFeRetRecepcao::TMDFeRetRecepcao(TFiscMDFe& AOwner, TManifestos& AManifestos)
     : TReceiptQueryBase(AOwner), FManifestos(AManifestos) {}
 
-void TMDFeRetRecepcao::Clear() {
-  Preparar(stMDFeRetRecepcao, LayMDFeRetRecepcao, "ped-rec", "pro-rec");
+void TMDFeRetRecepcao::LimparConsulta(TStatusFiscMDFe status) {
+  Preparar(status, LayMDFeRetRecepcao, "ped-rec", "pro-rec");
   ClearReceiptFields(TpAmb, 0);
+  Protocolo.clear();
+  ChaveMDFe.clear();
   cStatLote = 0;
+  MDFeRetorno = nfe::TRetConsReciDFe("MDFe");
+}
+
+void TMDFeRetRecepcao::Clear() {
+  // The protocols of the previous answer leave the manifests they were put in.
+  for (const auto& prot : MDFeRetorno.ProtDFe)
+    if (TManifesto* m = ManifestoDaChave(FManifestos, prot.chDFe)) {
+      auto& p = m->MDFe().procMDFe;
+      p.verAplic.clear();
+      p.chDFe.clear();
+      p.dhRecbto = {};
+      p.nProt.clear();
+      p.digVal.clear();
+      p.cStat = 0;
+      p.xMotivo.clear();
+    }
+  LimparConsulta(stMDFeRetRecepcao);
 }
 
 void TMDFeRetRecepcao::InicializarServico() {
@@ -263,31 +282,15 @@ void TMDFeRetRecepcao::DefinirDadosMsg() {
 
 bool TMDFeRetRecepcao::TratarResposta() {
   RetWS = Resposta({"mdfeRetRecepcaoResult"});
-  nfe::TRetConsReciDFe r("MDFe");
-  r.XmlRetorno = RetWS;
-  r.LerXML();
-  CopyReceiptAnswer(r);
+  MDFeRetorno.XmlRetorno = RetWS;
+  MDFeRetorno.LerXML();
+  CopyReceiptAnswer(MDFeRetorno);
   cStatLote = cStat;
-  FProtocolos = r.ProtDFe;
   // True while another query is wanted: the batch is still in process.
   return cStat == 105;
 }
 
 bool TMDFeRetRecepcao::Executar() {
-  // The protocols of an earlier answer leave the manifests they were put in.
-  for (const std::string& chave : FChavesAnteriores)
-    if (TManifesto* m = ManifestoDaChave(FManifestos, chave)) {
-      auto& p = m->MDFe().procMDFe;
-      p.verAplic.clear();
-      p.chDFe.clear();
-      p.dhRecbto = {};
-      p.nProt.clear();
-      p.digVal.clear();
-      p.cStat = 0;
-      p.xMotivo.clear();
-    }
-  FChavesAnteriores.clear();
-  FProtocolos.clear();
   FOwner.SetStatus(stMDFeRetRecepcao);
   struct Ocioso {
     TFiscMDFe& c;
@@ -298,9 +301,9 @@ bool TMDFeRetRecepcao::Executar() {
 }
 
 bool TMDFeRetRecepcao::TratarProtocolos() {
-  if (!FProtocolos.empty()) Msg = xMotivo = FProtocolos[0].xMotivo;
-  for (const auto& p : FProtocolos) {
-    FChavesAnteriores.push_back(p.chDFe);
+  const auto& protocolos = MDFeRetorno.ProtDFe;
+  if (!protocolos.empty()) Msg = xMotivo = protocolos[0].xMotivo;
+  for (const auto& p : protocolos) {
     TManifesto* m = ManifestoDaChave(FManifestos, p.chDFe);
     if (!m) continue;
     nfe::TProcDFe prot;
@@ -332,10 +335,10 @@ bool TMDFeRetRecepcao::TratarProtocolos() {
     }
   }
   if (!naoConfirmados.empty()) Msg = "Manifesto(s) não confirmado(s):\r\n" + naoConfirmados;
-  if (!FProtocolos.empty()) {
-    ChaveMDFe = FProtocolos[0].chDFe;
-    Protocolo = FProtocolos[0].nProt;
-    cStat = FProtocolos[0].cStat;
+  if (!protocolos.empty()) {
+    ChaveMDFe = protocolos[0].chDFe;
+    Protocolo = protocolos[0].nProt;
+    cStat = protocolos[0].cStat;
   }
   return algum;
 }
@@ -349,10 +352,8 @@ std::string TMDFeRetRecepcao::LogRecibo(bool comMensagem) const {
   return log;
 }
 
-void TMDFeRecibo::Clear() {
-  TMDFeRetRecepcao::Clear();
-  Status = stMDFeRecibo;
-}
+// On its own the query changes no manifest, not even when clearing.
+void TMDFeRecibo::Clear() { LimparConsulta(stMDFeRecibo); }
 
 bool TMDFeRecibo::TratarResposta() {
   TMDFeRetRecepcao::TratarResposta();

@@ -88,8 +88,9 @@ class TMDFeRetRecepcao : public dfe::TReceiptQueryBase<TMDFeWebService> {
   TMDFeRetRecepcao(TFiscMDFe& AOwner, TManifestos& AManifestos);
   std::string ClassName() const override { return "TMDFeRetRecepcao"; }
   std::string Protocolo, ChaveMDFe;
-  // The answer of the last poll (cStat 105: still in process).
+  // The answer of the last poll (cStat 105: still in process) and its reader.
   int cStatLote = 0;
+  nfe::TRetConsReciDFe MDFeRetorno{"MDFe"};
   TVersaoMDFe VersaoDF = ve300;
   bool Executar() override;
   void Clear() override;
@@ -105,12 +106,12 @@ class TMDFeRetRecepcao : public dfe::TReceiptQueryBase<TMDFeWebService> {
   std::string GerarMsgLog() override { return LogRecibo(true); }
   // The answer's lines, the receipt's message lines when asked.
   std::string LogRecibo(bool comMensagem) const;
+  // The outputs emptied and a new answer reader.
+  void LimparConsulta(TStatusFiscMDFe status);
 
  private:
   bool TratarProtocolos();
   TManifestos& FManifestos;
-  std::vector<std::string> FChavesAnteriores;
-  std::vector<nfe::TProtDFeItem> FProtocolos;
 };
 
 // One receipt query on its own: reads the answer, changes no manifest.

@@ -142,6 +142,14 @@ TEST_F(MDFeSefaz, AnAuthorisedManifestBecomesItsProcessedFile) {
   ASSERT_TRUE(outro.Manifestos().LoadFromFile(m.NomeArq));
   EXPECT_EQ(outro.Manifestos()[0].MDFe().procMDFe.nProt, m.MDFe().procMDFe.nProt);
   EXPECT_EQ(outro.Manifestos()[0].NomeArq, m.NomeArq);
+
+  // A send refused for want of a manifest leaves no earlier outcome behind.
+  ASSERT_EQ(mdfe_.WebServices().Retorno.cStat, 100);
+  mdfe_.Manifestos().Clear();
+  mdfe_.OnGerarLog = [](const std::string&, bool& tratado) { tratado = true; };
+  EXPECT_FALSE(mdfe_.Enviar(2));
+  EXPECT_EQ(mdfe_.WebServices().Retorno.cStat, 0);
+  EXPECT_EQ(mdfe_.WebServices().Retorno.Protocolo, "");
 }
 
 TEST_F(MDFeSefaz, ServiceStatus) {
@@ -211,11 +219,20 @@ TEST_F(MDFeSefaz, AnAsynchronousSendPollsTheReceipt) {
   EXPECT_EQ(recibo.cStat, 104);
   EXPECT_EQ(Validar(recibo.RetWS, "retConsReciMDFe_v3.00.xsd"), "");
   EXPECT_EQ(m.XMLOriginal(), xmlAntes);
+  EXPECT_TRUE(m.Confirmado());
   EXPECT_EQ(recibo.cUF, 35);
   // The query on its own logs the same lines without the message ones.
   ASSERT_FALSE(log_.empty());
   EXPECT_NE(log_.back().find("Recibo: 351000000000001 \r\nStatus Código: 104 \r\n"), std::string::npos) << log_.back();
   EXPECT_TRUE(log_.back().ends_with("\r\nUF: SP \r\n")) << log_.back();
+
+  // Clearing the query run during sending takes the protocols of its last
+  // answer out of the manifests again.
+  ASSERT_EQ(mdfe_.WebServices().Retorno.MDFeRetorno.ProtDFe.size(), 1u);
+  mdfe_.WebServices().Retorno.Clear();
+  EXPECT_EQ(m.MDFe().procMDFe.nProt, "");
+  EXPECT_FALSE(m.Confirmado());
+  EXPECT_TRUE(mdfe_.WebServices().Retorno.MDFeRetorno.ProtDFe.empty());
 
   // The receipt queries carry the loaded manifests: one of another
   // environment than the configured is refused before anything is sent.
@@ -626,6 +643,9 @@ TEST(MDFeComponent, AnswersOfTheComponent) {
   TMDFe m;
   PreencherFerroviario(m);
   const std::string xml = Escrever(m);
+  // No event schema is told from a text, and a manifest has no contingency key.
+  EXPECT_EQ(TFiscMDFe::IdentificaSchemaEvento(xml), schErro);
+  EXPECT_EQ(TFiscMDFe::GerarChaveContingencia(m), "");
   EXPECT_EQ(TFiscMDFe::IdentificaSchemaModal(xml), schmdfeModalFerroviario);
   EXPECT_EQ(TFiscMDFe::IdentificaSchema(xml), schMDFe);
   c.Configuracoes().Arquivos().SetPathSchemas("/s");
