@@ -250,6 +250,7 @@ struct TMDFeServices {
 class TWebServices : public dfe::TServiceSetBase<TMDFeServices> {
  public:
   explicit TWebServices(TFiscMDFe& AOwner);
+  TFiscMDFe& FiscMDFe() { return FOwner; }
   TMDFeConsultaMDFeNaoEnc ConsMDFeNaoEnc;
   // The reception (always synchronous); false when the manifest was not
   // authorised.
