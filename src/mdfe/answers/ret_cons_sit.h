@@ -43,6 +43,7 @@ class TRetConsSitMDFe {
 struct TRetInfMDFeCollectionItem {
   std::string chMDFe, nProt;
 };
+using TRetInfMDFeCollection = TFiscObjectList<TRetInfMDFeCollectionItem>;
 
 class TRetConsMDFeNaoEnc {
  public:
@@ -52,7 +53,7 @@ class TRetConsMDFeNaoEnc {
   int cStat = 0;
   std::string xMotivo;
   int cUF = 0;
-  TFiscObjectList<TRetInfMDFeCollectionItem> InfMDFe;
+  TRetInfMDFeCollection InfMDFe;
   std::string XmlRetorno;
 
   bool LerXml();

@@ -177,6 +177,7 @@ bool TFiscMDFe::GravarStream(std::string& AStream) {
 
 bool TFiscMDFe::Enviar(const std::string& ALote, bool Imprimir, bool ASincrono) {
   WebServices().Enviar.Clear();
+  WebServices().Retorno.Clear();
   // A refusal stops the call even when a log handler marks it handled.
   if (Manifestos().Count() <= 0) {
     GerarException("ERRO: Nenhum MDF-e adicionado ao Lote");
@@ -204,12 +205,12 @@ bool TFiscMDFe::Consultar(const std::string& AChave, bool AExtrairEventos) {
   auto& c = WebServices().Consulta;
   if (!AChave.empty()) {
     Manifestos().Clear();
-    c.MDFeChave = AChave;
+    c.SetMDFeChave(AChave);
     c.ExtrairEventos = AExtrairEventos;
     c.Executar();
   } else {
     for (int i = 0; i < Manifestos().Count(); ++i) {
-      c.MDFeChave = Manifestos()[i].NumID();
+      c.SetMDFeChave(Manifestos()[i].NumID());
       c.ExtrairEventos = AExtrairEventos;
       c.Executar();
     }
@@ -257,7 +258,7 @@ bool TFiscMDFe::EnviarEvento(int64_t idLote) {
       ev.detEvento.nProt = m->MDFe().procMDFe.nProt;
       if (ev.detEvento.nProt.empty()) {
         auto& c = WebServices().Consulta;
-        c.MDFeChave = ev.chMDFe;
+        c.SetMDFeChave(ev.chMDFe);
         if (!c.Executar()) {
           GerarException(c.Msg);
           return false;
@@ -282,12 +283,12 @@ bool TFiscMDFe::Cancelamento(const std::string& AJustificativa, int64_t ALote) {
   for (int i = 0; i < Manifestos().Count(); ++i) {
     TManifesto& m = Manifestos()[i];
     auto& c = WebServices().Consulta;
-    c.MDFeChave = m.NumID();
+    c.SetMDFeChave(m.NumID());
     if (!c.Executar()) throw Exception(c.Msg);
     EventoMDFe().Evento.Clear();
     TInfEvento& ev = EventoMDFe().Evento.New().InfEvento;
     ev.CNPJCPF = m.MDFe().emit.CNPJCPF;
-    ev.chMDFe = c.MDFeChave;
+    ev.chMDFe = c.MDFeChave();
     ev.SetcOrgao(ev.cOrgao());
     ev.dhEvento = DataHoraAtualDoFusoDFe(*this);
     ev.tpEvento = teCancelamento;

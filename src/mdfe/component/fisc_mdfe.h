@@ -52,6 +52,10 @@ class TFiscMDFe : public dfe::TFiscDFe {
   std::string GerarNomeArqSchemaEvento(TSchemaMDFe ASchemaEventoMDFe, double VersaoServico);
   static TSchemaMDFe IdentificaSchema(const std::string& AXML);
   static TSchemaMDFe IdentificaSchemaModal(const std::string& AXML);
+  // The event schemas are named by the event service itself: always schErro.
+  static TSchemaMDFe IdentificaSchemaEvento(const std::string&) { return schErro; }
+  // The MDF-e has no contingency data key: always empty.
+  static std::string GerarChaveContingencia(const TMDFe&) { return {}; }
   std::string GetURLQRCode(const TMDFe& FMDFe);
   std::string GetURLConsulta(int CUF, dfe::TFiscTipoAmbiente TipoAmbiente, double Versao = 0);
 

@@ -130,10 +130,9 @@ void TManifesto::Assinar() {
   FMDFe.infMDFeSupl.qrCodMDFe = FOwner.GetURLQRCode(FMDFe);
   GerarXML();
   auto& a = FOwner.Configuracoes().Arquivos();
-  if (a.Salvar && !a.SalvarApenasMDFeProcessados) {
-    if (NomeArq.empty()) NomeArq = CalcularNomeArquivoCompleto();
-    FOwner.Gravar(NomeArq, FXMLAssinado);
-  }
+  // The file name stays the item's own: only loading or GravarXML sets it.
+  if (a.Salvar && !a.SalvarApenasMDFeProcessados)
+    FOwner.Gravar(NomeArq.empty() ? CalcularNomeArquivoCompleto() : NomeArq, FXMLAssinado);
 }
 
 void TManifesto::Validar() {
@@ -227,6 +226,18 @@ bool TManifesto::GravarXML(const std::string& NomeArquivo, const std::string& Pa
   return FOwner.Gravar(NomeArq, FXMLOriginal);
 }
 
+void TManifesto::Assign(const TManifesto& origem) {
+  if (&origem == this) return;
+  FMDFe = origem.FMDFe;
+  FXMLAssinado = origem.FXMLAssinado;
+  FXMLOriginal = origem.FXMLOriginal;
+  FAlertas = origem.FAlertas;
+  FErroValidacao = origem.FErroValidacao;
+  FErroValidacaoCompleto = origem.FErroValidacaoCompleto;
+  FErroRegrasdeNegocios = origem.FErroRegrasdeNegocios;
+  NomeArq = origem.NomeArq;
+}
+
 bool TManifesto::GravarStream(std::string& AStream) {
   if (FXMLOriginal.empty()) GerarXML();
   AStream = FXMLOriginal;
@@ -295,6 +306,8 @@ TManifesto& TManifestos::Items(int index) {
   if (index < 0 || index >= Count()) throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
   return *FItens[static_cast<size_t>(index)];
 }
+
+void TManifestos::SetItems(int index, const TManifesto& origem) { Items(index).Assign(origem); }
 
 void TManifestos::GerarMDFe() {
   for (auto& m : FItens) m->GerarXML();

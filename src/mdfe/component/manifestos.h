@@ -60,6 +60,8 @@ class TManifesto {
   bool LerXML(const std::string& AXML);
   bool GravarXML(const std::string& NomeArquivo = {}, const std::string& PathArquivo = {});
   bool GravarStream(std::string& AStream);
+  // The document, its texts, file name and errors copied from another item.
+  void Assign(const TManifesto& origem);
   std::string CalcularNomeArquivoCompleto(std::string NomeArquivo = {}, std::string PathArquivo = {});
   void Imprimir();
   void ImprimirPDF();
@@ -88,6 +90,8 @@ class TManifestos {
   TManifesto& Insert(int index);
   TManifesto& Items(int index);
   TManifesto& operator[](int index) { return Items(index); }
+  // Writing an index assigns the contents of `origem` into the item there.
+  void SetItems(int index, const TManifesto& origem);
   int Count() const { return static_cast<int>(FItens.size()); }
   void Clear() { FItens.clear(); }
 

@@ -225,6 +225,8 @@ bool TMDFeRecepcao::TratarResposta() {
   return true;
 }
 
+std::string TMDFeRecepcao::GerarPrefixoArquivo() { return tx::TrimFisc(Lote); }
+
 std::string TMDFeRecepcao::GerarMsgLog() {
   const auto& r = *FRetorno;
   return "Versão Layout: " + r.versao + " \r\nAmbiente: " + TipoAmbienteToStr(r.tpAmb) +
@@ -238,10 +240,29 @@ std::string TMDFeRecepcao::GerarMsgLog() {
 TMDFeRetRecepcao::TMDFeRetRecepcao(TFiscMDFe& AOwner, TManifestos& AManifestos)
     : TReceiptQueryBase(AOwner), FManifestos(AManifestos) {}
 
-void TMDFeRetRecepcao::Clear() {
-  Preparar(stMDFeRetRecepcao, LayMDFeRetRecepcao, "ped-rec", "pro-rec");
+void TMDFeRetRecepcao::LimparConsulta(TStatusFiscMDFe status) {
+  Preparar(status, LayMDFeRetRecepcao, "ped-rec", "pro-rec");
   ClearReceiptFields(TpAmb, 0);
+  Protocolo.clear();
+  ChaveMDFe.clear();
   cStatLote = 0;
+  MDFeRetorno = nfe::TRetConsReciDFe("MDFe");
+}
+
+void TMDFeRetRecepcao::Clear() {
+  // The protocols of the previous answer leave the manifests they were put in.
+  for (const auto& prot : MDFeRetorno.ProtDFe)
+    if (TManifesto* m = ManifestoDaChave(FManifestos, prot.chDFe)) {
+      auto& p = m->MDFe().procMDFe;
+      p.verAplic.clear();
+      p.chDFe.clear();
+      p.dhRecbto = {};
+      p.nProt.clear();
+      p.digVal.clear();
+      p.cStat = 0;
+      p.xMotivo.clear();
+    }
+  LimparConsulta(stMDFeRetRecepcao);
 }
 
 void TMDFeRetRecepcao::InicializarServico() {
@@ -261,31 +282,15 @@ void TMDFeRetRecepcao::DefinirDadosMsg() {
 
 bool TMDFeRetRecepcao::TratarResposta() {
   RetWS = Resposta({"mdfeRetRecepcaoResult"});
-  nfe::TRetConsReciDFe r("MDFe");
-  r.XmlRetorno = RetWS;
-  r.LerXML();
-  CopyReceiptAnswer(r);
+  MDFeRetorno.XmlRetorno = RetWS;
+  MDFeRetorno.LerXML();
+  CopyReceiptAnswer(MDFeRetorno);
   cStatLote = cStat;
-  FProtocolos = r.ProtDFe;
   // True while another query is wanted: the batch is still in process.
   return cStat == 105;
 }
 
 bool TMDFeRetRecepcao::Executar() {
-  // The protocols of an earlier answer leave the manifests they were put in.
-  for (const std::string& chave : FChavesAnteriores)
-    if (TManifesto* m = ManifestoDaChave(FManifestos, chave)) {
-      auto& p = m->MDFe().procMDFe;
-      p.verAplic.clear();
-      p.chDFe.clear();
-      p.dhRecbto = {};
-      p.nProt.clear();
-      p.digVal.clear();
-      p.cStat = 0;
-      p.xMotivo.clear();
-    }
-  FChavesAnteriores.clear();
-  FProtocolos.clear();
   FOwner.SetStatus(stMDFeRetRecepcao);
   struct Ocioso {
     TFiscMDFe& c;
@@ -296,9 +301,9 @@ bool TMDFeRetRecepcao::Executar() {
 }
 
 bool TMDFeRetRecepcao::TratarProtocolos() {
-  if (!FProtocolos.empty()) Msg = xMotivo = FProtocolos[0].xMotivo;
-  for (const auto& p : FProtocolos) {
-    FChavesAnteriores.push_back(p.chDFe);
+  const auto& protocolos = MDFeRetorno.ProtDFe;
+  if (!protocolos.empty()) Msg = xMotivo = protocolos[0].xMotivo;
+  for (const auto& p : protocolos) {
     TManifesto* m = ManifestoDaChave(FManifestos, p.chDFe);
     if (!m) continue;
     nfe::TProcDFe prot;
@@ -330,18 +335,25 @@ bool TMDFeRetRecepcao::TratarProtocolos() {
     }
   }
   if (!naoConfirmados.empty()) Msg = "Manifesto(s) não confirmado(s):\r\n" + naoConfirmados;
-  if (!FProtocolos.empty()) {
-    ChaveMDFe = FProtocolos[0].chDFe;
-    Protocolo = FProtocolos[0].nProt;
-    cStat = FProtocolos[0].cStat;
+  if (!protocolos.empty()) {
+    ChaveMDFe = protocolos[0].chDFe;
+    Protocolo = protocolos[0].nProt;
+    cStat = protocolos[0].cStat;
   }
   return algum;
 }
 
-void TMDFeRecibo::Clear() {
-  TMDFeRetRecepcao::Clear();
-  Status = stMDFeRecibo;
+std::string TMDFeRetRecepcao::LogRecibo(bool comMensagem) const {
+  std::string log = "Versão Layout: " + versao + " \r\nAmbiente: " + TipoAmbienteToStr(TpAmb) +
+                    " \r\nVersão Aplicativo: " + verAplic + " \r\nRecibo: " + tx::TrimFisc(Recibo) +
+                    " \r\nStatus Código: " + std::to_string(cStat) + " \r\nStatus Descrição: " + xMotivo +
+                    " \r\nUF: " + CodigoUFToUF(cUF) + " \r\n";
+  if (comMensagem) log += "cMsg: " + std::to_string(cMsg) + " \r\nxMsg: " + xMsg + " \r\n";
+  return log;
 }
+
+// On its own the query changes no manifest, not even when clearing.
+void TMDFeRecibo::Clear() { LimparConsulta(stMDFeRecibo); }
 
 bool TMDFeRecibo::TratarResposta() {
   TMDFeRetRecepcao::TratarResposta();
@@ -363,9 +375,15 @@ void TMDFeConsulta::Clear() {
   procInfraSA = {};
 }
 
+void TMDFeConsulta::SetMDFeChave(const std::string& valor) {
+  if (valor == FMDFeChave) return;
+  const std::string chave = RemoverPrefixoChave(valor);
+  if (!ValidarChaveAcesso(chave)) throw EFiscMDFeException("Chave \"" + valor + "\" inválida.");
+  FMDFeChave = chave;
+}
+
 void TMDFeConsulta::DefinirURL() {
-  const std::string chave = RemoverPrefixoChave(MDFeChave);
-  if (!ValidarChaveAcesso(chave)) throw EFiscMDFeException("Chave \"" + MDFeChave + "\" inválida.");
+  const std::string& chave = FMDFeChave;
   auto& ws = FOwner.Configuracoes().WebServices();
   // The environment of the manifest loaded, else the configured one.
   TpAmb = FManifestos.Count() > 0 ? FManifestos[0].MDFe().Ide.tpAmb : ws.Ambiente;
@@ -380,15 +398,15 @@ void TMDFeConsulta::DefinirURL() {
 void TMDFeConsulta::DefinirServicoEAction() { DefinirNomes("MDFeConsulta", "/mdfeConsultaMDF"); }
 
 std::string TMDFeConsulta::GerarUFSoap() {
-  return "<cUF>" + std::to_string(ExtrairUFChaveAcesso(RemoverPrefixoChave(MDFeChave))) + "</cUF>";
+  return "<cUF>" + std::to_string(ExtrairUFChaveAcesso(FMDFeChave)) + "</cUF>";
 }
 
-std::string TMDFeConsulta::GerarPrefixoArquivo() { return RemoverPrefixoChave(MDFeChave); }
+std::string TMDFeConsulta::GerarPrefixoArquivo() { return tx::TrimFisc(FMDFeChave); }
 
 void TMDFeConsulta::DefinirDadosMsg() {
   TConsSitMDFe c;
   c.tpAmb = TpAmb;
-  c.chMDFe = RemoverPrefixoChave(MDFeChave);
+  c.chMDFe = FMDFeChave;
   c.Versao = VersaoServico;
   DadosMsg = c.GerarXML();
 }
@@ -426,7 +444,7 @@ bool TMDFeConsulta::TratarResposta() {
     if (ExtrairEventos && temEventos) SalvarEventos(r);
     return true;
   }
-  TManifesto* m = ManifestoDaChave(FManifestos, MDFeChave);
+  TManifesto* m = ManifestoDaChave(FManifestos, FMDFeChave);
   if (!m) return true;
   const auto& prot = r.protMDFe;
   const std::string& assinado = m->MDFe().signature.DigestValue;
@@ -472,9 +490,13 @@ void TMDFeConsulta::SalvarEventos(const TRetConsSitMDFe& r) {
   if (!a.SalvarEvento) return;
   for (const auto& item : r.procEventoMDFe) {
     const TRetEventoMDFe& ev = item.RetEventoMDFe;
-    // Named by the event Id's 52 digits (code, key, sequence) or not at all.
-    const std::string id = RemoverPrefixoChave(ev.InfEvento.Id);
-    if (id.size() != 52 || tx::SomenteNumeros(id) != id) continue;
+    // Named by the event Id's 52 digits (code, key, sequence), by the time
+    // when it has none, and not at all when its Id is anything else.
+    std::string id = RemoverPrefixoChave(ev.InfEvento.Id);
+    if (tx::TrimFisc(ev.InfEvento.Id).empty())
+      id = TMDFeWebService::GerarPrefixoArquivo();
+    else if (id.size() != 52 || tx::SomenteNumeros(id) != id)
+      continue;
     const std::string& x = ev.XML;
     const size_t b = x.find('>'), e = x.rfind("</");
     if (b == std::string::npos || e == std::string::npos || e < b) continue;
@@ -519,22 +541,83 @@ void TMDFeEnvEvento::DefinirURL() {
 
 void TMDFeEnvEvento::DefinirServicoEAction() { DefinirNomes("MDFeRecepcaoEvento", "/mdfeRecepcaoEvento"); }
 
+namespace {
+
+// A payment group as an event carries it: the instalments only for a
+// payment in instalments.
+void CopiarPagamento(const TinfPagCollectionItem& de, TinfPagCollectionItem& para) {
+  para.xNome = de.xNome;
+  para.idEstrangeiro = de.idEstrangeiro;
+  para.CNPJCPF = de.CNPJCPF;
+  para.Comp = de.Comp;
+  para.vContrato = de.vContrato;
+  para.indPag = de.indPag;
+  para.vAdiant = de.vAdiant;
+  para.indAntecipaAdiant = de.indAntecipaAdiant;
+  para.tpAntecip = de.tpAntecip;
+  if (de.indPag == ipPrazo) para.infPrazo = de.infPrazo;
+  para.infBanc = de.infBanc;
+}
+
+// The event to send, built from the component's: the request's own members
+// and the detail members of its type, nothing else (no signature, no answer).
+void CopiarEvento(const TInfEvento& de, dfe::TFiscTipoAmbiente tpAmb, TInfEvento& para) {
+  para.tpAmb = tpAmb;
+  para.CNPJCPF = de.CNPJCPF;
+  para.chMDFe = de.chMDFe;
+  para.dhEvento = de.dhEvento;
+  para.dhEventoFuso = de.dhEventoFuso;
+  para.tpEvento = de.tpEvento;
+  para.nSeqEvento = de.nSeqEvento;
+  para.versaoEvento = de.versaoEvento;
+  const TDetEvento& d = de.detEvento;
+  TDetEvento& p = para.detEvento;
+  switch (de.tpEvento) {
+    case teCancelamento:
+      p.nProt = d.nProt;
+      p.xJust = d.xJust;
+      break;
+    case teEncerramento:
+      p.nProt = d.nProt;
+      p.dtEnc = d.dtEnc;
+      p.cUF = d.cUF;
+      p.cMun = d.cMun;
+      p.indEncPorTerceiro = d.indEncPorTerceiro;
+      break;
+    case teInclusaoCondutor:
+      p.xNome = d.xNome;
+      p.CPF = d.CPF;
+      break;
+    case teInclusaoDFe:
+      p.nProt = d.nProt;
+      p.cMunCarrega = d.cMunCarrega;
+      p.xMunCarrega = d.xMunCarrega;
+      p.infDoc = d.infDoc;
+      break;
+    case tePagamentoOperacao:
+      p.nProt = d.nProt;
+      p.infViagens = d.infViagens;
+      for (const auto& pag : d.infPag) CopiarPagamento(pag, p.infPag.New());
+      break;
+    case teConfirmaServMDFe: p.nProt = d.nProt; break;
+    case teAlteracaoPagtoServMDFe:
+      // The change of a payment carries one payment group.
+      p.nProt = d.nProt;
+      if (d.infPag.Count() > 0) CopiarPagamento(d.infPag[0], p.infPag.New());
+      break;
+    default: break;
+  }
+}
+
+}  // namespace
+
 void TMDFeEnvEvento::DefinirDadosMsg() {
   TEventoMDFe w;
   w.idLote = idLote;
   w.Versao = VersaoServico;
   ConfigurarOpcoesXmlWriter(w.Opcoes());
-  w.SetEvento(FEvento.Evento);
-  for (auto& item : w.Evento) {
-    TInfEvento& ev = item.InfEvento;
-    ev.tpAmb = TpAmb;
-    // The change of a payment carries one payment group.
-    if (ev.tpEvento == teAlteracaoPagtoServMDFe)
-      while (ev.detEvento.infPag.Count() > 1) ev.detEvento.infPag.Delete(ev.detEvento.infPag.Count() - 1);
-  }
+  for (const auto& item : FEvento.Evento) CopiarEvento(item.InfEvento, TpAmb, w.Evento.New().InfEvento);
   w.GerarXml();
-  for (int i = 0; i < w.Evento.Count() && i < FEvento.Evento.Count(); ++i)
-    FEvento.Evento[i].InfEvento.Id = w.Evento[i].InfEvento.Id;
   std::string assinado;
   try {
     assinado = FOwner.SSL().Assinar(w.XmlEnvio, "eventoMDFe", "infEvento");
@@ -574,6 +657,8 @@ void TMDFeEnvEvento::DefinirDadosMsg() {
                                 fecha;
     if (!FOwner.SSL().Validar(detalhe, FOwner.GerarNomeArqSchemaEvento(d.schema, versao), erro)) falha();
   }
+  for (int i = 0; i < w.Evento.Count() && i < FEvento.Evento.Count(); ++i)
+    FEvento.Evento[i].InfEvento.Id = w.Evento[i].InfEvento.Id;
   DadosMsg = SemDeclaracao(assinado);
   FEvento.XmlEnvio = DadosMsg;
 }
@@ -606,7 +691,12 @@ bool TMDFeEnvEvento::TratarResposta() {
         break;
       }
     if (!resultado) continue;
-    item.RetInfEvento = *resultado;
+    auto& ret = item.RetInfEvento;
+    ret.tpAmb = resultado->tpAmb;
+    ret.nProt = resultado->nProt;
+    ret.dhRegEvento = resultado->dhRegEvento;
+    ret.cStat = resultado->cStat;
+    ret.xMotivo = resultado->xMotivo;
     // The processed event: the signed request and this event's answer.
     const std::string proc = "<procEventoMDFe versao=\"" + v + "\" xmlns=\"" + kNamespaceMDFe +
                              "\"><eventoMDFe versao=\"" + v + "\">" + infEvento +
@@ -697,20 +787,14 @@ void TDistribuicaoDFe::Clear() {
 void TDistribuicaoDFe::DefinirServicoEAction() { DefinirNomes("MDFeDistribuicaoDFe", "/mdfeDistDFeInteresse"); }
 
 void TDistribuicaoDFe::DefinirDadosMsg() {
-  const std::string doc = tx::LetrasENumerosMaiusculas(CNPJCPF);
-  const std::string tag = doc.size() == 14 ? "CNPJ" : "CPF";
-  auto nsu = [](const std::string& v) {
-    std::string d = tx::SomenteNumeros(v);
-    return std::string(d.size() < 15 ? 15 - d.size() : 0, '0') + d;
-  };
-  std::string x = std::string("<distDFeInt xmlns=\"") + kNamespaceMDFe + "\" versao=\"" + VersaoServico + "\"><tpAmb>" +
-                  TipoAmbienteToStr(FOwner.Configuracoes().WebServices().Ambiente) + "</tpAmb><" + tag + ">" + doc +
-                  "</" + tag + ">";
-  if (!tx::TrimFisc(NSU).empty())
-    x += "<consNSU><NSU>" + nsu(NSU) + "</NSU></consNSU>";
-  else
-    x += "<distNSU><ultNSU>" + nsu(ultNSU) + "</ultNSU></distNSU>";
-  DadosMsg = x + "</distDFeInt>";
+  // One NSU when given, else one key, else what follows the last NSU.
+  dfe::TDistDFeInt d(VersaoServico, false, "chMDFe", "consChMDFe", std::string("xmlns=\"") + kNamespaceMDFe + "\"");
+  d.tpAmb = FOwner.Configuracoes().WebServices().Ambiente;
+  d.CNPJCPF = CNPJCPF;
+  d.ultNSU = ultNSU;
+  d.NSU = NSU;
+  d.Chave = tx::TrimFisc(chMDFe);
+  DadosMsg = d.GerarXML();
 }
 
 bool TDistribuicaoDFe::TratarResposta() {

@@ -73,7 +73,7 @@ class TMDFeRecepcao : public TMDFeWebService {
   void DefinirDadosMsg() override;
   bool TratarResposta() override;
   std::string GerarMsgLog() override;
-  std::string GerarPrefixoArquivo() override { return Lote; }
+  std::string GerarPrefixoArquivo() override;
 
  private:
   TManifestos& FManifestos;
@@ -88,8 +88,9 @@ class TMDFeRetRecepcao : public dfe::TReceiptQueryBase<TMDFeWebService> {
   TMDFeRetRecepcao(TFiscMDFe& AOwner, TManifestos& AManifestos);
   std::string ClassName() const override { return "TMDFeRetRecepcao"; }
   std::string Protocolo, ChaveMDFe;
-  // The answer of the last poll (cStat 105: still in process).
+  // The answer of the last poll (cStat 105: still in process) and its reader.
   int cStatLote = 0;
+  nfe::TRetConsReciDFe MDFeRetorno{"MDFe"};
   TVersaoMDFe VersaoDF = ve300;
   bool Executar() override;
   void Clear() override;
@@ -102,12 +103,15 @@ class TMDFeRetRecepcao : public dfe::TReceiptQueryBase<TMDFeWebService> {
   bool TratarResposta() override;
   void FinalizarServico() override {}
   std::string GerarPrefixoArquivo() override { return Recibo; }
+  std::string GerarMsgLog() override { return LogRecibo(true); }
+  // The answer's lines, the receipt's message lines when asked.
+  std::string LogRecibo(bool comMensagem) const;
+  // The outputs emptied and a new answer reader.
+  void LimparConsulta(TStatusFiscMDFe status);
 
  private:
   bool TratarProtocolos();
   TManifestos& FManifestos;
-  std::vector<std::string> FChavesAnteriores;
-  std::vector<nfe::TProtDFeItem> FProtocolos;
 };
 
 // One receipt query on its own: reads the answer, changes no manifest.
@@ -122,13 +126,17 @@ class TMDFeRecibo : public TMDFeRetRecepcao {
   bool TratarResposta() override;
   void FinalizarServico() override { TMDFeWebService::FinalizarServico(); }
   std::string GerarPrefixoArquivo() override { return TMDFeWebService::GerarPrefixoArquivo(); }
+  std::string GerarMsgLog() override { return LogRecibo(false); }
 };
 
 class TMDFeConsulta : public dfe::TSituationQueryBase<TMDFeWebService> {
  public:
   TMDFeConsulta(TFiscMDFe& AOwner, TManifestos& AManifestos);
   std::string ClassName() const override { return "TMDFeConsulta"; }
-  std::string MDFeChave;
+  // The key of the query: a new value must be a valid key (EFiscMDFeException
+  // "Chave "<value>" inválida." otherwise) and is kept in its digit form.
+  const std::string& MDFeChave() const { return FMDFeChave; }
+  void SetMDFeChave(const std::string& valor);
   // The manifest with its events (MDFeDFe) when the answer brings events.
   std::string RetMDFeDFe;
   // The answer's protocol, events and infrastructure protocol of the last call.
@@ -149,6 +157,7 @@ class TMDFeConsulta : public dfe::TSituationQueryBase<TMDFeWebService> {
   // The processed events of the answer, each in its event folder.
   void SalvarEventos(const TRetConsSitMDFe& r);
   TManifestos& FManifestos;
+  std::string FMDFeChave;
 };
 
 class TMDFeEnvEvento : public TMDFeWebService {
@@ -183,7 +192,7 @@ class TMDFeConsultaMDFeNaoEnc : public TMDFeWebService {
   std::string CNPJCPF, versao, verAplic, xMotivo;
   dfe::TFiscTipoAmbiente tpAmb = dfe::taHomologacao;
   int cStat = 0, cUF = 0;
-  TFiscObjectList<TRetInfMDFeCollectionItem> InfMDFe;
+  TRetInfMDFeCollection InfMDFe;
   void Clear() override;
 
  protected:
@@ -241,6 +250,7 @@ struct TMDFeServices {
 class TWebServices : public dfe::TServiceSetBase<TMDFeServices> {
  public:
   explicit TWebServices(TFiscMDFe& AOwner);
+  TFiscMDFe& FiscMDFe() { return FOwner; }
   TMDFeConsultaMDFeNaoEnc ConsMDFeNaoEnc;
   // The reception (always synchronous); false when the manifest was not
   // authorised.

@@ -159,11 +159,10 @@ dfe::TFiscXmlNodePtr TEventoMDFe::Gerar_infEvento(TInfEvento& ev) {
   e->AppendChild(AddNode(tcStr, "HP09", "tpAmb", 1, 1, 1, TipoAmbienteToStr(ev.tpAmb), "Identificação do Ambiente"));
 
   std::string autor = tx::LetrasENumerosMaiusculas(ev.CNPJCPF);
-  if (autor.empty()) {
-    autor = ExtrairCNPJCPFChaveAcesso(ev.chMDFe);
-    const int serie = ExtrairSerieChaveAcesso(ev.chMDFe);
-    if (autor.size() == 14 && serie >= 910 && serie <= 969) autor = autor.substr(3);
-  }
+  if (autor.empty()) autor = ExtrairCNPJCPFChaveAcesso(ev.chMDFe);
+  // Series 910-969 are issued by persons: the 14 characters hold their CPF.
+  const int serie = ExtrairSerieChaveAcesso(ev.chMDFe);
+  if (autor.size() == 14 && serie >= 910 && serie <= 969) autor = autor.substr(3);
   if (autor.size() == 14) {
     e->AppendChild(AddNode(tcStr, "HP10", "CNPJ", 14, 14, 1, autor, "CNPJ(MF)"));
     if (!EhCNPJValido(autor)) wAlerta("HP10", "CNPJ", "CNPJ(MF)", "Conteúdo inválido");

@@ -179,9 +179,12 @@ dfe::TFiscXmlNodePtr TMDFeXmlWriter::Gerar_emit() {
   auto e = CreateElement("emit");
   e->AppendChild(AddNodeCNPJCPF("#26", "#26a", emit.CNPJCPF));
   grupo::Escrever(*this, e.get(), tb::kEmit, emit);
-  if (Opcoes().ValidarInscricoes && !FMDFe.emit.IE.empty() &&
-      !EhIEValida(FMDFe.emit.IE, CodigoUFToUF(FMDFe.Ide.cUF)))
-    wAlerta("#26", "IE", "Inscrição Estadual", "Conteúdo inválido");
+  if (Opcoes().ValidarInscricoes) {
+    if (FMDFe.emit.IE.empty())
+      wAlerta("#26", "IE", "Inscrição Estadual", "Nenhum valor informado");
+    else if (!EhIEValida(FMDFe.emit.IE, CodigoUFToUF(FMDFe.Ide.cUF)))
+      wAlerta("#26", "IE", "Inscrição Estadual", "Conteúdo inválido");
+  }
   e->AppendChild(Gerar_enderEmit());
   return e;
 }

@@ -20,6 +20,10 @@ struct TMDFeXmlWriterOptions : dfe::TFiscXmlWriterOptions {
   std::string PathArquivoMunicipios;
   dfe::TFiscTagAssinatura GerarTagAssinatura = dfe::taSomenteSeAssinada;
   bool ValidarInscricoes = false;
+  // Options of the writers' common set that no MDF-e element depends on.
+  bool GerarTagIPIparaNaoTributado = true;
+  bool ValidarListaServicos = false;
+  bool CamposFatObrigatorios = true;
 };
 
 class TMDFeXmlWriter : public dfe::TFiscXmlWriter {

@@ -142,6 +142,14 @@ TEST_F(MDFeSefaz, AnAuthorisedManifestBecomesItsProcessedFile) {
   ASSERT_TRUE(outro.Manifestos().LoadFromFile(m.NomeArq));
   EXPECT_EQ(outro.Manifestos()[0].MDFe().procMDFe.nProt, m.MDFe().procMDFe.nProt);
   EXPECT_EQ(outro.Manifestos()[0].NomeArq, m.NomeArq);
+
+  // A send refused for want of a manifest leaves no earlier outcome behind.
+  ASSERT_EQ(mdfe_.WebServices().Retorno.cStat, 100);
+  mdfe_.Manifestos().Clear();
+  mdfe_.OnGerarLog = [](const std::string&, bool& tratado) { tratado = true; };
+  EXPECT_FALSE(mdfe_.Enviar(2));
+  EXPECT_EQ(mdfe_.WebServices().Retorno.cStat, 0);
+  EXPECT_EQ(mdfe_.WebServices().Retorno.Protocolo, "");
 }
 
 TEST_F(MDFeSefaz, ServiceStatus) {
@@ -195,6 +203,13 @@ TEST_F(MDFeSefaz, AnAsynchronousSendPollsTheReceipt) {
   EXPECT_EQ(polls, 3u);
   EXPECT_EQ(esperas, (std::vector<unsigned>{1000, 1000}));
   EXPECT_EQ(mdfe_.WebServices().Retorno.cStatLote, 104);
+  // Each poll logs the receipt answer with its message lines.
+  auto logado = [&](const std::string& trecho) {
+    return std::any_of(log_.begin(), log_.end(), [&](const std::string& l) { return l.find(trecho) != l.npos; });
+  };
+  const auto& ret = mdfe_.WebServices().Retorno;
+  EXPECT_TRUE(logado("\r\nRecibo: " + ret.Recibo + " \r\nStatus Código: 104 \r\nStatus Descrição: "));
+  EXPECT_TRUE(logado("\r\nUF: SP \r\ncMsg: 0 \r\nxMsg:  \r\n"));
 
   // The query on its own reads the receipt and changes no manifest.
   const std::string xmlAntes = m.XMLOriginal();
@@ -204,7 +219,20 @@ TEST_F(MDFeSefaz, AnAsynchronousSendPollsTheReceipt) {
   EXPECT_EQ(recibo.cStat, 104);
   EXPECT_EQ(Validar(recibo.RetWS, "retConsReciMDFe_v3.00.xsd"), "");
   EXPECT_EQ(m.XMLOriginal(), xmlAntes);
+  EXPECT_TRUE(m.Confirmado());
   EXPECT_EQ(recibo.cUF, 35);
+  // The query on its own logs the same lines without the message ones.
+  ASSERT_FALSE(log_.empty());
+  EXPECT_NE(log_.back().find("Recibo: 351000000000001 \r\nStatus Código: 104 \r\n"), std::string::npos) << log_.back();
+  EXPECT_TRUE(log_.back().ends_with("\r\nUF: SP \r\n")) << log_.back();
+
+  // Clearing the query run during sending takes the protocols of its last
+  // answer out of the manifests again.
+  ASSERT_EQ(mdfe_.WebServices().Retorno.MDFeRetorno.ProtDFe.size(), 1u);
+  mdfe_.WebServices().Retorno.Clear();
+  EXPECT_EQ(m.MDFe().procMDFe.nProt, "");
+  EXPECT_FALSE(m.Confirmado());
+  EXPECT_TRUE(mdfe_.WebServices().Retorno.MDFeRetorno.ProtDFe.empty());
 
   // The receipt queries carry the loaded manifests: one of another
   // environment than the configured is refused before anything is sent.
@@ -230,7 +258,17 @@ TEST_F(MDFeSefaz, SituationQueryUsesTheLoadedManifestsEnvironment) {
   ASSERT_TRUE(mdfe_.Enviar(1));
   m.MDFe().Ide.tpAmb = taProducao;
   auto& c = mdfe_.WebServices().Consulta;
-  c.MDFeChave = m.NumID();
+  // The key is checked when it is given and kept in its digit form.
+  const std::string curta = m.NumID().substr(0, 43);
+  try {
+    c.SetMDFeChave(curta);
+    ADD_FAILURE() << "accepted";
+  } catch (const EFiscMDFeException& e) {
+    EXPECT_EQ(std::string(e.what()), "Chave \"" + curta + "\" inválida.");
+  }
+  c.SetMDFeChave("MDFe" + m.NumID());
+  EXPECT_EQ(c.MDFeChave(), m.NumID());
+  c.SetMDFeChave(m.NumID());
   EXPECT_THROW(c.Executar(), EFiscDFeException);
   EXPECT_EQ(c.TpAmb, taProducao);
   m.MDFe().Ide.tpAmb = taHomologacao;
@@ -271,6 +309,14 @@ TEST_F(MDFeSefaz, DistributionFilesTheDocumentsByTheirKey) {
   EXPECT_EQ(Validar(pedido, "../../mdfe_dist_dfe/v1_0/distDFeInt_v1.00.xsd"), "");
   EXPECT_NE(pedido.find("<distNSU><ultNSU>000000000000000</ultNSU></distNSU>"), std::string::npos);
   EXPECT_THROW(mdfe_.DistribuicaoDFePorChaveMDFe(kCNPJEmitente, chave), EFiscDFeException);
+  // The service itself asks for one key when it is given one.
+  auto& servico = mdfe_.WebServices().DistribuicaoDFe;
+  servico.CNPJCPF = kCNPJEmitente;
+  servico.ultNSU = servico.NSU = "";
+  servico.chMDFe = " " + chave + " ";
+  ASSERT_TRUE(servico.Executar());
+  const std::string log2 = Ler(*dir_ / "log.jsonl");
+  EXPECT_NE(log2.rfind("<consChMDFe><chMDFe>" + chave + "</chMDFe></consChMDFe></distDFeInt>"), std::string::npos);
 }
 
 TEST_F(MDFeSefaz, ADifferingDigestIsRefused) {
@@ -309,6 +355,10 @@ TEST_F(MDFeSefaz, ClosingAndCancellationEvents) {
   ev.detEvento.dtEnc = EncodeDateTime(2026, 3, 11);
   ev.detEvento.cUF = 33;
   ev.detEvento.cMun = 3304557;
+  // What the item held from before is no part of the request: a signature
+  // left on it is not sent, and the answer fills only its own members.
+  mdfe_.EventoMDFe().Evento[0].signature.URI = "#ID-anterior";
+  mdfe_.EventoMDFe().Evento[0].RetInfEvento.xEvento = "anterior";
   ASSERT_TRUE(mdfe_.EnviarEvento(1)) << mdfe_.WebServices().EnvEvento.Msg;
   EXPECT_EQ(mdfe_.WebServices().EnvEvento.cStat, 136);
   EXPECT_EQ(Validar(mdfe_.WebServices().EnvEvento.RetWS, "retEventoMDFe_v3.00.xsd"), "");
@@ -326,6 +376,9 @@ TEST_F(MDFeSefaz, ClosingAndCancellationEvents) {
   EXPECT_EQ(resultado.NomeArquivo, item.RetInfEvento.NomeArquivo);
   EXPECT_EQ(resultado.XML, item.RetInfEvento.XML);
   EXPECT_EQ(mdfe_.EventoMDFe().idLote, 1) << "the batch number goes back to the component's request";
+  EXPECT_EQ(item.RetInfEvento.xEvento, "anterior");
+  EXPECT_EQ(item.RetInfEvento.nProt, resultado.nProt);
+  EXPECT_EQ(item.RetInfEvento.cStat, 136);
   EXPECT_TRUE(std::any_of(log_.begin(), log_.end(), [](const std::string& l) {
     return l.find("Status Código: 136 \r\nStatus Descrição: ") != std::string::npos &&
            l.find("\r\nRecebimento: ") != std::string::npos;
@@ -369,7 +422,8 @@ TEST_F(MDFeSefaz, ClosingAndCancellationEvents) {
   EXPECT_EQ(Validar(mdfe_.WebServices().Consulta.RetWS, "retConsSitMDFe_v3.00.xsd"), "");
   EXPECT_EQ(mdfe_.WebServices().EnvEvento.cStat, 135);
 
-  // A detail its schema refuses is not sent.
+  // A detail its schema refuses is not sent, and the event keeps its Id.
+  const std::string idCancelamento = canc.Id;
   mdfe_.EventoMDFe().Evento[0].InfEvento.tpEvento = teEncerramento;
   try {
     mdfe_.EnviarEvento(4);
@@ -377,11 +431,30 @@ TEST_F(MDFeSefaz, ClosingAndCancellationEvents) {
   } catch (const std::exception& e) {
     EXPECT_NE(std::string(e.what()).find("Falha na validação dos dados do Evento: "), std::string::npos) << e.what();
   }
+  EXPECT_EQ(mdfe_.EventoMDFe().Evento[0].InfEvento.Id, idCancelamento);
   mdfe_.EventoMDFe().Evento[0].InfEvento.tpEvento = teCancelamento;
 
   // A rejected event raises with its reason.
   Cenario(R"({"evento": "631"})");
   EXPECT_THROW(mdfe_.EnviarEvento(3), std::exception);
+
+  // Queried by its key alone, an event without an Id is filed under the time.
+  std::string semId = proc;
+  const size_t id = semId.find(" Id=\"ID");
+  ASSERT_NE(id, std::string::npos);
+  semId.erase(id, 60);  // ' Id="' and the 54 characters of the Id and its quote
+  pki_t::WriteFile(*dir_ / "answers" / "eventos.xml", semId);
+  const std::string chave = m.NumID();
+  Cenario(R"({"consulta_eventos": "eventos.xml", "consulta": {")" + chave + R"(": "132"}})");
+  ASSERT_TRUE(mdfe_.Consultar(chave, true));
+  size_t porHora = 0;
+  for (const auto& e : fs::recursive_directory_iterator(docs_ / "eventos")) {
+    const std::string nome = e.path().filename().string();
+    if (nome.size() == 14 + 19 && nome.ends_with("-procEventoMDFe.xml") &&
+        std::all_of(nome.begin(), nome.begin() + 14, [](char c) { return c >= '0' && c <= '9'; }))
+      ++porHora;
+  }
+  EXPECT_EQ(porHora, 1u);
 }
 
 TEST_F(MDFeSefaz, GenericSenderGoesOnlyToAnAddressOfTheEndpointTable) {
@@ -570,6 +643,9 @@ TEST(MDFeComponent, AnswersOfTheComponent) {
   TMDFe m;
   PreencherFerroviario(m);
   const std::string xml = Escrever(m);
+  // No event schema is told from a text, and a manifest has no contingency key.
+  EXPECT_EQ(TFiscMDFe::IdentificaSchemaEvento(xml), schErro);
+  EXPECT_EQ(TFiscMDFe::GerarChaveContingencia(m), "");
   EXPECT_EQ(TFiscMDFe::IdentificaSchemaModal(xml), schmdfeModalFerroviario);
   EXPECT_EQ(TFiscMDFe::IdentificaSchema(xml), schMDFe);
   c.Configuracoes().Arquivos().SetPathSchemas("/s");
@@ -606,10 +682,19 @@ TEST_F(MDFeSefaz, ListNamesItsFilesAndCutsItsPieces) {
   EXPECT_EQ(m.CalcularNomeArquivoCompleto((docs_ / "outra" / "x.xml").string(), "/ignorada"),
             (docs_ / "outra" / "x.xml").string());
 
-  // An unsigned item signs itself when its signed text is asked for.
+  // An unsigned item signs itself when its signed text is asked for; the
+  // signed file goes under the default name without naming the item.
   TManifesto& n = Novo();
+  n.MDFe().Ide.nMDF = 125;
   n.GerarXML();
   EXPECT_NE(n.XMLAssinado().find("<Signature"), std::string::npos);
+  EXPECT_EQ(n.NomeArq, "");
+  EXPECT_EQ(Ler(n.CalcularNomeArquivoCompleto()), n.XMLAssinado());
+  // Writing an index copies the other item's contents into the one there.
+  mdfe_.Manifestos().SetItems(0, n);
+  EXPECT_EQ(mdfe_.Manifestos()[0].NumID(), n.NumID());
+  EXPECT_EQ(mdfe_.Manifestos()[0].XMLAssinado(), n.XMLAssinado());
+  EXPECT_EQ(mdfe_.Manifestos()[0].GerarXML(), n.XMLOriginal()) << "the copy writes the same document";
 
   // A bare document followed by a processed one is one piece up to the wrapper's end.
   TMDFe a;

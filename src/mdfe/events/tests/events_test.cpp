@@ -139,19 +139,24 @@ TEST(MDFeEvents, IdentifierOrganAndOffset) {
 }
 
 TEST(MDFeEvents, AuthorFromTheKeyWhenNoneIsGiven) {
-  // A key issued by a person carries the CPF in its document field (series 910-969).
+  // A key issued by a person carries the CPF in its document field (series
+  // 910-969); a 14-character author of such a key is that CPF too.
   const std::string cpf = "12345678909";
   struct Caso {
     int serie;
+    const char* autor;
     const char* elemento;
-  } casos[] = {{920, "<CPF>12345678909</CPF>"}, {1, "<CNPJ>00012345678909</CNPJ>"}};
+  } casos[] = {{920, "", "<CPF>12345678909</CPF>"},
+               {1, "", "<CNPJ>00012345678909</CNPJ>"},
+               {969, "000.123.456.789-09", "<CPF>12345678909</CPF>"},
+               {970, "00012345678909", "<CNPJ>00012345678909</CNPJ>"}};
   for (const auto& c : casos) {
     TEventoMDFe w;
     auto& ev = Novo(w, teCancelamento);
-    ev.CNPJCPF.clear();
+    ev.CNPJCPF = c.autor;
     ev.chMDFe = Chave(35, "000" + cpf, 58, c.serie, 1);
     w.GerarXml();
-    EXPECT_NE(w.XmlEnvio.find(c.elemento), std::string::npos) << c.serie;
+    EXPECT_NE(w.XmlEnvio.find(c.elemento), std::string::npos) << c.serie << " " << c.autor;
   }
 }
 

@@ -135,6 +135,31 @@ TEST(MDFeWriter, FieldAlertsAndListMaxima) {
   EXPECT_TRUE(TemAlerta(w, "ID:#049/chNFe(Chave de acesso das NF-e referenciadas) - Conteúdo inválido"));
 }
 
+TEST(MDFeWriter, StateRegistrationsAreCheckedWhenAsked) {
+  auto alertas = [](const TFiscXmlWriter& w, const std::string& parte) {
+    int n = 0;
+    for (int i = 0; i < w.ListaDeAlertas().Count(); ++i) n += w.ListaDeAlertas()[i].find(parte) != std::string::npos;
+    return n;
+  };
+  TMDFe m;
+  PreencherRodoviario(m);
+  m.emit.IE.clear();
+  m.rodo.veicTracao.prop.CNPJCPF = "33164021000100";
+  m.rodo.veicTracao.prop.IE = "123";
+  TMDFeXmlWriter w(m);
+  w.GerarXml();
+  // Off: only the field's own alert, and no registration is judged.
+  EXPECT_EQ(alertas(w, "ID:#26/IE(Inscrição Estadual) - Nenhum valor informado"), 1);
+  EXPECT_EQ(alertas(w, "ID:#15/IE(Inscrição Estadual) - Conteúdo inválido"), 0);
+  w.Opcoes().ValidarInscricoes = true;
+  w.GerarXml();
+  EXPECT_EQ(alertas(w, "ID:#26/IE(Inscrição Estadual) - Nenhum valor informado"), 2);
+  EXPECT_EQ(alertas(w, "ID:#15/IE(Inscrição Estadual) - Conteúdo inválido"), 1);
+  m.emit.IE = "1";
+  w.GerarXml();
+  EXPECT_EQ(alertas(w, "ID:#26/IE(Inscrição Estadual) - Conteúdo inválido"), 1);
+}
+
 TEST(MDFeWriter, ElementChoicesOfTheManifest) {
   TMDFe m;
   PreencherRodoviario(m);
