@@ -128,7 +128,7 @@ struct TConsSitCTe {
   dfe::TFiscTipoAmbiente tpAmb = dfe::taHomologacao;
   std::string chCTe, Versao = "4.00";
   std::string GerarXML() const;
-  // The key's digits + "-ped-sit.xml".
+  // The key without its prefix + "-ped-sit.xml".
   std::string ObterNomeArquivo() const;
 };
 

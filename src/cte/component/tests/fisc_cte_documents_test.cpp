@@ -101,6 +101,32 @@ TEST_F(CTeSefaz, QueryAttachesTheProtocolAndFilesTheCTeWithItsEvents) {
   EXPECT_EQ(cte_.Conhecimentos().Count(), 0);
 }
 
+// The events of a query are filed by their own setting: with the document
+// files off and the event files on, a listed CT-e's events still land on disk.
+TEST_F(CTeSefaz, QueryFilesTheEventsEvenWithoutDocumentFiles) {
+  Conhecimento& c = cte_.Conhecimentos().Add();
+  test::FillCTe(c.CTe());
+  ASSERT_TRUE(cte_.Enviar("1"));
+  const std::string id = "610110" + c.NumID() + "001";
+  pki_t::WriteFile(*dir_ / "answers" / "eventos.xml",
+                   "<procEventoCTe versao=\"4.00\"><eventoCTe versao=\"4.00\"><infEvento Id=\"ID" + id +
+                       "\"><cOrgao>35</cOrgao><tpAmb>2</tpAmb><CNPJ>11222333000181</CNPJ><chCTe>" + c.NumID() +
+                       "</chCTe><dhEvento>2026-03-11T09:30:00-03:00</dhEvento><tpEvento>610110</tpEvento>"
+                       "<nSeqEvento>1</nSeqEvento><detEvento versaoEvento=\"4.00\"/></infEvento></eventoCTe>"
+                       "<retEventoCTe versao=\"4.00\"><infEvento><tpAmb>2</tpAmb><verAplic>MOCK</verAplic>"
+                       "<cOrgao>35</cOrgao><cStat>135</cStat><xMotivo>Evento registrado</xMotivo></infEvento>"
+                       "</retEventoCTe></procEventoCTe>");
+  Cenario("{\"consulta_eventos\": \"eventos.xml\"}");
+  auto& a = cte_.Configuracoes().Arquivos();
+  a.Salvar = false;
+  a.SalvarEvento = true;
+  ASSERT_TRUE(cte_.Consultar({}, true));
+  bool achado = false;
+  for (const auto& f : fs::recursive_directory_iterator(docs_))
+    achado = achado || f.path().filename() == id + "-procEventoCTe.xml";
+  EXPECT_TRUE(achado);
+}
+
 TEST_F(CTeSefaz, CancellationTakesTheProtocolFromTheQuery) {
   Conhecimento& c = cte_.Conhecimentos().Add();
   test::FillCTe(c.CTe());

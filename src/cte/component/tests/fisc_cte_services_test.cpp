@@ -84,6 +84,8 @@ TEST_F(CTeSefaz, VersionFourSendsOneCompressedCTeAndFilesTheProcessedForm) {
   EXPECT_FALSE(c.CTe().procCTe.nProt.empty());
   EXPECT_TRUE(c.Confirmado());
   EXPECT_EQ(test::Validar(c.XMLOriginal, "procCTe_v4.00.xsd"), "");
+  // The processed form validates by its CTe element.
+  EXPECT_TRUE(c.Validar()) << c.ErroValidacao;
   const fs::path arquivo = fs::path(cte_.Configuracoes().Arquivos().GetPathCTe({}, "", "", 57)) / (c.NumID() + "-cte.xml");
   EXPECT_TRUE(fs::exists(arquivo)) << arquivo;
   test::Guardar(c.NumID() + "-procCTe.xml", c.XMLOriginal);
@@ -103,7 +105,10 @@ TEST_F(CTeSefaz, TheCTeOSReceptionReadsItsOwnAnswer) {
   EXPECT_EQ(c.XMLOriginal.find("<cteOSProc"), c.XMLOriginal.find("?>") + 2) << c.XMLOriginal.substr(0, 120);
   EXPECT_EQ(test::Validar(c.XMLOriginal, "procCTeOS_v4.00.xsd"), "");
   bool logado = false;
-  for (const auto& l : log_) logado = logado || l.find("chCTe: ") != std::string::npos;
+  // The CT-e OS logs the answer's own status, not its protocol's.
+  for (const auto& l : log_)
+    logado = logado || (l.find("chCTe: ") != std::string::npos &&
+                        l.find("Status Código: 104 \r\nStatus Descrição: Lote processado \r\n") != std::string::npos);
   EXPECT_TRUE(logado);
 
   Cenario("{\"recepcao\": \"204\"}");
@@ -144,6 +149,22 @@ TEST_F(CTeSefaz, SignatureChecksOfTheList) {
   EXPECT_EQ(erros.rfind("Falha na validação da assinatura do Conhecimento: " + std::to_string(c.CTe().ide.nCT) + "\r\n", 0),
             0u)
       << erros;
+}
+
+// Validating does not sign: an unsigned CT-e is checked as generated (and
+// fails for its missing signature); a text without its document element
+// names the element it lacks.
+TEST_F(CTeSefaz, ValidationTakesTheTextAsItIs) {
+  Conhecimento& c = cte_.Conhecimentos().Add();
+  test::FillCTe(c.CTe());
+  c.GerarXML();
+  cte_.Configuracoes().Geral().ExibirErroSchema = true;
+  EXPECT_EQ(Erro([&] { c.Validar(); }).rfind("Falha na validação dos dados do Conhecimento: ", 0), 0u);
+  EXPECT_TRUE(c.XMLAssinado.empty());
+  EXPECT_NE(c.ErroValidacaoCompleto.find("Signature"), std::string::npos) << c.ErroValidacaoCompleto;
+  c.XMLOriginal = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><outro/>";
+  Erro([&] { c.Validar(); });
+  EXPECT_EQ(c.ErroValidacaoCompleto, c.ErroValidacao + "\r\nCTe não encontrada no XML");
 }
 
 TEST_F(CTeSefaz, RefusalsStopBeforeSendingEvenWhenHandled) {
