@@ -257,6 +257,43 @@ TEST_F(CTeSefaz, EveryEventGoesInACallOfItsOwn) {
             "ERRO: Conjunto de Eventos transmitidos (máximo de 20) excedido. Quantidade atual: 21");
 }
 
+// The event's envelope has no header and names its batch in the request
+// files; Mato Grosso's takes the "soap" prefix.
+TEST_F(CTeSefaz, EventEnvelopeAndRequestFiles) {
+  auto& cfg = cte_.Configuracoes();
+  cfg.Geral().Salvar = true;
+  cfg.WebServices().Salvar = true;
+  // The processed event reads its version under the settings' state.
+  const fs::path ini = docs_ / "servicos-mt.ini";
+  fs::create_directories(docs_);
+  pki_t::WriteFile(ini, LerArquivo((*dir_ / "servicos.ini").string()) + "\n[CTe_MT_H]\nRecepcaoEvento_4.00=" +
+                            mock_->Url("/SP") + "/evento\n");
+  cfg.Arquivos().SetIniServicos(ini.string());
+  for (const char* uf : {"SP", "MT"}) {
+    SCOPED_TRACE(uf);
+    cfg.WebServices().SetUF(uf);
+    cte_.EventoCTe().Evento.Clear();
+    auto& e = cte_.EventoCTe().Evento.New().InfEvento;
+    e.tpEvento = dfe::tePrestDesacordo;
+    e.chCTe = test::kChaveCTe;
+    e.CNPJ = "11222333000181";
+    e.dhEvento = dfe::EncodeDateTime(2026, 3, 11, 9, 30, 0);
+    e.detEvento.xOBS = "Mercadoria entregue com avaria total";
+    ASSERT_TRUE(cte_.EnviarEvento(7)) << cte_.WebServices().EnvEvento.Msg;
+    const std::string p = std::string(uf) == "MT" ? "soap" : "soap12";
+    const std::string& env = cte_.WebServices().EnvEvento.EnvelopeSoap;
+    EXPECT_EQ(env.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?><" + p + ":Envelope ", 0), 0u) << env;
+    EXPECT_NE(env.find("xmlns:" + p + "=\"http://www.w3.org/2003/05/soap-envelope\"><" + p + ":Body><cteDadosMsg"),
+              std::string::npos)
+        << env;
+    EXPECT_EQ(env.find("Header"), std::string::npos);
+  }
+  bool pedido = false;
+  for (const auto& f : fs::recursive_directory_iterator(docs_))
+    pedido = pedido || f.path().filename() == "7-ped-eve.xml";
+  EXPECT_TRUE(pedido);
+}
+
 TEST_F(CTeSefaz, AnEventDetailAgainstItsOwnSchemaStopsBeforeSending) {
   const size_t antes = Pedidos().size();
   auto& e = cte_.EventoCTe().Evento.New().InfEvento;
