@@ -362,9 +362,9 @@ void TCTeConsulta::SalvarEventos() {
   if (!a.SalvarEvento) return;
   for (const auto& item : procEventoCTe) {
     const TRetEventoCTe& ev = item.RetEventoCTe;
-    // Named by the digits of the event Id (code, key, sequence) or not at all.
+    // Named by the event Id (code, key, sequence) or not at all.
     const std::string id = RemoverPrefixoChave(ev.InfEvento.Id);
-    if ((id.size() != 52 && id.size() != 53) || id.find_first_not_of("0123456789") != std::string::npos) continue;
+    if ((id.size() != 52 && id.size() != 53) || !ChaveNomeiaArquivo(id)) continue;
     const std::string& x = ev.XML;
     const size_t b = x.find('>'), e = x.rfind("</");
     if (b == std::string::npos || e == std::string::npos || e < b) continue;

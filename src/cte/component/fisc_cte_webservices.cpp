@@ -426,10 +426,9 @@ bool TCTeEnvEvento::TratarResposta() {
     if (registrado(ri.cStat)) {
       const std::string proc = DocumentoProcessado();
       auto& a = FPConfiguracoesCTe.Arquivos();
-      // Named by the digits of the event Id (code, key, sequence) only.
+      // Named by the event Id (code, key, sequence) only.
       const std::string id = RemoverPrefixoChave(item.InfEvento.Id);
-      if (a.SalvarEvento && !proc.empty() && (id.size() == 52 || id.size() == 53) &&
-          id.find_first_not_of("0123456789") == std::string::npos) {
+      if (a.SalvarEvento && !proc.empty() && (id.size() == 52 || id.size() == 53) && ChaveNomeiaArquivo(id)) {
         const TInfEvento& primeiro = FEvento.Evento.GetItem(0).InfEvento;
         const std::string pasta = a.GetPathEvento(
             primeiro.tpEvento, item.InfEvento.CNPJ, item.InfEvento.detEvento.IE, item.InfEvento.dhEvento);
@@ -541,17 +540,16 @@ std::string TDistribuicaoDFe::NomeDocumento(const nfe::TdocZipCollectionItem& it
     case schprocCTeOS:
     case schprocGTVe:
     case schprocCTeSimp: {
+      // Digits and, for an alphanumeric CNPJ, capital letters only.
       const std::string chave = text::Trim(it.resDFe.chDFe, " ");
-      const bool digitos = chave.find_first_not_of("0123456789") == std::string::npos;
-      return digitos && chave.size() == 44 ? chave + "-cte.xml" : std::string();
+      return chave.size() == 44 && ChaveNomeiaArquivo(chave) ? chave + "-cte.xml" : std::string();
     }
     case schprocEventoCTe: {
       // ID + event code (6) + key (44) + sequence (2 or 3).
       const std::string id = it.procEvento.Id;
       if (id.rfind("ID", 0) != 0) return {};
       const std::string d = id.substr(2);
-      const bool digitos = d.find_first_not_of("0123456789") == std::string::npos;
-      return digitos && (d.size() == 52 || d.size() == 53) ? d + "-procEventoCTe.xml" : std::string();
+      return (d.size() == 52 || d.size() == 53) && ChaveNomeiaArquivo(d) ? d + "-procEventoCTe.xml" : std::string();
     }
     default: return {};
   }

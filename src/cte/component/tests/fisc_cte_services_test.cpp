@@ -352,7 +352,7 @@ TEST_F(CTeSefaz, DistributionAsksByNsuAndFilesOnlySafeNames) {
   EXPECT_NE(Campo(Pedidos().back(), "message").find("<consNSU><NSU>000000000000001</NSU></consNSU>"),
             std::string::npos);
 
-  // Names come only from digits of the published lengths.
+  // Names come only from keys and Ids of the published lengths.
   struct Caso {
     dfe::TSchemaDFe schema;
     const char* chave;
@@ -365,6 +365,12 @@ TEST_F(CTeSefaz, DistributionAsksByNsuAndFilesOnlySafeNames) {
       {dfe::schprocEventoCTe, "", "ID11011135260311222333000181570010000004561000004568001",
        "11011135260311222333000181570010000004561000004568001-procEventoCTe.xml"},
       {dfe::schprocEventoCTe, "", "ID110111/../x", ""},
+      // An alphanumeric CNPJ's key names its files with its capital letters.
+      {dfe::schprocCTe, "352603ABC45678000190570010000001231000000014", "",
+       "352603ABC45678000190570010000001231000000014-cte.xml"},
+      {dfe::schprocEventoCTe, "", "ID110111352603ABC45678000190570010000001231000000014001",
+       "110111352603ABC45678000190570010000001231000000014001-procEventoCTe.xml"},
+      {dfe::schprocCTe, "352603abc45678000190570010000001231000000014", "", ""},
       {dfe::schresCTe, test::kChaveCTe, "", ""},
   };
   for (const auto& k : casos) {
