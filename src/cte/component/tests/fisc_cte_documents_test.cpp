@@ -54,6 +54,9 @@ TEST_F(CTeSefaz, SigningAddsTheQrCodeSignedOnlyInContingencyForms) {
   const std::string chave(44, '1');
   const std::string mg = "https://mg.test/cte/qrCode?chCTe=" + chave + "&tpAmb=2";
   EXPECT_EQ(cte_.GetURLQRCode(31, dfe::taHomologacao, dfe::teNormal, "CTe" + chave, 4.0), mg);
+  const std::string alfanumerica = "312603ABC45678000190570010000001231000000014";
+  EXPECT_EQ(cte_.GetURLQRCode(31, dfe::taHomologacao, dfe::teNormal, "CTe" + alfanumerica, 4.0),
+            "https://mg.test/cte/qrCode?chCTe=" + alfanumerica + "&tpAmb=2");
   EXPECT_TRUE(assinaturaConfere(cte_.GetURLQRCode(31, dfe::taHomologacao, dfe::teContingencia, "CTe" + chave, 3.0),
                                 mg + "&sign=", chave));
 }
