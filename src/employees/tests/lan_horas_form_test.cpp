@@ -120,6 +120,9 @@ TEST_F(HoursFormTest, TheAbsenceDialogOffersItsThreeKindsWithNoneChosen) {
     ASSERT_EQ(d.Opcoes.size(), 3u);
     EXPECT_EQ(d.Opcoes[2]->Caption(), "Falta Injustificada");
     EXPECT_EQ(d.Escolha(), -1);
+    // The absence must be justified: the dialog offers no close box.
+    ASSERT_NE(d.PanelClose, nullptr);
+    EXPECT_FALSE(d.PanelClose->Visible());
     EXPECT_TRUE(ui::testing::Grab(&d, (Telas() / "CadFuncionariosJustificativaForm1.png").string()));
     d.Opcoes[2]->SetChecked(true);
     d.Close();
