@@ -361,7 +361,8 @@ void TCTeEnvEvento::DefinirURL() {
   double v = VersaoCTeToDbl(FPConfiguracoesCTe.Geral().VersaoDF);
   VersaoServico.clear();
   URL.clear();
-  FOwner.LerServicoDeParams(Layout, uf, ok ? modelo : moCTe, v, URL);
+  // The endpoint of the event's own environment.
+  FOwner.LerServicoDeParams(Layout, uf, ok ? modelo : moCTe, v, URL, TpAmb);
   VersaoServico = Versao2(v);
   HeaderElement = V4() ? "" : "cteCabecMsg";
 }
