@@ -36,14 +36,22 @@ std::string UFPorForma(TFiscTipoEmissao forma, const std::string& uf) {
 // ---- reception log ----
 
 std::string TCTeRecepcao::GerarMsgLog() {
-  std::string r = Linha("Versão Layout", versao) + Linha("Ambiente", TipoAmbienteToStr(TpAmb)) +
-                  Linha("Versão Aplicativo", verAplic) + Linha("Status Código", std::to_string(cStat)) +
-                  Linha("Status Descrição", xMotivo) + Linha("UF", CodigoUFToUF(cUF));
+  const auto cabecalho = [](const std::string& v, TFiscTipoAmbiente amb, const std::string& apl, int st,
+                            const std::string& motivo, int uf) {
+    return Linha("Versão Layout", v) + Linha("Ambiente", TipoAmbienteToStr(amb)) + Linha("Versão Aplicativo", apl) +
+           Linha("Status Código", std::to_string(st)) + Linha("Status Descrição", motivo) +
+           Linha("UF", CodigoUFToUF(uf));
+  };
   if (FModelo == moCTe && !Sincrono)
-    return r + Linha("Recibo", Recibo) + Linha("Recebimento", DataHoraTexto(dhRecbto)) +
-           Linha("Tempo Médio", std::to_string(TMed));
-  return r + Linha("dhRecbto", DataHoraTexto(CTeRetornoSincrono.protCTe.dhRecbto)) +
-         Linha("chCTe", CTeRetornoSincrono.chCTe);
+    return cabecalho(versao, TpAmb, verAplic, cStat, xMotivo, cUF) + Linha("Recibo", Recibo) +
+           Linha("Recebimento", DataHoraTexto(dhRecbto)) + Linha("Tempo Médio", std::to_string(TMed));
+  // The synchronous CT-e logs its protocol's status; the other models the
+  // answer's own.
+  const TRetConsSitCTe& r = CTeRetornoSincrono;
+  const bool doProtocolo = FModelo == moCTe;
+  return cabecalho(r.versao, r.tpAmb, r.verAplic, doProtocolo ? r.protCTe.cStat : r.cStat,
+                   doProtocolo ? r.protCTe.xMotivo : r.xMotivo, r.cUF) +
+         Linha("dhRecbto", DataHoraTexto(r.protCTe.dhRecbto)) + Linha("chCTe", r.chCTe);
 }
 
 // ---- situation request ----
@@ -54,7 +62,7 @@ std::string TConsSitCTe::GerarXML() const {
          "</chCTe></consSitCTe>";
 }
 
-std::string TConsSitCTe::ObterNomeArquivo() const { return text::OnlyDigits(chCTe) + "-ped-sit.xml"; }
+std::string TConsSitCTe::ObterNomeArquivo() const { return RemoverPrefixoChave(chCTe) + "-ped-sit.xml"; }
 
 // ---- receipt queries ----
 
@@ -268,7 +276,10 @@ bool TCTeConsulta::TratarResposta() {
     resolvido = true;
   }
   protCTe = r.protCTe;
-  if (FCTeChave.empty()) FCTeChave = RemoverPrefixoChave(r.protCTe.chDFe);
+  if (FCTeChave.empty()) {
+    FCTeChave = RemoverPrefixoChave(r.protCTe.chDFe);
+    DhRecbto = r.protCTe.dhRecbto;
+  }
   if (r.procEventoCTe.Count() > 0) {
     procEventoCTe = r.procEventoCTe;
     for (const auto& ev : r.procEventoCTe)
@@ -303,21 +314,23 @@ bool TCTeConsulta::TratarResposta() {
     throw EFiscCTeException("DigestValue do documento " + c->NumID() + " não confere.");
   nfe::TProcDFe& p = c->CTe().procCTe;
   p.cStat = r.protCTe.cStat;
-  if (!completo) return true;
-  p.Id = r.protCTe.Id;
-  p.tpAmb = r.tpAmb;
-  p.verAplic = r.verAplic;
-  p.chDFe = r.chCTe.empty() ? r.protCTe.chDFe : r.chCTe;
-  p.dhRecbto = DhRecbto;
-  p.nProt = Protocolo;
-  p.digVal = r.protCTe.digVal;
-  p.xMotivo = r.protCTe.xMotivo;
   const TModeloCTe modelo = FPConfiguracoesCTe.Geral().ModeloDF();
-  const TEnvelopeModelo& m = ModeloDe(modelo);
-  nfe::TProcDFe proc(VersaoServico, std::string("xmlns=\"") + kNamespaceCTe + "\"", m.envelope, m.documento);
-  proc.XML_DFe = SemDeclaracao(c->XMLAssinado.empty() ? c->XMLOriginal : c->XMLAssinado);
-  proc.XML_prot = r.XMLprotCTe;
-  c->DefinirXMLOriginal(proc.GerarXML());
+  if (completo) {
+    p.Id = r.protCTe.Id;
+    p.tpAmb = r.tpAmb;
+    p.verAplic = r.verAplic;
+    p.chDFe = r.chCTe.empty() ? r.protCTe.chDFe : r.chCTe;
+    p.dhRecbto = DhRecbto;
+    p.nProt = Protocolo;
+    p.digVal = r.protCTe.digVal;
+    p.xMotivo = r.protCTe.xMotivo;
+    const TEnvelopeModelo& m = ModeloDe(modelo);
+    nfe::TProcDFe proc(VersaoServico, std::string("xmlns=\"") + kNamespaceCTe + "\"", m.envelope, m.documento);
+    proc.XML_DFe = SemDeclaracao(c->XMLAssinado.empty() ? c->XMLOriginal : c->XMLAssinado);
+    proc.XML_prot = r.XMLprotCTe;
+    c->DefinirXMLOriginal(proc.GerarXML());
+  }
+  // The CT-e with its events, whether or not its protocol was attached now.
   RetCTeDFe.clear();
   if (temEventos) {
     const std::string& x = c->XMLOriginal;
@@ -331,14 +344,16 @@ bool TCTeConsulta::TratarResposta() {
                 "</procEventoCTe></CTeDFe>";
   }
   auto& a = FPConfiguracoesCTe.Arquivos();
-  if (a.Salvar && (!a.SalvarApenasCTeProcessados || c->Processado())) {
+  if (completo && a.Salvar && (!a.SalvarApenasCTeProcessados || c->Processado())) {
     const TCTe& doc = c->CTe();
     const std::string pasta = a.GetPathCTe(a.EmissaoPathCTe ? doc.ide.dhEmi : DataHoraAtualDoFusoDFe(FOwner),
                                            doc.emit.CNPJ, doc.emit.IE, doc.ide.modelo);
     if (!RetCTeDFe.empty()) FOwner.Gravar(FCTeChave + "-CTeDFe.xml", RetCTeDFe, pasta);
     GravarProcessado(FOwner, *c);
-    if (ExtrairEventos) SalvarEventos();
   }
+  // The events are filed as their own setting says (SalvarEvento), whatever
+  // the document's files do.
+  if (ExtrairEventos) SalvarEventos();
   return true;
 }
 
@@ -347,9 +362,9 @@ void TCTeConsulta::SalvarEventos() {
   if (!a.SalvarEvento) return;
   for (const auto& item : procEventoCTe) {
     const TRetEventoCTe& ev = item.RetEventoCTe;
-    // Named by the digits of the event Id (code, key, sequence) or not at all.
+    // Named by the event Id (code, key, sequence) or not at all.
     const std::string id = RemoverPrefixoChave(ev.InfEvento.Id);
-    if ((id.size() != 52 && id.size() != 53) || id.find_first_not_of("0123456789") != std::string::npos) continue;
+    if ((id.size() != 52 && id.size() != 53) || !ChaveNomeiaArquivo(id)) continue;
     const std::string& x = ev.XML;
     const size_t b = x.find('>'), e = x.rfind("</");
     if (b == std::string::npos || e == std::string::npos || e < b) continue;

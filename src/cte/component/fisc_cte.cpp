@@ -105,7 +105,8 @@ std::string TFiscCTe::GetURLQRCode(int CUF, dfe::TFiscTipoAmbiente TipoAmbiente,
                                    const std::string& AChaveCTe, double Versao) {
   std::string url = LerURLDeParams("CTe", dfe::CodigoUFToUF(CUF), TipoAmbiente, "URL-QRCode", Versao);
   if (url.find('?') == std::string::npos) url += '?';
-  const std::string chave = text::OnlyDigits(AChaveCTe);
+  // The key without its prefix, the letters of an alphanumeric CNPJ kept.
+  const std::string chave = RemoverPrefixoChave(AChaveCTe);
   url += "chCTe=" + chave + "&tpAmb=" + dfe::TipoAmbienteToStr(TipoAmbiente);
   if (TipoEmissao == dfe::teContingencia || TipoEmissao == dfe::teDPEC || TipoEmissao == dfe::teFSDA) {
     SSL().CarregarCertificadoSeNecessario();

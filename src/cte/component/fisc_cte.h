@@ -128,7 +128,7 @@ struct TConsSitCTe {
   dfe::TFiscTipoAmbiente tpAmb = dfe::taHomologacao;
   std::string chCTe, Versao = "4.00";
   std::string GerarXML() const;
-  // The key's digits + "-ped-sit.xml".
+  // The key without its prefix + "-ped-sit.xml".
   std::string ObterNomeArquivo() const;
 };
 
@@ -377,6 +377,8 @@ class TCTeEnvEvento : public TCTeWebService {
   int64_t idLote = 0;
   int cStat = 0;
   std::string xMotivo;
+  // The event's environment when the endpoint is chosen, then the answer's.
+  dfe::TFiscTipoAmbiente TpAmb = dfe::taHomologacao;
   TRetEventoCTe EventoRetorno;
   // Every event of the lot in its own call; false at the first refusal.
   bool Executar() override;
@@ -386,6 +388,7 @@ class TCTeEnvEvento : public TCTeWebService {
   void DefinirURL() override;
   void DefinirServicoEAction() override;
   void DefinirDadosMsg() override;
+  void DefinirEnvelopeSoap() override;
   bool TratarResposta() override;
   std::string GerarPrefixoArquivo() override;
   std::string GerarMsgLog() override;

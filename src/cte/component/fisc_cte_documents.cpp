@@ -147,7 +147,9 @@ void Conhecimento::Assinar() {
 }
 
 bool Conhecimento::Validar() {
-  if (XMLAssinado.empty()) Assinar();
+  // The signed text when there is one, else the text as generated or loaded:
+  // validating does not sign.
+  const std::string& xml = XMLAssinado.empty() ? XMLOriginal : XMLAssinado;
   ErroValidacao.clear();
   ErroValidacaoCompleto.clear();
   const auto falhou = [&](const char* prefixo, const std::string& erro) {
@@ -157,12 +159,17 @@ bool Conhecimento::Validar() {
   };
   std::string erro;
   // The modal group first, against the modal's own schema.
-  if (ValidaModal(FCTe) && FOwner.IdentificaSchemaModal(XMLAssinado) != schErro) {
-    const std::string grupo = ExtrairGrupoModal(XMLAssinado);
-    if (!ValidarXmlComSchema(grupo, FOwner.GerarNomeArqSchemaModal(XMLAssinado, FCTe.infCTe.versao), erro))
+  if (ValidaModal(FCTe) && FOwner.IdentificaSchemaModal(xml) != schErro) {
+    const std::string grupo = ExtrairGrupoModal(xml);
+    if (!ValidarXmlComSchema(grupo, FOwner.GerarNomeArqSchemaModal(xml, FCTe.infCTe.versao), erro))
       falhou("Falha na validação do Modal do Conhecimento: ", erro);
   }
-  if (!ValidarXmlComSchema(XMLAssinado, FOwner.ArquivoSchema(ModeloDe(ModeloDoCTe(FCTe)).schema), erro))
+  // Then the document element alone: a processed envelope is not the document.
+  const TEnvelopeModelo& modelo = ModeloDe(ModeloDoCTe(FCTe));
+  const std::string documento = ExtrairGrupoXmlComNamespace(xml, modelo.documento, kNamespaceCTe);
+  if (documento.empty())
+    falhou("Falha na validação dos dados do Conhecimento: ", std::string(modelo.documento) + " não encontrada no XML");
+  if (!ValidarXmlComSchema(documento, FOwner.ArquivoSchema(modelo.schema), erro))
     falhou("Falha na validação dos dados do Conhecimento: ", erro);
   return true;
 }

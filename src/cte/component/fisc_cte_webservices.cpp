@@ -326,6 +326,8 @@ void TCTeEnvEvento::Clear() {
   Preparar(stCTeEvento, LayCTeEvento, "ped-eve", "eve");
   cStat = 0;
   xMotivo.clear();
+  TpAmb = FPConfiguracoesCTe.WebServices().Ambiente;
+  EventoRetorno = TRetEventoCTe{};
 }
 
 bool TCTeEnvEvento::Executar() {
@@ -346,6 +348,7 @@ void TCTeEnvEvento::DefinirURL() {
   const bool doEstado =
       credito || std::find(std::begin(kDoEstado), std::end(kDoEstado), e.tpEvento) != std::end(kDoEstado);
   Layout = doEstado ? LayCTeEvento : LayCTeEventoAN;
+  TpAmb = e.tpAmb;
   const std::string chave = RemoverPrefixoChave(e.chCTe);
   bool ok = false;
   const TModeloCTe modelo = StrToModeloCTe(ok, chave.size() >= 22 ? chave.substr(20, 2) : "57");
@@ -358,7 +361,8 @@ void TCTeEnvEvento::DefinirURL() {
   double v = VersaoCTeToDbl(FPConfiguracoesCTe.Geral().VersaoDF);
   VersaoServico.clear();
   URL.clear();
-  FOwner.LerServicoDeParams(Layout, uf, ok ? modelo : moCTe, v, URL);
+  // The endpoint of the event's own environment.
+  FOwner.LerServicoDeParams(Layout, uf, ok ? modelo : moCTe, v, URL, TpAmb);
   VersaoServico = Versao2(v);
   HeaderElement = V4() ? "" : "cteCabecMsg";
 }
@@ -374,9 +378,10 @@ void TCTeEnvEvento::DefinirDadosMsg() {
   um.idLote = idLote;
   auto& item = um.Evento.New();
   item.InfEvento = FEvento.Evento.GetItem(FAtual).InfEvento;
+  item.InfEvento.tpAmb = TpAmb;
   um.GerarXml();
   FEvento.Evento.GetItem(FAtual).InfEvento.Id = item.InfEvento.Id;
-  DadosMsg = FOwner.SSL().Assinar(um.XmlEnvio, "eventoCTe", "infEvento");
+  AssinarXML(um.XmlEnvio, "eventoCTe", "infEvento", "Falha ao assinar o Envio de Evento ");
   const TSchemaCTe detalhe = SchemaDoDetalhe(item.InfEvento.tpEvento);
   Msg.clear();
   std::string erro;
@@ -405,6 +410,7 @@ bool TCTeEnvEvento::TratarResposta() {
   cStat = EventoRetorno.cStat;
   xMotivo = EventoRetorno.xMotivo;
   Msg = xMotivo;
+  TpAmb = EventoRetorno.tpAmb;
   const auto registrado = [](int st) { return st == 134 || st == 135 || st == 136; };
   // A refused lot touches no event.
   if (!registrado(cStat)) return false;
@@ -421,10 +427,9 @@ bool TCTeEnvEvento::TratarResposta() {
     if (registrado(ri.cStat)) {
       const std::string proc = DocumentoProcessado();
       auto& a = FPConfiguracoesCTe.Arquivos();
-      // Named by the digits of the event Id (code, key, sequence) only.
+      // Named by the event Id (code, key, sequence) only.
       const std::string id = RemoverPrefixoChave(item.InfEvento.Id);
-      if (a.SalvarEvento && !proc.empty() && (id.size() == 52 || id.size() == 53) &&
-          id.find_first_not_of("0123456789") == std::string::npos) {
+      if (a.SalvarEvento && !proc.empty() && (id.size() == 52 || id.size() == 53) && ChaveNomeiaArquivo(id)) {
         const TInfEvento& primeiro = FEvento.Evento.GetItem(0).InfEvento;
         const std::string pasta = a.GetPathEvento(
             primeiro.tpEvento, item.InfEvento.CNPJ, item.InfEvento.detEvento.IE, item.InfEvento.dhEvento);
@@ -477,7 +482,22 @@ std::string TCTeEnvEvento::GerarMsgLog() {
   return r;
 }
 
-std::string TCTeEnvEvento::GerarPrefixoArquivo() { return std::to_string(idLote) + "-" + std::to_string(FAtual + 1); }
+// The batch number; the further events of a batch, each sent in a call of
+// its own, add their position so that their files stay apart.
+std::string TCTeEnvEvento::GerarPrefixoArquivo() {
+  return FAtual == 0 ? std::to_string(idLote) : std::to_string(idLote) + "-" + std::to_string(FAtual + 1);
+}
+
+// No header; Mato Grosso reads the envelope under the prefix "soap" (the
+// SOAP 1.2 namespace either way).
+void TCTeEnvEvento::DefinirEnvelopeSoap() {
+  const std::string p = FPConfiguracoesCTe.WebServices().UFCodigo() == 51 ? "soap" : "soap12";
+  EnvelopeSoap = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><" + p +
+                 ":Envelope xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+                 "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" xmlns:" +
+                 p + "=\"http://www.w3.org/2003/05/soap-envelope\"><" + p + ":Body><cteDadosMsg xmlns=\"" + Servico +
+                 "\">" + DadosMsg + "</cteDadosMsg></" + p + ":Body></" + p + ":Envelope>";
+}
 
 TDistribuicaoDFe::TDistribuicaoDFe(TFiscCTe& AOwner) : TCTeWebService(AOwner) {}
 
@@ -521,17 +541,16 @@ std::string TDistribuicaoDFe::NomeDocumento(const nfe::TdocZipCollectionItem& it
     case schprocCTeOS:
     case schprocGTVe:
     case schprocCTeSimp: {
+      // Digits and, for an alphanumeric CNPJ, capital letters only.
       const std::string chave = text::Trim(it.resDFe.chDFe, " ");
-      const bool digitos = chave.find_first_not_of("0123456789") == std::string::npos;
-      return digitos && chave.size() == 44 ? chave + "-cte.xml" : std::string();
+      return chave.size() == 44 && ChaveNomeiaArquivo(chave) ? chave + "-cte.xml" : std::string();
     }
     case schprocEventoCTe: {
       // ID + event code (6) + key (44) + sequence (2 or 3).
       const std::string id = it.procEvento.Id;
       if (id.rfind("ID", 0) != 0) return {};
       const std::string d = id.substr(2);
-      const bool digitos = d.find_first_not_of("0123456789") == std::string::npos;
-      return digitos && (d.size() == 52 || d.size() == 53) ? d + "-procEventoCTe.xml" : std::string();
+      return (d.size() == 52 || d.size() == 53) && ChaveNomeiaArquivo(d) ? d + "-procEventoCTe.xml" : std::string();
     }
     default: return {};
   }

@@ -173,17 +173,19 @@ std::vector<std::string> TextosTotais(const TotaisListagem& t) {
 }
 
 void ImprimeListagemContratos(report::TRDprint& rd, const std::vector<ContratoListado>& contratos,
-                              const std::vector<std::string>& totais) {
+                              const std::vector<std::string>& totais, bool somente_selecionado) {
   rd.TamanhoQteLinhas = kLinhas;
   rd.TamanhoQteColunas = kColunas;
+  rd.FonteTamanhoPadrao = report::TTamanhoFonte::S12cpp;
   rd.UsaGerenciadorImpr = true;
+  rd.OpcoesPreview = {.Preview = true, .PaginaZebrada = false, .Remalina = false};
   rd.Abrir();
   Listagem l(rd);
   l.Cabecalho();
-  const bool um = contratos.size() == 1;
+  // All contracts: those without lines are left out, one empty line each.
   for (const ContratoListado& c : contratos) {
-    if (!c.detalhes.empty() || um) l.Contrato(c);
-    if (!um) l.Avanca();
+    if (!c.detalhes.empty() || somente_selecionado) l.Contrato(c);
+    if (!somente_selecionado) l.Avanca();
   }
   for (const std::string& t : totais) {
     rd.ImpD(l.Linha(), 116, t);

@@ -28,9 +28,10 @@ std::vector<std::string> TextosTotais(const TotaisListagem& t);
 // with their lines in order of issue.
 std::vector<ContratoListado> LeContratosListados(db::Connection& conn, int ano, int id = 0);
 
-// All contracts (those without lines leave one empty line), or only the one
-// given; the totals' texts right-aligned to column 115 at the end.
+// All contracts (those without lines leave one empty line), or the selected
+// one with whatever lines it has; the totals' texts right-aligned to column
+// 115 at the end.
 void ImprimeListagemContratos(report::TRDprint& rd, const std::vector<ContratoListado>& contratos,
-                              const std::vector<std::string>& totais);
+                              const std::vector<std::string>& totais, bool somente_selecionado);
 
 }  // namespace quinvo::editions::obrelta

@@ -49,13 +49,13 @@ ResultadoLancamento GravaLancamento(db::Connection& conn, int cod, int empresa, 
   conn.StartTransaction();
   try {
     ResultadoLancamento r = VerificaLancamento(conn, cod, empresa, d.dia);
-    auto saldo = LeTotalPago(conn, cod, empresa);
-    if (r == ResultadoLancamento::Gravado && saldo && tarifa && *tarifa > saldo->total + 1e-9)
-      r = ResultadoLancamento::TarifaMaior;
     if (r != ResultadoLancamento::Gravado) {
       conn.Rollback();
       return r;
     }
+    // A fare above the balance debits nothing; the day is stored all the same.
+    auto saldo = LeTotalPago(conn, cod, empresa);
+    const bool maior = saldo && tarifa && *tarifa > saldo->total + 1e-9;
     auto st = conn.Prepare(
         "INSERT INTO CadFuncionariosLancHoras (CodEmpresa, CodFuncionario, DiaTrabalho, HoraEntrada, HoraSaida, "
         "SaidaAlmoco, RetornoAlmoco, HorasTrabalhada, HorasAlmoco, HorasExtra, TotalHoras, TotalAtrasos, CodEvento, "
@@ -77,7 +77,7 @@ ResultadoLancamento GravaLancamento(db::Connection& conn, int cod, int empresa, 
                                    d.observacoes.empty() ? db::Value() : db::Value(d.observacoes)};
     for (std::size_t i = 0; i < v.size(); ++i) st->Bind(static_cast<int>(i), v[i]);
     st->Execute();
-    if (saldo && tarifa) {
+    if (saldo && tarifa && !maior) {
       auto up = conn.Prepare(
           "UPDATE CadFuncionariosTotalPagoTransp SET TotalPago = ? WHERE CodFuncionario = ? AND CodEmpresa = ?");
       up->Bind(0, db::Value(saldo->total - *tarifa));
@@ -86,7 +86,7 @@ ResultadoLancamento GravaLancamento(db::Connection& conn, int cod, int empresa, 
       up->Execute();
     }
     conn.Commit();
-    return ResultadoLancamento::Gravado;
+    return maior ? ResultadoLancamento::TarifaMaior : ResultadoLancamento::Gravado;
   } catch (...) {
     try {
       conn.Rollback();

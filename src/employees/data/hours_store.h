@@ -30,8 +30,8 @@ struct DiaLancado {
 ResultadoLancamento VerificaLancamento(db::Connection& conn, int cod, int empresa, const Date& dia);
 
 // Stores the day (Exportado "N") and debits the chosen fare from the
-// balance, both or neither; TarifaMaior (nothing stored) when the fare
-// exceeds the balance.
+// balance in one transaction; a fare above the balance debits nothing and
+// gives TarifaMaior, the day stored all the same.
 ResultadoLancamento GravaLancamento(db::Connection& conn, int cod, int empresa, const DiaLancado& d,
                                     std::optional<double> tarifa);
 

@@ -116,6 +116,15 @@ TLabel* TAbaFuncionario::Rotulo(const std::string& texto, int left, int top, int
   return l;
 }
 
+TGroupBox* TAbaFuncionario::Moldura(const std::string& nome, const std::string& titulo, int left, int top, int width,
+                                    int height) {
+  auto* g = new TGroupBox(this, nome, Corpo);
+  g->SetBounds(left, top, width, height);
+  g->SetCaption(titulo);
+  g->SendToBack();
+  return g;
+}
+
 TEdit* TAbaFuncionario::Edit(const std::string& nome, const std::string& coluna, const std::string& legenda, int left,
                              int top, int width, int tamanho, TipoCampo tipo) {
   Rotulo(legenda, left, top, width);
@@ -305,25 +314,27 @@ void TCadFuncionariosComplCadastralForm1::Avisos(bool admitido) {
 
 TCadFuncionariosValeTransporteForm1::TCadFuncionariosValeTransporteForm1(TComponent* owner,
                                                                          TCadFuncionarios1Form1* registro)
-    : TAbaFuncionario(owner, "CadFuncionariosValeTransporteForm1", "Vale Transporte", 1000, 460) {
+    : TAbaFuncionario(owner, "CadFuncionariosValeTransporteForm1", "Vale Transporte", 1000, 520) {
   using T = TipoCampo;
-  Edit("Edit1", "QtdePasIda", " Qtde. Passagens IDA", 8, 8, 150, 8, T::Numero);
-  Edit("Edit2", "ValoresIda", " Valores", 166, 8, 120, 24, T::Numero);
-  Edit("Edit3", "QtdePasVolta", " Qtde. Passagens VOLTA", 294, 8, 150, 8, T::Numero);
-  Edit("Edit4", "ValoresVolta", " Valores", 452, 8, 120, 24, T::Numero);
-  Edit("Edit5", "LinhasUtil", " Linhas utilizadas", 580, 8, 400, 54);
-  Edit7 = Edit("Edit7", "", " Linha", 8, 70, 200, 24);
-  Edit8 = Edit("Edit8", "", " Valor", 216, 70, 100, 16);
-  SpeedButton2 = Botao("SpeedButton2", "OK", 324, 84, 60);
-  SpeedButton3 = Botao("SpeedButton3", "Excluir", 392, 84, 80);
-  DBGrid1 = Grade(this, Corpo, registro->DataSource1, 8, 120, 464, 300, {{"LINHA", "Linha"}, {"VALOR", "Valor"}});
+  Moldura("GroupBox1", "PAGAMENTO MENSAL", 4, 2, 990, 80);
+  Edit("Edit1", "QtdePasIda", " Qtde. Passagens IDA", 8, 24, 150, 8, T::Numero);
+  Edit("Edit2", "ValoresIda", " Valores", 166, 24, 120, 24, T::Numero);
+  Edit("Edit3", "QtdePasVolta", " Qtde. Passagens VOLTA", 294, 24, 150, 8, T::Numero);
+  Edit("Edit4", "ValoresVolta", " Valores", 452, 24, 120, 24, T::Numero);
+  Edit("Edit5", "LinhasUtil", " Linhas utilizadas", 580, 24, 400, 54);
+  Moldura("GroupBox2", "PAGAMENTO AVULSO", 4, 88, 990, 424);
+  Edit7 = Edit("Edit7", "", " Linha", 8, 110, 200, 24);
+  Edit8 = Edit("Edit8", "", " Valor", 216, 110, 100, 16);
+  SpeedButton2 = Botao("SpeedButton2", "OK", 324, 124, 60);
+  SpeedButton3 = Botao("SpeedButton3", "Excluir", 392, 124, 80);
+  DBGrid1 = Grade(this, Corpo, registro->DataSource1, 8, 160, 464, 340, {{"LINHA", "Linha"}, {"VALOR", "Valor"}});
   DBGrid1->Columns()[0]->Width = 180;
   DBGrid1->Columns()[1]->Width = 100;
-  Edit6 = Edit("Edit6", "", "Total Pago", 500, 70, 120, 16);
+  Edit6 = Edit("Edit6", "", "Total Pago", 500, 110, 120, 16);
   CheckBox1 = new TCheckBox(this, "CheckBox1", Corpo);
-  CheckBox1->SetBounds(500, 114, 320, 20);
+  CheckBox1->SetBounds(500, 154, 320, 20);
   CheckBox1->SetCaption("Debitar ao Lançar as Horas Trabalhadas");
-  SpeedButton1 = Botao("SpeedButton1", "OK", 628, 84, 60);
+  SpeedButton1 = Botao("SpeedButton1", "OK", 628, 124, 60);
 
   SpeedButton1->OnClick = [this, registro](TObject*) {
     if (registro->RecusaDetalhe()) return;
@@ -363,13 +374,16 @@ TCadFuncionariosTotalHorasTrabForm1::TCadFuncionariosTotalHorasTrabForm1(TCompon
     const char* titulo;
     int left, top;
   };
-  const DefBloco blocos[] = {{"Di1", "HORÁRIO - 1", 8, 8}, {"Di2", "HORÁRIO - 2", 340, 8}, {"Sa", "SÁBADO", 672, 8}};
+  // Monday to Friday holds schedules 1 and 2; the Saturday frame its own block.
+  Moldura("GroupBox1", "DE SEGUNDA À SEXTA FEIRA", 4, 2, 660, 250);
+  Moldura("GroupBox2", "SÁBADO", 668, 2, 328, 250);
+  const DefBloco blocos[] = {{"Di1", "HORÁRIO - 1", 12, 22}, {"Di2", "HORÁRIO - 2", 340, 22}, {"Sa", "", 676, 22}};
   const char* prefixos[] = {"HorarioEntrada", "HorarioSaida", "SaidaAlmoco", "RetornoAlmoco"};
   const char* legendas[] = {"Horário de Entrada", "Horário de Saída", "Saída para Almoço", "Retorno do Almoço"};
   int mask = 1;
   std::vector<TLabel*> pes;
   for (int b = 0; b < 3; ++b) {
-    Rotulo(blocos[b].titulo, blocos[b].left, blocos[b].top, 200);
+    if (*blocos[b].titulo) Rotulo(blocos[b].titulo, blocos[b].left, blocos[b].top, 200);
     for (int i = 0; i < 4; ++i, ++mask)
       Mask("MaskEdit" + std::to_string(mask), std::string(prefixos[i]) + blocos[b].sufixo, legendas[i],
            blocos[b].left, blocos[b].top + 20 + i * 44, 120, mask == 1 ? "99:99:99;1;_" : "!99:99:99;1;_",
@@ -462,10 +476,7 @@ std::string Campo(db::Query& q, const char* campo) { return TextoValor(q.FieldBy
 TCadFuncionariosEPIsForm1::TCadFuncionariosEPIsForm1(TComponent* owner, TCadFuncionarios1Form1* registro)
     : TAbaFuncionario(owner, "CadFuncionariosEPIsForm1", "EPI's", 1000, 576) {
   auto moldura = [&](const char* nome, const char* titulo, int top, int altura) {
-    auto* g = new TGroupBox(this, nome, Corpo);
-    g->SetBounds(4, top, 990, altura);
-    g->SetCaption(titulo);
-    g->SendToBack();
+    Moldura(nome, titulo, 4, top, 990, altura);
   };
   moldura("GroupBox1", "Ficha de controle de entrega de EPI´s", 4, 172);
   moldura("GroupBox2", "Recebeu palestra de integração e treinamento em", 180, 160);
@@ -841,7 +852,8 @@ void TCadFuncionarios1Form1::Gravar() {
           return;
         }
       }
-      auto hora = [&](long s) { return bloco.Completo() ? convert::FormatTime(ComoHoraDoDia(s)) : std::string(); };
+      // A block with a blank time has durations of zero, and zero is stored.
+      auto hora = [](long s) { return convert::FormatTime(ComoHoraDoDia(s)); };
       campos.push_back({totais[b][0], TipoCampo::Hora, hora(d.trabalhado), totais[b][0]});
       campos.push_back({totais[b][1], TipoCampo::Hora, hora(d.almoco), totais[b][1]});
     }

@@ -43,6 +43,8 @@ class TAbaFuncionario : public ui::TForm {
   ui::TComboBox* Combo(const std::string& nome, const std::string& coluna, const std::string& legenda, int left,
                        int top, int width, std::vector<std::string> itens);
   ui::TLabel* Rotulo(const std::string& texto, int left, int top, int width = 160);
+  // A captioned frame behind the boxes it groups.
+  ui::TGroupBox* Moldura(const std::string& nome, const std::string& titulo, int left, int top, int width, int height);
   ui::TButton* Botao(const std::string& nome, const std::string& texto, int left, int top, int width = 90);
 
   // The boxes' columns, and their texts as typed (a blank mask is "").

@@ -30,22 +30,14 @@ std::chrono::year_month_day ParaYmd(const Date& d) {
                                      std::chrono::day{static_cast<unsigned>(d.day)}};
 }
 
-bool EnviaPeloFormulario(const EmailPNT& e) {
+void EnviaPeloFormulario(const EmailPNT& e) {
   Origem = "CF";
   auto mail = std::make_unique<support::TEnviarEmailForm1>(nullptr);
   mail->Edit1->SetText(e.assunto);
   mail->Edit2->SetText(e.anexo);
   mail->Memo1->Clear();
   for (const auto& l : e.corpo) mail->Memo1->Lines().Add(l);
-  // The form closes itself once the message went out.
-  bool enviado = false;
-  auto envia = mail->BitBtn1->OnClick;
-  mail->BitBtn1->OnClick = [&, envia](TObject* s) {
-    if (envia) envia(s);
-    enviado = mail->ModalResult() != mrNone || !mail->Visible();
-  };
   mail->ShowModal();
-  return enviado;
 }
 
 // The work table Funcionario, when the work database is open.
@@ -153,6 +145,9 @@ void TCadFuncionariosExpHorasForm1::Exportar() {
       if (!out.flush()) throw Exception("Não foi possível gravar o arquivo " + arquivo);
     }
     std::filesystem::rename(arquivo + ".tmp", arquivo);
+    // The hours read in the state "not sent" are sent from now on, whether
+    // or not the mail goes out (they can be exported again as sent).
+    if (estado == "N") MarcaExportados(conn, e.lidos);
   } catch (const std::exception& ex) {
     Encena(nullptr, 0);
     ProgressBar1->SetPosition(0);
@@ -167,18 +162,15 @@ void TCadFuncionariosExpHorasForm1::Exportar() {
              "Em anexo está o arquivo em formato PNT do período de " + convert::FormatDate(de) + " até " +
                  convert::FormatDate(ate),
              "com as horas trabalhas dos nossos funcionários.", "", "Obrigado,", ""};
-  bool enviado = false;
   try {
-    enviado = EnviaPeloFormulario(m);
+    EnviaPeloFormulario(m);
   } catch (const std::exception& ex) {
     ShowMessage(ex.what());
   }
+  // Sent or not, the file goes when the send form closes.
   std::error_code ec;
   std::filesystem::remove(arquivo, ec);
   Encena(nullptr, 0);
-  // Entries not sent before become sent once the mail went out.
-  if (estado == "N" && (enviado || Confirmacao("O e-mail não foi enviado. Deseja marcar as horas como enviadas?")))
-    MarcaExportados(conn, e.lidos);
 }
 
 }  // namespace quinvo::employees

@@ -32,14 +32,15 @@ std::optional<Time> Hora(const TMaskEdit* m) {
 }  // namespace
 
 TDialogoOpcoes::TDialogoOpcoes(TComponent* owner, std::string_view name, const std::string& titulo,
-                               const std::vector<std::string>& opcoes)
+                               const std::vector<std::string>& opcoes, bool fechar)
     : TForm(owner, name, "Justificativa") {
   SetBorderStyle(bsNone);
   SetPosition(poScreenCenter);
   SetClientSize(320, 60 + 28 * static_cast<int>(opcoes.size()) + 50);
   SetColor(clBlack);
   SetPadding(1);
-  core::CriaBarraTitulo(this, this, "   " + titulo, 25, RGB(52, 135, 255));
+  PanelClose = core::CriaBarraTitulo(this, this, "   " + titulo, 25, RGB(52, 135, 255)).PanelClose;
+  if (PanelClose) PanelClose->SetVisible(fechar);
   auto* c = Corpo(this);
   auto* g = new TGroupBox(this, "GroupBox1", c);
   g->SetBounds(8, 4, 302, 24 + 28 * static_cast<int>(opcoes.size()));
@@ -78,7 +79,7 @@ TCadFuncionariosJustificativaAtrasoForm1::TCadFuncionariosJustificativaAtrasoFor
 
 TCadFuncionariosJustificativaForm1::TCadFuncionariosJustificativaForm1(TComponent* owner)
     : TDialogoOpcoes(owner, "CadFuncionariosJustificativaForm1", "Justificativa",
-                     {"Falta Justificada", "Suspensão do Trabalho", "Falta Injustificada"}) {
+                     {"Falta Justificada", "Suspensão do Trabalho", "Falta Injustificada"}, false) {
   Created();
 }
 

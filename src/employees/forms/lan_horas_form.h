@@ -20,9 +20,11 @@ class TCadFuncionarios1Form1;
 // ("É necessário selecionar uma justificativa!").
 class TDialogoOpcoes : public ui::TForm {
  public:
+  // `fechar`: the title bar has its close box.
   TDialogoOpcoes(TComponent* owner, std::string_view name, const std::string& titulo,
-                 const std::vector<std::string>& opcoes);
+                 const std::vector<std::string>& opcoes, bool fechar = true);
   std::vector<ui::TRadioButton*> Opcoes;
+  ui::TPanel* PanelClose = nullptr;
   ui::TButton* BitBtn1;
   int Escolha() const;  // -1 for none
 };

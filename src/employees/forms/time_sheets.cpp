@@ -121,10 +121,14 @@ report::Document TRelatLancHorasForm1::Documento(const FolhaFuncionario& f, cons
       "Lançamento de Horas do funcionário " + f.nome + " do período de: " + f.de + " até " + f.ate;
   const char* cab[] = {"Data Lanç.", "Hora Entrada", "Hora Saída", "Saída Almoço", "Ret. Almoço", "Total Atr.",
                        "Total Extras"};
-  const double col = w / 7;
+  // Layout units of 898 to the band's width; the columns at their lefts and widths in those units.
+  const double u = w / 898;
+  struct Coluna {
+    double left, width;
+  };
+  const Coluna cols[] = {{18 * u, 113 * u},  {136 * u, 119 * u}, {261 * u, 119 * u}, {386 * u, 119 * u},
+                         {511 * u, 119 * u}, {636 * u, 119 * u}, {761 * u, 119 * u}};
   r.Add(report::BandKind::Title, "PageHeaderBand1", 46, [=](report::BandPainter& p, report::BandCtx&) {
-    // Layout units of 898 to the band's width.
-    const double u = w / 898;
     p.Memo({243 * u, 0, 413 * u, 10}, f10b, empresa, report::Align::Center);
     p.Memo({243 * u, 12, 413 * u, 20}, f8, endereco, report::Align::Center);
     p.Text({6 * u, 34, w - 6 * u, 6}, fb, titulo);
@@ -133,15 +137,15 @@ report::Document TRelatLancHorasForm1::Documento(const FolhaFuncionario& f, cons
               logo, true, true);
   });
   r.Add(report::BandKind::ColumnHeader, "ColumnHeaderBand1", 6, [=](report::BandPainter& p, report::BandCtx&) {
-    for (int i = 0; i < 7; ++i) p.Text({i * col, 0.5, col, 5}, fb, cab[i], report::Align::Center);
+    for (int i = 0; i < 7; ++i) p.Text({cols[i].left, 0.5, cols[i].width, 5}, fb, cab[i], report::Align::Center);
     p.HLine(0, 5.8, w);
   });
-  r.Add(report::BandKind::Detail, "DetailBand1", 5, [&f, f8, col](report::BandPainter& p, report::BandCtx& c) {
+  r.Add(report::BandKind::Detail, "DetailBand1", 5, [&f, f8, cols, u](report::BandPainter& p, report::BandCtx& c) {
     const LinhaFolha& l = f.linhas[static_cast<std::size_t>(c.row)];
     const std::string* v[] = {&l.dia, &l.entrada, &l.saida, &l.saida_almoco, &l.retorno_almoco, &l.atrasos, &l.extras};
     for (int i = 0; i < 7; ++i) {
-      p.Text({i * col, 0.5, col, 4.5}, f8, *v[i], report::Align::Center);
-      if (i > 0) p.VLine(i * col, 0, 5);
+      p.Text({cols[i].left, 0.5, cols[i].width, 4.5}, f8, *v[i], report::Align::Center);
+      if (i > 0) p.VLine(cols[i].left - 3 * u, 0, 5);
     }
   });
   const std::string valor = Valor2(f.valor_extra), nome = f.nome;

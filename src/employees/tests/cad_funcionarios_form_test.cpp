@@ -258,13 +258,14 @@ TEST_F(RegistryFormTest, ScheduleStoresItsDurationsAndWantsTheDaysOfACompleteBlo
   Click(f->SpeedButton2);
   EXPECT_EQ(Value("SELECT TotalHorasDi1 || '|' || TotalHorasDiAlm1 || '|' || trim(SemanaAte1) || '|' || "
                   "coalesce(TotalHorasSa, 'nulo') FROM CadFuncionarios"),
-            "08:00:00.0000|01:00:00.0000|SEXTA-FEIRA|nulo");
-  // Loaded again, the caption shows the stored total.
+            "08:00:00.0000|01:00:00.0000|SEXTA-FEIRA|00:00:00.0000");
+  // Loaded again, the caption shows the stored total (zero for a block
+  // left blank).
   Click(f->Abas[3]);
   h = Aba<TCadFuncionariosTotalHorasTrabForm1>(*f);
   EXPECT_EQ(h->Label7->Caption(), "Total de horas diário: 08:00:00");
-  EXPECT_EQ(h->Label14->Caption(), "Total de horas diário: ");
-  EXPECT_EQ(h->Label19->Caption(), "Total de horas sábado: ");
+  EXPECT_EQ(h->Label14->Caption(), "Total de horas diário: 00:00:00");
+  EXPECT_EQ(h->Label19->Caption(), "Total de horas sábado: 00:00:00");
   EXPECT_EQ(h->Bloco(0)[1]->Text(), "17:00:00");
   // Moving on to an employee without a schedule clears the feet.
   f.reset();

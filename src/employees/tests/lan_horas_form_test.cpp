@@ -120,6 +120,9 @@ TEST_F(HoursFormTest, TheAbsenceDialogOffersItsThreeKindsWithNoneChosen) {
     ASSERT_EQ(d.Opcoes.size(), 3u);
     EXPECT_EQ(d.Opcoes[2]->Caption(), "Falta Injustificada");
     EXPECT_EQ(d.Escolha(), -1);
+    // The absence must be justified: the dialog offers no close box.
+    ASSERT_NE(d.PanelClose, nullptr);
+    EXPECT_FALSE(d.PanelClose->Visible());
     EXPECT_TRUE(ui::testing::Grab(&d, (Telas() / "CadFuncionariosJustificativaForm1.png").string()));
     d.Opcoes[2]->SetChecked(true);
     d.Close();
@@ -138,7 +141,7 @@ TEST_F(HoursFormTest, ASaturdayWithoutScheduleIsAllOvertime) {
             "04:00:00.0000|1802|");
 }
 
-TEST_F(HoursFormTest, TheVoucherBalanceRefusesAZeroDayAndAFareAboveItBeforeAnythingIsStored) {
+TEST_F(HoursFormTest, TheVoucherBalanceRefusesAZeroDayAndDebitsNoFareAboveIt) {
   GravaTotalPago(Conn(), 12, 1, true, "0");
   InsereDetalhe(Conn(), "CadFuncionariosValorTransp", 12, 1,
                 {{"Linha", TipoCampo::Texto, "L1", ""}, {"Valor", TipoCampo::Numero, "12,00", ""}});
@@ -158,16 +161,19 @@ TEST_F(HoursFormTest, TheVoucherBalanceRefusesAZeroDayAndAFareAboveItBeforeAnyth
   });
   Click(f->BitBtn1);
   EXPECT_TRUE(dialogs.Shown("O valor selecionado é maior que o valor disponível para o funcionário!"));
-  EXPECT_EQ(Count("CadFuncionariosLancHoras"), 0);
+  // The day stays stored, the balance untouched and the boxes as typed.
+  EXPECT_EQ(Count("CadFuncionariosLancHoras"), 1);
+  EXPECT_DOUBLE_EQ(LeTotalPago(Conn(), 12, 1)->total, 10.0);
   EXPECT_EQ(f->MaskEdit2->Text(), "08:00");
 
   GravaTotalPago(Conn(), 12, 1, true, "30,00");
+  Dia(f, "06/03/2025", "08:00", "12:00", "13:00", "17:00");
   dialogs.Modal<TCadFuncionariosLancTarifasForm1>([](TCadFuncionariosLancTarifasForm1& d) {
     d.DBLookupComboBox1->SetItemIndex(0);
     d.Close();
   });
   Click(f->BitBtn1);
-  EXPECT_EQ(Count("CadFuncionariosLancHoras"), 1);
+  EXPECT_EQ(Count("CadFuncionariosLancHoras"), 2);
   EXPECT_DOUBLE_EQ(LeTotalPago(Conn(), 12, 1)->total, 18.0);
 }
 

@@ -118,7 +118,7 @@ struct ExportFormTest : testing::FuncionariosTest {
   std::filesystem::path raiz;
 };
 
-TEST_F(ExportFormTest, ThePeriodsHoursAreMailedAsThePntFileAndMarkedSentAfterTheMail) {
+TEST_F(ExportFormTest, ThePeriodsHoursAreMailedAsThePntFileAndMarkedSentOnExport) {
   const auto smtp = Correio("mail-periodo");
   Funcionario(12, 3, "ANA");
   Funcionario(13, 3, "BIA");
@@ -139,7 +139,7 @@ TEST_F(ExportFormTest, ThePeriodsHoursAreMailedAsThePntFileAndMarkedSentAfterThe
     dialogs.Modal<support::TEnviarEmailForm1>([&, marcados](support::TEnviarEmailForm1& m) {
       anexo = m.Edit2->Text();
       EXPECT_TRUE(std::filesystem::exists(anexo));
-      // Not marked while the send form is open.
+      // Already marked while the send form is open.
       EXPECT_EQ(Count("CadFuncionariosLancHoras", "Exportado = 'S'"), marcados);
       m.ComboBox1->SetText("rh@empresa.com.br");
       m.ComboBox2->SetText("contador@escritorio.com.br");
@@ -155,7 +155,7 @@ TEST_F(ExportFormTest, ThePeriodsHoursAreMailedAsThePntFileAndMarkedSentAfterThe
   };
   Janeiro(f);
   ui::testing::Click(f->RadioButton2);
-  envia(0);
+  envia(5);
   ui::testing::Click(f->SpeedButton1);
   EXPECT_EQ(std::filesystem::path(anexo).filename(), "30325.pnt");
   EXPECT_FALSE(std::filesystem::exists(anexo));
@@ -199,8 +199,8 @@ TEST_F(ExportFormTest, ThePntFileGoesThroughTheSendFormToTheMailServer) {
   dialogs.Modal<support::TEnviarEmailForm1>([&](support::TEnviarEmailForm1& m) {
     EXPECT_EQ(m.Edit1->Text(), "Cálculo de Horas Trabalhadas");
     EXPECT_EQ(std::filesystem::path(m.Edit2->Text()).filename(), "30325.pnt");
-    // Not marked while the form is open.
-    EXPECT_EQ(Count("CadFuncionariosLancHoras", "Exportado = 'S'"), 0);
+    // Marked once the file is written.
+    EXPECT_EQ(Count("CadFuncionariosLancHoras", "Exportado = 'S'"), 1);
     m.ComboBox1->SetText("rh@empresa.com.br");
     m.ComboBox2->SetText("contador@escritorio.com.br");
     ui::testing::Click(m.BitBtn1);
@@ -232,7 +232,7 @@ TEST_F(ExportFormTest, TheExportReportsItsProgressOncePerEmployee) {
   EXPECT_EQ(passos, (std::vector<std::pair<int, int>>{{0, 2}, {1, 2}, {2, 2}}));
 }
 
-TEST_F(ExportFormTest, AMailNotSentLeavesTheHoursUnsentUnlessTheUserConfirms) {
+TEST_F(ExportFormTest, AMailNotSentStillMarksTheHoursAndDeletesTheFile) {
   Funcionario(12, 3, "ANA");
   Dia(12, "2025-01-10", "1802", "01:40", "00:00");
   ui::testing::ScriptedDialogs dialogs;
@@ -240,15 +240,18 @@ TEST_F(ExportFormTest, AMailNotSentLeavesTheHoursUnsentUnlessTheUserConfirms) {
   auto* f = AbaExportacao(registro);
   ASSERT_NE(f, nullptr);
   CriaMD_Comum(nullptr);
-  for (int resposta : {ui::IDCANCEL, ui::IDOK}) {
-    Janeiro(f);
-    ui::testing::Click(f->RadioButton2);
-    // The send form closed by the user without sending.
-    dialogs.Modal<support::TEnviarEmailForm1>([](support::TEnviarEmailForm1& m) { m.Close(); });
-    dialogs.Question("O e-mail não foi enviado").Answer(resposta);
-    ui::testing::Click(f->SpeedButton1);
-    EXPECT_EQ(Count("CadFuncionariosLancHoras", "Exportado = 'S'"), resposta == ui::IDOK ? 1 : 0);
-  }
+  Janeiro(f);
+  ui::testing::Click(f->RadioButton2);
+  // The send form closed by the user without sending.
+  std::string anexo;
+  dialogs.Modal<support::TEnviarEmailForm1>([&](support::TEnviarEmailForm1& m) {
+    anexo = m.Edit2->Text();
+    m.Close();
+  });
+  ui::testing::Click(f->SpeedButton1);
+  EXPECT_EQ(Count("CadFuncionariosLancHoras", "Exportado = 'S'"), 1);
+  EXPECT_FALSE(anexo.empty());
+  EXPECT_FALSE(std::filesystem::exists(anexo));
   // Without an option nothing can match.
   f->DateTimePicker1->SetDate(std::chrono::year{2025} / 1 / 1);
   ui::testing::Click(f->SpeedButton1);

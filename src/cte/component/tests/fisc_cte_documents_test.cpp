@@ -54,6 +54,9 @@ TEST_F(CTeSefaz, SigningAddsTheQrCodeSignedOnlyInContingencyForms) {
   const std::string chave(44, '1');
   const std::string mg = "https://mg.test/cte/qrCode?chCTe=" + chave + "&tpAmb=2";
   EXPECT_EQ(cte_.GetURLQRCode(31, dfe::taHomologacao, dfe::teNormal, "CTe" + chave, 4.0), mg);
+  const std::string alfanumerica = "312603ABC45678000190570010000001231000000014";
+  EXPECT_EQ(cte_.GetURLQRCode(31, dfe::taHomologacao, dfe::teNormal, "CTe" + alfanumerica, 4.0),
+            "https://mg.test/cte/qrCode?chCTe=" + alfanumerica + "&tpAmb=2");
   EXPECT_TRUE(assinaturaConfere(cte_.GetURLQRCode(31, dfe::taHomologacao, dfe::teContingencia, "CTe" + chave, 3.0),
                                 mg + "&sign=", chave));
 }
@@ -99,6 +102,32 @@ TEST_F(CTeSefaz, QueryAttachesTheProtocolAndFilesTheCTeWithItsEvents) {
   ASSERT_TRUE(cte_.Consultar(c.NumID()));
   EXPECT_EQ(q.cStat, 217);
   EXPECT_EQ(cte_.Conhecimentos().Count(), 0);
+}
+
+// The events of a query are filed by their own setting: with the document
+// files off and the event files on, a listed CT-e's events still land on disk.
+TEST_F(CTeSefaz, QueryFilesTheEventsEvenWithoutDocumentFiles) {
+  Conhecimento& c = cte_.Conhecimentos().Add();
+  test::FillCTe(c.CTe());
+  ASSERT_TRUE(cte_.Enviar("1"));
+  const std::string id = "610110" + c.NumID() + "001";
+  pki_t::WriteFile(*dir_ / "answers" / "eventos.xml",
+                   "<procEventoCTe versao=\"4.00\"><eventoCTe versao=\"4.00\"><infEvento Id=\"ID" + id +
+                       "\"><cOrgao>35</cOrgao><tpAmb>2</tpAmb><CNPJ>11222333000181</CNPJ><chCTe>" + c.NumID() +
+                       "</chCTe><dhEvento>2026-03-11T09:30:00-03:00</dhEvento><tpEvento>610110</tpEvento>"
+                       "<nSeqEvento>1</nSeqEvento><detEvento versaoEvento=\"4.00\"/></infEvento></eventoCTe>"
+                       "<retEventoCTe versao=\"4.00\"><infEvento><tpAmb>2</tpAmb><verAplic>MOCK</verAplic>"
+                       "<cOrgao>35</cOrgao><cStat>135</cStat><xMotivo>Evento registrado</xMotivo></infEvento>"
+                       "</retEventoCTe></procEventoCTe>");
+  Cenario("{\"consulta_eventos\": \"eventos.xml\"}");
+  auto& a = cte_.Configuracoes().Arquivos();
+  a.Salvar = false;
+  a.SalvarEvento = true;
+  ASSERT_TRUE(cte_.Consultar({}, true));
+  bool achado = false;
+  for (const auto& f : fs::recursive_directory_iterator(docs_))
+    achado = achado || f.path().filename() == id + "-procEventoCTe.xml";
+  EXPECT_TRUE(achado);
 }
 
 TEST_F(CTeSefaz, CancellationTakesTheProtocolFromTheQuery) {

@@ -84,6 +84,8 @@ TEST_F(CTeSefaz, VersionFourSendsOneCompressedCTeAndFilesTheProcessedForm) {
   EXPECT_FALSE(c.CTe().procCTe.nProt.empty());
   EXPECT_TRUE(c.Confirmado());
   EXPECT_EQ(test::Validar(c.XMLOriginal, "procCTe_v4.00.xsd"), "");
+  // The processed form validates by its CTe element.
+  EXPECT_TRUE(c.Validar()) << c.ErroValidacao;
   const fs::path arquivo = fs::path(cte_.Configuracoes().Arquivos().GetPathCTe({}, "", "", 57)) / (c.NumID() + "-cte.xml");
   EXPECT_TRUE(fs::exists(arquivo)) << arquivo;
   test::Guardar(c.NumID() + "-procCTe.xml", c.XMLOriginal);
@@ -103,7 +105,10 @@ TEST_F(CTeSefaz, TheCTeOSReceptionReadsItsOwnAnswer) {
   EXPECT_EQ(c.XMLOriginal.find("<cteOSProc"), c.XMLOriginal.find("?>") + 2) << c.XMLOriginal.substr(0, 120);
   EXPECT_EQ(test::Validar(c.XMLOriginal, "procCTeOS_v4.00.xsd"), "");
   bool logado = false;
-  for (const auto& l : log_) logado = logado || l.find("chCTe: ") != std::string::npos;
+  // The CT-e OS logs the answer's own status, not its protocol's.
+  for (const auto& l : log_)
+    logado = logado || (l.find("chCTe: ") != std::string::npos &&
+                        l.find("Status Código: 104 \r\nStatus Descrição: Lote processado \r\n") != std::string::npos);
   EXPECT_TRUE(logado);
 
   Cenario("{\"recepcao\": \"204\"}");
@@ -144,6 +149,22 @@ TEST_F(CTeSefaz, SignatureChecksOfTheList) {
   EXPECT_EQ(erros.rfind("Falha na validação da assinatura do Conhecimento: " + std::to_string(c.CTe().ide.nCT) + "\r\n", 0),
             0u)
       << erros;
+}
+
+// Validating does not sign: an unsigned CT-e is checked as generated (and
+// fails for its missing signature); a text without its document element
+// names the element it lacks.
+TEST_F(CTeSefaz, ValidationTakesTheTextAsItIs) {
+  Conhecimento& c = cte_.Conhecimentos().Add();
+  test::FillCTe(c.CTe());
+  c.GerarXML();
+  cte_.Configuracoes().Geral().ExibirErroSchema = true;
+  EXPECT_EQ(Erro([&] { c.Validar(); }).rfind("Falha na validação dos dados do Conhecimento: ", 0), 0u);
+  EXPECT_TRUE(c.XMLAssinado.empty());
+  EXPECT_NE(c.ErroValidacaoCompleto.find("Signature"), std::string::npos) << c.ErroValidacaoCompleto;
+  c.XMLOriginal = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><outro/>";
+  Erro([&] { c.Validar(); });
+  EXPECT_EQ(c.ErroValidacaoCompleto, c.ErroValidacao + "\r\nCTe não encontrada no XML");
 }
 
 TEST_F(CTeSefaz, RefusalsStopBeforeSendingEvenWhenHandled) {
@@ -236,6 +257,43 @@ TEST_F(CTeSefaz, EveryEventGoesInACallOfItsOwn) {
             "ERRO: Conjunto de Eventos transmitidos (máximo de 20) excedido. Quantidade atual: 21");
 }
 
+// The event's envelope has no header and names its batch in the request
+// files; Mato Grosso's takes the "soap" prefix.
+TEST_F(CTeSefaz, EventEnvelopeAndRequestFiles) {
+  auto& cfg = cte_.Configuracoes();
+  cfg.Geral().Salvar = true;
+  cfg.WebServices().Salvar = true;
+  // The processed event reads its version under the settings' state.
+  const fs::path ini = docs_ / "servicos-mt.ini";
+  fs::create_directories(docs_);
+  pki_t::WriteFile(ini, LerArquivo((*dir_ / "servicos.ini").string()) + "\n[CTe_MT_H]\nRecepcaoEvento_4.00=" +
+                            mock_->Url("/SP") + "/evento\n");
+  cfg.Arquivos().SetIniServicos(ini.string());
+  for (const char* uf : {"SP", "MT"}) {
+    SCOPED_TRACE(uf);
+    cfg.WebServices().SetUF(uf);
+    cte_.EventoCTe().Evento.Clear();
+    auto& e = cte_.EventoCTe().Evento.New().InfEvento;
+    e.tpEvento = dfe::tePrestDesacordo;
+    e.chCTe = test::kChaveCTe;
+    e.CNPJ = "11222333000181";
+    e.dhEvento = dfe::EncodeDateTime(2026, 3, 11, 9, 30, 0);
+    e.detEvento.xOBS = "Mercadoria entregue com avaria total";
+    ASSERT_TRUE(cte_.EnviarEvento(7)) << cte_.WebServices().EnvEvento.Msg;
+    const std::string p = std::string(uf) == "MT" ? "soap" : "soap12";
+    const std::string& env = cte_.WebServices().EnvEvento.EnvelopeSoap;
+    EXPECT_EQ(env.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?><" + p + ":Envelope ", 0), 0u) << env;
+    EXPECT_NE(env.find("xmlns:" + p + "=\"http://www.w3.org/2003/05/soap-envelope\"><" + p + ":Body><cteDadosMsg"),
+              std::string::npos)
+        << env;
+    EXPECT_EQ(env.find("Header"), std::string::npos);
+  }
+  bool pedido = false;
+  for (const auto& f : fs::recursive_directory_iterator(docs_))
+    pedido = pedido || f.path().filename() == "7-ped-eve.xml";
+  EXPECT_TRUE(pedido);
+}
+
 TEST_F(CTeSefaz, AnEventDetailAgainstItsOwnSchemaStopsBeforeSending) {
   const size_t antes = Pedidos().size();
   auto& e = cte_.EventoCTe().Evento.New().InfEvento;
@@ -294,7 +352,7 @@ TEST_F(CTeSefaz, DistributionAsksByNsuAndFilesOnlySafeNames) {
   EXPECT_NE(Campo(Pedidos().back(), "message").find("<consNSU><NSU>000000000000001</NSU></consNSU>"),
             std::string::npos);
 
-  // Names come only from digits of the published lengths.
+  // Names come only from keys and Ids of the published lengths.
   struct Caso {
     dfe::TSchemaDFe schema;
     const char* chave;
@@ -307,6 +365,12 @@ TEST_F(CTeSefaz, DistributionAsksByNsuAndFilesOnlySafeNames) {
       {dfe::schprocEventoCTe, "", "ID11011135260311222333000181570010000004561000004568001",
        "11011135260311222333000181570010000004561000004568001-procEventoCTe.xml"},
       {dfe::schprocEventoCTe, "", "ID110111/../x", ""},
+      // An alphanumeric CNPJ's key names its files with its capital letters.
+      {dfe::schprocCTe, "352603ABC45678000190570010000001231000000014", "",
+       "352603ABC45678000190570010000001231000000014-cte.xml"},
+      {dfe::schprocEventoCTe, "", "ID110111352603ABC45678000190570010000001231000000014001",
+       "110111352603ABC45678000190570010000001231000000014001-procEventoCTe.xml"},
+      {dfe::schprocCTe, "352603abc45678000190570010000001231000000014", "", ""},
       {dfe::schresCTe, test::kChaveCTe, "", ""},
   };
   for (const auto& k : casos) {

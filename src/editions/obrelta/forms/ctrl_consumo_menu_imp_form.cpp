@@ -1,6 +1,7 @@
 #include "editions/obrelta/forms/ctrl_consumo_menu_imp_form.h"
 
 #include "core/data/md.h"
+#include "core/forms/overlay.h"
 #include "core/forms/theme.h"
 #include "core/forms/title_bar.h"
 #include "editions/obrelta/consumption_report.h"
@@ -170,6 +171,8 @@ void TCtrlConsumoMenuImpForm1::SpeedButton1Click() {
   r.de = MaskEdit1->Text();
   r.ate = MaskEdit2->Text();
   try {
+    // The wait window stays while the query runs.
+    core::TEsperaScope espera;
     const Date inicio = convert::ParseDate(r.de, "Período de");
     const Date fim = convert::ParseDate(r.ate, "até");
     std::vector<FiltroConsumo> filtros;

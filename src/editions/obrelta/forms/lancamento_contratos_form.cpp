@@ -6,6 +6,7 @@
 
 #include "core/data/md.h"
 #include "core/forms/module_registry.h"
+#include "core/forms/overlay.h"
 #include "core/forms/theme.h"
 #include "editions/obrelta/consumption.h"
 #include "editions/obrelta/data/contracts_data.h"
@@ -114,6 +115,8 @@ void TLancamentoContratosForm1::FormShow() {
   ComboBox1->SetText("");
   Label3->SetCaption("");
   if (!conn_) return;
+  // The wait window while the lists load, freed on every path.
+  core::TEsperaScope espera;
   AbreCadastros(*conn_, ZTbCadEmpresas, ZQyCadClientes);
   ReabreLista();
   // The first contract starting today, when there is one.

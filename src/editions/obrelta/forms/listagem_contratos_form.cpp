@@ -193,11 +193,11 @@ void TListagemContratosForm1::SpeedButton1Click() {
   menu->ShowModal();
   const std::vector<std::string> totais = {Label3->Caption(), Label4->Caption(), Label5->Caption()};
   if (menu->RadioButton1->Checked()) {
-    ImprimeListagemContratos(*RDprint2, LeContratosListados(*conn_, Ano), totais);
+    ImprimeListagemContratos(*RDprint2, LeContratosListados(*conn_, Ano), totais, false);
   } else if (menu->RadioButton2->Checked() && ZQyLancContratos->Active() && !ZQyLancContratos->IsEmpty()) {
     // The selected contract with every line, wherever the line grid stands.
     ImprimeListagemContratos(*RDprint2, LeContratosListados(*conn_, Ano, ZQyLancContratos->FieldByName("ID")->AsInteger()),
-                             totais);
+                             totais, true);
   }
 }
 

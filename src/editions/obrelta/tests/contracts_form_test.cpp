@@ -291,5 +291,35 @@ TEST_F(ContractsTest, TheListingTotalsEveryLineCutsNamesAndStartsAPageAfterLineF
   delete f;
 }
 
+// "Todos os Contratos" leaves out a contract without lines even when it is
+// the year's only one; "Somente Selecionado" prints its row and the lines'
+// titles.
+TEST_F(ContractsTest, AContractWithoutLinesIsLeftOutOfTheWholeListing) {
+  ScriptedDialogs dialogs;
+  auto* f = new TListagemContratosForm1(nullptr);
+  f->Ano = 2026;
+  f->Show();
+  Contrato c{.cod_empresa = 1, .cod_cliente = 5, .tipo = "ATIVO", .ano = 2026, .inicio = Date{2026, 1, 1},
+             .fim = Date{2026, 12, 31}, .numero = "CT-7", .valor = 1500};
+  ASSERT_EQ(LancaContrato(Conn(), c), "");
+  f->FormShow();
+  f->RDprint2->Saida = [](const report::TRDprint&) {};
+  for (bool selecionado : {false, true}) {
+    SCOPED_TRACE(selecionado);
+    dialogs.Modal("ListagemContratosMenuImpForm1", [selecionado](ui::TForm& m) {
+      auto& menu = static_cast<TListagemContratosMenuImpForm1&>(m);
+      (selecionado ? menu.RadioButton2 : menu.RadioButton1)->SetChecked(true);
+      Click(menu.SpeedButton1);
+    });
+    Click(f->SpeedButton1);
+    const std::string texto = f->RDprint2->TextoPlano();
+    EXPECT_EQ(texto.find("CT-7") != std::string::npos, selecionado) << texto;
+    EXPECT_EQ(texto.find("Dt. Emis. NFSe") != std::string::npos, selecionado) << texto;
+    EXPECT_NE(texto.find("Total Retencoes: 0,00"), std::string::npos) << texto;
+  }
+  f->Close();
+  delete f;
+}
+
 }  // namespace
 }  // namespace quinvo::editions::obrelta
