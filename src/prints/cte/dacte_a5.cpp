@@ -174,31 +174,32 @@ Banda Cabecalho5(const TDadosDACTe& d, std::shared_ptr<QImage> logo, bool comLog
   return Faixa5(BandKind::Header, "rlb_02_Cabecalho", 25, std::move(f), false);
 }
 
+// A party block: its name and the five lines of address, registry and phone.
+void Parte5(std::vector<CampoBanda>& f, double x, double y, const std::string& t, const TBlocoParte& p) {
+  f.push_back(bandas::Caixa(L(x), Mm(y), L(0.5), Mm(9.5)));
+  const std::string linhas[] = {t + "  " + p.nome, "ENDEREÇO " + p.endereco1 + " " + p.endereco2,
+                                "MUNICÍPIO " + p.municipio + "   CEP " + p.cep,
+                                "CNPJ/CPF " + p.cnpjcpf + "   INSCRIÇÃO ESTADUAL " + p.ie,
+                                "PAIS " + p.pais + "   FONE " + p.fone};
+  const double ys[] = {0.2, 2.1, 4, 5.9, 7.6};
+  for (int i = 0; i < 5; ++i) f.push_back(Legenda5(L(x, 0.5), Mm(y + ys[i]), L(0.5, -1), Mm(1.9), linhas[i]));
+}
+
 Banda Partes5(const TDadosDACTe& d) {
   std::vector<CampoBanda> f = {Campo5(Mm(0), Mm(0), L(1), Mm(4), "CFOP - NATUREZA DA OPERAÇÃO", De(d.cfop)),
                                Campo5(Mm(0), Mm(4), L(0.5), Mm(4), "ORIGEM DA PRESTAÇÃO", De(d.origem)),
                                Campo5(L(0.5), Mm(4), L(0.5), Mm(4), "DESTINO DA PRESTAÇÃO", De(d.destino))};
-  auto parte = [&f](double x, const std::string& t, const TBlocoParte& p) {
-    f.push_back(bandas::Caixa(L(x), Mm(8), L(0.5), Mm(9.5)));
-    const std::string linhas[] = {t + "  " + p.nome, "ENDEREÇO " + p.endereco1 + " " + p.endereco2,
-                                  "MUNICÍPIO " + p.municipio + "   CEP " + p.cep,
-                                  "CNPJ/CPF " + p.cnpjcpf + "   INSCRIÇÃO ESTADUAL " + p.ie,
-                                  "PAIS " + p.pais + "   FONE " + p.fone};
-    const double ys[] = {8.2, 10.1, 12, 13.9, 15.6};
-    for (int i = 0; i < 5; ++i) f.push_back(Legenda5(L(x, 0.5), Mm(ys[i]), L(0.5, -1), Mm(1.9), linhas[i]));
-  };
-  parte(0, "REMETENTE", d.remetente);
-  parte(0.5, "DESTINATÁRIO", d.destinatario);
+  Parte5(f, 0, 8, "REMETENTE", d.remetente);
+  Parte5(f, 0.5, 8, "DESTINATÁRIO", d.destinatario);
   return Faixa5(BandKind::Header, "rlb_03_DadosDACTe", 4 + 4 + 9.5, std::move(f));
 }
 
+// The shipper and the receiver, each filled only when it has a name.
 Banda Redespacho5(const TDadosDACTe& d) {
-  return Faixa5(BandKind::Header, "rlb_03_DadosRedespachoExpedidor", 5,
-                {bandas::Caixa(Mm(0), Mm(0), L(0.5), Mm(5)), bandas::Caixa(L(0.5), Mm(0), L(0.5), Mm(5)),
-                 Legenda5(Mm(0.5), Mm(0.3), L(0.5, -1), Mm(2), "EXPEDIDOR  " + d.expedidor.nome),
-                 Legenda5(Mm(0.5), Mm(2.5), L(0.5, -1), Mm(2), d.expedidor.cnpjcpf + " " + d.expedidor.municipio),
-                 Legenda5(L(0.5, 0.5), Mm(0.3), L(0.5, -1), Mm(2), "RECEBEDOR  " + d.recebedor.nome),
-                 Legenda5(L(0.5, 0.5), Mm(2.5), L(0.5, -1), Mm(2), d.recebedor.cnpjcpf + " " + d.recebedor.municipio)});
+  std::vector<CampoBanda> f;
+  Parte5(f, 0, 0, "EXPEDIDOR", d.expedidor);
+  Parte5(f, 0.5, 0, "RECEBEDOR", d.recebedor);
+  return Faixa5(BandKind::Header, "rlb_03_DadosRedespachoExpedidor", 9.5, std::move(f));
 }
 
 // The cargo, its quantities (one column each) and the taxes.
@@ -207,10 +208,20 @@ Banda Carga5(const TDadosDACTe& d) {
                              d.volumes.size(), size_t{1}});
   const double hq = 2.1 + 1.9 * static_cast<double>(n);
   std::vector<CampoBanda> f = {
-      Campo5(Mm(0), Mm(0), L(0.3), Mm(4), "PRODUTO PREDOMINANTE", De(d.produto)),
-      Campo5(L(0.3), Mm(0), L(0.3), Mm(4), "OUTRAS CARACTERÍSTICAS DA CARGA", De(d.outrasCaracteristicas)),
-      Campo5(L(0.6), Mm(0), L(0.4), Mm(4), "NOME DA SEGURADORA  /  RESPONSÁVEL",
-             Fixo(d.seguradora.empty() ? "" : d.seguradora[0] + "  /  " + d.responsavel[0]))};
+      Campo5(Mm(0), Mm(0), L(0.24), Mm(4), "PRODUTO PREDOMINANTE", De(d.produto)),
+      Campo5(L(0.24), Mm(0), L(0.24), Mm(4), "OUTRAS CARACTERÍSTICAS DA CARGA", De(d.outrasCaracteristicas))};
+  // The first insurer alone, in single labels.
+  const std::pair<const char*, const std::vector<std::string>*> seguro[] = {{"NOME DA SEGURADORA", &d.seguradora},
+                                                                            {"RESPONSÁVEL", &d.responsavel},
+                                                                            {"NÚMERO DA APÓLICE", &d.apolice},
+                                                                            {"NÚMERO DA AVERBAÇÃO", &d.averbacao}};
+  const double ws[] = {0.19, 0.11, 0.11, 0.11};
+  double xs = 0.48;
+  for (int i = 0; i < 4; ++i) {
+    const auto& lista = *seguro[i].second;
+    f.push_back(Campo5(L(xs), Mm(0), L(ws[i]), Mm(4), seguro[i].first, Fixo(lista.empty() ? "" : lista.front())));
+    xs += ws[i];
+  }
   const char* l[] = {"PESO BRUTO (Kg)", "PESO BASE CÁLC. (Kg)", "PESO AFERIDO (Kg)", "CUBAGEM (M3)", "QTDE. VOLUMES (Unid)"};
   const std::vector<std::string>* v[] = {&d.pesoBruto, &d.pesoBase, &d.pesoAferido, &d.cubagem, &d.volumes};
   for (int k = 0; k < 5; ++k) {

@@ -14,6 +14,8 @@
 #include "dfe/base/access_key.h"
 #include "platform/report/sinks.h"
 #include "platform/report/testing/page_reading.h"
+#include "platform/report/testing/pdf_tools.h"
+#include "prints/report_base/dfe_report_fortes.h"
 #include "prints/cte/cte_eventos.h"
 #include "prints/cte/dacte_forms.h"
 #include "prints/cte/fisc_cte_dacte_rl.h"
@@ -283,6 +285,26 @@ TEST(DACTe, A5PrintsFourDocumentRowsAPageAndTheStreamStaysPortrait) {
   EXPECT_DOUBLE_EQ(doc.pages[0].height, 148);
   EXPECT_NE(PageTexts(doc.pages[1]).find("02/02"), std::string::npos);
   EXPECT_NE(PageTexts(doc.pages[0]).find("AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL"), std::string::npos);
+  // The shipper block carries its address and registry lines; the first
+  // insurer prints its policy and endorsement numbers.
+  TCTe& c = k.CTe();
+  c.exped.xNome = "EXPEDIDORA LTDA";
+  c.exped.CNPJCPF = "11222333000181";
+  c.exped.IE = "110042490114";
+  c.exped.enderExped.xLgr = "RUA DO PORTO";
+  c.exped.enderExped.nro = "77";
+  c.exped.enderExped.xPais = "BRASIL";
+  auto& seg = c.infCTeNorm.seg.New();
+  seg.xSeg = "SEGURADORA A";
+  seg.nApol = "APOLICE-1";
+  seg.nAver = "AVERB-1";
+  c.infCTeNorm.seg.New().nApol = "APOLICE-2";
+  TfrmDACTeRLRetratoA5 completo(p.dacte, c);
+  const std::string t = PageTexts(completo.Gerar().pages[0]);
+  for (const char* s : {"EXPEDIDOR  EXPEDIDORA LTDA", "ENDEREÇO RUA DO PORTO, 77", "INSCRIÇÃO ESTADUAL 110042490114",
+                        "PAIS BRASIL", "NÚMERO DA APÓLICE", "APOLICE-1", "NÚMERO DA AVERBAÇÃO", "AVERB-1"})
+    EXPECT_NE(t.find(s), std::string::npos) << s;
+  EXPECT_EQ(t.find("APOLICE-2"), std::string::npos);
   p.dacte.ImprimirDACTePDF(&k);
   EXPECT_TRUE(fs::exists(pasta / (k.NumID() + "-cte.pdf")));
   std::string stream = "old";
@@ -412,6 +434,26 @@ TEST(CTeEvento, EventsGetOneFileEachAndACorrectionLetterListsItsItems) {
   EXPECT_EQ(t2.find("EMITENTE"), std::string::npos);
   EXPECT_NE(t2.find("Motivo do Cancelamento    : Erro na emissao do conhecimento"), std::string::npos);
   EXPECT_NE(t2.find("HOMOLOGAÇÃO - SEM VALOR FISCAL"), std::string::npos);
+}
+
+// The print pairs each event with the loaded CT-e of its key even when the
+// caller names another one; the files keep the CT-e the caller gave.
+TEST(CTeEvento, ThePrintPairsEachEventWithTheLoadedCTeOfItsKey) {
+  const fs::path pasta = Saida("casamento");
+  Impressora p(pasta);
+  Conhecimento& dado = p.Novo(test::FillCTe, 111);
+  Conhecimento& doEvento = p.Novo(test::FillCTe, 222);
+  Evento(p.componente, dfe::teCancelamento, doEvento.NumID(), 1);
+  const std::string job = (pasta / "job.pdf").string();
+  TDFeReportFortes::ArquivoImpressao = job;
+  p.dacte.ImprimirEVENTO(&dado);
+  TDFeReportFortes::ArquivoImpressao.clear();
+  const std::string impresso = report::testing::PdfText(job);
+  EXPECT_NE(impresso.find("000.000.222"), std::string::npos);
+  EXPECT_EQ(impresso.find("000.000.111"), std::string::npos);
+  p.dacte.ImprimirEVENTOPDF(&dado);
+  const std::string arquivo = report::testing::PdfText(p.dacte.ArquivoPDF());
+  EXPECT_NE(arquivo.find("000.000.111"), std::string::npos);
 }
 
 TEST(CTeEvento, KindsWithoutTextsKeepTheCorrectionTitleAndNoDescription) {
