@@ -232,7 +232,10 @@ void PrestadorMunicipal(const Municipal& m, TDadosDANFSeMunicipal& d) {
                          {"Responsável pela Retenção", ResponsavelRetencaoDescricao(n.Servico.ResponsavelRetencao)}},
                         3});
     d.blocos.push_back({"Identificação da Nota Fiscal Eletrônica",
-                        {{"Número do RPS", n.IdentificacaoRps.Numero},
+                        {{"", "RPS - Recibo Provisórios de Serviço"},
+                         {"", ""},
+                         {"", ""},
+                         {"Número do RPS", n.IdentificacaoRps.Numero},
                          {"Série do RPS", ""},
                          {"Data de Emissão do RPS", Data(n.DataEmissaoRps, "dd/mm/yyyy")},
                          {"Natureza da Operação", ExigibilidadeISSDescricao(n.Servico.ExigibilidadeISS)},

@@ -507,6 +507,7 @@ TEST(DANFSeMunicipal, IssnetProviderBandConstructionBandAndFooter) {
   report::Document doc = GerarDANFSeMunicipal(p.danfse, TLeiauteDANFSe::ISSnet, n);
   std::string t = Textos(doc);
   EXPECT_TRUE(TemQr(doc, n.Link));
+  EXPECT_NE(t.find("RPS - Recibo Provisórios de Serviço"), std::string::npos);
   EXPECT_NE(t.find("www.quinvo.com.br"), std::string::npos);
   EXPECT_EQ(t.find("Construção Civil"), std::string::npos);
   EXPECT_EQ(t.find("AMBIENTE DE HOMOLOGAÇÃO"), std::string::npos);
