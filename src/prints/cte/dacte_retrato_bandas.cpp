@@ -90,7 +90,10 @@ void Canhotos(const Retrato& t, std::vector<Banda>& out) {
   auto divisao = [&out](BandKind k) {
     out.push_back(Faixa(k, "rlb_DivisaoRecibo", 3, {bandas::Tracejada(Mm(0), Mm(1.5), L(1), Mm(0))}));
   };
-  if (!canhoto.empty() && kind == BandKind::Footer) divisao(kind);
+  // At the foot the tear line goes above the stub; at the top below it,
+  // unless the stub keeps its designed place (the tear line above it).
+  const bool divisaoAntes = kind == BandKind::Footer || t.p.PosCanhoto == prcEsquerda;
+  if (!canhoto.empty() && divisaoAntes) divisao(kind);
   if (canhoto == "rlb_01_Recibo") {
     std::vector<CampoBanda> f = {bandas::Caixa(Mm(0), Mm(0), L(1), Mm(20)),
                             bandas::Memo(Mm(1), Mm(0.6), L(0.78), Mm(5), kLegenda, kDeclaracao)};
@@ -116,7 +119,7 @@ void Canhotos(const Retrato& t, std::vector<Banda>& out) {
          bandas::Valor(L(0.6), Mm(1), L(0.4), Mm(3), kValorNegrito, Fixo("CT-e   " + d.numero + "   " + d.serie)),
          bandas::Codigo128(L(0.6), Mm(5), L(0.38), Mm(h - 6), De(d.chave))}));
   }
-  if (!canhoto.empty() && kind != BandKind::Footer) divisao(kind);
+  if (!canhoto.empty() && !divisaoAntes) divisao(kind);
   if (!t.Tem("rlb_01_Recibo_Aereo")) return;
   if (canhoto.empty()) divisao(BandKind::Header);  // the tear line above it, as designed
   std::vector<CampoBanda> f = {

@@ -249,6 +249,37 @@ TEST(DACTe, CargoComponentsAndModes) {
   p.dacte.PosCanhotoLayout = prlcPadrao;
 }
 
+// The tear line sits below the stub at the top of the page, above it at the
+// foot, and above it where the stub keeps its designed place.
+TEST(DACTe, TheTearLineFollowsTheStubPosition) {
+  Impressora p(Saida());
+  Conhecimento& k = p.Novo();
+  const auto alturas = [&](TPosReciboCTe pos) {
+    p.dacte.PosCanhoto = pos;
+    const report::Document doc = TfrmDACTeRLRetrato(p.dacte, k.CTe()).Gerar();
+    double tracejada = -1, declaracao = -1;
+    for (const auto& op : doc.pages[0].ops) {
+      if (const auto* l = std::get_if<report::LineOp>(&op); l && l->dash == report::Dash::Dashed && tracejada < 0)
+        tracejada = l->y1;
+      if (const auto* t = std::get_if<report::TextOp>(&op))
+        for (const auto& linha : t->lines)
+          if (linha.rfind("DECLARO QUE RECEBI", 0) == 0 && declaracao < 0) declaracao = t->rect.y;
+    }
+    return std::pair{tracejada, declaracao};
+  };
+  const struct {
+    TPosReciboCTe pos;
+    bool linhaAcima;
+  } casos[] = {{prcCabecalho, false}, {prcRodape, true}, {prcEsquerda, true}};
+  for (const auto& caso : casos) {
+    const auto [tracejada, declaracao] = alturas(caso.pos);
+    ASSERT_GE(tracejada, 0) << static_cast<int>(caso.pos);
+    ASSERT_GE(declaracao, 0) << static_cast<int>(caso.pos);
+    EXPECT_EQ(tracejada < declaracao, caso.linhaAcima) << static_cast<int>(caso.pos);
+  }
+  p.dacte.PosCanhoto = prcCabecalho;
+}
+
 TEST(DACTe, DocumentRowsPairTwoDocumentsAndPadTheirLines) {
   TCTe c;
   test::FillCTe(c);
