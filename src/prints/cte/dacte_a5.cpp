@@ -118,9 +118,7 @@ Banda Faixa5(BandKind k, std::string nome, double h, std::vector<CampoBanda> cam
 
 // The receipt stub: declaration, five signature fields and the CT-e number.
 std::vector<CampoBanda> Recibo5(const TDadosDACTe& d, const std::string& prefixo) {
-  std::vector<CampoBanda> f = {bandas::Memo(Mm(1), Mm(0.4), L(0.78), Mm(3), kA5Legenda,
-                                            "DECLARO QUE RECEBI OS VOLUMES DESTE CONHECIMENTO EM PERFEITO ESTADO PELO "
-                                            "QUE DOU POR CUMPRIDO O PRESENTE CONTRATO DE TRANSPORTE")};
+  std::vector<CampoBanda> f = {bandas::Memo(Mm(1), Mm(0.4), L(0.78), Mm(3), kA5Legenda, kDeclaracaoRecibo)};
   const char* l[] = {"NOME", "RG", "ASSINATURA / CARIMBO", "CHEGADA DATA/HORA", "SAÍDA DATA/HORA"};
   for (int i = 0; i < 5; ++i)
     f.push_back(Campo5(L(0.8 / 5 * i), Mm(3.5), L(0.8 / 5), Mm(6.5), l[i], Fixo(i >= 3 ? "__/__/__    __:__" : "")));
@@ -334,13 +332,16 @@ void TfrmDACTeRLRetratoA5::Montar(report::BandReport& r) {
   if (normal && !aereo && fpDACTe.PosCanhoto == prcCabecalho)
     b.push_back(Faixa5(BandKind::Header, "rlb_01_Recibo", 10.5, Recibo5(d, "No ")));
   if (normal && aereo) {
-    std::vector<CampoBanda> f = {bandas::Caixa(Mm(0), Mm(0), L(1), Mm(8)),
-                                 Legenda5(Mm(1), Mm(0.5), L(0.5), Mm(2), "EXPEDIDOR / REMETENTE"),
-                                 Legenda5(L(0.5), Mm(0.5), L(0.5), Mm(2), "DESTINATÁRIO / RECEBEDOR")};
+    // The portrait's air stub texts: the declaration, the legal paragraph and the two signature blocks.
+    std::vector<CampoBanda> f = {bandas::Caixa(Mm(0), Mm(0), L(1), Mm(15)),
+                                 bandas::Memo(Mm(1), Mm(0.4), L(1, -2), Mm(2.2), kA5Legenda, kDeclaracaoRecibo),
+                                 bandas::Memo(Mm(1), Mm(2.4), L(1, -2), Mm(5.6), kA5Legenda, kTextoReciboAereo),
+                                 Legenda5(Mm(1), Mm(8.2), L(0.5), Mm(2), "EXPEDIDOR / REMETENTE"),
+                                 Legenda5(L(0.5), Mm(8.2), L(0.5), Mm(2), "DESTINATÁRIO / RECEBEDOR")};
     const char* l[] = {"NOME", "RG", "DATA / HORA", "ASSINATURA"};
     for (int k = 0; k < 2; ++k)
-      for (int i = 0; i < 4; ++i) f.push_back(Legenda5(L(0.5 * k + 0.125 * i, 1), Mm(3), L(0.125), Mm(2), l[i]));
-    b.push_back(Faixa5(BandKind::Header, "rlb_01_Recibo_Aereo", 8, std::move(f)));
+      for (int i = 0; i < 4; ++i) f.push_back(Legenda5(L(0.5 * k + 0.125 * i, 1), Mm(10.6), L(0.125), Mm(2), l[i]));
+    b.push_back(Faixa5(BandKind::Header, "rlb_01_Recibo_Aereo", 15, std::move(f)));
   }
   b.push_back(Cabecalho5(d, logo, comLogo));
   b.push_back(Partes5(d));

@@ -23,6 +23,17 @@ const Font kValor{"Arial", 6.5, false};
 const Font kValorNegrito{"Arial", 7, true};
 const Font kTitulo{"Arial", 7, true};
 
+const char* const kDeclaracaoRecibo =
+    "DECLARO QUE RECEBI OS VOLUMES DESTE CONHECIMENTO EM PERFEITO ESTADO PELO QUE DOU POR CUMPRIDO O PRESENTE "
+    "CONTRATO DE TRANSPORTE";
+const char* const kTextoReciboAereo =
+    "O Transporte coberto por este conhecimento se rege pelo código Brasileiro de Aeronáutica (Lei 7.565 de "
+    "19/12/1986), especificamente pelas regras relativas a responsabilidade Civil prevista nos artigos "
+    "193, 241, 244, 262 e 264, de cujo teor o Expedidor / Remetente declara concordar e ter plena ciência. "
+    "O Expedidor / Remetente aceita como corretas todas as especificações impressas, manuscritas, "
+    "datilografadas ou carimbadas neste conhecimento, certificando que os artigos perigosos descritos pela "
+    "regulamentação da I.C.A.O. foram devidamente informados e acondicionados para transporte Aéreo.";
+
 void Campo(BandPainter& b, double x, double y, double w, double h, const std::string& legenda, const std::string& valor,
            const Font& f, Align a) {
   b.Box({x, y, w, h});

@@ -37,9 +37,6 @@ constexpr size_t kLinhasPrimeiraPagina = 10;  // document rows on page 1
 constexpr size_t kLinhasContinuacao = 59;     // on each continuation page
 const double kLinhaDoc = report::px96(12);
 const Font kDocumento{"Courier New", 5.5};
-const char* const kDeclaracao =
-    "DECLARO QUE RECEBI OS VOLUMES DESTE CONHECIMENTO EM PERFEITO ESTADO PELO QUE DOU POR CUMPRIDO O PRESENTE "
-    "CONTRATO DE TRANSPORTE";
 
 const bandas::Estilo& EstiloDACTe() {
   static const bandas::Estilo e{
@@ -96,7 +93,7 @@ void Canhotos(const Retrato& t, std::vector<Banda>& out) {
   if (!canhoto.empty() && divisaoAntes) divisao(kind);
   if (canhoto == "rlb_01_Recibo") {
     std::vector<CampoBanda> f = {bandas::Caixa(Mm(0), Mm(0), L(1), Mm(20)),
-                            bandas::Memo(Mm(1), Mm(0.6), L(0.78), Mm(5), kLegenda, kDeclaracao)};
+                            bandas::Memo(Mm(1), Mm(0.6), L(0.78), Mm(5), kLegenda, kDeclaracaoRecibo)};
     const char* legendas[] = {"NOME", "RG", "ASSINATURA / CARIMBO", "CHEGADA DATA/HORA", "SAÍDA DATA/HORA"};
     for (int i = 0; i < 5; ++i)
       f.push_back(Legenda(L(0.8 / 5 * i), Mm(6), L(0.8 / 5), Mm(14), legendas[i], Fixo(i >= 3 ? "__/__/__    __:__" : "")));
@@ -109,7 +106,7 @@ void Canhotos(const Retrato& t, std::vector<Banda>& out) {
     const double h = t.p.ExibeResumoCanhoto ? 22 : 17, yr = h - 9;
     out.push_back(Faixa(
         kind, canhoto, h,
-        {bandas::Caixa(Mm(0), Mm(0), L(1), Mm(h)), bandas::Memo(Mm(1), Mm(0.6), L(0.55), Mm(5), kLegenda, kDeclaracao),
+        {bandas::Caixa(Mm(0), Mm(0), L(1), Mm(h)), bandas::Memo(Mm(1), Mm(0.6), L(0.55), Mm(5), kLegenda, kDeclaracaoRecibo),
          bandas::Se(bandas::Valor(Mm(1), Mm(6), L(0.55), Mm(3), kLegenda, De(d.resumoCanhoto)),
                     [&d] { return !d.resumoCanhoto.empty(); }),
          bandas::Linha(Mm(0), Mm(yr), L(0.58), Mm(0)),
@@ -123,14 +120,8 @@ void Canhotos(const Retrato& t, std::vector<Banda>& out) {
   if (!t.Tem("rlb_01_Recibo_Aereo")) return;
   if (canhoto.empty()) divisao(BandKind::Header);  // the tear line above it, as designed
   std::vector<CampoBanda> f = {
-      bandas::Caixa(Mm(0), Mm(0), L(1), Mm(34)), bandas::Memo(Mm(1), Mm(0.6), L(1, -2), Mm(4), kLegenda, kDeclaracao),
-      bandas::Memo(Mm(1), Mm(4), L(1, -2), Mm(12), kLegenda,
-                   "O Transporte coberto por este conhecimento se rege pelo código Brasileiro de Aeronáutica (Lei 7.565 de "
-                   "19/12/1986), especificamente pelas regras relativas a responsabilidade Civil prevista nos artigos "
-                   "193, 241, 244, 262 e 264, de cujo teor o Expedidor / Remetente declara concordar e ter plena ciência. "
-                   "O Expedidor / Remetente aceita como corretas todas as especificações impressas, manuscritas, "
-                   "datilografadas ou carimbadas neste conhecimento, certificando que os artigos perigosos descritos pela "
-                   "regulamentação da I.C.A.O. foram devidamente informados e acondicionados para transporte Aéreo.")};
+      bandas::Caixa(Mm(0), Mm(0), L(1), Mm(34)), bandas::Memo(Mm(1), Mm(0.6), L(1, -2), Mm(4), kLegenda, kDeclaracaoRecibo),
+      bandas::Memo(Mm(1), Mm(4), L(1, -2), Mm(12), kLegenda, kTextoReciboAereo)};
   const char* blocos[] = {"EXPEDIDOR / REMETENTE", "DESTINATÁRIO / RECEBEDOR"};
   const char* l[] = {"NOME", "RG", "DATA / HORA", "ASSINATURA"};
   for (int k = 0; k < 2; ++k) {

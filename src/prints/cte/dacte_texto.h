@@ -18,6 +18,11 @@ std::string NumeroDaChave(const std::string& chave);    // characters 26 to 34
 std::string Agora();
 void PrepararComum(TDadosDACTe& d, const cte::TCTe& c, TFiscCTeDACTeRL& p, const std::string& protocoloFixo, bool a5);
 
+// The fixed texts of the receipt stubs: the receipt declaration and the
+// legal paragraph of the air stub.
+extern const char* const kDeclaracaoRecibo;
+extern const char* const kTextoReciboAereo;
+
 // Drawing: a framed field with its caption over its value (mm).
 extern const report::Font kLegenda, kValor, kValorNegrito, kTitulo;
 void Campo(report::BandPainter& b, double x, double y, double w, double h, const std::string& legenda,

@@ -336,6 +336,12 @@ TEST(DACTe, A5PrintsFourDocumentRowsAPageAndTheStreamStaysPortrait) {
                         "PAIS BRASIL", "NÚMERO DA APÓLICE", "APOLICE-1", "NÚMERO DA AVERBAÇÃO", "AVERB-1"})
     EXPECT_NE(t.find(s), std::string::npos) << s;
   EXPECT_EQ(t.find("APOLICE-2"), std::string::npos);
+  // An air CT-e's stub carries the declaration and the legal paragraph of the portrait's air stub.
+  Conhecimento& ar = p.Novo();
+  ar.CTe().ide.modal = dfe::mdAereo;
+  const std::string ta = PageTexts(TfrmDACTeRLRetratoA5(p.dacte, ar.CTe()).Gerar().pages[0]);
+  for (const char* s : {"DECLARO QUE RECEBI", "O Transporte coberto por este conhecimento", "EXPEDIDOR / REMETENTE"})
+    EXPECT_NE(ta.find(s), std::string::npos) << s;
   p.dacte.ImprimirDACTePDF(&k);
   EXPECT_TRUE(fs::exists(pasta / (k.NumID() + "-cte.pdf")));
   std::string stream = "old";
