@@ -135,14 +135,23 @@ std::string Folha5(const BandCtx& ctx) {
   return folha;
 }
 
-Banda Cabecalho5(const TDadosDACTe& d, std::shared_ptr<QImage> logo, bool comLogo) {
+Banda Cabecalho5(const TDadosDACTe& d, std::shared_ptr<QImage> logo, bool comLogo, TFiscCTeDACTeRL& p) {
   const double we = 0.36, wt = 1 - we, cw = wt / 7;
   auto X = [&](double k) { return L(we + cw * k); };
+  // The expanded logo takes the issuer's box (or where the settings put it) and the issuer's texts give way.
+  const bool expande = comLogo && p.ExpandeLogoMarca;
+  const TExpandeLogoMarcaConfig* cfg = &p.ExpandeLogoMarcaConfig();
   std::vector<CampoBanda> f = {
       bandas::Caixa(Mm(0), Mm(0), L(we), Mm(19)),
-      bandas::Regra([&d, logo, comLogo](BandPainter& b, BandCtx&) {
+      bandas::Regra([&d, logo, comLogo, expande, cfg](BandPainter& b, BandCtx&) {
         const double we = b.Width() * 0.36;
         double xe = 1;
+        if (expande) {
+          bool proporcional = true;
+          const report::RectMm area = TDFeReportFortes::AjustarLogo(*cfg, {0.5, 0.5, we - 1, 18}, proporcional);
+          b.Image(area, logo, proporcional);
+          return;
+        }
         if (comLogo) {
           b.Image({1, 1, 14, 14}, logo);
           xe = 16;
@@ -343,7 +352,7 @@ void TfrmDACTeRLRetratoA5::Montar(report::BandReport& r) {
       for (int i = 0; i < 4; ++i) f.push_back(Legenda5(L(0.5 * k + 0.125 * i, 1), Mm(10.6), L(0.125), Mm(2), l[i]));
     b.push_back(Faixa5(BandKind::Header, "rlb_01_Recibo_Aereo", 15, std::move(f)));
   }
-  b.push_back(Cabecalho5(d, logo, comLogo));
+  b.push_back(Cabecalho5(d, logo, comLogo, fpDACTe));
   b.push_back(Partes5(d));
   if (!c.exped.xNome.empty() || !c.receb.xNome.empty()) b.push_back(Redespacho5(d));
   if (normal) b.push_back(Carga5(d));

@@ -280,6 +280,47 @@ TEST(DACTe, TheTearLineFollowsTheStubPosition) {
   p.dacte.PosCanhoto = prcCabecalho;
 }
 
+// The expanded logo hides the issuer's texts in both layouts and goes where
+// the logo settings put it (pixels) when they give a position.
+TEST(DACTe, TheExpandedLogoFollowsTheLogoSettings) {
+  Impressora p(Saida());
+  Conhecimento& k = p.Novo();
+  const fs::path logo = Saida() / "logo.png";
+  {
+    QImage img(8, 4, QImage::Format_RGB32);
+    img.fill(0);
+    ASSERT_TRUE(img.save(QString::fromStdString(logo.string())));
+  }
+  p.dacte.Logo = logo.string();
+  p.dacte.ExpandeLogoMarca = true;
+  auto& cfg = p.dacte.ExpandeLogoMarcaConfig();
+  const auto imagem = [](const report::Document& doc) {
+    const report::ImageOp* r = nullptr;
+    for (const auto& op : doc.pages[0].ops)
+      if (const auto* i = std::get_if<report::ImageOp>(&op); i && !r) r = i;
+    return r;
+  };
+  for (const bool a5 : {false, true}) {
+    SCOPED_TRACE(a5);
+    cfg.Esquerda = cfg.Topo = cfg.Largura = cfg.Altura = 0;
+    auto gerar = [&] {
+      return a5 ? TfrmDACTeRLRetratoA5(p.dacte, k.CTe()).Gerar() : TfrmDACTeRLRetrato(p.dacte, k.CTe()).Gerar();
+    };
+    report::Document doc = gerar();
+    ASSERT_NE(imagem(doc), nullptr);
+    EXPECT_EQ(PageTexts(doc.pages[0]).find("INSCRIÇÃO ESTADUAL: "), std::string::npos);
+    EXPECT_EQ(PageTexts(doc.pages[0]).find(k.CTe().emit.xNome), std::string::npos);
+    cfg.Esquerda = 4, cfg.Topo = 2, cfg.Largura = 180, cfg.Altura = 50;
+    doc = gerar();
+    ASSERT_NE(imagem(doc), nullptr);
+    EXPECT_NEAR(imagem(doc)->rect.w, report::px96(180), 1e-6);
+    EXPECT_NEAR(imagem(doc)->rect.h, report::px96(50), 1e-6);
+  }
+  cfg.Esquerda = cfg.Topo = cfg.Largura = cfg.Altura = 0;
+  p.dacte.ExpandeLogoMarca = false;
+  p.dacte.Logo.clear();
+}
+
 TEST(DACTe, DocumentRowsPairTwoDocumentsAndPadTheirLines) {
   TCTe c;
   test::FillCTe(c);
