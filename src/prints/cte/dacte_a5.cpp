@@ -192,10 +192,17 @@ void Parte5(std::vector<CampoBanda>& f, double x, double y, const std::string& t
   for (int i = 0; i < 5; ++i) f.push_back(Legenda5(L(x, 0.5), Mm(y + ys[i]), L(0.5, -1), Mm(1.9), linhas[i]));
 }
 
-Banda Partes5(const TDadosDACTe& d) {
-  std::vector<CampoBanda> f = {Campo5(Mm(0), Mm(0), L(1), Mm(4), "CFOP - NATUREZA DA OPERAÇÃO", De(d.cfop)),
-                               Campo5(Mm(0), Mm(4), L(0.5), Mm(4), "ORIGEM DA PRESTAÇÃO", De(d.origem)),
-                               Campo5(L(0.5), Mm(4), L(0.5), Mm(4), "DESTINO DA PRESTAÇÃO", De(d.destino))};
+// The operation and the parties, under the watermark picture when there is one.
+Banda Partes5(const TDadosDACTe& d, std::shared_ptr<QImage> marca) {
+  std::vector<CampoBanda> f;
+  if (marca) {
+    CampoBanda m = bandas::Novo(bandas::Tipo::Imagem, Mm(0), Mm(0), L(1), bandas::A(1));
+    m.imagem = std::move(marca);
+    f.push_back(m);
+  }
+  f.insert(f.end(), {Campo5(Mm(0), Mm(0), L(1), Mm(4), "CFOP - NATUREZA DA OPERAÇÃO", De(d.cfop)),
+                     Campo5(Mm(0), Mm(4), L(0.5), Mm(4), "ORIGEM DA PRESTAÇÃO", De(d.origem)),
+                     Campo5(L(0.5), Mm(4), L(0.5), Mm(4), "DESTINO DA PRESTAÇÃO", De(d.destino))});
   Parte5(f, 0, 8, "REMETENTE", d.remetente);
   Parte5(f, 0.5, 8, "DESTINATÁRIO", d.destinatario);
   return Faixa5(BandKind::Header, "rlb_03_DadosDACTe", 4 + 4 + 9.5, std::move(f));
@@ -353,7 +360,7 @@ void TfrmDACTeRLRetratoA5::Montar(report::BandReport& r) {
     b.push_back(Faixa5(BandKind::Header, "rlb_01_Recibo_Aereo", 15, std::move(f)));
   }
   b.push_back(Cabecalho5(d, logo, comLogo, fpDACTe));
-  b.push_back(Partes5(d));
+  b.push_back(Partes5(d, MarcaDagua(fpDACTe)));
   if (!c.exped.xNome.empty() || !c.receb.xNome.empty()) b.push_back(Redespacho5(d));
   if (normal) b.push_back(Carga5(d));
   b.push_back(Valores5(d));

@@ -1,6 +1,9 @@
 // The DACTE base form: one job or one PDF for CT-e, and the drawing pieces
 // the CT-e prints share.
 #include <algorithm>
+#include <filesystem>
+
+#include <QImage>
 
 #include "dfe/base/access_key.h"
 #include "platform/report/text_engine.h"
@@ -39,6 +42,14 @@ void Campo(BandPainter& b, double x, double y, double w, double h, const std::st
   b.Box({x, y, w, h});
   b.Text({x + 0.6, y + 0.3, w - 1.2, 2.2}, kLegenda, legenda);
   b.Text({x + 0.6, y + 2.4, w - 1.2, std::max(1.0, h - 2.6)}, f, valor, a);
+}
+
+std::shared_ptr<QImage> MarcaDagua(const TFiscCTeDACTeRL& p) {
+  std::error_code ec;
+  if (p.MarcadAgua.empty() || !std::filesystem::is_regular_file(p.MarcadAgua, ec)) return nullptr;
+  auto marca = std::make_shared<QImage>();
+  if (!TDFeReportFortes::CarregarLogo(*marca, p.MarcadAgua)) return nullptr;
+  return marca;
 }
 
 double AlturaLinhas(size_t n, const Font& f) { return static_cast<double>(n) * TextEngine::LineHeight(f); }

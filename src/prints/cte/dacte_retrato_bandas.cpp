@@ -590,13 +590,7 @@ void TfrmDACTeRLRetrato::Montar(report::BandReport& r) {
   r.pageWidth = report::kA4Width;
   r.pageHeight = report::kA4Height;
   const Retrato t{FDados, fpCTe, fpDACTe, FDocumentos, BandasPrimeiraPagina()};
-  std::shared_ptr<QImage> marca;
-  std::error_code ec;
-  if (!fpDACTe.MarcadAgua.empty() && std::filesystem::is_regular_file(fpDACTe.MarcadAgua, ec)) {
-    marca = std::make_shared<QImage>();
-    if (!TDFeReportFortes::CarregarLogo(*marca, fpDACTe.MarcadAgua)) marca.reset();
-  }
-  bandas::MontarBandas(r, BandasRetrato(t, std::move(marca)), EstiloDACTe());
+  bandas::MontarBandas(r, BandasRetrato(t, MarcaDagua(fpDACTe)), EstiloDACTe());
   // Continuation pages: the documents past page 1, 59 rows a page.
   if (!t.Tem("rlb_07_HeaderItens") || FDocumentos.size() <= kLinhasPrimeiraPagina) return;
   const size_t resto = FDocumentos.size() - kLinhasPrimeiraPagina;

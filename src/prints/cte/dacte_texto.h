@@ -1,5 +1,6 @@
 #pragma once
 // Text helpers and drawing pieces of the CT-e prints (this folder only).
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,10 @@ void PrepararComum(TDadosDACTe& d, const cte::TCTe& c, TFiscCTeDACTeRL& p, const
 // legal paragraph of the air stub.
 extern const char* const kDeclaracaoRecibo;
 extern const char* const kTextoReciboAereo;
+
+// The watermark picture of the printer (`MarcadAgua`), or none when the
+// setting names no file that reads as a picture.
+std::shared_ptr<QImage> MarcaDagua(const TFiscCTeDACTeRL& p);
 
 // Drawing: a framed field with its caption over its value (mm).
 extern const report::Font kLegenda, kValor, kValorNegrito, kTitulo;

@@ -321,6 +321,31 @@ TEST(DACTe, TheExpandedLogoFollowsTheLogoSettings) {
   p.dacte.Logo.clear();
 }
 
+// The watermark picture lies over the parties in both layouts; a setting
+// that names no file prints none.
+TEST(DACTe, TheWatermarkPrintsInBothLayouts) {
+  Impressora p(Saida());
+  Conhecimento& k = p.Novo();
+  const fs::path marca = Saida() / "marca.png";
+  {
+    QImage img(6, 6, QImage::Format_RGB32);
+    img.fill(0x808080);
+    ASSERT_TRUE(img.save(QString::fromStdString(marca.string())));
+  }
+  const auto imagens = [](const report::Document& doc) {
+    int n = 0;
+    for (const auto& op : doc.pages[0].ops) n += std::holds_alternative<report::ImageOp>(op);
+    return n;
+  };
+  for (const std::string& arquivo : {marca.string(), (Saida() / "nao-existe.png").string()}) {
+    p.dacte.MarcadAgua = arquivo;
+    const int esperadas = arquivo == marca.string() ? 1 : 0;
+    EXPECT_EQ(imagens(TfrmDACTeRLRetrato(p.dacte, k.CTe()).Gerar()), esperadas) << arquivo;
+    EXPECT_EQ(imagens(TfrmDACTeRLRetratoA5(p.dacte, k.CTe()).Gerar()), esperadas) << arquivo;
+  }
+  p.dacte.MarcadAgua.clear();
+}
+
 TEST(DACTe, DocumentRowsPairTwoDocumentsAndPadTheirLines) {
   TCTe c;
   test::FillCTe(c);
