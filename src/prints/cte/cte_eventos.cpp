@@ -193,12 +193,7 @@ report::Document TfrmCTeDAEventoRL::Gerar(TFiscCTeDACTeRL& p, const TInfEventoCo
     r.Add(BandKind::Title, "rlb_03_Emitente", 25, [emit](BandPainter& b, BandCtx&) {
       BlocoParte(b, "EMITENTE", "CNPJ", emit);
     });
-    std::shared_ptr<QImage> marca;
-    std::error_code ec;
-    if (!p.MarcadAgua.empty() && std::filesystem::is_regular_file(p.MarcadAgua, ec)) {
-      marca = std::make_shared<QImage>();
-      if (!TDFeReportFortes::CarregarLogo(*marca, p.MarcadAgua)) marca.reset();
-    }
+    const std::shared_ptr<QImage> marca = MarcaDagua(p);
     const TParteEvento toma = TomadorEvento(*c);
     r.Add(BandKind::Title, "rlb_04_Tomador", 25, [toma, marca](BandPainter& b, BandCtx&) {
       if (marca) b.Image({0, 0, b.Width(), 25}, marca);

@@ -118,9 +118,7 @@ Banda Faixa5(BandKind k, std::string nome, double h, std::vector<CampoBanda> cam
 
 // The receipt stub: declaration, five signature fields and the CT-e number.
 std::vector<CampoBanda> Recibo5(const TDadosDACTe& d, const std::string& prefixo) {
-  std::vector<CampoBanda> f = {bandas::Memo(Mm(1), Mm(0.4), L(0.78), Mm(3), kA5Legenda,
-                                            "DECLARO QUE RECEBI OS VOLUMES DESTE CONHECIMENTO EM PERFEITO ESTADO PELO "
-                                            "QUE DOU POR CUMPRIDO O PRESENTE CONTRATO DE TRANSPORTE")};
+  std::vector<CampoBanda> f = {bandas::Memo(Mm(1), Mm(0.4), L(0.78), Mm(3), kA5Legenda, kDeclaracaoRecibo)};
   const char* l[] = {"NOME", "RG", "ASSINATURA / CARIMBO", "CHEGADA DATA/HORA", "SAÍDA DATA/HORA"};
   for (int i = 0; i < 5; ++i)
     f.push_back(Campo5(L(0.8 / 5 * i), Mm(3.5), L(0.8 / 5), Mm(6.5), l[i], Fixo(i >= 3 ? "__/__/__    __:__" : "")));
@@ -137,14 +135,23 @@ std::string Folha5(const BandCtx& ctx) {
   return folha;
 }
 
-Banda Cabecalho5(const TDadosDACTe& d, std::shared_ptr<QImage> logo, bool comLogo) {
+Banda Cabecalho5(const TDadosDACTe& d, std::shared_ptr<QImage> logo, bool comLogo, TFiscCTeDACTeRL& p) {
   const double we = 0.36, wt = 1 - we, cw = wt / 7;
   auto X = [&](double k) { return L(we + cw * k); };
+  // The expanded logo takes the issuer's box (or where the settings put it) and the issuer's texts give way.
+  const bool expande = comLogo && p.ExpandeLogoMarca;
+  const TExpandeLogoMarcaConfig* cfg = &p.ExpandeLogoMarcaConfig();
   std::vector<CampoBanda> f = {
       bandas::Caixa(Mm(0), Mm(0), L(we), Mm(19)),
-      bandas::Regra([&d, logo, comLogo](BandPainter& b, BandCtx&) {
+      bandas::Regra([&d, logo, comLogo, expande, cfg](BandPainter& b, BandCtx&) {
         const double we = b.Width() * 0.36;
         double xe = 1;
+        if (expande) {
+          bool proporcional = true;
+          const report::RectMm area = TDFeReportFortes::AjustarLogo(*cfg, {0.5, 0.5, we - 1, 18}, proporcional);
+          b.Image(area, logo, proporcional);
+          return;
+        }
         if (comLogo) {
           b.Image({1, 1, 14, 14}, logo);
           xe = 16;
@@ -174,31 +181,39 @@ Banda Cabecalho5(const TDadosDACTe& d, std::shared_ptr<QImage> logo, bool comLog
   return Faixa5(BandKind::Header, "rlb_02_Cabecalho", 25, std::move(f), false);
 }
 
-Banda Partes5(const TDadosDACTe& d) {
-  std::vector<CampoBanda> f = {Campo5(Mm(0), Mm(0), L(1), Mm(4), "CFOP - NATUREZA DA OPERAÇÃO", De(d.cfop)),
-                               Campo5(Mm(0), Mm(4), L(0.5), Mm(4), "ORIGEM DA PRESTAÇÃO", De(d.origem)),
-                               Campo5(L(0.5), Mm(4), L(0.5), Mm(4), "DESTINO DA PRESTAÇÃO", De(d.destino))};
-  auto parte = [&f](double x, const std::string& t, const TBlocoParte& p) {
-    f.push_back(bandas::Caixa(L(x), Mm(8), L(0.5), Mm(9.5)));
-    const std::string linhas[] = {t + "  " + p.nome, "ENDEREÇO " + p.endereco1 + " " + p.endereco2,
-                                  "MUNICÍPIO " + p.municipio + "   CEP " + p.cep,
-                                  "CNPJ/CPF " + p.cnpjcpf + "   INSCRIÇÃO ESTADUAL " + p.ie,
-                                  "PAIS " + p.pais + "   FONE " + p.fone};
-    const double ys[] = {8.2, 10.1, 12, 13.9, 15.6};
-    for (int i = 0; i < 5; ++i) f.push_back(Legenda5(L(x, 0.5), Mm(ys[i]), L(0.5, -1), Mm(1.9), linhas[i]));
-  };
-  parte(0, "REMETENTE", d.remetente);
-  parte(0.5, "DESTINATÁRIO", d.destinatario);
+// A party block: its name and the five lines of address, registry and phone.
+void Parte5(std::vector<CampoBanda>& f, double x, double y, const std::string& t, const TBlocoParte& p) {
+  f.push_back(bandas::Caixa(L(x), Mm(y), L(0.5), Mm(9.5)));
+  const std::string linhas[] = {t + "  " + p.nome, "ENDEREÇO " + p.endereco1 + " " + p.endereco2,
+                                "MUNICÍPIO " + p.municipio + "   CEP " + p.cep,
+                                "CNPJ/CPF " + p.cnpjcpf + "   INSCRIÇÃO ESTADUAL " + p.ie,
+                                "PAIS " + p.pais + "   FONE " + p.fone};
+  const double ys[] = {0.2, 2.1, 4, 5.9, 7.6};
+  for (int i = 0; i < 5; ++i) f.push_back(Legenda5(L(x, 0.5), Mm(y + ys[i]), L(0.5, -1), Mm(1.9), linhas[i]));
+}
+
+// The operation and the parties, under the watermark picture when there is one.
+Banda Partes5(const TDadosDACTe& d, std::shared_ptr<QImage> marca) {
+  std::vector<CampoBanda> f;
+  if (marca) {
+    CampoBanda m = bandas::Novo(bandas::Tipo::Imagem, Mm(0), Mm(0), L(1), bandas::A(1));
+    m.imagem = std::move(marca);
+    f.push_back(m);
+  }
+  f.insert(f.end(), {Campo5(Mm(0), Mm(0), L(1), Mm(4), "CFOP - NATUREZA DA OPERAÇÃO", De(d.cfop)),
+                     Campo5(Mm(0), Mm(4), L(0.5), Mm(4), "ORIGEM DA PRESTAÇÃO", De(d.origem)),
+                     Campo5(L(0.5), Mm(4), L(0.5), Mm(4), "DESTINO DA PRESTAÇÃO", De(d.destino))});
+  Parte5(f, 0, 8, "REMETENTE", d.remetente);
+  Parte5(f, 0.5, 8, "DESTINATÁRIO", d.destinatario);
   return Faixa5(BandKind::Header, "rlb_03_DadosDACTe", 4 + 4 + 9.5, std::move(f));
 }
 
+// The shipper and the receiver, each filled only when it has a name.
 Banda Redespacho5(const TDadosDACTe& d) {
-  return Faixa5(BandKind::Header, "rlb_03_DadosRedespachoExpedidor", 5,
-                {bandas::Caixa(Mm(0), Mm(0), L(0.5), Mm(5)), bandas::Caixa(L(0.5), Mm(0), L(0.5), Mm(5)),
-                 Legenda5(Mm(0.5), Mm(0.3), L(0.5, -1), Mm(2), "EXPEDIDOR  " + d.expedidor.nome),
-                 Legenda5(Mm(0.5), Mm(2.5), L(0.5, -1), Mm(2), d.expedidor.cnpjcpf + " " + d.expedidor.municipio),
-                 Legenda5(L(0.5, 0.5), Mm(0.3), L(0.5, -1), Mm(2), "RECEBEDOR  " + d.recebedor.nome),
-                 Legenda5(L(0.5, 0.5), Mm(2.5), L(0.5, -1), Mm(2), d.recebedor.cnpjcpf + " " + d.recebedor.municipio)});
+  std::vector<CampoBanda> f;
+  Parte5(f, 0, 0, "EXPEDIDOR", d.expedidor);
+  Parte5(f, 0.5, 0, "RECEBEDOR", d.recebedor);
+  return Faixa5(BandKind::Header, "rlb_03_DadosRedespachoExpedidor", 9.5, std::move(f));
 }
 
 // The cargo, its quantities (one column each) and the taxes.
@@ -207,10 +222,20 @@ Banda Carga5(const TDadosDACTe& d) {
                              d.volumes.size(), size_t{1}});
   const double hq = 2.1 + 1.9 * static_cast<double>(n);
   std::vector<CampoBanda> f = {
-      Campo5(Mm(0), Mm(0), L(0.3), Mm(4), "PRODUTO PREDOMINANTE", De(d.produto)),
-      Campo5(L(0.3), Mm(0), L(0.3), Mm(4), "OUTRAS CARACTERÍSTICAS DA CARGA", De(d.outrasCaracteristicas)),
-      Campo5(L(0.6), Mm(0), L(0.4), Mm(4), "NOME DA SEGURADORA  /  RESPONSÁVEL",
-             Fixo(d.seguradora.empty() ? "" : d.seguradora[0] + "  /  " + d.responsavel[0]))};
+      Campo5(Mm(0), Mm(0), L(0.24), Mm(4), "PRODUTO PREDOMINANTE", De(d.produto)),
+      Campo5(L(0.24), Mm(0), L(0.24), Mm(4), "OUTRAS CARACTERÍSTICAS DA CARGA", De(d.outrasCaracteristicas))};
+  // The first insurer alone, in single labels.
+  const std::pair<const char*, const std::vector<std::string>*> seguro[] = {{"NOME DA SEGURADORA", &d.seguradora},
+                                                                            {"RESPONSÁVEL", &d.responsavel},
+                                                                            {"NÚMERO DA APÓLICE", &d.apolice},
+                                                                            {"NÚMERO DA AVERBAÇÃO", &d.averbacao}};
+  const double ws[] = {0.19, 0.11, 0.11, 0.11};
+  double xs = 0.48;
+  for (int i = 0; i < 4; ++i) {
+    const auto& lista = *seguro[i].second;
+    f.push_back(Campo5(L(xs), Mm(0), L(ws[i]), Mm(4), seguro[i].first, Fixo(lista.empty() ? "" : lista.front())));
+    xs += ws[i];
+  }
   const char* l[] = {"PESO BRUTO (Kg)", "PESO BASE CÁLC. (Kg)", "PESO AFERIDO (Kg)", "CUBAGEM (M3)", "QTDE. VOLUMES (Unid)"};
   const std::vector<std::string>* v[] = {&d.pesoBruto, &d.pesoBase, &d.pesoAferido, &d.cubagem, &d.volumes};
   for (int k = 0; k < 5; ++k) {
@@ -323,16 +348,19 @@ void TfrmDACTeRLRetratoA5::Montar(report::BandReport& r) {
   if (normal && !aereo && fpDACTe.PosCanhoto == prcCabecalho)
     b.push_back(Faixa5(BandKind::Header, "rlb_01_Recibo", 10.5, Recibo5(d, "No ")));
   if (normal && aereo) {
-    std::vector<CampoBanda> f = {bandas::Caixa(Mm(0), Mm(0), L(1), Mm(8)),
-                                 Legenda5(Mm(1), Mm(0.5), L(0.5), Mm(2), "EXPEDIDOR / REMETENTE"),
-                                 Legenda5(L(0.5), Mm(0.5), L(0.5), Mm(2), "DESTINATÁRIO / RECEBEDOR")};
+    // The portrait's air stub texts: the declaration, the legal paragraph and the two signature blocks.
+    std::vector<CampoBanda> f = {bandas::Caixa(Mm(0), Mm(0), L(1), Mm(15)),
+                                 bandas::Memo(Mm(1), Mm(0.4), L(1, -2), Mm(2.2), kA5Legenda, kDeclaracaoRecibo),
+                                 bandas::Memo(Mm(1), Mm(2.4), L(1, -2), Mm(5.6), kA5Legenda, kTextoReciboAereo),
+                                 Legenda5(Mm(1), Mm(8.2), L(0.5), Mm(2), "EXPEDIDOR / REMETENTE"),
+                                 Legenda5(L(0.5), Mm(8.2), L(0.5), Mm(2), "DESTINATÁRIO / RECEBEDOR")};
     const char* l[] = {"NOME", "RG", "DATA / HORA", "ASSINATURA"};
     for (int k = 0; k < 2; ++k)
-      for (int i = 0; i < 4; ++i) f.push_back(Legenda5(L(0.5 * k + 0.125 * i, 1), Mm(3), L(0.125), Mm(2), l[i]));
-    b.push_back(Faixa5(BandKind::Header, "rlb_01_Recibo_Aereo", 8, std::move(f)));
+      for (int i = 0; i < 4; ++i) f.push_back(Legenda5(L(0.5 * k + 0.125 * i, 1), Mm(10.6), L(0.125), Mm(2), l[i]));
+    b.push_back(Faixa5(BandKind::Header, "rlb_01_Recibo_Aereo", 15, std::move(f)));
   }
-  b.push_back(Cabecalho5(d, logo, comLogo));
-  b.push_back(Partes5(d));
+  b.push_back(Cabecalho5(d, logo, comLogo, fpDACTe));
+  b.push_back(Partes5(d, MarcaDagua(fpDACTe)));
   if (!c.exped.xNome.empty() || !c.receb.xNome.empty()) b.push_back(Redespacho5(d));
   if (normal) b.push_back(Carga5(d));
   b.push_back(Valores5(d));

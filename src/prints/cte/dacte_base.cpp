@@ -1,6 +1,9 @@
 // The DACTE base form: one job or one PDF for CT-e, and the drawing pieces
 // the CT-e prints share.
 #include <algorithm>
+#include <filesystem>
+
+#include <QImage>
 
 #include "dfe/base/access_key.h"
 #include "platform/report/text_engine.h"
@@ -23,11 +26,30 @@ const Font kValor{"Arial", 6.5, false};
 const Font kValorNegrito{"Arial", 7, true};
 const Font kTitulo{"Arial", 7, true};
 
+const char* const kDeclaracaoRecibo =
+    "DECLARO QUE RECEBI OS VOLUMES DESTE CONHECIMENTO EM PERFEITO ESTADO PELO QUE DOU POR CUMPRIDO O PRESENTE "
+    "CONTRATO DE TRANSPORTE";
+const char* const kTextoReciboAereo =
+    "O Transporte coberto por este conhecimento se rege pelo código Brasileiro de Aeronáutica (Lei 7.565 de "
+    "19/12/1986), especificamente pelas regras relativas a responsabilidade Civil prevista nos artigos "
+    "193, 241, 244, 262 e 264, de cujo teor o Expedidor / Remetente declara concordar e ter plena ciência. "
+    "O Expedidor / Remetente aceita como corretas todas as especificações impressas, manuscritas, "
+    "datilografadas ou carimbadas neste conhecimento, certificando que os artigos perigosos descritos pela "
+    "regulamentação da I.C.A.O. foram devidamente informados e acondicionados para transporte Aéreo.";
+
 void Campo(BandPainter& b, double x, double y, double w, double h, const std::string& legenda, const std::string& valor,
            const Font& f, Align a) {
   b.Box({x, y, w, h});
   b.Text({x + 0.6, y + 0.3, w - 1.2, 2.2}, kLegenda, legenda);
   b.Text({x + 0.6, y + 2.4, w - 1.2, std::max(1.0, h - 2.6)}, f, valor, a);
+}
+
+std::shared_ptr<QImage> MarcaDagua(const TFiscCTeDACTeRL& p) {
+  std::error_code ec;
+  if (p.MarcadAgua.empty() || !std::filesystem::is_regular_file(p.MarcadAgua, ec)) return nullptr;
+  auto marca = std::make_shared<QImage>();
+  if (!TDFeReportFortes::CarregarLogo(*marca, p.MarcadAgua)) return nullptr;
+  return marca;
 }
 
 double AlturaLinhas(size_t n, const Font& f) { return static_cast<double>(n) * TextEngine::LineHeight(f); }

@@ -37,9 +37,6 @@ constexpr size_t kLinhasPrimeiraPagina = 10;  // document rows on page 1
 constexpr size_t kLinhasContinuacao = 59;     // on each continuation page
 const double kLinhaDoc = report::px96(12);
 const Font kDocumento{"Courier New", 5.5};
-const char* const kDeclaracao =
-    "DECLARO QUE RECEBI OS VOLUMES DESTE CONHECIMENTO EM PERFEITO ESTADO PELO QUE DOU POR CUMPRIDO O PRESENTE "
-    "CONTRATO DE TRANSPORTE";
 
 const bandas::Estilo& EstiloDACTe() {
   static const bandas::Estilo e{
@@ -90,10 +87,13 @@ void Canhotos(const Retrato& t, std::vector<Banda>& out) {
   auto divisao = [&out](BandKind k) {
     out.push_back(Faixa(k, "rlb_DivisaoRecibo", 3, {bandas::Tracejada(Mm(0), Mm(1.5), L(1), Mm(0))}));
   };
-  if (!canhoto.empty() && kind == BandKind::Footer) divisao(kind);
+  // At the foot the tear line goes above the stub; at the top below it,
+  // unless the stub keeps its designed place (the tear line above it).
+  const bool divisaoAntes = kind == BandKind::Footer || t.p.PosCanhoto == prcEsquerda;
+  if (!canhoto.empty() && divisaoAntes) divisao(kind);
   if (canhoto == "rlb_01_Recibo") {
     std::vector<CampoBanda> f = {bandas::Caixa(Mm(0), Mm(0), L(1), Mm(20)),
-                            bandas::Memo(Mm(1), Mm(0.6), L(0.78), Mm(5), kLegenda, kDeclaracao)};
+                            bandas::Memo(Mm(1), Mm(0.6), L(0.78), Mm(5), kLegenda, kDeclaracaoRecibo)};
     const char* legendas[] = {"NOME", "RG", "ASSINATURA / CARIMBO", "CHEGADA DATA/HORA", "SAÍDA DATA/HORA"};
     for (int i = 0; i < 5; ++i)
       f.push_back(Legenda(L(0.8 / 5 * i), Mm(6), L(0.8 / 5), Mm(14), legendas[i], Fixo(i >= 3 ? "__/__/__    __:__" : "")));
@@ -106,7 +106,7 @@ void Canhotos(const Retrato& t, std::vector<Banda>& out) {
     const double h = t.p.ExibeResumoCanhoto ? 22 : 17, yr = h - 9;
     out.push_back(Faixa(
         kind, canhoto, h,
-        {bandas::Caixa(Mm(0), Mm(0), L(1), Mm(h)), bandas::Memo(Mm(1), Mm(0.6), L(0.55), Mm(5), kLegenda, kDeclaracao),
+        {bandas::Caixa(Mm(0), Mm(0), L(1), Mm(h)), bandas::Memo(Mm(1), Mm(0.6), L(0.55), Mm(5), kLegenda, kDeclaracaoRecibo),
          bandas::Se(bandas::Valor(Mm(1), Mm(6), L(0.55), Mm(3), kLegenda, De(d.resumoCanhoto)),
                     [&d] { return !d.resumoCanhoto.empty(); }),
          bandas::Linha(Mm(0), Mm(yr), L(0.58), Mm(0)),
@@ -116,18 +116,12 @@ void Canhotos(const Retrato& t, std::vector<Banda>& out) {
          bandas::Valor(L(0.6), Mm(1), L(0.4), Mm(3), kValorNegrito, Fixo("CT-e   " + d.numero + "   " + d.serie)),
          bandas::Codigo128(L(0.6), Mm(5), L(0.38), Mm(h - 6), De(d.chave))}));
   }
-  if (!canhoto.empty() && kind != BandKind::Footer) divisao(kind);
+  if (!canhoto.empty() && !divisaoAntes) divisao(kind);
   if (!t.Tem("rlb_01_Recibo_Aereo")) return;
   if (canhoto.empty()) divisao(BandKind::Header);  // the tear line above it, as designed
   std::vector<CampoBanda> f = {
-      bandas::Caixa(Mm(0), Mm(0), L(1), Mm(34)), bandas::Memo(Mm(1), Mm(0.6), L(1, -2), Mm(4), kLegenda, kDeclaracao),
-      bandas::Memo(Mm(1), Mm(4), L(1, -2), Mm(12), kLegenda,
-                   "O Transporte coberto por este conhecimento se rege pelo código Brasileiro de Aeronáutica (Lei 7.565 de "
-                   "19/12/1986), especificamente pelas regras relativas a responsabilidade Civil prevista nos artigos "
-                   "193, 241, 244, 262 e 264, de cujo teor o Expedidor / Remetente declara concordar e ter plena ciência. "
-                   "O Expedidor / Remetente aceita como corretas todas as especificações impressas, manuscritas, "
-                   "datilografadas ou carimbadas neste conhecimento, certificando que os artigos perigosos descritos pela "
-                   "regulamentação da I.C.A.O. foram devidamente informados e acondicionados para transporte Aéreo.")};
+      bandas::Caixa(Mm(0), Mm(0), L(1), Mm(34)), bandas::Memo(Mm(1), Mm(0.6), L(1, -2), Mm(4), kLegenda, kDeclaracaoRecibo),
+      bandas::Memo(Mm(1), Mm(4), L(1, -2), Mm(12), kLegenda, kTextoReciboAereo)};
   const char* blocos[] = {"EXPEDIDOR / REMETENTE", "DESTINATÁRIO / RECEBEDOR"};
   const char* l[] = {"NOME", "RG", "DATA / HORA", "ASSINATURA"};
   for (int k = 0; k < 2; ++k) {
@@ -143,13 +137,17 @@ Banda Cabecalho(const Retrato& t) {
   auto logo = std::make_shared<QImage>();
   const bool comLogo = TDFeReportFortes::CarregarLogo(*logo, t.p.Logo);
   const bool expande = t.p.ExpandeLogoMarca;
+  // The expanded logo: left 2, top 3, 257 x 100 pixels, or where the settings put it.
+  bool proporcional = true;
+  const report::RectMm areaLogo =
+      TDFeReportFortes::AjustarLogo(t.p.ExpandeLogoMarcaConfig(), report::Px96Rect(2, 3, 257, 100), proporcional);
   const double q = d.qrCode.empty() ? 0 : 27;  // the QR box narrows the title block
   const double we = 0.38, wt = 1 - we;
   auto X = [&](double k) { return bandas::Medida{-q / 6 * k, we + wt / 6 * k, 0}; };
   auto W = [&](double k) { return bandas::Medida{-q / 6 * k, wt / 6 * k, 0}; };
   std::vector<CampoBanda> f = {
       bandas::Caixa(Mm(0), Mm(0), L(we), Mm(30)),
-      bandas::Regra([&d, logo, comLogo, expande](BandPainter& b, BandCtx&) {
+      bandas::Regra([&d, logo, comLogo, expande, areaLogo, proporcional](BandPainter& b, BandCtx&) {
         const double we = b.Width() * 0.38;
         double xe = 1;
         if (comLogo && !expande) {
@@ -157,7 +155,7 @@ Banda Cabecalho(const Retrato& t) {
           xe = 24;
         }
         if (comLogo && expande) {
-          b.Image({1, 1, we - 2, 28}, logo);
+          b.Image(areaLogo, logo, proporcional);
           return;
         }
         double y = 1;
@@ -592,13 +590,7 @@ void TfrmDACTeRLRetrato::Montar(report::BandReport& r) {
   r.pageWidth = report::kA4Width;
   r.pageHeight = report::kA4Height;
   const Retrato t{FDados, fpCTe, fpDACTe, FDocumentos, BandasPrimeiraPagina()};
-  std::shared_ptr<QImage> marca;
-  std::error_code ec;
-  if (!fpDACTe.MarcadAgua.empty() && std::filesystem::is_regular_file(fpDACTe.MarcadAgua, ec)) {
-    marca = std::make_shared<QImage>();
-    if (!TDFeReportFortes::CarregarLogo(*marca, fpDACTe.MarcadAgua)) marca.reset();
-  }
-  bandas::MontarBandas(r, BandasRetrato(t, std::move(marca)), EstiloDACTe());
+  bandas::MontarBandas(r, BandasRetrato(t, MarcaDagua(fpDACTe)), EstiloDACTe());
   // Continuation pages: the documents past page 1, 59 rows a page.
   if (!t.Tem("rlb_07_HeaderItens") || FDocumentos.size() <= kLinhasPrimeiraPagina) return;
   const size_t resto = FDocumentos.size() - kLinhasPrimeiraPagina;

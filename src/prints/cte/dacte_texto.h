@@ -1,5 +1,6 @@
 #pragma once
 // Text helpers and drawing pieces of the CT-e prints (this folder only).
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,15 @@ std::string Preencher(const std::string& s, size_t n);  // padded or cut to n ch
 std::string NumeroDaChave(const std::string& chave);    // characters 26 to 34
 std::string Agora();
 void PrepararComum(TDadosDACTe& d, const cte::TCTe& c, TFiscCTeDACTeRL& p, const std::string& protocoloFixo, bool a5);
+
+// The fixed texts of the receipt stubs: the receipt declaration and the
+// legal paragraph of the air stub.
+extern const char* const kDeclaracaoRecibo;
+extern const char* const kTextoReciboAereo;
+
+// The watermark picture of the printer (`MarcadAgua`), or none when the
+// setting names no file that reads as a picture.
+std::shared_ptr<QImage> MarcaDagua(const TFiscCTeDACTeRL& p);
 
 // Drawing: a framed field with its caption over its value (mm).
 extern const report::Font kLegenda, kValor, kValorNegrito, kTitulo;

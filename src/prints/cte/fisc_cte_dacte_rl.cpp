@@ -100,14 +100,18 @@ void TFiscCTeDACTeRL::ImprimirDACTePDF(std::string& AStream, Conhecimento* CTe) 
 namespace {
 
 // Each event with the first loaded CT-e of its key (or none); with no CT-e
-// loaded, every event with the given one.
-std::vector<std::pair<const TInfEventoCollectionItem*, const TCTe*>> Eventos(TFiscCTe* c, Conhecimento* um) {
+// loaded, every event with the given one. The files and the stream match
+// only when no CT-e is given (`casarSempre` off); the print matches whenever
+// CT-e are loaded.
+std::vector<std::pair<const TInfEventoCollectionItem*, const TCTe*>> Eventos(TFiscCTe* c, Conhecimento* um,
+                                                                              bool casarSempre = false) {
   std::vector<std::pair<const TInfEventoCollectionItem*, const TCTe*>> r;
   if (!c) return r;
   auto& ev = c->EventoCTe().Evento;
+  const bool casar = (casarSempre || !um) && c->Conhecimentos().Count() > 0;
   for (int i = 0; i < ev.Count(); ++i) {
-    const TCTe* par = um ? &um->CTe() : nullptr;
-    if (!um && c->Conhecimentos().Count() > 0) {
+    const TCTe* par = um && !casar ? &um->CTe() : nullptr;
+    if (casar) {
       const std::string chave = dfe::RemoverPrefixoChave(ev[i].InfEvento.chCTe);
       for (int k = 0; k < c->Conhecimentos().Count() && !par; ++k)
         if (dfe::RemoverPrefixoChave(c->Conhecimentos().Items(k).CTe().infCTe.Id) == chave)
@@ -127,7 +131,7 @@ std::string NomeEvento(const TInfEventoCollectionItem& e) {
 void TFiscCTeDACTeRL::ImprimirEVENTO(Conhecimento* CTe) {
   std::vector<const TInfEventoCollectionItem*> evs;
   std::vector<const TCTe*> ctes;
-  for (auto& [e, c] : Eventos(FiscCTE(), CTe)) evs.push_back(e), ctes.push_back(c);
+  for (auto& [e, c] : Eventos(FiscCTE(), CTe, true)) evs.push_back(e), ctes.push_back(c);
   TfrmCTeDAEventoRL::Imprimir(*this, evs, ctes);
 }
 

@@ -323,14 +323,17 @@ Banda DadosManifesto(TFiscMDFeDAMDFeRL& p, const TMDFe& m) {
   const std::vector<std::string> emitente = LinhasEmitente(p, m);
   const std::string nome = m.emit.xNome, qr = Aparar(m.infMDFeSupl.qrCodMDFe);
   const double we = 0.55, wq = qr.empty() ? 0 : 26;
+  // The expanded logo takes the issuer's box (or where the settings put it) and hides its texts.
+  const TExpandeLogoMarcaConfig* cfg = &p.ExpandeLogoMarcaConfig();
   std::vector<CampoBanda> f = {
       bandas::Caixa(Mm(0), Mm(0), L(we), Mm(24)),
       bandas::Regra([=](BandPainter& b, BandCtx&) {
         const double we = b.Width() * 0.55;
         double xe = 1;
         if (comLogo && expande) {
-          // The expanded logo takes the issuer's area and hides its texts.
-          b.Image({1, 1, we - 2, 22}, logo);
+          bool proporcional = true;
+          const report::RectMm area = TDFeReportFortes::AjustarLogo(*cfg, {1, 1, we - 2, 22}, proporcional);
+          b.Image(area, logo, proporcional);
           return;
         }
         if (comLogo) {

@@ -232,7 +232,10 @@ void PrestadorMunicipal(const Municipal& m, TDadosDANFSeMunicipal& d) {
                          {"Responsável pela Retenção", ResponsavelRetencaoDescricao(n.Servico.ResponsavelRetencao)}},
                         3});
     d.blocos.push_back({"Identificação da Nota Fiscal Eletrônica",
-                        {{"Número do RPS", n.IdentificacaoRps.Numero},
+                        {{"", "RPS - Recibo Provisórios de Serviço"},
+                         {"", ""},
+                         {"", ""},
+                         {"Número do RPS", n.IdentificacaoRps.Numero},
                          {"Série do RPS", ""},
                          {"Data de Emissão do RPS", Data(n.DataEmissaoRps, "dd/mm/yyyy")},
                          {"Natureza da Operação", ExigibilidadeISSDescricao(n.Servico.ExigibilidadeISS)},
@@ -614,23 +617,22 @@ report::Document GerarDANFSeMunicipal(TFiscNFSeXDANFSeRL& p, TLeiauteDANFSe leia
   const bool expandir = (proprios || issnet) && comLogo && p.ExpandeLogoMarca && p.TamanhoLogoHeight == 0 &&
                         p.TamanhoLogoWidth == 0;
   report::RectMm areaLogo{0, 0, 30, 13};
-  if (expandir && issnet) {
-    areaLogo = report::Px96Rect(7, 4, 580, 62);
-  } else if (expandir) {
-    areaLogo = leiaute == TLeiauteDANFSe::SimplISS ? report::Px96Rect(9, 15, 580, 60) : report::Px96Rect(9, 9, 580, 130);
-    const auto& cfg = p.ExpandeLogoMarcaConfig();
-    if (cfg.Altura > 0 || cfg.Esquerda > 0 || cfg.Topo > 0 || cfg.Largura > 0)
-      areaLogo = report::Px96Rect(cfg.Esquerda, cfg.Topo, cfg.Largura, cfg.Altura);
+  bool logoProporcional = true;
+  if (expandir) {
+    const report::RectMm padrao = issnet ? report::Px96Rect(7, 4, 580, 62)
+                                  : leiaute == TLeiauteDANFSe::SimplISS ? report::Px96Rect(9, 15, 580, 60)
+                                                                        : report::Px96Rect(9, 9, 580, 130);
+    areaLogo = TDFeReportFortes::AjustarLogo(p.ExpandeLogoMarcaConfig(), padrao, logoProporcional);
   }
   const double hPref = expandir && !issnet ? areaLogo.y + areaLogo.h + 1
                                            : 3.2 * static_cast<double>(std::max<size_t>(d.prefeitura.size(), 1)) + 1;
   double hCab = std::max(hPref, 14.0);
   for (const auto& b : d.cabecalho) hCab += DesenharBloco(nullptr, 0, b, W);
   r.Add(BandKind::Header, "rlbCabecalho", hCab,
-        [d, logo, comLogo, hPref, expandir, areaLogo](BandPainter& b, BandCtx& ctx) {
+        [d, logo, comLogo, hPref, expandir, areaLogo, logoProporcional](BandPainter& b, BandCtx& ctx) {
           const double w = b.Width();
           if (expandir) {
-            b.Image(areaLogo, logo);
+            b.Image(areaLogo, logo, logoProporcional);
           } else {
             if (comLogo) b.Image({0, 0, 30, 13}, logo);
             for (size_t i = 0; i < d.prefeitura.size(); ++i)

@@ -159,6 +159,14 @@ std::string TDFeReportFortes::EspacejarTextoGrafico(const std::string& AText, do
   return Espacejado(cs, n == 0 ? 0 : n - 1);
 }
 
+report::RectMm TDFeReportFortes::AjustarLogo(const TExpandeLogoMarcaConfig& c, const report::RectMm& area,
+                                             bool& manterProporcao) {
+  manterProporcao = !c.Esticar || c.Dimensionar;
+  if (c.Altura > 0 || c.Esquerda > 0 || c.Topo > 0 || c.Largura > 0)
+    return report::Px96Rect(c.Esquerda, c.Topo, c.Largura, c.Altura);
+  return area;
+}
+
 bool TDFeReportFortes::CarregarLogo(QImage& image, const std::string& ALogo) {
   image = QImage();
   if (Aparar(ALogo).empty()) return false;

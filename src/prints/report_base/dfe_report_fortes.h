@@ -47,6 +47,11 @@ class TDFeReportFortes {
   // readers, at most kLimiteLogo bytes and 4000 x 4000 pixels). Never raises.
   static bool CarregarLogo(QImage& image, const std::string& ALogo);
   static constexpr size_t kLimiteLogo = 8 * 1024 * 1024;
+  // Where an expanded logo goes: `area` (mm), or the position and size of
+  // the settings (pixels at 96 per inch) when any of them is positive; and
+  // whether the picture keeps its proportions (scaled, or not stretched).
+  static report::RectMm AjustarLogo(const TExpandeLogoMarcaConfig& AConfig, const report::RectMm& area,
+                                    bool& manterProporcao);
   // The PDF written whole or not at all ("Erro ao gerar PDF. Arquivo: <file>
   // não pode ser gravado").
   static void GravarPDF(const report::Document& doc, const std::string& arquivo);

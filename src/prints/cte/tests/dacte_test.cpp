@@ -14,6 +14,8 @@
 #include "dfe/base/access_key.h"
 #include "platform/report/sinks.h"
 #include "platform/report/testing/page_reading.h"
+#include "platform/report/testing/pdf_tools.h"
+#include "prints/report_base/dfe_report_fortes.h"
 #include "prints/cte/cte_eventos.h"
 #include "prints/cte/dacte_forms.h"
 #include "prints/cte/fisc_cte_dacte_rl.h"
@@ -247,6 +249,103 @@ TEST(DACTe, CargoComponentsAndModes) {
   p.dacte.PosCanhotoLayout = prlcPadrao;
 }
 
+// The tear line sits below the stub at the top of the page, above it at the
+// foot, and above it where the stub keeps its designed place.
+TEST(DACTe, TheTearLineFollowsTheStubPosition) {
+  Impressora p(Saida());
+  Conhecimento& k = p.Novo();
+  const auto alturas = [&](TPosReciboCTe pos) {
+    p.dacte.PosCanhoto = pos;
+    const report::Document doc = TfrmDACTeRLRetrato(p.dacte, k.CTe()).Gerar();
+    double tracejada = -1, declaracao = -1;
+    for (const auto& op : doc.pages[0].ops) {
+      if (const auto* l = std::get_if<report::LineOp>(&op); l && l->dash == report::Dash::Dashed && tracejada < 0)
+        tracejada = l->y1;
+      if (const auto* t = std::get_if<report::TextOp>(&op))
+        for (const auto& linha : t->lines)
+          if (linha.rfind("DECLARO QUE RECEBI", 0) == 0 && declaracao < 0) declaracao = t->rect.y;
+    }
+    return std::pair{tracejada, declaracao};
+  };
+  const struct {
+    TPosReciboCTe pos;
+    bool linhaAcima;
+  } casos[] = {{prcCabecalho, false}, {prcRodape, true}, {prcEsquerda, true}};
+  for (const auto& caso : casos) {
+    const auto [tracejada, declaracao] = alturas(caso.pos);
+    ASSERT_GE(tracejada, 0) << static_cast<int>(caso.pos);
+    ASSERT_GE(declaracao, 0) << static_cast<int>(caso.pos);
+    EXPECT_EQ(tracejada < declaracao, caso.linhaAcima) << static_cast<int>(caso.pos);
+  }
+  p.dacte.PosCanhoto = prcCabecalho;
+}
+
+// The expanded logo hides the issuer's texts in both layouts and goes where
+// the logo settings put it (pixels) when they give a position.
+TEST(DACTe, TheExpandedLogoFollowsTheLogoSettings) {
+  Impressora p(Saida());
+  Conhecimento& k = p.Novo();
+  const fs::path logo = Saida() / "logo.png";
+  {
+    QImage img(8, 4, QImage::Format_RGB32);
+    img.fill(0);
+    ASSERT_TRUE(img.save(QString::fromStdString(logo.string())));
+  }
+  p.dacte.Logo = logo.string();
+  p.dacte.ExpandeLogoMarca = true;
+  auto& cfg = p.dacte.ExpandeLogoMarcaConfig();
+  const auto imagem = [](const report::Document& doc) {
+    const report::ImageOp* r = nullptr;
+    for (const auto& op : doc.pages[0].ops)
+      if (const auto* i = std::get_if<report::ImageOp>(&op); i && !r) r = i;
+    return r;
+  };
+  for (const bool a5 : {false, true}) {
+    SCOPED_TRACE(a5);
+    cfg.Esquerda = cfg.Topo = cfg.Largura = cfg.Altura = 0;
+    auto gerar = [&] {
+      return a5 ? TfrmDACTeRLRetratoA5(p.dacte, k.CTe()).Gerar() : TfrmDACTeRLRetrato(p.dacte, k.CTe()).Gerar();
+    };
+    report::Document doc = gerar();
+    ASSERT_NE(imagem(doc), nullptr);
+    EXPECT_EQ(PageTexts(doc.pages[0]).find("INSCRIÇÃO ESTADUAL: "), std::string::npos);
+    EXPECT_EQ(PageTexts(doc.pages[0]).find(k.CTe().emit.xNome), std::string::npos);
+    cfg.Esquerda = 4, cfg.Topo = 2, cfg.Largura = 180, cfg.Altura = 50;
+    doc = gerar();
+    ASSERT_NE(imagem(doc), nullptr);
+    EXPECT_NEAR(imagem(doc)->rect.w, report::px96(180), 1e-6);
+    EXPECT_NEAR(imagem(doc)->rect.h, report::px96(50), 1e-6);
+  }
+  cfg.Esquerda = cfg.Topo = cfg.Largura = cfg.Altura = 0;
+  p.dacte.ExpandeLogoMarca = false;
+  p.dacte.Logo.clear();
+}
+
+// The watermark picture lies over the parties in both layouts; a setting
+// that names no file prints none.
+TEST(DACTe, TheWatermarkPrintsInBothLayouts) {
+  Impressora p(Saida());
+  Conhecimento& k = p.Novo();
+  const fs::path marca = Saida() / "marca.png";
+  {
+    QImage img(6, 6, QImage::Format_RGB32);
+    img.fill(0x808080);
+    ASSERT_TRUE(img.save(QString::fromStdString(marca.string())));
+  }
+  const auto imagens = [](const report::Document& doc) {
+    int n = 0;
+    for (const auto& op : doc.pages[0].ops) n += std::holds_alternative<report::ImageOp>(op);
+    return n;
+  };
+  for (const std::string& arquivo : {marca.string(), (Saida() / "nao-existe.png").string()}) {
+    p.dacte.MarcadAgua = arquivo;
+    const int esperadas = arquivo == marca.string() ? 1 : 0;
+    EXPECT_EQ(imagens(TfrmDACTeRLRetrato(p.dacte, k.CTe()).Gerar()), esperadas) << arquivo;
+    EXPECT_EQ(imagens(TfrmDACTeRLRetratoA5(p.dacte, k.CTe()).Gerar()), esperadas) << arquivo;
+  }
+  p.dacte.MarcadAgua.clear();
+}
+
 TEST(DACTe, DocumentRowsPairTwoDocumentsAndPadTheirLines) {
   TCTe c;
   test::FillCTe(c);
@@ -283,6 +382,32 @@ TEST(DACTe, A5PrintsFourDocumentRowsAPageAndTheStreamStaysPortrait) {
   EXPECT_DOUBLE_EQ(doc.pages[0].height, 148);
   EXPECT_NE(PageTexts(doc.pages[1]).find("02/02"), std::string::npos);
   EXPECT_NE(PageTexts(doc.pages[0]).find("AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL"), std::string::npos);
+  // The shipper block carries its address and registry lines; the first
+  // insurer prints its policy and endorsement numbers.
+  TCTe& c = k.CTe();
+  c.exped.xNome = "EXPEDIDORA LTDA";
+  c.exped.CNPJCPF = "11222333000181";
+  c.exped.IE = "110042490114";
+  c.exped.enderExped.xLgr = "RUA DO PORTO";
+  c.exped.enderExped.nro = "77";
+  c.exped.enderExped.xPais = "BRASIL";
+  auto& seg = c.infCTeNorm.seg.New();
+  seg.xSeg = "SEGURADORA A";
+  seg.nApol = "APOLICE-1";
+  seg.nAver = "AVERB-1";
+  c.infCTeNorm.seg.New().nApol = "APOLICE-2";
+  TfrmDACTeRLRetratoA5 completo(p.dacte, c);
+  const std::string t = PageTexts(completo.Gerar().pages[0]);
+  for (const char* s : {"EXPEDIDOR  EXPEDIDORA LTDA", "ENDEREÇO RUA DO PORTO, 77", "INSCRIÇÃO ESTADUAL 110042490114",
+                        "PAIS BRASIL", "NÚMERO DA APÓLICE", "APOLICE-1", "NÚMERO DA AVERBAÇÃO", "AVERB-1"})
+    EXPECT_NE(t.find(s), std::string::npos) << s;
+  EXPECT_EQ(t.find("APOLICE-2"), std::string::npos);
+  // An air CT-e's stub carries the declaration and the legal paragraph of the portrait's air stub.
+  Conhecimento& ar = p.Novo();
+  ar.CTe().ide.modal = dfe::mdAereo;
+  const std::string ta = PageTexts(TfrmDACTeRLRetratoA5(p.dacte, ar.CTe()).Gerar().pages[0]);
+  for (const char* s : {"DECLARO QUE RECEBI", "O Transporte coberto por este conhecimento", "EXPEDIDOR / REMETENTE"})
+    EXPECT_NE(ta.find(s), std::string::npos) << s;
   p.dacte.ImprimirDACTePDF(&k);
   EXPECT_TRUE(fs::exists(pasta / (k.NumID() + "-cte.pdf")));
   std::string stream = "old";
@@ -412,6 +537,26 @@ TEST(CTeEvento, EventsGetOneFileEachAndACorrectionLetterListsItsItems) {
   EXPECT_EQ(t2.find("EMITENTE"), std::string::npos);
   EXPECT_NE(t2.find("Motivo do Cancelamento    : Erro na emissao do conhecimento"), std::string::npos);
   EXPECT_NE(t2.find("HOMOLOGAÇÃO - SEM VALOR FISCAL"), std::string::npos);
+}
+
+// The print pairs each event with the loaded CT-e of its key even when the
+// caller names another one; the files keep the CT-e the caller gave.
+TEST(CTeEvento, ThePrintPairsEachEventWithTheLoadedCTeOfItsKey) {
+  const fs::path pasta = Saida("casamento");
+  Impressora p(pasta);
+  Conhecimento& dado = p.Novo(test::FillCTe, 111);
+  Conhecimento& doEvento = p.Novo(test::FillCTe, 222);
+  Evento(p.componente, dfe::teCancelamento, doEvento.NumID(), 1);
+  const std::string job = (pasta / "job.pdf").string();
+  TDFeReportFortes::ArquivoImpressao = job;
+  p.dacte.ImprimirEVENTO(&dado);
+  TDFeReportFortes::ArquivoImpressao.clear();
+  const std::string impresso = report::testing::PdfText(job);
+  EXPECT_NE(impresso.find("000.000.222"), std::string::npos);
+  EXPECT_EQ(impresso.find("000.000.111"), std::string::npos);
+  p.dacte.ImprimirEVENTOPDF(&dado);
+  const std::string arquivo = report::testing::PdfText(p.dacte.ArquivoPDF());
+  EXPECT_NE(arquivo.find("000.000.111"), std::string::npos);
 }
 
 TEST(CTeEvento, KindsWithoutTextsKeepTheCorrectionTitleAndNoDescription) {

@@ -136,6 +136,18 @@ TEST(DAMDFe, ExpandedLogoHidesTheIssuerTexts) {
     EXPECT_EQ(t.find(nome) != std::string::npos, !expande);
     EXPECT_EQ(t.find("   IE: ") != std::string::npos, !expande);
   }
+  // The logo settings' position and size (pixels) place the expanded logo.
+  auto& cfg = p.damdfe.ExpandeLogoMarcaConfig();
+  cfg.Esquerda = 10, cfg.Topo = 6, cfg.Largura = 200, cfg.Altura = 60;
+  report::Document doc = GerarDAMDFe(p.damdfe, m.MDFe());
+  const report::ImageOp* imagem = nullptr;
+  for (const auto& op : doc.pages[0].ops)
+    if (const auto* i = std::get_if<report::ImageOp>(&op)) imagem = i;
+  ASSERT_NE(imagem, nullptr);
+  EXPECT_NEAR(imagem->rect.w, report::px96(200), 1e-6);
+  EXPECT_NEAR(imagem->rect.h, report::px96(60), 1e-6);
+  cfg.Esquerda = cfg.Topo = cfg.Largura = cfg.Altura = 0;
+  p.damdfe.ExpandeLogoMarca = false;
 }
 
 TEST(DAMDFe, DocumentsOfAMunicipalityPrintTwoALine) {

@@ -437,6 +437,17 @@ TEST(DANFSeMunicipal, ExpandedLogoTakesTheCityHallAreaAndTheProviderLogoItsBlock
   EXPECT_NEAR(imagens(doc)[0].h, report::px96(130), 0.01);
   EXPECT_EQ(Textos(doc).find("PREFEITURA DE TESTE"), std::string::npos);
   EXPECT_NEAR(imagens(GerarDANFSeMunicipal(p.danfse, TLeiauteDANFSe::SimplISS, n))[0].h, report::px96(60), 0.01);
+  EXPECT_NEAR(imagens(GerarDANFSeMunicipal(p.danfse, TLeiauteDANFSe::ISSnet, n))[0].h, report::px96(62), 0.01);
+  // The logo settings' position and size place the expanded logo in every municipal layout.
+  auto& cfg = p.danfse.ExpandeLogoMarcaConfig();
+  cfg.Esquerda = 5, cfg.Topo = 5, cfg.Largura = 300, cfg.Altura = 40;
+  for (const auto l : {TLeiauteDANFSe::Retrato, TLeiauteDANFSe::SimplISS, TLeiauteDANFSe::ISSnet}) {
+    const auto r = imagens(GerarDANFSeMunicipal(p.danfse, l, n));
+    ASSERT_FALSE(r.empty());
+    EXPECT_NEAR(r[0].w, report::px96(300), 0.01) << static_cast<int>(l);
+    EXPECT_NEAR(r[0].h, report::px96(40), 0.01) << static_cast<int>(l);
+  }
+  cfg.Esquerda = cfg.Topo = cfg.Largura = cfg.Altura = 0;
   // A logo size set keeps the city-hall text; the provider's logo then takes that size in its block.
   p.danfse.TamanhoLogoWidth = 120;
   p.danfse.TamanhoLogoHeight = 60;
@@ -507,6 +518,7 @@ TEST(DANFSeMunicipal, IssnetProviderBandConstructionBandAndFooter) {
   report::Document doc = GerarDANFSeMunicipal(p.danfse, TLeiauteDANFSe::ISSnet, n);
   std::string t = Textos(doc);
   EXPECT_TRUE(TemQr(doc, n.Link));
+  EXPECT_NE(t.find("RPS - Recibo Provisórios de Serviço"), std::string::npos);
   EXPECT_NE(t.find("www.quinvo.com.br"), std::string::npos);
   EXPECT_EQ(t.find("Construção Civil"), std::string::npos);
   EXPECT_EQ(t.find("AMBIENTE DE HOMOLOGAÇÃO"), std::string::npos);
