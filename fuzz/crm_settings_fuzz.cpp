@@ -1,5 +1,6 @@
 // The VQ edition's CRM settings file: any bytes as the file give settings
-// with every required value, or none; the reader never throws.
+// with a login (keys left out read empty, the login falls back to the main
+// connection's), or none past the size cap; the reader never throws.
 // fuzz-link: quinvo_editions_vq quinvo_core_settings
 // fuzz-seeds: settings/*.ini
 #include <unistd.h>
@@ -30,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     o.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
   const auto c = quinvo::LeConfigCRMVQ(arquivo);
-  if (c && (c->Database.empty() || c->User.empty())) std::abort();
+  if (c && c->User.empty()) std::abort();
   if (c && size > quinvo::kMaxArquivoCRMVQ) std::abort();
   return 0;
 }

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "platform/base/text.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
 #include "sales/posting/data/sql_rows.h"
 
 namespace quinvo::reports {
@@ -56,15 +58,29 @@ std::vector<Movimento> Movimentos(const std::vector<sql::Linha>& linhas) {
                    TextoValor(l[4]), TextoValor(l[5])});
   return out;
 }
-std::vector<ItemMov> Itens(const std::vector<sql::Linha>& linhas) {
+// The dated quantities a query of `MovEstoqueItens` returns; the parameters
+// are the dates of the period, after the movement code when there is one.
+std::vector<ItemMov> Itens(db::Connection& c, const char* texto, const std::vector<db::Value>& parametros) {
+  db::Query q;
+  q.SetConnection(&c);
+  q.SQL.Add(texto);
+  for (std::size_t i = 0; i < parametros.size(); ++i) q.ParamByName("Par" + std::to_string(i))->SetValue(parametros[i]);
+  q.Open();
   std::vector<ItemMov> out;
-  for (const sql::Linha& l : linhas) out.push_back({static_cast<int>(l[0].ToInt64()), l[1], Real(l[2])});
+  for (q.First(); !q.Eof(); q.Next())
+    out.push_back({static_cast<int>(q.FieldByName("CodMovimento")->AsInteger()), q.FieldByName("DataMov")->GetValue(),
+                   q.FieldByName("QtdeMov")->IsNull() ? 0 : q.FieldByName("QtdeMov")->AsFloat()});
+  q.Close();
   return out;
 }
 
 constexpr const char* kMovSelect =
     "SELECT CodMovimento, CodGrupo, CodProduto, Descricao, Tipo, Observacao FROM MovEstoque ";
-constexpr const char* kItensSelect = "SELECT CodMovimento, DataMov, QtdeMov FROM MovEstoqueItens ";
+constexpr const char* kItensDoPeriodo =
+    "SELECT * FROM MovEstoqueItens WHERE (DataMov) >= :Par0 and (DataMov) <= :Par1 order by DataMov,codmovimento";
+constexpr const char* kItensDoMovimento =
+    "SELECT * FROM MovEstoqueItens WHERE (CodMovimento) = :Par0 and (DataMov) >= :Par1 and (DataMov) <= :Par2 order "
+    "by DataMov,codmovimento";
 
 class Relatorio {
  public:
@@ -77,9 +93,7 @@ class Relatorio {
     r_.UsaGerenciadorImpr = true;
     r_.OpcoesPreview = {.Preview = true, .PaginaZebrada = false, .Remalina = false};
     r_.Abrir();
-    const std::vector<ItemMov> periodo = Itens(sql::Consulta(
-        c_, std::string(kItensSelect) + "WHERE DataMov >= ? and DataMov <= ? order by DataMov, CodMovimento",
-        {o_.inicio, o_.fim}));
+    const std::vector<ItemMov> periodo = Itens(c_, kItensDoPeriodo, {o_.inicio, o_.fim});
     for (const ItemMov& linha : periodo) {
       if (impressos_.count(linha.codigo)) continue;
       if (o_.todos) {
@@ -87,11 +101,7 @@ class Relatorio {
             Movimentos(sql::Consulta(c_, std::string(kMovSelect) + "WHERE CodMovimento = ? Order by CodMovimento",
                                      {linha.codigo}));
         if (movs.empty()) continue;
-        const std::vector<ItemMov> itens = Itens(sql::Consulta(
-            c_,
-            std::string(kItensSelect) +
-                "WHERE CodMovimento = ? and DataMov >= ? and DataMov <= ? order by DataMov, CodMovimento",
-            {linha.codigo, o_.inicio, o_.fim}));
+        const std::vector<ItemMov> itens = Itens(c_, kItensDoMovimento, {linha.codigo, o_.inicio, o_.fim});
         // A movement whose product left the registry is not listed.
         if (itens.empty() || !Estoque(movs.front())) continue;
         ImprimeMovimento(movs, itens);

@@ -30,12 +30,12 @@ std::optional<ConfigCRMVQ> LeConfigCRMVQ(const fs::path& arquivo) {
   if (e || tamanho > kMaxArquivoCRMVQ) return std::nullopt;
   try {
     TIniFile ini(arquivo);
-    if (!ini.ValueExists(kSecao, "Database")) return std::nullopt;
+    // A key left out reads empty: a file without "Database" still tries the
+    // connection, whose failure shows in the error box.
     ConfigCRMVQ c;
     c.Database = text::Trim(ini.ReadString(kSecao, "Database"));
     c.HostName = text::Trim(ini.ReadString(kSecao, "HostName"));
     c.User = text::Trim(ini.ReadString(kSecao, "User_Name"));
-    if (c.Database.empty()) return std::nullopt;
     const fs::path proprio = paths::Resolve(kClienteProprio);
     c.LibraryLocation = fs::exists(proprio, e) ? proprio.string() : ini.ReadString(kSecao, "LibraryLocation");
     c.Password = core::LeValorSelado(ini, kSecao, "Password");

@@ -157,7 +157,7 @@ void TRDprint::gerarPDF(const std::string& arquivo) const { WritePdfFile(Documen
 double TRDprint::Cpi(TFonte f) const {
   static constexpr double kDefault[] = {5, 10, 12, 17, 20};
   double base = kDefault[static_cast<int>(FonteTamanhoPadrao)];
-  double cpi = f.comp20 ? 20 : f.comp17 ? 17 : f.comp12 ? 12 : base;
+  double cpi = f.comp20 ? 20 : f.comp17 ? 17 : f.comp15 ? 15 : f.comp12 ? 12 : base;
   return f.expandido ? cpi / 2 : cpi;
 }
 

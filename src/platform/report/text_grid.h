@@ -36,16 +36,18 @@ struct TFonte {
   bool comp12 = false, comp17 = false, comp20 = false;
   bool negrito = false;
   bool italico = false;
+  bool comp15 = false;
   bool operator==(const TFonte&) const = default;
 };
 constexpr TFonte operator|(TFonte a, TFonte b) {
   return {a.expandido || b.expandido, a.comp12 || b.comp12, a.comp17 || b.comp17, a.comp20 || b.comp20,
-          a.negrito || b.negrito, a.italico || b.italico};
+          a.negrito || b.negrito, a.italico || b.italico, a.comp15 || b.comp15};
 }
 namespace fonte {
 constexpr TFonte Normal{};
 constexpr TFonte Expandido{.expandido = true};
 constexpr TFonte Comp12{.comp12 = true};
+constexpr TFonte Comp15{.comp15 = true};
 constexpr TFonte Comp17{.comp17 = true};
 constexpr TFonte Comp20{.comp20 = true};
 constexpr TFonte Negrito{.negrito = true};

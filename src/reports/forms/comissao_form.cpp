@@ -227,13 +227,9 @@ void TComissaoVendedoresForm1::Localizar() {
   f.vendedor = Vendedor();
   if (!CheckBox2->Checked()) f.empresa = CodEmpresaAtual;
   if (tipo_valido) {
-    const auto de = convert::TryParseDate(MaskEdit1->Text()), ate = convert::TryParseDate(MaskEdit2->Text());
-    if (!de || !ate) {
-      Aviso(!de ? "Data início inválida! Verifique e tente novamente." : "Data fim inválida! Verifique e tente novamente.");
-      return;
-    }
-    f.de = *de;
-    f.ate = *ate;
+    // A date that cannot be read stops the search with the conversion error.
+    f.de = convert::ParseDate(MaskEdit1->Text());
+    f.ate = convert::ParseDate(MaskEdit2->Text());
   }
   f.pagamento = ComboBox2->Text();
   core::TEsperaScope espera;

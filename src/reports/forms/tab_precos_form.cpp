@@ -38,7 +38,7 @@ TLabel* Rotulo(TComponent* dono, TWinControl* pai, int x, int y, const char* tex
 }  // namespace
 
 TTabPrecosMenuImpForm1::TTabPrecosMenuImpForm1(TComponent* owner)
-    : TMenuOpcoesRelatorio(owner, "TabPrecosMenuImpForm1", "Menu Impressão", "   Impressão",
+    : TMenuOpcoesRelatorio(owner, "TabPrecosMenuImpForm1", "Menu Impressão", "Impressão",
                            {"Imprimir em Retrato", "Imprimir em Paisagem"}) {
   TabPrecosMenuImpForm1 = this;
   Created();
@@ -48,7 +48,7 @@ TTabPrecosMenuImpForm1::~TTabPrecosMenuImpForm1() {
 }
 
 TTabPrecosMenuExportaForm1::TTabPrecosMenuExportaForm1(TComponent* owner)
-    : TMenuOpcoesRelatorio(owner, "TabPrecosMenuExportaForm1", "Menu Exportar", "   Exportar",
+    : TMenuOpcoesRelatorio(owner, "TabPrecosMenuExportaForm1", "Menu Exportar", "Exportar",
                            {"Exportar Grupo Selecionado", "Exportar Todos os Grupo"}) {
   TabPrecosMenuExportaForm1 = this;
   SetClientSize(360, 200);
@@ -111,7 +111,9 @@ TTabPrecosForm1::TTabPrecosForm1(TComponent* owner) : TForm(owner, "TabPrecosFor
   DBGrid1->SetOptions({dgTitles, dgColLines, dgRowLines, dgRowSelect, dgAlwaysShowSelection});
   Coluna(DBGrid1, "CodProduto", "Código do Produto", 130)->Alignment = taCenter;
   Coluna(DBGrid1, "Descricao", "Descrição do Produto", 380);
-  Coluna(DBGrid1, "QtdeAtual", "Qtde. Atual", 90);
+  TColumn* qtde = Coluna(DBGrid1, "QtdeAtual", "Qtde. Atual", 90);
+  qtde->Title.Font.Color = clRed;
+  qtde->Title.Font.Bold = true;
   Coluna(DBGrid1, "PrecoAtacado", "Preço Atacado", 100);
   Coluna(DBGrid1, "PrecoVarejo", "Preço Varejo", 100);
   Coluna(DBGrid1, "Unidade", "UN", 40)->Alignment = taCenter;
@@ -129,6 +131,8 @@ TTabPrecosForm1::TTabPrecosForm1(TComponent* owner) : TForm(owner, "TabPrecosFor
       cv->Font.SetColor(clBlack);
       cv->Brush.Color = ZQuery1->RecNo() % 2 ? clWhite : core::AjustaCorTema(kCorLegendaInativa);
     }
+    // The current stock stands out in bold.
+    if (column && column->FieldName == "QtdeAtual") cv->Font.SetStyle({fsBold});
     DestacaSelecao(cv, rect, state);
     DBGrid1->DefaultDrawColumnCell(rect, col, column, state);
   };

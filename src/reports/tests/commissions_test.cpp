@@ -125,6 +125,18 @@ TEST_F(ComissaoFormTest, AQuoteSearchRecomputesListsAndStoresTheCommission) {
   f.BitBtn1->Click();
   EXPECT_EQ(s.LastText(), "Percentual de comissão inválido.");
   EXPECT_DOUBLE_EQ(Armazenada(1), 0);
+  // A date that cannot be read stops the search with the conversion error,
+  // before anything is stored.
+  f.MaskEdit2->SetText("31/02/2024");
+  s.Input("Informe o percentual de comissão").Return("5");
+  try {
+    f.BitBtn1->Click();
+    ADD_FAILURE() << "an impossible date was searched";
+  } catch (const std::exception& e) {
+    EXPECT_EQ(std::string(e.what()), "\"31/02/2024\" não é uma data (dd/mm/aaaa) válida");
+  }
+  EXPECT_DOUBLE_EQ(Armazenada(1), 0);
+  f.MaskEdit2->SetText("31/03/2024");
   s.Input("Informe o percentual de comissão").Return("5");
   f.BitBtn1->Click();
   // Another company's quote is not listed.

@@ -1,6 +1,11 @@
 // The price list: the printed pages in both orientations, the price
 // columns by setting, the sheet with its rounding and the non-administrator
 // zeros; the form on an embedded database with its menus and files.
+#include <QAbstractItemModel>
+#include <QColor>
+#include <QFont>
+#include <QTableView>
+
 #include "reports/price_list.h"
 
 #include <gtest/gtest.h>
@@ -196,9 +201,15 @@ TEST_F(TabPrecosFormTest, AGroupListsOnlyProductsWithFiscalDataAndPrintsAndExpor
   f.Edit3->SetText("BRO");
   f.Edit3KeyUp();
   EXPECT_EQ(f.ZQuery1->FieldByName("CodProduto")->AsString(), "P2");
+  // The stock column's title stands out: bold and red.
+  const QAbstractItemModel* modelo = f.DBGrid1->View()->model();
+  EXPECT_TRUE(modelo->headerData(2, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
+  EXPECT_EQ(modelo->headerData(2, Qt::Horizontal, Qt::ForegroundRole).value<QColor>(), QColor(255, 0, 0));
+  EXPECT_FALSE(modelo->headerData(1, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
   t::Grab(&f, (report::testing::TestOutput("screens") / "TTabPrecosForm1.png").string());
 
   s.Modal<TTabPrecosMenuImpForm1>([](TTabPrecosMenuImpForm1& m) {
+    EXPECT_EQ(m.PanelBlue->Caption(), "   Impressão");
     t::Grab(&m, (report::testing::TestOutput("screens") / "TTabPrecosMenuImpForm1.png").string());
     m.RadioButton1->SetChecked(true);
     m.Close();
@@ -213,6 +224,7 @@ TEST_F(TabPrecosFormTest, AGroupListsOnlyProductsWithFiscalDataAndPrintsAndExpor
   banco_->Executa("INSERT INTO Permissoes (Usuario, Administrador) VALUES ('JOAO', 'Não')");
   s.Modal<TTabPrecosMenuExportaForm1>([](TTabPrecosMenuExportaForm1& m) {
     EXPECT_EQ(m.SpinEdit1->Value(), 4);
+    EXPECT_EQ(m.PanelBlue->Caption(), "   Exportar");
     t::Grab(&m, (report::testing::TestOutput("screens") / "TTabPrecosMenuExportaForm1.png").string());
     m.RadioButton1->SetChecked(true);
     m.Close();

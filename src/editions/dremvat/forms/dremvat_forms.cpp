@@ -68,7 +68,7 @@ TVendasCertQualitDremvatForm1::TVendasCertQualitDremvatForm1(TComponent* owner, 
   SetPosition(poScreenCenter);
   SetClientSize(900, 640);
   const core::TitleBar bar =
-      core::CriaBarraTituloRegistro(this, this, "   Certificado de Qualidade", 25, RGB(52, 135, 255), false);
+      core::CriaBarraTituloRegistro(this, this, "Certificado de Qualidade", 25, RGB(52, 135, 255), false);
   PanelBlue = bar.PanelBlue;
   PanelClose = bar.PanelClose;
   PanelClose->OnClick = [this](TObject*) { Close(); };

@@ -152,7 +152,7 @@ TCadProcessos_JXForm1::TCadProcessos_JXForm1(TComponent* owner, db::Connection* 
   SetGlobal(CadProcessos_JXForm1);
   SetBorderStyle(bsNone);
   SetClientSize(520, 400);
-  PanelBlue = core::CriaBarraTitulo(this, this, " Cadastro de Processos", 25, core::AjustaCorTema(kAzul)).PanelBlue;
+  PanelBlue = core::CriaBarraTitulo(this, this, "Cadastro de Processos", 25, core::AjustaCorTema(kAzul)).PanelBlue;
   if (auto* x = Find<TPanel>("PanelClose")) x->SetVisible(false);  // the menu closes it
   TPanel* corpo = Corpo(this);
   Rotulo(this, 1, corpo, 8, 8, "Descrição do Processo");
@@ -213,7 +213,8 @@ TReforcoBanho_JXForm1::TReforcoBanho_JXForm1(TComponent* owner, db::Connection* 
   SetBorderStyle(bsNone);
   SetClientSize(720, 440);
   PanelBlue =
-      core::CriaBarraTitulo(this, this, " Reforço de Banhos - Inclusão", 25, core::AjustaCorTema(kAzul)).PanelBlue;
+      core::CriaBarraTitulo(this, this, "Reforço de Banhos - Inclusão", 25, core::AjustaCorTema(kAzul)).PanelBlue;
+  PanelBlue->SetCaption(" Reforço de Banhos - Inclusão");
   if (auto* x = Find<TPanel>("PanelClose")) x->SetVisible(false);
   TPanel* corpo = Corpo(this);
   ZQyCadProcessos = NovaQuery(this, "ZQyCadProcessos", conn_);
@@ -305,7 +306,7 @@ TLocalizarProdutos_JXForm1::TLocalizarProdutos_JXForm1(TComponent* owner, db::Qu
   SetPosition(poScreenCenter);
   SetClientSize(640, 420);
   const core::TitleBar bar =
-      core::CriaBarraTituloRegistro(this, this, "   Localizar Produtos", 25, kAzul, false);
+      core::CriaBarraTituloRegistro(this, this, "Localizar Produtos", 25, kAzul, false);
   PanelBlue = bar.PanelBlue;
   PanelClose = bar.PanelClose;
   PanelClose->OnClick = [this](TObject*) { Close(); };
@@ -416,15 +417,15 @@ void ImprimeReforcos(report::TRDprint& rd, const std::vector<LinhaReforco>& linh
       rd.LinhaH(2, 1, 83);
       l = 3;
     }
-    rd.ImpF(l, 1, r.CodProduto.substr(0, 21), report::fonte::Comp17);
+    rd.ImpF(l, 1, r.CodProduto.substr(0, 21), report::fonte::Comp15);
     rd.Imp(l, 12, "|");
-    rd.ImpD(l, 18, convert::FormatFloat(r.Quantidade), report::fonte::Comp17);
+    rd.ImpD(l, 18, convert::FormatFloat(r.Quantidade), report::fonte::Comp15);
     rd.Imp(l, 19, "|");
-    rd.ImpF(l, 20, r.Unidade, report::fonte::Comp17);
+    rd.ImpF(l, 20, r.Unidade, report::fonte::Comp15);
     rd.Imp(l, 22, "|");
-    rd.ImpF(l, 23, r.Descricao, report::fonte::Comp17);
+    rd.ImpF(l, 23, r.Descricao, report::fonte::Comp15);
     rd.Imp(l, 70, "|");
-    rd.ImpF(l, 71, r.DtEntRef.Valid() ? convert::FormatDate(r.DtEntRef) : "", report::fonte::Comp17);
+    rd.ImpF(l, 71, r.DtEntRef.Valid() ? convert::FormatDate(r.DtEntRef) : "", report::fonte::Comp15);
     ++l;
   }
   rd.Fechar();
@@ -437,7 +438,8 @@ TReforcoBanhoCons_JXForm1::TReforcoBanhoCons_JXForm1(TComponent* owner, db::Conn
   SetBorderStyle(bsNone);
   SetClientSize(720, 440);
   PanelBlue =
-      core::CriaBarraTitulo(this, this, " Reforço de Banhos - Consulta", 25, core::AjustaCorTema(kAzul)).PanelBlue;
+      core::CriaBarraTitulo(this, this, "Reforço de Banhos - Consulta", 25, core::AjustaCorTema(kAzul)).PanelBlue;
+  PanelBlue->SetCaption(" Reforço de Banhos - Consulta");
   if (auto* x = Find<TPanel>("PanelClose")) x->SetVisible(false);
   TPanel* corpo = Corpo(this);
   ZQyReforcoBanhoJX = NovaQuery(this, "ZQyReforcoBanhoJX", conn_);
@@ -532,7 +534,7 @@ TOrdemProducaoMenu_JXForm1::TOrdemProducaoMenu_JXForm1(TComponent* owner)
   constexpr int kMenu = 200;
   SetClientSize(kMenu + 740, 480);
   const core::TitleBar bar =
-      core::CriaBarraTituloRegistro(this, this, "   Ordem de Produção - JX", 25, kAzul, true);
+      core::CriaBarraTituloRegistro(this, this, "Ordem de Produção - JX", 25, kAzul, true);
   PanelBlue = bar.PanelBlue;
   PanelClose = bar.PanelClose;
   PanelClose->OnClick = [this](TObject*) { Close(); };

@@ -98,7 +98,7 @@ TVendasOSJXForm1::TVendasOSJXForm1(TComponent* owner, db::Dataset* itens, db::Co
   SetBorderStyle(bsNone);
   SetPosition(poScreenCenter);
   SetClientSize(460, 250);
-  const core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "   Gerador de OS", 25, kAzul, false);
+  const core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "Gerador de OS", 25, kAzul, false);
   PanelBlue = bar.PanelBlue;
   PanelClose = bar.PanelClose;
   PanelClose->OnClick = [this](TObject*) { Close(); };
@@ -191,7 +191,7 @@ void ImprimeFichaProcesso(report::TRDprint& rd, const FichaProcesso& f) {
   rd.OpcoesPreview.PaginaZebrada = false;
   rd.OpcoesPreview.Remalina = false;
   rd.OpcoesPreview.Preview = false;
-  const report::TFonte c = report::fonte::Comp17;
+  const report::TFonte c = report::fonte::Comp15;
   auto texto = [&f](size_t i) { return i < f.textos.size() ? f.textos[i] : std::string(); };
   rd.Abrir();
   rd.Imp(1, 1, "Cliente: " + f.Nome);
@@ -280,7 +280,7 @@ TVendasCertificadoJXForm1::TVendasCertificadoJXForm1(TComponent* owner, db::Conn
   SetBorderStyle(bsNone);
   SetPosition(poScreenCenter);
   SetClientSize(470, 300);
-  const core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "   Certificado JX", 25, kAzul, false);
+  const core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "Certificado JX", 25, kAzul, false);
   PanelBlue = bar.PanelBlue;
   PanelClose = bar.PanelClose;
   PanelClose->OnClick = [this](TObject*) { Close(); };
@@ -416,7 +416,7 @@ TCadCalibracaoForm1::TCadCalibracaoForm1(TComponent* owner, db::Connection* cone
   SetBorderStyle(bsNone);
   SetPosition(poScreenCenter);
   SetClientSize(560, 380);
-  const core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "   Cadastro de Calibração", 25, kAzul, false);
+  const core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "Cadastro de Calibração", 25, kAzul, false);
   PanelBlue = bar.PanelBlue;
   PanelClose = bar.PanelClose;
   PanelClose->OnClick = [this](TObject*) { Close(); };
@@ -500,7 +500,7 @@ TCadMetrologistaForm1::TCadMetrologistaForm1(TComponent* owner, db::Connection* 
   SetBorderStyle(bsNone);
   SetPosition(poScreenCenter);
   SetClientSize(480, 360);
-  const core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "   Cadastro de Metrologista", 25, kAzul, false);
+  const core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "Cadastro de Metrologista", 25, kAzul, false);
   PanelBlue = bar.PanelBlue;
   PanelClose = bar.PanelClose;
   PanelClose->OnClick = [this](TObject*) { Close(); };

@@ -60,6 +60,7 @@ TEST_F(DremvatTest, StoringTwiceUpdatesTheItemsRowAndItemsOfOneProductKeepTheirO
   ScriptedDialogs dialogs;
   auto* f = new TVendasCertQualitDremvatForm1(nullptr);
   f->Show();
+  EXPECT_EQ(f->PanelBlue->Caption(), "   Certificado de Qualidade");
   ui::testing::Type(f->Edit23, "555");
   Click(f->SpeedButton3);
   ASSERT_EQ(f->ZQyVendasItens->RecordCount(), 3);  // the company in use's sale only

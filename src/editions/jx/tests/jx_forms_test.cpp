@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <variant>
 
 #include "core/data/md.h"
 #include "core/settings/installation_settings.h"
@@ -14,6 +15,7 @@
 #include "editions/jx/forms/jx_forms.h"
 #include "editions/jx/md_jx.h"
 #include "platform/os/paths.h"
+#include "platform/report/document.h"
 #include "platform/db/testing/fb_test_db.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
@@ -192,6 +194,16 @@ TEST_F(JXFormsTest, TheConsultationFiltersByProductAndPrintsItsHeadsOnEveryPage)
   EXPECT_EQ(titulos, 1u);
   EXPECT_EQ(cabecalhos, 2u);
   EXPECT_NE(texto.find("SULFATO DE NIQUEL"), std::string::npos);
+  // The values print at 15 characters per inch, the title at the page's 10.
+  double titulo = 0, valor = 0;
+  const report::Document doc = rd.Documento();
+  for (const auto& op : doc.pages[0].ops)
+    if (const auto* t = std::get_if<report::TextOp>(&op); t && !t->lines.empty()) {
+      if (t->lines[0].find("de Banhos") != std::string::npos) titulo = t->font.points;
+      if (t->lines[0].find("SULFATO DE NIQUEL") != std::string::npos) valor = t->font.points;
+    }
+  ASSERT_GT(titulo, 0);
+  EXPECT_NEAR(valor / titulo, 10.0 / 15, 1e-9);
   Tela(f, "ReforcoBanhoCons_JXForm1");
   f->Close();
   delete f;

@@ -56,6 +56,7 @@ TEST_F(QuelvixTest, ANewItemOpensWithTheBuiltInDefaultsAndOkAsksForEveryField) {
   ScriptedDialogs dialogs;
   Item(1, "H503");
   dialogs.Modal<Form>([](Form& f) {
+    EXPECT_EQ(f.PanelBlue->Caption(), "   Certificado Quelvix");
     EXPECT_EQ(f.Edit2->Text(), "ÍNDICE DE FLUIDEZ");
     EXPECT_EQ(f.Edit3->Text(), "ASTM D 1238");
     EXPECT_EQ(f.Edit4->Text(), "G/10MIN");

@@ -50,7 +50,7 @@ class VQTest : public ::testing::Test {
   std::unique_ptr<db::testing::FbTestDatabase> crm_;
 };
 
-TEST_F(VQTest, WithoutTheSettingsOrWithAKeyMissingTheLinkStaysClosedAndSilent) {
+TEST_F(VQTest, WithoutTheSettingsTheLinkStaysSilentAndAConnectionThatFailsShows) {
   ui::testing::ScriptedDialogs dialogs;
   Crm("insert into Servicos (EmissorNFe) values ('R')");
   EXPECT_EQ(EmissorNFeVQ(), std::nullopt);
@@ -63,10 +63,17 @@ TEST_F(VQTest, WithoutTheSettingsOrWithAKeyMissingTheLinkStaysClosedAndSilent) {
       if (linha.rfind(falta, 0) != 0) texto += linha + "\n";
     Ajustes(texto);
   };
+  // Without "Database" the database is empty: the connection fails in the
+  // error box and the callers go on.
   sem("Database");
-  EXPECT_EQ(LeConfigCRMVQ(ArquivoCRMVQ()), std::nullopt);
+  ASSERT_TRUE(LeConfigCRMVQ(ArquivoCRMVQ()));
+  EXPECT_EQ(LeConfigCRMVQ(ArquivoCRMVQ())->Database, "");
   EXPECT_EQ(RecusaCRMVQ("Boleto"), "");
+  ASSERT_NE(MD_VQ, nullptr);
+  EXPECT_FALSE(MD_VQ->ZConnection1->Connected());
+  EXPECT_EQ(dialogs.Log().size(), 1u);
   FechaMDVQ();
+  dialogs.ClearLog();
   // Without its own login the link uses that of the program's database.
   const core::ConfigConexao principal = core::LeConfigConexao();
   sem("User_Name");

@@ -4,6 +4,7 @@
 
 #include "core/data/md.h"
 #include "core/forms/module_registry.h"
+#include "core/forms/overlay.h"
 #include "core/forms/theme.h"
 #include "editions/obrelta/consumption.h"
 #include "editions/obrelta/data/contracts_data.h"
@@ -37,6 +38,11 @@ struct Texto {
 constexpr Texto kTextos[] = {{1, "Nº NFSe", 80},          {2, "Local Prestação", 150}, {3, "Descrição do Serviço", 220},
                              {4, "Obra", 140},            {5, "Período", 90},          {6, "Medição", 120},
                              {7, "Valor Total NFSe", 110}, {8, "Valor Líquido NFSe", 110}, {9, "Valor Retenção", 110}};
+
+// The list on its first line issued today, when it has one.
+void VaiParaHoje(db::Query* lista) {
+  if (lista->Active() && !lista->IsEmpty()) lista->Locate("DTEMISNFSE", db::Value(Date::Today()));
+}
 
 }  // namespace
 
@@ -131,7 +137,7 @@ TLancamentoDetContratosForm1::TLancamentoDetContratosForm1(TComponent* owner, db
       conn_(conexao ? conexao : (MD ? MD->ZConnection1 : nullptr)) {
   LancamentoDetContratosForm1 = this;
   SetGlobal(LancamentoDetContratosForm1);
-  TPanel* corpo = MontaTopoLancamento(this, "   Lançamento do Detalhamento de Contratos", 960, 560);
+  TPanel* corpo = MontaTopoLancamento(this, "Lançamento do Detalhamento de Contratos", 960, 560);
   ZQyLancContratos = new db::Query(this, "ZQyLancContratos");
   ZQyLancContratos->SQL.Add("SELECT ID, NumContrato FROM LancContratos WHERE CodEmpresa = :Empresa AND CodCliente = :Cliente");
   ZQyLancDetContratos = new db::Query(this, "ZQyLancDetContratos");
@@ -209,9 +215,12 @@ void TLancamentoDetContratosForm1::FormShow() {
   Campos.Limpa();
   Label3->SetCaption("");
   for (TDBLookupComboBox* b : {DBLookupComboBox1, DBLookupComboBox2, DBLookupComboBox3}) b->SetKeyValue(db::Value());
+  if (DBLookupComboBox1->CanFocus()) DBLookupComboBox1->SetFocus();
   if (!conn_) return;
+  core::TEsperaScope espera;
   AbreCadastros(*conn_, ZTbCadEmpresas, ZQyCadClientes);
   ReabreLista();
+  VaiParaHoje(ZQyLancDetContratos);
 }
 
 void TLancamentoDetContratosForm1::ReabreContratos() {
@@ -262,6 +271,7 @@ void TLancamentoDetContratosForm1::SpeedButton1Click() {
     return;
   ExcluiDetalhe(*conn_, ZQyLancDetContratos->FieldByName("ID")->AsInteger());
   ReabreLista();
+  VaiParaHoje(ZQyLancDetContratos);
 }
 
 void TLancamentoDetContratosForm1::Manutencao() {
@@ -275,7 +285,7 @@ TLancamentoDetContratosManutForm1::TLancamentoDetContratosManutForm1(TComponent*
     : TForm(owner, "LancamentoDetContratosManutForm1", "Manutenção do Detalhamento de Contratos"), lista_(lista) {
   LancamentoDetContratosManutForm1 = this;
   SetGlobal(LancamentoDetContratosManutForm1);
-  TPanel* corpo = MontaTopoManutencao(this, "   Manutenção do Detalhamento de Contratos", 920, 200);
+  TPanel* corpo = MontaTopoManutencao(this, "Manutenção do Detalhamento de Contratos", 920, 200);
   Campos.Cria(this, corpo, 8);
   BitBtn1 = CriaBotao(this, corpo, "Alterar", 820, 120);
   BitBtn1->OnClick = [this](TObject*) { BitBtn1Click(); };
@@ -293,6 +303,7 @@ void TLancamentoDetContratosManutForm1::FormShow() {
   if (!lista_ || !lista_->ZQyLancDetContratos->Active() || lista_->ZQyLancDetContratos->IsEmpty()) return;
   id_ = lista_->ZQyLancDetContratos->FieldByName("ID")->AsInteger();
   Campos.Mostra(*lista_->ZQyLancDetContratos);
+  if (Campos.Edit[1]->CanFocus()) Campos.Edit[1]->SetFocus();
 }
 
 void TLancamentoDetContratosManutForm1::BitBtn1Click() {

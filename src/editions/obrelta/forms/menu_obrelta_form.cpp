@@ -47,7 +47,7 @@ TMenuObreltaForm1::TMenuObreltaForm1(TComponent* owner) : TForm(owner, "MenuObre
   SetBorderStyle(bsNone);
   SetClientSize(kLarguraMenu + 600, 420);
   const core::TitleBar bar =
-      core::CriaBarraTituloRegistro(this, this, "   Módulos Obrelta", kTitulo, RGB(52, 135, 255), true);
+      core::CriaBarraTituloRegistro(this, this, "Módulos Obrelta", kTitulo, RGB(52, 135, 255), true);
   PanelBlue = bar.PanelBlue;
   PanelClose = bar.PanelClose;
   PanelMinimize = bar.PanelMinimize;

@@ -12,6 +12,7 @@
 #include "editions/obrelta/forms/lancamento_det_contratos_form.h"
 #include "editions/obrelta/forms/listagem_contratos_form.h"
 #include "editions/obrelta/forms/menu_obrelta_form.h"
+#include "platform/base/convert.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "platform/base/testing/test_output.h"
@@ -188,21 +189,23 @@ TEST_F(ContractsTest, AnInvoiceNumberAppearsOnceUnderAContractButMayRepeatUnderA
   ScriptedDialogs dialogs;
   auto* f = new TLancamentoDetContratosForm1(nullptr);
   f->Show();  // makes the edition's tables
+  EXPECT_EQ(f->Find<ui::TPanel>("PanelBlue")->Caption(), "   Lançamento do Detalhamento de Contratos");
   Contrato a{.cod_empresa = 1, .cod_cliente = 5, .tipo = "ATIVO", .ano = 2026, .inicio = Date{2026, 1, 1},
              .fim = Date{2026, 6, 30}, .numero = "CT-A", .valor = 1};
   Contrato b = a;
   b.numero = "CT-B";
   ASSERT_EQ(LancaContrato(Conn(), a), "");
   ASSERT_EQ(LancaContrato(Conn(), b), "");
-  auto linha = [&](int contrato, const std::string& valor) {
+  auto linha = [&](int contrato, const std::string& valor, const std::string& emissao = "10/02/2026",
+                   const char* nfse = "77") {
     f->DBLookupComboBox1->SetKeyValue(1);
     f->DBLookupComboBox2->SetKeyValue(5);
     f->ReabreContratos();
     f->DBLookupComboBox3->SetKeyValue(contrato);
-    f->Campos.MaskEdit[1]->SetText("10/02/2026");
+    f->Campos.MaskEdit[1]->SetText(emissao);
     f->Campos.MaskEdit[2]->SetText("01/02/2026");
     f->Campos.MaskEdit[3]->SetText("10/03/2026");
-    const char* textos[] = {"", "77", "OBRA SUL", "PINTURA", "ESCOLA", "FEV", "1A"};
+    const char* textos[] = {"", nfse, "OBRA SUL", "PINTURA", "ESCOLA", "FEV", "1A"};
     for (int i = 1; i <= 6; ++i) f->Campos.Edit[i]->SetText(textos[i]);
     f->Campos.Edit[7]->SetText(valor);
     f->Campos.Edit[8]->SetText("900");
@@ -218,11 +221,17 @@ TEST_F(ContractsTest, AnInvoiceNumberAppearsOnceUnderAContractButMayRepeatUnderA
   // A letter in a value was stored as 0; now nothing is written.
   linha(b.id, "1O00");
   EXPECT_EQ(Count("select count(*) from LancDetContratos"), 2);
+  // Shown again, the list stands on the first line issued today.
+  linha(b.id, "500", convert::FormatDate(Date::Today()), "78");
+  f->FormShow();
+  EXPECT_EQ(f->ZQyLancDetContratos->FieldByName("NUMNFSE")->AsInteger(), 78);
+  f->ZQyLancDetContratos->First();
   const fs::path dir = quinvo::test_output::Folder("screens");
   EXPECT_TRUE(ui::testing::Grab(f, (dir / "LancamentoDetContratosForm1.png").string()));
   // F6 opens the edit dialog on the current line.
   dialogs.Modal<TLancamentoDetContratosManutForm1>([&](TLancamentoDetContratosManutForm1& d) {
     EXPECT_EQ(d.Caption(), "Manutenção do Detalhamento de Contratos");
+    EXPECT_EQ(d.Find<ui::TPanel>("PanelBlue")->Caption(), "   Manutenção do Detalhamento de Contratos");
     EXPECT_EQ(d.Campos.Edit[1]->Text(), "77");
     EXPECT_TRUE(ui::testing::Grab(&d, (dir / "LancamentoDetContratosManutForm1.png").string()));
     d.SetModalResult(ui::mrCancel);

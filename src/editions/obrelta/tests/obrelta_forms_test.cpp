@@ -57,6 +57,7 @@ TEST_F(ObreltaFormsTest, TheMenuEmbedsOneModuleAtATimeAndTheConsumptionControlMa
   ScriptedDialogs dialogs;
   auto* m = new TMenuObreltaForm1(nullptr);
   m->Show();
+  EXPECT_EQ(m->PanelBlue->Caption(), "   Módulos Obrelta");
   Click(m->SpeedButton1);
   auto* first = dynamic_cast<TCtrlConsumoForm1*>(m->Embutido());
   ASSERT_NE(first, nullptr);

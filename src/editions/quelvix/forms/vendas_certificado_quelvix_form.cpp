@@ -64,7 +64,7 @@ TVendasCertificado_QuelvixForm1::TVendasCertificado_QuelvixForm1(TComponent* own
   SetPosition(poScreenCenter);
   SetClientSize(460, 290);
   const core::TitleBar bar =
-      core::CriaBarraTituloRegistro(this, this, "   Certificado Quelvix", 25, RGB(52, 135, 255), false);
+      core::CriaBarraTituloRegistro(this, this, "Certificado Quelvix", 25, RGB(52, 135, 255), false);
   PanelBlue = bar.PanelBlue;
   PanelClose = bar.PanelClose;
   PanelClose->OnClick = [this](TObject*) { Close(); };

@@ -86,6 +86,7 @@ TEST(TextGrid, DocumentPlacesCellsOnTheGridWithTheirPitch) {
   r.Imp(3, 11, "ABC");
   r.ImpF(3, 14, "DE", fonte::Expandido | fonte::Negrito);
   r.ImpF(4, 1, "small", fonte::Comp17);
+  r.ImpF(6, 11, "mid", fonte::Comp15);
   r.LinhaH(5, 1, 70);
   r.Fechar();
   Document d = r.Documento();
@@ -96,7 +97,7 @@ TEST(TextGrid, DocumentPlacesCellsOnTheGridWithTheirPitch) {
     if (auto* t = std::get_if<TextOp>(&op)) texts.push_back(t);
     if (auto* l = std::get_if<LineOp>(&op)) rule = l;
   }
-  ASSERT_EQ(texts.size(), 3u);
+  ASSERT_EQ(texts.size(), 4u);
   EXPECT_EQ(texts[0]->lines[0], "ABC");
   EXPECT_NEAR(texts[0]->rect.x, 10 + 10 * 2.54, 1e-9);
   EXPECT_NEAR(texts[0]->rect.y, 10 + 2 * 25.4 / 6, 1e-9);
@@ -105,6 +106,9 @@ TEST(TextGrid, DocumentPlacesCellsOnTheGridWithTheirPitch) {
   EXPECT_TRUE(texts[1]->font.bold);
   EXPECT_NEAR(texts[1]->rect.w, 2 * 5.08, 1e-9);
   EXPECT_NEAR(texts[2]->font.points, 120.0 / 17, 1e-9);
+  // The 15-cpi pitch, from its column.
+  EXPECT_NEAR(texts[3]->font.points, 120.0 / 15, 1e-9);
+  EXPECT_NEAR(texts[3]->rect.x, 10 + 10 * 2.54, 1e-9);
   ASSERT_NE(rule, nullptr);
   EXPECT_NEAR(rule->x2 - rule->x1, 70 * 2.54, 1e-9);
 

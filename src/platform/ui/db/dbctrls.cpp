@@ -200,9 +200,16 @@ class TDBGrid::Model : public QAbstractTableModel {
     return true;
   }
   QVariant headerData(int section, Qt::Orientation o, int role) const override {
-    if (o != Qt::Horizontal || role != Qt::DisplayRole) return {};
+    if (o != Qt::Horizontal) return {};
     TColumn* c = grid_->VisibleColumn(section);
     if (!c) return {};
+    if (role == Qt::FontRole && c->Title.Font.Bold) {
+      QFont f = grid_->View()->horizontalHeader()->font();
+      f.setBold(true);
+      return f;
+    }
+    if (role == Qt::ForegroundRole && c->Title.Font.Color != clWindowText) return ToQColor(c->Title.Font.Color);
+    if (role != Qt::DisplayRole) return {};
     if (!c->Title.Caption.empty()) return Q(c->Title.Caption);
     db::Field* f = c->Field();
     return Q(f && !f->DisplayLabel.empty() ? f->DisplayLabel : c->FieldName);

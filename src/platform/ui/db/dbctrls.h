@@ -37,6 +37,11 @@ class TColumn {
   std::string FieldName;
   struct {
     std::string Caption;
+    // The title's font: its colour and whether it is bold.
+    struct {
+      TColor Color = clWindowText;
+      bool Bold = false;
+    } Font;
   } Title;
   int Width = 64;
   bool Visible = true;
