@@ -30,14 +30,16 @@ inline std::string RegimeDoCRT(int crt) {
 }
 
 // Writes `atribuicoes` ("UF = 'SP', RegimeTributario = '3 - REGIME NORMAL'";
-// empty for none) over company 1, the default one (created when missing),
-// then loads it into TextoEmpresa and takes it as the company in use
-// (CodEmpresaAtual, CRTEmpresa).
+// empty for none) over company `codigo` (1 unless given), the default one
+// (created when missing), then loads it into TextoEmpresa and takes it as
+// the company in use (CodEmpresaAtual, CRTEmpresa).
 inline void GravaECarregaEmpresa(db::Connection& c, std::string_view atribuicoes = {},
-                                 const Date& hoje = Date::Today()) {
-  c.ExecuteDirect("UPDATE OR INSERT INTO CadEmpresas (CodEmpresa, Padrao) VALUES (1, 'S') MATCHING (CodEmpresa)");
+                                 const Date& hoje = Date::Today(), int codigo = 1) {
+  const std::string cod = std::to_string(codigo);
+  c.ExecuteDirect("UPDATE OR INSERT INTO CadEmpresas (CodEmpresa, Padrao) VALUES (" + cod +
+                  ", 'S') MATCHING (CodEmpresa)");
   if (!atribuicoes.empty())
-    c.ExecuteDirect("UPDATE CadEmpresas SET " + std::string(atribuicoes) + " WHERE CodEmpresa = 1");
+    c.ExecuteDirect("UPDATE CadEmpresas SET " + std::string(atribuicoes) + " WHERE CodEmpresa = " + cod);
   CarregaDadosEmpresa("Padrao", hoje);
   AdotaEmpresaCarregada();
 }
@@ -74,12 +76,13 @@ inline std::string AtribuicoesDosCampos(const std::vector<std::string>& campos) 
   return sets;
 }
 
-// Stores the fields `campos` over company 1 with the regime of `crt` and
-// loads it as GravaECarregaEmpresa does.
+// Stores the fields `campos` with the regime of `crt` over the company whose
+// code is field 1 (1 when empty) and loads it as GravaECarregaEmpresa does.
 inline void GravaECarregaCampos(db::Connection& c, const std::vector<std::string>& campos, int crt = 3) {
   std::string sets = AtribuicoesDosCampos(campos);
   sets += (sets.empty() ? "" : ", ") + std::string("RegimeTributario = ") + LiteralSQL(RegimeDoCRT(crt));
-  GravaECarregaEmpresa(c, sets);
+  const int codigo = campos.empty() || campos[0].empty() ? 1 : std::stoi(campos[0]);
+  GravaECarregaEmpresa(c, sets, Date::Today(), codigo);
 }
 
 }  // namespace quinvo::company_testing
