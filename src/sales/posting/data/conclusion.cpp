@@ -250,6 +250,16 @@ void TotaisDaNota(const ContextoVenda& ctx, VendaEmCurso& venda) {
   }
 }
 
+// The nature of operation of a CFOP for an operation type, when registered.
+std::optional<NaturezaOperacaoVenda> Natureza(db::Connection& c, const std::string& tipo, const std::string& cfop) {
+  const auto l = sql::Primeira(c, "SELECT FIRST 1 NatOperacao, CodFiscalOP FROM NatOperacao WHERE TipoOperacao = ? "
+                                  "AND CodFiscalOP = ? ORDER BY CodFiscalOP",
+                               {tipo, cfop});
+  if (!l) return std::nullopt;
+  return NaturezaOperacaoVenda{(*l)[0].IsNull() ? "" : text::TrimRight((*l)[0].ToText()),
+                               (*l)[1].IsNull() ? "" : text::TrimRight((*l)[1].ToText())};
+}
+
 // The nature of operation of the invoice: the one of the CFOP of the largest
 // line (the first line when none matches the largest value). A CFOP without
 // one stops the conclusion.
@@ -265,7 +275,7 @@ void NaturezaDaMaiorLinha(ContextoVenda& ctx, const VendaEmCurso& venda, const A
   if (!maior && !itens.empty()) maior = &itens.front();
   const std::string tipo = TipoOperacaoCFOP(t.Cliente.Movimento, ctx.cliente.UF_NF, Campo(8, ctx.TextoEmpresa));
   if (!maior) return;
-  const auto natureza = linhas::Natureza(*ctx.principal, tipo, maior->CFOP);
+  const auto natureza = Natureza(*ctx.principal, tipo, maior->CFOP);
   if (!natureza) {
     Mostra(a, "Existe(m) erro(s) na CFOP lançada no produto!");
     Abort();
@@ -442,11 +452,6 @@ void ApagaXMLsAuxiliares(const std::string& pasta) {
     CaminhoArquivoXML = pasta + nomes[i];
     ApagaXMLAuxiliar();
   }
-}
-
-void LimparItensTMP(db::Connection& local) {
-  sql::Executa(local, "DELETE FROM VendasItensTMP");
-  sql::Executa(local, "DELETE FROM VendasItensVLCupom");
 }
 
 void LigaPaginaNFSeNacional(AcoesConclusao& a, const SlotsVenda& s) {

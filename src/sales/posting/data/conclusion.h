@@ -89,7 +89,4 @@ std::string AvisoNFeDenegada(int status);
 // The operation type whose natures of operation the CFOP check looks in.
 std::string TipoOperacaoCFOP(std::string_view movimento, std::string_view uf_cliente, std::string_view uf_empresa);
 
-// Empties the work lines and the voucher lines.
-void LimparItensTMP(db::Connection& local);
-
 }  // namespace quinvo::vendas

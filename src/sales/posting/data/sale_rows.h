@@ -59,9 +59,6 @@ std::string FormaPagto(TipoFaturamento f);
 // stored header of sale `numero`.
 void EstatisticasCliente(ContextoVenda& ctx, int numero);
 
-// The nature of operation of a CFOP for an operation type, when registered.
-std::optional<NaturezaOperacaoVenda> Natureza(db::Connection& c, const std::string& tipo, const std::string& cfop);
-
 // A file named in Windows spelling: its bytes (empty when it cannot be read),
 // and whether it exists.
 std::string LerArquivo(const std::string& caminho_windows);

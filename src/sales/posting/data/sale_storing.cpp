@@ -198,15 +198,6 @@ void EstatisticasCliente(ContextoVenda& ctx, int numero) {
   sql::GravaLinha(c, "CadClientesInfCom", {{"CodCliente", ctx.cliente.CodCliente}}, campos);
 }
 
-std::optional<NaturezaOperacaoVenda> Natureza(db::Connection& c, const std::string& tipo, const std::string& cfop) {
-  const auto l = sql::Primeira(c, "SELECT FIRST 1 NatOperacao, CodFiscalOP FROM NatOperacao WHERE TipoOperacao = ? "
-                                  "AND CodFiscalOP = ? ORDER BY CodFiscalOP",
-                               {tipo, cfop});
-  if (!l) return std::nullopt;
-  return NaturezaOperacaoVenda{(*l)[0].IsNull() ? "" : text::TrimRight((*l)[0].ToText()),
-                               (*l)[1].IsNull() ? "" : text::TrimRight((*l)[1].ToText())};
-}
-
 }  // namespace linhas
 
 using namespace linhas;

@@ -19,6 +19,7 @@
 #include "sales/common/status_codes.h"
 #include "sales/common/work_item.h"
 #include "sales/posting/data/commission.h"
+#include "sales/posting/data/pending_postings.h"
 
 namespace quinvo::vendas {
 
