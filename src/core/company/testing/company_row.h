@@ -31,11 +31,13 @@ inline std::string RegimeDoCRT(int crt) {
 
 // Writes `atribuicoes` ("UF = 'SP', RegimeTributario = '3 - REGIME NORMAL'";
 // empty for none) over company `codigo` (1 unless given), the default one
-// (created when missing), then loads it into TextoEmpresa and takes it as
-// the company in use (CodEmpresaAtual, CRTEmpresa).
+// (created when missing; a default company of a lower code gives way), then
+// loads it into TextoEmpresa and takes it as the company in use
+// (CodEmpresaAtual, CRTEmpresa).
 inline void GravaECarregaEmpresa(db::Connection& c, std::string_view atribuicoes = {},
                                  const Date& hoje = Date::Today(), int codigo = 1) {
   const std::string cod = std::to_string(codigo);
+  c.ExecuteDirect("UPDATE CadEmpresas SET Padrao = 'N' WHERE CodEmpresa < " + cod + " AND Padrao = 'S'");
   c.ExecuteDirect("UPDATE OR INSERT INTO CadEmpresas (CodEmpresa, Padrao) VALUES (" + cod +
                   ", 'S') MATCHING (CodEmpresa)");
   if (!atribuicoes.empty())
