@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "core/company/company_settings.h"
+#include "core/company/menu_customization.h"
 #include "platform/base/datetime.h"
 #include "platform/db/connection.h"
+#include "platform/db/query.h"
 
 namespace quinvo::company_testing {
 
@@ -44,6 +46,27 @@ inline void GravaECarregaEmpresa(db::Connection& c, std::string_view atribuicoes
     c.ExecuteDirect("UPDATE CadEmpresas SET " + std::string(atribuicoes) + " WHERE CodEmpresa = " + cod);
   CarregaDadosEmpresa("Padrao", hoje);
   AdotaEmpresaCarregada();
+}
+
+// Writes `atribuicoes` ("ExibirModulos = 'Obrelta', ..."; empty for none)
+// over the one row of Customizacao, created when missing, as the settings
+// windows write it.
+inline void GravaCustomizacao(db::Connection& c, std::string_view atribuicoes = {}) {
+  c.ExecuteDirect(
+      "INSERT INTO Customizacao (ExibirModulos) SELECT NULL FROM RDB$DATABASE "
+      "WHERE NOT EXISTS (SELECT 1 FROM Customizacao)");
+  if (!atribuicoes.empty()) c.ExecuteDirect("UPDATE Customizacao SET " + std::string(atribuicoes));
+}
+
+// The same, then TextoCustomizacaoMenu loaded from the row as the start-up
+// loads it.
+inline void GravaECarregaCustomizacaoMenu(db::Connection& c, std::string_view atribuicoes = {}) {
+  GravaCustomizacao(c, atribuicoes);
+  db::Query q(nullptr);
+  q.SetConnection(&c);
+  q.SQL.SetText("SELECT * FROM Customizacao");
+  q.Open();
+  CarregaCustomizacaoMenu(q);
 }
 
 // `v` as an SQL string literal.

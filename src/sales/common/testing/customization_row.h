@@ -7,6 +7,7 @@
 
 #include "core/company/company_settings.h"
 #include "core/company/menu_customization.h"
+#include "core/company/testing/company_row.h"
 #include "core/system/globals.h"
 #include "core/tabledata/table_modules.h"
 #include "platform/base/datetime.h"
@@ -40,10 +41,7 @@ inline void CarregaCustomizacaoMenuGravada() {
 // the row (created when missing) and loads TextoCustomizacao from it.
 inline void GravaECarregaCustomizacao(db::Connection& c, std::string_view atribuicoes = {},
                                       const Date& hoje = Date::Today()) {
-  c.ExecuteDirect(
-      "INSERT INTO Customizacao (ExibirModulos) SELECT NULL FROM RDB$DATABASE "
-      "WHERE NOT EXISTS (SELECT 1 FROM Customizacao)");
-  if (!atribuicoes.empty()) c.ExecuteDirect("UPDATE Customizacao SET " + std::string(atribuicoes));
+  company_testing::GravaCustomizacao(c, atribuicoes);
   CarregaCustomizacaoGravada(hoje);
 }
 
