@@ -27,7 +27,7 @@
       "BOLETOSAPIWS", "ConfigBoletosAPIWS", "ConfigBoletosAPICred", "ConfigBoletosWSCred", "CadClientesContatosExt", \
       "VendasURLPagto", "ConfigPagarme", "CadEmail", "CadBancos", "PermissoesMod", "CadAtalhos", "Permissoes",     \
       "ConfigPaginaBLPI", "ConfigCorpoBLPI", "ConfigContaBLPI", "ConfigPaginaDP", "ConfigCorpoDP", "CadEmailDig",      \
-      "CadEmpresas"
+      "CadEmpresas", "Customizacao"
 
 namespace quinvo::billing::testing {
 
@@ -73,6 +73,13 @@ class CobrancaTest : public registries::testing::RegistryTest<CobrancaTest> {
   void TearDown() override {
     paths::ResetRoot();
     TextoEmpresa.clear();
+  }
+
+  // The edition of the installation (ExibirModulos, "Velquor"; empty for
+  // none) stored in the settings row and loaded as the start-up does.
+  static void Edicao(const std::string& exibir_modulos) {
+    company_testing::GravaECarregaCustomizacaoMenu(*MD->ZConnection1,
+                                                   "ExibirModulos = " + company_testing::LiteralSQL(exibir_modulos));
   }
 
   // The company settings string: name, CNPJ, state, city, street, number,
