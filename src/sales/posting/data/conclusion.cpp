@@ -1,7 +1,5 @@
 #include "sales/posting/data/conclusion.h"
 
-#include "core/audit/audit_log.h"
-
 #include <filesystem>
 #include <optional>
 
@@ -13,18 +11,12 @@
 #include "core/text/text_routines.h"
 #include "platform/base/convert.h"
 #include "platform/base/exception.h"
-#include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "sales/common/status_codes.h"
-#include "sales/common/work_item.h"
-#include "sales/posting/data/document_counters.h"
 #include "sales/posting/data/edition_steps.h"
 #include "sales/posting/data/pending_postings.h"
 #include "sales/posting/data/receivables.h"
-#include "sales/posting/data/sale_items_storing.h"
-#include "sales/posting/data/sale_rows.h"
 #include "sales/posting/data/sql_rows.h"
-#include "sales/posting/data/tax_reform_rows.h"
 #include "sales/posting/item_recalculation.h"
 
 // The conclusion of a sale, read top down: ConcluirVendaCom (at the end)
@@ -36,8 +28,6 @@
 namespace quinvo::vendas {
 
 namespace {
-
-using linhas::Txt;
 
 constexpr std::string_view kCorpoDenegada =
     "Conforme previsto no Ajuste SINIEF 07/05 (inciso II e no §9º da Cláusula Sétima), a denegação de uma NF-e pode "
