@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "core/company/testing/company_row.h"
 #include "core/data/md.h"
 #include "core/data/testing/md_test_database.h"
 #include "core/forms/module_registry.h"
@@ -324,9 +325,9 @@ TEST_F(Lista, TheAdjustMenuOpensTheTwoBulkChangeScreensEmpty) {
 // missing fiscal row, and the code/NCM/ICMS screen never creates one.
 TEST_F(Lista, TheBulkScreensChangeEveryProductOfTheListedGroup) {
   ScriptedDialogs s;
-  std::string empresa;
-  for (int i = 1; i < 41; ++i) empresa += "x|";
-  TextoEmpresa = empresa + "3 - REGIME NORMAL|";
+  company_testing::MantemReforma([] {
+    company_testing::GravaECarregaEmpresa(*MD->ZConnection1, "RegimeTributario = '3 - REGIME NORMAL'");
+  });
   Executa("INSERT INTO CadProdutosFiscal (CodGrupo, CodProduto, CodSitTrib, NCM) VALUES ('G1', 'A1', '000', '111')");
   std::unique_ptr<TCadProdutosForm1> f(new TCadProdutosForm1(nullptr));
   f->Show();

@@ -24,14 +24,6 @@ namespace {
 using namespace quinvo;
 using namespace quinvo::vendas;
 
-std::string Campos(int n, std::initializer_list<std::pair<int, const char*>> valores) {
-  std::vector<std::string> f(n);
-  for (const auto& [i, v] : valores) f[i - 1] = v;
-  std::string s;
-  for (int i = 0; i < n; ++i) s += (i ? "|" : "") + f[i];
-  return s;
-}
-
 void BM_ConcluirNFe200Itens(benchmark::State& state) {
   db::testing::TempFolder pasta("quinvo-posting-bench");
   paths::SetRoot(pasta.Path());
@@ -47,10 +39,11 @@ void BM_ConcluirNFe200Itens(benchmark::State& state) {
                                "NumeroNF", "CtrlFaturamento", "ContaCorrente", "CadClientesInfCom", "NatOperacao",
                                "CadProdutos", "CadProdutosComp", "CadTransportadora", "TabOpSistema", "ComissaoVend",
                                "CadClientesVendedores", "CadVendedores", "CadClientesVale", "NumeroPedOSVendas",
-                               "NumeroPedOSVendasDisp", "CadProdutosFiscal"});
+                               "NumeroPedOSVendasDisp", "CadProdutosFiscal", "CadEmpresas", "Customizacao"});
   banco.Executa("INSERT INTO NatOperacao (NatOperacao, CodFiscalOP, TipoOperacao) VALUES ('VENDA', '5.102', 'SDE')");
-  TextoEmpresa = Campos(116, {{1, "1"}, {8, "SP"}, {35, "0,65"}, {36, "3"}});
-  TextoCustomizacao = Campos(54, {});
+  // The company and the sales settings stored and loaded as the posting tests do.
+  quinvo::vendas::testing::GravaEmpresaPostagem(banco.Conexao());
+  quinvo::vendas::testing::CarregaGlobaisPostagem();
   std::vector<ItemVendaTMP> itens;
   for (int n = 1; n <= 200; ++n) {
     ItemVendaTMP i;
@@ -95,10 +88,10 @@ void BM_ConcluirNFe200Itens(benchmark::State& state) {
     // Each NF-e carries its own number in its key.
     ctx.tela.EmissaoNFe.ChaveAcesso = quinvo::vendas::testing::ChaveComNumero(numero);
     ctx.cliente = {10, "CLIENTE", "", "SP", "", "", ""};
-    ctx.CodEmpresa = 1;
+    ctx.CodEmpresa = CodEmpresaAtual;
     ctx.TextoEmpresa = TextoEmpresa;
     ctx.TextoCustomizacao = TextoCustomizacao;
-    ctx.hoje = {2026, 3, 5};
+    ctx.hoje = quinvo::vendas::testing::kDiaPostagem;
     ctx.gravar_tributos_rt = true;
     AcoesConclusao a;
     a.recalcular = [&] {

@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "core/company/company_settings.h"
+#include "core/company/menu_customization.h"
 #include "core/data/md.h"
 #include "core/ktw/md_ktw.h"
 #include "core/maintenance/database_upgrade.h"
@@ -91,14 +92,7 @@ void PassosDoBanco(TMenuPrincipalForm1* f) {
   q.Close();
   q.SQL.SetText("SELECT * FROM Customizacao");
   q.Open();
-  std::string texto;
-  bool primeira = true;
-  for (const char* coluna : kColunasCustomizacaoMenu) {
-    if (!primeira) texto += "|";
-    primeira = false;
-    texto += q.FieldByName(coluna)->AsString();
-  }
-  TextoCustomizacaoMenu = texto;
+  CarregaCustomizacaoMenu(q);
 
   if (ExtraiCampo(1, "|", TextoCustomizacaoMenu) == "JX" && !MD_JX) new TMD_JX(Application);
 

@@ -45,10 +45,6 @@ inline constexpr const char* kPerguntaAtualizacao =
     "SISTEMA QUINV.\r\rFeche o programa QUINV de TODAS as máquinas da rede e clique em OK para continuar."
     "\r\r\rSE DESEJAR INTERROMPER A ATUALIZAÇÃO POR ESTE COMPUTADOR, CLIQUE EM CANCELAR";
 
-// The six columns of Customizacao in the main-form customization string.
-inline constexpr const char* kColunasCustomizacaoMenu[] = {"ExibirModulos", "MaquinaRespBackup", "FrequenciaBackup",
-                                                           "HoraBackup",    "MetodoBackup",      "EmitirNFeAuto"};
-
 // Draws the picture of `stream` (from its start) stretched over the whole
 // client area of `image` on white. No stream, or an empty one, clears the
 // picture; an image without width or height is left alone. Throws when the

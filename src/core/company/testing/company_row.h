@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "core/company/company_settings.h"
+#include "core/company/menu_customization.h"
 #include "platform/base/datetime.h"
 #include "platform/db/connection.h"
+#include "platform/db/query.h"
 
 namespace quinvo::company_testing {
 
@@ -30,16 +32,41 @@ inline std::string RegimeDoCRT(int crt) {
 }
 
 // Writes `atribuicoes` ("UF = 'SP', RegimeTributario = '3 - REGIME NORMAL'";
-// empty for none) over company 1, the default one (created when missing),
-// then loads it into TextoEmpresa and takes it as the company in use
+// empty for none) over company `codigo` (1 unless given), the default one
+// (created when missing; a default company of a lower code gives way), then
+// loads it into TextoEmpresa and takes it as the company in use
 // (CodEmpresaAtual, CRTEmpresa).
 inline void GravaECarregaEmpresa(db::Connection& c, std::string_view atribuicoes = {},
-                                 const Date& hoje = Date::Today()) {
-  c.ExecuteDirect("UPDATE OR INSERT INTO CadEmpresas (CodEmpresa, Padrao) VALUES (1, 'S') MATCHING (CodEmpresa)");
+                                 const Date& hoje = Date::Today(), int codigo = 1) {
+  const std::string cod = std::to_string(codigo);
+  c.ExecuteDirect("UPDATE CadEmpresas SET Padrao = 'N' WHERE CodEmpresa < " + cod + " AND Padrao = 'S'");
+  c.ExecuteDirect("UPDATE OR INSERT INTO CadEmpresas (CodEmpresa, Padrao) VALUES (" + cod +
+                  ", 'S') MATCHING (CodEmpresa)");
   if (!atribuicoes.empty())
-    c.ExecuteDirect("UPDATE CadEmpresas SET " + std::string(atribuicoes) + " WHERE CodEmpresa = 1");
+    c.ExecuteDirect("UPDATE CadEmpresas SET " + std::string(atribuicoes) + " WHERE CodEmpresa = " + cod);
   CarregaDadosEmpresa("Padrao", hoje);
   AdotaEmpresaCarregada();
+}
+
+// Writes `atribuicoes` ("ExibirModulos = 'Obrelta', ..."; empty for none)
+// over the one row of Customizacao, created when missing, as the settings
+// windows write it.
+inline void GravaCustomizacao(db::Connection& c, std::string_view atribuicoes = {}) {
+  c.ExecuteDirect(
+      "INSERT INTO Customizacao (ExibirModulos) SELECT NULL FROM RDB$DATABASE "
+      "WHERE NOT EXISTS (SELECT 1 FROM Customizacao)");
+  if (!atribuicoes.empty()) c.ExecuteDirect("UPDATE Customizacao SET " + std::string(atribuicoes));
+}
+
+// The same, then TextoCustomizacaoMenu loaded from the row as the start-up
+// loads it.
+inline void GravaECarregaCustomizacaoMenu(db::Connection& c, std::string_view atribuicoes = {}) {
+  GravaCustomizacao(c, atribuicoes);
+  db::Query q(nullptr);
+  q.SetConnection(&c);
+  q.SQL.SetText("SELECT * FROM Customizacao");
+  q.Open();
+  CarregaCustomizacaoMenu(q);
 }
 
 // `v` as an SQL string literal.
@@ -74,12 +101,13 @@ inline std::string AtribuicoesDosCampos(const std::vector<std::string>& campos) 
   return sets;
 }
 
-// Stores the fields `campos` over company 1 with the regime of `crt` and
-// loads it as GravaECarregaEmpresa does.
+// Stores the fields `campos` with the regime of `crt` over the company whose
+// code is field 1 (1 when empty) and loads it as GravaECarregaEmpresa does.
 inline void GravaECarregaCampos(db::Connection& c, const std::vector<std::string>& campos, int crt = 3) {
   std::string sets = AtribuicoesDosCampos(campos);
   sets += (sets.empty() ? "" : ", ") + std::string("RegimeTributario = ") + LiteralSQL(RegimeDoCRT(crt));
-  GravaECarregaEmpresa(c, sets);
+  const int codigo = campos.empty() || campos[0].empty() ? 1 : std::stoi(campos[0]);
+  GravaECarregaEmpresa(c, sets, Date::Today(), codigo);
 }
 
 }  // namespace quinvo::company_testing

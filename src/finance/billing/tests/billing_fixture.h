@@ -12,10 +12,12 @@
 #include <vector>
 
 #include "boleto/banks/banks.h"
+#include "core/company/testing/company_row.h"
 #include "core/system/globals.h"
 #include "finance/billing/data/sql_record.h"
 #include "finance/billing/slip_setup.h"
 #include "platform/base/clock.h"
+#include "platform/base/text.h"
 #include "platform/os/paths.h"
 #include "registries/testing/registry_test.h"
 #include "platform/base/testing/test_output.h"
@@ -24,7 +26,8 @@
   "ConfigBoletos", "CtrlFaturamento", "Vendas", "VendasFatura", "CadClientes", "CadClientesCob", "ContaCorrente", \
       "BOLETOSAPIWS", "ConfigBoletosAPIWS", "ConfigBoletosAPICred", "ConfigBoletosWSCred", "CadClientesContatosExt", \
       "VendasURLPagto", "ConfigPagarme", "CadEmail", "CadBancos", "PermissoesMod", "CadAtalhos", "Permissoes",     \
-      "ConfigPaginaBLPI", "ConfigCorpoBLPI", "ConfigContaBLPI", "ConfigPaginaDP", "ConfigCorpoDP", "CadEmailDig"
+      "ConfigPaginaBLPI", "ConfigCorpoBLPI", "ConfigContaBLPI", "ConfigPaginaDP", "ConfigCorpoDP", "CadEmailDig",      \
+      "CadEmpresas", "Customizacao"
 
 namespace quinvo::billing::testing {
 
@@ -63,12 +66,20 @@ class CobrancaTest : public registries::testing::RegistryTest<CobrancaTest> {
     RegistryTest::SetUp();
     boleto::InstalarBancos();
     paths::SetRoot(Saida());
-    CodEmpresaAtual = 1;
-    TextoEmpresa = Empresa();
+    // The company of Empresa() stored in its row and loaded as the start-up does.
+    company_testing::MantemReforma(
+        [] { company_testing::GravaECarregaCampos(*MD->ZConnection1, text::Split(Empresa(), '|')); });
   }
   void TearDown() override {
     paths::ResetRoot();
     TextoEmpresa.clear();
+  }
+
+  // The edition of the installation (ExibirModulos, "Velquor"; empty for
+  // none) stored in the settings row and loaded as the start-up does.
+  static void Edicao(const std::string& exibir_modulos) {
+    company_testing::GravaECarregaCustomizacaoMenu(*MD->ZConnection1,
+                                                   "ExibirModulos = " + company_testing::LiteralSQL(exibir_modulos));
   }
 
   // The company settings string: name, CNPJ, state, city, street, number,

@@ -282,10 +282,11 @@ TEST_F(FormsTest, AccountSettingsRefuseASecondAccountOfTheCompany) {
   ruim.NumRemessa = "1A";
   EXPECT_THROW(GravarNovaConta(Conn(), 1, ruim), ConversionError);
   EXPECT_EQ(Count("ConfigBoletos"), 1);
-  CodEmpresaAtual = 2;  // another company may hold the same pair
+  // Another company in use may hold the same pair.
+  company_testing::GravaECarregaEmpresa(*MD->ZConnection1, {}, Date::Today(), 2);
   GravarNovaConta(Conn(), 2, f.Controles());
   EXPECT_EQ(Count("ConfigBoletos"), 2);
-  CodEmpresaAtual = 1;
+  company_testing::GravaECarregaEmpresa(*MD->ZConnection1);
   Tela(&f, "CobBoletoConfigCCForm1");
 }
 
@@ -582,10 +583,10 @@ TEST_F(FormsTest, TheVelquorEditionRefusesTheIssueWhenTheExternalIssuerServesIt)
     std::optional<std::string> emissor;
     bool recusa;
   };
-  const Caso casos[] = {{"Velquor|", std::string("R"), true},
-                        {"Velquor|", std::string("Q"), false},
-                        {"Velquor|", std::nullopt, false},  // the CRM not reached
-                        {"Outra|", std::string("R"), false}};
+  const Caso casos[] = {{"Velquor", std::string("R"), true},
+                        {"Velquor", std::string("Q"), false},
+                        {"Velquor", std::nullopt, false},  // the CRM not reached
+                        {"Outra", std::string("R"), false}};
   t::ScriptedDialogs d;
   TCobBoletoForm1 lote(nullptr);
   lote.Show();
@@ -593,7 +594,7 @@ TEST_F(FormsTest, TheVelquorEditionRefusesTheIssueWhenTheExternalIssuerServesIt)
   avulso.Show();
   for (const Caso& c : casos) {
     d.ClearLog();
-    TextoCustomizacaoMenu = c.edicao;
+    Edicao(c.edicao);
     DefinirEmissorVQ([e = c.emissor] { return e; });
     EXPECT_TRUE(t::Click(lote.SpeedButton1));
     EXPECT_EQ(d.Shown("Não será possível acessar o emissor de NFe do Sistema QUINV!"), c.recusa) << c.edicao;

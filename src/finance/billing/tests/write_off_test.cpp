@@ -78,7 +78,7 @@ TEST_F(BaixaTest, TheVQEditionMirrorsThePaymentOfItsSale) {
   TPagamentoBoletoResultado r;
   ASSERT_TRUE(ProcessarPagamentoBoleto(Conn(), 1, "", "1234A", r, 100.0, EncodeDateTime(2025, 4, 10)));
   EXPECT_TRUE(espelhadas.empty());  // another edition: no mirror
-  TextoCustomizacaoMenu = "Velquor|";
+  Edicao("Velquor");
   ASSERT_TRUE(ProcessarPagamentoBoleto(Conn(), 1, "", "1234A", r, 100.0, EncodeDateTime(2025, 4, 10)));
   TextoCustomizacaoMenu.clear();
   DefinirEspelhoVQ({});
@@ -224,7 +224,7 @@ TEST_F(BaixaTest, AReturnOfManyBatchesWritesOffEveryTitleAndMirrorsEachSale) {
     EXPECT_FALSE(Conn().InTransaction()) << "mirrored before its batch was committed";
     espelhadas.push_back(venda);
   });
-  TextoCustomizacaoMenu = "Velquor|";
+  Edicao("Velquor");
   boleto::TFiscBoleto boleto;
   report::TRDprint rd;
   rd.Saida = [](const report::TRDprint&) {};

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/company/company_settings.h"
+#include "core/company/testing/company_row.h"
 #include "core/system/globals.h"
 #include "core/tabledata/testing/test_database.h"
 #include "invoicing/comum/forms/md_comum.h"
@@ -20,6 +21,7 @@
 #include "platform/db/testing/fb_test_db.h"
 #include "platform/os/atomic_file.h"
 #include "platform/os/paths.h"
+#include "platform/base/text.h"
 #include "platform/report/testing/pdf_tools.h"
 #include "platform/ui/application.h"
 #include "prints/danfe/fisc_nfe_danfe_rl.h"
@@ -36,25 +38,36 @@ struct Configuracao : ::testing::Test {
   std::vector<std::string> campos = std::vector<std::string>(116);
   Date hoje{2026, 3, 15};
   TMD_Comum* m = nullptr;
+  std::unique_ptr<tabledata::BancoTeste> banco;
 
   void SetUp() override {
     paths::SetRoot(raiz.Path());
     TMD_Comum::Hoje = [this] { return hoje; };
-    CodEmpresaAtual = 7;
+    banco = std::make_unique<tabledata::BancoTeste>(
+        std::initializer_list<std::string_view>{"CadEmpresas", "CadEmpresasLogo"});
+    Campo(1, "7");
     EmpresaEmitirNFReformaTrib = "NÃO";
     m = new TMD_Comum(nullptr);
   }
   void TearDown() override {
     delete m;
+    banco.reset();
     TMD_Comum::Hoje = nullptr;
     TextoEmpresa.clear();
+    CodEmpresaAtual = 0;
+    CRTEmpresa = 1;
     EmpresaEmitirNFReformaTrib.clear();
     paths::ResetRoot();
   }
   void Campo(int n, std::string v) { campos[n - 1] = std::move(v); }
+  // Company 7 stored anew with the fields and loaded as the start-up loads
+  // it; the tax-reform switch stays as set.
+  void Carrega() {
+    banco->Executa("DELETE FROM CadEmpresas");
+    company_testing::MantemReforma([&] { company_testing::GravaECarregaCampos(banco->Conexao(), campos); });
+  }
   void Configura(const std::string& tiponf = "") {
-    TextoEmpresa.clear();
-    for (size_t i = 0; i < campos.size(); ++i) TextoEmpresa += (i ? "|" : "") + campos[i];
+    Carrega();
     m->ConfiguraDanfe(tiponf);
   }
   nfe::TNFe& Nota(dfe::TDateTime emissao) {
@@ -79,8 +92,10 @@ double AlturaDaPalavra(const std::string& pdf, const std::string& palavra) {
 // per inch screen too), the screen's for "Escala por Monitor"; with "Não"
 // the design scale.
 TEST_F(Configuracao, EscalaGravadaNaEmpresaChegaAoDanfeImpresso) {
-  tabledata::BancoTeste banco({"CadEmpresas"});
-  banco.Executa("insert into CadEmpresas (CodEmpresa, RazaoSocial, Padrao) values (7, 'EMPRESA MODELO LTDA', 'S')");
+  banco->Executa("insert into CadEmpresas (CodEmpresa, RazaoSocial, Padrao) values (7, 'EMPRESA MODELO LTDA', 'S')");
+  // Taken into use as the start-up takes it.
+  CarregaDadosEmpresa("Padrao");
+  AdotaEmpresaCarregada();
   auto& n = Nota(dfe::EncodeDateTime(2026, 3, 1));
   n.Ide.nNF = 123;
   n.Emit.xNome = "EMPRESA MODELO LTDA";
@@ -97,7 +112,7 @@ TEST_F(Configuracao, EscalaGravadaNaEmpresaChegaAoDanfeImpresso) {
   };
   double design = 0;
   for (const Caso& c : casos) {
-    banco.Executa(std::string("update CadEmpresas set AlterarEscalaPadrao = '") + c.alterar +
+    banco->Executa(std::string("update CadEmpresas set AlterarEscalaPadrao = '") + c.alterar +
                   "', NovaEscalaImpNFe = '" + c.escala + "' where CodEmpresa = 7");
     CarregaDadosEmpresa("CodEmpresa");
     m->ConfiguraDanfe("");
@@ -197,14 +212,20 @@ TEST_F(Configuracao, CamposDaEmpresaNosImpressores) {
 
   Campo(102, "Não");
   Campo(112, "nfCourierNew");
-  Campo(53, "abc");
   Campo(55, "7");
   Campo(92, "9");
   auto& n = Nota(dfe::EncodeDateTime(2026, 3, 1));
   auto& it = n.Det.New();
   it.Prod.uCom = "CX";
   it.Prod.uTrib = "UN";
-  Configura();
+  Carrega();
+  // A product-code width that is not a number: its numeric column cannot
+  // hold it, so the loaded text gets it by hand.
+  std::vector<std::string> carregados = text::Split(TextoEmpresa, '|');
+  carregados[52] = "abc";
+  TextoEmpresa.clear();
+  for (size_t i = 0; i < carregados.size(); ++i) TextoEmpresa += (i ? "|" : "") + carregados[i];
+  m->ConfiguraDanfe("");
   EXPECT_FALSE(rl.AlterarEscalaPadrao);
   EXPECT_FALSE(m->FiscMDFeDAMDFeRL1->AlterarEscalaPadrao);
   EXPECT_EQ(rl.Fonte().Nome, prints::nfCourierNew);
@@ -217,8 +238,7 @@ TEST_F(Configuracao, CamposDaEmpresaNosImpressores) {
 
 TEST_F(Configuracao, LogoDoArquivoOuDoBancoDaEmpresaEmUso) {
   // The company tables behind the main data module, with a stored logo.
-  tabledata::BancoTeste banco({"CadEmpresasLogo"});
-  banco.Executa("insert into CadEmpresasLogo (CodEmpresa, LogoDanfe) values (7, 'logo-da-7')");
+  banco->Executa("insert into CadEmpresasLogo (CodEmpresa, LogoDanfe) values (7, 'logo-da-7')");
   const fs::path fixo = raiz.Path() / "Imagens" / "LogoDanfe.jpg";
 
   // The company's own file, when it exists: the stored logo is not written.

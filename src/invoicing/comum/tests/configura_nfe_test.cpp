@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "cte/component/fisc_cte.h"  // before any Qt header (see md_comum.h)
+#include "core/company/testing/company_row.h"
 #include "core/system/globals.h"
+#include "core/tabledata/testing/test_database.h"
 #include "invoicing/comum/forms/md_comum.h"
 #include "nfe/component/fisc_nfe.h"
 #include "platform/db/testing/fb_test_db.h"
@@ -20,23 +22,31 @@ struct ConfiguraNFe : ::testing::Test {
   db::testing::TempFolder raiz{"quinvo-configura-nfe"};
   std::vector<std::string> campos = std::vector<std::string>(116);
   TMD_Comum* m = nullptr;
+  std::unique_ptr<tabledata::BancoTeste> banco;
 
   void SetUp() override {
     paths::SetRoot(raiz.Path());
     TMD_Comum::Hoje = [] { return Date{2026, 3, 15}; };
-    CodEmpresaAtual = 3;
+    banco = std::make_unique<tabledata::BancoTeste>(std::initializer_list<std::string_view>{"CadEmpresas"});
+    Campo(1, "3");
     m = new TMD_Comum(nullptr);
   }
   void TearDown() override {
     delete m;
+    banco.reset();
     TMD_Comum::Hoje = nullptr;
     TextoEmpresa.clear();
+    CodEmpresaAtual = 0;
+    CRTEmpresa = 1;
     paths::ResetRoot();
   }
   void Campo(int n, std::string v) { campos[n - 1] = std::move(v); }
+  // Company 3 stored with the fields and loaded as the start-up loads it.
+  void CarregaEmpresa() {
+    company_testing::MantemReforma([&] { company_testing::GravaECarregaCampos(banco->Conexao(), campos); });
+  }
   nfe::TConfiguracoesNFe& Configura() {
-    TextoEmpresa.clear();
-    for (size_t i = 0; i < campos.size(); ++i) TextoEmpresa += (i ? "|" : "") + campos[i];
+    CarregaEmpresa();
     m->ConfiguraGeralFiscNFe();
     return m->FiscNFe1->Configuracoes();
   }
@@ -96,8 +106,7 @@ TEST_F(ConfiguraNFe, TheCTeComponentTakesItsOwnSchemasAndFolder) {
   Campo(91, "SIM");
   Campo(33, "1 - PRODUÇÃO");
   Campo(86, "5-LT_TLSV1_2");
-  TextoEmpresa.clear();
-  for (size_t i = 0; i < campos.size(); ++i) TextoEmpresa += (i ? "|" : "") + campos[i];
+  CarregaEmpresa();
   m->ConfiguraGeralFiscCTe();
   auto& c = m->FiscCTe1->Configuracoes();
   EXPECT_EQ(m->FiscCTe1->Conhecimentos().Count(), 0);

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "core/company/company_settings.h"
+#include "core/company/testing/company_row.h"
 #include "core/data/md.h"
 #include "core/sqlite/md_sqlite.h"
 #include "core/system/globals.h"
@@ -34,6 +35,7 @@
 #include "sales/common/customization.h"
 #include "sales/common/sale_slots.h"
 #include "sales/common/sale_state.h"
+#include "sales/common/testing/customization_row.h"
 #include "sales/items/item_entry.h"
 #include "support/mail_accounts.h"
 
@@ -69,8 +71,10 @@ class EstradaDaVenda : public nfe::test::SefazBase {
     CriaMD_Comum(nullptr);
     MD_Comum->DIZiRare1->CAPem = net::testing::SmtpTestServer::CaPem();
     LigaAoDuble(*MD_Comum->FiscNFe1);
-    TextoCustomizacaoMenu = "||||||";
-    vendas::TextoCustomizacao = std::string(53, '|');
+    // No settings saved yet: both strings as the program loads them from
+    // the table without its row.
+    vendas::testing::CarregaCustomizacaoGravada();
+    vendas::testing::CarregaCustomizacaoMenuGravada();
     vendas::VendaAtual = {};
   }
 
@@ -82,14 +86,7 @@ class EstradaDaVenda : public nfe::test::SefazBase {
     local_.reset();
     banco_.reset();
     unsetenv("QUINVO_CFG_VERIFICARINTERNETEM");
-    TextoEmpresa.clear();
-    CodEmpresaAtual = 0;
-    CRTEmpresa = 0;
-    EmpresaEmitirNFReformaTrib.clear();
-    ReformaTribVigente.clear();
-    TextoCustomizacaoMenu.clear();
-    vendas::TextoCustomizacao.clear();
-    vendas::VendaAtual = {};
+    vendas::testing::EsqueceAjustes();
     Origem.clear();
     paths::ResetRoot();
     SefazBase::TearDown();
@@ -133,7 +130,8 @@ class EstradaDaVenda : public nfe::test::SefazBase {
   // The product P1 through the product edit form in new mode.
   void RegistraProduto() {
     banco_->Executa("INSERT INTO CadGrupos (CodGrupo, Grupo) VALUES ('1', 'PARAFUSOS')");
-    banco_->Executa("INSERT INTO Customizacao (CadProdCasasDecQTDE) VALUES (2)");
+    company_testing::MantemReforma(
+        [&] { vendas::testing::GravaECarregaCustomizacao(banco_->Conexao(), "CadProdCasasDecQTDE = 2"); });
     products::ListaProdutosAtiva = {"1", "CÓDIGO DO PRODUTO"};
     products::AbreListaProdutos();
     auto* f = new products::TCadProdutosManutForm1(nullptr);

@@ -193,7 +193,8 @@ TEST_F(CaminhoPrincipal, TheMainRoadByHandThroughTheHubAndTheWizard) {
   ScopedClock relogio(EncodeDateTime(2026, 3, 10, 10, 20, 30));
   ScriptedDialogs s;
   s.OnUnexpected = [](const std::string& o_que) { ADD_FAILURE() << "diálogo inesperado: " << o_que; };
-  vendas::TextoCustomizacao.clear();  // no sales customization saved
+  // No sales customization saved: the fixture loaded its strings from the
+  // table without its row.
   // The schema set where the program keeps it (the start-up download's place).
   fs::create_directories(raiz_.Path() / "Schemas");
   fs::create_directory_symlink(Schemas(), raiz_.Path() / "Schemas" / "V400");

@@ -57,7 +57,8 @@ TEST_F(ImpostosDaVenda, AnInterstateSimplesSaleCarriesTheCreditOfItsCFOPAndTheDe
   invoicing::test::GravaECarregaEmpresa(banco_->Conexao(), e, 1);
   EmpresaEmitirNFReformaTrib = "NÃO";
   ReformaTribVigente = "NÃO";
-  vendas::TextoCustomizacao = invoicing::test::Customizacao(21, "Sim");
+  company_testing::MantemReforma(
+      [&] { vendas::testing::GravaECarregaCustomizacao(banco_->Conexao(), "AliqICMSOrigFCPDest = 'Sim'"); });
   // The credit table: the sale's CFOP, another CFOP and another company.
   banco_->Executa("INSERT INTO CadEmpresasCredSNCFOP (ID, CodEmpresa, CFOP, AliquotaCredSN) VALUES (1, 1, '6.102', 1.255)");
   banco_->Executa("INSERT INTO CadEmpresasCredSNCFOP (ID, CodEmpresa, CFOP, AliquotaCredSN) VALUES (2, 1, '5.102', 3)");

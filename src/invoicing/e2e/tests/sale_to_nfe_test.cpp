@@ -146,14 +146,7 @@ TEST_F(CaminhoPrincipal, AnOrderFinishedWithItsNFeGoesOnAsAnInvoice) {
   ScriptedDialogs s;
   const int cliente = EmpresaClienteEProduto();
   if (HasFatalFailure()) return;
-  banco_->Executa("UPDATE Customizacao SET GerarNFAposPedido = 'Sim'");
-  {
-    db::Query linha;
-    linha.SetConnection(MD->ZConnection1);
-    linha.SQL.SetText("SELECT * FROM Customizacao");
-    linha.Open();
-    vendas::CarregarCustomizacao(linha, Date::Today());
-  }
+  vendas::testing::GravaECarregaCustomizacao(banco_->Conexao(), "GerarNFAposPedido = 'Sim'");
   ASSERT_EQ(vendas::CampoCustomizacao(30), "Sim");
   banco_->Executa("INSERT INTO NatOperacao (NatOperacao, CodFiscalOP, TipoOperacao) VALUES ('VENDA DE MERCADORIA', "
                   "'5.102', 'SDE')");

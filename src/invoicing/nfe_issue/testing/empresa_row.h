@@ -7,8 +7,8 @@
 
 namespace quinvo::invoicing::test {
 
-// Stores `e` as company 1 (the default one) with the regime of `crt`, loads
-// it into TextoEmpresa and takes it as the company in use.
+// Stores `e` as the default company, its code field 1, with the regime of
+// `crt`, loads it into TextoEmpresa and takes it as the company in use.
 inline void GravaECarregaEmpresa(db::Connection& c, const Empresa& e, int crt = 3) {
   company_testing::GravaECarregaCampos(c, e.campos, crt);
 }

@@ -17,11 +17,13 @@
 #include "core/tabledata/testing/test_database.h"
 #include "invoicing/nfe_issue/data/documentos_referenciados.h"
 #include "invoicing/nfe_issue/forms/vendas_web_service_nfe_form.h"
+#include "invoicing/nfe_issue/testing/empresa_row.h"
 #include "invoicing/nfe_issue/testing/venda_fixture.h"
 #include "platform/base/refused_value.h"
 #include "platform/db/testing/fb_test_db.h"
 #include "platform/os/paths.h"
 #include "sales/common/sale_state.h"
+#include "sales/common/testing/customization_row.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "platform/base/testing/test_output.h"
@@ -35,6 +37,25 @@ using ui::testing::Pick;
 using ui::testing::ScriptedDialogs;
 
 fs::path md_screens() { return quinvo::test_output::Folder("screens"); }
+
+// The tables the page reads: the company and its settings, its NF-e counter
+// and the sales whose keys a referenced number finds.
+inline const std::initializer_list<std::string_view> kTabelasPagina = {"CadEmpresas", "Customizacao", "NumeroNF",
+                                                                       "Vendas", "VendasChaveProtNFe"};
+
+// Stores the company `e` with its NF-e counter before the sale's number 1234
+// and the settings row, with `menu` ("EmitirNFeAuto = 'S'"; empty for none),
+// and loads them as the start-up does. The company's regime would switch the
+// tax reform on; the pages keep it as the test set it.
+inline void GravaECarregaAjustes(db::Connection& c, const test::Empresa& e, std::string_view menu = {}) {
+  company_testing::MantemReforma([&] {
+    test::GravaECarregaEmpresa(c, e);
+    c.ExecuteDirect("UPDATE OR INSERT INTO NumeroNF (CodEmpresa, NumeroNF) VALUES (" + std::to_string(CodEmpresaAtual) +
+                    ", 1233) MATCHING (CodEmpresa)");
+    vendas::testing::GravaECarregaCustomizacao(c, menu);
+    vendas::testing::CarregaCustomizacaoMenuGravada();
+  });
+}
 
 // The page with stand-ins of the wizard's four buttons.
 struct Pagina {
@@ -57,15 +78,16 @@ struct Pagina {
 struct PaginaNFe : ::testing::Test {
   db::testing::TempFolder raiz{"quinvo-pagina-nfe"};
   nfe::TFiscNFe comp;
+  std::unique_ptr<tabledata::BancoTeste> banco;
   void SetUp() override {
     paths::SetRoot(raiz.Path());
     test::PreparaCertificado(comp);
-    TextoEmpresa = test::Empresa().Texto();
-    TextoCustomizacaoMenu = "||||||";
+    banco = std::make_unique<tabledata::BancoTeste>(kTabelasPagina);
+    GravaECarregaAjustes(banco->Conexao(), test::Empresa());
   }
   void TearDown() override {
-    TextoEmpresa.clear();
-    TextoCustomizacaoMenu.clear();
+    banco.reset();
+    vendas::testing::EsqueceAjustes();
     VendasWebServiceNFeForm1 = nullptr;
     paths::ResetRoot();
   }
@@ -185,7 +207,7 @@ TEST_F(PaginaNFe, ComplementAndAutomaticPreNFe) {
     EXPECT_EQ(p.f->ActiveControl(), p.f->Edit1);
     VendasWebServiceNFeForm1 = nullptr;
   }
-  TextoCustomizacaoMenu = "|||||S";
+  GravaECarregaAjustes(banco->Conexao(), test::Empresa(), "EmitirNFeAuto = 'S'");
   Pagina p;
   Liga(p);
   p.f->Show();
@@ -236,15 +258,13 @@ TEST_F(PaginaNFe, AdvancePaymentKeysLiveInTheWorkTable) {
 // stored; nothing for another company's number or a sale without a key.
 TEST_F(PaginaNFe, LeavingTheReferencedNumberFillsItsStoredKey) {
   ScriptedDialogs s;
-  tabledata::BancoTeste banco({"CadEmpresas", "Vendas", "VendasChaveProtNFe"});
   const std::string k12 = "35260311222333000181550010000000121000000010";
   const std::string k13 = "35260311222333000181550010000000131000000015";
-  banco.Executa("INSERT INTO Vendas (NumeroVenda, CodEmpresa, NumeroNFe) VALUES (7, 1, 12)");
-  banco.Executa("INSERT INTO Vendas (NumeroVenda, CodEmpresa, NumeroNFe) VALUES (8, 2, 13)");
-  banco.Executa("INSERT INTO Vendas (NumeroVenda, CodEmpresa, NumeroNFe) VALUES (9, 1, 14)");
-  banco.Executa("INSERT INTO VendasChaveProtNFe (NumeroVenda, ChaveAcesso) VALUES (7, '" + k12 + "')");
-  banco.Executa("INSERT INTO VendasChaveProtNFe (NumeroVenda, ChaveAcesso) VALUES (8, '" + k13 + "')");
-  company_testing::GravaECarregaEmpresa(banco.Conexao());
+  banco->Executa("INSERT INTO Vendas (NumeroVenda, CodEmpresa, NumeroNFe) VALUES (7, 1, 12)");
+  banco->Executa("INSERT INTO Vendas (NumeroVenda, CodEmpresa, NumeroNFe) VALUES (8, 2, 13)");
+  banco->Executa("INSERT INTO Vendas (NumeroVenda, CodEmpresa, NumeroNFe) VALUES (9, 1, 14)");
+  banco->Executa("INSERT INTO VendasChaveProtNFe (NumeroVenda, ChaveAcesso) VALUES (7, '" + k12 + "')");
+  banco->Executa("INSERT INTO VendasChaveProtNFe (NumeroVenda, ChaveAcesso) VALUES (8, '" + k13 + "')");
   Pagina p;
   Liga(p);
   p.f->Show();
@@ -258,7 +278,6 @@ TEST_F(PaginaNFe, LeavingTheReferencedNumberFillsItsStoredKey) {
     ASSERT_TRUE(ui::testing::FocusTo(p.f->Edit2));
     EXPECT_EQ(p.f->Edit2->Text(), chave);
   }
-  CodEmpresaAtual = 0;
   s.ExpectAllUsed();
 }
 
@@ -271,7 +290,7 @@ TEST_F(PaginaNFe, ReferencedDocumentsLiveInTheWorkTable) {
   // A return in production before the new reference rule: its references go into the NF-e.
   test::Empresa producao;
   producao.Campo(33, "1 - PRODUÇÃO");
-  TextoEmpresa = producao.Texto();
+  GravaECarregaAjustes(banco->Conexao(), producao);
   Pagina p;
   Liga(p, [producao](VendaNFe& v) { v.TextoEmpresa = producao.Texto(); });
   p.f->Hoje = [] { return Date{2026, 3, 10}; };
@@ -356,13 +375,14 @@ TEST_F(PaginaNFe, TheDeleteButtonsTakeThePickedRow) {
 
 TEST_F(PaginaNFe, TaxReformWithoutRowsIsRefused) {
   ScriptedDialogs s;
-  EmpresaEmitirNFReformaTrib = "SIM";
+  // Loaded as the start-up loads it, the normal regime switches the reform on.
+  test::GravaECarregaEmpresa(banco->Conexao(), test::Empresa());
+  ASSERT_EQ(EmpresaEmitirNFReformaTrib, "SIM");
   Pagina p;
   Liga(p);
   p.f->Show();
   Pick(p.f->ComboBox1, "1-NFE NORMAL");
   Click(p.f->SpeedButton1);
-  EmpresaEmitirNFReformaTrib.clear();
   EXPECT_EQ(s.LastText().rfind("É necessário lançar os tributos para a RT.", 0), 0u) << s.LastText();
   EXPECT_EQ(p.f->Edit3->Text(), "");
 }
@@ -371,20 +391,23 @@ TEST_F(PaginaNFe, TaxReformWithoutRowsIsRefused) {
 
 struct PaginaSefaz : nfe::test::SefazBase {
   db::testing::TempFolder raiz{"quinvo-pagina-sefaz"};
+  std::unique_ptr<tabledata::BancoTeste> banco;
   void SetUp() override {
     SefazBase::SetUp();
     if (IsSkipped()) return;
     paths::SetRoot(raiz.Path());
     test::PreparaCertificado(*nfe_);
     nfe_->Configuracoes().Certificados().SetDadosPFX("");
+    // Company 3, its copies in a folder a month.
     test::Empresa e;
+    e.Campo(1, "3");
     e.Campo(91, "SIM");
-    TextoEmpresa = e.Texto();
-    TextoCustomizacaoMenu = "||||||";
-    CodEmpresaAtual = 3;
+    banco = std::make_unique<tabledata::BancoTeste>(kTabelasPagina);
+    GravaECarregaAjustes(banco->Conexao(), e);
   }
   void TearDown() override {
-    TextoEmpresa.clear();
+    banco.reset();
+    vendas::testing::EsqueceAjustes();
     VendasWebServiceNFeForm1 = nullptr;
     paths::ResetRoot();
   }

@@ -135,7 +135,7 @@ TEST_F(RegistroTest, ReportsOfTheListedPeriodFollowTheRevenueRights) {
   Exec("INSERT INTO VendasHistorico (NumeroVenda, Data, Situacao) VALUES (1, '2024-02-01', 'NF')");
   Exec("INSERT INTO NatOperacao (CodFiscalOP, TipoOperacao) VALUES ('5102', 'SDE')");
   Exec("INSERT INTO VendasItens (NumeroVenda, NumeroLanc, CFOP, ValorPIS, ValorTotalItem) VALUES (1, 1, '5102', 3, 1234.56)");
-  Exec("INSERT INTO CadEmpresas (CodEmpresa, RazaoSocial, NomeFantasia) VALUES (1, 'ACME LTDA', 'ACME')");
+  Empresa("RazaoSocial = 'ACME LTDA', NomeFantasia = 'ACME'");
   TNFSaidaForm1 f(nullptr);
   f.Show();
   f.BitBtn1Click();
@@ -338,7 +338,7 @@ TEST_F(RegistroTest, TextExportsByNCMForTheInventoryListAndByCFOP) {
 // printed from each XML, so outside checks can verify them.
 TEST_F(RegistroTest, ThePackageForTheAccountantHoldsEachNFeWithItsEventsAndIsGoneAfterTheMail) {
   ScriptedDialogs dialogs;
-  Exec("INSERT INTO CadEmpresas (CodEmpresa, RazaoSocial, NomeFantasia) VALUES (1, 'ACME LTDA', 'ACME')");
+  Empresa("RazaoSocial = 'ACME LTDA', NomeFantasia = 'ACME'");
   auto assinante = testing::ComponenteAssinante();
   const testing::DocumentoAssinado nf120 = testing::NFeAssinada(*assinante, 120);
   const testing::DocumentoAssinado nf135 = testing::NFeAssinada(*assinante, 135);

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <set>
 
+#include "core/company/testing/company_row.h"
 #include "core/sqlite/md_sqlite.h"
 #include "core/system/globals.h"
 #include "invoicing/register/events/cancel_event.h"
@@ -71,15 +72,20 @@ class RegistroTest : public registries::testing::RegistryTest<RegistroTest> {
     fs::create_directories(pasta_.Path() / "TMP");
     sqlite_ = std::make_unique<TMD_SQLite>();
     MD_SQLite = sqlite_.get();
-    CodEmpresaAtual = 1;
-    // Field 41 the regime, field 91 the monthly folders.
-    std::string empresa;
-    for (int i = 1; i <= 95; ++i) empresa += (i == 1 ? "1" : i == 41 ? "3" : i == 91 ? "SIM" : "") + std::string("|");
-    TextoEmpresa = empresa;
+    // Company 1 of the normal regime, its XML in monthly folders.
+    Empresa("SepararMensal = 'SIM'");
     UsuarioLogado.clear();
     Exec("INSERT INTO Customizacao (ExibirModulos, ExibirTotTodasNFs, ExibirTotReceitas) VALUES ('', 'Não', 'Sim')");
     ConsultasFalhas().clear();
     TNFSaidaForm1::ConsultaSEFAZ = {};
+  }
+  // The company in use stored with `atribuicoes` ("Coluna = valor, ...") over
+  // the normal regime and loaded; the tax-reform switch stays as set.
+  static void Empresa(const std::string& atribuicoes) {
+    company_testing::MantemReforma([&] {
+      company_testing::GravaECarregaEmpresa(*MD->ZConnection1,
+                                            "RegimeTributario = '3 - REGIME NORMAL', " + atribuicoes);
+    });
   }
   void TearDown() override {
     TNFSaidaForm1::ConsultaSEFAZ = {};

@@ -15,10 +15,7 @@ class ImportacaoTest : public RegistroTest {
  protected:
   void SetUp() override {
     RegistroTest::SetUp();
-    std::string empresa;
-    for (int i = 1; i <= 120; ++i)
-      empresa += (i == 1 ? "1" : i == 4 ? testing::kCNPJFirma : i == 41 ? "3" : i == 91 ? "SIM" : "") + std::string("|");
-    TextoEmpresa = empresa;
+    Empresa("CNPJ = '" + std::string(testing::kCNPJFirma) + "', SepararMensal = 'SIM'");
     PastaXMLNFe = "C:\\Quinvo\\XMLNFe\\";
     fs::create_directories(origem_);
     TNFSaidaForm1::GeraDANFEPDF = [](const fs::path&, const std::string&, const fs::path& pdf) {

@@ -171,7 +171,7 @@ TEST_F(RegistroTest, CancelledNFeGetItsEventFileFromTheDatabaseTheTemporaryFolde
 
 TEST_F(RegistroTest, TheCompanyTypeIsChosenBeforeLeavingAndStoredForTheCurrentCompanyOnly) {
   ScriptedDialogs dialogs;
-  Exec("INSERT INTO CadEmpresas (CodEmpresa, RazaoSocial) VALUES (1, 'ACME LTDA')");
+  Empresa("RazaoSocial = 'ACME LTDA'");
   Exec("INSERT INTO CadEmpresas (CodEmpresa, RazaoSocial) VALUES (2, 'OUTRA')");
   TTipoEmpresaForm1 f(nullptr);
   f.Show();

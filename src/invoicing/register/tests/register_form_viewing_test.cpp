@@ -236,10 +236,7 @@ TEST_F(RegistroTest, ViewingShowsTheNFeWithItsLetterOrTheMunicipalPage) {
   EXPECT_FALSE(fs::exists(pasta / (nf.chave + "-nfe.pdf")));
 
   // A service of São Paulo: the municipal page, its values encoded, no file.
-  std::string empresa;
-  for (int i = 1; i <= 95; ++i)
-    empresa += (i == 1 ? "1" : i == 6 ? "1234 5&6" : i == 11 ? "3550308" : i == 41 ? "3" : "") + std::string("|");
-  TextoEmpresa = empresa;
+  Empresa("InscMunicipal = '1234 5&6', CodMunicipio = '3550308', SepararMensal = NULL");
   Exec("INSERT INTO Vendas (NumeroVenda, NumeroCli, CodEmpresa, Nome, NumeroNFSe, DataEmissao, Situacao, TipoNF, "
        "TotalGeral) VALUES (9, 5, 1, 'X', 77, '2024-02-06', 'NFSE', 'S', 10)");
   Exec("INSERT INTO VendasNFSe (NumeroVenda, CodVerificacaoRPS) VALUES (9, 'AB/C')");

@@ -111,7 +111,8 @@ class EntryForm : public md_testing::BancoDoModulo {
     for (const char* t : {"PedCompra", "PedCompraProd", "NumeroPed", "CadFornecedores", "CadFornecedoresContatosExt"})
       Executa(std::string("DELETE FROM ") + t);
     Executa("INSERT INTO CadFornecedores (CodFornecedor, Nome, Fantasia) VALUES (7, 'CASA DO PARAFUSO LTDA', 'CASA')");
-    CodEmpresaAtual = 1;
+    // Company 1 in use, as the start-up takes it from its stored row.
+    company_testing::GravaECarregaEmpresa(*MD->ZConnection1);
   }
   void TearDown() override { delete PedCompras1Form1; }
   // The company of the orders, stored in its registry row and loaded as the start-up loads it.

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <filesystem>
 
+#include "core/company/testing/company_row.h"
 #include "core/data/testing/md_test_database.h"
 #include "core/forms/module_registry.h"
 #include "core/sqlite/md_sqlite.h"
@@ -50,8 +51,7 @@ class ResgateForm : public md_testing::BancoDoModulo {
               p + "', 'PARAFUSO " + p + "', '2026-03-01', 10, 2, 20, 'S')");
     Executa("INSERT INTO CadProdutos (CodGrupo, CodProduto, Descricao, QtdeAtual) VALUES ('FER', '1', 'PARAFUSO 1', 0)");
     Executa("INSERT INTO CadProdutosComp (CodGrupo, CodProduto, Baixar) VALUES ('FER', '1', 'S')");
-    CodEmpresaAtual = 1;
-    TextoEmpresa = "1|EMPRESA TESTE LTDA";
+    company_testing::GravaECarregaEmpresa(*MD->ZConnection1, "RazaoSocial = 'EMPRESA TESTE LTDA'");
   }
   void TearDown() override { delete PedidoComprasResgateForm1; }
   TPedidoComprasResgateForm1* Abre() {

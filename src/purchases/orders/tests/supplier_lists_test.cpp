@@ -9,6 +9,7 @@
 
 #include <QTableWidget>
 
+#include "core/company/testing/company_row.h"
 #include "core/data/testing/md_test_database.h"
 #include "core/forms/theme.h"
 #include "platform/ui/qt_util.h"
@@ -73,7 +74,7 @@ class ListaProdFornec : public md_testing::BancoDoModulo {
   void SetUp() override {
     for (const char* t : {"PedCompra", "PedCompraProd", "CadProdutos", "CadProdutosFornec"})
       Executa(std::string("DELETE FROM ") + t);
-    CodEmpresaAtual = 1;
+    company_testing::GravaECarregaEmpresa(*MD->ZConnection1);
     Executa("INSERT INTO PedCompra (CodEmpresa, NumPedido, CodFornecedor, Fornecedor, Tipo, Emissao) VALUES (1, 57, 7, "
             "'CASA DO PARAFUSO LTDA', 'P', '2026-03-01')");
     Executa("INSERT INTO CadProdutos (CodGrupo, CodProduto, Descricao) VALUES ('FER', 'P1', 'PARAFUSO')");

@@ -40,8 +40,7 @@ class EmpresaEmUso : public md_testing::BancoDoModulo {
   }
   void SetUp() override {
     CarregaDadosEmpresa("Padrao");
-    CodEmpresaAtual = 1;
-    CRTEmpresa = 3;
+    AdotaEmpresaCarregada();
     MD_Tb_Cad->ZTbCadEmpresas1->Close();
   }
 };

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <memory>
 
+#include "core/company/testing/company_row.h"
 #include "core/data/md.h"
 #include "core/system/globals.h"
 #include "core/forms/module_registry.h"
@@ -111,10 +112,7 @@ TEST_F(Fornecedores, TheDocumentTypedDecidesTipoAndTheOtherDocumentIsEmptied) {
 TEST_F(Fornecedores, TheSupplierTypeBelongsToTheObreltaEditionByCustomizationOrByTheCompanysCnpj) {
   ScriptedDialogs s;
   const std::string texto_menu = TextoCustomizacaoMenu, texto_empresa = TextoEmpresa;
-  std::vector<std::string> campos(10);
-  campos[3] = "11.222.333/0001-81";  // field 4: the company's CNPJ
-  TextoEmpresa.clear();
-  for (const auto& c : campos) TextoEmpresa += c + "|";
+  company_testing::GravaECarregaEmpresa(*MD->ZConnection1, "CNPJ = '11.222.333/0001-81'");
   struct Caso {
     const char* exibir_modulos;
     const char* cnpj_edicao;  // the installation setting, empty for none
@@ -122,7 +120,8 @@ TEST_F(Fornecedores, TheSupplierTypeBelongsToTheObreltaEditionByCustomizationOrB
   } casos[] = {{"", "", false}, {"Obrelta", "", true}, {"", "11.222.333/0001-81", true},
                {"", "99.999.999/0001-91", false}};
   for (const Caso& c : casos) {
-    TextoCustomizacaoMenu = c.exibir_modulos;
+    company_testing::GravaECarregaCustomizacaoMenu(*MD->ZConnection1,
+                                                   "ExibirModulos = " + company_testing::LiteralSQL(c.exibir_modulos));
     ::setenv("QUINVO_CFG_CNPJEDICAOOBRELTA", c.cnpj_edicao, 1);
     TCadFornecedoresForm1* f = Abre();
     EXPECT_EQ(f->Label32->Visible(), c.visivel) << c.exibir_modulos << "/" << c.cnpj_edicao;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/company/company_settings.h"
+#include "core/company/testing/company_row.h"
 #include "core/system/globals.h"
 #include "core/tabledata/testing/test_database.h"
 #include "sales/common/customization.h"
@@ -32,15 +33,19 @@ class SalesCustomizationTable : public ::testing::Test {
  protected:
   void SetUp() override {
     TextoCustomizacao.clear();
-    CRTEmpresa = 3;
+    // A company of the normal regime in use, as the start-up takes it.
+    company_testing::GravaECarregaEmpresa(banco_.Conexao(), "RegimeTributario = '3 - REGIME NORMAL'");
   }
   void TearDown() override {
     TextoCustomizacao.clear();
     ReformaTribVigente.clear();
+    TextoEmpresa.clear();
+    CodEmpresaAtual = 0;
     CRTEmpresa = 1;
+    EmpresaEmitirNFReformaTrib.clear();
     VendaAtual = {};
   }
-  tabledata::BancoTeste banco_{{"Customizacao"}};
+  tabledata::BancoTeste banco_{std::initializer_list<std::string_view>{"CadEmpresas", "Customizacao"}};
 };
 
 TEST_F(SalesCustomizationTable, AFullRowGives54FieldsInTheirOrder) {

@@ -53,8 +53,11 @@ class VendasTest : public registries::testing::RegistryTest<VendasTest> {
 
   // The company in use and the sales settings, stored with `atribuicoes`
   // ("Coluna = valor, ...") and loaded; the tax-reform switch stays as set.
-  static void Empresa(const std::string& atribuicoes) {
-    company_testing::MantemReforma([&] { company_testing::GravaECarregaEmpresa(*MD->ZConnection1, atribuicoes); });
+  static void Empresa(const std::string& atribuicoes) { EmpresaEmUso(1, atribuicoes); }
+  // The same for company `codigo`, taken as the default one.
+  static void EmpresaEmUso(int codigo, const std::string& atribuicoes = {}) {
+    company_testing::MantemReforma(
+        [&] { company_testing::GravaECarregaEmpresa(*MD->ZConnection1, atribuicoes, Date::Today(), codigo); });
   }
   static void Ajusta(const std::string& atribuicoes) {
     company_testing::MantemReforma(

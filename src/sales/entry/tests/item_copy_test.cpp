@@ -136,7 +136,7 @@ TEST_F(CopiaItens, BlockedCopiesAndTheReuseUsers) {
        "VALUES (1, 'ALFA', 'Sim', 'ana; joao')");
   Exec("INSERT INTO CadEmpresas (CodEmpresa, RazaoSocial) VALUES (2, 'BETA')");
   Linha(1, "7", 10);
-  CodEmpresaAtual = 1;
+  Empresa("");
   for (Comando m : {Salvar, Resgatar}) {
     dialogs_.ClearLog();
     Menu(m);
@@ -157,7 +157,7 @@ TEST_F(CopiaItens, BlockedCopiesAndTheReuseUsers) {
   EXPECT_EQ(recalculos, 1);  // let through (no prompt here: only the recalculation)
 
   // Another company without the rule: every command is open to anyone.
-  CodEmpresaAtual = 2;
+  EmpresaEmUso(2);
   UsuarioLogado = "MARIA";
   dialogs_.ClearLog();
   Menu(Salvar);

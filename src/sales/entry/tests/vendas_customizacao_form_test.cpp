@@ -388,7 +388,7 @@ TEST_F(Customizacao, PreviewShowsTheLayoutOfThePrintFormat) {
 
 TEST_F(Customizacao, GatewayKeysAreSealedPerCompany) {
   ui::testing::ScriptedDialogs dialogs;
-  CodEmpresaAtual = 1;
+  Empresa("");
   Exec("UPDATE Customizacao SET AtivarHubPagamento = 1");
   auto abre = [&](const std::function<void(TVendasConfigurarPagarmeForm1&)>& corpo) {
     dialogs.Modal<TVendasCustomizacaoForm1>([&](TVendasCustomizacaoForm1& f) {
@@ -422,7 +422,7 @@ TEST_F(Customizacao, GatewayKeysAreSealedPerCompany) {
   EXPECT_EQ(guardada.find("segredo"), std::string::npos);
 
   // Company 2 has no row: empty boxes, its own row.
-  CodEmpresaAtual = 2;
+  EmpresaEmUso(2);
   abre([&](TVendasConfigurarPagarmeForm1& d) {
     EXPECT_EQ(d.Edit1->Text(), "");
     EXPECT_EQ(d.Edit2->Text(), "");
@@ -430,7 +430,7 @@ TEST_F(Customizacao, GatewayKeysAreSealedPerCompany) {
     d.Edit1->SetText("https://outra");
     Click(d.SpeedButton1);
   });
-  CodEmpresaAtual = 1;
+  EmpresaEmUso(1);
   abre([&](TVendasConfigurarPagarmeForm1& d) {
     EXPECT_TRUE(d.RadioButton2->Checked());
     EXPECT_EQ(d.Edit4->Text(), "sk_live_segredo");

@@ -235,10 +235,7 @@ class FreteDetalhes : public Detalhes {
   void SetUp() override {
     Detalhes::SetUp();
     ::setenv("QUINVO_CFG_COTACAOFRETEJADLOG", "Sim", 1);
-    std::string empresa;
-    for (int i = 1; i <= 64; ++i)
-      empresa += (i == 4 ? "11.222.333/0001-81" : i == 16 ? "01001-000" : "") + std::string(i < 64 ? "|" : "");
-    TextoEmpresa = empresa;
+    Empresa("CNPJ = '11.222.333/0001-81', Cep = '01001000'");
     Pagina();
     f_->CaFrete = crypto::testing::TestPki::Shared().ca_pem();
   }

@@ -34,7 +34,7 @@ class Juntar : public testing::VendasTrabalhoTest {
   void SetUp() override {
     VendasTrabalhoTest::SetUp();
     VendaAtual = {};
-    CodEmpresaAtual = 1;
+    Empresa("");
     vendas::TextoCustomizacao.clear();
     Exec("INSERT INTO CadClientes (CodCliente, Nome) VALUES (7, 'LOJA SUL')");
     AbreCliente();

@@ -94,14 +94,19 @@ class Picker : public testing::VendasTrabalhoTest {
          std::to_string(id) + ", '" + g + "', '" + p + "', '" + d + "', 'UN', '789" + std::to_string(id) + "', " +
          std::to_string(qtde) + ", 10.5, 12.34, 15, '" + especial + "')");
   }
+  // The settings row holding only `campos` (field number, value), stored
+  // and loaded.
   static void Customizacao(std::initializer_list<std::pair<int, const char*>> campos) {
-    std::string t;
-    for (int i = 1; i <= vendas::kCamposCustomizacao; ++i) {
-      for (const auto& [n, v] : campos)
-        if (n == i) t += v;
-      if (i < vendas::kCamposCustomizacao) t += "|";
+    std::string sets;
+    int i = 0;
+    for (std::string_view coluna : vendas::ColunasCustomizacao()) {
+      std::string v = "NULL";
+      ++i;
+      for (const auto& [n, valor] : campos)
+        if (n == i && *valor) v = company_testing::LiteralSQL(valor);
+      sets += (sets.empty() ? "" : ", ") + std::string(coluna) + " = " + v;
     }
-    vendas::TextoCustomizacao = t;
+    Ajusta(sets);
   }
   void Mostra() {
     f_->Show();
@@ -401,7 +406,13 @@ TEST_F(Picker, EveryGroupRowPositionsTheGroupListOnThatProduct) {
 TEST_F(Picker, QuantityDisplayDecimals) {
   for (const auto& [campo, formato] : {std::pair{"3", "0.000"}, {"0", ""}, {"abc", "0.000000"}}) {
     SCOPED_TRACE(campo);
-    Customizacao({{50, campo}});
+    if (std::string_view(campo) == "abc") {
+      // A setting that is not a number: the integer column cannot hold it,
+      // so the text is given by hand.
+      vendas::TextoCustomizacao = std::string(49, '|') + campo + std::string(4, '|');
+    } else {
+      Customizacao({{50, campo}});
+    }
     Mostra();
     Grupo("01");
     EXPECT_EQ(MD->ZQyCadProdutos->FieldByName("QtdeAtual")->DisplayFormat, formato);

@@ -137,7 +137,7 @@ TEST_F(ClientPageTest, DelinquentClientAsksAndCancelStaysOnThePage) {
   Exec(
       "INSERT INTO CtrlFaturamento (NumeroCli, CodEmpresa, VencimentoFat, "
       "Pago) VALUES (7, 2, '2024-01-01', 'N')");
-  CodEmpresaAtual = 1;
+  Empresa("");
   int voltas = 0;
   f_->OnVoltaPagina = [&] { ++voltas; };
   const std::string pergunta = "Este cliente está INADIMPLENTE\r\rDeseja continar mesmo assim?";

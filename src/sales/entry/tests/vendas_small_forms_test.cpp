@@ -56,7 +56,7 @@ class RemoveValeTest : public VendasTest {
   }
   void SetUp() override {
     VendasTest::SetUp();
-    CodEmpresaAtual = 1;
+    Empresa("");
     auto venda = [&](int n, int empresa, const char* situacao) {
       Exec(
           "INSERT INTO Vendas (NumeroVenda, CodEmpresa, NumeroCli, Situacao, "

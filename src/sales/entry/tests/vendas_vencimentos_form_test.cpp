@@ -22,7 +22,7 @@ class VencimentosTest : public testing::VendasTest {
   void SetUp() override {
     VendasTest::SetUp();
     VendaAtual = {};
-    CodEmpresaAtual = 1;
+    Empresa("");
     // A launch of sale 500 with its stored invoices, billing type and agreed payment.
     Exec("INSERT INTO NumeroNF (CodEmpresa, NumeroNF) VALUES (1, 57)");
     for (const char* f : {"1, 500, '12A', '2024-03-10', 40", "2, 500, '12B', '2024-04-09', 40",

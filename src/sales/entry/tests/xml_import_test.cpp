@@ -231,10 +231,11 @@ TEST_F(XmlImportWizard, CancelledBlockedOrBrokenFilesChangeNothing) {
   EXPECT_EQ(recalculos_, 0);
   // A company that blocks the copy of items refuses the import.
   Exec("INSERT INTO CadEmpresas (CodEmpresa, RazaoSocial, BloquearCopiaItens) VALUES (7, 'ALFA', 'Sim')");
-  CodEmpresaAtual = 7;
+  EmpresaEmUso(7);
   ui::Dispatch([&] { f_->ImportarItensdoXML1Click(nullptr); });
-  CodEmpresaAtual = 0;
   EXPECT_EQ(dialogs_.LastText(), "Acesso não permitido!");
+  Exec("UPDATE CadEmpresas SET BloquearCopiaItens = 'Não' WHERE CodEmpresa = 7");
+  EmpresaEmUso(7);
   std::string quebrado = NFe();
   quebrado.resize(quebrado.size() / 2);
   dialogs_.OpenFile(Fixture("quebrado", quebrado).string());

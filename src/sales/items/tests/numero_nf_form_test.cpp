@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "core/company/testing/company_row.h"
 #include "core/forms/module_registry.h"
 #include "core/system/globals.h"
 #include "core/tabledata/testing/test_database.h"
@@ -28,7 +29,7 @@ using quinvo::sales::testing::Tela;
 
 class NumeroNFFormTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { banco_ = new tabledata::BancoTeste({"NumeroNF", "TabOpSistema"}); }
+  static void SetUpTestSuite() { banco_ = new tabledata::BancoTeste({"CadEmpresas", "NumeroNF", "TabOpSistema"}); }
   static void TearDownTestSuite() {
     delete banco_;
     banco_ = nullptr;
@@ -36,11 +37,14 @@ class NumeroNFFormTest : public ::testing::Test {
   void SetUp() override {
     banco_->Executa("DELETE FROM NumeroNF");
     banco_->Executa("DELETE FROM TabOpSistema");
-    CodEmpresaAtual = 7;
+    // Company 7 in use, as the start-up takes it from its stored row.
+    company_testing::GravaECarregaEmpresa(banco_->Conexao(), {}, Date::Today(), 7);
     UsuarioLogado = "ANA";
   }
   void TearDown() override {
+    TextoEmpresa.clear();
     CodEmpresaAtual = 0;
+    CRTEmpresa = 1;
     UsuarioLogado.clear();
   }
   std::vector<std::vector<std::string>> Linhas(const std::string& sql) {

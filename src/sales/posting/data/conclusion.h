@@ -79,15 +79,6 @@ struct AcoesConclusao {
 // were reported, and the wizard is reset.
 void ConcluirVendaCom(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConclusao& acoes);
 
-// The invoiced sale (NF-e or NFS-e) stored inside the caller's transactions,
-// step by step: its situation, number, header, NF-e details, installments,
-// transport, service invoice, receivables and the client's statistics,
-// history, advance-payment keys, item rows and the NFS-e counters. Sets
-// quinvo::NumeroVendaAtual; raises on any failure. GravarVendaNF runs it in
-// its own transactions (GravarNasTransacoes).
-void GravarVendaNFNaTransacao(ContextoVenda& ctx, VendaEmCurso& venda);
-void GravarVendaNF(ContextoVenda& ctx, VendaEmCurso& venda);
-
 // The national DPS page's members of the actions, from the slots it filled
 // (those it left empty keep the posting's own).
 void LigaPaginaNFSeNacional(AcoesConclusao& acoes, const SlotsVenda& slots);
@@ -97,8 +88,5 @@ std::string AvisoNFeDenegada(int status);
 
 // The operation type whose natures of operation the CFOP check looks in.
 std::string TipoOperacaoCFOP(std::string_view movimento, std::string_view uf_cliente, std::string_view uf_empresa);
-
-// Empties the work lines and the voucher lines.
-void LimparItensTMP(db::Connection& local);
 
 }  // namespace quinvo::vendas

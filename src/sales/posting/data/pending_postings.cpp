@@ -1,6 +1,5 @@
 #include "sales/posting/data/pending_postings.h"
 
-#include "sales/posting/data/conclusion.h"
 #include "sales/posting/data/sql_rows.h"
 #include "sales/posting/data/tax_reform_rows.h"
 
@@ -37,6 +36,11 @@ bool GravacaoConfirmada(db::Connection& principal, int numero_venda, int64_t tra
   const auto l =
       sql::Primeira(principal, "SELECT RDB$RECORD_VERSION FROM Vendas WHERE NumeroVenda = ?", {numero_venda});
   return l && !(*l)[0].IsNull() && (*l)[0].ToInt64() >= transacao;
+}
+
+void LimparItensTMP(db::Connection& local) {
+  sql::Executa(local, "DELETE FROM VendasItensTMP");
+  sql::Executa(local, "DELETE FROM VendasItensVLCupom");
 }
 
 void LimparTrabalhoDaVendaGravada(db::Connection& local, bool itens, bool antecipacao) {

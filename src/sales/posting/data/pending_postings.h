@@ -43,6 +43,9 @@ bool GravacaoConfirmada(db::Connection& principal, int numero_venda, int64_t tra
 // stored sales had their work lines emptied.
 int ConcluirGravacoesPendentes(db::Connection& principal, db::Connection& local);
 
+// Empties the work lines and the voucher lines.
+void LimparItensTMP(db::Connection& local);
+
 // Empties what the mark names of a stored sale's work, and the marks; in
 // the local connection's transaction when one is open.
 void LimparTrabalhoDaVendaGravada(db::Connection& local, bool itens, bool antecipacao);

@@ -1,6 +1,6 @@
 #pragma once
-// The rows and values the storings of a sale share (the invoiced sale in
-// conclusion.cpp, the quote, order, voucher and receipt in sale_storing.cpp):
+// The rows and values the storings of a sale share (the invoiced sale and
+// the quote, order, voucher and receipt, in sale_storing.cpp):
 // the header, its history, the transport, the installments, the client's
 // statistics and the work lines made ready for the item rows. Writes run
 // inside the caller's transaction.
@@ -58,9 +58,6 @@ std::string FormaPagto(TipoFaturamento f);
 // The client's statistics (last, first and largest purchase) from the
 // stored header of sale `numero`.
 void EstatisticasCliente(ContextoVenda& ctx, int numero);
-
-// The nature of operation of a CFOP for an operation type, when registered.
-std::optional<NaturezaOperacaoVenda> Natureza(db::Connection& c, const std::string& tipo, const std::string& cfop);
 
 // A file named in Windows spelling: its bytes (empty when it cannot be read),
 // and whether it exists.

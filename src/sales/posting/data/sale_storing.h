@@ -1,12 +1,13 @@
 #pragma once
-// Storing the sale in progress as a quote, order, voucher or receipt, with
-// its header, details, installments, receivables, history and item rows (the
-// invoiced sale is stored by the conclusion's steps, conclusion.h), and the
-// transactions every storing runs in. The ...NaTransacao forms write inside
-// the caller's transactions and raise on any failure; the plain forms open
-// both transactions themselves (local first, committed main first) and turn
-// a failure into "Erro ao gravar: \r\r<cause>" after rolling both back.
+// Storing the sale in progress as an invoice (NF-e or NFS-e), quote, order,
+// voucher or receipt, with its header, details, installments, receivables,
+// history and item rows, and the transactions every storing runs in. The
+// ...NaTransacao forms write inside the caller's transactions and raise on
+// any failure; the plain forms open both transactions themselves (local
+// first, committed main first) and turn a failure into "Erro ao gravar:
+// \r\r<cause>" after rolling both back.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,10 @@
 #include "sales/common/sale_screen.h"
 #include "sales/common/nfse_confirmed.h"
 #include "sales/common/sale_state.h"
+#include "sales/common/status_codes.h"
+#include "sales/common/work_item.h"
+#include "sales/posting/data/commission.h"
+#include "sales/posting/data/pending_postings.h"
 
 namespace quinvo::vendas {
 
@@ -102,5 +107,38 @@ void GravarParcelasRecibo(ContextoVenda& ctx, const VendaEmCurso& venda);
 
 // The issue date of the sale: "Data Emissão" when filled, else today.
 Date DataEmissaoVenda(const ContextoVenda& ctx);
+
+// What a sale with items asked and read before anything is stored (the
+// conclusion's questions), and what its storing goes by.
+struct PreparoGravacao {
+  std::optional<int> numero_livre;
+  std::vector<ItemVendaTMP> itens_antes;
+  bool entrada = false;
+  std::string vendedor_detalhes;
+  std::optional<VendedorCliente> vendedor;
+  bool quelvix = false;
+  std::optional<FinalidadeNFe> finalidade;
+  int status = 0;
+  bool denegada = false;
+};
+
+
+// The invoiced sale (NF-e or NFS-e) stored inside the caller's transactions,
+// step by step: its situation, number, header, NF-e details, installments,
+// transport, service invoice, receivables and the client's statistics,
+// history, advance-payment keys, item rows and the NFS-e counters. Sets
+// quinvo::NumeroVendaAtual; raises on any failure. GravarVendaNF runs it in
+// its own transactions (GravarNasTransacoes).
+void GravarVendaNFNaTransacao(ContextoVenda& ctx, VendaEmCurso& venda);
+void GravarVendaNF(ContextoVenda& ctx, VendaEmCurso& venda);
+
+// A sale with items (NF-e, quote, order or voucher) in its own transactions:
+// the invoice, the document, the commission, the Quelvix certificates, the
+// document's number, the stock of a denied NF-e and the launches merged
+// into this sale.
+void GravarVendaComItens(ContextoVenda& ctx, VendaEmCurso& venda, const PreparoGravacao& p);
+
+// A receipt with the receivables of its installments, in its own transactions.
+void GravarRecibo(ContextoVenda& ctx, VendaEmCurso& venda);
 
 }  // namespace quinvo::vendas
