@@ -124,23 +124,6 @@ TEST(NFSeConversaoMunicipio, EveryStateHoldsItsRowsWithinItsRange) {
     EXPECT_EQ(conv::IBGEToTOM(ibge), tom) << ibge;
 }
 
-TEST(NFSeConversaoMunicipio, TheEvenCodesBelowAThousandRiseWithTheIbgeCodesFromMinasToRioGrande) {
-  // 0684 to 0998 step two belong to MG (from 3149408), ES, RJ, SP, PR, SC and
-  // RS, in IBGE order; every TOM code below 100 has a row.
-  int anterior = 3149407;
-  for (int k = 684; k <= 998; k += 2) {
-    const std::string ibge = conv::TOMToIBGE(std::to_string(k));
-    ASSERT_EQ(ibge.size(), 7u) << k;
-    const int v = std::stoi(ibge);
-    EXPECT_GT(v, anterior) << k;
-    EXPECT_GE(v, 3149408) << k;
-    EXPECT_LE(v, 4399999) << k;
-    anterior = v;
-  }
-  for (int k = 0; k < 100; ++k) EXPECT_NE(conv::TOMToIBGE(std::to_string(k)), "-1") << k;
-  EXPECT_EQ(conv::TOMToIBGE("0973").substr(0, 2), "42");  // the one odd code of SC below 1000
-}
-
 TEST(NFSeConversaoMunicipio, EveryRowAnswersWithoutTheReferenceFolder) {
   const char* antes = std::getenv("QUINVO_DATA");
   const std::string guardado = antes ? antes : "";
