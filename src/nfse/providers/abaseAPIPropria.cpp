@@ -8,6 +8,7 @@
 #include "dfe/text/fiscal_text.h"
 #include "dfe/xml/fisc_xml_base.h"
 #include "nfse/core/configuracoes_nfse.h"
+#include "nfse/model/code_tables.h"
 #include "nfse/national/provider_nacional.h"
 #include "nfse/providers/hooks.h"
 #include "nfse/providers/provider_dados.h"
@@ -214,9 +215,9 @@ class TFiscNFSeProviderABaseAPIPropria final : public TFiscNFSeProviderPadraoNac
     r.Data = LerTextoDataHora(Texto(raiz, "DataHoraRecebimento"));
     r.Situacao = Texto(raiz, "StatusProcessamento");
     r.idNota = Texto(raiz, "ChaveAcesso");
-    const TFiscXmlNode* nfse = Filho(raiz, "NFSe");
-    if (!nfse) return;
-    const std::string xml = nfse->OuterXml();
+    // The NFSe element wherever the answer holds it.
+    const std::string xml = ExtrairTagXml(r.ArquivoRetorno, "NFSe", true, false);
+    if (xml.empty()) return;
     dfe::TFiscXmlDocument d;
     d.LoadFromXml(xml);
     const TFiscXmlNode* inf = Filho(d.Root(), "infNFSe");

@@ -206,6 +206,8 @@ class TFiscNFSeProviderCittaAPIPropria final : public TFiscNFSeProviderPadraoNac
     for (int i = 0; i < notas.Count(); ++i) {
       TNotaFiscal& n = notas.Items(i);
       n.GerarXML();
+      // Each document UTF-8 text with its declaration, without line breaks.
+      if (n.XmlRps.rfind("<?xml", 0) != 0) n.XmlRps = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + n.XmlRps;
       n.XmlRps = texto::TrocarQuebraDeLinha(n.XmlRps, "");
       const bool assinar = (FConfigAssinar.Rps && (r.ModoEnvio == meLoteAssincrono || r.ModoEnvio == meLoteSincrono)) ||
                            (FConfigAssinar.RpsGerarNFSe && r.ModoEnvio != meLoteAssincrono &&

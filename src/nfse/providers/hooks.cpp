@@ -31,6 +31,14 @@ void PreparoAsten202(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceR
   switch (p.Metodo(s)) {
     case tmRecepcionar:
     case tmRecepcionarSincrono: x = InserirAntes(x, "<QuantidadeRps>", token); break;
+    case tmTeste: {
+      // A test send is the bare root around the RPS list: no batch, no token.
+      const size_t fimAbre = x.find('>'), a = x.find("<ListaRps>"), b = x.rfind("</ListaRps>");
+      const size_t fimNome = x.find_first_of(" >", 1);
+      if (fimAbre != std::string::npos && a != std::string::npos && b != std::string::npos && a < b)
+        x = x.substr(0, fimAbre + 1) + x.substr(a + 10, b - a - 10) + "</" + x.substr(1, fimNome - 1) + ">";
+      break;
+    }
     case tmConsultarLote:
     case tmConsultarNFSePorRps:
     case tmConsultarNFSePorFaixa:

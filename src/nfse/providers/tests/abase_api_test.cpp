@@ -32,8 +32,8 @@ TEST_F(NFSeABaseAPIPropria, SendAndQueriesTravelAsTheVendorsApiAsks) {
                             "<Situacao>4</Situacao></LoteDps></Resposta>",
                             200, "application/xml")},
                   {"GET /api/consultarnfsedps/123",
-                   Resposta("<Resposta><StatusProcessamento>100</StatusProcessamento><ChaveAcesso>K1</ChaveAcesso>" +
-                                nfse + "</Resposta>",
+                   Resposta("<Resposta><StatusProcessamento>100</StatusProcessamento><ChaveAcesso>K1</ChaveAcesso>"
+                            "<Documento>" + nfse + "</Documento></Resposta>",
                             200, "application/xml")}});
   const auto& e = Emitir("123");
   Registrar("ok", "Emitir", e);

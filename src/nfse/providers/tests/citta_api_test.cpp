@@ -61,7 +61,7 @@ TEST_F(NFSeCittaAPIPropria, DocumentsQueriesAndEventsTravelAsTheVendorsApiAsks) 
   for (const auto& d : corpo["LoteXmlGZipB64"]) {
     const std::string x = DescompactarBase64(d.get<std::string>());
     documentos.push_back(x);
-    EXPECT_NE(x.find("<NFSe"), std::string::npos) << x;
+    EXPECT_EQ(x.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?><NFSe", 0), 0u) << x;
     EXPECT_NE(x.find("</infNFSe><Signature"), std::string::npos) << x;
     // The vendor's form: no environment, no namespace on the root.
     EXPECT_EQ(x.find("<tpAmb>"), std::string::npos) << x;

@@ -143,6 +143,16 @@ TEST_P(NFSeProvedorAsten, TheTokenStandsWhereEachMessageCarriesIt) {
   const std::string& unit = c_->WebService().Emite.ArquivoEnvio;
   EXPECT_EQ(unit.find("<QuantidadeRps>"), std::string::npos);
   EXPECT_EQ(unit.find(token), unit.rfind(token)) << "only the RPS's token";
+  // A test send is the bare root around the RPS list, without batch or token.
+  NovaRps("4");
+  c_->Emitir("4", meTeste, false);
+  const std::string& teste = c_->WebService().Emite.ArquivoEnvio;
+  EXPECT_EQ(teste.rfind("<EnviarLoteRpsEnvio", 0), 0u) << teste;
+  EXPECT_EQ(teste.find("<LoteRps"), std::string::npos) << teste;
+  EXPECT_EQ(teste.find("<ListaRps>"), std::string::npos) << teste;
+  EXPECT_EQ(teste.find(token), teste.rfind(token)) << "only the RPS's token";
+  EXPECT_NE(teste.find("<Rps>"), std::string::npos) << teste;
+  EXPECT_EQ(teste.substr(teste.size() - 21), "</EnviarLoteRpsEnvio>");
   TInfCancelamento canc;
   canc.NumeroNFSe = "900";
   canc.CodCancelamento = "1";
