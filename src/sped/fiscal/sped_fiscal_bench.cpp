@@ -1,5 +1,6 @@
 // An ICMS/IPI file of N documents with 5 items each, filled and written in
-// slices of 500 with block C left open and 1000 buffered lines.
+// slices of 500 with block C left open and 1000 buffered lines; the counters
+// give the process's peak memory before the file is begun and after.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -60,6 +61,10 @@ void BM_FileInSlices(benchmark::State& state) {
   const int documents = static_cast<int>(state.range(0));
   auto dir = std::filesystem::temp_directory_path() / ("sped-bench-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
+  // The process's peak before the file is begun: what the EFD itself holds
+  // is the peak after less this.
+  struct rusage antes {};
+  getrusage(RUSAGE_SELF, &antes);
   for (auto _ : state) {
     TFiscSPEDFiscal s;
     s.SetPath(dir.string());
@@ -82,6 +87,7 @@ void BM_FileInSlices(benchmark::State& state) {
   struct rusage ru {};
   getrusage(RUSAGE_SELF, &ru);
   state.counters["peak_rss_kb"] = static_cast<double>(ru.ru_maxrss);
+  state.counters["rss_before_kb"] = static_cast<double>(antes.ru_maxrss);
   state.counters["file_kb"] = static_cast<double>(std::filesystem::file_size(dir / "efd.txt")) / 1024.0;
   std::filesystem::remove_all(dir);
 }
