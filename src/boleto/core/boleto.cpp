@@ -102,64 +102,62 @@ TFiscBoleto::TFiscRemessa TFiscBoleto::MontarRemessa(int numeroRemessa) {
   TFiscRemessa remessa;
   remessa.NomeArquivo = fBanco->CalcularNomeArquivoRemessa();
 
-  // Each line remembers its title, so a character the code page lacks is
-  // refused naming the title it came from.
+  // The lines go into the text as each title's records are made, so the
+  // file is held once. The layouts number a record by the lines before it
+  // and may read the line before: the list keeps a place for every line,
+  // but the text of all but the last is let go once it is in the file.
   std::vector<std::string> linhas;
-  std::vector<const TFiscTitulo*> origem;
-  // After the first title, the room of all the lines is taken at once as
-  // many times its lines: a long list is not copied over as the lines grow.
+  size_t escritas = 0;  // lines already in the text
+  std::string semAcentos, bytes;
   const size_t titulos = fTitulos.size();
-  size_t antes = 0;
-  auto marcar = [&](const TFiscTitulo* t) {
-    if (t && t == fTitulos.front().get()) {
-      const size_t previstas = linhas.size() + (linhas.size() - antes) * (titulos - 1) + 4;
-      linhas.reserve(previstas);
-      origem.reserve(previstas);
+  auto escrever = [&](const TFiscTitulo* t) {
+    const size_t antes = remessa.Conteudo.size(), primeira = escritas;
+    for (; escritas < linhas.size(); ++escritas) {
+      if (RemoveAcentosArqRemessa) semAcentos = dfe::texto::RetirarAcentos(linhas[escritas]);
+      const std::string& linha = RemoveAcentosArqRemessa ? semAcentos : linhas[escritas];
+      size_t onde = 0;
+      if (!codec::TryEncode(linha, codec::CodePage::Win1252, bytes, &onde)) {
+        const std::string quem = t ? t->Identificacao() : std::string("Registro de cabeçalho ou trailer");
+        throw EFiscBoleto(quem + ": caractere sem representação em WIN1252 na linha " + std::to_string(escritas + 1) +
+                          " da remessa, coluna " + std::to_string(onde + 1));
+      }
+      remessa.Conteudo += bytes;
+      remessa.Conteudo += "\r\n";
+      if (escritas > 0) std::string().swap(linhas[escritas - 1]);
     }
-    origem.resize(linhas.size(), t);
-    antes = linhas.size();
+    // After the first title the text's room is taken at once, as many times
+    // that title's bytes as there are titles: a long text is not copied over
+    // as it grows.
+    if (t && t == fTitulos.front().get()) {
+      remessa.Conteudo.reserve(remessa.Conteudo.size() + (remessa.Conteudo.size() - antes) * (titulos - 1) + 1024);
+      linhas.reserve(escritas + (escritas - primeira) * (titulos - 1) + 4);
+    }
   };
   if (LayoutRemessa == TFiscLayoutRemessa::c240) {
-    // The trailer counts entries: the header's and one per title.
+    // The trailer counts entries: the header's and one per title (their
+    // texts are not kept).
     std::vector<std::string> entradas{layout.GerarRegistroHeader240(numeroRemessa)};
     entradas.reserve(titulos + 1);
     AcrescentarLinhas(entradas.back(), linhas);
-    marcar(nullptr);
+    std::string().swap(entradas.back());
+    escrever(nullptr);
     for (auto& t : fTitulos) {
       entradas.push_back(layout.GerarRegistroTransacao240(*t));
       AcrescentarLinhas(entradas.back(), linhas);
-      marcar(t.get());
+      std::string().swap(entradas.back());
+      escrever(t.get());
     }
     AcrescentarLinhas(layout.GerarRegistroTrailler240(entradas), linhas);
-    marcar(nullptr);
+    escrever(nullptr);
   } else {
     layout.GerarRegistroHeader400(numeroRemessa, linhas);
-    marcar(nullptr);
+    escrever(nullptr);
     for (auto& t : fTitulos) {
       layout.GerarRegistroTransacao400(*t, linhas);
-      marcar(t.get());
+      escrever(t.get());
     }
     layout.GerarRegistroTrailler400(linhas);
-    marcar(nullptr);
-  }
-
-  // The text's room taken once: a line's bytes are never more than its
-  // UTF-8 characters' bytes.
-  size_t tamanho = 0;
-  for (const std::string& l : linhas) tamanho += l.size() + 2;
-  remessa.Conteudo.reserve(tamanho);
-  std::string semAcentos, bytes;
-  for (size_t i = 0; i < linhas.size(); ++i) {
-    if (RemoveAcentosArqRemessa) semAcentos = dfe::texto::RetirarAcentos(linhas[i]);
-    const std::string& linha = RemoveAcentosArqRemessa ? semAcentos : linhas[i];
-    size_t onde = 0;
-    if (!codec::TryEncode(linha, codec::CodePage::Win1252, bytes, &onde)) {
-      const std::string quem = origem[i] ? origem[i]->Identificacao() : std::string("Registro de cabeçalho ou trailer");
-      throw EFiscBoleto(quem + ": caractere sem representação em WIN1252 na linha " + std::to_string(i + 1) +
-                        " da remessa, coluna " + std::to_string(onde + 1));
-    }
-    remessa.Conteudo += bytes;
-    remessa.Conteudo += "\r\n";
+    escrever(nullptr);
   }
   return remessa;
 }

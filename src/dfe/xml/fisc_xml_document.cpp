@@ -6,6 +6,7 @@
 #include <libxml/dict.h>
 #include <libxml/xmlerror.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -252,8 +253,9 @@ void TFiscXmlDocument::LembrarFolhas(TFiscXmlNode* node) {
   Ligar<&TFiscXmlNode::FFolhasPrev, &TFiscXmlNode::FFolhasNext>(FComFolhas, node);
 }
 
-void TFiscXmlDocument::EsquecerFolhas(TFiscXmlNode* node) {
+void TFiscXmlDocument::EsquecerFolhas(TFiscXmlNode* node, std::size_t escrito) {
   Desligar<&TFiscXmlNode::FFolhasPrev, &TFiscXmlNode::FFolhasNext>(FComFolhas, node);
+  FPrevisto = FComFolhas ? FPrevisto - std::min(FPrevisto, escrito) : 0;
 }
 
 void TFiscXmlDocument::AssentarTodas() const {

@@ -524,10 +524,14 @@ class TFiscXmlDocument {
   template <TFiscXmlNode* TFiscXmlNode::*Prev, TFiscXmlNode* TFiscXmlNode::*Next>
   static void Desligar(TFiscXmlNode*& cabeca, TFiscXmlNode* node);
   void LembrarFolhas(TFiscXmlNode* node);
-  void EsquecerFolhas(TFiscXmlNode* node);
+  // The node out of that list; escrito is what its leaves took written.
+  void EsquecerFolhas(TFiscXmlNode* node, std::size_t escrito);
   // Every leaf held back in the document's elements made a node.
   void AssentarTodas() const;
   TFiscXmlNode* FComFolhas = nullptr;  // head of the list of elements holding leaves back
+  // What the elements of that list take written, their tags included (the
+  // room Xml takes for its text, kept as leaves come and go).
+  std::size_t FPrevisto = 0;
   bool FFolhasComoNos = false;
   _xmlDoc* xmlDocInternal = nullptr;
   TFiscXmlNode* FDetached = nullptr;  // head of the list of detached elements

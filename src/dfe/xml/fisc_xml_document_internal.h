@@ -94,7 +94,7 @@ struct TFolhasPendentes {
   std::vector<TFolha> folhas;
   // How many children the node had before the first leaf: those come first.
   std::uint32_t antes = 0;
-  // What the leaves take written, their tags included.
+  // What the leaves take written, their tags and the element's own included.
   std::size_t escrito = 0;
   std::string_view Nome(const TFolha& f) const { return std::string_view(buffer).substr(f.nome, f.tamNome); }
   std::string_view Texto(const TFolha& f) const { return std::string_view(buffer).substr(f.texto, f.tamTexto); }

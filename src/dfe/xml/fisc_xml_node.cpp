@@ -22,13 +22,16 @@ namespace {
 // What this thread let go of, kept for the next taker: a writer makes a
 // wrapper, a leaf record and a children list per group element of a
 // document and lets go of them all with it, and the general allocator is
-// slow at that. At most kMax items of a kind wait. The flag is plain, so it
-// still reads after the store is gone at the thread's end (a document
-// destroyed later then gives its items back to the system).
+// slow at that. At most kMax items of a kind wait: enough for the group
+// elements of an NF-e of 990 items (about 14 an item), so a large document
+// costs per element what a small one does; the store's own room grows as
+// it is needed. The flag is plain, so it still reads after the store is
+// gone at the thread's end (a document destroyed later then gives its items
+// back to the system).
 template <class T>
 class TGuardados {
  public:
-  static constexpr std::size_t kMax = 2048;
+  static constexpr std::size_t kMax = 16384;
   // The item last kept, moved into x; false when none waits.
   static bool Tomar(T& x) {
     if (!tVivo || tLista.itens.empty()) return false;
@@ -40,17 +43,17 @@ class TGuardados {
   static bool Guardar(T& x) noexcept {
     if (!tVivo) return false;
     std::vector<T>& itens = tLista.itens;
-    if (itens.capacity() == 0 && !Reservar(itens)) return false;
-    if (itens.size() >= kMax || itens.size() >= itens.capacity()) return false;
+    if (itens.size() >= kMax) return false;
+    if (itens.size() >= itens.capacity() && !Reservar(itens)) return false;
     itens.push_back(std::move(x));  // within the room reserved: nothing thrown
     return true;
   }
 
  private:
-  // The store's room, taken once per thread.
+  // More room for the store, doubled up to kMax.
   [[gnu::cold, gnu::noinline]] static bool Reservar(std::vector<T>& itens) noexcept {
     try {
-      itens.reserve(kMax);
+      itens.reserve(std::min(kMax, std::max<std::size_t>(256, 2 * itens.capacity())));
       return true;
     } catch (...) {
       return false;
@@ -269,7 +272,7 @@ void TFiscXmlNode::SetDocRecursive(TFiscXmlDocument* doc) {
 void TFiscXmlNode::AssentarFolhas() {
   if (!FFolhas) return;
   std::unique_ptr<TFolhasPendentes> f = std::move(FFolhas);
-  if (FXmlDoc) FXmlDoc->EsquecerFolhas(this);
+  if (FXmlDoc) FXmlDoc->EsquecerFolhas(this, f->escrito);
   if (!FXmlNode) return;
   FXmlNode->_private = nullptr;
   // The children appended among the leaves are in the tree already, after
@@ -294,8 +297,8 @@ void TFiscXmlNode::ParaCadaInvolucro(void (*f)(TFiscXmlNode& w, void* dados), vo
 
 void TFiscXmlNode::DescartarFolhas() {
   if (!FFolhas) return;
+  if (FXmlDoc) FXmlDoc->EsquecerFolhas(this, FFolhas->escrito);
   DevolverFolhas(std::move(FFolhas));
-  if (FXmlDoc) FXmlDoc->EsquecerFolhas(this);
   if (FXmlNode) FXmlNode->_private = nullptr;
 }
 
@@ -434,14 +437,19 @@ void TFiscXmlNode::AppendTextElement(std::string_view name, std::string_view con
   // Another wrapper of the node holding leaves back: they come first.
   if (FXmlNode->_private && !FFolhas) FXmlDoc->AssentarTodas();
   // Held back: written straight from the buffer, a node only when the tree
-  // is asked for.
+  // is asked for. The document keeps the sum of what they take written.
+  auto Prever = [this](std::size_t n) {
+    FFolhas->escrito += n;
+    FXmlDoc->FPrevisto += n;
+  };
   if (!FFolhas) {
     FFolhas = TomarFolhas();
     for (xmlNodePtr c = FXmlNode->children; c; c = c->next) ++FFolhas->antes;
     FXmlNode->_private = FFolhas.get();
     FXmlDoc->LembrarFolhas(this);
+    Prever(2 * static_cast<std::size_t>(xmlStrlen(FXmlNode->name)) + 5);
   }
-  FFolhas->escrito += 2 * name.size() + content.size() + 5;
+  Prever(2 * name.size() + content.size() + 5);
   std::string& b = FFolhas->buffer;
   const auto inicio = static_cast<std::uint32_t>(b.size());
   b.append(name);

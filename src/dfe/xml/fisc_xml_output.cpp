@@ -273,11 +273,7 @@ std::string TFiscXmlDocument::Xml() const {
     // A first writing takes the room of the leaves held back and of their
     // elements' tags; escaping, attributes and the elements without leaves
     // add a little (an NF-e's about 8 %).
-    std::size_t previsto = 0;
-    for (const TFiscXmlNode* n = FComFolhas; n; n = n->FFolhasNext) {
-      if (n->FFolhas) previsto += n->FFolhas->escrito;
-      if (n->FXmlNode && n->FXmlNode->name) previsto += 2 * xmlStrlen(n->FXmlNode->name) + 5;
-    }
+    const std::size_t previsto = FPrevisto;
     out.reserve(std::max(FUltimoTamanho, previsto + previsto / 8 + 256));
     if (TEscritaDireta(out, FSaveOptions.Contains(TSaveOptions::kNoEmpty)).Documento(xmlDocInternal)) {
       FUltimoTamanho = out.size();

@@ -108,11 +108,33 @@ TEST_F(Remittance, CharacterOutsideWin1252) {
   Title("55", "ZOË \xE2\x82\xAC \xF0\x9F\x98\x80");  // ë and € exist in WIN1252, the emoji does not
   const std::string msg = Message([&] { boleto.GerarRemessa(1); });
   EXPECT_NE(msg.find("Título 55"), std::string::npos) << msg;
+  EXPECT_NE(msg.find("na linha 3 da remessa"), std::string::npos) << msg;
   EXPECT_FALSE(fs::exists(folder / "cb010301.rem"));
 
   boleto.RemoveAcentosArqRemessa = true;  // transliterated instead
   const std::string name = boleto.GerarRemessa(1);
   EXPECT_EQ(ReadFile(name), "0HEADER1\r\n1JOAO\r\n1ZOE   ?\r\n9TRAILER\r\n");
+}
+
+// A CNAB 400 layout whose title records carry their place in the file and
+// the start of the line before them, as the layouts that number records by
+// the lines written and read back the previous record do.
+class PreviousLineLayout : public NameLayout {
+ public:
+  using NameLayout::NameLayout;
+  void GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std::string>& r) override {
+    r.push_back("1" + std::to_string(r.size() + 1) + "<" + r.back().substr(0, 3));
+    r.push_back("2" + t.Sacado.NomeSacado);
+  }
+};
+
+TEST_F(Remittance, TitleRecordsSeeEveryLineBeforeThemAndTheLastOne) {
+  boleto.Banco().DefinirBancoClass(std::make_unique<PreviousLineLayout>(&boleto.Banco()));
+  Title("1", "JOAO");
+  Title("2", "MARIA");
+  Title("3", "ANA");
+  EXPECT_EQ(boleto.MontarRemessa(4).Conteudo,
+            "0HEADER4\r\n12<0HE\r\n2JOAO\r\n14<2JO\r\n2MARIA\r\n16<2MA\r\n2ANA\r\n9TRAILER\r\n");
 }
 
 }  // namespace
