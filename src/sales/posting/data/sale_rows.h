@@ -1,6 +1,7 @@
 #pragma once
-// The rows and values the storings of a sale share (the invoiced sale and
-// the quote, order, voucher and receipt, in sale_storing.cpp):
+// The rows and values the storings of a sale share (the invoiced sale in
+// invoiced_sale_storing.cpp; the quote, order, voucher and receipt and the
+// sale with items in sale_storing.cpp):
 // the header, its history, the transport, the installments, the client's
 // statistics and the work lines made ready for the item rows. Writes run
 // inside the caller's transaction.
