@@ -497,6 +497,16 @@ TEST_F(NFSeWriterABRASF1, Abrasf2RpsNamesTheRpsItReplacesAndATakerAbroadItsCount
   ASSERT_TRUE(b.GerarXml());
   EXPECT_EQ(b.Document().Xml().find("<CodigoPais>1058"), std::string::npos) << b.Document().Xml();
 
+  // The declaration's free text carries the provider's line-break text.
+  c_->Provider()->ConfigGeral().QuebradeLinha = ";";
+  TNFSe o = nfse_;
+  o.OutrasInformacoes = "linha 1\r\nlinha 2";
+  TNFSeW_ABRASFv2 t(o, *c_->Provider());
+  t.NrOcorrOutrasInformacoes = 0;
+  ASSERT_TRUE(t.GerarXml());
+  EXPECT_NE(t.Document().Xml().find("<OutrasInformacoes>linha 1;linha 2</OutrasInformacoes>"), std::string::npos)
+      << t.Document().Xml();
+
   // The layout's dates are ten characters: a date and time is written with its alert.
   TNFSeW_ABRASFv2 h(nfse_, *c_->Provider());
   h.FormatoEmissao = dfe::tcDatHor;
