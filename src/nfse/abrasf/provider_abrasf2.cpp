@@ -159,7 +159,11 @@ void TFiscNFSeProviderABRASFv2::PrepararCancela(TNFSeCancelaNFSeResponse& r) {
     return (void)r.AdicionarErro("X117", "Código de Verificação/Validação não informado.");
   const TDocElement& el = FConfigMsgDados.CancelarNFSe;
   TNFSeParamsResponse p = Espacos(el);
-  const std::string ns2 = el.xmlns.empty() ? std::string() : " xmlns=\"" + el.xmlns + "\"";
+  // The cancellation's own declaration, without the one of the RPS types.
+  const std::string& pre = FConfigMsgDados.Prefixo;
+  const std::string ns2 = el.xmlns.empty() ? std::string()
+                          : pre.empty()    ? " xmlns=\"" + el.xmlns + "\""
+                                           : " xmlns:" + pre + "=\"" + el.xmlns + "\"";
   const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
   const std::string id =
       GetIdCancelamento(texto::LetrasENumerosMaiusculas(e.CNPJ), texto::SomenteNumeros(e.InscMun), i.NumeroNFSe);
@@ -169,7 +173,7 @@ void TFiscNFSeProviderABRASFv2::PrepararCancela(TNFSeCancelaNFSeResponse& r) {
                            : std::string()) +
                       Prestador(p) + Tag(p.Prefixo2, "CodigoMunicipio", std::to_string(i.CodMunicipio)) +
                       (FConfigGeral.CancPreencherCodVerificacao
-                           ? Tag(p.Prefixo2, "CodigoVerificacao", texto::EscaparXml(texto::TrimFisc(i.CodVerificacao)))
+                           ? Tag(p.Prefixo, "CodigoVerificacao", texto::EscaparXml(texto::TrimFisc(i.CodVerificacao)))
                            : std::string());
   std::string inf = Tag(p.Prefixo2, "IdentificacaoNfse", ident) + Tag(p.Prefixo2, "CodigoCancelamento", i.CodCancelamento);
   if (FConfigGeral.CancPreencherMotivo) inf += Tag(p.Prefixo, "MotivoCancelamento", texto::TrimFisc(i.MotCancelamento));
@@ -261,9 +265,7 @@ bool TFiscNFSeProviderABRASFv2::MensagemEhAlerta(const std::string& codigo, cons
 
 bool TFiscNFSeProviderABRASFv2::MensagemEhErro(const std::string& codigo, const std::string& msg,
                                                const std::string& correcao) {
-  // A coded message without text is a refusal all the same.
-  if (codigo.find("L000") != std::string::npos) return false;
-  return !codigo.empty() || !msg.empty() || !correcao.empty();
+  return (!msg.empty() || !correcao.empty()) && codigo.find("L000") == std::string::npos;
 }
 
 void TFiscNFSeProviderABRASFv2::LerMensagensRetorno(const TFiscXmlNode* n, TNFSeWebserviceResponse& r,
@@ -303,14 +305,23 @@ void TFiscNFSeProviderABRASFv2::LerMensagensRetorno(const TFiscXmlNode* n, TNFSe
   }
 }
 
-TNotaFiscal& TFiscNFSeProviderABRASFv2::LerCompNfse(const TFiscXmlNode* comp, TNFSeWebserviceResponse& r) {
+TNotaFiscal* TFiscNFSeProviderABRASFv2::LerCompNfse(const TFiscXmlNode* comp, TNFSeWebserviceResponse& r,
+                                                    TLeituraCompNfse forma) {
   const TFiscXmlNode* inf = Filho(Filho(comp, "Nfse"), "InfNfse");
-  const TFiscXmlNode* dec = Filho(inf, "DeclaracaoPrestacaoServico");
-  if (!dec) dec = Filho(inf, "Rps");
-  const TFiscXmlNode* rps = Filho(Filho(Filho(dec, "InfDeclaracaoPrestacaoServico"), "Rps"), "IdentificacaoRps");
+  if (!inf) return nullptr;
+  const TFiscXmlNode* rps = forma == TLeituraCompNfse::Lote ? Filho(inf, "IdentificacaoRps") : nullptr;
+  if (!rps) {
+    const TFiscXmlNode* dec = Filho(inf, "DeclaracaoPrestacaoServico");
+    if (!dec) dec = Filho(inf, "Rps");
+    const TFiscXmlNode* infDec = Filho(dec, "InfDeclaracaoPrestacaoServico");
+    if (!infDec) return nullptr;
+    rps = Filho(Filho(infDec, "Rps"), "IdentificacaoRps");
+  }
   const std::string numRps = Texto(rps, "Numero"), numero = Texto(inf, "Numero");
   auto& notas = FAOwner.NotasFiscais();
-  TNotaFiscal* nota = !numRps.empty() ? notas.FindByRps(numRps) : notas.FindByNFSe(numero);
+  // The send matches any RPS number it names; the queries only a number.
+  const bool porRps = forma == TLeituraCompNfse::Envio ? !numRps.empty() : NumeroDoTexto(numRps) > 0;
+  TNotaFiscal* nota = porRps ? notas.FindByRps(numRps) : notas.FindByNFSe(numero);
   auto& res = r.Resumos().New();
   res.NumeroNota = numero;
   res.CodigoVerificacao = Texto(inf, "CodigoVerificacao");
@@ -318,7 +329,10 @@ TNotaFiscal& TFiscNFSeProviderABRASFv2::LerCompNfse(const TFiscXmlNode* comp, TN
   res.SerieRps = Texto(rps, "Serie");
   res.ChaveDFe = Texto(inf, "ChaveAcesso");
   r.NumeroNota = numero;
-  r.CodigoVerificacao = res.CodigoVerificacao;
+  if (forma == TLeituraCompNfse::Lote)
+    FAOwner.WebService().ConsultaLoteRps.CodigoVerificacao = res.CodigoVerificacao;
+  else
+    r.CodigoVerificacao = res.CodigoVerificacao;
   r.NumeroRps = res.NumeroRps;
   r.SerieRps = res.SerieRps;
   TNotaFiscal& n = CarregarXmlNfse(nota, comp->OuterXml());
@@ -326,7 +340,7 @@ TNotaFiscal& TFiscNFSeProviderABRASFv2::LerCompNfse(const TFiscXmlNode* comp, TN
   res.NomeArq = n.NomeArq;
   res.Data = n.NFSe().DataEmissao;
   res.Link = r.Link = n.NFSe().Link;
-  return n;
+  return &n;
 }
 
 void TFiscNFSeProviderABRASFv2::LerCancelamentoCompNfse(const TFiscXmlNode* comp, TNFSeWebserviceResponse& r) {
@@ -447,11 +461,11 @@ void TFiscNFSeProviderABRASFv2::TratarRetorno(TServicoNFSe s, TNFSeWebserviceRes
           const TFiscXmlNode* infDec = Filho(dec, "InfDeclaracaoPrestacaoServico");
           if (!infDec) break;
           if (const TFiscXmlNode* rps = Filho(infDec, "Rps"); rps && !Filho(rps, "IdentificacaoRps")) break;
-          TNotaFiscal& n = LerCompNfse(c, e);
-          e.NumeroNota = n.NFSe().Numero;
-          e.CodigoVerificacao = n.NFSe().CodigoVerificacao;
-          e.ChaveNotaNacional = n.NFSe().ChaveAcesso;
-          e.Data = n.NFSe().DataEmissao;
+          const TNotaFiscal* n = LerCompNfse(c, e, TLeituraCompNfse::Envio);
+          e.NumeroNota = n->NFSe().Numero;
+          e.CodigoVerificacao = n->NFSe().CodigoVerificacao;
+          e.ChaveNotaNacional = n->NFSe().ChaveAcesso;
+          e.Data = n->NFSe().DataEmissao;
         }
         return;
       }
@@ -462,13 +476,8 @@ void TFiscNFSeProviderABRASFv2::TratarRetorno(TServicoNFSe s, TNFSeWebserviceRes
         for (const auto* comp : listaCompNfse(Filho(raiz, "ListaNfse"), true)) {
           LerCancelamentoCompNfse(comp, c);
           LerSubstituicaoNFSe(comp, c);
-          if (!Filho(Filho(comp, "Nfse"), "InfNfse"))
+          if (!LerCompNfse(comp, c, TLeituraCompNfse::Lote))
             return (void)c.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
-          // The batch query keeps the verification code in its own field.
-          const std::string comum = c.TNFSeWebserviceResponse::CodigoVerificacao;
-          LerCompNfse(comp, c);
-          c.CodigoVerificacao = c.TNFSeWebserviceResponse::CodigoVerificacao;
-          c.TNFSeWebserviceResponse::CodigoVerificacao = comum;
           c.Situacao = "4";
         }
         return;
@@ -482,7 +491,7 @@ void TFiscNFSeProviderABRASFv2::TratarRetorno(TServicoNFSe s, TNFSeWebserviceRes
           LerCancelamentoCompNfse(comp, r);
           LerSubstituicaoNFSe(comp, r);
           if (!Filho(comp, "Nfse")) return;
-          LerCompNfse(comp, r);
+          if (!LerCompNfse(comp, r)) return (void)r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
         }
         return;
       }
@@ -537,8 +546,10 @@ void TFiscNFSeProviderABRASFv2::TratarRetorno(TServicoNFSe s, TNFSeWebserviceRes
             c.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
             return {};
           }
-          if (Texto(Filho(Filho(comp, "Nfse"), "InfNfse"), "Numero").empty()) return {};
-          return LerCompNfse(comp, c).NFSe().Numero;
+          const std::string num = Texto(Filho(Filho(comp, "Nfse"), "InfNfse"), "Numero");
+          if (num.empty()) return {};
+          SalvarXmlNfse(CarregarXmlNfse(FAOwner.NotasFiscais().FindByNFSe(num), comp->OuterXml()));
+          return num;
         };
         c.NumNotaSubstituida = numero(a);
         const TFiscXmlNode* compA = Filho(a, "CompNfse");

@@ -34,8 +34,14 @@ class TFiscNFSeProviderABRASFv2 : public TFiscNFSeXProvider {
   void TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
 
   std::string Prestador(const TNFSeParamsResponse& p);
-  // The CompNfse of an answer into its note (found by RPS or NFS-e number).
-  TNotaFiscal& LerCompNfse(const dfe::TFiscXmlNode* comp, TNFSeWebserviceResponse& r);
+  // Whose answer a CompNfse is read for: the send's, the batch query's (its
+  // own verification code, an RPS identification straight under InfNfse)
+  // or any other query's.
+  enum class TLeituraCompNfse { Envio, Lote, Consulta };
+  // The CompNfse of an answer into its note (found by RPS or NFS-e number);
+  // null when it holds no InfNfse, or no declaration where one is required.
+  TNotaFiscal* LerCompNfse(const dfe::TFiscXmlNode* comp, TNFSeWebserviceResponse& r,
+                           TLeituraCompNfse forma = TLeituraCompNfse::Consulta);
   // The cancellation and substitution groups of one CompNfse ("Nota
   // Cancelada", "Nota Substituida"); the substitution is read last and wins.
   virtual void LerCancelamentoCompNfse(const dfe::TFiscXmlNode* comp, TNFSeWebserviceResponse& r);

@@ -15,11 +15,6 @@ namespace quinvo::nfse {
 using dfe::TFiscXmlNode;
 namespace texto = dfe::texto;
 
-std::string TNFSeR_ABRASFv2::LerCpfCnpj(const TFiscXmlNode* n) {
-  const TFiscXmlNode* c = Filho(n, "CpfCnpj");
-  std::string d = Texto(c, "Cnpj");
-  return d.empty() ? Texto(c, "Cpf") : d;
-}
 
 void TNFSeR_ABRASFv2::LimparNota() {
   NFSe.Clear();
@@ -49,8 +44,10 @@ bool TNFSeR_ABRASFv2::LerXml() {
   LimparNota();
   NFSe.tpXML = txmlNFSe;
   LerInfNfse(inf);
-  if (const TFiscXmlNode* canc = Filho(comp, "NfseCancelamento")) LerConfirmacao(canc);
-  if (const TFiscXmlNode* sub = Filho(comp, "NfseSubstituicao")) {
+  // The groups beside the note: those of its CompNfse, or of the root.
+  const TFiscXmlNode* base = comp ? comp : raiz;
+  if (const TFiscXmlNode* canc = Filho(base, "NfseCancelamento")) LerConfirmacao(canc);
+  if (const TFiscXmlNode* sub = Filho(base, "NfseSubstituicao")) {
     NFSe.NfseSubstituidora = Texto(Descendente(sub, "SubstituicaoNfse"), "NfseSubstituidora");
     // Decided after the cancellation: a note with both is the substituted one.
     if (!NFSe.NfseSubstituidora.empty()) NFSe.SituacaoNfse = snSubstituido;
@@ -92,6 +89,20 @@ void TNFSeR_ABRASFv2::LerConfirmacao(const TFiscXmlNode* canc) {
   }
   c.DataHora = DataHora(conf ? conf : canc, "DataHora", OrdemData);
   if (c.DataHora > TDateTime{} || NFSe.StatusRps == srCancelado) NFSe.SituacaoNfse = snCancelado;
+}
+
+void TNFSeR_ABRASFv2::LerIdentificacaoPrestador(const TFiscXmlNode* p) {
+  const TFiscXmlNode* id = Filho(p, "IdentificacaoPrestador");
+  if (!id) id = p;
+  auto& pr = NFSe.Prestador;
+  auto& ip = pr.IdentificacaoPrestador;
+  ip.CpfCnpj = Texto(id, "Cnpj");
+  if (const TFiscXmlNode* c = Filho(id, "CpfCnpj"); ip.CpfCnpj.empty() && c) {
+    ip.CpfCnpj = Texto(c, "Cpf");
+    if (ip.CpfCnpj.empty()) ip.CpfCnpj = Texto(c, "Cnpj");
+  }
+  ip.InscricaoMunicipal = Texto(id, "InscricaoMunicipal");
+  if (pr.RazaoSocial.empty()) pr.RazaoSocial = texto::Substituir(Texto(id, "RazaoSocial"), "&amp;", "&");
 }
 
 void TNFSeR_ABRASFv2::LerInfNfse(const TFiscXmlNode* inf) {
@@ -153,14 +164,7 @@ void TNFSeR_ABRASFv2::LerInfNfse(const TFiscXmlNode* inf) {
   if (!p) p = Filho(inf, "Prestador");
   if (p) {
     auto& pr = NFSe.Prestador;
-    const TFiscXmlNode* id = Filho(p, "IdentificacaoPrestador");
-    if (!id) id = p;
-    pr.IdentificacaoPrestador.CpfCnpj = Texto(id, "Cnpj");
-    if (pr.IdentificacaoPrestador.CpfCnpj.empty() && Filho(id, "CpfCnpj")) {
-      pr.IdentificacaoPrestador.CpfCnpj = Texto(Filho(id, "CpfCnpj"), "Cpf");
-      if (pr.IdentificacaoPrestador.CpfCnpj.empty()) pr.IdentificacaoPrestador.CpfCnpj = Texto(Filho(id, "CpfCnpj"), "Cnpj");
-    }
-    pr.IdentificacaoPrestador.InscricaoMunicipal = Texto(id, "InscricaoMunicipal");
+    LerIdentificacaoPrestador(p);
     // The group's own name wins over one inside the identification.
     pr.RazaoSocial = texto::Substituir(Texto(p, "RazaoSocial"), "&amp;", "&");
     pr.NomeFantasia = Texto(p, "NomeFantasia");
@@ -422,10 +426,7 @@ void TNFSeR_ABRASFv2::LerDeclaracao(const TFiscXmlNode* d) {
   if (NFSe.Competencia == TDateTime{}) NFSe.Competencia = DataHora(d, "Competencia", OrdemData);
   LerListaServicos(Filho(d, "ListaServicos"));
   LerServico(Filho(d, "Servico"));
-  if (const TFiscXmlNode* p = Filho(d, "Prestador")) {
-    NFSe.Prestador.IdentificacaoPrestador.CpfCnpj = LerCpfCnpj(p);
-    NFSe.Prestador.IdentificacaoPrestador.InscricaoMunicipal = Texto(p, "InscricaoMunicipal");
-  }
+  if (const TFiscXmlNode* p = Filho(d, "Prestador")) LerIdentificacaoPrestador(p);
   const TFiscXmlNode* t = Filho(d, "TomadorServico");
   LerTomador(t ? t : Filho(d, "Tomador"));
   // A fact date before 2000 is no date.

@@ -41,7 +41,10 @@ class TNFSeR_ABRASFv2 : public TNFSeR_ABRASF {
   static void AplicarRetencao(TValores& val, bool comTaxaTurismo);
   // The cancellation group of a CompNfse: its request, its moment and the note's state.
   void LerConfirmacao(No canc);
-  static std::string LerCpfCnpj(No n);
+  // The provider's identification: its IdentificacaoPrestador, or the group
+  // itself (Cnpj, else the CpfCnpj's Cpf or Cnpj; the municipal
+  // registration; the name when none was read yet).
+  void LerIdentificacaoPrestador(No prestador);
 
   // The INI sections of this layout after the shared ones, in its order;
   // the hooks do nothing here.

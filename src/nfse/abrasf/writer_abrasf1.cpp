@@ -163,7 +163,7 @@ TFiscXmlNodePtr TNFSeW_ABRASFv1::GerarInfRps() {
   const std::string& idAttr = FpAOwner.ConfigGeral().Identificador;
   if (!idAttr.empty()) n->SetAttribute(idAttr, NFSe.InfID.ID);
   n->AppendChild(GerarIdentificacaoRps());
-  Campo(n, tcDatHor, "#4", "DataEmissao", 19, 19, 1, NFSe.DataEmissao, "Data e Hora de Emissão");
+  Campo(n, FormatoEmissao, "#4", "DataEmissao", 19, 19, 1, NFSe.DataEmissao, "Data e Hora de Emissão");
   Campo(n, tcStr, "#5", "NaturezaOperacao", 1, 3, NrOcorrNaturezaOperacao, NaturezaOperacaoToStr(NFSe.NaturezaOperacao),
         "Indicador de Natureza de Operação");
   if (NFSe.RegimeEspecialTributacao != retNenhum)

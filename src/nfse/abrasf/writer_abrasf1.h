@@ -27,6 +27,8 @@ class TNFSeW_ABRASFv1 : public TNFSeWClass {
   static double NormatizarAliquota(double aliquota, bool dividir100);
 
   TFormatoItemListaServico FormatoItemListaServico = filsComFormatacao;
+  // The date types of the emission and the competence (date and time here).
+  dfe::TFiscTipoCampo FormatoEmissao = dfe::tcDatHor, FormatoCompetencia = dfe::tcDatHor;
   dfe::TFiscTipoCampo FormatoAliq = dfe::tcDe4;
   bool DivAliq100 = false;
   int NrOcorrItemListaServico = 1;

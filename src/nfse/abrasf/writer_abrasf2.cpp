@@ -106,6 +106,11 @@ constexpr std::pair<std::string_view, int W::*> kOcorrencias[] = {
     {"NrOcorrcNBS", &W::NrOcorrcNBS},
     {"NrOcorrCepTomador", &W::NrOcorrCepTomador},
     {"NrOcorrCodigoPaisTomador", &W::NrOcorrCodigoPaisTomador},
+    {"NrOcorrInscMunTomador", &W::NrOcorrInscMunTomador},
+    {"NrOcorrComplTomador", &W::NrOcorrComplTomador},
+    {"NrOcorrFoneTomador", &W::NrOcorrFoneTomador},
+    {"NrOcorrEmailTomador", &W::NrOcorrEmailTomador},
+    {"NrOcorrRazaoSocialPrest", &W::NrOcorrRazaoSocialPrest},
     {"NrOcorrExigibilidadeISS", &W::NrOcorrExigibilidadeISS},
     {"NrOcorrMunIncid", &W::NrOcorrMunIncid},
     {"NrOcorrRegimeEspecialTributacao", &W::NrOcorrRegimeEspecialTributacao},
@@ -395,14 +400,14 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarInfDeclaracaoPrestacaoServico() {
   const std::string& idAttr = FpAOwner.ConfigGeral().Identificador;
   if (!idAttr.empty() && IdDeclaracao && GerarIDDeclaracao) n->SetAttribute(idAttr, NFSe.InfID.ID);
   if (LayoutGovDigital201) Campo(n, tcStr, "#1", "Id", 1, 255, 1, NFSe.InfID.ID, "Identificador");
-  else if (NrOcorrID >= 0) Campo(n, tcStr, "#4", "Id", 1, 15, NrOcorrID, NFSe.InfID.ID, "Identificador");
+  else if (NrOcorrID >= 0) Campo(n, tcStr, "#4", "Id", 1, 15, NrOcorrID, NFSe.InfID.ID);
   if (!ir.Numero.empty() && GerarTagRps) {
     auto rps = CreateElement("Rps");
     if (!PrefixoIdRps.empty() && !idAttr.empty())
       rps->SetAttribute(idAttr, PrefixoIdRps + Digitos(ir.Numero) + ir.Serie + (IdRpsComTipo ? FpAOwner.TipoRPSToStr(ir.Tipo) : ""));
     auto id = CreateElement("IdentificacaoRps");
-    Campo(id.get(), tcStr, "#1", "Numero", 1, 15, 1, Digitos(ir.Numero), "Número do RPS");
-    if (NrOcorrSerieRPS >= 0) Campo(id.get(), tcStr, "#2", "Serie", 1, 5, NrOcorrSerieRPS, ir.Serie, "Série do RPS");
+    Campo(id.get(), tcStr, "#1", "Numero", 1, 15, 1, Digitos(ir.Numero), "Numero do RPS");
+    if (NrOcorrSerieRPS >= 0) Campo(id.get(), tcStr, "#2", "Serie", 1, 5, NrOcorrSerieRPS, ir.Serie, "Serie do RPS");
     if (NrOcorrTipoRPS < 0) {
     } else if (CodigosTipoRps.empty()) {
       Campo(id.get(), tcStr, "#3", "Tipo", 1, 1, NrOcorrTipoRPS, FpAOwner.TipoRPSToStr(ir.Tipo), "Tipo do RPS");
@@ -413,17 +418,27 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarInfDeclaracaoPrestacaoServico() {
     }
     rps->AppendChild(std::move(id));
     if (NFSe.DataEmissaoRps == TDateTime{}) NFSe.DataEmissaoRps = NFSe.DataEmissao;
-    Campo(rps.get(), FormatoEmissao, "#4", "DataEmissao", 10, 19, 1,
-          FiscUtil::DateTime::DataHoraDoFusoUF(NFSe.Prestador.Endereco.UF, NFSe.DataEmissaoRps), "Data de Emissão");
+    // The moment in the time zone of the issuing municipality's state.
+    Campo(rps.get(), FormatoEmissao, "#4", "DataEmissao", 10, 10, 1,
+          FiscUtil::DateTime::DataHoraDoFusoUF(CodigoUFToUF(CodMunEmit / 100000), NFSe.DataEmissaoRps),
+          "Data e Hora de Emissão");
     if (NrOcorrStatus >= 0)
-      Campo(rps.get(), tcStr, "#5", "Status", 1, CodigosStatusRps.empty() ? 1 : 2, NrOcorrStatus,
+      Campo(rps.get(), tcStr, "#9", "Status", 1, CodigosStatusRps.empty() ? 1 : 2, NrOcorrStatus,
             CodigosStatusRps.empty() ? FpAOwner.StatusRPSToStr(NFSe.StatusRps)
                                      : CodigosStatusRps[NFSe.StatusRps == srNormal ? 0 : 1],
-            "Status do RPS");
+            "Indicador de Status");
+    if (const auto& sub = NFSe.RpsSubstituido; !sub.Numero.empty()) {
+      auto e = CreateElement("RpsSubstituido");
+      Campo(e.get(), tcStr, "#1", "Numero", 1, 15, 1, Digitos(sub.Numero), "Numero do RPS Substituido");
+      Campo(e.get(), tcStr, "#2", "Serie", 1, 5, 1, sub.Serie, "Serie do RPS Substituido");
+      Campo(e.get(), tcStr, "#3", "Tipo", 1, 1, 1, FpAOwner.TipoRPSToStr(sub.Tipo), "Tipo do RPS Substituido");
+      rps->AppendChild(std::move(e));
+    }
     n->AppendChild(std::move(rps));
   }
   if (ListaServicos) n->AppendChild(GerarListaServicos());
-  if (NrOcorrCompetencia >= 0) Campo(n, FormatoCompetencia, "#4", "Competencia", 10, 19, NrOcorrCompetencia, NFSe.Competencia);
+  if (NrOcorrCompetencia >= 0) Campo(n, FormatoCompetencia, "#4", "Competencia", 10, 10, NrOcorrCompetencia, NFSe.Competencia,
+                                  "Competência");
   if (!ListaServicos) n->AppendChild(GerarServico());
   n->AppendChild(GerarPrestador());
   if (auto t = GerarTomador()) n->AppendChild(std::move(t));
@@ -479,10 +494,10 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarInfDeclaracaoPrestacaoServico() {
       Campo(n, tcStr, "#9", tag, 1, std::string_view(tag).starts_with("Percentual") ? 5 : 15, c.first,
             texto::NumeroCurto(c.second));
   if (NrOcorrOutrasInformacoes >= 0)
-    Campo(n, tcStr, "#9", "OutrasInformacoes", 1, 255, NrOcorrOutrasInformacoes, NFSe.OutrasInformacoes,
-          "Outras Informações");
+    Campo(n, tcStr, "#9", "OutrasInformacoes", 0, 255, NrOcorrOutrasInformacoes,
+          texto::TrocarQuebraDeLinha(NFSe.OutrasInformacoes, FpAOwner.ConfigGeral().QuebradeLinha), "Outras Informações");
   if (NrOcorrInformacoesComplemetares >= 0)
-    Campo(n, tcStr, "#9", "InformacoesComplementares", 1, 2000, NrOcorrInformacoesComplemetares,
+    Campo(n, tcStr, "#9", "InformacoesComplementares", 0, 2000, NrOcorrInformacoesComplemetares,
           texto::TrocarQuebraDeLinha(NFSe.InformacoesComplementares, FpAOwner.ConfigGeral().QuebradeLinha));
   if (NrOcorrTipoNota >= 0) Campo(n, tcInt, "#9", "TipoNota", 1, 3, NrOcorrTipoNota, static_cast<long long>(NFSe.TipoNota));
   if (NrOcorrSiglaUF >= 0) Campo(n, tcStr, "#9", "SiglaUF", 2, 2, NrOcorrSiglaUF, NFSe.SiglaUF);
@@ -613,7 +628,7 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarGrupoValores() {
         (AliquotaDoSimples && NFSe.OptanteSimplesNacional == snSim) ||
                 (AliquotaNaRetencao && s.Valores.IssRetido == stRetencao)
             ? 1
-            : NrOcorrAliquota, DivAliq100 ? s.Valores.Aliquota / 100 : s.Valores.Aliquota,
+            : NrOcorrAliquota, TNFSeW_ABRASFv1::NormatizarAliquota(s.Valores.Aliquota, DivAliq100),
         "Alíquota");
   if (LayoutGovDigital201) {
     Campo(val.get(), tcDe2, "#1", "AliquotaPisProprio", 1, 4, 0, s.Valores.AliquotaPis, "Alíquota do PIS");
@@ -692,9 +707,9 @@ void TNFSeW_ABRASFv2::GerarCodigosServico(TFiscXmlNode* n) {
   if (NrOcorrCodigoServicoNacional >= 0)
     Campo(n, tcStr, "#31", "CodigoServicoNacional", 1, 20, NrOcorrCodigoServicoNacional, s.CodigoServicoNacional);
   if (NrOcorrDiscriminacao_2 >= 0)
-    Campo(n, tcStr, "#32", "Discriminacao", 1, 2000, NrOcorrDiscriminacao_2, discriminacao, "Discriminação do Serviço");
+    Campo(n, tcStr, "#33", "Discriminacao", 1, 2000, NrOcorrDiscriminacao_2, discriminacao, "Discriminação do Serviço");
   if (NrOcorrCodigoMunic_2 >= 0)
-    Campo(n, tcStr, "#33", "CodigoMunicipio", 1, 7, NrOcorrCodigoMunic_2, Digitos(s.CodigoMunicipio),
+    Campo(n, tcStr, "#34", "CodigoMunicipio", 1, 7, NrOcorrCodigoMunic_2, Digitos(s.CodigoMunicipio),
           "Código IBGE do município");
   if (CodigoPaisISO && NrOcorrCodigoPaisServico >= 0 && s.CodigoPais != 0)
     Campo(n, tcInt, "#35", "CodigoPais", 1, 4, NrOcorrCodigoPaisServico,
@@ -832,9 +847,13 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarPrestador() {
   const auto& p = NFSe.Prestador;
   auto prest = CreateElement("Prestador");
   prest->AppendChild(GerarCpfCnpj(p.IdentificacaoPrestador.CpfCnpj));
+  if (NrOcorrRazaoSocialPrest >= 0)
+    Campo(prest.get(), tcStr, "#48", "RazaoSocial", 1, 115, NrOcorrRazaoSocialPrest, p.RazaoSocial,
+          "Razão social ou Nome");
   Campo(prest.get(), tcStr, "#35", "InscricaoMunicipal", 1, 15, 0, p.IdentificacaoPrestador.InscricaoMunicipal,
         "Inscrição Municipal");
-  if (NrOcorrToken >= 0) Campo(prest.get(), tcStr, "#36", "Token", 1, 255, NrOcorrToken, ChaveAutoriz, "Token");
+  if (NrOcorrToken >= 0)
+    Campo(prest.get(), tcStr, "#35", "Token", 1, 255, NrOcorrToken, ChaveAutoriz, "Chave de segurança");
   if (NrOcorrSenha >= 0) Campo(prest.get(), tcStr, "#36", "Senha", 1, 255, NrOcorrSenha, Senha, "Senha");
   if (NrOcorrFraseSecreta >= 0)
     Campo(prest.get(), tcStr, "#37", "FraseSecreta", 1, 255, NrOcorrFraseSecreta, FraseSecreta, "Frase Secreta");
@@ -851,7 +870,8 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarTomador() {
   if (!id.CpfCnpj.empty() || !id.InscricaoMunicipal.empty()) {
     auto i = CreateElement("IdentificacaoTomador");
     if (!id.CpfCnpj.empty()) i->AppendChild(GerarCpfCnpj(id.CpfCnpj));
-    Campo(i.get(), tcStr, "#37", "InscricaoMunicipal", 1, 15, 0, id.InscricaoMunicipal, "Inscrição Municipal");
+    Campo(i.get(), tcStr, "#37", "InscricaoMunicipal", 1, 15, NrOcorrInscMunTomador, id.InscricaoMunicipal,
+          "Inscrição Municipal");
     if (NrOcorrInscEstTomador_1 >= 0)
       Campo(i.get(), tcStr, "#38", "InscricaoEstadual", 1, 20, NrOcorrInscEstTomador_1, id.InscricaoEstadual,
             "Inscrição Estadual");
@@ -891,21 +911,23 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarTomador() {
   } else if (!e.Endereco.empty() || !e.Numero.empty() || !e.Bairro.empty() || !e.CodigoMunicipio.empty() ||
              !e.CEP.empty()) {
     auto end = CreateElement("Endereco");
-    if (NrOcorrEndereco >= 0) Campo(end.get(), tcStr, "#39", "Endereco", 1, 125, NrOcorrEndereco, e.Endereco, "Endereço");
+    if (NrOcorrEndereco >= 0) Campo(end.get(), tcStr, "#39", "Endereco", 1, 125, NrOcorrEndereco, e.Endereco, "Logradouro");
     if (NrOcorrTipoLogradouro >= 0)
       Campo(end.get(), tcStr, "#39", "TipoLogradouro", 1, 50, NrOcorrTipoLogradouro, e.TipoLogradouro, "Logradouro");
     if (NrOcorrLogradouro >= 0)
       Campo(end.get(), tcStr, "#39", "Logradouro", 1, 125, NrOcorrLogradouro, e.Endereco, "Logradouro");
-    Campo(end.get(), tcStr, "#40", "Numero", 1, 10, 0, e.Numero, "Número");
-    Campo(end.get(), tcStr, "#41", "Complemento", 1, 60, 0, e.Complemento, "Complemento");
+    Campo(end.get(), tcStr, "#40", "Numero", 1, 10, 0, e.Numero, "Número do Logradouro");
+    if (NrOcorrComplTomador >= 0)
+      Campo(end.get(), tcStr, "#41", "Complemento", 1, 60, NrOcorrComplTomador, e.Complemento, "Complemento");
     Campo(end.get(), tcStr, "#42", "Bairro", 1, 60, 0, e.Bairro, "Bairro");
     if (NrOcorrCepTomador_2 >= 0) Campo(end.get(), tcStr, "#45", "Cep", 8, 8, NrOcorrCepTomador_2, Digitos(e.CEP), "CEP");
     Campo(end.get(), tcStr, "#43", "CodigoMunicipio", 7, 7, 0, Digitos(e.CodigoMunicipio), "Código IBGE do município");
     if (NrOcorrCidadeNome >= 0)
       Campo(end.get(), tcStr, "#46", "CidadeNome", 1, 50, NrOcorrCidadeNome,
             ObterNomeMunicipio(NumeroDoTexto(Digitos(e.CodigoMunicipio))));
-    if (NrOcorrUFTomador >= 0) Campo(end.get(), tcStr, "#44", "Uf", 2, 2, NrOcorrUFTomador, e.UF, "Sigla do Estado");
-    if (NrOcorrCodigoPaisTomador >= 0)
+    if (NrOcorrUFTomador >= 0) Campo(end.get(), tcStr, "#44", "Uf", 2, 2, NrOcorrUFTomador, e.UF, "Sigla da UF");
+    // The country only for a taker abroad, unless the layout always asks for it.
+    if (NrOcorrCodigoPaisTomador >= 0 && (Digitos(e.CodigoMunicipio) == "9999999" || NrOcorrCodigoPaisTomador == 1))
       Campo(end.get(), tcInt, "#44", "CodigoPais", 4, 4, NrOcorrCodigoPaisTomador, static_cast<long long>(e.CodigoPais),
             "Código do País");
     if (NrOcorrCepTomador >= 0) Campo(end.get(), tcStr, "#45", "Cep", 8, 8, NrOcorrCepTomador, Digitos(e.CEP), "CEP");
@@ -913,11 +935,13 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarTomador() {
   }
   if (NrOcorrContatoTomador >= 0 && (!t.Contato.Telefone.empty() || !t.Contato.Email.empty())) {
     auto c = CreateElement("Contato");
-    Campo(c.get(), tcStr, "#46", "Telefone", 1, 20, 0, Digitos(t.Contato.Telefone), "Telefone");
+    if (NrOcorrFoneTomador >= 0)
+      Campo(c.get(), tcStr, "#46", "Telefone", 1, 11, NrOcorrFoneTomador, Digitos(t.Contato.Telefone), "Telefone");
     if (NrOcorrDDD >= 0) Campo(c.get(), tcStr, "#47", "Ddd", 1, 3, NrOcorrDDD, t.Contato.DDD, "DDD");
     if (NrOcorrTipoTelefone >= 0)
       Campo(c.get(), tcStr, "#48", "TipoTelefone", 1, 2, NrOcorrTipoTelefone, t.Contato.TipoTelefone, "Tipo Telefone");
-    Campo(c.get(), tcStr, "#47", "Email", 1, 80, 0, t.Contato.Email, "E-mail");
+    if (NrOcorrEmailTomador >= 0)
+      Campo(c.get(), tcStr, "#47", "Email", 1, 80, NrOcorrEmailTomador, t.Contato.Email, "Endereço de E-mail");
     tom->AppendChild(std::move(c));
   }
   if (NrOcorrInscEstTomador_2 >= 0)

@@ -60,7 +60,7 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
   // ItemListaServico and CodigoNbs; the national codes closing the Servico
   // group (cTribNac, the item as stored, and cNBS).
   int NrOcorrItemListaServico = 1, NrOcorrCodigoNbs = 0, NrOcorrcTribNac = -1, NrOcorrcNBS = -1,
-      NrOcorrCepTomador = 0, NrOcorrCodigoPaisTomador = -1;
+      NrOcorrCepTomador = 0, NrOcorrCodigoPaisTomador = 0;
   // The taker's country written only for a taker abroad (municipality
   // 9999999), and then always.
   bool PaisTomadorSoNoExterior = false;
@@ -169,6 +169,10 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
       NrOcorrOutrasInformacoes_2 = -1, NrOcorrTpImunidade = -1;
   // The street of the taker's address (-1 in the layouts that write it as Logradouro).
   int NrOcorrEndereco = 0;
+  // The taker's municipal registration, address complement, telephone and
+  // e-mail; the provider's name (left out by default).
+  int NrOcorrInscMunTomador = 0, NrOcorrComplTomador = 0, NrOcorrFoneTomador = 0, NrOcorrEmailTomador = 0,
+      NrOcorrRazaoSocialPrest = -1;
   // The length of ExigibilidadeISS.
   int NrMinExigISS = 1, NrMaxExigISS = 1;
   // Off: no Rps group inside the declaration; no identifier attribute on

@@ -59,7 +59,10 @@ bool TNFSeR_PadraoNacional::LerXml() {
     return false;
   }
   NFSe.tpXML = txmlNFSe;
-  if (raiz->OuterXml().find("<e101101>") != std::string::npos) NFSe.SituacaoNfse = snCancelado;
+  // A cancellation event beside the note marks it cancelled; a wrapper that
+  // holds the note itself says nothing of its events.
+  const bool comNota = Filho(raiz, "NFSe") || Filho(raiz, "Nfse");
+  if (inf && !comNota && raiz->OuterXml().find("<e101101>") != std::string::npos) NFSe.SituacaoNfse = snCancelado;
   if (inf) LerInfNfse(inf);
   LerCampoLink();
   LerDiscriminacao(NFSe.Servico.Discriminacao);
@@ -311,8 +314,8 @@ void TNFSeR_PadraoNacional::LerInfDps(const TFiscXmlNode* dps) {
     auto& sv = NFSe.Servico;
     if (const auto* l = Filho(s, "locPrest")) {
       sv.CodigoMunicipio = Texto(l, "cLocPrestacao");
-      // A foreign place: the country of its ISO code.
-      if (sv.CodigoMunicipio.empty()) sv.CodigoPais = SiglaISOToCodigoPais(Texto(l, "cPaisPrestacao"));
+      // A foreign place: the country of its ISO code (none for a place in Brazil).
+      sv.CodigoPais = SiglaISOToCodigoPais(Texto(l, "cPaisPrestacao"));
       std::string uf;
       const std::string nome =
           sv.CodigoMunicipio.empty() ? std::string() : ObterNomeMunicipio(NumeroDoTexto(sv.CodigoMunicipio), uf);
@@ -603,7 +606,8 @@ void TNFSeR_PadraoNacional::LerDeducoes(const TFiscXmlNode* valores) {
       }
       doc.nDocFisc = Texto(e, "nDocFisc");
       doc.nDoc = Texto(e, "nDoc");
-      doc.tpDedRed = Codigo(ktpDedRed, Texto(e, "tpDedRed"));
+      bool ok = false;
+      doc.tpDedRed = FpAOwner.StrTotpDedRed(ok, Texto(e, "tpDedRed"));
       doc.xDescOutDed = Texto(e, "xDescOutDed");
       doc.dtEmiDoc = DataHora(e, "dtEmiDoc");
       doc.vDedutivelRedutivel = Decimal(e, "vDedutivelRedutivel");
@@ -618,7 +622,8 @@ void TNFSeR_PadraoNacional::LerDeducoes(const TFiscXmlNode* valores) {
     deducaoCalculada();
     for (const TFiscXmlNode* e : documentos(a, "docAjusteBC")) {
       auto& doc = val.docAjusteBC.New();
-      doc.tpAjusteBC = Codigo(ktpAjusteBC, Texto(e, "tpAjusteBC"));
+      // A document without a known kind stops the reading.
+      doc.tpAjusteBC = StrTotpAjusteBC(Texto(e, "tpAjusteBC"));
       doc.xTpAjusteBC = Texto(e, "xTpAjusteBC");
       doc.vTotDoc = Decimal(e, "vTotDoc");
       doc.vAjusteAplic = Decimal(e, "vAjusteAplic");

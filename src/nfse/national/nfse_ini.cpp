@@ -581,7 +581,7 @@ bool TNFSeR_PadraoNacional::LerIni() {
     k::Ler(arq, s, kDocumentoDeducao, d);
     if (!arq.ValueExists(s, "dtEmiDoc")) d.dtEmiDoc = dfe::NowLocal();
     bool ok = false;
-    d.tpDedRed = StrTotpDedRed(ok, arq.ReadString(s, "tpDedRed", "1"));
+    d.tpDedRed = FpAOwner.StrTotpDedRed(ok, arq.ReadString(s, "tpDedRed", "1"));
     const std::string f = k::SecaoNumerada("DocumentosDeducoesFornecedor", i, 3);
     if (arq.SectionExists(f)) {
       k::Ler(arq, f, kFornecedorInicio, d.fornec);

@@ -155,11 +155,21 @@ std::string TFiscNFSeProviderPadraoNacional::GetSchemaPath() {
 
 namespace {
 
-// The special regimes in the one-digit codes of the national layout.
-constexpr dfe::TCodeRow<TnfseRegimeEspecialTributacao> kRegimesNacionais[] = {
-    {retNenhum, "0"},     {retCooperativa, "1"},        {retEstimativa, "2"},
-    {retMicroempresaMunicipal, "3"}, {retNotarioRegistrador, "4"}, {retISSQNAutonomos, "5"},
-    {retSociedadeProfissionais, "6"}, {retOutros, "9"},
+// The special regimes in the one-digit codes of the national layout, with
+// their captions.
+struct TRegimeNacional {
+  TnfseRegimeEspecialTributacao value;
+  std::string_view code, descricao;
+};
+constexpr TRegimeNacional kRegimesNacionais[] = {
+    {retNenhum, "0", "0 - Nenhum"},
+    {retCooperativa, "1", "1 - Cooperativa"},
+    {retEstimativa, "2", "2 - Estimativa"},
+    {retMicroempresaMunicipal, "3", "3 - Microempresa Municipal"},
+    {retNotarioRegistrador, "4", "4 - Notário ou Registrador"},
+    {retISSQNAutonomos, "5", "5 - Profissional Autônomo"},
+    {retSociedadeProfissionais, "6", "6 - Sociedade de Profissionais"},
+    {retOutros, "9", "9 - Outros"},
 };
 
 }  // namespace
@@ -167,6 +177,12 @@ constexpr dfe::TCodeRow<TnfseRegimeEspecialTributacao> kRegimesNacionais[] = {
 std::string TFiscNFSeProviderPadraoNacional::RegimeEspecialTributacaoToStr(TnfseRegimeEspecialTributacao v) {
   for (const auto& r : kRegimesNacionais)
     if (r.value == v) return std::string(r.code);
+  return {};
+}
+
+std::string TFiscNFSeProviderPadraoNacional::RegimeEspecialTributacaoDescricao(TnfseRegimeEspecialTributacao v) {
+  for (const auto& r : kRegimesNacionais)
+    if (r.value == v) return std::string(r.descricao);
   return {};
 }
 
@@ -259,6 +275,9 @@ void TFiscNFSeProviderPadraoNacional::Preparar(TServicoNFSe s, TNFSeWebserviceRe
     }
     case TServicoNFSe::ConsultaNFSe: {
       auto& c = w.ConsultaNFSe;
+      // Only the query by access key is served; the other kinds are refused
+      // as by every provider of its own layout.
+      if (c.InfConsultaNFSe().tpConsulta != tcPorChave) return TFiscNFSeProviderProprio::Preparar(s, r);
       const std::string& k = c.InfConsultaNFSe().ChaveNFSe;
       if (k.empty()) return (void)c.AdicionarErro("X118", "Chave da NFSe não informada.");
       if (!ChaveValida(k)) return (void)c.AdicionarErro("X118", "Chave da NFSe inválida: " + k);
@@ -472,9 +491,10 @@ void TFiscNFSeProviderPadraoNacional::TratarRetornoEmitir(TNFSeEmiteResponse& r,
   if (r.idNota.empty()) r.idNota = TextoJson(j, "idDps");
   r.Link = TextoJson(j, "chaveAcesso");
   const std::string v = TextoJson(j, "nfseXmlGZipB64");
-  if (v.empty()) return;
-  // The document packed, or (some gateways) as plain XML: both are read.
-  const std::string x = TrocarMenorMaiorPorColchetes(Documento(v));
+  // Only a packed document is the authorised note; a text that already is
+  // markup is no answer of the issuing service and is not read.
+  if (v.empty() || v.find('<') != std::string::npos) return;
+  const std::string x = TrocarMenorMaiorPorColchetes(DescompactarBase64(v));
   if (x.empty()) return (void)r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
   dfe::TFiscXmlDocument d;
   d.LoadFromXml(x);

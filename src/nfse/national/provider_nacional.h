@@ -50,6 +50,7 @@ class TFiscNFSeProviderPadraoNacional : public TFiscNFSeProviderProprio {
   std::string RegimeEspecialTributacaoToStr(TnfseRegimeEspecialTributacao v) override;
   // The codes of the line above read back ("" and unknown: retNenhum, ok false).
   TnfseRegimeEspecialTributacao StrToRegimeEspecialTributacao(bool& ok, std::string_view s) override;
+  std::string RegimeEspecialTributacaoDescricao(TnfseRegimeEspecialTributacao v) override;
   // The layout version of the current environment ("1.02" under NT 009.1.02).
   std::string VersaoXMLAmbiente();
 

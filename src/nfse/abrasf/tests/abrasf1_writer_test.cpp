@@ -475,5 +475,48 @@ TEST_F(NFSeWriterABRASF1, Abrasf2BuildingWorkAndForeignTaxNumber) {
   }
 }
 
+TEST_F(NFSeWriterABRASF1, Abrasf2RpsNamesTheRpsItReplacesAndATakerAbroadItsCountry) {
+  nfse_.RpsSubstituido.Numero = "RPS-14";
+  nfse_.RpsSubstituido.Serie = "A";
+  TNFSeW_ABRASFv2 w(nfse_, *c_->Provider());
+  ASSERT_TRUE(w.GerarXml());
+  const std::string x = w.Document().Xml();
+  EXPECT_NE(x.find("<Status>1</Status><RpsSubstituido><Numero>14</Numero><Serie>A</Serie><Tipo>1</Tipo>"
+                   "</RpsSubstituido></Rps>"),
+            std::string::npos) << x;
+  // A rate given as a fraction is written in percent.
+  EXPECT_NE(x.find("<Aliquota>5.0000</Aliquota>"), std::string::npos) << x;
+  // Municipality 9999999: the country stands between the state and the CEP.
+  EXPECT_NE(x.find("<CodigoPais>1600</CodigoPais><Cep>01000000</Cep></Endereco>"), std::string::npos) << x;
+
+  // A taker in Brazil gets no country unless the layout always asks for it.
+  TNFSe n = nfse_;
+  n.Tomador.Endereco.CodigoMunicipio = "3550308";
+  n.Tomador.Endereco.CodigoPais = 1058;
+  TNFSeW_ABRASFv2 b(n, *c_->Provider());
+  ASSERT_TRUE(b.GerarXml());
+  EXPECT_EQ(b.Document().Xml().find("<CodigoPais>1058"), std::string::npos) << b.Document().Xml();
+
+  // The declaration's free text carries the provider's line-break text.
+  c_->Provider()->ConfigGeral().QuebradeLinha = ";";
+  TNFSe o = nfse_;
+  o.OutrasInformacoes = "linha 1\r\nlinha 2";
+  TNFSeW_ABRASFv2 t(o, *c_->Provider());
+  t.NrOcorrOutrasInformacoes = 0;
+  ASSERT_TRUE(t.GerarXml());
+  EXPECT_NE(t.Document().Xml().find("<OutrasInformacoes>linha 1;linha 2</OutrasInformacoes>"), std::string::npos)
+      << t.Document().Xml();
+
+  // The layout's dates are ten characters: a date and time is written with its alert.
+  TNFSeW_ABRASFv2 h(nfse_, *c_->Provider());
+  h.FormatoEmissao = dfe::tcDatHor;
+  ASSERT_TRUE(h.GerarXml());
+  bool alerta = false;
+  for (int i = 0; i < h.ListaDeAlertas().Count(); ++i)
+    alerta |= h.ListaDeAlertas()[i].find("Tamanho maior que o máximo permitido") != std::string::npos &&
+              h.ListaDeAlertas()[i].find("Data e Hora de Emissão") != std::string::npos;
+  EXPECT_TRUE(alerta);
+}
+
 }  // namespace
 }  // namespace quinvo::nfse

@@ -33,6 +33,13 @@ class NFSeIniABRASF2 : public ::testing::Test {
     ASSERT_NE(c_->Provider(), nullptr);
     c_->Provider()->ConfigGeral().QuebradeLinha = "|";
   }
+  // The document read through the provider into the note given.
+  TNFSe LerXml(const std::string& xml, TNFSe n = {}) {
+    TtpXML tipo{};
+    std::string tratado;
+    EXPECT_TRUE(c_->Provider()->LerXML(xml, n, tipo, tratado));
+    return n;
+  }
   std::unique_ptr<TFiscNFSeX> c_;
 };
 
@@ -197,10 +204,7 @@ TEST_F(NFSeIniABRASF2, XmlDeclarationValuesListsAndParties) {
   auto ler = [&](const std::string& xml) {
     TNFSe n;
     n.Servico.Valores.ValorIss = 99;  // what the note held before is not kept
-    TtpXML tipo{};
-    std::string tratado;
-    EXPECT_TRUE(c_->Provider()->LerXML(xml, n, tipo, tratado));
-    return n;
+    return LerXml(xml, n);
   };
   struct TCaso {
     const char* nome;
@@ -321,6 +325,42 @@ TEST_F(NFSeIniABRASF2, XmlNfseTakesTheAuthoritysValuesFirst) {
   EXPECT_EQ(p.Endereco.xMunicipio, "Belo Horizonte");
   EXPECT_EQ(p.Endereco.UF, "MG");
   EXPECT_EQ(p.Contato.Email, "p@q.br");
+}
+
+TEST_F(NFSeIniABRASF2, XmlProviderIdentificationAndTheGroupsBesideAnNfseRoot) {
+  auto ler = [&](const std::string& xml) { return LerXml(xml); };
+  // The declaration's provider: its Cnpj straight under it, or inside its
+  // identification together with its name.
+  struct TCaso {
+    const char* nome;
+    std::string prestador;
+    const char *cnpj, *razao;
+  } casos[] = {
+      {"Cnpj direto", "<Prestador><Cnpj>11222333000181</Cnpj><InscricaoMunicipal>77</InscricaoMunicipal></Prestador>",
+       "11222333000181", ""},
+      {"identificacao", "<Prestador><IdentificacaoPrestador><CpfCnpj><Cpf>12345678909</Cpf></CpfCnpj>"
+                        "<InscricaoMunicipal>77</InscricaoMunicipal><RazaoSocial>A &amp;amp; B</RazaoSocial>"
+                        "</IdentificacaoPrestador></Prestador>",
+       "12345678909", "A & B"},
+  };
+  for (const auto& c : casos) {
+    const TNFSe n = ler("<Rps><InfDeclaracaoPrestacaoServico><Rps><IdentificacaoRps><Numero>5</Numero>"
+                        "</IdentificacaoRps></Rps>" + c.prestador + "</InfDeclaracaoPrestacaoServico></Rps>");
+    EXPECT_EQ(n.Prestador.IdentificacaoPrestador.CpfCnpj, c.cnpj) << c.nome;
+    EXPECT_EQ(n.Prestador.IdentificacaoPrestador.InscricaoMunicipal, "77") << c.nome;
+    EXPECT_EQ(n.Prestador.RazaoSocial, c.razao) << c.nome;
+  }
+  // An Nfse root: the cancellation and substitution it holds are its own.
+  const std::string nfse =
+      "<Nfse><InfNfse><Numero>900</Numero></InfNfse><NfseCancelamento><Confirmacao>"
+      "<DataHora>2026-03-11T09:30:00</DataHora></Confirmacao></NfseCancelamento>";
+  TNFSe n = ler(nfse + "</Nfse>");
+  EXPECT_EQ(n.SituacaoNfse, snCancelado);
+  EXPECT_EQ(n.NfseCancelamento.DataHora, dfe::EncodeDateTime(2026, 3, 11, 9, 30, 0));
+  n = ler(nfse + "<NfseSubstituicao><SubstituicaoNfse><NfseSubstituidora>901</NfseSubstituidora>"
+                 "</SubstituicaoNfse></NfseSubstituicao></Nfse>");
+  EXPECT_EQ(n.SituacaoNfse, snSubstituido);
+  EXPECT_EQ(n.NfseSubstituidora, "901");
 }
 
 }  // namespace

@@ -240,10 +240,12 @@ TEST_F(NFSeABRASF2, LimitsFaultsAndRefusals) {
        "<Mensagem>CNPJ do prestador inválido</Mensagem><Correcao>Informe o CNPJ</Correcao></MensagemRetorno>"
        "</ListaMensagemRetorno></EnviarLoteRpsSincronoResposta>",
        "E160", "CNPJ do prestador inválido"},
+      // A code with neither text nor correction is no message: the answer
+      // fails for the list it lacks.
       {"codigo sem texto",
        "<EnviarLoteRpsSincronoResposta><ListaMensagemRetorno><MensagemRetorno><Codigo>E10</Codigo>"
        "</MensagemRetorno></ListaMensagemRetorno></EnviarLoteRpsSincronoResposta>",
-       "E10", ""},
+       "X202", "Lista de NFSe não encontrada! (ListaNfse)"},
   };
   for (const auto& caso : casos) {
     Responde(caso.corpo);
@@ -591,6 +593,61 @@ TEST_F(NFSeABRASF2, BatchQueryReadsCancellationAndSubstitutionOfEachNFSe) {
   ASSERT_EQ(q.Erros().Count(), 1);
   EXPECT_EQ(q.Erros()[0].Codigo, "X202");
   EXPECT_EQ(q.Situacao, "2");
+}
+
+TEST_F(NFSeABRASF2, BatchQueryTakesTheRpsStraightUnderTheNFSeAndOtherQueriesNeedTheDeclaration) {
+  // An NFS-e that names its RPS right under InfNfse, without a declaration.
+  const std::string semDeclaracao =
+      "<CompNfse><Nfse><InfNfse><Numero>910</Numero><CodigoVerificacao>CV910</CodigoVerificacao>"
+      "<IdentificacaoRps><Numero>15</Numero><Serie>A</Serie><Tipo>1</Tipo></IdentificacaoRps>"
+      "</InfNfse></Nfse></CompNfse>";
+  PreencherRps(c_->NotasFiscais().New().NFSe(), "15");
+  Responde("<ConsultarLoteRpsResposta><Situacao>4</Situacao><ListaNfse>" + semDeclaracao +
+           "</ListaNfse></ConsultarLoteRpsResposta>");
+  c_->ConsultarLoteRps("P88", "7");
+  const auto& q = c_->WebService().ConsultaLoteRps;
+  EXPECT_TRUE(q.Sucesso) << (q.Erros().Count() ? q.Erros()[0].Descricao : "");
+  EXPECT_EQ(q.NumeroRps, "15");
+  EXPECT_EQ(q.CodigoVerificacao, "CV910");  // the batch query's own field
+  EXPECT_EQ(q.TNFSeWebserviceResponse::CodigoVerificacao, "");
+  ASSERT_EQ(c_->NotasFiscais().Count(), 1);  // the RPS's note received it
+  EXPECT_EQ(c_->NotasFiscais().Items(0).NFSe().Numero, "910");
+
+  // The range query reads the RPS from the declaration only.
+  Responde("<ConsultarNfseFaixaResposta><ListaNfse>" + semDeclaracao + "</ListaNfse></ConsultarNfseFaixaResposta>");
+  c_->ConsultarNFSePorNumero("910");
+  const auto& f = c_->WebService().ConsultaNFSe;
+  ASSERT_EQ(f.Erros().Count(), 1);
+  EXPECT_EQ(f.Erros()[0].Codigo, "X203");
+  EXPECT_EQ(c_->NotasFiscais().Count(), 0);
+
+  // An RPS number that is no number finds the note by the NFS-e number.
+  Responde("<ConsultarNfseFaixaResposta><ListaNfse>" + CompNfse("911", "0") + "</ListaNfse></ConsultarNfseFaixaResposta>");
+  c_->ConsultarNFSePorNumero("911");
+  EXPECT_TRUE(f.Sucesso) << (f.Erros().Count() ? f.Erros()[0].Descricao : "");
+  ASSERT_EQ(c_->NotasFiscais().Count(), 1);
+  EXPECT_EQ(c_->NotasFiscais().Items(0).NFSe().Numero, "911");
+}
+
+TEST_F(NFSeABRASF2, CancellationWithAMessagePrefixDeclaresItOnTheRequest) {
+  auto& g = c_->Provider()->ConfigGeral();
+  g.CancPreencherCodVerificacao = true;
+  c_->Provider()->ConfigMsgDados().Prefixo = "nfse";
+  Responde("<CancelarNfseResposta/>");
+  TInfCancelamento i;
+  i.NumeroNFSe = "900";
+  i.CodCancelamento = "1";
+  i.CodVerificacao = " AB900 ";
+  i.CodMunicipio = 3106200;
+  c_->CancelarNFSe(i);
+  const std::string& m = c_->WebService().CancelaNFSe.ArquivoEnvio;
+  // The signed request as it goes: the declaration ahead of the identifier.
+  EXPECT_NE(m.find("<InfPedidoCancelamento xmlns:nfse=\"http://www.abrasf.org.br/nfse.xsd\" "
+                   "Id=\"Canc_1122233300018112345900\">"),
+            std::string::npos) << m;
+  EXPECT_NE(m.find("<CodigoMunicipio>3106200</CodigoMunicipio><nfse:CodigoVerificacao>AB900"
+                   "</nfse:CodigoVerificacao></IdentificacaoNfse>"),
+            std::string::npos) << m;
 }
 
 TEST_F(NFSeABRASF2, QueryByRpsReadsTheCancellationAndReplacesTheNoteOfThatNumber) {

@@ -372,6 +372,22 @@ TEST_F(NFSeDpsServico, BaseAdjustmentOfTechnicalNote009) {
   EXPECT_EQ(lida.Servico.Valores.docAjusteBC[0].dFeNacional.ChaveDFe, std::string(44, '5'));
   EXPECT_EQ(lida.Servico.Valores.docAjusteBC[1].docOutro.xDoc, "Recibo");
   EXPECT_DOUBLE_EQ(lida.Servico.Valores.vAjusteBCIBSCBSComExt, -10);
+
+  // An adjustment document of no known kind stops the reading.
+  const std::string dois = "<tpAjusteBC>2</tpAjusteBC>";
+  ASSERT_NE(x.find(dois), std::string::npos);
+  for (const std::string tipo : {"3", ""}) {
+    std::string ruim = x;
+    ruim.replace(ruim.find(dois), dois.size(), "<tpAjusteBC>" + tipo + "</tpAjusteBC>");
+    TNFSe r;
+    TtpXML lidoComo = txmlNFSe;
+    try {
+      c_->Provider()->LerXML(ruim, r, lidoComo, tratado);
+      ADD_FAILURE() << "read a document of kind '" << tipo << "'";
+    } catch (const dfe::EFiscException& e) {
+      EXPECT_EQ(std::string(e.what()), "Valor string invalido para TtpAjusteBC: " + tipo);
+    }
+  }
 }
 
 // The provider's regime, the parties, the replaced NFS-e and the taxes come

@@ -169,6 +169,18 @@ TEST_F(NFSeNational, IssueSendsOneSignedValidDpsAndFilesTheNFSe) {
                                         "http://www.sped.fazenda.gov.br/nfse:infDPS"};
   EXPECT_EQ(VerificarAssinatura(guardada, ids, mock_->Ca()), "");
   Gravar(Saida() / "nfse-emissao.xml", guardada);
+
+  // The document as plain markup is no packed answer: it is not read.
+  c_->NotasFiscais().Clear();
+  PreencherDPS(c_->NotasFiscais().New().NFSe());
+  json plano = ok;
+  plano["nfseXmlGZipB64"] = NFSeAutorizada(dps);
+  mock_->Cenario({{"POST /nfse", Resposta(plano.dump())}});
+  c_->Emitir("3", meAutomatico, false);
+  EXPECT_TRUE(e.Sucesso) << (e.Erros().Count() ? e.Erros()[0].Descricao : "");
+  EXPECT_EQ(e.NumeroNota, "");
+  EXPECT_EQ(c_->NotasFiscais().Count(), 1);
+  EXPECT_FALSE(c_->NotasFiscais().Items(0).Confirmada);
 }
 
 TEST_F(NFSeNational, RefusalsAndBrokenAnswers) {
@@ -512,8 +524,40 @@ TEST_F(NFSeNational, ServicesItDoesNotOfferAreRefusedUnderTheirCaption) {
       {"Preparar Cancela NFSe", c_->WebService().CancelaNFSe, [&] { c_->CancelarNFSe(canc); }},
       {"Preparar Gerar Token", c_->WebService().GerarToken, [&] { c_->GerarToken(); }},
       {"Preparar Consultar Seq RPS", c_->WebService().ConsultarSeqRps, [&] { c_->ConsultarSeqRps(); }},
+      // The NFS-e query serves the access key alone.
+      {"Preparar Consulta NFSe por Numero", c_->WebService().ConsultaNFSe, [&] { c_->ConsultarNFSePorNumero("10"); }},
+      {"Preparar Consulta NFSe por Faixa", c_->WebService().ConsultaNFSe, [&] { c_->ConsultarNFSePorFaixa("1", "9"); }},
   });
+  TInfConsultaNFSe porCodigo;
+  porCodigo.tpConsulta = tcPorCodigoVerificacao;
+  porCodigo.CodVerificacao = "AB12";
+  c_->ConsultarNFSeGenerico(porCodigo);
+  const auto& q = c_->WebService().ConsultaNFSe;
+  ASSERT_EQ(q.Erros().Count(), 1);
+  EXPECT_EQ(q.Erros()[0].Codigo, "X001");
+  EXPECT_EQ(q.Erros()[0].Descricao, "Serviço não implementado pelo Provedor.");
   EXPECT_EQ(mock_->Pedidos().size(), antes);
+}
+
+TEST_F(NFSeNational, SpecialRegimesInTheLayoutsOneDigitCodesAndCaptions) {
+  IFiscNFSeXProvider& p = *c_->Provider();
+  const struct {
+    TnfseRegimeEspecialTributacao regime;
+    const char *codigo, *descricao;
+  } casos[] = {
+      {retNenhum, "0", "0 - Nenhum"},
+      {retISSQNAutonomos, "5", "5 - Profissional Autônomo"},
+      {retNotarioRegistrador, "4", "4 - Notário ou Registrador"},
+      {retOutros, "9", "9 - Outros"},
+      {retLucroReal, "", ""},
+  };
+  for (const auto& c : casos) {
+    EXPECT_EQ(p.RegimeEspecialTributacaoToStr(c.regime), c.codigo);
+    EXPECT_EQ(p.RegimeEspecialTributacaoDescricao(c.regime), c.descricao);
+  }
+  bool ok = true;
+  EXPECT_EQ(p.StrToRegimeEspecialTributacao(ok, " 1"), retNenhum);
+  EXPECT_FALSE(ok);
 }
 
 }  // namespace

@@ -385,6 +385,33 @@ TEST_F(NFSeDocumento, WithoutEmitterTheProviderKeepsWhatItHeld) {
   EXPECT_EQ(lida.Prestador.IdentificacaoPrestador.CpfCnpj, "11222333000181");  // from the DPS
 }
 
+TEST_F(NFSeDocumento, ACancellationEventBesideTheNoteMarksItCancelled) {
+  TNFSe n;
+  Preencher(n);
+  auto w = Novo(n);
+  std::string nota = w->Documento();
+  if (nota.rfind("<?", 0) == 0) nota.erase(0, nota.find("?>") + 2);
+  const std::string evento = "<eventos><infEvento><e101101><xDesc>Cancelamento de NFS-e</xDesc></e101101>"
+                             "</infEvento></eventos>";
+  const struct {
+    const char* nome;
+    std::string xml;
+    TStatusNFSe situacao;
+  } casos[] = {
+      {"CompNfse com o evento", "<Retorno><CompNfse>" + nota + "</CompNfse>" + evento + "</Retorno>", snCancelado},
+      {"nota direta no envelope", "<Retorno>" + nota + evento + "</Retorno>", snNormal},
+      {"sem evento", "<Retorno><CompNfse>" + nota + "</CompNfse></Retorno>", snNormal},
+  };
+  for (const auto& c : casos) {
+    TNFSe lida;
+    TtpXML tipo = txmlRPS;
+    std::string tratado;
+    ASSERT_TRUE(c_->Provider()->LerXML(c.xml, lida, tipo, tratado)) << c.nome;
+    EXPECT_FALSE(lida.Numero.empty()) << c.nome;
+    EXPECT_EQ(lida.SituacaoNfse, c.situacao) << c.nome;
+  }
+}
+
 // A bare DPS as another system writes it, with what the reader derives and
 // the gaps it fills.
 TEST_F(NFSeDocumento, BareDpsReadingRules) {

@@ -471,19 +471,19 @@ TEST_P(NFSeProvedorFiorilli, RawMessageCredentialsAfterItAndTheBatchNumberAsANum
   EXPECT_TRUE(c_->Provider()->ConfigAssinar().Rps);
   EXPECT_EQ(c_->Provider()->ConfigGeral().QuebradeLinha, "\\s\\n");
 
-  // The RPS: no NBS code though the note has one, the taker's country when
-  // it has one, the competence as a date, the service item as given.
+  // The RPS: no NBS code though the note has one, the country of a taker
+  // abroad, the competence as a date, the service item as given.
   TNFSe n;
   PreencherRps(n, "4");
   n.Servico.ItemListaServico = "0101";
   n.Servico.CodigoNBS = "123456789";
   n.Tomador.Endereco.Endereco = "Rua A";
-  n.Tomador.Endereco.CodigoMunicipio = "3106200";
-  n.Tomador.Endereco.CodigoPais = 1058;
+  n.Tomador.Endereco.CodigoMunicipio = "9999999";
+  n.Tomador.Endereco.CodigoPais = 2496;
   std::string xml, alertas;
   ASSERT_TRUE(c_->Provider()->GerarXml(n, xml, alertas));
   EXPECT_EQ(xml.find("CodigoNbs"), std::string::npos) << xml;
-  EXPECT_NE(xml.find("<CodigoPais>1058</CodigoPais>"), std::string::npos) << xml;
+  EXPECT_NE(xml.find("<CodigoPais>2496</CodigoPais>"), std::string::npos) << xml;
   EXPECT_NE(xml.find("<Competencia>2026-03-10</Competencia>"), std::string::npos) << xml;
   EXPECT_NE(xml.find("<Discriminacao>Teste</Discriminacao><CodigoMunicipio>3106200</CodigoMunicipio>"), std::string::npos)
       << xml;
