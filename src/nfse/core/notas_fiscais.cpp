@@ -136,7 +136,9 @@ bool TNotaFiscal::GravarXML(const std::string& NomeArquivo, const std::string& P
 
 bool TNotaFiscal::GravarStream(std::string& AStream) {
   if (XmlRps.empty()) GerarXML();
-  AStream = FXmlNfse.empty() ? XmlRps : XmlNfse();
+  // A note not issued yet goes as its RPS, declared like an NFS-e.
+  if (FXmlNfse.empty()) FXmlNfse = XmlRps;
+  AStream = XmlNfse();
   return true;
 }
 

@@ -249,6 +249,11 @@ TEST_F(NFSeComponent, NotesFindLoadAndSplit) {
   ASSERT_NE(l.FindByRps("007"), nullptr);
   EXPECT_EQ(l.FindByRps("007")->NFSe().IdentificacaoRps.Numero, "7");
   EXPECT_EQ(l.FindByRps("8"), nullptr);
+  // A note not issued yet goes to a stream (a mail's attachment) as its RPS,
+  // declared as an NFS-e is.
+  std::string corrente;
+  ASSERT_TRUE(l.Items(0).GravarStream(corrente));
+  EXPECT_EQ(corrente, "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Rps>7</Rps>");
 
   l.Clear();
   const std::string lote = "<ListaNfse><CompNfse><Numero>1</Numero></CompNfse><CompNfse><Numero>2</Numero>"
