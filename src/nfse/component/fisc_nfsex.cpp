@@ -396,9 +396,9 @@ void TFiscNFSeX::CancelarNFSe(TInfCancelamento& c) {
     i.NumeroNFSe = i.ChaveNFSe.substr(23, 13);
   p.CancelaNFSe();
 
-  // A refused or failed cancellation is not followed by the query: its
-  // answer would be read as the state after a cancellation that never was.
-  if (r.Erros().Count() == 0 && Configuracoes().Geral().ConsultaAposCancelar && p.ConfigGeral().ConsultaNFSe) {
+  // The query runs whether or not the cancellation succeeded: it shows the
+  // state the NFS-e is in at the service.
+  if (Configuracoes().Geral().ConsultaAposCancelar && p.ConfigGeral().ConsultaNFSe) {
     auto& q = FWebService->ConsultaNFSe;
     q.Clear();
     TInfConsultaNFSe& ic = q.InfConsultaNFSe();
@@ -429,9 +429,9 @@ void TFiscNFSeX::SubstituirNFSe(const std::string& ANumNFSe, const std::string& 
 }
 
 void TFiscNFSeX::SubstituirNFSe(TInfCancelamento& c) {
-  if (c.NumeroNFSe.empty()) GerarException("Numero da NFS-e não informada");
-  if (c.CodCancelamento.empty()) GerarException("Código de Cancelamento não informado");
-  if (FNotasFiscais->Count() <= 0) GerarException("Nenhum RPS adicionado ao Lote");
+  if (c.NumeroNFSe.empty()) GerarException("ERRO: Numero da NFS-e não informada");
+  if (c.CodCancelamento.empty()) GerarException("ERRO: Código de Cancelamento não informado");
+  if (FNotasFiscais->Count() <= 0) GerarException("ERRO: Nenhum RPS adicionado ao Lote");
   IFiscNFSeXProvider& p = ProvedorOuErro();
   auto& r = FWebService->SubstituiNFSe;
   r.Clear();

@@ -29,7 +29,7 @@ class TFiscNFSeX : public dfe::TFiscDFe, public IFiscNFSeX {
   TWebServices& WebService() override { return *FWebService; }
   IFiscNFSeXProvider* Provider() const override { return FProvider.get(); }
   void SetProvider() override;
-  void LerCidades() override { LerParamsIni(true); }
+  void LerCidades() override { LerParamsIni(false); }
   void SetStatus(TStatusFiscNFSe s) override;
   std::string GetNumID(const TNFSe* ANFSe) override;
 

@@ -8,6 +8,7 @@
 
 #include "dfe/component/fisc_dfe.h"
 #include "dfe/text/fiscal_text.h"
+#include "dfe/xml/fisc_xml_base.h"
 #include "platform/os/paths.h"
 
 namespace quinvo::nfse {
@@ -135,7 +136,9 @@ bool TNotaFiscal::GravarXML(const std::string& NomeArquivo, const std::string& P
 
 bool TNotaFiscal::GravarStream(std::string& AStream) {
   if (XmlRps.empty()) GerarXML();
-  AStream = FXmlNfse.empty() ? XmlRps : XmlNfse();
+  // A note not issued yet goes as its RPS, declared like an NFS-e.
+  if (FXmlNfse.empty()) FXmlNfse = XmlRps;
+  AStream = XmlNfse();
   return true;
 }
 
@@ -370,6 +373,7 @@ bool TNotasFiscais::LoadFromLoteNfseString(const std::string& AXMLString) {
   for (const char* d : {" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"",
                         " xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\""})
     t = texto::Substituir(t, d, "");
+  t = dfe::RemoverEspacosEntreTags(dfe::RemoverPrefixosPadrao(t));
   for (const char* tag : kInicio) {
     const size_t p = t.find(tag);
     if (p != std::string::npos) {

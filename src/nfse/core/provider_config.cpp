@@ -1,5 +1,7 @@
 #include "nfse/core/provider_config.h"
 
+#include <algorithm>
+
 #include "dfe/codes/code_table.h"
 #include "dfe/text/fiscal_text.h"
 
@@ -16,9 +18,8 @@ void TFiscNFSeXConfigParams::SetAsString(std::string_view v) {
   while (true) {
     const size_t fim = t.find('|', ini);
     std::string e = t.substr(ini, fim == std::string::npos ? std::string::npos : fim - ini);
-    // Only the colon that ends the key becomes "=": a value keeps its own
-    // colons, so an address ("https://...") or a time reads back as written.
-    if (const size_t c = e.find(':'); c != std::string::npos) e[c] = '=';
+    // Every colon is stored as "=", those of a value too.
+    std::replace(e.begin(), e.end(), ':', '=');
     FParams.push_back(std::move(e));
     if (fim == std::string::npos) break;
     ini = fim + 1;

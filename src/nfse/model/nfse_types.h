@@ -392,8 +392,12 @@ enum TnfseRegimeEspecialTributacao : uint8_t {
 // Any letter case; an unknown text gives the table's first value with ok false.
 // A provider may read other codes: its own converters call these by default.
 
+// The four first have the base's codes; the others are states some
+// providers answer with (processed with warnings, in processing, validated,
+// imported).
 enum TSituacaoLoteRps : uint8_t {
-  sLoteNaoRecibo, sLoteNaoProcessado, sLoteProcessadoErro, sLoteProcessadoSucesso
+  sLoteNaoRecibo, sLoteNaoProcessado, sLoteProcessadoErro, sLoteProcessadoSucesso,
+  sLoteProcessadoAviso, sLoteEmProcessamento, sLoteValidado, sLoteImportado
 };
 inline constexpr auto kSituacaoLoteRps = CodigosTabela<TSituacaoLoteRps>({"1", "2", "3", "4"});
 QUINVO_NFSE_TABELA(SituacaoLoteRps, kSituacaoLoteRps)

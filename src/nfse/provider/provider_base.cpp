@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "dfe/component/fisc_dfe.h"
+#include "dfe/states/time_zone.h"
 #include "dfe/text/date_time_text.h"
 #include "dfe/text/fiscal_text.h"
 #include "nfse/core/configuracoes_nfse.h"
@@ -56,6 +57,11 @@ constexpr TDadosServico kServicos[] = {
 };
 
 const TDadosServico& Dados(TServicoNFSe s) { return kServicos[static_cast<int>(s)]; }
+
+// The environment the settings hold now: production for code 1.
+dfe::TFiscTipoAmbiente AmbienteAtual(IFiscNFSeX& o) {
+  return o.ConfiguracoesNFSe().WebServices().AmbienteCodigo() == 1 ? dfe::taProducao : dfe::taHomologacao;
+}
 
 }  // namespace
 
@@ -196,8 +202,7 @@ void TFiscNFSeXProvider::CarregarURL() {
 }
 
 void TFiscNFSeXProvider::AtualizarAmbiente() {
-  FConfigGeral.Ambiente =
-      FAOwner.ConfiguracoesNFSe().WebServices().AmbienteCodigo() == 1 ? dfe::taProducao : dfe::taHomologacao;
+  FConfigGeral.Ambiente = AmbienteAtual(FAOwner);
 }
 
 std::string TFiscNFSeXProvider::GetWebServiceURL(TMetodo m) {
@@ -273,7 +278,7 @@ bool TFiscNFSeXProvider::GerarXml(TNFSe& nfse, std::string& xml, std::string& al
   auto w = CriarGeradorXml(nfse);
   auto& cfg = FAOwner.ConfiguracoesNFSe();
   auto& g = cfg.Geral();
-  w->Ambiente = cfg.WebServices().AmbienteCodigo() == 1 ? dfe::taProducao : dfe::taHomologacao;
+  w->Ambiente = AmbienteAtual(FAOwner);
   w->CodMunEmit = g.CodigoMunicipio();
   w->IniParams = &g.IniParams();
   w->CNPJPrefeitura = g.CNPJPrefeitura;
@@ -286,6 +291,8 @@ bool TFiscNFSeXProvider::GerarXml(TNFSe& nfse, std::string& xml, std::string& al
   w->Provedor = g.Provedor;
   w->VersaoNFSe = g.Versao();
   w->FormatoDiscriminacao = g.FormatoDiscriminacao;
+  // The writer's date-times follow the time zone of these settings.
+  dfe::FiscUtil::DateTime::TimeZoneConfGlobal() = cfg.WebServices().TimeZoneConf;
   w->Opcoes().FormatoAlerta = g.FormatoAlerta();
   w->Opcoes().RetirarAcentos = g.RetirarAcentos;
   w->Opcoes().RetirarEspacos = g.RetirarEspacos;
@@ -301,7 +308,7 @@ bool TFiscNFSeXProvider::LerXML(const std::string& xml, TNFSe& nfse, TtpXML& tip
   auto r = CriarLeitorXml(nfse);
   auto& cfg = FAOwner.ConfiguracoesNFSe();
   r->Arquivo = xml;
-  r->Ambiente = cfg.WebServices().AmbienteCodigo() == 1 ? dfe::taProducao : dfe::taHomologacao;
+  r->Ambiente = AmbienteAtual(FAOwner);
   r->Provedor = cfg.Geral().Provedor;
   r->IniParams = &cfg.Geral().IniParams();
   const bool ok = r->LerXml();
@@ -314,7 +321,7 @@ bool TFiscNFSeXProvider::LerXML(const std::string& xml, TNFSe& nfse, TtpXML& tip
 std::string TFiscNFSeXProvider::GerarIni(TNFSe& nfse) {
   auto w = CriarGeradorXml(nfse);
   auto& cfg = FAOwner.ConfiguracoesNFSe();
-  w->Ambiente = cfg.WebServices().AmbienteCodigo() == 1 ? dfe::taProducao : dfe::taHomologacao;
+  w->Ambiente = AmbienteAtual(FAOwner);
   w->IniParams = &cfg.Geral().IniParams();
   w->GerarTodasSecoes = cfg.Geral().GerarTodasSecoes;
   w->Documentar = cfg.Geral().Documentar;
@@ -324,6 +331,7 @@ std::string TFiscNFSeXProvider::GerarIni(TNFSe& nfse) {
 bool TFiscNFSeXProvider::LerIni(const std::string& ini, TNFSe& nfse) {
   auto r = CriarLeitorXml(nfse);
   r->Arquivo = ini;
+  r->Ambiente = AmbienteAtual(FAOwner);
   r->Provedor = FAOwner.ConfiguracoesNFSe().Geral().Provedor;
   r->IniParams = &FAOwner.ConfiguracoesNFSe().Geral().IniParams();
   return r->LerIni();
@@ -567,7 +575,6 @@ void TFiscNFSeXProvider::Executar(TServicoNFSe s) {
       r.ReqMethod = ws->Method();
       r.ReqHeaders = ws->ReqHeaders();
     }
-    r.HtmlRetorno = ws->HtmlRetorno();
   };
   try {
     status.Set(s == TServicoNFSe::ConsultaLinkNFSe ? stNFSeConsulta : stNFSeEnvioWebService);
@@ -602,6 +609,8 @@ void TFiscNFSeXProvider::Executar(TServicoNFSe s) {
       default: break;
     }
     r.ArquivoRetorno = Chamar(s, *ws, r);
+    // The page an issue by unit or an NFS-e query may answer with.
+    if ((s == TServicoNFSe::Emitir && m == tmGerar) || s == TServicoNFSe::ConsultaNFSe) r.HtmlRetorno = ws->HtmlRetorno();
     r.Sucesso = true;
     registrar();
     if (s == TServicoNFSe::ConsultaNFSe) {
@@ -810,7 +819,7 @@ std::string TFiscNFSeXProvider::PrepararRps(TNotaFiscal& n, bool assinar, const 
       return {};
     }
   }
-  if (FAOwner.ConfiguracoesNFSe().Arquivos().Salvar) n.GravarXML({}, {}, txmlRPS);
+  SalvarXmlRps(n);
   std::string x = SemDeclaracao(n.XmlRps);
   // The first start tag becomes the list's RPS element.
   const size_t q = x.find('>');
@@ -835,9 +844,13 @@ TNotaFiscal& TFiscNFSeXProvider::CarregarXmlNfse(TNotaFiscal* nota, const std::s
 namespace {
 
 // A file of a JSON or text format: its name takes the format's extension in
-// place of ".xml" and its content goes without an XML declaration.
-bool GravarNoFormato(IFiscNFSeX& owner, TFormatoArq formato, std::string& arquivo, const std::string& conteudo) {
-  if (formato == tfaXml) return owner.DFe().Gravar(arquivo, conteudo, {}, true);
+// place of ".xml" and its content goes without an XML declaration. In the XML
+// format the file goes through the component's writer (UTF-8, declared), or,
+// with `comoVeio`, as the 8-bit text it is.
+bool GravarNoFormato(IFiscNFSeX& owner, TFormatoArq formato, std::string& arquivo, const std::string& conteudo,
+                     bool comoVeio = false) {
+  if (formato == tfaXml)
+    return comoVeio ? owner.DFe().WriteAsIs(arquivo, conteudo) : owner.DFe().Gravar(arquivo, conteudo, {}, true);
   fs::path p(arquivo);
   p.replace_filename(texto::Substituir(p.filename().string(), ".xml", formato == tfaJson ? ".json" : ".txt"));
   arquivo = p.string();
@@ -845,6 +858,18 @@ bool GravarNoFormato(IFiscNFSeX& owner, TFormatoArq formato, std::string& arquiv
 }
 
 }  // namespace
+
+void GravarXmlRps(IFiscNFSeX& owner, TFormatoArq formato, TNotaFiscal& nota) {
+  auto& cfg = owner.ConfiguracoesNFSe();
+  if (!cfg.Arquivos().Salvar) return;
+  if (nota.XmlRps.empty()) nota.GerarXML();
+  if (nota.NomeArqRps.empty()) nota.NomeArqRps = nota.CalcularNomeArquivoCompleto();
+  if (formato != tfaXml) nota.XmlRps = SemDeclaracao(nota.XmlRps);
+  // The layouts that carry the issuer's password in the RPS keep it off the file.
+  GravarNoFormato(owner, formato, nota.NomeArqRps, cfg.Geral().Emitente.SemCredenciais(nota.XmlRps));
+}
+
+void TFiscNFSeXProvider::SalvarXmlRps(TNotaFiscal& nota) { GravarXmlRps(FAOwner, FConfigGeral.FormatoArqRecibo, nota); }
 
 void TFiscNFSeXProvider::SalvarXmlNfse(TNotaFiscal& nota) {
   nota.Confirmada = true;
@@ -860,13 +885,14 @@ void TFiscNFSeXProvider::SalvarXmlNfse(TNotaFiscal& nota) {
   GravarNoFormato(FAOwner, FConfigGeral.FormatoArqNota, nota.NomeArq, x);
 }
 
-std::string TFiscNFSeXProvider::SalvarXmlEvento(const std::string& nome, const std::string& conteudo) {
+std::string TFiscNFSeXProvider::SalvarXmlEvento(const std::string& nome, const std::string& conteudo,
+                                                dfe::TDateTime data) {
   auto& cfg = FAOwner.ConfiguracoesNFSe();
   if (!cfg.Arquivos().Salvar) return {};
-  const std::string pasta =
-      cfg.Arquivos().GetPathEvento(cfg.Geral().Emitente.CNPJ, cfg.Geral().Emitente.DadosEmitente.InscricaoEstadual);
+  const std::string pasta = cfg.Arquivos().GetPathEvento(cfg.Geral().Emitente.CNPJ,
+                                                         cfg.Geral().Emitente.DadosEmitente.InscricaoEstadual, data);
   std::string arq = (fs::path(pasta) / (nome + ".xml")).string();
-  GravarNoFormato(FAOwner, FConfigGeral.FormatoArqEvento, arq, conteudo);
+  GravarNoFormato(FAOwner, FConfigGeral.FormatoArqEvento, arq, conteudo, true);
   return arq;
 }
 
@@ -875,8 +901,8 @@ std::string TFiscNFSeXProvider::SalvarXmlCancelamento(const std::string& nome, c
   if (!cfg.Arquivos().Salvar) return {};
   const std::string pasta =
       cfg.Arquivos().GetPathCan(cfg.Geral().Emitente.CNPJ, cfg.Geral().Emitente.DadosEmitente.InscricaoEstadual);
-  const std::string arq = (fs::path(pasta) / (nome + ".xml")).string();
-  FAOwner.DFe().Gravar(arq, conteudo, {}, true);
+  std::string arq = (fs::path(pasta) / (nome + ".xml")).string();
+  GravarNoFormato(FAOwner, FConfigGeral.FormatoArqEvento, arq, conteudo, true);
   return arq;
 }
 

@@ -119,11 +119,15 @@ class TFiscNFSeXProvider : public IFiscNFSeXProvider {
   std::string PrepararRps(TNotaFiscal& n, bool assinar, const TNFSeParamsResponse& p, TNFSeWebserviceResponse& r);
   // Stores a returned NFS-e in its note (or a new note) and returns it.
   TNotaFiscal& CarregarXmlNfse(TNotaFiscal* nota, const std::string& xml);
+  // Writes the note's RPS file in the provider's receipt format.
+  void SalvarXmlRps(TNotaFiscal& nota);
   // Confirms the note and writes its NFS-e file.
   void SalvarXmlNfse(TNotaFiscal& nota);
-  // An event file in the event folder; its full name, or "" when not written.
-  std::string SalvarXmlEvento(const std::string& nome, const std::string& conteudo);
-  // A cancellation document in the cancellation folder; its full name, or "" when not written.
+  // An event file in the event folder of that date, in the provider's event
+  // format; its full name, or "" when not written.
+  std::string SalvarXmlEvento(const std::string& nome, const std::string& conteudo, dfe::TDateTime data = {});
+  // A cancellation document in the cancellation folder, in the provider's
+  // event format; its full name, or "" when not written.
   std::string SalvarXmlCancelamento(const std::string& nome, const std::string& conteudo);
 
   IFiscNFSeX& FAOwner;
@@ -139,6 +143,11 @@ class TFiscNFSeXProvider : public IFiscNFSeXProvider {
 };
 
 std::string LerArquivoTexto(const std::string& caminho);
+// The RPS file of a note when the settings save files: under the note's
+// `NomeArqRps` (its full name computed and kept first when empty), in the
+// format `formato` (a JSON or text format drops the RPS's XML declaration and
+// takes its extension, kept in the note's name too).
+void GravarXmlRps(IFiscNFSeX& owner, TFormatoArq formato, TNotaFiscal& nota);
 // The name the copies of an NFS-e query take: "yyyymmdd" twice for a
 // period, else the first and last numbers in 15 digits and the page in 6.
 std::string PrefixoConsultaNFSe(const TInfConsultaNFSe& i);

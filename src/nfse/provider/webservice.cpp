@@ -196,6 +196,16 @@ std::string TFiscNFSeXWebservice::SemCredenciais(std::string texto_) const {
   return texto_;
 }
 
+void TFiscNFSeXWebservice::ExigirCredenciais(const std::string& usuario, const std::string& senha) {
+  const auto& g = FOwner.ConfiguracoesNFSe().Geral();
+  // Through the component's exception routine: logged, and raised unless
+  // the program's log handler takes it.
+  for (const auto& [valor, nome] : {std::pair{&usuario, "WSUser"}, {&senha, "WSSenha"}})
+    if (valor->empty())
+      FOwner.DFe().GerarException("O provedor " + g.xProvedor + " necessita que a propriedade: Configuracoes.Geral.Emitente." +
+                                  nome + " seja informada.");
+}
+
 std::string TFiscNFSeXWebservice::GerarPrefixoArquivo() {
   if (!Prefixo.empty()) {
     std::string p;
@@ -534,10 +544,7 @@ std::string TFiscNFSeXWebserviceMulti1::DefinirMsgEnvio(const std::string& Messa
   if (FMimeType == kJson) return Message;
   const auto& g = FOwner.ConfiguracoesNFSe().Geral();
   const std::string login = texto::TrimFisc(g.Emitente.WSUser), senha = texto::TrimFisc(g.Emitente.WSSenha);
-  for (const auto& [valor, nome] : {std::pair{&login, "WSUser"}, {&senha, "WSSenha"}})
-    if (valor->empty())
-      throw dfe::EFiscDFeException("O provedor " + g.xProvedor + " necessita que a propriedade: Configuracoes.Geral.Emitente." +
-                                   nome + " seja informada.");
+  ExigirCredenciais(login, senha);
   const std::string arquivo = GerarPrefixoArquivo() + "-" + FArqEnv + ".xml";
   return MontarFormulario({{"login", "", "", login}, {"senha", "", "", senha}, {FCampoArquivo, arquivo, FTipoArquivo, Message}});
 }
@@ -545,11 +552,7 @@ std::string TFiscNFSeXWebserviceMulti1::DefinirMsgEnvio(const std::string& Messa
 std::string TFiscNFSeXWebserviceRest2::DefinirMsgEnvio(const std::string& Message, const std::string&,
                                                        const std::string&, const std::vector<std::string>&) {
   const auto& g = FOwner.ConfiguracoesNFSe().Geral();
-  for (const auto& [valor, nome] : {std::pair{&g.Emitente.WSUser, "WSUser"}, std::pair{&g.Emitente.WSSenha, "WSSenha"}})
-    if (texto::TrimFisc(*valor).empty())
-      throw dfe::EFiscDFeException("O provedor " + g.xProvedor +
-                                   " necessita que a propriedade: Configuracoes.Geral.Emitente." + nome +
-                                   " seja informada.");
+  ExigirCredenciais(texto::TrimFisc(g.Emitente.WSUser), texto::TrimFisc(g.Emitente.WSSenha));
   std::string xml;
   for (char c : Message)
     if (c != '\r' && c != '\n') xml += c;

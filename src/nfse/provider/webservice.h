@@ -115,6 +115,9 @@ class TFiscNFSeXWebservice {
   // in scope there and take part in the inclusive canonical form.
   std::string AssinadoNoEnvelope(const std::string& envelope, const std::string& Message);
   std::string GerarPrefixoArquivo();
+  // The user and the password a form or a JSON wrapper sends: each one
+  // empty is reported, naming the setting it comes from.
+  void ExigirCredenciais(const std::string& usuario, const std::string& senha);
   // The text with the issuer's credentials (as typed, escaped, escaped twice)
   // replaced by asterisks.
   std::string SemCredenciais(std::string texto) const;

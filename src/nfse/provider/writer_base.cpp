@@ -170,6 +170,8 @@ void TNFSeWClass::DefinirIDDeclaracao() {
 std::string TNFSeWClass::ObterNomeArquivo() { return dfe::RemoverPrefixoChave(NFSe.InfID.ID) + ".xml"; }
 
 std::string TNFSeRClass::ObterDescricaoServico(const std::string& codigo) {
+  // The provider may ask for the program's own "TabServicos.txt" instead.
+  if (FpAOwner.ConfigGeral().TabServicosExt) return DescricaoServicoTabExterna(dfe::texto::SomenteNumeros(codigo));
   CarregarParamsTab();
   return DescricaoServicoDaTabela(FIniTab, codigo);
 }
@@ -294,6 +296,7 @@ bool TNFSeRClass::LerDiscriminacao(const std::string& texto) {
     it.Aliquota = v.aliq;
     it.ValorTotal = v.valor != 0 ? v.valor : v.qtd * v.unit;
     it.BaseCalculo = v.base != 0 ? v.base : it.ValorTotal;
+    it.ValorBCINSS = it.BaseCalculo;
     it.ValorISS = v.iss != 0 ? v.iss : it.BaseCalculo * it.Aliquota / 100;
   }
   return true;

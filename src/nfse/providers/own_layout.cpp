@@ -234,7 +234,7 @@ std::string TOwnLayoutProvider::PrepararRpsProprio(TNotaFiscal& nota, bool assin
     }
   }
   nota.XmlRps = x;
-  if (FAOwner.ConfiguracoesNFSe().Arquivos().Salvar) nota.GravarXML({}, {}, txmlRPS);
+  SalvarXmlRps(nota);
   return x;
 }
 
@@ -293,7 +293,8 @@ std::string TOwnLayoutProvider::AjustarQuebraDeLinha(const std::string& xml) { r
 
 const std::string& GerarRpsGravado(IFiscNFSeX& owner, TNotaFiscal& nota) {
   nota.GerarXML();
-  if (owner.ConfiguracoesNFSe().Arquivos().Salvar) nota.GravarXML({}, {}, txmlRPS);
+  IFiscNFSeXProvider* p = owner.Provider();
+  GravarXmlRps(owner, p ? p->ConfigGeral().FormatoArqRecibo : tfaXml, nota);
   return nota.XmlRps;
 }
 

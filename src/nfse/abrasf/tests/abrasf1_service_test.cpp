@@ -329,8 +329,8 @@ TEST_F(NFSeABRASF1, CancellationWithAndWithoutItsConfirmationGroup) {
   EXPECT_EQ(c.RetCancelamento().Pedido().IdentificacaoNfse.CodigoMunicipio, "3550308");
   ASSERT_FALSE(c.PathNome.empty());
   const std::string doc = Ler(c.PathNome);
-  EXPECT_NE(doc.find("?><Cancelamento xmlns=\"http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd\"><Pedido>"),
-            std::string::npos)
+  // Filed as the text it is, without a declaration put in front.
+  EXPECT_EQ(doc.rfind("<Cancelamento xmlns=\"http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd\"><Pedido>", 0), 0u)
       << doc;
   EXPECT_NE(doc.find("</Pedido><InfConfirmacaoCancelamento>"), std::string::npos) << doc;
   const std::string corpo = Enviado("CancelarNfseEnvio");

@@ -417,6 +417,8 @@ TEST_F(NFSeABRASF2, SubstitutionTakesOneRpsAndIsNamedAfterIt) {
 TEST_F(NFSeABRASF2, CancellationChecksItsFieldsAndFilesTheConfirmedRequest) {
   auto& g = c_->Provider()->ConfigGeral();
   g.CancPreencherSerieNfse = g.CancPreencherMotivo = g.CancPreencherCodVerificacao = true;
+  // Without the query that follows every cancellation, the refused one sends nothing.
+  c_->Configuracoes().Geral().ConsultaAposCancelar = false;
   const size_t antes = mock_->Pedidos().size();
   TInfCancelamento i;
   i.NumeroNFSe = "900";
@@ -437,7 +439,6 @@ TEST_F(NFSeABRASF2, CancellationChecksItsFieldsAndFilesTheConfirmedRequest) {
       "<DataHora>2026-03-11T09:30:00</DataHora></Confirmacao></NfseCancelamento></RetCancelamento>"
       "</CancelarNfseResposta>";
   Responde(confirmado);
-  c_->Configuracoes().Geral().ConsultaAposCancelar = false;
   c_->CancelarNFSe(i);
   EXPECT_TRUE(c.Sucesso) << (c.Erros().Count() ? c.Erros()[0].Descricao : "");
   auto ret = [&]() -> TRetCancelamento& { return c_->WebService().CancelaNFSe.RetCancelamento(); };
@@ -449,7 +450,8 @@ TEST_F(NFSeABRASF2, CancellationChecksItsFieldsAndFilesTheConfirmedRequest) {
   EXPECT_EQ(rc.Pedido().IdentificacaoNfse.CodigoMunicipio, "3106200");
   ASSERT_FALSE(c.PathNome.empty());
   EXPECT_NE(c.PathNome.find("Canc_1122233300018112345900-procCancNFSe.xml"), std::string::npos);
-  const std::string doc = SemDeclaracao(LerArquivoTexto(c.PathNome));
+  // The document is filed as the text it is: no declaration put in front.
+  const std::string doc = LerArquivoTexto(c.PathNome);
   EXPECT_EQ(doc.rfind("<Cancelamento xmlns=\"http://www.abrasf.org.br/nfse.xsd\"><Pedido", 0), 0u) << doc;
   EXPECT_NE(doc.find("<Signature"), std::string::npos);  // the request as it was signed and sent
   EXPECT_NE(doc.find("</Pedido><DataHora>2026-03-11T09:30:00</DataHora></Cancelamento>"), std::string::npos) << doc;

@@ -119,7 +119,7 @@ TEST_F(NFSeComponent, RequestsAreCopiedIntoTheResponses) {
   EXPECT_EQ(TProvedorFalso::chamadas.back(), "ConsultaNFSe");
   EXPECT_EQ(c.WebService().ConsultaNFSe.InfConsultaNFSe().NumeroIniNFSe, "0000000000123");
 
-  // A cancellation the service refuses is not followed by the query.
+  // A cancellation the service refuses is followed by the query all the same.
   TProvedorFalso::chamadas.clear();
   TProvedorFalso::aoCancelar = [](IFiscNFSeX& o) {
     o.WebService().CancelaNFSe.AdicionarErro("E79", "NFS-e ja cancelada");
@@ -127,12 +127,23 @@ TEST_F(NFSeComponent, RequestsAreCopiedIntoTheResponses) {
   TInfCancelamento recusado;
   recusado.NumeroNFSe = "124";
   c.CancelarNFSe(recusado);
-  EXPECT_EQ(TProvedorFalso::chamadas, (std::vector<std::string>{"CancelaNFSe"}));
+  EXPECT_EQ(TProvedorFalso::chamadas, (std::vector<std::string>{"CancelaNFSe", "ConsultaNFSe"}));
   EXPECT_EQ(c.WebService().CancelaNFSe.Erros().Count(), 1);
+  EXPECT_EQ(c.WebService().ConsultaNFSe.InfConsultaNFSe().NumeroIniNFSe, "124");
   TProvedorFalso::aoCancelar = nullptr;
 
-  EXPECT_THROW(c.SubstituirNFSe("", "1", "1"), dfe::EFiscDFeException);
-  EXPECT_THROW(c.SubstituirNFSe("1", "1", "1"), dfe::EFiscDFeException);  // no RPS in the list
+  // The substitution's checks, in their order, with their texts.
+  const auto erro = [&](const std::function<void()>& f) {
+    try {
+      f();
+    } catch (const dfe::EFiscDFeException& e) {
+      return std::string(e.what());
+    }
+    return std::string();
+  };
+  EXPECT_EQ(erro([&] { c.SubstituirNFSe("", "", "1"); }), "ERRO: Numero da NFS-e não informada");
+  EXPECT_EQ(erro([&] { c.SubstituirNFSe("1", "1", ""); }), "ERRO: Código de Cancelamento não informado");
+  EXPECT_EQ(erro([&] { c.SubstituirNFSe("1", "1", "1"); }), "ERRO: Nenhum RPS adicionado ao Lote");
 }
 
 TEST_F(NFSeComponent, ServiceQueriesFillTheQueryOfTheirKind) {
@@ -238,6 +249,11 @@ TEST_F(NFSeComponent, NotesFindLoadAndSplit) {
   ASSERT_NE(l.FindByRps("007"), nullptr);
   EXPECT_EQ(l.FindByRps("007")->NFSe().IdentificacaoRps.Numero, "7");
   EXPECT_EQ(l.FindByRps("8"), nullptr);
+  // A note not issued yet goes to a stream (a mail's attachment) as its RPS,
+  // declared as an NFS-e is.
+  std::string corrente;
+  ASSERT_TRUE(l.Items(0).GravarStream(corrente));
+  EXPECT_EQ(corrente, "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Rps>7</Rps>");
 
   l.Clear();
   const std::string lote = "<ListaNfse><CompNfse><Numero>1</Numero></CompNfse><CompNfse><Numero>2</Numero>"
@@ -246,6 +262,18 @@ TEST_F(NFSeComponent, NotesFindLoadAndSplit) {
   ASSERT_EQ(l.Count(), 3);
   EXPECT_EQ(l.Items(2).NFSe().Numero, "3");
   EXPECT_EQ(l.Items(0).XmlNfse().rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", 0), 0u);
+
+  // A batch written with the common prefixes and indented is cut all the same.
+  l.Clear();
+  EXPECT_TRUE(l.LoadFromLoteNfseString("<ns2:ListaNfse>\r\n  <ns2:CompNfse>\r\n    <ns2:Numero>7</ns2:Numero>\r\n"
+                                       "  </ns2:CompNfse>\r\n  <ns2:CompNfse><ns2:Numero>8</ns2:Numero>"
+                                       "</ns2:CompNfse>\r\n</ns2:ListaNfse>"));
+  ASSERT_EQ(l.Count(), 2);
+  EXPECT_EQ(l.Items(0).NFSe().Numero, "7");
+  EXPECT_EQ(l.Items(1).NFSe().Numero, "8");
+  EXPECT_NE(l.Items(0).XmlNfse().find("<CompNfse><Numero>7</Numero></CompNfse>"), std::string::npos);
+  l.Clear();
+  ASSERT_TRUE(l.LoadFromLoteNfseString(lote));
 
   // A text the reader refuses is a failure; the note stays.
   TProvedorFalso::leituraOk = false;

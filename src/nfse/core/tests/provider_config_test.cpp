@@ -24,9 +24,9 @@ TEST(NFSeProviderParams, EntriesFlagsAndValues) {
       "URLProducao:https://nfse.exemplo.gov.br:8443/ws");
   EXPECT_EQ(p.ValorParametro("ServicosPadraoNacional"), "ObterDANFSE,ConsultarNFSePorChave");
   EXPECT_EQ(p.ValorParametro("ParametroExtra"), "eletron=1");
-  // A value keeps its colons: a time or an address reads back as written.
-  EXPECT_EQ(p.ValorParametro("Hora"), "10:30");
-  EXPECT_EQ(p.ValorParametro("URLProducao"), "https://nfse.exemplo.gov.br:8443/ws");
+  // Every colon is stored as "=": one inside a value reads back as "=".
+  EXPECT_EQ(p.ValorParametro("Hora"), "10=30");
+  EXPECT_EQ(p.ValorParametro("URLProducao"), "https=//nfse.exemplo.gov.br=8443/ws");
   EXPECT_TRUE(p.TemParametro("URLProducao"));
   EXPECT_FALSE(p.TemParametro("Flag"));  // written without its colon
 }

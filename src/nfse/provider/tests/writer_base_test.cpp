@@ -114,6 +114,8 @@ TEST_F(NFSeWriterBase, JsonFormIsValidAndReadsBack) {
   EXPECT_EQ(lida.Servico.ItemServico[1].Descricao, "Suporte \"24h\" \\ remoto");
   EXPECT_DOUBLE_EQ(lida.Servico.ItemServico[0].ValorUnitario, 10.5);
   EXPECT_DOUBLE_EQ(lida.Servico.ItemServico[1].BaseCalculo, 90);
+  // The INSS base of an item read back is its calculation base.
+  EXPECT_DOUBLE_EQ(lida.Servico.ItemServico[1].ValorBCINSS, 90);
 }
 
 // With the external table switched on in the settings, the description of
@@ -132,6 +134,10 @@ TEST_F(NFSeWriterBase, ExternalServiceTableWhenTheSettingsAskForIt) {
   c_->Configuracoes().Arquivos().SetTabServicosExt(true);
   EXPECT_EQ(w.ObterDescricaoServico("01.07"), "Suporte técnico");
   EXPECT_EQ(w.ObterDescricaoServico("99.99"), "");
+  // The reader takes the same table.
+  TNFSe lida;
+  TLeitorBase r(lida, *c_->Provider());
+  EXPECT_EQ(r.ObterDescricaoServico("01.07"), "Suporte técnico");
   c_->Configuracoes().Arquivos().SetTabServicosExt(false);
   EXPECT_EQ(w.ObterDescricaoServico("01.07"), daReferencia);
   paths::ResetRoot();

@@ -5,6 +5,10 @@
 // (requests/, mock-log.jsonl).
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "dfe/text/win1252.h"
 #include "nfse/providers/issBarueri.h"
 #include "nfse/providers/tests/own_layout_fixture.h"
@@ -252,6 +256,12 @@ TEST_F(NFSeBarueri, ABatchGoesAsOneFileAndItsStateAndReturnFileComeBack) {
                                 "</ApenasValidaArq><ArquivoRPSBase64>"),
             std::string::npos)
       << e.ArquivoEnvio;
+  // Each RPS is filed in the provider's receipt format: a text file, named so.
+  const std::string rps = c_->NotasFiscais().Items(0).NomeArqRps;
+  EXPECT_EQ(std::filesystem::path(rps).extension(), ".txt") << rps;
+  std::ifstream arquivoRps(rps, std::ios::binary);
+  const std::string textoRps((std::istreambuf_iterator<char>(arquivoRps)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(textoRps.rfind("2RPS  A", 0), 0u) << textoRps.substr(0, 60);
   const auto linhas = LinhasDe(Arquivo(e.ArquivoEnvio));
   ASSERT_EQ(linhas.size(), 10u);
   EXPECT_EQ(linhas[0], "112345  PMB004" + remessa);
