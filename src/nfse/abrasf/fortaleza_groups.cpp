@@ -72,7 +72,8 @@ TFiscXmlNodePtr TNFSeW_ABRASFv1::GerarXMLIBSCBS(const TIBSCBSDPS& g) {
   Campo(n, tcStr, "#1", "CodigoIndicadorOperacao", 6, 6, 0, g.cIndOp, "Indicador da operação");
   Campo(n, tcStr, "#1", "TipoOp", 1, 1, 0, tpOperGovNFSeToStr(g.tpOper), "Tipo de operação");
   if (!g.gRefNFSe.Empty()) {
-    auto r = CreateElement("GrupoNFSeReferenciada");
+    // The one group of the layout written without its prefix.
+    auto r = Document().CreateElement("GrupoNFSeReferenciada");
     if (g.gRefNFSe.Count() >= 100)
       wAlerta("BB02", "GrupoNFSeReferenciada", "Chave da NFS-e referenciada",
               "Número de ocorrências maior que o máximo permitido - Máximo 99");

@@ -52,10 +52,11 @@ bool TNFSeR_ABRASFv2::LerXml() {
     // Decided after the cancellation: a note with both is the substituted one.
     if (!NFSe.NfseSubstituidora.empty()) NFSe.SituacaoNfse = snSubstituido;
   }
-  LerCampoLink();
-  // The national key, when the authority gives one, is the note's code.
+  // The national key, when the authority gives one, is the note's code
+  // (before the link, which may carry the code).
   if (const std::string chave = GruposNacionais ? Texto(comp, "ChaveNotaNacional") : std::string(); !chave.empty())
     NFSe.CodigoVerificacao = chave;
+  LerCampoLink();
   return true;
 }
 

@@ -117,7 +117,8 @@ void MensagensGiss204(TFiscNFSeProviderDados&, const TFiscXmlNode* n, TNFSeWebse
 }
 
 // The batch query: after the base has read the answer, the national key of
-// the last note read goes to Link (empty when that note has none).
+// the last note read goes to Link (empty when that note has none); an entry
+// without its Nfse ends the reading, as it ends the base's.
 void RetornoGiss204(TFiscNFSeProviderDados&, TServicoNFSe s, TNFSeWebserviceResponse& r) {
   if (s != TServicoNFSe::ConsultaLoteRps || r.ArquivoRetorno.empty()) return;
   try {
@@ -125,7 +126,10 @@ void RetornoGiss204(TFiscNFSeProviderDados&, TServicoNFSe s, TNFSeWebserviceResp
     d.LoadFromXml(r.ArquivoRetorno);
     if (const TFiscXmlNode* lista = Filho(d.Root(), "ListaNfse"))
       for (auto* c : lista->Childrens())
-        if (c->NodeType() == dfe::ntElement && c->LocalName() == "CompNfse") r.Link = Texto(c, "ChaveNotaNacional");
+        if (c->NodeType() == dfe::ntElement && c->LocalName() == "CompNfse") {
+          r.Link = Texto(c, "ChaveNotaNacional");
+          if (!Filho(c, "Nfse")) break;
+        }
   } catch (const std::exception&) {
     // The base reports the unreadable answer.
   }

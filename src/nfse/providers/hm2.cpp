@@ -99,6 +99,16 @@ constexpr TChavesMensagemJson kChavesHM2[] = {{"código", "descrição", "comple
 
 namespace {
 
+// A text that is not JSON as the vendor's error carries it: its first XML
+// declaration dropped and, when it holds markup, the UTF-8 declaration in front.
+std::string TextoNaoJsonHM2(std::string t) {
+  if (const size_t a = t.find("<?"); a != std::string::npos)
+    if (const size_t f = t.find("?>", a); f != std::string::npos) t.erase(a, f + 2 - a);
+  if (t.find('<') != std::string::npos && t.find('>') != std::string::npos)
+    t = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + t;
+  return t;
+}
+
 // The answer of the five services: its messages, the date, the DPS id, the
 // key and the packed NFS-e (stored when there is one).
 bool RetornoHM2203(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceResponse& r) {
@@ -117,7 +127,7 @@ bool RetornoHM2203(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceRes
   const bool pareceJson = !t.empty() && ((t.front() == '{' && t.back() == '}') || (t.front() == '[' && t.back() == ']'));
   if (pareceJson) j = json::parse(t, nullptr, false);
   if (!pareceJson || j.is_discarded() || !j.is_object()) {
-    r.AdicionarErro("E9999", t);
+    r.AdicionarErro("E9999", TextoNaoJsonHM2(t));
     r.Sucesso = false;
     return true;
   }

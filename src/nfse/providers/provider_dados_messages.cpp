@@ -149,6 +149,9 @@ std::string Limpar(std::string_view cadeia, const std::string& resposta,
     } else if (passo == "Controls") {
       // NUL, vertical tab and form feed, which no XML text may hold.
       s.erase(std::remove_if(s.begin(), s.end(), [](char c) { return c == '\0' || c == '\v' || c == '\f'; }), s.end());
+    } else if (passo == "Accents") {
+      // Accented letters to plain ones; anything outside printable ASCII, LF, CR and BS a blank.
+      s = texto::RetirarAcentos(s);
     } else if (passo == "Uncdata") {
       s = dfe::RetirarCDATA(s);
     } else if (passo.substr(0, 10) == "ReplaceIf:") {

@@ -282,7 +282,8 @@ class NFSeProvedores : public ::testing::TestWithParam<TClasse> {
                                  "inválido</ResultadoErro></Resultado>"
                                : Mensagens(),
                 false),
-         "E160", "CNPJ do prestador inválido"},
+         // Isaneto's answers lose their accents.
+         "E160", std::string_view(k.nome) == "Isaneto203" ? "CNPJ do prestador invalido" : "CNPJ do prestador inválido"},
         CenarioVazio(),
         CenarioFalhaSoap11(),
         CenarioFalhaSoap12(),
