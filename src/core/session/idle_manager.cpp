@@ -424,21 +424,18 @@ void TAppIdleResetManager::WireGuards() {
       if (!ds || guard_map_.count(ds)) continue;
       TDSHandlers h{ds->BeforeOpen, ds->BeforeEdit, ds->BeforeInsert, ds->BeforeDelete, ds->BeforePost};
       guard_map_[ds] = h;
-      auto guarda = [this](db::Dataset::Event anterior, bool escrita) {
-        return [this, anterior, escrita](db::Dataset* d) {
-          if (!WaitForDB()) {
-            // Cancelled: the change is not made, and the user is told so.
-            if (escrita) Application->MessageBox(kMsgAlteracaoNaoGravada, "Atenção", MB_OK | MB_ICONWARNING);
-            Abort();
-          }
+      auto guarda = [this](db::Dataset::Event anterior) {
+        return [this, anterior](db::Dataset* d) {
+          // Cancelled silently: the operation simply does not happen.
+          if (!WaitForDB()) Abort();
           if (anterior) anterior(d);
         };
       };
-      if (guard_opens_) ds->BeforeOpen = guarda(h.BO, false);
-      ds->BeforeEdit = guarda(h.BE, true);
-      ds->BeforeInsert = guarda(h.BI, true);
-      ds->BeforeDelete = guarda(h.BD, true);
-      ds->BeforePost = guarda(h.BP, true);
+      if (guard_opens_) ds->BeforeOpen = guarda(h.BO);
+      ds->BeforeEdit = guarda(h.BE);
+      ds->BeforeInsert = guarda(h.BI);
+      ds->BeforeDelete = guarda(h.BD);
+      ds->BeforePost = guarda(h.BP);
     }
 }
 

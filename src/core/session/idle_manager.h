@@ -145,7 +145,4 @@ class TAppIdleResetManager {
 TAppIdleResetManager* ConfiguraGerenciadorInatividade(db::Connection* conn, TAppIdleResetManager::Proc logout,
                                                       TAppIdleResetManager::Proc reinicializa);
 
-inline constexpr const char* kMsgAlteracaoNaoGravada =
-    "Sem conexão com o banco de dados. A alteração não foi gravada.";
-
 }  // namespace quinvo::core

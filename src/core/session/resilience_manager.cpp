@@ -1,5 +1,7 @@
 #include "core/session/resilience_manager.h"
 
+#include <QWidget>
+
 #include <chrono>
 #include <thread>
 
@@ -28,6 +30,8 @@ class TReconexaoForm1 : public TForm {
     SetColor(clBlack);
     SetAlphaBlend(true);
     SetAlphaBlendValue(160);
+    // No task-bar button of its own: it only covers the main form.
+    if (QWidget* w = Handle()) w->setWindowFlag(Qt::Tool, true);
     if (main) SetBounds(main->Left(), main->Top(), main->Width(), main->Height());
     else SetBounds(0, 0, 800, 600);
     auto* l = new TLabel(this, "Label1", this);

@@ -87,7 +87,8 @@ void TMD_SQLite::AbreArquivo() {
 }
 
 void TMD_SQLite::AposConectar(db::Connection* c) {
-  // A failing statement of the procedure is shown in a message box; the others still run.
+  // A failing statement of the procedure is shown in a message box and ends it;
+  // the statements after it wait for the next connect.
   ultima_ = sqlite::CriaTabelasTrabalho(*c, [](const std::string& m) { ui::ShowMessage(m); });
 }
 

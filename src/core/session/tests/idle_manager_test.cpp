@@ -133,7 +133,7 @@ TEST_F(Idle, AResetClosesAModalBoxWithCancelAndFormsThatRefuse) {
   EXPECT_FALSE(pode) << "its own close query is back";
 }
 
-TEST_F(Idle, GuardsWaitOnlyAfterTheGraceTimeAndCancelWritesWithANotice) {
+TEST_F(Idle, GuardsWaitOnlyAfterTheGraceTimeAndCancelWritesSilently) {
   ui::testing::ScriptedDialogs s;
   auto* mem = new db::MemTable(dm_.get(), "Mem");
   mem->AddFieldDef("N", db::FieldType::Integer);
@@ -156,7 +156,7 @@ TEST_F(Idle, GuardsWaitOnlyAfterTheGraceTimeAndCancelWritesWithANotice) {
   EXPECT_GE(agora_ - antes, 6000u);
   EXPECT_LE(agora_ - antes, 6200u);
   EXPECT_EQ(mem->State(), db::DataSetState::Browse) << "the edit did not happen";
-  EXPECT_EQ(s.LastText(), kMsgAlteracaoNaoGravada);
+  EXPECT_TRUE(s.Log().empty()) << "cancelled without a message: " << s.LastText();
 
   // Back: the guard passes at once.
   db_->Connection().Connect();

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include <QDir>
+#include <QWidget>
 
 #include "core/session/session_tracker.h"
 #include "platform/db/datamodule.h"
@@ -133,6 +134,7 @@ TEST_F(Resiliencia, LostConnectionReconnectsBehindTheOverlayAndRestoresRows) {
   EXPECT_TRUE(s.Log().empty()) << s.LastText();
   ASSERT_NE(m_->OverlayForm(), nullptr);
   EXPECT_FALSE(m_->OverlayForm()->Visible());
+  EXPECT_TRUE(m_->OverlayForm()->Handle()->windowFlags().testFlag(Qt::Tool)) << "no task-bar button";
   EXPECT_TRUE(conn_->Ping());
   EXPECT_EQ(a->FieldByName("CODCLIENTE")->AsInteger(), 4);
   // The dead link closed every dataset; the one that was in edit is not
