@@ -84,9 +84,12 @@ TEST_F(NFSeSigCorpAPIPropria, OneDpsItsProtocolAndThePolls) {
   EXPECT_EQ(l.DescSituacao, "Processamento aprovado; aguardando o XML da NFS-e.");
   EXPECT_EQ(Ultimo()["path"], "/api/456");
 
-  // A new component over the same folders (a restart) still polls the
-  // protocol of the accepted DPS; another RPS has none and sends nothing.
+  // Another RPS has no protocol and sends nothing; a new component over the
+  // same folders (a restart) holds none either: the batch query by the saved
+  // protocol is the way.
   const size_t antes = mock_->Pedidos().size();
+  c_->ConsultarNFSePorRps("78", "1", "1");
+  EXPECT_EQ(Codigos(c_->WebService().ConsultaNFSeporRps), "SIGCORP_PROTOCOLO_NAO_DISPONIVEL");
   c_ = NovoComponente("[3106200]\nNome=Belo Horizonte\nUF=MG\nProvedor=SigCorp\nVersao=1.01\nParams=APIPropria:\n"
                       "HomRecepcionar=" + mock_->Url("/api") + "\n[SigCorp]\nVersao=1.01\n",
                       saida_ / "docs", mock_->Ca());
@@ -96,11 +99,8 @@ TEST_F(NFSeSigCorpAPIPropria, OneDpsItsProtocolAndThePolls) {
   c_->Configuracoes().Geral().SetCodigoMunicipio(3106200);
   c_->Configuracoes().Arquivos().SetPathSalvar((saida_ / "requests").string());
   c_->ConsultarNFSePorRps("77", "1", "1");
-  EXPECT_TRUE(c_->WebService().ConsultaNFSeporRps.Sucesso) << Codigos(c_->WebService().ConsultaNFSeporRps);
-  EXPECT_EQ(Ultimo()["path"], "/api/123");
-  c_->ConsultarNFSePorRps("78", "1", "1");
   EXPECT_EQ(Codigos(c_->WebService().ConsultaNFSeporRps), "SIGCORP_PROTOCOLO_NAO_DISPONIVEL");
-  EXPECT_EQ(mock_->Pedidos().size(), antes + 1);
+  EXPECT_EQ(mock_->Pedidos().size(), antes);
 
   // A page that is no JSON is the component's refusal in Portuguese.
   // A fault with an HTTP failure is the exchange's failure, its codes first.
