@@ -160,6 +160,21 @@ void ObraSigCorp204(TNFSeWClass& w) {
   inf->ImportXml(resto);
 }
 
+// 2.03's receipt date of a batch answer is month first (a text that does
+// not fit keeps the base's reading).
+void AposRetornoSigCorp203(TFiscNFSeProviderDados&, TServicoNFSe s, TNFSeWebserviceResponse& r) {
+  if (s != TServicoNFSe::Emitir || r.ArquivoRetorno.empty()) return;
+  try {
+    dfe::TFiscXmlDocument d;
+    d.LoadFromXml(r.ArquivoRetorno);
+    if (const dfe::TDateTime t = DataSigCorp(Texto(d.Root(), "DataRecebimento"), TOrdemData::MesDiaAno);
+        t != dfe::TDateTime{})
+      r.Data = t;
+  } catch (const std::exception&) {
+    // The base's reader already reported what it could not read.
+  }
+}
+
 // 2.03's own dates of a document read: the RPS's emission by the Params'
 // Rps order (the NFS-e's is read by its NFSe order), and the cancellation's
 // moment from DataHoraCancelamento by the Canc order.
@@ -283,7 +298,7 @@ void LeituraSigCorp204(TFiscNFSeProviderDados& p, const std::string& xml, TNFSe&
 
 const TGanchos kGanchosSigCorp203{
     .retorno = &RetornoSigCorp203, .preparar = &PrepararSigCorp, .antesValidar = &SemSchemaDanfse,
-    .leitura = &LeituraSigCorp203};
+    .aposRetorno = &AposRetornoSigCorp203, .leitura = &LeituraSigCorp203};
 const TGanchos kGanchosSigCorp204{.retorno = &RetornoSigCorp204,
                                   .preparar = &PrepararSigCorp,
                                   .antesValidar = &SemSchemaDanfse,
