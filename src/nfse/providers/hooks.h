@@ -90,6 +90,8 @@ extern const TGanchos kGanchosVersaTecnologia204;
 extern const TGanchos kGanchosTinus;
 // Tiplan 2.03: its declaration's namespace, PIS/COFINS values and tax-reform summary.
 extern const TGanchos kGanchosTiplan203;
+// Virtual 2.02: its identifier, the text "" (two quotes).
+extern const TGanchos kGanchosVirtual202;
 // Sudoeste 3.02: its Servico group with the national and tax-reform codes.
 extern const TGanchos kGanchosSudoeste302;
 

@@ -15,7 +15,7 @@ void MensagensModernizacaoPublica202(TFiscNFSeProviderDados&, const dfe::TFiscXm
   if (!n) return;
   const dfe::TFiscXmlNode* lista = n;
   for (const dfe::TFiscXmlNode* c : n->Childrens())
-    if (c->NodeType() == dfe::ntElement && c->LocalName().rfind("ListaMensagemRetorno", 0) == 0) {
+    if (c->NodeType() == dfe::ntElement && c->LocalName() == "ListaMensagemRetorno") {
       lista = c;
       break;
     }

@@ -290,8 +290,8 @@ class TNFSeW_NFOnline203 : public TNFSeW_ABRASFv2 {
     };
     for (const auto& c : campos) Campo(n, dfe::tcDe2, c.id, c.tag, 1, 15, c.ocorrencias, c.valor);
     if (NrOcorrAliquota >= 0)
-      Campo(n, FormatoAliq, "#25", "Aliquota", 1, 5, NrOcorrAliquota, DivAliq100 ? v.Aliquota / 100 : v.Aliquota,
-            "Alíquota");
+      Campo(n, FormatoAliq, "#25", "Aliquota", 1, 5, NrOcorrAliquota,
+            TNFSeW_ABRASFv1::NormatizarAliquota(v.Aliquota, DivAliq100), "Alíquota");
     const struct {
       const char* tag;
       double valor;

@@ -280,8 +280,8 @@ bool PrepararNFSeBrasil(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebservi
   }
 }
 
-// Every erro of every erros list is an error (code and correction empty),
-// every aviso of every avisos list an alert.
+// The first erro of every erros list is an error (code and correction
+// empty), the first aviso of every avisos list an alert.
 void MensagensNFSeBrasil(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r) {
   if (!raiz) return;
   for (const TFiscXmlNode* l : raiz->Childrens()) {
@@ -291,9 +291,11 @@ void MensagensNFSeBrasil(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r) {
     for (const TFiscXmlNode* m : l->Childrens()) {
       if (m->NodeType() != dfe::ntElement || m->LocalName() != (erros ? "erro" : "aviso")) continue;
       const std::string t = texto::TrimFisc(m->Content());
-      if (t.empty()) continue;
-      if (erros) r.AdicionarErro({}, t);
-      else r.AdicionarAlerta({}, t);
+      if (!t.empty()) {
+        if (erros) r.AdicionarErro({}, t);
+        else r.AdicionarAlerta({}, t);
+      }
+      break;
     }
   }
 }

@@ -428,6 +428,22 @@ class TProvedorPorDados final : public Base, public TFiscNFSeProviderDados {
     if (const auto* g = Gancho(&TGanchos::textoParaSimNao)) return (*g)(ok, s);
     return Base::StrToSimNao(ok, s);
   }
+  std::string TipoRPSToStr(TTipoRPS v) override {
+    if (const auto* g = Gancho(&TGanchos::tipoRpsParaTexto)) return (*g)(v);
+    return Base::TipoRPSToStr(v);
+  }
+  TTipoRPS StrToTipoRPS(bool& ok, std::string_view s) override {
+    if (const auto* g = Gancho(&TGanchos::textoParaTipoRps)) return (*g)(ok, s);
+    return Base::StrToTipoRPS(ok, s);
+  }
+  std::string StatusRPSToStr(TStatusRPS v) override {
+    if (const auto* g = Gancho(&TGanchos::statusRpsParaTexto)) return (*g)(v);
+    return Base::StatusRPSToStr(v);
+  }
+  TStatusRPS StrToStatusRPS(bool& ok, std::string_view s) override {
+    if (const auto* g = Gancho(&TGanchos::textoParaStatusRps)) return (*g)(ok, s);
+    return Base::StrToStatusRPS(ok, s);
+  }
   std::string RegimeEspecialTributacaoToStr(TnfseRegimeEspecialTributacao v) override {
     if (const auto* g = Gancho(&TGanchos::regimeParaTexto)) return (*g)(v);
     return Base::RegimeEspecialTributacaoToStr(v);

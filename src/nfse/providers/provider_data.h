@@ -105,6 +105,11 @@ struct TGanchos {
   TnfseCondicaoPagamento (*textoParaCondicao)(bool& ok, std::string_view s) = nullptr;
   // The provider's reading of a yes/no code.
   TnfseSimNao (*textoParaSimNao)(bool& ok, std::string_view s) = nullptr;
+  // The provider's RPS type and status codes, both ways (both or neither).
+  std::string (*tipoRpsParaTexto)(TTipoRPS v) = nullptr;
+  TTipoRPS (*textoParaTipoRps)(bool& ok, std::string_view s) = nullptr;
+  std::string (*statusRpsParaTexto)(TStatusRPS v) = nullptr;
+  TStatusRPS (*textoParaStatusRps)(bool& ok, std::string_view s) = nullptr;
 };
 
 struct TWebserviceDados {

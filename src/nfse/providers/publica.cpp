@@ -53,6 +53,7 @@ class TNFSeW_Publica : public TNFSeW_ABRASFv1 {
   TFiscXmlNodePtr GerarComercioExterior() override { return nullptr; }
   TFiscXmlNodePtr GerarValores() override {
     auto val = TNFSeW_ABRASFv1::GerarValores();
+    Campo(val.get(), tcStr, "#1", "UnidadeServico", 1, 5, 0, NFSe.Servico.Valores.UnidadeServico, "Unidade do serviço");
     if (auto f = GerarTributosFederais()) val->AppendChild(std::move(f));
     const auto& m = NFSe.Servico.Valores.tribMun;
     if (m.tribISSQN == tiImunidade) {

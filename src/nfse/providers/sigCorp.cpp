@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "dfe/text/fiscal_text.h"
+#include "platform/base/datetime.h"
 #include "dfe/xml/fisc_xml_base.h"
 #include "dfe/xml/fisc_xml_document.h"
 #include "nfse/abrasf/writer_abrasf2.h"
@@ -16,26 +17,42 @@
 
 namespace quinvo::nfse::provedores {
 
-dfe::TDateTime DataCancelamentoSigCorp(const std::string& texto, const TFiscNFSeXConfigParams& params) {
-  // Year first unless the Params say the day or the month comes first (the
-  // later choice wins).
+namespace {
+
+// The order of one of the 2.03 dates ("Canc", "NFSe" or "Rps"): year first
+// unless the Params' FormatoData say the day or the month comes first (the
+// later choice wins).
+TOrdemData OrdemSigCorp(const TFiscNFSeXConfigParams& params, const std::string& data) {
   TOrdemData ordem = TOrdemData::AnoMesDia;
-  if (params.ParamTemValor("FormatoData", "CancDDMMAAAA")) ordem = TOrdemData::DiaMesAno;
-  if (params.ParamTemValor("FormatoData", "CancMMDDAAAA")) ordem = TOrdemData::MesDiaAno;
+  if (params.ParamTemValor("FormatoData", data + "DDMMAAAA")) ordem = TOrdemData::DiaMesAno;
+  if (params.ParamTemValor("FormatoData", data + "MMDDAAAA")) ordem = TOrdemData::MesDiaAno;
+  return ordem;
+}
+
+// A date with its time after a blank or a "T", in the order given ("/" or
+// "-" between its parts); none when the text does not fit that order.
+dfe::TDateTime DataSigCorp(const std::string& texto, TOrdemData ordem) {
   const std::string t = dfe::texto::TrimFisc(texto);
   int a = 0, b = 0, c = 0;
   char s1 = 0, s2 = 0;
-  if (std::sscanf(t.c_str(), "%d%c%d%c%d", &a, &s1, &b, &s2, &c) != 5 || (s1 != '/' && s1 != '-') || s1 != s2)
-    throw dfe::EFiscDFeException("Data de cancelamento inválida: " + t);
+  if (std::sscanf(t.c_str(), "%d%c%d%c%d", &a, &s1, &b, &s2, &c) != 5 || (s1 != '/' && s1 != '-') || s1 != s2) return {};
   int ano = a, mes = b, dia = c;
   if (ordem == TOrdemData::DiaMesAno) ano = c, mes = b, dia = a;
   if (ordem == TOrdemData::MesDiaAno) ano = c, mes = a, dia = b;
-  if (ano < 1900 || mes < 1 || mes > 12 || dia < 1 || dia > 31)
-    throw dfe::EFiscDFeException("Data de cancelamento inválida: " + t);
+  if (ano < 1900 || mes < 1 || mes > 12 || dia < 1 || dia > quinvo::DaysInMonth(ano, mes)) return {};
   int h = 0, n = 0, seg = 0;
   const size_t hora = t.find_first_of("T ");
   if (hora != std::string::npos) std::sscanf(t.c_str() + hora + 1, "%d:%d:%d", &h, &n, &seg);
+  if (h < 0 || h > 23 || n < 0 || n > 59 || seg < 0 || seg > 59) return {};
   return dfe::EncodeDateTime(ano, mes, dia, h, n, seg);
+}
+
+}  // namespace
+
+dfe::TDateTime DataCancelamentoSigCorp(const std::string& texto, const TFiscNFSeXConfigParams& params) {
+  const dfe::TDateTime d = DataSigCorp(texto, OrdemSigCorp(params, "Canc"));
+  if (d == dfe::TDateTime{}) throw dfe::EFiscDFeException("Data de cancelamento inválida: " + dfe::texto::TrimFisc(texto));
+  return d;
 }
 
 namespace {
@@ -143,6 +160,42 @@ void ObraSigCorp204(TNFSeWClass& w) {
   inf->ImportXml(resto);
 }
 
+// 2.03's receipt date of a batch answer is month first (a text that does
+// not fit keeps the base's reading).
+void AposRetornoSigCorp203(TFiscNFSeProviderDados&, TServicoNFSe s, TNFSeWebserviceResponse& r) {
+  if (s != TServicoNFSe::Emitir || r.ArquivoRetorno.empty()) return;
+  try {
+    dfe::TFiscXmlDocument d;
+    d.LoadFromXml(r.ArquivoRetorno);
+    if (const dfe::TDateTime t = DataSigCorp(Texto(d.Root(), "DataRecebimento"), TOrdemData::MesDiaAno);
+        t != dfe::TDateTime{})
+      r.Data = t;
+  } catch (const std::exception&) {
+    // The base's reader already reported what it could not read.
+  }
+}
+
+// 2.03's own dates of a document read: the RPS's emission by the Params'
+// Rps order (the NFS-e's is read by its NFSe order), and the cancellation's
+// moment from DataHoraCancelamento by the Canc order.
+void LeituraSigCorp203(TFiscNFSeProviderDados& p, const std::string& xml, TNFSe& nfse) {
+  try {
+    dfe::TFiscXmlDocument d;
+    d.LoadFromXml(xml);
+    const TFiscXmlNode* raiz = d.Root();
+    const auto& params = p.Owner().Provider()->ConfigGeral().Params;
+    if (const TFiscXmlNode* rps = Filho(Descendente(raiz, "InfDeclaracaoPrestacaoServico"), "Rps"))
+      nfse.DataEmissaoRps = DataSigCorp(Texto(rps, "DataEmissao"), OrdemSigCorp(params, "Rps"));
+    const TFiscXmlNode* conf = Descendente(Descendente(raiz, "NfseCancelamento"), "Confirmacao");
+    if (conf && Filho(conf, "DataHoraCancelamento")) {
+      nfse.NfseCancelamento.DataHora = DataSigCorp(Texto(conf, "DataHoraCancelamento"), OrdemSigCorp(params, "Canc"));
+      if (nfse.NfseCancelamento.DataHora > dfe::TDateTime{}) nfse.SituacaoNfse = snCancelado;
+    }
+  } catch (const std::exception&) {
+    // The base's reading stands.
+  }
+}
+
 class TNFSeW_SigCorp204 : public TNFSeW_ABRASFv2 {
  public:
   using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
@@ -183,9 +236,9 @@ class TNFSeW_SigCorp204 : public TNFSeW_ABRASFv2 {
           texto::TrocarQuebraDeLinha(s.Discriminacao, FpAOwner.ConfigGeral().QuebradeLinha), "Discriminação do Serviço");
     Campo(n, dfe::tcStr, "#33", "CodigoMunicipio", 1, 7, 1, texto::SomenteNumeros(s.CodigoMunicipio),
           "Código IBGE do município");
-    if (s.CodigoPais != 0 && s.CodigoPais != 1058)
-      Campo(n, dfe::tcInt, "#35", "CodigoPais", 1, 4, 0, static_cast<long long>(s.CodigoPais), "Código do País");
-    Campo(n, dfe::tcInt, "#36", "ExigibilidadeISS", 1, 2, 1,
+    if (NrOcorrCodigoPaisServico >= 0 && s.CodigoPais != 0 && (CodigoPaisBrasil || s.CodigoPais != 1058))
+      Campo(n, dfe::tcInt, "#35", "CodigoPais", 4, 4, 0, static_cast<long long>(s.CodigoPais), "Código do País");
+    Campo(n, dfe::tcInt, "#36", "ExigibilidadeISS", NrMinExigISS, NrMaxExigISS, 1,
           static_cast<long long>(NumeroDoTexto(FpAOwner.ExigibilidadeISSToStr(s.ExigibilidadeISS))),
           "Indicador da Exigibilidade do ISS");
     if (s.MunicipioIncidencia > 0)
@@ -244,7 +297,8 @@ void LeituraSigCorp204(TFiscNFSeProviderDados& p, const std::string& xml, TNFSe&
 }  // namespace
 
 const TGanchos kGanchosSigCorp203{
-    .retorno = &RetornoSigCorp203, .preparar = &PrepararSigCorp, .antesValidar = &SemSchemaDanfse};
+    .retorno = &RetornoSigCorp203, .preparar = &PrepararSigCorp, .antesValidar = &SemSchemaDanfse,
+    .aposRetorno = &AposRetornoSigCorp203, .leitura = &LeituraSigCorp203};
 const TGanchos kGanchosSigCorp204{.retorno = &RetornoSigCorp204,
                                   .preparar = &PrepararSigCorp,
                                   .antesValidar = &SemSchemaDanfse,

@@ -1,11 +1,8 @@
 // SigCorp's own REST API: one unsigned national DPS per request with HTTP
 // basic credentials and the provider's CNPJ and DPS number as headers; the
 // answer is a protocol, polled by GET until the NFS-e is ready. The
-// protocol of an accepted DPS is kept by the provider and with the note, so
-// the query by RPS still polls it after the provider was made again.
-#include <filesystem>
-#include <fstream>
-
+// protocol of the last accepted DPS is kept by the provider, so the query by
+// RPS of that DPS polls it.
 #include <nlohmann/json.hpp>
 
 #include "dfe/text/fiscal_text.h"
@@ -15,7 +12,6 @@
 #include "nfse/national/dps_writer.h"
 #include "nfse/providers/national_api.h"
 #include "platform/base/text.h"
-#include "platform/os/atomic_file.h"
 
 namespace quinvo::nfse::provedores {
 
@@ -408,9 +404,6 @@ class TFiscNFSeProviderSigCorpAPIPropria final : public TApiNacional<TFiscNFSePr
           FUltimoNumeroRps = texto::TrimFisc(nfse.IdentificacaoRps.Numero);
           FUltimaSerieRps = texto::TrimFisc(nfse.IdentificacaoRps.Serie);
           FUltimoPrestador = texto::LetrasENumerosMaiusculas(nfse.Prestador.IdentificacaoPrestador.CpfCnpj);
-          // A file beside the note's RPS keeps it too: the poll survives a
-          // new provider and a restart.
-          GuardarProtocolo(FUltimoPrestador, FUltimaSerieRps, FUltimoNumeroRps, protocolo);
         }
         r.Protocolo = protocolo;
         r.Situacao = "em_processamento";
@@ -422,32 +415,6 @@ class TFiscNFSeProviderSigCorpAPIPropria final : public TApiNacional<TFiscNFSePr
     } catch (const std::exception& e) {
       r.AdicionarErro("X999", std::string("Erro de Conexão: ") + e.what());
     }
-  }
-
-  // The file of the protocol of an accepted DPS: the provider's document,
-  // the RPS series and number (letters and digits only) in the RPS folder.
-  std::filesystem::path ArquivoProtocolo(const std::string& doc, const std::string& serie, const std::string& numero) {
-    auto& a = FAOwner.ConfiguracoesNFSe().Arquivos();
-    const std::string pasta = a.PathRPS.empty() ? a.GetPathRPS() : a.PathRPS;
-    return std::filesystem::path(pasta) / ("sigcorp-" + texto::LetrasENumerosMaiusculas(doc) + "-" +
-                                          texto::LetrasENumerosMaiusculas(serie) + "-" +
-                                          texto::LetrasENumerosMaiusculas(numero) + "-protocolo.txt");
-  }
-  void GuardarProtocolo(const std::string& doc, const std::string& serie, const std::string& numero,
-                        const std::string& protocolo) {
-    if (doc.empty() || numero.empty()) return;
-    const auto f = ArquivoProtocolo(doc, serie, numero);
-    std::error_code ec;
-    std::filesystem::create_directories(f.parent_path(), ec);
-    os::WriteFileAtomic(f, protocolo);
-  }
-  std::string LerProtocolo(const std::string& doc, const std::string& serie, const std::string& numero) {
-    std::ifstream in(ArquivoProtocolo(doc, serie, numero), std::ios::binary);
-    if (!in) return {};
-    std::string t(256, '\0');
-    in.read(t.data(), static_cast<std::streamsize>(t.size()));
-    t.resize(static_cast<size_t>(in.gcount()));
-    return texto::TrimFisc(t);
   }
 
   // The provider's document of the query: the issuer's, else the only note's.
@@ -463,20 +430,14 @@ class TFiscNFSeProviderSigCorpAPIPropria final : public TApiNacional<TFiscNFSePr
     FCaminho.clear();
     const std::string doc = DocumentoPrestador();
     const std::string numero = texto::TrimFisc(r.NumeroRps), serie = texto::TrimFisc(r.SerieRps);
-    std::string protocolo;
-    if (!FUltimoProtocolo.empty() && !FUltimoPrestador.empty() && doc == FUltimoPrestador &&
-        numero == FUltimoNumeroRps && serie == FUltimaSerieRps) {
-      protocolo = FUltimoProtocolo;
-    } else if (!doc.empty() && !numero.empty()) {
-      protocolo = LerProtocolo(doc, serie, numero);
-    }
-    if (protocolo.empty())
+    if (FUltimoProtocolo.empty() || FUltimoPrestador.empty() || doc != FUltimoPrestador ||
+        numero != FUltimoNumeroRps || serie != FUltimaSerieRps)
       return (void)r.AdicionarErro(
           "SIGCORP_PROTOCOLO_NAO_DISPONIVEL", "Nao ha protocolo de emissao em memoria para este RPS e prestador.",
           "Consulte com ConsultarLoteRps usando o protocolo salvo na emissao. Nao reenvie uma DPS aceita apenas "
           "para recuperar o protocolo.");
-    r.Protocolo = protocolo;
-    Ler(r, "/" + CodificarUrl(protocolo));
+    r.Protocolo = FUltimoProtocolo;
+    Ler(r, "/" + CodificarUrl(FUltimoProtocolo));
   }
 
   // The poll of a protocol: processing, approved (with the NFS-e or still

@@ -67,8 +67,22 @@ void CodigoVerificacaoSigep200(TFiscNFSeProviderDados&, TServicoNFSe s, TNFSeWeb
                                "</CodigoVerificacao>");
 }
 
+// The vendor's codes of the RPS type and status (any letter case; an
+// unknown text gives the table's first value with ok false).
+constexpr auto kTipoRPSSigep = CodigosTabela<TTipoRPS>({"R1", "R2", "R3", ""});
+constexpr auto kStatusRPSSigep = CodigosTabela<TStatusRPS>({"CO", "CA"});
+std::string TipoRPSSigep(TTipoRPS v) { return kTipoRPSSigep.ToStr(v); }
+TTipoRPS StrToTipoRPSSigep(bool& ok, std::string_view s) { return kTipoRPSSigep.StrTo(ok, s); }
+std::string StatusRPSSigep(TStatusRPS v) { return kStatusRPSSigep.ToStr(v); }
+TStatusRPS StrToStatusRPSSigep(bool& ok, std::string_view s) { return kStatusRPSSigep.StrTo(ok, s); }
+
 }  // namespace
 
-const TGanchos kGanchosSigep200{.preparo = &CodigoVerificacaoSigep200, .antesValidar = &CredenciaisSigep200};
+const TGanchos kGanchosSigep200{.preparo = &CodigoVerificacaoSigep200,
+                                .antesValidar = &CredenciaisSigep200,
+                                .tipoRpsParaTexto = &TipoRPSSigep,
+                                .textoParaTipoRps = &StrToTipoRPSSigep,
+                                .statusRpsParaTexto = &StatusRPSSigep,
+                                .textoParaStatusRps = &StrToStatusRPSSigep};
 
 }  // namespace quinvo::nfse::provedores

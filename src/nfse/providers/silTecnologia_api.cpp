@@ -9,6 +9,7 @@
 #include "dfe/xml/fisc_xml_document.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/model/code_tables.h"
+#include "nfse/national/dps_reader.h"
 #include "nfse/national/dps_writer.h"
 #include "nfse/providers/national_api.h"
 #include "nfse/providers/own_layout_xml_namespace.h"
@@ -47,6 +48,32 @@ class TNFSeW_SilTecnologiaAPIPropria : public TNFSeW_PadraoNacional {
     x.insert(nac + 8, "<cPais>" + texto::EscaparXml(pais) + "</cPais>");
     Document().LoadFromXml(x);
     return true;
+  }
+};
+
+// The national reader; an NFS-e read from INI also gives its issuer as the
+// note's Emitente.
+class TNFSeR_SilTecnologiaAPIPropria : public TNFSeR_PadraoNacional {
+ public:
+  using TNFSeR_PadraoNacional::TNFSeR_PadraoNacional;
+  bool LerIni() override {
+    const bool ok = TNFSeR_PadraoNacional::LerIni();
+    const auto& e = NFSe.infNFSe.emit;
+    auto& d = NFSe.Emitente;
+    d.IdentificacaoPrestador.CpfCnpj = e.Identificacao.CpfCnpj;
+    d.IdentificacaoPrestador.InscricaoMunicipal = e.Identificacao.InscricaoMunicipal;
+    d.RazaoSocial = e.RazaoSocial;
+    d.NomeFantasia = e.NomeFantasia;
+    d.Endereco.Endereco = e.Endereco.Endereco;
+    d.Endereco.Numero = e.Endereco.Numero;
+    d.Endereco.Complemento = e.Endereco.Complemento;
+    d.Endereco.Bairro = e.Endereco.Bairro;
+    d.Endereco.CodigoMunicipio = e.Endereco.CodigoMunicipio;
+    d.Endereco.UF = e.Endereco.UF;
+    d.Endereco.CEP = e.Endereco.CEP;
+    d.Contato.Telefone = e.Contato.Telefone;
+    d.Contato.Email = e.Contato.Email;
+    return ok;
   }
 };
 
@@ -120,6 +147,9 @@ class TFiscNFSeProviderSilTecnologiaAPIPropria final : public TApiNacional<TFisc
   std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override {
     return std::make_unique<TNFSeW_SilTecnologiaAPIPropria>(nfse, *this);
   }
+  std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override {
+    return std::make_unique<TNFSeR_SilTecnologiaAPIPropria>(nfse, *this);
+  }
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override {
     const std::string url = UrlDoServico(*this, m);
     return std::make_unique<TFiscNFSeXWebserviceSilTecnologiaAPIPropria>(FAOwner, m, url + FPath, FMethod, "text/xml");
@@ -168,6 +198,8 @@ class TFiscNFSeProviderSilTecnologiaAPIPropria final : public TApiNacional<TFisc
   void PrepararEvento(TNFSeEnviarEventoResponse& r) {
     auto& p = r.InfEvento().pedRegEvento;
     if (p.chNFSe.empty()) return (void)r.AdicionarErro("X004", "Nenhum Evento adicionado ao componente");
+    // The vendor takes one request per event: its sequence is always 1.
+    p.nPedRegEvento = 1;
     const std::string versao = FConfigWebServices.VersaoAtrib;
     const std::string pedido = PedidoRegistroEvento(FAOwner, p, TMotivosEvento::RejeicaoEmInfRej, versao);
     auto& cfg = FAOwner.ConfiguracoesNFSe();

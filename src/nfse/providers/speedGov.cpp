@@ -148,12 +148,14 @@ class TNFSeW_SpeedGov : public TNFSeW_ABRASFv1 {
     Campo(n, tcDe2, "#28", "DescontoCondicionado", 1, 15, NrOcorrDescCond, v.DescontoCondicionado, "Desconto Condicionado");
     Campo(n, tcDe2, "#27", "DescontoIncondicionado", 1, 15, NrOcorrDescIncond, v.DescontoIncondicionado,
           "Desconto Incondicionado");
-    const auto& f = v.tribFed;
-    if (f.CST != cstVazio || v.AliquotaPis > 0 || v.AliquotaCofins > 0) {
-      Campo(n, tcStr, "#28", "CSTPisCofins", 2, 2, 0, CSTToStr(f.CST), "CST do PIS/COFINS");
-      const double base = f.vBCPisCofins > 0 && f.vBCPisCofins != v.BaseCalculo ? f.vBCPisCofins : v.BaseCalculo;
+    // The group by the values' PIS situation, base and withholding (the ones
+    // the INI form reads); the situation written is the federal one.
+    if (v.CSTPis != cstPisVazio || v.AliquotaPis > 0 || v.AliquotaCofins > 0) {
+      Campo(n, tcStr, "#28", "CSTPisCofins", 2, 2, 0, CSTToStr(v.tribFed.CST), "CST do PIS/COFINS");
+      const double base =
+          v.BaseCalculoPisCofins > 0 && v.BaseCalculoPisCofins != v.BaseCalculo ? v.BaseCalculoPisCofins : v.BaseCalculo;
       Campo(n, tcDe2, "#28", "BaseCalculoPisCofins", 1, 15, 0, base, "Base de cálculo do PIS/COFINS");
-      Campo(n, tcInt, "#28", "TipoRetencaoPisCofins", 1, 1, 0, static_cast<long long>(f.tpRetPisCofins),
+      Campo(n, tcInt, "#28", "TipoRetencaoPisCofins", 1, 1, 0, static_cast<long long>(v.tpRetPisCofins),
             "Tipo de retenção do PIS/COFINS");
       Campo(n, tcDe4, "#28", "AliqPis", 1, 5, 0, v.AliquotaPis, "Alíquota do PIS");
       Campo(n, tcDe4, "#28", "AliqCofins", 1, 5, 0, v.AliquotaCofins, "Alíquota do COFINS");

@@ -71,37 +71,44 @@ void GeradorVersa204(TFiscNFSeProviderDados& p, TNFSeWClass& w) {
     const std::string quebra = prov.ConfigGeral().QuebradeLinha;
     using dfe::tcInt;
     using dfe::tcStr;
-    w.EscreverCampo(serv, tcStr, "#20", "IssRetido", 1, 1, 1, prov.SituacaoTributariaToStr(s.Valores.IssRetido),
-                    "Indicador de ISS Retido");
-    w.EscreverCampo(serv, tcStr, "#21", "ResponsavelRetencao", 1, 1, 0, prov.ResponsavelRetencaoToStr(s.ResponsavelRetencao),
-                    "Indicador de Responsável pela Retenção");
-    w.EscreverCampo(serv, tcStr, "#29", "ItemListaServico", 1, 8, 1,
-                    w2->FormatoItemListaServico == filsNaoSeAplica
-                        ? s.ItemListaServico
-                        : TNFSeW_ABRASFv1::FormatarItemServico(s.ItemListaServico, w2->FormatoItemListaServico),
-                    "Código do Item da Lista Prestação de Serviços");
-    w.EscreverCampo(serv, tcStr, "#30", "CodigoCnae", 1, 9, 0, texto::SomenteNumeros(s.CodigoCnae),
-                    "Classificação Nacional de Atividades Econômicas");
-    w.EscreverCampo(serv, tcStr, "#31", "CodigoTributacaoMunicipio", 1, 20, 0, s.CodigoTributacaoMunicipio,
-                    "Codigo de tributação pelo ISSQN do municipio");
-    w.EscreverCampo(serv, tcStr, "#32", "CodigoNbs", 1, 9, 0, s.CodigoNBS, "Código NBS");
-    w.EscreverCampo(serv, tcStr, "#33", "Discriminacao", 1, 2000, 1, texto::TrocarQuebraDeLinha(s.Discriminacao, quebra),
-                    "Discriminação do Serviço");
-    w.EscreverCampo(serv, tcStr, "#34", "CodigoMunicipio", 1, 7, 1, texto::SomenteNumeros(s.CodigoMunicipio),
-                    "Código IBGE do município");
-    w.EscreverCampo(serv, tcInt, "#36", "ExigibilidadeISS", 1, 1, 1, static_cast<long long>(s.ExigibilidadeISS + 1),
-                    "Indicador da Exigibilidade do ISS");
+    // Each element under the writer's occurrence setting of its place (the
+    // second places of OutrasInformacoes and InfAdicional are never written
+    // by default).
+    auto campo = [&](dfe::TFiscTipoCampo tipo, const char* id, const char* tag, int min, int max, int ocorr,
+                     const auto& valor, const char* descricao) {
+      if (ocorr >= 0) w.EscreverCampo(serv, tipo, id, tag, min, max, ocorr, valor, descricao);
+    };
+    campo(tcStr, "#20", "IssRetido", 1, 1, w2->NrOcorrIssRetido, prov.SituacaoTributariaToStr(s.Valores.IssRetido),
+          "Indicador de ISS Retido");
+    campo(tcStr, "#21", "ResponsavelRetencao", 1, 1, w2->NrOcorrRespRetencao,
+          prov.ResponsavelRetencaoToStr(s.ResponsavelRetencao), "Indicador de Responsável pela Retenção");
+    campo(tcStr, "#29", "ItemListaServico", 1, 8, w2->NrOcorrItemListaServico,
+          w2->FormatoItemListaServico == filsNaoSeAplica
+              ? s.ItemListaServico
+              : TNFSeW_ABRASFv1::FormatarItemServico(s.ItemListaServico, w2->FormatoItemListaServico),
+          "Código do Item da Lista Prestação de Serviços");
+    campo(tcStr, "#30", "CodigoCnae", 1, 9, w2->NrOcorrCodigoCNAE, texto::SomenteNumeros(s.CodigoCnae),
+          "Classificação Nacional de Atividades Econômicas");
+    campo(tcStr, "#31", "CodigoTributacaoMunicipio", 1, 20, w2->NrOcorrCodTribMun_1, s.CodigoTributacaoMunicipio,
+          "Codigo de tributação pelo ISSQN do municipio");
+    campo(tcStr, "#32", "CodigoNbs", 1, 9, w2->NrOcorrCodigoNbs, s.CodigoNBS, "Código NBS");
+    campo(tcStr, "#33", "Discriminacao", 1, 2000, w2->NrOcorrDiscriminacao_1,
+          texto::TrocarQuebraDeLinha(s.Discriminacao, quebra), "Discriminação do Serviço");
+    campo(tcStr, "#34", "CodigoMunicipio", 1, 7, w2->NrOcorrCodigoMunic_1, texto::SomenteNumeros(s.CodigoMunicipio),
+          "Código IBGE do município");
+    campo(tcInt, "#36", "ExigibilidadeISS", w2->NrMinExigISS, w2->NrMaxExigISS, w2->NrOcorrExigibilidadeISS,
+          static_cast<long long>(s.ExigibilidadeISS + 1), "Indicador da Exigibilidade do ISS");
     long long naoExig = 0;
     const std::string t = texto::TrimFisc(s.IdentifNaoExigibilidade);
     if (!t.empty() && t.size() <= 9 && t.find_first_not_of("0123456789") == std::string::npos) naoExig = std::stoll(t);
     w.EscreverCampo(serv, tcInt, "#37", "IdentifNaoExigibilidade", 1, 4, 1, naoExig,
                     "Indicador da não Exigibilidade do ISS");
-    w.EscreverCampo(serv, tcStr, "#9", "OutrasInformacoes", 1, 255, 0,
-                    texto::TrocarQuebraDeLinha(w.NFSe.OutrasInformacoes, quebra), "Outras Informações");
-    w.EscreverCampo(serv, tcInt, "#38", "MunicipioIncidencia", 7, 7, 0, static_cast<long long>(s.MunicipioIncidencia),
-                    "Municipio de Incidencia");
+    campo(tcStr, "#9", "OutrasInformacoes", 1, 255, w2->NrOcorrOutrasInformacoes_2,
+          texto::TrocarQuebraDeLinha(w.NFSe.OutrasInformacoes, quebra), "Outras Informações");
+    campo(tcInt, "#38", "MunicipioIncidencia", 7, 7, w2->NrOcorrMunIncid, static_cast<long long>(s.MunicipioIncidencia),
+          "Municipio de Incidencia");
     w.EscreverCampo(serv, tcStr, "#39", "NumeroProcesso", 1, 30, 0, s.NumeroProcesso, "Número do Processo");
-    w.EscreverCampo(serv, tcStr, "#40", "InfAdicional", 1, 255, 0, s.InfAdicional, "Informação Adicional");
+    campo(tcStr, "#40", "InfAdicional", 1, 255, w2->NrOcorrInfAdicional, s.InfAdicional, "Informação Adicional");
   }
   if (!prov.ConfigGeral().Params.TemParametro("GerarGrupoIBSCBS")) return;
   const TIBSCBSDPS& g = w.NFSe.IBSCBS;

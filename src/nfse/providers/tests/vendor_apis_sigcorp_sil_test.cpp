@@ -84,9 +84,12 @@ TEST_F(NFSeSigCorpAPIPropria, OneDpsItsProtocolAndThePolls) {
   EXPECT_EQ(l.DescSituacao, "Processamento aprovado; aguardando o XML da NFS-e.");
   EXPECT_EQ(Ultimo()["path"], "/api/456");
 
-  // A new component over the same folders (a restart) still polls the
-  // protocol of the accepted DPS; another RPS has none and sends nothing.
+  // Another RPS has no protocol and sends nothing; a new component over the
+  // same folders (a restart) holds none either: the batch query by the saved
+  // protocol is the way.
   const size_t antes = mock_->Pedidos().size();
+  c_->ConsultarNFSePorRps("78", "1", "1");
+  EXPECT_EQ(Codigos(c_->WebService().ConsultaNFSeporRps), "SIGCORP_PROTOCOLO_NAO_DISPONIVEL");
   c_ = NovoComponente("[3106200]\nNome=Belo Horizonte\nUF=MG\nProvedor=SigCorp\nVersao=1.01\nParams=APIPropria:\n"
                       "HomRecepcionar=" + mock_->Url("/api") + "\n[SigCorp]\nVersao=1.01\n",
                       saida_ / "docs", mock_->Ca());
@@ -96,11 +99,8 @@ TEST_F(NFSeSigCorpAPIPropria, OneDpsItsProtocolAndThePolls) {
   c_->Configuracoes().Geral().SetCodigoMunicipio(3106200);
   c_->Configuracoes().Arquivos().SetPathSalvar((saida_ / "requests").string());
   c_->ConsultarNFSePorRps("77", "1", "1");
-  EXPECT_TRUE(c_->WebService().ConsultaNFSeporRps.Sucesso) << Codigos(c_->WebService().ConsultaNFSeporRps);
-  EXPECT_EQ(Ultimo()["path"], "/api/123");
-  c_->ConsultarNFSePorRps("78", "1", "1");
   EXPECT_EQ(Codigos(c_->WebService().ConsultaNFSeporRps), "SIGCORP_PROTOCOLO_NAO_DISPONIVEL");
-  EXPECT_EQ(mock_->Pedidos().size(), antes + 1);
+  EXPECT_EQ(mock_->Pedidos().size(), antes);
 
   // A page that is no JSON is the component's refusal in Portuguese.
   // A fault with an HTTP failure is the exchange's failure, its codes first.
@@ -270,6 +270,7 @@ TEST_F(NFSeSilTecnologiaAPIPropria, TheNationalDocumentsGoInCdata) {
   Registrar("cancel", "EnviarEvento", r);
   EXPECT_TRUE(r.Sucesso) << Codigos(r);
   EXPECT_EQ(r.Situacao, "aceito");
+  EXPECT_EQ(c_->WebService().EnviarEvento.InfEvento().pedRegEvento.nPedRegEvento, 1);
   p = Ultimo();
   const std::string canc = p["body"];
   EXPECT_NE(canc.find("<nfse:NotaFiscalNacionalCancelar><xml><![CDATA[<evento xmlns=\"http://www.sped.fazenda.gov.br/"
@@ -305,6 +306,28 @@ TEST_F(NFSeSilTecnologiaAPIPropria, TheNationalDocumentsGoInCdata) {
         return c_->WebService().Emite;
       },
       false, "X999", "O servidor respondeu com uma página HTML (HTTP 500).");
+}
+
+TEST_F(NFSeSilTecnologiaAPIPropria, AnNfseReadFromIniGivesItsIssuer) {
+  c_->NotasFiscais().Clear();
+  ASSERT_TRUE(c_->NotasFiscais().LoadFromIni(
+      "[IdentificacaoNFSe]\nTipoXML=NFSE\nnNFSe=5\n[Emitente]\nCNPJCPF=11222333000181\nInscricaoMunicipal=123\n"
+      "RazaoSocial=Empresa\nNomeFantasia=Fantasia\nLogradouro=Rua A\nNumero=10\nComplemento=Sala 1\nBairro=Centro\n"
+      "CodigoMunicipio=3106200\nUF=MG\nCEP=30100000\nTelefone=3133334444\nEmail=a@b.com\n"));
+  const TDadosPrestador& e = c_->NotasFiscais().Items(0).NFSe().Emitente;
+  EXPECT_EQ(e.IdentificacaoPrestador.CpfCnpj, "11222333000181");
+  EXPECT_EQ(e.IdentificacaoPrestador.InscricaoMunicipal, "123");
+  EXPECT_EQ(e.RazaoSocial, "Empresa");
+  EXPECT_EQ(e.NomeFantasia, "Fantasia");
+  EXPECT_EQ(e.Endereco.Endereco, "Rua A");
+  EXPECT_EQ(e.Endereco.Numero, "10");
+  EXPECT_EQ(e.Endereco.Complemento, "Sala 1");
+  EXPECT_EQ(e.Endereco.Bairro, "Centro");
+  EXPECT_EQ(e.Endereco.CodigoMunicipio, "3106200");
+  EXPECT_EQ(e.Endereco.UF, "MG");
+  EXPECT_EQ(e.Endereco.CEP, "30100000");
+  EXPECT_EQ(e.Contato.Telefone, "3133334444");
+  EXPECT_EQ(e.Contato.Email, "a@b.com");
 }
 
 TEST_F(NFSeSilTecnologiaAPIPropria, TheVendorsMessages) {

@@ -159,6 +159,7 @@ TEST_F(NFSeSimplISSAPIPropria, TheNationalRequestsAndTheVendorsEvents) {
     // The event the request was, not a cancellation whatever it is.
     EXPECT_EQ(r.SucessoCanc, caso.cancela);
     EXPECT_EQ(r.DescSituacao, caso.cancela ? "Nota Cancelada" : tpEventoToDesc(caso.tipo));
+    EXPECT_EQ(c_->WebService().EnviarEvento.InfEvento().pedRegEvento.nPedRegEvento, 1);
     const std::string x = DescompactarBase64(
         json::parse(Ultimo()["body"].get<std::string>())["pedidoRegistroEventoXmlGZipB64"].get<std::string>());
     EXPECT_NE(x.find(caso.grupo), std::string::npos) << x;
