@@ -152,6 +152,20 @@ std::string NomeSimples(const std::string& nome) {
   return n;
 }
 
+namespace {
+
+// A temporary file left by an older download of the target (its name plus
+// ".download") goes before a new download starts; one that cannot go stops it.
+void RemoveTemporarioAntigo(const fs::path& arquivo, const std::string& mensagem) {
+  fs::path temporario = arquivo;
+  temporario += ".download";
+  std::error_code ec;
+  if (!fs::exists(fs::symlink_status(temporario, ec))) return;
+  if (!fs::remove(temporario, ec) || ec) throw Exception(mensagem + temporario.string());
+}
+
+}  // namespace
+
 void BaixaArquivo(const std::string& url, const fs::path& arquivo, bool programa) {
   const fs::path pasta = arquivo.parent_path();
   std::error_code ec;
@@ -159,6 +173,7 @@ void BaixaArquivo(const std::string& url, const fs::path& arquivo, bool programa
     fs::create_directories(pasta, ec);
     if (ec) throw Exception("Não foi possível criar o diretório: " + pasta.string());
   }
+  RemoveTemporarioAntigo(arquivo, "Arquivo temporário bloqueado: ");
   net::DownloadOptions o;
   o.connect_timeout_ms = 15000;
   o.timeout_ms = 120000;
@@ -193,6 +208,7 @@ void BaixaAplicativo(const std::string& nome) {
   const fs::path arquivo = paths::Resolve("C:\\Quinvo\\" + simples);
   std::error_code ec;
   fs::create_directories(arquivo.parent_path(), ec);
+  RemoveTemporarioAntigo(arquivo, "Nao foi possivel remover o arquivo temporario: ");
   const std::string url = UrlRepositorio("/Complementos/Aplicativos/" + simples);
   ConfereEnderecoRepositorio(url);
   net::HttpRequest rq;

@@ -130,9 +130,7 @@ void EsquemasMDFe() {
     InstalaPacote(UrlRepositorio("/Complementos/SchemasMDFe/SchemasMDFev301.zip"), pasta, "SchemasMDFev301.zip",
                   [&] { baixado = true; });
   } catch (const std::exception& e) {
-    AvisaFalhaDownload(e, std::string(baixado ? "Falha ao descompactar SchemasMDFev301.zip"
-                                              : "Falha ao baixar SchemasMDFev301.zip") +
-                              "\r\r" + e.what());
+    AvisaFalhaDownload(e, baixado ? "Falha ao descompactar SchemasMDFev301.zip" : "Falha ao baixar SchemasMDFev301.zip");
   }
 }
 
@@ -174,8 +172,8 @@ void BaixaArquivosSuporte(bool bibliotecas_windows) {
     if (l.extrai_em.empty()) continue;
     try {
       for (const char* pasta : l.extrai_em) DescompactarPacote(alvo, paths::Resolve(pasta));
-    } catch (const std::exception& e) {
-      ui::ShowMessage(std::string(l.falha_extracao) + "\r\r" + e.what());
+    } catch (const std::exception&) {
+      ui::ShowMessage(l.falha_extracao);
     }
   }
   EsquemasMDFe();

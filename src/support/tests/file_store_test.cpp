@@ -44,6 +44,35 @@ TEST_F(Repositorio, DownloadsReplaceTheTargetOnlyWhenCompleteAndChecked) {
   EXPECT_EQ(NomeSimples(" ibpt_24.csv "), "ibpt_24.csv");
 }
 
+// A temporary file left by an older download goes first; one that cannot go
+// stops the download before anything is asked of the store.
+TEST_F(Repositorio, AnOldTemporaryFileGoesAndALockedOneStopsTheDownload) {
+  const fs::path alvo = raiz.Path() / "Quinvo" / "SQLite" / "sqlite3.def";
+  Publica("sqlite3.def", "EXPORTS", "sqlite3.def");
+  fs::create_directories(alvo.parent_path());
+  std::ofstream(alvo.string() + ".download") << "resto";
+  BaixaArquivo(UrlRepositorio("/Complementos/sqlite3.def"), alvo);
+  EXPECT_EQ(Read(alvo), "EXPORTS");
+  EXPECT_FALSE(fs::exists(alvo.string() + ".download"));
+
+  // A folder with a file in it where the temporary file goes cannot be removed.
+  const fs::path preso = alvo.string() + ".download";
+  fs::create_directories(preso);
+  std::ofstream(preso / "x") << "x";
+  std::ofstream(alvo) << "velho";
+  EXPECT_EQ(Erro([&] { BaixaArquivo(UrlRepositorio("/Complementos/sqlite3.def"), alvo); }),
+            "Arquivo temporário bloqueado: " + preso.string());
+  EXPECT_EQ(Read(alvo), "velho");
+
+  const fs::path app = paths::Resolve("C:\\Quinvo\\FTPQuinvo.exe");
+  const fs::path preso_app = app.string() + ".download";
+  fs::create_directories(preso_app);
+  std::ofstream(preso_app / "x") << "x";
+  EXPECT_EQ(Erro([&] { BaixaAplicativo("FTPQuinvo.exe"); }),
+            "Nao foi possivel remover o arquivo temporario: " + preso_app.string());
+  EXPECT_FALSE(fs::exists(app));
+}
+
 TEST_F(Tabelas, IbptLoadsRatesWithTheDecimalCommaAndAFailedDownloadChangesNothing) {
   Publica("ibpt_24.csv", "01012100;SP;;0;4.2;5.5;18;0\n\"22021000\";SP;01;0;13,45;15.1;18;0\n", "ibpt_24.csv");
   Central("insert into VersaoTabelaIBPT values ('24.1.A', 'ibpt_24.csv')");

@@ -363,15 +363,12 @@ TEST_F(Repositorio, AFailedMdfeSchemaUpdateKeepsTheInstalledSchemas) {
   AplicaDigestos();
   BaixaArquivosSuporte(false);
   EXPECT_EQ(Read(q("Schemas\\MDFe\\v300\\mdfe_v3.00.xsd")), "instalado");
-  EXPECT_TRUE(dialogs.Shown("Falha ao baixar SchemasMDFev301.zip\r\rHTTP 404 ao baixar " +
-                            UrlRepositorio("/Complementos/SchemasMDFe/SchemasMDFev301.zip")))
-      << dialogs.LastText();
+  EXPECT_TRUE(dialogs.Shown("Falha ao baixar SchemasMDFev301.zip")) << dialogs.LastText();
   // Downloaded and checked, but no archive: it fails unpacking.
   Publica("SchemasMDFe_SchemasMDFev301.zip", "listado");
   BaixaArquivosSuporte(false);
   EXPECT_EQ(Conteudo(q("Schemas")), (std::map<std::string, std::string>{{"MDFe/v300/mdfe_v3.00.xsd", "instalado"}}));
-  EXPECT_EQ(dialogs.LastText().rfind("Falha ao descompactar SchemasMDFev301.zip\r\rO arquivo ZIP é inválido: ", 0), 0u)
-      << dialogs.LastText();
+  EXPECT_EQ(dialogs.LastText(), "Falha ao descompactar SchemasMDFev301.zip");
   delete MD_Comum;
 }
 
@@ -399,7 +396,7 @@ TEST_F(Repositorio, TheSlipPicturesPackageWritesNothingThroughALink) {
   EXPECT_EQ(Read(outra / "001.bmp"), "alheio");
   bool avisou = false;
   for (const std::string& t : dialogs.Texts())
-    avisou |= t.rfind("Falha ao descompactar ImagensBoletosBMP.zip\r\rPacote recusado: ", 0) == 0;
+    avisou |= t == "Falha ao descompactar ImagensBoletosBMP.zip";
   EXPECT_TRUE(avisou) << dialogs.LastText();
   delete MD_Comum;
 }
@@ -434,7 +431,7 @@ TEST_P(MdfeSchemaLink, TheStartUpWritesAndRemovesNothingThroughIt) {
   EXPECT_EQ(PedidosDe(*store, "SchemasMDFe"), 0u);
   bool avisou = false;
   for (const std::string& t : dialogs.Texts())
-    avisou |= t.rfind("Falha ao baixar SchemasMDFev301.zip\r\rO destino do pacote passa por um link: " + link.string(), 0) == 0;
+    avisou |= t == "Falha ao baixar SchemasMDFev301.zip";
   EXPECT_TRUE(avisou) << dialogs.LastText();
   delete MD_Comum;
 }

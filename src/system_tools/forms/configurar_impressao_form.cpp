@@ -1,6 +1,8 @@
 #include "system_tools/forms/configurar_impressao_form.h"
 
 #include <cmath>
+#include <string_view>
+#include <vector>
 
 #include "core/forms/module_registry.h"
 #include "core/forms/theme.h"
@@ -12,6 +14,7 @@
 #include "platform/db/query.h"
 #include "platform/report/label_printer.h"
 #include "platform/ui/dialogs.h"
+#include "registries/common/pick_list.h"
 #include "system_tools/forms/window_frame.h"
 #include "system_tools/label_test_print.h"
 #include "system_tools/sheet_test_print.h"
@@ -79,6 +82,18 @@ constexpr DefItem kItens[12] = {
 };
 
 std::string Trim(const std::string& s) { return text::Trim(s); }
+
+// The field names a sheet's body list offers: the sheet's list without
+// `fora`, with `de` named `para`.
+std::vector<std::string> CamposDaLista(const char* const* campos, std::string_view fora, std::string_view de,
+                                       std::string_view para) {
+  std::vector<std::string> out;
+  for (const char* const* c = campos; *c; ++c) {
+    if (*c == fora) continue;
+    out.emplace_back(*c == de ? para : std::string_view(*c));
+  }
+  return out;
+}
 
 template <typename... C>
 void Limpa(C*... caixas) {
@@ -194,6 +209,12 @@ TConfigurarImpressaoForm1::TConfigurarImpressaoForm1(TComponent* owner)
   MontaFolha(Boleto, tab6, bl, "Corpo do Boleto");
   for (const char* const* c = kCamposDuplicata; *c; ++c) Duplicata.Campo->Items().Add(*c);
   for (const char* const* c = kCamposBoleto; *c; ++c) Boleto.Campo->Items().Add(*c);
+  // The body lists edit in place: their field and font columns offer the lists.
+  registries::PoeListaDeEscolha(Duplicata.Lista->View(), 0, CamposDaLista(kCamposDuplicata, "TELEFONE", "", ""));
+  registries::PoeListaDeEscolha(Boleto.Lista->View(), 0, CamposDaLista(kCamposBoleto, "", "BENEFICIÁRIO", "CEDENTE"));
+  for (AbaFolha* a : {&Duplicata, &Boleto})
+    registries::PoeListaDeEscolha(a->Lista->View(), 4,
+                                  std::vector<std::string>(kFontesDetalhe.begin(), kFontesDetalhe.end()));
   MontaEtiqueta();
 
   OnCreate = [this](TObject*) {
@@ -307,8 +328,8 @@ void TConfigurarImpressaoForm1::MontaEtiqueta() {
   grupo->SetBounds(8, 100, 745, 420);
   grupo->SetCaption("Itens que serão Impressos");
   int x = 200;
-  for (auto [titulo, w, nome] : {std::tuple{"Linha", 60, ""}, {"Coluna", 60, ""}, {"Tamanho", 160, ""},
-                                 {"Sub Fonte", 70, "LabelSubFonte"}, {"Multiplicador", 90, "LabelMultiplicador"}}) {
+  for (auto [titulo, w, nome] : {std::tuple{"Linha", 60, ""}, {"Coluna", 60, ""}, {"Tamanho", 130, ""},
+                                 {"Sub Fonte", 60, "LabelSubFonte"}, {"Multiplicador", 80, "LabelMultiplicador"}}) {
     TLabel* l = Rotulo(this, grupo, x, 18, w, titulo);
     if (*nome) l->SetName(nome);
     x += w + 8;
@@ -325,15 +346,15 @@ void TConfigurarImpressaoForm1::MontaEtiqueta() {
     it.Flag->SetCaption(d.caption);
     it.Linha = Caixa(this, d.nomes[1], grupo, 200, y, 60, true);
     it.Coluna = Caixa(this, d.nomes[2], grupo, 268, y, 60, true);
-    it.Fonte = Lista(this, d.nomes[3], grupo, 336, y, 160, {});
+    it.Fonte = Lista(this, d.nomes[3], grupo, 336, y, 130, {});
     for (const char* f : kFontesDetalhe) it.Fonte->Items().Add(f);
     it.Fonte1 = Caixa(this, d.nomes[4], grupo, 336, y, 60, true);
-    it.SubFonte = Caixa(this, d.nomes[5], grupo, 504, y, 70, true);
-    if (*d.nomes[6]) it.Multiplicador = Caixa(this, d.nomes[6], grupo, 582, y, 90, true);
+    it.SubFonte = Caixa(this, d.nomes[5], grupo, 474, y, 60, true);
+    if (*d.nomes[6]) it.Multiplicador = Caixa(this, d.nomes[6], grupo, 542, y, 60, true);
     if (*d.nomes[7]) {
       it.Centralizar = new TCheckBox(this, d.nomes[7], grupo);
-      it.Centralizar->SetBounds(680, y, 60, 20);
-      it.Centralizar->SetCaption("Centr.");
+      it.Centralizar->SetBounds(610, y, 130, 20);
+      it.Centralizar->SetCaption("Centralizar Texto");
     }
   }
   Edit48 = Caixa(this, "Edit48", grupo, 200, 38 + 12 * 28, 300, false);

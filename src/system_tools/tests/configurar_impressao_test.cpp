@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QStyleOptionViewItem>
+#include <QTableView>
+#include <algorithm>
+#include <memory>
+
 #include "core/schema/create_tables.h"
 #include "core/system/globals.h"
 #include "core/tabledata/table_modules.h"
@@ -156,6 +162,55 @@ TEST_P(ConfigurarImpressaoTest, BodyRowsAreCheckedPerSheetAndCompany) {
   EXPECT_EQ(Rows("select Campo from ConfigCorpoDP where CodEmpresa = 1"), std::vector<std::string>{"VALOR"});
 }
 
+// The body lists edit in place through drop-down lists: the duplicata's
+// fields without "TELEFONE", the boleto's with "CEDENTE" for "BENEFICIÁRIO",
+// and the fonts in both; a name picked there is written to the row.
+TEST_P(ConfigurarImpressaoTest, BodyListsOfferTheirFieldAndFontNames) {
+  Conn().ExecuteDirect("insert into ConfigCorpoDP (CodEmpresa, Campo, Linha, Coluna, Tamanho, Detalhe) "
+                       "values (1, 'VALOR', 1, 1, 10, 'NORMAL')");
+  Conn().ExecuteDirect("insert into ConfigCorpoBLPI (CodEmpresa, Campo, Linha, Coluna, Tamanho, Detalhe) "
+                       "values (1, 'SACADO', 2, 1, 30, 'COMP12')");
+  TConfigurarImpressaoForm1 f(nullptr);
+  f.Show();
+  t::Drain();
+  struct Caso {
+    AbaFolha* aba;
+    int coluna;
+    const char* escolha;
+    std::vector<std::string> esperadas;  // the first ones offered
+    const char* ausente;
+  };
+  const std::vector<Caso> casos = {
+      {&f.Duplicata, 0, "VENCIMENTO", {"EMISSÃO", "VALOR", "NÚMERO DUPLICATA"}, "TELEFONE"},
+      {&f.Boleto, 0, "CEDENTE", {"LOCAL DE PAGAMENTO", "VENCIMENTO", "CEDENTE", "AGÊNCIA/CÓD. CEDENTE"},
+       "BENEFICIÁRIO"},
+      {&f.Duplicata, 4, "COMP20 + NEGRITO", {"EXPANDIDO", "NORMAL", "COMP12", "COMP17", "COMP20"}, ""},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.escolha);
+    QTableView* v = c.aba->Lista->View();
+    const QModelIndex i = v->model()->index(0, c.coluna);
+    ASSERT_TRUE(v->model()->flags(i) & Qt::ItemIsEditable);
+    std::unique_ptr<QWidget> editor(v->itemDelegateForIndex(i)->createEditor(v->viewport(), QStyleOptionViewItem(), i));
+    auto* box = qobject_cast<QComboBox*>(editor.get());
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isEditable());
+    std::vector<std::string> itens;
+    for (int n = 0; n < box->count(); ++n) itens.push_back(box->itemText(n).toStdString());
+    EXPECT_EQ(std::vector<std::string>(itens.begin(), itens.begin() + static_cast<long>(c.esperadas.size())),
+              c.esperadas);
+    EXPECT_EQ(std::count(itens.begin(), itens.end(), std::string(c.ausente)), 0);
+    EXPECT_EQ(itens.size(), c.coluna == 4 ? 10u : (c.aba == &f.Duplicata ? 17u : 18u));
+    v->itemDelegateForIndex(i)->setEditorData(box, i);
+    box->setCurrentText(QString::fromStdString(c.escolha));
+    v->itemDelegateForIndex(i)->setModelData(box, v->model(), i);
+    c.aba->Corpo->Post();
+  }
+  EXPECT_EQ(Rows("select Campo, Detalhe from ConfigCorpoDP where CodEmpresa = 1"),
+            std::vector<std::string>{"VENCIMENTO|COMP20 + NEGRITO"});
+  EXPECT_EQ(Rows("select Campo from ConfigCorpoBLPI where CodEmpresa = 1"), std::vector<std::string>{"CEDENTE"});
+}
+
 TEST_P(ConfigurarImpressaoTest, LabelLayoutKeepsTheOtherModesColumns) {
   t::ScriptedDialogs dialogs;
   TConfigurarImpressaoForm1 f(nullptr);
@@ -177,6 +232,8 @@ TEST_P(ConfigurarImpressaoTest, LabelLayoutKeepsTheOtherModesColumns) {
   f.CheckBox4->SetChecked(true);
   f.CheckBox4Click();
   EXPECT_TRUE(f.ComboBox20->Visible());
+  EXPECT_TRUE(f.Item("Produto").Centralizar->Visible());
+  EXPECT_EQ(f.Item("Produto").Centralizar->Caption(), "Centralizar Texto");
   f.ComboBox20->SetText("etqZPLII");
   for (const char* p : {"Logomarca", "Produto"}) f.Item(p).Flag->SetChecked(true);
   f.SpeedButton18->Click();
@@ -210,6 +267,10 @@ TEST_P(ConfigurarImpressaoTest, LabelLayoutKeepsTheOtherModesColumns) {
   EXPECT_FALSE(g.Item("Logomarca").Flag->Checked());
   g.PageControl1->SetActivePage(g.TabSheet4);
   EXPECT_TRUE(t::Grab(&g, (report::testing::TestOutput("screens") / "ConfigurarImpressaoForm1_Etiquetas.png").string()));
+  g.CheckBox4->SetChecked(true);
+  g.CheckBox4Click();
+  EXPECT_TRUE(
+      t::Grab(&g, (report::testing::TestOutput("screens") / "ConfigurarImpressaoForm1_EtiquetasPPLA.png").string()));
 }
 
 TEST_P(ConfigurarImpressaoTest, TestButtonsPrintTheStoredLayouts) {
