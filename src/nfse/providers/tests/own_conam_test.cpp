@@ -202,6 +202,12 @@ TEST_P(NFSeConam, SendQueryAndCancelThroughWsNfe) {
                    "<ValorTributos>5,00</ValorTributos><QtdReg40>0</QtdReg40><QtdReg50>0</QtdReg50></Reg90>"),
             std::string::npos)
       << m;
+  // Each written note keeps the count of its records for the trailer: the
+  // taxes with a rate (PIS and COFINS) and their values; IR has none.
+  const TNFSe& escrita = c_->NotasFiscais().Items(1).NFSe();
+  EXPECT_EQ(escrita.QtdReg30, 2);
+  EXPECT_DOUBLE_EQ(escrita.ValReg30, 3.0);
+  EXPECT_EQ(escrita.QtdReg40, 0);
   const auto pedidos = mock_->Pedidos();
   ASSERT_FALSE(pedidos.empty());
   EXPECT_NE(pedidos[0]["body"].get<std::string>().find("<nfe:ws_nfe.PROCESSARPS><Sdt_processarpsin>"),
