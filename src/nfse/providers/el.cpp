@@ -630,7 +630,7 @@ void TFiscNFSeProviderEL::TratarRetornoConsultaNFSeporRps(TNFSeConsultaNFSeporRp
 
 void TFiscNFSeProviderEL::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
   const auto& i = r.InfConsultaNFSe();
-  if (i.tpConsulta != tcPorNumero) return (void)r.AdicionarErro("X001", "Serviço não implementado pelo Provedor.");
+  if (i.tpConsulta != tcPorNumero) return RecusarConsultaNFSe(r);
   if (!i.NumeroIniNFSe.empty()) r.Metodo = tmConsultarNFSe;
   Pedir(r, kPorNumero, {Emissor(), i.NumeroIniNFSe});
 }
