@@ -103,6 +103,12 @@ TEST_P(NFSeConam, TheRecordFollowsTheLayout) {
   EXPECT_EQ(d.substr(0, std::string(kInicio).size()), kInicio) << d;
   EXPECT_EQ(d.find("<Reg30>"), std::string::npos);
   EXPECT_EQ(d.find("<Reg40>"), std::string::npos);
+  // An RPS number over the layout's nine characters: the alert names the field.
+  TNFSe longo;
+  PreencherConam(longo, "1234567890");
+  std::string alertas;
+  Documento(longo, &alertas);
+  EXPECT_NE(alertas.find("Numero do RPS"), std::string::npos) << alertas;
 
   struct TCaso {
     const char* nome;
