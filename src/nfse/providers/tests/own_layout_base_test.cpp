@@ -289,5 +289,19 @@ TEST(NFSeOwnLayoutQueries, TheKindsOtherThanByNumberAreTheBasesRefusals) {
   fs::remove_all(dir);
 }
 
+// Agili answers the range only: the query by number is the base's refusal.
+TEST(NFSeOwnLayoutQueries, AgiliRefusesTheQueryByNumberAsTheBaseDoes) {
+  const fs::path dir = Saida() / "nfse-own-layout-base" / "query-kinds-agili";
+  fs::remove_all(dir);
+  auto c = NovoComponente("[3106200]\nNome=Belo Horizonte\nUF=MG\nProvedor=Agili\nVersao=1.00\n"
+                          "HomConsultarNFSe=https://127.0.0.1:9/q\n[Agili]\nVersao=1.00\n",
+                          dir, dir / "sem-ca.pem");
+  c->Configuracoes().Geral().SetCodigoMunicipio(3106200);
+  ASSERT_NE(c->Provider(), nullptr);
+  EsperarRecusas(*c, {{"Preparar Consulta NFSe por Numero", c->WebService().ConsultaNFSe,
+                       [&] { c->ConsultarNFSePorNumero("5"); }}});
+  fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace quinvo::nfse
