@@ -307,8 +307,8 @@ void Agili::TratarRetornoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) 
 
 void Agili::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
   const auto& i = r.InfConsultaNFSe();
-  if (i.tpConsulta != tcPorFaixa && i.tpConsulta != tcPorPeriodo)
-    return (void)r.AdicionarErro("X001", "Serviço não implementado pelo Provedor.");
+  // The vendor answers the range only: the other kinds are the base's refusals.
+  if (i.tpConsulta != tcPorFaixa && i.tpConsulta != tcPorPeriodo) return RecusarConsultaNFSe(r);
   if (Pedir(r, kConsultaFaixa, {i.NumeroIniNFSe, i.NumeroFinNFSe})) r.Metodo = tmConsultarNFSePorFaixa;
 }
 void Agili::TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) { LerResposta(r, kConsultaFaixa); }

@@ -1,4 +1,5 @@
 #include "nfse/providers/agili.h"
+#include "nfse/providers/own_layout_labelled.h"
 
 #include <algorithm>
 
@@ -61,13 +62,13 @@ const TCampo kCpfCnpj[] = {GrupoLinhas<kCnpj>("", QD(d.size() > 11)), GrupoLinha
 // The layout's whole codes of the code tables are two characters ("-2"):
 // above its size of one, so they always carry the length alert.
 const TCampo kIdentificacaoRps[] = {
-    Linha(tcStr, "Numero", 1, 15, 1, QA(texto::SomenteNumeros(c.n.IdentificacaoRps.Numero))),
-    Linha(tcStr, "Serie", 1, 5, 1, QA(c.n.IdentificacaoRps.Serie)),
-    Linha(tcStr, "Tipo", 1, 1, 1, QA(c.p.TipoRPSToStr(c.n.IdentificacaoRps.Tipo))),
+    LinhaRotulada(tcStr, "Numero", 1, 15, 1, QA(texto::SomenteNumeros(c.n.IdentificacaoRps.Numero)), "Numero do RPS"),
+    LinhaRotulada(tcStr, "Serie", 1, 5, 1, QA(c.n.IdentificacaoRps.Serie), "Serie do RPS"),
+    LinhaRotulada(tcStr, "Tipo", 1, 1, 1, QA(c.p.TipoRPSToStr(c.n.IdentificacaoRps.Tipo)), "Tipo do RPS"),
 };
 const TCampo kRps[] = {
     GrupoLinhas<kIdentificacaoRps>("IdentificacaoRps"),
-    Linha(tcDat, "DataEmissao", 10, 10, 1, QA(c.n.DataEmissao)),
+    LinhaRotulada(tcDat, "DataEmissao", 10, 10, 1, QA(c.n.DataEmissao), "Data e Hora de Emissão"),
 };
 const TCampo kIdentificacaoPrestador[] = {
     Linha(tcStr, "ChaveDigital", 32, 32, 1, QA(c.w.ChaveAcesso)),

@@ -642,7 +642,7 @@ void TFiscNFSeProviderAssessorPublico::TratarRetornoConsultaLoteRps(TNFSeConsult
 
 void TFiscNFSeProviderAssessorPublico::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
   const auto& i = r.InfConsultaNFSe();
-  if (i.tpConsulta != tcPorNumero) return (void)r.AdicionarErro("X001", "Serviço não implementado pelo Provedor.");
+  if (i.tpConsulta != tcPorNumero) return RecusarConsultaNFSe(r);
   if (i.NumeroLote.empty()) return (void)r.AdicionarErro("X111", "Número do Lote não informado.");
   if (i.NumeroIniNFSe.empty()) return (void)r.AdicionarErro("X108", "Número da NFSe não informado.");
   r.Metodo = tmConsultarNFSe;

@@ -1,4 +1,5 @@
 #include "nfse/providers/conam.h"
+#include "nfse/providers/own_layout_labelled.h"
 
 #include <algorithm>
 #include <cctype>
@@ -71,9 +72,9 @@ struct TCtx : TLinhaCtx {
 
 const TLinhaSe kReg20[] = {
     {Linha(tcStr, "TipoNFS", 1, 3, 1, QV(std::string(c.n.IdentificacaoRps.Tipo == trRPS ? "RPS" : "RPC")))},
-    {Linha(tcStr, "NumRps", 1, 9, 1, QV(c.n.IdentificacaoRps.Numero))},
-    {Linha(tcStr, "SerRps", 1, 3, 1,
-           QV(c.n.IdentificacaoRps.Serie.empty() ? std::string("001") : c.n.IdentificacaoRps.Serie))},
+    {LinhaRotulada(tcStr, "NumRps", 1, 9, 1, QV(c.n.IdentificacaoRps.Numero), "Numero do RPS")},
+    {LinhaRotulada(tcStr, "SerRps", 1, 3, 1,
+           QV(c.n.IdentificacaoRps.Serie.empty() ? std::string("001") : c.n.IdentificacaoRps.Serie), "Serie do RPS")},
     {Linha(tcStr, "DtEmi", 1, 10, 1, QV(Data(c.n.DataEmissaoRps)))},
     {Linha(tcStr, "RetFonte", 1, 3, 1,
            QV(SimNao(c.n.Servico.Valores.IssRetido != stNormal &&
@@ -313,6 +314,14 @@ bool TNFSeW_Conam::GerarXml() {
   Repetido(*this, raiz.get(), "Reg40", kReg40, kItem40, c);
   EscreverLinhasSe(*this, raiz.get(), kReg50e60, c);
   Document().SetRoot(std::move(raiz));
+  // The records written, for the batch's trailer.
+  const TValores& v = NFSe.Servico.Valores;
+  NFSe.QtdReg30 = NFSe.QtdReg40 = NFSe.QtdReg50 = 0;
+  NFSe.ValReg30 = 0;
+  for (const TTributo& t : kTributos)
+    if (v.*t.aliquota > 0) ++NFSe.QtdReg30, NFSe.ValReg30 += v.*t.valor;
+  for (const TAdicional& a : kReg40) NFSe.QtdReg40 += a.se(NFSe);
+  NFSe.QtdReg50 = !NFSe.IBSCBS.dest.xNome.empty() + !NFSe.ConstrucaoCivil.nCei.empty() + !NFSe.IBSCBS.imovel.cCIB.empty();
   return true;
 }
 
@@ -866,9 +875,9 @@ void TFiscNFSeProviderConam::PrepararEmitir(TNFSeEmiteResponse& r) {
   for (int i = 0; i < n; ++i) {
     const std::string corpo = RecortarElemento(PrepararRpsProprio(notas.Items(i), false, r), "Reg20Item", false);
     lista += "<Reg20Item>" + corpo + "</Reg20Item>";
-    for (size_t p = 0; (p = corpo.find("<Reg40Item>", p)) != std::string::npos; ++p) ++t.qtd40;
-    for (size_t p = 0; (p = corpo.find("<Reg50Item>", p)) != std::string::npos; ++p) ++t.qtd50;
     const TNFSe& f = notas.Items(i).NFSe();
+    t.qtd40 += f.QtdReg40;
+    t.qtd50 += f.QtdReg50;
     const TValores& v = f.Servico.Valores;
     if (i == 0 || f.DataEmissao < t.ini) t.ini = f.DataEmissao;
     if (i == 0 || f.DataEmissao > t.fim) t.fim = f.DataEmissao;

@@ -120,7 +120,7 @@ const TLinhaSe kNotaFiscal[] = {
     L(tcDe2, "ValorRepasse", 1, 15, 0, V(ValorRepasse)),
     L(tcStr, "ClassTrib", 1, 6, 0, c.n.IBSCBS.valores.trib.gIBSCBS.cClassTrib),
     L(tcStr, "CodigoNBS", 1, 14, 0, c.n.Servico.CodigoNBS),
-    L(tcStr, "IdLocalIncidencia", 1, 1, 0, IdLocalIncidenciaToStr(c.n.IBSCBS.IdLocalIncidencia)),
+    L(tcInt, "IdLocalIncidencia", 1, 1, 0, IdLocalIncidenciaToStr(c.n.IBSCBS.IdLocalIncidencia)),
     L(tcStr, "IndOperacao", 6, 6, 1, c.n.IBSCBS.cIndOp),
 };
 #undef TE

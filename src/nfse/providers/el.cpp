@@ -1,4 +1,5 @@
 #include "nfse/providers/el.h"
+#include "nfse/providers/own_layout_labelled.h"
 
 #include <array>
 #include <cmath>
@@ -71,9 +72,9 @@ const TCampo kContato[] = {
     Linha(tcStr, "Email", 1, 80, 1, DE(TContato, x.Email)),
 };
 const TCampo kIdentificacaoRps[] = {
-    Linha(tcStr, "Numero", 1, 15, 1, QV(texto::SomenteNumeros(c.n.IdentificacaoRps.Numero))),
-    Linha(tcStr, "Serie", 1, 5, 1, QV(c.n.IdentificacaoRps.Serie)),
-    Linha(tcStr, "Tipo", 1, 1, 1, QV(c.p.TipoRPSToStr(c.n.IdentificacaoRps.Tipo))),
+    LinhaRotulada(tcStr, "Numero", 1, 15, 1, QV(texto::SomenteNumeros(c.n.IdentificacaoRps.Numero)), "Numero do RPS"),
+    LinhaRotulada(tcStr, "Serie", 1, 5, 1, QV(c.n.IdentificacaoRps.Serie), "Serie do RPS"),
+    LinhaRotulada(tcStr, "Tipo", 1, 1, 1, QV(c.p.TipoRPSToStr(c.n.IdentificacaoRps.Tipo)), "Tipo do RPS"),
 };
 const TCampo kPrestador[] = {
     LinhaSubgrupo<kIdentificacao, PARTE(n.Prestador.IdentificacaoPrestador)>("IdentificacaoPrestador"),
@@ -109,7 +110,7 @@ const TCampo kRpsInicio[] = {
     Linha(tcStr, "LocalPrestacao", 1, 1, 1,
           QV(std::string(c.n.Prestador.Endereco.CodigoMunicipio == c.n.Servico.CodigoMunicipio ? "2" : "1"))),
     Linha(tcStr, "IssRetido", 1, 1, 1, QV(c.p.SituacaoTributariaToStr(c.n.Servico.Valores.IssRetido))),
-    Linha(tcDatHor, "DataEmissao", 19, 19, 1, QV(c.n.DataEmissao)),
+    LinhaRotulada(tcDatHor, "DataEmissao", 19, 19, 1, QV(c.n.DataEmissao), "Data e Hora de Emissão"),
     LinhaSubgrupo<kIdentificacaoRps, MesmaParte>("IdentificacaoRps"),
     LinhaSubgrupo<kPrestador, MesmaParte>("DadosPrestador"),
     LinhaSubgrupo<kTomador, MesmaParte>("DadosTomador"),
@@ -629,7 +630,7 @@ void TFiscNFSeProviderEL::TratarRetornoConsultaNFSeporRps(TNFSeConsultaNFSeporRp
 
 void TFiscNFSeProviderEL::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
   const auto& i = r.InfConsultaNFSe();
-  if (i.tpConsulta != tcPorNumero) return (void)r.AdicionarErro("X001", "Serviço não implementado pelo Provedor.");
+  if (i.tpConsulta != tcPorNumero) return RecusarConsultaNFSe(r);
   if (!i.NumeroIniNFSe.empty()) r.Metodo = tmConsultarNFSe;
   Pedir(r, kPorNumero, {Emissor(), i.NumeroIniNFSe});
 }

@@ -1,7 +1,6 @@
 // EL 2.04's hooks (hooks.h): the ABRASF 2 declaration with a Servico of its
 // own (fixed presences, the municipality as a seven-digit integer, the
 // reason of a non-exigibility, no OutrasInformacoes).
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -67,8 +66,8 @@ class TNFSeW_EL204 : public TNFSeW_ABRASFv2 {
     campo(tcInt, "#34", "CodigoMunicipio", 7, 7, 1,
           !mun.empty() && mun.size() < 10 && texto::SomenteDigitos(mun) ? std::stoi(mun) : 0);
     if (const TFiscXmlNode* p = Filho(base.get(), "CodigoPais")) e->ImportXml(p->OuterXml());
-    const std::string exig = FpAOwner.ExigibilidadeISSToStr(s.ExigibilidadeISS);
-    campo(tcInt, "#36", "ExigibilidadeISS", 1, static_cast<int>(std::max<size_t>(1, exig.size())), 1, exig);
+    campo(tcInt, "#36", "ExigibilidadeISS", NrMinExigISS, NrMaxExigISS, 1,
+          FpAOwner.ExigibilidadeISSToStr(s.ExigibilidadeISS));
     campo(tcStr, "#39", "IdentifNaoExigibilidade", 1, 4, 0, s.IdentifNaoExigibilidade);
     campo(tcInt, "#37", "MunicipioIncidencia", 7, 7, 0, s.MunicipioIncidencia);
     campo(tcStr, "#38", "NumeroProcesso", 1, 30, 0, s.NumeroProcesso);

@@ -593,9 +593,7 @@ std::string Mensagem(const char* raiz, const std::string& corpo) {
   return std::string("<es:") + raiz + " xmlns:es=\"" + kNameSpaceEquiplano + "\">" + corpo + "</es:" + raiz + ">";
 }
 #define EX(T, codigo, texto, expr) TExigencia<T>{codigo, texto, [](const T& x) { return bool(expr); }}
-// The query of notes is by number only.
 const TExigencia<TInfConsultaNFSe> kExigeNfse[] = {
-    EX(TInfConsultaNFSe, "X001", "Serviço não implementado pelo Provedor.", x.tpConsulta != tcPorNumero),
     EX(TInfConsultaNFSe, "X108", "Número da NFSe não informado.", x.NumeroIniNFSe.empty()),
 };
 const TExigencia<TInfCancelamento> kExigeCancela[] = {
@@ -655,6 +653,8 @@ void TFiscNFSeProviderEquiplano::PrepararConsultaNFSeporRps(TNFSeConsultaNFSepor
 
 void TFiscNFSeProviderEquiplano::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
   const auto& i = r.InfConsultaNFSe();
+  // Only the query by number is the vendor's: the other kinds are the base's refusals.
+  if (i.tpConsulta != tcPorNumero) return RecusarConsultaNFSe(r);
   if (!Conferir<TInfConsultaNFSe>(r, kExigeNfse, i)) return;
   r.Metodo = tmConsultarNFSe;
   r.ArquivoEnvio = Mensagem("esConsultarNfseEnvio", Prestador() + ElementoMsg("nrNfse", i.NumeroIniNFSe));

@@ -403,7 +403,7 @@ void TFiscNFSeProviderGeisWeb::PrepararConsultaLoteRps(TNFSeConsultaLoteRpsRespo
 
 void TFiscNFSeProviderGeisWeb::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
   auto& i = r.InfConsultaNFSe();
-  if (i.tpConsulta != tcPorNumero) return (void)r.AdicionarErro("X001", "Serviço não implementado pelo Provedor.");
+  if (i.tpConsulta != tcPorNumero) return RecusarConsultaNFSe(r);
   if (i.NumeroIniNFSe.empty()) return (void)r.AdicionarErro("X108", "Número da NFSe não informado.");
   r.Metodo = tmConsultarNFSe;
   const std::string ini = texto::SomenteNumeros(i.NumeroIniNFSe);

@@ -11,6 +11,7 @@
 #include "dfe/xml/fisc_xml_base.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/core/notas_fiscais.h"
+#include "nfse/model/code_tables.h"
 #include "nfse/providers/provider_dados.h"
 #include "nfse/providers/own_layout_note_reading.h"
 
@@ -299,7 +300,8 @@ bool TNFSeR_Giap::LerXmlNfse(const TFiscXmlNode* raiz) {
     n.OutrasInformacoes = ComCRLF(Texto(g, "obs"), FpQuebradeLinha);
     if (const TFiscXmlNode* i = Filho(g, "item")) {
       LerLidos(n, i, kLerItem);
-      n.Servico.xItemListaServico = ObterDescricaoServico(n.Servico.ItemListaServico);
+      // The code's description from the program's own service file (TabServicos.txt).
+      n.Servico.xItemListaServico = DescricaoServicoTabExterna(n.Servico.ItemListaServico);
       n.Servico.Discriminacao = ComCRLF(Texto(i, "descricao"), FpQuebradeLinha);
     }
     v.ValorIss = v.ValorServicos * v.Aliquota / 100;

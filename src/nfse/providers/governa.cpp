@@ -1,4 +1,5 @@
 #include "nfse/providers/governa.h"
+#include "nfse/providers/own_layout_labelled.h"
 
 #include <algorithm>
 #include <cctype>
@@ -28,7 +29,7 @@ std::string Formatado(TDateTime d, const char* formato) {
 }
 
 const TCampo kInicio[] = {
-    Linha(tcStr, "tsNumRps", 1, 10, 1, QV(c.n.IdentificacaoRps.Numero)),
+    LinhaRotulada(tcStr, "tsNumRps", 1, 10, 1, QV(c.n.IdentificacaoRps.Numero), "Numero do RPS"),
     Linha(tcStr, "tsCodVer", 1, 10, 1, QV(c.n.CodigoVerificacao)),
     Linha(tcStr, "tsVrsImp", 1, 1, 1, QV(c.p.ConfigGeral().Params.ValorParametro("VersaoImpressao"))),
     Linha(tcStr, "tsNumDocTmd", 11, 14, 1, TOM(IdentificacaoTomador.CpfCnpj)),

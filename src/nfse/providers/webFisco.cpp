@@ -754,8 +754,6 @@ const TExigencia<TNFSeConsultaNFSeporRpsResponse> kConsultaRps[] = {
      [](const TNFSeConsultaNFSeporRpsResponse& r) { return r.NumeroRps.empty(); }},
 };
 const TExigencia<TInfConsultaNFSe> kConsultaNFSe[] = {
-    {"X001", "Serviço não implementado pelo Provedor.",
-     [](const TInfConsultaNFSe& i) { return i.tpConsulta != tcPorNumero; }},
     {"X108", "Número da NFSe não informado.", [](const TInfConsultaNFSe& i) { return i.NumeroIniNFSe.empty(); }},
 };
 const TExigencia<TInfCancelamento> kCancela[] = {
@@ -798,6 +796,8 @@ void TFiscNFSeProviderWebFisco::PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporR
 
 void TFiscNFSeProviderWebFisco::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
   const auto& i = r.InfConsultaNFSe();
+  // Only the query by number is the vendor's: the other kinds are the base's refusals.
+  if (i.tpConsulta != tcPorNumero) return RecusarConsultaNFSe(r);
   if (!Conferir<TInfConsultaNFSe>(r, kConsultaNFSe, i) || !ConferirEmitente(r)) return;
   r.Metodo = tmConsultarNFSe;
   r.ArquivoEnvio = Pedido("ConsultaNfe", {{"ctr", i.NumeroIniNFSe}, {"tipo", "1"}});

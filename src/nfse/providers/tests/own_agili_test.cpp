@@ -200,6 +200,8 @@ TEST_P(NFSeAgili, VersionsParametersAndCodeFormats) {
                    "<CodigoCnae>62.0.1-5.01</CodigoCnae><ExigibilidadeISSQN>"),
             std::string::npos)
       << x;
+  // The RPS type's two-character code is over its size: the alert names the field.
+  EXPECT_NE(a.find("Tipo do RPS"), std::string::npos) << a;
   // Another activity element and no CNAE nor item in the services.
   auto p = Componente(mock_->Url(Caminho()), "1.00",
                       "Params=NaoGerarTag:CodigoCnae,ItemLei116|NomeTagAtividadeEconomica:Outro\n");

@@ -103,6 +103,12 @@ TEST_P(NFSeConam, TheRecordFollowsTheLayout) {
   EXPECT_EQ(d.substr(0, std::string(kInicio).size()), kInicio) << d;
   EXPECT_EQ(d.find("<Reg30>"), std::string::npos);
   EXPECT_EQ(d.find("<Reg40>"), std::string::npos);
+  // An RPS number over the layout's nine characters: the alert names the field.
+  TNFSe longo;
+  PreencherConam(longo, "1234567890");
+  std::string alertas;
+  Documento(longo, &alertas);
+  EXPECT_NE(alertas.find("Numero do RPS"), std::string::npos) << alertas;
 
   struct TCaso {
     const char* nome;
@@ -202,6 +208,12 @@ TEST_P(NFSeConam, SendQueryAndCancelThroughWsNfe) {
                    "<ValorTributos>5,00</ValorTributos><QtdReg40>0</QtdReg40><QtdReg50>0</QtdReg50></Reg90>"),
             std::string::npos)
       << m;
+  // Each written note keeps the count of its records for the trailer: the
+  // taxes with a rate (PIS and COFINS) and their values; IR has none.
+  const TNFSe& escrita = c_->NotasFiscais().Items(1).NFSe();
+  EXPECT_EQ(escrita.QtdReg30, 2);
+  EXPECT_DOUBLE_EQ(escrita.ValReg30, 3.0);
+  EXPECT_EQ(escrita.QtdReg40, 0);
   const auto pedidos = mock_->Pedidos();
   ASSERT_FALSE(pedidos.empty());
   EXPECT_NE(pedidos[0]["body"].get<std::string>().find("<nfe:ws_nfe.PROCESSARPS><Sdt_processarpsin>"),

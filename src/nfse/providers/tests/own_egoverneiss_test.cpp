@@ -59,8 +59,7 @@ constexpr const char* kNota =
     "3106200</eis2:CodigoCidadeIBGE><eis2:Estado>MG</eis2:Estado><eis2:Logradouro>Rua A</eis2:Logradouro>"
     "<eis2:Numero>10</eis2:Numero><eis2:Pais>BRASIL</eis2:Pais></eis2:Endereco><eis2:Nome>Cliente</eis2:Nome>"
     "<eis2:Telefone>87654321</eis2:Telefone></eis1:Tomador><eis1:TomadorEstrangeiro>false</eis1:TomadorEstrangeiro>"
-    "<eis1:Valor>100.00</eis1:Valor><eis1:ValorDeducao>0.00</eis1:ValorDeducao><eis1:IdLocalIncidencia>0"
-    "</eis1:IdLocalIncidencia><eis1:IndOperacao>020101</eis1:IndOperacao></eis:NotaFiscal>";
+    "<eis1:Valor>100.00</eis1:Valor><eis1:ValorDeducao>0.00</eis1:ValorDeducao><eis1:IndOperacao>020101</eis1:IndOperacao></eis:NotaFiscal>";
 
 std::string Soap(const std::string& op, const std::string& resultado) {
   return "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body><" + op +
@@ -102,6 +101,9 @@ TEST_P(NFSeeGoverneISS, TheContractFollowsTheLayout) {
       {"own PIS and COFINS", [](TNFSe& x) {
          x.Servico.Valores.ValorPis = 1; x.Servico.Valores.tribFed.tpRetPisCofins = trpiscofinscsllNaoRetido; },
        "<eis1:ValorPisProprio>1.00</eis1:ValorPisProprio>", "ValorPisPasep"},
+      // The place of incidence is a whole number: the municipality's code 0 is left out.
+      {"the place of service as the incidence", [](TNFSe& x) { x.IBSCBS.IdLocalIncidencia = liLocalPrestacao; },
+       "<eis1:IdLocalIncidencia>3</eis1:IdLocalIncidencia><eis1:IndOperacao>", ""},
   };
   for (const auto& k : casos) {
     TNFSe x;

@@ -137,6 +137,11 @@ TEST_P(NFSeEL, TheRpsFollowsTheLayout) {
   const std::string d = Documento(muitos, &alertas);
   EXPECT_EQ(text::CountOf(d, "<Servico>"), 51u);
   EXPECT_NE(alertas.find("Máximo 50"), std::string::npos) << alertas;
+  // An RPS without its number: the alert names the field.
+  TNFSe semNumero;
+  PreencherEL(semNumero, "");
+  Documento(semNumero, &alertas);
+  EXPECT_NE(alertas.find("Numero do RPS"), std::string::npos) << alertas;
   // The rate as it is without the division.
   auto c = Componente(mock_->Url(Caminho()), "1.00", "Params=NaoDividir100:\n");
   TNFSe cem;

@@ -12,6 +12,7 @@
 #include "nfse/component/provider_manager.h"
 #include "nfse/providers/giap.h"
 #include "nfse/providers/tests/own_fixture.h"
+#include "platform/os/paths.h"
 
 namespace quinvo::nfse {
 namespace {
@@ -155,6 +156,19 @@ TEST_P(NFSeGiap, TheDocumentReadsBackIntoTheNote) {
   EXPECT_DOUBLE_EQ(lida.Servico.Valores.Aliquota, 2.5);
   EXPECT_DOUBLE_EQ(lida.Servico.Valores.ValorIss, 2.5);
   EXPECT_DOUBLE_EQ(lida.Servico.Valores.BaseCalculo, 100);
+  {
+    // The code's description comes from the service file next to the program.
+    const fs::path raiz = paths::Root(), pasta = saida_ / "programa";
+    fs::create_directories(pasta);
+    // Without a byte-order mark the file is Windows-1252.
+    std::ofstream(pasta / "TabServicos.txt", std::ios::binary) << "107 Suporte de inform\xE1tica\n";
+    paths::SetRoot(pasta);
+    TNFSe descrita;
+    const bool ok = c_->Provider()->LerXML(xml, descrita, tipo, tratado);
+    paths::SetRoot(raiz);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(descrita.Servico.xItemListaServico, "Suporte de informática");
+  }
 
   // Without "item" the values stay and the derived ones are computed all the same.
   TNFSe semItem;

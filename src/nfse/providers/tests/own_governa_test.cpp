@@ -169,6 +169,10 @@ TEST_P(NFSeGoverna, TheRpsLayoutAndItsReading) {
   d = Documento(n, &alertas);
   EXPECT_NE(d.find("<tsSeqItem>21</tsSeqItem>"), std::string::npos);
   EXPECT_NE(alertas.find("Máximo 20"), std::string::npos) << alertas;
+  // An RPS without its number: the alert names the field.
+  n.IdentificacaoRps.Numero.clear();
+  Documento(n, &alertas);
+  EXPECT_NE(alertas.find("Numero do RPS"), std::string::npos) << alertas;
 
   // An RPS of two items read back: the totals from the items.
   TNFSe lida;

@@ -264,5 +264,44 @@ TEST_F(NFSeOwnLayoutBase, TheServicesNotOfferedRaiseWithTheirStepsLabel) {
   EXPECT_EQ(c_->Status(), stNFSeIdle);
 }
 
+// The layouts whose vendors answer the NFS-e query by number only: the other
+// kinds are the base's refusals under their step's caption, raised before
+// anything is sent, not an error of their own.
+TEST(NFSeOwnLayoutQueries, TheKindsOtherThanByNumberAreTheBasesRefusals) {
+  const fs::path dir = Saida() / "nfse-own-layout-base" / "query-kinds";
+  const auto dia = dfe::EncodeDateTime(2024, 3, 5);
+  for (const char* provedor : {"WebFisco", "Equiplano", "GeisWeb", "EL", "AssessorPublico"}) {
+    SCOPED_TRACE(provedor);
+    fs::remove_all(dir);
+    auto c = NovoComponente(std::string("[3106200]\nNome=Belo Horizonte\nUF=MG\nProvedor=") + provedor +
+                                "\nVersao=1.00\nHomConsultarNFSe=https://127.0.0.1:9/q\n[" + provedor +
+                                "]\nVersao=1.00\n",
+                            dir, dir / "sem-ca.pem");
+    c->Configuracoes().Geral().SetCodigoMunicipio(3106200);
+    ASSERT_NE(c->Provider(), nullptr);
+    EsperarRecusas(*c, {
+        {"Preparar Consulta NFSe por Faixa", c->WebService().ConsultaNFSe, [&] { c->ConsultarNFSePorFaixa("1", "5"); }},
+        {"Preparar Consulta NFSe por Faixa", c->WebService().ConsultaNFSe, [&] { c->ConsultarNFSePorPeriodo(dia, dia); }},
+        {"Preparar Consulta NFSe Servico Tomado", c->WebService().ConsultaNFSe,
+         [&] { c->ConsultarNFSeServicoTomadoPorNumero("5"); }},
+    });
+  }
+  fs::remove_all(dir);
+}
+
+// Agili answers the range only: the query by number is the base's refusal.
+TEST(NFSeOwnLayoutQueries, AgiliRefusesTheQueryByNumberAsTheBaseDoes) {
+  const fs::path dir = Saida() / "nfse-own-layout-base" / "query-kinds-agili";
+  fs::remove_all(dir);
+  auto c = NovoComponente("[3106200]\nNome=Belo Horizonte\nUF=MG\nProvedor=Agili\nVersao=1.00\n"
+                          "HomConsultarNFSe=https://127.0.0.1:9/q\n[Agili]\nVersao=1.00\n",
+                          dir, dir / "sem-ca.pem");
+  c->Configuracoes().Geral().SetCodigoMunicipio(3106200);
+  ASSERT_NE(c->Provider(), nullptr);
+  EsperarRecusas(*c, {{"Preparar Consulta NFSe por Numero", c->WebService().ConsultaNFSe,
+                       [&] { c->ConsultarNFSePorNumero("5"); }}});
+  fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace quinvo::nfse
