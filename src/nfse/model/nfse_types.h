@@ -393,7 +393,9 @@ enum TnfseRegimeEspecialTributacao : uint8_t {
 // A provider may read other codes: its own converters call these by default.
 
 enum TSituacaoLoteRps : uint8_t {
-  sLoteNaoRecibo, sLoteNaoProcessado, sLoteProcessadoErro, sLoteProcessadoSucesso
+  sLoteNaoRecibo, sLoteNaoProcessado, sLoteProcessadoErro, sLoteProcessadoSucesso,
+  // The states some providers add (a batch with warnings, in processing, validated, imported).
+  sLoteProcessadoAviso, sLoteEmProcessamento, sLoteValidado, sLoteImportado
 };
 inline constexpr auto kSituacaoLoteRps = CodigosTabela<TSituacaoLoteRps>({"1", "2", "3", "4"});
 QUINVO_NFSE_TABELA(SituacaoLoteRps, kSituacaoLoteRps)
