@@ -859,8 +859,8 @@ void TFiscNFSeProviderInfisc::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r)
     r.ArquivoEnvio = Pedido("pedidoNFSe", ElementosMsg<TInfConsultaNFSe>(kChaveMsg, i));
     return;
   }
-  if (i.tpConsulta != tcPorFaixa && i.tpConsulta != tcPorPeriodo)
-    return void(r.AdicionarErro("X001", "Serviço não implementado pelo Provedor."));
+  // Any other kind is refused as the own-layout base refuses it.
+  if (i.tpConsulta != tcPorFaixa && i.tpConsulta != tcPorPeriodo) return TOwnLayoutProvider::PrepararConsultaNFSe(r);
   // 1.01 always sends the numbers and each date set; 1.00 the numbers when
   // both are there, else the dates.
   const bool v101 = FConfigGeral.Versao == ve101;

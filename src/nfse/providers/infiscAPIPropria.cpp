@@ -29,7 +29,7 @@ class TNFSeW_InfiscAPIPropria : public TNFSeW_PadraoNacional {
     TFiscXmlNode* ultimo = nullptr;
     for (auto* c : mun->Childrens())
       if (c->NodeType() == dfe::ntElement) ultimo = c;
-    if (ultimo && ultimo->LocalName() != "pAliq") mun->AppendChild(AddNode(dfe::tcDe2, "#1", "pAliq", 1, 5, 1, m.pAliq));
+    if (ultimo && ultimo->LocalName() != "pAliq") mun->AppendChild(AddNode(dfe::tcDe2, "#1", "pAliq", 1, 3, 1, m.pAliq));
     return true;
   }
 

@@ -118,6 +118,8 @@ void TFiscNFSeProviderIPM::Configuracao() {
   // on the connection is chosen by each call (CriarWebserviceIpm).
   FConfigAssinar.Rps = FConfigAssinar.RpsGerarNFSe;
   FConfigGeral.Autenticacao.RequerCertificado = FConfigAssinar.RpsGerarNFSe || FConfigAssinar.CancelarNFSe;
+  // 1.01 authenticates by its Basic header, never by the certificate on the connection.
+  FConfigGeral.UseCertificateHTTP = FConfigGeral.Versao != ve101 && FConfigGeral.Autenticacao.RequerCertificado;
   SetXmlNameSpace("");
   Ajustar(kAjustesIpm);
 }
@@ -487,7 +489,11 @@ constexpr ipm::TRetornoIpm kRetornos[] = {
      .listaRetorno = true,
      .codigo = CodigoDe<TNFSeConsultaLoteRpsResponse>,
      .protocoloComoCodigo = true},
-    {.servico = TServicoNFSe::ConsultaNFSeporRps, .so101 = true, .listaRetorno = true},
+    {.servico = TServicoNFSe::ConsultaNFSeporRps,
+     .so101 = true,
+     .listaRetorno = true,
+     .codigo = CodigoDe<TNFSeConsultaNFSeporRpsResponse>,
+     .protocoloComoCodigo = true},
     {.servico = TServicoNFSe::ConsultaNFSeporRps,
      .alternativos = true,
      .soRps = true,

@@ -84,7 +84,7 @@ bool TNFSeW_IPM204::GerarXml() {
   if (VersaoNFSe == ve204) {
     // The service codes and the description only in their first place, when set.
     NrOcorrCodTribMun_1 = NrOcorrDiscriminacao_1 = NrOcorrCodigoMunic_1 = 0;
-    NrOcorrDiscriminacao_2 = NrOcorrCodigoMunic_2 = -1;
+    NrOcorrCodTribMun_2 = NrOcorrDiscriminacao_2 = NrOcorrCodigoMunic_2 = -1;
   }
   TNFSeW_ABRASFv2::GerarXml();
   TFiscXmlNode* rps = Document().Root();

@@ -48,6 +48,12 @@ constexpr TCodigo<const char*> kSituacoes[] = {{"Aguardando Processamento", "-2"
                                                {"Arquivo Validado", "0"},
                                                {"Arquivo Importado", "1"},
                                                {"Arquivo com Erros", "2"}};
+// The same states as the component's batch situations.
+constexpr TCodigo<TSituacaoLoteRps> kLotes[] = {{sLoteNaoProcessado, "-2"},
+                                               {sLoteEmProcessamento, "-1"},
+                                               {sLoteValidado, "0"},
+                                               {sLoteImportado, "1"},
+                                               {sLoteProcessadoErro, "2"}};
 constexpr TCodigo<TTipoTributacaoRPS> kTributacoes[] = {
     {ttTribnoMun, "1"}, {ttTribforaMun, "2"}, {ttTribnoMunIsento, "3"}, {ttTribnoMunSuspensa, "4"}};
 
@@ -689,6 +695,17 @@ std::string TFiscNFSeProviderISSBarueri::TipoTributacaoRPSToStr(TTipoTributacaoR
 TTipoTributacaoRPS TFiscNFSeProviderISSBarueri::StrToTipoTributacaoRPS(bool& ok, std::string_view s) {
   return ValorDe(kTributacoes, ok, s);
 }
+
+TSituacaoLoteRps TFiscNFSeProviderISSBarueri::StrToSituacaoLoteRps(bool& ok, std::string_view s) {
+  return ValorDe(kLotes, ok, s);
+}
+
+std::string TFiscNFSeProviderISSBarueri::SituacaoLoteRpsToDescr(TSituacaoLoteRps v) {
+  const std::string codigo = CodigoDe(kLotes, v);
+  return codigo.empty() ? std::string() : barueri::SituacaoArquivoDescricao(codigo);
+}
+
+std::string TFiscNFSeProviderISSBarueri::SituacaoLoteRpsToStr(TSituacaoLoteRps v) { return CodigoDe(kLotes, v); }
 
 std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderISSBarueri::CriarWebservice(TMetodo m) {
   return CriarWebserviceDaClasse(m, "TFiscNFSeXWebserviceISSBarueri");

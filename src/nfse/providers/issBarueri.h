@@ -66,6 +66,10 @@ class TFiscNFSeProviderISSBarueri : public TOwnLayoutProviderDe<TNFSeW_ISSBaruer
   void Configuracao() override;
   std::string TipoTributacaoRPSToStr(TTipoTributacaoRPS v) override;
   TTipoTributacaoRPS StrToTipoTributacaoRPS(bool& ok, std::string_view s) override;
+  // The municipality's batch states ("-2" to "2") and their captions.
+  TSituacaoLoteRps StrToSituacaoLoteRps(bool& ok, std::string_view s) override;
+  std::string SituacaoLoteRpsToDescr(TSituacaoLoteRps v) override;
+  static std::string SituacaoLoteRpsToStr(TSituacaoLoteRps v);
   void LerListaMensagens(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& lista,
                          const std::string& mensagem) override;
   // The answer reader of a service on r.ArquivoRetorno.

@@ -192,6 +192,13 @@ TEST_P(NFSeIpm204, TheReaderFindsTheNfseInsideItem) {
   EXPECT_NE(doc.find("<Aliquota>2.00</Aliquota>"), std::string::npos) << doc;
   EXPECT_NE(doc.find("<TomadorServico>"), std::string::npos) << doc;
   EXPECT_EQ(doc.find("<IBSCBS>"), std::string::npos) << doc;
+  // A municipal tax code set goes in its first place only.
+  n.Servico.CodigoTributacaoMunicipio = "0107";
+  const std::string cod = Documento(n);
+  const size_t p = cod.find("<CodigoTributacaoMunicipio>0107</CodigoTributacaoMunicipio>");
+  ASSERT_NE(p, std::string::npos) << cod;
+  EXPECT_EQ(cod.find("<CodigoTributacaoMunicipio>", p + 1), std::string::npos) << cod;
+  n.Servico.CodigoTributacaoMunicipio.clear();
   // The NFS-e's tax-reform values close Servico; the declaration's group
   // follows the declaration, its final consumer as 1 or 2.
   n.infNFSe.IBSCBS.cLocalidadeIncid = 3106200;

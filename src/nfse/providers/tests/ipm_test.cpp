@@ -195,6 +195,16 @@ TEST_P(NFSeIpm, SendQueryAndCancelTravelAsTheLayoutsFormsAndTheAnswersComeBackIn
   EXPECT_EQ(q.DescSituacao, v101 ? "" : "Emitida");
   EXPECT_EQ(q.Protocolo, v101 ? "" : "CV9");
   EXPECT_EQ(q.CodigoVerificacao, v101 ? "" : "CV9");
+  if (v101) {
+    // 1.01 reads the query by RPS as the lot query: the code read is the
+    // protocol, in the query's code and in the response's.
+    Responder("?formato_saida=2", kRespostaPlana);
+    c_->ConsultarNFSePorRps("15", "A1", "1");
+    EXPECT_TRUE(q.Sucesso) << Erros(q);
+    EXPECT_EQ(q.Protocolo, "ABC123");
+    EXPECT_EQ(q.CodigoVerificacao, "ABC123");
+    EXPECT_EQ(static_cast<const TNFSeWebserviceResponse&>(q).CodigoVerificacao, "ABC123");
+  }
 
   // The lot query: the code read is the protocol, in the query's code and in the response's.
   Responder("?formato_saida=2", kRespostaPlana);

@@ -279,6 +279,20 @@ TEST_F(NFSeBarueri, ABatchGoesAsOneFileAndItsStateAndReturnFileComeBack) {
   ASSERT_TRUE(s.Sucesso) << (s.Erros().Count() ? s.Erros()[0].Descricao : "");
   EXPECT_NE(s.ArquivoEnvio.find("<ProtocoloRemessa>ENV123</ProtocoloRemessa>"), std::string::npos);
   EXPECT_EQ(s.DescSituacao, "Aguardando Processamento");
+  // The provider's converters of the batch state: the municipality's codes and captions.
+  {
+    IFiscNFSeXProvider& p = *c_->Provider();
+    bool ok = false;
+    EXPECT_EQ(p.StrToSituacaoLoteRps(ok, "1"), sLoteImportado);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(p.SituacaoLoteRpsToDescr(sLoteImportado), "Arquivo Importado");
+    EXPECT_EQ(p.StrToSituacaoLoteRps(ok, "-1"), sLoteEmProcessamento);
+    EXPECT_EQ(p.SituacaoLoteRpsToDescr(sLoteProcessadoErro), "Arquivo com Erros");
+    EXPECT_EQ(p.StrToSituacaoLoteRps(ok, "7"), sLoteNaoProcessado);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(p.SituacaoLoteRpsToDescr(sLoteProcessadoSucesso), "");
+    EXPECT_EQ(TFiscNFSeProviderISSBarueri::SituacaoLoteRpsToStr(sLoteValidado), "0");
+  }
   EXPECT_EQ(s.Protocolo, "RET123.TXT");
 
   c_->ConsultarLoteRps("ENV123");

@@ -395,6 +395,18 @@ TEST_P(NFSeInfisc, TheRangeQueryFilterFollowsTheVersion) {
   mock_->Cenario({{"POST /infisc", Rota("", 200, "text/xml")}});
   c_->ConsultarNFSePorFaixa("900", "902");
   ASSERT_EQ(c_->WebService().ConsultaNFSe.Erros().Count(), 1);
+  // A query by number is not the vendor's: the base refuses it and nothing goes out.
+  const size_t pedidos = mock_->Pedidos().size();
+  TInfConsultaNFSe numero;
+  numero.tpConsulta = tcPorNumero;
+  numero.NumeroIniNFSe = "900";
+  try {
+    c_->ConsultarNFSeGenerico(numero);
+    ADD_FAILURE() << "a query by number was not refused";
+  } catch (const dfe::EFiscDFeException& e) {
+    EXPECT_EQ(std::string(e.what()), "Serviço Preparar Consulta NFSe por Numero não implementado para este provedor.");
+  }
+  EXPECT_EQ(mock_->Pedidos().size(), pedidos);
 }
 
 }  // namespace
