@@ -65,7 +65,7 @@ void EscreverLinhas(TNFSeWClass& w, dfe::TFiscXmlNode* pai, std::span<const dfe:
   for (const auto& f : linhas) {
     const bool cru = f.tipo == dfe::tcStrOrig;
     const dfe::TFiscTipoCampo tipo = f.taxa ? aliquota : cru ? dfe::tcStr : f.tipo;
-    if (auto e = w.AddNode(tipo, f.id, f.tag, f.min, f.max, f.ocorrencias, f.valor(&c), "", !cru))
+    if (auto e = w.AddNode(tipo, f.id, f.tag, f.min, f.max, f.ocorrencias, f.valor(&c), f.descricao, !cru))
       pai->AppendChild(std::move(e));
   }
 }
