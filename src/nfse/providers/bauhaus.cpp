@@ -145,9 +145,11 @@ constexpr TCampoLido kValoresLidos[] = {
 };
 #undef N
 
-// A document of n characters: letters and digits in capitals, zeros on the left.
-std::string Preenchido(const std::string& s, size_t n) {
-  return texto::PreencherEsquerda(texto::LetrasENumerosMaiusculas(s).substr(0, n), n, '0');
+// A document of at least n characters: letters and digits in capitals, zeros
+// on the left; the provider's cut to its first n (the taker's kept whole).
+std::string Preenchido(const std::string& s, size_t n, bool cortar = true) {
+  const std::string d = texto::LetrasENumerosMaiusculas(s);
+  return texto::PreencherEsquerda(cortar ? d.substr(0, n) : d, n, '0');
 }
 
 // The texts of the note, the RPS's activity, the provider, the taker and the
@@ -298,7 +300,7 @@ void TNFSeR_Bauhaus::LerTomador(const Json& o) {
   auto& t = NFSe.Tomador;
   const std::string tipo = Texto(o, "TipoPessoa");
   const bool pf = tipo != "J" && tipo != "2";
-  t.IdentificacaoTomador.CpfCnpj = Preenchido(Texto(o, "NrDocumento"), pf ? 11 : 14);
+  t.IdentificacaoTomador.CpfCnpj = Preenchido(Texto(o, "NrDocumento"), pf ? 11 : 14, false);
   LerEndereco(o, t.Endereco, t.Contato);
   // A legal person in or out of the provider's municipality.
   const bool fora = t.Endereco.CodigoMunicipio != NFSe.Prestador.Endereco.CodigoMunicipio;
@@ -493,7 +495,8 @@ void TFiscNFSeProviderBauhaus::TratarNota(TNFSeWebserviceResponse& r) {
                                  ? FiscNFSeXConversao::GerarNomeLongoNFSe(cfg.WebServices().UFCodigo(), r.Data, cnpj,
                                                                           56, NumeroDoTexto(r.NumeroNota))
                                  : provedores::CodificarUrl(r.NumeroNota + r.SerieNota);
-    FAOwner.DFe().Gravar((std::filesystem::path(pasta) / (nome + ".xml")).string(), xml, {}, true);
+    // The core's NFS-e file suffix, as every note's file has it.
+    FAOwner.DFe().Gravar((std::filesystem::path(pasta) / (nome + "-nfse.xml")).string(), xml, {}, true);
   });
 }
 

@@ -14,6 +14,7 @@
 #include "dfe/xml/fisc_xml_base.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/core/notas_fiscais.h"
+#include "nfse/providers/own_layout_labelled.h"
 #include "nfse/providers/own_layout_valores.h"
 #include "nfse/providers/provider_dados.h"
 #include "platform/base/datetime.h"
@@ -100,10 +101,13 @@ struct TLinhaSig {
 };
 // A row of field id "#1" (or the one given).
 constexpr TLinhaSig L(uint8_t em, TFiscTipoCampo tipo, const char* tag, int min, int max, int oc,
-                      TFiscVariant (*valor)(const void*), const char* id = "#1") {
-  TCampo c = Linha(tipo, tag, min, max, oc, valor);
-  c.id = id;
-  return {em, c};
+                      TFiscVariant (*valor)(const void*), const char* id = "#1", const char* rotulo = "") {
+  return {em, LinhaRotulada(tipo, tag, min, max, oc, valor, rotulo, id)};
+}
+// A row of field id "#1" whose alerts carry a label.
+constexpr TLinhaSig LR(uint8_t em, TFiscTipoCampo tipo, const char* tag, int min, int max, int oc,
+                       TFiscVariant (*valor)(const void*), const char* rotulo) {
+  return L(em, tipo, tag, min, max, oc, valor, "#1", rotulo);
 }
 std::string Dois(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
 #define IP(x) c.n.Prestador.IdentificacaoPrestador.x
@@ -116,15 +120,15 @@ const TLinhaSig kDescricaoRps[] = {
     L(kTodas, tcStr, "ccm", 1, 15, 0, QV(texto::SomenteNumeros(IP(InscricaoMunicipal)))),
     L(kTodas, tcStr, "cnpj", 1, 14, 1, QV(texto::LetrasENumerosMaiusculas(IP(CpfCnpj))), "#2"),
     L(k103, tcStr, "cpf", 1, 14, 1, QV(texto::LetrasENumerosMaiusculas(c.usuario)), "#2"),
-    L(kTodas, tcStr, "senha", 1, 10, 1, QV(c.senha), "#2"),
+    L(kTodas, tcStr, "senha", 1, 10, 1, QV(c.senha), "#2", "Senha"),
     L(kAntes, tcStr, "crc", 1, 10, 1, QV(c.n.Prestador.crc), "#2"),
     L(kAntes, tcStr, "crc_estado", 1, 2, 1, QV(c.n.Prestador.crc_estado), "#2"),
     L(kAntes, tcDe4, "aliquota_simples", 1, 15, 0, QV(VAL(AliquotaSN)), "#2"),
     L(kAntes, tcInt, "id_sis_legado", 1, 15, 0, QV(static_cast<long long>(c.n.id_sis_legado))),
     L(k103, tcDe2, "aliquota", 1, 15, 1, QV(VAL(Aliquota)), "#2"),
     L(kTodas, tcStr, "servico", 1, 15, 1, QV(texto::SomenteNumeros(c.n.Servico.ItemListaServico))),
-    L(kTodas, tcStr, "codigo_obra", 1, 15, 0, QV(c.n.ConstrucaoCivil.CodigoObra)),
-    L(kTodas, tcStr, "obra_art", 1, 15, 0, QV(c.n.ConstrucaoCivil.Art)),
+    LR(kTodas, tcStr, "codigo_obra", 1, 15, 0, QV(c.n.ConstrucaoCivil.CodigoObra), "Código da Obra"),
+    LR(kTodas, tcStr, "obra_art", 1, 15, 0, QV(c.n.ConstrucaoCivil.Art), "Arte"),
     L(kTodas, tcStr, "situacao", 1, 2, 1, QV(c.p.SituacaoTribToStr(c.n.SituacaoTrib))),
     L(kTodas, tcDe4, "valor", 1, 15, 1, QV(VAL(ValorServicos))),
     L(kTodas, tcDe4, "base", 1, 15, 1, QV(VAL(BaseCalculo))),
@@ -134,13 +138,15 @@ const TLinhaSig kDescricaoRps[] = {
     L(k103, tcDe4, "csll", 1, 15, 0, QV(VAL(ValorCsll))),
     L(k103, tcDe4, "inss", 1, 15, 0, QV(VAL(ValorInss))),
     L(k103, tcDe4, "retencao_iss", 1, 15, 0, QV(VAL(ValorIssRetido))),
-    L(k103, tcStr, "retencao_pis", 1, 1, 0, QV(c.p.SimNaoToStr(VAL(RetidoPis)))),
-    L(k103, tcStr, "retencao_cofins", 1, 1, 0, QV(c.p.SimNaoToStr(VAL(RetidoCofins)))),
-    L(k103, tcStr, "retencao_csll", 1, 1, 0, QV(c.p.SimNaoToStr(VAL(RetidoCsll)))),
-    L(k103, tcStr, "cod_municipio_prestacao_servico", 1, 7, 0, QV(texto::SomenteNumeros(c.n.Servico.CodigoMunicipio))),
-    L(k103, tcInt, "cod_pais_prestacao_servico", 4, 4, 0, QV(static_cast<long long>(c.n.Servico.CodigoPais))),
-    L(k103, tcInt, "cod_municipio_incidencia", 7, 7, 0,
-      QV(static_cast<long long>(c.n.Servico.MunicipioIncidencia))),
+    LR(k103, tcStr, "retencao_pis", 1, 1, 0, QV(c.p.SimNaoToStr(VAL(RetidoPis))), "Valor do PIS"),
+    LR(k103, tcStr, "retencao_cofins", 1, 1, 0, QV(c.p.SimNaoToStr(VAL(RetidoCofins))), "Valor do COFINS"),
+    LR(k103, tcStr, "retencao_csll", 1, 1, 0, QV(c.p.SimNaoToStr(VAL(RetidoCsll))), "Valor do CSLL"),
+    LR(k103, tcStr, "cod_municipio_prestacao_servico", 1, 7, 0, QV(texto::SomenteNumeros(c.n.Servico.CodigoMunicipio)),
+       "Código IBGE do município"),
+    LR(k103, tcInt, "cod_pais_prestacao_servico", 4, 4, 0, QV(static_cast<long long>(c.n.Servico.CodigoPais)),
+       "Código do País"),
+    LR(k103, tcInt, "cod_municipio_incidencia", 7, 7, 0,
+       QV(static_cast<long long>(c.n.Servico.MunicipioIncidencia)), "Municipio de Incidencia"),
     L(kTodas, tcStr, "descricaoNF", 1, 150, 1, QV(c.Livre(c.n.Servico.Discriminacao))),
     L(kTodas, tcStr, "tomador_tipo", 1, 1, 1, QV(c.p.TipoPessoaToStr(TOM(IdentificacaoTomador.Tipo)))),
     L(kTodas, tcStr, "tomador_cnpj", 1, 15, 1, QV(texto::LetrasENumerosMaiusculas(TOM(IdentificacaoTomador.CpfCnpj)))),
@@ -162,13 +168,14 @@ const TLinhaSig kDescricaoRps[] = {
     L(k100 | k103, tcStr, "rps_dia", 1, 2, 0, QV(Dois(DecodeDateTime(c.n.DataEmissaoRps).day))),
     L(k100 | k103, tcStr, "rps_mes", 1, 2, 0, QV(Dois(DecodeDateTime(c.n.DataEmissaoRps).month))),
     L(k100 | k103, tcStr, "rps_ano", 1, 4, 0, QV(std::to_string(DecodeDateTime(c.n.DataEmissaoRps).year))),
-    L(kTodas, tcStr, "rps_substituido", 1, 15, 1, QV(texto::SomenteNumeros(c.n.RpsSubstituido.Numero))),
+    LR(kTodas, tcStr, "rps_substituido", 1, 15, 1, QV(texto::SomenteNumeros(c.n.RpsSubstituido.Numero)),
+       "Numero do RPS Substituido"),
     L(kAntes, tcStr, "outro_municipio", 1, 60, 0, QV(c.n.Servico.xMunicipioIncidencia)),
     L(kAntes, tcStr, "cod_outro_municipio", 1, 7, 0, QV(texto::SomenteNumeros(c.n.Servico.CodigoMunicipio))),
     L(kAntes, tcDe4, "retencao_iss", 1, 15, 1, QV(VAL(ValorIssRetido))),
-    L(kAntes, tcStr, "retencao_pis", 1, 1, 0, QV(c.p.SimNaoToStr(VAL(RetidoPis)))),
-    L(kAntes, tcStr, "retencao_cofins", 1, 1, 0, QV(c.p.SimNaoToStr(VAL(RetidoCofins)))),
-    L(kAntes, tcStr, "retencao_csll", 1, 1, 0, QV(c.p.SimNaoToStr(VAL(RetidoCsll)))),
+    LR(kAntes, tcStr, "retencao_pis", 1, 1, 0, QV(c.p.SimNaoToStr(VAL(RetidoPis))), "Valor do PIS"),
+    LR(kAntes, tcStr, "retencao_cofins", 1, 1, 0, QV(c.p.SimNaoToStr(VAL(RetidoCofins))), "Valor do COFINS"),
+    LR(kAntes, tcStr, "retencao_csll", 1, 1, 0, QV(c.p.SimNaoToStr(VAL(RetidoCsll))), "Valor do CSLL"),
     L(kAntes, tcDe4, "pis", 1, 15, 1, QV(VAL(ValorPis))),
     L(kAntes, tcDe4, "cofins", 1, 15, 1, QV(VAL(ValorCofins))),
     L(kAntes, tcDe4, "inss", 1, 15, 1, QV(VAL(ValorInss))),
@@ -577,6 +584,7 @@ void TFiscNFSeProviderSigISS::Configuracao() {
   TOwnLayoutProvider::Configuracao();
   FConfigGeral.QuebradeLinha = "|";
   FConfigGeral.ModoEnvio = meUnitario;
+  FConfigGeral.NumMaxRpsEnviar = 1;
   FConfigGeral.UseCertificateHTTP = false;
   FConfigGeral.Autenticacao.RequerLogin = true;
   auto& s = FConfigGeral.ServicosDisponibilizados;

@@ -65,7 +65,8 @@ const TCampo kNota[] = {
     Linha(tcStr, "forma_de_pagamento", 1, 100, 1, QV(c.n.Servico.xFormaPagamento)),
     Linha(tcStr, "descricao", 1, 100, 1, QV(c.Livre(c.n.Servico.Discriminacao))),
     Linha(tcStr, "id_codigo_servico", 1, 5, 1,
-          QV(TNFSeW_ABRASFv1::FormatarItemServico(c.n.Servico.ItemListaServico, filsComFormatacao))),
+          QV(TNFSeW_ABRASFv1::FormatarItemServico(
+              c.n.Servico.ItemListaServico, TNFSeW_ABRASFv1::FormatoItemDosParametros(c.p.ConfigGeral().Params)))),
     Linha(tcStr, "cancelada", 1, 1, 1, QV(std::string("N"))),
     Linha(tcStr, "iss_retido", 1, 1, 1, QV(Retido(VAL(IssRetido)))),
     Linha(tcDe2, "aliq_iss", 1, 15, 1, QV(VAL(Aliquota))),

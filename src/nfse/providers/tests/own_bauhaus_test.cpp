@@ -163,6 +163,16 @@ TEST_P(NFSeBauhaus, TheNoteAndTheRequestRead) {
     EXPECT_EQ(p.Tomador.IdentificacaoTomador.CpfCnpj, "00001234567890");
     EXPECT_EQ(p.Tomador.IdentificacaoTomador.Tipo, esperado) << municipio;
   }
+  // A taker's document longer than its kind's width is kept whole (only the
+  // provider's CNPJ is cut to 14).
+  {
+    json j = json::parse(NotaServidor("1"));
+    j["DadosNfse"]["Tomador"] = {{"NrDocumento", "11.222.333/0001-81"}, {"TipoPessoa", "E"}};
+    TNFSe p;
+    ASSERT_TRUE(c_->Provider()->LerXML(j.dump(), p, tipo, tratado));
+    EXPECT_EQ(p.Tomador.IdentificacaoTomador.CpfCnpj, "11222333000181");
+    EXPECT_EQ(p.Tomador.IdentificacaoTomador.Tipo, tpPF);
+  }
 
   // The writer's request reads back as an RPS.
   TNFSe w, r;
@@ -220,10 +230,10 @@ TEST_P(NFSeBauhaus, SendQueryAndCancelWithTheAuthorizationKey) {
   ASSERT_NE(nota, nullptr);
   EXPECT_TRUE(nota->Confirmada);
   EXPECT_EQ(nota->NFSe().Numero, "15");
-  // The packed XML, unpacked and cut at ComplNfse, as "<number><series>.xml".
+  // The packed XML, unpacked and cut at ComplNfse, as "<number><series>-nfse.xml".
   bool gravado = false;
   for (const auto& f : fs::recursive_directory_iterator(saida_))
-    if (f.path().filename() == "151.xml") {
+    if (f.path().filename() == "151-nfse.xml") {
       EXPECT_EQ(Ler(f.path()).find("<ComplNfse><Nfse><Numero>15</Numero></Nfse></ComplNfse>") != std::string::npos,
                 true);
       gravado = true;
@@ -276,7 +286,7 @@ TEST_P(NFSeBauhaus, ThePackedXmlUnderTheLongNameAndARawStreamRefused) {
   ASSERT_TRUE(c_->WebService().ConsultaNFSeporRps.Sucesso) << Erros(c_->WebService().ConsultaNFSeporRps);
   int arquivos = 0;
   for (const auto& f : fs::recursive_directory_iterator(saida_))
-    if (f.path().filename() == "31240311222333000181" "56" "000000000000015.xml") ++arquivos;
+    if (f.path().filename() == "31240311222333000181" "56" "000000000000015-nfse.xml") ++arquivos;
   EXPECT_EQ(arquivos, 1);
   const std::string bruto = codec::Compress(xml, codec::Packing::RawDeflate);
   mock_->Cenario({{"GET /bauhaus/nfse?NumeroRps=7", Json(NotaServidor("1", crypto::Base64Encode(bruto)))}});

@@ -153,7 +153,7 @@ TEST_P(NFSeSetfocus, SendQueryAndCancelWithTheKeysInHeaders) {
   EXPECT_EQ(c_->NotasFiscais().Count(), 1);
   int arquivos = 0;
   for (const auto& f : fs::recursive_directory_iterator(saida_))
-    if (f.path().filename() == "151.xml") {
+    if (f.path().filename() == "151-nfse.xml") {
       EXPECT_EQ(SemDeclaracao(Ler(f.path())), "<a:ComplNfse xmlns:a=\"urn:x\"><a:Nfse>15</a:Nfse></a:ComplNfse>");
       ++arquivos;
     }
@@ -216,7 +216,7 @@ TEST_P(NFSeSetfocus, ARawDeflateAttachmentUnderTheLongName) {
   TNotaFiscal* nota = c_->NotasFiscais().FindByRps("7");
   ASSERT_NE(nota, nullptr);
   const std::string doc = dfe::texto::LetrasENumerosMaiusculas(nota->NFSe().Prestador.IdentificacaoPrestador.CpfCnpj);
-  const std::string nome = "312403" + doc + "56000000000000015.xml";
+  const std::string nome = "312403" + doc + "56000000000000015-nfse.xml";
   int arquivos = 0;
   for (const auto& f : fs::recursive_directory_iterator(saida_))
     if (f.path().filename() == nome) {

@@ -134,13 +134,16 @@ TEST_P(NFSeSigISS, TheDocumentFollowsTheLayout) {
   std::string alertas;
   const std::string d = Documento(n, &alertas);
   EXPECT_EQ(n.InfID.ID, "00000000000012A");
+  // One RPS per call, also for a batch of the component.
+  EXPECT_EQ(c_->Provider()->ConfigGeral().NumMaxRpsEnviar, 1);
   EXPECT_EQ(alertas.find(kWSSenha), std::string::npos) << alertas;
   const std::string senha = SenhaEscrita();
   EXPECT_EQ(dfe::texto::Substituir(senha, "&quot;", "\""), "qv-S3nha&amp;&lt;\"x");
   if (!V103()) {
     EXPECT_EQ(d, dfe::texto::Substituir(kGerarNota100, "{senha}", senha));
     // Empty required fields are written and reported; a long password too.
-    for (const char* a : {"crc", "tomador_fantasia", "rps_substituido", "senha() - Tamanho maior"})
+    for (const char* a : {"crc", "tomador_fantasia", "rps_substituido(Numero do RPS Substituido) - Nenhum valor",
+                          "senha(Senha) - Tamanho maior"})
       EXPECT_NE(alertas.find(a), std::string::npos) << a << ": " << alertas;
   } else {
     for (const char* parte : {"<cnpj>11222333000181</cnpj><cpf>QVUSUARIO</cpf><senha>",

@@ -174,6 +174,12 @@ TEST_P(NFSeSigISSWeb, TheDocumentFollowsTheLayout) {
     for (const auto& s : k.contem) EXPECT_NE(d.find(s), std::string::npos) << k.nome << ": " << s << "\n" << d;
     for (const auto& s : k.falta) EXPECT_EQ(d.find(s), std::string::npos) << k.nome << ": " << s;
   }
+  // The municipality's parameters choose the item code's form.
+  c_ = Componente(mock_->Url(Caminho()), {}, "Params=NaoFormatarItemServico:\n");
+  TNFSe semPonto;
+  PreencherWeb(semPonto, "7");
+  EXPECT_NE(Documento(semPonto).find("<id_codigo_servico>1401</id_codigo_servico>"), std::string::npos)
+      << Documento(semPonto);
 }
 
 TEST_P(NFSeSigISSWeb, TheNoteAndTheRpsRead) {
