@@ -241,7 +241,7 @@ TCadVendedoresForm1::TCadVendedoresForm1(TComponent* owner)
     auto q = Consulta("INSERT INTO CadVendedores (Vendedor, ConsultaCliRestrita) VALUES (:Par0, 'S')");
     q->ParamByName("Par0")->SetAsString(Edit1->Text());
     q->ExecSQL();
-    CarregaLista();
+    MostraRegistro();
   };
   SpeedButton1->OnClick = [](TObject*) {
     db::Query& l = Lista();
@@ -294,17 +294,20 @@ TCadVendedoresForm1::TCadVendedoresForm1(TComponent* owner)
   SpeedButton5->OnClick = [this, com_linha](TObject*) {
     if (com_linha()) Dialogo<TCadVendedoresRestricaoForm1>(this);
   };
-  OnShow = [this](TObject*) {
-    CarregaLista();
-    Edit1->Clear();
-    if (Edit1->CanFocus()) Edit1->SetFocus();
-  };
+  OnShow = [this](TObject*) { MostraRegistro(); };
   OnClose = [](TObject*, TCloseAction&) {
     ConsultaClientesRestrita = ConsultaRestritaDoUsuario();
     Lista().Close();
     Lista().SQL = "";
   };
   Created();
+}
+
+// The list reloaded, the name box empty and ready for the next one.
+void TCadVendedoresForm1::MostraRegistro() {
+  CarregaLista();
+  Edit1->Clear();
+  if (Edit1->CanFocus()) Edit1->SetFocus();
 }
 
 void TCadVendedoresForm1::CarregaLista() {

@@ -398,7 +398,10 @@ void TCadTransportadorasForm1::Localizar() {
 
 void TCadTransportadorasForm1::BuscaEndereco() {
   DadosTransportadora d = Dados();
+  // With a CEP typed, the lookup runs only from the address page.
+  if (!d.Cep.empty() && PageControl1->ActivePage() != TabDadosCadastrais) return;
   try {
+    core::TEsperaScope espera;
     BuscaEnderecoTransportadora(d);
   } catch (const TransportadoraRecusada& e) {
     ShowMessage(e.Message());

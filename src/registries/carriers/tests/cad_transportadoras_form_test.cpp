@@ -4,6 +4,7 @@
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "registries/carriers/forms/cad_transportadoras_form.h"
+#include "registries/testing/cep_mock.h"
 #include "registries/testing/registry_test.h"
 
 namespace quinvo::registries {
@@ -157,6 +158,34 @@ TEST_F(CarrierFormTest, AnEmptyRegistryStartsOnlyWithNovo) {
   EXPECT_TRUE(f->SpeedButton4->Enabled());
   ui::testing::CloseForm(f);
   ui::testing::Drain();
+}
+
+TEST_F(CarrierFormTest, TheCepButtonFillsTheAddressOnlyFromTheDataPage) {
+  Grava("RAPIDO LTDA");
+  testing::CepMock cep;
+  ScriptedDialogs dialogs;
+  auto* f = new TCadTransportadorasForm1(nullptr, &Conn());
+  f->Show();
+  ui::testing::Type(f->EditN(5), "01001000");
+  // From the contacts page the button does nothing.
+  f->PageControl1->SetActivePage(f->TabComplemento);
+  f->PageControl1->OnChange(f->PageControl1);
+  Click(f->SpeedButton10);
+  EXPECT_EQ(f->EditN(10)->Text(), "CAMPINAS");
+  EXPECT_TRUE(f->EditN(11)->Text().empty());
+  // An empty CEP is named on any page.
+  f->EditN(5)->SetText("");
+  Click(f->SpeedButton10);
+  EXPECT_TRUE(dialogs.Shown("Para fazer a busca do endereço, é necessário digitar o CEP!"));
+  f->PageControl1->SetActivePage(f->TabDadosCadastrais);
+  f->PageControl1->OnChange(f->PageControl1);
+  f->EditN(5)->SetText("01001000");
+  Click(f->SpeedButton10);
+  EXPECT_EQ(f->EditN(11)->Text(), "3550308");
+  EXPECT_EQ(f->EditN(4)->Text(), "SP");
+  ui::testing::CloseForm(f);
+  ui::testing::Drain();
+  dialogs.ExpectAllUsed();
 }
 
 }  // namespace

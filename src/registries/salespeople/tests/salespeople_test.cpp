@@ -71,6 +71,7 @@ TEST_F(Vendedores, ANewSalespersonIsRestrictedAndOneWithClientsCannotBeDeleted) 
   EXPECT_TRUE(testing::Click(f->BitBtn1));
   EXPECT_EQ(Restrita("CARLA"), "S");
   EXPECT_EQ(MD->ZQuery1->RecordCount(), 3);
+  EXPECT_TRUE(f->Edit1->Text().empty());
 
   ASSERT_TRUE(MD->ZQuery1->Locate("VENDEDOR", db::Value("ANA")));
   EXPECT_TRUE(testing::Click(f->SpeedButton1));
