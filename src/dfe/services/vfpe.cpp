@@ -1,7 +1,8 @@
 #include "dfe/services/vfpe.h"
 
 #include "dfe/services/elemento_xml.h"
-#include "platform/base/number.h"
+#include "dfe/text/decimal_text.h"
+#include "dfe/xml/fisc_gerador.h"
 
 #include <cctype>
 #include <cstdio>
@@ -13,31 +14,44 @@ namespace {
 
 std::string Lower(std::string s) { return servicos::Minusculas(std::move(s)); }
 
-std::string Escapar(const std::string& s) { return servicos::EscaparXml(s); }
-
-std::string Dec2(double v) { return number::FixedBinary(v, 2); }
+std::string Dec2(double v) { return texto::FormatarDecimal(v, 2); }
 
 std::string Bool(bool b) { return b ? "true" : "false"; }
 
-// The command frame shared by the four requests.
+// The command frame shared by the four requests. Every Nome and Valor goes
+// through the legacy field writer as a mandatory field of 1 to 99 characters
+// with its text treatment (accents, blank runs, line breaks, XML escaping);
+// its size alerts are collected and do not stop the message.
 class Comando {
  public:
   Comando(int id, const std::string& metodo, const std::string& chave) {
-    x_ = "<Integrador><Identificador><Valor>" + std::to_string(id) +
-         "</Valor></Identificador><Componente Nome=\"VFP-e\"><Metodo Nome=\"" + metodo + "\"><Construtor>"
-         "<Parametros>";
+    g_.wGrupo("Integrador");
+    g_.wGrupo("Identificador");
+    Campo("Valor", std::to_string(id));
+    g_.wGrupo("/Identificador");
+    g_.wGrupo("Componente Nome=\"VFP-e\"");
+    g_.wGrupo("Metodo Nome=\"" + metodo + "\"");
+    g_.wGrupo("Construtor");
+    g_.wGrupo("Parametros");
     Param("chaveAcessoValidador", chave);
-    x_ += "</Parametros></Construtor><Parametros>";
+    g_.wGrupo("/Parametros");
+    g_.wGrupo("/Construtor");
+    g_.wGrupo("Parametros");
   }
   void Param(const std::string& nome, const std::string& valor) {
-    if (valor.empty() || valor.size() > 99) alertas.push_back(nome);
-    x_ += "<Parametro><Nome>" + Escapar(nome) + "</Nome><Valor>" + Escapar(valor) + "</Valor></Parametro>";
+    g_.wGrupo("Parametro");
+    Campo("Nome", nome);
+    Campo("Valor", valor);
+    g_.wGrupo("/Parametro");
   }
-  std::string Fim() { return x_ + "</Parametros></Metodo></Componente></Integrador>"; }
-  std::vector<std::string> alertas;
+  std::string Fim() {
+    for (const char* fim : {"/Parametros", "/Metodo", "/Componente", "/Integrador"}) g_.wGrupo(fim);
+    return g_.ArquivoFormatoXML();
+  }
 
  private:
-  std::string x_;
+  void Campo(const char* tag, const std::string& valor) { g_.wCampo(tcStr, "", tag, 1, 99, 1, valor); }
+  TGerador g_;
 };
 
 std::optional<std::string> Elemento(const std::string& xml, const std::string& nome) {

@@ -3,6 +3,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "dfe/text/fiscal_text.h"
 #include "platform/base/number.h"
@@ -11,6 +14,22 @@
 namespace quinvo::dfe::texto {
 
 std::string NumeroCurto(double valor) { return number::ShortestNumber(valor); }
+
+int CasasDoValor(double valor) {
+  if (!std::isfinite(valor) || valor == 0) return 0;
+  char buf[48];
+  // d.dddddddddddddde[+-]xx: the fifteen significant digits and the exponent.
+  std::snprintf(buf, sizeof buf, "%.14e", std::fabs(valor));
+  const char* e = std::strchr(buf, 'e');
+  if (!e) return 0;
+  int significativos = 0;
+  for (const char* c = buf; c < e; ++c)
+    if (*c >= '0' && *c <= '9') ++significativos;
+  for (const char* c = e - 1; c > buf && (*c == '0' || *c == '.'); --c)
+    if (*c == '0') --significativos;
+  const int casas = significativos - 1 - std::atoi(e + 1);
+  return casas > 0 ? casas : 0;
+}
 
 std::string FormatarDecimal(double valor, int casas, char separador) {
   return number::FixedDecimal(valor, casas, separador);

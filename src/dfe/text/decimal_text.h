@@ -13,6 +13,10 @@ std::string FormatarDecimal(double valor, int casas, char separador = '.');
 std::string FormatarDecimalContando(double valor, int casas, char separador, int& casasOrigem);
 // Shortest text that reads back as the same value ("1234.5").
 std::string NumeroCurto(double valor);
+// Decimals of the value as the general number format writes it: fifteen
+// significant digits, trailing zeros dropped (1.234 has 3; 0.1 + 0.2, whose
+// shortest form is 0.30000000000000004, has 1).
+int CasasDoValor(double valor);
 // Plain reading with the decimal point; false when the text is no number.
 bool LerNumero(std::string_view texto, double& valor);
 // "." and "," both separate decimals; when several are left the earlier ones

@@ -93,11 +93,8 @@ void TGerador::wCampo(TFiscTipoCampo Tipo, std::string_view IDv, std::string_vie
   const bool vazio = f.vazio;
   if (f.naoNumerico) wAlerta(ID, nome, Descricao, "Conteúdo inválido");
   std::string alertaDecimais;
-  if (f.numero) {
-    std::string bruto = texto::NumeroCurto(f.valorDecimal);
-    if (auto p = bruto.find('.'); p != std::string::npos && bruto.size() - p - 1 > static_cast<std::size_t>(f.casas))
-      alertaDecimais = "Numero máximo de casas decimais permitidas " + std::to_string(f.casas);
-  }
+  if (f.numero && texto::CasasDoValor(f.valorDecimal) > f.casas)
+    alertaDecimais = "Numero máximo de casas decimais permitidas " + std::to_string(f.casas);
 
   std::string msg;
   std::size_t tam = Caracteres(conteudo);

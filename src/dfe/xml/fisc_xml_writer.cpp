@@ -107,8 +107,10 @@ bool TFiscXmlWriter::PrepararCampoCom(TFiscTipoCampo Tipo, const Rotulo& rotulo,
   const bool vazio = f.vazio;
   if (f.naoNumerico) wAlerta(rotulo.Id(), TAG, rotulo.Descricao(), "Conteúdo inválido");
   // More decimals in the value than the field holds: the formatting counted
-  // them (the shortest fixed form has no trailing zeros).
-  if (f.numero && f.casasOrigem > f.casas) {
+  // those of the shortest fixed form; they count as the general number format
+  // writes the value (fifteen significant digits), so that the last-bit noise
+  // of a computed amount (3 x 1.1) is no alert.
+  if (f.numero && f.casasOrigem > f.casas && texto::CasasDoValor(f.valorDecimal) > f.casas) {
     std::string msg = "Numero máximo de casas decimais permitidas " + std::to_string(f.casas);
     if (!vazio) msg += " [" + valor.AsString() + "]";
     wAlerta(rotulo.Id(), TAG, rotulo.Descricao(), msg);

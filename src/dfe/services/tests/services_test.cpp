@@ -175,6 +175,16 @@ TEST(Vfpe, RequestsAndAnswers) {
                            "<Nome>HabilitarControleAntiFraude</Nome><Valor>false</Valor>",
                            "</Parametros></Metodo></Componente></Integrador>"})
     EXPECT_NE(x.find(part), std::string::npos) << part;
+  // Values get the field writer's text treatment; an empty one is an empty element.
+  TVerificarStatusValidador sv;
+  sv.ChaveAcessoValidador = "k";
+  sv.CNPJ = "Pão & Cia  \"1\"";
+  sv.IDFila = 7;
+  const std::string xsv = sv.AsXMLString();
+  EXPECT_NE(xsv.find("<Nome>cnpj</Nome><Valor>Pao &amp; Cia &quot;1&quot;</Valor>"), std::string::npos) << xsv;
+  EXPECT_NE(xsv.find("<Nome>idFila</Nome><Valor>7</Valor>"), std::string::npos) << xsv;
+  sv.CNPJ.clear();
+  EXPECT_NE(sv.AsXMLString().find("<Nome>cnpj</Nome><Valor/>"), std::string::npos) << sv.AsXMLString();
   ChaveValidadorTotalComVirgula() = p.ChaveAcessoValidador;
   p.ValorTotalVenda = 10.5;
   EXPECT_NE(p.AsXMLString().find("<Nome>ValorTotalVenda</Nome><Valor>10,5</Valor>"), std::string::npos);

@@ -48,6 +48,8 @@ TEST(Gerador, FieldRules) {
       {tcInt, 3, 3, 1, 7, true, "<t>007</t>", ""},
       {tcDe2, 1, 15, 1, 1.239, true, "<t>1.24</t>", "Numero máximo de casas decimais permitidas 2 [1.239]"},
       {tcDe1, 1, 15, 1, 1.25, true, "<t>1.3</t>", "Numero máximo de casas decimais permitidas 1 [1.25]"},
+      {tcDe2, 1, 15, 1, 3 * 1.1, true, "<t>3.30</t>", ""},  // noise past 15 digits is no decimal
+      {tcDe2, 1, 15, 1, 0.000001, true, "<t>0.00</t>", "Numero máximo de casas decimais permitidas 2 [1e-06]"},
       {tcDatHor, 19, 19, 1, texto::CriarDataHora(2024, 3, 5, 1, 2, 3), true, "<t>2024-03-05T01:02:03</t>", ""},
       {tcDatHorCFe, 14, 14, 1, texto::CriarDataHora(2024, 3, 5, 1, 2, 3), true, "<t>20240305010203</t>", ""},
       {tcDatHor, 19, 19, 0, texto::DataZero(), true, "", ""},

@@ -74,6 +74,11 @@ TEST(FiscXmlWriter, AddNodeTable) {
       {tcDe2, 1, 15, 1, 25000000.0, "<t>25000000.00</t>", ""},
       {tcDe2, 1, 15, 1, 123456789.5, "<t>123456789.50</t>", ""},
       {tcDe2, 1, 15, 1, 0.000001, "<t>0.00</t>", "Numero máximo de casas decimais permitidas 2 [1e-06]"},
+      // Computed amounts carry last-bit noise beyond fifteen significant
+      // digits (0.30000000000000004, 3.3000000000000003): no decimals lost.
+      {tcDe2, 1, 15, 1, 0.1 + 0.2, "<t>0.30</t>", ""},
+      {tcDe2, 1, 15, 1, 3 * 1.1, "<t>3.30</t>", ""},
+      {tcDe3, 1, 15, 1, 1.0005 + 0.0001, "<t>1.001</t>", "Numero máximo de casas decimais permitidas 3 [1.0006]"},
       {tcDat, 10, 10, 0, texto::DataZero(), "(nada)", ""},
       {tcDat, 10, 10, 0, TDateTime{}, "(nada)", ""},
       {tcDat, 10, 10, 1, texto::CriarDataHora(2024, 3, 5), "<t>2024-03-05</t>", ""},
