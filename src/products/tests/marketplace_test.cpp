@@ -282,9 +282,9 @@ TEST_F(MarketPlace, ListingsAreImportedOnceAndEveryGatewayFailureIsTold) {
   WriteFile(Pasta() / "requests.log", log);
 }
 
-TEST_F(MarketPlace, SettingsDefaultToThePublishedSecretAndStoreItSealed) {
+TEST_F(MarketPlace, SettingsHoldNoBuiltInSecretAndStoreItSealed) {
   ConfigMarketPlace c = LeConfigMarketPlace();
-  EXPECT_EQ(c.ClientSecret, "Kw4Tz9QmB2vLs7HnE5cYp1Xd8GfJr3Ua");
+  EXPECT_TRUE(c.ClientSecret.empty());  // nothing until the installation configures it
   c.ClientSecret = "SEGREDO-NOVO";
   c.Gateway = "https://gw.teste";
   GravaConfigMarketPlace(c);
@@ -293,7 +293,7 @@ TEST_F(MarketPlace, SettingsDefaultToThePublishedSecretAndStoreItSealed) {
   EXPECT_EQ(LeConfigMarketPlace().Gateway, "https://gw.teste");
   c.ClientSecret.clear();
   GravaConfigMarketPlace(c);
-  EXPECT_EQ(LeConfigMarketPlace().ClientSecret, "Kw4Tz9QmB2vLs7HnE5cYp1Xd8GfJr3Ua");
+  EXPECT_TRUE(LeConfigMarketPlace().ClientSecret.empty());
 }
 
 }  // namespace
