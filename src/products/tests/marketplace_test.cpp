@@ -19,6 +19,7 @@
 #include "platform/crypto/testing/test_pki.h"
 #include "platform/db/testing/fb_test_db.h"
 #include "platform/net/testing/mock_server.h"
+#include "platform/ui/application.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "platform/ui/testing/timed_run.h"
@@ -131,7 +132,12 @@ class MarketPlace : public md_testing::BancoDoModulo {
 
 TEST_F(MarketPlace, StoringKeepsTheSecretSealedAndGivesTheGatewayItsCopy) {
   ScriptedDialogs dialogs;
+  Screen->SetGeometryOverride({0, 0, 1600, 900}, {0, 40, 1600, 900});
   auto m = Abre("MERCADO LIVRE");
+  // The menu sits on the work area, 14 pixels above its middle.
+  EXPECT_EQ(m->Left(), (1600 - m->Width()) / 2);
+  EXPECT_EQ(m->Top(), 40 + (860 - m->Height()) / 2 - 14);
+  Screen->ClearGeometryOverride();
   TCadMarketPlaceForm1* f = m->Pagina();
   // The application's credentials from the settings; no row yet: connecting is offered.
   EXPECT_EQ(f->Edit2->Text(), "1234567890123456");
