@@ -15,9 +15,6 @@ namespace quinvo::products {
 
 namespace {
 
-// The application's published secret: the default of the setting.
-const char* const kClientSecretPadrao = "Kw4Tz9QmB2vLs7HnE5cYp1Xd8GfJr3Ua";
-
 std::string Abre(const std::string& guardado) {
   if (!crypto::SecretBox::IsSealed(guardado)) return guardado;  // an older clear value
   auto s = crypto::SecretBox::Default().Open(guardado);
@@ -32,7 +29,8 @@ ConfigMarketPlace LeConfigMarketPlace() {
   ConfigMarketPlace c;
   c.ClientID = core::LeConfiguracao("MLClientID");
   const std::string secreto = core::LeConfiguracao("MLClientSecret");
-  c.ClientSecret = secreto.empty() ? kClientSecretPadrao : Abre(secreto);
+  // No secret is built into the program: until one is configured it stays empty.
+  c.ClientSecret = secreto.empty() ? std::string() : Abre(secreto);
   c.Gateway = core::LeConfiguracao("MLGatewayURL");
   c.Autorizacao = core::LeConfiguracao("MLAutorizacaoURL", "https://auth.mercadolivre.com.br");
   return c;

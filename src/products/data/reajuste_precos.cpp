@@ -120,8 +120,9 @@ int AplicaReajuste(db::Connection& c, const std::vector<ProdutoReajuste>& produt
       auto retido = [&](bool dentro) {
         const double ic = compras ? Leniente(p.icms_compra) : 0, ip = compras ? Leniente(p.ipi_compra) : 0,
                      iv = compras ? Leniente(p.iva_compra) : 0;
-        return number::RoundAbnt(dentro ? ICMSRetidoDentro(r.compra, ip, iv, ic) : ICMSRetidoFora(r.compra, ip, iv, ic),
-                                 4);
+        // Kept as the four-decimal text shows it: halves away from zero.
+        return number::RoundHalfAway(
+            dentro ? ICMSRetidoDentro(r.compra, ip, iv, ic) : ICMSRetidoFora(r.compra, ip, iv, ic), 4);
       };
       auto grava_compras = [&] {
         const std::pair<const std::string*, const char*> cols[] = {

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "core/data/md.h"
+#include "platform/ui/application.h"
 
 namespace quinvo::products::sql {
 
@@ -67,6 +68,14 @@ ui::TEdit* CaixaComRotulo(TComponent* dono, ui::TWinControl* pai, const std::str
   e->SetBounds(x, y + 16, w, 24);
   e->SetCharCase(ui::ecUpperCase);
   return e;
+}
+
+void CentraAcimaDoMeio(ui::TForm* f) {
+  f->SetPosition(ui::poDesigned);
+  ui::TRect area = ui::Screen->WorkAreaRect();
+  if (area.Width() <= 0 || area.Height() <= 0) area = {0, 0, ui::Screen->Width(), ui::Screen->Height()};
+  f->SetLeft(area.Left + (area.Width() - f->Width()) / 2);
+  f->SetTop(area.Top + (area.Height() - f->Height()) / 2 - 14);
 }
 
 }  // namespace quinvo::products

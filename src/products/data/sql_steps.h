@@ -44,4 +44,8 @@ namespace quinvo::products {
 ui::TEdit* CaixaComRotulo(TComponent* dono, ui::TWinControl* pai, const std::string& nome, const std::string& rotulo,
                           int x, int y, int w);
 
+// Centres `f` on the screen's work area, 14 pixels above the middle (on the
+// whole screen when the work area cannot be read).
+void CentraAcimaDoMeio(ui::TForm* f);
+
 }  // namespace quinvo::products

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "platform/base/exception.h"
 #include "platform/base/text.h"
 #include "platform/db/dataset.h"
+#include "platform/os/paths.h"
 #include "products/data/cad_produtos_manut_crud.h"
 #include "products/data/exclusao_produtos.h"
 #include "products/data/sql_steps.h"
@@ -232,6 +234,11 @@ TCadProdutosForm1::~TCadProdutosForm1() {
   delete CadProdutosManutForm1;
   MD->ZQyCadGrupos->Close();
   MD->ZQyCadProdutos->Close();
+  // The list's work files go with it.
+  for (const char* arquivo : {"C:\\Quinvo\\InconsistenciaProd.tmp", "C:\\Quinvo\\ListaReajuste.tmp"}) {
+    std::error_code erro;
+    std::filesystem::remove(paths::Resolve(arquivo), erro);
+  }
 }
 
 void TCadProdutosForm1::NovoGrupo() {

@@ -193,7 +193,10 @@ TCadProdutosReajusteForm1::TCadProdutosReajusteForm1(TComponent* owner)
     key = 0;
     Reinicia();
   };
-  OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
+  OnCreate = [this](TObject*) {
+    core::AplicaTemaFormulario(this);
+    CentraAcimaDoMeio(this);
+  };
   OnShow = [this](TObject*) { Reinicia(); };
   OnClose = [this](TObject*, TCloseAction&) {
     for (db::Query* q : {ZQuery1, ZQuery2}) {

@@ -1,11 +1,15 @@
 #include "products/forms/localizar_produtos_form.h"
 
+#include <string_view>
+
 #include "core/data/md.h"
 #include "core/forms/theme.h"
 #include "core/forms/title_bar.h"
 #include "core/system/globals.h"
 #include "products/data/cad_produtos_manut_crud.h"
+#include "products/data/sql_steps.h"
 #include "products/forms/cad_produtos_manut_form.h"
+#include "sales/common/sale_state.h"
 
 namespace quinvo::products {
 
@@ -13,13 +17,34 @@ using namespace quinvo::ui;
 
 namespace {
 
-// The search of "CPLG" and "TP" by the box's column; the column is one of
-// three fixed names, the typed text goes only into :Par0.
+// The search of "CPLG" and "TP" by the box's column; the typed text goes
+// only into :Par0.
 std::string TextoBusca(const std::string& modo, const char* coluna) {
-  const std::string campos = modo == "TP" ? "idproduto, codgrupo, codproduto, codespecial, descricao, unidade, qtdeatual"
-                                          : "idproduto, codgrupo, codproduto, codespecial, descricao, unidade, "
-                                            "qtdeatual, precocompra, precoatacado";
-  return "SELECT " + campos + " FROM CadProdutos WHERE " + coluna + " Like :Par0";
+  struct Busca {
+    const char* coluna;
+    const char* cplg;
+    const char* tp;
+  };
+  static constexpr Busca kBuscas[] = {
+      {"CodProduto",
+       "SELECT idproduto, codgrupo, codproduto, codespecial, descricao, unidade, qtdeatual, precocompra, precoatacado "
+       "FROM cadprodutos WHERE codproduto Like :Par0",
+       "SELECT idproduto, codgrupo, codproduto, codespecial, descricao, unidade, qtdeatual FROM CadProdutos WHERE "
+       "CodProduto Like :Par0"},
+      {"CodEspecial",
+       "SELECT idproduto, codgrupo, codproduto, codespecial, descricao, unidade, qtdeatual, precocompra, precoatacado "
+       "FROM cadprodutos WHERE codespecial Like :Par0",
+       "SELECT idproduto, codgrupo, codproduto, codespecial, descricao, unidade, qtdeatual FROM CadProdutos WHERE "
+       "codespecial Like :Par0"},
+      {"Descricao",
+       "SELECT idproduto, codgrupo, codproduto, codespecial, descricao, unidade, qtdeatual, precocompra, precoatacado "
+       "FROM cadprodutos WHERE descricao Like :Par0",
+       "SELECT idproduto, codgrupo, codproduto, codespecial, descricao, unidade, qtdeatual FROM CadProdutos WHERE "
+       "Descricao Like :Par0"},
+  };
+  for (const Busca& b : kBuscas)
+    if (std::string_view(b.coluna) == coluna) return modo == "TP" ? b.tp : b.cplg;
+  return {};
 }
 
 // Moves `lista` to the first row whose column starts with `texto` (exact
@@ -85,7 +110,10 @@ TLocalizarProdutosForm1::TLocalizarProdutosForm1(TComponent* owner)
   BitBtn1 = new TBitBtn(this, "BitBtn1", Panel1);
   BitBtn1->SetBounds(620, 354, 90, 28);
   BitBtn1->SetCaption("OK");
-  BitBtn1->OnClick = [this](TObject*) { Close(); };
+  BitBtn1->OnClick = [this](TObject*) {
+    vendas::VendaAtual.RetornoDialogo = 0;
+    Close();
+  };
 
   // One criterion at a time: typing into a box empties the other two.
   for (TEdit* e : {Edit1, Edit2, Edit3})
@@ -105,7 +133,10 @@ TLocalizarProdutosForm1::TLocalizarProdutosForm1(TComponent* owner)
     if (Edit3->Focused()) Busca(Edit3, "Descricao");
   };
 
-  OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
+  OnCreate = [this](TObject*) {
+    core::AplicaTemaFormulario(this);
+    CentraAcimaDoMeio(this);
+  };
   OnShow = [this](TObject*) {
     if (OrigemChamada == "CPLG" || OrigemChamada == "TP") {
       MD->ZQuery3->Close();

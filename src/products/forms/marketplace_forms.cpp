@@ -320,8 +320,7 @@ void TMarketPlaceMenuForm1::AbreCadastro() {
   pagina_->SetTop(Panel2->Height() / 2 - pagina_->Height() / 2);
   pagina_->SetLeft(Panel2->Width() / 2 - pagina_->Width() / 2);
   pagina_->Show();
-  SetLeft((Screen->Width() - Width()) / 2);
-  SetTop((Screen->Height() - Height()) / 2 - 14);
+  CentraAcimaDoMeio(this);
 }
 
 }  // namespace quinvo::products

@@ -7,10 +7,13 @@
 #include <QFontMetrics>
 #include <QString>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "core/company/testing/company_row.h"
 #include "core/data/md.h"
+#include "platform/os/paths.h"
 #include "core/data/testing/md_test_database.h"
 #include "core/forms/module_registry.h"
 #include "core/system/globals.h"
@@ -153,6 +156,17 @@ TEST_F(Lista, QuantitiesTakeTheConfiguredDecimalPlaces) {
     EXPECT_EQ(MD->ZQyCadProdutos->FieldByName("QtdeAtual")->DisplayFormat, formato);
     EXPECT_EQ(MD->ZQyCadProdutos->FieldByName("QtdeMinima")->DisplayFormat, formato);
   }
+}
+
+TEST_F(Lista, ClosingTheListRemovesItsWorkFiles) {
+  const std::filesystem::path pasta = paths::Ensure(paths::Resolve("C:\\Quinvo"));
+  for (const char* nome : {"InconsistenciaProd.tmp", "ListaReajuste.tmp"}) std::ofstream(pasta / nome) << "x";
+  {
+    std::unique_ptr<TCadProdutosForm1> f(new TCadProdutosForm1(nullptr));
+    f->Show();
+  }
+  EXPECT_FALSE(std::filesystem::exists(pasta / "InconsistenciaProd.tmp"));
+  EXPECT_FALSE(std::filesystem::exists(pasta / "ListaReajuste.tmp"));
 }
 
 TEST_F(Lista, EditingOpensTheCurrentProductAndTheListComesBackOnIt) {

@@ -19,6 +19,7 @@
 #include "platform/crypto/testing/test_pki.h"
 #include "platform/db/testing/fb_test_db.h"
 #include "platform/net/testing/mock_server.h"
+#include "platform/ui/application.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "platform/ui/testing/timed_run.h"
@@ -131,7 +132,12 @@ class MarketPlace : public md_testing::BancoDoModulo {
 
 TEST_F(MarketPlace, StoringKeepsTheSecretSealedAndGivesTheGatewayItsCopy) {
   ScriptedDialogs dialogs;
+  Screen->SetGeometryOverride({0, 0, 1600, 900}, {0, 40, 1600, 900});
   auto m = Abre("MERCADO LIVRE");
+  // The menu sits on the work area, 14 pixels above its middle.
+  EXPECT_EQ(m->Left(), (1600 - m->Width()) / 2);
+  EXPECT_EQ(m->Top(), 40 + (860 - m->Height()) / 2 - 14);
+  Screen->ClearGeometryOverride();
   TCadMarketPlaceForm1* f = m->Pagina();
   // The application's credentials from the settings; no row yet: connecting is offered.
   EXPECT_EQ(f->Edit2->Text(), "1234567890123456");
@@ -282,9 +288,9 @@ TEST_F(MarketPlace, ListingsAreImportedOnceAndEveryGatewayFailureIsTold) {
   WriteFile(Pasta() / "requests.log", log);
 }
 
-TEST_F(MarketPlace, SettingsDefaultToThePublishedSecretAndStoreItSealed) {
+TEST_F(MarketPlace, SettingsHoldNoBuiltInSecretAndStoreItSealed) {
   ConfigMarketPlace c = LeConfigMarketPlace();
-  EXPECT_EQ(c.ClientSecret, "Kw4Tz9QmB2vLs7HnE5cYp1Xd8GfJr3Ua");
+  EXPECT_TRUE(c.ClientSecret.empty());  // nothing until the installation configures it
   c.ClientSecret = "SEGREDO-NOVO";
   c.Gateway = "https://gw.teste";
   GravaConfigMarketPlace(c);
@@ -293,7 +299,7 @@ TEST_F(MarketPlace, SettingsDefaultToThePublishedSecretAndStoreItSealed) {
   EXPECT_EQ(LeConfigMarketPlace().Gateway, "https://gw.teste");
   c.ClientSecret.clear();
   GravaConfigMarketPlace(c);
-  EXPECT_EQ(LeConfigMarketPlace().ClientSecret, "Kw4Tz9QmB2vLs7HnE5cYp1Xd8GfJr3Ua");
+  EXPECT_TRUE(LeConfigMarketPlace().ClientSecret.empty());
 }
 
 }  // namespace

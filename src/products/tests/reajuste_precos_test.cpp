@@ -10,6 +10,7 @@
 #include "core/sqlite/md_sqlite.h"
 #include "platform/base/text.h"
 #include "platform/db/testing/fb_test_db.h"
+#include "platform/ui/application.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "products/data/reajuste_precos.h"
@@ -110,6 +111,14 @@ TEST_F(Reajuste, ARunRemembersTheRatesAndWritesTheRetainedIcmsOnlyUnderSubstitut
   AplicaReajuste(*MD->ZConnection1, {{"G1", "A1"}}, p);
   EXPECT_NEAR(Le("SELECT ValorICMSRetAntComp FROM CadProdutosFiscal WHERE CodProduto = 'A1'")->Fields(0)->AsFloat(),
               47.52, 1e-4);
+  // The retained value is kept to four decimals, a half rounded away from zero: 100% of twice 0.000125.
+  Executa("INSERT INTO CadProdutos (CodGrupo, CodProduto, Descricao, ValorBrutoUnit) VALUES ('G1', 'A5', 'X', 0.000125)");
+  Executa("INSERT INTO CadProdutosFiscal (CodGrupo, CodProduto, CodSitTrib) VALUES ('G1', 'A5', '060')");
+  PercentuaisReajuste meio{"", "", "", "", "", "", "100", "0", "0"};
+  meio.aquisicao = PercentuaisReajuste::Aquisicao::Fora;
+  AplicaReajuste(*MD->ZConnection1, {{"G1", "A5"}}, meio);
+  EXPECT_NEAR(Le("SELECT ValorICMSRetAntComp FROM CadProdutosFiscal WHERE CodProduto = 'A5'")->Fields(0)->AsFloat(),
+              0.0003, 1e-9);
 }
 
 TEST_F(Reajuste, TheScreenChoosesByRangeAndFromTheGroupOnce) {
@@ -118,9 +127,13 @@ TEST_F(Reajuste, TheScreenChoosesByRangeAndFromTheGroupOnce) {
   std::unique_ptr<TMD_SQLite> sqlite(new TMD_SQLite(nullptr, (pasta.Path() / "trabalho.db3").string()));
   MD_SQLite = sqlite.get();
   {
+    Screen->SetGeometryOverride({0, 0, 1600, 900}, {0, 40, 1600, 900});
     TCadProdutosReajusteForm1 f(nullptr);
     f.Show();
     EXPECT_EQ(f.Label3->Caption(), "GRUPO UM");
+    // Centred on the work area, 14 pixels above its middle.
+    EXPECT_EQ(f.Left(), (1600 - f.Width()) / 2);
+    EXPECT_EQ(f.Top(), 40 + (860 - f.Height()) / 2 - 14);
     testing::Click(f.SpeedButton1);
     EXPECT_EQ(s.LastText(), "É necessário selecionar um intervalo de produtos!");
     f.Edit1->SetText("A1");
@@ -140,6 +153,7 @@ TEST_F(Reajuste, TheScreenChoosesByRangeAndFromTheGroupOnce) {
     EXPECT_EQ(f.TbReajusteProdutos->RecordCount(), 0);  // emptied after the run
     EXPECT_EQ(Conta("CadProdutos WHERE PrecoAtacado = 110"), 3);
   }
+  Screen->ClearGeometryOverride();
   MD_SQLite = nullptr;
 }
 
