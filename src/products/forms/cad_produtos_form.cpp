@@ -568,7 +568,7 @@ TMenuCadProdutosForm1::TMenuCadProdutosForm1(TComponent* owner)
   SetBorderStyle(bsNone);
   SetColor(clBlack);
   SetPadding(1);
-  core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "   Cadastro de Produtos", 25, kAzul, true);
+  core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "Cadastro de Produtos", 25, kAzul, true);
   PanelBlue = bar.PanelBlue;
   PanelClose = bar.PanelClose;
   PanelMinimize = bar.PanelMinimize;

@@ -26,7 +26,7 @@ TCadVeiculosForm1::TCadVeiculosForm1(TComponent* owner, db::Connection* conexao)
   SetPosition(poScreenCenter);
   SetClientSize(720, 420);
   const core::TitleBar bar =
-      core::CriaBarraTituloRegistro(this, this, "   Cadastro de Veículos", 25, RGB(52, 135, 255), false);
+      core::CriaBarraTituloRegistro(this, this, "Cadastro de Veículos", 25, RGB(52, 135, 255), false);
   PanelBlue = bar.PanelBlue;
   PanelClose = bar.PanelClose;
   auto* corpo = new TPanel(this, "Panel1", this);

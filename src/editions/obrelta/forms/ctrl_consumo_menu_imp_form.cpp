@@ -76,7 +76,7 @@ TCtrlConsumoMenuImpForm1::TCtrlConsumoMenuImpForm1(TComponent* owner, Consumo ti
   SetPosition(poScreenCenter);
   SetClientSize(720, 300);
   SetKeyPreview(true);
-  const core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "   Imprimir", 25, RGB(52, 135, 255), false);
+  const core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "Imprimir", 25, RGB(52, 135, 255), false);
   PanelBlue = bar.PanelBlue;
   PanelClose = bar.PanelClose;
   auto* corpo = new TPanel(this, "Panel1", this);

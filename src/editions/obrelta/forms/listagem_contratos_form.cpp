@@ -37,7 +37,7 @@ TListagemContratosMenuImpForm1::TListagemContratosMenuImpForm1(TComponent* owner
   SetBorderStyle(bsNone);
   SetPosition(poScreenCenter);
   SetClientSize(300, 150);
-  const core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "   Imprimir", 25, RGB(52, 135, 255), false);
+  const core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "Imprimir", 25, RGB(52, 135, 255), false);
   PanelBlue = bar.PanelBlue;
   PanelClose = bar.PanelClose;
   auto* grupo = new TGroupBox(this, "GroupBox1", this);

@@ -53,7 +53,7 @@ TCobBoletoMenuForm1::TCobBoletoMenuForm1(TComponent* owner) : TForm(owner, "CobB
   SetBorderStyle(bsNone);
   SetClientSize(1120, 660);
   SetPosition(poScreenCenter);
-  const core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "   Boletos", 25, RGB(52, 135, 255), true);
+  const core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "Boletos", 25, RGB(52, 135, 255), true);
   PanelBlue = bar.PanelBlue;
   PanelClose = bar.PanelClose;
   PanelMinimize = bar.PanelMinimize;

@@ -31,7 +31,7 @@ TCobBoletoReemissaoCNABForm1::TCobBoletoReemissaoCNABForm1(TComponent* owner)
   SetBorderStyle(bsNone);
   SetClientSize(620, 460);
   SetPosition(poScreenCenter);
-  const core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "   Reemissão de Boletos", 25, RGB(52, 135, 255), false);
+  const core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "Reemissão de Boletos", 25, RGB(52, 135, 255), false);
   PanelBlue = bar.PanelBlue;
   PanelClose = bar.PanelClose;
   PanelClose->OnClick = [this](TObject*) { Close(); };

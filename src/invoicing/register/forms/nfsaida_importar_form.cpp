@@ -41,7 +41,7 @@ TNFSaidaImportarForm1::TNFSaidaImportarForm1(TComponent* owner)
   SetClientSize(620, 520);
   SetColor(clBlack);
   SetPadding(1);
-  const core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "   Importar XML", 25, RGB(52, 135, 255), false);
+  const core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "Importar XML", 25, RGB(52, 135, 255), false);
   PanelBlue = bar.PanelBlue;
   PanelClose = bar.PanelClose;
   PanelClose->OnClick = [this](TObject*) { Close(); };

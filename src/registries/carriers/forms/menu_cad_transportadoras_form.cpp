@@ -50,7 +50,7 @@ TMenuCadTransportadorasForm1::TMenuCadTransportadorasForm1(TComponent* owner)
   SetClientSize(kLarguraMenu + 860, 640);
   SetColor(clBlack);
   SetPadding(1);
-  const core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "   Transportadoras", 25, kAzul, true);
+  const core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "Transportadoras", 25, kAzul, true);
   PanelBlue = bar.PanelBlue;
   PanelClose = bar.PanelClose;
   PanelMinimize = bar.PanelMinimize;

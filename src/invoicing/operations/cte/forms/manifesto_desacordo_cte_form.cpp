@@ -40,7 +40,7 @@ TManifestoDesacordoCTeForm1::TManifestoDesacordoCTeForm1(TComponent* owner)
   SetPosition(poScreenCenter);
   SetClientSize(640, 560);
   const core::TitleBar bar =
-      core::CriaBarraTituloRegistro(this, this, "   Manifesto de Desacordo de CTe", 25, TColor(16746292), false);
+      core::CriaBarraTituloRegistro(this, this, "Manifesto de Desacordo de CTe", 25, TColor(16746292), false);
   PanelBlue = bar.PanelBlue;
   PanelClose = bar.PanelClose;
   auto* ferramentas = new TPanel(this, "PanelFerramentas", this);

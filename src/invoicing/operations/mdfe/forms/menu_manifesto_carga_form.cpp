@@ -46,7 +46,7 @@ TMenuManifestoCargaForm1::TMenuManifestoCargaForm1(TComponent* owner)
   SetBorderStyle(bsNone);
   SetClientSize(kLarguraMenu + 830, kTitulo + 610);
   const core::TitleBar bar =
-      core::CriaBarraTituloRegistro(this, this, "   Manifesto de Carga", kTitulo, TColor(16746292), true);
+      core::CriaBarraTituloRegistro(this, this, "Manifesto de Carga", kTitulo, TColor(16746292), true);
   PanelBlue = bar.PanelBlue;
   PanelClose = bar.PanelClose;
   PanelMinimize = bar.PanelMinimize;

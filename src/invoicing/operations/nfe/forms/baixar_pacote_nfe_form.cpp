@@ -24,7 +24,7 @@ TBaixarPacoteNFeForm1::TBaixarPacoteNFeForm1(TComponent* owner)
   SetBorderStyle(bsNone);
   SetPosition(poScreenCenter);
   SetClientSize(360, 220);
-  const core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "   Baixar Pacote NFe", 25, TColor(16746292), false);
+  const core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "Baixar Pacote NFe", 25, TColor(16746292), false);
   PanelBlue = bar.PanelBlue;
   PanelClose = bar.PanelClose;
   TCheckBox** caixas[] = {&CheckBox1, &CheckBox2, &CheckBox3};

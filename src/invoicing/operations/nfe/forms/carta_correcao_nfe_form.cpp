@@ -262,7 +262,7 @@ TCartaCorrecaoNFeAltNumEventoForm1::TCartaCorrecaoNFeAltNumEventoForm1(TComponen
   SetPosition(poScreenCenter);
   SetClientSize(300, 170);
   const core::TitleBar bar =
-      core::CriaBarraTituloRegistro(this, this, "   Altera N° do Evento", 25, TColor(16746292), false);
+      core::CriaBarraTituloRegistro(this, this, "Altera N° do Evento", 25, TColor(16746292), false);
   PanelBlue = bar.PanelBlue;
   PanelClose = bar.PanelClose;
   Edit1 = CaixaRotulada(this, this, "Edit1", "N° Evento Atual", 16, 36, 120);

@@ -51,7 +51,7 @@ TInutilizarNumeroForm1::TInutilizarNumeroForm1(TComponent* owner, db::Connection
   SetPosition(poScreenCenter);
   SetClientSize(640, 640);
   const core::TitleBar bar =
-      core::CriaBarraTituloRegistro(this, this, "   Inutilizar Número", 25, TColor(16746292), false);
+      core::CriaBarraTituloRegistro(this, this, "Inutilizar Número", 25, TColor(16746292), false);
   PanelBlue = bar.PanelBlue;
   PanelClose = bar.PanelClose;
   GroupBox1 = new TGroupBox(this, "GroupBox1", this);

@@ -23,7 +23,7 @@ TMenuCancelarNFForm1::TMenuCancelarNFForm1(TComponent* owner) : TForm(owner, "Me
   SetGlobal(MenuCancelarNFForm1);
   SetBorderStyle(bsNone);
   SetClientSize(kLarguraMenu + 650, kTitulo + 570);
-  const core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "   Cancelar NF", kTitulo, TColor(16746292), true);
+  const core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "Cancelar NF", kTitulo, TColor(16746292), true);
   PanelBlue = bar.PanelBlue;
   PanelClose = bar.PanelClose;
   PanelMinimize = bar.PanelMinimize;

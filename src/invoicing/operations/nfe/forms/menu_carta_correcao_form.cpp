@@ -43,7 +43,7 @@ TMenuCartaCorrecaoForm1::TMenuCartaCorrecaoForm1(TComponent* owner)
   SetPosition(poScreenCenter);
   SetClientSize(kLarguraMenu + 650, kTitulo + 430);
   const core::TitleBar bar =
-      core::CriaBarraTituloRegistro(this, this, "   Carta de Correção", kTitulo, TColor(16746292), false);
+      core::CriaBarraTituloRegistro(this, this, "Carta de Correção", kTitulo, TColor(16746292), false);
   PanelBlue = bar.PanelBlue;
   PanelClose = bar.PanelClose;
   PanelMenu = new TPanel(this, "PanelMenu", this);

@@ -51,7 +51,7 @@ TReemissaoNFForm1::TReemissaoNFForm1(TComponent* owner, db::Connection* conn)
   SetPosition(poScreenCenter);
   SetClientSize(420, 300);
   const core::TitleBar bar =
-      core::CriaBarraTituloRegistro(this, this, "   Visualizar/Reenviar Doc. Fiscal", 25, TColor(16746292), false);
+      core::CriaBarraTituloRegistro(this, this, "Visualizar/Reenviar Doc. Fiscal", 25, TColor(16746292), false);
   PanelBlue = bar.PanelBlue;
   PanelClose = bar.PanelClose;
   Edit1 = CaixaRotulada(this, this, "Edit1", "N° do Doc. Fiscal", 16, 36, 180);
