@@ -9,6 +9,7 @@
 #include "core/company/company_logos.h"
 #include "core/company/company_settings.h"
 #include "core/data/md.h"
+#include "core/settings/installation_settings.h"
 #include "core/system/globals.h"
 #include "core/text/text_routines.h"
 #include "invoicing/comum/forms/company_fields.h"
@@ -137,13 +138,14 @@ void TMD_Comum::ConfiguraDanfe(const std::string& tiponf) {
       }
     }
   }
-  // 14. Output settings.
+  // 14. Output settings; the credit line is the installation's wording.
+  const std::string credito = core::LeConfiguracao("SistemaDANFe", kCreditoImpressos);
   for (auto* p : tres) {
     p->Cancelada = false;
     p->MostraPreview = true;
     p->MostraStatus = false;
     p->Impressora.clear();
-    p->Sistema = kCreditoImpressos;
+    p->Sistema = credito;
   }
   // 15.-16. The attached printer and its scale.
   std::string modelo = Campo(114);

@@ -81,6 +81,8 @@ TMD_Comum::TMD_Comum(TComponent* owner)
   FiscNFeDANFeRL1->Fonte().TamanhoFonteInformacoesComplementares = 7;
   FiscNFe1->SetMAIL(DIZiRare1);
   FiscValidador1->SetName("FiscValidador1");
+  // The text-mode list printers: the first portrait, the second landscape.
+  RDprint2->Orientacao = report::TOrientacao::poLandscape;
   FiscNFSeX1 = std::make_unique<nfse::TFiscNFSeX>();
   FiscNFSeXDANFSeFR1->FastFile = paths::Resolve("C:\\Quinvo\\NFSe\\DANFSE.fr3").string();
   // Every print the NFS-e forms ask of the note list arrives at the template printer.

@@ -16,6 +16,7 @@
 #include "core/company/testing/company_row.h"
 #include "core/system/globals.h"
 #include "core/tabledata/testing/test_database.h"
+#include "core/settings/installation_settings.h"
 #include "invoicing/comum/forms/md_comum.h"
 #include "nfe/component/fisc_nfe.h"
 #include "platform/db/testing/fb_test_db.h"
@@ -207,6 +208,13 @@ TEST_F(Configuracao, CamposDaEmpresaNosImpressores) {
   EXPECT_TRUE(rl.MostraPreview);
   EXPECT_FALSE(rl.MostraStatus);
   EXPECT_FALSE(rl.Sistema.empty());
+  // The credit line follows the installation's wording, on all three printers.
+  core::GravaConfiguracao("SistemaDANFe", "Loja Modelo - Gestão");
+  m->ConfiguraDanfe("");
+  for (prints::TFiscNFeDANFEClass* p : {static_cast<prints::TFiscNFeDANFEClass*>(&rl),
+                                        static_cast<prints::TFiscNFeDANFEClass*>(m->FiscNFeDANFeFPDF1),
+                                        static_cast<prints::TFiscNFeDANFEClass*>(m->FiscNFeDANFEFR1)})
+    EXPECT_EQ(p->Sistema, "Loja Modelo - Gestão");
   EXPECT_EQ(m->FiscNFe1->DANFE(), static_cast<nfe::IFiscNFeDANFe*>(&rl));
   EXPECT_EQ(rl.NovaEscala, 96);
 

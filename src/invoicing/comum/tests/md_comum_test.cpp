@@ -22,6 +22,7 @@
 #include "prints/boleto/fisc_boleto_fc_fr.h"
 #include "platform/db/testing/fb_test_db.h"
 #include "platform/os/paths.h"
+#include "platform/report/text_grid.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 
@@ -81,6 +82,8 @@ TEST_F(Comum, TheSharedComponentsStartWithTheirDesignValues) {
   EXPECT_NE(m->XMLDocument1, nullptr);
   EXPECT_EQ(m->FindComponent("OpenDialog1"), m->OpenDialog1);
   EXPECT_EQ(m->FindComponent("PrintDialog1"), m->PrintDialog1);
+  EXPECT_EQ(m->RDprint1->Orientacao, report::TOrientacao::poPortrait);
+  EXPECT_EQ(m->RDprint2->Orientacao, report::TOrientacao::poLandscape);
   // Freeing the module frees the print component first: the slip component
   // is not left pointing at it.
   delete m;
