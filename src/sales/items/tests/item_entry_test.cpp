@@ -520,5 +520,17 @@ TEST_F(ItemEntryTest, TheJXEditionSplitsLabourAndMaterials) {
   EXPECT_DOUBLE_EQ(l[1].Quantidade, 2);
 }
 
+TEST_F(ItemEntryTest, TheJXSplitAlsoHoldsForAQuote) {
+  Ajusta("ExibirModulos = 'JX'");
+  destino_.cliente.LancamentoOrcamento = true;
+  ItemCompletoDigitado e = Completo("1", "50,00", false);
+  e.SepararMOInsumos = true;
+  ASSERT_TRUE(LancarItemCompleto(e, destino_, sem_perguntas_).lancado);
+  const auto l = Linhas();
+  ASSERT_EQ(l.size(), 2u);
+  EXPECT_DOUBLE_EQ(l[0].ValorUnitItem, 40);
+  EXPECT_DOUBLE_EQ(l[1].ValorUnitItem, 10);
+}
+
 }  // namespace
 }  // namespace quinvo::sales
