@@ -660,6 +660,10 @@ TEST_F(ItemCommandsTest, RelevantScaleAndTheManufacturer) {
     ASSERT_NE(f.Escolhido(), nullptr);
     EXPECT_EQ(f.Escolhido()->Nome, "FABRICA A");
     EXPECT_TRUE(f.DBLookupComboBox1->Enabled());
+    // Suppliers show their CNPJ column, whatever their Tipo.
+    ASSERT_EQ(f.DBLookupComboBox1->Items().Count(), 2);
+    EXPECT_EQ(f.DBLookupComboBox1->Items()[0], "ARTESAO B");
+    EXPECT_EQ(f.DBLookupComboBox1->Items()[1], "FABRICA A - 11.222.333/0001-81");
     Pick(f.DBLookupComboBox1, 0);  // ARTESAO B, by name
     ui::testing::Tick(f.CheckBox2);
     Click(f.BitBtn1);
