@@ -575,7 +575,7 @@ ResultadoEntrada LancarItemCompleto(const ItemCompletoDigitado& e, const Destino
     GravaLinha(ds, i);
   }
   CSTPISCOFINS(d, q, true);
-  if (CFOPServicoISSQN(g.CFOP) && q.issqn) q.issqn(ds);
+  if (CFOPEntradaISSQN(g.CFOP) && q.issqn) q.issqn(ds);
   if (escolhido && !Quote(d)) TomaEstoque(d, *escolhido, qtde, true);
   if (!escolhido && ModalidadesItemLivre(cst) && q.modalidades) q.modalidades(ds);
   if (d.cliente.Importacao) {

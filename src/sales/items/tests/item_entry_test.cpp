@@ -277,6 +277,7 @@ TEST_F(ItemEntryTest, EachItemIsAskedWhatItsCodesCallFor) {
   const std::vector<Caso> casos = {
       {"produto comum", [](ItemCompletoDigitado&) {}, {}},
       {"serviço com CFOP 5.933", [](ItemCompletoDigitado& e) { e.campos.CFOP = "5.933"; }, {"issqn"}},
+      {"serviço interestadual com CFOP 6933", [](ItemCompletoDigitado& e) { e.campos.CFOP = "6933"; }, {"issqn"}},
       {"item livre 010", [](ItemCompletoDigitado& e) { e.produto.reset(); e.campos.CST = "010"; }, {"modalidades"}},
       {"item livre 041", [](ItemCompletoDigitado& e) { e.produto.reset(); e.campos.CST = "041"; }, {}},
       {"importação",
