@@ -233,6 +233,11 @@ std::optional<ValoresPISCOFINS> CalculaPISCOFINS(std::string_view empacotado, st
 
 bool CFOPServicoISSQN(std::string_view cfop) { return text::OnlyDigits(cfop) == "5933"; }
 
+bool CFOPEntradaISSQN(std::string_view cfop) {
+  const std::string c = text::OnlyDigits(cfop);
+  return c == "5933" || c == "6933";
+}
+
 ValoresISSQN CalculaISSQN(const DecimalNumber& total, std::string_view iss, std::string_view pis,
                           std::string_view cofins) {
   return {Pct(total, Leniente(iss)), Pct(total, Leniente(pis)), Pct(total, Leniente(cofins))};

@@ -105,6 +105,9 @@ struct ValoresISSQN {
 };
 // The ISSQN command accepts CFOP 5933 only (with or without its dot).
 bool CFOPServicoISSQN(std::string_view cfop);
+// The item entry asks the ISSQN details for an internal or an interstate
+// service (5933 or 6933).
+bool CFOPEntradaISSQN(std::string_view cfop);
 // The issuer's rates are read leniently (0 when empty or unreadable).
 ValoresISSQN CalculaISSQN(const DecimalNumber& valor_total_item, std::string_view aliquota_iss,
                           std::string_view aliquota_pis, std::string_view aliquota_cofins);

@@ -362,23 +362,34 @@ ResultadoEntrada IncluirItemJX(const ItemCompletoDigitado& e, const DestinoItens
   };
   int n = nova_linha("Erro ao incluir o primeiro item na proc LancaItens JX\r\r");
   if (q.os_jx) q.os_jx(*d.itens);
-  if (e.SepararMOInsumos && !d.cliente.LancamentoOrcamento) {
+  auto grava = [&](const ItemVendaTMP& linha, const char* erro) {
+    try {
+      GravaLinha(*d.itens, linha);
+    } catch (const std::exception& x) {
+      throw Exception(std::string(erro) + x.what());
+    }
+  };
+  if (e.SepararMOInsumos) {
     ItemVendaTMP mo = vendas::LerItemTMP(*d.itens);
     mo.Descricao += " - MÃO DE OBRA";
     mo.ValorUnitItem = std::abs(mo.ValorUnitItem - mo.ValorUnitItem * 20 / 100);
     mo.ValorTotalItem = mo.Quantidade * mo.ValorUnitItem;
-    GravaLinha(*d.itens, mo);
-    const int n2 = nova_linha("Erro ao lançar novo item para insumo\r\r");
-    ItemVendaTMP ins = vendas::LerItemTMP(*d.itens);
-    std::string codigo = ins.CodProduto;
-    const size_t traco = codigo.find('-');
-    if (traco != std::string::npos) codigo = codigo.substr(0, traco);
-    ins.CodProduto = codigo;
-    ins.Descricao += " - INSUMOS";
-    ins.ValorUnitItem = std::abs(ins.ValorUnitItem - ins.ValorUnitItem * 80 / 100);
-    ins.ValorTotalItem = ins.Quantidade * ins.ValorUnitItem;
-    GravaLinha(*d.itens, ins);
-    n = n2;
+    grava(mo, "Erro ao incluir (- MÃO DE OBRA) na descrição do produto\r\r");
+    try {
+      const int n2 = nova_linha("");
+      ItemVendaTMP ins = vendas::LerItemTMP(*d.itens);
+      std::string codigo = ins.CodProduto;
+      const size_t traco = codigo.find('-');
+      if (traco != std::string::npos) codigo = codigo.substr(0, traco);
+      ins.CodProduto = codigo;
+      ins.Descricao += " - INSUMOS";
+      ins.ValorUnitItem = std::abs(ins.ValorUnitItem - ins.ValorUnitItem * 80 / 100);
+      ins.ValorTotalItem = ins.Quantidade * ins.ValorUnitItem;
+      grava(ins, "Erro ao incluir (- INSUMOS) na descrição do produto\r\r");
+      n = n2;
+    } catch (const std::exception& x) {
+      throw Exception(std::string("Erro ao lançar novo item para insumo\r\r") + x.what());
+    }
   }
   return Recalcula(d, n);
 }
@@ -530,14 +541,19 @@ ResultadoEntrada LancarItemCompleto(const ItemCompletoDigitado& e, const Destino
     return r;
   }
 
+  OrigemChamada = "VLP";
+  if (Ajuste("ExibirModulos") == "JX") {
+    // The JX edition enters the item before the movement is looked at.
+    std::optional<ProdutoDoBanco> jx;
+    if (e.produto) jx = CarregaProduto(*d.principal, *e.produto);
+    return IncluirItemJX(e, d, q, jx ? &*jx : nullptr);
+  }
+
   std::optional<ProdutoEscolhido> escolhido = e.produto;
   if (d.cliente.Movimento == "ENTRADA") escolhido.reset();  // an incoming document: every item is free
   std::optional<ProdutoDoBanco> produto;
   if (escolhido) produto = CarregaProduto(*d.principal, *escolhido);
   const ProdutoDoBanco* prod = produto ? &*produto : nullptr;
-
-  OrigemChamada = "VLP";
-  if (Ajuste("ExibirModulos") == "JX") return IncluirItemJX(e, d, q, prod);
 
   db::Dataset& ds = *d.itens;
   const std::string codigo = escolhido ? escolhido->CodProduto : g.CodProduto;
@@ -559,7 +575,7 @@ ResultadoEntrada LancarItemCompleto(const ItemCompletoDigitado& e, const Destino
     GravaLinha(ds, i);
   }
   CSTPISCOFINS(d, q, true);
-  if (CFOPServicoISSQN(g.CFOP) && q.issqn) q.issqn(ds);
+  if (CFOPEntradaISSQN(g.CFOP) && q.issqn) q.issqn(ds);
   if (escolhido && !Quote(d)) TomaEstoque(d, *escolhido, qtde, true);
   if (!escolhido && ModalidadesItemLivre(cst) && q.modalidades) q.modalidades(ds);
   if (d.cliente.Importacao) {

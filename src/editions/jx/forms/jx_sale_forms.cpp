@@ -15,6 +15,7 @@
 #include "editions/jx/forms/jx_forms.h"
 #include "editions/jx/md_jx.h"
 #include "platform/base/convert.h"
+#include "platform/base/exception.h"
 #include "platform/base/text.h"
 #include "platform/ui/dialogs.h"
 
@@ -266,11 +267,23 @@ void OSDoItemLancado(db::Dataset& itens, db::Connection& principal) {
   if (t[0].empty()) return;
   db::Field* os = itens.FindField("NumeroOS_JX");
   const bool sem_numero = os && (os->IsNull() || os->AsInteger() == 0);
-  const int numero = sem_numero ? ProximoNumeroOS(principal) : 0;
-  itens.Edit();
-  for (int i = 0; i < 6; ++i) itens.FieldByName(kColunasOSJX[i])->SetAsString(t[i]);
-  if (sem_numero) os->SetAsInteger(numero);
-  itens.Post();
+  int numero = 0;
+  if (sem_numero) {
+    try {
+      numero = ProximoNumeroOS(principal);
+    } catch (const std::exception& x) {
+      throw Exception(std::string("Erro ao editar o NumeroOS para JX\r\r") + x.what());
+    }
+  }
+  try {
+    itens.Edit();
+    for (int i = 0; i < 6; ++i) itens.FieldByName(kColunasOSJX[i])->SetAsString(t[i]);
+    if (sem_numero) os->SetAsInteger(numero);
+    itens.Post();
+  } catch (const std::exception& x) {
+    if (itens.State() != db::DataSetState::Browse) itens.Cancel();
+    throw Exception(std::string("Erro ao editar Tratamento_JX, Camada_JX e etc\r\r") + x.what());
+  }
 }
 
 // ---------------------------------------------------------- certificate

@@ -351,7 +351,10 @@ void EditarIncluirCalcICMSSTRetAntCompra(db::Dataset* itens) {
 void EditarIncluirDetalhesdoISSQN(db::Dataset* itens) {
   if (SemItem(itens)) return;
   const vendas::ItemVendaTMP atual = vendas::LerItemTMP(*itens);
-  if (!CFOPServicoISSQN(atual.CFOP)) {
+  // The menu command takes CFOP 5933 only; the item entry asks it for 6933 too.
+  const bool servico =
+      DialogosDaEntradaDeItem::Ativo() ? CFOPEntradaISSQN(atual.CFOP) : CFOPServicoISSQN(atual.CFOP);
+  if (!servico) {
     ShowMessage(kCFOPNaoServico);
     return;
   }

@@ -344,7 +344,12 @@ void TVendasIndEscRelevanteForm1::Modo(bool fornecedores) {
       lista_.push_back({static_cast<int>(l[0].ToDouble()), texto(l[1]), texto(l[2]), texto(l[2]), ""});
     }
   }
-  for (const FabricanteMercadoria& f : lista_) DBLookupComboBox1->Items().Add(f.Nome + " - " + f.documento);
+  // The list shows the name and the CNPJ of a supplier ("Nome;CNPJ"), the
+  // name and the CPF_CNPJ of a client ("Nome;CPF_CNPJ").
+  for (const FabricanteMercadoria& f : lista_) {
+    const std::string& coluna = fornecedores ? f.CNPJ : f.documento;
+    DBLookupComboBox1->Items().Add(coluna.empty() ? f.Nome : f.Nome + " - " + coluna);
+  }
 }
 
 const FabricanteMercadoria* TVendasIndEscRelevanteForm1::Escolhido() const {

@@ -14,6 +14,7 @@
 #include "core/forms/module_registry.h"
 #include "core/forms/overlay.h"
 #include "core/forms/theme.h"
+#include "core/text/number_text.h"
 #include "core/sqlite/md_sqlite.h"
 #include "core/system/globals.h"
 #include "core/text/text_routines.h"
@@ -261,8 +262,12 @@ void TVendasLancProdutosForm1::SaiPreco(bool simples) {
     f->ShowModal();
     metros_armado_ = false;
   }
-  const double v =
-      vendas::NumeroTexto(qtde->Text()) * vendas::NumeroTexto(preco->Text());
+  // The full group counts a text that is not a number as 0; the simple one
+  // stops with the number parser's error.
+  auto numero = [simples](const std::string &t) {
+    return simples ? text::NumeroDeTexto(t) : vendas::NumeroTexto(t);
+  };
+  const double v = numero(qtde->Text()) * numero(preco->Text());
   total->SetText(simples ? Formato(v, 4)
                          : Formato(v, vendas::CasasDecimais(
                                           Ajuste("QtdeCasasDecVLTOT_PDOS"))));

@@ -19,6 +19,7 @@
 #include "sales/common/work_item.h"
 #include "sales/items/data/tax_reform_groups.h"
 #include "sales/items/forms/item_detail_dialogs.h"
+#include "sales/items/item_entry.h"
 #include "sales/items/item_import.h"
 #include "sales/items/item_split.h"
 #include "sales/items/forms/tax_code_dialogs.h"
@@ -244,6 +245,14 @@ TEST_F(ItemCommandsTest, IssqnOnlyForServiceCfopAndIvaKeptWhenEmpty) {
   itens_->First();
   EditarIncluirDetalhesdoISSQN(itens_);
   EXPECT_TRUE(s.Shown(kCFOPNaoServico));
+  // The item entry asks the same details for the interstate service.
+  s.Modal<TVendasISSQNForm1>([](TVendasISSQNForm1& f) {
+    Pick(f.ComboBox1, "14.01");
+    Click(f.BitBtn1);
+  });
+  DialogosDaEntrada().issqn(*itens_);
+  EXPECT_EQ(Linhas()[0].CodListaServISSQN, "14.01");
+  EXPECT_DOUBLE_EQ(Linhas()[0].ValorISSQN, 5);
   itens_->Last();
   s.Modal<TVendasISSQNForm1>([](TVendasISSQNForm1& f) {
     Pick(f.ComboBox1, "14.01");
@@ -660,6 +669,10 @@ TEST_F(ItemCommandsTest, RelevantScaleAndTheManufacturer) {
     ASSERT_NE(f.Escolhido(), nullptr);
     EXPECT_EQ(f.Escolhido()->Nome, "FABRICA A");
     EXPECT_TRUE(f.DBLookupComboBox1->Enabled());
+    // Suppliers show their CNPJ column, whatever their Tipo.
+    ASSERT_EQ(f.DBLookupComboBox1->Items().Count(), 2);
+    EXPECT_EQ(f.DBLookupComboBox1->Items()[0], "ARTESAO B");
+    EXPECT_EQ(f.DBLookupComboBox1->Items()[1], "FABRICA A - 11.222.333/0001-81");
     Pick(f.DBLookupComboBox1, 0);  // ARTESAO B, by name
     ui::testing::Tick(f.CheckBox2);
     Click(f.BitBtn1);

@@ -277,6 +277,7 @@ TEST_F(ItemEntryTest, EachItemIsAskedWhatItsCodesCallFor) {
   const std::vector<Caso> casos = {
       {"produto comum", [](ItemCompletoDigitado&) {}, {}},
       {"serviço com CFOP 5.933", [](ItemCompletoDigitado& e) { e.campos.CFOP = "5.933"; }, {"issqn"}},
+      {"serviço interestadual com CFOP 6933", [](ItemCompletoDigitado& e) { e.campos.CFOP = "6933"; }, {"issqn"}},
       {"item livre 010", [](ItemCompletoDigitado& e) { e.produto.reset(); e.campos.CST = "010"; }, {"modalidades"}},
       {"item livre 041", [](ItemCompletoDigitado& e) { e.produto.reset(); e.campos.CST = "041"; }, {}},
       {"importação",
@@ -518,6 +519,18 @@ TEST_F(ItemEntryTest, TheJXEditionSplitsLabourAndMaterials) {
   EXPECT_EQ(l[1].Descricao, "PARAFUSO - INSUMOS");
   EXPECT_DOUBLE_EQ(l[1].ValorUnitItem, 20);
   EXPECT_DOUBLE_EQ(l[1].Quantidade, 2);
+}
+
+TEST_F(ItemEntryTest, TheJXSplitAlsoHoldsForAQuote) {
+  Ajusta("ExibirModulos = 'JX'");
+  destino_.cliente.LancamentoOrcamento = true;
+  ItemCompletoDigitado e = Completo("1", "50,00", false);
+  e.SepararMOInsumos = true;
+  ASSERT_TRUE(LancarItemCompleto(e, destino_, sem_perguntas_).lancado);
+  const auto l = Linhas();
+  ASSERT_EQ(l.size(), 2u);
+  EXPECT_DOUBLE_EQ(l[0].ValorUnitItem, 40);
+  EXPECT_DOUBLE_EQ(l[1].ValorUnitItem, 10);
 }
 
 }  // namespace

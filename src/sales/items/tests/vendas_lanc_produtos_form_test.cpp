@@ -475,6 +475,29 @@ TEST_F(LancProdutosTest, TheMetresDialogPricesTheItemOfEitherGroup) {
   }
 }
 
+TEST_F(LancProdutosTest, APriceThatIsNotANumberCountsAsZeroOnlyInTheFullGroup) {
+  for (bool simples : {false, true}) {
+    SCOPED_TRACE(simples ? "simples" : "completo");
+    TVendasLancProdutosForm1 &f = Pagina();
+    if (simples)
+      f.SpeedButton5Click(nullptr);
+    TEdit *qtde = simples ? f.Edit18 : f.Edit13;
+    TEdit *preco = simples ? f.Edit19 : f.Edit14;
+    TEdit *total = simples ? f.Edit20 : f.Edit15;
+    qtde->SetText("2");
+    total->SetText("");
+    FocusTo(preco);
+    preco->SetText("1Z");
+    if (simples) {
+      EXPECT_FALSE(FocusTo(qtde));  // the parser's error stops the handler
+      EXPECT_EQ(total->Text(), "");
+    } else {
+      FocusTo(qtde);
+      EXPECT_EQ(total->Text(), "0,00");
+    }
+  }
+}
+
 // A reduction CST without the reduction is refused with its message and
 // the CST box takes the focus; nothing is entered.
 TEST_F(LancProdutosTest, AReductionCstWithoutReductionSendsTheUserBackToTheCst) {
