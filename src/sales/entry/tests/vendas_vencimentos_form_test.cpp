@@ -122,8 +122,14 @@ TEST_F(VencimentosTest, WithoutAStoredLaunchOnlyResetsAndShowLoadsWhenNoCountIsT
   VendaAtual.NumeroVendaSelecionada = 500;
   VendaAtual.SituacaoLancamentoAberto = "PNF";
   tela_.Cliente.LancamentoNotaFiscal = true;
+  v.PageControl1->SetActivePage(v.TabSheet2);
   v.Show();
   EXPECT_EQ(v.StringGrid1A->Cells(2, 3), "58C");
+  // Shown on the calculation tab, in "1° Vencimento".
+  EXPECT_EQ(v.PageControl1->ActivePage(), v.TabSheet1);
+  EXPECT_EQ(v.TabSheet1->Caption(), "Calcular Vencimentos");
+  EXPECT_EQ(v.TabSheet2->Caption(), "Informações de Pagamento");
+  EXPECT_TRUE(v.ComboBox1->Focused());
   v.Hide();
   // With the page gone the slot does nothing.
   pagina_.reset();
