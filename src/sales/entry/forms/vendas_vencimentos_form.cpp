@@ -319,6 +319,7 @@ void TVendasVencimentosForm1::SpeedButton2Click(TObject*) {
     r->SetChecked(false);
   const bool varias = StringGrid1A->RowCount() > 2 && !StringGrid1A->Cells(2, 2).empty();
   for (auto* r : {RadioButton3, RadioButton4, RadioButton5, RadioButton6}) r->SetEnabled(!varias);
+  if (auto* g = dynamic_cast<TWinControl*>(RadioButton1->Parent()); g && g->CanFocus()) g->SetFocus();
 }
 
 vendas::PaginaVencimentos TVendasVencimentosForm1::Ler() const {

@@ -130,6 +130,12 @@ TEST_F(VencimentosTest, WithoutAStoredLaunchOnlyResetsAndShowLoadsWhenNoCountIsT
   EXPECT_EQ(v.TabSheet1->Caption(), "Calcular Vencimentos");
   EXPECT_EQ(v.TabSheet2->Caption(), "Informações de Pagamento");
   EXPECT_TRUE(v.ComboBox1->Focused());
+  // Clearing the billing type: with a second installment the cash types
+  // are off.
+  v.RadioButton1->SetChecked(true);
+  ui::testing::Click(v.SpeedButton2);
+  EXPECT_FALSE(v.RadioButton1->Checked());
+  EXPECT_FALSE(v.RadioButton3->Enabled());
   v.Hide();
   // With the page gone the slot does nothing.
   pagina_.reset();
