@@ -109,6 +109,7 @@ TVendas1Form1::TVendas1Form1(TComponent* owner) : ui::TForm(owner, "Vendas1Form1
   PanelClose = bar.PanelClose;
   PanelMinimize = bar.PanelMinimize;
   CriaMenu();
+  DesabilitaFerramentasItens();
   Panel3 = new TPanel(this, "Panel3", this);
   Panel3->SetAlign(alTop);
   Panel3->SetHeight(24);
@@ -410,12 +411,16 @@ void TVendas1Form1::Navegar(TObject*) {
   switch (p) {
     case 0:
       VoltaParaCliente();
+      DesabilitaFerramentasItens();
       break;
     case 1:
       if (avancar) ChecaPaginaCliente();
       break;
     case 2:
       if (avancar) ChecaPaginaItens();
+      break;
+    case 3:
+      DesabilitaFerramentasItens();
       break;
     case 4:
       if (avancar) ChecaPaginaVencimentos();
@@ -593,12 +598,14 @@ void TVendas1Form1::MostraPagina(int pagina) {
   AjustaRolagem(nova);
   nova->Show();
   atual_ = nova;
+  if (classe == kPaginaItens) DesabilitaFerramentasItens(true);
   const bool ultima = pagina == UltimaPagina(tipo);
   switch (pagina) {
     case 0:
       SpeedButton2->SetVisible(false);
       SpeedButton3->SetEnabled(false);
       SpeedButton4->SetEnabled(true);
+      Panel3->SetCaption("");
       // Back from a service sale the launch starts over: movement "SAÍDA",
       // no launch type, import and export unchecked.
       if (tipo == TipoVenda::kNFSe) {
@@ -618,11 +625,27 @@ void TVendas1Form1::MostraPagina(int pagina) {
         if (auto* b = nova->Find<TControl>("SpeedButton5")) b->SetEnabled(true);
       }
       SpeedButton3->SetEnabled(true);
+      VendaAtual.SituacaoLancamentoAberto.clear();
+      if (tipo == TipoVenda::kNFSe) {
+        for (ui::TRadioButton* r : {PaginaCliente->RadioButton7, PaginaCliente->RadioButton8}) {
+          r->SetChecked(false);
+          r->SetEnabled(false);
+        }
+      }
       if (tipo != TipoVenda::kNFSe) {
         SpeedButton4->SetEnabled(true);
         SpeedButton5->SetEnabled(false);
       }
       if (tipo == TipoVenda::kNotaFiscal || tipo == TipoVenda::kOrcPedVale) {
+        // The calculation options start over with the items.
+        if (ui::TForm* calculo = Pagina("TVendasCalcularNFeForm1")) {
+          for (const char* nome : {"RadioButton1", "RadioButton4", "RadioButton5", "RadioButton6", "RadioButton7",
+                                   "RadioButton8"})
+            if (auto* r = calculo->Find<ui::TRadioButton>(nome)) r->SetChecked(false);
+          for (const char* nome : {"RadioButton7", "RadioButton8"})
+            if (auto* r = calculo->Find<ui::TRadioButton>(nome)) r->SetEnabled(false);
+        }
+        OrigemChamada = "VLP";
         // A sale with no line yet may continue one of the client's open
         // launches; the lists come first, and the search runs even when
         // they fail to load.
@@ -677,8 +700,16 @@ void TVendas1Form1::MostraPagina(int pagina) {
       if (tipo == TipoVenda::kNFSe) SpeedButton4->SetEnabled(true);
       break;
     case 4:
-      if (VendaAtual.DirecaoNavegacao == "Avançar") SpeedButton5->SetEnabled(false);
-      if (tipo == TipoVenda::kNotaFiscal) SpeedButton4->SetEnabled(true);
+      SpeedButton5->SetEnabled(false);
+      if (tipo == TipoVenda::kNotaFiscal) {
+        SpeedButton4->SetEnabled(true);
+        // Back from the issue page: the registries and the labels again.
+        if (Pagina("TVendasWebServiceNFeForm1")) {
+          ItemMenu("Ferramentas1")->SetEnabled(true);
+          ItemMenu("ImprimirEtiquetas1")->SetEnabled(true);
+          DireitosDoMenu();
+        }
+      }
       if (tipo == TipoVenda::kNFSe) {
         SpeedButton4->SetEnabled(false);
         SpeedButton5->SetEnabled(false);
@@ -686,6 +717,13 @@ void TVendas1Form1::MostraPagina(int pagina) {
           SpeedButton1->SetEnabled(true);
           SpeedButton3->SetEnabled(true);
         }
+      }
+      break;
+    case 5:
+      // No registry and no label print while the NF-e is issued.
+      if (tipo == TipoVenda::kNotaFiscal) {
+        ItemMenu("Ferramentas1")->SetEnabled(false);
+        ItemMenu("ImprimirEtiquetas1")->SetEnabled(false);
       }
       break;
     default:

@@ -88,6 +88,9 @@ class TVendas1Form1 : public ui::TForm {
   void ChecaPaginaItens();
   void ChecaPaginaVencimentos();
   void ChecaPaginaDetalhesNFe();
+  // The item tools of the "Ferramentas" menus are off away from the item
+  // page (`habilita` false) and on again when it shows.
+  void DesabilitaFerramentasItens(bool habilita = false);
   void Recusa(const std::string& mensagem, const std::string& titulo = "Aviso");
   // Page set-up: shows the page of the index for the kind of sale.
   void MostraPagina(int pagina);

@@ -55,6 +55,47 @@ using namespace quinvo::ui;
 using vendas::Slots;
 using vendas::VendaAtual;
 
+namespace {
+
+// The item tools: three in the wizard's menu, the rest in the item page's.
+// "Editar/Incluir Código cBenef", the referenced document of a return item,
+// the NF number and the ICMS situation table stay as they are.
+constexpr const char* kFerramentasItens[] = {
+    "ImportarItensdoXML1",
+    "ReutilizarItensdeumaNFouPedidosEmitida1",
+    "ListadeProdutosVendidos1",
+    "AplicarDescontonoValorUnitdoProduto1",
+    "AplicarIVAnoProduto1",
+    "DividirItem1",
+    "EditarIncluirCodigodeAtividadenoSN1",
+    "EditarIncluirCSTIBSCBSIS1",
+    "EditarIncluirCSTIBSCBSISResumido1",
+    "EditarIncluirCalcICMSSTRetAntCompra1",
+    "EditarIncluirCEST1",
+    "EditarIncluirCSTIPI1",
+    "EditarIncluirCSTPISeCOFINS1",
+    "EditarIncluirDetalhesdoISSQN1",
+    "EditarIncluirEFD1",
+    "EditarIncluirIndEscalaRelevante1",
+    "EditarIncluirInfAdicProdutos1",
+    "EditarIncluirItensdeImportao1",
+    "EditarIncluirModBCICMSeICMSST1",
+    "EditarIncluirMotDesICMSReduo1",
+    "EditarIncluirUnidadeTributvelExportao1",
+    "EditarIncluirDiferimentoFCPICMS1",
+    "EditarIncluirMotDesICMSST1",
+};
+
+}  // namespace
+
+void TVendas1Form1::DesabilitaFerramentasItens(bool habilita) {
+  const ui::TForm* itens = Pagina(kPaginaItens);
+  for (const char* nome : kFerramentasItens) {
+    if (TMenuItem* m = ItemMenu(nome)) m->SetEnabled(habilita);
+    if (TMenuItem* m = itens ? itens->Find<TMenuItem>(nome) : nullptr) m->SetEnabled(habilita);
+  }
+}
+
 void TVendas1Form1::ChecaPaginaCliente() {
   auto* c = PaginaCliente;
   db::Query& cli = *MD->ZQyCadClientes;
@@ -100,6 +141,7 @@ void TVendas1Form1::ChecaPaginaItens() {
       if (r->Edit1->CanFocus()) r->Edit1->SetFocus();
       Recusa("É necessário preencher o valor do RECIBO!");
     }
+    DesabilitaFerramentasItens();
     return;
   }
   if (tipo == TipoVenda::kNFSe) {
@@ -117,6 +159,7 @@ void TVendas1Form1::ChecaPaginaItens() {
       if (controle->CanFocus()) controle->SetFocus();
       Recusa(mensagem);
     }
+    DesabilitaFerramentasItens();
     return;
   }
 
@@ -219,10 +262,12 @@ void TVendas1Form1::ChecaPaginaItens() {
     Recusa(r.mensagem);
   }
   if (!r.aviso_ibpt.empty()) Dialogs().MessageBox(r.aviso_ibpt, "Aviso", MB_OK | MB_ICONWARNING);
+  DesabilitaFerramentasItens();
 }
 
 void TVendas1Form1::ChecaPaginaVencimentos() {
   auto* v = dynamic_cast<TVendasVencimentosForm1*>(Pagina(kPaginaVencimentos));
+  SpeedButton5->SetEnabled(false);
   if (!v) return;
   TStringGrid* g = v->StringGrid1A;
   if (VendaAtual.QtdeParcelas > 0 && g->RowCount() > 1) {

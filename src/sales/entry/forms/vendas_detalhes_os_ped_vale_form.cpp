@@ -1,5 +1,7 @@
 #include "sales/entry/forms/vendas_detalhes_os_ped_vale_form.h"
 
+#include <QComboBox>
+#include <QLineEdit>
 #include <QString>
 #include <memory>
 
@@ -142,6 +144,8 @@ TVendasDetalhesOSPedValeForm1::TVendasDetalhesOSPedValeForm1(TComponent* owner)
   Edit3->SetMaxLength(24);
   ComboBox4 = lista("ComboBox4", 130, 300, 180, "Espécie");
   for (const char* e : kEspecies) ComboBox4->Items().Add(e);
+  // The species is stored in 24 characters, as the quantity.
+  if (QLineEdit* l = ComboBox4->Combo() ? ComboBox4->Combo()->lineEdit() : nullptr) l->setMaxLength(24);
   Edit14 = caixa("Edit14", 320, 300, 100, "Peso Bruto");
   Edit15 = caixa("Edit15", 430, 300, 100, "Peso Líquido");
   Edit16 = caixa("Edit16", 540, 300, 100, "Total Desconto");

@@ -47,10 +47,16 @@ TVendasVencimentosForm1::TVendasVencimentosForm1(TComponent* owner)
   VendasVencimentosForm1 = this;
   SetGlobal(VendasVencimentosForm1);
   SetBorderStyle(bsNone);
-  SetClientSize(900, 520);
+  SetClientSize(900, 550);
   SetColor(RGB(249, 249, 249));
+  PageControl1 = new TPageControl(this, "PageControl1", this);
+  PageControl1->SetAlign(alClient);
+  TabSheet1 = new TTabSheet(this, "TabSheet1", PageControl1);
+  TabSheet1->SetCaption("Calcular Vencimentos");
+  TabSheet2 = new TTabSheet(this, "TabSheet2", PageControl1);
+  TabSheet2->SetCaption("Informações de Pagamento");
   auto rotulo = [&](const char* nome, int left, const char* texto) {
-    auto* l = new TLabel(this, nome, this);
+    auto* l = new TLabel(this, nome, TabSheet1);
     l->SetBounds(left, 8, 120, 16);
     l->SetCaption(texto);
   };
@@ -58,29 +64,29 @@ TVendasVencimentosForm1::TVendasVencimentosForm1(TComponent* owner)
   rotulo("Label2", 140, "Intervalo de Dias");
   rotulo("Label3", 270, "Qtde. Parcelas");
   rotulo("Label4", 400, "Entrada em R$");
-  ComboBox1 = new TComboBox(this, "ComboBox1", this);
+  ComboBox1 = new TComboBox(this, "ComboBox1", TabSheet1);
   ComboBox1->SetBounds(10, 26, 120, 22);
   for (const char* d : {"1", "15", "21", "28", "30", "35", "40", "45", "60"}) ComboBox1->Items().Add(d);
-  ComboBox2 = new TComboBox(this, "ComboBox2", this);
+  ComboBox2 = new TComboBox(this, "ComboBox2", TabSheet1);
   ComboBox2->SetBounds(140, 26, 120, 22);
   for (const char* d : {"0", "5", "7", "10", "15", "20", "30"}) ComboBox2->Items().Add(d);
-  Edit1 = new TEdit(this, "Edit1", this);
+  Edit1 = new TEdit(this, "Edit1", TabSheet1);
   Edit1->SetBounds(270, 26, 120, 22);
   Edit1->SetNumbersOnly(true);
-  Edit2 = new TEdit(this, "Edit2", this);
+  Edit2 = new TEdit(this, "Edit2", TabSheet1);
   Edit2->SetBounds(400, 26, 120, 22);
-  BitBtn1 = new TBitBtn(this, "BitBtn1", this);
+  BitBtn1 = new TBitBtn(this, "BitBtn1", TabSheet1);
   BitBtn1->SetBounds(530, 22, 100, 28);
   BitBtn1->SetCaption("Calcular");
-  auto* grupo = new TGroupBox(this, "GroupBox1", this);
+  auto* grupo = new TGroupBox(this, "GroupBox1", TabSheet1);
   grupo->SetBounds(10, 58, 540, 300);
   grupo->SetCaption("VENCIMENTOS");
   StringGrid1A = new TStringGrid(this, "StringGrid1A", grupo);
   StringGrid1A->SetBounds(8, 20, 524, 272);
-  SpeedButton1 = new TSpeedButton(this, "SpeedButton1", this);
+  SpeedButton1 = new TSpeedButton(this, "SpeedButton1", TabSheet1);
   SpeedButton1->SetBounds(556, 62, 30, 26);
   SpeedButton1->SetCaption("L");
-  auto* fat = new TGroupBox(this, "GroupBox2", this);
+  auto* fat = new TGroupBox(this, "GroupBox2", TabSheet1);
   fat->SetBounds(596, 58, 296, 100);
   fat->SetCaption("TIPO DE FATURAMENTO");
   RadioButton1 = Radio(this, "RadioButton1", fat, 8, 20, "Por Duplicata");
@@ -89,10 +95,10 @@ TVendasVencimentosForm1::TVendasVencimentosForm1(TComponent* owner)
   RadioButton4 = Radio(this, "RadioButton4", fat, 150, 44, "Depósito");
   RadioButton5 = Radio(this, "RadioButton5", fat, 8, 68, "Dinheiro");
   RadioButton6 = Radio(this, "RadioButton6", fat, 150, 68, "Cheque");
-  SpeedButton2 = new TSpeedButton(this, "SpeedButton2", this);
+  SpeedButton2 = new TSpeedButton(this, "SpeedButton2", TabSheet1);
   SpeedButton2->SetBounds(862, 40, 30, 18);
   SpeedButton2->SetCaption("L");
-  auto* datas = new TGroupBox(this, "GroupBox3", this);
+  auto* datas = new TGroupBox(this, "GroupBox3", TabSheet1);
   datas->SetBounds(596, 166, 296, 60);
   datas->SetCaption("DATAS DE EMISSÃO E SAÍDA");
   MaskEdit1 = new TMaskEdit(this, "MaskEdit1", datas);
@@ -101,7 +107,7 @@ TVendasVencimentosForm1::TVendasVencimentosForm1(TComponent* owner)
   MaskEdit2 = new TMaskEdit(this, "MaskEdit2", datas);
   MaskEdit2->SetBounds(150, 26, 130, 22);
   MaskEdit2->SetEditMask("!99/99/9999;1;_");
-  auto* cc = new TGroupBox(this, "GroupBox4", this);
+  auto* cc = new TGroupBox(this, "GroupBox4", TabSheet1);
   cc->SetBounds(596, 234, 296, 86);
   cc->SetCaption("CONTA CORRENTE");
   RadioButton7 = Radio(this, "RadioButton7", cc, 8, 26, "Lançamento por Banco");
@@ -115,14 +121,14 @@ TVendasVencimentosForm1::TVendasVencimentosForm1(TComponent* owner)
   DBLookupComboBox1->SetListField("Banco");
   DBLookupComboBox1->SetListSource(DataSource1);
   RadioButton8->OnClick = [this](TObject*) { DBLookupComboBox1->SetKeyValue(db::Value()); };
-  SpeedButton3 = new TSpeedButton(this, "SpeedButton3", this);
+  SpeedButton3 = new TSpeedButton(this, "SpeedButton3", TabSheet1);
   SpeedButton3->SetBounds(862, 216, 30, 18);
   SpeedButton3->SetCaption("L");
-  auto* info = new TGroupBox(this, "GroupBox5", this);
-  info->SetBounds(596, 328, 296, 120);
+  auto* info = new TGroupBox(this, "GroupBox5", TabSheet2);
+  info->SetBounds(8, 8, 600, 200);
   info->SetCaption("Informações de PAGAMENTO baseado nas negociações com o Cliente em ORÇAMENTOS/PEDIDOS");
   RichEdit1 = new TMemo(this, "RichEdit1", info);
-  RichEdit1->SetBounds(8, 20, 280, 92);
+  RichEdit1->SetBounds(8, 20, 584, 172);
   RichEdit1->SetReadOnly(true);
 
   BitBtn1->OnClick = [this](TObject* s) { BitBtn1Click(s); };
@@ -152,6 +158,8 @@ TVendasVencimentosForm1::TVendasVencimentosForm1(TComponent* owner)
     MaskEdit1->SetText(convert::FormatDate(HojeVenda()));
   };
   OnShow = [this](TObject*) {
+    PageControl1->SetActivePage(TabSheet1);
+    if (ComboBox1->CanFocus()) ComboBox1->SetFocus();
     SetWindowState(wsNormal);
     if (!Edit1->Text().empty())
       BitBtn1Click(this);
@@ -311,6 +319,7 @@ void TVendasVencimentosForm1::SpeedButton2Click(TObject*) {
     r->SetChecked(false);
   const bool varias = StringGrid1A->RowCount() > 2 && !StringGrid1A->Cells(2, 2).empty();
   for (auto* r : {RadioButton3, RadioButton4, RadioButton5, RadioButton6}) r->SetEnabled(!varias);
+  if (auto* g = dynamic_cast<TWinControl*>(RadioButton1->Parent()); g && g->CanFocus()) g->SetFocus();
 }
 
 vendas::PaginaVencimentos TVendasVencimentosForm1::Ler() const {

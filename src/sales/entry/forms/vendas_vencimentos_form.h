@@ -29,6 +29,9 @@ class TVendasVencimentosForm1 : public ui::TForm {
   // What the page holds, for the posting.
   vendas::PaginaVencimentos Ler() const;
 
+  ui::TPageControl* PageControl1;
+  ui::TTabSheet* TabSheet1;  // "Calcular Vencimentos"
+  ui::TTabSheet* TabSheet2;  // "Informações de Pagamento"
   ui::TComboBox* ComboBox1;  // "1° Vencimento"
   ui::TComboBox* ComboBox2;  // "Intervalo de Dias"
   ui::TEdit* Edit1;          // "Qtde. Parcelas"

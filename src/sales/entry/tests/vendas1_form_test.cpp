@@ -207,6 +207,11 @@ TEST_F(WizardTest, ServiceSaleSkipsAndComesBackThroughTheInstallments) {
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(f_->Panel3->Caption(), "Código do cliente: 123 | Cliente: MERCADO CENTRAL | N° NF: 42 | N° RPS: 8")
       << dialogs_.LastText();
+  // A service has no import or export.
+  for (ui::TRadioButton* r : {f_->PaginaCliente->RadioButton7, f_->PaginaCliente->RadioButton8}) {
+    EXPECT_FALSE(r->Checked()) << r->Name();
+    EXPECT_FALSE(r->Enabled()) << r->Name();
+  }
   Click(f_->SpeedButton4);
   EXPECT_EQ(dialogs_.LastText(), "É necessário preencher o SERVIÇO!");
   EXPECT_EQ(VendaAtual.PaginaVenda, 1);
@@ -252,6 +257,7 @@ TEST_F(WizardTest, ServiceSaleSkipsAndComesBackThroughTheInstallments) {
                               c->RadioButton6, c->RadioButton7, c->RadioButton8})
     EXPECT_FALSE(r->Checked()) << r->Name();
   EXPECT_TRUE(c->RadioButton7->Enabled());
+  EXPECT_EQ(f_->Panel3->Caption(), "");
   dialogs_.ExpectAllUsed();
 }
 
@@ -430,13 +436,15 @@ TEST_F(WizardTest, TheCalculationPageWithNoOptionStartsClearedAndAvancarWaits) {
   ASSERT_NE(calculo, nullptr);
   EXPECT_EQ(calculo->limpezas, 1);
   EXPECT_FALSE(f_->SpeedButton4->Enabled());
-  // An option already chosen: the page keeps its calculation.
+  // The items page clears the options: back on it and on again, the
+  // calculation starts over.
   calculo->Find<ui::TRadioButton>("RadioButton4")->SetChecked(true);
-  Click(f_->SpeedButton3);  // back to the items, and on again
+  Click(f_->SpeedButton3);
   ASSERT_EQ(VendaAtual.PaginaVenda, 1);
+  EXPECT_FALSE(calculo->Find<ui::TRadioButton>("RadioButton4")->Checked());
   Click(f_->SpeedButton4);
   EXPECT_EQ(VendaAtual.PaginaVenda, 2);
-  EXPECT_EQ(calculo->limpezas, 1);
+  EXPECT_EQ(calculo->limpezas, 2);
   core::RemoveRegistroModulo("TVendasCalcularNFeForm1");
 }
 
@@ -775,13 +783,15 @@ TEST_F(WizardTest, FiscalEntryKeepsTheEfdDetailsOfTheCurrentItemsCfopAndCst) {
   ASSERT_NE(fiscal, nullptr);
   EXPECT_EQ(fiscal->Caption(), "Fiscal");
   EXPECT_EQ(f_->ItemMenu("EditarIncluirEFD1")->Caption(), "Editar/Incluir EFD");
+  // An item tool: off until the items page shows.
+  EXPECT_FALSE(f_->ItemMenu("EditarIncluirEFD1")->Enabled());
+  EscolheCliente(NF);
+  Click(f_->SpeedButton4);
   // No staged item: refused, no dialog.
   Click(fiscal);
   EXPECT_EQ(dialogs_.LastText(), "É necessário lançar um produto!");
   EXPECT_EQ(Value("SELECT COUNT(*) FROM VendasItensEFDFiscal"), "0");
 
-  EscolheCliente(NF);
-  Click(f_->SpeedButton4);
   Item(1, "P1", 1);
   Item(2, "P2", 1);
   Item(3, "P3", 1, "", "060");
@@ -919,6 +929,12 @@ TEST_F(WizardTest, SoldProductsListsFromTheToolsMenu) {
   ui::TMenuItem* m = f_->ItemMenu("ListadeProdutosVendidos1");
   ASSERT_NE(m, nullptr);
   EXPECT_TRUE(m->Visible());
+  // The item tools wait for the item page.
+  EXPECT_FALSE(m->Enabled());
+  EscolheCliente(Orcamento);
+  Click(f_->SpeedButton4);
+  ASSERT_EQ(VendaAtual.PaginaVenda, 1);
+  EXPECT_TRUE(m->Enabled());
   int clientes = 0;
   vendas::Slots().LocalizarCliente = [&] { ++clientes; };
   auto escolhe = [&](const char* radio) {
@@ -969,6 +985,15 @@ TEST_F(WizardTest, SoldProductsListsFromTheToolsMenu) {
   EXPECT_EQ(atual, 52);
   EXPECT_EQ(clientes, 4);
   dialogs_.ExpectAllUsed();
+  // Off again past the item page, on again back on it.
+  Click(f_->SpeedButton4);
+  ASSERT_EQ(VendaAtual.PaginaVenda, 2);
+  EXPECT_FALSE(m->Enabled());
+  EXPECT_FALSE(f_->ItemMenu("ImportarItensdoXML1")->Enabled());
+  EXPECT_TRUE(f_->ItemMenu("TabeladeSituaoTributria1")->Enabled());
+  Click(f_->SpeedButton3);
+  ASSERT_EQ(VendaAtual.PaginaVenda, 1);
+  EXPECT_TRUE(m->Enabled());
   vendas::Slots().LocalizarCliente = nullptr;
   core::RemoveRegistroModulo("TMenuListaProdutosVendidosForm1");
   core::RemoveRegistroModulo("TListaProdVendidosForm1");

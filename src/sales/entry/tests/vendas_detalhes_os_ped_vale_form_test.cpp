@@ -101,6 +101,11 @@ TEST_F(Detalhes, ListsAndTheCarrierQuotePanelFollowTheSetting) {
   EXPECT_FALSE(f_->PanelJadlog->Visible());
   EXPECT_EQ(f_->ComboBox3->Items().Count(), 1);
   EXPECT_EQ(f_->ComboBox4->Items().Count(), 15);
+  // Quantity and species hold 24 characters.
+  Type(f_->Edit3, std::string(30, '7'));
+  EXPECT_EQ(f_->Edit3->Text(), std::string(24, '7'));
+  Type(f_->ComboBox4, std::string(30, 'C'));
+  EXPECT_EQ(f_->ComboBox4->Text(), std::string(24, 'C'));
   ::setenv("QUINVO_CFG_COTACAOFRETEJADLOG", "Sim", 1);
   Pagina();
   EXPECT_EQ(f_->ComboBox1->Items()[3], "JADLOG");

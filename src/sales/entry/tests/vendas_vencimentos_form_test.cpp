@@ -122,8 +122,20 @@ TEST_F(VencimentosTest, WithoutAStoredLaunchOnlyResetsAndShowLoadsWhenNoCountIsT
   VendaAtual.NumeroVendaSelecionada = 500;
   VendaAtual.SituacaoLancamentoAberto = "PNF";
   tela_.Cliente.LancamentoNotaFiscal = true;
+  v.PageControl1->SetActivePage(v.TabSheet2);
   v.Show();
   EXPECT_EQ(v.StringGrid1A->Cells(2, 3), "58C");
+  // Shown on the calculation tab, in "1° Vencimento".
+  EXPECT_EQ(v.PageControl1->ActivePage(), v.TabSheet1);
+  EXPECT_EQ(v.TabSheet1->Caption(), "Calcular Vencimentos");
+  EXPECT_EQ(v.TabSheet2->Caption(), "Informações de Pagamento");
+  EXPECT_TRUE(v.ComboBox1->Focused());
+  // Clearing the billing type: with a second installment the cash types
+  // are off.
+  v.RadioButton1->SetChecked(true);
+  ui::testing::Click(v.SpeedButton2);
+  EXPECT_FALSE(v.RadioButton1->Checked());
+  EXPECT_FALSE(v.RadioButton3->Enabled());
   v.Hide();
   // With the page gone the slot does nothing.
   pagina_.reset();
