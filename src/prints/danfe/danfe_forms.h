@@ -27,7 +27,7 @@ class TfrlDANFeRL {
   report::Document Gerar();
   report::BandReport& Report() { return FReport; }
   // PDF title and keywords.
-  void PreencherInfoPDF(report::DocInfo& info) const;
+  virtual void PreencherInfoPDF(report::DocInfo& info) const;
 
   using FormClass = std::function<std::unique_ptr<TfrlDANFeRL>(TFiscNFeDANFeRL&, nfe::TNFe&, bool)>;
   // The notes in one job (one preview or print), each with its own page numbers.

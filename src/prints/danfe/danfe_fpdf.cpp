@@ -444,15 +444,13 @@ class TBlocoFaturaDuplicatas : public TFPDFBand {
     const int dups = n.Cobr.Dup.Count();
     Visible = dups > 0;
     const bool paisagem = a.Orientation == fpdf::poLandscape;
-    FQtdMax = paisagem ? 20 : 15;
-    FMaxLinhas = paisagem ? 6 : 8;
+    FDuplicatasQtdMax = paisagem ? 20 : 15;
+    FDuplicatasMaxLinhas = paisagem ? 6 : 8;
     const double hF = !U.GetTextoFatura().empty() && dups > 0 ? 5 : 0;
     const auto& s = U.DANFEClassOwner();
-    FCortadas = false;
     if (s.ExibeCampoDuplicata) {
-      const int linhas = std::min((dups + FQtdMax - 1) / FQtdMax, FMaxLinhas);
-      FCortadas = dups > FQtdMax * FMaxLinhas;
-      Height = linhas == 0 ? hF : linhas * 8 + 4 + hF + (FCortadas ? 4 : 0);
+      const int linhas = std::min((dups + FDuplicatasQtdMax - 1) / FDuplicatasQtdMax, FDuplicatasMaxLinhas);
+      Height = linhas == 0 ? hF : linhas * 8 + 4 + hF;
     } else {
       Height = hF + 4;
     }
@@ -471,7 +469,7 @@ class TBlocoFaturaDuplicatas : public TFPDFBand {
       y = 9;
     }
     if (!s.ExibeCampoDuplicata) return;
-    const double c = (W - 6) / FQtdMax, fimLinha = 6 + c * FQtdMax;
+    const double c = (W - 6) / FDuplicatasQtdMax, fimLinha = 6 + c * FDuplicatasQtdMax;
     int i = 0, j = 1;
     double x = 0;
     for (int k = 0; k < n.Cobr.Dup.Count(); ++k) {
@@ -490,7 +488,7 @@ class TBlocoFaturaDuplicatas : public TFPDFBand {
         p.TextBox(x, y + 5, 6, 8, "Valor", 'T', 'L', false, TAjuste::Reduz);
         x += 6;
       }
-      if (i < FQtdMax) p.DashedLine(x + c, y, x + c, y + 8);
+      if (i < FDuplicatasQtdMax) p.DashedLine(x + c, y, x + c, y + 8);
       p.SetFont(7, "");
       long num = 0;
       try {
@@ -505,26 +503,21 @@ class TBlocoFaturaDuplicatas : public TFPDFBand {
       p.TextBox(x, y + 2.5, c, 8, TextoData(d.dVenc), 'T', 'R', false, TAjuste::Reduz);
       p.TextBox(x, y + 5, c, 8, Moeda(d.vDup), 'T', 'R', false, TAjuste::Reduz);
       x += c;
-      if (i == FQtdMax) {
+      if (i == FDuplicatasQtdMax) {
         i = 0;
         ++j;
         y += 8;
         x = 0;
-        if (j > FMaxLinhas) break;
+        if (j > FDuplicatasMaxLinhas) break;
       }
     }
     const double yFim = i == 0 ? y : y + 8;
     p.Line(0, yFim, fimLinha, yFim);
-    if (FCortadas) {
-      p.SetFont(8, "B");
-      p.TextBox(0, yFim, W, 4, "…", 'T', 'R', false, TAjuste::Corta);
-    }
   }
 
  private:
   TNFeUtilsFPDF& U;
-  int FQtdMax = 15, FMaxLinhas = 8;
-  bool FCortadas = false;
+  int FDuplicatasQtdMax = 15, FDuplicatasMaxLinhas = 8;
 };
 
 class TBlocoPagamentos : public TFPDFBand {

@@ -70,6 +70,12 @@ const GeometriaRTC kPaisagem = {
 TfrlDANFeRLRTC::TfrlDANFeRLRTC(TFiscNFeDANFeRL& ADANFe, nfe::TNFe& ANFe, bool APDF)
     : TfrlDANFeRL(ADANFe, ANFe, APDF), fpRTC(std::make_unique<TFiscNFeDANFeRTC>(&ANFe)) {}
 
+void TfrlDANFeRLRTC::PreencherInfoPDF(report::DocInfo& info) const {
+  TfrlDANFeRL::PreencherInfoPDF(info);
+  info.author.clear();
+  info.creator.clear();
+}
+
 std::string TfrlDANFeRLRTC::ComPontos(const std::string& rotulo, const std::string& valor, const Font& f,
                                              double larguraMm) {
   const double w0 = TextEngine::Width(rotulo, f), d = TextEngine::Width(".", f);

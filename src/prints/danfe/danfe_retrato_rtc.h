@@ -30,6 +30,8 @@ class TfrlDANFeRLRTC : public TfrlDANFeRL {
     std::string dadosAdicionais, continuacao;
   };
   const Avisos& Prepared() const { return A; }
+  // Title and keywords as the classic layouts; author and creator stay blank.
+  void PreencherInfoPDF(report::DocInfo& info) const override;
 
   // A rate or value cell of an item: the label followed by as many dots as
   // leave room for the value at the cell's end (none when nothing fits).

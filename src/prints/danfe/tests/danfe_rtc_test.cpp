@@ -215,6 +215,7 @@ TEST(RetratoRTC, CanceladaFaturaEPontosDosTributos) {
   nfe::TNFe n;
   nfe::test::FillNFe(n);
   n.infNFe.ID = "NFe35260311222333000181550010000001231123456780";
+  n.Ide.nNF = 123;
   n.procNFe.cStat = 101;
   n.procNFe.nProt = "135260000012345";
   n.Cobr.Dup.Clear();
@@ -228,6 +229,12 @@ TEST(RetratoRTC, CanceladaFaturaEPontosDosTributos) {
     n.Cobr.Fat.nFat = c.linhaFatura ? "123" : "";
     TfrlDANFeRLRetratoRTC f(*a.danfe, n, true);
     report::Page p = f.Gerar().pages.at(0);
+    // The PDF names the note like the classic layouts but no author or creator.
+    report::DocInfo info;
+    f.PreencherInfoPDF(info);
+    EXPECT_EQ(info.title, "DANFE - Nota fiscal nº 000.000.123");
+    EXPECT_EQ(info.keywords.rfind("Número:000.000.123; Data de emissão: ", 0), 0u);
+    EXPECT_TRUE(info.author.empty() && info.creator.empty());
     EXPECT_EQ(f.Prepared().xMotivo, "NF-e CANCELADA");
     EXPECT_EQ(f.Prepared().banner, "NF-e CANCELADA");
     EXPECT_EQ(f.Prepared().tituloProtocolo, "PROTOCOLO DE HOMOLOGAÇÃO DE CANCELAMENTO");
