@@ -23,7 +23,7 @@ namespace quinvo::report {
 // The printer model the reports address. Every model draws through the
 // graphic path here; the model is kept because callers read and set it
 // (pre-printed sheets take the one the engine last held).
-enum class TModeloImpressora { Epson, Grafico, Bobina, Rima, HP };
+enum class TModeloImpressora { Epson, Grafico, Bobina, Rima, HP, Personalizado };
 enum class TTamanhoFonte { S05cpp, S10cpp, S12cpp, S17cpp, S20cpp };
 enum class TQteLPP { Seis, Oito };
 enum class TAcentuacao { SemAcento, Transliterate };

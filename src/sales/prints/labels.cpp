@@ -68,14 +68,14 @@ int HorizontalCentrado(const std::string& qtde_colunas, int caracteres) {
 }
 
 void PreparaEtiquetasTexto(report::TRDprint& rd, const LinhaEtiqueta& l, const std::string& porta) {
-  rd.Impressora = report::TModeloImpressora::Grafico;
+  rd.Impressora = report::TModeloImpressora::Personalizado;
+  rd.OpcoesPreview.PaginaZebrada = rd.OpcoesPreview.Remalina = rd.OpcoesPreview.Preview = false;
   rd.TamanhoQteLinhas = static_cast<int>(NumeroLeniente(Get(l, "QtdeLinhas")));
   rd.TamanhoQteColunas = static_cast<int>(NumeroLeniente(Get(l, "QtdeColunas")));
   rd.Acentuacao = Get(l, "Acentuacao") == "Transliterate" ? report::TAcentuacao::Transliterate
                                                           : report::TAcentuacao::SemAcento;
   rd.FonteTamanhoPadrao = report::TTamanhoFonte::S12cpp;
   rd.UsaGerenciadorImpr = true;
-  rd.OpcoesPreview = {};
   rd.SetPrinterbyName(porta);
 }
 

@@ -380,8 +380,11 @@ void PreencheCondicoes(const Preenchimento& f, PedidoImpresso& p) {
     if (!f.C(39).empty()) p.banco = QuebraPontoVirgula(f.C(39));
     p.consideracoes = Consideracoes(f.e.TextoCustomizacao);
   }
+  // The simplified print keeps the layout's designed colours (only "Sem Cores"
+  // whites them when the title band prints); the colour step with its rules
+  // belongs to the full portrait print.
   if (f.r == RotinaPedido::Retrato || f.r == RotinaPedido::Simplificado) {
-    p.colorir = f.C(7) == "RETRATO" || f.C(7).empty();
+    p.colorir = f.r == RotinaPedido::Retrato && (f.C(7) == "RETRATO" || f.C(7).empty());
     p.sem_cores = f.C(31) == "Sem Cores";
   }
 }
@@ -461,7 +464,7 @@ Montagem EstiloDoPedido(const PedidoImpresso& p, double w) {
   const bool nova = RotinaNova(p.rotina), paisagem = RotinaPaisagem(p.rotina);
   const bool simples = p.rotina == RotinaPedido::Simplificado || p.rotina == RotinaPedido::SimplificadoNovo;
   const std::string fam = paisagem ? "Arial" : "Tahoma";
-  const bool cores = !nova && !paisagem && p.colorir && !p.sem_cores;
+  const bool cores = !nova && !paisagem && !p.sem_cores;
   const Rgb azul = cores ? kAzulCeu : report::kWhite, verde = cores ? kVerdeDinheiro : report::kWhite,
             prata = cores ? kPrata : report::kWhite;
   return {p,
@@ -520,7 +523,7 @@ Banda TituloAtual(const Montagem& m) {
   const double h = m.simples ? 30 : 42;
   const double dir = w - 48;
   const Rgb fundo = m.paisagem ? report::kWhite : m.azul;
-  const bool tracos = !m.paisagem && p.sem_cores;
+  const bool tracos = !m.paisagem && p.sem_cores && p.colorir;
   Campos c = {Fundo(0, 0, dir, 6, fundo), Rotulo(0, 0.5, dir, 6, m.f11b, p.titulo, Align::Center)};
   if (tracos) c.push_back(Horizontal(0, 6, dir));
   if (!m.simples) {

@@ -93,7 +93,7 @@ struct PedidoImpresso {
   std::vector<BlocoConsideracao> consideracoes;
   std::optional<report::Rgb> cor_barra, cor_letras;
   bool sem_cores = false;   // current portrait "Sem Cores"
-  bool colorir = true;      // current portrait: colours applied (RETRATO or empty)
+  bool colorir = true;      // current portrait: its colour step ran (RETRATO or empty)
 };
 
 // The fill of one routine; throws (and the routine shows "Erro ao gerar a

@@ -220,6 +220,7 @@ TEST(FinalizarDocumento, ThePrintOptionsWindow) {
   EXPECT_EQ(f.Timer1->Interval(), 500);
   EXPECT_TRUE(f.Timer1->Enabled());
   EXPECT_EQ(f.SpeedButton1->Caption(), "OK");
+  EXPECT_EQ(f.PanelBlue->Caption(), "   Orçamentos | Vales | Pedidos");
   // Each tick turns the offer bold, then regular again, and keeps the timer on.
   f.Timer1->OnTimer(f.Timer1);
   EXPECT_EQ(f.CheckBox2->Font().Style(), ui::TFontStyles{ui::fsBold});

@@ -99,8 +99,11 @@ TEST(Labels, TextModeFontsAndOneJobPerLabel) {
     ++jobs;
     texto = r.TextoPlano();
   };
+  rd.OpcoesPreview.Preview = true;  // left by another print on the shared instance
   PreparaEtiquetasTexto(rd, l, "FILE:/dev/null");
   EXPECT_EQ(rd.TamanhoQteColunas, 47);
+  EXPECT_EQ(rd.Impressora, report::TModeloImpressora::Personalizado);
+  EXPECT_FALSE(rd.OpcoesPreview.Preview);
   const TextosEtiqueta t =
       TextosEtiquetaVenda(kEmpresa, l, {"ACME", "321", "02/05/2025"}, {"G", "P1", "PARAFUSO", "3", 1.5, 4.5}, "", "L1", "");
   EtiquetaTexto(rd, l, t);

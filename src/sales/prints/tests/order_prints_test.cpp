@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 
 #include "platform/os/paths.h"
 #include "platform/report/sinks.h"
@@ -350,6 +351,45 @@ TEST(OrderPrints, TheCompanyAddressStartsBelowItsNameAndRegistrations) {
     ASSERT_GT(inicio_endereco, 0);
     EXPECT_LE(fim_nome, inicio_endereco);
   }
+}
+
+// The current portrait colours: the full print colours for "RETRATO" or an
+// empty format and draws the two rules under "Sem Cores"; the simplified
+// print keeps the designed colours whatever the format, whites them under
+// "Sem Cores" and draws no rules.
+TEST(OrderPrints, PortraitColoursAndTheirRulesFollowTheRoutine) {
+  struct Caso {
+    RotinaPedido r;
+    const char* formato;
+    const char* cores;
+    bool azul;
+  };
+  const Caso casos[] = {
+      {RotinaPedido::Retrato, "RETRATO", "Com Cores", true},
+      {RotinaPedido::Retrato, "", "Sem Cores", false},
+      {RotinaPedido::Simplificado, "PAISAGEM", "Com Cores", true},
+      {RotinaPedido::Simplificado, "RETRATO", "Sem Cores", false},
+  };
+  auto conta = [](const report::Document& d, bool& azul) {
+    int linhas = 0;
+    azul = false;
+    for (const report::DrawOp& op : d.pages.at(0).ops) {
+      if (std::holds_alternative<report::LineOp>(op)) ++linhas;
+      if (const auto* r = std::get_if<report::RectOp>(&op); r && r->filled && r->fill == 0xA6CAF0) azul = true;
+    }
+    return linhas;
+  };
+  std::map<RotinaPedido, std::vector<int>> linhas;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string(c.formato) + " " + c.cores);
+    EntradaPedido e = Entrada();
+    e.TextoCustomizacao = Ajustes({{7, c.formato}, {23, "1"}, {28, "PEDIDO DE VENDA"}, {31, c.cores}});
+    bool azul = false;
+    linhas[c.r].push_back(conta(MontaPedido(PreenchePedido(e, c.r)), azul));
+    EXPECT_EQ(azul, c.azul);
+  }
+  EXPECT_EQ(linhas[RotinaPedido::Retrato][1], linhas[RotinaPedido::Retrato][0] + 2);  // title and date rules
+  EXPECT_EQ(linhas[RotinaPedido::Simplificado][1], linhas[RotinaPedido::Simplificado][0]);
 }
 
 TEST(OrderPrints, ThreePagesOfItemsGiveAThreePagePdf) {
