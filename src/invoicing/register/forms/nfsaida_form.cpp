@@ -306,7 +306,7 @@ void TNFSaidaForm1::CriaBotoes(TPanel* corpo) {
   Panel11->SetBounds(1084, 660, 218, 30);
   Panel11->SetBevelOuter(bvNone);
   Panel11->Font().SetStyle({fsBold});
-  Panel11->Font().SetSize(11);
+  Panel11->Font().SetHeight(-15);
   Timer1 = new TTimer(this, "Timer1");
   Timer1->SetInterval(1000);
   Timer1->SetEnabled(false);
@@ -517,11 +517,8 @@ void TNFSaidaForm1::InicializarNFSaida() {
 }
 
 void TNFSaidaForm1::BitBtn1Click() {
-  if (const std::string faltam = FaltaPreencher("É necessário preencher todos os campos!",
-                                                 {{ComboBox1->Text(), "Ordenar busca por"},
-                                                  {ComboBox2->Text(), "Tipo de NF"}});
-      !faltam.empty()) {
-    ShowMessage(faltam);
+  if (ComboBox1->Text().empty() || ComboBox2->Text().empty()) {
+    ShowMessage("É necessário preencher todos os campos!");
     return;
   }
   Timer1->SetEnabled(false);

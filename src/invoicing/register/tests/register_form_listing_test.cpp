@@ -27,7 +27,7 @@ TEST_F(RegistroTest, OpensOnTheCurrentMonthAndRefusesEmptyFilters) {
 
   f.ComboBox2->SetText("");
   f.BitBtn1Click();
-  EXPECT_EQ(dialogs.LastText(), "É necessário preencher todos os campos!\r\rFalta preencher: Tipo de NF.");
+  EXPECT_EQ(dialogs.LastText(), "É necessário preencher todos os campos!");
   f.ComboBox2->SetText("SAÍDA");
   f.BitBtn1Click();
   EXPECT_EQ(dialogs.LastText(),
