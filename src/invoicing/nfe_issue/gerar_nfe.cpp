@@ -124,10 +124,8 @@ void Construcao::Inicio() {
     if (v.Finalidade == "7-NFE COMPLEMENTAR" && semRef) throw Recusa{kMsgReferencia, "NFRef"};
   }
   // 5. Number control.
-  if (Cust(9) == "Sim" && v.NumeroNFeEmUso && v.NumeroNFeEmUso(v.NumeroDocumentoVenda))
-    throw Recusa{"Foi detectado um salto na numeração da NF-e: o número " + v.NumeroDocumentoVenda +
-                     " já está gravado em outra venda desta empresa!",
-                 ""};
+  if (Cust(9) == "Sim" && v.NumeroNFeEmUso && v.NumeroNFeEmUso(v.NumeroDocumentoVenda)) throw Recusa{"", ""};
+  if (v.ConferirContadorNF) v.ConferirContadorNF();
   // 6. Work-table walk: Simples Nacional codes get their origin digit.
   bool temST = false;
   for (auto& it : v.Itens) {

@@ -208,7 +208,11 @@ struct VendaNFe {
   std::optional<RegimeIBSCBSEmpresa> RegimeIBSCBS;
   std::function<double(const std::string& cfop)> AliquotaCredSNPorCFOP;
   std::function<double(double aliquotaICMS)> AliquotaCalcSBTrib;  // VendasCalcSBTrib
+  // True when a stored sale of the company already holds the number; the
+  // sales' warning has then been shown and the build stops without another.
   std::function<bool(const std::string& numero)> NumeroNFeEmUso;
+  // The company's counters against the last documents stored (informs only).
+  std::function<void()> ConferirContadorNF;
   // The DIFAL rates of an item (its ICMS situation, origin digit first) for
   // the client's state: the sales' one routine over TABELAICMS.
   std::function<AliquotasDifalNFe(const std::string& codSitTribItem)> CalcularAliquotaICMSInterestadual;

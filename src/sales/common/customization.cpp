@@ -90,4 +90,17 @@ void CarregarCustomizacao(const db::Dataset& linha, const Date& hoje) {
 
 void CarregarCustomizacao() { CarregarCustomizacao(*MD_Tb->ZTbCustomizacao, Date::Today()); }
 
+void AbrirECarregarCustomizacao() {
+  if (!MD_Tb || !MD_Tb->ZTbCustomizacao) return;
+  db::Table& t = *MD_Tb->ZTbCustomizacao;
+  t.Open();
+  try {
+    CarregarCustomizacao();
+  } catch (...) {
+    t.Close();
+    throw;
+  }
+  t.Close();
+}
+
 }  // namespace quinvo::vendas

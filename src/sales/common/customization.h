@@ -37,6 +37,10 @@ std::string ReformaTribVigentePorData(int crt, const Date& hoje);
 // error both globals keep their values and the error propagates.
 void CarregarCustomizacao();
 void CarregarCustomizacao(const db::Dataset& linha, const Date& hoje);
+// The same, opening ZTbCustomizacao just before and closing it just after,
+// as the sales entry, the order status list and the invoice register load
+// the settings (nothing when MD_Tb does not exist).
+void AbrirECarregarCustomizacao();
 
 // Decimal places read from a settings field: the number, or `padrao` when
 // the field is empty or not a number.

@@ -19,6 +19,7 @@
 #include "shell/splash/splash_form.h"
 #include "invoicing/comum/forms/md_comum.h"
 #include "reports/forms/listagem_sintetica.h"
+#include "sales/common/customization.h"
 #include "reports/forms/movimentacao_estoque.h"
 #include "support/forms/backup_form.h"
 #include "support/forms/forced_update_form.h"
@@ -167,6 +168,8 @@ TNotifyEvent TMenuPrincipalForm1::HandlerDoItem(const ItemMenu& item) {
   if (nome == "LanamentodeVendas1")
     return [this, modulo](TObject*) {
       AbreComPadrao(modulo, [&] {
+        // The sales settings as stored now, before the hub or the wizard reads them.
+        vendas::AbrirECarregarCustomizacao();
         if (IntegraModulosAcessoRapido() != "Não") {
           MostraModulo("TMenuVendasForm1", "Menu Acesso Rápido Faturamentos");
         } else {

@@ -7,6 +7,7 @@
 #include "core/system/globals.h"
 #include "core/text/text_routines.h"
 #include "platform/base/convert.h"
+#include "platform/base/text.h"
 #include "platform/db/query.h"
 #include "platform/ui/dialogs.h"
 #include "sales/common/customization.h"
@@ -15,6 +16,7 @@
 #include "sales/common/work_item.h"
 #include "sales/items/forms/aliquota_form.h"
 #include "sales/posting/data/icms_lookup.h"
+#include "sales/posting/data/number_checks.h"
 #include "sales/posting/ipi_situation.h"
 
 namespace quinvo::invoicing {
@@ -411,11 +413,16 @@ VendaNFe VendaDoAssistente() {
   };
   v.NumeroNFeEmUso = [](const std::string& numero) {
     if (!MD) return false;
-    auto q = Consulta(MD->ZConnection1, "SELECT NumeroVenda FROM Vendas WHERE CodEmpresa = :e AND NumeroNFe = :n");
-    q->ParamByName("e")->SetAsInteger(CodEmpresaAtual);
-    q->ParamByName("n")->SetAsString(numero);
-    q->Open();
-    return !q->IsEmpty();
+    OrigemChamada = "VWS";
+    const auto m = vendas::NumeroNFeEmUso(*MD->ZConnection1, CodEmpresaAtual, numero,
+                                          text::Trim(ExtraiCampo(33, "|", TextoEmpresa)));
+    if (!m) return false;
+    if (!m->empty()) ui::Dialogs().MessageBox(*m, "Informação", ui::MB_OK | ui::MB_ICONINFORMATION);
+    return true;
+  };
+  v.ConferirContadorNF = [] {
+    OrigemChamada = "VWS";
+    vendas::Chama(vendas::Slots().ConferirContadorNF);
   };
   // Items of several CFOPs: the user picks the one whose nature of operation the NF-e takes.
   v.SelecionarCFOP = [] {

@@ -562,7 +562,8 @@ void TVendasWebServiceNFeForm1::GerarXML() {
     return;
   }
   if (!r.Gerada) {
-    Aviso(r.Mensagem);
+    // A build stopped by a check that told the user itself has no message.
+    if (!r.Mensagem.empty()) Aviso(r.Mensagem);
     if (r.Foco == "NFRef") Edit1->SetFocus();
     if (r.Foco == "Finalidade") ComboBox1->SetFocus();
     return;

@@ -15,6 +15,7 @@
 #include "sales/common/sale_slots.h"
 #include "sales/common/sale_state.h"
 #include "sales/common/work_item.h"
+#include "sales/posting/data/vendas_comum.h"
 #include "sales/items/forms/aliquota_form.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 
@@ -213,6 +214,30 @@ TEST_F(Assistente, TheSTRateOfAComplementComesFromTheRowOfTheCalculationGrid) {
   ExecutaTrabalho("DELETE FROM VendasCalcSBTrib");
   EXPECT_DOUBLE_EQ(v.AliquotaCalcSBTrib(0), 0);
   vendas::Slots().LerTelaVenda = nullptr;
+}
+
+// A number already held by a stored sale stops the build with the sales'
+// warning in its information box, naming the last NF-e of the environment.
+TEST_F(Assistente, ANumberAlreadyStoredShowsTheSalesWarning) {
+  vendas::RegistrarRotinasPostagem();
+  company_testing::GravaECarregaEmpresa(*MD->ZConnection1, "AmbienteNFe = '1 - PRODUÇÃO'");
+  Executa("INSERT INTO Vendas (NumeroVenda, CodEmpresa, NumeroNFe, NumeroNF) VALUES (9001, 1, 9321, 7)");
+  Executa("INSERT INTO Vendas (NumeroVenda, CodEmpresa, NumeroNFe, NumeroNF) VALUES (9002, 1, 9330, 8)");
+  ui::testing::ScriptedDialogs dialogos;
+  VendaNFe v = VendaDoAssistente();
+  EXPECT_FALSE(v.NumeroNFeEmUso("9331"));
+  EXPECT_TRUE(dialogos.Log().empty());
+  OrigemChamada.clear();
+  const bool em_uso = v.NumeroNFeEmUso("9321");
+  Executa("DELETE FROM Vendas WHERE NumeroVenda IN (9001, 9002)");
+  EXPECT_TRUE(em_uso);
+  EXPECT_EQ(OrigemChamada, "VWS");
+  ASSERT_EQ(dialogos.Log().size(), 1u);
+  EXPECT_EQ(dialogos.Log()[0].title, "Informação");
+  EXPECT_EQ(dialogos.Log()[0].text,
+            "A T E N Ç Ã O\r\rFoi detectado um salto na numeração da NFe.\r\rPara evitar duplicidade na emissão "
+            "da NFe, ajuste o número desta NFe\r\r\rNº da última NFe emitida: 9330");
+  ASSERT_TRUE(v.ConferirContadorNF);
 }
 
 }  // namespace

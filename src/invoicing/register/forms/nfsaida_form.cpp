@@ -379,11 +379,7 @@ void TNFSaidaForm1::LigaCicloDeVida() {
       ValorTipo[i]->Font().SetColor(cor);
     }
     try {
-      if (MD_Tb && MD_Tb->ZTbCustomizacao) {
-        MD_Tb->ZTbCustomizacao->Open();
-        vendas::CarregarCustomizacao();
-        MD_Tb->ZTbCustomizacao->Close();
-      }
+      vendas::AbrirECarregarCustomizacao();
     } catch (const std::exception&) {
     }
     if (vendas::CampoCustomizacao(1) == "JX") PanelStatusBar->SetCaption(std::string(kLegenda) + kLegendaJX);

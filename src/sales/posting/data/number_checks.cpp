@@ -14,16 +14,23 @@ std::optional<int64_t> Inteiro(const db::Value& v) {
 
 }  // namespace
 
-std::optional<std::string> NumeroNFeEmUso(db::Connection& c, int cod_empresa, std::string_view numero) {
+std::optional<std::string> NumeroNFeEmUso(db::Connection& c, int cod_empresa, std::string_view numero,
+                                          std::string_view ambiente) {
   const auto n = convert::TryParseInteger(numero);
   if (!n) return std::nullopt;
   if (!sql::Primeira(c, "SELECT FIRST 1 1 FROM Vendas WHERE CodEmpresa = ? AND NumeroNFe = ?", {cod_empresa, *n}))
     return std::nullopt;
-  // The last NF-e issued is the highest number stored (whatever the environment).
-  const auto ultimo = sql::Primeira(c, "SELECT MAX(NumeroNFe) FROM Vendas WHERE CodEmpresa = ?", {cod_empresa});
+  const bool homologacao = ambiente.empty() || ambiente == "2 - HOMOLOGAÇÃO";
+  if (!homologacao && ambiente != "1 - PRODUÇÃO") return std::string();
+  // The sale with the highest NF-e number stored; under homologation its own
+  // NumeroNF is the one named.
+  const auto ultimo = sql::Primeira(c, "SELECT FIRST 1 NumeroNF, NumeroNFe FROM Vendas WHERE CodEmpresa = ? AND "
+                                       "NumeroNFe IS NOT NULL ORDER BY NumeroNFe DESC, NumeroVenda DESC",
+                                    {cod_empresa});
+  const db::Value& v = (*ultimo)[homologacao ? 0 : 1];
   return "A T E N Ç Ã O\r\rFoi detectado um salto na numeração da NFe.\r\rPara evitar duplicidade na emissão da "
          "NFe, ajuste o número desta NFe\r\r\rNº da última NFe emitida: " +
-         std::to_string((*ultimo)[0].ToInt64());
+         (v.IsNull() ? std::string() : std::to_string(v.ToInt64()));
 }
 
 std::optional<std::string> ConferirContadorNF(db::Connection& c, int cod_empresa, bool recibo,

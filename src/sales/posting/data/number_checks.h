@@ -11,9 +11,13 @@
 namespace quinvo::vendas {
 
 // The "salto na numeração" message when `numero` is already the NF-e number
-// of a stored sale of the company (it names the highest NF-e number stored);
-// nullopt when the number is free.
-std::optional<std::string> NumeroNFeEmUso(db::Connection& c, int cod_empresa, std::string_view numero);
+// of a stored sale of the company; nullopt when the number is free. The last
+// number it names is read from the sale with the highest NF-e number: its
+// NumeroNF under homologation (`ambiente` empty or "2 - HOMOLOGAÇÃO"), its
+// NumeroNFe under "1 - PRODUÇÃO". Any other environment gives an empty text:
+// the number is in use, but there is nothing to show.
+std::optional<std::string> NumeroNFeEmUso(db::Connection& c, int cod_empresa, std::string_view numero,
+                                          std::string_view ambiente);
 
 // The "intervalo na numeração" message when the company's counter differs
 // from the last document of the movement stored; nullopt otherwise.

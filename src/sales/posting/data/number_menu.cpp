@@ -155,7 +155,12 @@ void AbrirNumeroNotaFiscal(TObject* sender) {
   const AbasNumeroNF abas = AbasDoMenuNumeroNF(tela.Cliente, tela.Itens.GerarNotaFiscal);
   if (s.MostrarContadoresNF) s.MostrarContadoresNF(abas.sefaz, abas.prefeitura, abas.recibo);
   // The counters as they are now, and the client again.
-  if (MD_Tb && MD_Tb->ZTbNumeroNF->Active()) MD_Tb->ZTbNumeroNF->Refresh();
+  if (MD_Tb) {
+    db::Table& contadores = *MD_Tb->ZTbNumeroNF;
+    if (!contadores.Active()) contadores.Open();
+    contadores.Refresh();
+    contadores.Locate("CodEmpresa", db::Value(CodEmpresaAtual));
+  }
   LocalizarCliente();
   const std::optional<int> proximo = ProximoNumeroDocumento(*MD->ZConnection1, CodEmpresaAtual, tela.Cliente.Movimento);
   // Past the installments page, the next page is set up again with the new number.

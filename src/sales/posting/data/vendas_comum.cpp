@@ -429,8 +429,9 @@ void RegistrarRotinasPostagem() {
   };
   s.VerificarNumeroNFeEmUso = [] {
     if (!MD) return;
-    if (const auto m = NumeroNFeEmUso(*MD->ZConnection1, CodEmpresaAtual, VendaAtual.NumeroDocumentoVenda)) {
-      ui::Dialogs().MessageBox(*m, "Informação", ui::MB_OK | ui::MB_ICONINFORMATION);
+    if (const auto m = NumeroNFeEmUso(*MD->ZConnection1, CodEmpresaAtual, VendaAtual.NumeroDocumentoVenda,
+                                      text::Trim(ExtraiCampo(33, "|", TextoEmpresa)))) {
+      if (!m->empty()) ui::Dialogs().MessageBox(*m, "Informação", ui::MB_OK | ui::MB_ICONINFORMATION);
       Abort();
     }
   };

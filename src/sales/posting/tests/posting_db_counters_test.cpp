@@ -230,11 +230,22 @@ TEST_F(PostingDatabaseTest, InvoiceNumbersInUseAndCountersBehind) {
   Executa("INSERT INTO Vendas (NumeroVenda, CodEmpresa, NumeroNFe, Situacao, Status) VALUES (3, 2, 58, 'NF', 1)");
   Executa("INSERT INTO Vendas (NumeroVenda, CodEmpresa, NumeroNF, Situacao, Status) VALUES (4, 1, 12, 'RC', 3)");
   db::Connection& c = banco_->Conexao();
-  const auto em_uso = NumeroNFeEmUso(c, 1, "57");
-  ASSERT_TRUE(em_uso);
-  EXPECT_TRUE(em_uso->starts_with("A T E N Ç Ã O\r\rFoi detectado um salto na numeração da NFe."));
-  EXPECT_TRUE(em_uso->ends_with("Nº da última NFe emitida: 60"));
-  EXPECT_FALSE(NumeroNFeEmUso(c, 1, "58"));  // another company's number
+  // The last number named: the highest NF-e in production, that same sale's
+  // NumeroNF under homologation; another environment stops without a text.
+  const struct {
+    const char* ambiente;
+    const char* final;
+  } ambientes[] = {{"1 - PRODUÇÃO", "Nº da última NFe emitida: 60"},
+                   {"2 - HOMOLOGAÇÃO", "Nº da última NFe emitida: 4"},
+                   {"", "Nº da última NFe emitida: 4"}};
+  for (const auto& a : ambientes) {
+    const auto em_uso = NumeroNFeEmUso(c, 1, "57", a.ambiente);
+    ASSERT_TRUE(em_uso) << a.ambiente;
+    EXPECT_TRUE(em_uso->starts_with("A T E N Ç Ã O\r\rFoi detectado um salto na numeração da NFe.")) << a.ambiente;
+    EXPECT_TRUE(em_uso->ends_with(a.final)) << a.ambiente << ": " << *em_uso;
+  }
+  EXPECT_EQ(NumeroNFeEmUso(c, 1, "57", "3 - OUTRO"), std::string());
+  EXPECT_FALSE(NumeroNFeEmUso(c, 1, "58", "1 - PRODUÇÃO"));  // another company's number
 
   Executa("INSERT INTO NumeroNF (CodEmpresa, NumeroNF, NumeroRec) VALUES (1, 58, 10)");
   EXPECT_EQ(ConferirContadorNF(c, 1, false, "SAÍDA"),

@@ -249,10 +249,15 @@ TPosicaoListaForm::TPosicaoListaForm(TComponent* owner, TipoPosicao tipo)
   };
   OnCreate = [this](TObject*) {
     core::AplicaTemaFormulario(this);
+    // The order list reads the sales settings as stored when it is created and shown.
+    if (tipo_ == TipoPosicao::Pedidos) vendas::AbrirECarregarCustomizacao();
     if (tipo_ == TipoPosicao::Pedidos && vendas::CampoCustomizacao(1) == "JX")
       PanelStatusBar->SetCaption(kStatusPedidosJX);
   };
-  OnShow = [this](TObject*) { Reinicia(); };
+  OnShow = [this](TObject*) {
+    if (tipo_ == TipoPosicao::Pedidos) vendas::AbrirECarregarCustomizacao();
+    Reinicia();
+  };
   OnClose = [this](TObject*, TCloseAction&) { Libera(); };
 }
 

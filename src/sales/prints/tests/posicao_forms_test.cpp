@@ -230,6 +230,20 @@ TEST_F(PosicaoFormsTest, VouchersListSeesZerosAndExportsUnderTheClientName) {
   EXPECT_TRUE(fs::exists(Saida() / "XLS" / "PosicaoVales_AB SILVA LTDA.xlsx"));
 }
 
+// The order list takes the sales settings from the table itself when it is
+// created and shown, not from what an earlier screen left loaded.
+TEST_F(PosicaoFormsTest, TheOrderListReadsTheStoredSettings) {
+  t::ScriptedDialogs s;
+  company_testing::GravaCustomizacao(banco_->Conexao(), "ExibirModulos = 'JX'");
+  vendas::TextoCustomizacao.clear();
+  TPosicaoPedidosForm1 f(nullptr);
+  EXPECT_EQ(vendas::CampoCustomizacao(1), "JX");
+  EXPECT_EQ(f.PanelStatusBar->Caption(), kStatusPedidosJX);
+  company_testing::GravaCustomizacao(banco_->Conexao(), "ContadorIndepPedOS = '2'");
+  f.Show();
+  EXPECT_EQ(vendas::CampoCustomizacao(23), "2");
+}
+
 TEST_F(PosicaoFormsTest, JXPlanOfTheListedOrders) {
   t::ScriptedDialogs s;
   Ajusta("ExibirModulos = 'JX'");

@@ -16,6 +16,7 @@
 #include "shell/main/inicializa_sistema.h"
 #include "shell/main/menu_handlers.h"
 #include "shell/main/menu_tree.h"
+#include "sales/common/customization.h"
 #include "shell/main/module_registry.h"
 #include "shell/main/shell_globals.h"
 #include "shell/main/testing/shell_fixture.h"
@@ -263,12 +264,15 @@ TEST_F(ModuleOpening, ItemsWithRulesOfTheirOwn) {
     EsperaModulo(s, &legenda, &overlay);
     ui::testing::Click(Menu("LanamentodeVendas1"));
     EXPECT_EQ(legenda, "Menu Acesso Rápido Faturamentos");
+    // The sales settings are read from the table as the entry opens.
+    EXPECT_EQ(vendas::CampoCustomizacao(8), "Sim");
     Executa("update Customizacao set IntegrarModulosAcessRapido = 'Não'");
     PaginaVenda = 3;
     EsperaModulo(s, &legenda, &overlay);
     ui::testing::Click(Menu("LanamentodeVendas1"));
     s.ExpectAllUsed();
     EXPECT_EQ(legenda, "Vendas");
+    EXPECT_EQ(vendas::CampoCustomizacao(8), "Não");
     EXPECT_EQ(PaginaVenda, 0);
     EXPECT_EQ(ModuloAtual, "Lançamento para Vendas");
   }
