@@ -32,6 +32,7 @@
 #include "platform/base/convert.h"
 #include "platform/base/text.h"
 #include "platform/db/error.h"
+#include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "purchases/incoming/forms/nf_entrada_form_internal.h"
 
@@ -482,9 +483,11 @@ void TNFEntradaForm1::AparenciaMenu(TSpeedButton* ativo) {
   }
 }
 
+// Centred on the screen's work area, 14 pixels above the middle.
 void TNFEntradaForm1::AjustaForm() {
-  // The form is centred by the window system when shown; nothing to move
-  // offscreen.
+  if (!Screen) return;
+  SetLeft(Screen->WorkAreaLeft() + (Screen->WorkAreaWidth() - Width()) / 2);
+  SetTop(Screen->WorkAreaTop() + (Screen->WorkAreaHeight() - Height()) / 2 - 14);
 }
 
 void TNFEntradaForm1::Pinta(TDBGrid* g, const TRect& r, int col, TColumn* c, TGridDrawState st, bool consolidada) {
