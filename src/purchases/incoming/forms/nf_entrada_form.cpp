@@ -32,6 +32,7 @@
 #include "platform/base/convert.h"
 #include "platform/base/text.h"
 #include "platform/db/error.h"
+#include "core/forms/overlay.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "purchases/incoming/forms/nf_entrada_form_internal.h"
@@ -676,8 +677,11 @@ void TNFEntradaForm1::TeclaManifestacao(WORD key) {
     rd.Fechar();
   } else if (key == VK_F9 && !m->PaginaCTe()) {
     try {
-      TManifestacaoProdForm1 produtos(this);
-      produtos.ShowModal();
+      // The product screen opens over a translucent overlay of this form.
+      core::ComTransparencia(this, [this] {
+        TManifestacaoProdForm1 produtos(this);
+        produtos.ShowModal();
+      });
     } catch (const std::exception& e) {
       ShowMessage(std::string("Falha no módulo Manifestação do Destinatário!\n\n") + e.what());
     }
