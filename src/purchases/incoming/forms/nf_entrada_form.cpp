@@ -32,6 +32,8 @@
 #include "platform/base/convert.h"
 #include "platform/base/text.h"
 #include "platform/db/error.h"
+#include "core/forms/overlay.h"
+#include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "purchases/incoming/forms/nf_entrada_form_internal.h"
 
@@ -482,9 +484,11 @@ void TNFEntradaForm1::AparenciaMenu(TSpeedButton* ativo) {
   }
 }
 
+// Centred on the screen's work area, 14 pixels above the middle.
 void TNFEntradaForm1::AjustaForm() {
-  // The form is centred by the window system when shown; nothing to move
-  // offscreen.
+  if (!Screen) return;
+  SetLeft(Screen->WorkAreaLeft() + (Screen->WorkAreaWidth() - Width()) / 2);
+  SetTop(Screen->WorkAreaTop() + (Screen->WorkAreaHeight() - Height()) / 2 - 14);
 }
 
 void TNFEntradaForm1::Pinta(TDBGrid* g, const TRect& r, int col, TColumn* c, TGridDrawState st, bool consolidada) {
@@ -673,8 +677,11 @@ void TNFEntradaForm1::TeclaManifestacao(WORD key) {
     rd.Fechar();
   } else if (key == VK_F9 && !m->PaginaCTe()) {
     try {
-      TManifestacaoProdForm1 produtos(this);
-      produtos.ShowModal();
+      // The product screen opens over a translucent overlay of this form.
+      core::ComTransparencia(this, [this] {
+        TManifestacaoProdForm1 produtos(this);
+        produtos.ShowModal();
+      });
     } catch (const std::exception& e) {
       ShowMessage(std::string("Falha no módulo Manifestação do Destinatário!\n\n") + e.what());
     }

@@ -25,6 +25,7 @@
 #include "platform/os/atomic_file.h"
 #include "support/forms/enviar_email_form.h"
 #include "platform/base/convert.h"
+#include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "platform/ui/dialogs.h"
 #include "purchases/incoming/forms/nf_entrada_form_internal.h"
@@ -120,6 +121,8 @@ void TNFEntradaForm1::ImportaNFe(const std::string& tipo, bool sem_credito_st) {
     faturamento.FormaCurta(!n.duplicatas.empty());
     if (n.duplicatas.empty()) {
       Edit1->SetText(std::to_string(n.nNF));
+      Edit3->SetText(number::FixedDecimal(n.vIPI, 2, ','));
+      Edit4->SetText(number::FixedDecimal(n.vNF, 2, ','));
       MaskEdit2->SetText(convert::FormatDate(n.dEmi));
       faturamento.NumeroDocFaturamento = std::to_string(n.nNF);
       faturamento.DataBaseFaturamento = n.dEmi;
@@ -130,7 +133,7 @@ void TNFEntradaForm1::ImportaNFe(const std::string& tipo, bool sem_credito_st) {
     faturamento.FaturamentoConfirmado = 0;
     faturamento.ShowModal();
     faturamento.Escolha(o);
-    Edit1->SetText("");
+    for (TEdit* e : {Edit1, Edit3, Edit4}) e->SetText("");
     MaskEdit2->SetText("");
     o.pasta_xml = paths::Resolve(PastaXMLNFe + std::to_string(EmpresaAtual()) + "_XML_Fornecedores");
     const ResultadoEntradaXML r = GravarNFEntradaXML(*MD->ZConnection1, EmpresaAtual(), n, p, o);

@@ -2,6 +2,8 @@
 // a work file: its opening, the manual entry, the refreshes, the imports of
 // supplier and carrier XMLs, the prints of the period and the deletion.
 #include "purchases/incoming/tests/nf_entrada_form_fixture.h"
+#include "platform/base/convert.h"
+#include "platform/base/number.h"
 #include "platform/base/testing/test_output.h"
 #include "platform/report/preview.h"
 #include "platform/report/testing/page_reading.h"
@@ -32,6 +34,13 @@ TEST_F(NFEntradaFormTest, OpensOnTheWorkingMonthWithItsTotals) {
   EXPECT_EQ(f->QyConsolidada->RecordCount(), 2);
   EXPECT_TRUE(f->TabSheet1->TabVisible());
   EXPECT_FALSE(f->TabSheet6->TabVisible());
+  // Centred on the work area, 14 pixels above the middle, also after a section change.
+  ASSERT_NE(Screen, nullptr);
+  for (TSpeedButton* secao : {f->SpeedButton9, f->SpeedButton8}) {
+    ASSERT_TRUE(t::Click(secao));
+    EXPECT_EQ(f->Left(), Screen->WorkAreaLeft() + (Screen->WorkAreaWidth() - f->Width()) / 2);
+    EXPECT_EQ(f->Top(), Screen->WorkAreaTop() + (Screen->WorkAreaHeight() - f->Height()) / 2 - 14);
+  }
   const auto dir = Output("screens");
   EXPECT_TRUE(t::Grab(f, (dir / "NFEntradaForm1.png").string()));
   s.ExpectAllUsed();
@@ -126,12 +135,7 @@ TEST_F(NFEntradaFormTest, OneSupplierXmlIsImportedAndFiled) {
   ScriptedDialogs s;
   db::testing::TempFolder raiz("quinvo-incoming-root");
   paths::SetRoot(raiz.Path());
-  Exec("INSERT INTO CadFornecedores (CodFornecedor, Nome, CNPJ) VALUES (5, 'ACME LTDA', '11.222.333/0001-81')");
-  const auto arquivo = Output("incoming") / "sample-nfe.xml";
-  {
-    std::ofstream out(arquivo, std::ios::binary);
-    out << testing::AmostraNFe();
-  }
+  const auto arquivo = FornecedorEArquivo("sample-nfe.xml", testing::AmostraNFe());
   Abre();
   ASSERT_TRUE(t::Click(f->SpeedButton9));
   ASSERT_TRUE(t::Click(f->RadioButton3));
@@ -184,6 +188,50 @@ TEST_F(NFEntradaFormTest, OneSupplierXmlIsImportedAndFiled) {
   ASSERT_TRUE(t::Click(f->SpeedButton3));
   EXPECT_TRUE(s.Shown("Esta Nota Fiscal já foi lançada!"));
   EXPECT_EQ(Count("NFEntradas", "NumeroNF = 4567"), 1);
+  s.ExpectAllUsed();
+  paths::ResetRoot();
+}
+
+// Without duplicates the whole billing dialog opens over the document's number,
+// IPI, value and issue date; left without confirming it writes no payable, and
+// the form's fields are empty again afterwards.
+TEST_F(NFEntradaFormTest, SupplierXmlWithoutDuplicatesFillsTheFormWhileBilling) {
+  ScriptedDialogs s;
+  db::testing::TempFolder raiz("quinvo-incoming-root");
+  paths::SetRoot(raiz.Path());
+  const auto arquivo = FornecedorEArquivo("sample-nfe-sem-dup.xml", testing::AmostraNFe(0));
+  Abre();
+  ASSERT_TRUE(t::Click(f->SpeedButton9));
+  ASSERT_TRUE(t::Click(f->RadioButton3));
+  s.Modal<TNFEntradaMenuImportarForm1>([](TNFEntradaMenuImportarForm1& m) {
+    m.RadioButton1->SetChecked(true);
+    m.RadioButton3->SetChecked(true);
+    m.Close();
+  });
+  s.Modal<TNFEntradaLocFornecForm1>([](TNFEntradaLocFornecForm1& l) {
+    t::Type(l.Edit1, "5");
+    l.Busca();
+    l.Close();
+  });
+  s.OpenFile(arquivo.string());
+  std::vector<std::string> durante;
+  s.Modal<TNFEntradaFaturamentoForm1>([&](TNFEntradaFaturamentoForm1& d) {
+    EXPECT_TRUE(d.BitBtnVoltar->Visible());
+    durante = {f->Edit1->Text(), f->Edit3->Text(), f->Edit4->Text(), f->MaskEdit2->Text()};
+    d.Close();
+  });
+  Previa(s);
+  ASSERT_TRUE(t::Click(f->SpeedButton3));
+  const double valor_nf =
+      (*registries::sql::First(Conn(), "SELECT ValorNF FROM NFEntradas WHERE NumeroNF = 4567"))[0].ToDouble();
+  EXPECT_EQ(durante, (std::vector<std::string>{"4567", "4,00", number::FixedDecimal(valor_nf, 2, ','),
+                                               convert::FormatDate((*registries::sql::First(
+                                                   Conn(), "SELECT DataEntrada FROM NFEntradas WHERE NumeroNF = 4567"))[0]
+                                                                       .ToDate())}));
+  EXPECT_EQ(Count("ContaCorrente", "1 = 1"), 0);
+  EXPECT_EQ(f->Edit1->Text(), "");
+  EXPECT_EQ(f->Edit3->Text(), "");
+  EXPECT_EQ(f->Edit4->Text(), "");
   s.ExpectAllUsed();
   paths::ResetRoot();
 }

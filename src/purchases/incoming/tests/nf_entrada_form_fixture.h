@@ -48,6 +48,15 @@ namespace t = ui::testing;
 
 class NFEntradaFormTest : public IncomingDb {
  protected:
+  // Supplier 5 of the sample NF-e and the document written to a file of that name.
+  static std::filesystem::path FornecedorEArquivo(const std::string& nome, const std::string& xml) {
+    Exec(
+        "INSERT INTO CadFornecedores (CodFornecedor, Nome, CNPJ) VALUES (5, 'ACME LTDA', '11.222.333/0001-81')");
+    const auto arquivo = Output("incoming") / nome;
+    std::ofstream out(arquivo, std::ios::binary);
+    out << xml;
+    return arquivo;
+  }
   void SetUp() override {
     IncomingDb::SetUp();
     pasta_ = std::make_unique<db::testing::TempFolder>("quinvo-incoming");

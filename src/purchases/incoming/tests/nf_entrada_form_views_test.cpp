@@ -1,6 +1,7 @@
 // The incoming-invoice screen's views of the stored documents and the
 // product linking screen.
 #include "purchases/incoming/tests/nf_entrada_form_fixture.h"
+#include "core/forms/overlay.h"
 #include "platform/base/testing/test_output.h"
 
 namespace quinvo::purchases {
@@ -129,6 +130,26 @@ TEST_F(NFEntradaFormTest, ViewButtonsShowTheStoredDocumentOrSayWhy) {
 
 namespace quinvo::purchases {
 namespace {
+
+// F9 on the manifestation section opens the product screen over a translucent
+// overlay of the form, freed when the screen closes.
+TEST_F(NFEntradaFormTest, F9OpensTheProductScreenOverAnOverlay) {
+  ScriptedDialogs s;
+  Abre();
+  ASSERT_TRUE(t::Click(f->SpeedButton11));
+  bool com_sobreposicao = false;
+  int opacidade = 0;
+  s.Modal<TManifestacaoProdForm1>([&](TManifestacaoProdForm1& p) {
+    com_sobreposicao = core::TransparenciaForm1 != nullptr;
+    if (com_sobreposicao) opacidade = core::TransparenciaForm1->AlphaBlendValue();
+    p.Close();
+  });
+  t::Key(f, VK_F9);
+  EXPECT_TRUE(com_sobreposicao);
+  EXPECT_EQ(opacidade, 90);
+  EXPECT_EQ(core::TransparenciaForm1, nullptr);
+  s.ExpectAllUsed();
+}
 
 TEST_F(NFEntradaFormTest, ProductLinkingScreenLinksAndEntersStock) {
   ScriptedDialogs s;
