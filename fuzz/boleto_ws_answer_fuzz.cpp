@@ -85,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   boleto.Configuracoes.WebService.Filtro.Clear();
   boleto.ListaConsultaRetornoWeb.Clear();
-  auto& retorno = boleto.ListadeBoletos()[0]->RetornoWeb;
+  auto& retorno = boleto.ListadeBoletos()[0]->RetornoWeb();
   for (int status : {200, 201, 400, 503}) {
     for (int op = 0; op <= 9; ++op) {
       boleto.Operacao = static_cast<TOperacao>(op);

@@ -59,7 +59,7 @@ std::string TFiscBancoBrasil::FormataNossoNumeroBrasil(const TFiscTitulo& titulo
   // The number as the title gives it: a zeroed one is the number the bank
   // returned for it, when there is one.
   std::string nosso = titulo.NossoNumero;
-  const std::string& doBanco = titulo.RetornoWeb.DadosRet.TituloRet.NossoNumero;
+  const std::string& doBanco = titulo.RetornoWeb().DadosRet.TituloRet.NossoNumero;
   const int largura = CalcularTamMaximoNossoNumero(titulo.Carteira, nosso, c.Convenio);
   if (!doBanco.empty() && (nosso == "0" || nosso == std::string(static_cast<size_t>(std::max(largura, 0)), '0')))
     nosso = doBanco;

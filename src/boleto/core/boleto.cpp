@@ -86,7 +86,7 @@ TFiscBoletoRetornoWS& TFiscBoleto::CriarRetornoWebNaLista() {
 TFiscBoletoRetornoWS& TFiscBoleto::GetListaRetornoWeb(int aIndex) {
   if (aIndex < 0 || aIndex >= TotalListaRetornoWeb())
     throw std::out_of_range("Índice fora da lista: " + std::to_string(aIndex));
-  return fTitulos[static_cast<size_t>(aIndex)]->RetornoWeb;
+  return fTitulos[static_cast<size_t>(aIndex)]->RetornoWeb();
 }
 
 void TFiscBoleto::NaoPermiteFiltroWSNenhum() const { fBanco->BancoClass().NaoPermiteFiltroWSNenhum(); }

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <chrono>
 #include <cmath>
+#include <utility>
 
 #include "boleto/core/banco.h"
 #include "boleto/core/banco_class.h"
@@ -167,16 +168,26 @@ void TFiscTitulo::SetNossoNumero(const std::string& valor) {
   NossoNumero = text::PadLeft(digitos, static_cast<size_t>(largura), '0');
 }
 
+TFiscBoletoRetornoWS& TFiscTitulo::RetornoWeb() {
+  if (!fRetornoWeb) fRetornoWeb = std::make_unique<TFiscBoletoRetornoWS>();
+  return *fRetornoWeb;
+}
+
+const TFiscBoletoRetornoWS& TFiscTitulo::RetornoWeb() const {
+  static const TFiscBoletoRetornoWS kSemResposta;
+  return fRetornoWeb ? *fRetornoWeb : kSemResposta;
+}
+
 const std::string& TFiscTitulo::LerNossoNumero() {
   const int largura = Layout(FiscBoleto).CalcularTamMaximoNossoNumero(Carteira, NossoNumero, FiscBoleto->Cedente.Convenio);
   const bool zerado = NossoNumero == "0" || NossoNumero == std::string(static_cast<size_t>(std::max(largura, 0)), '0');
-  const std::string& doBanco = RetornoWeb.DadosRet.TituloRet.NossoNumero;
+  const std::string& doBanco = std::as_const(*this).RetornoWeb().DadosRet.TituloRet.NossoNumero;
   if (zerado && !doBanco.empty()) NossoNumero = doBanco;
   return NossoNumero;
 }
 
 const TFiscBoletoPIXQRCode& TFiscTitulo::LerQrCode() {
-  const TFiscBoletoTituloRet& web = RetornoWeb.DadosRet.TituloRet;
+  const TFiscBoletoTituloRet& web = std::as_const(*this).RetornoWeb().DadosRet.TituloRet;
   // A return without a code leaves what the title has (a location and id
   // read from a return file stay).
   if (QrCode.emv.empty() && !web.EMV.empty()) {

@@ -205,7 +205,12 @@ struct TFiscTitulo {
   std::vector<std::string> DescricaoMotivoRejeicaoComando;
   TFiscTituloLiquidacao Liquidacao;
   TFiscBoletoPIXQRCode QrCode;
-  TFiscBoletoRetornoWS RetornoWeb;
+  // What the bank's web service answered for this title. Only the web
+  // service paths fill it, so it is made on the first change: reading it
+  // from a const title before that gives an empty answer, and a return file
+  // of many titles never holds one per title.
+  TFiscBoletoRetornoWS& RetornoWeb();
+  const TFiscBoletoRetornoWS& RetornoWeb() const;
   std::vector<std::string> Detalhamento;
   std::vector<std::string> Informativo;
   std::optional<TFiscTipoDiasIntrucao> TipoDiasNegativacao;
@@ -285,6 +290,8 @@ struct TFiscTitulo {
  private:
   int Indice() const;
   void ConferirImpressao() const;
+
+  std::unique_ptr<TFiscBoletoRetornoWS> fRetornoWeb;
 };
 
 }  // namespace quinvo::boleto

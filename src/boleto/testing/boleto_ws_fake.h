@@ -29,9 +29,9 @@ class TBoletoWSFake : public TBoletoWS {
     }
     for (const auto& t : boleto.ListadeBoletos()) {
       Enviados.push_back(t->NumeroDocumento);
-      ok = Responder(t.get(), t->RetornoWeb);
-      fRetornoBanco.CodRetorno = t->RetornoWeb.HTTPResultCode;
-      fRetornoBanco.Msg = t->RetornoWeb.MsgRetorno;
+      ok = Responder(t.get(), t->RetornoWeb());
+      fRetornoBanco.CodRetorno = t->RetornoWeb().HTTPResultCode;
+      fRetornoBanco.Msg = t->RetornoWeb().MsgRetorno;
     }
     return ok;
   }

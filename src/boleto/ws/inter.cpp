@@ -391,7 +391,7 @@ bool TRetornoEnvio_Inter_API::RetornoEnvio(int indice) {
   auto& lista = FFiscBoleto->ListadeBoletos();
   if (lista.empty() || FFiscBoleto->Operacao == TOperacao::tpConsulta) return LerListaRetorno();
   FFiscTitulo = lista.at(static_cast<size_t>(indice)).get();
-  const bool r = LerRetorno(FFiscTitulo->RetornoWeb, indice);
+  const bool r = LerRetorno(FFiscTitulo->RetornoWeb(), indice);
   FFiscTitulo->LerQrCode();
   return r;
 }

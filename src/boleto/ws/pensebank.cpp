@@ -292,7 +292,7 @@ bool TRetornoEnvio_PenseBank_API::RetornoEnvio(int indice) {
   auto& lista = FFiscBoleto->ListadeBoletos();
   if (lista.empty()) return LerListaRetorno();
   FFiscTitulo = lista.at(static_cast<size_t>(indice)).get();
-  const bool r = LerRetorno(FFiscTitulo->RetornoWeb);
+  const bool r = LerRetorno(FFiscTitulo->RetornoWeb());
   FFiscTitulo->LerQrCode();
   return r;
 }

@@ -171,7 +171,7 @@ bool TRetornoEnvioREST::RetornoEnvio(int indice) {
   auto& lista = FFiscBoleto->ListadeBoletos();
   if (lista.empty() || FFiscBoleto->Operacao == TOperacao::tpConsulta) return LerListaRetorno();
   FFiscTitulo = lista.at(static_cast<size_t>(indice)).get();
-  const bool r = LerRetorno(FFiscTitulo->RetornoWeb);
+  const bool r = LerRetorno(FFiscTitulo->RetornoWeb());
   FFiscTitulo->LerQrCode();
   return r;
 }

@@ -140,7 +140,7 @@ bool TRetornoEnvio_Sisprime_API::RetornoEnvio(int indice) {
   auto& lista = FFiscBoleto->ListadeBoletos();
   if (indice < 0 || static_cast<size_t>(indice) >= lista.size()) return true;
   FFiscTitulo = lista[static_cast<size_t>(indice)].get();
-  return LerRetorno(FFiscTitulo->RetornoWeb, indice);
+  return LerRetorno(FFiscTitulo->RetornoWeb(), indice);
 }
 
 bool TRetornoEnvio_Sisprime_API::LerRetorno(TFiscBoletoRetornoWS& r, int) {

@@ -214,7 +214,7 @@ bool TRetornoEnvioSOAP::RetornoEnvio(int indice) {
   FXml = DecodificarEntidadesXML(FRetWS);
   auto& lista = FFiscBoleto->ListadeBoletos();
   if (lista.empty()) return LerListaRetorno();
-  return LerRetorno(lista.at(static_cast<size_t>(indice))->RetornoWeb);
+  return LerRetorno(lista.at(static_cast<size_t>(indice))->RetornoWeb());
 }
 
 }  // namespace quinvo::boleto

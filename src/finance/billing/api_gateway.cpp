@@ -155,7 +155,7 @@ TOperacao OperacaoConsulta(TBancoID banco) {
 // <text>", one a line; empty when the bank refused nothing.
 std::string MotivosDoBanco(const TFiscTitulo& t) {
   std::string out;
-  const auto& lista = t.RetornoWeb.ListaRejeicao();
+  const auto& lista = t.RetornoWeb().ListaRejeicao();
   for (int i = 0; i < lista.Count(); ++i) {
     const TFiscBoletoRejeicao& rej = lista.Objects(i);
     std::string linha = text::Trim(rej.Codigo);
@@ -252,7 +252,7 @@ TBoletoResposta TBoletoOnlineGateway::Executar(TBoletoOperacao AOperacao, const 
       const std::string motivos = MotivosDoBanco(enviado);
       if (!motivos.empty()) throw std::runtime_error(motivos);
     }
-    const auto& web = enviado.RetornoWeb.DadosRet.TituloRet;
+    const auto& web = enviado.RetornoWeb().DadosRet.TituloRet;
     r.Sucesso = true;
     r.CodigoHTTP = 200;
     r.NossoNumero = enviado.LerNossoNumero();

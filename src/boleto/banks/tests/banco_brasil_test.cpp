@@ -82,7 +82,7 @@ TEST_F(BancoBrasil, AgreementSizeDecidesTheNossoNumero) {
 // the printed number and the barcode.
 TEST_F(BancoBrasil, AZeroedNumberIsTheOneTheBankReturned) {
   TFiscTitulo& t = Title("17", "0");
-  t.RetornoWeb.DadosRet.TituloRet.NossoNumero = "5";
+  t.RetornoWeb().DadosRet.TituloRet.NossoNumero = "5";
   EXPECT_EQ(Layout().MontarCampoNossoNumero(t), "12340000005-4");
   EXPECT_EQ(Layout().MontarCodigoBarras(t).substr(19, 11), "12340000005");
   t.SetNossoNumero("6");

@@ -32,9 +32,9 @@ TEST_F(TitleRules, NossoNumeroWidthFollowsTheBank) {
   t.SetNossoNumero("");
   EXPECT_EQ(t.NossoNumero, "000000000000");
   // All zeros: the number the bank's web service gave stands in.
-  t.RetornoWeb.DadosRet.TituloRet.NossoNumero = "000000000777";
+  t.RetornoWeb().DadosRet.TituloRet.NossoNumero = "000000000777";
   EXPECT_EQ(t.LerNossoNumero(), "000000000777");
-  t.RetornoWeb.DadosRet.TituloRet.NossoNumero = "000000000999";
+  t.RetornoWeb().DadosRet.TituloRet.NossoNumero = "000000000999";
   EXPECT_EQ(t.LerNossoNumero(), "000000000777");
 
   // Sicoob decides by carteira: 9 gives 9 digits, 1 gives 7.

@@ -111,14 +111,31 @@ TEST(SlipComponent, DueDateOfAFactor) {
 
 TEST(SlipComponent, WebReturnsOfTheTitles) {
   TFiscBoleto boleto;
-  boleto.CriarTituloNaLista().RetornoWeb.DadosRet.TituloRet.NossoNumero = "1";
-  boleto.CriarTituloNaLista().RetornoWeb.DadosRet.TituloRet.NossoNumero = "2";
+  boleto.CriarTituloNaLista().RetornoWeb().DadosRet.TituloRet.NossoNumero = "1";
+  boleto.CriarTituloNaLista().RetornoWeb().DadosRet.TituloRet.NossoNumero = "2";
   EXPECT_EQ(boleto.TotalListaRetornoWeb(), 2);
   EXPECT_EQ(boleto.GetListaRetornoWeb(1).DadosRet.TituloRet.NossoNumero, "2");
   EXPECT_THROW(boleto.GetListaRetornoWeb(2), std::out_of_range);
   boleto.CriarRetornoWebNaLista().MsgRetorno = "consulta";
   EXPECT_EQ(boleto.ListaConsultaRetornoWeb.Count(), 1);
   EXPECT_EQ(boleto.ListaConsultaRetornoWeb.Objects(0).MsgRetorno, "consulta");
+}
+
+// A title's web answer is made on its first change: read before that it is
+// empty, and what is written into it stays with that title alone.
+TEST(SlipComponent, WebReturnOfATitleIsMadeOnItsFirstChange) {
+  TFiscBoleto boleto;
+  TFiscTitulo& t = boleto.CriarTituloNaLista();
+  const TFiscTitulo& lido = t;
+  EXPECT_TRUE(lido.RetornoWeb().DadosRet.TituloRet.NossoNumero.empty());
+  EXPECT_EQ(lido.RetornoWeb().ListaRejeicao().Count(), 0);
+  t.RetornoWeb().DadosRet.TituloRet.NossoNumero = "123";
+  t.RetornoWeb().MsgRetorno = "registrado";
+  EXPECT_EQ(lido.RetornoWeb().DadosRet.TituloRet.NossoNumero, "123");
+  EXPECT_EQ(boleto.GetListaRetornoWeb(0).MsgRetorno, "registrado");
+  const TFiscTitulo& outro = boleto.CriarTituloNaLista();
+  EXPECT_TRUE(outro.RetornoWeb().DadosRet.TituloRet.NossoNumero.empty());
+  EXPECT_TRUE(boleto.GetListaRetornoWeb(1).MsgRetorno.empty());
 }
 
 TEST(SlipComponent, ListQueryWithoutSituationIsRefusedByTheBase) {

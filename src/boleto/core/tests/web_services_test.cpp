@@ -116,7 +116,7 @@ TEST(WebService, DispatcherInterface) {
   };
   EXPECT_TRUE(boleto.Enviar());
   EXPECT_EQ(ws->Enviados, (std::vector<std::string>{"1", "2"}));
-  EXPECT_EQ(boleto.ListadeBoletos()[1]->RetornoWeb.DadosRet.TituloRet.NossoNumero, "NN2");
+  EXPECT_EQ(boleto.ListadeBoletos()[1]->RetornoWeb().DadosRet.TituloRet.NossoNumero, "NN2");
 
   ws->Responder = [](const TFiscTitulo*, TFiscBoletoRetornoWS& r) {
     r.HTTPResultCode = 400;

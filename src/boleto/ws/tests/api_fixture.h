@@ -108,7 +108,7 @@ class BankApiTest : public ::testing::Test {
   }
   // The message of the web service error sending the component raises ("" when none).
   std::string FalhaEnvio() { return MessageOf<EFiscBoletoWSException>([&] { ws_.Enviar(b_); }); }
-  TFiscBoletoRetornoWS& Retorno(size_t i = 0) { return b_.ListadeBoletos().at(i)->RetornoWeb; }
+  TFiscBoletoRetornoWS& Retorno(size_t i = 0) { return b_.ListadeBoletos().at(i)->RetornoWeb(); }
   TFiscBoletoTituloRet& TituloRet(size_t i = 0) { return Retorno(i).DadosRet.TituloRet; }
 
   static inline BankDouble* double_ = nullptr;

@@ -67,7 +67,7 @@ TEST_F(AsaasTest, AKnownPayerCostsOneLookupANewOneALookupAndACreation) {
   EXPECT_EQ(a["externalReference"], "REF-1");
   TFiscTitulo& t = *b_.ListadeBoletos()[0];
   EXPECT_EQ(t.DataBaixa, Dia(2026, 2, 28));
-  const auto& w = t.RetornoWeb.DadosRet;
+  const auto& w = t.RetornoWeb().DadosRet;
   EXPECT_EQ(w.TituloRet.NossoNumeroCorrespondente, "pay_1");
   EXPECT_EQ(w.TituloRet.NossoNumero, "000000077");
   EXPECT_EQ(w.IDBoleto.CodBarras.size(), 44u);
@@ -102,14 +102,14 @@ TEST_F(AsaasTest, WriteOffListAndDetail) {
                                   {"data", {{{"id", "a"}, {"status", "CONFIRMED"}, {"value", 10}, {"originalValue", 12}},
                                             {{"id", "b"}, {"status", "OVERDUE"}, {"interest", {{"value", 1}}}}}}}}}}}}});
   EXPECT_TRUE(ws_.Enviar(b_));
-  const auto& c = t.RetornoWeb.DadosRet.ControleNegocial;
+  const auto& c = t.RetornoWeb().DadosRet.ControleNegocial;
   EXPECT_EQ(c.Retorno, "-1");
   EXPECT_EQ(c.CodRetorno, "200");
 
   b_.Operacao = TOperacao::tpConsultaDetalhe;
   EXPECT_TRUE(ws_.Enviar(b_));
-  EXPECT_EQ(t.RetornoWeb.DadosRet.TituloRet.EstadoTituloCobranca, "REFUNDED");
-  EXPECT_EQ(t.RetornoWeb.DadosRet.TituloRet.CodigoEstadoTituloCobranca, "09");
+  EXPECT_EQ(t.RetornoWeb().DadosRet.TituloRet.EstadoTituloCobranca, "REFUNDED");
+  EXPECT_EQ(t.RetornoWeb().DadosRet.TituloRet.CodigoEstadoTituloCobranca, "09");
 
   b_.ListadeBoletos().clear();
   b_.Operacao = TOperacao::tpConsulta;

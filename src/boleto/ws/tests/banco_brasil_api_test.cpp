@@ -105,7 +105,7 @@ TEST_F(BancoBrasilApiTest, RegistrationBodyAndItsAnswer) {
     EXPECT_EQ(p["headers"]["x-bb-portal-devx-cnpj-parceiro"], "11222333000181");
     EXPECT_EQ(p["query"], "gw-dev-app-key=app-***");
   }
-  const TFiscBoletoRetornoWS& r = b_.ListadeBoletos()[0]->RetornoWeb;
+  const TFiscBoletoRetornoWS& r = b_.ListadeBoletos()[0]->RetornoWeb();
   EXPECT_EQ(r.HTTPResultCode, 201);
   EXPECT_EQ(r.DadosRet.TituloRet.NossoNumeroCorrespondente, "15");
   EXPECT_EQ(r.DadosRet.TituloRet.CodigoCliente, "704950143");
@@ -169,9 +169,9 @@ TEST_F(BancoBrasilApiTest, ErrorAnswersBecomeRejections) {
   for (const auto& c : casos) {
     Rotas({{"POST /cobrancas/v2/boletos", {{"status", c.status}, {"body", c.corpo}}}});
     TFiscTitulo& t = *b_.ListadeBoletos()[0];
-    t.RetornoWeb = TFiscBoletoRetornoWS();
+    t.RetornoWeb() = TFiscBoletoRetornoWS();
     EXPECT_FALSE(ws_.Enviar(b_));
-    const auto& lista = t.RetornoWeb.ListaRejeicao();
+    const auto& lista = t.RetornoWeb().ListaRejeicao();
     ASSERT_EQ(lista.Count(), static_cast<int>(c.rejeicoes.size())) << c.status << " " << c.corpo;
     for (int i = 0; i < lista.Count(); ++i) {
       const auto& r = lista.Objects(i);
@@ -197,7 +197,7 @@ TEST_F(BancoBrasilApiTest, DetailQueryReadsStateAndWriteOff) {
                {"valorMultaRecebido", 3.5}}}}}});
     inicio_ = double_->Pedidos().size();
     EXPECT_TRUE(ws_.Enviar(b_));
-    const auto& r = b_.ListadeBoletos()[0]->RetornoWeb.DadosRet.TituloRet;
+    const auto& r = b_.ListadeBoletos()[0]->RetornoWeb().DadosRet.TituloRet;
     EXPECT_EQ(r.EstadoTituloCobranca, estado);
     // Without "id" the nosso número comes from the barcode's free field.
     EXPECT_EQ(r.NossoNumero, "00031285570000000015");
@@ -274,7 +274,7 @@ TEST_F(BancoBrasilApiTest, ChangesCarryTheirIndicatorAndObject) {
     EXPECT_TRUE(ws_.Enviar(b_));
     EXPECT_EQ(Corpo(), c.esperado);
   }
-  EXPECT_EQ(t.RetornoWeb.DadosRet.Comprovante.Data, Dia(2026, 2, 11));
+  EXPECT_EQ(t.RetornoWeb().DadosRet.Comprovante.Data, Dia(2026, 2, 11));
   b_.Operacao = TOperacao::tpCancelar;
   EXPECT_EQ(FalhaEnvio(), "TBoletoW_BancoBrasil_APIOperação CANCELAR_BOLETO nao Implementado para este Banco");
 }
@@ -299,7 +299,7 @@ TEST(BancoBrasilApiLeitor, AnyCutOfAnAnswerGivesRejectionsOrFalseNeverAnError) {
         r.FRetWS = resposta.substr(0, n);
         r.FHTTPResultCode = status;
         r.FFiscTitulo = b.ListadeBoletos()[0].get();
-        EXPECT_NO_THROW(r.LerRetorno(b.ListadeBoletos()[0]->RetornoWeb)) << n;
+        EXPECT_NO_THROW(r.LerRetorno(b.ListadeBoletos()[0]->RetornoWeb())) << n;
         EXPECT_NO_THROW(r.LerListaRetorno()) << n;
       }
     }

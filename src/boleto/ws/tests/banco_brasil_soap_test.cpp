@@ -89,7 +89,7 @@ TEST_F(BancoBrasilSoapTest, RegistrationWithABearerTokenAndTheAnswerRead) {
                 {"numeroInscricaoPagador", "12345678909"}, {"nomePagador", "Jose"},
                 {"codigoChaveUsuario", "Z8411896"},    {"codigoTipoCanalSolicitacao", "5"}};
   for (const auto& c : campos) EXPECT_EQ(Tag(xml, c.tag), c.valor) << c.tag;
-  const TFiscBoletoRetornoWS& r = t.RetornoWeb;
+  const TFiscBoletoRetornoWS& r = t.RetornoWeb();
   EXPECT_EQ(r.CodRetorno, "0");
   EXPECT_EQ(r.MsgRetorno, "OK & REGISTRADO");
   EXPECT_EQ(r.DadosRet.ControleNegocial.CodRetorno, "19581316");

@@ -79,7 +79,7 @@ TEST_F(BanrisulTest, RegistrationBodyAndAnswer) {
                                      {"valor_min", "10.00"}, {"valor_max", "0.00"}}));
   EXPECT_EQ(ti["hibrido"], (json{{"autoriza", "S"}}));
   EXPECT_EQ(ti["notas_fiscais"], json::array({{{"danfe", "4326"}}}));
-  const auto& r = t.RetornoWeb.DadosRet.TituloRet;
+  const auto& r = t.RetornoWeb().DadosRet.TituloRet;
   EXPECT_EQ(r.NossoNumero, "0000000123");
   EXPECT_EQ(r.Contrato, "77");
   EXPECT_EQ(t.QrCode.emv, "000201BANRI");

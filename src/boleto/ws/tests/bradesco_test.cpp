@@ -183,7 +183,7 @@ TEST_F(BradescoTest, StandardRegistrationBodyInJwtMode) {
   EXPECT_EQ(j["dataLimiteDesconto1"], "13.02.2026");
   EXPECT_FALSE(j.contains("tpProtestoAutomaticoNegativacao"));
   EXPECT_TRUE(j.contains("nomeSacadorAvalista"));  // always in JWT mode
-  const auto& r = b_.ListadeBoletos()[0]->RetornoWeb.DadosRet.TituloRet;
+  const auto& r = b_.ListadeBoletos()[0]->RetornoWeb().DadosRet.TituloRet;
   EXPECT_EQ(r.ValorDocumento, 15000000);  // reais in JWT mode
   EXPECT_EQ(r.LinhaDig, "2379012345");
   EXPECT_EQ(r.Vencimento, Dia(2026, 2, 13));
@@ -245,7 +245,7 @@ TEST_F(BradescoTest, CertificateModeUsesMutualTlsAndNoSignature) {
   EXPECT_EQ(j["prazoProtestoAutomaticoNegativacao"], "3");
   EXPECT_EQ(j["vlAbatimento"], "1.23");
   EXPECT_FALSE(j.contains("nomeSacadorAvalista"));
-  const auto& r = b_.ListadeBoletos()[0]->RetornoWeb.DadosRet.TituloRet;
+  const auto& r = b_.ListadeBoletos()[0]->RetornoWeb().DadosRet.TituloRet;
   EXPECT_EQ(r.ValorDocumento, 15000000);  // centavos in certificate mode
   EXPECT_EQ(r.EstadoTituloCobranca, "A VENCER / VENCIDO");
   EXPECT_EQ(r.DataRegistro, Dia(2026, 2, 1));
@@ -293,7 +293,7 @@ class BradescoLeituraTest : public ::testing::Test {
     r.FHTTPResultCode = status;
     const bool lido = r.RetornoEnvio(0);
     if (ok) *ok = lido;
-    return op == TOperacao::tpConsulta ? b_.ListaConsultaRetornoWeb.Objects(0) : b_.ListadeBoletos()[0]->RetornoWeb;
+    return op == TOperacao::tpConsulta ? b_.ListaConsultaRetornoWeb.Objects(0) : b_.ListadeBoletos()[0]->RetornoWeb();
   }
   TFiscBoleto b_;
 };

@@ -103,7 +103,7 @@ TEST_F(BTGPactualTest, AnswersOfErrors) {
       {400, R"({"_errors":[]})", "400", R"(HTTP 400: {"_errors":[]})"},
   };
   for (const auto& c : casos) {
-    b_.ListadeBoletos()[0]->RetornoWeb = TFiscBoletoRetornoWS();
+    b_.ListadeBoletos()[0]->RetornoWeb() = TFiscBoletoRetornoWS();
     Rotas({{"POST /v1/bank-slips/", {{"status", c.status}, {"body", c.corpo}}}});
     EXPECT_FALSE(ws_.Enviar(b_));
     const auto& l = Retorno().ListaRejeicao();
@@ -112,7 +112,7 @@ TEST_F(BTGPactualTest, AnswersOfErrors) {
     EXPECT_EQ(l.Objects(0).Mensagem, c.mensagem);
   }
   EXPECT_EQ(Retorno().ListaRejeicao().Count(), 1);
-  b_.ListadeBoletos()[0]->RetornoWeb = TFiscBoletoRetornoWS();
+  b_.ListadeBoletos()[0]->RetornoWeb() = TFiscBoletoRetornoWS();
   Rotas({{"POST /v1/bank-slips/", {{"status", 204}, {"body", ""}}}});
   EXPECT_TRUE(ws_.Enviar(b_));
   EXPECT_EQ(Retorno().ListaRejeicao().Count(), 0);

@@ -77,7 +77,7 @@ TEST_F(C6V2Test, RegistrationBodyAndItsAnswer) {
   EXPECT_EQ(j["fees"], (json{{"fine_type", "PERCENTAGE"}, {"fine_value", 2.0}, {"fine_deadline", 1},
                              {"interest_type", "MONTHLY_PERCENTAGE"}, {"interest_value", 0.99}, {"interest_deadline", 1}}));
   EXPECT_EQ(b_.Cedente.ResponEmissao, TFiscResponEmissao::tbCliEmite);
-  const auto& r = t.RetornoWeb.DadosRet.TituloRet;
+  const auto& r = t.RetornoWeb().DadosRet.TituloRet;
   EXPECT_EQ(r.ResponsavelPelaEmissao, TFiscResponEmissao::tbBancoEmite);
   EXPECT_EQ(r.ValorDocumento, 1505000);
   EXPECT_EQ(t.QrCode.emv, "000201C6");
@@ -113,7 +113,7 @@ TEST_F(C6V2Test, RefusedRegistrationBecomesOneRejection) {
            {"body", {{"type", "due_date"}, {"title", "Invalid request"}, {"status", 422},
                      {"detail", "due_date must be in the future"}, {"correlation_id", "c-77"}, {"id", "X9"}}}}}});
   ws_.Enviar(b_);
-  const auto& lista = t.RetornoWeb.ListaRejeicao();
+  const auto& lista = t.RetornoWeb().ListaRejeicao();
   ASSERT_EQ(lista.Count(), 1);
   const TFiscBoletoRejeicao& r = lista.Objects(0);
   EXPECT_EQ(r.Codigo, "422");
@@ -121,8 +121,8 @@ TEST_F(C6V2Test, RefusedRegistrationBecomesOneRejection) {
   EXPECT_EQ(r.Mensagem, "Invalid request");
   EXPECT_EQ(r.Campo, "due_date");
   EXPECT_EQ(r.Ocorrencia, "due_date must be in the future");
-  EXPECT_EQ(t.RetornoWeb.HTTPResultCode, 422);
-  EXPECT_TRUE(t.RetornoWeb.DadosRet.IDBoleto.IDBoleto.empty());
+  EXPECT_EQ(t.RetornoWeb().HTTPResultCode, 422);
+  EXPECT_TRUE(t.RetornoWeb().DadosRet.IDBoleto.IDBoleto.empty());
 }
 
 TEST_F(C6V2Test, ListPagesAndPayments) {
@@ -172,8 +172,8 @@ TEST_F(C6V1Test, RegistrationChangeAndTheSlipId) {
   EXPECT_EQ(j["interest"], (json{{"type", "V"}, {"value", 0}, {"dead_line", 1}}));
   EXPECT_FALSE(j.contains("our_number"));
   EXPECT_EQ(j["payer"]["address"]["number"], 10);
-  EXPECT_EQ(t.RetornoWeb.DadosRet.TituloRet.NossoNumeroCorrespondente, "C6ID");
-  EXPECT_EQ(t.RetornoWeb.DadosRet.TituloRet.LinhaDig, "336900012");
+  EXPECT_EQ(t.RetornoWeb().DadosRet.TituloRet.NossoNumeroCorrespondente, "C6ID");
+  EXPECT_EQ(t.RetornoWeb().DadosRet.TituloRet.LinhaDig, "336900012");
 
   t.NossoNumeroCorrespondente = "C6ID";
   b_.Operacao = TOperacao::tpAltera;

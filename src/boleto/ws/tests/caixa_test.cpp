@@ -100,7 +100,7 @@ TEST_F(CaixaTest, RegistrationEnvelopeCarriesTheTitlesDigest) {
   EXPECT_EQ(xml.find("<DESCONTOS"), std::string::npos);
   EXPECT_EQ(t.QtdePagamentoParcial, 1);
   // Without PIX, the answer's QR code is not read.
-  const auto& r = t.RetornoWeb.DadosRet;
+  const auto& r = t.RetornoWeb().DadosRet;
   EXPECT_EQ(r.IDBoleto.CodBarras, "1049");
   EXPECT_EQ(r.TituloRet.EMV, "");
 }
@@ -143,7 +143,7 @@ TEST_F(CaixaTest, TheDetailedQueryReadsTheTitleAsTheBankHoldsIt) {
   EXPECT_EQ(b_.Configuracoes.WebService.VersaoDF, "5.4");
   const std::string xml = Enviado();
   EXPECT_EQ(Tag(xml, "CONSULTA_BOLETO"), "<CODIGO_BENEFICIARIO>123456</CODIGO_BENEFICIARIO><NOSSO_NUMERO>14000000000000001</NOSSO_NUMERO>");
-  const TFiscBoletoRetornoWS& r = b_.ListadeBoletos()[0]->RetornoWeb;
+  const TFiscBoletoRetornoWS& r = b_.ListadeBoletos()[0]->RetornoWeb();
   EXPECT_EQ(r.Header.Agencia(), "123");
   EXPECT_EQ(r.Header.Operacao, TOperacao::tpConsulta);
   EXPECT_EQ(r.DadosRet.ControleNegocial.Retorno, "LIQUIDADO NO CARTORIO");

@@ -90,7 +90,7 @@ TEST_F(CoraTest, TwoRegistrationsCarryTwoIdempotencyKeys) {
   const json b = json::parse(p[1]["body"].get<std::string>());
   EXPECT_FALSE(b.contains("code"));
   EXPECT_EQ(b["payment_terms"]["discount"]["value"], 5.0);
-  const auto& w = b_.ListadeBoletos()[0]->RetornoWeb.DadosRet;
+  const auto& w = b_.ListadeBoletos()[0]->RetornoWeb().DadosRet;
   EXPECT_EQ(w.IDBoleto.NossoNum, "1234567890");
   EXPECT_EQ(w.TituloRet.NossoNumeroCorrespondente, "inv_123");
   EXPECT_EQ(b_.ListadeBoletos()[0]->QrCode.emv, "000201CORA");
@@ -131,7 +131,7 @@ TEST_F(CoraTest, DetailedQueryAnswers) {
                           {"customer", {{"name", "Maria"}, {"document", {{"identity", "12345678909"}}}}}}}}})}});
   EXPECT_TRUE(ws_.Enviar(b_));
   {
-    const auto& r = b_.ListadeBoletos()[0]->RetornoWeb.ListaRejeicao();
+    const auto& r = b_.ListadeBoletos()[0]->RetornoWeb().ListaRejeicao();
     ASSERT_EQ(r.Count(), 1);
     EXPECT_EQ(r.Objects(0).Codigo, "404");
     EXPECT_EQ(r.Objects(0).Mensagem, "Nenhum registro encontrado");
@@ -139,7 +139,7 @@ TEST_F(CoraTest, DetailedQueryAnswers) {
   b_.ListadeBoletos().clear();
   Titulo().NossoNumeroCorrespondente = "inv_1";
   EXPECT_TRUE(ws_.Enviar(b_));
-  const auto& x = b_.ListadeBoletos()[0]->RetornoWeb.DadosRet.TituloRet;
+  const auto& x = b_.ListadeBoletos()[0]->RetornoWeb().DadosRet.TituloRet;
   EXPECT_EQ(x.CodigoEstadoTituloCobranca, "06");
   EXPECT_EQ(x.DataBaixa, 0);  // "paid" is not exactly "PAID"
   EXPECT_EQ(x.ValorDocumento, 1505000);

@@ -78,11 +78,11 @@ TEST_F(CredisisTest, RegistrationWithTheTokenInTheHeaderAndTheAnswerRead) {
   EXPECT_EQ(Tag(xml, "juros"), "<valor>0.33</valor><carencia><dias>0</dias><tipo>1</tipo></carencia><tipo>1</tipo>");
   EXPECT_EQ(Tag(xml, "desconto1"), "(ausente)");
   EXPECT_EQ(Tag(xml, "desconto2"), "<valor>2.00</valor><data>2026-02-01</data><tipo>2</tipo>");
-  const auto& r = t.RetornoWeb.DadosRet;
+  const auto& r = t.RetornoWeb().DadosRet;
   EXPECT_EQ(r.ControleNegocial.OriRetorno, "991");
   EXPECT_EQ(r.TituloRet.NossoNumero, "09780001000123000015");
   EXPECT_EQ(r.TituloRet.DataLimitePagto, Dia(2026, 3, 12));
-  EXPECT_EQ(t.RetornoWeb.CodRetorno, "0");
+  EXPECT_EQ(t.RetornoWeb().CodRetorno, "0");
   EXPECT_EQ(LerTexto(pasta_ / "ArqBoletoWS.log").find(testing::kSegredo), std::string::npos);
 }
 

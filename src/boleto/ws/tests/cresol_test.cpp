@@ -67,7 +67,7 @@ TEST_F(CresolTest, RegistrationWithAPasswordGrantAndItsAnswer) {
   EXPECT_EQ(j["dtVencimento"], "2026-02-10");
   EXPECT_EQ(j["cdTipoJuros"], "VALOR_FIXO");
   EXPECT_EQ(j["cdTipoMulta"], "ISENTO");
-  const auto& r = b_.ListadeBoletos()[0]->RetornoWeb.DadosRet.TituloRet;
+  const auto& r = b_.ListadeBoletos()[0]->RetornoWeb().DadosRet.TituloRet;
   EXPECT_EQ(r.NossoNumeroCorrespondente, "998877");
   EXPECT_EQ(r.SeuNumero, "0000015");
   EXPECT_EQ(r.Vencimento, Dia(2026, 2, 10));
@@ -77,7 +77,7 @@ TEST_F(CresolTest, RegistrationWithAPasswordGrantAndItsAnswer) {
 TEST_F(CresolTest, AnAnswerOtherThan200IsARejection) {
   Rotas({{"POST /titulos/", {{"status", 201}, {"body", {{"code", "E1"}, {"message", "duplicado"}}}}}});
   EXPECT_TRUE(ws_.Enviar(b_));
-  const auto& l = b_.ListadeBoletos()[0]->RetornoWeb.ListaRejeicao();
+  const auto& l = b_.ListadeBoletos()[0]->RetornoWeb().ListaRejeicao();
   ASSERT_EQ(l.Count(), 1);
   EXPECT_EQ(l.Objects(0).Codigo, "E1");
   EXPECT_EQ(l.Objects(0).Mensagem, "duplicado");

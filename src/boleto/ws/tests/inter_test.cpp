@@ -102,9 +102,9 @@ TEST_F(InterTest, PixRegistrationReadsTheChargeBackForEachTitle) {
     TFiscTitulo& ti = *b_.ListadeBoletos()[i];
     EXPECT_EQ(Pedido(2 * i + 1)["path"], "/cobranca/v3/cobrancas/c-" + k);
     EXPECT_EQ(ti.NossoNumeroCorrespondente, "c-" + k);
-    EXPECT_EQ(ti.RetornoWeb.DadosRet.TituloRet.CodBarras, "0779" + k);
-    EXPECT_EQ(ti.RetornoWeb.DadosRet.TituloRet.LinhaDig, "0779000" + k);
-    EXPECT_EQ(ti.RetornoWeb.DadosRet.TituloRet.EMV, "000201INTER" + k);
+    EXPECT_EQ(ti.RetornoWeb().DadosRet.TituloRet.CodBarras, "0779" + k);
+    EXPECT_EQ(ti.RetornoWeb().DadosRet.TituloRet.LinhaDig, "0779000" + k);
+    EXPECT_EQ(ti.RetornoWeb().DadosRet.TituloRet.EMV, "000201INTER" + k);
     EXPECT_EQ(ti.LerQrCode().emv, "000201INTER" + k);
     EXPECT_EQ(ti.QrCode.txId, "tx" + k);
   }
@@ -220,7 +220,7 @@ TEST_F(InterTest, ErrorAnswersBecomeRejections) {
   };
   for (const auto& c : casos) {
     b_.Cedente.CedenteWS.IndicadorPix = c.pix;
-    b_.ListadeBoletos()[0]->RetornoWeb = TFiscBoletoRetornoWS();
+    b_.ListadeBoletos()[0]->RetornoWeb() = TFiscBoletoRetornoWS();
     Rotas({{c.pix ? "POST /cobranca/v3/cobrancas" : "POST /cobranca/v2/boletos", {{"status", c.status}, {"body", c.corpo}}}});
     EXPECT_FALSE(ws_.Enviar(b_));
     EXPECT_EQ(testing::RejeicoesDe(Retorno()), c.rejeicoes) << c.corpo;

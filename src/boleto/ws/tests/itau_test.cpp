@@ -136,7 +136,7 @@ TEST_F(ItauTest, RegistrationBodyAmountsAndOneTokenForThreeTitles) {
                           {{"codigo_instrucao_cobranca", "01"}}})));
   EXPECT_EQ(d["recebimento_divergente"], (json{{"codigo_tipo_autorizacao", "03"}, {"codigo_tipo_recebimento", "P"}}));
 
-  const auto& w = b_.ListadeBoletos()[0]->RetornoWeb.DadosRet;
+  const auto& w = b_.ListadeBoletos()[0]->RetornoWeb().DadosRet;
   EXPECT_EQ(w.TituloRet.ValorDocumento, 1500000);
   EXPECT_EQ(w.IDBoleto.IDBoleto, "b-1");
   EXPECT_EQ(w.IDBoleto.NossoNum, "00000123");  // empty in the answer: the title's
@@ -160,7 +160,7 @@ TEST_F(ItauTest, ABolecodeGoesFlatToThePixService) {
   EXPECT_EQ(j["dado_boleto"]["descricao_instrumento_cobranca"], "boleto_pix");
   EXPECT_FALSE(j["dado_boleto"].contains("indicador_pagamento_parcial"));
   EXPECT_EQ(b_.ListadeBoletos()[0]->QrCode.emv, "000201");
-  EXPECT_EQ(b_.ListadeBoletos()[0]->RetornoWeb.DadosRet.TituloRet.URL, "pix.itau/x");
+  EXPECT_EQ(b_.ListadeBoletos()[0]->RetornoWeb().DadosRet.TituloRet.URL, "pix.itau/x");
 }
 
 TEST_F(ItauTest, WriteOffAndChangesAddressTheSlipById) {
@@ -228,7 +228,7 @@ TEST_F(ItauTest, TheBanksErrorsBecomeRejections) {
     Titulo();
     Rotas({{std::string("POST ") + kCash + "/boletos", {{"status", c.status}, {"body", c.corpo}}}});
     ws_.Enviar(b_);
-    const auto& w = b_.ListadeBoletos()[0]->RetornoWeb;
+    const auto& w = b_.ListadeBoletos()[0]->RetornoWeb();
     EXPECT_EQ(w.CodRetorno, c.codRetorno);
     EXPECT_EQ(testing::RejeicoesDe(w), c.rejeicoes);
   }
@@ -262,7 +262,7 @@ TEST_F(ItauTest, WithoutTheCompanysCertificateTheBankRefusesTheConnection) {
   EXPECT_TRUE(Novos().empty()) << "nothing passed the handshake";
   const std::string log = LerTexto(pasta_ / "ArqBoletoWS.log");
   EXPECT_NE(log.find(" - Falha Envio: TBoletoWS\r\n"), std::string::npos) << log;
-  EXPECT_EQ(b_.ListadeBoletos()[0]->RetornoWeb.DadosRet.TituloRet.LinhaDig, "");
+  EXPECT_EQ(b_.ListadeBoletos()[0]->RetornoWeb().DadosRet.TituloRet.LinhaDig, "");
 }
 
 TEST_F(ItauTest, DetailedQueryReadsTheLastSlip) {
@@ -286,7 +286,7 @@ TEST_F(ItauTest, DetailedQueryReadsTheLastSlip) {
   EXPECT_TRUE(ws_.Enviar(b_));
   EXPECT_EQ(Novos(true).back()["query"],
             std::string("id_beneficiario=") + kId + "&codigo_carteira=109&nosso_numero=00000123&view=specific");
-  const auto& w = b_.ListadeBoletos()[0]->RetornoWeb.DadosRet;
+  const auto& w = b_.ListadeBoletos()[0]->RetornoWeb().DadosRet;
   EXPECT_EQ(w.IDBoleto.IDBoleto, "segundo");
   const auto& t = w.TituloRet;
   EXPECT_EQ(t.DataRegistro, Dia(2026, 1, 5));

@@ -86,11 +86,11 @@ TEST_F(KobanaTest, EachRegistrationLooksUpTheAccountAndTheSlipFirst) {
   EXPECT_EQ(j["customer_email_cc"], "m@x.com");
   EXPECT_EQ(b_.Cedente.CedenteWS.KeyUser, "12");
   EXPECT_EQ(b_.Cedente.CedenteWS.ClientID, "ab12");
-  const auto& w1 = b_.ListadeBoletos()[0]->RetornoWeb.DadosRet.TituloRet;
+  const auto& w1 = b_.ListadeBoletos()[0]->RetornoWeb().DadosRet.TituloRet;
   EXPECT_EQ(w1.LinhaDig, "34190.1");
   EXPECT_EQ(w1.SeuNumero, "NF 1");
   // The known title got no data from any answer of the run.
-  EXPECT_TRUE(b_.ListadeBoletos()[1]->RetornoWeb.DadosRet.TituloRet.LinhaDig.empty());
+  EXPECT_TRUE(b_.ListadeBoletos()[1]->RetornoWeb().DadosRet.TituloRet.LinhaDig.empty());
 }
 
 TEST_F(KobanaTest, AKnownTitleIsNotSentAndErrorsAreOneRejection) {
@@ -120,7 +120,7 @@ TEST_F(KobanaTest, AKnownTitleIsNotSentAndErrorsAreOneRejection) {
                         {"GET /v1/bank_billets", {{"status", 200}, {"body", json::array()}}},
                         {"POST /v1/bank_billets", {{"status", c.status}, {"body", c.corpo}}}}}});
     ws_.Enviar(b_);
-    const auto& r = b_.ListadeBoletos()[0]->RetornoWeb.ListaRejeicao();
+    const auto& r = b_.ListadeBoletos()[0]->RetornoWeb().ListaRejeicao();
     ASSERT_EQ(r.Count(), 1);
     if (c.status == 409) {
       EXPECT_EQ(r.Objects(0).Codigo, c.codigo);
@@ -160,15 +160,15 @@ TEST_F(KobanaTest, NoContentAndTheDetailStatusCode) {
                         {"GET /v1/bank_billets", {{"status", 200}, {"body", json::array({{{"id", 77}}})}}},
                         {c.rota, {{"status", c.status}, {"body", c.corpo}}}}}});
     ws_.Enviar(b_);
-    const auto& r = t.RetornoWeb.ListaRejeicao();
+    const auto& r = t.RetornoWeb().ListaRejeicao();
     ASSERT_EQ(r.Count(), c.rejeicoes);
-    EXPECT_EQ(t.RetornoWeb.HTTPResultCode, c.status);
+    EXPECT_EQ(t.RetornoWeb().HTTPResultCode, c.status);
     if (c.rejeicoes == 1) {
       EXPECT_EQ(r.Objects(0).Codigo, "400");
       EXPECT_EQ(r.Objects(0).Ocorrencia, "204");
       EXPECT_EQ(r.Objects(0).Mensagem, "A requisição foi processada com êxito e não está retornando conteúdo.");
     }
-    EXPECT_EQ(t.RetornoWeb.DadosRet.TituloRet.CodigoEstadoTituloCobranca, c.codigoEstado);
+    EXPECT_EQ(t.RetornoWeb().DadosRet.TituloRet.CodigoEstadoTituloCobranca, c.codigoEstado);
   }
 }
 
@@ -188,7 +188,7 @@ TEST_F(KobanaTest, DetailByTheIdLookupAndTheListWithoutTitles) {
   ASSERT_EQ(p.size(), 3u);
   EXPECT_EQ(p[1]["query"], "our_number=1234&cnpj_cpf=11.222.333%2F0001-81&bank_billet_account_id=12&per_page=50");
   EXPECT_EQ(p[2]["path"], "/v1/bank_billets/77");
-  const auto& r = t.RetornoWeb.DadosRet.TituloRet;
+  const auto& r = t.RetornoWeb().DadosRet.TituloRet;
   EXPECT_EQ(r.CodigoEstadoTituloCobranca, "1");
   EXPECT_TRUE(r.MultaValorFixo);
   EXPECT_EQ(r.ValorMulta, 35000);

@@ -38,7 +38,7 @@ TEST_F(RestTest, SuccessIsStatus200To207) {
   for (int status : {200, 201, 207, 208, 400, 500}) {
     Rotas({{"POST /oauth/token", TokenOk()}, {"POST /v1/boletos", {{"status", status}, {"body", {{"x", 1}}}}}});
     EXPECT_EQ(ws_.Enviar(b_), status <= 207) << status;
-    EXPECT_EQ(b_.ListadeBoletos()[0]->RetornoWeb.HTTPResultCode, status);
+    EXPECT_EQ(b_.ListadeBoletos()[0]->RetornoWeb().HTTPResultCode, status);
   }
 }
 
@@ -60,7 +60,7 @@ TEST_F(RestTest, ThreeTitlesCostOneTokenAndGoOutAsUtf8WithTheirHeaders) {
     EXPECT_EQ(json::parse(pedidos[i]["body"].get<std::string>())["nome"], "João Ação");
   }
   // The gzip answer was read as its text.
-  EXPECT_EQ(b_.ListadeBoletos()[2]->RetornoWeb.DadosRet.TituloRet.LinhaDig, "123");
+  EXPECT_EQ(b_.ListadeBoletos()[2]->RetornoWeb().DadosRet.TituloRet.LinhaDig, "123");
   const std::string log = LerTexto(pasta_ / "ArqBoletoWS.log");
   EXPECT_NE(log.find("URL: [POST] " + double_->Url("/v1/boletos")), std::string::npos);
   // The token's validity is logged as a date and time, not as a day number.
@@ -191,7 +191,7 @@ TEST_F(RestTest, ARefusedConnectionHasNoStatusAndTheSocketError) {
   Enderecos().base = "https://127.0.0.1:1";
   EXPECT_FALSE(ws_.Enviar(b_));
   EXPECT_EQ(ws_.RetornoBanco().CodRetorno, net::kHttpConnectRefused);
-  EXPECT_EQ(b_.ListadeBoletos()[0]->RetornoWeb.HTTPResultCode, 0);
+  EXPECT_EQ(b_.ListadeBoletos()[0]->RetornoWeb().HTTPResultCode, 0);
 }
 
 TEST_F(RestTest, AHeaderValueWithALineBreakIsRefused) {

@@ -68,7 +68,7 @@ TEST_F(SafraTest, RegistrationWithAPasswordGrant) {
   EXPECT_EQ(d["multa"], (json{{"dataMulta", "2026-02-11"}, {"taxaMulta", 1.0}, {"dataJuros", "1899-12-30"}, {"taxaJuros", 0.0}}));
   EXPECT_EQ(d["pagador"]["tipoPessoa"], "F");
   EXPECT_EQ(d["pagador"]["endereco"]["logradouro"], "Rua das Flores, 10, ap 1");
-  const auto& w = b_.ListadeBoletos()[0]->RetornoWeb.DadosRet;
+  const auto& w = b_.ListadeBoletos()[0]->RetornoWeb().DadosRet;
   EXPECT_EQ(w.TituloRet.CodBarras, "42291");
   EXPECT_EQ(w.TituloRet.NossoNumero, "1237");
 }
@@ -99,7 +99,7 @@ TEST_F(SafraTest, QueriesAndRejections) {
                        {{"codigo", "V2"}, {"razao", "invalido"}, {"propriedade", "uf"}, {"valor", "XX"}}}},
                      {"data", {{"codigoBarras", "nao lido"}}}}}}}});
   EXPECT_FALSE(ws_.Enviar(b_));
-  const auto& w = b_.ListadeBoletos()[0]->RetornoWeb;
+  const auto& w = b_.ListadeBoletos()[0]->RetornoWeb();
   ASSERT_EQ(w.ListaRejeicao().Count(), 2);
   EXPECT_EQ(w.ListaRejeicao().Objects(1).Mensagem, "invalido de uf Valor :XX");
   EXPECT_TRUE(w.DadosRet.IDBoleto.CodBarras.empty());

@@ -292,7 +292,7 @@ TEST_F(SantanderApiTest, AnAnswerThatIsNotJsonReachesTheReaderAsAnEmptyArray) {
   EXPECT_EQ(json::parse(Retorno().JSON), json::array());
   EXPECT_EQ(Retorno().ListaRejeicao().Count(), 0);
   EXPECT_TRUE(TituloRet().CodBarras.empty());
-  b_.ListadeBoletos()[0]->RetornoWeb = TFiscBoletoRetornoWS();
+  b_.ListadeBoletos()[0]->RetornoWeb() = TFiscBoletoRetornoWS();
   Rotas({{"POST " + Slips(), {{"status", 502}, {"body", "<html>Bad Gateway</html>"}}}});
   EXPECT_FALSE(ws_.Enviar(b_));
   ASSERT_EQ(Retorno().ListaRejeicao().Count(), 1);
@@ -312,7 +312,7 @@ TEST_F(SantanderApiTest, ErrorOfASingleTitle) {
   ASSERT_EQ(r.ListaRejeicao().Count(), 1);
   EXPECT_EQ(r.ListaRejeicao().Objects(0).Campo, "dueDate");
   // An empty list of errors still says the title was refused.
-  b_.ListadeBoletos()[0]->RetornoWeb = TFiscBoletoRetornoWS();
+  b_.ListadeBoletos()[0]->RetornoWeb() = TFiscBoletoRetornoWS();
   Rotas({{"POST " + Slips(), {{"status", 400}, {"body", {{"_errors", json::array()}}}}}});
   EXPECT_FALSE(ws_.Enviar(b_));
   ASSERT_EQ(Retorno().ListaRejeicao().Count(), 1);

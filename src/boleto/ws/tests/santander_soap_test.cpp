@@ -50,17 +50,17 @@ TEST_F(SantanderSoapTest, TheTicketThenTheRegistrationThatCarriesIt) {
   b_.Operacao = TOperacao::tpTicket;
   EXPECT_TRUE(b_.Enviar());
   TFiscTitulo& t = *b_.ListadeBoletos()[0];
-  const std::string ticket = t.RetornoWeb.DadosRet.ControleNegocial.Retorno;
+  const std::string ticket = t.RetornoWeb().DadosRet.ControleNegocial.Retorno;
   EXPECT_EQ(ticket, kTicket);
-  EXPECT_EQ(t.RetornoWeb.CodRetorno, "0");
-  EXPECT_EQ(t.RetornoWeb.DadosRet.IDBoleto.NossoNum, "");
+  EXPECT_EQ(t.RetornoWeb().CodRetorno, "0");
+  EXPECT_EQ(t.RetornoWeb().DadosRet.IDBoleto.NossoNum, "");
   ASSERT_EQ(Novos().size(), 1u);
   EXPECT_EQ(Pedido(0)["path"], "/dl-ticket-services/TicketEndpointService");
   EXPECT_EQ(Pedido(0)["headers"]["SOAPAction"], "\"GERA_TICKET\"");
 
   t.Mensagem = {ticket};
   b_.Operacao = TOperacao::tpInclui;
-  t.RetornoWeb = TFiscBoletoRetornoWS();
+  t.RetornoWeb() = TFiscBoletoRetornoWS();
   EXPECT_TRUE(b_.Enviar());
   ASSERT_EQ(Novos().size(), 2u);
   const json p = Pedido(1);
@@ -73,9 +73,9 @@ TEST_F(SantanderSoapTest, TheTicketThenTheRegistrationThatCarriesIt) {
             std::string::npos)
       << p["body"];
   EXPECT_EQ(p["masked"], json::array({"body"}));
-  EXPECT_EQ(t.RetornoWeb.DadosRet.IDBoleto.LinhaDig, "0339");
-  EXPECT_EQ(t.RetornoWeb.DadosRet.IDBoleto.NossoNum, "15");
-  EXPECT_EQ(t.RetornoWeb.DadosRet.ControleNegocial.NSU, "TST1232");
+  EXPECT_EQ(t.RetornoWeb().DadosRet.IDBoleto.LinhaDig, "0339");
+  EXPECT_EQ(t.RetornoWeb().DadosRet.IDBoleto.NossoNum, "15");
+  EXPECT_EQ(t.RetornoWeb().DadosRet.ControleNegocial.NSU, "TST1232");
 
   // Both exchanges are in the log of the settings' folder, the ticket masked
   // in the answer and in the envelope that carried it.

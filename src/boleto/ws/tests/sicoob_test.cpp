@@ -156,7 +156,7 @@ TEST_F(SicoobV3Test, HomologationRegistersWithTheTestTokenAndPacesEveryTwoTitles
   EXPECT_FALSE(Corpo(pedidos[1]).contains("nossoNumero"));
   EXPECT_EQ(Corpo(pedidos[1])["identificacaoBoletoEmpresa"], "00000004");
 
-  const auto& w = b_.ListadeBoletos()[0]->RetornoWeb;
+  const auto& w = b_.ListadeBoletos()[0]->RetornoWeb();
   EXPECT_EQ(w.DadosRet.IDBoleto.CodBarras, "75691123400000150001");
   EXPECT_EQ(w.DadosRet.IDBoleto.URLPDF, "JVBERi0=");
   EXPECT_EQ(w.DadosRet.TituloRet.Contrato, "25");
@@ -271,7 +271,7 @@ TEST_F(SicoobV3Test, DetailedQueryReadsTheStateAndTheSettlementHistory) {
   EXPECT_TRUE(ws_.Enviar(b_));  // the status was a success; the reader finds nothing
   EXPECT_EQ(Novos().back()["query"], "numeroCliente=25&codigoModalidade=1&nossoNumero=1234");
   {
-    const auto& w = b_.ListadeBoletos()[0]->RetornoWeb;
+    const auto& w = b_.ListadeBoletos()[0]->RetornoWeb();
     EXPECT_EQ(w.HTTPResultCode, 204);
     ASSERT_EQ(w.ListaRejeicao().Count(), 1);
     EXPECT_EQ(w.ListaRejeicao().Objects(0).Codigo, "400");
@@ -280,7 +280,7 @@ TEST_F(SicoobV3Test, DetailedQueryReadsTheStateAndTheSettlementHistory) {
   b_.ListadeBoletos().clear();
   Titulo();
   EXPECT_TRUE(ws_.Enviar(b_));
-  const auto& r = b_.ListadeBoletos()[0]->RetornoWeb.DadosRet.TituloRet;
+  const auto& r = b_.ListadeBoletos()[0]->RetornoWeb().DadosRet.TituloRet;
   EXPECT_EQ(r.CodigoEstadoTituloCobranca, "6");
   EXPECT_EQ(r.CodigoMulta, TFiscCodigoMulta::cmIsento);
   EXPECT_EQ(r.ValorMulta, 0);
@@ -311,7 +311,7 @@ TEST_F(SicoobV3Test, AnswerErrorsBecomeRejections) {
     Titulo();
     Rotas({{"POST " + Base() + "/boletos", {{"status", c.status}, {"body", c.corpo}}}});
     ws_.Enviar(b_);
-    const auto& w = b_.ListadeBoletos()[0]->RetornoWeb;
+    const auto& w = b_.ListadeBoletos()[0]->RetornoWeb();
     std::vector<std::string> codigos;
     for (int i = 0; i < w.ListaRejeicao().Count(); ++i) codigos.push_back(w.ListaRejeicao().Objects(i).Codigo);
     EXPECT_EQ(codigos, c.codigos);
@@ -397,7 +397,7 @@ TEST_F(SicoobV2Test, RegistrationIsAnArrayWithDateTimesAndOneWriteOffPath) {
   EXPECT_EQ(j["pagador"]["email"], json::array({"maria@example.com"}));
   EXPECT_EQ(j["mensagensInstrucao"], (json{{"tipoInstrucao", 1}, {"mensagens", {"Instrucao"}}}));
   EXPECT_FALSE(j.contains("numeroContratoCobranca"));
-  const auto& w = b_.ListadeBoletos()[0]->RetornoWeb.DadosRet;
+  const auto& w = b_.ListadeBoletos()[0]->RetornoWeb().DadosRet;
   EXPECT_EQ(w.IDBoleto.CodBarras, "7569");
   EXPECT_EQ(w.TituloRet.Contrato, "25");
 
@@ -470,7 +470,7 @@ TEST_F(SicoobV2Test, AnswersOfTheSecondVersion) {
     Rotas({{(c.op == TOperacao::tpInclui ? "POST " : "GET ") + Base() + "/boletos",
             {{"status", c.status}, {"body", c.corpo}}}});
     ws_.Enviar(b_);
-    const auto& w = b_.ListadeBoletos()[0]->RetornoWeb;
+    const auto& w = b_.ListadeBoletos()[0]->RetornoWeb();
     std::vector<std::string> codigos;
     for (int i = 0; i < w.ListaRejeicao().Count(); ++i) codigos.push_back(w.ListaRejeicao().Objects(i).Codigo);
     EXPECT_EQ(codigos, c.codigos);

@@ -118,12 +118,12 @@ TEST_F(SisprimeTest, AnswersRefusedOrDetailed) {
       {R"({"dados_titulo":{}})", {{"", ""}}},
   };
   for (const auto& c : casos) {
-    t.RetornoWeb = TFiscBoletoRetornoWS();
+    t.RetornoWeb() = TFiscBoletoRetornoWS();
     Rotas({{"POST /webservice/consultar-boleto", {{"status", 200}, {"body", c.corpo}}}});
     EXPECT_TRUE(ws_.Enviar(b_));
     EXPECT_EQ(testing::RejeicoesDe(Retorno()), c.rejeicoes);
   }
-  t.RetornoWeb = TFiscBoletoRetornoWS();
+  t.RetornoWeb() = TFiscBoletoRetornoWS();
   Rotas({{"POST /webservice/consultar-boleto",
           {{"status", 200},
            {"body",
@@ -142,7 +142,7 @@ TEST_F(SisprimeTest, AnswersRefusedOrDetailed) {
   EXPECT_EQ(r.DataCredito, Dia(2026, 2, 10));
   EXPECT_EQ(r.EMV, "000201SIS");
   // An answer that is no JSON object: a rejection and false, no error.
-  t.RetornoWeb = TFiscBoletoRetornoWS();
+  t.RetornoWeb() = TFiscBoletoRetornoWS();
   Rotas({{"POST /webservice/consultar-boleto", {{"status", 200}, {"body", "<html>erro</html>"}}}});
   EXPECT_NO_THROW(ws_.Enviar(b_));
   EXPECT_EQ(Retorno().ListaRejeicao().Count(), 1);

@@ -91,7 +91,7 @@ TEST_F(SoapTest, TheEnvelopeGoesOutWellFormedWithTheDocumentInsideItsRoot) {
   std::ofstream(arquivo) << p["body"].get<std::string>();
   EXPECT_EQ(std::system(("xmllint --noout --nonet " + arquivo.string()).c_str()), 0);
   // The answer read with its character references replaced.
-  EXPECT_EQ(b_.ListadeBoletos()[0]->RetornoWeb.JSON, "<r>ç&</r>");
+  EXPECT_EQ(b_.ListadeBoletos()[0]->RetornoWeb().JSON, "<r>ç&</r>");
 }
 
 // The settings' HTTP proxy carries the envelope, with its credentials; a
@@ -143,8 +143,8 @@ TEST_F(SoapTest, WithAnAuthorizationLineAnErrorStatusIsAFalseResultForTheReader)
   EXPECT_FALSE(ws_.Enviar(b_));
   const auto p = double_->Pedidos().back();
   EXPECT_EQ(p["headers"]["Content-Type"], "text/xml; charset=utf-8");
-  EXPECT_EQ(b_.ListadeBoletos()[0]->RetornoWeb.HTTPResultCode, 500);
-  EXPECT_EQ(b_.ListadeBoletos()[0]->RetornoWeb.JSON, "<falha>x</falha>");
+  EXPECT_EQ(b_.ListadeBoletos()[0]->RetornoWeb().HTTPResultCode, 500);
+  EXPECT_EQ(b_.ListadeBoletos()[0]->RetornoWeb().JSON, "<falha>x</falha>");
 }
 
 TEST_F(SoapTest, AMissingOverrideNamesTheBankClass) {

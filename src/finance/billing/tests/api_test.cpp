@@ -62,8 +62,8 @@ class ReaderSicoob : public boleto::TRetornoEnvioClass {
   using TRetornoEnvioClass::TRetornoEnvioClass;
   bool RetornoEnvio(int i) override {
     auto& t = *FFiscBoleto->ListadeBoletos()[static_cast<size_t>(i)];
-    t.RetornoWeb.HTTPResultCode = 201;
-    t.RetornoWeb.DadosRet.TituloRet.NossoNumeroCorrespondente = "DISP-" + t.NumeroDocumento;
+    t.RetornoWeb().HTTPResultCode = 201;
+    t.RetornoWeb().DadosRet.TituloRet.NossoNumeroCorrespondente = "DISP-" + t.NumeroDocumento;
     return true;
   }
 };

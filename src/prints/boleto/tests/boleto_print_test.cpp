@@ -627,16 +627,16 @@ TEST_F(ReceiptLayouts, HtmlExportAndPixFromTheWebReturn) {
   TFiscTitulo& t = *boleto.ListadeBoletos()[0];
   TFiscTitulo& outro = *boleto.ListadeBoletos()[1];
   outro.QrCode.PIXQRCodeDinamico("pix.banco.com.br/qr/v2/web", "TXWEB", outro);
-  t.RetornoWeb.DadosRet.TituloRet.EMV = outro.QrCode.emv;
-  t.RetornoWeb.DadosRet.TituloRet.UrlPix = "pix.banco.com.br/qr/v2/web";
-  t.RetornoWeb.DadosRet.TituloRet.TxId = "TXWEB";
+  t.RetornoWeb().DadosRet.TituloRet.EMV = outro.QrCode.emv;
+  t.RetornoWeb().DadosRet.TituloRet.UrlPix = "pix.banco.com.br/qr/v2/web";
+  t.RetornoWeb().DadosRet.TituloRet.TxId = "TXWEB";
   outro.QrCode = {};
   fc.IndiceImprimirIndividual = 0;
   const report::Document doc = fc.MontarDocumento();
   const fs::path png = dir / "pix-web.png";
   ASSERT_TRUE(report::RenderPage(doc.pages[0], 300).save(QString::fromStdString(png.string())));
   EXPECT_EQ(text::Trim(Saida("zbarimg -q --raw -Sdisable -Sqrcode.enable '" + png.string() + "'")),
-            t.RetornoWeb.DadosRet.TituloRet.EMV);
+            t.RetornoWeb().DadosRet.TituloRet.EMV);
   fs::remove(png);
   EXPECT_EQ(t.QrCode.txId, "TXWEB");
   fc.IndiceImprimirIndividual = -1;
