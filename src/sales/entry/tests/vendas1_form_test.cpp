@@ -880,6 +880,12 @@ TEST_F(WizardTest, TheEditionsMenuEntriesOpenTheirScreens) {
   f_ = new TVendas1Form1(nullptr);
   f_->Show();
   for (const char* n : jx) EXPECT_TRUE(f_->ItemMenu(n)->Visible()) << n;
+  // Eleven registries; the edition's two sit after the banks and after the ICMS by state.
+  ui::TMenuItem* cadastros = f_->MainMenu1->Items()->Items(1);
+  EXPECT_EQ(cadastros->Count(), 11);
+  EXPECT_EQ(f_->ItemMenu("CadastrodeCalibracao1")->MenuIndex(), f_->ItemMenu("CadastrodeBancos1")->MenuIndex() + 1);
+  EXPECT_EQ(f_->ItemMenu("CadastrodeMetrologista1")->MenuIndex(),
+            f_->ItemMenu("CadastrodeICMSporUF1")->MenuIndex() + 1);
   dialogs_.Modal("CadCalibracaoForm1", [](ui::TForm& c) { c.Close(); });
   Click(f_->ItemMenu("CadastrodeCalibracao1"));
   dialogs_.Modal("CadMetrologistaForm1", [](ui::TForm& c) { c.Close(); });
