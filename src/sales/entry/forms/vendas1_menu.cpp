@@ -67,8 +67,6 @@ constexpr Cadastro kCadastros[] = {
      "Falha no módulo Cadastro de Unidades!\r\r"},
 };
 
-// The overlay goes over the invoicing hub when it holds the wizard.
-ui::TForm* Cobertura(ui::TForm* assistente) { return MenuVendasForm1 ? MenuVendasForm1 : assistente; }
 
 // The client of the sale read again (its row may have changed in a registry).
 // The bank registry closes the shared bank table; the sale's account lists are bound to it.
@@ -89,6 +87,8 @@ void ReabreCliente() {
 std::string PortalNFe(const char* chave, const char* padrao) { return core::LeConfiguracao(chave, padrao); }
 
 }  // namespace
+
+ui::TForm* Cobertura(ui::TForm* assistente) { return MenuVendasForm1 ? MenuVendasForm1 : assistente; }
 
 void TVendas1Form1::CriaMenu() {
   MainMenu1 = new TMainMenu(this, "MainMenu1");
