@@ -10,22 +10,15 @@ namespace quinvo::sales::entry {
 
 namespace {
 
-constexpr const char* kTokenPadrao =
-    "Qz8mWv2LrT6pXn4KdY7sHb1JfG9cAe3UiO0w."
-    "Rk5tPq8ZvW2xLm4NcB6hTy1GdJ9sFa3KeU7oIr0Q."
-    "Xb7-Yt2Kw9Pm4Rz6Ln1Vq8Hs3Dj5Gf0Ca-Ue4Io7Tn2";
 constexpr const char* kURLPadrao = "https://www.jadlog.com.br/embarcador/api";
 
 }  // namespace
 
 bool CotacaoFreteJadLogAtiva() { return core::LeConfiguracao("CotacaoFreteJadLog", "Não") == "Sim"; }
 std::string URLFreteJadLog() { return core::LeConfiguracao("URLFreteJadLog", kURLPadrao); }
-// The token is a credential: kept sealed in the settings file, the
-// published default when none is set.
-std::string TokenFreteJadLog() {
-  const std::string token = core::LeConfiguracaoSecreta("TokenFreteJadLog");
-  return token.empty() ? std::string(kTokenPadrao) : token;
-}
+// The token is a credential: kept sealed in the settings file and never
+// built into the program; each installation sets its own.
+std::string TokenFreteJadLog() { return core::LeConfiguracaoSecreta("TokenFreteJadLog"); }
 
 std::string CorpoConsultaFrete(const std::string& cep_origem, const std::string& cep_destino, double peso,
                                const std::string& cnpj, int modalidade, double valor_declarado) {
@@ -53,6 +46,7 @@ bool TJadLogFrete::ConsultarFrete(const std::string& CepOrigem, const std::strin
                                   int Modalidade, double ValorDeclarado, double& ValorFrete, int& PrazoEntrega) {
   ValorFrete = 0;
   PrazoEntrega = 0;
+  if (token_.empty()) return false;  // no token set: nothing is sent
   net::HttpRequest rq;
   rq.method = "POST";
   rq.url = url + "/frete/valor";

@@ -27,7 +27,8 @@ class TJadLogFrete {
   std::string cnpj;  // the issuing company's 14 digits
   std::string url;   // base address (URLFreteJadLog unless set)
 
-  // True when a quote was read; false for a status other than 200, an empty
+  // True when a quote was read; false without a token (nothing is sent), for
+  // a status other than 200, an empty
   // "frete" array or a first element that is not an object. An answer that
   // is not JSON, a member of another type or a broken link raise.
   bool ConsultarFrete(const std::string& CepOrigem, const std::string& CepDestino, double Peso, int Modalidade,

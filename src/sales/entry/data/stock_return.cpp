@@ -88,4 +88,21 @@ bool DevolveEstoqueItem(db::Connection& conn, const vendas::ItemVendaTMP& item, 
   return true;
 }
 
+void AjustaQuantidadesAoEstoque(db::Connection& principal, db::Connection& trabalho) {
+  namespace sql = registries::sql;
+  const auto itens =
+      sql::All(trabalho, "SELECT rowid, CodGrupo, CodProduto FROM VendasItensTMP ORDER BY rowid");
+  sql::Transaction tx(trabalho);
+  for (const sql::Row& i : itens) {
+    const auto p = sql::First(principal,
+                              "SELECT CodGrupo, CodProduto, QtdeAtual FROM CadProdutos "
+                              "WHERE CodGrupo = ? AND CodProduto = ?",
+                              {sql::Text(i[1]), sql::Text(i[2])});
+    if (!p) continue;
+    sql::Run(trabalho, "UPDATE VendasItensTMP SET Quantidade = ? WHERE rowid = ?",
+             {(*p)[2].IsNull() ? 0.0 : (*p)[2].ToDouble(), i[0].ToInt64()});
+  }
+  tx.Commit();
+}
+
 }  // namespace quinvo::sales::entry

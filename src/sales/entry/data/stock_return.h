@@ -17,4 +17,10 @@ namespace quinvo::sales::entry {
 bool DevolveEstoqueItem(db::Connection& conn, const vendas::ItemVendaTMP& item, int numero_venda_aberto,
                         bool aceita_b = true);
 
+// Sets the quantity of every staged item of `trabalho` (VendasItensTMP) to
+// the current stock (QtdeAtual) of its product in `principal`; nothing else
+// of the item changes, items whose product is gone keep theirs. One
+// transaction.
+void AjustaQuantidadesAoEstoque(db::Connection& principal, db::Connection& trabalho);
+
 }  // namespace quinvo::sales::entry

@@ -155,7 +155,7 @@ void TVendas1Form1::PedidoParaNFe() {
 
 void TVendas1Form1::SpeedButton5Click(TObject* s) {
   if (PaginaCliente->Edit1->Text().empty()) return;
-  core::ComTransparencia(this, [&] {
+  core::ComTransparencia(Cobertura(this), [&] {
     const vendas::TelaVenda tela = LerTela();
     if (!tela.Cliente.LancamentoRecibo && !tela.Cliente.MovimentoNFSe() && tela.Itens.GerarPedido) {
       VendaAtual.VendaDePedido = false;

@@ -153,9 +153,15 @@ TVendas1Form1::TVendas1Form1(TComponent* owner) : ui::TForm(owner, "Vendas1Form1
   PanelClose->OnClick = [this](TObject*) { Close(); };
 
   OnShortCut = [this](WORD key, TShiftState shift, bool& handled) {
-    if (!shift.count(ssCtrl) || !shift.count(ssShift) || key != VK_F12) return;
+    if (!shift.count(ssCtrl) || !shift.count(ssShift) || (key != VK_F1 && key != VK_F12)) return;
     handled = true;
     if (!TemItens()) return;
+    if (key == VK_F1) {
+      if (!MD || !MD_SQLite || !Confirmacao("Confirma o ajuste automático na quantidade dos produtos?")) return;
+      AjustaQuantidadesAoEstoque(*MD->ZConnection1, *MD_SQLite->FDConnection1);
+      ItensTMP()->Refresh();
+      return;
+    }
     auto dialogo = std::make_unique<TVendasRemoveValeForm1>(this);
     dialogo->OnDescartaItens = [this] { DevolveEDescartaItens(true); };
     dialogo->OnCancelarOperacao = [this] { SpeedButton1Click(nullptr); };

@@ -67,8 +67,6 @@ constexpr Cadastro kCadastros[] = {
      "Falha no módulo Cadastro de Unidades!\r\r"},
 };
 
-// The overlay goes over the invoicing hub when it holds the wizard.
-ui::TForm* Cobertura(ui::TForm* assistente) { return MenuVendasForm1 ? MenuVendasForm1 : assistente; }
 
 // The client of the sale read again (its row may have changed in a registry).
 // The bank registry closes the shared bank table; the sale's account lists are bound to it.
@@ -90,6 +88,8 @@ std::string PortalNFe(const char* chave, const char* padrao) { return core::LeCo
 
 }  // namespace
 
+ui::TForm* Cobertura(ui::TForm* assistente) { return MenuVendasForm1 ? MenuVendasForm1 : assistente; }
+
 void TVendas1Form1::CriaMenu() {
   MainMenu1 = new TMainMenu(this, "MainMenu1");
   TMenuItem* raiz = MainMenu1->Items();
@@ -101,12 +101,6 @@ void TVendas1Form1::CriaMenu() {
   auto* arquivo = item(raiz, "Arquivo1", "Arquivo");
   item(arquivo, "Sair1", "Sair", [this] { Close(); });
 
-  auto* cadastros = item(raiz, "Ferramentas1", "Cadastros");
-  for (const Cadastro& c : kCadastros) {
-    auto* m = item(cadastros, c.item, c.legenda, [this, nome = std::string(c.item)] { CadastroClick(nome); });
-    // A registry this program does not have is not offered.
-    m->SetVisible(core::ModuloRegistrado(c.classe));
-  }
   // The JX edition's registries and item details, the Quelvix edition's
   // certificate of the item under the cursor.
   const bool jx = vendas::CampoCustomizacao(1) == "JX";
@@ -117,12 +111,21 @@ void TVendas1Form1::CriaMenu() {
       f->ShowModal();
     });
   };
-  item(cadastros, "CadastrodeCalibracao1", "Cadastro de Calibração", [modal, this] {
-    modal([this] { return new editions::jx::TCadCalibracaoForm1(this); });
-  })->SetVisible(jx);
-  item(cadastros, "CadastrodeMetrologista1", "Cadastro de Metrologista", [modal, this] {
-    modal([this] { return new editions::jx::TCadMetrologistaForm1(this); });
-  })->SetVisible(jx);
+  auto* cadastros = item(raiz, "Ferramentas1", "Cadastros");
+  for (const Cadastro& c : kCadastros) {
+    auto* m = item(cadastros, c.item, c.legenda, [this, nome = std::string(c.item)] { CadastroClick(nome); });
+    // A registry this program does not have is not offered.
+    m->SetVisible(core::ModuloRegistrado(c.classe));
+    // The JX registries sit right after the banks and after the ICMS by state.
+    if (std::string_view(c.item) == "CadastrodeBancos1")
+      item(cadastros, "CadastrodeCalibracao1", "Cadastro de Calibração", [modal, this] {
+        modal([this] { return new editions::jx::TCadCalibracaoForm1(this); });
+      })->SetVisible(jx);
+    if (std::string_view(c.item) == "CadastrodeICMSporUF1")
+      item(cadastros, "CadastrodeMetrologista1", "Cadastro de Metrologista", [modal, this] {
+        modal([this] { return new editions::jx::TCadMetrologistaForm1(this); });
+      })->SetVisible(jx);
+  }
 
   auto* diversos = item(raiz, "Diversos1", "Diversos");
   // The two client look-ups need the client of the sale chosen first.

@@ -3,6 +3,7 @@
 // of TVendas1Form1 (the form, its page checks and its buttons).
 #include "core/sqlite/md_sqlite.h"
 #include "platform/db/query.h"
+#include "platform/ui/form.h"
 
 namespace quinvo::sales::entry {
 
@@ -15,5 +16,8 @@ inline constexpr const char* kPaginaDetalhesDocumento = "TVendasDetalhesOSPedVal
 
 // The work lines of the sale in progress (none before the work file opened).
 inline db::Table* ItensTMP() { return MD_SQLite ? MD_SQLite->TbVendasItensTMP : nullptr; }
+
+// The overlay goes over the invoicing hub when it holds the wizard.
+ui::TForm* Cobertura(ui::TForm* assistente);
 
 }  // namespace quinvo::sales::entry

@@ -79,6 +79,16 @@ TEST(FreteCorpo, MembersInOrderAndEscaped) {
   EXPECT_NE(CorpoConsultaFrete("0100100\xC3\xA7", "x", 1, "c", 3, 1).find("\\u00e7"), std::string::npos);
 }
 
+TEST(FreteSemToken, NothingIsSentAndNoQuoteRead) {
+  TJadLogFrete f("");
+  f.url = "https://127.0.0.1:1/embarcador/api";  // a request would fail and raise
+  double valor = -1;
+  int prazo = -1;
+  EXPECT_FALSE(f.ConsultarFrete("01001000", "20040002", 1.2, 3, 100, valor, prazo));
+  EXPECT_EQ(valor, 0);
+  EXPECT_EQ(prazo, 0);
+}
+
 TEST_F(FreteTest, QuoteIsReadAndEveryOtherAnswerTold) {
   double valor = -1;
   int prazo = -1;
@@ -106,8 +116,8 @@ TEST_F(FreteTest, QuoteIsReadAndEveryOtherAnswerTold) {
   EXPECT_EQ(corpo["frete"][0]["cnpj"], "11222333000181");
 }
 
-TEST(FreteConfiguracao, TokenDefaultsToTheInstallationValue) {
-  EXPECT_EQ(TokenFreteJadLog().size(), 121u);
+TEST(FreteConfiguracao, NoTokenIsBuiltIn) {
+  EXPECT_EQ(TokenFreteJadLog(), "");
   EXPECT_NE(URLFreteJadLog().find("/embarcador/api"), std::string::npos);
 }
 

@@ -448,6 +448,30 @@ TEST_F(WizardTest, TheCalculationPageWithNoOptionStartsClearedAndAvancarWaits) {
   core::RemoveRegistroModulo("TVendasCalcularNFeForm1");
 }
 
+TEST_F(WizardTest, CtrlShiftF1SetsEachStagedQuantityToTheProductsStock) {
+  Exec("INSERT INTO CadProdutos (CodGrupo, CodProduto, QtdeAtual) VALUES ('G', 'P1', 7.5)");
+  EscolheCliente(Orcamento);
+  Click(f_->SpeedButton4);
+  Item(1, "P1", 3);
+  Item(2, "P9", 2);  // its product is gone: the quantity stays
+  auto quantidades = [this] {
+    std::vector<double> q;
+    for (const auto& i : vendas::LerItensTMP(*sqlite_->FDConnection1)) q.push_back(i.Quantidade);
+    return q;
+  };
+  const std::string pergunta = "Confirma o ajuste automático na quantidade dos produtos?";
+  dialogs_.Question(pergunta).Cancel();
+  ui::testing::Key(f_, ui::VK_F1, {ui::ssCtrl, ui::ssShift});
+  EXPECT_EQ(quantidades(), (std::vector<double>{3, 2}));
+  ui::testing::Key(f_, ui::VK_F1, {ui::ssCtrl});  // both keys are needed: no question
+  dialogs_.Question(pergunta);
+  ui::testing::Key(f_, ui::VK_F1, {ui::ssCtrl, ui::ssShift});
+  dialogs_.ExpectAllUsed();
+  EXPECT_EQ(quantidades(), (std::vector<double>{7.5, 2}));
+  sqlite_->TbVendasItensTMP->First();  // the grid's table shows the new quantities
+  EXPECT_EQ(sqlite_->TbVendasItensTMP->FieldByName("Quantidade")->AsFloat(), 7.5);
+}
+
 TEST_F(WizardTest, CancelGivesStockBackAndClosingWaitsForIt) {
   Exec(
       "INSERT INTO CadProdutos (CodGrupo, CodProduto, QtdeAtual) VALUES ('G', "
@@ -856,6 +880,12 @@ TEST_F(WizardTest, TheEditionsMenuEntriesOpenTheirScreens) {
   f_ = new TVendas1Form1(nullptr);
   f_->Show();
   for (const char* n : jx) EXPECT_TRUE(f_->ItemMenu(n)->Visible()) << n;
+  // Eleven registries; the edition's two sit after the banks and after the ICMS by state.
+  ui::TMenuItem* cadastros = f_->MainMenu1->Items()->Items(1);
+  EXPECT_EQ(cadastros->Count(), 11);
+  EXPECT_EQ(f_->ItemMenu("CadastrodeCalibracao1")->MenuIndex(), f_->ItemMenu("CadastrodeBancos1")->MenuIndex() + 1);
+  EXPECT_EQ(f_->ItemMenu("CadastrodeMetrologista1")->MenuIndex(),
+            f_->ItemMenu("CadastrodeICMSporUF1")->MenuIndex() + 1);
   dialogs_.Modal("CadCalibracaoForm1", [](ui::TForm& c) { c.Close(); });
   Click(f_->ItemMenu("CadastrodeCalibracao1"));
   dialogs_.Modal("CadMetrologistaForm1", [](ui::TForm& c) { c.Close(); });

@@ -49,6 +49,7 @@ class Detalhes : public testing::VendasTrabalhoTest {
     delete f_;
     ::unsetenv("QUINVO_CFG_COTACAOFRETEJADLOG");
     ::unsetenv("QUINVO_CFG_URLFRETEJADLOG");
+    ::unsetenv("QUINVO_CFG_TOKENFRETEJADLOG");
     TextoEmpresa.clear();
     MD->ZQyCadClientes->Close();
     MD->ZQyCadClientesVendedores->Close();
@@ -240,6 +241,7 @@ class FreteDetalhes : public Detalhes {
   void SetUp() override {
     Detalhes::SetUp();
     ::setenv("QUINVO_CFG_COTACAOFRETEJADLOG", "Sim", 1);
+    ::setenv("QUINVO_CFG_TOKENFRETEJADLOG", "aaa.bbb.ccc", 1);
     Empresa("CNPJ = '11.222.333/0001-81', Cep = '01001000'");
     Pagina();
     f_->CaFrete = crypto::testing::TestPki::Shared().ca_pem();
@@ -273,6 +275,25 @@ TEST_F(FreteDetalhes, AddressWeightAndValueChecksSendNothing) {
   EXPECT_TRUE(servidor_->LogLines().empty());
 }
 
+TEST_F(FreteDetalhes, NoQuoteKeepsTheFreightAndTellsTheError) {
+  Item(1, "1", "000", 100);
+  f_->Edit5->SetText("7,00");
+  Click(f_->RadioButton1);
+  const struct {
+    const char* base;
+    const char* token;
+  } casos[] = {{"/status/500", "aaa.bbb.ccc"}, {"/path/embarcador/api", ""}};
+  for (const auto& c : casos) {
+    Base(c.base);
+    ::setenv("QUINVO_CFG_TOKENFRETEJADLOG", c.token, 1);
+    dialogs_.Input("Peso Total da Encomenda").Return("1");
+    Click(f_->SpeedButton1);
+    EXPECT_EQ(dialogs_.LastText(), "Erro ao consultar frete.") << c.base;
+    EXPECT_EQ(f_->Edit5->Text(), "7,00");
+    EXPECT_EQ(f_->Memo1->Text(), "");
+  }
+}
+
 TEST_F(FreteDetalhes, QuoteFillsFreightAndAddsTheDeliveryTime) {
   // The web-order edition's piece weights: one line weighs 0.8, the other nothing.
   Exec("INSERT INTO CadProdutos (IdProduto, CodGrupo, CodProduto) VALUES (9, 'G', 'P1')");
@@ -287,12 +308,13 @@ TEST_F(FreteDetalhes, QuoteFillsFreightAndAddsTheDeliveryTime) {
   Base("/path/embarcador/api");
   Click(f_->RadioButton1);
   dialogs_.Input("Peso Total da Encomenda").Return("1");
+  const std::size_t antes = servidor_->LogLines().size();  // the suite shares one log
   Click(f_->SpeedButton1);
   EXPECT_EQ(f_->Edit5->Text(), "31,90");
   EXPECT_EQ(f_->Memo1->Text(), "Prazo de Entrega Jadlog: 5 dias");
   const auto linhas = servidor_->LogLines();
-  ASSERT_EQ(linhas.size(), 1u);
-  const auto pedido = nlohmann::json::parse(linhas[0]);
+  ASSERT_EQ(linhas.size(), antes + 1);
+  const auto pedido = nlohmann::json::parse(linhas.back());
   EXPECT_EQ(pedido["path"], "/path/embarcador/api/frete/valor");
   const auto corpo = nlohmann::json::parse(pedido["body"].get<std::string>());
   const auto& frete = corpo["frete"][0];
