@@ -42,6 +42,7 @@ class TfrlDANFeRL {
   TFiscNFeDANFeRL& fpDANFe;
   nfe::TNFe& fpNFe;
   int fpAuxDiferencaPDF;  // 10 when writing a PDF
+  report::Rgb fpCorDestaqueProdutos = 0xE5E5E5;  // alternate item rows (light grey)
   report::BandReport FReport;
 };
 

@@ -92,6 +92,7 @@ report::Document TfrlDANFeRLPaisagem::Montar() {
   auto t = std::make_shared<paisagem::Leiaute>(Medidas(d, fpNFe, E, r));
   t->logo = FLogo;
   t->marca = FMarcaDagua;
+  t->corDestaque = fpCorDestaqueProdutos;
   t->fInf = FonteInformacoes();
   t->caixaAd = AlturaDadosAdicionais(112);
   t->pdf = fpAuxDiferencaPDF;

@@ -641,7 +641,7 @@ Campos CamposItem(const Leiaute& t, const Geo& g, const LinhaItem& l, double h, 
   const Font& f = t.fItem;
   if (d.AlternaCoresProdutos && linha % 2 == 1) {
     Campo c = bandas::Novo(bandas::Tipo::Preenchido, P(x0), Mm(0), P(g.L), Mm(h));
-    c.cor = d.CorDestaqueProdutos;
+    c.cor = t.corDestaque;
     out.push_back(c);
   }
   out.push_back(VLinhaItem(x0, h));

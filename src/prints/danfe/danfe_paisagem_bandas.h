@@ -41,6 +41,7 @@ struct Leiaute {
   std::string familia;
   report::Font fLegenda, fValor, fRotulo, fItem, fCabItem, fInf;
   double pdf = 0;
+  report::Rgb corDestaque = 0;  // the form's colour of the alternate item rows
   double caixaAd = 0;  // the additional-data box
   // The item grid.
   bool ean = false, comDesconto = false, simples = false, totalLiquido = false;

@@ -176,6 +176,7 @@ report::Document TfrlDANFeRLRetrato::Montar() {
   auto& r = FReport;
   retrato::Retrato t(fpDANFe, fpNFe, E, fpAuxDiferencaPDF);
   t.logo = FLogo;
+  t.corDestaque = fpCorDestaqueProdutos;
   t.fInf = FonteInformacoes();
   t.caixaAd = AlturaDadosAdicionais(136);
 

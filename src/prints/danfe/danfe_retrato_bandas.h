@@ -49,6 +49,7 @@ struct Retrato {
   std::string familia;  // the printer's font for the boxes
   double H = 0;         // the common row height, design units
   double pdf = 0;       // 10 when writing a PDF
+  report::Rgb corDestaque = 0;  // the form's colour of the alternate item rows
   bool pre = true;      // boxes and fixed captions print (not on continuous paper)
   bool comResumo = false, comBarra = false, canhotoRodape = false;
   Font fLegenda, fTitulo, fValor;

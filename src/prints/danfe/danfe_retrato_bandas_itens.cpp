@@ -85,7 +85,7 @@ Banda LinhaDoItem(const Retrato& t, const LinhasItens& linhas) {
   Campos f;
   // Every other row on the highlight colour.
   if (t.d.AlternaCoresProdutos) {
-    const report::Rgb cor = t.d.CorDestaqueProdutos;
+    const report::Rgb cor = t.corDestaque;
     f.push_back(bandas::Regra([cor](BandPainter& b, BandCtx& c) {
       if (c.row % 2 == 1) b.Fill({0, 0, U(740), b.Height()}, cor);
     }));

@@ -240,6 +240,29 @@ TEST(Paisagem, AlturaDaLinhaDeItens) {
     EXPECT_EQ(TfrlDANFeRLPaisagem::AlturaLinhaItem(c.fonte, c.espaco), c.altura) << c.espaco;
 }
 
+// Alternating rows are shaded in the forms' light grey, not in the
+// component's highlight colour (white by default, so nothing would show).
+TEST(Leiautes, LinhasAlternadasEmCinzaClaroDoFormulario) {
+  auto Sombreadas = [](const report::Document& doc) {
+    int n = 0;
+    for (const auto& p : doc.pages)
+      for (const auto& op : p.ops)
+        if (auto* r = std::get_if<report::RectOp>(&op)) n += r->filled && r->fill == 0xE5E5E5;
+    return n;
+  };
+  Ambiente a;
+  nfe::TNFe n = NotaSolta();
+  const auto item = n.Det.Items(0);
+  for (int i = 0; i < 3; ++i) n.Det.New() = item;  // four items: the 2nd and 4th are shaded
+  for (bool alterna : {false, true}) {
+    a.danfe->AlternaCoresProdutos = alterna;
+    TfrlDANFeRLRetrato r(*a.danfe, n, true);
+    EXPECT_EQ(Sombreadas(r.Gerar()), alterna ? 2 : 0) << "retrato " << alterna;
+    TfrlDANFeRLPaisagem l(*a.danfe, n, true);
+    EXPECT_EQ(Sombreadas(l.Gerar()), alterna ? 2 : 0) << "paisagem " << alterna;
+  }
+}
+
 // ---- Simplified and label --------------------------------------------------------------------
 
 TEST(SimplificadoPDF, BobinaDeUmaPaginaDoTamanhoDoConteudo) {
