@@ -364,7 +364,7 @@ TEST_F(EntryForm, LocalizarSelectsTheFoundProductsGroupAndTheWheelMovesTheFocuse
   s.ExpectAllUsed();
 }
 
-TEST_F(EntryForm, SingleDeletionRefusesTextAndReceivedOrders) {
+TEST_F(EntryForm, SingleDeletionRefusesTextAndDeletesReceivedOrders) {
   ScriptedDialogs s;
   Executa("INSERT INTO PedCompra (CodEmpresa, NumPedido, CodFornecedor, Tipo) VALUES (1, 57, 7, 'R')");
   TPedCompras1Form1* f = Abre();
@@ -372,7 +372,7 @@ TEST_F(EntryForm, SingleDeletionRefusesTextAndReceivedOrders) {
     const char* digitado;
     const char* mensagem;
   } casos[] = {{"5x7", "O Nº Pedido deve ser um número inteiro: \"5x7\""},
-               {"57", "O pedido 57 foi resgatado: estorne o resgate antes de excluí-lo!"}};
+               {"57", "Pedido excluído com sucesso!"}};
   for (const Caso& c : casos) {
     EscolheFornecedor(s, 7);
     s.Modal<TPedidoComprasExcluirForm1>([](TPedidoComprasExcluirForm1& d) {
@@ -385,7 +385,7 @@ TEST_F(EntryForm, SingleDeletionRefusesTextAndReceivedOrders) {
     testing::Key(f, VK_F5);
     EXPECT_EQ(s.LastText(), c.mensagem);
   }
-  EXPECT_EQ(Conta("PedCompra"), 1);
+  EXPECT_EQ(Conta("PedCompra"), 0);
   s.ExpectAllUsed();
 }
 
