@@ -245,6 +245,12 @@ TEST_F(EntryForm, TheListOpensOnTheHighestNumberAndAReceivedOrderBecomesANewQuot
     EXPECT_EQ(l.StringGrid1->Table()->item(1, 0)->foreground().color(), ToQColor(core::AjustaCorTemaPastel(clGreen)));
     EXPECT_EQ(l.StringGrid1->Table()->palette().color(QPalette::Highlight), roxo);
     EXPECT_EQ(l.StringGrid1->Table()->palette().color(QPalette::HighlightedText), QColor(Qt::white));
+    const struct {
+      int coluna;
+      int alinhamento;
+    } alinhamentos[] = {{0, Qt::AlignCenter}, {2, Qt::AlignCenter}, {3, Qt::AlignRight | Qt::AlignVCenter}};
+    for (const auto& a : alinhamentos)
+      EXPECT_EQ(l.StringGrid1->Table()->item(1, a.coluna)->textAlignment(), a.alinhamento) << a.coluna;
     l.StringGrid1->SetRow(2);
     l.MostraLinhas();
     EXPECT_EQ(l.StringGrid2->Cells(1, 1), "ITEM 15");
