@@ -421,7 +421,7 @@ bandas::Banda BandaNota(size_t i, const Nota& n) {
     c.push_back(Memo(0.6, 0.8, 188, altura, kNormal, n.esquerda));
   } else {
     c.push_back(Vertical(94.2, altura));
-    c.push_back(Memo(0.6, 0.8, 93.4, altura, kNormal, n.esquerda));
+    c.push_back(Memo(0.6, 0.8, 94.0, altura, kNormal, n.esquerda));
     c.push_back(Memo(95.2, 0.8, 94.0, altura, kNormal, n.direita));
   }
   b.quando = [altura](report::BandCtx&) { return altura > 0; };

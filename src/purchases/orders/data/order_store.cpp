@@ -323,11 +323,9 @@ int ExcluirPedidosPeriodo(db::Connection& c, int empresa, int fornecedor, Date i
 
 void ExcluirPedidoCompra(db::Connection& c, int empresa, int numero) {
   sql::Transaction tx(c);
+  // A received order is deleted like the others; its stock moves and lots stay.
   auto r = sql::First(c, "SELECT Tipo FROM PedCompra WHERE CodEmpresa = ? AND NumPedido = ?", {empresa, numero});
   if (!r) throw Exception("O pedido " + std::to_string(numero) + " não existe nesta empresa!");
-  if (sql::Text((*r)[0]) == "R")
-    throw Exception("O pedido " + std::to_string(numero) +
-                    " foi resgatado: estorne o resgate antes de excluí-lo!");
   sql::Run(c, "DELETE FROM PedCompra WHERE CodEmpresa = ? AND NumPedido = ?", {empresa, numero});
   sql::Run(c, "DELETE FROM PedCompraProd WHERE CodEmpresa = ? AND NumPedido = ?", {empresa, numero});
   tx.Commit();

@@ -497,6 +497,9 @@ void TPedidoCompraExistForm1::Carrega(std::vector<CabecalhoPedido> lista) {
       if (QTableWidgetItem* it = t->item(r, col)) {
         it->setBackground(fundo);
         it->setForeground(letra);
+        // "Número" and "Emissão" centred, "Total Geral" to the right.
+        if (col == 0 || col == 2) it->setTextAlignment(Qt::AlignCenter);
+        if (col == 3) it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
       }
   }
   // Opens on the highest number.

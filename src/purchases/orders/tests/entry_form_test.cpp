@@ -245,6 +245,12 @@ TEST_F(EntryForm, TheListOpensOnTheHighestNumberAndAReceivedOrderBecomesANewQuot
     EXPECT_EQ(l.StringGrid1->Table()->item(1, 0)->foreground().color(), ToQColor(core::AjustaCorTemaPastel(clGreen)));
     EXPECT_EQ(l.StringGrid1->Table()->palette().color(QPalette::Highlight), roxo);
     EXPECT_EQ(l.StringGrid1->Table()->palette().color(QPalette::HighlightedText), QColor(Qt::white));
+    const struct {
+      int coluna;
+      int alinhamento;
+    } alinhamentos[] = {{0, Qt::AlignCenter}, {2, Qt::AlignCenter}, {3, Qt::AlignRight | Qt::AlignVCenter}};
+    for (const auto& a : alinhamentos)
+      EXPECT_EQ(l.StringGrid1->Table()->item(1, a.coluna)->textAlignment(), a.alinhamento) << a.coluna;
     l.StringGrid1->SetRow(2);
     l.MostraLinhas();
     EXPECT_EQ(l.StringGrid2->Cells(1, 1), "ITEM 15");
@@ -364,7 +370,7 @@ TEST_F(EntryForm, LocalizarSelectsTheFoundProductsGroupAndTheWheelMovesTheFocuse
   s.ExpectAllUsed();
 }
 
-TEST_F(EntryForm, SingleDeletionRefusesTextAndReceivedOrders) {
+TEST_F(EntryForm, SingleDeletionRefusesTextAndDeletesReceivedOrders) {
   ScriptedDialogs s;
   Executa("INSERT INTO PedCompra (CodEmpresa, NumPedido, CodFornecedor, Tipo) VALUES (1, 57, 7, 'R')");
   TPedCompras1Form1* f = Abre();
@@ -372,7 +378,7 @@ TEST_F(EntryForm, SingleDeletionRefusesTextAndReceivedOrders) {
     const char* digitado;
     const char* mensagem;
   } casos[] = {{"5x7", "O Nº Pedido deve ser um número inteiro: \"5x7\""},
-               {"57", "O pedido 57 foi resgatado: estorne o resgate antes de excluí-lo!"}};
+               {"57", "Pedido excluído com sucesso!"}};
   for (const Caso& c : casos) {
     EscolheFornecedor(s, 7);
     s.Modal<TPedidoComprasExcluirForm1>([](TPedidoComprasExcluirForm1& d) {
@@ -385,7 +391,7 @@ TEST_F(EntryForm, SingleDeletionRefusesTextAndReceivedOrders) {
     testing::Key(f, VK_F5);
     EXPECT_EQ(s.LastText(), c.mensagem);
   }
-  EXPECT_EQ(Conta("PedCompra"), 1);
+  EXPECT_EQ(Conta("PedCompra"), 0);
   s.ExpectAllUsed();
 }
 

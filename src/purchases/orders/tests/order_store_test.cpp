@@ -162,18 +162,14 @@ TEST_F(Pedidos, DeletionsByPeriodAndByNumber) {
   EXPECT_EQ(Conta("PedCompraProd WHERE NumPedido = " + std::to_string(n1)), 0);
   EXPECT_TRUE(LerCabecalho(C(), n2));
 
-  // One order: only of the company, and not while it stands received.
+  // One order: only of the company; a received one goes like the others, its lots stay.
   EXPECT_THROW(ExcluirPedidoCompra(C(), 1, n3), Exception);
   EXPECT_TRUE(LerCabecalho(C(), n3));
   Executa("UPDATE PedCompra SET Tipo = 'R' WHERE NumPedido = " + std::to_string(n2));
-  try {
-    ExcluirPedidoCompra(C(), 1, n2);
-    ADD_FAILURE();
-  } catch (const Exception& e) {
-    EXPECT_NE(std::string(e.what()).find(std::to_string(n2)), std::string::npos) << e.what();
-  }
-  Executa("UPDATE PedCompra SET Tipo = 'P' WHERE NumPedido = " + std::to_string(n2));
+  Executa("INSERT INTO PedCompraProdLote (CodEmpresa, NumPedido, CodFornecedor, CodGrupo, CodProduto, IDPK) "
+          "VALUES (1, " + std::to_string(n2) + ", 7, '1', '1', 1)");
   ExcluirPedidoCompra(C(), 1, n2);
+  EXPECT_EQ(Conta("PedCompraProdLote WHERE NumPedido = " + std::to_string(n2)), 1);
   EXPECT_EQ(Conta("PedCompra WHERE CodEmpresa = 1"), 0);
   EXPECT_EQ(Conta("PedCompraProd WHERE CodEmpresa = 1"), 0);
 }
