@@ -627,7 +627,7 @@ std::string DescricaoUnidadeContrib(const std::string& unidade) {
       {"CX", "CAIXA"},   {"CA", "CAIXA"},    {"GR", "GRAMA"},    {"JG", "JOGO"},     {"FR", "FRASCO"},
       {"PT", "POTE"},    {"P", "POTE"},      {"PC", "PEÇA"},     {"PÇ", "PEÇA"},     {"PR", "PAR"}};
   auto it = kNomes.find(unidade);
-  return it != kNomes.end() ? it->second : unidade;
+  return it != kNomes.end() ? it->second : std::string();  // an unknown unit has no description
 }
 
 double ValorContribuicao(double aliquota, double base) {
