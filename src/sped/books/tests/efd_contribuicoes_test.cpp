@@ -168,6 +168,19 @@ TEST_F(PressaContrib, BlockCDocumentsAndTheirBlockZero) {
   ExpectBloco9(l);
 }
 
+// The physical-movement flag of an item line follows its classification row;
+// a flag that is neither "S", "N" nor empty keeps the line's initial value.
+TEST_F(PressaContrib, PhysicalMovementOfAnItemLine) {
+  const std::pair<const char*, const char*> casos[] = {{"S", "0"}, {"N", "1"}, {"", "1"}, {"X", "0"}};
+  for (auto [flag, campo] : casos) {
+    d_.Efd[1].MovFisica = flag;  // the row of CFOP 5102, CST 060
+    const auto l = Roda("C", {VendaC(1, "1234", {ItemC(1, "P1", "UN", "060", 100)}, 100)});
+    const auto c170 = Todas(l, "C170");
+    ASSERT_EQ(c170.size(), 1u) << flag;
+    EXPECT_EQ(Campos(c170[0])[9], campo) << flag;
+  }
+}
+
 TEST_F(PressaContrib, APersonClientAndItemsWithoutClassification) {
   VendaContrib v = VendaC(1, "1234", {ItemC(1, "P9", "UN", "090", 100), ItemC(2, "P1", "UN", "060", 10)}, 110);
   v.Cliente->Tipo = "F";
