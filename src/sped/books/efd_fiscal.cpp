@@ -34,7 +34,7 @@ std::string DescricaoUnidade(const std::string& unidade) {
       {"ML", "MILHEIRO"}, {"MI", "MILHEIRO"}, {"CX", "CAIXA"},    {"GR", "GRAMA"},     {"FR", "FRASCO"},
       {"PT", "POTE"}};
   auto it = kNomes.find(unidade);
-  return it != kNomes.end() ? it->second : unidade;
+  return it != kNomes.end() ? it->second : std::string();  // an unknown code has no description
 }
 
 bool SituacaoEscriturada(const std::string& s) {

@@ -44,7 +44,7 @@ class PressaFiscal : public ::testing::Test {
 TEST(EfdFiscalCodes, UnitsCodesAndListFields) {
   const std::pair<const char*, const char*> unidades[] = {
       {"UN", "UNIDADE"}, {"KG", "KILOGRAMA"}, {"CX", "CAIXA"}, {"ML", "MILHEIRO"}, {"PÇ", "PEÇA"},
-      {"ml", "ml"},      {"FD", "FD"}};  // a code the table lacks names itself
+      {"ml", ""},        {"FD", ""}};  // a code the table lacks has no description
   for (auto [u, nome] : unidades) EXPECT_EQ(DescricaoUnidade(u), nome) << u;
   EXPECT_EQ(CfopDigitos("5.102"), "5102");
   EXPECT_EQ(CfopComPonto("5102"), "5.102");
@@ -149,7 +149,7 @@ TEST_F(PressaFiscal, BlockZeroUnitsItemsAndNatures) {
   const auto l = H();
   std::vector<std::string> u;
   for (const auto& x : Todas(l, "0190")) u.push_back(Campos(x)[2] + "=" + Campos(x)[3]);
-  EXPECT_EQ(u, (std::vector<std::string>{"UN=UNIDADE", "KG=KILOGRAMA", "CX=CAIXA", "FD=FD"}));
+  EXPECT_EQ(u, (std::vector<std::string>{"UN=UNIDADE", "KG=KILOGRAMA", "CX=CAIXA", "FD="}));
   std::vector<std::string> itens;
   for (const auto& x : Todas(l, "0200")) itens.push_back(Campos(x)[2] + "/" + Campos(x)[7] + "/" + Campos(x)[10]);
   // P3 is type 7: no item; type 10 names no genre.
