@@ -136,6 +136,19 @@ TEST_F(PressaFiscal, BlockEBalancesDebitsAndCredits) {
 
 // Block 0: one unit register per code, one item per product, none for an
 // item type the file does not take.
+// The activity indicator follows the chosen item; a typed text that is no
+// item keeps the register's default, industrial.
+TEST_F(PressaFiscal, ActivityIndicatorByTheChosenItem) {
+  d_.Vendas = {Venda(1, "101", {Item("P1", "UN", "5.102", "000")})};
+  const std::pair<std::string, const char*> casos[] = {
+      {kItensAtividade[0], "0"}, {kItensAtividade[1], "1"}, {"Outros", "0"}};
+  for (const auto& [item, campo] : casos) {
+    o_.Atividade = item;
+    Gera("|0|C||||H|||");
+    EXPECT_EQ(Campos(Primeira(H(), "0000"))[15], campo) << item;
+  }
+}
+
 TEST_F(PressaFiscal, BlockZeroUnitsItemsAndNatures) {
   d_.Vendas = {Venda(1, "101", {Item("P1", "UN", "5.102", "000"), Item("P2", "KG", "5102", "000"),
                                 Item("P3", "CX", "5.102", "060")}),
