@@ -377,7 +377,11 @@ struct Run {
         i->UNID = it.Unidade;
         i->VL_ITEM = it.ValorUnitItem;
         i->VL_DESC = it.Desconto;
-        if (efd) i->IND_MOV = text::Trim(efd->MovFisica) == "S" ? TFiscIndMovFisica::mfSim : TFiscIndMovFisica::mfNao;
+        if (efd) {
+          static const std::map<std::string, TFiscIndMovFisica> kMov = {
+              {"S", TFiscIndMovFisica::mfSim}, {"N", TFiscIndMovFisica::mfNao}, {"", TFiscIndMovFisica::mfNao}};
+          if (auto f = kMov.find(text::Trim(efd->MovFisica)); f != kMov.end()) i->IND_MOV = f->second;
+        }
         const std::string cst = CstIcmsDoItem(it.SitTributaria);
         if (int k = IndiceCodigo(kCstIcmsCodes, cst); k > 0) i->CST_ICMS = static_cast<TFiscCstIcms>(k);
         i->CFOP = CfopDigitos(it.CFOP);
@@ -627,7 +631,7 @@ std::string DescricaoUnidadeContrib(const std::string& unidade) {
       {"CX", "CAIXA"},   {"CA", "CAIXA"},    {"GR", "GRAMA"},    {"JG", "JOGO"},     {"FR", "FRASCO"},
       {"PT", "POTE"},    {"P", "POTE"},      {"PC", "PEÇA"},     {"PÇ", "PEÇA"},     {"PR", "PAR"}};
   auto it = kNomes.find(unidade);
-  return it != kNomes.end() ? it->second : unidade;
+  return it != kNomes.end() ? it->second : std::string();  // an unknown unit has no description
 }
 
 double ValorContribuicao(double aliquota, double base) {

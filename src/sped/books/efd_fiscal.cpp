@@ -34,7 +34,7 @@ std::string DescricaoUnidade(const std::string& unidade) {
       {"ML", "MILHEIRO"}, {"MI", "MILHEIRO"}, {"CX", "CAIXA"},    {"GR", "GRAMA"},     {"FR", "FRASCO"},
       {"PT", "POTE"}};
   auto it = kNomes.find(unidade);
-  return it != kNomes.end() ? it->second : unidade;
+  return it != kNomes.end() ? it->second : std::string();  // an unknown code has no description
 }
 
 bool SituacaoEscriturada(const std::string& s) {
@@ -295,7 +295,7 @@ struct Preenchimento {
       case 2: r->IND_PERFIL = TFiscIndPerfil::pfPerfilC; break;
       default: r->IND_PERFIL = TFiscIndPerfil::pfPerfilA; break;
     }
-    r->IND_ATIV = Posicao(kItensAtividade, o.Atividade) == 0 ? TFiscIndAtiv::atIndustrial : TFiscIndAtiv::atOutros;
+    if (Posicao(kItensAtividade, o.Atividade) == 1) r->IND_ATIV = TFiscIndAtiv::atOutros;  // else the default
     b.Registro0001New()->IND_MOV = TFiscIndMov::imComDados;
     TRegistro0005* r5 = b.Registro0005New();
     r5->FANTASIA = Campo(e, 3);

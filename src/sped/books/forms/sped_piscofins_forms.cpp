@@ -124,28 +124,36 @@ TGerarSpedPISCOFINSForm1::TGerarSpedPISCOFINSForm1(TComponent* owner)
   MaskEdit2 = new TMaskEdit(this, "MaskEdit2", g);
   MaskEdit2->SetBounds(150, 34, 110, 24);
   MaskEdit2->SetEditMask("!99/99/0000;1;_");
-  ComboBox1 = ListaContrib(this, Panel1, "ComboBox1", "Código da Versão do Leiaute (0)", kItensVersaoContrib, 16, 84, 560);
-  ComboBox2 = ListaContrib(this, Panel1, "ComboBox2", "Tipo de Escrituração (0)", kItensTipoEscrit, 592, 84, 270);
-  ComboBox3 = ListaContrib(this, Panel1, "ComboBox3", "Código da Situação do Documento Fiscal (A)", kItensSituacao, 16,
-                           140, 420);
-  ComboBox4 = ListaContrib(this, Panel1, "ComboBox4", "Indicador do Tipo de Operação (C)", kItensTipoOperacao, 452, 140,
-                           200);
-  ComboBox6 = ListaContrib(this, Panel1, "ComboBox6", "Indicador de Apuração (C)", kItensApuracaoC, 668, 140, 194);
-  ComboBox5 = ListaContrib(this, Panel1, "ComboBox5", "Código da Situação do Documento Fiscal (C)", kItensSituacao, 16,
-                           196, 420);
-  ComboBox9 = ListaContrib(this, Panel1, "ComboBox9", "Código da Situação Tributária Referente ao PIS/PASEP",
-                           CodigosCst(), 452, 196, 200);
-  ComboBox10 = ListaContrib(this, Panel1, "ComboBox10", "Código da Situação Tributária Referente ao COFINS",
-                            CodigosCst(), 668, 196, 194);
-  ComboBox7 = ListaContrib(this, Panel1, "ComboBox7", "Indicador do Tipo de Operação (1)", kItensTipoOperacao, 16, 252,
-                           200);
-  ComboBox8 = ListaContrib(this, Panel1, "ComboBox8", "Código da Situação do Documento Fiscal (1)", kItensSituacao, 232,
-                           252, 420);
-  CheckBox1 = new TCheckBox(this, "CheckBox1", Panel1);
-  CheckBox1->SetBounds(668, 272, 200, 22);
+  auto grupo = [this](const std::string& nome, const std::string& titulo, int y, int h) {
+    auto* b = new TGroupBox(this, nome, Panel1);
+    b->SetBounds(16, y, 846, h);
+    b->SetCaption(titulo);
+    return b;
+  };
+  auto* g0 = grupo("GroupBox2", "BLOCO 0 (Zero)", 80, 68);
+  ComboBox1 = ListaContrib(this, g0, "ComboBox1", "Código da Versão do Leiaute (0)", kItensVersaoContrib, 12, 18, 540);
+  ComboBox2 = ListaContrib(this, g0, "ComboBox2", "Tipo de Escrituração (0)", kItensTipoEscrit, 564, 18, 270);
+  auto* ga = grupo("GroupBox3", "BLOCO A", 152, 68);
+  ComboBox3 = ListaContrib(this, ga, "ComboBox3", "Código da Situação do Documento Fiscal (A)", kItensSituacao, 12, 18,
+                           420);
+  auto* gc = grupo("GroupBox4", "BLOCO C", 224, 120);
+  ComboBox4 = ListaContrib(this, gc, "ComboBox4", "Indicador do Tipo de Operação (C)", kItensTipoOperacao, 12, 18, 200);
+  ComboBox5 = ListaContrib(this, gc, "ComboBox5", "Código da Situação do Documento Fiscal (C)", kItensSituacao, 228,
+                           18, 420);
+  ComboBox6 = ListaContrib(this, gc, "ComboBox6", "Indicador de Apuração (C)", kItensApuracaoC, 664, 18, 170);
+  ComboBox9 = ListaContrib(this, gc, "ComboBox9", "Código da Situação Tributária Referente ao PIS/PASEP", CodigosCst(),
+                           12, 70, 410);
+  ComboBox10 = ListaContrib(this, gc, "ComboBox10", "Código da Situação Tributária Referente ao COFINS", CodigosCst(),
+                            436, 70, 398);
+  auto* g1 = grupo("GroupBox5", "BLOCO 1", 348, 68);
+  ComboBox7 = ListaContrib(this, g1, "ComboBox7", "Indicador do Tipo de Operação (1)", kItensTipoOperacao, 12, 18, 200);
+  ComboBox8 = ListaContrib(this, g1, "ComboBox8", "Código da Situação do Documento Fiscal (1)", kItensSituacao, 228,
+                           18, 400);
+  CheckBox1 = new TCheckBox(this, "CheckBox1", g1);
+  CheckBox1->SetBounds(644, 36, 196, 22);
   CheckBox1->SetCaption("Desconsiderar Registro 1900");
   ProgressBar1 = new TProgressBar(this, "ProgressBar1", Panel1);
-  ProgressBar1->SetBounds(16, 420, 846, 20);
+  ProgressBar1->SetBounds(16, 424, 846, 20);
   ProgressBar1->SetMax(8);
   SpeedButton1 = new TSpeedButton(this, "SpeedButton1", Panel1);
   SpeedButton1->SetBounds(712, 456, 150, 34);

@@ -15,6 +15,7 @@
 #include "platform/base/clock.h"
 #include "platform/base/testing/test_output.h"
 #include "platform/os/paths.h"
+#include "platform/ui/stdctrls.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "platform/base/text.h"
@@ -385,6 +386,14 @@ TEST_F(TelasLivros, ThePisCofinsPressWritesOneFilePerRunAndOffersEachByMail) {
   TGerarSpedPISCOFINSForm1 f(nullptr);
   f.Show();
   Foto(&f, "GerarSpedPISCOFINSForm1");
+  // Each block's options sit in a group captioned with the block.
+  for (const auto& [nome, titulo] : {std::pair{"GroupBox2", "BLOCO 0 (Zero)"}, std::pair{"GroupBox3", "BLOCO A"},
+                                     std::pair{"GroupBox4", "BLOCO C"}, std::pair{"GroupBox5", "BLOCO 1"}}) {
+    auto* g = dynamic_cast<ui::TGroupBox*>(f.FindComponent(nome));
+    ASSERT_NE(g, nullptr) << nome;
+    EXPECT_EQ(g->Caption(), titulo);
+  }
+  EXPECT_EQ(f.ComboBox5->Parent(), f.FindComponent("GroupBox4"));
   ASSERT_TRUE(Click(f.SpeedButton1));
   EXPECT_EQ(s.LastText(), "É necessário preencher a data base de início e fim!");
   // The file switched off in the settings: the dates are filled, no file.

@@ -124,21 +124,24 @@ TEST(EfdContribCodes, NamesChecksAndStoredCodes) {
   EXPECT_DOUBLE_EQ(ValorContribuicao(1.65, 50.5), 0.83);  // 0,83325
   EXPECT_DOUBLE_EQ(ValorContribuicao(1, 0.5), 0.01);      // a half cent goes up
   EXPECT_EQ(DescricaoUnidadeContrib("KT"), "KIT");
-  EXPECT_EQ(DescricaoUnidadeContrib("un"), "un");
+  EXPECT_EQ(DescricaoUnidadeContrib("un"), "");  // the text as stored, lower case included
 }
 
 // Block 0 and block C of a goods file: one participant per client, one
 // item per product, the document with its key and the ICMS fields by CST.
 TEST_F(PressaContrib, BlockCDocumentsAndTheirBlockZero) {
   VendaContrib a = VendaC(1, "1234", {ItemC(1, "P1", "UN", "060", 100), ItemC(2, "P2", "KG", "010", 50)}, 150);
-  VendaContrib b = VendaC(2, "1235", {ItemC(1, "P1", "UN", "060", 100), ItemC(2, "P3", "CX", "060", 10)}, 110);
+  VendaContrib b = VendaC(2, "1235", {ItemC(1, "P1", "UN", "060", 100), ItemC(2, "P3", "xy", "060", 10)}, 110);
   a.Faturas = 2;
   b.Faturas = 1;
   b.ChaveAcesso.clear();
   const auto l = Roda("C", {a, b});
   EXPECT_EQ(Todas(l, "0150").size(), 1u);
   EXPECT_EQ(Todas(l, "0200").size(), 3u);
-  EXPECT_EQ(Todas(l, "0190").size(), 3u);
+  const auto u = Todas(l, "0190");
+  ASSERT_EQ(u.size(), 3u);
+  EXPECT_EQ(Campos(u[2])[2], "xy");
+  EXPECT_EQ(Campos(u[2])[3], "");  // a unit without a known name
   const auto p = Campos(Primeira(l, "0150"));
   EXPECT_EQ(p[2], "99888777000166");
   EXPECT_EQ(p[5], "99888777000166");
@@ -163,6 +166,19 @@ TEST_F(PressaContrib, BlockCDocumentsAndTheirBlockZero) {
   EXPECT_EQ(st[9], "0");   // physical movement "S"
   EXPECT_EQ(proprio[9], "1");
   ExpectBloco9(l);
+}
+
+// The physical-movement flag of an item line follows its classification row;
+// a flag that is neither "S", "N" nor empty keeps the line's initial value.
+TEST_F(PressaContrib, PhysicalMovementOfAnItemLine) {
+  const std::pair<const char*, const char*> casos[] = {{"S", "0"}, {"N", "1"}, {"", "1"}, {"X", "0"}};
+  for (auto [flag, campo] : casos) {
+    d_.Efd[1].MovFisica = flag;  // the row of CFOP 5102, CST 060
+    const auto l = Roda("C", {VendaC(1, "1234", {ItemC(1, "P1", "UN", "060", 100)}, 100)});
+    const auto c170 = Todas(l, "C170");
+    ASSERT_EQ(c170.size(), 1u) << flag;
+    EXPECT_EQ(Campos(c170[0])[9], campo) << flag;
+  }
 }
 
 TEST_F(PressaContrib, APersonClientAndItemsWithoutClassification) {

@@ -44,7 +44,7 @@ class PressaFiscal : public ::testing::Test {
 TEST(EfdFiscalCodes, UnitsCodesAndListFields) {
   const std::pair<const char*, const char*> unidades[] = {
       {"UN", "UNIDADE"}, {"KG", "KILOGRAMA"}, {"CX", "CAIXA"}, {"ML", "MILHEIRO"}, {"PÇ", "PEÇA"},
-      {"ml", "ml"},      {"FD", "FD"}};  // a code the table lacks names itself
+      {"ml", ""},        {"FD", ""}};  // a code the table lacks has no description
   for (auto [u, nome] : unidades) EXPECT_EQ(DescricaoUnidade(u), nome) << u;
   EXPECT_EQ(CfopDigitos("5.102"), "5102");
   EXPECT_EQ(CfopComPonto("5102"), "5.102");
@@ -136,6 +136,19 @@ TEST_F(PressaFiscal, BlockEBalancesDebitsAndCredits) {
 
 // Block 0: one unit register per code, one item per product, none for an
 // item type the file does not take.
+// The activity indicator follows the chosen item; a typed text that is no
+// item keeps the register's default, industrial.
+TEST_F(PressaFiscal, ActivityIndicatorByTheChosenItem) {
+  d_.Vendas = {Venda(1, "101", {Item("P1", "UN", "5.102", "000")})};
+  const std::pair<std::string, const char*> casos[] = {
+      {kItensAtividade[0], "0"}, {kItensAtividade[1], "1"}, {"Outros", "0"}};
+  for (const auto& [item, campo] : casos) {
+    o_.Atividade = item;
+    Gera("|0|C||||H|||");
+    EXPECT_EQ(Campos(Primeira(H(), "0000"))[15], campo) << item;
+  }
+}
+
 TEST_F(PressaFiscal, BlockZeroUnitsItemsAndNatures) {
   d_.Vendas = {Venda(1, "101", {Item("P1", "UN", "5.102", "000"), Item("P2", "KG", "5102", "000"),
                                 Item("P3", "CX", "5.102", "060")}),
@@ -149,7 +162,7 @@ TEST_F(PressaFiscal, BlockZeroUnitsItemsAndNatures) {
   const auto l = H();
   std::vector<std::string> u;
   for (const auto& x : Todas(l, "0190")) u.push_back(Campos(x)[2] + "=" + Campos(x)[3]);
-  EXPECT_EQ(u, (std::vector<std::string>{"UN=UNIDADE", "KG=KILOGRAMA", "CX=CAIXA", "FD=FD"}));
+  EXPECT_EQ(u, (std::vector<std::string>{"UN=UNIDADE", "KG=KILOGRAMA", "CX=CAIXA", "FD="}));
   std::vector<std::string> itens;
   for (const auto& x : Todas(l, "0200")) itens.push_back(Campos(x)[2] + "/" + Campos(x)[7] + "/" + Campos(x)[10]);
   // P3 is type 7: no item; type 10 names no genre.
