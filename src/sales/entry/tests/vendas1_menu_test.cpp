@@ -1,0 +1,359 @@
+// The wizard's menu: its order and rights, the commands it opens, and the
+// editions' entries.
+#include "sales/entry/tests/wizard_fixture.h"
+
+namespace quinvo::sales::entry {
+namespace {
+
+using testing::VendasTest;
+using ui::testing::Click;
+using ui::testing::Fire;
+using ui::testing::Type;
+using vendas::VendaAtual;
+using wizard_testing::WizardTest;
+
+TEST_F(WizardTest, MenuOrderAndTheRightsOfItsCommands) {
+  ui::TMenuItem* raiz = f_->MainMenu1->Items();
+  std::vector<std::string> topo;
+  for (int k = 0; k < raiz->Count(); ++k) topo.push_back(raiz->Items(k)->Caption());
+  EXPECT_EQ(topo, (std::vector<std::string>{"Arquivo", "Cadastros", "Diversos", "Ferramentas", "Manutenção"}));
+  EXPECT_EQ(raiz->Items(4)->Items(6)->Caption(), "Customização");
+  EXPECT_EQ(raiz->Items(2)->Items(1)->Name(), "ImprimirEtiquetas1");
+  // No user logged in: the settings are open to all.
+  EXPECT_TRUE(f_->ItemMenu("Customizao1")->Enabled());
+
+  Exec("INSERT INTO Permissoes (Usuario, Senha, Administrador) VALUES ('ANA', 's-ana', 'Não')");
+  Exec("INSERT INTO Permissoes (Usuario, Senha, Administrador) VALUES ('BIA', 's-bia', 'Sim')");
+  Exec("INSERT INTO PermissoesMod (Senha, Modulos) VALUES ('s-ana', 'Cadastro de NCM')");
+  struct Caso {
+    const char* usuario;
+    const char* senha;
+    bool customizacao, ncm, cfop;
+  } casos[] = {{"ANA", "s-ana", false, true, false}, {"BIA", "s-bia", true, false, false}};
+  for (const Caso& c : casos) {
+    delete f_;
+    UsuarioLogado = c.usuario;
+    SenhaUsuarioLogado = c.senha;
+    f_ = new TVendas1Form1(nullptr);
+    f_->Show();
+    EXPECT_EQ(f_->ItemMenu("Customizao1")->Enabled(), c.customizacao) << c.usuario;
+    EXPECT_EQ(f_->ItemMenu("CadastrodeNCM1")->Enabled(), c.ncm) << c.usuario;
+    EXPECT_EQ(f_->ItemMenu("CadastrodeCFOP1")->Enabled(), c.cfop) << c.usuario;
+    // Not gated by the rights.
+    EXPECT_TRUE(f_->ItemMenu("CadastrodeDecretos1")->Enabled()) << c.usuario;
+  }
+  UsuarioLogado.clear();
+  SenhaUsuarioLogado.clear();
+}
+
+TEST_F(WizardTest, SettingsCommandReloadsTheSettingsTextAfterTheForm) {
+  Exec("INSERT INTO Customizacao (ExibirModulos, GerarNFAposPedido) VALUES ('JX', 'Sim')");
+  vendas::TextoCustomizacao.clear();
+  dialogs_.Modal<TVendasCustomizacaoForm1>([&](TVendasCustomizacaoForm1& f) {
+    EXPECT_TRUE(MD_Tb->ZTbCustomizacao->Active());
+    f.PageControl1->SetActivePageIndex(1);
+    f.PageControl1Change(nullptr);
+    ui::testing::Pick(static_cast<ui::TComboBox*>(f.Controle("ComboBox19")), "Não");
+    Click(f.SpeedButton1);
+    Click(f.PanelClose);
+  });
+  Click(f_->ItemMenu("Customizao1"));
+  dialogs_.ExpectAllUsed();
+  EXPECT_EQ(vendas::CampoCustomizacao(1), "JX");
+  EXPECT_EQ(vendas::CampoCustomizacao(30), "Não");
+  EXPECT_FALSE(MD_Tb->ZTbCustomizacao->Active());
+  vendas::TextoCustomizacao.clear();
+}
+
+TEST_F(WizardTest, RemoteSupportCommandShowsTheToolChoice) {
+  ASSERT_NE(f_->ItemMenu("ConexoRemota1"), nullptr);
+  // After the settings item, which keeps its place.
+  EXPECT_EQ(f_->MainMenu1->Items()->Items(4)->Items(7)->Name(), "ConexoRemota1");
+  // Closed with no tool chosen: nothing is fetched or started.
+  dialogs_.Modal<support::TMenuConexaoRemotaForm1>([](support::TMenuConexaoRemotaForm1& f) {
+    EXPECT_EQ(f.Caption(), "Conexão Remota");
+    f.Close();
+  });
+  Click(f_->ItemMenu("ConexoRemota1"));
+  dialogs_.ExpectAllUsed();
+}
+
+TEST_F(WizardTest, PortalPagesByTheNFeEnvironment) {
+  std::vector<std::string> abertos;
+  TVendas1Form1::AbreEndereco = [&](const std::string& url) { abertos.push_back(url); };
+  struct Caso {
+    const char* ambiente;
+    const char* caminho;  // empty: nothing opened
+  } casos[] = {{"1 - PRODUÇÃO", "/portal/consultaRecaptcha.aspx?"},
+               {"2 - HOMOLOGAÇÃO", "/ConsultaNFe/consulta/publica/ConsultarNFe.aspx"},
+               {"", "/ConsultaNFe/consulta/publica/ConsultarNFe.aspx"},
+               {"3 - OUTRO", ""}};
+  for (const Caso& c : casos) {
+    Empresa(std::string("AmbienteNFe = '") + c.ambiente + "'");
+    abertos.clear();
+    Click(f_->ItemMenu("ConsultarNFe1"));
+    if (!*c.caminho) {
+      EXPECT_TRUE(abertos.empty()) << c.ambiente;
+      continue;
+    }
+    ASSERT_EQ(abertos.size(), 1u) << c.ambiente;
+    EXPECT_NE(abertos[0].find(c.caminho), std::string::npos) << abertos[0];
+  }
+  abertos.clear();
+  Click(f_->ItemMenu("DisponibilidadeSefaz1"));
+  ASSERT_EQ(abertos.size(), 1u);
+  EXPECT_NE(abertos[0].find("/portal/disponibilidade.aspx?versao="), std::string::npos);
+  TVendas1Form1::AbreEndereco = nullptr;
+}
+
+TEST_F(WizardTest, ProductRegistryKeepsTheProductBeingEntered) {
+  Exec("INSERT INTO CadProdutos (IdProduto, CodGrupo, CodProduto, Descricao) VALUES (1, 'G', 'P1', 'UM')");
+  Exec("INSERT INTO CadProdutos (IdProduto, CodGrupo, CodProduto, Descricao) VALUES (2, 'G', 'P2', 'DOIS')");
+  const auto anterior = core::FabricaDoModulo("TCadProdutosForm1");
+  core::RegistraModulo("TCadProdutosForm1", [](TComponent* o) { return new ui::TForm(o, "CadProdutosTeste", "x"); });
+  vendas::Slots().CriarPaginaItens = [](TComponent* o) {
+    auto* f = new ui::TForm(o, "PaginaItensTeste", "Itens");
+    new ui::TEdit(f, "Edit7", f);
+    new ui::TEdit(f, "Edit16", f);
+    return f;
+  };
+  delete f_;
+  f_ = new TVendas1Form1(nullptr);
+  VendaAtual.PaginaVenda = 0;
+  f_->Show();
+  EscolheCliente(NF);
+  Click(f_->SpeedButton4);
+  ui::TForm* itens = f_->Pagina("TVendasLancProdutosForm1");
+  ASSERT_NE(itens, nullptr);
+  for (bool picked : {false, true}) {
+    itens->Find<ui::TEdit>("Edit7")->SetText(picked ? "P2" : "");
+    db::Query& p = *MD->ZQyCadProdutos;
+    p.Close();
+    p.SQL.Clear();
+    p.SQL.Add("SELECT * FROM CadProdutos WHERE CodGrupo = 'G' ORDER BY CodProduto");
+    p.Open();
+    p.Locate("CodProduto", db::Value("P2"));
+    // The registry leaves the shared product query closed.
+    dialogs_.Modal<ui::TForm>([&](ui::TForm& f) {
+      EXPECT_EQ(f.Name(), "CadProdutosTeste");
+      p.Close();
+      f.Close();
+    });
+    Click(f_->ItemMenu("CadastrodeProdutos1"));
+    EXPECT_EQ(p.Active(), picked);
+    if (picked) EXPECT_EQ(p.FieldByName("CodProduto")->AsString(), "P2");
+  }
+  dialogs_.ExpectAllUsed();
+  vendas::Slots().CriarPaginaItens = nullptr;
+  if (anterior)
+    core::RegistraModulo("TCadProdutosForm1", anterior);
+  else
+    core::RemoveRegistroModulo("TCadProdutosForm1");
+}
+
+TEST_F(WizardTest, BankRegistryLeavesTheBankTableOpenAlsoWhenItFails) {
+  const auto anterior = core::FabricaDoModulo("TCadBancosForm1");
+  bool falha = false;
+  // The registry closes the shared bank table when it closes.
+  core::RegistraModulo("TCadBancosForm1", [&falha](TComponent* o) -> ui::TForm* {
+    MD_Tb_Cad->ZTbCadBancos->Close();
+    if (falha) throw Exception("tabela travada");
+    return new ui::TForm(o, "CadBancosTeste", "Cadastro de Bancos");
+  });
+  delete f_;
+  f_ = new TVendas1Form1(nullptr);
+  VendaAtual.PaginaVenda = 0;
+  f_->Show();
+  MD_Tb_Cad->ZTbCadBancos->Open();
+  dialogs_.Modal<ui::TForm>([](ui::TForm& f) {
+    EXPECT_EQ(f.Name(), "CadBancosTeste");
+    f.Close();
+  });
+  Click(f_->ItemMenu("CadastrodeBancos1"));
+  EXPECT_TRUE(MD_Tb_Cad->ZTbCadBancos->Active());
+  falha = true;
+  try {
+    f_->CadastroClick("CadastrodeBancos1");
+    ADD_FAILURE() << "no error";
+  } catch (const std::exception& e) {
+    EXPECT_EQ(std::string(e.what()), "Falha no módulo Cadastro de Bancos!\r\rtabela travada");
+  }
+  EXPECT_TRUE(MD_Tb_Cad->ZTbCadBancos->Active());
+  dialogs_.ExpectAllUsed();
+  if (anterior)
+    core::RegistraModulo("TCadBancosForm1", anterior);
+  else
+    core::RemoveRegistroModulo("TCadBancosForm1");
+}
+
+TEST_F(WizardTest, RegistriesReloadTheItemsPageListsTheyFeed) {
+  struct Caso {
+    const char* item;
+    const char* classe;
+    bool recarrega;      // the items page's lists reloaded
+    const char* origem;  // OrigemChamada afterwards
+  } casos[] = {{"CadastrodeCFOP1", "TCadNatOperacaoForm1", true, "X"},
+               {"CadastrodeNCM1", "TCadNCMForm1", true, "VLP"},
+               {"CadastrodeUnidades1", "TCadUnidadesForm1", true, "VLP"},
+               {"CadastrodeEmail1", "TCadEmailForm1", false, "X"}};
+  const vendas::SlotsVenda guardados = vendas::Slots();
+  std::vector<std::pair<std::string, core::FabricaModulo>> anteriores;
+  for (const Caso& c : casos) {
+    anteriores.emplace_back(c.classe, core::FabricaDoModulo(c.classe));
+    core::RegistraModulo(c.classe, [](TComponent* o) { return new ui::TForm(o, "CadastroTeste", "x"); });
+  }
+  int recargas = 0;
+  vendas::Slots().RecarregarListasItens = [&] { ++recargas; };
+  vendas::Slots().CriarPaginaItens = [](TComponent* o) { return new ui::TForm(o, "PaginaItensTeste", "Itens"); };
+  delete f_;
+  f_ = new TVendas1Form1(nullptr);
+  VendaAtual.PaginaVenda = 0;
+  f_->Show();
+  auto roda = [&](const Caso& c) {
+    OrigemChamada = "X";
+    recargas = 0;
+    dialogs_.Modal<ui::TForm>([](ui::TForm& f) { f.Close(); });
+    Click(f_->ItemMenu(c.item));
+  };
+  // No items page yet: nothing to reload.
+  for (const Caso& c : casos) {
+    roda(c);
+    EXPECT_EQ(recargas, 0) << c.item;
+    EXPECT_EQ(OrigemChamada, "X") << c.item;
+  }
+  EscolheCliente(NF);
+  Click(f_->SpeedButton4);
+  ASSERT_NE(f_->Pagina("TVendasLancProdutosForm1"), nullptr);
+  for (const Caso& c : casos) {
+    roda(c);
+    EXPECT_EQ(recargas, c.recarrega ? 1 : 0) << c.item;
+    EXPECT_EQ(OrigemChamada, c.origem) << c.item;
+  }
+  dialogs_.ExpectAllUsed();
+  delete f_;
+  f_ = nullptr;
+  vendas::Slots() = guardados;
+  for (auto& [classe, fabrica] : anteriores)
+    if (fabrica)
+      core::RegistraModulo(classe, fabrica);
+    else
+      core::RemoveRegistroModulo(classe);
+  OrigemChamada.clear();
+  f_ = new TVendas1Form1(nullptr);
+}
+
+
+// The two client look-ups of "Diversos" open only once the sale's client is
+// chosen; the contacts are those of that client.
+TEST_F(WizardTest, TheClientLookUpsWaitForTheClientOfTheSale) {
+  Exec("INSERT INTO CadClientesContatosExt (CodCliente, Contato) VALUES (123, 'ANA')");
+  Exec("INSERT INTO CadClientesContatosExt (CodCliente, Contato) VALUES (124, 'RUI')");
+  MD->ZQyCadClientes->Close();
+  Click(f_->ItemMenu("InfComerciasCliente1"));
+  Click(f_->ItemMenu("ComplCadastralCliente1"));  // no dialog scripted: none may open
+  EscolheCliente(NF);
+  ASSERT_TRUE(MD->ZQyCadClientes->Active());
+  std::vector<std::string> contatos;
+  dialogs_.Modal("VendasComplCadastralClienteForm1", [&](ui::TForm& f) {
+    db::Query& q = *MD->ZQyCadClientesExt;
+    for (q.First(); !q.Eof(); q.Next()) contatos.push_back(text::TrimRight(q.FieldByName("Contato")->AsString()));
+    f.Close();
+  });
+  Click(f_->ItemMenu("ComplCadastralCliente1"));
+  EXPECT_EQ(contatos, (std::vector<std::string>{"ANA"}));
+  dialogs_.ExpectAllUsed();
+}
+
+// "Lista de Produtos Vendidos": the menu of the two lists, the invoiced
+// history of the product under the cursor, and the client read again
+// whatever the choice. The menu and the general list belong to the reports
+// module; here they are stand-ins with the controls that module publishes
+// (the menu's RadioButton1 "Listagem Geral" and RadioButton2 "Lista Produto
+// Selecionado").
+TEST_F(WizardTest, SoldProductsListsFromTheToolsMenu) {
+  core::RegistraModulo("TMenuListaProdutosVendidosForm1", [](TComponent* o) {
+    auto* f = new ui::TForm(o, "MenuListaTeste", "Menu Lista");
+    new ui::TRadioButton(f, "RadioButton1", f);
+    new ui::TRadioButton(f, "RadioButton2", f);
+    return f;
+  });
+  core::RegistraModulo("TListaProdVendidosForm1",
+                       [](TComponent* o) { return new ui::TForm(o, "ListaGeralTeste", "Lista de Produtos Vendidos"); });
+  delete f_;
+  f_ = new TVendas1Form1(nullptr);
+  f_->Show();
+  ui::TMenuItem* m = f_->ItemMenu("ListadeProdutosVendidos1");
+  ASSERT_NE(m, nullptr);
+  EXPECT_TRUE(m->Visible());
+  // The item tools wait for the item page.
+  EXPECT_FALSE(m->Enabled());
+  EscolheCliente(Orcamento);
+  Click(f_->SpeedButton4);
+  ASSERT_EQ(VendaAtual.PaginaVenda, 1);
+  EXPECT_TRUE(m->Enabled());
+  int clientes = 0;
+  vendas::Slots().LocalizarCliente = [&] { ++clientes; };
+  auto escolhe = [&](const char* radio) {
+    dialogs_.Modal("MenuListaTeste", [radio](ui::TForm& menu) {
+      if (radio) menu.Find<ui::TRadioButton>(radio)->SetChecked(true);
+      menu.Close();
+    });
+  };
+  // No item staged: the history is refused.
+  escolhe("RadioButton2");
+  Click(m);
+  EXPECT_EQ(dialogs_.LastText(), "É necessário lançar um produto!");
+  EXPECT_EQ(clientes, 1);
+  // Closed without a choice: no list, the client still read again.
+  escolhe(nullptr);
+  Click(m);
+  EXPECT_EQ(clientes, 2);
+  // The general list.
+  escolhe("RadioButton1");
+  bool geral = false;
+  dialogs_.Modal("ListaGeralTeste", [&](ui::TForm& f) {
+    geral = true;
+    f.Close();
+  });
+  Click(m);
+  EXPECT_TRUE(geral);
+
+  // Only the sales whose situation is exactly "NF" are listed, latest last.
+  Exec("INSERT INTO Vendas (NumeroVenda, CodEmpresa, Situacao) VALUES (50, 1, 'NF')");
+  Exec("INSERT INTO Vendas (NumeroVenda, CodEmpresa, Situacao) VALUES (51, 1, 'NFPD')");
+  Exec("INSERT INTO Vendas (NumeroVenda, CodEmpresa, Situacao) VALUES (52, 1, 'NF')");
+  for (const char* v : {"(50, 'G', '7', '2024-01-10')", "(51, 'G', '7', '2024-01-11')",
+                        "(52, 'G', '7', '2024-01-12')", "(52, 'G', '8', '2024-01-12')"})
+    Exec(std::string("INSERT INTO VendasItens (NumeroVenda, CodGrupo, CodProduto, Emissao) VALUES ") + v);
+  Item(1, "7", 1);
+  escolhe("RadioButton2");
+  std::vector<int> vendas_listadas;
+  int atual = 0;
+  dialogs_.Modal("ListaProdSelecionadoForm1", [&](ui::TForm& f) {
+    db::Query& q = *MD->ZQuery3;
+    atual = static_cast<int>(q.FieldByName("NumeroVenda")->AsInteger());
+    for (q.First(); !q.Eof(); q.Next())
+      vendas_listadas.push_back(static_cast<int>(q.FieldByName("NumeroVenda")->AsInteger()));
+    f.Close();
+  });
+  Click(m);
+  EXPECT_EQ(vendas_listadas, (std::vector<int>{50, 52}));
+  EXPECT_EQ(atual, 52);
+  EXPECT_EQ(clientes, 4);
+  dialogs_.ExpectAllUsed();
+  // Off again past the item page, on again back on it.
+  Click(f_->SpeedButton4);
+  ASSERT_EQ(VendaAtual.PaginaVenda, 2);
+  EXPECT_FALSE(m->Enabled());
+  EXPECT_FALSE(f_->ItemMenu("ImportarItensdoXML1")->Enabled());
+  EXPECT_TRUE(f_->ItemMenu("TabeladeSituaoTributria1")->Enabled());
+  Click(f_->SpeedButton3);
+  ASSERT_EQ(VendaAtual.PaginaVenda, 1);
+  EXPECT_TRUE(m->Enabled());
+  vendas::Slots().LocalizarCliente = nullptr;
+  core::RemoveRegistroModulo("TMenuListaProdutosVendidosForm1");
+  core::RemoveRegistroModulo("TListaProdVendidosForm1");
+}
+
+}  // namespace
+}  // namespace quinvo::sales::entry
