@@ -120,13 +120,7 @@ void TCTeRetRecepcao::Clear() {
   for (const std::string& chave : FNaoConfirmadas)
     if (Conhecimento* c = ConhecimentoDaChave(FConhecimentos, chave); c && !c->Confirmado()) {
       nfe::TProcDFe& p = c->CTe().procCTe;
-      p.verAplic.clear();
-      p.chDFe.clear();
-      p.dhRecbto = {};
-      p.nProt.clear();
-      p.digVal.clear();
-      p.cStat = 0;
-      p.xMotivo.clear();
+      p.LimparProtocolo();
     }
   FNaoConfirmadas.clear();
   LimparConsulta(stCTeRetRecepcao);

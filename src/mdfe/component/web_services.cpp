@@ -252,16 +252,7 @@ void TMDFeRetRecepcao::LimparConsulta(TStatusFiscMDFe status) {
 void TMDFeRetRecepcao::Clear() {
   // The protocols of the previous answer leave the manifests they were put in.
   for (const auto& prot : MDFeRetorno.ProtDFe)
-    if (TManifesto* m = ManifestoDaChave(FManifestos, prot.chDFe)) {
-      auto& p = m->MDFe().procMDFe;
-      p.verAplic.clear();
-      p.chDFe.clear();
-      p.dhRecbto = {};
-      p.nProt.clear();
-      p.digVal.clear();
-      p.cStat = 0;
-      p.xMotivo.clear();
-    }
+    if (TManifesto* m = ManifestoDaChave(FManifestos, prot.chDFe)) m->MDFe().procMDFe.LimparProtocolo();
   LimparConsulta(stMDFeRetRecepcao);
 }
 

@@ -113,6 +113,16 @@ TProcDFe& TProcDFe::operator=(const TProcDFe& other) {
   return *this;
 }
 
+void TProcDFe::LimparProtocolo() {
+  verAplic.clear();
+  chDFe.clear();
+  dhRecbto = TDateTime{};
+  nProt.clear();
+  digVal.clear();
+  cStat = 0;
+  xMotivo.clear();
+}
+
 void TProcDFe::Assign(const TProcDFe& s) {
   PathDFe = s.PathDFe;
   PathRetConsReciDFe = s.PathRetConsReciDFe;

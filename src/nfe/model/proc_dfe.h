@@ -31,6 +31,9 @@ class TProcDFe {
 
   // Copies the public fields; the construction texts stay.
   void Assign(const TProcDFe& source);
+  // Forgets the protocol an answer brought: verAplic, chDFe, dhRecbto,
+  // nProt, digVal, cStat and xMotivo.
+  void LimparProtocolo();
   TProcDFe(const TProcDFe& other) = default;
   TProcDFe& operator=(const TProcDFe& other);
 

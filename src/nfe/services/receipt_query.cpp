@@ -118,13 +118,7 @@ void TNFeRetRecepcao::Clear() {
       NotaFiscal& n = FNotasFiscais.Items(i);
       if (n.NumID() != RemoverPrefixoChave(p.chDFe)) continue;
       TProcDFe& pr = n.NFe().procNFe;
-      pr.verAplic.clear();
-      pr.chDFe.clear();
-      pr.dhRecbto = TDateTime{};
-      pr.nProt.clear();
-      pr.digVal.clear();
-      pr.cStat = 0;
-      pr.xMotivo.clear();
+      pr.LimparProtocolo();
       pr.cMsg = 0;
       pr.xMsg.clear();
     }

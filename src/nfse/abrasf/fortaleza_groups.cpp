@@ -2,6 +2,7 @@
 // LayoutFortaleza on: Eventos, Exportacao and IbsCbs under the layout's
 // own element names.
 #include "dfe/text/fiscal_text.h"
+#include "nfse/abrasf/national_groups.h"
 #include "nfse/abrasf/reader_abrasf1.h"
 #include "nfse/abrasf/writer_abrasf1.h"
 #include "nfse/model/code_tables.h"
@@ -53,13 +54,7 @@ TFiscXmlNodePtr TNFSeW_ABRASFv1::GerarComercioExterior() {
 // The Ginfes layout: the incidence data after the core's values group.
 TFiscXmlNodePtr TNFSeW_ABRASFv1::GerarXMLValoresIBSCBS(const Tvalorestrib& v) {
   auto e = TNFSeWClass::GerarXMLValoresIBSCBS(v);
-  if (GruposNacionais && e) {
-    const auto& i = NFSe.infNFSe.IBSCBS;
-    Campo(e.get(), tcInt, "#1", "cLocalidadeIncid", 7, 7, 1, static_cast<long long>(i.cLocalidadeIncid),
-          "Localidade de incidência");
-    Campo(e.get(), tcDe2, "#1", "pRedutor", 1, 7, 1, i.pRedutor, "Percentual redutor");
-    Campo(e.get(), tcDe2, "#1", "vBC", 1, 15, 0, i.valores.vBC, "Base de cálculo");
-  }
+  if (GruposNacionais && e) AcrescentarIncidenciaIBSCBS(*this, e.get(), NFSe);
   return e;
 }
 

@@ -65,6 +65,14 @@ TFiscXmlNodePtr GerarTribNacional(TNFSeWClass& w, const TNFSe& n, TLayoutNaciona
   return trib;
 }
 
+void AcrescentarIncidenciaIBSCBS(TNFSeWClass& w, TFiscXmlNode* valores, const TNFSe& n) {
+  const auto& i = n.infNFSe.IBSCBS;
+  Campo(w, valores, tcInt, "#1", "cLocalidadeIncid", 7, 7, 1, static_cast<long long>(i.cLocalidadeIncid),
+        "Localidade de incidência");
+  Campo(w, valores, tcDe2, "#1", "pRedutor", 1, 7, 1, i.pRedutor, "Percentual redutor");
+  Campo(w, valores, tcDe2, "#1", "vBC", 1, 15, 0, i.valores.vBC, "Base de cálculo");
+}
+
 TFiscXmlNodePtr GerarComExt(TNFSeWClass& w, const TComExterior& c) {
   if (c.vServMoeda <= 0) return nullptr;
   auto e = w.CreateElement("comExt");

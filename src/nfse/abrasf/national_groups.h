@@ -22,6 +22,9 @@ dfe::TFiscXmlNodePtr GerarTribNacional(TNFSeWClass& w, const TNFSe& n, TLayoutNa
 dfe::TFiscXmlNodePtr GerarComExt(TNFSeWClass& w, const TComExterior& c);
 // Whether the note's IBS/CBS group has anything to write.
 bool TemDadosIBSCBS(const TNFSe& n);
+// The incidence data the national groups add to the IBS/CBS values group:
+// cLocalidadeIncid, pRedutor and vBC.
+void AcrescentarIncidenciaIBSCBS(TNFSeWClass& w, dfe::TFiscXmlNode* valores, const TNFSe& n);
 
 // The foreign-trade group of `servico` (nothing without one).
 void LerComExt(const dfe::TFiscXmlNode* servico, TComExterior& c);

@@ -184,13 +184,7 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarDeducao(const TDocDeducao& d) {
 
 TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarXMLValoresIBSCBS(const Tvalorestrib& v) {
   auto e = TNFSeWClass::GerarXMLValoresIBSCBS(v);
-  if (GruposNacionais && e) {
-    const auto& i = NFSe.infNFSe.IBSCBS;
-    Campo(e.get(), tcInt, "#1", "cLocalidadeIncid", 7, 7, 1, static_cast<long long>(i.cLocalidadeIncid),
-          "Localidade de incidência");
-    Campo(e.get(), tcDe2, "#1", "pRedutor", 1, 7, 1, i.pRedutor, "Percentual redutor");
-    Campo(e.get(), tcDe2, "#1", "vBC", 1, 15, 0, i.valores.vBC, "Base de cálculo");
-  }
+  if (GruposNacionais && e) AcrescentarIncidenciaIBSCBS(*this, e.get(), NFSe);
   return e;
 }
 
