@@ -11,7 +11,12 @@ class RegisterKeys : public NFEntradaFormTest {
  protected:
   void SetUp() override {
     NFEntradaFormTest::SetUp();
-    raiz_ = Output("incoming");
+    // A root of each test's own: the archive gathers every file of the
+    // supplier folder, and other tests run at the same time write theirs
+    // under the shared "incoming" folder.
+    raiz_ = Output("incoming") / "register" / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::remove_all(raiz_);
+    std::filesystem::create_directories(raiz_);
     paths::SetRoot(raiz_);
     Exec("INSERT INTO NFEntradasItens (Sequencial, CodEmpresa, NumeroNF, CodProduto, Produto, Unidade, Quantidade, "
          "ValorUnit) SELECT Sequencial, 1, 10, 'AB-12', 'PARAFUSO', 'UN', 2.5, 4 FROM NFEntradas WHERE NumeroNF = 10");
@@ -80,8 +85,7 @@ TEST_F(RegisterKeys, F6ExportMenuHidesTheAllBoxOutsideTheLedger) {
   ASSERT_TRUE(t::Click(m.RadioButton1));
   EXPECT_FALSE(m.CheckBox1->Visible());
   EXPECT_FALSE(m.CheckBox1->Checked());
-  const auto dir = raiz_.parent_path() / "screens";
-  std::filesystem::create_directories(dir);
+  const auto dir = Output("screens");
   ASSERT_TRUE(t::Click(m.RadioButton3));
   EXPECT_TRUE(t::Grab(&m, (dir / "NFEntradaMenuExportarForm1.png").string()));
   t::CloseForm(&m);
