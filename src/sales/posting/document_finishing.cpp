@@ -72,10 +72,9 @@ EmailVenda EmailDocumento(const DocumentoFinalizado& d) {
 
 void FinalizarDocumentoVenda(const DocumentoFinalizado& d, const AcoesFinalizacao& a) {
   const std::string& cust = d.TextoCustomizacao;
-  // 1: the service order, for invoices too, when "Deseja imprimir OS ao
-  // gravar" was answered yes ("0" or "1"); a setting never chosen asks
-  // nothing.
-  if (const std::string os = Campo(6, cust); os == "0" || os == "1") {
+  // 1: the service order, for invoices too, unless "Deseja imprimir OS ao
+  // gravar" was answered "2-Não".
+  if (Campo(6, cust) != "2") {
     const int via = a.menu_ordem_servico ? a.menu_ordem_servico() : 0;
     Imprime(a, "ImprimirOrdemServico", via);
   }

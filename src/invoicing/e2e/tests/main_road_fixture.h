@@ -34,6 +34,7 @@
 #include "platform/os/paths.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
+#include "sales/entry/forms/vendas_lista_prod_vend_form.h"
 #include "core/company/company_settings.h"
 #include "core/text/text_routines.h"
 #include "products/data/cad_produtos_manut_crud.h"
@@ -534,8 +535,10 @@ class CaminhoPrincipal : public invoicing::test::EstradaDaVenda {
 
   // CONCLUIR with its prints and mail.
   void ConclusaoPeloAssistente(ScriptedDialogs& s, sales::entry::TVendas1Form1* w) {
-    // CONCLUIR: the DANFE preview closed, the mail sent (no service order:
-    // the setting was never chosen).
+    // CONCLUIR: the DANFE preview closed, the mail sent.
+    // First the service-order menu (the setting was never chosen, so it is
+    // offered): "OK" with no copy chosen prints nothing.
+    s.Modal<sales::entry::TMenuVendasOrdemServicoForm1>([](sales::entry::TMenuVendasOrdemServicoForm1& m) { Click(m.BitBtn1); });
     s.Modal("frmPreview", [](ui::TForm& f) { f.Close(); });
     s.Modal<support::TEnviarEmailForm1>([](support::TEnviarEmailForm1& f) {
       EXPECT_EQ(f.ComboBox2->Text(), kEmailCliente);

@@ -73,8 +73,10 @@ TEST_F(CaminhoPrincipal, ASaleBecomesAnAuthorisedStoredAndMailedNFe) {
   const std::string chave = pagina->Edit3->Text();
   const std::string protocolo = pagina->Edit4->Text();
 
-  // CONCLUIR: the DANFE preview closed (no service order: the setting was
-  // never chosen), then the mail sent from its form.
+  // CONCLUIR: the service-order menu first (the setting was never chosen,
+  // so it is offered; "OK" with no copy chosen prints nothing), then the
+  // DANFE preview closed and the mail sent from its form.
+  s.Modal<sales::entry::TMenuVendasOrdemServicoForm1>([](sales::entry::TMenuVendasOrdemServicoForm1& m) { Click(m.BitBtn1); });
   s.Modal("frmPreview", [](ui::TForm& f) { f.Close(); });
   s.Modal<support::TEnviarEmailForm1>([](support::TEnviarEmailForm1& f) {
     EXPECT_EQ(f.ComboBox1->Text(), kContaLoja);

@@ -54,24 +54,22 @@ TEST(FinalizarDocumento, WhatRunsForEachDocument) {
   d.NumeroVenda = 77;
   d.NumeroPedOS = 15;
   d.cliente = "A.B. COMERCIO";
-  {  // An NF-e without an order: the service order only when setting 6 says
-     // yes ("0" or "1"); "2" or a setting never chosen asks nothing.
-    for (const char* os : {"0", "1"}) {
+  {  // An NF-e without an order: the service order unless setting 6 says
+     // "2-Não"; a setting never chosen, or no settings saved at all, asks.
+    for (const char* os : {"0", "1", ""}) {
       d.TextoCustomizacao = Cust({{6, os}});
       Registro r;
       FinalizarDocumentoVenda(d, r.Acoes());
       EXPECT_EQ(r.passos, (P{"menu OS", "ImprimirOrdemServico 2"})) << os;
     }
-    for (const char* os : {"2", ""}) {
-      d.TextoCustomizacao = Cust({{6, os}});
-      Registro s;
-      FinalizarDocumentoVenda(d, s.Acoes());
-      EXPECT_TRUE(s.passos.empty()) << os;
-    }
-    d.TextoCustomizacao.clear();  // no settings saved at all
+    d.TextoCustomizacao.clear();
     Registro t;
     FinalizarDocumentoVenda(d, t.Acoes());
-    EXPECT_TRUE(t.passos.empty());
+    EXPECT_EQ(t.passos, (P{"menu OS", "ImprimirOrdemServico 2"}));
+    d.TextoCustomizacao = Cust({{6, "2"}});
+    Registro s;
+    FinalizarDocumentoVenda(d, s.Acoes());
+    EXPECT_TRUE(s.passos.empty());
   }
   {  // A quote shown, written as PDF and mailed, new portrait layout.
     d.orcamento = true;

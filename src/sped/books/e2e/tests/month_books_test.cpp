@@ -28,6 +28,7 @@
 #include "invoicing/e2e/testing/sale_road_fixture.h"
 #include "invoicing/nfe_issue/testing/venda_fixture.h"
 #include "invoicing/nfe_issue/testing/empresa_row.h"
+#include "sales/entry/forms/vendas_lista_prod_vend_form.h"
 #include "platform/base/clock.h"
 #include "platform/base/testing/test_output.h"
 #include "platform/crypto/cert_store.h"
@@ -147,6 +148,9 @@ class MesDeMarco : public invoicing::test::EstradaDaVenda {
     Click(pagina->SpeedButton3);
     EXPECT_EQ(pagina->StatusRetornoNFe, 100) << s.LastText();
     const std::string chave = pagina->Edit3->Text();
+    // First the service-order menu (the setting was never chosen, so it is
+    // offered): "OK" with no copy chosen prints nothing.
+    s.Modal<sales::entry::TMenuVendasOrdemServicoForm1>([](sales::entry::TMenuVendasOrdemServicoForm1& m) { Click(m.BitBtn1); });
     s.Modal("frmPreview", [](ui::TForm& f) { f.Close(); });
     s.Modal<support::TEnviarEmailForm1>([](support::TEnviarEmailForm1& f) { f.Close(); });
     vendas::ConcluirVenda(nullptr);
