@@ -191,6 +191,18 @@ std::vector<ItemVendaTMP> LerItensTMP(db::Connection& conn, std::string_view tab
   return itens;
 }
 
+const std::vector<std::string_view>& TabelasTributosRT() {
+  static const std::vector<std::string_view> t = {
+      "VendasItensIS",          "VendasItensIBSCBS",      "VendasItensCompraGov",  "VendasItensCredPresOper",
+      "VendasItensCredPresIBS", "VendasItensCredPresCBS", "VendasItensTransfCred", "VendasItensCredPresIBSZFM",
+  };
+  return t;
+}
+
+void LimparTributosRTTMP(db::Connection& local) {
+  for (std::string_view t : TabelasTributosRT()) local.ExecuteDirect("DELETE FROM " + std::string(t));
+}
+
 void GravarItensTMP(db::Connection& conn, const std::vector<ItemVendaTMP>& itens, std::string_view tabela) {
   const std::string nome = NomeTabela(tabela);
   const std::vector<std::string> existentes = conn.GetColumnNames(nome);

@@ -155,6 +155,13 @@ void AcrescentarItemTMP(db::Dataset& ds, const ItemVendaTMP& item);
 // Edits the current row of an open dataset with the line and posts it.
 void AtualizarItemTMP(db::Dataset& ds, const ItemVendaTMP& item);
 
+// The eight tax-reform work tables of the sale's lines (IS, IBS/CBS,
+// presumed credits, government purchase, credit transfer, ZFM credit), in
+// the order their rows are stored.
+const std::vector<std::string_view>& TabelasTributosRT();
+// Empties the eight work tables, in the caller's transaction when one is open.
+void LimparTributosRTTMP(db::Connection& local);
+
 // Every line of the work table, by NumeroLanc.
 std::vector<ItemVendaTMP> LerItensTMP(db::Connection& conn, std::string_view tabela = "VendasItensTMP");
 // Replaces every line of the work table by `itens` (one statement each), in

@@ -145,9 +145,33 @@ TEST_F(CaminhoPrincipal, TheItemsPageByKeyboardInTheHub) {
   // VOLTAR with an item: asked, the item gone, the count with it.
   lanca(ui::VK_TAB);
   if (HasFatalFailure()) return;
+  const auto grupos_rt = [this] {
+    db::Query q;
+    q.SetConnection(&Local());
+    q.SQL.SetText("SELECT COUNT(*) FROM VendasItensIBSCBS");
+    q.Open();
+    return q.Fields(0)->AsVariant().ToInt64();
+  };
+  // The line's IBS/CBS group, as the item entry keeps it for a line taxed
+  // under the reform.
+  {
+    const vendas::ItemVendaTMP linha = vendas::LerItensTMP(Local()).at(0);
+    db::Query q;
+    q.SetConnection(&Local());
+    q.SQL.SetText("INSERT INTO VendasItensIBSCBS (NumeroLanc, CodGrupo, CodProduto) VALUES (:A, :B, :C)");
+    q.ParamByName("A")->SetAsInteger(linha.NumeroLanc);
+    q.ParamByName("B")->SetAsString(linha.CodGrupo);
+    q.ParamByName("C")->SetAsString(linha.CodProduto);
+    q.ExecSQL();
+  }
+  EXPECT_EQ(grupos_rt(), 1);
   s.Question("Ao voltar mais um passo");
   ASSERT_TRUE(Click(w->SpeedButton3));
   EXPECT_TRUE(vendas::LerItensTMP(Local()).empty());
+  // The line's tax-reform groups go with it, and the work table is closed
+  // until the item page shows it again.
+  EXPECT_EQ(grupos_rt(), 0);
+  EXPECT_FALSE(MD_SQLite->TbVendasItensTMP->Active());
   EXPECT_EQ(itens->Edit1->Text(), "0");
   EXPECT_EQ(itens->Edit2->Text(), "0,0000");
   ASSERT_TRUE(Click(w->SpeedButton4)) << s.LastText();

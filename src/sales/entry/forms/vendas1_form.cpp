@@ -9,6 +9,7 @@
 #include "core/company/company_settings.h"
 #include "core/data/md.h"
 #include "core/quelvix/md_qw.h"
+#include "editions/jx/md_jx.h"
 #include "core/forms/module_registry.h"
 #include "core/forms/overlay.h"
 #include "core/forms/scroll_host.h"
@@ -470,14 +471,22 @@ void TVendas1Form1::VoltaParaCliente() {
   };
   const TipoVenda tipo = Tipo();
   if (tipo == TipoVenda::kNotaFiscal || tipo == TipoVenda::kOrcPedVale) {
-    if (!Pagina(kPaginaItens) || !TemItens()) return;
-    if (!Confirmacao("A T E N Ç Ã O\r\rAo voltar mais um passo, todos os "
-                     "produtos lançados serão excluídos e/ou "
-                     "devolvidos para o estoque.\r\rDeseja continuar?")) {
-      ++VendaAtual.PaginaVenda;
-      Abort();
+    if (!Pagina(kPaginaItens)) return;
+    if (TemItens()) {
+      if (!Confirmacao("A T E N Ç Ã O\r\rAo voltar mais um passo, todos os "
+                       "produtos lançados serão excluídos e/ou "
+                       "devolvidos para o estoque.\r\rDeseja continuar?")) {
+        ++VendaAtual.PaginaVenda;
+        Abort();
+      }
+      DevolveEDescartaItens(false);
+      // The lines' tax-reform groups go with the lines.
+      if (MD_SQLite) vendas::LimparTributosRTTMP(*MD_SQLite->FDConnection1);
     }
-    DevolveEDescartaItens(false);
+    // With items or without, the work table closes (the item page opens it
+    // again when shown), and the JX edition's service-order numbers too.
+    if (db::Table* t = ItensTMP()) t->Close();
+    if (MD_JX && MD_JX->ZTbNumeroOSJX) MD_JX->ZTbNumeroOSJX->Close();
     return;
   }
   if (tipo == TipoVenda::kNFSe) {
@@ -600,6 +609,10 @@ void TVendas1Form1::MostraPagina(int pagina) {
     v->Recibo = tipo == TipoVenda::kRecibo;
     if (auto* r = dynamic_cast<TVendasLancRecibosForm1*>(Pagina(kPaginaRecibos))) v->TotalRecibo = r->Edit1->Text();
   }
+  // The item page shows the work tables; the way back closed them.
+  if (classe == kPaginaItens && MD_SQLite)
+    for (db::Table* t : {MD_SQLite->TbVendasItensTMP, MD_SQLite->TbVendasItensVLCupom})
+      if (t && !t->Active()) t->Open();
   if (atual_ && atual_ != nova) atual_->Hide();
   AjustaRolagem(nova);
   nova->Show();

@@ -79,14 +79,6 @@ void InsereLocal(db::Connection& local, std::string_view t, const ChaveItemRT& k
 
 }  // namespace
 
-const std::vector<std::string_view>& TabelasTributosRT() {
-  static const std::vector<std::string_view> t = {
-      "VendasItensIS",          "VendasItensIBSCBS",      "VendasItensCompraGov",  "VendasItensCredPresOper",
-      "VendasItensCredPresIBS", "VendasItensCredPresCBS", "VendasItensTransfCred", "VendasItensCredPresIBSZFM",
-  };
-  return t;
-}
-
 void GravarTributosRTItem(db::Connection& principal, db::Connection& local, int numero_venda,
                           const ChaveItemRT& item, ColunasTributosRT* cache) {
   for (std::string_view t : TabelasTributosRT()) {
@@ -164,10 +156,6 @@ void RecalcularTributosRTItem(db::Connection& local, const ChaveItemRT& item, do
                "gCBS_vCBS = COALESCE(gCBS_pCBS, 0) * ? / 100, gIBSMun_vIBSMun = COALESCE(gIBSMun_pIBSMun, 0) * ? / 100 "
                "WHERE NumeroLanc = ? AND CodGrupo = ? AND CodProduto = ?",
                {T, T, T, T, item.NumeroLanc, item.CodGrupo, item.CodProduto});
-}
-
-void LimparTributosRTTMP(db::Connection& local) {
-  for (std::string_view t : TabelasTributosRT()) sql::Executa(local, "DELETE FROM " + std::string(t));
 }
 
 void CopiarTributosRTItemParaTMP(db::Connection& principal, db::Connection& local, int numero_venda,

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/db/connection.h"
+#include "sales/common/work_item.h"
 
 namespace quinvo::vendas {
 
@@ -20,8 +21,6 @@ struct ChaveItemRT {
   std::string CodProduto;
 };
 
-// The eight tables in the order the rows are stored.
-const std::vector<std::string_view>& TabelasTributosRT();
 
 // The data columns both forms of each table have, read once for a run of
 // several lines.
@@ -40,8 +39,6 @@ void CarregarTributosRTVenda(db::Connection& principal, db::Connection& local, i
 void ExcluirTributosRTItem(db::Connection& principal, db::Connection& local, int numero_venda, const ChaveItemRT& item);
 // Recomputes the IS and IBS/CBS amounts of the line's work rows from its total.
 void RecalcularTributosRTItem(db::Connection& local, const ChaveItemRT& item, double valor_total);
-// Empties the eight work tables.
-void LimparTributosRTTMP(db::Connection& local);
 // Appends the stored rows of item `origem` of sale `numero_venda` to the
 // work tables as line `novo_lanc` (a merged line).
 void CopiarTributosRTItemParaTMP(db::Connection& principal, db::Connection& local, int numero_venda,
