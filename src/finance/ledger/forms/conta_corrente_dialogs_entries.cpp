@@ -294,13 +294,8 @@ void TContaCorrenteManutForm1::Corrigir() {
   const auto venc = DataDigitada(MaskEdit2->Text());
   const auto valor = convert::TryParseFloat(Edit3->Text());
   // A date that is no date and a value that is no amount count as empty.
-  if (const std::string faltam = FaltaPreencher("É necessário preencher todos os campos!",
-                                                 {{lanc ? "x" : "", "Data Lanç."},
-                                                  {venc ? "x" : "", "Data Vencto"},
-                                                  {Edit2->Text(), "Descrição"},
-                                                  {valor && *valor > 0.001 ? "x" : "", "Valor"}});
-      !faltam.empty()) {
-    ShowMessage(faltam);
+  if (!lanc || !venc || text::Trim(Edit2->Text()).empty() || !valor || !(*valor > 0.001)) {
+    ShowMessage("É necessário preencher todos os campos!");
     return;
   }
   std::optional<Date> pagto;

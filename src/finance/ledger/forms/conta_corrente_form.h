@@ -61,6 +61,9 @@ class TContaCorrenteForm1 : public ui::TForm {
   ui::TComboBox* ComboBoxOrdem;
   ui::TPanel *PanelCredNaoPagos, *PanelCredPagos, *PanelDebNaoPagos, *PanelDebPagos;
   ui::TLabel *LabelCredNaoPagos, *LabelCredPagos, *LabelDebNaoPagos, *LabelDebPagos;
+  // The captions of the four total panels and of the entry's due date and amounts.
+  ui::TLabel *LabelTituloCredNaoPagos, *LabelTituloCredPagos, *LabelTituloDebNaoPagos, *LabelTituloDebPagos;
+  ui::TLabel *LabelRotuloVencto, *LabelRotuloDebito, *LabelRotuloCredito;
   // New entry.
   ui::TLabel* Label11;  // the working date (hidden)
   ui::TMaskEdit *MaskEditDataLanc, *MaskEditDataVencto;
