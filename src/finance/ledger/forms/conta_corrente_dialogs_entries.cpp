@@ -401,7 +401,10 @@ TContaCorrenteTransfLancForm1::TContaCorrenteTransfLancForm1(TComponent* owner)
     DBLookupComboBox1->SetKeyValue(db::Value());
     if (MD_Tb_Cad) MD_Tb_Cad->ZTbCadBancos->Open();
   };
-  RadioButtonLivre->OnClick = [this](TObject*) { DBLookupComboBox1->SetKeyValue(db::Value()); };
+  RadioButtonLivre->OnClick = [this](TObject*) {
+    DBLookupComboBox1->SetKeyValue(db::Value());
+    if (MD_Tb_Cad) MD_Tb_Cad->ZTbCadBancos->Close();
+  };
   BitBtn1->OnClick = [this](TObject*) { Ok(); };
   OnKeyDown = [this](TObject*, WORD& key, TShiftState) {
     if (key == VK_F7) Prepara();
@@ -427,6 +430,8 @@ void TContaCorrenteTransfLancForm1::Prepara() {
   RadioButtonBanco->SetChecked(false);
   RadioButtonLivre->SetChecked(false);
   DBLookupComboBox1->SetKeyValue(db::Value());
+  // The focus into the group of the destination's kind.
+  if (RadioButtonBanco->CanFocus()) RadioButtonBanco->SetFocus();
   TContaCorrenteForm1* cc = ContaCorrenteForm1;
   auto r = cc ? cc->RazaoEscolhida() : std::nullopt;
   auto p = cc ? cc->PeriodoAtual() : std::nullopt;

@@ -84,6 +84,8 @@ class TContaCorrenteForm1 : public ui::TForm {
 
   // The shared working values.
   MesAno MesTrabalho() const { return mes_; }
+  // The working month and year from a date text (characters 4-5 and 7-10).
+  void AlteraMesTrabalho(const std::string& data);
   std::string DataTrabalho() const { return Label11->Caption(); }
   int EmpresaAtual() const;
   // The ledger chosen: a bank of the list under "Lançamento por Banco", or
@@ -142,7 +144,6 @@ class TContaCorrenteForm1 : public ui::TForm {
   void LoteF7();
   void PeriodoF8();
   void ExportaF9();
-  void AlteraMesTrabalho(const std::string& data);
   void LeCores();
   void EscreveTotais();
   void PorDebitoOuCredito(ui::TEdit* digitado, ui::TEdit* outro);

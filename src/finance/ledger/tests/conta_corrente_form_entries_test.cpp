@@ -185,6 +185,8 @@ TEST_F(ContaCorrenteFormTest, F7PaysThePeriodAndShowsItsWholeMonth) {
   EscolheBanco5();
   s.Modal<TContaCorrenteLoteForm1>([&](TContaCorrenteLoteForm1& d) {
     EXPECT_EQ(d.ComboBox1->Text(), "PAGTO EM LOTE");
+    EXPECT_TRUE(d.RadioButton1->Focused());
+    EXPECT_FALSE(d.RadioButton1->Checked());
     t::Click(d.RadioButton1);
     Screen(&d, "ContaCorrenteLoteForm1");
     t::Click(d.BitBtn1);
@@ -369,8 +371,13 @@ TEST_F(ContaCorrenteFormTest, F5TransfersWithAnAnticipationFee) {
   EscolheBanco5();
   s.Modal<TContaCorrenteTransfLancForm1>([&](TContaCorrenteTransfLancForm1& d) {
     EXPECT_EQ(d.Label3->Caption(), "Total de Créditos R$ 1.500,00");
+    EXPECT_TRUE(d.RadioButtonBanco->Focused());
+    // The free ledger closes the bank table, the bank kind opens it again.
+    t::Click(d.RadioButtonLivre);
+    EXPECT_FALSE(MD_Tb_Cad->ZTbCadBancos->Active());
     t::SelectRows(d.DBGrid1, {0, 1, 2});
     t::Click(d.RadioButtonBanco);
+    EXPECT_TRUE(MD_Tb_Cad->ZTbCadBancos->Active());
     d.DBLookupComboBox1->UserSelect(0);
     d.ComboBoxMes->SetText("05");
     d.ComboBoxAno->SetText("2026");
