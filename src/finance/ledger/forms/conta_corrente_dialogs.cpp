@@ -190,6 +190,7 @@ TContaCorrenteLoteForm1::TContaCorrenteLoteForm1(TComponent* owner)
   OnShow = [this](TObject*) {
     for (TRadioButton* r : {RadioButton1, RadioButton2, RadioButton3}) r->SetChecked(false);
     ComboBox1->SetText("PAGTO EM LOTE");
+    if (RadioButton1->CanFocus()) RadioButton1->SetFocus();
   };
   Created();
 }

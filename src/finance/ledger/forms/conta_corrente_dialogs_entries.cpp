@@ -294,13 +294,8 @@ void TContaCorrenteManutForm1::Corrigir() {
   const auto venc = DataDigitada(MaskEdit2->Text());
   const auto valor = convert::TryParseFloat(Edit3->Text());
   // A date that is no date and a value that is no amount count as empty.
-  if (const std::string faltam = FaltaPreencher("É necessário preencher todos os campos!",
-                                                 {{lanc ? "x" : "", "Data Lanç."},
-                                                  {venc ? "x" : "", "Data Vencto"},
-                                                  {Edit2->Text(), "Descrição"},
-                                                  {valor && *valor > 0.001 ? "x" : "", "Valor"}});
-      !faltam.empty()) {
-    ShowMessage(faltam);
+  if (!lanc || !venc || text::Trim(Edit2->Text()).empty() || !valor || !(*valor > 0.001)) {
+    ShowMessage("É necessário preencher todos os campos!");
     return;
   }
   std::optional<Date> pagto;
@@ -406,7 +401,10 @@ TContaCorrenteTransfLancForm1::TContaCorrenteTransfLancForm1(TComponent* owner)
     DBLookupComboBox1->SetKeyValue(db::Value());
     if (MD_Tb_Cad) MD_Tb_Cad->ZTbCadBancos->Open();
   };
-  RadioButtonLivre->OnClick = [this](TObject*) { DBLookupComboBox1->SetKeyValue(db::Value()); };
+  RadioButtonLivre->OnClick = [this](TObject*) {
+    DBLookupComboBox1->SetKeyValue(db::Value());
+    if (MD_Tb_Cad) MD_Tb_Cad->ZTbCadBancos->Close();
+  };
   BitBtn1->OnClick = [this](TObject*) { Ok(); };
   OnKeyDown = [this](TObject*, WORD& key, TShiftState) {
     if (key == VK_F7) Prepara();
@@ -432,6 +430,8 @@ void TContaCorrenteTransfLancForm1::Prepara() {
   RadioButtonBanco->SetChecked(false);
   RadioButtonLivre->SetChecked(false);
   DBLookupComboBox1->SetKeyValue(db::Value());
+  // The focus into the group of the destination's kind.
+  if (RadioButtonBanco->CanFocus()) RadioButtonBanco->SetFocus();
   TContaCorrenteForm1* cc = ContaCorrenteForm1;
   auto r = cc ? cc->RazaoEscolhida() : std::nullopt;
   auto p = cc ? cc->PeriodoAtual() : std::nullopt;

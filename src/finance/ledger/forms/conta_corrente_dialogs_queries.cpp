@@ -81,6 +81,7 @@ void TContaCorrenteBalancoForm1::Reinicia() {
   CheckBoxSaldo->SetChecked(false);
   for (TRadioButton* r : {RadioButtonCredito, RadioButtonDebito, RadioButtonTodos}) r->SetChecked(false);
   Grade->SetRowCount(1);
+  if (RadioButtonCredito->CanFocus()) RadioButtonCredito->SetFocus();
 }
 
 void TContaCorrenteBalancoForm1::Carrega() {
@@ -239,6 +240,7 @@ TContaCorrenteLocalizarForm1::TContaCorrenteLocalizarForm1(TComponent* owner)
     Edit1->Clear();
     for (TRadioButton* r : {RadioButtonDocumento, RadioButtonDescricao, RadioButtonDespesa, RadioButtonReceita})
       r->SetChecked(false);
+    if (RadioButtonDescricao->CanFocus()) RadioButtonDescricao->SetFocus();
   };
   OnClose = [this](TObject*, TCloseAction&) { ZQuery1->Close(); };
   Created();
@@ -276,7 +278,7 @@ void TContaCorrenteLocalizarForm1::Ok() {
   core::TPeriodoForm1* periodo = core::CriaPeriodoForm1();
   periodo->MaskEdit1->SetText(p.inicio);
   periodo->MaskEdit2->SetText(p.fim);
-  cc->Label11->SetCaption(p.inicio);
+  cc->AlteraMesTrabalho(p.inicio);
   cc->MostraTitulo("RECEITAS E DESPESAS BASEADO NO PERÍODO DE " + p.inicio + " À " + p.fim);
   if (banco == BANCO_LANCAMENTO_LIVRE) {
     cc->RadioButtonLivre->SetChecked(true);

@@ -173,15 +173,10 @@ void TContaCorrenteForm1::PorDebitoOuCredito(TEdit* digitado, TEdit* outro) {
 
 void TContaCorrenteForm1::Lancar() {
   auto r = RazaoEscolhida();
-  if (!r) {
-    if (!RadioButtonLivre->Checked() || DataEmBranco(MaskEditDataLanc->EditText()) ||
-        DataEmBranco(MaskEditDataVencto->EditText()) || text::Trim(EditDescricao->Text()).empty()) {
-      ShowMessage("É necessário selecionar um banco ou lançamento livre, preencher a data de lançamento e "
-                  "vencimento e a descrição do lançamento!");
-      return;
-    }
-  }
-  if (r && r->EhLivre() && text::Trim(EditDescricao->Text()).empty()) {
+  // Without a bank: the free ledger with both dates and a description.
+  if ((!r || r->EhLivre()) &&
+      (!RadioButtonLivre->Checked() || DataEmBranco(MaskEditDataLanc->EditText()) ||
+       DataEmBranco(MaskEditDataVencto->EditText()) || text::Trim(EditDescricao->Text()).empty())) {
     ShowMessage("É necessário selecionar um banco ou lançamento livre, preencher a data de lançamento e "
                 "vencimento e a descrição do lançamento!");
     return;

@@ -123,11 +123,14 @@ TContaCorrenteForm1::TContaCorrenteForm1(TComponent* owner) : TForm(owner, "Cont
   OnKeyDown = [this](TObject*, WORD& key, TShiftState) { TeclaFuncao(key); };
   OnCreate = [this](TObject*) {
     core::AplicaTemaFormulario(this);
-    LabelTitulo->Font().SetColor(core::AjustaCorTema(clBlue));
+    for (TLabel* l : {LabelTitulo, LabelRotuloVencto}) l->Font().SetColor(core::AjustaCorTema(clBlue));
     LabelSaldo->Font().SetColor(core::AjustaCorTema(clNavy));
     LabelFuturos->Font().SetColor(core::AjustaCorTema(clRed));
-    for (TLabel* l : {LabelDebPagos, LabelDebNaoPagos}) l->Font().SetColor(core::AjustaCorTema(clRed));
-    for (TLabel* l : {LabelCredPagos, LabelCredNaoPagos}) l->Font().SetColor(core::AjustaCorTema(kVerdeEscuro));
+    for (TLabel* l : {LabelRotuloDebito, LabelTituloDebPagos, LabelTituloDebNaoPagos, LabelDebPagos, LabelDebNaoPagos})
+      l->Font().SetColor(core::AjustaCorTema(clRed));
+    for (TLabel* l :
+         {LabelRotuloCredito, LabelTituloCredPagos, LabelTituloCredNaoPagos, LabelCredPagos, LabelCredNaoPagos})
+      l->Font().SetColor(core::AjustaCorTema(kVerdeEscuro));
     largura_lateral_ = PanelMenu->Width();
     AjustarForm();
     MostraListagem();
@@ -334,23 +337,24 @@ void TContaCorrenteForm1::CriaListagem() {
   ComboBoxOrdem->SetBounds(360, 504, 170, 24);
   ComboBoxOrdem->SetStyle(csDropDownList);
   for (auto item : kItensOrdem) ComboBoxOrdem->Items().Add(std::string(item));
-  auto total = [this](const char* nome, const char* texto, int x, TLabel*& valor) {
+  auto total = [this](const char* nome, const char* texto, int x, TLabel*& valor, TLabel*& titulo) {
     auto* p = new TPanel(this, nome, TabListagem);
     // The totals end above the page's lower edge (the page is 590 high).
     p->SetBounds(x, 532, 200, 48);
     p->SetCaption("");
-    auto* t = new TLabel(this, "", p);
+    auto* t = new TLabel(this, std::string("LabelTitulo") + nome, p);
     t->SetBounds(6, 4, 188, 16);
     t->SetCaption(texto);
+    titulo = t;
     valor = new TLabel(this, std::string("Label") + nome, p);
     valor->SetBounds(6, 24, 188, 18);
     valor->Font().SetStyle({fsBold});
     return p;
   };
-  PanelCredNaoPagos = total("PanelCredNaoPagos", "Créditos não Pagos", 30, LabelCredNaoPagos);
-  PanelCredPagos = total("PanelCredPagos", "Créditos Pagos", 240, LabelCredPagos);
-  PanelDebNaoPagos = total("PanelDebNaoPagos", "Débitos não Pagos", 450, LabelDebNaoPagos);
-  PanelDebPagos = total("PanelDebPagos", "Débitos Pagos", 660, LabelDebPagos);
+  PanelCredNaoPagos = total("PanelCredNaoPagos", "Créditos não Pagos", 30, LabelCredNaoPagos, LabelTituloCredNaoPagos);
+  PanelCredPagos = total("PanelCredPagos", "Créditos Pagos", 240, LabelCredPagos, LabelTituloCredPagos);
+  PanelDebNaoPagos = total("PanelDebNaoPagos", "Débitos não Pagos", 450, LabelDebNaoPagos, LabelTituloDebNaoPagos);
+  PanelDebPagos = total("PanelDebPagos", "Débitos Pagos", 660, LabelDebPagos, LabelTituloDebPagos);
 
   ButtonExcluir->OnClick = [this](TObject*) { Excluir(); };
   ButtonAcumulado->OnClick = [this](TObject*) { Acumulado(); };
@@ -367,15 +371,16 @@ void TContaCorrenteForm1::CriaNovos() {
   Label11->SetBounds(700, 6, 100, 16);
   Label11->SetVisible(false);
   Label11->SetCaption(Hoje());
-  auto mascara = [this, p](const char* nome, const char* rotulo, int x, int y) {
-    Rotulo(this, p, rotulo, x, y);
+  TLabel* ultimo_rotulo = nullptr;
+  auto mascara = [this, p, &ultimo_rotulo](const char* nome, const char* rotulo, int x, int y) {
+    ultimo_rotulo = Rotulo(this, p, rotulo, x, y);
     auto* m = new TMaskEdit(this, nome, p);
     m->SetEditMask("!99/99/0000;1;_");
     m->SetBounds(x, y + 16, 100, 24);
     return m;
   };
-  auto caixa = [this, p](const char* nome, const char* rotulo, int x, int y, int w) {
-    if (*rotulo) Rotulo(this, p, rotulo, x, y, w);
+  auto caixa = [this, p, &ultimo_rotulo](const char* nome, const char* rotulo, int x, int y, int w) {
+    ultimo_rotulo = *rotulo ? Rotulo(this, p, rotulo, x, y, w) : nullptr;
     auto* e = new TEdit(this, nome, p);
     e->SetBounds(x, y + 16, w, 24);
     e->SetCharCase(ecUpperCase);
@@ -383,6 +388,7 @@ void TContaCorrenteForm1::CriaNovos() {
   };
   MaskEditDataLanc = mascara("MaskEditDataLanc", "Data Lanç.", 40, 20);
   MaskEditDataVencto = mascara("MaskEditDataVencto", "Data Vencto", 150, 20);
+  LabelRotuloVencto = ultimo_rotulo;
   EditDocumento = caixa("EditDocumento", "Nro. Documento", 260, 20, 160);
   EditDocumento->SetMaxLength(54);
   SpeedButtonDespRec = new TSpeedButton(this, "SpeedButtonDespRec", p);
@@ -399,7 +405,9 @@ void TContaCorrenteForm1::CriaNovos() {
   ComboBoxHistorico->SetCharCase(ecUpperCase);
   for (auto h : kHistoricos) ComboBoxHistorico->Items().Add(std::string(h));
   EditDebito = caixa("EditDebito", "Débito", 40, 112, 140);
+  LabelRotuloDebito = ultimo_rotulo;
   EditCredito = caixa("EditCredito", "Crédito", 190, 112, 140);
+  LabelRotuloCredito = ultimo_rotulo;
   EditDebito->SetAlignment(taRightJustify);
   EditCredito->SetAlignment(taRightJustify);
   auto marca = [this, p](const char* nome, const char* texto, int y) {

@@ -61,6 +61,9 @@ class TContaCorrenteForm1 : public ui::TForm {
   ui::TComboBox* ComboBoxOrdem;
   ui::TPanel *PanelCredNaoPagos, *PanelCredPagos, *PanelDebNaoPagos, *PanelDebPagos;
   ui::TLabel *LabelCredNaoPagos, *LabelCredPagos, *LabelDebNaoPagos, *LabelDebPagos;
+  // The captions of the four total panels and of the entry's due date and amounts.
+  ui::TLabel *LabelTituloCredNaoPagos, *LabelTituloCredPagos, *LabelTituloDebNaoPagos, *LabelTituloDebPagos;
+  ui::TLabel *LabelRotuloVencto, *LabelRotuloDebito, *LabelRotuloCredito;
   // New entry.
   ui::TLabel* Label11;  // the working date (hidden)
   ui::TMaskEdit *MaskEditDataLanc, *MaskEditDataVencto;
@@ -81,6 +84,8 @@ class TContaCorrenteForm1 : public ui::TForm {
 
   // The shared working values.
   MesAno MesTrabalho() const { return mes_; }
+  // The working month and year from a date text (characters 4-5 and 7-10).
+  void AlteraMesTrabalho(const std::string& data);
   std::string DataTrabalho() const { return Label11->Caption(); }
   int EmpresaAtual() const;
   // The ledger chosen: a bank of the list under "Lançamento por Banco", or
@@ -139,7 +144,6 @@ class TContaCorrenteForm1 : public ui::TForm {
   void LoteF7();
   void PeriodoF8();
   void ExportaF9();
-  void AlteraMesTrabalho(const std::string& data);
   void LeCores();
   void EscreveTotais();
   void PorDebitoOuCredito(ui::TEdit* digitado, ui::TEdit* outro);

@@ -66,6 +66,8 @@ void TContaCorrenteForm1::AoMostrar() {
   if (!repetir_) repetir_ = new TContaCorrenteQtdeMesesForm1(nullptr);
   LeCores();
   MostraListagem();
+  // The focus into the group of the ledger kind (a group box takes none itself).
+  if (RadioButtonBanco->CanFocus()) RadioButtonBanco->SetFocus();
   Timer1->SetEnabled(true);
 }
 

@@ -146,7 +146,7 @@ void TContaCorrenteForm1::TeclaFuncao(WORD key) {
         std::unique_ptr<TContaCorrenteTransfLancForm1> f(new TContaCorrenteTransfLancForm1(nullptr));
         f->ShowModal();
       }
-      Relista();
+      Rele();
       return;
     }
     case VK_F6: {

@@ -104,9 +104,12 @@ void RegistroSimples::Recomeca(std::initializer_list<TEdit*> caixas) {
 }
 
 bool RegistroSimples::Preenchidos(std::initializer_list<std::pair<std::string_view, std::string_view>> campos) {
-  const std::string faltam = FaltaPreencher(kPreencha, campos);
-  if (!faltam.empty()) ShowMessage(faltam);
-  return faltam.empty();
+  for (const auto& campo : campos)
+    if (text::Trim(campo.first).empty()) {
+      ShowMessage(kPreencha);
+      return false;
+    }
+  return true;
 }
 
 void RegistroSimples::ExcluiAtual(const char* campo, std::string (*em_uso)(db::Connection&, int),

@@ -275,18 +275,23 @@ TContaCorrenteMenuImpForm1::TContaCorrenteMenuImpForm1(TComponent* owner)
     niveis(true);
   };
   RadioButton3->OnClick = [this, niveis, filtros](TObject*) {
+    if (MD_Tb_Cad) MD_Tb_Cad->ZTbCadBancos->Close();
     DBLookupComboBox1->SetKeyValue(db::Value());
     filtros(true);
     niveis(true);
   };
   RadioButton6->OnClick = [this, niveis, filtros](TObject*) {
+    if (MD_Tb_Cad) MD_Tb_Cad->ZTbCadBancos->Close();
     DBLookupComboBox1->SetKeyValue(db::Value());
     filtros(false);
     niveis(false);
   };
   SpeedButton1->OnClick = [this](TObject*) { Ok(); };
   OnShow = [this](TObject*) {
-    if (MD_Tb_Cad) DataSourceBancos->SetDataSet(MD_Tb_Cad->ZTbCadBancos);
+    if (MD_Tb_Cad) {
+      DataSourceBancos->SetDataSet(MD_Tb_Cad->ZTbCadBancos);
+      MD_Tb_Cad->ZTbCadBancos->Close();
+    }
     MaskEdit1->SetText("");
     MaskEdit2->SetText("");
     ComboBox1->SetText("");
@@ -321,6 +326,8 @@ TContaCorrenteMenuImpForm1::TContaCorrenteMenuImpForm1(TComponent* owner)
       l->SetKeyValue(db::Value());
       l->SetEnabled(false);
     }
+    // The focus into the group of the ledger type.
+    if (RadioButton1->CanFocus()) RadioButton1->SetFocus();
   };
   OnClose = [this](TObject*, TCloseAction&) {
     for (db::Query* q : {ZQyCadDespesas, ZQuery4, ZQyCadReceitas, ZQuery5}) q->Close();

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "core/forms/periodo_form.h"
+#include "core/tabledata/table_modules.h"
 #include "finance/ledger/data/account_report_data.h"
 #include "finance/ledger/forms/conta_corrente_dialogs.h"
 #include "finance/ledger/tests/ledger_fixture.h"
@@ -230,7 +231,14 @@ TEST_F(AccountReportMenu, SelectionAndTheMenu) {
   auto* m = new TContaCorrenteMenuImpForm1(nullptr);
   m->Show();
   m->Saida = [](const report::TRDprint&) {};
+  // Opened on the ledger type with the bank list closed; the bank type opens
+  // it, the consolidated one closes it again.
+  EXPECT_TRUE(m->RadioButton1->Focused());
+  EXPECT_FALSE(MD_Tb_Cad->ZTbCadBancos->Active());
+  t::Click(m->RadioButton1);
+  EXPECT_TRUE(MD_Tb_Cad->ZTbCadBancos->Active());
   t::Click(m->RadioButton6);
+  EXPECT_FALSE(MD_Tb_Cad->ZTbCadBancos->Active());
   EXPECT_FALSE(m->RadioButton8->Enabled());
   t::Click(m->SpeedButton1);
   EXPECT_EQ(d.LastText(), "É necessário preencher o período!");

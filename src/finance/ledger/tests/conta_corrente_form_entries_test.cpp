@@ -54,6 +54,34 @@ TEST_F(ContaCorrenteFormTest, NewEntryTabChecksAndPosts) {
   s.ExpectAllUsed();
 }
 
+TEST_F(ContaCorrenteFormTest, TheFreeLedgerNeedsBothDatesAndADescriptionABankDoesNot) {
+  ScriptedDialogs s;
+  Abre();
+  const std::string longa =
+      "É necessário selecionar um banco ou lançamento livre, preencher a data de lançamento e vencimento e a "
+      "descrição do lançamento!";
+  ASSERT_TRUE(t::Click(f->RadioButtonLivre));
+  ASSERT_TRUE(t::Click(f->SpeedButtonNovos));
+  t::Type(f->EditDebito, "500");
+  f->MaskEditDataLanc->SetText("");
+  t::Type(f->EditDescricao, "cafe");
+  ASSERT_TRUE(t::Click(f->ButtonLancar));
+  EXPECT_EQ(s.LastText(), longa);
+  f->MaskEditDataLanc->SetText("10/03/2025");
+  f->EditDescricao->Clear();
+  ASSERT_TRUE(t::Click(f->ButtonLancar));
+  EXPECT_EQ(s.LastText(), longa);
+  EXPECT_EQ(Count("ContaCorrente"), 0);
+  // A chosen bank posts without a description.
+  ASSERT_TRUE(t::Click(f->SpeedButtonListagem));
+  EscolheBanco5();
+  ASSERT_TRUE(t::Click(f->SpeedButtonNovos));
+  t::Type(f->EditDebito, "500");
+  ASSERT_TRUE(t::Click(f->ButtonLancar));
+  EXPECT_EQ(Column("SELECT NumBanco, Debito FROM ContaCorrente"), (std::vector<std::string>{"5|5"}));
+  s.ExpectAllUsed();
+}
+
 TEST_F(ContaCorrenteFormTest, PickingAnExpenseFillsDocumentAndDescription) {
   ScriptedDialogs s;
   Exec("INSERT INTO CadDespesas (CodDespesa, Despesa) VALUES (12, 'ALUGUEL')");
@@ -157,6 +185,8 @@ TEST_F(ContaCorrenteFormTest, F7PaysThePeriodAndShowsItsWholeMonth) {
   EscolheBanco5();
   s.Modal<TContaCorrenteLoteForm1>([&](TContaCorrenteLoteForm1& d) {
     EXPECT_EQ(d.ComboBox1->Text(), "PAGTO EM LOTE");
+    EXPECT_TRUE(d.RadioButton1->Focused());
+    EXPECT_FALSE(d.RadioButton1->Checked());
     t::Click(d.RadioButton1);
     Screen(&d, "ContaCorrenteLoteForm1");
     t::Click(d.BitBtn1);
@@ -307,6 +337,10 @@ TEST_F(ContaCorrenteFormTest, F6MaintenancePaidOnTheDueDate) {
   s.Modal<TContaCorrenteManutForm1>([&](TContaCorrenteManutForm1& d) {
     EXPECT_EQ(d.Edit3->Text(), "120,00");
     EXPECT_EQ(d.Edit5->Text(), "5,00");
+    d.Edit3->SetText("0,00");
+    t::Click(d.BitBtn1);
+    EXPECT_EQ(s.LastText(), "É necessário preencher todos os campos!");
+    d.Edit3->SetText("120,00");
     t::FocusTo(d.ComboBox1);
     d.ComboBox1->SetText("PAGO NO VENCTO");
     t::FocusTo(d.Edit1);
@@ -337,8 +371,13 @@ TEST_F(ContaCorrenteFormTest, F5TransfersWithAnAnticipationFee) {
   EscolheBanco5();
   s.Modal<TContaCorrenteTransfLancForm1>([&](TContaCorrenteTransfLancForm1& d) {
     EXPECT_EQ(d.Label3->Caption(), "Total de Créditos R$ 1.500,00");
+    EXPECT_TRUE(d.RadioButtonBanco->Focused());
+    // The free ledger closes the bank table, the bank kind opens it again.
+    t::Click(d.RadioButtonLivre);
+    EXPECT_FALSE(MD_Tb_Cad->ZTbCadBancos->Active());
     t::SelectRows(d.DBGrid1, {0, 1, 2});
     t::Click(d.RadioButtonBanco);
+    EXPECT_TRUE(MD_Tb_Cad->ZTbCadBancos->Active());
     d.DBLookupComboBox1->UserSelect(0);
     d.ComboBoxMes->SetText("05");
     d.ComboBoxAno->SetText("2026");

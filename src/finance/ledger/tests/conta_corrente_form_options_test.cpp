@@ -14,6 +14,8 @@ TEST_F(ContaCorrenteFormTest, AccumulatedByDayAndItsPrint) {
   EscolheBanco5();
   t::Key(f, VK_F2);
   s.Modal<TContaCorrenteBalancoForm1>([&](TContaCorrenteBalancoForm1& d) {
+    EXPECT_TRUE(d.RadioButtonCredito->Focused());
+    EXPECT_FALSE(d.RadioButtonCredito->Checked());
     t::Click(d.RadioButtonCredito);
     EXPECT_EQ(d.Linhas(), (std::vector<std::vector<std::string>>{{"10/03/2025", "0,00", "300,00"},
                                                                   {"11/03/2025", "0,00", "0,00"}}));
@@ -84,6 +86,7 @@ TEST_F(ContaCorrenteFormTest, LocateByDebitAmountAcrossLedgers) {
   Lanca({2025, 3, 3}, 99.99, 0, 5, "N", "", "L4");
   Abre();
   s.Modal<TContaCorrenteLocalizarForm1>([&](TContaCorrenteLocalizarForm1& d) {
+    EXPECT_TRUE(d.RadioButtonDescricao->Focused());
     t::Click(d.RadioButtonDespesa);
     t::Type(d.Edit1, "1a00");
     EXPECT_EQ(s.LastText(), "Digite apenas números!");
@@ -99,6 +102,8 @@ TEST_F(ContaCorrenteFormTest, LocateByDebitAmountAcrossLedgers) {
   EXPECT_TRUE(f->RadioButtonLivre->Checked());
   EXPECT_EQ(core::PeriodoForm1->MaskEdit1->Text(), "01/07/2025");
   EXPECT_EQ(core::PeriodoForm1->MaskEdit2->Text(), "31/07/2025");
+  EXPECT_EQ(f->MesTrabalho(), (MesAno{7, 2025}));
+  EXPECT_EQ(f->Label11->Caption(), "15/03/2025");  // the working date stays today
   EXPECT_EQ(f->ZQuery1->FieldByName("Descricao")->AsString(), "L1");
   s.ExpectAllUsed();
 }
@@ -149,7 +154,7 @@ TEST_F(ContaCorrenteFormTest, OptionsMenuOpensTheRegistries) {
   s.Modal<TContaCorrenteMenuForm1>([&](TContaCorrenteMenuForm1& d) { t::Click(d.Botoes[0]); });
   s.Modal<TCadBancosForm1>([&](TCadBancosForm1& d) {
     t::Click(d.ButtonGravar);
-    EXPECT_EQ(s.LastText(), "É necessário preencher todos os campos!\r\rFalta preencher: Cód. Banco, Banco.");
+    EXPECT_EQ(s.LastText(), "É necessário preencher todos os campos!");
     t::Type(d.Edit1, "237");
     t::Type(d.Edit2, "bradesco");
     t::Click(d.ButtonGravar);

@@ -14,6 +14,14 @@ TEST_F(ContaCorrenteFormTest, OpensOnTheMonthWithNothingListed) {
   EXPECT_TRUE(f->RadioButtonConsolidados->Checked());
   EXPECT_EQ(f->EditDebito->Text(), "0,00");
   EXPECT_EQ(f->MaskEditDataVencto->Text(), "15/03/2025");
+  // Debits in red, credits in green, the due date in blue; the focus on the ledger kind.
+  for (TLabel* l : {f->LabelRotuloDebito, f->LabelTituloDebPagos, f->LabelTituloDebNaoPagos, f->LabelDebPagos})
+    EXPECT_EQ(l->Font().Color(), core::AjustaCorTema(clRed)) << l->Caption();
+  for (TLabel* l : {f->LabelRotuloCredito, f->LabelTituloCredPagos, f->LabelTituloCredNaoPagos, f->LabelCredNaoPagos})
+    EXPECT_EQ(l->Font().Color(), core::AjustaCorTema(RGB(0, 128, 0))) << l->Caption();
+  EXPECT_EQ(f->LabelRotuloVencto->Font().Color(), core::AjustaCorTema(clBlue));
+  EXPECT_TRUE(f->RadioButtonBanco->Focused());
+  EXPECT_FALSE(f->RadioButtonBanco->Checked());
   // F2 and F9 without a ledger button do nothing and say nothing.
   t::Key(f, VK_F2);
   t::Key(f, VK_F9);

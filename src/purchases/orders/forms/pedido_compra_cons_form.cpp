@@ -135,10 +135,17 @@ void TPedidoCompraConsUltCompraForm1::Corrigir() {
     ShowMessage("A correção só é possível para um pedido de compras resgatado!");
     return;
   }
+  const int numero = l->NumPedido, linha = DBGrid1->Row();
   std::unique_ptr<TPedidoComprasCorrecaoForm1> f(new TPedidoComprasCorrecaoForm1(this));
-  f->NumPedido = l->NumPedido;
+  f->NumPedido = numero;
   f->ShowModal();
+  // The grid shows the corrected lines on the same row; the status bar names
+  // the order and its invoice number as the correction left them.
   Localizar();
+  if (linha >= 1 && linha <= static_cast<int>(linhas.size())) DBGrid1->SetRow(linha);
+  const auto h = LerCabecalho(Conexao(), numero);
+  PanelStatusBar->SetCaption(std::string(kStatus) + "   N° Pedido: " + std::to_string(numero) +
+                             " - N° NF: " + (h ? h->NumNFFornecedor : std::string()));
 }
 
 TPedidoComprasCorrecaoForm1::TPedidoComprasCorrecaoForm1(TComponent* owner)

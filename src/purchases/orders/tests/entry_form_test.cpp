@@ -712,6 +712,8 @@ TEST_F(EntryForm, F6ConsultsASuppliersLinesAndCorrectsAReceivedOrder) {
       testing::Click(k.SpeedButton1);
     });
     testing::Key(&c, VK_F2);
+    EXPECT_EQ(c.DBGrid1->Row(), 1);
+    EXPECT_EQ(c.PanelStatusBar->Caption(), "   F2 = Correção   |   F7 = Limpar Formulário   |   N° Pedido: 57 - N° NF: 456");
     c.SetModalResult(mrOk);
   });
   testing::Key(f, VK_F6);
