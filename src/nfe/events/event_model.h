@@ -170,7 +170,7 @@ struct TDetEvento {
   std::string UF;
   // Interested party: one party allowed to the XML.
   TautXMLCollection autXML;
-  TAutorizacao tpAutorizacao = TAutorizacao::taNaoInformar;
+  TAutorizacao tpAutorizacao = TAutorizacao::taNaoPermite;
   // Financial conciliation.
   TdetPagCollection detPag;
   // Payment link.
