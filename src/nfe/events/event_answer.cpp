@@ -141,7 +141,7 @@ void LerLote(const TFiscXmlNode* raiz, TRetEventoNFe& r) {
     x.Id = Attr(inf, "Id");
     grupo::Ler(inf, eventos::LeituraRetInfEvento(), x);
     if (x.CNPJDest.empty()) x.CNPJDest = Txt(inf, "CPFDest");
-    for (const TFiscXmlNode* p : inf->Childrens().FindAllAnyNs("chNFePend")) x.chNFePend.push_back(p->Content());
+    for (const TFiscXmlNode* p : inf->Childrens().FindAllAnyNs("chNFePend")) x.chNFePend.New().ChavePend = p->Content();
   }
 }
 

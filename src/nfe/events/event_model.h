@@ -57,6 +57,7 @@ struct TgCreditoCollectionItem {
   int nItem = 0;
   double vCredIBS = 0, vCredCBS = 0;
 };
+using TgCreditoCollection = TFiscObjectList<TgCreditoCollectionItem>;
 
 // Stock groups of the item lists: quantity and unit under their own names.
 struct TgControleEstoque {
@@ -169,12 +170,12 @@ struct TDetEvento {
   std::string UF;
   // Interested party: one party allowed to the XML.
   TautXMLCollection autXML;
-  TAutorizacao tpAutorizacao = TAutorizacao::taNaoInformar;
+  TAutorizacao tpAutorizacao = TAutorizacao::taNaoPermite;
   // Financial conciliation.
   TdetPagCollection detPag;
   // Payment link.
   Tpgto pgto;
-  TFiscObjectList<TgCreditoCollectionItem> gCredito;
+  TgCreditoCollection gCredito;
   TgCredPresCollection gCredPres;
   TgConsumoCollection gConsumo;
   TgPerecimentoCollection gPerecimento;
@@ -210,6 +211,12 @@ struct TInfEvento {
   int FcOrgao = 0;
 };
 
+// Key of an NF-e still pending, as SEFAZ listed it with an event's result.
+struct TRetchNFePendCollectionItem {
+  std::string ChavePend;
+};
+using TRetchNFePendCollection = TFiscObjectList<TRetchNFePendCollectionItem>;
+
 struct TRetInfEvento {
   std::string Id, NomeArquivo;
   TFiscTipoAmbiente tpAmb = dfe::taProducao;
@@ -224,7 +231,7 @@ struct TRetInfEvento {
   TDateTime dhRegEvento{};
   std::string dhRegEventoFuso;  // offset read with dhRegEvento
   std::string nProt;
-  std::vector<std::string> chNFePend;
+  TRetchNFePendCollection chNFePend;
   std::string XML;
 };
 

@@ -265,8 +265,14 @@ TEST(EventoAtorInteressado, PartyAndPermissionValidateAndReadBack) {
     const TDetEvento& d = r.InfEvento.detEvento;
     ASSERT_EQ(d.autXML.Count(), 1);
     EXPECT_EQ(d.autXML.Items(0).CNPJCPF, c.doc);
-    EXPECT_EQ(d.tpAutorizacao, c.aut);
+    // Read only when present: a missing one leaves a new event's "não permite".
+    EXPECT_EQ(d.tpAutorizacao, c.aut == TAutorizacao::taNaoInformar ? TAutorizacao::taNaoPermite : c.aut);
   }
+
+  // A new event states "não permite" unless told otherwise.
+  TEventoNFe novo;
+  Escrever(novo, dfe::teAtorInteressadoNFe, [](TDetEvento& d) { d.autXML.New().CNPJCPF = "11222333000181"; });
+  EmOrdem(novo.XmlEnvio, {"</autXML><tpAutorizacao>0</tpAutorizacao></detEvento>"});
 
   // A second party is written too, with an alert.
   TEventoNFe w;

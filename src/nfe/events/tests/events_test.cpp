@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "dfe/base/access_key.h"
 #include "dfe/states/date_time.h"
+#include "dfe/states/time_zone.h"
 #include "nfe/events/event_nfe.h"
 #include "nfe/events/event_answer.h"
 
@@ -123,7 +125,8 @@ TEST(EventoReader, BatchAnswerResultsInOrder) {
   EXPECT_EQ(a.tpEvento, dfe::teCCe);
   EXPECT_EQ(a.CNPJDest, "12345678909");
   EXPECT_EQ(a.nProt, "135260000000001");
-  EXPECT_EQ(a.chNFePend.size(), 2u);
+  ASSERT_EQ(a.chNFePend.Count(), 2);
+  EXPECT_EQ(a.chNFePend[1].ChavePend, "K2");
   EXPECT_EQ(a.XML.rfind("<infEvento", 0), 0u);
   EXPECT_EQ(r.retEvento.Items(1).RetInfEvento.tpEvento, dfe::teNaoMapeado);
 
@@ -132,4 +135,91 @@ TEST(EventoReader, BatchAnswerResultsInOrder) {
   TRetEventoNFe ruim;
   ruim.XmlRetorno = "<retEnvEvento><retEvento><infEvento><tpAmb>7</tpAmb></infEvento></retEvento></retEnvEvento>";
   EXPECT_FALSE(ruim.LerXml());
+}
+
+namespace {
+// A key of São Paulo issued by the given 14-character document in a series.
+std::string ChaveDe(const std::string& doc, int serie) {
+  return dfe::GerarChaveAcesso(35, doc, serie, dfe::EncodeDateTime(2026, 3, 1), 1234, 1, 12345678);
+}
+
+std::string Escrito(TFiscTipoEvento tipo, const std::string& chave, const std::string& cnpj) {
+  TEventoNFe w;
+  w.Versao = "1.00";
+  auto& e = w.Evento.New().InfEvento;
+  e.chNFe = chave;
+  e.CNPJ = cnpj;
+  e.tpEvento = tipo;
+  e.nSeqEvento = 1;
+  w.GerarXml();
+  return w.XmlEnvio;
+}
+
+bool Alertou(const TEventoNFe& w, const std::string& trecho) {
+  for (int i = 0; i < w.ListaDeAlertas().Count(); ++i)
+    if (w.ListaDeAlertas()[i].find(trecho) != std::string::npos) return true;
+  return false;
+}
+}  // namespace
+
+TEST(EventoWriter, AuthorOfANaturalPersonIssuerIsItsCPF) {
+  const std::string cpf = "12345678909";
+  const std::string chave = ChaveDe("000" + cpf, 920);
+  struct Caso {
+    TFiscTipoEvento tipo;
+    std::string cnpj;
+    std::string autor;
+  } casos[] = {
+      {dfe::teCCe, "", "<CPF>" + cpf + "</CPF>"},                  // taken from the key
+      {dfe::teCCe, "000" + cpf, "<CPF>" + cpf + "</CPF>"},         // 14 characters cut to the CPF
+      {dfe::teManifDestCiencia, "000" + cpf, "<CNPJ>000" + cpf + "</CNPJ>"},  // a recipient keeps all 14
+  };
+  for (const auto& c : casos) EXPECT_NE(Escrito(c.tipo, chave, c.cnpj).find(c.autor), std::string::npos) << c.autor;
+  // Outside the series of natural persons the 14 characters are a CNPJ.
+  EXPECT_NE(Escrito(dfe::teCCe, ChaveDe("11222333000181", 1), "").find("<CNPJ>11222333000181</CNPJ>"),
+            std::string::npos);
+}
+
+TEST(EventoWriter, PrefixedKeyVersionAndAccents) {
+  dfe::FiscUtil::DateTime::TimeZoneConfGlobal().SetModoDeteccao(dfe::TTimeZoneModoDeteccao::tzPCN);
+  // A key stored after "NFe": the id and the key check use the key alone,
+  // the element holds the text as stored, and cOrgao follows the prefix.
+  TEventoNFe w;
+  w.Versao = "";
+  auto& e = w.Evento.New().InfEvento;
+  e.chNFe = "NFe" + Chave();
+  e.tpEvento = dfe::teCCe;
+  e.nSeqEvento = 1;
+  e.versaoEvento = "1.00";
+  e.detEvento.xCorrecao = "Correção do endereço do destinatário";
+  e.detEvento.SetxCondUso("");
+  w.GerarXml();
+  EXPECT_EQ(e.id, "ID110110" + Chave() + "01");
+  EXPECT_NE(w.XmlEnvio.find("<cOrgao>0</cOrgao>"), std::string::npos) << w.XmlEnvio;
+  EXPECT_NE(w.XmlEnvio.find("<chNFe>NFe" + Chave() + "</chNFe>"), std::string::npos);
+  EXPECT_FALSE(Alertou(w, "Chave de NF-e inválida"));
+  EXPECT_TRUE(Alertou(w, "chNFe"));  // 47 characters
+  EXPECT_NE(w.XmlEnvio.find("<verEvento>1.00</verEvento>"), std::string::npos);  // the event's own version
+  EXPECT_NE(w.XmlEnvio.find("<xCorrecao>Correcao do endereco do destinatario</xCorrecao>"), std::string::npos);
+
+  // An interested-party event ahead of it turns accent removal off for the
+  // rest of the batch and for later writes of the same writer.
+  TEventoNFe b;
+  b.Versao = "1.00";
+  auto& ator = b.Evento.New().InfEvento;
+  ator.chNFe = Chave();
+  ator.tpEvento = dfe::teAtorInteressadoNFe;
+  ator.nSeqEvento = 1;
+  ator.detEvento.autXML.New().CNPJCPF = "11222333000181";
+  ator.detEvento.tpAutorizacao = TAutorizacao::taPermite;
+  auto& cce = b.Evento.New().InfEvento;
+  cce = e;
+  cce.chNFe = Chave();
+  b.GerarXml();
+  EXPECT_NE(b.XmlEnvio.find("<xCorrecao>Correção do endereço do destinatário</xCorrecao>"), std::string::npos)
+      << b.XmlEnvio;
+  EXPECT_NE(b.XmlEnvio.find("O emitente ou destinatário da NF-e"), std::string::npos);
+  b.Evento.Delete(0);
+  b.GerarXml();
+  EXPECT_NE(b.XmlEnvio.find("<xCorrecao>Correção do endereço"), std::string::npos);
 }

@@ -120,7 +120,7 @@ TEST(EventoLeitura, ProcessedCorrectionLetterFromFile) {
   EXPECT_EQ(r.tpEvento, dfe::teCCe);
   EXPECT_EQ(r.XML.rfind("<infEvento", 0), 0u);
   EXPECT_TRUE(r.NomeArquivo.empty());
-  EXPECT_TRUE(r.chNFePend.empty());
+  EXPECT_TRUE(r.chNFePend.Empty());
   // The whole text, lines joined with CR LF.
   EXPECT_NE(item.XML.find("?>\r\n<procEventoNFe"), std::string::npos);
   EXPECT_NE(item.XML.find("</evento>\r\n<retEvento"), std::string::npos);
@@ -257,7 +257,8 @@ TEST(EventoLeitura, BatchAnswerFields) {
   EXPECT_EQ(a.emailDest, "a@b.com.br");
   EXPECT_EQ(a.dhRegEvento, dfe::EncodeDateTime(2026, 3, 12, 15, 0, 1));
   EXPECT_EQ(a.nProt, "135260000000001");
-  EXPECT_EQ(a.chNFePend, std::vector<std::string>{Chave()});
+  ASSERT_EQ(a.chNFePend.Count(), 1);
+  EXPECT_EQ(a.chNFePend[0].ChavePend, Chave());
   const TRetInfEvento& b = r.retEvento.Items(1).RetInfEvento;
   EXPECT_EQ(b.cStat, 573);
   EXPECT_EQ(b.tpEvento, dfe::teNaoMapeado);  // a code of no NF-e event
