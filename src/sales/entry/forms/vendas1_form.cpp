@@ -183,6 +183,8 @@ TVendas1Form1::TVendas1Form1(TComponent* owner) : ui::TForm(owner, "Vendas1Form1
       VendaAtual.RegimeSNDentroCRT2 = r.RegimeSNDentroCRT2;
       VendaAtual.RegimeSNRegular = r.RegimeSNRegular;
     }
+    if (MD_Tb_Cad && !MD_Tb_Cad->ZTbCadBancos->Active()) MD_Tb_Cad->ZTbCadBancos->Open();
+    if (MD_Tb && !MD_Tb->ZTbNumeroNF->Active()) MD_Tb->ZTbNumeroNF->Open();
   };
   OnCloseQuery = [this](TObject*, bool& pode) {
     if (!Pagina(kPaginaItens) || !TemItens()) return;
@@ -202,6 +204,8 @@ TVendas1Form1::TVendas1Form1(TComponent* owner) : ui::TForm(owner, "Vendas1Form1
       for (db::Query* q : {MD->ZQyCadClientes, MD->ZQyCadProdutos, MD->ZQuery1, MD->ZQuery2, MD->ZQuery3}) q->Close();
       for (db::Query* q : {MD->ZQuery1, MD->ZQuery2, MD->ZQuery3}) q->SQL.Clear();
     }
+    if (MD_Tb) MD_Tb->ZTbNumeroNF->Close();
+    if (MD_Tb_Cad) MD_Tb_Cad->ZTbCadBancos->Close();
     FecharForm(this);
     vendas::Chama(Slots().LimparTributosRTTMP);
     if (MD_SQLite) {
@@ -215,6 +219,8 @@ TVendas1Form1::TVendas1Form1(TComponent* owner) : ui::TForm(owner, "Vendas1Form1
     core::AplicaTemaFormulario(this);
     Panel3->SetCaption("");
     DireitosDoMenu();
+    // The certificate edition's data module lives with the wizard.
+    if (vendas::CampoCustomizacao(1) == "Quelvix" && !MD_QW && MD && MD_SQLite) new TMD_QW();
     if (MD) MD->ZQyCadClientes->Close();
     PaginaCliente = new TVendasSelecionaCliForm1(this);
     PaginaCliente->OnVoltaPagina = [] { --VendaAtual.PaginaVenda; };
