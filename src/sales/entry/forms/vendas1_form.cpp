@@ -183,8 +183,6 @@ TVendas1Form1::TVendas1Form1(TComponent* owner) : ui::TForm(owner, "Vendas1Form1
       VendaAtual.RegimeSNDentroCRT2 = r.RegimeSNDentroCRT2;
       VendaAtual.RegimeSNRegular = r.RegimeSNRegular;
     }
-    if (MD_Tb_Cad && !MD_Tb_Cad->ZTbCadBancos->Active()) MD_Tb_Cad->ZTbCadBancos->Open();
-    if (MD_Tb && !MD_Tb->ZTbNumeroNF->Active()) MD_Tb->ZTbNumeroNF->Open();
   };
   OnCloseQuery = [this](TObject*, bool& pode) {
     if (!Pagina(kPaginaItens) || !TemItens()) return;

@@ -31,6 +31,8 @@ class ClientSellerTest : public PostingDatabaseTest {
   void TearDown() override {
     ConsultaClientesRestrita = false;
     IDPKUsuarioLogado = 0;
+    sales::entry::CodClienteSelecionado = 0;
+    sales::entry::InadimplenciaVerificada = false;
     MD->ZQyCadClientes->Close();
     PostingDatabaseTest::TearDown();
   }
