@@ -63,6 +63,26 @@ namespace {
 RegraCopiaItens RegraCopia() { return MD ? LeRegraCopiaItens(*MD->ZConnection1, CodEmpresaAtual) : RegraCopiaItens{}; }
 bool CopiaBloqueada() { return RegraCopia().bloqueada; }
 
+// A page form emptied for the next sale: its edit and combo boxes, memos and
+// check boxes (and its radio buttons when `radios`).
+void EsvaziaControles(ui::TForm* f, bool radios) {
+  if (!f) return;
+  for (TComponent* c : f->ComponentList()) {
+    if (auto* combo = dynamic_cast<TComboBox*>(c)) {
+      combo->SetItemIndex(-1);
+      combo->SetText("");
+    } else if (auto* edit = dynamic_cast<TEdit*>(c)) {
+      edit->SetText("");
+    } else if (auto* memo = dynamic_cast<TMemo*>(c)) {
+      memo->Clear();
+    } else if (auto* check = dynamic_cast<TCheckBox*>(c)) {
+      check->SetChecked(false);
+    } else if (auto* radio = dynamic_cast<TRadioButton*>(c); radio && radios) {
+      radio->SetChecked(false);
+    }
+  }
+}
+
 }  // namespace
 
 void TVendas1Form1::SpeedButton1Click(TObject*) {
@@ -87,12 +107,12 @@ void TVendas1Form1::SpeedButton1Click(TObject*) {
       SpeedButton5->SetEnabled(false);
     }
     VendaAtual.PaginaVenda = 0;
-    MostraPagina(0);
+    Navegar(this);
     LimparForm(this);
   } else if (VendaTipoServico(tipo) && (Pagina(kPaginaServicos) || tipo == TipoVenda::kNFSe)) {
     LimparForm(this);
     VendaAtual.PaginaVenda = 0;
-    MostraPagina(0);
+    Navegar(this);
     SpeedButton2->SetVisible(false);
     SpeedButton3->SetEnabled(false);
     SpeedButton4->SetEnabled(true);
@@ -303,9 +323,14 @@ void TVendas1Form1::LimparForm(TObject* s) {
     // and total.
     vendas::Chama(Slots().AjustarPaginaItens);
   }
-  if (auto* r = dynamic_cast<TVendasLancRecibosForm1*>(Pagina(kPaginaRecibos))) {
-    r->Edit1->SetText("");
-    r->Memo1->SetText("");
+  for (const char* pagina : {kPaginaServicos, kPaginaRecibos})
+    EsvaziaControles(Pagina(pagina), false);
+  if (ui::TForm* calculo = Pagina("TVendasCalcularNFeForm1")) {
+    EsvaziaControles(calculo, true);
+    if (MD_SQLite) {
+      if (db::Table* st = MD_SQLite->Tabela("VendasCalcSBTrib")) st->Close();
+      MD_SQLite->FDConnection1->ExecuteDirect("DELETE FROM VendasCalcSBTrib");
+    }
   }
   for (const char* destruida :
        {"TVendasDetalhesOSPedValeForm1", kPaginaVencimentos, "TVendasDetalhesNFeForm1", kPaginaEmissaoNFe}) {
@@ -316,6 +341,11 @@ void TVendas1Form1::LimparForm(TObject* s) {
     delete it->second;
     paginas_.erase(it);
   }
+  if (ui::TForm* nfse = Pagina("TVendasWebServiceNFSeForm1")) nfse->Hide();
+  // The registries and the labels again, within the user's rights.
+  ItemMenu("Ferramentas1")->SetEnabled(true);
+  ItemMenu("ImprimirEtiquetas1")->SetEnabled(true);
+  DireitosDoMenu();
   VendaAtual.QtdeParcelas = 0;
   VendaAtual.ValorParcela = 0;
   VendaAtual.DiferencaParcelas = 0;

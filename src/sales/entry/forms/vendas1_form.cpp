@@ -25,6 +25,7 @@
 #include "platform/os/paths.h"
 #include "platform/ui/comctrls.h"
 #include "platform/ui/dialogs.h"
+#include "products/settings.h"
 #include "platform/base/exception.h"
 #include "sales/common/customization.h"
 #include "sales/common/sale_slots.h"
@@ -151,7 +152,11 @@ TVendas1Form1::TVendas1Form1(TComponent* owner) : ui::TForm(owner, "Vendas1Form1
   SpeedButton3->OnClick = [this](TObject* s) { SpeedButton3Click(s); };
   SpeedButton4->OnClick = [this](TObject* s) { SpeedButton4Click(s); };
   SpeedButton5->OnClick = [this](TObject* s) { SpeedButton5Click(s); };
-  PanelClose->OnClick = [this](TObject*) { Close(); };
+  PanelClose->OnClick = [this](TObject*) {
+    if (ui::TForm* itens = Pagina(kPaginaItens))
+      if (auto* relogio = itens->Find<TTimer>("Timer1")) relogio->SetEnabled(false);
+    Close();
+  };
 
   OnShortCut = [this](WORD key, TShiftState shift, bool& handled) {
     if (!shift.count(ssCtrl) || !shift.count(ssShift) || (key != VK_F1 && key != VK_F12)) return;
@@ -188,10 +193,33 @@ TVendas1Form1::TVendas1Form1(TComponent* owner) : ui::TForm(owner, "Vendas1Form1
         "aos produtos que foram lançados na "
         "grade!");
   };
+  OnClose = [this](TObject*, TCloseAction&) {
+    FechaMDVQ();
+    if (vendas::CampoCustomizacao(1) == "Quelvix" && MD_QW) {
+      delete MD_QW;
+      MD_QW = nullptr;
+    }
+    if (MD) {
+      for (db::Query* q : {MD->ZQyCadClientes, MD->ZQyCadProdutos, MD->ZQuery1, MD->ZQuery2, MD->ZQuery3}) q->Close();
+      for (db::Query* q : {MD->ZQuery1, MD->ZQuery2, MD->ZQuery3}) q->SQL.Clear();
+    }
+    if (MD_Tb) MD_Tb->ZTbNumeroNF->Close();
+    if (MD_Tb_Cad) MD_Tb_Cad->ZTbCadBancos->Close();
+    FecharForm(this);
+    vendas::Chama(Slots().LimparTributosRTTMP);
+    if (MD_SQLite) {
+      MD_SQLite->TbVendasItensTMP->Close();
+      MD_SQLite->TbVendasItensVLCupom->Close();
+      MD_SQLite->FDConnection1->ExecuteDirect("DELETE FROM VendasItensTMP");
+      MD_SQLite->FDConnection1->ExecuteDirect("DELETE FROM VendasItensVLCupom");
+    }
+  };
   OnCreate = [this](TObject*) {
     core::AplicaTemaFormulario(this);
     Panel3->SetCaption("");
     DireitosDoMenu();
+    // The certificate edition's data module lives with the wizard.
+    if (vendas::CampoCustomizacao(1) == "Quelvix" && !MD_QW && MD && MD_SQLite) new TMD_QW();
     if (MD) MD->ZQyCadClientes->Close();
     PaginaCliente = new TVendasSelecionaCliForm1(this);
     PaginaCliente->OnVoltaPagina = [] { --VendaAtual.PaginaVenda; };
@@ -448,12 +476,16 @@ void TVendas1Form1::SpeedButton3Click(TObject*) {
 }
 
 void TVendas1Form1::SpeedButton4Click(TObject*) {
+  VendaAtual.DirecaoNavegacao = "Avançar";
   // The VQ edition asks the firm's CRM whether this program may issue.
   if (const std::string recusa = RecusaCRMVQ("NFe"); !recusa.empty()) {
     ShowMessage(recusa);
     return;
   }
-  VendaAtual.DirecaoNavegacao = "Avançar";
+  // A seller restricted to its own clients sells only to them.
+  if (ConsultaClientesRestrita && MD && MD->ZQyCadClientes->Active() && !MD->ZQyCadClientes->IsEmpty() &&
+      products::Configuracao("CtrlClientesVendedor") == "Sim")
+    vendas::Chama(Slots().VerificarVendedorDoCliente, this);
   VendaAtual.PaginaVenda = PaginaSeguinte(Tipo(), VendaAtual.PaginaVenda);
   Navegar(this);
 }

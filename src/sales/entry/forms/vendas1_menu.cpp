@@ -175,7 +175,7 @@ void TVendas1Form1::CriaMenu() {
   // items page: before that page exists there is no item to work on.
   auto itens_venda = [this]() -> db::Table* {
     db::Table* t = MD_SQLite && MD ? MD_SQLite->TbVendasItensTMP : nullptr;
-    if (t && Pagina("TVendasLancProdutosForm1")) return t;
+    if (t && t->Active() && !t->IsEmpty() && Pagina("TVendasLancProdutosForm1")) return t;
     ShowMessage("É necessário lançar um produto!");
     return nullptr;
   };
@@ -206,6 +206,12 @@ void TVendas1Form1::CriaMenu() {
        [] { AjustarContadorIndependentePedOS(vendas::CampoCustomizacao(23)); });
   // The seventh item (index 6, the separator counted).
   item(manutencao, "Customizao1", "Customização", [this] { Customizao1Click(this); });
+  item(manutencao, "BaixarPacoteNFe1", "Baixar Pacote NFe", [this] {
+    auto fabrica = core::FabricaDoModulo("TBaixarPacoteNFeForm1");
+    if (!fabrica) return;
+    std::unique_ptr<ui::TForm> f(fabrica(this));
+    f->ShowModal();
+  })->SetVisible(core::ModuloRegistrado("TBaixarPacoteNFeForm1"));
   item(manutencao, "ConexoRemota1", "Conexão Remota", [] { support::AbrirConexaoRemota(); });
 
   PanelToolBar = new TPanel(this, "PanelToolBar", this);
@@ -286,7 +292,8 @@ void TVendas1Form1::CadastroClick(const std::string& nome) {
       return e && !text::Trim(e->Text()).empty();
     };
     db::Query& p = *MD->ZQyCadProdutos;
-    if ((codigo("Edit7") || codigo("Edit16")) && p.Active() && !p.IsEmpty())
+    if (vendas::VendaAtual.ProdutoDoCadastro == 1 && (codigo("Edit7") || codigo("Edit16")) && p.Active() &&
+        !p.IsEmpty())
       mantido = std::pair{p.FieldByName("CodGrupo")->AsString(), p.FieldByName("CodProduto")->AsString()};
   }
   try {
@@ -296,6 +303,8 @@ void TVendas1Form1::CadastroClick(const std::string& nome) {
       if (nome == "CadastrodeProdutos1")
         for (const char* painel : {"PanelClose", "PanelSpace", "PanelMinimize"})
           if (auto* p = f->Find<TPanel>(painel)) p->SetVisible(true);
+      if (nome == "CadastrodeTransportadoras1")
+        if (auto* p = f->Find<TPanel>("PanelClose")) p->SetVisible(true);
       if (auto* minimizar = f->Find<TPanel>("PanelMinimize")) {
         const bool esconde = nome == "CadastrodeCFOP1" || nome == "CadastrodeEmail1" || nome == "CadastrodeNCM1" ||
                              nome == "CadastrodeUnidades1";
@@ -324,7 +333,7 @@ void TVendas1Form1::CadastroClick(const std::string& nome) {
         if (nome != "CadastrodeCFOP1") OrigemChamada = "VLP";
         vendas::Chama(vendas::Slots().RecarregarListasItens);
       }
-      if (nome != "CadastrodeICMSporUF1") ReabreCliente();
+      if (nome != "CadastrodeICMSporUF1" && nome != "CadastrodeTransportadoras1") ReabreCliente();
       if (nome == "CadastrodeProdutos1" && MD_Tb_Cad && !MD_Tb_Cad->ZTbCadSitTributaria->Active())
         MD_Tb_Cad->ZTbCadSitTributaria->Open();
       if (mantido) {

@@ -156,7 +156,8 @@ report::Document DocumentoPreviaLeiauteNovo(const PreviaLeiauteNovo& p, bool pai
   report::Font normal;
   report::Font negrito{.points = 9, .bold = true};
   report::Font titulo{.points = 13, .bold = true};
-  r.Add(report::BandKind::Title, "Cabecalho", 40, [&p, w, normal, negrito, titulo](report::BandPainter& d, report::BandCtx&) {
+  r.Add(report::BandKind::Title, "Cabecalho", 40,
+        [&p, w, normal, negrito, titulo, paisagem](report::BandPainter& d, report::BandCtx&) {
     if (!p.logo.empty()) {
       auto img = std::make_shared<QImage>(QString::fromStdString(p.logo));
       if (!img->isNull()) d.Image({0, 0, 40, 24}, img);
@@ -164,8 +165,11 @@ report::Document DocumentoPreviaLeiauteNovo(const PreviaLeiauteNovo& p, bool pai
     d.Text({45, 0, w - 45, 6}, negrito, p.razao_social);
     d.Memo({45, 6, w - 100, 22}, normal, p.endereco);
     d.Text({w - 55, 0, 55, 7}, titulo, "Orçamento de Vendas", report::Align::Right);
-    d.Text({w - 55, 8, 55, 5}, normal, "Número Orçamento: 99999", report::Align::Right);
-    d.Text({w - 55, 13, 55, 5}, normal, "Emissão Orçamento: 99/99/9999", report::Align::Right);
+    // Only the portrait print carries the number and date placeholders.
+    d.Text({w - 55, 8, 55, 5}, normal, paisagem ? "Número Orçamento: " : "Número Orçamento: 99999",
+           report::Align::Right);
+    d.Text({w - 55, 13, 55, 5}, normal, paisagem ? "Emissão Orçamento: " : "Emissão Orçamento: 99/99/9999",
+           report::Align::Right);
     d.Box({0, 29, w, 11});
     d.Text({2, 30, w - 4, 5}, negrito, "Cliente Teste Ltda");
     d.Text({w - 62, 30, 60, 5}, normal, "Vendedor(a):");

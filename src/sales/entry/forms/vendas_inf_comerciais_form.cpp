@@ -41,12 +41,15 @@ TVendasInfComerciaisForm1::TVendasInfComerciaisForm1(TComponent* owner)
   PanelBlue = moldura.PanelBlue;
   PanelClose = moldura.PanelClose;
   auto* corpo = moldura.Corpo;
+  auto* rotulo = new TLabel(this, "Label1", corpo);
+  rotulo->SetBounds(8, 4, 300, 14);
+  rotulo->SetCaption("Nome / Razão Social");
   Edit1 = new TEdit(this, "Edit1", corpo);
-  Edit1->SetBounds(8, 8, 744, 22);
+  Edit1->SetBounds(8, 18, 744, 22);
   Edit1->SetCharCase(ecUpperCase);
   DataSource1 = new db::DataSource(this, "DataSource1");
   DBGrid1 = new TDBGrid(this, "DBGrid1", corpo);
-  DBGrid1->SetBounds(8, 38, 744, 250);
+  DBGrid1->SetBounds(8, 46, 744, 242);
   DBGrid1->SetOptions({dgTitles, dgColLines, dgRowLines, dgRowSelect, dgAlwaysShowSelection});
   AdicionaColunas(DBGrid1, {{"CodCliente", "Cód. Cliente"},
                             {"CPF_CNPJ", "CPF / CNPJ"},
@@ -199,8 +202,9 @@ TListaProdSelecionadoForm1::TListaProdSelecionadoForm1(TComponent* owner, std::s
     db::Query& q = *MD->ZQuery3;
     q.Close();
     q.SQL.Clear();
-    q.SQL.Add("SELECT * from vendasitens where numerovenda in (select numerovenda from vendas where situacao = :Par0)");
-    q.SQL.Add(" and codgrupo = :Par1 and codproduto = :Par2 order by emissao");
+    q.SQL.Add(
+        "SELECT * from vendasitens where numerovenda in (select numerovenda from vendas where situacao = :Par0) and "
+        "codgrupo = :Par1 and codproduto = :Par2 order by emissao");
     q.ParamByName("Par0")->SetAsString("NF");
     q.ParamByName("Par1")->SetAsString(grupo_);
     q.ParamByName("Par2")->SetAsString(produto_);

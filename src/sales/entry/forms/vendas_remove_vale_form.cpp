@@ -129,13 +129,14 @@ void TVendasRemoveValeForm1::ItensDoVale() {
 void TVendasRemoveValeForm1::SpeedButton1Click(TObject*) {
   if (!ZQuery1->Active() || ZQuery1->IsEmpty()) return;
   const int venda = static_cast<int>(ZQuery1->FieldByName("NumeroVenda")->AsInteger());
-  // Deleting a voucher cannot be undone: it is confirmed first.
-  if (!Confirmacao("Confirma a exclusão do vale " + std::to_string(venda) + " e de todos os seus itens?")) return;
   ExcluiVendaCompleta(*MD->ZConnection1, venda);
   ZQuery2->Close();
   ZQuery1->Close();
   Edit1->SetText("");
-  if (OnDescartaItens) OnDescartaItens();
+  if (OnDescartaItens) {
+    core::TEsperaScope espera;
+    OnDescartaItens();
+  }
   if (OnCancelarOperacao) OnCancelarOperacao();
   Close();
 }

@@ -10,6 +10,7 @@
 #include "platform/db/error.h"
 #include "platform/ui/dialogs.h"
 #include "products/settings.h"
+#include "sales/common/sale_slots.h"
 #include "sales/entry/data/client_search.h"
 #include "sales/entry/forms/dialog_frame.h"
 
@@ -113,7 +114,8 @@ TVendasSelecionaCliForm1::TVendasSelecionaCliForm1(TComponent* owner)
     IniciaBusca(Edit1->Text());
   };
   SpeedButton1->OnClick = [this](TObject*) {
-    core::ComTransparencia(this, [this] {
+    auto* assistente = dynamic_cast<TForm*>(Owner());
+    core::ComTransparencia(assistente ? assistente : this, [this] {
       Edit1->SetText("");
       auto menu = std::make_unique<TVendasSelecionaCliMenuForm1>(this);
       menu->ShowModal();
@@ -172,7 +174,11 @@ void TVendasSelecionaCliForm1::ThrottleTimerTimer(TObject*) {
   InadimplenciaVerificada = false;
   db::Query& q = *MD->ZQyCadClientes;
   BuscaClientesVenda(q, UltimoTexto, ConsultaClientesRestrita, IDPKUsuarioLogado);
-  if (ConsultaClientesRestrita && q.IsEmpty()) q.Close();
+  if (ConsultaClientesRestrita && q.IsEmpty()) {
+    q.Close();
+    // Which other seller serves a client of this text, when one does.
+    vendas::Chama(vendas::Slots().LocalizarClientesDoVendedor, UltimoTexto);
+  }
 }
 
 void TVendasSelecionaCliForm1::DataSource1DataChange() {
@@ -305,9 +311,11 @@ void TVendasLocalizarClientesForm1::Edit1KeyUp() {
       q.SQL.Add("CPF_CNPJ = :Par0");
     q.ParamByName("Par0")->SetAsString(valor);
     q.Open();
-    // The seller check of a restricted user belongs to the posting routines;
-    // here the grid is attached again and the page gets the client's name.
+    // A restricted user's seller must serve the client found (refused with
+    // its message and a silent abort); then the grid is attached again and
+    // the page gets the client's name.
     if (ConsultaClientesRestrita && !q.IsEmpty() && por_vendedor && pagina) {
+      vendas::Chama(vendas::Slots().VerificarVendedorDoCliente, this);
       pagina->DBGrid1->SetDataSource(pagina->DataSource1);
       pagina->Edit1->SetText(q.FieldByName("Nome")->AsString());
     }

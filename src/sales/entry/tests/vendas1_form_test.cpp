@@ -387,6 +387,38 @@ TEST_F(WizardTest, TheCalculationPageWithNoOptionStartsClearedAndAvancarWaits) {
   core::RemoveRegistroModulo("TVendasCalcularNFeForm1");
 }
 
+// A new sale after CANCELAR OPERAÇÃO starts with an empty calculation page
+// and the registries on again.
+TEST_F(WizardTest, CancelEmptiesTheCalculationPageAndSwitchesTheRegistriesOn) {
+  Exec("INSERT INTO NatOperacao (CodFiscalOP, TipoOperacao) VALUES ('5.102', 'SDE')");
+  PaginaCalculoFalsa* calculo = nullptr;
+  core::RegistraModulo("TVendasCalcularNFeForm1", [&calculo](TComponent* o) {
+    calculo = new PaginaCalculoFalsa(o);
+    new ui::TEdit(calculo, "Edit7", calculo);
+    new ui::TCheckBox(calculo, "CheckBox1", calculo);
+    return static_cast<ui::TForm*>(calculo);
+  });
+  EscolheCliente(NF);
+  Item(1, "P1", 1);
+  Click(f_->SpeedButton4);
+  Click(f_->SpeedButton4);
+  core::RemoveRegistroModulo("TVendasCalcularNFeForm1");
+  ASSERT_EQ(VendaAtual.PaginaVenda, 2);
+  ASSERT_NE(calculo, nullptr);
+  calculo->Find<ui::TEdit>("Edit7")->SetText("100,00");
+  calculo->Find<ui::TCheckBox>("CheckBox1")->SetChecked(true);
+  calculo->Find<ui::TRadioButton>("RadioButton4")->SetChecked(true);
+  f_->ItemMenu("Ferramentas1")->SetEnabled(false);
+  dialogs_.Question("Confirma o CANCELAMENTO DA OPERAÇÃO?");
+  Click(f_->SpeedButton1);
+  EXPECT_EQ(calculo->Find<ui::TEdit>("Edit7")->Text(), "");
+  EXPECT_FALSE(calculo->Find<ui::TCheckBox>("CheckBox1")->Checked());
+  EXPECT_FALSE(calculo->Find<ui::TRadioButton>("RadioButton4")->Checked());
+  EXPECT_TRUE(f_->ItemMenu("Ferramentas1")->Enabled());
+  EXPECT_EQ(VendaAtual.PaginaVenda, 0);
+  dialogs_.ExpectAllUsed();
+}
+
 TEST_F(WizardTest, CtrlShiftF1SetsEachStagedQuantityToTheProductsStock) {
   Exec("INSERT INTO CadProdutos (CodGrupo, CodProduto, QtdeAtual) VALUES ('G', 'P1', 7.5)");
   EscolheCliente(Orcamento);
@@ -472,8 +504,24 @@ TEST_F(WizardTest, CancelGivesStockBackAndClosingWaitsForIt) {
   EXPECT_TRUE(sqlite_->TbVendasItensTMP->IsEmpty());
   EXPECT_EQ(VendaAtual.PaginaVenda, 0);
   EXPECT_EQ(Estado(), (Botoes{false, false, true, false}));
+  // Back on the client page the item tools are off again.
+  EXPECT_FALSE(f_->ItemMenu("ImportarItensdoXML1")->Enabled());
   dialogs_.ExpectAllUsed();
+
+  // With nothing staged the wizard closes, and its close empties the work
+  // tables of the lines and of the voucher copy.
+  sqlite_->FDConnection1->ExecuteDirect("INSERT INTO VendasItensVLCupom (NumeroLanc) VALUES (9)");
+  ui::testing::CloseForm(f_);
+  EXPECT_FALSE(f_->Visible());
+  EXPECT_EQ(f_->Pagina("TVendasLancProdutosForm1"), nullptr);
+  EXPECT_FALSE(sqlite_->TbVendasItensTMP->Active());
+  db::Query q;
+  q.SetConnection(sqlite_->FDConnection1);
+  q.SQL.Add("SELECT COUNT(*) FROM VendasItensVLCupom");
+  q.Open();
+  EXPECT_EQ(q.Fields(0)->AsInteger(), 0);
 }
+
 
 TEST_F(WizardTest, LeavingTheNFeDetailsPageChecksItsBoxes) {
   const auto anterior = core::FabricaDoModulo("TVendasDetalhesNFeForm1");

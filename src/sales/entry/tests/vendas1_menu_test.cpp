@@ -68,7 +68,8 @@ TEST_F(WizardTest, SettingsCommandReloadsTheSettingsTextAfterTheForm) {
 TEST_F(WizardTest, RemoteSupportCommandShowsTheToolChoice) {
   ASSERT_NE(f_->ItemMenu("ConexoRemota1"), nullptr);
   // After the settings item, which keeps its place.
-  EXPECT_EQ(f_->MainMenu1->Items()->Items(4)->Items(7)->Name(), "ConexoRemota1");
+  EXPECT_EQ(f_->MainMenu1->Items()->Items(4)->Items(6)->Name(), "Customizao1");
+  EXPECT_EQ(f_->MainMenu1->Items()->Items(4)->Items(8)->Name(), "ConexoRemota1");
   // Closed with no tool chosen: nothing is fetched or started.
   dialogs_.Modal<support::TMenuConexaoRemotaForm1>([](support::TMenuConexaoRemotaForm1& f) {
     EXPECT_EQ(f.Caption(), "Conexão Remota");
@@ -125,8 +126,16 @@ TEST_F(WizardTest, ProductRegistryKeepsTheProductBeingEntered) {
   Click(f_->SpeedButton4);
   ui::TForm* itens = f_->Pagina("TVendasLancProdutosForm1");
   ASSERT_NE(itens, nullptr);
-  for (bool picked : {false, true}) {
-    itens->Find<ui::TEdit>("Edit7")->SetText(picked ? "P2" : "");
+  // A code typed for a free item (not picked from the registry) is not kept.
+  struct Caso {
+    const char* codigo;
+    int do_cadastro;
+    bool picked;
+  };
+  for (const Caso& caso : {Caso{"", 1, false}, Caso{"P2", 0, false}, Caso{"P2", 1, true}}) {
+    const bool picked = caso.picked;
+    itens->Find<ui::TEdit>("Edit7")->SetText(caso.codigo);
+    VendaAtual.ProdutoDoCadastro = caso.do_cadastro;
     db::Query& p = *MD->ZQyCadProdutos;
     p.Close();
     p.SQL.Clear();
@@ -144,6 +153,7 @@ TEST_F(WizardTest, ProductRegistryKeepsTheProductBeingEntered) {
     if (picked) EXPECT_EQ(p.FieldByName("CodProduto")->AsString(), "P2");
   }
   dialogs_.ExpectAllUsed();
+  VendaAtual.ProdutoDoCadastro = 0;
   vendas::Slots().CriarPaginaItens = nullptr;
   if (anterior)
     core::RegistraModulo("TCadProdutosForm1", anterior);

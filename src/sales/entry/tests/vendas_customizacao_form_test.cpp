@@ -18,6 +18,7 @@
 #include "platform/os/paths.h"
 #include "platform/report/document.h"
 #include "platform/report/preview.h"
+#include "platform/report/testing/page_reading.h"
 #include "platform/ui/comctrls.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
@@ -300,6 +301,19 @@ TEST(PreviaLeiauteNovo, FilledFromTheSettingsAndTheDialog) {
 // when a text is there, the band ends under the text of the last block with
 // text, and only the portrait print has the column divider, as tall as the
 // band less the heading less 3.
+// The portrait sample carries the number and date placeholders, the
+// landscape one only the headings.
+TEST(PreviaLeiauteNovo, OnlyThePortraitSampleHasNumberAndDatePlaceholders) {
+  PreviaLeiauteNovo p;
+  const std::string retrato = report::testing::DocumentTexts(DocumentoPreviaLeiauteNovo(p, false));
+  const std::string paisagem = report::testing::DocumentTexts(DocumentoPreviaLeiauteNovo(p, true));
+  EXPECT_NE(retrato.find("Número Orçamento: 99999\n"), std::string::npos);
+  EXPECT_NE(retrato.find("Emissão Orçamento: 99/99/9999\n"), std::string::npos);
+  EXPECT_NE(paisagem.find("Número Orçamento: \n"), std::string::npos);
+  EXPECT_NE(paisagem.find("Emissão Orçamento: \n"), std::string::npos);
+  EXPECT_EQ(paisagem.find("99999"), std::string::npos);
+}
+
 TEST(PreviaLeiauteNovo, ClosingBandFollowsTheFilledBlocks) {
   struct Caso {
     std::array<std::string, 4> textos;

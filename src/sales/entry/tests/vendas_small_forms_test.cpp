@@ -100,12 +100,7 @@ TEST_F(RemoveValeTest, ListsTheClientsVouchersOfTheCompanyAndDeletesOneWhole) {
   EXPECT_EQ(f.ZQuery2->RecordCount(), 1);
   Tela(&f, "VendasRemoveValeForm1");
 
-  dialogs.Question("Confirma a exclusão do vale 10").Answer(ui::IDCANCEL);
-  Click(f.SpeedButton1);
-  EXPECT_EQ(LinhasDaVenda(10), 15);
-  EXPECT_EQ(descartes, 0);
-
-  dialogs.Question("Confirma a exclusão do vale 10");
+  // "Excluir" asks nothing: the wizard's CANCELAR OPERAÇÃO asks afterwards.
   Click(f.SpeedButton1);
   EXPECT_EQ(LinhasDaVenda(10), 0);
   EXPECT_EQ(LinhasDaVenda(11), 15);

@@ -27,6 +27,7 @@
 #include "sales/posting/data/number_menu.h"
 #include "sales/posting/data/seller_clients.h"
 #include "sales/posting/data/sql_rows.h"
+#include "sales/posting/data/tax_reform_rows.h"
 #include "sales/posting/forms/conclusion_dialogs.h"
 #include "sales/posting/forms/document_options_forms.h"
 #include "sales/posting/document_finishing.h"
@@ -497,6 +498,9 @@ void RegistrarRotinasPostagem() {
   };
   s.ConcluirVenda = ConcluirVenda;
   s.LimparItensTMP = [](TObject* sender) { LimparItensTMP(sender); };
+  s.LimparTributosRTTMP = [] {
+    if (MD_SQLite) LimparTributosRTTMP(*MD_SQLite->FDConnection1);
+  };
   s.RecalcularValoresItem = RecalcularValoresItem;
 }
 
