@@ -26,8 +26,6 @@ struct SlotsVenda {
   std::function<void(TObject* sender)> ConcluirVenda;
   // Empties the work lines and the voucher lines.
   std::function<void(TObject* sender)> LimparItensTMP;
-  // Empties the tax-reform work tables of the lines.
-  std::function<void()> LimparTributosRTTMP;
   // Recalculates every work line and the running totals.
   std::function<void(TObject* sender)> RecalcularValoresItem;
   // Classifies the current work line by its CFOP (CFOPItemAtual,

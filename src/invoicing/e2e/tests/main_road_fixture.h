@@ -34,6 +34,7 @@
 #include "platform/os/paths.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
+#include "sales/entry/forms/vendas_customizacao_form.h"
 #include "sales/entry/forms/vendas_lista_prod_vend_form.h"
 #include "core/company/company_settings.h"
 #include "core/text/text_routines.h"
@@ -384,7 +385,25 @@ class CaminhoPrincipal : public invoicing::test::EstradaDaVenda {
       EXPECT_TRUE(Alcancavel(*w, c)) << c->Name();
     // Its widest caption shows whole without scrolling.
     EXPECT_TRUE(ui::testing::WholeOnScreen(itens->SpeedButton5));
-    // The product picker with the default prices: the retail price applied.
+    // The sales settings by the wizard's "Customização": the product search
+    // offers every price (a mode never chosen offers none).
+    s.Modal<sales::entry::TVendasCustomizacaoForm1>([](sales::entry::TVendasCustomizacaoForm1& f) {
+      f.PageControl1->SetActivePageIndex(2);  // the tab that holds the search's prices, loaded as shown
+      f.PageControl1Change(nullptr);
+      ASSERT_TRUE(Pick(f.Find<ui::TComboBox>("ComboBox32"), "Todos os Preços"));
+      // A new database shows its empty decimal counts as 0: two places each.
+      for (const char* casas : {"Edit1", "Edit2", "Edit3"}) {
+        auto* e = static_cast<ui::TEdit*>(f.Controle(casas));
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->Text(), "0");
+        e->SetText("2");
+      }
+      ASSERT_TRUE(Click(f.SpeedButton1));
+      ASSERT_TRUE(Click(f.PanelClose));
+    });
+    w->Customizao1Click(w);
+    EXPECT_EQ(vendas::CampoCustomizacao(17), "Todos os Preços");
+    // The product picker with every price: the price typed applied.
     s.Modal<sales::entry::TVendasProdutosForm1>([](sales::entry::TVendasProdutosForm1& f) {
       for (ui::TRadioButton* r : {f.RadioButton1, f.RadioButton2, f.RadioButton3, f.RadioButton4})
         EXPECT_TRUE(r->Enabled()) << r->Name();

@@ -206,8 +206,8 @@ TVendas1Form1::TVendas1Form1(TComponent* owner) : ui::TForm(owner, "Vendas1Form1
     if (MD_Tb) MD_Tb->ZTbNumeroNF->Close();
     if (MD_Tb_Cad) MD_Tb_Cad->ZTbCadBancos->Close();
     FecharForm(this);
-    vendas::Chama(Slots().LimparTributosRTTMP);
     if (MD_SQLite) {
+      vendas::LimparTributosRTTMP(*MD_SQLite->FDConnection1);
       MD_SQLite->TbVendasItensTMP->Close();
       MD_SQLite->TbVendasItensVLCupom->Close();
       MD_SQLite->FDConnection1->ExecuteDirect("DELETE FROM VendasItensTMP");

@@ -177,19 +177,21 @@ std::optional<db::Value> ValorParaGravar(const CampoCustomizacaoForm& c, TWinCon
   return std::nullopt;
 }
 
-void CarregaControle(const CampoCustomizacaoForm& c, TWinControl* w, const db::Field& f) {
+// `f` null: no row yet, every column read as empty (an integer as 0).
+void CarregaControle(const CampoCustomizacaoForm& c, TWinControl* w, const db::Field* f) {
+  const bool nulo = !f || f->IsNull();
   switch (c.tipo) {
     case T::Texto:
-      PoeTexto(w, f.IsNull() ? std::string() : f.AsString());
+      PoeTexto(w, nulo ? std::string() : f->AsString());
       return;
     case T::Codigo: {
-      const long long n = Digitos(f.IsNull() ? std::string() : f.AsString()).value_or(0);
+      const long long n = Digitos(nulo ? std::string() : f->AsString()).value_or(0);
       if (n >= 0 && n <= 2) PoeTexto(w, c.itens[static_cast<size_t>(n)]);
       return;
     }
     case T::Indicador: {
       auto* cb = static_cast<TComboBox*>(w);
-      const long long n = f.IsNull() ? 0 : f.AsInteger();
+      const long long n = nulo ? 0 : f->AsInteger();
       if (n == -1) {
         cb->SetItemIndex(-1);
         cb->SetText("");
@@ -199,10 +201,10 @@ void CarregaControle(const CampoCustomizacaoForm& c, TWinControl* w, const db::F
       return;
     }
     case T::Casas:
-      static_cast<TEdit*>(w)->SetText(std::to_string(f.IsNull() ? 0 : f.AsInteger()));
+      static_cast<TEdit*>(w)->SetText(std::to_string(nulo ? 0 : f->AsInteger()));
       return;
     case T::Gateway: {
-      const long long n = f.IsNull() ? 0 : f.AsInteger();
+      const long long n = nulo ? 0 : f->AsInteger();
       if (n == -1 || n == 0) PoeTexto(w, c.itens[0]);
       if (n == 1) PoeTexto(w, c.itens[1]);
       return;
@@ -307,14 +309,11 @@ void TVendasCustomizacaoForm1::PageControl1Change(TObject*) { CarregaAba(PageCon
 
 void TVendasCustomizacaoForm1::CarregaAba(int aba) {
   db::Table& t = Tabela();
+  // A table without its row yet loads as a row of empty columns.
   const bool vazia = t.IsEmpty();
   for (const auto& [c, w] : controles_) {
     if (c->aba != aba) continue;
-    if (vazia) {
-      if (c->tipo == T::Texto) PoeTexto(w, "");
-      continue;
-    }
-    CarregaControle(*c, w, *t.FieldByName(c->coluna));
+    CarregaControle(*c, w, vazia ? nullptr : t.FieldByName(c->coluna));
   }
   if (aba == 1) {
     if (ComboBox3->Text() == "Leiaute Atual") SpeedButton2->SetEnabled(false);

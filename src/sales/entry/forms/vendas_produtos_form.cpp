@@ -261,10 +261,8 @@ void TVendasProdutosForm1::FormShow() {
 }
 
 void TVendasProdutosForm1::AplicaModoPrecos() {
-  // A customization never saved leaves the mode empty: every price is
-  // offered then, as the customization's first choice.
-  std::string modo = text::Trim(vendas::CampoCustomizacao(17));
-  if (modo.empty()) modo = kModosPrecos[0].nome;
+  // A mode never chosen, like any other text, leaves every price radio off.
+  const std::string modo = text::Trim(vendas::CampoCustomizacao(17));
   for (const ModoPrecos& m : kModosPrecos) {
     if (modo != m.nome) continue;
     RadioButton1->SetEnabled(m.bruto);

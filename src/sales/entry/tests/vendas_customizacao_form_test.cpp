@@ -68,6 +68,28 @@ class Customizacao : public VendasTrabalhoTest {
   }
 };
 
+TEST_F(Customizacao, ATableWithoutItsRowLoadsEmptyColumnsAndStoresTheGeneralTab) {
+  Exec("DELETE FROM Customizacao");
+  ui::testing::ScriptedDialogs dialogs;
+  dialogs.Modal<TVendasCustomizacaoForm1>([&](TVendasCustomizacaoForm1& f) {
+    // Empty columns: a code reads as 0, a count as 0, the gateway as off.
+    Aba(f, 1);
+    EXPECT_EQ(Caixa(f, "ComboBox11")->Text(), "0-Sim (Exibir o nome do Cliente na impressão)");
+    Aba(f, 2);
+    EXPECT_EQ(Campo(f, "Edit1")->Text(), "0");
+    EXPECT_EQ(Caixa(f, "ComboBox31")->Text(), "0-Hub de Pagamento Desativado");
+    Pick(Caixa(f, "ComboBox32"), "Todos os Preços");
+    Click(f.SpeedButton1);
+    Click(f.PanelClose);
+  });
+  AbrirCustomizacaoVendas(nullptr);
+  dialogs.ExpectAllUsed();
+  EXPECT_TRUE(dialogs.Shown("Gravação realizada com sucesso!"));
+  EXPECT_EQ(Value("SELECT ExibirPrecos FROM Customizacao"), "Todos os Preços");
+  EXPECT_EQ(Value("SELECT AtivarHubPagamento FROM Customizacao"), "0");
+  EXPECT_EQ(vendas::CampoCustomizacao(17), "Todos os Preços");
+}
+
 TEST_F(Customizacao, IndicatorsStoreTheirCodesAndLoadBack) {
   ui::testing::ScriptedDialogs dialogs;
   dialogs.Modal<TVendasCustomizacaoForm1>([&](TVendasCustomizacaoForm1& f) {

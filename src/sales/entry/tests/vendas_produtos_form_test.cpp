@@ -162,8 +162,8 @@ TEST_F(Picker, PriceModesEnableRadiosAndColumns) {
       {"Exibir Preço Bruto e Preço Atacado", {true, true, false, false}, 0, {"VALORBRUTOUNIT", "PRECOATACADO", ""}},
       {"Exibir Preço Bruto e Preço Varejo", {true, false, true, false}, 0, {"VALORBRUTOUNIT", "", "PRECOVAREJO"}},
       {"Exibir Preço Atacado e Preço Varejo", {false, true, true, false}, 0, {"", "PRECOATACADO", "PRECOVAREJO"}},
-      // Never saved (no Customizacao row): every price, as the settings' first choice.
-      {"", {true, true, true, true}, 0, {"VALORBRUTOUNIT", "PRECOATACADO", "PRECOVAREJO"}},
+      // Never saved (no Customizacao row): no mode, so no price to choose.
+      {"", {false, false, false, false}, 0, {"VALORBRUTOUNIT", "PRECOATACADO", "PRECOVAREJO"}},
       {"Outro Modo", {false, false, false, false}, 0, {"VALORBRUTOUNIT", "PRECOATACADO", "PRECOVAREJO"}},
   };
   for (const Caso& c : casos) {

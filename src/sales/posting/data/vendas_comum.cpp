@@ -41,7 +41,6 @@
 #include "support/forms/enviar_email_form.h"
 #include "platform/ui/form.h"
 #include "platform/ui/stdctrls.h"
-#include "sales/posting/data/tax_reform_rows.h"
 
 namespace quinvo::vendas {
 
@@ -498,9 +497,6 @@ void RegistrarRotinasPostagem() {
   };
   s.ConcluirVenda = ConcluirVenda;
   s.LimparItensTMP = [](TObject* sender) { LimparItensTMP(sender); };
-  s.LimparTributosRTTMP = [] {
-    if (MD_SQLite) LimparTributosRTTMP(*MD_SQLite->FDConnection1);
-  };
   s.RecalcularValoresItem = RecalcularValoresItem;
 }
 
