@@ -116,6 +116,14 @@ TNFEntradaMenuImportarForm1::TNFEntradaMenuImportarForm1(TComponent* owner)
   CheckBox1->SetCaption("Não gerar crédito de ICMS para CST 010");
   CheckBox1->SetBounds(10, 162, 338, 20);
   SpeedButton1 = BotaoOK(this, fundo, 10, 192, 338, 30);
+  OnCreate = [this](TObject*) {
+    core::AplicaTemaFormulario(this);
+    CheckBox1->SetChecked(false);
+    for (TRadioButton* r : {RadioButton1, RadioButton2, RadioButton3, RadioButton4}) r->SetChecked(false);
+  };
+  OnShow = [this](TObject*) {
+    if (GroupBox1->CanFocus()) GroupBox1->SetFocus();
+  };
   Created();
 }
 
