@@ -535,6 +535,16 @@ void TManifestacaoDFeForm1::Manifestar(const std::string& origem) {
     for (QyNFe->First(); !QyNFe->Eof(); QyNFe->Next()) chaves.push_back(Trim(QyNFe->FieldByName("chNFe")->AsString()));
   else
     chaves.push_back(atual);
+  // For all rows: from the first row without the kind's flag (the first
+  // row when every one has it) to the end.
+  size_t inicio = 0;
+  if (chaves.size() > 1)
+    for (size_t i = 0; i < chaves.size(); ++i)
+      if (!FlagDoTipo(*m, LeFlags(*MD->ZConnection1, CodEmpresaAtual, chaves[i]))) {
+        inicio = i;
+        break;
+      }
+  chaves.erase(chaves.begin(), chaves.begin() + static_cast<std::ptrdiff_t>(inicio));
   try {
     for (const auto& chave : chaves) {
       Application->ProcessMessages();
@@ -563,7 +573,12 @@ void TManifestacaoDFeForm1::Manifestar(const std::string& origem) {
     CheckBox2->SetChecked(false);
   }
   CarregarManifestacao();
-  QyNFe->Locate("chNFe", db::Value(atual));
+  // The justified events go back to the first row; the others to the row
+  // they started from.
+  if (*m->titulo)
+    QyNFe->First();
+  else
+    QyNFe->Locate("chNFe", db::Value(atual));
 }
 
 void TManifestacaoDFeForm1::Excluir() {
