@@ -349,7 +349,10 @@ bool ExcluirDocumentoBaixado(db::Connection& c, int empresa, const std::string& 
                {n[0], empresa, numero});
       sql::Run(c, "DELETE FROM NFEntradas WHERE Sequencial = ?", {n[0]});
     }
-    // The unpaid payables the import wrote: the number and its letters.
+    // The unpaid payables the import wrote: the number and its letters; an
+    // NF-e's only while its full file is at hand.
+    std::error_code ec;
+    const bool arquivo = fs::exists(fs::path(pasta_xml) / (chave + "-nfe.xml"), ec);
     std::vector<db::Value> nums;
     for (int i = 0; i <= kMaxParcelas; ++i)
       nums.emplace_back(i == 0 ? std::to_string(numero) : NumeroParcela(std::to_string(numero), i));
@@ -362,9 +365,11 @@ bool ExcluirDocumentoBaixado(db::Connection& c, int empresa, const std::string& 
       where += " and CodFornecedor = ?";
       args.emplace_back(parceiro);
     }
-    auto st = c.Prepare("DELETE FROM ContaCorrente WHERE " + where);
-    for (size_t i = 0; i < args.size(); ++i) st->Bind(static_cast<int>(i), args[i]);
-    st->Execute();
+    if (cte || arquivo) {
+      auto st = c.Prepare("DELETE FROM ContaCorrente WHERE " + where);
+      for (size_t i = 0; i < args.size(); ++i) st->Bind(static_cast<int>(i), args[i]);
+      st->Execute();
+    }
   }
   if (!cte) sql::Run(c, "DELETE FROM ManifestacaoProd WHERE CodEmpresa = ? and idDFe = ?", {empresa, id});
   sql::Run(c, std::string("DELETE FROM ") + f.tabela + " WHERE CodEmpresa = ? and " + f.chave + " = ?", {empresa, chave});

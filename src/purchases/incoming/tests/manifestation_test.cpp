@@ -195,6 +195,15 @@ TEST_F(Manifestation, AConfirmedDocumentIsImportedOnce) {
   EXPECT_EQ(Count("NFEntradasBaixadasXML"), 1);
   EXPECT_FALSE(fs::exists(pasta / (n.chave + "-nfe.xml")));
   EXPECT_FALSE(ExcluirDocumentoBaixado(Conn(), 1, n.chave, pasta.string()));
+
+  // Entered again, then deleted without its full file: the payables stay.
+  Exec("INSERT INTO NFEntradasBaixadas (CodEmpresa, idDFe, chNFe, NumeroNFe, CNPJCPF, NSU) VALUES (1, 2, '" + n.chave +
+       "', 4567, '11222333000181', 12)");
+  ImportarNFeBaixada(Conn(), 1, n.xml, o);
+  EXPECT_EQ(Count("ContaCorrente"), 3);
+  ASSERT_TRUE(ExcluirDocumentoBaixado(Conn(), 1, n.chave, (pasta / "sem-arquivo").string()));
+  EXPECT_EQ(Count("NFEntradas"), 0);
+  EXPECT_EQ(Count("ContaCorrente"), 3);
 }
 
 // The summary row the distribution left for a downloaded document.
