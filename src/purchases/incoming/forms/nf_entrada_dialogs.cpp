@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include <QString>
+
 #include "core/data/md.h"
 #include "core/forms/module_registry.h"
 #include "core/forms/theme.h"
@@ -185,6 +187,10 @@ TNFEntradaFaturamentoForm1::TNFEntradaFaturamentoForm1(TComponent* owner)
   PanelBlue->SetAlignment(taLeftJustify);
   PanelBlue->SetColor(core::AjustaCorTema(kAzul));
   PanelBlue->Font().SetColor(clWhite);
+  // No close mark: the title panel only drags the dialog.
+  PanelBlue->OnMouseDown = [this](TObject*, TMouseButton b, TShiftState, int, int) {
+    if (b == mbLeft) StartMove();
+  };
   PanelCalculo = new TPanel(this, "PanelCalculo", this);
   PanelCalculo->SetAlign(alTop);
   PanelCalculo->SetHeight(290);
@@ -269,6 +275,7 @@ TNFEntradaFaturamentoForm1::TNFEntradaFaturamentoForm1(TComponent* owner)
     QyBancos->SQL = "SELECT * FROM CadBancos ORDER BY Banco";
     QyBancos->Open();
     DBLookupComboBox1->SetKeyValue(db::Value());
+    if (DBLookupComboBox1->CanFocus()) DBLookupComboBox1->SetFocus();
   };
   RadioButtonLivre->OnClick = [this](TObject*) {
     QyBancos->Close();
@@ -458,6 +465,12 @@ TNFEntradaItensForm1::TNFEntradaItensForm1(TComponent* owner)
     c->Title.Caption = titulo;
     c->Width = std::string_view(campo) == "Produto" ? 300 : 90;
   }
+  // The cells are edited in place; what is typed there is kept in capitals.
+  DBGrid1->SetOptions({dgEditing, dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs});
+  ZQuery1->BeforePost = [](db::Dataset* d) {
+    for (const char* nome : {"CodProduto", "Produto", "Unidade"})
+      if (db::Field* f = d->FindField(nome); f && !f->IsNull()) f->SetAsString(QString::fromStdString(f->AsString()).toUpper().toStdString());
+  };
   BitBtn2 = Botao(this, fundo, "BitBtn2", "Excluir", 8, 368, 100, 28);
   BitBtn1->OnClick = [this](TObject*) { Lancar(); };
   BitBtn2->OnClick = [this](TObject*) { Excluir(); };
@@ -467,7 +480,15 @@ TNFEntradaItensForm1::TNFEntradaItensForm1(TComponent* owner)
     Edit5->SetText("0,00");
     if (Edit1->CanFocus()) Edit1->SetFocus();
   };
-  OnClose = [this](TObject*, TCloseAction&) { ZQuery1->Close(); };
+  // A change still pending on an edited item is stored first.
+  OnClose = [this](TObject*, TCloseAction&) {
+    try {
+      if (ZQuery1->Active() && ZQuery1->State() != db::DataSetState::Browse) ZQuery1->Post();
+    } catch (const Exception& e) {
+      ShowMessage(e.what());
+    }
+    ZQuery1->Close();
+  };
   Created();
 }
 

@@ -316,10 +316,19 @@ TEST_F(NFEntradaFormTest, F3CorrectsAndF5ListsTheItemsOfTheRowUnderTheCursor) {
     EXPECT_TRUE(t::Grab(&d, (dir / "NFEntradaItensForm1.png").string()));
     d.Excluir();
     EXPECT_EQ(d.ZQuery1->RecordCount(), 0);
+    // An item edited in the list: its unit in capitals, stored on closing.
+    t::Type(d.Edit1, "P8");
+    t::Type(d.Edit2, "ARRUELA");
+    t::Type(d.Edit3, "2");
+    t::Type(d.Edit4, "UN");
+    t::Type(d.Edit6, "0");
+    d.Lancar();
+    ASSERT_EQ(d.ZQuery1->RecordCount(), 1);
+    d.DBGrid1->SetCellText(0, 3, "cx");
     d.Close();
   });
   t::Key(f, VK_F5);
-  EXPECT_EQ(Count("NFEntradasItens"), 0);
+  EXPECT_EQ(Value("SELECT CodProduto, Unidade FROM NFEntradasItens"), "P8|CX");
   s.ExpectAllUsed();
 }
 
