@@ -387,6 +387,11 @@ TMenuRelatNFEntradasForm1::TMenuRelatNFEntradasForm1(TComponent* owner)
   RadioButton1 = Opcao(this, GroupBox1, "RadioButton1", "Relatório Completo", 10, 20, 270);
   RadioButton2 = Opcao(this, GroupBox1, "RadioButton2", "Relatório por Fornecedor", 10, 42, 270);
   SpeedButton1 = BotaoOK(this, fundo, 10, 84, 298, 30);
+  OnShow = [this](TObject*) {
+    RadioButton1->SetChecked(false);
+    RadioButton2->SetChecked(false);
+    if (GroupBox1->CanFocus()) GroupBox1->SetFocus();
+  };
   Created();
 }
 
