@@ -345,7 +345,7 @@ void TManifestacaoProdForm1::Gravar() {
       o.iva_atacado = Trim(registries::sql::Text((*cfg)[0]));
       o.iva_varejo = Trim(registries::sql::Text((*cfg)[1]));
     }
-    GravarEstoque(*MD->ZConnection1, CodEmpresaAtual, Documento(), o);
+    GravarEstoque(*MD->ZConnection1, CodEmpresaAtual, Documento(), o, [] { Application->ProcessMessages(); });
   } catch (const std::exception& e) {
     ShowMessage(e.what());
   }
