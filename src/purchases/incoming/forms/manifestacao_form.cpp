@@ -480,7 +480,14 @@ bool TManifestacaoDFeForm1::EnviaEvento(const std::string& origem, const std::st
   auto& ev = comp.EventoNFe().Evento.New().InfEvento;
   ev.SetcOrgao(91);
   ev.chNFe = chave;
-  ev.CNPJ = Cnpj();
+  // The author is the holder of the loaded certificate; without one the
+  // send itself refuses, and the company's number stands in meanwhile.
+  std::string titular;
+  try {
+    titular = comp.SSL().CertCNPJ();
+  } catch (const std::exception&) {
+  }
+  ev.CNPJ = titular.empty() ? Cnpj() : titular;
   ev.dhEvento = NowLocal();
   ev.tpEvento = m->tipo;
   ev.detEvento.xJust = justificativa;
