@@ -3,6 +3,7 @@
 #include "invoicing/register/import/document_outline.h"
 #include "invoicing/register/import/issued_documents.h"
 #include "platform/base/exception.h"
+#include "purchases/incoming/cte_entry.h"
 
 namespace quinvo::purchases {
 
@@ -10,34 +11,34 @@ namespace reg = invoicing::registro;
 
 namespace {
 
-// The readers' own errors as the program's error, the file named.
+// The readers' own errors as the program's error, worded as they are.
 template <class F>
-auto Lendo(const std::string& nome, F f) {
+auto Lendo(F f) {
   try {
     return f();
-  } catch (const Exception& e) {
-    throw Exception(nome + ": " + e.what());
+  } catch (const Exception&) {
+    throw;
   } catch (const std::exception& e) {
-    throw Exception(nome + ": " + e.what());
+    throw Exception(e.what());
   }
-}
-
-std::string Digitos(std::string_view t) {
-  std::string s;
-  for (char ch : t)
-    if (ch >= '0' && ch <= '9') s += ch;
-  return s;
 }
 
 }  // namespace
 
+std::string LeArquivoListado(const std::filesystem::path& arquivo) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(arquivo, ec))
+    throw Exception("Arquivo: " + arquivo.string() + " não encontrado.");
+  return LeArquivoLimitado(arquivo);
+}
+
 NoLista ListaNFeDoTexto(const std::string& nome, const std::string& texto, std::string_view cnpj_empresa,
                         std::string_view fantasia) {
   NoLista raiz{"NFe = " + nome, {}};
-  for (const auto& lida : Lendo(nome, [&] { return reg::LerNFesDoTexto(texto); })) {
-    // Compared digit for digit: the settings may keep the CNPJ punctuated.
-    const std::string dest = Digitos(lida.nfe.Dest.CNPJCPF);
-    if (dest.empty() || dest != Digitos(cnpj_empresa)) {
+  for (const auto& lida : Lendo([&] { return reg::LerNFesDoTexto(texto); })) {
+    // The settings hold the company's CNPJ as digits, as the document does:
+    // compared as text.
+    if (lida.nfe.Dest.CNPJCPF != cnpj_empresa) {
       raiz.Filho("Destinatário do XML não corresponde à empresa: " + std::string(fantasia));
       continue;
     }
@@ -48,7 +49,7 @@ NoLista ListaNFeDoTexto(const std::string& nome, const std::string& texto, std::
 
 std::vector<NoLista> ListaCTeDoTexto(const std::string& texto) {
   std::vector<NoLista> out;
-  for (const auto& lido : Lendo("CTe", [&] { return reg::LerCTesDoTexto(texto); })) out.push_back(reg::MontarArvoreCTe(lido.cte, true));
+  for (const auto& lido : Lendo([&] { return reg::LerCTesDoTexto(texto); })) out.push_back(reg::MontarArvoreCTe(lido.cte, true));
   return out;
 }
 

@@ -3,6 +3,7 @@
 // a root per file, the NF-e shown field by field (or one line when it is
 // addressed to another company), or each CT-e under a root of its own.
 // Outside input: each file is capped before it is read.
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,9 @@ namespace quinvo::purchases {
 
 using NoLista = invoicing::registro::NoArvore;
 
+// The text of a listed file: "Arquivo: <path> não encontrado." when it is
+// missing, capped in size.
+std::string LeArquivoListado(const std::filesystem::path& arquivo);
 // The root "NFe = <name>" with, for each NF-e of the text, its listing when
 // its recipient is `cnpj_empresa` (compared as text), else the line
 // "Destinatário do XML não corresponde à empresa: " + `fantasia`. A text

@@ -79,31 +79,46 @@ void ICMSDoItem(Grupo g, const nfe::TNFe& nf, const nfe::TICMS& i) {
     return;
   }
   if (crt != "3") return;
-  const std::string cst = dfe::CSTICMSToStr(i.CST);
-  g("CST", cst);
-  if (cst == "00") {
-    orig();
-    base(false);
-  } else if (cst == "10") {
-    orig();
-    base(false);
-    st();
-  } else if (cst == "20" || cst == "51") {
-    orig();
-    base(true);
-  } else if (cst == "30") {
-    orig();
-    st();
-  } else if (cst == "40" || cst == "41" || cst == "50") {
-    orig();
-  } else if (cst == "60") {
-    orig();
-    g("vBCST", N(i.vBCST));
-    g("vICMSST", N(i.vICMSST));
-  } else if (cst == "70" || cst == "90") {
-    orig();
-    base(true);
-    st();
+  // By the value, not its code: the partition, repass and other-state
+  // groups write the code of a plain CST and show the CST alone.
+  g("CST", dfe::CSTICMSToStr(i.CST));
+  switch (i.CST) {
+    case dfe::cst00:
+      orig();
+      base(false);
+      break;
+    case dfe::cst10:
+      orig();
+      base(false);
+      st();
+      break;
+    case dfe::cst20:
+    case dfe::cst51:
+      orig();
+      base(true);
+      break;
+    case dfe::cst30:
+      orig();
+      st();
+      break;
+    case dfe::cst40:
+    case dfe::cst41:
+    case dfe::cst50:
+      orig();
+      break;
+    case dfe::cst60:
+      orig();
+      g("vBCST", N(i.vBCST));
+      g("vICMSST", N(i.vICMSST));
+      break;
+    case dfe::cst70:
+    case dfe::cst90:
+      orig();
+      base(true);
+      st();
+      break;
+    default:
+      break;
   }
 }
 
@@ -628,16 +643,17 @@ NoArvore MontarArvoreCTe(const cte::TCTe& ct, bool entrada) {
 
   Grupo gm = r.Sub("ICMS");
   const cte::TICMS& ic = ct.imp.ICMS;
-  const std::string sit = dfe::CSTICMSToStr(ic.SituTrib);
   const auto quatro = [&](dfe::TCSTIcms cst, double vBC, double p, double v) {
     gm("cst", dfe::CSTICMSToStr(cst));
     gm("vBC", N(vBC));
     gm("pICMS", N(p));
     gm("vICMS", N(v));
   };
-  if (sit == "00") quatro(ic.ICMS00.CST, ic.ICMS00.vBC, ic.ICMS00.pICMS, ic.ICMS00.vICMS);
-  else if (sit == "20") quatro(ic.ICMS20.CST, ic.ICMS20.vBC, ic.ICMS20.pICMS, ic.ICMS20.vICMS);
-  else if (sit == "90") quatro(ic.ICMS90.CST, ic.ICMS90.vBC, ic.ICMS90.pICMS, ic.ICMS90.vICMS);
+  // The other-state and simple-regime situations write "90" too: only the
+  // three plain situations show their values.
+  if (ic.SituTrib == dfe::cst00) quatro(ic.ICMS00.CST, ic.ICMS00.vBC, ic.ICMS00.pICMS, ic.ICMS00.vICMS);
+  else if (ic.SituTrib == dfe::cst20) quatro(ic.ICMS20.CST, ic.ICMS20.vBC, ic.ICMS20.pICMS, ic.ICMS20.vICMS);
+  else if (ic.SituTrib == dfe::cst90) quatro(ic.ICMS90.CST, ic.ICMS90.vBC, ic.ICMS90.pICMS, ic.ICMS90.vICMS);
 
   Grupo gc = r.Sub("Carga");
   const cte::TInfCarga& c = ct.infCTeNorm.infCarga;

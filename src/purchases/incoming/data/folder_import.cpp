@@ -5,6 +5,7 @@
 
 #include "purchases/incoming/data/folder_import.h"
 
+#include <functional>
 #include <set>
 
 #include "core/text/text_routines.h"
@@ -197,7 +198,8 @@ struct Execucao {
         continue;
       }
       const NFeEntrada e = NFeEntradaDe(n, lida.xml);
-      if (!MesmoDocumento(n.Dest.CNPJCPF, o.cnpj_empresa)) {
+      // The settings hold the company's CNPJ as digits, as the document does.
+      if (n.Dest.CNPJCPF != o.cnpj_empresa) {
         ++ignorados;
       } else {
         const auto& ee = n.Emit.EnderEmit;
@@ -224,6 +226,7 @@ struct Execucao {
           op.pagaveis_duplicatas = o.conta_corrente;
           op.confere_pagaveis = true;
           op.vincula_produtos = false;
+          op.importacao_pasta = true;
           const auto res = GravarNFEntradaXMLNaTransacao(c, empresa, e, p, op);
           if (!res.erro.empty()) throw Exception(res.erro);
           ++importados;
@@ -254,7 +257,7 @@ struct Execucao {
         continue;
       }
       const CTeEntrada e = CTeEntradaDe(n, lido.xml);
-      if (!baixado && !MesmoDocumento(n.rem.CNPJCPF, o.cnpj_empresa)) {
+      if (!baixado && n.rem.CNPJCPF != o.cnpj_empresa) {
         ++r.ignorados;
       } else {
         Parceiro tr;
@@ -278,6 +281,7 @@ struct Execucao {
         op.pasta_xml = o.pasta_xml;
         op.sufixo_arquivo = baixado ? "-cte.xml" : "-CTe.XML";
         op.baixado = baixado;
+        op.importacao_pasta = !baixado;
         const auto res = GravarCTeEntradaXML(c, empresa, e, {tr.codigo, tr.nome, Mascara(e.emitente), Mascara(e.emitente)}, op);
         if (res.erro == "Esta Nota Fiscal já foi lançada!") {
           ++r.ignorados;
@@ -296,10 +300,16 @@ struct Execucao {
 }  // namespace
 
 ResultadoPasta ImportarPastaXML(db::Connection& c, int empresa, const fs::path& pasta,
-                                const std::vector<std::string>& nomes, const OpcoesPasta& o) {
+                                const std::vector<std::string>& nomes, const OpcoesPasta& o,
+                                const std::function<void(const std::string&)>& antes_arquivo) {
   Execucao x{c, empresa, o, {}, {}, {}};
+  if (!o.pasta_xml.empty()) {
+    std::error_code ec;
+    fs::create_directories(o.pasta_xml, ec);
+  }
   if (!o.nfe && !o.cte) return x.r;
   for (const auto& nome : nomes) {
+    if (antes_arquivo) antes_arquivo((o.nfe ? "NFe = " : "CTe = ") + nome);
     try {
       const std::string texto = LeArquivoLimitado(pasta / nome);
       if (o.nfe)
@@ -492,9 +502,9 @@ ResultadoPasta ImportarCTeBaixado(db::Connection& c, int empresa, const std::str
 }
 
 std::string MensagemImportacao(const ResultadoPasta& r) {
-  std::string m = "Importação realizada com sucesso!\n\nDocumentos importados: " + std::to_string(r.importados) +
-                  "\nDocumentos ignorados: " + std::to_string(r.ignorados) +
-                  "\nArquivos com falha: " + std::to_string(r.falhas.size());
+  std::string m = "Importação realizada com sucesso!";
+  if (r.falhas.empty()) return m;
+  m += "\n\nArquivos com falha: " + std::to_string(r.falhas.size());
   for (const auto& f : r.falhas) m += "\n" + f;
   return m;
 }

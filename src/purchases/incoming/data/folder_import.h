@@ -9,6 +9,7 @@
 // registry's layout. One transaction per file: a failing file is named and
 // leaves nothing behind.
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,8 +39,12 @@ struct ResultadoPasta {
   std::vector<std::string> falhas;  // files that could not be imported, with the reason
 };
 
+// `antes_arquivo` is told the line of each file ("NFe = " or "CTe = " and
+// its name) before the file is read. The supplier-XML folder is created
+// first.
 ResultadoPasta ImportarPastaXML(db::Connection& c, int empresa, const std::filesystem::path& pasta,
-                                const std::vector<std::string>& nomes, const OpcoesPasta& o);
+                                const std::vector<std::string>& nomes, const OpcoesPasta& o,
+                                const std::function<void(const std::string&)>& antes_arquivo = {});
 
 // The import of one downloaded NF-e after its confirmation, `xml` the text
 // of its full file, in one transaction. When its recipient is the company
@@ -60,7 +65,8 @@ ResultadoPasta ImportarNFeBaixada(db::Connection& c, int empresa, const std::str
 // A CT-e entered before is counted as skipped.
 ResultadoPasta ImportarCTeBaixado(db::Connection& c, int empresa, const std::string& xml, const OpcoesPasta& o);
 
-// "Importação realizada com sucesso!" with the counts and the failing files.
+// "Importação realizada com sucesso!", followed by the files that failed
+// and why when any did.
 std::string MensagemImportacao(const ResultadoPasta& r);
 
 }  // namespace quinvo::purchases

@@ -174,8 +174,11 @@ ResultadoDistribuicao GuardaDistribuicao(db::Connection& c, int empresa, const n
   const int a = Inteiro(r.ultNSU);
   if (out.falhas == 0 && a > 0) {
     sql::Transaction t(c);
+    // The forward move counts as a step of the document counter too.
     if (GaranteContador(c, empresa, f) < a)
-      sql::Run(c, std::string("UPDATE ") + f.contador + " SET ultNSU = ? WHERE CodEmpresa = ?", {a, empresa});
+      sql::Run(c,
+               std::string("UPDATE ") + f.contador + " SET ultNSU = ?, idDFe = COALESCE(idDFe, 0) + 1 WHERE CodEmpresa = ?",
+               {a, empresa});
     t.Commit();
   }
   if (out.falhas > 0 && out.mensagem.empty())
@@ -254,10 +257,39 @@ FlagsManifestacao LeFlags(db::Connection& c, int empresa, const std::string& cha
 
 bool PodeManifestar(const Manifestacao& m, const FlagsManifestacao& f) {
   if (m.tipo == dfe::teManifDestConfirmacao) return f.ciencia && !f.confirma && !f.desconhece && !f.nao_realizada;
-  if (m.tipo == dfe::teManifDestCiencia) return !f.ciencia;
-  if (m.tipo == dfe::teManifDestDesconhecimento) return !f.desconhece;
-  return !f.nao_realizada;
+  return true;
 }
+
+bool FlagDoTipo(const Manifestacao& m, const FlagsManifestacao& f) {
+  switch (m.tipo) {
+    case dfe::teManifDestCiencia:
+      return f.ciencia;
+    case dfe::teManifDestConfirmacao:
+      return f.confirma;
+    case dfe::teManifDestDesconhecimento:
+      return f.desconhece;
+    default:
+      return f.nao_realizada;
+  }
+}
+
+namespace {
+
+// Sets the kind's flag of the row; with `exclusiva` clears the other three.
+void MarcaFlags(db::Connection& c, int empresa, const std::string& chave, const Manifestacao& m, bool exclusiva) {
+  sql::Transaction t(c);
+  std::string set;
+  for (const char* flag : kFlags) {
+    if (std::string_view(flag) == m.flag)
+      set += std::string(set.empty() ? "" : ", ") + flag + " = TRUE";
+    else if (exclusiva)
+      set += std::string(set.empty() ? "" : ", ") + flag + " = FALSE";
+  }
+  sql::Run(c, "UPDATE NFEntradasBaixadas SET " + set + " WHERE CodEmpresa = ? and chNFe = ?", {empresa, chave});
+  t.Commit();
+}
+
+}  // namespace
 
 std::string RegistraRespostaEvento(db::Connection& c, int empresa, const std::string& chave, const Manifestacao& m,
                                    int cStat, const std::string& xMotivo, bool exclusiva) {
@@ -272,23 +304,19 @@ std::string RegistraRespostaEvento(db::Connection& c, int empresa, const std::st
       p = q + 1;
     }
     auto parte = [&](size_t i) { return i < partes.size() ? partes[i] : std::string(); };
-    return "Rejeição: " + std::to_string(cStat) + "\n\nMotivo: \n" + (partes.size() > 1 ? parte(1) : parte(0)) +
-           "\n" + parte(2);
+    const std::string rejeicao = "Rejeição: " + std::to_string(cStat) + "\n\nMotivo: \n" +
+                                 (partes.size() > 1 ? parte(1) : parte(0)) + "\n" + parte(2);
+    // The justified events mark the row whatever the answer was.
+    if (!exclusiva) return rejeicao;
+    MarcaFlags(c, empresa, chave, m, true);
+    return rejeicao;
   }
   // A registered confirmation sets nothing: the import of the document does.
   if (cStat == 135 && m.tipo == dfe::teManifDestConfirmacao) return {};
-  sql::Transaction t(c);
-  std::string set;
-  for (const char* flag : kFlags) {
-    if (std::string_view(flag) == m.flag)
-      set += std::string(set.empty() ? "" : ", ") + flag + " = TRUE";
-    else if (exclusiva)
-      set += std::string(set.empty() ? "" : ", ") + flag + " = FALSE";
-  }
-  sql::Run(c, "UPDATE NFEntradasBaixadas SET " + set + " WHERE CodEmpresa = ? and chNFe = ?", {empresa, chave});
-  t.Commit();
+  MarcaFlags(c, empresa, chave, m, exclusiva);
   return {};
 }
+
 
 bool ExcluirDocumentoBaixado(db::Connection& c, int empresa, const std::string& chave, const std::string& pasta_xml,
                              bool cte) {
@@ -321,7 +349,10 @@ bool ExcluirDocumentoBaixado(db::Connection& c, int empresa, const std::string& 
                {n[0], empresa, numero});
       sql::Run(c, "DELETE FROM NFEntradas WHERE Sequencial = ?", {n[0]});
     }
-    // The unpaid payables the import wrote: the number and its letters.
+    // The unpaid payables the import wrote: the number and its letters; an
+    // NF-e's only while its full file is at hand.
+    std::error_code ec;
+    const bool arquivo = fs::exists(fs::path(pasta_xml) / (chave + "-nfe.xml"), ec);
     std::vector<db::Value> nums;
     for (int i = 0; i <= kMaxParcelas; ++i)
       nums.emplace_back(i == 0 ? std::to_string(numero) : NumeroParcela(std::to_string(numero), i));
@@ -334,9 +365,11 @@ bool ExcluirDocumentoBaixado(db::Connection& c, int empresa, const std::string& 
       where += " and CodFornecedor = ?";
       args.emplace_back(parceiro);
     }
-    auto st = c.Prepare("DELETE FROM ContaCorrente WHERE " + where);
-    for (size_t i = 0; i < args.size(); ++i) st->Bind(static_cast<int>(i), args[i]);
-    st->Execute();
+    if (cte || arquivo) {
+      auto st = c.Prepare("DELETE FROM ContaCorrente WHERE " + where);
+      for (size_t i = 0; i < args.size(); ++i) st->Bind(static_cast<int>(i), args[i]);
+      st->Execute();
+    }
   }
   if (!cte) sql::Run(c, "DELETE FROM ManifestacaoProd WHERE CodEmpresa = ? and idDFe = ?", {empresa, id});
   sql::Run(c, std::string("DELETE FROM ") + f.tabela + " WHERE CodEmpresa = ? and " + f.chave + " = ?", {empresa, chave});

@@ -86,14 +86,17 @@ struct FlagsManifestacao {
 FlagsManifestacao LeFlags(db::Connection& c, int empresa, const std::string& chave);
 
 // Whether the event may go to a row: a confirmation only after the
-// acknowledgement and no other event; any other kind only when its own
-// flag is not set yet.
+// acknowledgement and no other event; any other kind always (a kind
+// registered before comes back as a duplicate and is marked).
 bool PodeManifestar(const Manifestacao& m, const FlagsManifestacao& f);
+// The row's flag of the event's kind.
+bool FlagDoTipo(const Manifestacao& m, const FlagsManifestacao& f);
 
 // The answer of one event on the row: 135 and 573 set the kind's flag (a
 // registered confirmation sets none: the import does); with `exclusiva` the
-// other three are cleared. Another status sets nothing and gives the
-// rejection text "Rejeição: <status>" with the reason's "Motivo:" lines.
+// other three are cleared. Another status gives the rejection text
+// "Rejeição: <status>" with the reason's "Motivo:" lines and sets nothing,
+// except that an `exclusiva` (justified) event marks its row all the same.
 std::string RegistraRespostaEvento(db::Connection& c, int empresa, const std::string& chave, const Manifestacao& m,
                                    int cStat, const std::string& xMotivo, bool exclusiva = false);
 

@@ -7,6 +7,7 @@
 #include "core/text/utf8.h"
 #include "platform/base/convert.h"
 #include "platform/base/text.h"
+#include "platform/db/error.h"
 #include "platform/os/atomic_file.h"
 #include "registries/common/sql_rows.h"
 
@@ -51,6 +52,7 @@ struct LancamentoPagavel {
   int parcelas = 1;
   bool credito = false;
   sql::Columns parceiro;
+  bool zera_outro = false;  // the other side (Credito of a debit) written as 0
 };
 
 void LancaPagavel(db::Connection& c, int empresa, const std::optional<ContaPagaveis>& banco, const Date& hoje,
@@ -71,6 +73,7 @@ void LancaPagavel(db::Connection& c, int empresa, const std::optional<ContaPagav
                        {"Transferido", "N"},
                        {"TipoLanc", "S"},
                        {"QtdeParcelas", l.parcelas}};
+  if (l.zera_outro) colunas.emplace_back(l.credito ? "Debito" : "Credito", 0.0);
   colunas.insert(colunas.end(), l.parceiro.begin(), l.parceiro.end());
   colunas.emplace_back("IdPC", idpc ? db::Value(*idpc) : db::Value());
   colunas.emplace_back("ValorPagto", l.valor);
@@ -89,7 +92,40 @@ void Pagavel(db::Connection& c, int empresa, const ParceiroEntrada& p, const Opc
                 parcelas,
                 credito,
                 {{"CodFornecedor", fornecedor ? db::Value(p.codigo) : db::Value()},
-                 {"NumeroCli", !fornecedor ? db::Value(p.codigo) : db::Value()}}});
+                 {"NumeroCli", !fornecedor ? db::Value(p.codigo) : db::Value()}},
+                o.importacao_pasta});
+}
+
+// The folder import's items: one row per stored description, the later
+// item rewriting an earlier one; the unit stays empty and an item that
+// cannot be written is left out.
+void GravaItensPasta(db::Connection& c, int empresa, int sequencial, const NFeEntrada& n) {
+  for (const auto& it : n.itens) {
+    try {
+      const std::string produto = utf8::Left(DescricaoItemRegistro(it.xProd), 54);
+      const std::string codigo = utf8::Left(it.cProd, 30);
+      if (sql::First(c,
+                     "SELECT 1 FROM NFEntradasItens WHERE Sequencial = ? and CodEmpresa = ? and NumeroNF = ? and "
+                     "Produto = ?",
+                     {sequencial, empresa, n.nNF, produto}))
+        sql::Run(c,
+                 "UPDATE NFEntradasItens SET CodProduto = ?, Quantidade = ?, ValorUnit = ?, AliquotaIPI = ? WHERE "
+                 "Sequencial = ? and CodEmpresa = ? and NumeroNF = ? and Produto = ?",
+                 {codigo, it.qCom, it.vUnCom, it.pIPI, sequencial, empresa, n.nNF, produto});
+      else
+        sql::Insert(c, "NFEntradasItens",
+                    {{"Sequencial", sequencial},
+                     {"CodEmpresa", empresa},
+                     {"NumeroNF", n.nNF},
+                     {"CodProduto", codigo},
+                     {"Produto", produto},
+                     {"Quantidade", it.qCom},
+                     {"ValorUnit", it.vUnCom},
+                     {"AliquotaIPI", it.pIPI}});
+    } catch (const db::DbError&) {
+      // left out; the next item goes on
+    }
+  }
 }
 
 double SemPontos(std::string_view t) {
@@ -183,7 +219,7 @@ int GuardaBaixado(db::Connection& c, const TabelaBaixados& t, int empresa, const
     const db::Value valores[] = {d.chave.substr(20, 2),
                                  d.emitente,
                                  utf8::Left(Maiusculas(d.nome), 54),
-                                 SoDigitos(d.IE),
+                                 RemoveCaracteresEspeciais(d.IE),
                                  MakeDateTime(d.emissao),
                                  d.tipo,
                                  d.valor,
@@ -344,7 +380,8 @@ ResultadoEntradaXML GravarNFEntradaXMLNaTransacao(db::Connection& c, int empresa
     }
   }
 
-  for (const auto& it : n.itens)
+  if (o.importacao_pasta) GravaItensPasta(c, empresa, r.sequencial, n);
+  for (const auto& it : o.importacao_pasta ? std::vector<ItemEntrada>{} : n.itens)
     sql::Insert(c, "NFEntradasItens",
                 {{"Sequencial", r.sequencial},
                  {"CodEmpresa", empresa},
@@ -425,19 +462,25 @@ ResultadoEntradaCTe GravarCTeEntradaXML(db::Connection& c, int empresa, const CT
   for (size_t i = 0; o.pagaveis && i < n.duplicatas.size() && i < numeros.size(); ++i) {
     const auto& d = n.duplicatas[i];
     // A payable of this carrier with the same number and due date is not
-    // written twice.
-    if (sql::First(c,
-                   "SELECT 1 FROM ContaCorrente WHERE CodEmpresa = ? and Codigo = ? and NumDocumento = ? and "
-                   "DataVencto = ? and Descricao = ?",
-                   {empresa, std::string(kCodigoCTeEntrada), numeros[i], d.vencimento, utf8::Left(t.nome, 120)}))
-      continue;
+    // written twice; the folder import looks for any of the company's.
+    const bool existe =
+        o.importacao_pasta
+            ? sql::First(c, "SELECT 1 FROM ContaCorrente WHERE CodEmpresa = ? and DataVencto = ? and NumDocumento = ?",
+                         {empresa, d.vencimento, numeros[i]})
+                  .has_value()
+            : sql::First(c,
+                         "SELECT 1 FROM ContaCorrente WHERE CodEmpresa = ? and Codigo = ? and NumDocumento = ? and "
+                         "DataVencto = ? and Descricao = ?",
+                         {empresa, std::string(kCodigoCTeEntrada), numeros[i], d.vencimento, utf8::Left(t.nome, 120)})
+                  .has_value();
+    if (existe) continue;
     LancaPagavel(c, empresa, o.conta, o.hoje, o.idpc,
-                 {kCodigoCTeEntrada, t.nome, d.vencimento, numeros[i], d.valor,
-                  static_cast<int>(n.duplicatas.size()), false, {}});
+                 {o.importacao_pasta ? kCodigoNFEntrada : kCodigoCTeEntrada, t.nome, d.vencimento, numeros[i], d.valor,
+                  static_cast<int>(n.duplicatas.size()), false, {}, o.importacao_pasta});
     ++r.pagaveis;
   }
 
-  if (!n.chave.empty()) r.idDFe = GuardaBaixado(c, kBaixadosCTe, empresa, Baixado(n));
+  if (!n.chave.empty() && !o.importacao_pasta) r.idDFe = GuardaBaixado(c, kBaixadosCTe, empresa, Baixado(n));
   if (std::string erro = ArquivaXML(o.pasta_xml, n.chave, o.sufixo_arquivo, n.xml); !erro.empty()) {
     r = {};
     r.erro = erro;

@@ -43,6 +43,10 @@ struct OpcoesEntradaXML {
   bool pagaveis_duplicatas = true;
   bool confere_pagaveis = false;
   bool vincula_produtos = true;
+  // The folder import: an item whose stored description the invoice already
+  // holds rewrites that row, the unit is left empty and a failing item is
+  // left out; its payables carry Credito 0 beside the debit.
+  bool importacao_pasta = false;
 };
 
 struct ResultadoEntradaXML {
@@ -100,6 +104,10 @@ struct OpcoesEntradaCTe {
   // A downloaded CT-e is one per carrier and number: its duplicate check
   // leaves the entry date out.
   bool baixado = false;
+  // The folder import: payables coded "NF ENTRADA" with Credito 0, found
+  // again by company, due date and number; no record of the received
+  // document.
+  bool importacao_pasta = false;
 };
 
 struct ResultadoEntradaCTe {

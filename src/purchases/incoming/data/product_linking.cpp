@@ -172,7 +172,8 @@ std::optional<double> PrecoDaTabela(std::string_view uso, double c, double m, do
   return std::nullopt;
 }
 
-int GravarEstoque(db::Connection& c, int empresa, int idDFe, const OpcoesEstoque& o) {
+int GravarEstoque(db::Connection& c, int empresa, int idDFe, const OpcoesEstoque& o,
+                  const std::function<void()>& a_cada_linha) {
   const auto fornecedor = FornecedorDoDocumento(c, empresa, idDFe);
   auto numero = sql::First(c, "SELECT NumeroNFe FROM NFEntradasBaixadas WHERE CodEmpresa = ? and idDFe = ?", {empresa, idDFe});
   const std::string nf = numero ? sql::Text((*numero)[0]) : std::string();
@@ -182,6 +183,7 @@ int GravarEstoque(db::Connection& c, int empresa, int idDFe, const OpcoesEstoque
                                 "pIPI, CodProdutoFornec FROM ManifestacaoProd WHERE CodEmpresa = ? and idDFe = ? ORDER BY "
                                 "IDPK",
                                 {empresa, idDFe})) {
+    if (a_cada_linha) a_cada_linha();
     const std::string grupo = Trim(sql::Text(r[1])), produto = Trim(sql::Text(r[2]));
     if (produto.empty() || Trim(sql::Text(r[3])) == "S") continue;
     sql::Transaction t(c);

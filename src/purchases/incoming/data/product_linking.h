@@ -4,6 +4,7 @@
 // codes, and "Gravar", which raises the stock, updates the prices by the
 // chosen rule, records the stock movement and remembers the supplier code.
 // One transaction per item.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,7 +56,9 @@ struct OpcoesEstoque {
   Date hoje;
 };
 
-// "Gravar": every linked row of the document not in stock yet; the rows entered.
-int GravarEstoque(db::Connection& c, int empresa, int idDFe, const OpcoesEstoque& o);
+// "Gravar": every linked row of the document not in stock yet; the rows
+// entered. `a_cada_linha` runs before each row is visited.
+int GravarEstoque(db::Connection& c, int empresa, int idDFe, const OpcoesEstoque& o,
+                  const std::function<void()>& a_cada_linha = {});
 
 }  // namespace quinvo::purchases

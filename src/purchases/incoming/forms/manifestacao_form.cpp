@@ -5,6 +5,8 @@
 
 #include "purchases/incoming/forms/manifestacao_form.h"
 
+#include <optional>
+
 #include <QDesktopServices>
 #include <QUrl>
 
@@ -12,6 +14,7 @@
 
 #include "core/data/md.h"
 #include "core/forms/module_registry.h"
+#include "core/forms/overlay.h"
 #include "core/forms/theme.h"
 #include "core/forms/title_bar.h"
 #include "core/system/globals.h"
@@ -266,7 +269,10 @@ TManifestacaoDFeForm1::TManifestacaoDFeForm1(TComponent* owner)
     for (const char* sufixo : {"_XML_Fornecedores", "_XML_CTe"})
       std::filesystem::create_directories(paths::Resolve(PastaXMLNFe + std::to_string(CodEmpresaAtual) + sufixo), ec);
   };
-  OnShow = [this](TObject*) { CarregarManifestacao(); };
+  OnShow = [this](TObject*) {
+    CarregarManifestacao();
+    if (DBGrid1->CanFocus()) DBGrid1->SetFocus();
+  };
   OnClose = [this](TObject*, TCloseAction&) {
     for (db::Query* q : {QyNFe, QyCTe, QyBancos, QyPlano}) q->Close();
   };
@@ -402,6 +408,12 @@ void TManifestacaoDFeForm1::Consultar() {
     net::HttpClient http;
     std::string erro;
     try {
+      // The package is fetched behind the wait window, only when missing.
+      std::optional<core::TEsperaScope> espera;
+      if (!std::filesystem::exists(paths::Resolve("C:\\Quinvo\\Schemas\\CTe"))) {
+        espera.emplace();
+        Application->ProcessMessages();
+      }
       erro = BaixarSchemasCTe(http, support::UrlRepositorio("/Complementos/SchemasCTe/SchemasCTe.zip"),
                               paths::Resolve("C:\\Quinvo\\Schemas\\CTe"));
     } catch (const std::exception& e) {  // the installation has no file store
@@ -468,7 +480,14 @@ bool TManifestacaoDFeForm1::EnviaEvento(const std::string& origem, const std::st
   auto& ev = comp.EventoNFe().Evento.New().InfEvento;
   ev.SetcOrgao(91);
   ev.chNFe = chave;
-  ev.CNPJ = Cnpj();
+  // The author is the holder of the loaded certificate; without one the
+  // send itself refuses, and the company's number stands in meanwhile.
+  std::string titular;
+  try {
+    titular = comp.SSL().CertCNPJ();
+  } catch (const std::exception&) {
+  }
+  ev.CNPJ = titular.empty() ? Cnpj() : titular;
   ev.dhEvento = NowLocal();
   ev.tpEvento = m->tipo;
   ev.detEvento.xJust = justificativa;
@@ -535,8 +554,18 @@ void TManifestacaoDFeForm1::Manifestar(const std::string& origem) {
     for (QyNFe->First(); !QyNFe->Eof(); QyNFe->Next()) chaves.push_back(Trim(QyNFe->FieldByName("chNFe")->AsString()));
   else
     chaves.push_back(atual);
+  // For all rows: from the first row without the kind's flag (the first
+  // row when every one has it) to the end.
+  size_t inicio = 0;
+  if (chaves.size() > 1)
+    for (size_t i = 0; i < chaves.size(); ++i)
+      if (!FlagDoTipo(*m, LeFlags(*MD->ZConnection1, CodEmpresaAtual, chaves[i]))) {
+        inicio = i;
+        break;
+      }
+  const std::vector<std::string> enviar(chaves.begin() + static_cast<std::ptrdiff_t>(inicio), chaves.end());
   try {
-    for (const auto& chave : chaves) {
+    for (const auto& chave : enviar) {
       Application->ProcessMessages();
       if (!PodeManifestar(*m, LeFlags(*MD->ZConnection1, CodEmpresaAtual, chave))) continue;
       EnviaEvento(origem, chave, justificativa);
@@ -563,7 +592,14 @@ void TManifestacaoDFeForm1::Manifestar(const std::string& origem) {
     CheckBox2->SetChecked(false);
   }
   CarregarManifestacao();
-  QyNFe->Locate("chNFe", db::Value(atual));
+  // The justified events go back to the first row, the confirmation with
+  // its import to the last; the acknowledgement to the row it started from.
+  if (*m->titulo)
+    QyNFe->First();
+  else if (m->tipo == dfe::teManifDestConfirmacao)
+    QyNFe->Last();
+  else
+    QyNFe->Locate("chNFe", db::Value(atual));
 }
 
 void TManifestacaoDFeForm1::Excluir() {
@@ -621,6 +657,7 @@ TManifestacaoDFeAltNumNSUForm1::TManifestacaoDFeAltNumNSUForm1(TComponent* owner
 
 void TManifestacaoDFeAltNumNSUForm1::Atualizar() {
   if (!MD) return;
+  core::TEsperaScope espera;
   try {
     const int n = SegundoMaiorNSU(*MD->ZConnection1, CodEmpresaAtual, cte_);
     GravaUltimoNSU(*MD->ZConnection1, CodEmpresaAtual, n, cte_);

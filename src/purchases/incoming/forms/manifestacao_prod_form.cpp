@@ -2,11 +2,13 @@
 
 #include "core/data/md.h"
 #include "core/forms/module_registry.h"
+#include "core/forms/overlay.h"
 #include "core/forms/theme.h"
 #include "core/forms/title_bar.h"
 #include "core/system/globals.h"
 #include "platform/base/text.h"
 #include "platform/db/error.h"
+#include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "purchases/incoming/data/product_linking.h"
 #include "purchases/incoming/forms/nf_entrada_menus.h"
@@ -305,12 +307,16 @@ void TManifestacaoProdForm1::Desfazer() {
 
 void TManifestacaoProdForm1::Associar() {
   if (!MD || !Documento()) return;
+  bool feito = false;
   try {
+    core::TEsperaScope espera;
+    Application->ProcessMessages();
     AssociaProdutos(*MD->ZConnection1, CodEmpresaAtual, Documento());
-    ShowMessage("Associação realizada com sucesso!");
+    feito = true;
   } catch (const std::exception&) {
-    ShowMessage("Não foi possível realizar a associação!");
   }
+  // Told once the wait window is gone.
+  ShowMessage(feito ? "Associação realizada com sucesso!" : "Não foi possível realizar a associação!");
   Produtos();
 }
 
@@ -339,7 +345,7 @@ void TManifestacaoProdForm1::Gravar() {
       o.iva_atacado = Trim(registries::sql::Text((*cfg)[0]));
       o.iva_varejo = Trim(registries::sql::Text((*cfg)[1]));
     }
-    GravarEstoque(*MD->ZConnection1, CodEmpresaAtual, Documento(), o);
+    GravarEstoque(*MD->ZConnection1, CodEmpresaAtual, Documento(), o, [] { Application->ProcessMessages(); });
   } catch (const std::exception& e) {
     ShowMessage(e.what());
   }

@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include <QString>
+
 #include "core/data/md.h"
 #include "core/forms/module_registry.h"
 #include "core/forms/theme.h"
@@ -116,6 +118,14 @@ TNFEntradaMenuImportarForm1::TNFEntradaMenuImportarForm1(TComponent* owner)
   CheckBox1->SetCaption("Não gerar crédito de ICMS para CST 010");
   CheckBox1->SetBounds(10, 162, 338, 20);
   SpeedButton1 = BotaoOK(this, fundo, 10, 192, 338, 30);
+  OnCreate = [this](TObject*) {
+    core::AplicaTemaFormulario(this);
+    CheckBox1->SetChecked(false);
+    for (TRadioButton* r : {RadioButton1, RadioButton2, RadioButton3, RadioButton4}) r->SetChecked(false);
+  };
+  OnShow = [this](TObject*) {
+    if (GroupBox1->CanFocus()) GroupBox1->SetFocus();
+  };
   Created();
 }
 
@@ -177,6 +187,10 @@ TNFEntradaFaturamentoForm1::TNFEntradaFaturamentoForm1(TComponent* owner)
   PanelBlue->SetAlignment(taLeftJustify);
   PanelBlue->SetColor(core::AjustaCorTema(kAzul));
   PanelBlue->Font().SetColor(clWhite);
+  // No close mark: the title panel only drags the dialog.
+  PanelBlue->OnMouseDown = [this](TObject*, TMouseButton b, TShiftState, int, int) {
+    if (b == mbLeft) StartMove();
+  };
   PanelCalculo = new TPanel(this, "PanelCalculo", this);
   PanelCalculo->SetAlign(alTop);
   PanelCalculo->SetHeight(290);
@@ -261,6 +275,7 @@ TNFEntradaFaturamentoForm1::TNFEntradaFaturamentoForm1(TComponent* owner)
     QyBancos->SQL = "SELECT * FROM CadBancos ORDER BY Banco";
     QyBancos->Open();
     DBLookupComboBox1->SetKeyValue(db::Value());
+    if (DBLookupComboBox1->CanFocus()) DBLookupComboBox1->SetFocus();
   };
   RadioButtonLivre->OnClick = [this](TObject*) {
     QyBancos->Close();
@@ -372,6 +387,11 @@ TMenuRelatNFEntradasForm1::TMenuRelatNFEntradasForm1(TComponent* owner)
   RadioButton1 = Opcao(this, GroupBox1, "RadioButton1", "Relatório Completo", 10, 20, 270);
   RadioButton2 = Opcao(this, GroupBox1, "RadioButton2", "Relatório por Fornecedor", 10, 42, 270);
   SpeedButton1 = BotaoOK(this, fundo, 10, 84, 298, 30);
+  OnShow = [this](TObject*) {
+    RadioButton1->SetChecked(false);
+    RadioButton2->SetChecked(false);
+    if (GroupBox1->CanFocus()) GroupBox1->SetFocus();
+  };
   Created();
 }
 
@@ -450,6 +470,12 @@ TNFEntradaItensForm1::TNFEntradaItensForm1(TComponent* owner)
     c->Title.Caption = titulo;
     c->Width = std::string_view(campo) == "Produto" ? 300 : 90;
   }
+  // The cells are edited in place; what is typed there is kept in capitals.
+  DBGrid1->SetOptions({dgEditing, dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs});
+  ZQuery1->BeforePost = [](db::Dataset* d) {
+    for (const char* nome : {"CodProduto", "Produto", "Unidade"})
+      if (db::Field* f = d->FindField(nome); f && !f->IsNull()) f->SetAsString(QString::fromStdString(f->AsString()).toUpper().toStdString());
+  };
   BitBtn2 = Botao(this, fundo, "BitBtn2", "Excluir", 8, 368, 100, 28);
   BitBtn1->OnClick = [this](TObject*) { Lancar(); };
   BitBtn2->OnClick = [this](TObject*) { Excluir(); };
@@ -459,7 +485,15 @@ TNFEntradaItensForm1::TNFEntradaItensForm1(TComponent* owner)
     Edit5->SetText("0,00");
     if (Edit1->CanFocus()) Edit1->SetFocus();
   };
-  OnClose = [this](TObject*, TCloseAction&) { ZQuery1->Close(); };
+  // A change still pending on an edited item is stored first.
+  OnClose = [this](TObject*, TCloseAction&) {
+    try {
+      if (ZQuery1->Active() && ZQuery1->State() != db::DataSetState::Browse) ZQuery1->Post();
+    } catch (const Exception& e) {
+      ShowMessage(e.what());
+    }
+    ZQuery1->Close();
+  };
   Created();
 }
 

@@ -140,14 +140,20 @@ void TNFEntradaImportarForm1::Localizar() {
     for (int i = 0; i < Arquivos.Count(); ++i) {
       Application->ProcessMessages();
       const std::string nome = Arquivos[i];
-      const std::string texto = LeArquivoLimitado(fs::path(PastaArquivosXML) / nome);
       if (ModoNFe()) {
-        Insere(TreeView1, nullptr, ListaNFeDoTexto(nome, texto, cnpj, fantasia));
+        // The file's root first: it stays when the file cannot be read.
+        TTreeNode* raiz = TreeView1->Items().Add(nullptr, "NFe = " + nome);
+        const std::string texto = LeArquivoListado(fs::path(PastaArquivosXML) / nome);
+        for (const auto& f : ListaNFeDoTexto(nome, texto, cnpj, fantasia).filhos) Insere(TreeView1, raiz, f);
       } else {
+        const std::string texto = LeArquivoListado(fs::path(PastaArquivosXML) / nome);
         for (const auto& no : ListaCTeDoTexto(texto)) Insere(TreeView1, nullptr, no);
       }
     }
   } catch (const Exception& e) {
+    // The run stops on the first unreadable file; its error is shown once
+    // the wait window is gone.
+    espera.reset();
     ShowMessage(e.what());
   }
 }
@@ -189,14 +195,24 @@ void TNFEntradaImportarForm1::Importar() {
   }
   Ocupado ocupado(ocupado_);
   ResultadoPasta r;
-  if (MD) {
-    std::vector<std::string> nomes;
-    for (int i = 0; i < Arquivos.Count(); ++i) nomes.push_back(Arquivos[i]);
-    r = ImportarPastaXML(*MD->ZConnection1, CodEmpresaAtual, PastaArquivosXML, nomes, Opcoes());
+  {
+    core::TEsperaScope espera;
+    Application->ProcessMessages();
+    TreeView1->Items().Clear();
+    if (MD) {
+      std::vector<std::string> nomes;
+      for (int i = 0; i < Arquivos.Count(); ++i) nomes.push_back(Arquivos[i]);
+      // Each file's line in the tree while the run goes on.
+      r = ImportarPastaXML(*MD->ZConnection1, CodEmpresaAtual, PastaArquivosXML, nomes, Opcoes(),
+                           [this](const std::string& linha) {
+                             Application->ProcessMessages();
+                             TreeView1->Items().Add(nullptr, linha);
+                           });
+    }
+    TreeView1->Items().Clear();
+    CheckBox1->SetChecked(false);
+    CheckBox2->SetChecked(false);
   }
-  TreeView1->Items().Clear();
-  CheckBox1->SetChecked(false);
-  CheckBox2->SetChecked(false);
   ShowMessage(MensagemImportacao(r));
 }
 

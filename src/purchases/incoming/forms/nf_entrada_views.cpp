@@ -113,12 +113,8 @@ void TNFEntradaForm1::MenuLocalizar() {
   if (!lancada) return;
   TLocalizarNFEntradasForm1 busca(this);
   busca.ShowModal();
-  if (!busca.Escolhida) return;
-  const auto e = *busca.Escolhida;
-  if (!MD) return;
-  // The found invoice's month (only its supplier's invoices when it was
-  // found by the issuer), with the totals of its duplicates and ICMS credit,
-  // each number counted once; the consolidated list stays empty.
+  // However the search closed, its work table (the consolidated list) is
+  // left empty.
   if (MD_SQLite) {
     QyConsolidada->Close();
     try {
@@ -126,6 +122,12 @@ void TNFEntradaForm1::MenuLocalizar() {
     } catch (const db::DbError&) {
     }
   }
+  if (!busca.Escolhida) return;
+  const auto e = *busca.Escolhida;
+  if (!MD) return;
+  // The found invoice's month (only its supplier's invoices when it was
+  // found by the issuer), with the totals of its duplicates and ICMS credit,
+  // each number counted once.
   if (e.so_fornecedor) {
     ZQuery1->Close();
     ZQuery1->SQL =

@@ -88,12 +88,50 @@ TEST(IncomingListing, AnotherRecipientShowsOneLine) {
   const NoLista raiz = ListaNFeDoTexto("outra.xml", AmostraNFe(), "99888777000166", "FANTASIA");
   ASSERT_EQ(raiz.filhos.size(), 1u);
   EXPECT_EQ(raiz.filhos[0].texto, "Destinatário do XML não corresponde à empresa: FANTASIA");
-  // The company's CNPJ kept with its punctuation still is the recipient.
+  // Compared as text: a punctuated CNPJ never is the XML's digits.
   const NoLista pontuado = ListaNFeDoTexto("x.xml", AmostraNFe(), "11.222.333/0001-81", "F");
-  ASSERT_FALSE(pontuado.filhos.empty());
-  EXPECT_EQ(pontuado.filhos[0].texto.find("Destinatário do XML não corresponde"), std::string::npos);
+  ASSERT_EQ(pontuado.filhos.size(), 1u);
+  EXPECT_EQ(pontuado.filhos[0].texto, "Destinatário do XML não corresponde à empresa: F");
   // A file with no NF-e keeps its root without children.
   EXPECT_TRUE(ListaNFeDoTexto("cte.xml", AmostraCTe(), "11222333000181", "F").filhos.empty());
+}
+
+// The lines of a group of the listing, in order.
+std::vector<std::string> Linhas(const NoLista* n) {
+  std::vector<std::string> out;
+  if (n)
+    for (const auto& f : n->filhos) out.push_back(f.texto);
+  return out;
+}
+
+TEST(IncomingListing, TheItemsIcmsLinesFollowItsKindNotItsCode) {
+  using V = std::vector<std::string>;
+  const struct {
+    dfe::TCSTIcms cst;
+    V linhas;
+  } casos[] = {
+      {dfe::cst40, {"CST=40", "orig=0"}},
+      // A shared-operation group writes the code 10 and shows it alone.
+      {dfe::cstPart10, {"CST=10"}},
+      // So does the repass group of code 41.
+      {dfe::cstRep41, {"CST=41"}},
+  };
+  for (const auto& c : casos) {
+    VarianteNFe v;
+    v.cst_primeiro = c.cst;
+    const NoLista raiz = ListaNFeDoTexto("n.xml", AmostraNFe(1, v), "11222333000181", "F");
+    const NoLista* p1 = Acha(raiz, "Produto001");
+    ASSERT_NE(p1, nullptr);
+    EXPECT_EQ(Linhas(Acha(*p1, "ICMS")), c.linhas) << dfe::CSTICMSToStr(c.cst);
+  }
+}
+
+TEST(IncomingListing, CTeDueToAnotherStateShowsAnEmptyIcmsGroup) {
+  const auto nos = ListaCTeDoTexto(AmostraCTe(1, true, 0, true));
+  ASSERT_EQ(nos.size(), 1u);
+  const NoLista* icms = Acha(nos[0], "ICMS");
+  ASSERT_NE(icms, nullptr);
+  EXPECT_TRUE(icms->filhos.empty());
 }
 
 TEST(IncomingListing, CTeUnderItsIdWithPricePairs) {
@@ -182,9 +220,22 @@ TEST_F(FolderImport, NFeBecomesAnInvoiceWithItsSupplierRecordAndPayables) {
   EXPECT_EQ(Count("ContaCorrente"), 3);
   EXPECT_EQ(Count("CadFornecedores"), 1);
   EXPECT_EQ(Count("ManifestacaoProd"), 2);
-  EXPECT_EQ(MensagemImportacao(de_novo),
-            "Importação realizada com sucesso!\n\nDocumentos importados: 0\nDocumentos ignorados: 2\nArquivos com "
-            "falha: 0");
+  EXPECT_EQ(MensagemImportacao(de_novo), "Importação realizada com sucesso!");
+}
+
+TEST_F(FolderImport, ItemsOfOneDescriptionLeaveOneRowOfTheLaterItem) {
+  VarianteNFe v;
+  v.mesma_descricao = true;
+  Grava(pasta_ / "entrada" / "a.xml", AmostraNFe(1, v));
+  o.conta_corrente = true;
+  ASSERT_EQ(Importa({"a.xml"}).importados, 1);
+  const auto itens = Column("SELECT CodProduto, Produto, Quantidade, Unidade FROM NFEntradasItens");
+  ASSERT_EQ(itens.size(), 1u);
+  EXPECT_EQ(itens[0].substr(0, 5), "P002|") << itens[0];
+  EXPECT_EQ(itens[0].back(), '|') << "no unit: " << itens[0];
+  // The product rows keep one per item; the payable its zero credit.
+  EXPECT_EQ(Count("ManifestacaoProd"), 2);
+  EXPECT_EQ(Value("SELECT Codigo, Debito, Credito, Saldo FROM ContaCorrente"), "NF ENTRADA|10|0|0");
 }
 
 TEST_F(FolderImport, TheCst10RuleOfTheIcmsCredit) {
@@ -283,6 +334,15 @@ TEST_F(FolderImport, CTeSentByTheCompanyBecomesTheCarriersInvoice) {
   const std::string chave = Value("SELECT ChaveAcesso FROM NFEntradas");
   EXPECT_TRUE(fs::exists(o.pasta_xml / (chave + "-CTe.XML")));
   EXPECT_EQ(Importa({"c.xml"}).importados, 0);
+  // No record of the received document for a CT-e of a folder.
+  EXPECT_EQ(Count("CTEntradasBaixadas"), 0);
+  // Asked for, its payables are the current account's incoming invoices.
+  Grava(pasta_ / "entrada" / "d.xml", AmostraCTe(2, true, 33));
+  registries::sql::Run(Conn(), "DELETE FROM NFEntradas");
+  o.conta_corrente = true;
+  ASSERT_EQ(Importa({"d.xml"}).importados, 1);
+  EXPECT_EQ(Column("SELECT NumDocumento, Codigo, Debito, Credito FROM ContaCorrente ORDER BY NumDocumento"),
+            (std::vector<std::string>{"456A|NF ENTRADA|100|0", "456B|NF ENTRADA|101|0"}));
   // Neither kind chosen: nothing is read.
   o.cte = false;
   EXPECT_EQ(Importa({"c.xml"}).ignorados, 0);

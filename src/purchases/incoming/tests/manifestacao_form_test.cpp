@@ -126,6 +126,12 @@ TEST_F(ManifestacaoTela, QueryAcknowledgeRefuseFindAndDelete) {
   EXPECT_TRUE(s.Shown("Fim da Ciência da Operação!"));
   EXPECT_EQ(Value("SELECT count(*) FROM NFEntradasBaixadas WHERE MDCiencia"), "2");
   EXPECT_EQ(f->LabelCiencia->Caption(), "Ciência da Op.: 2");
+  // Every row has it: sent again from the first row to the end.
+  const size_t antes = Pedidos().size();
+  EXPECT_FALSE(f->CheckBox1->Checked());
+  f->CheckBox1->SetChecked(true);
+  ASSERT_TRUE(t::Click(f->SpeedButton4));
+  EXPECT_EQ(Pedidos().size(), antes + 2);
   const auto dir = nt::SaidaTestes() / "screens";
   fs::create_directories(dir);
   EXPECT_TRUE(t::Grab(f, (dir / "ManifestacaoDFeForm1.png").string()));
@@ -174,8 +180,8 @@ TEST_F(ManifestacaoTela, QueryAcknowledgeRefuseFindAndDelete) {
   ASSERT_TRUE(t::Click(f->SpeedButton3));
   EXPECT_EQ(f->QyNFe->RecordCount(), 1);
   EXPECT_EQ(Value("SELECT ultNSU FROM NFEntradasidDFe"), "0");
-  // Two queries, five events (all four kinds), one query by key.
-  EXPECT_EQ(Pedidos().size(), 7u);
+  // Two queries, seven events (all four kinds), one query by key.
+  EXPECT_EQ(Pedidos().size(), 9u);
   s.ExpectAllUsed();
 
   // The messages the double received, kept with the CA: every event valid

@@ -88,6 +88,8 @@ TEST_F(Manifestation, AnAnswerStoresOneRowPerNewDocumentOfTheCompany) {
             (std::vector<std::string>{"1|1|55|99888777000161|FORNECEDOR TESTE|10/03/2026|1|150|2|1|False",
                                       "2|2|55|99888777000161|FORNECEDOR TESTE|10/03/2026|1|150|2|4|False"}));
   EXPECT_EQ(UltimoNSU(Conn(), 1), 9);  // the answer's, every document stored
+  // The counter: one step per stored document and one for the forward move.
+  EXPECT_EQ(Value("SELECT idDFe FROM NFEntradasidDFe"), "3");
   // Again: the keys are known, nothing is added.
   EXPECT_EQ(GuardaDistribuicao(Conn(), 1, r, "11222333000181").guardados, 0);
   EXPECT_EQ(Count("NFEntradasBaixadas"), 2);
@@ -123,7 +125,9 @@ TEST_F(Manifestation, EventAnswersSetTheFlagsOfTheirKind) {
   EXPECT_EQ(RegistraRespostaEvento(Conn(), 1, nt::K1, ciencia, 135, "Evento registrado"), "");
   auto f = LeFlags(Conn(), 1, nt::K1);
   EXPECT_TRUE(f.ciencia);
-  EXPECT_FALSE(PodeManifestar(ciencia, f));  // acknowledgement for all skips it
+  EXPECT_TRUE(PodeManifestar(ciencia, f));  // sent again, it comes back a duplicate
+  EXPECT_TRUE(FlagDoTipo(ciencia, f));
+  EXPECT_FALSE(FlagDoTipo(confirma, f));
   EXPECT_TRUE(PodeManifestar(confirma, f));
   // A registered confirmation sets nothing (the import does); a duplicate sets it.
   EXPECT_EQ(RegistraRespostaEvento(Conn(), 1, nt::K1, confirma, 135, ""), "");
@@ -131,15 +135,22 @@ TEST_F(Manifestation, EventAnswersSetTheFlagsOfTheirKind) {
   EXPECT_EQ(RegistraRespostaEvento(Conn(), 1, nt::K1, confirma, 573, "Duplicidade"), "");
   EXPECT_TRUE(LeFlags(Conn(), 1, nt::K1).confirma);
   // A rejection shows its reason and sets no flag.
-  EXPECT_EQ(RegistraRespostaEvento(Conn(), 1, nt::K1, desconhece, 596,
-                                   " Rejeicao: Evento apresentado apos o prazo: 180 dias", true),
+  EXPECT_EQ(RegistraRespostaEvento(Conn(), 1, nt::K1, ciencia, 596,
+                                   " Rejeicao: Evento apresentado apos o prazo: 180 dias"),
             "Rejeição: 596\n\nMotivo: \n Evento apresentado apos o prazo\n 180 dias");
-  EXPECT_FALSE(LeFlags(Conn(), 1, nt::K1).desconhece);
-  // Accepted with `exclusiva`: only its own flag stays.
-  EXPECT_EQ(RegistraRespostaEvento(Conn(), 1, nt::K1, desconhece, 135, "", true), "");
+  EXPECT_TRUE(LeFlags(Conn(), 1, nt::K1).confirma);
+  // A justified event (`exclusiva`) marks its row with its own flag only,
+  // accepted or rejected.
+  const Manifestacao& nao_realizada = *ManifestacaoDaOrigem("Op Nao Realizada");
+  EXPECT_EQ(RegistraRespostaEvento(Conn(), 1, nt::K1, desconhece, 596, " Rejeicao: Prazo: 180 dias", true),
+            "Rejeição: 596\n\nMotivo: \n Prazo\n 180 dias");
   f = LeFlags(Conn(), 1, nt::K1);
   EXPECT_TRUE(f.desconhece);
   EXPECT_FALSE(f.ciencia || f.confirma || f.nao_realizada);
+  EXPECT_EQ(RegistraRespostaEvento(Conn(), 1, nt::K1, nao_realizada, 135, "", true), "");
+  f = LeFlags(Conn(), 1, nt::K1);
+  EXPECT_TRUE(f.nao_realizada);
+  EXPECT_FALSE(f.ciencia || f.confirma || f.desconhece);
 }
 
 TEST_F(Manifestation, AConfirmedDocumentIsImportedOnce) {
@@ -184,6 +195,15 @@ TEST_F(Manifestation, AConfirmedDocumentIsImportedOnce) {
   EXPECT_EQ(Count("NFEntradasBaixadasXML"), 1);
   EXPECT_FALSE(fs::exists(pasta / (n.chave + "-nfe.xml")));
   EXPECT_FALSE(ExcluirDocumentoBaixado(Conn(), 1, n.chave, pasta.string()));
+
+  // Entered again, then deleted without its full file: the payables stay.
+  Exec("INSERT INTO NFEntradasBaixadas (CodEmpresa, idDFe, chNFe, NumeroNFe, CNPJCPF, NSU) VALUES (1, 2, '" + n.chave +
+       "', 4567, '11222333000181', 12)");
+  ImportarNFeBaixada(Conn(), 1, n.xml, o);
+  EXPECT_EQ(Count("ContaCorrente"), 3);
+  ASSERT_TRUE(ExcluirDocumentoBaixado(Conn(), 1, n.chave, (pasta / "sem-arquivo").string()));
+  EXPECT_EQ(Count("NFEntradas"), 0);
+  EXPECT_EQ(Count("ContaCorrente"), 3);
 }
 
 // The summary row the distribution left for a downloaded document.

@@ -316,10 +316,19 @@ TEST_F(NFEntradaFormTest, F3CorrectsAndF5ListsTheItemsOfTheRowUnderTheCursor) {
     EXPECT_TRUE(t::Grab(&d, (dir / "NFEntradaItensForm1.png").string()));
     d.Excluir();
     EXPECT_EQ(d.ZQuery1->RecordCount(), 0);
+    // An item edited in the list: its unit in capitals, stored on closing.
+    t::Type(d.Edit1, "P8");
+    t::Type(d.Edit2, "ARRUELA");
+    t::Type(d.Edit3, "2");
+    t::Type(d.Edit4, "UN");
+    t::Type(d.Edit6, "0");
+    d.Lancar();
+    ASSERT_EQ(d.ZQuery1->RecordCount(), 1);
+    d.DBGrid1->SetCellText(0, 3, "cx");
     d.Close();
   });
   t::Key(f, VK_F5);
-  EXPECT_EQ(Count("NFEntradasItens"), 0);
+  EXPECT_EQ(Value("SELECT CodProduto, Unidade FROM NFEntradasItens"), "P8|CX");
   s.ExpectAllUsed();
 }
 
@@ -407,17 +416,22 @@ TEST_F(NFEntradaFormTest, OneCarrierXmlIsImportedWithItsPayables) {
   paths::ResetRoot();
 }
 
+// The company settings string with its trade name "FANTASIA", CNPJ and regime.
+void DefineEmpresa(const std::string& cnpj, const std::string& regime) {
+  std::vector<std::string> campos(43);
+  campos[0] = "1";
+  campos[2] = "FANTASIA";
+  campos[3] = cnpj;
+  campos[40] = regime;
+  TextoEmpresa.clear();
+  for (const auto& c : campos) TextoEmpresa += c + "|";
+}
+
 TEST_F(NFEntradaFormTest, SeveralXmlsAreListedThenImported) {
   ScriptedDialogs s;
   db::testing::TempFolder raiz("quinvo-incoming-folder-root");
   paths::SetRoot(raiz.Path());
-  std::vector<std::string> campos(43);
-  campos[0] = "1";
-  campos[2] = "FANTASIA";
-  campos[3] = "11222333000181";
-  campos[40] = "3";
-  TextoEmpresa.clear();
-  for (const auto& c : campos) TextoEmpresa += c + "|";
+  DefineEmpresa("11222333000181", "3");
   const auto pasta = raiz.Path() / "recebidos";
   std::filesystem::create_directories(pasta);
   std::ofstream(pasta / "a-nfe.xml", std::ios::binary) << testing::AmostraNFe();
@@ -450,11 +464,41 @@ TEST_F(NFEntradaFormTest, SeveralXmlsAreListedThenImported) {
   });
   ASSERT_TRUE(t::Click(f->SpeedButton9));
   ASSERT_TRUE(t::Click(f->SpeedButton3));
-  EXPECT_TRUE(s.Shown("Importação realizada com sucesso!\n\nDocumentos importados: 1\nDocumentos ignorados: 1\n"
-                      "Arquivos com falha: 0"));
+  EXPECT_TRUE(s.Shown("Importação realizada com sucesso!"));
   EXPECT_EQ(Count("NFEntradas", "NumeroNF = 4567"), 1);
   s.ExpectAllUsed();
   paths::ResetRoot();
+}
+
+TEST_F(NFEntradaFormTest, ListingStopsAtAnUnreadableFileKeepingItsLines) {
+  ScriptedDialogs s;
+  db::testing::TempFolder raiz("quinvo-incoming-listing-stop");
+  DefineEmpresa("11.222.333/0001-81", "1");  // punctuated: never the XML's digits
+  const auto pasta = raiz.Path() / "recebidos";
+  std::filesystem::create_directories(pasta);
+  std::ofstream(pasta / "a-nfe.xml", std::ios::binary) << testing::AmostraNFe();
+  std::ofstream(pasta / "b-nfe.xml", std::ios::binary) << "<nfeProc><NFe><infNFe";
+  std::ofstream(pasta / "c-nfe.xml", std::ios::binary) << testing::AmostraNFe();
+  TNFEntradaMenuImportarForm1 menu(nullptr);
+  menu.RadioButton2->SetChecked(true);
+  menu.RadioButton3->SetChecked(true);
+  TNFEntradaImportarForm1 d(nullptr);
+  d.Menu = &menu;
+  d.Show();
+  EXPECT_FALSE(d.CheckBox3->Enabled());  // Simples Nacional
+  s.OpenFile((pasta / "a-nfe.xml").string());
+  ASSERT_TRUE(t::Click(d.SpeedButton1));
+  EXPECT_EQ(d.Arquivos.Count(), 3);
+  // The mismatch line for the first file, the second's root left bare, the
+  // third never read.
+  EXPECT_EQ(d.TextoArvore(),
+            "NFe = a-nfe.xml\r\n  Destinatário do XML não corresponde à empresa: FANTASIA\r\nNFe = b-nfe.xml\r\n");
+  // One message: the reader's error.
+  const std::vector<std::string> mensagens = s.Texts("message");
+  ASSERT_EQ(mensagens.size(), 1u);
+  EXPECT_FALSE(mensagens[0].empty());
+  EXPECT_EQ(mensagens[0].find("Destinatário"), std::string::npos);
+  t::CloseForm(&d);
 }
 
 TEST_F(NFEntradaFormTest, ImportFormRefusesAnEmptyList) {

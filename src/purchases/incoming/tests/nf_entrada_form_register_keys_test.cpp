@@ -6,6 +6,12 @@
 namespace quinvo::purchases {
 namespace {
 
+// The first value of a query on the local work file.
+std::string Sqlite(const std::string& q) {
+  auto r = registries::sql::First(*MD_SQLite->FDConnection1, q);
+  return r ? registries::sql::Text((*r)[0]) : std::string();
+}
+
 // The register's function keys F2, F6 and F8 on the month of March 2025.
 class RegisterKeys : public NFEntradaFormTest {
  protected:
@@ -222,6 +228,17 @@ TEST_F(RegisterKeys, F8ChangesTheMonthAndF2FindsAnInvoice) {
   ASSERT_EQ(f->ZQuery1->RecordCount(), 1);
   EXPECT_EQ(f->ZQuery1->FieldByName("Fornecedor")->AsString().substr(0, 4), "BETA");
   EXPECT_EQ(f->LabelICMS->Caption(), "Crédito de ICMS R$: 0,00");
+
+  // A search closed with "X" leaves its work table empty too.
+  f->CarregareCalcular();
+  ASSERT_GT(std::stoi(Sqlite("SELECT count(*) FROM NFEntradas")), 0);
+  s.Modal<TMenuLocalizarNFEntradasForm1>([](TMenuLocalizarNFEntradasForm1& m) {
+    ASSERT_TRUE(t::Click(m.RadioButton2));
+    t::Click(m.SpeedButton1);
+  });
+  s.Modal<TLocalizarNFEntradasForm1>([](TLocalizarNFEntradasForm1& l) { l.Close(); });
+  t::Key(f, VK_F2);
+  EXPECT_EQ(Sqlite("SELECT count(*) FROM NFEntradas"), "0");
   s.ExpectAllUsed();
 }
 

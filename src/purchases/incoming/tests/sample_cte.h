@@ -9,8 +9,9 @@
 namespace quinvo::purchases::testing {
 
 // CT-e 456 of the carrier CNPJ 11.222.333/0001-81, sender 11222333000181,
-// ICMS 180 in CST 00; `duplicatas` installments of 100, 101, ...
-inline std::string AmostraCTe(int duplicatas = 2, bool producao = true, int cst90 = 0) {
+// ICMS 180 in CST 00 (`outra_uf`: due to another state); `duplicatas`
+// installments of 100, 101, ...
+inline std::string AmostraCTe(int duplicatas = 2, bool producao = true, int cst90 = 0, bool outra_uf = false) {
   cte::TCTe c;
   cte::test::FillCTe(c);
   c.ide.tpAmb = producao ? dfe::taProducao : dfe::taHomologacao;
@@ -21,6 +22,13 @@ inline std::string AmostraCTe(int duplicatas = 2, bool producao = true, int cst9
     c.imp.ICMS.ICMS90.vBC = 1500;
     c.imp.ICMS.ICMS90.pICMS = 4;
     c.imp.ICMS.ICMS90.vICMS = cst90;
+  }
+  if (outra_uf) {
+    c.imp.ICMS.SituTrib = dfe::cstICMSOutraUF;
+    c.imp.ICMS.ICMSOutraUF.CST = dfe::cst90;
+    c.imp.ICMS.ICMSOutraUF.vBCOutraUF = 1500;
+    c.imp.ICMS.ICMSOutraUF.pICMSOutraUF = 12;
+    c.imp.ICMS.ICMSOutraUF.vICMSOutraUF = 180;
   }
   for (int i = 0; i < duplicatas; ++i) {
     auto& d = c.infCTeNorm.cobr.dup.New();

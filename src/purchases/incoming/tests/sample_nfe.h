@@ -15,9 +15,11 @@ struct VarianteNFe {
   std::string destinatario = "11222333000181";
   int referencias = 1;
   bool cst10 = false;  // every item with CST 10 and vICMS 7
+  dfe::TCSTIcms cst_primeiro = dfe::cstVazio;  // the first item's ICMS kind; empty: the fixture's
   double primeira_duplicata = 10;
   std::string cprod;         // the first item's code; empty: the fixture's
   bool estrangeiro = false;  // an issuer of state "EX" without a number
+  bool mesma_descricao = false;  // the second item described as the first
 };
 
 // NF-e 4567 of CNPJ 11.222.333/0001-81 with three duplicates, vICMS 100 and vST 30.
@@ -35,6 +37,7 @@ inline std::string AmostraNFe(int duplicatas = 3, const VarianteNFe& v = {}) {
       icms.CST = dfe::cst10;
       icms.vICMS = 7;
     }
+  if (v.cst_primeiro != dfe::cstVazio) doc.Det[0].Imposto.ICMS.CST = v.cst_primeiro;
   doc.Ide.tpNF = dfe::tnSaida;
   if (!v.cprod.empty()) doc.Det[0].Prod.cProd = v.cprod;
   if (v.estrangeiro) {
@@ -45,6 +48,7 @@ inline std::string AmostraNFe(int duplicatas = 3, const VarianteNFe& v = {}) {
   doc.Total.ICMSTot.vST = 30;
   doc.Total.ICMSTot.vIPI = 4;
   doc.Det[0].Prod.xProd = "Parafuso \"sextavado\"";
+  if (v.mesma_descricao) doc.Det[1].Prod.xProd = doc.Det[0].Prod.xProd;
   doc.Cobr.Dup.Clear();
   for (int i = 0; i < duplicatas; ++i) {
     auto& d = doc.Cobr.Dup.New();
