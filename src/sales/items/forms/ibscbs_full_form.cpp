@@ -474,8 +474,11 @@ void TVendasCSTIBSCBSISForm1::LigaConfirmacao() {
     Grava();
     Confirma();
   };
+  RodaListaFocada(*this, {DBLookupComboBox_CSTIS, DBLookupComboBox_CSTcClassTribIS, DBLookupComboBox_CTSIBSCBS,
+                          DBLookupComboBox_CSTcClassTrib, DBLookupComboBox_CSTcClassTribCredPres, ComboBox3});
   AoMostrar = [this] {
     Carrega();
+    if (DBLookupComboBox_CTSIBSCBS->CanFocus()) DBLookupComboBox_CTSIBSCBS->SetFocus();
     NavegarEtapa(0);
   };
 }
