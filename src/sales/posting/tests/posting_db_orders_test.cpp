@@ -47,9 +47,14 @@ TEST_F(PostingDatabaseTest, AnOrderStoresItsDetailsAndNoReceivables) {
   tela.DetalhesDocumento.ValorFrete = "10,00";
   tela.DetalhesDocumento.TotalDesconto = "1,00";
   Executa("INSERT INTO NumeroPedOSVendas (NumeroPedOS) VALUES (56)");
+  // The ST estimate of the details dialog.
+  VendaAtual.TotalBaseICMSSTVenda = 8.5;
+  VendaAtual.TotalICMSSTVenda = 0.25;
   ContextoVenda ctx = Contexto(tela);
   ConcluirVendaCom(ctx, VendaAtual, Acoes(ctx));
   const int venda = quinvo::NumeroVendaAtual;
+  EXPECT_DOUBLE_EQ(Valor("SELECT BaseCalcICMSSB FROM Vendas").ToDouble(), 8.5);
+  EXPECT_DOUBLE_EQ(Valor("SELECT TotalICMSSB FROM Vendas").ToDouble(), 0.25);
   EXPECT_EQ(Valor("SELECT NumeroPedOS FROM Vendas").ToInt64(), 57);
   EXPECT_EQ(Valor("SELECT NumeroPedOS FROM NumeroPedOSVendas").ToInt64(), 57);
   EXPECT_EQ(Valor("SELECT Situacao FROM Vendas").ToText(), "PD");
@@ -63,8 +68,8 @@ TEST_F(PostingDatabaseTest, AnOrderStoresItsDetailsAndNoReceivables) {
   EXPECT_DOUBLE_EQ(Valor("SELECT ValorUnitItem FROM VendasItens WHERE NumeroLanc = 1").ToDouble(), 2.125);
   EXPECT_EQ(Conta("MovEstoque", "Observacao = 'Numero Venda: " + std::to_string(venda) + "'"), 1);
   EXPECT_EQ(Conta("CtrlFaturamento"), 0);
-  // Freight 10 + products 6,385 - discount 1.
-  EXPECT_NEAR(Valor("SELECT TotalGeral FROM Vendas").ToDouble(), 15.385, 1e-4);
+  // Freight 10 + products 6,385 + ST 0,25 - discount 1.
+  EXPECT_NEAR(Valor("SELECT TotalGeral FROM Vendas").ToDouble(), 15.635, 1e-4);
   GuardaCaso("pedido", tela);
 }
 
