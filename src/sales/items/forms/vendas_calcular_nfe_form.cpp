@@ -354,6 +354,7 @@ void TVendasCalcularNFeForm1::RadioButton5Click() {
   if (RadioButton5->Checked() && (!Screen || Screen->ActiveControl() == RadioButton5)) {
     Recalcula();
     vendas::VendaAtual.TotalICMSSTVenda = 0;
+    vendas::VendaAtual.TotalBaseICMSSTVenda = 0;
     vendas::VendaAtual.ValorFaturarVenda = 0;
     PreencheCaixas(true);
     GroupBox3->SetEnabled(true);
@@ -632,6 +633,7 @@ void MostraTotais(Form& f, const ResultadoCalculoNFe& r) {
     tw.*kSoArredondados[k] = r.totais.OutrosTotais[k].ToDouble();
   }
   vendas::VendaAtual.TotalICMSSTVenda = r.totais.TotalICMSSTVenda.ToDouble();
+  vendas::VendaAtual.TotalBaseICMSSTVenda = r.totais.TotalBaseICMSSTVenda.ToDouble();
   vendas::VendaAtual.ValorFaturarVenda = r.totais.ValorBrutoFaturar.ToDouble();
   f.FretePorItem = r.FretePorItem;
   f.TextoAliquotaICMS = r.TextoAliquotaICMS;

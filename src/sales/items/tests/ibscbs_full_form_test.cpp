@@ -136,6 +136,10 @@ TEST_F(IBSCBSCompletoTest, StepsDefaultsAndTheReducedCBS) {
     Click(f.SpeedButton_CalcIBSUF);
     EXPECT_EQ(f.Edit[14]->Text(), "1");
     Click(f.SpeedButton_Avancar);
+    // The regular CST takes digits only; any other key warns and stays out.
+    ui::testing::Type(f.Edit[29], "2a0");
+    EXPECT_EQ(f.Edit[29]->Text(), "20");
+    f.Edit[29]->SetText("");
     f.Edit[22]->SetText("10,5");
     f.Edit[23]->SetText("2,5");  // the deferral share of the base until the button
     EXPECT_EQ(f.Edit[24]->Text(), "25,00");

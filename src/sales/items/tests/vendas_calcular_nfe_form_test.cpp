@@ -236,6 +236,8 @@ TEST_F(CalcularNFePageTest, SubstitutionBuildsItsRowsAndNeedsADestination) {
   Click(f_->SpeedButton3);
   EXPECT_EQ(f_->Edit9->Text(), "1400,00");
   EXPECT_EQ(f_->Edit10->Text(), "132,00");
+  EXPECT_DOUBLE_EQ(vendas::VendaAtual.TotalBaseICMSSTVenda, 1400);
+  EXPECT_DOUBLE_EQ(vendas::VendaAtual.TotalICMSSTVenda, 132);
   // 2 % FCP on the ST base of the ST item, on the value of the other one.
   EXPECT_EQ(f_->Edit18->Text(), "34,00");
   const auto itens = vendas::LerItensTMP(*md_->FDConnection1);
