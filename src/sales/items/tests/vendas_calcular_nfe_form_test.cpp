@@ -205,6 +205,11 @@ TEST_F(CalcularNFePageTest, ASubstitutionRunRemembersTheIvaTowardsTheStateAndThe
   Usuario(f_->RadioButton5);
   Usuario(f_->RadioButton8);
   // The remembered IVA comes back in the row of its NCM; the new NCM's is typed.
+  {
+    std::vector<std::string> ivas;
+    for (const auto& l : LeLinhasST(*md_->FDConnection1)) ivas.push_back(l.linha.NCM + "=" + l.linha.IVA);
+    EXPECT_EQ(ivas, (std::vector<std::string>{"84716052=35", "73181500="}));
+  }
   md_->FDConnection1->ExecuteDirect("UPDATE VendasCalcSBTrib SET IVA = '40' WHERE NCM = '84716052'");
   md_->FDConnection1->ExecuteDirect("UPDATE VendasCalcSBTrib SET IVA = '50' WHERE NCM = '73181500'");
   Click(f_->SpeedButton3);
