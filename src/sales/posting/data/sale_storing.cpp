@@ -128,6 +128,7 @@ OpcoesGravacaoItens OpcoesItens(const ContextoVenda& ctx, const VendaEmCurso& ve
   o.observacao_estoque =
       documento ? "Numero Venda: " + std::to_string(numero) : "NFe " + venda.NumeroDocumentoVenda;
   o.gravar_tributos_rt = ctx.gravar_tributos_rt;
+  o.ordem_servico_jx = documento && ExtraiCampo(1, "|", ctx.TextoCustomizacao) == "JX";
   return o;
 }
 

@@ -269,3 +269,44 @@ TEST_F(PostingDatabaseTest, TheSellerOfTheDetailsOrTheOneChosenEarnsTheCommissio
 
 }  // namespace
 }  // namespace quinvo::vendas
+
+namespace quinvo::vendas {
+namespace {
+
+using namespace testing;
+
+// In the edition "JX" an order's lines carry their service-order data: a line
+// with its own order number keeps it, another takes the edition's next one.
+TEST_F(PostingDatabaseTest, AJXOrderStoresTheServiceOrderOfItsLines) {
+  // The edition's tables, as its schema creates them.
+  Executa("CREATE TABLE NumeroOSJX (NumeroOS Integer)");
+  Executa("CREATE TABLE VendasItensOSJX (NumeroVenda Integer, NumeroLanc Integer, CodGrupo Char(16), "
+          "CodProduto Char(30), Tratamento Char(32), Camada Char(32), Processo Char(32), TempoAproximado Char(32), "
+          "NumeroNFCli Char(32), NumeroPedidoCli Char(32), NumeroOS Integer)");
+  Executa("INSERT INTO NumeroOSJX (NumeroOS) VALUES (41)");
+  Customiza("ExibirModulos = 'JX'");
+  std::vector<ItemVendaTMP> linhas = LerItensTMP(Local());
+  ASSERT_EQ(linhas.size(), 2u);
+  linhas[0].Tratamento_JX = "ZINCAGEM";
+  linhas[0].Camada_JX = "8 UM";
+  linhas[1].Processo_JX = "BANHO";
+  linhas[1].NumeroOS_JX = 7;
+  GravarItensTMP(Local(), linhas);
+  TelaVenda tela;
+  tela.Itens.GerarPedido = true;
+  ContextoVenda ctx = Contexto(tela);
+  AcoesConclusao a = Acoes(ctx);
+  a.confirmar = [](const std::string&) { return false; };  // no service-order sheet printed
+  ConcluirVendaCom(ctx, VendaAtual, a);
+  const std::string venda = std::to_string(quinvo::NumeroVendaAtual);
+  EXPECT_EQ(Conta("VendasItensOSJX", "NumeroVenda = " + venda + " AND NumeroLanc = 1 AND NumeroOS = 42 AND "
+                                     "Tratamento = 'ZINCAGEM' AND Camada = '8 UM'"),
+            1);
+  EXPECT_EQ(Conta("VendasItensOSJX", "NumeroVenda = " + venda + " AND NumeroLanc = 2 AND NumeroOS = 7 AND "
+                                     "Processo = 'BANHO'"),
+            1);
+  EXPECT_EQ(Valor("SELECT NumeroOS FROM NumeroOSJX").ToInt64(), 42);
+}
+
+}  // namespace
+}  // namespace quinvo::vendas
