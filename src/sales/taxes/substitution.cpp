@@ -30,6 +30,9 @@ struct Contexto {
   Prompter& prompter;
   std::string margem_digitada;  // the last margin typed for mode -3
   const LinhaST* ultima_calculada = nullptr;
+  // A complement's ST base: the last row's base, the expenses share added
+  // once more for each item.
+  N despesas_complemento;
 };
 
 // Mode -3 of the rate difference: base from the typed margin.
@@ -223,7 +226,8 @@ bool CalcularItem(ItemST& it, LinhaST& l, size_t numero_itens, N soma_itens, Con
   it.AliquotaICMSST = origem;
   if (o.Complemento) {
     const LinhaST* ultima = c.ultima_calculada ? c.ultima_calculada : &l;
-    it.BaseICMSST = ultima->BaseCalcICMSSB + e_item;
+    c.despesas_complemento += e_item;
+    it.BaseICMSST = ultima->BaseCalcICMSSB + c.despesas_complemento;
     it.ValorICMSST = ultima->TotalICMSSB;
   } else if (it.AliquotaICMSRedVenda > kZero) {
     const N x = Pct(l.ReducaoICMS, t + i) + e_item;
@@ -252,7 +256,7 @@ void TotalDaNota(const OpcoesST& o, ResultadoST& r) {
 ResultadoST CalcularST(std::vector<LinhaST>& linhas, std::vector<ItemST>& itens, const OpcoesST& opcoes,
                        Prompter& prompter) {
   ResultadoST r;
-  Contexto c{opcoes, prompter, {}, nullptr};
+  Contexto c{opcoes, prompter, {}, nullptr, {}};
   LinhaST* cursor = opcoes.LinhaCursor < linhas.size() ? &linhas[opcoes.LinhaCursor] : nullptr;
   const size_t contados =
       std::count_if(itens.begin(), itens.end(), [](const ItemST& it) { return CarregaST(it.CodSitTrib, false); });

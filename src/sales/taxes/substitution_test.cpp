@@ -249,6 +249,25 @@ TEST(SubstitutionTest, ItemPassOfTheOtherModes) {
   }
 }
 
+// A complement with the expenses in the ST base: each item adds its share
+// of the expenses to the base the item before it got.
+TEST(SubstitutionTest, AComplementAddsTheExpensesShareItemByItem) {
+  std::vector<LinhaST> linhas{Linha("1000", "12", "18", "40")};
+  std::vector<ItemST> itens{Item(1, "010", "600"), Item(2, "010", "400")};
+  OpcoesST o = Opcoes(ModoST::kOrdinaria);
+  o.Complemento = true;
+  o.IncluirDespesas = true;
+  o.Despesas = 100;
+  ScriptedPrompter prompter;
+  ASSERT_TRUE(CalcularST(linhas, itens, o, prompter).concluido);
+  // Row: 1000 + 40 % of (1000 + 100) = 1440; 18 % less the own 120 = 139,2.
+  EXPECT_EQ(linhas[0].BaseCalcICMSSB, D("1440"));
+  EXPECT_EQ(itens[0].BaseICMSST, D("1490"));
+  EXPECT_EQ(itens[1].BaseICMSST, D("1540"));
+  EXPECT_EQ(itens[0].ValorICMSST, D("139,2"));
+  EXPECT_EQ(itens[1].ValorICMSST, D("139,2"));
+}
+
 TEST(SubstitutionTest, AdjustedIvaChargesTheTypedPercentage) {
   std::vector<ItemST> itens{Item(1, "010", "600,005"), Item(2, "000", "400")};
   OpcoesST o = Opcoes(ModoST::kOrdinaria);

@@ -2,6 +2,7 @@
 
 #include "platform/base/decimal_number.h"
 #include "platform/base/text.h"
+#include "platform/db/query.h"
 
 namespace quinvo::sales {
 namespace {
@@ -169,15 +170,18 @@ void MemorizaIPI(db::Connection& banco, const std::vector<std::pair<std::string,
 }
 
 std::string IVAMemorizado(db::Connection& banco, const std::string& ncm, const std::string& uf) {
-  auto st = banco.Prepare("SELECT AliquotaIVA FROM TabelaIVAUF WHERE NCM = ? AND UF = ?");
-  st->Bind(0, db::Value(ncm));
-  st->Bind(1, db::Value(uf));
-  st->Execute();
-  std::vector<db::Value> v;
+  db::Query q;
+  q.SetConnection(&banco);
+  q.SQL.Add("Select * FROM TabelaIVAUF");
+  q.SQL.Add("WHERE");
+  q.SQL.Add("NCM = :Par0 and");
+  q.SQL.Add("UF  = :Par1");
+  q.ParamByName("Par0")->SetAsString(ncm);
+  q.ParamByName("Par1")->SetAsString(uf);
+  q.Open();
   std::string r;
-  if (st->Fetch(v)) r = Txt(v[0]);
-  while (st->Fetch(v)) {
-  }
+  if (!q.IsEmpty()) r = Txt(q.FieldByName("AliquotaIVA")->AsVariant());
+  q.Close();
   return r;
 }
 

@@ -1,5 +1,7 @@
 #include "sales/items/forms/dialog_prompter.h"
 
+#include <memory>
+
 #include "platform/ui/dialogs.h"
 #include "sales/items/forms/aliquota_form.h"
 
@@ -9,11 +11,13 @@ std::string DialogPrompter::Ask(const Question& q) { return ui::InputBox(q.capti
 
 void DialogPrompter::Tell(const std::string& message) { ui::ShowMessage(message); }
 
+// The rate dialog lives for one calculation: created, shown and freed.
 Prompter::Aliquotas DialogPrompter::AskRates(const std::string& icms_inicial) {
-  if (!AliquotaForm1) AliquotaForm1 = new TAliquotaForm1(nullptr);
-  AliquotaForm1->AliquotaICMSCliente = icms_inicial;
-  AliquotaForm1->ShowModal();
-  return {AliquotaForm1->Edit1->Text(), AliquotaForm1->Edit2->Text()};
+  std::unique_ptr<TAliquotaForm1> f(new TAliquotaForm1(nullptr));
+  AliquotaForm1 = f.get();
+  f->AliquotaICMSCliente = icms_inicial;
+  f->ShowModal();
+  return {f->Edit1->Text(), f->Edit2->Text()};
 }
 
 }  // namespace quinvo::sales

@@ -275,8 +275,11 @@ void TVendasCSTIBSCBSISForm1::CriaEtapasIBSCBS() {
   TGroupBox* g5 =
       NovoGrupo(this, TabSheet_CBS, "GroupBox5", "Grupo de informações da Tributação Regular", 436, 4, 424, 320);
   NovasCaixas(this, Edit, g5, kTribReg, 2, 206, 198);
-  for (int e : {29, 30}) Edit[e]->OnKeyPress = [](TObject*, wchar_t& k) {
-      if (k != 8 && (k < L'0' || k > L'9')) k = 0;
+  // The regular codes take digits only: the value boxes' warning for any
+  // other character, which then does not go in.
+  for (int e : {29, 30}) Edit[e]->OnKeyPress = [](TObject* s, wchar_t& k) {
+      FiltroValorNumerico(s, k);
+      if (k >= L' ' && (k < L'0' || k > L'9')) k = 0;
     };
   SpeedButton_CalcTribReg = NovoBotao(this, g5, "SpeedButton_CalcTribReg", "Calcular", 220, 284);
   SpeedButton_LimparGrupoTribReg = NovoBotao(this, g5, "SpeedButton_LimparGrupoTribReg", "Limpar", 320, 284);
@@ -474,8 +477,11 @@ void TVendasCSTIBSCBSISForm1::LigaConfirmacao() {
     Grava();
     Confirma();
   };
+  RodaListaFocada(*this, {DBLookupComboBox_CSTIS, DBLookupComboBox_CSTcClassTribIS, DBLookupComboBox_CTSIBSCBS,
+                          DBLookupComboBox_CSTcClassTrib, DBLookupComboBox_CSTcClassTribCredPres, ComboBox3});
   AoMostrar = [this] {
     Carrega();
+    if (DBLookupComboBox_CTSIBSCBS->CanFocus()) DBLookupComboBox_CTSIBSCBS->SetFocus();
     NavegarEtapa(0);
   };
 }

@@ -159,6 +159,7 @@ TVendasCSTIBSCBSISResumidoForm1::TVendasCSTIBSCBSISResumidoForm1(TComponent* own
     Confirma();
   };
 
+  RodaListaFocada(*this, {DBLookupComboBox_CTSIBSCBS, DBLookupComboBox_CSTcClassTrib});
   AoMostrar = [this] {
     Edit_vlBCIBSCBS->SetText(Mascara(item_.ValorTotalItem));
     const AliquotasPadraoRT padrao = AliquotasPadrao(hoje_);

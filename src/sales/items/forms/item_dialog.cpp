@@ -1,5 +1,7 @@
 #include "sales/items/forms/item_dialog.h"
 
+#include <vector>
+
 #include "core/forms/theme.h"
 #include "core/forms/title_bar.h"
 
@@ -19,6 +21,19 @@ void FiltroValorNumerico(TObject*, wchar_t& key) {
   // Enter, Tab and Escape are no typed characters: nothing to refuse.
   if ((key >= L'0' && key <= L'9') || key < L' ') return;
   ShowMessage(kSomenteNumeros);
+}
+
+void RodaListaFocada(ui::TForm& form, std::initializer_list<ui::TComboBox*> listas) {
+  form.OnMouseWheel = [l = std::vector<ui::TComboBox*>(listas)](TObject*, TShiftState, int delta, int, int,
+                                                                 bool& handled) {
+    for (ui::TComboBox* c : l) {
+      if (!c->Focused()) continue;
+      const int i = c->ItemIndex() + (delta < 0 ? 1 : -1);
+      if (i >= 0 && i < c->Items().Count()) c->UserSelect(i);
+      handled = true;
+      return;
+    }
+  };
 }
 
 TDialogoVenda::TDialogoVenda(TComponent* owner, std::string_view name, const std::string& titulo, int largura,

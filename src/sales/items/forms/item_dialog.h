@@ -25,6 +25,10 @@ void SeparadorDecimal(TObject*, wchar_t& key);
 void FiltroValorNumerico(TObject*, wchar_t& key);
 inline constexpr const char* kSomenteNumeros = "Não digite LETRAS e/ou ESPAÇOS nesse campo!";
 
+// While one of `listas` has the focus, the wheel turned anywhere on `form`
+// moves its choice one entry, as the arrow keys do (down: the next one).
+void RodaListaFocada(ui::TForm& form, std::initializer_list<ui::TComboBox*> listas);
+
 class TDialogoVenda : public ui::TForm {
  public:
   TDialogoVenda(TComponent* owner, std::string_view name, const std::string& titulo, int largura, int altura,

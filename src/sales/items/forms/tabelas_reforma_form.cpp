@@ -291,6 +291,12 @@ void TVendasTabelasCSTIBSCBSCredPresForm1::EscolheVersao(AbaVersoes& a) {
   q->Open();
 }
 
+void TVendasTabelasCSTIBSCBSCredPresForm1::EscolheVersaoPorId(AbaVersoes& a, int id) {
+  for (size_t k = 0; k < a.ids.size(); ++k)
+    if (a.ids[k] == id) a.versao->SetItemIndex(static_cast<int>(k));
+  EscolheVersao(a);
+}
+
 void TVendasTabelasCSTIBSCBSCredPresForm1::GravaVigente(AbaVersoes& a) {
   const int i = a.versao->ItemIndex();
   if (i < 0) {
@@ -307,16 +313,12 @@ void TVendasTabelasCSTIBSCBSCredPresForm1::GravaVigente(AbaVersoes& a) {
   } catch (const std::exception&) {
     if (c.InTransaction()) c.Rollback();
     CarregaVersoes(a);
-    for (size_t k = 0; k < a.ids.size(); ++k)
-      if (a.ids[k] == id) a.versao->SetItemIndex(static_cast<int>(k));
-    EscolheVersao(a);
+    EscolheVersaoPorId(a, id);
     ShowMessage("Falha ao gravar!");
     return;
   }
   CarregaVersoes(a);
-  for (size_t k = 0; k < a.ids.size(); ++k)
-    if (a.ids[k] == id) a.versao->SetItemIndex(static_cast<int>(k));
-  EscolheVersao(a);
+  EscolheVersaoPorId(a, id);
   core::TToastMsg::GravacaoSucesso();
 }
 
@@ -339,8 +341,13 @@ void TVendasTabelasCSTIBSCBSCredPresForm1::ExcluiVersao(AbaVersoes& a) {
     if (c.InTransaction()) c.Rollback();
     ok = false;
   }
+  // The list again; a version that stays (the deletion failed) stays chosen
+  // with its rows shown.
   CarregaVersoes(a);
   if (db::Query* q = Linhas(a)) q->Close();
+  if (!ok) {
+    EscolheVersaoPorId(a, id);
+  }
   ShowMessage(ok ? "Exclusão realizada com sucesso!" : "Falha ao excluir!");
 }
 

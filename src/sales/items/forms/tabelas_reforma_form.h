@@ -70,6 +70,8 @@ class TVendasTabelasCSTIBSCBSCredPresForm1 : public TDialogoVenda {
                const std::string* endereco);
   void CarregaCST();
   void CarregaVersoes(AbaVersoes& a);
+  // Chooses the version of `id` in the list and shows its rows.
+  void EscolheVersaoPorId(AbaVersoes& a, int id);
   db::Query* Linhas(AbaVersoes& a);
   db::Connection& Banco();
 };

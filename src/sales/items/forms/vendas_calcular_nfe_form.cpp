@@ -1,5 +1,7 @@
 #include "sales/items/forms/vendas_calcular_nfe_form.h"
 
+#include <iterator>
+
 #include "core/data/md.h"
 #include "core/forms/module_registry.h"
 #include "core/forms/theme.h"
@@ -352,6 +354,7 @@ void TVendasCalcularNFeForm1::RadioButton5Click() {
   if (RadioButton5->Checked() && (!Screen || Screen->ActiveControl() == RadioButton5)) {
     Recalcula();
     vendas::VendaAtual.TotalICMSSTVenda = 0;
+    vendas::VendaAtual.TotalBaseICMSSTVenda = 0;
     vendas::VendaAtual.ValorFaturarVenda = 0;
     PreencheCaixas(true);
     GroupBox3->SetEnabled(true);
@@ -446,6 +449,16 @@ PaginaCalculoNFe PaginaDaTela(const Form& f) {
   return p;
 }
 
+// The totals of the recomputation the calculation only rounds, in the order
+// of `TotaisCalculoNFe::OutrosTotais`.
+constexpr double vendas::TotaisVenda::* kSoArredondados[] = {
+    &vendas::TotaisVenda::TotalBaseIPIVenda,           &vendas::TotaisVenda::TotalBaseICMSRedLiquidaVenda,
+    &vendas::TotaisVenda::TotalBaseICMSRedArtigosVenda, &vendas::TotaisVenda::TotalPISVenda,
+    &vendas::TotaisVenda::TotalCOFINSVenda,            &vendas::TotaisVenda::TotalPISISSQNVenda,
+    &vendas::TotaisVenda::TotalCOFINSISSQNVenda,       &vendas::TotaisVenda::TotalServicosISSQNVenda,
+    &vendas::TotaisVenda::TotalISSQNVenda,
+};
+
 // The running totals of the sale in progress.
 TotaisCalculoNFe TotaisDaVenda(const vendas::TotaisVenda& tv) {
   TotaisCalculoNFe t;
@@ -461,6 +474,7 @@ TotaisCalculoNFe TotaisDaVenda(const vendas::TotaisVenda& tv) {
   t.ValorItensCSOSN201 = D(tv.TotalBaseCSOSN201Venda);
   t.TotalNFVenda = D(tv.TotalNotaVenda);
   t.MaiorValorItem = D(tv.MaiorValorItemVenda);
+  for (double vendas::TotaisVenda::* m : kSoArredondados) t.OutrosTotais.push_back(D(tv.*m));
   return t;
 }
 
@@ -554,17 +568,16 @@ void DevolveLinhas(db::Connection& w, std::vector<vendas::ItemVendaTMP>& linhas,
 }
 
 // What the run remembers for the next sales: the IVA of each NCM towards
-// the client's state, and each item's IPI rate under its NCM.
-void MemorizaTaxas(const Form& f, const ResultadoCalculoNFe& r, const std::vector<vendas::ItemVendaTMP>& linhas,
-                   const ClienteCalculoNFe& cliente) {
-  if (!f.RadioButton5->Checked() || !Banco()) return;
-  if (r.st && !f.CheckBox14->Checked()) {
-    std::vector<std::pair<std::string, std::string>> ivas;
-    for (size_t k = 0; k < r.linhas_st.size(); ++k) ivas.emplace_back(r.linhas_st[k].NCM, r.linhas_st[k].IVA);
-    MemorizaIVA(*Banco(), ivas, cliente.UF_NF);
-  }
+// the client's state that the row pass reached, and, when the run went to
+// its end, each item's IPI rate under its NCM.
+void MemorizaTaxas(const Form& f, const ResultadoCalculoNFe& r, const ClienteCalculoNFe& cliente) {
+  if (!f.RadioButton5->Checked() || !Banco() || !r.st) return;
+  std::vector<std::pair<std::string, std::string>> ivas;
+  for (const MemoriaTaxa& m : r.st->ivas) ivas.emplace_back(m.NCM, m.Aliquota);
+  MemorizaIVA(*Banco(), ivas, cliente.UF_NF);
+  if (!r.st->concluido) return;
   std::vector<std::pair<std::string, double>> ipis;
-  for (const vendas::ItemVendaTMP& i : linhas) ipis.emplace_back(text::TrimRight(i.NCM), i.AliquotaIPIVenda);
+  for (const MemoriaTaxa& m : r.st->ipis) ipis.emplace_back(text::TrimRight(m.NCM), DecimalNumber::Parse(m.Aliquota).ToDouble());
   MemorizaIPI(*Banco(), ipis);
 }
 
@@ -613,7 +626,14 @@ void MostraTotais(Form& f, const ResultadoCalculoNFe& r) {
   tw.TotalBaseCSOSN101Venda = r.totais.ValorItensCSOSN101.ToDouble();
   tw.TotalBaseCSOSN201Venda = r.totais.ValorItensCSOSN201.ToDouble();
   tw.TotalNotaVenda = r.totais.TotalNFVenda.ToDouble();
+  tw.TotalIPINaBaseReduzidaVenda = r.totais.TotalIPIBaseRedVenda.ToDouble();
+  tw.TotalCFOPSemFinanceiroVenda = r.totais.TotalSemFaturamentoVenda.ToDouble();
+  tw.MaiorValorItemVenda = r.totais.MaiorValorItem.ToDouble();
+  for (size_t k = 0; k < std::size(kSoArredondados) && k < r.totais.OutrosTotais.size(); ++k) {
+    tw.*kSoArredondados[k] = r.totais.OutrosTotais[k].ToDouble();
+  }
   vendas::VendaAtual.TotalICMSSTVenda = r.totais.TotalICMSSTVenda.ToDouble();
+  vendas::VendaAtual.TotalBaseICMSSTVenda = r.totais.TotalBaseICMSSTVenda.ToDouble();
   vendas::VendaAtual.ValorFaturarVenda = r.totais.ValorBrutoFaturar.ToDouble();
   f.FretePorItem = r.FretePorItem;
   f.TextoAliquotaICMS = r.TextoAliquotaICMS;
@@ -681,7 +701,7 @@ void TVendasCalcularNFeForm1::SpeedButton3Click() {
 
   const ResultadoCalculoNFe r = CalcularNFe(e, perguntas);
   DevolveLinhas(*w, linhas, r, e.opcoes_st.NotaInteira);
-  MemorizaTaxas(*this, r, linhas, cliente);
+  MemorizaTaxas(*this, r, cliente);
   MostraSTEImportacao(*this, *w, linhas_st, r);
   if (!r.concluido) return;  // the sub-calculation told the user why
   MostraTotais(*this, r);

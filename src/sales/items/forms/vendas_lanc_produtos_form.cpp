@@ -119,6 +119,16 @@ void TVendasLancProdutosForm1::CriaMenu() {
   auto work = [] { return MD_SQLite ? MD_SQLite->FDConnection1 : nullptr; };
   auto banco = [] { return MD ? static_cast<db::Connection*>(MD->ZConnection1) : nullptr; };
   using Acao = std::function<void()>;
+  // A command on the current item: without an item it only answers; with
+  // one its dialog runs under the overlay, the wizard's buttons hidden.
+  auto sobre_item = [=](const Acao &corpo) {
+    db::Dataset *ds = itens();
+    if (!ds || !ds->Active() || ds->IsEmpty()) {
+      corpo();
+      return;
+    }
+    ComAssistenteOculto(SobreAssistente(), false, corpo);
+  };
   const std::vector<std::tuple<const char*, const char*, Acao>> comandos = {
       {"AplicarDescontonoValorUnitdoProduto1", "Aplicar Desconto no Valor Unit. do Produto",
        [=] { AplicarDescontonoValorUnitdoProduto(itens()); }},
@@ -129,24 +139,15 @@ void TVendasLancProdutosForm1::CriaMenu() {
        }},
       {"EditarIncluirCodigodeAtividadenoSN1", "Editar/Incluir Código de Atividade no SN",
        [=] {
-         if (!work()) return;
-         db::Dataset *ds = itens();
-         // Without an item the command only answers; no overlay is shown.
-         if (!ds || !ds->Active() || ds->IsEmpty()) {
-           EditarIncluirCodigodeAtividadenoSN(ds, *work());
-           return;
-         }
-         ComAssistenteOculto(SobreAssistente(), false,
-                             [&] { EditarIncluirCodigodeAtividadenoSN(ds, *work()); });
+         if (work()) sobre_item([&] { EditarIncluirCodigodeAtividadenoSN(itens(), *work()); });
        }},
       {"EditarIncluirCSTIBSCBSIS1", "Editar/Incluir CST IBS/CBS/IS",
        [=] {
-         if (work()) core::ComTransparencia(this, [&] { EditarIncluirCSTIBSCBSIS(itens(), *work(), banco()); });
+         if (work()) sobre_item([&] { EditarIncluirCSTIBSCBSIS(itens(), *work(), banco()); });
        }},
       {"EditarIncluirCSTIBSCBSISResumido1", "Editar/Incluir CST IBS/CBS/IS (Resumido)",
        [=] {
-         if (work())
-           core::ComTransparencia(this, [&] { EditarIncluirCSTIBSCBSISResumido(itens(), *work(), banco()); });
+         if (work()) sobre_item([&] { EditarIncluirCSTIBSCBSISResumido(itens(), *work(), banco()); });
        }},
       {"EditarIncluirCalcICMSSTRetAntCompra1", "Editar/Incluir Calc. ICMS ST Ret. Ant. Compra",
        [=] { EditarIncluirCalcICMSSTRetAntCompra(itens()); }},

@@ -112,6 +112,13 @@ TEST_F(IBSCBSCompletoTest, StepsDefaultsAndTheReducedCBS) {
     EXPECT_EQ(f.Edit[22]->Text(), "0,9");
     EXPECT_EQ(f.Edit_vlBCIBSCBS->Text(), "1000,00");
     EXPECT_EQ(f.DBLookupComboBox_CSTcClassTrib->Items().Count(), 0);  // until a CST is chosen
+    EXPECT_TRUE(f.DBLookupComboBox_CTSIBSCBS->Focused());
+    // The wheel moves the focused code list, wherever the pointer is; the
+    // CST so chosen loads the classifications.
+    ui::testing::Wheel(&f, -1);
+    EXPECT_EQ(f.DBLookupComboBox_CTSIBSCBS->ItemIndex(), 0);
+    EXPECT_GT(f.DBLookupComboBox_CSTcClassTrib->Items().Count(), 0);
+    f.DBLookupComboBox_CTSIBSCBS->SetItemIndex(-1);
     Click(f.SpeedButton_Voltar);
     EXPECT_EQ(f.Etapa(), 0);
     EXPECT_TRUE(f.TabSheet_IS->TabVisible());
@@ -129,6 +136,10 @@ TEST_F(IBSCBSCompletoTest, StepsDefaultsAndTheReducedCBS) {
     Click(f.SpeedButton_CalcIBSUF);
     EXPECT_EQ(f.Edit[14]->Text(), "1");
     Click(f.SpeedButton_Avancar);
+    // The regular CST takes digits only; any other key warns and stays out.
+    ui::testing::Type(f.Edit[29], "2a0");
+    EXPECT_EQ(f.Edit[29]->Text(), "20");
+    f.Edit[29]->SetText("");
     f.Edit[22]->SetText("10,5");
     f.Edit[23]->SetText("2,5");  // the deferral share of the base until the button
     EXPECT_EQ(f.Edit[24]->Text(), "25,00");

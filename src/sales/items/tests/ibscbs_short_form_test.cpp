@@ -152,6 +152,14 @@ TEST_F(IBSCBSResumidoTest, DateDefaultsCodesNeededAndTheSimplesNacionalDialog) {
         EXPECT_EQ(f.Edit_aliqIBSMun->Text(), "0,05");
         EXPECT_EQ(f.Edit_aliqCBS->Text(), "10,50");
         EXPECT_EQ(f.DBLookupComboBox_CSTcClassTrib->Items().Count(), 0);  // until a CST is chosen
+        // The wheel over the form moves the focused CST list and loads the
+        // classifications; then the choice is undone.
+        ASSERT_TRUE(f.DBLookupComboBox_CTSIBSCBS->Focused());
+        ui::testing::Wheel(&f, -1);
+        EXPECT_EQ(f.DBLookupComboBox_CTSIBSCBS->ItemIndex(), 0);
+        EXPECT_GT(f.DBLookupComboBox_CSTcClassTrib->Items().Count(), 0);
+        f.DBLookupComboBox_CTSIBSCBS->SetItemIndex(-1);
+        f.DBLookupComboBox_CSTcClassTrib->SetItemIndex(-1);
         Click(f.SpeedButton_CalcCBS);  // no codes: the message, no amount
         EXPECT_EQ(f.Edit_vlCBS->Text(), "");
         EXPECT_FALSE(f.BitBtn_OK->Enabled());

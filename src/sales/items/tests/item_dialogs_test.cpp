@@ -66,7 +66,7 @@ TEST(AliquotaFormTest, RefusesToCloseUntilBothRatesAreTyped) {
   Prompter::Aliquotas a = p.AskRates("");
   EXPECT_EQ(a.icms, "4,5");
   EXPECT_EQ(a.ipi, "0");
-  delete AliquotaForm1;
+  EXPECT_EQ(AliquotaForm1, nullptr);  // freed once the rates are read
   s.ExpectAllUsed();
 }
 
@@ -80,7 +80,7 @@ TEST(AliquotaFormTest, OffersTheClientsRate) {
   });
   DialogPrompter p;
   EXPECT_EQ(p.AskRates("12").icms, "12");
-  delete AliquotaForm1;
+  EXPECT_EQ(AliquotaForm1, nullptr);  // freed once the rates are read
 }
 
 class SelecionarCFOPTest : public ::testing::Test {

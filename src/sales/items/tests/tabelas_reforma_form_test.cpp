@@ -137,3 +137,34 @@ TEST_F(TabelasReformaTest, RefusedWhileTheSaleHasItems) {
 
 }  // namespace
 }  // namespace quinvo::sales
+
+namespace quinvo::sales {
+namespace {
+
+// A deletion the database refuses changes nothing: the version stays in the
+// list, chosen, with its rows on the grid.
+TEST_F(TabelasReformaTest, ARefusedDeletionKeepsTheVersionChosenWithItsRows) {
+  banco_->Executa("CREATE EXCEPTION E_NAO_EXCLUI 'bloqueado'");
+  banco_->Executa(
+      "CREATE TRIGGER NAO_EXCLUI FOR VersaoTabelaClassTrib BEFORE DELETE AS BEGIN EXCEPTION E_NAO_EXCLUI; END");
+  ScriptedDialogs s;
+  s.Modal<Form>([&](Form& f) {
+    f.PageControl1->SetActivePage(f.ClasTrib.aba);
+    f.MudaAba();
+    Pick(f.ClasTrib.versao, 1);
+    Click(f.ClasTrib.excluir);
+    EXPECT_EQ(f.ClasTrib.versao->Items().Count(), 2);
+    EXPECT_EQ(f.ClasTrib.versao->ItemIndex(), 1);
+    ASSERT_TRUE(f.ClasTrib.grade->DataSet()->Active());
+    EXPECT_EQ(f.ClasTrib.grade->DataSet()->RecordCount(), 1);
+    f.Close();
+  });
+  s.Question("Confirma a exclusão da versão selecionada?");
+  AbrirTabelasCSTIBSCBSCredPres(md_->TbVendasItensTMP);
+  s.ExpectAllUsed();
+  EXPECT_TRUE(s.Shown("Falha ao excluir!"));
+  EXPECT_EQ(Coluna("SELECT ID FROM TabelaClassTrib ORDER BY ID"), (std::vector<std::string>{"10", "11", "12"}));
+}
+
+}  // namespace
+}  // namespace quinvo::sales

@@ -205,6 +205,11 @@ TEST_F(CalcularNFePageTest, ASubstitutionRunRemembersTheIvaTowardsTheStateAndThe
   Usuario(f_->RadioButton5);
   Usuario(f_->RadioButton8);
   // The remembered IVA comes back in the row of its NCM; the new NCM's is typed.
+  {
+    std::vector<std::string> ivas;
+    for (const auto& l : LeLinhasST(*md_->FDConnection1)) ivas.push_back(l.linha.NCM + "=" + l.linha.IVA);
+    EXPECT_EQ(ivas, (std::vector<std::string>{"84716052=35", "73181500="}));
+  }
   md_->FDConnection1->ExecuteDirect("UPDATE VendasCalcSBTrib SET IVA = '40' WHERE NCM = '84716052'");
   md_->FDConnection1->ExecuteDirect("UPDATE VendasCalcSBTrib SET IVA = '50' WHERE NCM = '73181500'");
   Click(f_->SpeedButton3);
@@ -236,6 +241,8 @@ TEST_F(CalcularNFePageTest, SubstitutionBuildsItsRowsAndNeedsADestination) {
   Click(f_->SpeedButton3);
   EXPECT_EQ(f_->Edit9->Text(), "1400,00");
   EXPECT_EQ(f_->Edit10->Text(), "132,00");
+  EXPECT_DOUBLE_EQ(vendas::VendaAtual.TotalBaseICMSSTVenda, 1400);
+  EXPECT_DOUBLE_EQ(vendas::VendaAtual.TotalICMSSTVenda, 132);
   // 2 % FCP on the ST base of the ST item, on the value of the other one.
   EXPECT_EQ(f_->Edit18->Text(), "34,00");
   const auto itens = vendas::LerItensTMP(*md_->FDConnection1);
@@ -405,7 +412,12 @@ TEST_F(CalcularNFePageTest, TheRateDifferenceOfTheStTakesTheItemsValueAsItsBase)
   // and the ST boxes keep the totals of the last complete run.
   const std::string total = f_->Edit19->Text();
   md_->FDConnection1->ExecuteDirect("UPDATE VendasCalcSBTrib SET IVA = '-2'");
+  md_->FDConnection1->ExecuteDirect("UPDATE VendasItensTMP SET AliquotaIPIVenda = 7");
   Click(f_->SpeedButton3);
+  // The run ended before the IPI rates are remembered.
+  const auto ipi = LinhasConsulta(banco_->Conexao(), "SELECT AliquotaIPI FROM TabelaTIPI WHERE NCM = '84716052'");
+  ASSERT_EQ(ipi.size(), 1u);
+  EXPECT_EQ(ipi[0][0].ToText(), "0");
   ASSERT_FALSE(prompter_.messages().empty());
   EXPECT_EQ(prompter_.messages().back(), kCredSNAusente);
   EXPECT_EQ(f_->Edit9->Text(), "1000,00");
@@ -439,6 +451,41 @@ TEST_F(CalcularNFePageTest, AnImportSaleTakesTheImportTotals) {
     EXPECT_TRUE(f_->Find<ui::TLabel>("LabelEdit" + std::to_string(i))->Enabled()) << i;
   }
   EXPECT_FALSE(f_->GroupBox1->Enabled());
+}
+
+}  // namespace
+}  // namespace quinvo::sales
+
+namespace quinvo::sales {
+namespace {
+
+// The totals the run only rounds reach the sale by the ABNT rule: an exact
+// half stays on an even cent, a half on an odd cent goes up.
+TEST_F(CalcularNFePageTest, TheTotalsTheRunOnlyRoundsComeBackRoundedForThePosting) {
+  Item(1, "84716052", "000", 100, 18);
+  vendas::Slots().RecalcularValoresItem = [this](TObject*) {
+    vendas::TotaisVenda t;
+    t.TotalProdutosVenda = 100;
+    t.TotalBaseICMSVenda = 100;
+    t.TotalICMSVenda = 18;
+    t.TotalPISVenda = 1.645;
+    t.TotalCOFINSVenda = 7.635;
+    t.TotalBaseIPIVenda = 100.004;
+    t.TotalISSQNVenda = 2.0051;
+    t.MaiorValorItemVenda = 100.005;
+    vendas::VendaAtual.Totais = t;
+    ++recalculos_;
+  };
+  ScriptedDialogs s;
+  Usuario(f_->RadioButton1);
+  Click(f_->SpeedButton3);
+  ASSERT_TRUE(avancar_->Enabled());
+  const vendas::TotaisVenda& t = vendas::VendaAtual.Totais;
+  EXPECT_DOUBLE_EQ(t.TotalPISVenda, 1.64);
+  EXPECT_DOUBLE_EQ(t.TotalCOFINSVenda, 7.64);
+  EXPECT_DOUBLE_EQ(t.TotalBaseIPIVenda, 100);
+  EXPECT_DOUBLE_EQ(t.TotalISSQNVenda, 2.01);
+  EXPECT_DOUBLE_EQ(t.MaiorValorItemVenda, 100);
 }
 
 }  // namespace

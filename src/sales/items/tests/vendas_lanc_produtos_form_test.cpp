@@ -27,6 +27,8 @@
 #include "sales/common/sale_state.h"
 #include "sales/common/work_item.h"
 #include "sales/items/data/query_rows.h"
+#include "sales/items/forms/ibscbs_full_form.h"
+#include "sales/items/forms/ibscbs_short_form.h"
 #include "sales/items/forms/item_detail_dialogs.h"
 #include "sales/items/forms/tabelas_reforma_form.h"
 #include "sales/items/forms/tax_code_dialogs.h"
@@ -61,7 +63,9 @@ protected:
         {"CadProdutos", "CadProdutosComp", "CadProdutosFiscal",
          "CadProdutosBaixaExtra", "CadProdutosDescrDet", "TabelaTIPI",
          "TabelaCEST", "CadUnidades", "CadClientesLemb", "CadClientes", "NatOperacao",
-         "CadEmpresas", "Customizacao"});
+         "CadEmpresas", "Customizacao", "TabelaCSTIBSCBS", "TabelaClassTrib",
+         "VersaoTabelaClassTrib", "TabelaCredPres", "VersaoTabelaCredPres",
+         "TabelaTIPIIBSCBS", "TabelaTIPICredPres"});
   }
   static void TearDownTestSuite() {
     delete banco_;
@@ -901,6 +905,48 @@ TEST_F(LancProdutosTest, TheActivityCodeCommandHidesTheWizardsButtonsUnderTheOve
   Click(f->Comando("EditarIncluirCodigodeAtividadenoSN1"));
   s.ExpectAllUsed();
   EXPECT_EQ(coberto, &hub);
+}
+
+// Both IBS/CBS commands: without an item only the answer; with
+// one the dialog runs under the overlay with the wizard's buttons hidden.
+TEST_F(LancProdutosTest, TheIbsCbsCommandsAnswerWithoutAnItemAndHideTheWizardsButtons) {
+  ui::TForm assistente(nullptr, "Vendas1Form1", "Vendas");
+  const std::vector<ui::TSpeedButton *> botoes = BotoesDoAssistente(assistente);
+  auto *f = new TVendasLancProdutosForm1(&assistente);
+  f->Show();
+  ScriptedDialogs s;
+  for (const char *comando : {"EditarIncluirCSTIBSCBSIS1", "EditarIncluirCSTIBSCBSISResumido1"}) {
+    SCOPED_TRACE(comando);
+    s.ClearLog();
+    Click(f->Comando(comando));
+    EXPECT_EQ(s.Texts("message"), std::vector<std::string>{"É necessário lançar um produto!"});
+  }
+  UmItem(1);
+  std::vector<bool> visiveis;
+  bool sobreposicao = false;
+  auto espia = [&] {
+    visiveis.clear();
+    for (auto *b : botoes) visiveis.push_back(b->Visible());
+    sobreposicao = core::TransparenciaForm1 != nullptr;
+  };
+  s.Modal<TVendasCSTIBSCBSISForm1>([&](TVendasCSTIBSCBSISForm1 &d) {
+    espia();
+    d.Close();
+  });
+  Click(f->Comando("EditarIncluirCSTIBSCBSIS1"));
+  s.ExpectAllUsed();
+  EXPECT_EQ(visiveis, std::vector<bool>(5, false));
+  EXPECT_TRUE(sobreposicao);
+  s.Modal<TVendasCSTIBSCBSISResumidoForm1>([&](TVendasCSTIBSCBSISResumidoForm1 &d) {
+    espia();
+    d.Close();
+  });
+  Click(f->Comando("EditarIncluirCSTIBSCBSISResumido1"));
+  s.ExpectAllUsed();
+  EXPECT_EQ(visiveis, std::vector<bool>(5, false));
+  EXPECT_TRUE(sobreposicao);
+  for (int k = 0; k < 5; ++k) EXPECT_EQ(botoes[static_cast<size_t>(k)]->Visible(), k != 1) << k;
+  EXPECT_EQ(core::TransparenciaForm1, nullptr);
 }
 
 }  // namespace

@@ -253,7 +253,10 @@ sql::Campos CamposRPS(const ContextoVenda& ctx) {
                    {"LoteRPS", Txt(t.NFSe.Lote)},
                    {"ProtocoloRPS", Txt(t.NFSe.Protocolo)},
                    {"CodVerificacaoRPS", Txt(t.NFSe.CodVerificacao)}};
-  if (!t.NFSe.Tributacao.empty()) s.emplace_back("TributacaoRPS", t.NFSe.Tributacao.substr(0, 1));
+  // The RPS taxation goes with a service of the company's CNAE.
+  const std::string cnae = Campo(1, t.Servicos.CNAE);
+  if (!t.NFSe.Tributacao.empty() && (cnae == "CNAE PRINCIPAL" || cnae == "CNAE SECUNDÁRIO"))
+    s.emplace_back("TributacaoRPS", t.NFSe.Tributacao.substr(0, 1));
   return s;
 }
 
@@ -277,8 +280,11 @@ sql::Campos CamposDPSNacional(ContextoVenda& ctx) {
   const int numero_dps = nota.NumeroDPS > 0 ? nota.NumeroDPS
                          : dps && !(*dps)[0].IsNull() ? static_cast<int>((*dps)[0].ToInt64())
                                                       : 1;
+  // A confirmed NFS-e carries no protocol of its own: its key and
+  // verification code identify it.
+  const bool confirmada = !nota.Chave.empty();
   sql::Campos s = {{"NumeroDPSNacional", numero_dps},
-                   {"ProtocoloNacional", Txt(t.NFSeNacional.Lote)},
+                   {"ProtocoloNacional", confirmada ? db::Value() : Txt(t.NFSeNacional.Lote)},
                    {"CodVerificacaoNacional",
                     Txt(nota.CodigoVerificacao.empty() ? t.NFSeNacional.Protocolo : nota.CodigoVerificacao)},
                    {"ChaveAcessoNacional", Txt(nota.Chave.empty() ? t.NFSeNacional.CodVerificacao : nota.Chave)}};
@@ -312,7 +318,7 @@ void GravaNFSe(ContextoVenda& ctx, const VendaEmCurso& venda, const NotaDaVenda&
   sql::Campos s = n.mov == "NFSe" ? CamposRPS(ctx) : CamposDPSNacional(ctx);
   CamposServicoCNAE(ctx, s);
   const std::string xml = venda.CaminhoPDFNFe + venda.NumeroDocumentoVenda + "-nfse.xml";
-  if (ctx.nfse_nacional.XML.empty() && ExisteArquivo(xml)) s.emplace_back("XML", LerArquivo(xml));
+  if (ctx.nfse_nacional.Chave.empty() && ExisteArquivo(xml)) s.emplace_back("XML", LerArquivo(xml));
   sql::GravaLinha(*ctx.principal, "VendasNFSe", {{"NumeroVenda", numero}}, s);
 }
 

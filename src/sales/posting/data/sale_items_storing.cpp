@@ -8,6 +8,7 @@
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "platform/db/generator.h"
+#include "sales/posting/data/document_counters.h"
 #include "sales/posting/data/sale_storing.h"
 #include "sales/posting/data/sql_rows.h"
 #include "sales/posting/data/tax_reform_rows.h"
@@ -134,6 +135,35 @@ void GravaMovimentoEstoque(db::Connection& c, int venda, const ItemVendaTMP& i, 
                    {"ValorTotalItem", i.ValorTotalItem}});
 }
 
+// The service-order data of a JX line: its own order number, or the next
+// one of the edition's counter, taken under the storing's transaction.
+void GravaOrdemServicoJX(db::Connection& c, int venda, const ItemVendaTMP& i) {
+  if (i.Tratamento_JX.empty() && i.Camada_JX.empty() && i.Processo_JX.empty() && i.TempoAproximado_JX.empty() &&
+      i.NumeroNFCli_JX.empty() && i.NumeroPedidoCli_JX.empty())
+    return;
+  int os = i.NumeroOS_JX;
+  if (os == 0) {
+    const auto l = AtualizaComEspera(c, "UPDATE NumeroOSJX SET NumeroOS = COALESCE(NumeroOS, 0) + 1 RETURNING NumeroOS",
+                                     {}, "contador NumeroOS da edição JX");
+    if (l && !(*l)[0].IsNull()) {
+      os = static_cast<int>((*l)[0].ToInt64());
+    } else {
+      os = 1;
+      sql::Executa(c, "INSERT INTO NumeroOSJX (NumeroOS) VALUES (1)");
+    }
+  }
+  sql::GravaLinha(c, "VendasItensOSJX",
+                  {{"NumeroVenda", venda}, {"NumeroLanc", i.NumeroLanc}, {"CodGrupo", i.CodGrupo},
+                   {"CodProduto", i.CodProduto}},
+                  {{"Tratamento", Txt(i.Tratamento_JX)},
+                   {"Camada", Txt(i.Camada_JX)},
+                   {"Processo", Txt(i.Processo_JX)},
+                   {"TempoAproximado", Txt(i.TempoAproximado_JX)},
+                   {"NumeroNFCli", Txt(i.NumeroNFCli_JX)},
+                   {"NumeroPedidoCli", Txt(i.NumeroPedidoCli_JX)},
+                   {"NumeroOS", os}});
+}
+
 void RetiraDaOrigem(db::Connection& c, const VinculoItemVenda& v, bool tem_osjx) {
   const sql::Campos k = {{"NumeroVenda", v.NumeroVenda}, {"NumeroLanc", v.NumeroLanc}};
   for (std::string_view t : {"VendasItensUnidTrib", "VendasItensComp", "VendasItensInfAdProd", "VendasItensImport"})
@@ -158,6 +188,7 @@ void GravarItensVenda(db::Connection& principal, db::Connection& local, int nume
   for (const ItemVendaTMP& i : itens) {
     GravaLinhaItem(principal, numero_venda, i, o);
     GravaDetalhes(principal, numero_venda, i);
+    if (o.ordem_servico_jx && tem_osjx) GravaOrdemServicoJX(principal, numero_venda, i);
     if (i.BaixarEstoque == "S") {
       auto [m, novo] = movimentos.try_emplace({i.CodGrupo, i.CodProduto}, i);
       if (!novo) {

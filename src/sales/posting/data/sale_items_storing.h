@@ -22,6 +22,8 @@ struct OpcoesGravacaoItens {
   Date hoje;                      // date of the stock movement
   std::string observacao_estoque; // "NFe 1234" or "Numero Venda: 77"
   bool gravar_tributos_rt = false;
+  // The edition "JX" stores a document's lines with their service-order data.
+  bool ordem_servico_jx = false;
 };
 
 void GravarItensVenda(db::Connection& principal, db::Connection& local, int numero_venda,

@@ -128,6 +128,7 @@ OpcoesGravacaoItens OpcoesItens(const ContextoVenda& ctx, const VendaEmCurso& ve
   o.observacao_estoque =
       documento ? "Numero Venda: " + std::to_string(numero) : "NFe " + venda.NumeroDocumentoVenda;
   o.gravar_tributos_rt = ctx.gravar_tributos_rt;
+  o.ordem_servico_jx = documento && ExtraiCampo(1, "|", ctx.TextoCustomizacao) == "JX";
   return o;
 }
 
@@ -302,7 +303,7 @@ sql::Campos TotaisDoCabecalho(const ContextoVenda& ctx, const VendaEmCurso& vend
   h.emplace_back("HoraSaida", ctx.agora);
   h.emplace_back("BaseCalcICMS", tot.TotalBaseICMSVenda);
   h.emplace_back("TotalICMS", tot.TotalICMSVenda);
-  h.emplace_back("BaseCalcICMSSB", 0.0);
+  h.emplace_back("BaseCalcICMSSB", venda.TotalBaseICMSSTVenda);
   h.emplace_back("TotalICMSSB", venda.TotalICMSSTVenda);
   h.emplace_back("TotalIPI", tot.TotalIPIVenda);
   h.emplace_back("TotalPIS", tot.TotalPISVenda);

@@ -112,6 +112,9 @@ TEST_F(PostingDatabaseTest, ANationalNFSeIsStoredOnceUnderItsPendingRecord) {
   EXPECT_TRUE(mensagens_.empty()) << mensagens_.front();
   EXPECT_EQ(Conta("Vendas", "NumeroNFSe = 58 AND Situacao = 'NFSE'"), 1);
   EXPECT_EQ(Conta("VendasNFSe", "ChaveAcessoNacional = '" + chave + "'"), 1);
+  // The confirmed note's DPS and verification code; it carries no protocol.
+  EXPECT_EQ(Conta("VendasNFSe", "NumeroDPSNacional = 12 AND CodVerificacaoNacional = 'V1' AND ProtocoloNacional IS NULL"),
+            1);
   EXPECT_FALSE(std::filesystem::exists(pendencia));
   // The confirmed note's file is what prints and goes by mail.
   ASSERT_EQ(impressas.size(), 1u);

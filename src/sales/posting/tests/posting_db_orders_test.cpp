@@ -47,9 +47,14 @@ TEST_F(PostingDatabaseTest, AnOrderStoresItsDetailsAndNoReceivables) {
   tela.DetalhesDocumento.ValorFrete = "10,00";
   tela.DetalhesDocumento.TotalDesconto = "1,00";
   Executa("INSERT INTO NumeroPedOSVendas (NumeroPedOS) VALUES (56)");
+  // The ST estimate of the details dialog.
+  VendaAtual.TotalBaseICMSSTVenda = 8.5;
+  VendaAtual.TotalICMSSTVenda = 0.25;
   ContextoVenda ctx = Contexto(tela);
   ConcluirVendaCom(ctx, VendaAtual, Acoes(ctx));
   const int venda = quinvo::NumeroVendaAtual;
+  EXPECT_DOUBLE_EQ(Valor("SELECT BaseCalcICMSSB FROM Vendas").ToDouble(), 8.5);
+  EXPECT_DOUBLE_EQ(Valor("SELECT TotalICMSSB FROM Vendas").ToDouble(), 0.25);
   EXPECT_EQ(Valor("SELECT NumeroPedOS FROM Vendas").ToInt64(), 57);
   EXPECT_EQ(Valor("SELECT NumeroPedOS FROM NumeroPedOSVendas").ToInt64(), 57);
   EXPECT_EQ(Valor("SELECT Situacao FROM Vendas").ToText(), "PD");
@@ -63,8 +68,8 @@ TEST_F(PostingDatabaseTest, AnOrderStoresItsDetailsAndNoReceivables) {
   EXPECT_DOUBLE_EQ(Valor("SELECT ValorUnitItem FROM VendasItens WHERE NumeroLanc = 1").ToDouble(), 2.125);
   EXPECT_EQ(Conta("MovEstoque", "Observacao = 'Numero Venda: " + std::to_string(venda) + "'"), 1);
   EXPECT_EQ(Conta("CtrlFaturamento"), 0);
-  // Freight 10 + products 6,385 - discount 1.
-  EXPECT_NEAR(Valor("SELECT TotalGeral FROM Vendas").ToDouble(), 15.385, 1e-4);
+  // Freight 10 + products 6,385 + ST 0,25 - discount 1.
+  EXPECT_NEAR(Valor("SELECT TotalGeral FROM Vendas").ToDouble(), 15.635, 1e-4);
   GuardaCaso("pedido", tela);
 }
 
@@ -260,6 +265,47 @@ TEST_F(PostingDatabaseTest, TheSellerOfTheDetailsOrTheOneChosenEarnsTheCommissio
   };
   ConcluirVendaCom(ctx, VendaAtual, a);
   EXPECT_EQ(Conta("ComissaoVend"), 2);
+}
+
+}  // namespace
+}  // namespace quinvo::vendas
+
+namespace quinvo::vendas {
+namespace {
+
+using namespace testing;
+
+// In the edition "JX" an order's lines carry their service-order data: a line
+// with its own order number keeps it, another takes the edition's next one.
+TEST_F(PostingDatabaseTest, AJXOrderStoresTheServiceOrderOfItsLines) {
+  // The edition's tables, as its schema creates them.
+  Executa("CREATE TABLE NumeroOSJX (NumeroOS Integer)");
+  Executa("CREATE TABLE VendasItensOSJX (NumeroVenda Integer, NumeroLanc Integer, CodGrupo Char(16), "
+          "CodProduto Char(30), Tratamento Char(32), Camada Char(32), Processo Char(32), TempoAproximado Char(32), "
+          "NumeroNFCli Char(32), NumeroPedidoCli Char(32), NumeroOS Integer)");
+  Executa("INSERT INTO NumeroOSJX (NumeroOS) VALUES (41)");
+  Customiza("ExibirModulos = 'JX'");
+  std::vector<ItemVendaTMP> linhas = LerItensTMP(Local());
+  ASSERT_EQ(linhas.size(), 2u);
+  linhas[0].Tratamento_JX = "ZINCAGEM";
+  linhas[0].Camada_JX = "8 UM";
+  linhas[1].Processo_JX = "BANHO";
+  linhas[1].NumeroOS_JX = 7;
+  GravarItensTMP(Local(), linhas);
+  TelaVenda tela;
+  tela.Itens.GerarPedido = true;
+  ContextoVenda ctx = Contexto(tela);
+  AcoesConclusao a = Acoes(ctx);
+  a.confirmar = [](const std::string&) { return false; };  // no service-order sheet printed
+  ConcluirVendaCom(ctx, VendaAtual, a);
+  const std::string venda = std::to_string(quinvo::NumeroVendaAtual);
+  EXPECT_EQ(Conta("VendasItensOSJX", "NumeroVenda = " + venda + " AND NumeroLanc = 1 AND NumeroOS = 42 AND "
+                                     "Tratamento = 'ZINCAGEM' AND Camada = '8 UM'"),
+            1);
+  EXPECT_EQ(Conta("VendasItensOSJX", "NumeroVenda = " + venda + " AND NumeroLanc = 2 AND NumeroOS = 7 AND "
+                                     "Processo = 'BANHO'"),
+            1);
+  EXPECT_EQ(Valor("SELECT NumeroOS FROM NumeroOSJX").ToInt64(), 42);
 }
 
 }  // namespace
