@@ -258,16 +258,17 @@ report::Document MontaCertificado(const CertificadoAnalise& c) {
   r.Add(report::BandKind::Title, "QRSubDetail1", 32, [&c, w, f8, f8b](report::BandPainter& p, report::BandCtx&) {
     for (size_t i = 0; i < c.cliente.size(); ++i) p.Text({1, 1 + i * 4.2, w - 2, 4.2}, i ? f8 : f8b, c.cliente[i]);
   });
-  r.Add(report::BandKind::Title, "QRSubDetail2", 12, [&c, w, f8, f8b](report::BandPainter& p, report::BandCtx&) {
+  r.Add(report::BandKind::Title, "QRSubDetail2", 6, [w, f8b](report::BandPainter& p, report::BandCtx&) {
     p.Fill({0, 0, w, 5}, 0xA6CAF0);
     p.Text({1, 0.5, 30, 5}, f8b, "CÓDIGO");
     p.Text({32, 0.5, 120, 5}, f8b, "PRODUTO");
     p.Text({w - 30, 0.5, 30, 5}, f8b, "QTDE", Align::Right);
-    p.Text({1, 6, 30, 5}, f8, c.CodProduto);
-    p.Text({32, 6, 120, 5}, f8, c.Descricao);
-    p.Text({w - 30, 6, 30, 5}, f8, c.Quantidade, Align::Right);
   });
-  r.Add(report::BandKind::Detail, "QRSubDetail3", 22, [&c, w, f8, f8b](report::BandPainter& p, report::BandCtx& ctx) {
+  // One block per certificate row: the product's line, then its results.
+  r.Add(report::BandKind::Detail, "QRSubDetail3", 28, [&c, w, f8, f8b](report::BandPainter& p, report::BandCtx& ctx) {
+    p.Text({1, 0.5, 30, 5}, f8, c.CodProduto);
+    p.Text({32, 0.5, 120, 5}, f8, c.Descricao);
+    p.Text({w - 30, 0.5, 30, 5}, f8, c.Quantidade, Align::Right);
     const LinhaCertificado& l = c.linhas[static_cast<size_t>(ctx.row)];
     const char* caps[] = {"Nº Lote", "Item Testado", "Método Testado", "Unidade",
                           "Especificação", "Resultado", "Data Fabricação", "Validade"};
@@ -275,7 +276,7 @@ report::Document MontaCertificado(const CertificadoAnalise& c) {
                                 l.Especificacao, l.Resultado, DataFabricacao(l.DtFabricacao), l.Validade};
     const double cw = w / 4;
     for (int k = 0; k < 8; ++k) {
-      const double x = (k % 4) * cw, y = 1 + (k / 4) * 10.0;
+      const double x = (k % 4) * cw, y = 7 + (k / 4) * 10.0;
       p.Text({x + 1, y, cw - 2, 4.5}, f8b, caps[k]);
       p.Text({x + 1, y + 4.5, cw - 2, 4.5}, f8, vals[k]);
       p.Box({x, y - 0.5, cw, 10});

@@ -168,8 +168,8 @@ std::vector<std::string> InfAdProdPaisagemNovo(const std::string& inf) {
   for (const std::string& parte : text::Split(inf, ';')) {
     const std::string p = text::Trim(parte);
     std::string linha;
+    // Breaks only at blanks; the blanks inside a line stay as typed.
     for (const std::string& palavra : text::Split(p, ' ')) {
-      if (palavra.empty()) continue;
       const size_t tam = utf8::Decode(linha).size(), pal = utf8::Decode(palavra).size();
       if (!linha.empty() && tam + 1 + pal > 80) {
         out.push_back(linha);

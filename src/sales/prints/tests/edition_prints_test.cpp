@@ -131,7 +131,8 @@ TEST(EditionPrints, AnalysisCertificateNumbersAndDates) {
   CertificadoAnalise a = PreencheCertificado(kEmpresa, "OS", 0, 0, 77, "02/05/2025", c);
   a.CodProduto = "P1";
   a.Descricao = "RESINA";
-  a.linhas = {{"L1", "PH", "ASTM", "-", "6-8", "7", "30/12/1899", "12/2026"}};
+  a.linhas = {{"L1", "PH", "ASTM", "-", "6-8", "7", "30/12/1899", "12/2026"},
+              {"L2", "COR", "VISUAL", "-", "AMBAR", "OK", "01/02/2025", "12/2026"}};
   paths::SetRoot(Saida());
   const std::string arquivo = ArquivoPDFCertificado(c.Nome, 1, 77);
   GravaPDF(MontaCertificado(a), arquivo);
@@ -139,6 +140,11 @@ TEST(EditionPrints, AnalysisCertificateNumbersAndDates) {
   EXPECT_NE(texto.find("Número Orçamento"), std::string::npos) << texto;
   EXPECT_NE(texto.find("CERTIFICADO DE ANÁLISE"), std::string::npos);
   EXPECT_EQ(texto.find("1899"), std::string::npos);
+  // Each certificate row prints under the product's own line.
+  const size_t um = texto.find("RESINA");
+  ASSERT_NE(um, std::string::npos);
+  EXPECT_NE(texto.find("RESINA", um + 1), std::string::npos);
+  EXPECT_NE(texto.find("01/02/2025"), std::string::npos);
   paths::ResetRoot();
 }
 

@@ -126,6 +126,7 @@ TEST(OrderTexts, AdditionalInformationOfTheNewLayouts) {
   EXPECT_EQ(c[0], "LOTE 1");
   EXPECT_LE(c[1].size(), 80u);
   EXPECT_EQ(c[3].size(), 90u);  // a single long word stays whole
+  EXPECT_EQ(InfAdProdPaisagemNovo(" LOTE  A ;B"), (std::vector<std::string>{"LOTE  A", "B"}));  // blanks as typed
 }
 
 TEST(OrderTexts, ConditionsOfTheNewLayoutsLeaveOutZeroAmounts) {
