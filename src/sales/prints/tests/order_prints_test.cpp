@@ -503,6 +503,13 @@ TEST(ServiceOrder, CopiesClientSettingAndTransport) {
   e.pedido.TextoCustomizacao = Ajustes({{6, "0"}, {48, "clYellow"}, {49, "clBlack"}});
   const OrdemServicoImpressa c = PreencheOSSimples(e);
   EXPECT_EQ(c.cabecalho[3], "Cliente: J. Silva & Cia Ltda");
+  // The company of the current copy: the street without "End.: ".
+  EXPECT_EQ(PreencheOSAtual(e).empresa_endereco,
+            "RUA DAS FLORES, 100\rCENTRO - CAMPINAS - SP - CEP: 13000-000\rFONE: (19) 3333-4444");
+  // The client of the new copy: one line after another, none left empty.
+  EXPECT_EQ(PreencheOSNova(e).cliente_endereco,
+            "End.: RUA B, 20\rVILA - SOROCABA - SP - CEP: 18000-000\rFONE: (15) 3222-1111\r"
+            "CNPJ: 11.222.333/0001-44 - Insc. Estadual: ISENTO");
   for (const OrdemServicoImpressa* os : {&s, &a, &n}) EXPECT_FALSE(MontaOS(*os).pages.empty());
 }
 
