@@ -245,9 +245,11 @@ report::Document MontaCertificado(const CertificadoAnalise& c) {
   r.Add(report::BandKind::Title, "TitleBand1", 42, [&c, w, f8, f8b, f11b, quebra](report::BandPainter& p, report::BandCtx&) {
     const double dir = w - 48;
     p.Text({0, 0.5, dir, 6}, f11b, "CERTIFICADO DE ANÁLISE", Align::Center);
-    if (c.logo && !c.logo->isNull()) p.Image({0, 8, 40, 30}, c.logo);
     p.Memo({42, 8, dir - 44, 10}, f8b, quebra(c.empresa_nome), Align::Center);
     p.Memo({42, 18, dir - 44, 20}, f8, quebra(c.empresa_endereco), Align::Center);
+    // The enlarged logo: 330 x 100 pixels at (194, 38), in front.
+    if (c.logo && !c.logo->isNull())
+      p.Image(c.logo_expandido ? report::Px96Rect(194, 38, 330, 100) : report::RectMm{0, 8, 40, 30}, c.logo);
     p.VLine(dir + 1, 0, 42);
     p.Text({dir + 2, 0.5, w - dir - 2, 6}, f8b, c.rotulo_documento, Align::Center);
     p.Text({dir + 2, 7, w - dir - 4, 6}, f11b, c.numero, Align::Right);

@@ -213,13 +213,10 @@ bandas::Campo Linha(double x, double y, double w, double h, double pena = 0.2) {
 }
 // The logo, when there is one, in the box the layout gives it; the expanded
 // logo takes 330 x 100 pixels at (194, 38) in front of the company's texts.
-constexpr double kPixel = 25.4 / 96;
 void Logo(std::vector<bandas::Campo>& c, const OrdemServicoImpressa& os, double x, double y, double w, double h) {
   if (!os.logo || os.logo->isNull()) return;
-  bandas::Campo l = os.logo_expandido
-                        ? bandas::Novo(bandas::Tipo::Imagem, Mm(194 * kPixel), Mm(38 * kPixel), Mm(330 * kPixel),
-                                       Mm(100 * kPixel))
-                        : bandas::Novo(bandas::Tipo::Imagem, Mm(x), Mm(y), Mm(w), Mm(h));
+  const report::RectMm r = os.logo_expandido ? report::Px96Rect(194, 38, 330, 100) : report::RectMm{x, y, w, h};
+  bandas::Campo l = bandas::Novo(bandas::Tipo::Imagem, Mm(r.x), Mm(r.y), Mm(r.w), Mm(r.h));
   l.imagem = os.logo;
   c.push_back(std::move(l));
 }
