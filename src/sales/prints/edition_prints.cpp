@@ -97,16 +97,16 @@ void FichaOSJX(TRDprint& rd, const std::string& cliente, const ItemJX& i, const 
       {"TRATAMENTO", p.Tratamento}, {"CAMADA", p.Camada}, {"PROCESSO", p.Processo},
       {"TEMPO APROXIMADO", p.TempoAproximado}};
   for (int k = 0; k < 4; ++k) {
-    rd.ImpF(7 + k, 5, "|", fonte::Comp17);
-    rd.ImpF(7 + k, 6, dados[k].first, fonte::Comp17);
-    rd.ImpF(7 + k, 39, "|", fonte::Comp17);
-    rd.ImpF(7 + k, 40, dados[k].second, fonte::Comp17);
+    rd.ImpF(7 + k, 5, "|", fonte::Comp15);
+    rd.ImpF(7 + k, 6, dados[k].first, fonte::Comp15);
+    rd.ImpF(7 + k, 39, "|", fonte::Comp15);
+    rd.ImpF(7 + k, 40, dados[k].second, fonte::Comp15);
   }
   rd.LinhaH(11, 1, kColunasJX);
   const std::pair<int, const char*> titulos[] = {{1, "OP"},        {3, "|"},   {10, "SETOR"}, {22, "|"},
                                                  {32, "DESCRICAO"}, {51, "|"}, {52, "SITUACAO"}, {60, "|"},
                                                  {61, "LIBERADO POR"}, {73, "|"}, {78, "OBS"}};
-  for (const auto& [col, t] : titulos) rd.ImpF(12, col, t, fonte::Comp17);
+  for (const auto& [col, t] : titulos) rd.ImpF(12, col, t, fonte::Comp15);
   const std::pair<const char*, const char*> etapas[] = {{"RECEBIMENTO", "CONFERIR QTDE DE PCS"},
                                                         {"PRE TRATAMENTO", "DESENGRAXE / DECAPAGEM"},
                                                         {"PREPARACAO", "LIMPEZA / ENGANCHAMENTO"},
@@ -114,17 +114,17 @@ void FichaOSJX(TRDprint& rd, const std::string& cliente, const ItemJX& i, const 
                                                         {"EMBALAGEM", "QTDE. / EMBALAGEM / IDENTIF."}};
   for (int k = 0; k < 5; ++k) {
     const int l = 14 + 2 * k;
-    rd.ImpF(l, 2, std::to_string(k + 1), fonte::Comp17);
-    rd.ImpF(l, 3, "|", fonte::Comp17);
-    rd.ImpF(l, 4, etapas[k].first, fonte::Comp17);
-    rd.ImpF(l, 22, "|", fonte::Comp17);
-    rd.ImpF(l, 23, etapas[k].second, fonte::Comp17);
-    rd.ImpF(l, 51, "|", fonte::Comp17);
-    rd.ImpF(l, 52, std::string(8, '_'), fonte::Comp17);
-    rd.ImpF(l, 60, "|", fonte::Comp17);
-    rd.ImpF(l, 61, std::string(12, '_'), fonte::Comp17);
-    rd.ImpF(l, 73, "|", fonte::Comp17);
-    rd.ImpF(l, 74, std::string(11, '_'), fonte::Comp17);
+    rd.ImpF(l, 2, std::to_string(k + 1), fonte::Comp15);
+    rd.ImpF(l, 3, "|", fonte::Comp15);
+    rd.ImpF(l, 4, etapas[k].first, fonte::Comp15);
+    rd.ImpF(l, 22, "|", fonte::Comp15);
+    rd.ImpF(l, 23, etapas[k].second, fonte::Comp15);
+    rd.ImpF(l, 51, "|", fonte::Comp15);
+    rd.ImpF(l, 52, std::string(8, '_'), fonte::Comp15);
+    rd.ImpF(l, 60, "|", fonte::Comp15);
+    rd.ImpF(l, 61, std::string(12, '_'), fonte::Comp15);
+    rd.ImpF(l, 73, "|", fonte::Comp15);
+    rd.ImpF(l, 74, std::string(11, '_'), fonte::Comp15);
   }
   rd.LinhaH(23, 1, kColunasJX);
   rd.Imp(25, 1, "DATA LIBERACAO FINAL  _____/_____/__________");

@@ -57,6 +57,9 @@ TEST(EditionPrints, ProcessSheetStagesOnTheirLines) {
   EXPECT_EQ(Linha(rd, 0, 15), "");
   EXPECT_EQ(Linha(rd, 0, 31), "RETRABALHO:" + std::string(72, '_'));
   EXPECT_NE(Linha(rd, 0, 29).find("12_____"), std::string::npos);
+  // The treatment rows and the stage table are in compressed 15-cpi type.
+  for (const auto& [l, c] : {std::pair{7, 5}, {12, 1}, {14, 4}, {22, 4}})
+    EXPECT_TRUE(rd.Grade(0)[static_cast<size_t>(l - 1)][static_cast<size_t>(c - 1)].fonte.comp15) << l;
   fs::create_directories(Saida() / "grids");
   rd.gerarTXT((Saida() / "grids" / "ficha-jx.txt").string());
 }
