@@ -9,6 +9,7 @@
 
 #include "core/company/testing/company_row.h"
 #include "core/data/md.h"
+#include "core/forms/theme.h"
 #include "core/sqlite/md_sqlite.h"
 #include "core/system/globals.h"
 #include "core/tabledata/testing/test_database.h"
@@ -107,6 +108,7 @@ TEST_F(TelasLivros, TheSettingsFormStoresTheBlockList) {
   TCadEmpresasSpedFISCALForm1 f(nullptr);
   f.Show();
   EXPECT_EQ(f.LrsBlkLabel1->Caption(), "CNPJ: 11.222.333/0001-81");
+  EXPECT_EQ(f.GroupBox3->Color(), core::AjustaCorTema(ui::clWindow));  // the window colour, not the form's
   ASSERT_TRUE(ui::testing::Tick(f.CheckBox1));
   ASSERT_TRUE(ui::testing::Tick(f.CheckBox2));  // "Bloco 0" by the user brings "Bloco C"
   EXPECT_TRUE(f.CheckBox3->Checked());
