@@ -332,6 +332,7 @@ TEST_F(TelasLivros, ThePisCofinsSettingsStoreTheBlockList) {
   for (auto* c : {f.CheckBox3, f.CheckBox1, f.CheckBox4, f.CheckBox8}) ASSERT_TRUE(ui::testing::Tick(c));
   EXPECT_FALSE(f.CheckBox9->Enabled());  // the equipment only once block C is stored
   ASSERT_TRUE(Pick(f.Indicadores[4], 2));
+  ASSERT_TRUE(Pick(f.Indicadores[0], 1));
   Foto(&f, "CadEmpresasSpedPISCOFINSForm1");
   ASSERT_TRUE(Click(f.SpeedButton1));
   EXPECT_EQ(Um("SELECT BlocoSpedPISCOFINS FROM CadEmpresasSped WHERE CodEmpresa = 1"), "|0||C||||1|");
@@ -342,10 +343,14 @@ TEST_F(TelasLivros, ThePisCofinsSettingsStoreTheBlockList) {
   f.Show();
   EXPECT_TRUE(f.CheckBox9->Enabled());
   EXPECT_EQ(f.Indicadores[4]->ItemIndex(), 2);
+  // A typed text that is no item keeps the stored code.
+  ui::testing::Type(f.Indicadores[0], std::string(9, '\b') + "3");
+  EXPECT_EQ(f.Indicadores[0]->Text(), "3");
   ASSERT_TRUE(ui::testing::Tick(f.CheckBox9));
   EXPECT_EQ(f.LabelDica->Caption(), "F2 = Equipamento ECF");
   ASSERT_TRUE(Click(f.SpeedButton1));
   EXPECT_EQ(Um("SELECT BlocoSpedPISCOFINS FROM CadEmpresasSped WHERE CodEmpresa = 1"), "|0||C_ECF||||1|");
+  EXPECT_EQ(Um("SELECT IndSitEspecial_BL0_PICO FROM CadEmpresasSped WHERE CodEmpresa = 1"), "1");
   {
     TCadEmpresasSpedPISCOFINS_ECFForm1 e(nullptr);
     e.Show();
