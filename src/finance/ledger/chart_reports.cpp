@@ -72,15 +72,7 @@ int SemanaIso(const Date& d) {
   return static_cast<int>((quinta - primeiro) / 7) + 1;
 }
 
-std::string DataPorExtenso(const Date& d) {
-  static const char* kDias[] = {"domingo", "segunda-feira", "terça-feira", "quarta-feira",
-                                "quinta-feira", "sexta-feira", "sábado"};
-  static const char* kMeses[] = {"janeiro", "fevereiro", "março",    "abril",   "maio",     "junho",
-                                 "julho",   "agosto",    "setembro", "outubro", "novembro", "dezembro"};
-  const int semana = DayOfWeek(MakeDateTime(d));
-  return std::string(kDias[semana]) + ", " + std::to_string(d.day) + " de " + kMeses[d.month - 1] + " de " +
-         std::to_string(d.year);
-}
+std::string DataPorExtenso(const Date& d) { return convert::FormatLongDate(d); }
 
 void RelatTipoMovimento(TRDprint& rd, const OpcoesRelPlano& o, const std::vector<TipoMovimentoRel>& tipos) {
   Prepara(rd, 84);

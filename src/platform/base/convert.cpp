@@ -327,6 +327,14 @@ std::string FormatInteger(int64_t v) { return std::to_string(v); }
 std::string FormatDate(const Date& d) {
   return Pad(d.day, 2) + "/" + Pad(d.month, 2) + "/" + Pad(d.year, 4);
 }
+std::string FormatLongDate(const Date& d) {
+  static const char* const kDias[] = {"domingo",      "segunda-feira", "terça-feira", "quarta-feira",
+                                      "quinta-feira", "sexta-feira",   "sábado"};
+  static const char* const kMeses[] = {"janeiro", "fevereiro", "março",    "abril",   "maio",     "junho",
+                                       "julho",   "agosto",    "setembro", "outubro", "novembro", "dezembro"};
+  return std::string(kDias[DayOfWeek(MakeDateTime(d))]) + ", " + std::to_string(d.day) + " de " +
+         kMeses[d.month - 1] + " de " + std::to_string(d.year);
+}
 std::string FormatTime(const Time& t) {
   return Pad(t.hour, 2) + ":" + Pad(t.minute, 2) + ":" + Pad(t.second, 2);
 }

@@ -57,6 +57,7 @@ std::string FormatFloat(double value);
 std::string FormatDecimal(const Decimal& value);  // "1234,50" keeps the scale
 std::string FormatInteger(int64_t value);
 std::string FormatDate(const Date& d);          // "15/03/2025"
+std::string FormatLongDate(const Date& d);      // the long date: "sábado, 15 de março de 2025"
 std::string FormatTime(const Time& t);          // "08:05:00"
 std::string FormatDateTime(const DateTime& dt); // "15/03/2025 08:05:00"; date only when the time is 00:00:00
 // Fixed decimals with thousands separators: (1234.5, 2) -> "1.234,50".

@@ -123,6 +123,8 @@ TEST(ConvertTest, Formatting) {
   EXPECT_EQ(FormatMoney(-1234567.891, 2), "-1.234.567,89");
   EXPECT_EQ(FormatMoney(-0.001, 2), "0,00");
   EXPECT_EQ(FormatDate({2025, 3, 5}), "05/03/2025");
+  EXPECT_EQ(FormatLongDate({2025, 3, 5}), "quarta-feira, 5 de março de 2025");
+  EXPECT_EQ(FormatLongDate({2026, 12, 31}), "quinta-feira, 31 de dezembro de 2026");
   EXPECT_EQ(FormatDateTime(EncodeDateTime(2025, 3, 5, 8, 5, 9)), "05/03/2025 08:05:09");
   EXPECT_EQ(FormatDateTime(EncodeDateTime(2025, 3, 5)), "05/03/2025");
   EXPECT_EQ(IsoDateTime(EncodeDateTime(2025, 3, 5, 8, 5, 9)), "2025-03-05 08:05:09");

@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextBlock>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QToolButton>
 #include <algorithm>
 #include <fstream>
@@ -350,6 +352,14 @@ void TMemo::SetText(const std::string& text) {
 
 bool TMemo::ReadOnly() const { return TextEdit()->isReadOnly(); }
 void TMemo::SetReadOnly(bool v) { TextEdit()->setReadOnly(v); }
+void TMemo::SetAlignment(TAlignment a) {
+  alignment_ = a;
+  QTextDocument* d = TextEdit()->document();
+  QTextOption o = d->defaultTextOption();
+  o.setAlignment(HAlign(a));
+  d->setDefaultTextOption(o);
+}
+
 void TMemo::SetWordWrap(bool v) {
   word_wrap_ = v;
   TextEdit()->setLineWrapMode(v ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);

@@ -211,6 +211,9 @@ class TMemo : public TCustomEdit {
   void SetCharCase(TEditCharCase c) { char_case_ = c; }
   int MaxLength() const { return max_length_; }
   void SetMaxLength(int n) { max_length_ = n; }
+  // The horizontal alignment of every line.
+  TAlignment Alignment() const { return alignment_; }
+  void SetAlignment(TAlignment a);
   QPlainTextEdit* TextEdit() const;
 
  protected:
@@ -220,6 +223,7 @@ class TMemo : public TCustomEdit {
   TMemoLines lines_{this};
   TEditCharCase char_case_ = ecNormal;
   int max_length_ = 0;
+  TAlignment alignment_ = taLeftJustify;
 };
 
 class TButtonControl : public TWinControl {

@@ -97,16 +97,16 @@ void FichaOSJX(TRDprint& rd, const std::string& cliente, const ItemJX& i, const 
       {"TRATAMENTO", p.Tratamento}, {"CAMADA", p.Camada}, {"PROCESSO", p.Processo},
       {"TEMPO APROXIMADO", p.TempoAproximado}};
   for (int k = 0; k < 4; ++k) {
-    rd.ImpF(7 + k, 5, "|", fonte::Comp17);
-    rd.ImpF(7 + k, 6, dados[k].first, fonte::Comp17);
-    rd.ImpF(7 + k, 39, "|", fonte::Comp17);
-    rd.ImpF(7 + k, 40, dados[k].second, fonte::Comp17);
+    rd.ImpF(7 + k, 5, "|", fonte::Comp15);
+    rd.ImpF(7 + k, 6, dados[k].first, fonte::Comp15);
+    rd.ImpF(7 + k, 39, "|", fonte::Comp15);
+    rd.ImpF(7 + k, 40, dados[k].second, fonte::Comp15);
   }
   rd.LinhaH(11, 1, kColunasJX);
   const std::pair<int, const char*> titulos[] = {{1, "OP"},        {3, "|"},   {10, "SETOR"}, {22, "|"},
                                                  {32, "DESCRICAO"}, {51, "|"}, {52, "SITUACAO"}, {60, "|"},
                                                  {61, "LIBERADO POR"}, {73, "|"}, {78, "OBS"}};
-  for (const auto& [col, t] : titulos) rd.ImpF(12, col, t, fonte::Comp17);
+  for (const auto& [col, t] : titulos) rd.ImpF(12, col, t, fonte::Comp15);
   const std::pair<const char*, const char*> etapas[] = {{"RECEBIMENTO", "CONFERIR QTDE DE PCS"},
                                                         {"PRE TRATAMENTO", "DESENGRAXE / DECAPAGEM"},
                                                         {"PREPARACAO", "LIMPEZA / ENGANCHAMENTO"},
@@ -114,17 +114,17 @@ void FichaOSJX(TRDprint& rd, const std::string& cliente, const ItemJX& i, const 
                                                         {"EMBALAGEM", "QTDE. / EMBALAGEM / IDENTIF."}};
   for (int k = 0; k < 5; ++k) {
     const int l = 14 + 2 * k;
-    rd.ImpF(l, 2, std::to_string(k + 1), fonte::Comp17);
-    rd.ImpF(l, 3, "|", fonte::Comp17);
-    rd.ImpF(l, 4, etapas[k].first, fonte::Comp17);
-    rd.ImpF(l, 22, "|", fonte::Comp17);
-    rd.ImpF(l, 23, etapas[k].second, fonte::Comp17);
-    rd.ImpF(l, 51, "|", fonte::Comp17);
-    rd.ImpF(l, 52, std::string(8, '_'), fonte::Comp17);
-    rd.ImpF(l, 60, "|", fonte::Comp17);
-    rd.ImpF(l, 61, std::string(12, '_'), fonte::Comp17);
-    rd.ImpF(l, 73, "|", fonte::Comp17);
-    rd.ImpF(l, 74, std::string(11, '_'), fonte::Comp17);
+    rd.ImpF(l, 2, std::to_string(k + 1), fonte::Comp15);
+    rd.ImpF(l, 3, "|", fonte::Comp15);
+    rd.ImpF(l, 4, etapas[k].first, fonte::Comp15);
+    rd.ImpF(l, 22, "|", fonte::Comp15);
+    rd.ImpF(l, 23, etapas[k].second, fonte::Comp15);
+    rd.ImpF(l, 51, "|", fonte::Comp15);
+    rd.ImpF(l, 52, std::string(8, '_'), fonte::Comp15);
+    rd.ImpF(l, 60, "|", fonte::Comp15);
+    rd.ImpF(l, 61, std::string(12, '_'), fonte::Comp15);
+    rd.ImpF(l, 73, "|", fonte::Comp15);
+    rd.ImpF(l, 74, std::string(11, '_'), fonte::Comp15);
   }
   rd.LinhaH(23, 1, kColunasJX);
   rd.Imp(25, 1, "DATA LIBERACAO FINAL  _____/_____/__________");
@@ -245,9 +245,11 @@ report::Document MontaCertificado(const CertificadoAnalise& c) {
   r.Add(report::BandKind::Title, "TitleBand1", 42, [&c, w, f8, f8b, f11b, quebra](report::BandPainter& p, report::BandCtx&) {
     const double dir = w - 48;
     p.Text({0, 0.5, dir, 6}, f11b, "CERTIFICADO DE ANÁLISE", Align::Center);
-    if (c.logo && !c.logo->isNull()) p.Image({0, 8, 40, 30}, c.logo);
     p.Memo({42, 8, dir - 44, 10}, f8b, quebra(c.empresa_nome), Align::Center);
     p.Memo({42, 18, dir - 44, 20}, f8, quebra(c.empresa_endereco), Align::Center);
+    // The enlarged logo: 330 x 100 pixels at (194, 38), in front.
+    if (c.logo && !c.logo->isNull())
+      p.Image(c.logo_expandido ? report::Px96Rect(194, 38, 330, 100) : report::RectMm{0, 8, 40, 30}, c.logo);
     p.VLine(dir + 1, 0, 42);
     p.Text({dir + 2, 0.5, w - dir - 2, 6}, f8b, c.rotulo_documento, Align::Center);
     p.Text({dir + 2, 7, w - dir - 4, 6}, f11b, c.numero, Align::Right);
@@ -258,16 +260,17 @@ report::Document MontaCertificado(const CertificadoAnalise& c) {
   r.Add(report::BandKind::Title, "QRSubDetail1", 32, [&c, w, f8, f8b](report::BandPainter& p, report::BandCtx&) {
     for (size_t i = 0; i < c.cliente.size(); ++i) p.Text({1, 1 + i * 4.2, w - 2, 4.2}, i ? f8 : f8b, c.cliente[i]);
   });
-  r.Add(report::BandKind::Title, "QRSubDetail2", 12, [&c, w, f8, f8b](report::BandPainter& p, report::BandCtx&) {
+  r.Add(report::BandKind::Title, "QRSubDetail2", 6, [w, f8b](report::BandPainter& p, report::BandCtx&) {
     p.Fill({0, 0, w, 5}, 0xA6CAF0);
     p.Text({1, 0.5, 30, 5}, f8b, "CÓDIGO");
     p.Text({32, 0.5, 120, 5}, f8b, "PRODUTO");
     p.Text({w - 30, 0.5, 30, 5}, f8b, "QTDE", Align::Right);
-    p.Text({1, 6, 30, 5}, f8, c.CodProduto);
-    p.Text({32, 6, 120, 5}, f8, c.Descricao);
-    p.Text({w - 30, 6, 30, 5}, f8, c.Quantidade, Align::Right);
   });
-  r.Add(report::BandKind::Detail, "QRSubDetail3", 22, [&c, w, f8, f8b](report::BandPainter& p, report::BandCtx& ctx) {
+  // One block per certificate row: the product's line, then its results.
+  r.Add(report::BandKind::Detail, "QRSubDetail3", 28, [&c, w, f8, f8b](report::BandPainter& p, report::BandCtx& ctx) {
+    p.Text({1, 0.5, 30, 5}, f8, c.CodProduto);
+    p.Text({32, 0.5, 120, 5}, f8, c.Descricao);
+    p.Text({w - 30, 0.5, 30, 5}, f8, c.Quantidade, Align::Right);
     const LinhaCertificado& l = c.linhas[static_cast<size_t>(ctx.row)];
     const char* caps[] = {"Nº Lote", "Item Testado", "Método Testado", "Unidade",
                           "Especificação", "Resultado", "Data Fabricação", "Validade"};
@@ -275,7 +278,7 @@ report::Document MontaCertificado(const CertificadoAnalise& c) {
                                 l.Especificacao, l.Resultado, DataFabricacao(l.DtFabricacao), l.Validade};
     const double cw = w / 4;
     for (int k = 0; k < 8; ++k) {
-      const double x = (k % 4) * cw, y = 1 + (k / 4) * 10.0;
+      const double x = (k % 4) * cw, y = 7 + (k / 4) * 10.0;
       p.Text({x + 1, y, cw - 2, 4.5}, f8b, caps[k]);
       p.Text({x + 1, y + 4.5, cw - 2, 4.5}, f8, vals[k]);
       p.Box({x, y - 0.5, cw, 10});

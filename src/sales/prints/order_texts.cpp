@@ -84,13 +84,13 @@ std::vector<std::string> ClienteLinhasAtual(const ClienteImpressao& c, bool com_
 
 std::string ClienteNovoNome(const ClienteImpressao& c) { return c.CodCliente + " - " + c.Nome; }
 
-std::string ClienteNovoEndereco(const ClienteImpressao& c) {
+std::string ClienteNovoEndereco(const ClienteImpressao& c, bool linha_sem_fone2) {
   std::string s = "End.: " + c.Endereco_NF + ", " + c.Numero_NF;
   if (!c.Complemento_NF.empty()) s += "\rCompl.: " + c.Complemento_NF;
   s += "\r" + c.Bairro_NF + " - " + c.Cidade_NF + " - " + c.UF_NF + " - " + "CEP: " + c.Cep_NF;
   if (!c.Fone1_NF.empty()) s += "\rFONE: (" + c.DDD1_NF + ") " + c.Fone1_NF;
   if (!c.Fone2_NF.empty()) s += "\r / (" + c.DDD2_NF + ") " + c.Fone2_NF;
-  else s += "\r";
+  else if (linha_sem_fone2) s += "\r";
   s += "\r" + LinhaDocumento(c.CPF_CNPJ);
   if (!c.InscEstadual.empty()) s += " - Insc. Estadual: " + c.InscEstadual;
   return s;
@@ -168,8 +168,8 @@ std::vector<std::string> InfAdProdPaisagemNovo(const std::string& inf) {
   for (const std::string& parte : text::Split(inf, ';')) {
     const std::string p = text::Trim(parte);
     std::string linha;
+    // Breaks only at blanks; the blanks inside a line stay as typed.
     for (const std::string& palavra : text::Split(p, ' ')) {
-      if (palavra.empty()) continue;
       const size_t tam = utf8::Decode(linha).size(), pal = utf8::Decode(palavra).size();
       if (!linha.empty() && tam + 1 + pal > 80) {
         out.push_back(linha);

@@ -32,7 +32,9 @@ std::string EmpresaNovoEndereco(const std::string& texto_empresa);
 // The seven client lines of the current layouts.
 std::vector<std::string> ClienteLinhasAtual(const ClienteImpressao& c, bool com_fax);
 std::string ClienteNovoNome(const ClienteImpressao& c);
-std::string ClienteNovoEndereco(const ClienteImpressao& c);
+// The quote and order prints leave an empty line where the second phone is
+// missing; the service order and the re-print do not.
+std::string ClienteNovoEndereco(const ClienteImpressao& c, bool linha_sem_fone2 = true);
 
 // The details dialog as the prints read it (controls of the sales entry's
 // "Detalhes OS/Pedidos/Vales").

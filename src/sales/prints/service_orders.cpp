@@ -96,7 +96,7 @@ OrdemServicoImpressa PreencheOSAtual(const EntradaOS& e) {
   os.logo = p.logo;
   os.logo_expandido = Campo(51, p.TextoEmpresa) == "Sim";
   os.empresa_nome = CabecalhoEmpresaNome(p.TextoEmpresa);
-  os.empresa_endereco = CabecalhoEmpresaEndereco(p.TextoEmpresa);
+  os.empresa_endereco = CabecalhoEmpresaEndereco(p.TextoEmpresa, true);
   os.cabecalho = {"ORDEM DE SERVIÇO", "Número da Ordem de Serviço: " + std::to_string(p.NumeroVendaAtual)};
   const ClienteImpressao& c = p.cliente;
   std::string frete;
@@ -141,7 +141,7 @@ OrdemServicoImpressa PreencheOSNova(const EntradaOS& e) {
   os.empresa_endereco = EmpresaNovoEndereco(p.TextoEmpresa);
   if (Campo(6, cust) == "0") {
     os.cliente_nome = ClienteNovoNome(p.cliente);
-    os.cliente_endereco = ClienteNovoEndereco(p.cliente);
+    os.cliente_endereco = ClienteNovoEndereco(p.cliente, false);
   } else {
     os.cliente_nome = "Cód. Cliente: " + p.cliente.CodCliente;
   }
@@ -211,10 +211,12 @@ bandas::Campo Linha(double x, double y, double w, double h, double pena = 0.2) {
   c.pena = pena;
   return c;
 }
-// The logo, when there is one, in the box the layout gives it.
+// The logo, when there is one, in the box the layout gives it; the expanded
+// logo takes 330 x 100 pixels at (194, 38) in front of the company's texts.
 void Logo(std::vector<bandas::Campo>& c, const OrdemServicoImpressa& os, double x, double y, double w, double h) {
   if (!os.logo || os.logo->isNull()) return;
-  bandas::Campo l = bandas::Novo(bandas::Tipo::Imagem, Mm(x), Mm(y), Mm(w), Mm(h));
+  const report::RectMm r = os.logo_expandido ? report::Px96Rect(194, 38, 330, 100) : report::RectMm{x, y, w, h};
+  bandas::Campo l = bandas::Novo(bandas::Tipo::Imagem, Mm(r.x), Mm(r.y), Mm(r.w), Mm(r.h));
   l.imagem = os.logo;
   c.push_back(std::move(l));
 }
@@ -222,15 +224,14 @@ void Logo(std::vector<bandas::Campo>& c, const OrdemServicoImpressa& os, double 
 // The current detailed copy's header: the logo and, unless the logo takes
 // the whole header, the company's blocks.
 bandas::Banda CabecalhoAtual(const OrdemServicoImpressa& os, double w) {
-  bandas::Banda b{BandKind::Title, "PageHeaderBand1", 34, {}};
+  const double h = os.logo_expandido ? 38 : 34;
+  bandas::Banda b{BandKind::Title, "PageHeaderBand1", h, {}};
   b.presente = os.leiaute == OrdemServicoImpressa::Atual;
   auto& c = b.campos;
+  c.push_back(Memo(42, 2, w - 44, 10, kF9b, Linhas(os.empresa_nome), Align::Center));
+  c.push_back(Memo(42, 12, w - 44, 20, kF8, Linhas(os.empresa_endereco), Align::Center));
   Logo(c, os, 0, 1, 40, 30);
-  if (!os.logo_expandido) {
-    c.push_back(Memo(42, 2, w - 44, 10, kF9b, Linhas(os.empresa_nome), Align::Center));
-    c.push_back(Memo(42, 12, w - 44, 20, kF8, Linhas(os.empresa_endereco), Align::Center));
-  }
-  c.push_back(Linha(0, 33, w, 0));
+  c.push_back(Linha(0, h - 1, w, 0));
   return b;
 }
 
@@ -239,10 +240,10 @@ bandas::Banda TituloNovo(const OrdemServicoImpressa& os, double w) {
   bandas::Banda b{BandKind::Title, "TitleBand1", 40, {}};
   b.presente = os.leiaute == OrdemServicoImpressa::Nova;
   auto& c = b.campos;
-  Logo(c, os, 0, 2, 38, 30);
   const double meio = w / 2 + 10;
   c.push_back(Texto(40, 2, meio - 42, 5, kF9b, os.empresa_nome));
   c.push_back(Memo(40, 8, meio - 42, 30, kF7, Linhas(os.empresa_endereco)));
+  Logo(c, os, 0, 2, 38, 30);
   c.push_back(Linha(meio, 1, 0, 37));
   c.push_back(Texto(meio + 2, 2, w - meio - 2, 5, kF9b, os.cliente_nome));
   c.push_back(Memo(meio + 2, 8, w - meio - 2, 30, kF7, Linhas(os.cliente_endereco)));
@@ -460,7 +461,7 @@ PedidoImpresso PreencheReimpressao(const PedidoGravado& g, const std::string& em
   p.empresa_nome = Campo(2, emp);
   p.empresa_endereco = EmpresaNovoEndereco(emp);
   p.cliente_nome = c.Nome;
-  p.cliente_endereco = ClienteNovoEndereco(c);
+  p.cliente_endereco = ClienteNovoEndereco(c, false);
   p.titulo_relatorio = "Pedido de Vendas";
   p.linha_numero = "Número Pedido: " + std::to_string(g.NumeroVenda);
   if (contador != "2" && g.NumeroPedOS > 0) p.linha_numero = "Número Pedido: " + std::to_string(g.NumeroPedOS);

@@ -225,12 +225,12 @@ std::string CabecalhoEmpresaNome(const std::string& e) {
   return Campo(2, e) + "\r" + LinhaDocumento(Campo(4, e)) + " - Insc. Estadual: " + Campo(5, e);
 }
 
-std::string CabecalhoEmpresaEndereco(const std::string& e) {
-  std::string s = "End.: " + Campo(12, e) + ", " + Campo(13, e) + "\r";
+std::string CabecalhoEmpresaEndereco(const std::string& e, bool ordem_servico) {
+  std::string s = (ordem_servico ? "" : "End.: ") + Campo(12, e) + ", " + Campo(13, e) + "\r";
   if (!Campo(14, e).empty()) s += Campo(14, e) + "\r";
   s += Campo(15, e) + " - " + Campo(10, e) + " - " + Campo(8, e) + " - " + "CEP: " + Campo(16, e);
   if (!Campo(18, e).empty()) s += "\r" + std::string("FONE: (") + Campo(17, e) + ") " + Campo(18, e);
-  if (!Campo(20, e).empty()) s += " / (" + Campo(19, e) + ") " + Campo(20, e);
+  if (!Campo(ordem_servico ? 19 : 20, e).empty()) s += " / (" + Campo(19, e) + ") " + Campo(20, e);
   return s;
 }
 

@@ -111,7 +111,9 @@ std::string LinhaDocumento(const std::string& cpf_cnpj);
 
 // QRLabel1 and QRLabel8 from the company settings string ("\r" breaks lines).
 std::string CabecalhoEmpresaNome(const std::string& texto_empresa);
-std::string CabecalhoEmpresaEndereco(const std::string& texto_empresa);
+// The service order's copy has no "End.: " and shows the second phone when
+// its area code is set.
+std::string CabecalhoEmpresaEndereco(const std::string& texto_empresa, bool ordem_servico = false);
 
 // ---- text-mode product lists -----------------------------------------------
 

@@ -6,6 +6,9 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QAction>
 #include <QMenuBar>
 #include <QTableWidget>
@@ -311,6 +314,11 @@ TEST(OtherControls, SpinDateRadioGroupProgressImageAndMemo) {
   EXPECT_EQ(memo->Text(), "linha 1\nlinha 2");
   memo->Lines().Clear();
   EXPECT_EQ(memo->Lines().Count(), 0);
+  // A centred memo keeps its alignment through a change of wrapping and text.
+  memo->SetAlignment(taCenter);
+  memo->SetWordWrap(false);
+  memo->Lines().SetText("a\nb");
+  EXPECT_TRUE(memo->TextEdit()->document()->defaultTextOption().alignment() & Qt::AlignHCenter);
 }
 
 TEST(Focus, MovingToAModalFormIsNoExit) {

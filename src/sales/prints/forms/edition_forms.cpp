@@ -160,7 +160,7 @@ void ImprimirCertConformidadeJX() {
     if (MD_Tb_Vend && MD_Tb_Vend->ZQyVendas->Active() && !MD_Tb_Vend->ZQyVendas->IsEmpty())
       cert.NumeroNFe = Texto(*MD_Tb_Vend->ZQyVendas, "NumeroNFe");
     if (cert.NumeroNFe == "0") cert.NumeroNFe.clear();
-    cert.hoje_longo = convert::FormatDate(sales::entry::HojeVenda());
+    cert.hoje_longo = convert::FormatLongDate(sales::entry::HojeVenda());
     cert.itens = ItensJX();
     cert.metrologista = EscolheMetrologista(c);
     cert.observacoes = text::Trim(InputBox("Informe as Observações", "Observações: ", ""));

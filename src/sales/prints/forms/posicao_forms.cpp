@@ -486,10 +486,13 @@ void TPosicaoListaForm::TeclaF6() {
   db::Connection& c = *MD->ZConnection1;
   try {
     if (tipo_ == TipoPosicao::Pedidos) {
+      // The client line names the order selected in the grid, read before
+      // the walk moves the grid to the last order.
+      std::optional<DocumentoPosicao> sel;
+      if (CheckBox1->Checked() && MD_Tb_Vend && MD_Tb_Vend->ZQyVendas->Active() && !MD_Tb_Vend->ZQyVendas->IsEmpty())
+        sel = LeDocumento(*MD_Tb_Vend->ZQyVendas);
       const std::vector<DocumentoPosicao> pedidos = PedidosListados(true);
       if (pedidos.empty()) return;
-      std::optional<DocumentoPosicao> sel;
-      if (CheckBox1->Checked()) sel = pedidos.front();
       const Planilha p = PlanilhaProdutosPedidos(pedidos, contador_, sel ? &*sel : nullptr, visao_);
       GravaPlanilha(p, ArquivoExcelPosicao(tipo_, pedidos.back().Nome), 4);
     } else {

@@ -57,6 +57,9 @@ TEST(EditionPrints, ProcessSheetStagesOnTheirLines) {
   EXPECT_EQ(Linha(rd, 0, 15), "");
   EXPECT_EQ(Linha(rd, 0, 31), "RETRABALHO:" + std::string(72, '_'));
   EXPECT_NE(Linha(rd, 0, 29).find("12_____"), std::string::npos);
+  // The treatment rows and the stage table are in compressed 15-cpi type.
+  for (const auto& [l, c] : {std::pair{7, 5}, {12, 1}, {14, 4}, {22, 4}})
+    EXPECT_TRUE(rd.Grade(0)[static_cast<size_t>(l - 1)][static_cast<size_t>(c - 1)].fonte.comp15) << l;
   fs::create_directories(Saida() / "grids");
   rd.gerarTXT((Saida() / "grids" / "ficha-jx.txt").string());
 }
@@ -131,7 +134,8 @@ TEST(EditionPrints, AnalysisCertificateNumbersAndDates) {
   CertificadoAnalise a = PreencheCertificado(kEmpresa, "OS", 0, 0, 77, "02/05/2025", c);
   a.CodProduto = "P1";
   a.Descricao = "RESINA";
-  a.linhas = {{"L1", "PH", "ASTM", "-", "6-8", "7", "30/12/1899", "12/2026"}};
+  a.linhas = {{"L1", "PH", "ASTM", "-", "6-8", "7", "30/12/1899", "12/2026"},
+              {"L2", "COR", "VISUAL", "-", "AMBAR", "OK", "01/02/2025", "12/2026"}};
   paths::SetRoot(Saida());
   const std::string arquivo = ArquivoPDFCertificado(c.Nome, 1, 77);
   GravaPDF(MontaCertificado(a), arquivo);
@@ -139,6 +143,11 @@ TEST(EditionPrints, AnalysisCertificateNumbersAndDates) {
   EXPECT_NE(texto.find("Número Orçamento"), std::string::npos) << texto;
   EXPECT_NE(texto.find("CERTIFICADO DE ANÁLISE"), std::string::npos);
   EXPECT_EQ(texto.find("1899"), std::string::npos);
+  // Each certificate row prints under the product's own line.
+  const size_t um = texto.find("RESINA");
+  ASSERT_NE(um, std::string::npos);
+  EXPECT_NE(texto.find("RESINA", um + 1), std::string::npos);
+  EXPECT_NE(texto.find("01/02/2025"), std::string::npos);
   paths::ResetRoot();
 }
 

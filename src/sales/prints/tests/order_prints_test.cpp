@@ -3,6 +3,8 @@
 // program's own tree.
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <filesystem>
 #include <map>
 
@@ -10,6 +12,7 @@
 #include "platform/report/sinks.h"
 #include "platform/report/testing/pdf_tools.h"
 #include "sales/common/customization.h"
+#include "sales/prints/edition_prints.h"
 #include "sales/prints/order_layouts.h"
 #include "sales/prints/receipt_coupon.h"
 #include "sales/prints/sale_files.h"
@@ -126,6 +129,7 @@ TEST(OrderTexts, AdditionalInformationOfTheNewLayouts) {
   EXPECT_EQ(c[0], "LOTE 1");
   EXPECT_LE(c[1].size(), 80u);
   EXPECT_EQ(c[3].size(), 90u);  // a single long word stays whole
+  EXPECT_EQ(InfAdProdPaisagemNovo(" LOTE  A ;B"), (std::vector<std::string>{"LOTE  A", "B"}));  // blanks as typed
 }
 
 TEST(OrderTexts, ConditionsOfTheNewLayoutsLeaveOutZeroAmounts) {
@@ -502,7 +506,50 @@ TEST(ServiceOrder, CopiesClientSettingAndTransport) {
   e.pedido.TextoCustomizacao = Ajustes({{6, "0"}, {48, "clYellow"}, {49, "clBlack"}});
   const OrdemServicoImpressa c = PreencheOSSimples(e);
   EXPECT_EQ(c.cabecalho[3], "Cliente: J. Silva & Cia Ltda");
+  // The company of the current copy: the street without "End.: ".
+  EXPECT_EQ(PreencheOSAtual(e).empresa_endereco,
+            "RUA DAS FLORES, 100\rCENTRO - CAMPINAS - SP - CEP: 13000-000\rFONE: (19) 3333-4444");
+  // The client of the new copy: one line after another, none left empty.
+  EXPECT_EQ(PreencheOSNova(e).cliente_endereco,
+            "End.: RUA B, 20\rVILA - SOROCABA - SP - CEP: 18000-000\rFONE: (15) 3222-1111\r"
+            "CNPJ: 11.222.333/0001-44 - Insc. Estadual: ISENTO");
   for (const OrdemServicoImpressa* os : {&s, &a, &n}) EXPECT_FALSE(MontaOS(*os).pages.empty());
+}
+
+// The enlarged logo of setting 51: 330 x 100 pixels at (194, 38) of the
+// header, drawn after (in front of) the company's texts.
+TEST(ServiceOrder, EnlargedLogoLiesInFrontOfTheCompany) {
+  auto logo = std::make_shared<QImage>(40, 12, QImage::Format_RGB32);
+  logo->fill(Qt::red);
+  EntradaOS e;
+  e.pedido = Entrada();
+  e.pedido.TextoEmpresa = std::string(kEmpresa) + std::string(33, '|') + "Sim";
+  e.pedido.logo = logo;
+  e.pedido.TextoCustomizacao = Ajustes({{6, "0"}, {48, "clYellow"}, {49, "clBlack"}});
+  CertificadoAnalise cert = PreencheCertificado(e.pedido.TextoEmpresa, "PD", 0, 5, 9, "02/05/2025", e.pedido.cliente);
+  cert.logo = logo;
+  const std::pair<const char*, report::Document> casos[] = {{"current", MontaOS(PreencheOSAtual(e))},
+                                                            {"new", MontaOS(PreencheOSNova(e))},
+                                                            {"certificate", MontaCertificado(cert)}};
+  for (const auto& [nome, doc] : casos) {
+    ASSERT_FALSE(doc.pages.empty()) << nome;
+    const report::ImageOp* img = nullptr;
+    size_t pos_img = 0, pos_empresa = SIZE_MAX;
+    for (size_t k = 0; k < doc.pages[0].ops.size(); ++k) {
+      if (const auto* i = std::get_if<report::ImageOp>(&doc.pages[0].ops[k])) img = i, pos_img = k;
+      if (const auto* t = std::get_if<report::TextOp>(&doc.pages[0].ops[k]))
+        for (const std::string& l : t->lines)
+          if (l.find("QUINVO COMERCIO") != std::string::npos && pos_empresa == SIZE_MAX) pos_empresa = k;
+    }
+    ASSERT_NE(img, nullptr) << nome;
+    EXPECT_NEAR(img->rect.w, report::px96(330), 0.01) << nome;
+    EXPECT_NEAR(img->rect.h, report::px96(100), 0.01) << nome;
+    if (std::string(nome) != "certificate") {
+      // The service order keeps the company's texts, behind the logo.
+      ASSERT_NE(pos_empresa, SIZE_MAX) << nome;
+      EXPECT_GT(pos_img, pos_empresa) << nome;
+    }
+  }
 }
 
 TEST(Reprint, CurrentAndNewLayoutsOfAStoredOrder) {

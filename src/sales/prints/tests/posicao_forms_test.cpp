@@ -13,6 +13,7 @@
 #include "core/system/globals.h"
 #include "core/tabledata/testing/test_database.h"
 #include "platform/base/text.h"
+#include "platform/office/spreadsheet.h"
 #include "platform/os/paths.h"
 #include "platform/report/testing/pdf_tools.h"
 #include "platform/report/preview.h"
@@ -173,6 +174,25 @@ TEST_F(PosicaoFormsTest, OrdersListTotalsReportPdfProductsAndExport) {
   t::Key(&f, ui::VK_F7);
   EXPECT_EQ(f.Label1->Caption(), "");
   EXPECT_EQ(f.MaskEdit1->EditText(), "__/__/____");
+}
+
+// With "Selecionar um cliente" ticked the export's one client line names the
+// order selected in the grid; the grid is left on the last order.
+TEST_F(PosicaoFormsTest, TheOrdersExportNamesTheSelectedOrder) {
+  t::ScriptedDialogs s;
+  TPosicaoPedidosForm1 f(nullptr);
+  f.Show();
+  Periodo(f, "01/05/2025", "31/05/2025");
+  ASSERT_TRUE(t::Click(f.SpeedButton1));
+  db::Dataset* ds = f.DataSource1->DataSet();
+  ds->First();
+  ds->Next();  // order 12
+  f.CheckBox1->SetChecked(true);
+  t::Key(&f, ui::VK_F6);
+  const office::Sheet p = office::ReadSpreadsheet(Saida() / "XLS" / "PosicaoPedidos_BETA SA.xlsx");
+  EXPECT_EQ(p.Cell(2, 1), "Cliente: ACME LTDA|12");
+  EXPECT_EQ(p.Cell(3, 1), "Produto");
+  EXPECT_EQ(ds->FieldByName("NumeroPedOS")->AsInteger(), 13);
 }
 
 TEST_F(PosicaoFormsTest, WithoutTheOrderCounterTheListShowsTheSaleKeyAndOneTotal) {

@@ -44,6 +44,7 @@ TApuracoesForm1::TApuracoesForm1(TComponent* owner)
     auto* m = new TMemo(this, "Memo" + std::to_string(i + 1), i < 6 ? TabSheet1 : TabSheet2);
     m->SetBounds(4 + (i % 6) * 195, 4, 190, 630);
     m->SetReadOnly(true);
+    m->SetAlignment(taCenter);
     Memos.push_back(m);
   }
   BitBtn1->OnClick = [this](TObject*) { BitBtn1Click(); };

@@ -166,9 +166,8 @@ TGerarSpedFISCALManutForm1::TGerarSpedFISCALManutForm1(TComponent* owner)
   BitBtn1->OnClick = [this](TObject*) { BitBtn1Click(); };
   SpeedButton1->OnClick = [this](TObject*) { SpeedButton1Click(); };
   SpeedButton2->OnClick = [this](TObject*) { SpeedButton2Click(); };
-  DataSource1->OnDataChange = [this](db::DataSource*, db::Field* f) {
-    if (!f) SelecionaItens();
-  };
+  // Another sale or a change of the sale's data: its items again.
+  DataSource1->OnDataChange = [this](db::DataSource*, db::Field*) { SelecionaItens(); };
   OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
   OnShow = [this](TObject*) {
     DataSource1->SetDataSet(ZQuery1.get());

@@ -214,7 +214,7 @@ TCadEmpresasSpedFISCALForm1::TCadEmpresasSpedFISCALForm1(TComponent* owner)
   SpeedButton1->OnClick = [this](TObject*) { SpeedButton1Click(); };
   OnCreate = [this](TObject*) {
     core::AplicaTemaFormulario(this);
-    GroupBox3->SetColor(core::AjustaCorTema(Color()));
+    GroupBox3->SetColor(core::AjustaCorTema(clWindow));
   };
   OnShow = [this](TObject*) { FormShow(); };
   Created();

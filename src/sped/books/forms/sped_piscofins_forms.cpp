@@ -378,7 +378,7 @@ TCadEmpresasSpedPISCOFINSForm1::TCadEmpresasSpedPISCOFINSForm1(TComponent* owner
     const int col = i % 2, lin = i / 2;
     auto* c = ListaContrib(this, Panel1, "ComboBox" + std::to_string(i + 1), rotulos[i], ItensIndicadoresContrib()[i],
                            16 + col * 430, 132 + lin * 56, 416);
-    c->SetStyle(csDropDownList);
+    // Editable: a typed text that is no item is ignored on "Gravar".
     Indicadores.push_back(c);
   }
   LabelDica = new TLabel(this, "LabelDica", Panel1);
@@ -404,7 +404,10 @@ TCadEmpresasSpedPISCOFINSForm1::TCadEmpresasSpedPISCOFINSForm1(TComponent* owner
 
 void TCadEmpresasSpedPISCOFINSForm1::FormShow() {
   Guarda g(carregando_);
-  for (TComboBox* c : Indicadores) c->SetItemIndex(-1);
+  for (TComboBox* c : Indicadores) {
+    c->SetItemIndex(-1);
+    c->SetText("");
+  }
   for (TCheckBox* c : {CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5, CheckBox6, CheckBox7, CheckBox8, CheckBox9})
     c->SetChecked(false);
   CheckBox9->SetEnabled(false);
@@ -476,11 +479,9 @@ void TCadEmpresasSpedPISCOFINSForm1::SpeedButton1Click() {
       b += caixa->Checked() ? std::string(letra) + "|" : "|";
     k.BlocoSpedPISCOFINS = b;
     auto valores = ColunasIndicadores(k);
-    for (size_t i = 0; i < Indicadores.size(); ++i) {
-      const auto& itens = ItensIndicadoresContrib()[i];
-      const int p = Indicadores[i]->ItemIndex();
-      if (p >= 0 && p < static_cast<int>(itens.size())) *valores[i] = itens[static_cast<size_t>(p)].substr(0, 1);
-    }
+    for (size_t i = 0; i < Indicadores.size(); ++i)
+      for (const std::string& item : ItensIndicadoresContrib()[i])
+        if (Indicadores[i]->Text() == item) *valores[i] = item.substr(0, 1);
   } else {
     k.ArqSpedPISCOFINS.clear();
     k.BlocoSpedPISCOFINS.clear();
@@ -490,7 +491,10 @@ void TCadEmpresasSpedPISCOFINSForm1::SpeedButton1Click() {
   blocos_ = k.BlocoSpedPISCOFINS;
   if (!CheckBox3->Checked()) {
     Guarda g(carregando_);
-    for (TComboBox* x : Indicadores) x->SetItemIndex(-1);
+    for (TComboBox* x : Indicadores) {
+      x->SetItemIndex(-1);
+      x->SetText("");
+    }
     for (TCheckBox* x : {CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5, CheckBox6, CheckBox7, CheckBox8, CheckBox9})
       x->SetChecked(false);
     CheckBox9->SetEnabled(false);

@@ -9,6 +9,7 @@
 
 #include "core/company/testing/company_row.h"
 #include "core/data/md.h"
+#include "core/forms/theme.h"
 #include "core/sqlite/md_sqlite.h"
 #include "core/system/globals.h"
 #include "core/tabledata/testing/test_database.h"
@@ -107,6 +108,7 @@ TEST_F(TelasLivros, TheSettingsFormStoresTheBlockList) {
   TCadEmpresasSpedFISCALForm1 f(nullptr);
   f.Show();
   EXPECT_EQ(f.LrsBlkLabel1->Caption(), "CNPJ: 11.222.333/0001-81");
+  EXPECT_EQ(f.GroupBox3->Color(), core::AjustaCorTema(ui::clWindow));  // the window colour, not the form's
   ASSERT_TRUE(ui::testing::Tick(f.CheckBox1));
   ASSERT_TRUE(ui::testing::Tick(f.CheckBox2));  // "Bloco 0" by the user brings "Bloco C"
   EXPECT_TRUE(f.CheckBox3->Checked());
@@ -330,6 +332,7 @@ TEST_F(TelasLivros, ThePisCofinsSettingsStoreTheBlockList) {
   for (auto* c : {f.CheckBox3, f.CheckBox1, f.CheckBox4, f.CheckBox8}) ASSERT_TRUE(ui::testing::Tick(c));
   EXPECT_FALSE(f.CheckBox9->Enabled());  // the equipment only once block C is stored
   ASSERT_TRUE(Pick(f.Indicadores[4], 2));
+  ASSERT_TRUE(Pick(f.Indicadores[0], 1));
   Foto(&f, "CadEmpresasSpedPISCOFINSForm1");
   ASSERT_TRUE(Click(f.SpeedButton1));
   EXPECT_EQ(Um("SELECT BlocoSpedPISCOFINS FROM CadEmpresasSped WHERE CodEmpresa = 1"), "|0||C||||1|");
@@ -340,10 +343,14 @@ TEST_F(TelasLivros, ThePisCofinsSettingsStoreTheBlockList) {
   f.Show();
   EXPECT_TRUE(f.CheckBox9->Enabled());
   EXPECT_EQ(f.Indicadores[4]->ItemIndex(), 2);
+  // A typed text that is no item keeps the stored code.
+  ui::testing::Type(f.Indicadores[0], std::string(9, '\b') + "3");
+  EXPECT_EQ(f.Indicadores[0]->Text(), "3");
   ASSERT_TRUE(ui::testing::Tick(f.CheckBox9));
   EXPECT_EQ(f.LabelDica->Caption(), "F2 = Equipamento ECF");
   ASSERT_TRUE(Click(f.SpeedButton1));
   EXPECT_EQ(Um("SELECT BlocoSpedPISCOFINS FROM CadEmpresasSped WHERE CodEmpresa = 1"), "|0||C_ECF||||1|");
+  EXPECT_EQ(Um("SELECT IndSitEspecial_BL0_PICO FROM CadEmpresasSped WHERE CodEmpresa = 1"), "1");
   {
     TCadEmpresasSpedPISCOFINS_ECFForm1 e(nullptr);
     e.Show();
