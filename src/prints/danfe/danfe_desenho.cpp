@@ -1,5 +1,6 @@
 #include "prints/danfe/danfe_desenho.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -19,7 +20,7 @@ void CelulaGrade(BandPainter& b, double x, double y, double w, double h, const F
 
 report::Band BandaTextoContinuo(std::string nome, std::string titulo, const Font& fTitulo, std::string texto,
                                 const Font& fonte, std::function<Faixa(const BandCtx&)> faixa,
-                                std::function<bool(const BandCtx&)> novaPagina) {
+                                std::function<bool(const BandCtx&)> novaPagina, double alturaMinima) {
   report::Band b;
   b.kind = BandKind::Summary;
   b.name = std::move(nome);
@@ -30,12 +31,14 @@ report::Band BandaTextoContinuo(std::string nome, std::string titulo, const Font
   // The lines still to print, wrapped once per pass.
   auto resto = std::make_shared<std::vector<std::string>>();
   auto iniciado = std::make_shared<int>(0);
+  auto primeira = std::make_shared<bool>(true);
   const bool comTitulo = !titulo.empty();
   b.split = [=](BandPainter& p, BandCtx& c, double avail, bool& more) {
     const Faixa f = faixa(c);
     if (*iniciado != c.pass) {
       *iniciado = c.pass;
       *resto = TextEngine::Wrap(texto, fonte, U(f.largura - 20));
+      *primeira = true;
     }
     const double lh = TextEngine::LineHeight(fonte);
     const double topo = U(comTitulo ? 12 : 2), fundo = U(6);
@@ -46,6 +49,9 @@ report::Band BandaTextoContinuo(std::string nome, std::string titulo, const Font
     for (size_t i = 0; i < n; ++i) parte += (i ? "\n" : "") + (*resto)[i];
     p.Memo({U(f.x0 + 8), topo + U(2), U(f.largura - 16), lh * n}, fonte, parte);
     double h = topo + U(4) + lh * n;
+    // A band that fits on its first page keeps at least its designed height.
+    if (*primeira && n == resto->size()) h = std::max(h, U(alturaMinima) - U(2));
+    *primeira = false;
     p.Box({U(f.x0), topo, U(f.largura), h - topo}, 0.25, 0.8);
     resto->erase(resto->begin(), resto->begin() + n);
     more = !resto->empty();

@@ -122,7 +122,7 @@ void Celulas(const Leiaute& t, Campos& out, double x, double y, double direita, 
     double w = c.largura > 0 && i + 1 < cs.size() ? c.largura : direita - x;
     if (i > 0) out.push_back(VLinha(x, y, h));
     out.push_back(Texto(x + 2, y + 1, w - 4, 9, t.fLegenda, c.legenda));
-    double vw = c.alinhamento == Align::Left ? w - 4 - t.pdf / 4 : w - 4;
+    double vw = c.alinhamento == Align::Left ? w - 4 - t.pdf : w - 4;
     out.push_back(Texto(x + 2, y + h - 15, vw, 14, t.fValor, c.valor, c.alinhamento, VAlign::Bottom));
     x += w;
   }

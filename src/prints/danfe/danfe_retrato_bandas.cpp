@@ -39,11 +39,11 @@ Banda Recibo(const Retrato& t, BandKind k) {
          HDiv(0, ref, 603),
          VDiv(102, ref, 57 - ref),
          VDiv(602, 0, 57),
-         Texto(4, 3, 596, 10, t.Fonte(6), Recebemos(t))};
-    if (t.comResumo) f.push_back(Texto(4, 13, 596, 11, t.Fonte(6.5), E.resumoCanhoto, Align::Center));
+         Texto(4, 4, 596, 10, t.Fonte(6), Recebemos(t))};
+    if (t.comResumo) f.push_back(Texto(60, 14, 482, 11, t.Fonte(6.5), E.resumoCanhoto, Align::Center));
     f.push_back(Texto(3, ref + 3, 97, 9, t.fLegenda, "DATA DE RECEBIMENTO"));
     f.push_back(Texto(105, ref + 3, 495, 9, t.fLegenda, "IDENTIFICAÇÃO E ASSINATURA DO RECEBEDOR"));
-    f.push_back(Texto(602, 3, 138, 16, t.Fonte(11, true), "NF-e", Align::Center));
+    f.push_back(Texto(602, 3, 138, 16, t.Fonte(11), "NF-e", Align::Center));
   }
   f.push_back(Texto(602, 21, 138, 15, t.Fonte(9, true), E.numero, Align::Center));
   f.push_back(Texto(602, 37, 138, 15, t.Fonte(9), E.serie, Align::Center));
@@ -60,14 +60,15 @@ Banda ReciboBarra(const Retrato& t, BandKind k) {
   if (t.pre) {
     f = {Caixa(0, 0, 740, alturaBarra),
          HDiv(0, linha, 740),
-         VDiv(451, 0, linha),
+         VDiv(447, 0, linha),
          VDiv(102, linha, alturaBarra - linha),
          VDiv(357, linha, alturaBarra - linha),
-         Memo(4, 1, 440, 14, t.Fonte(6), Recebemos(t))};
-    if (t.comResumo) f.push_back(Memo(4, 16, 440, 18, t.Fonte(6), E.resumoCanhoto));
+         Memo(4, 1, 417, 14, t.Fonte(6), Recebemos(t))};
+    // Statement and summary in the fonts of the plain stub's.
+    if (t.comResumo) f.push_back(Memo(4, 16, 417, 18, t.Fonte(6.5), E.resumoCanhoto));
     f.push_back(Texto(3, linha + 1, 97, 9, t.fLegenda, "DATA DE RECEBIMENTO"));
     f.push_back(Texto(105, linha + 1, 250, 9, t.fLegenda, "IDENTIFICAÇÃO E ASSINATURA DO RECEBEDOR"));
-    f.push_back(Texto(454, titulo, 36, 14, t.Fonte(9), "NF-e"));
+    f.push_back(Texto(450, titulo, 40, 14, t.Fonte(9), "NF-e"));
   }
   f.push_back(Texto(490, titulo, 110, 14, t.Fonte(9, true), E.numero));
   f.push_back(Texto(600, titulo, 138, 14, t.Fonte(9), E.serie));
@@ -99,7 +100,7 @@ void EmissorLogoFixo(const Retrato& t, Campos& f) {
   double logoX, logoY, nomeX, nomeY, nomeW, endX, endY, endW;
   Align aEnd = Align::Left;
   if (d.LogoemCima) {
-    logoX = 262.0 / 2 - lw / 2, logoY = 3 + d.RecuoLogo;
+    logoX = 262 / 2 - std::floor(lw / 2), logoY = 3 + d.RecuoLogo;
     nomeX = 2, nomeW = 258, nomeY = logoY + lh + 3;
     double hn = TextEngine::Wrap(nome, fNome, U(nomeW)).size() * TextEngine::LineHeight(fNome) / U(1);
     endX = nomeX, endW = nomeW, endY = nomeY + hn + 5, aEnd = Align::Center;
@@ -136,6 +137,8 @@ void Emissor(const Retrato& t, Campos& f) {
     const auto& cfg = d.ExpandeLogoMarcaConfig();
     if (cfg.Altura > 0 || cfg.Esquerda > 0 || cfg.Topo > 0 || cfg.Largura > 0)
       lr = R(cfg.Esquerda, cfg.Topo, cfg.Largura, cfg.Altura);
+    // The logo-on-top placement is applied last, over the expanded one.
+    if (d.LogoemCima) lr = R(4, 16, 252, 41);
     f.push_back(Imagem(lr, t.logo, !cfg.Esticar || cfg.Dimensionar, true));
     return;
   }
@@ -203,7 +206,7 @@ void QuadroChave(const Retrato& t, Campos& f) {
   // Shrinks while the text, from its left in the key box, leaves less than 10 to spare.
   while (fChave.points > 4 && U(360 - 357) + TextEngine::Width(E.chaveFormatada, fChave) + U(10) > U(383))
     fChave.points -= 1;
-  f.push_back(Texto(360, 60, 376, 14, fChave, E.chaveFormatada, Align::Center, VAlign::Middle));
+  f.push_back(Texto(360, 61, 376, 14, fChave, E.chaveFormatada, Align::Center, VAlign::Middle));
   if (!E.chaveContingencia.empty()) {
     f.push_back(Barras(415, 81, 266, 33, E.chaveContingencia));
     return;
@@ -364,7 +367,7 @@ Retrato::Retrato(TFiscNFeDANFeRL& d, const nfe::TNFe& n, const TfrlDANFeRLRetrat
 void Retrato::Celula(Campos& f, double x, double y, double w, double h, const std::string& legenda,
                      const std::string& valor, Align a) const {
   f.push_back(Texto(x + 2, y + 1, w - 4, 9, fLegenda, legenda));
-  double vw = a == Align::Left ? w - 4 - pdf / 4 : w - 4;
+  double vw = a == Align::Left ? w - 4 - pdf : w - 4;
   f.push_back(Texto(x + 2, y + h - 15, vw, 14, fValor, valor, a, VAlign::Bottom));
 }
 

@@ -203,7 +203,7 @@ std::vector<Banda> BandasCabecalhoItens(const Retrato& t) {
   std::vector<Banda> out;
   if (E.bannerVisivel) {
     out.push_back(Faixa(BandKind::ColumnHeader, "rlbCanceladaDenegada", U(30),
-                        {Cheio(0, 3, 740, 24, kFaixa), Texto(0, 3, 740, 24, Font{"Arial", 14, true}, E.banner,
+                        {Cheio(0, 3, 740, 24, kFaixa), Texto(0, 3, 740, 24, Font{"Arial", 12, true}, E.banner,
                                                              Align::Center, VAlign::Middle, report::kWhite)}));
   }
   if (E.avisoContingencia) {

@@ -177,6 +177,29 @@ TEST(Retrato, DuplicatasEmLinhasDeQuatroAteSessenta) {
   }
 }
 
+// Writing a PDF narrows the left-aligned values of the boxes by 10 units;
+// centred and right-aligned values keep their width.
+TEST(Leiautes, PDFEstreitaOsValoresAlinhadosAEsquerda) {
+  auto larguras = [](bool pdf, bool paisagem) {
+    Ambiente a;
+    nfe::TNFe n = NotaSolta();
+    report::Document doc = paisagem ? TfrlDANFeRLPaisagem(*a.danfe, n, pdf).Gerar()
+                                    : TfrlDANFeRLRetrato(*a.danfe, n, pdf).Gerar();
+    const report::Page& p = doc.pages.at(0);
+    const report::TextOp* nome = Texto(p, "Cliente & Filhos Ltda");
+    const report::TextOp* total = Texto(p, TextoMoeda(n.Total.ICMSTot.vNF));
+    EXPECT_TRUE(nome && total);
+    return std::pair<double, double>{nome ? nome->rect.w : 0, total ? total->rect.w : 0};
+  };
+  for (bool paisagem : {false, true}) {
+    SCOPED_TRACE(paisagem);
+    auto [nomeImpresso, totalImpresso] = larguras(false, paisagem);
+    auto [nomePDF, totalPDF] = larguras(true, paisagem);
+    EXPECT_NEAR(nomeImpresso - nomePDF, px96(10), 1e-6);
+    EXPECT_NEAR(totalImpresso, totalPDF, 1e-6);
+  }
+}
+
 TEST(Paisagem, DuplicatasEmLinhasDeCincoComTituloCurtoOuLongo) {
   struct Caso {
     int duplicatas, linhas;
