@@ -124,6 +124,33 @@ TEST(PaisagemPDF, CanhotoSoNaPrimeiraPaginaQueDepoisSeAlarga) {
   }
 }
 
+// The landscape's tax totals: the first row's dividers of the design, with
+// and without the approximate taxes' column (page 1 starts 73 after the stub).
+TEST(Paisagem, DivisoresDoCalculoDoImposto) {
+  struct Caso {
+    double tributos;
+    double bcst, st, produtos;
+  } casos[] = {{0, 409, 599, 789}, {12.5, 334, 486, 789}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.tributos);
+    Ambiente a;
+    nfe::TNFe n = NotaSolta();
+    n.Total.ICMSTot.vTotTrib = c.tributos;
+    n.Total.ICMSTot.vPIS = n.Total.ICMSTot.vCOFINS = 0;
+    TfrlDANFeRLPaisagem f(*a.danfe, n, true);
+    const report::Page p = f.Gerar().pages.at(0);
+    const double esquerda = a.danfe->MargemEsquerda();
+    for (auto [legenda, x] : {std::pair{"BASE CÁLC. ICMS SUBSTITUIÇÃO", c.bcst},
+                              std::pair{"VALOR DO ICMS SUBSTITUIÇÃO", c.st},
+                              std::pair{"VALOR TOTAL DOS PRODUTOS", c.produtos}}) {
+      const report::TextOp* t = Texto(p, legenda);
+      ASSERT_TRUE(t) << legenda;
+      EXPECT_NEAR(t->rect.x, esquerda + px96(73 + x + 2), 1e-6) << legenda;
+    }
+    EXPECT_EQ(Texto(p, "VALOR APROXIMADO DOS TRIBUTOS") != nullptr, c.tributos > 0);
+  }
+}
+
 // From page 2 on the watermark stands 300 from the page's top.
 TEST(Paisagem, MarcaDaguaNaSegundaPaginaA300DoTopo) {
   QImage img(60, 40, QImage::Format_RGB32);
