@@ -602,14 +602,15 @@ Campos CamposCabecalhoItens(const Leiaute& t, const Geo& g, bool seguinte) {
       out.push_back(Memo(x + 1, 15, w - 2, 18, f, l1, Align::Center));
     }
   };
-  cabeca(x0, t.xEan, t.cod + 2 < 114 ? "CÓDIGO DO PROD. / SERV." : "CÓDIGO DO PRODUTO / SERVIÇO", "");
+  cabeca(x0, t.xEan, t.cod < 114 ? "CÓDIGO DO PROD. / SERV." : "CÓDIGO DO PRODUTO / SERVIÇO", "");
   out.push_back(VLinha(x0 + t.xEan, 12, 23));
   if (t.ean) {
     cabeca(x0 + t.xEan, 72, "EAN", "");
     out.push_back(VLinha(x0 + t.xDesc, 12, 23));
   }
   double wd = t.Meio(g) - t.xDesc;
-  cabeca(x0 + t.xDesc, wd, wd < 73 ? "DESCR. PROD. / SERV." : "DESCRIÇÃO DO PRODUTO / SERVIÇO", "");
+  // The heading runs from 2 after its divider to 3 before the half's end.
+  cabeca(x0 + t.xDesc, wd, wd - 5 < 73 ? "DESCR. PROD. / SERV." : "DESCRIÇÃO DO PRODUTO / SERVIÇO", "");
   for (size_t i = 0; i + 1 < dir.size(); ++i) {
     double x = xm + dir[i], w = dir[i + 1] - dir[i];
     if (w <= 0) continue;

@@ -313,9 +313,9 @@ Banda BandaGrade(const Retrato& t, const char* nome, const char* tit, int total,
   double caixaH = linhas <= 1 ? 27 : 27 + 13 * (linhas - 1);
   bool mais = total > limite;
   const double y = 13;
-  Campos f = {Titulo(t, 1, tit), Cheio(0, y, 740, 11, kCinza), Caixa(0, y, 740, caixaH + 4)};
+  Campos f = {Titulo(t, 1, tit), Cheio(0, y, 740, 11, kCinza), Caixa(0, y, 740, caixaH)};
   double xs[] = {0, d1, d2, d3, 740};
-  for (int c = 1; c < 4; ++c) f.push_back(VDiv(xs[c], y, caixaH + 4));
+  for (int c = 1; c < 4; ++c) f.push_back(VDiv(xs[c], y, caixaH));
   f.push_back(HDiv(0, y + 11, 740));
   Font fc{"Arial", 6.5};
   const std::vector<std::string> cab(legendas.begin(), legendas.end());
@@ -360,13 +360,14 @@ Retrato::Retrato(TFiscNFeDANFeRL& d, const nfe::TNFe& n, const TfrlDANFeRLRetrat
   if (!comDesconto) {
     // The discount's width goes to quantity, unit value and total in thirds.
     double w = std::floor((554.0 - 359 - 12) / 3);
-    col = {0, double(cod + 2), 243, 282, 307, 330, 359, 359 + w + 2, 359 + 2 * w + 4, 554, 554, 609, 650, 690, 740};
+    // Quantity W wide; unit value 4 after its divider, W wide; the total 4 after its own.
+    col = {0, double(cod + 2), 243, 282, 307, 330, 359, 359 + w + 2, 359 + 2 * w + 6, 554, 554, 609, 650, 690, 740};
   }
 }
 
 void Retrato::Celula(Campos& f, double x, double y, double w, double h, const std::string& legenda,
-                     const std::string& valor, Align a) const {
-  f.push_back(Texto(x + 2, y + 1, w - 4, 9, fLegenda, legenda));
+                     const std::string& valor, Align a, double legendaY) const {
+  f.push_back(Texto(x + 2, y + legendaY, w - 4, 9, fLegenda, legenda));
   double vw = a == Align::Left ? w - 4 - pdf : w - 4;
   f.push_back(Texto(x + 2, y + h - 15, vw, 14, fValor, valor, a, VAlign::Bottom));
 }
@@ -395,28 +396,28 @@ Banda BandaDestinatario(const Retrato& t) {
   std::string doc = !dst.idEstrangeiro.empty() ? dst.idEstrangeiro : dfe::FiscValidador::FormatarCNPJouCPF(dst.CNPJCPF);
   Campos f = {Titulo(t, 1, "DESTINATÁRIO / REMETENTE"), Caixa(0, y, 740, 3 * H + 2), HDiv(0, y + H + 1, 740),
               HDiv(0, y + 2 * H + 1, 740),              VDiv(523, y, H + 1),         VDiv(657, y, 3 * H + 2)};
-  t.Celula(f, 0, y, 523, H + 1, "NOME / RAZÃO SOCIAL", dst.xNome);
-  t.Celula(f, 523, y, 134, H + 1, "CNPJ / CPF", doc, Align::Center);
-  t.Celula(f, 657, y, 83, H + 1, "DATA DA EMISSÃO", TextoData(ide.dEmi), Align::Center);
+  t.Celula(f, 0, y, 523, H + 1, "NOME / RAZÃO SOCIAL", dst.xNome, Align::Left, 2);
+  t.Celula(f, 523, y, 134, H + 1, "CNPJ / CPF", doc, Align::Center, 2);
+  t.Celula(f, 657, y, 83, H + 1, "DATA DA EMISSÃO", TextoData(ide.dEmi), Align::Center, 2);
   double y2 = y + H + 1;
   f.push_back(VDiv(411, y2, H));
   f.push_back(VDiv(570, y2, H));
   std::string ender =
       e.xLgr + (e.nro != "0" && !e.nro.empty() ? ", " + e.nro : "") + (!e.xCpl.empty() ? " " + e.xCpl : "");
-  t.Celula(f, 0, y2, 411, H, "ENDEREÇO", ender);
-  t.Celula(f, 411, y2, 159, H, "BAIRRO / DISTRITO", e.xBairro);
-  t.Celula(f, 570, y2, 87, H, "CEP", dfe::FiscValidador::FormatarCEPInt(e.CEP), Align::Center);
-  t.Celula(f, 657, y2, 83, H, "DATA SAÍDA / ENTRADA", TextoData(dfe::DateOf(ide.dSaiEnt)), Align::Center);
+  t.Celula(f, 0, y2, 411, H, "ENDEREÇO", ender, Align::Left, 2);
+  t.Celula(f, 411, y2, 159, H, "BAIRRO / DISTRITO", e.xBairro, Align::Left, 2);
+  t.Celula(f, 570, y2, 87, H, "CEP", dfe::FiscValidador::FormatarCEPInt(e.CEP), Align::Center, 2);
+  t.Celula(f, 657, y2, 83, H, "DATA SAÍDA / ENTRADA", TextoData(dfe::DateOf(ide.dSaiEnt)), Align::Center, 2);
   double y3 = y + 2 * H + 1;
   f.push_back(VDiv(307, y3, H + 1));
   f.push_back(VDiv(460, y3, H + 1));
   f.push_back(VDiv(507, y3, H + 1));
-  t.Celula(f, 0, y3, 307, H + 1, "MUNICÍPIO", e.xMun);
-  t.Celula(f, 307, y3, 153, H + 1, "FONE / FAX", dfe::FiscValidador::FormatarFone(e.fone));
-  t.Celula(f, 460, y3, 47, H + 1, "UF", e.UF, Align::Center);
-  t.Celula(f, 507, y3, 150, H + 1, "INSCRIÇÃO ESTADUAL", dst.IE);
+  t.Celula(f, 0, y3, 307, H + 1, "MUNICÍPIO", e.xMun, Align::Left, 2);
+  t.Celula(f, 307, y3, 153, H + 1, "FONE / FAX", dfe::FiscValidador::FormatarFone(e.fone), Align::Left, 2);
+  t.Celula(f, 460, y3, 47, H + 1, "UF", e.UF, Align::Center, 2);
+  t.Celula(f, 507, y3, 150, H + 1, "INSCRIÇÃO ESTADUAL", dst.IE, Align::Left, 2);
   std::string hora = t.n.infNFe.Versao == 2.0 ? Hora(ide.hSaiEnt) : Hora(ide.dSaiEnt);
-  t.Celula(f, 657, y3, 83, H + 1, "HORA DA SAÍDA", hora, Align::Center);
+  t.Celula(f, 657, y3, 83, H + 1, "HORA DA SAÍDA", hora, Align::Center, 2);
   return Faixa(BandKind::Title, "rlbDestinatario", U(13 + 3 * H + 2 + 2), std::move(f));
 }
 

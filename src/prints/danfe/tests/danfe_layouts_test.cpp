@@ -184,6 +184,42 @@ double AlturaDaBanda(report::BandReport& r, const std::string& nome) {
   return -1;
 }
 
+// The portrait's item headings follow the widths of their columns: the code's
+// by its own width, the description's from its divider to the NCM's, and a
+// hidden discount column lets the total take one heading.
+TEST(Retrato, CabecalhosDosItensPelasLarguras) {
+  struct Caso {
+    int codigo;
+    TImprimeDescAcrescItem desconto;
+    const char* cabecalhoCodigo;
+    const char* cabecalhoDescricao;
+    int linhasDesconto;  // "DESCONTO" alone: the tax totals' caption, and the column's heading when shown
+    bool totalEmUmaLinha;
+  } casos[] = {
+      {112, idaiSempre, "CÓDIGO DO PROD. / SERV.", "DESCRIÇÃO DO PRODUTO / SERVIÇO", 2, false},
+      {170, idaiSempre, "CÓDIGO DO PRODUTO / SERVIÇO", "DESCR. PROD. / SERV.", 2, false},
+      {54, idaiNunca, "CÓDIGO DO PROD. / SERV.", "DESCRIÇÃO DO PRODUTO / SERVIÇO", 1, true},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.codigo);
+    Ambiente a;
+    a.danfe->LarguraCodProd = c.codigo;
+    a.danfe->ImprimeDescAcrescItem = c.desconto;
+    nfe::TNFe n = NotaSolta();
+    TfrlDANFeRLRetrato f(*a.danfe, n, true);
+    auto textos = TextosDaPagina(f.Gerar().pages.at(0));
+    std::string junto;
+    for (const auto& t : textos) junto += t + " ";
+    auto linhas = [&textos](const std::string& s) { return std::count(textos.begin(), textos.end(), s); };
+    EXPECT_NE(junto.find(c.cabecalhoCodigo), std::string::npos);
+    EXPECT_NE(junto.find(c.cabecalhoDescricao), std::string::npos);
+    EXPECT_EQ(linhas("DESCONTO"), c.linhasDesconto);
+    EXPECT_EQ(linhas("VALOR TOTAL"), c.totalEmUmaLinha ? 1 : 0);
+    EXPECT_EQ(linhas("TOTAL"), c.totalEmUmaLinha ? 0 : 1);
+    EXPECT_EQ(linhas("UNITÁRIO"), 1);  // the unit value keeps two lines either way
+  }
+}
+
 // The portrait's duplicates grid: 4 cells a row, 60 at the most; the band is
 // the box plus the caption row and 5 spare.
 TEST(Retrato, DuplicatasEmLinhasDeQuatroAteSessenta) {
