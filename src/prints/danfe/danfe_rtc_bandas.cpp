@@ -619,12 +619,15 @@ Campos DadosAdicionais(const FolhaRTC& t, const Lugar& l) {
   Campos f = Titulo(l, g, "DADOS ADICIONAIS", qr ? g.adTitulo : W, true);
   // Without a QR code the fiscal box reaches the right margin.
   const double wf = qr ? g.fiscoW : W - g.fiscoX;
-  Juntar(f, {Moldura(l, 0, 15, g.compW, 86), Texto(l, 2, 16, g.compW - 4, 8, Arial(7), "INFORMAÇÕES COMPLEMENTARES"),
-             Memo(l, g.memoX, 25, g.compW - 2 * g.memoX, 74, Arial(9), t.A.dadosAdicionais),
-             Moldura(l, g.fiscoX, 15, wf, 86), Texto(l, g.fiscoX + 2, 16, wf - 4, 8, Arial(7), "RESERVADO AO FISCO"),
-             Memo(l, g.fiscoX + 3, 25, wf - 6, 74, Arial(9), t.n.procNFe.xMsg)});
+  const double mais = t.extraAdicionais;
+  Juntar(f, {Moldura(l, 0, 15, g.compW, 86 + mais),
+             Texto(l, 2, 16, g.compW - 4, 8, Arial(7), "INFORMAÇÕES COMPLEMENTARES"),
+             Memo(l, g.memoX, 25, g.compW - 2 * g.memoX, 74 + mais, Arial(9), t.A.dadosAdicionais),
+             Moldura(l, g.fiscoX, 15, wf, 86 + mais),
+             Texto(l, g.fiscoX + 2, 16, wf - 4, 8, Arial(7), "RESERVADO AO FISCO"),
+             Memo(l, g.fiscoX + 3, 25, wf - 6, 74 + mais, Arial(9), t.n.procNFe.xMsg)});
   if (qr)
-    Juntar(f, {Moldura(l, g.qrX, 2, 126, 99), Fundo(l, g.qrX + 1, 3, 124, 13, kCinza),
+    Juntar(f, {Moldura(l, g.qrX, 2, 126, 99 + mais), Fundo(l, g.qrX + 1, 3, 124, 13, kCinza),
                Texto(l, g.qrX + 1, 3, 124, 13, Arial(9, true), "QR CODE", Align::Center, VAlign::Middle),
                LinhaH(l, g.qrX, 16, 126), Simbolo(bandas::Tipo::Qr, l, g.qrX + 20, 18, 86, 80, t.rtc.QRCode())});
   if (!t.A.homologacao.empty())
@@ -635,7 +638,8 @@ Campos DadosAdicionais(const FolhaRTC& t, const Lugar& l) {
 void BandasRodape(const FolhaRTC& t, std::vector<Banda>& out) {
   const GeometriaRTC& g = t.g;
   out.push_back(NovaBanda(
-      t, BandKind::Footer, "rlbDadosAdicionais", U(102), [&t](const Lugar& l) { return DadosAdicionais(t, l); }, true));
+      t, BandKind::Footer, "rlbDadosAdicionais", U(102 + t.extraAdicionais),
+      [&t](const Lugar& l) { return DadosAdicionais(t, l); }, true));
   const std::string usuario =
       t.d.Usuario.empty() ? "" : "DATA / HORA DA IMPRESSÃO: " + TextoDataHora(dfe::NowLocal()) + " - " + t.d.Usuario;
   out.push_back(NovaBanda(t, BandKind::Footer, "rlbRodape", U(12), [&g, &t, usuario](const Lugar& l) {
@@ -732,6 +736,13 @@ std::vector<Banda> BandasRTC(const FolhaRTC& t) {
   BandasItens(t, out);
   BandasRodape(t, out);
   return out;
+}
+
+double AlturaLivre(const FolhaRTC& t, const std::vector<Banda>& bandas, double alturaPagina) {
+  double usada = t.itens->empty() ? 0 : t.itens->front().altura;
+  for (const Banda& b : bandas)
+    if (b.presente && b.tipo != BandKind::Detail && b.tipo != BandKind::Summary) usada += b.altura / U(1);
+  return alturaPagina - usada;
 }
 
 report::Band BandaContinuacao(const FolhaRTC& t) {

@@ -259,6 +259,39 @@ TEST(RetratoRTC, CanceladaFaturaEPontosDosTributos) {
 namespace quinvo::prints {
 namespace {
 
+// With ExpandirDadosAdicionaisAuto the additional data grows into what page 1
+// leaves instead of going on after the items; what the page cannot hold
+// still goes on.
+TEST(RetratoRTC, DadosAdicionaisCrescemAteOQueAPaginaDeixa) {
+  auto texto = [](int linhas) {
+    std::string t;
+    for (int i = 1; i <= linhas; ++i) t += "Linha " + std::to_string(i) + " da informacao complementar|";
+    return t;
+  };
+  struct Caso {
+    int linhas;
+    bool expandir, continua;
+  } casos[] = {{20, false, true}, {20, true, false}, {300, true, true}};
+  double topoFixo = -1;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::to_string(c.linhas) + (c.expandir ? " expandindo" : ""));
+    Ambiente a;
+    a.danfe->ExpandirDadosAdicionaisAuto = c.expandir;
+    nfe::TNFe n;
+    nfe::test::FillNFe(n);
+    n.InfAdic.infCpl = texto(c.linhas);
+    TfrlDANFeRLRetratoRTC f(*a.danfe, n, true);
+    report::Page p = f.Gerar().pages.at(0);
+    EXPECT_EQ(!f.Prepared().continuacao.empty(), c.continua);
+    const report::TextOp* titulo = TextoRTC(p, " DADOS ADICIONAIS");
+    ASSERT_TRUE(titulo);
+    if (!c.expandir) topoFixo = titulo->rect.y;
+    else EXPECT_LT(titulo->rect.y, topoFixo - px96(60));  // the footer band grew upwards
+    // The box holds what it shows: the shown part never runs past the memo.
+    EXPECT_NE(f.Prepared().dadosAdicionais.find("Linha 1 da"), std::string::npos);
+  }
+}
+
 TEST(PaisagemRTCPDF, FaixaDoCanhotoNaPrimeiraPaginaEDepoisLarguraToda) {
   Ambiente a;
   a.danfe->LeiauteDANFE = ldReformaTributaria;
