@@ -94,15 +94,17 @@ struct Celula {
   Caixa c;
   Align a = Align::Left;
 };
-Campos Celulas(const Lugar& l, const GeometriaRTC& g, double top, const std::vector<Celula>& cs, double h = 0) {
+// The boxes made at run time (invoice and payments) keep their values 3 in.
+Campos Celulas(const Lugar& l, const GeometriaRTC& g, double top, const std::vector<Celula>& cs, double h = 0,
+               bool criadas = false) {
   if (h <= 0) h = g.campoH;
+  const double vx = criadas ? 3 : g.valorX;
   Campos out;
   for (const auto& c : cs) {
     const double w = c.c.w > 0 ? c.c.w : g.W - c.c.x;
     out.push_back(Moldura(l, c.c.x, top, w, h));
     out.push_back(Texto(l, c.c.x + 2, top + 1, w - 4, 8, Arial(7), c.titulo));
-    out.push_back(
-        Texto(l, c.c.x + g.valorX, top + g.valorY, w - 2 * g.valorX, g.valorH, Arial(g.valorPx), c.valor, c.a));
+    out.push_back(Texto(l, c.c.x + vx, top + g.valorY, w - 2 * vx, g.valorH, Arial(g.valorPx), c.valor, c.a));
   }
   return out;
 }
@@ -323,13 +325,15 @@ void BandasFatura(const FolhaRTC& t, std::vector<Banda>& out) {
                           {{"DADOS DA FATURA - NÚMERO", fat.nFat, g.faturaLinha[0]},
                            {"VALOR ORIGINAL", Valor(fat.vOrig), g.faturaLinha[1]},
                            {"VALOR DESCONTO", Valor(fat.vDesc), g.faturaLinha[2]},
-                           {"VALOR LÍQUIDO", Valor(fat.vLiq), g.faturaLinha[3]}}));
+                           {"VALOR LÍQUIDO", Valor(fat.vLiq), g.faturaLinha[3]}},
+                          0, true));
       for (int i = 0; i < k; ++i) {
         const auto& dup = n.Cobr.Dup.Items(i);
         Juntar(f, Celulas(l, g, inicio + (i / 3) * g.linhaFatura,
                           {{"FATURA/DUPLICATA", dup.nDup, Coluna(g, i, g.parcela[0], false)},
                            {"VENCIMENTO", TextoData(dup.dVenc), Coluna(g, i, g.parcela[1], false)},
-                           {"VALOR", Valor(dup.vDup), Coluna(g, i, g.parcela[2], true), D}}));
+                           {"VALOR", Valor(dup.vDup), Coluna(g, i, g.parcela[2], true), D}},
+                          0, true));
       }
       return f;
     }));
@@ -344,7 +348,8 @@ void BandasFatura(const FolhaRTC& t, std::vector<Banda>& out) {
             Juntar(f, Celulas(l, g, g.lin[0] + (i / 3) * g.linhaFatura,
                               {{"FORMA DE PAGAMENTO", nfe::TipoPagamentoToDescricao(pg.tPag, pg.xPag),
                                 Coluna(g, i, g.pagamento[0], false)},
-                               {"VALOR", Valor(pg.vPag), Coluna(g, i, g.pagamento[1], true), D}}));
+                               {"VALOR", Valor(pg.vPag), Coluna(g, i, g.pagamento[1], true), D}},
+                              0, true));
           }
           return f;
         }));
@@ -753,7 +758,7 @@ report::Band BandaContinuacao(const FolhaRTC& t) {
       [W, total, paisagem](const BandCtx& c) {
         return desenho::Faixa{0, paisagem && c.page > 1 ? total : W};
       },
-      [](const BandCtx& c) { return c.page == 1; });
+      [](const BandCtx& c) { return c.page == 1; }, 0, true);
 }
 
 std::function<void(report::Page&, BandCtx&)> FaixaDoCanhoto(const FolhaRTC& t, const report::BandReport& r) {

@@ -292,6 +292,28 @@ TEST(RetratoRTC, DadosAdicionaisCrescemAteOQueAPaginaDeixa) {
   }
 }
 
+// The continuation goes on a later page under a grey title bar, like the
+// other sections.
+TEST(RetratoRTC, ContinuacaoSobBarraDeTitulo) {
+  Ambiente a;
+  nfe::TNFe n;
+  nfe::test::FillNFe(n);
+  for (int i = 1; i <= 40; ++i) n.InfAdic.infCpl += "Linha " + std::to_string(i) + " da informacao complementar|";
+  TfrlDANFeRLRetratoRTC f(*a.danfe, n, true);
+  report::Document doc = f.Gerar();
+  ASSERT_GE(doc.pages.size(), 2u);
+  EXPECT_FALSE(TextoRTC(doc.pages[0], " CONTINUAÇÃO DAS INFORMAÇÕES COMPLEMENTARES"));
+  const report::Page& p = doc.pages.back();
+  const report::TextOp* titulo = TextoRTC(p, " CONTINUAÇÃO DAS INFORMAÇÕES COMPLEMENTARES");
+  ASSERT_TRUE(titulo);
+  bool barra = false;
+  for (const auto& op : p.ops)
+    if (auto* r = std::get_if<report::RectOp>(&op))
+      barra |= r->filled && r->fill == 0xDDDDDD && std::abs(r->rect.y - titulo->rect.y) < 1e-6 &&
+               std::abs(r->rect.h - px96(14)) < 1e-6;
+  EXPECT_TRUE(barra);
+}
+
 TEST(PaisagemRTCPDF, FaixaDoCanhotoNaPrimeiraPaginaEDepoisLarguraToda) {
   Ambiente a;
   a.danfe->LeiauteDANFE = ldReformaTributaria;
