@@ -201,7 +201,9 @@ void CamposDANFE(const Leiaute& t, Campos& out, double xd) {
   }
   out.push_back(Texto(xd + 105, 43, 25, 25, t.Fonte(12, true), dfe::TipoNFeToStr(t.n.Ide.tpNF), Align::Center,
                       VAlign::Middle));
-  out.push_back(Texto(xd, 69, 145, 12, t.Fonte(8, true), t.E.numero, Align::Center));
+  // Courier prints the number two sizes smaller and one unit lower.
+  const bool courier = t.d.Fonte().Nome == nfCourierNew;
+  out.push_back(Texto(xd, courier ? 70 : 69, 145, 12, t.Fonte(courier ? 6 : 8, true), t.E.numero, Align::Center));
   out.push_back(Texto(xd, 80, 145, 12, t.Fonte(8.5), t.E.serie, Align::Center));
   auto folha = [](const BandCtx& c) {
     return "FL. " + std::to_string(c.page) + "/" + std::to_string(c.pages > 0 ? c.pages : c.page);

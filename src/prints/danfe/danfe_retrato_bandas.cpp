@@ -183,7 +183,9 @@ void QuadroDanfe(const Retrato& t, Campos& f) {
   f.push_back(Texto(261, 34, 96, 9, t.Fonte(5.5, true), "ELETRÔNICA", Align::Center));
   f.push_back(Texto(328, 47, 20, 19, t.Fonte(10, true), dfe::TipoNFeToStr(t.n.Ide.tpNF), Align::Center,
                     VAlign::Middle));
-  f.push_back(Texto(261, 70, 96, 13, t.Fonte(8, true), t.E.numero, Align::Center));
+  // Courier prints the number three sizes smaller and one unit lower.
+  const bool courier = t.d.Fonte().Nome == nfCourierNew;
+  f.push_back(Texto(261, courier ? 71 : 70, 96, 13, t.Fonte(courier ? 5 : 8, true), t.E.numero, Align::Center));
   f.push_back(Texto(261, 84, 96, 12, t.Fonte(8), t.E.serie, Align::Center));
   f.push_back(Valor(261, 97, 96, 12, t.Fonte(8), Folha, Align::Center));
 }
@@ -202,7 +204,7 @@ void QuadroChave(const Retrato& t, Campos& f) {
   // The bars keep ten modules of quiet zone inside the key box.
   f.push_back(Barras(378, 5, 339, 40, E.chave));
   if (t.pre) f.push_back(Texto(360, 50, 376, 9, t.fLegenda, "CHAVE DE ACESSO"));
-  Font fChave = t.Fonte(8, true);
+  Font fChave = t.Fonte(t.d.Fonte().Nome == nfCourierNew ? 7 : 8, true);
   // Shrinks while the text, from its left in the key box, leaves less than 10 to spare.
   while (fChave.points > 4 && U(360 - 357) + TextEngine::Width(E.chaveFormatada, fChave) + U(10) > U(383))
     fChave.points -= 1;
@@ -349,7 +351,9 @@ Retrato::Retrato(TFiscNFeDANFeRL& d, const nfe::TNFe& n, const TfrlDANFeRLRetrat
                                              : "Times New Roman";
   fLegenda = Fonte(5.5);
   fTitulo = Fonte(6.5, true);
-  fValor = Fonte(std::max(5, d.Fonte().TamanhoFonteDemaisCampos), d.Fonte().Negrito);
+  // Courier New prints the values one size smaller.
+  fValor = Fonte(std::max(5, d.Fonte().TamanhoFonteDemaisCampos) - (d.Fonte().Nome == nfCourierNew ? 1 : 0),
+                 d.Fonte().Negrito);
   comResumo = !E.resumoCanhoto.empty();
   pre = !d.FormularioContinuo;
   canhotoRodape = d.PosCanhoto == prRodape;

@@ -124,6 +124,40 @@ TEST(PaisagemPDF, CanhotoSoNaPrimeiraPaginaQueDepoisSeAlarga) {
   }
 }
 
+// Courier New prints the number of the DANFE box smaller and one unit lower
+// (three sizes on the portrait, two on the landscape), and the portrait's
+// values one size smaller.
+TEST(Leiautes, CourierReduzNumeroEValores) {
+  struct Medida {
+    double numero, topo, valor;
+  };
+  auto medir = [](bool paisagem, TNomeFonte fonte) {
+    Ambiente a;
+    a.danfe->Fonte().Nome = fonte;
+    nfe::TNFe n = NotaSolta();
+    report::Document doc = paisagem ? TfrlDANFeRLPaisagem(*a.danfe, n, true).Gerar()
+                                    : TfrlDANFeRLRetrato(*a.danfe, n, true).Gerar();
+    const report::Page& p = doc.pages.at(0);
+    // The number of the DANFE box: the last of the number's texts before the key's.
+    const report::TextOp* numero = nullptr;
+    for (const auto& op : p.ops)
+      if (auto* t = std::get_if<report::TextOp>(&op)) {
+        if (!t->lines.empty() && t->lines[0].rfind("Nº ", 0) == 0 && t->rotation == 0) numero = t;
+        if (!t->lines.empty() && t->lines[0] == "CHAVE DE ACESSO") break;
+      }
+    const report::TextOp* valor = Texto(p, "Cliente & Filhos Ltda");
+    EXPECT_TRUE(numero && valor);
+    return Medida{numero ? numero->font.points : 0, numero ? numero->rect.y : 0, valor ? valor->font.points : 0};
+  };
+  for (bool paisagem : {false, true}) {
+    SCOPED_TRACE(paisagem);
+    const Medida arial = medir(paisagem, nfArial), courier = medir(paisagem, nfCourierNew);
+    EXPECT_DOUBLE_EQ(arial.numero - courier.numero, paisagem ? 2 : 3);
+    EXPECT_NEAR(courier.topo - arial.topo, px96(1), 1e-6);
+    EXPECT_DOUBLE_EQ(arial.valor - courier.valor, paisagem ? 0 : 1);
+  }
+}
+
 // The landscape's tax totals: the first row's dividers of the design, with
 // and without the approximate taxes' column (page 1 starts 73 after the stub).
 TEST(Paisagem, DivisoresDoCalculoDoImposto) {
