@@ -512,11 +512,16 @@ void BandasAvisos(const FolhaRTC& t, std::vector<Banda>& out) {
                     Texto(l, 0, 3, W, 20, Arial(16, true), t.A.banner, Align::Center, VAlign::Middle)};
     }));
   if (!t.A.contingencia.empty()) {
-    const double h = t.A.linhaContingencia.empty() ? 24 : 24 + 14;
-    out.push_back(NovaBanda(t, BandKind::ColumnHeader, "rlbAvisoContingencia", U(h), [&t, W](const Lugar& l) {
+    // The entry line grows with its text: the band ends 2 below it, or 1 below the banner without it.
+    const double linhas =
+        t.A.linhaContingencia.empty()
+            ? 0
+            : TextEngine::Wrap(t.A.linhaContingencia, Arial(9), U(W)).size() * TextEngine::LineHeight(Arial(9)) / U(1);
+    const double h = linhas > 0 ? 24 + linhas + 2 : 24;
+    out.push_back(NovaBanda(t, BandKind::ColumnHeader, "rlbAvisoContingencia", U(h), [&t, W, linhas](const Lugar& l) {
       return Campos{Fundo(l, 0, 3, W, 20, 0xC0C0C0),
                     Texto(l, 0, 3, W, 20, Arial(16, true), t.A.contingencia, Align::Center, VAlign::Middle),
-                    Memo(l, 0, 24, W, 12, Arial(9), t.A.linhaContingencia, Align::Center)};
+                    Memo(l, 0, 24, W, std::max(12.0, linhas), Arial(9), t.A.linhaContingencia, Align::Center)};
     }));
   }
 }

@@ -292,6 +292,28 @@ TEST(RetratoRTC, DadosAdicionaisCrescemAteOQueAPaginaDeixa) {
   }
 }
 
+// The contingency banner's entry line grows with its text, and the item
+// heads follow below it.
+TEST(RetratoRTC, LinhaDaContingenciaCresceComOTexto) {
+  auto topoDosItens = [](const std::string& motivo) {
+    Ambiente a;
+    nfe::TNFe n;
+    nfe::test::FillNFe(n);
+    n.Ide.tpEmis = dfe::teSVCAN;
+    n.Ide.dhCont = dfe::EncodeDateTime(2026, 3, 12, 9, 0, 0);
+    n.Ide.xJust = motivo;
+    TfrlDANFeRLRetratoRTC f(*a.danfe, n, true);
+    report::Page p = f.Gerar().pages.at(0);
+    const report::TextOp* itens = TextoRTC(p, " DADOS DOS PRODUTOS / SERVIÇOS");
+    EXPECT_TRUE(itens);
+    return itens ? itens->rect.y : 0.0;
+  };
+  std::string longo;
+  for (int i = 0; i < 30; ++i) longo += "falha na comunicacao com a SEFAZ ";
+  const double curto = topoDosItens("Falha na comunicacao com a SEFAZ autorizadora");
+  EXPECT_GT(topoDosItens(longo), curto + px96(8));
+}
+
 // The continuation goes on a later page under a grey title bar, like the
 // other sections.
 TEST(RetratoRTC, ContinuacaoSobBarraDeTitulo) {
