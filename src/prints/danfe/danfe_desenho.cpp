@@ -1,5 +1,6 @@
 #include "prints/danfe/danfe_desenho.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -19,7 +20,8 @@ void CelulaGrade(BandPainter& b, double x, double y, double w, double h, const F
 
 report::Band BandaTextoContinuo(std::string nome, std::string titulo, const Font& fTitulo, std::string texto,
                                 const Font& fonte, std::function<Faixa(const BandCtx&)> faixa,
-                                std::function<bool(const BandCtx&)> novaPagina) {
+                                std::function<bool(const BandCtx&)> novaPagina, double alturaMinima,
+                                bool barraTitulo) {
   report::Band b;
   b.kind = BandKind::Summary;
   b.name = std::move(nome);
@@ -30,26 +32,40 @@ report::Band BandaTextoContinuo(std::string nome, std::string titulo, const Font
   // The lines still to print, wrapped once per pass.
   auto resto = std::make_shared<std::vector<std::string>>();
   auto iniciado = std::make_shared<int>(0);
+  auto primeira = std::make_shared<bool>(true);
   const bool comTitulo = !titulo.empty();
+  // With a title bar: the grey bar 14 high at top 2, the box under it at 15,
+  // the text 3 inside it and the band 1 below the box.
+  const double recuo = barraTitulo ? 3 : 8, margemTexto = barraTitulo ? 6 : 20, depois = barraTitulo ? 1 : 2;
   b.split = [=](BandPainter& p, BandCtx& c, double avail, bool& more) {
     const Faixa f = faixa(c);
     if (*iniciado != c.pass) {
       *iniciado = c.pass;
-      *resto = TextEngine::Wrap(texto, fonte, U(f.largura - 20));
+      *resto = TextEngine::Wrap(texto, fonte, U(f.largura - margemTexto));
+      *primeira = true;
     }
     const double lh = TextEngine::LineHeight(fonte);
-    const double topo = U(comTitulo ? 12 : 2), fundo = U(6);
+    const double topo = U(barraTitulo ? 15 : comTitulo ? 12 : 2), fundo = U(6);
     size_t cabem = avail > topo + fundo ? static_cast<size_t>((avail - topo - fundo) / lh) : 0;
     size_t n = std::min(cabem, resto->size());
-    if (comTitulo) p.Text(R(f.x0, 1, f.largura, 11), fTitulo, titulo);
+    if (barraTitulo) {
+      p.Fill(R(f.x0, 2, f.largura, 14), 0xDDDDDD);
+      p.Box(R(f.x0, 2, f.largura, 14), 0.25);
+      p.Text(R(f.x0, 2, f.largura, 14), fTitulo, titulo, Align::Left, VAlign::Middle);
+    } else if (comTitulo) {
+      p.Text(R(f.x0, 1, f.largura, 11), fTitulo, titulo);
+    }
     std::string parte;
     for (size_t i = 0; i < n; ++i) parte += (i ? "\n" : "") + (*resto)[i];
-    p.Memo({U(f.x0 + 8), topo + U(2), U(f.largura - 16), lh * n}, fonte, parte);
+    p.Memo({U(f.x0 + recuo), topo + U(2), U(f.largura - 2 * recuo), lh * n}, fonte, parte);
     double h = topo + U(4) + lh * n;
-    p.Box({U(f.x0), topo, U(f.largura), h - topo}, 0.25, 0.8);
+    // A band that fits on its first page keeps at least its designed height.
+    if (*primeira && n == resto->size()) h = std::max(h, U(alturaMinima) - U(2));
+    *primeira = false;
+    p.Box({U(f.x0), topo, U(f.largura), h - topo}, 0.25, barraTitulo ? 0 : 0.8);
     resto->erase(resto->begin(), resto->begin() + n);
     more = !resto->empty();
-    return h + U(2);
+    return h + U(depois);
   };
   return b;
 }

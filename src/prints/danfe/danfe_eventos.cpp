@@ -351,7 +351,7 @@ report::Document TfrlDANFeEventoRLRetrato::Montar() {
   if (D.bandaCorrecao && D.conteudoCondUso) {
     // The correction is never cut: it goes on over as many pages as it needs.
     r.bands.push_back(BandaTextoContinuo("rlbCorrecao", "", fMemo, D.correcao, fMemo,
-                                         [W](const BandCtx&) { return Faixa{0, W}; }, nullptr));
+                                         [W](const BandCtx&) { return Faixa{0, W}; }, nullptr, 71));
   }
   const std::string usuario =
       d.Usuario.empty() ? "" : "DATA / HORA DA IMPRESSÃO: " + TextoDataHora(dfe::NowLocal()) + " - " + d.Usuario;

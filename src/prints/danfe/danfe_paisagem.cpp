@@ -103,7 +103,7 @@ report::Document TfrlDANFeRLPaisagem::Montar() {
   if (!E.continuacao.empty()) {
     r.bands.push_back(BandaTextoContinuo(
         "rlbContinuacaoInformacoesComplementares", "CONTINUAÇÃO DAS INFORMAÇÕES COMPLEMENTARES",
-        Font{"Arial", 7, true}, E.continuacao, Font{"Times New Roman", 8},
+        Font{"Arial", 7, true}, E.continuacao, t->fInf,
         [t](const BandCtx& c) {
           const paisagem::Geo g = t->De(c);
           return Faixa{g.x0, g.L};

@@ -122,7 +122,7 @@ void Celulas(const Leiaute& t, Campos& out, double x, double y, double direita, 
     double w = c.largura > 0 && i + 1 < cs.size() ? c.largura : direita - x;
     if (i > 0) out.push_back(VLinha(x, y, h));
     out.push_back(Texto(x + 2, y + 1, w - 4, 9, t.fLegenda, c.legenda));
-    double vw = c.alinhamento == Align::Left ? w - 4 - t.pdf / 4 : w - 4;
+    double vw = c.alinhamento == Align::Left ? w - 4 - t.pdf : w - 4;
     out.push_back(Texto(x + 2, y + h - 15, vw, 14, t.fValor, c.valor, c.alinhamento, VAlign::Bottom));
     x += w;
   }
@@ -180,12 +180,12 @@ void CamposLogoEEmitente(const Ptr& p, Campos& out, double x0) {
     if (cfg.Altura > 0 || cfg.Esquerda > 0 || cfg.Topo > 0 || cfg.Largura > 0)
       out.push_back(Imagem(x0 + cfg.Esquerda, cfg.Topo, cfg.Largura, cfg.Altura, t.logo, proporcao));
     else
-      out.push_back(Imagem(x0 + 8, 3, 450, 99, t.logo, proporcao));
+      out.push_back(Imagem(x0 + 8, 16, 450, 81, t.logo, proporcao));
     return;
   }
-  double mx = 116, mw = 342;
+  // Without a logo the address takes the name's place and width, as with one.
+  const double mx = 116, mw = 342;
   if (t.logo) out.push_back(Imagem(x0 + 8, 16, 89, 81, t.logo));
-  else mx = 8, mw = 450;
   out.push_back(bandas::Regra([p, x0, mx, mw](BandPainter& b, BandCtx&) { DesenharNomeEEndereco(*p, b, x0, mx, mw); }));
 }
 
@@ -201,7 +201,9 @@ void CamposDANFE(const Leiaute& t, Campos& out, double xd) {
   }
   out.push_back(Texto(xd + 105, 43, 25, 25, t.Fonte(12, true), dfe::TipoNFeToStr(t.n.Ide.tpNF), Align::Center,
                       VAlign::Middle));
-  out.push_back(Texto(xd, 69, 145, 12, t.Fonte(8, true), t.E.numero, Align::Center));
+  // Courier prints the number two sizes smaller and one unit lower.
+  const bool courier = t.d.Fonte().Nome == nfCourierNew;
+  out.push_back(Texto(xd, courier ? 70 : 69, 145, 12, t.Fonte(courier ? 6 : 8, true), t.E.numero, Align::Center));
   out.push_back(Texto(xd, 80, 145, 12, t.Fonte(8.5), t.E.serie, Align::Center));
   auto folha = [](const BandCtx& c) {
     return "FL. " + std::to_string(c.page) + "/" + std::to_string(c.pages > 0 ? c.pages : c.page);
@@ -212,7 +214,7 @@ void CamposDANFE(const Leiaute& t, Campos& out, double xd) {
 // The key box: the barcode and the portal lines move by half of what the box grows.
 void CamposChave(const Leiaute& t, Campos& out, double x0, double w) {
   const auto& E = t.E;
-  const double xk = x0 + 610, wk = 387 + w, meio = w / 2;
+  const double xk = x0 + 610, wk = 387 + w, meio = std::floor(w / 2);
   if (t.pre) {
     out.push_back(Caixa(xk, 0, wk, 105));
     out.push_back(HLinha(xk, 40, wk));
@@ -450,11 +452,15 @@ Banda BandaImposto(const Leiaute& t) {
                 if (aprox) l1.push_back({"VALOR APROXIMADO DOS TRIBUTOS", TextoMoeda(tot.vTotTrib), 0, Align::Right});
                 if (pisCofins) l1.push_back({"VALOR DO PIS", TextoMoeda(tot.vPIS), 0, Align::Right});
                 l1.push_back({"VALOR TOTAL DOS PRODUTOS", TextoMoeda(tot.vProd), 0, Align::Right});
-                // Equal steps over the 757 of the row (189 for five cells, 151 for six).
-                const double s = std::floor((789 - kFaixa) / static_cast<double>(l1.size() - 1));
-                // The first cell takes what the steps leave; the last one reaches the edge.
-                l1[0].largura = 789 - kFaixa - s * (l1.size() - 2);
-                for (size_t i = 1; i + 1 < l1.size(); ++i) l1[i].largura = s;
+                // The row's dividers: 219, 409, 599 and 789; with the approximate taxes
+                // 182, 334, 486, 638 and 789; with more cells, equal steps up to 789.
+                std::vector<double> xs;
+                if (l1.size() == 5) xs = {219, 409, 599, 789};
+                else if (l1.size() == 6) xs = {182, 334, 486, 638, 789};
+                else
+                  for (size_t i = 1; i < l1.size(); ++i)
+                    xs.push_back(kFaixa + std::floor((789 - kFaixa) * static_cast<double>(i) / (l1.size() - 1)));
+                for (size_t i = 0; i + 1 < l1.size(); ++i) l1[i].largura = xs[i] - (i ? xs[i - 1] : kFaixa);
                 Celulas(t, out, x0 + kFaixa, 0, x0 + L, H, l1);
                 std::vector<Celula> l2 = {{"VALOR DO FRETE", TextoMoeda(tot.vFrete), 151, Align::Right},
                                           {"VALOR DO SEGURO", TextoMoeda(tot.vSeg), 152, Align::Right},
@@ -536,7 +542,7 @@ void BandasAvisos(const Leiaute& t, std::vector<Banda>& out) {
   if (E.bannerVisivel) {
     out.push_back(Nova(BandKind::ColumnHeader, "rlbCanceladaDenegada", U(30), PorPagina(t, [&](const Geo& g, bool) {
                          return Campos{Fundo(g.x0, 3, g.L, 24, 0x808080),
-                                       Texto(g.x0, 3, g.L, 24, Font{"Arial", 14, true}, E.banner, Align::Center,
+                                       Texto(g.x0, 3, g.L, 24, Font{"Arial", 12, true}, E.banner, Align::Center,
                                              VAlign::Middle, report::kWhite)};
                        })));
   }
@@ -587,22 +593,26 @@ Campos CamposCabecalhoItens(const Leiaute& t, const Geo& g, bool seguinte) {
                       seguinte ? "CONTINUAÇÃO DOS DADOS DO PRODUTO / SERVIÇOS" : "DADOS DO PRODUTO / SERVIÇOS"));
   out.push_back(Fundo(x0, 12, g.L, 23, kCinza));
   out.push_back(Moldura(x0, 12, g.L, 23));
+  // "CSOSN" over "/ CST" is one size smaller than the other headings.
+  const Font fCsosn{f.family, f.points - 1, f.bold};
   auto cabeca = [&](double x, double w, const std::string& l1, const std::string& l2) {
     if (!l2.empty()) {
-      out.push_back(Texto(x + 1, 14, w - 2, 9, f, l1, Align::Center));
-      out.push_back(Texto(x + 1, 23, w - 2, 9, f, l2, Align::Center));
+      const Font& fl = l2 == "/ CST" ? fCsosn : f;
+      out.push_back(Texto(x + 1, 14, w - 2, 9, fl, l1, Align::Center));
+      out.push_back(Texto(x + 1, 23, w - 2, 9, fl, l2, Align::Center));
     } else {
       out.push_back(Memo(x + 1, 15, w - 2, 18, f, l1, Align::Center));
     }
   };
-  cabeca(x0, t.xEan, t.cod + 2 < 114 ? "CÓDIGO DO PROD. / SERV." : "CÓDIGO DO PRODUTO / SERVIÇO", "");
+  cabeca(x0, t.xEan, t.cod < 114 ? "CÓDIGO DO PROD. / SERV." : "CÓDIGO DO PRODUTO / SERVIÇO", "");
   out.push_back(VLinha(x0 + t.xEan, 12, 23));
   if (t.ean) {
     cabeca(x0 + t.xEan, 72, "EAN", "");
     out.push_back(VLinha(x0 + t.xDesc, 12, 23));
   }
   double wd = t.Meio(g) - t.xDesc;
-  cabeca(x0 + t.xDesc, wd, wd < 73 ? "DESCR. PROD. / SERV." : "DESCRIÇÃO DO PRODUTO / SERVIÇO", "");
+  // The heading runs from 2 after its divider to 3 before the half's end.
+  cabeca(x0 + t.xDesc, wd, wd - 5 < 73 ? "DESCR. PROD. / SERV." : "DESCRIÇÃO DO PRODUTO / SERVIÇO", "");
   for (size_t i = 0; i + 1 < dir.size(); ++i) {
     double x = xm + dir[i], w = dir[i + 1] - dir[i];
     if (w <= 0) continue;
@@ -749,7 +759,7 @@ Banda BandaDadosAdicionais(const Leiaute& t) {
                 out.push_back(Texto(x0 + 36, 2, 300, 9, t.fLegenda, "INFORMAÇÕES COMPLEMENTARES"));
                 out.push_back(Texto(x0 + 728, 2, 260, 9, t.fLegenda, "RESERVADO AO FISCO"));
                 out.push_back(Memo(x0 + 36, 12, 683, caixaAd - 16, t.fInf, t.E.dadosAdicionais));
-                out.push_back(Memo(x0 + 728, 12, L - 732, caixaAd - 16, t.fInf, t.n.procNFe.xMsg));
+                out.push_back(Memo(x0 + 728, 12, 262, caixaAd - 16, t.fInf, t.n.procNFe.xMsg));
                 if (!t.E.homologacao.empty())
                   out.push_back(Memo(x0 + 40, caixaAd / 2 - 18, 680, 40, Font{"Arial", 14, true}, t.E.homologacao,
                                      Align::Center, kCinzaMarca));
@@ -835,7 +845,7 @@ std::vector<Campo> CamposCanhoto(const Leiaute& t) {
     out.push_back(HLinha(x + ref, alto - 125, kCanhoto - ref));
     out.push_back(Girado(x + 40, 4, 15, 130, f13, "NF-e"));
     std::string recebemos = "RECEBEMOS DE " + t.n.Emit.xNome +
-                            " OS PRODUTOS / SERVIÇOS CONSTANTES DA NOTA FISCAL INDICADA AO LADO";
+                            " OS PRODUTOS / SERVIÇOS CONSTANTES DA NOTA FISCAL INDICADO AO LADO";
     out.push_back(Girado(x + 2, 140, 11, alto - 142, f6, TextEngine::Truncate(recebemos, f6, U(alto - 142))));
     if (comResumo)
       out.push_back(

@@ -62,10 +62,8 @@ void TfrlDANFeRLRetrato::PrepararDANFE() {
   E.avisoContingencia = ide.tpEmis != dfe::teNormal;
   E.textoAvisoContingencia = "DANFE em Contingência - Impresso em decorrência de problemas técnicos";
   const int cStat = n.procNFe.cStat;
-  auto protocoloTexto = [&] {
-    if (!d.Protocolo.empty()) return d.Protocolo;
-    return n.procNFe.nProt + " " + TextoDataHora(n.procNFe.dhRecbto);
-  };
+  const std::string protocoloNota = n.procNFe.nProt + " " + TextoDataHora(n.procNFe.dhRecbto);
+  auto protocoloTexto = [&] { return !d.Protocolo.empty() ? d.Protocolo : protocoloNota; };
   switch (ide.tpEmis) {
     case dfe::teContingencia:
     case dfe::teFSDA:
@@ -81,7 +79,8 @@ void TfrlDANFeRLRetrato::PrepararDANFE() {
         E.protocoloDescricao = "NÚMERO DE REGISTRO DO EPEC";
         if (!d.Protocolo.empty()) E.protocoloValor = d.Protocolo;
       } else {
-        E.protocoloValor = protocoloTexto();
+        // A received DPEC prints the note's own protocol, whatever the printer was given.
+        E.protocoloValor = protocoloNota;
       }
       break;
     case dfe::teOffLine:

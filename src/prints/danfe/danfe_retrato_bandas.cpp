@@ -39,11 +39,11 @@ Banda Recibo(const Retrato& t, BandKind k) {
          HDiv(0, ref, 603),
          VDiv(102, ref, 57 - ref),
          VDiv(602, 0, 57),
-         Texto(4, 3, 596, 10, t.Fonte(6), Recebemos(t))};
-    if (t.comResumo) f.push_back(Texto(4, 13, 596, 11, t.Fonte(6.5), E.resumoCanhoto, Align::Center));
+         Texto(4, 4, 596, 10, t.Fonte(6), Recebemos(t))};
+    if (t.comResumo) f.push_back(Texto(60, 14, 482, 11, t.Fonte(6.5), E.resumoCanhoto, Align::Center));
     f.push_back(Texto(3, ref + 3, 97, 9, t.fLegenda, "DATA DE RECEBIMENTO"));
     f.push_back(Texto(105, ref + 3, 495, 9, t.fLegenda, "IDENTIFICAÇÃO E ASSINATURA DO RECEBEDOR"));
-    f.push_back(Texto(602, 3, 138, 16, t.Fonte(11, true), "NF-e", Align::Center));
+    f.push_back(Texto(602, 3, 138, 16, t.Fonte(11), "NF-e", Align::Center));
   }
   f.push_back(Texto(602, 21, 138, 15, t.Fonte(9, true), E.numero, Align::Center));
   f.push_back(Texto(602, 37, 138, 15, t.Fonte(9), E.serie, Align::Center));
@@ -60,14 +60,15 @@ Banda ReciboBarra(const Retrato& t, BandKind k) {
   if (t.pre) {
     f = {Caixa(0, 0, 740, alturaBarra),
          HDiv(0, linha, 740),
-         VDiv(451, 0, linha),
+         VDiv(447, 0, linha),
          VDiv(102, linha, alturaBarra - linha),
          VDiv(357, linha, alturaBarra - linha),
-         Memo(4, 1, 440, 14, t.Fonte(6), Recebemos(t))};
-    if (t.comResumo) f.push_back(Memo(4, 16, 440, 18, t.Fonte(6), E.resumoCanhoto));
+         Memo(4, 1, 417, 14, t.Fonte(6), Recebemos(t))};
+    // Statement and summary in the fonts of the plain stub's.
+    if (t.comResumo) f.push_back(Memo(4, 16, 417, 18, t.Fonte(6.5), E.resumoCanhoto));
     f.push_back(Texto(3, linha + 1, 97, 9, t.fLegenda, "DATA DE RECEBIMENTO"));
     f.push_back(Texto(105, linha + 1, 250, 9, t.fLegenda, "IDENTIFICAÇÃO E ASSINATURA DO RECEBEDOR"));
-    f.push_back(Texto(454, titulo, 36, 14, t.Fonte(9), "NF-e"));
+    f.push_back(Texto(450, titulo, 40, 14, t.Fonte(9), "NF-e"));
   }
   f.push_back(Texto(490, titulo, 110, 14, t.Fonte(9, true), E.numero));
   f.push_back(Texto(600, titulo, 138, 14, t.Fonte(9), E.serie));
@@ -99,7 +100,7 @@ void EmissorLogoFixo(const Retrato& t, Campos& f) {
   double logoX, logoY, nomeX, nomeY, nomeW, endX, endY, endW;
   Align aEnd = Align::Left;
   if (d.LogoemCima) {
-    logoX = 262.0 / 2 - lw / 2, logoY = 3 + d.RecuoLogo;
+    logoX = 262 / 2 - std::floor(lw / 2), logoY = 3 + d.RecuoLogo;
     nomeX = 2, nomeW = 258, nomeY = logoY + lh + 3;
     double hn = TextEngine::Wrap(nome, fNome, U(nomeW)).size() * TextEngine::LineHeight(fNome) / U(1);
     endX = nomeX, endW = nomeW, endY = nomeY + hn + 5, aEnd = Align::Center;
@@ -136,6 +137,8 @@ void Emissor(const Retrato& t, Campos& f) {
     const auto& cfg = d.ExpandeLogoMarcaConfig();
     if (cfg.Altura > 0 || cfg.Esquerda > 0 || cfg.Topo > 0 || cfg.Largura > 0)
       lr = R(cfg.Esquerda, cfg.Topo, cfg.Largura, cfg.Altura);
+    // The logo-on-top placement is applied last, over the expanded one.
+    if (d.LogoemCima) lr = R(4, 16, 252, 41);
     f.push_back(Imagem(lr, t.logo, !cfg.Esticar || cfg.Dimensionar, true));
     return;
   }
@@ -180,7 +183,9 @@ void QuadroDanfe(const Retrato& t, Campos& f) {
   f.push_back(Texto(261, 34, 96, 9, t.Fonte(5.5, true), "ELETRÔNICA", Align::Center));
   f.push_back(Texto(328, 47, 20, 19, t.Fonte(10, true), dfe::TipoNFeToStr(t.n.Ide.tpNF), Align::Center,
                     VAlign::Middle));
-  f.push_back(Texto(261, 70, 96, 13, t.Fonte(8, true), t.E.numero, Align::Center));
+  // Courier prints the number three sizes smaller and one unit lower.
+  const bool courier = t.d.Fonte().Nome == nfCourierNew;
+  f.push_back(Texto(261, courier ? 71 : 70, 96, 13, t.Fonte(courier ? 5 : 8, true), t.E.numero, Align::Center));
   f.push_back(Texto(261, 84, 96, 12, t.Fonte(8), t.E.serie, Align::Center));
   f.push_back(Valor(261, 97, 96, 12, t.Fonte(8), Folha, Align::Center));
 }
@@ -199,11 +204,11 @@ void QuadroChave(const Retrato& t, Campos& f) {
   // The bars keep ten modules of quiet zone inside the key box.
   f.push_back(Barras(378, 5, 339, 40, E.chave));
   if (t.pre) f.push_back(Texto(360, 50, 376, 9, t.fLegenda, "CHAVE DE ACESSO"));
-  Font fChave = t.Fonte(8, true);
+  Font fChave = t.Fonte(t.d.Fonte().Nome == nfCourierNew ? 7 : 8, true);
   // Shrinks while the text, from its left in the key box, leaves less than 10 to spare.
   while (fChave.points > 4 && U(360 - 357) + TextEngine::Width(E.chaveFormatada, fChave) + U(10) > U(383))
     fChave.points -= 1;
-  f.push_back(Texto(360, 60, 376, 14, fChave, E.chaveFormatada, Align::Center, VAlign::Middle));
+  f.push_back(Texto(360, 61, 376, 14, fChave, E.chaveFormatada, Align::Center, VAlign::Middle));
   if (!E.chaveContingencia.empty()) {
     f.push_back(Barras(415, 81, 266, 33, E.chaveContingencia));
     return;
@@ -310,9 +315,9 @@ Banda BandaGrade(const Retrato& t, const char* nome, const char* tit, int total,
   double caixaH = linhas <= 1 ? 27 : 27 + 13 * (linhas - 1);
   bool mais = total > limite;
   const double y = 13;
-  Campos f = {Titulo(t, 1, tit), Cheio(0, y, 740, 11, kCinza), Caixa(0, y, 740, caixaH + 4)};
+  Campos f = {Titulo(t, 1, tit), Cheio(0, y, 740, 11, kCinza), Caixa(0, y, 740, caixaH)};
   double xs[] = {0, d1, d2, d3, 740};
-  for (int c = 1; c < 4; ++c) f.push_back(VDiv(xs[c], y, caixaH + 4));
+  for (int c = 1; c < 4; ++c) f.push_back(VDiv(xs[c], y, caixaH));
   f.push_back(HDiv(0, y + 11, 740));
   Font fc{"Arial", 6.5};
   const std::vector<std::string> cab(legendas.begin(), legendas.end());
@@ -346,7 +351,9 @@ Retrato::Retrato(TFiscNFeDANFeRL& d, const nfe::TNFe& n, const TfrlDANFeRLRetrat
                                              : "Times New Roman";
   fLegenda = Fonte(5.5);
   fTitulo = Fonte(6.5, true);
-  fValor = Fonte(std::max(5, d.Fonte().TamanhoFonteDemaisCampos), d.Fonte().Negrito);
+  // Courier New prints the values one size smaller.
+  fValor = Fonte(std::max(5, d.Fonte().TamanhoFonteDemaisCampos) - (d.Fonte().Nome == nfCourierNew ? 1 : 0),
+                 d.Fonte().Negrito);
   comResumo = !E.resumoCanhoto.empty();
   pre = !d.FormularioContinuo;
   canhotoRodape = d.PosCanhoto == prRodape;
@@ -357,14 +364,15 @@ Retrato::Retrato(TFiscNFeDANFeRL& d, const nfe::TNFe& n, const TfrlDANFeRLRetrat
   if (!comDesconto) {
     // The discount's width goes to quantity, unit value and total in thirds.
     double w = std::floor((554.0 - 359 - 12) / 3);
-    col = {0, double(cod + 2), 243, 282, 307, 330, 359, 359 + w + 2, 359 + 2 * w + 4, 554, 554, 609, 650, 690, 740};
+    // Quantity W wide; unit value 4 after its divider, W wide; the total 4 after its own.
+    col = {0, double(cod + 2), 243, 282, 307, 330, 359, 359 + w + 2, 359 + 2 * w + 6, 554, 554, 609, 650, 690, 740};
   }
 }
 
 void Retrato::Celula(Campos& f, double x, double y, double w, double h, const std::string& legenda,
-                     const std::string& valor, Align a) const {
-  f.push_back(Texto(x + 2, y + 1, w - 4, 9, fLegenda, legenda));
-  double vw = a == Align::Left ? w - 4 - pdf / 4 : w - 4;
+                     const std::string& valor, Align a, double legendaY) const {
+  f.push_back(Texto(x + 2, y + legendaY, w - 4, 9, fLegenda, legenda));
+  double vw = a == Align::Left ? w - 4 - pdf : w - 4;
   f.push_back(Texto(x + 2, y + h - 15, vw, 14, fValor, valor, a, VAlign::Bottom));
 }
 
@@ -392,28 +400,28 @@ Banda BandaDestinatario(const Retrato& t) {
   std::string doc = !dst.idEstrangeiro.empty() ? dst.idEstrangeiro : dfe::FiscValidador::FormatarCNPJouCPF(dst.CNPJCPF);
   Campos f = {Titulo(t, 1, "DESTINATÁRIO / REMETENTE"), Caixa(0, y, 740, 3 * H + 2), HDiv(0, y + H + 1, 740),
               HDiv(0, y + 2 * H + 1, 740),              VDiv(523, y, H + 1),         VDiv(657, y, 3 * H + 2)};
-  t.Celula(f, 0, y, 523, H + 1, "NOME / RAZÃO SOCIAL", dst.xNome);
-  t.Celula(f, 523, y, 134, H + 1, "CNPJ / CPF", doc, Align::Center);
-  t.Celula(f, 657, y, 83, H + 1, "DATA DA EMISSÃO", TextoData(ide.dEmi), Align::Center);
+  t.Celula(f, 0, y, 523, H + 1, "NOME / RAZÃO SOCIAL", dst.xNome, Align::Left, 2);
+  t.Celula(f, 523, y, 134, H + 1, "CNPJ / CPF", doc, Align::Center, 2);
+  t.Celula(f, 657, y, 83, H + 1, "DATA DA EMISSÃO", TextoData(ide.dEmi), Align::Center, 2);
   double y2 = y + H + 1;
   f.push_back(VDiv(411, y2, H));
   f.push_back(VDiv(570, y2, H));
   std::string ender =
       e.xLgr + (e.nro != "0" && !e.nro.empty() ? ", " + e.nro : "") + (!e.xCpl.empty() ? " " + e.xCpl : "");
-  t.Celula(f, 0, y2, 411, H, "ENDEREÇO", ender);
-  t.Celula(f, 411, y2, 159, H, "BAIRRO / DISTRITO", e.xBairro);
-  t.Celula(f, 570, y2, 87, H, "CEP", dfe::FiscValidador::FormatarCEPInt(e.CEP), Align::Center);
-  t.Celula(f, 657, y2, 83, H, "DATA SAÍDA / ENTRADA", TextoData(dfe::DateOf(ide.dSaiEnt)), Align::Center);
+  t.Celula(f, 0, y2, 411, H, "ENDEREÇO", ender, Align::Left, 2);
+  t.Celula(f, 411, y2, 159, H, "BAIRRO / DISTRITO", e.xBairro, Align::Left, 2);
+  t.Celula(f, 570, y2, 87, H, "CEP", dfe::FiscValidador::FormatarCEPInt(e.CEP), Align::Center, 2);
+  t.Celula(f, 657, y2, 83, H, "DATA SAÍDA / ENTRADA", TextoData(dfe::DateOf(ide.dSaiEnt)), Align::Center, 2);
   double y3 = y + 2 * H + 1;
   f.push_back(VDiv(307, y3, H + 1));
   f.push_back(VDiv(460, y3, H + 1));
   f.push_back(VDiv(507, y3, H + 1));
-  t.Celula(f, 0, y3, 307, H + 1, "MUNICÍPIO", e.xMun);
-  t.Celula(f, 307, y3, 153, H + 1, "FONE / FAX", dfe::FiscValidador::FormatarFone(e.fone));
-  t.Celula(f, 460, y3, 47, H + 1, "UF", e.UF, Align::Center);
-  t.Celula(f, 507, y3, 150, H + 1, "INSCRIÇÃO ESTADUAL", dst.IE);
+  t.Celula(f, 0, y3, 307, H + 1, "MUNICÍPIO", e.xMun, Align::Left, 2);
+  t.Celula(f, 307, y3, 153, H + 1, "FONE / FAX", dfe::FiscValidador::FormatarFone(e.fone), Align::Left, 2);
+  t.Celula(f, 460, y3, 47, H + 1, "UF", e.UF, Align::Center, 2);
+  t.Celula(f, 507, y3, 150, H + 1, "INSCRIÇÃO ESTADUAL", dst.IE, Align::Left, 2);
   std::string hora = t.n.infNFe.Versao == 2.0 ? Hora(ide.hSaiEnt) : Hora(ide.dSaiEnt);
-  t.Celula(f, 657, y3, 83, H + 1, "HORA DA SAÍDA", hora, Align::Center);
+  t.Celula(f, 657, y3, 83, H + 1, "HORA DA SAÍDA", hora, Align::Center, 2);
   return Faixa(BandKind::Title, "rlbDestinatario", U(13 + 3 * H + 2 + 2), std::move(f));
 }
 

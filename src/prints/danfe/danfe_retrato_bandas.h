@@ -70,7 +70,7 @@ struct Retrato {
   // A cell of a box: caption at the top, value with its bottom on the row's
   // bottom line.
   void Celula(Campos& f, double x, double y, double w, double h, const std::string& legenda, const std::string& valor,
-              Align a = Align::Left) const;
+              Align a = Align::Left, double legendaY = 1) const;
 };
 
 std::string Moeda(double v);

@@ -27,17 +27,23 @@ Banda CabecalhoItens(const Retrato& t) {
   const auto& emi = t.n.Emit;
   const bool simples = emi.CRT == nfe::TCRT::crtSimplesNacional || emi.CRT == nfe::TCRT::crtMEI;
   const std::string qtdCab = col[7] - col[6] < 48 ? "QUANT." : "QUANTIDADE";
+  // The unit value and the total take one heading when their column is wide enough.
+  const double larguraUnitario = t.comDesconto ? 50 : col[8] - col[7] - 4;
+  const double larguraTotal = t.comDesconto ? 52 : col[9] - col[8] - 2;
+  const bool unitarioEmDuas = larguraUnitario < 62, totalEmDuas = larguraTotal < 53;
+  // The description heading runs from 2 after the code's divider to 3 before the NCM's.
+  const double larguraDescricao = col[2] - 3 - (col[1] + 2);
   const std::vector<Cab> cabs = {
-      {cod + 2 < 114 ? "CÓDIGO DO PROD. / SERV." : "CÓDIGO DO PRODUTO / SERVIÇO", ""},
-      {243 - col[1] < 73 ? "DESCR. PROD. / SERV." : "DESCRIÇÃO DO PRODUTO / SERVIÇO", ""},
+      {cod < 114 ? "CÓDIGO DO PROD. / SERV." : "CÓDIGO DO PRODUTO / SERVIÇO", ""},
+      {larguraDescricao < 73 ? "DESCR. PROD. / SERV." : "DESCRIÇÃO DO PRODUTO / SERVIÇO", ""},
       {"NCM / SH", ""},
       {simples ? "CSOSN" : "CST", simples ? "/ CST" : ""},
       {"CFOP", ""},
       {"UNID.", ""},
       {qtdCab.c_str(), ""},
-      {"VALOR", "UNITÁRIO"},
-      {"VALOR", "TOTAL"},
-      {"VALOR", "DESCONTO"},
+      unitarioEmDuas ? Cab{"VALOR", "UNITÁRIO"} : Cab{"VALOR UNITÁRIO", ""},
+      totalEmDuas ? Cab{"VALOR", "TOTAL"} : Cab{"VALOR TOTAL", ""},
+      {"DESCONTO", ""},
       {"BASE", "CÁLC. ICMS"},
       {"VALOR", "I.C.M.S."},
       {"VALOR", "I.P.I."},
@@ -203,7 +209,7 @@ std::vector<Banda> BandasCabecalhoItens(const Retrato& t) {
   std::vector<Banda> out;
   if (E.bannerVisivel) {
     out.push_back(Faixa(BandKind::ColumnHeader, "rlbCanceladaDenegada", U(30),
-                        {Cheio(0, 3, 740, 24, kFaixa), Texto(0, 3, 740, 24, Font{"Arial", 14, true}, E.banner,
+                        {Cheio(0, 3, 740, 24, kFaixa), Texto(0, 3, 740, 24, Font{"Arial", 12, true}, E.banner,
                                                              Align::Center, VAlign::Middle, report::kWhite)}));
   }
   if (E.avisoContingencia) {
@@ -255,7 +261,7 @@ void MedirItens(const Retrato& t, std::vector<LinhaItem>& linhas) {
 report::Band BandaContinuacao(const Retrato& t) {
   return desenho::BandaTextoContinuo(
       "rlbContinuacaoInformacoesComplementares", "CONTINUAÇÃO DAS INFORMAÇÕES COMPLEMENTARES", t.fTitulo,
-      t.E.continuacao, Font{"Times New Roman", 8}, [](const BandCtx&) { return desenho::Faixa{0, 740}; },
+      t.E.continuacao, t.fInf, [](const BandCtx&) { return desenho::Faixa{0, 740}; },
       [&d = t.d](const BandCtx& c) { return !d.ImprimeContinuacaoDadosAdicionaisPrimeiraPagina && c.page == 1; });
 }
 

@@ -172,6 +172,13 @@ void TfrlDANFeRLRTC::CarregarDadosAdicionais(double larguraMm, double alturaMm) 
   A.continuacao = Aparar(t.substr(fim));
 }
 
+double TfrlDANFeRLRTC::ExtraDadosAdicionais(double larguraMm, double alturaLivre) const {
+  const Font f = Arial(9);
+  const std::string t = fpDANFe.ManterInformacoesDadosAdicionais(fpNFe);
+  const double medida = TextEngine::Wrap(t, f, larguraMm).size() * TextEngine::LineHeight(f) / U(1);
+  return std::max(0.0, std::min(medida - 74, alturaLivre));
+}
+
 report::Document TfrlDANFeRLRetratoRTC::Montar() { return MontarLeiaute(kRetrato); }
 
 report::Document TfrlDANFeRLPaisagemRTC::Montar() {
@@ -185,8 +192,14 @@ report::Document TfrlDANFeRLRTC::MontarLeiaute(const GeometriaRTC& g) {
   CarregarAvisos();
   auto logo = std::make_shared<QImage>();
   if (TDFeReportFortes::CarregarLogo(*logo, fpDANFe.Logo)) FLogo = logo;
-  const bandas_rtc::FolhaRTC folha = bandas_rtc::Preparar(g, fpDANFe, fpNFe, *fpRTC, A, FLogo);
-  CarregarDadosAdicionais(U(g.compW - 2 * g.memoX), U(74));
+  bandas_rtc::FolhaRTC folha = bandas_rtc::Preparar(g, fpDANFe, fpNFe, *fpRTC, A, FLogo);
+  const double larguraAdicionais = U(g.compW - 2 * g.memoX);
+  if (fpDANFe.ExpandirDadosAdicionaisAuto) {
+    const double pagina = (r.pageHeight - r.margins.top - r.margins.bottom) / U(1);
+    folha.extraAdicionais =
+        ExtraDadosAdicionais(larguraAdicionais, bandas_rtc::AlturaLivre(folha, bandas_rtc::BandasRTC(folha), pagina));
+  }
+  CarregarDadosAdicionais(larguraAdicionais, U(74 + folha.extraAdicionais));
   r.rows = fpNFe.Det.Count();
   bandas::MontarBandas(r, bandas_rtc::BandasRTC(folha), bandas::Estilo{});
   if (!A.continuacao.empty()) r.bands.push_back(bandas_rtc::BandaContinuacao(folha));

@@ -45,6 +45,9 @@ class TfrlDANFeRLRTC : public TfrlDANFeRL {
  private:
   void CarregarAvisos();
   void CarregarDadosAdicionais(double larguraMm, double alturaMm);
+  // How far the additional-data box grows with ExpandirDadosAdicionaisAuto:
+  // to the whole text, within what the page leaves (design units).
+  double ExtraDadosAdicionais(double larguraMm, double alturaLivre) const;
   Avisos A;
   std::shared_ptr<QImage> FLogo;
 };

@@ -94,15 +94,17 @@ struct Celula {
   Caixa c;
   Align a = Align::Left;
 };
-Campos Celulas(const Lugar& l, const GeometriaRTC& g, double top, const std::vector<Celula>& cs, double h = 0) {
+// The boxes made at run time (invoice and payments) keep their values 3 in.
+Campos Celulas(const Lugar& l, const GeometriaRTC& g, double top, const std::vector<Celula>& cs, double h = 0,
+               bool criadas = false) {
   if (h <= 0) h = g.campoH;
+  const double vx = criadas ? 3 : g.valorX;
   Campos out;
   for (const auto& c : cs) {
     const double w = c.c.w > 0 ? c.c.w : g.W - c.c.x;
     out.push_back(Moldura(l, c.c.x, top, w, h));
     out.push_back(Texto(l, c.c.x + 2, top + 1, w - 4, 8, Arial(7), c.titulo));
-    out.push_back(
-        Texto(l, c.c.x + g.valorX, top + g.valorY, w - 2 * g.valorX, g.valorH, Arial(g.valorPx), c.valor, c.a));
+    out.push_back(Texto(l, c.c.x + vx, top + g.valorY, w - 2 * vx, g.valorH, Arial(g.valorPx), c.valor, c.a));
   }
   return out;
 }
@@ -323,13 +325,15 @@ void BandasFatura(const FolhaRTC& t, std::vector<Banda>& out) {
                           {{"DADOS DA FATURA - NÚMERO", fat.nFat, g.faturaLinha[0]},
                            {"VALOR ORIGINAL", Valor(fat.vOrig), g.faturaLinha[1]},
                            {"VALOR DESCONTO", Valor(fat.vDesc), g.faturaLinha[2]},
-                           {"VALOR LÍQUIDO", Valor(fat.vLiq), g.faturaLinha[3]}}));
+                           {"VALOR LÍQUIDO", Valor(fat.vLiq), g.faturaLinha[3]}},
+                          0, true));
       for (int i = 0; i < k; ++i) {
         const auto& dup = n.Cobr.Dup.Items(i);
         Juntar(f, Celulas(l, g, inicio + (i / 3) * g.linhaFatura,
                           {{"FATURA/DUPLICATA", dup.nDup, Coluna(g, i, g.parcela[0], false)},
                            {"VENCIMENTO", TextoData(dup.dVenc), Coluna(g, i, g.parcela[1], false)},
-                           {"VALOR", Valor(dup.vDup), Coluna(g, i, g.parcela[2], true), D}}));
+                           {"VALOR", Valor(dup.vDup), Coluna(g, i, g.parcela[2], true), D}},
+                          0, true));
       }
       return f;
     }));
@@ -344,7 +348,8 @@ void BandasFatura(const FolhaRTC& t, std::vector<Banda>& out) {
             Juntar(f, Celulas(l, g, g.lin[0] + (i / 3) * g.linhaFatura,
                               {{"FORMA DE PAGAMENTO", nfe::TipoPagamentoToDescricao(pg.tPag, pg.xPag),
                                 Coluna(g, i, g.pagamento[0], false)},
-                               {"VALOR", Valor(pg.vPag), Coluna(g, i, g.pagamento[1], true), D}}));
+                               {"VALOR", Valor(pg.vPag), Coluna(g, i, g.pagamento[1], true), D}},
+                              0, true));
           }
           return f;
         }));
@@ -507,11 +512,16 @@ void BandasAvisos(const FolhaRTC& t, std::vector<Banda>& out) {
                     Texto(l, 0, 3, W, 20, Arial(16, true), t.A.banner, Align::Center, VAlign::Middle)};
     }));
   if (!t.A.contingencia.empty()) {
-    const double h = t.A.linhaContingencia.empty() ? 24 : 24 + 14;
-    out.push_back(NovaBanda(t, BandKind::ColumnHeader, "rlbAvisoContingencia", U(h), [&t, W](const Lugar& l) {
+    // The entry line grows with its text: the band ends 2 below it, or 1 below the banner without it.
+    const double linhas =
+        t.A.linhaContingencia.empty()
+            ? 0
+            : TextEngine::Wrap(t.A.linhaContingencia, Arial(9), U(W)).size() * TextEngine::LineHeight(Arial(9)) / U(1);
+    const double h = linhas > 0 ? 24 + linhas + 2 : 24;
+    out.push_back(NovaBanda(t, BandKind::ColumnHeader, "rlbAvisoContingencia", U(h), [&t, W, linhas](const Lugar& l) {
       return Campos{Fundo(l, 0, 3, W, 20, 0xC0C0C0),
                     Texto(l, 0, 3, W, 20, Arial(16, true), t.A.contingencia, Align::Center, VAlign::Middle),
-                    Memo(l, 0, 24, W, 12, Arial(9), t.A.linhaContingencia, Align::Center)};
+                    Memo(l, 0, 24, W, std::max(12.0, linhas), Arial(9), t.A.linhaContingencia, Align::Center)};
     }));
   }
 }
@@ -619,12 +629,15 @@ Campos DadosAdicionais(const FolhaRTC& t, const Lugar& l) {
   Campos f = Titulo(l, g, "DADOS ADICIONAIS", qr ? g.adTitulo : W, true);
   // Without a QR code the fiscal box reaches the right margin.
   const double wf = qr ? g.fiscoW : W - g.fiscoX;
-  Juntar(f, {Moldura(l, 0, 15, g.compW, 86), Texto(l, 2, 16, g.compW - 4, 8, Arial(7), "INFORMAÇÕES COMPLEMENTARES"),
-             Memo(l, g.memoX, 25, g.compW - 2 * g.memoX, 74, Arial(9), t.A.dadosAdicionais),
-             Moldura(l, g.fiscoX, 15, wf, 86), Texto(l, g.fiscoX + 2, 16, wf - 4, 8, Arial(7), "RESERVADO AO FISCO"),
-             Memo(l, g.fiscoX + 3, 25, wf - 6, 74, Arial(9), t.n.procNFe.xMsg)});
+  const double mais = t.extraAdicionais;
+  Juntar(f, {Moldura(l, 0, 15, g.compW, 86 + mais),
+             Texto(l, 2, 16, g.compW - 4, 8, Arial(7), "INFORMAÇÕES COMPLEMENTARES"),
+             Memo(l, g.memoX, 25, g.compW - 2 * g.memoX, 74 + mais, Arial(9), t.A.dadosAdicionais),
+             Moldura(l, g.fiscoX, 15, wf, 86 + mais),
+             Texto(l, g.fiscoX + 2, 16, wf - 4, 8, Arial(7), "RESERVADO AO FISCO"),
+             Memo(l, g.fiscoX + 3, 25, wf - 6, 74 + mais, Arial(9), t.n.procNFe.xMsg)});
   if (qr)
-    Juntar(f, {Moldura(l, g.qrX, 2, 126, 99), Fundo(l, g.qrX + 1, 3, 124, 13, kCinza),
+    Juntar(f, {Moldura(l, g.qrX, 2, 126, 99 + mais), Fundo(l, g.qrX + 1, 3, 124, 13, kCinza),
                Texto(l, g.qrX + 1, 3, 124, 13, Arial(9, true), "QR CODE", Align::Center, VAlign::Middle),
                LinhaH(l, g.qrX, 16, 126), Simbolo(bandas::Tipo::Qr, l, g.qrX + 20, 18, 86, 80, t.rtc.QRCode())});
   if (!t.A.homologacao.empty())
@@ -635,7 +648,8 @@ Campos DadosAdicionais(const FolhaRTC& t, const Lugar& l) {
 void BandasRodape(const FolhaRTC& t, std::vector<Banda>& out) {
   const GeometriaRTC& g = t.g;
   out.push_back(NovaBanda(
-      t, BandKind::Footer, "rlbDadosAdicionais", U(102), [&t](const Lugar& l) { return DadosAdicionais(t, l); }, true));
+      t, BandKind::Footer, "rlbDadosAdicionais", U(102 + t.extraAdicionais),
+      [&t](const Lugar& l) { return DadosAdicionais(t, l); }, true));
   const std::string usuario =
       t.d.Usuario.empty() ? "" : "DATA / HORA DA IMPRESSÃO: " + TextoDataHora(dfe::NowLocal()) + " - " + t.d.Usuario;
   out.push_back(NovaBanda(t, BandKind::Footer, "rlbRodape", U(12), [&g, &t, usuario](const Lugar& l) {
@@ -734,6 +748,13 @@ std::vector<Banda> BandasRTC(const FolhaRTC& t) {
   return out;
 }
 
+double AlturaLivre(const FolhaRTC& t, const std::vector<Banda>& bandas, double alturaPagina) {
+  double usada = t.itens->empty() ? 0 : t.itens->front().altura;
+  for (const Banda& b : bandas)
+    if (b.presente && b.tipo != BandKind::Detail && b.tipo != BandKind::Summary) usada += b.altura / U(1);
+  return alturaPagina - usada;
+}
+
 report::Band BandaContinuacao(const FolhaRTC& t) {
   const double W = t.g.W, total = t.total;
   const bool paisagem = t.g.paisagem;
@@ -742,7 +763,7 @@ report::Band BandaContinuacao(const FolhaRTC& t) {
       [W, total, paisagem](const BandCtx& c) {
         return desenho::Faixa{0, paisagem && c.page > 1 ? total : W};
       },
-      [](const BandCtx& c) { return c.page == 1; });
+      [](const BandCtx& c) { return c.page == 1; }, 0, true);
 }
 
 std::function<void(report::Page&, BandCtx&)> FaixaDoCanhoto(const FolhaRTC& t, const report::BandReport& r) {

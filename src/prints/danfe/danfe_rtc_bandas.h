@@ -84,6 +84,8 @@ struct FolhaRTC {
   ItensRTC itens;
   // The landscape's page 1 beside the stub strip, and its later pages.
   Lugar primeira, seguintes;
+  // What the additional data grows by with ExpandirDadosAdicionaisAuto (design units).
+  double extraAdicionais = 0;
 };
 
 FolhaRTC Preparar(const GeometriaRTC& g, TFiscNFeDANFeRL& d, const nfe::TNFe& n, const TFiscNFeDANFeRTC& rtc,
@@ -91,6 +93,10 @@ FolhaRTC Preparar(const GeometriaRTC& g, TFiscNFeDANFeRL& d, const nfe::TNFe& n,
 
 // Every band of the layout, in print order.
 std::vector<bandas::Banda> BandasRTC(const FolhaRTC& t);
+// What the page has left for the additional data to grow into: the page's
+// height less the first item row and the bands that print on page 1 around
+// the items (design units).
+double AlturaLivre(const FolhaRTC& t, const std::vector<bandas::Banda>& bandas, double alturaPagina);
 // The continuation of the additional data, from page 2 on.
 report::Band BandaContinuacao(const FolhaRTC& t);
 // The landscape's receipt stub, a strip beside page 1.

@@ -115,7 +115,7 @@ double BandaChave(BandPainter* b, const TDadosSimplificado& D, double W, double 
     if (b) b->Code128(R((W - barraW) / 2, y, barraW, 36), *barras);
     y += 38;
   }
-  y += 4;
+  y += 2;  // the protocol's caption 4 below the last barcode
   if (b) b->Text(R(0, y, W, 16), Times(13), D.descricaoProtocolo, Align::Center);
   y += 16 + 2;
   if (b) b->Text(R(0, y, W, 16), Times(13), D.protocolo, Align::Center);
@@ -210,7 +210,8 @@ report::Document TfrlDANFeRLSimplificado::Montar() {
 
   // Issuer: logo over the memo, or the memo alone.
   const bool expandir = d.ExpandeLogoMarca && FLogo;
-  const double memoTopo = expandir ? 13 + 108 + 3 : FLogo ? 69 : 1;
+  // Without a picture the memo takes the logo's top (13 when expanding).
+  const double memoTopo = expandir ? 13 + 108 + 3 : FLogo ? 69 : d.ExpandeLogoMarca ? 13 : 1;
   const double hEmit = std::max(FLogo ? (expandir ? 188.0 : 80.0) : 80.0, memoTopo + Linhas(D.emitente, f11, 255) + 4);
   r.Add(BandKind::Title, "RLb02_Emitente", U(hEmit), [=, this, &d](BandPainter& b, BandCtx&) {
     linhaAcima(b);

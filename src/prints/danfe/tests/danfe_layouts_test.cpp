@@ -124,6 +124,67 @@ TEST(PaisagemPDF, CanhotoSoNaPrimeiraPaginaQueDepoisSeAlarga) {
   }
 }
 
+// Courier New prints the number of the DANFE box smaller and one unit lower
+// (three sizes on the portrait, two on the landscape), and the portrait's
+// values one size smaller.
+TEST(Leiautes, CourierReduzNumeroEValores) {
+  struct Medida {
+    double numero, topo, valor;
+  };
+  auto medir = [](bool paisagem, TNomeFonte fonte) {
+    Ambiente a;
+    a.danfe->Fonte().Nome = fonte;
+    nfe::TNFe n = NotaSolta();
+    report::Document doc = paisagem ? TfrlDANFeRLPaisagem(*a.danfe, n, true).Gerar()
+                                    : TfrlDANFeRLRetrato(*a.danfe, n, true).Gerar();
+    const report::Page& p = doc.pages.at(0);
+    // The number of the DANFE box: the last of the number's texts before the key's.
+    const report::TextOp* numero = nullptr;
+    for (const auto& op : p.ops)
+      if (auto* t = std::get_if<report::TextOp>(&op)) {
+        if (!t->lines.empty() && t->lines[0].rfind("Nº ", 0) == 0 && t->rotation == 0) numero = t;
+        if (!t->lines.empty() && t->lines[0] == "CHAVE DE ACESSO") break;
+      }
+    const report::TextOp* valor = Texto(p, "Cliente & Filhos Ltda");
+    EXPECT_TRUE(numero && valor);
+    return Medida{numero ? numero->font.points : 0, numero ? numero->rect.y : 0, valor ? valor->font.points : 0};
+  };
+  for (bool paisagem : {false, true}) {
+    SCOPED_TRACE(paisagem);
+    const Medida arial = medir(paisagem, nfArial), courier = medir(paisagem, nfCourierNew);
+    EXPECT_DOUBLE_EQ(arial.numero - courier.numero, paisagem ? 2 : 3);
+    EXPECT_NEAR(courier.topo - arial.topo, px96(1), 1e-6);
+    EXPECT_DOUBLE_EQ(arial.valor - courier.valor, paisagem ? 0 : 1);
+  }
+}
+
+// The landscape's tax totals: the first row's dividers of the design, with
+// and without the approximate taxes' column (page 1 starts 73 after the stub).
+TEST(Paisagem, DivisoresDoCalculoDoImposto) {
+  struct Caso {
+    double tributos;
+    double bcst, st, produtos;
+  } casos[] = {{0, 409, 599, 789}, {12.5, 334, 486, 789}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.tributos);
+    Ambiente a;
+    nfe::TNFe n = NotaSolta();
+    n.Total.ICMSTot.vTotTrib = c.tributos;
+    n.Total.ICMSTot.vPIS = n.Total.ICMSTot.vCOFINS = 0;
+    TfrlDANFeRLPaisagem f(*a.danfe, n, true);
+    const report::Page p = f.Gerar().pages.at(0);
+    const double esquerda = a.danfe->MargemEsquerda();
+    for (auto [legenda, x] : {std::pair{"BASE CÁLC. ICMS SUBSTITUIÇÃO", c.bcst},
+                              std::pair{"VALOR DO ICMS SUBSTITUIÇÃO", c.st},
+                              std::pair{"VALOR TOTAL DOS PRODUTOS", c.produtos}}) {
+      const report::TextOp* t = Texto(p, legenda);
+      ASSERT_TRUE(t) << legenda;
+      EXPECT_NEAR(t->rect.x, esquerda + px96(73 + x + 2), 1e-6) << legenda;
+    }
+    EXPECT_EQ(Texto(p, "VALOR APROXIMADO DOS TRIBUTOS") != nullptr, c.tributos > 0);
+  }
+}
+
 // From page 2 on the watermark stands 300 from the page's top.
 TEST(Paisagem, MarcaDaguaNaSegundaPaginaA300DoTopo) {
   QImage img(60, 40, QImage::Format_RGB32);
@@ -157,6 +218,42 @@ double AlturaDaBanda(report::BandReport& r, const std::string& nome) {
   return -1;
 }
 
+// The portrait's item headings follow the widths of their columns: the code's
+// by its own width, the description's from its divider to the NCM's, and a
+// hidden discount column lets the total take one heading.
+TEST(Retrato, CabecalhosDosItensPelasLarguras) {
+  struct Caso {
+    int codigo;
+    TImprimeDescAcrescItem desconto;
+    const char* cabecalhoCodigo;
+    const char* cabecalhoDescricao;
+    int linhasDesconto;  // "DESCONTO" alone: the tax totals' caption, and the column's heading when shown
+    bool totalEmUmaLinha;
+  } casos[] = {
+      {112, idaiSempre, "CÓDIGO DO PROD. / SERV.", "DESCRIÇÃO DO PRODUTO / SERVIÇO", 2, false},
+      {170, idaiSempre, "CÓDIGO DO PRODUTO / SERVIÇO", "DESCR. PROD. / SERV.", 2, false},
+      {54, idaiNunca, "CÓDIGO DO PROD. / SERV.", "DESCRIÇÃO DO PRODUTO / SERVIÇO", 1, true},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.codigo);
+    Ambiente a;
+    a.danfe->LarguraCodProd = c.codigo;
+    a.danfe->ImprimeDescAcrescItem = c.desconto;
+    nfe::TNFe n = NotaSolta();
+    TfrlDANFeRLRetrato f(*a.danfe, n, true);
+    auto textos = TextosDaPagina(f.Gerar().pages.at(0));
+    std::string junto;
+    for (const auto& t : textos) junto += t + " ";
+    auto linhas = [&textos](const std::string& s) { return std::count(textos.begin(), textos.end(), s); };
+    EXPECT_NE(junto.find(c.cabecalhoCodigo), std::string::npos);
+    EXPECT_NE(junto.find(c.cabecalhoDescricao), std::string::npos);
+    EXPECT_EQ(linhas("DESCONTO"), c.linhasDesconto);
+    EXPECT_EQ(linhas("VALOR TOTAL"), c.totalEmUmaLinha ? 1 : 0);
+    EXPECT_EQ(linhas("TOTAL"), c.totalEmUmaLinha ? 0 : 1);
+    EXPECT_EQ(linhas("UNITÁRIO"), 1);  // the unit value keeps two lines either way
+  }
+}
+
 // The portrait's duplicates grid: 4 cells a row, 60 at the most; the band is
 // the box plus the caption row and 5 spare.
 TEST(Retrato, DuplicatasEmLinhasDeQuatroAteSessenta) {
@@ -174,6 +271,29 @@ TEST(Retrato, DuplicatasEmLinhasDeQuatroAteSessenta) {
     EXPECT_NEAR(AlturaDaBanda(f.Report(), "rlbFatura"), c.banda, 1e-9);
     EXPECT_TRUE(Contem(textos, "D" + std::to_string(std::min(c.duplicatas, 60))));
     EXPECT_FALSE(Contem(textos, "D61"));
+  }
+}
+
+// Writing a PDF narrows the left-aligned values of the boxes by 10 units;
+// centred and right-aligned values keep their width.
+TEST(Leiautes, PDFEstreitaOsValoresAlinhadosAEsquerda) {
+  auto larguras = [](bool pdf, bool paisagem) {
+    Ambiente a;
+    nfe::TNFe n = NotaSolta();
+    report::Document doc = paisagem ? TfrlDANFeRLPaisagem(*a.danfe, n, pdf).Gerar()
+                                    : TfrlDANFeRLRetrato(*a.danfe, n, pdf).Gerar();
+    const report::Page& p = doc.pages.at(0);
+    const report::TextOp* nome = Texto(p, "Cliente & Filhos Ltda");
+    const report::TextOp* total = Texto(p, TextoMoeda(n.Total.ICMSTot.vNF));
+    EXPECT_TRUE(nome && total);
+    return std::pair<double, double>{nome ? nome->rect.w : 0, total ? total->rect.w : 0};
+  };
+  for (bool paisagem : {false, true}) {
+    SCOPED_TRACE(paisagem);
+    auto [nomeImpresso, totalImpresso] = larguras(false, paisagem);
+    auto [nomePDF, totalPDF] = larguras(true, paisagem);
+    EXPECT_NEAR(nomeImpresso - nomePDF, px96(10), 1e-6);
+    EXPECT_NEAR(totalImpresso, totalPDF, 1e-6);
   }
 }
 

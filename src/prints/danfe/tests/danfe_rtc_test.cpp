@@ -259,6 +259,83 @@ TEST(RetratoRTC, CanceladaFaturaEPontosDosTributos) {
 namespace quinvo::prints {
 namespace {
 
+// With ExpandirDadosAdicionaisAuto the additional data grows into what page 1
+// leaves instead of going on after the items; what the page cannot hold
+// still goes on.
+TEST(RetratoRTC, DadosAdicionaisCrescemAteOQueAPaginaDeixa) {
+  auto texto = [](int linhas) {
+    std::string t;
+    for (int i = 1; i <= linhas; ++i) t += "Linha " + std::to_string(i) + " da informacao complementar|";
+    return t;
+  };
+  struct Caso {
+    int linhas;
+    bool expandir, continua;
+  } casos[] = {{20, false, true}, {20, true, false}, {300, true, true}};
+  double topoFixo = -1;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::to_string(c.linhas) + (c.expandir ? " expandindo" : ""));
+    Ambiente a;
+    a.danfe->ExpandirDadosAdicionaisAuto = c.expandir;
+    nfe::TNFe n;
+    nfe::test::FillNFe(n);
+    n.InfAdic.infCpl = texto(c.linhas);
+    TfrlDANFeRLRetratoRTC f(*a.danfe, n, true);
+    report::Page p = f.Gerar().pages.at(0);
+    EXPECT_EQ(!f.Prepared().continuacao.empty(), c.continua);
+    const report::TextOp* titulo = TextoRTC(p, " DADOS ADICIONAIS");
+    ASSERT_TRUE(titulo);
+    if (!c.expandir) topoFixo = titulo->rect.y;
+    else EXPECT_LT(titulo->rect.y, topoFixo - px96(60));  // the footer band grew upwards
+    // The box holds what it shows: the shown part never runs past the memo.
+    EXPECT_NE(f.Prepared().dadosAdicionais.find("Linha 1 da"), std::string::npos);
+  }
+}
+
+// The contingency banner's entry line grows with its text, and the item
+// heads follow below it.
+TEST(RetratoRTC, LinhaDaContingenciaCresceComOTexto) {
+  auto topoDosItens = [](const std::string& motivo) {
+    Ambiente a;
+    nfe::TNFe n;
+    nfe::test::FillNFe(n);
+    n.Ide.tpEmis = dfe::teSVCAN;
+    n.Ide.dhCont = dfe::EncodeDateTime(2026, 3, 12, 9, 0, 0);
+    n.Ide.xJust = motivo;
+    TfrlDANFeRLRetratoRTC f(*a.danfe, n, true);
+    report::Page p = f.Gerar().pages.at(0);
+    const report::TextOp* itens = TextoRTC(p, " DADOS DOS PRODUTOS / SERVIÇOS");
+    EXPECT_TRUE(itens);
+    return itens ? itens->rect.y : 0.0;
+  };
+  std::string longo;
+  for (int i = 0; i < 30; ++i) longo += "falha na comunicacao com a SEFAZ ";
+  const double curto = topoDosItens("Falha na comunicacao com a SEFAZ autorizadora");
+  EXPECT_GT(topoDosItens(longo), curto + px96(8));
+}
+
+// The continuation goes on a later page under a grey title bar, like the
+// other sections.
+TEST(RetratoRTC, ContinuacaoSobBarraDeTitulo) {
+  Ambiente a;
+  nfe::TNFe n;
+  nfe::test::FillNFe(n);
+  for (int i = 1; i <= 40; ++i) n.InfAdic.infCpl += "Linha " + std::to_string(i) + " da informacao complementar|";
+  TfrlDANFeRLRetratoRTC f(*a.danfe, n, true);
+  report::Document doc = f.Gerar();
+  ASSERT_GE(doc.pages.size(), 2u);
+  EXPECT_FALSE(TextoRTC(doc.pages[0], " CONTINUAÇÃO DAS INFORMAÇÕES COMPLEMENTARES"));
+  const report::Page& p = doc.pages.back();
+  const report::TextOp* titulo = TextoRTC(p, " CONTINUAÇÃO DAS INFORMAÇÕES COMPLEMENTARES");
+  ASSERT_TRUE(titulo);
+  bool barra = false;
+  for (const auto& op : p.ops)
+    if (auto* r = std::get_if<report::RectOp>(&op))
+      barra |= r->filled && r->fill == 0xDDDDDD && std::abs(r->rect.y - titulo->rect.y) < 1e-6 &&
+               std::abs(r->rect.h - px96(14)) < 1e-6;
+  EXPECT_TRUE(barra);
+}
+
 TEST(PaisagemRTCPDF, FaixaDoCanhotoNaPrimeiraPaginaEDepoisLarguraToda) {
   Ambiente a;
   a.danfe->LeiauteDANFE = ldReformaTributaria;

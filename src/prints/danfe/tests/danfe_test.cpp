@@ -229,6 +229,43 @@ TEST(Retrato, TextosDeSituacao) {
   EXPECT_EQ(f.Prepared().homologacao, "AMBIENTE DE HOMOLOGAÇÃO - NF-E SEM VALOR FISCAL");
 }
 
+// The protocol row by emission type: the printer's protocol wins on a normal
+// note; a DPEC without its protocol shows the EPEC register, one with it the
+// note's own protocol and receipt time.
+TEST(Retrato, ProtocoloPorTipoDeEmissao) {
+  struct Caso {
+    dfe::TFiscTipoEmissao tpEmis;
+    const char* nProt;
+    const char* descricao;
+    const char* valor;
+    const char* aviso;
+  } casos[] = {
+      {dfe::teNormal, "135260000000001", "PROTOCOLO DE AUTORIZAÇÃO DE USO", "999", ""},
+      {dfe::teDPEC, "", "NÚMERO DE REGISTRO DO EPEC", "999",
+       "DANFE impresso em contingência - DPEC regularmente recebida pela Receita Federal do Brasil"},
+      {dfe::teDPEC, "135260000000001", "PROTOCOLO DE AUTORIZAÇÃO DE USO", "135260000000001 12/03/2026 10:00:05", ""},
+      {dfe::teOffLine, "135260000000001", "PROTOCOLO DE AUTORIZAÇÃO DE USO", "",
+       "DANFE em Contingência - Impresso em decorrência de problemas técnicos"},
+  };
+  for (const auto& c : casos) {
+    Ambiente a;
+    nfe::TNFe n;
+    nfe::test::FillNFe(n);
+    n.Ide.tpEmis = c.tpEmis;
+    n.procNFe.cStat = 100;
+    n.procNFe.nProt = c.nProt;
+    n.procNFe.dhRecbto = dfe::EncodeDateTime(2026, 3, 12, 10, 0, 5);
+    a.danfe->Protocolo = "999";
+    TfrlDANFeRLRetrato f(*a.danfe, n, true);
+    f.Gerar();
+    const auto& e = f.Prepared();
+    SCOPED_TRACE(std::string(c.nProt) + " " + std::to_string(c.tpEmis));
+    EXPECT_EQ(e.protocoloDescricao, c.descricao);
+    EXPECT_EQ(e.protocoloValor, c.valor);
+    EXPECT_EQ(e.avisoContingencia ? e.textoAvisoContingencia : "", c.aviso);
+  }
+}
+
 // ---- PDF output -----------------------------------------------------------------------
 
 using test::Saida;
