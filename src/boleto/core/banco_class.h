@@ -91,6 +91,19 @@ class TFiscBancoClass {
   virtual int DefinePosicaoAgenciaRetorno();
   virtual int DefinePosicaoContaRetorno();
   virtual void LerRetorno400Transacao4(TFiscTitulo* titulo, const std::string& linha);
+  // Where the generic CNAB 240 return reader finds its fields: the branch
+  // and account check digits of the file header (CNAB 240 only), the
+  // beneficiary document of the header, and the segment T and U fields.
+  virtual int DefinePosicaoAgenciaDigiretorno();
+  virtual int DefinePosicaoContaDigitoRetorno();
+  virtual std::string DefinerCnpjCPFRetorno240(const std::string& linha);
+  virtual std::string DefineSeuNumeroRetorno(const std::string& linha);
+  virtual std::string DefineNumeroDocumentoRetorno(const std::string& linha);
+  virtual std::string DefineDataOcorrenciaRetorno240(const std::string& linha);
+  // The rejection reasons of a segment T and the liquidation channel of a
+  // segment U (nothing in the base).
+  virtual void DefineRejeicaoComplementoRetorno(const std::string& linha, TFiscTitulo& titulo);
+  virtual void DefineCanalLiquidacaoRetorno240(const std::string& linha, TFiscTitulo& titulo);
 
   // Beneficiary fields of the generic records.
   virtual std::string DefineTipoInscricao();

@@ -61,8 +61,8 @@ class TFiscBoleto {
 
   // One entry per remittance command (or return occurrence), in ordinal
   // order, with its description.
-  static std::vector<TFiscOcorrenciaRemessa> GetOcorrenciasRemessa();
-  static std::vector<TFiscOcorrenciaRetorno> GetOcorrenciasRetorno();
+  static TFiscOcorrenciasRemessa GetOcorrenciasRemessa();
+  static TFiscOcorrenciasRetorno GetOcorrenciasRetorno();
   // The selector value of a bank number (the carteira decides for 637 and
   // 643); an unknown number raises.
   static TFiscTipoCobranca GetTipoCobranca(int numeroBanco, const std::string& carteira = "0");
@@ -140,6 +140,7 @@ class TFiscBoleto {
   // Raises when the list-query filter has no situation and the bank needs one.
   void NaoPermiteFiltroWSNenhum() const;
   bool Enviar();
+  bool EnviarBoleto() { return Enviar(); }
   bool GerarTokenAutenticacao(std::string& token, TFiscData& validade);
   // Tokens kept by the application across sends: asked before a token is
   // requested (OnAntesAutenticar, OnPrecisaAutenticar) and handed out

@@ -21,9 +21,10 @@ namespace {
 namespace fs = std::filesystem;
 using dfe::TMemIniFile;
 
-// The bank's user key is a credential: written sealed in the secret box; a
-// clear key (older files, or INI text handed in) is read as it is, and a
-// sealed one that does not open reads empty.
+// The bank's user key, the client secret and the certificate password are
+// credentials: written sealed in the secret box; a clear value (older
+// files, or INI text handed in) is read as it is, and a sealed one that does
+// not open reads empty.
 std::string SelaChave(const std::string& chave) {
   return chave.empty() ? std::string() : crypto::SecretBox::Default().Seal(chave);
 }
@@ -116,13 +117,14 @@ struct Leitor {
   std::vector<std::string> Multilinha(std::string_view chave) const { return SepararLinhas(Texto(chave, "")); }
 };
 
-TFiscData Hoje(TFiscBoleto& b) {
+// Now as a day count with the time of day as its fraction.
+TFiscData Agora(TFiscBoleto& b) {
   const DateTimeParts p = DecodeDateTime(b.Relogio());
-  return DataBoleto(p.year, p.month, p.day);
+  return DataBoleto(p.year, p.month, p.day) + (p.hour * 3600.0 + p.minute * 60.0 + p.second) / 86400.0;
 }
 
 void LerTitulo(TFiscBoleto& b, const Leitor& l, TFiscTitulo& t) {
-  const double agora = Hoje(b);
+  const double agora = Agora(b);
   t.Aceite = l.Enum("Aceite", TFiscAceiteTitulo::atNao);
   t.Sacado.Pessoa = l.Enum("Sacado.Pessoa", TFiscPessoa::pOutras);
   t.OcorrenciaOriginal.Tipo = l.Enum("OcorrenciaOriginal.TipoOcorrencia", TFiscTipoOcorrencia::toRemessaRegistrar);
@@ -324,7 +326,7 @@ bool TFiscBoleto::LerArqIni(const std::string& aIniBoletos) {
     if (indice >= 1 && indice < kTipoCobrancaCount)
       fBanco->SetTipoCobranca(static_cast<TFiscTipoCobranca>(indice));
     else if (numero > 0)
-      fBanco->SetTipoCobranca(TipoCobrancaDoNumero(numero, ""));
+      fBanco->SetTipoCobranca(GetTipoCobranca(numero));
     ConferirBanco(*this);
     TFiscBancoClass& banco = fBanco->BancoClass();
     if (correspondente > 0) banco.NumeroCorrespondente = correspondente;
@@ -337,9 +339,9 @@ bool TFiscBoleto::LerArqIni(const std::string& aIniBoletos) {
   if (ini.SectionExists("Conta")) {
     lido = true;
     const Leitor l{ini, "CONTA"};
-    c.Conta = l.Texto("Conta", c.Conta);
+    c.SetConta(l.Texto("Conta", c.Conta));
     c.ContaDigito = l.Texto("DigitoConta", c.ContaDigito);
-    c.Agencia = l.Texto("Agencia", c.Agencia);
+    c.SetAgencia(l.Texto("Agencia", c.Agencia));
     c.AgenciaDigito = l.Texto("DigitoAgencia", c.AgenciaDigito);
     c.DigitoVerificadorAgenciaConta = l.Texto("DigitoVerificadorAgenciaConta", c.DigitoVerificadorAgenciaConta);
   }
@@ -358,7 +360,7 @@ bool TFiscBoleto::LerArqIni(const std::string& aIniBoletos) {
     TFiscCedenteWS& ws = c.CedenteWS;
     TFiscConfigWebService& w = Configuracoes.WebService;
     ws.ClientID = l.Texto("ClientID", ws.ClientID);
-    ws.ClientSecret = l.Texto("ClientSecret", ws.ClientSecret);
+    if (l.Tem("ClientSecret")) ws.ClientSecret = AbreChave(l.Texto("ClientSecret", ""));
     if (l.Tem("KeyUser")) ws.KeyUser = AbreChave(l.Texto("KeyUser", ""));
     ws.IndicadorPix = l.Logico("IndicadorPix", ws.IndicadorPix);
     ws.Scope = l.Texto("Scope", ws.Scope);
@@ -369,7 +371,7 @@ bool TFiscBoleto::LerArqIni(const std::string& aIniBoletos) {
     w.SSLXmlSignLib = l.Inteiro("SSLXmlSignLib", w.SSLXmlSignLib);
     w.SSLType = l.Inteiro("SSLType", w.SSLType);
     w.VersaoDF = l.Texto("VersaoDF", w.VersaoDF);
-    w.Senha = l.Texto("Senha", w.Senha);
+    if (l.Tem("Senha")) w.Senha = AbreChave(l.Texto("Senha", ""));
     // Certificate files are taken literally; none may climb out of its folder.
     std::pair<const char*, std::string*> arquivos[] = {
         {"ArquivoCRT", &w.ArquivoCRT}, {"ArquivoKEY", &w.ArquivoKEY}, {"ArquivoPFX", &w.ArquivoPFX}};
@@ -499,10 +501,10 @@ std::string TFiscBoleto::GravarArqIni(const std::string& dirIniRetorno, const st
   ini.WriteString("ARQUIVOS", "PathGravarRegistro", Configuracoes.Arquivos.PathGravarRegistro);
   ini.WriteString("ARQUIVOS", "NomeArquivoLog", Configuracoes.Arquivos.NomeArquivoLog);
 
-  // The client secret and the certificate password are secrets: they stay
-  // out of the file. The user key goes sealed.
+  // The client secret, the user key and the certificate password go sealed.
   const TFiscConfigWebService& w = Configuracoes.WebService;
   ini.WriteString("WEBSERVICE", "ClientID", c.CedenteWS.ClientID);
+  ini.WriteString("WEBSERVICE", "ClientSecret", SelaChave(c.CedenteWS.ClientSecret));
   ini.WriteString("WEBSERVICE", "KeyUser", SelaChave(c.CedenteWS.KeyUser));
   ini.WriteBool("WEBSERVICE", "IndicadorPix", c.CedenteWS.IndicadorPix);
   ini.WriteString("WEBSERVICE", "Scope", c.CedenteWS.Scope);
@@ -514,6 +516,7 @@ std::string TFiscBoleto::GravarArqIni(const std::string& dirIniRetorno, const st
   ini.WriteString("WEBSERVICE", "ArquivoCRT", w.ArquivoCRT);
   ini.WriteString("WEBSERVICE", "ArquivoKEY", w.ArquivoKEY);
   ini.WriteString("WEBSERVICE", "ArquivoPFX", w.ArquivoPFX);
+  ini.WriteString("WEBSERVICE", "Senha", SelaChave(w.Senha));
 
   if (!somenteConfig) {
     for (size_t i = 0; i < fTitulos.size(); ++i) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quinvo::boleto {
 
@@ -42,6 +43,8 @@ struct TFiscOcorrenciaRemessa {
   TFiscComplementoOcorrenciaOutrosDados ComplementoOutrosDados = TFiscComplementoOcorrenciaOutrosDados::TCompDesconto;
 };
 using TFiscOcorrenciaRetorno = TFiscOcorrenciaRemessa;
+using TFiscOcorrenciasRemessa = std::vector<TFiscOcorrenciaRemessa>;
+using TFiscOcorrenciasRetorno = std::vector<TFiscOcorrenciaRetorno>;
 
 enum class TFiscLayoutRemessa : uint8_t { c400, c240 };
 enum class TFiscPessoa : uint8_t { pFisica, pJuridica, pOutras, pNenhum };

@@ -81,6 +81,40 @@ int TFiscBancoClass::DefinePosicaoContaRetorno() {
 }
 void TFiscBancoClass::LerRetorno400Transacao4(TFiscTitulo*, const std::string&) {}
 
+int TFiscBancoClass::DefinePosicaoAgenciaDigiretorno() {
+  if (Boleto().LayoutRemessa != TFiscLayoutRemessa::c240)
+    throw EFiscBoleto("Método DefinePosicaoAgenciaDigiretorno  não implementado CNAB400!");
+  return 58;
+}
+int TFiscBancoClass::DefinePosicaoContaDigitoRetorno() {
+  if (Boleto().LayoutRemessa != TFiscLayoutRemessa::c240)
+    throw EFiscBoleto("Método DefinePosicaoContaDigitoRetorno  não implementado CNAB400!");
+  return 71;
+}
+// Letters kept with the digits: a CNPJ may be alphanumeric.
+std::string TFiscBancoClass::DefinerCnpjCPFRetorno240(const std::string& linha) { return cnab::Doc(Campo(linha, 19, 14)); }
+std::string TFiscBancoClass::DefineSeuNumeroRetorno(const std::string& linha) {
+  return std::string(Campo(linha, 106, 25));
+}
+std::string TFiscBancoClass::DefineNumeroDocumentoRetorno(const std::string& linha) {
+  return std::string(Campo(linha, 59, static_cast<size_t>(TamanhoNumeroDocumento)));
+}
+std::string TFiscBancoClass::DefineDataOcorrenciaRetorno240(const std::string& linha) {
+  return std::string(Campo(linha, 138, 2)) + "/" + std::string(Campo(linha, 140, 2)) + "/" +
+         std::string(Campo(linha, 142, 4));
+}
+void TFiscBancoClass::DefineRejeicaoComplementoRetorno(const std::string& linha, TFiscTitulo& titulo) {
+  for (size_t p = 214; p <= 222; p += 2) {
+    const std::string codigo = text::Trim(Campo(linha, p, 2));
+    if (codigo.empty() || codigo == "00") continue;
+    titulo.MotivoRejeicaoComando.push_back(codigo);
+    titulo.DescricaoMotivoRejeicaoComando.push_back(
+        MotivoRejeicaoComoTexto ? CodMotivoRejeicaoToDescricao(titulo.OcorrenciaOriginal.Tipo, codigo)
+                                : CodMotivoRejeicaoToDescricao(titulo.OcorrenciaOriginal.Tipo, InteiroOuZero(codigo)));
+  }
+}
+void TFiscBancoClass::DefineCanalLiquidacaoRetorno240(const std::string&, TFiscTitulo&) {}
+
 void TFiscBancoClass::LerRetorno400(const std::vector<std::string>& retorno) {
   TFiscBoleto& b = Boleto();
   if (retorno.empty()) throw EFiscBoleto(b.NomeArqRetorno + " está vazio");
@@ -204,19 +238,20 @@ void TFiscBancoClass::LerRetorno240(const std::vector<std::string>& retorno) {
   b.LayoutRemessa = TFiscLayoutRemessa::c240;
   b.DataArquivo = Data8(header, 144);
   b.NumeroArquivo = InteiroOuZero(Campo(header, 158, 6));
-  ValidarDadosRetorno({}, {}, cnab::Doc(Campo(header, 19, 14)), false);
+  const std::string documento = DefinerCnpjCPFRetorno240(header);
+  ValidarDadosRetorno({}, {}, documento, false);
   if (b.LeCedenteRetorno) {
     b.Cedente.Nome = text::Trim(Campo(header, 73, 30));
     // A document that does not validate stops the reading naming the header.
-    cnab::NaLinha(1, [&] { b.Cedente.SetCNPJCPF(cnab::Doc(Campo(header, 19, 14))); });
+    cnab::NaLinha(1, [&] { b.Cedente.SetCNPJCPF(documento); });
     b.Cedente.Convenio = text::Trim(Campo(header, 33, 20));
     b.Cedente.Agencia = text::Trim(Campo(header, static_cast<size_t>(DefinePosicaoAgenciaRetorno()), 5));
-    b.Cedente.AgenciaDigito = std::string(Campo(header, 58, 1));
+    b.Cedente.AgenciaDigito = std::string(Campo(header, static_cast<size_t>(DefinePosicaoAgenciaDigiretorno()), 1));
     if (!DefineCodigoCedente240().empty()) {
       b.Cedente.CodigoCedente = text::Trim(Campo(header, 59, 14));
     } else {
       b.Cedente.Conta = text::Trim(Campo(header, static_cast<size_t>(DefinePosicaoContaRetorno()), 12));
-      b.Cedente.ContaDigito = std::string(Campo(header, 71, 1));
+      b.Cedente.ContaDigito = std::string(Campo(header, static_cast<size_t>(DefinePosicaoContaDigitoRetorno()), 1));
     }
     b.Cedente.TipoInscricao = Campo(header, 18, 1) == "1" ? TFiscPessoa::pFisica : TFiscPessoa::pJuridica;
   }
@@ -230,8 +265,8 @@ void TFiscBancoClass::LerRetorno240(const std::vector<std::string>& retorno) {
     if (Campo(l, 14, 1) == "T") {
       titulo = &b.CriarTituloNaLista();
       titulo->SetNossoNumero(DefineNossoNumeroRetorno(l));
-      titulo->SeuNumero = text::Trim(Campo(l, 106, 25));
-      titulo->NumeroDocumento = text::Trim(Campo(l, 59, static_cast<size_t>(TamanhoNumeroDocumento)));
+      titulo->SeuNumero = text::Trim(DefineSeuNumeroRetorno(l));
+      titulo->NumeroDocumento = text::Trim(DefineNumeroDocumentoRetorno(l));
       titulo->SetCarteira(std::string(
           Campo(l, static_cast<size_t>(DefinePosicaoCarteiraRetorno()), static_cast<size_t>(TamanhoCarteira))));
       // The title's characteristic: 1 to 5; another digit, or a blank the
@@ -247,14 +282,7 @@ void TFiscBancoClass::LerRetorno240(const std::vector<std::string>& retorno) {
       titulo->SetValorDocumento(Valor(l, 82, 15, n));
       titulo->ValorDespesaCobranca = Valor(l, 199, 15, n);
       titulo->OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(InteiroOuZero(Campo(l, 16, 2)));
-      for (size_t p = 214; p <= 222; p += 2) {
-        const std::string codigo = text::Trim(Campo(l, p, 2));
-        if (codigo.empty() || codigo == "00") continue;
-        titulo->MotivoRejeicaoComando.push_back(codigo);
-        titulo->DescricaoMotivoRejeicaoComando.push_back(
-            MotivoRejeicaoComoTexto ? CodMotivoRejeicaoToDescricao(titulo->OcorrenciaOriginal.Tipo, codigo)
-                                    : CodMotivoRejeicaoToDescricao(titulo->OcorrenciaOriginal.Tipo, InteiroOuZero(codigo)));
-      }
+      DefineRejeicaoComplementoRetorno(l, *titulo);
     } else if (titulo) {
       titulo->ValorMoraJuros = static_cast<double>(Valor(l, 18, 15, n)) / kMoedaUnidade;
       titulo->ValorDesconto = Valor(l, 33, 15, n);
@@ -263,8 +291,10 @@ void TFiscBancoClass::LerRetorno240(const std::vector<std::string>& retorno) {
       titulo->ValorRecebido = Valor(l, 78, 15, n);
       titulo->ValorOutrasDespesas = Valor(l, 108, 15, n);
       titulo->ValorOutrosCreditos = Valor(l, 123, 15, n);
-      if (const TFiscData d = Data8(l, 138)) titulo->DataOcorrencia = d;
+      const std::string ocorrencia = text::OnlyDigits(DefineDataOcorrenciaRetorno240(l));
+      if (const TFiscData d = Data8(ocorrencia, 1)) titulo->DataOcorrencia = d;
       if (const TFiscData d = Data8(l, 146)) titulo->DataCredito = d;
+      DefineCanalLiquidacaoRetorno240(l, *titulo);
     }
   }
 }

@@ -28,8 +28,8 @@ std::string LinhaDesconto(const TFiscTitulo& t, TFiscTipoDesconto tipo, TFiscDat
   using D = TFiscTipoDesconto;
   const bool percentual = tipo == D::tdPercentualAteDataInformada || tipo == D::tdPercentualSobreValorNominalDiaCorrido ||
                           tipo == D::tdPercentualSobreValorNominalDiaUtil;
-  const double v = percentual ? std::round(static_cast<double>(t.ValorDocumento) / kMoedaUnidade *
-                                           (static_cast<double>(valor) / kMoedaUnidade) / 100 * 100) / 100
+  const double v = percentual ? ArredondarCentavos(static_cast<double>(t.ValorDocumento) / kMoedaUnidade *
+                                                  (static_cast<double>(valor) / kMoedaUnidade) / 100)
                               : static_cast<double>(valor) / kMoedaUnidade;
   const std::string ate = "Conceder desconto de " + Reais(v) + " para pagamento até " + Data(data);
   const std::string corrido = "Conceder desconto de " + Reais(v) + " por dia de antecipaçao corrido.";

@@ -12,18 +12,19 @@ namespace quinvo::boleto {
 
 using TFiscData = double;
 
-struct TFiscPeriodo {
+struct TFiscDataPeriodo {
   TFiscData DataInicio = 0;
   TFiscData DataFinal = 0;
 };
+using TFiscPeriodo = TFiscDataPeriodo;
 
 // The filter of a bank web-service list query.
 struct TFiscBoletoWSFiltroConsulta {
   TFiscIndicadorSituacaoBoleto indicadorSituacao = TFiscIndicadorSituacaoBoleto::isbNenhum;
   TFiscIndicadorBoletoVencido boletoVencido = TFiscIndicadorBoletoVencido::ibvNenhum;
-  TFiscPeriodo dataMovimento;
-  TFiscPeriodo dataVencimento;
-  TFiscPeriodo dataRegistro;
+  TFiscDataPeriodo dataMovimento;
+  TFiscDataPeriodo dataVencimento;
+  TFiscDataPeriodo dataRegistro;
   std::string cnpjCpfPagador;
   int contaCaucao = 0;
   int codigoEstadoTituloCobranca = 0;
@@ -48,14 +49,13 @@ struct TFiscConfigArquivos {
 
 struct TFiscConfigWebService {
   bool UseCertificateHTTP = true;
-  TTipoAmbienteWS Ambiente = TTipoAmbienteWS::tawsProducao;
+  TTipoAmbienteWS Ambiente = TTipoAmbienteWS::tawsHomologacao;
   int SSLHttpLib = 0;
   int SSLCryptLib = 0;
   int SSLXmlSignLib = 0;
   int SSLType = 0;
-  std::string VersaoDF;
-  // The certificate password: kept in memory, never written by the INI
-  // interface.
+  std::string VersaoDF = "1.2";
+  // The certificate password: the INI interface writes it sealed.
   std::string Senha;
   std::string ArquivoCRT;
   std::string ArquivoKEY;
@@ -103,7 +103,7 @@ struct TFiscConfiguracoes {
 // The beneficiary's credentials with its bank's web service.
 struct TFiscCedenteWS {
   std::string ClientID;
-  std::string ClientSecret;  // a secret: never written by the INI interface
+  std::string ClientSecret;  // a secret: the INI interface writes it sealed
   std::string KeyUser;
   bool IndicadorPix = false;
   bool IndicadorEmail = false;

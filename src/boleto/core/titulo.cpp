@@ -30,6 +30,17 @@ std::string FormatarDataBoleto(TFiscData data, std::string_view padrao) {
   return FormatDateTimePattern(dia, padrao);
 }
 
+double ArredondarCentavos(double valor) {
+  const long double centavos = std::fabs(static_cast<long double>(valor)) * 100;
+  long double inteiro = std::floor(centavos);
+  const long double resto = centavos - inteiro;
+  constexpr long double kTolerancia = 0.00001L;
+  if (resto > 0.5L + kTolerancia || (std::fabs(resto - 0.5L) <= kTolerancia && std::fmod(inteiro, 2.0L) != 0))
+    inteiro += 1;
+  const double r = static_cast<double>(inteiro / 100);
+  return valor < 0 ? -r : r;
+}
+
 void TFiscBoletoPIXQRCode::PIXQRCodeDinamico(const std::string& aUrl, const std::string& aTxId,
                                              const TFiscTitulo& titulo) {
   if (aUrl.empty() || aTxId.empty()) throw EFiscBoleto("URL e TXID é obrigatório!");

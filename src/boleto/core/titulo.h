@@ -24,6 +24,9 @@ class EFiscBoleto : public dfe::EFiscException {
 TFiscData DataBoleto(int ano, int mes, int dia);
 // The date as text with the wall-clock pattern tokens (dd, mm, yy, yyyy).
 std::string FormatarDataBoleto(TFiscData data, std::string_view padrao);
+// Rounded to 2 decimals: a remainder above half a cent up, below it down,
+// exactly half (within 0.00001 of a cent) to the even cent.
+double ArredondarCentavos(double valor);
 
 class TFiscBoleto;
 

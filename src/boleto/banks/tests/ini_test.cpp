@@ -91,7 +91,8 @@ TEST_F(BoletoIni, ReadsSettingsTitlesAndNFe) {
   EXPECT_EQ(c.CaracTitulo, TFiscCaracTitulo::tcCaucionada);
   EXPECT_EQ(c.PIX.TipoChavePIX, TFiscPIXTipoChave::tchNenhuma);  // absent key clears it
   EXPECT_EQ(c.PIX.Chave, "");
-  EXPECT_EQ(c.Conta, "12345");
+  EXPECT_EQ(c.Conta, "000000012345");  // through its setter: the bank's width
+  EXPECT_EQ(c.Agencia, "3069");
   EXPECT_EQ(c.CedenteWS.ClientSecret, "segredo");
   EXPECT_EQ(boleto.Configuracoes.WebService.ArquivoPFX, "certs/empresa.pfx");
   EXPECT_EQ(boleto.Banco().Numero(), 756);
@@ -117,7 +118,7 @@ TEST_F(BoletoIni, ReadsSettingsTitlesAndNFe) {
   EXPECT_EQ(t.ListaDadosNFe[0].EmissaoNFe, DataBoleto(2025, 3, 14));
   EXPECT_EQ(t.ListaDadosNFe[1].ChaveNFe, "35250311222333000181550010000000021000000013");
   const TFiscTitulo& u = *boleto.ListadeBoletos()[1];
-  EXPECT_EQ(u.Vencimento, DataBoleto(2025, 3, 14));  // not a date: today
+  EXPECT_DOUBLE_EQ(u.Vencimento, DataBoleto(2025, 3, 14) + 9.0 / 24);  // not a date: now
   EXPECT_EQ(u.ValorDocumento, 0);                      // a dot is not the decimal separator
 }
 
@@ -132,6 +133,8 @@ TEST_F(BoletoIni, ReadingRulesAndRefusals) {
       {"nada", "Arquivo: nada não encontrado."},
       {"", "String INI informada não é válida."},
       {"[Banco]\nNumero=0\n", "Banco não definido ou não implementado no FiscBoleto!"},
+      // A number whose class depends on the carteira is taken with carteira 0.
+      {"[Banco]\nNumero=637\n", "Banco não definido ou não implementado no FiscBoleto!"},
       {"[Titulo1]\nNumeroDocumento=1\n", "Banco não definido ou não implementado no FiscBoleto!"},
       {"[WebService]\nArquivoPFX=../../etc/chave.pfx\n", "Caminho inválido: ../../etc/chave.pfx"},
   };
@@ -178,8 +181,11 @@ TEST_F(BoletoIni, WritesSettingsAndTitlesForARoundTrip) {
   EXPECT_NE(text.find("[Proprio]"), std::string::npos);  // based on the existing file
   EXPECT_NE(text.find("Nome=EMPRESA MODELO"), std::string::npos);
   EXPECT_EQ(text.find("ANTIGO"), std::string::npos);
-  for (const char* secret : {"segredo", "senha-do-certificado", "ClientSecret", "Senha", "chave-do-usuario"})
+  // The credentials go sealed, never in clear.
+  for (const char* secret : {"segredo", "senha-do-certificado", "chave-do-usuario"})
     EXPECT_EQ(text.find(secret), std::string::npos) << secret;
+  for (const char* sealed : {"ClientSecret=qsb1:", "Senha=qsb1:", "KeyUser=qsb1:"})
+    EXPECT_NE(text.find(sealed), std::string::npos) << sealed;
   for (const char* line : {"MotivoRejeicao1=Um", "MotivoRejeicao3=Tres", "CodTipoOcorrencia=toRetornoLiquidado",
                            "ValorDocumento=1234,56", "DataCredito=30/12/1899"})
     EXPECT_NE(text.find(line), std::string::npos) << line;
@@ -188,11 +194,16 @@ TEST_F(BoletoIni, WritesSettingsAndTitlesForARoundTrip) {
   TFiscBoleto other;
   ASSERT_TRUE(other.LerArqIni(text));
   EXPECT_EQ(other.Cedente.CedenteWS.KeyUser, "chave-do-usuario-do-banco");
-  // Sealing draws a new nonce each time: the texts match but for the sealed key.
+  EXPECT_EQ(other.Cedente.CedenteWS.ClientSecret, "segredo");
+  EXPECT_EQ(other.Configuracoes.WebService.Senha, "senha-do-certificado");
+  // Sealing draws a new nonce each time: the texts match but for the sealed
+  // values.
   auto sem_chave = [](std::string t) {
-    const size_t at = t.find("KeyUser=qsb1:");
-    EXPECT_NE(at, std::string::npos);
-    if (at != std::string::npos) t.erase(at, t.find('\n', at) - at);
+    for (const char* chave : {"ClientSecret=qsb1:", "KeyUser=qsb1:", "Senha=qsb1:"}) {
+      const size_t at = t.find(chave);
+      EXPECT_NE(at, std::string::npos) << chave;
+      if (at != std::string::npos) t.erase(at, t.find('\n', at) - at);
+    }
     return t;
   };
   EXPECT_EQ(sem_chave(other.GravarArqIni("", "nenhum.ini", true)), sem_chave(boleto.GravarArqIni("", "nenhum.ini", true)));

@@ -186,5 +186,15 @@ TEST(SlipSettings, ContentsReplaceTheFilesNamedBefore) {
   EXPECT_EQ(ws.Certificado, "-----BEGIN CERTIFICATE-----");
 }
 
+// A component nobody configured talks to the bank's test environment, with
+// the default service version, and registers (so Enviar needs titles).
+TEST(SlipSettings, ANewComponentRegistersInTheTestEnvironment) {
+  TFiscBoleto boleto;
+  EXPECT_EQ(boleto.Configuracoes.WebService.Ambiente, TTipoAmbienteWS::tawsHomologacao);
+  EXPECT_EQ(boleto.Configuracoes.WebService.VersaoDF, "1.2");
+  EXPECT_EQ(boleto.Operacao, TOperacao::tpInclui);
+  EXPECT_EQ(Message([&] { boleto.Enviar(); }), "Lista de Boletos está vazia");
+}
+
 }  // namespace
 }  // namespace quinvo::boleto

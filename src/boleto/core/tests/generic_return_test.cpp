@@ -118,6 +118,28 @@ TEST_F(GenericReturn240, OwnershipCheck) {
   EXPECT_TRUE(layout.ValidarDadosRetorno("1", "2", "3", true));
 }
 
+// With the beneficiary taken from the file, its branch and account digits
+// come from positions 58 and 71 of the header; the CNAB 400 layout has no
+// such positions and says so.
+TEST_F(GenericReturn240, BeneficiaryDigitsFromTheHeader) {
+  boleto.LeCedenteRetorno = true;
+  std::vector<std::string> lines = File({kT});
+  lines[0].replace(52, 19, "030695000001234567");
+  lines[0].replace(70, 1, "8");
+  ASSERT_EQ(Read(lines), "");
+  EXPECT_EQ(boleto.Cedente.Agencia, "03069");
+  EXPECT_EQ(boleto.Cedente.AgenciaDigito, "5");
+  EXPECT_EQ(boleto.Cedente.Conta, "000001234567");
+  EXPECT_EQ(boleto.Cedente.ContaDigito, "8");
+
+  TFiscBancoClass& layout = boleto.Banco().BancoClass();
+  boleto.LayoutRemessa = TFiscLayoutRemessa::c400;
+  EXPECT_EQ(Message([&] { layout.DefinePosicaoAgenciaDigiretorno(); }),
+            "Método DefinePosicaoAgenciaDigiretorno  não implementado CNAB400!");
+  EXPECT_EQ(Message([&] { layout.DefinePosicaoContaDigitoRetorno(); }),
+            "Método DefinePosicaoContaDigitoRetorno  não implementado CNAB400!");
+}
+
 // A 400 line with the given fields put in place (1-based positions).
 std::string Line400(std::initializer_list<std::pair<size_t, std::string>> fields) {
   std::string l(400, ' ');

@@ -64,5 +64,28 @@ TEST(StandardMessages, DiscountKindsAndFixedFine) {
                                               "Não Receber após o Vencimento."}));
 }
 
+// A percentage discount is money rounded to the cent, a half cent to the
+// even one: 5% of 0,90 is 0,045 and prints 0,04; 5% of 0,70 prints 0,04 too.
+TEST(StandardMessages, PercentageDiscountRoundsHalfCentToEven) {
+  struct Caso {
+    TFiscMoeda documento;
+    const char* esperada;
+  };
+  for (const Caso& c : {Caso{9000, "Conceder desconto de R$ 0,04 por dia de antecipaçao corrido."},
+                        Caso{7000, "Conceder desconto de R$ 0,04 por dia de antecipaçao corrido."},
+                        Caso{11000, "Conceder desconto de R$ 0,06 por dia de antecipaçao corrido."},
+                        Caso{9200, "Conceder desconto de R$ 0,05 por dia de antecipaçao corrido."}}) {
+    TFiscBoleto boleto;
+    TFiscTitulo& t = boleto.CriarTituloNaLista();
+    t.Vencimento = DataBoleto(2025, 4, 10);
+    t.ValorDocumento = c.documento;
+    t.TipoDesconto = TFiscTipoDesconto::tdPercentualSobreValorNominalDiaCorrido;
+    t.ValorDesconto = 50000;  // 5%
+    std::vector<std::string> linhas;
+    boleto.AdicionarMensagensPadroes(t, linhas);
+    EXPECT_EQ(linhas, std::vector<std::string>{c.esperada}) << c.documento;
+  }
+}
+
 }  // namespace
 }  // namespace quinvo::boleto
