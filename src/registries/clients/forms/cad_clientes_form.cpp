@@ -87,8 +87,8 @@ TCadClientesForm1::TCadClientesForm1(TComponent* owner, db::Connection* conn, Au
   SetClientSize(900, 600);
   SetColor(clBlack);
   SetPadding(1);
-  // The registry blue 16746292, "X" red and "-" light blue under the mouse.
-  core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "Cadastro de Clientes", 25, RGB(52, 136, 255), true);
+  // The registry blue, "X" red and "-" light blue under the mouse.
+  core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "Cadastro de Clientes", 25, RGB(52, 135, 255), true);
   PanelBlue = bar.PanelBlue;
   PanelClose = bar.PanelClose;
   PanelMinimize = bar.PanelMinimize;

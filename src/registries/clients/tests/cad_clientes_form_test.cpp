@@ -48,7 +48,7 @@ TEST_F(ClientFormTest, ShowsClientsInNameOrderWithTheirDocumentCommercialDataAnd
   auto* f = Abre();
   EXPECT_EQ(CadClientesForm1, f);
   EXPECT_EQ(f->PanelBlue->Caption(), "   Cadastro de Clientes");
-  EXPECT_EQ(f->PanelBlue->Color(), core::AjustaCorTema(ui::RGB(52, 136, 255)));
+  EXPECT_EQ(f->PanelBlue->Color(), core::AjustaCorTema(ui::RGB(52, 135, 255)));
   EXPECT_EQ(f->PanelMinimize->Caption(), "-");
   EXPECT_EQ(f->Left(), ui::Screen->WorkAreaLeft() + (ui::Screen->WorkAreaWidth() - f->Width()) / 2);
   EXPECT_EQ(f->Top(), ui::Screen->WorkAreaTop() + (ui::Screen->WorkAreaHeight() - f->Height()) / 2 - 14);
