@@ -452,6 +452,7 @@ void TCadProdutosManutForm1::LigaEventosFormulario() {
   PageControl1->OnChange = [this](TObject*) {
     Panel7->SetCaption("Cód. Produto: " + Edit1->Text());
     Panel8->SetCaption("Descrição: " + Edit3->Text());
+    Label43->SetCaption("");
     TTabSheet* ativa = PageControl1->ActivePage();
     if (ativa == TabSheet2 || ativa == TabSheet8) Panel6->SetParent(ativa);
     FechaAbasDetalhes();

@@ -131,6 +131,12 @@ TEST_F(Detalhes, SupplierLinksShowTheDocumentAndGoBySupplierCode) {
   s.Question("Confirma a Exclusão do Item?");
   testing::Click(f->SpeedButton10);
   EXPECT_EQ(Conta("CadProdutosFornec"), 0);
+  // A tab change empties the supplier's trade name.
+  EXPECT_TRUE(testing::Pick(f->DBLookupComboBox1, "ACME - 11.222.333/0001-81"));
+  EXPECT_EQ(f->Label43->Caption(), "ACME SA");
+  f->PageControl1->SetActivePage(f->TabSheet1);
+  f->PageControl1->OnChange(f->PageControl1);
+  EXPECT_EQ(f->Label43->Caption(), "");
   s.ExpectAllUsed();
 }
 
