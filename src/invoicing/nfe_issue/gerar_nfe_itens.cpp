@@ -60,6 +60,21 @@ void ModBCST(const ItemVendaNFe& it, nfe::TICMS& icms) {
   if (k >= 0 && k <= 5) icms.modBCST = static_cast<nfe::TDeterminacaoBaseIcmsST>(k);
 }
 
+// The IPI CST of the item for the movement: entries 00 to 05 and 49, exits 50
+// to 55 and 99; a text that is no number gives 49 or 50.
+void CSTIPIPorMovimento(const ItemVendaNFe& it, const std::string& movimento, nfe::TIPI& ipi) {
+  auto n = convert::TryParseInteger(Trim(it.CSTIPI_NFe));
+  int k = -1;
+  if (movimento == "ENTRADA") k = n ? (Um(std::to_string(*n), {"0", "1", "2", "3", "4", "5", "49"}) ? int(*n) : -1) : 49;
+  if (movimento == "SAÍDA")
+    k = n ? (Um(std::to_string(*n), {"50", "51", "52", "53", "54", "55", "99"}) ? int(*n) : -1) : 50;
+  if (k < 0) return;
+  std::string cod = (k < 10 ? "0" : "") + std::to_string(k);
+  bool ok = false;
+  auto cst = nfe::StrToCstIpi(ok, cod);
+  if (ok) ipi.CST = cst;
+}
+
 }  // namespace
 
 void Construcao::Itens() {
@@ -514,6 +529,7 @@ void Construcao::ICMSSimples(ItemVendaNFe& it, nfe::TDetCollectionItem& det) {
             stTela();
           }
           it.ValorICMSVenda = icms.vICMS;
+          if (v.GravarValorICMSVenda) v.GravarValorICMSVenda(it);
         } else if (v.TipoCalculo == VendaNFe::Calculo::Industrializacao || !v.STConsumo) {
           if (it.ValorICMSRedVenda != 0) {
             icms.pRedBC = it.AliquotaICMSRedVenda;
@@ -527,6 +543,7 @@ void Construcao::ICMSSimples(ItemVendaNFe& it, nfe::TDetCollectionItem& det) {
           }
           if (st) stTela();
           it.ValorICMSVenda = icms.vICMS;
+          if (v.GravarValorICMSVenda) v.GravarValorICMSVenda(it);
         }
       }
       r.TotalICMSSN900NFe += static_cast<double>(icms.vICMS);
@@ -547,10 +564,13 @@ void Construcao::ICMSSimples(ItemVendaNFe& it, nfe::TDetCollectionItem& det) {
     g.FCPST();
     g.DesonST();
     g.FCPDif();
-    // The IPI of a CSOSN 900 item.
+    // The IPI of a CSOSN 900 item, as the normal regime writes it (without
+    // the complement's zeroing).
     if (!Devolucao() && it.AliquotaIPIVenda > 0) {
       det.Imposto.IPI.cEnq = it.cEnqIPI_NFe;
+      CSTIPIPorMovimento(it, v.Movimento, det.Imposto.IPI);
       if (v.LancamentoNF || v.Importacao || v.GerarNotaFiscal) det.Imposto.IPI.vBC = liquido;
+      if (v.Complemento) det.Imposto.IPI.vBC = v.ValorTotalIPINFe;
       IPIValor(it, det);
     }
   }
@@ -684,19 +704,6 @@ void Construcao::IPIValor(ItemVendaNFe& it, nfe::TDetCollectionItem& det) {
 
 namespace {
 
-void CSTIPIPorMovimento(const ItemVendaNFe& it, const std::string& movimento, nfe::TIPI& ipi) {
-  auto n = convert::TryParseInteger(Trim(it.CSTIPI_NFe));
-  int k = -1;
-  if (movimento == "ENTRADA") k = n ? (Um(std::to_string(*n), {"0", "1", "2", "3", "4", "5", "49"}) ? int(*n) : -1) : 49;
-  if (movimento == "SAÍDA")
-    k = n ? (Um(std::to_string(*n), {"50", "51", "52", "53", "54", "55", "99"}) ? int(*n) : -1) : 50;
-  if (k < 0) return;
-  std::string cod = (k < 10 ? "0" : "") + std::to_string(k);
-  bool ok = false;
-  auto cst = nfe::StrToCstIpi(ok, cod);
-  if (ok) ipi.CST = cst;
-}
-
 bool CSTPISCOFINSValido(long long n) {
   return (n >= 1 && n <= 9) || (n >= 49 && n <= 56) || (n >= 60 && n <= 67) || (n >= 70 && n <= 75) || n == 98 ||
          n == 99;
@@ -765,7 +772,10 @@ void Construcao::OutrosTributos(ItemVendaNFe& it, nfe::TDetCollectionItem& det) 
     }
     if (!it.CSTPISCOFINS_NFe.empty()) DefineCSTPISCOFINS(imp, Int(cstTexto));
     if (!Um(cstTexto, {"6", "06", "7", "07", "8", "08", "9", "09", "70", "71", "72", "73", "74"})) {
-      bool icmsFora = Emp(101) != "Não";
+      // The setting is stored as the item chosen ("SIM" / "NÃO"): a "N"
+      // keeps the ICMS inside the base, whatever its case.
+      const std::string semICMS = Trim(Emp(101));
+      bool icmsFora = semICMS.empty() || (semICMS[0] != 'N' && semICMS[0] != 'n');
       double base = static_cast<double>(p.vProd) - it.AliquotaDescVenda;
       if (icmsFora) base -= static_cast<double>(imp.ICMS.vICMS);
       if (v.IncluirFretePISCOFINS) base += static_cast<double>(p.vFrete) + static_cast<double>(p.vOutro);

@@ -208,6 +208,10 @@ struct VendaNFe {
   std::optional<RegimeIBSCBSEmpresa> RegimeIBSCBS;
   std::function<double(const std::string& cfop)> AliquotaCredSNPorCFOP;
   std::function<double(double aliquotaICMS)> AliquotaCalcSBTrib;  // VendasCalcSBTrib
+  // Stores in the item's work row the ICMS value the build computed for it
+  // (CSOSN 900 of a contributor), so the sale is posted with what the NF-e
+  // carries.
+  std::function<void(const ItemVendaNFe& item)> GravarValorICMSVenda;
   // True when a stored sale of the company already holds the number; the
   // sales' warning has then been shown and the build stops without another.
   std::function<bool(const std::string& numero)> NumeroNFeEmUso;

@@ -168,6 +168,15 @@ void CarregaLimite(const db::Dataset& q) {
 
 int IdProdutoAtual() { return MD->ZQyCadProdutos->FieldByName("IdProduto")->AsInteger(); }
 
+// The extra-deduction boxes and the group and product chosen on that tab
+// start empty for every product loaded.
+void LimpaBaixaExtra() {
+  TCadProdutosManutForm1& f = F();
+  for (TEdit* e : {f.Edit26, f.Edit27, f.Edit28}) e->Clear();
+  f.DBLookupComboBox2->SetKeyValue(db::Value());
+  f.DBLookupComboBox3->SetKeyValue(db::Value());
+}
+
 }  // namespace
 
 std::string Agora() { return QDateTime::currentDateTime().toString("dd/MM/yyyy hh:mm:ss").toStdString(); }
@@ -390,9 +399,7 @@ void CarregarProduto() {
                              : convert::FormatDate(q->FieldByName("DtFabricacao")->AsDate()));
   }
   // The detail tabs follow the product now shown.
-  for (TEdit* e : {f.Edit26, f.Edit27, f.Edit28}) e->Clear();
-  f.DBLookupComboBox2->SetKeyValue(db::Value());
-  f.DBLookupComboBox3->SetKeyValue(db::Value());
+  LimpaBaixaExtra();
   f.CarregaAbaDetalhes();
   if (f.PageControl1->ActivePage() == f.TabSheet8)
     f.CarregaAbaSKU();
@@ -423,6 +430,7 @@ void CarregarProdutoCorrecao() {
 
   CarregaFiscal(grupo, CodProdutoAtual, true);
 
+  LimpaBaixaExtra();
   auto c = PorPar("CadProdutosComp", grupo, CodProdutoAtual);
   if (c->IsEmpty()) {
     for (TEdit* e : {f.Edit8, f.Edit9, f.Edit10}) e->SetText("0,00");

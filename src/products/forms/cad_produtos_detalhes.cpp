@@ -223,15 +223,16 @@ void TCadProdutosManutForm1::CriaAbaDescricao(CaixasDetalhe& c) {
 // SKU MarketPlace.
 void TCadProdutosManutForm1::CriaAbaSKU(CaixasDetalhe& c) {
   TWinControl* t = TabSheet8;
-  DBLookupComboBox4 = c.Lookup(t, "DBLookupComboBox4", "Nome do MarketPlace", 8, 4, 200, ZQyMarketPlaces, "ID",
+  // Below the header strip the tab shares with the details.
+  DBLookupComboBox4 = c.Lookup(t, "DBLookupComboBox4", "Nome do MarketPlace", 8, 36, 200, ZQyMarketPlaces, "ID",
                              "MARKETPLACE");
-  DBLookupComboBox5 = c.Lookup(t, "DBLookupComboBox5", "Nome do Emitente", 216, 4, 300, ZQyEmitentes, "CODEMPRESA",
+  DBLookupComboBox5 = c.Lookup(t, "DBLookupComboBox5", "Nome do Emitente", 216, 36, 300, ZQyEmitentes, "CODEMPRESA",
                              "RAZAOSOCIAL");
-  DBLookupComboBox6 = c.Lookup(t, "DBLookupComboBox6", "SKU Plataforma", 8, 48, 508, ZQySKUPendentes, "ID",
+  DBLookupComboBox6 = c.Lookup(t, "DBLookupComboBox6", "SKU Plataforma", 8, 80, 508, ZQySKUPendentes, "ID",
                              "PRODUTO_EXIBICAO");
-  SpeedButton8 = c.Botao(t, "SpeedButton8", "Vincular", 524, 62);
-  SpeedButton13 = c.Botao(t, "SpeedButton13", "Desvincular", 612, 62);
-  DBGrid4 = Grade(this, "DBGrid4", t, {8, 100, 860, 360}, ZQySKUVinculados,
+  SpeedButton8 = c.Botao(t, "SpeedButton8", "Vincular", 524, 94);
+  SpeedButton13 = c.Botao(t, "SpeedButton13", "Desvincular", 612, 94);
+  DBGrid4 = Grade(this, "DBGrid4", t, {8, 132, 860, 328}, ZQySKUVinculados,
                   {{"MARKETPLACE", "MarketPlace", 120}, {"RAZAOSOCIAL", "Emitente", 220}, {"SKU", "SKU", 160},
                    {"DESCRICAO", "Descrição", 340}});
 }

@@ -19,6 +19,7 @@
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "products/data/cad_produtos_manut_crud.h"
+#include "products/data/sql_steps.h"
 #include "products/forms/cad_produtos_clonar_form.h"
 #include "products/forms/localizar_produtos_form.h"
 #include "products/price_rules.h"
@@ -247,10 +248,15 @@ void TCadProdutosManutForm1::CriaPaginas() {
   TabSheet6->SetCaption("Tabela de Conversão");
   TabSheet8 = new TTabSheet(this, "TabSheet8", PageControl1);
   TabSheet8->SetCaption("SKU MarketPlace");
-  Panel7 = new TPanel(this, "Panel7", TabSheet2);
-  Panel7->SetBounds(4, 4, 420, 24);
-  Panel8 = new TPanel(this, "Panel8", TabSheet2);
-  Panel8->SetBounds(430, 4, 440, 24);
+  // The header strip with the product's code and description, over the
+  // details and over the marketplace links.
+  Panel6 = new TPanel(this, "Panel6", TabSheet2);
+  Panel6->SetBounds(4, 4, 870, 24);
+  Panel6->SetBevelOuter(bvNone);
+  Panel7 = new TPanel(this, "Panel7", Panel6);
+  Panel7->SetBounds(0, 0, 420, 24);
+  Panel8 = new TPanel(this, "Panel8", Panel6);
+  Panel8->SetBounds(426, 0, 444, 24);
 }
 
 // The product's codes, description, unit, tax codes and quantities.
@@ -446,7 +452,9 @@ void TCadProdutosManutForm1::LigaEventosFormulario() {
   PageControl1->OnChange = [this](TObject*) {
     Panel7->SetCaption("Cód. Produto: " + Edit1->Text());
     Panel8->SetCaption("Descrição: " + Edit3->Text());
+    Label43->SetCaption("");
     TTabSheet* ativa = PageControl1->ActivePage();
+    if (ativa == TabSheet2 || ativa == TabSheet8) Panel6->SetParent(ativa);
     FechaAbasDetalhes();
     ZQyFornecedores->Close();
     if (ativa == TabSheet8) {
@@ -479,6 +487,7 @@ void TCadProdutosManutForm1::LigaEventosFormulario() {
       std::unique_ptr<TLocalizarProdutosForm1> busca(new TLocalizarProdutosForm1(nullptr));
       LocalizarProdutosForm1 = busca.get();
       busca->ShowModal();
+      ZQyGruposExtra->Close();
       digitado_->Clear();
     } else if (key == VK_F4) {
       key = 0;
@@ -537,12 +546,14 @@ void TCadProdutosManutForm1::LigaEventosFormulario() {
     core::TEsperaScope espera;
     {
       PageControl1->SetActivePage(TabSheet1);
+      PageControl2->SetActivePage(TabSheet3);
       BitBtn1->SetVisible(true);
       SpeedButton4->SetVisible(true);
       SpeedButton5->SetVisible(true);
       PanelStatusBar->SetHeight(25);
       RadioButton1->SetEnabled(true);
       RadioButton2->SetEnabled(true);
+      if (GroupBox1->CanFocus()) GroupBox1->SetFocus();
       const std::string crt = CRT();
       Label5->SetCaption(crt == "1" || crt == "2" ? "CSOSN" : crt == "3" ? "CST" : "CST ICMS");
       LimpaFormulario(true);
@@ -577,6 +588,8 @@ void TCadProdutosManutForm1::LimpaFormulario(bool modos) {
   ComboBox4->SetEnabled(false);
   Edit1->SetReadOnly(false);
   Edit2->SetReadOnly(false);
+  DBLookupComboBox2->SetKeyValue(db::Value());
+  DBLookupComboBox3->SetKeyValue(db::Value());
   RadioGroup1->SetItemIndex(-1);
   for (TRadioButton* r : {RadioButton3, RadioButton4, RadioButton5, RadioButton6}) r->SetChecked(false);
   if (modos) {
@@ -604,12 +617,17 @@ void TCadProdutosManutForm1::ModoNovo() {
   ComboBox6->SetItemIndex(-1);
   ComboBox7->SetText("");
   ProporProximoCodigo(Edit1);
+  // The rows of the product shown before go; the extra write-off tab offers
+  // the groups again.
+  FechaAbasDetalhes();
+  sql::Reabre(*ZQyGruposExtra, "SELECT * FROM CadGrupos Order By CodGrupo", {});
   Edit1->SetReadOnly(false);
   Edit2->SetReadOnly(false);
   Edit3->SetReadOnly(false);
   SpeedButton4->SetEnabled(false);
   SpeedButton5->SetEnabled(false);
   PageControl1->SetActivePage(TabSheet1);
+  PageControl2->SetActivePage(TabSheet3);
   TabSheet2->SetTabVisible(false);
   if (Edit1->CanFocus()) Edit1->SetFocus();
   digitado_->Clear();

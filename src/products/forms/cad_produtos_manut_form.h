@@ -18,7 +18,7 @@ class TCadProdutosManutForm1 : public ui::TForm {
   explicit TCadProdutosManutForm1(TComponent* owner);
   ~TCadProdutosManutForm1() override;
 
-  ui::TPanel *PanelBlue, *PanelClose, *Panel3, *PanelStatusBar, *Panel7, *Panel8;
+  ui::TPanel *PanelBlue, *PanelClose, *Panel3, *PanelStatusBar, *Panel6, *Panel7, *Panel8;
   ui::TSpeedButton *SpeedButton4, *SpeedButton5, *SpeedButton1, *SpeedButton11;
   ui::TBitBtn* BitBtn1;
   ui::TGroupBox* GroupBox1;

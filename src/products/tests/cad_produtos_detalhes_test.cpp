@@ -131,6 +131,12 @@ TEST_F(Detalhes, SupplierLinksShowTheDocumentAndGoBySupplierCode) {
   s.Question("Confirma a Exclusão do Item?");
   testing::Click(f->SpeedButton10);
   EXPECT_EQ(Conta("CadProdutosFornec"), 0);
+  // A tab change empties the supplier's trade name.
+  EXPECT_TRUE(testing::Pick(f->DBLookupComboBox1, "ACME - 11.222.333/0001-81"));
+  EXPECT_EQ(f->Label43->Caption(), "ACME SA");
+  f->PageControl1->SetActivePage(f->TabSheet1);
+  f->PageControl1->OnChange(f->PageControl1);
+  EXPECT_EQ(f->Label43->Caption(), "");
   s.ExpectAllUsed();
 }
 
@@ -170,6 +176,26 @@ TEST_F(Detalhes, ExtraWriteOffOffersRawMaterialsAndRefusesTheProductItselfAndRep
   EXPECT_EQ(Conta("CadProdutosBaixaExtra"), 0);
 }
 
+// A new product starts without the rows and choices of the product shown
+// before: the write-off rows close, the group lookup is empty and the
+// details open on "Detalhamento" again once it is stored.
+TEST_F(Detalhes, ANewProductDropsTheWriteOffRowsAndChoicesOfTheProductShownBefore) {
+  ScriptedDialogs s;
+  Executa("INSERT INTO CadProdutosBaixaExtra (CodGrupo, CodProduto, CodGrupoExtra, CodProdutoExtra, QtdeBaixar) "
+          "VALUES ('G1', 'P1', 'G2', 'M1', 1)");
+  TCadProdutosManutForm1* f = Abre(&TCadProdutosManutForm1::TabSheet2, &TCadProdutosManutForm1::TabSheet7);
+  EXPECT_TRUE(testing::Pick(f->DBLookupComboBox2, "G2"));
+  ASSERT_TRUE(f->ZQyBaixaExtra->Active());
+  f->PageControl1->SetActivePage(f->TabSheet1);
+  f->PageControl1->OnChange(f->PageControl1);
+  EXPECT_TRUE(testing::Click(f->RadioButton2));
+  EXPECT_FALSE(f->ZQyBaixaExtra->Active());
+  EXPECT_TRUE(f->DBLookupComboBox2->KeyValue().IsNull());
+  EXPECT_TRUE(f->ZQyGruposExtra->Active());
+  EXPECT_EQ(f->PageControl2->ActivePage(), f->TabSheet3);
+  EXPECT_FALSE(f->TabSheet2->TabVisible());
+}
+
 TEST_F(Detalhes, TheDetailedDescriptionIsStoredCountedAndDeleted) {
   ScriptedDialogs s;
   TCadProdutosManutForm1* f = Abre(&TCadProdutosManutForm1::TabSheet2, &TCadProdutosManutForm1::TabSheet4);
@@ -201,6 +227,9 @@ TEST_F(Detalhes, MarketplaceListingsAreLinkedOneByOneAndUnlinkedTogether) {
             std::to_string(i) + ", 1, (SELECT MIN(ID) FROM CadMarketPlace), 'SKU" + std::to_string(i) +
             "', 'ANUNCIO', 'PENDENTE')");
   TCadProdutosManutForm1* f = Abre(&TCadProdutosManutForm1::TabSheet8, nullptr);
+  // The header strip with the product's code and description comes along.
+  EXPECT_EQ(f->Panel6->Parent(), f->TabSheet8);
+  EXPECT_EQ(f->Panel7->Caption(), "Cód. Produto: P1");
   testing::Click(f->SpeedButton8);
   EXPECT_TRUE(s.Shown("É necessário preencher todos os campos!\r\rFalta preencher: Nome do MarketPlace, Nome do Emitente, "
                       "SKU Plataforma."))

@@ -477,6 +477,23 @@ TEST_F(Produtos, TheLoadedProductDecidesTheConversionTabAndShowingEmptiesTheDeta
   EXPECT_EQ(f->Edit1->Text(), "C1");
 }
 
+// Choosing the correction mode loads the product again: the extra-deduction
+// boxes typed before start empty, a product without its complement row shows
+// "0,00" and "0".
+TEST_F(Produtos, TheCorrectionModeEmptiesTheExtraDeductionBoxes) {
+  ScriptedDialogs s;
+  Produto("E1");
+  AbreListaProdutos();
+  TCadProdutosManutForm1* f = Abre();
+  ASSERT_TRUE(f->RadioButton1->Checked());
+  for (TEdit* e : {f->Edit26, f->Edit27, f->Edit28, f->Edit8, f->Edit16}) e->SetText("5");
+  f->RadioButton1->SetChecked(false);
+  EXPECT_TRUE(testing::Click(f->RadioButton1));
+  for (TEdit* e : {f->Edit26, f->Edit27, f->Edit28}) EXPECT_EQ(e->Text(), "") << e->Name();
+  EXPECT_EQ(f->Edit8->Text(), "0,00");
+  EXPECT_EQ(f->Edit16->Text(), "0");
+}
+
 TEST_F(Produtos, AUserWhoIsNoAdministratorSeesAsterisksForCosts) {
   ScriptedDialogs s;
   Produto("E1");

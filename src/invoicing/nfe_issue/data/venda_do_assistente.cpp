@@ -266,6 +266,17 @@ double AliquotaLinhaST(bool substituicao, double aliquota_item) {
 }  // namespace
 
 void LigaConsultasFiscais(VendaNFe& v, db::Connection& empresa) {
+  v.GravarValorICMSVenda = [](const ItemVendaNFe& it) {
+    if (!MD_SQLite) return;
+    auto q = Consulta(MD_SQLite->FDConnection1,
+                      "UPDATE VendasItensTMP SET ValorICMSVenda = :v WHERE NumeroLanc = :l AND CodGrupo = :g AND "
+                      "CodProduto = :p");
+    q->ParamByName("v")->SetAsFloat(it.ValorICMSVenda);
+    q->ParamByName("l")->SetAsInteger(it.NumeroLanc);
+    q->ParamByName("g")->SetAsString(it.CodGrupo);
+    q->ParamByName("p")->SetAsString(it.CodProduto);
+    q->ExecSQL();
+  };
   v.AliquotaCredSNPorCFOP = [&empresa, cod = v.CodEmpresa](const std::string& cfop) {
     return vendas::AliquotaCredSNPorCFOP(empresa, cod, cfop);
   };

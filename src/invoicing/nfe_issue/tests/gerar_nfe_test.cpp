@@ -452,6 +452,51 @@ TEST_F(Build, PisCofinsRates) {
   }
 }
 
+// The company form stores the choice "Tributar PIS/Cofins s/ ICMS" as its
+// item text: "NÃO" keeps the item's ICMS (18 on 100) inside the base.
+TEST_F(Build, PisCofinsBaseFollowsTheStoredChoiceOfTheIcms) {
+  struct Caso {
+    const char* escolha;
+    double base;
+  } casos[] = {{"SIM", 82}, {"NÃO", 100}, {"Não", 100}, {"", 82}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.escolha);
+    Empresa e;
+    e.Campo(101, c.escolha);
+    VendaNFe v = test::Venda(e);
+    v.Movimento = "SAÍDA";
+    v.Itens[1].CSTPISCOFINS_NFe = "01||";
+    Gera(v);
+    EXPECT_DOUBLE_EQ(Doc().Det[1].Imposto.PIS.vBC, c.base);
+    EXPECT_DOUBLE_EQ(Doc().Det[1].Imposto.COFINS.vBC, c.base);
+  }
+}
+
+// A Simples Nacional item of CSOSN 900 with IPI writes the IPI group as the
+// normal regime does, its CST by the movement included.
+TEST_F(Build, ASimplesCsosn900ItemCarriesItsIpiCstByTheMovement) {
+  struct Caso {
+    const char* movimento;
+    const char* cst;
+    nfe::TCstIpi esperado;
+  } casos[] = {{"SAÍDA", "50", nfe::TCstIpi::ipi50}, {"SAÍDA", "", nfe::TCstIpi::ipi50}, {"ENTRADA", "", nfe::TCstIpi::ipi49}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.movimento) + " " + c.cst);
+    VendaNFe v = test::Venda();
+    v.CRT = 1;
+    v.Movimento = c.movimento;
+    v.Itens[1].CodSitTrib = "0900";
+    v.Itens[1].CSTIPI_NFe = c.cst;
+    v.Itens[1].AliquotaIPIVenda = 10;
+    v.Itens[1].ValorIPIVenda = 10;
+    Gera(v);
+    const auto& ipi = Doc().Det[1].Imposto.IPI;
+    EXPECT_EQ(ipi.CST, c.esperado);
+    EXPECT_DOUBLE_EQ(ipi.pIPI, 10.0);
+    EXPECT_DOUBLE_EQ(ipi.vIPI, 10.0);
+  }
+}
+
 TEST_F(Build, InterstateDifalToANonContributor) {
   VendaNFe v = test::Venda();
   v.Cliente.UF_NF = "RJ";
@@ -580,6 +625,27 @@ TEST_F(Build, IcmsTotalsFollowTheScreenAndTheTwoRules) {
     EXPECT_DOUBLE_EQ(Doc().Total.ICMSTot.vBC, c.vBC);
     EXPECT_DOUBLE_EQ(Doc().Total.ICMSTot.vICMS, c.vICMS);
   }
+}
+
+// A CSOSN 900 return for a contributor computes its ICMS and hands it back to
+// the item's work row; an item whose ICMS is not computed hands nothing.
+TEST_F(Build, ACsosn900ReturnHandsItsComputedIcmsToTheWorkRow) {
+  VendaNFe v = test::Venda();
+  v.CRT = 1;
+  v.TipoCalculo = VendaNFe::Calculo::ConsumidorFinal;
+  v.Itens[0].CodSitTrib = "0102";
+  v.Itens[1].CodSitTrib = "0900";
+  v.Itens[1].AliquotaICMSVenda = 5;
+  v.Itens[1].ValorICMSVenda = 0;
+  v.Itens[0].CFOP = v.Itens[1].CFOP = "5.202";
+  v.NatOperacao = [](const std::string&) { return "DEVOLUCAO"; };
+  std::vector<std::pair<int, double>> gravados;
+  v.GravarValorICMSVenda = [&](const ItemVendaNFe& it) { gravados.emplace_back(it.NumeroLanc, it.ValorICMSVenda); };
+  Gera(v);
+  ASSERT_EQ(gravados.size(), 1u);
+  EXPECT_EQ(gravados[0].first, 2);
+  EXPECT_DOUBLE_EQ(gravados[0].second, 5.0);  // 5% of 100,00
+  EXPECT_DOUBLE_EQ(Doc().Det[1].Imposto.ICMS.vICMS, 5.0);
 }
 
 // The other totals come from the screen's boxes, the calculation's globals

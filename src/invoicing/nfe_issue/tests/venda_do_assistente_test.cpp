@@ -80,6 +80,32 @@ TEST_F(Assistente, ItemsWithTheirTaxReformRowsAndTheLookups) {
   EXPECT_FALSE(v.IBPT("73181500").has_value());
 }
 
+// The ICMS the build computes for an item goes back into its staged row.
+TEST_F(Assistente, TheIcmsTheBuildComputesGoesBackIntoTheStagedRow) {
+  ExecutaTrabalho("DELETE FROM VendasItensTMP");
+  vendas::ItemVendaTMP l;
+  l.NumeroLanc = 1;
+  l.CodGrupo = "01";
+  l.CodProduto = "P1";
+  l.CodSitTrib = "0900";
+  l.CFOP = "5.202";
+  l.ValorICMSVenda = 0;
+  trabalho->TbVendasItensTMP->Open();
+  vendas::AcrescentarItemTMP(*trabalho->TbVendasItensTMP, l);
+  l.NumeroLanc = 2;
+  vendas::AcrescentarItemTMP(*trabalho->TbVendasItensTMP, l);
+  VendaNFe v = VendaDoAssistente();
+  ASSERT_TRUE(v.GravarValorICMSVenda);
+  ItemVendaNFe it = v.Itens.at(1);
+  it.ValorICMSVenda = 12.34;
+  v.GravarValorICMSVenda(it);
+  auto linhas = vendas::LerItensTMP(*trabalho->FDConnection1);
+  ASSERT_EQ(linhas.size(), 2u);
+  EXPECT_DOUBLE_EQ(linhas[0].ValorICMSVenda, 0.0);
+  EXPECT_DOUBLE_EQ(linhas[1].ValorICMSVenda, 12.34);
+  ExecutaTrabalho("DELETE FROM VendasItensTMP");
+}
+
 TEST_F(Assistente, TheCFOPOfSeveralIsPickedInItsDialog) {
   ui::testing::ScriptedDialogs s;
   // Three staged items of two CFOPs: the dialog lists each once.

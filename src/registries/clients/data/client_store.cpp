@@ -301,6 +301,7 @@ ClienteGravado GravaCliente(db::Connection& conn, const DadosCliente& d, bool no
     if (!historico.empty()) historico += "\r\n";
     historico += d.NovoHistorico;
     GravaCompanheiro(conn, "CadClientesHistorico", cod, {{"Historico", historico}});
+    r.Historico = historico;
   }
   // First purchase.
   if (MascaraVazia(d.DataPrimCompra)) {
@@ -322,14 +323,20 @@ ClienteGravado GravaCliente(db::Connection& conn, const DadosCliente& d, bool no
   if (!primeira && d.Entrega) GravaEntrega(conn, cod, d, auditoria);
   if (!d.CodPlanoContas.empty()) GravaCompanheiro(conn, "CadClientesPC", cod, {{"Codigo", d.CodPlanoContas}});
   GravaCompanheiro(conn, "CadClientesStatus", cod, {{"Status", d.Status}});
-  // Registration date: a first store takes today, whatever the box held.
-  std::string data = primeira || MascaraVazia(d.DtCadastro) ? HojeAtual()() : text::Trim(d.DtCadastro);
-  db::Value dt = convert::ParseDate(data, "Data do Cadastro");
+  // Registration date: a first store shows the stored client before this
+  // step, so the box holds that client's stored date, or nothing and today
+  // goes in, whatever had been typed.
   auto atual = sql::First(conn, "SELECT DtCadastro FROM CadClientesDtCad WHERE CodCliente = ?", {cod});
-  if (!atual) {
-    sql::Run(conn, "INSERT INTO CadClientesDtCad (CodCliente, DtCadastro) VALUES (?, ?)", {cod, dt});
-  } else if (!((*atual)[0] == dt)) {
-    sql::Run(conn, "UPDATE CadClientesDtCad SET DtCadastro = ? WHERE CodCliente = ?", {dt, cod});
+  if (primeira && atual && !(*atual)[0].IsNull()) {
+    r.DtCadastro = convert::FormatDate((*atual)[0].ToDate());
+  } else {
+    r.DtCadastro = primeira || MascaraVazia(d.DtCadastro) ? HojeAtual()() : text::Trim(d.DtCadastro);
+    db::Value dt = convert::ParseDate(r.DtCadastro, "Data do Cadastro");
+    if (!atual) {
+      sql::Run(conn, "INSERT INTO CadClientesDtCad (CodCliente, DtCadastro) VALUES (?, ?)", {cod, dt});
+    } else if (!((*atual)[0] == dt)) {
+      sql::Run(conn, "UPDATE CadClientesDtCad SET DtCadastro = ? WHERE CodCliente = ?", {dt, cod});
+    }
   }
   if (!primeira && d.Retencao) GravaRetencao(conn, cod, *d.Retencao);
   tr.Commit();

@@ -85,6 +85,8 @@ struct DadosCliente {
 struct ClienteGravado {
   int CodCliente = 0;
   bool Novo = false;  // a row was inserted
+  std::string Historico;   // the history stored with the new line, empty when no line was added
+  std::string DtCadastro;  // the registration date the client keeps, "dd/mm/yyyy"
 };
 
 // Stores the client. `novo_registro` is the form's new-client mode;

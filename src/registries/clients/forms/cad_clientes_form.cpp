@@ -84,13 +84,14 @@ TCadClientesForm1::TCadClientesForm1(TComponent* owner, db::Connection* conn, Au
   CadClientesForm1 = this;
   SetGlobal(CadClientesForm1);
   SetBorderStyle(bsNone);
-  SetPosition(poScreenCenter);
   SetClientSize(900, 600);
   SetColor(clBlack);
   SetPadding(1);
-  core::TitleBar bar = core::CriaBarraTitulo(this, this, "   Cadastro de Clientes", 25, RGB(52, 135, 255));
+  // The registry blue, "X" red and "-" light blue under the mouse.
+  core::TitleBar bar = core::CriaBarraTituloRegistro(this, this, "Cadastro de Clientes", 25, RGB(52, 135, 255), true);
   PanelBlue = bar.PanelBlue;
   PanelClose = bar.PanelClose;
+  PanelMinimize = bar.PanelMinimize;
   Panel1 = new TPanel(this, "Panel1");
   Panel1->SetAlign(alClient);
   Panel1->SetBevelOuter(bvNone);
@@ -292,6 +293,9 @@ void TCadClientesForm1::LigaEventos() {
   PageControl1->OnChange = [this](TObject*) { MudouPaginaPrincipal(); };
   OnCreate = [this](TObject*) {
     core::AplicaTemaFormulario(this);
+    // Centred across the work area, its top 14 pixels above the middle.
+    SetLeft(Screen->WorkAreaLeft() + (Screen->WorkAreaWidth() - Width()) / 2);
+    SetTop(Screen->WorkAreaTop() + (Screen->WorkAreaHeight() - Height()) / 2 - 14);
     PageControl1->SetActivePage(TabDadosCadastrais);
     PageControl2->SetActivePage(TabEnderecoNF);
     PageControl3->SetActivePage(TabContatos);
@@ -676,7 +680,19 @@ void TCadClientesForm1::Gravar() {
     return;
   }
   clientes_.Carrega(Chaves(), gravado.CodCliente);
-  CarregaDadosCliente();
+  if (novo_ == "S") {
+    // A new client is shown as stored, which ends new-client mode.
+    CarregaDadosCliente();
+  } else {
+    // A shown client stays as typed, on the page in view: the history memo
+    // takes the new line (its box keeps it), the registration date the date
+    // stored, and the lists are read again.
+    if (!gravado.Historico.empty()) Memo1->SetText(gravado.Historico);
+    MaskEdit7->SetText(gravado.DtCadastro);
+    ReabreLista(*ZQyCadClientesCB, "CadClientesCB");
+    if (ZQyCadClientesExt->Active()) ReabreLista(*ZQyCadClientesExt, "CadClientesContatosExt");
+    if (digitado_) digitado_->Clear();
+  }
   core::TToastMsg::GravacaoSucesso();
 }
 

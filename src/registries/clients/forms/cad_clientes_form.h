@@ -38,6 +38,7 @@ class TCadClientesForm1 : public ui::TForm {
 
   ui::TPanel* PanelBlue;
   ui::TPanel* PanelClose;
+  ui::TPanel* PanelMinimize;
   ui::TPanel* Panel1;
   ui::TGroupBox* GroupBox1;
   ui::TEdit* Edit1;

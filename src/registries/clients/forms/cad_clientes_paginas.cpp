@@ -81,6 +81,15 @@ TDBGrid* Grade(TComponent* owner, const char* nome, TWinControl* pai, db::Query*
   return g;
 }
 
+// Runs a load of boxes by the program: what it writes, even into the box
+// that holds the focus, is no typing of the user's.
+template <class F>
+void Carga(core::UnsavedEdits* digitado, F carga) {
+  const bool pendente = digitado && digitado->Pending();
+  carga();
+  if (digitado && !pendente) digitado->Clear();
+}
+
 }  // namespace
 
 void TCadClientesForm1::CriaPaginasEndereco(CaixasFormulario& caixas) {
@@ -331,7 +340,9 @@ void TCadClientesForm1::MudouPaginaPrincipal() {
   ZQyCadClientesExt->Close();
   ZQyCadClientesVendedores->Close();
   if (cod_atual_ == 0) return;
-  if (PageControl1->ActivePage() == TabComplemento) MudouPaginaComplemento();
+  // Entering the complement reopens the contacts only; "Gravar" waits for a
+  // sub-page to be chosen.
+  if (PageControl1->ActivePage() == TabComplemento) ReabreLista(*ZQyCadClientesExt, "CadClientesContatosExt");
   if (PageControl1->ActivePage() == TabVendedores) ReabreLista(*ZQyCadClientesVendedores, "CadClientesVendedores");
 }
 
@@ -346,8 +357,10 @@ void TCadClientesForm1::MudouPaginaEndereco() {
   }
   Timer1->SetEnabled(true);
   SpeedButton4->SetEnabled(false);
-  if (aba == TabCobranca) CarregaCobranca();
-  if (aba == TabEntrega) CarregaEntrega();
+  Carga(digitado_.get(), [&] {
+    if (aba == TabCobranca) CarregaCobranca();
+    if (aba == TabEntrega) CarregaEntrega();
+  });
 }
 
 void TCadClientesForm1::MudouPaginaComplemento() {
@@ -361,8 +374,10 @@ void TCadClientesForm1::MudouPaginaComplemento() {
   } else if (aba == TabRetencao) {
     SpeedButton2->SetEnabled(true);
     auto r = sql::First(*conn_, "SELECT RetOrgaoPublico FROM CadClientes WHERE CodCliente = ?", {cod_atual_});
-    CheckBox3->SetChecked(r && !(*r)[0].IsNull() && (*r)[0].ToBool());
-    PainelRetencao();
+    Carga(digitado_.get(), [&] {
+      CheckBox3->SetChecked(r && !(*r)[0].IsNull() && (*r)[0].ToBool());
+      PainelRetencao();
+    });
   }
 }
 
@@ -406,13 +421,8 @@ void TCadClientesForm1::ExcluiEndereco(bool cobranca) {
     if (!Confirmacao("Confirma a Exclusão do Registro?")) return;
   }
   ExcluiEnderecoCliente(*conn_, cod_atual_, cobranca, auditoria_);
-  if (cobranca) {
-    CarregaCobranca();
-    Foca(EditsCob.at(0));
-  } else {
-    CarregaEntrega();
-    Foca(Edit67);
-  }
+  Carga(digitado_.get(), [&] { cobranca ? CarregaCobranca() : CarregaEntrega(); });
+  Foca(cobranca ? static_cast<TWinControl*>(EditsCob.at(0)) : Edit67);
 }
 
 void TCadClientesForm1::PainelRetencao() {

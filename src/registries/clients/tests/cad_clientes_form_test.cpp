@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "core/forms/overlay.h"
+#include "core/forms/theme.h"
 #include "core/system/globals.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
@@ -46,6 +47,11 @@ TEST_F(ClientFormTest, ShowsClientsInNameOrderWithTheirDocumentCommercialDataAnd
   ScriptedDialogs dialogs;
   auto* f = Abre();
   EXPECT_EQ(CadClientesForm1, f);
+  EXPECT_EQ(f->PanelBlue->Caption(), "   Cadastro de Clientes");
+  EXPECT_EQ(f->PanelBlue->Color(), core::AjustaCorTema(ui::RGB(52, 135, 255)));
+  EXPECT_EQ(f->PanelMinimize->Caption(), "-");
+  EXPECT_EQ(f->Left(), ui::Screen->WorkAreaLeft() + (ui::Screen->WorkAreaWidth() - f->Width()) / 2);
+  EXPECT_EQ(f->Top(), ui::Screen->WorkAreaTop() + (ui::Screen->WorkAreaHeight() - f->Height()) / 2 - 14);
   // The first by name, a person: the document only in the CPF box.
   EXPECT_EQ(f->Edit1->Text(), "ANA");
   EXPECT_EQ(f->CodClienteAtual(), ana);

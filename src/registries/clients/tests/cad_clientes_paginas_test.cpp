@@ -213,8 +213,15 @@ TEST_F(ClientPagesTest, CompanionListsAddAndDeleteTheirRowsAndTheContactGridIsEd
   EXPECT_EQ(f->DBLookupComboBox1->Text(), "1.1.2");
   EXPECT_EQ(Valor("SELECT CodTransportadora FROM CadClientes"), "3");
   EXPECT_EQ(Valor("SELECT DetLembrete FROM CadClientesLemb"), "LIGAR ANTES");
+  // The shown client stays as typed; shown again, the amount reads "0.00".
+  EXPECT_EQ(f->Edit62->Text(), "150,5");
+  EXPECT_EQ(f->PageControl3->ActivePage(), f->TabComplementoDados);
+  Click(f->SpeedButton6);
+  Pagina(f->PageControl1, f->TabComplemento);
   EXPECT_EQ(f->Edit62->Text(), "150,50");
   EXPECT_EQ(f->ComboBox3->Text(), "RAPIDO");
+  // Back on the complement, "Gravar" waits for a sub-page to be chosen.
+  EXPECT_FALSE(f->SpeedButton2->Enabled());
 
   Pagina(f->PageControl1, f->TabVendedores);
   f->ComboBox2->SetText("VITOR");
@@ -242,6 +249,31 @@ TEST_F(ClientPagesTest, CompanionListsAddAndDeleteTheirRowsAndTheContactGridIsEd
   EXPECT_EQ(cod, f->CodClienteAtual());
   Fecha(f);
   dialogs.ExpectAllUsed();
+}
+
+// Storing a shown client keeps it in view: the history line goes under the
+// memo and its box keeps it, so storing again writes it a second time; an
+// emptied registration date takes today.
+TEST_F(ClientPagesTest, StoringAShownClientKeepsItInViewWithTheHistoryLineAdded) {
+  const int cod = Grava("CARLA", "123.456.789-09");
+  Executa("UPDATE CadClientesDtCad SET DtCadastro = '2024-01-10'");
+  ScriptedDialogs dialogs;
+  auto* f = Abre();
+  EXPECT_EQ(f->MaskEdit7->Text(), "10/01/2024");
+  Pagina(f->PageControl1, f->TabHistorico);
+  Type(f->Edit72, "ligou cobrando");
+  Pagina(f->PageControl1, f->TabDadosCadastrais);
+  Type(f->MaskEdit7, std::string(10, '\b'));
+  Click(f->SpeedButton2);
+  EXPECT_TRUE(dialogs.Shown("Gravação realizada com sucesso!"));
+  EXPECT_EQ(f->Memo1->Text(), "LIGOU COBRANDO");
+  EXPECT_EQ(f->Edit72->Text(), "LIGOU COBRANDO");
+  EXPECT_EQ(f->MaskEdit7->Text(), "15/03/2025");
+  EXPECT_EQ(Valor("SELECT DtCadastro FROM CadClientesDtCad"), "15/03/2025");
+  Click(f->SpeedButton2);
+  EXPECT_EQ(Valor("SELECT Historico FROM CadClientesHistorico"), "LIGOU COBRANDO\r\nLIGOU COBRANDO");
+  EXPECT_EQ(cod, f->CodClienteAtual());
+  Fecha(f);
 }
 
 TEST_F(ClientPagesTest, WithholdingPageStoresItsRowAndTheBaseRuleDrivesTheAdjustments) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "platform/base/convert.h"
 #include "registries/clients/tests/client_fixture.h"
+#include "registries/common/sql_rows.h"
 
 namespace quinvo::registries {
 namespace {
@@ -110,9 +112,13 @@ TEST_F(ClientesTest, NewClientGetsItsKeyTodayAndStatusAndADuplicateCpfUpdatesTha
   EXPECT_EQ(Valor("SELECT DtCadastro FROM CadClientesDtCad" + onde), "15/03/2025");
   EXPECT_EQ(auditoria_, std::vector<std::string>{"CADASTRO NOVO - CLIENTE JOSE DA SILVA"});
 
-  // "Novo" again with the same CPF: the stored row takes the form.
+  // "Novo" again with the same CPF: the stored row takes the form; shown as
+  // stored, it keeps its registration date.
+  sql::Run(Conn(), "UPDATE CadClientesDtCad SET DtCadastro = ?", {convert::ParseDate("10/01/2024", "")});
   DadosCliente again = Cliente("JOSE DA SILVA FILHO");
   ClienteGravado b = GravaCliente(Conn(), again, true, 0, Audit());
+  EXPECT_EQ(b.DtCadastro, "10/01/2024");
+  EXPECT_EQ(Valor("SELECT DtCadastro FROM CadClientesDtCad" + onde), "10/01/2024");
   EXPECT_FALSE(b.Novo);
   EXPECT_EQ(b.CodCliente, a.CodCliente);
   EXPECT_EQ(Conta("CadClientes"), 1);
