@@ -67,6 +67,9 @@ class BankApiTest : public ::testing::Test {
     auto& ws = b_.Configuracoes.WebService;
     ws.UseCertificateHTTP = false;
     ws.TimeOut = 10000;
+    // An account set up for production, as the billing sets it from the
+    // account's row (a bare component starts in the test environment).
+    ws.Ambiente = TTipoAmbienteWS::tawsProducao;
     b_.Configuracoes.Arquivos.LogNivel = 4;
     b_.Configuracoes.Arquivos.PathGravarRegistro = pasta_.string();
     inicio_ = double_->Pedidos().size();
