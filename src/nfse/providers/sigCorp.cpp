@@ -127,16 +127,23 @@ void ObraSigCorp204(TNFSeWClass& w) {
   TFiscXmlNode* inf = raiz ? raiz->Childrens().FindAnyNs("InfDeclaracaoPrestacaoServico") : nullptr;
   if (!inf) return;
   const auto& c = w.NFSe.ConstrucaoCivil;
+  // Written by the field writer, so sizes out of bounds raise their alerts.
   std::string obra;
-  auto el = [](const char* nome, const std::string& v) {
-    return std::string("<") + nome + ">" + texto::EscaparXml(v) + "</" + nome + ">";
-  };
-  if (!c.CodigoObra.empty())
-    obra = "<Obra>" + el("CodigoObra", c.CodigoObra) + "</Obra>";
-  else if (!c.Endereco.Endereco.empty())
-    obra = "<Obra><EnderecoObra>" + el("Logradouro", c.Endereco.Endereco) +
-           (c.Endereco.Numero.empty() ? std::string() : el("Numero", c.Endereco.Numero)) + el("Bairro", c.Endereco.Bairro) +
-           el("Cep", c.Endereco.CEP) + "</EnderecoObra></Obra>";
+  if (!c.CodigoObra.empty()) {
+    auto o = w.CreateElement("Obra");
+    w.EscreverCampo(o.get(), dfe::tcStr, "#51", "CodigoObra", 1, 15, 1, c.CodigoObra, "Código da Obra");
+    obra = o->OuterXml();
+  } else if (!c.Endereco.Endereco.empty()) {
+    auto o = w.CreateElement("Obra");
+    auto e = w.CreateElement("EnderecoObra");
+    const auto& a = c.Endereco;
+    w.EscreverCampo(e.get(), dfe::tcStr, "#52", "Logradouro", 1, 100, 1, a.Endereco, "Endereço da obra");
+    w.EscreverCampo(e.get(), dfe::tcStr, "#53", "Numero", 1, 10, 0, a.Numero, "Número do endereço da obra");
+    w.EscreverCampo(e.get(), dfe::tcStr, "#54", "Bairro", 1, 100, 1, a.Bairro, "Bairro do endereço da obra");
+    w.EscreverCampo(e.get(), dfe::tcStr, "#55", "Cep", 1, 10, 1, a.CEP, "Cep do endereço da obra");
+    o->AppendChild(std::move(e));
+    obra = o->OuterXml();
+  }
   auto& filhos = inf->Childrens();
   bool tem = false;
   for (int i = 0; i < filhos.Count(); ++i) tem = tem || filhos[i]->LocalName() == "ConstrucaoCivil";
