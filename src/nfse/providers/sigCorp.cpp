@@ -8,6 +8,7 @@
 #include "platform/base/datetime.h"
 #include "dfe/xml/fisc_xml_base.h"
 #include "dfe/xml/fisc_xml_document.h"
+#include "nfse/abrasf/reader_abrasf2.h"
 #include "nfse/abrasf/writer_abrasf2.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/provider/writer_base.h"
@@ -262,7 +263,8 @@ std::unique_ptr<TNFSeWClass> GeradorSigCorp204(TNFSe& nfse, IFiscNFSeXProvider& 
 }
 
 // 2.04's own elements read back: the access key, the retained flags and
-// party, cNBS in place of CodigoNbs, the work and the values.
+// party, cNBS in place of CodigoNbs, the NFS-e's tax-reform group, the work
+// and the values.
 void LeituraSigCorp204(TFiscNFSeProviderDados& p, const std::string& xml, TNFSe& nfse) {
   try {
     dfe::TFiscXmlDocument d;
@@ -284,6 +286,11 @@ void LeituraSigCorp204(TFiscNFSeProviderDados& p, const std::string& xml, TNFSe&
       nfse.Servico.CodigoNBS = Texto(serv, "cNBS");
       nfse.Servico.NumeroProcesso = Texto(serv, "NumeroProcesso");
       // The withheld tax, the retentions and the net value: the ABRASF 2 reading's.
+    }
+    // The NFS-e's tax-reform group closing the declaration, as the writer puts it.
+    if (const TFiscXmlNode* ib = Filho(decl, "IBSCBS")) {
+      TNFSeR_ABRASFv2 leitor(nfse, prov);
+      leitor.LerXMLIBSCBSNfse(ib, nfse.infNFSe.IBSCBS);
     }
     if (const TFiscXmlNode* obra = Filho(decl, "Obra")) {
       auto& c = nfse.ConstrucaoCivil;
