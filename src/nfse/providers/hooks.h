@@ -187,9 +187,9 @@ struct TCidadeGoiania {
   std::string codigo, nome, uf;
 };
 std::optional<TCidadeGoiania> LinhaCidadeGoiania(std::string_view linha);
-// The name and state of a municipality: from "CidadesISSGoiania.txt" beside
-// the program when it is there (its first field the code less its first
-// digit), else from the municipalities' reference table.
+// The name and state of a municipality from "CidadesISSGoiania.txt" beside
+// the program (its first field the code less its first digit); none
+// without the file or a line for the code.
 bool CidadeGoiania(const std::string& codigoMunicipio, std::string& nome, std::string& uf);
 
 // ISSIntel: message items with lower-case fields read as errors too.

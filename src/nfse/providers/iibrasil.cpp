@@ -1,6 +1,7 @@
 // iiBrasil 2.04: the Integridade hash of four messages and the
 // InformacoesNfse of its answers.
 #include <cctype>
+#include <stdexcept>
 
 #include "dfe/text/fiscal_text.h"
 #include "dfe/xml/fisc_xml_document.h"
@@ -62,7 +63,8 @@ namespace {
 
 using dfe::TFiscXmlNode;
 
-void EnvioiiBrasil204(TFiscNFSeProviderDados& p, TNFSeWebserviceResponse& r, TMetodo m) {
+// Before the schema check: the vendor's schema expects the hash.
+bool EnvioiiBrasil204(TFiscNFSeProviderDados& p, TNFSeWebserviceResponse& r, TMetodo m) {
   static constexpr std::pair<TMetodo, const char*> kRaizes[] = {{tmConsultarNFSePorRps, "ConsultarNfseRpsEnvio"},
                                                                  {tmCancelarNFSe, "CancelarNfseEnvio"},
                                                                  {tmGerar, "GerarNfseEnvio"},
@@ -71,29 +73,35 @@ void EnvioiiBrasil204(TFiscNFSeProviderDados& p, TNFSeWebserviceResponse& r, TMe
     if (metodo == m)
       r.ArquivoEnvio =
           ComIntegridade(r.ArquivoEnvio, raiz, p.Owner().ConfiguracoesNFSe().Geral().Emitente.WSChaveAcesso);
+  return false;
 }
 
-// The unitary send's and the query by RPS's answer: InformacoesNfse.
+// The unitary send's and the query by RPS's answer: its messages, then
+// InformacoesNfse (X202 without it); an unreadable answer is X999.
 bool RetornoiiBrasil204(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceResponse& r) {
   const bool unitario = s == TServicoNFSe::Emitir && p.Owner().WebService().Emite.ModoEnvio == meUnitario;
   if (!unitario && s != TServicoNFSe::ConsultaNFSeporRps) return false;
-  // An empty or ABRASF-shaped answer is read by the base (its codes).
-  if (r.ArquivoRetorno.empty()) return false;
+  if (!unitario && r.ArquivoRetorno.empty()) return r.AdicionarErro("X201", "WebService retornou um XML vazio."), true;
   try {
     dfe::TFiscXmlDocument d;
     d.LoadFromXml(r.ArquivoRetorno);
     const TFiscXmlNode* raiz = d.Root();
+    if (!raiz) throw std::runtime_error("resposta sem elemento raiz");
     const TFiscXmlNode* inf = Filho(raiz, "InformacoesNfse");
-    if (!inf) return false;
+    // An answer in the ABRASF form (its notes in ListaNfse or CompNfse) is
+    // the base's to read, so that a note it returns is not lost.
+    if (!inf && (Filho(raiz, "ListaNfse") || Filho(raiz, "CompNfse"))) return false;
     p.LerMensagensRetornoABRASF(raiz, r);
     r.Sucesso = r.Erros().Count() == 0;
+    if (!inf) return r.AdicionarErro("X202", "Lista de NFSe não encontrada! (ListaNfse)"), true;
     r.NumeroNota = Texto(inf, "NumeroNfse");
     r.SerieNota = Texto(inf, "SerieNfse");
     r.CodigoVerificacao = Texto(inf, "CodigoVerificacao");
     const auto link = crypto::Base64Decode(Texto(inf, "LinkNfse"));
     r.Link = link ? dfe::texto::Win1252ParaUtf8(*link) : std::string();
-  } catch (const std::exception&) {
-    return false;  // the base reports the unreadable answer
+  } catch (const std::exception& e) {
+    r.AdicionarErro("X999", std::string("Erro de Conexão: ") + e.what());
+    r.Sucesso = false;
   }
   return true;
 }
@@ -127,6 +135,6 @@ std::unique_ptr<TNFSeRClass> LeitoriiBrasil204(TNFSe& nfse, IFiscNFSeXProvider& 
 }  // namespace
 
 const TGanchos kGanchosiiBrasil204{
-    .envio = &EnvioiiBrasil204, .retorno = &RetornoiiBrasil204, .leitor = &LeitoriiBrasil204};
+    .retorno = &RetornoiiBrasil204, .antesValidar = &EnvioiiBrasil204, .leitor = &LeitoriiBrasil204};
 
 }  // namespace quinvo::nfse::provedores

@@ -15,7 +15,6 @@
 #include "nfse/providers/hooks.h"
 #include "nfse/providers/provider_dados.h"
 #include "platform/os/paths.h"
-#include "platform/os/reference_table.h"
 
 namespace quinvo::nfse::provedores {
 
@@ -60,30 +59,17 @@ std::shared_ptr<const TCidades> Cidades(const fs::path& arq) {
   return c;
 }
 
-struct TMunicipio {
-  std::string codigo, nome, uf;
-};
-TMunicipio LinhaMunicipio(const std::vector<std::string>& f) { return {f[0], f[1], f[2]}; }
-
 }  // namespace
 
 bool CidadeGoiania(const std::string& codigoMunicipio, std::string& nome, std::string& uf) {
   if (codigoMunicipio.empty()) return false;
-  // The file beside the program: its first field is the code without its first digit.
-  if (auto cidades = Cidades(paths::ExeDir() / kArquivoCidades)) {
-    const std::string chave = codigoMunicipio.substr(1);
-    for (const TCidadeGoiania& c : *cidades)
-      if (c.codigo == chave) return nome = c.nome, uf = c.uf, true;
-    return false;
-  }
-  // Without it the municipalities' reference table, read where it is.
-  static os::CachedReferenceTable<TMunicipio> tabela("municipios-ibge.tsv", 3, &LinhaMunicipio);
-  try {
-    for (const TMunicipio& m : *tabela.Rows())
-      if (m.codigo == codigoMunicipio) return nome = m.nome, uf = m.uf, true;
-  } catch (const std::exception&) {
-    // An unreadable table names no municipality.
-  }
+  // The file beside the program: its first field is the code without its
+  // first digit. Without the file no municipality is named.
+  auto cidades = Cidades(paths::ExeDir() / kArquivoCidades);
+  if (!cidades) return false;
+  const std::string chave = codigoMunicipio.substr(1);
+  for (const TCidadeGoiania& c : *cidades)
+    if (c.codigo == chave) return nome = c.nome, uf = c.uf, true;
   return false;
 }
 

@@ -181,10 +181,10 @@ class TFiscNFSeXWebserviceDados : public Transporte {
         // The token of the last token request; the token request itself sends the access key.
         v = Substituir(std::move(v), "{Token}", this->FMetodo == tmGerarToken ? e.WSChaveAcesso
                                                                             : this->FOwner.WebService().GerarToken.Token);
-        // A token or an environment's choice that came out empty leaves its
-        // header out; a credential's header goes even empty.
+        // An environment's choice that came out empty leaves its header out;
+        // a credential's or a token's header goes even empty.
         const size_t dp = v.find(':');
-        const bool opcional = hd.find("{Token}") != std::string::npos || hd.find("{amb:") != std::string::npos;
+        const bool opcional = hd.find("{amb:") != std::string::npos;
         if (opcional && dp != std::string::npos && texto::TrimFisc(v.substr(dp + 1)).empty()) continue;
         this->CabecalhosExtras.push_back(v);
       }

@@ -8,6 +8,7 @@
 #include "platform/base/datetime.h"
 #include "dfe/xml/fisc_xml_base.h"
 #include "dfe/xml/fisc_xml_document.h"
+#include "nfse/abrasf/reader_abrasf2.h"
 #include "nfse/abrasf/writer_abrasf2.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/provider/writer_base.h"
@@ -127,16 +128,23 @@ void ObraSigCorp204(TNFSeWClass& w) {
   TFiscXmlNode* inf = raiz ? raiz->Childrens().FindAnyNs("InfDeclaracaoPrestacaoServico") : nullptr;
   if (!inf) return;
   const auto& c = w.NFSe.ConstrucaoCivil;
+  // Written by the field writer, so sizes out of bounds raise their alerts.
   std::string obra;
-  auto el = [](const char* nome, const std::string& v) {
-    return std::string("<") + nome + ">" + texto::EscaparXml(v) + "</" + nome + ">";
-  };
-  if (!c.CodigoObra.empty())
-    obra = "<Obra>" + el("CodigoObra", c.CodigoObra) + "</Obra>";
-  else if (!c.Endereco.Endereco.empty())
-    obra = "<Obra><EnderecoObra>" + el("Logradouro", c.Endereco.Endereco) +
-           (c.Endereco.Numero.empty() ? std::string() : el("Numero", c.Endereco.Numero)) + el("Bairro", c.Endereco.Bairro) +
-           el("Cep", c.Endereco.CEP) + "</EnderecoObra></Obra>";
+  if (!c.CodigoObra.empty()) {
+    auto o = w.CreateElement("Obra");
+    w.EscreverCampo(o.get(), dfe::tcStr, "#51", "CodigoObra", 1, 15, 1, c.CodigoObra, "Código da Obra");
+    obra = o->OuterXml();
+  } else if (!c.Endereco.Endereco.empty()) {
+    auto o = w.CreateElement("Obra");
+    auto e = w.CreateElement("EnderecoObra");
+    const auto& a = c.Endereco;
+    w.EscreverCampo(e.get(), dfe::tcStr, "#52", "Logradouro", 1, 100, 1, a.Endereco, "Endereço da obra");
+    w.EscreverCampo(e.get(), dfe::tcStr, "#53", "Numero", 1, 10, 0, a.Numero, "Número do endereço da obra");
+    w.EscreverCampo(e.get(), dfe::tcStr, "#54", "Bairro", 1, 100, 1, a.Bairro, "Bairro do endereço da obra");
+    w.EscreverCampo(e.get(), dfe::tcStr, "#55", "Cep", 1, 10, 1, a.CEP, "Cep do endereço da obra");
+    o->AppendChild(std::move(e));
+    obra = o->OuterXml();
+  }
   auto& filhos = inf->Childrens();
   bool tem = false;
   for (int i = 0; i < filhos.Count(); ++i) tem = tem || filhos[i]->LocalName() == "ConstrucaoCivil";
@@ -255,7 +263,8 @@ std::unique_ptr<TNFSeWClass> GeradorSigCorp204(TNFSe& nfse, IFiscNFSeXProvider& 
 }
 
 // 2.04's own elements read back: the access key, the retained flags and
-// party, cNBS in place of CodigoNbs, the work and the values.
+// party, cNBS in place of CodigoNbs, the NFS-e's tax-reform group, the work
+// and the values.
 void LeituraSigCorp204(TFiscNFSeProviderDados& p, const std::string& xml, TNFSe& nfse) {
   try {
     dfe::TFiscXmlDocument d;
@@ -277,6 +286,11 @@ void LeituraSigCorp204(TFiscNFSeProviderDados& p, const std::string& xml, TNFSe&
       nfse.Servico.CodigoNBS = Texto(serv, "cNBS");
       nfse.Servico.NumeroProcesso = Texto(serv, "NumeroProcesso");
       // The withheld tax, the retentions and the net value: the ABRASF 2 reading's.
+    }
+    // The NFS-e's tax-reform group closing the declaration, as the writer puts it.
+    if (const TFiscXmlNode* ib = Filho(decl, "IBSCBS")) {
+      TNFSeR_ABRASFv2 leitor(nfse, prov);
+      leitor.LerXMLIBSCBSNfse(ib, nfse.infNFSe.IBSCBS);
     }
     if (const TFiscXmlNode* obra = Filho(decl, "Obra")) {
       auto& c = nfse.ConstrucaoCivil;
