@@ -44,6 +44,9 @@ class TNFSeW_PadraoNacional : public TNFSeWClass {
   // The municipal taxation in the order of layout 1.00 (benefit,
   // suspension, immunity, rate, withholding) whatever the version.
   bool OrdemTribMunLeiaute100 = false;
+  // The NFS-e document's own IBS/CBS group (infNFSe/IBSCBS) when the note
+  // has tax-reform data.
+  bool GerarIBSCBSNFSe = true;
 
   // Raises EFiscNFSeException on an unsupported technical-note level and
   // on the NT 009 rules, before anything is written.

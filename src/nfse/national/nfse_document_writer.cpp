@@ -181,8 +181,8 @@ TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarInfNFSe() {
   n->AppendChild(GerarValoresNFSe());
   if (VersaoNFSe == ve101) Campo(n, tcStr, "xOutInf", 1, 2000, 0, NFSe.OutrasInformacoes);
   const TIBSCBSDPS& ib = NFSe.IBSCBS;
-  if (!ib.dest.xNome.empty() || !ib.imovel.cCIB.empty() || !ib.imovel.ender.CEP.empty() ||
-      !ib.imovel.ender.endExt.cEndPost.empty() || ib.valores.trib.gIBSCBS.CST != cstNenhum) {
+  if (GerarIBSCBSNFSe && (!ib.dest.xNome.empty() || !ib.imovel.cCIB.empty() || !ib.imovel.ender.CEP.empty() ||
+                          !ib.imovel.ender.endExt.cEndPost.empty() || ib.valores.trib.gIBSCBS.CST != cstNenhum)) {
     if (i.IBSCBS.cLocalidadeIncid == 0) {
       i.IBSCBS.cLocalidadeIncid = cInc;
       i.IBSCBS.xLocalidadeIncid = xInc;

@@ -2,6 +2,7 @@
 // CDATA inside the vendor's SOAP service; its events as an evento document
 // around the request; XML answers with an ABRASF message list and the
 // national environment's JSON receipt inside.
+#include "nfse/national/dps_writer.h"
 #include "nfse/providers/hooks.h"
 #include "nfse/providers/national_document.h"
 #include "nfse/providers/provider_dados.h"
@@ -53,6 +54,15 @@ class TFiscNFSeProviderDigifredAPIPropria final : public TFiscNFSeProviderDocume
   std::string NomeClasse() const override { return "TFiscNFSeProviderDigifredAPIPropria"; }
 
  protected:
+  // The vendor's NFS-e: no environment in its DPS, no IBS/CBS group of its own.
+  std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override {
+    auto w = TFiscNFSeProviderDocumentoNacional::CriarGeradorXml(nfse);
+    if (auto* n = dynamic_cast<TNFSeW_PadraoNacional*>(w.get())) {
+      n->NrOcorrtpAmb = -1;
+      n->GerarIBSCBSNFSe = false;
+    }
+    return w;
+  }
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override {
     return std::make_unique<TFiscNFSeXWebserviceDigifredAPIPropria>(FAOwner, m, Url(m), FMethod, "text/xml");
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <stdexcept>
 #include <utility>
 #include "dfe/component/fisc_dfe.h"
@@ -329,6 +330,18 @@ namespace dados_internal {
 std::vector<std::string> CaminhoResposta(const std::vector<std::string>& r, const TContextoRow& c) {
   std::vector<std::string> v;
   for (const std::string& e : r) {
+    // "<name>?<key>=<n>": the step only when the municipality's parameter,
+    // read as a whole number (0 when absent or not one), is n.
+    if (const size_t q = e.find('?'); q != std::string::npos) {
+      const size_t igual = e.find('=', q);
+      if (igual == std::string::npos) throw std::logic_error("passo condicional sem \"=\": " + e);
+      const std::string valor =
+          texto::TrimFisc(c.params ? c.params->ValorParametro(e.substr(q + 1, igual - q - 1)) : std::string());
+      long long n = 0;
+      if (std::from_chars(valor.data(), valor.data() + valor.size(), n).ptr != valor.data() + valor.size()) n = 0;
+      if (std::to_string(n) == e.substr(igual + 1)) v.push_back(e.substr(0, q));
+      continue;
+    }
     if (e.find("{Param:") == std::string::npos) {
       v.push_back(e);
     } else if (std::string p = Preencher(e, c); !p.empty()) {

@@ -22,8 +22,9 @@ class TChamada : public T {
   using T::T;
   std::string GerarNFSe(const std::string&, const std::string& m) override {
     this->MsgOrig = m;
-    return this->Executar({}, m, {}, {});
+    return this->Executar({}, m, Caminho, {});
   }
+  std::vector<std::string> Caminho;
 };
 
 class NFSeTransportes : public ::testing::Test {
@@ -205,6 +206,31 @@ TEST_F(NFSeTransportes, AnExpiredClientCertificateStopsTheCallBeforeItIsSent) {
   TChamada<TFiscNFSeXWebserviceSoap11> sem(*c_, tmGerar, mock_->Url("/t"), "POST", "text/xml");
   EXPECT_NO_THROW(sem.GerarNFSe({}, "<m/>"));
   EXPECT_EQ(mock_->Pedidos().size(), antes + 1);
+}
+
+TEST_F(NFSeTransportes, TheAnswerPathSelectsItsElementOrTheDeepestFoundOrTheRoot) {
+  // The body's content is <R><A><B>b</B></A><C/></R>.
+  const std::string corpo =
+      "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
+      "<R><A><B>b</B></A><C/></R></soap:Body></soap:Envelope>";
+  struct Caso {
+    std::vector<std::string> caminho;
+    std::string esperado;
+  };
+  const std::vector<Caso> casos = {
+      {{"A", "B"}, "<B>b</B>"},
+      {{"A", "B", "Z"}, "<B>b</B>"},  // a broken walk: the deepest element it reached
+      {{"Z", "B"}, "<R><A><B>b</B></A><C/></R>"},
+      {{"C"}, "<C/>"},
+  };
+  for (const Caso& k : casos) {
+    json r = Resposta(corpo, 200, "text/xml");
+    r["client_cert"] = false;
+    mock_->Cenario({{"POST /t", r}});
+    TChamada<TFiscNFSeXWebserviceSoap11> w(*c_, tmGerar, mock_->Url("/t"), "POST", "text/xml");
+    w.Caminho = k.caminho;
+    EXPECT_EQ(w.GerarNFSe({}, "<m/>"), k.esperado) << k.caminho.size();
+  }
 }
 
 }  // namespace

@@ -354,6 +354,15 @@ TEST_P(NFSeProvedorSwitches, TheRpsIsWrittenAsTheRowSays) {
   }
   if (std::string(GetParam().nome) == "eReceita202")
     EXPECT_NE(corpo.find("xmlns:nfs=\"https://homologa.ereceita.net.br/soap/NfseWebService\""), std::string::npos);
+  if (std::string(GetParam().nome) == "Coplan201") {
+    // Header and message under the environment's "trib1" service, each in CDATA.
+    EXPECT_NE(corpo.find("<trib:nfse_web_service.RECEPCIONARLOTERPSSINCRONO><trib:Recepcionarloterpssincronorequest>"
+                         "<trib1:nfseCabecMsg><![CDATA[<cabecalho"),
+              std::string::npos)
+        << corpo;
+    EXPECT_NE(corpo.find("]]></trib1:nfseDadosMsg></trib:Recepcionarloterpssincronorequest>"), std::string::npos);
+    EXPECT_NE(corpo.find("xmlns:trib1=\"TributarioGx16New\""), std::string::npos);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Switches, NFSeProvedorSwitches,
