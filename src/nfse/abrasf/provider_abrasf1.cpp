@@ -162,13 +162,13 @@ void TFiscNFSeProviderABRASFv1::PrepararCancela(TNFSeCancelaNFSeResponse& r) {
   std::string motivo;
   if (FConfigGeral.CancPreencherMotivo) {
     if (i.MotCancelamento.empty()) return (void)r.AdicionarErro("X110", "Motivo do Cancelamento não informado.");
-    motivo = Tag(p.Prefixo2, "MotivoCancelamento", texto::TrimFisc(i.MotCancelamento));
+    motivo = Tag(p.Prefixo2, "MotivoCancelamento", texto::EscaparXml(texto::TrimFisc(i.MotCancelamento)));
   }
-  const std::string ident = Tag(p.Prefixo2, "Numero", i.NumeroNFSe) + Tag(p.Prefixo2, "Cnpj", cnpj) +
+  const std::string ident = Tag(p.Prefixo2, "Numero", texto::EscaparXml(i.NumeroNFSe)) + Tag(p.Prefixo2, "Cnpj", cnpj) +
                             GetInscMunic(e.InscMun, p.Prefixo2) +
                             Tag(p.Prefixo2, "CodigoMunicipio", FConfigGeral.CodIBGE);
   const std::string inf = Tag(p.Prefixo2, "IdentificacaoNfse", ident) +
-                          Tag(p.Prefixo2, "CodigoCancelamento", i.CodCancelamento) + motivo;
+                          Tag(p.Prefixo2, "CodigoCancelamento", texto::EscaparXml(i.CodCancelamento)) + motivo;
   r.ArquivoEnvio = Tag(p.Prefixo, "CancelarNfseEnvio",
                        Tag(p.Prefixo, "Pedido", Tag(p.Prefixo2, "InfPedidoCancelamento", inf, id)), p.NameSpace);
 }

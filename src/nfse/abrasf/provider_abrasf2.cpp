@@ -167,7 +167,7 @@ void TFiscNFSeProviderABRASFv2::PrepararCancela(TNFSeCancelaNFSeResponse& r) {
   const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
   const std::string id =
       GetIdCancelamento(texto::LetrasENumerosMaiusculas(e.CNPJ), texto::SomenteNumeros(e.InscMun), i.NumeroNFSe);
-  std::string ident = Tag(p.Prefixo2, "Numero", i.NumeroNFSe) +
+  std::string ident = Tag(p.Prefixo2, "Numero", texto::EscaparXml(i.NumeroNFSe)) +
                       (FConfigGeral.CancPreencherSerieNfse
                            ? Tag(p.Prefixo2, "Serie", texto::EscaparXml(texto::TrimFisc(i.SerieNFSe)))
                            : std::string()) +
@@ -175,8 +175,8 @@ void TFiscNFSeProviderABRASFv2::PrepararCancela(TNFSeCancelaNFSeResponse& r) {
                       (FConfigGeral.CancPreencherCodVerificacao
                            ? Tag(p.Prefixo, "CodigoVerificacao", texto::EscaparXml(texto::TrimFisc(i.CodVerificacao)))
                            : std::string());
-  std::string inf = Tag(p.Prefixo2, "IdentificacaoNfse", ident) + Tag(p.Prefixo2, "CodigoCancelamento", i.CodCancelamento);
-  if (FConfigGeral.CancPreencherMotivo) inf += Tag(p.Prefixo, "MotivoCancelamento", texto::TrimFisc(i.MotCancelamento));
+  std::string inf = Tag(p.Prefixo2, "IdentificacaoNfse", ident) + Tag(p.Prefixo2, "CodigoCancelamento", texto::EscaparXml(i.CodCancelamento));
+  if (FConfigGeral.CancPreencherMotivo) inf += Tag(p.Prefixo, "MotivoCancelamento", texto::EscaparXml(texto::TrimFisc(i.MotCancelamento)));
   r.ArquivoEnvio = Tag(p.Prefixo, "CancelarNfseEnvio",
                        Tag(p.Prefixo2, "Pedido", Tag(p.Prefixo2, "InfPedidoCancelamento", inf, id + ns2)), p.NameSpace);
 }

@@ -771,7 +771,7 @@ std::string TFiscNFSeXProvider::GetIdCancelamento(const std::string& cnpj, const
                                                   const std::string& numero) const {
   return FConfigGeral.Identificador.empty()
              ? std::string()
-             : " " + FConfigGeral.Identificador + "=\"Canc_" + cnpj + im + numero + "\"";
+             : " " + FConfigGeral.Identificador + "=\"Canc_" + cnpj + im + dfe::texto::EscaparXml(numero) + "\"";
 }
 
 TNFSeParamsResponse TFiscNFSeXProvider::Espacos(const TDocElement& e) { return Espacos(e, e.xmlns); }

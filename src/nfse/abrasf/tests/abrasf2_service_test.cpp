@@ -467,6 +467,25 @@ TEST_F(NFSeABRASF2, CancellationChecksItsFieldsAndFilesTheConfirmedRequest) {
   EXPECT_TRUE(c.PathNome.empty());
 }
 
+// What the user types goes out as text: a reason with an ampersand and a
+// bracket keeps the signed request well formed.
+TEST_F(NFSeABRASF2, ACancellationReasonWithMarkupCharactersGoesOutEscaped) {
+  auto& g = c_->Provider()->ConfigGeral();
+  g.CancPreencherMotivo = true;
+  c_->Configuracoes().Geral().ConsultaAposCancelar = false;
+  Responde("<CancelarNfseResposta xmlns=\"http://www.abrasf.org.br/nfse.xsd\"/>");
+  TInfCancelamento i;
+  i.NumeroNFSe = "900";
+  i.CodCancelamento = "1";
+  i.MotCancelamento = "Preco & prazo <errados>";
+  c_->CancelarNFSe(i);
+  g.CancPreencherMotivo = false;
+  const std::string corpo = mock_->Pedidos().back()["body"];
+  EXPECT_NE(corpo.find("<MotivoCancelamento>Preco &amp; prazo &lt;errados&gt;</MotivoCancelamento>"), std::string::npos)
+      << corpo;
+  EXPECT_EQ(VerificarAssinatura(corpo, "http://www.abrasf.org.br/nfse.xsd:InfPedidoCancelamento", mock_->Ca()), "");
+}
+
 TEST_F(NFSeABRASF2, ASubstitutionWhoseCancellationFailsSendsNothing) {
   PreencherRps(c_->NotasFiscais().New().NFSe(), "16");
   const size_t antes = mock_->Pedidos().size();
