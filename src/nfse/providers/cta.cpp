@@ -114,12 +114,14 @@ const TCampo kInformacoesDepoisDoItem[] = {
     R(tcStr, "CodigoTributacaoMunicipio", 1, 20, 1, QV(c.n.Servico.CodigoTributacaoMunicipio),
       "Codigo de tributação pelo ISSQN do municipio", "#31"),
 };
-#define RET(tag, campo) R(tcDe2, tag, 1, 15, 1, VAL(campo))
+#define RET(tag, campo, rotulo) R(tcDe2, tag, 1, 15, 1, VAL(campo), rotulo)
 const TCampo kRetencoes[] = {
-    RET("AliquotaPIS", AliquotaPis),     RET("ValorPIS", ValorPis),         RET("AliquotaCOFINS", AliquotaCofins),
-    RET("ValorCOFINS", ValorCofins),     RET("AliquotaCSLL", AliquotaCsll), RET("ValorCSLL", ValorCsll),
-    RET("BaseCalculoINSS", BaseCalculo), RET("AliquotaINSS", AliquotaInss), RET("ValorINSS", ValorInss),
-    RET("AliquotaIR", AliquotaIr),       RET("ValorIR", ValorIr),
+    RET("AliquotaPIS", AliquotaPis, "Alíquota"),       RET("ValorPIS", ValorPis, "Valor do PIS"),
+    RET("AliquotaCOFINS", AliquotaCofins, "Alíquota"), RET("ValorCOFINS", ValorCofins, "Valor do COFINS"),
+    RET("AliquotaCSLL", AliquotaCsll, "Alíquota"),     RET("ValorCSLL", ValorCsll, "Valor do CSLL"),
+    RET("BaseCalculoINSS", BaseCalculo, ""),           RET("AliquotaINSS", AliquotaInss, "Alíquota"),
+    RET("ValorINSS", ValorInss, "Valor do INSS"),      RET("AliquotaIR", AliquotaIr, "Alíquota"),
+    RET("ValorIR", ValorIr, "Valor do IR"),
 };
 #undef RET
 const TCampo kObservacoes[] = {R(tcStr, "Observacoes", 1, 190, 1, QV(c.n.OutrasInformacoes))};
@@ -451,10 +453,8 @@ void TFiscNFSeProviderCTA200::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse&
       const std::string data = Texto(x, "data_nfse"), hora = Texto(x, "hora_nfse");
       LerResposta(x, kCancelamentoLido, DataDMALida(hora.empty() ? data : data + " " + hora), r);
     };
-    if (!lista) {
-      if (sucesso) campos(raiz);
-      return;
-    }
+    // The single form's fields are read whatever the messages said.
+    if (!lista) return campos(raiz);
     bool alguma = false;
     for (const TFiscXmlNode* e : raiz->Childrens()) {
       if (e->NodeType() != dfe::ntElement || e->LocalName() != "nfse") continue;

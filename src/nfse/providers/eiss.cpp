@@ -205,8 +205,6 @@ void TFiscNFSeProvidereISS::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNF
   FpPath = "/Api/Importacao/NotaFiscal/Prestador";
   FpMimeType = "application/json";
   FpMethod = "POST";
-  // The Base64 text's copies are texts, named so.
-  FConfigGeral.FormatoArqEnvio = FConfigGeral.FormatoArqEnvioSoap = tfaTxt;
 }
 
 namespace {
@@ -239,7 +237,6 @@ void TFiscNFSeProvidereISS::PrepararGerarToken(TNFSeGerarTokenResponse& r) {
   FpPath = "/Api/Integracao/Token";
   FpMimeType = "application/json";
   FpMethod = "POST";
-  FConfigGeral.FormatoArqEnvio = FConfigGeral.FormatoArqEnvioSoap = tfaJson;
 }
 
 void TFiscNFSeProvidereISS::TratarRetornoGerarToken(TNFSeGerarTokenResponse& r) {

@@ -135,12 +135,12 @@ std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderIPM::CriarWebserviceIpm(T
   std::string url = GetWebServiceURL(m);
   ExigirUrl(url, FConfigGeral.Ambiente);
   // The DANFSE is JSON by GET with the certificate on its path (a call made
-  // only once its path was prepared); a form goes by POST, its copy of the
-  // wire a multipart form (not XML).
+  // only once its path was prepared); a form goes by POST as an XML
+  // service (its copy of the wire is named by what it holds: a form is text).
   const bool danfse = m == tmObterDANFSE;
   FConfigGeral.UseCertificateHTTP = danfse;
   FConfigGeral.UseAuthorizationHeader = !danfse;
-  FConfigGeral.FormatoArqEnvioSoap = danfse ? tfaJson : tfaTxt;
+  FConfigGeral.FormatoArqEnvioSoap = danfse ? tfaJson : tfaXml;
   if (danfse) url += FPath;
   else if (url.find("?pg=rest") == std::string::npos) url += FpParametro;
   return std::make_unique<W>(FAOwner, m, url, danfse ? "GET" : "POST", danfse ? "application/json" : "text/xml");

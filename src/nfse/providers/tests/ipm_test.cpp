@@ -236,7 +236,9 @@ TEST_P(NFSeIpm, SendQueryAndCancelTravelAsTheLayoutsFormsAndTheAnswersComeBackIn
     const std::string t = Ler(f.path());
     for (const std::string& s : Segredos()) EXPECT_EQ(t.find(s), std::string::npos) << f.path();
   }
-  // The copy of the wire is a form, named so.
+  // An XML service's copy of the wire is in the XML services' format, the
+  // file named by what it holds: a form, so a text.
+  EXPECT_EQ(c_->Provider()->ConfigGeral().FormatoArqEnvioSoap, tfaXml);
   bool formulario = false;
   for (const auto& f : fs::directory_iterator(saida_ / "saved")) {
     if (f.path().filename() != "31-ger-nfse-soap.txt") continue;

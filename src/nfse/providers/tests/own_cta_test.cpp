@@ -213,6 +213,10 @@ TEST_P(NFSeCTA, TheRpsOfFiveServiceBlocks) {
                             "<CargaTributariaTotal>0.00</CargaTributariaTotal>", "<CodigoPais>0000</CodigoPais>",
                             "<Tomador><Tipo></Tipo>", "</InscricaoEstadual></Tomador>"})
     EXPECT_NE(d.find(parte), std::string::npos) << parte << "\n" << d;
+  // An oversized retention names its field in the alert.
+  n.Servico.Valores.ValorPis = 1e15;
+  Documento(n, &alertas);
+  EXPECT_NE(alertas.find("Valor do PIS"), std::string::npos) << alertas;
 }
 
 // The item code in the form the provider's parameters ask for, and left
@@ -326,6 +330,17 @@ TEST_P(NFSeCTA, AnswersAndRefusals) {
   EXPECT_TRUE(k.Sucesso) << Erros(k);
   EXPECT_EQ(k.Situacao, "2");
   EXPECT_EQ(k.Resumos().Count(), 1);
+  // In single form the note's fields are read beside the vendor's messages.
+  mock_->Cenario({{"POST /cta", R("<GerarNfseResposta><a><mensagem>Nota ja cancelada</mensagem></a>"
+                                  "<numero_nfse>501</numero_nfse><situacao_codigo_nfse>3</situacao_codigo_nfse>"
+                                  "</GerarNfseResposta>")}});
+  c_->CancelarNFSe(canc);
+  const auto& u = c_->WebService().CancelaNFSe;
+  EXPECT_FALSE(u.Sucesso);
+  EXPECT_EQ(Erros(u), "=Nota ja cancelada;");
+  EXPECT_EQ(u.Situacao, "3");
+  ASSERT_EQ(u.Resumos().Count(), 1);
+  EXPECT_EQ(u.Resumos().Items(0).NumeroNota, "501");
   bool ok = true;
   EXPECT_EQ(c_->Provider()->StrToTipoTributacaoRPS(ok, "3"), ttTribnoMunSuspensa);
   EXPECT_EQ(c_->Provider()->StrToTipoTributacaoRPS(ok, "7"), ttTribnoMun);

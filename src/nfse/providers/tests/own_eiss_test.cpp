@@ -104,6 +104,9 @@ TEST_P(NFSeEISS, SendQueryAndCancelABatchWithTheToken) {
   EXPECT_EQ(c_->WebService().GerarToken.Token, kToken);
   const auto& e = Enviar(2);
   ASSERT_TRUE(e.Sucesso) << Erros(e);
+  // The provider's copies stay in its JSON format (each named by what it holds).
+  EXPECT_EQ(c_->Provider()->ConfigGeral().FormatoArqEnvio, tfaJson);
+  EXPECT_EQ(c_->Provider()->ConfigGeral().FormatoArqEnvioSoap, tfaJson);
   // The batch query that follows the send is not offered: its refusal is
   // that query's error, and the send stays a success.
   const auto& lote = c_->WebService().ConsultaLoteRps;
