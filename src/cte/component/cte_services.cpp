@@ -340,8 +340,8 @@ bool TCTeConsulta::TratarResposta() {
   auto& a = FPConfiguracoesCTe.Arquivos();
   if (completo && a.Salvar && (!a.SalvarApenasCTeProcessados || c->Processado())) {
     const TCTe& doc = c->CTe();
-    const std::string pasta = a.GetPathCTe(a.EmissaoPathCTe ? doc.ide.dhEmi : DataHoraAtualDoFusoDFe(FOwner),
-                                           doc.emit.CNPJ, doc.emit.IE, doc.ide.modelo);
+    const std::string pasta =
+        a.GetPathCTe(a.EmissaoPathCTe ? doc.ide.dhEmi : DataHoraAtualDoFusoDFe(FOwner), doc.emit.CNPJ, doc.emit.IE);
     if (!RetCTeDFe.empty()) FOwner.Gravar(FCTeChave + "-CTeDFe.xml", RetCTeDFe, pasta);
     GravarProcessado(FOwner, *c);
   }

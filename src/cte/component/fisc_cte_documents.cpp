@@ -256,9 +256,8 @@ std::string Conhecimento::CalcularNomeArquivoCompleto(std::string NomeArquivo, s
   if (PathArquivo.empty()) {
     auto& a = FOwner.Configuracoes().Arquivos();
     // The folder of the issue date when the settings ask for it, else of today
-    // (a zero date is today to the path builder).
-    PathArquivo = a.GetPathCTe(a.EmissaoPathCTe ? FCTe.ide.dhEmi : TDateTime{}, FCTe.emit.CNPJ, FCTe.emit.IE,
-                               FCTe.ide.modelo);
+    // (a zero date is today to the path builder), under the component's model.
+    PathArquivo = a.GetPathCTe(a.EmissaoPathCTe ? FCTe.ide.dhEmi : TDateTime{}, FCTe.emit.CNPJ, FCTe.emit.IE);
   }
   return (std::filesystem::path(PathArquivo) / NomeArquivo).string();
 }

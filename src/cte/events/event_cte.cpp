@@ -461,6 +461,8 @@ void LerEvento(const XNode* n, TInfEvento& e) {
   TDetEvento& d = e.detEvento;
   d.descEvento = Txt(x, "descEvento");
   g::LerCampos(x, gr->campos, &d);
+  // The observation under either spelling, "xOBS" first.
+  if (const std::string obs = Txt(x, "xOBS"); !obs.empty()) d.xOBS = obs;
   switch (e.tpEvento) {
     case teCCe:
       for (const XNode* c : x->Childrens().FindAll("infCorrecao")) g::Ler(c, kCorrecao, d.infCorrecao.New());

@@ -650,7 +650,11 @@ bool TFiscNFSeProviderSigISS::Pedido(TNFSeWebserviceResponse& r, bool cancelamen
   r.ArquivoEnvio.clear();
   for (size_t a = m.find('{'); a != std::string_view::npos; a = m.find('{')) {
     const size_t b = m.find('}', a);
-    r.ArquivoEnvio.append(m.substr(0, a)).append(texto::EscaparXml(texto::TrimFisc(valor(m.substr(a + 1, b - a - 1)))));
+    const std::string_view nome = m.substr(a + 1, b - a - 1);
+    // The issuer's settings go trimmed; the note's and the cancellation's
+    // values as they were given.
+    const bool doEmitente = nome == "ccm" || nome == "cnpj" || nome == "cpf" || nome == "senha";
+    r.ArquivoEnvio.append(m.substr(0, a)).append(texto::EscaparXml(doEmitente ? texto::TrimFisc(valor(nome)) : valor(nome)));
     m.remove_prefix(b + 1);
   }
   r.ArquivoEnvio.append(m);

@@ -32,9 +32,9 @@ struct TVersaoSigISS {
   const char* nameSpace;
   const char* acaoConsulta;
   // The query and cancellation documents: {name} stands for a value,
-  // trimmed and escaped ({ns} the namespace, {ccm} {cnpj} {cpf} {senha} the
-  // issuer's, {nota} the note, {codigo} {motivo} {email} the cancellation's;
-  // an unknown name for nothing).
+  // escaped ({ns} the namespace, {ccm} {cnpj} {cpf} {senha} the issuer's,
+  // trimmed; {nota} the note, {codigo} {motivo} {email} the cancellation's,
+  // as given; an unknown name for nothing).
   const char* consulta;
   const char* cancelamento;
 };

@@ -132,8 +132,16 @@ bool TNFSeR_Smart4::LerXml() {
   const TFiscXmlNode* raiz = CarregarDocumento();
   tpXML = Arquivo.find("NOTA") != std::string::npos ? txmlNFSe : txmlRPS;
   NFSe.tpXML = tpXML;
-  if (tpXML == txmlNFSe) LerXmlNfse(raiz);
-  else LerXmlRps(raiz);
+  if (tpXML == txmlNFSe) {
+    LerXmlNfse(raiz);
+  } else {
+    // Smart4's RPS gives its activity to the service item, not to the CNAE
+    // (which the record's reading above would take).
+    const std::string cnae = NFSe.Servico.CodigoCnae;
+    LerXmlRps(raiz);
+    NFSe.Servico.ItemListaServico = NFSe.Servico.CodigoCnae;
+    NFSe.Servico.CodigoCnae = cnae;
+  }
   LerDiscriminacao(NFSe.Servico.Discriminacao);
   return true;
 }

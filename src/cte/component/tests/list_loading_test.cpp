@@ -170,6 +170,16 @@ TEST_F(ListaCTe, KeptTextSignedTextAndFileName) {
   letras.CTe().infCTe.Id = "CTe" + alfanumerica;
   EXPECT_EQ(fs::path(letras.CalcularNomeArquivoCompleto("", dir_.string())).filename().string(), alfanumerica + "-cte.xml");
 
+  // Without a folder the file goes under the component's model, whatever the
+  // document's model.
+  auto& arqs = cte_.Configuracoes().Arquivos();
+  arqs.PathCTe = dir_.string();
+  arqs.SepararPorModelo = true;
+  arqs.OrdenacaoPath.Clear();
+  letras.CTe().ide.modelo = 67;
+  const fs::path pasta = fs::path(letras.CalcularNomeArquivoCompleto()).parent_path();
+  EXPECT_EQ(pasta.filename().string(), "CTe") << pasta;
+
   Conhecimento& vazio = Lista().Add();
   try {
     (void)vazio.CalcularNomeArquivoCompleto();

@@ -4,6 +4,7 @@
 
 #include "cte/testing/cte_fixture.h"
 #include "cte/xml/cte_writer.h"
+#include "dfe/text/fiscal_text.h"
 #include "platform/base/testing/schema_sets.h"
 
 namespace quinvo::cte {
@@ -452,6 +453,11 @@ TEST(RetEventoCTe, ReadsAnswersProcessedEventsAndRequests) {
   EXPECT_EQ(p.InfEvento.detEvento.xOBS, "Mercadoria entregue com avaria total");
   EXPECT_EQ(p.InfEvento.Id, e.Id);
   EXPECT_EQ(p.retEvento.Count(), 1);
+  // The observation spelt "xOBS" is taken before "xObs".
+  TRetEventoCTe q;
+  q.XmlRetorno = dfe::texto::Substituir(p.XmlRetorno, "<xObs>", "<xOBS>Avaria parcial</xOBS><xObs>");
+  ASSERT_TRUE(q.LerXml());
+  EXPECT_EQ(q.InfEvento.detEvento.xOBS, "Avaria parcial");
 
   TRetEventoCTe vazio;
   EXPECT_FALSE(vazio.LerXml());

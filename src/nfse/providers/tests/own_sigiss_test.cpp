@@ -412,7 +412,7 @@ TEST_P(NFSeSigISS, SendQueryAndCancel) {
   TInfCancelamento canc;
   canc.NumeroNFSe = "900";
   canc.CodCancelamento = "2";
-  canc.MotCancelamento = "Erro <de> digitacao";
+  canc.MotCancelamento = "Erro <de> digitacao ";
   canc.email = "a@b.c";
   c_->CancelarNFSe(canc);
   const auto& k = c_->WebService().CancelaNFSe;
@@ -452,7 +452,7 @@ TEST_P(NFSeSigISS, SendQueryAndCancel) {
     EXPECT_NE(cq.find("<ConsultarNotaPrestador xmlns=\"urn:sigiss_ws\"><DadosPrestador>" + dados +
                       "</DadosPrestador><Nota>900</Nota></ConsultarNotaPrestador>"),
               std::string::npos) << cq;
-    const std::string motivo = "<nota>900</nota><cMotivo>2</cMotivo><xMotivo>Erro &lt;de&gt; digitacao</xMotivo>"
+    const std::string motivo = "<nota>900</nota><cMotivo>2</cMotivo><xMotivo>Erro &lt;de&gt; digitacao </xMotivo>"
                                "<email>a@b.c</email>";
     const std::string esperado =
         std::string(GetParam().versao) == "1.01"

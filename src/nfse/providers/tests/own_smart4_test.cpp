@@ -162,6 +162,16 @@ TEST_P(NFSeSmart4, TheStoredNoteReads) {
                                      m, tipo, tratado));
   EXPECT_EQ((m.Competencia), (dfe::EncodeDateTime(2020, 1, 1)));
   EXPECT_EQ(m.SituacaoNfse, snCancelado);
+  // A record without the word NOTA is an RPS: its activity is the service
+  // item, the CNAE stays as it was.
+  TNFSe r;
+  r.Servico.CodigoCnae = "1111111";
+  ASSERT_TRUE(c_->Provider()->LerXML("<RPSX><SEQUENCIA>7</SEQUENCIA><ATIVIDADE>6201501</ATIVIDADE></RPSX>", r, tipo,
+                                     tratado));
+  EXPECT_EQ(tipo, txmlRPS);
+  EXPECT_EQ(r.IdentificacaoRps.Numero, "7");
+  EXPECT_EQ(r.Servico.ItemListaServico, "6201501");
+  EXPECT_EQ(r.Servico.CodigoCnae, "1111111");
 }
 
 TEST_P(NFSeSmart4, SendQueryAndCancel) {
