@@ -480,16 +480,16 @@ void TFiscNFSeXProvider::Assinar(TServicoNFSe s, TNFSeWebserviceResponse& r) {
     case TServicoNFSe::ConsultaLoteRps: return assinar(FConfigAssinar.ConsultarLote, FConfigMsgDados.ConsultarLote);
     case TServicoNFSe::ConsultaNFSeporRps: return assinar(FConfigAssinar.ConsultarNFSeRps, FConfigMsgDados.ConsultarNFSeRps);
     case TServicoNFSe::ConsultaNFSe:
-      // The query's kind chose the message, and so its signing switch.
-      switch (FAOwner.WebService().ConsultaNFSe.Metodo) {
-        case tmConsultarNFSePorFaixa:
+      // The query's kind picks the signing switch and element; a query by
+      // key signs as the query by number.
+      switch (FAOwner.WebService().ConsultaNFSe.InfConsultaNFSe().tpConsulta) {
+        case tcPorFaixa:
+        case tcPorPeriodo:
           return assinar(FConfigAssinar.ConsultarNFSePorFaixa, FConfigMsgDados.ConsultarNFSePorFaixa);
-        case tmConsultarNFSeServicoPrestado:
+        case tcServicoPrestado:
           return assinar(FConfigAssinar.ConsultarNFSeServicoPrestado, FConfigMsgDados.ConsultarNFSeServicoPrestado);
-        case tmConsultarNFSeServicoTomado:
+        case tcServicoTomado:
           return assinar(FConfigAssinar.ConsultarNFSeServicoTomado, FConfigMsgDados.ConsultarNFSeServicoTomado);
-        case tmConsultarNFSePorChave:
-          return assinar(FConfigAssinar.ConsultarNFSePorChave, FConfigMsgDados.ConsultarNFSePorChave);
         default: return assinar(FConfigAssinar.ConsultarNFSe, FConfigMsgDados.ConsultarNFSe);
       }
     case TServicoNFSe::ConsultaLinkNFSe: return assinar(FConfigAssinar.ConsultarLinkNFSe, FConfigMsgDados.ConsultarLinkNFSe);
@@ -521,6 +521,16 @@ void TFiscNFSeXProvider::ValidarSchema(TNFSeWebserviceResponse& r, TMetodo m) {
     case tmConsultarNFSe: ns = d.ConsultarNFSe.xmlns; nome = s.ConsultarNFSe; break;
     case tmConsultarNFSePorFaixa: ns = d.ConsultarNFSePorFaixa.xmlns; nome = s.ConsultarNFSePorFaixa; break;
     case tmConsultarNFSePorChave: ns = d.ConsultarNFSePorChave.xmlns; nome = s.ConsultarNFSePorChave; break;
+    case tmConsultarNFSeServicoPrestado:
+      ns = d.ConsultarNFSeServicoPrestado.xmlns;
+      nome = s.ConsultarNFSeServicoPrestado;
+      break;
+    case tmConsultarNFSeServicoTomado:
+      ns = d.ConsultarNFSeServicoTomado.xmlns;
+      nome = s.ConsultarNFSeServicoTomado;
+      break;
+    case tmAbrirSessao: ns = d.AbrirSessao.xmlns; nome = s.AbrirSessao; break;
+    case tmFecharSessao: ns = d.FecharSessao.xmlns; nome = s.FecharSessao; break;
     case tmCancelarNFSe: ns = d.CancelarNFSe.xmlns; nome = s.CancelarNFSe; break;
     case tmSubstituirNFSe: ns = d.SubstituirNFSe.xmlns; nome = s.SubstituirNFSe; break;
     case tmGerarToken: ns = d.GerarToken.xmlns; nome = s.GerarToken; break;

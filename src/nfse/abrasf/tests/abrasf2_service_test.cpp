@@ -719,6 +719,19 @@ TEST_F(NFSeABRASF2, WorkflowStopsAtSchemaAndSigningFailures) {
   EXPECT_EQ(e.Erros()[0].Descricao, "Serviço não implementado pelo Provedor.");
   EXPECT_FALSE(e.Sucesso);
   EXPECT_EQ(c_->Status(), stNFSeIdle);
+  // A query of rendered or taken services is checked against its own schema.
+  for (auto campo : {&TConfigSchemas::ConsultarNFSeServicoPrestado, &TConfigSchemas::ConsultarNFSeServicoTomado}) {
+    c_->Provider()->ConfigSchemas().ConsultarNFSeServicoPrestado = "nfse.xsd";
+    c_->Provider()->ConfigSchemas().ConsultarNFSeServicoTomado = "nfse.xsd";
+    c_->Provider()->ConfigSchemas().*campo = "***";
+    TInfConsultaNFSe i;
+    i.tpConsulta = campo == &TConfigSchemas::ConsultarNFSeServicoPrestado ? tcServicoPrestado : tcServicoTomado;
+    i.NumeroIniNFSe = "900";
+    c_->ConsultarNFSeGenerico(i);
+    const auto& q = c_->WebService().ConsultaNFSe;
+    ASSERT_EQ(q.Erros().Count(), 1);
+    EXPECT_EQ(q.Erros()[0].Codigo, "X001");
+  }
 
   // No certificate to sign with: one X801, nothing sent either.
   c_->Provider()->ConfigSchemas().Validar = false;
