@@ -673,17 +673,19 @@ void TFiscNFSeXProvider::GeraLote() {
   r.Alertas().Clear();
   r.Resumos().Clear();
   TStatusGuard status(FAOwner, stNFSeRecepcao);
-  // The issue's preparation builds the batch: it reads the request from
-  // the issue response, so the generation lends it its own for the call.
-  e.Clear();
-  e.NumeroLote = r.NumeroLote;
-  e.ModoEnvio = r.ModoEnvio;
-  e.MaxRps = r.MaxRps;
-  Preparar(TServicoNFSe::Emitir, e);
-  if (e.Erros().Count() == 0) Assinar(TServicoNFSe::Emitir, e);
-  if (e.Erros().Count() == 0) ValidarSchema(e, MetodoDe(TServicoNFSe::Emitir));
-  r.ArquivoEnvio = e.ArquivoEnvio;
-  for (const auto& x : e.Erros()) r.AdicionarErro(x->Codigo, x->Descricao, x->Correcao);
+  {
+    // The issue's steps build the batch and read their request from the
+    // issue's response: the generation takes its place for the steps, and
+    // the last issue's response comes back untouched afterwards.
+    struct TEmprestimo {
+      TNFSeEmiteResponse &a, &b;
+      ~TEmprestimo() { a.Trocar(b); }
+    } emprestimo{e, r};
+    e.Trocar(r);
+    Preparar(TServicoNFSe::Emitir, e);
+    if (e.Erros().Count() == 0) Assinar(TServicoNFSe::Emitir, e);
+    if (e.Erros().Count() == 0) ValidarSchema(e, MetodoDe(TServicoNFSe::Emitir));
+  }
   if (r.Erros().Count() > 0) return;
   r.NomeArq = r.NumeroLote + "-env-lot.xml";
   auto& cfg = FAOwner.ConfiguracoesNFSe();
