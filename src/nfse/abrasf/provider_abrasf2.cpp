@@ -202,6 +202,27 @@ void TFiscNFSeProviderABRASFv2::PrepararSubstitui(TNFSeSubstituiNFSeResponse& r)
   r.ArquivoEnvio = Tag(p.Prefixo, p.TagEnvio, Tag(p.Prefixo, "SubstituicaoNfse", r.PedCanc + rps, id), p.NameSpace);
 }
 
+void TFiscNFSeProviderABRASFv2::Assinar(TServicoNFSe s, TNFSeWebserviceResponse& r) {
+  if (s != TServicoNFSe::ConsultaNFSe) return TFiscNFSeXProvider::Assinar(s, r);
+  const std::string p = FConfigMsgDados.Prefixo.empty() ? std::string() : FConfigMsgDados.Prefixo + ":";
+  auto assinar = [&](bool flag, const TDocElement& e) {
+    if (flag) AssinarXml(r, p + e.DocElemento, e.InfElemento);
+  };
+  // The preparing step chose the message by the kind (a query by number or
+  // period goes as the range query).
+  switch (FAOwner.WebService().ConsultaNFSe.Metodo) {
+    case tmConsultarNFSePorFaixa:
+      return assinar(FConfigAssinar.ConsultarNFSePorFaixa, FConfigMsgDados.ConsultarNFSePorFaixa);
+    case tmConsultarNFSeServicoPrestado:
+      return assinar(FConfigAssinar.ConsultarNFSeServicoPrestado, FConfigMsgDados.ConsultarNFSeServicoPrestado);
+    case tmConsultarNFSeServicoTomado:
+      return assinar(FConfigAssinar.ConsultarNFSeServicoTomado, FConfigMsgDados.ConsultarNFSeServicoTomado);
+    case tmConsultarNFSePorChave:
+      return assinar(FConfigAssinar.ConsultarNFSePorChave, FConfigMsgDados.ConsultarNFSePorChave);
+    default: return assinar(FConfigAssinar.ConsultarNFSe, FConfigMsgDados.ConsultarNFSe);
+  }
+}
+
 void TFiscNFSeProviderABRASFv2::Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) {
   auto& w = FAOwner.WebService();
   switch (s) {

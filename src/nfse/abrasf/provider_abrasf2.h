@@ -31,6 +31,10 @@ class TFiscNFSeProviderABRASFv2 : public TFiscNFSeXProvider {
   TOrdemData FOrdemData = TOrdemData::AnoMesDia;
   bool FLerCodigosNacionais = false;  // the reader's CodigosNacionais
   void Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
+  // An NFS-e query signs as the message its preparation chose (a query by
+  // number or period goes as the range query); other messages as the base
+  // signs them.
+  void Assinar(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
   void TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
 
   std::string Prestador(const TNFSeParamsResponse& p);

@@ -90,7 +90,7 @@ TFiscXmlNodePtr TNFSeW_ABRASFv2::GerarTomador() {
       tom->AppendChild(std::move(x));
     }
   } else if (!e.Endereco.empty() || !e.Numero.empty() || !e.Bairro.empty() || !e.CodigoMunicipio.empty() ||
-             !e.CEP.empty()) {
+             !e.UF.empty() || !e.CEP.empty()) {
     auto end = CreateElement("Endereco");
     if (NrOcorrEndereco >= 0) Campo(end.get(), tcStr, "#39", "Endereco", 1, 125, NrOcorrEndereco, e.Endereco, "Logradouro");
     if (NrOcorrTipoLogradouro >= 0)

@@ -1,5 +1,7 @@
 #include "nfse/model/nfse_responses.h"
 
+#include <utility>
+
 #include "dfe/text/fiscal_text.h"
 
 namespace quinvo::nfse {
@@ -35,6 +37,63 @@ void TNFSeWebserviceResponse::Clear() {
   EnvelopeRetorno.clear();
   ArquivoEnvio.clear();
   ArquivoRetorno.clear();
+}
+
+void TNFSeWebserviceResponse::Trocar(TNFSeWebserviceResponse& o) noexcept {
+  using std::swap;
+  swap(Situacao, o.Situacao);
+  swap(DescSituacao, o.DescSituacao);
+  swap(NumeroLote, o.NumeroLote);
+  swap(Sucesso, o.Sucesso);
+  swap(NumeroNota, o.NumeroNota);
+  swap(SerieNota, o.SerieNota);
+  swap(Data, o.Data);
+  swap(DataCanc, o.DataCanc);
+  swap(SucessoCanc, o.SucessoCanc);
+  swap(idNota, o.idNota);
+  swap(idRps, o.idRps);
+  swap(Link, o.Link);
+  swap(LinkVerificacao, o.LinkVerificacao);
+  swap(Status, o.Status);
+  swap(Protocolo, o.Protocolo);
+  swap(NumeroRps, o.NumeroRps);
+  swap(SerieRps, o.SerieRps);
+  swap(CodigoVerificacao, o.CodigoVerificacao);
+  swap(idEvento, o.idEvento);
+  swap(tpEvento, o.tpEvento);
+  swap(nSeqEvento, o.nSeqEvento);
+  swap(NumNotaSubstituidora, o.NumNotaSubstituidora);
+  swap(PathNome, o.PathNome);
+  swap(EnvelopeEnvio, o.EnvelopeEnvio);
+  swap(EnvelopeRetorno, o.EnvelopeRetorno);
+  swap(ArquivoEnvio, o.ArquivoEnvio);
+  swap(ArquivoRetorno, o.ArquivoRetorno);
+  swap(HtmlRetorno, o.HtmlRetorno);
+  swap(ReqUrl, o.ReqUrl);
+  swap(ReqMethod, o.ReqMethod);
+  swap(ReqHeaders, o.ReqHeaders);
+  swap(ReqContentType, o.ReqContentType);
+  swap(ReqContentLength, o.ReqContentLength);
+  swap(ReqContent, o.ReqContent);
+  swap(RespHeaders, o.RespHeaders);
+  swap(RespStatusCode, o.RespStatusCode);
+  swap(RespContentLength, o.RespContentLength);
+  swap(RespContent, o.RespContent);
+  swap(RespTime, o.RespTime);
+  swap(FAlertas, o.FAlertas);
+  swap(FErros, o.FErros);
+  swap(FResumos, o.FResumos);
+}
+
+void TNFSeEmiteResponse::Trocar(TNFSeEmiteResponse& o) noexcept {
+  TNFSeWebserviceResponse::Trocar(o);
+  using std::swap;
+  swap(MaxRps, o.MaxRps);
+  swap(MinRps, o.MinRps);
+  swap(ModoEnvio, o.ModoEnvio);
+  swap(CodigoVerificacao, o.CodigoVerificacao);
+  swap(ChaveNotaNacional, o.ChaveNotaNacional);
+  swap(NomeArq, o.NomeArq);
 }
 
 TNFSeEventoCollectionItem& TNFSeWebserviceResponse::AdicionarErro(std::string codigo, std::string descricao,

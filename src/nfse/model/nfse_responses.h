@@ -111,6 +111,8 @@ class TNFSeWebserviceResponse {
   int RespTime = 0;
 
   virtual void Clear();
+  // Exchanges every field of the two responses, lists included.
+  void Trocar(TNFSeWebserviceResponse& o) noexcept;
   // An error entry; returns it for the caller to fill Correcao.
   TNFSeEventoCollectionItem& AdicionarErro(std::string codigo, std::string descricao, std::string correcao = {});
   TNFSeEventoCollectionItem& AdicionarAlerta(std::string codigo, std::string descricao, std::string correcao = {});
@@ -126,6 +128,7 @@ class TNFSeEmiteResponse : public TNFSeWebserviceResponse {
   TmodoEnvio ModoEnvio = meAutomatico;
   std::string CodigoVerificacao, ChaveNotaNacional, NomeArq;
   void Clear() override;
+  void Trocar(TNFSeEmiteResponse& o) noexcept;
 };
 
 class TNFSeConsultaSituacaoResponse : public TNFSeWebserviceResponse {

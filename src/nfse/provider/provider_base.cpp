@@ -480,16 +480,16 @@ void TFiscNFSeXProvider::Assinar(TServicoNFSe s, TNFSeWebserviceResponse& r) {
     case TServicoNFSe::ConsultaLoteRps: return assinar(FConfigAssinar.ConsultarLote, FConfigMsgDados.ConsultarLote);
     case TServicoNFSe::ConsultaNFSeporRps: return assinar(FConfigAssinar.ConsultarNFSeRps, FConfigMsgDados.ConsultarNFSeRps);
     case TServicoNFSe::ConsultaNFSe:
-      // The query's kind chose the message, and so its signing switch.
-      switch (FAOwner.WebService().ConsultaNFSe.Metodo) {
-        case tmConsultarNFSePorFaixa:
+      // The query's kind picks the signing switch and element; a query by
+      // key signs as the query by number.
+      switch (FAOwner.WebService().ConsultaNFSe.InfConsultaNFSe().tpConsulta) {
+        case tcPorFaixa:
+        case tcPorPeriodo:
           return assinar(FConfigAssinar.ConsultarNFSePorFaixa, FConfigMsgDados.ConsultarNFSePorFaixa);
-        case tmConsultarNFSeServicoPrestado:
+        case tcServicoPrestado:
           return assinar(FConfigAssinar.ConsultarNFSeServicoPrestado, FConfigMsgDados.ConsultarNFSeServicoPrestado);
-        case tmConsultarNFSeServicoTomado:
+        case tcServicoTomado:
           return assinar(FConfigAssinar.ConsultarNFSeServicoTomado, FConfigMsgDados.ConsultarNFSeServicoTomado);
-        case tmConsultarNFSePorChave:
-          return assinar(FConfigAssinar.ConsultarNFSePorChave, FConfigMsgDados.ConsultarNFSePorChave);
         default: return assinar(FConfigAssinar.ConsultarNFSe, FConfigMsgDados.ConsultarNFSe);
       }
     case TServicoNFSe::ConsultaLinkNFSe: return assinar(FConfigAssinar.ConsultarLinkNFSe, FConfigMsgDados.ConsultarLinkNFSe);
@@ -521,6 +521,16 @@ void TFiscNFSeXProvider::ValidarSchema(TNFSeWebserviceResponse& r, TMetodo m) {
     case tmConsultarNFSe: ns = d.ConsultarNFSe.xmlns; nome = s.ConsultarNFSe; break;
     case tmConsultarNFSePorFaixa: ns = d.ConsultarNFSePorFaixa.xmlns; nome = s.ConsultarNFSePorFaixa; break;
     case tmConsultarNFSePorChave: ns = d.ConsultarNFSePorChave.xmlns; nome = s.ConsultarNFSePorChave; break;
+    case tmConsultarNFSeServicoPrestado:
+      ns = d.ConsultarNFSeServicoPrestado.xmlns;
+      nome = s.ConsultarNFSeServicoPrestado;
+      break;
+    case tmConsultarNFSeServicoTomado:
+      ns = d.ConsultarNFSeServicoTomado.xmlns;
+      nome = s.ConsultarNFSeServicoTomado;
+      break;
+    case tmAbrirSessao: ns = d.AbrirSessao.xmlns; nome = s.AbrirSessao; break;
+    case tmFecharSessao: ns = d.FecharSessao.xmlns; nome = s.FecharSessao; break;
     case tmCancelarNFSe: ns = d.CancelarNFSe.xmlns; nome = s.CancelarNFSe; break;
     case tmSubstituirNFSe: ns = d.SubstituirNFSe.xmlns; nome = s.SubstituirNFSe; break;
     case tmGerarToken: ns = d.GerarToken.xmlns; nome = s.GerarToken; break;
@@ -663,17 +673,19 @@ void TFiscNFSeXProvider::GeraLote() {
   r.Alertas().Clear();
   r.Resumos().Clear();
   TStatusGuard status(FAOwner, stNFSeRecepcao);
-  // The issue's preparation builds the batch: it reads the request from
-  // the issue response, so the generation lends it its own for the call.
-  e.Clear();
-  e.NumeroLote = r.NumeroLote;
-  e.ModoEnvio = r.ModoEnvio;
-  e.MaxRps = r.MaxRps;
-  Preparar(TServicoNFSe::Emitir, e);
-  if (e.Erros().Count() == 0) Assinar(TServicoNFSe::Emitir, e);
-  if (e.Erros().Count() == 0) ValidarSchema(e, MetodoDe(TServicoNFSe::Emitir));
-  r.ArquivoEnvio = e.ArquivoEnvio;
-  for (const auto& x : e.Erros()) r.AdicionarErro(x->Codigo, x->Descricao, x->Correcao);
+  {
+    // The issue's steps build the batch and read their request from the
+    // issue's response: the generation takes its place for the steps, and
+    // the last issue's response comes back untouched afterwards.
+    struct TEmprestimo {
+      TNFSeEmiteResponse &a, &b;
+      ~TEmprestimo() { a.Trocar(b); }
+    } emprestimo{e, r};
+    e.Trocar(r);
+    Preparar(TServicoNFSe::Emitir, e);
+    if (e.Erros().Count() == 0) Assinar(TServicoNFSe::Emitir, e);
+    if (e.Erros().Count() == 0) ValidarSchema(e, MetodoDe(TServicoNFSe::Emitir));
+  }
   if (r.Erros().Count() > 0) return;
   r.NomeArq = r.NumeroLote + "-env-lot.xml";
   auto& cfg = FAOwner.ConfiguracoesNFSe();

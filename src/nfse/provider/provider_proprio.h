@@ -22,6 +22,9 @@ class TFiscNFSeProviderProprio : public TFiscNFSeXProvider {
   // Every service but the send refused under its step's caption: a provider
   // offers a service by preparing it in its own override first.
   void Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
+  // The query by access key signs its own element under its own switch;
+  // every other message as the base signs it.
+  void Assinar(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
   // The NFS-e query of a kind the provider does not serve: its method chosen,
   // then refused under the kind's caption; the query by verification code is
   // recorded as "X001" instead.

@@ -309,6 +309,35 @@ TEST_F(NFSeABRASF1, NFSeQueryByNumberOrPeriod) {
   EXPECT_EQ(corpo.find("NumeroNfse"), std::string::npos);
 }
 
+// A query by number signs under the query's switch, a query by period under
+// the range query's: each is signed only when its own switch is on.
+TEST_F(NFSeABRASF1, NFSeQuerySignsUnderTheSwitchOfItsKind) {
+  const std::string resposta = "<ConsultarNfseResposta><ListaNfse><CompNfse>" + Nfse("900", "15") +
+                               "</CompNfse></ListaNfse></ConsultarNfseResposta>";
+  struct Caso {
+    TtpConsulta tipo;
+    bool porNumero, porFaixa, assinada;
+  };
+  for (const Caso& k : {Caso{tcPorNumero, true, false, true}, Caso{tcPorNumero, false, true, false},
+                        Caso{tcPorPeriodo, false, true, true}, Caso{tcPorPeriodo, true, false, false}}) {
+    c_->Provider()->ConfigAssinar().ConsultarNFSe = k.porNumero;
+    c_->Provider()->ConfigAssinar().ConsultarNFSePorFaixa = k.porFaixa;
+    Responder(resposta);
+    TInfConsultaNFSe i;
+    i.tpConsulta = k.tipo;
+    i.NumeroIniNFSe = i.NumeroFinNFSe = "900";
+    if (k.tipo == tcPorPeriodo) {
+      i.DataInicial = dfe::EncodeDateTime(2026, 3, 1);
+      i.DataFinal = dfe::EncodeDateTime(2026, 3, 31);
+    }
+    c_->ConsultarNFSeGenerico(i);
+    EXPECT_TRUE(c_->WebService().ConsultaNFSe.Sucesso) << Erros(c_->WebService().ConsultaNFSe);
+    const std::string corpo = Enviado("ConsultarNfseEnvio");
+    EXPECT_EQ(corpo.find("SignatureValue") != std::string::npos, k.assinada)
+        << k.tipo << " " << k.porNumero << k.porFaixa << "\n" << corpo;
+  }
+}
+
 TEST_F(NFSeABRASF1, CancellationWithAndWithoutItsConfirmationGroup) {
   TInfCancelamento i;
   i.NumeroNFSe = "900";

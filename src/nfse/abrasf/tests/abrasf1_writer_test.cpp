@@ -368,6 +368,26 @@ TEST_F(NFSeWriterABRASF1, TheAbrasf204ForeignTakerGetsTheForeignAddress) {
   }
 }
 
+// A taker's address holding its state alone is still written, with the state.
+TEST_F(NFSeWriterABRASF1, Abrasf2TakerAddressWithOnlyItsState) {
+  TNFSe n = nfse_;
+  n.Tomador.Endereco = TEndereco();
+  n.Tomador.Endereco.UF = "SP";
+  TNFSeW_ABRASFv2 w(n, *c_->Provider());
+  w.VersaoNFSe = ve202;
+  EXPECT_TRUE(w.GerarXml());
+  const std::string x = w.Document().Xml();
+  const size_t e = x.find("<RazaoSocial>Cliente</RazaoSocial><Endereco>");
+  ASSERT_NE(e, std::string::npos) << x;
+  EXPECT_NE(x.find("<Uf>SP</Uf>", e), std::string::npos) << x;
+  n.Tomador.Endereco.UF.clear();
+  TNFSeW_ABRASFv2 w2(n, *c_->Provider());
+  w2.VersaoNFSe = ve202;
+  EXPECT_TRUE(w2.GerarXml());
+  EXPECT_EQ(w2.Document().Xml().find("<RazaoSocial>Cliente</RazaoSocial><Endereco>"), std::string::npos)
+      << w2.Document().Xml();
+}
+
 }  // namespace
 }  // namespace quinvo::nfse
 

@@ -213,6 +213,42 @@ TEST_F(NFSeABRASF2, SynchronousBatchIsSignedOnTheDeclarationAndItsNFSeFiled) {
   EXPECT_TRUE(c_->SSL().VerificarAssinatura(corpo, erro, "InfDeclaracaoPrestacaoServico")) << erro;
 }
 
+// A batch generated without sending is written as the batch number's
+// "-env-lot.xml" in the documents folder; the last send's answer stays as it was.
+TEST_F(NFSeABRASF2, AGeneratedBatchIsWrittenAndLeavesTheLastSendAlone) {
+  PreencherRps(c_->NotasFiscais().New().NFSe(), "15");
+  Responde(
+      "<EnviarLoteRpsSincronoResposta xmlns=\"http://www.abrasf.org.br/nfse.xsd\">"
+      "<NumeroLote>7</NumeroLote><Protocolo>P77</Protocolo><ListaNfse>" +
+      CompNfse("900", "15") + "</ListaNfse></EnviarLoteRpsSincronoResposta>");
+  c_->Emitir("7", meAutomatico, false);
+  const auto& e = c_->WebService().Emite;
+  ASSERT_TRUE(e.Sucesso);
+  const size_t pedidos = mock_->Pedidos().size();
+
+  c_->GerarLote("8", 50, meAutomatico);
+  const auto& g = c_->WebService().Gerar;
+  EXPECT_TRUE(g.Sucesso) << (g.Erros().Count() ? g.Erros()[0].Descricao : "");
+  EXPECT_EQ(fs::path(g.NomeArq).filename(), "8-env-lot.xml");
+  EXPECT_TRUE(fs::exists(g.NomeArq)) << g.NomeArq;
+  EXPECT_NE(g.ArquivoEnvio.find("<NumeroLote>8</NumeroLote>"), std::string::npos) << g.ArquivoEnvio;
+  EXPECT_EQ(mock_->Pedidos().size(), pedidos);
+  EXPECT_TRUE(e.Sucesso);
+  EXPECT_EQ(e.NumeroLote, "7");
+  EXPECT_EQ(e.Protocolo, "P77");
+  EXPECT_EQ(e.NumeroNota, "900");
+  EXPECT_NE(e.ArquivoEnvio.find("<NumeroLote>7</NumeroLote>"), std::string::npos);
+
+  // A batch that fails its checks writes nothing and reports why.
+  c_->NotasFiscais().Clear();
+  c_->GerarLote("9", 50, meAutomatico);
+  EXPECT_FALSE(g.Sucesso);
+  ASSERT_GE(g.Erros().Count(), 1);
+  EXPECT_EQ(g.Erros()[0].Codigo, "X002");
+  EXPECT_TRUE(g.NomeArq.empty());
+  EXPECT_EQ(e.Protocolo, "P77");
+}
+
 TEST_F(NFSeABRASF2, LimitsFaultsAndRefusals) {
   // 51 notes: refused before anything is sent.
   const size_t antes = mock_->Pedidos().size();
@@ -738,6 +774,19 @@ TEST_F(NFSeABRASF2, WorkflowStopsAtSchemaAndSigningFailures) {
   EXPECT_EQ(e.Erros()[0].Descricao, "Serviço não implementado pelo Provedor.");
   EXPECT_FALSE(e.Sucesso);
   EXPECT_EQ(c_->Status(), stNFSeIdle);
+  // A query of rendered or taken services is checked against its own schema.
+  for (auto campo : {&TConfigSchemas::ConsultarNFSeServicoPrestado, &TConfigSchemas::ConsultarNFSeServicoTomado}) {
+    c_->Provider()->ConfigSchemas().ConsultarNFSeServicoPrestado = "nfse.xsd";
+    c_->Provider()->ConfigSchemas().ConsultarNFSeServicoTomado = "nfse.xsd";
+    c_->Provider()->ConfigSchemas().*campo = "***";
+    TInfConsultaNFSe i;
+    i.tpConsulta = campo == &TConfigSchemas::ConsultarNFSeServicoPrestado ? tcServicoPrestado : tcServicoTomado;
+    i.NumeroIniNFSe = "900";
+    c_->ConsultarNFSeGenerico(i);
+    const auto& q = c_->WebService().ConsultaNFSe;
+    ASSERT_EQ(q.Erros().Count(), 1);
+    EXPECT_EQ(q.Erros()[0].Codigo, "X001");
+  }
 
   // No certificate to sign with: one X801, nothing sent either.
   c_->Provider()->ConfigSchemas().Validar = false;
