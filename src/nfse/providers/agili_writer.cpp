@@ -162,8 +162,9 @@ const TCampo kAtividade1[] = {
 const TCampo kAtividade2[] = {
     Linha(tcStr, "CodigoCnaeAtividadeEconomica", 1, 140, 0, QA(TNFSeW_Agili::FormatarCnae(c.n.Servico.CodigoCnae)))};
 const TCampo kAtividade3[] = {Linha(tcStr, "ItemLei116AtividadeEconomica", 1, 140, 0,
-                                    QA(TNFSeW_ABRASFv1::FormatarItemServico(c.n.Servico.ItemListaServico,
-                                                                            filsComFormatacao)))};
+                                    QA(TNFSeW_ABRASFv1::FormatarItemServico(
+                                        c.n.Servico.ItemListaServico,
+                                        TNFSeW_ABRASFv1::FormatoItemDosParametros(c.p.ConfigGeral().Params))))};
 const TCampo kAtividade4[] = {
     Linha(tcStr, "CodigoAtividadeEconomica", 1, 140, 1, QA(c.n.Servico.CodigoTributacaoMunicipio)),
     Linha(tcStr, "CodigoCnae", 7, 15, 0, QA(TNFSeW_Agili::FormatarCnae(c.n.Servico.CodigoCnae))),

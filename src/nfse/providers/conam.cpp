@@ -679,8 +679,11 @@ const TCodigo<std::string_view> kSituacoes[] = {{"1", "Aguardando Processamento"
                                                 {"3", "Lote Processado com Erro"},
                                                 {"4", "Lote Processado com Aviso"},
                                                 {"5", "Lote Processado com Sucesso"}};
-const TCodigo<TSituacaoLoteRps> kLotes[] = {
-    {sLoteNaoProcessado, "1"}, {sLoteProcessadoErro, "3"}, {sLoteProcessadoSucesso, "5"}};
+const TCodigo<TSituacaoLoteRps> kLotes[] = {{sLoteNaoProcessado, "1"},
+                                           {sLoteEmProcessamento, "2"},
+                                           {sLoteProcessadoErro, "3"},
+                                           {sLoteProcessadoAviso, "4"},
+                                           {sLoteProcessadoSucesso, "5"}};
 
 #define EL(T, tag, expr) TElementoMsg<T>{tag, [](const T& x) { return std::string(expr); }}
 #define EX(T, codigo, texto, expr) TExigencia<T>{codigo, texto, [](const T& x) { return bool(expr); }}

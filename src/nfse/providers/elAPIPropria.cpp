@@ -89,7 +89,8 @@ class TFiscNFSeProviderELAPIPropria final : public TFiscNFSeProviderPadraoNacion
   void Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) override {
     if (s != TServicoNFSe::ConsultaNFSeporRps) return TFiscNFSeProviderPadraoNacional::Preparar(s, r);
     auto& c = FAOwner.WebService().ConsultaNFSeporRps;
-    const std::string id = !c.idRps.empty() ? c.idRps : c.NumeroRps;
+    // The vendor addresses the DPS by its id; an RPS number is no DPS id.
+    const std::string& id = c.idRps;
     if (texto::TrimFisc(id).empty()) return (void)c.AdicionarErro("X126", "Chave da DPS não informada.");
     FPath = FPathDps + CodificarUrl(texto::TrimFisc(id));
     FMethod = "GET";

@@ -1,9 +1,11 @@
 // SimplISS's hooks (hooks.h).
+#include "dfe/config/mem_ini.h"
 #include "dfe/text/fiscal_text.h"
 #include "dfe/xml/fisc_xml_children.h"
 #include "dfe/xml/fisc_xml_document.h"
 #include "nfse/abrasf/writer_abrasf1.h"
 #include "nfse/core/notas_fiscais.h"
+#include "nfse/provider/ini_campos.h"
 #include "nfse/provider/writer_base.h"
 #include "nfse/providers/hooks.h"
 #include "nfse/providers/provider_dados.h"
@@ -60,6 +62,28 @@ class TNFSeW_SimplISS : public TNFSeW_ABRASFv1 {
  public:
   using TNFSeW_ABRASFv1::TNFSeW_ABRASFv1;
 
+  // The INI form with the vendor's items: one "Itens" section per item
+  // holding only its description, quantity and unit value, in place of the
+  // base's item sections.
+  std::string GerarIni() override {
+    dfe::TMemIniFile ini;
+    ini.SetText(TNFSeW_ABRASFv1::GerarIni());
+    for (int i = 1; i <= 999; ++i) {
+      const std::string s = ini::SecaoNumerada("Itens", i, 3);
+      if (!ini.SectionExists(s)) break;
+      ini.EraseSection(s);
+    }
+    const auto& itens = NFSe.Servico.ItemServico;
+    const std::string& quebra = FpAOwner.ConfigGeral().QuebradeLinha;
+    for (int i = 0; i < itens.Count(); ++i) {
+      const std::string s = ini::SecaoNumerada("Itens", i + 1, 3);
+      ini.WriteString(s, "Descricao", ini::TrocarQuebra(itens[i].Descricao, quebra));
+      ini.WriteString(s, "Quantidade", ini::NumeroParaTexto(itens[i].Quantidade));
+      ini.WriteString(s, "ValorUnitario", ini::NumeroParaTexto(itens[i].ValorUnitario));
+    }
+    return ini.Text();
+  }
+
  protected:
   std::vector<dfe::TFiscXmlNodePtr> GerarItensServico() override {
     std::vector<dfe::TFiscXmlNodePtr> r;
@@ -104,17 +128,18 @@ void EnvioSimplISS(TFiscNFSeProviderDados&, TNFSeWebserviceResponse& r, TMetodo 
   }
 }
 
-// 2.03: OutrasInformacoes of Servico when the declaration has none of its
-// own, its "<br>" marks and the reader's line breaks (";") as CR LF.
+// 2.03: OutrasInformacoes of Servico when the note has none of its own,
+// its "<br>" marks and the reader's line breaks as CR LF. The answer's
+// clean-up already turned its "<br>" into ";" (the line-break mark of a
+// cleaned answer), so that mark is the one read back.
 void LeituraSimplISS203(TFiscNFSeProviderDados&, const std::string& xml, TNFSe& nfse) {
+  if (!nfse.OutrasInformacoes.empty()) return;
   try {
     dfe::TFiscXmlDocument d;
     d.LoadFromXml(xml);
     const dfe::TFiscXmlNode* inf = Descendente(d.Root(), "InfDeclaracaoPrestacaoServico");
-    if (!inf || inf->Childrens().FindAnyNs("OutrasInformacoes")) return;
-    const dfe::TFiscXmlNode* serv = inf->Childrens().FindAnyNs("Servico");
+    const dfe::TFiscXmlNode* serv = inf ? inf->Childrens().FindAnyNs("Servico") : nullptr;
     if (!serv || !serv->Childrens().FindAnyNs("OutrasInformacoes")) return;
-    // The text as read ("&lt;br&gt;" of the document is "<br>" here).
     const std::string t = dfe::texto::Substituir(Texto(serv, "OutrasInformacoes"), "<br>", ";");
     nfse.OutrasInformacoes = dfe::texto::Substituir(t, ";", "\r\n");
   } catch (const std::exception&) {

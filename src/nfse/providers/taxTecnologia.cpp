@@ -58,10 +58,19 @@ TnfseResponsavelRetencao TextoParaResponsavelTaxTecnologia(bool& ok, std::string
   return rtTomador;
 }
 
+std::string ResponsavelDescricaoTaxTecnologia(TnfseResponsavelRetencao v) {
+  switch (v) {
+    case rtTomador: return "1 - Tomador";
+    case rtPrestador: return "2 - Prestador";
+    default: return {};
+  }
+}
+
 }  // namespace
 
 const TGanchos kGanchosTaxTecnologia204{.preparo = &PreparoTaxTecnologia204,
                                         .responsavelParaTexto = &ResponsavelParaTextoTaxTecnologia,
-                                        .textoParaResponsavel = &TextoParaResponsavelTaxTecnologia};
+                                        .textoParaResponsavel = &TextoParaResponsavelTaxTecnologia,
+                                        .responsavelDescricao = &ResponsavelDescricaoTaxTecnologia};
 
 }  // namespace quinvo::nfse::provedores

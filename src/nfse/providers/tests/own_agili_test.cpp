@@ -210,6 +210,11 @@ TEST_P(NFSeAgili, VersionsParametersAndCodeFormats) {
   EXPECT_NE(x.find("<ItemLei116AtividadeEconomica>01.07</ItemLei116AtividadeEconomica>"), std::string::npos) << x;
   EXPECT_EQ(x.find("<CodigoCnae>"), std::string::npos) << x;
   EXPECT_EQ(x.find("<ItemLei116>"), std::string::npos) << x;
+  // The item as the municipality's Params format it.
+  auto sem = Componente(mock_->Url(Caminho()), "1.00",
+                        "Params=NomeTagAtividadeEconomica:Outro|NaoFormatarItemServico:\n");
+  sem->Provider()->GerarXml(n, x, a);
+  EXPECT_NE(x.find("<ItemLei116AtividadeEconomica>0107</ItemLei116AtividadeEconomica>"), std::string::npos) << x;
 
   struct TFormato {
     const char* entrada;

@@ -161,6 +161,24 @@ TEST_P(NFSeConam, TheRecordFollowsTheLayout) {
   }
 }
 
+TEST_P(NFSeConam, TheBatchSituationsOfTheVendor) {
+  IFiscNFSeXProvider& p = *c_->Provider();
+  const std::pair<const char*, const char*> situacoes[] = {{"1", "Aguardando Processamento"},
+                                                           {"2", "Em Processamento"},
+                                                           {"3", "Lote Processado com Erro"},
+                                                           {"4", "Lote Processado com Aviso"},
+                                                           {"5", "Lote Processado com Sucesso"}};
+  for (const auto& [codigo, descricao] : situacoes) {
+    bool ok = false;
+    const TSituacaoLoteRps v = p.StrToSituacaoLoteRps(ok, codigo);
+    EXPECT_TRUE(ok) << codigo;
+    EXPECT_EQ(p.SituacaoLoteRpsToDescr(v), descricao) << codigo;
+  }
+  bool ok = true;
+  EXPECT_EQ(p.StrToSituacaoLoteRps(ok, "9"), sLoteNaoProcessado);
+  EXPECT_FALSE(ok);
+}
+
 TEST_P(NFSeConam, SendQueryAndCancelThroughWsNfe) {
   mock_->Cenario({
       {"POST /conam#NFeaction/AWS_NFE.PROCESSARPS",

@@ -203,7 +203,7 @@ TEST_F(NFSeELAPIPropria, QueryByDpsWithTheToken) {
                                       {"nfseXmlGZipB64", nota}}
                                      .dump()}}}});
   c_->NotasFiscais().Clear();
-  c_->ConsultarNFSePorRps("123", "1", "1");
+  c_->ConsultarDPSPorChave("123");
   const auto& q = c_->WebService().ConsultaNFSeporRps;
   Registrar("ok", "ConsultarNFSePorRps", q);
   ASSERT_TRUE(q.Sucesso) << q.Erros().Count() << (q.Erros().Count() ? q.Erros()[0].Descricao : "");
@@ -216,8 +216,11 @@ TEST_F(NFSeELAPIPropria, QueryByDpsWithTheToken) {
   EXPECT_EQ(pedidos[0]["method"], "GET");
   EXPECT_EQ(pedidos[0]["path"], std::string("/api/nfseDps/123") + kToken);
 
-  // No DPS id: X126 and nothing sent.
-  c_->ConsultarNFSePorRps("", "1", "1");
+  // No DPS id, whether nothing or only an RPS number is given: X126 and nothing sent.
+  c_->ConsultarDPSPorChave("");
+  ASSERT_EQ(c_->WebService().ConsultaNFSeporRps.Erros().Count(), 1);
+  EXPECT_EQ(c_->WebService().ConsultaNFSeporRps.Erros()[0].Codigo, "X126");
+  c_->ConsultarNFSePorRps("123", "1", "1");
   ASSERT_EQ(c_->WebService().ConsultaNFSeporRps.Erros().Count(), 1);
   EXPECT_EQ(c_->WebService().ConsultaNFSeporRps.Erros()[0].Codigo, "X126");
   EXPECT_EQ(mock_->Pedidos().size(), 1u);
@@ -280,7 +283,7 @@ TEST_F(NFSeELAPIPropria, TextAndXmlAnswers) {
   for (const auto& k : casos) {
     mock_->Cenario({{std::string("GET /api/nfseDps/9") + kToken,
                      json{{"status", k.status}, {"ctype", k.ctype}, {"client_cert", false}, {"body", k.corpo}}}});
-    c_->ConsultarNFSePorRps("9", "1", "1");
+    c_->ConsultarDPSPorChave("9");
     const auto& q = c_->WebService().ConsultaNFSeporRps;
     Registrar(k.nome, "ConsultarNFSePorRps", q);
     EXPECT_FALSE(q.Sucesso) << k.nome;
@@ -290,7 +293,7 @@ TEST_F(NFSeELAPIPropria, TextAndXmlAnswers) {
   }
   // The key never goes over plain http://.
   c_ = Componente("http://127.0.0.1:1/api");
-  c_->ConsultarNFSePorRps("9", "1", "1");
+  c_->ConsultarDPSPorChave("9");
   const auto& q = c_->WebService().ConsultaNFSeporRps;
   ASSERT_EQ(q.Erros().Count(), 1);
   EXPECT_NE(q.Erros()[0].Descricao.find("sem TLS"), std::string::npos) << q.Erros()[0].Descricao;
