@@ -249,6 +249,9 @@ class GridDelegate : public QStyledItemDelegate {
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& o, const QModelIndex& index) const override {
     QWidget* w = QStyledItemDelegate::createEditor(parent, o, index);
     InstallCellMask(qobject_cast<QLineEdit*>(w), Mascara(index));
+    // A grid that handles typed characters (capitals, digits only) sees
+    // those typed into its cell editor too.
+    if (w && grid_->OnKeyPress) grid_->AdoptWidget(w);
     return w;
   }
   void setEditorData(QWidget* editor, const QModelIndex& index) const override {

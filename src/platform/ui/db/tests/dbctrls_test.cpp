@@ -278,6 +278,30 @@ TEST_F(DbControlsTest, AFieldWithAnEditMaskIsTypedThroughItInItsCell) {
   EXPECT_EQ(livre->text().toStdString(), "12");
 }
 
+TEST_F(DbControlsTest, TheGridsKeyPressSeesWhatIsTypedIntoItsCellEditor) {
+  grid->SetOptions({dgTitles, dgEditing});
+  grid->OnKeyPress = [](TObject*, wchar_t& k) {
+    if (k >= L'a' && k <= L'z') k = static_cast<wchar_t>(k - L'a' + L'A');
+  };
+  form->Show();
+  QTableView* v = grid->View();
+  const QModelIndex cliente = v->model()->index(1, 1);
+  v->setCurrentIndex(cliente);
+  v->edit(cliente);
+  auto* editor = v->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  editor->clear();
+  for (char c : std::string("bar x")) {
+    QKeyEvent ev(QEvent::KeyPress, Qt::Key_A + (c == ' ' ? 0 : c - 'a'), Qt::NoModifier, QString(QChar(c)));
+    QApplication::sendEvent(editor, &ev);
+  }
+  EXPECT_EQ(editor->text().toStdString(), "BAR X");
+  v->itemDelegate()->setModelData(editor, v->model(), cliente);
+  notas.Post();
+  notas.Locate("Numero", db::Value(102));
+  EXPECT_EQ(notas.FieldByName("Cliente")->AsString(), "BAR X");
+}
+
 TEST_F(DbControlsTest, TheWheelMovesTheCurrentRow) {
   testing::Wheel(grid, -1);
   EXPECT_EQ(notas.RecNo(), 2);
