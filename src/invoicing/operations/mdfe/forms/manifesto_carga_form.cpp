@@ -179,6 +179,8 @@ TManifestoCargaForm1::TManifestoCargaForm1(TComponent* owner)
   Memo1->SetAlign(alClient);
   Memo2 = new TMemo(this, "Memo2", aba2);
   Memo2->SetAlign(alClient);
+  // The additional information is typed in capitals, as every box of the form.
+  for (TMemo* m : {Memo1, Memo2}) m->SetCharCase(ecUpperCase);
   Edit1 = CaixaRotulada(this, p1, "Edit1", "N° da Nota Fiscal", 8, 276, 120);
   Edit1->SetNumbersOnly(true);
   Edit2 = CaixaRotulada(this, p1, "Edit2", "Chave de Acesso", 136, 276, 380);

@@ -243,6 +243,19 @@ TEST_F(FormsMDFe, TheRouteIsAskedOnlyWhenTheStatesDoNotBorder) {
   EXPECT_TRUE(f.Edit11->Text().empty());
 }
 
+TEST_F(FormsMDFe, TheIssueFormTakesItsTextsInCapitals) {
+  ScriptedDialogs s;
+  TManifestoCargaForm1 f(nullptr);
+  f.conn = &Conn();
+  f.Show();
+  ui::testing::Type(f.Memo1, "carga fragil");
+  ui::testing::Type(f.Memo2, "isento de icms");
+  ui::testing::Type(f.Edit3, "rntrc1");
+  EXPECT_EQ(f.Memo1->Text(), "CARGA FRAGIL");
+  EXPECT_EQ(f.Memo2->Text(), "ISENTO DE ICMS");
+  EXPECT_EQ(f.Edit3->Text(), "RNTRC1");
+}
+
 TEST_F(FormsMDFe, AnAuthorisationTheDatabaseRefusesIsKeptAndRecordedAgain) {
   ScriptedDialogs s;
   TManifestoCargaForm1 f(nullptr);
