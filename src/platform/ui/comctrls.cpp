@@ -10,6 +10,7 @@
 #include <QTreeWidget>
 
 #include "platform/ui/application.h"
+#include "platform/ui/cell_mask.h"
 #include "platform/ui/edit_mask.h"
 #include "platform/ui/qt_util.h"
 
@@ -167,6 +168,22 @@ class MaskFilter : public QObject {
   EditMask mask_;
 };
 
+}  // namespace
+
+void InstallCellMask(QLineEdit* edit, const std::string& mask) {
+  if (edit && !mask.empty()) edit->installEventFilter(new MaskFilter(edit, mask));
+}
+
+void FitCellTextToMask(QLineEdit* edit, const std::string& mask) {
+  if (!edit || mask.empty()) return;
+  EditMask m(mask);
+  std::u32string t = Utf8ToU32(S(edit->text()));
+  if (static_cast<int>(t.size()) != m.Length()) edit->setText(Q(U32ToUtf8(m.FromText(t))));
+  edit->setCursorPosition(0);
+}
+
+namespace {
+
 class GridDelegate : public QStyledItemDelegate {
  public:
   GridDelegate(TStringGrid* grid, QObject* parent) : QStyledItemDelegate(parent), grid_(grid) {}
@@ -174,7 +191,7 @@ class GridDelegate : public QStyledItemDelegate {
     QWidget* w = QStyledItemDelegate::createEditor(parent, o, index);
     auto* edit = qobject_cast<QLineEdit*>(w);
     std::string mask = grid_->EditMaskOf(index.column(), index.row());
-    if (edit && !mask.empty()) edit->installEventFilter(new MaskFilter(edit, mask));
+    if (edit && !mask.empty()) InstallCellMask(edit, mask);
     if (w) grid_->AdoptWidget(w);  // the grid's key events see the editor's keys
     return w;
   }
@@ -182,12 +199,7 @@ class GridDelegate : public QStyledItemDelegate {
     QStyledItemDelegate::setEditorData(editor, index);
     auto* edit = qobject_cast<QLineEdit*>(editor);
     std::string mask = grid_->EditMaskOf(index.column(), index.row());
-    if (edit && !mask.empty()) {
-      EditMask m(mask);
-      std::u32string t = Utf8ToU32(S(edit->text()));
-      if (static_cast<int>(t.size()) != m.Length()) edit->setText(Q(U32ToUtf8(m.FromText(t))));
-      edit->setCursorPosition(0);
-    }
+    if (edit && !mask.empty()) FitCellTextToMask(edit, mask);
   }
 
  private:

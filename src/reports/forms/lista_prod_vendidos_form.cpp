@@ -36,7 +36,8 @@ constexpr const char* kStatus =
     "   F2 = Localizar Produto   |   F3 = Listagem Geral   |   F4 = Listagem Individual   |   F5 Listagem Prod. "
     "Vendidos   |   F6 = Exportar p/ Excel   |   F7 = Limpar Formulário   |";
 
-void Mensagem(const std::string& texto) { Dialogs().MessageBox(texto, "Aviso", MB_OK | MB_ICONWARNING); }
+// The list's messages go in the plain message box.
+void Mensagem(const std::string& texto) { ShowMessage(texto); }
 
 }  // namespace
 

@@ -19,6 +19,7 @@
 #include "platform/office/spreadsheet.h"
 #include "platform/os/paths.h"
 #include "platform/report/testing/pdf_tools.h"
+#include "platform/ui/application.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "reports/tests/grid_lines.h"
@@ -111,6 +112,8 @@ TEST_F(ListaProdVendidosTest, SearchListsOnlyTheCompanysInvoicedSalesOfTheMonth)
   f.Show();
   f.SpeedButton1->Click();
   EXPECT_EQ(s.Texts("message"), std::vector<std::string>{"É necessário selecionar uma opção!"});
+  // The plain message box, under the program's title.
+  EXPECT_EQ(s.Log().back().title, ui::Application->Title());
   Todos(f);
   ASSERT_EQ(Vendas(), 2);
   // Ordered by NF-e number; the items grid shows the first sale's.

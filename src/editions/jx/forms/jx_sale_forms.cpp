@@ -76,6 +76,7 @@ TDBGrid* GradeRegistro(TForm* dono, TWinControl* pai, db::Table* t, int x, int y
   s->SetDataSet(t);
   auto* g = new TDBGrid(dono, "DBGrid1", pai);
   g->SetBounds(x, y, w, h);
+  g->SetOptions({dgEditing, dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs});
   g->SetDataSource(s);
   g->OnKeyPress = [](TObject*, wchar_t& c) { c = static_cast<wchar_t>(QChar(static_cast<char16_t>(c)).toUpper().unicode()); };
   return g;

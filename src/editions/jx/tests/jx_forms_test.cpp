@@ -3,6 +3,11 @@
 // the staged items.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTableView>
+
 #include <cstdlib>
 #include <filesystem>
 #include <variant>
@@ -17,6 +22,7 @@
 #include "platform/os/paths.h"
 #include "platform/report/document.h"
 #include "platform/db/testing/fb_test_db.h"
+#include "platform/ui/db/testing/db_helpers.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "platform/base/testing/test_output.h"
@@ -392,6 +398,27 @@ TEST_F(JXFormsTest, TheRegistriesRefuseABadDateAndDeleteWithoutAsking) {
   Click(m->BitBtn1);
   EXPECT_EQ(Num("select count(*) from CadMetrologista where Metrologista = 'JOAO SILVA'"), 1);
   Tela(m, "CadMetrologistaForm1");
+  // A name edited in the grid is typed in capitals and stored when the row is left.
+  ui::testing::Type(m->Edit1, "maria souza");
+  Click(m->BitBtn1);
+  QTableView* v = m->DBGrid1->View();
+  ASSERT_EQ(m->DBGrid1->RowCount(), 2);
+  const int linha = m->DBGrid1->CellText(0, 0) == "JOAO SILVA" ? 0 : 1;
+  const QModelIndex celula = v->model()->index(linha, 0);
+  v->setCurrentIndex(celula);
+  v->edit(celula);
+  auto* editor = v->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  editor->clear();
+  for (char ch : std::string("joao p")) {
+    QKeyEvent ev(QEvent::KeyPress, ch == ' ' ? Qt::Key_Space : Qt::Key_A + (ch - 'a'), Qt::NoModifier, QString(QChar(ch)));
+    QApplication::sendEvent(editor, &ev);
+  }
+  EXPECT_EQ(editor->text().toStdString(), "JOAO P");
+  v->itemDelegate()->setModelData(editor, v->model(), celula);
+  ASSERT_TRUE(ui::testing::SelectRow(m->DBGrid1, 1 - linha));
+  EXPECT_EQ(Num("select count(*) from CadMetrologista where Metrologista = 'JOAO P'"), 1);
+  Click(m->SpeedButton1);
   Click(m->SpeedButton1);
   EXPECT_EQ(Num("select count(*) from CadMetrologista"), 0);
   m->Close();

@@ -62,6 +62,8 @@ TCadVeiculosForm1::TCadVeiculosForm1(TComponent* owner, db::Connection* conexao)
   fonte->SetDataSet(ZTbCadVeiculos);
   DBGrid1 = new TDBGrid(this, "DBGrid1", corpo);
   DBGrid1->SetBounds(8, 90, 702, 260);
+  // The cells are edited in place and posted to the registry.
+  DBGrid1->SetOptions({dgEditing, dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs});
   DBGrid1->SetDataSource(fonte);
   for (auto [campo, titulo] : {std::pair{"Veiculo", "Veículo"}, {"Placa", "PLACA"}, {"Fabricante", "FABRICANTE"},
                                {"Modelo", "MODELO"}, {"Ano", "ANO"}}) {

@@ -128,6 +128,10 @@ TCtrlConsumoForm1::TCtrlConsumoForm1(TComponent* owner, db::Connection* conexao)
                        std::string("SELECT * FROM ") + k.tabela + " WHERE " + k.coluna_data +
                            " BETWEEN :Inicio AND :Fim" +
                            (k.tipo == Consumo::Combustiveis ? " ORDER BY DataCombustivel, Km" : ""));
+    // Dates edited in the lists are typed as day, month and four-digit year.
+    ZQyLanc[i]->AfterOpen = [coluna = std::string(k.coluna_data)](db::Dataset* d) {
+      if (db::Field* f = d->FindField(coluna)) f->EditMask = "!99/99/0000;1;_";
+    };
   }
   auto fonte = [this](const char* nome, db::Dataset* d) {
     auto* s = new TDataSource(this, nome);
@@ -227,6 +231,8 @@ TCtrlConsumoForm1::TCtrlConsumoForm1(TComponent* owner, db::Connection* conexao)
 
     auto* grade = new TDBGrid(this, "DBGrid" + std::to_string(a + 1), tab);
     grade->SetBounds(8, 56, 956, 360);
+    // The cells not marked read-only are edited in place and posted to the entry table.
+    grade->SetOptions({dgEditing, dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs});
     grade->SetDataSource(fonte(("DS_TbLanc" + std::to_string(a + 1)).c_str(), ZQyLanc[a]));
     for (auto [campo, titulo, so_leitura] : aba.colunas) {
       TColumn* col = grade->Columns().Add();

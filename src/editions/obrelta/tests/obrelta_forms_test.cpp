@@ -13,6 +13,7 @@
 #include "editions/obrelta/forms/ctrl_consumo_form.h"
 #include "editions/obrelta/forms/menu_obrelta_form.h"
 #include "platform/base/refused_value.h"
+#include "platform/ui/db/testing/db_helpers.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "platform/base/testing/test_output.h"
@@ -112,6 +113,38 @@ TEST_F(ObreltaFormsTest, MealsWarnOnARepeatButAreStoredAndTypedAmountsAreStrict)
   delete f;
 }
 
+TEST_F(ObreltaFormsTest, AListedEntryIsEditedInPlaceAndItsDateTakesTheDateMask) {
+  ScriptedDialogs dialogs;
+  auto* f = new TCtrlConsumoForm1(nullptr);
+  f->Show();
+  for (const char* refeicao : {"ALMOÇO", "JANTAR"}) {
+    f->DBLookupComboBox[1]->SetKeyValue(1);
+    f->DBLookupComboBox[1]->SetText("ANA");
+    f->MaskEdit[1]->SetText(Hoje());
+    f->DBLookupComboBox[2]->SetKeyValue(10);
+    f->DBLookupComboBox[2]->SetText("BOM PRATO");
+    f->ComboBox1->SetText(refeicao);
+    f->Edit[1]->SetText("20");
+    Click(f->BitBtn[1]);
+  }
+  ui::TDBGrid* g = f->DBGrid[0];
+  ASSERT_EQ(g->RowCount(), 2);
+  EXPECT_EQ(f->ZQyLanc[0]->FieldByName("DataRefeicao")->EditMask, "!99/99/0000;1;_");
+  // The employee and the restaurant are read-only; meal, date and value are not.
+  EXPECT_FALSE(g->CellEditable(0, 0));
+  EXPECT_FALSE(g->CellEditable(0, 2));
+  ASSERT_TRUE(g->CellEditable(0, 3));
+  const int linha = g->CellText(0, 3) == "ALMOÇO" ? 0 : 1;
+  g->SetCellText(linha, 3, "CAFÉ DA TARDE");
+  g->SetCellText(linha, 4, "35,50");
+  ASSERT_TRUE(ui::testing::SelectRow(g, 1 - linha));  // leaving the row posts it
+  EXPECT_EQ(Count("select count(*) from LancRefeicoes where Refeicao = 'CAFÉ DA TARDE' and Valor = 35.5"), 1);
+  EXPECT_EQ(Count("select count(*) from LancRefeicoes where Refeicao = 'ALMOÇO'"), 0);
+  EXPECT_EQ(Count("select count(*) from LancRefeicoes where Refeicao = 'JANTAR'"), 1);
+  f->Close();
+  delete f;
+}
+
 TEST_F(ObreltaFormsTest, AMaintenanceKmNotAboveTheVehiclesHighestIsRefused) {
   ScriptedDialogs dialogs;
   auto* f = new TCtrlConsumoForm1(nullptr);
@@ -200,6 +233,20 @@ TEST_F(ObreltaFormsTest, VehiclesNameTheMissingFieldsAndRefuseARepeatedPlate) {
   EXPECT_TRUE(dialogs.Shown(kPlacaRepetida));
   EXPECT_EQ(Count("select count(*) from CadVeiculos"), 1);
   EXPECT_TRUE(ui::testing::Grab(f, (Saida("screens") / "CadVeiculosForm1.png").string()));
+  // A cell edited in the grid goes to the registry when the row is left.
+  for (auto* e : {f->Edit1, f->Edit2, f->Edit3, f->Edit4, f->Edit5}) e->SetText("");
+  for (auto [e, t] : {std::pair{f->Edit1, "van"}, {f->Edit2, "xyz9k88"}, {f->Edit3, "fiat"}, {f->Edit4, "ducato"},
+                      {f->Edit5, "2019"}})
+    ui::testing::Type(e, t);
+  Click(f->BitBtn1);
+  ASSERT_EQ(f->DBGrid1->RowCount(), 2);
+  const int caminhao = f->DBGrid1->CellText(0, 1) == "ABC1D23" ? 0 : 1;
+  ASSERT_TRUE(f->DBGrid1->CellEditable(caminhao, 2));
+  f->DBGrid1->SetCellText(caminhao, 2, "SCANIA");
+  ASSERT_TRUE(ui::testing::SelectRow(f->DBGrid1, 1 - caminhao));
+  EXPECT_EQ(Count("select count(*) from CadVeiculos where Placa = 'ABC1D23' and Fabricante = 'SCANIA'"), 1);
+  dialogs.Question("Confirma a exclusão do registro?");
+  Click(f->SpeedButton2);
   dialogs.Question("Confirma a exclusão do registro?");
   Click(f->SpeedButton2);
   EXPECT_EQ(Count("select count(*) from CadVeiculos"), 0);

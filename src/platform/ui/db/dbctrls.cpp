@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
@@ -10,6 +11,7 @@
 #include <QWheelEvent>
 
 #include "platform/ui/application.h"
+#include "platform/ui/cell_mask.h"
 #include "platform/ui/qt_util.h"
 
 namespace quinvo::ui {
@@ -243,8 +245,26 @@ class GridDelegate : public QStyledItemDelegate {
   void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& index) const override {
     grid_->PaintCell(p, o.rect, index.row(), index.column(), o.state & QStyle::State_HasFocus);
   }
+  // A cell whose field has an edit mask is typed through it.
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& o, const QModelIndex& index) const override {
+    QWidget* w = QStyledItemDelegate::createEditor(parent, o, index);
+    InstallCellMask(qobject_cast<QLineEdit*>(w), Mascara(index));
+    // A grid that handles typed characters (capitals, digits only) sees
+    // those typed into its cell editor too.
+    if (w && grid_->OnKeyPress) grid_->AdoptWidget(w);
+    return w;
+  }
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+    QStyledItemDelegate::setEditorData(editor, index);
+    FitCellTextToMask(qobject_cast<QLineEdit*>(editor), Mascara(index));
+  }
 
  private:
+  std::string Mascara(const QModelIndex& index) const {
+    TColumn* c = grid_->VisibleColumn(index.column());
+    db::Field* f = c ? c->Field() : nullptr;
+    return f ? f->EditMask : std::string();
+  }
   TDBGrid* grid_;
 };
 

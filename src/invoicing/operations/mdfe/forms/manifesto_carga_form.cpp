@@ -6,9 +6,11 @@
 
 #include <exception>
 #include <filesystem>
+#include <memory>
 
 #include "core/data/md.h"
 #include "core/forms/module_registry.h"
+#include "core/forms/overlay.h"
 #include "core/forms/theme.h"
 #include "core/settings/installation_settings.h"
 #include "core/sqlite/md_sqlite.h"
@@ -17,13 +19,16 @@
 #include "core/text/text_routines.h"
 #include "invoicing/comum/forms/md_comum.h"
 #include "invoicing/operations/mdfe/damdfe_provisorio.h"
+#include "invoicing/operations/mdfe/route_validator.h"
 #include "invoicing/operations/nfe/fiscal_files.h"
 #include "invoicing/operations/nfe/forms/operation_form_parts.h"
 #include "platform/base/clock.h"
 #include "platform/base/convert.h"
 #include "platform/base/exception.h"
 #include "platform/os/paths.h"
+#include "platform/os/process.h"
 #include "registries/common/sql_rows.h"
+#include "support/downloads.h"
 
 namespace quinvo::invoicing::operations {
 
@@ -174,6 +179,8 @@ TManifestoCargaForm1::TManifestoCargaForm1(TComponent* owner)
   Memo1->SetAlign(alClient);
   Memo2 = new TMemo(this, "Memo2", aba2);
   Memo2->SetAlign(alClient);
+  // The additional information is typed in capitals, as every box of the form.
+  for (TMemo* m : {Memo1, Memo2}) m->SetCharCase(ecUpperCase);
   Edit1 = CaixaRotulada(this, p1, "Edit1", "N° da Nota Fiscal", 8, 276, 120);
   Edit1->SetNumbersOnly(true);
   Edit2 = CaixaRotulada(this, p1, "Edit2", "Chave de Acesso", 136, 276, 380);
@@ -531,6 +538,32 @@ bool TManifestoCargaForm1::GravaAutorizado() {
   return true;
 }
 
-void TManifestoCargaForm1::SpeedButton6Click() { ShowMessage("Recurso não disponível nesta plataforma."); }
+void TManifestoCargaForm1::SpeedButton6Click() {
+  const std::string nome = NomeValidadorPercurso();
+  if (nome.empty()) {
+    ShowMessage("O nome do validador de percurso configurado é inválido.");
+    return;
+  }
+  const fs::path programa = ArquivoValidadorPercurso();
+  std::error_code ec;
+  if (!fs::exists(programa, ec)) {
+    std::unique_ptr<core::TMensagemEsperaForm1> espera(new core::TMensagemEsperaForm1(nullptr));
+    espera->Show();
+    try {
+      BaixarValidadorPercurso(support::UrlRepositorio("/Complementos/Aplicativos/" + nome), programa);
+    } catch (const std::exception& e) {
+      espera.reset();
+      ShowMessage(std::string("Não foi possível baixar o validador de percurso!\r\r") + e.what());
+      return;
+    }
+  }
+  // Checked right before every start, downloaded now or found.
+  if (!fs::is_regular_file(programa, ec) || !support::ChecagemExecutavel(programa)) {
+    ShowMessage("O validador de percurso não passou na verificação e não foi iniciado.");
+    return;
+  }
+  fs::permissions(programa, fs::perms::owner_exec, fs::perm_options::add, ec);
+  if (!os::StartProgram({programa.string()})) ShowMessage("Não foi possível iniciar o validador de percurso.");
+}
 
 }  // namespace quinvo::invoicing::operations

@@ -18,6 +18,15 @@
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "platform/base/testing/test_output.h"
+#include "invoicing/operations/testing/file_store.h"
+
+#include <openssl/evp.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <thread>
 
 namespace quinvo::invoicing::operations::test {
 namespace {
@@ -28,6 +37,19 @@ using ui::testing::ScriptedDialogs;
 fs::path Telas() { return quinvo::test_output::Folder("screens"); }
 
 fs::path PastaEmpresa() { return paths::Resolve(PastaMDFe(1)); }
+
+std::string Sha256Hex(const std::string& d) {
+  unsigned char md[EVP_MAX_MD_SIZE];
+  unsigned int n = 0;
+  EVP_Digest(d.data(), d.size(), md, &n, EVP_sha256(), nullptr);
+  static const char* kHex = "0123456789abcdef";
+  std::string out;
+  for (unsigned int i = 0; i < n; ++i) {
+    out += kHex[md[i] >> 4];
+    out += kHex[md[i] & 15];
+  }
+  return out;
+}
 
 class FormsMDFe : public BancoMDFe {
  protected:
@@ -219,6 +241,19 @@ TEST_F(FormsMDFe, TheRouteIsAskedOnlyWhenTheStatesDoNotBorder) {
   EXPECT_FALSE(f.Edit11->Enabled());
   EXPECT_FALSE(f.SpeedButton6->Enabled());
   EXPECT_TRUE(f.Edit11->Text().empty());
+}
+
+TEST_F(FormsMDFe, TheIssueFormTakesItsTextsInCapitals) {
+  ScriptedDialogs s;
+  TManifestoCargaForm1 f(nullptr);
+  f.conn = &Conn();
+  f.Show();
+  ui::testing::Type(f.Memo1, "carga fragil");
+  ui::testing::Type(f.Memo2, "isento de icms");
+  ui::testing::Type(f.Edit3, "rntrc1");
+  EXPECT_EQ(f.Memo1->Text(), "CARGA FRAGIL");
+  EXPECT_EQ(f.Memo2->Text(), "ISENTO DE ICMS");
+  EXPECT_EQ(f.Edit3->Text(), "RNTRC1");
 }
 
 TEST_F(FormsMDFe, AnAuthorisationTheDatabaseRefusesIsKeptAndRecordedAgain) {
@@ -449,12 +484,81 @@ TEST_F(FormsMDFe, TheMenuOpensOnTheIssueFormAndImportsOnce) {
   EXPECT_EQ(ManifestoCargaConsultarForm1, nullptr);
 }
 
-TEST_F(FormsMDFe, TheRouteValidatorIsNotOfferedOnThisPlatform) {
-  ScriptedDialogs s;
-  TManifestoCargaForm1 f(nullptr);
-  f.Show();
-  f.SpeedButton6Click();
-  EXPECT_TRUE(s.Shown("Recurso não disponível nesta plataforma."));
+// The route validator from the file store on loopback: fetched when
+// missing, checked against its listed digest and started.
+class ValidadorPercurso : public FormsMDFe {
+ protected:
+  void SetUp() override {
+    FormsMDFe::SetUp();
+    if (IsSkipped()) return;
+    loja_ = std::make_unique<LojaDeTeste>(paths::Root());
+    marca_ = paths::Root() / "validador-iniciado";
+    script_ = "#!/bin/sh\ntouch '" + marca_.string() + "'\n";
+  }
+  void TearDown() override {
+    loja_.reset();
+    FormsMDFe::TearDown();
+  }
+  fs::path Programa() const { return paths::Resolve("C:\\Quinvo\\EXE\\ValidadorPercursoMDFe.exe"); }
+  fs::path NaLoja() const { return paths::Root() / "loja" / "Complementos_Aplicativos_ValidadorPercursoMDFe.exe"; }
+  void Lista(const std::string& conteudo) {
+    setenv("QUINVO_CFG_DIGESTOSESPERADOS", ("ValidadorPercursoMDFe.exe=" + Sha256Hex(conteudo)).c_str(), 1);
+  }
+  std::string Clica() {
+    ScriptedDialogs s;
+    TManifestoCargaForm1 f(nullptr);
+    f.Show();
+    f.SpeedButton6Click();
+    // The message boxes only (the wait window is logged too).
+    const std::vector<std::string> m = s.Texts("message");
+    return m.empty() ? std::string() : m.back();
+  }
+  bool Iniciado() const {
+    for (int i = 0; i < 200 && !fs::exists(marca_); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    return fs::exists(marca_);
+  }
+  std::unique_ptr<LojaDeTeste> loja_;
+  fs::path marca_;
+  std::string script_;
+};
+
+TEST_F(ValidadorPercurso, ANotFoundDownloadTellsTheStatusAndLeavesNothing) {
+  Lista(script_);
+  const std::string m = Clica();
+  EXPECT_EQ(m.rfind("Não foi possível baixar o validador de percurso!\r\rErro HTTP 404: ", 0), 0u) << m;
+  EXPECT_FALSE(fs::exists(Programa()));
+  EXPECT_FALSE(fs::exists(Programa().string() + ".download"));
+}
+
+TEST_F(ValidadorPercurso, AMissingValidatorIsFetchedCheckedAndStarted) {
+  std::ofstream(NaLoja(), std::ios::binary) << script_;
+  fs::create_directories(Programa().parent_path());
+  std::ofstream(Programa().string() + ".download") << "resto";
+  Lista(script_);
+  EXPECT_EQ(Clica(), "");
+  EXPECT_EQ(LeTexto(Programa().string()), script_);
+  EXPECT_FALSE(fs::exists(Programa().string() + ".download"));
+  EXPECT_TRUE(Iniciado());
+  // Found the next time: started again without asking the store.
+  fs::remove(marca_);
+  fs::remove(NaLoja());
+  EXPECT_EQ(Clica(), "");
+  EXPECT_TRUE(Iniciado());
+}
+
+TEST_F(ValidadorPercurso, AValidatorThatFailsItsCheckIsNotStarted) {
+  fs::create_directories(Programa().parent_path());
+  std::ofstream(Programa(), std::ios::binary) << script_ << "# mudado\n";
+  Lista(script_);
+  EXPECT_EQ(Clica(), "O validador de percurso não passou na verificação e não foi iniciado.");
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_FALSE(fs::exists(marca_));
+  // Nor is a download accepted that does not carry its listed digest.
+  fs::remove(Programa());
+  std::ofstream(NaLoja(), std::ios::binary) << "outro";
+  const std::string m = Clica();
+  EXPECT_EQ(m.rfind("Não foi possível baixar o validador de percurso!\r\r", 0), 0u) << m;
+  EXPECT_FALSE(fs::exists(Programa()));
 }
 
 }  // namespace

@@ -27,6 +27,38 @@ constexpr const char* kInvalido = "O registro da DPS pendente está inválido.";
   throw Exception(o_que + ": " + std::generic_category().message(errno));
 }
 
+// The record in plain ASCII: the library escapes what lies above 127 as
+// \uXXXX and the control characters partly by their short forms, which are
+// written here as \uXXXX too.
+std::string TextoDoRegistro(const nlohmann::json& registro) {
+  const std::string t = registro.dump(-1, ' ', true);
+  std::string r;
+  r.reserve(t.size());
+  for (size_t i = 0; i < t.size(); ++i) {
+    if (t[i] != '\\' || i + 1 >= t.size()) {
+      r += t[i];
+      continue;
+    }
+    const char c = t[++i];
+    const char* curto = nullptr;
+    switch (c) {
+      case 'b': curto = "\\u0008"; break;
+      case 'f': curto = "\\u000c"; break;
+      case 'n': curto = "\\u000a"; break;
+      case 'r': curto = "\\u000d"; break;
+      case 't': curto = "\\u0009"; break;
+      default: break;
+    }
+    if (curto) {
+      r += curto;
+    } else {
+      r += '\\';
+      r += c;
+    }
+  }
+  return r;
+}
+
 }  // namespace
 
 nlohmann::json LerPendencia(const std::string& arquivo) {
@@ -45,7 +77,7 @@ nlohmann::json LerPendencia(const std::string& arquivo) {
 
 void GravarPendencia(const std::string& arquivo, const nlohmann::json& registro, bool substituir) {
   const fs::path alvo = paths::Resolve(arquivo);
-  const std::string bytes = registro.dump(-1, ' ', true);
+  const std::string bytes = TextoDoRegistro(registro);
   if (substituir) {
     if (!os::WriteFileAtomic(alvo, bytes)) ErroSistema("Não foi possível gravar " + alvo.string());
     return;

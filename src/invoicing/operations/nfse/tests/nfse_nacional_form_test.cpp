@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "core/system/globals.h"
@@ -293,6 +295,32 @@ TEST_F(NFSeNacionalTela, AnIncompleteRejectionKeepsTheRecord) {
       << s.LastText();
   EXPECT_TRUE(f->SpeedButton3->Enabled());
   for (const auto& p : Novos()) EXPECT_NE(p["method"], "GET") << "no query before a definitive answer";
+}
+
+TEST_F(NFSeNacionalTela, TheRecordIsWrittenInPlainAscii) {
+  // A definitive rejection whose text runs over two lines, with accents, and
+  // a query that settles nothing: the record keeps the rejection, every byte
+  // below 32 or above 127 written as a \u escape, and reads back as it was.
+  ScriptedDialogs s;
+  auto f = Tela();
+  f->SpeedButton1Click();
+  const std::string enviada = MD_Comum->FiscNFSeX1->NotasFiscais().Items(0).XmlRps;
+  json rejeicao = Rejeicao();
+  rejeicao["erros"][0]["Descricao"] = "Tomador inexistente\r\nno cadastro de São Paulo.\tVerifique.";
+  mock_->Cenario({{"POST /nfse", nfse::testing::Resposta(rejeicao.dump(), 400)},
+                  {std::string("GET /dps/") + kIdDPS, nfse::testing::Resposta("", 500)}});
+  f->SpeedButton2Click();
+  ASSERT_TRUE(fs::exists(Registro())) << s.LastText();
+  std::ifstream in(Registro(), std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (unsigned char c : bytes) ASSERT_TRUE(c >= 32 && c <= 127) << "byte " << int(c) << " in " << bytes;
+  // The line break and the tab as \u escapes, not by their short forms.
+  EXPECT_NE(bytes.find("inexistente\\u000d\\u000ano cadastro de S\\u00e3o Paulo.\\u0009Verifique."), std::string::npos)
+      << bytes;
+  const json r = json::parse(bytes);
+  EXPECT_EQ(r["XMLDPS"].get<std::string>(), enviada);
+  EXPECT_EQ(r["RejeicaoPOST"].get<std::string>(),
+            "E0312 - Tomador inexistente\r\nno cadastro de São Paulo.\tVerifique.");
 }
 
 TEST_F(NFSeNacionalTela, AfterALostAnswerTheQueryRecoversTheNote) {

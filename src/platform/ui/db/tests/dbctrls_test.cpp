@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QTableView>
 #include <algorithm>
@@ -226,6 +228,78 @@ TEST_F(DbControlsTest, AReadOnlyColumnRefusesTypingUntilItIsEditableAgain) {
   m->setData(m->index(1, 1), "Outro", Qt::EditRole);
   notas.Post();
   EXPECT_EQ(grid->CellText(1, 1), "Outro");
+}
+
+TEST_F(DbControlsTest, AFieldWithAnEditMaskIsTypedThroughItInItsCell) {
+  db::MemTable dias(nullptr, "ZQyDias");
+  dias.AddFieldDef("Dia", FieldType::Date);
+  dias.AddFieldDef("Obs", FieldType::String, 20);
+  dias.CreateDataSet();
+  dias.Append();
+  dias.FieldByName("Dia")->SetAsString("05/03/2025");
+  dias.FieldByName("Obs")->SetAsString("livre");
+  dias.Post();
+  dias.FieldByName("Dia")->EditMask = "!99/99/0000;1;_";
+  db::DataSource fonte(nullptr, "DataSource2");
+  fonte.SetDataSet(&dias);
+  grid->SetDataSource(&fonte);
+  grid->SetOptions({dgTitles, dgEditing});
+  form->Show();
+  QTableView* v = grid->View();
+  auto digita = [](QLineEdit* e, const std::string& teclas) {
+    for (char c : teclas) {
+      QKeyEvent ev(QEvent::KeyPress, Qt::Key_0 + (c - '0'), Qt::NoModifier, QString(QChar(c)));
+      QApplication::sendEvent(e, &ev);
+    }
+  };
+  const QModelIndex dia = v->model()->index(0, 0);
+  v->setCurrentIndex(dia);
+  v->edit(dia);
+  auto* editor = v->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->text().toStdString(), "05/03/2025");
+  editor->selectAll();
+  digita(editor, "01122024");
+  EXPECT_EQ(editor->text().toStdString(), "01/12/2024");
+  v->itemDelegate()->setModelData(editor, v->model(), dia);
+  dias.Post();
+  EXPECT_EQ(dias.FieldByName("Dia")->AsString(), "01/12/2024");
+  // A field without a mask takes the keys as typed.
+  v->closePersistentEditor(dia);
+  const QModelIndex obs = v->model()->index(0, 1);
+  v->setCurrentIndex(obs);
+  v->edit(obs);
+  QLineEdit* livre = nullptr;
+  for (QLineEdit* e : v->findChildren<QLineEdit*>())
+    if (e != editor && e->isVisible()) livre = e;
+  ASSERT_NE(livre, nullptr);
+  livre->clear();
+  digita(livre, "12");
+  EXPECT_EQ(livre->text().toStdString(), "12");
+}
+
+TEST_F(DbControlsTest, TheGridsKeyPressSeesWhatIsTypedIntoItsCellEditor) {
+  grid->SetOptions({dgTitles, dgEditing});
+  grid->OnKeyPress = [](TObject*, wchar_t& k) {
+    if (k >= L'a' && k <= L'z') k = static_cast<wchar_t>(k - L'a' + L'A');
+  };
+  form->Show();
+  QTableView* v = grid->View();
+  const QModelIndex cliente = v->model()->index(1, 1);
+  v->setCurrentIndex(cliente);
+  v->edit(cliente);
+  auto* editor = v->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  editor->clear();
+  for (char c : std::string("bar x")) {
+    QKeyEvent ev(QEvent::KeyPress, Qt::Key_A + (c == ' ' ? 0 : c - 'a'), Qt::NoModifier, QString(QChar(c)));
+    QApplication::sendEvent(editor, &ev);
+  }
+  EXPECT_EQ(editor->text().toStdString(), "BAR X");
+  v->itemDelegate()->setModelData(editor, v->model(), cliente);
+  notas.Post();
+  notas.Locate("Numero", db::Value(102));
+  EXPECT_EQ(notas.FieldByName("Cliente")->AsString(), "BAR X");
 }
 
 TEST_F(DbControlsTest, TheWheelMovesTheCurrentRow) {
