@@ -5,6 +5,7 @@
 
 #include "core/ktw/md_ktw.h"
 #include "core/settings/installation_settings.h"
+#include "core/system/machine.h"
 #include "platform/os/process.h"
 #include "platform/base/text.h"
 #include "platform/db/query.h"
@@ -161,6 +162,9 @@ bool IniciaProgramaBackup() {
   std::error_code ec;
   // Checked right before every start.
   if (!fs::is_regular_file(arquivo, ec) || !ChecagemExecutavel(arquivo)) return false;
+  // One copy: a backup program that already runs (started by an earlier run
+  // of this program, or by hand) is left alone.
+  if (ProgramaEmExecucao(arquivo)) return false;
   fs::permissions(arquivo, fs::perms::owner_exec, fs::perm_options::add, ec);
   return os::StartProgram({arquivo.string()});
 }

@@ -9,6 +9,7 @@
 
 #include "core/data/md.h"
 #include "core/forms/overlay.h"
+#include "core/text/utf8.h"
 #include "core/ktw/md_ktw.h"
 #include "platform/base/convert.h"
 #include "platform/base/text.h"
@@ -111,11 +112,9 @@ void Atribui(db::Param* p, const Campo& c, const std::string& valor) {
   switch (c.tipo) {
     case Tipo::Texto: {
       std::string v = c.tamanho ? text::TrimSpace(valor) : valor;
-      if (c.tamanho && static_cast<int>(v.size()) > c.tamanho) {
-        v.resize(static_cast<size_t>(c.tamanho));
-        while (!v.empty() && (static_cast<unsigned char>(v.back()) & 0xC0) == 0x80) v.pop_back();
-        if (!v.empty() && static_cast<unsigned char>(v.back()) >= 0xC0) v.pop_back();
-      }
+      // Cut to the column's width in characters: an accented letter takes
+      // two bytes here but one place in the column.
+      if (c.tamanho) v = utf8::Left(v, static_cast<size_t>(c.tamanho));
       p->SetAsString(v);
       break;
     }

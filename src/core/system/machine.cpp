@@ -165,6 +165,49 @@ bool FinalizaProcesso(std::string_view nome_executavel) {
   return result;
 }
 
+bool ProgramaEmExecucao(const fs::path& programa) {
+  std::error_code ec;
+  const fs::path alvo = fs::weakly_canonical(programa, ec);
+  if (ec || alvo.empty()) return false;
+  // A script runs under the interpreter its first line names.
+  fs::path interpretador;
+  {
+    std::ifstream in(alvo, std::ios::binary);
+    std::string primeira;
+    if (in && std::getline(in, primeira) && primeira.rfind("#!", 0) == 0) {
+      std::istringstream linha(primeira.substr(2));
+      std::string caminho;
+      linha >> caminho;
+      if (!caminho.empty()) interpretador = fs::weakly_canonical(caminho, ec);
+      ec.clear();
+    }
+  }
+  const uid_t eu = ::getuid();
+  for (fs::directory_iterator it("/proc", ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string d = it->path().filename().string();
+    if (d.empty() || !std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; })) continue;
+    struct stat st{};
+    if (::stat(it->path().c_str(), &st) != 0 || st.st_uid != eu) continue;
+    std::ifstream estado(it->path() / "stat");
+    std::string linha;
+    if (!std::getline(estado, linha)) continue;
+    const size_t fecha = linha.rfind(')');
+    if (fecha == std::string::npos || fecha + 2 >= linha.size() || linha[fecha + 2] == 'Z') continue;
+    std::error_code e2;
+    const fs::path exe = fs::read_symlink(it->path() / "exe", e2);
+    if (e2) continue;
+    if (exe == alvo) return true;
+    if (interpretador.empty() || exe != interpretador) continue;
+    std::ifstream cmd(it->path() / "cmdline", std::ios::binary);
+    std::vector<std::string> args;
+    for (std::string a; std::getline(cmd, a, '\0');) args.push_back(a);
+    if (args.size() < 2) continue;
+    const fs::path script = fs::weakly_canonical(args[1], e2);
+    if (!e2 && script == alvo) return true;
+  }
+  return false;
+}
+
 long ProcessoFilho(std::string_view nome_executavel) {
   const pid_t self = ::getpid();
   for (const ProcInfo& p : Snapshot())

@@ -42,6 +42,11 @@ void DefineNomeComputador(std::string nome);
 // ended; false when none matched or ending failed.
 bool FinalizaProcesso(std::string_view nome_executavel);
 
+// Whether a process of this user runs the program file `programa`: its
+// executable is that file or, for a script, the interpreter its first line
+// names runs that file. Processes that ended (zombies) do not count.
+bool ProgramaEmExecucao(const std::filesystem::path& programa);
+
 // "1.0.0.0": major, minor, release and build of the program.
 std::string VersaoPrograma();
 

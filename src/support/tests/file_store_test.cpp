@@ -3,6 +3,10 @@
 // versions.
 #include "support/tests/file_store_fixture.h"
 
+#include <signal.h>
+
+#include <cstdlib>
+
 namespace quinvo::support {
 namespace {
 
@@ -150,6 +154,19 @@ TEST_F(Tabelas, ClassTribKeepsQuotedLineBreaksAndMarksTheCurrentVersion) {
   const size_t pedidos = Pedidos();
   AtualizaTabelaClassTrib();  // the local list has that version: nothing downloaded
   EXPECT_EQ(Pedidos(), pedidos);
+}
+
+// A text is cut to its column's width in characters: accented letters take
+// two bytes of UTF-8 each but one place in the column.
+TEST_F(Tabelas, ClassTribCutsTextsToTheColumnWidthInCharacters) {
+  std::string descricao;
+  for (int i = 0; i < 160; ++i) descricao += "ã";
+  Publica("classtrib_3.csv", "000|" + descricao + "|000001\n", "classtrib_3.csv");
+  Central("insert into VersaoTabelaClassTrib values ('3.0.0', 'classtrib_3.csv')");
+  AtualizaTabelaClassTrib();
+  auto rows = Linhas("select DescricaoCSTIBSCBS from TabelaClassTrib");
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0][0], descricao.substr(0, 2 * 150));  // the first 150 letters
 }
 
 // The busy screens: the splash around a table that loads (none when the
@@ -535,6 +552,37 @@ TEST_F(Repositorio, BackupProgramStartsOnlyWhenItPassesTheCheck) {
   ASSERT_TRUE(IniciaProgramaBackup());
   for (int i = 0; i < 200 && !fs::exists(marca); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
   EXPECT_TRUE(fs::exists(marca));
+}
+
+// A backup program that already runs is not started a second time.
+TEST_F(Repositorio, BackupProgramThatRunsIsNotStartedAgain) {
+  const fs::path marca = raiz.Path() / "iniciados";
+  const fs::path programa = paths::Resolve("C:\\Quinvo\\BackupQuinvo.exe");
+  fs::create_directories(programa.parent_path());
+  // Writes its process id, then stays up for a while; ended, it ends its sleep.
+  const std::string script = "#!/bin/sh\ntrap 'kill $! 2>/dev/null; exit 0' TERM\necho $$ >> '" + marca.string() +
+                             "'\nsleep 30 &\nwait\n";
+  std::ofstream(programa, std::ios::binary) << script;
+  Digestos(("BackupQuinvo.exe=" + Sha256(script)));
+  ASSERT_TRUE(IniciaProgramaBackup());
+  std::string ids;
+  for (int i = 0; i < 200 && ids.empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    ids = Read(marca);
+  }
+  ASSERT_FALSE(ids.empty());
+  const pid_t pid = static_cast<pid_t>(std::atol(ids.c_str()));
+  EXPECT_FALSE(IniciaProgramaBackup());
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(Read(marca), ids);  // one start only
+  ::kill(pid, SIGTERM);
+  for (int i = 0; i < 200 && ProgramaEmExecucao(programa); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  EXPECT_FALSE(ProgramaEmExecucao(programa));
+  ASSERT_TRUE(IniciaProgramaBackup());  // ended: it starts again
+  for (int i = 0; i < 200 && Read(marca) == ids; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  const std::string todos = Read(marca);
+  ASSERT_GT(todos.size(), ids.size());
+  ::kill(static_cast<pid_t>(std::atol(todos.c_str() + ids.size())), SIGTERM);
 }
 
 }  // namespace
