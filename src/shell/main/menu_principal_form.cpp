@@ -452,6 +452,13 @@ void TMenuPrincipalForm1::Timer1Timer() {
   Timer1->SetEnabled(false);
   try {
     const DateTime agora = Relogio ? Relogio() : NowLocal();
+    const std::string computador = NomeComputador();
+    // The table is read only on the computer and at the time a backup is
+    // due; every other tick touches nothing.
+    if (!system_tools::PedeBackupProgramado(TextoCustomizacaoMenu, computador, agora, std::nullopt)) {
+      Timer1->SetEnabled(true);
+      return;
+    }
     std::optional<Date> ultimo;
     if (MD) {
       db::Query q(nullptr);
@@ -461,7 +468,7 @@ void TMenuPrincipalForm1::Timer1Timer() {
       if (!q.IsEmpty() && !q.FieldByName("DataBackupAuto")->IsNull()) ultimo = q.FieldByName("DataBackupAuto")->AsDate();
       q.Close();
     }
-    if (system_tools::PedeBackupProgramado(TextoCustomizacaoMenu, NomeComputador(), agora, ultimo)) {
+    if (system_tools::PedeBackupProgramado(TextoCustomizacaoMenu, computador, agora, ultimo)) {
       const std::string pergunta = system_tools::PerguntaBackupProgramado(ExtraiCampo(4, "|", TextoCustomizacaoMenu));
       if (Application->MessageBox(pergunta, "Confirmação", MB_OKCANCEL | MB_ICONQUESTION) == IDOK)
         if (auto* backup = Find<TMenuItem>("Backup1")) backup->Click();

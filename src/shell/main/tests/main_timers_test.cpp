@@ -67,6 +67,29 @@ TEST_F(MainTimers, ScheduledBackupPromptComesOnItsComputerAfterItsHour) {
   EXPECT_EQ(s.Texts().size(), 1u);
 }
 
+TEST_F(MainTimers, ScheduledBackupCheckReadsTheTableOnlyWhenABackupIsDue) {
+  TMenuPrincipalForm1* f = CriaForm();
+  DefineNomeComputador("caixa02");
+  // Without the table a read fails: a tick that reads it ends with the timer off.
+  Executa("drop table Atualizacao");
+  TMenuPrincipalForm1::Relogio = [] { return EncodeDateTime(2026, 3, 6, 18, 0, 30); };
+  ScriptedDialogs s;
+  for (const char* texto : {"Nativo QUINV|CAIXA01|SEXTA|18:00|MANUAL|N",       // another computer
+                            "Nativo QUINV|CAIXA02|SEXTA|18:00|AUTOMÁTICO|N",   // automatic method
+                            "Nativo QUINV|CAIXA02|SEXTA|19:00|MANUAL|N",       // before the hour
+                            "Nativo QUINV|CAIXA02|QUINTA|18:00|MANUAL|N"}) {   // another weekday
+    TextoCustomizacaoMenu = texto;
+    f->Timer1Timer();
+    EXPECT_TRUE(f->Timer1->Enabled()) << texto;
+  }
+  EXPECT_TRUE(s.Texts().empty());
+  // Due: the table is read, and its failure leaves the timer off.
+  TextoCustomizacaoMenu = "Nativo QUINV|CAIXA02|SEXTA|18:00|MANUAL|N";
+  f->Timer1Timer();
+  EXPECT_FALSE(f->Timer1->Enabled());
+  EXPECT_TRUE(s.Texts().empty());
+}
+
 TEST_F(MainTimers, EditionButtonOpensItsEditionsModule) {
   TMenuPrincipalForm1* f = CriaForm();
   Etapas().ConfiguraBotaoEdicao("JX", "");
