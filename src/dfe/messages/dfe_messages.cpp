@@ -3,6 +3,7 @@
 #include <cctype>
 #include <utility>
 
+#include "dfe/text/date_time_text.h"
 #include "dfe/xml/fisc_xml_base.h"
 #include "dfe/xml/fisc_xml_children.h"
 
@@ -30,6 +31,10 @@ std::string TConsStatServ::GerarXML() const {
                   "\"><tpAmb>" + TipoAmbienteToStr(tpAmb) + "</tpAmb>";
   if (FGerarcUF) x += "<cUF>" + std::to_string(cUF) + "</cUF>";
   return x + "<xServ>STATUS</xServ></" + raiz + ">";
+}
+
+std::string TConsStatServ::ObterNomeArquivo() const {
+  return texto::FormatarDataHora(NowLocal(), "yyyymmddhhnnss") + "-ped-sta.xml";
 }
 
 TRetConsStatServ::TRetConsStatServ(std::string AtagGrupoMsg) : FtagGrupoMsg(std::move(AtagGrupoMsg)) {}

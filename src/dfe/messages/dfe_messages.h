@@ -18,6 +18,9 @@ class TConsStatServ {
   TFiscTipoAmbiente tpAmb = taHomologacao;
   int cUF = 0;
   std::string GerarXML() const;
+  // The request's file name: the local date-time "yyyymmddhhnnss" followed by
+  // "-ped-sta.xml".
+  std::string ObterNomeArquivo() const;
 
  private:
   std::string FVersao, FtagGrupoMsg, FNameSpace;

@@ -19,6 +19,13 @@ namespace {
 
 using I = TICMS;
 
+// indDeduzDeson read: "1" yes, "0" no, anything else none.
+dfe::TIndicadorEx IndicadorDeducao(bool& ok, std::string_view texto) {
+  dfe::TIndicadorEx v = dfe::tieNenhum;
+  ok = dfe::TryStrToIndicadorEx(texto, v);
+  return v;
+}
+
 constexpr TCampo kMono02Campos[] = {
     Campo<&I::qBCMono>(tcDe4, "N15", "qBCMono", 1, 15, 1, "Quantidade tributada"),
     Campo<&I::adRemICMS>(tcDe4, "N15", "adRemICMS", 1, 7, 1, "Alíquota ad rem do imposto"),
@@ -218,9 +225,8 @@ constexpr std::array<TCampo, 3> Desoneracao(const char* valor, const char* motiv
   return {Campo<&I::vICMSDeson>(tcDe2, valor, "vICMSDeson", 1, 15, 1, "Valor do ICMS Desoneração"),
           CampoCodigo<&I::motDesICMS, &MotivoDesoneracaoICMSToStr, &StrToMotivoDesoneracaoICMS>(
               tcStr, motivo, "motDesICMS", 1, 2, 1, "Motivo da desoneração do ICMS"),
-          CampoCodigo<&I::indDeduzDeson, &dfe::IndicadorExToStr, &dfe::StrToIndicadorEx>(tcStr, deduz,
-                                                                                       "indDeduzDeson", 1, 1, 0,
-                                                                                       "", 4.00)};
+          dfe::grupo::CampoCodigoOuPadrao<&I::indDeduzDeson, &dfe::IndicadorExToStr, &IndicadorDeducao,
+                                          dfe::tieNenhum>(tcStr, deduz, "indDeduzDeson", 1, 1, 0, "", 4.00)};
 }
 constexpr auto kDesonCampos = Desoneracao("N27a", "N28", "N28b");
 constexpr auto kDeson40Campos = Desoneracao("N13a", "N13b", "N13c");

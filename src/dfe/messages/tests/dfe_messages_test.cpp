@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "dfe/dsig/schema_cache.h"
+#include "dfe/text/date_time_text.h"
 #include "platform/base/testing/schema_sets.h"
 
 namespace quinvo::dfe {
@@ -12,6 +13,17 @@ std::string Validar(const std::string& xml, const std::string& xsd) {
   std::string erro;
   ValidarXmlComSchema(xml, schema_sets::File(xsd), erro);
   return erro;
+}
+
+TEST(ConsStatServ, NamesItsFileAfterTheMomentItIsAsked) {
+  TConsStatServ c("4.00", true, "", "xmlns=\"http://www.portalfiscal.inf.br/nfe\"");
+  const std::string antes = texto::FormatarDataHora(NowLocal(), "yyyymmddhhnnss");
+  const std::string nome = c.ObterNomeArquivo();
+  const std::string depois = texto::FormatarDataHora(NowLocal(), "yyyymmddhhnnss");
+  ASSERT_EQ(nome.size(), 14u + std::string("-ped-sta.xml").size());
+  EXPECT_EQ(nome.substr(14), "-ped-sta.xml");
+  EXPECT_GE(nome.substr(0, 14), antes);
+  EXPECT_LE(nome.substr(0, 14), depois);
 }
 
 TEST(ConsStatServ, WritesTheGroupTagAndTheStateOnlyWhenAsked) {

@@ -104,6 +104,16 @@ TEST(NFeReader, MissingElementsReadAsEmptyValuesAndFallbacks) {
   EXPECT_EQ(nfe.Det[2].Imposto.ICMS.CST, dfe::cstRep60);
   EXPECT_EQ(nfe.Det[2].Imposto.ICMS.motRedAdRem, TmotRedAdRem::motTranspColetivo);  // pRedAdRem 0: kept
   EXPECT_EQ(nfe.Det[2].Imposto.ICMS.indDeduzDeson, dfe::tieSim);
+  // indDeduzDeson: "0" is no, any text that is neither code is none, not an error.
+  for (auto [texto, esperado] : {std::pair{"0", dfe::tieNao}, {"2", dfe::tieNenhum}, {"S", dfe::tieNenhum}}) {
+    std::string icms = std::string(kIde) + "<det nItem=\"1\"><prod/><imposto><ICMS><ICMS40><orig>0</orig><CST>40</CST>"
+                       "<vICMSDeson>1.00</vICMSDeson><motDesICMS>9</motDesICMS><indDeduzDeson>" + texto +
+                       "</indDeduzDeson></ICMS40></ICMS></imposto></det>";
+    TNFe lida;
+    ASSERT_NO_THROW(lida = Read(Doc(icms))) << texto;
+    ASSERT_EQ(lida.Det.Count(), 1);
+    EXPECT_EQ(lida.Det[0].Imposto.ICMS.indDeduzDeson, esperado) << texto;
+  }
   EXPECT_EQ(nfe.Det[2].Imposto.ICMS.modBCST, TDeterminacaoBaseIcmsST::dbisNaoInformado);
   EXPECT_EQ(nfe.Total.ISSQNtot.cRegTrib, dfe::RTISSNenhum);
   EXPECT_DOUBLE_EQ(nfe.pag.vTroco, 5);

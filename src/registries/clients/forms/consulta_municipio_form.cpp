@@ -80,6 +80,7 @@ TCadClientesConsultaCodMunicipioForm1::TCadClientesConsultaCodMunicipioForm1(TCo
   Memo1 = Moldura(this, "   Consultar Código do Municipío", "Memo1", PanelBlue, PanelClose);
   FiscIBGE1 = new dfe::TFiscIBGE(this);
   FiscIBGE1->SetCacheArquivo("FiscIBGE.txt");
+  FiscIBGE1->ProxyPort = "8080";
   FiscIBGE1->SetIgnorarCaixaEAcentos(true);
   // The reference table stands for the cache; nothing is written back.
   FiscIBGE1->OnLerCache = [](TStrings& linhas, bool& tratado) { tratado = LinhasDaTabela(linhas); };
@@ -146,6 +147,7 @@ TCadClientesConsultaSuframaForm1::TCadClientesConsultaSuframaForm1(TComponent* o
   SetGlobal(CadClientesConsultaSuframaForm1);
   memResposta = Moldura(this, "   Consultar Suframa", "memResposta", PanelBlue, PanelClose);
   memResposta->SetText("memResposta");
+  FiscSuframa1.Proxy.port = 8080;
   OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
   Created();
 }

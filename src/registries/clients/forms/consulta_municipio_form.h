@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "dfe/services/suframa.h"
 #include "dfe/states/ibge.h"
 #include "platform/ui/vcl.h"
 
@@ -52,6 +53,8 @@ class TCadClientesConsultaSuframaForm1 : public ui::TForm {
   ui::TPanel* PanelBlue;
   ui::TPanel* PanelClose;
   ui::TMemo* memResposta;
+  // The registration query, ready for a call (proxy port 8080).
+  dfe::TFiscSuframa FiscSuframa1;
 };
 inline TCadClientesConsultaSuframaForm1* CadClientesConsultaSuframaForm1 = nullptr;
 

@@ -43,6 +43,8 @@ TEST_F(LookupDialogsTest, F4ListsTheMunicipalitiesNamedLikeTheInvoiceAddresses) 
   ui::testing::Type(f->EditsNF[6], "SAO PAULO");
   dialogs.Modal<TCadClientesConsultaCodMunicipioForm1>([&](TCadClientesConsultaCodMunicipioForm1& d) {
     for (int i = 0; i < d.Memo1->Lines().Count(); ++i) linhas.push_back(d.Memo1->Lines()[i]);
+    EXPECT_EQ(d.FiscIBGE1->CacheArquivo().substr(d.FiscIBGE1->CacheArquivo().rfind('/') + 1), "FiscIBGE.txt");
+    EXPECT_EQ(d.FiscIBGE1->ProxyPort, "8080");
     std::filesystem::create_directories(Output().parent_path() / "screens");
     EXPECT_TRUE(ui::testing::Grab(
         &d, (Output().parent_path() / "screens" / "CadClientesConsultaCodMunicipioForm1.png").string()));
@@ -95,6 +97,8 @@ TEST_F(LookupDialogsTest, F4ListsTheMunicipalitiesNamedLikeTheInvoiceAddresses) 
   ui::testing::Type(f->Edit3, "123456789");
   dialogs.Modal<TCadClientesConsultaSuframaForm1>([](TCadClientesConsultaSuframaForm1& d) {
     EXPECT_EQ(d.memResposta->Text(), "memResposta");
+    EXPECT_EQ(d.FiscSuframa1.Proxy.port, 8080);
+    EXPECT_EQ(d.FiscSuframa1.Situacao().Codigo, 0);
     std::filesystem::create_directories(Output().parent_path() / "screens");
     EXPECT_TRUE(
         ui::testing::Grab(&d, (Output().parent_path() / "screens" / "CadClientesConsultaSuframaForm1.png").string()));
