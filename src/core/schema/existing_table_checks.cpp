@@ -16,7 +16,7 @@ const std::vector<ColumnCheck>& ExistingTableChecks() {
        {},
        {"PIXQRCODEFILE", "PDFFILENAME"}},
       {"CadEmpresas",
-       {"ObservacaoPadraoPedCompra", "BloquearCopiaItens", "UsuariosReutilizarItens"},
+       {"ObservacaoPadraoPedCompra", "BloquearCopiaItens", "UsuariosReutilizarItens", "UsarIntegracaoB2B"},
        {},
        false,
        {},

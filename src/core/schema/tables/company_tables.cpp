@@ -57,6 +57,8 @@ void CompanyTables(TableList& out) {
           // The default note of the company's purchase orders.
           {"ObservacaoPadraoPedCompra", "Char(90)"},
           {"BloquearCopiaItens", "Char(3)"}, {"UsuariosReutilizarItens", "Char(400)"},
+          // "SIM": the carriers take part in the B2B integration (their box and CEP page show).
+          {"UsarIntegracaoB2B", "Char(3)"},
       },
       .trigger_column = "CodEmpresa",
   });

@@ -52,7 +52,22 @@ const Campo kCampos[] = {
 
 }  // namespace
 
-TCadTransportadorasForm1::TCadTransportadorasForm1(TComponent* owner, db::Connection* conn, bool usar_b2b)
+namespace {
+
+// The B2B integration setting of the company in use: off unless it says "SIM".
+bool UsaIntegracaoB2B(db::Connection* conn) {
+  if (!conn || CodEmpresaAtual < 1) return false;
+  try {
+    auto r = sql::First(*conn, "SELECT UsarIntegracaoB2B FROM CadEmpresas WHERE CodEmpresa = ?", {CodEmpresaAtual});
+    return r && text::Trim(sql::Text((*r)[0])) == "SIM";
+  } catch (const std::exception&) {
+    return false;  // a database without the company settings has no integration
+  }
+}
+
+}  // namespace
+
+TCadTransportadorasForm1::TCadTransportadorasForm1(TComponent* owner, db::Connection* conn)
     : TForm(owner, "CadTransportadorasForm1", "Cadastro de Transportadoras"),
       conn_(conn ? conn : (MD ? static_cast<db::Connection*>(MD->ZConnection1) : nullptr)) {
   CadTransportadorasForm1 = this;
@@ -144,6 +159,7 @@ TCadTransportadorasForm1::TCadTransportadorasForm1(TComponent* owner, db::Connec
     menu.ShowModal();
   };
 
+  const bool usar_b2b = UsaIntegracaoB2B(conn_);
   CheckBox1->SetVisible(usar_b2b);
   TabTabelaCEP->SetTabVisible(usar_b2b);
 

@@ -18,9 +18,10 @@ namespace quinvo::registries {
 
 class TCadTransportadorasForm1 : public ui::TForm {
  public:
-  // `conn` holds the carrier tables (the main connection by default);
-  // `usar_b2b` is the issuer's B2B integration setting (off unless set).
-  explicit TCadTransportadorasForm1(TComponent* owner, db::Connection* conn = nullptr, bool usar_b2b = false);
+  // `conn` holds the carrier tables (the main connection by default). The
+  // B2B box and the page "Tabela de CEP" show when the company in use has
+  // UsarIntegracaoB2B "SIM".
+  explicit TCadTransportadorasForm1(TComponent* owner, db::Connection* conn = nullptr);
 
   // Whether the internet is reachable (the fiscal module's check); while
   // unset it is taken as reachable.

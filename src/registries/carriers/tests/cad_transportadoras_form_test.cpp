@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+#include "core/system/globals.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "registries/carriers/forms/cad_transportadoras_form.h"
@@ -15,10 +16,10 @@ using ui::testing::ScriptedDialogs;
 
 struct CarrierFormTest : testing::RegistryTest<CarrierFormTest> {
   static tabledata::BancoTeste* Create() {
-    return new tabledata::BancoTeste({"CadTransportadora", "CadTransportadorasContatosExt", "CadClientes"});
+    return new tabledata::BancoTeste({"CadTransportadora", "CadTransportadorasContatosExt", "CadClientes", "CadEmpresas"});
   }
   static std::vector<std::string> Tables() {
-    return {"CadTransportadora", "CadTransportadorasContatosExt", "CadClientes"};
+    return {"CadTransportadora", "CadTransportadorasContatosExt", "CadClientes", "CadEmpresas"};
   }
   int Grava(const std::string& nome, const std::string& obs = "") {
     return GravaTransportadora(Conn(), 0, {.Nome = nome, .Cidade = "CAMPINAS", .Observacoes = obs});
@@ -124,8 +125,24 @@ TEST_F(CarrierFormTest, BrowsesStoresAndDeletesCarriers) {
 
 TEST_F(CarrierFormTest, TheB2BSettingShowsTheBoxAndItsPageAndTheBoxIsStored) {
   Grava("RAPIDO LTDA");
+  // Two companies: only the one in use decides.
+  Exec("INSERT INTO CadEmpresas (CodEmpresa, RazaoSocial, UsarIntegracaoB2B) VALUES (1, 'SEM B2B', 'NÃO')");
+  Exec("INSERT INTO CadEmpresas (CodEmpresa, RazaoSocial, UsarIntegracaoB2B) VALUES (2, 'COM B2B', 'SIM')");
+  struct EmUso {
+    ~EmUso() { CodEmpresaAtual = 0; }
+  } em_uso;
   ScriptedDialogs dialogs;
-  auto* f = new TCadTransportadorasForm1(nullptr, &Conn(), true);
+  CodEmpresaAtual = 1;
+  {
+    auto* sem = new TCadTransportadorasForm1(nullptr, &Conn());
+    sem->Show();
+    EXPECT_FALSE(sem->CheckBox1->Visible());
+    EXPECT_FALSE(sem->TabTabelaCEP->TabVisible());
+    ui::testing::CloseForm(sem);
+    ui::testing::Drain();
+  }
+  CodEmpresaAtual = 2;
+  auto* f = new TCadTransportadorasForm1(nullptr, &Conn());
   f->Show();
   EXPECT_TRUE(f->CheckBox1->Visible());
   EXPECT_TRUE(f->TabTabelaCEP->TabVisible());

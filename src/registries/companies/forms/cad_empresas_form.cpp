@@ -218,6 +218,8 @@ const std::vector<Caixa>& Caixas() {
       C("ComboBox35", A::Detalhes, "Bloquear Cópia de Itens", "BloquearCopiaItens", kSimNaoMisto, 200, false),
       E("Edit79", A::Detalhes, "Usuários que podem Reutilizar Itens", "UsuariosReutilizarItens", F::Texto, 700, 400,
         false, false),
+      // "SIM" shows the carriers' B2B box and their CEP page.
+      C("ComboBox36", A::Detalhes, "Usar Integração B2B", "UsarIntegracaoB2B", kSimNao, 200),
       // Web Service Prefeitura
       E("Edit40", A::Prefeitura, "Série RPS", "SerieRPS", F::Texto, 80, 2),
       E("Edit41", A::Prefeitura, "N° RPS", "NumeroRPS", F::Inteiro, 100, 0, true),

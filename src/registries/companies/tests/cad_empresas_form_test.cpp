@@ -198,6 +198,26 @@ TEST_F(CompanyFormTest, TheItemCopyRuleIsStoredWithTheCompany) {
   Fecha(f);
 }
 
+// The B2B integration is the company's own setting: stored with its row and
+// shown back for that company only.
+TEST_F(CompanyFormTest, TheB2BIntegrationIsStoredWithTheCompany) {
+  int a = Empresa("ALFA LTDA");
+  int b = Empresa("BETA LTDA");
+  ScriptedDialogs dialogs;
+  auto* f = Abre();
+  ASSERT_EQ(f->CodEmpresaAtual(), a);
+  EXPECT_TRUE(f->Combo(36)->Text().empty());
+  Pick(f->Combo(36), "SIM");
+  Click(f->BtnGravar);
+  EXPECT_EQ(Of(a, "UsarIntegracaoB2B"), "SIM");
+  EXPECT_TRUE(Of(b, "UsarIntegracaoB2B").empty());
+  Click(f->BtnAvancar);
+  EXPECT_TRUE(f->Combo(36)->Text().empty());
+  Click(f->BtnVoltar);
+  EXPECT_EQ(f->Combo(36)->Text(), "SIM");
+  Fecha(f);
+}
+
 // An issuer without a state registration keeps "ISENTO"; any other text
 // but digits is refused with the field named, and nothing is stored.
 TEST_F(CompanyFormTest, TheStateRegistrationTakesDigitsOrIsento) {

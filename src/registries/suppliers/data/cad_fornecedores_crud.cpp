@@ -346,10 +346,10 @@ void ExcluirFornecedor() {
   CodFornecedorAtual = CodigoAtual(false);
   const int codigo = CodFornecedorAtual;
   const std::string nome = Campo(t, "Nome");
-  // The supplier goes with its accounts, account link and extra contacts, all
-  // or nothing.
+  // The supplier goes with its accounts and account link, all or nothing; its
+  // extra contacts stay.
   EmTransacao([&] {
-    for (const char* tabela : {"CadFornecedoresCB", "CadFornecedoresPC", "CadFornecedoresContatosExt"})
+    for (const char* tabela : {"CadFornecedoresCB", "CadFornecedoresPC"})
       Executa(std::string("DELETE FROM ") + tabela + " WHERE (CodFornecedor) = :Par0", {codigo});
     Auditoria("EXCLUSÃO - " + std::to_string(codigo) + " - " + nome);
     Executa("DELETE FROM CadFornecedores WHERE CodFornecedor = :Par0", {codigo});

@@ -204,7 +204,7 @@ TEST_F(Fornecedores, BankAccountsContactsAndDeletions) {
   EXPECT_EQ(Conta("CadFornecedoresCB"), 2);
 
   // Cancel deletes nothing; OK deletes the supplier with its accounts and
-  // contacts and audits it.
+  // audits it; its extra contact stays.
   s.Question("Confirma a Exclusão do Registro?").Answer(mrCancel);
   EXPECT_TRUE(testing::Click(f->SpeedButton4));
   EXPECT_EQ(Conta("CadFornecedores"), 2);
@@ -212,7 +212,7 @@ TEST_F(Fornecedores, BankAccountsContactsAndDeletions) {
   EXPECT_TRUE(testing::Click(f->SpeedButton4));
   EXPECT_EQ(Conta("CadFornecedores"), 1);
   EXPECT_EQ(Conta("CadFornecedoresCB"), 1);  // BETA's
-  EXPECT_EQ(Conta("CadFornecedoresContatosExt"), 0);
+  EXPECT_EQ(Conta("CadFornecedoresContatosExt"), 1);
   auto log = Le("SELECT Operacao FROM TabOpSistema");
   ASSERT_EQ(log->RecordCount(), 1);
   EXPECT_EQ(Trim(log->Fields(0)->AsString()).rfind("EXCLUSÃO - ", 0), 0u);
