@@ -185,7 +185,6 @@ ResultadoTransferencia TransferirLancamentos(db::Connection& c, const Transferen
     if (!t.futuro) {
       cols.emplace_back("Historico", "ANTEC. CREDITO");
       cols.emplace_back("Pago", t.pago ? "S" : "N");
-      cols.emplace_back("ValorPagto", out.taxa);
     }
     sql::Insert(c, t.futuro ? "ContaCorrenteFut" : "ContaCorrente", cols);
   }

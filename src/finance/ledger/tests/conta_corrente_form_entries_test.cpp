@@ -396,6 +396,8 @@ TEST_F(ContaCorrenteFormTest, F5TransfersWithAnAnticipationFee) {
                                       "15/03/2025|15/03/2025|ANTEC. CREDITO|N|5"}));
   EXPECT_EQ(Value("SELECT Debito, Descricao FROM ContaCorrente WHERE NumDocumento = 'ANTEC. CREDITO'"),
             "30|ANTECIPAÇÃO DE CRÉDITO COBRADO PELO BANCO");
+  // The fee row carries no payment amount of its own.
+  EXPECT_EQ(Value("SELECT COALESCE(ValorPagto, 0) FROM ContaCorrente WHERE NumDocumento = 'ANTEC. CREDITO'"), "0");
   // The document row went with its entry.
   EXPECT_EQ(Value("SELECT d.DataVencto FROM ContaCorrenteDoc d JOIN ContaCorrente c ON c.NumLancamento = "
                   "d.NumLancamento"),
