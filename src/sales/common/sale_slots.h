@@ -5,8 +5,10 @@
 // while the slot is empty.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/base/component.h"
+#include "platform/base/datetime.h"
 #include "sales/common/nfse_confirmed.h"
 #include "sales/common/sale_screen.h"
 
@@ -35,6 +37,12 @@ struct SlotsVenda {
   std::function<void(TObject* sender)> ExcluirItemVenda;
   // Loads the client's open launch into the work lines.
   std::function<void(TObject* sender)> CarregarLancamentoEmAberto;
+  // The installment rows of "Calcular" from the first due date, one interval
+  // apart, with the given values: due dates moved to the client's billing
+  // weekday, or off weekends by the sales setting "VenctoFaturas".
+  std::function<std::vector<ParcelaGrade>(const Date& primeiro, int intervalo, const std::vector<double>& valores,
+                                          const std::string& numero_documento)>
+      MontarParcelas;
   // ICMS rate lookups (results in VendaAtual.Aliquotas).
   std::function<void()> AliquotaICMSPorUFCliente;
   std::function<void()> AliquotaICMSInternaUFCliente;

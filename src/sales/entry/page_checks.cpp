@@ -105,6 +105,9 @@ ResultadoItens ChecaItensProdutos(const std::vector<vendas::ItemVendaTMP>& itens
                      "É necessário atualize sua tabela IBPT. Consulte o "
                      "suporte técnico do Sistema QUINV.";
       if (!c.aviso_ibpt_sem_bloqueio && !c.tabela_ibpt_vazia) return Recusa(r, r.aviso_ibpt);
+      // Shown before the discount, export, IPI and CEST steps, so that a
+      // later refusal comes after it.
+      if (f.avisa) f.avisa(r.aviso_ibpt);
     }
   }
 

@@ -50,6 +50,9 @@ struct FontesItens {
   std::function<std::string(const vendas::ItemVendaTMP& item)> atividade_sn;
   // OK/Cancel question (true on OK).
   std::function<bool(const std::string& texto)> confirma;
+  // A warning box shown at once, before the later steps run (the IBPT
+  // warning that does not refuse).
+  std::function<void(const std::string& texto)> avisa;
 };
 
 struct ResultadoItens {

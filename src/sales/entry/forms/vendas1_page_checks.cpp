@@ -243,6 +243,7 @@ void TVendas1Form1::ChecaPaginaItens() {
     return q.IsEmpty() ? std::string() : q.Fields(0)->AsString();
   };
   f.confirma = [](const std::string& texto) { return Confirmacao(texto); };
+  f.avisa = [](const std::string& texto) { Dialogs().MessageBox(texto, "Aviso", MB_OK | MB_ICONWARNING); };
   const ResultadoItens r = ChecaItensProdutos(itens, ctx, f);
   // CEST codes found stay written, also when a later item refuses.
   if (!r.cests.empty() && t) {
@@ -261,7 +262,6 @@ void TVendas1Form1::ChecaPaginaItens() {
     }
     Recusa(r.mensagem);
   }
-  if (!r.aviso_ibpt.empty()) Dialogs().MessageBox(r.aviso_ibpt, "Aviso", MB_OK | MB_ICONWARNING);
   DesabilitaFerramentasItens();
 }
 

@@ -293,6 +293,21 @@ void TVendasVencimentosForm1::BitBtn1Click(TObject*) {
   VendaAtual.ValorParcela = p.valor_parcela;
   VendaAtual.DiferencaParcelas = p.diferenca;
   Titulos(std::max(2, n + 1));
+  // The posting's grid builder moves the due dates to the client's billing
+  // weekday or off weekends.
+  if (vendas::Slots().MontarParcelas && n > 0) {
+    const std::vector<vendas::ParcelaGrade> linhas = vendas::Slots().MontarParcelas(
+        SomaDias(emissao, primeiro), intervalo, p.valores, VendaAtual.NumeroDocumentoVenda);
+    for (int i = 0; i < static_cast<int>(linhas.size()); ++i) {
+      const vendas::ParcelaGrade& l = linhas[static_cast<std::size_t>(i)];
+      StringGrid1A->SetCells(1, i + 1, std::to_string(i + 1));
+      StringGrid1A->SetCells(2, i + 1, l.Numero);
+      StringGrid1A->SetCells(3, i + 1, l.Vencimento);
+      StringGrid1A->SetCells(4, i + 1, l.Valor);
+      StringGrid1A->SetCells(5, i + 1, l.DiaSemana);
+    }
+    return;
+  }
   for (int i = 0; i < n; ++i) {
     const Date vencimento = SomaDias(emissao, primeiro + i * intervalo);
     StringGrid1A->SetCells(1, i + 1, std::to_string(i + 1));

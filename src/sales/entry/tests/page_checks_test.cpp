@@ -111,6 +111,28 @@ TEST(ItemChecks, MissingNcmsGiveOneMessage) {
   EXPECT_TRUE(ChecaItensProdutos(itens, NF(), f.Monta()).aceito);
 }
 
+TEST(ItemChecks, AWarningIbptMessageComesBeforeALaterRefusal) {
+  Fontes f;
+  f.limites["P1"] = {1, 5};
+  auto item = Item(1, "5.102", "22222222", "000");
+  item.AliquotaDescVenda = 6;  // above the R$ 5 limit
+  std::vector<std::string> mostrados;
+  FontesItens fontes = f.Monta();
+  fontes.avisa = [&](const std::string& t) { mostrados.push_back(t); };
+  auto c = NF();
+  c.aviso_ibpt_sem_bloqueio = true;
+  auto r = ChecaItensProdutos({item}, c, fontes);
+  EXPECT_FALSE(r.aceito);
+  EXPECT_EQ(r.mensagem, "O valor máximo limitado para desconto para o produto P1 é de: R$ 5,00");
+  ASSERT_EQ(mostrados.size(), 1u);
+  EXPECT_NE(mostrados[0].find("A(s) NCM(s) 22222222 não consta(m)"), std::string::npos);
+  // When it refuses, the warning is the refusal itself and is not shown twice.
+  mostrados.clear();
+  r = ChecaItensProdutos({item}, NF(), fontes);
+  EXPECT_NE(r.mensagem.find("A(s) NCM(s) 22222222"), std::string::npos);
+  EXPECT_TRUE(mostrados.empty());
+}
+
 TEST(ItemChecks, DiscountLimits) {
   Fontes f;
   f.limites["P1"] = {2, 10};

@@ -31,6 +31,8 @@
 #include "sales/posting/forms/conclusion_dialogs.h"
 #include "sales/posting/forms/document_options_forms.h"
 #include "sales/posting/document_finishing.h"
+#include "sales/posting/installments.h"
+#include "platform/base/number.h"
 #include "sales/entry/forms/vendas_lista_prod_vend_form.h"
 #include "core/settings/installation_settings.h"
 #include "core/quelvix/md_qw.h"
@@ -412,6 +414,21 @@ void RegistrarRotinasPostagem() {
   SlotsVenda& s = Slots();
   s.ExcluirItemVenda = [](TObject* sender) { ExcluirItemVenda(sender); };
   s.CarregarLancamentoEmAberto = CarregarLancamentoEmAberto;
+  s.MontarParcelas = [](const Date& primeiro, int intervalo, const std::vector<double>& valores,
+                        const std::string& numero_documento) {
+    EntradaGradeParcelas e;
+    e.qtde_parcelas = std::to_string(valores.size());
+    e.intervalo_dias = std::to_string(intervalo);
+    e.vencimento = primeiro;
+    e.numero_documento = numero_documento;
+    e.vencto_faturas = CampoCustomizacao(4);
+    if (MD && MD->ZQyCadClientes->Active() && !MD->ZQyCadClientes->IsEmpty())
+      if (db::Field* f = MD->ZQyCadClientes->FindField("DiaFaturamento")) e.dia_faturamento = text::Trim(f->AsString());
+    GradeParcelas g = MontarGradeParcelas(e);
+    for (size_t i = 0; i < g.parcelas.size() && i < valores.size(); ++i)
+      g.parcelas[i].Valor = number::FixedDecimal(valores[i], 2, ',');
+    return g.parcelas;
+  };
   s.VerificarVendedorDoCliente = [](TObject* sender) { VerificarVendedorDoCliente(sender); };
   s.ReutilizarItens = ReutilizarItensDoDocumento;
   s.CopiarTributosRTItemParaTMP = [](int numero_venda, int lanc_origem, const std::string& grupo,

@@ -179,6 +179,34 @@ TEST_F(PostingDatabaseTest, AfterTheCounterChangedTheInstallmentsAndTheClientFol
   Slots().LerTelaVenda = nullptr;
 }
 
+// "Calcular" of the installments page keeps due dates off weekends when the
+// sales setting says so, and lets them fall anywhere otherwise.
+TEST_F(PostingDatabaseTest, CalcularMovesDueDatesOffWeekendsBySetting) {
+  const std::string antes = TextoCustomizacao;
+  MD->ZQyCadClientes->Close();  // no client: no billing weekday
+  VendaAtual.ValorFaturarVenda = 100;
+  VendaAtual.NumeroDocumentoVenda = "12";
+  sales::entry::TVendasVencimentosForm1 v(nullptr);
+  v.MaskEdit1->SetText("02/02/2024");  // a Friday
+  v.Edit1->SetText("2");
+  v.ComboBox1->SetText("1");  // the first due date, Saturday 03/02
+  v.ComboBox2->SetText("7");
+  v.Edit2->SetText("0");
+  auto linhas = [&v] {
+    std::vector<std::string> l;
+    for (int r = 1; r < v.StringGrid1A->RowCount(); ++r)
+      l.push_back(v.StringGrid1A->Cells(2, r) + " " + v.StringGrid1A->Cells(3, r) + " " + v.StringGrid1A->Cells(4, r));
+    return l;
+  };
+  TextoCustomizacao = "|||Nunca cair no final de semana|";
+  v.BitBtn1Click(nullptr);
+  EXPECT_EQ(linhas(), (std::vector<std::string>{"12A 05/02/2024 50,00", "12B 12/02/2024 50,00"}));
+  TextoCustomizacao = "|||Qualquer dia|";
+  v.BitBtn1Click(nullptr);
+  EXPECT_EQ(linhas(), (std::vector<std::string>{"12A 03/02/2024 50,00", "12B 10/02/2024 50,00"}));
+  TextoCustomizacao = antes;
+}
+
 // Puts a text into an edit or a combo box as a paste does.
 void Cola(ui::TControl* caixa, const std::string& texto) {
   if (auto* e = dynamic_cast<ui::TEdit*>(caixa)) e->SetText(texto);
