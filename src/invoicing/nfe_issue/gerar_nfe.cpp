@@ -110,10 +110,6 @@ void Construcao::Inicio() {
   // 2. Finality.
   if (!v.Complemento && v.Finalidade.empty())
     throw Recusa{"É necessário selecionar a finalidade da emissão da NFe!", "Finalidade"};
-  // The classic document knows no credit or debit note.
-  if (!rt && (v.Finalidade.rfind("5-", 0) == 0 || v.Finalidade.rfind("6-", 0) == 0))
-    throw Recusa{"A finalidade " + v.Finalidade + " só pode ser emitida na NF-e da Reforma Tributária!",
-                 "Finalidade"};
   // 3. Referenced documents.
   bool semRef = v.NFRef.empty();
   std::string amb = Emp(33);
@@ -370,14 +366,11 @@ void Construcao::Partes() {
   // Delivery place.
   if (v.Entrega) {
     const auto& en = *v.Entrega;
+    // Without a document the place carries one blank; the schema validation
+    // of the issue screen reports it.
     std::string doc = RemoveCaracteresEspeciais(en.CPF_CNPJ);
-    // A delivery place without a document is refused by SEFAZ: say which one.
-    if (doc.empty())
-      throw Recusa{"O endereço de entrega do cliente " + std::to_string(c.CodCliente) + " (" + en.Nome +
-                       ") está sem CPF/CNPJ! Corrija o cadastro do endereço de entrega.",
-                   ""};
     auto& g = nfe->Entrega;
-    g.CNPJCPF = doc;
+    g.CNPJCPF = doc.empty() ? " " : doc;
     g.xNome = en.Nome;
     g.IE = en.InscEstadual;
     g.xLgr = en.Endereco;

@@ -381,7 +381,6 @@ Banda BandaGrade(const Leiaute& t, const char* nome, const char* longo, const ch
                  const std::vector<std::string>& legendas, const std::vector<std::vector<std::string>>& entradas) {
   const int quantas = static_cast<int>(entradas.size());
   const auto q = TfrlDANFeRLPaisagem::CalcularAlturaQuadro(quantas);
-  const bool mais = quantas > q.celulas;
   return Nova(BandKind::Title, nome, U(q.banda), PorPagina(t, [&](const Geo& g, bool) {
                 Campos out;
                 const double x0 = g.x0, L = g.L;
@@ -395,9 +394,6 @@ Banda BandaGrade(const Leiaute& t, const char* nome, const char* longo, const ch
                 for (int i = 0; i < q.celulas; ++i)
                   out.push_back(
                       CelulaDeGrade(x0 + kFaixa + passo * (i % 5), 15 + 12.0 * (i / 5) - 1, passo, fc, entradas[i]));
-                // Entries past the grid are not dropped silently: the grid ends with a mark.
-                if (mais)
-                  out.push_back(Texto(x0 + L - 14, q.caixa - 12, 12, 11, Font{"Arial", 8, true}, "…", Align::Right));
                 return out;
               }));
 }

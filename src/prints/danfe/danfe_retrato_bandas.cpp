@@ -305,15 +305,14 @@ Campo CelulaDaGrade(double x, double y, double w, double h, const Font& f, std::
   });
 }
 
-// A duplicates or payments grid: four entries a row, at most `limite`;
-// entries past the grid are not dropped silently: the grid ends with a mark.
+// A duplicates or payments grid: four entries a row, at most `limite`; the
+// entries past the grid are left out.
 Banda BandaGrade(const Retrato& t, const char* nome, const char* tit, int total, int limite, double d1, double d2,
                  double d3, std::vector<const char*> legendas,
                  const std::function<std::vector<std::string>(int)>& cel) {
   int k = std::min(total, limite);
   int linhas = k / 4 + (k % 4 ? 1 : 0);
   double caixaH = linhas <= 1 ? 27 : 27 + 13 * (linhas - 1);
-  bool mais = total > limite;
   const double y = 13;
   Campos f = {Titulo(t, 1, tit), Cheio(0, y, 740, 11, kCinza), Caixa(0, y, 740, caixaH)};
   double xs[] = {0, d1, d2, d3, 740};
@@ -326,7 +325,6 @@ Banda BandaGrade(const Retrato& t, const char* nome, const char* tit, int total,
     int col = i % 4, lin = i / 4;
     f.push_back(CelulaDaGrade(xs[col], 26 + 13 * lin, xs[col + 1] - xs[col], 12, fc, cel(i)));
   }
-  if (mais) f.push_back(Texto(700, 26 + 13 * (linhas - 1), 38, 12, Font{"Arial", 8, true}, "…", Align::Right));
   return Faixa(BandKind::Title, nome, U(caixaH + 17), std::move(f));
 }
 

@@ -182,8 +182,6 @@ void BandasCobranca(report::BandReport& r, const TFiscNFeDANFeRL& d, const nfe::
         b.Text(R(110, 26 + 13.0 * i, 80, 12), fa, TextoData(dup.dVenc));
         b.Text(R(W - 92, 26 + 13.0 * i, 90, 12), fa, TextoMoeda(dup.vDup), Align::Right);
       }
-      // Entries past the fifteen rows end with a mark instead of vanishing.
-      if (dups > k) b.Text(R(2, 26 + 13.0 * k, W - 4, 12), fa, "…", Align::Right);
     });
   }
 }

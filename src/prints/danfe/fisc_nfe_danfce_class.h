@@ -30,7 +30,7 @@ class TFiscNFeDANFCEClass : public TFiscDFeDANFeReport {
   void SetImprimeEmUmaLinha(bool v);
   bool ImprimeEmDuasLinhas() const { return FImprimeEmDuasLinhas; }
   void SetImprimeEmDuasLinhas(bool v);
-  bool FormularioContinuo = false;
+  // FormularioContinuo is the report base's own setting.
   bool FormatarNumeroDocumento = true;
   nfe::Currency vTroco;  // change given, 0 by default
   bool ViaConsumidor = false;

@@ -2,7 +2,6 @@
 
 #include "core/data/md.h"
 #include "core/ktw/md_ktw.h"
-#include "core/settings/installation_settings.h"
 #include "core/system/globals.h"
 #include "core/text/text_routines.h"
 #include "platform/base/text.h"
@@ -14,13 +13,7 @@ namespace quinvo::invoicing {
 
 namespace {
 
-bool RegistroCentralLigado() {
-  std::string v = core::LeConfiguracao("RegistrarCertificadoCentral");
-  return v == "Sim" || v == "SIM" || v == "S";
-}
-
 void RegistraNoCentral(const std::string& numeroSerie, const Date& validade) {
-  if (!RegistroCentralLigado()) return;
   // Unreachable: a failure like any other, the local row goes again.
   if (!MD_KTW || !MD_KTW->ZFB_CRM_KTW->Connected()) throw std::runtime_error("central database not connected");
   db::Query cli(nullptr);

@@ -1,8 +1,8 @@
 #pragma once
 // The record of each signing certificate seen: its serial number and expiry
-// date in the company's database and, when the installation opts in
-// (setting RegistrarCertificadoCentral "Sim"), in the maker's central
-// database under the customer of the issuing company's CNPJ.
+// date in the company's database and, for a certificate not seen before, in
+// the maker's central database under the customer of the issuing company's
+// CNPJ.
 #include <string>
 
 #include "platform/base/datetime.h"

@@ -50,6 +50,33 @@ retencao::TRetencaoParams RetencaoDoCliente(int cod_cliente) {
   return retencao::CarregarParamsRetencao(cliente, q.get());
 }
 
+// The client's delivery address: the first row of its CadClientesEnt rows.
+std::optional<EntregaClienteNFe> EntregaDoCliente(int cod_cliente) {
+  if (!MD) return std::nullopt;
+  db::Query* q = MD->ZQyCadClientesEnt;
+  q->Close();
+  q->SQL.SetText("SELECT * FROM CadClientesEnt WHERE (CodCliente) = :Par0");
+  q->ParamByName("Par0")->SetAsInteger(cod_cliente);
+  q->Open();
+  std::optional<EntregaClienteNFe> e;
+  if (!q->IsEmpty()) {
+    e.emplace();
+    e->CPF_CNPJ = Texto(*q, "CPF_CNPJ");
+    e->InscEstadual = Texto(*q, "InscEstadual");
+    e->Nome = Texto(*q, "Nome");
+    e->UF = Texto(*q, "UF");
+    e->Cep = Texto(*q, "Cep");
+    e->Endereco = Texto(*q, "Endereco");
+    e->Numero = Texto(*q, "Numero");
+    e->Complemento = Texto(*q, "Complemento");
+    e->Bairro = Texto(*q, "Bairro");
+    e->Cidade = Texto(*q, "Cidade");
+    e->CodMunicipio = Texto(*q, "CodMunicipio");
+  }
+  q->Close();
+  return e;
+}
+
 ClienteNFe ClienteDoMD() {
   ClienteNFe c;
   if (!MD || !MD->ZQyCadClientes->Active() || MD->ZQyCadClientes->IsEmpty()) return c;
@@ -389,6 +416,8 @@ VendaNFe VendaDoAssistente() {
 
   v.Cliente = ClienteDoMD();
   if (v.Cliente.RetOrgaoPublico) v.RetencaoPublica = RetencaoDoCliente(v.Cliente.CodCliente);
+  if (MD && MD->ZQyCadClientes->Active() && !MD->ZQyCadClientes->IsEmpty())
+    v.Entrega = EntregaDoCliente(v.Cliente.CodCliente);
   if (MD_SQLite)
     for (const auto& l : vendas::LerItensTMP(*MD_SQLite->FDConnection1)) {
       v.Itens.push_back(ItemDaLinha(l));

@@ -60,13 +60,6 @@ TEST_F(Build, Refusals) {
          v.Agora = EncodeDateTime(2026, 11, 2, 9);
        }, ref},
       {"complemento em homologação", [](VendaNFe& v, Empresa&) { v.Finalidade = "7-NFE COMPLEMENTAR"; }, ref},
-      {"nota de crédito na NF-e clássica", [](VendaNFe& v, Empresa&) { v.Finalidade = "5-NOTA DE CRÉDITO"; },
-       "A finalidade 5-NOTA DE CRÉDITO só pode ser emitida na NF-e da Reforma Tributária!"},
-      {"entrega sem CPF/CNPJ", [](VendaNFe& v, Empresa&) {
-         v.Entrega = EntregaClienteNFe{};
-         v.Entrega->Nome = "Depósito Norte";
-       }, "O endereço de entrega do cliente 10 (Depósito Norte) está sem CPF/CNPJ! Corrija o cadastro do endereço "
-          "de entrega."},
       {"desconto sem total de produtos", [](VendaNFe& v, Empresa&) {
          v.Descontos = "10,00";
          v.ValorTotalProdutos = "0";
@@ -82,6 +75,21 @@ TEST_F(Build, Refusals) {
     auto r = GerarXMLNFe(v, comp);
     EXPECT_FALSE(r.Gerada) << c.nome;
     EXPECT_EQ(r.Mensagem, c.mensagem) << c.nome;
+  }
+}
+
+// The classic document has no credit or debit note: such a finality keeps
+// the normal one and sets no note kind.
+TEST_F(Build, ClassicCreditOrDebitFinalityStaysNormal) {
+  for (const char* f : {"5-NOTA DE CRÉDITO", "6-NOTA DE DÉBITO"}) {
+    Empresa e;
+    VendaNFe v = test::Venda(e);
+    v.Finalidade = f;
+    v.TipoNotaCreditoDebito = "01-MULTA E JUROS";
+    Gera(v);
+    EXPECT_EQ(Doc().Ide.finNFe, nfe::TFinalidadeNFe::fnNormal) << f;
+    EXPECT_EQ(Doc().Ide.tpNFCredito, dfe::tcNenhum) << f;
+    EXPECT_EQ(Doc().Ide.tpNFDebito, dfe::tdNenhum) << f;
   }
 }
 
@@ -248,6 +256,10 @@ TEST_F(Build, Parties) {
   EXPECT_EQ(d.Entrega.CEP, 1310100);
   ASSERT_EQ(d.autXML.Count(), 1);
   EXPECT_EQ(d.autXML[0].CNPJCPF, "12345678909");
+  // A delivery place without a document carries one blank.
+  v.Entrega->CPF_CNPJ.clear();
+  Gera(v);
+  EXPECT_EQ(Doc().Entrega.CNPJCPF, " ");
 
   // Abroad: no document number of Brazil, the country from the combo.
   v = test::Venda();

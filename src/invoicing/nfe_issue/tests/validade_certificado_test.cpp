@@ -1,5 +1,5 @@
-// The certificate record: once locally per serial number, and centrally only
-// when the installation opts in and the company is a customer of the maker.
+// The certificate record: once locally per serial number, and centrally when
+// the company is a customer of the maker.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -20,12 +20,10 @@ struct Certificado : md_testing::BancoDoModulo {
     Executa("DELETE FROM CtrlValidadeCertificado");
     company_testing::GravaECarregaEmpresa(*MD->ZConnection1,
                                           "RazaoSocial = 'Empresa', NomeFantasia = 'Fantasia', CNPJ = '11.222.333/0001-81'");
-    unsetenv("QUINVO_CFG_REGISTRARCERTIFICADOCENTRAL");
     unsetenv("QUINVO_CFG_BANCOCENTRAL");
   }
   void TearDown() override {
     delete MD_KTW;
-    unsetenv("QUINVO_CFG_REGISTRARCERTIFICADOCENTRAL");
     unsetenv("QUINVO_CFG_BANCOCENTRAL");
     TextoEmpresa.clear();
   }
@@ -45,6 +43,11 @@ struct Certificado : md_testing::BancoDoModulo {
 };
 
 TEST_F(Certificado, LocalRowOncePerSerialAndNothingForAnEmptyOne) {
+  db::testing::FbTestDatabase central;
+  setenv("QUINVO_CFG_BANCOCENTRAL", central.DatabasePath().c_str(), 1);
+  TMD_KTW* ktw = CriaMD_KTW(nullptr);
+  ASSERT_TRUE(ktw->ZFB_CRM_KTW->Connected());
+  ExecutaCentral(ktw->ZFB_CRM_KTW, "CREATE TABLE cadclientes (CodCliente INTEGER, CPFCNPJ VARCHAR(20))");
   RegistrarValidadeCertificado("  ", Date{2027, 1, 31});
   EXPECT_EQ(Conta("CtrlValidadeCertificado"), 0);
   RegistrarValidadeCertificado("ABC123", Date{2027, 1, 31});
@@ -55,7 +58,7 @@ TEST_F(Certificado, LocalRowOncePerSerialAndNothingForAnEmptyOne) {
   EXPECT_FALSE(q->Fields(1)->AsBoolean());
 }
 
-TEST_F(Certificado, CentralRecordOnlyWhenOptedInAndForACustomer) {
+TEST_F(Certificado, CentralRecordForACustomerOnly) {
   db::testing::FbTestDatabase central;
   setenv("QUINVO_CFG_BANCOCENTRAL", central.DatabasePath().c_str(), 1);
   TMD_KTW* ktw = CriaMD_KTW(nullptr);
@@ -66,11 +69,6 @@ TEST_F(Certificado, CentralRecordOnlyWhenOptedInAndForACustomer) {
                  "Renovado BOOLEAN)");
   ExecutaCentral(ktw->ZFB_CRM_KTW, "INSERT INTO cadclientes VALUES (42, '11222333000181')");
 
-  // Not opted in: local only.
-  RegistrarValidadeCertificado("S1", Date{2027, 5, 1});
-  EXPECT_EQ(Central(ktw->ZFB_CRM_KTW, "SELECT COUNT(*) FROM CtrlValidadeCertificado"), 0);
-
-  setenv("QUINVO_CFG_REGISTRARCERTIFICADOCENTRAL", "Sim", 1);
   RegistrarValidadeCertificado("S2", Date{2027, 6, 1});
   EXPECT_EQ(Central(ktw->ZFB_CRM_KTW, "SELECT COUNT(*) FROM CtrlValidadeCertificado WHERE codcliente = 42 AND "
                                       "numseriecert = 'S2'"),
@@ -79,12 +77,11 @@ TEST_F(Certificado, CentralRecordOnlyWhenOptedInAndForACustomer) {
   company_testing::GravaECarregaEmpresa(*MD->ZConnection1,
                                         "RazaoSocial = 'Outra', NomeFantasia = 'Outra', CNPJ = '99.888.777/0001-66'");
   RegistrarValidadeCertificado("S3", Date{2027, 7, 1});
-  EXPECT_EQ(Conta("CtrlValidadeCertificado"), 3);
+  EXPECT_EQ(Conta("CtrlValidadeCertificado"), 2);
   EXPECT_EQ(Central(ktw->ZFB_CRM_KTW, "SELECT COUNT(*) FROM CtrlValidadeCertificado"), 1);
 }
 
-TEST_F(Certificado, OptedInWithTheCentralDatabaseUnreachableTheLocalRowGoesAgain) {
-  setenv("QUINVO_CFG_REGISTRARCERTIFICADOCENTRAL", "Sim", 1);
+TEST_F(Certificado, WithTheCentralDatabaseUnreachableTheLocalRowGoesAgain) {
   CriaMD_KTW(nullptr);  // not configured: disconnected
   RegistrarValidadeCertificado("S9", Date{2027, 1, 1});
   EXPECT_EQ(Conta("CtrlValidadeCertificado"), 0);

@@ -11,6 +11,7 @@
 #include "core/sqlite/md_sqlite.h"
 #include "core/system/globals.h"
 #include "invoicing/nfe_issue/data/venda_do_assistente.h"
+#include "platform/base/text.h"
 #include "platform/db/query.h"
 #include "sales/common/sale_slots.h"
 #include "sales/common/sale_state.h"
@@ -177,6 +178,32 @@ TEST_F(Assistente, ThePublicBodyWithholdingRowOfTheClientIsRead) {
   EXPECT_FALSE(semLinha.TogglesIRRF.SubtrairDescontos);
   Executa("INSERT INTO CadClientesRetPubl (ID, CodCliente, RetIRRF, AliqIRRF, BaseIRRF) VALUES (2, 56, true, 1.5, 7)");
   EXPECT_EQ(VendaDoAssistente().RetencaoPublica.BaseIRRF, retencao::rbValorNF);
+  MD->ZQyCadClientes->Close();
+}
+
+// The delivery place is the first CadClientesEnt row of the shown client;
+// a client without one has none.
+TEST_F(Assistente, TheDeliveryPlaceOfTheClientIsRead) {
+  Executa("INSERT INTO CadClientes (CodCliente, Nome, UF_NF) VALUES (57, 'LOJA', 'SP')");
+  Executa("INSERT INTO CadClientes (CodCliente, Nome, UF_NF) VALUES (58, 'OUTRA', 'SP')");
+  Executa(
+      "INSERT INTO CadClientesEnt (CodCliente, CPF_CNPJ, InscEstadual, Nome, UF, Cep, Endereco, Numero, Bairro, "
+      "Cidade, CodMunicipio) VALUES (57, '11.444.777/0001-61', 'ISENTO', 'Depósito', 'SP', '01310100', 'Rua B', "
+      "'5', 'Centro', 'Sao Paulo', 3550308)");
+  auto cliente = [](int cod) {
+    MD->ZQyCadClientes->Close();
+    MD->ZQyCadClientes->SQL.SetText("SELECT * FROM CadClientes WHERE CodCliente = " + std::to_string(cod));
+    MD->ZQyCadClientes->Open();
+  };
+  cliente(57);
+  VendaNFe v = VendaDoAssistente();
+  ASSERT_TRUE(v.Entrega.has_value());
+  EXPECT_EQ(text::Trim(v.Entrega->CPF_CNPJ), "11.444.777/0001-61");
+  EXPECT_EQ(text::Trim(v.Entrega->Nome), "Depósito");
+  EXPECT_EQ(text::Trim(v.Entrega->Cep), "01310100");
+  EXPECT_EQ(v.Entrega->CodMunicipio, "3550308");
+  cliente(58);
+  EXPECT_FALSE(VendaDoAssistente().Entrega.has_value());
   MD->ZQyCadClientes->Close();
 }
 

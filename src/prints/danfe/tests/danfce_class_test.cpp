@@ -26,6 +26,9 @@ TEST(DANFCEClass, DefaultsOfTheReceipt) {
   EXPECT_FALSE(c.ImprimeEmUmaLinha());
   EXPECT_FALSE(c.ImprimeEmDuasLinhas());
   EXPECT_FALSE(c.FormularioContinuo);
+  // One continuous-paper setting: the one the report base holds.
+  static_cast<TFiscDFeReport&>(c).FormularioContinuo = true;
+  EXPECT_TRUE(c.FormularioContinuo);
   EXPECT_TRUE(c.FormatarNumeroDocumento);
   EXPECT_EQ(c.vTroco.Raw(), 0);
   EXPECT_FALSE(c.ViaConsumidor);

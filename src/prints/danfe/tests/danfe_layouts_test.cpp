@@ -317,9 +317,9 @@ TEST(Paisagem, DuplicatasEmLinhasDeCincoComTituloCurtoOuLongo) {
     EXPECT_NEAR(AlturaDaBanda(f.Report(), "rlbFatura"), c.banda, 1e-9);
     EXPECT_TRUE(std::find(textos.begin(), textos.end(), c.titulo) != textos.end());
     EXPECT_TRUE(Contem(textos, "D" + std::to_string(std::min(c.duplicatas, 15))));
-    // The sixteenth is not printed; the grid says that entries are missing.
+    // The sixteenth is not printed, and no mark stands for it.
     EXPECT_EQ(Contem(textos, "D16"), false);
-    EXPECT_EQ(Contem(textos, "…"), c.duplicatas > 15);
+    EXPECT_FALSE(Contem(textos, "…"));
   }
 }
 
@@ -494,7 +494,7 @@ TEST(Simplificado, QuinzeDuplicatasNoMaximoETributosDeNotaSemValor) {
   auto t = TextosDaPagina(f.Gerar().pages.at(0));
   EXPECT_TRUE(Contem(t, "D15"));
   EXPECT_FALSE(Contem(t, "D16"));
-  EXPECT_TRUE(Contem(t, "…"));
+  EXPECT_FALSE(Contem(t, "…"));
   EXPECT_TRUE(Contem(t, "Valor aprox. dos tributos: 3,00(0,00%)(Fonte: IBPT)"));
 }
 
