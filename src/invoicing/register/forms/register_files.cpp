@@ -3,6 +3,7 @@
 #include "nfe/component/fisc_nfe.h"
 #include "nfse/component/fisc_nfsex.h"
 #include "prints/danfe/fisc_nfe_danfe_rl.h"
+#include "prints/nfse/fisc_nfsex_danfse_class.h"
 #include "nfe/services/web_services.h"
 // (the NF-e headers go before any Qt header)
 #include <filesystem>
@@ -26,6 +27,7 @@
 #include "platform/base/text.h"
 #include "platform/os/paths.h"
 #include "platform/os/zip_archive.h"
+#include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "support/forms/enviar_email_form.h"
 #include "core/settings/installation_settings.h"
@@ -61,6 +63,20 @@ bool Move(const fs::path& origem, const fs::path& destino) {
   if (ec) return false;
   fs::remove(origem, ec);
   return true;
+}
+
+// A correction letter prints on the banded printer at the company's CC-e
+// scale; the batch print also applies the company's CC-e scale switch.
+void EscalaCCe(TMD_Comum& m, bool alterar_escala) {
+  auto& rl = *m.FiscNFeDANFeRL1;
+  if (alterar_escala) {
+    const std::string alterar = ExtraiCampo(103, "|", TextoEmpresa);
+    rl.AlterarEscalaPadrao = alterar == "Sim" || alterar.empty();
+  }
+  rl.SetFiscNFe(m.FiscNFe1);
+  rl.NovaEscala = ExtraiCampo(116, "|", TextoEmpresa) == "96 Pixels Padrão" || ExtraiCampo(115, "|", TextoEmpresa).empty()
+                      ? 96
+                      : ui::Screen->PixelsPerInch();
 }
 
 }  // namespace
@@ -134,7 +150,10 @@ bool ImprimeDANFEPadrao(const fs::path& xml, const std::string& tipo, const std:
   comp.NotasFiscais().Imprimir();
   if (cce) {
     comp.EventoNFe().Evento.Clear();
-    if (comp.EventoNFe().LerXML(cce->string())) comp.ImprimirEvento();
+    if (comp.EventoNFe().LerXML(cce->string())) {
+      EscalaCCe(m, true);
+      comp.ImprimirEvento();
+    }
   }
   return true;
 }
@@ -282,6 +301,7 @@ void TNFSaidaForm1::EnviarArquivosContabilidade() {
               std::string seq;
               while (sq->Fetch(r))
                 if (!r[0].IsNull()) seq = r[0].ToText();
+              EscalaCCe(*CriaMD_Comum(nullptr), false);
               const auto& gera_cce = GeraCCePDF;
               gera_cce(cce, pasta, chave, seq, pasta / ("CCe" + numero + ".pdf"));
             }
@@ -523,7 +543,10 @@ void TNFSaidaForm1::MostraDANFSeDaVenda(int venda, const Date& emissao, const st
     return i < cfg.size() && !cfg[i].IsNull() ? text::Trim(cfg[i].ToText()) : std::string();
   };
   bool nacional = false;
+  // The DANFSe kind: the general one unless the settings name another.
+  std::optional<prints::TTipoDANFSE> tipo_danfse = prints::tpGeral;
   if (!texto(4).empty() || !cfg.empty()) {
+    tipo_danfse.reset();
     auto& geral = comp.Configuracoes().Geral();
     const fs::path ini = paths::Resolve("C:\\Quinvo\\FiscNFSeXServicos.ini");
     std::error_code ec;
@@ -536,11 +559,13 @@ void TNFSaidaForm1::MostraDANFSeDaVenda(int venda, const Date& emissao, const st
       if (v101) geral.LayoutNFSe = nfse::lnfsPadraoNacionalv101;
       comp.SetProvedor(nfse::proPadraoNacional, v101 ? nfse::ve101 : nfse::ve100);
       nacional = true;
+      tipo_danfse = prints::tpPadraoNacional;
     } else if (modo == "2-PROVEDOR MUNICIPAL ADAPTADO AO PADRÃO NACIONAL") {
       const nfse::TnfseProvedor p = nfse::StrToProvedor(campo(2));
       if (p == nfse::proNenhum) throw Exception("Provedor inválido no cadastro: " + campo(2));
       geral.LayoutNFSe = nfse::lnfsProvedor;
       comp.SetProvedor(p, geral.Versao());
+      tipo_danfse = prints::tpGeral;
     }
   }
   const std::string xml = texto(1);
@@ -557,6 +582,12 @@ void TNFSaidaForm1::MostraDANFSeDaVenda(int venda, const Date& emissao, const st
   const fs::path arquivo = pasta / nome;
   if (!os::WriteFileAtomic(arquivo, (nacional ? "\xEF\xBB\xBF" : "") + xml))
     throw Exception("Não foi possível gravar " + arquivo.string());
+  // The print component: its kind, the company's scale switch, the screen's scale.
+  prints::TFiscNFSeXDANFSeRL& impressao = *m.FiscNFSeXDANFSeRL1;
+  if (tipo_danfse) impressao.TipoDANFSE = *tipo_danfse;
+  const std::string escala = ExtraiCampo(102, "|", TextoEmpresa);
+  impressao.AlterarEscalaPadrao = escala == "Sim" || escala.empty();
+  impressao.NovaEscala = ui::Screen->PixelsPerInch();
   invoicing::DANFSeArquivo d;
   d.xml = arquivo.string();
   d.pdf = (pasta / (nome.substr(0, nome.size() - 4) + ".pdf")).string();

@@ -3,6 +3,9 @@
 // the JX edition's planning sheet, the text exports and the accountant's
 // package.
 #include "invoicing/register/tests/register_form_fixture.h"
+#include "platform/ui/application.h"
+#include "prints/danfe/fisc_nfe_danfe_rl.h"
+#include "prints/report_base/dfe_report_fortes.h"
 
 namespace quinvo::invoicing::registro {
 namespace {
@@ -338,7 +341,10 @@ TEST_F(RegistroTest, TextExportsByNCMForTheInventoryListAndByCFOP) {
 // printed from each XML, so outside checks can verify them.
 TEST_F(RegistroTest, ThePackageForTheAccountantHoldsEachNFeWithItsEventsAndIsGoneAfterTheMail) {
   ScriptedDialogs dialogs;
-  Empresa("RazaoSocial = 'ACME LTDA', NomeFantasia = 'ACME'");
+  // The DANFE at the design's scale, the correction letter at the screen's.
+  Empresa("RazaoSocial = 'ACME LTDA', NomeFantasia = 'ACME', NovaEscalaImpNFe = '96 Pixels Padrão', "
+          "NovaEscalaImpCCe = 'Escala por Monitor'");
+  ui::Screen->SetPixelsPerInchOverride(120);
   auto assinante = testing::ComponenteAssinante();
   const testing::DocumentoAssinado nf120 = testing::NFeAssinada(*assinante, 120);
   const testing::DocumentoAssinado nf135 = testing::NFeAssinada(*assinante, 135);
@@ -370,6 +376,10 @@ TEST_F(RegistroTest, ThePackageForTheAccountantHoldsEachNFeWithItsEventsAndIsGon
   TNFSaidaForm1::GeraCCePDF = [&](const std::string& xml, const fs::path& pasta, const std::string& chave,
                                   const std::string& seq, const fs::path& pdf) {
     cces.push_back(seq);
+    // The letter prints on the banded printer at the CC-e scale.
+    const auto* rl = MD_Comum->FiscNFeDANFeRL1;
+    EXPECT_EQ(MD_Comum->FiscNFe1->DANFE(), static_cast<const nfe::IFiscNFeDANFe*>(rl));
+    EXPECT_EQ(rl->NovaEscala, 120);
     return CCePDFPadrao(xml, pasta, chave, seq, pdf);
   };
   TNFSaidaForm1 f(nullptr);
@@ -435,8 +445,53 @@ TEST_F(RegistroTest, ThePackageForTheAccountantHoldsEachNFeWithItsEventsAndIsGon
   EXPECT_EQ(cces, (std::vector<std::string>{"1"}));
   EXPECT_TRUE(fs::exists(PastaEmpresa("2024/4") / (nf135.chave + "-can.xml")));
   dialogs.ExpectAllUsed();
+  ui::Screen->SetPixelsPerInchOverride(0);
   TNFSaidaForm1::GeraDANFEPDF = DANFEPDFPadrao;
   TNFSaidaForm1::GeraCCePDF = CCePDFPadrao;
+}
+
+// F8 prints the DANFE and then its correction letter, the letter with the
+// company's CC-e scale switch and scale.
+TEST_F(RegistroTest, TheBatchPrintGivesTheCorrectionLetterTheCompanysLetterScale) {
+  ScriptedDialogs dialogs;
+  Empresa("AlterarEscalaPadrao = 'Sim', AlterarEscalaPadraoCCe = 'Não', NovaEscalaImpNFe = '96 Pixels Padrão', "
+          "NovaEscalaImpCCe = 'Escala por Monitor'");
+  ui::Screen->SetPixelsPerInchOverride(120);
+  auto assinante = testing::ComponenteAssinante();
+  const testing::DocumentoAssinado nf120 = testing::NFeAssinada(*assinante, 120);
+  const std::string cce120 = testing::CartaCorrecaoAssinada(*assinante, nf120.chave, 1, "Peso bruto de 12,5 kg");
+  Venda(1, "NF", "5102", 100, "2024-02-05");
+  Exec("UPDATE Vendas SET NumeroNFe = 120 WHERE NumeroVenda = 1");
+  registries::sql::Run(Conn(), "INSERT INTO VendasChaveProtNFe (NumeroVenda, ChaveAcesso, Protocolo) VALUES (1, ?, ?)",
+                       {nf120.chave, testing::Entre(nf120.xml, "nProt")});
+  registries::sql::Run(Conn(), "INSERT INTO VendasXMLNFe (NumeroVenda, XML) VALUES (1, ?)", {nf120.xml});
+  registries::sql::Run(Conn(), "INSERT INTO VendasXMLNFeCCe (NumeroVenda, SeqEvento, XML) VALUES (1, 1, ?)", {cce120});
+  Exec("INSERT INTO VendasCCe (NumeroVenda, SeqEvento) VALUES (1, 1)");
+  const fs::path trabalho = SaidaRegistro() / "batch_print_job.pdf";
+  fs::remove(trabalho);
+  prints::TDFeReportFortes::ArquivoImpressao = trabalho.string();
+  TNFSaidaForm1::Impressoras = [] { return std::vector<std::string>{"Laser"}; };
+  TNFSaidaForm1 f(nullptr);
+  f.Show();
+  f.BitBtn1Click();
+  dialogs.Question("Confirma a impressão dos Danfes listados?");
+  dialogs.PrintDialog().Select(0);
+  ui::WORD f8 = ui::VK_F8;
+  f.FormKeyDown(f8, {});
+  EXPECT_EQ(f8, 0);
+  const auto* rl = MD_Comum->FiscNFeDANFeRL1;
+  EXPECT_EQ(MD_Comum->FiscNFe1->DANFE(), static_cast<const nfe::IFiscNFeDANFe*>(rl));
+  EXPECT_FALSE(rl->AlterarEscalaPadrao);  // the letter's switch, not the DANFE's
+  EXPECT_EQ(rl->NovaEscala, 120);
+  EXPECT_FALSE(rl->MostraPreview);
+  EXPECT_EQ(rl->Impressora, "Laser");
+  // The last job is the letter.
+  ASSERT_TRUE(fs::exists(trabalho));
+  EXPECT_NE(report::testing::PdfText(trabalho.string()).find("Peso bruto de 12,5 kg"), std::string::npos);
+  dialogs.ExpectAllUsed();
+  prints::TDFeReportFortes::ArquivoImpressao.clear();
+  ui::Screen->SetPixelsPerInchOverride(0);
+  TNFSaidaForm1::Impressoras = ui::PrinterNames;
 }
 
 }  // namespace

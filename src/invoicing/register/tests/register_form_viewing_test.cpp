@@ -2,6 +2,8 @@
 // the national NFS-e, the receipt, the NF-e with its correction letter,
 // the batch of DANFEs, the stored files and the report menu.
 #include "invoicing/register/tests/register_form_fixture.h"
+#include "platform/ui/application.h"
+#include "prints/nfse/fisc_nfsex_danfse_class.h"
 
 namespace quinvo::invoicing::registro {
 namespace {
@@ -110,6 +112,9 @@ TEST_F(RegistroTest, ViewingANationalNFSeDrawsItFromTheStoredXML) {
                        {NFSeNacional("77"), std::string(kChaveNFSe)});
   fs::create_directories(pasta_.Path() / "NFSe");
   std::ofstream(pasta_.Path() / "NFSe" / "DANFSE.fr3") << "";
+  // The company's scale switch on, a screen of 120 pixels per inch.
+  Empresa("AlterarEscalaPadrao = 'Sim'");
+  ui::Screen->SetPixelsPerInchOverride(120);
   TNFSaidaForm1 f(nullptr);
   f.Show();
   f.ComboBox2->SetText("SERVIÇO");
@@ -117,6 +122,12 @@ TEST_F(RegistroTest, ViewingANationalNFSeDrawsItFromTheStoredXML) {
   dialogs.Modal("frmPreview", [](ui::TForm& p) { p.Close(); });
   f.SpeedButton1_1Click();
   dialogs.ExpectAllUsed();
+  ui::Screen->SetPixelsPerInchOverride(0);
+  // The print component of the national layout, at the company's scale.
+  const prints::TFiscNFSeXDANFSeRL& impressao = *MD_Comum->FiscNFSeXDANFSeRL1;
+  EXPECT_EQ(impressao.TipoDANFSE, prints::tpPadraoNacional);
+  EXPECT_TRUE(impressao.AlterarEscalaPadrao);
+  EXPECT_EQ(impressao.NovaEscala, 120);
   // Monthly folders: February 2024 of the national folder.
   const fs::path pasta = pasta_.Path() / "XMLNFe" / "1_XML_PDF_NFSe_NACIONAL" / "2024" / "2";
   const fs::path xml = pasta / (std::string(kChaveNFSe) + "-nfse.xml");
