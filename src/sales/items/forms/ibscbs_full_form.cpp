@@ -6,6 +6,7 @@
 #include <span>
 
 #include "core/system/globals.h"
+#include "platform/ui/application.h"
 #include "platform/base/exception.h"
 #include "platform/base/text.h"
 #include "platform/ui/dialogs.h"
@@ -623,6 +624,49 @@ void TVendasCSTIBSCBSISForm1::NavegarEtapa(int passos) {
   SpeedButton_Voltar->SetEnabled(etapa > 0);
   SpeedButton_Avancar->SetEnabled(etapa < 6);
   BitBtn_OK->SetEnabled(etapa == 6);
+  DimensionarPagina();
+}
+
+// The lowest and rightmost edges of a page's visible controls; `fora` is left out.
+static std::pair<int, int> Extremos(const TWinControl* pagina, const TControl* fora = nullptr) {
+  int baixo = 0, direita = 0;
+  for (int i = 0; i < pagina->ControlCount(); ++i) {
+    const TControl* c = pagina->Controls(i);
+    if (c == fora || !c->Visible()) continue;
+    baixo = std::max(baixo, c->Top() + c->Height());
+    direita = std::max(direita, c->Left() + c->Width());
+  }
+  return {baixo, direita};
+}
+
+void TVendasCSTIBSCBSISForm1::DimensionarPagina() {
+  constexpr int kMargem = 10;  // around the controls of a page
+  constexpr int kAbas = 30;    // a tab strip with the page's border
+  const bool is = Etapa() == 0;
+  const TWinControl* pagina = is ? static_cast<TWinControl*>(TabSheet_IS) : PageControl2->ActivePage();
+  auto [baixo, direita] = Extremos(pagina);
+  int largura = direita + kMargem, altura = baixo + kMargem;
+  if (!is) {
+    // The codes and the base above the inner tabs.
+    const auto [cab_baixo, cab_direita] = Extremos(TabSheet_IBSCBS, PageControl2);
+    PageControl2->SetBounds(4, cab_baixo + 8, largura, altura + kAbas);
+    largura = std::max(cab_direita, PageControl2->Left() + PageControl2->Width()) + kMargem;
+    altura = PageControl2->Top() + PageControl2->Height() + kMargem;
+  }
+  PageControl1->SetBounds(4, 4, largura, altura + kAbas);
+  const int cliente = PageControl1->Width() + 8;
+  SetClientSize(cliente + 2, PanelBlue->Height() + PageControl1->Height() + 8 + Panel2->Height() +
+                                 PanelBotton->Height() + 2);
+  BitBtn_OK->SetLeft(cliente - BitBtn_OK->Width() - 12);
+  AjustarForm();
+}
+
+// Centred in the work area, raised 14 pixels.
+void TVendasCSTIBSCBSISForm1::AjustarForm() {
+  if (!Screen) return;
+  SetPosition(poDesigned);  // placed here, not centred again by the show
+  SetLeft(Screen->WorkAreaLeft() + (Screen->WorkAreaWidth() - Width()) / 2);
+  SetTop(Screen->WorkAreaTop() + (Screen->WorkAreaHeight() - Height()) / 2 - 14);
 }
 
 void TVendasCSTIBSCBSISForm1::Calcula(int primeiro, int resultado, int diferimento, int reducao, bool cbs,

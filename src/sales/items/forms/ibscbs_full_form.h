@@ -29,6 +29,9 @@ class TVendasCSTIBSCBSISForm1 : public TDialogoVenda {
   // purchase, 5 credit transfer, 6 ZFM.
   int Etapa() const;
   void NavegarEtapa(int passos);
+  // The window fitted to the step shown, then centred.
+  void DimensionarPagina();
+  void AjustarForm();
 
   ui::TPageControl *PageControl1, *PageControl2;
   ui::TTabSheet *TabSheet_IS, *TabSheet_IBSCBS;

@@ -258,6 +258,8 @@ TVendasImpExpForm1::~TVendasImpExpForm1() = default;
 TVendasCalcularMetrosForm1::TVendasCalcularMetrosForm1(TComponent* owner)
     : TDialogoVenda(owner, "VendasCalcularMetrosForm1", "Cálculo de Metros", 330, 160) {
   SetGlobal(VendasCalcularMetrosForm1);
+  // The window's own caption (task bar); the title bar reads "Cálculo de Metros".
+  SetCaption("Vendas Calcular Metros");
   SetKeyPreview(true);
   CamposCaixa({{&Label1, "Label1", "Metros", &Edit1, "Edit1", 16, 14, 140},
                {&Label2, "Label2", "Valor p/ Metro", &Edit2, "Edit2", 170, 14, 140}});

@@ -336,6 +336,7 @@ void TVendasCalcularNFeForm1::RadioButton1Click(TRadioButton*) {
   // The substitution grid shows the rows gone.
   if (db::Dataset* t = DataSource1->DataSet(); t && t->Active()) t->Refresh();
   vendas::VendaAtual.TotalICMSSTVenda = 0;
+  vendas::VendaAtual.TotalBaseICMSSTVenda = 0;
   vendas::VendaAtual.ValorFaturarVenda = 0;
   PreencheCaixas(false);
   for (TCheckBox* c : {CheckBox4, CheckBox6, CheckBox7, CheckBox8, CheckBox9}) c->SetChecked(false);

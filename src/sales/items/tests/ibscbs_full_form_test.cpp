@@ -12,6 +12,7 @@
 #include "platform/db/sqlite_connection.h"
 #include "platform/db/testing/fb_test_db.h"
 #include "platform/os/paths.h"
+#include "platform/ui/application.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "sales/common/sale_slots.h"
@@ -100,6 +101,44 @@ class IBSCBSCompletoTest : public ::testing::Test {
   db::SqliteConnection banco_;
   vendas::ItemVendaTMP item_;
 };
+
+// Each step's window fits that step: every visible box of the page lies
+// inside the client area, OK stays in sight, and a short step gives a
+// lower window than the IBS step; the window sits centred in the work area.
+TEST_F(IBSCBSCompletoTest, TheWindowFitsEachStep) {
+  Abre([](TVendasCSTIBSCBSISForm1& f) {
+    auto cabe = [&f](TWinControl* pagina) {
+      for (int i = 0; i < pagina->ControlCount(); ++i) {
+        TControl* c = pagina->Controls(i);
+        if (!c->Visible()) continue;
+        SCOPED_TRACE(c->Name());
+        EXPECT_LE(c->Left() + c->Width(), pagina->Width());
+        EXPECT_LE(c->Top() + c->Height(), pagina->Height());
+      }
+      EXPECT_LE(f.BitBtn_OK->Left() + f.BitBtn_OK->Width(), f.ClientWidth());
+    };
+    const int altura_ibs = f.Height();
+    cabe(f.PageControl2->ActivePage());
+    if (Screen) {
+      EXPECT_NEAR(f.Left(), Screen->WorkAreaLeft() + (Screen->WorkAreaWidth() - f.Width()) / 2, 1);
+      EXPECT_NEAR(f.Top(), Screen->WorkAreaTop() + (Screen->WorkAreaHeight() - f.Height()) / 2 - 14, 1);
+    }
+    int altura_transf = 0;
+    while (f.SpeedButton_Avancar->Enabled()) {
+      Click(f.SpeedButton_Avancar);
+      cabe(f.PageControl2->ActivePage());
+      if (f.Etapa() == 5) {
+        altura_transf = f.Height();
+        EXPECT_TRUE(ui::testing::Grab(&f, quinvo::sales::testing::Tela("VendasCSTIBSCBSISForm1-transferencia")));
+      }
+    }
+    EXPECT_LT(altura_transf, altura_ibs);
+    while (f.SpeedButton_Voltar->Enabled()) Click(f.SpeedButton_Voltar);
+    EXPECT_EQ(f.Etapa(), 0);
+    cabe(f.TabSheet_IS);
+    Click(f.PanelClose);
+  });
+}
 
 TEST_F(IBSCBSCompletoTest, StepsDefaultsAndTheReducedCBS) {
   Abre([](TVendasCSTIBSCBSISForm1& f) {

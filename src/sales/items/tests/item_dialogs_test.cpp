@@ -336,6 +336,7 @@ TEST(CalcularMetrosFormTest, LengthTimesPricePerMetreGoesToThePriceBox) {
           f.Edit2->SetText(c.por_metro);
         },
         [&](TVendasCalcularMetrosForm1& f) {
+          EXPECT_EQ(f.Caption(), "Vendas Calcular Metros");
           if (*c.metros) ui::testing::Type(f.Edit1, c.metros);
           EXPECT_EQ(f.Label3->Caption(), c.legenda);
           if (c.pelo_x == false && std::string(c.metros) == "2.5") {

@@ -284,7 +284,14 @@ TEST_F(CalcularNFePageTest, ADestinationAfterTheSubstitutionEmptiesItsGrid) {
   db::Dataset* grade = f_->DataSource1->DataSet();
   ASSERT_TRUE(grade && grade->Active());
   ASSERT_EQ(grade->RecordCount(), 1);
+  md_->FDConnection1->ExecuteDirect("UPDATE VendasCalcSBTrib SET IVA = '40'");
+  Usuario(f_->RadioButton8);
+  Click(f_->SpeedButton3);
+  ASSERT_GT(vendas::VendaAtual.TotalBaseICMSSTVenda, 0);
   Usuario(f_->RadioButton1);
+  // The substitution's totals go with its rows.
+  EXPECT_DOUBLE_EQ(vendas::VendaAtual.TotalBaseICMSSTVenda, 0);
+  EXPECT_DOUBLE_EQ(vendas::VendaAtual.TotalICMSSTVenda, 0);
   EXPECT_TRUE(LeLinhasST(*md_->FDConnection1).empty());
   EXPECT_EQ(grade->RecordCount(), 0);
   EXPECT_FALSE(f_->GroupBox3->Enabled());
