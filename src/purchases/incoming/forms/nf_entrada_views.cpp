@@ -82,7 +82,8 @@ void TNFEntradaForm1::Relatorio() {
     RelatorioEntradas r =
         DadosRelatorio(*MD->ZConnection1, EmpresaAtual(), de, ate, cod_fornecedor, ComboBox1->Text());
     if (fornecedor) r.fornecedor = nome_fornecedor;
-    r.empresa = ExtraiCampo(2, "|", TextoEmpresa);
+    // The company as the main window's label shows it: name | trade name.
+    r.empresa = ExtraiCampo(2, "|", TextoEmpresa) + " | " + ExtraiCampo(3, "|", TextoEmpresa);
     r.regime_tributario = ExtraiCampo(41, "|", TextoEmpresa);
     report::TRDprint rd(nullptr);
     ImprimirRelatorioNFEntradas(rd, r);

@@ -4,6 +4,7 @@
 #include "core/forms/overlay.h"
 #include "nfe/component/fisc_nfe.h"
 #include "platform/ui/application.h"
+#include "platform/report/testing/page_reading.h"
 #include "prints/danfe/fisc_nfe_danfe_rl.h"
 #include "platform/base/testing/test_output.h"
 
@@ -133,6 +134,29 @@ TEST_F(NFEntradaFormTest, ViewButtonsShowTheStoredDocumentOrSayWhy) {
 
 namespace quinvo::purchases {
 namespace {
+
+// F4 on the manifestation section prints the month's NF-e list under the
+// company as the main window's label names it.
+TEST_F(NFEntradaFormTest, F4OnTheManifestationPrintsTheListUnderTheCompanyLabel) {
+  ScriptedDialogs s;
+  Empresa("RazaoSocial = 'QUINVO INDUSTRIA LTDA', NomeFantasia = 'QUINVO'");
+  Exec("INSERT INTO NFEntradasBaixadas (CodEmpresa, idDFe, NumeroNFe, chNFe, xNome, dhEmi, MDCiencia, MDConfirma, "
+       "MDDesconhece, MDOpNaoRealizada) VALUES (1, 1, 321, '35250311222333000181550010000003211000003210', "
+       "'FORNECEDOR ALFA', '2025-03-10 00:00:00', false, false, false, false)");
+  MesReferencia = 3;
+  AnoReferencia = 2025;
+  Abre();
+  ASSERT_TRUE(t::Click(f->SpeedButton11));
+  std::string texto;
+  s.Modal<report::TPreviewForm>([&texto](report::TPreviewForm& p) {
+    texto = report::testing::DocumentTexts(p.Doc());
+    p.Close();
+  });
+  t::Key(f, VK_F4);
+  EXPECT_NE(texto.find("Empresa: QUINVO INDUSTRIA LTDA | QUINVO"), std::string::npos) << texto;
+  EXPECT_NE(texto.find("FORNECEDOR ALFA"), std::string::npos) << texto;
+  s.ExpectAllUsed();
+}
 
 // F9 on the manifestation section opens the product screen over a translucent
 // overlay of the form, freed when the screen closes.
