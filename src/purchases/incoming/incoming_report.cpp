@@ -66,7 +66,7 @@ void ImprimirRelatorioNFEntradas(report::TRDprint& rd, const RelatorioEntradas& 
   rd.FonteTamanhoPadrao = report::TTamanhoFonte::S10cpp;
   rd.Titulo = "Relatório de NF Entradas";
   rd.OpcoesPreview.Preview = true;  // the report opens in its preview
-  rd.OpcoesPreview.PaginaZebrada = true;
+  rd.OpcoesPreview.PaginaZebrada = false;
   rd.OpcoesPreview.Remalina = false;
   rd.Abrir();
   const auto linhas = LinhasRelatorio(r);

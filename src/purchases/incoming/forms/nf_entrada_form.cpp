@@ -672,7 +672,8 @@ void TNFEntradaForm1::TeclaManifestacao(WORD key) {
   } else if (key == VK_F4 && linhas && !m->PaginaCTe() && MD) {
     report::TRDprint rd(nullptr);
     rd.OpcoesPreview.Preview = true;
-    ImprimirListaManifestacao(rd, ExtraiCampo(2, "|", TextoEmpresa), m->LabelMesNFe->Caption(),
+    ImprimirListaManifestacao(rd, ExtraiCampo(2, "|", TextoEmpresa) + " | " + ExtraiCampo(3, "|", TextoEmpresa),
+                              m->LabelMesNFe->Caption(),
                               DocumentosDoMes(*MD->ZConnection1, EmpresaAtual(), MesReferencia, AnoReferencia));
     rd.Fechar();
   } else if (key == VK_F9 && !m->PaginaCTe()) {

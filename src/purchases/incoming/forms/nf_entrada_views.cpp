@@ -31,6 +31,7 @@
 #include "prints/danfe/fisc_nfe_danfe_fpdf.h"
 #include "prints/danfe/fisc_nfe_danfe_rl.h"
 #include "platform/os/atomic_file.h"
+#include "platform/ui/application.h"
 #include "support/forms/enviar_email_form.h"
 #include "platform/base/convert.h"
 #include "platform/base/text.h"
@@ -81,7 +82,8 @@ void TNFEntradaForm1::Relatorio() {
     RelatorioEntradas r =
         DadosRelatorio(*MD->ZConnection1, EmpresaAtual(), de, ate, cod_fornecedor, ComboBox1->Text());
     if (fornecedor) r.fornecedor = nome_fornecedor;
-    r.empresa = ExtraiCampo(2, "|", TextoEmpresa);
+    // The company as the main window's label shows it: name | trade name.
+    r.empresa = ExtraiCampo(2, "|", TextoEmpresa) + " | " + ExtraiCampo(3, "|", TextoEmpresa);
     r.regime_tributario = ExtraiCampo(41, "|", TextoEmpresa);
     report::TRDprint rd(nullptr);
     ImprimirRelatorioNFEntradas(rd, r);
@@ -472,6 +474,13 @@ void TNFEntradaForm1::VisualizarNFePropria() {
     reg::DANFEPDFPadrao(n->arquivo, tipo_nf, n->pasta / ("NFe" + std::to_string(nnf) + ".pdf"));
     if (n->cce) {
       comp.EventoNFe().Evento.Clear();
+      // The letter prints on the banded DANFE with the company's scale for
+      // correction letters (fields 103 and 116).
+      prints::TFiscNFeDANFeRL& rl = *m.FiscNFeDANFeRL1;
+      rl.AlterarEscalaPadrao = EscalaPadrao(103);
+      rl.SetFiscNFe(&comp);
+      rl.NovaEscala =
+          CampoEmpresa(116) != "96 Pixels Padrão" && !CampoEmpresa(115).empty() ? ui::Screen->PixelsPerInch() : 96;
       if (comp.EventoNFe().LerXMLFromString(*n->cce)) comp.ImprimirEvento();
       reg::CCePDFPadrao(*n->cce, n->pasta, n->chave, std::to_string(n->seq_cce),
                         n->pasta / ("CCe" + std::to_string(numero_nf) + ".pdf"));

@@ -54,7 +54,7 @@ TEST(IncomingReport, CompletePagesOf45RowsAndTheAssessment) {
   ImprimirRelatorioNFEntradas(rd, r);
   const std::string txt = Fecha(rd, "RelatNFEntradas.txt");
   EXPECT_EQ(rd.PaginaAtual(), 2);
-  EXPECT_TRUE(rd.OpcoesPreview.Preview && rd.OpcoesPreview.PaginaZebrada && !rd.OpcoesPreview.Remalina);
+  EXPECT_TRUE(rd.OpcoesPreview.Preview && !rd.OpcoesPreview.PaginaZebrada && !rd.OpcoesPreview.Remalina);
   EXPECT_NE(txt.find("Empresa: QUINVO LTDA"), std::string::npos) << txt;
   EXPECT_EQ(txt.find("padr"), std::string::npos);
   EXPECT_EQ(LinhasRelatorio(r).size(), 47u);

@@ -257,6 +257,7 @@ std::string RelatorioDeMarco(ScriptedDialogs& s, TNFEntradaForm1* f) {
 
 TEST_F(NFEntradaFormTest, F4PrintsTheCompleteReportOfThePeriod) {
   ScriptedDialogs s;
+  Empresa("RazaoSocial = 'QUINVO INDUSTRIA LTDA', NomeFantasia = 'QUINVO'");
   Abre();
   s.Modal<TMenuRelatNFEntradasForm1>([](TMenuRelatNFEntradasForm1& m) {
     m.RadioButton1->SetChecked(true);
@@ -264,6 +265,8 @@ TEST_F(NFEntradaFormTest, F4PrintsTheCompleteReportOfThePeriod) {
     m.Close();
   });
   const std::string texto = RelatorioDeMarco(s, f);
+  // The company as the main window's label names it.
+  EXPECT_NE(texto.find("Empresa: QUINVO INDUSTRIA LTDA | QUINVO"), std::string::npos) << texto;
   EXPECT_NE(texto.find("ACME"), std::string::npos) << texto;
   EXPECT_NE(texto.find("BETA"), std::string::npos);
   s.ExpectAllUsed();

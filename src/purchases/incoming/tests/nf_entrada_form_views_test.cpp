@@ -2,6 +2,10 @@
 // product linking screen.
 #include "purchases/incoming/tests/nf_entrada_form_fixture.h"
 #include "core/forms/overlay.h"
+#include "nfe/component/fisc_nfe.h"
+#include "platform/ui/application.h"
+#include "platform/report/testing/page_reading.h"
+#include "prints/danfe/fisc_nfe_danfe_rl.h"
 #include "platform/base/testing/test_output.h"
 
 namespace quinvo::purchases {
@@ -130,6 +134,29 @@ TEST_F(NFEntradaFormTest, ViewButtonsShowTheStoredDocumentOrSayWhy) {
 
 namespace quinvo::purchases {
 namespace {
+
+// F4 on the manifestation section prints the month's NF-e list under the
+// company as the main window's label names it.
+TEST_F(NFEntradaFormTest, F4OnTheManifestationPrintsTheListUnderTheCompanyLabel) {
+  ScriptedDialogs s;
+  Empresa("RazaoSocial = 'QUINVO INDUSTRIA LTDA', NomeFantasia = 'QUINVO'");
+  Exec("INSERT INTO NFEntradasBaixadas (CodEmpresa, idDFe, NumeroNFe, chNFe, xNome, dhEmi, MDCiencia, MDConfirma, "
+       "MDDesconhece, MDOpNaoRealizada) VALUES (1, 1, 321, '35250311222333000181550010000003211000003210', "
+       "'FORNECEDOR ALFA', '2025-03-10 00:00:00', false, false, false, false)");
+  MesReferencia = 3;
+  AnoReferencia = 2025;
+  Abre();
+  ASSERT_TRUE(t::Click(f->SpeedButton11));
+  std::string texto;
+  s.Modal<report::TPreviewForm>([&texto](report::TPreviewForm& p) {
+    texto = report::testing::DocumentTexts(p.Doc());
+    p.Close();
+  });
+  t::Key(f, VK_F4);
+  EXPECT_NE(texto.find("Empresa: QUINVO INDUSTRIA LTDA | QUINVO"), std::string::npos) << texto;
+  EXPECT_NE(texto.find("FORNECEDOR ALFA"), std::string::npos) << texto;
+  s.ExpectAllUsed();
+}
 
 // F9 on the manifestation section opens the product screen over a translucent
 // overlay of the form, freed when the screen closes.
@@ -261,7 +288,10 @@ TEST_F(NFEntradaFormTest, ViewOfAnOwnEntryNFeFromTheOutgoingFiles) {
   ScriptedDialogs s;
   db::testing::TempFolder raiz("quinvo-incoming-own");
   paths::SetRoot(raiz.Path());
-  Empresa("SepararMensal = 'SIM'");  // monthly folders
+  // Monthly folders; the NF-e and the correction letter at their own scales.
+  Empresa("SepararMensal = 'SIM', AlterarEscalaPadrao = 'Sim', AlterarEscalaPadraoCCe = 'Não', "
+          "NovaEscalaImpNFe = 'Escala por Monitor', NovaEscalaImpCCe = '96 Pixels Padrão'");
+  ui::Screen->SetPixelsPerInchOverride(120);
   const std::string xml = testing::AmostraNFe();
   const std::string chave = LeNFeEntrada(xml).chave;
   Exec("INSERT INTO VendasChaveProtNFe (NumeroVenda, ChaveAcesso, Protocolo) VALUES (70, '" + chave +
@@ -330,6 +360,12 @@ TEST_F(NFEntradaFormTest, ViewOfAnOwnEntryNFeFromTheOutgoingFiles) {
   const auto mes = paths::Resolve("C:\\Quinvo\\XMLNFe\\1_XML_PDF_NFe\\2025\\3");
   EXPECT_TRUE(std::filesystem::exists(mes / "NFe4567.pdf"));
   EXPECT_TRUE(std::filesystem::exists(mes / "CCe4567.pdf"));
+  // The letter went through the banded DANFE with the letters' scale.
+  TMD_Comum& m = *CriaMD_Comum(nullptr);
+  EXPECT_EQ(m.FiscNFe1->DANFE(), static_cast<nfe::IFiscNFeDANFe*>(m.FiscNFeDANFeRL1));
+  EXPECT_FALSE(m.FiscNFeDANFeRL1->AlterarEscalaPadrao);  // field 103 "Não"
+  EXPECT_EQ(m.FiscNFeDANFeRL1->NovaEscala, 96);          // field 116 "96 Pixels Padrão"
+  ui::Screen->SetPixelsPerInchOverride(0);
   s.ExpectAllUsed();
   EXPECT_EQ(MesReferencia, 3);
   EXPECT_EQ(AnoReferencia, 2025);
