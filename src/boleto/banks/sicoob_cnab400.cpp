@@ -160,14 +160,9 @@ void TFiscBancoSicoob::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std
   x.Sequencia = static_cast<int64_t>(remessa.size()) + 1;
   x.Movimento = SicoobCodigoMovimento(t.OcorrenciaOriginal.Tipo, TFiscLayoutRemessa::c400);
   x.Nosso = t.NossoNumero + CalcularDigitoVerificador(t);
-  // The layout has one 40-position message field: the lines go in it one
-  // after another, a blank between them, and the field keeps what fits.
-  for (const std::string& linha : t.Mensagem) {
-    const std::string l = text::Trim(linha);
-    if (l.empty()) continue;
-    if (!x.Mensagem.empty()) x.Mensagem += ' ';
-    x.Mensagem += l;
-  }
+  // The layout has one 40-position message field: the trimmed lines go in
+  // it one right after another, and the field keeps what fits.
+  for (const std::string& linha : t.Mensagem) x.Mensagem += text::Trim(linha);
   x.Mensagem = text::Trim(PrimeirosCaracteres(x.Mensagem, 40));
   remessa.push_back(kDetalhe.Montar(x));
 }

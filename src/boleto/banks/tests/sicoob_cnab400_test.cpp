@@ -124,7 +124,7 @@ TEST_F(Sicoob400, RemittanceRecords) {
       {312, 15, Pad("CENTRO", 15)},
       {327, 8, "01001000"},
       {335, 17, Pad("SAO PAULO", 15) + "SP"},
-      {352, 40, "PAGAR ATE O VENCIMENTO NAO RECEBER APOS "},  // the lines a blank apart
+      {352, 40, "PAGAR ATE O VENCIMENTONAO RECEBER APOS 3"},  // the trimmed lines run together
       {392, 9, "05 000002"},
   };
   for (const auto& f : detail) EXPECT_EQ(At(d, f.pos, f.len), f.want) << "at " << f.pos;
