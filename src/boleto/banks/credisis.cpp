@@ -554,8 +554,9 @@ std::string TFiscBancoCredisis::MontarCampoCodigoCedente(const TFiscTitulo&) {
 }
 
 std::string TFiscBancoCredisis::MontarCampoCarteira(const TFiscTitulo& titulo) {
+  // The modality follows the carteira when the company has one.
   const std::string& m = Boleto().Cedente.Modalidade;
-  return titulo.Carteira + "/" + (m.empty() ? titulo.Carteira : m);
+  return m.empty() ? titulo.Carteira : titulo.Carteira + "/" + m;
 }
 
 // ---- code tables ----------------------------------------------------------

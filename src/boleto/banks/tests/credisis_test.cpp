@@ -40,7 +40,10 @@ TEST_F(Credisis, NumberingAndBarcode) {
   EXPECT_EQ(barras.substr(19, 5), "00000");
   EXPECT_EQ(barras.substr(24), "09760101012345000123");
   EXPECT_EQ(Layout().MontarCampoCodigoCedente(t), "0101-5/12345-6");
-  EXPECT_EQ(Layout().MontarCampoCarteira(t), "01/01");
+  EXPECT_EQ(Layout().MontarCampoCarteira(t), "01") << "without a modality the carteira stands alone";
+  boleto.Cedente.Modalidade = "7";
+  EXPECT_EQ(Layout().MontarCampoCarteira(t), "01/7");
+  boleto.Cedente.Modalidade.clear();
   boleto.Cedente.Convenio = "12345678";
   EXPECT_EQ(Layout().MontarCampoNossoNumero(t).substr(8, 6), "123456") << "an 8-digit convênio keeps its first 6";
 }
