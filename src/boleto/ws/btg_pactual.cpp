@@ -97,6 +97,12 @@ void TBoletoW_BTGPactual::DefinirURL() {
     case TOperacao::tpAltera:
     case TOperacao::tpBaixa:
     case TOperacao::tpCancelar: FPURL->SetPathURI("/" + IdBoleto() + "/" + conta); break;
+    case TOperacao::tpConsulta:
+      if (!FTitulo) {
+        FPURL->SetPathURI("/" + conta + "&" + ConsultaLista());
+        break;
+      }
+      [[fallthrough]];
     default: OperacaoNaoImplementada(ClassName(), Boleto().Operacao);
   }
 }
@@ -144,11 +150,44 @@ std::string TBoletoW_BTGPactual::Alteracao() const {
   return j.dump();
 }
 
+// The list filter: page size, page, situation and the periods set, the
+// dates as the short date of the system (day/month/year).
+std::string TBoletoW_BTGPactual::ConsultaLista() const {
+  const TFiscBoletoWSFiltroConsulta& f = Boleto().Configuracoes.WebService.Filtro;
+  std::vector<std::string> itens = {"limit=1000"};
+  if (f.indiceContinuidade > 0) itens.push_back("limit=" + std::to_string(f.indiceContinuidade));
+  switch (f.indicadorSituacao) {
+    case TFiscIndicadorSituacaoBoleto::isbAberto: itens.push_back("status=CREATED"); break;
+    case TFiscIndicadorSituacaoBoleto::isbBaixado: itens.push_back("status=PAID"); break;
+    case TFiscIndicadorSituacaoBoleto::isbCancelado: itens.push_back("status=CANCELED"); break;
+    default: break;
+  }
+  const struct {
+    const char* inicio;
+    const char* fim;
+    const TFiscPeriodo& periodo;
+  } periodos[] = {{"startDueDate=", "endDueDate=", f.dataVencimento},
+                  {"startDate=", "endDate=", f.dataRegistro},
+                  {"startPaymentDate=", "endPaymentDate=", f.dataMovimento}};
+  for (const auto& p : periodos) {
+    if (p.periodo.DataInicio <= 0) continue;
+    itens.push_back(p.inicio + PercentEncode(Data(p.periodo.DataInicio, "dd/mm/yyyy")));
+    itens.push_back(p.fim + PercentEncode(Data(p.periodo.DataFinal, "dd/mm/yyyy")));
+  }
+  std::string q;
+  for (const std::string& i : itens) q += (q.empty() ? "" : "&") + i;
+  return q;
+}
+
 void TBoletoW_BTGPactual::GerarDados() {
   const TOperacao op = Boleto().Operacao;
-  // A list query is refused: the bank's list answer has no reader.
-  if (!FTitulo) OperacaoNaoImplementada(ClassName(), op);
   FPDadosMsg.clear();
+  if (!FTitulo) {
+    // Only the list query goes without a title.
+    if (op != TOperacao::tpConsulta) OperacaoNaoImplementada(ClassName(), op);
+    FMetodoHTTP = TMetodoHTTP::htGET;
+    return;
+  }
   switch (op) {
     case TOperacao::tpInclui:
       FMetodoHTTP = TMetodoHTTP::htPOST;

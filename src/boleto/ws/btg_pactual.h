@@ -25,6 +25,7 @@ class TBoletoW_BTGPactual : public TBoletoWSREST {
   std::string IdBoleto() const;
   std::string Registro() const;
   std::string Alteracao() const;
+  std::string ConsultaLista() const;
 };
 
 class TRetornoEnvio_BTGPactual : public TRetornoEnvioREST {
@@ -32,8 +33,7 @@ class TRetornoEnvio_BTGPactual : public TRetornoEnvioREST {
   using TRetornoEnvioREST::TRetornoEnvioREST;
   std::string ClassName() const override { return "TRetornoEnvio_BTGPactual"; }
   bool LerRetorno(TFiscBoletoRetornoWS& retorno) override;
-  // The bank's list answers are not read (its list queries are refused
-  // before sending): a rejection and false.
+  // The bank's list answers are not read: a rejection and false.
   bool LerListaRetorno() override;
 };
 

@@ -80,15 +80,49 @@ TEST_F(BTGPactualTest, ChangeAndWriteOffByTheBanksId) {
   b_.Operacao = TOperacao::tpCancelar;
   EXPECT_TRUE(ws_.Enviar(b_));
   EXPECT_EQ(Pedido(1)["method"], "DELETE");
-  // Lists are refused before anything is sent, and so is an empty change.
+  // An empty change is refused before anything is sent.
   b_.Operacao = TOperacao::tpAltera;
   t.ValorDocumento = 0;
   t.Vencimento = 0;
   EXPECT_NE(Erro([&] { ws_.Enviar(b_); }).find("Alteração sem valor nem vencimento"), std::string::npos);
-  b_.ListadeBoletos().clear();
-  b_.Operacao = TOperacao::tpConsulta;
-  EXPECT_EQ(Erro([&] { ws_.Enviar(b_); }), "TBoletoW_BTGPactualOperação CONSULTA_BOLETO nao Implementado para este Banco");
   EXPECT_EQ(Novos(true).size(), 2u);
+}
+
+TEST_F(BTGPactualTest, ListQueryIsSentWithItsFilterAndItsAnswerIsNotRead) {
+  b_.Operacao = TOperacao::tpConsulta;
+  TFiscBoletoWSFiltroConsulta& f = b_.Configuracoes.WebService.Filtro;
+  const struct {
+    TFiscIndicadorSituacaoBoleto situacao;
+    int indice;
+    bool periodos;
+    std::string query;
+  } casos[] = {
+      {TFiscIndicadorSituacaoBoleto::isbBaixado, 0, false, "accountId=acc-77&limit=1000&status=PAID"},
+      {TFiscIndicadorSituacaoBoleto::isbAberto, 3, true,
+       "accountId=acc-77&limit=1000&limit=3&status=CREATED&startDueDate=01%2F02%2F2026&endDueDate=28%2F02%2F2026"
+       "&startPaymentDate=05%2F02%2F2026&endPaymentDate=06%2F02%2F2026"},
+      {TFiscIndicadorSituacaoBoleto::isbNenhum, 0, false, "accountId=acc-77&limit=1000"},
+  };
+  for (const auto& c : casos) {
+    f = TFiscBoletoWSFiltroConsulta();
+    f.indicadorSituacao = c.situacao;
+    f.indiceContinuidade = c.indice;
+    if (c.periodos) {
+      f.dataVencimento.DataInicio = Dia(2026, 2, 1);
+      f.dataVencimento.DataFinal = Dia(2026, 2, 28);
+      f.dataMovimento.DataInicio = Dia(2026, 2, 5);
+      f.dataMovimento.DataFinal = Dia(2026, 2, 6);
+    }
+    b_.ListaConsultaRetornoWeb.Clear();
+    Rotas({{"GET /v1/bank-slips/", {{"status", 200}, {"body", json::array()}}}});
+    ws_.Enviar(b_);
+    const json p = Novos(true).back();
+    EXPECT_EQ(p["method"], "GET");
+    EXPECT_EQ(p["query"], c.query);
+    // No reader for the bank's list: the answer is a rejection, not a page.
+    ASSERT_EQ(b_.ListaConsultaRetornoWeb.Count(), 1);
+    EXPECT_EQ(b_.ListaConsultaRetornoWeb.Objects(0).ListaRejeicao().Count(), 1);
+  }
 }
 
 TEST_F(BTGPactualTest, AnswersOfErrors) {
