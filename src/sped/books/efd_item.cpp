@@ -43,11 +43,9 @@ int IndiceCstPis(const std::string& s) { return Posicao(kItensCstPisCofinsEfd, N
 int IndiceCstCofins(const std::string& s) { return Posicao(kItensCstPisCofinsEfd, Numero(s, 0)); }
 
 std::string CodigoDaLista(const std::string& texto) {
-  const std::string t = RemoveCaracteresEspeciais(texto);
-  // The leading code only: "4 - Produto Acabado" is 4, not "4P".
-  size_t n = 0;
-  while (n < 2 && n < t.size() && text::IsDigit(t[n])) ++n;
-  return n > 0 ? t.substr(0, n) : utf8::Left(t, 2);
+  // The first two characters less blanks and punctuation: "4 - Produto
+  // Acabado" is 4, "10 - Outros Insumos" 10, a typed "1.5" is 1.
+  return RemoveCaracteresEspeciais(utf8::Left(texto, 2));
 }
 
 }  // namespace quinvo::sped::books

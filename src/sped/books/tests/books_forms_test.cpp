@@ -536,6 +536,7 @@ TEST_F(TelasLivros, TheMaintenanceListsTheNFeOfThePeriodAndAdjustsAnItem) {
       EXPECT_EQ(d.ComboBox4->ItemIndex(), -1);
       EXPECT_TRUE(d.CheckBox1->Checked());
       Pick(d.ComboBox1, "99 - Outras");
+      d.ComboBox4->SetText("1.5");  // typed, not chosen
     }
     Click(d.SpeedButton1);
   };
@@ -547,6 +548,7 @@ TEST_F(TelasLivros, TheMaintenanceListsTheNFeOfThePeriodAndAdjustsAnItem) {
   ASSERT_TRUE(Click(f.SpeedButton1));
   EXPECT_EQ(Um("SELECT COUNT(*) FROM VendasItensEFDFiscal"), "1");
   EXPECT_EQ(Um("SELECT TipoItem FROM VendasItensEFDFiscal"), "99");
+  EXPECT_EQ(Um("SELECT TRIM(CSTCofins) FROM VendasItensEFDFiscal"), "1") << "the typed text's first two characters";
   // Closed with "X": nothing stored.
   s.Modal<TVendasEFDFISCALForm1>([](TVendasEFDFISCALForm1& d) {
     Pick(d.ComboBox1, "1 - Matéria-Prima");
