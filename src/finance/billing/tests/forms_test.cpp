@@ -350,9 +350,15 @@ TEST_F(FormsTest, CredentialsOpenOnlyForAnAdministrator) {
   EXPECT_NE(Value("SELECT CertPassword FROM ConfigBoletosAPIWS"), "senha-do-certificado");  // sealed
   EXPECT_EQ(f.Edit5->Text(), "senha-do-certificado");
   Tela(&f, "CobBoletoConfigAPIWSForm1");
-  UsuarioLogado = "ANA";
-  EXPECT_TRUE(t::Click(f.SpeedButton6));
-  EXPECT_TRUE(d.Shown("Acesso permitido apenas pelo administrador do sistema!"));
+  // A user who is no administrator, and one the permissions do not know,
+  // are refused the secrets alike.
+  for (const char* usuario : {"ANA", "DESCONHECIDO"}) {
+    SCOPED_TRACE(usuario);
+    UsuarioLogado = usuario;
+    d.ClearLog();
+    EXPECT_TRUE(t::Click(f.SpeedButton6));
+    EXPECT_TRUE(d.Shown("Acesso permitido apenas pelo administrador do sistema!"));
+  }
   UsuarioLogado.clear();
   d.Modal<TCobBoletoAPICredForm1>([](TCobBoletoAPICredForm1& c) {
     c.Edit1->SetText("cliente");
