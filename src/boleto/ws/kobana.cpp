@@ -296,6 +296,10 @@ void TBoletoW_Kobana::PrepararConta() {
                                        TSerializadorParametrosEnvioERetornoBankBilletJSON::Serializar(Boleto()));
   const json j = json::parse(resposta, nullptr, false);
   if (!j.is_object()) throw EFiscBoletoWSException("Resposta inválida do integrador à consulta da conta.");
+  // The bank is chosen again from its own number, so a variant kind of the
+  // same bank gives way to the one the number names.
+  TFiscBanco& banco = Boleto().Banco();
+  banco.SetTipoCobranca(TFiscBoleto::GetTipoCobranca(banco.Numero()));
   const json& d = Objeto(j, "data");
   TFiscCedenteWS& c = Boleto().Cedente.CedenteWS;
   c.KeyUser = std::to_string(Inteiro(d, "bank_billet_account_id"));

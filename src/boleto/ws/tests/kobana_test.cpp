@@ -134,6 +134,21 @@ TEST_F(KobanaTest, AKnownTitleIsNotSentAndErrorsAreOneRejection) {
   }
 }
 
+// The account step chooses the bank again from its number: a variant kind
+// of the same bank gives way to the kind the number names.
+TEST_F(KobanaTest, TheAccountStepChoosesTheBankFromItsNumber) {
+  b_.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBancoSofisaItau);
+  const TFiscTipoCobranca pelaNumero = TFiscBoleto::GetTipoCobranca(b_.Banco().Numero());
+  ASSERT_NE(pelaNumero, TFiscTipoCobranca::cobBancoSofisaItau);
+  Titulo("1");
+  double_->Cenario({{"routes",
+                     {{"POST /v2/fisc/accounts/find_or_create", Conta()},
+                      {"GET /v1/bank_billets", {{"status", 200}, {"body", json::array({{{"id", 5}}})}}}}}});
+  ws_.Enviar(b_);
+  EXPECT_EQ(b_.Banco().TipoCobranca(), pelaNumero);
+  EXPECT_EQ(b_.Cedente.CedenteWS.KeyUser, "12");
+}
+
 // An empty 204 is no content for a detail query but a plain success for a
 // write-off; a detail status is coded without regard to case.
 TEST_F(KobanaTest, NoContentAndTheDetailStatusCode) {

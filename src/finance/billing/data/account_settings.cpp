@@ -181,8 +181,10 @@ void GravarCredencialWS(db::Connection& c, int id_api, const CredencialWS& k) {
 
 bool PodeVerCredenciais(db::Connection& c, const std::string& usuario) {
   if (usuario.empty()) return true;
+  // The credentials hold the bank secrets: a logged-in user the permissions
+  // do not know is no administrator.
   auto r = PrimeiroRegistro(c, "SELECT Administrador FROM Permissoes WHERE Usuario = ?", {usuario});
-  return !r || r->Text("ADMINISTRADOR") == "Sim";
+  return r && r->Text("ADMINISTRADOR") == "Sim";
 }
 
 }  // namespace quinvo::billing

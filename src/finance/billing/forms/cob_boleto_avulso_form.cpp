@@ -292,9 +292,13 @@ void TCobBoletoAvulsoForm1::SpeedButton1Click() {
   p.Agora = NowLocal();
   try {
     p.Vencimento = convert::ParseDate(MaskEdit1->Text(), "Vencimento");
-    p.Valor = convert::ParseFloat(Edit4->Text(), "Valor Documento");
+    const bool api = conta && conta->UsarAPIWS == "S";
+    // The bank-API registration takes an amount that is no number as 0, which
+    // its own checks then refuse; the CNAB slip stops at the conversion.
+    p.Valor = api ? convert::TryParseFloat(text::Trim(Edit4->Text())).value_or(0)
+                  : convert::ParseFloat(Edit4->Text(), "Valor Documento");
     CriaMD_Comum(nullptr);
-    if (conta && conta->UsarAPIWS == "S") {
+    if (api) {
       PedidoAvulsoAPI a;
       a.CodEmpresa = p.CodEmpresa;
       a.NumeroDocumento = p.NumeroDocumento;

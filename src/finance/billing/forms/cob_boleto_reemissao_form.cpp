@@ -74,8 +74,11 @@ TCobBoletoReemissaoCNABForm1::TCobBoletoReemissaoCNABForm1(TComponent* owner)
   auto* apos = new TGroupBox(this, "GroupBox2", this);
   apos->SetBounds(10, 346, 200, 60);
   apos->SetCaption("APÓS VENCIMENTO");
+  auto* taxa = new TLabel(this, "Label2", apos);
+  taxa->SetBounds(10, 16, 180, 14);
+  taxa->SetCaption("% de Multa ao dia de");
   Edit2 = new TEdit(this, "Edit2", apos);
-  Edit2->SetBounds(10, 26, 80, 22);
+  Edit2->SetBounds(10, 32, 80, 22);
   BitBtn1 = new TBitBtn(this, "BitBtn1", this);
   BitBtn1->SetBounds(500, 410, 110, 36);
   BitBtn1->SetCaption("OK");

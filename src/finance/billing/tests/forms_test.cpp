@@ -350,9 +350,15 @@ TEST_F(FormsTest, CredentialsOpenOnlyForAnAdministrator) {
   EXPECT_NE(Value("SELECT CertPassword FROM ConfigBoletosAPIWS"), "senha-do-certificado");  // sealed
   EXPECT_EQ(f.Edit5->Text(), "senha-do-certificado");
   Tela(&f, "CobBoletoConfigAPIWSForm1");
-  UsuarioLogado = "ANA";
-  EXPECT_TRUE(t::Click(f.SpeedButton6));
-  EXPECT_TRUE(d.Shown("Acesso permitido apenas pelo administrador do sistema!"));
+  // A user who is no administrator, and one the permissions do not know,
+  // are refused the secrets alike.
+  for (const char* usuario : {"ANA", "DESCONHECIDO"}) {
+    SCOPED_TRACE(usuario);
+    UsuarioLogado = usuario;
+    d.ClearLog();
+    EXPECT_TRUE(t::Click(f.SpeedButton6));
+    EXPECT_TRUE(d.Shown("Acesso permitido apenas pelo administrador do sistema!"));
+  }
   UsuarioLogado.clear();
   d.Modal<TCobBoletoAPICredForm1>([](TCobBoletoAPICredForm1& c) {
     c.Edit1->SetText("cliente");
@@ -521,9 +527,34 @@ TEST_F(FormsTest, OtherBillingScreens) {
   Tela(&dup, "CobDuplicataImpForm1");
   TCobBoletoReemissaoCNABForm1 ree(nullptr);
   ree.Show();
+  // The rate box names what it holds.
+  auto* rotuloTaxa = dynamic_cast<ui::TLabel*>(ree.FindComponent("Label2"));
+  ASSERT_NE(rotuloTaxa, nullptr);
+  EXPECT_EQ(rotuloTaxa->Caption(), "% de Multa ao dia de");
+  EXPECT_EQ(rotuloTaxa->Parent(), ree.Edit2->Parent());
   EXPECT_TRUE(t::Click(ree.BitBtn1));
   EXPECT_TRUE(d.Shown("É necessário digitar o número da remessa e selecionar um banco!"));
   Tela(&ree, "CobBoletoReemissaoCNABForm1");
+}
+
+// Through the bank APIs an amount that is no number counts as 0, which the
+// registration refuses before it reaches the bank; nothing is stored.
+TEST_F(FormsTest, TheSingleSlipThroughTheBankApisRefusesAnAmountThatIsNoNumber) {
+  Conta("12345", "Não", 10, "240", "756", "1", "999999", "N", "S");
+  Exec("UPDATE ConfigBoletos SET CodEmpresa = 1");
+  t::ScriptedDialogs d;
+  TCobBoletoAvulsoForm1 a(nullptr);
+  a.Show();
+  a.DBLookupComboBox1->UserSelect(0);
+  ASSERT_EQ(a.Label15->Caption(), "12345");
+  a.Edit29->SetText("CLIENTE UM");
+  a.Edit3->SetText("77");
+  a.MaskEdit1->SetText("10/05/2026");
+  a.Edit4->SetText("abc");
+  EXPECT_TRUE(t::Click(a.RadioButton4));
+  EXPECT_TRUE(t::Click(a.SpeedButton1));
+  EXPECT_TRUE(d.Shown("Falha: Valor do boleto inválido."));
+  EXPECT_EQ(Count("BOLETOSAPIWS"), 0);
 }
 
 TEST_F(FormsTest, ReturnReviewListGravarAndItsPrintedReport) {
