@@ -359,6 +359,9 @@ void TCobBoletoForm1::GerarBoleto() {
                                                      MD_Comum->FiscBoletoFCFR1.get(), *MD_Comum->RDprint1, p);
       if (p.ComEmail && Emails->Active() && !Emails->IsEmpty()) {
         try {
+          // The wait window stays up while the slips are mailed and goes on
+          // every path, a failed mail included.
+          core::TEsperaScope espera;
           EnviarBoletosLote(*MD->ZConnection1, r.VendasEmail, *conta, *Emails, Edit4->Text(), *MD_Comum->DIZiRare1,
                             TextoEmpresa);
         } catch (const std::exception& e) {
