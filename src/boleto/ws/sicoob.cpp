@@ -201,10 +201,14 @@ struct Contexto {
     return CampoNossoNumero();
   }
   std::string IdentificacaoEmpresa() const { return !t.SeuNumero.empty() ? t.SeuNumero : CampoNossoNumero(); }
-  // The write-off's and version 2 change's own order: SeuNumero first.
+  // The version 2 change's own order: SeuNumero first, trimmed.
   std::string SeuNumeroAlteracao() const {
     const std::string s = text::Trim(t.SeuNumero), d = text::Trim(t.NumeroDocumento);
     return !s.empty() ? s : !d.empty() ? d : CampoNossoNumero();
+  }
+  // The version 2 write-off: the same order, the values as they are.
+  std::string SeuNumeroBaixa() const {
+    return !t.SeuNumero.empty() ? t.SeuNumero : !t.NumeroDocumento.empty() ? t.NumeroDocumento : CampoNossoNumero();
   }
 
   void Chaves(ojson& j, bool nossoNumero) const {
@@ -429,7 +433,8 @@ void TBoletoW_Sicoob_Base::DefinirURL() {
   DefinirEnderecos(*FPURL, ws, kApi, fV.caminho);
   FPURL->URLHomologacao = homologacao.URLHomologacao;
   FPURL->URLSandBox.clear();
-  const std::string c = SemZerosAEsquerda(text::OnlyDigits(Boleto().Cedente.CodigoCedente));
+  // The client number in query texts: its digits as they are.
+  const std::string c = text::OnlyDigits(Boleto().Cedente.CodigoCedente);
   std::string path;
   switch (Boleto().Operacao) {
     case TOperacao::tpInclui: path = "/boletos"; break;
@@ -502,7 +507,7 @@ void TBoletoW_Sicoob_Base::GerarDados() {
           const Contexto k{Boleto(), *FTitulo, fV};
           ojson j;
           k.Chaves(j, true);
-          j["seuNumero"] = k.SeuNumeroAlteracao();
+          j["seuNumero"] = k.SeuNumeroBaixa();
           corpo = j.dump();
         }
       }
@@ -611,7 +616,7 @@ void LerDetalhe(TFiscBoletoRetornoWS& w, const json& r, TFiscTitulo* titulo, boo
   t.ValorDocumento = Moeda(r, "valor");
   t.EspecieDoc = Texto(r, v2 ? "especieDocumento" : "codigoEspecieDocumento");
   t.Contrato = Texto(r, v2 ? "numeroContrato" : "numeroCliente");
-  if (id.NossoNum.empty() && titulo) id.NossoNum = titulo->NossoNumero;
+  if (id.NossoNum.empty() && titulo && !v2) id.NossoNum = titulo->NossoNumero;
   MultaEJuros(t, r);
   if (!v2) {
     t.ValorAbatimento = Moeda(r, "valorAbatimento");

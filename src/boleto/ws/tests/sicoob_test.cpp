@@ -269,7 +269,7 @@ TEST_F(SicoobV3Test, DetailedQueryReadsTheStateAndTheSettlementHistory) {
                                {{"tipoHistorico", 6}, {"dataHistorico", "2026-02-13"},
                                 {"descricaoHistorico", "Pago R$ 1,234.56"}}}}}}}}}})}});
   EXPECT_TRUE(ws_.Enviar(b_));  // the status was a success; the reader finds nothing
-  EXPECT_EQ(Novos().back()["query"], "numeroCliente=25&codigoModalidade=1&nossoNumero=1234");
+  EXPECT_EQ(Novos().back()["query"], "numeroCliente=0025&codigoModalidade=1&nossoNumero=1234");
   {
     const auto& w = b_.ListadeBoletos()[0]->RetornoWeb();
     EXPECT_EQ(w.HTTPResultCode, 204);
@@ -354,14 +354,14 @@ TEST_F(SicoobV3Test, TheMovementListGoesInThreeSteps) {
   EXPECT_TRUE(ws_.Enviar(b_));
   EXPECT_EQ(Novos().back()["method"], "GET");
   EXPECT_EQ(Novos().back()["body"], "");
-  EXPECT_EQ(Novos().back()["query"], "numeroCliente=25&codigoSolicitacao=9911");
+  EXPECT_EQ(Novos().back()["query"], "numeroCliente=0025&codigoSolicitacao=9911");
   ASSERT_EQ(l.Count(), 4);
   EXPECT_EQ(l.Objects(1).MsgRetorno, "pronto-Quantidade de arquivos :3");
   EXPECT_EQ(l.Objects(3).DadosRet.TituloRet.NossoNumeroCorrespondente, "7");
 
   f.Identificador = "6";
   EXPECT_TRUE(ws_.Enviar(b_));
-  EXPECT_EQ(Novos().back()["query"], "numeroCliente=25&codigoSolicitacao=9911&idArquivo=6");
+  EXPECT_EQ(Novos().back()["query"], "numeroCliente=0025&codigoSolicitacao=9911&idArquivo=6");
   ASSERT_EQ(l.Count(), 6);
   const auto& baixa = l.Objects(4);
   EXPECT_EQ(baixa.Header.ContaCorrente(), "123456");
@@ -405,7 +405,7 @@ TEST_F(SicoobV2Test, RegistrationIsAnArrayWithDateTimesAndOneWriteOffPath) {
   t.SeuNumero = " S-9 ";
   Rotas({{"PATCH " + Base() + "/boletos/baixa", {{"status", 200}, {"body", {{"resultado", json::array()}}}}}});
   EXPECT_TRUE(ws_.Enviar(b_));
-  EXPECT_EQ(Novos().back()["body"], R"([{"numeroContrato":25,"modalidade":1,"nossoNumero":1234,"seuNumero":"S-9"}])");
+  EXPECT_EQ(Novos().back()["body"], R"([{"numeroContrato":25,"modalidade":1,"nossoNumero":1234,"seuNumero":" S-9 "}])");
 }
 
 TEST_F(SicoobV2Test, ChangesHaveAPathPerKindAndTheListIsRefused) {
@@ -476,6 +476,12 @@ TEST_F(SicoobV2Test, AnswersOfTheSecondVersion) {
     EXPECT_EQ(codigos, c.codigos);
     EXPECT_EQ(w.DadosRet.TituloRet.CodigoEstadoTituloCobranca, c.estado);
     EXPECT_EQ(w.DadosRet.TituloRet.ValorPago, c.pago);
+    if (c.op == TOperacao::tpConsultaDetalhe) {
+      // The client number keeps its digits as typed; an answer without a
+      // nosso número leaves it empty.
+      EXPECT_EQ(Novos().back()["query"], "numeroContrato=0025&modalidade=1&nossoNumero=1234");
+      EXPECT_EQ(w.DadosRet.IDBoleto.NossoNum, "");
+    }
   }
 }
 
