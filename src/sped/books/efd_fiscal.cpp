@@ -434,7 +434,7 @@ struct Preenchimento {
     o16->VL_OR = e->VL_ICMS_RECOLHER;
     o16->DT_VCTO = DataDigitada(o.VenctoICMS);
     o16->COD_REC = o.CodRFB;
-    o16->MES_REF = RemoveCaracteresEspeciais(o.MesRef);
+    o16->MES_REF = ApenasNumeros(o.MesRef);
   }
 
   int Motivo() const {

@@ -8,14 +8,6 @@ namespace {
 // document.
 constexpr const char* kD100Amounts[] = {"VL_DOC", "VL_DESC", "VL_SERV", "VL_BC_ICMS", "VL_ICMS", "VL_NT"};
 
-// CFOP of D190 as stored: without blanks and punctuation ("5.353" is 5353).
-std::string CleanCfop(const std::string& s) {
-  std::string out;
-  for (char c : s)
-    if (std::string_view(" (),-./").find(c) == std::string_view::npos) out += c;
-  return out;
-}
-
 }  // namespace
 
 void TBloco_D::LimpaRegistros() { Renew(d001_); }
@@ -60,19 +52,16 @@ void TBloco_D::WriteRegistroD100(const LineContext& ctx) {
     });
     WriteTree(r.RegistroD170, ctx);
     WriteTree(r.RegistroD180, ctx);
-    const RowTable& rows190 = TRegistroD190::Rows();
-    for (const auto& t : r.RegistroD190) {
-      auto tv = t->Values();
-      tv[rows190.Index("CFOP")] = CleanCfop(t->CFOP);
-      WriteLine(rows190, tv, ctx);
-    }
-    AddCount("D190", static_cast<int>(r.RegistroD190.Count()));
+    WriteRegistroD190(r, ctx);
     WriteTree(r.RegistroD195, ctx, [&](const TRegistroD195& d195) { WriteTree(d195.RegistroD197, ctx); });
     SetQtdLin(QtdLin() + 1);
   }
   Extra(EventsD100.OnAfter);
   AddCount("D100", static_cast<int>(d001_->RegistroD100.Count()));
 }
+
+// The analytic totals of a D100.
+void TBloco_D::WriteRegistroD190(const TRegistroD100& d100, const LineContext& ctx) { WriteTree(d100.RegistroD190, ctx); }
 
 void TBloco_D::Entries(std::vector<Entry9900>& out) const {
   AppendEntries(out, {"D100", "D101", "D110", "D120", "D130", "D140", "D150", "D160", "D161", "D162", "D170", "D180",

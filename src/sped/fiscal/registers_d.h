@@ -60,8 +60,37 @@ QUINVO_SPED_REGISTER(TRegistroD170, "D170", RD170)
   F(std::string, UF_TOM, "t") F(std::string, IE_TOM, "t") F(std::string, COD_MUN_DEST, "t") F(std::string, COD_MOD, "t") \
   F(std::string, SER, "t") F(std::string, SUB, "t") F(std::string, NUM_DOC, "t") F(Date, DT_DOC, "d?") F(double, VL_DOC, "v2")
 QUINVO_SPED_REGISTER(TRegistroD180, "D180", RD180)
+// The CFOP of D190: an assigned text is stored without blanks and
+// punctuation ("5.353" is stored 5353).
+class TCfopD190 {
+ public:
+  TCfopD190() = default;
+  TCfopD190(std::string_view s) { Assign(s); }  // NOLINT: assigned like a text
+  TCfopD190(const std::string& s) { Assign(s); }  // NOLINT
+  TCfopD190(const char* s) { Assign(s); }  // NOLINT
+  const std::string& str() const { return v_; }
+  operator const std::string&() const { return v_; }  // NOLINT
+  friend bool operator==(const TCfopD190& a, std::string_view b) { return a.v_ == b; }
+
+ private:
+  void Assign(std::string_view s) {
+    v_.clear();
+    for (char c : s)
+      if (std::string_view(" (),-./").find(c) == std::string_view::npos) v_ += c;
+  }
+  std::string v_;
+};
+
+}  // namespace quinvo::sped::fiscal
+
+namespace quinvo::sped {
+inline FieldValue ToField(const fiscal::TCfopD190& v) { return v.str(); }
+}  // namespace quinvo::sped
+
+namespace quinvo::sped::fiscal {
+
 #define RD190(F)                                                                                     \
-  F(std::string, CST_ICMS, "t") F(std::string, CFOP, "t") F(double, ALIQ_ICMS, "v2") F(double, VL_OPR, "v2") \
+  F(std::string, CST_ICMS, "t") F(TCfopD190, CFOP, "t") F(double, ALIQ_ICMS, "v2") F(double, VL_OPR, "v2") \
   F(double, VL_BC_ICMS, "v2") F(double, VL_ICMS, "v2") F(double, VL_RED_BC, "v2") F(std::string, COD_OBS, "t")
 QUINVO_SPED_REGISTER(TRegistroD190, "D190", RD190)
 #define RD197(F)                                                                                     \

@@ -320,6 +320,7 @@ class TBloco_D : public TBlocoFiscal {
 
  private:
   void WriteRegistroD100(const LineContext& ctx);
+  void WriteRegistroD190(const TRegistroD100& d100, const LineContext& ctx);
   void WritePassengers(const LineContext& ctx);
   void WriteCommunication(const LineContext& ctx);
   void WriteInvoices(const LineContext& ctx);

@@ -134,6 +134,15 @@ TEST_F(PressaFiscal, BlockEBalancesDebitsAndCredits) {
   }
 }
 
+// The reference month of E116 keeps the typed month's digits only.
+TEST_F(PressaFiscal, TheObligationTakesTheDigitsOfTheReferenceMonth) {
+  d_.Vendas = {Venda(1, "101", {Item("P1", "UN", "5.102", "000")})};
+  d_.Efd = {{"5.102", "000", "0", "S", "", "", ""}};
+  o_.MesRef = "03a/2024";
+  Gera("|0|C|||||K||");
+  EXPECT_EQ(Campos(Primeira(K(), "E116")).back(), "032024");
+}
+
 // Block 0: one unit register per code, one item per product, none for an
 // item type the file does not take.
 // The activity indicator follows the chosen item; a typed text that is no

@@ -47,7 +47,9 @@ TEST_F(SpedFiscalTest, BlockDTransportDocuments) {
     }
     d.RegistroD110New()->NUN_ITEM = 7;
     d.RegistroD110New()->NUN_ITEM = 1234;
-    d.RegistroD190New()->CFOP = "5.353";
+    TRegistroD190* d190 = d.RegistroD190New();
+    d190->CFOP = "5.353";
+    EXPECT_EQ(d190->CFOP, "5353") << "stored without its punctuation";
     d.RegistroD195New()->COD_OBS = "O1";
     d.RegistroD197New()->COD_AJ = "DF50000001";
     sped_.SaveFileTXT();
