@@ -103,7 +103,6 @@ void CarregarLancamento(db::Connection& c, db::Connection& local, const Lancamen
   venda.NumeroVendaEmAberto = v;
   venda.LancamentoCarregado = 1;
   venda.NumeroVendaSelecionada = v;
-  venda.SituacaoLancamentoAberto = lanc.Situacao;
   venda.Totais.TotalProdutosVenda = produtos;
   if (h) {
     venda.Totais.TotalDescontoItensVenda = N((*h)[0]);

@@ -208,6 +208,8 @@ TEST_F(PostingDatabaseTest, TheOpenLaunchChosenComesBackIntoTheWorkLines) {
   ASSERT_EQ(linhas.size(), 1u);
   EXPECT_EQ(linhas[0].CodProduto, "P3");
   EXPECT_EQ(linhas[0].NumVendaItem, "301|1|N|PDC");
+  // The situation of the launches found stays the first one's.
+  EXPECT_EQ(VendaAtual.SituacaoLancamentoAberto, "PD");
   // "Novo": the sale starts empty, under the reform without tax-reform rows
   // left over from an earlier sale.
   LimparItensTMP(Local());
