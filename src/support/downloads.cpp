@@ -91,6 +91,25 @@ void ConfereConteudo(const std::string& nome, const std::string& conteudo) {
     throw Exception("Arquivo baixado não confere com o resumo SHA-256 esperado: " + nome);
 }
 
+std::string BaixaConteudoConferido(const std::string& url, const std::string& nome, const std::string& vazio) {
+  net::HttpRequest pedido;
+  pedido.url = url;
+  pedido.connect_timeout_ms = 15000;
+  pedido.timeout_ms = 120000;
+  pedido.ca_file = core::LeConfiguracao("CARepositorio");
+  net::HttpClient cliente;
+  net::HttpResponse r = cliente.Perform(pedido);
+  if (!r.ok()) throw Exception(r.error_text);
+  if (r.status != 200) {
+    char texto[64];
+    std::snprintf(texto, sizeof texto, "Erro HTTP %d: ", r.status);
+    throw Exception(texto + r.status_text);
+  }
+  if (r.body.empty()) throw Exception(vazio);
+  ConfereConteudo(nome, r.body);
+  return std::move(r.body);
+}
+
 namespace {
 
 bool Termina(const std::string& s, const std::string& fim) {

@@ -60,6 +60,12 @@ void ConfereDigestoListado(const std::string& nome);
 // - and the bytes carry it (that message, or "Arquivo baixado não confere
 //   com o resumo SHA-256 esperado: <nome>").
 void ConfereConteudo(const std::string& nome, const std::string& conteudo);
+// Fetches `url` from the file store and returns its bytes once they carry
+// the digest listed for `nome` (ConfereConteudo). The caller checks the
+// address and the listed digest first. Raises the transport's error text,
+// "Erro HTTP <n>: <status text>" for a status other than 200, and `vazio`
+// for an empty answer.
+std::string BaixaConteudoConferido(const std::string& url, const std::string& nome, const std::string& vazio);
 // The digest listed for a file name, lower-case; empty when none is.
 std::string DigestoListado(const std::string& nome);
 

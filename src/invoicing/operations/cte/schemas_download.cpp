@@ -1,14 +1,11 @@
 #include "invoicing/operations/cte/schemas_download.h"
 
-#include <cstdio>
 #include <fstream>
 #include <system_error>
 #include <vector>
 
 #include "invoicing/operations/nfe/packages.h"
-#include "core/settings/installation_settings.h"
 #include "platform/base/exception.h"
-#include "platform/net/http_client.h"
 #include "platform/os/atomic_file.h"
 #include "platform/os/paths.h"
 #include "platform/os/zip_archive.h"
@@ -59,22 +56,8 @@ void BaixarPacoteSchemas(const std::string& url, const fs::path& pasta, const Pa
   } limpa{download};
   fs::remove(download, ec);
   if (fs::exists(download)) throw Exception("Não foi possível remover o download temporário anterior.");
-  net::HttpClient cliente;
-  net::HttpRequest pedido;
-  pedido.url = url;
-  pedido.connect_timeout_ms = 15000;
-  pedido.timeout_ms = 120000;
-  pedido.ca_file = core::LeConfiguracao("CARepositorio");
-  const net::HttpResponse r = cliente.Perform(pedido);
-  if (!r.ok()) throw Exception(r.error_text);
-  if (r.status != 200) {
-    char texto[64];
-    std::snprintf(texto, sizeof texto, "Erro HTTP %d: ", r.status);
-    throw Exception(texto + r.status_text);
-  }
-  if (r.body.empty()) throw Exception(pacote.vazio);
-  support::ConfereConteudo(kZip, r.body);
-  if (!os::WriteFileAtomic(download, r.body)) throw Exception("Não foi possível finalizar o download.");
+  const std::string corpo = support::BaixaConteudoConferido(url, kZip, pacote.vazio);
+  if (!os::WriteFileAtomic(download, corpo)) throw Exception("Não foi possível finalizar o download.");
   support::AssentaPacote(download, pasta, kZip, pacote.sem_arquivos, pacote.descompactando);
 }
 
