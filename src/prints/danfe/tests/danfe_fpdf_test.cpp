@@ -565,8 +565,8 @@ TEST(DANFeFPDFRetrato, LogoRodapeExteriorLocalDeEntregaEISSQN) {
 
 TEST(EventoFPDF, CCeECancelamentoDasNotasPorPosicao) {
   AmbienteFPDF a;
-  auto& n1 = NovaNota(a, "normal", 123);
-  auto& n2 = NovaNota(a, "normal", 124);
+  auto& n1 = NovaNota(a, "normal", 131);
+  auto& n2 = NovaNota(a, "normal", 132);
   const std::string k1 = dfe::RemoverPrefixoChave(n1.NFe().infNFe.ID);
   const std::string k2 = dfe::RemoverPrefixoChave(n2.NFe().infNFe.ID);
   fs::path dir = rt::TestOutput("danfe-events");
@@ -588,14 +588,14 @@ TEST(EventoFPDF, CCeECancelamentoDasNotasPorPosicao) {
 
   std::string cce = rt::PdfText(fCCe.string());
   for (const char* s : {"Carta de Correcao", "NOTA FISCAL ELETRÔNICA", "2 - HOMOLOGAÇÃO (SEM VALOR FISCAL)",
-                        "000000123", "001", "110110", "135 - Evento registrado e vinculado a NF-e",
+                        "000000131", "001", "110110", "135 - Evento registrado e vinculado a NF-e",
                         "12/03/2026 10:00:05", "CONDIÇÕES DE USO", "CORREÇÕES A SEREM CONSIDERADAS",
                         "Endereço corrigido:", "representação gráfica da CC-e", "Quinvo - sistema de gestão"})
     EXPECT_NE(cce.find(s), std::string::npos) << s;
   EXPECT_EQ(cce.find("JUSTIFICATIVA"), std::string::npos);
   EXPECT_EQ(Decodificar(fCCe.string(), "fpdf-zbar-cce"), std::vector<std::string>{"CODE-128:" + k1});
   std::string canc = rt::PdfText(fCanc.string());
-  for (const char* s : {"JUSTIFICATIVA DO CANCELAMENTO", "Pedido cancelado pelo cliente", "1 - PRODUÇÃO", "000000124"})
+  for (const char* s : {"JUSTIFICATIVA DO CANCELAMENTO", "Pedido cancelado pelo cliente", "1 - PRODUÇÃO", "000000132"})
     EXPECT_NE(canc.find(s), std::string::npos) << s;
   EXPECT_EQ(canc.find("CONDIÇÕES DE USO"), std::string::npos);
 
@@ -613,7 +613,7 @@ TEST(EventoFPDF, CCeECancelamentoDasNotasPorPosicao) {
 
   // More notes than events: the first file is written, then the note
   // without an event stops the export with an error, not a silent success.
-  auto& n3 = NovaNota(a, "normal", 125);
+  auto& n3 = NovaNota(a, "normal", 133);
   evs.Delete(1);
   fs::remove(fCCe);
   fs::remove(fCanc);
@@ -633,13 +633,16 @@ TEST(EventoFPDF, CCeECancelamentoDasNotasPorPosicao) {
   fs::remove(fCCe);
   a.danfe->ImprimirEVENTOPDF(nullptr);
   for (const fs::path& f : {fCCe, fCanc, dir / ("110111" + k3 + "-nfe.pdf")}) EXPECT_TRUE(fs::exists(f)) << f;
-  // Each print beside the processed event it was drawn from.
-  const std::pair<std::string, std::string> impressos[] = {
-      {"110110" + k1 + "01", eventos[0].second},
-      {"110111" + k2 + "01", eventos[1].second},
-      {"110111" + k3 + "01", ProcEvento(k3, "110111", 1, kCancelamento)}};
-  for (const auto& [nome, xml] : impressos)
-    std::ofstream(dir / (nome + "-procEventoNFe.xml"), std::ios::binary) << xml;
+  // Each print beside the processed event the component drew it from, under
+  // the name the program gives an event file (its id and "-procEventoNFe").
+  const std::string ids[] = {"110110" + k1 + "01", "110111" + k2 + "01", "110111" + k3 + "01"};
+  ASSERT_EQ(evs.Count(), 3);
+  for (int i = 0; i < evs.Count(); ++i) {
+    const auto& ev = evs.Items(i);
+    const std::string id = dfe::RemoverPrefixoChave(ev.InfEvento.id);
+    EXPECT_EQ(id, ids[i]);
+    std::ofstream(dir / (id + "-procEventoNFe.xml"), std::ios::binary) << ev.XML;
+  }
   EXPECT_EQ(a.danfe->ArquivoPDF(), k1 + "-nfe.pdf");  // file output of events leaves it as it was
 }
 
