@@ -10,10 +10,11 @@ request itself and from the scenario file (JSON, re-read at each request):
    "consulta_eventos": "<file of procEventoMDFe elements>",
    "evento": "135" | "136" | "<rejection>",
    "distribuicao": "<file name in the answers folder>"}
-The reception's body is Base64 of GZip: it is unpacked, and the manifest is
-copied (one file per request, to --copy) as it arrived. Each request is
-logged and its message copied as the NF-e double does (mock_sefaz.py); the
-server, the ready signal and the log are the loopback plumbing's
+The reception's body is Base64 of GZip: it is unpacked and read. Each
+request is logged and its message copied as the NF-e double does
+(mock_sefaz.py): the reception's copy is the manifest as it arrived,
+unpacked, named "<tag>-<seq>-<section>-MDFe.xml"; the server, the ready
+signal and the log are the loopback plumbing's
 (platform/net/testing/loopback.py).
 """
 import re
@@ -80,7 +81,6 @@ def answer(req):
         doc = loopback.unpack(msg)
         if not doc:
             raise ValueError("the reception is not Base64 of GZip")
-        loopback.copy(args, "%s-%04d-MDFe.xml" % (args.tag or "mdfe", seq), doc)
         key = re.search(r'Id="MDFe(\d{44})"', doc)
         key = key.group(1) if key else ""
         digest = tag(doc, "DigestValue")

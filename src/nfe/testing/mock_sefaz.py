@@ -17,8 +17,10 @@ request itself and from the scenario file (JSON, re-read at each request):
    "distribuicao": "<file name in the answers folder>"}
 Each request is logged (one JSON line: section, service, content type,
 message, SOAPAction header) and its message (the content of the SOAP body
-element) is copied, one file each, to --copy. The server, the ready signal
-and the log are the loopback plumbing's (platform/net/testing/loopback.py).
+element, unpacked when it is Base64 of GZip) is copied, one file each, to
+--copy. A packed batch (nfeAutorizacaoLoteZIP) is answered as a plain one.
+The server, the ready signal and the log are the loopback plumbing's
+(platform/net/testing/loopback.py).
 """
 import re, threading
 
@@ -74,6 +76,8 @@ def answer(req):
                         '<cStat>%s</cStat><xMotivo>%s</xMotivo><cUF>35</cUF><dhRecbto>%s</dhRecbto>'
                         '<tMed>3</tMed></retConsStatServ>' % (NS, st, motivo, now()))
     if service == "autorizacao":
+        # The packed batch (nfeAutorizacaoLoteZIP) is read as the plain one.
+        msg = loopback.unpack(msg) or msg
         mode = sc.get("autorizacao", "100")
         docs = notas(msg)
         sinc = tag(msg, "indSinc") == "1"

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -220,6 +221,26 @@ class SefazBase : public ::testing::Test {
   std::vector<std::string> Pedidos() const {
     auto l = sefaz_->LogLines();
     return std::vector<std::string>(l.begin() + static_cast<long>(inicio_), l.end());
+  }
+
+  // The double's copies of this suite's requests (the messages as sent,
+  // unpacked) whose file name ends in `fim`, in the order they came.
+  static std::vector<std::string> Copias(const std::string& fim) {
+    std::vector<fs::path> nomes;
+    const std::string prefixo =
+        std::string(::testing::UnitTest::GetInstance()->current_test_suite()->name()) + "-" +
+        std::to_string(::getpid()) + "-";
+    const fs::path dir = SaidaTestes() / "sefaz";
+    if (fs::exists(dir))
+      for (auto& e : fs::directory_iterator(dir)) {
+        const std::string n = e.path().filename().string();
+        if (n.rfind(prefixo, 0) == 0 && n.size() > fim.size() && n.compare(n.size() - fim.size(), fim.size(), fim) == 0)
+          nomes.push_back(e.path());
+      }
+    std::sort(nomes.begin(), nomes.end());
+    std::vector<std::string> out;
+    for (const auto& n : nomes) out.push_back(Ler(n));
+    return out;
   }
 
   NotaFiscal& NovaNota(int nNF = 1234) {

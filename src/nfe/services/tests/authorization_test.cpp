@@ -61,11 +61,17 @@ TEST_F(Autorizacao, EnvironmentIssuerWithoutStateRegistrationAndZippedBatch) {
   }
   EXPECT_TRUE(Pedidos().empty());
 
-  // An issuer without a state registration: its document is refused by the
-  // schema before anything is sent.
+  // An issuer without a state registration writes no IE, which the NF-e
+  // schema requires of the issuer: the document is refused before anything
+  // is sent, the message naming the note.
   nfe_ = NovoComponente();
   NovaNota(2).NFe().Emit.IE.clear();
-  EXPECT_THROW(nfe_->Enviar("2", false, true, false), dfe::EFiscDFeException);
+  try {
+    nfe_->Enviar("2", false, true, false);
+    ADD_FAILURE();
+  } catch (const dfe::EFiscDFeException& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("Falha na validação dos dados da nota: 2", 0), 0u) << e.what();
+  }
   EXPECT_TRUE(Pedidos().empty());
   // Its authorisation goes to the virtual authority's section: the address is
   // chosen before the batch number is checked, and the bad number stops the
@@ -87,11 +93,12 @@ TEST_F(Autorizacao, EnvironmentIssuerWithoutStateRegistrationAndZippedBatch) {
   EXPECT_EQ(env.URL, sefaz_->Url("/SP") + "/autorizacao");
 
   // Zipped: the action ends in ZIP, the body element is nfeDadosMsgZip, the
-  // message is the batch with its declaration, gzip-packed in Base64.
+  // message is the batch with its declaration, gzip-packed in Base64; the
+  // authority reads it as a plain batch and authorises the note.
   nfe_ = NovoComponente();
   NovaNota(3);
-  // (The double reads no packed batch: it only acknowledges it, which a synchronous send refuses.)
-  EXPECT_THROW(nfe_->Enviar("3", false, true, true), dfe::EFiscDFeException);
+  EXPECT_TRUE(nfe_->Enviar("3", false, true, true));
+  EXPECT_EQ(nfe_->NotasFiscais().Items(0).NFe().procNFe.cStat, 100);
   const auto& z = nfe_->WebServices().Enviar;
   EXPECT_EQ(z.SoapAction, "http://www.portalfiscal.inf.br/nfe/wsdl/NFeAutorizacao4/nfeAutorizacaoLoteZIP");
   EXPECT_NE(Pedidos().back().find("nfeAutorizacaoLoteZIP"), std::string::npos) << Pedidos().back();
@@ -101,6 +108,10 @@ TEST_F(Autorizacao, EnvironmentIssuerWithoutStateRegistrationAndZippedBatch) {
   const std::string lote = codec::InflateAuto(*bytes, size_t{1} << 20);
   EXPECT_EQ(lote.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?><enviNFe ", 0), 0u) << lote.substr(0, 80);
   EXPECT_EQ(ValidateAgainst(lote, SchemaPath("enviNFe_v4.00.xsd")), "");
+  // The copy kept of this exchange is that batch, unpacked.
+  const auto copias = Copias("-SP-enviNFe.xml");
+  ASSERT_FALSE(copias.empty());
+  EXPECT_EQ(copias.back(), lote);
 }
 
 TEST_F(Autorizacao, EntryPointsRefuseWhatIsMissingAndAKeyedQueryEmptiesTheList) {

@@ -16,20 +16,6 @@ const char* kConsStatServ =
     "<consStatServ xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><tpAmb>2</tpAmb><cUF>35</cUF>"
     "<xServ>STATUS</xServ></consStatServ>";
 
-// The copies of this test suite's requests whose file name ends in `fim`.
-std::vector<std::string> Copias(const std::string& fim) {
-  std::vector<std::string> out;
-  std::string prefixo = "Recibo-" + std::to_string(::getpid()) + "-";
-  fs::path dir = SaidaTestes() / "sefaz";
-  if (!fs::exists(dir)) return out;
-  for (auto& e : fs::directory_iterator(dir)) {
-    std::string n = e.path().filename().string();
-    if (n.rfind(prefixo, 0) == 0 && n.size() > fim.size() && n.compare(n.size() - fim.size(), fim.size(), fim) == 0)
-      out.push_back(Ler(e.path()));
-  }
-  return out;
-}
-
 }  // namespace
 
 class Recibo : public SefazBase {

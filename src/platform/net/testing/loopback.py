@@ -174,10 +174,11 @@ def soap(args, answer, fields, copy_tag="sefaz"):
     (names of SOAP_FIELDS, in that order), its message copied to --copy as
     "<tag>-<seq>-<section>-<root element or service>.xml" (--tag, else
     copy_tag), and answered answer(request) as SOAP; None or an error (said
-    on stderr) is a 404."""
+    on stderr) is a 404. A packed message (Base64 of GZip) is copied
+    unpacked: the copy is the XML the client sent, named by its own root."""
     def route(req):
-        msg = req.message
-        root = re.match(r"\s*<(\w+)", msg)
+        msg = unpack(req.message) or req.message
+        root = re.match(r"\s*(?:<\?xml[^>]*\?>\s*)?<(\w+)", msg)
         copy(args, "%s-%04d-%s-%s.xml" % (getattr(args, "tag", None) or copy_tag, req.seq, req.section,
                                           root.group(1) if root else req.service), msg)
         log(args, {f: SOAP_FIELDS[f](req) for f in fields})
