@@ -633,8 +633,10 @@ TEST(EventoFPDF, CCeECancelamentoDasNotasPorPosicao) {
   fs::remove(fCCe);
   a.danfe->ImprimirEVENTOPDF(nullptr);
   for (const fs::path& f : {fCCe, fCanc, dir / ("110111" + k3 + "-nfe.pdf")}) EXPECT_TRUE(fs::exists(f)) << f;
-  // Each print beside the processed event the component drew it from, under
-  // the name the program gives an event file (its id and "-procEventoNFe").
+  // Each print is kept beside the processed event the component drew it
+  // from, both under the name the program gives that event's files (its id
+  // and "-procEventoNFe"), so that no print is left without its event.
+  const fs::path impressos[] = {fCCe, fCanc, dir / ("110111" + k3 + "-nfe.pdf")};
   const std::string ids[] = {"110110" + k1 + "01", "110111" + k2 + "01", "110111" + k3 + "01"};
   ASSERT_EQ(evs.Count(), 3);
   for (int i = 0; i < evs.Count(); ++i) {
@@ -642,6 +644,7 @@ TEST(EventoFPDF, CCeECancelamentoDasNotasPorPosicao) {
     const std::string id = dfe::RemoverPrefixoChave(ev.InfEvento.id);
     EXPECT_EQ(id, ids[i]);
     std::ofstream(dir / (id + "-procEventoNFe.xml"), std::ios::binary) << ev.XML;
+    fs::rename(impressos[i], dir / (id + "-procEventoNFe.pdf"));
   }
   EXPECT_EQ(a.danfe->ArquivoPDF(), k1 + "-nfe.pdf");  // file output of events leaves it as it was
 }
