@@ -10,10 +10,12 @@
 #include <fstream>
 #include <variant>
 
+#include "dfe/text/fiscal_text.h"
 #include "platform/base/testing/schema_sets.h"
 #include "platform/base/testing/reference_data.h"
 #include "nfse/testing/nfse_fixture.h"
 #include "platform/report/testing/page_reading.h"
+#include "platform/report/testing/pdf_tools.h"
 #include "prints/nfse/danfse_municipal.h"
 #include "prints/nfse/fisc_nfsex_danfse_class.h"
 #include "platform/base/testing/test_output.h"
@@ -316,6 +318,41 @@ TEST(DANFSeMunicipal, LayoutsOfThePortraitSimplIssAndIssnet) {
   EXPECT_EQ(i.prefeitura, (std::vector<std::string>{"PREFEITURA", "SECRETARIA", "DEPTO; FISCAL"}));
   EXPECT_EQ(Campo(i, "Valor Total dos Serviços"), "R$ 1.234,50");
   EXPECT_EQ(i.outrasInformacoes, "da impressora");
+}
+
+// A note whose city hall's system gives its consultation link, read from its
+// file by the municipality's provider and printed beside it: the QR code read
+// back from the PDF itself is exactly that link, its query's "&" undone.
+TEST(DANFSeMunicipal, TheProviderLinkOfANoteIsItsQrCodeExactly) {
+  const fs::path pasta = Saida().parent_path() / "link";
+  fs::create_directories(pasta);
+  auto comp = nfse::testing::NovoComponente("[3550308]\nNome=São Paulo\nUF=SP\nProvedor=Ginfes\nVersao=1.00\n"
+                                            "[Ginfes]\nVersao=1.00\n",
+                                            fs::path(::testing::TempDir()) / "link", pasta / "ca.pem");
+  comp->Configuracoes().Geral().SetCodigoMunicipio(3550308);
+  ASSERT_NE(comp->Provider(), nullptr);
+  const std::string link = "https://nfse.prefeitura.example.gov.br/consulta?numero=123&codigo=ABC123&cnpj=11222333000181";
+  std::string xml = kCompNfseMunicipal;
+  const std::string fim = "</InfNfse>";
+  xml.insert(xml.find(fim), "<LinkVisualizacaoNfse>" + dfe::texto::Substituir(link, "&", "&amp;") +
+                                "</LinkVisualizacaoNfse>");
+  const fs::path arquivo = pasta / "123-nfse.xml";
+  nfse::testing::Gravar(arquivo, xml);
+  ASSERT_TRUE(comp->NotasFiscais().LoadFromFile(arquivo.string()));
+  const TNFSe& n = comp->NotasFiscais().Items(0).NFSe();
+  ASSERT_EQ(n.Link, link);
+  std::ofstream(pasta / "123-nfse.link") << n.Link << "\n";
+  TFiscNFSeXDANFSeRL danfse;
+  danfse.SetFiscNFSe(comp.get());
+  danfse.MostraPreview = false;
+  danfse.SetPathPDF(pasta.string() + "/");
+  ASSERT_EQ(LeiauteDANFSe(danfse), TLeiauteDANFSe::Retrato);
+  const fs::path pdf = pasta / "123-nfse.pdf";
+  fs::remove(pdf);
+  danfse.ImprimirDANFSePDF(nullptr);
+  ASSERT_TRUE(fs::exists(pdf));
+  EXPECT_EQ(report::testing::DecodeSymbols(pdf.string(), 1, 300, fs::path(::testing::TempDir()) / "link-qr"),
+            std::vector<std::string>{"QR-Code:" + link});
 }
 
 // One of the values of a titled block ("<none>" when the block or the caption is missing).
