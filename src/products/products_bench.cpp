@@ -1,7 +1,7 @@
 // Storing a product from the edit form and loading it back, and one key of
 // the product lookup over 100,000 products, on an embedded database; the
 // product file and the inventory list of 10,000 products and the import of
-// 10,000 lines.
+// N lines.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -141,12 +141,15 @@ void BM_ListaBalanco(benchmark::State& state) {
 }
 BENCHMARK(BM_ListaBalanco)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// 10,000 import lines into a new group: group, product, fiscal and
-// complement rows per line.
+// The import of N lines (the argument) into a new group: group, product,
+// fiscal and complement rows per line. The group left by an earlier run is
+// removed first, out of the timing, so every run writes new rows.
 void BM_Importacao(benchmark::State& state) {
   Dados();
+  for (const char* t : {"CadProdutos", "CadProdutosFiscal", "CadProdutosComp", "CadGrupos"})
+    Executa(std::string("DELETE FROM ") + t + " WHERE CodGrupo = 'IMP'");
   std::vector<std::vector<std::string>> linhas;
-  for (int i = 0; i < 10000; ++i) {
+  for (int64_t i = 0; i < state.range(0); ++i) {
     std::vector<std::string> l(41);
     l[0] = "IMP";
     l[1] = "IMPORTADOS";
@@ -162,7 +165,7 @@ void BM_Importacao(benchmark::State& state) {
   for (auto _ : state) feitos = ImportaProdutos(linhas, {});
   state.counters["linhas"] = feitos;
 }
-BENCHMARK(BM_Importacao)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Importacao)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
