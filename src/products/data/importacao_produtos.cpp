@@ -202,18 +202,17 @@ void Importacao::Linha(const std::vector<std::string>& l, const std::string& g, 
   // An existing product's row is found by its indexed code (IdProduto has
   // no index); a new one is made with its columns, all in one statement.
   std::vector<db::Value> linha;
+  auto id_da_linha = [&linha] { return linha.empty() || linha[0].IsNull() ? 0 : static_cast<int>(linha[0].ToInt64()); };
+  int id = 0;
   if (k_.First("SELECT IdProduto FROM CadProdutos WHERE " + std::string(kChave), {g, p}, linha)) {
-    const int id = linha[0].IsNull() ? 0 : static_cast<int>(linha[0].ToInt64());
+    id = id_da_linha();
     if (!colunas.empty())
       Atualiza(k_, "CadProdutos", colunas, std::string(kChave) + " and IdProduto = ?", {g, p, id});
-    linha[0] = id;
   } else {
     std::vector<db::Value> valores;
     const std::string sql = Insercao("CadProdutos", colunas, g, p, valores) + " RETURNING IdProduto";
-    db::Statement& st = k_.Run(sql, valores);
-    if (!st.Fetch(linha) || linha[0].IsNull()) linha.assign(1, db::Value(0));
+    if (k_.Run(sql, valores).Fetch(linha)) id = id_da_linha();
   }
-  const int id = static_cast<int>(linha[0].ToInt64());
   GravaLinha("CadProdutosFiscal", g, p, Campos(l, fiscal_));
   GravaLinha("CadProdutosComp", g, p, Campos(l, complemento_));
   const std::string cod_fornec = Trim(fornecedor), cod_prod_fornec = Le(l, 35);
