@@ -1,7 +1,7 @@
 // Storing a product from the edit form and loading it back, and one key of
 // the product lookup over 100,000 products, on an embedded database; the
 // product file and the inventory list of 10,000 products and the import of
-// 10,000 lines.
+// N lines, new or again.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -141,12 +141,14 @@ void BM_ListaBalanco(benchmark::State& state) {
 }
 BENCHMARK(BM_ListaBalanco)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// 10,000 import lines into a new group: group, product, fiscal and
-// complement rows per line.
-void BM_Importacao(benchmark::State& state) {
+// N import lines (the argument) of group IMP, the rows an earlier run left
+// of it removed first: group, product, fiscal and complement rows per line.
+std::vector<std::vector<std::string>> LinhasNovas(const benchmark::State& state) {
   Dados();
+  for (const char* t : {"CadProdutos", "CadProdutosFiscal", "CadProdutosComp", "CadGrupos"})
+    Executa(std::string("DELETE FROM ") + t + " WHERE CodGrupo = 'IMP'");
   std::vector<std::vector<std::string>> linhas;
-  for (int i = 0; i < 10000; ++i) {
+  for (int64_t i = 0; i < state.range(0); ++i) {
     std::vector<std::string> l(41);
     l[0] = "IMP";
     l[1] = "IMPORTADOS";
@@ -158,11 +160,27 @@ void BM_Importacao(benchmark::State& state) {
     l[25] = "5";
     linhas.push_back(std::move(l));
   }
+  return linhas;
+}
+
+// The import of N lines into a new group.
+void BM_Importacao(benchmark::State& state) {
+  const auto linhas = LinhasNovas(state);
   int feitos = 0;
   for (auto _ : state) feitos = ImportaProdutos(linhas, {});
   state.counters["linhas"] = feitos;
 }
-BENCHMARK(BM_Importacao)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Importacao)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same N lines imported again: every row is there and is updated.
+void BM_Reimportacao(benchmark::State& state) {
+  const auto linhas = LinhasNovas(state);
+  ImportaProdutos(linhas, {});
+  int feitos = 0;
+  for (auto _ : state) feitos = ImportaProdutos(linhas, {});
+  state.counters["linhas"] = feitos;
+}
+BENCHMARK(BM_Reimportacao)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -247,6 +247,7 @@ void FbConnection::Attach(bool create, int page_size, std::string_view charset) 
   impl_->generation++;
   impl_->depth = 0;
   impl_->tr = impl_->read_tr = 0;
+  impl_->savepoints.clear();  // none kept: a new attachment prepares its own
   ClearMetadataCache();
   if (AfterConnect) AfterConnect(this);
 }
@@ -262,6 +263,7 @@ void FbConnection::Disconnect() {
   if (!Connected()) return;
   if (BeforeDisconnect) BeforeDisconnect(this);
   CloseDatasets();
+  impl_->DropSavepoints();
   ISC_STATUS_ARRAY st;
   if (impl_->tr) isc_rollback_transaction(st, &impl_->tr);
   if (impl_->read_tr) {
@@ -281,6 +283,7 @@ void FbConnection::Disconnect() {
 void FbConnection::DropDatabase() {
   if (!Connected()) throw DbError("DropDatabase: not connected");
   CloseDatasets();
+  impl_->DropSavepoints();
   ISC_STATUS_ARRAY st;
   if (impl_->tr) isc_rollback_transaction(st, &impl_->tr);
   if (impl_->read_tr) isc_commit_transaction(st, &impl_->read_tr);
@@ -303,7 +306,7 @@ void FbConnection::StartTransaction() {
   if (impl_->depth == 0) {
     impl_->tr = impl_->StartTr(false, ExplicitLockTimeout());
   } else {
-    impl_->ExecOn(&impl_->tr, "SAVEPOINT QSP" + std::to_string(impl_->depth));
+    impl_->ExecSavepoint("SAVEPOINT QSP" + std::to_string(impl_->depth));
   }
   impl_->depth++;
 }
@@ -312,7 +315,7 @@ void FbConnection::Commit() {
   if (impl_->depth == 0) throw DbError("Commit: no transaction started");
   ISC_STATUS_ARRAY st;
   if (impl_->depth > 1) {
-    impl_->ExecOn(&impl_->tr, "RELEASE SAVEPOINT QSP" + std::to_string(impl_->depth - 1));
+    impl_->ExecSavepoint("RELEASE SAVEPOINT QSP" + std::to_string(impl_->depth - 1));
     impl_->depth--;
     return;
   }

@@ -4,7 +4,11 @@
 
 #include <ibase.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <iterator>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -63,6 +67,34 @@ struct FbConnection::Impl {
   void ExecOn(isc_tr_handle* h, const std::string& sql) {
     ISC_STATUS_ARRAY st;
     if (isc_dsql_execute_immediate(st, &db, h, 0, sql.c_str(), 3, nullptr)) Throw(st);
+  }
+
+  // The savepoint statements of the nested starts and commits, prepared on
+  // their first use and run again after (a routine that takes a savepoint
+  // for each row of a file runs them thousands of times). They belong to
+  // the attachment: dropped before it ends.
+  std::map<std::string, isc_stmt_handle, std::less<>> savepoints;
+  void ExecSavepoint(const std::string& sql) {
+    ISC_STATUS_ARRAY st;
+    auto it = savepoints.find(sql);
+    if (it == savepoints.end()) {
+      isc_stmt_handle h = 0;
+      if (isc_dsql_allocate_statement(st, &db, &h)) Throw(st);
+      if (isc_dsql_prepare(st, &tr, &h, 0, sql.c_str(), 3, nullptr)) {
+        ISC_STATUS_ARRAY copy;
+        std::copy(std::begin(st), std::end(st), std::begin(copy));
+        isc_dsql_free_statement(st, &h, DSQL_drop);
+        Throw(copy);
+      }
+      it = savepoints.emplace(sql, h).first;
+    }
+    if (isc_dsql_execute(st, &tr, &it->second, 3, nullptr)) Throw(st);
+  }
+  void DropSavepoints() {
+    ISC_STATUS_ARRAY st;
+    for (auto& [sql, h] : savepoints)
+      if (isc_dsql_free_statement(st, &h, DSQL_drop)) { /* a dead link: gone with it */ }
+    savepoints.clear();
   }
 };
 

@@ -20,7 +20,13 @@ namespace {
 
 using text::Trim;
 
-std::string Maiusculo(const std::string& s) { return QString::fromStdString(s).toUpper().toStdString(); }
+// Upper case as the files are read; most fields are plain ASCII, which
+// needs no Unicode mapping.
+std::string Maiusculo(const std::string& s) {
+  for (char c : s)
+    if (static_cast<unsigned char>(c) >= 0x80) return QString::fromStdString(s).toUpper().toStdString();
+  return text::UpperAscii(s);
+}
 
 struct Campo {
   int n;
@@ -80,14 +86,14 @@ bool TemLetra(const std::string& s) {
 // thousands of products (all the lines of one import often share it), so
 // the lookups say "CodGrupo || ''": the engine then finds the row by the
 // code's index alone instead of also reading every entry of the group's.
+constexpr const char* kChave = "CodGrupo || '' = ? and CodProduto = ?";
 
 using Colunas = std::vector<std::pair<std::string, db::Value>>;
 
-// "UPDATE <tabela> SET" the columns "WHERE" the condition with its values;
-// nothing without columns.
-void Atualiza(db::StatementCache& k, const std::string& tabela, const Colunas& colunas, const std::string& condicao,
-              std::initializer_list<db::Value> chave) {
-  if (colunas.empty()) return;
+// "UPDATE <tabela> SET" the columns "WHERE" the condition, the columns'
+// values bound first and the condition's after them.
+db::Statement& Atualiza(db::StatementCache& k, const std::string& tabela, const Colunas& colunas,
+                        const std::string& condicao, std::initializer_list<db::Value> chave) {
   std::string set;
   std::vector<db::Value> valores;
   for (const auto& [coluna, valor] : colunas) {
@@ -95,83 +101,142 @@ void Atualiza(db::StatementCache& k, const std::string& tabela, const Colunas& c
     valores.push_back(valor);
   }
   valores.insert(valores.end(), chave);
-  k.Run("UPDATE " + tabela + " SET " + set + " WHERE " + condicao, valores);
+  return k.Run("UPDATE " + tabela + " SET " + set + " WHERE " + condicao, valores);
 }
 
-// Writes the filled fields of one table into its row (inserted when
-// missing), all of them in one statement.
-void GravaLinha(db::StatementCache& k, const char* tabela, const char* chave_tabela, const std::string& g,
-                const std::string& p, const std::vector<std::string>& l, const OpcoesImportacao& o) {
-  const std::string nome = chave_tabela;
-  if (!k.Exists("SELECT 1 FROM " + nome + " WHERE CodGrupo || '' = ? and CodProduto = ?", {g, p}))
-    k.Run("INSERT INTO " + nome + " (CodGrupo, CodProduto) VALUES (?, ?)", {g, p});
+// "INSERT INTO <tabela>" the columns and then the group and code, in the
+// order of the update above, so a value refused names the same parameter
+// whichever of the two wrote it.
+std::string Insercao(const std::string& tabela, const Colunas& colunas, const std::string& g, const std::string& p,
+                     std::vector<db::Value>& valores) {
+  std::string nomes, marcas;
+  for (const auto& [coluna, valor] : colunas) {
+    nomes += coluna + ", ";
+    marcas += "?, ";
+    valores.push_back(valor);
+  }
+  valores.insert(valores.end(), {g, p});
+  return "INSERT INTO " + tabela + " (" + nomes + "CodGrupo, CodProduto) VALUES (" + marcas + "?, ?)";
+}
+
+// The import of the lines of one file: its statements, prepared once, and
+// the fields each table takes, chosen once from the boxes checked.
+class Importacao {
+ public:
+  Importacao(db::Connection& c, const OpcoesImportacao& o, bool peso_peca)
+      : k_(c), peso_peca_(peso_peca), descricao_(!o.nao_importar.count("Descrição")) {
+    for (const Campo& campo : kCampos) {
+      if (o.nao_importar.count(campo.caixa)) continue;
+      const std::string_view t = campo.tabela;
+      (t == "P" ? produto_ : t == "F" ? fiscal_ : complemento_).push_back(&campo);
+    }
+  }
+
+  void Linha(const std::vector<std::string>& l, const std::string& g, std::string p);
+
+ private:
+  void Grupo(const std::string& g, const std::string& grupo);
+  Colunas Campos(const std::vector<std::string>& l, const std::vector<const Campo*>& campos) const;
+  void GravaLinha(const std::string& tabela, const std::string& g, const std::string& p, const Colunas& colunas);
+
+  db::StatementCache k_;
+  const bool peso_peca_;
+  const bool descricao_;
+  std::vector<const Campo*> produto_, fiscal_, complemento_;
+  // The group and name the last line found or wrote.
+  std::string grupo_codigo_, grupo_nome_;
+};
+
+// The lines of a group all name it: its name is written when it changes.
+void Importacao::Grupo(const std::string& g, const std::string& grupo) {
+  if (g == grupo_codigo_ && grupo == grupo_nome_) return;
+  std::vector<db::Value> atual;
+  if (!k_.First("SELECT Grupo FROM CadGrupos WHERE CodGrupo = ?", {g}, atual))
+    k_.Run("INSERT INTO CadGrupos (CodGrupo, Grupo) VALUES (?, ?)", {g, grupo});
+  else if (atual[0].IsNull() || db::TrimRight(atual[0].ToText()) != grupo)
+    k_.Run("UPDATE CadGrupos SET Grupo = ? WHERE CodGrupo = ?", {grupo, g});
+  grupo_codigo_ = g;
+  grupo_nome_ = grupo;
+}
+
+// The filled fields among `campos`, as their columns take them.
+Colunas Importacao::Campos(const std::vector<std::string>& l, const std::vector<const Campo*>& campos) const {
   Colunas colunas;
-  for (const Campo& c : kCampos) {
-    if (std::string(c.tabela) != tabela || o.nao_importar.count(c.caixa)) continue;
-    std::string v = Le(l, c.n, c.corte);
-    if (c.n == 13) v = RemoveCaracteresEspeciais(v);
-    if (!v.empty()) colunas.emplace_back(c.coluna, c.numero ? db::Value(NumeroImportado(v)) : db::Value(v));
+  for (const Campo* c : campos) {
+    std::string v = Le(l, c->n, c->corte);
+    if (c->n == 13) v = RemoveCaracteresEspeciais(v);
+    if (!v.empty()) colunas.emplace_back(c->coluna, c->numero ? db::Value(NumeroImportado(v)) : db::Value(v));
   }
-  Atualiza(k, nome, colunas, "CodGrupo || '' = ? and CodProduto = ?", {g, p});
+  return colunas;
 }
 
-void ImportaLinha(db::StatementCache& k, const std::vector<std::string>& l, const std::string& g, std::string p,
-                  const OpcoesImportacao& o, bool peso_peca) {
-  const std::string grupo = Le(l, 2, 54);
-  if (!grupo.empty()) {
-    // The lines of a group all name it: its name is written when it changes.
-    std::vector<db::Value> atual;
-    if (!k.First("SELECT Grupo FROM CadGrupos WHERE CodGrupo = ?", {g}, atual))
-      k.Run("INSERT INTO CadGrupos (CodGrupo, Grupo) VALUES (?, ?)", {g, grupo});
-    else if (atual[0].IsNull() || db::TrimRight(atual[0].ToText()) != grupo)
-      k.Run("UPDATE CadGrupos SET Grupo = ? WHERE CodGrupo = ?", {grupo, g});
+// Writes the columns into the product's row of the table, made with them
+// when missing.
+void Importacao::GravaLinha(const std::string& tabela, const std::string& g, const std::string& p,
+                            const Colunas& colunas) {
+  if (colunas.empty()) {
+    if (!k_.Exists("SELECT 1 FROM " + tabela + " WHERE " + kChave, {g, p}))
+      k_.Run("INSERT INTO " + tabela + " (CodGrupo, CodProduto) VALUES (?, ?)", {g, p});
+    return;
   }
+  if (Atualiza(k_, tabela, colunas, kChave, {g, p}).RowsAffected() > 0) return;
+  std::vector<db::Value> valores;
+  const std::string sql = Insercao(tabela, colunas, g, p, valores);
+  k_.Run(sql, valores);
+}
+
+void Importacao::Linha(const std::vector<std::string>& l, const std::string& g, std::string p) {
+  const std::string grupo = Le(l, 2, 54);
+  if (!grupo.empty()) Grupo(g, grupo);
   if (p.empty()) return;
   const std::string fornecedor = l.size() >= 34 ? Maiusculo(l[33]) : "";
   if (!fornecedor.empty()) p += "-" + fornecedor;
   if (utf8::Length(p) > 30) throw Exception("código do produto com mais de 30 caracteres: " + p);
-  std::vector<db::Value> linha;
-  if (!k.First("SELECT IdProduto FROM CadProdutos WHERE CodGrupo || '' = ? and CodProduto = ?", {g, p}, linha))
-    k.First("INSERT INTO CadProdutos (CodGrupo, CodProduto) VALUES (?, ?) RETURNING IdProduto", {g, p}, linha);
-  const int id = linha.empty() || linha[0].IsNull() ? 0 : static_cast<int>(linha[0].ToInt64());
-  // The product row is found by its indexed code (IdProduto has no index),
-  // all its columns in one statement.
   Colunas colunas;
-  if (!o.nao_importar.count("Descrição")) colunas.emplace_back("Descricao", Le(l, 4, 120));
-  for (const Campo& c : kCampos) {
-    if (std::string(c.tabela) != "P" || o.nao_importar.count(c.caixa)) continue;
-    const std::string v = Le(l, c.n, c.corte);
-    if (!v.empty()) colunas.emplace_back(c.coluna, c.numero ? db::Value(NumeroImportado(v)) : db::Value(v));
-  }
+  if (descricao_) colunas.emplace_back("Descricao", Le(l, 4, 120));
+  for (auto& c : Campos(l, produto_)) colunas.push_back(std::move(c));
   const std::string tipo = Le(l, 37);
   if (!tipo.empty()) colunas.emplace_back("TipoProd", convert::ParseInteger(tipo, "TipoProd"));
   const std::string especial = Le(l, 36);
   if (!especial.empty()) colunas.emplace_back("CodEspecial", especial);
-  Atualiza(k, "CadProdutos", colunas, "CodGrupo || '' = ? and CodProduto = ? and IdProduto = ?", {g, p, id});
-  GravaLinha(k, "F", "CadProdutosFiscal", g, p, l, o);
-  GravaLinha(k, "C", "CadProdutosComp", g, p, l, o);
+  // An existing product's row is found by its indexed code (IdProduto has
+  // no index); a new one is made with its columns, all in one statement.
+  std::vector<db::Value> linha;
+  auto id_da_linha = [&linha] { return linha.empty() || linha[0].IsNull() ? 0 : static_cast<int>(linha[0].ToInt64()); };
+  int id = 0;
+  if (k_.First("SELECT IdProduto FROM CadProdutos WHERE " + std::string(kChave), {g, p}, linha)) {
+    id = id_da_linha();
+    if (!colunas.empty())
+      Atualiza(k_, "CadProdutos", colunas, std::string(kChave) + " and IdProduto = ?", {g, p, id});
+  } else {
+    std::vector<db::Value> valores;
+    const std::string sql = Insercao("CadProdutos", colunas, g, p, valores) + " RETURNING IdProduto";
+    if (k_.Run(sql, valores).Fetch(linha)) id = id_da_linha();
+  }
+  GravaLinha("CadProdutosFiscal", g, p, Campos(l, fiscal_));
+  GravaLinha("CadProdutosComp", g, p, Campos(l, complemento_));
   const std::string cod_fornec = Trim(fornecedor), cod_prod_fornec = Le(l, 35);
   if (!cod_fornec.empty() && !cod_prod_fornec.empty() && !TemLetra(cod_fornec)) {
-    if (!k.Exists("SELECT 1 FROM CadProdutosFornec WHERE IdProduto = ?", {id}))
-      k.Run("INSERT INTO CadProdutosFornec (IdProduto, CodFornecedor, CodProdutoFornec) VALUES (?, ?, ?)",
-            {id, convert::ParseInteger(cod_fornec, "fornecedor"), cod_prod_fornec});
+    if (!k_.Exists("SELECT 1 FROM CadProdutosFornec WHERE IdProduto = ?", {id}))
+      k_.Run("INSERT INTO CadProdutosFornec (IdProduto, CodFornecedor, CodProdutoFornec) VALUES (?, ?, ?)",
+             {id, convert::ParseInteger(cod_fornec, "fornecedor"), cod_prod_fornec});
     else
-      k.Run("UPDATE CadProdutosFornec SET CodFornecedor = ?, CodProdutoFornec = ? WHERE IdProduto = ? ROWS 1",
-            {convert::ParseInteger(cod_fornec, "fornecedor"), cod_prod_fornec, id});
+      k_.Run("UPDATE CadProdutosFornec SET CodFornecedor = ?, CodProdutoFornec = ? WHERE IdProduto = ? ROWS 1",
+             {convert::ParseInteger(cod_fornec, "fornecedor"), cod_prod_fornec, id});
   }
   if (!especial.empty()) {
-    if (!k.Exists("SELECT 1 FROM CadProdutosTabCodEsp WHERE CodEspecial = ?", {especial}))
-      k.Run("INSERT INTO CadProdutosTabCodEsp (CodEspecial) VALUES (?)", {especial});
+    if (!k_.Exists("SELECT 1 FROM CadProdutosTabCodEsp WHERE CodEspecial = ?", {especial}))
+      k_.Run("INSERT INTO CadProdutosTabCodEsp (CodEspecial) VALUES (?)", {especial});
   }
-  if (peso_peca) {
+  if (peso_peca_) {
     const double peso = convert::TryParseFloat(Le(l, 40)).value_or(0);
     const std::string volume = Le(l, 41);
     if (peso > 0 && !volume.empty()) {
       // One piece row per product: a new import replaces it.
-      if (!k.Exists("SELECT 1 FROM CadProdutosPesoPeca WHERE IdProduto = ?", {id}))
-        k.Run("INSERT INTO CadProdutosPesoPeca (IdProduto, PesoPeca, VolumeEmb) VALUES (?, ?, ?)", {id, peso, volume});
+      if (!k_.Exists("SELECT 1 FROM CadProdutosPesoPeca WHERE IdProduto = ?", {id}))
+        k_.Run("INSERT INTO CadProdutosPesoPeca (IdProduto, PesoPeca, VolumeEmb) VALUES (?, ?, ?)", {id, peso, volume});
       else
-        k.Run("UPDATE CadProdutosPesoPeca SET PesoPeca = ?, VolumeEmb = ? WHERE IdProduto = ?", {peso, volume, id});
+        k_.Run("UPDATE CadProdutosPesoPeca SET PesoPeca = ?, VolumeEmb = ? WHERE IdProduto = ?", {peso, volume, id});
     }
   }
 }
@@ -226,7 +291,7 @@ int ImportaProdutos(const std::vector<std::vector<std::string>>& linhas, const O
   int feitos = 0;
   db::Connection& c = *MD->ZConnection1;
   const bool peso_peca = EdicaoPesoPeca() && sql::TemTabela("CadProdutosPesoPeca");
-  db::StatementCache k(c);
+  Importacao importacao(c, o, peso_peca);
   c.StartTransaction();
   size_t no_lote = 0;
   try {
@@ -240,7 +305,7 @@ int ImportaProdutos(const std::vector<std::vector<std::string>>& linhas, const O
       if (g.empty()) continue;
       c.StartTransaction();
       try {
-        ImportaLinha(k, l, g, p, o, peso_peca);
+        importacao.Linha(l, g, p);
         c.Commit();
       } catch (const std::exception& e) {
         c.Rollback();

@@ -1,7 +1,7 @@
 // The product import on a real database: a short line makes group,
 // product and empty companion rows; the supplier suffix and link; the
 // "|" file the list exports read back; a long code names its line; piece
-// rows kept one per product.
+// rows kept one per product; each line's values in its own rows.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -171,6 +171,61 @@ TEST_F(Importacao, AFailurePastTheFirstBatchKeepsEveryEarlierLine) {
   }
   EXPECT_EQ(Conta("CadProdutos"), 501);
   EXPECT_EQ(Conta("CadProdutosComp"), 501);
+}
+
+// Each line's values land in its own rows, whichever fields it fills and
+// whether its rows are new or already there; a group renamed by a later
+// line keeps the last name given.
+TEST_F(Importacao, EachLineWritesItsOwnValues) {
+  Executa("INSERT INTO CadProdutos (CodGrupo, CodProduto, Descricao, PrecoVarejo) VALUES ('10', 'VELHO', 'X', 9)");
+  Executa("INSERT INTO CadProdutosFiscal (CodGrupo, CodProduto, NCM) VALUES ('10', 'VELHO', '99')");
+  // An empty field leaves what the row had ("-": nothing).
+  struct Caso {
+    const char* grupo;
+    const char* codigo;
+    const char* qtde;    // field 8
+    const char* varejo;  // field 11
+    const char* ncm;     // field 14
+    const char* local;   // field 31
+    const char* varejo_antes = "-";
+    const char* ncm_antes = "-";
+  } casos[] = {
+      {"FERRAGENS", "A", "1", "", "11", "L1"},
+      {"FERRAGENS", "B", "", "2", "", ""},
+      {"FERRAMENTAS", "VELHO", "3", "", "", "L3", "9", "99"},
+      {"FERRAGENS", "D", "4", "40", "44", ""},
+      {"FERRAMENTAS", "E", "", "", "", ""},
+  };
+  std::vector<std::vector<std::string>> linhas;
+  for (const Caso& c : casos) {
+    std::vector<std::string> l(41);
+    l[0] = "10";
+    l[1] = c.grupo;
+    l[2] = c.codigo;
+    l[3] = std::string("PRODUTO ") + c.codigo;
+    l[7] = c.qtde;
+    l[10] = c.varejo;
+    l[13] = c.ncm;
+    l[30] = c.local;
+    linhas.push_back(std::move(l));
+  }
+  EXPECT_EQ(ImportaProdutos(linhas, {}), 5);
+  EXPECT_EQ(Trim(Le("SELECT Grupo FROM CadGrupos WHERE CodGrupo = '10'")->Fields(0)->AsString()), "FERRAMENTAS");
+  EXPECT_EQ(Conta("CadProdutos"), 5);
+  auto texto = [](db::Field* f) { return f->IsNull() ? std::string("-") : Trim(f->AsString()); };
+  auto ou = [](const char* valor, const char* antes) { return std::string(*valor ? valor : antes); };
+  for (const Caso& c : casos) {
+    auto q = Le(std::string("SELECT P.Descricao, P.QtdeAtual, P.PrecoVarejo, F.NCM, C.Localizacao FROM CadProdutos P "
+                            "JOIN CadProdutosFiscal F ON F.CodGrupo = P.CodGrupo AND F.CodProduto = P.CodProduto "
+                            "JOIN CadProdutosComp C ON C.CodGrupo = P.CodGrupo AND C.CodProduto = P.CodProduto "
+                            "WHERE P.CodProduto = '") + c.codigo + "'");
+    ASSERT_EQ(q->RecordCount(), 1) << c.codigo;
+    EXPECT_EQ(texto(q->Fields(0)), std::string("PRODUTO ") + c.codigo);
+    EXPECT_EQ(texto(q->Fields(1)), ou(c.qtde, "-")) << c.codigo;
+    EXPECT_EQ(texto(q->Fields(2)), ou(c.varejo, c.varejo_antes)) << c.codigo;
+    EXPECT_EQ(texto(q->Fields(3)), ou(c.ncm, c.ncm_antes)) << c.codigo;
+    EXPECT_EQ(texto(q->Fields(4)), ou(c.local, "-")) << c.codigo;
+  }
 }
 
 TEST_F(Importacao, TheExportedProductFileReadsBack) {

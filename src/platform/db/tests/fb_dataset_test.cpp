@@ -384,6 +384,19 @@ TEST_P(FbDatasetTest, AutoCommitSeenFromSecondAttachmentAndRollbackUndoes) {
   Conn().Commit();
   EXPECT_EQ(Count(*other, "CadClientes"), 3);
   EXPECT_THROW(Conn().Commit(), DbError);
+
+  // and again on a new attachment, whose savepoints are its own
+  Conn().Disconnect();
+  Conn().Connect();
+  Conn().StartTransaction();
+  Conn().StartTransaction();
+  Conn().ExecuteDirect("insert into CadClientes (Nome) values ('D')");
+  Conn().Rollback();
+  Conn().StartTransaction();
+  Conn().ExecuteDirect("insert into CadClientes (Nome) values ('E')");
+  Conn().Commit();
+  Conn().Commit();
+  EXPECT_EQ(Count(*other, "CadClientes"), 4);
 }
 
 TEST_P(FbDatasetTest, AnExplicitTransactionWaitsForARowAnotherHoldsAndWithoutWaitReportsTheConflict) {
