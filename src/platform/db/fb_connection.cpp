@@ -245,6 +245,7 @@ void FbConnection::Attach(bool create, int page_size, std::string_view charset) 
   if (r) ThrowStatus(st, *cp);
   impl_->db = db;
   impl_->generation++;
+  impl_->ForgetSavepoints();
   impl_->depth = 0;
   impl_->tr = impl_->read_tr = 0;
   ClearMetadataCache();
@@ -272,6 +273,7 @@ void FbConnection::Disconnect() {
   isc_db_handle db = impl_->db;
   impl_->db = 0;
   impl_->generation++;
+  impl_->ForgetSavepoints();
   if (isc_detach_database(st, &db)) {
     // the link is dead; the client drops the handle
   }
@@ -288,6 +290,7 @@ void FbConnection::DropDatabase() {
   impl_->depth = 0;
   isc_db_handle db = impl_->db;
   impl_->generation++;
+  impl_->ForgetSavepoints();
   impl_->db = 0;
   if (isc_drop_database(st, &db)) ThrowStatus(st, impl_->cp);
 }
@@ -303,7 +306,7 @@ void FbConnection::StartTransaction() {
   if (impl_->depth == 0) {
     impl_->tr = impl_->StartTr(false, ExplicitLockTimeout());
   } else {
-    impl_->ExecOn(&impl_->tr, "SAVEPOINT QSP" + std::to_string(impl_->depth));
+    impl_->ExecSavepoint("SAVEPOINT QSP" + std::to_string(impl_->depth));
   }
   impl_->depth++;
 }
@@ -312,7 +315,7 @@ void FbConnection::Commit() {
   if (impl_->depth == 0) throw DbError("Commit: no transaction started");
   ISC_STATUS_ARRAY st;
   if (impl_->depth > 1) {
-    impl_->ExecOn(&impl_->tr, "RELEASE SAVEPOINT QSP" + std::to_string(impl_->depth - 1));
+    impl_->ExecSavepoint("RELEASE SAVEPOINT QSP" + std::to_string(impl_->depth - 1));
     impl_->depth--;
     return;
   }
@@ -337,8 +340,8 @@ void FbConnection::Rollback() {
   if (impl_->depth > 1) {
     std::string sp = "QSP" + std::to_string(impl_->depth - 1);
     impl_->depth--;
-    impl_->ExecOn(&impl_->tr, "ROLLBACK TO SAVEPOINT " + sp);
-    impl_->ExecOn(&impl_->tr, "RELEASE SAVEPOINT " + sp);
+    impl_->ExecSavepoint("ROLLBACK TO SAVEPOINT " + sp);
+    impl_->ExecSavepoint("RELEASE SAVEPOINT " + sp);
     return;
   }
   FetchOpenCursors(CursorScope::Explicit, true);

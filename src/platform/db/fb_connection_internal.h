@@ -5,6 +5,9 @@
 #include <ibase.h>
 
 #include <cstdint>
+#include <cstring>
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -64,6 +67,32 @@ struct FbConnection::Impl {
     ISC_STATUS_ARRAY st;
     if (isc_dsql_execute_immediate(st, &db, h, 0, sql.c_str(), 3, nullptr)) Throw(st);
   }
+
+  // The savepoint commands of nested transactions ("SAVEPOINT QSP1",
+  // "RELEASE SAVEPOINT QSP1", ...), run in the explicit transaction. A
+  // routine that nests a transaction for every row of a file runs the same
+  // few of them thousands of times: each is prepared once for the
+  // attachment and run again, not parsed anew every time. The handles die
+  // with the attachment (ForgetSavepoints at each attach and detach).
+  void ExecSavepoint(const std::string& sql) {
+    ISC_STATUS_ARRAY st;
+    auto it = savepoints.find(sql);
+    if (it == savepoints.end()) {
+      isc_stmt_handle h = 0;
+      if (isc_dsql_allocate_statement(st, &db, &h)) Throw(st);
+      if (isc_dsql_prepare(st, &tr, &h, 0, sql.c_str(), 3, nullptr)) {
+        ISC_STATUS_ARRAY copy;
+        std::memcpy(copy, st, sizeof st);
+        isc_dsql_free_statement(st, &h, DSQL_drop);
+        Throw(copy);
+      }
+      it = savepoints.emplace(sql, h).first;
+    }
+    if (isc_dsql_execute(st, &tr, &it->second, 3, nullptr)) Throw(st);
+  }
+  void ForgetSavepoints() { savepoints.clear(); }
+
+  std::map<std::string, isc_stmt_handle, std::less<>> savepoints;
 };
 
 }  // namespace quinvo::db

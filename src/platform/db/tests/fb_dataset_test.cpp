@@ -384,6 +384,23 @@ TEST_P(FbDatasetTest, AutoCommitSeenFromSecondAttachmentAndRollbackUndoes) {
   Conn().Commit();
   EXPECT_EQ(Count(*other, "CadClientes"), 3);
   EXPECT_THROW(Conn().Commit(), DbError);
+
+  // The savepoint commands are kept prepared for the attachment: a later
+  // transaction, and one after a reconnect, nest the same way.
+  for (int vez = 0; vez < 2; ++vez) {
+    Conn().StartTransaction();
+    Conn().StartTransaction();
+    Conn().ExecuteDirect("insert into CadClientes (Nome) values ('D')");
+    Conn().Rollback();
+    Conn().StartTransaction();
+    Conn().ExecuteDirect("insert into CadClientes (Nome) values ('E')");
+    Conn().Commit();
+    Conn().Commit();
+    EXPECT_EQ(Count(*other, "CadClientes"), 4 + vez);
+    EXPECT_EQ(Count(*other, "CadClientes WHERE Nome = 'D'"), 0);
+    Conn().Disconnect();
+    Conn().Connect();
+  }
 }
 
 TEST_P(FbDatasetTest, AnExplicitTransactionWaitsForARowAnotherHoldsAndWithoutWaitReportsTheConflict) {
