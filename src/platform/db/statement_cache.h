@@ -27,11 +27,16 @@ class StatementCache {
   Connection& connection() { return c_; }
 
   // The statement of that text ("?" placeholders) with the values bound in
-  // order and run; a select leaves its cursor to Fetch from.
+  // order and run; a select leaves its cursor to Fetch from. Every
+  // placeholder takes a value of this run: a count that differs is refused,
+  // never run with what an earlier run left bound.
   Statement& Run(std::string_view sql, std::span<const Value> values) {
     auto it = prepared_.find(sql);
     if (it == prepared_.end()) it = prepared_.emplace(std::string(sql), c_.Prepare(sql)).first;
     Statement& st = *it->second;
+    if (static_cast<int>(values.size()) != st.ParamCount())
+      throw DbError("the statement takes " + std::to_string(st.ParamCount()) + " values, " +
+                    std::to_string(values.size()) + " given: " + std::string(sql));
     int i = 0;
     for (const Value& v : values) st.Bind(i++, v);
     st.Execute();

@@ -30,6 +30,26 @@ const QFontMetricsF& Metrics(const Font& font) {
   return *it->second;
 }
 
+// The advance of a whole run at the reference size. A batch of documents
+// draws the same labels on each of its pages, and shaping a run costs far
+// more than a lookup: a run already measured in that font is answered from
+// memory (the same font and text always measure the same).
+double RunAdvance(const Font& font, const std::string& text) {
+  constexpr size_t kMaxRuns = 20000;
+  static std::mutex mu;
+  static std::map<std::tuple<std::string, bool, bool, std::string>, double> runs;
+  auto key = std::make_tuple(font.family, font.bold, font.italic, text);
+  {
+    std::lock_guard<std::mutex> lock(mu);
+    if (auto it = runs.find(key); it != runs.end()) return it->second;
+  }
+  const double advance = Metrics(font).horizontalAdvance(QString::fromStdString(text));
+  std::lock_guard<std::mutex> lock(mu);
+  if (runs.size() >= kMaxRuns) runs.clear();
+  runs.emplace(std::move(key), advance);
+  return advance;
+}
+
 // Reference pixels to mm at the font's point size.
 double Scale(const Font& font) { return pt(font.points) / kReferencePixels; }
 
@@ -53,7 +73,7 @@ std::vector<std::string> SplitLines(const std::string& text) {
 }  // namespace
 
 double TextEngine::Width(const std::string& text, const Font& font) {
-  return Metrics(font).horizontalAdvance(QString::fromStdString(text)) * Scale(font);
+  return RunAdvance(font, text) * Scale(font);
 }
 
 double TextEngine::LineHeight(const Font& font) { return Metrics(font).lineSpacing() * Scale(font); }
@@ -93,10 +113,12 @@ std::vector<std::string> TextEngine::Wrap(const std::string& text, const Font& f
 }
 
 std::string TextEngine::Truncate(const std::string& text, const Font& font, double width) {
-  const QFontMetricsF& fm = Metrics(font);
   const double limit = width / Scale(font);
   QString s = QString::fromStdString(text);
-  while (!s.isEmpty() && fm.horizontalAdvance(s) > limit) s.chop(1);
+  if (s.isEmpty() || RunAdvance(font, text) <= limit) return s.toStdString();
+  const QFontMetricsF& fm = Metrics(font);
+  do s.chop(1);
+  while (!s.isEmpty() && fm.horizontalAdvance(s) > limit);
   return s.toStdString();
 }
 

@@ -163,6 +163,59 @@ TEST_F(BaixaTest, CnabReturnWritesOffThePaidTitlesAndPrintsThem) {
   EXPECT_NE(texto.find("300,50"), std::string::npos);
 }
 
+// The statements of a return run again for every title: each title's rows
+// get that title's own amount, history and sale, whichever lookup found
+// its entry, never those of the title before it.
+TEST_F(BaixaTest, EachTitleOfAReturnIsPostedWithItsOwnValues) {
+  const int id = Conta("12345");
+  Cliente(1, "CLIENTE UM");
+  Cliente(2, "CLIENTE DOIS");
+  Venda(1, 1001, 1, {100.0, 100.0});
+  Venda(2, 2002, 2, {60.0});
+  Lancamento("1", Date{2025, 4, 12}, 100.0);       // 1001A's entry, by its nosso número
+  Lancamento("2002A", Date{2025, 4, 11}, 60.0);    // by the document
+  Lancamento("1001B", Date{2025, 4, 10}, 100.0);   // by the document
+  const fs::path arquivo = Saida("retorno") / "valores240.ret";
+  ASSERT_TRUE(os::WriteFileAtomic(arquivo, Retorno({{"0000001", "1001A", "000000000010000"},
+                                                    {"0000007", "2002A", "000000000006137"},
+                                                    {"0000003", "1001B", "000000000009990"}})));
+  boleto::TFiscBoleto boleto;
+  report::TRDprint rd;
+  rd.Saida = [](const report::TRDprint&) {};
+  const auto r = ProcessarRetornoCNAB(Conn(), *ContaPorId(Conn(), id), arquivo.string(), boleto, rd, 1, "EMPRESA",
+                                      Empresa());
+  ASSERT_EQ(r.Baixados.size(), 3u);
+  struct Esperado {
+    const char* fatura;
+    int venda;
+    const char* nome;
+    Date vencimento;
+    double valor;
+  } esperados[] = {{"1001A", 1, "CLIENTE 1", {2025, 4, 10}, 100.0},
+                   {"2002A", 2, "CLIENTE 2", {2025, 4, 10}, 61.37},
+                   {"1001B", 1, "CLIENTE 1", {2025, 4, 11}, 99.9}};
+  for (size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(esperados[i].fatura);
+    EXPECT_EQ(r.Baixados[i].NumeroFat, esperados[i].fatura);
+    EXPECT_EQ(r.Baixados[i].NumeroVenda, esperados[i].venda);
+    EXPECT_EQ(r.Baixados[i].NomeCliente, esperados[i].nome);
+    EXPECT_EQ(r.Baixados[i].Vencimento, esperados[i].vencimento);
+    EXPECT_DOUBLE_EQ(r.Baixados[i].ValorPago, esperados[i].valor);
+    EXPECT_EQ(r.Revisao[i].Nome, esperados[i].nome);
+    EXPECT_DOUBLE_EQ(r.Revisao[i].ValorFat, i == 1 ? 60.0 : 100.0);
+  }
+  EXPECT_DOUBLE_EQ(r.Total, 261.27);
+  EXPECT_EQ(Value("SELECT ValorPagto FROM CtrlFaturamento WHERE NumeroFat = '1001A'"), "100");
+  EXPECT_EQ(Value("SELECT ValorPagto FROM CtrlFaturamento WHERE NumeroFat = '2002A'"), "61,37");
+  EXPECT_EQ(Value("SELECT ValorPagto FROM CtrlFaturamento WHERE NumeroFat = '1001B'"), "99,9");
+  EXPECT_EQ(Value("SELECT Historico FROM ContaCorrente WHERE NumDocumento = '1'"), "PAGTO ANTECIPADO");
+  EXPECT_EQ(Value("SELECT Historico FROM ContaCorrente WHERE NumDocumento = '2002A'"), "PAGO NO VENCTO");
+  EXPECT_EQ(Value("SELECT Historico FROM ContaCorrente WHERE NumDocumento = '1001B'"), "PAGO ATRASADO");
+  EXPECT_EQ(Value("SELECT Credito FROM ContaCorrente WHERE NumDocumento = '1'"), "100");
+  EXPECT_EQ(Value("SELECT Credito FROM ContaCorrente WHERE NumDocumento = '2002A'"), "61,37");
+  EXPECT_EQ(Value("SELECT Credito FROM ContaCorrente WHERE NumDocumento = '1001B'"), "99,9");
+}
+
 TEST_F(BaixaTest, TheReturnFillsTheReviewListWhichGravarCopiesIntoReceivableAndEntry) {
   const int id = Conta("12345");
   Cliente(1, "CLIENTE UM");

@@ -1,6 +1,6 @@
 // Statements prepared once and run again: each run sees its own values, in
 // and out of explicit transactions, after a select left unread and after a
-// failed run.
+// failed run; a run never reuses a value of the run before.
 #include "platform/db/statement_cache.h"
 
 #include <gtest/gtest.h>
@@ -56,6 +56,13 @@ TEST_P(StatementCacheTest, EachRunSeesItsOwnValues) {
   EXPECT_THROW(k.Run(kInsere, {"1A", 30.0}), std::exception);
   k.Run(kInsere, {"1C", 30.0});
   EXPECT_EQ(ValorDe(k, "1C"), std::to_string(30.0));
+
+  // Fewer values than placeholders: refused, not run with the value the
+  // last run left bound.
+  EXPECT_THROW(k.Run("UPDATE Fatura SET Valor = ? WHERE Numero = ?", {5.0}), DbError);
+  EXPECT_THROW(k.Run(kInsere, {"1D", 40.0, 1}), DbError);
+  EXPECT_EQ(ValorDe(k, "1A"), std::to_string(10.0));
+  EXPECT_EQ(ValorDe(k, "1D"), "-");
 }
 
 QUINVO_FB_TEST_SUITE(StatementCacheTest);

@@ -61,6 +61,21 @@ TEST(TextEngine, MonospacedWidthIsExact) {
   EXPECT_NEAR(TextEngine::Width("0123456789", Font{"Courier New", 9}), 19.05, 0.02);
 }
 
+TEST(TextEngine, ARunMeasuredAgainMeasuresInItsOwnFamilyWeightAndSize) {
+  const std::string run(10, 'i');
+  const Font arial{"Arial", 9};
+  const Font negrito{"Arial", 9, true};
+  const double normal = TextEngine::Width(run, arial);
+  EXPECT_NEAR(TextEngine::Width(run, Font{"Courier New", 9}), 19.05, 0.02);
+  EXPECT_GT(TextEngine::Width(run, negrito), normal);
+  EXPECT_NEAR(TextEngine::Width(run, Font{"Arial", 18}), 2 * normal, 1e-9);
+  EXPECT_EQ(TextEngine::Width(run, arial), normal);
+  // Cut in its own weight: the bold letters are wider, fewer fit.
+  EXPECT_EQ(TextEngine::Truncate(std::string(40, 'i'), arial, normal + 1e-9), run);
+  EXPECT_LT(TextEngine::Truncate(std::string(40, 'i'), negrito, normal + 1e-9).size(), run.size());
+  EXPECT_EQ(TextEngine::Truncate(run, negrito, normal + 1e-9), TextEngine::Truncate(std::string(40, 'i'), negrito, normal + 1e-9));
+}
+
 TEST(TextEngine, WrapsAtLineEndsAndBlanksAndCutsLongWords) {
   Font f{"Arial", 9};
   auto lines = TextEngine::Wrap("primeira linha\r\nsegunda\nterceira", f, 100);
