@@ -11,6 +11,8 @@ request itself and from the scenario file (JSON, re-read at each request):
                                            # (absent: 104 without protocols)
    "consulta": {"<key>": "100" | "101"},    # unknown keys answer 217
    "evento": {"<tpEvento>": "135" | "573"}, "lote_evento": "128",
+                                           # an event is answered in its own environment
+                                           # (tpAmb): the authority refuses one of the other
    "inutilizacao": "102" | "563", "cadastro": "111",
    "inutilizacao_por_numero": {"<first number>": "563"},  # overrides "inutilizacao"
    "status": "107" | "108",                # service status (107 when absent)
@@ -150,12 +152,13 @@ def answer(req):
                 e = ev.group(0)
                 tp = tag(e, "tpEvento")
                 st = sc.get("evento", {}).get(tp, "135")
-                ret = ('<retEvento versao="1.00"><infEvento><tpAmb>2</tpAmb><verAplic>MOCK</verAplic>'
+                ret = ('<retEvento versao="1.00"><infEvento><tpAmb>%s</tpAmb><verAplic>MOCK</verAplic>'
                        '<cOrgao>%s</cOrgao><cStat>%s</cStat><xMotivo>%s</xMotivo><chNFe>%s</chNFe>'
                        '<tpEvento>%s</tpEvento><xEvento>Evento</xEvento><nSeqEvento>%s</nSeqEvento>'
                        '<dhRegEvento>%s</dhRegEvento>%s</infEvento></retEvento>'
-                       % (tag(e, "cOrgao"), st, "Evento registrado e vinculado a NF-e" if st == "135" else "Rejeicao",
-                          tag(e, "chNFe"), tp, tag(e, "nSeqEvento"), now(),
+                       % (tag(e, "tpAmb") or "2", tag(e, "cOrgao"), st,
+                          "Evento registrado e vinculado a NF-e" if st == "135" else "Rejeicao", tag(e, "chNFe"), tp,
+                          tag(e, "nSeqEvento"), now(),
                           ("<nProt>1352600000%05d</nProt>" % n) if st in ("135", "155") else ""))
                 rets += ret
                 if st in ("135", "155"):
@@ -164,9 +167,9 @@ def answer(req):
                         NS, re.sub(r"^<evento[^>]*>", '<evento versao="1.00">', e), ret)
                     with lock:
                         state["eventos"].setdefault(tag(e, "chNFe"), []).append((tp, proc))
-        return envelope("nfeResultMsg", '<retEnvEvento versao="1.00" xmlns="%s"><idLote>%s</idLote><tpAmb>2</tpAmb>'
+        return envelope("nfeResultMsg", '<retEnvEvento versao="1.00" xmlns="%s"><idLote>%s</idLote><tpAmb>%s</tpAmb>'
                         '<verAplic>MOCK</verAplic><cOrgao>91</cOrgao><cStat>%s</cStat><xMotivo>%s</xMotivo>%s'
-                        '</retEnvEvento>' % (NS, tag(msg, "idLote"), lote_st,
+                        '</retEnvEvento>' % (NS, tag(msg, "idLote"), tag(msg, "tpAmb") or "2", lote_st,
                                               "Lote de evento processado" if lote_st == "128" else "Rejeicao", rets))
     if service == "inutilizacao":
         st = sc.get("inutilizacao_por_numero", {}).get(str(int(tag(msg, "nNFIni") or 0)),

@@ -2,7 +2,8 @@
 // Signed NF-e fixtures for the DANFE tests: the NF-e fixture of the XML
 // tests, signed with the test PKI's company certificate, in the states the
 // DANFE prints differently (authorised, homologation, cancelled, many
-// items, FS-DA contingency).
+// items, FS-DA contingency); and the events of those notes as the program
+// sends them to the loopback SEFAZ double and files them.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,12 +12,15 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "dfe/base/access_key.h"
 #include "nfe/component/fisc_nfe.h"
 #include "nfe/testing/nfe_fixture.h"
+#include "nfe/testing/sefaz_fixture.h"
+#include "platform/base/testing/schema_sets.h"
 #include "platform/crypto/testing/test_pki.h"
 #include "platform/report/document.h"
 #include "platform/report/testing/pdf_tools.h"
@@ -154,7 +158,122 @@ inline std::vector<std::string> Decodificar(const std::string& pdf, const std::s
 
 inline const char* const kNS = "http://www.portalfiscal.inf.br/nfe";
 
-// A processed event (request and answer) of the note's key.
+// The published sets an event kind is sent with (each kind its own folder:
+// the sets repeat their basic types with different contents) and the
+// schema of its processed event in its own set.
+struct EventoPublicado {
+  dfe::TFiscTipoEvento tipo;
+  std::string codigo;
+  std::vector<std::string> conjuntos;
+  std::string procEvento;
+};
+inline const std::vector<EventoPublicado>& EventosPublicados() {
+  static const std::vector<EventoPublicado> t = {
+      {dfe::teCCe, "110110", {"nfe/v4_0", "nfe_evento_generico/v1_0", "nfe_evento_cce/v1_0"},
+       "nfe_evento_cce/v1_0/procCCeNFe_v1.00.xsd"},
+      {dfe::teCancelamento, "110111", {"nfe/v4_0", "nfe_evento_cancel/v1_0", "nfe_evento_generico/v1_0"},
+       "nfe_evento_cancel/v1_0/procEventoCancNFe_v1.00.xsd"},
+  };
+  return t;
+}
+
+// Events of the printed notes registered by the loopback SEFAZ double: the
+// component builds, signs and sends each one, and the processed event it
+// files from the answer is what the print tests load and print, kept under
+// test-output/danfe-events.
+class EventosRegistrados : public nfe::test::SefazBase {
+ protected:
+  void SetUp() override {
+    SefazBase::SetUp();
+    if (IsSkipped()) return;
+    // The double serves SP's event reception in production too.
+    const fs::path ini = docs_ / "servicos.ini";
+    fs::create_directories(docs_);
+    nfe::test::pki_t::WriteFile(ini, nfe::test::Ler(*dir_ / "servicos.ini") + "[NFe_SP_P]\nRecepcaoEvento_4.00=" +
+                                         sefaz_->Url("/SP") + "/evento\n");
+    nfe_->Configuracoes().Arquivos().SetIniServicos(ini.string());
+    // The issuer in SP stamps its events with the state's offset.
+    nfe_->Configuracoes().WebServices().TimeZoneConf.SetModoDeteccao(dfe::TTimeZoneModoDeteccao::tzPCN);
+  }
+
+  // Sends one event of a note's key in an environment and returns where the
+  // processed event the program filed from the answer is kept in
+  // danfe-events, under the program's own file name, after checking it.
+  fs::path Registrar(nfe::NotaFiscal& nota, dfe::TFiscTipoEvento tipo, dfe::TFiscTipoAmbiente ambiente,
+                     const std::function<void(nfe::TDetEvento&)>& detalhe) {
+    const EventoPublicado& pub = Publicado(tipo);
+    auto& cfg = nfe_->Configuracoes();
+    cfg.Arquivos().SetPathSchemas(nfe::test::PastaSchemas("danfe-" + pub.codigo, pub.conjuntos).string());
+    cfg.WebServices().Ambiente = ambiente;
+    nfe_->EventoNFe().Evento.Clear();
+    auto& ev = nfe_->EventoNFe().Evento.New().InfEvento;
+    ev.chNFe = dfe::RemoverPrefixoChave(nota.NFe().infNFe.ID);
+    ev.CNPJ = nota.NFe().Emit.CNPJCPF;
+    ev.tpEvento = tipo;
+    ev.nSeqEvento = 1;
+    ev.dhEvento = dfe::EncodeDateTime(2026, 3, 12, 10, 0, 0);
+    detalhe(ev.detEvento);
+    EXPECT_TRUE(nfe_->EnviarEvento(++lote_));
+    const auto& r = nfe_->EventoNFe().Evento.Items(0).RetInfEvento;
+    EXPECT_EQ(r.cStat, 135) << r.xMotivo;
+    const fs::path arq = report::testing::TestOutput("danfe-events") / fs::path(r.NomeArquivo).filename();
+    nfe::test::WriteFileAtomically(arq, nfe::test::ReadFile(r.NomeArquivo));
+    ConferirProcEvento(arq);
+    return arq;
+  }
+
+  // A processed event left in danfe-events is what the published schemas
+  // accept (the generic one and its kind's own), its signature verifies
+  // against the test CA and its answer is of the event's environment.
+  void ConferirProcEvento(const fs::path& arq) {
+    SCOPED_TRACE(arq.string());
+    const std::string proc = nfe::test::ReadFile(arq);
+    EXPECT_EQ(nfe::test::ValidateAgainst(proc, schema_sets::File("nfe_evento_generico/v1_0/procEventoNFe_v1.00.xsd")),
+              "");
+    const auto tipos = nfe::test::Elementos(proc, "tpEvento");
+    ASSERT_FALSE(tipos.empty());
+    for (const auto& pub : EventosPublicados())
+      if (tipos.front() == "<tpEvento>" + pub.codigo + "</tpEvento>")
+        EXPECT_EQ(nfe::test::ValidateAgainst(proc, schema_sets::File(pub.procEvento)), "");
+    EXPECT_EQ(nfe::test::VerificarComXmlsec(proc, "infEvento", *dir_ / "ca.pem"), "");
+    // The answer registers the event in the environment it was sent in.
+    const auto ambientes = nfe::test::Elementos(proc, "tpAmb");
+    ASSERT_EQ(ambientes.size(), 2u);
+    EXPECT_EQ(ambientes[0], ambientes[1]);
+  }
+
+  // The registration's date and time as the prints write it, from the
+  // processed event's text ("2026-03-12T10:00:05-03:00": "12/03/2026 10:00:05").
+  static std::string DataHoraDoRegistro(const fs::path& arq) {
+    const auto dh = nfe::test::Elementos(nfe::test::ReadFile(arq), "dhRegEvento");
+    if (dh.empty()) return "(sem dhRegEvento)";
+    const std::string t = dh.front().substr(dh.front().find('>') + 1, 19);
+    return t.substr(8, 2) + "/" + t.substr(5, 2) + "/" + t.substr(0, 4) + " " + t.substr(11, 8);
+  }
+
+ private:
+  static const EventoPublicado& Publicado(dfe::TFiscTipoEvento tipo) {
+    for (const auto& pub : EventosPublicados())
+      if (pub.tipo == tipo) return pub;
+    throw std::runtime_error("event kind without its published set in the print tests");
+  }
+  int64_t lote_ = 0;
+};
+
+// The correction letter's and the cancellation's details as the print tests send them.
+inline std::function<void(nfe::TDetEvento&)> Correcao(const std::string& texto) {
+  return [texto](nfe::TDetEvento& d) { d.xCorrecao = texto; };
+}
+inline std::function<void(nfe::TDetEvento&)> Cancelamento(nfe::NotaFiscal& nota) {
+  const std::string protocolo = nota.NFe().procNFe.nProt;
+  return [protocolo](nfe::TDetEvento& d) {
+    d.nProt = protocolo;
+    d.xJust = "Pedido cancelado pelo cliente antes da entrega";
+  };
+}
+
+// A processed event (request and answer) of the note's key, for the prints
+// drawn in memory only.
 inline std::string ProcEvento(const std::string& chave, const std::string& tpEvento, int tpAmb, const std::string& det,
                        int cStat = 135, const std::string& dhReg = "2026-03-12T10:00:05-03:00") {
   std::string id = "ID" + tpEvento + chave + "01";

@@ -25,10 +25,11 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace rt = report::testing;
+using test::Cancelamento;
 using test::CCe;
+using test::Correcao;
 using test::Contem;
 using test::Decodificar;
-using test::kCancelamento;
 using test::Mensagem;
 using test::NovaNota;
 using test::ProcEvento;
@@ -563,39 +564,40 @@ TEST(DANFeFPDFRetrato, LogoRodapeExteriorLocalDeEntregaEISSQN) {
 
 // ---- The event print -----------------------------------------------------------------------------------------------
 
-TEST(EventoFPDF, CCeECancelamentoDasNotasPorPosicao) {
+class EventoFPDF : public test::EventosRegistrados {};
+
+TEST_F(EventoFPDF, CCeECancelamentoDasNotasPorPosicao) {
   AmbienteFPDF a;
-  auto& n1 = NovaNota(a, "normal", 131);
-  auto& n2 = NovaNota(a, "normal", 132);
+  auto& n1 = test::NovaNota(a, "normal", 131);
+  auto& n2 = test::NovaNota(a, "normal", 132);
   const std::string k1 = dfe::RemoverPrefixoChave(n1.NFe().infNFe.ID);
   const std::string k2 = dfe::RemoverPrefixoChave(n2.NFe().infNFe.ID);
   fs::path dir = rt::TestOutput("danfe-events");
-  const std::pair<std::string, std::string> eventos[] = {
-      {"pdf-cce", ProcEvento(k1, "110110", 2, CCe("Endereço corrigido:|Rua Nova, 10"))},
-      {"pdf-cancelamento", ProcEvento(k2, "110111", 1, kCancelamento)}};
-  for (const auto& [nome, xml] : eventos) {
-    ASSERT_TRUE(a.nfe->EventoNFe().LerXMLFromString(xml)) << nome;
-    std::ofstream(dir / (nome + ".xml"), std::ios::binary) << xml;
-  }
+  const fs::path procCCe = Registrar(n1, dfe::teCCe, dfe::taHomologacao, Correcao("Endereço corrigido:|Rua Nova, 10"));
+  const fs::path procCanc = Registrar(n2, dfe::teCancelamento, dfe::taProducao, Cancelamento(n2));
+  for (const fs::path& proc : {procCCe, procCanc}) ASSERT_TRUE(a.nfe->EventoNFe().LerXML(proc.string())) << proc;
+  // The correction goes out, and so prints, without its accents.
+  EXPECT_EQ(a.nfe->EventoNFe().Evento.Items(0).InfEvento.detEvento.xCorrecao, "Endereco corrigido:|Rua Nova, 10");
   a.danfe->SetPathPDF(dir.string());
   a.danfe->ImprimirEVENTOPDF(nullptr);
   const fs::path fCCe = dir / ("110110" + k1 + "-nfe.pdf"), fCanc = dir / ("110111" + k2 + "-nfe.pdf");
   ASSERT_TRUE(fs::exists(fCCe));
   ASSERT_TRUE(fs::exists(fCanc));
-  // Kept under the names the test output lists, beside their XML.
-  fs::copy_file(fCCe, dir / "pdf-cce.pdf", fs::copy_options::overwrite_existing);
-  fs::copy_file(fCanc, dir / "pdf-cancelamento.pdf", fs::copy_options::overwrite_existing);
 
   std::string cce = rt::PdfText(fCCe.string());
-  for (const char* s : {"Carta de Correcao", "NOTA FISCAL ELETRÔNICA", "2 - HOMOLOGAÇÃO (SEM VALOR FISCAL)",
-                        "000000131", "001", "110110", "135 - Evento registrado e vinculado a NF-e",
-                        "12/03/2026 10:00:05", "CONDIÇÕES DE USO", "CORREÇÕES A SEREM CONSIDERADAS",
-                        "Endereço corrigido:", "representação gráfica da CC-e", "Quinvo - sistema de gestão"})
+  for (const std::string& s : {std::string("Carta de Correcao"), std::string("NOTA FISCAL ELETRÔNICA"),
+                               std::string("2 - HOMOLOGAÇÃO (SEM VALOR FISCAL)"), std::string("000000131"),
+                               std::string("001"), std::string("110110"),
+                               std::string("135 - Evento registrado e vinculado a NF-e"),
+                               DataHoraDoRegistro(procCCe), std::string("CONDIÇÕES DE USO"),
+                               std::string("CORREÇÕES A SEREM CONSIDERADAS"), std::string("Endereco corrigido:"),
+                               std::string("representação gráfica da CC-e"), std::string("Quinvo - sistema de gestão")})
     EXPECT_NE(cce.find(s), std::string::npos) << s;
   EXPECT_EQ(cce.find("JUSTIFICATIVA"), std::string::npos);
   EXPECT_EQ(Decodificar(fCCe.string(), "fpdf-zbar-cce"), std::vector<std::string>{"CODE-128:" + k1});
   std::string canc = rt::PdfText(fCanc.string());
-  for (const char* s : {"JUSTIFICATIVA DO CANCELAMENTO", "Pedido cancelado pelo cliente", "1 - PRODUÇÃO", "000000132"})
+  for (const std::string& s : {std::string("JUSTIFICATIVA DO CANCELAMENTO"), std::string("Pedido cancelado pelo cliente"),
+                               std::string("1 - PRODUÇÃO"), std::string("000000132"), DataHoraDoRegistro(procCanc)})
     EXPECT_NE(canc.find(s), std::string::npos) << s;
   EXPECT_EQ(canc.find("CONDIÇÕES DE USO"), std::string::npos);
 
@@ -608,12 +610,12 @@ TEST(EventoFPDF, CCeECancelamentoDasNotasPorPosicao) {
   // of use it leaves an empty line.
   TNFeDANFeEventoFPDF doc(&n1.NFe(), &evs.Items(0));
   auto t = TextosDaPagina(fpdf::TFPDFEngine(doc).Gerar().pages.at(0));
-  EXPECT_TRUE(std::find(t.begin(), t.end(), "Endereço corrigido:") != t.end());
+  EXPECT_TRUE(std::find(t.begin(), t.end(), "Endereco corrigido:") != t.end());
   EXPECT_TRUE(std::find(t.begin(), t.end(), "Rua Nova, 10") != t.end());
 
   // More notes than events: the first file is written, then the note
   // without an event stops the export with an error, not a silent success.
-  auto& n3 = NovaNota(a, "normal", 133);
+  auto& n3 = test::NovaNota(a, "normal", 133);
   evs.Delete(1);
   fs::remove(fCCe);
   fs::remove(fCanc);
@@ -628,28 +630,29 @@ TEST(EventoFPDF, CCeECancelamentoDasNotasPorPosicao) {
   EXPECT_EQ(a.danfe->ArquivoPDF(), k1 + "-nfe.pdf");
   // The stream served that call only: the next export writes files again.
   const std::string k3 = dfe::RemoverPrefixoChave(n3.NFe().infNFe.ID);
-  ASSERT_TRUE(a.nfe->EventoNFe().LerXMLFromString(eventos[1].second));
-  ASSERT_TRUE(a.nfe->EventoNFe().LerXMLFromString(ProcEvento(k3, "110111", 1, kCancelamento)));
+  const fs::path procCanc3 = Registrar(n3, dfe::teCancelamento, dfe::taProducao, Cancelamento(n3));
+  ASSERT_TRUE(a.nfe->EventoNFe().LerXML(procCanc.string()));
+  ASSERT_TRUE(a.nfe->EventoNFe().LerXML(procCanc3.string()));
   fs::remove(fCCe);
   a.danfe->ImprimirEVENTOPDF(nullptr);
   for (const fs::path& f : {fCCe, fCanc, dir / ("110111" + k3 + "-nfe.pdf")}) EXPECT_TRUE(fs::exists(f)) << f;
   // Each print is kept beside the processed event the component drew it
-  // from, both under the name the program gives that event's files (its id
-  // and "-procEventoNFe"), so that no print is left without its event.
+  // from, under the name the program gives that event's files (its id and
+  // "-procEventoNFe"), so that no print is left without its event.
   const fs::path impressos[] = {fCCe, fCanc, dir / ("110111" + k3 + "-nfe.pdf")};
+  const fs::path procs[] = {procCCe, procCanc, procCanc3};
   const std::string ids[] = {"110110" + k1 + "01", "110111" + k2 + "01", "110111" + k3 + "01"};
   ASSERT_EQ(evs.Count(), 3);
   for (int i = 0; i < evs.Count(); ++i) {
-    const auto& ev = evs.Items(i);
-    const std::string id = dfe::RemoverPrefixoChave(ev.InfEvento.id);
+    const std::string id = dfe::RemoverPrefixoChave(evs.Items(i).InfEvento.id);
     EXPECT_EQ(id, ids[i]);
-    std::ofstream(dir / (id + "-procEventoNFe.xml"), std::ios::binary) << ev.XML;
+    EXPECT_EQ(procs[i], dir / (id + "-procEventoNFe.xml"));
     fs::rename(impressos[i], dir / (id + "-procEventoNFe.pdf"));
   }
   EXPECT_EQ(a.danfe->ArquivoPDF(), k1 + "-nfe.pdf");  // file output of events leaves it as it was
 }
 
-TEST(EventoFPDF, SemNotaOuEventoECorrecaoLongaContinua) {
+TEST_F(EventoFPDF, SemNotaOuEventoECorrecaoLongaContinua) {
   nfe::TNFe n;
   nfe::test::FillNFe(n);
   nfe::TEventoNFe eventos;
