@@ -1,6 +1,9 @@
 #include "sales/posting/data/commission.h"
 
+#include "core/tabledata/table_modules.h"
 #include "platform/base/text.h"
+#include "sales/common/status_codes.h"
+#include "sales/posting/data/sale_storing.h"
 #include "sales/posting/data/sql_rows.h"
 
 namespace quinvo::vendas {
@@ -38,6 +41,17 @@ bool VendaSemComissao(const std::vector<ItemVendaTMP>& itens) {
   for (const ItemVendaTMP& i : itens)
     if (i.CFOP == "5.924" || i.CFOP == "6.924" || i.CFOP == "5.911" || i.CFOP == "6.911") return true;
   return false;
+}
+
+void GravarComissaoDaVenda(ContextoVenda& ctx, const PreparoGravacao& p, const std::vector<ItemVendaTMP>& itens) {
+  if (!p.entrada) {
+    GravarComissaoVenda(*ctx.principal, ctx.CodEmpresa, quinvo::NumeroVendaAtual, itens, p.vendedor_detalhes,
+                        p.vendedor);
+  } else if (ctx.tela.EmissaoNFe.existe && p.finalidade == FinalidadeNFe::Devolucao) {
+    if (const auto ref = sql::Primeira(*ctx.local, "SELECT NumeroNF FROM NFRef"); ref && !(*ref)[0].IsNull())
+      RemoverComissaoDevolvida(*ctx.principal, ctx.CodEmpresa, static_cast<int>((*ref)[0].ToInt64()));
+  }
+  Etapa("comissao");
 }
 
 void GravarComissaoVenda(db::Connection& c, int cod_empresa, int numero_venda, const std::vector<ItemVendaTMP>& itens,

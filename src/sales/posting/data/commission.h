@@ -29,6 +29,14 @@ std::string VendedorDosDetalhes(db::Connection& c, const std::vector<ItemVendaTM
 // True when a line's CFOP excludes the sale from commission.
 bool VendaSemComissao(const std::vector<ItemVendaTMP>& itens);
 
+struct ContextoVenda;
+struct PreparoGravacao;
+
+// The commission step of a stored sale with items (sale_storing.h): the
+// seller's commission, or for returned goods the removal of the returned
+// sale's.
+void GravarComissaoDaVenda(ContextoVenda& ctx, const PreparoGravacao& p, const std::vector<ItemVendaTMP>& itens);
+
 // Rebuilds the commission of sale `numero_venda`. `escolhido` is the seller
 // chosen in the dialog when the details named none. Failures inside are
 // dropped, as the commission never stops a conclusion.

@@ -43,6 +43,21 @@ std::string DataCreditoParcela(std::string_view vencimento, std::string_view ven
 // The installment value of a grid cell: thousands points dropped, decimal comma.
 double ValorParcelaGrade(std::string_view valor);
 
+struct ContextoVenda;
+struct VendaEmCurso;
+
+// The receivables (and current-account entries) of the installments of a
+// stored receipt: every grid row, the entry whatever the account choice.
+void GravarParcelasRecibo(ContextoVenda& ctx, const VendaEmCurso& venda);
+
+// The receivables of the installments of the invoiced sale `numero`, each
+// due on its credit date (sales setting 5), with a current-account entry
+// when the installments page chose an account and `conta_corrente` allows it.
+void GravarReceberDaNota(ContextoVenda& ctx, int numero, bool conta_corrente);
+
+// The sum of the installments of the grid (thousands dots left out).
+double SomaParcelas(const PaginaVencimentos& v);
+
 // Writes the receivable; false when an identical one was there.
 bool GravarFaturamento(db::Connection& c, const ContextoFaturamento& ctx, const ParcelaAtual& p);
 
