@@ -4,6 +4,7 @@
 // details (or chosen by the user beforehand) and one row written for the
 // sale; for returned goods, the commission of the invoice returned removed.
 // Runs in the caller's transaction.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +32,14 @@ bool VendaSemComissao(const std::vector<ItemVendaTMP>& itens);
 
 struct ContextoVenda;
 struct PreparoGravacao;
+
+// The seller of the commission, asked before the storing: the seller text of
+// the order details (VendedorDosDetalhes) and, when they name none and sales
+// setting 19 says "Sim", the client's seller `escolher` picks (the index of
+// the one chosen, or nothing). Goes into `p` (sale_storing.h).
+void EscolherVendedorDaComissao(
+    const ContextoVenda& ctx, PreparoGravacao& p,
+    const std::function<std::optional<size_t>(const std::vector<VendedorCliente>& vendedores)>& escolher);
 
 // The commission step of a stored sale with items (sale_storing.h): the
 // seller's commission, or for returned goods the removal of the returned
