@@ -443,6 +443,8 @@ void ApagaXMLPreNFe(const TelaVenda& t, const VendaEmCurso& venda) {
 
 // ---- The end of every conclusion ----
 
+// The wizard after a stored sale: the number warning, the work lines
+// emptied, the wizard back on page 0.
 void Reinicia(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConclusao& a, bool principal) {
   // The number the document got instead of the one shown, last.
   if (!ctx.aviso_numero.empty()) Mostra(a, "A venda foi gravada.\r\r" + ctx.aviso_numero);

@@ -1,7 +1,9 @@
 #pragma once
-// The receivable (CtrlFaturamento) and the current-account entry
-// (ContaCorrente) of one installment of a stored sale. Both run in the
-// caller's transaction and write nothing when an identical row exists.
+// The receivables of a stored sale: the receivable (CtrlFaturamento) and the
+// current-account entry (ContaCorrente) of one installment, and the loops
+// over the installments of a receipt and of an invoice that write them. All
+// run in the caller's transaction; a row is not written again when an
+// identical one exists.
 #include <string>
 #include <string_view>
 

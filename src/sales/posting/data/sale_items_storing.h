@@ -1,8 +1,11 @@
 #pragma once
-// The work lines of a sale stored as its item rows: the line, its taxable
-// unit, complement, additional data, earlier-withheld ST, import data,
-// relevant scale, stock movement and tax-reform rows; lines merged from other
-// launches leave their origin. Runs in the caller's transactions.
+// The work lines of a sale stored as its item rows, in the order a storing
+// runs them: the lines numbered and read, then each line, its taxable unit,
+// complement, additional data, earlier-withheld ST, import data, relevant
+// scale, stock movement and tax-reform rows (lines merged from other launches
+// leave their origin); after the storing of a sale with items, the stock of
+// a denied NF-e given back and the merged launches closed. Runs in the
+// caller's transactions.
 #include <string>
 #include <vector>
 

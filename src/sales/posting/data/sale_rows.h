@@ -4,18 +4,12 @@
 // sale with items in sale_storing.cpp, where these are defined): the
 // header, its history and the transport. Writes run inside the caller's
 // transaction.
-#include <cstddef>
 #include <initializer_list>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/db/connection.h"
 #include "platform/db/value.h"
-#include "sales/common/work_item.h"
-#include "sales/posting/data/receivables.h"
-#include "sales/posting/data/sale_items_storing.h"
 #include "sales/posting/data/sale_storing.h"
 #include "sales/posting/data/sql_rows.h"
 
