@@ -1,6 +1,10 @@
 #include "sales/posting/data/commission.h"
 
+#include "core/tabledata/table_modules.h"
+#include "core/text/text_routines.h"
 #include "platform/base/text.h"
+#include "sales/common/status_codes.h"
+#include "sales/posting/data/sale_storing.h"
 #include "sales/posting/data/sql_rows.h"
 
 namespace quinvo::vendas {
@@ -9,18 +13,27 @@ namespace {
 
 std::string Txt(const db::Value& v) { return v.IsNull() ? std::string() : text::TrimRight(v.ToText()); }
 
+// ---- Before the storing: the seller ----
+
+// The client's seller the user picks, when nothing else names one.
+std::optional<VendedorCliente> VendedorEscolhido(
+    const ContextoVenda& ctx, const PreparoGravacao& p,
+    const std::function<std::optional<size_t>(const std::vector<VendedorCliente>& vendedores)>& escolher) {
+  if (p.entrada || !p.vendedor_detalhes.empty() || VendaSemComissao(p.itens_antes) ||
+      ExtraiCampo(19, "|", ctx.TextoCustomizacao) != "Sim" || !escolher)
+    return std::nullopt;
+  const auto lista = VendedoresDoCliente(*ctx.principal, ctx.cliente.CodCliente);
+  if (const auto i = escolher(lista); i && *i < lista.size()) return lista[*i];
+  return std::nullopt;
+}
+
 }  // namespace
 
-std::vector<VendedorCliente> VendedoresDoCliente(db::Connection& c, int cod_cliente) {
-  std::vector<VendedorCliente> r;
-  for (const sql::Linha& l : sql::Consulta(c, "SELECT CodVendedor, Vendedor, Comissao FROM CadClientesVendedores "
-                                              "WHERE CodCliente = ?",
-                                           {cod_cliente}))
-    r.push_back({static_cast<int>(l[0].IsNull() ? 0 : l[0].ToInt64()), Txt(l[1]), l[2].IsNull() ? 0 : l[2].ToDouble()});
-  if (!r.empty()) return r;
-  for (const sql::Linha& l : sql::Consulta(c, "SELECT CodVendedor, Vendedor FROM CadVendedores ORDER BY Vendedor"))
-    r.push_back({static_cast<int>(l[0].IsNull() ? 0 : l[0].ToInt64()), Txt(l[1]), 0});
-  return r;
+void EscolherVendedorDaComissao(
+    const ContextoVenda& ctx, PreparoGravacao& p,
+    const std::function<std::optional<size_t>(const std::vector<VendedorCliente>& vendedores)>& escolher) {
+  p.vendedor_detalhes = VendedorDosDetalhes(*ctx.principal, p.itens_antes, ctx.tela.DetalhesDocumento.Vendedor);
+  p.vendedor = VendedorEscolhido(ctx, p, escolher);
 }
 
 std::string VendedorDosDetalhes(db::Connection& c, const std::vector<ItemVendaTMP>& itens, const std::string& proprio) {
@@ -38,6 +51,31 @@ bool VendaSemComissao(const std::vector<ItemVendaTMP>& itens) {
   for (const ItemVendaTMP& i : itens)
     if (i.CFOP == "5.924" || i.CFOP == "6.924" || i.CFOP == "5.911" || i.CFOP == "6.911") return true;
   return false;
+}
+
+std::vector<VendedorCliente> VendedoresDoCliente(db::Connection& c, int cod_cliente) {
+  std::vector<VendedorCliente> r;
+  for (const sql::Linha& l : sql::Consulta(c, "SELECT CodVendedor, Vendedor, Comissao FROM CadClientesVendedores "
+                                              "WHERE CodCliente = ?",
+                                           {cod_cliente}))
+    r.push_back({static_cast<int>(l[0].IsNull() ? 0 : l[0].ToInt64()), Txt(l[1]), l[2].IsNull() ? 0 : l[2].ToDouble()});
+  if (!r.empty()) return r;
+  for (const sql::Linha& l : sql::Consulta(c, "SELECT CodVendedor, Vendedor FROM CadVendedores ORDER BY Vendedor"))
+    r.push_back({static_cast<int>(l[0].IsNull() ? 0 : l[0].ToInt64()), Txt(l[1]), 0});
+  return r;
+}
+
+// ---- Inside the storing: the commission ----
+
+void GravarComissaoDaVenda(ContextoVenda& ctx, const PreparoGravacao& p, const std::vector<ItemVendaTMP>& itens) {
+  if (!p.entrada) {
+    GravarComissaoVenda(*ctx.principal, ctx.CodEmpresa, quinvo::NumeroVendaAtual, itens, p.vendedor_detalhes,
+                        p.vendedor);
+  } else if (ctx.tela.EmissaoNFe.existe && p.finalidade == FinalidadeNFe::Devolucao) {
+    if (const auto ref = sql::Primeira(*ctx.local, "SELECT NumeroNF FROM NFRef"); ref && !(*ref)[0].IsNull())
+      RemoverComissaoDevolvida(*ctx.principal, ctx.CodEmpresa, static_cast<int>((*ref)[0].ToInt64()));
+  }
+  Etapa("comissao");
 }
 
 void GravarComissaoVenda(db::Connection& c, int cod_empresa, int numero_venda, const std::vector<ItemVendaTMP>& itens,

@@ -4,6 +4,7 @@
 // details (or chosen by the user beforehand) and one row written for the
 // sale; for returned goods, the commission of the invoice returned removed.
 // Runs in the caller's transaction.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,6 +29,22 @@ std::string VendedorDosDetalhes(db::Connection& c, const std::vector<ItemVendaTM
 
 // True when a line's CFOP excludes the sale from commission.
 bool VendaSemComissao(const std::vector<ItemVendaTMP>& itens);
+
+struct ContextoVenda;
+struct PreparoGravacao;
+
+// The seller of the commission, asked before the storing: the seller text of
+// the order details (VendedorDosDetalhes) and, when they name none and sales
+// setting 19 says "Sim", the client's seller `escolher` picks (the index of
+// the one chosen, or nothing). Goes into `p` (sale_storing.h).
+void EscolherVendedorDaComissao(
+    const ContextoVenda& ctx, PreparoGravacao& p,
+    const std::function<std::optional<size_t>(const std::vector<VendedorCliente>& vendedores)>& escolher);
+
+// The commission step of a stored sale with items (sale_storing.h): the
+// seller's commission, or for returned goods the removal of the returned
+// sale's.
+void GravarComissaoDaVenda(ContextoVenda& ctx, const PreparoGravacao& p, const std::vector<ItemVendaTMP>& itens);
 
 // Rebuilds the commission of sale `numero_venda`. `escolhido` is the seller
 // chosen in the dialog when the details named none. Failures inside are

@@ -19,21 +19,16 @@
 #include "sales/posting/data/sql_rows.h"
 #include "sales/posting/item_recalculation.h"
 
-// The conclusion of a sale, read top down: ConcluirVendaCom (at the end)
-// names the kind of sale; each kind's routine lists its steps in order
+// The conclusion of a sale, read top down: ConcluirVendaCom names the kind
+// of sale, and each kind's routine lists its steps in the order they run
 // (totals, questions, the storing in one transaction, the documents after
-// it, the reset). The steps are the functions above the routine that calls
-// them; the storing itself, row by row, is sale_storing.cpp's.
+// it, the reset). The steps follow their routine in that order, each with
+// its helpers just above it; the storing itself, row by row, is
+// sale_storing.cpp's.
 
 namespace quinvo::vendas {
 
 namespace {
-
-constexpr std::string_view kCorpoDenegada =
-    "Conforme previsto no Ajuste SINIEF 07/05 (inciso II e no §9º da Cláusula Sétima), a denegação de uma NF-e pode "
-    "ocorrer por irregularidade fiscal do emitente ou do destinatário.\r\rSão situações da inscrição estadual que "
-    "ensejam a denegação de uso da NFe:\r\rI.E. Suspensa;\rI.E. Cancelada;\rI.E. Baixada;\rI.E. Em Processo de "
-    "Baixa.\r\rEssa NFe constará no relatório de NF emitidas\r\r";
 
 void Mostra(const AcoesConclusao& a, const std::string& texto) {
   if (a.mensagem) a.mensagem(texto);
@@ -52,6 +47,50 @@ void Protegido(const AcoesConclusao& a, const std::function<void()>& passo, std:
 
 std::string Campo(int n, const std::string& texto) { return ExtraiCampo(n, "|", texto); }
 
+// The steps, in the order a conclusion runs them.
+void ExigeProdutoLancado(const ContextoVenda& ctx, const AcoesConclusao& a, const std::string& edicao);
+std::vector<std::string> ColheDadosPagamento(const ContextoVenda& ctx, const AcoesConclusao& a, bool recibo);
+// A receipt.
+void ConcluiRecibo(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConclusao& a);
+// An NFS-e.
+void ConcluiNFSe(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConclusao& a);
+bool GravaNFSeNacional(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConclusao& a);
+void GravaNFSeMunicipal(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConclusao& a);
+void ImprimeNFSe(const ContextoVenda& ctx, const VendaEmCurso& venda, const AcoesConclusao& a, bool nacional);
+// An NF-e, quote, order or voucher.
+void ConcluiVendaComItens(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConclusao& a,
+                          const std::string& edicao);
+void CalculaTotais(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConclusao& a, const std::string& edicao);
+PreparoGravacao PreparaGravacao(ContextoVenda& ctx, const VendaEmCurso& venda, const AcoesConclusao& a,
+                                const std::string& edicao);
+void GravaVendaComItens(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConclusao& a, const PreparoGravacao& p);
+void AvisaNFeDenegada(const ContextoVenda& ctx, const AcoesConclusao& a, const PreparoGravacao& p);
+void ImprimeDocumentos(const ContextoVenda& ctx, const AcoesConclusao& a, const PreparoGravacao& p,
+                       const std::string& edicao);
+void ApagaXMLPreNFe(const TelaVenda& t, const VendaEmCurso& venda);
+// Every kind ends with the reset.
+void Reinicia(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConclusao& a, bool principal);
+
+}  // namespace
+
+void ConcluirVendaCom(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConclusao& a) {
+  venda.RetornoDialogo = 0;
+  const std::string edicao = Campo(1, ctx.TextoCustomizacao);
+  ExigeProdutoLancado(ctx, a, edicao);
+  if (ctx.tela.Cliente.LancamentoRecibo) ConcluiRecibo(ctx, venda, a);
+  else if (ctx.tela.Cliente.MovimentoNFSe()) ConcluiNFSe(ctx, venda, a);
+  else ConcluiVendaComItens(ctx, venda, a, edicao);
+}
+
+namespace {
+
+// The edition "JX" concludes no sale without a launched product.
+void ExigeProdutoLancado(const ContextoVenda& ctx, const AcoesConclusao& a, const std::string& edicao) {
+  if (edicao != "JX" || !LerItensTMP(*ctx.local).empty()) return;
+  Mostra(a, "É necessário lançar um (1) produto!");
+  Abort();
+}
+
 // The deposit or cheque data, asked once per installment that gets a current-account entry.
 std::vector<std::string> ColheDadosPagamento(const ContextoVenda& ctx, const AcoesConclusao& a, bool recibo) {
   const auto& v = ctx.tela.Vencimentos;
@@ -64,22 +103,31 @@ std::vector<std::string> ColheDadosPagamento(const ContextoVenda& ctx, const Aco
   return dados;
 }
 
-// The freed numbers, offered when the document to be numbered has no number yet.
-std::optional<int> EscolheNumeroLivre(ContextoVenda& ctx, const VendaEmCurso& venda, const AcoesConclusao& a) {
-  const TelaVenda& t = ctx.tela;
-  if ((!t.Itens.GerarDocumento() && !venda.VendaDePedido) || ExtraiCampo(23, "|", ctx.TextoCustomizacao) == "2" ||
-      !a.escolher_numero_livre)
-    return std::nullopt;
-  if (venda.NumeroVendaEmAberto > 0) {
-    const auto h = sql::Primeira(*ctx.principal, "SELECT NumeroPedOS FROM Vendas WHERE NumeroVenda = ?",
-                                 {venda.NumeroVendaEmAberto});
-    if (h && !(*h)[0].IsNull() && (*h)[0].ToInt64() != 0) return std::nullopt;
+// ---- A receipt ----
+
+// A receipt with the receivables of its installments.
+void ConcluiRecibo(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConclusao& a) {
+  ctx.dados_pagamento = ColheDadosPagamento(ctx, a, true);
+  GravarRecibo(ctx, venda);
+  venda.NumeroVendaEmAberto = quinvo::NumeroVendaAtual;
+  Protegido(a, a.imprimir_recibo, "ao imprimir o recibo ou enviar o e-mail");
+  Reinicia(ctx, venda, a, false);
+}
+
+// ---- An NFS-e ----
+
+// NFS-e. A national NFS-e is stored only once a query confirmed it, under the
+// protocol of its pending record.
+void ConcluiNFSe(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConclusao& a) {
+  const bool nacional =
+      ctx.tela.Cliente.Movimento == "NFSe Nacional" && a.nfse_padrao_nacional && a.nfse_padrao_nacional();
+  if (nacional) {
+    if (!GravaNFSeNacional(ctx, venda, a)) return;
+  } else {
+    GravaNFSeMunicipal(ctx, venda, a);
   }
-  std::vector<int> livres;
-  for (const sql::Linha& l : sql::Consulta(*ctx.principal, "SELECT NumeroPedOS FROM NumeroPedOSVendasDisp ORDER BY NumeroPedOS"))
-    if (!l[0].IsNull()) livres.push_back(static_cast<int>(l[0].ToInt64()));
-  if (livres.empty()) return std::nullopt;
-  return a.escolher_numero_livre(livres);
+  ImprimeNFSe(ctx, venda, a, nacional);
+  Reinicia(ctx, venda, a, false);
 }
 
 // The national NFS-e the DPS page confirmed; none stops the conclusion.
@@ -159,53 +207,43 @@ bool GravaNFSeNacional(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConcl
   }
 }
 
-// The XML the NF-e issue generated for a pre-invoice is not kept: the sale
-// holds it as an open launch and its NF-e is built again when it is issued.
-// Only a 44-digit key names a file, so nothing else of the folder can go.
-void ApagaXMLPreNFe(const TelaVenda& t, const VendaEmCurso& venda) {
-  if (!(t.Cliente.LancamentoNotaFiscal || t.Cliente.ComplementoICMSIPI || t.Itens.GerarNotaFiscal)) return;
-  if (LerFinalidadeNFe(t.EmissaoNFe.Finalidade) != FinalidadeNFe::PreNFe) return;
-  const std::string& chave = t.EmissaoNFe.ChaveAcesso;
-  if (chave.size() != 44 || text::OnlyDigits(chave) != chave || venda.CaminhoPDFNFe.empty()) return;
-  std::error_code ec;
-  std::filesystem::remove(paths::Resolve(venda.CaminhoPDFNFe + chave + "-nfe.xml"), ec);
+// The municipal NFS-e (or one whose component works without the national
+// standard), stored at once.
+void GravaNFSeMunicipal(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConclusao& a) {
+  ctx.dados_pagamento = ColheDadosPagamento(ctx, a, false);
+  GravarVendaNF(ctx, venda);
+  venda.NumeroVendaEmAberto = quinvo::NumeroVendaAtual;
 }
 
-void Reinicia(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConclusao& a, bool principal) {
-  // The number the document got instead of the one shown, last.
-  if (!ctx.aviso_numero.empty()) Mostra(a, "A venda foi gravada.\r\r" + ctx.aviso_numero);
-  bool limpo = true;
-  // The work of the stored sale goes, and with it the mark of the posting;
-  // a failure here leaves the mark, and the next start completes it.
-  try {
-    Etapa("limpeza");
-    LimparTrabalhoDaVendaGravada(*ctx.local, principal, ctx.gravou_nf);
-  } catch (const std::exception& e) {
-    limpo = !principal;
-    Mostra(a, "A venda foi gravada, mas os itens em edição não puderam ser limpos:\r\r" + std::string(e.what()));
-  }
-  // With the work lines gone the next sale starts new; when they are still
-  // there a second CONCLUIR updates the sale just stored.
-  if (limpo) {
-    venda.NumeroVendaEmAberto = 0;
-    venda.LancamentoCarregado = 0;
-    venda.NumeroVendaSelecionada = 0;
-    venda.SituacaoLancamentoAberto.clear();
-    venda.NumeroNFeReservado = 0;
-    venda.NFeEnviada = false;
-  }
-  venda.PaginaVenda = 0;
-  if (principal) venda.StatusRetornoNFe = -1;
-  Protegido(a, a.reiniciar_assistente, "ao reiniciar o lançamento");
+// The DANFSe print, PDF and mail of the stored NFS-e.
+void ImprimeNFSe(const ContextoVenda& ctx, const VendaEmCurso& venda, const AcoesConclusao& a, bool nacional) {
+  if (!a.imprimir_enviar_nfse) return;
+  NFSeConcluida n;
+  n.Movimento = ctx.tela.Cliente.Movimento;
+  n.nacional = nacional;
+  n.NumeroDocumento = venda.NumeroDocumentoVenda;
+  n.Cliente = ctx.cliente.Nome;
+  if (nacional && a.nfse_confirmada) n.ArquivoXML = a.nfse_confirmada().ArquivoXML;
+  n.PastaMunicipal = PastaNFSeMunicipal(PastaXMLNFe, ctx.CodEmpresa);
+  n.PastaNacional = PastaNFSeNacional(PastaXMLNFe, ctx.CodEmpresa);
+  Protegido(a, [&] { a.imprimir_enviar_nfse(n); }, "ao imprimir a NFS-e ou enviar o e-mail");
 }
 
-// ---- The steps of the conclusion ----
+// ---- An NF-e, quote, order or voucher ----
 
-// The edition "JX" concludes no sale without a launched product.
-void ExigeProdutoLancado(const ContextoVenda& ctx, const AcoesConclusao& a, const std::string& edicao) {
-  if (edicao != "JX" || !LerItensTMP(*ctx.local).empty()) return;
-  Mostra(a, "É necessário lançar um (1) produto!");
-  Abort();
+// NF-e, quote, order or voucher.
+void ConcluiVendaComItens(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConclusao& a,
+                          const std::string& edicao) {
+  CalculaTotais(ctx, venda, a, edicao);
+  const PreparoGravacao p = PreparaGravacao(ctx, venda, a, edicao);
+  GravaVendaComItens(ctx, venda, a, p);
+  // A second CONCLUIR of the same work lines updates this sale.
+  venda.NumeroVendaEmAberto = quinvo::NumeroVendaAtual;
+  AvisaNFeDenegada(ctx, a, p);
+  ImprimeDocumentos(ctx, a, p, edicao);
+  ApagaXMLPreNFe(ctx.tela, venda);
+  Reinicia(ctx, venda, a, true);
+  Protegido(a, a.limpar_temporarios, "ao limpar os arquivos temporários");
 }
 
 // The total of a quote, order or voucher.
@@ -250,6 +288,17 @@ std::optional<NaturezaOperacaoVenda> Natureza(db::Connection& c, const std::stri
                                (*l)[1].IsNull() ? "" : text::TrimRight((*l)[1].ToText())};
 }
 
+}  // namespace
+
+std::string TipoOperacaoCFOP(std::string_view movimento, std::string_view uf_cliente, std::string_view uf_empresa) {
+  if (uf_cliente == "EX") return "EX";
+  if (movimento == "SAÍDA") return uf_cliente == uf_empresa ? "SDE" : "SFE";
+  if (movimento == "ENTRADA") return "E";
+  return {};
+}
+
+namespace {
+
 // The nature of operation of the invoice: the one of the CFOP of the largest
 // line (the first line when none matches the largest value). A CFOP without
 // one stops the conclusion.
@@ -284,16 +333,22 @@ void CalculaTotais(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConclusao
   }
 }
 
-// The seller who earns the commission when the order details name none
-// (sales setting 19 "Sim"), chosen among the client's.
-std::optional<VendedorCliente> VendedorDaComissao(const ContextoVenda& ctx, const AcoesConclusao& a,
-                                                  const PreparoGravacao& p) {
-  if (p.entrada || !p.vendedor_detalhes.empty() || VendaSemComissao(p.itens_antes) ||
-      Campo(19, ctx.TextoCustomizacao) != "Sim" || !a.escolher_vendedor)
+// The freed numbers, offered when the document to be numbered has no number yet.
+std::optional<int> EscolheNumeroLivre(ContextoVenda& ctx, const VendaEmCurso& venda, const AcoesConclusao& a) {
+  const TelaVenda& t = ctx.tela;
+  if ((!t.Itens.GerarDocumento() && !venda.VendaDePedido) || ExtraiCampo(23, "|", ctx.TextoCustomizacao) == "2" ||
+      !a.escolher_numero_livre)
     return std::nullopt;
-  const auto lista = VendedoresDoCliente(*ctx.principal, ctx.cliente.CodCliente);
-  if (const auto i = a.escolher_vendedor(lista); i && *i < lista.size()) return lista[*i];
-  return std::nullopt;
+  if (venda.NumeroVendaEmAberto > 0) {
+    const auto h = sql::Primeira(*ctx.principal, "SELECT NumeroPedOS FROM Vendas WHERE NumeroVenda = ?",
+                                 {venda.NumeroVendaEmAberto});
+    if (h && !(*h)[0].IsNull() && (*h)[0].ToInt64() != 0) return std::nullopt;
+  }
+  std::vector<int> livres;
+  for (const sql::Linha& l : sql::Consulta(*ctx.principal, "SELECT NumeroPedOS FROM NumeroPedOSVendasDisp ORDER BY NumeroPedOS"))
+    if (!l[0].IsNull()) livres.push_back(static_cast<int>(l[0].ToInt64()));
+  if (livres.empty()) return std::nullopt;
+  return a.escolher_numero_livre(livres);
 }
 
 // The questions before the transaction (payment data, a freed number, the
@@ -306,8 +361,7 @@ PreparoGravacao PreparaGravacao(ContextoVenda& ctx, const VendaEmCurso& venda, c
   p.numero_livre = EscolheNumeroLivre(ctx, venda, a);
   p.itens_antes = LerItensTMP(*ctx.local);
   p.entrada = t.Cliente.Movimento == "ENTRADA";
-  p.vendedor_detalhes = VendedorDosDetalhes(*ctx.principal, p.itens_antes, t.DetalhesDocumento.Vendedor);
-  p.vendedor = VendedorDaComissao(ctx, a, p);
+  EscolherVendedorDaComissao(ctx, p, a.escolher_vendedor);
   p.quelvix = edicao == "Quelvix" && !p.entrada;
   if (p.quelvix && a.preparar_quelvix) a.preparar_quelvix();
   p.finalidade = LerFinalidadeNFe(t.EmissaoNFe.Finalidade);
@@ -328,6 +382,26 @@ void GravaVendaComItens(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConc
     throw;
   }
 }
+
+// The text of the three warnings of a denied or refused NF-e.
+constexpr std::string_view kCorpoDenegada =
+    "Conforme previsto no Ajuste SINIEF 07/05 (inciso II e no §9º da Cláusula Sétima), a denegação de uma NF-e pode "
+    "ocorrer por irregularidade fiscal do emitente ou do destinatário.\r\rSão situações da inscrição estadual que "
+    "ensejam a denegação de uso da NFe:\r\rI.E. Suspensa;\rI.E. Cancelada;\rI.E. Baixada;\rI.E. Em Processo de "
+    "Baixa.\r\rEssa NFe constará no relatório de NF emitidas\r\r";
+
+}  // namespace
+
+std::string AvisoNFeDenegada(int status) {
+  switch (status) {
+    case 110: return "NFe DENEGADA\r\r" + std::string(kCorpoDenegada) + "Contate seu cliente ou sua contabilidade!";
+    case 301: return "IRREGULARIDADE FISCAL DO EMITENTE\r\r" + std::string(kCorpoDenegada) + "Contate sua contabilidade!";
+    case 302: return "IRREGULARIDADE FISCAL DO DESTINATÁRIO\r\r" + std::string(kCorpoDenegada) + "Contate seu cliente!";
+    default: return {};
+  }
+}
+
+namespace {
 
 // The warning of a denied or refused NF-e; a voucher's coupon lines go.
 void AvisaNFeDenegada(const ContextoVenda& ctx, const AcoesConclusao& a, const PreparoGravacao& p) {
@@ -355,83 +429,53 @@ void ImprimeDocumentos(const ContextoVenda& ctx, const AcoesConclusao& a, const 
     Protegido(a, a.imprimir_danfe, "ao imprimir a DANFE ou enviar o e-mail");
 }
 
-// NF-e, quote, order or voucher.
-void ConcluiVendaComItens(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConclusao& a,
-                          const std::string& edicao) {
-  CalculaTotais(ctx, venda, a, edicao);
-  const PreparoGravacao p = PreparaGravacao(ctx, venda, a, edicao);
-  GravaVendaComItens(ctx, venda, a, p);
-  // A second CONCLUIR of the same work lines updates this sale.
-  venda.NumeroVendaEmAberto = quinvo::NumeroVendaAtual;
-  AvisaNFeDenegada(ctx, a, p);
-  ImprimeDocumentos(ctx, a, p, edicao);
-  ApagaXMLPreNFe(ctx.tela, venda);
-  Reinicia(ctx, venda, a, true);
-  Protegido(a, a.limpar_temporarios, "ao limpar os arquivos temporários");
+// The XML the NF-e issue generated for a pre-invoice is not kept: the sale
+// holds it as an open launch and its NF-e is built again when it is issued.
+// Only a 44-digit key names a file, so nothing else of the folder can go.
+void ApagaXMLPreNFe(const TelaVenda& t, const VendaEmCurso& venda) {
+  if (!(t.Cliente.LancamentoNotaFiscal || t.Cliente.ComplementoICMSIPI || t.Itens.GerarNotaFiscal)) return;
+  if (LerFinalidadeNFe(t.EmissaoNFe.Finalidade) != FinalidadeNFe::PreNFe) return;
+  const std::string& chave = t.EmissaoNFe.ChaveAcesso;
+  if (chave.size() != 44 || text::OnlyDigits(chave) != chave || venda.CaminhoPDFNFe.empty()) return;
+  std::error_code ec;
+  std::filesystem::remove(paths::Resolve(venda.CaminhoPDFNFe + chave + "-nfe.xml"), ec);
 }
 
-// The municipal NFS-e (or one whose component works without the national
-// standard), stored at once.
-void GravaNFSeMunicipal(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConclusao& a) {
-  ctx.dados_pagamento = ColheDadosPagamento(ctx, a, false);
-  GravarVendaNF(ctx, venda);
-  venda.NumeroVendaEmAberto = quinvo::NumeroVendaAtual;
-}
+// ---- The end of every conclusion ----
 
-// The DANFSe print, PDF and mail of the stored NFS-e.
-void ImprimeNFSe(const ContextoVenda& ctx, const VendaEmCurso& venda, const AcoesConclusao& a, bool nacional) {
-  if (!a.imprimir_enviar_nfse) return;
-  NFSeConcluida n;
-  n.Movimento = ctx.tela.Cliente.Movimento;
-  n.nacional = nacional;
-  n.NumeroDocumento = venda.NumeroDocumentoVenda;
-  n.Cliente = ctx.cliente.Nome;
-  if (nacional && a.nfse_confirmada) n.ArquivoXML = a.nfse_confirmada().ArquivoXML;
-  n.PastaMunicipal = PastaNFSeMunicipal(PastaXMLNFe, ctx.CodEmpresa);
-  n.PastaNacional = PastaNFSeNacional(PastaXMLNFe, ctx.CodEmpresa);
-  Protegido(a, [&] { a.imprimir_enviar_nfse(n); }, "ao imprimir a NFS-e ou enviar o e-mail");
-}
-
-// NFS-e. A national NFS-e is stored only once a query confirmed it, under the
-// protocol of its pending record.
-void ConcluiNFSe(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConclusao& a) {
-  const bool nacional =
-      ctx.tela.Cliente.Movimento == "NFSe Nacional" && a.nfse_padrao_nacional && a.nfse_padrao_nacional();
-  if (nacional) {
-    if (!GravaNFSeNacional(ctx, venda, a)) return;
-  } else {
-    GravaNFSeMunicipal(ctx, venda, a);
+// The wizard after a stored sale: the number warning, the work lines
+// emptied, the wizard back on page 0.
+void Reinicia(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConclusao& a, bool principal) {
+  // The number the document got instead of the one shown, last.
+  if (!ctx.aviso_numero.empty()) Mostra(a, "A venda foi gravada.\r\r" + ctx.aviso_numero);
+  bool limpo = true;
+  // The work of the stored sale goes, and with it the mark of the posting;
+  // a failure here leaves the mark, and the next start completes it.
+  try {
+    Etapa("limpeza");
+    LimparTrabalhoDaVendaGravada(*ctx.local, principal, ctx.gravou_nf);
+  } catch (const std::exception& e) {
+    limpo = !principal;
+    Mostra(a, "A venda foi gravada, mas os itens em edição não puderam ser limpos:\r\r" + std::string(e.what()));
   }
-  ImprimeNFSe(ctx, venda, a, nacional);
-  Reinicia(ctx, venda, a, false);
-}
-
-// A receipt with the receivables of its installments.
-void ConcluiRecibo(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConclusao& a) {
-  ctx.dados_pagamento = ColheDadosPagamento(ctx, a, true);
-  GravarRecibo(ctx, venda);
-  venda.NumeroVendaEmAberto = quinvo::NumeroVendaAtual;
-  Protegido(a, a.imprimir_recibo, "ao imprimir o recibo ou enviar o e-mail");
-  Reinicia(ctx, venda, a, false);
+  // With the work lines gone the next sale starts new; when they are still
+  // there a second CONCLUIR updates the sale just stored.
+  if (limpo) {
+    venda.NumeroVendaEmAberto = 0;
+    venda.LancamentoCarregado = 0;
+    venda.NumeroVendaSelecionada = 0;
+    venda.SituacaoLancamentoAberto.clear();
+    venda.NumeroNFeReservado = 0;
+    venda.NFeEnviada = false;
+  }
+  venda.PaginaVenda = 0;
+  if (principal) venda.StatusRetornoNFe = -1;
+  Protegido(a, a.reiniciar_assistente, "ao reiniciar o lançamento");
 }
 
 }  // namespace
 
-std::string AvisoNFeDenegada(int status) {
-  switch (status) {
-    case 110: return "NFe DENEGADA\r\r" + std::string(kCorpoDenegada) + "Contate seu cliente ou sua contabilidade!";
-    case 301: return "IRREGULARIDADE FISCAL DO EMITENTE\r\r" + std::string(kCorpoDenegada) + "Contate sua contabilidade!";
-    case 302: return "IRREGULARIDADE FISCAL DO DESTINATÁRIO\r\r" + std::string(kCorpoDenegada) + "Contate seu cliente!";
-    default: return {};
-  }
-}
-
-std::string TipoOperacaoCFOP(std::string_view movimento, std::string_view uf_cliente, std::string_view uf_empresa) {
-  if (uf_cliente == "EX") return "EX";
-  if (movimento == "SAÍDA") return uf_cliente == uf_empresa ? "SDE" : "SFE";
-  if (movimento == "ENTRADA") return "E";
-  return {};
-}
+// ---- Outside the conclusion ----
 
 void ApagaXMLsAuxiliares(const std::string& pasta) {
   TStrings nomes;
@@ -448,15 +492,6 @@ void LigaPaginaNFSeNacional(AcoesConclusao& a, const SlotsVenda& s) {
   if (s.NFSeNacionalConfirmadaPagina) a.nfse_confirmada = s.NFSeNacionalConfirmadaPagina;
   if (s.ConferirLancamentoNacional) a.conferir_lancamento_nacional = s.ConferirLancamentoNacional;
   if (s.VendaNacionalGravada) a.venda_nacional_gravada = s.VendaNacionalGravada;
-}
-
-void ConcluirVendaCom(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConclusao& a) {
-  venda.RetornoDialogo = 0;
-  const std::string edicao = Campo(1, ctx.TextoCustomizacao);
-  ExigeProdutoLancado(ctx, a, edicao);
-  if (ctx.tela.Cliente.LancamentoRecibo) ConcluiRecibo(ctx, venda, a);
-  else if (ctx.tela.Cliente.MovimentoNFSe()) ConcluiNFSe(ctx, venda, a);
-  else ConcluiVendaComItens(ctx, venda, a, edicao);
 }
 
 }  // namespace quinvo::vendas

@@ -40,11 +40,6 @@ namespace {
 using linhas::Txt;
 using linhas::Numero;
 using linhas::DataPreenchida;
-using linhas::ExisteArquivo;
-using linhas::LerArquivo;
-using linhas::SomaParcelas;
-using linhas::FormaPagto;
-using linhas::EstatisticasCliente;
 
 std::string Campo(int n, const std::string& texto) { return ExtraiCampo(n, "|", texto); }
 
@@ -180,6 +175,22 @@ void GravaCabecalhoNota(ContextoVenda& ctx, const VendaEmCurso& venda, const Not
   linhas::AtualizaCabecalho(*ctx.principal, numero, h);
 }
 
+// A file named in Windows spelling: its bytes (empty when it cannot be read),
+// and whether it exists.
+std::string LerArquivo(const std::string& caminho_windows) {
+  const auto p = paths::Resolve(caminho_windows);
+  std::ifstream f(p, std::ios::binary);
+  if (!f) return {};
+  std::ostringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+bool ExisteArquivo(const std::string& caminho_windows) {
+  std::error_code ec;
+  return std::filesystem::exists(paths::Resolve(caminho_windows), ec);
+}
+
 // The NF-e's details: its XML, the operation, the key and protocol of every
 // answered finality and the additional data.
 void GravaDetalhesNFe(ContextoVenda& ctx, const VendaEmCurso& venda, const NotaDaVenda& n, int numero) {
@@ -200,6 +211,19 @@ void GravaDetalhesNFe(ContextoVenda& ctx, const VendaEmCurso& venda, const NotaD
     sql::GravaLinha(c, "VendasDadosAdicionais", {{"NumeroVenda", numero}},
                     {{"DadosAdicionais", t.DetalhesNFe.DadosAdicionaisA},
                      {"DadosAdicionais1", t.DetalhesNFe.DadosAdicionaisB}});
+}
+
+// The payment form stored for the billing kind ("DUPLICATA", ...; empty for none).
+std::string FormaPagto(TipoFaturamento f) {
+  switch (f) {
+    case TipoFaturamento::Duplicata: return "DUPLICATA";
+    case TipoFaturamento::Boleto: return "BOLETO";
+    case TipoFaturamento::AVista: return "A VISTA";
+    case TipoFaturamento::Deposito: return "DEPOSITO";
+    case TipoFaturamento::Dinheiro: return "DINHEIRO";
+    case TipoFaturamento::Cheque: return "CHEQUE";
+    default: return {};
+  }
 }
 
 // The installments and the payment form of an outgoing NF-e or an NFS-e.
@@ -322,25 +346,36 @@ void GravaNFSe(ContextoVenda& ctx, const VendaEmCurso& venda, const NotaDaVenda&
   sql::GravaLinha(*ctx.principal, "VendasNFSe", {{"NumeroVenda", numero}}, s);
 }
 
+// The client's statistics (last, first and largest purchase) from the
+// stored header of sale `numero`.
+void EstatisticasCliente(ContextoVenda& ctx, int numero) {
+  db::Connection& c = *ctx.principal;
+  const auto h = sql::Primeira(c, "SELECT TotalGeral, DataEmissao FROM Vendas WHERE NumeroVenda = ?", {numero});
+  const db::Value total = (*h)[0], emissao = (*h)[1];
+  const auto l = sql::Primeira(c, "SELECT ValorMaiorCompra, DataPrimCompra, ValorMaiorAcum FROM CadClientesInfCom "
+                                  "WHERE CodCliente = ?",
+                               {ctx.cliente.CodCliente});
+  if (!l) sql::Executa(c, "INSERT INTO CadClientesInfCom (CodCliente) VALUES (?)", {ctx.cliente.CodCliente});
+  const db::Value maior = l ? (*l)[0] : db::Value();
+  const bool sem_primeira = !l || (*l)[1].IsNull();
+  const bool sem_acum = !l || (*l)[2].IsNull();
+  sql::Campos campos = {{"ValorUltCompra", total}, {"DataUltCompra", emissao}};
+  if (sem_primeira) campos.emplace_back("DataPrimCompra", emissao);
+  if (maior.IsNull() || maior.ToDouble() < total.ToDouble()) {
+    campos.emplace_back("ValorMaiorCompra", total);
+    campos.emplace_back("DataMaiorCompra", emissao);
+  }
+  if (sem_acum) campos.emplace_back("ValorMaiorAcum", total);
+  sql::GravaLinha(c, "CadClientesInfCom", {{"CodCliente", ctx.cliente.CodCliente}}, campos);
+}
+
 // The receivables and current-account entries of the installments, and the
 // client's statistics, for an invoice of a situation that gets receivables.
 void GravaReceberNota(ContextoVenda& ctx, const NotaDaVenda& n, int numero) {
-  db::Connection& c = *ctx.principal;
-  const PaginaVencimentos& v = ctx.tela.Vencimentos;
-  const std::string gravada = linhas::SituacaoGravada(c, numero);
+  const std::string gravada = linhas::SituacaoGravada(*ctx.principal, numero);
   if (!((n.mov == "SAÍDA" || n.nfse) && (gravada == "NF" || gravada == "NFPD" || gravada == "NFC" || gravada == "NFSE")))
     return;
-  if (v.existe && SomaParcelas(v) > 0) {
-    const ContextoFaturamento f = linhas::ContextoParcelas(ctx, numero);
-    const std::string vencto_boletos = ExtraiCampo(5, "|", ctx.TextoCustomizacao);
-    for (size_t i = 0; i < v.Parcelas.size(); ++i) {
-      const ParcelaGrade& g = v.Parcelas[i];
-      const ParcelaAtual p{g.Numero, DataCreditoParcela(g.Vencimento, vencto_boletos), g.Valor};
-      GravarFaturamento(c, f, p);
-      if ((v.LancamentoPorBanco || v.LancamentoLivre) && (n.nfse || (ctx.tela.EmissaoNFe.existe && !n.pre_nfe)))
-        LancarContaCorrente(c, f, p, linhas::DadosPagamentoDa(ctx, i));
-    }
-  }
+  GravarReceberDaNota(ctx, numero, n.nfse || (ctx.tela.EmissaoNFe.existe && !n.pre_nfe));
   EstatisticasCliente(ctx, numero);
 }
 
@@ -358,7 +393,7 @@ void GravaAntecipacoes(ContextoVenda& ctx, int numero) {
 void GravaItensNota(ContextoVenda& ctx, const VendaEmCurso& venda, const NotaDaVenda& n, int numero) {
   db::Connection& c = *ctx.principal;
   if (n.nfe) {
-    GravarItensVenda(c, *ctx.local, numero, linhas::ItensDaVenda(ctx), linhas::OpcoesItens(ctx, venda, false, numero));
+    GravarItensVenda(c, *ctx.local, numero, ItensDaVenda(ctx), OpcoesItens(ctx, venda, false, numero));
     return;
   }
   sql::ApagaLinhas(c, "VendasItens", {{"NumeroVenda", numero}});

@@ -1,10 +1,15 @@
 #include "sales/posting/data/receivables.h"
 
+#include <algorithm>
+
+#include "core/tabledata/table_modules.h"
 #include "core/text/text_routines.h"
 #include "platform/base/convert.h"
 #include "platform/base/text.h"
+#include "sales/posting/data/sale_storing.h"
 #include "sales/posting/data/sql_rows.h"
 #include "sales/posting/installments.h"
+#include "sales/posting/item_recalculation.h"
 
 namespace quinvo::vendas {
 
@@ -26,10 +31,87 @@ Date DataDaParcela(std::string_view texto) { return convert::ParseDate(texto, "o
 
 }  // namespace
 
-std::string CodigoCobranca(TipoFaturamento f, bool servicos) {
-  for (const LinhaCobranca& l : kCobranca)
-    if (l.tipo == f) return std::string(servicos ? l.servicos : l.mercadorias);
+// The receivables of a sale read in the order the conclusion runs them: the
+// payment data asked before the transaction, the installments of a receipt
+// or an invoice, and the two rows each installment leaves.
+
+PerguntaPagamento PerguntaDadosPagamento(TipoFaturamento f) {
+  if (f == TipoFaturamento::Deposito)
+    return {"Informar os dados da conta deposita", "1° VENCTO (DEPÓSITO) - Dados da conta: "};
+  if (f == TipoFaturamento::Cheque) return {"Informar os dados do cheque", "1° VENCTO (CHEQUE) - Dados do Cheque: "};
   return {};
+}
+
+std::string DadosPagamento(TipoFaturamento f, std::string_view resposta) {
+  if (f == TipoFaturamento::Deposito) return " - 1° VENCTO - Dados da conta: " + std::string(resposta);
+  if (f == TipoFaturamento::Cheque) return " - 1° VENCTO - Dados do Cheque: " + std::string(resposta);
+  return {};
+}
+
+namespace {
+
+// What the receivables of the installments of sale `numero` carry.
+ContextoFaturamento ContextoParcelas(ContextoVenda& ctx, int numero) {
+  const auto& v = ctx.tela.Vencimentos;
+  ContextoFaturamento f;
+  f.NumeroVenda = numero;
+  const auto l = sql::Primeira(*ctx.principal, "SELECT NumeroCli FROM Vendas WHERE NumeroVenda = ?", {numero});
+  f.NumeroCli = l && !(*l)[0].IsNull() ? static_cast<int>((*l)[0].ToInt64()) : ctx.cliente.CodCliente;
+  f.CodEmpresa = ctx.CodEmpresa;
+  f.Emissao = DataEmissaoVenda(ctx);
+  f.Faturamento = v.Faturamento;
+  f.Servicos = ctx.tela.Cliente.MovimentoNFSe();
+  f.Fantasia = ctx.cliente.Fantasia;
+  f.Nome = ctx.cliente.Nome;
+  f.LancamentoPorBanco = v.LancamentoPorBanco;
+  f.LancamentoLivre = v.LancamentoLivre;
+  f.Banco = v.Banco;
+  return f;
+}
+
+// The payment data asked for installment i (empty when none was asked).
+std::string DadosPagamentoDa(const ContextoVenda& ctx, size_t i) {
+  return i < ctx.dados_pagamento.size() ? ctx.dados_pagamento[i] : std::string();
+}
+
+}  // namespace
+
+void GravarParcelasRecibo(ContextoVenda& ctx, const VendaEmCurso& venda) {
+  const int numero = quinvo::NumeroVendaAtual;
+  ContextoFaturamento f = ContextoParcelas(ctx, numero);
+  const auto& parcelas = ctx.tela.Vencimentos.Parcelas;
+  const size_t n = std::min<size_t>(parcelas.size(), static_cast<size_t>(std::max(venda.QtdeParcelas, 0)));
+  for (size_t i = 0; i < n; ++i) {
+    const ParcelaAtual p{parcelas[i].Numero, parcelas[i].Vencimento, parcelas[i].Valor};
+    GravarFaturamento(*ctx.principal, f, p);
+    LancarContaCorrente(*ctx.principal, f, p, DadosPagamentoDa(ctx, i));
+  }
+  Etapa("receber");
+}
+
+void GravarReceberDaNota(ContextoVenda& ctx, int numero, bool conta_corrente) {
+  db::Connection& c = *ctx.principal;
+  const PaginaVencimentos& v = ctx.tela.Vencimentos;
+  if (!(v.existe && SomaParcelas(v) > 0)) return;
+  const ContextoFaturamento f = ContextoParcelas(ctx, numero);
+  const std::string vencto_boletos = ExtraiCampo(5, "|", ctx.TextoCustomizacao);
+  for (size_t i = 0; i < v.Parcelas.size(); ++i) {
+    const ParcelaGrade& g = v.Parcelas[i];
+    const ParcelaAtual p{g.Numero, DataCreditoParcela(g.Vencimento, vencto_boletos), g.Valor};
+    GravarFaturamento(c, f, p);
+    if ((v.LancamentoPorBanco || v.LancamentoLivre) && conta_corrente)
+      LancarContaCorrente(c, f, p, DadosPagamentoDa(ctx, i));
+  }
+}
+
+double SomaParcelas(const PaginaVencimentos& v) {
+  double s = 0;
+  for (const ParcelaGrade& p : v.Parcelas) {
+    std::string t = p.Valor;
+    std::erase(t, '.');
+    s += NumeroTexto(t);
+  }
+  return s;
 }
 
 std::string DataCreditoParcela(std::string_view vencimento, std::string_view vencto_boletos) {
@@ -45,12 +127,6 @@ std::string DataCreditoParcela(std::string_view vencimento, std::string_view ven
   if (DiaDaSemana(d) == 6) d = SomaDias(d, 3);
   if (DiaDaSemana(d) == 0) d = SomaDias(d, 2);
   return convert::FormatDate(d);
-}
-
-double ValorParcelaGrade(std::string_view valor) {
-  std::string s(valor);
-  std::erase(s, '.');
-  return s.empty() ? 0 : convert::ParseFloat(s, "o valor da parcela");
 }
 
 bool GravarFaturamento(db::Connection& c, const ContextoFaturamento& ctx, const ParcelaAtual& p) {
@@ -70,17 +146,16 @@ bool GravarFaturamento(db::Connection& c, const ContextoFaturamento& ctx, const 
   return true;
 }
 
-PerguntaPagamento PerguntaDadosPagamento(TipoFaturamento f) {
-  if (f == TipoFaturamento::Deposito)
-    return {"Informar os dados da conta deposita", "1° VENCTO (DEPÓSITO) - Dados da conta: "};
-  if (f == TipoFaturamento::Cheque) return {"Informar os dados do cheque", "1° VENCTO (CHEQUE) - Dados do Cheque: "};
+std::string CodigoCobranca(TipoFaturamento f, bool servicos) {
+  for (const LinhaCobranca& l : kCobranca)
+    if (l.tipo == f) return std::string(servicos ? l.servicos : l.mercadorias);
   return {};
 }
 
-std::string DadosPagamento(TipoFaturamento f, std::string_view resposta) {
-  if (f == TipoFaturamento::Deposito) return " - 1° VENCTO - Dados da conta: " + std::string(resposta);
-  if (f == TipoFaturamento::Cheque) return " - 1° VENCTO - Dados do Cheque: " + std::string(resposta);
-  return {};
+double ValorParcelaGrade(std::string_view valor) {
+  std::string s(valor);
+  std::erase(s, '.');
+  return s.empty() ? 0 : convert::ParseFloat(s, "o valor da parcela");
 }
 
 bool LancarContaCorrente(db::Connection& c, const ContextoFaturamento& ctx, const ParcelaAtual& p,

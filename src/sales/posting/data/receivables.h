@@ -1,7 +1,9 @@
 #pragma once
-// The receivable (CtrlFaturamento) and the current-account entry
-// (ContaCorrente) of one installment of a stored sale. Both run in the
-// caller's transaction and write nothing when an identical row exists.
+// The receivables of a stored sale: the receivable (CtrlFaturamento) and the
+// current-account entry (ContaCorrente) of one installment, and the loops
+// over the installments of a receipt and of an invoice that write them. All
+// run in the caller's transaction; a row is not written again when an
+// identical one exists.
 #include <string>
 #include <string_view>
 
@@ -42,6 +44,21 @@ std::string DataCreditoParcela(std::string_view vencimento, std::string_view ven
 
 // The installment value of a grid cell: thousands points dropped, decimal comma.
 double ValorParcelaGrade(std::string_view valor);
+
+struct ContextoVenda;
+struct VendaEmCurso;
+
+// The receivables (and current-account entries) of the installments of a
+// stored receipt: every grid row, the entry whatever the account choice.
+void GravarParcelasRecibo(ContextoVenda& ctx, const VendaEmCurso& venda);
+
+// The receivables of the installments of the invoiced sale `numero`, each
+// due on its credit date (sales setting 5), with a current-account entry
+// when the installments page chose an account and `conta_corrente` allows it.
+void GravarReceberDaNota(ContextoVenda& ctx, int numero, bool conta_corrente);
+
+// The sum of the installments of the grid (thousands dots left out).
+double SomaParcelas(const PaginaVencimentos& v);
 
 // Writes the receivable; false when an identical one was there.
 bool GravarFaturamento(db::Connection& c, const ContextoFaturamento& ctx, const ParcelaAtual& p);

@@ -4,16 +4,72 @@
 
 #include <algorithm>
 
+#include "core/audit/audit_log.h"
+#include "core/system/globals.h"
+#include "core/system/machine.h"
 #include "core/text/text_routines.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "platform/db/generator.h"
+#include "sales/common/status_codes.h"
 #include "sales/posting/data/document_counters.h"
 #include "sales/posting/data/sale_storing.h"
 #include "sales/posting/data/sql_rows.h"
 #include "sales/posting/data/tax_reform_rows.h"
 
 namespace quinvo::vendas {
+
+// ---- The work lines made ready ----
+
+std::vector<ItemVendaTMP> ItensDaVenda(ContextoVenda& ctx) {
+  // Lines numbered 1..n before they are stored, so every row of a line
+  // carries the same number.
+  RenumerarItensTMP(*ctx.local);
+  auto itens = LerItensTMP(*ctx.local);
+  if (ctx.processa_mensagens)
+    for (size_t i = 0; i < itens.size(); ++i) ctx.processa_mensagens();
+  return itens;
+}
+
+bool RenumerarItensTMP(db::Connection& local) {
+  const auto linhas = sql::Consulta(local, "SELECT rowid, NumeroLanc FROM VendasItensTMP ORDER BY NumeroLanc, rowid");
+  bool mudou = false;
+  for (size_t n = 0; n < linhas.size(); ++n)
+    if (linhas[n][1].IsNull() || linhas[n][1].ToInt64() != static_cast<int64_t>(n + 1)) mudou = true;
+  if (!mudou) return false;
+  // Each old number first goes negative, so no two lines ever share a number on the way.
+  std::vector<std::string_view> tabelas(TabelasTributosRT());
+  tabelas.push_back("VendasItensVLCupom");
+  for (size_t n = 0; n < linhas.size(); ++n) {
+    const int novo = static_cast<int>(n + 1);
+    const db::Value antigo = linhas[n][1];
+    sql::Executa(local, "UPDATE VendasItensTMP SET NumeroLanc = ? WHERE rowid = ?", {-novo, linhas[n][0]});
+    if (antigo.IsNull()) continue;
+    for (std::string_view t : tabelas)
+      sql::Executa(local, "UPDATE " + std::string(t) + " SET NumeroLanc = ? WHERE NumeroLanc = ?", {-novo, antigo});
+  }
+  sql::Executa(local, "UPDATE VendasItensTMP SET NumeroLanc = -NumeroLanc WHERE NumeroLanc < 0");
+  for (std::string_view t : tabelas)
+    sql::Executa(local, "UPDATE " + std::string(t) + " SET NumeroLanc = -NumeroLanc WHERE NumeroLanc < 0");
+  return true;
+}
+
+OpcoesGravacaoItens OpcoesItens(const ContextoVenda& ctx, const VendaEmCurso& venda, bool documento, int numero) {
+  OpcoesGravacaoItens o;
+  o.arredondar = !documento;
+  o.casas_qtde = venda.CasasDecQtdePDOS;
+  o.casas_unit = venda.CasasDecVlUnitPDOS;
+  o.casas_total = venda.CasasDecVlTotPDOS;
+  o.emissao = ctx.tela.Itens.GerarNotaFiscal ? DataEmissaoVenda(ctx) : ctx.hoje;
+  o.hoje = ctx.hoje;
+  o.observacao_estoque =
+      documento ? "Numero Venda: " + std::to_string(numero) : "NFe " + venda.NumeroDocumentoVenda;
+  o.gravar_tributos_rt = ctx.gravar_tributos_rt;
+  o.ordem_servico_jx = documento && ExtraiCampo(1, "|", ctx.TextoCustomizacao) == "JX";
+  return o;
+}
+
+// ---- The item rows ----
 
 namespace {
 
@@ -208,27 +264,46 @@ void GravarItensVenda(db::Connection& principal, db::Connection& local, int nume
   }
 }
 
-bool RenumerarItensTMP(db::Connection& local) {
-  const auto linhas = sql::Consulta(local, "SELECT rowid, NumeroLanc FROM VendasItensTMP ORDER BY NumeroLanc, rowid");
-  bool mudou = false;
-  for (size_t n = 0; n < linhas.size(); ++n)
-    if (linhas[n][1].IsNull() || linhas[n][1].ToInt64() != static_cast<int64_t>(n + 1)) mudou = true;
-  if (!mudou) return false;
-  // Each old number first goes negative, so no two lines ever share a number on the way.
-  std::vector<std::string_view> tabelas(TabelasTributosRT());
-  tabelas.push_back("VendasItensVLCupom");
-  for (size_t n = 0; n < linhas.size(); ++n) {
-    const int novo = static_cast<int>(n + 1);
-    const db::Value antigo = linhas[n][1];
-    sql::Executa(local, "UPDATE VendasItensTMP SET NumeroLanc = ? WHERE rowid = ?", {-novo, linhas[n][0]});
-    if (antigo.IsNull()) continue;
-    for (std::string_view t : tabelas)
-      sql::Executa(local, "UPDATE " + std::string(t) + " SET NumeroLanc = ? WHERE NumeroLanc = ?", {-novo, antigo});
+// ---- After the storing of a sale with items: the stock of a denied NF-e
+// and the launches merged into the sale ----
+
+void DevolverEstoqueDosItens(db::Connection& c, const std::vector<ItemVendaTMP>& itens) {
+  for (const ItemVendaTMP& i : itens) {
+    if (i.BaixarEstoque != "S") continue;
+    const auto comp = sql::Primeira(c, "SELECT FIRST 1 Baixar FROM CadProdutosComp WHERE CodGrupo = ? AND CodProduto = ?",
+                                    {i.CodGrupo, i.CodProduto});
+    if (!comp) continue;
+    const std::string baixar = (*comp)[0].IsNull() ? "" : text::TrimRight((*comp)[0].ToText());
+    if (baixar != "S" && baixar != "B") continue;
+    const auto prod = sql::Primeira(c, "SELECT QtdeAtual FROM CadProdutos WHERE CodGrupo = ? AND CodProduto = ?",
+                                    {i.CodGrupo, i.CodProduto});
+    if (!prod) continue;
+    const double atual = (*prod)[0].IsNull() ? 0 : (*prod)[0].ToDouble();
+    const double nova = number::RoundAbnt(atual, 6) + number::RoundAbnt(i.Quantidade, 6);
+    sql::Executa(c, "UPDATE CadProdutos SET QtdeAtual = ? WHERE CodGrupo = ? AND CodProduto = ?",
+                 {nova, i.CodGrupo, i.CodProduto});
   }
-  sql::Executa(local, "UPDATE VendasItensTMP SET NumeroLanc = -NumeroLanc WHERE NumeroLanc < 0");
-  for (std::string_view t : tabelas)
-    sql::Executa(local, "UPDATE " + std::string(t) + " SET NumeroLanc = -NumeroLanc WHERE NumeroLanc < 0");
-  return true;
+}
+
+void FecharLancamentosJuntados(db::Connection& c, const std::vector<ItemVendaTMP>& itens, int numero_venda) {
+  const bool tem_osjx = sql::ExisteTabela(c, "VendasItensOSJX");
+  for (const ItemVendaTMP& i : itens) {
+    const auto v = LerVinculoItem(i.NumVendaItem);
+    if (!v || !v->Juntado || v->NumeroVenda == numero_venda) continue;
+    if (sql::Primeira(c, "SELECT FIRST 1 1 FROM VendasItens WHERE NumeroVenda = ?", {v->NumeroVenda})) continue;
+    for (std::string_view t : {"VendasNFSe", "VendasTransp", "VendasComp", "VendasFatura", "CtrlFaturamento"})
+      sql::ApagaLinhas(c, t, {{"NumeroVenda", v->NumeroVenda}});
+    if (tem_osjx) sql::ApagaLinhas(c, "VendasItensOSJX", {{"NumeroVenda", v->NumeroVenda}, {"NumeroLanc", v->NumeroLanc}});
+    const auto h = sql::Primeira(c, "SELECT Situacao FROM Vendas WHERE NumeroVenda = ?", {v->NumeroVenda});
+    if (!h) continue;
+    const std::string situacao = (*h)[0].IsNull() ? "" : text::TrimRight((*h)[0].ToText());
+    GravaLogOperacao("VENDASCOMUM",
+                     "EXCLUSÃO JUNTAR LANÇAMENTOS - De: " + situacao + " " + std::to_string(v->NumeroVenda) +
+                         " Para: " + std::to_string(numero_venda),
+                     UsuarioLogado, text::UpperAscii(NomeComputador()));
+    sql::Executa(c, "UPDATE Vendas SET Situacao = ? WHERE NumeroVenda = ?",
+                 {std::string(kSituacaoExcluida), v->NumeroVenda});
+  }
 }
 
 }  // namespace quinvo::vendas

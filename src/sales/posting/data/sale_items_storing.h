@@ -1,8 +1,11 @@
 #pragma once
-// The work lines of a sale stored as its item rows: the line, its taxable
-// unit, complement, additional data, earlier-withheld ST, import data,
-// relevant scale, stock movement and tax-reform rows; lines merged from other
-// launches leave their origin. Runs in the caller's transactions.
+// The work lines of a sale stored as its item rows, in the order a storing
+// runs them: the lines numbered and read, then each line, its taxable unit,
+// complement, additional data, earlier-withheld ST, import data, relevant
+// scale, stock movement and tax-reform rows (lines merged from other launches
+// leave their origin); after the storing of a sale with items, the stock of
+// a denied NF-e given back and the merged launches closed. Runs in the
+// caller's transactions.
 #include <string>
 #include <vector>
 
@@ -26,8 +29,26 @@ struct OpcoesGravacaoItens {
   bool ordem_servico_jx = false;
 };
 
+struct ContextoVenda;
+struct VendaEmCurso;
+
+// The work lines numbered 1..n and read for storing.
+std::vector<ItemVendaTMP> ItensDaVenda(ContextoVenda& ctx);
+
+// How the lines of the sale in progress are stored: those of a quote, order,
+// voucher or receipt (`documento`) as they are, an invoice's rounded.
+OpcoesGravacaoItens OpcoesItens(const ContextoVenda& ctx, const VendaEmCurso& venda, bool documento, int numero);
+
 void GravarItensVenda(db::Connection& principal, db::Connection& local, int numero_venda,
                       const std::vector<ItemVendaTMP>& itens, const OpcoesGravacaoItens& o);
+
+// The stock of the lines of a denied NF-e comes back to the products that move stock.
+void DevolverEstoqueDosItens(db::Connection& c, const std::vector<ItemVendaTMP>& itens);
+
+// The launches whose lines all came into sale `numero_venda` are closed:
+// their details go and their header becomes "EXC", with an audit record
+// naming both sales.
+void FecharLancamentosJuntados(db::Connection& c, const std::vector<ItemVendaTMP>& itens, int numero_venda);
 
 // Numbers the work lines 1..n in their order, with their tax-reform and
 // voucher rows; true when a number changed. Runs in the caller's transaction.

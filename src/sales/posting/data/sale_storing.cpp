@@ -1,22 +1,15 @@
 #include "sales/posting/data/sale_storing.h"
 
 #include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
-#include "core/audit/audit_log.h"
 #include "core/system/globals.h"
-#include "core/system/machine.h"
 #include "core/tabledata/table_modules.h"
 #include "core/text/text_routines.h"
 #include "platform/base/convert.h"
 #include "platform/base/exception.h"
-#include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "platform/db/error.h"
 #include "platform/db/generator.h"
-#include "platform/os/paths.h"
 #include "sales/common/status_codes.h"
 #include "sales/common/work_item.h"
 #include "sales/posting/data/commission.h"
@@ -31,194 +24,52 @@
 
 namespace quinvo::vendas {
 
-namespace linhas {
-
-db::Value Txt(const std::string& s) { return sql::TextoOuNulo(s); }
-
-double Numero(std::string_view texto, std::string_view campo) {
-  const std::string s = text::Trim(texto);
-  return s.empty() ? 0 : convert::ParseFloat(s, campo);
-}
-
-bool DataPreenchida(const std::string& s) { return !s.empty() && s != "__/__/____" && s != "  /  /    "; }
-
-// The header of the sale: the open launch taken up again, or a new one with
-// the number drawn from the generator.
-int CabecalhoVenda(ContextoVenda& ctx, const VendaEmCurso& venda, bool filtra_empresa) {
-  db::Connection& c = *ctx.principal;
-  if (venda.NumeroVendaEmAberto > 0) {
-    const auto l = filtra_empresa
-                       ? sql::Primeira(c, "SELECT NumeroVenda FROM Vendas WHERE NumeroVenda = ? AND CodEmpresa = ?",
-                                       {venda.NumeroVendaEmAberto, ctx.CodEmpresa})
-                       : sql::Primeira(c, "SELECT NumeroVenda FROM Vendas WHERE NumeroVenda = ?",
-                                       {venda.NumeroVendaEmAberto});
-    if (l) return venda.NumeroVendaEmAberto;
-  }
-  const int numero = static_cast<int>(db::NextGeneratorValue(c, "gen_vendas_id"));
-  sql::Executa(c, "INSERT INTO Vendas (NumeroVenda, NumeroCli, CodEmpresa, Nome, DataEmissao) VALUES (?, ?, ?, ?, ?)",
-               {numero, ctx.cliente.CodCliente, ctx.CodEmpresa, Txt(sql::Primeiros(ctx.cliente.Nome, 120)), ctx.hoje});
-  return numero;
-}
-
-void AtualizaCabecalho(db::Connection& c, int numero, const sql::Campos& campos) {
-  sql::GravaLinha(c, "Vendas", {{"NumeroVenda", numero}}, campos);
-}
-
-std::string SituacaoGravada(db::Connection& c, int numero) {
-  const auto l = sql::Primeira(c, "SELECT Situacao FROM Vendas WHERE NumeroVenda = ?", {numero});
-  return l && !(*l)[0].IsNull() ? text::TrimRight((*l)[0].ToText()) : std::string();
-}
-
-void Historico(ContextoVenda& ctx, int numero) {
-  const std::string situacao = SituacaoGravada(*ctx.principal, numero);
-  if (situacao.empty()) return;
-  sql::GravaLinha(*ctx.principal, "VendasHistorico", {{"NumeroVenda", numero}, {"Situacao", situacao}}, {});
-  sql::Executa(*ctx.principal, "UPDATE VendasHistorico SET Data = ? WHERE NumeroVenda = ? AND Situacao = ? AND Data IS NULL",
-               {ctx.hoje, numero, situacao});
-}
-
-// "RETIRA" and the other words as they are, a carrier's name as its code.
-db::Value Transporte(db::Connection& c, const std::string& texto, std::initializer_list<std::string_view> palavras,
-                     bool& definido) {
-  definido = true;
-  for (std::string_view p : palavras)
-    if (texto == p) return texto;
-  if (texto.empty()) {
-    definido = false;
-    return {};
-  }
-  const auto l = sql::Primeira(c, "SELECT FIRST 1 CodTransportadora FROM CadTransportadora WHERE Nome = ?", {texto});
-  if (!l) {
-    definido = false;
-    return {};
-  }
-  return (*l)[0].ToText();
-}
-
-ContextoFaturamento ContextoParcelas(ContextoVenda& ctx, int numero) {
-  const auto& v = ctx.tela.Vencimentos;
-  ContextoFaturamento f;
-  f.NumeroVenda = numero;
-  const auto l = sql::Primeira(*ctx.principal, "SELECT NumeroCli FROM Vendas WHERE NumeroVenda = ?", {numero});
-  f.NumeroCli = l && !(*l)[0].IsNull() ? static_cast<int>((*l)[0].ToInt64()) : ctx.cliente.CodCliente;
-  f.CodEmpresa = ctx.CodEmpresa;
-  f.Emissao = DataEmissaoVenda(ctx);
-  f.Faturamento = v.Faturamento;
-  f.Servicos = ctx.tela.Cliente.MovimentoNFSe();
-  f.Fantasia = ctx.cliente.Fantasia;
-  f.Nome = ctx.cliente.Nome;
-  f.LancamentoPorBanco = v.LancamentoPorBanco;
-  f.LancamentoLivre = v.LancamentoLivre;
-  f.Banco = v.Banco;
-  return f;
-}
-
-std::string DadosPagamentoDa(const ContextoVenda& ctx, size_t i) {
-  return i < ctx.dados_pagamento.size() ? ctx.dados_pagamento[i] : std::string();
-}
-
-OpcoesGravacaoItens OpcoesItens(const ContextoVenda& ctx, const VendaEmCurso& venda, bool documento, int numero) {
-  OpcoesGravacaoItens o;
-  o.arredondar = !documento;
-  o.casas_qtde = venda.CasasDecQtdePDOS;
-  o.casas_unit = venda.CasasDecVlUnitPDOS;
-  o.casas_total = venda.CasasDecVlTotPDOS;
-  o.emissao = ctx.tela.Itens.GerarNotaFiscal ? DataEmissaoVenda(ctx) : ctx.hoje;
-  o.hoje = ctx.hoje;
-  o.observacao_estoque =
-      documento ? "Numero Venda: " + std::to_string(numero) : "NFe " + venda.NumeroDocumentoVenda;
-  o.gravar_tributos_rt = ctx.gravar_tributos_rt;
-  o.ordem_servico_jx = documento && ExtraiCampo(1, "|", ctx.TextoCustomizacao) == "JX";
-  return o;
-}
-
-std::vector<ItemVendaTMP> ItensDaVenda(ContextoVenda& ctx) {
-  // Lines numbered 1..n before they are stored, so every row of a line
-  // carries the same number.
-  RenumerarItensTMP(*ctx.local);
-  auto itens = LerItensTMP(*ctx.local);
-  if (ctx.processa_mensagens)
-    for (size_t i = 0; i < itens.size(); ++i) ctx.processa_mensagens();
-  return itens;
-}
-
-std::string LerArquivo(const std::string& caminho_windows) {
-  const auto p = paths::Resolve(caminho_windows);
-  std::ifstream f(p, std::ios::binary);
-  if (!f) return {};
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-bool ExisteArquivo(const std::string& caminho_windows) {
-  std::error_code ec;
-  return std::filesystem::exists(paths::Resolve(caminho_windows), ec);
-}
-
-double SomaParcelas(const PaginaVencimentos& v) {
-  double s = 0;
-  for (const ParcelaGrade& p : v.Parcelas) {
-    std::string t = p.Valor;
-    std::erase(t, '.');
-    s += NumeroTexto(t);
-  }
-  return s;
-}
-
-std::string FormaPagto(TipoFaturamento f) {
-  switch (f) {
-    case TipoFaturamento::Duplicata: return "DUPLICATA";
-    case TipoFaturamento::Boleto: return "BOLETO";
-    case TipoFaturamento::AVista: return "A VISTA";
-    case TipoFaturamento::Deposito: return "DEPOSITO";
-    case TipoFaturamento::Dinheiro: return "DINHEIRO";
-    case TipoFaturamento::Cheque: return "CHEQUE";
-    default: return {};
-  }
-}
-
-void EstatisticasCliente(ContextoVenda& ctx, int numero) {
-  db::Connection& c = *ctx.principal;
-  const auto h = sql::Primeira(c, "SELECT TotalGeral, DataEmissao FROM Vendas WHERE NumeroVenda = ?", {numero});
-  const db::Value total = (*h)[0], emissao = (*h)[1];
-  const auto l = sql::Primeira(c, "SELECT ValorMaiorCompra, DataPrimCompra, ValorMaiorAcum FROM CadClientesInfCom "
-                                  "WHERE CodCliente = ?",
-                               {ctx.cliente.CodCliente});
-  if (!l) sql::Executa(c, "INSERT INTO CadClientesInfCom (CodCliente) VALUES (?)", {ctx.cliente.CodCliente});
-  const db::Value maior = l ? (*l)[0] : db::Value();
-  const bool sem_primeira = !l || (*l)[1].IsNull();
-  const bool sem_acum = !l || (*l)[2].IsNull();
-  sql::Campos campos = {{"ValorUltCompra", total}, {"DataUltCompra", emissao}};
-  if (sem_primeira) campos.emplace_back("DataPrimCompra", emissao);
-  if (maior.IsNull() || maior.ToDouble() < total.ToDouble()) {
-    campos.emplace_back("ValorMaiorCompra", total);
-    campos.emplace_back("DataMaiorCompra", emissao);
-  }
-  if (sem_acum) campos.emplace_back("ValorMaiorAcum", total);
-  sql::GravaLinha(c, "CadClientesInfCom", {{"CodCliente", ctx.cliente.CodCliente}}, campos);
-}
-
-}  // namespace linhas
+// The storings read top down: the receipt and the sale with items that the
+// conclusion calls, the transactions every storing runs in, then the steps
+// of each in the order they run. The invoice's own steps are
+// invoiced_sale_storing.cpp's, the item rows and the stock
+// sale_items_storing.cpp's, the receivables receivables.cpp's and the
+// commission commission.cpp's.
 
 using namespace linhas;
 
+namespace {
+
+// The steps of a quote, order, voucher or receipt, in the order they run.
+int GravaCabecalhoDocumento(ContextoVenda& ctx, VendaEmCurso& venda);
+void GravaDetalhesDocumento(ContextoVenda& ctx, int numero);
+void GravaTransporteDocumento(ContextoVenda& ctx, int numero);
+void GravaCupomVale(ContextoVenda& ctx, int numero, const std::vector<ItemVendaTMP>& itens);
+void GravaLinhaUnica(ContextoVenda& ctx, int numero);
+
+// The storing of a sale with items inside the transactions, and the one
+// step of its own.
+void GravaVendaComItensNaTransacao(ContextoVenda& ctx, VendaEmCurso& venda, const PreparoGravacao& p);
+void NumeraDocumento(ContextoVenda& ctx, const VendaEmCurso& venda, std::optional<int> livre);
+
+}  // namespace
+
+// ---- The storings the conclusion calls ----
+
+void GravarRecibo(ContextoVenda& ctx, VendaEmCurso& venda) {
+  GravarNasTransacoes(ctx, [&] {
+    GravarVendaDocumentoNaTransacao(ctx, venda);
+    if (venda.QtdeParcelas > 0) GravarParcelasRecibo(ctx, venda);
+  }, &venda);
+}
+
+void GravarVendaComItens(ContextoVenda& ctx, VendaEmCurso& venda, const PreparoGravacao& p) {
+  GravarNasTransacoes(ctx, [&] { GravaVendaComItensNaTransacao(ctx, venda, p); }, &venda);
+}
+
+void GravarVendaDocumento(ContextoVenda& ctx, VendaEmCurso& venda) {
+  GravarNasTransacoes(ctx, [&] { GravarVendaDocumentoNaTransacao(ctx, venda); }, &venda);
+}
+
+// ---- The transactions every storing runs in ----
+
 void Etapa(std::string_view nome) {
   if (EtapaGravacao) EtapaGravacao(nome);
-}
-
-std::string MensagemErroGravar(const std::string& causa) { return "Erro ao gravar: \r\r" + causa; }
-
-std::string DescricaoVenda(const ContextoVenda& ctx, const VendaEmCurso* venda) {
-  return DescricaoVenda(ctx.cliente, venda);
-}
-
-std::string DescricaoVenda(const ClienteVenda& cliente, const VendaEmCurso* venda) {
-  std::string d = "Venda do cliente " + std::to_string(cliente.CodCliente);
-  if (!cliente.Nome.empty()) d += " - " + cliente.Nome;
-  if (venda && !venda->NumeroDocumentoVenda.empty()) d += ", documento nº " + venda->NumeroDocumentoVenda;
-  if (venda && venda->NumeroVendaEmAberto > 0) d += ", lançamento " + std::to_string(venda->NumeroVendaEmAberto);
-  return d;
 }
 
 void GravarNasTransacoes(ContextoVenda& ctx, const std::function<void()>& gravar, VendaEmCurso* venda) {
@@ -285,14 +136,42 @@ void GravarNasTransacoes(ContextoVenda& ctx, const std::function<void()>& gravar
   }
 }
 
-Date DataEmissaoVenda(const ContextoVenda& ctx) {
-  const std::string& t = ctx.tela.Vencimentos.DataEmissao;
-  if (ctx.tela.Vencimentos.existe && DataPreenchida(t)) return convert::ParseDate(t, "a data de emissão");
-  return ctx.hoje;
+std::string DescricaoVenda(const ContextoVenda& ctx, const VendaEmCurso* venda) {
+  return DescricaoVenda(ctx.cliente, venda);
 }
-namespace {
 
-// ---- The steps of the storing of a quote, order, voucher or receipt ----
+std::string DescricaoVenda(const ClienteVenda& cliente, const VendaEmCurso* venda) {
+  std::string d = "Venda do cliente " + std::to_string(cliente.CodCliente);
+  if (!cliente.Nome.empty()) d += " - " + cliente.Nome;
+  if (venda && !venda->NumeroDocumentoVenda.empty()) d += ", documento nº " + venda->NumeroDocumentoVenda;
+  if (venda && venda->NumeroVendaEmAberto > 0) d += ", lançamento " + std::to_string(venda->NumeroVendaEmAberto);
+  return d;
+}
+std::string MensagemErroGravar(const std::string& causa) { return "Erro ao gravar: \r\r" + causa; }
+
+// ---- A quote, order, voucher or receipt ----
+
+void GravarVendaDocumentoNaTransacao(ContextoVenda& ctx, VendaEmCurso& venda) {
+  const bool recibo = ctx.tela.Cliente.LancamentoRecibo;
+  const bool nfse = ctx.tela.Cliente.MovimentoNFSe();
+  const int numero = GravaCabecalhoDocumento(ctx, venda);
+  Etapa("cabecalho");
+  if (!recibo) {
+    GravaDetalhesDocumento(ctx, numero);
+    GravaTransporteDocumento(ctx, numero);
+  }
+  Historico(ctx, numero);
+  Etapa("historico");
+  if (!recibo && !nfse) {
+    const std::vector<ItemVendaTMP> itens = ItensDaVenda(ctx);
+    GravarItensVenda(*ctx.principal, *ctx.local, numero, itens, OpcoesItens(ctx, venda, true, numero));
+    Etapa("itens");
+    GravaCupomVale(ctx, numero, itens);
+  }
+  if (recibo || nfse) GravaLinhaUnica(ctx, numero);
+}
+
+namespace {
 
 // The header's totals (the receipt's own total in TotalGeral); a launch taken
 // up again is dated today when the sales setting 32 says so.
@@ -485,87 +364,110 @@ void GravaLinhaUnica(ContextoVenda& ctx, int numero) {
 
 }  // namespace
 
-void GravarVendaDocumentoNaTransacao(ContextoVenda& ctx, VendaEmCurso& venda) {
-  const bool recibo = ctx.tela.Cliente.LancamentoRecibo;
-  const bool nfse = ctx.tela.Cliente.MovimentoNFSe();
-  const int numero = GravaCabecalhoDocumento(ctx, venda);
-  Etapa("cabecalho");
-  if (!recibo) {
-    GravaDetalhesDocumento(ctx, numero);
-    GravaTransporteDocumento(ctx, numero);
+// ---- The rows both storings share (sale_rows.h) ----
+
+namespace linhas {
+
+// The header of the sale: the open launch taken up again, or a new one with
+// the number drawn from the generator.
+int CabecalhoVenda(ContextoVenda& ctx, const VendaEmCurso& venda, bool filtra_empresa) {
+  db::Connection& c = *ctx.principal;
+  if (venda.NumeroVendaEmAberto > 0) {
+    const auto l = filtra_empresa
+                       ? sql::Primeira(c, "SELECT NumeroVenda FROM Vendas WHERE NumeroVenda = ? AND CodEmpresa = ?",
+                                       {venda.NumeroVendaEmAberto, ctx.CodEmpresa})
+                       : sql::Primeira(c, "SELECT NumeroVenda FROM Vendas WHERE NumeroVenda = ?",
+                                       {venda.NumeroVendaEmAberto});
+    if (l) return venda.NumeroVendaEmAberto;
   }
-  Historico(ctx, numero);
-  Etapa("historico");
-  if (!recibo && !nfse) {
-    const std::vector<ItemVendaTMP> itens = ItensDaVenda(ctx);
-    GravarItensVenda(*ctx.principal, *ctx.local, numero, itens, OpcoesItens(ctx, venda, true, numero));
-    Etapa("itens");
-    GravaCupomVale(ctx, numero, itens);
-  }
-  if (recibo || nfse) GravaLinhaUnica(ctx, numero);
+  const int numero = static_cast<int>(db::NextGeneratorValue(c, "gen_vendas_id"));
+  sql::Executa(c, "INSERT INTO Vendas (NumeroVenda, NumeroCli, CodEmpresa, Nome, DataEmissao) VALUES (?, ?, ?, ?, ?)",
+               {numero, ctx.cliente.CodCliente, ctx.CodEmpresa, Txt(sql::Primeiros(ctx.cliente.Nome, 120)), ctx.hoje});
+  return numero;
 }
 
-void GravarVendaDocumento(ContextoVenda& ctx, VendaEmCurso& venda) {
-  GravarNasTransacoes(ctx, [&] { GravarVendaDocumentoNaTransacao(ctx, venda); }, &venda);
+void AtualizaCabecalho(db::Connection& c, int numero, const sql::Campos& campos) {
+  sql::GravaLinha(c, "Vendas", {{"NumeroVenda", numero}}, campos);
 }
 
-void GravarParcelasRecibo(ContextoVenda& ctx, const VendaEmCurso& venda) {
-  const int numero = quinvo::NumeroVendaAtual;
-  ContextoFaturamento f = ContextoParcelas(ctx, numero);
-  const auto& parcelas = ctx.tela.Vencimentos.Parcelas;
-  const size_t n = std::min<size_t>(parcelas.size(), static_cast<size_t>(std::max(venda.QtdeParcelas, 0)));
-  for (size_t i = 0; i < n; ++i) {
-    const ParcelaAtual p{parcelas[i].Numero, parcelas[i].Vencimento, parcelas[i].Valor};
-    GravarFaturamento(*ctx.principal, f, p);
-    LancarContaCorrente(*ctx.principal, f, p, DadosPagamentoDa(ctx, i));
+// "RETIRA" and the other words as they are, a carrier's name as its code.
+db::Value Transporte(db::Connection& c, const std::string& texto, std::initializer_list<std::string_view> palavras,
+                     bool& definido) {
+  definido = true;
+  for (std::string_view p : palavras)
+    if (texto == p) return texto;
+  if (texto.empty()) {
+    definido = false;
+    return {};
   }
-  Etapa("receber");
+  const auto l = sql::Primeira(c, "SELECT FIRST 1 CodTransportadora FROM CadTransportadora WHERE Nome = ?", {texto});
+  if (!l) {
+    definido = false;
+    return {};
+  }
+  return (*l)[0].ToText();
 }
+
+void Historico(ContextoVenda& ctx, int numero) {
+  const std::string situacao = SituacaoGravada(*ctx.principal, numero);
+  if (situacao.empty()) return;
+  sql::GravaLinha(*ctx.principal, "VendasHistorico", {{"NumeroVenda", numero}, {"Situacao", situacao}}, {});
+  sql::Executa(*ctx.principal, "UPDATE VendasHistorico SET Data = ? WHERE NumeroVenda = ? AND Situacao = ? AND Data IS NULL",
+               {ctx.hoje, numero, situacao});
+}
+
+std::string SituacaoGravada(db::Connection& c, int numero) {
+  const auto l = sql::Primeira(c, "SELECT Situacao FROM Vendas WHERE NumeroVenda = ?", {numero});
+  return l && !(*l)[0].IsNull() ? text::TrimRight((*l)[0].ToText()) : std::string();
+}
+
+db::Value Txt(const std::string& s) { return sql::TextoOuNulo(s); }
+
+double Numero(std::string_view texto, std::string_view campo) {
+  const std::string s = text::Trim(texto);
+  return s.empty() ? 0 : convert::ParseFloat(s, campo);
+}
+
+bool DataPreenchida(const std::string& s) { return !s.empty() && s != "__/__/____" && s != "  /  /    "; }
+
+}  // namespace linhas
+
+Date DataEmissaoVenda(const ContextoVenda& ctx) {
+  const std::string& t = ctx.tela.Vencimentos.DataEmissao;
+  if (ctx.tela.Vencimentos.existe && DataPreenchida(t)) return convert::ParseDate(t, "a data de emissão");
+  return ctx.hoje;
+}
+
+// ---- The sale with items inside the transactions ----
 
 namespace {
 
-// ---- The steps of a sale with items' storing ----
-
-// The stock of the lines of a denied NF-e comes back to the products that move stock.
-void DevolveEstoque(db::Connection& c, const std::vector<ItemVendaTMP>& itens) {
-  for (const ItemVendaTMP& i : itens) {
-    if (i.BaixarEstoque != "S") continue;
-    const auto comp = sql::Primeira(c, "SELECT FIRST 1 Baixar FROM CadProdutosComp WHERE CodGrupo = ? AND CodProduto = ?",
-                                    {i.CodGrupo, i.CodProduto});
-    if (!comp) continue;
-    const std::string baixar = (*comp)[0].IsNull() ? "" : text::TrimRight((*comp)[0].ToText());
-    if (baixar != "S" && baixar != "B") continue;
-    const auto prod = sql::Primeira(c, "SELECT QtdeAtual FROM CadProdutos WHERE CodGrupo = ? AND CodProduto = ?",
-                                    {i.CodGrupo, i.CodProduto});
-    if (!prod) continue;
-    const double atual = (*prod)[0].IsNull() ? 0 : (*prod)[0].ToDouble();
-    const double nova = number::RoundAbnt(atual, 6) + number::RoundAbnt(i.Quantidade, 6);
-    sql::Executa(c, "UPDATE CadProdutos SET QtdeAtual = ? WHERE CodGrupo = ? AND CodProduto = ?",
-                 {nova, i.CodGrupo, i.CodProduto});
+// Everything the main database receives for a sale with items, inside the
+// transactions: the invoice, the document, the commission, the Quelvix
+// certificates, the document's number, the stock of a denied NF-e and the
+// launches merged into this sale.
+void GravaVendaComItensNaTransacao(ContextoVenda& ctx, VendaEmCurso& venda, const PreparoGravacao& p) {
+  const TelaVenda& t = ctx.tela;
+  const std::vector<ItemVendaTMP> itens = LerItensTMP(*ctx.local);
+  if (t.Itens.GerarNotaFiscal) GravarVendaNFNaTransacao(ctx, venda);
+  if (t.Itens.GerarDocumento()) {
+    // The invoice's number stays the one of the sale taken up again.
+    if (t.Itens.GerarNotaFiscal) venda.NumeroVendaEmAberto = quinvo::NumeroVendaAtual;
+    GravarVendaDocumentoNaTransacao(ctx, venda);
   }
-}
-
-// The launches whose lines all came into this sale are closed: their details
-// go and their header becomes "EXC", with an audit record naming both sales.
-void FechaLancamentosJuntados(db::Connection& c, const std::vector<ItemVendaTMP>& itens, int numero_venda) {
-  const bool tem_osjx = sql::ExisteTabela(c, "VendasItensOSJX");
-  for (const ItemVendaTMP& i : itens) {
-    const auto v = LerVinculoItem(i.NumVendaItem);
-    if (!v || !v->Juntado || v->NumeroVenda == numero_venda) continue;
-    if (sql::Primeira(c, "SELECT FIRST 1 1 FROM VendasItens WHERE NumeroVenda = ?", {v->NumeroVenda})) continue;
-    for (std::string_view t : {"VendasNFSe", "VendasTransp", "VendasComp", "VendasFatura", "CtrlFaturamento"})
-      sql::ApagaLinhas(c, t, {{"NumeroVenda", v->NumeroVenda}});
-    if (tem_osjx) sql::ApagaLinhas(c, "VendasItensOSJX", {{"NumeroVenda", v->NumeroVenda}, {"NumeroLanc", v->NumeroLanc}});
-    const auto h = sql::Primeira(c, "SELECT Situacao FROM Vendas WHERE NumeroVenda = ?", {v->NumeroVenda});
-    if (!h) continue;
-    const std::string situacao = (*h)[0].IsNull() ? "" : text::TrimRight((*h)[0].ToText());
-    GravaLogOperacao("VENDASCOMUM",
-                     "EXCLUSÃO JUNTAR LANÇAMENTOS - De: " + situacao + " " + std::to_string(v->NumeroVenda) +
-                         " Para: " + std::to_string(numero_venda),
-                     UsuarioLogado, text::UpperAscii(NomeComputador()));
-    sql::Executa(c, "UPDATE Vendas SET Situacao = ? WHERE NumeroVenda = ?",
-                 {std::string(kSituacaoExcluida), v->NumeroVenda});
+  GravarComissaoDaVenda(ctx, p, itens);
+  if (p.quelvix) GravarCertificadosQuelvix(*ctx.principal, *ctx.local, quinvo::NumeroVendaAtual);
+  NumeraDocumento(ctx, venda, p.numero_livre);
+  Etapa("numero-documento");
+  // The invoice counter was taken with the header, under its lock (the
+  // number step of the invoice), so that the number and the counter agree.
+  if (t.Itens.GerarNotaFiscal && p.finalidade != FinalidadeNFe::PreNFe) Etapa("contador");
+  if (p.denegada) {
+    DevolverEstoqueDosItens(*ctx.principal, itens);
+    Etapa("estoque-devolvido");
   }
+  FecharLancamentosJuntados(*ctx.principal, itens, quinvo::NumeroVendaAtual);
+  Etapa("juntados");
 }
 
 // The voucher count of the client and the independent number of a quote,
@@ -603,58 +505,6 @@ void NumeraDocumento(ContextoVenda& ctx, const VendaEmCurso& venda, std::optiona
   sql::Executa(c, "UPDATE Vendas SET NumeroPedOS = ? WHERE NumeroVenda = ?", {dado, numero});
 }
 
-// The seller's commission, or for returned goods the removal of the returned
-// sale's.
-void GravaComissao(ContextoVenda& ctx, const PreparoGravacao& p, const std::vector<ItemVendaTMP>& itens) {
-  if (!p.entrada) {
-    GravarComissaoVenda(*ctx.principal, ctx.CodEmpresa, quinvo::NumeroVendaAtual, itens, p.vendedor_detalhes,
-                        p.vendedor);
-  } else if (ctx.tela.EmissaoNFe.existe && p.finalidade == FinalidadeNFe::Devolucao) {
-    if (const auto ref = sql::Primeira(*ctx.local, "SELECT NumeroNF FROM NFRef"); ref && !(*ref)[0].IsNull())
-      RemoverComissaoDevolvida(*ctx.principal, ctx.CodEmpresa, static_cast<int>((*ref)[0].ToInt64()));
-  }
-  Etapa("comissao");
-}
-
-// Everything the main database receives for a sale with items, inside the
-// transactions: the invoice, the document, the commission, the Quelvix
-// certificates, the document's number, the stock of a denied NF-e and the
-// launches merged into this sale.
-void GravaVendaComItensNaTransacao(ContextoVenda& ctx, VendaEmCurso& venda, const PreparoGravacao& p) {
-  const TelaVenda& t = ctx.tela;
-  const std::vector<ItemVendaTMP> itens = LerItensTMP(*ctx.local);
-  if (t.Itens.GerarNotaFiscal) GravarVendaNFNaTransacao(ctx, venda);
-  if (t.Itens.GerarDocumento()) {
-    // The invoice's number stays the one of the sale taken up again.
-    if (t.Itens.GerarNotaFiscal) venda.NumeroVendaEmAberto = quinvo::NumeroVendaAtual;
-    GravarVendaDocumentoNaTransacao(ctx, venda);
-  }
-  GravaComissao(ctx, p, itens);
-  if (p.quelvix) GravarCertificadosQuelvix(*ctx.principal, *ctx.local, quinvo::NumeroVendaAtual);
-  NumeraDocumento(ctx, venda, p.numero_livre);
-  Etapa("numero-documento");
-  // The invoice counter was taken with the header, under its lock (the
-  // number step of the invoice), so that the number and the counter agree.
-  if (t.Itens.GerarNotaFiscal && p.finalidade != FinalidadeNFe::PreNFe) Etapa("contador");
-  if (p.denegada) {
-    DevolveEstoque(*ctx.principal, itens);
-    Etapa("estoque-devolvido");
-  }
-  FechaLancamentosJuntados(*ctx.principal, itens, quinvo::NumeroVendaAtual);
-  Etapa("juntados");
-}
-
 }  // namespace
-
-void GravarVendaComItens(ContextoVenda& ctx, VendaEmCurso& venda, const PreparoGravacao& p) {
-  GravarNasTransacoes(ctx, [&] { GravaVendaComItensNaTransacao(ctx, venda, p); }, &venda);
-}
-
-void GravarRecibo(ContextoVenda& ctx, VendaEmCurso& venda) {
-  GravarNasTransacoes(ctx, [&] {
-    GravarVendaDocumentoNaTransacao(ctx, venda);
-    if (venda.QtdeParcelas > 0) GravarParcelasRecibo(ctx, venda);
-  }, &venda);
-}
 
 }  // namespace quinvo::vendas

@@ -101,10 +101,6 @@ std::string MensagemErroGravar(const std::string& causa);
 void GravarVendaDocumentoNaTransacao(ContextoVenda& ctx, VendaEmCurso& venda);
 void GravarVendaDocumento(ContextoVenda& ctx, VendaEmCurso& venda);
 
-// The receivables (and current-account entries) of the installments of a
-// stored receipt: every grid row, the entry whatever the account choice.
-void GravarParcelasRecibo(ContextoVenda& ctx, const VendaEmCurso& venda);
-
 // The issue date of the sale: "Data Emissão" when filled, else today.
 Date DataEmissaoVenda(const ContextoVenda& ctx);
 
