@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "core/company/company_settings.h"
+#include "platform/base/testing/test_day.h"
 #include "core/data/md.h"
 #include "employees/forms/localizar_funcionarios_form.h"
 #include "employees/tests/employee_fixture.h"
@@ -321,7 +322,7 @@ TEST_F(RegistryFormTest, TheListPrintsEveryEmployeeOfTheCompany) {
   Exec("UPDATE CadFuncionarios SET CodFuncContabil = 'C-77' WHERE CodFuncionario = 2");
   // The company in use, loaded as the program loads it.
   Exec("INSERT INTO CadEmpresas (CodEmpresa, RazaoSocial, NomeFantasia) VALUES (1, 'EMPRESA TESTE LTDA', 'TESTE')");
-  CarregaDadosEmpresa("CodEmpresa");
+  CarregaDadosEmpresa("CodEmpresa", quinvo::test_clock::DiaDosTestes());
   report::Document doc;
   ScriptedDialogs dialogs;
   auto f = Abre();

@@ -12,6 +12,9 @@ namespace quinvo {
 // Replaces the clock (an empty function restores the machine's).
 void SetClock(std::function<DateTime()> clock);
 
+// Whether a clock other than the machine's is set.
+bool ClockIsSet();
+
 // Sets the clock for a scope (a test's), then restores the machine's.
 class ScopedClock {
  public:

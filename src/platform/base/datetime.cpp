@@ -113,6 +113,7 @@ DateTime NowLocal() {
 }
 
 void SetClock(std::function<DateTime()> clock) { Clock() = std::move(clock); }
+bool ClockIsSet() { return static_cast<bool>(Clock()); }
 
 ScopedClock::ScopedClock(DateTime fixed) { SetClock([fixed] { return fixed; }); }
 ScopedClock::ScopedClock(std::function<DateTime()> clock) { SetClock(std::move(clock)); }

@@ -9,6 +9,7 @@
 #include "core/company/company_settings.h"
 #include "core/company/menu_customization.h"
 #include "platform/base/datetime.h"
+#include "platform/base/testing/test_day.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 
@@ -37,7 +38,7 @@ inline std::string RegimeDoCRT(int crt) {
 // loads it into TextoEmpresa and takes it as the company in use
 // (CodEmpresaAtual, CRTEmpresa).
 inline void GravaECarregaEmpresa(db::Connection& c, std::string_view atribuicoes = {},
-                                 const Date& hoje = Date::Today(), int codigo = 1) {
+                                 const Date& hoje = quinvo::test_clock::DiaDosTestes(), int codigo = 1) {
   const std::string cod = std::to_string(codigo);
   c.ExecuteDirect("UPDATE CadEmpresas SET Padrao = 'N' WHERE CodEmpresa < " + cod + " AND Padrao = 'S'");
   c.ExecuteDirect("UPDATE OR INSERT INTO CadEmpresas (CodEmpresa, Padrao) VALUES (" + cod +
@@ -107,7 +108,7 @@ inline void GravaECarregaCampos(db::Connection& c, const std::vector<std::string
   std::string sets = AtribuicoesDosCampos(campos);
   sets += (sets.empty() ? "" : ", ") + std::string("RegimeTributario = ") + LiteralSQL(RegimeDoCRT(crt));
   const int codigo = campos.empty() || campos[0].empty() ? 1 : std::stoi(campos[0]);
-  GravaECarregaEmpresa(c, sets, Date::Today(), codigo);
+  GravaECarregaEmpresa(c, sets, quinvo::test_clock::DiaDosTestes(), codigo);
 }
 
 }  // namespace quinvo::company_testing

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/data/md.h"
+#include "platform/base/testing/test_day.h"
 #include "core/forms/periodo_form.h"
 #include "core/sqlite/md_sqlite.h"
 #include "core/tabledata/table_modules.h"
@@ -283,7 +284,7 @@ TEST_F(FormsTest, AccountSettingsRefuseASecondAccountOfTheCompany) {
   EXPECT_THROW(GravarNovaConta(Conn(), 1, ruim), ConversionError);
   EXPECT_EQ(Count("ConfigBoletos"), 1);
   // Another company in use may hold the same pair.
-  company_testing::GravaECarregaEmpresa(*MD->ZConnection1, {}, Date::Today(), 2);
+  company_testing::GravaECarregaEmpresa(*MD->ZConnection1, {}, quinvo::test_clock::DiaDosTestes(), 2);
   GravarNovaConta(Conn(), 2, f.Controles());
   EXPECT_EQ(Count("ConfigBoletos"), 2);
   company_testing::GravaECarregaEmpresa(*MD->ZConnection1);

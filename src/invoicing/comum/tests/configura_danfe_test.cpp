@@ -2,6 +2,7 @@
 // the layout choice on an injected day and the printer attached.
 // The CT-e printer first: its model names a member "emit", a Qt keyword.
 #include "prints/cte/fisc_cte_dacte_rl.h"
+#include "platform/base/testing/test_day.h"
 #include "prints/mdfe/fisc_mdfe_damdfe_rl.h"
 #include "prints/nfse/fisc_nfsex_danfse_class.h"
 
@@ -95,7 +96,7 @@ double AlturaDaPalavra(const std::string& pdf, const std::string& palavra) {
 TEST_F(Configuracao, EscalaGravadaNaEmpresaChegaAoDanfeImpresso) {
   banco->Executa("insert into CadEmpresas (CodEmpresa, RazaoSocial, Padrao) values (7, 'EMPRESA MODELO LTDA', 'S')");
   // Taken into use as the start-up takes it.
-  CarregaDadosEmpresa("Padrao");
+  CarregaDadosEmpresa("Padrao", quinvo::test_clock::DiaDosTestes());
   AdotaEmpresaCarregada();
   auto& n = Nota(dfe::EncodeDateTime(2026, 3, 1));
   n.Ide.nNF = 123;
@@ -115,7 +116,7 @@ TEST_F(Configuracao, EscalaGravadaNaEmpresaChegaAoDanfeImpresso) {
   for (const Caso& c : casos) {
     banco->Executa(std::string("update CadEmpresas set AlterarEscalaPadrao = '") + c.alterar +
                   "', NovaEscalaImpNFe = '" + c.escala + "' where CodEmpresa = 7");
-    CarregaDadosEmpresa("CodEmpresa");
+    CarregaDadosEmpresa("CodEmpresa", quinvo::test_clock::DiaDosTestes());
     m->ConfiguraDanfe("");
     auto& rl = *m->FiscNFeDANFeRL1;
     EXPECT_EQ(rl.NovaEscala, c.nova) << c.alterar << " " << c.escala;

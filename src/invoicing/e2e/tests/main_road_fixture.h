@@ -27,6 +27,7 @@
 #include "invoicing/nfe_issue/testing/empresa_row.h"
 #include "platform/base/clock.h"
 #include "platform/base/testing/test_output.h"
+#include "platform/base/testing/test_day.h"
 #include "platform/crypto/encoding.h"
 #include "platform/crypto/testing/test_pki.h"
 #include "platform/db/query.h"
@@ -199,7 +200,7 @@ class CaminhoPrincipal : public invoicing::test::EstradaDaVenda {
     ui::testing::Drain();
     const db::Value cod = Valor("SELECT CodEmpresa FROM CadEmpresas WHERE Padrao = 'S'");
     ASSERT_FALSE(cod.IsNull());
-    CarregaDadosEmpresa("Padrao");
+    CarregaDadosEmpresa("Padrao", quinvo::test_clock::DiaDosTestes());
     AdotaEmpresaCarregada();
     ASSERT_EQ(CodEmpresaAtual, static_cast<int>(cod.ToInt64()));
     ASSERT_EQ(CRTEmpresa, CRTDoRegime(Valor("SELECT RegimeTributario FROM CadEmpresas WHERE Padrao = 'S'").ToText()));

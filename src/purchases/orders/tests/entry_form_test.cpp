@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "core/company/company_settings.h"
+#include "platform/base/testing/test_day.h"
 #include "core/company/testing/company_row.h"
 #include "core/data/testing/md_test_database.h"
 #include "core/forms/module_registry.h"
@@ -747,7 +748,7 @@ TEST_F(EntryForm, F6ListsTheReceivedProductsOfEachSupplier) {
     Executa("INSERT INTO CadEmpresas (CodEmpresa, RazaoSocial, Padrao) VALUES (1, 'METALURGICA MODELO LTDA', 'S')");
   else
     Executa("UPDATE CadEmpresas SET RazaoSocial = 'METALURGICA MODELO LTDA', Padrao = 'S' WHERE CodEmpresa = 1");
-  CarregaDadosEmpresa("CodEmpresa");
+  CarregaDadosEmpresa("CodEmpresa", quinvo::test_clock::DiaDosTestes());
   TPedCompras1Form1* f = Abre();
   s.Modal<TPedCompraMenuRelatForm1>([](TPedCompraMenuRelatForm1& m) {
     testing::Click(m.RadioButton3);

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "core/company/company_settings.h"
+#include "platform/base/testing/test_day.h"
 #include "core/system/globals.h"
 #include "core/text/text_routines.h"
 #include "platform/crypto/secret_box.h"
@@ -100,7 +101,7 @@ TEST_F(CompaniesTest, PasswordsAreStoredSealedAndTheSettingsStringCarriesThemOpe
   EXPECT_TRUE(crypto::SecretBox::IsSealed(ws));
   EXPECT_EQ(cert.find("Cert#"), std::string::npos);
 
-  CarregaDadosEmpresa("Padrao");
+  CarregaDadosEmpresa("Padrao", quinvo::test_clock::DiaDosTestes());
   EXPECT_EQ(ExtraiCampo(88, "|", TextoEmpresa), "Cert#Teste2025");
   EXPECT_EQ(ExtraiCampo(72, "|", TextoEmpresa), "WS#Teste2025");
   EXPECT_EQ(ExtraiCampo(89, "|", TextoEmpresa), "ABC123");
@@ -114,7 +115,7 @@ TEST_F(CompaniesTest, PasswordsAreStoredSealedAndTheSettingsStringCarriesThemOpe
 
   // A value stored by an older version in clear still reads.
   Exec("UPDATE CadEmpresas SET SenhaWSPref = 'antiga' WHERE CodEmpresa = " + std::to_string(cod));
-  CarregaDadosEmpresa("Padrao");
+  CarregaDadosEmpresa("Padrao", quinvo::test_clock::DiaDosTestes());
   EXPECT_EQ(ExtraiCampo(72, "|", TextoEmpresa), "antiga");
 
   // The manual mode empties serial and password.

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/company/company_settings.h"
+#include "platform/base/testing/test_day.h"
 #include "core/ktw/md_ktw.h"
 #include "core/settings/installation_settings.h"
 #include "core/system/globals.h"
@@ -251,7 +252,7 @@ TEST_F(BackupFolderTest, HostingFolderComesFromTheCentralDatabaseForTheCompanyIn
   const std::string antes = TextoEmpresa;
   const int empresa_antes = CodEmpresaAtual;
   CodEmpresaAtual = cod;
-  CarregaDadosEmpresa("CodEmpresa");
+  CarregaDadosEmpresa("CodEmpresa", quinvo::test_clock::DiaDosTestes());
   ScriptedDialogs dialogs;
   auto* f = new TCadEmpresasDirVirtualBKPForm1(nullptr, Conn(), cod);
   f->Show();
@@ -265,14 +266,14 @@ TEST_F(BackupFolderTest, HostingFolderComesFromTheCentralDatabaseForTheCompanyIn
             "Entre em contato com o suporte técnico do Sistema QUINV.");
   // No client for the CNPJ: an empty list and no message.
   Exec("UPDATE CadEmpresas SET CNPJ = '99.999.999/0001-99' WHERE CodEmpresa = " + std::to_string(cod));
-  CarregaDadosEmpresa("CodEmpresa");
+  CarregaDadosEmpresa("CodEmpresa", quinvo::test_clock::DiaDosTestes());
   dialogs.ClearLog();
   Click(f->BtnExibir);
   EXPECT_EQ(f->Memo1->Lines().Count(), 0);
   EXPECT_TRUE(dialogs.Log().empty());
   // The central data module disconnected: nothing listed either.
   Exec("UPDATE CadEmpresas SET CNPJ = '11.222.333/0001-81' WHERE CodEmpresa = " + std::to_string(cod));
-  CarregaDadosEmpresa("CodEmpresa");
+  CarregaDadosEmpresa("CodEmpresa", quinvo::test_clock::DiaDosTestes());
   ktw->ZFB_CRM_KTW->Disconnect();
   Click(f->BtnExibir);
   EXPECT_EQ(f->Memo1->Lines().Count(), 0);

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "core/company/company_settings.h"
+#include "platform/base/testing/test_day.h"
 #include "core/forms/module_registry.h"
 #include "core/data/md.h"
 #include "core/data/testing/md_test_database.h"
@@ -39,7 +40,7 @@ class EmpresaEmUso : public md_testing::BancoDoModulo {
     BancoDoModulo::TearDownTestSuite();
   }
   void SetUp() override {
-    CarregaDadosEmpresa("Padrao");
+    CarregaDadosEmpresa("Padrao", quinvo::test_clock::DiaDosTestes());
     AdotaEmpresaCarregada();
     MD_Tb_Cad->ZTbCadEmpresas1->Close();
   }

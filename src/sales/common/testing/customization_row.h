@@ -11,6 +11,7 @@
 #include "core/system/globals.h"
 #include "core/tabledata/table_modules.h"
 #include "platform/base/datetime.h"
+#include "platform/base/testing/test_day.h"
 #include "platform/db/connection.h"
 #include "sales/common/customization.h"
 #include "sales/common/sale_state.h"
@@ -19,7 +20,7 @@ namespace quinvo::vendas::testing {
 
 // Loads TextoCustomizacao from the stored row through ZTbCustomizacao of
 // MD_Tb, opened around the load as the program does.
-inline void CarregaCustomizacaoGravada(const Date& hoje = Date::Today()) {
+inline void CarregaCustomizacaoGravada(const Date& hoje = quinvo::test_clock::DiaDosTestes()) {
   db::Table& t = *MD_Tb->ZTbCustomizacao;
   t.Close();
   t.Open();
@@ -40,7 +41,7 @@ inline void CarregaCustomizacaoMenuGravada() {
 // Writes `atribuicoes` ("PermEstNegativo = 'Não', ..."; empty for none) over
 // the row (created when missing) and loads TextoCustomizacao from it.
 inline void GravaECarregaCustomizacao(db::Connection& c, std::string_view atribuicoes = {},
-                                      const Date& hoje = Date::Today()) {
+                                      const Date& hoje = quinvo::test_clock::DiaDosTestes()) {
   company_testing::GravaCustomizacao(c, atribuicoes);
   CarregaCustomizacaoGravada(hoje);
 }

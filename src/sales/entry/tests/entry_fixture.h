@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/testing/test_day.h"
 #include "core/sqlite/md_sqlite.h"
 #include "platform/db/testing/fb_test_db.h"
 #include "platform/os/paths.h"
@@ -57,7 +58,7 @@ class VendasTest : public registries::testing::RegistryTest<VendasTest> {
   // The same for company `codigo`, taken as the default one.
   static void EmpresaEmUso(int codigo, const std::string& atribuicoes = {}) {
     company_testing::MantemReforma(
-        [&] { company_testing::GravaECarregaEmpresa(*MD->ZConnection1, atribuicoes, Date::Today(), codigo); });
+        [&] { company_testing::GravaECarregaEmpresa(*MD->ZConnection1, atribuicoes, quinvo::test_clock::DiaDosTestes(), codigo); });
   }
   static void Ajusta(const std::string& atribuicoes) {
     company_testing::MantemReforma(

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "core/company/testing/company_row.h"
+#include "platform/base/testing/test_day.h"
 #include "core/forms/module_registry.h"
 #include "core/system/globals.h"
 #include "core/tabledata/testing/test_database.h"
@@ -38,7 +39,7 @@ class NumeroNFFormTest : public ::testing::Test {
     banco_->Executa("DELETE FROM NumeroNF");
     banco_->Executa("DELETE FROM TabOpSistema");
     // Company 7 in use, as the start-up takes it from its stored row.
-    company_testing::GravaECarregaEmpresa(banco_->Conexao(), {}, Date::Today(), 7);
+    company_testing::GravaECarregaEmpresa(banco_->Conexao(), {}, quinvo::test_clock::DiaDosTestes(), 7);
     UsuarioLogado = "ANA";
   }
   void TearDown() override {

@@ -1,6 +1,7 @@
 // CONCLUIR of an NFS-e on the test database: the service invoice, its PDF and
 // print, the national NFS-e and its pending record.
 #include "sales/posting/tests/posting_database_fixture.h"
+#include "platform/base/testing/test_day.h"
 
 #include "core/text/text_routines.h"
 
@@ -12,7 +13,7 @@ using namespace testing;
 TEST_F(PostingDatabaseTest, AServiceInvoiceStoresOneLineAndAdvancesTheRpsCounter) {
   // The company's RPS counter and the ISS withheld by the taker, loaded as the program loads them.
   Executa("UPDATE CadEmpresas SET NumeroRPS = 7, ISSRetidoTomador = 'SIM' WHERE CodEmpresa = 1");
-  CarregaDadosEmpresa("CodEmpresa");
+  CarregaDadosEmpresa("CodEmpresa", quinvo::test_clock::DiaDosTestes());
   ASSERT_EQ(ExtraiCampo(57, "|", TextoEmpresa), "7");
   TelaVenda tela;
   tela.Cliente.Movimento = "NFSe";

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "core/company/testing/company_row.h"
+#include "platform/base/testing/test_day.h"
 #include "core/data/md.h"
 #include "core/forms/theme.h"
 #include "core/sqlite/md_sqlite.h"
@@ -160,7 +161,7 @@ TEST_F(TelasLivros, TheAccountantIsOneRecordForTheInstallation) {
   Exec("UPDATE CadEmpresas SET Padrao = 'N'");
   Exec("INSERT INTO CadEmpresas (CodEmpresa, Padrao) VALUES (2, 'S')");
   company_testing::MantemReforma([] {
-    CarregaDadosEmpresa("Padrao");
+    CarregaDadosEmpresa("Padrao", quinvo::test_clock::DiaDosTestes());
     AdotaEmpresaCarregada();
   });
   ASSERT_EQ(CodEmpresaAtual, 2);

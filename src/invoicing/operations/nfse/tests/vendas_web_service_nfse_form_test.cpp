@@ -16,6 +16,7 @@
 #include "invoicing/operations/nfse/forms/vendas_web_service_nfse_nacional_form.h"
 #include "platform/ui/extctrls.h"
 #include "platform/net/testing/mock_server.h"
+#include "platform/base/clock.h"
 #include "platform/os/paths.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
@@ -34,6 +35,9 @@ using test::Saida;
 
 class NFSeMunicipalTela : public test::TelaNFSe {
  protected:
+  // The notes of these screens are issued in March 2026, before the
+  // Simples Nacional issuers take the tax-reform group.
+  ScopedClock relogio_{EncodeDateTime(2026, 3, 10, 10, 20, 30)};
   void SetUp() override {
     Abrir(Saida("fiscal-ops/root"), {"CadClientes"});
     Empresa("3550308");
