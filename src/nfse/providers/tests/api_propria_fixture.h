@@ -80,9 +80,7 @@ class NFSeApiPropria : public ::testing::Test {
       log += linha + "\n";
     }
     Gravar(saida_ / "log.jsonl", log);
-    std::ofstream a(saida_ / "answers.tsv", std::ios::binary | std::ios::trunc);
-    a << "scenario\tservice\tSucesso\tcodes\ttext\n";
-    for (const auto& l : answers_) a << l << "\n";
+    GravarRespostas(saida_, answers_);
     if (!propria_ || !principal_) return;
     Gravar(saida_ / "mock-log.jsonl", log);
     fs::create_directories(saida_ / "requests");

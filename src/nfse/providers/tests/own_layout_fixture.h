@@ -213,6 +213,13 @@ inline std::string LinhaRespostas(const std::string& cenario, const std::string&
          "\t" + campo(textos);
 }
 
+// A case's answers.tsv: its header, then one row of LinhaRespostas a call.
+inline void GravarRespostas(const fs::path& pasta, const std::vector<std::string>& linhas) {
+  std::string t = "scenario\tservice\tSucesso\tcodes\ttext\n";
+  for (const auto& l : linhas) t += l + "\n";
+  Gravar(pasta / "answers.tsv", t);
+}
+
 // One answer a vendor's service may give and what its response must say:
 // never a success, the first error with `codigo` and a description holding
 // `texto`.

@@ -159,9 +159,7 @@ class NFSeProvedores : public ::testing::TestWithParam<TClasse> {
       fs::remove(mock_->Log());
       if (principal_ && IsOwnLayoutClass(GetParam())) WriteOwnLayoutFolder(log);
     }
-    std::ofstream f(saida_ / "answers.tsv", std::ios::binary | std::ios::trunc);
-    f << "scenario\tservice\tSucesso\tcodes\ttext\n";
-    for (const auto& l : answers_) f << l << "\n";
+    GravarRespostas(saida_, answers_);
   }
 
   // The own layouts' folder of the class: the component's copies as
