@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <span>
@@ -69,8 +70,10 @@ inline void ExpectNoSecretsIn(const fs::path& pasta, std::span<const char* const
 // A request as a test leaves it: an XML message as "<base>.xml", a JSON
 // one as "<base>.json" with the documents it carries beside it as the
 // program's copies keep them ("<base>.xml", or "<base>-<n>.xml" for
-// several), any other text as "<base>.txt".
+// several), any other text as "<base>.txt"; a call refused before it sent
+// anything leaves none.
 inline void GravarPedido(const fs::path& pasta, const std::string& base, const std::string& texto) {
+  if (texto.empty()) return;
   if (dfe::IsXmlDocument(texto)) return Gravar(pasta / (base + ".xml"), texto);
   if (!nlohmann::json::accept(texto)) return Gravar(pasta / (base + ".txt"), texto);
   Gravar(pasta / (base + ".json"), texto);
@@ -213,10 +216,15 @@ inline std::string LinhaRespostas(const std::string& cenario, const std::string&
          "\t" + campo(textos);
 }
 
-// A case's answers.tsv: its header, then one row of LinhaRespostas a call.
+// A case's answers.tsv: its header, then one row of LinhaRespostas a call,
+// each one line of five fields whatever the texts hold.
 inline void GravarRespostas(const fs::path& pasta, const std::vector<std::string>& linhas) {
   std::string t = "scenario\tservice\tSucesso\tcodes\ttext\n";
-  for (const auto& l : linhas) t += l + "\n";
+  for (const auto& l : linhas) {
+    EXPECT_EQ(std::count(l.begin(), l.end(), '\t'), 4) << l;
+    EXPECT_EQ(l.find_first_of("\r\n"), std::string::npos) << l;
+    t += l + "\n";
+  }
   Gravar(pasta / "answers.tsv", t);
 }
 
