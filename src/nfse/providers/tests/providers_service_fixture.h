@@ -144,6 +144,9 @@ class NFSeProvedores : public ::testing::TestWithParam<TClasse> {
     ASSERT_EQ(c_->Provider()->NomeClasse(), std::string("TFiscNFSeProvider") + k.nome);
   }
   void TearDown() override {
+    // The class's folder is made anew by its round trip: one that skipped
+    // (the run without the reference tables) would leave it empty.
+    if (principal_) EXPECT_FALSE(IsSkipped()) << "the class's round trip runs without the outside sets too";
     // The double's log as the wire carried it, less the credentials (some
     // vendors take them in headers or messages), in JSON's spelling too.
     if (mock_ && fs::exists(mock_->Log())) {
