@@ -241,8 +241,8 @@ struct TCenarioResposta {
 };
 
 // The answers any service may meet on the wire besides the vendor's own:
-// an empty body, a SOAP 1.1 or SOAP 1.2 fault of the server, the HTML
-// error page of a web server.
+// an empty body, a SOAP 1.1 or SOAP 1.2 fault of the server (HTTP 500, as
+// the SOAP standards write them), the HTML error page of a web server.
 inline TCenarioResposta CenarioVazio(const std::string& ctype = "text/xml") {
   return {"empty", 200, ctype, "", "X999", "WebService retornou um XML vazio."};
 }
@@ -256,7 +256,8 @@ inline TCenarioResposta CenarioFalhaSoap11() {
 inline TCenarioResposta CenarioFalhaSoap12() {
   return {"soap12-fault", 500, "application/soap+xml; charset=utf-8",
           "<?xml version=\"1.0\" encoding=\"utf-8\"?><env:Envelope xmlns:env=\"http://www.w3.org/2003/05/soap-envelope\">"
-          "<env:Body><env:Fault><env:Code><env:Value>env:Receiver</env:Value></env:Code><env:Reason><env:Text>Fora do ar"
+          "<env:Body><env:Fault><env:Code><env:Value>env:Receiver</env:Value></env:Code><env:Reason><env:Text "
+          "xml:lang=\"pt-BR\">Fora do ar"
           "</env:Text></env:Reason></env:Fault></env:Body></env:Envelope>",
           "X999", "Fora do ar"};
 }
