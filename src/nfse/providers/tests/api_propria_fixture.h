@@ -70,6 +70,9 @@ class NFSeApiPropria : public ::testing::Test {
     ASSERT_EQ(c_->Provider()->NomeClasse(), classe_);
   }
   void TearDown() override {
+    // The class's folder is made anew by its round trip: one that skipped
+    // (the run without the reference tables) would leave it empty.
+    if (principal_) EXPECT_FALSE(IsSkipped()) << "the class's round trip runs without the outside sets too";
     // The double's log, the credentials masked as in every copy on disk.
     std::string log;
     for (json p : mock_->Pedidos()) {
@@ -80,9 +83,7 @@ class NFSeApiPropria : public ::testing::Test {
       log += linha + "\n";
     }
     Gravar(saida_ / "log.jsonl", log);
-    std::ofstream a(saida_ / "answers.tsv", std::ios::binary | std::ios::trunc);
-    a << "scenario\tservice\tSucesso\tcodes\ttext\n";
-    for (const auto& l : answers_) a << l << "\n";
+    GravarRespostas(saida_, answers_);
     if (!propria_ || !principal_) return;
     Gravar(saida_ / "mock-log.jsonl", log);
     fs::create_directories(saida_ / "requests");

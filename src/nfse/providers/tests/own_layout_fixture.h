@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <span>
@@ -69,8 +70,10 @@ inline void ExpectNoSecretsIn(const fs::path& pasta, std::span<const char* const
 // A request as a test leaves it: an XML message as "<base>.xml", a JSON
 // one as "<base>.json" with the documents it carries beside it as the
 // program's copies keep them ("<base>.xml", or "<base>-<n>.xml" for
-// several), any other text as "<base>.txt".
+// several), any other text as "<base>.txt"; a call refused before it sent
+// anything leaves none.
 inline void GravarPedido(const fs::path& pasta, const std::string& base, const std::string& texto) {
+  if (texto.empty()) return;
   if (dfe::IsXmlDocument(texto)) return Gravar(pasta / (base + ".xml"), texto);
   if (!nlohmann::json::accept(texto)) return Gravar(pasta / (base + ".txt"), texto);
   Gravar(pasta / (base + ".json"), texto);
@@ -213,6 +216,18 @@ inline std::string LinhaRespostas(const std::string& cenario, const std::string&
          "\t" + campo(textos);
 }
 
+// A case's answers.tsv: its header, then one row of LinhaRespostas a call,
+// each one line of five fields whatever the texts hold.
+inline void GravarRespostas(const fs::path& pasta, const std::vector<std::string>& linhas) {
+  std::string t = "scenario\tservice\tSucesso\tcodes\ttext\n";
+  for (const auto& l : linhas) {
+    EXPECT_EQ(std::count(l.begin(), l.end(), '\t'), 4) << l;
+    EXPECT_EQ(l.find_first_of("\r\n"), std::string::npos) << l;
+    t += l + "\n";
+  }
+  Gravar(pasta / "answers.tsv", t);
+}
+
 // One answer a vendor's service may give and what its response must say:
 // never a success, the first error with `codigo` and a description holding
 // `texto`.
@@ -226,8 +241,8 @@ struct TCenarioResposta {
 };
 
 // The answers any service may meet on the wire besides the vendor's own:
-// an empty body, a SOAP 1.1 or SOAP 1.2 fault of the server, the HTML
-// error page of a web server.
+// an empty body, a SOAP 1.1 or SOAP 1.2 fault of the server (HTTP 500, as
+// the SOAP standards write them), the HTML error page of a web server.
 inline TCenarioResposta CenarioVazio(const std::string& ctype = "text/xml") {
   return {"empty", 200, ctype, "", "X999", "WebService retornou um XML vazio."};
 }
@@ -241,7 +256,8 @@ inline TCenarioResposta CenarioFalhaSoap11() {
 inline TCenarioResposta CenarioFalhaSoap12() {
   return {"soap12-fault", 500, "application/soap+xml; charset=utf-8",
           "<?xml version=\"1.0\" encoding=\"utf-8\"?><env:Envelope xmlns:env=\"http://www.w3.org/2003/05/soap-envelope\">"
-          "<env:Body><env:Fault><env:Code><env:Value>env:Receiver</env:Value></env:Code><env:Reason><env:Text>Fora do ar"
+          "<env:Body><env:Fault><env:Code><env:Value>env:Receiver</env:Value></env:Code><env:Reason><env:Text "
+          "xml:lang=\"pt-BR\">Fora do ar"
           "</env:Text></env:Reason></env:Fault></env:Body></env:Envelope>",
           "X999", "Fora do ar"};
 }

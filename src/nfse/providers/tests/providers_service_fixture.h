@@ -144,6 +144,9 @@ class NFSeProvedores : public ::testing::TestWithParam<TClasse> {
     ASSERT_EQ(c_->Provider()->NomeClasse(), std::string("TFiscNFSeProvider") + k.nome);
   }
   void TearDown() override {
+    // The class's folder is made anew by its round trip: one that skipped
+    // (the run without the reference tables) would leave it empty.
+    if (principal_) EXPECT_FALSE(IsSkipped()) << "the class's round trip runs without the outside sets too";
     // The double's log as the wire carried it, less the credentials (some
     // vendors take them in headers or messages), in JSON's spelling too.
     if (mock_ && fs::exists(mock_->Log())) {
@@ -159,9 +162,7 @@ class NFSeProvedores : public ::testing::TestWithParam<TClasse> {
       fs::remove(mock_->Log());
       if (principal_ && IsOwnLayoutClass(GetParam())) WriteOwnLayoutFolder(log);
     }
-    std::ofstream f(saida_ / "answers.tsv", std::ios::binary | std::ios::trunc);
-    f << "scenario\tservice\tSucesso\tcodes\ttext\n";
-    for (const auto& l : answers_) f << l << "\n";
+    GravarRespostas(saida_, answers_);
   }
 
   // The own layouts' folder of the class: the component's copies as

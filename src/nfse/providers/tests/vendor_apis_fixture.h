@@ -4,8 +4,8 @@
 // unsigned answers, the cancellation, the refusals and the frame of these
 // classes with their basic credentials masked in the double's log. Each
 // class leaves test-output/nfse-providers/<class>apipropria/ (requests/ with
-// the component's copies, mock-log.jsonl with the credentials masked, the
-// requests of each step, answers.tsv).
+// the component's copies, log.jsonl and mock-log.jsonl with the credentials
+// masked, the requests of each step, answers.tsv).
 #include <filesystem>
 #include <functional>
 
@@ -117,9 +117,10 @@ class NFSeApiVendor : public NFSeApiPropria {
   }
   void TearDown() override {
     NFSeApiPropria::TearDown();
-    const fs::path log = saida_ / "log.jsonl";
-    Gravar(saida_ / "mock-log.jsonl", dfe::texto::Substituir(Ler(log), Basica(), "********"));
-    fs::remove(log);
+    // The basic credentials masked in both logs the class leaves.
+    const std::string log = dfe::texto::Substituir(Ler(saida_ / "log.jsonl"), Basica(), "********");
+    Gravar(saida_ / "log.jsonl", log);
+    Gravar(saida_ / "mock-log.jsonl", log);
   }
   // The emission's answers that authorise nothing, each a failure with its
   // error, in answers.tsv: the refusal in the national JSON form, an empty

@@ -88,6 +88,15 @@ TEST_F(NFSeModernizacaoPublicaAPIPropria, TheDpsGoesBareAndTheQueryByRpsOverSoap
                    "E160", "CNPJ do prestador inválido"},
                   CenarioVazio("application/json"), CenarioHtml500()},
                  "125");
+  // The query by RPS is a SOAP 1.1 service: the fault of that version.
+  JogarCenarios(
+      *mock_, "POST /api", {CenarioFalhaSoap11()},
+      [](const TCenarioResposta& c) { return Resposta(c.corpo, c.status, c.ctype); },
+      [&]() -> const TNFSeWebserviceResponse& {
+        c_->ConsultarNFSePorRps("123", "1", "1");
+        return c_->WebService().ConsultaNFSeporRps;
+      },
+      [&](const std::string& nome, const TNFSeWebserviceResponse& r) { Registrar(nome, "ConsultarNFSePorRps", r); });
   EXPECT_EQ(TodosOsArquivos(saida_).find(Basica()), std::string::npos);
 }
 

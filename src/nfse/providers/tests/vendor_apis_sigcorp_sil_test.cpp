@@ -211,8 +211,10 @@ std::string RetornoSil(const std::string& op, const std::string& dentro) {
               "</Retorno></return></ns2:" + op + "Response>");
 }
 
+// The class's round trip: it runs without the reference tables too (the
+// taker's country, by its ISO code, comes from the table of countries), so
+// the class's folder always holds its answers.
 TEST_F(NFSeSilTecnologiaAPIPropria, TheNationalDocumentsGoInCdata) {
-  QUINVO_SKIP_WITHOUT_DATA("paises-bacen.tsv");  // the taker's country by its ISO code
   mock_->Cenario(
       {{"POST /api@NotaFiscalNacionalGerar",
         Resposta(RetornoSil("NotaFiscalNacionalGerar",
@@ -255,8 +257,8 @@ TEST_F(NFSeSilTecnologiaAPIPropria, TheNationalDocumentsGoInCdata) {
   EXPECT_EQ(assinaturas, 2u) << corpo;
   // One text inside the section: no declaration between the documents.
   EXPECT_EQ(corpo.find("<?xml", corpo.find("<![CDATA[")), std::string::npos) << corpo;
-  EXPECT_NE(corpo.find("<toma><CNPJ>99888777000161</CNPJ><xNome>Cliente</xNome><end><endNac><cPais>BR</cPais><cMun>"
-                       "3106200</cMun>"),
+  EXPECT_NE(corpo.find(std::string("<toma><CNPJ>99888777000161</CNPJ><xNome>Cliente</xNome><end><endNac>") +
+                       "<cPais>" + (reference_data::Present("paises-bacen.tsv") ? "BR" : "") + "</cPais><cMun>3106200</cMun>"),
             std::string::npos)
       << corpo;
   // The note's environment is left to the vendor.
