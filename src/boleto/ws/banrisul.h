@@ -14,11 +14,8 @@ class TBoletoW_Banrisul : public TBoletoWSREST {
   std::string ClassName() const override { return "TBoletoW_Banrisul"; }
 
  protected:
-  void DefinirAuthorization() override;
+  QUINVO_WS_REST_PASSOS;
   void DefinirContentType() override { FPContentType = "application/json"; }
-  void DefinirURL() override;
-  void GerarHeader() override;
-  void GerarDados() override;
   std::string ObterTokenAutenticacao() override;
   void MontarParamsOAuth() override { FParamsOAuth = "grant_type=client_credentials&scope=boletos"; }
 
@@ -31,10 +28,8 @@ class TBoletoW_Banrisul : public TBoletoWSREST {
 
 class TRetornoEnvio_Banrisul : public TRetornoEnvioREST {
  public:
-  using TRetornoEnvioREST::TRetornoEnvioREST;
+  QUINVO_WS_RETORNO_REST;
   std::string ClassName() const override { return "TRetornoEnvio_Banrisul"; }
-  bool LerRetorno(TFiscBoletoRetornoWS& retorno) override;
-  bool LerListaRetorno() override;
 };
 
 void RegistrarBanrisul();

@@ -13,13 +13,9 @@ class TBoletoW_BTGPactual : public TBoletoWSREST {
   std::string ClassName() const override { return "TBoletoW_BTGPactual"; }
 
  protected:
-  void DefinirAuthorization() override;
+  QUINVO_WS_REST_PASSOS;
   void DefinirContentType() override { FPContentType = "application/json"; }
-  void DefinirURL() override;
-  void GerarHeader() override;
-  void GerarDados() override;
-  std::string ObterTokenAutenticacao() override;
-  void MontarParamsOAuth() override;
+  QUINVO_WS_REST_OAUTH;
 
  private:
   std::string IdBoleto() const;

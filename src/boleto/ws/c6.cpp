@@ -82,7 +82,7 @@ bool AlfanumericoAte10(const std::string& s) {
 
 }  // namespace
 
-TBoletoW_C6_Base::TBoletoW_C6_Base(TBoletoWSDispatcher& ws, const TVersaoC6& versao) : TBoletoWSREST(ws), fV(versao) {
+TBoletoW_C6_Base::TBoletoW_C6_Base(TBoletoWSDispatcher& ws, const TVersaoC6& versao) : TBoletoWSRESTTLS(ws), fV(versao) {
   FPAccept = "application/json";
   DefinirEnderecos(FOAuth->URL, Boleto().Configuracoes.WebService, kApi);
   FOAuth->URL.URLSandBox.clear();

@@ -42,7 +42,7 @@ std::string CodigoEstadoCora(const std::string& status) {
 
 }  // namespace
 
-TBoletoW_Cora::TBoletoW_Cora(TBoletoWSDispatcher& ws) : TBoletoWSREST(ws) {
+TBoletoW_Cora::TBoletoW_Cora(TBoletoWSDispatcher& ws) : TBoletoWSRESTTLS(ws) {
   FPAccept = "application/json";
   DefinirEnderecos(FOAuth->URL, Boleto().Configuracoes.WebService, kApi);
   FOAuth->URL.URLSandBox.clear();

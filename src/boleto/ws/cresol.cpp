@@ -30,7 +30,7 @@ std::string Id(const TFiscTitulo* t) { return t ? text::OnlyDigits(t->NossoNumer
 
 }  // namespace
 
-TBoletoW_Cresol::TBoletoW_Cresol(TBoletoWSDispatcher& ws) : TBoletoWSREST(ws) {
+TBoletoW_Cresol::TBoletoW_Cresol(TBoletoWSDispatcher& ws) : TBoletoWSRESTTLS(ws) {
   FPAccept = "application/json";
   DefinirEnderecos(FOAuth->URL, Boleto().Configuracoes.WebService, kAuth);
   FOAuth->URL.SetPathURI("/auth/realms/cresol/protocol/openid-connect/token");

@@ -56,6 +56,37 @@ class TRetornoEnvioREST : public TRetornoEnvioClass {
   bool RetornoEnvio(int indice) override;
 };
 
+// A REST builder whose client certificate is loaded before the request is
+// built and again before it is sent.
+class TBoletoWSRESTTLS : public TBoletoWSREST {
+ public:
+  using TBoletoWSREST::TBoletoWSREST;
+  std::string GerarRemessa() override {
+    CarregarCertificados();
+    return TBoletoWSREST::GerarRemessa();
+  }
+  bool Enviar() override {
+    CarregarCertificados();
+    return TBoletoWSREST::Enviar();
+  }
+};
+
+// The overrides most bank REST classes declare together, each group a line
+// in the class (written `QUINVO_WS_REST_PASSOS;`): the request steps of a
+// builder, its token, and the answer readers of a REST reader.
+#define QUINVO_WS_REST_PASSOS                              \
+  void DefinirAuthorization() override;                    \
+  void DefinirURL() override;                              \
+  void GerarHeader() override;                             \
+  void GerarDados() override
+#define QUINVO_WS_REST_OAUTH                               \
+  std::string ObterTokenAutenticacao() override;           \
+  void MontarParamsOAuth() override
+#define QUINVO_WS_RETORNO_REST                             \
+  using TRetornoEnvioREST::TRetornoEnvioREST;              \
+  bool LerRetorno(TFiscBoletoRetornoWS& retorno) override; \
+  bool LerListaRetorno() override
+
 // The Base64 body of a PEM block (certificate, RSA or private key) decoded;
 // "" when the text is no PEM.
 std::string CorpoPEM(const std::string& pem);
