@@ -227,23 +227,18 @@ std::string TBoletoW_Inter_API::MontarFiltroConsulta() const {
 void TBoletoW_Inter_API::GerarDados() {
   DefinirURL();
   FPDadosMsg.clear();
-  switch (Boleto().Operacao) {
-    case TOperacao::tpInclui:
-      FMetodoHTTP = TMetodoHTTP::htPOST;
-      if (FTitulo) FPDadosMsg = MontarInclusao();
-      break;
-    case TOperacao::tpAltera:
-      FMetodoHTTP = TMetodoHTTP::htPATCH;
-      if (FTitulo) FPDadosMsg = MontarAlteracao();
-      break;
-    case TOperacao::tpBaixa:
-      FMetodoHTTP = TMetodoHTTP::htPOST;
-      FPDadosMsg = ojson{{"motivoCancelamento", Pix() && FTitulo ? "Solicitado Pela Empresa" : "PAGODIRETOAOCLIENTE"}}.dump();
-      break;
-    case TOperacao::tpConsulta:
-    case TOperacao::tpConsultaDetalhe: FMetodoHTTP = TMetodoHTTP::htGET; break;
-    default: OperacaoNaoImplementada(ClassName(), Boleto().Operacao);
-  }
+  DefinirPedido({
+      {TOperacao::tpInclui, TMetodoHTTP::htPOST, [this] { return MontarInclusao(); }},
+      {TOperacao::tpAltera, TMetodoHTTP::htPATCH, [this] { return MontarAlteracao(); }},
+      {TOperacao::tpBaixa, TMetodoHTTP::htPOST,
+       [this] {
+         return ojson{{"motivoCancelamento", Pix() && FTitulo ? "Solicitado Pela Empresa" : "PAGODIRETOAOCLIENTE"}}
+             .dump();
+       },
+       true},
+      {TOperacao::tpConsulta, TMetodoHTTP::htGET},
+      {TOperacao::tpConsultaDetalhe, TMetodoHTTP::htGET},
+  });
 }
 
 bool TBoletoW_Inter_API::Enviar() {

@@ -3,6 +3,8 @@
 // sequence (proxy, authorization, endpoint, content type, client
 // certificate, one exchange) and the routing of answers to the title or
 // list reader.
+#include <functional>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -47,6 +49,19 @@ class TBoletoWSREST : public TBoletoWSClass {
   virtual void CarregarCertificados();
   void DefinirProxy();
   void EnviarRequisicao();
+
+  // What a builder sends for one operation: the HTTP method and the body
+  // (FPDadosMsg), built only for a title unless `semTitulo`; no body leaves
+  // FPDadosMsg as it is.
+  struct TPedidoOperacao {
+    TOperacao operacao;
+    TMetodoHTTP metodo;
+    std::function<std::string()> corpo{};
+    bool semTitulo = false;
+  };
+  // The method and body of the slip's operation from the builder's list;
+  // an operation outside the list is refused.
+  void DefinirPedido(std::initializer_list<TPedidoOperacao> pedidos);
 };
 
 class TRetornoEnvioREST : public TRetornoEnvioClass {

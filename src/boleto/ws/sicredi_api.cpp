@@ -315,32 +315,27 @@ std::string TBoletoW_Sicredi_APIV2::FiltroDetalhe() const {
 
 void TBoletoW_Sicredi_APIV2::GerarDados() {
   FComando.clear();
-  switch (Boleto().Operacao) {
-    case TOperacao::tpInclui:
-      FMetodoHTTP = TMetodoHTTP::htPOST;
-      if (FTitulo) FPDadosMsg = GerarInclusao();
-      break;
-    case TOperacao::tpAltera:
-      FMetodoHTTP = TMetodoHTTP::htPATCH;
-      if (FTitulo) FPDadosMsg = GerarAlteracao();
-      break;
-    case TOperacao::tpBaixa:
-      FMetodoHTTP = TMetodoHTTP::htPATCH;
-      FPDadosMsg = "{}";
-      break;
-    case TOperacao::tpConsulta:
-      FMetodoHTTP = TMetodoHTTP::htGET;
-      // A query carries no body (an earlier title's body is not sent again).
-      FPDadosMsg.clear();
-      (void)FiltroLista();
-      break;
-    case TOperacao::tpConsultaDetalhe:
-      FMetodoHTTP = TMetodoHTTP::htGET;
-      FPDadosMsg.clear();
-      (void)FiltroDetalhe();
-      break;
-    default: OperacaoNaoImplementada(ClassName(), Boleto().Operacao);
-  }
+  // A query carries no body (an earlier title's body is not sent again);
+  // its filter is checked while the request is built.
+  DefinirPedido({
+      {TOperacao::tpInclui, TMetodoHTTP::htPOST, [this] { return GerarInclusao(); }},
+      {TOperacao::tpAltera, TMetodoHTTP::htPATCH, [this] { return GerarAlteracao(); }},
+      {TOperacao::tpBaixa, TMetodoHTTP::htPATCH, [] { return std::string("{}"); }, true},
+      {TOperacao::tpConsulta, TMetodoHTTP::htGET,
+       [this] {
+         FPDadosMsg.clear();
+         (void)FiltroLista();
+         return std::string();
+       },
+       true},
+      {TOperacao::tpConsultaDetalhe, TMetodoHTTP::htGET,
+       [this] {
+         FPDadosMsg.clear();
+         (void)FiltroDetalhe();
+         return std::string();
+       },
+       true},
+  });
 }
 
 // ---- answers
