@@ -267,26 +267,22 @@ void TBoletoW_Santander_API::GerarDados() {
   const TOperacao op = Boleto().Operacao;
   FPDadosMsg.clear();
   if (!FTitulo && op != TOperacao::tpConsulta) OperacaoNaoImplementada(ClassName(), op);
-  switch (op) {
-    case TOperacao::tpInclui:
-      FMetodoHTTP = TMetodoHTTP::htPOST;
-      FPDadosMsg = Registro();
-      break;
-    case TOperacao::tpAltera:
-      FMetodoHTTP = TMetodoHTTP::htPATCH;
-      FPDadosMsg = Alteracao();
-      break;
-    case TOperacao::tpBaixa:
-      FMetodoHTTP = TMetodoHTTP::htPATCH;
-      FPDadosMsg = ojson{{"covenantCode", Boleto().Cedente.Convenio}, {"bankNumber", NossoNumero()}, {"operation", "BAIXAR"}}.dump();
-      break;
-    case TOperacao::tpConsultaDetalhe: FMetodoHTTP = TMetodoHTTP::htGET; break;
-    case TOperacao::tpConsulta:
-      FMetodoHTTP = TMetodoHTTP::htGET;
-      (void)ConsultaLista();
-      break;
-    default: OperacaoNaoImplementada(ClassName(), op);
-  }
+  DefinirPedido({
+      {TOperacao::tpInclui, TMetodoHTTP::htPOST, [this] { return Registro(); }},
+      {TOperacao::tpAltera, TMetodoHTTP::htPATCH, [this] { return Alteracao(); }},
+      {TOperacao::tpBaixa, TMetodoHTTP::htPATCH,
+       [this] {
+         return ojson{{"covenantCode", Boleto().Cedente.Convenio}, {"bankNumber", NossoNumero()}, {"operation", "BAIXAR"}}
+             .dump();
+       }},
+      {TOperacao::tpConsultaDetalhe, TMetodoHTTP::htGET},
+      {TOperacao::tpConsulta, TMetodoHTTP::htGET,
+       [this] {
+         (void)ConsultaLista();
+         return std::string();
+       },
+       true},
+  });
 }
 
 bool TBoletoW_Santander_API::Enviar() {
