@@ -495,14 +495,7 @@ bool TRetornoEnvio_Inter_API::LerListaRetorno() {
     r->proximoIndice = ultima ? 0 : FFiscBoleto->Configuracoes.WebService.Filtro.indiceContinuidade + 1;
     bool primeiro = true;
     for (const json& e : Lista(j, "content")) {
-      TFiscBoletoRetornoWS* w = r;
-      if (!primeiro) {
-        auto outro = std::make_unique<TFiscBoletoRetornoWS>();
-        w = outro.get();
-        w->HTTPResultCode = FHTTPResultCode;
-        FFiscBoleto->ListaConsultaRetornoWeb.Add(std::move(outro));
-      }
-      primeiro = false;
+      TFiscBoletoRetornoWS* w = &RetornoDoItemComCodigo(*r, primeiro);
       LerBoletoSimples(*w, e, true);
     }
     return true;
@@ -527,14 +520,7 @@ bool TRetornoEnvio_Inter_API::LerListaRetornoPix() {
     r->proximoIndice = ultima ? 0 : FFiscBoleto->Configuracoes.WebService.Filtro.indiceContinuidade + 1;
     bool primeiro = true;
     for (const json& e : Lista(j, "cobrancas")) {
-      TFiscBoletoRetornoWS* w = r;
-      if (!primeiro) {
-        auto outro = std::make_unique<TFiscBoletoRetornoWS>();
-        w = outro.get();
-        w->HTTPResultCode = FHTTPResultCode;
-        FFiscBoleto->ListaConsultaRetornoWeb.Add(std::move(outro));
-      }
-      primeiro = false;
+      TFiscBoletoRetornoWS* w = &RetornoDoItemComCodigo(*r, primeiro);
       TFiscBoletoTituloRet& t = w->DadosRet.TituloRet;
       const json& c = Objeto(e, "cobranca");
       t.NossoNumeroCorrespondente = Texto(c, "codigoSolicitacao");

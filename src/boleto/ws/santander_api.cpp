@@ -519,14 +519,7 @@ bool TRetornoEnvio_Santander_API::LerListaRetorno() {
     r->proximoIndice = mais ? FFiscBoleto->Configuracoes.WebService.Filtro.indiceContinuidade + 1 : 0;
     bool primeiro = true;
     for (const json& e : Lista(j, "_content")) {
-      TFiscBoletoRetornoWS* w = r;
-      if (!primeiro) {
-        auto outro = std::make_unique<TFiscBoletoRetornoWS>();
-        w = outro.get();
-        w->HTTPResultCode = s;
-        FFiscBoleto->ListaConsultaRetornoWeb.Add(std::move(outro));
-      }
-      primeiro = false;
+      TFiscBoletoRetornoWS* w = &RetornoDoItemComCodigo(*r, primeiro);
       TFiscBoletoIDBoleto& id = w->DadosRet.IDBoleto;
       TFiscBoletoTituloRet& t = w->DadosRet.TituloRet;
       id.NossoNum = Texto(e, "bankNumber");
