@@ -13,8 +13,7 @@ class TBoletoW_BancoBrasil_API : public TBoletoWSREST {
   std::string ClassName() const override { return "TBoletoW_BancoBrasil_API"; }
 
  protected:
-  QUINVO_WS_REST_PASSOS;
-  void DefinirContentType() override { FPContentType = "application/json"; }
+  QUINVO_WS_REST_JSON;
 
  private:
   std::string ParametrosLista() const;

@@ -14,8 +14,7 @@ class TBoletoW_Banrisul : public TBoletoWSREST {
   std::string ClassName() const override { return "TBoletoW_Banrisul"; }
 
  protected:
-  QUINVO_WS_REST_PASSOS;
-  void DefinirContentType() override { FPContentType = "application/json"; }
+  QUINVO_WS_REST_JSON;
   std::string ObterTokenAutenticacao() override;
   void MontarParamsOAuth() override { FParamsOAuth = "grant_type=client_credentials&scope=boletos"; }
 

@@ -13,8 +13,7 @@ class TBoletoW_BTGPactual : public TBoletoWSREST {
   std::string ClassName() const override { return "TBoletoW_BTGPactual"; }
 
  protected:
-  QUINVO_WS_REST_PASSOS;
-  void DefinirContentType() override { FPContentType = "application/json"; }
+  QUINVO_WS_REST_JSON;
   QUINVO_WS_REST_OAUTH;
 
  private:

@@ -15,8 +15,7 @@ class TBoletoW_C6_Base : public TBoletoWSRESTTLS {
   TBoletoW_C6_Base(TBoletoWSDispatcher& ws, const TVersaoC6& versao);
 
  protected:
-  QUINVO_WS_REST_PASSOS;
-  void DefinirContentType() override { FPContentType = "application/json"; }
+  QUINVO_WS_REST_JSON;
   QUINVO_WS_REST_OAUTH;
 
  private:

@@ -14,8 +14,7 @@ class TBoletoW_Cora : public TBoletoWSRESTTLS {
   std::string ClassName() const override { return "TBoletoW_Cora"; }
 
  protected:
-  QUINVO_WS_REST_PASSOS;
-  void DefinirContentType() override { FPContentType = "application/json"; }
+  QUINVO_WS_REST_JSON;
   QUINVO_WS_REST_OAUTH;
 
  private:

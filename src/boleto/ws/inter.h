@@ -15,8 +15,7 @@ class TBoletoW_Inter_API : public TBoletoWSREST {
   bool Enviar() override;
 
  protected:
-  QUINVO_WS_REST_PASSOS;
-  void DefinirContentType() override { FPContentType = "application/json"; }
+  QUINVO_WS_REST_JSON;
   QUINVO_WS_REST_OAUTH;
 
  private:

@@ -14,8 +14,7 @@ class TBoletoW_Itau_API : public TBoletoWSREST {
   std::string ClassName() const override { return "TBoletoW_Itau_API"; }
 
  protected:
-  QUINVO_WS_REST_PASSOS;
-  void DefinirContentType() override { FPContentType = "application/json"; }
+  QUINVO_WS_REST_JSON;
   std::string ObterTokenAutenticacao() override;
 
  private:

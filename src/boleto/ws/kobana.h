@@ -151,8 +151,7 @@ class TBoletoW_Kobana : public TBoletoWSREST {
   bool Enviar() override;
 
  protected:
-  QUINVO_WS_REST_PASSOS;
-  void DefinirContentType() override { FPContentType = "application/json"; }
+  QUINVO_WS_REST_JSON;
 
  private:
   void DefinirHost();

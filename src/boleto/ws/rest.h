@@ -89,17 +89,21 @@ class TBoletoWSRESTTLS : public TBoletoWSREST {
 // The overrides most bank REST classes declare together, each group a line
 // in the class (written `QUINVO_WS_REST_PASSOS;`): the request steps of a
 // builder, its token, and the answer readers of a REST reader.
-#define QUINVO_WS_REST_PASSOS                              \
-  void DefinirAuthorization() override;                    \
-  void DefinirURL() override;                              \
-  void GerarHeader() override;                             \
+#define QUINVO_WS_REST_PASSOS                                                \
+  void DefinirAuthorization() override;                                      \
+  void DefinirURL() override;                                                \
+  void GerarHeader() override;                                               \
   void GerarDados() override
-#define QUINVO_WS_REST_OAUTH                               \
-  std::string ObterTokenAutenticacao() override;           \
+// The same steps of a builder whose bodies are JSON.
+#define QUINVO_WS_REST_JSON                                                  \
+  void DefinirContentType() override { FPContentType = "application/json"; } \
+  QUINVO_WS_REST_PASSOS
+#define QUINVO_WS_REST_OAUTH                                                 \
+  std::string ObterTokenAutenticacao() override;                             \
   void MontarParamsOAuth() override
-#define QUINVO_WS_RETORNO_REST                             \
-  using TRetornoEnvioREST::TRetornoEnvioREST;              \
-  bool LerRetorno(TFiscBoletoRetornoWS& retorno) override; \
+#define QUINVO_WS_RETORNO_REST                                               \
+  using TRetornoEnvioREST::TRetornoEnvioREST;                                \
+  bool LerRetorno(TFiscBoletoRetornoWS& retorno) override;                   \
   bool LerListaRetorno() override
 
 // The Base64 body of a PEM block (certificate, RSA or private key) decoded;

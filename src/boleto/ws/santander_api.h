@@ -17,8 +17,7 @@ class TBoletoW_Santander_API : public TBoletoWSREST {
   bool Enviar() override;
 
  protected:
-  QUINVO_WS_REST_PASSOS;
-  void DefinirContentType() override { FPContentType = "application/json"; }
+  QUINVO_WS_REST_JSON;
   QUINVO_WS_REST_OAUTH;
 
  private:

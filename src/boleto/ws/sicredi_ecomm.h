@@ -14,8 +14,7 @@ class TBoletoW_Sicredi_APIECOMM : public TBoletoWSREST {
   std::string ClassName() const override { return "TBoletoW_Sicredi_APIECOMM"; }
 
  protected:
-  QUINVO_WS_REST_PASSOS;
-  void DefinirContentType() override { FPContentType = "application/json"; }
+  QUINVO_WS_REST_JSON;
   std::string ObterTokenAutenticacao() override;
 
  private:

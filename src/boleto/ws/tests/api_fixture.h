@@ -50,12 +50,17 @@ class BankApiTest : public ::testing::Test {
   // `servicos`: the settings' service names the double stands for.
   void Preparar(TFiscTipoCobranca banco, std::initializer_list<const char*> servicos) {
     InstalarBancos();
-    InstalarBoletoWS();
-    PrepararLog();
-    b_.Banco().SetTipoCobranca(banco);
+    PrepararBanco(banco);
     b_.Cedente.FiscBoleto = &b_;
     auto& ws = b_.Configuracoes.WebService;
     for (const char* s : servicos) ws.EnderecosAPI[s] = double_->Url();
+  }
+  // The component's web services on `banco` with the test's log (the bank
+  // layouts are installed only by Preparar).
+  void PrepararBanco(TFiscTipoCobranca banco) {
+    InstalarBoletoWS();
+    PrepararLog();
+    b_.Banco().SetTipoCobranca(banco);
   }
   // The test's own log folder, emptied, the component logging everything
   // into it and reaching the double without a client certificate; the

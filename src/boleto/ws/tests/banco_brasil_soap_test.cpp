@@ -31,9 +31,7 @@ class BancoBrasilSoapTest : public testing::BankApiTest {
   static void SetUpTestSuite() { Abrir("bb-soap"); }
   static void TearDownTestSuite() { Fechar(); }
   void SetUp() override {
-    InstalarBoletoWS();
-    PrepararLog();
-    b_.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBancoDoBrasilWS);
+    PrepararBanco(TFiscTipoCobranca::cobBancoDoBrasilWS);
     b_.Cedente.Convenio = "3128557";
     b_.Cedente.Modalidade = "19";
     b_.Cedente.CodigoCedente = "ABC";

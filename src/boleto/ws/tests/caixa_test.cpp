@@ -45,9 +45,7 @@ class CaixaTest : public testing::BankApiTest {
   static void SetUpTestSuite() { Abrir("caixa"); }
   static void TearDownTestSuite() { Fechar(); }
   void SetUp() override {
-    InstalarBoletoWS();
-    PrepararLog();
-    b_.Banco().SetTipoCobranca(TFiscTipoCobranca::cobCaixaEconomica);
+    PrepararBanco(TFiscTipoCobranca::cobCaixaEconomica);
     b_.Cedente.CodigoCedente = "123456";
     b_.Cedente.Agencia = "1234";
     b_.Cedente.SetCNPJCPF("11222333000181");

@@ -30,9 +30,7 @@ class CredisisTest : public testing::BankApiTest {
   static void SetUpTestSuite() { Abrir("credisis"); }
   static void TearDownTestSuite() { Fechar(); }
   void SetUp() override {
-    InstalarBoletoWS();
-    PrepararLog();
-    b_.Banco().SetTipoCobranca(TFiscTipoCobranca::cobCrediSIS);
+    PrepararBanco(TFiscTipoCobranca::cobCrediSIS);
     b_.Cedente.Agencia = "1";
     b_.Cedente.Convenio = "123";
     b_.Cedente.CedenteWS.ClientSecret = std::string("tk-") + testing::kSegredo;
