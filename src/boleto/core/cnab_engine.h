@@ -8,6 +8,8 @@
 // and what a table cannot say (a check digit, the barcode free field, a
 // numbering rule) is a small named rule of that bank. One writer builds
 // every record and one reader walks every return file.
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -101,6 +103,48 @@ struct TFiscMovimentoCNAB {
 };
 // The bank's code of a title's command, `senao` when the table lacks it.
 std::string Movimento(std::span<const TFiscMovimentoCNAB> tabela, TFiscTipoOcorrencia tipo, std::string_view senao);
+
+// The commands the layouts number alike, the first rows of their movement
+// tables: baixa 02, abatimento 04 and its cancelling 05, due date 06; the
+// FEBRABAN CNAB 240 ones add desconto 07, its cancelling 08 and protesto 09;
+// the FEBRABAN CNAB 400 ones protesto for bankruptcy 03, the participant's
+// control 07, the control number 08 and protesto 09.
+inline constexpr TFiscMovimentoCNAB kMovimentosComuns[] = {
+    {TFiscTipoOcorrencia::toRemessaBaixar, "02"},
+    {TFiscTipoOcorrencia::toRemessaConcederAbatimento, "04"},
+    {TFiscTipoOcorrencia::toRemessaCancelarAbatimento, "05"},
+    {TFiscTipoOcorrencia::toRemessaAlterarVencimento, "06"},
+};
+inline constexpr TFiscMovimentoCNAB kMovimentosFebraban400[] = {
+    {TFiscTipoOcorrencia::toRemessaBaixar, "02"},
+    {TFiscTipoOcorrencia::toRemessaProtestoFinsFalimentares, "03"},
+    {TFiscTipoOcorrencia::toRemessaConcederAbatimento, "04"},
+    {TFiscTipoOcorrencia::toRemessaCancelarAbatimento, "05"},
+    {TFiscTipoOcorrencia::toRemessaAlterarVencimento, "06"},
+    {TFiscTipoOcorrencia::toRemessaAlterarControleParticipante, "07"},
+    {TFiscTipoOcorrencia::toRemessaAlterarNumeroControle, "08"},
+    {TFiscTipoOcorrencia::toRemessaProtestar, "09"},
+};
+// A bank's movement table: the shared rows, then its own, searched in that
+// order.
+template <size_t N, size_t M>
+constexpr std::array<TFiscMovimentoCNAB, N + M> Movimentos(const std::array<TFiscMovimentoCNAB, N>& comuns,
+                                                           const TFiscMovimentoCNAB (&proprios)[M]) {
+  std::array<TFiscMovimentoCNAB, N + M> tabela{};
+  for (size_t i = 0; i < N; ++i) tabela[i] = comuns[i];
+  for (size_t i = 0; i < M; ++i) tabela[N + i] = proprios[i];
+  return tabela;
+}
+template <size_t N, size_t M>
+constexpr std::array<TFiscMovimentoCNAB, N + M> Movimentos(const TFiscMovimentoCNAB (&comuns)[N],
+                                                           const TFiscMovimentoCNAB (&proprios)[M]) {
+  return Movimentos(std::to_array(comuns), proprios);
+}
+inline constexpr auto kMovimentosFebraban240 = Movimentos(kMovimentosComuns, {
+    {TFiscTipoOcorrencia::toRemessaConcederDesconto, "07"},
+    {TFiscTipoOcorrencia::toRemessaCancelarDesconto, "08"},
+    {TFiscTipoOcorrencia::toRemessaProtestar, "09"},
+});
 
 // ---- records written ------------------------------------------------------
 
