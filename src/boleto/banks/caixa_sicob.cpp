@@ -426,17 +426,10 @@ constexpr cnab::TFiscCampoLido kSegmentoTLido[] = {
     {82, 15, para::ValorDocumento},
     {199, 15, para::Valor<&TFiscTitulo::ValorDespesaCobranca>},
 };
-constexpr cnab::TFiscCampoLido kSegmentoULido[] = {
-    {18, 15, para::MoraJuros},
-    {33, 15, para::Valor<&TFiscTitulo::ValorDesconto>},
-    {48, 15, para::Valor<&TFiscTitulo::ValorAbatimento>},
-    {63, 15, para::Valor<&TFiscTitulo::ValorIOF>},
-    {78, 15, para::Valor<&TFiscTitulo::ValorRecebido>},
-    {108, 15, para::Valor<&TFiscTitulo::ValorOutrasDespesas>},
-    {123, 15, para::Valor<&TFiscTitulo::ValorOutrosCreditos>},
+constexpr auto kSegmentoULido = cnab::Juntar(para::kValoresSegmentoURecebido, {
     {138, 8, [](Y& x, std::string_view) { if (const TFiscData d = Data8SeHouver(x.Linha, 138)) x.T().DataOcorrencia = d; }},
     {146, 8, [](Y& x, std::string_view) { if (const TFiscData d = Data8SeHouver(x.Linha, 146)) x.T().DataCredito = d; }},
-};
+});
 constexpr cnab::TFiscRegistroLido kRetorno240[] = {
     {"T", true, kSegmentoTLido, SegmentoT},
     {"U", false, kSegmentoULido},

@@ -125,22 +125,20 @@ inline constexpr TFiscMovimentoCNAB kMovimentosFebraban400[] = {
     {TFiscTipoOcorrencia::toRemessaAlterarNumeroControle, "08"},
     {TFiscTipoOcorrencia::toRemessaProtestar, "09"},
 };
-// A bank's movement table: the shared rows, then its own, searched in that
-// order.
-template <size_t N, size_t M>
-constexpr std::array<TFiscMovimentoCNAB, N + M> Movimentos(const std::array<TFiscMovimentoCNAB, N>& comuns,
-                                                           const TFiscMovimentoCNAB (&proprios)[M]) {
-  std::array<TFiscMovimentoCNAB, N + M> tabela{};
+// A bank's table from shared rows: those rows, then its own, in that order
+// (movements are searched, fields read, in that order).
+template <class T, size_t N, size_t M>
+constexpr std::array<T, N + M> Juntar(const std::array<T, N>& comuns, const T (&proprios)[M]) {
+  std::array<T, N + M> tabela{};
   for (size_t i = 0; i < N; ++i) tabela[i] = comuns[i];
   for (size_t i = 0; i < M; ++i) tabela[N + i] = proprios[i];
   return tabela;
 }
-template <size_t N, size_t M>
-constexpr std::array<TFiscMovimentoCNAB, N + M> Movimentos(const TFiscMovimentoCNAB (&comuns)[N],
-                                                           const TFiscMovimentoCNAB (&proprios)[M]) {
-  return Movimentos(std::to_array(comuns), proprios);
+template <class T, size_t N, size_t M>
+constexpr std::array<T, N + M> Juntar(const T (&comuns)[N], const T (&proprios)[M]) {
+  return Juntar(std::to_array(comuns), proprios);
 }
-inline constexpr auto kMovimentosFebraban240 = Movimentos(kMovimentosComuns, {
+inline constexpr auto kMovimentosFebraban240 = Juntar(kMovimentosComuns, {
     {TFiscTipoOcorrencia::toRemessaConcederDesconto, "07"},
     {TFiscTipoOcorrencia::toRemessaCancelarDesconto, "08"},
     {TFiscTipoOcorrencia::toRemessaProtestar, "09"},
@@ -405,6 +403,18 @@ inline constexpr TFiscCampoLido kValoresSegmentoU[] = {
     {63, 15, Valor<&TFiscTitulo::ValorIOF>},
     {78, 15, Valor<&TFiscTitulo::ValorPago>},
     {93, 15, Valor<&TFiscTitulo::ValorRecebido>},
+    {108, 15, Valor<&TFiscTitulo::ValorOutrasDespesas>},
+    {123, 15, Valor<&TFiscTitulo::ValorOutrosCreditos>},
+};
+// The amounts of the segment U of the layouts that give no paid amount:
+// interest, discount, rebate, IOF, received (78), other costs and other
+// credits.
+inline constexpr TFiscCampoLido kValoresSegmentoURecebido[] = {
+    {18, 15, MoraJuros},
+    {33, 15, Valor<&TFiscTitulo::ValorDesconto>},
+    {48, 15, Valor<&TFiscTitulo::ValorAbatimento>},
+    {63, 15, Valor<&TFiscTitulo::ValorIOF>},
+    {78, 15, Valor<&TFiscTitulo::ValorRecebido>},
     {108, 15, Valor<&TFiscTitulo::ValorOutrasDespesas>},
     {123, 15, Valor<&TFiscTitulo::ValorOutrosCreditos>},
 };
