@@ -342,7 +342,7 @@ constexpr cnab::TFiscCampoLido kSegmentoTLido[] = {
     {82, 15, para::Valor<&TFiscTitulo::ValorDocumento>},
     {199, 15, para::Valor<&TFiscTitulo::ValorDespesaCobranca>},
 };
-constexpr auto kSegmentoULido = cnab::Juntar(para::kValoresSegmentoURecebido, {
+constexpr auto kSegmentoULido = cnab::Concat(para::kValoresSegmentoURecebido, {
     {138, 8, [](Y& x, std::string_view) { x.T().DataOcorrencia = Data8OuZero(x.Linha, 138); }},
     {146, 8, [](Y& x, std::string_view) { x.T().DataCredito = Data8OuZero(x.Linha, 146); }},
 });

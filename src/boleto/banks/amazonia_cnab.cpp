@@ -24,7 +24,7 @@ std::string Direita(const std::string& s, size_t n) {
   return s.size() >= n ? s.substr(0, n) : std::string(n - s.size(), ' ') + s;
 }
 
-constexpr auto kMovimentos = cnab::Juntar(cnab::kMovimentosFebraban240, {
+constexpr auto kMovimentos = cnab::Concat(cnab::kMovimentosFebraban240, {
     {T::toRemessaCancelarInstrucaoProtesto, "10"},
     {T::toRemessaAlterarNomeEnderecoSacado, "12"},
     {T::toRemessaDispensarJuros, "31"},

@@ -33,7 +33,7 @@ std::string OuZero(const std::string& s) { return s.empty() ? "0" : s; }
 // File layout versions and the batch version each one implies.
 constexpr std::pair<int, int> kVersoes[] = {{30, 20}, {40, 30}, {80, 40}, {82, 41}, {83, 42}, {84, 43}, {87, 45}};
 
-constexpr auto kMovimentos = cnab::Juntar(cnab::kMovimentosFebraban240, {
+constexpr auto kMovimentos = cnab::Concat(cnab::kMovimentosFebraban240, {
     {T::toRemessaCancelarInstrucaoProtesto, "10"},
     {T::toRemessaAlterarNomeEnderecoSacado, "12"},
     {T::toRemessaDispensarJuros, "31"},

@@ -30,7 +30,7 @@ int Inteiro32(std::string_view s) {
 }
 
 
-constexpr auto kComandos = cnab::Juntar(cnab::kMovimentosComuns, {
+constexpr auto kComandos = cnab::Concat(cnab::kMovimentosComuns, {
     {T::toRemessaAlterarControleParticipante, "07"},
     {T::toRemessaAlterarNumeroControle, "08"},
     {T::toRemessaProtestar, "09"},

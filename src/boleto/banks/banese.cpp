@@ -45,7 +45,7 @@ constexpr TFiscMotivoBanese kCanais[] = {{2, "Casa Lotérica"},        {3, "Agê
                                          {8, "Em Cartório"}};
 
 // The remittance movements of CNAB 400; any other command is an entry (01).
-constexpr auto kMovimentos400 = cnab::Juntar(cnab::kMovimentosComuns, {
+constexpr auto kMovimentos400 = cnab::Concat(cnab::kMovimentosComuns, {
     {T::toRemessaAlterarNumeroControle, "08"},
     {T::toRemessaProtestar, "09"},
     {T::toRemessaCancelarInstrucaoProtesto, "18"},

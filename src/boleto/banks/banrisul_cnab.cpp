@@ -280,12 +280,12 @@ const Registro kTraillerArquivo(240, {
     {30, 6, P::Numerico, "000000"}, {36, 205, P::Texto, ""},
 });
 
-constexpr auto kMovimentos400 = cnab::Juntar(cnab::kMovimentosComuns, {
+constexpr auto kMovimentos400 = cnab::Concat(cnab::kMovimentosComuns, {
     {T::toRemessaProtestar, "09"},
     {T::toRemessaSustarProtesto, "10"},
     {T::toRemessaAlterarNumeroDiasProtesto, "16"},
 });
-constexpr auto kMovimentos240 = cnab::Juntar(cnab::kMovimentosComuns, {
+constexpr auto kMovimentos240 = cnab::Concat(cnab::kMovimentosComuns, {
     {T::toRemessaProtestar, "09"},
     {T::toRemessaCancelarInstrucaoProtestoBaixa, "18"},
     {T::toRemessaCancelarInstrucaoProtesto, "19"},

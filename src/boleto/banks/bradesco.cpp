@@ -95,7 +95,7 @@ constexpr cnab::TFiscOcorrenciaCNAB kLinhasOcorrencias[] = {
 constexpr cnab::TFiscTabelaOcorrencias kOcorrencias{kLinhasOcorrencias};
 
 // The remittance commands of each layout; any other command is an entry (01).
-constexpr auto kMovimentos400 = cnab::Juntar(cnab::kMovimentosFebraban400, {
+constexpr auto kMovimentos400 = cnab::Concat(cnab::kMovimentosFebraban400, {
     {T::toRemessaCancelarInstrucaoProtestoBaixa, "18"},
     {T::toRemessaCancelarInstrucaoProtesto, "19"},
     {T::toRemessaAlterarValorTitulo, "20"},
@@ -103,7 +103,7 @@ constexpr auto kMovimentos400 = cnab::Juntar(cnab::kMovimentosFebraban400, {
     {T::toRemessaDevTransferenciaCarteira, "24"},
     {T::toRemessaOutrasOcorrencias, "31"},
 });
-constexpr auto kMovimentos240 = cnab::Juntar(cnab::kMovimentosFebraban240, {
+constexpr auto kMovimentos240 = cnab::Concat(cnab::kMovimentosFebraban240, {
     {T::toRemessaCancelarInstrucaoProtestoBaixa, "10"},
     {T::toRemessaCancelarInstrucaoProtesto, "11"},
     {T::toRemessaDispensarJuros, "13"},

@@ -426,7 +426,7 @@ constexpr cnab::TFiscCampoLido kSegmentoTLido[] = {
     {82, 15, para::ValorDocumento},
     {199, 15, para::Valor<&TFiscTitulo::ValorDespesaCobranca>},
 };
-constexpr auto kSegmentoULido = cnab::Juntar(para::kValoresSegmentoURecebido, {
+constexpr auto kSegmentoULido = cnab::Concat(para::kValoresSegmentoURecebido, {
     {138, 8, [](Y& x, std::string_view) { if (const TFiscData d = Data8SeHouver(x.Linha, 138)) x.T().DataOcorrencia = d; }},
     {146, 8, [](Y& x, std::string_view) { if (const TFiscData d = Data8SeHouver(x.Linha, 146)) x.T().DataCredito = d; }},
 });

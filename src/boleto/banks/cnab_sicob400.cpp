@@ -13,7 +13,7 @@ namespace {
 
 using namespace cnab::layout_names;
 
-constexpr auto kMovimentos = cnab::Juntar(cnab::kMovimentosComuns, {
+constexpr auto kMovimentos = cnab::Concat(cnab::kMovimentosComuns, {
     {T::toRemessaAlterarControleParticipante, "07"},
     {T::toRemessaAlterarNumeroControle, "08"},
     {T::toRemessaProtestar, "09"},

@@ -485,7 +485,7 @@ void SegmentoT(Y& x) {
   }
   if (text::Trim(t.NumeroDocumento).empty()) t.NumeroDocumento = t.NossoNumero;
 }
-constexpr auto kSegmentoULido = cnab::Juntar(para::kValoresSegmentoURecebido, {
+constexpr auto kSegmentoULido = cnab::Concat(para::kValoresSegmentoURecebido, {
     {138, 8, DataSeHouver<&TFiscTitulo::DataOcorrencia>},
     {146, 8, DataSeHouver<&TFiscTitulo::DataCredito>},
 });

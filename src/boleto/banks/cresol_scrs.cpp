@@ -37,7 +37,7 @@ const cnab::TFiscTabelaOcorrencias kOcorrencias{kLinhasOcorrencias};
 
 // The remittance instructions written (any other command is an entry, 01)
 // and those read back (any other code is an entry).
-constexpr auto kInstrucoes = cnab::Juntar(cnab::kMovimentosFebraban400, {
+constexpr auto kInstrucoes = cnab::Concat(cnab::kMovimentosFebraban400, {
     {T::toRemessaCancelarInstrucaoProtestoBaixa, "10"},
     {T::toRemessaCancelarInstrucaoProtesto, "11"},
     {T::toRemessaAlterarValorTitulo, "20"},

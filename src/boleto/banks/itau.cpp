@@ -139,7 +139,7 @@ constexpr cnab::TFiscOcorrenciaCNAB kLinhasOcorrencias[] = {
 constexpr cnab::TFiscTabelaOcorrencias kOcorrencias{kLinhasOcorrencias};
 
 // The remittance commands of each layout; any other member is an entry (01).
-constexpr auto kComandos400 = cnab::Juntar(cnab::kMovimentosComuns, {
+constexpr auto kComandos400 = cnab::Concat(cnab::kMovimentosComuns, {
     {T::toRemessaAlterarUsoEmpresa, "07"},
     {T::toRemessaAlterarSeuNumero, "08"},
     {T::toRemessaProtestar, "09"},
@@ -154,7 +154,7 @@ constexpr auto kComandos400 = cnab::Juntar(cnab::kMovimentosComuns, {
     {T::toRemessaCedenteSolicitaDispensaJuros, "47"},
     {T::toRemessaHibrido, "71"},
 });
-constexpr auto kComandos240 = cnab::Juntar(cnab::kMovimentosComuns, {
+constexpr auto kComandos240 = cnab::Concat(cnab::kMovimentosComuns, {
     {T::toRemessaCancelarInstrucaoProtesto, "10"},
     {T::toRemessaSustarProtesto, "18"},
 });

@@ -17,7 +17,7 @@ namespace {
 using namespace cnab::layout_names;
 
 
-constexpr auto kMovimentos = cnab::Juntar(cnab::kMovimentosComuns, {
+constexpr auto kMovimentos = cnab::Concat(cnab::kMovimentosComuns, {
     {T::toRemessaAlterarNumeroControle, "08"},
     {T::toRemessaProtestar, "09"},
     {T::toRemessaCancelarInstrucaoProtestoBaixa, "18"},

@@ -36,7 +36,7 @@ std::string Juntar(std::initializer_list<std::string> partes) {
 // ---- codes ------------------------------------------------------------------
 
 // The remittance movements; any other command is an entry (01).
-constexpr auto kOcorrencias400 = cnab::Juntar(cnab::kMovimentosComuns, {
+constexpr auto kOcorrencias400 = cnab::Concat(cnab::kMovimentosComuns, {
     {T::toRemessaProtestar, "09"},
     {T::toRemessaCancelarInstrucaoProtestoBaixa, "18"},
     {T::toRemessaCancelarInstrucaoProtesto, "19"},
@@ -45,7 +45,7 @@ constexpr auto kOcorrencias400 = cnab::Juntar(cnab::kMovimentosComuns, {
     {T::toRemessaExcluirNegativacaoSerasa, "75"},
     {T::toRemessaExcluirNegativacaoSerasaBaixar, "76"},
 });
-constexpr auto kMovimentos240 = cnab::Juntar(cnab::kMovimentosFebraban240, {
+constexpr auto kMovimentos240 = cnab::Concat(cnab::kMovimentosFebraban240, {
     {T::toRemessaCancelarInstrucaoProtestoBaixa, "10"},
     {T::toRemessaCancelarInstrucaoProtesto, "11"},
     {T::toRemessaAlterarJurosMora, "12"},

@@ -432,7 +432,7 @@ constexpr cnab::TFiscCampoLido kSegmentoTLido[] = {
              t.OcorrenciaOriginal.Tipo, static_cast<int>(regras::InteiroOu(motivo, 0))));
        } }},
 };
-constexpr auto kSegmentoULido = cnab::Juntar(para::kValoresSegmentoURecebido, {
+constexpr auto kSegmentoULido = cnab::Concat(para::kValoresSegmentoURecebido, {
     {138, 8, DataSeHouver8<&TFiscTitulo::DataOcorrencia>},
     {146, 8, DataSeHouver8<&TFiscTitulo::DataCredito>},
 });

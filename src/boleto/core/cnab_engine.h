@@ -128,17 +128,17 @@ inline constexpr TFiscMovimentoCNAB kMovimentosFebraban400[] = {
 // A bank's table from shared rows: those rows, then its own, in that order
 // (movements are searched, fields read, in that order).
 template <class T, size_t N, size_t M>
-constexpr std::array<T, N + M> Juntar(const std::array<T, N>& comuns, const T (&proprios)[M]) {
+constexpr std::array<T, N + M> Concat(const std::array<T, N>& comuns, const T (&proprios)[M]) {
   std::array<T, N + M> tabela{};
   for (size_t i = 0; i < N; ++i) tabela[i] = comuns[i];
   for (size_t i = 0; i < M; ++i) tabela[N + i] = proprios[i];
   return tabela;
 }
 template <class T, size_t N, size_t M>
-constexpr std::array<T, N + M> Juntar(const T (&comuns)[N], const T (&proprios)[M]) {
-  return Juntar(std::to_array(comuns), proprios);
+constexpr std::array<T, N + M> Concat(const T (&comuns)[N], const T (&proprios)[M]) {
+  return Concat(std::to_array(comuns), proprios);
 }
-inline constexpr auto kMovimentosFebraban240 = Juntar(kMovimentosComuns, {
+inline constexpr auto kMovimentosFebraban240 = Concat(kMovimentosComuns, {
     {TFiscTipoOcorrencia::toRemessaConcederDesconto, "07"},
     {TFiscTipoOcorrencia::toRemessaCancelarDesconto, "08"},
     {TFiscTipoOcorrencia::toRemessaProtestar, "09"},
