@@ -125,18 +125,26 @@ inline constexpr TFiscMovimentoCNAB kMovimentosFebraban400[] = {
     {TFiscTipoOcorrencia::toRemessaAlterarNumeroControle, "08"},
     {TFiscTipoOcorrencia::toRemessaProtestar, "09"},
 };
-// A bank's table from shared rows: those rows, then its own, in that order
-// (movements are searched, fields read, in that order).
+// A bank's table from shared rows and its own, in the order given (movements
+// are searched, fields read, in that order).
 template <class T, size_t N, size_t M>
-constexpr std::array<T, N + M> Concat(const std::array<T, N>& comuns, const T (&proprios)[M]) {
+constexpr std::array<T, N + M> Concat(std::span<const T, N> primeiras, std::span<const T, M> depois) {
   std::array<T, N + M> tabela{};
-  for (size_t i = 0; i < N; ++i) tabela[i] = comuns[i];
-  for (size_t i = 0; i < M; ++i) tabela[N + i] = proprios[i];
+  for (size_t i = 0; i < N; ++i) tabela[i] = primeiras[i];
+  for (size_t i = 0; i < M; ++i) tabela[N + i] = depois[i];
   return tabela;
 }
 template <class T, size_t N, size_t M>
-constexpr std::array<T, N + M> Concat(const T (&comuns)[N], const T (&proprios)[M]) {
-  return Concat(std::to_array(comuns), proprios);
+constexpr std::array<T, N + M> Concat(const std::array<T, N>& comuns, const T (&proprias)[M]) {
+  return Concat(std::span<const T, N>(comuns), std::span<const T, M>(proprias));
+}
+template <class T, size_t N, size_t M>
+constexpr std::array<T, N + M> Concat(const T (&comuns)[N], const T (&proprias)[M]) {
+  return Concat(std::span<const T, N>(comuns), std::span<const T, M>(proprias));
+}
+template <class T, size_t N, size_t M>
+constexpr std::array<T, N + M> Concat(const T (&proprias)[N], std::span<const T, M> comuns) {
+  return Concat(std::span<const T, N>(proprias), comuns);
 }
 inline constexpr auto kMovimentosFebraban240 = Concat(kMovimentosComuns, {
     {TFiscTipoOcorrencia::toRemessaConcederDesconto, "07"},
@@ -418,15 +426,25 @@ inline constexpr TFiscCampoLido kValoresSegmentoURecebido[] = {
     {108, 15, Valor<&TFiscTitulo::ValorOutrasDespesas>},
     {123, 15, Valor<&TFiscTitulo::ValorOutrosCreditos>},
 };
-// The amounts at the end of a CNAB 400 return detail: rebate, discount,
-// received, interest and other credits (228 to 292).
-inline constexpr TFiscCampoLido kValoresDetalhe400[] = {
+// The amounts of a CNAB 400 return detail, 13 positions each in cents:
+// document 153 (through its setter), collection fee 176, other expenses
+// 189, IOF 215, rebate 228, discount 241, received 254, interest 267 and
+// other credits 280.
+inline constexpr TFiscCampoLido kValores400[] = {
+    {153, 13, ValorDocumento},
+    {176, 13, Valor<&TFiscTitulo::ValorDespesaCobranca>},
+    {189, 13, Valor<&TFiscTitulo::ValorOutrasDespesas>},
+    {215, 13, Valor<&TFiscTitulo::ValorIOF>},
     {228, 13, Valor<&TFiscTitulo::ValorAbatimento>},
     {241, 13, Valor<&TFiscTitulo::ValorDesconto>},
     {254, 13, Valor<&TFiscTitulo::ValorRecebido>},
     {267, 13, MoraJuros},
     {280, 13, Valor<&TFiscTitulo::ValorOutrosCreditos>},
 };
+// The six most CNAB 400 return details give at 215-292 (IOF on), and the
+// last five (rebate on, 228 to 292).
+inline constexpr std::span<const TFiscCampoLido, 6> kValoresDetalhe400ComIOF = std::span(kValores400).last<6>();
+inline constexpr std::span<const TFiscCampoLido, 5> kValoresDetalhe400 = std::span(kValores400).last<5>();
 }  // namespace para
 
 // ---- the FEBRABAN fee reasons (Ailos, Caixa SICOB) --------------------------
@@ -471,14 +489,6 @@ const TFiscOcorrenciaCNAB* LinhaDoCodigo(const TFiscTabelaOcorrencias& tabela, i
 const TFiscOcorrenciaCNAB* LinhaDoTipo(const TFiscTabelaOcorrencias& tabela, TFiscTipoOcorrencia tipo,
                                        TFiscLayoutRemessa layout);
 
-// ---- CNAB 400 detail amounts ----------------------------------------------
-
-namespace para {
-// The six amounts most CNAB 400 return details give at 215-292: IOF, then
-// the five of kValoresDetalhe400 (13 positions in cents each). A bank's rule
-// reads them with LerRegistro.
-extern const TFiscCampoLido kValoresDetalhe400ComIOF[6];
-}  // namespace para
 
 // ---- segment U dates -------------------------------------------------------
 
