@@ -146,6 +146,10 @@ template <class T, size_t N, size_t M>
 constexpr std::array<T, N + M> Concat(const T (&proprias)[N], std::span<const T, M> comuns) {
   return Concat(std::span<const T, N>(proprias), comuns);
 }
+template <class T, size_t N, size_t M>
+constexpr std::array<T, N + M> Concat(std::span<const T, N> comuns, const T (&proprias)[M]) {
+  return Concat(comuns, std::span<const T, M>(proprias));
+}
 inline constexpr auto kMovimentosFebraban240 = Concat(kMovimentosComuns, {
     {TFiscTipoOcorrencia::toRemessaConcederDesconto, "07"},
     {TFiscTipoOcorrencia::toRemessaCancelarDesconto, "08"},
