@@ -4,6 +4,7 @@
 
 #include <span>
 
+#include "boleto/banks/layout_rules.h"
 #include "boleto/core/banco.h"
 #include "boleto/core/boleto.h"
 #include "boleto/core/cnab_engine.h"
@@ -311,13 +312,7 @@ std::string TFiscCaixaEconomica::MontarNossoNumeroCompleto(const TFiscTitulo& ti
 }
 
 std::string TFiscCaixaEconomica::DigitoModulo11(const std::string& docto) {
-  Modulo.CalculoPadrao();
-  Modulo.SetMultiplicadorInicial(9);
-  Modulo.SetMultiplicadorFinal(2);
-  Modulo.SetDocumento(docto);
-  Modulo.Calcular();
-  const int r = Modulo.ModuloFinal();
-  return r < 10 ? std::to_string(r) : "0";
+  return regras::DigitoModulo11De9a2(Modulo, docto, "0");
 }
 
 std::string TFiscCaixaEconomica::CalcularDigitoVerificador(const TFiscTitulo& titulo) {

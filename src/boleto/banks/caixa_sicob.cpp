@@ -485,13 +485,7 @@ std::string TFiscCaixaEconomicaSICOB::FormatarNossoNumero(const TFiscTitulo& tit
 }
 
 std::string TFiscCaixaEconomicaSICOB::CalcularDigitoVerificador(const TFiscTitulo& titulo) {
-  Modulo.CalculoPadrao();
-  Modulo.SetMultiplicadorInicial(9);
-  Modulo.SetMultiplicadorFinal(2);
-  Modulo.SetDocumento(text::OnlyDigits(FormatarNossoNumero(titulo)));
-  Modulo.Calcular();
-  const int r = Modulo.ModuloFinal();
-  return r == 10 ? "0" : std::to_string(r);
+  return regras::DigitoModulo11De9a2(Modulo, text::OnlyDigits(FormatarNossoNumero(titulo)), "0");
 }
 
 std::string TFiscCaixaEconomicaSICOB::MontarCampoNossoNumero(const TFiscTitulo& titulo) {
