@@ -22,6 +22,14 @@
 namespace quinvo::boleto::testing {
 
 inline TFiscData Dia(int a, int m, int d) { return static_cast<TFiscData>(Date{a, m, d}.Serial()); }
+// The text of the first `tag` element of an XML body ("(ausente)" when it
+// has none).
+inline std::string Tag(const std::string& xml, const std::string& tag) {
+  const size_t i = xml.find("<" + tag + ">");
+  if (i == std::string::npos) return "(ausente)";
+  const size_t f = xml.find("</" + tag + ">", i);
+  return xml.substr(i + tag.size() + 2, f - i - tag.size() - 2);
+}
 
 // The rejections of a web answer, as code and message pairs.
 using Rejeicoes = std::vector<std::pair<std::string, std::string>>;
