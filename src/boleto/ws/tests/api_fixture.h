@@ -70,6 +70,14 @@ class BankApiTest : public ::testing::Test {
     PrepararLog();
     b_.Banco().SetTipoCobranca(banco);
   }
+  // The payer most tests' titles carry (name, CPF, street, number and CEP).
+  static void PagadorPadrao(TFiscTitulo& t) {
+    t.Sacado.NomeSacado = "Maria Souza";
+    t.Sacado.CNPJCPF = "123.456.789-09";
+    t.Sacado.Logradouro = "Rua A";
+    t.Sacado.Numero = "10";
+    t.Sacado.CEP = "01.310-100";
+  }
   // The test's own log folder, emptied, the component logging everything
   // into it and reaching the double without a client certificate; the
   // test's requests count from here.
