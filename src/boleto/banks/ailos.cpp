@@ -204,13 +204,7 @@ std::string TFiscBancoAilos::MontarNossoNumeroCompleto(const TFiscTitulo& titulo
 }
 
 std::string TFiscBancoAilos::CalcularDigitoVerificador(const TFiscTitulo& titulo) {
-  Modulo.CalculoPadrao();
-  Modulo.SetMultiplicadorInicial(9);
-  Modulo.SetMultiplicadorFinal(2);
-  Modulo.SetDocumento(MontarNossoNumeroCompleto(titulo));
-  Modulo.Calcular();
-  const int r = Modulo.ModuloFinal();
-  return r == 10 ? "1" : std::to_string(r);
+  return regras::DigitoModulo11De9a2(Modulo, MontarNossoNumeroCompleto(titulo), "1");
 }
 
 std::string TFiscBancoAilos::MontarCampoNossoNumero(const TFiscTitulo& titulo) {

@@ -342,17 +342,10 @@ constexpr cnab::TFiscCampoLido kSegmentoTLido[] = {
     {82, 15, para::Valor<&TFiscTitulo::ValorDocumento>},
     {199, 15, para::Valor<&TFiscTitulo::ValorDespesaCobranca>},
 };
-constexpr cnab::TFiscCampoLido kSegmentoULido[] = {
-    {18, 15, para::MoraJuros},
-    {33, 15, para::Valor<&TFiscTitulo::ValorDesconto>},
-    {48, 15, para::Valor<&TFiscTitulo::ValorAbatimento>},
-    {63, 15, para::Valor<&TFiscTitulo::ValorIOF>},
-    {78, 15, para::Valor<&TFiscTitulo::ValorRecebido>},
-    {108, 15, para::Valor<&TFiscTitulo::ValorOutrasDespesas>},
-    {123, 15, para::Valor<&TFiscTitulo::ValorOutrosCreditos>},
+constexpr auto kSegmentoULido = cnab::Concat(para::kValoresSegmentoURecebido, {
     {138, 8, [](Y& x, std::string_view) { x.T().DataOcorrencia = Data8OuZero(x.Linha, 138); }},
     {146, 8, [](Y& x, std::string_view) { x.T().DataCredito = Data8OuZero(x.Linha, 146); }},
-};
+});
 
 }  // namespace
 

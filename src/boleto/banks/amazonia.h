@@ -14,26 +14,14 @@ class TFiscBancoAmazonia : public TFiscBancoClass {
   std::string CalcularDigitoVerificador(const TFiscTitulo& titulo) override;
   int CalcularTamMaximoNossoNumero(const std::string& carteira, const std::string& nossoNumero,
                                    const std::string& convenio) override;
-  std::string MontarCodigoBarras(const TFiscTitulo& titulo) override;
-  std::string MontarCampoNossoNumero(const TFiscTitulo& titulo) override;
-  std::string MontarCampoCodigoCedente(const TFiscTitulo& titulo) override;
+  QUINVO_BANCO_CAMPOS;
   std::string CalcularNomeArquivoRemessa() override;
 
-  TFiscTipoOcorrencia CodOcorrenciaToTipo(int codigo) override;
-  std::string TipoOcorrenciaToCod(TFiscTipoOcorrencia tipo) override;
-  std::string TipoOcorrenciaToDescricao(TFiscTipoOcorrencia tipo) override;
+  QUINVO_BANCO_OCORRENCIAS;
   std::string CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia tipo, int motivo) override;
   using TFiscBancoClass::CodMotivoRejeicaoToDescricao;
 
-  std::string GerarRegistroHeader240(int numeroRemessa) override;
-  std::string GerarRegistroTransacao240(TFiscTitulo& titulo) override;
-  std::string GerarRegistroTrailler240(const std::vector<std::string>& remessa) override;
-  void LerRetorno240(const std::vector<std::string>& retorno) override;
-
-  void GerarRegistroHeader400(int numeroRemessa, std::vector<std::string>& remessa) override;
-  void GerarRegistroTransacao400(TFiscTitulo& titulo, std::vector<std::string>& remessa) override;
-  void GerarRegistroTrailler400(std::vector<std::string>& remessa) override;
-  void LerRetorno400(const std::vector<std::string>& retorno) override;
+  QUINVO_BANCO_CNAB;
 
  private:
   std::string FormatarNossoNumero(const TFiscTitulo& titulo);

@@ -24,18 +24,11 @@ std::string Direita(const std::string& s, size_t n) {
   return s.size() >= n ? s.substr(0, n) : std::string(n - s.size(), ' ') + s;
 }
 
-constexpr cnab::TFiscMovimentoCNAB kMovimentos[] = {
-    {T::toRemessaBaixar, "02"},
-    {T::toRemessaConcederAbatimento, "04"},
-    {T::toRemessaCancelarAbatimento, "05"},
-    {T::toRemessaAlterarVencimento, "06"},
-    {T::toRemessaConcederDesconto, "07"},
-    {T::toRemessaCancelarDesconto, "08"},
-    {T::toRemessaProtestar, "09"},
+constexpr auto kMovimentos = cnab::Concat(cnab::kMovimentosFebraban240, {
     {T::toRemessaCancelarInstrucaoProtesto, "10"},
     {T::toRemessaAlterarNomeEnderecoSacado, "12"},
     {T::toRemessaDispensarJuros, "31"},
-};
+});
 constexpr std::pair<const char*, const char*> kEspecies[] = {
     {"DM", "02"}, {"RC", "17"}, {"NP", "12"}, {"NS", "16"}, {"ND", "19"}, {"DS", "04"},
 };

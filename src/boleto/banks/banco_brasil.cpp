@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "boleto/banks/layout_rules.h"
 #include "boleto/core/banco.h"
 #include "boleto/core/boleto.h"
 #include "boleto/core/cnab_engine.h"
@@ -84,13 +85,7 @@ std::string TFiscBancoBrasil::FormataNossoNumero(const TFiscTitulo& titulo) { re
 
 std::string TFiscBancoBrasil::CalcularDigitoVerificador(const TFiscTitulo& titulo) {
   const std::string docto = FormataNossoNumero(titulo);
-  Modulo.CalculoPadrao();
-  Modulo.SetMultiplicadorInicial(9);
-  Modulo.SetMultiplicadorFinal(2);
-  Modulo.SetDocumento(docto);
-  Modulo.Calcular();
-  const int r = Modulo.ModuloFinal();
-  return r == 10 ? "X" : std::to_string(r);
+  return regras::DigitoModulo11De9a2(Modulo, docto, "X");
 }
 
 bool TFiscBancoBrasil::SemDigito(const TFiscTitulo& titulo) {

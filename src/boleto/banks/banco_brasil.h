@@ -17,27 +17,12 @@ class TFiscBancoBrasil : public TFiscBancoClass {
   int CalcularTamMaximoNossoNumero(const std::string& carteira, const std::string& nossoNumero,
                                    const std::string& convenio) override;
   std::string CalcularDigitoVerificador(const TFiscTitulo& titulo) override;
-  std::string MontarCodigoBarras(const TFiscTitulo& titulo) override;
-  std::string MontarCampoNossoNumero(const TFiscTitulo& titulo) override;
-  std::string MontarCampoCodigoCedente(const TFiscTitulo& titulo) override;
+  QUINVO_BANCO_CAMPOS;
   std::string MontarCampoCarteira(const TFiscTitulo& titulo) override;
 
-  TFiscTipoOcorrencia CodOcorrenciaToTipo(int codigo) override;
-  std::string TipoOcorrenciaToCod(TFiscTipoOcorrencia tipo) override;
-  std::string TipoOcorrenciaToDescricao(TFiscTipoOcorrencia tipo) override;
-  TFiscTipoOcorrencia CodOcorrenciaToTipoRemessa(int codigo) override;
-  std::string CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia tipo, int motivo) override;
-  using TFiscBancoClass::CodMotivoRejeicaoToDescricao;
+  QUINVO_BANCO_CODIGOS;
 
-  std::string GerarRegistroHeader240(int numeroRemessa) override;
-  std::string GerarRegistroTransacao240(TFiscTitulo& titulo) override;
-  std::string GerarRegistroTrailler240(const std::vector<std::string>& remessa) override;
-  void LerRetorno240(const std::vector<std::string>& retorno) override;
-
-  void GerarRegistroHeader400(int numeroRemessa, std::vector<std::string>& remessa) override;
-  void GerarRegistroTransacao400(TFiscTitulo& titulo, std::vector<std::string>& remessa) override;
-  void GerarRegistroTrailler400(std::vector<std::string>& remessa) override;
-  void LerRetorno400(const std::vector<std::string>& retorno) override;
+  QUINVO_BANCO_CNAB;
 
   // The nosso número joined with the agreement (PenseBank puts "000" first).
   virtual std::string FormataNossoNumero(const TFiscTitulo& titulo);
@@ -64,9 +49,7 @@ class TFiscBancoPenseBank : public TFiscBancoBrasil {
  public:
   explicit TFiscBancoPenseBank(TFiscBanco* owner);
 
-  std::string MontarCodigoBarras(const TFiscTitulo& titulo) override;
-  std::string MontarCampoNossoNumero(const TFiscTitulo& titulo) override;
-  std::string MontarCampoCodigoCedente(const TFiscTitulo& titulo) override;
+  QUINVO_BANCO_CAMPOS;
   std::string MontarCampoCarteira(const TFiscTitulo& titulo) override;
   std::string FormataNossoNumero(const TFiscTitulo& titulo) override;
 };

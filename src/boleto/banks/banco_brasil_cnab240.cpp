@@ -33,18 +33,11 @@ std::string OuZero(const std::string& s) { return s.empty() ? "0" : s; }
 // File layout versions and the batch version each one implies.
 constexpr std::pair<int, int> kVersoes[] = {{30, 20}, {40, 30}, {80, 40}, {82, 41}, {83, 42}, {84, 43}, {87, 45}};
 
-constexpr cnab::TFiscMovimentoCNAB kMovimentos[] = {
-    {T::toRemessaBaixar, "02"},
-    {T::toRemessaConcederAbatimento, "04"},
-    {T::toRemessaCancelarAbatimento, "05"},
-    {T::toRemessaAlterarVencimento, "06"},
-    {T::toRemessaConcederDesconto, "07"},
-    {T::toRemessaCancelarDesconto, "08"},
-    {T::toRemessaProtestar, "09"},
+constexpr auto kMovimentos = cnab::Concat(cnab::kMovimentosFebraban240, {
     {T::toRemessaCancelarInstrucaoProtesto, "10"},
     {T::toRemessaAlterarNomeEnderecoSacado, "12"},
     {T::toRemessaDispensarJuros, "31"},
-};
+});
 
 constexpr std::pair<const char*, const char*> kEspecies[] = {
     {"CH", "01"},  {"DM", "02"},  {"DMI", "03"}, {"DS", "04"},  {"DSI", "05"}, {"DR", "06"},

@@ -30,11 +30,7 @@ int Inteiro32(std::string_view s) {
 }
 
 
-constexpr cnab::TFiscMovimentoCNAB kComandos[] = {
-    {T::toRemessaBaixar, "02"},
-    {T::toRemessaConcederAbatimento, "04"},
-    {T::toRemessaCancelarAbatimento, "05"},
-    {T::toRemessaAlterarVencimento, "06"},
+constexpr auto kComandos = cnab::Concat(cnab::kMovimentosComuns, {
     {T::toRemessaAlterarControleParticipante, "07"},
     {T::toRemessaAlterarNumeroControle, "08"},
     {T::toRemessaProtestar, "09"},
@@ -48,7 +44,7 @@ constexpr cnab::TFiscMovimentoCNAB kComandos[] = {
     {T::toRemessaDispensarPrazoLimiteRecebimento, "38"},
     {T::toRemessaAlterarPrazoLimiteRecebimento, "39"},
     {T::toRemessaAlterarModalidade, "40"},
-};
+});
 constexpr std::pair<const char*, const char*> kEspecies[] = {
     {"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"RC", "05"}, {"LC", "08"}, {"DS", "12"}, {"ND", "13"},
 };

@@ -239,13 +239,7 @@ std::string TFiscBancoBrasilSICOOB::MontarNossoNumeroCompleto(const TFiscTitulo&
 }
 
 std::string TFiscBancoBrasilSICOOB::CalcularDigitoVerificador(const TFiscTitulo& titulo) {
-  Modulo.CalculoPadrao();
-  Modulo.SetMultiplicadorInicial(9);
-  Modulo.SetMultiplicadorFinal(2);
-  Modulo.SetDocumento(MontarNossoNumeroCompleto(titulo));
-  Modulo.Calcular();
-  const int r = Modulo.ModuloFinal();
-  return r == 10 ? "0" : std::to_string(r);
+  return regras::DigitoModulo11De9a2(Modulo, MontarNossoNumeroCompleto(titulo), "0");
 }
 
 std::string TFiscBancoBrasilSICOOB::MontarCampoNossoNumero(const TFiscTitulo& titulo) {

@@ -15,20 +15,10 @@ class TFiscBancoBrasilSICOOB : public TFiscBancoClass {
 
   std::string MontarNossoNumeroCompleto(const TFiscTitulo& titulo) const;
   std::string CalcularDigitoVerificador(const TFiscTitulo& titulo) override;
-  std::string MontarCampoNossoNumero(const TFiscTitulo& titulo) override;
-  std::string MontarCampoCodigoCedente(const TFiscTitulo& titulo) override;
-  std::string MontarCodigoBarras(const TFiscTitulo& titulo) override;
-  TFiscTipoOcorrencia CodOcorrenciaToTipo(int codigo) override;
-  std::string TipoOcorrenciaToCod(TFiscTipoOcorrencia tipo) override;
-  std::string TipoOcorrenciaToDescricao(TFiscTipoOcorrencia tipo) override;
-  std::string CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia tipo, int motivo) override;
-  using TFiscBancoClass::CodMotivoRejeicaoToDescricao;
-  TFiscTipoOcorrencia CodOcorrenciaToTipoRemessa(int codigo) override;
+  QUINVO_BANCO_CAMPOS;
+  QUINVO_BANCO_CODIGOS;
 
-  std::string GerarRegistroHeader240(int numeroRemessa) override;
-  std::string GerarRegistroTransacao240(TFiscTitulo& titulo) override;
-  std::string GerarRegistroTrailler240(const std::vector<std::string>& remessa) override;
-  void LerRetorno240(const std::vector<std::string>& retorno) override;
+  QUINVO_BANCO_CNAB240;
 };
 
 // Field table of a CNAB 240 record: 'A' (header), 'P', 'Q', '9' (trailer).

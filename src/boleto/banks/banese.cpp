@@ -45,17 +45,13 @@ constexpr TFiscMotivoBanese kCanais[] = {{2, "Casa Lotérica"},        {3, "Agê
                                          {8, "Em Cartório"}};
 
 // The remittance movements of CNAB 400; any other command is an entry (01).
-constexpr cnab::TFiscMovimentoCNAB kMovimentos400[] = {
-    {T::toRemessaBaixar, "02"},
-    {T::toRemessaConcederAbatimento, "04"},
-    {T::toRemessaCancelarAbatimento, "05"},
-    {T::toRemessaAlterarVencimento, "06"},
+constexpr auto kMovimentos400 = cnab::Concat(cnab::kMovimentosComuns, {
     {T::toRemessaAlterarNumeroControle, "08"},
     {T::toRemessaProtestar, "09"},
     {T::toRemessaCancelarInstrucaoProtesto, "18"},
     {T::toRemessaCancelarInstrucaoProtestoBaixa, "20"},
     {T::toRemessaOutrasOcorrencias, "31"},
-};
+});
 
 // ---- records ----------------------------------------------------------------
 

@@ -19,26 +19,15 @@ class TFiscBancoBanese : public TFiscBancoClass {
   void EhObrigatorioAgenciaDV() override {}
   void EhObrigatorioContaDV() override {}
   std::string CalcularDigitoVerificador(const TFiscTitulo& titulo) override;
-  std::string MontarCampoNossoNumero(const TFiscTitulo& titulo) override;
-  std::string MontarCampoCodigoCedente(const TFiscTitulo& titulo) override;
+  QUINVO_BANCO_CAMPOS;
   std::string CalcularCampoASBACE(const TFiscTitulo& titulo);
-  std::string MontarCodigoBarras(const TFiscTitulo& titulo) override;
   static std::string CodigoLiquidacao_Descricao(int codigo);
 
-  TFiscTipoOcorrencia CodOcorrenciaToTipo(int codigo) override;
-  std::string TipoOcorrenciaToCod(TFiscTipoOcorrencia tipo) override;
-  std::string TipoOcorrenciaToDescricao(TFiscTipoOcorrencia tipo) override;
+  QUINVO_BANCO_OCORRENCIAS;
   std::string CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia tipo, int motivo) override;
   using TFiscBancoClass::CodMotivoRejeicaoToDescricao;
 
-  void GerarRegistroHeader400(int numeroRemessa, std::vector<std::string>& remessa) override;
-  void GerarRegistroTransacao400(TFiscTitulo& titulo, std::vector<std::string>& remessa) override;
-  void GerarRegistroTrailler400(std::vector<std::string>& remessa) override;
-  void LerRetorno400(const std::vector<std::string>& retorno) override;
-  std::string GerarRegistroHeader240(int numeroRemessa) override;
-  std::string GerarRegistroTransacao240(TFiscTitulo& titulo) override;
-  std::string GerarRegistroTrailler240(const std::vector<std::string>& remessa) override;
-  void LerRetorno240(const std::vector<std::string>& retorno) override;
+  QUINVO_BANCO_CNAB;
 
  private:
   TFiscMoeda fValorTotalDocs = 0;

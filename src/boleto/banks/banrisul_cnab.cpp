@@ -280,24 +280,19 @@ const Registro kTraillerArquivo(240, {
     {30, 6, P::Numerico, "000000"}, {36, 205, P::Texto, ""},
 });
 
-constexpr cnab::TFiscMovimentoCNAB kMovimentos400[] = {
-    {T::toRemessaBaixar, "02"},          {T::toRemessaConcederAbatimento, "04"},
-    {T::toRemessaCancelarAbatimento, "05"}, {T::toRemessaAlterarVencimento, "06"},
-    {T::toRemessaProtestar, "09"},       {T::toRemessaSustarProtesto, "10"},
+constexpr auto kMovimentos400 = cnab::Concat(cnab::kMovimentosComuns, {
+    {T::toRemessaProtestar, "09"},
+    {T::toRemessaSustarProtesto, "10"},
     {T::toRemessaAlterarNumeroDiasProtesto, "16"},
-};
-constexpr cnab::TFiscMovimentoCNAB kMovimentos240[] = {
-    {T::toRemessaBaixar, "02"},
-    {T::toRemessaConcederAbatimento, "04"},
-    {T::toRemessaCancelarAbatimento, "05"},
-    {T::toRemessaAlterarVencimento, "06"},
+});
+constexpr auto kMovimentos240 = cnab::Concat(cnab::kMovimentosComuns, {
     {T::toRemessaProtestar, "09"},
     {T::toRemessaCancelarInstrucaoProtestoBaixa, "18"},
     {T::toRemessaCancelarInstrucaoProtesto, "19"},
     {T::toRemessaOutrasOcorrencias, "31"},
     {T::toRemessaAlterarJurosMora, "12"},
     {T::toRemessaAlterarMulta, "14"},
-};
+});
 
 X Contexto(TFiscBanrisul& banco, TFiscBoleto& b) {
   X x{{banco, b, b.Cedente}};

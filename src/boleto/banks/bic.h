@@ -17,15 +17,8 @@ class TFiscBancoBic : public TFiscBancoClass {
   std::string CalcularDigitoVerificador(const TFiscTitulo& titulo) override;
   // The digit written after the nosso número in the remittance.
   std::string CalcularDigitoVerificadorArquivo(const TFiscTitulo& titulo);
-  std::string TipoOcorrenciaToDescricao(TFiscTipoOcorrencia tipo) override;
-  TFiscTipoOcorrencia CodOcorrenciaToTipo(int codigo) override;
-  std::string TipoOcorrenciaToCod(TFiscTipoOcorrencia tipo) override;
-  std::string CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia tipo, int motivo) override;
-  using TFiscBancoClass::CodMotivoRejeicaoToDescricao;
-  TFiscTipoOcorrencia CodOcorrenciaToTipoRemessa(int codigo) override;
-  std::string MontarCodigoBarras(const TFiscTitulo& titulo) override;
-  std::string MontarCampoNossoNumero(const TFiscTitulo& titulo) override;
-  std::string MontarCampoCodigoCedente(const TFiscTitulo& titulo) override;
+  QUINVO_BANCO_CODIGOS;
+  QUINVO_BANCO_CAMPOS;
 
   void GerarRegistroHeader400(int numeroRemessa, std::vector<std::string>& remessa) override;
   void GerarRegistroTransacao400(TFiscTitulo& titulo, std::vector<std::string>& remessa) override;

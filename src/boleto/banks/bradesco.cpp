@@ -95,30 +95,15 @@ constexpr cnab::TFiscOcorrenciaCNAB kLinhasOcorrencias[] = {
 constexpr cnab::TFiscTabelaOcorrencias kOcorrencias{kLinhasOcorrencias};
 
 // The remittance commands of each layout; any other command is an entry (01).
-constexpr cnab::TFiscMovimentoCNAB kMovimentos400[] = {
-    {T::toRemessaBaixar, "02"},
-    {T::toRemessaProtestoFinsFalimentares, "03"},
-    {T::toRemessaConcederAbatimento, "04"},
-    {T::toRemessaCancelarAbatimento, "05"},
-    {T::toRemessaAlterarVencimento, "06"},
-    {T::toRemessaAlterarControleParticipante, "07"},
-    {T::toRemessaAlterarNumeroControle, "08"},
-    {T::toRemessaProtestar, "09"},
+constexpr auto kMovimentos400 = cnab::Concat(cnab::kMovimentosFebraban400, {
     {T::toRemessaCancelarInstrucaoProtestoBaixa, "18"},
     {T::toRemessaCancelarInstrucaoProtesto, "19"},
     {T::toRemessaAlterarValorTitulo, "20"},
     {T::toRemessaTransferenciaCarteira, "23"},
     {T::toRemessaDevTransferenciaCarteira, "24"},
     {T::toRemessaOutrasOcorrencias, "31"},
-};
-constexpr cnab::TFiscMovimentoCNAB kMovimentos240[] = {
-    {T::toRemessaBaixar, "02"},
-    {T::toRemessaConcederAbatimento, "04"},
-    {T::toRemessaCancelarAbatimento, "05"},
-    {T::toRemessaAlterarVencimento, "06"},
-    {T::toRemessaConcederDesconto, "07"},
-    {T::toRemessaCancelarDesconto, "08"},
-    {T::toRemessaProtestar, "09"},
+});
+constexpr auto kMovimentos240 = cnab::Concat(cnab::kMovimentosFebraban240, {
     {T::toRemessaCancelarInstrucaoProtestoBaixa, "10"},
     {T::toRemessaCancelarInstrucaoProtesto, "11"},
     {T::toRemessaDispensarJuros, "13"},
@@ -126,7 +111,7 @@ constexpr cnab::TFiscMovimentoCNAB kMovimentos240[] = {
     {T::toRemessaAlterarNomeEnderecoSacado, "31"},
     {T::toRemessaNegativacaoSemProtesto, "45"},
     {T::toRemessaBaixaTituloNegativadoSemProtesto, "46"},
-};
+});
 // The commands read back, alike in both layouts, are the FEBRABAN ones
 // (cnab::kComandosFebraban); any other is an entry.
 

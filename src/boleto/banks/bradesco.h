@@ -19,9 +19,7 @@ class TFiscBancoBradesco : public TFiscBancoClass {
   // The nosso número and digit a remittance record sends.
   void DefineNossoNumeroEDigito(const TFiscTitulo& titulo, std::string& nossoNumero, std::string& digito);
 
-  TFiscTipoOcorrencia CodOcorrenciaToTipo(int codigo) override;
-  std::string TipoOcorrenciaToCod(TFiscTipoOcorrencia tipo) override;
-  std::string TipoOcorrenciaToDescricao(TFiscTipoOcorrencia tipo) override;
+  QUINVO_BANCO_OCORRENCIAS;
   TFiscTipoOcorrencia CodOcorrenciaToTipoRemessa(int codigo) override;
   std::string TipoOcorrenciaToCodRemessa(TFiscTipoOcorrencia tipo);
   std::string CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia tipo, const std::string& motivo) override;

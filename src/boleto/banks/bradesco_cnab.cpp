@@ -31,16 +31,7 @@ std::string ComoNumero(const std::string& s) {
   const std::string t(text::TrimLeftView(d, "0"));
   return t.empty() ? "0" : t;
 }
-std::string Juntar(std::initializer_list<std::string> partes) {
-  std::string s;
-  for (const std::string& p : partes) {
-    const std::string t = text::Trim(p);
-    if (t.empty()) continue;
-    if (!s.empty()) s += " ";
-    s += t;
-  }
-  return s;
-}
+using cnab::Juntar;
 std::string CarteiraInteira(const C& x) {
   const std::string c = text::Trim(x.T().Carteira);
   return Num(text::AllDigits(c) && !c.empty() ? std::stoll(c.substr(0, 9)) : 0);

@@ -17,15 +17,8 @@ class TFiscBancoBradescoSICOOB : public TFiscBancoClass {
   std::string CalcularDigitoVerificador(const TFiscTitulo& titulo) override;
   int CalcularTamMaximoNossoNumero(const std::string& carteira, const std::string& nossoNumero,
                                    const std::string& convenio) override;
-  std::string MontarCampoNossoNumero(const TFiscTitulo& titulo) override;
-  std::string MontarCampoCodigoCedente(const TFiscTitulo& titulo) override;
-  std::string MontarCodigoBarras(const TFiscTitulo& titulo) override;
-  TFiscTipoOcorrencia CodOcorrenciaToTipo(int codigo) override;
-  std::string TipoOcorrenciaToCod(TFiscTipoOcorrencia tipo) override;
-  std::string TipoOcorrenciaToDescricao(TFiscTipoOcorrencia tipo) override;
-  std::string CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia tipo, int motivo) override;
-  using TFiscBancoClass::CodMotivoRejeicaoToDescricao;
-  TFiscTipoOcorrencia CodOcorrenciaToTipoRemessa(int codigo) override;
+  QUINVO_BANCO_CAMPOS;
+  QUINVO_BANCO_CODIGOS;
 
   void GerarRegistroHeader400(int numeroRemessa, std::vector<std::string>& remessa) override;
   void GerarRegistroTransacao400(TFiscTitulo& titulo, std::vector<std::string>& remessa) override;

@@ -15,9 +15,7 @@ class TFiscBancoBRB : public TFiscBancoClass {
 
   std::string MontarChaveASBACE(const TFiscTitulo& titulo);
   TFiscTipoOcorrencia CodOcorrenciaToTipo(int codigo) override;
-  std::string MontarCodigoBarras(const TFiscTitulo& titulo) override;
-  std::string MontarCampoNossoNumero(const TFiscTitulo& titulo) override;
-  std::string MontarCampoCodigoCedente(const TFiscTitulo& titulo) override;
+  QUINVO_BANCO_CAMPOS;
   void GerarRegistroHeader400(int numeroRemessa, std::vector<std::string>& remessa) override;
   void GerarRegistroTransacao400(TFiscTitulo& titulo, std::vector<std::string>& remessa) override;
   void LerRetorno400(const std::vector<std::string>& retorno) override;

@@ -4,6 +4,7 @@
 
 #include <span>
 
+#include "boleto/banks/layout_rules.h"
 #include "boleto/core/banco.h"
 #include "boleto/core/boleto.h"
 #include "boleto/core/cnab_engine.h"
@@ -151,18 +152,8 @@ constexpr cnab::TFiscCodigoTexto kRejeicaoPropria240[] = {
     {90, "E-mail devolvido - caixa postal cheia"},  // the shared table words it inside 89
     {99, "Código de DDD inválido"},
 };
-constexpr cnab::TFiscCodigoTexto kTarifas240[] = {
-    {1, "01-Tarifa de Extrato de Posição"},
-    {2, "02-Tarifa de Manutenção de Título Vencido"},
-    {3, "03-Tarifa de Sustação"},
-    {4, "04-Tarifa de Protesto"},
-    {5, "05-Tarifa de Outras Instruções"},
-    {6, "06-Tarifa de Outras Ocorrências"},
-    {7, "07-Tarifa de Envio de Duplicata ao Sacado"},
-    {8, "08-Custas de Protesto"},
-    {9, "09-Custas de Sustação de Protesto"},
-    {10, "10-Custas de Cartório Distribuidor"},
-    {11, "11-Custas de Edital"},
+// The FEBRABAN wording of 01 to 11, then its own.
+constexpr auto kTarifas240 = cnab::Concat(std::span(cnab::kTarifasFebraban).first<11>(), {
     {12, "12-Redisponibilização de Arquivo Retorno Eletrônico"},
     {13, "13-Tarifa Sobre Registro Cobrada na Baixa/Liquidação"},
     {14, "14-Tarifa Sobre Reapresentação Automática"},
@@ -176,7 +167,7 @@ constexpr cnab::TFiscCodigoTexto kTarifas240[] = {
     {31, "31-Emissão de Aviso de Vencido"},
     {42, "42-Alteração cadastral de dados do título - sem emissão de aviso"},
     {45, "45-Emissão de 2ª via de Bloqueto Cobrança Registrada"},
-};
+});
 constexpr cnab::TFiscCodigoTexto kCanais400[] = {
     {2, "02-Unidade Lotérica"},          {3, "03-Agências CAIXA"},  {4, "04-Compensação Eletrônica"},
     {6, "06-Internet Banking"},          {7, "07-Correspondente CAIXAqui"}, {8, "08-Em Cartório"},
@@ -321,13 +312,7 @@ std::string TFiscCaixaEconomica::MontarNossoNumeroCompleto(const TFiscTitulo& ti
 }
 
 std::string TFiscCaixaEconomica::DigitoModulo11(const std::string& docto) {
-  Modulo.CalculoPadrao();
-  Modulo.SetMultiplicadorInicial(9);
-  Modulo.SetMultiplicadorFinal(2);
-  Modulo.SetDocumento(docto);
-  Modulo.Calcular();
-  const int r = Modulo.ModuloFinal();
-  return r < 10 ? std::to_string(r) : "0";
+  return regras::DigitoModulo11De9a2(Modulo, docto, "0");
 }
 
 std::string TFiscCaixaEconomica::CalcularDigitoVerificador(const TFiscTitulo& titulo) {

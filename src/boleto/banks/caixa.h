@@ -20,31 +20,16 @@ class TFiscCaixaEconomica : public TFiscBancoClass {
 
   void EhObrigatorioAgenciaDV() override {}
   std::string CalcularDigitoVerificador(const TFiscTitulo& titulo) override;
-  std::string MontarCodigoBarras(const TFiscTitulo& titulo) override;
-  std::string MontarCampoNossoNumero(const TFiscTitulo& titulo) override;
-  std::string MontarCampoCodigoCedente(const TFiscTitulo& titulo) override;
+  QUINVO_BANCO_CAMPOS;
   std::string CalcularDVCedente(const TFiscTitulo& titulo);
   // "A" or "N" on the slip.
   std::string DefineAceiteImpressao(const TFiscTitulo& titulo) override;
 
-  TFiscTipoOcorrencia CodOcorrenciaToTipo(int codigo) override;
-  std::string TipoOcorrenciaToCod(TFiscTipoOcorrencia tipo) override;
-  std::string TipoOcorrenciaToDescricao(TFiscTipoOcorrencia tipo) override;
-  TFiscTipoOcorrencia CodOcorrenciaToTipoRemessa(int codigo) override;
+  QUINVO_BANCO_CODIGOS;
   std::string TipoOcorrenciaToCodRemessa(TFiscTipoOcorrencia tipo);
-  std::string CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia tipo, int motivo) override;
-  using TFiscBancoClass::CodMotivoRejeicaoToDescricao;
   static std::string CodigoLiquidacao_Descricao(int codigo);
 
-  std::string GerarRegistroHeader240(int numeroRemessa) override;
-  std::string GerarRegistroTransacao240(TFiscTitulo& titulo) override;
-  std::string GerarRegistroTrailler240(const std::vector<std::string>& remessa) override;
-  void LerRetorno240(const std::vector<std::string>& retorno) override;
-
-  void GerarRegistroHeader400(int numeroRemessa, std::vector<std::string>& remessa) override;
-  void GerarRegistroTransacao400(TFiscTitulo& titulo, std::vector<std::string>& remessa) override;
-  void GerarRegistroTrailler400(std::vector<std::string>& remessa) override;
-  void LerRetorno400(const std::vector<std::string>& retorno) override;
+  QUINVO_BANCO_CNAB;
 
   // "11", "14", "21" or "24"; raises for a carteira other than "RG" / "SR".
   std::string RetornaModalidade(const TFiscTitulo& titulo) const;

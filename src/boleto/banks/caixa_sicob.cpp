@@ -426,17 +426,10 @@ constexpr cnab::TFiscCampoLido kSegmentoTLido[] = {
     {82, 15, para::ValorDocumento},
     {199, 15, para::Valor<&TFiscTitulo::ValorDespesaCobranca>},
 };
-constexpr cnab::TFiscCampoLido kSegmentoULido[] = {
-    {18, 15, para::MoraJuros},
-    {33, 15, para::Valor<&TFiscTitulo::ValorDesconto>},
-    {48, 15, para::Valor<&TFiscTitulo::ValorAbatimento>},
-    {63, 15, para::Valor<&TFiscTitulo::ValorIOF>},
-    {78, 15, para::Valor<&TFiscTitulo::ValorRecebido>},
-    {108, 15, para::Valor<&TFiscTitulo::ValorOutrasDespesas>},
-    {123, 15, para::Valor<&TFiscTitulo::ValorOutrosCreditos>},
+constexpr auto kSegmentoULido = cnab::Concat(para::kValoresSegmentoURecebido, {
     {138, 8, [](Y& x, std::string_view) { if (const TFiscData d = Data8SeHouver(x.Linha, 138)) x.T().DataOcorrencia = d; }},
     {146, 8, [](Y& x, std::string_view) { if (const TFiscData d = Data8SeHouver(x.Linha, 146)) x.T().DataCredito = d; }},
-};
+});
 constexpr cnab::TFiscRegistroLido kRetorno240[] = {
     {"T", true, kSegmentoTLido, SegmentoT},
     {"U", false, kSegmentoULido},
@@ -492,13 +485,7 @@ std::string TFiscCaixaEconomicaSICOB::FormatarNossoNumero(const TFiscTitulo& tit
 }
 
 std::string TFiscCaixaEconomicaSICOB::CalcularDigitoVerificador(const TFiscTitulo& titulo) {
-  Modulo.CalculoPadrao();
-  Modulo.SetMultiplicadorInicial(9);
-  Modulo.SetMultiplicadorFinal(2);
-  Modulo.SetDocumento(text::OnlyDigits(FormatarNossoNumero(titulo)));
-  Modulo.Calcular();
-  const int r = Modulo.ModuloFinal();
-  return r == 10 ? "0" : std::to_string(r);
+  return regras::DigitoModulo11De9a2(Modulo, text::OnlyDigits(FormatarNossoNumero(titulo)), "0");
 }
 
 std::string TFiscCaixaEconomicaSICOB::MontarCampoNossoNumero(const TFiscTitulo& titulo) {

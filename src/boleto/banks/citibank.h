@@ -20,12 +20,8 @@ class TFiscBancoCitiBank : public TFiscBancoClass {
   void EhObrigatorioAgenciaDV() override {}
   void EhObrigatorioContaDV() override {}
   std::string CalcularDigitoVerificador(const TFiscTitulo& titulo) override;
-  std::string TipoOcorrenciaToDescricao(TFiscTipoOcorrencia tipo) override;
-  TFiscTipoOcorrencia CodOcorrenciaToTipo(int codigo) override;
-  std::string TipoOcorrenciaToCod(TFiscTipoOcorrencia tipo) override;
-  std::string MontarCodigoBarras(const TFiscTitulo& titulo) override;
-  std::string MontarCampoNossoNumero(const TFiscTitulo& titulo) override;
-  std::string MontarCampoCodigoCedente(const TFiscTitulo& titulo) override;
+  QUINVO_BANCO_OCORRENCIAS;
+  QUINVO_BANCO_CAMPOS;
 
   void GerarRegistroHeader400(int numeroRemessa, std::vector<std::string>& remessa) override;
   std::string GerarRegistroHeader240(int numeroRemessa) override;

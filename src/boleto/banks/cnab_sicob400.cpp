@@ -13,11 +13,7 @@ namespace {
 
 using namespace cnab::layout_names;
 
-constexpr cnab::TFiscMovimentoCNAB kMovimentos[] = {
-    {T::toRemessaBaixar, "02"},
-    {T::toRemessaConcederAbatimento, "04"},
-    {T::toRemessaCancelarAbatimento, "05"},
-    {T::toRemessaAlterarVencimento, "06"},
+constexpr auto kMovimentos = cnab::Concat(cnab::kMovimentosComuns, {
     {T::toRemessaAlterarControleParticipante, "07"},
     {T::toRemessaAlterarNumeroControle, "08"},
     {T::toRemessaProtestar, "09"},
@@ -27,7 +23,7 @@ constexpr cnab::TFiscMovimentoCNAB kMovimentos[] = {
     {T::toRemessaAlterarNomeEnderecoSacado, "12"},
     {T::toRemessaOutrasOcorrencias, "31"},
     {T::toRemessaCancelarDesconto, "32"},
-};
+});
 constexpr cnab::TFiscSiglaTexto kEspecies[] = {{"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"RC", "05"},
                                                {"LC", "08"}, {"DS", "12"}, {"ND", "13"}};
 

@@ -485,17 +485,10 @@ void SegmentoT(Y& x) {
   }
   if (text::Trim(t.NumeroDocumento).empty()) t.NumeroDocumento = t.NossoNumero;
 }
-constexpr cnab::TFiscCampoLido kSegmentoULido[] = {
-    {18, 15, para::MoraJuros},
-    {33, 15, para::Valor<&TFiscTitulo::ValorDesconto>},
-    {48, 15, para::Valor<&TFiscTitulo::ValorAbatimento>},
-    {63, 15, para::Valor<&TFiscTitulo::ValorIOF>},
-    {78, 15, para::Valor<&TFiscTitulo::ValorRecebido>},
-    {108, 15, para::Valor<&TFiscTitulo::ValorOutrasDespesas>},
-    {123, 15, para::Valor<&TFiscTitulo::ValorOutrosCreditos>},
+constexpr auto kSegmentoULido = cnab::Concat(para::kValoresSegmentoURecebido, {
     {138, 8, DataSeHouver<&TFiscTitulo::DataOcorrencia>},
     {146, 8, DataSeHouver<&TFiscTitulo::DataCredito>},
-};
+});
 constexpr cnab::TFiscRegistroLido kRetorno240[] = {
     {"T", true, kSegmentoTLido, SegmentoT},
     {"U", false, kSegmentoULido},

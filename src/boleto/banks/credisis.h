@@ -14,28 +14,17 @@ class TFiscBancoCredisis : public TFiscBancoClass {
   explicit TFiscBancoCredisis(TFiscBanco* owner);
 
   std::string CalcularDigitoVerificador(const TFiscTitulo& titulo) override;
-  std::string MontarCampoNossoNumero(const TFiscTitulo& titulo) override;
-  std::string MontarCodigoBarras(const TFiscTitulo& titulo) override;
-  std::string MontarCampoCodigoCedente(const TFiscTitulo& titulo) override;
+  QUINVO_BANCO_CAMPOS;
   std::string MontarCampoCarteira(const TFiscTitulo& titulo) override;
-  TFiscTipoOcorrencia CodOcorrenciaToTipo(int codigo) override;
-  std::string TipoOcorrenciaToCod(TFiscTipoOcorrencia tipo) override;
-  std::string TipoOcorrenciaToDescricao(TFiscTipoOcorrencia tipo) override;
+  QUINVO_BANCO_OCORRENCIAS;
   std::string CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia tipo, int motivo) override;
   using TFiscBancoClass::CodMotivoRejeicaoToDescricao;
 
   std::string MontarNossoNumeroRemessa(const TFiscTitulo& titulo);
-  void GerarRegistroHeader400(int numeroRemessa, std::vector<std::string>& remessa) override;
-  void GerarRegistroTransacao400(TFiscTitulo& titulo, std::vector<std::string>& remessa) override;
-  void GerarRegistroTrailler400(std::vector<std::string>& remessa) override;
-  void LerRetorno400(const std::vector<std::string>& retorno) override;
+  QUINVO_BANCO_CNAB;
   // The two CNAB 400 return variants: 6-character and 7-character convênio.
   void LerRetorno400Convenio6(const std::vector<std::string>& retorno);
   void LerRetorno400Convenio7(const std::vector<std::string>& retorno);
-  std::string GerarRegistroHeader240(int numeroRemessa) override;
-  std::string GerarRegistroTransacao240(TFiscTitulo& titulo) override;
-  std::string GerarRegistroTrailler240(const std::vector<std::string>& remessa) override;
-  void LerRetorno240(const std::vector<std::string>& retorno) override;
 
  private:
   bool ConvenioLongo() const;

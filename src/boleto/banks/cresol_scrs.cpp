@@ -37,22 +37,14 @@ const cnab::TFiscTabelaOcorrencias kOcorrencias{kLinhasOcorrencias};
 
 // The remittance instructions written (any other command is an entry, 01)
 // and those read back (any other code is an entry).
-constexpr cnab::TFiscMovimentoCNAB kInstrucoes[] = {
-    {T::toRemessaBaixar, "02"},
-    {T::toRemessaProtestoFinsFalimentares, "03"},
-    {T::toRemessaConcederAbatimento, "04"},
-    {T::toRemessaCancelarAbatimento, "05"},
-    {T::toRemessaAlterarVencimento, "06"},
-    {T::toRemessaAlterarControleParticipante, "07"},
-    {T::toRemessaAlterarNumeroControle, "08"},
-    {T::toRemessaProtestar, "09"},
+constexpr auto kInstrucoes = cnab::Concat(cnab::kMovimentosFebraban400, {
     {T::toRemessaCancelarInstrucaoProtestoBaixa, "10"},
     {T::toRemessaCancelarInstrucaoProtesto, "11"},
     {T::toRemessaAlterarValorTitulo, "20"},
     {T::toRemessaTransferenciaCarteira, "23"},
     {T::toRemessaDevTransferenciaCarteira, "24"},
     {T::toRemessaOutrasOcorrencias, "31"},
-};
+});
 constexpr cnab::TFiscOcorrenciaCNAB kLinhasInstrucoesLidas[] = {
     {2, T::toRemessaBaixar},
     {3, T::toRemessaProtestoFinsFalimentares},

@@ -15,12 +15,8 @@ class TFiscBancoCresolSCRS : public TFiscBancoClass {
   explicit TFiscBancoCresolSCRS(TFiscBanco* owner);
 
   std::string CalcularDigitoVerificador(const TFiscTitulo& titulo) override;
-  std::string MontarCampoNossoNumero(const TFiscTitulo& titulo) override;
-  std::string MontarCampoCodigoCedente(const TFiscTitulo& titulo) override;
-  std::string MontarCodigoBarras(const TFiscTitulo& titulo) override;
-  TFiscTipoOcorrencia CodOcorrenciaToTipo(int codigo) override;
-  std::string TipoOcorrenciaToCod(TFiscTipoOcorrencia tipo) override;
-  std::string TipoOcorrenciaToDescricao(TFiscTipoOcorrencia tipo) override;
+  QUINVO_BANCO_CAMPOS;
+  QUINVO_BANCO_OCORRENCIAS;
   std::string CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia tipo, const std::string& motivo) override;
   using TFiscBancoClass::CodMotivoRejeicaoToDescricao;
   TFiscTipoOcorrencia CodOcorrenciaToTipoRemessa(int codigo) override;

@@ -139,11 +139,7 @@ constexpr cnab::TFiscOcorrenciaCNAB kLinhasOcorrencias[] = {
 constexpr cnab::TFiscTabelaOcorrencias kOcorrencias{kLinhasOcorrencias};
 
 // The remittance commands of each layout; any other member is an entry (01).
-constexpr cnab::TFiscMovimentoCNAB kComandos400[] = {
-    {T::toRemessaBaixar, "02"},
-    {T::toRemessaConcederAbatimento, "04"},
-    {T::toRemessaCancelarAbatimento, "05"},
-    {T::toRemessaAlterarVencimento, "06"},
+constexpr auto kComandos400 = cnab::Concat(cnab::kMovimentosComuns, {
     {T::toRemessaAlterarUsoEmpresa, "07"},
     {T::toRemessaAlterarSeuNumero, "08"},
     {T::toRemessaProtestar, "09"},
@@ -157,15 +153,11 @@ constexpr cnab::TFiscMovimentoCNAB kComandos400[] = {
     {T::toRemessaCedenteDiscordaSacado, "38"},
     {T::toRemessaCedenteSolicitaDispensaJuros, "47"},
     {T::toRemessaHibrido, "71"},
-};
-constexpr cnab::TFiscMovimentoCNAB kComandos240[] = {
-    {T::toRemessaBaixar, "02"},
-    {T::toRemessaConcederAbatimento, "04"},
-    {T::toRemessaCancelarAbatimento, "05"},
-    {T::toRemessaAlterarVencimento, "06"},
+});
+constexpr auto kComandos240 = cnab::Concat(cnab::kMovimentosComuns, {
     {T::toRemessaCancelarInstrucaoProtesto, "10"},
     {T::toRemessaSustarProtesto, "18"},
-};
+});
 constexpr std::pair<int, T> kComandosLidos[] = {
     {2, T::toRemessaBaixar},
     {4, T::toRemessaConcederAbatimento},

@@ -36,13 +36,8 @@ class TFiscBancoItau : public TFiscBancoClass {
   std::string DefineUsoReservadoHeader240() override;
   void EhObrigatorioAgenciaDV() override {}
 
-  TFiscTipoOcorrencia CodOcorrenciaToTipo(int codigo) override;
-  std::string TipoOcorrenciaToCod(TFiscTipoOcorrencia tipo) override;
-  std::string TipoOcorrenciaToDescricao(TFiscTipoOcorrencia tipo) override;
-  TFiscTipoOcorrencia CodOcorrenciaToTipoRemessa(int codigo) override;
+  QUINVO_BANCO_CODIGOS;
   std::string TipoOcorrenciaToCodRemessa(TFiscTipoOcorrencia tipo);
-  std::string CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia tipo, int motivo) override;
-  using TFiscBancoClass::CodMotivoRejeicaoToDescricao;
   static std::string CodigoLiquidacao_Descricao(const std::string& codigo);
   static std::string CodigoEspecieToEspecieDoc(int codigo);
 

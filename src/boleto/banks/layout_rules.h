@@ -22,6 +22,18 @@ inline int64_t Dias(TFiscData de, TFiscData ate) {
 }
 inline std::string Pad2(const std::string& s) { return text::FitLeft(text::Trim(s), 2, '0'); }
 
+// The modulo-11 remainder with weights 9 down to 2 that several layouts give
+// as their nosso-número digit, `dez` standing for a remainder of 10.
+inline std::string DigitoModulo11De9a2(dfe::TFiscCalcDigito& modulo, const std::string& documento, const char* dez) {
+  modulo.CalculoPadrao();
+  modulo.SetMultiplicadorInicial(9);
+  modulo.SetMultiplicadorFinal(2);
+  modulo.SetDocumento(documento);
+  modulo.Calcular();
+  const int r = modulo.ModuloFinal();
+  return r == 10 ? dez : std::to_string(r);
+}
+
 inline std::string TipoSacado(const TFiscTitulo& t) {
   return t.Sacado.Pessoa == TFiscPessoa::pFisica ? "01" : t.Sacado.Pessoa == TFiscPessoa::pJuridica ? "02" : "99";
 }

@@ -17,17 +17,13 @@ namespace {
 using namespace cnab::layout_names;
 
 
-constexpr cnab::TFiscMovimentoCNAB kMovimentos[] = {
-    {T::toRemessaBaixar, "02"},
-    {T::toRemessaConcederAbatimento, "04"},
-    {T::toRemessaCancelarAbatimento, "05"},
-    {T::toRemessaAlterarVencimento, "06"},
+constexpr auto kMovimentos = cnab::Concat(cnab::kMovimentosComuns, {
     {T::toRemessaAlterarNumeroControle, "08"},
     {T::toRemessaProtestar, "09"},
     {T::toRemessaCancelarInstrucaoProtestoBaixa, "18"},
     {T::toRemessaCancelarInstrucaoProtesto, "19"},
     {T::toRemessaOutrasOcorrencias, "31"},
-};
+});
 constexpr std::pair<int, T> kComandos[] = {
     {2, T::toRemessaBaixar},
     {4, T::toRemessaConcederAbatimento},

@@ -12,15 +12,11 @@ class TFiscBancoMercantil : public TFiscBancoClass {
   explicit TFiscBancoMercantil(TFiscBanco* owner);
 
   std::string CalcularDigitoVerificador(const TFiscTitulo& titulo) override;
-  std::string MontarCodigoBarras(const TFiscTitulo& titulo) override;
-  std::string MontarCampoNossoNumero(const TFiscTitulo& titulo) override;
-  std::string MontarCampoCodigoCedente(const TFiscTitulo& titulo) override;
+  QUINVO_BANCO_CAMPOS;
   // Agency, modality, carteira, nosso número and its digit (15 characters).
   std::string MontarNossoNumeroComposto(const TFiscTitulo& titulo);
 
-  TFiscTipoOcorrencia CodOcorrenciaToTipo(int codigo) override;
-  std::string TipoOcorrenciaToCod(TFiscTipoOcorrencia tipo) override;
-  std::string TipoOcorrenciaToDescricao(TFiscTipoOcorrencia tipo) override;
+  QUINVO_BANCO_OCORRENCIAS;
   TFiscTipoOcorrencia CodOcorrenciaToTipoRemessa(int codigo) override;
 
   void GerarRegistroHeader400(int numeroRemessa, std::vector<std::string>& remessa) override;

@@ -419,7 +419,7 @@ void DataSeDia6(Y& x, std::string_view v) {
   if (v.substr(0, 2) != "00") x.T().*M = cnab::Data6(v, 1);
 }
 
-constexpr cnab::TFiscCampoLido kDetalheLido400[] = {
+constexpr cnab::TFiscCampoLido kDetalheProprio400[] = {
     {38, 25, para::Texto<&TFiscTitulo::SeuNumero>},
     {63, 9, para::NossoNumero},
     {108, 1, para::Carteira},
@@ -437,15 +437,9 @@ constexpr cnab::TFiscCampoLido kDetalheLido400[] = {
     {147, 6, DataSeDia6<&TFiscTitulo::Vencimento>},
     {296, 6, DataSeDia6<&TFiscTitulo::DataCredito>},
     {153, 13, para::Valor<&TFiscTitulo::ValorDocumento>},
-    {176, 13, para::Valor<&TFiscTitulo::ValorDespesaCobranca>},
-    {189, 13, para::Valor<&TFiscTitulo::ValorOutrasDespesas>},
-    {215, 13, para::Valor<&TFiscTitulo::ValorIOF>},
-    {228, 13, para::Valor<&TFiscTitulo::ValorAbatimento>},
-    {241, 13, para::Valor<&TFiscTitulo::ValorDesconto>},
-    {254, 13, para::Valor<&TFiscTitulo::ValorRecebido>},
-    {267, 13, para::MoraJuros},
-    {280, 13, para::Valor<&TFiscTitulo::ValorOutrosCreditos>},
 };
+// The collection fee on (176 to 292).
+constexpr auto kDetalheLido400 = cnab::Concat(kDetalheProprio400, std::span(para::kValores400).last<8>());
 constexpr cnab::TFiscRegistroLido kRetorno400[] = {{"1", true, kDetalheLido400}};
 
 constexpr cnab::TFiscCampoLido kSegmentoTLido[] = {

@@ -14,20 +14,10 @@ class TFiscBancoSafraBradesco : public TFiscBancoClass {
   explicit TFiscBancoSafraBradesco(TFiscBanco* owner);
 
   std::string CalcularDigitoVerificador(const TFiscTitulo& titulo) override;
-  std::string MontarCampoNossoNumero(const TFiscTitulo& titulo) override;
-  std::string MontarCampoCodigoCedente(const TFiscTitulo& titulo) override;
-  std::string MontarCodigoBarras(const TFiscTitulo& titulo) override;
-  TFiscTipoOcorrencia CodOcorrenciaToTipo(int codigo) override;
-  std::string TipoOcorrenciaToCod(TFiscTipoOcorrencia tipo) override;
-  std::string TipoOcorrenciaToDescricao(TFiscTipoOcorrencia tipo) override;
-  std::string CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia tipo, int motivo) override;
-  using TFiscBancoClass::CodMotivoRejeicaoToDescricao;
-  TFiscTipoOcorrencia CodOcorrenciaToTipoRemessa(int codigo) override;
+  QUINVO_BANCO_CAMPOS;
+  QUINVO_BANCO_CODIGOS;
 
-  void GerarRegistroHeader400(int numeroRemessa, std::vector<std::string>& remessa) override;
-  void GerarRegistroTransacao400(TFiscTitulo& titulo, std::vector<std::string>& remessa) override;
-  void GerarRegistroTrailler400(std::vector<std::string>& remessa) override;
-  void LerRetorno400(const std::vector<std::string>& retorno) override;
+  QUINVO_BANCO_CNAB400;
   // No CNAB 240 detail in this layout.
   std::string GerarRegistroHeader240(int numeroRemessa) override;
 

@@ -27,25 +27,15 @@ class TFiscBancoSantander : public TFiscBancoClass {
   int DefinePosicaoNossoNumeroRetorno() override;
   std::string DefineNossoNumeroRetorno(const std::string& linha) override;
 
-  TFiscTipoOcorrencia CodOcorrenciaToTipo(int codigo) override;
-  std::string TipoOcorrenciaToCod(TFiscTipoOcorrencia tipo) override;
-  std::string TipoOcorrenciaToDescricao(TFiscTipoOcorrencia tipo) override;
+  QUINVO_BANCO_OCORRENCIAS;
   TFiscTipoOcorrencia CodOcorrenciaToTipoRemessa(int codigo) override;
   std::string TipoOcorrenciaToCodRemessa(TFiscTipoOcorrencia tipo);
   std::string CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia tipo, int motivo) override;
   std::string CodEspecieDocToTipo(const std::string& codigo);
 
-  std::string GerarRegistroHeader240(int numeroRemessa) override;
-  std::string GerarRegistroTransacao240(TFiscTitulo& titulo) override;
-  std::string GerarRegistroTrailler240(const std::vector<std::string>& remessa) override;
-  void LerRetorno240(const std::vector<std::string>& retorno) override;
+  QUINVO_BANCO_CNAB;
   // The kind and reasons of a CNAB 240 segment T.
   void DefineOcorrenciaRetorno240(const std::string& codigo, TFiscTitulo& titulo, const std::string& linha);
-
-  void GerarRegistroHeader400(int numeroRemessa, std::vector<std::string>& remessa) override;
-  void GerarRegistroTransacao400(TFiscTitulo& titulo, std::vector<std::string>& remessa) override;
-  void GerarRegistroTrailler400(std::vector<std::string>& remessa) override;
-  void LerRetorno400(const std::vector<std::string>& retorno) override;
 
  private:
   bool C240() const;

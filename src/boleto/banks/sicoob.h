@@ -16,12 +16,8 @@ class TFiscBancoSicoob : public TFiscBancoClass {
     return CalcularTamMaximoNossoNumero(carteira);
   }
   std::string CalcularDigitoVerificador(const TFiscTitulo& titulo) override;
-  std::string MontarCampoNossoNumero(const TFiscTitulo& titulo) override;
-  std::string MontarCampoCodigoCedente(const TFiscTitulo& titulo) override;
-  std::string MontarCodigoBarras(const TFiscTitulo& titulo) override;
-  TFiscTipoOcorrencia CodOcorrenciaToTipo(int codigo) override;
-  std::string TipoOcorrenciaToCod(TFiscTipoOcorrencia tipo) override;
-  std::string TipoOcorrenciaToDescricao(TFiscTipoOcorrencia tipo) override;
+  QUINVO_BANCO_CAMPOS;
+  QUINVO_BANCO_OCORRENCIAS;
   TFiscTipoOcorrencia CodOcorrenciaToTipoRemessa(int codigo) override;
   std::string CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia tipo, int motivo) override;
 
@@ -29,10 +25,7 @@ class TFiscBancoSicoob : public TFiscBancoClass {
   void GerarRegistroTransacao400(TFiscTitulo& titulo, std::vector<std::string>& remessa) override;
   void LerRetorno400(const std::vector<std::string>& retorno) override;
 
-  std::string GerarRegistroHeader240(int numeroRemessa) override;
-  std::string GerarRegistroTransacao240(TFiscTitulo& titulo) override;
-  std::string GerarRegistroTrailler240(const std::vector<std::string>& remessa) override;
-  void LerRetorno240(const std::vector<std::string>& retorno) override;
+  QUINVO_BANCO_CNAB240;
 
  private:
   int64_t FNumeroSequencialRegistroNoLote = 0;

@@ -16,9 +16,7 @@ class TFiscBancoSicredi : public TFiscBancoClass {
 
   std::string GetLocalPagamento() override;
   std::string CalcularDigitoVerificador(const TFiscTitulo& titulo) override;
-  std::string MontarCampoNossoNumero(const TFiscTitulo& titulo) override;
-  std::string MontarCampoCodigoCedente(const TFiscTitulo& titulo) override;
-  std::string MontarCodigoBarras(const TFiscTitulo& titulo) override;
+  QUINVO_BANCO_CAMPOS;
   std::string CalcularNomeArquivoRemessa() override;
   void EhObrigatorioAgenciaDV() override {}
 
@@ -32,24 +30,14 @@ class TFiscBancoSicredi : public TFiscBancoClass {
   double DefineValorMulta(const TFiscTitulo& titulo);
   double DefinePercentualMulta(const TFiscTitulo& titulo);
 
-  TFiscTipoOcorrencia CodOcorrenciaToTipo(int codigo) override;
-  std::string TipoOcorrenciaToCod(TFiscTipoOcorrencia tipo) override;
-  std::string TipoOcorrenciaToDescricao(TFiscTipoOcorrencia tipo) override;
+  QUINVO_BANCO_OCORRENCIAS;
   TFiscTipoOcorrencia CodOcorrenciaToTipoRemessa(int codigo) override;
   std::string CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia tipo, const std::string& motivo) override;
   using TFiscBancoClass::CodMotivoRejeicaoToDescricao;
   static std::string CompOcorrenciaOutrosDadosToCodigo(TFiscComplementoOcorrenciaOutrosDados c);
   static std::string CompOcorrenciaOutrosDadosToDescricao(TFiscComplementoOcorrenciaOutrosDados c);
 
-  void GerarRegistroHeader400(int numeroRemessa, std::vector<std::string>& remessa) override;
-  void GerarRegistroTransacao400(TFiscTitulo& titulo, std::vector<std::string>& remessa) override;
-  void GerarRegistroTrailler400(std::vector<std::string>& remessa) override;
-  void LerRetorno400(const std::vector<std::string>& retorno) override;
-
-  std::string GerarRegistroHeader240(int numeroRemessa) override;
-  std::string GerarRegistroTransacao240(TFiscTitulo& titulo) override;
-  std::string GerarRegistroTrailler240(const std::vector<std::string>& remessa) override;
-  void LerRetorno240(const std::vector<std::string>& retorno) override;
+  QUINVO_BANCO_CNAB;
 
  private:
   // AA G NNNNN of the nosso número (without its digit).

@@ -36,11 +36,7 @@ std::string Juntar(std::initializer_list<std::string> partes) {
 // ---- codes ------------------------------------------------------------------
 
 // The remittance movements; any other command is an entry (01).
-constexpr cnab::TFiscMovimentoCNAB kOcorrencias400[] = {
-    {T::toRemessaBaixar, "02"},
-    {T::toRemessaConcederAbatimento, "04"},
-    {T::toRemessaCancelarAbatimento, "05"},
-    {T::toRemessaAlterarVencimento, "06"},
+constexpr auto kOcorrencias400 = cnab::Concat(cnab::kMovimentosComuns, {
     {T::toRemessaProtestar, "09"},
     {T::toRemessaCancelarInstrucaoProtestoBaixa, "18"},
     {T::toRemessaCancelarInstrucaoProtesto, "19"},
@@ -48,15 +44,8 @@ constexpr cnab::TFiscMovimentoCNAB kOcorrencias400[] = {
     {T::toRemessaNegativacaoSerasa, "45"},
     {T::toRemessaExcluirNegativacaoSerasa, "75"},
     {T::toRemessaExcluirNegativacaoSerasaBaixar, "76"},
-};
-constexpr cnab::TFiscMovimentoCNAB kMovimentos240[] = {
-    {T::toRemessaBaixar, "02"},
-    {T::toRemessaConcederAbatimento, "04"},
-    {T::toRemessaCancelarAbatimento, "05"},
-    {T::toRemessaAlterarVencimento, "06"},
-    {T::toRemessaConcederDesconto, "07"},
-    {T::toRemessaCancelarDesconto, "08"},
-    {T::toRemessaProtestar, "09"},
+});
+constexpr auto kMovimentos240 = cnab::Concat(cnab::kMovimentosFebraban240, {
     {T::toRemessaCancelarInstrucaoProtestoBaixa, "10"},
     {T::toRemessaCancelarInstrucaoProtesto, "11"},
     {T::toRemessaAlterarJurosMora, "12"},
@@ -67,7 +56,7 @@ constexpr cnab::TFiscMovimentoCNAB kMovimentos240[] = {
     {T::toRemessaNegativacaoSerasa, "45"},
     {T::toRemessaExcluirNegativacaoSerasa, "75"},
     {T::toRemessaExcluirNegativacaoSerasaBaixar, "76"},
-};
+});
 constexpr cnab::TFiscSiglaTexto kEspecies400[] = {
     {"DMI", "A"}, {"DR", "B"}, {"NP", "C"}, {"NR", "D"}, {"NS", "E"}, {"RC", "G"},
     {"LC", "H"},  {"ND", "I"}, {"DSI", "J"}, {"OS", "K"},

@@ -15,9 +15,7 @@ class TFiscBancoUnicredES : public TFiscBancoUnicredRS {
   // "0" to "6" from the title's protest or negativation choice.
   std::string DefineCodigoProtesto(const TFiscTitulo& titulo) const;
 
-  TFiscTipoOcorrencia CodOcorrenciaToTipo(int codigo) override;
-  std::string TipoOcorrenciaToCod(TFiscTipoOcorrencia tipo) override;
-  std::string TipoOcorrenciaToDescricao(TFiscTipoOcorrencia tipo) override;
+  QUINVO_BANCO_OCORRENCIAS;
   // The origin instruction of a return, whatever the occurrence.
   std::string CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia tipo, int motivo) override;
   using TFiscBancoClass::CodMotivoRejeicaoToDescricao;

@@ -43,12 +43,7 @@ class TFiscBancoUnicredRS : public TFiscBancoClass {
   // the bank issues the slip.
   std::string DefineNossoNumeroEDigito(const TFiscTitulo& titulo);
 
-  TFiscTipoOcorrencia CodOcorrenciaToTipo(int codigo) override;
-  std::string TipoOcorrenciaToCod(TFiscTipoOcorrencia tipo) override;
-  std::string TipoOcorrenciaToDescricao(TFiscTipoOcorrencia tipo) override;
-  std::string CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia tipo, int motivo) override;
-  using TFiscBancoClass::CodMotivoRejeicaoToDescricao;
-  TFiscTipoOcorrencia CodOcorrenciaToTipoRemessa(int codigo) override;
+  QUINVO_BANCO_CODIGOS;
   virtual std::string TipoOcorrenciaToCodRemessa(TFiscTipoOcorrencia tipo);
 
   void GerarRegistroTransacao400(TFiscTitulo& titulo, std::vector<std::string>& remessa) override;

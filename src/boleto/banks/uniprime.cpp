@@ -432,17 +432,10 @@ constexpr cnab::TFiscCampoLido kSegmentoTLido[] = {
              t.OcorrenciaOriginal.Tipo, static_cast<int>(regras::InteiroOu(motivo, 0))));
        } }},
 };
-constexpr cnab::TFiscCampoLido kSegmentoULido[] = {
-    {18, 15, para::MoraJuros},
-    {33, 15, para::Valor<&TFiscTitulo::ValorDesconto>},
-    {48, 15, para::Valor<&TFiscTitulo::ValorAbatimento>},
-    {63, 15, para::Valor<&TFiscTitulo::ValorIOF>},
-    {78, 15, para::Valor<&TFiscTitulo::ValorRecebido>},
-    {108, 15, para::Valor<&TFiscTitulo::ValorOutrasDespesas>},
-    {123, 15, para::Valor<&TFiscTitulo::ValorOutrosCreditos>},
+constexpr auto kSegmentoULido = cnab::Concat(para::kValoresSegmentoURecebido, {
     {138, 8, DataSeHouver8<&TFiscTitulo::DataOcorrencia>},
     {146, 8, DataSeHouver8<&TFiscTitulo::DataCredito>},
-};
+});
 constexpr cnab::TFiscRegistroLido kRetorno240[] = {
     {"T", true, kSegmentoTLido},
     {"U", false, kSegmentoULido},

@@ -160,6 +160,38 @@ class TFiscBancoClass {
   TFiscBanco* fOwner;
 };
 
+// The overrides most bank layouts declare together, one group a line in the
+// bank's class (each written `QUINVO_BANCO_CAMPOS;`): the printed fields and
+// barcode; the occurrence codes (with the rejection reasons and the
+// remittance codes in QUINVO_BANCO_CODIGOS); the records and return of the
+// CNAB 400 and CNAB 240 files (both in QUINVO_BANCO_CNAB).
+#define QUINVO_BANCO_CAMPOS                                                                        \
+  std::string MontarCodigoBarras(const TFiscTitulo& titulo) override;                              \
+  std::string MontarCampoNossoNumero(const TFiscTitulo& titulo) override;                          \
+  std::string MontarCampoCodigoCedente(const TFiscTitulo& titulo) override
+#define QUINVO_BANCO_OCORRENCIAS                                                                   \
+  TFiscTipoOcorrencia CodOcorrenciaToTipo(int codigo) override;                                    \
+  std::string TipoOcorrenciaToCod(TFiscTipoOcorrencia tipo) override;                              \
+  std::string TipoOcorrenciaToDescricao(TFiscTipoOcorrencia tipo) override
+#define QUINVO_BANCO_CODIGOS                                                                       \
+  QUINVO_BANCO_OCORRENCIAS;                                                                        \
+  std::string CodMotivoRejeicaoToDescricao(TFiscTipoOcorrencia tipo, int motivo) override;         \
+  using TFiscBancoClass::CodMotivoRejeicaoToDescricao;                                             \
+  TFiscTipoOcorrencia CodOcorrenciaToTipoRemessa(int codigo) override
+#define QUINVO_BANCO_CNAB400                                                                       \
+  void GerarRegistroHeader400(int numeroRemessa, std::vector<std::string>& remessa) override;      \
+  void GerarRegistroTransacao400(TFiscTitulo& titulo, std::vector<std::string>& remessa) override; \
+  void GerarRegistroTrailler400(std::vector<std::string>& remessa) override;                       \
+  void LerRetorno400(const std::vector<std::string>& retorno) override
+#define QUINVO_BANCO_CNAB240                                                                       \
+  std::string GerarRegistroHeader240(int numeroRemessa) override;                                  \
+  std::string GerarRegistroTransacao240(TFiscTitulo& titulo) override;                             \
+  std::string GerarRegistroTrailler240(const std::vector<std::string>& remessa) override;          \
+  void LerRetorno240(const std::vector<std::string>& retorno) override
+#define QUINVO_BANCO_CNAB                                                                          \
+  QUINVO_BANCO_CNAB400;                                                                            \
+  QUINVO_BANCO_CNAB240
+
 // A bank the selector knows by number whose layout this version does not
 // carry: identity only; barcode, remittance, return and print refuse.
 class TFiscBancoNaoSuportado : public TFiscBancoClass {
@@ -168,14 +200,7 @@ class TFiscBancoNaoSuportado : public TFiscBancoClass {
 
   std::string MontarCodigoBarras(const TFiscTitulo& titulo) override;
   std::string MontarLinhaDigitavel(const std::string& codigoBarras, const TFiscTitulo* titulo) override;
-  void GerarRegistroHeader400(int numeroRemessa, std::vector<std::string>& remessa) override;
-  void GerarRegistroTransacao400(TFiscTitulo& titulo, std::vector<std::string>& remessa) override;
-  void GerarRegistroTrailler400(std::vector<std::string>& remessa) override;
-  std::string GerarRegistroHeader240(int numeroRemessa) override;
-  std::string GerarRegistroTransacao240(TFiscTitulo& titulo) override;
-  std::string GerarRegistroTrailler240(const std::vector<std::string>& remessa) override;
-  void LerRetorno400(const std::vector<std::string>& retorno) override;
-  void LerRetorno240(const std::vector<std::string>& retorno) override;
+  QUINVO_BANCO_CNAB;
   void ConferirImpressao() override;
   // The beneficiary data such a bank needs are its layout's to say: none is
   // asked here (its web service may still register slips; remittance and

@@ -66,18 +66,6 @@ std::vector<TFiscCampoEscrito> MensagensComTitulo400(std::initializer_list<TFisc
 
 namespace quinvo::boleto::cnab::para {
 
-const TFiscCampoLido kValores400[9] = {
-    {153, 13, ValorDocumento},
-    {176, 13, Valor<&TFiscTitulo::ValorDespesaCobranca>},
-    {189, 13, Valor<&TFiscTitulo::ValorOutrasDespesas>},
-    {215, 13, Valor<&TFiscTitulo::ValorIOF>},
-    {228, 13, Valor<&TFiscTitulo::ValorAbatimento>},
-    {241, 13, Valor<&TFiscTitulo::ValorDesconto>},
-    {254, 13, Valor<&TFiscTitulo::ValorRecebido>},
-    {267, 13, MoraJuros},
-    {280, 13, Valor<&TFiscTitulo::ValorOutrosCreditos>},
-};
-
 void VencimentoSeDia6(TFiscContextoRetorno& x, std::string_view v) {
   if (v.substr(0, 2) != "00") Vencimento6(x, v);
 }

@@ -54,12 +54,6 @@ std::string Mensagem(const TFiscContextoRemessa& x) {
 
 namespace quinvo::boleto::cnab::para {
 
-// The amounts of a CNAB 400 return detail, 13 positions each in cents:
-// document 153 (through its setter), collection fee 176, other expenses
-// 189, IOF 215, rebate 228, discount 241, received 254, interest 267 and
-// other credits 280.
-extern const TFiscCampoLido kValores400[9];
-
 // The due date ("ddmmyy") only when its day is not "00".
 void VencimentoSeDia6(TFiscContextoRetorno& x, std::string_view v);
 // The credit date ("ddmmyy") only when the field is not all zeros.

@@ -308,15 +308,10 @@ std::span<const TFiscCampoLido> DetalheLido400Brasil() {
          if (InteiroOuZero(v) != 0) x.T().DataCredito = cnab::Data6(v, 1);
        }},
       {182, 7, para::Valor<&TFiscTitulo::ValorDespesaCobranca>},
-      {189, 13, para::Valor<&TFiscTitulo::ValorOutrasDespesas>},
-      {215, 13, para::Valor<&TFiscTitulo::ValorIOF>},
-      {228, 13, para::Valor<&TFiscTitulo::ValorAbatimento>},
-      {241, 13, para::Valor<&TFiscTitulo::ValorDesconto>},
-      {254, 13, para::Valor<&TFiscTitulo::ValorRecebido>},
-      {267, 13, para::MoraJuros},
-      {280, 13, para::Valor<&TFiscTitulo::ValorOutrosCreditos>},
   };
-  return kCampos;
+  // Other expenses on (189 to 292).
+  static constexpr auto kTabela = Concat(kCampos, std::span(para::kValores400).last<7>());
+  return kTabela;
 }
 
 // ---- address lines ---------------------------------------------------------
@@ -346,19 +341,6 @@ const TFiscOcorrenciaCNAB* LinhaDoTipo(const TFiscTabelaOcorrencias& tabela, TFi
     if (o.Tipo == tipo && TFiscTabelaOcorrencias::Serve(o, layout)) return &o;
   return nullptr;
 }
-
-// ---- CNAB 400 detail amounts ----------------------------------------------
-
-namespace para {
-const TFiscCampoLido kValoresDetalhe400ComIOF[6] = {
-    {215, 13, Valor<&TFiscTitulo::ValorIOF>},
-    {228, 13, Valor<&TFiscTitulo::ValorAbatimento>},
-    {241, 13, Valor<&TFiscTitulo::ValorDesconto>},
-    {254, 13, Valor<&TFiscTitulo::ValorRecebido>},
-    {267, 13, MoraJuros},
-    {280, 13, Valor<&TFiscTitulo::ValorOutrosCreditos>},
-};
-}  // namespace para
 
 // ---- segment U dates -------------------------------------------------------
 

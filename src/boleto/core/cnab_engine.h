@@ -8,6 +8,8 @@
 // and what a table cannot say (a check digit, the barcode free field, a
 // numbering rule) is a small named rule of that bank. One writer builds
 // every record and one reader walks every return file.
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -101,6 +103,58 @@ struct TFiscMovimentoCNAB {
 };
 // The bank's code of a title's command, `senao` when the table lacks it.
 std::string Movimento(std::span<const TFiscMovimentoCNAB> tabela, TFiscTipoOcorrencia tipo, std::string_view senao);
+
+// The commands the layouts number alike, the first rows of their movement
+// tables: baixa 02, abatimento 04 and its cancelling 05, due date 06; the
+// FEBRABAN CNAB 240 ones add desconto 07, its cancelling 08 and protesto 09;
+// the FEBRABAN CNAB 400 ones protesto for bankruptcy 03, the participant's
+// control 07, the control number 08 and protesto 09.
+inline constexpr TFiscMovimentoCNAB kMovimentosComuns[] = {
+    {TFiscTipoOcorrencia::toRemessaBaixar, "02"},
+    {TFiscTipoOcorrencia::toRemessaConcederAbatimento, "04"},
+    {TFiscTipoOcorrencia::toRemessaCancelarAbatimento, "05"},
+    {TFiscTipoOcorrencia::toRemessaAlterarVencimento, "06"},
+};
+inline constexpr TFiscMovimentoCNAB kMovimentosFebraban400[] = {
+    {TFiscTipoOcorrencia::toRemessaBaixar, "02"},
+    {TFiscTipoOcorrencia::toRemessaProtestoFinsFalimentares, "03"},
+    {TFiscTipoOcorrencia::toRemessaConcederAbatimento, "04"},
+    {TFiscTipoOcorrencia::toRemessaCancelarAbatimento, "05"},
+    {TFiscTipoOcorrencia::toRemessaAlterarVencimento, "06"},
+    {TFiscTipoOcorrencia::toRemessaAlterarControleParticipante, "07"},
+    {TFiscTipoOcorrencia::toRemessaAlterarNumeroControle, "08"},
+    {TFiscTipoOcorrencia::toRemessaProtestar, "09"},
+};
+// A bank's table from shared rows and its own, in the order given (movements
+// are searched, fields read, in that order).
+template <class T, size_t N, size_t M>
+constexpr std::array<T, N + M> Concat(std::span<const T, N> primeiras, std::span<const T, M> depois) {
+  std::array<T, N + M> tabela{};
+  for (size_t i = 0; i < N; ++i) tabela[i] = primeiras[i];
+  for (size_t i = 0; i < M; ++i) tabela[N + i] = depois[i];
+  return tabela;
+}
+template <class T, size_t N, size_t M>
+constexpr std::array<T, N + M> Concat(const std::array<T, N>& comuns, const T (&proprias)[M]) {
+  return Concat(std::span<const T, N>(comuns), std::span<const T, M>(proprias));
+}
+template <class T, size_t N, size_t M>
+constexpr std::array<T, N + M> Concat(const T (&comuns)[N], const T (&proprias)[M]) {
+  return Concat(std::span<const T, N>(comuns), std::span<const T, M>(proprias));
+}
+template <class T, size_t N, size_t M>
+constexpr std::array<T, N + M> Concat(const T (&proprias)[N], std::span<const T, M> comuns) {
+  return Concat(std::span<const T, N>(proprias), comuns);
+}
+template <class T, size_t N, size_t M>
+constexpr std::array<T, N + M> Concat(std::span<const T, N> comuns, const T (&proprias)[M]) {
+  return Concat(comuns, std::span<const T, M>(proprias));
+}
+inline constexpr auto kMovimentosFebraban240 = Concat(kMovimentosComuns, {
+    {TFiscTipoOcorrencia::toRemessaConcederDesconto, "07"},
+    {TFiscTipoOcorrencia::toRemessaCancelarDesconto, "08"},
+    {TFiscTipoOcorrencia::toRemessaProtestar, "09"},
+});
 
 // ---- records written ------------------------------------------------------
 
@@ -364,15 +418,37 @@ inline constexpr TFiscCampoLido kValoresSegmentoU[] = {
     {108, 15, Valor<&TFiscTitulo::ValorOutrasDespesas>},
     {123, 15, Valor<&TFiscTitulo::ValorOutrosCreditos>},
 };
-// The amounts at the end of a CNAB 400 return detail: rebate, discount,
-// received, interest and other credits (228 to 292).
-inline constexpr TFiscCampoLido kValoresDetalhe400[] = {
+// The amounts of the segment U of the layouts that give no paid amount:
+// interest, discount, rebate, IOF, received (78), other costs and other
+// credits.
+inline constexpr TFiscCampoLido kValoresSegmentoURecebido[] = {
+    {18, 15, MoraJuros},
+    {33, 15, Valor<&TFiscTitulo::ValorDesconto>},
+    {48, 15, Valor<&TFiscTitulo::ValorAbatimento>},
+    {63, 15, Valor<&TFiscTitulo::ValorIOF>},
+    {78, 15, Valor<&TFiscTitulo::ValorRecebido>},
+    {108, 15, Valor<&TFiscTitulo::ValorOutrasDespesas>},
+    {123, 15, Valor<&TFiscTitulo::ValorOutrosCreditos>},
+};
+// The amounts of a CNAB 400 return detail, 13 positions each in cents:
+// document 153 (through its setter), collection fee 176, other expenses
+// 189, IOF 215, rebate 228, discount 241, received 254, interest 267 and
+// other credits 280.
+inline constexpr TFiscCampoLido kValores400[] = {
+    {153, 13, ValorDocumento},
+    {176, 13, Valor<&TFiscTitulo::ValorDespesaCobranca>},
+    {189, 13, Valor<&TFiscTitulo::ValorOutrasDespesas>},
+    {215, 13, Valor<&TFiscTitulo::ValorIOF>},
     {228, 13, Valor<&TFiscTitulo::ValorAbatimento>},
     {241, 13, Valor<&TFiscTitulo::ValorDesconto>},
     {254, 13, Valor<&TFiscTitulo::ValorRecebido>},
     {267, 13, MoraJuros},
     {280, 13, Valor<&TFiscTitulo::ValorOutrosCreditos>},
 };
+// The six most CNAB 400 return details give at 215-292 (IOF on), and the
+// last five (rebate on, 228 to 292).
+inline constexpr std::span<const TFiscCampoLido, 6> kValoresDetalhe400ComIOF = std::span(kValores400).last<6>();
+inline constexpr std::span<const TFiscCampoLido, 5> kValoresDetalhe400 = std::span(kValores400).last<5>();
 }  // namespace para
 
 // ---- the FEBRABAN fee reasons (Ailos, Caixa SICOB) --------------------------
@@ -417,14 +493,6 @@ const TFiscOcorrenciaCNAB* LinhaDoCodigo(const TFiscTabelaOcorrencias& tabela, i
 const TFiscOcorrenciaCNAB* LinhaDoTipo(const TFiscTabelaOcorrencias& tabela, TFiscTipoOcorrencia tipo,
                                        TFiscLayoutRemessa layout);
 
-// ---- CNAB 400 detail amounts ----------------------------------------------
-
-namespace para {
-// The six amounts most CNAB 400 return details give at 215-292: IOF, then
-// the five of kValoresDetalhe400 (13 positions in cents each). A bank's rule
-// reads them with LerRegistro.
-extern const TFiscCampoLido kValoresDetalhe400ComIOF[6];
-}  // namespace para
 
 // ---- segment U dates -------------------------------------------------------
 

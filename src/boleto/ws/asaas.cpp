@@ -177,23 +177,16 @@ std::string TBoletoW_Asaas::GerarCobranca(bool alteracao) {
 void TBoletoW_Asaas::GerarDados() {
   DefinirURL();
   FPDadosMsg.clear();
-  switch (Boleto().Operacao) {
-    case TOperacao::tpInclui:
-      FMetodoHTTP = TMetodoHTTP::htPOST;
-      if (FTitulo) FPDadosMsg = GerarCobranca(false);
-      break;
-    case TOperacao::tpAltera:
-      FMetodoHTTP = TMetodoHTTP::htPUT;
-      if (FTitulo) FPDadosMsg = GerarCobranca(true);
-      DefinirURL();
-      break;
-    case TOperacao::tpBaixa:
-    case TOperacao::tpCancelar: FMetodoHTTP = TMetodoHTTP::htDELETE; break;
-    case TOperacao::tpConsulta:
-    case TOperacao::tpConsultaDetalhe:
-    case TOperacao::tpPIXConsultar: FMetodoHTTP = TMetodoHTTP::htGET; break;
-    default: OperacaoNaoImplementada(ClassName(), Boleto().Operacao);
-  }
+  DefinirPedido({
+      {TOperacao::tpInclui, TMetodoHTTP::htPOST, [this] { return GerarCobranca(false); }},
+      {TOperacao::tpAltera, TMetodoHTTP::htPUT, [this] { return GerarCobranca(true); }},
+      {TOperacao::tpBaixa, TMetodoHTTP::htDELETE},
+      {TOperacao::tpCancelar, TMetodoHTTP::htDELETE},
+      {TOperacao::tpConsulta, TMetodoHTTP::htGET},
+      {TOperacao::tpConsultaDetalhe, TMetodoHTTP::htGET},
+      {TOperacao::tpPIXConsultar, TMetodoHTTP::htGET},
+  });
+  if (Boleto().Operacao == TOperacao::tpAltera) DefinirURL();
 }
 
 // ---- answers

@@ -38,10 +38,8 @@ class TBoletoW_Asaas : public TBoletoWSREST {
 
 class TRetornoEnvio_Asaas : public TRetornoEnvioREST {
  public:
-  using TRetornoEnvioREST::TRetornoEnvioREST;
+  QUINVO_WS_RETORNO_REST;
   std::string ClassName() const override { return "TRetornoEnvio_Asaas"; }
-  bool LerRetorno(TFiscBoletoRetornoWS& retorno) override;
-  bool LerListaRetorno() override;
 };
 
 void RegistrarAsaas();

@@ -189,31 +189,24 @@ void TBoletoW_BancoBrasil_API::DefinirURL() {
 
 void TBoletoW_BancoBrasil_API::GerarDados() {
   const long long convenio = NumeroDosDigitos(Boleto().Cedente.Convenio);
+  const auto comConvenio = [convenio] { return ojson{{"numeroConvenio", convenio}}.dump(); };
   FPDadosMsg.clear();
-  switch (Boleto().Operacao) {
-    case TOperacao::tpInclui:
-      FMetodoHTTP = TMetodoHTTP::htPOST;
-      if (FTitulo) FPDadosMsg = Inclusao();
-      break;
-    case TOperacao::tpAltera:
-      FMetodoHTTP = TMetodoHTTP::htPATCH;
-      if (FTitulo) FPDadosMsg = Alteracao();
-      break;
-    case TOperacao::tpBaixa:
-    case TOperacao::tpPIXCriar:
-    case TOperacao::tpPIXCancelar:
-      FMetodoHTTP = TMetodoHTTP::htPOST;
-      if (FTitulo) FPDadosMsg = ojson{{"numeroConvenio", convenio}}.dump();
-      break;
-    case TOperacao::tpConsulta:
+  DefinirPedido({
+      {TOperacao::tpInclui, TMetodoHTTP::htPOST, [this] { return Inclusao(); }},
+      {TOperacao::tpAltera, TMetodoHTTP::htPATCH, [this] { return Alteracao(); }},
+      {TOperacao::tpBaixa, TMetodoHTTP::htPOST, comConvenio},
+      {TOperacao::tpPIXCriar, TMetodoHTTP::htPOST, comConvenio},
+      {TOperacao::tpPIXCancelar, TMetodoHTTP::htPOST, comConvenio},
       // The filter is checked while the request is built.
-      ParametrosLista();
-      FMetodoHTTP = TMetodoHTTP::htGET;
-      break;
-    case TOperacao::tpConsultaDetalhe:
-    case TOperacao::tpPIXConsultar: FMetodoHTTP = TMetodoHTTP::htGET; break;
-    default: OperacaoNaoImplementada(ClassName(), Boleto().Operacao);
-  }
+      {TOperacao::tpConsulta, TMetodoHTTP::htGET,
+       [this] {
+         (void)ParametrosLista();
+         return std::string();
+       },
+       true},
+      {TOperacao::tpConsultaDetalhe, TMetodoHTTP::htGET},
+      {TOperacao::tpPIXConsultar, TMetodoHTTP::htGET},
+  });
 }
 
 std::string TBoletoW_BancoBrasil_API::Inclusao() {

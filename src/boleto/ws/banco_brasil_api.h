@@ -13,11 +13,7 @@ class TBoletoW_BancoBrasil_API : public TBoletoWSREST {
   std::string ClassName() const override { return "TBoletoW_BancoBrasil_API"; }
 
  protected:
-  void DefinirAuthorization() override;
-  void DefinirContentType() override { FPContentType = "application/json"; }
-  void DefinirURL() override;
-  void GerarHeader() override;
-  void GerarDados() override;
+  QUINVO_WS_REST_JSON;
 
  private:
   std::string ParametrosLista() const;
@@ -27,10 +23,8 @@ class TBoletoW_BancoBrasil_API : public TBoletoWSREST {
 
 class TRetornoEnvio_BancoBrasil_API : public TRetornoEnvioREST {
  public:
-  using TRetornoEnvioREST::TRetornoEnvioREST;
+  QUINVO_WS_RETORNO_REST;
   std::string ClassName() const override { return "TRetornoEnvio_BancoBrasil_API"; }
-  bool LerRetorno(TFiscBoletoRetornoWS& retorno) override;
-  bool LerListaRetorno() override;
   // Characters 11 to 20 of a 20-character number without leading zeros;
   // "" for any other length.
   static std::string TrataNossoNumero(const std::string& nossoNumero);

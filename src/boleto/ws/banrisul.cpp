@@ -232,23 +232,19 @@ std::string TBoletoW_Banrisul::GerarAlteracao() const {
 
 void TBoletoW_Banrisul::GerarDados() {
   FPDadosMsg.clear();
-  switch (Boleto().Operacao) {
-    case TOperacao::tpInclui:
-      FMetodoHTTP = TMetodoHTTP::htPOST;
-      if (FTitulo) FPDadosMsg = GerarInclusao();
-      break;
-    case TOperacao::tpAltera:
-      FMetodoHTTP = TMetodoHTTP::htPATCH;
-      if (FTitulo) FPDadosMsg = GerarAlteracao();
-      break;
-    case TOperacao::tpBaixa: FMetodoHTTP = TMetodoHTTP::htPOST; break;
-    case TOperacao::tpConsulta:
-      MontarFiltroLista();  // the filter is checked before anything is sent
-      FMetodoHTTP = TMetodoHTTP::htGET;
-      break;
-    case TOperacao::tpConsultaDetalhe: FMetodoHTTP = TMetodoHTTP::htGET; break;
-    default: OperacaoNaoImplementada(ClassName(), Boleto().Operacao);
-  }
+  DefinirPedido({
+      {TOperacao::tpInclui, TMetodoHTTP::htPOST, [this] { return GerarInclusao(); }},
+      {TOperacao::tpAltera, TMetodoHTTP::htPATCH, [this] { return GerarAlteracao(); }},
+      {TOperacao::tpBaixa, TMetodoHTTP::htPOST},
+      // The filter is checked before anything is sent.
+      {TOperacao::tpConsulta, TMetodoHTTP::htGET,
+       [this] {
+         (void)MontarFiltroLista();
+         return std::string();
+       },
+       true},
+      {TOperacao::tpConsultaDetalhe, TMetodoHTTP::htGET},
+  });
 }
 
 // ---- answers

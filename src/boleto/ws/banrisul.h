@@ -14,11 +14,7 @@ class TBoletoW_Banrisul : public TBoletoWSREST {
   std::string ClassName() const override { return "TBoletoW_Banrisul"; }
 
  protected:
-  void DefinirAuthorization() override;
-  void DefinirContentType() override { FPContentType = "application/json"; }
-  void DefinirURL() override;
-  void GerarHeader() override;
-  void GerarDados() override;
+  QUINVO_WS_REST_JSON;
   std::string ObterTokenAutenticacao() override;
   void MontarParamsOAuth() override { FParamsOAuth = "grant_type=client_credentials&scope=boletos"; }
 
@@ -31,10 +27,8 @@ class TBoletoW_Banrisul : public TBoletoWSREST {
 
 class TRetornoEnvio_Banrisul : public TRetornoEnvioREST {
  public:
-  using TRetornoEnvioREST::TRetornoEnvioREST;
+  QUINVO_WS_RETORNO_REST;
   std::string ClassName() const override { return "TRetornoEnvio_Banrisul"; }
-  bool LerRetorno(TFiscBoletoRetornoWS& retorno) override;
-  bool LerListaRetorno() override;
 };
 
 void RegistrarBanrisul();

@@ -27,13 +27,9 @@ class TBoletoW_Bradesco : public TBoletoWSREST {
   int64_t UnixTime() const { return FUnixTime; }
 
  protected:
-  void DefinirAuthorization() override;
+  QUINVO_WS_REST_PASSOS;
   void DefinirContentType() override;
-  void DefinirURL() override;
-  void GerarHeader() override;
-  void GerarDados() override;
-  std::string ObterTokenAutenticacao() override;
-  void MontarParamsOAuth() override;
+  QUINVO_WS_REST_OAUTH;
 
  private:
   bool ModoCertificado() const;
@@ -47,10 +43,8 @@ class TBoletoW_Bradesco : public TBoletoWSREST {
 
 class TRetornoEnvio_Bradesco : public TRetornoEnvioREST {
  public:
-  using TRetornoEnvioREST::TRetornoEnvioREST;
+  QUINVO_WS_RETORNO_REST;
   std::string ClassName() const override { return "TRetornoEnvio_Bradesco"; }
-  bool LerRetorno(TFiscBoletoRetornoWS& retorno) override;
-  bool LerListaRetorno() override;
 };
 
 // Base64url RSA-SHA256 signature of a text in the ANSI code page (the

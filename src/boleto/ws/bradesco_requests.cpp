@@ -590,29 +590,13 @@ void TBoletoW_Bradesco::GerarDados() {
   const TOperacao op = Boleto().Operacao;
   const Corpo c{Boleto(), FTitulo, ModoCertificado(), Boleto().Cedente.CedenteWS.IndicadorPix,
                 Boleto().Configuracoes.WebService.Ambiente == TTipoAmbienteWS::tawsProducao};
-  switch (op) {
-    case TOperacao::tpInclui:
-      FMetodoHTTP = TMetodoHTTP::htPOST;
-      if (FTitulo) FPDadosMsg = GerarInclusao();
-      break;
-    case TOperacao::tpAltera:
-      FMetodoHTTP = TMetodoHTTP::htPATCH;
-      if (FTitulo) FPDadosMsg = GerarAlteracao();
-      break;
-    case TOperacao::tpBaixa:
-      FMetodoHTTP = TMetodoHTTP::htPOST;
-      if (FTitulo) FPDadosMsg = c.Baixa();
-      break;
-    case TOperacao::tpConsulta:
-      FMetodoHTTP = TMetodoHTTP::htPOST;
-      if (FTitulo) FPDadosMsg = c.ConsultaLista();
-      break;
-    case TOperacao::tpConsultaDetalhe:
-      FMetodoHTTP = TMetodoHTTP::htPOST;
-      if (FTitulo) FPDadosMsg = c.ConsultaDetalhe();
-      break;
-    default: OperacaoNaoImplementada(ClassName(), op);
-  }
+  DefinirPedido({
+      {TOperacao::tpInclui, TMetodoHTTP::htPOST, [this] { return GerarInclusao(); }},
+      {TOperacao::tpAltera, TMetodoHTTP::htPATCH, [this] { return GerarAlteracao(); }},
+      {TOperacao::tpBaixa, TMetodoHTTP::htPOST, [&c] { return c.Baixa(); }},
+      {TOperacao::tpConsulta, TMetodoHTTP::htPOST, [&c] { return c.ConsultaLista(); }},
+      {TOperacao::tpConsultaDetalhe, TMetodoHTTP::htPOST, [&c] { return c.ConsultaDetalhe(); }},
+  });
   // The signature covers the body actually sent; a certificate-mode change
   // keeps the "txid" header its body added.
   if (!(op == TOperacao::tpAltera && ModoCertificado())) GerarHeader();

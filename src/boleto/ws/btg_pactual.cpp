@@ -188,23 +188,20 @@ void TBoletoW_BTGPactual::GerarDados() {
     FMetodoHTTP = TMetodoHTTP::htGET;
     return;
   }
-  switch (op) {
-    case TOperacao::tpInclui:
-      FMetodoHTTP = TMetodoHTTP::htPOST;
-      FPDadosMsg = Registro();
-      break;
-    case TOperacao::tpAltera:
-      FMetodoHTTP = TMetodoHTTP::htPUT;
-      (void)IdBoleto();
-      FPDadosMsg = Alteracao();
-      break;
-    case TOperacao::tpBaixa:
-    case TOperacao::tpCancelar:
-      FMetodoHTTP = TMetodoHTTP::htDELETE;
-      (void)IdBoleto();
-      break;
-    default: OperacaoNaoImplementada(ClassName(), op);
-  }
+  const auto semCorpo = [this] {
+    (void)IdBoleto();
+    return std::string();
+  };
+  DefinirPedido({
+      {TOperacao::tpInclui, TMetodoHTTP::htPOST, [this] { return Registro(); }},
+      {TOperacao::tpAltera, TMetodoHTTP::htPUT,
+       [this] {
+         (void)IdBoleto();
+         return Alteracao();
+       }},
+      {TOperacao::tpBaixa, TMetodoHTTP::htDELETE, semCorpo},
+      {TOperacao::tpCancelar, TMetodoHTTP::htDELETE, semCorpo},
+  });
 }
 
 // ---- answers

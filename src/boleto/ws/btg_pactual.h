@@ -13,13 +13,8 @@ class TBoletoW_BTGPactual : public TBoletoWSREST {
   std::string ClassName() const override { return "TBoletoW_BTGPactual"; }
 
  protected:
-  void DefinirAuthorization() override;
-  void DefinirContentType() override { FPContentType = "application/json"; }
-  void DefinirURL() override;
-  void GerarHeader() override;
-  void GerarDados() override;
-  std::string ObterTokenAutenticacao() override;
-  void MontarParamsOAuth() override;
+  QUINVO_WS_REST_JSON;
+  QUINVO_WS_REST_OAUTH;
 
  private:
   std::string IdBoleto() const;

@@ -82,7 +82,7 @@ bool AlfanumericoAte10(const std::string& s) {
 
 }  // namespace
 
-TBoletoW_C6_Base::TBoletoW_C6_Base(TBoletoWSDispatcher& ws, const TVersaoC6& versao) : TBoletoWSREST(ws), fV(versao) {
+TBoletoW_C6_Base::TBoletoW_C6_Base(TBoletoWSDispatcher& ws, const TVersaoC6& versao) : TBoletoWSRESTTLS(ws), fV(versao) {
   FPAccept = "application/json";
   DefinirEnderecos(FOAuth->URL, Boleto().Configuracoes.WebService, kApi);
   FOAuth->URL.URLSandBox.clear();
@@ -374,22 +374,18 @@ void TBoletoW_C6_Base::GerarDados() {
       if (!lista) OperacaoNaoImplementada(ClassName(), op);
   }
   DefinirURL();
-  switch (op) {
-    case TOperacao::tpInclui:
-      FMetodoHTTP = TMetodoHTTP::htPOST;
-      if (FTitulo) FPDadosMsg = GerarInclusao();
-      break;
-    case TOperacao::tpAltera:
-      FMetodoHTTP = TMetodoHTTP::htPUT;
-      if (FTitulo) FPDadosMsg = GerarAlteracao();
-      break;
-    case TOperacao::tpBaixa:
-    case TOperacao::tpCancelar: FMetodoHTTP = TMetodoHTTP::htPUT; break;
-    default:
-      FMetodoHTTP = TMetodoHTTP::htGET;
-      if (fV.versao == 2) FPAccept = "*/*";
-      break;
-  }
+  const auto consulta = [this] {
+    if (fV.versao == 2) FPAccept = "*/*";
+    return std::string();
+  };
+  DefinirPedido({
+      {TOperacao::tpInclui, TMetodoHTTP::htPOST, [this] { return GerarInclusao(); }},
+      {TOperacao::tpAltera, TMetodoHTTP::htPUT, [this] { return GerarAlteracao(); }},
+      {TOperacao::tpBaixa, TMetodoHTTP::htPUT},
+      {TOperacao::tpCancelar, TMetodoHTTP::htPUT},
+      {TOperacao::tpConsultaDetalhe, TMetodoHTTP::htGET, consulta, true},
+      {TOperacao::tpConsulta, TMetodoHTTP::htGET, consulta, true},
+  });
 }
 
 // ---- answers

@@ -10,26 +10,13 @@ namespace quinvo::boleto {
 
 struct TVersaoC6;
 
-class TBoletoW_C6_Base : public TBoletoWSREST {
+class TBoletoW_C6_Base : public TBoletoWSRESTTLS {
  public:
   TBoletoW_C6_Base(TBoletoWSDispatcher& ws, const TVersaoC6& versao);
-  std::string GerarRemessa() override {
-    CarregarCertificados();
-    return TBoletoWSREST::GerarRemessa();
-  }
-  bool Enviar() override {
-    CarregarCertificados();
-    return TBoletoWSREST::Enviar();
-  }
 
  protected:
-  void DefinirAuthorization() override;
-  void DefinirContentType() override { FPContentType = "application/json"; }
-  void DefinirURL() override;
-  void GerarHeader() override;
-  void GerarDados() override;
-  std::string ObterTokenAutenticacao() override;
-  void MontarParamsOAuth() override;
+  QUINVO_WS_REST_JSON;
+  QUINVO_WS_REST_OAUTH;
 
  private:
   std::string GerarConsultaLista() const;
@@ -57,18 +44,14 @@ std::string LinhaDigitavelExplodeInfo(const std::string& valor, TLinhaDigitavelI
 
 class TRetornoEnvio_C6_V2 : public TRetornoEnvioREST {
  public:
-  using TRetornoEnvioREST::TRetornoEnvioREST;
+  QUINVO_WS_RETORNO_REST;
   std::string ClassName() const override { return "TRetornoEnvio_C6_V2"; }
-  bool LerRetorno(TFiscBoletoRetornoWS& retorno) override;
-  bool LerListaRetorno() override;
 };
 
 class TRetornoEnvio_C6 : public TRetornoEnvioREST {
  public:
-  using TRetornoEnvioREST::TRetornoEnvioREST;
+  QUINVO_WS_RETORNO_REST;
   std::string ClassName() const override { return "TRetornoEnvio_C6"; }
-  bool LerRetorno(TFiscBoletoRetornoWS& retorno) override;
-  bool LerListaRetorno() override;
 };
 
 void RegistrarC6();

@@ -42,7 +42,7 @@ std::string CodigoEstadoCora(const std::string& status) {
 
 }  // namespace
 
-TBoletoW_Cora::TBoletoW_Cora(TBoletoWSDispatcher& ws) : TBoletoWSREST(ws) {
+TBoletoW_Cora::TBoletoW_Cora(TBoletoWSDispatcher& ws) : TBoletoWSRESTTLS(ws) {
   FPAccept = "application/json";
   DefinirEnderecos(FOAuth->URL, Boleto().Configuracoes.WebService, kApi);
   FOAuth->URL.URLSandBox.clear();
@@ -189,17 +189,13 @@ std::string TBoletoW_Cora::GerarInclusao() {
 void TBoletoW_Cora::GerarDados() {
   DefinirURL();
   FPDadosMsg.clear();
-  switch (Boleto().Operacao) {
-    case TOperacao::tpInclui:
-      FMetodoHTTP = TMetodoHTTP::htPOST;
-      if (FTitulo) FPDadosMsg = GerarInclusao();
-      break;
-    case TOperacao::tpBaixa:
-    case TOperacao::tpCancelar: FMetodoHTTP = TMetodoHTTP::htDELETE; break;
-    case TOperacao::tpConsulta:
-    case TOperacao::tpConsultaDetalhe: FMetodoHTTP = TMetodoHTTP::htGET; break;
-    default: OperacaoNaoImplementada(ClassName(), Boleto().Operacao);
-  }
+  DefinirPedido({
+      {TOperacao::tpInclui, TMetodoHTTP::htPOST, [this] { return GerarInclusao(); }},
+      {TOperacao::tpBaixa, TMetodoHTTP::htDELETE},
+      {TOperacao::tpCancelar, TMetodoHTTP::htDELETE},
+      {TOperacao::tpConsulta, TMetodoHTTP::htGET},
+      {TOperacao::tpConsultaDetalhe, TMetodoHTTP::htGET},
+  });
 }
 
 // ---- answers

@@ -8,27 +8,14 @@
 
 namespace quinvo::boleto {
 
-class TBoletoW_Cora : public TBoletoWSREST {
+class TBoletoW_Cora : public TBoletoWSRESTTLS {
  public:
   explicit TBoletoW_Cora(TBoletoWSDispatcher& ws);
   std::string ClassName() const override { return "TBoletoW_Cora"; }
-  std::string GerarRemessa() override {
-    CarregarCertificados();
-    return TBoletoWSREST::GerarRemessa();
-  }
-  bool Enviar() override {
-    CarregarCertificados();
-    return TBoletoWSREST::Enviar();
-  }
 
  protected:
-  void DefinirAuthorization() override;
-  void DefinirContentType() override { FPContentType = "application/json"; }
-  void DefinirURL() override;
-  void GerarHeader() override;
-  void GerarDados() override;
-  std::string ObterTokenAutenticacao() override;
-  void MontarParamsOAuth() override;
+  QUINVO_WS_REST_JSON;
+  QUINVO_WS_REST_OAUTH;
 
  private:
   std::string GerarInclusao();
@@ -37,10 +24,8 @@ class TBoletoW_Cora : public TBoletoWSREST {
 
 class TRetornoEnvio_Cora : public TRetornoEnvioREST {
  public:
-  using TRetornoEnvioREST::TRetornoEnvioREST;
+  QUINVO_WS_RETORNO_REST;
   std::string ClassName() const override { return "TRetornoEnvio_Cora"; }
-  bool LerRetorno(TFiscBoletoRetornoWS& retorno) override;
-  bool LerListaRetorno() override;
 };
 
 void RegistrarCora();

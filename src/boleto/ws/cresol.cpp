@@ -30,7 +30,7 @@ std::string Id(const TFiscTitulo* t) { return t ? text::OnlyDigits(t->NossoNumer
 
 }  // namespace
 
-TBoletoW_Cresol::TBoletoW_Cresol(TBoletoWSDispatcher& ws) : TBoletoWSREST(ws) {
+TBoletoW_Cresol::TBoletoW_Cresol(TBoletoWSDispatcher& ws) : TBoletoWSRESTTLS(ws) {
   FPAccept = "application/json";
   DefinirEnderecos(FOAuth->URL, Boleto().Configuracoes.WebService, kAuth);
   FOAuth->URL.SetPathURI("/auth/realms/cresol/protocol/openid-connect/token");
@@ -161,21 +161,14 @@ std::string TBoletoW_Cresol::GerarInclusao() {
 void TBoletoW_Cresol::GerarDados() {
   DefinirURL();
   FPDadosMsg.clear();
-  switch (Boleto().Operacao) {
-    case TOperacao::tpInclui:
-      FMetodoHTTP = TMetodoHTTP::htPOST;
-      if (FTitulo) FPDadosMsg = GerarInclusao();
-      break;
-    case TOperacao::tpAltera:
-      FMetodoHTTP = TMetodoHTTP::htPUT;
-      if (FTitulo)
-        FPDadosMsg = FTitulo->Vencimento > 0 ? ojson{{"dtVencimento", Iso(FTitulo->Vencimento)}}.dump() : "{}";
-      break;
-    case TOperacao::tpBaixa: FMetodoHTTP = TMetodoHTTP::htPUT; break;
-    case TOperacao::tpConsulta:
-    case TOperacao::tpConsultaDetalhe: FMetodoHTTP = TMetodoHTTP::htGET; break;
-    default: OperacaoNaoImplementada(ClassName(), Boleto().Operacao);
-  }
+  DefinirPedido({
+      {TOperacao::tpInclui, TMetodoHTTP::htPOST, [this] { return GerarInclusao(); }},
+      {TOperacao::tpAltera, TMetodoHTTP::htPUT,
+       [this] { return FTitulo->Vencimento > 0 ? ojson{{"dtVencimento", Iso(FTitulo->Vencimento)}}.dump() : "{}"; }},
+      {TOperacao::tpBaixa, TMetodoHTTP::htPUT},
+      {TOperacao::tpConsulta, TMetodoHTTP::htGET},
+      {TOperacao::tpConsultaDetalhe, TMetodoHTTP::htGET},
+  });
 }
 
 // ---- answers

@@ -7,27 +7,14 @@
 
 namespace quinvo::boleto {
 
-class TBoletoW_Cresol : public TBoletoWSREST {
+class TBoletoW_Cresol : public TBoletoWSRESTTLS {
  public:
   explicit TBoletoW_Cresol(TBoletoWSDispatcher& ws);
   std::string ClassName() const override { return "TBoletoW_Cresol"; }
-  std::string GerarRemessa() override {
-    CarregarCertificados();
-    return TBoletoWSREST::GerarRemessa();
-  }
-  bool Enviar() override {
-    CarregarCertificados();
-    return TBoletoWSREST::Enviar();
-  }
 
  protected:
-  void DefinirAuthorization() override;
-  void DefinirContentType() override { FPContentType = "application/json"; }
-  void DefinirURL() override;
-  void GerarHeader() override;
-  void GerarDados() override;
-  std::string ObterTokenAutenticacao() override;
-  void MontarParamsOAuth() override;
+  QUINVO_WS_REST_JSON;
+  QUINVO_WS_REST_OAUTH;
 
  private:
   std::string MontarQueryConsulta() const;
@@ -37,10 +24,8 @@ class TBoletoW_Cresol : public TBoletoWSREST {
 
 class TRetornoEnvio_Cresol : public TRetornoEnvioREST {
  public:
-  using TRetornoEnvioREST::TRetornoEnvioREST;
+  QUINVO_WS_RETORNO_REST;
   std::string ClassName() const override { return "TRetornoEnvio_Cresol"; }
-  bool LerRetorno(TFiscBoletoRetornoWS& retorno) override;
-  bool LerListaRetorno() override;
 };
 
 void RegistrarCresol();

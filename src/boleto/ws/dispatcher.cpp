@@ -82,6 +82,13 @@ TFiscBoletoRetornoWS& TRetornoEnvioClass::RetornoDoItem(TFiscBoletoRetornoWS& pr
   return r;
 }
 
+TFiscBoletoRetornoWS& TRetornoEnvioClass::RetornoDoItemComCodigo(TFiscBoletoRetornoWS& primeiro, bool& primeiroItem) {
+  const bool outro = !primeiroItem;
+  TFiscBoletoRetornoWS& r = RetornoDoItem(primeiro, primeiroItem);
+  if (outro) r.HTTPResultCode = FHTTPResultCode;
+  return r;
+}
+
 bool TRetornoEnvioClass::LerListaRetorno() { throw EFiscBoletoWSException(NaoImplementado(ClassName(), "LerListaRetorno")); }
 
 bool TRetornoEnvioClass::LerRetorno(TFiscBoletoRetornoWS&) {

@@ -84,6 +84,8 @@ class TRetornoEnvioClass {
   // The return of an item of a listed answer: the first item fills
   // `primeiro`, each later one a new return added to the query list.
   TFiscBoletoRetornoWS& RetornoDoItem(TFiscBoletoRetornoWS& primeiro, bool& primeiroItem);
+  // The same, each later return carrying this answer's HTTP code.
+  TFiscBoletoRetornoWS& RetornoDoItemComCodigo(TFiscBoletoRetornoWS& primeiro, bool& primeiroItem);
 
   TFiscBoleto* FFiscBoleto;
   TFiscTitulo* FFiscTitulo = nullptr;

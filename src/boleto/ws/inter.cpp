@@ -227,23 +227,18 @@ std::string TBoletoW_Inter_API::MontarFiltroConsulta() const {
 void TBoletoW_Inter_API::GerarDados() {
   DefinirURL();
   FPDadosMsg.clear();
-  switch (Boleto().Operacao) {
-    case TOperacao::tpInclui:
-      FMetodoHTTP = TMetodoHTTP::htPOST;
-      if (FTitulo) FPDadosMsg = MontarInclusao();
-      break;
-    case TOperacao::tpAltera:
-      FMetodoHTTP = TMetodoHTTP::htPATCH;
-      if (FTitulo) FPDadosMsg = MontarAlteracao();
-      break;
-    case TOperacao::tpBaixa:
-      FMetodoHTTP = TMetodoHTTP::htPOST;
-      FPDadosMsg = ojson{{"motivoCancelamento", Pix() && FTitulo ? "Solicitado Pela Empresa" : "PAGODIRETOAOCLIENTE"}}.dump();
-      break;
-    case TOperacao::tpConsulta:
-    case TOperacao::tpConsultaDetalhe: FMetodoHTTP = TMetodoHTTP::htGET; break;
-    default: OperacaoNaoImplementada(ClassName(), Boleto().Operacao);
-  }
+  DefinirPedido({
+      {TOperacao::tpInclui, TMetodoHTTP::htPOST, [this] { return MontarInclusao(); }},
+      {TOperacao::tpAltera, TMetodoHTTP::htPATCH, [this] { return MontarAlteracao(); }},
+      {TOperacao::tpBaixa, TMetodoHTTP::htPOST,
+       [this] {
+         return ojson{{"motivoCancelamento", Pix() && FTitulo ? "Solicitado Pela Empresa" : "PAGODIRETOAOCLIENTE"}}
+             .dump();
+       },
+       true},
+      {TOperacao::tpConsulta, TMetodoHTTP::htGET},
+      {TOperacao::tpConsultaDetalhe, TMetodoHTTP::htGET},
+  });
 }
 
 bool TBoletoW_Inter_API::Enviar() {
@@ -500,14 +495,7 @@ bool TRetornoEnvio_Inter_API::LerListaRetorno() {
     r->proximoIndice = ultima ? 0 : FFiscBoleto->Configuracoes.WebService.Filtro.indiceContinuidade + 1;
     bool primeiro = true;
     for (const json& e : Lista(j, "content")) {
-      TFiscBoletoRetornoWS* w = r;
-      if (!primeiro) {
-        auto outro = std::make_unique<TFiscBoletoRetornoWS>();
-        w = outro.get();
-        w->HTTPResultCode = FHTTPResultCode;
-        FFiscBoleto->ListaConsultaRetornoWeb.Add(std::move(outro));
-      }
-      primeiro = false;
+      TFiscBoletoRetornoWS* w = &RetornoDoItemComCodigo(*r, primeiro);
       LerBoletoSimples(*w, e, true);
     }
     return true;
@@ -532,14 +520,7 @@ bool TRetornoEnvio_Inter_API::LerListaRetornoPix() {
     r->proximoIndice = ultima ? 0 : FFiscBoleto->Configuracoes.WebService.Filtro.indiceContinuidade + 1;
     bool primeiro = true;
     for (const json& e : Lista(j, "cobrancas")) {
-      TFiscBoletoRetornoWS* w = r;
-      if (!primeiro) {
-        auto outro = std::make_unique<TFiscBoletoRetornoWS>();
-        w = outro.get();
-        w->HTTPResultCode = FHTTPResultCode;
-        FFiscBoleto->ListaConsultaRetornoWeb.Add(std::move(outro));
-      }
-      primeiro = false;
+      TFiscBoletoRetornoWS* w = &RetornoDoItemComCodigo(*r, primeiro);
       TFiscBoletoTituloRet& t = w->DadosRet.TituloRet;
       const json& c = Objeto(e, "cobranca");
       t.NossoNumeroCorrespondente = Texto(c, "codigoSolicitacao");

@@ -283,25 +283,13 @@ void TBoletoW_Itau_API::GerarDados() {
   FPDadosMsg.clear();
   // The address is checked while the request is built, before any token.
   if (Boleto().Operacao != TOperacao::tpInclui) DefinirURL();
-  switch (Boleto().Operacao) {
-    case TOperacao::tpInclui:
-      FMetodoHTTP = TMetodoHTTP::htPOST;
-      if (FTitulo) FPDadosMsg = Inclusao();
-      break;
-    case TOperacao::tpAltera:
-      FMetodoHTTP = TMetodoHTTP::htPATCH;
-      if (FTitulo) FPDadosMsg = Alteracao();
-      break;
-    case TOperacao::tpBaixa:
-      FMetodoHTTP = TMetodoHTTP::htPATCH;
-      FPDadosMsg = "{}";
-      break;
-    case TOperacao::tpConsulta:
-    case TOperacao::tpConsultaDetalhe:
-      FMetodoHTTP = TMetodoHTTP::htGET;
-      break;
-    default: OperacaoNaoImplementada(ClassName(), Boleto().Operacao);
-  }
+  DefinirPedido({
+      {TOperacao::tpInclui, TMetodoHTTP::htPOST, [this] { return Inclusao(); }},
+      {TOperacao::tpAltera, TMetodoHTTP::htPATCH, [this] { return Alteracao(); }},
+      {TOperacao::tpBaixa, TMetodoHTTP::htPATCH, [] { return std::string("{}"); }, true},
+      {TOperacao::tpConsulta, TMetodoHTTP::htGET},
+      {TOperacao::tpConsultaDetalhe, TMetodoHTTP::htGET},
+  });
 }
 
 std::string TBoletoW_Itau_API::Inclusao() {

@@ -14,11 +14,7 @@ class TBoletoW_Itau_API : public TBoletoWSREST {
   std::string ClassName() const override { return "TBoletoW_Itau_API"; }
 
  protected:
-  void DefinirAuthorization() override;
-  void DefinirContentType() override { FPContentType = "application/json"; }
-  void DefinirURL() override;
-  void GerarHeader() override;
-  void GerarDados() override;
+  QUINVO_WS_REST_JSON;
   std::string ObterTokenAutenticacao() override;
 
  private:
@@ -32,10 +28,8 @@ class TBoletoW_Itau_API : public TBoletoWSREST {
 
 class TRetornoEnvio_Itau_API : public TRetornoEnvioREST {
  public:
-  using TRetornoEnvioREST::TRetornoEnvioREST;
+  QUINVO_WS_RETORNO_REST;
   std::string ClassName() const override { return "TRetornoEnvio_Itau_API"; }
-  bool LerRetorno(TFiscBoletoRetornoWS& retorno) override;
-  bool LerListaRetorno() override;
 };
 
 void RegistrarItau();

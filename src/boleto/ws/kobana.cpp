@@ -493,20 +493,13 @@ std::string TBoletoW_Kobana::GerarAlteracao() const {
 
 void TBoletoW_Kobana::GerarDados() {
   FPDadosMsg.clear();
-  switch (Boleto().Operacao) {
-    case TOperacao::tpInclui:
-      FMetodoHTTP = TMetodoHTTP::htPOST;
-      if (FTitulo) FPDadosMsg = GerarInclusao();
-      break;
-    case TOperacao::tpAltera:
-      FMetodoHTTP = TMetodoHTTP::htPUT;
-      if (FTitulo) FPDadosMsg = GerarAlteracao();
-      break;
-    case TOperacao::tpBaixa: FMetodoHTTP = TMetodoHTTP::htPUT; break;
-    case TOperacao::tpConsulta:
-    case TOperacao::tpConsultaDetalhe: FMetodoHTTP = TMetodoHTTP::htGET; break;
-    default: OperacaoNaoImplementada(ClassName(), Boleto().Operacao);
-  }
+  DefinirPedido({
+      {TOperacao::tpInclui, TMetodoHTTP::htPOST, [this] { return GerarInclusao(); }},
+      {TOperacao::tpAltera, TMetodoHTTP::htPUT, [this] { return GerarAlteracao(); }},
+      {TOperacao::tpBaixa, TMetodoHTTP::htPUT},
+      {TOperacao::tpConsulta, TMetodoHTTP::htGET},
+      {TOperacao::tpConsultaDetalhe, TMetodoHTTP::htGET},
+  });
 }
 
 // ---- answers

@@ -151,11 +151,7 @@ class TBoletoW_Kobana : public TBoletoWSREST {
   bool Enviar() override;
 
  protected:
-  void DefinirAuthorization() override;
-  void DefinirContentType() override { FPContentType = "application/json"; }
-  void DefinirURL() override;
-  void GerarHeader() override;
-  void GerarDados() override;
+  QUINVO_WS_REST_JSON;
 
  private:
   void DefinirHost();
@@ -173,10 +169,8 @@ class TBoletoW_Kobana : public TBoletoWSREST {
 
 class TRetornoEnvio_Kobana : public TRetornoEnvioREST {
  public:
-  using TRetornoEnvioREST::TRetornoEnvioREST;
+  QUINVO_WS_RETORNO_REST;
   std::string ClassName() const override { return "TRetornoEnvio_Kobana"; }
-  bool LerRetorno(TFiscBoletoRetornoWS& retorno) override;
-  bool LerListaRetorno() override;
 };
 
 void RegistrarKobana();

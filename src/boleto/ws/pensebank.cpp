@@ -373,14 +373,7 @@ bool TRetornoEnvio_PenseBank_API::LerListaRetorno() {
     if (r->ListaRejeicao().Count() > 0) return true;
     bool primeiro = true;
     for (const json& e : Lista(j, "boletos")) {
-      TFiscBoletoRetornoWS* w = r;
-      if (!primeiro) {
-        auto outro = std::make_unique<TFiscBoletoRetornoWS>();
-        w = outro.get();
-        w->HTTPResultCode = FHTTPResultCode;
-        FFiscBoleto->ListaConsultaRetornoWeb.Add(std::move(outro));
-      }
-      primeiro = false;
+      TFiscBoletoRetornoWS* w = &RetornoDoItemComCodigo(*r, primeiro);
       TFiscBoletoIDBoleto& id = w->DadosRet.IDBoleto;
       TFiscBoletoTituloRet& t = w->DadosRet.TituloRet;
       id.IDBoleto = Texto(e, "idboleto");

@@ -31,10 +31,8 @@ class TBoletoW_PenseBank_API : public TBoletoWSREST {
 
 class TRetornoEnvio_PenseBank_API : public TRetornoEnvioREST {
  public:
-  using TRetornoEnvioREST::TRetornoEnvioREST;
+  QUINVO_WS_RETORNO_REST;
   std::string ClassName() const override { return "TRetornoEnvio_PenseBank_API"; }
-  bool LerRetorno(TFiscBoletoRetornoWS& retorno) override;
-  bool LerListaRetorno() override;
   bool RetornoEnvio(int indice) override;
 };
 

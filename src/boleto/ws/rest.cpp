@@ -49,6 +49,17 @@ void TBoletoWSREST::DefinirURL() { throw EFiscBoletoWSException(NaoImplementado(
 void TBoletoWSREST::GerarHeader() { throw EFiscBoletoWSException(NaoImplementado(ClassName(), "GerarHeader")); }
 void TBoletoWSREST::GerarDados() { throw EFiscBoletoWSException(NaoImplementado(ClassName(), "GerarDados")); }
 
+void TBoletoWSREST::DefinirPedido(std::initializer_list<TPedidoOperacao> pedidos) {
+  const TOperacao op = Boleto().Operacao;
+  for (const TPedidoOperacao& p : pedidos) {
+    if (p.operacao != op) continue;
+    FMetodoHTTP = p.metodo;
+    if (p.corpo && (FTitulo || p.semTitulo)) FPDadosMsg = p.corpo();
+    return;
+  }
+  OperacaoNaoImplementada(ClassName(), op);
+}
+
 void TBoletoWSREST::MontarParamsOAuth() {
   CarregarCertificados();
   FParamsOAuth = "grant_type=" + FOAuth->GrantType() + "&scope=" + FOAuth->Scope();

@@ -18,8 +18,7 @@ class TBoletoW_Safra : public TBoletoWSREST {
   void DefinirURL() override;
   void GerarHeader() override { DefinirContentType(); }
   void GerarDados() override;
-  std::string ObterTokenAutenticacao() override;
-  void MontarParamsOAuth() override;
+  QUINVO_WS_REST_OAUTH;
 
  private:
   std::string GerarInclusao() const;
@@ -27,10 +26,8 @@ class TBoletoW_Safra : public TBoletoWSREST {
 
 class TRetornoEnvio_Safra : public TRetornoEnvioREST {
  public:
-  using TRetornoEnvioREST::TRetornoEnvioREST;
+  QUINVO_WS_RETORNO_REST;
   std::string ClassName() const override { return "TRetornoEnvio_Safra"; }
-  bool LerRetorno(TFiscBoletoRetornoWS& retorno) override;
-  bool LerListaRetorno() override;
 };
 
 void RegistrarSafra();

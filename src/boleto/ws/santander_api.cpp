@@ -267,26 +267,22 @@ void TBoletoW_Santander_API::GerarDados() {
   const TOperacao op = Boleto().Operacao;
   FPDadosMsg.clear();
   if (!FTitulo && op != TOperacao::tpConsulta) OperacaoNaoImplementada(ClassName(), op);
-  switch (op) {
-    case TOperacao::tpInclui:
-      FMetodoHTTP = TMetodoHTTP::htPOST;
-      FPDadosMsg = Registro();
-      break;
-    case TOperacao::tpAltera:
-      FMetodoHTTP = TMetodoHTTP::htPATCH;
-      FPDadosMsg = Alteracao();
-      break;
-    case TOperacao::tpBaixa:
-      FMetodoHTTP = TMetodoHTTP::htPATCH;
-      FPDadosMsg = ojson{{"covenantCode", Boleto().Cedente.Convenio}, {"bankNumber", NossoNumero()}, {"operation", "BAIXAR"}}.dump();
-      break;
-    case TOperacao::tpConsultaDetalhe: FMetodoHTTP = TMetodoHTTP::htGET; break;
-    case TOperacao::tpConsulta:
-      FMetodoHTTP = TMetodoHTTP::htGET;
-      (void)ConsultaLista();
-      break;
-    default: OperacaoNaoImplementada(ClassName(), op);
-  }
+  DefinirPedido({
+      {TOperacao::tpInclui, TMetodoHTTP::htPOST, [this] { return Registro(); }},
+      {TOperacao::tpAltera, TMetodoHTTP::htPATCH, [this] { return Alteracao(); }},
+      {TOperacao::tpBaixa, TMetodoHTTP::htPATCH,
+       [this] {
+         return ojson{{"covenantCode", Boleto().Cedente.Convenio}, {"bankNumber", NossoNumero()}, {"operation", "BAIXAR"}}
+             .dump();
+       }},
+      {TOperacao::tpConsultaDetalhe, TMetodoHTTP::htGET},
+      {TOperacao::tpConsulta, TMetodoHTTP::htGET,
+       [this] {
+         (void)ConsultaLista();
+         return std::string();
+       },
+       true},
+  });
 }
 
 bool TBoletoW_Santander_API::Enviar() {
@@ -523,14 +519,7 @@ bool TRetornoEnvio_Santander_API::LerListaRetorno() {
     r->proximoIndice = mais ? FFiscBoleto->Configuracoes.WebService.Filtro.indiceContinuidade + 1 : 0;
     bool primeiro = true;
     for (const json& e : Lista(j, "_content")) {
-      TFiscBoletoRetornoWS* w = r;
-      if (!primeiro) {
-        auto outro = std::make_unique<TFiscBoletoRetornoWS>();
-        w = outro.get();
-        w->HTTPResultCode = s;
-        FFiscBoleto->ListaConsultaRetornoWeb.Add(std::move(outro));
-      }
-      primeiro = false;
+      TFiscBoletoRetornoWS* w = &RetornoDoItemComCodigo(*r, primeiro);
       TFiscBoletoIDBoleto& id = w->DadosRet.IDBoleto;
       TFiscBoletoTituloRet& t = w->DadosRet.TituloRet;
       id.NossoNum = Texto(e, "bankNumber");

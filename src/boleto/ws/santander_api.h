@@ -17,13 +17,8 @@ class TBoletoW_Santander_API : public TBoletoWSREST {
   bool Enviar() override;
 
  protected:
-  void DefinirAuthorization() override;
-  void DefinirContentType() override { FPContentType = "application/json"; }
-  void DefinirURL() override;
-  void GerarHeader() override;
-  void GerarDados() override;
-  std::string ObterTokenAutenticacao() override;
-  void MontarParamsOAuth() override;
+  QUINVO_WS_REST_JSON;
+  QUINVO_WS_REST_OAUTH;
 
  private:
   std::string NossoNumero() const;
@@ -35,10 +30,8 @@ class TBoletoW_Santander_API : public TBoletoWSREST {
 
 class TRetornoEnvio_Santander_API : public TRetornoEnvioREST {
  public:
-  using TRetornoEnvioREST::TRetornoEnvioREST;
+  QUINVO_WS_RETORNO_REST;
   std::string ClassName() const override { return "TRetornoEnvio_Santander_API"; }
-  bool LerRetorno(TFiscBoletoRetornoWS& retorno) override;
-  bool LerListaRetorno() override;
   // "ATIVO" 02, "LIQUIDADO" 06, "BAIXADO" 09 (any case), anything else 99.
   static std::string SituacaoParaCodigo(const std::string& situacao);
 };

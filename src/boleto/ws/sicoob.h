@@ -22,13 +22,8 @@ class TBoletoW_Sicoob_Base : public TBoletoWSREST {
   bool Enviar() override;
 
  protected:
-  void DefinirAuthorization() override;
-  void DefinirContentType() override { FPContentType = "application/json"; }
-  void DefinirURL() override;
-  void GerarHeader() override;
-  void GerarDados() override;
-  std::string ObterTokenAutenticacao() override;
-  void MontarParamsOAuth() override;
+  QUINVO_WS_REST_JSON;
+  QUINVO_WS_REST_OAUTH;
 
  private:
   const TVersaoSicoob& fV;
@@ -48,10 +43,8 @@ class TBoletoW_Sicoob : public TBoletoW_Sicoob_Base {
 
 class TRetornoEnvio_Sicoob_V3 : public TRetornoEnvioREST {
  public:
-  using TRetornoEnvioREST::TRetornoEnvioREST;
+  QUINVO_WS_RETORNO_REST;
   std::string ClassName() const override { return "TRetornoEnvio_Sicoob_V3"; }
-  bool LerRetorno(TFiscBoletoRetornoWS& retorno) override;
-  bool LerListaRetorno() override;
 };
 
 class TRetornoEnvio_Sicoob : public TRetornoEnvioREST {

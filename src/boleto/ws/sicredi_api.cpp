@@ -315,32 +315,27 @@ std::string TBoletoW_Sicredi_APIV2::FiltroDetalhe() const {
 
 void TBoletoW_Sicredi_APIV2::GerarDados() {
   FComando.clear();
-  switch (Boleto().Operacao) {
-    case TOperacao::tpInclui:
-      FMetodoHTTP = TMetodoHTTP::htPOST;
-      if (FTitulo) FPDadosMsg = GerarInclusao();
-      break;
-    case TOperacao::tpAltera:
-      FMetodoHTTP = TMetodoHTTP::htPATCH;
-      if (FTitulo) FPDadosMsg = GerarAlteracao();
-      break;
-    case TOperacao::tpBaixa:
-      FMetodoHTTP = TMetodoHTTP::htPATCH;
-      FPDadosMsg = "{}";
-      break;
-    case TOperacao::tpConsulta:
-      FMetodoHTTP = TMetodoHTTP::htGET;
-      // A query carries no body (an earlier title's body is not sent again).
-      FPDadosMsg.clear();
-      (void)FiltroLista();
-      break;
-    case TOperacao::tpConsultaDetalhe:
-      FMetodoHTTP = TMetodoHTTP::htGET;
-      FPDadosMsg.clear();
-      (void)FiltroDetalhe();
-      break;
-    default: OperacaoNaoImplementada(ClassName(), Boleto().Operacao);
-  }
+  // A query carries no body (an earlier title's body is not sent again);
+  // its filter is checked while the request is built.
+  DefinirPedido({
+      {TOperacao::tpInclui, TMetodoHTTP::htPOST, [this] { return GerarInclusao(); }},
+      {TOperacao::tpAltera, TMetodoHTTP::htPATCH, [this] { return GerarAlteracao(); }},
+      {TOperacao::tpBaixa, TMetodoHTTP::htPATCH, [] { return std::string("{}"); }, true},
+      {TOperacao::tpConsulta, TMetodoHTTP::htGET,
+       [this] {
+         FPDadosMsg.clear();
+         (void)FiltroLista();
+         return std::string();
+       },
+       true},
+      {TOperacao::tpConsultaDetalhe, TMetodoHTTP::htGET,
+       [this] {
+         FPDadosMsg.clear();
+         (void)FiltroDetalhe();
+         return std::string();
+       },
+       true},
+  });
 }
 
 // ---- answers
@@ -524,14 +519,7 @@ bool TRetornoEnvio_Sicredi_APIV2::LerListaRetorno() {
     }
     bool primeiro = true;
     for (const json& e : itens) {
-      TFiscBoletoRetornoWS* w = r;
-      if (!primeiro) {
-        auto outro = std::make_unique<TFiscBoletoRetornoWS>();
-        w = outro.get();
-        w->HTTPResultCode = FHTTPResultCode;
-        FFiscBoleto->ListaConsultaRetornoWeb.Add(std::move(outro));
-      }
-      primeiro = false;
+      TFiscBoletoRetornoWS* w = &RetornoDoItemComCodigo(*r, primeiro);
       TFiscBoletoIDBoleto& id = w->DadosRet.IDBoleto;
       TFiscBoletoTituloRet& t = w->DadosRet.TituloRet;
       id.CodBarras.clear();

@@ -18,13 +18,9 @@ class TBoletoW_Sicredi_APIV2 : public TBoletoWSREST {
   std::string ClassName() const override { return "TBoletoW_Sicredi_APIV2"; }
 
  protected:
-  void DefinirAuthorization() override;
+  QUINVO_WS_REST_PASSOS;
   void DefinirContentType() override;
-  void DefinirURL() override;
-  void GerarHeader() override;
-  void GerarDados() override;
-  std::string ObterTokenAutenticacao() override;
-  void MontarParamsOAuth() override;
+  QUINVO_WS_REST_OAUTH;
 
  private:
   bool V2() const;
@@ -38,10 +34,8 @@ class TBoletoW_Sicredi_APIV2 : public TBoletoWSREST {
 
 class TRetornoEnvio_Sicredi_APIV2 : public TRetornoEnvioREST {
  public:
-  using TRetornoEnvioREST::TRetornoEnvioREST;
+  QUINVO_WS_RETORNO_REST;
   std::string ClassName() const override { return "TRetornoEnvio_Sicredi_APIV2"; }
-  bool LerRetorno(TFiscBoletoRetornoWS& retorno) override;
-  bool LerListaRetorno() override;
 };
 
 // The rows of both Sicredi APIs: this one for versions 1 and 2, the

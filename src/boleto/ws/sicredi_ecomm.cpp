@@ -274,27 +274,20 @@ std::string TBoletoW_Sicredi_APIECOMM::FiltroConsulta() const {
 }
 
 void TBoletoW_Sicredi_APIECOMM::GerarDados() {
-  switch (Boleto().Operacao) {
-    case TOperacao::tpInclui:
-      FMetodoHTTP = TMetodoHTTP::htPOST;
-      if (FTitulo) FPDadosMsg = GerarInclusao();
-      break;
-    case TOperacao::tpAltera:
-    case TOperacao::tpBaixa:
-      FMetodoHTTP = TMetodoHTTP::htPOST;
-      if (FTitulo) FPDadosMsg = GerarComando(Boleto().Operacao == TOperacao::tpBaixa);
-      break;
-    case TOperacao::tpConsulta:
-      FMetodoHTTP = TMetodoHTTP::htGET;
-      FPDadosMsg.clear();
-      (void)FiltroConsulta();
-      break;
-    case TOperacao::tpConsultaDetalhe:
-      FMetodoHTTP = TMetodoHTTP::htGET;
-      FPDadosMsg.clear();
-      break;
-    default: OperacaoNaoImplementada(ClassName(), Boleto().Operacao);
-  }
+  const auto comando = [this] { return GerarComando(Boleto().Operacao == TOperacao::tpBaixa); };
+  DefinirPedido({
+      {TOperacao::tpInclui, TMetodoHTTP::htPOST, [this] { return GerarInclusao(); }},
+      {TOperacao::tpAltera, TMetodoHTTP::htPOST, comando},
+      {TOperacao::tpBaixa, TMetodoHTTP::htPOST, comando},
+      {TOperacao::tpConsulta, TMetodoHTTP::htGET,
+       [this] {
+         FPDadosMsg.clear();
+         (void)FiltroConsulta();
+         return std::string();
+       },
+       true},
+      {TOperacao::tpConsultaDetalhe, TMetodoHTTP::htGET, [] { return std::string(); }, true},
+  });
 }
 
 // ---- answers
@@ -352,14 +345,7 @@ bool TRetornoEnvio_Sicredi_APIECOMM::LerListaRetorno() {
     const json lista = j.is_array() ? j : json::array({j});
     bool primeiro = true;
     for (const json& e : lista) {
-      TFiscBoletoRetornoWS* w = r;
-      if (!primeiro) {
-        auto outro = std::make_unique<TFiscBoletoRetornoWS>();
-        w = outro.get();
-        w->HTTPResultCode = FHTTPResultCode;
-        FFiscBoleto->ListaConsultaRetornoWeb.Add(std::move(outro));
-      }
-      primeiro = false;
+      TFiscBoletoRetornoWS* w = &RetornoDoItemComCodigo(*r, primeiro);
       LerBoleto(*w, e, true);
     }
     return true;

@@ -14,11 +14,7 @@ class TBoletoW_Sicredi_APIECOMM : public TBoletoWSREST {
   std::string ClassName() const override { return "TBoletoW_Sicredi_APIECOMM"; }
 
  protected:
-  void DefinirAuthorization() override;
-  void DefinirContentType() override { FPContentType = "application/json"; }
-  void DefinirURL() override;
-  void GerarHeader() override;
-  void GerarDados() override;
+  QUINVO_WS_REST_JSON;
   std::string ObterTokenAutenticacao() override;
 
  private:
@@ -31,10 +27,8 @@ class TBoletoW_Sicredi_APIECOMM : public TBoletoWSREST {
 
 class TRetornoEnvio_Sicredi_APIECOMM : public TRetornoEnvioREST {
  public:
-  using TRetornoEnvioREST::TRetornoEnvioREST;
+  QUINVO_WS_RETORNO_REST;
   std::string ClassName() const override { return "TRetornoEnvio_Sicredi_APIECOMM"; }
-  bool LerRetorno(TFiscBoletoRetornoWS& retorno) override;
-  bool LerListaRetorno() override;
 };
 
 void RegistrarSicrediECOMM();

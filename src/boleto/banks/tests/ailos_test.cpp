@@ -5,13 +5,7 @@
 namespace quinvo::boleto {
 namespace {
 
-using T = TFiscTipoOcorrencia;
-using testing::At;
-using testing::CnabFile;
-using testing::CnabLine;
-using testing::Message;
-using testing::OutputDir;
-using testing::SequencedCnabFile;
+using namespace testing::bank_test_names;
 
 // The digit worked out apart from the layout: weights 9 down to 2 from the
 // right, the remainder itself is the digit, 10 reads 1.

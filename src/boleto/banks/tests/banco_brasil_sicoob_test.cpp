@@ -5,12 +5,7 @@
 namespace quinvo::boleto {
 namespace {
 
-using T = TFiscTipoOcorrencia;
-using testing::At;
-using testing::CnabFile;
-using testing::CnabLine;
-using testing::Message;
-using testing::OutputDir;
+using namespace testing::bank_test_names;
 
 class BrasilSICOOB : public testing::BankTest<TFiscBancoBrasilSICOOB> {
  protected:

@@ -5,13 +5,7 @@
 namespace quinvo::boleto {
 namespace {
 
-using T = TFiscTipoOcorrencia;
-using testing::At;
-using testing::CnabFile;
-using testing::CnabLine;
-using testing::Message;
-using testing::OutputDir;
-using testing::SequencedCnabFile;
+using namespace testing::bank_test_names;
 
 // The key's digits worked out apart from the layout: modulo 10 with the
 // weights 2121... from the left, modulo 11 with 765432... from the left,

@@ -173,4 +173,16 @@ class BankTest : public ::testing::Test {
   int numeroRemessa = 1;  // the number Write(name) gives the remittance
 };
 
+// The names a bank's test file uses unqualified, brought in whole by
+// `using namespace testing::bank_test_names;`.
+namespace bank_test_names {
+using T = TFiscTipoOcorrencia;
+using quinvo::boleto::testing::At;
+using quinvo::boleto::testing::CnabFile;
+using quinvo::boleto::testing::CnabLine;
+using quinvo::boleto::testing::Message;
+using quinvo::boleto::testing::OutputDir;
+using quinvo::boleto::testing::SequencedCnabFile;
+}  // namespace bank_test_names
+
 }  // namespace quinvo::boleto::testing

@@ -6,13 +6,7 @@
 namespace quinvo::boleto {
 namespace {
 
-using T = TFiscTipoOcorrencia;
-using testing::At;
-using testing::CnabFile;
-using testing::CnabLine;
-using testing::Message;
-using testing::OutputDir;
-using testing::SequencedCnabFile;
+using namespace testing::bank_test_names;
 
 // Modulo 11 with weights 2 to 9 from the right, 10 and 11 giving 0: the
 // usual rule the bank states for its digits, worked out apart from the layout.

@@ -6,13 +6,7 @@
 namespace quinvo::boleto {
 namespace {
 
-using T = TFiscTipoOcorrencia;
-using testing::At;
-using testing::CnabFile;
-using testing::CnabLine;
-using testing::Message;
-using testing::OutputDir;
-using testing::SequencedCnabFile;
+using namespace testing::bank_test_names;
 
 // Modulo 10 with weights 2, 1 from the right (products above 9 summed by
 // their digits), worked out apart from the layout.

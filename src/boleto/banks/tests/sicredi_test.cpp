@@ -6,13 +6,7 @@ namespace quinvo::boleto {
 namespace {
 
 namespace fs = std::filesystem;
-using T = TFiscTipoOcorrencia;
-using testing::At;
-using testing::CnabFile;
-using testing::CnabLine;
-using testing::Message;
-using testing::OutputDir;
-using testing::SequencedCnabFile;
+using namespace testing::bank_test_names;
 
 class Sicredi : public testing::BankTest<TFiscBancoSicredi> {
  protected:

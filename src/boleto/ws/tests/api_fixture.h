@@ -22,6 +22,14 @@
 namespace quinvo::boleto::testing {
 
 inline TFiscData Dia(int a, int m, int d) { return static_cast<TFiscData>(Date{a, m, d}.Serial()); }
+// The text of the first `tag` element of an XML body ("(ausente)" when it
+// has none).
+inline std::string Tag(const std::string& xml, const std::string& tag) {
+  const size_t i = xml.find("<" + tag + ">");
+  if (i == std::string::npos) return "(ausente)";
+  const size_t f = xml.find("</" + tag + ">", i);
+  return xml.substr(i + tag.size() + 2, f - i - tag.size() - 2);
+}
 
 // The rejections of a web answer, as code and message pairs.
 using Rejeicoes = std::vector<std::pair<std::string, std::string>>;
@@ -50,12 +58,25 @@ class BankApiTest : public ::testing::Test {
   // `servicos`: the settings' service names the double stands for.
   void Preparar(TFiscTipoCobranca banco, std::initializer_list<const char*> servicos) {
     InstalarBancos();
-    InstalarBoletoWS();
-    PrepararLog();
-    b_.Banco().SetTipoCobranca(banco);
+    PrepararBanco(banco);
     b_.Cedente.FiscBoleto = &b_;
     auto& ws = b_.Configuracoes.WebService;
     for (const char* s : servicos) ws.EnderecosAPI[s] = double_->Url();
+  }
+  // The component's web services on `banco` with the test's log (the bank
+  // layouts are installed only by Preparar).
+  void PrepararBanco(TFiscTipoCobranca banco) {
+    InstalarBoletoWS();
+    PrepararLog();
+    b_.Banco().SetTipoCobranca(banco);
+  }
+  // The payer most tests' titles carry (name, CPF, street, number and CEP).
+  static void PagadorPadrao(TFiscTitulo& t) {
+    t.Sacado.NomeSacado = "Maria Souza";
+    t.Sacado.CNPJCPF = "123.456.789-09";
+    t.Sacado.Logradouro = "Rua A";
+    t.Sacado.Numero = "10";
+    t.Sacado.CEP = "01.310-100";
   }
   // The test's own log folder, emptied, the component logging everything
   // into it and reaching the double without a client certificate; the

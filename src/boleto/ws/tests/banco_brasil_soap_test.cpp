@@ -11,12 +11,8 @@ using nlohmann::json;
 using testing::Dia;
 using testing::TokenOk;
 
-std::string Tag(const std::string& xml, const std::string& tag) {
-  const size_t i = xml.find("<sch:" + tag + ">");
-  if (i == std::string::npos) return "(ausente)";
-  const size_t f = xml.find("</sch:" + tag + ">", i);
-  return xml.substr(i + tag.size() + 6, f - i - tag.size() - 6);
-}
+// An element of the bank's "sch:" namespace.
+std::string Tag(const std::string& xml, const std::string& tag) { return testing::Tag(xml, "sch:" + tag); }
 
 constexpr const char* kResposta =
     R"(<SOAP-ENV:Envelope xmlns:SOAP-ENV="http://schemas.xmlsoap.org/soap/envelope/"><SOAP-ENV:Body>)"
@@ -31,9 +27,7 @@ class BancoBrasilSoapTest : public testing::BankApiTest {
   static void SetUpTestSuite() { Abrir("bb-soap"); }
   static void TearDownTestSuite() { Fechar(); }
   void SetUp() override {
-    InstalarBoletoWS();
-    PrepararLog();
-    b_.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBancoDoBrasilWS);
+    PrepararBanco(TFiscTipoCobranca::cobBancoDoBrasilWS);
     b_.Cedente.Convenio = "3128557";
     b_.Cedente.Modalidade = "19";
     b_.Cedente.CodigoCedente = "ABC";

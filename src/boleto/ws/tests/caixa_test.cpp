@@ -13,13 +13,8 @@ namespace {
 using nlohmann::json;
 using testing::Dia;
 using testing::LerTexto;
+using testing::Tag;
 
-std::string Tag(const std::string& xml, const std::string& tag) {
-  const size_t i = xml.find("<" + tag + ">");
-  if (i == std::string::npos) return "(ausente)";
-  const size_t f = xml.find("</" + tag + ">", i);
-  return xml.substr(i + tag.size() + 2, f - i - tag.size() - 2);
-}
 
 std::string Hash(const std::string& texto) {
   return crypto::Base64Encode(crypto::Digest(crypto::DigestAlg::SHA256, codec::Encode(texto, codec::CodePage::Win1252)));
@@ -45,9 +40,7 @@ class CaixaTest : public testing::BankApiTest {
   static void SetUpTestSuite() { Abrir("caixa"); }
   static void TearDownTestSuite() { Fechar(); }
   void SetUp() override {
-    InstalarBoletoWS();
-    PrepararLog();
-    b_.Banco().SetTipoCobranca(TFiscTipoCobranca::cobCaixaEconomica);
+    PrepararBanco(TFiscTipoCobranca::cobCaixaEconomica);
     b_.Cedente.CodigoCedente = "123456";
     b_.Cedente.Agencia = "1234";
     b_.Cedente.SetCNPJCPF("11222333000181");

@@ -10,13 +10,8 @@ namespace {
 using nlohmann::json;
 using testing::Dia;
 using testing::LerTexto;
+using testing::Tag;
 
-std::string Tag(const std::string& xml, const std::string& tag) {
-  const size_t i = xml.find("<" + tag + ">");
-  if (i == std::string::npos) return "(ausente)";
-  const size_t f = xml.find("</" + tag + ">", i);
-  return xml.substr(i + tag.size() + 2, f - i - tag.size() - 2);
-}
 
 constexpr const char* kResposta =
     R"(<SOAP-ENV:Envelope xmlns:SOAP-ENV="http://schemas.xmlsoap.org/soap/envelope/" xmlns:ns1="urn:x"><SOAP-ENV:Body>)"
@@ -30,9 +25,7 @@ class CredisisTest : public testing::BankApiTest {
   static void SetUpTestSuite() { Abrir("credisis"); }
   static void TearDownTestSuite() { Fechar(); }
   void SetUp() override {
-    InstalarBoletoWS();
-    PrepararLog();
-    b_.Banco().SetTipoCobranca(TFiscTipoCobranca::cobCrediSIS);
+    PrepararBanco(TFiscTipoCobranca::cobCrediSIS);
     b_.Cedente.Agencia = "1";
     b_.Cedente.Convenio = "123";
     b_.Cedente.CedenteWS.ClientSecret = std::string("tk-") + testing::kSegredo;

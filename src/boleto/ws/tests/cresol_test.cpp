@@ -15,9 +15,7 @@ class CresolTest : public testing::BankApiTest {
   static void SetUpTestSuite() { Abrir("cresol"); }
   static void TearDownTestSuite() { Fechar(); }
   void SetUp() override {
-    InstalarBoletoWS();
-    PrepararLog();
-    b_.Banco().SetTipoCobranca(TFiscTipoCobranca::cobBancoCresol);
+    PrepararBanco(TFiscTipoCobranca::cobBancoCresol);
     auto& c = b_.Cedente.CedenteWS;
     c.ClientID = "usuario";
     c.ClientSecret = std::string("senha-") + testing::kSegredo;

@@ -53,11 +53,7 @@ class SicoobBase : public testing::BankApiTest {
     t.DataDocumento = Dia(2026, 1, 5);
     t.SetVencimento(Dia(2026, 2, 10));
     t.SetValorDocumento(1500000);
-    t.Sacado.NomeSacado = "Maria Souza";
-    t.Sacado.CNPJCPF = "123.456.789-09";
-    t.Sacado.Logradouro = "Rua A";
-    t.Sacado.Numero = "10";
-    t.Sacado.CEP = "01.310-100";
+    PagadorPadrao(t);
     t.Sacado.Email = "maria@example.com";
     return t;
   }
