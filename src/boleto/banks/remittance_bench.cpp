@@ -2,8 +2,9 @@
 // and 100,000 titles (the argument), so that growth with the titles shows.
 // The titles and lines fit what each bank asks (kAjustes); a bank that has
 // no such layout, or refuses these titles or lines, is reported as skipped
-// with its message, and so is a return whose reader took fewer titles than
-// the file has (it measured nothing).
+// with its message, and so is a remittance of less than a record per title
+// or a return whose reader took fewer titles than the file has (either
+// measured nothing).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -137,10 +138,22 @@ void BM_Remittance(benchmark::State& state, TFiscTipoCobranca banco, TFiscLayout
     while (ajuste.digitoNumerico && !text::AllDigits(boleto.Banco().BancoClass().CalcularDigitoVerificador(t)))
       t.NossoNumero = std::to_string(++nosso);
   }
+  size_t bytes = 0;
   try {
-    for (auto _ : state) benchmark::DoNotOptimize(boleto.MontarRemessa(1));
+    for (auto _ : state) {
+      const auto remessa = boleto.MontarRemessa(1);
+      bytes = remessa.Conteudo.size();
+      benchmark::DoNotOptimize(bytes);
+    }
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
+    return;
+  }
+  // A layout that wrote less than a record per title measured nothing.
+  const size_t registro = layout == TFiscLayoutRemessa::c240 ? 240 : 400;
+  if (bytes < static_cast<size_t>(state.range(0)) * registro) {
+    state.SkipWithError(
+        ("wrote " + std::to_string(bytes) + " bytes for " + std::to_string(state.range(0)) + " titles").c_str());
     return;
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
