@@ -24,8 +24,10 @@ struct TArenaLeitura {
   std::size_t proximo = 0;  // blocks of blocos in use since the last Reiniciar
 
   // Blocks let go by the trees of this thread, kept for the next ones: a
-  // block handed back to the system costs its pages again.
-  static constexpr std::size_t kGuardadosMax = 16;
+  // block handed back to the system costs its pages again. Enough for the
+  // elements and held-back leaves a writer makes for an NF-e of 990 items
+  // (about 20 blocks).
+  static constexpr std::size_t kGuardadosMax = 32;
   struct TGuardadosDeBlocos {
     std::vector<TBloco> blocos;
     ~TGuardadosDeBlocos() {

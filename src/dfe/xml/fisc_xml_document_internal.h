@@ -81,23 +81,30 @@ void LevarNomes(xmlNodePtr tree, xmlDocPtr destino);
 
 }  // namespace xml_internal
 
-// The text elements an element holds back: names and texts one after the
-// other in one buffer, a record for each leaf.
+// The text elements an element holds back: a record for each leaf, its
+// name and text right behind it, all in the document's blocks (as the
+// elements are) in the order they were appended, so that the text is
+// written by walking memory forward; nothing of it is freed one by one.
 struct TFolhasPendentes {
   // tfFilho stands for the next child appended as a node among the leaves.
   enum TTipo : std::uint8_t { tfVazia, tfTexto, tfCData, tfFilho };
   struct TFolha {
-    std::uint32_t nome, tamNome, texto, tamTexto;
-    TTipo tipo;
+    TFolha* proxima = nullptr;
+    std::uint32_t tamNome = 0, tamTexto = 0;
+    TTipo tipo = tfVazia;
+    const char* Bytes() const { return reinterpret_cast<const char*>(this + 1); }
   };
-  std::string buffer;
-  std::vector<TFolha> folhas;
+  TFolha* primeira = nullptr;
+  TFolha* ultima = nullptr;
   // How many children the node had before the first leaf: those come first.
   std::uint32_t antes = 0;
-  // What the leaves take written, their tags and the element's own included.
-  std::size_t escrito = 0;
-  std::string_view Nome(const TFolha& f) const { return std::string_view(buffer).substr(f.nome, f.tamNome); }
-  std::string_view Texto(const TFolha& f) const { return std::string_view(buffer).substr(f.texto, f.tamTexto); }
+  static std::string_view Nome(const TFolha& f) { return {f.Bytes(), f.tamNome}; }
+  static std::string_view Texto(const TFolha& f) { return {f.Bytes() + f.tamNome, f.tamTexto}; }
+  void Acrescentar(TFolha* f) {
+    if (ultima) ultima->proxima = f;
+    else primeira = f;
+    ultima = f;
+  }
 };
 
 // The blocks of the elements a writer makes (TFiscXmlDocument::FElementos):
@@ -109,6 +116,9 @@ struct TArenaDeElementos {
   alignas(16) unsigned char primeiro[kPrimeiro];
   std::size_t usados = 0;  // of the first block
   TArenaLeitura demais;
+  // The leaves the elements hold back (TFolhasPendentes), apart from the
+  // elements so that Contem walks only the elements' blocks.
+  TArenaLeitura folhas;
 
   xmlNodePtr Novo() {
     void* p = nullptr;

@@ -244,6 +244,16 @@ TEST(FiscXmlDocument, TextElementsHeldBackWriteAsTheirNodes) {
          d.Root()->AppendTextElement("c", "3");
          d.Root()->Childrens().Find("g")->AppendTextElement("d", "4");
        }},
+      {"an element handed out while the tree is let go", [&](TFiscXmlDocument& d) {
+         auto e = d.CreateElement("e");
+         e->AppendTextElement("a", "1");
+         d.Root()->AppendTextElement("velho", "0");
+         d.SetRoot(d.CreateElement("r"));
+         e->AppendTextElement("b", std::string(300000, 'y'));  // larger than a block of the document
+         for (int k = 0; k < 2000; ++k) e->AppendTextElement("c", std::to_string(k));
+         d.Root()->AppendChild(std::move(e));
+         d.Root()->AppendTextElement("d", "2");
+       }},
   };
   for (const TCaso& c : casos) {
     for (bool semVazios : {true, false}) {
@@ -286,6 +296,14 @@ TEST(FiscXmlDocument, TextElementsHeldBackWriteAsTheirNodes) {
   for (TFiscXmlNode* c : g.Root()->Childrens()) nomes += c->Name() + ";";
   EXPECT_EQ(nomes, "a;antes;b;depois;c;");
   EXPECT_EQ(g.Root()->Childrens().Find("depois")->Content(), "456");
+  // The texts of an element handed out outlive the tree let go meanwhile.
+  TFiscXmlDocument h("r");
+  h.SetSaveOptions(WriterOptions());
+  casos[std::size(casos) - 1].montar(h);
+  const std::string longo = h.Xml();
+  EXPECT_TRUE(longo.starts_with("<r><e><a>1</a><b>yyy")) << longo.substr(0, 40);
+  EXPECT_TRUE(longo.ends_with("<c>1998</c><c>1999</c></e><d>2</d></r>"));
+  EXPECT_EQ(longo.find("velho"), std::string::npos);
   // Indented output goes through libxml2, from the tree.
   g.SetSaveOptions(TSaveOptions{TSaveOptions::kFormat, TSaveOptions::kNoDecl});
   g.Root()->AppendTextElement("d", "8");
