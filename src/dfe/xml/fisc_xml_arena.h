@@ -24,10 +24,8 @@ struct TArenaLeitura {
   std::size_t proximo = 0;  // blocks of blocos in use since the last Reiniciar
 
   // Blocks let go by the trees of this thread, kept for the next ones: a
-  // block handed back to the system costs its pages again. Enough for the
-  // elements and held-back leaves a writer makes for an NF-e of 990 items
-  // (about 20 blocks).
-  static constexpr std::size_t kGuardadosMax = 32;
+  // block handed back to the system costs its pages again.
+  static constexpr std::size_t kGuardadosMax = 16;
   struct TGuardadosDeBlocos {
     std::vector<TBloco> blocos;
     ~TGuardadosDeBlocos() {
@@ -59,8 +57,10 @@ struct TArenaLeitura {
       }
   }
 
-  void* Alocar(std::size_t n) {
-    n = (n + 15) & ~std::size_t{15};
+  // n bytes aligned to 16, or to alinhamento (a power of two below 16) in
+  // blocks that hand out nothing else.
+  void* Alocar(std::size_t n, std::size_t alinhamento = 16) {
+    n = (n + alinhamento - 1) & ~(alinhamento - 1);
     if (n > kBloco) {
       // Left unset, as the blocks: each piece is set as it is handed out.
       grandes.push_back(TBloco(new unsigned char[n]));

@@ -88,12 +88,16 @@ void LevarNomes(xmlNodePtr tree, xmlDocPtr destino);
 struct TFolhasPendentes {
   // tfFilho stands for the next child appended as a node among the leaves.
   enum TTipo : std::uint8_t { tfVazia, tfTexto, tfCData, tfFilho };
+  // Longer names are not held back (the leaf is made a node at once).
+  static constexpr std::size_t kNomeMax = 0xFFFF;
   struct TFolha {
     TFolha* proxima = nullptr;
-    std::uint32_t tamNome = 0, tamTexto = 0;
+    std::uint32_t tamTexto = 0;
+    std::uint16_t tamNome = 0;
     TTipo tipo = tfVazia;
     const char* Bytes() const { return reinterpret_cast<const char*>(this + 1); }
   };
+  static_assert(sizeof(TFolha) == 16 && alignof(TFolha) == 8);
   TFolha* primeira = nullptr;
   TFolha* ultima = nullptr;
   // How many children the node had before the first leaf: those come first.

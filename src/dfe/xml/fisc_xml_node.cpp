@@ -421,6 +421,13 @@ void TFiscXmlNode::AppendTextElement(std::string_view name, std::string_view con
   }
   // Another wrapper of the node holding leaves back: they come first.
   if (FXmlNode->_private && !FFolhas) FXmlDoc->AssentarTodas();
+  // A name too long for a leaf's record: the leaves so far, then this one,
+  // made nodes.
+  if (name.size() > TFolhasPendentes::kNomeMax) {
+    AssentarFolhas();
+    CriarFolha(FXmlNode, name, tipo, content);
+    return;
+  }
   // Held back: written straight from the buffer, a node only when the tree
   // is asked for. The document keeps the sum of what they take written.
   auto Prever = [this](std::size_t n) {
@@ -439,7 +446,7 @@ void TFiscXmlNode::AppendTextElement(std::string_view name, std::string_view con
   using TFolha = TFolhasPendentes::TFolha;
   auto* bytes = static_cast<char*>(FXmlDoc->NovaFolha(sizeof(TFolha) + name.size() + content.size()));
   auto* folha = new (bytes) TFolha;
-  folha->tamNome = static_cast<std::uint32_t>(name.size());
+  folha->tamNome = static_cast<std::uint16_t>(name.size());
   folha->tamTexto = static_cast<std::uint32_t>(content.size());
   folha->tipo = tipo;
   if (!name.empty()) std::memcpy(bytes + sizeof(TFolha), name.data(), name.size());

@@ -31,7 +31,7 @@ _xmlNode* TFiscXmlDocument::NovoElemento(const unsigned char* nome) {
 
 void* TFiscXmlDocument::NovaFolha(std::size_t tamanho) {
   if (!FElementos) FElementos = std::make_unique<TArenaDeElementos>();
-  return FElementos->folhas.Alocar(tamanho);
+  return FElementos->folhas.Alocar(tamanho, alignof(TFolhasPendentes::TFolha));
 }
 
 bool TFiscXmlDocument::NaArena(const _xmlNode* n) const {

@@ -310,6 +310,21 @@ TEST(FiscXmlDocument, TextElementsHeldBackWriteAsTheirNodes) {
   EXPECT_NE(g.Xml().find("\n  <d>8</d>\n"), std::string::npos);
 }
 
+// A text element whose name is too long to be held back becomes a node at
+// once, after the ones held back before it and before the ones after.
+TEST(FiscXmlDocument, AVeryLongTextElementNameKeepsItsPlace) {
+  const std::string nome(70000, 'n');
+  TFiscXmlDocument d("r");
+  d.SetSaveOptions(WriterOptions());
+  d.Root()->AppendTextElement("a", "1");
+  d.Root()->AddChild("g")->AppendTextElement("b", "2");
+  d.Root()->AppendTextElement(nome, "x");
+  d.Root()->AppendTextElement("c", "3");
+  const std::string esperado = "<r><a>1</a><g><b>2</b></g><" + nome + ">x</" + nome + "><c>3</c></r>";
+  EXPECT_EQ(d.Xml(), esperado);
+  EXPECT_EQ(d.XmlLibXml2(), esperado);
+}
+
 TEST(FiscXmlDocument, OneWellFormedDocumentIsXmlAndNothingElse) {
   const struct {
     const char* texto;
