@@ -5,6 +5,7 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -135,13 +136,23 @@ struct TArenaDeElementos {
     std::memset(p, 0, sizeof(xmlNode));
     return static_cast<xmlNodePtr>(p);
   }
+  // Whether p lies in the blocks: asked once per element when a tree is let
+  // go, so the blocks are looked up by address, not walked.
   bool Contem(const void* p) const {
-    const auto* b = static_cast<const unsigned char*>(p);
-    if (b >= primeiro && b < primeiro + kPrimeiro) return true;
-    for (const TArenaLeitura::TBloco& bloco : demais.blocos)
-      if (b >= bloco.get() && b < bloco.get() + TArenaLeitura::kBloco) return true;
-    return false;
+    const auto b = reinterpret_cast<std::uintptr_t>(p);
+    if (b - reinterpret_cast<std::uintptr_t>(primeiro) < kPrimeiro) return true;
+    if (inicios.size() != demais.blocos.size()) {
+      // The blocks only grow in number: a count that differs means new ones.
+      inicios.clear();
+      for (const TArenaLeitura::TBloco& bloco : demais.blocos)
+        inicios.push_back(reinterpret_cast<std::uintptr_t>(bloco.get()));
+      std::sort(inicios.begin(), inicios.end());
+    }
+    const auto depois = std::upper_bound(inicios.begin(), inicios.end(), b);
+    return depois != inicios.begin() && b - *(depois - 1) < TArenaLeitura::kBloco;
   }
+  // The starts of the blocks of demais, in address order.
+  mutable std::vector<std::uintptr_t> inicios;
 };
 
 }  // namespace quinvo::dfe

@@ -310,6 +310,27 @@ TEST(FiscXmlDocument, TextElementsHeldBackWriteAsTheirNodes) {
   EXPECT_NE(g.Xml().find("\n  <d>8</d>\n"), std::string::npos);
 }
 
+// A writer's tree of more elements than a few blocks hold, moved to another
+// document that outlives the first: every element leaves the first one's
+// blocks, wherever it lay.
+TEST(FiscXmlDocument, ATreeOverSeveralBlocksMovesToAnotherDocument) {
+  TFiscXmlDocument destino("d");
+  destino.SetSaveOptions(WriterOptions());
+  std::string esperado = "<d><r>";
+  {
+    TFiscXmlDocument origem("x");
+    auto r = origem.CreateElement("r");
+    for (int i = 0; i < 7000; ++i) {
+      r->AddChild("g")->AppendTextElement("a", std::to_string(i));
+      esperado += "<g><a>" + std::to_string(i) + "</a></g>";
+    }
+    destino.Root()->AppendChild(std::move(r));
+  }
+  esperado += "</r></d>";
+  EXPECT_EQ(destino.Xml(), esperado);
+  EXPECT_EQ(destino.Root()->Childrens().Find("r")->Childrens().Count(), 7000);
+}
+
 // A text element whose name is too long to be held back becomes a node at
 // once, after the ones held back before it and before the ones after.
 TEST(FiscXmlDocument, AVeryLongTextElementNameKeepsItsPlace) {
