@@ -199,7 +199,11 @@ void TFiscXmlNode::ReleaseWrappersOnly(bool descartar) {
     }
   for (auto& a : FAttributeList.FItems) a->FFreeOnDestroy = false;
   for (auto& n : FNamespaceList.FItems) n->FFreeOnDestroy = false;
-  FNodeList.FItems.clear();
+  // The last child first: the wrappers go back to the thread's store in the
+  // reverse of the order a writer makes them (each element before its
+  // children, the children in order), so the next tree of the same shape
+  // takes them back in the order of their memory.
+  while (!FNodeList.FItems.empty()) FNodeList.FItems.pop_back();
   DevolverLista(FNodeList.FItems);
   FNodeList.FNos.clear();
   FNodeList.Esquecer();
