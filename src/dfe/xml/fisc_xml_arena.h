@@ -57,8 +57,10 @@ struct TArenaLeitura {
       }
   }
 
-  void* Alocar(std::size_t n) {
-    n = (n + 15) & ~std::size_t{15};
+  // n bytes aligned to 16, or to alinhamento (a power of two below 16) in
+  // blocks that hand out nothing else.
+  void* Alocar(std::size_t n, std::size_t alinhamento = 16) {
+    n = (n + alinhamento - 1) & ~(alinhamento - 1);
     if (n > kBloco) {
       // Left unset, as the blocks: each piece is set as it is handed out.
       grandes.push_back(TBloco(new unsigned char[n]));

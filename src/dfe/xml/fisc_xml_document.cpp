@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <utility>
 
 #include "dfe/base/exception.h"
 #include "dfe/text/fiscal_text.h"
@@ -253,8 +254,9 @@ void TFiscXmlDocument::LembrarFolhas(TFiscXmlNode* node) {
   Ligar<&TFiscXmlNode::FFolhasPrev, &TFiscXmlNode::FFolhasNext>(FComFolhas, node);
 }
 
-void TFiscXmlDocument::EsquecerFolhas(TFiscXmlNode* node, std::size_t escrito) {
+void TFiscXmlDocument::EsquecerFolhas(TFiscXmlNode* node) {
   Desligar<&TFiscXmlNode::FFolhasPrev, &TFiscXmlNode::FFolhasNext>(FComFolhas, node);
+  const std::size_t escrito = std::exchange(node->FEscritoFolhas, 0);
   FPrevisto = FComFolhas ? FPrevisto - std::min(FPrevisto, escrito) : 0;
 }
 

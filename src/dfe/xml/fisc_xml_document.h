@@ -404,14 +404,18 @@ class TFiscXmlNode {
   // The text elements appended by AppendTextElement and not made nodes yet:
   // they follow every child the node has, are written straight from here
   // and become nodes when anything else needs the tree. The node's
-  // _private points at them while there are any.
-  std::unique_ptr<TFolhasPendentes> FFolhas;
+  // _private points at them while there are any. They lie in the
+  // document's blocks (TFiscXmlDocument::NovaFolha) and go with them.
+  TFolhasPendentes* FFolhas = nullptr;
   // Links in the document's list of elements holding such leaves.
   TFiscXmlNode* FFolhasPrev = nullptr;
   TFiscXmlNode* FFolhasNext = nullptr;
   // Set on the wrappers of a subtree about to be freed: what they hold back
   // goes with it.
   bool FDescartando = false;
+  // What the leaves held back take written, their tags and the element's
+  // own included: kept here, so that letting go of a tree reads no leaf.
+  std::uint32_t FEscritoFolhas = 0;
 };
 
 // A reader of a document taken group by group (TFiscXmlDocument::
@@ -524,8 +528,8 @@ class TFiscXmlDocument {
   template <TFiscXmlNode* TFiscXmlNode::*Prev, TFiscXmlNode* TFiscXmlNode::*Next>
   static void Desligar(TFiscXmlNode*& cabeca, TFiscXmlNode* node);
   void LembrarFolhas(TFiscXmlNode* node);
-  // The node out of that list; escrito is what its leaves took written.
-  void EsquecerFolhas(TFiscXmlNode* node, std::size_t escrito);
+  // The node out of that list, with what its leaves took written.
+  void EsquecerFolhas(TFiscXmlNode* node);
   // Every leaf held back in the document's elements made a node.
   void AssentarTodas() const;
   TFiscXmlNode* FComFolhas = nullptr;  // head of the list of elements holding leaves back
@@ -566,6 +570,10 @@ class TFiscXmlDocument {
   std::unique_ptr<TArenaDeElementos> FElementos;
   std::vector<std::unique_ptr<TArenaDeElementos>> FElementosAntigos;
   _xmlNode* NovoElemento(const unsigned char* nome);
+  // Room in the blocks for what an element holds back of its leaves (a
+  // leaf's record with its name and text, or the element's own record):
+  // those of a tree lie one after the other, in the order of the text.
+  void* NovaFolha(std::size_t tamanho);
   bool NaArena(const _xmlNode* n) const;
   bool TemArena() const { return FElementos || !FElementosAntigos.empty(); }
   // Frees n (unlinked) and its subtree; what lies in the blocks stays there.

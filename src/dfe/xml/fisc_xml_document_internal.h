@@ -5,6 +5,7 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -81,23 +82,34 @@ void LevarNomes(xmlNodePtr tree, xmlDocPtr destino);
 
 }  // namespace xml_internal
 
-// The text elements an element holds back: names and texts one after the
-// other in one buffer, a record for each leaf.
+// The text elements an element holds back: a record for each leaf, its
+// name and text right behind it, all in the document's blocks (as the
+// elements are) in the order they were appended, so that the text is
+// written by walking memory forward; nothing of it is freed one by one.
 struct TFolhasPendentes {
   // tfFilho stands for the next child appended as a node among the leaves.
   enum TTipo : std::uint8_t { tfVazia, tfTexto, tfCData, tfFilho };
+  // Longer names are not held back (the leaf is made a node at once).
+  static constexpr std::size_t kNomeMax = 0xFFFF;
   struct TFolha {
-    std::uint32_t nome, tamNome, texto, tamTexto;
-    TTipo tipo;
+    TFolha* proxima = nullptr;
+    std::uint32_t tamTexto = 0;
+    std::uint16_t tamNome = 0;
+    TTipo tipo = tfVazia;
+    const char* Bytes() const { return reinterpret_cast<const char*>(this + 1); }
   };
-  std::string buffer;
-  std::vector<TFolha> folhas;
+  static_assert(sizeof(TFolha) == 16 && alignof(TFolha) == 8);
+  TFolha* primeira = nullptr;
+  TFolha* ultima = nullptr;
   // How many children the node had before the first leaf: those come first.
   std::uint32_t antes = 0;
-  // What the leaves take written, their tags and the element's own included.
-  std::size_t escrito = 0;
-  std::string_view Nome(const TFolha& f) const { return std::string_view(buffer).substr(f.nome, f.tamNome); }
-  std::string_view Texto(const TFolha& f) const { return std::string_view(buffer).substr(f.texto, f.tamTexto); }
+  static std::string_view Nome(const TFolha& f) { return {f.Bytes(), f.tamNome}; }
+  static std::string_view Texto(const TFolha& f) { return {f.Bytes() + f.tamNome, f.tamTexto}; }
+  void Acrescentar(TFolha* f) {
+    if (ultima) ultima->proxima = f;
+    else primeira = f;
+    ultima = f;
+  }
 };
 
 // The blocks of the elements a writer makes (TFiscXmlDocument::FElementos):
@@ -109,6 +121,9 @@ struct TArenaDeElementos {
   alignas(16) unsigned char primeiro[kPrimeiro];
   std::size_t usados = 0;  // of the first block
   TArenaLeitura demais;
+  // The leaves the elements hold back (TFolhasPendentes), apart from the
+  // elements so that Contem walks only the elements' blocks.
+  TArenaLeitura folhas;
 
   xmlNodePtr Novo() {
     void* p = nullptr;
@@ -121,13 +136,23 @@ struct TArenaDeElementos {
     std::memset(p, 0, sizeof(xmlNode));
     return static_cast<xmlNodePtr>(p);
   }
+  // Whether p lies in the blocks: asked once per element when a tree is let
+  // go, so the blocks are looked up by address, not walked.
   bool Contem(const void* p) const {
-    const auto* b = static_cast<const unsigned char*>(p);
-    if (b >= primeiro && b < primeiro + kPrimeiro) return true;
-    for (const TArenaLeitura::TBloco& bloco : demais.blocos)
-      if (b >= bloco.get() && b < bloco.get() + TArenaLeitura::kBloco) return true;
-    return false;
+    const auto b = reinterpret_cast<std::uintptr_t>(p);
+    if (b - reinterpret_cast<std::uintptr_t>(primeiro) < kPrimeiro) return true;
+    if (inicios.size() != demais.blocos.size()) {
+      // The blocks only grow in number: a count that differs means new ones.
+      inicios.clear();
+      for (const TArenaLeitura::TBloco& bloco : demais.blocos)
+        inicios.push_back(reinterpret_cast<std::uintptr_t>(bloco.get()));
+      std::sort(inicios.begin(), inicios.end());
+    }
+    const auto depois = std::upper_bound(inicios.begin(), inicios.end(), b);
+    return depois != inicios.begin() && b - *(depois - 1) < TArenaLeitura::kBloco;
   }
+  // The starts of the blocks of demais, in address order.
+  mutable std::vector<std::uintptr_t> inicios;
 };
 
 }  // namespace quinvo::dfe

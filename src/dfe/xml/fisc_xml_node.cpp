@@ -20,10 +20,10 @@ using namespace xml_internal;
 namespace {
 
 // What this thread let go of, kept for the next taker: a writer makes a
-// wrapper, a leaf record and a children list per group element of a
-// document and lets go of them all with it, and the general allocator is
-// slow at that. At most kMax items of a kind wait: enough for the group
-// elements of an NF-e of 990 items (about 14 an item), so a large document
+// wrapper and a children list per group element of a document and lets go
+// of them all with it, and the general allocator is slow at that. At most
+// kMax items of a kind wait: enough for the group elements of an NF-e of
+// 990 items (about 16 an item), so a large document
 // costs per element what a small one does; the store's own room grows as
 // it is needed. The flag is plain, so it still reads after the store is
 // gone at the thread's end (a document destroyed later then gives its items
@@ -89,11 +89,10 @@ class TBlocoDeInvolucro {
   void* p_ = nullptr;
 };
 
+
 // Children lists of 8 to 64 places are kept; a longer one goes back to the system.
 constexpr std::size_t kListaMin = 8;  // a group seldom has fewer
 constexpr std::size_t kListaMax = 64;
-// Leaf records whose text or records take more than this go back to the system.
-constexpr std::size_t kFolhasTamanhoMax = 1024;
 
 // Room for a list about to get its first child.
 void TomarLista(std::vector<TFiscXmlNodePtr>& lista) {
@@ -104,23 +103,6 @@ void TomarLista(std::vector<TFiscXmlNodePtr>& lista) {
 void DevolverLista(std::vector<TFiscXmlNodePtr>& lista) {
   const std::size_t c = lista.capacity();
   if (c >= kListaMin && c <= kListaMax && lista.empty()) TGuardados<std::vector<TFiscXmlNodePtr>>::Guardar(lista);
-}
-
-std::unique_ptr<TFolhasPendentes> TomarFolhas() {
-  std::unique_ptr<TFolhasPendentes> f;
-  if (!TGuardados<std::unique_ptr<TFolhasPendentes>>::Tomar(f)) f = std::make_unique<TFolhasPendentes>();
-  return f;
-}
-
-void DevolverFolhas(std::unique_ptr<TFolhasPendentes> f) {
-  if (!f || f->buffer.capacity() > kFolhasTamanhoMax ||
-      f->folhas.capacity() * sizeof(TFolhasPendentes::TFolha) > kFolhasTamanhoMax)
-    return;
-  f->buffer.clear();
-  f->folhas.clear();
-  f->antes = 0;
-  f->escrito = 0;
-  TGuardados<std::unique_ptr<TFolhasPendentes>>::Guardar(f);
 }
 
 }  // namespace
@@ -217,7 +199,11 @@ void TFiscXmlNode::ReleaseWrappersOnly(bool descartar) {
     }
   for (auto& a : FAttributeList.FItems) a->FFreeOnDestroy = false;
   for (auto& n : FNamespaceList.FItems) n->FFreeOnDestroy = false;
-  FNodeList.FItems.clear();
+  // The last child first: the wrappers go back to the thread's store in the
+  // reverse of the order a writer makes them (each element before its
+  // children, the children in order), so the next tree of the same shape
+  // takes them back in the order of their memory.
+  while (!FNodeList.FItems.empty()) FNodeList.FItems.pop_back();
   DevolverLista(FNodeList.FItems);
   FNodeList.FNos.clear();
   FNodeList.Esquecer();
@@ -271,22 +257,21 @@ void TFiscXmlNode::SetDocRecursive(TFiscXmlDocument* doc) {
 
 void TFiscXmlNode::AssentarFolhas() {
   if (!FFolhas) return;
-  std::unique_ptr<TFolhasPendentes> f = std::move(FFolhas);
-  if (FXmlDoc) FXmlDoc->EsquecerFolhas(this, f->escrito);
+  const TFolhasPendentes* f = std::exchange(FFolhas, nullptr);
+  if (FXmlDoc) FXmlDoc->EsquecerFolhas(this);
   if (!FXmlNode) return;
   FXmlNode->_private = nullptr;
   // The children appended among the leaves are in the tree already, after
   // the ones from before: each leaf goes in front of the next of them.
   xmlNodePtr c = FXmlNode->children;
   for (std::uint32_t i = 0; i < f->antes && c; ++i) c = c->next;
-  for (const auto& folha : f->folhas) {
-    if (folha.tipo == TFolhasPendentes::tfFilho) {
+  for (const TFolhasPendentes::TFolha* folha = f->primeira; folha; folha = folha->proxima) {
+    if (folha->tipo == TFolhasPendentes::tfFilho) {
       if (c) c = c->next;
       continue;
     }
-    CriarFolha(FXmlNode, f->Nome(folha), folha.tipo, f->Texto(folha), c);
+    CriarFolha(FXmlNode, f->Nome(*folha), folha->tipo, f->Texto(*folha), c);
   }
-  DevolverFolhas(std::move(f));
 }
 
 void TFiscXmlNode::ParaCadaInvolucro(void (*f)(TFiscXmlNode& w, void* dados), void* dados) {
@@ -297,8 +282,8 @@ void TFiscXmlNode::ParaCadaInvolucro(void (*f)(TFiscXmlNode& w, void* dados), vo
 
 void TFiscXmlNode::DescartarFolhas() {
   if (!FFolhas) return;
-  if (FXmlDoc) FXmlDoc->EsquecerFolhas(this, FFolhas->escrito);
-  DevolverFolhas(std::move(FFolhas));
+  if (FXmlDoc) FXmlDoc->EsquecerFolhas(this);
+  FFolhas = nullptr;  // its memory goes with the document's blocks
   if (FXmlNode) FXmlNode->_private = nullptr;
 }
 
@@ -404,7 +389,11 @@ TFiscXmlNode* TFiscXmlNode::AppendChild(TFiscXmlNodePtr node) {
   LevarNomes(n, FXmlNode->doc);
   xmlNodePtr r = xmlAddChild(FXmlNode, n);
   if (!r) return nullptr;  // libxml2 refused: the wrapper releases the node
-  if (entreFolhas) FFolhas->folhas.push_back({0, 0, 0, 0, TFolhasPendentes::tfFilho});
+  if (entreFolhas) {
+    auto* filho = new (FXmlDoc->NovaFolha(sizeof(TFolhasPendentes::TFolha))) TFolhasPendentes::TFolha;
+    filho->tipo = TFolhasPendentes::tfFilho;
+    FFolhas->Acrescentar(filho);
+  }
   if (r != n) {
     // A text merged into the previous text: libxml2 freed the new node.
     node->DropXmlNodes();
@@ -436,27 +425,37 @@ void TFiscXmlNode::AppendTextElement(std::string_view name, std::string_view con
   }
   // Another wrapper of the node holding leaves back: they come first.
   if (FXmlNode->_private && !FFolhas) FXmlDoc->AssentarTodas();
+  // A name too long for a leaf's record: the leaves so far, then this one,
+  // made nodes.
+  if (name.size() > TFolhasPendentes::kNomeMax) {
+    AssentarFolhas();
+    CriarFolha(FXmlNode, name, tipo, content);
+    return;
+  }
   // Held back: written straight from the buffer, a node only when the tree
   // is asked for. The document keeps the sum of what they take written.
   auto Prever = [this](std::size_t n) {
-    FFolhas->escrito += n;
+    FEscritoFolhas += static_cast<std::uint32_t>(n);
     FXmlDoc->FPrevisto += n;
   };
   if (!FFolhas) {
-    FFolhas = TomarFolhas();
+    FFolhas = new (FXmlDoc->NovaFolha(sizeof(TFolhasPendentes))) TFolhasPendentes;
     for (xmlNodePtr c = FXmlNode->children; c; c = c->next) ++FFolhas->antes;
-    FXmlNode->_private = FFolhas.get();
+    FXmlNode->_private = FFolhas;
     FXmlDoc->LembrarFolhas(this);
     Prever(2 * static_cast<std::size_t>(xmlStrlen(FXmlNode->name)) + 5);
   }
   Prever(2 * name.size() + content.size() + 5);
-  std::string& b = FFolhas->buffer;
-  const auto inicio = static_cast<std::uint32_t>(b.size());
-  b.append(name);
-  b.append(content);
-  FFolhas->folhas.push_back({inicio, static_cast<std::uint32_t>(name.size()),
-                             inicio + static_cast<std::uint32_t>(name.size()),
-                             static_cast<std::uint32_t>(content.size()), tipo});
+  // The record, then its name and text.
+  using TFolha = TFolhasPendentes::TFolha;
+  auto* bytes = static_cast<char*>(FXmlDoc->NovaFolha(sizeof(TFolha) + name.size() + content.size()));
+  auto* folha = new (bytes) TFolha;
+  folha->tamNome = static_cast<std::uint16_t>(name.size());
+  folha->tamTexto = static_cast<std::uint32_t>(content.size());
+  folha->tipo = tipo;
+  if (!name.empty()) std::memcpy(bytes + sizeof(TFolha), name.data(), name.size());
+  if (!content.empty()) std::memcpy(bytes + sizeof(TFolha) + name.size(), content.data(), content.size());
+  FFolhas->Acrescentar(folha);
 }
 
 // Brings the wrappers in line with the libxml2 children; a list never read

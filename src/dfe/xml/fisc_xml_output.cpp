@@ -158,9 +158,9 @@ class TEscritaDireta {
       // appended among them, in their order.
       for (std::uint32_t i = 0; i < folhas->antes && c; ++i, c = c->next)
         if (!Filho(c)) return false;
-      for (const auto& folha : folhas->folhas) {
-        if (folha.tipo != TFolhasPendentes::tfFilho) {
-          Folha(*folhas, folha);
+      for (const TFolhasPendentes::TFolha* folha = folhas->primeira; folha; folha = folha->proxima) {
+        if (folha->tipo != TFolhasPendentes::tfFilho) {
+          Folha(*folha);
           continue;
         }
         if (!c || !Filho(c)) return false;
@@ -212,9 +212,9 @@ class TEscritaDireta {
   }
 
   // A leaf held back, as its node would be written.
-  void Folha(const TFolhasPendentes& f, const TFolhasPendentes::TFolha& folha) {
-    const std::string_view nome = f.Nome(folha);
-    if (folha.tipo == TFolhasPendentes::tfTexto && FolhaSimples(nome, f.Texto(folha))) return;
+  void Folha(const TFolhasPendentes::TFolha& folha) {
+    const std::string_view nome = TFolhasPendentes::Nome(folha);
+    if (folha.tipo == TFolhasPendentes::tfTexto && FolhaSimples(nome, TFolhasPendentes::Texto(folha))) return;
     out_ += '<';
     out_ += nome;
     if (folha.tipo == TFolhasPendentes::tfVazia) {
@@ -224,10 +224,10 @@ class TEscritaDireta {
     out_ += '>';
     if (folha.tipo == TFolhasPendentes::tfCData) {
       out_ += "<![CDATA[";
-      out_ += f.Texto(folha);
+      out_ += TFolhasPendentes::Texto(folha);
       out_ += "]]>";
     } else {
-      Escapado(f.Texto(folha), false);
+      Escapado(TFolhasPendentes::Texto(folha), false);
     }
     out_ += "</";
     out_ += nome;

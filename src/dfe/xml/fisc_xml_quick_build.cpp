@@ -29,6 +29,11 @@ _xmlNode* TFiscXmlDocument::NovoElemento(const unsigned char* nome) {
   return n;
 }
 
+void* TFiscXmlDocument::NovaFolha(std::size_t tamanho) {
+  if (!FElementos) FElementos = std::make_unique<TArenaDeElementos>();
+  return FElementos->folhas.Alocar(tamanho, alignof(TFolhasPendentes::TFolha));
+}
+
 bool TFiscXmlDocument::NaArena(const _xmlNode* n) const {
   if (FElementos && FElementos->Contem(n)) return true;
   for (const auto& a : FElementosAntigos)

@@ -1,6 +1,7 @@
 // Signing and schema validation of an NF-e through the facade, with the
-// certificate loaded once and the schema parsed once: of 100 items, and of
-// 10, 100 and 990 (the argument) where growth with the items is measured.
+// certificate loaded once and the schema parsed once: of 10, 100 and 990
+// items (the argument) for signing, validation and both in a row, where the
+// growth with the items is measured; of 100 items for the rest.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -102,16 +103,17 @@ void BM_Validate(benchmark::State& state) {
 }
 BENCHMARK(BM_Validate)->Arg(10)->Arg(100)->Arg(990)->Unit(benchmark::kMillisecond);
 
-void BM_SignAndValidate100Items(benchmark::State& state) {
+void BM_SignAndValidate(benchmark::State& state) {
   if (SemSchemas(state)) return;
-  Bench& b = Shared();
+  Bench b(static_cast<int>(state.range(0)));
   std::string msg;
   for (auto _ : state) {
     std::string s = b.ssl->Assinar(b.xml, "NFe", "infNFe");
     if (!b.ssl->Validar(s, b.schema, msg)) state.SkipWithError(msg.c_str());
   }
+  state.counters["bytes"] = static_cast<double>(b.xml.size());
 }
-BENCHMARK(BM_SignAndValidate100Items)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SignAndValidate)->Arg(10)->Arg(100)->Arg(990)->Unit(benchmark::kMillisecond);
 
 void BM_SignTreeAndValidate100Items(benchmark::State& state) {
   if (SemSchemas(state)) return;

@@ -1,5 +1,6 @@
-// Writing and reading back an NF-e of 100 items; the rate counter is
-// documents per second.
+// Writing and reading back an NF-e of 10, 100 and 990 items (the argument,
+// the layout's largest), to see the cost grow with the items; the rate
+// counter is documents per second.
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -17,7 +18,6 @@ namespace quinvo::nfe {
 namespace {
 
 using bench::BuildNFe;
-using bench::kItems;
 using bench::WriteNFe;
 
 void BM_BuildNFe100(benchmark::State& state) {

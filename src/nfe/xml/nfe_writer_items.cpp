@@ -70,17 +70,17 @@ XNodePtr TNFeXmlWriter::Gerar_Prod(int i) {
   if (p.NVE.Count() > 8) wAlerta("I05a", "NVE", "Numero do item", std::string(kMaxOcorr) + "8");
   std::string cest = tx::SomenteNumeros(p.CEST);
   if (v4 && !cest.empty()) {
-    e->AppendChild(AddNode(tcStr, "I05c", "CEST", 7, 7, 1, cest, "Código Identificador da Substitução Tributária"));
+    EscreverCampo(e.get(), tcStr, "I05c", "CEST", 7, 7, 1, cest, "Código Identificador da Substitução Tributária");
     run(tables::kProdEscala, p);
   }
   if (v4) {
     run(tables::kProdBenef, p);
     for (auto& g : Gerar_gCred(i)) e->AppendChild(std::move(g));
   } else {
-    e->AppendChild(AddNode(tcStr, "I05w", "CEST", 7, 7, 0, cest, "Código Identificador da Substitução Tributária"));
+    EscreverCampo(e.get(), tcStr, "I05w", "CEST", 7, 7, 0, cest, "Código Identificador da Substitução Tributária");
   }
   run(tables::kProdCodigos, p);
-  e->AppendChild(AddNode(tcEsp, "I08", "CFOP", 4, 4, 1, tx::SomenteNumeros(p.CFOP), "CFOP"));
+  EscreverCampo(e.get(), tcEsp, "I08", "CFOP", 4, 4, 1, tx::SomenteNumeros(p.CFOP), "CFOP");
   grupo::Escrever(*this, e.get(), tables::kProdComercial, p, versao, &unitario);
   if (!p.cEANTrib.empty() && p.cEANTrib != "SEM GTIN") {
     std::string m = FiscValidador::ValidarGTIN(p.cEANTrib);
@@ -94,8 +94,8 @@ XNodePtr TNFeXmlWriter::Gerar_Prod(int i) {
   for (const auto& d : p.detExport) e->AppendChild(Gerar_detExport(d));
   if (p.detExport.Count() > 500) wAlerta("I50", "detExport", "Numero do item", std::string(kMaxOcorr) + "500");
   run(tables::kProdPedido, p);
-  e->AppendChild(AddNode(tcStr, "I31", "nItemPed", 1, 6, 0, tx::SomenteNumeros(p.nItemPed),
-                    "Item do Pedido de Compra da DI – adição"));
+  EscreverCampo(e.get(), tcStr, "I31", "nItemPed", 1, 6, 0, tx::SomenteNumeros(p.nItemPed),
+                "Item do Pedido de Compra da DI – adição");
   run(tables::kProdFCI, p);
   if (v4) {
     for (const auto& r : p.rastro) e->AppendChild(Gerar_rastro(r));

@@ -244,6 +244,16 @@ TEST(FiscXmlDocument, TextElementsHeldBackWriteAsTheirNodes) {
          d.Root()->AppendTextElement("c", "3");
          d.Root()->Childrens().Find("g")->AppendTextElement("d", "4");
        }},
+      {"an element handed out while the tree is let go", [&](TFiscXmlDocument& d) {
+         auto e = d.CreateElement("e");
+         e->AppendTextElement("a", "1");
+         d.Root()->AppendTextElement("velho", "0");
+         d.SetRoot(d.CreateElement("r"));
+         e->AppendTextElement("b", std::string(300000, 'y'));  // larger than a block of the document
+         for (int k = 0; k < 2000; ++k) e->AppendTextElement("c", std::to_string(k));
+         d.Root()->AppendChild(std::move(e));
+         d.Root()->AppendTextElement("d", "2");
+       }},
   };
   for (const TCaso& c : casos) {
     for (bool semVazios : {true, false}) {
@@ -286,10 +296,54 @@ TEST(FiscXmlDocument, TextElementsHeldBackWriteAsTheirNodes) {
   for (TFiscXmlNode* c : g.Root()->Childrens()) nomes += c->Name() + ";";
   EXPECT_EQ(nomes, "a;antes;b;depois;c;");
   EXPECT_EQ(g.Root()->Childrens().Find("depois")->Content(), "456");
+  // The texts of an element handed out outlive the tree let go meanwhile.
+  TFiscXmlDocument h("r");
+  h.SetSaveOptions(WriterOptions());
+  casos[std::size(casos) - 1].montar(h);
+  const std::string longo = h.Xml();
+  EXPECT_TRUE(longo.starts_with("<r><e><a>1</a><b>yyy")) << longo.substr(0, 40);
+  EXPECT_TRUE(longo.ends_with("<c>1998</c><c>1999</c></e><d>2</d></r>"));
+  EXPECT_EQ(longo.find("velho"), std::string::npos);
   // Indented output goes through libxml2, from the tree.
   g.SetSaveOptions(TSaveOptions{TSaveOptions::kFormat, TSaveOptions::kNoDecl});
   g.Root()->AppendTextElement("d", "8");
   EXPECT_NE(g.Xml().find("\n  <d>8</d>\n"), std::string::npos);
+}
+
+// A writer's tree of more elements than a few blocks hold, moved to another
+// document that outlives the first: every element leaves the first one's
+// blocks, wherever it lay.
+TEST(FiscXmlDocument, ATreeOverSeveralBlocksMovesToAnotherDocument) {
+  TFiscXmlDocument destino("d");
+  destino.SetSaveOptions(WriterOptions());
+  std::string esperado = "<d><r>";
+  {
+    TFiscXmlDocument origem("x");
+    auto r = origem.CreateElement("r");
+    for (int i = 0; i < 7000; ++i) {
+      r->AddChild("g")->AppendTextElement("a", std::to_string(i));
+      esperado += "<g><a>" + std::to_string(i) + "</a></g>";
+    }
+    destino.Root()->AppendChild(std::move(r));
+  }
+  esperado += "</r></d>";
+  EXPECT_EQ(destino.Xml(), esperado);
+  EXPECT_EQ(destino.Root()->Childrens().Find("r")->Childrens().Count(), 7000);
+}
+
+// A text element whose name is too long to be held back becomes a node at
+// once, after the ones held back before it and before the ones after.
+TEST(FiscXmlDocument, AVeryLongTextElementNameKeepsItsPlace) {
+  const std::string nome(70000, 'n');
+  TFiscXmlDocument d("r");
+  d.SetSaveOptions(WriterOptions());
+  d.Root()->AppendTextElement("a", "1");
+  d.Root()->AddChild("g")->AppendTextElement("b", "2");
+  d.Root()->AppendTextElement(nome, "x");
+  d.Root()->AppendTextElement("c", "3");
+  const std::string esperado = "<r><a>1</a><g><b>2</b></g><" + nome + ">x</" + nome + "><c>3</c></r>";
+  EXPECT_EQ(d.Xml(), esperado);
+  EXPECT_EQ(d.XmlLibXml2(), esperado);
 }
 
 TEST(FiscXmlDocument, OneWellFormedDocumentIsXmlAndNothingElse) {
