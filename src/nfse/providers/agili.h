@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "nfse/providers/own_layout.h"
+#include "nfse/providers/own_layout_documents.h"
 
 namespace quinvo::nfse {
 
@@ -64,9 +65,9 @@ class TFiscNFSeXWebserviceAgili : public TFiscNFSeXWebserviceNoSoap {
 // A request of the vendor and its answer as a row (see agili.cpp).
 struct TPedidoAgili;
 
-class TFiscNFSeProviderAgili : public TOwnLayoutProvider {
+class TFiscNFSeProviderAgili : public TOwnLayoutProviderDe<TNFSeW_Agili, TNFSeR_Agili> {
  public:
-  using TOwnLayoutProvider::TOwnLayoutProvider;
+  using TOwnLayoutProviderDe::TOwnLayoutProviderDe;
   std::string NomeClasse() const override { return "TFiscNFSeProviderAgili"; }
   void Configuracao() override;
   void LerListaMensagens(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& lista,
@@ -83,8 +84,6 @@ class TFiscNFSeProviderAgili : public TOwnLayoutProvider {
 
  protected:
   TCodigosProprios CodigosProprios() const override;
-  std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
-  std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
   std::string EnvolverRps(const std::string& rps) override;
   void GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) override;

@@ -557,12 +557,6 @@ void TFiscNFSeProviderAssessorPublico::Configuracao() {
   FConfigSchemas.Validar = false;
 }
 
-std::unique_ptr<TNFSeWClass> TFiscNFSeProviderAssessorPublico::CriarGeradorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeW_AssessorPublico>(nfse, *this);
-}
-std::unique_ptr<TNFSeRClass> TFiscNFSeProviderAssessorPublico::CriarLeitorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeR_AssessorPublico>(nfse, *this);
-}
 std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderAssessorPublico::CriarWebservice(TMetodo m) {
   return CriarWebserviceDe<TFiscNFSeXWebserviceAssessorPublico>(m, "text/xml");
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "nfse/providers/json_layout.h"
+#include "nfse/providers/own_layout_documents.h"
 
 namespace quinvo::nfse {
 
@@ -70,9 +71,9 @@ class TFiscNFSeXWebserviceBauhaus : public TFiscNFSeXWebserviceRest {
 
 struct TRespostaBauhaus;
 
-class TFiscNFSeProviderBauhaus : public TJsonLayoutProvider {
+class TFiscNFSeProviderBauhaus : public TOwnLayoutProviderDe<TNFSeW_Bauhaus, TNFSeR_Bauhaus, TJsonLayoutProvider> {
  public:
-  using TJsonLayoutProvider::TJsonLayoutProvider;
+  using TOwnLayoutProviderDe::TOwnLayoutProviderDe;
   std::string NomeClasse() const override { return "TFiscNFSeProviderBauhaus"; }
   void Configuracao() override;
   // The vendor's "Message" object as one error (code: characters 6 to 8
@@ -93,8 +94,6 @@ class TFiscNFSeProviderBauhaus : public TJsonLayoutProvider {
   virtual std::string CaminhoEmissao() const { return {}; }
   // Whether a packed XML whose first bytes name no packing is raw deflate.
   virtual bool AnexoSemCabecalho() const { return false; }
-  std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
-  std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
   void GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) override;
   void TratarRetornoEmitir(TNFSeEmiteResponse& r) override;

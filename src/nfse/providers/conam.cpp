@@ -849,12 +849,6 @@ void TFiscNFSeProviderConam::Configuracao() {
   SetXmlNameSpace("");
 }
 
-std::unique_ptr<TNFSeWClass> TFiscNFSeProviderConam::CriarGeradorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeW_Conam>(nfse, *this);
-}
-std::unique_ptr<TNFSeRClass> TFiscNFSeProviderConam::CriarLeitorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeR_Conam>(nfse, *this);
-}
 std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderConam::CriarWebservice(TMetodo m) {
   return CriarWebserviceDe<TFiscNFSeXWebserviceConam>(m, "text/xml");
 }

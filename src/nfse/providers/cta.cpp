@@ -286,12 +286,6 @@ std::string TFiscNFSeProviderCTA200::ResponsavelRetencaoToStr(TnfseResponsavelRe
   return v == rtTomador ? "1" : v == rtIntermediario ? "2" : "";
 }
 
-std::unique_ptr<TNFSeWClass> TFiscNFSeProviderCTA200::CriarGeradorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeW_CTA200>(nfse, *this);
-}
-std::unique_ptr<TNFSeRClass> TFiscNFSeProviderCTA200::CriarLeitorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeR_CTA200>(nfse, *this);
-}
 std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderCTA200::CriarWebservice(TMetodo m) {
   return CriarWebserviceDe<TFiscNFSeXWebserviceCTA200>(m, "text/xml", "POST");
 }

@@ -316,12 +316,6 @@ std::string TFiscNFSeProviderCTAConsult::TributacaoDescricao(TTributacao v) {
   return c ? c->descricao : "";
 }
 
-std::unique_ptr<TNFSeWClass> TFiscNFSeProviderCTAConsult::CriarGeradorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeW_CTAConsult>(nfse, *this);
-}
-std::unique_ptr<TNFSeRClass> TFiscNFSeProviderCTAConsult::CriarLeitorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeR_CTAConsult>(nfse, *this);
-}
 std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderCTAConsult::CriarWebservice(TMetodo m) {
   return CriarWebserviceDe<TFiscNFSeXWebserviceCTAConsult>(m, "text/xml");
 }

@@ -259,12 +259,6 @@ void TFiscNFSeProvidereGoverneISS::Configuracao() {
   FConfigSchemas.Validar = false;
 }
 
-std::unique_ptr<TNFSeWClass> TFiscNFSeProvidereGoverneISS::CriarGeradorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeW_eGoverneISS>(nfse, *this);
-}
-std::unique_ptr<TNFSeRClass> TFiscNFSeProvidereGoverneISS::CriarLeitorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeR_eGoverneISS>(nfse, *this);
-}
 std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProvidereGoverneISS::CriarWebservice(TMetodo m) {
   return CriarWebserviceDe<TFiscNFSeXWebserviceeGoverneISS>(m, "text/xml");
 }

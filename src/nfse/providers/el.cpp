@@ -456,12 +456,6 @@ void TFiscNFSeProviderEL::Configuracao() {
   FConfigSchemas.Validar = false;
 }
 
-std::unique_ptr<TNFSeWClass> TFiscNFSeProviderEL::CriarGeradorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeW_EL>(nfse, *this);
-}
-std::unique_ptr<TNFSeRClass> TFiscNFSeProviderEL::CriarLeitorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeR_EL>(nfse, *this);
-}
 std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderEL::CriarWebservice(TMetodo m) {
   return CriarWebserviceDe<TFiscNFSeXWebserviceEL>(m, "text/xml");
 }

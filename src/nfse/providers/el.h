@@ -10,6 +10,7 @@
 
 #include "nfse/abrasf/writer_abrasf1.h"
 #include "nfse/providers/own_layout.h"
+#include "nfse/providers/own_layout_documents.h"
 
 namespace quinvo::nfse {
 
@@ -56,9 +57,9 @@ class TFiscNFSeXWebserviceEL : public TFiscNFSeXWebserviceSoap11 {
   }
 };
 
-class TFiscNFSeProviderEL : public TOwnLayoutProvider {
+class TFiscNFSeProviderEL : public TOwnLayoutProviderDe<TNFSeW_EL, TNFSeR_EL> {
  public:
-  using TOwnLayoutProvider::TOwnLayoutProvider;
+  using TOwnLayoutProviderDe::TOwnLayoutProviderDe;
   std::string NomeClasse() const override { return "TFiscNFSeProviderEL"; }
   void Configuracao() override;
   // The batch inside a session: opened, sent when a hash came back, closed.
@@ -83,8 +84,6 @@ class TFiscNFSeProviderEL : public TOwnLayoutProvider {
   const TNFSeFechaSessaoResponse& FechaSessaoResponse() const { return FFechaSessao; }
 
  protected:
-  std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
-  std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
   std::string EnvolverRps(const std::string& rps) override;
   void GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) override;

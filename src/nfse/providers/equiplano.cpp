@@ -557,12 +557,6 @@ TSituacaoLoteRps TFiscNFSeProviderEquiplano::StrToSituacaoLoteRps(bool& ok, std:
 }
 std::string TFiscNFSeProviderEquiplano::SituacaoLoteRpsToDescr(TSituacaoLoteRps v) { return kEstados.ToText(v); }
 
-std::unique_ptr<TNFSeWClass> TFiscNFSeProviderEquiplano::CriarGeradorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeW_Equiplano>(nfse, *this);
-}
-std::unique_ptr<TNFSeRClass> TFiscNFSeProviderEquiplano::CriarLeitorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeR_Equiplano>(nfse, *this);
-}
 std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderEquiplano::CriarWebservice(TMetodo m) {
   return CriarWebserviceDe<TFiscNFSeXWebserviceEquiplano>(m, "text/xml");
 }

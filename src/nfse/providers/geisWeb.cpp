@@ -359,12 +359,6 @@ std::string TFiscNFSeProviderGeisWeb::RegimeEspecialTributacaoDescricao(TnfseReg
   return kRegimes.ToText(v);
 }
 
-std::unique_ptr<TNFSeWClass> TFiscNFSeProviderGeisWeb::CriarGeradorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeW_GeisWeb>(nfse, *this);
-}
-std::unique_ptr<TNFSeRClass> TFiscNFSeProviderGeisWeb::CriarLeitorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeR_GeisWeb>(nfse, *this);
-}
 std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderGeisWeb::CriarWebservice(TMetodo m) {
   return CriarWebserviceDe<TFiscNFSeXWebserviceGeisWeb>(m, "text/xml");
 }

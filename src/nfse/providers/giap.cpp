@@ -395,12 +395,6 @@ std::string TFiscNFSeProviderGiap::SimNaoDescricao(TnfseSimNao v) {
 }
 
 // The writer takes its rate format when it writes (Configuracao).
-std::unique_ptr<TNFSeWClass> TFiscNFSeProviderGiap::CriarGeradorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeW_Giap>(nfse, *this);
-}
-std::unique_ptr<TNFSeRClass> TFiscNFSeProviderGiap::CriarLeitorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeR_Giap>(nfse, *this);
-}
 std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderGiap::CriarWebservice(TMetodo m) {
   return CriarWebserviceDe<TFiscNFSeXWebserviceGiap>(m, "application/xml");
 }

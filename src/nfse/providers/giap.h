@@ -12,6 +12,7 @@
 #include "nfse/abrasf/reader_abrasf1.h"
 #include "nfse/abrasf/writer_abrasf1.h"
 #include "nfse/providers/own_layout.h"
+#include "nfse/providers/own_layout_documents.h"
 
 namespace quinvo::nfse {
 
@@ -111,10 +112,10 @@ void TratarCancela(const TPassos& k, TNFSeCancelaNFSeResponse& r);
 }  // namespace giap
 
 // Every member of the family: the row's name is the class name.
-class TFiscNFSeProviderGiap : public TOwnLayoutProvider {
+class TFiscNFSeProviderGiap : public TOwnLayoutProviderDe<TNFSeW_Giap, TNFSeR_Giap> {
  public:
   explicit TFiscNFSeProviderGiap(IFiscNFSeX& o, const TMembroGiap& m = MembroGiap({}))
-      : TOwnLayoutProvider(o), FMembro(m) {}
+      : TOwnLayoutProviderDe(o), FMembro(m) {}
   std::string NomeClasse() const override { return std::string(FMembro.classe); }
   // The row of a class of the family (see TProvedorMembro).
   static const auto& Membro(std::string_view classe) { return MembroGiap(classe); }
@@ -129,8 +130,6 @@ class TFiscNFSeProviderGiap : public TOwnLayoutProvider {
   std::string SituacaoTributariaDescricao(TnfseSituacaoTributaria v) override;
 
  protected:
-  std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
-  std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
   void GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) override;
   void TratarRetornoEmitir(TNFSeEmiteResponse& r) override;

@@ -352,12 +352,6 @@ void TFiscNFSeProviderGoverna::Configuracao() {
   FConfigSchemas.Validar = false;
 }
 
-std::unique_ptr<TNFSeWClass> TFiscNFSeProviderGoverna::CriarGeradorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeW_Governa>(nfse, *this);
-}
-std::unique_ptr<TNFSeRClass> TFiscNFSeProviderGoverna::CriarLeitorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeR_Governa>(nfse, *this);
-}
 std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderGoverna::CriarWebservice(TMetodo m) {
   return CriarWebserviceDe<TFiscNFSeXWebserviceGoverna>(m, "text/xml");
 }

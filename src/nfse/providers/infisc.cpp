@@ -793,14 +793,8 @@ TnfseSimNao TFiscNFSeProviderInfisc::StrToSimNao(bool& ok, std::string_view s) {
   return ValorDe(kSimNaoInfisc, ok, texto::MaiusculasAscii(s));
 }
 
-std::unique_ptr<TNFSeWClass> TFiscNFSeProviderInfisc::CriarGeradorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeW_Infisc>(nfse, *this);
-}
 std::unique_ptr<TNFSeWClass> TFiscNFSeProviderInfisc101::CriarGeradorXml(TNFSe& nfse) {
   return std::make_unique<TNFSeW_Infisc101>(nfse, *this);
-}
-std::unique_ptr<TNFSeRClass> TFiscNFSeProviderInfisc::CriarLeitorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeR_Infisc>(nfse, *this);
 }
 std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderInfisc::CriarWebservice(TMetodo m) {
   return CriarWebserviceDe<TFiscNFSeXWebserviceInfisc>(m, "text/xml");

@@ -356,12 +356,6 @@ void TFiscNFSeProviderPrescon::LerMensagensRetorno(const TFiscXmlNode* raiz, TNF
   }
 }
 
-std::unique_ptr<TNFSeWClass> TFiscNFSeProviderPrescon::CriarGeradorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeW_Prescon>(nfse, *this);
-}
-std::unique_ptr<TNFSeRClass> TFiscNFSeProviderPrescon::CriarLeitorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeR_Prescon>(nfse, *this);
-}
 std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderPrescon::CriarWebservice(TMetodo m) {
   const std::string url = GetWebServiceURL(m);
   ExigirUrl(url, FConfigGeral.Ambiente);

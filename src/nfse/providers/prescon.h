@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "nfse/providers/json_layout.h"
+#include "nfse/providers/own_layout_documents.h"
 
 namespace quinvo::nfse {
 
@@ -43,9 +44,9 @@ class TFiscNFSeXWebservicePrescon : public TFiscNFSeXWebserviceSoap11 {
   std::string Chamar(const std::string& m);
 };
 
-class TFiscNFSeProviderPrescon : public TJsonLayoutProvider {
+class TFiscNFSeProviderPrescon : public TOwnLayoutProviderDe<TNFSeW_Prescon, TNFSeR_Prescon, TJsonLayoutProvider> {
  public:
-  using TJsonLayoutProvider::TJsonLayoutProvider;
+  using TOwnLayoutProviderDe::TOwnLayoutProviderDe;
   std::string NomeClasse() const override { return "TFiscNFSeProviderPrescon"; }
   void Configuracao() override;
   // The description of an answer code of the service ("" for an unknown one).
@@ -56,8 +57,6 @@ class TFiscNFSeProviderPrescon : public TJsonLayoutProvider {
 
  protected:
   std::string AjustarRps(const std::string& rps) const override;
-  std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
-  std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
   void Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
   void TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override;

@@ -212,12 +212,6 @@ void TFiscNFSeProviderRLZ::Configuracao() {
   FConfigSchemas.Validar = false;
 }
 
-std::unique_ptr<TNFSeWClass> TFiscNFSeProviderRLZ::CriarGeradorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeW_RLZ>(nfse, *this);
-}
-std::unique_ptr<TNFSeRClass> TFiscNFSeProviderRLZ::CriarLeitorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeR_RLZ>(nfse, *this);
-}
 std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderRLZ::CriarWebservice(TMetodo m) {
   return CriarWebserviceDe<TFiscNFSeXWebserviceRLZ>(m, "text/xml");
 }

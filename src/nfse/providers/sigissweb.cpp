@@ -546,12 +546,6 @@ std::string TFiscNFSeProviderSigISSWeb::TributacaoDescricao(TTributacao v) {
   return v < std::size(kTextos) ? kTextos[v] : "";
 }
 
-std::unique_ptr<TNFSeWClass> TFiscNFSeProviderSigISSWeb::CriarGeradorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeW_SigISSWeb>(nfse, *this);
-}
-std::unique_ptr<TNFSeRClass> TFiscNFSeProviderSigISSWeb::CriarLeitorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeR_SigISSWeb>(nfse, *this);
-}
 std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderSigISSWeb::CriarWebservice(TMetodo m) {
   const std::string url = GetWebServiceURL(m);
   ExigirUrl(url, FConfigGeral.Ambiente);

@@ -259,12 +259,6 @@ void TFiscNFSeProviderSimple::Configuracao() {
   FConfigSchemas.Validar = false;
 }
 
-std::unique_ptr<TNFSeWClass> TFiscNFSeProviderSimple::CriarGeradorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeW_Simple>(nfse, *this);
-}
-std::unique_ptr<TNFSeRClass> TFiscNFSeProviderSimple::CriarLeitorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeR_Simple>(nfse, *this);
-}
 std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderSimple::CriarWebservice(TMetodo m) {
   return CriarWebserviceDe<TFiscNFSeXWebserviceSimple>(m, "text/xml");
 }

@@ -464,12 +464,6 @@ void TFiscNFSeProviderSmarAPD::Configuracao() {
   Ajustar(kAjustesSmarAPD);
 }
 
-std::unique_ptr<TNFSeWClass> TFiscNFSeProviderSmarAPD::CriarGeradorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeW_SmarAPD>(nfse, *this);
-}
-std::unique_ptr<TNFSeRClass> TFiscNFSeProviderSmarAPD::CriarLeitorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeR_SmarAPD>(nfse, *this);
-}
 std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderSmarAPD::CriarWebservice(TMetodo m) {
   return CriarWebserviceDe<TFiscNFSeXWebserviceSmarAPD>(m, "text/xml");
 }

@@ -192,12 +192,6 @@ void TFiscNFSeProviderSmart4::Configuracao() {
   FConfigSchemas.Validar = false;
 }
 
-std::unique_ptr<TNFSeWClass> TFiscNFSeProviderSmart4::CriarGeradorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeW_Smart4>(nfse, *this);
-}
-std::unique_ptr<TNFSeRClass> TFiscNFSeProviderSmart4::CriarLeitorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeR_Smart4>(nfse, *this);
-}
 std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderSmart4::CriarWebservice(TMetodo m) {
   return CriarWebserviceDe<TFiscNFSeXWebserviceSmart4>(m, "text/xml");
 }

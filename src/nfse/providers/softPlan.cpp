@@ -327,12 +327,6 @@ void TFiscNFSeProviderSoftPlan::Configuracao() {
   s.ConsultarNfse = s.ConsultarDFe = true;
 }
 
-std::unique_ptr<TNFSeWClass> TFiscNFSeProviderSoftPlan::CriarGeradorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeW_SoftPlan>(nfse, *this);
-}
-std::unique_ptr<TNFSeRClass> TFiscNFSeProviderSoftPlan::CriarLeitorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeR_SoftPlan>(nfse, *this);
-}
 std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderSoftPlan::CriarWebservice(TMetodo m) {
   const std::string url = GetWebServiceURL(m);
   ExigirUrl(url, FConfigGeral.Ambiente);

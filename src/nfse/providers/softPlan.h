@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "nfse/providers/own_layout.h"
+#include "nfse/providers/own_layout_documents.h"
 
 namespace quinvo::nfse {
 
@@ -47,9 +48,9 @@ class TFiscNFSeXWebserviceSoftPlan : public TFiscNFSeXWebserviceRest {
   std::string Chamar(const std::string& m);
 };
 
-class TFiscNFSeProviderSoftPlan : public TOwnLayoutProvider {
+class TFiscNFSeProviderSoftPlan : public TOwnLayoutProviderDe<TNFSeW_SoftPlan, TNFSeR_SoftPlan> {
  public:
-  using TOwnLayoutProvider::TOwnLayoutProvider;
+  using TOwnLayoutProviderDe::TOwnLayoutProviderDe;
   std::string NomeClasse() const override { return "TFiscNFSeProviderSoftPlan"; }
   void Configuracao() override;
   // The cancellation of a substitution goes unsigned inside it; the signing
@@ -61,8 +62,6 @@ class TFiscNFSeProviderSoftPlan : public TOwnLayoutProvider {
   static std::string ChaveBasica(const std::string& id, const std::string& segredo);
 
  protected:
-  std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
-  std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
   void Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
   void TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override;

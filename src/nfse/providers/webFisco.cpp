@@ -705,12 +705,6 @@ void TFiscNFSeProviderWebFisco::Configuracao() {
   SetXmlNameSpace("");
 }
 
-std::unique_ptr<TNFSeWClass> TFiscNFSeProviderWebFisco::CriarGeradorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeW_WebFisco>(nfse, *this);
-}
-std::unique_ptr<TNFSeRClass> TFiscNFSeProviderWebFisco::CriarLeitorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeR_WebFisco>(nfse, *this);
-}
 std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderWebFisco::CriarWebservice(TMetodo m) {
   return CriarWebserviceDe<TFiscNFSeXWebserviceWebFisco>(m, "text/xml");
 }
