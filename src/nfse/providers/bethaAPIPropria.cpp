@@ -11,6 +11,7 @@
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/national/dps_writer.h"
 #include "nfse/national/provider_nacional.h"
+#include "nfse/providers/national_api.h"
 #include "nfse/providers/provider_dados.h"
 
 namespace quinvo::nfse::provedores {
@@ -88,17 +89,12 @@ class TFiscNFSeXWebserviceBethaAPIPropria : public TFiscNFSeXWebserviceMisto1 {
   }
 };
 
-class TFiscNFSeProviderBethaAPIPropria final : public TFiscNFSeProviderPadraoNacional, public TFiscNFSeProviderDados {
+class TFiscNFSeProviderBethaAPIPropria final : public TApiNacional<TFiscNFSeProviderPadraoNacional> {
  public:
-  using TFiscNFSeProviderPadraoNacional::TFiscNFSeProviderPadraoNacional;
+  using TApiNacional::TApiNacional;
   std::string NomeClasse() const override { return "TFiscNFSeProviderBethaAPIPropria"; }
 
-  IFiscNFSeX& Owner() override { return FAOwner; }
-  TMetodo Metodo(TServicoNFSe s) override { return MetodoDe(s); }
   void LerMensagensRetornoABRASF(const TFiscXmlNode* n, TNFSeWebserviceResponse& r) override { LerMensagensErro(n, r); }
-  TNotaFiscal& CarregarNfse(TNotaFiscal* nota, const std::string& xml) override { return CarregarXmlNfse(nota, xml); }
-  void SalvarNfse(TNotaFiscal& nota) override { SalvarXmlNfse(nota); }
-  void LerRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override { TratarRetorno(s, r); }
   std::string PrepararRpsDe(TNotaFiscal&, bool, const TDocElement&, TNFSeWebserviceResponse&) override { return {}; }
 
   void Configuracao() override {
@@ -141,11 +137,7 @@ class TFiscNFSeProviderBethaAPIPropria final : public TFiscNFSeProviderPadraoNac
   }
 
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override {
-    const std::string url = GetWebServiceURL(m);
-    if (url.empty())
-      throw dfe::EFiscDFeException(std::string("Não informado a URL de ") +
-                                   (FConfigGeral.Ambiente == dfe::taHomologacao ? "Homologação" : "Produção") +
-                                   ", favor entrar em contato com a Prefeitura ou Provedor.");
+    const std::string url = UrlDoServico(*this, m);
     const bool xml = m == tmConsultarSituacao || m == tmGerar || m == tmEnviarEvento;
     return std::make_unique<TFiscNFSeXWebserviceBethaAPIPropria>(FAOwner, m, url + FPath, FMethod,
                                                                  xml ? "text/xml" : "application/json");

@@ -14,6 +14,7 @@
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/core/notas_fiscais.h"
 #include "nfse/national/provider_nacional.h"
+#include "nfse/providers/national_api.h"
 #include "nfse/providers/provider_dados.h"
 
 namespace quinvo::nfse::provedores {
@@ -119,18 +120,13 @@ class TFiscNFSeXWebserviceCoplanAPIPropria : public TFiscNFSeXWebserviceSoap11 {
   }
 };
 
-class TFiscNFSeProviderCoplanAPIPropria : public TFiscNFSeProviderPadraoNacional, public TFiscNFSeProviderDados {
+class TFiscNFSeProviderCoplanAPIPropria : public TApiNacional<TFiscNFSeProviderPadraoNacional> {
  public:
-  using TFiscNFSeProviderPadraoNacional::TFiscNFSeProviderPadraoNacional;
+  using TApiNacional::TApiNacional;
   std::string NomeClasse() const override { return "TFiscNFSeProviderCoplanAPIPropria"; }
-  IFiscNFSeX& Owner() override { return FAOwner; }
-  TMetodo Metodo(TServicoNFSe s) override { return MetodoDe(s); }
   void LerMensagensRetornoABRASF(const TFiscXmlNode* n, TNFSeWebserviceResponse& r) override {
     LerMensagensErro(n, r);
   }
-  TNotaFiscal& CarregarNfse(TNotaFiscal* nota, const std::string& xml) override { return CarregarXmlNfse(nota, xml); }
-  void SalvarNfse(TNotaFiscal& nota) override { SalvarXmlNfse(nota); }
-  void LerRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override { TratarRetorno(s, r); }
 
   void Configuracao() override {
     TFiscNFSeProviderPadraoNacional::Configuracao();
@@ -172,11 +168,7 @@ class TFiscNFSeProviderCoplanAPIPropria : public TFiscNFSeProviderPadraoNacional
 
  protected:
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override {
-    const std::string url = GetWebServiceURL(m);
-    if (url.empty())
-      throw dfe::EFiscDFeException(std::string("Não informado a URL de ") +
-                                   (FConfigGeral.Ambiente == dfe::taProducao ? "Produção" : "Homologação") +
-                                   ", favor entrar em contato com a Prefeitura ou Provedor.");
+    const std::string url = UrlDoServico(*this, m);
     const bool json = m == tmConsultarEvento || m == tmConsultarDFe || m == tmConsultarParam ||
                       m == tmConsultarNFSePorChave || m == tmObterDANFSE;
     return std::make_unique<TFiscNFSeXWebserviceCoplanAPIPropria>(FAOwner, m, url + FPath, FMethod,

@@ -12,6 +12,7 @@
 #include "nfse/national/dps_writer.h"
 #include "nfse/national/provider_nacional.h"
 #include "nfse/providers/hooks.h"
+#include "nfse/providers/national_api.h"
 #include "nfse/providers/provider_dados.h"
 
 namespace quinvo::nfse::provedores {
@@ -68,17 +69,11 @@ class TFiscNFSeXWebserviceISSDigitalAPIPropria : public TFiscNFSeXWebserviceSoap
   }
 };
 
-class TFiscNFSeProviderISSDigitalAPIPropria : public TFiscNFSeProviderPadraoNacional, public TFiscNFSeProviderDados {
+class TFiscNFSeProviderISSDigitalAPIPropria : public TApiNacional<TFiscNFSeProviderPadraoNacional> {
  public:
-  using TFiscNFSeProviderPadraoNacional::TFiscNFSeProviderPadraoNacional;
+  using TApiNacional::TApiNacional;
   std::string NomeClasse() const override { return "TFiscNFSeProviderISSDigitalAPIPropria"; }
   // What the fuzz target and the hooks see of it (no ABRASF message list).
-  IFiscNFSeX& Owner() override { return FAOwner; }
-  TMetodo Metodo(TServicoNFSe s) override { return MetodoDe(s); }
-  void LerMensagensRetornoABRASF(const dfe::TFiscXmlNode*, TNFSeWebserviceResponse&) override {}
-  TNotaFiscal& CarregarNfse(TNotaFiscal* nota, const std::string& xml) override { return CarregarXmlNfse(nota, xml); }
-  void SalvarNfse(TNotaFiscal& nota) override { SalvarXmlNfse(nota); }
-  void LerRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override { TratarRetorno(s, r); }
 
   void Configuracao() override {
     TFiscNFSeProviderPadraoNacional::Configuracao();
@@ -114,11 +109,7 @@ class TFiscNFSeProviderISSDigitalAPIPropria : public TFiscNFSeProviderPadraoNaci
     return w;
   }
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override {
-    const std::string url = GetWebServiceURL(m);
-    if (url.empty())
-      throw dfe::EFiscDFeException(std::string("Não informado a URL de ") +
-                                   (FConfigGeral.Ambiente == dfe::taHomologacao ? "Homologação" : "Produção") +
-                                   ", favor entrar em contato com a Prefeitura ou Provedor.");
+    const std::string url = UrlDoServico(*this, m);
     const bool xml = m == tmConsultarSituacao || m == tmConsultarLote || m == tmGerar;
     return std::make_unique<TFiscNFSeXWebserviceISSDigitalAPIPropria>(FAOwner, m, url + FPath, FMethod,
                                                                        xml ? "text/xml" : "application/json");
