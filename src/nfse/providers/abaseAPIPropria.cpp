@@ -13,13 +13,11 @@
 #include "nfse/providers/hooks.h"
 #include "nfse/providers/national_api.h"
 #include "nfse/providers/provider_dados.h"
+#include "nfse/providers/source_names.h"
 
 namespace quinvo::nfse::provedores {
 
 namespace {
-
-namespace texto = dfe::texto;
-using dfe::TFiscXmlNode;
 
 class TFiscNFSeXWebserviceABaseAPIPropria : public TFiscNFSeXWebservicePadraoNacional {
  public:

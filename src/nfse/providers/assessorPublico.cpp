@@ -14,13 +14,9 @@
 #include "nfse/provider/ini_campos.h"
 #include "nfse/providers/provider_dados.h"
 #include "nfse/providers/smart4.h"
+#include "nfse/providers/source_names.h"
 
 namespace quinvo::nfse {
-
-namespace texto = dfe::texto;
-using dfe::TFiscXmlNode;
-using dfe::TFiscXmlNodePtr;
-using dfe::grupo::TCampo;
 
 namespace {
 

@@ -13,13 +13,11 @@
 #include "nfse/national/provider_nacional.h"
 #include "nfse/providers/national_api.h"
 #include "nfse/providers/provider_dados.h"
+#include "nfse/providers/source_names.h"
 
 namespace quinvo::nfse::provedores {
 
 namespace {
-
-namespace texto = dfe::texto;
-using dfe::TFiscXmlNode;
 
 // The vendor's DPS namespace and the host its actions continue.
 constexpr const char* kNSDBetha = "http://www.betha.com.br/e-nota-dps";
@@ -114,15 +112,7 @@ class TFiscNFSeProviderBethaAPIPropria final : public TApiNacional<TFiscNFSeProv
   }
 
   // The component's schema folder, the provider's name and the layout version.
-  std::string GetSchemaPath() override {
-    auto& cfg = FAOwner.ConfiguracoesNFSe();
-    auto barra = [](std::string s) {
-      if (!s.empty() && s.back() != '/' && s.back() != '\\') s += '/';
-      return s;
-    };
-    return barra(barra(cfg.Arquivos().PathSchemas()) + cfg.Geral().xProvedor) + VersaoNFSeToStr(cfg.Geral().Versao()) +
-           "/";
-  }
+  std::string GetSchemaPath() override { return PastaSchemasApiPropria(FAOwner, false); }
 
  protected:
   std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override {

@@ -15,14 +15,13 @@
 #include "nfse/providers/national_api.h"
 #include "nfse/providers/own_layout_json_text.h"
 #include "nfse/providers/provider_dados.h"
+#include "nfse/providers/source_names.h"
 #include "nlohmann/json.hpp"
 
 namespace quinvo::nfse::provedores {
 
 namespace {
 
-namespace texto = dfe::texto;
-using dfe::TFiscXmlNode;
 using nlohmann::json;
 
 // The note's document is the national NFS-e itself, not a DPS.

@@ -16,14 +16,10 @@
 #include "nfse/provider/ini_campos.h"
 #include "nfse/providers/own_layout_writing.h"
 #include "nfse/providers/provider_dados.h"
+#include "nfse/providers/source_names.h"
 #include "platform/base/number.h"
 
 namespace quinvo::nfse {
-
-namespace texto = dfe::texto;
-using dfe::TFiscXmlNode;
-using dfe::TFiscXmlNodePtr;
-using dfe::grupo::TCampo;
 
 namespace {
 

@@ -16,13 +16,11 @@
 #include "nfse/national/provider_nacional.h"
 #include "nfse/providers/national_api.h"
 #include "nfse/providers/provider_dados.h"
+#include "nfse/providers/source_names.h"
 
 namespace quinvo::nfse::provedores {
 
 namespace {
-
-namespace texto = dfe::texto;
-using dfe::TFiscXmlNode;
 
 std::string Attr(const std::string& n, const std::string& v) { return " " + n + "=\"" + v + "\""; }
 std::string Esc(const std::string& s) { return texto::EscaparXml(s); }

@@ -11,14 +11,12 @@
 #include "nfse/core/notas_fiscais.h"
 #include "nfse/providers/own_layout_labelled.h"
 #include "nfse/providers/provider_dados.h"
+#include "nfse/providers/source_names.h"
 #include "platform/crypto/crypto.h"
 #include "platform/crypto/encoding.h"
 
 namespace quinvo::nfse {
 
-namespace texto = dfe::texto;
-using dfe::TFiscXmlNode;
-using dfe::grupo::TCampo;
 using namespace dfe;  // the field kinds
 
 // ---- shared by the two CTA layouts -------------------------------------------

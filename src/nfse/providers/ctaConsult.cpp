@@ -6,12 +6,10 @@
 #include "nfse/providers/cta.h"
 #include "nfse/providers/own_layout_xml_namespace.h"
 #include "nfse/providers/provider_dados.h"
+#include "nfse/providers/source_names.h"
 
 namespace quinvo::nfse {
 
-namespace texto = dfe::texto;
-using dfe::TFiscXmlNode;
-using dfe::grupo::TCampo;
 using namespace dfe;  // the field kinds
 
 // ---- CTAConsult writer -------------------------------------------------------------

@@ -12,14 +12,12 @@
 #include "nfse/providers/hooks.h"
 #include "nfse/providers/national_document.h"
 #include "nfse/providers/provider_dados.h"
+#include "nfse/providers/source_names.h"
 
 namespace quinvo::nfse::provedores {
 
 namespace {
 
-namespace texto = dfe::texto;
-using dfe::TFiscXmlNode;
-using dfe::TFiscXmlNodePtr;
 using dfe::tcStr;
 using dfe::tcInt;
 using dfe::tcDe2;

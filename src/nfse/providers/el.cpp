@@ -12,13 +12,10 @@
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/core/notas_fiscais.h"
 #include "nfse/providers/provider_dados.h"
+#include "nfse/providers/source_names.h"
 #include "platform/base/text.h"
 
 namespace quinvo::nfse {
-
-namespace texto = dfe::texto;
-using dfe::TFiscXmlNode;
-using dfe::grupo::TCampo;
 
 namespace {
 

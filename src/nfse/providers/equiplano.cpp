@@ -13,14 +13,11 @@
 #include "nfse/core/notas_fiscais.h"
 #include "nfse/model/code_tables.h"
 #include "nfse/providers/provider_dados.h"
+#include "nfse/providers/source_names.h"
 
 namespace quinvo::nfse {
 
-namespace texto = dfe::texto;
 using dfe::TFiscTipoCampo;
-using dfe::TFiscVariant;
-using dfe::TFiscXmlNode;
-using dfe::TFiscXmlNodePtr;
 
 namespace {
 

@@ -14,14 +14,10 @@
 #include "nfse/model/code_tables.h"
 #include "nfse/providers/provider_dados.h"
 #include "nfse/providers/own_layout_note_reading.h"
+#include "nfse/providers/source_names.h"
 
 namespace quinvo::nfse {
 
-namespace texto = dfe::texto;
-using dfe::TFiscVariant;
-using dfe::TFiscXmlNode;
-using dfe::TFiscXmlNodePtr;
-using dfe::grupo::TCampo;
 using dfe::TFiscTipoCampo;
 
 namespace {

@@ -9,13 +9,9 @@
 #include "dfe/xml/fisc_xml_base.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/core/notas_fiscais.h"
+#include "nfse/providers/source_names.h"
 
 namespace quinvo::nfse {
-
-namespace texto = dfe::texto;
-using dfe::TFiscXmlNode;
-using dfe::TFiscXmlNodePtr;
-using dfe::grupo::TCampo;
 
 namespace {
 

@@ -9,13 +9,11 @@
 #include "dfe/xml/fisc_xml_base.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/providers/provider_dados.h"
+#include "nfse/providers/source_names.h"
 #include "platform/base/datetime.h"
 
 namespace quinvo::nfse {
 
-namespace texto = dfe::texto;
-using dfe::TFiscXmlNode;
-using dfe::TFiscXmlNodePtr;
 using namespace dfe;  // the field kinds
 
 namespace {

@@ -14,13 +14,11 @@
 #include "nfse/providers/hooks.h"
 #include "nfse/providers/national_api.h"
 #include "nfse/providers/provider_dados.h"
+#include "nfse/providers/source_names.h"
 
 namespace quinvo::nfse::provedores {
 
 namespace {
-
-namespace texto = dfe::texto;
-using dfe::TFiscXmlNode;
 
 // The vendor's service namespace (also ISSDigital 2.00's).
 constexpr const char* kNameSpaceISSDigital = "http://ws.issdigital.com.br/nfse";

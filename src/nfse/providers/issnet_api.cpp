@@ -23,15 +23,13 @@
 #include "nfse/providers/hooks.h"
 #include "nfse/providers/issnet_links.h"
 #include "nfse/providers/national_api.h"
+#include "nfse/providers/source_names.h"
 #include "platform/base/clock.h"
 
 namespace quinvo::nfse::provedores {
 
 namespace {
 
-namespace texto = dfe::texto;
-using dfe::TFiscXmlNode;
-using dfe::TFiscXmlNodePtr;
 using dfe::tcDat;
 using dfe::tcInt;
 using dfe::tcStr;

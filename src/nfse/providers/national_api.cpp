@@ -95,15 +95,15 @@ std::string AutorizacaoBasica(const std::string& usuario, const std::string& sen
   return "Basic " + crypto::Base64Encode(texto::Utf8ParaWin1252(usuario + ":" + senha));
 }
 
-std::string PastaSchemasApiPropria(IFiscNFSeX& owner) {
+std::string ComBarra(std::string pasta) {
+  if (!pasta.empty() && pasta.back() != '/' && pasta.back() != '\\') pasta += '/';
+  return pasta;
+}
+
+std::string PastaSchemasApiPropria(IFiscNFSeX& owner, bool nacional) {
   auto& cfg = owner.ConfiguracoesNFSe();
-  auto barra = [](std::string s) {
-    if (!s.empty() && s.back() != '/' && s.back() != '\\') s += '/';
-    return s;
-  };
-  return barra(barra(cfg.Arquivos().PathSchemas()) +
-               (cfg.Geral().APIPropria() ? std::string("PadraoNacional") : cfg.Geral().xProvedor)) +
-         VersaoNFSeToStr(cfg.Geral().Versao()) + "/";
+  const std::string nome = nacional && cfg.Geral().APIPropria() ? std::string("PadraoNacional") : cfg.Geral().xProvedor;
+  return ComBarra(ComBarra(cfg.Arquivos().PathSchemas()) + nome) + VersaoNFSeToStr(cfg.Geral().Versao()) + "/";
 }
 
 std::string JsonTexto(const nlohmann::json& j, const char* nome) {

@@ -85,10 +85,13 @@ std::string TextoDaMensagem(const std::string& s);
 // decode it).
 std::string AutorizacaoBasica(const std::string& usuario, const std::string& senha);
 
+// A folder's path ending in a "/" (one ending in "/" or "\\", or empty, as it is).
+std::string ComBarra(std::string pasta);
 // The schema folder of an own API: the component's schema folder,
-// "PadraoNacional" with the own-API switch (else the provider's name) and
-// the layout version, no environment folder.
-std::string PastaSchemasApiPropria(IFiscNFSeX& owner);
+// "PadraoNacional" with the own-API switch (else, and always when not
+// `nacional`, the provider's name) and the layout version, no environment
+// folder.
+std::string PastaSchemasApiPropria(IFiscNFSeX& owner, bool nacional = true);
 
 // A member as text ("" when absent or null; numbers as written).
 std::string JsonTexto(const nlohmann::json& j, const char* nome);

@@ -11,12 +11,11 @@
 #include "nfse/core/notas_fiscais.h"
 #include "nfse/providers/own_layout_documents.h"
 #include "nfse/providers/provider_dados.h"
+#include "nfse/providers/source_names.h"
 
 namespace quinvo::nfse {
 
-namespace texto = dfe::texto;
 using namespace json_layout;
-using dfe::TFiscXmlNode;
 
 namespace {
 

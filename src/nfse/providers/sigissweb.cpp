@@ -15,12 +15,9 @@
 #include "nfse/core/notas_fiscais.h"
 #include "nfse/providers/own_layout_note_reading.h"
 #include "nfse/providers/provider_dados.h"
+#include "nfse/providers/source_names.h"
 
 namespace quinvo::nfse {
-
-namespace texto = dfe::texto;
-using dfe::TFiscXmlNode;
-using dfe::grupo::TCampo;
 
 namespace {
 

@@ -13,14 +13,12 @@
 #include "nfse/national/dps_writer.h"
 #include "nfse/providers/national_api.h"
 #include "nfse/providers/own_layout_xml_namespace.h"
+#include "nfse/providers/source_names.h"
 #include "platform/base/text.h"
 
 namespace quinvo::nfse::provedores {
 
 namespace {
-
-namespace texto = dfe::texto;
-using dfe::TFiscXmlNode;
 
 // The vendor's service namespace when the services table names none.
 constexpr const char* kNameSpaceSilTecnologia = "http://www.siltecnologia.com.br/";

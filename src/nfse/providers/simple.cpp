@@ -5,14 +5,10 @@
 #include "dfe/xml/fisc_xml_base.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/core/notas_fiscais.h"
+#include "nfse/providers/source_names.h"
 #include "platform/base/clock.h"
 
 namespace quinvo::nfse {
-
-namespace texto = dfe::texto;
-using dfe::TFiscVariant;
-using dfe::TFiscXmlNode;
-using dfe::grupo::TCampo;
 
 namespace {
 constexpr std::pair<TTipoTributacaoRPS, std::string_view> kTributacaoSimple[] = {

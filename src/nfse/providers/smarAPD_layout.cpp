@@ -10,16 +10,12 @@
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/core/notas_fiscais.h"
 #include "nfse/providers/provider_dados.h"
+#include "nfse/providers/source_names.h"
 #include "platform/base/clock.h"
 #include "platform/crypto/crypto.h"
 #include "platform/crypto/encoding.h"
 
 namespace quinvo::nfse {
-
-namespace texto = dfe::texto;
-using dfe::TFiscVariant;
-using dfe::TFiscXmlNode;
-using dfe::grupo::TCampo;
 
 std::string HashSenhaSmarAPD(const std::string& senha) {
   std::string b = texto::Utf8ParaWin1252(senha);

@@ -12,14 +12,10 @@
 #include "nfse/core/notas_fiscais.h"
 #include "nfse/providers/own_layout_json_text.h"
 #include "nfse/providers/provider_dados.h"
+#include "nfse/providers/source_names.h"
 #include "platform/crypto/encoding.h"
 
 namespace quinvo::nfse {
-
-namespace texto = dfe::texto;
-using dfe::TFiscVariant;
-using dfe::TFiscXmlNode;
-using dfe::grupo::TCampo;
 
 namespace {
 

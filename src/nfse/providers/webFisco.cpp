@@ -1,3 +1,4 @@
+#include "nfse/providers/source_names.h"
 #include "nfse/providers/webFisco.h"
 
 #include <cstdio>
@@ -14,11 +15,7 @@
 
 namespace quinvo::nfse {
 
-namespace texto = dfe::texto;
 using dfe::TFiscTipoCampo;
-using dfe::TFiscVariant;
-using dfe::TFiscXmlNode;
-using dfe::TFiscXmlNodePtr;
 using dfe::FiscValidador::FormatarCNPJ;
 using dfe::FiscValidador::FormatarCNPJouCPF;
 
@@ -420,7 +417,6 @@ const std::span<const std::span<const TParam>> kListas[] = {kLista100, kLista101
 }  // namespace
 
 bool TNFSeW_WebFisco::GerarXml() { return Escrever(*this, NFSe, kListas[MembroWebFisco(FpAOwner.NomeClasse()).v101]); }
-
 
 // ---- reader ------------------------------------------------------------------
 
