@@ -12,6 +12,7 @@
 #include "nfse/national/provider_nacional.h"
 #include "nfse/providers/hooks.h"
 #include "nfse/providers/national_api.h"
+#include "nfse/providers/own_layout.h"
 #include "nfse/providers/provider_dados.h"
 #include "nfse/providers/source_names.h"
 
@@ -133,11 +134,7 @@ class TFiscNFSeProviderABaseAPIPropria final : public TApiNacional<TFiscNFSeProv
         return TFiscNFSeProviderPadraoNacional::TratarRetorno(s, r);
       default: return TFiscNFSeProviderPadraoNacional::TratarRetorno(s, r);
     }
-    if (r.ArquivoRetorno.empty()) return (void)r.AdicionarErro("X201", "WebService retornou um XML vazio.");
-    try {
-      dfe::TFiscXmlDocument d;
-      d.LoadFromXml(r.ArquivoRetorno);
-      const TFiscXmlNode* raiz = d.Root();
+    LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
       if (s == TServicoNFSe::EnviarEvento) return TratarRetornoEvento(raiz, r);
       LerMensagensErro(raiz, r, "Erros", "Erro");
       r.Sucesso = r.Erros().Count() == 0;
@@ -155,9 +152,7 @@ class TFiscNFSeProviderABaseAPIPropria final : public TApiNacional<TFiscNFSeProv
         }
         default: return TratarRetornoDps(raiz, r);
       }
-    } catch (const std::exception& e) {
-      r.AdicionarErro("X999", std::string("Erro de Conexão: ") + e.what());
-    }
+    });
   }
 
  private:

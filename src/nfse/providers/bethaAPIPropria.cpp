@@ -12,6 +12,7 @@
 #include "nfse/national/dps_writer.h"
 #include "nfse/national/provider_nacional.h"
 #include "nfse/providers/national_api.h"
+#include "nfse/providers/own_layout.h"
 #include "nfse/providers/provider_dados.h"
 #include "nfse/providers/source_names.h"
 
@@ -159,11 +160,7 @@ class TFiscNFSeProviderBethaAPIPropria final : public TApiNacional<TFiscNFSeProv
   void TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override {
     if (s != TServicoNFSe::Emitir && s != TServicoNFSe::ConsultaSituacao && s != TServicoNFSe::EnviarEvento)
       return TFiscNFSeProviderPadraoNacional::TratarRetorno(s, r);
-    if (r.ArquivoRetorno.empty()) return (void)r.AdicionarErro("X201", "WebService retornou um XML vazio.");
-    try {
-      dfe::TFiscXmlDocument d;
-      d.LoadFromXml(r.ArquivoRetorno);
-      const TFiscXmlNode* raiz = d.Root();
+    LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
       if (s == TServicoNFSe::ConsultaSituacao) {
         const TFiscXmlNode* n = raiz && (raiz->LocalName() == "ConsultarStatusDpsResposta" ||
                                          raiz->LocalName() == "ConsultarStatusDpsEmissaoResposta")
@@ -185,9 +182,7 @@ class TFiscNFSeProviderBethaAPIPropria final : public TApiNacional<TFiscNFSeProv
         if (s == TServicoNFSe::Emitir) LerEmissao(raiz, r);
       }
       r.Sucesso = r.Erros().Count() == 0;
-    } catch (const std::exception& e) {
-      r.AdicionarErro("X999", std::string("Erro de Conexão: ") + e.what());
-    }
+    });
   }
 
  private:

@@ -15,6 +15,7 @@
 #include "nfse/core/notas_fiscais.h"
 #include "nfse/national/provider_nacional.h"
 #include "nfse/providers/national_api.h"
+#include "nfse/providers/own_layout.h"
 #include "nfse/providers/provider_dados.h"
 #include "nfse/providers/source_names.h"
 
@@ -208,11 +209,7 @@ class TFiscNFSeProviderCoplanAPIPropria : public TApiNacional<TFiscNFSeProviderP
                          s == TServicoNFSe::SubstituiNFSe ||
                          (s == TServicoNFSe::ConsultaNFSe && w.ConsultaNFSe.InfConsultaNFSe().tpConsulta != tcPorChave);
     if (!proprio) return TFiscNFSeProviderPadraoNacional::TratarRetorno(s, r);
-    if (r.ArquivoRetorno.empty()) return (void)r.AdicionarErro("X201", "WebService retornou um XML vazio.");
-    try {
-      dfe::TFiscXmlDocument d;
-      d.LoadFromXml(r.ArquivoRetorno);
-      const TFiscXmlNode* raiz = d.Root();
+    LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
       if (!raiz) return (void)r.AdicionarErro("X201", "WebService retornou um XML vazio.");
       switch (s) {
         case TServicoNFSe::Emitir: return TratarRetornoEmitir(raiz, w.Emite);
@@ -223,9 +220,7 @@ class TFiscNFSeProviderCoplanAPIPropria : public TApiNacional<TFiscNFSeProviderP
         case TServicoNFSe::SubstituiNFSe: return TratarRetornoSubstituiNFSe(raiz, w.SubstituiNFSe);
         default: return;
       }
-    } catch (const std::exception& e) {
-      r.AdicionarErro("X999", std::string("Erro de Conexão: ") + e.what());
-    }
+    });
   }
 
  public:

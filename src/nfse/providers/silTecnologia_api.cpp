@@ -12,6 +12,7 @@
 #include "nfse/national/dps_reader.h"
 #include "nfse/national/dps_writer.h"
 #include "nfse/providers/national_api.h"
+#include "nfse/providers/own_layout.h"
 #include "nfse/providers/own_layout_xml_namespace.h"
 #include "nfse/providers/source_names.h"
 #include "platform/base/text.h"
@@ -171,11 +172,7 @@ class TFiscNFSeProviderSilTecnologiaAPIPropria final : public TApiNacional<TFisc
   void TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override {
     if (s != TServicoNFSe::Emitir && s != TServicoNFSe::EnviarEvento)
       return TratarRetornoNacional(s, r);
-    if (r.ArquivoRetorno.empty()) return (void)r.AdicionarErro("X201", "WebService retornou um XML vazio.");
-    try {
-      dfe::TFiscXmlDocument d;
-      d.LoadFromXml(r.ArquivoRetorno);
-      const TFiscXmlNode* raiz = d.Root();
+    LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
       LerMensagens(raiz, r, "listaMensagens", "mensagem");
       r.Data = DataHora(raiz, "dhRecebimento");
       r.Protocolo = Texto(raiz, "protocolo");
@@ -186,9 +183,7 @@ class TFiscNFSeProviderSilTecnologiaAPIPropria final : public TApiNacional<TFisc
       r.Situacao = Texto(raiz, "Status");
       r.NumeroNota = Texto(raiz, "nNFSe");
       r.Link = Texto(raiz, "chaveAcesso");
-    } catch (const std::exception& e) {
-      r.AdicionarErro("X999", std::string("Erro de Conexão: ") + e.what());
-    }
+    });
   }
 
  private:
