@@ -9,6 +9,7 @@
 
 #include "nfse/providers/json_layout.h"
 #include "nfse/providers/own_layout_documents.h"
+#include "nfse/providers/webservice_one_call.h"
 
 namespace quinvo::nfse {
 
@@ -49,14 +50,12 @@ class TNFSeR_Bauhaus : public TNFSeRClass {
   std::string ComCRLF(const std::string& s) const;
 };
 
-class TFiscNFSeXWebserviceBauhaus : public TFiscNFSeXWebserviceRest {
+// The services the vendor offers, each through its one call.
+inline constexpr uint32_t kServicosBauhaus = servico_ws::GerarNFSe | servico_ws::ConsultarNFSePorRps |
+    servico_ws::ConsultarNFSe | servico_ws::Cancelar | servico_ws::SubstituirNFSe;
+class TFiscNFSeXWebserviceBauhaus : public TWebserviceDeUmaChamada<TFiscNFSeXWebserviceRest, kServicosBauhaus> {
  public:
-  using TFiscNFSeXWebserviceRest::TFiscNFSeXWebserviceRest;
-  std::string GerarNFSe(const std::string&, const std::string& m) override { return Chamar(m); }
-  std::string ConsultarNFSePorRps(const std::string&, const std::string& m) override { return Chamar(m); }
-  std::string ConsultarNFSe(const std::string&, const std::string& m) override { return Chamar(m); }
-  std::string Cancelar(const std::string&, const std::string& m) override { return Chamar(m); }
-  std::string SubstituirNFSe(const std::string&, const std::string& m) override { return Chamar(m); }
+  using TWebserviceDeUmaChamada::TWebserviceDeUmaChamada;
   // "}"}" repaired to "}}" (the vendor's stray quote), the declaration cut.
   static std::string Reparar(std::string s);
 
@@ -66,7 +65,7 @@ class TFiscNFSeXWebserviceBauhaus : public TFiscNFSeXWebserviceRest {
   std::string TratarXmlRetornado(const std::string& aXML) override;
 
  private:
-  std::string Chamar(const std::string& m);
+  std::string Chamar(const std::string& m) override;
 };
 
 struct TRespostaBauhaus;

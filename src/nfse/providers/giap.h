@@ -13,6 +13,7 @@
 #include "nfse/abrasf/writer_abrasf1.h"
 #include "nfse/providers/own_layout.h"
 #include "nfse/providers/own_layout_documents.h"
+#include "nfse/providers/webservice_one_call.h"
 
 namespace quinvo::nfse {
 
@@ -66,22 +67,16 @@ using TNFSeR_Balker = TNFSeR_Giap;
 // Posts the message as it is with "Authorization" (InscMun-WSChaveAutoriz)
 // and "postman-token" (WSChaveAutoriz); plain-text answers become one
 // message of a "notaFiscal".
-class TFiscNFSeXWebserviceGiap : public TFiscNFSeXWebserviceNoSoap {
+// The services the vendor offers, each through its one call.
+inline constexpr uint32_t kServicosGiap = servico_ws::Recepcionar | servico_ws::ConsultarNFSePorRps |
+    servico_ws::Cancelar;
+class TFiscNFSeXWebserviceGiap : public TWebserviceDeUmaChamada<TFiscNFSeXWebserviceNoSoap, kServicosGiap> {
  public:
-  using TFiscNFSeXWebserviceNoSoap::TFiscNFSeXWebserviceNoSoap;
-  std::string Recepcionar(const std::string& c, const std::string& m) override { return Chamar(m); }
-  std::string ConsultarNFSePorRps(const std::string& c, const std::string& m) override { return Chamar(m); }
-  std::string Cancelar(const std::string& c, const std::string& m) override { return Chamar(m); }
+  using TWebserviceDeUmaChamada::TWebserviceDeUmaChamada;
 
  protected:
   void SetHeaders(std::vector<std::string>& headers) override;
   std::string TratarXmlRetornado(const std::string& aXML) override;
-
- private:
-  std::string Chamar(const std::string& m) {
-    MsgOrig = m;
-    return Executar({}, m, {}, {});
-  }
 };
 using TFiscNFSeXWebserviceBalker = TFiscNFSeXWebserviceGiap;
 using TFiscNFSeXWebserviceGiap101 = TFiscNFSeXWebserviceGiap;

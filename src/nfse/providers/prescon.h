@@ -10,6 +10,7 @@
 
 #include "nfse/providers/json_layout.h"
 #include "nfse/providers/own_layout_documents.h"
+#include "nfse/providers/webservice_one_call.h"
 
 namespace quinvo::nfse {
 
@@ -26,13 +27,12 @@ class TNFSeR_Prescon : public TNFSeRClass {
   bool LerXmlNfse(const dfe::TFiscXmlNode* raiz);
 };
 
-class TFiscNFSeXWebservicePrescon : public TFiscNFSeXWebserviceSoap11 {
+// The services the vendor offers, each through its one call.
+inline constexpr uint32_t kServicosPrescon = servico_ws::Recepcionar | servico_ws::ConsultarNFSePorFaixa |
+    servico_ws::Cancelar | servico_ws::GerarToken;
+class TFiscNFSeXWebservicePrescon : public TWebserviceDeUmaChamada<TFiscNFSeXWebserviceSoap11, kServicosPrescon> {
  public:
-  using TFiscNFSeXWebserviceSoap11::TFiscNFSeXWebserviceSoap11;
-  std::string Recepcionar(const std::string&, const std::string& m) override { return Chamar(m); }
-  std::string ConsultarNFSePorFaixa(const std::string&, const std::string& m) override { return Chamar(m); }
-  std::string Cancelar(const std::string&, const std::string& m) override { return Chamar(m); }
-  std::string GerarToken(const std::string&, const std::string& m) override { return Chamar(m); }
+  using TWebserviceDeUmaChamada::TWebserviceDeUmaChamada;
   std::string ConsultarNFSePorRps(const std::string&, const std::string& m) override;
 
  protected:
@@ -41,7 +41,7 @@ class TFiscNFSeXWebservicePrescon : public TFiscNFSeXWebserviceSoap11 {
   bool RecusaPaginaHtml() const override { return true; }
 
  private:
-  std::string Chamar(const std::string& m);
+  std::string Chamar(const std::string& m) override;
 };
 
 class TFiscNFSeProviderPrescon : public TOwnLayoutProviderDe<TNFSeW_Prescon, TNFSeR_Prescon, TJsonLayoutProvider> {
