@@ -15,6 +15,7 @@
 #include "nfse/providers/own_layout.h"
 #include "nfse/providers/provider_dados.h"
 #include "nfse/providers/source_names.h"
+#include "nfse/providers/webservice_one_call.h"
 
 namespace quinvo::nfse::provedores {
 
@@ -45,9 +46,15 @@ std::string ConteudoDps(const std::string& x) {
   return s.substr(fimTag + 1, b - fimTag - 1);
 }
 
-class TFiscNFSeXWebserviceBethaAPIPropria : public TFiscNFSeXWebserviceMisto1 {
+// The services the vendor offers as the national API takes them, each
+// posted as it is.
+inline constexpr uint32_t kServicosBethaAPIPropria = servico_ws::ConsultarNFSePorRps |
+    servico_ws::ConsultarNFSePorChave | servico_ws::ConsultarEvento | servico_ws::ConsultarDFe |
+    servico_ws::ConsultarParam | servico_ws::ObterDANFSE;
+class TFiscNFSeXWebserviceBethaAPIPropria
+    : public TWebserviceDeUmaChamada<TFiscNFSeXWebserviceMisto1, kServicosBethaAPIPropria> {
  public:
-  using TFiscNFSeXWebserviceMisto1::TFiscNFSeXWebserviceMisto1;
+  using TWebserviceDeUmaChamada::TWebserviceDeUmaChamada;
   std::string GerarNFSe(const std::string&, const std::string& m) override {
     MsgOrig = m;
     const std::string corpo = "<dps:RecepcionarDpsEnvio><dps:DPS versao=\"1.0\">" + ConteudoDps(m) +
@@ -69,23 +76,12 @@ class TFiscNFSeXWebserviceBethaAPIPropria : public TFiscNFSeXWebserviceMisto1 {
                     {"xmlns:evt=\"" + std::string(kNSDBetha) + "\""});
   }
   // The national requests the services table routes to the national system.
-  std::string ConsultarNFSePorRps(const std::string&, const std::string& m) override { return Doc(m); }
-  std::string ConsultarNFSePorChave(const std::string&, const std::string& m) override { return Doc(m); }
-  std::string ConsultarEvento(const std::string&, const std::string& m) override { return Doc(m); }
-  std::string ConsultarDFe(const std::string&, const std::string& m) override { return Doc(m); }
-  std::string ConsultarParam(const std::string&, const std::string& m) override { return Doc(m); }
-  std::string ObterDANFSE(const std::string&, const std::string& m) override { return Doc(m); }
 
  protected:
   std::string TratarXmlRetornado(const std::string& x) override {
     return Limpar("Body,Prefixes", x, [this](const std::string& s) { return ExtrairBody(s); });
   }
 
- private:
-  std::string Doc(const std::string& m) {
-    MsgOrig = m;
-    return Executar({}, m, {}, {});
-  }
 };
 
 class TFiscNFSeProviderBethaAPIPropria final : public TApiNacional<TFiscNFSeProviderPadraoNacional> {
@@ -212,9 +208,7 @@ class TFiscNFSeProviderBethaAPIPropria final : public TApiNacional<TFiscNFSeProv
     if (p.chNFSe.empty()) r.AdicionarErro("X004", "Nenhum Evento adicionado ao componente");
     if (r.Erros().Count() > 0) return;
     auto& cfg = FAOwner.ConfiguracoesNFSe();
-    const std::string doc = texto::LetrasENumerosMaiusculas(cfg.Geral().Emitente.CNPJ);
-    const std::string autor =
-        doc.size() >= 14 ? "<evt:CNPJAutor>" + doc + "</evt:CNPJAutor>" : "<evt:CPFAutor>" + doc + "</evt:CPFAutor>";
+    const std::string autor = AutorDoEvento(FAOwner, "evt:");
     const std::string codigo = CodigoEvento(p.tpEvento);  // the digits of the event's code
     p.ID = p.chNFSe + codigo;
     const auto esc = [](const std::string& s) { return texto::EscaparXml(s); };

@@ -228,9 +228,7 @@ class TFiscNFSeProviderCittaAPIPropria final : public TApiNacional<TFiscNFSeProv
     if (p.chNFSe.empty()) r.AdicionarErro("X004", "Nenhum Evento adicionado ao componente");
     if (r.Erros().Count() > 0) return;
     auto& cfg = FAOwner.ConfiguracoesNFSe();
-    const std::string doc = texto::LetrasENumerosMaiusculas(cfg.Geral().Emitente.CNPJ);
-    const std::string autor =
-        doc.size() >= 14 ? "<CNPJAutor>" + doc + "</CNPJAutor>" : "<CPFAutor>" + doc + "</CPFAutor>";
+    const std::string autor = AutorDoEvento(FAOwner, "");
     // The NFS-e number inside the key (13 digits from the 24th), 0 when not a number.
     const std::string n = p.chNFSe.size() >= 36 ? p.chNFSe.substr(23, 13) : std::string();
     const std::string nDFSe =

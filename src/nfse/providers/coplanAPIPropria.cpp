@@ -18,6 +18,7 @@
 #include "nfse/providers/own_layout.h"
 #include "nfse/providers/provider_dados.h"
 #include "nfse/providers/source_names.h"
+#include "nfse/providers/webservice_one_call.h"
 
 namespace quinvo::nfse::provedores {
 
@@ -62,9 +63,14 @@ constexpr TOperacaoCoplan kCancelar{"nfse_ws.CANCELARNFSE", "Cancelarnfserequest
 constexpr TOperacaoCoplan kSubstituir{"nfse_ws.SUBSTITUIRNFSE", "Substituirnfserequest", "ANFSE_WEB.SUBSTITUIRNFSE",
                                       "Substituirnfseresponse", "SubstituirNfseResposta"};
 
-class TFiscNFSeXWebserviceCoplanAPIPropria : public TFiscNFSeXWebserviceSoap11 {
+// The services the vendor offers as the national API takes them, each
+// posted as it is.
+inline constexpr uint32_t kServicosCoplanAPIPropria = servico_ws::ConsultarNFSePorChave | servico_ws::ConsultarDFe |
+    servico_ws::ConsultarEvento | servico_ws::ConsultarParam | servico_ws::ObterDANFSE;
+class TFiscNFSeXWebserviceCoplanAPIPropria
+    : public TWebserviceDeUmaChamada<TFiscNFSeXWebserviceSoap11, kServicosCoplanAPIPropria> {
  public:
-  using TFiscNFSeXWebserviceSoap11::TFiscNFSeXWebserviceSoap11;
+  using TWebserviceDeUmaChamada::TWebserviceDeUmaChamada;
   std::string Recepcionar(const std::string& c, const std::string& m) override { return Vendor(kRecepcionar, c, m); }
   std::string RecepcionarSincrono(const std::string& c, const std::string& m) override { return Vendor(kSincrono, c, m); }
   std::string GerarNFSe(const std::string& c, const std::string& m) override { return Vendor(kGerar, c, m); }
@@ -79,11 +85,6 @@ class TFiscNFSeXWebserviceCoplanAPIPropria : public TFiscNFSeXWebserviceSoap11 {
   }
   std::string Cancelar(const std::string& c, const std::string& m) override { return Vendor(kCancelar, c, m); }
   std::string SubstituirNFSe(const std::string& c, const std::string& m) override { return Vendor(kSubstituir, c, m); }
-  std::string ConsultarNFSePorChave(const std::string&, const std::string& m) override { return Nacional(m); }
-  std::string ConsultarDFe(const std::string&, const std::string& m) override { return Nacional(m); }
-  std::string ConsultarEvento(const std::string&, const std::string& m) override { return Nacional(m); }
-  std::string ConsultarParam(const std::string&, const std::string& m) override { return Nacional(m); }
-  std::string ObterDANFSE(const std::string&, const std::string& m) override { return Nacional(m); }
 
   // xmlns:trib1 of the environment's service.
   std::string MontarNamespace() const {
@@ -112,10 +113,6 @@ class TFiscNFSeXWebserviceCoplanAPIPropria : public TFiscNFSeXWebserviceSoap11 {
     // The answer's root is the procedure's response: the path starts below it.
     return Executar(std::string("Tributarioaction/") + o.acao, corpo, {"outputXML", o.elemento},
                     {"xmlns:trib=\"Tributario\"", MontarNamespace()});
-  }
-  std::string Nacional(const std::string& m) {
-    MsgOrig = m;
-    return Executar({}, m, {}, {});
   }
 };
 

@@ -54,7 +54,8 @@ class TNFSeR_ISSMap : public TNFSeRClass {
 // The services the vendor offers, each through its one call.
 inline constexpr uint32_t kServicosISSMap = servico_ws::GerarNFSe | servico_ws::ConsultarNFSePorRps |
     servico_ws::ConsultarLinkNFSe | servico_ws::Cancelar;
-class TFiscNFSeXWebserviceISSMap : public TWebserviceDeUmaChamada<TCorpoDecodificado<TFiscNFSeXWebserviceNoSoap>, kServicosISSMap> {
+class TFiscNFSeXWebserviceISSMap
+    : public TWebserviceDeUmaChamada<TCorpoDecodificado<TFiscNFSeXWebserviceNoSoap>, kServicosISSMap> {
  public:
   using TWebserviceDeUmaChamada::TWebserviceDeUmaChamada;
 

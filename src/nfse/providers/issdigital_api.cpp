@@ -15,6 +15,7 @@
 #include "nfse/providers/national_api.h"
 #include "nfse/providers/provider_dados.h"
 #include "nfse/providers/source_names.h"
+#include "nfse/providers/webservice_one_call.h"
 
 namespace quinvo::nfse::provedores {
 
@@ -29,9 +30,15 @@ std::string SemDeclaracao(const std::string& x) {
   return b == std::string::npos ? x : x.substr(0, a) + x.substr(b + 2);
 }
 
-class TFiscNFSeXWebserviceISSDigitalAPIPropria : public TFiscNFSeXWebserviceSoap11 {
+// The services the vendor offers as the national API takes them, each
+// posted as it is.
+inline constexpr uint32_t kServicosISSDigitalAPIPropria = servico_ws::EnviarEvento |
+    servico_ws::ConsultarNFSePorRps | servico_ws::ConsultarNFSePorChave | servico_ws::ConsultarDFe |
+    servico_ws::ConsultarEvento | servico_ws::ConsultarParam | servico_ws::ObterDANFSE;
+class TFiscNFSeXWebserviceISSDigitalAPIPropria
+    : public TWebserviceDeUmaChamada<TFiscNFSeXWebserviceSoap11, kServicosISSDigitalAPIPropria> {
  public:
-  using TFiscNFSeXWebserviceSoap11::TFiscNFSeXWebserviceSoap11;
+  using TWebserviceDeUmaChamada::TWebserviceDeUmaChamada;
   std::string GerarNFSe(const std::string&, const std::string& m) override {
     return Propria("RecepcionarDps", "<![CDATA[" + SemDeclaracao(m) + "]]>", m, {"return", "retornoRTC", "infRetorno"});
   }
@@ -41,13 +48,6 @@ class TFiscNFSeXWebserviceISSDigitalAPIPropria : public TFiscNFSeXWebserviceSoap
   std::string ConsultarLote(const std::string&, const std::string& m) override {
     return Propria("ConsultarDps", dfe::EscaparTagsXml(SemDeclaracao(m)), m, {"return", "ConsultarDpsResposta"});
   }
-  std::string EnviarEvento(const std::string&, const std::string& m) override { return Direta(m); }
-  std::string ConsultarNFSePorRps(const std::string&, const std::string& m) override { return Direta(m); }
-  std::string ConsultarNFSePorChave(const std::string&, const std::string& m) override { return Direta(m); }
-  std::string ConsultarDFe(const std::string&, const std::string& m) override { return Direta(m); }
-  std::string ConsultarEvento(const std::string&, const std::string& m) override { return Direta(m); }
-  std::string ConsultarParam(const std::string&, const std::string& m) override { return Direta(m); }
-  std::string ObterDANFSE(const std::string&, const std::string& m) override { return Direta(m); }
 
  protected:
   std::string TratarXmlRetornado(const std::string& x) override {
@@ -60,10 +60,6 @@ class TFiscNFSeXWebserviceISSDigitalAPIPropria : public TFiscNFSeXWebserviceSoap
     MsgOrig = m;
     return Executar({}, "<ws:" + op + "><xml>" + dentro + "</xml></ws:" + op + ">", respostas,
                     {std::string("xmlns:ws=\"") + kNameSpaceISSDigital + "\""});
-  }
-  std::string Direta(const std::string& m) {
-    MsgOrig = m;
-    return Executar({}, m, {}, {});
   }
 };
 

@@ -73,6 +73,11 @@ enum class TMotivosEvento : uint8_t {
 std::string PedidoRegistroEvento(IFiscNFSeX& owner, TpedRegEvento& p, TMotivosEvento motivos,
                                  const std::string& versao);
 
+// The author of an event the issuer sends, as its element under `prefixo`:
+// CNPJAutor for a document of 14 characters or more, else CPFAutor (its
+// letters and digits, upper case).
+std::string AutorDoEvento(IFiscNFSeX& owner, const std::string& prefixo);
+
 // A text that is no JSON as the national API's answer: every member empty
 // and one error E9999 whose description is the text.
 std::string RespostaNacionalComErro(const std::string& descricao);

@@ -15,6 +15,7 @@
 #include "nfse/providers/own_layout.h"
 #include "nfse/providers/own_layout_xml_namespace.h"
 #include "nfse/providers/source_names.h"
+#include "nfse/providers/webservice_one_call.h"
 #include "platform/base/text.h"
 
 namespace quinvo::nfse::provedores {
@@ -76,9 +77,15 @@ class TNFSeR_SilTecnologiaAPIPropria : public TNFSeR_PadraoNacional {
   }
 };
 
-class TFiscNFSeXWebserviceSilTecnologiaAPIPropria : public TFiscNFSeXWebserviceSoap11 {
+// The services the vendor offers as the national API takes them, each
+// posted as it is.
+inline constexpr uint32_t kServicosSilTecnologiaAPIPropria = servico_ws::ConsultarNFSePorRps |
+    servico_ws::ConsultarNFSePorChave | servico_ws::ConsultarDFe | servico_ws::ConsultarEvento |
+    servico_ws::ConsultarParam | servico_ws::ObterDANFSE;
+class TFiscNFSeXWebserviceSilTecnologiaAPIPropria
+    : public TWebserviceDeUmaChamada<TFiscNFSeXWebserviceSoap11, kServicosSilTecnologiaAPIPropria> {
  public:
-  using TFiscNFSeXWebserviceSoap11::TFiscNFSeXWebserviceSoap11;
+  using TWebserviceDeUmaChamada::TWebserviceDeUmaChamada;
   std::string GerarNFSe(const std::string&, const std::string& m) override {
     return Operacao("NotaFiscalNacionalGerar", m);
   }
@@ -87,12 +94,6 @@ class TFiscNFSeXWebserviceSilTecnologiaAPIPropria : public TFiscNFSeXWebserviceS
                                                            : "NotaFiscalNacionalCancelar",
                     m);
   }
-  std::string ConsultarNFSePorRps(const std::string&, const std::string& m) override { return Direta(m); }
-  std::string ConsultarNFSePorChave(const std::string&, const std::string& m) override { return Direta(m); }
-  std::string ConsultarDFe(const std::string&, const std::string& m) override { return Direta(m); }
-  std::string ConsultarEvento(const std::string&, const std::string& m) override { return Direta(m); }
-  std::string ConsultarParam(const std::string&, const std::string& m) override { return Direta(m); }
-  std::string ObterDANFSE(const std::string&, const std::string& m) override { return Direta(m); }
 
  protected:
   std::string TratarXmlRetornado(const std::string& x) override {
@@ -114,10 +115,6 @@ class TFiscNFSeXWebserviceSilTecnologiaAPIPropria : public TFiscNFSeXWebserviceS
     }
     return Executar({}, "<nfse:" + op + "><xml>" + dfe::IncluirCDATA(sem) + "</xml></nfse:" + op + ">",
                     {"return", "Retorno"}, {"xmlns:nfse=\"" + texto::EscaparXml(ns) + "\""});
-  }
-  std::string Direta(const std::string& m) {
-    MsgOrig = m;
-    return Executar({}, m, {}, {});
   }
 };
 
