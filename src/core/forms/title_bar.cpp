@@ -54,4 +54,24 @@ TitleBar CriaBarraTituloRegistro(TForm* form, TWinControl* parent, const std::st
   return bar;
 }
 
+TPanel* CriaPainelCorpo(TForm* form) {
+  auto* corpo = new TPanel(form, "Panel1");
+  corpo->SetAlign(alClient);
+  corpo->SetBevelOuter(bvNone);
+  corpo->SetColor(RGB(249, 249, 249));
+  return corpo;
+}
+
+MenuPanels CriaPaineisMenu(TForm* form, TWinControl* parent, int largura) {
+  MenuPanels p;
+  p.PanelMenu = new TPanel(form, "PanelMenu", parent);
+  p.PanelMenu->SetAlign(alLeft);
+  p.PanelMenu->SetWidth(largura);
+  p.PanelMenu->SetBevelOuter(bvNone);
+  p.Panel2 = new TPanel(form, "Panel2", parent);
+  p.Panel2->SetAlign(alClient);
+  p.Panel2->SetBevelOuter(bvNone);
+  return p;
+}
+
 }  // namespace quinvo::core

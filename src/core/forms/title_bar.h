@@ -1,7 +1,8 @@
 #pragma once
 // The borderless title bar of the program's forms: PanelBlue with the caption
 // after three blanks drags the window; PanelClose "X" closes the form and
-// turns red under the mouse.
+// turns red under the mouse. Also the panels under the bar: the registry
+// forms' body and the menu forms' two panels.
 #include <string>
 
 #include "platform/ui/vcl.h"
@@ -24,5 +25,17 @@ TitleBar CriaBarraTitulo(ui::TForm* form, ui::TWinControl* parent, const std::st
 // minimises the application. Every colour passes through AjustaCorTema.
 TitleBar CriaBarraTituloRegistro(ui::TForm* form, ui::TWinControl* parent, const std::string& caption, int height,
                                  ui::TColor color, bool minimizar);
+
+// The registry forms' body under the bar: "Panel1" filling the form,
+// without a bevel, in light grey (249, 249, 249).
+ui::TPanel* CriaPainelCorpo(ui::TForm* form);
+
+// The menu forms' panels on `parent`: PanelMenu, `largura` wide on the left,
+// and Panel2 filling the rest, both without a bevel.
+struct MenuPanels {
+  ui::TPanel* PanelMenu = nullptr;
+  ui::TPanel* Panel2 = nullptr;
+};
+MenuPanels CriaPaineisMenu(ui::TForm* form, ui::TWinControl* parent, int largura);
 
 }  // namespace quinvo::core

@@ -21,6 +21,18 @@
 
 namespace quinvo::nfe::test {
 
+// The 43 characters of a key with their check digit: a valid access key.
+inline std::string ComDigito(const std::string& base43) {
+  int dv = 0;
+  dfe::CalcularDigitoChaveAcesso(base43, dv);
+  return base43 + std::to_string(dv);
+}
+// A valid key of São Paulo (March 2026, the test issuer, series 1, number
+// 1234, code 12345678) of the model.
+inline std::string ChaveSP(const char* modelo = "55") {
+  return ComDigito(std::string("35260311222333000181") + modelo + "001000001234112345678");
+}
+
 // Offsets by the state rule (-03:00 for SP), whatever the machine's zone.
 inline void UseStateTimeZones() {
   dfe::FiscUtil::DateTime::TimeZoneConfGlobal().SetModoDeteccao(dfe::TTimeZoneModoDeteccao::tzPCN);

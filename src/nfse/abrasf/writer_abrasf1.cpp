@@ -372,17 +372,29 @@ TFiscXmlNodePtr TNFSeW_ABRASFv1::GerarIdentificacaoTomador() {
   return i;
 }
 
-TFiscXmlNodePtr TNFSeW_ABRASFv1::GerarEnderecoTomador() {
+bool TNFSeW_ABRASFv1::SemEnderecoTomador() const {
   const auto& e = NFSe.Tomador.Endereco;
-  if (e.Endereco.empty() && e.Numero.empty() && e.Bairro.empty() && e.CodigoMunicipio.empty() && e.UF.empty() &&
-      e.CEP.empty())
-    return nullptr;
+  return e.Endereco.empty() && e.Numero.empty() && e.Bairro.empty() && e.CodigoMunicipio.empty() && e.UF.empty() &&
+         e.CEP.empty();
+}
+
+TFiscXmlNodePtr TNFSeW_ABRASFv1::IniciarEnderecoTomador() {
+  if (SemEnderecoTomador()) return nullptr;
+  const auto& e = NFSe.Tomador.Endereco;
   auto end = CreateElement("Endereco");
   TFiscXmlNode* n = end.get();
   Campo(n, tcStr, "#39", "Endereco", 1, 125, 0, e.Endereco, "Logradouro");
   Campo(n, tcStr, "#40", "Numero", 1, 10, 0, e.Numero, "Número do Logradouro");
   Campo(n, tcStr, "#41", "Complemento", 1, 60, NrOcorrComplTomador, e.Complemento, "Complemento");
   Campo(n, tcStr, "#42", "Bairro", 1, 60, 0, e.Bairro, "Bairro");
+  return end;
+}
+
+TFiscXmlNodePtr TNFSeW_ABRASFv1::GerarEnderecoTomador() {
+  auto end = IniciarEnderecoTomador();
+  if (!end) return nullptr;
+  const auto& e = NFSe.Tomador.Endereco;
+  TFiscXmlNode* n = end.get();
   for (auto& x : GerarCodigoMunicipioUFTomador())
     if (x) n->AppendChild(std::move(x));
   Campo(n, tcStr, "#45", "Cep", 8, 8, 0, Digitos(e.CEP), "CEP");

@@ -80,6 +80,13 @@ class TNFSeW_ABRASFv1 : public TNFSeWClass {
   virtual dfe::TFiscXmlNodePtr GerarTomador();
   virtual dfe::TFiscXmlNodePtr GerarIdentificacaoTomador();
   virtual dfe::TFiscXmlNodePtr GerarEnderecoTomador();
+  // Whether the taker's address has no street, number, district,
+  // municipality, state or CEP (no address element then).
+  bool SemEnderecoTomador() const;
+  // The taker's address element with its street, number, complement and
+  // district (#39 to #42), the rest left to the caller; none without an
+  // address (SemEnderecoTomador).
+  dfe::TFiscXmlNodePtr IniciarEnderecoTomador();
   virtual dfe::TFiscXmlNodePtr GerarContatoTomador();
   virtual dfe::TFiscXmlNodePtr GerarIntermediarioServico();
   virtual dfe::TFiscXmlNodePtr GerarConstrucaoCivil();

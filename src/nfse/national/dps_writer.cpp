@@ -221,13 +221,7 @@ TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarInfDPS() {
   if (FpVersaoNT != ntPNNenhuma) Campo(n, tcStr, "finNFSe", 1, 1, 1, finNFSeToStr(NFSe.IBSCBS.finNFSe));
   Campo(n, tcStr, "chNFSeRej", 50, 50, 0, NFSe.chNFSeRej);
   Campo(n, tcInt, "cLocEmi", 7, 7, 1, static_cast<long long>(ObterCodigoLocalEmissao()));
-  if (!NFSe.subst.chSubstda.empty()) {
-    auto s = CreateElement("subst");
-    Campo(s.get(), tcStr, "chSubstda", 1, 50, 1, NFSe.subst.chSubstda);
-    Campo(s.get(), tcStr, "cMotivo", 2, 2, 1, cMotivoToStr(NFSe.subst.cMotivo));
-    Campo(s.get(), tcStr, "xMotivo", 15, 255, 0, NFSe.subst.xMotivo);
-    n->AppendChild(std::move(s));
-  }
+  GerarSubstituicao(n);
   n->AppendChild(GerarPrestador());
   if (!NFSe.Tomador.RazaoSocial.empty())
     n->AppendChild(GerarPessoa("toma", NFSe.Tomador.IdentificacaoTomador, NFSe.Tomador.RazaoSocial,
@@ -280,6 +274,15 @@ TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarEndereco(const TEndereco& e, bool pr
   Campo(end.get(), tcStr, "xCpl", 1, 156, 0, e.Complemento);
   Campo(end.get(), tcStr, "xBairro", 1, 60, 1, e.Bairro);
   return end;
+}
+
+void TNFSeW_PadraoNacional::GerarSubstituicao(TFiscXmlNode* n) {
+  if (NFSe.subst.chSubstda.empty()) return;
+  auto s = CreateElement("subst");
+  Campo(s.get(), tcStr, "chSubstda", 1, 50, 1, NFSe.subst.chSubstda);
+  Campo(s.get(), tcStr, "cMotivo", 2, 2, 1, cMotivoToStr(NFSe.subst.cMotivo));
+  Campo(s.get(), tcStr, "xMotivo", 15, 255, 0, NFSe.subst.xMotivo);
+  n->AppendChild(std::move(s));
 }
 
 TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarPrestador() {

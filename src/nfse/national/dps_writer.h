@@ -85,6 +85,9 @@ class TNFSeW_PadraoNacional : public TNFSeWClass {
   dfe::TFiscXmlNodePtr GerarValoresNFSe();
   // The incidence municipality of the NFS-e (code and name).
   std::pair<int, std::string> LocalIncidencia() const;
+  // The replaced note's group (its key, reason code and reason) into n,
+  // when the note replaces one.
+  void GerarSubstituicao(dfe::TFiscXmlNode* n);
   dfe::TFiscXmlNodePtr GerarPrestador();
   dfe::TFiscXmlNodePtr GerarPessoa(const char* tag, const TIdentificacao& id, const std::string& nome,
                                    const TEndereco& end, const TContato& contato);

@@ -11,14 +11,14 @@
 #include "nfse/model/code_tables.h"
 #include "nfse/national/provider_nacional.h"
 #include "nfse/providers/hooks.h"
+#include "nfse/providers/national_api.h"
+#include "nfse/providers/own_layout.h"
 #include "nfse/providers/provider_dados.h"
+#include "nfse/providers/source_names.h"
 
 namespace quinvo::nfse::provedores {
 
 namespace {
-
-namespace texto = dfe::texto;
-using dfe::TFiscXmlNode;
 
 class TFiscNFSeXWebserviceABaseAPIPropria : public TFiscNFSeXWebservicePadraoNacional {
  public:
@@ -53,20 +53,15 @@ class TFiscNFSeXWebserviceABaseAPIPropria : public TFiscNFSeXWebservicePadraoNac
   }
 };
 
-class TFiscNFSeProviderABaseAPIPropria final : public TFiscNFSeProviderPadraoNacional, public TFiscNFSeProviderDados {
+class TFiscNFSeProviderABaseAPIPropria final : public TApiNacional<TFiscNFSeProviderPadraoNacional> {
  public:
-  using TFiscNFSeProviderPadraoNacional::TFiscNFSeProviderPadraoNacional;
+  using TApiNacional::TApiNacional;
   std::string NomeClasse() const override { return "TFiscNFSeProviderABaseAPIPropria"; }
 
-  // What the fuzz target and the hooks' interface see (no ABRASF parts).
-  IFiscNFSeX& Owner() override { return FAOwner; }
-  TMetodo Metodo(TServicoNFSe s) override { return MetodoDe(s); }
+  // The vendor's error list, as the hooks' interface reads it.
   void LerMensagensRetornoABRASF(const TFiscXmlNode* n, TNFSeWebserviceResponse& r) override {
     LerMensagensErro(n, r, "Erros", "Erro");
   }
-  TNotaFiscal& CarregarNfse(TNotaFiscal* nota, const std::string& xml) override { return CarregarXmlNfse(nota, xml); }
-  void SalvarNfse(TNotaFiscal& nota) override { SalvarXmlNfse(nota); }
-  void LerRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override { TratarRetorno(s, r); }
   std::string PrepararRpsDe(TNotaFiscal&, bool, const TDocElement&, TNFSeWebserviceResponse&) override { return {}; }
 
   void Configuracao() override {
@@ -81,24 +76,11 @@ class TFiscNFSeProviderABaseAPIPropria final : public TFiscNFSeProviderPadraoNac
 
   // The component's schema folder, "PadraoNacional" (or the provider's name
   // without the own-API switch) and the layout version.
-  std::string GetSchemaPath() override {
-    auto& cfg = FAOwner.ConfiguracoesNFSe();
-    auto barra = [](std::string s) {
-      if (!s.empty() && s.back() != '/' && s.back() != '\\') s += '/';
-      return s;
-    };
-    return barra(barra(cfg.Arquivos().PathSchemas()) +
-                 (cfg.Geral().APIPropria() ? std::string("PadraoNacional") : cfg.Geral().xProvedor)) +
-           VersaoNFSeToStr(cfg.Geral().Versao()) + "/";
-  }
+  std::string GetSchemaPath() override { return PastaSchemasApiPropria(FAOwner); }
 
  protected:
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override {
-    const std::string url = GetWebServiceURL(m);
-    if (url.empty())
-      throw dfe::EFiscDFeException(std::string("Não informado a URL de ") +
-                                   (FConfigGeral.Ambiente == dfe::taHomologacao ? "Homologação" : "Produção") +
-                                   ", favor entrar em contato com a Prefeitura ou Provedor.");
+    const std::string url = UrlDoServico(*this, m);
     // The access key only over TLS, unless the municipality allows plain HTTP.
     std::string inicio = url.substr(0, 7);
     for (char& ch : inicio) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
@@ -152,11 +134,7 @@ class TFiscNFSeProviderABaseAPIPropria final : public TFiscNFSeProviderPadraoNac
         return TFiscNFSeProviderPadraoNacional::TratarRetorno(s, r);
       default: return TFiscNFSeProviderPadraoNacional::TratarRetorno(s, r);
     }
-    if (r.ArquivoRetorno.empty()) return (void)r.AdicionarErro("X201", "WebService retornou um XML vazio.");
-    try {
-      dfe::TFiscXmlDocument d;
-      d.LoadFromXml(r.ArquivoRetorno);
-      const TFiscXmlNode* raiz = d.Root();
+    LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
       if (s == TServicoNFSe::EnviarEvento) return TratarRetornoEvento(raiz, r);
       LerMensagensErro(raiz, r, "Erros", "Erro");
       r.Sucesso = r.Erros().Count() == 0;
@@ -174,9 +152,7 @@ class TFiscNFSeProviderABaseAPIPropria final : public TFiscNFSeProviderPadraoNac
         }
         default: return TratarRetornoDps(raiz, r);
       }
-    } catch (const std::exception& e) {
-      r.AdicionarErro("X999", std::string("Erro de Conexão: ") + e.what());
-    }
+    });
   }
 
  private:

@@ -8,13 +8,10 @@
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/core/notas_fiscais.h"
 #include "nfse/provider/ini_campos.h"
+#include "nfse/providers/source_names.h"
 #include "platform/base/text.h"
 
 namespace quinvo::nfse {
-
-namespace texto = dfe::texto;
-using dfe::TFiscXmlNode;
-using dfe::grupo::TCampo;
 
 namespace {
 
@@ -195,8 +192,6 @@ void Agili::Configuracao() {
   SetXmlNameSpace("http://" + (host.empty() ? std::string("www.agili.com.br") : host) + "/nfse_v_1.00.xsd");
 }
 
-std::unique_ptr<TNFSeWClass> Agili::CriarGeradorXml(TNFSe& nfse) { return std::make_unique<TNFSeW_Agili>(nfse, *this); }
-std::unique_ptr<TNFSeRClass> Agili::CriarLeitorXml(TNFSe& nfse) { return std::make_unique<TNFSeR_Agili>(nfse, *this); }
 std::unique_ptr<TFiscNFSeXWebservice> Agili::CriarWebservice(TMetodo m) {
   return CriarWebserviceDe<TFiscNFSeXWebserviceAgili>(m, "application/xml");
 }

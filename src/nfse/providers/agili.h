@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "nfse/providers/own_layout.h"
+#include "nfse/providers/own_layout_documents.h"
+#include "nfse/providers/webservice_one_call.h"
 
 namespace quinvo::nfse {
 
@@ -40,33 +42,24 @@ class TNFSeR_Agili : public TNFSeRClass {
 
 // Every service posted as it is with an empty SOAPAction; an answer that is
 // no XML arrives as the text of an element "a".
-class TFiscNFSeXWebserviceAgili : public TFiscNFSeXWebserviceNoSoap {
+// The services the vendor offers, each through its one call.
+inline constexpr uint32_t kServicosAgili = servico_ws::Recepcionar | servico_ws::GerarNFSe |
+    servico_ws::ConsultarLote | servico_ws::ConsultarNFSePorRps | servico_ws::ConsultarNFSePorFaixa |
+    servico_ws::Cancelar | servico_ws::SubstituirNFSe;
+class TFiscNFSeXWebserviceAgili : public TWebserviceDeUmaChamada<TFiscNFSeXWebserviceNoSoap, kServicosAgili> {
  public:
-  using TFiscNFSeXWebserviceNoSoap::TFiscNFSeXWebserviceNoSoap;
-  std::string Recepcionar(const std::string&, const std::string& m) override { return Chamar(m); }
-  std::string GerarNFSe(const std::string&, const std::string& m) override { return Chamar(m); }
-  std::string ConsultarLote(const std::string&, const std::string& m) override { return Chamar(m); }
-  std::string ConsultarNFSePorRps(const std::string&, const std::string& m) override { return Chamar(m); }
-  std::string ConsultarNFSePorFaixa(const std::string&, const std::string& m) override { return Chamar(m); }
-  std::string Cancelar(const std::string&, const std::string& m) override { return Chamar(m); }
-  std::string SubstituirNFSe(const std::string&, const std::string& m) override { return Chamar(m); }
+  using TWebserviceDeUmaChamada::TWebserviceDeUmaChamada;
 
  protected:
   std::string TratarXmlRetornado(const std::string& aXML) override;
-
- private:
-  std::string Chamar(const std::string& m) {
-    MsgOrig = m;
-    return Executar({}, m, {}, {});
-  }
 };
 
 // A request of the vendor and its answer as a row (see agili.cpp).
 struct TPedidoAgili;
 
-class TFiscNFSeProviderAgili : public TOwnLayoutProvider {
+class TFiscNFSeProviderAgili : public TOwnLayoutProviderDe<TNFSeW_Agili, TNFSeR_Agili> {
  public:
-  using TOwnLayoutProvider::TOwnLayoutProvider;
+  using TOwnLayoutProviderDe::TOwnLayoutProviderDe;
   std::string NomeClasse() const override { return "TFiscNFSeProviderAgili"; }
   void Configuracao() override;
   void LerListaMensagens(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& lista,
@@ -83,8 +76,6 @@ class TFiscNFSeProviderAgili : public TOwnLayoutProvider {
 
  protected:
   TCodigosProprios CodigosProprios() const override;
-  std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
-  std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
   std::string EnvolverRps(const std::string& rps) override;
   void GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) override;

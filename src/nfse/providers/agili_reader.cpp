@@ -9,13 +9,10 @@
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/core/notas_fiscais.h"
 #include "nfse/provider/ini_campos.h"
+#include "nfse/providers/source_names.h"
 #include "platform/base/text.h"
 
 namespace quinvo::nfse {
-
-namespace texto = dfe::texto;
-using dfe::TFiscXmlNode;
-using dfe::grupo::TCampo;
 
 namespace {
 
@@ -279,7 +276,6 @@ std::string TNFSeR_Agili::NormatizarItemLei116(const std::string& codigo) {
   const std::string s = texto::PreencherEsquerda(std::to_string(v), 4);
   return s.substr(0, 2) + "." + s.substr(2, 2);
 }
-
 
 bool TNFSeR_Agili::LerXml() {
   const TFiscXmlNode* raiz = CarregarDocumento();

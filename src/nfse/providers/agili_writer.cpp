@@ -13,12 +13,10 @@
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/core/notas_fiscais.h"
 #include "nfse/provider/ini_campos.h"
+#include "nfse/providers/source_names.h"
 #include "platform/base/text.h"
 
 namespace quinvo::nfse {
-
-namespace texto = dfe::texto;
-using dfe::grupo::TCampo;
 
 namespace {
 

@@ -14,13 +14,9 @@
 #include "nfse/provider/ini_campos.h"
 #include "nfse/providers/provider_dados.h"
 #include "nfse/providers/smart4.h"
+#include "nfse/providers/source_names.h"
 
 namespace quinvo::nfse {
-
-namespace texto = dfe::texto;
-using dfe::TFiscXmlNode;
-using dfe::TFiscXmlNodePtr;
-using dfe::grupo::TCampo;
 
 namespace {
 
@@ -557,12 +553,6 @@ void TFiscNFSeProviderAssessorPublico::Configuracao() {
   FConfigSchemas.Validar = false;
 }
 
-std::unique_ptr<TNFSeWClass> TFiscNFSeProviderAssessorPublico::CriarGeradorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeW_AssessorPublico>(nfse, *this);
-}
-std::unique_ptr<TNFSeRClass> TFiscNFSeProviderAssessorPublico::CriarLeitorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeR_AssessorPublico>(nfse, *this);
-}
 std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderAssessorPublico::CriarWebservice(TMetodo m) {
   return CriarWebserviceDe<TFiscNFSeXWebserviceAssessorPublico>(m, "text/xml");
 }

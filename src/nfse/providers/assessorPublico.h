@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "nfse/providers/own_layout.h"
+#include "nfse/providers/own_layout_documents.h"
 
 namespace quinvo::nfse {
 
@@ -51,17 +52,15 @@ class TFiscNFSeXWebserviceAssessorPublico : public TFiscNFSeXWebserviceSoap11 {
   std::string Chamar(int operacao, const std::string& m);
 };
 
-class TFiscNFSeProviderAssessorPublico : public TOwnLayoutProvider {
+class TFiscNFSeProviderAssessorPublico : public TOwnLayoutProviderDe<TNFSeW_AssessorPublico, TNFSeR_AssessorPublico> {
  public:
-  using TOwnLayoutProvider::TOwnLayoutProvider;
+  using TOwnLayoutProviderDe::TOwnLayoutProviderDe;
   std::string NomeClasse() const override { return "TFiscNFSeProviderAssessorPublico"; }
   void Configuracao() override;
   void LerListaMensagens(const dfe::TFiscXmlNode* n, TNFSeWebserviceResponse& r, const std::string& lista,
                          const std::string& mensagem) override;
 
  protected:
-  std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
-  std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
   std::string EnvolverRps(const std::string& rps) override;
   void GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) override;

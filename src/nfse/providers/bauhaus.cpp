@@ -356,12 +356,6 @@ void TFiscNFSeProviderBauhaus::Configuracao() {
   SetXmlNameSpace("");
 }
 
-std::unique_ptr<TNFSeWClass> TFiscNFSeProviderBauhaus::CriarGeradorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeW_Bauhaus>(nfse, *this);
-}
-std::unique_ptr<TNFSeRClass> TFiscNFSeProviderBauhaus::CriarLeitorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeR_Bauhaus>(nfse, *this);
-}
 std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderBauhaus::CriarWebservice(TMetodo m) {
   const std::string url = GetWebServiceURL(m);
   ExigirUrl(url, FConfigGeral.Ambiente);

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "nfse/providers/json_layout.h"
+#include "nfse/providers/own_layout_documents.h"
+#include "nfse/providers/webservice_one_call.h"
 
 namespace quinvo::nfse {
 
@@ -48,14 +50,12 @@ class TNFSeR_Bauhaus : public TNFSeRClass {
   std::string ComCRLF(const std::string& s) const;
 };
 
-class TFiscNFSeXWebserviceBauhaus : public TFiscNFSeXWebserviceRest {
+// The services the vendor offers, each through its one call.
+inline constexpr uint32_t kServicosBauhaus = servico_ws::GerarNFSe | servico_ws::ConsultarNFSePorRps |
+    servico_ws::ConsultarNFSe | servico_ws::Cancelar | servico_ws::SubstituirNFSe;
+class TFiscNFSeXWebserviceBauhaus : public TWebserviceDeUmaChamada<TFiscNFSeXWebserviceRest, kServicosBauhaus> {
  public:
-  using TFiscNFSeXWebserviceRest::TFiscNFSeXWebserviceRest;
-  std::string GerarNFSe(const std::string&, const std::string& m) override { return Chamar(m); }
-  std::string ConsultarNFSePorRps(const std::string&, const std::string& m) override { return Chamar(m); }
-  std::string ConsultarNFSe(const std::string&, const std::string& m) override { return Chamar(m); }
-  std::string Cancelar(const std::string&, const std::string& m) override { return Chamar(m); }
-  std::string SubstituirNFSe(const std::string&, const std::string& m) override { return Chamar(m); }
+  using TWebserviceDeUmaChamada::TWebserviceDeUmaChamada;
   // "}"}" repaired to "}}" (the vendor's stray quote), the declaration cut.
   static std::string Reparar(std::string s);
 
@@ -65,14 +65,14 @@ class TFiscNFSeXWebserviceBauhaus : public TFiscNFSeXWebserviceRest {
   std::string TratarXmlRetornado(const std::string& aXML) override;
 
  private:
-  std::string Chamar(const std::string& m);
+  std::string Chamar(const std::string& m) override;
 };
 
 struct TRespostaBauhaus;
 
-class TFiscNFSeProviderBauhaus : public TJsonLayoutProvider {
+class TFiscNFSeProviderBauhaus : public TOwnLayoutProviderDe<TNFSeW_Bauhaus, TNFSeR_Bauhaus, TJsonLayoutProvider> {
  public:
-  using TJsonLayoutProvider::TJsonLayoutProvider;
+  using TOwnLayoutProviderDe::TOwnLayoutProviderDe;
   std::string NomeClasse() const override { return "TFiscNFSeProviderBauhaus"; }
   void Configuracao() override;
   // The vendor's "Message" object as one error (code: characters 6 to 8
@@ -93,8 +93,6 @@ class TFiscNFSeProviderBauhaus : public TJsonLayoutProvider {
   virtual std::string CaminhoEmissao() const { return {}; }
   // Whether a packed XML whose first bytes name no packing is raw deflate.
   virtual bool AnexoSemCabecalho() const { return false; }
-  std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
-  std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
   void GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) override;
   void TratarRetornoEmitir(TNFSeEmiteResponse& r) override;

@@ -11,14 +11,11 @@
 #include "nfse/provider/ini_campos.h"
 #include "nfse/providers/hooks.h"
 #include "nfse/providers/provider_dados.h"
+#include "nfse/providers/source_names.h"
 
 namespace quinvo::nfse::provedores {
 
 namespace {
-
-namespace texto = dfe::texto;
-using dfe::TFiscXmlNode;
-using dfe::TFiscXmlNodePtr;
 
 constexpr const char* kNSBetha = "http://www.betha.com.br/e-nota-contribuinte-ws";
 

@@ -11,14 +11,15 @@
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/national/dps_writer.h"
 #include "nfse/national/provider_nacional.h"
+#include "nfse/providers/national_api.h"
+#include "nfse/providers/own_layout.h"
 #include "nfse/providers/provider_dados.h"
+#include "nfse/providers/source_names.h"
+#include "nfse/providers/webservice_one_call.h"
 
 namespace quinvo::nfse::provedores {
 
 namespace {
-
-namespace texto = dfe::texto;
-using dfe::TFiscXmlNode;
 
 // The vendor's DPS namespace and the host its actions continue.
 constexpr const char* kNSDBetha = "http://www.betha.com.br/e-nota-dps";
@@ -45,9 +46,15 @@ std::string ConteudoDps(const std::string& x) {
   return s.substr(fimTag + 1, b - fimTag - 1);
 }
 
-class TFiscNFSeXWebserviceBethaAPIPropria : public TFiscNFSeXWebserviceMisto1 {
+// The services the vendor offers as the national API takes them, each
+// posted as it is.
+inline constexpr uint32_t kServicosBethaAPIPropria = servico_ws::ConsultarNFSePorRps |
+    servico_ws::ConsultarNFSePorChave | servico_ws::ConsultarEvento | servico_ws::ConsultarDFe |
+    servico_ws::ConsultarParam | servico_ws::ObterDANFSE;
+class TFiscNFSeXWebserviceBethaAPIPropria
+    : public TWebserviceDeUmaChamada<TFiscNFSeXWebserviceMisto1, kServicosBethaAPIPropria> {
  public:
-  using TFiscNFSeXWebserviceMisto1::TFiscNFSeXWebserviceMisto1;
+  using TWebserviceDeUmaChamada::TWebserviceDeUmaChamada;
   std::string GerarNFSe(const std::string&, const std::string& m) override {
     MsgOrig = m;
     const std::string corpo = "<dps:RecepcionarDpsEnvio><dps:DPS versao=\"1.0\">" + ConteudoDps(m) +
@@ -69,36 +76,20 @@ class TFiscNFSeXWebserviceBethaAPIPropria : public TFiscNFSeXWebserviceMisto1 {
                     {"xmlns:evt=\"" + std::string(kNSDBetha) + "\""});
   }
   // The national requests the services table routes to the national system.
-  std::string ConsultarNFSePorRps(const std::string&, const std::string& m) override { return Doc(m); }
-  std::string ConsultarNFSePorChave(const std::string&, const std::string& m) override { return Doc(m); }
-  std::string ConsultarEvento(const std::string&, const std::string& m) override { return Doc(m); }
-  std::string ConsultarDFe(const std::string&, const std::string& m) override { return Doc(m); }
-  std::string ConsultarParam(const std::string&, const std::string& m) override { return Doc(m); }
-  std::string ObterDANFSE(const std::string&, const std::string& m) override { return Doc(m); }
 
  protected:
   std::string TratarXmlRetornado(const std::string& x) override {
     return Limpar("Body,Prefixes", x, [this](const std::string& s) { return ExtrairBody(s); });
   }
 
- private:
-  std::string Doc(const std::string& m) {
-    MsgOrig = m;
-    return Executar({}, m, {}, {});
-  }
 };
 
-class TFiscNFSeProviderBethaAPIPropria final : public TFiscNFSeProviderPadraoNacional, public TFiscNFSeProviderDados {
+class TFiscNFSeProviderBethaAPIPropria final : public TApiNacional<TFiscNFSeProviderPadraoNacional> {
  public:
-  using TFiscNFSeProviderPadraoNacional::TFiscNFSeProviderPadraoNacional;
+  using TApiNacional::TApiNacional;
   std::string NomeClasse() const override { return "TFiscNFSeProviderBethaAPIPropria"; }
 
-  IFiscNFSeX& Owner() override { return FAOwner; }
-  TMetodo Metodo(TServicoNFSe s) override { return MetodoDe(s); }
   void LerMensagensRetornoABRASF(const TFiscXmlNode* n, TNFSeWebserviceResponse& r) override { LerMensagensErro(n, r); }
-  TNotaFiscal& CarregarNfse(TNotaFiscal* nota, const std::string& xml) override { return CarregarXmlNfse(nota, xml); }
-  void SalvarNfse(TNotaFiscal& nota) override { SalvarXmlNfse(nota); }
-  void LerRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override { TratarRetorno(s, r); }
   std::string PrepararRpsDe(TNotaFiscal&, bool, const TDocElement&, TNFSeWebserviceResponse&) override { return {}; }
 
   void Configuracao() override {
@@ -118,15 +109,7 @@ class TFiscNFSeProviderBethaAPIPropria final : public TFiscNFSeProviderPadraoNac
   }
 
   // The component's schema folder, the provider's name and the layout version.
-  std::string GetSchemaPath() override {
-    auto& cfg = FAOwner.ConfiguracoesNFSe();
-    auto barra = [](std::string s) {
-      if (!s.empty() && s.back() != '/' && s.back() != '\\') s += '/';
-      return s;
-    };
-    return barra(barra(cfg.Arquivos().PathSchemas()) + cfg.Geral().xProvedor) + VersaoNFSeToStr(cfg.Geral().Versao()) +
-           "/";
-  }
+  std::string GetSchemaPath() override { return PastaSchemasApiPropria(FAOwner, false); }
 
  protected:
   std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override {
@@ -141,11 +124,7 @@ class TFiscNFSeProviderBethaAPIPropria final : public TFiscNFSeProviderPadraoNac
   }
 
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override {
-    const std::string url = GetWebServiceURL(m);
-    if (url.empty())
-      throw dfe::EFiscDFeException(std::string("Não informado a URL de ") +
-                                   (FConfigGeral.Ambiente == dfe::taHomologacao ? "Homologação" : "Produção") +
-                                   ", favor entrar em contato com a Prefeitura ou Provedor.");
+    const std::string url = UrlDoServico(*this, m);
     const bool xml = m == tmConsultarSituacao || m == tmGerar || m == tmEnviarEvento;
     return std::make_unique<TFiscNFSeXWebserviceBethaAPIPropria>(FAOwner, m, url + FPath, FMethod,
                                                                  xml ? "text/xml" : "application/json");
@@ -177,11 +156,7 @@ class TFiscNFSeProviderBethaAPIPropria final : public TFiscNFSeProviderPadraoNac
   void TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override {
     if (s != TServicoNFSe::Emitir && s != TServicoNFSe::ConsultaSituacao && s != TServicoNFSe::EnviarEvento)
       return TFiscNFSeProviderPadraoNacional::TratarRetorno(s, r);
-    if (r.ArquivoRetorno.empty()) return (void)r.AdicionarErro("X201", "WebService retornou um XML vazio.");
-    try {
-      dfe::TFiscXmlDocument d;
-      d.LoadFromXml(r.ArquivoRetorno);
-      const TFiscXmlNode* raiz = d.Root();
+    LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
       if (s == TServicoNFSe::ConsultaSituacao) {
         const TFiscXmlNode* n = raiz && (raiz->LocalName() == "ConsultarStatusDpsResposta" ||
                                          raiz->LocalName() == "ConsultarStatusDpsEmissaoResposta")
@@ -203,9 +178,7 @@ class TFiscNFSeProviderBethaAPIPropria final : public TFiscNFSeProviderPadraoNac
         if (s == TServicoNFSe::Emitir) LerEmissao(raiz, r);
       }
       r.Sucesso = r.Erros().Count() == 0;
-    } catch (const std::exception& e) {
-      r.AdicionarErro("X999", std::string("Erro de Conexão: ") + e.what());
-    }
+    });
   }
 
  private:
@@ -235,9 +208,7 @@ class TFiscNFSeProviderBethaAPIPropria final : public TFiscNFSeProviderPadraoNac
     if (p.chNFSe.empty()) r.AdicionarErro("X004", "Nenhum Evento adicionado ao componente");
     if (r.Erros().Count() > 0) return;
     auto& cfg = FAOwner.ConfiguracoesNFSe();
-    const std::string doc = texto::LetrasENumerosMaiusculas(cfg.Geral().Emitente.CNPJ);
-    const std::string autor =
-        doc.size() >= 14 ? "<evt:CNPJAutor>" + doc + "</evt:CNPJAutor>" : "<evt:CPFAutor>" + doc + "</evt:CPFAutor>";
+    const std::string autor = AutorDoEvento(FAOwner, "evt:");
     const std::string codigo = CodigoEvento(p.tpEvento);  // the digits of the event's code
     p.ID = p.chNFSe + codigo;
     const auto esc = [](const std::string& s) { return texto::EscaparXml(s); };

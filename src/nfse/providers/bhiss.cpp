@@ -4,14 +4,13 @@
 #include "dfe/xml/fisc_xml_base.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/providers/hooks.h"
+#include "nfse/providers/own_layout.h"
 #include "nfse/providers/provider_dados.h"
+#include "nfse/providers/source_names.h"
 
 namespace quinvo::nfse::provedores {
 
 namespace {
-
-namespace texto = dfe::texto;
-using dfe::TFiscXmlNode;
 
 void PrepararGerar(TFiscNFSeProviderDados& p, TNFSeEmiteResponse& r) {
   IFiscNFSeXProvider& prov = *p.Owner().Provider();
@@ -86,11 +85,7 @@ bool PrepararBHISS(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceRes
 // of every RPS.
 bool RetornoBHISS(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceResponse& r) {
   if (s != TServicoNFSe::Emitir || p.Owner().WebService().Emite.ModoEnvio != meUnitario) return false;
-  if (r.ArquivoRetorno.empty()) return r.AdicionarErro("X201", "WebService retornou um XML vazio."), true;
-  try {
-    dfe::TFiscXmlDocument d;
-    d.LoadFromXml(r.ArquivoRetorno);
-    const TFiscXmlNode* raiz = d.Root();
+  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     p.LerMensagensRetornoABRASF(raiz, r);
     // The base's reader falls back to the batch's list when the first is absent.
     if (Filho(raiz, "ListaMensagemRetorno") && Filho(raiz, "ListaMensagemRetornoLote")) {
@@ -118,9 +113,7 @@ bool RetornoBHISS(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceResp
       if (!alguma) r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
     }
     r.Sucesso = r.Erros().Count() == 0;
-  } catch (const std::exception& e) {
-    r.AdicionarErro("X999", std::string("Erro de Conexão: ") + e.what());
-  }
+  });
   return true;
 }
 

@@ -10,12 +10,10 @@
 #include "nfse/core/notas_fiscais.h"
 #include "nfse/providers/own_layout.h"
 #include "nfse/providers/own_layout_xml_namespace.h"
+#include "nfse/providers/source_names.h"
 
 namespace quinvo::nfse {
 
-namespace texto = dfe::texto;
-using dfe::TFiscXmlNode;
-using dfe::TFiscXmlNodePtr;
 using namespace dfe;  // the field kinds
 
 namespace {

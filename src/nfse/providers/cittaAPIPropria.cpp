@@ -12,16 +12,16 @@
 #include "nfse/national/dps_writer.h"
 #include "nfse/national/packing.h"
 #include "nfse/national/provider_nacional.h"
+#include "nfse/providers/national_api.h"
 #include "nfse/providers/own_layout_json_text.h"
 #include "nfse/providers/provider_dados.h"
+#include "nfse/providers/source_names.h"
 #include "nlohmann/json.hpp"
 
 namespace quinvo::nfse::provedores {
 
 namespace {
 
-namespace texto = dfe::texto;
-using dfe::TFiscXmlNode;
 using nlohmann::json;
 
 // The note's document is the national NFS-e itself, not a DPS.
@@ -62,17 +62,11 @@ class TFiscNFSeXWebserviceCittaAPIPropria : public TFiscNFSeXWebservicePadraoNac
   }
 };
 
-class TFiscNFSeProviderCittaAPIPropria final : public TFiscNFSeProviderPadraoNacional, public TFiscNFSeProviderDados {
+class TFiscNFSeProviderCittaAPIPropria final : public TApiNacional<TFiscNFSeProviderPadraoNacional> {
  public:
-  using TFiscNFSeProviderPadraoNacional::TFiscNFSeProviderPadraoNacional;
+  using TApiNacional::TApiNacional;
   std::string NomeClasse() const override { return "TFiscNFSeProviderCittaAPIPropria"; }
 
-  IFiscNFSeX& Owner() override { return FAOwner; }
-  TMetodo Metodo(TServicoNFSe s) override { return MetodoDe(s); }
-  void LerMensagensRetornoABRASF(const TFiscXmlNode*, TNFSeWebserviceResponse&) override {}
-  TNotaFiscal& CarregarNfse(TNotaFiscal* nota, const std::string& xml) override { return CarregarXmlNfse(nota, xml); }
-  void SalvarNfse(TNotaFiscal& nota) override { SalvarXmlNfse(nota); }
-  void LerRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override { TratarRetorno(s, r); }
   std::string PrepararRpsDe(TNotaFiscal&, bool, const TDocElement&, TNFSeWebserviceResponse&) override { return {}; }
 
   void Configuracao() override {
@@ -93,11 +87,7 @@ class TFiscNFSeProviderCittaAPIPropria final : public TFiscNFSeProviderPadraoNac
     return std::make_unique<TNFSeW_CittaAPIPropria>(nfse, *this);
   }
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override {
-    const std::string url = GetWebServiceURL(m);
-    if (url.empty())
-      throw dfe::EFiscDFeException(std::string("Não informado a URL de ") +
-                                   (FConfigGeral.Ambiente == dfe::taHomologacao ? "Homologação" : "Produção") +
-                                   ", favor entrar em contato com a Prefeitura ou Provedor.");
+    const std::string url = UrlDoServico(*this, m);
     return std::make_unique<TFiscNFSeXWebserviceCittaAPIPropria>(FAOwner, m, url + FPath, FMethod, "application/json");
   }
 
@@ -238,9 +228,7 @@ class TFiscNFSeProviderCittaAPIPropria final : public TFiscNFSeProviderPadraoNac
     if (p.chNFSe.empty()) r.AdicionarErro("X004", "Nenhum Evento adicionado ao componente");
     if (r.Erros().Count() > 0) return;
     auto& cfg = FAOwner.ConfiguracoesNFSe();
-    const std::string doc = texto::LetrasENumerosMaiusculas(cfg.Geral().Emitente.CNPJ);
-    const std::string autor =
-        doc.size() >= 14 ? "<CNPJAutor>" + doc + "</CNPJAutor>" : "<CPFAutor>" + doc + "</CPFAutor>";
+    const std::string autor = AutorDoEvento(FAOwner, "");
     // The NFS-e number inside the key (13 digits from the 24th), 0 when not a number.
     const std::string n = p.chNFSe.size() >= 36 ? p.chNFSe.substr(23, 13) : std::string();
     const std::string nDFSe =

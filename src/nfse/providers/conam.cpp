@@ -16,14 +16,10 @@
 #include "nfse/provider/ini_campos.h"
 #include "nfse/providers/own_layout_writing.h"
 #include "nfse/providers/provider_dados.h"
+#include "nfse/providers/source_names.h"
 #include "platform/base/number.h"
 
 namespace quinvo::nfse {
-
-namespace texto = dfe::texto;
-using dfe::TFiscXmlNode;
-using dfe::TFiscXmlNodePtr;
-using dfe::grupo::TCampo;
 
 namespace {
 
@@ -849,12 +845,6 @@ void TFiscNFSeProviderConam::Configuracao() {
   SetXmlNameSpace("");
 }
 
-std::unique_ptr<TNFSeWClass> TFiscNFSeProviderConam::CriarGeradorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeW_Conam>(nfse, *this);
-}
-std::unique_ptr<TNFSeRClass> TFiscNFSeProviderConam::CriarLeitorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeR_Conam>(nfse, *this);
-}
 std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderConam::CriarWebservice(TMetodo m) {
   return CriarWebserviceDe<TFiscNFSeXWebserviceConam>(m, "text/xml");
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "nfse/providers/own_layout.h"
+#include "nfse/providers/own_layout_documents.h"
 
 namespace quinvo::nfse {
 
@@ -58,9 +59,9 @@ class TFiscNFSeXWebserviceConam : public TFiscNFSeXWebserviceSoap11 {
                      const std::string& m = {});
 };
 
-class TFiscNFSeProviderConam : public TOwnLayoutProvider {
+class TFiscNFSeProviderConam : public TOwnLayoutProviderDe<TNFSeW_Conam, TNFSeR_Conam> {
  public:
-  using TOwnLayoutProvider::TOwnLayoutProvider;
+  using TOwnLayoutProviderDe::TOwnLayoutProviderDe;
   std::string NomeClasse() const override { return "TFiscNFSeProviderConam"; }
   void Configuracao() override;
   void LerListaMensagens(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& lista,
@@ -71,8 +72,6 @@ class TFiscNFSeProviderConam : public TOwnLayoutProvider {
   static std::string DescricaoSituacao(const std::string& codigo);
 
  protected:
-  std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
-  std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
   // The send, the situation query and the cancellation answers.
   void TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override;

@@ -14,14 +14,15 @@
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/core/notas_fiscais.h"
 #include "nfse/national/provider_nacional.h"
+#include "nfse/providers/national_api.h"
+#include "nfse/providers/own_layout.h"
 #include "nfse/providers/provider_dados.h"
+#include "nfse/providers/source_names.h"
+#include "nfse/providers/webservice_one_call.h"
 
 namespace quinvo::nfse::provedores {
 
 namespace {
-
-namespace texto = dfe::texto;
-using dfe::TFiscXmlNode;
 
 std::string Attr(const std::string& n, const std::string& v) { return " " + n + "=\"" + v + "\""; }
 std::string Esc(const std::string& s) { return texto::EscaparXml(s); }
@@ -62,9 +63,14 @@ constexpr TOperacaoCoplan kCancelar{"nfse_ws.CANCELARNFSE", "Cancelarnfserequest
 constexpr TOperacaoCoplan kSubstituir{"nfse_ws.SUBSTITUIRNFSE", "Substituirnfserequest", "ANFSE_WEB.SUBSTITUIRNFSE",
                                       "Substituirnfseresponse", "SubstituirNfseResposta"};
 
-class TFiscNFSeXWebserviceCoplanAPIPropria : public TFiscNFSeXWebserviceSoap11 {
+// The services the vendor offers as the national API takes them, each
+// posted as it is.
+inline constexpr uint32_t kServicosCoplanAPIPropria = servico_ws::ConsultarNFSePorChave | servico_ws::ConsultarDFe |
+    servico_ws::ConsultarEvento | servico_ws::ConsultarParam | servico_ws::ObterDANFSE;
+class TFiscNFSeXWebserviceCoplanAPIPropria
+    : public TWebserviceDeUmaChamada<TFiscNFSeXWebserviceSoap11, kServicosCoplanAPIPropria> {
  public:
-  using TFiscNFSeXWebserviceSoap11::TFiscNFSeXWebserviceSoap11;
+  using TWebserviceDeUmaChamada::TWebserviceDeUmaChamada;
   std::string Recepcionar(const std::string& c, const std::string& m) override { return Vendor(kRecepcionar, c, m); }
   std::string RecepcionarSincrono(const std::string& c, const std::string& m) override { return Vendor(kSincrono, c, m); }
   std::string GerarNFSe(const std::string& c, const std::string& m) override { return Vendor(kGerar, c, m); }
@@ -79,11 +85,6 @@ class TFiscNFSeXWebserviceCoplanAPIPropria : public TFiscNFSeXWebserviceSoap11 {
   }
   std::string Cancelar(const std::string& c, const std::string& m) override { return Vendor(kCancelar, c, m); }
   std::string SubstituirNFSe(const std::string& c, const std::string& m) override { return Vendor(kSubstituir, c, m); }
-  std::string ConsultarNFSePorChave(const std::string&, const std::string& m) override { return Nacional(m); }
-  std::string ConsultarDFe(const std::string&, const std::string& m) override { return Nacional(m); }
-  std::string ConsultarEvento(const std::string&, const std::string& m) override { return Nacional(m); }
-  std::string ConsultarParam(const std::string&, const std::string& m) override { return Nacional(m); }
-  std::string ObterDANFSE(const std::string&, const std::string& m) override { return Nacional(m); }
 
   // xmlns:trib1 of the environment's service.
   std::string MontarNamespace() const {
@@ -113,24 +114,15 @@ class TFiscNFSeXWebserviceCoplanAPIPropria : public TFiscNFSeXWebserviceSoap11 {
     return Executar(std::string("Tributarioaction/") + o.acao, corpo, {"outputXML", o.elemento},
                     {"xmlns:trib=\"Tributario\"", MontarNamespace()});
   }
-  std::string Nacional(const std::string& m) {
-    MsgOrig = m;
-    return Executar({}, m, {}, {});
-  }
 };
 
-class TFiscNFSeProviderCoplanAPIPropria : public TFiscNFSeProviderPadraoNacional, public TFiscNFSeProviderDados {
+class TFiscNFSeProviderCoplanAPIPropria : public TApiNacional<TFiscNFSeProviderPadraoNacional> {
  public:
-  using TFiscNFSeProviderPadraoNacional::TFiscNFSeProviderPadraoNacional;
+  using TApiNacional::TApiNacional;
   std::string NomeClasse() const override { return "TFiscNFSeProviderCoplanAPIPropria"; }
-  IFiscNFSeX& Owner() override { return FAOwner; }
-  TMetodo Metodo(TServicoNFSe s) override { return MetodoDe(s); }
   void LerMensagensRetornoABRASF(const TFiscXmlNode* n, TNFSeWebserviceResponse& r) override {
     LerMensagensErro(n, r);
   }
-  TNotaFiscal& CarregarNfse(TNotaFiscal* nota, const std::string& xml) override { return CarregarXmlNfse(nota, xml); }
-  void SalvarNfse(TNotaFiscal& nota) override { SalvarXmlNfse(nota); }
-  void LerRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override { TratarRetorno(s, r); }
 
   void Configuracao() override {
     TFiscNFSeProviderPadraoNacional::Configuracao();
@@ -172,11 +164,7 @@ class TFiscNFSeProviderCoplanAPIPropria : public TFiscNFSeProviderPadraoNacional
 
  protected:
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override {
-    const std::string url = GetWebServiceURL(m);
-    if (url.empty())
-      throw dfe::EFiscDFeException(std::string("Não informado a URL de ") +
-                                   (FConfigGeral.Ambiente == dfe::taProducao ? "Produção" : "Homologação") +
-                                   ", favor entrar em contato com a Prefeitura ou Provedor.");
+    const std::string url = UrlDoServico(*this, m);
     const bool json = m == tmConsultarEvento || m == tmConsultarDFe || m == tmConsultarParam ||
                       m == tmConsultarNFSePorChave || m == tmObterDANFSE;
     return std::make_unique<TFiscNFSeXWebserviceCoplanAPIPropria>(FAOwner, m, url + FPath, FMethod,
@@ -218,11 +206,7 @@ class TFiscNFSeProviderCoplanAPIPropria : public TFiscNFSeProviderPadraoNacional
                          s == TServicoNFSe::SubstituiNFSe ||
                          (s == TServicoNFSe::ConsultaNFSe && w.ConsultaNFSe.InfConsultaNFSe().tpConsulta != tcPorChave);
     if (!proprio) return TFiscNFSeProviderPadraoNacional::TratarRetorno(s, r);
-    if (r.ArquivoRetorno.empty()) return (void)r.AdicionarErro("X201", "WebService retornou um XML vazio.");
-    try {
-      dfe::TFiscXmlDocument d;
-      d.LoadFromXml(r.ArquivoRetorno);
-      const TFiscXmlNode* raiz = d.Root();
+    LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
       if (!raiz) return (void)r.AdicionarErro("X201", "WebService retornou um XML vazio.");
       switch (s) {
         case TServicoNFSe::Emitir: return TratarRetornoEmitir(raiz, w.Emite);
@@ -233,9 +217,7 @@ class TFiscNFSeProviderCoplanAPIPropria : public TFiscNFSeProviderPadraoNacional
         case TServicoNFSe::SubstituiNFSe: return TratarRetornoSubstituiNFSe(raiz, w.SubstituiNFSe);
         default: return;
       }
-    } catch (const std::exception& e) {
-      r.AdicionarErro("X999", std::string("Erro de Conexão: ") + e.what());
-    }
+    });
   }
 
  public:

@@ -11,14 +11,12 @@
 #include "nfse/core/notas_fiscais.h"
 #include "nfse/providers/own_layout_labelled.h"
 #include "nfse/providers/provider_dados.h"
+#include "nfse/providers/source_names.h"
 #include "platform/crypto/crypto.h"
 #include "platform/crypto/encoding.h"
 
 namespace quinvo::nfse {
 
-namespace texto = dfe::texto;
-using dfe::TFiscXmlNode;
-using dfe::grupo::TCampo;
 using namespace dfe;  // the field kinds
 
 // ---- shared by the two CTA layouts -------------------------------------------
@@ -286,12 +284,6 @@ std::string TFiscNFSeProviderCTA200::ResponsavelRetencaoToStr(TnfseResponsavelRe
   return v == rtTomador ? "1" : v == rtIntermediario ? "2" : "";
 }
 
-std::unique_ptr<TNFSeWClass> TFiscNFSeProviderCTA200::CriarGeradorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeW_CTA200>(nfse, *this);
-}
-std::unique_ptr<TNFSeRClass> TFiscNFSeProviderCTA200::CriarLeitorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeR_CTA200>(nfse, *this);
-}
 std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderCTA200::CriarWebservice(TMetodo m) {
   return CriarWebserviceDe<TFiscNFSeXWebserviceCTA200>(m, "text/xml", "POST");
 }

@@ -13,6 +13,7 @@
 
 #include "nfse/abrasf/writer_abrasf1.h"
 #include "nfse/providers/own_layout.h"
+#include "nfse/providers/own_layout_documents.h"
 
 namespace quinvo::nfse {
 
@@ -93,9 +94,9 @@ class TFiscNFSeXWebserviceCTAConsult : public TFiscNFSeXWebserviceSoap11 {
   std::string Chamar(const std::string& cabecalho, const std::string& m, const char* resposta);
 };
 
-class TFiscNFSeProviderCTA200 : public TOwnLayoutProvider {
+class TFiscNFSeProviderCTA200 : public TOwnLayoutProviderDe<TNFSeW_CTA200, TNFSeR_CTA200> {
  public:
-  using TOwnLayoutProvider::TOwnLayoutProvider;
+  using TOwnLayoutProviderDe::TOwnLayoutProviderDe;
   std::string NomeClasse() const override { return "TFiscNFSeProviderCTA200"; }
   void Configuracao() override;
   void LerListaMensagens(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& lista,
@@ -109,8 +110,6 @@ class TFiscNFSeProviderCTA200 : public TOwnLayoutProvider {
                                     bool cancelamento);
 
  protected:
-  std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
-  std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
   std::string GetIdLote(const std::string& lote) const override;
   std::string EnvolverRps(const std::string& rps) override;
@@ -128,9 +127,9 @@ class TFiscNFSeProviderCTA200 : public TOwnLayoutProvider {
                    const std::string& codigo);
 };
 
-class TFiscNFSeProviderCTAConsult : public TOwnLayoutProvider {
+class TFiscNFSeProviderCTAConsult : public TOwnLayoutProviderDe<TNFSeW_CTAConsult, TNFSeR_CTAConsult> {
  public:
-  using TOwnLayoutProvider::TOwnLayoutProvider;
+  using TOwnLayoutProviderDe::TOwnLayoutProviderDe;
   std::string NomeClasse() const override { return "TFiscNFSeProviderCTAConsult"; }
   void Configuracao() override;
   void LerListaMensagens(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& lista,
@@ -144,8 +143,6 @@ class TFiscNFSeProviderCTAConsult : public TOwnLayoutProvider {
   std::string NameSpaceServico() const;
 
  protected:
-  std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
-  std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
   std::string EnvolverRps(const std::string& rps) override;
   void GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) override;

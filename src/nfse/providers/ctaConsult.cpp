@@ -6,12 +6,10 @@
 #include "nfse/providers/cta.h"
 #include "nfse/providers/own_layout_xml_namespace.h"
 #include "nfse/providers/provider_dados.h"
+#include "nfse/providers/source_names.h"
 
 namespace quinvo::nfse {
 
-namespace texto = dfe::texto;
-using dfe::TFiscXmlNode;
-using dfe::grupo::TCampo;
 using namespace dfe;  // the field kinds
 
 // ---- CTAConsult writer -------------------------------------------------------------
@@ -316,12 +314,6 @@ std::string TFiscNFSeProviderCTAConsult::TributacaoDescricao(TTributacao v) {
   return c ? c->descricao : "";
 }
 
-std::unique_ptr<TNFSeWClass> TFiscNFSeProviderCTAConsult::CriarGeradorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeW_CTAConsult>(nfse, *this);
-}
-std::unique_ptr<TNFSeRClass> TFiscNFSeProviderCTAConsult::CriarLeitorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeR_CTAConsult>(nfse, *this);
-}
 std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderCTAConsult::CriarWebservice(TMetodo m) {
   return CriarWebserviceDe<TFiscNFSeXWebserviceCTAConsult>(m, "text/xml");
 }

@@ -4,6 +4,7 @@
 #include "dfe/xml/fisc_xml_document.h"
 #include "nfse/provider/writer_base.h"
 #include "nfse/providers/hooks.h"
+#include "nfse/providers/own_layout.h"
 #include "nfse/providers/provider_dados.h"
 
 namespace quinvo::nfse::provedores {
@@ -72,21 +73,17 @@ bool RetornoDataSmart202(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserv
       s == TServicoNFSe::ConsultaNFSe && p.Owner().WebService().ConsultaNFSe.Metodo == tmConsultarNFSePorFaixa;
   if (s != TServicoNFSe::Emitir && s != TServicoNFSe::ConsultaNFSeporRps && s != TServicoNFSe::CancelaNFSe && !faixa)
     return false;
-  if (r.ArquivoRetorno.empty()) return r.AdicionarErro("X201", "WebService retornou um XML vazio."), true;
-  try {
-    dfe::TFiscXmlDocument d;
-    d.LoadFromXml(r.ArquivoRetorno);
-    const TFiscXmlNode* raiz = d.Root();
+  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     // The vendor's message list: nothing else is read.
     if (const TFiscXmlNode* g = Filho(raiz, "gerarNfseResponse")) {
       p.LerMensagensRetornoABRASF(Filho(g, "GerarNfseResposta"), r);
-      return true;
+      return;
     }
     // The range's answer path reaches the list itself: its messages, not "no NFS-e".
-    if (raiz && raiz->LocalName() == "GerarNfseResposta") return p.LerMensagensRetornoABRASF(raiz, r), true;
-    if (s == TServicoNFSe::CancelaNFSe) return LerCancelamento(p, raiz, r), true;
+    if (raiz && raiz->LocalName() == "GerarNfseResposta") return (void)p.LerMensagensRetornoABRASF(raiz, r);
+    if (s == TServicoNFSe::CancelaNFSe) return (void)LerCancelamento(p, raiz, r);
     const auto comps = Filhos(raiz, "CompNfse");
-    if (comps.empty()) return r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe."), true;
+    if (comps.empty()) return (void)r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
     if (s == TServicoNFSe::ConsultaNFSeporRps) {
       const TFiscXmlNode* comp = comps.front();
       if (const TFiscXmlNode* canc = Filho(comp, "NfseCancelamento")) {
@@ -94,12 +91,10 @@ bool RetornoDataSmart202(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserv
         r.DescSituacao = "Nota Cancelada";
       }
       GuardarCompNfse(p, comp, &r);
-      return true;
+      return;
     }
     for (const TFiscXmlNode* comp : comps) GuardarCompNfse(p, comp, faixa ? nullptr : &r);
-  } catch (const std::exception& e) {
-    r.AdicionarErro("X999", std::string("Erro de Conexão: ") + e.what());
-  }
+  });
   return true;
 }
 

@@ -11,15 +11,14 @@
 #include "nfse/provider/writer_base.h"
 #include "nfse/providers/hooks.h"
 #include "nfse/providers/national_document.h"
+#include "nfse/providers/own_layout.h"
 #include "nfse/providers/provider_dados.h"
+#include "nfse/providers/source_names.h"
 
 namespace quinvo::nfse::provedores {
 
 namespace {
 
-namespace texto = dfe::texto;
-using dfe::TFiscXmlNode;
-using dfe::TFiscXmlNodePtr;
 using dfe::tcStr;
 using dfe::tcInt;
 using dfe::tcDe2;
@@ -381,11 +380,7 @@ class TFiscNFSeProviderDBSellerAPIPropria final : public TFiscNFSeProviderDocume
   // The messages of the answer's root; the situation query also its batch
   // and situation ("3" after an error).
   void LerRaiz(TNFSeWebserviceResponse& r, bool situacao) {
-    if (r.ArquivoRetorno.empty()) return (void)r.AdicionarErro("X201", "WebService retornou um XML vazio.");
-    try {
-      dfe::TFiscXmlDocument d;
-      d.LoadFromXml(r.ArquivoRetorno);
-      const TFiscXmlNode* raiz = d.Root();
+    LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
       LerMensagensErro(raiz, r, true);
       if (!situacao) return;
       auto& c = FAOwner.WebService().ConsultaSituacao;
@@ -394,9 +389,7 @@ class TFiscNFSeProviderDBSellerAPIPropria final : public TFiscNFSeProviderDocume
       c.Situacao = c.Sucesso ? Texto(raiz, "Situacao") : "3";
       bool ok = false;
       c.DescSituacao = SituacaoLoteRpsToDescr(StrToSituacaoLoteRps(ok, c.Situacao));
-    } catch (const std::exception& e) {
-      r.AdicionarErro("X999", std::string("Erro de Conexão: ") + e.what());
-    }
+    });
   }
 };
 

@@ -8,12 +8,9 @@
 #include "dfe/xml/fisc_xml_base.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/core/notas_fiscais.h"
+#include "nfse/providers/source_names.h"
 
 namespace quinvo::nfse {
-
-namespace texto = dfe::texto;
-using dfe::TFiscXmlNode;
-using dfe::TFiscXmlNodePtr;
 
 namespace {
 
@@ -259,12 +256,6 @@ void TFiscNFSeProvidereGoverneISS::Configuracao() {
   FConfigSchemas.Validar = false;
 }
 
-std::unique_ptr<TNFSeWClass> TFiscNFSeProvidereGoverneISS::CriarGeradorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeW_eGoverneISS>(nfse, *this);
-}
-std::unique_ptr<TNFSeRClass> TFiscNFSeProvidereGoverneISS::CriarLeitorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeR_eGoverneISS>(nfse, *this);
-}
 std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProvidereGoverneISS::CriarWebservice(TMetodo m) {
   return CriarWebserviceDe<TFiscNFSeXWebserviceeGoverneISS>(m, "text/xml");
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "nfse/providers/own_layout.h"
+#include "nfse/providers/own_layout_documents.h"
 
 namespace quinvo::nfse {
 
@@ -43,17 +44,15 @@ class TFiscNFSeXWebserviceeGoverneISS : public TFiscNFSeXWebserviceSoap11 {
   std::string Chamar(const std::string& op, const std::string& m);
 };
 
-class TFiscNFSeProvidereGoverneISS : public TOwnLayoutProvider {
+class TFiscNFSeProvidereGoverneISS : public TOwnLayoutProviderDe<TNFSeW_eGoverneISS, TNFSeR_eGoverneISS> {
  public:
-  using TOwnLayoutProvider::TOwnLayoutProvider;
+  using TOwnLayoutProviderDe::TOwnLayoutProviderDe;
   std::string NomeClasse() const override { return "TFiscNFSeProvidereGoverneISS"; }
   void Configuracao() override;
   void LerListaMensagens(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& resultado,
                          const std::string&) override;
 
  protected:
-  std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
-  std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
   std::string EnvolverRps(const std::string& rps) override;
   void GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) override;

@@ -167,12 +167,6 @@ void TFiscNFSeProvidereISS::Configuracao() {
   FConfigSchemas.Validar = false;
 }
 
-std::unique_ptr<TNFSeWClass> TFiscNFSeProvidereISS::CriarGeradorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeW_eISS>(nfse, *this);
-}
-std::unique_ptr<TNFSeRClass> TFiscNFSeProvidereISS::CriarLeitorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeR_eISS>(nfse, *this);
-}
 std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProvidereISS::CriarWebservice(TMetodo m) {
   const std::string url = GetWebServiceURL(m);
   ExigirUrl(url, FConfigGeral.Ambiente);

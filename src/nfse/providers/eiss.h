@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "nfse/providers/bauhaus.h"
+#include "nfse/providers/own_layout_documents.h"
 
 namespace quinvo::nfse {
 
@@ -38,15 +39,13 @@ class TFiscNFSeXWebserviceeISS : public TFiscNFSeXWebserviceRest {
   TMetodo FpMetodo = tmRecepcionar;
 };
 
-class TFiscNFSeProvidereISS : public TJsonLayoutProvider {
+class TFiscNFSeProvidereISS : public TOwnLayoutProviderDe<TNFSeW_eISS, TNFSeR_eISS, TJsonLayoutProvider> {
  public:
-  using TJsonLayoutProvider::TJsonLayoutProvider;
+  using TOwnLayoutProviderDe::TOwnLayoutProviderDe;
   std::string NomeClasse() const override { return "TFiscNFSeProvidereISS"; }
   void Configuracao() override;
 
  protected:
-  std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
-  std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
   void Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
   void TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override;

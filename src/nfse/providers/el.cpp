@@ -12,13 +12,10 @@
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/core/notas_fiscais.h"
 #include "nfse/providers/provider_dados.h"
+#include "nfse/providers/source_names.h"
 #include "platform/base/text.h"
 
 namespace quinvo::nfse {
-
-namespace texto = dfe::texto;
-using dfe::TFiscXmlNode;
-using dfe::grupo::TCampo;
 
 namespace {
 
@@ -456,12 +453,6 @@ void TFiscNFSeProviderEL::Configuracao() {
   FConfigSchemas.Validar = false;
 }
 
-std::unique_ptr<TNFSeWClass> TFiscNFSeProviderEL::CriarGeradorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeW_EL>(nfse, *this);
-}
-std::unique_ptr<TNFSeRClass> TFiscNFSeProviderEL::CriarLeitorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeR_EL>(nfse, *this);
-}
 std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderEL::CriarWebservice(TMetodo m) {
   return CriarWebserviceDe<TFiscNFSeXWebserviceEL>(m, "text/xml");
 }

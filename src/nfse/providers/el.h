@@ -10,6 +10,8 @@
 
 #include "nfse/abrasf/writer_abrasf1.h"
 #include "nfse/providers/own_layout.h"
+#include "nfse/providers/own_layout_documents.h"
+#include "nfse/providers/webservice_one_call.h"
 
 namespace quinvo::nfse {
 
@@ -33,32 +35,23 @@ class TNFSeR_EL : public TNFSeRClass {
   bool LerXml() override;
 };
 
-class TFiscNFSeXWebserviceEL : public TFiscNFSeXWebserviceSoap11 {
+// The services the vendor offers, each through its one call.
+inline constexpr uint32_t kServicosEL = servico_ws::Recepcionar | servico_ws::ConsultarSituacao |
+    servico_ws::ConsultarLote | servico_ws::ConsultarNFSePorRps | servico_ws::ConsultarNFSe | servico_ws::Cancelar;
+class TFiscNFSeXWebserviceEL : public TWebserviceDeUmaChamada<TFiscNFSeXWebserviceSoap11, kServicosEL> {
  public:
-  using TFiscNFSeXWebserviceSoap11::TFiscNFSeXWebserviceSoap11;
-  std::string Recepcionar(const std::string&, const std::string& m) override { return Chamar(m); }
-  std::string ConsultarSituacao(const std::string&, const std::string& m) override { return Chamar(m); }
-  std::string ConsultarLote(const std::string&, const std::string& m) override { return Chamar(m); }
-  std::string ConsultarNFSePorRps(const std::string&, const std::string& m) override { return Chamar(m); }
-  std::string ConsultarNFSe(const std::string&, const std::string& m) override { return Chamar(m); }
-  std::string Cancelar(const std::string&, const std::string& m) override { return Chamar(m); }
+  using TWebserviceDeUmaChamada::TWebserviceDeUmaChamada;
   std::string AbrirSessao(const std::string& m) { return Chamar(m); }
   std::string FecharSessao(const std::string& m) { return Chamar(m); }
 
  protected:
   // The body's content with its entities decoded and without declaration.
   std::string TratarXmlRetornado(const std::string& aXML) override;
-
- private:
-  std::string Chamar(const std::string& m) {
-    MsgOrig = m;
-    return Executar({}, m, {}, {});
-  }
 };
 
-class TFiscNFSeProviderEL : public TOwnLayoutProvider {
+class TFiscNFSeProviderEL : public TOwnLayoutProviderDe<TNFSeW_EL, TNFSeR_EL> {
  public:
-  using TOwnLayoutProvider::TOwnLayoutProvider;
+  using TOwnLayoutProviderDe::TOwnLayoutProviderDe;
   std::string NomeClasse() const override { return "TFiscNFSeProviderEL"; }
   void Configuracao() override;
   // The batch inside a session: opened, sent when a hash came back, closed.
@@ -83,8 +76,6 @@ class TFiscNFSeProviderEL : public TOwnLayoutProvider {
   const TNFSeFechaSessaoResponse& FechaSessaoResponse() const { return FFechaSessao; }
 
  protected:
-  std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
-  std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
   std::string EnvolverRps(const std::string& rps) override;
   void GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) override;

@@ -12,6 +12,7 @@
 #include "nfse/national/packing.h"
 #include "nfse/national/provider_nacional.h"
 #include "nfse/providers/hooks.h"
+#include "nfse/providers/national_api.h"
 #include "nfse/providers/provider_dados.h"
 #include "nlohmann/json.hpp"
 
@@ -71,11 +72,7 @@ class TFiscNFSeProviderELAPIPropria final : public TFiscNFSeProviderPadraoNacion
 
  protected:
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override {
-    const std::string url = GetWebServiceURL(m);
-    if (url.empty())
-      throw dfe::EFiscDFeException(std::string("Não informado a URL de ") +
-                                   (FConfigGeral.Ambiente != dfe::taProducao ? "Homologação" : "Produção") +
-                                   ", favor entrar em contato com a Prefeitura ou Provedor.");
+    const std::string url = UrlDoServico(*this, m);
     // The access key only over TLS, unless the municipality allows plain HTTP.
     std::string inicio = url.substr(0, 7);
     for (char& ch : inicio) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));

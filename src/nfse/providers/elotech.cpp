@@ -12,18 +12,17 @@
 #include "nfse/provider/ini_campos.h"
 #include "nfse/provider/writer_base.h"
 #include "nfse/providers/hooks.h"
+#include "nfse/providers/own_layout.h"
 #include "nfse/providers/provider_dados.h"
+#include "nfse/providers/source_names.h"
 
 namespace quinvo::nfse::provedores {
 
 namespace {
 
-namespace texto = dfe::texto;
 using dfe::tcDe2;
 using dfe::tcDe5;
 using dfe::tcStr;
-using dfe::TFiscXmlNode;
-using dfe::TFiscXmlNodePtr;
 
 // ---- code tables -------------------------------------------------------------
 
@@ -432,20 +431,16 @@ void PreparoEloTech203(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebservic
 // The cancellation answer: its messages, then the confirmation's data.
 bool RetornoEloTech203(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceResponse& r) {
   if (s != TServicoNFSe::CancelaNFSe) return false;
-  if (r.ArquivoRetorno.empty()) return r.AdicionarErro("X201", "WebService retornou um XML vazio."), true;
-  try {
-    dfe::TFiscXmlDocument d;
-    d.LoadFromXml(r.ArquivoRetorno);
-    const TFiscXmlNode* raiz = d.Root();
+  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     if (!raiz) throw dfe::EFiscDFeException("Retorno sem elemento raiz.");
     p.LerMensagensRetornoLista(raiz, r, "ListaMensagemRetorno", "MensagemRetorno");
     r.Sucesso = r.Erros().Count() == 0;
     const TFiscXmlNode* ret = Filho(raiz, "tcRetCancelamento");
-    if (!ret) return r.AdicionarErro("X209", "Retorno do Cancelamento não encontrado."), true;
+    if (!ret) return (void)r.AdicionarErro("X209", "Retorno do Cancelamento não encontrado.");
     const TFiscXmlNode* canc = Filho(ret, "NfseCancelamento");
-    if (!canc) return r.AdicionarErro("X210", "Nfse do Cancelamento não encontrada."), true;
+    if (!canc) return (void)r.AdicionarErro("X210", "Nfse do Cancelamento não encontrada.");
     const TFiscXmlNode* conf = Filho(canc, "ConfirmacaoCancelamento");
-    if (!conf) return r.AdicionarErro("X204", "Confirmação do Cancelamento não encontrada."), true;
+    if (!conf) return (void)r.AdicionarErro("X204", "Confirmação do Cancelamento não encontrada.");
     auto& rc = p.Owner().WebService().CancelaNFSe.RetCancelamento();
     rc.DataHora = DataHora(conf, "DataHora");
     auto& ped = rc.Pedido();
@@ -464,9 +459,7 @@ bool RetornoEloTech203(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebservic
     }
     n.InscricaoMunicipal = Texto(id, "InscricaoMunicipal");
     n.CodigoMunicipio = Texto(id, "CodigoMunicipio");
-  } catch (const std::exception& e) {
-    r.AdicionarErro("X999", std::string("Erro de Conexão: ") + e.what());
-  }
+  });
   return true;
 }
 

@@ -13,14 +13,11 @@
 #include "nfse/core/notas_fiscais.h"
 #include "nfse/model/code_tables.h"
 #include "nfse/providers/provider_dados.h"
+#include "nfse/providers/source_names.h"
 
 namespace quinvo::nfse {
 
-namespace texto = dfe::texto;
 using dfe::TFiscTipoCampo;
-using dfe::TFiscVariant;
-using dfe::TFiscXmlNode;
-using dfe::TFiscXmlNodePtr;
 
 namespace {
 
@@ -557,12 +554,6 @@ TSituacaoLoteRps TFiscNFSeProviderEquiplano::StrToSituacaoLoteRps(bool& ok, std:
 }
 std::string TFiscNFSeProviderEquiplano::SituacaoLoteRpsToDescr(TSituacaoLoteRps v) { return kEstados.ToText(v); }
 
-std::unique_ptr<TNFSeWClass> TFiscNFSeProviderEquiplano::CriarGeradorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeW_Equiplano>(nfse, *this);
-}
-std::unique_ptr<TNFSeRClass> TFiscNFSeProviderEquiplano::CriarLeitorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeR_Equiplano>(nfse, *this);
-}
 std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderEquiplano::CriarWebservice(TMetodo m) {
   return CriarWebserviceDe<TFiscNFSeXWebserviceEquiplano>(m, "text/xml");
 }

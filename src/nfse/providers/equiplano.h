@@ -7,6 +7,7 @@
 #include <string>
 
 #include "nfse/providers/own_layout.h"
+#include "nfse/providers/own_layout_documents.h"
 
 namespace quinvo::nfse {
 
@@ -57,9 +58,9 @@ class TFiscNFSeXWebserviceEquiplano : public TFiscNFSeXWebserviceSoap11 {
   std::string Chamar(const char* operacao, const std::string& versao, const char* resposta, const std::string& m);
 };
 
-class TFiscNFSeProviderEquiplano : public TOwnLayoutProvider {
+class TFiscNFSeProviderEquiplano : public TOwnLayoutProviderDe<TNFSeW_Equiplano, TNFSeR_Equiplano> {
  public:
-  using TOwnLayoutProvider::TOwnLayoutProvider;
+  using TOwnLayoutProviderDe::TOwnLayoutProviderDe;
   std::string NomeClasse() const override { return "TFiscNFSeProviderEquiplano"; }
   void Configuracao() override;
   TSituacaoLoteRps StrToSituacaoLoteRps(bool& ok, std::string_view s) override;
@@ -68,8 +69,6 @@ class TFiscNFSeProviderEquiplano : public TOwnLayoutProvider {
   static std::string MontarXmlNfse(const std::string& rps, const std::string& resposta);
 
  protected:
-  std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
-  std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
   void PrepararEmitir(TNFSeEmiteResponse& r) override;
   std::string EnvolverRps(const std::string& rps) override;

@@ -14,14 +14,12 @@
 #include "nfse/providers/hooks.h"
 #include "nfse/providers/national_document.h"
 #include "nfse/providers/provider_dados.h"
+#include "nfse/providers/source_names.h"
 
 namespace quinvo::nfse::provedores {
 
 namespace {
 
-namespace texto = dfe::texto;
-using dfe::TFiscXmlNode;
-using dfe::TFiscXmlNodePtr;
 using dfe::cmC14N_EXCLUSIVE;
 using dfe::taProducao;
 using dfe::tcDat;
@@ -111,13 +109,7 @@ class TNFSeW_FiorilliAPIPropria : public TNFSeW_PadraoNacional {
     Campo(n, tcStr, "tpEmit", 1, 1, 1, tpEmitToStr(NFSe.tpEmit));
     Campo(n, tcStr, "cMotivoEmisTI", 1, 1, 0, cMotivoEmisTIToStr(NFSe.cMotivoEmisTI));
     Campo(n, tcStr, "cLocEmi", 7, 7, 1, LocalEmissao());
-    if (!NFSe.subst.chSubstda.empty()) {
-      auto s = CreateElement("subst");
-      Campo(s.get(), tcStr, "chSubstda", 1, 50, 1, NFSe.subst.chSubstda);
-      Campo(s.get(), tcStr, "cMotivo", 2, 2, 1, cMotivoToStr(NFSe.subst.cMotivo));
-      Campo(s.get(), tcStr, "xMotivo", 15, 255, 0, NFSe.subst.xMotivo);
-      n->AppendChild(std::move(s));
-    }
+    GerarSubstituicao(n);
     n->AppendChild(GerarPrestador());
     if (!NFSe.Tomador.RazaoSocial.empty())
       n->AppendChild(GerarPessoa("toma", NFSe.Tomador.IdentificacaoTomador, NFSe.Tomador.RazaoSocial,

@@ -13,13 +13,9 @@
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/core/notas_fiscais.h"
 #include "nfse/providers/provider_dados.h"
+#include "nfse/providers/source_names.h"
 
 namespace quinvo::nfse {
-
-namespace texto = dfe::texto;
-using dfe::TFiscXmlNode;
-using dfe::TFiscXmlNodePtr;
-using dfe::grupo::TCampo;
 
 namespace {
 
@@ -359,12 +355,6 @@ std::string TFiscNFSeProviderGeisWeb::RegimeEspecialTributacaoDescricao(TnfseReg
   return kRegimes.ToText(v);
 }
 
-std::unique_ptr<TNFSeWClass> TFiscNFSeProviderGeisWeb::CriarGeradorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeW_GeisWeb>(nfse, *this);
-}
-std::unique_ptr<TNFSeRClass> TFiscNFSeProviderGeisWeb::CriarLeitorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeR_GeisWeb>(nfse, *this);
-}
 std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderGeisWeb::CriarWebservice(TMetodo m) {
   return CriarWebserviceDe<TFiscNFSeXWebserviceGeisWeb>(m, "text/xml");
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "nfse/providers/own_layout.h"
+#include "nfse/providers/own_layout_documents.h"
 
 namespace quinvo::nfse {
 
@@ -53,9 +54,9 @@ class TFiscNFSeXWebserviceGeisWeb : public TFiscNFSeXWebserviceSoap11 {
                      const std::string& m);
 };
 
-class TFiscNFSeProviderGeisWeb : public TOwnLayoutProvider {
+class TFiscNFSeProviderGeisWeb : public TOwnLayoutProviderDe<TNFSeW_GeisWeb, TNFSeR_GeisWeb> {
  public:
-  using TOwnLayoutProvider::TOwnLayoutProvider;
+  using TOwnLayoutProviderDe::TOwnLayoutProviderDe;
   std::string NomeClasse() const override { return "TFiscNFSeProviderGeisWeb"; }
   void Configuracao() override;
   void LerListaMensagens(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& lista,
@@ -67,8 +68,6 @@ class TFiscNFSeProviderGeisWeb : public TOwnLayoutProvider {
   static std::string NameSpaceLote(TVersaoNFSe v);
 
  protected:
-  std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
-  std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
   std::string EnvolverRps(const std::string& rps) override;
   void GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) override;

@@ -14,14 +14,10 @@
 #include "nfse/model/code_tables.h"
 #include "nfse/providers/provider_dados.h"
 #include "nfse/providers/own_layout_note_reading.h"
+#include "nfse/providers/source_names.h"
 
 namespace quinvo::nfse {
 
-namespace texto = dfe::texto;
-using dfe::TFiscVariant;
-using dfe::TFiscXmlNode;
-using dfe::TFiscXmlNodePtr;
-using dfe::grupo::TCampo;
 using dfe::TFiscTipoCampo;
 
 namespace {
@@ -395,12 +391,6 @@ std::string TFiscNFSeProviderGiap::SimNaoDescricao(TnfseSimNao v) {
 }
 
 // The writer takes its rate format when it writes (Configuracao).
-std::unique_ptr<TNFSeWClass> TFiscNFSeProviderGiap::CriarGeradorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeW_Giap>(nfse, *this);
-}
-std::unique_ptr<TNFSeRClass> TFiscNFSeProviderGiap::CriarLeitorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeR_Giap>(nfse, *this);
-}
 std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderGiap::CriarWebservice(TMetodo m) {
   return CriarWebserviceDe<TFiscNFSeXWebserviceGiap>(m, "application/xml");
 }

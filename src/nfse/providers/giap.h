@@ -12,6 +12,8 @@
 #include "nfse/abrasf/reader_abrasf1.h"
 #include "nfse/abrasf/writer_abrasf1.h"
 #include "nfse/providers/own_layout.h"
+#include "nfse/providers/own_layout_documents.h"
+#include "nfse/providers/webservice_one_call.h"
 
 namespace quinvo::nfse {
 
@@ -65,22 +67,16 @@ using TNFSeR_Balker = TNFSeR_Giap;
 // Posts the message as it is with "Authorization" (InscMun-WSChaveAutoriz)
 // and "postman-token" (WSChaveAutoriz); plain-text answers become one
 // message of a "notaFiscal".
-class TFiscNFSeXWebserviceGiap : public TFiscNFSeXWebserviceNoSoap {
+// The services the vendor offers, each through its one call.
+inline constexpr uint32_t kServicosGiap = servico_ws::Recepcionar | servico_ws::ConsultarNFSePorRps |
+    servico_ws::Cancelar;
+class TFiscNFSeXWebserviceGiap : public TWebserviceDeUmaChamada<TFiscNFSeXWebserviceNoSoap, kServicosGiap> {
  public:
-  using TFiscNFSeXWebserviceNoSoap::TFiscNFSeXWebserviceNoSoap;
-  std::string Recepcionar(const std::string& c, const std::string& m) override { return Chamar(m); }
-  std::string ConsultarNFSePorRps(const std::string& c, const std::string& m) override { return Chamar(m); }
-  std::string Cancelar(const std::string& c, const std::string& m) override { return Chamar(m); }
+  using TWebserviceDeUmaChamada::TWebserviceDeUmaChamada;
 
  protected:
   void SetHeaders(std::vector<std::string>& headers) override;
   std::string TratarXmlRetornado(const std::string& aXML) override;
-
- private:
-  std::string Chamar(const std::string& m) {
-    MsgOrig = m;
-    return Executar({}, m, {}, {});
-  }
 };
 using TFiscNFSeXWebserviceBalker = TFiscNFSeXWebserviceGiap;
 using TFiscNFSeXWebserviceGiap101 = TFiscNFSeXWebserviceGiap;
@@ -111,10 +107,10 @@ void TratarCancela(const TPassos& k, TNFSeCancelaNFSeResponse& r);
 }  // namespace giap
 
 // Every member of the family: the row's name is the class name.
-class TFiscNFSeProviderGiap : public TOwnLayoutProvider {
+class TFiscNFSeProviderGiap : public TOwnLayoutProviderDe<TNFSeW_Giap, TNFSeR_Giap> {
  public:
   explicit TFiscNFSeProviderGiap(IFiscNFSeX& o, const TMembroGiap& m = MembroGiap({}))
-      : TOwnLayoutProvider(o), FMembro(m) {}
+      : TOwnLayoutProviderDe(o), FMembro(m) {}
   std::string NomeClasse() const override { return std::string(FMembro.classe); }
   // The row of a class of the family (see TProvedorMembro).
   static const auto& Membro(std::string_view classe) { return MembroGiap(classe); }
@@ -129,8 +125,6 @@ class TFiscNFSeProviderGiap : public TOwnLayoutProvider {
   std::string SituacaoTributariaDescricao(TnfseSituacaoTributaria v) override;
 
  protected:
-  std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
-  std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
   void GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) override;
   void TratarRetornoEmitir(TNFSeEmiteResponse& r) override;

@@ -5,12 +5,10 @@
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/core/notas_fiscais.h"
 #include "nfse/providers/giap.h"
+#include "nfse/providers/source_names.h"
 
 namespace quinvo::nfse {
 
-namespace texto = dfe::texto;
-using dfe::TFiscXmlNode;
-using dfe::TFiscXmlNodePtr;
 using namespace dfe;  // the field kinds
 
 namespace {

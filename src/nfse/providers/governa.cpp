@@ -9,13 +9,9 @@
 #include "dfe/xml/fisc_xml_base.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/core/notas_fiscais.h"
+#include "nfse/providers/source_names.h"
 
 namespace quinvo::nfse {
-
-namespace texto = dfe::texto;
-using dfe::TFiscXmlNode;
-using dfe::TFiscXmlNodePtr;
-using dfe::grupo::TCampo;
 
 namespace {
 
@@ -352,12 +348,6 @@ void TFiscNFSeProviderGoverna::Configuracao() {
   FConfigSchemas.Validar = false;
 }
 
-std::unique_ptr<TNFSeWClass> TFiscNFSeProviderGoverna::CriarGeradorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeW_Governa>(nfse, *this);
-}
-std::unique_ptr<TNFSeRClass> TFiscNFSeProviderGoverna::CriarLeitorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeR_Governa>(nfse, *this);
-}
 std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderGoverna::CriarWebservice(TMetodo m) {
   return CriarWebserviceDe<TFiscNFSeXWebserviceGoverna>(m, "text/xml");
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "nfse/providers/own_layout.h"
+#include "nfse/providers/own_layout_documents.h"
 
 namespace quinvo::nfse {
 
@@ -45,9 +46,9 @@ class TFiscNFSeXWebserviceGoverna : public TFiscNFSeXWebserviceSoap11 {
   std::string Chamar(const std::string& operacao, const char* resposta, const std::string& m);
 };
 
-class TFiscNFSeProviderGoverna : public TOwnLayoutProvider {
+class TFiscNFSeProviderGoverna : public TOwnLayoutProviderDe<TNFSeW_Governa, TNFSeR_Governa> {
  public:
-  using TOwnLayoutProvider::TOwnLayoutProvider;
+  using TOwnLayoutProviderDe::TOwnLayoutProviderDe;
   std::string NomeClasse() const override { return "TFiscNFSeProviderGoverna"; }
   void Configuracao() override;
   void LerListaMensagens(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& lista,
@@ -56,8 +57,6 @@ class TFiscNFSeProviderGoverna : public TOwnLayoutProvider {
   std::string NameSpaceServico() const;
 
  protected:
-  std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
-  std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
   std::string EnvolverRps(const std::string& rps) override;
   void GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) override;

@@ -8,14 +8,13 @@
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/provider/writer_base.h"
 #include "nfse/providers/hooks.h"
+#include "nfse/providers/own_layout.h"
 #include "nfse/providers/provider_dados.h"
+#include "nfse/providers/source_names.h"
 
 namespace quinvo::nfse::provedores {
 
 namespace {
-
-namespace texto = dfe::texto;
-using dfe::TFiscXmlNode;
 
 std::string InserirAntes(const std::string& s, const std::string& ancora, const std::string& bloco) {
   const size_t p = s.find(ancora);
@@ -147,28 +146,24 @@ bool RetornoAEG202(TFiscNFSeProviderDados&, TServicoNFSe, TNFSeWebserviceRespons
 
 bool RetornoABase201(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceResponse& r) {
   if (s != TServicoNFSe::ConsultaNFSeporRps) return false;
-  if (r.ArquivoRetorno.empty()) return r.AdicionarErro("X201", "WebService retornou um XML vazio."), true;
-  try {
-    dfe::TFiscXmlDocument d;
-    d.LoadFromXml(r.ArquivoRetorno);
-    const TFiscXmlNode* raiz = d.Root();
+  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     p.LerMensagensRetornoABRASF(raiz, r);
     r.Sucesso = r.Erros().Count() == 0;
     const TFiscXmlNode* lista = Filho(raiz, "ListaNfse");
     const TFiscXmlNode* comp = Filho(lista ? lista : raiz, "CompNfse");
-    if (!comp) return r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe."), true;
+    if (!comp) return (void)r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
     if (const TFiscXmlNode* canc = Filho(comp, "NfseCancelamento")) {
       const TFiscXmlNode* conf = Filho(canc, "Confirmacao");
       if (!conf) conf = Filho(canc, "ConfirmacaoCancelamento");
-      if (!conf) return true;
+      if (!conf) return;
       r.DataCanc = DataHora(conf, "DataHora");
       r.DescSituacao.clear();
       if (r.DataCanc != dfe::TDateTime{}) r.DescSituacao = "Nota Cancelada";
     }
     const TFiscXmlNode* nfse = Filho(comp, "Nfse");
-    if (!nfse) return r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe."), true;
+    if (!nfse) return (void)r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
     const TFiscXmlNode* inf = Filho(nfse, "InfNfse");
-    if (!inf) return true;
+    if (!inf) return;
     r.NumeroNota = Texto(inf, "Numero");
     r.CodigoVerificacao = Texto(inf, "CodigoVerificacao");
     p.Owner().WebService().ConsultaNFSeporRps.CodigoVerificacao = r.CodigoVerificacao;
@@ -177,14 +172,12 @@ bool RetornoABase201(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceR
     TNotaFiscal* nota = notas.FindByNFSe(r.NumeroNota);
     if (!nota) {
       const TFiscXmlNode* id = Filho(inf, "IdentificacaoRps");
-      if (!id) return true;
+      if (!id) return;
       nota = notas.FindByRps(Texto(id, "Numero"));
     }
     TNotaFiscal& n = p.CarregarNfse(nota, comp->OuterXml());
     p.SalvarNfse(n);
-  } catch (const std::exception& e) {
-    r.AdicionarErro("X999", std::string("Erro de Conexão: ") + e.what());
-  }
+  });
   return true;
 }
 
@@ -213,16 +206,12 @@ void LoteFiorilli200(TFiscNFSeProviderDados&, TServicoNFSe s, TNFSeWebserviceRes
 
 bool RetornoCIGA(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceResponse& r) {
   if (s != TServicoNFSe::CancelaNFSe) return false;
-  if (r.ArquivoRetorno.empty()) return r.AdicionarErro("X201", "WebService retornou um XML vazio."), true;
-  try {
-    dfe::TFiscXmlDocument d;
-    d.LoadFromXml(r.ArquivoRetorno);
-    const TFiscXmlNode* raiz = d.Root();
+  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     p.LerMensagensRetornoABRASF(raiz, r);
     r.Sucesso = r.Erros().Count() == 0;
     const TFiscXmlNode* c = Filho(raiz, "Cancelamento");
     if (!c) c = Filho(raiz, "RetCancelamento");
-    if (!c) return r.AdicionarErro("X209", "Retorno do Cancelamento não encontrado."), true;
+    if (!c) return (void)r.AdicionarErro("X209", "Retorno do Cancelamento não encontrado.");
     if (const TFiscXmlNode* n = Filho(c, "NfseCancelamento")) c = n;
     auto& ret = p.Owner().WebService().CancelaNFSe.RetCancelamento();
     ret.DataHora = DataHora(c, "DataHoraCancelamento");
@@ -245,9 +234,7 @@ bool RetornoCIGA(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceRespo
       ret.Sucesso = Texto(conf, "Sucesso");
       ret.DataHora = DataHora(conf, "DataHora");
     }
-  } catch (const std::exception& e) {
-    r.AdicionarErro("X999", std::string("Erro de Conexão: ") + e.what());
-  }
+  });
   return true;
 }
 

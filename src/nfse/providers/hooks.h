@@ -278,4 +278,11 @@ extern const TGanchos kGanchosTecnos201;
 extern const TGanchos kGanchosSaatri203;
 // SiapNet 2.00: its reader of returned notes (addresses, service, values).
 extern const TGanchos kGanchosSiapNet200;
+// The withholder of the vendors that write "1" for the taker and "2" for
+// the provider, none empty (EFiscException for the intermediary, which has
+// no code); read back from the text as it is (ok false and the taker for
+// another text); described as "1 - Tomador" and "2 - Prestador".
+std::string ResponsavelUmDois(TnfseResponsavelRetencao v);
+TnfseResponsavelRetencao ResponsavelDeUmDois(bool& ok, std::string_view s);
+std::string ResponsavelUmDoisDescricao(TnfseResponsavelRetencao v);
 }  // namespace quinvo::nfse::provedores

@@ -9,13 +9,11 @@
 #include "dfe/xml/fisc_xml_base.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/providers/provider_dados.h"
+#include "nfse/providers/source_names.h"
 #include "platform/base/datetime.h"
 
 namespace quinvo::nfse {
 
-namespace texto = dfe::texto;
-using dfe::TFiscXmlNode;
-using dfe::TFiscXmlNodePtr;
 using namespace dfe;  // the field kinds
 
 namespace {
@@ -793,14 +791,8 @@ TnfseSimNao TFiscNFSeProviderInfisc::StrToSimNao(bool& ok, std::string_view s) {
   return ValorDe(kSimNaoInfisc, ok, texto::MaiusculasAscii(s));
 }
 
-std::unique_ptr<TNFSeWClass> TFiscNFSeProviderInfisc::CriarGeradorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeW_Infisc>(nfse, *this);
-}
 std::unique_ptr<TNFSeWClass> TFiscNFSeProviderInfisc101::CriarGeradorXml(TNFSe& nfse) {
   return std::make_unique<TNFSeW_Infisc101>(nfse, *this);
-}
-std::unique_ptr<TNFSeRClass> TFiscNFSeProviderInfisc::CriarLeitorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeR_Infisc>(nfse, *this);
 }
 std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderInfisc::CriarWebservice(TMetodo m) {
   return CriarWebserviceDe<TFiscNFSeXWebserviceInfisc>(m, "text/xml");

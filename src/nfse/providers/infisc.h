@@ -8,6 +8,7 @@
 
 #include "nfse/providers/own_layout.h"
 #include "nfse/providers/own_layout_answer_body.h"
+#include "nfse/providers/own_layout_documents.h"
 
 namespace quinvo::nfse {
 
@@ -57,9 +58,9 @@ class TFiscNFSeXWebserviceInfisc : public TCorpoDecodificado<TFiscNFSeXWebservic
   std::string Operar(const char* operacao, const char* resultado, const std::string& m);
 };
 
-class TFiscNFSeProviderInfisc : public TOwnLayoutProvider {
+class TFiscNFSeProviderInfisc : public TOwnLayoutProviderDe<TNFSeW_Infisc, TNFSeR_Infisc> {
  public:
-  using TOwnLayoutProvider::TOwnLayoutProvider;
+  using TOwnLayoutProviderDe::TOwnLayoutProviderDe;
   std::string NomeClasse() const override { return "TFiscNFSeProviderInfisc"; }
   void Configuracao() override;
   void LerListaMensagens(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& lista,
@@ -68,8 +69,6 @@ class TFiscNFSeProviderInfisc : public TOwnLayoutProvider {
   TnfseSimNao StrToSimNao(bool& ok, std::string_view s) override;
 
  protected:
-  std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
-  std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
   std::string EnvolverRps(const std::string& rps) override;
   void GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) override;

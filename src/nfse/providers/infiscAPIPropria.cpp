@@ -4,6 +4,7 @@
 #include "dfe/text/fiscal_text.h"
 #include "nfse/national/dps_writer.h"
 #include "nfse/national/provider_nacional.h"
+#include "nfse/providers/national_api.h"
 #include "nfse/providers/provider_dados.h"
 
 namespace quinvo::nfse::provedores {
@@ -45,17 +46,10 @@ class TNFSeW_InfiscAPIPropria : public TNFSeW_PadraoNacional {
   }
 };
 
-class TFiscNFSeProviderInfiscAPIPropria final : public TFiscNFSeProviderPadraoNacional, public TFiscNFSeProviderDados {
+class TFiscNFSeProviderInfiscAPIPropria final : public TApiNacional<TFiscNFSeProviderPadraoNacional> {
  public:
-  using TFiscNFSeProviderPadraoNacional::TFiscNFSeProviderPadraoNacional;
+  using TApiNacional::TApiNacional;
   std::string NomeClasse() const override { return "TFiscNFSeProviderInfiscAPIPropria"; }
-
-  IFiscNFSeX& Owner() override { return FAOwner; }
-  TMetodo Metodo(TServicoNFSe s) override { return MetodoDe(s); }
-  void LerMensagensRetornoABRASF(const TFiscXmlNode*, TNFSeWebserviceResponse&) override {}
-  TNotaFiscal& CarregarNfse(TNotaFiscal* nota, const std::string& xml) override { return CarregarXmlNfse(nota, xml); }
-  void SalvarNfse(TNotaFiscal& nota) override { SalvarXmlNfse(nota); }
-  void LerRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override { TratarRetorno(s, r); }
 
   // The schema folder, "PadraoNacional" (or the provider's name) and the
   // layout version: no environment folder below it.
@@ -74,6 +68,10 @@ class TFiscNFSeProviderInfiscAPIPropria final : public TFiscNFSeProviderPadraoNa
     c.Metodo = tmObterDANFSE;
     c.ArquivoEnvio = FPath;
     FMethod = "GET";
+  }
+  // The national reading as it is: what it raises reaches the caller.
+  void TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override {
+    TFiscNFSeProviderPadraoNacional::TratarRetorno(s, r);
   }
 };
 

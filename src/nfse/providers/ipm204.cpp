@@ -7,11 +7,9 @@
 #include "nfse/providers/own_layout_answer_root.h"
 #include "nfse/providers/own_layout_json_text.h"
 #include "nfse/providers/provider_dados.h"
+#include "nfse/providers/source_names.h"
 
 namespace quinvo::nfse {
-
-namespace texto = dfe::texto;
-using dfe::TFiscXmlNode;
 
 namespace {
 

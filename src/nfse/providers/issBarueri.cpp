@@ -21,14 +21,12 @@
 #include "nfse/providers/own_layout_fixed.h"
 #include "nfse/providers/own_layout_writing.h"
 #include "nfse/providers/provider_dados.h"
+#include "nfse/providers/source_names.h"
 #include "platform/base/datetime.h"
 #include "platform/base/text.h"
 #include "platform/crypto/encoding.h"
 
 namespace quinvo::nfse {
-
-namespace texto = dfe::texto;
-using dfe::TFiscXmlNode;
 
 namespace {
 

@@ -11,12 +11,11 @@
 #include "nfse/providers/own_layout_documents.h"
 #include "nfse/providers/own_layout_xml_namespace.h"
 #include "nfse/providers/provider_dados.h"
+#include "nfse/providers/source_names.h"
 #include "platform/base/datetime.h"
 
 namespace quinvo::nfse {
 
-namespace texto = dfe::texto;
-using dfe::TFiscXmlNode;
 using dfe::tcDat;
 using dfe::tcDe2;
 using dfe::tcDe4;

@@ -15,11 +15,9 @@
 #include "platform/crypto/crypto.h"
 #include "platform/crypto/encoding.h"
 #include "nfse/providers/issDSF_internal.h"
+#include "nfse/providers/source_names.h"
 
 namespace quinvo::nfse {
-
-namespace texto = dfe::texto;
-using dfe::TFiscXmlNode;
 
 using namespace issdsf_internal;
 

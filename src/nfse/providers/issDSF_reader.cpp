@@ -14,11 +14,9 @@
 #include "platform/base/text.h"
 #include "platform/crypto/crypto.h"
 #include "nfse/providers/issDSF_internal.h"
+#include "nfse/providers/source_names.h"
 
 namespace quinvo::nfse {
-
-namespace texto = dfe::texto;
-using dfe::TFiscXmlNode;
 
 using namespace issdsf_internal;
 

@@ -13,11 +13,10 @@
 #include "nfse/providers/own_layout_answer_root.h"
 #include "nfse/providers/own_layout_xml_namespace.h"
 #include "nfse/providers/provider_dados.h"
+#include "nfse/providers/source_names.h"
 
 namespace quinvo::nfse {
 
-namespace texto = dfe::texto;
-using dfe::TFiscXmlNode;
 using dfe::tcDat;
 using dfe::tcDe2;
 using dfe::tcDe6;

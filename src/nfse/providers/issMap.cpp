@@ -17,13 +17,11 @@
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/providers/own_layout_note_reading.h"
 #include "nfse/providers/provider_dados.h"
+#include "nfse/providers/source_names.h"
 #include "platform/base/datetime.h"
 #include "platform/crypto/encoding.h"
 
 namespace quinvo::nfse {
-
-namespace texto = dfe::texto;
-using dfe::TFiscXmlNode;
 
 // ---- field encryption ------------------------------------------------------------
 
@@ -287,7 +285,6 @@ bool TNFSeW_ISSMap::GerarXml() {
   Document().SetRoot(std::move(raiz));
   return true;
 }
-
 
 // ---- reader ------------------------------------------------------------------
 

@@ -8,6 +8,7 @@
 
 #include "nfse/providers/own_layout_answer_body.h"
 #include "nfse/providers/own_layout_documents.h"
+#include "nfse/providers/webservice_one_call.h"
 
 namespace quinvo::nfse {
 
@@ -50,24 +51,18 @@ class TNFSeR_ISSMap : public TNFSeRClass {
   bool LerXmlRps(const dfe::TFiscXmlNode* n);
 };
 
-class TFiscNFSeXWebserviceISSMap : public TCorpoDecodificado<TFiscNFSeXWebserviceNoSoap> {
+// The services the vendor offers, each through its one call.
+inline constexpr uint32_t kServicosISSMap = servico_ws::GerarNFSe | servico_ws::ConsultarNFSePorRps |
+    servico_ws::ConsultarLinkNFSe | servico_ws::Cancelar;
+class TFiscNFSeXWebserviceISSMap
+    : public TWebserviceDeUmaChamada<TCorpoDecodificado<TFiscNFSeXWebserviceNoSoap>, kServicosISSMap> {
  public:
-  using TCorpoDecodificado::TCorpoDecodificado;
-  std::string GerarNFSe(const std::string&, const std::string& m) override { return Chamar(m); }
-  std::string ConsultarNFSePorRps(const std::string&, const std::string& m) override { return Chamar(m); }
-  std::string ConsultarLinkNFSe(const std::string&, const std::string& m) override { return Chamar(m); }
-  std::string Cancelar(const std::string&, const std::string& m) override { return Chamar(m); }
+  using TWebserviceDeUmaChamada::TWebserviceDeUmaChamada;
 
  protected:
   std::string TratarXmlRetornado(const std::string& aXML) override;
   // The password as the documents carry it (encrypted) is masked too.
   std::vector<std::string> FormasCredenciais() const override;
-
- private:
-  std::string Chamar(const std::string& m) {
-    MsgOrig = m;
-    return Executar({}, m, {}, {});
-  }
 };
 
 class TFiscNFSeProviderISSMap : public TOwnLayoutProviderDe<TNFSeW_ISSMap, TNFSeR_ISSMap> {

@@ -11,13 +11,11 @@
 #include "nfse/providers/own_layout_note_reading.h"
 #include "nfse/providers/own_layout_valores.h"
 #include "nfse/providers/own_layout_writing.h"
+#include "nfse/providers/source_names.h"
 
 namespace quinvo::nfse {
 
-namespace texto = dfe::texto;
 namespace grupo = dfe::grupo;
-using dfe::TFiscXmlNode;
-using dfe::TFiscXmlNodePtr;
 using dfe::tcStr;
 using dfe::tcDe2;
 

@@ -12,14 +12,14 @@
 #include "nfse/national/dps_writer.h"
 #include "nfse/national/provider_nacional.h"
 #include "nfse/providers/hooks.h"
+#include "nfse/providers/national_api.h"
 #include "nfse/providers/provider_dados.h"
+#include "nfse/providers/source_names.h"
+#include "nfse/providers/webservice_one_call.h"
 
 namespace quinvo::nfse::provedores {
 
 namespace {
-
-namespace texto = dfe::texto;
-using dfe::TFiscXmlNode;
 
 // The vendor's service namespace (also ISSDigital 2.00's).
 constexpr const char* kNameSpaceISSDigital = "http://ws.issdigital.com.br/nfse";
@@ -30,9 +30,15 @@ std::string SemDeclaracao(const std::string& x) {
   return b == std::string::npos ? x : x.substr(0, a) + x.substr(b + 2);
 }
 
-class TFiscNFSeXWebserviceISSDigitalAPIPropria : public TFiscNFSeXWebserviceSoap11 {
+// The services the vendor offers as the national API takes them, each
+// posted as it is.
+inline constexpr uint32_t kServicosISSDigitalAPIPropria = servico_ws::EnviarEvento |
+    servico_ws::ConsultarNFSePorRps | servico_ws::ConsultarNFSePorChave | servico_ws::ConsultarDFe |
+    servico_ws::ConsultarEvento | servico_ws::ConsultarParam | servico_ws::ObterDANFSE;
+class TFiscNFSeXWebserviceISSDigitalAPIPropria
+    : public TWebserviceDeUmaChamada<TFiscNFSeXWebserviceSoap11, kServicosISSDigitalAPIPropria> {
  public:
-  using TFiscNFSeXWebserviceSoap11::TFiscNFSeXWebserviceSoap11;
+  using TWebserviceDeUmaChamada::TWebserviceDeUmaChamada;
   std::string GerarNFSe(const std::string&, const std::string& m) override {
     return Propria("RecepcionarDps", "<![CDATA[" + SemDeclaracao(m) + "]]>", m, {"return", "retornoRTC", "infRetorno"});
   }
@@ -42,13 +48,6 @@ class TFiscNFSeXWebserviceISSDigitalAPIPropria : public TFiscNFSeXWebserviceSoap
   std::string ConsultarLote(const std::string&, const std::string& m) override {
     return Propria("ConsultarDps", dfe::EscaparTagsXml(SemDeclaracao(m)), m, {"return", "ConsultarDpsResposta"});
   }
-  std::string EnviarEvento(const std::string&, const std::string& m) override { return Direta(m); }
-  std::string ConsultarNFSePorRps(const std::string&, const std::string& m) override { return Direta(m); }
-  std::string ConsultarNFSePorChave(const std::string&, const std::string& m) override { return Direta(m); }
-  std::string ConsultarDFe(const std::string&, const std::string& m) override { return Direta(m); }
-  std::string ConsultarEvento(const std::string&, const std::string& m) override { return Direta(m); }
-  std::string ConsultarParam(const std::string&, const std::string& m) override { return Direta(m); }
-  std::string ObterDANFSE(const std::string&, const std::string& m) override { return Direta(m); }
 
  protected:
   std::string TratarXmlRetornado(const std::string& x) override {
@@ -62,23 +61,13 @@ class TFiscNFSeXWebserviceISSDigitalAPIPropria : public TFiscNFSeXWebserviceSoap
     return Executar({}, "<ws:" + op + "><xml>" + dentro + "</xml></ws:" + op + ">", respostas,
                     {std::string("xmlns:ws=\"") + kNameSpaceISSDigital + "\""});
   }
-  std::string Direta(const std::string& m) {
-    MsgOrig = m;
-    return Executar({}, m, {}, {});
-  }
 };
 
-class TFiscNFSeProviderISSDigitalAPIPropria : public TFiscNFSeProviderPadraoNacional, public TFiscNFSeProviderDados {
+class TFiscNFSeProviderISSDigitalAPIPropria : public TApiNacional<TFiscNFSeProviderPadraoNacional> {
  public:
-  using TFiscNFSeProviderPadraoNacional::TFiscNFSeProviderPadraoNacional;
+  using TApiNacional::TApiNacional;
   std::string NomeClasse() const override { return "TFiscNFSeProviderISSDigitalAPIPropria"; }
   // What the fuzz target and the hooks see of it (no ABRASF message list).
-  IFiscNFSeX& Owner() override { return FAOwner; }
-  TMetodo Metodo(TServicoNFSe s) override { return MetodoDe(s); }
-  void LerMensagensRetornoABRASF(const dfe::TFiscXmlNode*, TNFSeWebserviceResponse&) override {}
-  TNotaFiscal& CarregarNfse(TNotaFiscal* nota, const std::string& xml) override { return CarregarXmlNfse(nota, xml); }
-  void SalvarNfse(TNotaFiscal& nota) override { SalvarXmlNfse(nota); }
-  void LerRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override { TratarRetorno(s, r); }
 
   void Configuracao() override {
     TFiscNFSeProviderPadraoNacional::Configuracao();
@@ -114,11 +103,7 @@ class TFiscNFSeProviderISSDigitalAPIPropria : public TFiscNFSeProviderPadraoNaci
     return w;
   }
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override {
-    const std::string url = GetWebServiceURL(m);
-    if (url.empty())
-      throw dfe::EFiscDFeException(std::string("Não informado a URL de ") +
-                                   (FConfigGeral.Ambiente == dfe::taHomologacao ? "Homologação" : "Produção") +
-                                   ", favor entrar em contato com a Prefeitura ou Provedor.");
+    const std::string url = UrlDoServico(*this, m);
     const bool xml = m == tmConsultarSituacao || m == tmConsultarLote || m == tmGerar;
     return std::make_unique<TFiscNFSeXWebserviceISSDigitalAPIPropria>(FAOwner, m, url + FPath, FMethod,
                                                                        xml ? "text/xml" : "application/json");

@@ -7,13 +7,11 @@
 #include "nfse/providers/hooks.h"
 #include "nfse/providers/own_layout.h"
 #include "nfse/providers/provider_dados.h"
+#include "nfse/providers/source_names.h"
 
 namespace quinvo::nfse::provedores {
 
 namespace {
-
-namespace texto = dfe::texto;
-using dfe::TFiscXmlNode;
 
 bool PrepararISSFortaleza(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceResponse& r) {
   if (s != TServicoNFSe::CancelaNFSe) return false;
@@ -44,20 +42,14 @@ bool PrepararISSFortaleza(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebser
 // The cancellation's answer: its messages, Sucesso and DataHora.
 bool RetornoISSFortaleza(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceResponse& r) {
   if (s != TServicoNFSe::CancelaNFSe) return false;
-  if (r.ArquivoRetorno.empty()) return r.AdicionarErro("X201", "WebService retornou um XML vazio."), true;
-  try {
-    dfe::TFiscXmlDocument d;
-    d.LoadFromXml(r.ArquivoRetorno);
-    const TFiscXmlNode* raiz = d.Root();
+  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     p.LerMensagensRetornoABRASF(raiz, r);
     r.Sucesso = r.Erros().Count() == 0;
     auto& ret = p.Owner().WebService().CancelaNFSe.RetCancelamento();
     const std::string suc = texto::TrimFisc(Texto(raiz, "Sucesso"));
     ret.Sucesso = (suc == "true" || suc == "1") ? "true" : "false";
     ret.DataHora = DataHora(raiz, "DataHora");
-  } catch (const std::exception& e) {
-    r.AdicionarErro("X999", std::string("Erro de Conexão: ") + e.what());
-  }
+  });
   return true;
 }
 

@@ -14,13 +14,12 @@
 #include "nfse/provider/writer_base.h"
 #include "nfse/providers/hooks.h"
 #include "nfse/providers/provider_dados.h"
+#include "nfse/providers/source_names.h"
 #include "platform/os/paths.h"
 
 namespace quinvo::nfse::provedores {
 
-namespace texto = dfe::texto;
 namespace fs = std::filesystem;
-using dfe::TFiscXmlNode;
 
 std::optional<TCidadeGoiania> LinhaCidadeGoiania(std::string_view linha) {
   const size_t a = linha.find(';');

@@ -14,15 +14,14 @@
 #include "nfse/provider/writer_base.h"
 #include "nfse/providers/hooks.h"
 #include "nfse/providers/issnet_links.h"
+#include "nfse/providers/own_layout.h"
 #include "nfse/providers/provider_dados.h"
+#include "nfse/providers/source_names.h"
 #include "platform/base/clock.h"
 
 namespace quinvo::nfse::provedores {
 
 namespace {
-
-namespace texto = dfe::texto;
-using dfe::TFiscXmlNode;
 
 constexpr const char* kVsd = "http://www.issnetonline.com.br/webserviceabrasf/vsd/";
 
@@ -258,21 +257,15 @@ bool PrepararISSNet204(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebservic
 
 bool RetornoISSNet204(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceResponse& r) {
   if (s != TServicoNFSe::ConsultaLinkNFSe) return false;
-  if (r.ArquivoRetorno.empty()) return r.AdicionarErro("X201", "WebService retornou um XML vazio."), true;
-  try {
-    dfe::TFiscXmlDocument d;
-    d.LoadFromXml(r.ArquivoRetorno);
-    const TFiscXmlNode* raiz = d.Root();
+  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     const TFiscXmlNode* lista = Descendente(raiz, "ListaLinks");
     r.Sucesso = lista != nullptr;
     if (!lista) {
       p.LerMensagensRetornoLista(raiz, r, "ListaMensagemRetorno", "MensagemRetorno");
-      return true;
+      return;
     }
     LerLinksISSNet(lista, r, {"Numero", "IdentificacaoRps", "Numero", "Serie"});
-  } catch (const std::exception& e) {
-    r.AdicionarErro("X999", std::string("Erro de Conexão: ") + e.what());
-  }
+  });
   return true;
 }
 

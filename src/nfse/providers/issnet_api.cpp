@@ -22,15 +22,14 @@
 #include "nfse/provider/writer_base.h"
 #include "nfse/providers/hooks.h"
 #include "nfse/providers/issnet_links.h"
+#include "nfse/providers/national_api.h"
+#include "nfse/providers/source_names.h"
 #include "platform/base/clock.h"
 
 namespace quinvo::nfse::provedores {
 
 namespace {
 
-namespace texto = dfe::texto;
-using dfe::TFiscXmlNode;
-using dfe::TFiscXmlNodePtr;
 using dfe::tcDat;
 using dfe::tcInt;
 using dfe::tcStr;
@@ -388,11 +387,7 @@ class TFiscNFSeProviderISSNetAPIPropria final : public TFiscNFSeProviderPadraoNa
   }
 
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override {
-    const std::string url = GetWebServiceURL(m);
-    if (url.empty())
-      throw dfe::EFiscDFeException(std::string("Não informado a URL de ") +
-                                   (FConfigGeral.Ambiente == dfe::taHomologacao ? "Homologação" : "Produção") +
-                                   ", favor entrar em contato com a Prefeitura ou Provedor.");
+    const std::string url = UrlDoServico(*this, m);
     std::string mime = "application/json";
     if (!Nacional(m)) {
       FPath.clear();

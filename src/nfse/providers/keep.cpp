@@ -469,12 +469,6 @@ void TFiscNFSeProviderKeep::Configuracao() {
   Ajustar(kAjustesKeep);
 }
 
-std::unique_ptr<TNFSeWClass> TFiscNFSeProviderKeep::CriarGeradorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeW_Keep>(nfse, *this);
-}
-std::unique_ptr<TNFSeRClass> TFiscNFSeProviderKeep::CriarLeitorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeR_Keep>(nfse, *this);
-}
 
 std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderKeep::CriarWebservice(TMetodo m) {
   std::string url = GetWebServiceURL(m);

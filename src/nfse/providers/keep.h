@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "nfse/providers/json_layout.h"
+#include "nfse/providers/own_layout_documents.h"
 
 namespace quinvo::nfse {
 
@@ -46,9 +47,9 @@ class TFiscNFSeXWebserviceKeep : public TFiscNFSeXWebserviceRest {
   std::vector<std::string> FormasCredenciais() const override;
 };
 
-class TFiscNFSeProviderKeep : public TJsonLayoutProvider {
+class TFiscNFSeProviderKeep : public TOwnLayoutProviderDe<TNFSeW_Keep, TNFSeR_Keep, TJsonLayoutProvider> {
  public:
-  using TJsonLayoutProvider::TJsonLayoutProvider;
+  using TOwnLayoutProviderDe::TOwnLayoutProviderDe;
   std::string NomeClasse() const override { return "TFiscNFSeProviderKeep"; }
   void Configuracao() override;
   // The answer's error (none without "codigo" and "message", none for 200
@@ -56,8 +57,6 @@ class TFiscNFSeProviderKeep : public TJsonLayoutProvider {
   void TratarErros(const json_layout::Json& j, TNFSeWebserviceResponse& r);
 
  protected:
-  std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
-  std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
   void Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
   void TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override;

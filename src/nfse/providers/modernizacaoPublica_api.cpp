@@ -10,13 +10,12 @@
 #include "dfe/xml/fisc_xml_document.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/providers/national_api.h"
+#include "nfse/providers/source_names.h"
 
 namespace quinvo::nfse::provedores {
 
 namespace {
 
-namespace texto = dfe::texto;
-using dfe::TFiscXmlNode;
 using nlohmann::json;
 
 constexpr const char* kNameSpaceDef = "http://DefaultNamespace";

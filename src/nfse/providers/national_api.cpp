@@ -33,7 +33,6 @@ std::string UrlDoServico(TFiscNFSeXProvider& p, TMetodo m) {
 std::string PedidoRegistroEvento(IFiscNFSeX& owner, TpedRegEvento& p, TMotivosEvento motivos,
                                  const std::string& versao) {
   auto& cfg = owner.ConfiguracoesNFSe();
-  const std::string autor = texto::LetrasENumerosMaiusculas(cfg.Geral().Emitente.CNPJ);
   // The vendors' request: the order number is always 1 and stays out of
   // the request and of its Id.
   p.nPedRegEvento = 1;
@@ -69,10 +68,14 @@ std::string PedidoRegistroEvento(IFiscNFSeX& owner, TpedRegEvento& p, TMotivosEv
   const std::string xmlns = owner.Provider() ? owner.Provider()->ConfigMsgDados().EnviarEvento.xmlns : std::string();
   return "<pedRegEvento xmlns=\"" + esc(xmlns) + "\" versao=\"" + esc(versao) + "\"><infPedReg Id=\"PRE" + esc(p.ID) +
          "\"><tpAmb>" + std::to_string(p.tpAmb) + "</tpAmb><verAplic>" + esc(p.verAplic) + "</verAplic><dhEvento>" +
-         dh + "</dhEvento>" +
-         (autor.size() > 13 ? "<CNPJAutor>" + autor + "</CNPJAutor>" : "<CPFAutor>" + autor + "</CPFAutor>") +
-         "<chNFSe>" + esc(p.chNFSe) + "</chNFSe><e" + codigo + "><xDesc>" +
-         tpEventoToDesc(p.tpEvento) + "</xDesc>" + grupo + "</e" + codigo + "></infPedReg></pedRegEvento>";
+         dh + "</dhEvento>" + AutorDoEvento(owner, "") + "<chNFSe>" + esc(p.chNFSe) + "</chNFSe><e" + codigo +
+         "><xDesc>" + tpEventoToDesc(p.tpEvento) + "</xDesc>" + grupo + "</e" + codigo + "></infPedReg></pedRegEvento>";
+}
+
+std::string AutorDoEvento(IFiscNFSeX& owner, const std::string& prefixo) {
+  const std::string doc = texto::LetrasENumerosMaiusculas(owner.ConfiguracoesNFSe().Geral().Emitente.CNPJ);
+  const char* tag = doc.size() >= 14 ? "CNPJAutor>" : "CPFAutor>";
+  return "<" + prefixo + tag + doc + "</" + prefixo + tag;
 }
 
 std::string RespostaNacionalComErro(const std::string& descricao) {
@@ -95,15 +98,15 @@ std::string AutorizacaoBasica(const std::string& usuario, const std::string& sen
   return "Basic " + crypto::Base64Encode(texto::Utf8ParaWin1252(usuario + ":" + senha));
 }
 
-std::string PastaSchemasApiPropria(IFiscNFSeX& owner) {
+std::string ComBarra(std::string pasta) {
+  if (!pasta.empty() && pasta.back() != '/' && pasta.back() != '\\') pasta += '/';
+  return pasta;
+}
+
+std::string PastaSchemasApiPropria(IFiscNFSeX& owner, bool nacional) {
   auto& cfg = owner.ConfiguracoesNFSe();
-  auto barra = [](std::string s) {
-    if (!s.empty() && s.back() != '/' && s.back() != '\\') s += '/';
-    return s;
-  };
-  return barra(barra(cfg.Arquivos().PathSchemas()) +
-               (cfg.Geral().APIPropria() ? std::string("PadraoNacional") : cfg.Geral().xProvedor)) +
-         VersaoNFSeToStr(cfg.Geral().Versao()) + "/";
+  const std::string nome = nacional && cfg.Geral().APIPropria() ? std::string("PadraoNacional") : cfg.Geral().xProvedor;
+  return ComBarra(ComBarra(cfg.Arquivos().PathSchemas()) + nome) + VersaoNFSeToStr(cfg.Geral().Versao()) + "/";
 }
 
 std::string JsonTexto(const nlohmann::json& j, const char* nome) {

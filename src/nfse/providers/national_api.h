@@ -73,6 +73,11 @@ enum class TMotivosEvento : uint8_t {
 std::string PedidoRegistroEvento(IFiscNFSeX& owner, TpedRegEvento& p, TMotivosEvento motivos,
                                  const std::string& versao);
 
+// The author of an event the issuer sends, as its element under `prefixo`:
+// CNPJAutor for a document of 14 characters or more, else CPFAutor (its
+// letters and digits, upper case).
+std::string AutorDoEvento(IFiscNFSeX& owner, const std::string& prefixo);
+
 // A text that is no JSON as the national API's answer: every member empty
 // and one error E9999 whose description is the text.
 std::string RespostaNacionalComErro(const std::string& descricao);
@@ -85,10 +90,13 @@ std::string TextoDaMensagem(const std::string& s);
 // decode it).
 std::string AutorizacaoBasica(const std::string& usuario, const std::string& senha);
 
+// A folder's path ending in a "/" (one ending in "/" or "\\", or empty, as it is).
+std::string ComBarra(std::string pasta);
 // The schema folder of an own API: the component's schema folder,
-// "PadraoNacional" with the own-API switch (else the provider's name) and
-// the layout version, no environment folder.
-std::string PastaSchemasApiPropria(IFiscNFSeX& owner);
+// "PadraoNacional" with the own-API switch (else, and always when not
+// `nacional`, the provider's name) and the layout version, no environment
+// folder.
+std::string PastaSchemasApiPropria(IFiscNFSeX& owner, bool nacional = true);
 
 // A member as text ("" when absent or null; numbers as written).
 std::string JsonTexto(const nlohmann::json& j, const char* nome);

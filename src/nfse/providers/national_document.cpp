@@ -9,13 +9,12 @@
 #include "dfe/xml/fisc_xml_document.h"
 #include "nfse/national/dps_writer.h"
 #include "nfse/provider/writer_base.h"
+#include "nfse/providers/source_names.h"
 
 namespace quinvo::nfse::provedores {
 
 namespace {
 
-namespace texto = dfe::texto;
-using dfe::TFiscXmlNode;
 using nlohmann::json;
 
 std::string SemQuebras(const std::string& s) { return texto::TrocarQuebraDeLinha(s, ""); }
@@ -119,7 +118,6 @@ void TFiscNFSeProviderDocumentoNacional::PrepararEvento(TNFSeEnviarEventoRespons
   r.ArquivoEnvio = SemQuebras("<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + evento);
   r.PathNome = SalvarXmlEvento(p.ID + "-pedRegEvento", r.ArquivoEnvio);
 }
-
 
 void TFiscNFSeProviderDocumentoNacional::LerMensagensErro(const TFiscXmlNode* raiz, TNFSeWebserviceResponse& r,
                                                           bool erroWebService) {

@@ -16,14 +16,12 @@
 #include "nfse/provider/writer_base.h"
 #include "nfse/providers/hooks.h"
 #include "nfse/providers/provider_dados.h"
+#include "nfse/providers/source_names.h"
 
 namespace quinvo::nfse::provedores {
 
 namespace {
 
-namespace texto = dfe::texto;
-using dfe::TFiscXmlNode;
-using dfe::TFiscXmlNodePtr;
 using dfe::tcDat;
 using dfe::tcDe2;
 using dfe::tcInt;
@@ -112,10 +110,8 @@ class TNFSeW_NFEletronica : public TNFSeW_ABRASFv1 {
     return i;
   }
   TFiscXmlNodePtr GerarEnderecoTomador() override {
+    if (SemEnderecoTomador()) return nullptr;
     const auto& e = NFSe.Tomador.Endereco;
-    if (e.Endereco.empty() && e.Numero.empty() && e.Bairro.empty() && e.CodigoMunicipio.empty() && e.UF.empty() &&
-        e.CEP.empty())
-      return nullptr;
     auto end = CreateElement("Endereco");
     TFiscXmlNode* n = end.get();
     Campo(n, tcStr, "#39", "Logradouro", 1, 60, 1, e.Endereco, "Logradouro");

@@ -18,13 +18,11 @@
 #include "nfse/providers/hooks.h"
 #include "nfse/providers/own_layout_json_text.h"
 #include "nfse/providers/provider_dados.h"
+#include "nfse/providers/source_names.h"
 
 namespace quinvo::nfse::provedores {
 
 namespace {
-
-namespace texto = dfe::texto;
-using dfe::TFiscXmlNode;
 
 std::string SemDeclaracao(std::string s) {
   const size_t a = s.find("<?");

@@ -17,14 +17,12 @@
 #include "nfse/providers/hooks.h"
 #include "nfse/providers/own_layout_documents.h"
 #include "nfse/providers/provider_dados.h"
+#include "nfse/providers/source_names.h"
 
 namespace quinvo::nfse::provedores {
 
 namespace {
 
-namespace texto = dfe::texto;
-using dfe::TFiscXmlNode;
-using dfe::TFiscXmlNodePtr;
 using dfe::tcStr;
 
 class TNFSeW_NFSeBrasil : public TNFSeW_ABRASFv1 {
@@ -79,16 +77,10 @@ class TNFSeW_NFSeBrasil : public TNFSeW_ABRASFv1 {
     return tom;
   }
   TFiscXmlNodePtr GerarEnderecoTomador() override {
+    auto end = IniciarEnderecoTomador();
+    if (!end) return nullptr;
     const auto& e = NFSe.Tomador.Endereco;
-    if (e.Endereco.empty() && e.Numero.empty() && e.Bairro.empty() && e.CodigoMunicipio.empty() && e.UF.empty() &&
-        e.CEP.empty())
-      return nullptr;
-    auto end = CreateElement("Endereco");
     TFiscXmlNode* n = end.get();
-    Campo(n, tcStr, "#39", "Endereco", 1, 125, 0, e.Endereco, "Logradouro");
-    Campo(n, tcStr, "#40", "Numero", 1, 10, 0, e.Numero, "Número do Logradouro");
-    Campo(n, tcStr, "#41", "Complemento", 1, 60, NrOcorrComplTomador, e.Complemento, "Complemento");
-    Campo(n, tcStr, "#42", "Bairro", 1, 60, 0, e.Bairro, "Bairro");
     Campo(n, tcStr, "#43", "CodigoMunicipio", 1, 7, 0, e.CodigoMunicipio, "Código IBGE do município");
     Campo(n, tcStr, "#44", "Uf", 1, 2, 0, e.UF, "Sigla da UF");
     Campo(n, tcStr, "#45", "Cep", 8, 8, 0, texto::SomenteNumeros(e.CEP), "CEP");

@@ -1,7 +1,8 @@
 #pragma once
 // The documents of the own layouts: a provider whose notes are written by W
 // and read by R (each made over the note and the provider) names its two
-// classes once instead of writing out the two factories, and reads an
+// classes once instead of writing out the two factories (over the own-layout
+// base, or over another base of the family such as the JSON one), and reads an
 // answer's message list before the rest of it; a party's CPF or CNPJ read
 // from its group; the note a returned NFS-e goes to.
 #include <functional>
@@ -12,10 +13,10 @@
 
 namespace quinvo::nfse {
 
-template <class W, class R>
-class TOwnLayoutProviderDe : public TOwnLayoutProvider {
+template <class W, class R, class Base = TOwnLayoutProvider>
+class TOwnLayoutProviderDe : public Base {
  public:
-  using TOwnLayoutProvider::TOwnLayoutProvider;
+  using Base::Base;
 
  protected:
   std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override { return std::make_unique<W>(nfse, *this); }
@@ -26,7 +27,7 @@ class TOwnLayoutProviderDe : public TOwnLayoutProvider {
   void LerRespostaComMensagens(TNFSeWebserviceResponse& r, const std::string& lista, const std::string& mensagem,
                                const std::function<void(const dfe::TFiscXmlNode* raiz)>& ler = {}) {
     LerRespostaXml(r, [&](const dfe::TFiscXmlNode* raiz) {
-      LerListaMensagens(raiz, r, lista, mensagem);
+      this->LerListaMensagens(raiz, r, lista, mensagem);
       r.Sucesso = r.Erros().Count() == 0;
       if (ler) ler(raiz);
     });

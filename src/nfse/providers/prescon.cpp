@@ -11,12 +11,11 @@
 #include "nfse/core/notas_fiscais.h"
 #include "nfse/providers/own_layout_documents.h"
 #include "nfse/providers/provider_dados.h"
+#include "nfse/providers/source_names.h"
 
 namespace quinvo::nfse {
 
-namespace texto = dfe::texto;
 using namespace json_layout;
-using dfe::TFiscXmlNode;
 
 namespace {
 
@@ -356,12 +355,6 @@ void TFiscNFSeProviderPrescon::LerMensagensRetorno(const TFiscXmlNode* raiz, TNF
   }
 }
 
-std::unique_ptr<TNFSeWClass> TFiscNFSeProviderPrescon::CriarGeradorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeW_Prescon>(nfse, *this);
-}
-std::unique_ptr<TNFSeRClass> TFiscNFSeProviderPrescon::CriarLeitorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeR_Prescon>(nfse, *this);
-}
 std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderPrescon::CriarWebservice(TMetodo m) {
   const std::string url = GetWebServiceURL(m);
   ExigirUrl(url, FConfigGeral.Ambiente);

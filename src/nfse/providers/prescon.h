@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "nfse/providers/json_layout.h"
+#include "nfse/providers/own_layout_documents.h"
+#include "nfse/providers/webservice_one_call.h"
 
 namespace quinvo::nfse {
 
@@ -25,13 +27,12 @@ class TNFSeR_Prescon : public TNFSeRClass {
   bool LerXmlNfse(const dfe::TFiscXmlNode* raiz);
 };
 
-class TFiscNFSeXWebservicePrescon : public TFiscNFSeXWebserviceSoap11 {
+// The services the vendor offers, each through its one call.
+inline constexpr uint32_t kServicosPrescon = servico_ws::Recepcionar | servico_ws::ConsultarNFSePorFaixa |
+    servico_ws::Cancelar | servico_ws::GerarToken;
+class TFiscNFSeXWebservicePrescon : public TWebserviceDeUmaChamada<TFiscNFSeXWebserviceSoap11, kServicosPrescon> {
  public:
-  using TFiscNFSeXWebserviceSoap11::TFiscNFSeXWebserviceSoap11;
-  std::string Recepcionar(const std::string&, const std::string& m) override { return Chamar(m); }
-  std::string ConsultarNFSePorFaixa(const std::string&, const std::string& m) override { return Chamar(m); }
-  std::string Cancelar(const std::string&, const std::string& m) override { return Chamar(m); }
-  std::string GerarToken(const std::string&, const std::string& m) override { return Chamar(m); }
+  using TWebserviceDeUmaChamada::TWebserviceDeUmaChamada;
   std::string ConsultarNFSePorRps(const std::string&, const std::string& m) override;
 
  protected:
@@ -40,12 +41,12 @@ class TFiscNFSeXWebservicePrescon : public TFiscNFSeXWebserviceSoap11 {
   bool RecusaPaginaHtml() const override { return true; }
 
  private:
-  std::string Chamar(const std::string& m);
+  std::string Chamar(const std::string& m) override;
 };
 
-class TFiscNFSeProviderPrescon : public TJsonLayoutProvider {
+class TFiscNFSeProviderPrescon : public TOwnLayoutProviderDe<TNFSeW_Prescon, TNFSeR_Prescon, TJsonLayoutProvider> {
  public:
-  using TJsonLayoutProvider::TJsonLayoutProvider;
+  using TOwnLayoutProviderDe::TOwnLayoutProviderDe;
   std::string NomeClasse() const override { return "TFiscNFSeProviderPrescon"; }
   void Configuracao() override;
   // The description of an answer code of the service ("" for an unknown one).
@@ -56,8 +57,6 @@ class TFiscNFSeProviderPrescon : public TJsonLayoutProvider {
 
  protected:
   std::string AjustarRps(const std::string& rps) const override;
-  std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
-  std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
   void Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
   void TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override;

@@ -12,13 +12,12 @@
 #include "nfse/national/packing.h"
 #include "nfse/providers/national_api.h"
 #include "nfse/national/danfse.h"
+#include "nfse/providers/source_names.h"
 
 namespace quinvo::nfse::provedores {
 
 namespace {
 
-namespace texto = dfe::texto;
-using dfe::TFiscXmlNode;
 using nlohmann::json;
 using ojson = nlohmann::ordered_json;
 

@@ -9,16 +9,13 @@
 #include "nfse/core/notas_fiscais.h"
 #include "nfse/national/provider_nacional.h"
 #include "nfse/providers/hooks.h"
+#include "nfse/providers/national_api.h"
 #include "nfse/providers/own_layout_items.h"
 #include "nfse/providers/own_layout_writing.h"
 #include "nfse/providers/provider_dados.h"
+#include "nfse/providers/source_names.h"
 
 namespace quinvo::nfse {
-
-namespace texto = dfe::texto;
-using dfe::TFiscVariant;
-using dfe::TFiscXmlNode;
-using dfe::grupo::TCampo;
 
 namespace {
 
@@ -212,12 +209,6 @@ void TFiscNFSeProviderRLZ::Configuracao() {
   FConfigSchemas.Validar = false;
 }
 
-std::unique_ptr<TNFSeWClass> TFiscNFSeProviderRLZ::CriarGeradorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeW_RLZ>(nfse, *this);
-}
-std::unique_ptr<TNFSeRClass> TFiscNFSeProviderRLZ::CriarLeitorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeR_RLZ>(nfse, *this);
-}
 std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderRLZ::CriarWebservice(TMetodo m) {
   return CriarWebserviceDe<TFiscNFSeXWebserviceRLZ>(m, "text/xml");
 }
@@ -316,16 +307,7 @@ class TFiscNFSeProviderRLZAPIPropria : public TFiscNFSeProviderPadraoNacional {
   std::string NomeClasse() const override { return "TFiscNFSeProviderRLZAPIPropria"; }
   // The schema folder, "PadraoNacional" (or the provider's name without the
   // own-API switch) and the layout version; no environment below it.
-  std::string GetSchemaPath() override {
-    auto& cfg = FAOwner.ConfiguracoesNFSe();
-    auto barra = [](std::string s) {
-      if (!s.empty() && s.back() != '/' && s.back() != '\\') s += '/';
-      return s;
-    };
-    return barra(barra(cfg.Arquivos().PathSchemas()) +
-                 (cfg.Geral().APIPropria() ? std::string("PadraoNacional") : cfg.Geral().xProvedor)) +
-           VersaoNFSeToStr(cfg.Geral().Versao()) + "/";
-  }
+  std::string GetSchemaPath() override { return provedores::PastaSchemasApiPropria(FAOwner); }
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "nfse/providers/own_layout.h"
+#include "nfse/providers/own_layout_documents.h"
 
 namespace quinvo::nfse {
 
@@ -42,17 +43,15 @@ class TFiscNFSeXWebserviceRLZ : public TFiscNFSeXWebserviceSoap11 {
   std::string Chamar(const char* operacao, const std::string& m);
 };
 
-class TFiscNFSeProviderRLZ : public TOwnLayoutProvider {
+class TFiscNFSeProviderRLZ : public TOwnLayoutProviderDe<TNFSeW_RLZ, TNFSeR_RLZ> {
  public:
-  using TOwnLayoutProvider::TOwnLayoutProvider;
+  using TOwnLayoutProviderDe::TOwnLayoutProviderDe;
   std::string NomeClasse() const override { return "TFiscNFSeProviderRLZ"; }
   void Configuracao() override;
   void LerListaMensagens(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& lista,
                          const std::string& mensagem) override;
 
  protected:
-  std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
-  std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
   void PrepararEmitir(TNFSeEmiteResponse& r) override;
   void TratarRetornoEmitir(TNFSeEmiteResponse& r) override;

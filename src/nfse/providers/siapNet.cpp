@@ -12,13 +12,11 @@
 #include "nfse/core/interfaces.h"
 #include "nfse/model/code_tables.h"
 #include "nfse/providers/hooks.h"
+#include "nfse/providers/source_names.h"
 
 namespace quinvo::nfse::provedores {
 
 namespace {
-
-namespace texto = dfe::texto;
-using dfe::TFiscXmlNode;
 
 class TNFSeR_SiapNet200 final : public TNFSeR_ABRASFv2 {
  public:

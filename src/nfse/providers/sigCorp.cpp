@@ -14,6 +14,7 @@
 #include "nfse/provider/writer_base.h"
 #include "nfse/providers/ipm.h"
 #include "nfse/providers/hooks.h"
+#include "nfse/providers/own_layout.h"
 #include "nfse/providers/provider_dados.h"
 
 namespace quinvo::nfse::provedores {
@@ -87,19 +88,15 @@ bool RetornoSigCorp204(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebservic
 bool RetornoSigCorp203(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceResponse& r) {
   if (RetornoDanfseSigCorp(p, s)) return true;
   if (s != TServicoNFSe::CancelaNFSe) return false;
-  if (r.ArquivoRetorno.empty()) return r.AdicionarErro("X201", "WebService retornou um XML vazio."), true;
-  try {
-    dfe::TFiscXmlDocument d;
-    d.LoadFromXml(r.ArquivoRetorno);
-    const dfe::TFiscXmlNode* raiz = d.Root();
+  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     p.LerMensagensRetornoABRASF(raiz, r);
     r.Sucesso = r.Erros().Count() == 0;
     const dfe::TFiscXmlNode* ret = Filho(raiz, "RetCancelamento");
-    if (!ret) return r.AdicionarErro("X209", "Retorno do Cancelamento não encontrado."), true;
+    if (!ret) return (void)r.AdicionarErro("X209", "Retorno do Cancelamento não encontrado.");
     const dfe::TFiscXmlNode* nc = Filho(ret, "NfseCancelamento");
-    if (!nc) return r.AdicionarErro("X210", "Nfse do Cancelamento não encontrada."), true;
+    if (!nc) return (void)r.AdicionarErro("X210", "Nfse do Cancelamento não encontrada.");
     const dfe::TFiscXmlNode* conf = Filho(Filho(nc, "Cancelamento"), "Confirmacao");
-    if (!conf) return r.AdicionarErro("X204", "Confirmação do Cancelamento não encontrada."), true;
+    if (!conf) return (void)r.AdicionarErro("X204", "Confirmação do Cancelamento não encontrada.");
     IFiscNFSeXProvider& prov = *p.Owner().Provider();
     auto& rc = p.Owner().WebService().CancelaNFSe.RetCancelamento();
     rc.DataHora = DataCancelamentoSigCorp(Texto(conf, "DataHoraCancelamento"), prov.ConfigGeral().Params);
@@ -113,9 +110,7 @@ bool RetornoSigCorp203(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebservic
     pedido.IdentificacaoNfse.Cnpj = Texto(idn, "Cnpj");
     pedido.IdentificacaoNfse.InscricaoMunicipal = Texto(idn, "InscricaoMunicipal");
     pedido.IdentificacaoNfse.CodigoMunicipio = Texto(idn, "CodigoMunicipio");
-  } catch (const std::exception& e) {
-    r.AdicionarErro("X999", std::string("Erro de Conexão: ") + e.what());
-  }
+  });
   return true;
 }
 

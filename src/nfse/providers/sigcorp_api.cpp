@@ -11,15 +11,13 @@
 #include "nfse/model/code_tables.h"
 #include "nfse/national/dps_writer.h"
 #include "nfse/providers/national_api.h"
+#include "nfse/providers/source_names.h"
 #include "platform/base/text.h"
 
 namespace quinvo::nfse::provedores {
 
 namespace {
 
-namespace texto = dfe::texto;
-using dfe::TFiscXmlNode;
-using dfe::TFiscXmlNodePtr;
 using nlohmann::json;
 
 // The DPS as the API reads it: the provider's name and address whoever

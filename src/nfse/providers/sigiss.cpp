@@ -17,13 +17,10 @@
 #include "nfse/providers/own_layout_labelled.h"
 #include "nfse/providers/own_layout_valores.h"
 #include "nfse/providers/provider_dados.h"
+#include "nfse/providers/source_names.h"
 #include "platform/base/datetime.h"
 
 namespace quinvo::nfse {
-
-namespace texto = dfe::texto;
-using dfe::TFiscXmlNode;
-using dfe::grupo::TCampo;
 
 namespace {
 

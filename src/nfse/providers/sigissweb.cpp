@@ -15,12 +15,9 @@
 #include "nfse/core/notas_fiscais.h"
 #include "nfse/providers/own_layout_note_reading.h"
 #include "nfse/providers/provider_dados.h"
+#include "nfse/providers/source_names.h"
 
 namespace quinvo::nfse {
-
-namespace texto = dfe::texto;
-using dfe::TFiscXmlNode;
-using dfe::grupo::TCampo;
 
 namespace {
 
@@ -546,12 +543,6 @@ std::string TFiscNFSeProviderSigISSWeb::TributacaoDescricao(TTributacao v) {
   return v < std::size(kTextos) ? kTextos[v] : "";
 }
 
-std::unique_ptr<TNFSeWClass> TFiscNFSeProviderSigISSWeb::CriarGeradorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeW_SigISSWeb>(nfse, *this);
-}
-std::unique_ptr<TNFSeRClass> TFiscNFSeProviderSigISSWeb::CriarLeitorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeR_SigISSWeb>(nfse, *this);
-}
 std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderSigISSWeb::CriarWebservice(TMetodo m) {
   const std::string url = GetWebServiceURL(m);
   ExigirUrl(url, FConfigGeral.Ambiente);

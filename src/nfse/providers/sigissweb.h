@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "nfse/providers/own_layout.h"
+#include "nfse/providers/own_layout_documents.h"
 
 namespace quinvo::nfse {
 
@@ -50,9 +51,9 @@ class TFiscNFSeXWebserviceSigISSWeb : public TFiscNFSeXWebserviceRest {
   bool FAjustaSetHeader = false;
 };
 
-class TFiscNFSeProviderSigISSWeb : public TOwnLayoutProvider {
+class TFiscNFSeProviderSigISSWeb : public TOwnLayoutProviderDe<TNFSeW_SigISSWeb, TNFSeR_SigISSWeb> {
  public:
-  using TOwnLayoutProvider::TOwnLayoutProvider;
+  using TOwnLayoutProviderDe::TOwnLayoutProviderDe;
   std::string NomeClasse() const override { return "TFiscNFSeProviderSigISSWeb"; }
   void Configuracao() override;
   void LerListaMensagens(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& lista,
@@ -65,8 +66,6 @@ class TFiscNFSeProviderSigISSWeb : public TOwnLayoutProvider {
   static std::string Descricao(const std::string& texto);
 
  protected:
-  std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
-  std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
   void Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
   void TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override;

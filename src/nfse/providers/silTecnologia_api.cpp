@@ -12,15 +12,15 @@
 #include "nfse/national/dps_reader.h"
 #include "nfse/national/dps_writer.h"
 #include "nfse/providers/national_api.h"
+#include "nfse/providers/own_layout.h"
 #include "nfse/providers/own_layout_xml_namespace.h"
+#include "nfse/providers/source_names.h"
+#include "nfse/providers/webservice_one_call.h"
 #include "platform/base/text.h"
 
 namespace quinvo::nfse::provedores {
 
 namespace {
-
-namespace texto = dfe::texto;
-using dfe::TFiscXmlNode;
 
 // The vendor's service namespace when the services table names none.
 constexpr const char* kNameSpaceSilTecnologia = "http://www.siltecnologia.com.br/";
@@ -77,9 +77,15 @@ class TNFSeR_SilTecnologiaAPIPropria : public TNFSeR_PadraoNacional {
   }
 };
 
-class TFiscNFSeXWebserviceSilTecnologiaAPIPropria : public TFiscNFSeXWebserviceSoap11 {
+// The services the vendor offers as the national API takes them, each
+// posted as it is.
+inline constexpr uint32_t kServicosSilTecnologiaAPIPropria = servico_ws::ConsultarNFSePorRps |
+    servico_ws::ConsultarNFSePorChave | servico_ws::ConsultarDFe | servico_ws::ConsultarEvento |
+    servico_ws::ConsultarParam | servico_ws::ObterDANFSE;
+class TFiscNFSeXWebserviceSilTecnologiaAPIPropria
+    : public TWebserviceDeUmaChamada<TFiscNFSeXWebserviceSoap11, kServicosSilTecnologiaAPIPropria> {
  public:
-  using TFiscNFSeXWebserviceSoap11::TFiscNFSeXWebserviceSoap11;
+  using TWebserviceDeUmaChamada::TWebserviceDeUmaChamada;
   std::string GerarNFSe(const std::string&, const std::string& m) override {
     return Operacao("NotaFiscalNacionalGerar", m);
   }
@@ -88,12 +94,6 @@ class TFiscNFSeXWebserviceSilTecnologiaAPIPropria : public TFiscNFSeXWebserviceS
                                                            : "NotaFiscalNacionalCancelar",
                     m);
   }
-  std::string ConsultarNFSePorRps(const std::string&, const std::string& m) override { return Direta(m); }
-  std::string ConsultarNFSePorChave(const std::string&, const std::string& m) override { return Direta(m); }
-  std::string ConsultarDFe(const std::string&, const std::string& m) override { return Direta(m); }
-  std::string ConsultarEvento(const std::string&, const std::string& m) override { return Direta(m); }
-  std::string ConsultarParam(const std::string&, const std::string& m) override { return Direta(m); }
-  std::string ObterDANFSE(const std::string&, const std::string& m) override { return Direta(m); }
 
  protected:
   std::string TratarXmlRetornado(const std::string& x) override {
@@ -115,10 +115,6 @@ class TFiscNFSeXWebserviceSilTecnologiaAPIPropria : public TFiscNFSeXWebserviceS
     }
     return Executar({}, "<nfse:" + op + "><xml>" + dfe::IncluirCDATA(sem) + "</xml></nfse:" + op + ">",
                     {"return", "Retorno"}, {"xmlns:nfse=\"" + texto::EscaparXml(ns) + "\""});
-  }
-  std::string Direta(const std::string& m) {
-    MsgOrig = m;
-    return Executar({}, m, {}, {});
   }
 };
 
@@ -173,11 +169,7 @@ class TFiscNFSeProviderSilTecnologiaAPIPropria final : public TApiNacional<TFisc
   void TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override {
     if (s != TServicoNFSe::Emitir && s != TServicoNFSe::EnviarEvento)
       return TratarRetornoNacional(s, r);
-    if (r.ArquivoRetorno.empty()) return (void)r.AdicionarErro("X201", "WebService retornou um XML vazio.");
-    try {
-      dfe::TFiscXmlDocument d;
-      d.LoadFromXml(r.ArquivoRetorno);
-      const TFiscXmlNode* raiz = d.Root();
+    LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
       LerMensagens(raiz, r, "listaMensagens", "mensagem");
       r.Data = DataHora(raiz, "dhRecebimento");
       r.Protocolo = Texto(raiz, "protocolo");
@@ -188,9 +180,7 @@ class TFiscNFSeProviderSilTecnologiaAPIPropria final : public TApiNacional<TFisc
       r.Situacao = Texto(raiz, "Status");
       r.NumeroNota = Texto(raiz, "nNFSe");
       r.Link = Texto(raiz, "chaveAcesso");
-    } catch (const std::exception& e) {
-      r.AdicionarErro("X999", std::string("Erro de Conexão: ") + e.what());
-    }
+    });
   }
 
  private:

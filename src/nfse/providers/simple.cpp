@@ -5,14 +5,10 @@
 #include "dfe/xml/fisc_xml_base.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/core/notas_fiscais.h"
+#include "nfse/providers/source_names.h"
 #include "platform/base/clock.h"
 
 namespace quinvo::nfse {
-
-namespace texto = dfe::texto;
-using dfe::TFiscVariant;
-using dfe::TFiscXmlNode;
-using dfe::grupo::TCampo;
 
 namespace {
 constexpr std::pair<TTipoTributacaoRPS, std::string_view> kTributacaoSimple[] = {
@@ -259,12 +255,6 @@ void TFiscNFSeProviderSimple::Configuracao() {
   FConfigSchemas.Validar = false;
 }
 
-std::unique_ptr<TNFSeWClass> TFiscNFSeProviderSimple::CriarGeradorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeW_Simple>(nfse, *this);
-}
-std::unique_ptr<TNFSeRClass> TFiscNFSeProviderSimple::CriarLeitorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeR_Simple>(nfse, *this);
-}
 std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderSimple::CriarWebservice(TMetodo m) {
   return CriarWebserviceDe<TFiscNFSeXWebserviceSimple>(m, "text/xml");
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "nfse/providers/own_layout.h"
+#include "nfse/providers/own_layout_documents.h"
 
 namespace quinvo::nfse {
 
@@ -57,17 +58,15 @@ class TFiscNFSeXWebserviceSimple : public TFiscNFSeXWebserviceSoap11 {
   std::string Chamar(const std::string& operacao, const std::string& conteudo, const std::string& m);
 };
 
-class TFiscNFSeProviderSimple : public TOwnLayoutProvider {
+class TFiscNFSeProviderSimple : public TOwnLayoutProviderDe<TNFSeW_Simple, TNFSeR_Simple> {
  public:
-  using TOwnLayoutProvider::TOwnLayoutProvider;
+  using TOwnLayoutProviderDe::TOwnLayoutProviderDe;
   std::string NomeClasse() const override { return "TFiscNFSeProviderSimple"; }
   void Configuracao() override;
   void LerListaMensagens(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& lista,
                          const std::string& mensagem) override;
 
  protected:
-  std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
-  std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
   // The queries' messages have no root: their copies are text.
   void Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) override;

@@ -10,16 +10,12 @@
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/core/notas_fiscais.h"
 #include "nfse/providers/provider_dados.h"
+#include "nfse/providers/source_names.h"
 #include "platform/base/clock.h"
 #include "platform/crypto/crypto.h"
 #include "platform/crypto/encoding.h"
 
 namespace quinvo::nfse {
-
-namespace texto = dfe::texto;
-using dfe::TFiscVariant;
-using dfe::TFiscXmlNode;
-using dfe::grupo::TCampo;
 
 std::string HashSenhaSmarAPD(const std::string& senha) {
   std::string b = texto::Utf8ParaWin1252(senha);
@@ -464,12 +460,6 @@ void TFiscNFSeProviderSmarAPD::Configuracao() {
   Ajustar(kAjustesSmarAPD);
 }
 
-std::unique_ptr<TNFSeWClass> TFiscNFSeProviderSmarAPD::CriarGeradorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeW_SmarAPD>(nfse, *this);
-}
-std::unique_ptr<TNFSeRClass> TFiscNFSeProviderSmarAPD::CriarLeitorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeR_SmarAPD>(nfse, *this);
-}
 std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderSmarAPD::CriarWebservice(TMetodo m) {
   return CriarWebserviceDe<TFiscNFSeXWebserviceSmarAPD>(m, "text/xml");
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "nfse/providers/own_layout.h"
+#include "nfse/providers/own_layout_documents.h"
 
 namespace quinvo::nfse {
 
@@ -52,17 +53,15 @@ class TFiscNFSeXWebserviceSmarAPD : public TFiscNFSeXWebserviceSoap11 {
   std::string Chamar(const char* operacao, const std::string& conteudo, const std::string& m, bool usuario);
 };
 
-class TFiscNFSeProviderSmarAPD : public TOwnLayoutProvider {
+class TFiscNFSeProviderSmarAPD : public TOwnLayoutProviderDe<TNFSeW_SmarAPD, TNFSeR_SmarAPD> {
  public:
-  using TOwnLayoutProvider::TOwnLayoutProvider;
+  using TOwnLayoutProviderDe::TOwnLayoutProviderDe;
   std::string NomeClasse() const override { return "TFiscNFSeProviderSmarAPD"; }
   void Configuracao() override;
   void LerListaMensagens(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& r, const std::string& lista,
                          const std::string& mensagem) override;
 
  protected:
-  std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
-  std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
   // The link query's message has no root: its copy is text.
   void Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) override;

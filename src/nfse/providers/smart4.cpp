@@ -12,15 +12,11 @@
 #include "nfse/providers/own_layout_items.h"
 #include "nfse/providers/provider_dados.h"
 #include "nfse/providers/smarAPD_layout.h"
+#include "nfse/providers/source_names.h"
 #include "platform/crypto/crypto.h"
 #include "platform/crypto/encoding.h"
 
 namespace quinvo::nfse {
-
-namespace texto = dfe::texto;
-using dfe::TFiscVariant;
-using dfe::TFiscXmlNode;
-using dfe::grupo::TCampo;
 
 std::string SenhaMd5Smart4(const std::string& senha) {
   std::string h = crypto::HexUpper(crypto::Digest(crypto::DigestAlg::MD5, texto::Utf8ParaWin1252(senha)));
@@ -192,12 +188,6 @@ void TFiscNFSeProviderSmart4::Configuracao() {
   FConfigSchemas.Validar = false;
 }
 
-std::unique_ptr<TNFSeWClass> TFiscNFSeProviderSmart4::CriarGeradorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeW_Smart4>(nfse, *this);
-}
-std::unique_ptr<TNFSeRClass> TFiscNFSeProviderSmart4::CriarLeitorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeR_Smart4>(nfse, *this);
-}
 std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderSmart4::CriarWebservice(TMetodo m) {
   return CriarWebserviceDe<TFiscNFSeXWebserviceSmart4>(m, "text/xml");
 }

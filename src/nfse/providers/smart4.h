@@ -11,6 +11,7 @@
 
 #include "nfse/providers/assessorPublico.h"
 #include "nfse/providers/own_layout.h"
+#include "nfse/providers/own_layout_documents.h"
 
 namespace quinvo::nfse {
 
@@ -56,17 +57,15 @@ class TFiscNFSeXWebserviceSmart4 : public TFiscNFSeXWebserviceSoap11 {
   std::string Chamar(int operacao, const std::string& m);
 };
 
-class TFiscNFSeProviderSmart4 : public TOwnLayoutProvider {
+class TFiscNFSeProviderSmart4 : public TOwnLayoutProviderDe<TNFSeW_Smart4, TNFSeR_Smart4> {
  public:
-  using TOwnLayoutProvider::TOwnLayoutProvider;
+  using TOwnLayoutProviderDe::TOwnLayoutProviderDe;
   std::string NomeClasse() const override { return "TFiscNFSeProviderSmart4"; }
   void Configuracao() override;
   void LerListaMensagens(const dfe::TFiscXmlNode* mensagem, TNFSeWebserviceResponse& r, const std::string& lista,
                          const std::string& item) override;
 
  protected:
-  std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
-  std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
   std::string EnvolverRps(const std::string& rps) override;
   void GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) override;

@@ -12,14 +12,10 @@
 #include "nfse/core/notas_fiscais.h"
 #include "nfse/providers/own_layout_json_text.h"
 #include "nfse/providers/provider_dados.h"
+#include "nfse/providers/source_names.h"
 #include "platform/crypto/encoding.h"
 
 namespace quinvo::nfse {
-
-namespace texto = dfe::texto;
-using dfe::TFiscVariant;
-using dfe::TFiscXmlNode;
-using dfe::grupo::TCampo;
 
 namespace {
 
@@ -327,12 +323,6 @@ void TFiscNFSeProviderSoftPlan::Configuracao() {
   s.ConsultarNfse = s.ConsultarDFe = true;
 }
 
-std::unique_ptr<TNFSeWClass> TFiscNFSeProviderSoftPlan::CriarGeradorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeW_SoftPlan>(nfse, *this);
-}
-std::unique_ptr<TNFSeRClass> TFiscNFSeProviderSoftPlan::CriarLeitorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeR_SoftPlan>(nfse, *this);
-}
 std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderSoftPlan::CriarWebservice(TMetodo m) {
   const std::string url = GetWebServiceURL(m);
   ExigirUrl(url, FConfigGeral.Ambiente);

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "nfse/providers/own_layout.h"
+#include "nfse/providers/own_layout_documents.h"
+#include "nfse/providers/webservice_one_call.h"
 
 namespace quinvo::nfse {
 
@@ -28,15 +30,12 @@ class TNFSeR_SoftPlan : public TNFSeRClass {
   void LerItensServico(const dfe::TFiscXmlNode* raiz);
 };
 
-class TFiscNFSeXWebserviceSoftPlan : public TFiscNFSeXWebserviceRest {
+// The services the vendor offers, each through its one call.
+inline constexpr uint32_t kServicosSoftPlan = servico_ws::GerarNFSe | servico_ws::Cancelar |
+    servico_ws::SubstituirNFSe | servico_ws::GerarToken | servico_ws::ConsultarNFSe | servico_ws::ConsultarDFe;
+class TFiscNFSeXWebserviceSoftPlan : public TWebserviceDeUmaChamada<TFiscNFSeXWebserviceRest, kServicosSoftPlan> {
  public:
-  using TFiscNFSeXWebserviceRest::TFiscNFSeXWebserviceRest;
-  std::string GerarNFSe(const std::string&, const std::string& m) override { return Chamar(m); }
-  std::string Cancelar(const std::string&, const std::string& m) override { return Chamar(m); }
-  std::string SubstituirNFSe(const std::string&, const std::string& m) override { return Chamar(m); }
-  std::string GerarToken(const std::string&, const std::string& m) override { return Chamar(m); }
-  std::string ConsultarNFSe(const std::string&, const std::string& m) override { return Chamar(m); }
-  std::string ConsultarDFe(const std::string&, const std::string& m) override { return Chamar(m); }
+  using TWebserviceDeUmaChamada::TWebserviceDeUmaChamada;
 
  protected:
   void SetHeaders(std::vector<std::string>& headers) override;
@@ -44,12 +43,12 @@ class TFiscNFSeXWebserviceSoftPlan : public TFiscNFSeXWebserviceRest {
   std::vector<std::string> FormasCredenciais() const override;
 
  private:
-  std::string Chamar(const std::string& m);
+  std::string Chamar(const std::string& m) override;
 };
 
-class TFiscNFSeProviderSoftPlan : public TOwnLayoutProvider {
+class TFiscNFSeProviderSoftPlan : public TOwnLayoutProviderDe<TNFSeW_SoftPlan, TNFSeR_SoftPlan> {
  public:
-  using TOwnLayoutProvider::TOwnLayoutProvider;
+  using TOwnLayoutProviderDe::TOwnLayoutProviderDe;
   std::string NomeClasse() const override { return "TFiscNFSeProviderSoftPlan"; }
   void Configuracao() override;
   // The cancellation of a substitution goes unsigned inside it; the signing
@@ -61,8 +60,6 @@ class TFiscNFSeProviderSoftPlan : public TOwnLayoutProvider {
   static std::string ChaveBasica(const std::string& id, const std::string& segredo);
 
  protected:
-  std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
-  std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
   void Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
   void TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override;

@@ -1,7 +1,6 @@
 // TaxTecnologia's hooks (hooks.h).
 #include <string_view>
 
-#include "dfe/base/exception.h"
 #include "nfse/core/notas_fiscais.h"
 #include "nfse/providers/hooks.h"
 #include "nfse/providers/provider_dados.h"
@@ -39,38 +38,12 @@ void PreparoTaxTecnologia204(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWeb
   }
 }
 
-std::string ResponsavelParaTextoTaxTecnologia(TnfseResponsavelRetencao v) {
-  switch (v) {
-    case rtTomador: return "1";
-    case rtPrestador: return "2";
-    case rtNenhum: return {};
-    case rtIntermediario: break;
-  }
-  throw dfe::EFiscException("Valor inválido para TnfseResponsavelRetencao: rtIntermediario");
-}
-
-TnfseResponsavelRetencao TextoParaResponsavelTaxTecnologia(bool& ok, std::string_view s) {
-  ok = true;
-  if (s == "1") return rtTomador;
-  if (s == "2") return rtPrestador;
-  if (s.empty()) return rtNenhum;
-  ok = false;
-  return rtTomador;
-}
-
-std::string ResponsavelDescricaoTaxTecnologia(TnfseResponsavelRetencao v) {
-  switch (v) {
-    case rtTomador: return "1 - Tomador";
-    case rtPrestador: return "2 - Prestador";
-    default: return {};
-  }
-}
 
 }  // namespace
 
 const TGanchos kGanchosTaxTecnologia204{.preparo = &PreparoTaxTecnologia204,
-                                        .responsavelParaTexto = &ResponsavelParaTextoTaxTecnologia,
-                                        .textoParaResponsavel = &TextoParaResponsavelTaxTecnologia,
-                                        .responsavelDescricao = &ResponsavelDescricaoTaxTecnologia};
+                                        .responsavelParaTexto = &ResponsavelUmDois,
+                                        .textoParaResponsavel = &ResponsavelDeUmDois,
+                                        .responsavelDescricao = &ResponsavelUmDoisDescricao};
 
 }  // namespace quinvo::nfse::provedores

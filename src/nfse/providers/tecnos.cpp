@@ -22,16 +22,14 @@
 #include "nfse/provider/ini_layout.h"
 #include "nfse/provider/writer_base.h"
 #include "nfse/providers/hooks.h"
+#include "nfse/providers/own_layout.h"
 #include "nfse/providers/provider_dados.h"
+#include "nfse/providers/source_names.h"
 #include "platform/base/clock.h"
 
 namespace quinvo::nfse::provedores {
 
 namespace {
-
-namespace texto = dfe::texto;
-using dfe::TFiscXmlNode;
-using dfe::TFiscXmlNodePtr;
 
 // The digits of a number left-padded with "0" to `n` (a longer one cut to
 // its first `n`).
@@ -179,11 +177,7 @@ void MensagensTecnos201(TFiscNFSeProviderDados&, const TFiscXmlNode* n, TNFSeWeb
 
 bool RetornoTecnos201(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceResponse& r) {
   if (s != TServicoNFSe::Emitir) return false;
-  if (r.ArquivoRetorno.empty()) return r.AdicionarErro("X201", "WebService retornou um XML vazio."), true;
-  try {
-    dfe::TFiscXmlDocument d;
-    d.LoadFromXml(r.ArquivoRetorno);
-    const TFiscXmlNode* raiz = d.Root();
+  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     MensagensTecnos201(p, raiz, r);
     r.Data = DataHora(raiz, "DataRecebimento");
     r.Protocolo = Texto(raiz, "Protocolo");
@@ -191,15 +185,15 @@ bool RetornoTecnos201(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebservice
     // A batch answer that is neither a refusal nor a receipt leaves no batch
     // to query: not a success.
     if (modo != meLoteSincrono && modo != meUnitario && r.Protocolo.empty() && r.Erros().Count() == 0)
-      return r.AdicionarErro("X201", "WebService não retornou o Protocolo do Lote."), true;
+      return (void)r.AdicionarErro("X201", "WebService não retornou o Protocolo do Lote.");
     if (modo == meLoteSincrono || modo == meUnitario) {
       const TFiscXmlNode* lista = Filho(raiz, "ListaNfse");
-      if (!lista) return r.AdicionarErro("X202", "Lista de NFSe não encontrada! (ListaNfse)"), true;
+      if (!lista) return (void)r.AdicionarErro("X202", "Lista de NFSe não encontrada! (ListaNfse)");
       MensagensTecnos201(p, lista, r);
       std::vector<const TFiscXmlNode*> comps;
       for (int i = 0; i < lista->Childrens().Count(); ++i)
         if (lista->Childrens()[i]->LocalName() == "CompNfse") comps.push_back(lista->Childrens()[i]);
-      if (comps.empty()) return r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe."), true;
+      if (comps.empty()) return (void)r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
       auto& notas = p.Owner().NotasFiscais();
       for (const TFiscXmlNode* comp : comps) {
         const TFiscXmlNode* inf = Filho(Filho(Filho(comp, "tcCompNfse"), "Nfse"), "InfNfse");
@@ -208,7 +202,7 @@ bool RetornoTecnos201(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebservice
         const TFiscXmlNode* idRps = Filho(rps, "IdentificacaoRps");
         if (!inf || !decl || (rps && !idRps)) {
           // An entry the reader cannot follow is no note issued: reported.
-          return r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe."), true;
+          return (void)r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
         }
         r.NumeroNota = Texto(inf, "Numero");
         r.CodigoVerificacao = Texto(inf, "CodigoVerificacao");
@@ -226,9 +220,7 @@ bool RetornoTecnos201(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebservice
       }
     }
     r.Sucesso = r.Erros().Count() == 0;
-  } catch (const std::exception& e) {
-    r.AdicionarErro("X999", std::string("Erro de Conexão: ") + e.what());
-  }
+  });
   return true;
 }
 

@@ -10,6 +10,7 @@
 #include "nfse/core/notas_fiscais.h"
 #include "nfse/provider/writer_base.h"
 #include "nfse/providers/hooks.h"
+#include "nfse/providers/own_layout.h"
 #include "nfse/providers/provider_dados.h"
 
 namespace quinvo::nfse::provedores {
@@ -108,11 +109,7 @@ bool PrepararThema(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceRes
 
 bool RetornoThema(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceResponse& r) {
   if (s != TServicoNFSe::Emitir || !Sincrono(p.Owner().WebService().Emite.ModoEnvio)) return false;
-  if (r.ArquivoRetorno.empty()) return r.AdicionarErro("X201", "WebService retornou um XML vazio."), true;
-  try {
-    dfe::TFiscXmlDocument d;
-    d.LoadFromXml(r.ArquivoRetorno);
-    const TFiscXmlNode* raiz = d.Root();
+  LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     p.LerMensagensRetornoLista(raiz, r, "ListaMensagemRetorno", "MensagemRetorno");
     p.LerMensagensRetornoLista(raiz, r, "ListaMensagemRetornoLote", "MensagemRetorno");
     r.Data = DataHora(raiz, "DataRecebimento");
@@ -130,9 +127,7 @@ bool RetornoThema(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceResp
       }
     }
     r.Sucesso = r.Erros().Count() == 0;
-  } catch (const std::exception& e) {
-    r.AdicionarErro("X999", std::string("Erro de Conexão: ") + e.what());
-  }
+  });
   return true;
 }
 

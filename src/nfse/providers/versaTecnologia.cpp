@@ -16,28 +16,9 @@ namespace {
 
 namespace texto = dfe::texto;
 
-std::string ResponsavelParaTexto(TnfseResponsavelRetencao v) {
-  switch (v) {
-    case rtTomador: return "1";
-    case rtPrestador: return "2";
-    case rtNenhum: return {};
-    case rtIntermediario: break;
-  }
-  throw dfe::EFiscException("Valor inválido para TnfseResponsavelRetencao: rtIntermediario");
-}
-
+// The withholder read from the text without its surrounding blanks.
 TnfseResponsavelRetencao TextoParaResponsavel(bool& ok, std::string_view s) {
-  ok = true;
-  const std::string t = texto::TrimFisc(std::string(s));
-  if (t == "1") return rtTomador;
-  if (t == "2") return rtPrestador;
-  if (t.empty()) return rtNenhum;
-  ok = false;
-  return rtTomador;
-}
-
-std::string ResponsavelDescricao(TnfseResponsavelRetencao v) {
-  return v == rtTomador ? "1 - Tomador" : v == rtPrestador ? "2 - Prestador" : std::string();
+  return ResponsavelDeUmDois(ok, texto::TrimFisc(std::string(s)));
 }
 
 dfe::TFiscXmlNode* Declaracao(TNFSeWClass& w) {
@@ -152,9 +133,32 @@ void PreparoVersa204(TFiscNFSeProviderDados& p, TServicoNFSe s, TNFSeWebserviceR
 
 }  // namespace
 
-const TGanchos kGanchosVersaTecnologia200{.responsavelParaTexto = &ResponsavelParaTexto,
+std::string ResponsavelUmDois(TnfseResponsavelRetencao v) {
+  switch (v) {
+    case rtTomador: return "1";
+    case rtPrestador: return "2";
+    case rtNenhum: return {};
+    case rtIntermediario: break;
+  }
+  throw dfe::EFiscException("Valor inválido para TnfseResponsavelRetencao: rtIntermediario");
+}
+
+TnfseResponsavelRetencao ResponsavelDeUmDois(bool& ok, std::string_view s) {
+  ok = true;
+  if (s == "1") return rtTomador;
+  if (s == "2") return rtPrestador;
+  if (s.empty()) return rtNenhum;
+  ok = false;
+  return rtTomador;
+}
+
+std::string ResponsavelUmDoisDescricao(TnfseResponsavelRetencao v) {
+  return v == rtTomador ? "1 - Tomador" : v == rtPrestador ? "2 - Prestador" : std::string();
+}
+
+const TGanchos kGanchosVersaTecnologia200{.responsavelParaTexto = &ResponsavelUmDois,
                                           .textoParaResponsavel = &TextoParaResponsavel,
-                                          .responsavelDescricao = &ResponsavelDescricao};
+                                          .responsavelDescricao = &ResponsavelUmDoisDescricao};
 const TGanchos kGanchosVersaTecnologia201{.preparo = &PreparoVersa201, .antesGerar = &AntesGerarVersa201};
 const TGanchos kGanchosVersaTecnologia204{.preparo = &PreparoVersa204, .aposGerar = &GeradorVersa204};
 

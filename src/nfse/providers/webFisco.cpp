@@ -1,3 +1,4 @@
+#include "nfse/providers/source_names.h"
 #include "nfse/providers/webFisco.h"
 
 #include <cstdio>
@@ -14,11 +15,7 @@
 
 namespace quinvo::nfse {
 
-namespace texto = dfe::texto;
 using dfe::TFiscTipoCampo;
-using dfe::TFiscVariant;
-using dfe::TFiscXmlNode;
-using dfe::TFiscXmlNodePtr;
 using dfe::FiscValidador::FormatarCNPJ;
 using dfe::FiscValidador::FormatarCNPJouCPF;
 
@@ -421,7 +418,6 @@ const std::span<const std::span<const TParam>> kListas[] = {kLista100, kLista101
 
 bool TNFSeW_WebFisco::GerarXml() { return Escrever(*this, NFSe, kListas[MembroWebFisco(FpAOwner.NomeClasse()).v101]); }
 
-
 // ---- reader ------------------------------------------------------------------
 
 namespace {
@@ -705,12 +701,6 @@ void TFiscNFSeProviderWebFisco::Configuracao() {
   SetXmlNameSpace("");
 }
 
-std::unique_ptr<TNFSeWClass> TFiscNFSeProviderWebFisco::CriarGeradorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeW_WebFisco>(nfse, *this);
-}
-std::unique_ptr<TNFSeRClass> TFiscNFSeProviderWebFisco::CriarLeitorXml(TNFSe& nfse) {
-  return std::make_unique<TNFSeR_WebFisco>(nfse, *this);
-}
 std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderWebFisco::CriarWebservice(TMetodo m) {
   return CriarWebserviceDe<TFiscNFSeXWebserviceWebFisco>(m, "text/xml");
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "nfse/providers/own_layout.h"
+#include "nfse/providers/own_layout_documents.h"
 
 namespace quinvo::nfse {
 
@@ -77,10 +78,10 @@ using TFiscNFSeXWebserviceWebFisco101 = TFiscNFSeXWebserviceWebFisco;
 
 // Every member of the family: the row's version picks the writer and the
 // settings of 1.01, the row's name is the class name.
-class TFiscNFSeProviderWebFisco : public TOwnLayoutProvider {
+class TFiscNFSeProviderWebFisco : public TOwnLayoutProviderDe<TNFSeW_WebFisco, TNFSeR_WebFisco> {
  public:
   explicit TFiscNFSeProviderWebFisco(IFiscNFSeX& o, const TMembroWebFisco& m = MembroWebFisco({}))
-      : TOwnLayoutProvider(o), FMembro(m) {}
+      : TOwnLayoutProviderDe(o), FMembro(m) {}
   std::string NomeClasse() const override { return std::string(FMembro.classe); }
   // The row of a class of the family (see TProvedorMembro).
   static const auto& Membro(std::string_view classe) { return MembroWebFisco(classe); }
@@ -89,8 +90,6 @@ class TFiscNFSeProviderWebFisco : public TOwnLayoutProvider {
                          const std::string& mensagem) override;
 
  protected:
-  std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
-  std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
   void PrepararEmitir(TNFSeEmiteResponse& r) override;
   void GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) override;

@@ -10,6 +10,7 @@
 #include "platform/report/band_report.h"
 #include "platform/report/text_engine.h"
 #include "prints/cte/dacte_texto.h"
+#include "prints/report_base/band_names.h"
 #include "prints/report_base/dfe_report_fortes.h"
 #include "prints/report_base/fisc_dfe_danfe_report.h"
 #include "prints/report_base/number_format.h"
@@ -18,12 +19,6 @@ namespace quinvo::prints {
 
 using namespace cte;
 using namespace dacte;
-using report::Align;
-using report::BandCtx;
-using report::BandKind;
-using report::BandPainter;
-using report::Font;
-using report::TextEngine;
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "prints/cte/dacte_forms.h"
 #include "prints/cte/dacte_texto.h"
 #include "prints/report_base/band_fields.h"
+#include "prints/report_base/band_names.h"
 #include "prints/report_base/dfe_report_fortes.h"
 #include "prints/report_base/fisc_dfe_danfe_report.h"
 #include "prints/report_base/path_text.h"
@@ -18,11 +19,6 @@ namespace quinvo::prints {
 
 using namespace cte;
 using namespace dacte;
-using report::Align;
-using report::BandCtx;
-using report::BandKind;
-using report::BandPainter;
-using report::Font;
 
 namespace {
 std::string& ProtocoloA5() {

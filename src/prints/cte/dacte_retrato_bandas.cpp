@@ -10,6 +10,7 @@
 #include "prints/cte/dacte_forms.h"
 #include "prints/cte/dacte_texto.h"
 #include "prints/report_base/band_fields.h"
+#include "prints/report_base/band_names.h"
 #include "prints/report_base/dfe_report_fortes.h"
 
 namespace quinvo::prints {
@@ -24,12 +25,6 @@ using bandas::DeLista;
 using bandas::Fixo;
 using bandas::L;
 using bandas::Mm;
-using report::Align;
-using report::BandCtx;
-using report::BandKind;
-using report::BandPainter;
-using report::Font;
-using report::TextEngine;
 
 namespace {
 

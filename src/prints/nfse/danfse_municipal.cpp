@@ -14,6 +14,7 @@
 #include "platform/base/clock.h"
 #include "platform/report/band_report.h"
 #include "platform/report/text_engine.h"
+#include "prints/report_base/band_names.h"
 #include "prints/report_base/dfe_report_fortes.h"
 #include "prints/report_base/fisc_dfe_danfe_report.h"
 #include "prints/report_base/number_format.h"
@@ -22,12 +23,6 @@
 namespace quinvo::prints {
 
 using namespace nfse;
-using report::Align;
-using report::BandCtx;
-using report::BandKind;
-using report::BandPainter;
-using report::Font;
-using report::TextEngine;
 namespace fv = dfe::FiscValidador;
 
 TLeiauteDANFSe LeiauteDANFSe(const TFiscNFSeXDANFSeClass& p) {

@@ -1,6 +1,7 @@
 // The built-in layouts of the template DANFE printer: the full DANFE
 // (portrait and landscape), the simplified DANFE, the NFC-e roll, the event
 // and the voiding, each a table of bands and fields read by MontarBandas.
+#include "prints/report_base/band_names.h"
 #include "prints/templates/fisc_nfe_danfe_fr_leiautes.h"
 
 #include <algorithm>
@@ -43,11 +44,6 @@ TObjetosDANFEFR ObjetosDANFEFR(const TFiscNFeDANFEFR& d) {
 
 namespace {
 
-using report::Align;
-using report::BandCtx;
-using report::BandKind;
-using report::BandPainter;
-using report::Font;
 using report::NamedTable;
 using bandas::Campo;
 using bandas::Mm;

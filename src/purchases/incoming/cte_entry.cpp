@@ -4,6 +4,7 @@
 #include "cte/xml/cte_reader.h"
 #include "invoicing/register/import/issued_documents.h"
 #include "platform/base/exception.h"
+#include "platform/base/text.h"
 #include "purchases/incoming/incoming_rules.h"
 
 namespace quinvo::purchases {
@@ -12,12 +13,7 @@ namespace {
 
 double D(const auto& v) { return static_cast<double>(v); }
 
-std::string Digitos(std::string_view t) {
-  std::string s;
-  for (char c : t)
-    if (c >= '0' && c <= '9') s += c;
-  return s;
-}
+std::string Digitos(std::string_view t) { return text::OnlyDigits(t); }
 
 }  // namespace
 

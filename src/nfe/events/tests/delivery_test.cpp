@@ -15,16 +15,7 @@ using quinvo::nfe::test::ValidateAgainst;
 
 namespace {
 
-std::string Chave() {
-  std::string base = "3526031122233300018155001000001234112345678";
-  int peso = 2, soma = 0;
-  for (int i = 42; i >= 0; --i) {
-    soma += (base[i] - '0') * peso;
-    peso = peso == 9 ? 2 : peso + 1;
-  }
-  int dv = 11 - soma % 11;
-  return base + std::to_string(dv >= 10 ? 0 : dv);
-}
+std::string Chave() { return test::ChaveSP(); }
 
 std::string Schema(const std::string& nome, const char* pasta = "nfe_entrega") {
   return quinvo::schema_sets::File(std::string(pasta) + "/v1_0/" + nome);

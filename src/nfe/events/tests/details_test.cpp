@@ -21,16 +21,7 @@ namespace {
 constexpr const char* kNS = "http://www.portalfiscal.inf.br/nfe";
 
 // A valid key of São Paulo of the given model.
-std::string Chave(const char* modelo = "55") {
-  std::string base = std::string("35260311222333000181") + modelo + "001000001234112345678";
-  int peso = 2, soma = 0;
-  for (int i = 42; i >= 0; --i) {
-    soma += (base[i] - '0') * peso;
-    peso = peso == 9 ? 2 : peso + 1;
-  }
-  int dv = 11 - soma % 11;
-  return base + std::to_string(dv >= 10 ? 0 : dv);
-}
+std::string Chave(const char* modelo = "55") { return test::ChaveSP(modelo); }
 
 std::string Schema(const std::string& pasta, const std::string& nome) {
   return quinvo::schema_sets::File(pasta + "/v1_0/" + nome);

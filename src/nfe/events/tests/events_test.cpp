@@ -5,6 +5,7 @@
 #include "dfe/states/time_zone.h"
 #include "nfe/events/event_nfe.h"
 #include "nfe/events/event_answer.h"
+#include "nfe/testing/nfe_fixture.h"
 
 using namespace quinvo;
 using namespace quinvo::nfe;
@@ -14,15 +15,7 @@ const std::string kChave = "35260311222333000181550010000012341123456780";  // c
 
 std::string Chave() {
   // 43 digits + modulo-11 check digit.
-  std::string base = kChave.substr(0, 43);
-  int peso = 2, soma = 0;
-  for (int i = 42; i >= 0; --i) {
-    soma += (base[i] - '0') * peso;
-    peso = peso == 9 ? 2 : peso + 1;
-  }
-  int dv = 11 - soma % 11;
-  if (dv >= 10) dv = 0;
-  return base + std::to_string(dv);
+  return test::ComDigito(kChave.substr(0, 43));
 }
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "dfe/states/date_time.h"
 #include "nfe/events/event_answer.h"
 #include "nfe/events/event_nfe.h"
+#include "nfe/testing/nfe_fixture.h"
 #include "platform/base/testing/test_output.h"
 
 using namespace quinvo;
@@ -16,16 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Chave() {
-  std::string base = "3526031122233300018155001000001234112345678";
-  int peso = 2, soma = 0;
-  for (int i = 42; i >= 0; --i) {
-    soma += (base[i] - '0') * peso;
-    peso = peso == 9 ? 2 : peso + 1;
-  }
-  int dv = 11 - soma % 11;
-  return base + std::to_string(dv >= 10 ? 0 : dv);
-}
+std::string Chave() { return test::ChaveSP(); }
 
 const char* kNS = "http://www.portalfiscal.inf.br/nfe";
 

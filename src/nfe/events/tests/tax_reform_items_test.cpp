@@ -6,22 +6,14 @@
 #include "dfe/states/date_time.h"
 #include "nfe/events/event_nfe.h"
 #include "nfe/events/event_answer.h"
+#include "nfe/testing/nfe_fixture.h"
 
 using namespace quinvo;
 using namespace quinvo::nfe;
 
 namespace {
 
-std::string ChaveSP() {
-  std::string base = "3526031122233300018155001000001234112345678";
-  int peso = 2, soma = 0;
-  for (int i = 42; i >= 0; --i) {
-    soma += (base[i] - '0') * peso;
-    peso = peso == 9 ? 2 : peso + 1;
-  }
-  int dv = 11 - soma % 11;
-  return base + std::to_string(dv >= 10 ? 0 : dv);
-}
+using quinvo::nfe::test::ChaveSP;
 
 TEventoNFe& Escrever(TEventoNFe& w, dfe::TFiscTipoEvento tipo, const std::function<void(TDetEvento&)>& preencher) {
   w.idLote = 3;

@@ -9,16 +9,7 @@ namespace quinvo::nfe::test {
 
 namespace {
 
-std::string ChaveModelo(const char* modelo) {
-  std::string base = std::string("35260311222333000181") + modelo + "001000001234112345678";
-  int peso = 2, soma = 0;
-  for (int i = 42; i >= 0; --i) {
-    soma += (base[i] - '0') * peso;
-    peso = peso == 9 ? 2 : peso + 1;
-  }
-  int dv = 11 - soma % 11;
-  return base + std::to_string(dv >= 10 ? 0 : dv);
-}
+std::string ChaveModelo(const char* modelo) { return ChaveSP(modelo); }
 
 // Stands in for the detail schemas that are not published with the sets.
 const char* kDetalheSemSchema =

@@ -7,15 +7,7 @@ namespace quinvo::nfe::test {
 
 namespace {
 
-std::string ChaveValida(const std::string& base43) {
-  int peso = 2, soma = 0;
-  for (int i = 42; i >= 0; --i) {
-    soma += (base43[i] - '0') * peso;
-    peso = peso == 9 ? 2 : peso + 1;
-  }
-  int dv = 11 - soma % 11;
-  return base43 + std::to_string(dv >= 10 ? 0 : dv);
-}
+std::string ChaveValida(const std::string& base43) { return ComDigito(base43); }
 
 const char* kDetalhePermissivo =
     "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" targetNamespace=\"http://www.portalfiscal.inf.br/nfe\" "

@@ -6,6 +6,7 @@
 
 #include "nfse/national/dps_reader.h"
 #include "nfse/national/dps_writer.h"
+#include "nfse/national/tests/dps_fixture.h"
 #include "nfse/testing/nfse_fixture.h"
 #include "platform/base/testing/reference_data.h"
 
@@ -31,12 +32,9 @@ void Preencher(TNFSe& n) {
   ib.valores.trib.gIBSCBS.cClassTrib = "200001";
 }
 
-class NFSeIbsCbs : public ::testing::Test {
+class NFSeIbsCbs : public NFSeDpsPublicado {
  protected:
-  void SetUp() override {
-    if (!schema_sets::Present()) GTEST_SKIP() << schema_sets::MissingReason();
-    dir_ = Saida() / "dps-ibscbs" / std::to_string(::getpid());
-  }
+  NFSeIbsCbs() : NFSeDpsPublicado("dps-ibscbs") {}
   void Componente(const std::string& nt) {
     c_ = NovoComponente(Servicos(nt), dir_, Saida() / "ca.pem");
     c_->Configuracoes().Geral().Emitente.CNPJ = "11222333000181";
@@ -60,13 +58,6 @@ class NFSeIbsCbs : public ::testing::Test {
     EXPECT_TRUE(c_->Provider()->LerXML(xml, lida, tipo, tratado));
     return lida;
   }
-  std::string Validar(const std::string& xml, const fs::path& xsd) {
-    std::string erro;
-    c_->SSL().Validar(xml, xsd.string(), erro);
-    return erro;
-  }
-  fs::path dir_;
-  std::unique_ptr<TFiscNFSeX> c_;
 };
 
 size_t Conta(const std::string& x, const std::string& s) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "nfse/national/dps_reader.h"
+#include "nfse/national/tests/dps_fixture.h"
 #include "nfse/testing/nfse_fixture.h"
 
 namespace quinvo::nfse {
@@ -58,12 +59,9 @@ void Preencher(TNFSe& n) {
   n.Servico.Locacao.nPostes = 4;
 }
 
-class NFSeDpsServico : public ::testing::Test {
+class NFSeDpsServico : public NFSeDpsPublicado {
  protected:
-  void SetUp() override {
-    if (!schema_sets::Present()) GTEST_SKIP() << schema_sets::MissingReason();
-    dir_ = Saida() / "dps-servico" / std::to_string(::getpid());
-  }
+  NFSeDpsServico() : NFSeDpsPublicado("dps-servico") {}
   // The DPS of the note at a layout version and technical-note level.
   // Each DPS is also read back and written again to the same text, unless
   // it holds what the reader cannot bring back (reescrever false).
@@ -80,13 +78,6 @@ class NFSeDpsServico : public ::testing::Test {
     if (reescrever) EsperarMesmaDpsAoReescrever(*c_->Provider(), xml);
     return xml;
   }
-  std::string Validar(const std::string& xml, const fs::path& xsd) {
-    std::string erro;
-    c_->SSL().Validar(xml, xsd.string(), erro);
-    return erro;
-  }
-  fs::path dir_;
-  std::unique_ptr<TFiscNFSeX> c_;
 };
 
 size_t Pos(const std::string& x, const std::string& s) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "nfse/providers/ipm.h"
+#include "nfse/providers/tests/leftover_files.h"
 #include "nfse/providers/tests/own_fixture.h"
 #include "platform/crypto/encoding.h"
 #include "platform/report/testing/pdf_tools.h"
@@ -127,11 +128,7 @@ TEST_P(NFSeIpm204, SendQueryAndCancelGoInsideTheVendorsOperationsWithBasicAuthor
   EXPECT_EQ(f.Resumos().Count(), 2);
   EXPECT_EQ(std::string(mock_->Pedidos().back()["body"]).find("EnvioTeste"), std::string::npos);
 
-  for (const auto& a : fs::recursive_directory_iterator(saida_)) {
-    if (!a.is_regular_file()) continue;
-    const std::string t = Ler(a.path());
-    for (const std::string& s : Segredos()) EXPECT_EQ(t.find(s), std::string::npos) << a.path();
-  }
+  ExpectNoFileHolds(saida_, Segredos());
 }
 
 TEST_P(NFSeIpm204, TheVendorsErrorAnswersReachTheAbrasfReader) {

@@ -7,6 +7,7 @@
 
 #include "dfe/text/date_time_text.h"
 #include "nfse/providers/ipm.h"
+#include "nfse/providers/tests/leftover_files.h"
 #include "nfse/providers/tests/own_fixture.h"
 #include "platform/crypto/encoding.h"
 #include "platform/report/testing/pdf_tools.h"
@@ -231,11 +232,7 @@ TEST_P(NFSeIpm, SendQueryAndCancelTravelAsTheLayoutsFormsAndTheAnswersComeBackIn
   EXPECT_EQ(k.Situacao, "2");
 
   // No file of the test holds a credential or its Basic form.
-  for (const auto& f : fs::recursive_directory_iterator(saida_)) {
-    if (!f.is_regular_file()) continue;
-    const std::string t = Ler(f.path());
-    for (const std::string& s : Segredos()) EXPECT_EQ(t.find(s), std::string::npos) << f.path();
-  }
+  ExpectNoFileHolds(saida_, Segredos());
   // An XML service's copy of the wire is in the XML services' format, the
   // file named by what it holds: a form, so a text.
   EXPECT_EQ(c_->Provider()->ConfigGeral().FormatoArqEnvioSoap, tfaXml);

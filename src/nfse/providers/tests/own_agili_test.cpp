@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "nfse/providers/agili.h"
+#include "nfse/providers/tests/leftover_files.h"
 #include "nfse/providers/tests/own_fixture.h"
 #include "platform/base/text.h"
 
@@ -689,13 +690,8 @@ TEST_P(NFSeAgili, NoFileLeftHoldsTheKey) {
   EXPECT_EQ(alertas.find("qv-Chave"), std::string::npos) << alertas;
   ASSERT_TRUE(Enviar(2).Sucesso) << Erros(c_->WebService().Emite);
   TearDown();
-  for (const auto& f : fs::recursive_directory_iterator(saida_)) {
-    if (!f.is_regular_file()) continue;
-    const std::string t = Ler(f.path());
-    for (const std::string& s : {std::string(kWSChaveAcesso), dfe::texto::EscaparXml(kWSChaveAcesso),
-                                 std::string("qv-Chave&amp;&lt;")})
-      EXPECT_EQ(t.find(s), std::string::npos) << f.path() << " holds " << s;
-  }
+  ExpectNoFileHolds(saida_, {std::string(kWSChaveAcesso), dfe::texto::EscaparXml(kWSChaveAcesso),
+                             std::string("qv-Chave&amp;&lt;")});
 }
 
 INSTANTIATE_TEST_SUITE_P(Agili, NFSeAgili, ::testing::Values(TClasseAgili{"Agili", "Agili", "1.00"}),

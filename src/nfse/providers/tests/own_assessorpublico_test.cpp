@@ -6,6 +6,7 @@
 
 #include "dfe/text/win1252.h"
 #include "nfse/providers/assessorPublico.h"
+#include "nfse/providers/tests/leftover_files.h"
 #include "nfse/providers/tests/own_fixture.h"
 #include "platform/base/text.h"
 #include "platform/crypto/crypto.h"
@@ -359,12 +360,7 @@ TEST_P(NFSeAssessorPublico, NoFileLeftHoldsACredential) {
   ASSERT_TRUE(Enviar(1).Sucesso);
   TearDown();
   const std::string md5 = Md5Hex(kWSSenha);
-  for (const auto& f : fs::recursive_directory_iterator(saida_)) {
-    if (!f.is_regular_file()) continue;
-    const std::string t = Ler(f.path());
-    for (const std::string& s : {std::string(kWSSenha), md5})
-      EXPECT_EQ(t.find(s), std::string::npos) << f.path() << " holds " << s;
-  }
+  ExpectNoFileHolds(saida_, {std::string(kWSSenha), md5});
 }
 
 INSTANTIATE_TEST_SUITE_P(AssessorPublico, NFSeAssessorPublico,

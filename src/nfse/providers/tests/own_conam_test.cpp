@@ -6,6 +6,7 @@
 
 #include "dfe/text/date_time_text.h"
 #include "nfse/providers/conam.h"
+#include "nfse/providers/tests/leftover_files.h"
 #include "nfse/providers/tests/own_fixture.h"
 #include "platform/base/testing/reference_data.h"
 
@@ -560,12 +561,7 @@ TEST_P(NFSeConam, NoFileLeftHoldsThePassword) {
                                                           "</Sdt_processarpsout>"))}});
   ASSERT_TRUE(Enviar(1).Sucesso) << Erros(c_->WebService().Emite);
   TearDown();
-  for (const auto& f : fs::recursive_directory_iterator(saida_)) {
-    if (!f.is_regular_file()) continue;
-    const std::string t = Ler(f.path());
-    for (const std::string& s : {std::string(kWSSenha), dfe::texto::EscaparXml(kWSSenha)})
-      EXPECT_EQ(t.find(s), std::string::npos) << f.path() << " holds " << s;
-  }
+  ExpectNoFileHolds(saida_, {std::string(kWSSenha), dfe::texto::EscaparXml(kWSSenha)});
 }
 
 

@@ -12,6 +12,7 @@
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/model/fisc_nfsex_conversao.h"
 #include "nfse/providers/cta.h"
+#include "nfse/providers/tests/leftover_files.h"
 #include "nfse/providers/tests/own_fixture.h"
 #include "platform/base/clock.h"
 #include "platform/crypto/crypto.h"
@@ -351,12 +352,7 @@ TEST_P(NFSeCTA, NoFileLeftHoldsTheKeyOrItsDigests) {
   mock_->Cenario({{"POST /cta", R(kNfse)}});
   ASSERT_TRUE(Enviar(1).Sucesso);
   TearDown();
-  for (const auto& f : fs::recursive_directory_iterator(saida_)) {
-    if (!f.is_regular_file()) continue;
-    std::ifstream in(f.path(), std::ios::binary);
-    const std::string t((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    for (const std::string& s : Segredos()) EXPECT_EQ(t.find(s), std::string::npos) << f.path() << " holds " << s;
-  }
+  ExpectNoFileHolds(saida_, Segredos());
 }
 
 INSTANTIATE_TEST_SUITE_P(CTA, NFSeCTA, ::testing::Values(TClasseCTA{"CTA200", "CTA", "2.00"}),
@@ -601,12 +597,7 @@ TEST_P(NFSeCTAConsult, NoFileLeftHoldsTheToken) {
   mock_->Cenario({{"POST /ctac", R("<retornoNfseLote><numeroNota>501</numeroNota></retornoNfseLote>")}});
   ASSERT_TRUE(Enviar(1).Sucesso);
   TearDown();
-  for (const auto& f : fs::recursive_directory_iterator(saida_)) {
-    if (!f.is_regular_file()) continue;
-    std::ifstream in(f.path(), std::ios::binary);
-    const std::string t((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    for (const std::string& s : Segredos()) EXPECT_EQ(t.find(s), std::string::npos) << f.path() << " holds " << s;
-  }
+  ExpectNoFileHolds(saida_, Segredos());
 }
 
 INSTANTIATE_TEST_SUITE_P(CTAConsult, NFSeCTAConsult, ::testing::Values(TClasseCTA{"CTAConsult", "CTAConsult", "1.00"}),

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "nfse/providers/egoverneISS.h"
+#include "nfse/providers/tests/leftover_files.h"
 #include "nfse/providers/tests/own_fixture.h"
 
 namespace quinvo::nfse {
@@ -253,12 +254,7 @@ TEST_P(NFSeeGoverneISS, RefusalsAndNoFileHoldsTheKey) {
   mock_->Cenario({{"POST /eg", Xml(Soap("RTC_EmitirNFELote", "<a:Erro>false</a:Erro>"))}});
   ASSERT_TRUE(Enviar(1).Sucesso) << Erros(c_->WebService().Emite);
   TearDown();
-  for (const auto& f : fs::recursive_directory_iterator(saida_)) {
-    if (!f.is_regular_file()) continue;
-    const std::string t = Ler(f.path());
-    for (const std::string& s : {std::string(kWSChaveAcesso), std::string("qv-Chave&amp;&lt;")})
-      EXPECT_EQ(t.find(s), std::string::npos) << f.path() << " holds " << s;
-  }
+  ExpectNoFileHolds(saida_, {std::string(kWSChaveAcesso), std::string("qv-Chave&amp;&lt;")});
 }
 
 INSTANTIATE_TEST_SUITE_P(eGoverneISS, NFSeeGoverneISS,

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "nfse/providers/el.h"
+#include "nfse/providers/tests/leftover_files.h"
 #include "nfse/providers/tests/own_fixture.h"
 #include "platform/base/text.h"
 
@@ -402,12 +403,7 @@ TEST_P(NFSeEL, NoFileLeftHoldsThePassword) {
   mock_->Cenario(cen);
   ASSERT_TRUE(Enviar(1).Sucesso) << Erros(c_->WebService().Emite);
   TearDown();
-  for (const auto& f : fs::recursive_directory_iterator(saida_)) {
-    if (!f.is_regular_file()) continue;
-    const std::string t = Ler(f.path());
-    for (const std::string& s : {std::string(kWSSenha), dfe::texto::EscaparXml(kWSSenha)})
-      EXPECT_EQ(t.find(s), std::string::npos) << f.path() << " holds " << s;
-  }
+  ExpectNoFileHolds(saida_, {std::string(kWSSenha), dfe::texto::EscaparXml(kWSSenha)});
 }
 
 INSTANTIATE_TEST_SUITE_P(EL, NFSeEL, ::testing::Values(TClasseEL{"EL", "EL", "1.00"}),

@@ -8,6 +8,7 @@
 #include "nfse/component/provider_manager.h"
 #include "nfse/national/packing.h"
 #include "nfse/providers/tests/api_propria_fixture.h"
+#include "nfse/providers/tests/leftover_files.h"
 #include "nfse/providers/tests/own_fixture.h"
 
 namespace quinvo::nfse {
@@ -257,12 +258,7 @@ TEST_F(NFSeELAPIPropria, QueryByDpsWithTheToken) {
   EXPECT_EQ(mock_->Pedidos()[2]["path"], "/api/nfse/" + chave + "/eventos" + kToken);
   // No file left holds the key, raw or as the URL carries it.
   TearDown();
-  for (const auto& f : fs::recursive_directory_iterator(saida_)) {
-    if (!f.is_regular_file()) continue;
-    const std::string t = testing::Ler(f.path());
-    for (const std::string& s : {std::string(testing::kChaveAcesso), std::string("QvChave%26")})
-      EXPECT_EQ(t.find(s), std::string::npos) << f.path() << " holds " << s;
-  }
+  testing::ExpectNoFileHolds(saida_, {std::string(testing::kChaveAcesso), std::string("QvChave%26")});
 }
 
 TEST_F(NFSeELAPIPropria, TextAndXmlAnswers) {

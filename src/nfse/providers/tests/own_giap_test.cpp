@@ -11,6 +11,7 @@
 #include "dfe/text/date_time_text.h"
 #include "nfse/component/provider_manager.h"
 #include "nfse/providers/giap.h"
+#include "nfse/providers/tests/leftover_files.h"
 #include "nfse/providers/tests/own_fixture.h"
 #include "platform/os/paths.h"
 
@@ -333,12 +334,7 @@ TEST_P(NFSeGiap, NoFileLeftHoldsACredential) {
                                       "</numeroNota><numeroRps>7</numeroRps></notaFiscal></nfeResposta>")}});
   ASSERT_TRUE(Enviar(1).Sucesso) << Erros(c_->WebService().Emite);
   TearDown();
-  for (const auto& f : fs::recursive_directory_iterator(saida_)) {
-    if (!f.is_regular_file()) continue;
-    const std::string t = Ler(f.path());
-    for (const char* s : {kWSSenha, kWSChaveAcesso, kWSChaveAutoriz, kWSFraseSecr})
-      EXPECT_EQ(t.find(s), std::string::npos) << f.path() << " holds " << s;
-  }
+  ExpectNoFileHolds(saida_, {kWSSenha, kWSChaveAcesso, kWSChaveAutoriz, kWSFraseSecr});
   EXPECT_TRUE(fs::exists(saida_ / "mock-log.jsonl"));
 }
 

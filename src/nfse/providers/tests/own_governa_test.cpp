@@ -6,6 +6,7 @@
 
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/providers/governa.h"
+#include "nfse/providers/tests/leftover_files.h"
 #include "nfse/providers/tests/own_fixture.h"
 
 namespace quinvo::nfse {
@@ -276,13 +277,7 @@ TEST_P(NFSeGoverna, NoFileLeftHoldsTheAccessKey) {
   ASSERT_TRUE(Enviar(1).Sucesso);
   TearDown();
   const std::string esc = dfe::texto::EscaparXml(kWSChaveAcesso);
-  for (const auto& f : fs::recursive_directory_iterator(saida_)) {
-    if (!f.is_regular_file()) continue;
-    std::ifstream in(f.path(), std::ios::binary);
-    const std::string t((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    for (const std::string& s : {std::string(kWSChaveAcesso), esc, dfe::texto::EscaparXml(esc)})
-      EXPECT_EQ(t.find(s), std::string::npos) << f.path() << " holds " << s;
-  }
+  ExpectNoFileHolds(saida_, {std::string(kWSChaveAcesso), esc, dfe::texto::EscaparXml(esc)});
 }
 
 INSTANTIATE_TEST_SUITE_P(Governa, NFSeGoverna,

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "nfse/providers/issMap.h"
+#include "nfse/providers/tests/leftover_files.h"
 #include "nfse/providers/tests/own_fixture.h"
 
 namespace quinvo::nfse {
@@ -143,11 +144,7 @@ TEST_P(NFSeISSMap, SendQueryAndCancelGoToTheirPathsWithTheValuesEncrypted) {
     EXPECT_EQ(a.path().extension(), ".txt") << a.path();
   }
   EXPECT_EQ(caminhos, 4);  // each query's message and envelope
-  for (const auto& a : fs::recursive_directory_iterator(saida_)) {
-    if (!a.is_regular_file()) continue;
-    const std::string t = Ler(a.path());
-    for (const std::string& s : Segredos()) EXPECT_EQ(t.find(s), std::string::npos) << a.path();
-  }
+  ExpectNoFileHolds(saida_, Segredos());
 }
 
 TEST(NFSeISSMapCipher, TheKeySizeFollowsTheKeyAndTheWholeValueIsEncrypted) {

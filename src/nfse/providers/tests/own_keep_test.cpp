@@ -9,6 +9,7 @@
 
 #include "dfe/text/fiscal_text.h"
 #include "nfse/providers/keep.h"
+#include "nfse/providers/tests/leftover_files.h"
 #include "nfse/providers/tests/own_fixture.h"
 #include "platform/base/clock.h"
 
@@ -413,11 +414,7 @@ TEST_P(NFSeKeep, SendQueryAndCancelWithTheBearerToken) {
   }
   // No copy, log or stored note holds a credential or the token.
   TearDown();
-  for (const auto& f : fs::recursive_directory_iterator(saida_)) {
-    if (!f.is_regular_file()) continue;
-    const std::string t = Ler(f.path());
-    for (const std::string& s : Segredos()) EXPECT_EQ(t.find(s), std::string::npos) << f.path() << " holds " << s;
-  }
+  ExpectNoFileHolds(saida_, Segredos());
 }
 
 TEST_P(NFSeKeep, TheTokenLivesByItsExpiryOnTheClock) {

@@ -8,6 +8,7 @@
 
 #include "dfe/text/fiscal_text.h"
 #include "nfse/providers/prescon.h"
+#include "nfse/providers/tests/leftover_files.h"
 #include "nfse/providers/tests/own_fixture.h"
 
 namespace quinvo::nfse {
@@ -207,11 +208,7 @@ TEST_P(NFSePrescon, SendQueryAndCancelThroughTheOperations) {
             std::string::npos);
   // No copy holds the password, the key or the token.
   TearDown();
-  for (const auto& f : fs::recursive_directory_iterator(saida_)) {
-    if (!f.is_regular_file()) continue;
-    const std::string s = Ler(f.path());
-    for (const std::string& x : Segredos()) EXPECT_EQ(s.find(x), std::string::npos) << f.path() << " holds " << x;
-  }
+  ExpectNoFileHolds(saida_, Segredos());
 }
 
 // A send answer with the note's number and its authentication code gives

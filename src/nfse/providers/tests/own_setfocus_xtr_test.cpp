@@ -8,6 +8,7 @@
 #include "dfe/text/fiscal_text.h"
 #include "nfse/national/packing.h"
 #include "nfse/providers/setfocus_xtr.h"
+#include "nfse/providers/tests/leftover_files.h"
 #include "nfse/providers/tests/own_fixture.h"
 #include "platform/codec/compress.h"
 #include "platform/crypto/encoding.h"
@@ -317,11 +318,7 @@ TEST_P(NFSeXTRTec, SendQueryAndCancelWithTheAuthorizationKey) {
   for (const auto& x : p) EXPECT_EQ(x["headers"]["Authorization"], kWSChaveAutoriz);
   // No copy holds the token.
   TearDown();
-  for (const auto& f : fs::recursive_directory_iterator(saida_)) {
-    if (!f.is_regular_file()) continue;
-    const std::string t = Ler(f.path());
-    for (const std::string& s : Segredos()) EXPECT_EQ(t.find(s), std::string::npos) << f.path() << " holds " << s;
-  }
+  ExpectNoFileHolds(saida_, Segredos());
 }
 
 TEST_P(NFSeXTRTec, TheVendorsAnswers) {

@@ -8,6 +8,7 @@
 #include "dfe/text/fiscal_text.h"
 #include "dfe/xml/fisc_xml_base.h"
 #include "nfse/providers/sigiss.h"
+#include "nfse/providers/tests/leftover_files.h"
 #include "nfse/providers/tests/own_fixture.h"
 
 namespace quinvo::nfse {
@@ -575,11 +576,7 @@ TEST_P(NFSeSigISS, NoFileLeftHoldsACredential) {
   mock_->Cenario({{"POST /sigiss", Soap200("GerarNotaResponse", RetornoNota())}});
   ASSERT_TRUE(Enviar(1).Sucesso);
   TearDown();
-  for (const auto& f : fs::recursive_directory_iterator(saida_)) {
-    if (!f.is_regular_file()) continue;
-    const std::string t = Ler(f.path());
-    for (const std::string& s : Segredos()) EXPECT_EQ(t.find(s), std::string::npos) << f.path() << " holds " << s;
-  }
+  ExpectNoFileHolds(saida_, Segredos());
 }
 
 INSTANTIATE_TEST_SUITE_P(SigISS, NFSeSigISS,

@@ -9,6 +9,7 @@
 
 #include "dfe/text/fiscal_text.h"
 #include "nfse/providers/simple.h"
+#include "nfse/providers/tests/leftover_files.h"
 #include "nfse/providers/tests/own_fixture.h"
 #include "platform/base/clock.h"
 
@@ -213,11 +214,7 @@ TEST_P(NFSeSimple, NoFileLeftHoldsACredential) {
   mock_->Cenario({{"POST /simple", Soap200("LeRPSeGravaNota", "<Nota><sRetorno>Atualizado OK</sRetorno></Nota>")}});
   ASSERT_TRUE(Enviar(1).Sucesso);
   TearDown();
-  for (const auto& f : fs::recursive_directory_iterator(saida_)) {
-    if (!f.is_regular_file()) continue;
-    const std::string t = Ler(f.path());
-    for (const std::string& s : Segredos()) EXPECT_EQ(t.find(s), std::string::npos) << f.path() << " holds " << s;
-  }
+  ExpectNoFileHolds(saida_, Segredos());
 }
 
 INSTANTIATE_TEST_SUITE_P(Simple, NFSeSimple, ::testing::Values(TClasseSimple{"Simple", "Simple", "1.00"}),

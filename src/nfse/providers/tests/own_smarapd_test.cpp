@@ -9,6 +9,7 @@
 
 #include "dfe/text/fiscal_text.h"
 #include "nfse/providers/smarAPD_layout.h"
+#include "nfse/providers/tests/leftover_files.h"
 #include "nfse/providers/tests/own_fixture.h"
 #include "platform/base/clock.h"
 
@@ -438,11 +439,7 @@ TEST_P(NFSeSmarAPD, NoFileLeftHoldsACredential) {
   mock_->Cenario({{"POST /smarapd", Soap200("nfdEntradaResponse", "<nfd/>")}});
   ASSERT_TRUE(Enviar(1).Sucesso);
   TearDown();
-  for (const auto& f : fs::recursive_directory_iterator(saida_)) {
-    if (!f.is_regular_file()) continue;
-    const std::string t = Ler(f.path());
-    for (const std::string& s : Segredos()) EXPECT_EQ(t.find(s), std::string::npos) << f.path() << " holds " << s;
-  }
+  ExpectNoFileHolds(saida_, Segredos());
 }
 
 TEST_P(NFSeSmarAPD, TheSettingsAreDeltasAndAnUnknownOneIsRefused) {

@@ -7,6 +7,7 @@
 
 #include "dfe/text/fiscal_text.h"
 #include "nfse/providers/smart4.h"
+#include "nfse/providers/tests/leftover_files.h"
 #include "nfse/providers/tests/own_fixture.h"
 
 namespace quinvo::nfse {
@@ -317,11 +318,7 @@ TEST_P(NFSeSmart4, NoFileLeftHoldsACredential) {
   mock_->Cenario({{"POST /smart4", Soap200("<Mensagem>P1</Mensagem>")}});
   ASSERT_TRUE(Enviar(1).Sucesso);
   TearDown();
-  for (const auto& f : fs::recursive_directory_iterator(saida_)) {
-    if (!f.is_regular_file()) continue;
-    const std::string t = Ler(f.path());
-    for (const std::string& s : Segredos()) EXPECT_EQ(t.find(s), std::string::npos) << f.path() << " holds " << s;
-  }
+  ExpectNoFileHolds(saida_, Segredos());
 }
 
 INSTANTIATE_TEST_SUITE_P(Smart4, NFSeSmart4, ::testing::Values(TClasseSmart4{"Smart4", "Smart4", "1.00"}),

@@ -38,12 +38,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Digitos(std::string_view t) {
-  std::string s;
-  for (char ch : t)
-    if (ch >= '0' && ch <= '9') s += ch;
-  return s;
-}
+std::string Digitos(std::string_view t) { return text::OnlyDigits(t); }
 
 std::string Mascara(const std::string& d) { return dfe::FiscValidador::FormatarCNPJouCPF(d); }
 

@@ -54,12 +54,7 @@ int Inteiro(std::string_view t) {
   return v && *v >= 0 && *v <= 2147483647 ? static_cast<int>(*v) : 0;
 }
 
-std::string Digitos(std::string_view t) {
-  std::string s;
-  for (char ch : t)
-    if (ch >= '0' && ch <= '9') s += ch;
-  return s;
-}
+std::string Digitos(std::string_view t) { return text::OnlyDigits(t); }
 
 std::string Maiusculas(std::string s) {
   for (char& ch : s)

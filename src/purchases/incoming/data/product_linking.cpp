@@ -17,12 +17,7 @@ namespace {
 
 double N(const db::Value& v) { return v.IsNull() ? 0.0 : v.ToDouble(); }
 
-std::string Digitos(std::string_view t) {
-  std::string s;
-  for (char ch : t)
-    if (ch >= '0' && ch <= '9') s += ch;
-  return s;
-}
+std::string Digitos(std::string_view t) { return text::OnlyDigits(t); }
 
 // The document's supplier: the registry row of its issuer's CNPJ or CPF.
 struct Fornecedor {

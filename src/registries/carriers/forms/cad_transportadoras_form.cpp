@@ -80,10 +80,7 @@ TCadTransportadorasForm1::TCadTransportadorasForm1(TComponent* owner, db::Connec
   core::TitleBar bar = core::CriaBarraTitulo(this, this, "   Cadastro de Transportadoras", 25, RGB(52, 135, 255));
   PanelBlue = bar.PanelBlue;
   PanelClose = bar.PanelClose;
-  Panel1 = new TPanel(this, "Panel1");
-  Panel1->SetAlign(alClient);
-  Panel1->SetBevelOuter(bvNone);
-  Panel1->SetColor(RGB(249, 249, 249));
+  Panel1 = core::CriaPainelCorpo(this);
   CaixasFormulario caixas(this, "LabelTransp");
 
   GroupBox1 = new TGroupBox(this, "GroupBox1", Panel1);

@@ -92,10 +92,7 @@ TCadClientesForm1::TCadClientesForm1(TComponent* owner, db::Connection* conn, Au
   PanelBlue = bar.PanelBlue;
   PanelClose = bar.PanelClose;
   PanelMinimize = bar.PanelMinimize;
-  Panel1 = new TPanel(this, "Panel1");
-  Panel1->SetAlign(alClient);
-  Panel1->SetBevelOuter(bvNone);
-  Panel1->SetColor(RGB(249, 249, 249));
+  Panel1 = core::CriaPainelCorpo(this);
 
   CaixasFormulario caixas(this, "LabelCli");
   CriaIdentificacao(caixas);

@@ -23,10 +23,7 @@ TLocalizarClientesForm1::TLocalizarClientesForm1(TComponent* owner)
   core::TitleBar bar = core::CriaBarraTitulo(this, this, "Localiza um Cliente", 25, RGB(52, 135, 255));
   PanelBlue = bar.PanelBlue;
   PanelClose = bar.PanelClose;
-  Panel1 = new TPanel(this, "Panel1");
-  Panel1->SetAlign(alClient);
-  Panel1->SetBevelOuter(bvNone);
-  Panel1->SetColor(RGB(249, 249, 249));
+  Panel1 = core::CriaPainelCorpo(this);
   GroupBox1 = new TGroupBox(this, "GroupBox1", Panel1);
   GroupBox1->SetBounds(8, 6, 742, 64);
   GroupBox1->SetCaption("PESQUISAR");

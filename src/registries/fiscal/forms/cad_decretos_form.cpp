@@ -35,10 +35,7 @@ TCadDecretosForm1::TCadDecretosForm1(TComponent* owner, db::Connection* conn)
   core::TitleBar bar = core::CriaBarraTitulo(this, this, "Cadastro de Decretos", 25, azul);
   PanelBlue = bar.PanelBlue;
   PanelClose = bar.PanelClose;
-  Panel1 = new TPanel(this, "Panel1");
-  Panel1->SetAlign(alClient);
-  Panel1->SetBevelOuter(bvNone);
-  Panel1->SetColor(RGB(249, 249, 249));
+  Panel1 = core::CriaPainelCorpo(this);
   Label1 = new TLabel(this, "Label1", Panel1);
   Label1->SetBounds(12, 8, 200, 16);
   Label1->SetCaption("Decreto");

@@ -32,10 +32,7 @@ TCadNatOperacaoForm1::TCadNatOperacaoForm1(TComponent* owner)
   core::TitleBar bar = core::CriaBarraTitulo(this, this, "Natureza da Operação", 25, RGB(52, 135, 255));
   PanelBlue = bar.PanelBlue;
   PanelClose = bar.PanelClose;
-  Panel1 = new TPanel(this, "Panel1");
-  Panel1->SetAlign(alClient);
-  Panel1->SetBevelOuter(bvNone);
-  Panel1->SetColor(RGB(249, 249, 249));
+  Panel1 = core::CriaPainelCorpo(this);
   GroupBox1 = new TGroupBox(this, "GroupBox1", Panel1);
   GroupBox1->SetBounds(8, 6, 682, 70);
   GroupBox1->SetCaption("LANÇAR NOVO REGISTRO");

@@ -41,10 +41,7 @@ TVendasCadICMSUFForm1::TVendasCadICMSUFForm1(TComponent* owner)
   PanelToolBar->SetAlign(alTop);
   PanelToolBar->SetHeight(26);
   PanelToolBar->SetBevelOuter(bvNone);
-  Panel1 = new TPanel(this, "Panel1");
-  Panel1->SetAlign(alClient);
-  Panel1->SetBevelOuter(bvNone);
-  Panel1->SetColor(RGB(249, 249, 249));
+  Panel1 = core::CriaPainelCorpo(this);
   Label1 = new TLabel(this, "Label1", Panel1);
   Label1->SetAutoSize(false);
   Label1->SetAlignment(taCenter);

@@ -6,6 +6,7 @@
 #include "core/data/md.h"
 #include "core/forms/module_registry.h"
 #include "core/forms/theme.h"
+#include "core/forms/title_bar.h"
 #include "core/sqlite/md_sqlite.h"
 #include "core/system/globals.h"
 #include "core/text/text_routines.h"
@@ -31,13 +32,9 @@ TGerarSpedPISCOFINSMenuForm1::TGerarSpedPISCOFINSMenuForm1(TComponent* owner)
       pagina_(this, nullptr) {
   GerarSpedPISCOFINSMenuForm1 = this;
   SetGlobal(GerarSpedPISCOFINSMenuForm1);
-  PanelMenu = new TPanel(this, "PanelMenu", Panel1);
-  PanelMenu->SetAlign(alLeft);
-  PanelMenu->SetWidth(kLarguraMenu);
-  PanelMenu->SetBevelOuter(bvNone);
-  Panel2 = new TPanel(this, "Panel2", Panel1);
-  Panel2->SetAlign(alClient);
-  Panel2->SetBevelOuter(bvNone);
+  const core::MenuPanels paineis = core::CriaPaineisMenu(this, Panel1, kLarguraMenu);
+  PanelMenu = paineis.PanelMenu;
+  Panel2 = paineis.Panel2;
   pagina_ = PaginaMenu(this, Panel2);
   const auto b = CriaBotoesMenu(this, PanelMenu, pagina_,
                                 {{"Configurar Sped  PIS e COFINS", "TCadEmpresasSpedPISCOFINSForm1"},

@@ -50,13 +50,9 @@ TMenuManifestoCargaForm1::TMenuManifestoCargaForm1(TComponent* owner)
   PanelBlue = bar.PanelBlue;
   PanelClose = bar.PanelClose;
   PanelMinimize = bar.PanelMinimize;
-  PanelMenu = new TPanel(this, "PanelMenu", this);
-  PanelMenu->SetAlign(alLeft);
-  PanelMenu->SetWidth(kLarguraMenu);
-  PanelMenu->SetBevelOuter(bvNone);
-  Panel2 = new TPanel(this, "Panel2", this);
-  Panel2->SetAlign(alClient);
-  Panel2->SetBevelOuter(bvNone);
+  const core::MenuPanels paineis = core::CriaPaineisMenu(this, this, kLarguraMenu);
+  PanelMenu = paineis.PanelMenu;
+  Panel2 = paineis.Panel2;
   const char* legendas[] = {"Cadastro de Condutores", "Cadastro de Reboques", "Cadastro de Veículos",
                             "Baixar Schemas 3.0",     "Número MDFe",          "Emitir MDFe",
                             "Consultar MDFe",         "Importar XML para MDFe"};

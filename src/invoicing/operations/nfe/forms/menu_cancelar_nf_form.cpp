@@ -27,13 +27,9 @@ TMenuCancelarNFForm1::TMenuCancelarNFForm1(TComponent* owner) : TForm(owner, "Me
   PanelBlue = bar.PanelBlue;
   PanelClose = bar.PanelClose;
   PanelMinimize = bar.PanelMinimize;
-  PanelMenu = new TPanel(this, "PanelMenu", this);
-  PanelMenu->SetAlign(alLeft);
-  PanelMenu->SetWidth(kLarguraMenu);
-  PanelMenu->SetBevelOuter(bvNone);
-  Panel2 = new TPanel(this, "Panel2", this);
-  Panel2->SetAlign(alClient);
-  Panel2->SetBevelOuter(bvNone);
+  const core::MenuPanels paineis = core::CriaPaineisMenu(this, this, kLarguraMenu);
+  PanelMenu = paineis.PanelMenu;
+  Panel2 = paineis.Panel2;
   SpeedButton1 = new TSpeedButton(this, "SpeedButton1", PanelMenu);
   SpeedButton1->SetBounds(6, 8, kLarguraMenu - 12, 36);
   SpeedButton1->SetCaption("Nota Fiscal Sefaz");

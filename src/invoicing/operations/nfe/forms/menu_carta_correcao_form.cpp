@@ -46,13 +46,9 @@ TMenuCartaCorrecaoForm1::TMenuCartaCorrecaoForm1(TComponent* owner)
       core::CriaBarraTituloRegistro(this, this, "Carta de Correção", kTitulo, TColor(16746292), false);
   PanelBlue = bar.PanelBlue;
   PanelClose = bar.PanelClose;
-  PanelMenu = new TPanel(this, "PanelMenu", this);
-  PanelMenu->SetAlign(alLeft);
-  PanelMenu->SetWidth(kLarguraMenu);
-  PanelMenu->SetBevelOuter(bvNone);
-  Panel2 = new TPanel(this, "Panel2", this);
-  Panel2->SetAlign(alClient);
-  Panel2->SetBevelOuter(bvNone);
+  const core::MenuPanels paineis = core::CriaPaineisMenu(this, this, kLarguraMenu);
+  PanelMenu = paineis.PanelMenu;
+  Panel2 = paineis.Panel2;
   TSpeedButton** botoes[] = {&SpeedButton1, &SpeedButton2, &SpeedButton3};
   const char* legendas[] = {"Condições de Uso", "Gerar Carta de Correção", "Reenviar Carta de Correção"};
   for (int i = 0; i < 3; ++i) {
