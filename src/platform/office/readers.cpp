@@ -640,6 +640,8 @@ void WriteAll(int fd, std::string_view data) {
 Sheet ReadXlsFile(const std::filesystem::path& file, std::string_view bytes, const ReadLimits& limits) {
   if (std::string why = CompoundFileProblem(bytes); !why.empty())
     Fail("O arquivo não é uma planilha .xls válida: " + why + ".");
+  if (std::string why = WorkbookRecordProblem(bytes); !why.empty())
+    Fail("O arquivo não é uma planilha .xls válida: " + why + ".");
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) Fail("A planilha não pôde ser lida.");
   pid_t child = fork();

@@ -88,6 +88,13 @@ Sheet ReadDelimitedBytes(std::string_view bytes, char delimiter = ';', const Rea
 // otherwise why not (Portuguese). It reads nothing outside `bytes`.
 std::string CompoundFileProblem(std::string_view bytes);
 
+// Of a container CompoundFileProblem found sound, the workbook stream's
+// records: each whole and at most 8,224 bytes, and the text of every FORMAT,
+// BOUNDSHEET, LABEL and FONT record, and every shared string across its
+// continuations, inside its record (the library copies as many characters as
+// a text says it has). Empty when they are, otherwise why not (Portuguese).
+std::string WorkbookRecordProblem(std::string_view bytes);
+
 class SpreadsheetWriter {
  public:
   explicit SpreadsheetWriter(std::string sheet_name = "Planilha1") : sheet_name_(std::move(sheet_name)) {}

@@ -344,6 +344,51 @@ TEST(XlsReader, CraftedContainersAreRefusedBeforeTheLibrary) {
   }
 }
 
+// A record whose text claims more characters than the record holds would
+// make the library copy past its buffer: refused before it reads the file.
+TEST(XlsReader, TextsRunningPastTheirRecordAreRefusedBeforeTheLibrary) {
+  const std::string good = Slurp(MakeLegacyXls());
+  ASSERT_EQ(WorkbookRecordProblem(good), "");
+  // Each text stands in the file once: its length (two bytes) and flags
+  // byte come right before its characters.
+  auto texto_longo = [&](const std::string& texto, std::uint16_t caracteres) {
+    std::string b = good;
+    const size_t at = b.find(texto);
+    EXPECT_NE(at, std::string::npos) << texto;
+    b[at - 3] = static_cast<char>(caracteres & 0xFF);
+    b[at - 2] = static_cast<char>(caracteres >> 8);
+    return b;
+  };
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* reason;
+  };
+  std::string format_grande = good;
+  {
+    // The FORMAT record's length, four bytes before its format index.
+    const size_t at = format_grande.find("DD/MM/YYYY") - 3 - 2 - 2;
+    format_grande[at] = static_cast<char>(0x28);
+    format_grande[at + 1] = static_cast<char>(0x23);  // 9000 bytes
+  }
+  const std::vector<Case> cases = {
+      {"number format longer than its record", texto_longo("DD/MM/YYYY", 0xFFFF), "texto além do fim do seu registro"},
+      {"shared string past the table", texto_longo("wrong sheet", 0x7FFF), "texto além do fim do seu registro"},
+      {"record over the format's size", format_grande, "registro maior que o formato permite"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(CompoundFileProblem(c.bytes), "");
+    EXPECT_EQ(WorkbookRecordProblem(c.bytes), c.reason);
+    try {
+      ReadXlsBytes(c.bytes);
+      ADD_FAILURE() << "read";
+    } catch (const SpreadsheetError& e) {
+      EXPECT_EQ(std::string(e.what()), std::string("O arquivo não é uma planilha .xls válida: ") + c.reason + ".");
+    }
+  }
+}
+
 TEST(DelimitedReader, DecodesWindows1252SplitsLinesAndRefusesNul) {
   // Windows-1252 text, every line ending, an empty field and a last line
   // without an end.

@@ -1,0 +1,253 @@
+// The records of a workbook, checked before the .xls library reads them.
+// The library copies a text as long as the length its record states, without
+// looking at the record's own length; a record whose text runs past its end
+// would make it read past its buffer. So the workbook stream is walked here
+// first: every record whole and within the format's size, and every text of
+// the records the library reads inside its record (the shared strings inside
+// their record and its continuations).
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/office/spreadsheet.h"
+
+namespace quinvo::office {
+namespace {
+
+constexpr std::uint32_t kMaxRegSect = 0xFFFFFFFA;
+constexpr std::uint32_t kEndOfChain = 0xFFFFFFFE;
+constexpr std::size_t kMaxRecord = 8224;  // the data of one BIFF8 record at the most
+
+std::uint32_t U32(std::string_view b, std::size_t at) {
+  std::uint32_t v = 0;
+  for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + i])) << (8 * i);
+  return v;
+}
+
+std::uint16_t U16(std::string_view b, std::size_t at) {
+  return static_cast<std::uint16_t>(static_cast<unsigned char>(b[at]) | (static_cast<unsigned char>(b[at + 1]) << 8));
+}
+
+// The container's streams, read through its FAT and mini FAT. Only called on
+// a container CompoundFileProblem found sound, yet every read is bounded.
+class Container {
+ public:
+  explicit Container(std::string_view b) : b_(b), ss_(std::size_t{1} << U16(b, 0x1E)) {
+    const std::uint32_t nfat = U32(b, 0x2C);
+    std::vector<std::uint32_t> fat_sectors;
+    for (std::size_t i = 0; i < 109 && fat_sectors.size() < nfat; ++i) fat_sectors.push_back(U32(b, 0x4C + 4 * i));
+    const std::size_t per = ss_ / 4;
+    std::uint32_t next = U32(b, 0x44);
+    for (std::uint32_t step = 0; fat_sectors.size() < nfat && step < U32(b, 0x48); ++step) {
+      const std::string_view s = Sector(next);
+      if (s.size() < ss_) break;
+      for (std::size_t i = 0; i + 1 < per && fat_sectors.size() < nfat; ++i) fat_sectors.push_back(U32(s, 4 * i));
+      next = U32(s, 4 * (per - 1));
+    }
+    for (std::uint32_t s : fat_sectors) {
+      const std::string_view sec = Sector(s);
+      for (std::size_t i = 0; i + 4 <= sec.size(); i += 4) fat_.push_back(U32(sec, i));
+    }
+  }
+
+  // The bytes of the stream that starts at `start` (a sector of the FAT, or
+  // of the mini FAT when `mini`): `size` bytes, or with `whole_chain` as far
+  // as its chain goes (at most `size`); nothing when its chain leaves the
+  // file, comes back on itself or ends before `size`.
+  std::optional<std::string> Stream(std::uint32_t start, std::uint64_t size, bool mini,
+                                    bool whole_chain = false) const {
+    if (size > b_.size()) return std::nullopt;
+    const std::vector<std::uint32_t>& table = mini ? minifat_ : fat_;
+    const std::size_t unit = mini ? 64 : ss_;
+    std::string out;
+    std::uint32_t s = start;
+    for (std::size_t steps = 0; out.size() < size; ++steps) {
+      if (whole_chain && s == kEndOfChain) return out;
+      if (s > kMaxRegSect || s >= table.size() || steps > table.size()) return std::nullopt;
+      if (mini) {
+        if (static_cast<std::uint64_t>(s) * unit + unit > ministream_.size()) return std::nullopt;
+        out.append(ministream_, static_cast<std::size_t>(s) * unit, unit);
+      } else {
+        const std::string_view sec = Sector(s);
+        if (sec.empty()) return std::nullopt;
+        out.append(sec);
+      }
+      s = table[s];
+    }
+    if (out.size() > size) out.resize(static_cast<std::size_t>(size));
+    return out;
+  }
+
+  // The mini stream and the mini FAT, for streams under the cut-off.
+  bool LoadMini(std::uint32_t root_start, std::uint64_t root_size) {
+    auto ms = Stream(root_start, root_size, false);
+    const std::uint32_t minifat_start = U32(b_, 0x3C);
+    auto mf = Stream(minifat_start, static_cast<std::uint64_t>(U32(b_, 0x40)) * ss_, false);
+    if (!ms || !mf) return false;
+    ministream_ = std::move(*ms);
+    for (std::size_t i = 0; i + 4 <= mf->size(); i += 4) minifat_.push_back(U32(*mf, i));
+    return true;
+  }
+
+  std::size_t SectorSize() const { return ss_; }
+
+ private:
+  std::string_view Sector(std::uint32_t s) const {
+    const std::uint64_t at = (static_cast<std::uint64_t>(s) + 1) * ss_;
+    if (s > kMaxRegSect || at >= b_.size()) return {};
+    return b_.substr(static_cast<std::size_t>(at), ss_);
+  }
+
+  std::string_view b_;
+  std::size_t ss_;
+  std::vector<std::uint32_t> fat_, minifat_;
+  std::string ministream_;
+};
+
+bool NameIs(std::string_view entry, std::string_view ascii) {
+  const std::uint16_t length = U16(entry, 0x40);
+  if (length != 2 * (ascii.size() + 1)) return false;
+  for (std::size_t i = 0; i < ascii.size(); ++i) {
+    char c = static_cast<char>(U16(entry, 2 * i));
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    char a = ascii[i];
+    if (a >= 'a' && a <= 'z') a = static_cast<char>(a - 'a' + 'A');
+    if (c != a) return false;
+  }
+  return true;
+}
+
+// The text of a record at `at`: its length in `count_bytes` bytes, then for
+// BIFF8 a flags byte (bit 0: two bytes a character), then the characters.
+bool TextFits(std::string_view data, std::size_t at, int count_bytes, bool biff8) {
+  const std::size_t head = static_cast<std::size_t>(count_bytes) + (biff8 ? 1 : 0);
+  if (at + head > data.size()) return false;
+  const std::size_t count = count_bytes == 1 ? static_cast<unsigned char>(data[at]) : U16(data, at);
+  const std::size_t width = biff8 && (static_cast<unsigned char>(data[at + count_bytes]) & 1) ? 2 : 1;
+  return at + head + count * width <= data.size();
+}
+
+// The shared strings: the SST record's data and its continuations, each
+// continuation that splits a text's characters starting with a new flags byte.
+bool SharedStringsFit(const std::string& all, const std::vector<std::size_t>& ends) {
+  std::size_t pos = 8, part = 0;
+  auto end_of = [&](std::size_t p) {
+    while (part < ends.size() && ends[part] <= p) ++part;
+    return part < ends.size() ? ends[part] : all.size();
+  };
+  const std::uint32_t unique = all.size() >= 8 ? U32(all, 4) : 0;
+  for (std::uint32_t i = 0; i < unique; ++i) {
+    if (pos >= all.size()) return true;  // fewer texts than announced: the library stops at the end too
+    if (pos + 3 > all.size()) return false;
+    std::size_t remaining = U16(all, pos);
+    const unsigned flags = static_cast<unsigned char>(all[pos + 2]);
+    pos += 3;
+    std::size_t runs = 0, extra = 0;
+    if (flags & 0x08) {
+      if (pos + 2 > all.size()) return false;
+      runs = U16(all, pos);
+      pos += 2;
+    }
+    if (flags & 0x04) {
+      if (pos + 4 > all.size()) return false;
+      extra = U32(all, pos);
+      pos += 4;
+    }
+    std::size_t width = (flags & 1) ? 2 : 1;
+    while (remaining > 0) {
+      const std::size_t end = end_of(pos);
+      if (pos >= all.size()) return false;
+      if (pos == end || (end > pos && end - pos < width)) {
+        if (end >= all.size()) return false;
+        if (pos != end) return false;  // half a character before a continuation
+        width = (static_cast<unsigned char>(all[pos]) & 1) ? 2 : 1;
+        ++pos;
+        continue;
+      }
+      const std::size_t take = std::min(remaining, (end - pos) / width);
+      pos += take * width;
+      remaining -= take;
+    }
+    pos += 4 * runs + extra;
+    if (pos > all.size()) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string WorkbookRecordProblem(std::string_view b) {
+  Container c(b);
+  // The directory: the root entry (the mini stream) and the workbook.
+  const std::uint32_t dir = U32(b, 0x30);
+  auto directory = c.Stream(dir, b.size(), false, true);
+  if (!directory) return "diretório fora do arquivo";
+  std::optional<std::string> book;
+  const std::uint32_t cutoff = U32(b, 0x38);
+  for (std::size_t e = 0; e + 128 <= directory->size(); e += 128) {
+    const std::string_view entry = std::string_view(*directory).substr(e, 128);
+    if (!NameIs(entry, "Workbook") && !NameIs(entry, "Book")) continue;
+    const std::uint32_t start = U32(entry, 0x74);
+    const std::uint64_t size = U32(entry, 0x78);
+    if (size < cutoff) {
+      const std::string_view root = std::string_view(*directory).substr(0, 128);
+      if (!c.LoadMini(U32(root, 0x74), U32(root, 0x78))) return "fluxo da pasta de trabalho fora do arquivo";
+      book = c.Stream(start, size, true);
+    } else {
+      book = c.Stream(start, size, false);
+    }
+    if (!book) return "fluxo da pasta de trabalho fora do arquivo";
+    break;
+  }
+  if (!book) return {};  // the library says what it finds
+  const std::string& w = *book;
+  bool biff8 = true;
+  for (std::size_t p = 0; p + 4 <= w.size();) {
+    const std::uint16_t type = U16(w, p), length = U16(w, p + 2);
+    if (length > kMaxRecord) return "registro maior que o formato permite";
+    if (p + 4 + length > w.size()) return "registro truncado";
+    const std::string_view data = std::string_view(w).substr(p + 4, length);
+    bool fits = true;
+    switch (type) {
+      case 0x0809:  // BOF: the version of what follows
+        if (length >= 2) biff8 = U16(data, 0) == 0x0600;
+        break;
+      case 0x041E:  // FORMAT
+        fits = TextFits(data, 2, biff8 ? 2 : 1, biff8);
+        break;
+      case 0x0085:  // BOUNDSHEET
+        fits = TextFits(data, 6, 1, biff8);
+        break;
+      case 0x0204:  // LABEL
+        fits = TextFits(data, 6, 2, biff8);
+        break;
+      case 0x0031:  // FONT
+        fits = TextFits(data, 14, 1, biff8);
+        break;
+      case 0x00FC: {  // SST and its CONTINUE records
+        if (!biff8) break;
+        std::string all(data);
+        std::vector<std::size_t> ends{all.size()};
+        std::size_t q = p + 4 + length;
+        while (q + 4 <= w.size() && U16(w, q) == 0x003C) {
+          const std::uint16_t l = U16(w, q + 2);
+          if (l > kMaxRecord || q + 4 + l > w.size()) return "registro truncado";
+          all.append(w, q + 4, l);
+          ends.push_back(all.size());
+          q += 4 + l;
+        }
+        fits = SharedStringsFit(all, ends);
+        break;
+      }
+      default:
+        break;
+    }
+    if (!fits) return "texto além do fim do seu registro";
+    p += 4 + length;
+  }
+  return {};
+}
+
+}  // namespace quinvo::office
