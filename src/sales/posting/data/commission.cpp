@@ -75,7 +75,6 @@ void GravarComissaoDaVenda(ContextoVenda& ctx, const PreparoGravacao& p, const s
     if (const auto ref = sql::Primeira(*ctx.local, "SELECT NumeroNF FROM NFRef"); ref && !(*ref)[0].IsNull())
       RemoverComissaoDevolvida(*ctx.principal, ctx.CodEmpresa, static_cast<int>((*ref)[0].ToInt64()));
   }
-  Etapa("comissao");
 }
 
 void GravarComissaoVenda(db::Connection& c, int cod_empresa, int numero_venda, const std::vector<ItemVendaTMP>& itens,

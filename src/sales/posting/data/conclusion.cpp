@@ -452,7 +452,6 @@ void Reinicia(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConclusao& a, 
   // The work of the stored sale goes, and with it the mark of the posting;
   // a failure here leaves the mark, and the next start completes it.
   try {
-    Etapa("limpeza");
     LimparTrabalhoDaVendaGravada(*ctx.local, principal, ctx.gravou_nf);
   } catch (const std::exception& e) {
     limpo = !principal;

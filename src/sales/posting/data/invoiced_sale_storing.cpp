@@ -429,20 +429,14 @@ void GravarVendaNFNaTransacao(ContextoVenda& ctx, VendaEmCurso& venda) {
   const NotaDaVenda n = TipoDaNota(ctx, venda);
   const int numero = NumeraNotaDaVenda(ctx, venda, n);
   GravaCabecalhoNota(ctx, venda, n, numero);
-  Etapa("cabecalho");
   if (n.nfe) GravaDetalhesNFe(ctx, venda, n, numero);
-  Etapa("detalhes");
   GravaParcelasNota(ctx, n, numero);
   if (n.nfe) GravaTransporteNFe(ctx, numero);
   if (n.nfse) GravaNFSe(ctx, venda, n, numero);
-  Etapa("parcelas");
   GravaReceberNota(ctx, n, numero);
-  Etapa("receber");
   linhas::Historico(ctx, numero);
-  Etapa("historico");
   GravaAntecipacoes(ctx, numero);
   GravaItensNota(ctx, venda, n, numero);
-  if (n.nfe) Etapa("itens");
   if (n.nfse) AvancaContadoresNFSe(ctx, venda, n);
 }
 

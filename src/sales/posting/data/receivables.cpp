@@ -86,7 +86,6 @@ void GravarParcelasRecibo(ContextoVenda& ctx, const VendaEmCurso& venda) {
     GravarFaturamento(*ctx.principal, f, p);
     LancarContaCorrente(*ctx.principal, f, p, DadosPagamentoDa(ctx, i));
   }
-  Etapa("receber");
 }
 
 void GravarReceberDaNota(ContextoVenda& ctx, int numero, bool conta_corrente) {

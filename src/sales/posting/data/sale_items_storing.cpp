@@ -255,7 +255,6 @@ void GravarItensVenda(db::Connection& principal, db::Connection& local, int nume
         soma.ValorUnitItem = soma.Quantidade != 0 ? soma.ValorTotalItem / soma.Quantidade : i.ValorUnitItem;
       }
       GravaMovimentoEstoque(principal, numero_venda, m->second, o);
-      Etapa("estoque");
     }
     if (const auto v = LerVinculoItem(i.NumVendaItem); v && v->Juntado && v->NumeroVenda != numero_venda)
       RetiraDaOrigem(principal, *v, tem_osjx);

@@ -68,10 +68,6 @@ void GravarVendaDocumento(ContextoVenda& ctx, VendaEmCurso& venda) {
 
 // ---- The transactions every storing runs in ----
 
-void Etapa(std::string_view nome) {
-  if (EtapaGravacao) EtapaGravacao(nome);
-}
-
 void GravarNasTransacoes(ContextoVenda& ctx, const std::function<void()>& gravar, VendaEmCurso* venda) {
   // What a second run starts from.
   const std::optional<VendaEmCurso> antes = venda ? std::optional<VendaEmCurso>(*venda) : std::nullopt;
@@ -88,13 +84,11 @@ void GravarNasTransacoes(ContextoVenda& ctx, const std::function<void()>& gravar
       ctx.local->StartTransaction();
       ctx.principal->StartTransaction();
       gravar();
-      Etapa("confirmacao");
       // The mark goes to the work database with its changes, before the
       // main commit.
       MarcarGravacao(*ctx.local, {quinvo::NumeroVendaAtual, TransacaoAtual(*ctx.principal), ctx.itens_da_venda, ctx.gravou_nf});
       ctx.local->Commit();
       local_confirmada = true;
-      Etapa("marca-gravada");
       ctx.principal->Commit();
     } catch (const std::exception& e) {
       if (ctx.principal->InTransaction()) ctx.principal->Rollback();
@@ -129,9 +123,7 @@ void GravarNasTransacoes(ContextoVenda& ctx, const std::function<void()>& gravar
           std::to_string(segundos) + " s (" + (tentativa == 1 ? std::string("uma tentativa") : std::to_string(tentativa) + " tentativas") +
           "). Tente concluir novamente.\r\r" + e.what()));
     }
-    // Stored. A stop from here on is finished by the next start (the test
-    // hook stands for it).
-    Etapa("principal-gravada");
+    // Stored. A stop from here on is finished by the next start.
     return;
   }
 }
@@ -155,17 +147,14 @@ void GravarVendaDocumentoNaTransacao(ContextoVenda& ctx, VendaEmCurso& venda) {
   const bool recibo = ctx.tela.Cliente.LancamentoRecibo;
   const bool nfse = ctx.tela.Cliente.MovimentoNFSe();
   const int numero = GravaCabecalhoDocumento(ctx, venda);
-  Etapa("cabecalho");
   if (!recibo) {
     GravaDetalhesDocumento(ctx, numero);
     GravaTransporteDocumento(ctx, numero);
   }
   Historico(ctx, numero);
-  Etapa("historico");
   if (!recibo && !nfse) {
     const std::vector<ItemVendaTMP> itens = ItensDaVenda(ctx);
     GravarItensVenda(*ctx.principal, *ctx.local, numero, itens, OpcoesItens(ctx, venda, true, numero));
-    Etapa("itens");
     GravaCupomVale(ctx, numero, itens);
   }
   if (recibo || nfse) GravaLinhaUnica(ctx, numero);
@@ -458,16 +447,13 @@ void GravaVendaComItensNaTransacao(ContextoVenda& ctx, VendaEmCurso& venda, cons
   GravarComissaoDaVenda(ctx, p, itens);
   if (p.quelvix) GravarCertificadosQuelvix(*ctx.principal, *ctx.local, quinvo::NumeroVendaAtual);
   NumeraDocumento(ctx, venda, p.numero_livre);
-  Etapa("numero-documento");
-  // The invoice counter was taken with the header, under its lock (the
-  // number step of the invoice), so that the number and the counter agree.
-  if (t.Itens.GerarNotaFiscal && p.finalidade != FinalidadeNFe::PreNFe) Etapa("contador");
+  // The invoice counter is not advanced here: it was taken with the header,
+  // under its lock (the number step of the invoice), so that the number and
+  // the counter agree.
   if (p.denegada) {
     DevolverEstoqueDosItens(*ctx.principal, itens);
-    Etapa("estoque-devolvido");
   }
   FecharLancamentosJuntados(*ctx.principal, itens, quinvo::NumeroVendaAtual);
-  Etapa("juntados");
 }
 
 // The voucher count of the client and the independent number of a quote,

@@ -70,11 +70,6 @@ struct ContextoVenda {
   NFSeNacionalConfirmada nfse_nacional;
 };
 
-// A test hook: runs at each storing step with the step's name; throwing
-// from it makes that step fail.
-inline std::function<void(std::string_view)> EtapaGravacao;
-void Etapa(std::string_view nome);
-
 // Runs `gravar` in one transaction on each database (the local one started
 // first). Before the main commit the local one commits with the mark of the
 // sale (pending_postings.h), so that a stop after the main commit is

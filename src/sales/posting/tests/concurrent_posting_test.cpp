@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -32,6 +33,7 @@
 #include "sales/posting/data/sql_rows.h"
 #include "sales/posting/data/vendas_comum.h"
 #include "sales/posting/tests/posting_worker.h"
+#include "sales/posting/tests/storing_failures.h"
 
 namespace quinvo::vendas {
 namespace {
@@ -54,7 +56,7 @@ struct Resultado {
 
 // Starts a worker of this program with its settings.
 std::unique_ptr<QProcess> IniciaTrabalhador(const std::string& banco, const fs::path& local, const std::string& tipo,
-                                            int quantas, int cliente, const std::string& parada = {}) {
+                                            int quantas, int cliente) {
   auto p = std::make_unique<QProcess>();
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("QUINVO_POSTING_WORKER", "1");
@@ -63,7 +65,6 @@ std::unique_ptr<QProcess> IniciaTrabalhador(const std::string& banco, const fs::
   env.insert("QUINVO_POSTING_KIND", QString::fromStdString(tipo));
   env.insert("QUINVO_POSTING_COUNT", QString::number(quantas));
   env.insert("QUINVO_POSTING_CLIENT", QString::number(cliente));
-  env.insert("QUINVO_POSTING_STOP", QString::fromStdString(parada));
   p->setProcessEnvironment(env);
   p->setProcessChannelMode(QProcess::SeparateChannels);
   p->start(QString::fromStdString(fs::read_symlink("/proc/self/exe").string()),
@@ -169,14 +170,18 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<CasoConcorrente>& i) { return std::string(i.param.nome); });
 
 struct CasoParada {
-  const char* etapa;
-  int64_t vendas;        // stored by the stopped posting
+  const char* nome;
+  bool antes_do_commit;  // the main commit refused (else the clean-up after it)
+  int64_t vendas;        // stored by the interrupted posting
   size_t linhas;         // work lines once the next start ran
   int concluidas;        // sales the next start finished
 };
 
 class StoppedPostingTest : public ::testing::TestWithParam<CasoParada> {};
 
+// The posting is cut where a stop would cut it, by the databases: the main
+// commit refused with the station's mark left behind, or the work lines that
+// cannot be emptied after the main commit.
 TEST_P(StoppedPostingTest, TheNextStartStoresNothingTwiceAndSettlesTheWorkLines) {
   if (SemServidor()) GTEST_SKIP() << "no Firebird server (QUINVO_TEST_FB_HOST unset)";
   const CasoParada caso = GetParam();
@@ -184,14 +189,31 @@ TEST_P(StoppedPostingTest, TheNextStartStoresNothingTwiceAndSettlesTheWorkLines)
   tabledata::BancoTeste banco(testing::kTabelasPostagem, FbMode::Server);
   testing::PreparaBancoPostagem(banco.Conexao());
   const fs::path arquivo = pasta.Path() / "estacao.db";
-  auto p = IniciaTrabalhador(banco.Banco().DatabasePath(), arquivo, "nfe", 1, 10, caso.etapa);
+  TMD_SQLite local(nullptr, arquivo.string());
+  std::optional<testing::FalhaNoBanco> commit;
+  std::optional<testing::FalhaNoTrabalho> trabalho;
+  if (caso.antes_do_commit) {
+    commit.emplace(banco, "", "programa interrompido");
+    trabalho.emplace(*local.FDConnection1, "DELETE", "VendasGravacaoPendente", "programa interrompido");
+  } else {
+    trabalho.emplace(*local.FDConnection1, "DELETE", "VendasItensTMP", "programa interrompido", testing::kNaLimpeza);
+  }
+  auto p = IniciaTrabalhador(banco.Banco().DatabasePath(), arquivo, "nfe", 1, 10);
   const Resultado r = Espera(*p);
-  ASSERT_EQ(r.codigo, 7) << "the worker was to stop at " << caso.etapa;
+  ASSERT_EQ(r.codigo, 0);
+  if (caso.antes_do_commit) {
+    ASSERT_EQ(r.erros.size(), 1u);
+    EXPECT_NE(r.erros[0].find("programa interrompido"), std::string::npos) << r.erros[0];
+  } else {
+    EXPECT_EQ(r.ok.size(), 1u);
+  }
+  if (commit) commit->Libera();
+  trabalho->Libera();
   db::Connection& c = banco.Conexao();
   EXPECT_EQ(Inteiro(c, "SELECT COUNT(*) FROM Vendas"), caso.vendas);
   // The next start of that station.
-  TMD_SQLite local(nullptr, arquivo.string());
-  EXPECT_EQ(LerItensTMP(*local.FDConnection1).size(), 3u) << "the stop left the work lines";
+  EXPECT_EQ(LerItensTMP(*local.FDConnection1).size(), 3u) << "the interruption left the work lines";
+  EXPECT_EQ(Inteiro(*local.FDConnection1, "SELECT COUNT(*) FROM VendasGravacaoPendente"), 1) << "and the mark";
   EXPECT_EQ(ConcluirGravacoesPendentes(c, *local.FDConnection1), caso.concluidas);
   EXPECT_EQ(LerItensTMP(*local.FDConnection1).size(), caso.linhas);
   EXPECT_EQ(Inteiro(*local.FDConnection1, "SELECT COUNT(*) FROM VendasGravacaoPendente"), 0);
@@ -201,13 +223,9 @@ TEST_P(StoppedPostingTest, TheNextStartStoresNothingTwiceAndSettlesTheWorkLines)
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, StoppedPostingTest,
-    ::testing::Values(CasoParada{"principal-gravada", 1, 0, 1},  // after the server's commit
-                      CasoParada{"marca-gravada", 0, 3, 0}),      // after the work file's, before the server's
-    [](const ::testing::TestParamInfo<CasoParada>& i) {
-      std::string n = i.param.etapa;
-      std::erase(n, '-');
-      return n;
-    });
+    ::testing::Values(CasoParada{"AfterTheMainCommit", false, 1, 0, 1},
+                      CasoParada{"BeforeTheMainCommit", true, 0, 3, 0}),
+    [](const ::testing::TestParamInfo<CasoParada>& i) { return std::string(i.param.nome); });
 
 // ---- one process, two attachments of an embedded database
 
@@ -221,11 +239,9 @@ class CounterPostingTest : public ::testing::Test {
     testing::PreparaBancoPostagem(banco_->Conexao());
     testing::CarregaGlobaisPostagem();
     VendaAtual = {};
-    EtapaGravacao = nullptr;
     GravarItensTMP(Local(), testing::ItensPostagem());
   }
   void TearDown() override {
-    EtapaGravacao = nullptr;
     banco_.reset();
     local_.reset();
     paths::ResetRoot();
@@ -491,11 +507,11 @@ TEST_F(CounterPostingTest, StoppedAfterTheMainCommitTheNextStartClearsTheWorkOfT
   VendaAtual.NumeroDocumentoVenda = "1001";
   VendaAtual.StatusRetornoNFe = 100;
   sql::Executa(Local(), "INSERT INTO VendasNFAntecPagto (ChaveAcesso) VALUES ('35260112345678000195550010000000011000000011')");
-  EtapaGravacao = [](std::string_view e) {
-    if (e == "principal-gravada") throw Exception("programa interrompido");
-  };
-  EXPECT_THROW(Conclui(testing::TelaPostagem(false)), Exception);
-  EtapaGravacao = nullptr;
+  testing::FalhaNoTrabalho limpeza(Local(), "DELETE", "VendasItensTMP", "programa interrompido", testing::kNaLimpeza);
+  Conclui(testing::TelaPostagem(false));
+  ASSERT_FALSE(mensagens_.empty());
+  EXPECT_NE(mensagens_.back().find("programa interrompido"), std::string::npos) << mensagens_.back();
+  limpeza.Libera();
   EXPECT_EQ(Numero("SELECT COUNT(*) FROM Vendas"), 1);
   EXPECT_EQ(Numero("SELECT COUNT(*) FROM VendasNFAntecPagto"), 1);
   ASSERT_EQ(LerItensTMP(Local()).size(), 3u);
@@ -508,11 +524,21 @@ TEST_F(CounterPostingTest, StoppedAfterTheMainCommitTheNextStartClearsTheWorkOfT
 TEST_F(CounterPostingTest, AMainCommitThatNeverCameLeavesTheWorkLinesToConcludeOnce) {
   VendaAtual.NumeroDocumentoVenda = "1001";
   VendaAtual.StatusRetornoNFe = 100;
-  EtapaGravacao = [](std::string_view e) {
-    if (e == "marca-gravada") throw Exception("programa interrompido");
-  };
-  EXPECT_THROW(Conclui(testing::TelaPostagem(false)), Exception);
-  EtapaGravacao = nullptr;
+  // The main commit refused, and the mark of the station left as a stop
+  // leaves it.
+  testing::FalhaNoBanco commit(*banco_, "", "programa interrompido");
+  testing::FalhaNoTrabalho marca(Local(), "DELETE", "VendasGravacaoPendente", "programa interrompido");
+  try {
+    Conclui(testing::TelaPostagem(false));
+    ADD_FAILURE() << "the refused commit stored the sale";
+  } catch (const Exception& e) {
+    const std::string m = e.what();
+    EXPECT_EQ(m.rfind("Erro ao gravar: \r\r", 0), 0u) << m;
+    EXPECT_NE(m.find("programa interrompido"), std::string::npos) << m;
+  }
+  commit.Libera();
+  marca.Libera();
+  EXPECT_EQ(Inteiro(Local(), "SELECT COUNT(*) FROM VendasGravacaoPendente"), 1);
   EXPECT_EQ(Numero("SELECT COUNT(*) FROM Vendas"), 0);
   EXPECT_EQ(ConcluirGravacoesPendentes(Principal(), Local()), 0);
   ASSERT_EQ(LerItensTMP(Local()).size(), 3u);

@@ -53,6 +53,7 @@
 #include "sales/posting/installments.h"
 #include "sales/posting/data/nfse_outputs.h"
 #include "sales/posting/tests/posting_worker.h"
+#include "sales/posting/tests/storing_failures.h"
 
 namespace quinvo::vendas::testing {
 
@@ -79,7 +80,6 @@ class PostingDatabaseTest : public ::testing::Test {
     std::filesystem::create_directories(pasta_.Path() / "TMP");
     local_ = std::make_unique<TMD_SQLite>();
     banco_ = std::make_unique<tabledata::BancoTeste>(kTabelas);
-    EtapaGravacao = nullptr;
     GravaEmpresaPostagem(banco_->Conexao());
     CarregaGlobaisPostagem();
     VendaAtual = {};
@@ -93,7 +93,6 @@ class PostingDatabaseTest : public ::testing::Test {
                           "gIBSUF_pIBSUF, gIBSMun_pIBSMun, IndEstornoCred) VALUES (1, '01', 'P1', 0.9, 0.1, 0.05, 'S')");
   }
   void TearDown() override {
-    EtapaGravacao = nullptr;
     banco_.reset();
     local_.reset();
     paths::ResetRoot();

@@ -243,26 +243,43 @@ TEST_F(PostingDatabaseTest, AnInvoiceAloneStoresTheInvoiceTotal) {
 TEST_F(PostingDatabaseTest, AFailureAtAnyStoringStepLeavesNoTraceAndTheNextTryStoresAll) {
   PreparaNFe(100);
   const TelaVenda tela = TelaNFe();
-  for (const char* etapa : {"cabecalho", "detalhes", "parcelas", "receber", "historico", "estoque", "itens",
-                            "contador", "confirmacao"}) {
-    EtapaGravacao = [etapa](std::string_view e) {
-      if (e == etapa) throw Exception(std::string("falha simulada em ") + etapa);
-    };
+  // Each step fails at a table it always writes; the last one at the
+  // station's mark of the posting, once the main database has it all.
+  struct Caso {
+    const char *etapa, *tabela;
+    bool trabalho;
+  } casos[] = {
+      {"cabecalho", "Vendas", false},          {"detalhes", "VendasCodFiscalOP", false},
+      {"parcelas", "VendasFatura", false},     {"receber", "CtrlFaturamento", false},
+      {"historico", "VendasHistorico", false}, {"estoque", "MovEstoque", false},
+      {"itens", "VendasItens", false},         {"contador", "NumeroNF", false},
+      {"confirmacao", "VendasGravacaoPendente", true},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.etapa);
+    const std::string texto = std::string("falha simulada em ") + c.etapa;
+    std::optional<FalhaNoBanco> principal;
+    std::optional<FalhaNoTrabalho> trabalho;
+    if (c.trabalho)
+      trabalho.emplace(Local(), "INSERT", c.tabela, texto);
+    else
+      principal.emplace(*banco_, c.tabela, texto);
     ContextoVenda ctx = Contexto(tela);
     try {
       ConcluirVendaCom(ctx, VendaAtual, Acoes(ctx));
-      ADD_FAILURE() << etapa << " did not fail";
+      ADD_FAILURE() << c.etapa << " did not fail";
     } catch (const Exception& e) {
-      EXPECT_EQ(std::string(e.what()), std::string("Erro ao gravar: \r\rfalha simulada em ") + etapa);
+      const std::string m = e.what();
+      EXPECT_EQ(m.rfind("Erro ao gravar: \r\r", 0), 0u) << m;
+      EXPECT_NE(m.find(texto), std::string::npos) << m;
     }
     for (const char* t : {"Vendas", "VendasItens", "VendasHistorico", "CtrlFaturamento", "ContaCorrente",
                           "MovEstoque", "MovEstoqueItens", "NumeroNF", "VendasItensIBSCBS", "CadClientesInfCom"})
-      EXPECT_EQ(Conta(t), 0) << t << " after a failure at " << etapa;
-    EXPECT_EQ(LerItensTMP(Local()).size(), 2u) << etapa;
-    EXPECT_TRUE(sql::Primeira(Local(), "SELECT 1 FROM VendasItensIBSCBS")) << etapa;
-    EXPECT_EQ(VendaAtual.StatusRetornoNFe, 100) << etapa;
+      EXPECT_EQ(Conta(t), 0) << t << " after a failure at " << c.etapa;
+    EXPECT_EQ(LerItensTMP(Local()).size(), 2u) << c.etapa;
+    EXPECT_TRUE(sql::Primeira(Local(), "SELECT 1 FROM VendasItensIBSCBS")) << c.etapa;
+    EXPECT_EQ(VendaAtual.StatusRetornoNFe, 100) << c.etapa;
   }
-  EtapaGravacao = nullptr;
   ContextoVenda ctx = Contexto(tela);
   ConcluirVendaCom(ctx, VendaAtual, Acoes(ctx));
   EXPECT_EQ(Conta("Vendas"), 1);
@@ -276,9 +293,7 @@ TEST_F(PostingDatabaseTest, ConcludingAgainAfterAFailureThatFollowedTheCommitUpd
   PreparaNFe(100);
   const TelaVenda tela = TelaNFe();
   // The DANFE fails, and so does the emptying of the work lines.
-  EtapaGravacao = [](std::string_view e) {
-    if (e == "limpeza") throw Exception("disco cheio");
-  };
+  FalhaNoTrabalho limpeza(Local(), "DELETE", "VendasItensTMP", "disco cheio", testing::kNaLimpeza);
   ContextoVenda ctx = Contexto(tela);
   AcoesConclusao a = Acoes(ctx);
   a.imprimir_danfe = [] { throw Exception("impressora desligada"); };
@@ -290,7 +305,7 @@ TEST_F(PostingDatabaseTest, ConcludingAgainAfterAFailureThatFollowedTheCommitUpd
   const int primeira = quinvo::NumeroVendaAtual;
   EXPECT_EQ(VendaAtual.NumeroVendaEmAberto, primeira);
 
-  EtapaGravacao = nullptr;
+  limpeza.Libera();
   VendaAtual.StatusRetornoNFe = 100;
   ctx = Contexto(tela);
   ConcluirVendaCom(ctx, VendaAtual, Acoes(ctx));

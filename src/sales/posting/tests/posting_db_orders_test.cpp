@@ -76,9 +76,7 @@ TEST_F(PostingDatabaseTest, AnOrderStoresItsDetailsAndNoReceivables) {
 TEST_F(PostingDatabaseTest, AFailedOrderShowsTheErrorWindowAndLeavesTheWizardReadyToRetry) {
   TelaVenda tela;
   tela.Itens.GerarPedido = true;
-  EtapaGravacao = [](std::string_view e) {
-    if (e == "itens") throw Exception("conexão perdida");
-  };
+  FalhaNoBanco falha(*banco_, "VendasItens", "conexão perdida");
   ContextoVenda ctx = Contexto(tela);
   AcoesConclusao a = Acoes(ctx);
   int janelas = 0, botoes = 0;

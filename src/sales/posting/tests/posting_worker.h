@@ -10,13 +10,9 @@
 //
 // Environment of a worker: QUINVO_POSTING_DB (database path on the server),
 // QUINVO_POSTING_LOCAL (work file), QUINVO_POSTING_KIND ("nfe" or "recibo"),
-// QUINVO_POSTING_COUNT, QUINVO_POSTING_CLIENT, QUINVO_POSTING_STOP (a
-// storing step at which the process ends at once, as if killed),
-// QUINVO_POSTING_LOCK_WAIT (seconds of the lock wait, as the connection
+// QUINVO_POSTING_COUNT, QUINVO_POSTING_CLIENT, QUINVO_POSTING_LOCK_WAIT (seconds of the lock wait, as the connection
 // setting gives them; the setting's default when unset), and the server
 // settings of the tests (QUINVO_TEST_FB_*).
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -143,7 +139,6 @@ inline int ExecutaTrabalhador() {
   const bool recibo = EnvOr("QUINVO_POSTING_KIND") == "recibo";
   const int quantas = std::atoi(EnvOr("QUINVO_POSTING_COUNT", "1").c_str());
   const int cliente = std::atoi(EnvOr("QUINVO_POSTING_CLIENT", "10").c_str());
-  const std::string parada = EnvOr("QUINVO_POSTING_STOP");
   auto md = std::make_unique<TMD>(nullptr, false);
   md->ZConnection1->HostName = servidor->host;
   md->ZConnection1->Port = servidor->port;
@@ -160,13 +155,6 @@ inline int ExecutaTrabalhador() {
   auto local = std::make_unique<TMD_SQLite>(nullptr, EnvOr("QUINVO_POSTING_LOCAL"));
   db::Connection& principal = *md->ZConnection1;
   db::Connection& trabalho = *local->FDConnection1;
-  if (!parada.empty())
-    EtapaGravacao = [parada](std::string_view e) {
-      if (e == parada) {
-        std::fflush(stdout);
-        ::_exit(7);
-      }
-    };
   const TelaVenda base = TelaPostagem(recibo);
   const ClienteVenda comprador{cliente, "CLIENTE " + std::to_string(cliente), "", "SP", "", "", ""};
   for (int n = 0; n < quantas; ++n) {
@@ -219,7 +207,6 @@ inline int ExecutaTrabalhador() {
     }
     std::fflush(stdout);
   }
-  EtapaGravacao = nullptr;
   local.reset();
   tb_vend.reset();
   tb_cad.reset();
