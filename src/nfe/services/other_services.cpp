@@ -113,6 +113,9 @@ bool TNFeInutilizacao::TratarResposta() {
   ret = TRetInutDFe("NFe", "nNFIni", "nNFFin");
   ret.XmlRetorno = RetWS;
   if (!ret.LerXml()) return false;
+  // The authority's answer does not repeat the justification: the voiding
+  // prints show the one this request sent.
+  if (ret.xJust.empty()) ret.xJust = FJustificativa;
   CopyVoidingAnswer(ret);
   if (cStat == 102 || cStat == 563) {
     XML_ProcInutNFe = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ProcInutNFe versao=\"" + VersaoServico +

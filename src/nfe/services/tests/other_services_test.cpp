@@ -91,6 +91,9 @@ TEST_F(Servicos, NumberVoidingIsSignedAndFiled) {
   EXPECT_EQ(h.nNumFin, 7);
   EXPECT_EQ(h.RetInutDFe.cStat, 102);
   EXPECT_EQ(h.RetInutDFe.nProt, i.Protocolo);
+  // The answer carries no justification: the prints show the one sent.
+  EXPECT_EQ(Elementos(i.RetWS, "xJust"), std::vector<std::string>{});
+  EXPECT_EQ(h.RetInutDFe.xJust, "SALTO NA NUMERACAO");
   auto ws = Arquivos(docs_ / "ws");
   EXPECT_NE(std::find(ws.begin(), ws.end(), i.ID.substr(2) + "-ped-inu.xml"), ws.end());
   EXPECT_NE(std::find(ws.begin(), ws.end(), i.ID.substr(2) + "-inu.xml"), ws.end());

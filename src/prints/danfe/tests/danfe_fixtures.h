@@ -3,7 +3,8 @@
 // tests, signed with the test PKI's company certificate, in the states the
 // DANFE prints differently (authorised, homologation, cancelled, many
 // items, FS-DA contingency); and the events of those notes as the program
-// sends them to the loopback SEFAZ double and files them.
+// sends them to the loopback SEFAZ double and files them, and a voiding of
+// unused numbers filed the same way.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -216,9 +217,22 @@ class EventosRegistrados : public nfe::test::SefazBase {
     EXPECT_TRUE(nfe_->EnviarEvento(++lote_));
     const auto& r = nfe_->EventoNFe().Evento.Items(0).RetInfEvento;
     EXPECT_EQ(r.cStat, 135) << r.xMotivo;
-    const fs::path arq = report::testing::TestOutput("danfe-events") / fs::path(r.NomeArquivo).filename();
-    nfe::test::WriteFileAtomically(arq, nfe::test::ReadFile(r.NomeArquivo));
+    const fs::path arq = Guardar(r.NomeArquivo);
     ConferirProcEvento(arq);
+    return arq;
+  }
+
+  // Voids numbers of series 1 of 2026 of the test issuer in homologation
+  // and returns where the processed voiding the program filed from the
+  // answer is kept in danfe-events, under the program's own file name,
+  // after checking it.
+  fs::path Inutilizar(const std::string& justificativa, int inicial, int final) {
+    auto& cfg = nfe_->Configuracoes();
+    cfg.Arquivos().SetPathSchemas(Schemas().string());
+    cfg.WebServices().Ambiente = dfe::taHomologacao;
+    EXPECT_TRUE(nfe_->Inutilizar("11222333000181", justificativa, 2026, 1, inicial, final));
+    const fs::path arq = Guardar(nfe_->WebServices().Inutilizacao.NomeArquivo);
+    ConferirProcInut(arq);
     return arq;
   }
 
@@ -242,16 +256,43 @@ class EventosRegistrados : public nfe::test::SefazBase {
     EXPECT_EQ(ambientes[0], ambientes[1]);
   }
 
+  // A processed voiding left in danfe-events is what the published schema
+  // accepts, its request's signature verifies against the test CA and its
+  // answer is of the request's environment.
+  void ConferirProcInut(const fs::path& arq) {
+    SCOPED_TRACE(arq.string());
+    const std::string proc = nfe::test::ReadFile(arq);
+    EXPECT_EQ(nfe::test::ValidateAgainst(proc, schema_sets::File("nfe/v4_0/procInutNFe_v4.00.xsd")), "");
+    EXPECT_EQ(nfe::test::VerificarComXmlsec(proc, "infInut", *dir_ / "ca.pem"), "");
+    const auto ambientes = nfe::test::Elementos(proc, "tpAmb");
+    ASSERT_EQ(ambientes.size(), 2u);
+    EXPECT_EQ(ambientes[0], ambientes[1]);
+  }
+
+  // The text of the first element `tag` of a file ("" when it has none).
+  static std::string Valor(const fs::path& arq, const std::string& tag) {
+    const auto e = nfe::test::Elementos(nfe::test::ReadFile(arq), tag);
+    if (e.empty()) return "";
+    const std::string& x = e.front();
+    const size_t b = x.find('>') + 1;
+    return x.substr(b, x.size() - b - tag.size() - 3);
+  }
+
   // The registration's date and time as the prints write it, from the
-  // processed event's text ("2026-03-12T10:00:05-03:00": "12/03/2026 10:00:05").
-  static std::string DataHoraDoRegistro(const fs::path& arq) {
-    const auto dh = nfe::test::Elementos(nfe::test::ReadFile(arq), "dhRegEvento");
-    if (dh.empty()) return "(sem dhRegEvento)";
-    const std::string t = dh.front().substr(dh.front().find('>') + 1, 19);
+  // processed document's text ("2026-03-12T10:00:05-03:00": "12/03/2026 10:00:05").
+  static std::string DataHoraDoRegistro(const fs::path& arq, const std::string& tag = "dhRegEvento") {
+    const std::string t = Valor(arq, tag);
+    if (t.size() < 19) return "(sem " + tag + ")";
     return t.substr(8, 2) + "/" + t.substr(5, 2) + "/" + t.substr(0, 4) + " " + t.substr(11, 8);
   }
 
  private:
+  // A copy of a document the program filed, in danfe-events under its name.
+  static fs::path Guardar(const std::string& arquivado) {
+    const fs::path arq = report::testing::TestOutput("danfe-events") / fs::path(arquivado).filename();
+    nfe::test::WriteFileAtomically(arq, nfe::test::ReadFile(arquivado));
+    return arq;
+  }
   static const EventoPublicado& Publicado(dfe::TFiscTipoEvento tipo) {
     for (const auto& pub : EventosPublicados())
       if (pub.tipo == tipo) return pub;

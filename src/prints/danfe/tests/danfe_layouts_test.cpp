@@ -674,49 +674,39 @@ TEST(Evento, CorrecaoLongaContinuaNaPaginaSeguinte) {
   EXPECT_TRUE(Contem(TextosDaPagina(doc.pages.back()), "FIM DA CORRECAO"));
 }
 
-TEST(InutilizacaoPDF, FaixaAmbienteStatusERodape) {
+class InutilizacaoPDF : public test::EventosRegistrados {};
+
+// The component that voided numbers 10 to 15 prints the voiding with its
+// DANFE beside the processed voiding it filed.
+TEST_F(InutilizacaoPDF, FaixaAmbienteStatusERodape) {
   Ambiente a;
-  nfe::TRetInutDFe ret("NFe", "nNFIni", "nNFFin");
-  const std::string id = "ID35261122233300018155001000000010000000015";
-  const std::string xml = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><procInutNFe versao=\"4.00\" xmlns=\"") +
-                          kNS + "\"><inutNFe versao=\"4.00\"><infInut Id=\"" + id +
-                          "\"><tpAmb>2</tpAmb><xServ>INUTILIZAR</xServ><cUF>35</cUF><ano>26</ano>"
-                          "<CNPJ>11222333000181</CNPJ><mod>55</mod><serie>1</serie><nNFIni>10</nNFIni>"
-                          "<nNFFin>15</nNFFin><xJust>Falha no sistema|numeracao pulada</xJust></infInut></inutNFe>"
-                          "<retInutNFe versao=\"4.00\"><infInut><tpAmb>2</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic>"
-                          "<cStat>102</cStat><xMotivo>Inutilizacao de numero homologado</xMotivo><cUF>35</cUF>"
-                          "<ano>26</ano><CNPJ>11222333000181</CNPJ><mod>55</mod><serie>1</serie><nNFIni>10</nNFIni>"
-                          "<nNFFin>15</nNFFin><dhRecbto>2026-03-12T11:00:00-03:00</dhRecbto>"
-                          "<nProt>135260000000099</nProt></infInut></retInutNFe></procInutNFe>";
-  ret.XmlRetorno = xml;
-  ASSERT_TRUE(ret.LerXml());
-  ret.xJust = "Falha no sistema|numeracao pulada";
-  auto& inut = a.nfe->InutNFe();
-  inut.ID = id;
-  inut.RetInutDFe = ret;
-  fs::path dir = rt::TestOutput("danfe-events");
-  std::ofstream(dir / "35261122233300018155001000000010000000015-procInutNFe.xml", std::ios::binary) << xml;
+  const std::string id = "35261122233300018155001000000010000000015";
+  const fs::path dir = rt::TestOutput("danfe-events");
+  const fs::path proc = Inutilizar("Falha no sistema|numeracao pulada", 10, 15);
+  EXPECT_EQ(proc, dir / (id + "-procInutNFe.xml"));
+  a.danfe->SetFiscNFe(nfe_.get());
   a.danfe->SetPathPDF(dir.string());
   a.danfe->Sistema.clear();
   a.danfe->Usuario = "maria";
-  a.danfe->ImprimirINUTILIZACAOPDF(nullptr);
-  const std::string pdf = (dir / "35261122233300018155001000000010000000015-procInutNFe.pdf").string();
+  nfe_->ImprimirInutilizacaoPDF();
+  const std::string pdf = (dir / (id + "-procInutNFe.pdf")).string();
   EXPECT_EQ(a.danfe->ArquivoPDF(), pdf);
   std::string texto = rt::PdfText(pdf);
-  for (const char* s : {"INUTILIZAÇÃO DE NUMERAÇÃO DA NF-E", "10 a 15", "HOMOLOGAÇÃO - SEM VALOR FISCAL",
-                        "102 - Inutilizacao de numero homologado", "135260000000099 12/03/2026 11:00:00",
-                        "DATA E HORA DA IMPRESSÃO:"})
+  for (const std::string& s :
+       {std::string("INUTILIZAÇÃO DE NUMERAÇÃO DA NF-E"), std::string("10 a 15"),
+        std::string("HOMOLOGAÇÃO - SEM VALOR FISCAL"), std::string("102 - Inutilizacao de numero homologado"),
+        Valor(proc, "nProt") + " " + DataHoraDoRegistro(proc, "dhRecbto"), std::string("DATA E HORA DA IMPRESSÃO:")})
     EXPECT_NE(texto.find(s), std::string::npos) << s;
   // The break mark of the text becomes a line end.
-  EXPECT_NE(texto.find("Falha no sistema\n"), std::string::npos);
+  EXPECT_NE(texto.find("Falha no sistema\n numeracao pulada"), std::string::npos);
   EXPECT_EQ(texto.find("EMITENTE"), std::string::npos);
   EXPECT_EQ(rt::InfoField(rt::PdfInfo(pdf), "Title"), "Inutilização");
-  TfrmNFeDAInutRLRetrato f(*a.danfe, inut, nullptr);
+  TfrmNFeDAInutRLRetrato f(*a.danfe, nfe_->InutNFe(), nullptr);
   f.Gerar();
   EXPECT_EQ(f.Prepared().sistema, "maria");
 
   // With a note the PDF names it, whatever the number format setting says.
-  auto& n = NovaNota(a, "normal");
+  auto& n = test::NovaNota(a, "normal");
   a.danfe->FormatarNumeroDocumento = false;
   std::string stream;
   a.danfe->ImprimirINUTILIZACAOPDF(stream, &n.NFe());

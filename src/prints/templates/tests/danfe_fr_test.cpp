@@ -364,6 +364,7 @@ TEST_F(DANFETemplateSefaz, TheVoidingPrintBesideItsProcessedDocument) {
   EXPECT_EQ(in.Get("cUF"), "SP");
   EXPECT_EQ(in.Get("CNPJ"), "11.222.333/0001-81");
   EXPECT_EQ(in.Get("nNFIni"), "101");
+  EXPECT_EQ(in.Get("xJust"), "SALTO NA NUMERACAO DAS NOTAS");  // the one sent: the answer has none
   EXPECT_EQ(danfe.ArquivoPDF(), base + ".pdf");
   EXPECT_NE(report::testing::PdfText(base + ".pdf").find("101 a 109"), std::string::npos);
 }
