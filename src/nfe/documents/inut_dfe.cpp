@@ -74,6 +74,13 @@ bool TRetInutDFe::LerXml() {
     dhRecbto = DH(inf, "dhRecbto");
     nProt = Txt(inf, "nProt");
     xJust = Txt(inf, "xJust");
+    // A filed voiding holds the request beside the answer: the answer's
+    // group repeats neither the justification nor, usually, the Id, which
+    // the signed request carries.
+    if (const TFiscXmlNode* pedido = Filho(Filho(r, "inut" + tagGrupoMsg), "infInut")) {
+      if (xJust.empty()) xJust = Txt(pedido, "xJust");
+      if (Id.empty()) Id = ObterConteudoAtributo(pedido->Attributes().Items("Id"));
+    }
     return true;
   });
 }

@@ -242,6 +242,21 @@ TEST(InutDFe, RequestIdDocumentAndAnswer) {
     EXPECT_EQ(r.nNumFin, 7);
     EXPECT_EQ(r.nProt, "135260000000001");
   }
+  // A filed voiding: the answer repeats neither the justification nor the
+  // Id; both come from the signed request beside it.
+  {
+    TRetInutDFe r("NFe", "nNFIni", "nNFFin");
+    std::string resposta = inf;
+    resposta.replace(resposta.find(" Id=\"ID351\""), 11, "");
+    r.XmlRetorno = "<procInutNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><inutNFe versao=\"4.00\">"
+                   "<infInut Id=\"ID35261234567890955001000000005000000007\"><tpAmb>2</tpAmb><xServ>INUTILIZAR</xServ>"
+                   "<xJust>SALTO NA NUMERACAO</xJust></infInut></inutNFe><retInutNFe versao=\"4.00\">" +
+                   resposta + "</retInutNFe></procInutNFe>";
+    ASSERT_TRUE(r.LerXml());
+    EXPECT_EQ(r.xJust, "SALTO NA NUMERACAO");
+    EXPECT_EQ(r.Id, "ID35261234567890955001000000005000000007");
+    EXPECT_EQ(r.nProt, "135260000000001");
+  }
   TRetInutDFe vazio("NFe", "nNFIni", "nNFFin");
   EXPECT_FALSE(vazio.LerXml());
   vazio.XmlRetorno = "<retInutNFe>";
