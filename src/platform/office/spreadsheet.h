@@ -89,7 +89,9 @@ Sheet ReadDelimitedBytes(std::string_view bytes, char delimiter = ';', const Rea
 std::string CompoundFileProblem(std::string_view bytes);
 
 // Of a container CompoundFileProblem found sound, the workbook stream's
-// records: each whole and at most 8,224 bytes, and the text of every FORMAT,
+// records: each whole and at most 8,224 bytes, each of the types the library
+// reads at least as long as its type's fixed part, every row of cells
+// (MULRK, MULBLANK) holding the columns it names, and the text of every FORMAT,
 // BOUNDSHEET, LABEL and FONT record, and every shared string across its
 // continuations, inside its record (the library copies as many characters as
 // a text says it has). Empty when they are, otherwise why not (Portuguese).

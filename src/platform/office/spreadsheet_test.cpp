@@ -344,9 +344,10 @@ TEST(XlsReader, CraftedContainersAreRefusedBeforeTheLibrary) {
   }
 }
 
-// A record whose text claims more characters than the record holds would
-// make the library copy past its buffer: refused before it reads the file.
-TEST(XlsReader, TextsRunningPastTheirRecordAreRefusedBeforeTheLibrary) {
+// A record shorter than its type's fixed part, or whose text claims more
+// characters than the record holds, would make the library read past its
+// buffer: refused before it reads the file.
+TEST(XlsReader, RecordsShorterThanTheirTypeOrTextsPastTheirEndAreRefusedBeforeTheLibrary) {
   const std::string good = Slurp(MakeLegacyXls());
   ASSERT_EQ(WorkbookRecordProblem(good), "");
   // Each text stands in the file once: its length (two bytes) and flags
@@ -371,7 +372,23 @@ TEST(XlsReader, TextsRunningPastTheirRecordAreRefusedBeforeTheLibrary) {
     format_grande[at] = static_cast<char>(0x28);
     format_grande[at + 1] = static_cast<char>(0x23);  // 9000 bytes
   }
+  // A record found by its type and length, given a new length or, for a
+  // row of cells, a last column that does not match its cells.
+  auto registro = [&](std::uint16_t tipo, std::uint16_t tamanho) {
+    const std::string marca{static_cast<char>(tipo & 0xFF), static_cast<char>(tipo >> 8),
+                            static_cast<char>(tamanho & 0xFF), static_cast<char>(tamanho >> 8)};
+    const size_t at = good.find(marca);
+    EXPECT_NE(at, std::string::npos) << tipo;
+    return at;
+  };
+  std::string dimensao_curta = good;
+  {
+    const size_t at = registro(0x0200, 14);
+    dimensao_curta[at + 2] = 0;  // DIMENSIONS of no bytes; the next record starts inside its old data
+    dimensao_curta[at + 3] = 0;
+  }
   const std::vector<Case> cases = {
+      {"dimensions without their bytes", dimensao_curta, "registro curto demais para o seu tipo"},
       {"number format longer than its record", texto_longo("DD/MM/YYYY", 0xFFFF), "texto além do fim do seu registro"},
       {"shared string past the table", texto_longo("wrong sheet", 0x7FFF), "texto além do fim do seu registro"},
       {"record over the format's size", format_grande, "registro maior que o formato permite"},

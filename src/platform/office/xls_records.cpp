@@ -2,9 +2,10 @@
 // The library copies a text as long as the length its record states, without
 // looking at the record's own length; a record whose text runs past its end
 // would make it read past its buffer. So the workbook stream is walked here
-// first: every record whole and within the format's size, and every text of
-// the records the library reads inside its record (the shared strings inside
-// their record and its continuations).
+// first: every record whole and within the format's size, the records the
+// library reads as long as their fixed part, and every text of those records
+// inside its record (the shared strings inside their record and its
+// continuations).
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -176,6 +177,44 @@ bool SharedStringsFit(const std::string& all, const std::vector<std::size_t>& en
   return true;
 }
 
+// The fixed part of the records the library reads, in BIFF8 and in BIFF5:
+// it reads those bytes whatever the record's length says.
+struct MinimumLength {
+  std::uint16_t type;
+  std::uint16_t biff8, biff5;
+};
+constexpr MinimumLength kMinimumLengths[] = {
+    {0x0809, 4, 4},    // BOF
+    {0x0200, 14, 10},  // DIMENSIONS
+    {0x0203, 14, 14},  // NUMBER
+    {0x027E, 10, 10},  // RK
+    {0x00BD, 12, 12},  // MULRK
+    {0x00FD, 10, 10},  // LABELSST
+    {0x0205, 8, 8},    // BOOLERR
+    {0x0201, 6, 6},    // BLANK
+    {0x00BE, 8, 8},    // MULBLANK
+    {0x0006, 20, 20},  // FORMULA
+    {0x00E0, 20, 16},  // XF
+    {0x0022, 2, 2},    // DATEMODE
+    {0x0042, 2, 2},    // CODEPAGE
+    {0x00FC, 8, 8},    // SST
+};
+
+bool LongEnough(std::uint16_t type, std::size_t length, bool biff8) {
+  for (const MinimumLength& m : kMinimumLengths)
+    if (m.type == type) return length >= (biff8 ? m.biff8 : m.biff5);
+  return true;
+}
+
+// A row of several cells (MULRK: 6 bytes a cell, MULBLANK: 2) names its
+// first and last column: the cells it holds must be exactly those.
+bool CellRunFits(std::string_view data, std::size_t per_cell) {
+  if ((data.size() - 6) % per_cell != 0) return false;
+  const std::size_t cells = (data.size() - 6) / per_cell;
+  const std::size_t first = U16(data, 2), last = U16(data, data.size() - 2);
+  return cells > 0 && last >= first && last - first + 1 == cells;
+}
+
 }  // namespace
 
 std::string WorkbookRecordProblem(std::string_view b) {
@@ -209,10 +248,15 @@ std::string WorkbookRecordProblem(std::string_view b) {
     if (length > kMaxRecord) return "registro maior que o formato permite";
     if (p + 4 + length > w.size()) return "registro truncado";
     const std::string_view data = std::string_view(w).substr(p + 4, length);
+    if (type == 0x0809 && length >= 2) biff8 = U16(data, 0) == 0x0600;
+    if (!LongEnough(type, length, biff8)) return "registro curto demais para o seu tipo";
     bool fits = true;
     switch (type) {
-      case 0x0809:  // BOF: the version of what follows
-        if (length >= 2) biff8 = U16(data, 0) == 0x0600;
+      case 0x00BD:  // MULRK
+        if (!CellRunFits(data, 6)) return "linha de células que não confere com suas colunas";
+        break;
+      case 0x00BE:  // MULBLANK
+        if (!CellRunFits(data, 2)) return "linha de células que não confere com suas colunas";
         break;
       case 0x041E:  // FORMAT
         fits = TextFits(data, 2, biff8 ? 2 : 1, biff8);
