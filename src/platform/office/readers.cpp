@@ -22,6 +22,7 @@
 #include "platform/base/datetime.h"
 #include "platform/base/text.h"
 #include "platform/codec/codec.h"
+#include "platform/office/compound_file.h"
 #include "platform/office/spreadsheet.h"
 #include "platform/os/atomic_file.h"
 
@@ -583,20 +584,11 @@ Sheet ReadXlsInThisProcess(const std::filesystem::path& file, const ReadLimits& 
 
 // ---- the compound-file check -----------------------------------------------
 
-std::uint32_t U32At(std::string_view b, std::size_t at) {
-  std::uint32_t v = 0;
-  for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + i])) << (8 * i);
-  return v;
-}
-
-std::uint16_t U16At(std::string_view b, std::size_t at) {
-  return static_cast<std::uint16_t>(static_cast<unsigned char>(b[at]) |
-                                    (static_cast<unsigned char>(b[at + 1]) << 8));
-}
-
-constexpr std::uint32_t kMaxRegSect = 0xFFFFFFFA;  // above: marks
-constexpr std::uint32_t kEndOfChain = 0xFFFFFFFE;
-constexpr std::uint32_t kFreeSect = 0xFFFFFFFF;
+using compound::kEndOfChain;
+using compound::kFreeSect;
+using compound::kMaxRegSect;
+using compound::U16At;
+using compound::U32At;
 
 // ---- .xls in a child process -----------------------------------------------
 //
@@ -781,17 +773,10 @@ std::string CompoundFileProblem(std::string_view b) {
   if (ndifat > sectors || (difat != kEndOfChain && difat != kFreeSect && !inside(difat)))
     return "DIFAT fora do arquivo";
   // The FAT sectors: up to 109 in the header, the rest along the DIFAT chain.
-  std::vector<std::uint32_t> fat;
-  fat.reserve(nfat);
-  for (std::size_t i = 0; i < 109 && fat.size() < nfat; ++i) fat.push_back(U32At(b, 0x4C + 4 * i));
+  const auto sectors_of_fat = compound::FatSectors(b, ss);
+  if (!sectors_of_fat) return "FAT incompleta";
+  const std::vector<std::uint32_t>& fat = *sectors_of_fat;
   const std::size_t per = ss / 4;
-  std::uint32_t next = difat;
-  for (std::uint32_t step = 0; fat.size() < nfat; ++step) {
-    if (step >= ndifat || !whole(next)) return "FAT incompleta";
-    const std::size_t at = (static_cast<std::size_t>(next) + 1) * ss;
-    for (std::size_t i = 0; i + 1 < per && fat.size() < nfat; ++i) fat.push_back(U32At(b, at + 4 * i));
-    next = U32At(b, at + 4 * (per - 1));
-  }
   for (std::uint32_t s : fat)
     if (!whole(s)) return "setor da FAT fora do arquivo";
   // Every entry: a sector of the file or a mark.

@@ -12,44 +12,27 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/office/compound_file.h"
 #include "platform/office/spreadsheet.h"
 
 namespace quinvo::office {
 namespace {
 
-constexpr std::uint32_t kMaxRegSect = 0xFFFFFFFA;
-constexpr std::uint32_t kEndOfChain = 0xFFFFFFFE;
+using compound::kEndOfChain;
+using compound::kMaxRegSect;
 constexpr std::size_t kMaxRecord = 8224;  // the data of one BIFF8 record at the most
 
-std::uint32_t U32(std::string_view b, std::size_t at) {
-  std::uint32_t v = 0;
-  for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + i])) << (8 * i);
-  return v;
-}
-
-std::uint16_t U16(std::string_view b, std::size_t at) {
-  return static_cast<std::uint16_t>(static_cast<unsigned char>(b[at]) | (static_cast<unsigned char>(b[at + 1]) << 8));
-}
+using compound::U16At;
+using compound::U32At;
 
 // The container's streams, read through its FAT and mini FAT. Only called on
 // a container CompoundFileProblem found sound, yet every read is bounded.
 class Container {
  public:
-  explicit Container(std::string_view b) : b_(b), ss_(std::size_t{1} << U16(b, 0x1E)) {
-    const std::uint32_t nfat = U32(b, 0x2C);
-    std::vector<std::uint32_t> fat_sectors;
-    for (std::size_t i = 0; i < 109 && fat_sectors.size() < nfat; ++i) fat_sectors.push_back(U32(b, 0x4C + 4 * i));
-    const std::size_t per = ss_ / 4;
-    std::uint32_t next = U32(b, 0x44);
-    for (std::uint32_t step = 0; fat_sectors.size() < nfat && step < U32(b, 0x48); ++step) {
-      const std::string_view s = Sector(next);
-      if (s.size() < ss_) break;
-      for (std::size_t i = 0; i + 1 < per && fat_sectors.size() < nfat; ++i) fat_sectors.push_back(U32(s, 4 * i));
-      next = U32(s, 4 * (per - 1));
-    }
-    for (std::uint32_t s : fat_sectors) {
+  explicit Container(std::string_view b) : b_(b), ss_(std::size_t{1} << U16At(b, 0x1E)) {
+    for (std::uint32_t s : compound::FatSectors(b, ss_).value_or(std::vector<std::uint32_t>{})) {
       const std::string_view sec = Sector(s);
-      for (std::size_t i = 0; i + 4 <= sec.size(); i += 4) fat_.push_back(U32(sec, i));
+      for (std::size_t i = 0; i + 4 <= sec.size(); i += 4) fat_.push_back(U32At(sec, i));
     }
   }
 
@@ -84,11 +67,11 @@ class Container {
   // The mini stream and the mini FAT, for streams under the cut-off.
   bool LoadMini(std::uint32_t root_start, std::uint64_t root_size) {
     auto ms = Stream(root_start, root_size, false);
-    const std::uint32_t minifat_start = U32(b_, 0x3C);
-    auto mf = Stream(minifat_start, static_cast<std::uint64_t>(U32(b_, 0x40)) * ss_, false);
+    const std::uint32_t minifat_start = U32At(b_, 0x3C);
+    auto mf = Stream(minifat_start, static_cast<std::uint64_t>(U32At(b_, 0x40)) * ss_, false);
     if (!ms || !mf) return false;
     ministream_ = std::move(*ms);
-    for (std::size_t i = 0; i + 4 <= mf->size(); i += 4) minifat_.push_back(U32(*mf, i));
+    for (std::size_t i = 0; i + 4 <= mf->size(); i += 4) minifat_.push_back(U32At(*mf, i));
     return true;
   }
 
@@ -108,10 +91,10 @@ class Container {
 };
 
 bool NameIs(std::string_view entry, std::string_view ascii) {
-  const std::uint16_t length = U16(entry, 0x40);
+  const std::uint16_t length = U16At(entry, 0x40);
   if (length != 2 * (ascii.size() + 1)) return false;
   for (std::size_t i = 0; i < ascii.size(); ++i) {
-    char c = static_cast<char>(U16(entry, 2 * i));
+    char c = static_cast<char>(U16At(entry, 2 * i));
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     char a = ascii[i];
     if (a >= 'a' && a <= 'z') a = static_cast<char>(a - 'a' + 'A');
@@ -125,7 +108,7 @@ bool NameIs(std::string_view entry, std::string_view ascii) {
 bool TextFits(std::string_view data, std::size_t at, int count_bytes, bool biff8) {
   const std::size_t head = static_cast<std::size_t>(count_bytes) + (biff8 ? 1 : 0);
   if (at + head > data.size()) return false;
-  const std::size_t count = count_bytes == 1 ? static_cast<unsigned char>(data[at]) : U16(data, at);
+  const std::size_t count = count_bytes == 1 ? static_cast<unsigned char>(data[at]) : U16At(data, at);
   const std::size_t width = biff8 && (static_cast<unsigned char>(data[at + count_bytes]) & 1) ? 2 : 1;
   return at + head + count * width <= data.size();
 }
@@ -138,22 +121,22 @@ bool SharedStringsFit(const std::string& all, const std::vector<std::size_t>& en
     while (part < ends.size() && ends[part] <= p) ++part;
     return part < ends.size() ? ends[part] : all.size();
   };
-  const std::uint32_t unique = all.size() >= 8 ? U32(all, 4) : 0;
+  const std::uint32_t unique = all.size() >= 8 ? U32At(all, 4) : 0;
   for (std::uint32_t i = 0; i < unique; ++i) {
     if (pos >= all.size()) return true;  // fewer texts than announced: the library stops at the end too
     if (pos + 3 > all.size()) return false;
-    std::size_t remaining = U16(all, pos);
+    std::size_t remaining = U16At(all, pos);
     const unsigned flags = static_cast<unsigned char>(all[pos + 2]);
     pos += 3;
     std::size_t runs = 0, extra = 0;
     if (flags & 0x08) {
       if (pos + 2 > all.size()) return false;
-      runs = U16(all, pos);
+      runs = U16At(all, pos);
       pos += 2;
     }
     if (flags & 0x04) {
       if (pos + 4 > all.size()) return false;
-      extra = U32(all, pos);
+      extra = U32At(all, pos);
       pos += 4;
     }
     std::size_t width = (flags & 1) ? 2 : 1;
@@ -211,7 +194,7 @@ bool LongEnough(std::uint16_t type, std::size_t length, bool biff8) {
 bool CellRunFits(std::string_view data, std::size_t per_cell) {
   if ((data.size() - 6) % per_cell != 0) return false;
   const std::size_t cells = (data.size() - 6) / per_cell;
-  const std::size_t first = U16(data, 2), last = U16(data, data.size() - 2);
+  const std::size_t first = U16At(data, 2), last = U16At(data, data.size() - 2);
   return cells > 0 && last >= first && last - first + 1 == cells;
 }
 
@@ -220,19 +203,19 @@ bool CellRunFits(std::string_view data, std::size_t per_cell) {
 std::string WorkbookRecordProblem(std::string_view b) {
   Container c(b);
   // The directory: the root entry (the mini stream) and the workbook.
-  const std::uint32_t dir = U32(b, 0x30);
+  const std::uint32_t dir = U32At(b, 0x30);
   auto directory = c.Stream(dir, b.size(), false, true);
   if (!directory) return "diretório fora do arquivo";
   std::optional<std::string> book;
-  const std::uint32_t cutoff = U32(b, 0x38);
+  const std::uint32_t cutoff = U32At(b, 0x38);
   for (std::size_t e = 0; e + 128 <= directory->size(); e += 128) {
     const std::string_view entry = std::string_view(*directory).substr(e, 128);
     if (!NameIs(entry, "Workbook") && !NameIs(entry, "Book")) continue;
-    const std::uint32_t start = U32(entry, 0x74);
-    const std::uint64_t size = U32(entry, 0x78);
+    const std::uint32_t start = U32At(entry, 0x74);
+    const std::uint64_t size = U32At(entry, 0x78);
     if (size < cutoff) {
       const std::string_view root = std::string_view(*directory).substr(0, 128);
-      if (!c.LoadMini(U32(root, 0x74), U32(root, 0x78))) return "fluxo da pasta de trabalho fora do arquivo";
+      if (!c.LoadMini(U32At(root, 0x74), U32At(root, 0x78))) return "fluxo da pasta de trabalho fora do arquivo";
       book = c.Stream(start, size, true);
     } else {
       book = c.Stream(start, size, false);
@@ -244,11 +227,11 @@ std::string WorkbookRecordProblem(std::string_view b) {
   const std::string& w = *book;
   bool biff8 = true;
   for (std::size_t p = 0; p + 4 <= w.size();) {
-    const std::uint16_t type = U16(w, p), length = U16(w, p + 2);
+    const std::uint16_t type = U16At(w, p), length = U16At(w, p + 2);
     if (length > kMaxRecord) return "registro maior que o formato permite";
     if (p + 4 + length > w.size()) return "registro truncado";
     const std::string_view data = std::string_view(w).substr(p + 4, length);
-    if (type == 0x0809 && length >= 2) biff8 = U16(data, 0) == 0x0600;
+    if (type == 0x0809 && length >= 2) biff8 = U16At(data, 0) == 0x0600;
     if (!LongEnough(type, length, biff8)) return "registro curto demais para o seu tipo";
     bool fits = true;
     switch (type) {
@@ -275,8 +258,8 @@ std::string WorkbookRecordProblem(std::string_view b) {
         std::string all(data);
         std::vector<std::size_t> ends{all.size()};
         std::size_t q = p + 4 + length;
-        while (q + 4 <= w.size() && U16(w, q) == 0x003C) {
-          const std::uint16_t l = U16(w, q + 2);
+        while (q + 4 <= w.size() && U16At(w, q) == 0x003C) {
+          const std::uint16_t l = U16At(w, q + 2);
           if (l > kMaxRecord || q + 4 + l > w.size()) return "registro truncado";
           all.append(w, q + 4, l);
           ends.push_back(all.size());

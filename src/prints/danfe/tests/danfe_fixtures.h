@@ -249,11 +249,7 @@ class EventosRegistrados : public nfe::test::SefazBase {
     for (const auto& pub : EventosPublicados())
       if (tipos.front() == "<tpEvento>" + pub.codigo + "</tpEvento>")
         EXPECT_EQ(nfe::test::ValidateAgainst(proc, schema_sets::File(pub.procEvento)), "");
-    EXPECT_EQ(nfe::test::VerificarComXmlsec(proc, "infEvento", *dir_ / "ca.pem"), "");
-    // The answer registers the event in the environment it was sent in.
-    const auto ambientes = nfe::test::Elementos(proc, "tpAmb");
-    ASSERT_EQ(ambientes.size(), 2u);
-    EXPECT_EQ(ambientes[0], ambientes[1]);
+    ConferirAssinaturaEAmbiente(proc, "infEvento");
   }
 
   // A processed voiding left in danfe-events is what the published schema
@@ -263,7 +259,13 @@ class EventosRegistrados : public nfe::test::SefazBase {
     SCOPED_TRACE(arq.string());
     const std::string proc = nfe::test::ReadFile(arq);
     EXPECT_EQ(nfe::test::ValidateAgainst(proc, schema_sets::File("nfe/v4_0/procInutNFe_v4.00.xsd")), "");
-    EXPECT_EQ(nfe::test::VerificarComXmlsec(proc, "infInut", *dir_ / "ca.pem"), "");
+    ConferirAssinaturaEAmbiente(proc, "infInut");
+  }
+
+  // The request's signature (of its group `inf`) verifies against the test
+  // CA, and the answer is of the request's environment.
+  void ConferirAssinaturaEAmbiente(const std::string& proc, const char* inf) {
+    EXPECT_EQ(nfe::test::VerificarComXmlsec(proc, inf, *dir_ / "ca.pem"), "");
     const auto ambientes = nfe::test::Elementos(proc, "tpAmb");
     ASSERT_EQ(ambientes.size(), 2u);
     EXPECT_EQ(ambientes[0], ambientes[1]);
