@@ -77,8 +77,9 @@ class PacotesNFe : public ::testing::Test {
     setenv("QUINVO_CFG_DIGESTOSESPERADOS", ("SchemasV400J.zip=" + (listado ? Sha256(conteudo) : Sha256("outro"))).c_str(),
            1);
   }
-  static std::string Zip(const std::vector<std::pair<std::string, std::string>>& entradas) {
-    const fs::path p = Saida("root") / "pacote.zip";
+  // Made in the test's own root: the tests run side by side.
+  std::string Zip(const std::vector<std::pair<std::string, std::string>>& entradas) const {
+    const fs::path p = raiz_ / "pacote.zip";
     {
       os::ZipWriter w(p);
       for (const auto& [n, d] : entradas) w.AddData(n, d);
