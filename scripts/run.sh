@@ -45,4 +45,9 @@ if [[ -d "$schemas" ]]; then
   lay_sets CTe cte_dist_dfe/v1_0 cte/v4_0
   lay_sets MDFe/v300 mdfe_dist_dfe/v1_0 mdfe/v3_0
 fi
+# The slip template the program prints its slips with, laid when the root
+# has none (a template the firm changed is left as it is); the program lays
+# the same file on its first start.
+(umask 077 && mkdir -p "$prog_root")
+[[ -e "$prog_root/Boleto.fr3" ]] || install -m 0600 "$root/src/prints/boleto/Boleto.fr3" "$prog_root/Boleto.fr3"
 exec "$root/build/release/bin/quinvo" "$@"

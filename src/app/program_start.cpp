@@ -30,6 +30,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form.h"
 #include "platform/ui/stdctrls.h"
+#include "prints/boleto/slip_template.h"
 #include "shell/splash/splash_form.h"
 
 namespace quinvo::core {
@@ -186,6 +187,11 @@ int ExecutaPrograma(int argc, char** argv) {
   } catch (...) {
     app->HandleException(std::current_exception());
   }
+
+  // The slip template the installation carries, laid into a root that
+  // lacks it (a template the firm changed stays as it is).
+  if (!prints::boleto::LaySlipTemplate(paths::Root()))
+    std::cerr << "Quinvo: não foi possível gravar o modelo do boleto em " << paths::Root().string() << "\n";
 
   ui::TForm* principal = nullptr;
   ui::Dispatch([&] {

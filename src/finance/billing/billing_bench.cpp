@@ -17,6 +17,7 @@
 #include "platform/os/paths.h"
 #include "prints/boleto/fisc_boleto_fc_fr.h"
 #include "registries/common/sql_rows.h"
+#include "prints/boleto/slip_template.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ void BM_Lote500BoletosRemessaEPDF(benchmark::State& state) {
   boleto::InstalarBancos();
   tabledata::BancoTeste banco({"ConfigBoletos", "CtrlFaturamento", "CadClientes", "CadClientesCob", "ContaCorrente"});
   const fs::path modelo = paths::Resolve("C:\\Quinvo\\Boleto.fr3");
-  std::ofstream(modelo) << "built-in";
+  prints::boleto::LaySlipTemplate(modelo.parent_path());
   std::vector<LinhaBoleto> linhas(500);
   for (int i = 0; i < 500; ++i) {
     linhas[i].NumeroVenda = i + 1;

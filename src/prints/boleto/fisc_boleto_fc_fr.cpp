@@ -9,6 +9,7 @@
 #include "platform/report/band_report.h"
 #include "platform/report/preview.h"
 #include "prints/report_base/number_format.h"
+#include "prints/boleto/slip_template.h"
 
 namespace quinvo::prints::boleto {
 
@@ -22,70 +23,12 @@ std::string Asbace(TFiscBancoClass& layout, const TFiscTitulo& t) {
   auto* banestes = dynamic_cast<TFiscBancoBanestes*>(&layout);
   return banestes && layout.Numero == 21 ? banestes->CalcularCampoASBACE(t) : std::string();
 }
-using report::Align;
-using report::BandPainter;
-using report::Font;
-
-const Font kRotulo{"Arial", 5.5};
-const Font kCampo{"Arial", 8};
-const Font kLinha{"Arial", 11, true};
-
 std::string Data(TFiscData d) { return FormatarDataBoleto(d, "dd/mm/yyyy"); }
 std::string Moeda(TFiscMoeda v) { return FormatarComMascara(static_cast<double>(v) / kMoedaUnidade, ",0.00"); }
 std::string Prefixo(TFiscPessoa p) {
   return p == TFiscPessoa::pFisica ? "CPF: " : p == TFiscPessoa::pJuridica ? "CNPJ: " : "DOC.: ";
 }
 std::string Corte(const std::string& s, size_t n) { return s.size() > n ? s.substr(0, n) : s; }
-
-// The built-in slip template: one slip a Titulo record, drawn from the
-// three datasets alone.
-report::Document ModeloEmbutido(const TFiscDataSetFR& banco, const TFiscDataSetFR& cedente,
-                                const TFiscDataSetFR& titulo, const std::string& autor) {
-  const auto& b = banco.Registros.at(0);
-  const auto& c = cedente.Registros.at(0);
-  report::BandReport r;
-  r.margins = {5, 5, 5, 5};
-  r.info.title = "Boleto";
-  r.info.subject = "Boleto";
-  r.info.keywords = "Boleto";
-  r.info.author = autor;
-  r.info.creator = autor;
-  r.rows = static_cast<int>(titulo.Registros.size());
-  r.Add(report::BandKind::Detail, "Titulo", 110, [&](BandPainter& p, report::BandCtx& ctx) {
-    const auto& t = titulo.Registros[static_cast<size_t>(ctx.row)];
-    const double w = p.Width();
-    auto caixa = [&](double x, double y, double cw, const std::string& rotulo, const std::string& valor) {
-      p.Box({x, y, cw, 7}, 0.15);
-      p.Text({x + 0.8, y + 0.3, cw - 1.6, 2.6}, kRotulo, rotulo);
-      p.Text({x + 0.8, y + 2.9, cw - 1.6, 3.9}, kCampo, valor);
-    };
-    p.Text({0, 0, 60, 7}, kLinha, b.at("Nome"));
-    p.Text({60, 0, 25, 7}, kLinha, b.at("Numero") + "-" + b.at("Digito"), Align::Center);
-    p.Text({85, 1.5, w - 85, 6}, kLinha, t.at("LinhaDigitavel"), Align::Right);
-    const double d = w - 50;
-    caixa(0, 8, d, "Local de Pagamento", t.at("LocalPagamento"));
-    caixa(d, 8, 50, "Vencimento", t.at("Vencimento"));
-    caixa(0, 15, d, "Beneficiário", c.at("Nome") + " - " + t.at("TipoDoc") + c.at("CNPJCPF"));
-    caixa(d, 15, 50, "Agência / Código Beneficiário", t.at("CodCedente"));
-    caixa(0, 22, d / 4, "Data do Documento", t.at("DataDocumento"));
-    caixa(d / 4, 22, d / 4, "Número do Documento", t.at("NumeroDocumento"));
-    caixa(d / 2, 22, d / 4, "Espécie Doc.", t.at("EspecieDoc"));
-    caixa(3 * d / 4, 22, d / 4, "Aceite", t.at("Aceite"));
-    caixa(d, 22, 50, "Nosso Número", t.at("NossoNum"));
-    caixa(0, 29, d / 2, "Carteira", t.at("Carteira"));
-    // The built-in slip prints the real when the title names no currency.
-    caixa(d / 2, 29, d / 2, "Espécie Moeda", text::Trim(t.at("EspecieMod")).empty() ? "R$" : t.at("EspecieMod"));
-    caixa(d, 29, 50, "( = ) Valor do Documento", t.at("ValorDocumento"));
-    p.Box({0, 36, w, 28}, 0.15);
-    p.Text({0.8, 36.3, 100, 2.6}, kRotulo, "Instruções (Texto de responsabilidade do beneficiário.)");
-    p.Memo({0.8, 39.2, w - 40, 24}, kCampo, t.at("Mensagem"));
-    caixa(0, 64, w, "Pagador", t.at("Sacado_NomeSacado") + "  " + t.at("Sacado_CNPJCPF"));
-    p.Interleaved2of5({5, 76, 432 * 25.4 / 120, 13}, t.at("CodBarras"));
-    if (!text::Trim(t.at("EMV")).empty()) p.Qr({w - 30, 70, 28, 28}, text::Trim(t.at("EMV")));  // ImgEmvQrcode
-    p.Line(0, 106, w, 106, 0.2, report::Dash::Dashed);
-  });
-  return r.Build();
-}
 
 }  // namespace
 
@@ -102,19 +45,23 @@ void DefinirImpressoraPadrao(TFiscRelatorioFR& relatorio) {
 bool TFiscBoletoFCFR::CarregaFastReportFile() {
   const std::string modelo = text::Trim(FastReportFile);
   if (modelo.empty()) throw EFiscBoletoFCFR("Caminho ou o arquivo de impressão do boleto não assinalado.");
-  fModeloEmbutido = false;
   if (text::UpperAscii(modelo).find(".FR3") != std::string::npos) {
     std::error_code ec;
     if (!fs::is_regular_file(FastReportFile, ec))
       throw EFiscBoletoFCFR("Caminho do arquivo de impressão do boleto \"" + FastReportFile + "\" inválido.");
-    // The slip template of the program is built in; its file only has to be
-    // there. Other templates need an engine this version lacks.
-    fModeloEmbutido = text::UpperAscii(fs::path(FastReportFile).filename().string()) == "BOLETO.FR3";
-    if (!fModeloEmbutido)
+    std::ifstream in(FastReportFile, std::ios::binary);
+    const std::string texto((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Templates of this system's own format only; other engines' files
+    // need an engine this version lacks.
+    if (!IsSlipTemplate(texto))
       throw EFiscBoletoFCFR("Modelo de impressão do boleto \"" + FastReportFile + "\" não suportado nesta versão");
+    fModelo = ReadSlipTemplate(texto, FastReportFile);
     return true;
   }
-  throw EFiscBoletoFCFR("Modelo de impressão do boleto em texto não suportado nesta versão: use o arquivo Boleto.fr3");
+  if (!IsSlipTemplate(FastReportFile))
+    throw EFiscBoletoFCFR("Modelo de impressão do boleto em texto não suportado nesta versão: use o arquivo Boleto.fr3");
+  fModelo = ReadSlipTemplate(FastReportFile, "texto do modelo");
+  return false;
 }
 
 void TFiscBoletoFCFR::CarregarDados() {
@@ -235,7 +182,7 @@ report::Document TFiscBoletoFCFR::PreparedReport() {
   Titulo.Clear();
   CarregaFastReportFile();
   CarregarDados();
-  report::Document doc = ModeloEmbutido(Banco, Cedente, Titulo, SoftwareHouse);
+  report::Document doc = DrawSlips(fModelo, Banco.Registros.at(0), Cedente.Registros.at(0), Titulo.Registros, SoftwareHouse);
   // A template that yields no page is an error, not a silent nothing.
   if (doc.pages.empty()) throw EFiscBoletoFCFR("O modelo de impressão do boleto não gerou nenhuma página");
   return doc;

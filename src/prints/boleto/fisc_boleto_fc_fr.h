@@ -1,8 +1,8 @@
 #pragma once
 // Slips through a report template fed by three datasets, Banco, Cedente and
-// Titulo. This version carries no template engine: the slip template
-// "Boleto.fr3" is built in and drawn from the datasets; any other template
-// is refused with a clear error.
+// Titulo. The templates are of this system's own format (slip_template.h),
+// as the installation's "Boleto.fr3" is, given as a file or as the text
+// itself; a template of another engine is refused with a clear error.
 #include <map>
 #include <string>
 #include <vector>
@@ -10,6 +10,7 @@
 #include "platform/report/document.h"
 #include "platform/report/sinks.h"
 #include "prints/boleto/fisc_boleto_fc_class.h"
+#include "prints/boleto/slip_template.h"
 
 namespace quinvo::prints::boleto {
 
@@ -57,8 +58,7 @@ class TFiscBoletoFCFR : public TFiscBoletoFCClass {
  private:
   void CarregarDados();
   void CarregarTitulo(size_t indice);
-  std::string fModelo;  // the template's text, or empty for the built-in slip
-  bool fModeloEmbutido = false;
+  SlipTemplate fModelo;  // the template last loaded
 };
 
 }  // namespace quinvo::prints::boleto

@@ -16,6 +16,7 @@
 #include "prints/boleto/fisc_boleto_fc_fr.h"
 #include "dfe/component/dizirare_smtp.h"
 #include "platform/db/query.h"
+#include "prints/boleto/slip_template.h"
 
 namespace quinvo::billing {
 namespace {
@@ -387,7 +388,7 @@ TEST_F(ApiTest, SingleSlipPdfIsMailedToTheBillingContactsAndAMailFailureLeavesTh
   Exec("INSERT INTO CadClientesContatosExt (CodCliente, Email, EnviarBL) VALUES (1, 'a@cliente.com.br', 'S')");
   Exec("INSERT INTO CadClientesContatosExt (CodCliente, Email, EnviarBL) VALUES (1, 'nao@cliente.com.br', 'N')");
   const fs::path modelo = paths::Resolve("C:\\Quinvo\\Boleto.fr3");
-  if (!fs::exists(modelo)) std::ofstream(modelo) << "built-in";
+  prints::boleto::LaySlipTemplate(modelo.parent_path());
   prints::boleto::TFiscBoletoFCFR fc;
   fc.FastReportFile = modelo.string();
   net::testing::SmtpTestOptions o;

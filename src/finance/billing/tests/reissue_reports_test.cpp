@@ -9,6 +9,7 @@
 #include "platform/base/convert.h"
 #include "finance/billing/tests/billing_fixture.h"
 #include "prints/boleto/fisc_boleto_fc_fr.h"
+#include "prints/boleto/slip_template.h"
 
 namespace quinvo::billing {
 namespace {
@@ -23,7 +24,7 @@ class ReemissaoTest : public testing::CobrancaTest {
   void SetUp() override {
     CobrancaTest::SetUp();
     const fs::path modelo = paths::Resolve("C:\\Quinvo\\Boleto.fr3");
-    if (!fs::exists(modelo)) std::ofstream(modelo) << "built-in";
+    prints::boleto::LaySlipTemplate(modelo.parent_path());
     fc.FastReportFile = modelo.string();
     boleto.SetFiscBoletoFC(&fc);
     rd.Saida = [](const report::TRDprint&) {};

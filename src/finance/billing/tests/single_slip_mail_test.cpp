@@ -14,6 +14,7 @@
 #include "prints/boleto/fisc_boleto_fc_fr.h"
 #include "support/mail_accounts.h"
 #include "core/forms/overlay.h"
+#include "prints/boleto/slip_template.h"
 
 namespace quinvo::billing {
 namespace {
@@ -27,7 +28,7 @@ class AvulsoTest : public testing::CobrancaTest {
   void SetUp() override {
     CobrancaTest::SetUp();
     const fs::path modelo = paths::Resolve("C:\\Quinvo\\Boleto.fr3");
-    if (!fs::exists(modelo)) std::ofstream(modelo) << "built-in";
+    prints::boleto::LaySlipTemplate(modelo.parent_path());
     fc.FastReportFile = modelo.string();
     boleto.SetFiscBoletoFC(&fc);
     rd.Saida = [](const report::TRDprint&) {};

@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 
 #include "boleto/banks/banks.h"
@@ -11,6 +13,7 @@
 #include "boleto/testing/output.h"
 #include "prints/boleto/tests/command_output.h"
 #include "prints/boleto/fisc_boleto_fc_fr.h"
+#include "prints/boleto/slip_template.h"
 
 namespace quinvo::prints::boleto {
 namespace {
@@ -41,9 +44,10 @@ class BoletoTemplate : public ::testing::Test {
       t.Sacado.NomeSacado = "PAGADOR " + std::to_string(i);
     }
     dir = quinvo::boleto::testing::OutputDir();
+    // The template the installation carries, laid as a first start lays it.
     modelo = dir / "Boleto.fr3";
-    std::FILE* f = std::fopen(modelo.c_str(), "w");
-    std::fclose(f);
+    fs::remove(modelo);
+    ASSERT_TRUE(LaySlipTemplate(dir));
     fc.FiscBoleto = &boleto;
     fc.FastReportFile = modelo.string();
   }
@@ -52,7 +56,7 @@ class BoletoTemplate : public ::testing::Test {
   fs::path dir, modelo;
 };
 
-TEST_F(BoletoTemplate, BuiltInSlipOverTheDatasets) {
+TEST_F(BoletoTemplate, TheShippedTemplateDrawsEachTitleOverTheDatasets) {
   TFiscTitulo& terceiro = *boleto.ListadeBoletos()[2];
   terceiro.UsoBanco = "CIPX9";
   terceiro.TextoLivre = "Texto livre do título";
@@ -131,6 +135,69 @@ TEST_F(BoletoTemplate, TemplatesThatCannotPrint) {
   DefinirImpressoraPadrao(r);
   EXPECT_NE(r.PrintOptions.printer, "antiga");  // cleared, then the default (none here) named
   EXPECT_EQ(r.PrintOptions.copies, 1);
+}
+
+// The template given as its text is read the same way; its elements place
+// the datasets' fields, with the text after "|" for an empty one.
+TEST_F(BoletoTemplate, ATemplateGivenAsItsTextPrintsItsOwnElements) {
+  fc.FastReportFile =
+      "quinvo-slip-template 1\nfont value Arial 9\nband 40\n"
+      "field 0 0 120 \"Pagador\" {Titulo.Sacado_NomeSacado} / {Titulo.NumeroDocumento}\n"
+      "text 0 10 120 6 value left Moeda {Titulo.EspecieMod|R$}\n"
+      "barcode 5 20 91.44 13 {Titulo.CodBarras}\n";
+  EXPECT_FALSE(fc.CarregaFastReportFile());
+  fc.SetNomeArquivo((dir / "Boleto-texto.pdf").string());
+  const std::string texto = Saida("pdftotext '" + fc.GerarPDF() + "' -");
+  EXPECT_NE(texto.find("PAGADOR 2 / DOC2"), std::string::npos) << texto;
+  EXPECT_NE(texto.find("Moeda R$"), std::string::npos) << texto;
+  EXPECT_EQ(texto.find("Local de Pagamento"), std::string::npos);  // not in this template
+}
+
+// A template of this format that cannot be drawn names its line or field,
+// and nothing is written.
+TEST_F(BoletoTemplate, AFaultyTemplateNamesItsLineAndWritesNothing) {
+  const std::string cabeca = "quinvo-slip-template 1\nband 40\n";
+  const struct {
+    std::string modelo;
+    std::string message;
+  } cases[] = {
+      {cabeca + "field 0 0 \"Pagador\" {Titulo.Sacado_NomeSacado}\n",
+       "Modelo de impressão do boleto \"texto do modelo\", linha 3: esperados 3 números após \"field\""},
+      {cabeca + "ellipse 0 0 10 10\n",
+       "Modelo de impressão do boleto \"texto do modelo\", linha 3: elemento \"ellipse\" desconhecido"},
+      {cabeca + "text 0 0 10 5 titulo left x\n",
+       "Modelo de impressão do boleto \"texto do modelo\", linha 3: fonte \"titulo\" não declarada"},
+      {"quinvo-slip-template 1\nframe 0 0 10 10\n",
+       "Modelo de impressão do boleto \"texto do modelo\", linha 2: elemento antes da linha \"band\""},
+      {cabeca + "field 0 0 50 \"Pagador\" {Titulo.NomeDoPagador}\n",
+       "Modelo de impressão do boleto, linha 3: campo \"Titulo.NomeDoPagador\" desconhecido"},
+  };
+  fc.SetNomeArquivo((dir / "nao-escrito-modelo.pdf").string());
+  fs::remove(dir / "nao-escrito-modelo.pdf");
+  for (const auto& c : cases) {
+    fc.FastReportFile = c.modelo;
+    EXPECT_EQ(Message([&] { fc.GerarPDF(); }), c.message) << c.modelo;
+  }
+  EXPECT_FALSE(fs::exists(dir / "nao-escrito-modelo.pdf"));
+}
+
+// A first start lays the shipped template only where none is: a template
+// the firm changed stays.
+TEST(SlipTemplateFile, IsLaidWhenMissingAndAChangedOneIsKept) {
+  const fs::path pasta = quinvo::boleto::testing::OutputDir() / "raiz-modelo";
+  fs::remove_all(pasta);
+  ASSERT_TRUE(LaySlipTemplate(pasta));
+  const fs::path arquivo = pasta / "Boleto.fr3";
+  std::ifstream in(arquivo, std::ios::binary);
+  const std::string gravado((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(gravado, ShippedSlipTemplate());
+  EXPECT_TRUE(IsSlipTemplate(gravado));
+  EXPECT_NO_THROW(ReadSlipTemplate(gravado, arquivo.string()));
+  std::ofstream(arquivo, std::ios::binary) << "quinvo-slip-template 1\nband 20\n";
+  ASSERT_TRUE(LaySlipTemplate(pasta));
+  std::ifstream de_novo(arquivo, std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(de_novo)), std::istreambuf_iterator<char>()),
+            "quinvo-slip-template 1\nband 20\n");
 }
 
 }  // namespace
