@@ -84,6 +84,62 @@ constexpr Par<TFiscLayoutRemessa> kLayouts[] = {
 
 std::string Campo(const std::string& campos, int n) { return ExtraiCampo(n, "|", campos); }
 
+// An account field a bank's layout reads, and where the account set-up form
+// ("Configurar Conta Corrente") shows it: a box above the grid, or only the
+// grid's column.
+struct CampoConta {
+  const char* coluna;
+  const char* onde;
+  std::string ContaBoleto::*valor;
+};
+constexpr const char* kNaGrade = "na coluna %s da grade";
+const CampoConta kCarteira{"Carteira", kNaGrade, &ContaBoleto::Carteira};
+const CampoConta kCedente{"CodigoCedente", "no campo \"Código Cedente/Convênio\"", &ContaBoleto::CodigoCedente};
+const CampoConta kConvenio{"Convenio", kNaGrade, &ContaBoleto::Convenio};
+const CampoConta kModalidade{"Modalidade", kNaGrade, &ContaBoleto::Modalidade};
+const CampoConta kTransmissao{"CodigoTransmissao", kNaGrade, &ContaBoleto::CodigoTransmissao};
+
+// What each bank's layout reads of the account, by remittance layout
+// (nullopt: both). The beneficiary code every batch issue asks for
+// already; the rows add what the bank's barcode free field and its
+// remittance detail or header take besides.
+struct ExigenciaBanco {
+  int banco;
+  std::optional<TFiscLayoutRemessa> layout;
+  std::vector<const CampoConta*> campos;
+};
+const std::vector<ExigenciaBanco>& Exigencias() {
+  static const std::vector<ExigenciaBanco> t = {
+      {1, std::nullopt, {&kCarteira, &kConvenio}},         // convênio in the free field
+      {3, std::nullopt, {&kCarteira, &kConvenio}},         // convênio in the free field
+      {4, std::nullopt, {&kCarteira}},
+      {21, std::nullopt, {&kCarteira}},
+      {33, std::nullopt, {&kCarteira, &kModalidade, &kTransmissao}},  // modality closes the free field
+      {41, std::nullopt, {&kCarteira}},
+      {47, std::nullopt, {&kCarteira}},
+      {70, std::nullopt, {&kCarteira}},
+      {84, std::nullopt, {&kCarteira}},
+      {85, std::nullopt, {&kCarteira, &kConvenio}},        // convênio in header and detail
+      {91, std::nullopt, {&kCarteira}},
+      {97, std::nullopt, {&kCarteira, &kConvenio}},        // convênio in the free field
+      {99, std::nullopt, {&kCarteira}},
+      {104, std::nullopt, {&kCarteira}},
+      {136, std::nullopt, {&kCarteira}},
+      {237, std::nullopt, {&kCarteira}},
+      {246, std::nullopt, {&kCarteira}},
+      {341, std::nullopt, {&kCarteira}},                   // free field and positions 84-86 of the 400 detail
+      {389, std::nullopt, {&kCarteira}},
+      {399, std::nullopt, {&kCarteira}},
+      {422, std::nullopt, {&kCarteira}},
+      {643, std::nullopt, {&kCarteira}},
+      {707, std::nullopt, {&kCarteira}},
+      {745, std::nullopt, {&kCarteira}},
+      {748, std::nullopt, {&kCarteira}},
+      {756, std::nullopt, {&kCarteira}},
+  };
+  return t;
+}
+
 }  // namespace
 
 std::optional<TFiscTipoCobranca> TipoCobrancaDoNumero(int numero) {
@@ -154,6 +210,25 @@ void ConfigurarBancoCedente(TFiscBoleto& boleto, const ContaBoleto& conta, const
   c.UF = Campo(campos, 8);
   c.CEP = Campo(campos, 16);
   if (telefone && !Campo(campos, 20).empty()) c.Telefone = "(" + Campo(campos, 19) + ") " + Campo(campos, 20);
+}
+
+std::string CampoExigidoQueFalta(const ContaBoleto& conta) {
+  const auto numero = convert::TryParseInteger(text::Trim(ExtraiCampo(1, "-", text::Trim(conta.NumBanco))));
+  if (!numero) return {};
+  const TFiscLayoutRemessa layout = LayoutRemessaDoTexto(conta.Layout).value_or(TFiscLayoutRemessa::c400);
+  std::vector<const CampoConta*> campos{&kCedente};
+  for (const ExigenciaBanco& e : Exigencias())
+    if (e.banco == *numero && (!e.layout || *e.layout == layout)) campos.insert(campos.end(), e.campos.begin(), e.campos.end());
+  for (const CampoConta* c : campos) {
+    if (!text::Trim(conta.*(c->valor)).empty()) continue;
+    std::string onde = c->onde;
+    if (const size_t p = onde.find("%s"); p != std::string::npos) onde.replace(p, 2, c->coluna);
+    return "A conta corrente " + text::Trim(conta.ContaCorrente) + " do banco " + text::Trim(conta.NumBanco) +
+           " não tem " + c->coluna + ", que o leiaute do banco (CNAB " +
+           (layout == TFiscLayoutRemessa::c240 ? "240" : "400") + ") exige. Preencha-o " + onde +
+           " de \"Configurar Conta Corrente\" (Financeiro e Fiscal > Gerar Cobrança > Boletos) e tente de novo.";
+  }
+  return {};
 }
 
 void ConfigurarLayoutRemessa(TFiscBoleto& boleto, const ContaBoleto& conta) {

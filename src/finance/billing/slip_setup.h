@@ -71,6 +71,14 @@ enum class FormaConfiguracao { Servico, Lote };
 void ConfigurarBancoCedente(boleto::TFiscBoleto& boleto, const ContaBoleto& conta, const std::string& campos_empresa,
                             FormaConfiguracao forma, bool telefone = true);
 
+// What the account lacks of the fields its bank's layout reads (the
+// carteira of every title, the beneficiary code, the agreement, the
+// modality, the transmission code, as each bank's barcode and remittance
+// take them): the message naming the first missing field and where the
+// clerk fills it, or empty when nothing is missing. Banks the table does
+// not list need none beyond the issue's own checks.
+std::string CampoExigidoQueFalta(const ContaBoleto& conta);
+
 // The remittance layout of the account's Layout (unknown texts leave it).
 void ConfigurarLayoutRemessa(boleto::TFiscBoleto& boleto, const ContaBoleto& conta);
 

@@ -78,6 +78,8 @@ ResultadoEmissaoLote GerarBoletoLote(db::Connection& c, const ContaBoleto& conta
     throw AvisoCobranca(
         "É necessário preencher todos os dados da conta corrente! Opção encontrada no MENU PRINCIPAL em Manutenção, "
         "Configuração de Impressão e depois em CONFIGURAR BOLETOS.");
+  // The fields the bank's layout reads come before anything is numbered.
+  if (const std::string falta = CampoExigidoQueFalta(conta); !falta.empty()) throw AvisoCobranca(falta);
   const std::string pasta = PastaRemessa(conta);
   std::vector<const LinhaBoleto*> selecionadas;
   for (const LinhaBoleto& l : linhas)
@@ -89,42 +91,85 @@ ResultadoEmissaoLote GerarBoletoLote(db::Connection& c, const ContaBoleto& conta
   ConfigurarBancoCedente(boleto, conta, p.CamposEmpresa, FormaConfiguracao::Lote);
   ConfigurarLayoutRemessa(boleto, conta);
 
+  // The numbers of each row, from what is stored (nothing written yet).
   // An AssociarNNNF that is neither "S" nor "N" counts as "N".
   const std::string associar = conta.AssociarNNNF == "S" ? "S" : "N";
   ResultadoEmissaoLote r;
   std::vector<Reserva> reservas;
+  std::vector<Pagador> pagadores;
+  std::vector<bool> com_recebivel;
   int proximo = inicio.proximo;
   int remessa = conta.NumRemessa + 1;
+  for (const LinhaBoleto* l : selecionadas) {
+    Reserva res{l, remessa, std::nullopt, {}};
+    auto fat = p.Lista == ListaBoletos::Pagos ? std::nullopt : RecebivelDaVenda(c, l->NumeroVenda, p.CodEmpresa, l->NumeroFat);
+    if (p.Lista == ListaBoletos::NaoEmitidos) {
+      res.nosso = NossoNumeroLote(associar, proximo, l->NumeroNF, l->Parcela);
+      if (fat) res.nosso_listagem = *res.nosso;
+    } else if (p.Lista == ListaBoletos::Emitidos && fat) {
+      res.nosso = fat->NossoNumero;
+      res.nosso_listagem = fat->NossoNumero;
+    }
+    com_recebivel.push_back(fat.has_value());
+    pagadores.push_back(LerPagador(c, l->NumeroCli).value_or(Pagador{}));
+    reservas.push_back(res);
+    ++remessa;
+    ++proximo;
+  }
+  r.NumRemessa = remessa - 1;
+  r.NossoNumeroProximo = proximo;
+
+  // An empty AgruparRemessa counts as "Não".
+  const bool agrupar = conta.AgruparRemessa == "Sim";
+  const bool por_titulo = conta.AgruparRemessa == "Não" || conta.AgruparRemessa.empty();
+  boleto.DirArqRemessa = pasta;
+  auto titulo_de = [&](size_t i) -> TFiscTitulo& {
+    TFiscTitulo& t = boleto.CriarTituloNaLista();
+    PreencherTituloLote(t, *reservas[i].linha, pagadores[i], conta, p.Taxa, p.Hoje);
+    if (reservas[i].nosso) t.SetNossoNumero(*reservas[i].nosso);
+    return t;
+  };
+  // Every remittance file and slip of the batch is made in memory first: a
+  // title the bank's layout cannot write, a remittance number it refuses or
+  // a barcode it cannot make stops the batch before a receivable is marked
+  // or a number is taken.
+  auto ensaiar = [&](int numero) {
+    boleto.NomeArqRemessa = std::to_string(numero) + ".txt";
+    boleto.MontarRemessa(numero);
+    if (impressao)
+      for (auto& t : boleto.ListadeBoletos()) boleto.Banco().MontarCodigoBarras(*t);
+    boleto.ListadeBoletos().clear();
+  };
+  if (por_titulo) {
+    for (size_t i = 0; i < reservas.size(); ++i) {
+      titulo_de(i);
+      ensaiar(reservas[i].remessa);
+    }
+  } else if (agrupar && !reservas.empty()) {
+    for (size_t i = 0; i < reservas.size(); ++i) titulo_de(i);
+    ensaiar(reservas.back().remessa);
+  }
+
   {
     Transacao tr(c);
-    for (const LinhaBoleto* l : selecionadas) {
-      Reserva res{l, remessa, std::nullopt, {}};
-      auto fat = p.Lista == ListaBoletos::Pagos ? std::nullopt : RecebivelDaVenda(c, l->NumeroVenda, p.CodEmpresa, l->NumeroFat);
+    for (size_t i = 0; i < reservas.size(); ++i) {
+      const Reserva& res = reservas[i];
+      const LinhaBoleto* l = res.linha;
+      if (!com_recebivel[i]) continue;
       if (p.Lista == ListaBoletos::NaoEmitidos) {
-        res.nosso = NossoNumeroLote(associar, proximo, l->NumeroNF, l->Parcela);
-        if (fat) {
-          Executa(c,
-                  "UPDATE CtrlFaturamento SET Cobranca = ?, Emissao = ?, NumRemessa = ?, NossoNumero = ?, "
-                  "RemessaGerada = 'S', Pago = 'N', Instrucoes = ? "
-                  "WHERE NumeroVenda = ? AND CodEmpresa = ? AND NumeroFat = ?",
-                  {CodigoEmitido(p.Servico), p.Hoje, remessa, *res.nosso, l->Instrucoes.substr(0, 120), l->NumeroVenda,
-                   p.CodEmpresa, l->NumeroFat});
-          res.nosso_listagem = *res.nosso;
-        }
-      } else if (p.Lista == ListaBoletos::Emitidos && fat) {
-        res.nosso = fat->NossoNumero;
-        res.nosso_listagem = fat->NossoNumero;
+        Executa(c,
+                "UPDATE CtrlFaturamento SET Cobranca = ?, Emissao = ?, NumRemessa = ?, NossoNumero = ?, "
+                "RemessaGerada = 'S', Pago = 'N', Instrucoes = ? "
+                "WHERE NumeroVenda = ? AND CodEmpresa = ? AND NumeroFat = ?",
+                {CodigoEmitido(p.Servico), p.Hoje, res.remessa, *res.nosso, l->Instrucoes.substr(0, 120), l->NumeroVenda,
+                 p.CodEmpresa, l->NumeroFat});
+      } else if (p.Lista == ListaBoletos::Emitidos) {
         Executa(c,
                 "UPDATE CtrlFaturamento SET RemessaGerada = 'S', Instrucoes = ? "
                 "WHERE NumeroVenda = ? AND CodEmpresa = ? AND NumeroFat = ?",
                 {l->Instrucoes.substr(0, 120), l->NumeroVenda, p.CodEmpresa, l->NumeroFat});
       }
-      reservas.push_back(res);
-      ++remessa;
-      ++proximo;
     }
-    r.NumRemessa = remessa - 1;
-    r.NossoNumeroProximo = proximo;
     GravarContadores(c, conta.IDPK, r.NumRemessa, std::to_string(proximo));
     tr.Commit();
   }
@@ -134,10 +179,6 @@ ResultadoEmissaoLote GerarBoletoLote(db::Connection& c, const ContaBoleto& conta
     impressao->SetDirLogo(paths::Resolve("C:\\Quinvo\\Imagens Boletos").string());
     AjustarEscalaBoleto(*impressao, p.CamposEmpresa);
   }
-  // An empty AgruparRemessa counts as "Não".
-  const bool agrupar = conta.AgruparRemessa == "Sim";
-  const bool por_titulo = conta.AgruparRemessa == "Não" || conta.AgruparRemessa.empty();
-  boleto.DirArqRemessa = pasta;
   int pdf = conta.NumRemessa + 1;
   auto gerar_pdfs = [&] {
     if (!impressao) return;
@@ -156,12 +197,11 @@ ResultadoEmissaoLote GerarBoletoLote(db::Connection& c, const ContaBoleto& conta
   rd.Abrir();
   CabecalhoListagem(rd, p.NomeEmpresa, p.Agora);
   int linha_rel = 6;
-  for (const Reserva& res : reservas) {
+  for (size_t i = 0; i < reservas.size(); ++i) {
+    const Reserva& res = reservas[i];
     const LinhaBoleto& l = *res.linha;
-    const auto pagador = LerPagador(c, l.NumeroCli).value_or(Pagador{});
-    TFiscTitulo& t = boleto.CriarTituloNaLista();
-    PreencherTituloLote(t, l, pagador, conta, p.Taxa, p.Hoje);
-    if (res.nosso) t.SetNossoNumero(*res.nosso);
+    const Pagador& pagador = pagadores[i];
+    titulo_de(i);
     ++r.Titulos;
     if (linha_rel <= 70) {
       rd.Imp(linha_rel, 1, l.Nome.substr(0, 32));

@@ -60,10 +60,13 @@ struct ResultadoEmissaoLote {
   int Titulos = 0;
 };
 
-// The issue (entry check, numbers reserved with the receivables marked in
-// one transaction, then the titles, files and listing). An AvisoCobranca for
-// missing account data; conversion and component errors propagate, with the
-// numbers already reserved so none is handed out twice.
+// The issue: the entry checks (the account's data, the fields its bank's
+// layout reads), every remittance file and barcode of the batch made in
+// memory, then the numbers reserved with the receivables marked in one
+// transaction, then the titles, files and listing. An AvisoCobranca for
+// missing account data; conversion and component errors propagate: those of
+// the trial stop the batch before anything is stored, later ones leave the
+// numbers reserved so none is handed out twice.
 ResultadoEmissaoLote GerarBoletoLote(db::Connection& c, const ContaBoleto& conta, const std::vector<LinhaBoleto>& linhas,
                                      boleto::TFiscBoleto& boleto, prints::boleto::TFiscBoletoFCClass* impressao,
                                      report::TRDprint& rd, const PedidoEmissaoLote& pedido);

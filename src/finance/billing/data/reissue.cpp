@@ -43,6 +43,7 @@ ResultadoReemissao Reemitir(db::Connection& c, const ContaBoleto& conta, const P
   if (n)
     for (const Registro& r : Remessas(c, p.CodEmpresa, p.Hoje)) existe = existe || r.Int("NUMREMESSA") == *n;
   if (!existe) throw AvisoCobranca("Não existe nenhuma remessa igual ao número digitado!");
+  if (const std::string falta = CampoExigidoQueFalta(conta); !falta.empty()) throw AvisoCobranca(falta);
   const int numero = static_cast<int>(*n);
   std::error_code ec;
   fs::create_directories(paths::Resolve("C:\\Quinvo\\Remessa" + p.NumBancoCaixa), ec);

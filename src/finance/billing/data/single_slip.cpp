@@ -46,6 +46,7 @@ ResultadoAvulso GerarBoletoAvulso(db::Connection& c, const ContaBoleto& conta, c
         "É necessário preencher todos os dados da conta corrente!\r\rOpção encontrada no MENU PRINCIPAL em "
         "Manutenção, Configuração de Impressão e depois em CONFIGURAR BOLETOS.");
   if (p.Valor <= 0) throw AvisoCobranca("O valor do documento deve ser maior que R$ 0,00!");
+  if (const std::string falta = CampoExigidoQueFalta(conta); !falta.empty()) throw AvisoCobranca(falta);
   const std::string pasta = PastaRemessa(conta);
   const InicioNossoNumero inicio = PrepararNossoNumeroAvulso(conta.NossoNumeroProximo, conta.NossoNumeroFim);
   if (inicio.reiniciado) GravarContadores(c, conta.IDPK, std::nullopt, std::string("1"));

@@ -10,6 +10,7 @@
 #include "platform/base/text.h"
 #include "platform/ui/application.h"
 #include "prints/boleto/fisc_boleto_fc_fr.h"
+#include "prints/boleto/slip_template.h"
 
 namespace quinvo::billing {
 namespace {
@@ -24,9 +25,9 @@ class LoteTest : public testing::CobrancaTest {
   void SetUp() override {
     CobrancaTest::SetUp();
     boleto.SetFiscBoletoFC(&fc);
-    // The program's slip template is built in; its file only has to be there.
+    // The template the installation carries, laid as a first start lays it.
     const fs::path modelo = paths::Resolve("C:\\Quinvo\\Boleto.fr3");
-    if (!fs::exists(modelo)) std::ofstream(modelo) << "built-in";
+    prints::boleto::LaySlipTemplate(modelo.parent_path());
     fc.FastReportFile = modelo.string();
     rd.Saida = [](const report::TRDprint&) {};
   }
@@ -176,6 +177,95 @@ TEST_F(LoteTest, MissingAccountDataOrAFolderOutsideTheRootWritesNothing) {
   EXPECT_THROW(GerarBoletoLote(Conn(), *conta, Busca(conta), boleto, &fc, rd, Pedido()), ConversionError);
   EXPECT_EQ(Count("CtrlFaturamento", "Cobranca = 'B'"), 1);
   EXPECT_EQ(Value("SELECT NumRemessa FROM ConfigBoletos"), "10");
+}
+
+// An account that lacks a field its bank's layout reads is refused naming
+// the field and the form that holds it, before a receivable is marked, a
+// number taken or a file written.
+TEST_F(LoteTest, AnAccountLackingAFieldItsBankReadsIsRefusedBeforeAnythingIsStored) {
+  Cliente(1, "CLIENTE UM");
+  Venda(1, 1001, 1, {100.0, 50.5});
+  const struct {
+    const char* banco;
+    const char* layout;
+    const char* vazio;  // the column left empty
+    const char* nome;   // as the message names it
+    const char* onde;
+  } casos[] = {
+      {"341", "400", "Carteira", "Carteira", "na coluna Carteira da grade"},
+      {"001", "240", "Convenio", "Convenio", "na coluna Convenio da grade"},
+      {"033", "400", "CodigoTransmissao", "CodigoTransmissao", "na coluna CodigoTransmissao da grade"},
+      {"756", "240", "Carteira", "Carteira", "na coluna Carteira da grade"},
+  };
+  int n = 0;
+  for (const auto& c : casos) {
+    const std::string numero = std::to_string(50000 + ++n);
+    Limpa(numero);
+    const int id = Conta(numero, "Não", 10, c.layout, c.banco);
+    Exec(std::string("UPDATE ConfigBoletos SET ") + c.vazio + " = NULL WHERE IDPK = " + std::to_string(id));
+    const auto conta = ContaPorId(Conn(), id);
+    try {
+      GerarBoletoLote(Conn(), *conta, Busca(conta), boleto, &fc, rd, Pedido());
+      ADD_FAILURE() << c.banco << " " << c.vazio << ": issued";
+    } catch (const AvisoCobranca& a) {
+      const std::string m = a.what();
+      EXPECT_NE(m.find(std::string("não tem ") + c.nome), std::string::npos) << m;
+      EXPECT_NE(m.find(c.onde), std::string::npos) << m;
+      EXPECT_NE(m.find("\"Configurar Conta Corrente\""), std::string::npos) << m;
+      EXPECT_NE(m.find(std::string("CNAB ") + c.layout), std::string::npos) << m;
+    }
+    EXPECT_FALSE(fs::exists(Saida("remessa") / numero)) << c.banco;
+  }
+  EXPECT_EQ(Count("CtrlFaturamento", "Cobranca = 'B' AND RemessaGerada IS NULL"), 2);
+  EXPECT_EQ(Count("ConfigBoletos", "NumRemessa <> 10 OR NossoNumeroProximo <> '1'"), 0);
+}
+
+// Two installments of one sale issued together: every title marked as sent
+// is in a remittance file of the batch, one file a title or one for all.
+TEST_F(LoteTest, EveryInstallmentMarkedSentIsInTheRemittance) {
+  Cliente(1, "JOÃO DA CONCEIÇÃO");
+  Venda(1, 1002, 1, {120.0, 80.0});
+  for (const char* agrupar : {"Não", "Sim"}) {
+    const std::string numero = std::string("6100") + (agrupar[0] == 'S' ? "2" : "1");
+    Limpa(numero);
+    const int id = Conta(numero, agrupar, 10, "400", "341");
+    Exec("UPDATE CtrlFaturamento SET Cobranca = 'B', RemessaGerada = NULL, NossoNumero = NULL");
+    const auto conta = ContaPorId(Conn(), id);
+    const auto linhas = Busca(conta);
+    ASSERT_EQ(linhas.size(), 2u);
+    const auto r = GerarBoletoLote(Conn(), *conta, linhas, boleto, &fc, rd, Pedido());
+    std::string remessas;
+    for (const auto& f : r.Remessas) remessas += Ler(f);
+    ASSERT_EQ(Count("CtrlFaturamento", "RemessaGerada = 'S'"), 2) << agrupar;
+    for (const char* fat : {"1002A", "1002B"}) EXPECT_NE(remessas.find(fat), std::string::npos) << agrupar << " " << fat;
+    for (const auto& linha : Linhas(remessas)) EXPECT_EQ(linha.size(), 400u) << agrupar;
+    EXPECT_EQ(r.PDFs.size(), 2u);
+  }
+}
+
+// A title the bank's layout cannot write stops the batch before anything
+// is marked or numbered, and the file of the title before it is not left
+// behind: Safra numbers its files in three positions, so of two
+// installments from remittance 999 the second (1000) is refused.
+TEST_F(LoteTest, ATitleThatCannotBeWrittenStopsTheBatchBeforeAnythingIsMarked) {
+  Cliente(1, "CLIENTE UM");
+  Venda(1, 1001, 1, {100.0, 50.0});
+  Limpa("72222");
+  const int id = Conta("72222", "Não", 998, "400", "422");
+  const auto conta = ContaPorId(Conn(), id);
+  const auto linhas = Busca(conta);
+  ASSERT_EQ(linhas.size(), 2u);
+  try {
+    GerarBoletoLote(Conn(), *conta, linhas, boleto, &fc, rd, Pedido());
+    ADD_FAILURE() << "remittance 1000 written";
+  } catch (const boleto::EFiscBoleto& e) {
+    EXPECT_NE(std::string(e.what()).find("número da remessa (1000)"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(Count("CtrlFaturamento", "Cobranca = 'B' AND RemessaGerada IS NULL AND NossoNumero IS NULL"), 2);
+  EXPECT_EQ(Value("SELECT NumRemessa FROM ConfigBoletos WHERE IDPK = " + std::to_string(id)), "998");
+  EXPECT_EQ(Value("SELECT NossoNumeroProximo FROM ConfigBoletos WHERE IDPK = " + std::to_string(id)), "1");
+  EXPECT_FALSE(fs::exists(Saida("remessa") / "72222" / "999.txt"));
+  EXPECT_FALSE(fs::exists(Saida("remessa") / "72222" / "999.pdf"));
 }
 
 TEST_F(LoteTest, TheListingBreaksItsPageAfterLineSeventy) {
