@@ -24,7 +24,8 @@ struct NovaConta {
 };
 
 // The remittance folder of a new account: base + "\Remessa" + bank + "\" +
-// account (C:\QUINVO\Remessa001\12345).
+// account (C:\QUINVO\Remessa001\12345); a base that is a folder of this
+// system (/home/ana/Quinvo) gives /home/ana/Quinvo/Remessa001/12345.
 std::string CaminhoRemessaConta(const NovaConta& n);
 
 // Stores the account of the company (AvisoCobranca "Já existe uma banco

@@ -6,6 +6,7 @@
 #include "core/forms/title_bar.h"
 #include "core/system/globals.h"
 #include "finance/billing/data/batch_issue.h"
+#include "platform/os/paths.h"
 #include "platform/ui/dialogs.h"
 
 namespace quinvo::billing {
@@ -22,6 +23,10 @@ constexpr const char* kLayouts[] = {
     "InvertidoReciboPersonalizado", "InvertidoVersoPersonalizadoReciboPersonalizado",
     "CarnetReciboLateralDireitaPersonalizado", "CarnetReciboTopo", "CarnetReciboLateralEsquerdaPersonalizado",
     "CarnetReciboTopoPersonalizado", "ReciboLateralEsquerda", "ReciboLateralEsquerdaPersonalizado"};
+
+// The folder "C:\Quinvo" stands for: the program's root, as this system
+// names it (the account's remittance folder goes below it).
+std::string PastaBaseRemessa() { return paths::Resolve("C:\\Quinvo").string(); }
 
 }  // namespace
 
@@ -63,6 +68,8 @@ TCobBoletoConfigCCForm1::TCobBoletoConfigCCForm1(TComponent* owner)
   Edit14 = caixa("Edit14", "N° Sequêncial Remessa", 180, 92, 140);
   Edit15 = caixa("Edit15", "Número da Remessa", 330, 92, 120);
   Edit16 = caixa("Edit16", "Caminho da Remessa", 460, 92, 250);
+  // A folder of this system keeps the case of its names.
+  Edit16->SetCharCase(ecNormal);
   Edit18 = caixa("Edit18", "% Mora Mês", 720, 92, 80);
   Edit19 = caixa("Edit19", "Dias Protesto", 810, 92, 80);
   Edit19->SetNumbersOnly(true);
@@ -113,7 +120,7 @@ TCobBoletoConfigCCForm1::TCobBoletoConfigCCForm1(TComponent* owner)
   OnCreate = [this](TObject*) {
     core::AplicaTemaFormulario(this);
     SetWindowState(wsNormal);
-    Edit16->SetText("C:\\QUINVO");
+    Edit16->SetText(PastaBaseRemessa());
   };
   OnShow = [this](TObject*) { FormShow(); };
   OnClose = [this](TObject*, TCloseAction&) {
@@ -171,7 +178,7 @@ void TCobBoletoConfigCCForm1::SpeedButton2Click() {
                    Edit17, Edit18, Edit19})
     e->Clear();
   for (TComboBox* c : {ComboBox1, ComboBox2, ComboBox3}) c->SetItemIndex(-1);
-  Edit16->SetText("C:\\Quinvo");
+  Edit16->SetText(PastaBaseRemessa());
   CheckBox1->SetChecked(false);
   FormShow();
   if (Edit1->CanFocus()) Edit1->SetFocus();

@@ -137,6 +137,26 @@ TEST_F(FormsTest, BatchFormChecksBeforeItIssues) {
 
 // Switching the list choice after a search searches again at once; F5 sets
 // "N" only where the paid flag is empty.
+// The bank box and the account beside it agree from the start, and when
+// the clerk moves through the box's list by keyboard.
+TEST_F(FormsTest, TheBatchFormsBankBoxAndItsAccountAgreeFromTheStart) {
+  Conta("12345");
+  Exec("UPDATE ConfigBoletos SET CodEmpresa = 1, NumBanco = '341'");
+  TCobBoletoForm1 f(nullptr);
+  f.Show();
+  t::Drain();
+  auto concordam = [&] {
+    const std::string banco = f.DBLookupComboBox1->Text();
+    return banco.empty() ? f.Label15->Caption().empty() : f.Label15->Caption() == "12345";
+  };
+  EXPECT_TRUE(concordam()) << "\"" << f.DBLookupComboBox1->Text() << "\" / \"" << f.Label15->Caption() << "\"";
+  ASSERT_TRUE(t::FocusTo(f.DBLookupComboBox1));
+  t::Key(&f, ui::VK_DOWN);
+  t::Drain();
+  EXPECT_EQ(f.DBLookupComboBox1->Text(), "341");
+  EXPECT_EQ(f.Label15->Caption(), "12345");
+}
+
 TEST_F(FormsTest, BatchFormResearchesOnTheListChoiceAndRepairsOnlyEmptyPaidFlags) {
   Conta("12345");
   Exec("UPDATE ConfigBoletos SET CodEmpresa = 1");
@@ -259,6 +279,8 @@ TEST_F(FormsTest, AccountSettingsRefuseASecondAccountOfTheCompany) {
   t::ScriptedDialogs d;
   TCobBoletoConfigCCForm1 f(nullptr);
   f.Show();
+  // The folder box starts at the root as this system names it.
+  EXPECT_EQ(f.Edit16->Text(), paths::Resolve("C:\\Quinvo").string());
   f.Edit1->SetText("001");
   f.Edit4->SetText("12345");
   f.Edit16->SetText("C:\\QUINVO");
@@ -268,7 +290,7 @@ TEST_F(FormsTest, AccountSettingsRefuseASecondAccountOfTheCompany) {
   EXPECT_EQ(Count("ConfigBoletos", "AliquotaMultaAtraso = 2.5"), 1);
   EXPECT_EQ(Value("SELECT DiasProtesto FROM ConfigBoletos"), "0");  // empty stores 0
   EXPECT_EQ(f.Edit18->Text(), "");  // the form is emptied for the next account
-  EXPECT_EQ(f.Edit16->Text(), "C:\\Quinvo");
+  EXPECT_EQ(f.Edit16->Text(), paths::Resolve("C:\\Quinvo").string());
   EXPECT_EQ(Value("SELECT CaminhoRemessa FROM ConfigBoletos"), "C:\\QUINVO\\Remessa001\\12345");
   EXPECT_TRUE(fs::is_directory(paths::Resolve("C:\\QUINVO\\Remessa001\\12345")));
   f.Edit1->SetText("001");
@@ -289,6 +311,24 @@ TEST_F(FormsTest, AccountSettingsRefuseASecondAccountOfTheCompany) {
   EXPECT_EQ(Count("ConfigBoletos"), 2);
   company_testing::GravaECarregaEmpresa(*MD->ZConnection1);
   Tela(&f, "CobBoletoConfigCCForm1");
+}
+
+// An account stored with the folder box as the form offers it gets its
+// remittance folder below the root, named as this system names folders,
+// and the folder is made at once.
+TEST_F(FormsTest, AnAccountStoredWithTheOfferedFolderHasItsRemittanceFolderBelowTheRoot) {
+  t::ScriptedDialogs d;
+  TCobBoletoConfigCCForm1 f(nullptr);
+  f.Show();
+  t::Type(f.Edit1, "341");
+  t::Type(f.Edit4, "12345");
+  EXPECT_TRUE(t::Click(f.SpeedButton2));
+  const fs::path pasta = paths::Resolve("C:\\Quinvo") / "Remessa341" / "12345";
+  EXPECT_EQ(Value("SELECT TRIM(CaminhoRemessa) FROM ConfigBoletos"), pasta.string());
+  EXPECT_TRUE(fs::is_directory(pasta));
+  const auto conta = ContasDaEmpresa(Conn(), 1);
+  ASSERT_EQ(conta.size(), 1u);
+  EXPECT_EQ(PastaRemessa(conta[0]), fs::weakly_canonical(pasta).string());
 }
 
 // A remittance folder deep in the program's tree, as a Linux installation
