@@ -410,5 +410,143 @@ TEST(MainRoad, AnNFeItemLineByMouseAndTheTotalsPageOnA1366x768Screen) {
   EXPECT_EQ(q.Fields(3)->AsString(), "5.102");
 }
 
+
+// The money road of a new installation, by hand: after the registries of
+// the main road (its steps 1 to 4, the client typed as "João da Conceição")
+// an NF-e sale in two installments "Por Boleto", the bank account set up on
+// its form (a batch before its carteira is filled is refused naming it),
+// the batch of slips with their preview, PDFs and remittance, then the
+// return file the bank gives paying the first installment, read and posted
+// (the script main_road/dinheiro.txt). Nothing is written by hand into the
+// installation: the slip template is the one the program lays on its first
+// start. What it leaves, in test-output/money-road/: the slip PDFs, the
+// remittance files, the return and a shot of every step.
+constexpr const char* kPagador = "JOÃO DA CONCEIÇÃO";
+
+// A field of a record, 1-based and inclusive as bank layouts number them.
+std::string Posicoes(const std::string& linha, size_t de, size_t ate) {
+  return linha.size() >= ate ? linha.substr(de - 1, ate - de + 1) : std::string();
+}
+
+// The CNAB 400 return the bank sends for one paid title, record by record
+// as the bank's published return layout places its fields: the header with
+// the beneficiary's agency and account, one detail of a settlement
+// (occurrence 06) and the trailer.
+std::string RetornoItau400(const std::string& nosso, const std::string& documento, long centavos,
+                           const std::string& dia) {
+  auto campo = [](std::string& l, size_t de, const std::string& v) { l.replace(de - 1, v.size(), v); };
+  auto num = [](long v, size_t n) {
+    std::string s = std::to_string(v);
+    return std::string(n - s.size(), '0') + s;
+  };
+  std::string h(400, ' '), d(400, ' '), t(400, ' ');
+  campo(h, 1, "02RETORNO01COBRANCA");
+  campo(h, 27, "1234");
+  campo(h, 31, "00");
+  campo(h, 33, "123456");
+  campo(h, 47, "COMERCIO DE PECAS EXEMPLO LTDA");
+  campo(h, 77, "341BANCO ITAU SA");
+  campo(h, 95, dia + "01600BPI00001" + dia);
+  campo(h, 395, "000001");
+  campo(d, 1, "102112223330001811234001234" "56");
+  campo(d, 63, std::string(8 - nosso.size(), '0') + nosso);
+  campo(d, 83, "109" + std::string(8 - nosso.size(), '0') + nosso);
+  campo(d, 108, "I06" + dia);
+  campo(d, 117, documento + std::string(10 - documento.size(), ' '));
+  campo(d, 147, dia + num(centavos, 13) + "341123401");
+  campo(d, 176, num(0, 13));
+  for (size_t p : {215, 228, 241, 267, 280}) campo(d, p, num(0, 13));
+  campo(d, 254, num(centavos, 13));
+  campo(d, 296, dia + "0000");
+  campo(d, 325, "JOAO DA CONCEICAO");
+  campo(d, 378, "00000000");
+  campo(d, 393, "AA000002");
+  campo(t, 1, "9201341");
+  campo(t, 395, "000003");
+  return h + "\r\n" + d + "\r\n" + t + "\r\n";
+}
+
+TEST(MainRoad, ANewInstallationSlipsASaleSendsItsRemittanceAndPostsTheBanksReturn) {
+  ASSERT_TRUE(fs::exists(kProgram)) << kProgram;
+  QUINVO_SKIP_WITHOUT_SCHEMAS();
+  QUINVO_SKIP_WITHOUT_DATA("cfop.tsv");
+  TempDir t;
+  const fs::path raiz = t.path / "root", usuario = t.path / "usuario", saida = Saida("money-road");
+  fs::remove_all(saida);
+  // The bank's return of the batch: the first installment (document 1A,
+  // nosso número 1, half of 2 x 50,00) paid on the road's day.
+  const fs::path retorno = usuario / "CN10036A.RET";
+  Grava(retorno, RetornoItau400("1", "1A", 5000, "100326"));
+  const Execucao e = RodaPrograma(t, saida, "money-road", [&retorno](const auto& valores) {
+    std::string cadastros = Roteiro("roteiro.txt", valores);
+    cadastros = cadastros.substr(0, cadastros.find("\n# 5."));
+    const std::string cliente = "type Cliente Exemplo Ltda\n";
+    cadastros.replace(cadastros.find(cliente), cliente.size(), "type João da Conceição\n");
+    auto dinheiro = valores;
+    dinheiro.emplace_back("RETORNO", retorno.string());
+    return cadastros + "\n" + Roteiro("dinheiro.txt", dinheiro);
+  });
+  ASSERT_EQ(e.r.code, 0) << e.log << "\n" << e.r.err.substr(0, 4000);
+  ASSERT_NE(e.log.find(" quit"), std::string::npos) << e.log;
+
+  // The slip template the first start laid.
+  EXPECT_NE(ReadFile(raiz / "Boleto.fr3").find("\nquinvo-slip-template 1\n"), std::string::npos);
+  Banco b(raiz / "Dados" / "DADOS_Quinvo.FDB");
+  EXPECT_EQ(b.Valor("SELECT TRIM(Nome) FROM CadClientes WHERE CodCliente = 1"), kPagador);
+  // The account as its form stored it: the remittance folder below the
+  // root as this system names it, the carteira typed in the grid.
+  const fs::path pasta = raiz / "Remessa341" / "12345";
+  EXPECT_EQ(b.Valor("SELECT TRIM(CaminhoRemessa) FROM ConfigBoletos"), pasta.string());
+  EXPECT_EQ(b.Valor("SELECT TRIM(Carteira) FROM ConfigBoletos"), "109");
+  // Both installments issued, each in a remittance file.
+  EXPECT_EQ(b.Valor("SELECT COUNT(*) FROM CtrlFaturamento WHERE RemessaGerada = 'S'"), "2");
+  const auto remessas = Arquivos(pasta, ".txt");
+  ASSERT_EQ(remessas.size(), 2u);
+  std::string detalhes;
+  for (const fs::path& r : remessas) {
+    fs::copy_file(r, saida / ("remessa-" + r.filename().string()), fs::copy_options::overwrite_existing);
+    std::istringstream in(ReadFile(r));
+    for (std::string linha; std::getline(in, linha);) {
+      if (!linha.empty() && linha.back() == '\r') linha.pop_back();
+      EXPECT_EQ(linha.size(), 400u) << r << ": " << linha;
+      if (linha[0] != '1') continue;
+      detalhes += linha + "\n";
+      EXPECT_EQ(Posicoes(linha, 84, 86), "109") << linha;
+      // The payer's field, as the slip component writes remittances
+      // (without accents).
+      EXPECT_EQ(Posicoes(linha, 235, 264), "JOAO DA CONCEICAO             ") << linha;
+    }
+  }
+  for (const char* fat : {"1A", "1B"}) EXPECT_NE(detalhes.find(fat), std::string::npos) << fat << "\n" << detalhes;
+  // One PDF a slip; its barcode read back from the page: 44 digits of the bank.
+  const auto pdfs = Arquivos(pasta, ".pdf");
+  ASSERT_EQ(pdfs.size(), 2u);
+  for (const fs::path& pdf : pdfs) {
+    fs::copy_file(pdf, saida / ("boleto-" + pdf.filename().string()), fs::copy_options::overwrite_existing);
+    const fs::path png = t.path / "pagina";
+    const pid_t conv = Spawn({"/usr/bin/pdftoppm", "-r", "300", "-png", "-singlefile", pdf.string(), png.string()}, {},
+                             t.path / "pdftoppm.txt");
+    int status = 0;
+    waitpid(conv, &status, 0);
+    const fs::path lido = t.path / "zbar.txt";
+    const pid_t zbar = Spawn({"/bin/sh", "-c", "/usr/bin/zbarimg --raw -q '" + png.string() + ".png' > '" +
+                                                   lido.string() + "'"},
+                             {}, t.path / "zbar-err.txt");
+    waitpid(zbar, &status, 0);
+    std::string barras = ReadFile(lido);
+    while (!barras.empty() && (barras.back() == '\n' || barras.back() == '\r')) barras.pop_back();
+    EXPECT_TRUE(std::regex_match(barras, std::regex("341[0-9]{41}"))) << pdf << ": \"" << barras << "\"";
+  }
+  // The return posted: the first installment paid by slip, its current
+  // account entry written off; the second still open.
+  fs::copy_file(retorno, saida / retorno.filename(), fs::copy_options::overwrite_existing);
+  EXPECT_EQ(b.Valor("SELECT TRIM(Pago) || ' ' || TRIM(Cobranca) || ' ' || CAST(ValorPagto AS NUMERIC(18, 2)) "
+                    "FROM CtrlFaturamento WHERE TRIM(NumeroFat) = '1A'"),
+            "S BP 50.00");
+  EXPECT_EQ(b.Valor("SELECT TRIM(Pago) FROM CtrlFaturamento WHERE TRIM(NumeroFat) = '1B'"), "N");
+  EXPECT_EQ(b.Valor("SELECT TRIM(Pago) || ' ' || TRIM(Historico) FROM ContaCorrente WHERE TRIM(NumDocumento) = '1A'"),
+            "S PAGTO ANTECIPADO");
+}
+
 }  // namespace
 }  // namespace quinvo::app::testing
