@@ -10,7 +10,8 @@ namespace quinvo::invoicing::registro {
 
 // "ddmmyyyy".
 std::string DataSemBarras(const Date& d);
-// "XML_PDF_" / "XML_PDF_Serv" / "PDF_Recibos_" + start + "_" + end + ".zip".
+// The archive's prefix (a folder and "XML_PDF_", "XML_PDF_Serv" or "PDF_Recibos_")
+// + start + "_" + end + ".zip".
 std::string ArquivoPacote(const std::string& prefixo, const Date& de, const Date& ate);
 
 // The five files of an NF-e row: key + "-nfe.xml", "-can.xml", "-cce.xml",

@@ -226,7 +226,7 @@ ResultadoVenda ClassificaVenda(const ContextoListagem& c, const VendaListada& v,
     } else {
       return r;
     }
-    e.numeros_nf2.insert(l.NumeroNF.value_or(numero));
+    if (l.NumeroNF) e.numeros_nf2.insert(*l.NumeroNF);
     r.linha = std::move(l);
     return r;
   }
@@ -266,7 +266,7 @@ ResultadoVenda ClassificaVenda(const ContextoListagem& c, const VendaListada& v,
       t.TotMovimentacoes += V(v.TotalGeral);
       t.TotReceitas += V(v.TotalGeral);
     }
-    e.numeros_nf.insert(l.NumeroNF.value_or(numero));
+    if (l.NumeroNF) e.numeros_nf.insert(*l.NumeroNF);
     r.linha = std::move(l);
     return r;
   }

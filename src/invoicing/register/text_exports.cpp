@@ -51,19 +51,6 @@ std::string ListaBalancoContimatic(const std::vector<ItemTexto>& itens, const Da
   return s;
 }
 
-void AcumulaCFOP(std::vector<AcumuladoCFOP>& acumulado, long long numero_nf, const std::vector<ItemTexto>& itens) {
-  for (const ItemTexto& i : itens) {
-    const std::string cfop = text::Trim(i.CFOP), unidade = text::Trim(i.Unidade);
-    auto it = std::find_if(acumulado.begin(), acumulado.end(), [&](const AcumuladoCFOP& a) {
-      return a.NumeroNF == numero_nf && a.CFOP == cfop && a.Unidade == unidade;
-    });
-    if (it == acumulado.end())
-      acumulado.push_back({numero_nf, cfop, unidade, i.Quantidade.value_or(0)});
-    else
-      it->Quantidade += i.Quantidade.value_or(0);
-  }
-}
-
 std::string ArquivoCFOPAcumulada(std::vector<AcumuladoCFOP> acumulado) {
   std::stable_sort(acumulado.begin(), acumulado.end(),
                    [](const AcumuladoCFOP& a, const AcumuladoCFOP& b) { return a.NumeroNF < b.NumeroNF; });

@@ -30,8 +30,6 @@ struct AcumuladoCFOP {
   std::string CFOP, Unidade;
   double Quantidade = 0;
 };
-// Adds the items of one invoice (CFOP and unit trimmed).
-void AcumulaCFOP(std::vector<AcumuladoCFOP>& acumulado, long long numero_nf, const std::vector<ItemTexto>& itens);
 std::string ArquivoCFOPAcumulada(std::vector<AcumuladoCFOP> acumulado);
 
 // Text in the system's ANSI code page (Windows-1252); what that page lacks

@@ -43,26 +43,6 @@ void ImprimirHistoricoVenda(report::TRDprint& rd, int& linha, const std::string&
   if (linha <= kLinhasPagina) rd.Imp(linha, 1, std::string(83, '-'));
 }
 
-std::vector<TotalCFOP> SomaPorCFOP(const std::vector<std::string>& cfops_saida, const std::vector<ItemCFOP>& itens) {
-  std::vector<TotalCFOP> t;
-  for (const std::string& c : cfops_saida)
-    if (std::none_of(t.begin(), t.end(), [&](const TotalCFOP& x) { return x.CFOP == c; })) t.push_back({c});
-  auto soma = [](std::optional<double>& a, const std::optional<double>& b) { a = a.value_or(0) + b.value_or(0); };
-  for (const ItemCFOP& i : itens) {
-    auto it = std::find_if(t.begin(), t.end(), [&](const TotalCFOP& x) { return x.CFOP == i.CFOP; });
-    if (it == t.end()) continue;
-    soma(it->ValorPIS, i.ValorPIS);
-    soma(it->ValorCOFINS, i.ValorCOFINS);
-    soma(it->ValorPISST, i.ValorPISST);
-    soma(it->ValorCOFINSST, i.ValorCOFINSST);
-    soma(it->ValorTotal, i.ValorTotalItem);
-  }
-  std::erase_if(t, [](const TotalCFOP& x) {
-    return !x.ValorPIS && !x.ValorCOFINS && !x.ValorPISST && !x.ValorCOFINSST && !x.ValorTotal;
-  });
-  return t;
-}
-
 void ImprimirTotalPISCOFINS(report::TRDprint& rd, const std::string& empresa, const std::string& periodo,
                             const std::vector<TotalCFOP>& totais) {
   rd.Imp(1, 1, "Empresa: " + empresa);
@@ -82,22 +62,6 @@ void ImprimirTotalPISCOFINS(report::TRDprint& rd, const std::string& empresa, co
       rd.Imp(linha++, 1, texto);
     }
   }
-}
-
-std::vector<TotalProduto> SomaPorProduto(const std::vector<ItemCFOP>& itens) {
-  std::vector<TotalProduto> t;
-  for (const ItemCFOP& i : itens) {
-    auto it = std::find_if(t.begin(), t.end(), [&](const TotalProduto& x) {
-      return x.CodGrupo == i.CodGrupo && x.CodProduto == i.CodProduto && x.CFOP == i.CFOP;
-    });
-    if (it == t.end()) {
-      t.push_back({i.CodGrupo, i.CodProduto, i.CFOP, i.ValorUnitItem.value_or(0), i.ValorTotalItem.value_or(0)});
-    } else {
-      it->ValorUnit += i.ValorUnitItem.value_or(0);
-      it->ValorTotal += i.ValorTotalItem.value_or(0);
-    }
-  }
-  return t;
 }
 
 void ImprimirTotalGrupos(report::TRDprint& rd, const std::string& empresa, const std::string& periodo,

@@ -42,9 +42,6 @@ struct ItemCFOP {
   std::string CFOP, CodGrupo, CodProduto;
   std::optional<double> ValorPIS, ValorCOFINS, ValorPISST, ValorCOFINSST, ValorUnitItem, ValorTotalItem;
 };
-// Seeded with the outgoing CFOPs (in their order, each once), summed over
-// the items, CFOPs no item used left out.
-std::vector<TotalCFOP> SomaPorCFOP(const std::vector<std::string>& cfops_saida, const std::vector<ItemCFOP>& itens);
 void ImprimirTotalPISCOFINS(report::TRDprint& rd, const std::string& empresa, const std::string& periodo,
                             const std::vector<TotalCFOP>& totais);
 
@@ -53,7 +50,6 @@ struct TotalProduto {
   std::string CodGrupo, CodProduto, CFOP;
   double ValorUnit = 0, ValorTotal = 0;
 };
-std::vector<TotalProduto> SomaPorProduto(const std::vector<ItemCFOP>& itens);
 void ImprimirTotalGrupos(report::TRDprint& rd, const std::string& empresa, const std::string& periodo,
                          const std::string& grupo, const std::string& cfop, const std::vector<TotalProduto>& totais);
 

@@ -53,57 +53,56 @@ std::optional<VendaFaturada> VendaDoDocumento(db::Connection& fb, int cod_empres
   return v;
 }
 
-int LancarFaturas(db::Connection& fb, int cod_empresa, const std::vector<VendaFaturada>& vendas,
-                  const EscolhaFaturamento& e, bool servico) {
+int LancarFaturasVenda(db::Connection& fb, int cod_empresa, const VendaFaturada& v, const EscolhaFaturamento& e,
+                       bool servico, const std::function<void()>& mensagens) {
   if (e.cobranca == TipoCobranca::Nenhum) return 0;
   const std::string codigo = CodigoCobranca(e.cobranca, servico);
   int escritas = 0;
   fb.StartTransaction();
   try {
-    for (const VendaFaturada& v : vendas) {
-      const auto parcelas = Todas(fb,
-                                  "SELECT NumeroFat, VencimentoFat, ValorFat FROM VendasFatura WHERE NumeroVenda = ? "
-                                  "ORDER BY NumeroFat",
-                                  {v.NumeroVenda});
-      const int n = static_cast<int>(parcelas.size());
-      const db::Value emissao = v.DataEmissao ? db::Value(*v.DataEmissao) : db::Value();
-      for (int i = 1; i <= n; ++i) {
-        const Linha& p = parcelas[static_cast<std::size_t>(i - 1)];
-        const std::string numero = Texto(p[0]);
-        if (numero.empty()) continue;
-        const auto existe = Todas(fb, "SELECT count(*) FROM CtrlFaturamento WHERE NumeroVenda = ? AND NumeroFat = ?",
-                                  {v.NumeroVenda, numero});
-        if (existe[0][0].ToInt64() > 0)
-          Executa(fb, "UPDATE CtrlFaturamento SET Cobranca = ? WHERE NumeroVenda = ? AND NumeroFat = ?",
-                  {codigo, v.NumeroVenda, numero});
-        else
-          Executa(fb,
-                  "INSERT INTO CtrlFaturamento (NumeroVenda, NumeroCli, CodEmpresa, Cobranca, Pago, Emissao, "
-                  "NumeroFat, VencimentoFat, ValorFat) VALUES (?, ?, ?, ?, 'N', ?, ?, ?, ?)",
-                  {v.NumeroVenda, v.NumeroCli, cod_empresa, codigo, emissao, numero, p[1], p[2]});
-        ++escritas;
-        std::optional<int> banco;
-        std::string nome_banco;
-        if (e.conta == TipoContaCorrente::Banco && e.num_banco) {
-          banco = e.num_banco;
-          nome_banco = e.banco;
-        } else if (e.conta == TipoContaCorrente::Livre) {
-          banco = kBancoLivre;
-          nome_banco = "LANCAMENTO LIVRE";
-        }
-        if (!banco) continue;
-        const auto lancado = Todas(fb,
-                                   "SELECT count(*) FROM ContaCorrente WHERE NumBanco = ? AND CodEmpresa = ? AND "
-                                   "NumDocumento = ?",
-                                   {*banco, cod_empresa, numero});
-        if (lancado[0][0].ToInt64() > 0) continue;
+    const auto parcelas = Todas(fb,
+                                "SELECT NumeroFat, VencimentoFat, ValorFat FROM VendasFatura WHERE NumeroVenda = ? "
+                                "ORDER BY NumeroFat",
+                                {v.NumeroVenda});
+    const int n = static_cast<int>(parcelas.size());
+    const db::Value emissao = v.DataEmissao ? db::Value(*v.DataEmissao) : db::Value();
+    for (int i = 1; i <= n; ++i) {
+      if (mensagens) mensagens();
+      const Linha& p = parcelas[static_cast<std::size_t>(i - 1)];
+      const std::string numero = Texto(p[0]);
+      if (numero.empty()) continue;
+      const auto existe = Todas(fb, "SELECT count(*) FROM CtrlFaturamento WHERE NumeroVenda = ? AND NumeroFat = ?",
+                                {v.NumeroVenda, numero});
+      if (existe[0][0].ToInt64() > 0)
+        Executa(fb, "UPDATE CtrlFaturamento SET Cobranca = ? WHERE NumeroVenda = ? AND NumeroFat = ? ROWS 1",
+                {codigo, v.NumeroVenda, numero});
+      else
         Executa(fb,
-                "INSERT INTO ContaCorrente (NumBanco, Banco, CodEmpresa, DataLanc, DataVencto, NumDocumento, Codigo, "
-                "Descricao, Debito, Credito, Saldo, Transferido, TipoLanc, Pago, NumeroCli, IdPC) VALUES (?, ?, ?, ?, "
-                "?, ?, 'NF SAIDA', ?, 0, ?, 0, 'N', 'S', 'N', ?, ?)",
-                {*banco, nome_banco, cod_empresa, emissao, p[1], numero, DescricaoParcela(v.Nome, i, n), p[2],
-                 v.NumeroCli, e.id_pc ? db::Value(*e.id_pc) : db::Value()});
+                "INSERT INTO CtrlFaturamento (NumeroVenda, NumeroCli, CodEmpresa, Cobranca, Pago, Emissao, "
+                "NumeroFat, VencimentoFat, ValorFat) VALUES (?, ?, ?, ?, 'N', ?, ?, ?, ?)",
+                {v.NumeroVenda, v.NumeroCli, cod_empresa, codigo, emissao, numero, p[1], p[2]});
+      ++escritas;
+      std::optional<int> banco;
+      std::string nome_banco;
+      if (e.conta == TipoContaCorrente::Banco && e.num_banco) {
+        banco = e.num_banco;
+        nome_banco = e.banco;
+      } else if (e.conta == TipoContaCorrente::Livre) {
+        banco = kBancoLivre;
+        nome_banco = "LANCAMENTO LIVRE";
       }
+      if (!banco) continue;
+      const auto lancado = Todas(fb,
+                                 "SELECT count(*) FROM ContaCorrente WHERE NumBanco = ? AND CodEmpresa = ? AND "
+                                 "NumDocumento = ?",
+                                 {*banco, cod_empresa, numero});
+      if (lancado[0][0].ToInt64() > 0) continue;
+      Executa(fb,
+              "INSERT INTO ContaCorrente (NumBanco, Banco, CodEmpresa, DataLanc, DataVencto, NumDocumento, Codigo, "
+              "Descricao, Debito, Credito, Saldo, Transferido, TipoLanc, Pago, NumeroCli, IdPC) VALUES (?, ?, ?, ?, "
+              "?, ?, 'NF SAIDA', ?, 0, ?, 0, 'N', 'S', 'N', ?, ?)",
+              {*banco, nome_banco, cod_empresa, emissao, p[1], numero, DescricaoParcela(v.Nome, i, n), p[2],
+               v.NumeroCli, e.id_pc ? db::Value(*e.id_pc) : db::Value()});
     }
     fb.Commit();
   } catch (...) {

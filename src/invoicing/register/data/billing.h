@@ -1,8 +1,9 @@
 #pragma once
 // F2 of the register: the installments of issued invoices turned into
 // receivables marked for collection (duplicate or bank slip) and, when
-// asked, into credit entries of the current account. A run is one
+// asked, into credit entries of the current account. A sale is one
 // transaction; a repeated run adds nothing and only sets the billing code.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,9 +42,11 @@ struct VendaFaturada {
 std::optional<VendaFaturada> VendaDoDocumento(db::Connection& fb, int cod_empresa, const std::string& tipo,
                                               long long numero);
 
-// Writes the receivables and entries of the sales, in one transaction.
-// Returns the installments written or updated.
-int LancarFaturas(db::Connection& fb, int cod_empresa, const std::vector<VendaFaturada>& vendas,
-                  const EscolhaFaturamento& e, bool servico);
+// Writes the receivables and entries of one sale, in one transaction; an
+// existing receivable of the sale and instalment number only gets its
+// billing code (on the first row found). `mensagens` runs before each
+// instalment. Returns the installments written or updated.
+int LancarFaturasVenda(db::Connection& fb, int cod_empresa, const VendaFaturada& v, const EscolhaFaturamento& e,
+                       bool servico, const std::function<void()>& mensagens = {});
 
 }  // namespace quinvo::invoicing::registro

@@ -11,11 +11,6 @@ namespace quinvo::invoicing::registro {
 
 namespace fs = std::filesystem;
 
-std::set<std::string>& ConsultasFalhas() {
-  static std::set<std::string> falhas;
-  return falhas;
-}
-
 std::string PastaXMLEmpresa(const PastaEmpresaNFe& p, const Date& dia) {
   std::string s = p.pasta_xml_nfe + std::to_string(p.cod_empresa) + "_XML_PDF_NFe\\";
   if (p.separar_mensal == "SIM") s += std::to_string(dia.year) + "\\" + std::to_string(dia.month) + "\\";
@@ -51,12 +46,11 @@ bool VerificarCancelamentoNFe(db::Connection& fb, const VendaListada& v, const P
     bool ok = GarantirArquivoCancelamentoNFe(chave, guardado, destino, {}) ||
               GarantirArquivoCancelamentoNFe(chave, {}, destino, destino) ||
               GarantirArquivoCancelamentoNFe(chave, {}, destino, paths::Resolve(ArquivoEventoTemporario(chave)));
-    if (!ok && consulta && !ConsultasFalhas().count(chave)) {
+    if (!ok && consulta) {
       const std::optional<std::string> resposta = consulta(chave);
       const std::string evento = resposta ? EventoDaResposta(*resposta) : std::string();
       if (!evento.empty()) guardado.clear();
       ok = !evento.empty() && GarantirArquivoCancelamentoNFe(chave, evento, destino, {});
-      if (!ok) ConsultasFalhas().insert(chave);
     }
     if (!ok) return false;
     std::string lido;

@@ -4,7 +4,6 @@
 // file of the cancellation send, or a status query at SEFAZ.
 #include <functional>
 #include <optional>
-#include <set>
 #include <string>
 
 #include "invoicing/register/listing_rules.h"
@@ -21,10 +20,6 @@ struct PastaEmpresaNFe {
   int cod_empresa = 0;
   std::string separar_mensal;  // company settings field 91
 };
-
-// Keys whose status query failed in this process: they are not asked again
-// until the program starts anew.
-std::set<std::string>& ConsultasFalhas();
 
 // The work for one sale; true when the event file is there. Never raises.
 bool VerificarCancelamentoNFe(db::Connection& fb, const VendaListada& v, const PastaEmpresaNFe& pasta,

@@ -1,5 +1,7 @@
 #include "invoicing/register/data/export_rows.h"
 
+#include "core/system/globals.h"
+#include "core/text/text_routines.h"
 #include "platform/base/text.h"
 
 namespace quinvo::invoicing::registro {
@@ -16,13 +18,6 @@ std::vector<ItemExportado> ItensDaVenda(db::Connection& fb, int numero_venda) {
   auto real = [](const db::Value& v) { return v.IsNull() ? 0.0 : v.ToDouble(); };
   while (st->Fetch(l))
     out.push_back({texto(l[0]), texto(l[1]), texto(l[2]), texto(l[3]), real(l[4]), real(l[5]), real(l[6])});
-  return out;
-}
-
-std::vector<LinhaExportada> LinhasComItens(db::Connection& fb, const std::vector<LinhaNFSaida>& linhas) {
-  std::vector<LinhaExportada> out;
-  out.reserve(linhas.size());
-  for (const LinhaNFSaida& l : linhas) out.push_back({l, ItensDaVenda(fb, l.NumeroVenda)});
   return out;
 }
 
@@ -121,6 +116,100 @@ void ProdutosDosItens(db::Connection& fb, std::vector<ItemTexto>& itens) {
   }
 }
 
+namespace {
+
+void Executa(db::Connection& c, const std::string& sql, const std::vector<db::Value>& valores = {}) {
+  auto st = c.Prepare(sql);
+  for (std::size_t i = 0; i < valores.size(); ++i) st->Bind(static_cast<int>(i), valores[i]);
+  st->Execute();
+}
+
+db::Value Nulo(const std::optional<double>& v) { return v ? db::Value(*v) : db::Value(); }
+
+}  // namespace
+
+std::vector<TotalCFOP> SomaPorCFOP(db::Connection& local, const std::vector<std::string>& cfops_saida,
+                                   const std::vector<ItemCFOP>& itens) {
+  Executa(local, "DELETE FROM NFSaidaCFOP");
+  auto existe = local.Prepare("SELECT count(*) FROM NFSaidaCFOP WHERE CFOP = ?");
+  for (const std::string& c : cfops_saida) {
+    existe->Bind(0, c);
+    existe->Execute();
+    std::vector<db::Value> l;
+    const bool ha = existe->Fetch(l) && l[0].ToInt64() > 0;
+    while (existe->Fetch(l)) {
+    }
+    if (!ha) Executa(local, "INSERT INTO NFSaidaCFOP (CFOP) VALUES (?)", {c});
+  }
+  for (const ItemCFOP& i : itens)
+    Executa(local,
+            "UPDATE NFSaidaCFOP SET ValorPIS = COALESCE(ValorPIS, 0) + ?, ValorCOFINS = COALESCE(ValorCOFINS, 0) + ?, "
+            "ValorPISST = COALESCE(ValorPISST, 0) + ?, ValorCOFINSST = COALESCE(ValorCOFINSST, 0) + ?, "
+            "ValorTotal = COALESCE(ValorTotal, 0) + ? WHERE CFOP = ?",
+            {i.ValorPIS.value_or(0), i.ValorCOFINS.value_or(0), i.ValorPISST.value_or(0),
+             i.ValorCOFINSST.value_or(0), i.ValorTotalItem.value_or(0), i.CFOP});
+  Executa(local,
+          "DELETE FROM NFSaidaCFOP WHERE ValorPIS IS NULL AND ValorCOFINS IS NULL AND ValorPISST IS NULL AND "
+          "ValorCOFINSST IS NULL AND ValorTotal IS NULL");
+  auto st = local.Prepare(
+      "SELECT CFOP, ValorPIS, ValorCOFINS, ValorPISST, ValorCOFINSST, ValorTotal FROM NFSaidaCFOP ORDER BY rowid");
+  st->Execute();
+  std::vector<TotalCFOP> out;
+  std::vector<db::Value> l;
+  while (st->Fetch(l)) out.push_back({Texto(l[0]), Real(l[1]), Real(l[2]), Real(l[3]), Real(l[4]), Real(l[5])});
+  return out;
+}
+
+std::vector<TotalProduto> SomaPorProduto(db::Connection& local, const std::vector<ItemCFOP>& itens) {
+  Executa(local, "DELETE FROM NFGrupoCFOP");
+  for (const ItemCFOP& i : itens) {
+    auto up = local.Prepare(
+        "UPDATE NFGrupoCFOP SET ValorUnit = COALESCE(ValorUnit, 0) + ?, ValorTotal = COALESCE(ValorTotal, 0) + ? "
+        "WHERE CodGrupo = ? AND CodProduto = ? AND CFOP = ?");
+    const std::vector<db::Value> v = {i.ValorUnitItem.value_or(0), i.ValorTotalItem.value_or(0), i.CodGrupo,
+                                      i.CodProduto, i.CFOP};
+    for (std::size_t k = 0; k < v.size(); ++k) up->Bind(static_cast<int>(k), v[k]);
+    up->Execute();
+    if (up->RowsAffected() == 0)
+      Executa(local, "INSERT INTO NFGrupoCFOP (CodGrupo, CodProduto, CFOP, ValorUnit, ValorTotal) VALUES (?, ?, ?, ?, ?)",
+              {i.CodGrupo, i.CodProduto, i.CFOP, Nulo(i.ValorUnitItem), Nulo(i.ValorTotalItem)});
+  }
+  auto st = local.Prepare("SELECT CodGrupo, CodProduto, CFOP, ValorUnit, ValorTotal FROM NFGrupoCFOP ORDER BY rowid");
+  st->Execute();
+  std::vector<TotalProduto> out;
+  std::vector<db::Value> l;
+  while (st->Fetch(l))
+    out.push_back({Texto(l[0]), Texto(l[1]), Texto(l[2]), Real(l[3]).value_or(0), Real(l[4]).value_or(0)});
+  return out;
+}
+
+void LimpaAcumulaCFOP(db::Connection& local) { Executa(local, "DELETE FROM AcumulaCFOP"); }
+
+void AcumulaCFOP(db::Connection& local, long long numero_nf, const std::vector<ItemTexto>& itens) {
+  for (const ItemTexto& i : itens) {
+    const std::string cfop = text::Trim(i.CFOP), unidade = text::Trim(i.Unidade);
+    auto up = local.Prepare(
+        "UPDATE AcumulaCFOP SET Quantidade = COALESCE(Quantidade, 0) + ? WHERE NumeroNF = ? AND CFOP = ? AND "
+        "Unidade = ?");
+    const std::vector<db::Value> v = {i.Quantidade.value_or(0), numero_nf, cfop, unidade};
+    for (std::size_t k = 0; k < v.size(); ++k) up->Bind(static_cast<int>(k), v[k]);
+    up->Execute();
+    if (up->RowsAffected() == 0)
+      Executa(local, "INSERT INTO AcumulaCFOP (NumeroNF, CFOP, Unidade, Quantidade) VALUES (?, ?, ?, ?)",
+              {numero_nf, cfop, unidade, i.Quantidade.value_or(0)});
+  }
+}
+
+std::vector<AcumuladoCFOP> LeAcumulaCFOP(db::Connection& local) {
+  auto st = local.Prepare("SELECT NumeroNF, CFOP, Unidade, Quantidade FROM AcumulaCFOP ORDER BY NumeroNF, rowid");
+  st->Execute();
+  std::vector<AcumuladoCFOP> out;
+  std::vector<db::Value> l;
+  while (st->Fetch(l))
+    out.push_back({l[0].IsNull() ? 0 : l[0].ToInt64(), Texto(l[1]), Texto(l[2]), Real(l[3]).value_or(0)});
+  return out;
+}
+
 std::vector<std::string> CFOPsDeSaida(db::Connection& fb) {
   auto st = fb.Prepare("SELECT CodFiscalOP FROM NatOperacao WHERE TipoOperacao IN ('SDE', 'SFE')");
   st->Execute();
@@ -140,16 +229,8 @@ std::vector<HistoricoVenda> HistoricoDaVenda(db::Connection& fb, int numero_vend
   return out;
 }
 
-std::string LegendaEmpresa(db::Connection& fb, int cod_empresa) {
-  auto st = fb.Prepare("SELECT RazaoSocial, NomeFantasia FROM CadEmpresas WHERE CodEmpresa = ?");
-  st->Bind(0, cod_empresa);
-  st->Execute();
-  std::vector<db::Value> l;
-  std::string out;
-  if (st->Fetch(l)) out = Texto(l[0]) + " | " + Texto(l[1]);
-  while (st->Fetch(l)) {
-  }
-  return out;
+std::string LegendaEmpresa() {
+  return ExtraiCampo(2, "|", TextoEmpresa) + " | " + ExtraiCampo(3, "|", TextoEmpresa);
 }
 
 }  // namespace quinvo::invoicing::registro

@@ -13,13 +13,25 @@ namespace quinvo::invoicing::registro {
 // The sale's VendasItens in the table's order (NumeroLanc).
 std::vector<ItemExportado> ItensDaVenda(db::Connection& fb, int numero_venda);
 
-// The listed rows with their items.
-std::vector<LinhaExportada> LinhasComItens(db::Connection& fb, const std::vector<LinhaNFSaida>& linhas);
 
 // The items of a sale with their PIS/COFINS values; with a group and a CFOP
 // only those items (the CFOP compared as typed).
 std::vector<ItemCFOP> ItensCFOP(db::Connection& fb, int numero_venda, const std::string& grupo = {},
                                 const std::string& cfop = {});
+// The sums of the text reports in the local work tables (each emptied
+// first), read back in table order:
+// NFSaidaCFOP: seeded with the outgoing CFOPs (each once), the items' PIS,
+// COFINS and totals added to the row of their CFOP (an item of another
+// CFOP skipped), the rows that received nothing deleted;
+std::vector<TotalCFOP> SomaPorCFOP(db::Connection& local, const std::vector<std::string>& cfops_saida,
+                                   const std::vector<ItemCFOP>& itens);
+// NFGrupoCFOP: one row per group, product and CFOP with the sums of its items.
+std::vector<TotalProduto> SomaPorProduto(db::Connection& local, const std::vector<ItemCFOP>& itens);
+// AcumulaCFOP: the items' quantities per invoice number, CFOP and unit (both
+// without surrounding blanks), read in ascending NumeroNF.
+void LimpaAcumulaCFOP(db::Connection& local);
+void AcumulaCFOP(db::Connection& local, long long numero_nf, const std::vector<ItemTexto>& itens);
+std::vector<AcumuladoCFOP> LeAcumulaCFOP(db::Connection& local);
 // CodFiscalOP of the operation natures of type "SDE" or "SFE", in table order.
 std::vector<std::string> CFOPsDeSaida(db::Connection& fb);
 // The sale's VendasHistorico by date.
@@ -33,7 +45,8 @@ std::vector<ItemTexto> ItensTextoDaVenda(db::Connection& fb, int numero_venda);
 // Fills the unit and group of the registered product of each item.
 void ProdutosDosItens(db::Connection& fb, std::vector<ItemTexto>& itens);
 
-// "RazaoSocial | NomeFantasia" of the company.
-std::string LegendaEmpresa(db::Connection& fb, int cod_empresa);
+// The company caption of the main form: the legal and the trade name of the
+// company settings (fields 2 and 3) joined by " | ".
+std::string LegendaEmpresa();
 
 }  // namespace quinvo::invoicing::registro

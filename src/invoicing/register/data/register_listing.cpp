@@ -155,9 +155,11 @@ int CarregarNFSaida(db::Connection& fb, db::Connection& local, const ContextoLis
       DetalhesVenda d;
       for (const auto& p : q.Todas("SELECT Pago, VencimentoFat, ValorPagto, ValorFat FROM CtrlFaturamento WHERE "
                                    "CodEmpresa = ? AND NumeroVenda = ? AND NumeroCli = ? ORDER BY VencimentoFat",
-                                   {c.cod_empresa, v.NumeroVenda, v.NumeroCli}))
+                                   {c.cod_empresa, v.NumeroVenda, v.NumeroCli})) {
+        if (ganchos.mensagens) ganchos.mensagens();
         d.parcelas.push_back({Texto(p[0]), Dia(p[1]), p[2].IsNull() ? 0 : p[2].ToDouble(),
                               p[3].IsNull() ? 0 : p[3].ToDouble()});
+      }
       if (ListaDeMercadorias(c.tipo)) {
         const auto cfop = q.Todas("SELECT CodFiscalOP FROM VendasCodFiscalOP WHERE NumeroVenda = ?", {v.NumeroVenda});
         if (!cfop.empty()) d.cfop = Texto(cfop.front()[0]);

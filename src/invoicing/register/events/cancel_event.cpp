@@ -4,6 +4,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "core/text/utf8.h"
 #include "dfe/xml/fisc_xml_document.h"
 #include "platform/base/text.h"
 #include "platform/codec/codec.h"
@@ -81,6 +82,32 @@ std::string EventoDaResposta(std::string_view resposta) {
   return evento;
 }
 
+namespace {
+
+// UTF-16 after its byte-order mark, as UTF-8; a lone surrogate becomes U+FFFD.
+std::string DeUtf16(std::string_view bytes, bool little_endian) {
+  std::string out;
+  auto unidade = [&](std::size_t i) -> char32_t {
+    const auto a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
+    return little_endian ? (char32_t(b) << 8 | a) : (char32_t(a) << 8 | b);
+  };
+  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    char32_t c = unidade(i);
+    if (c >= 0xD800 && c < 0xDC00 && i + 3 < bytes.size()) {
+      const char32_t d = unidade(i + 2);
+      if (d >= 0xDC00 && d < 0xE000) {
+        c = 0x10000 + ((c - 0xD800) << 10) + (d - 0xDC00);
+        i += 2;
+      }
+    }
+    if (c >= 0xD800 && c < 0xE000) c = 0xFFFD;
+    out += utf8::Encode(c);
+  }
+  return out;
+}
+
+}  // namespace
+
 bool LeTextoLimitado(const fs::path& arquivo, std::string& texto, std::size_t limite) {
   std::error_code ec;
   if (!fs::is_regular_file(arquivo, ec)) return false;
@@ -93,6 +120,8 @@ bool LeTextoLimitado(const fs::path& arquivo, std::string& texto, std::size_t li
   s.resize(static_cast<std::size_t>(in.gcount()));
   if (s.rfind(kBOM, 0) == 0)
     s.erase(0, kBOM.size());
+  else if (s.rfind("\xFF\xFE", 0) == 0 || s.rfind("\xFE\xFF", 0) == 0)
+    s = DeUtf16(std::string_view(s).substr(2), s[0] == '\xFF');
   else if (!codec::IsValidUtf8(s))
     s = codec::Decode(s, codec::CodePage::Win1252);
   texto = std::move(s);

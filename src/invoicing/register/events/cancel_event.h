@@ -28,8 +28,9 @@ bool ChaveModeloNFe(std::string_view chave);
 // empty when there is no such element.
 std::string EventoDaResposta(std::string_view resposta);
 
-// Reads a text file: a UTF-8 byte-order mark dropped; text that is not valid
-// UTF-8 taken as Windows-1252. Nothing (false) for a missing, unreadable or
+// Reads a text file by its byte-order mark (UTF-8, or UTF-16 of either byte
+// order, given back as UTF-8); text without one taken as UTF-8 when it is
+// valid UTF-8, else as Windows-1252. Nothing (false) for a missing, unreadable or
 // larger file than `limite`.
 bool LeTextoLimitado(const std::filesystem::path& arquivo, std::string& texto, std::size_t limite = kLimiteEvento);
 

@@ -1,3 +1,4 @@
+#include "nfe/component/fisc_nfe.h"
 #include "nfe/events/event_nfe.h"
 // (the NF-e headers go before any Qt header)
 #include "invoicing/register/forms/nfsaida_form.h"
@@ -11,6 +12,7 @@
 #include <memory>
 
 #include "core/data/md.h"
+#include "dfe/xml/fisc_xml_document.h"
 #include "core/forms/module_registry.h"
 #include "core/forms/overlay.h"
 #include "core/forms/theme.h"
@@ -20,6 +22,7 @@
 #include "core/system/globals.h"
 #include "core/tabledata/table_modules.h"
 #include "core/text/text_routines.h"
+#include "invoicing/comum/forms/md_comum.h"
 #include "invoicing/register/events/cancel_event.h"
 #include "invoicing/register/data/register_listing.h"
 #include "invoicing/register/forms/nfsaida_importar_form.h"
@@ -141,6 +144,9 @@ void TNFSaidaForm1::CriaMoldura() {
   PanelSpace->SetWidth(25);
   PanelSpace->SetBevelOuter(bvNone);
   PanelSpace->SetColor(kTitulo);
+  // From the right: "X", the blank panel, then "-".
+  PanelMinimize->SetParent(nullptr);
+  PanelMinimize->SetParent(PanelBlue);
   PanelClose->OnClick = [this](TObject*) { Close(); };
 
   PanelToolBar = new TPanel(this, "PanelToolBar", this);
@@ -284,9 +290,7 @@ void TNFSaidaForm1::CriaGrades(TPanel* corpo) {
       {"TipoNF", "Tipo NF", 128},           {"TotalISS", "Total ISS", 81},  {"ValorTotal", "Valor Total", 94}};
   for (const auto& [campo, titulo, largura] : colunas2) {
     TColumn* c = Coluna(DBGrid2, campo, titulo, largura);
-    if (std::string_view(campo) != "DataEmissao" && std::string_view(campo) != "NumeroNF" &&
-        std::string_view(campo) != "Nome")
-      c->Alignment = taRightJustify;
+    if (std::string_view(campo) == "TipoNF" || std::string_view(campo) == "TotalISS") c->Alignment = taRightJustify;
   }
   DBGrid2->SetDataSource(DataSource1);
   DBGrid2->SetVisible(false);
@@ -389,10 +393,29 @@ void TNFSaidaForm1::LigaCicloDeVida() {
     Timer1->SetEnabled(false);
     try {
       if (MD_SQLite) {
-        if (MD_SQLite->Table4) MD_SQLite->Table4->Close();
+        for (db::Table* t : {Lista1(), Lista2(), MD_SQLite->Table4})
+          if (t) t->Close();
         for (const char* t : {"NFSaida", "NFSaidaCFOP", "NFGrupoCFOP"})
           MD_SQLite->FDConnection1->Prepare(std::string("DELETE FROM ") + t)->Execute();
       }
+      if (MD)
+        for (db::Query* q : {MD->ZQuery1, MD->ZQuery2, MD->ZQuery3})
+          if (q) {
+            q->Close();
+            q->SQL.Clear();
+          }
+      // The sales datasets the register and its keys use, the client query
+      // and the rights and settings tables.
+      if (MD_Tb_Vend)
+        for (db::Query* q : {MD_Tb_Vend->ZQyVendas, MD_Tb_Vend->ZQyVendasItens, MD_Tb_Vend->ZQyVendasNFSe,
+                             MD_Tb_Vend->ZQyVendasComp, MD_Tb_Vend->ZQyVendasFatura, MD_Tb_Vend->ZQyVendasTransp,
+                             MD_Tb_Vend->ZQyVendasItensEFDPISCOFINS, MD_Tb_Vend->ZQyVendasItensComp,
+                             MD_Tb_Vend->ZQyVendasItensInfAdProd, MD_Tb_Vend->ZQyVendasItensImport})
+          if (q) q->Close();
+      if (MD_Tb_Cad && MD_Tb_Cad->ZQyCadClientes) MD_Tb_Cad->ZQyCadClientes->Close();
+      if (MD_Tb)
+        for (db::Table* t : {MD_Tb->ZTbPermissoes, MD_Tb->ZTbCustomizacao})
+          if (t) t->Close();
       LimparTBNFSaida();
     } catch (const std::exception&) {
     }
@@ -502,7 +525,7 @@ void TNFSaidaForm1::InicializarNFSaida() {
                                                        std::chrono::day(ate.day)});
   ComboBox1->SetText("N° NOTA FISCAL");
   ComboBox2->SetText("SAÍDA");
-  for (TLabel* l : {LabelMovimentacoes, LabelNegociado}) l->SetCaption(Valor(Totais.TotMovimentacoes));
+  LabelMovimentacoes->SetCaption(Valor(Totais.TotMovimentacoes));
   LabelICMS->SetCaption(Valor(Totais.TotICMS));
   LabelRecebido->SetCaption(Valor(Totais.TotRecebido));
   LabelAReceber->SetCaption(Valor(Totais.TotAReceber));
@@ -518,7 +541,6 @@ void TNFSaidaForm1::BitBtn1Click() {
     return;
   }
   Timer1->SetEnabled(false);
-  Bevel1->SetVisible(true);
   for (TLabel* l : {LabelMovimentacoes, LabelRecebido, LabelAReceber}) l->SetCaption("0,00");
   Panel11->SetCaption("");
   PageControl1->SetActivePage(TabSheet1);
@@ -549,11 +571,12 @@ void TNFSaidaForm1::ListarNFSaida() {
     espera.reset();
     consultou = false;
     if (auto fabrica = core::FabricaDoModulo("TLocalizarClientesForm1")) {
-      LocalizacaoConfirmada = 0;
       std::unique_ptr<TForm> busca(fabrica(this));
       busca->ShowModal();
+      // The lookup leaves the chosen client as the current row of its query:
+      // open with a row means chosen, closed (no search made) means none.
       db::Query* q = MD->ZQuery1;
-      if (LocalizacaoConfirmada == 1 && q && q->Active() && !q->IsEmpty() && q->FindField("CodCliente")) {
+      if (q && q->Active() && !q->IsEmpty() && q->FindField("CodCliente")) {
         f.cliente = static_cast<int>(q->FieldByName("CodCliente")->AsInteger());
         consultou = true;
       }
@@ -567,10 +590,20 @@ void TNFSaidaForm1::ListarNFSaida() {
     if (ComboBox1->CanFocus()) ComboBox1->SetFocus();
     Lista1()->Close();
     Lista2()->Close();
+    if (MD->ZQuery2) MD->ZQuery2->Close();
     return;
   }
+  // The list of the kind is open and in front before the fill: what an
+  // error leaves in the work table shows.
   const bool mercadorias = ListaDeMercadorias(*tipo);
   LimparTBNFSaida();
+  db::Table* lista = mercadorias ? Lista1() : Lista2();
+  lista->Open();
+  Formatos(lista);
+  DataSource1->SetDataSet(lista);
+  DBGrid1->SetVisible(mercadorias);
+  DBGrid2->SetVisible(!mercadorias);
+  (mercadorias ? DBGrid1 : DBGrid2)->BringToFront();
   AplicaVisibilidadeMovimentacoes();
   Totais.ZeraGerais();
   const ContextoListagem c =
@@ -582,14 +615,19 @@ void TNFSaidaForm1::ListarNFSaida() {
   g.cancelada = [&](const VendaListada& v) { VerificarCancelamentoNFe(*MD->ZConnection1, v, pasta, consulta); };
   DBGrid1->Columns()[2]->FieldName = *tipo == TipoListagem::CTE ? "NumeroCT" : "NumeroNF";
   DBGrid1->Columns()[2]->Title.Caption = *tipo == TipoListagem::CTE ? "Número CT" : "Número NF";
-  CarregarNFSaida(*MD->ZConnection1, *MD_SQLite->FDConnection1, c, vendas, Totais, g);
-  db::Table* lista = mercadorias ? Lista1() : Lista2();
-  lista->Open();
-  Formatos(lista);
-  DataSource1->SetDataSet(lista);
-  DBGrid1->SetVisible(mercadorias);
-  DBGrid2->SetVisible(!mercadorias);
-  (mercadorias ? DBGrid1 : DBGrid2)->BringToFront();
+  // The rows are written beside the list: it reads them again afterwards.
+  auto relista = [&] {
+    lista->Close();
+    lista->Open();
+    Formatos(lista);
+  };
+  try {
+    CarregarNFSaida(*MD->ZConnection1, *MD_SQLite->FDConnection1, c, vendas, Totais, g);
+  } catch (...) {
+    relista();
+    throw;
+  }
+  relista();
   espera.reset();
   lista->Last();
   Panel11->SetCaption("Qtde de NFs: " + std::to_string(lista->RecordCount()));
@@ -655,84 +693,96 @@ void TNFSaidaForm1::SpeedButton6Click() {
 void TNFSaidaForm1::ImportarXML1Click() {
   try {
     core::ComTransparencia(this, [this] {
-      TNFSaidaImportarForm1 dialogo(this);
-      dialogo.ShowModal();
+      {
+        TNFSaidaImportarForm1 dialogo(this);
+        dialogo.ShowModal();
+      }
+      // The register returns to its initial state (the import may have
+      // written sales of the period) before the overlay goes.
+      FormShow();
     });
   } catch (const std::exception& e) {
     throw Exception(std::string("Falha no módulo Cadastro de Produtos!") + "\n\n" + e.what());
   }
-  // The register returns to its initial state: the import may have written sales of the period.
-  FormShow();
 }
 
 void TNFSaidaForm1::ImportarXMLCCe1Click() {
-  TOpenDialog dialogo(this, "OpenDialog1");
+  TMD_Comum& comum = *CriaMD_Comum(nullptr);
+  nfe::TFiscNFe& componente = *comum.FiscNFe1;
+  TOpenDialog& dialogo = *comum.OpenDialog1;
   dialogo.FileName.clear();
   dialogo.Title = "Selecione a CCE";
   dialogo.DefaultExt = "*.XML";
   dialogo.Filter = "Arquivos XML (*.XML)|*.XML|Todos os Arquivos (*.*)|*.*";
-  if (!dialogo.Execute()) return;
-  try {
-    db::Table* t = Lista1();
-    if (!t || !t->Active() || t->IsEmpty()) throw Exception("Nenhuma NF selecionada.");
-    const int venda = t->FieldByName("NumeroVenda")->AsInteger();
-    std::string xml;
-    if (!LeTextoLimitado(paths::Resolve(dialogo.FileName), xml))
-      throw Exception("Arquivo ilegível ou maior que 8 MiB: " + dialogo.FileName);
-    nfe::TEventoNFe evento;
-    if (!evento.LerXMLFromString(xml) || evento.Evento.Count() == 0) throw Exception("Nenhum evento no arquivo.");
-    const auto& inf = evento.Evento.Items(0).InfEvento;
-    // The letter belongs to the NF-e of the row: another key is refused.
-    auto st = MD->ZConnection1->Prepare("SELECT ChaveAcesso FROM VendasChaveProtNFe WHERE NumeroVenda = ?");
-    st->Bind(0, venda);
-    st->Execute();
-    std::vector<db::Value> l;
-    std::string chave;
-    if (st->Fetch(l) && !l[0].IsNull()) chave = text::Trim(l[0].ToText());
-    while (st->Fetch(l)) {
-    }
-    if (!chave.empty() && text::Trim(inf.chNFe) != chave) {
-      ShowMessage("A CC-e do arquivo é da chave " + inf.chNFe + ", e a NF selecionada tem a chave " + chave +
-                  ". Importação cancelada.");
-      return;
-    }
-    db::Connection& fb = *MD->ZConnection1;
-    fb.StartTransaction();
+  if (dialogo.Execute()) {
     try {
-      auto up = fb.Prepare("UPDATE VendasCCe SET Correcao = ? WHERE NumeroVenda = ? AND SeqEvento = ?");
-      up->Bind(0, inf.detEvento.xCorrecao);
-      up->Bind(1, venda);
-      up->Bind(2, inf.nSeqEvento);
-      up->Execute();
-      if (up->RowsAffected() == 0) {
-        auto ins = fb.Prepare("INSERT INTO VendasCCe (NumeroVenda, SeqEvento, Correcao) VALUES (?, ?, ?)");
-        ins->Bind(0, venda);
-        ins->Bind(1, inf.nSeqEvento);
-        ins->Bind(2, inf.detEvento.xCorrecao);
-        ins->Execute();
+      componente.NotasFiscais().Clear();
+      db::Table* t = Lista1();
+      if (!t || !t->Active() || t->IsEmpty()) throw Exception("Nenhuma NF selecionada.");
+      const int venda = t->FieldByName("NumeroVenda")->AsInteger();
+      std::string xml;
+      if (!LeTextoLimitado(paths::Resolve(dialogo.FileName), xml))
+        throw Exception("Arquivo ilegível ou maior que 8 MiB: " + dialogo.FileName);
+      // The event read from the file is the last of the component's list.
+      nfe::TEventoNFe& eventos = componente.EventoNFe();
+      const int antes = eventos.Evento.Count();
+      if (!eventos.LerXMLFromString(xml) || eventos.Evento.Count() <= antes) throw Exception("Nenhum evento no arquivo.");
+      const auto& inf = eventos.Evento.Items(eventos.Evento.Count() - 1).InfEvento;
+      // The letter belongs to the NF-e of the row: another key is refused.
+      auto st = MD->ZConnection1->Prepare("SELECT ChaveAcesso FROM VendasChaveProtNFe WHERE NumeroVenda = ?");
+      st->Bind(0, venda);
+      st->Execute();
+      std::vector<db::Value> l;
+      std::string chave;
+      if (st->Fetch(l) && !l[0].IsNull()) chave = text::Trim(l[0].ToText());
+      while (st->Fetch(l)) {
       }
-      auto x = fb.Prepare("SELECT count(*) FROM VendasXMLNFeCCe WHERE NumeroVenda = ?");
-      x->Bind(0, venda);
-      x->Execute();
-      std::vector<db::Value> n;
-      const bool existe = x->Fetch(n) && n[0].ToInt64() > 0;
-      while (x->Fetch(n)) {
+      if (!chave.empty() && text::Trim(inf.chNFe) != chave) {
+        ShowMessage("A CC-e do arquivo é da chave " + inf.chNFe + ", e a NF selecionada tem a chave " + chave +
+                    ". Importação cancelada.");
+      } else {
+        db::Connection& fb = *MD->ZConnection1;
+        fb.StartTransaction();
+        try {
+          auto up = fb.Prepare("UPDATE VendasCCe SET Correcao = ? WHERE NumeroVenda = ? AND SeqEvento = ?");
+          up->Bind(0, inf.detEvento.xCorrecao);
+          up->Bind(1, venda);
+          up->Bind(2, inf.nSeqEvento);
+          up->Execute();
+          if (up->RowsAffected() == 0) {
+            auto ins = fb.Prepare("INSERT INTO VendasCCe (NumeroVenda, SeqEvento, Correcao) VALUES (?, ?, ?)");
+            ins->Bind(0, venda);
+            ins->Bind(1, inf.nSeqEvento);
+            ins->Bind(2, inf.detEvento.xCorrecao);
+            ins->Execute();
+          }
+          auto x = fb.Prepare("SELECT count(*) FROM VendasXMLNFeCCe WHERE NumeroVenda = ?");
+          x->Bind(0, venda);
+          x->Execute();
+          std::vector<db::Value> n;
+          const bool existe = x->Fetch(n) && n[0].ToInt64() > 0;
+          while (x->Fetch(n)) {
+          }
+          // One stored letter per sale: the first row is edited.
+          auto grava = fb.Prepare(existe ? "UPDATE VendasXMLNFeCCe SET SeqEvento = ?, XML = ? WHERE NumeroVenda = ? ROWS 1"
+                                         : "INSERT INTO VendasXMLNFeCCe (SeqEvento, XML, NumeroVenda) VALUES (?, ?, ?)");
+          grava->Bind(0, inf.nSeqEvento);
+          grava->Bind(1, xml);
+          grava->Bind(2, venda);
+          grava->Execute();
+          fb.Commit();
+        } catch (...) {
+          fb.Rollback();
+          throw;
+        }
+        ShowMessage("Importação realizada com sucesso!");
       }
-      auto grava = fb.Prepare(existe ? "UPDATE VendasXMLNFeCCe SET SeqEvento = ?, XML = ? WHERE NumeroVenda = ?"
-                                     : "INSERT INTO VendasXMLNFeCCe (SeqEvento, XML, NumeroVenda) VALUES (?, ?, ?)");
-      grava->Bind(0, inf.nSeqEvento);
-      grava->Bind(1, xml);
-      grava->Bind(2, venda);
-      grava->Execute();
-      fb.Commit();
-    } catch (...) {
-      fb.Rollback();
-      throw;
+    } catch (const std::exception&) {
+      if (comum.XMLDocument1) comum.XMLDocument1->Clear();
+      ShowMessage("Falha na importação!");
     }
-    ShowMessage("Importação realizada com sucesso!");
-  } catch (const std::exception&) {
-    ShowMessage("Falha na importação!");
   }
+  componente.NotasFiscais().Clear();
 }
 
 }  // namespace quinvo::invoicing::registro

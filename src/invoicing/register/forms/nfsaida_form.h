@@ -96,6 +96,9 @@ class TNFSaidaForm1 : public ui::TForm {
   void F3Correcao();
   // "Exportar NF para Excel".
   void ExportarNFExcel();
+  // Its text fallback for NF-e and entries, and the services workbook.
+  void ExportarNFCSV();
+  void ExportarNFServicosExcel();
   void ExportarNCMCSV();
   void GerarListaBalanco();
   void ExportarCFOPAcumulada();
@@ -162,6 +165,19 @@ class TNFSaidaForm1 : public ui::TForm {
   void MostraDANFSeDaVenda(int venda, const Date& emissao, const std::vector<db::Value>& nfse);
   void MostraNFeDaLinha();
   void CertificadosQuelvix(int venda);
+  // What the spreadsheet exports write: the period, the rights, the value
+  // labels and the listed rows with their items (messages pumped per row).
+  ExportacaoNF DadosExportacao() const;
+  // The accountant's packages: the archive written, the letter, subject and
+  // origin tag of the e-mail.
+  struct Pacote {
+    std::filesystem::path anexo;
+    std::vector<std::string> carta;
+    std::string assunto, origem;
+  };
+  Pacote MontarPacoteNFe(const std::filesystem::path& arquivo, const Date& de, const Date& ate);
+  Pacote MontarPacoteNFSe(const std::filesystem::path& arquivo, const Date& de, const Date& ate);
+  Pacote MontarPacoteRecibos(const std::filesystem::path& arquivo, const Date& de, const Date& ate);
   void MostraTotais();
   void AplicaVisibilidadeMovimentacoes();
   void LabelsZero(const std::string& texto, bool tudo);

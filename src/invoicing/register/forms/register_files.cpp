@@ -252,12 +252,10 @@ void TNFSaidaForm1::RegerarPDFNFe() {
 void TNFSaidaForm1::EnviarArquivosContabilidade() {
   const std::string tipo = ComboBox2->Text();
   const Date de = Data(DateTimePicker1), ate = Data(DateTimePicker2);
-  const fs::path tmp = paths::Ensure(paths::Resolve("C:\\Quinvo\\TMP"));
-  const fs::path pacotes[] = {tmp / ArquivoPacote("XML_PDF_", de, ate), tmp / ArquivoPacote("XML_PDF_Serv", de, ate),
-                              tmp / ArquivoPacote("PDF_Recibos_", de, ate)};
-  std::string assunto, origem;
-  fs::path anexo;
-  std::vector<std::string> carta;
+  paths::Ensure(paths::Resolve("C:\\Quinvo\\TMP"));
+  const fs::path pacotes[] = {paths::Resolve(ArquivoPacote("C:\\Quinvo\\TMP\\XML_PDF_", de, ate)),
+                              paths::Resolve(ArquivoPacote("C:\\Quinvo\\TMP\\XML_PDF_Serv", de, ate)),
+                              paths::Resolve(ArquivoPacote("C:\\Quinvo\\TMP\\PDF_Recibos_", de, ate))};
   // The archives of the period never outlive the e-mail form, also when a print or the mail fails.
   struct ApagaPacotes {
     const fs::path* p;
@@ -266,129 +264,153 @@ void TNFSaidaForm1::EnviarArquivosContabilidade() {
       for (int i = 0; i < 3; ++i) fs::remove(p[i], ec);
     }
   } apaga{pacotes};
+  support::TEnviarEmailForm1 email(this);
+  Pacote pacote;
   {
     core::TEsperaScope espera;
     Application->ProcessMessages();
-    if (tipo == "SAÍDA" || tipo == "ENTRADA" || tipo.empty()) {
-      anexo = pacotes[0];
-      os::ZipWriter zip(anexo);
-      std::string canceladas;
-      for (const LinhaNFSaida& l : LeNFSaida(*MD_SQLite->FDConnection1)) {
-        Application->ProcessMessages();
-        const std::string numero = l.NumeroNF ? std::to_string(*l.NumeroNF) : std::string();
-        if (l.TipoNF == "CANCELADA") canceladas += numero + "|";
-        // Each row's files live in the folder of its own month.
-        const fs::path pasta = PastaNFeDaLinha(l.DataEmissao);
-        PastaXMLAtual = paths::ToWindows(pasta) + "\\";
-        const std::string chave = ChaveDaVenda(*MD->ZConnection1, l.NumeroVenda);
-        if (!chave.empty()) {
-          RestaurarArquivosXMLNFe(*MD->ZConnection1, l.NumeroVenda, chave, pasta);
-          if (auto xml = AchaArquivo(pasta, chave + "-nfe.xml")) {
-            const auto& gera = GeraDANFEPDF;
-            gera(*xml, l.TipoNF, pasta / ("NFe" + numero + ".pdf"));
-            auto st = MD->ZConnection1->Prepare("SELECT XML FROM VendasXMLNFeCCe WHERE NumeroVenda = ?");
-            st->Bind(0, l.NumeroVenda);
-            st->Execute();
-            std::vector<db::Value> r;
-            std::string cce;
-            if (st->Fetch(r) && !r[0].IsNull()) cce = r[0].ToText();
-            while (st->Fetch(r)) {
-            }
-            if (!cce.empty()) {
-              auto sq = MD->ZConnection1->Prepare("SELECT SeqEvento FROM VendasCCe WHERE NumeroVenda = ? ORDER BY SeqEvento");
-              sq->Bind(0, l.NumeroVenda);
-              sq->Execute();
-              std::string seq;
-              while (sq->Fetch(r))
-                if (!r[0].IsNull()) seq = r[0].ToText();
-              EscalaCCe(*CriaMD_Comum(nullptr), false);
-              const auto& gera_cce = GeraCCePDF;
-              gera_cce(cce, pasta, chave, seq, pasta / ("CCe" + numero + ".pdf"));
-            }
-          }
-        }
-        for (const std::string& nome : ArquivosDaNFe(chave, numero))
-          if (auto f = AchaArquivo(pasta, nome)) zip.AddFile(nome, *f);
-      }
-      zip.Close();
-      std::vector<Inutilizacao> inutilizadas;
-      auto st = MD->ZConnection1->Prepare(
-          "SELECT NumeroDe, NumeroAte, Protocolo, DataInutil FROM NumeroInutil WHERE DataInutil >= ? AND DataInutil <= ? "
-          "ORDER BY DataInutil");
-      st->Bind(0, de);
-      st->Bind(1, ate);
-      st->Execute();
-      std::vector<db::Value> r;
-      while (st->Fetch(r))
-        inutilizadas.push_back({r[0].IsNull() ? 0 : r[0].ToInt64(), r[1].IsNull() ? 0 : r[1].ToInt64(),
-                                r[2].IsNull() ? "" : text::Trim(r[2].ToText()), r[3].ToDate()});
-      const std::string legenda = LegendaEmpresa(*MD->ZConnection1, CodEmpresaAtual);
-      carta = CartaContadorNFe(legenda.substr(0, legenda.find(" | ")), de, ate, canceladas, inutilizadas);
-      assunto = "XML e PDF";
-      origem = "XML";
-    } else if (tipo == "SERVIÇO" || tipo == "RECIBO") {
-      const bool servicos = tipo == "SERVIÇO";
-      anexo = servicos ? pacotes[1] : pacotes[2];
-      os::ZipWriter zip(anexo);
-      const fs::path pasta = servicos ? paths::Resolve(PastaXMLNFe + std::to_string(CodEmpresaAtual) + "_XML_PDF_NFSe")
-                                      : paths::Resolve("C:\\Quinvo\\PDF\\Recibo");
-      for (const LinhaNFSaida& l : LeNFSaida(*MD_SQLite->FDConnection1)) {
-        Application->ProcessMessages();
-        const std::string s = l.NumeroNF ? std::to_string(*l.NumeroNF) : std::string();
-        if (s.empty()) continue;
-        if (servicos) {
-          // The sale of the NFS-e number; its missing DANFSe printed from
-          // the stored XML (under the name the other screens give it).
-          auto st = MD->ZConnection1->Prepare("SELECT NumeroNFSe FROM Vendas WHERE CodEmpresa = ? AND NumeroNFSe = ?");
-          st->Bind(0, CodEmpresaAtual);
-          st->Bind(1, *l.NumeroNF);
-          st->Execute();
-          std::vector<db::Value> r;
-          std::string numero;
-          if (st->Fetch(r) && !r[0].IsNull()) numero = text::Trim(r[0].ToText());
-          while (st->Fetch(r)) {
-          }
-          if (numero.empty()) continue;
-          const auto xml = AchaArquivo(pasta, numero + "-nfse.xml");
-          auto pdf = AchaArquivo(pasta, numero + "1-nfse.pdf");
-          if (!pdf) pdf = AchaArquivo(pasta, numero + "-nfse.pdf");
-          if (xml && !pdf) {
-            invoicing::DANFSeArquivo d;
-            d.xml = xml->string();
-            d.pdf = (pasta / (numero + "-nfse.pdf")).string();
-            d.cancelada = l.TipoNF == "CANCELADA";
-            GerarDANFSeDoArquivo(d);
-            pdf = AchaArquivo(pasta, numero + "-nfse.pdf");
-          }
-          if (xml) zip.AddFile(xml->filename().string(), *xml);
-          if (pdf) zip.AddFile(pdf->filename().string(), *pdf);
-        } else {
-          // The receipt the receipt print writes for the row's sale, printed
-          // (preview and PDF) when missing.
-          const fs::path recibo = paths::Resolve(vendas::PDFRecibo(l.Nome, s));
-          std::error_code ec;
-          if (!fs::exists(recibo, ec)) {
-            Origem = "V";
-            sales::prints::ImprimirReciboDaVenda(*MD->ZConnection1, l.NumeroVenda, paths::ToWindows(recibo), true);
-          }
-          if (fs::exists(recibo, ec)) zip.AddFile(recibo.filename().string(), recibo);
-        }
-      }
-      zip.Close();
-      carta = servicos ? CartaContadorNFSe(de, ate) : CartaContadorRecibos(de, ate);
-      assunto = servicos ? "XML e PDF de Serviços" : "PDF de Recibos";
-      origem = servicos ? "XML" : "PDF";
+    if (tipo == "SAÍDA" || tipo == "ENTRADA" || tipo.empty())
+      pacote = MontarPacoteNFe(pacotes[0], de, ate);
+    else if (tipo == "SERVIÇO")
+      pacote = MontarPacoteNFSe(pacotes[1], de, ate);
+    else if (tipo == "RECIBO")
+      pacote = MontarPacoteRecibos(pacotes[2], de, ate);
+    if (!pacote.anexo.empty()) {
+      Origem = pacote.origem;
+      email.Edit1->SetText(pacote.assunto);
+      email.Edit2->SetText(paths::ToWindows(pacote.anexo));
+      email.Memo1->Lines().Clear();
+      for (const std::string& l : pacote.carta) email.Memo1->Lines().Add(l);
     }
   }
-  if (!anexo.empty()) {
-    Origem = origem;
-    support::TEnviarEmailForm1 email(this);
-    email.Edit1->SetText(assunto);
-    email.Edit2->SetText(paths::ToWindows(anexo));
-    email.Memo1->Lines().Clear();
-    for (const std::string& l : carta) email.Memo1->Lines().Add(l);
-    email.ShowModal();
+  if (!email.Edit2->Text().empty()) email.ShowModal();
+}
+
+TNFSaidaForm1::Pacote TNFSaidaForm1::MontarPacoteNFe(const fs::path& arquivo, const Date& de, const Date& ate) {
+  Pacote pacote;
+  pacote.anexo = arquivo;
+  os::ZipWriter zip(arquivo);
+  std::string canceladas;
+  for (const LinhaNFSaida& l : LeNFSaida(*MD_SQLite->FDConnection1)) {
+    Application->ProcessMessages();
+    const std::string numero = l.NumeroNF ? std::to_string(*l.NumeroNF) : std::string();
+    if (l.TipoNF == "CANCELADA") canceladas += numero + "|";
+    // Each row's files live in the folder of its own month.
+    const fs::path pasta = PastaNFeDaLinha(l.DataEmissao);
+    PastaXMLAtual = paths::ToWindows(pasta) + "\\";
+    const std::string chave = ChaveDaVenda(*MD->ZConnection1, l.NumeroVenda);
+    if (!chave.empty()) {
+      RestaurarArquivosXMLNFe(*MD->ZConnection1, l.NumeroVenda, chave, pasta);
+      if (auto xml = AchaArquivo(pasta, chave + "-nfe.xml")) {
+        const auto& gera = GeraDANFEPDF;
+        gera(*xml, l.TipoNF, pasta / ("NFe" + numero + ".pdf"));
+        auto st = MD->ZConnection1->Prepare("SELECT XML FROM VendasXMLNFeCCe WHERE NumeroVenda = ?");
+        st->Bind(0, l.NumeroVenda);
+        st->Execute();
+        std::vector<db::Value> r;
+        std::string cce;
+        if (st->Fetch(r) && !r[0].IsNull()) cce = r[0].ToText();
+        while (st->Fetch(r)) {
+        }
+        if (!cce.empty()) {
+          auto sq = MD->ZConnection1->Prepare("SELECT SeqEvento FROM VendasCCe WHERE NumeroVenda = ? ORDER BY SeqEvento");
+          sq->Bind(0, l.NumeroVenda);
+          sq->Execute();
+          std::string seq;
+          while (sq->Fetch(r))
+            if (!r[0].IsNull()) seq = r[0].ToText();
+          EscalaCCe(*CriaMD_Comum(nullptr), false);
+          const auto& gera_cce = GeraCCePDF;
+          gera_cce(cce, pasta, chave, seq, pasta / ("CCe" + numero + ".pdf"));
+        }
+      }
+    }
+    for (const std::string& nome : ArquivosDaNFe(chave, numero))
+      if (auto f = AchaArquivo(pasta, nome)) zip.AddFile(nome, *f);
   }
+  zip.Close();
+  std::vector<Inutilizacao> inutilizadas;
+  auto st = MD->ZConnection1->Prepare(
+      "SELECT NumeroDe, NumeroAte, Protocolo, DataInutil FROM NumeroInutil WHERE DataInutil >= ? AND DataInutil <= ? "
+      "ORDER BY DataInutil");
+  st->Bind(0, de);
+  st->Bind(1, ate);
+  st->Execute();
+  std::vector<db::Value> r;
+  while (st->Fetch(r))
+    inutilizadas.push_back({r[0].IsNull() ? 0 : r[0].ToInt64(), r[1].IsNull() ? 0 : r[1].ToInt64(),
+                            r[2].IsNull() ? "" : text::Trim(r[2].ToText()), r[3].ToDate()});
+  // The company by its legal name alone: the caption before " | ".
+  const std::string legenda = LegendaEmpresa();
+  pacote.carta = CartaContadorNFe(legenda.substr(0, legenda.find(" | ")), de, ate, canceladas, inutilizadas);
+  pacote.assunto = "XML e PDF";
+  pacote.origem = "XML";
+  return pacote;
+}
+
+TNFSaidaForm1::Pacote TNFSaidaForm1::MontarPacoteNFSe(const fs::path& arquivo, const Date& de, const Date& ate) {
+  Pacote pacote;
+  pacote.anexo = arquivo;
+  os::ZipWriter zip(arquivo);
+  const fs::path pasta = paths::Resolve(PastaXMLNFe + std::to_string(CodEmpresaAtual) + "_XML_PDF_NFSe");
+  for (const LinhaNFSaida& l : LeNFSaida(*MD_SQLite->FDConnection1)) {
+    Application->ProcessMessages();
+    if (!l.NumeroNF) continue;
+    // The sale of the NFS-e number; its missing DANFSe printed from the
+    // stored XML (under the name the other screens give it).
+    auto st = MD->ZConnection1->Prepare("SELECT NumeroNFSe FROM Vendas WHERE CodEmpresa = ? AND NumeroNFSe = ?");
+    st->Bind(0, CodEmpresaAtual);
+    st->Bind(1, *l.NumeroNF);
+    st->Execute();
+    std::vector<db::Value> r;
+    std::string numero;
+    if (st->Fetch(r) && !r[0].IsNull()) numero = text::Trim(r[0].ToText());
+    while (st->Fetch(r)) {
+    }
+    if (numero.empty()) continue;
+    const auto xml = AchaArquivo(pasta, numero + "-nfse.xml");
+    auto pdf = AchaArquivo(pasta, numero + "1-nfse.pdf");
+    if (!pdf) pdf = AchaArquivo(pasta, numero + "-nfse.pdf");
+    if (xml && !pdf) {
+      invoicing::DANFSeArquivo d;
+      d.xml = xml->string();
+      d.pdf = (pasta / (numero + "-nfse.pdf")).string();
+      d.cancelada = l.TipoNF == "CANCELADA";
+      GerarDANFSeDoArquivo(d);
+      pdf = AchaArquivo(pasta, numero + "-nfse.pdf");
+    }
+    if (xml) zip.AddFile(xml->filename().string(), *xml);
+    if (pdf) zip.AddFile(pdf->filename().string(), *pdf);
+  }
+  zip.Close();
+  pacote.carta = CartaContadorNFSe(de, ate);
+  pacote.assunto = "XML e PDF de Serviços";
+  pacote.origem = "XML";
+  return pacote;
+}
+
+TNFSaidaForm1::Pacote TNFSaidaForm1::MontarPacoteRecibos(const fs::path& arquivo, const Date& de, const Date& ate) {
+  Pacote pacote;
+  pacote.anexo = arquivo;
+  os::ZipWriter zip(arquivo);
+  for (const LinhaNFSaida& l : LeNFSaida(*MD_SQLite->FDConnection1)) {
+    Application->ProcessMessages();
+    if (!l.NumeroNF) continue;
+    // The receipt the receipt print writes for the row's sale, printed
+    // (preview and PDF) when missing.
+    const fs::path recibo = paths::Resolve(vendas::PDFRecibo(l.Nome, std::to_string(*l.NumeroNF)));
+    std::error_code ec;
+    if (!fs::exists(recibo, ec)) {
+      Origem = "V";
+      sales::prints::ImprimirReciboDaVenda(*MD->ZConnection1, l.NumeroVenda, paths::ToWindows(recibo), true);
+    }
+    if (fs::exists(recibo, ec)) zip.AddFile(recibo.filename().string(), recibo);
+  }
+  zip.Close();
+  pacote.carta = CartaContadorRecibos(de, ate);
+  pacote.assunto = "PDF de Recibos";
+  pacote.origem = "PDF";
+  return pacote;
 }
 
 std::string EnderecoNotaPaulistana(const std::string& base, const std::string& inscricao, const std::string& nf,

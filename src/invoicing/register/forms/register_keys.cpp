@@ -1,6 +1,7 @@
 // The register's function keys: F2 to F9 tested one after the other, each
 // operation consuming the key so that at most one runs per press.
 #include <cctype>
+#include <memory>
 
 #include "core/data/md.h"
 #include "core/forms/overlay.h"
@@ -17,6 +18,7 @@
 #include "invoicing/register/text_reports.h"
 #include "platform/base/convert.h"
 #include "platform/base/text.h"
+#include "platform/db/field_reads.h"
 #include "platform/report/preview.h"
 #include "platform/report/text_grid.h"
 #include "invoicing/register/data/export_rows.h"
@@ -139,30 +141,29 @@ void TNFSaidaForm1::EnviarFaturamento() {
     e = dialogo.Escolha();
     todas = dialogo.Todas();
   }
-  // Nothing chosen: nothing written and no success told.
-  if (e.cobranca == TipoCobranca::Nenhum || !MD) return;
-  const bool servico = tipo == "SERVIÇO";
-  db::Dataset* lista = servico ? static_cast<db::Dataset*>(MD_SQLite->TbNFSaida2) : MD_SQLite->TbNFSaida;
-  if (!lista->Active() || lista->IsEmpty()) return;
-  const char* campo = tipo == "CTE" ? "NumeroCT" : "NumeroNF";
-  std::vector<VendaFaturada> vendas;
-  auto inclui = [&] {
-    if (lista->FieldByName(campo)->IsNull()) return;
-    if (auto v = VendaDoDocumento(*MD->ZConnection1, CodEmpresaAtual, tipo, lista->FieldByName(campo)->AsInteger()))
-      vendas.push_back(*v);
-  };
-  if (todas) {
-    const db::Bookmark marca = lista->GetBookmark();
-    for (lista->First(); !lista->Eof(); lista->Next()) {
-      Application->ProcessMessages();
-      inclui();
+  // Without a billing kind nothing is written; the closing message is shown all the same.
+  if (e.cobranca != TipoCobranca::Nenhum && MD) {
+    const bool servico = tipo == "SERVIÇO";
+    db::Dataset* lista = servico ? static_cast<db::Dataset*>(MD_SQLite->TbNFSaida2) : MD_SQLite->TbNFSaida;
+    const char* campo = tipo == "CTE" ? "NumeroCT" : "NumeroNF";
+    // The sale of a row by its own number; none found, nothing written.
+    auto lanca = [&] {
+      if (!lista->Active() || lista->IsEmpty() || lista->FieldByName(campo)->IsNull()) return;
+      if (auto v = VendaDoDocumento(*MD->ZConnection1, CodEmpresaAtual, tipo, lista->FieldByName(campo)->AsInteger()))
+        LancarFaturasVenda(*MD->ZConnection1, CodEmpresaAtual, *v, e, servico,
+                           [] { Application->ProcessMessages(); });
+    };
+    if (todas) {
+      if (lista->Active())
+        for (lista->First(); !lista->Eof(); lista->Next()) {
+          Application->ProcessMessages();
+          lanca();
+        }
+    } else {
+      lanca();
+      ShowMessage("Fatura(s) enviada(s) para a cobrança com sucesso!");
     }
-    if (lista->BookmarkValid(marca)) lista->GotoBookmark(marca);
-  } else {
-    inclui();
   }
-  LancarFaturas(*MD->ZConnection1, CodEmpresaAtual, vendas, e, servico);
-  if (!todas) ShowMessage("Fatura(s) enviada(s) para a cobrança com sucesso!");
   ShowMessage("Operação realizada com sucesso!");
 }
 
@@ -264,8 +265,8 @@ void TNFSaidaForm1::ImprimirTotalPISCOFINSPorCFOP() {
   }
   report::TRDprint& rd = Relatorio();
   PreparaRelatorioTexto(rd, 84);
-  ImprimirTotalPISCOFINS(rd, LegendaEmpresa(*MD->ZConnection1, CodEmpresaAtual), Periodo(),
-                         SomaPorCFOP(CFOPsDeSaida(*MD->ZConnection1), itens));
+  ImprimirTotalPISCOFINS(rd, LegendaEmpresa(), Periodo(),
+                         SomaPorCFOP(*MD_SQLite->FDConnection1, CFOPsDeSaida(*MD->ZConnection1), itens));
   rd.Fechar();
 }
 
@@ -288,8 +289,8 @@ void TNFSaidaForm1::ImprimirTotalGruposPorCFOP() {
     }
     report::TRDprint& rd = Relatorio();
     PreparaRelatorioTexto(rd, 83);
-    ImprimirTotalGrupos(rd, LegendaEmpresa(*MD->ZConnection1, CodEmpresaAtual), Periodo(), grupo, cfop,
-                        SomaPorProduto(itens));
+    ImprimirTotalGrupos(rd, LegendaEmpresa(), Periodo(), grupo, cfop,
+                        SomaPorProduto(*MD_SQLite->FDConnection1, itens));
     rd.Fechar();
   }
   if (MD_Tb_Cad && MD_Tb_Cad->ZTbCadGrupos) MD_Tb_Cad->ZTbCadGrupos->Close();
@@ -302,11 +303,23 @@ void GravaTexto(const fs::path& alvo, const std::string& conteudo) {
   if (!os::WriteFileAtomic(alvo, EmANSI(conteudo))) throw Exception("Não foi possível gravar " + alvo.string());
 }
 
+// The cells of a sheet, row by row from row 1, as a workbook under `arquivo`
+// (a name of the program's folders, the folder made when missing).
+void GravaCelulas(const std::vector<std::vector<std::string>>& celulas, const std::string& arquivo) {
+  const fs::path alvo = paths::Resolve(arquivo);
+  paths::Ensure(alvo.parent_path());
+  office::SpreadsheetWriter w;
+  for (std::size_t r = 0; r < celulas.size(); ++r)
+    for (std::size_t c = 0; c < celulas[r].size(); ++c)
+      if (!celulas[r][c].empty()) w.Text(r + 1, c + 1, celulas[r][c]);
+  w.Save(alvo);
+}
+
 }  // namespace
 
 void TNFSaidaForm1::ExportarNCMCSV() {
   std::string ncm;
-  if (!InputQuery("Informe a NCM para pesquisa", "NCM: ", ncm) || text::Trim(ncm).empty()) {
+  if (!InputQuery("Informe a NCM para pesquisa", "NCM: ", ncm) || ncm.empty()) {
     ShowMessage("Não foi informado nenhuma NCM válida!");
     return;
   }
@@ -317,13 +330,10 @@ void TNFSaidaForm1::ExportarNCMCSV() {
       if (l.TipoNF == "VENDAS" && l.NumeroNF)
         for (ItemTexto& i : ItensDaNFe(*MD->ZConnection1, CodEmpresaAtual, *l.NumeroNF, ncm, false))
           itens.push_back(std::move(i));
-  std::string digitos;
-  for (char c : RemoveCaracteresEspeciais(ncm))
-    if (std::isalnum(static_cast<unsigned char>(c))) digitos += c;
-  const std::string nome = "NCM_" + digitos + "_" +
-                           CarimboPeriodo(Data(DateTimePicker1), Data(DateTimePicker2)) + "_Saida.csv";
-  // The NCM names a file: only its digits and letters go into the name.
-  GravaTexto(paths::Resolve("C:\\Quinvo\\TXT") / nome, ArquivoNCM(itens));
+  // Without its punctuation (slashes and dots included) the NCM names a file of the folder.
+  GravaTexto(paths::Resolve("C:\\Quinvo\\TXT\\NCM_" + RemoveCaracteresEspeciais(ncm) + "_" +
+                            CarimboPeriodo(Data(DateTimePicker1), Data(DateTimePicker2)) + "_Saida.csv"),
+             ArquivoNCM(itens));
   ShowMessage("Arquivo criado com sucesso em C:\\Quinvo\\TXT");
 }
 
@@ -341,21 +351,23 @@ void TNFSaidaForm1::GerarListaBalanco() {
 }
 
 void TNFSaidaForm1::ExportarCFOPAcumulada() {
-  std::vector<AcumuladoCFOP> acumulado;
-  {
-    core::TEsperaScope espera;
-    for (const LinhaNFSaida& l : LeNFSaida(*MD_SQLite->FDConnection1)) {
-      Application->ProcessMessages();
-      AcumulaCFOP(acumulado, l.NumeroNF.value_or(0), ItensTextoDaVenda(*MD->ZConnection1, l.NumeroVenda));
-    }
+  db::Connection& local = *MD_SQLite->FDConnection1;
+  auto espera = std::make_unique<core::TEsperaScope>();
+  LimpaAcumulaCFOP(local);
+  for (const LinhaNFSaida& l : LeNFSaida(local)) {
+    Application->ProcessMessages();
+    AcumulaCFOP(local, l.NumeroNF.value_or(0), ItensTextoDaVenda(*MD->ZConnection1, l.NumeroVenda));
   }
+  std::vector<AcumuladoCFOP> acumulado = LeAcumulaCFOP(local);
   if (acumulado.empty()) {
+    espera.reset();
     ShowMessage("Não existem dados para o período informado!");
     return;
   }
-  GravaTexto(paths::Resolve("C:\\Quinvo\\XLS") /
-                 ("CFOPAcumulada__" + CarimboPeriodo(Data(DateTimePicker1), Data(DateTimePicker2)) + "_Saida.xls"),
+  GravaTexto(paths::Resolve("C:\\Quinvo\\XLS\\CFOPAcumulada__" +
+                            CarimboPeriodo(Data(DateTimePicker1), Data(DateTimePicker2)) + "_Saida.xls"),
              ArquivoCFOPAcumulada(std::move(acumulado)));
+  espera.reset();
   ShowMessage("Arquivo criado com sucesso em C:\\Quinvo\\XLS");
 }
 
@@ -375,24 +387,20 @@ void TNFSaidaForm1::ExportarPlanejamentoProducao() {
       st->Bind(0, l.NumeroVenda);
       st->Execute();
       std::vector<db::Value> r;
-      auto tx = [](const db::Value& v) { return v.IsNull() ? std::string() : db::TrimRight(v.ToText()).data(); };
-      while (st->Fetch(r)) p.itens.push_back({text::Trim(tx(r[0])), text::Trim(tx(r[1])), std::string(tx(r[2]))});
+      // As stored (a CHAR column without its padding).
+      while (st->Fetch(r)) p.itens.push_back({db::TextOf(r[0]), db::TextOf(r[1]), db::TextOf(r[2])});
     }
     linhas.push_back(std::move(p));
   }
   const Date de = Data(DateTimePicker1), ate = Data(DateTimePicker2);
-  const fs::path pasta = paths::Ensure(paths::Resolve("C:\\Quinvo\\XLS"));
-  const std::string base = "Planejamento_NF_" + CarimboPeriodo(de, ate);
+  const std::string base = "C:\\Quinvo\\XLS\\Planejamento_NF_" + CarimboPeriodo(de, ate);
   try {
-    office::SpreadsheetWriter w;
-    const auto celulas = PlanilhaPlanejamento(de, ate, linhas);
-    for (std::size_t r = 0; r < celulas.size(); ++r)
-      for (std::size_t c = 0; c < celulas[r].size(); ++c)
-        if (!celulas[r][c].empty()) w.Text(r + 1, c + 1, celulas[r][c]);
-    w.Save(pasta / (base + ".xlsx"));
+    GravaCelulas(PlanilhaPlanejamento(de, ate, linhas), base + ".xlsx");
   } catch (const std::exception&) {
-    if (!os::WriteFileAtomic(pasta / (base + ".csv"), ArquivoCSVPlanejamento(de, ate, linhas)))
-      throw Exception("Não foi possível gravar " + (pasta / (base + ".csv")).string());
+    const fs::path csv = paths::Resolve(base + ".csv");
+    paths::Ensure(csv.parent_path());
+    if (!os::WriteFileAtomic(csv, ArquivoCSVPlanejamento(de, ate, linhas)))
+      throw Exception("Não foi possível gravar " + base + ".csv");
   }
   ShowMessage("Arquivo criado com sucesso em C:\\Quinvo\\XLS");
 }
@@ -403,7 +411,7 @@ void TNFSaidaForm1::HistricoatserNF1Click() {
   report::TRDprint& rd = Relatorio();
   PreparaRelatorioTexto(rd, 84);
   int linha = 0;
-  CabecalhoHistorico(rd, LegendaEmpresa(*MD->ZConnection1, CodEmpresaAtual), linha);
+  CabecalhoHistorico(rd, LegendaEmpresa(), linha);
   for (t->First(); !t->Eof(); t->Next()) {
     Application->ProcessMessages();
     const int venda = t->FieldByName("NumeroVenda")->AsInteger();
@@ -454,42 +462,51 @@ RotulosRegistro TNFSaidaForm1::Rotulos() const {
   return r;
 }
 
-void TNFSaidaForm1::ExportarNFExcel() {
-  const std::string tipo = ComboBox2->Text();
-  const bool servicos = tipo == "SERVIÇO";
-  if (tipo != "SAÍDA" && tipo != "ENTRADA" && !servicos) return;
+ExportacaoNF TNFSaidaForm1::DadosExportacao() const {
   ExportacaoNF e;
   e.de = Data(DateTimePicker1);
   e.ate = Data(DateTimePicker2);
   e.receitas_visiveis = ReceitasVisiveisAgora();
   e.rotulos = Rotulos();
-  {
-    core::TEsperaScope espera;
+  for (const LinhaNFSaida& l : LeNFSaida(*MD_SQLite->FDConnection1)) {
     Application->ProcessMessages();
-    e.linhas = LinhasComItens(*MD->ZConnection1, LeNFSaida(*MD_SQLite->FDConnection1));
+    e.linhas.push_back({l, ItensDaVenda(*MD->ZConnection1, l.NumeroVenda)});
   }
-  const fs::path pasta = paths::Ensure(paths::Resolve("C:\\Quinvo\\XLS"));
-  const std::string base = (servicos ? "NFServicos_" : tipo == "ENTRADA" ? "NFEntradas_" : "NFSaidas_") +
-                           CarimboPeriodo(e.de, e.ate);
-  auto grava = [](const std::vector<std::vector<std::string>>& celulas, const fs::path& alvo) {
-    office::SpreadsheetWriter w;
-    for (std::size_t r = 0; r < celulas.size(); ++r)
-      for (std::size_t c = 0; c < celulas[r].size(); ++c)
-        if (!celulas[r][c].empty()) w.Text(r + 1, c + 1, celulas[r][c]);
-    w.Save(alvo);
-  };
-  if (servicos) {
-    grava(PlanilhaServicos(e), pasta / (base + ".xlsx"));
-    ShowMessage("Arquivo criado com sucesso em C:\\Quinvo\\XLS");
+  return e;
+}
+
+void TNFSaidaForm1::ExportarNFExcel() {
+  const std::string tipo = ComboBox2->Text();
+  if (tipo == "SERVIÇO") {
+    ExportarNFServicosExcel();
     return;
   }
+  if (tipo != "SAÍDA" && tipo != "ENTRADA") return;
+  const std::string arquivo = std::string(tipo == "ENTRADA" ? "C:\\Quinvo\\XLS\\NFEntradas_" : "C:\\Quinvo\\XLS\\NFSaidas_") +
+                              CarimboPeriodo(Data(DateTimePicker1), Data(DateTimePicker2)) + ".xlsx";
+  // No message when the workbook is written; any failure writes the text file instead.
   try {
-    grava(PlanilhaNF(e), pasta / (base + ".xlsx"));
+    GravaCelulas(PlanilhaNF(DadosExportacao()), arquivo);
   } catch (const std::exception&) {
-    const fs::path csv = pasta / (base + ".csv");
-    if (!os::WriteFileAtomic(csv, ArquivoCSVNF(e))) throw Exception("Não foi possível gravar " + csv.string());
-    ShowMessage("Arquivo CSV gerado com sucesso em: C:\\Quinvo\\XLS\\" + base + ".csv");
+    ExportarNFCSV();
   }
+}
+
+void TNFSaidaForm1::ExportarNFCSV() {
+  const std::string tipo = ComboBox2->Text();
+  const std::string arquivo = std::string(tipo == "ENTRADA" ? "C:\\Quinvo\\XLS\\NFEntradas_" : "C:\\Quinvo\\XLS\\NFSaidas_") +
+                              CarimboPeriodo(Data(DateTimePicker1), Data(DateTimePicker2)) + ".csv";
+  const fs::path csv = paths::Resolve(arquivo);
+  paths::Ensure(csv.parent_path());
+  if (!os::WriteFileAtomic(csv, ArquivoCSVNF(DadosExportacao()))) throw Exception("Não foi possível gravar " + arquivo);
+  ShowMessage("Arquivo CSV gerado com sucesso em: " + arquivo);
+}
+
+void TNFSaidaForm1::ExportarNFServicosExcel() {
+  GravaCelulas(PlanilhaServicos(DadosExportacao()), "C:\\Quinvo\\XLS\\NFServicos_" +
+                                                        CarimboPeriodo(Data(DateTimePicker1), Data(DateTimePicker2)) +
+                                                        ".xlsx");
+  ShowMessage("Arquivo criado com sucesso em C:\\Quinvo\\XLS");
 }
 
 }  // namespace quinvo::invoicing::registro

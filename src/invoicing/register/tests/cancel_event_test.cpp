@@ -111,6 +111,29 @@ TEST(CancelEvent, TextFilesAreReadAsUtf8OrWindows1252AndCapped) {
   EXPECT_EQ(t, "São");
   EXPECT_FALSE(LeTextoLimitado(f, t, 4));
   EXPECT_FALSE(LeTextoLimitado(pasta.Path() / "nada.txt", t));
+  // UTF-16 by its mark, either byte order, a character beyond the BMP included.
+  std::ofstream(f, std::ios::binary | std::ios::trunc) << std::string("\xFE\xFF\x00S\x00\xE3\x00o\xD8\x3D\xDE\x00", 12);
+  ASSERT_TRUE(LeTextoLimitado(f, t));
+  EXPECT_EQ(t, "São\xF0\x9F\x98\x80");
+}
+
+// An event file saved as UTF-16 (with its mark) is a valid source: it is
+// copied as it is and read back valid.
+TEST(CancelEvent, AUtf16EventFileIsAValidSource) {
+  db::testing::TempFolder pasta("quinvo-cancel-utf16");
+  const std::string evento = EventoCancelamento(kChave);
+  std::string utf16 = "\xFF\xFE";
+  for (char c : evento) {
+    ASSERT_LT(static_cast<unsigned char>(c), 0x80);
+    utf16 += c;
+    utf16 += '\0';
+  }
+  const fs::path origem = pasta.Path() / "origem.xml", destino = pasta.Path() / (std::string(kChave) + "-can.xml");
+  std::ofstream(origem, std::ios::binary) << utf16;
+  EXPECT_TRUE(GarantirArquivoCancelamentoNFe(kChave, {}, destino, origem));
+  std::string lido;
+  ASSERT_TRUE(LeTextoLimitado(destino, lido));
+  EXPECT_EQ(lido, evento);
 }
 
 }  // namespace

@@ -87,11 +87,14 @@ TEST_F(RegistroTest, BillingTurnsInstallmentsIntoReceivablesAndCurrentAccountEnt
     f.FormKeyDown(f2, {});
     EXPECT_EQ(f2, 0);
   };
-  // A current-account kind without a billing kind: nothing, and no success.
+  // A current-account kind without a billing kind: nothing written, and
+  // only the closing message.
   dialogs.ClearLog();
   envia([](TNFSaidaFatForm1& d) { d.RadioButton4->SetChecked(true); });
   EXPECT_EQ(Count("CtrlFaturamento"), 0);
-  EXPECT_FALSE(dialogs.Shown("Operação realizada com sucesso!"));
+  EXPECT_EQ(Count("ContaCorrente"), 0);
+  EXPECT_TRUE(dialogs.Shown("Operação realizada com sucesso!"));
+  EXPECT_FALSE(dialogs.Shown("Fatura(s) enviada(s) para a cobrança com sucesso!"));
   // Duplicate, by bank: two receivables, two entries, the empty number counted.
   envia([](TNFSaidaFatForm1& d) {
     Tela(&d, "NFSaidaFatForm1");
@@ -110,22 +113,31 @@ TEST_F(RegistroTest, BillingTurnsInstallmentsIntoReceivablesAndCurrentAccountEnt
   EXPECT_EQ(Count("ContaCorrente", "NumBanco = 3 AND Codigo = 'NF SAIDA' AND IdPC = 9"), 2);
   EXPECT_EQ(Value("SELECT Descricao FROM ContaCorrente WHERE NumDocumento = '101/2'"), "ACME - PARC 2/3");
   EXPECT_EQ(Value("SELECT Credito FROM ContaCorrente WHERE NumDocumento = '101/3'"), "100");
-  // Again as slips and as free entries: codes switch, the bank entries stay single.
+  // Again as slips and as free entries: codes switch, the bank entries stay
+  // single; of two receivables of one instalment only the first found switches.
   Exec("UPDATE CtrlFaturamento SET Pago = 'S' WHERE NumeroFat = '101/2'");
+  Exec("INSERT INTO CtrlFaturamento (NumeroVenda, NumeroFat, Cobranca, Pago) VALUES (1, '101/3', 'D', 'N')");
   envia([](TNFSaidaFatForm1& d) {
     d.RadioButton2->SetChecked(true);
     d.RadioButton4->SetChecked(true);
   });
+  EXPECT_EQ(Count("CtrlFaturamento", "NumeroFat = '101/3' AND Cobranca = 'B'"), 1);
+  EXPECT_EQ(Count("CtrlFaturamento", "NumeroFat = '101/3' AND Cobranca = 'D'"), 1);
+  Exec("DELETE FROM CtrlFaturamento WHERE NumeroFat = '101/3' AND Cobranca = 'D'");
   EXPECT_EQ(Count("CtrlFaturamento"), 2);
   EXPECT_EQ(Count("CtrlFaturamento", "Cobranca = 'B'"), 2);
   EXPECT_EQ(Count("CtrlFaturamento", "Pago = 'S'"), 1);
   EXPECT_EQ(Count("ContaCorrente", "NumBanco = 121128 AND Banco = 'LANCAMENTO LIVRE'"), 2);
+  // Every listed invoice: no per-invoice message, the closing one only.
+  dialogs.ClearLog();
   envia([](TNFSaidaFatForm1& d) {
     d.RadioButton2->SetChecked(true);
     d.RadioButton4->SetChecked(true);
     d.CheckBox1->SetChecked(true);
   });
   EXPECT_EQ(Count("ContaCorrente"), 4);
+  EXPECT_FALSE(dialogs.Shown("Fatura(s) enviada(s) para a cobrança com sucesso!"));
+  EXPECT_TRUE(dialogs.Shown("Operação realizada com sucesso!"));
   EXPECT_EQ(CodigoCobranca(TipoCobranca::Duplicata, true), "DSE");
   dialogs.ExpectAllUsed();
 }

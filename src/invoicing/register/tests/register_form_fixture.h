@@ -76,7 +76,6 @@ class RegistroTest : public registries::testing::RegistryTest<RegistroTest> {
     Empresa("SepararMensal = 'SIM'");
     UsuarioLogado.clear();
     Exec("INSERT INTO Customizacao (ExibirModulos, ExibirTotTodasNFs, ExibirTotReceitas) VALUES ('', 'Não', 'Sim')");
-    ConsultasFalhas().clear();
     TNFSaidaForm1::ConsultaSEFAZ = {};
   }
   // The company in use stored with `atribuicoes` ("Coluna = valor, ...") over

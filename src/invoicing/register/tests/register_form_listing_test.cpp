@@ -4,6 +4,11 @@
 // sale and the commission moved to another salesperson.
 #include "invoicing/register/tests/register_form_fixture.h"
 
+#include <functional>
+
+#include "core/data/md.h"
+#include "core/forms/module_registry.h"
+
 namespace quinvo::invoicing::registro {
 namespace {
 
@@ -23,6 +28,9 @@ TEST_F(RegistroTest, OpensOnTheCurrentMonthAndRefusesEmptyFilters) {
     EXPECT_EQ(l->Caption(), "0,00");
   EXPECT_TRUE(f.GroupBox5->Visible());  // nobody logged in, ExibirTotReceitas "Sim"
   EXPECT_EQ(f.PanelStatusBar->Caption().find("F9"), std::string::npos);
+  // The title bar from the right: "X", the blank panel, "-".
+  EXPECT_GT(f.PanelClose->Left(), f.PanelSpace->Left());
+  EXPECT_GT(f.PanelSpace->Left(), f.PanelMinimize->Left());
   Tela(&f, "NFSaidaForm1");
 
   f.ComboBox2->SetText("");
@@ -121,6 +129,87 @@ TEST_F(RegistroTest, ListsThePeriodWithKindsTotalsAndTheRepairedICMS) {
   EXPECT_TRUE(LeNFSaida(*sqlite_->FDConnection1).empty());
 }
 
+// The client lookup as its own screen leaves it: the clients found in the
+// main data module's first scratch query, closed with "X".
+class BuscaClientes : public ui::TForm {
+ public:
+  explicit BuscaClientes(TComponent* o) : ui::TForm(o, "LocalizarClientesForm1", "Localiza um Cliente") { Created(); }
+};
+
+TEST_F(RegistroTest, OneClientIsTheCurrentRowTheLookupLeaves) {
+  ScriptedDialogs dialogs;
+  Venda(1, "NF", "5102", 100, "2024-02-01");
+  Venda(2, "NF", "5102", 200, "2024-02-02");
+  Exec("UPDATE Vendas SET NumeroCli = 7 WHERE NumeroVenda = 2");
+  Exec("INSERT INTO CadClientes (CodCliente, Nome) VALUES (7, 'CLIENTE 2')");
+  struct Registro {
+    bool registrado = core::ModuloRegistrado("TLocalizarClientesForm1");
+    core::FabricaModulo original = core::FabricaDoModulo("TLocalizarClientesForm1");
+    Registro() { core::RegistraModulo("TLocalizarClientesForm1", [](TComponent* o) { return new BuscaClientes(o); }); }
+    ~Registro() {
+      if (registrado)
+        core::RegistraModulo("TLocalizarClientesForm1", original);
+      else
+        core::RemoveRegistroModulo("TLocalizarClientesForm1");
+    }
+  } registro;
+  TNFSaidaForm1 f(nullptr);
+  f.Show();
+  f.CheckBox1->SetChecked(true);
+  // A search made, then "X": the client found is the one listed.
+  dialogs.Modal<BuscaClientes>([](BuscaClientes& b) {
+    db::Query& q = *MD->ZQuery1;
+    q.Close();
+    q.SQL.Clear();
+    q.SQL.Add("SELECT CodCliente, Nome FROM CadClientes WHERE CodCliente = 7");
+    q.Open();
+    b.Close();
+  });
+  f.BitBtn1Click();
+  EXPECT_EQ(f.Panel11->Caption(), "Qtde de NFs: 1");
+  ASSERT_EQ(LeNFSaida(*sqlite_->FDConnection1).size(), 1u);
+  EXPECT_EQ(LeNFSaida(*sqlite_->FDConnection1)[0].NumeroVenda, 2);
+  // No search made: no client, no listing.
+  dialogs.Modal<BuscaClientes>([](BuscaClientes& b) {
+    MD->ZQuery1->Close();
+    b.Close();
+  });
+  f.BitBtn1Click();
+  EXPECT_EQ(dialogs.LastText(),
+            "Não existe nenhuma NF emitida neste período ou não existe dados suficiente para a pesquisa!");
+  dialogs.ExpectAllUsed();
+}
+
+// A database error in the middle of the fill: the rows written before it
+// stay and show in the grid of the kind.
+TEST_F(RegistroTest, ARowWrittenBeforeAnErrorOfTheFillShows) {
+  ScriptedDialogs dialogs;
+  Venda(1, "NF", "5102", 100, "2024-02-01");
+  Venda(2, "NF", "5102", 200, "2024-02-02", ", BaseCalcICMS", ", 100");
+  Exec("UPDATE Vendas SET TotalICMS = 0 WHERE NumeroVenda = 2");
+  Exec("INSERT INTO VendasItens (NumeroVenda, NumeroLanc, ValorICMS, ValorTotalItem) VALUES (2, 1, 7, 200)");
+  Exec("CREATE EXCEPTION E_REPARO_RECUSADO 'reparo recusado'");
+  Exec("CREATE TRIGGER T_REPARO_RECUSADO FOR Vendas BEFORE UPDATE AS BEGIN "
+       "IF (NEW.NumeroVenda = 2) THEN EXCEPTION E_REPARO_RECUSADO; END");
+  struct Remove {
+    std::function<void()> faz;
+    ~Remove() { faz(); }
+  } remove{[this] {
+    Exec("DROP TRIGGER T_REPARO_RECUSADO");
+    Exec("DROP EXCEPTION E_REPARO_RECUSADO");
+  }};
+  TNFSaidaForm1 f(nullptr);
+  f.Show();
+  f.BitBtn1Click();
+  EXPECT_EQ(dialogs.LastText().rfind("Erro ao gerar a listagem: \n\n", 0), 0u) << dialogs.LastText();
+  EXPECT_NE(dialogs.LastText().find("reparo recusado"), std::string::npos);
+  EXPECT_TRUE(f.DBGrid1->Visible());
+  EXPECT_EQ(f.DataSource1->DataSet(), sqlite_->TbNFSaida);
+  ASSERT_TRUE(sqlite_->TbNFSaida->Active());
+  EXPECT_EQ(sqlite_->TbNFSaida->RecordCount(), 1);
+  EXPECT_EQ(sqlite_->TbNFSaida->FieldByName("NumeroVenda")->AsInteger(), 1);
+}
+
 TEST_F(RegistroTest, CancelledNFeGetItsEventFileFromTheDatabaseTheTemporaryFolderOrSEFAZ) {
   ScriptedDialogs dialogs;
   // 1: stored in the database, file missing; 2: in the temporary folder;
@@ -158,9 +247,10 @@ TEST_F(RegistroTest, CancelledNFeGetItsEventFileFromTheDatabaseTheTemporaryFolde
   EXPECT_FALSE(fs::exists(pasta / (ChaveDaVenda(5) + "-can.xml")));
   EXPECT_EQ(Count("VendasXMLNFeCan"), 3);
   EXPECT_EQ(consultas, 2);  // keys 3 and 5; never the NFC-e
-  // A second listing finds 1 to 3 in place and does not ask again for 5.
+  // A second listing finds 1 to 3 in place and asks SEFAZ again for 5 only.
+  consultas = 0;
   f.BitBtn1Click();
-  EXPECT_EQ(consultas, 2);
+  EXPECT_EQ(consultas, 1);
   std::map<int, LinhaNFSaida> linhas;
   for (const auto& l : LeNFSaida(*sqlite_->FDConnection1)) linhas[l.NumeroVenda] = l;
   EXPECT_EQ(linhas[1].TipoNF, "CANCELADA");

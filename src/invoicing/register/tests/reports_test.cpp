@@ -4,8 +4,11 @@
 #include <filesystem>
 #include <sstream>
 
+#include "core/sqlite/md_sqlite.h"
+#include "invoicing/register/data/export_rows.h"
 #include "invoicing/register/listing_report.h"
 #include "invoicing/register/text_reports.h"
+#include "platform/db/testing/fb_test_db.h"
 #include "platform/base/text.h"
 #include "platform/report/sinks.h"
 #include "platform/base/testing/test_output.h"
@@ -82,7 +85,11 @@ TEST(RegisterReports, PISCOFINSPerOutgoingCFOPAndProductsOfAGroup) {
                                        {"5102", "G", "P1", 1, 2, {}, {}, 10, 50},
                                        {"1102", "G", "P2", 9, 9, {}, {}, 1, 1},  // an entry CFOP: not counted
                                        {"6102", "G", "P3", 0, 0, {}, {}, 0, 0}};
-  const auto t = SomaPorCFOP({"5102", "6102", "5102", "5405"}, itens);
+  // The sums live in the local work tables.
+  db::testing::TempFolder pasta("quinvo-register-sums");
+  TMD_SQLite local(nullptr, (pasta.Path() / "trabalho.db3").string());
+  db::Connection& c = *local.FDConnection1;
+  const auto t = SomaPorCFOP(c, {"5102", "6102", "5102", "5405"}, itens);
   ASSERT_EQ(t.size(), 2u);  // 5405 received nothing; 6102 summed to 0 stays
   EXPECT_EQ(t[0].CFOP, "5102");
   EXPECT_DOUBLE_EQ(*t[0].ValorPIS, 2);
@@ -97,9 +104,12 @@ TEST(RegisterReports, PISCOFINSPerOutgoingCFOPAndProductsOfAGroup) {
   EXPECT_EQ(l[3], "CFOP: 5102");
   EXPECT_EQ(l[8], "Total GERAL: R$ 150,000");
 
-  const auto produtos = SomaPorProduto({itens[0], itens[1]});
+  const auto produtos = SomaPorProduto(c, {itens[0], itens[1]});
   ASSERT_EQ(produtos.size(), 1u);
   EXPECT_DOUBLE_EQ(produtos[0].ValorTotal, 150);
+  // Each report starts its table anew.
+  EXPECT_EQ(SomaPorProduto(c, {itens[0]}).at(0).ValorTotal, 100);
+  EXPECT_EQ(SomaPorCFOP(c, {"5102"}, {itens[1]}).at(0).ValorTotal, 50);
   report::TRDprint g;
   PreparaRelatorioTexto(g, 83);
   ImprimirTotalGrupos(g, "ACME", "01/03/2024 à 31/03/2024", "G", "5102", produtos);
