@@ -272,7 +272,7 @@ void TLrsBlkLabel::SetBlinkOn(bool on) {
   FTimer = nullptr;
   if (on) {
     FTimer = new TTimer(this);
-    FTimer->SetInterval(blink_rate_);
+    FTimer->SetInterval(FBlinkRate);
     FTimer->OnTimer = [this](TObject*) {
       FBlinkStatus = !FBlinkStatus;
       SetVisible(!Visible());
@@ -283,7 +283,7 @@ void TLrsBlkLabel::SetBlinkOn(bool on) {
 }
 
 void TLrsBlkLabel::SetBlinkRate(std::uint16_t ms) {
-  blink_rate_ = ms;
+  FBlinkRate = ms;
   if (FTimer) FTimer->SetInterval(ms);
 }
 

@@ -87,7 +87,7 @@ class TLrsBlkLabel : public ui::TLabel {
   ~TLrsBlkLabel() override;
   bool BlinkOn() const { return blink_on_; }
   void SetBlinkOn(bool on);
-  std::uint16_t BlinkRate() const { return blink_rate_; }
+  std::uint16_t BlinkRate() const { return FBlinkRate; }
   void SetBlinkRate(std::uint16_t ms);
   ui::TTimer* Timer() const { return FTimer; }
 
@@ -95,7 +95,7 @@ class TLrsBlkLabel : public ui::TLabel {
   ui::TTimer* FTimer = nullptr;
   bool FBlinkStatus = false;
   bool blink_on_ = false;
-  std::uint16_t blink_rate_ = 250;
+  std::uint16_t FBlinkRate = 250;
 };
 
 }  // namespace quinvo::core

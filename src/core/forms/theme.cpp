@@ -371,11 +371,6 @@ void AjustaBordas(TControl* c) {
 
 namespace {
 
-std::vector<std::function<void(TControl*)>>& ExtraRules() {
-  static std::vector<std::function<void(TControl*)>> rules;
-  return rules;
-}
-
 void ApplyRule(TControl* c) {
   if (auto* p = dynamic_cast<TPanel*>(c)) {
     if (p->Color() != clBtnFace) {
@@ -389,7 +384,6 @@ void ApplyRule(TControl* c) {
     grid->SetGridLineWidth(1);
     if (grid->Color() == clWindow) grid->SetColor(clWhite);
   }
-  for (auto& rule : ExtraRules()) rule(c);
   if (dynamic_cast<TSpeedButton*>(c) || dynamic_cast<TBitBtn*>(c)) AplicaGlifo(c);
   AjustaFonte(c);
   AjustaBordas(c);
@@ -400,8 +394,6 @@ void ApplyRule(TControl* c) {
 }
 
 }  // namespace
-
-void RegisterThemeRule(std::function<void(TControl*)> rule) { ExtraRules().push_back(std::move(rule)); }
 
 void AplicaTemaFormulario(TForm* form) {
   if (!form) return;

@@ -34,10 +34,6 @@ std::string HashFnv1a64(const std::string& bytes);
 // The glyph a button gets (0: none) and, when the font is present, sets it.
 char32_t AplicaGlifo(ui::TControl* button);
 
-// A further rule of the walk, for control kinds defined elsewhere (the
-// data-aware grid).
-void RegisterThemeRule(std::function<void(ui::TControl*)> rule);
-
 // Font fitting and edge snapping of one control (part of the theme walk).
 void AjustaFonte(ui::TControl* control);
 void AjustaBordas(ui::TControl* control);

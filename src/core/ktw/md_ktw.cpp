@@ -4,7 +4,6 @@
 
 #include "core/settings/installation_settings.h"
 #include "platform/base/convert.h"
-#include "platform/db/error.h"
 #include "platform/os/paths.h"
 
 namespace quinvo {
@@ -103,26 +102,19 @@ void TMD_KTW::DataModuleCreate() {
   ZFB_CRM_KTW->Password = cfg.password;
   // A remote server that does not answer must not hold up the start.
   ZFB_CRM_KTW->Properties.SetValue("isc_dpb_connect_timeout", "10");
+  // Nothing is caught: the engine's own text goes on to the program's
+  // handler of unhandled errors (a lost connection there starts the main
+  // connection's reconnection and shows no box), with the login masked.
   try {
     ZFB_CRM_KTW->Connect();
-  } catch (const db::DbError& e) {
-    bool rede = e.IsConnectionLost();
-    std::string msg = "Não foi possível conectar ao banco de dados central.";
-    if (!rede) msg += "\r\r" + Mascara(e.what(), cfg);
-    throw ECentralIndisponivel(msg, rede);
   } catch (const std::exception& e) {
-    throw ECentralIndisponivel("Não foi possível conectar ao banco de dados central.\r\r" + Mascara(e.what(), cfg),
-                               false);
+    throw ECentralIndisponivel(Mascara(e.what(), cfg));
   }
 }
 
 TMD_KTW* CriaMD_KTW(TComponent* owner) {
   TMD_KTW* m = MD_KTW ? MD_KTW : new TMD_KTW(owner);
-  try {
-    m->DataModuleCreate();
-  } catch (const ECentralIndisponivel& e) {
-    if (!e.Rede()) throw;
-  }
+  m->DataModuleCreate();
   return m;
 }
 

@@ -19,16 +19,11 @@
 
 namespace quinvo {
 
-// The central database could not be opened. The message names no host,
-// path, user or password.
+// The central database could not be opened: the engine's text, with the
+// host, path, user and password masked.
 class ECentralIndisponivel : public Exception {
  public:
-  ECentralIndisponivel(const std::string& message, bool rede) : Exception(message), rede_(rede) {}
-  // The server could not be reached (network, server down).
-  bool Rede() const { return rede_; }
-
- private:
-  bool rede_;
+  using Exception::Exception;
 };
 
 struct ConfigCentral {
@@ -56,17 +51,17 @@ class TMD_KTW : public db::TDataModule {
 
   // Disconnects, chooses the client library and connects with the settings.
   // Not configured: stays disconnected, no error. A failure raises
-  // ECentralIndisponivel and leaves the module disconnected.
+  // ECentralIndisponivel (the engine's text) and leaves the module
+  // disconnected.
   void DataModuleCreate();
 };
 
 inline TMD_KTW* MD_KTW = nullptr;
 
 // The program start's step: creates MD_KTW (when missing) and connects. A
-// server that cannot be reached leaves it disconnected without a message,
-// as does a missing configuration; other failures (login refused, no such
-// database) raise ECentralIndisponivel after the module was created. The
-// start goes on either way: the users of MD_KTW find the connection closed.
+// failure leaves the module created and disconnected and goes on to the
+// caller: at the start, the program's handler of unhandled errors takes it
+// and the start goes on; the users of MD_KTW find the connection closed.
 TMD_KTW* CriaMD_KTW(TComponent* owner);
 
 }  // namespace quinvo

@@ -17,19 +17,13 @@ std::string MensagemAcessoExclusivo(const std::string& host) {
          host;
 }
 
-std::optional<std::string> OutroComputadorConectado(const std::vector<std::string>& hosts,
-                                                    const std::string& nome_computador) {
-  if (hosts.size() < 2) return std::nullopt;
-  std::string self = text::LowerAscii(nome_computador);
-  for (const std::string& h : hosts)
-    if (h != self) return h;
-  return std::nullopt;
+bool EhOutroComputador(const std::string& remote_host, const std::string& nome_computador) {
+  return remote_host != text::LowerAscii(nome_computador);
 }
 
 void VerificaAcessoExclusivo() {
   const InterfaceManutencao& ui = InterfaceManutencaoAtual();
-  std::string nome = NomeComputador();
-  std::string self = text::LowerAscii(nome);
+  const std::string nome = NomeComputador();
 
   db::Query& q = *MD->ZQuery1;
   q.Close();
@@ -41,7 +35,7 @@ void VerificaAcessoExclusivo() {
     while (!q.Eof()) {
       if (ui.processa_mensagens) ui.processa_mensagens();
       std::string host = q.FieldByName("mon$remote_host")->AsString();
-      if (host != self) {
+      if (EhOutroComputador(host, nome)) {
         if (ui.beep) ui.beep();
         std::string text = MensagemAcessoExclusivo(host);
         if (ui.mensagem)

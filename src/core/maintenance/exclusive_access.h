@@ -2,9 +2,7 @@
 // The check before work that must run alone on the database (the schema
 // upgrade, the purge of old records): no attachment of a client program may
 // come from another computer.
-#include <optional>
 #include <string>
-#include <vector>
 
 namespace quinvo {
 
@@ -14,10 +12,10 @@ namespace quinvo {
 // reach the caller.
 void VerificaAcessoExclusivo();
 
-// The first remote host that differs from this computer's name in lower
-// case (an exact comparison), when at least two attachments are listed.
-std::optional<std::string> OutroComputadorConectado(const std::vector<std::string>& hosts,
-                                                    const std::string& nome_computador);
+// Whether an attachment's remote host is another computer: it differs from
+// this computer's name in lower case (an exact comparison, so a host the
+// server reports in capitals counts as another computer).
+bool EhOutroComputador(const std::string& remote_host, const std::string& nome_computador);
 
 // "A T E N Ç Ã O!\r\rNão será possível continuar. ... Nome do PC em uso:\r\r<host>".
 std::string MensagemAcessoExclusivo(const std::string& host);

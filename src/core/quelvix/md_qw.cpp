@@ -95,10 +95,13 @@ void TMD_QW::DataModuleCreate() {
     if (!Has(cols, "DtFabricacao")) sqlite_->ExecuteDirect(std::string("ALTER TABLE ") + t + " ADD COLUMN DtFabricacao Date");
     if (!Has(cols, "Validade")) sqlite_->ExecuteDirect(std::string("ALTER TABLE ") + t + " ADD COLUMN Validade Char(40)");
   }
-  // Firebird tables with their indexes, generators and triggers.
+  // Firebird tables with their indexes, generators and triggers; each
+  // statement through the main data module's scratch query when the module
+  // works on its connection.
+  db::Query* q = MD && fb_ == MD->ZConnection1 ? MD->ZQuery1 : ZQuery1;
   schema::OpcoesCriacao op;
   op.tabelas = &TabelasFirebird();
-  op.query = ZQuery1;
+  op.query = q;
   schema::CriaTabelas(*fb_, op);
   for (const char* t : {"CadProdutosCert_QW", "VendasItensCert_QW"}) {
     std::vector<std::string> cols = fb_->GetColumnNames(t);
@@ -106,11 +109,11 @@ void TMD_QW::DataModuleCreate() {
       std::string_view name(add);
       name = name.substr(0, name.find(' '));
       if (Has(cols, name)) continue;
-      ZQuery1->Close();
-      ZQuery1->SQL.Clear();
-      ZQuery1->SQL.Add(std::string("Alter Table ") + t + " ADD " + add);
-      ZQuery1->ExecSQL();
-      ZQuery1->Close();
+      q->Close();
+      q->SQL.Clear();
+      q->SQL.Add(std::string("Alter Table ") + t + " ADD " + add);
+      q->ExecSQL();
+      q->Close();
     }
   }
   EsvaziaTabelaLocal();

@@ -54,8 +54,8 @@ TAppIdleResetManager::TAppIdleResetManager() {
   Clock = TickReal;
   SystemIdleMS = [] { return 0u; };
   Sleep = [](uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
-  start_tick_ = Now();
-  last_app_input_tick_ = start_tick_;
+  FStartTick = Now();
+  FLastAppInputTick = FStartTick;
   auto timer = [](int ms, std::function<void()> fn) {
     auto t = std::make_unique<TTimer>(nullptr);
     t->SetEnabled(false);
@@ -63,22 +63,22 @@ TAppIdleResetManager::TAppIdleResetManager() {
     t->OnTimer = [fn](TObject*) { fn(); };
     return t;
   };
-  timer_ = timer(2000, [this] { IdleTick(); });
-  resume_timer_ = timer(3000, [this] { ResumeTick(); });
-  reinit_timer_ = timer(1500, [this] { ReinitTick(); });
-  watch_timer_ = timer(10000, [this] { WatchTick(); });
+  FTimer = timer(2000, [this] { IdleTick(); });
+  FResumeTimer = timer(3000, [this] { ResumeTick(); });
+  FReinitTimer = timer(1500, [this] { ReinitTick(); });
+  FDBWatchTimer = timer(10000, [this] { WatchTick(); });
   // Called from the base destructor: the dataset is matched by address.
   free_notice_ = TComponent::AddFreeNotification([this](TComponent* c) {
-    for (auto it = guard_map_.begin(); it != guard_map_.end(); ++it)
+    for (auto it = FGuardMap.begin(); it != FGuardMap.end(); ++it)
       if (static_cast<TComponent*>(it->first) == c) {
-        guard_map_.erase(it);
+        FGuardMap.erase(it);
         break;
       }
   });
 }
 
 TAppIdleResetManager::~TAppIdleResetManager() {
-  Stop();
+  DoStop();
   TComponent::RemoveFreeNotification(free_notice_);
 }
 
@@ -95,82 +95,105 @@ void TAppIdleResetManager::ResetForTests() {
 }
 
 TAppIdleResetManager* TAppIdleResetManager::Start() {
-  if (!hooked_) {
-    prev_on_message_ = Application->OnMessage;
+  return Com([](TAppIdleResetManager& m) { m.DoStart(); });
+}
+
+void TAppIdleResetManager::DoStart() {
+  if (!FHooked) {
+    FPrevOnMessage = Application->OnMessage;
     Application->OnMessage = [this] {
       NoteAppInput();
-      if (prev_on_message_) prev_on_message_();
+      if (FPrevOnMessage) FPrevOnMessage();
     };
-    hooked_ = true;
+    FHooked = true;
   }
-  timer_->SetEnabled(true);
-  if (db_watch_enabled_ && conn_) {
-    watch_timer_->SetInterval(static_cast<int>(std::max<uint32_t>(db_ping_ms_, 500)));
-    watch_timer_->SetEnabled(true);
+  FTimer->SetEnabled(true);
+  if (FDBWatchEnabled && FConn) {
+    FDBWatchTimer->SetInterval(static_cast<int>(std::max<uint32_t>(FDBPingMS, 500)));
+    FDBWatchTimer->SetEnabled(true);
   }
-  if (guards_enabled_) WireGuards();
-  return this;
+  if (FGuardsEnabled) WireGuards();
 }
 
 TAppIdleResetManager* TAppIdleResetManager::Stop() {
-  for (TTimer* t : {timer_.get(), resume_timer_.get(), reinit_timer_.get(), watch_timer_.get()}) t->SetEnabled(false);
-  UnwireGuards();
-  logout_ = nullptr;
-  reinit_ = nullptr;
-  while (exception_mute_depth_ > 0) UnmuteErrors();
-  if (hooked_) {
-    Application->OnMessage = prev_on_message_;
-    hooked_ = false;
-  }
-  return this;
+  return Com([](TAppIdleResetManager& m) { m.DoStop(); });
 }
 
-TAppIdleResetManager* TAppIdleResetManager::SetIdleAppMS(uint32_t ms) { idle_app_ms_ = ms; return this; }
-TAppIdleResetManager* TAppIdleResetManager::SetIdleSystemMS(uint32_t ms) { idle_system_ms_ = ms; return this; }
-TAppIdleResetManager* TAppIdleResetManager::SetBehavior(TAppResetBehavior b) { behavior_ = b; return this; }
-TAppIdleResetManager* TAppIdleResetManager::SetSilent(bool on) { silent_ = on; return this; }
-TAppIdleResetManager* TAppIdleResetManager::SetStartupGraceMS(uint32_t ms) { startup_grace_ms_ = ms; return this; }
+void TAppIdleResetManager::DoStop() {
+  for (TTimer* t : {FTimer.get(), FResumeTimer.get(), FReinitTimer.get(), FDBWatchTimer.get()}) t->SetEnabled(false);
+  UnwireGuards();
+  FLogoutEvt = nullptr;
+  FReinitEvt = nullptr;
+  FLogoutThunk.reset();
+  FReinitThunk.reset();
+  while (FExceptionMuteDepth > 0) UnmuteErrors();
+  if (FHooked) {
+    Application->OnMessage = FPrevOnMessage;
+    FHooked = false;
+  }
+}
+
+TAppIdleResetManager* TAppIdleResetManager::SetIdleAppMS(uint32_t ms) {
+  return Com([ms](TAppIdleResetManager& m) { m.FIdleAppMS = ms; });
+}
+TAppIdleResetManager* TAppIdleResetManager::SetIdleSystemMS(uint32_t ms) {
+  return Com([ms](TAppIdleResetManager& m) { m.FIdleSystemMS = ms; });
+}
+TAppIdleResetManager* TAppIdleResetManager::SetBehavior(TAppResetBehavior b) {
+  return Com([b](TAppIdleResetManager& m) { m.FBehavior = b; });
+}
+// Stored only: no behaviour depends on it.
+TAppIdleResetManager* TAppIdleResetManager::SetSilent(bool on) {
+  return Com([on](TAppIdleResetManager& m) { m.FSilent = on; });
+}
+TAppIdleResetManager* TAppIdleResetManager::SetStartupGraceMS(uint32_t ms) {
+  return Com([ms](TAppIdleResetManager& m) { m.FStartupGraceMS = ms; });
+}
 TAppIdleResetManager* TAppIdleResetManager::SetRecoveryMuteWindowMS(uint32_t ms) {
-  recovery_mute_window_ms_ = ms;
-  return this;
+  return Com([ms](TAppIdleResetManager& m) { m.FRecoveryMuteWindowMS = ms; });
 }
 TAppIdleResetManager* TAppIdleResetManager::SetResumeDelayMS(uint32_t ms) {
-  resume_delay_ms_ = ms;
-  resume_timer_->SetInterval(static_cast<int>(ms));
-  return this;
+  return Com([ms](TAppIdleResetManager& m) {
+    m.FResumeDelayMS = ms;
+    m.FResumeTimer->SetInterval(static_cast<int>(ms));
+  });
 }
 TAppIdleResetManager* TAppIdleResetManager::SetReinitRetry(int MaxAttempts, uint32_t DelayMS) {
-  reinit_max_attempts_ = MaxAttempts < 1 ? 1 : MaxAttempts;
-  reinit_delay_ms_ = DelayMS;
-  reinit_timer_->SetInterval(static_cast<int>(DelayMS));
-  return this;
+  return Com([=](TAppIdleResetManager& m) {
+    m.FReinitMaxAttempts = MaxAttempts < 1 ? 1 : MaxAttempts;
+    m.FReinitDelayMS = DelayMS;
+    m.FReinitTimer->SetInterval(static_cast<int>(DelayMS));
+  });
 }
-TAppIdleResetManager* TAppIdleResetManager::AttachPrimaryConnection(db::Connection* conn) { conn_ = conn; return this; }
+TAppIdleResetManager* TAppIdleResetManager::AttachPrimaryConnection(db::Connection* conn) {
+  return Com([conn](TAppIdleResetManager& m) { m.FConn = conn; });
+}
 
 TAppIdleResetManager* TAppIdleResetManager::SetDBWatchdog(bool Enabled, uint32_t PingMS, int MaxRetries,
                                                           uint32_t RetryDelayMS) {
-  db_watch_enabled_ = Enabled;
-  db_ping_ms_ = PingMS;
-  db_max_retries_ = MaxRetries < 1 ? 1 : MaxRetries;
-  db_retry_delay_ms_ = RetryDelayMS < 250 ? 250 : RetryDelayMS;
-  db_next_interval_ms_ = std::max<uint32_t>(PingMS, 500);
-  watch_timer_->SetInterval(static_cast<int>(db_next_interval_ms_));
-  watch_timer_->SetEnabled(Enabled && conn_);
-  return this;
+  return Com([=](TAppIdleResetManager& m) {
+    m.FDBWatchEnabled = Enabled;
+    m.FDBPingMS = PingMS;
+    m.FDBMaxRetries = MaxRetries < 1 ? 1 : MaxRetries;
+    m.FDBRetryDelayMS = RetryDelayMS < 250 ? 250 : RetryDelayMS;
+    m.FDBNextIntervalMS = std::max<uint32_t>(PingMS, 500);
+    m.FDBWatchTimer->SetInterval(static_cast<int>(m.FDBNextIntervalMS));
+    m.FDBWatchTimer->SetEnabled(Enabled && m.FConn);
+  });
 }
 
 TAppIdleResetManager* TAppIdleResetManager::EnableWriteGuards(bool Enabled, uint32_t TimeoutMS, bool GuardOpens) {
-  guards_enabled_ = Enabled;
-  guard_timeout_ms_ = TimeoutMS < 500 ? 500 : TimeoutMS;
-  guard_opens_ = GuardOpens;
-  if (Enabled) WireGuards();
-  else UnwireGuards();
-  return this;
+  return Com([=](TAppIdleResetManager& m) {
+    m.FGuardsEnabled = Enabled;
+    m.FGuardTimeoutMS = TimeoutMS < 500 ? 500 : TimeoutMS;
+    m.FGuardOpens = GuardOpens;
+    if (Enabled) m.WireGuards();
+    else m.UnwireGuards();
+  });
 }
 
 TAppIdleResetManager* TAppIdleResetManager::SetGuardScanIntervalMS(uint32_t ms) {
-  wire_scan_interval_ms_ = ms < 1000 ? 1000 : ms;
-  return this;
+  return Com([ms](TAppIdleResetManager& m) { m.FWireScanIntervalMS = ms < 1000 ? 1000 : ms; });
 }
 
 TAppIdleResetManager* TAppIdleResetManager::ConfigureForHighLatency() {
@@ -180,54 +203,65 @@ TAppIdleResetManager* TAppIdleResetManager::ConfigureForHighLatency() {
   return SetDBWatchdog(true, 30000, 2, 3000);
 }
 
-TAppIdleResetManager* TAppIdleResetManager::SetLogoutProc(Proc p) { logout_ = std::move(p); return this; }
-TAppIdleResetManager* TAppIdleResetManager::SetReinitializeProc(Proc p) { reinit_ = std::move(p); return this; }
+void TAppIdleResetManager::Guarda(Proc p, Proc& evento, std::unique_ptr<TProcThunk>& holder) {
+  auto novo = std::make_unique<TProcThunk>(std::move(p));
+  TProcThunk* h = novo.get();
+  evento = [h](TObject* Sender) { h->DoIt(Sender); };
+  holder = std::move(novo);  // the previous holder is freed
+}
+
+TAppIdleResetManager* TAppIdleResetManager::SetLogoutProc(Proc p) {
+  return Com([&p](TAppIdleResetManager& m) { Guarda(std::move(p), m.FLogoutEvt, m.FLogoutThunk); });
+}
+
+TAppIdleResetManager* TAppIdleResetManager::SetReinitializeProc(Proc p) {
+  return Com([&p](TAppIdleResetManager& m) { Guarda(std::move(p), m.FReinitEvt, m.FReinitThunk); });
+}
 
 // ------------------------------------------------------------- idle logic
 
-void TAppIdleResetManager::NoteAppInput() { last_app_input_tick_ = Now(); }
+void TAppIdleResetManager::NoteAppInput() { FLastAppInputTick = Now(); }
 
 void TAppIdleResetManager::PowerBroadcast(Power p) {
   if (p == Power::Suspend) {
-    is_resuming_ = false;
+    FIsResuming = false;
     return;
   }
-  is_resuming_ = true;
-  resume_timer_->SetEnabled(false);
-  resume_timer_->SetInterval(static_cast<int>(resume_delay_ms_));
-  resume_timer_->SetEnabled(true);
+  FIsResuming = true;
+  FResumeTimer->SetEnabled(false);
+  FResumeTimer->SetInterval(static_cast<int>(FResumeDelayMS));
+  FResumeTimer->SetEnabled(true);
 }
 
 void TAppIdleResetManager::IdleTick() {
-  if (reset_in_progress_) return;
-  std::lock_guard<std::recursive_mutex> g(lock_);
+  if (FResetInProgress) return;
+  std::lock_guard<std::recursive_mutex> g(FLock);
   // The tick is itself a message the program's loop took.
   NoteAppInput();
   const uint32_t agora = Now();
-  const uint32_t ocioso_app = agora - last_app_input_tick_;
+  const uint32_t ocioso_app = agora - FLastAppInputTick;
   const uint32_t ocioso_sis = SystemIdleMS ? SystemIdleMS() : 0;
-  if (!was_idle_ && ((idle_app_ms_ != 0 && ocioso_app >= idle_app_ms_) ||
-                     (idle_system_ms_ != 0 && ocioso_sis >= idle_system_ms_)))
-    was_idle_ = true;
-  if (was_idle_ && !is_resuming_ && (ocioso_app < 800 || ocioso_sis < 800)) DoReset();
+  if (!FWasIdle && ((FIdleAppMS != 0 && ocioso_app >= FIdleAppMS) ||
+                     (FIdleSystemMS != 0 && ocioso_sis >= FIdleSystemMS)))
+    FWasIdle = true;
+  if (FWasIdle && !FIsResuming && (ocioso_app < 800 || ocioso_sis < 800)) DoReset();
 }
 
 void TAppIdleResetManager::ResumeTick() {
-  resume_timer_->SetEnabled(false);
-  if (was_idle_ || is_resuming_) DoReset();
+  FResumeTimer->SetEnabled(false);
+  if (FWasIdle || FIsResuming) DoReset();
 }
 
 void TAppIdleResetManager::DoReset() {
-  if (reset_in_progress_) return;
-  was_idle_ = false;
-  is_resuming_ = false;
-  last_reset_tick_ = Now();
-  any_reset_ = true;
+  if (FResetInProgress) return;
+  FWasIdle = false;
+  FIsResuming = false;
+  FLastResetTick = Now();
   ++resets_;
-  timer_->SetEnabled(false);
-  resume_timer_->SetEnabled(false);
-  reset_in_progress_ = true;
-  if (behavior_ == TAppResetBehavior::arHardRestart) {
+  FTimer->SetEnabled(false);
+  FResumeTimer->SetEnabled(false);
+  FResetInProgress = true;
+  if (FBehavior == TAppResetBehavior::arHardRestart) {
     QStringList args = QCoreApplication::arguments();
     if (!args.isEmpty()) args.removeFirst();
     const QString exe = QCoreApplication::applicationFilePath();
@@ -238,9 +272,9 @@ void TAppIdleResetManager::DoReset() {
   MuteErrors();
   Silencioso([this] { CloseAllWindowsAndDatasets(); });
   UnmuteErrors();
-  reinit_attempts_ = 0;
-  reinit_timer_->SetInterval(static_cast<int>(reinit_delay_ms_));
-  reinit_timer_->SetEnabled(true);
+  FReinitAttempts = 0;
+  FReinitTimer->SetInterval(static_cast<int>(FReinitDelayMS));
+  FReinitTimer->SetEnabled(true);
 }
 
 void TAppIdleResetManager::CloseAllWindowsAndDatasets() {
@@ -258,7 +292,8 @@ void TAppIdleResetManager::CloseAllWindowsAndDatasets() {
         return;
       }
       auto antes = f->OnCloseQuery;
-      f->OnCloseQuery = [](TObject*, bool& pode) { pode = true; };
+      TCloseQueryBypass bypass;
+      f->OnCloseQuery = [&bypass](TObject* s, bool& pode) { bypass.AlwaysTrue(s, pode); };
       try {
         f->Close();
       } catch (...) {
@@ -284,8 +319,8 @@ void TAppIdleResetManager::CloseAllWindowsAndDatasets() {
 }
 
 void TAppIdleResetManager::ReinitTick() {
-  reinit_timer_->SetEnabled(false);
-  int limite = reinit_max_attempts_;
+  FReinitTimer->SetEnabled(false);
+  int limite = FReinitMaxAttempts;
   try {
     Reconnect();
     MuteErrors();
@@ -294,41 +329,41 @@ void TAppIdleResetManager::ReinitTick() {
       ~Desmuta() { m->UnmuteErrors(); }
     } desmuta{this};
     TForm* main = Application->MainForm();
-    if (logout_) logout_(main);
-    if (reinit_) reinit_(main);
-    reset_in_progress_ = false;
-    timer_->SetEnabled(true);
+    if (FLogoutEvt) FLogoutEvt(main);
+    if (FReinitEvt) FReinitEvt(main);
+    FResetInProgress = false;
+    FTimer->SetEnabled(true);
     return;
   } catch (const EComponentError& e) {
     const std::string msg = e.what();
     if (msg.find("already exists") != std::string::npos) {
       ShowExistingFormByName(NomeDoComponente(msg), true);
-      reset_in_progress_ = false;
-      timer_->SetEnabled(true);
+      FResetInProgress = false;
+      FTimer->SetEnabled(true);
       return;
     }
   } catch (const db::DbError&) {
   } catch (const std::exception&) {
-    limite = std::min(reinit_max_attempts_, 2);
+    limite = std::min(FReinitMaxAttempts, 2);
   } catch (...) {
-    limite = std::min(reinit_max_attempts_, 2);
+    limite = std::min(FReinitMaxAttempts, 2);
   }
-  ++reinit_attempts_;
-  if (reinit_attempts_ < limite) {
-    reinit_timer_->SetInterval(static_cast<int>(reinit_delay_ms_));
-    reinit_timer_->SetEnabled(true);
+  ++FReinitAttempts;
+  if (FReinitAttempts < limite) {
+    FReinitTimer->SetInterval(static_cast<int>(FReinitDelayMS));
+    FReinitTimer->SetEnabled(true);
   } else {
-    reset_in_progress_ = false;
-    timer_->SetEnabled(true);
+    FResetInProgress = false;
+    FTimer->SetEnabled(true);
   }
 }
 
 // --------------------------------------------------------------- database
 
 bool TAppIdleResetManager::Ping() const {
-  if (!conn_) return false;
+  if (!FConn) return false;
   try {
-    return conn_->Connected() && conn_->Ping();
+    return FConn->Connected() && FConn->Ping();
   } catch (...) {
     return false;
   }
@@ -336,13 +371,13 @@ bool TAppIdleResetManager::Ping() const {
 
 bool TAppIdleResetManager::Reconnect() {
   if (Ping()) return true;
-  if (conn_ && !conn_->Connected()) {
-    Silencioso([this] { conn_->Connect(); });
+  if (FConn && !FConn->Connected()) {
+    Silencioso([this] { FConn->Connect(); });
     if (Ping()) return true;
   }
-  if (!conn_) return false;
-  Silencioso([this] { conn_->Disconnect(); });
-  Silencioso([this] { conn_->Connect(); });
+  if (!FConn) return false;
+  Silencioso([this] { FConn->Disconnect(); });
+  Silencioso([this] { FConn->Connect(); });
   return Ping();
 }
 
@@ -372,47 +407,47 @@ void TAppIdleResetManager::ReopenDatasets() {
 }
 
 void TAppIdleResetManager::WatchTick() {
-  if (!conn_ || reset_in_progress_) return;
-  watch_timer_->SetEnabled(false);
-  uint32_t proximo = std::max<uint32_t>(db_ping_ms_, 500);
+  if (!FConn || FResetInProgress) return;
+  FDBWatchTimer->SetEnabled(false);
+  uint32_t proximo = std::max<uint32_t>(FDBPingMS, 500);
   const bool ok = Ping();
-  if (guards_enabled_ && Now() - last_wire_scan_tick_ >= wire_scan_interval_ms_) {
+  if (FGuardsEnabled && Now() - FLastWireScanTick >= FWireScanIntervalMS) {
     WireGuards();
-    last_wire_scan_tick_ = Now();
+    FLastWireScanTick = Now();
   }
   if (ok) {
-    if (db_recovering_) {
-      db_recovering_ = false;
-      db_retry_count_ = 0;
+    if (FDBRecovering) {
+      FDBRecovering = false;
+      FDBRetryCount = 0;
       ReopenDatasets();
       UnmuteErrors();
     }
   } else {
-    if (!db_recovering_) {
-      db_recovering_ = true;
-      db_retry_count_ = 0;
+    if (!FDBRecovering) {
+      FDBRecovering = true;
+      FDBRetryCount = 0;
       MuteErrors();
     }
-    if (db_retry_count_ < db_max_retries_) {
-      ++db_retry_count_;
-      proximo = Reconnect() ? 50 : std::max<uint32_t>(db_retry_delay_ms_, 250);
+    if (FDBRetryCount < FDBMaxRetries) {
+      ++FDBRetryCount;
+      proximo = Reconnect() ? 50 : std::max<uint32_t>(FDBRetryDelayMS, 250);
     }
   }
-  db_next_interval_ms_ = proximo;
-  watch_timer_->SetInterval(static_cast<int>(proximo));
-  watch_timer_->SetEnabled(true);
+  FDBNextIntervalMS = proximo;
+  FDBWatchTimer->SetInterval(static_cast<int>(proximo));
+  FDBWatchTimer->SetEnabled(true);
 }
 
 // ----------------------------------------------------------------- guards
 
 bool TAppIdleResetManager::WaitForDB() {
-  if (Now() - start_tick_ < startup_grace_ms_) return true;
-  if (!reset_in_progress_ && !db_recovering_ && Ping()) return true;
+  if (Now() - FStartTick < FStartupGraceMS) return true;
+  if (!FResetInProgress && !FDBRecovering && Ping()) return true;
   const uint32_t inicio = Now();
-  while (Now() - inicio < guard_timeout_ms_) {
+  while (Now() - inicio < FGuardTimeoutMS) {
     Application->ProcessMessages();
     Sleep(200);
-    if (Ping() && !db_recovering_) return true;
+    if (Ping() && !FDBRecovering) return true;
   }
   return false;
 }
@@ -421,9 +456,9 @@ void TAppIdleResetManager::WireGuards() {
   for (db::TDataModule* dm : db::TDataModule::All())
     for (TComponent* c : dm->ComponentList()) {
       auto* ds = dynamic_cast<db::Dataset*>(c);
-      if (!ds || guard_map_.count(ds)) continue;
+      if (!ds || FGuardMap.count(ds)) continue;
       TDSHandlers h{ds->BeforeOpen, ds->BeforeEdit, ds->BeforeInsert, ds->BeforeDelete, ds->BeforePost};
-      guard_map_[ds] = h;
+      FGuardMap[ds] = h;
       auto guarda = [this](db::Dataset::Event anterior) {
         return [this, anterior](db::Dataset* d) {
           // Cancelled silently: the operation simply does not happen.
@@ -431,7 +466,7 @@ void TAppIdleResetManager::WireGuards() {
           if (anterior) anterior(d);
         };
       };
-      if (guard_opens_) ds->BeforeOpen = guarda(h.BO);
+      if (FGuardOpens) ds->BeforeOpen = guarda(h.BO);
       ds->BeforeEdit = guarda(h.BE);
       ds->BeforeInsert = guarda(h.BI);
       ds->BeforeDelete = guarda(h.BD);
@@ -440,28 +475,28 @@ void TAppIdleResetManager::WireGuards() {
 }
 
 void TAppIdleResetManager::UnwireGuards() {
-  for (auto& [ds, h] : guard_map_) {
+  for (auto& [ds, h] : FGuardMap) {
     ds->BeforeOpen = h.BO;
     ds->BeforeEdit = h.BE;
     ds->BeforeInsert = h.BI;
     ds->BeforeDelete = h.BD;
     ds->BeforePost = h.BP;
   }
-  guard_map_.clear();
+  FGuardMap.clear();
 }
 
 // ----------------------------------------------------------------- muting
 
 void TAppIdleResetManager::MuteErrors() {
-  if (exception_mute_depth_++ == 0) {
-    prev_on_exception_ = Application->OnException;
+  if (FExceptionMuteDepth++ == 0) {
+    FPrevOnException = Application->OnException;
     Application->OnException = [](TObject*, const std::exception&) {};
   }
 }
 
 void TAppIdleResetManager::UnmuteErrors() {
-  if (exception_mute_depth_ == 0) return;
-  if (--exception_mute_depth_ == 0) Application->OnException = prev_on_exception_;
+  if (FExceptionMuteDepth == 0) return;
+  if (--FExceptionMuteDepth == 0) Application->OnException = FPrevOnException;
 }
 
 // ---------------------------------------------------------------- helpers
@@ -469,8 +504,8 @@ void TAppIdleResetManager::UnmuteErrors() {
 bool TAppIdleResetManager::ShouldMuteConnectivityWarnings() {
   TAppIdleResetManager* m = g_idle;
   if (!m) return false;
-  return m->reset_in_progress_ || m->db_recovering_ ||
-         (m->any_reset_ && m->Now() - m->last_reset_tick_ < m->recovery_mute_window_ms_);
+  return m->FResetInProgress || m->FDBRecovering ||
+         (m->FLastResetTick != 0 && m->Now() - m->FLastResetTick < m->FRecoveryMuteWindowMS);
 }
 
 bool TAppIdleResetManager::IsOnlineFast() { return g_idle && g_idle->Ping(); }
@@ -526,7 +561,7 @@ bool TAppIdleResetManager::SafePost(db::Dataset* ds, int Retries) {
   return false;
 }
 
-bool TAppIdleResetManager::IsDBRecovering() { return g_idle && g_idle->db_recovering_; }
+bool TAppIdleResetManager::IsDBRecovering() { return g_idle && g_idle->FDBRecovering; }
 
 bool TAppIdleResetManager::ShowExistingFormByName(const std::string& AName, bool BringToFront) {
   try {

@@ -24,30 +24,53 @@ namespace quinvo::core {
 
 enum class TAppResetBehavior { arSoftReset, arHardRestart };
 
+// Holds a procedure of the sender and offers it as an event handler.
+class TProcThunk {
+ public:
+  explicit TProcThunk(std::function<void(TObject* Sender)> proc) : FProc(std::move(proc)) {}
+  void DoIt(TObject* Sender) {
+    if (FProc) FProc(Sender);
+  }
+
+ private:
+  std::function<void(TObject* Sender)> FProc;
+};
+
+// Answers every close query with yes: the form may close.
+class TCloseQueryBypass {
+ public:
+  void AlwaysTrue(TObject* /*Sender*/, bool& CanClose) { CanClose = true; }
+};
+
 class TAppIdleResetManager {
  public:
   using Proc = std::function<void(TObject* Sender)>;
   enum class Power { Suspend, ResumeSuspend, ResumeAutomatic };
 
+  // Class-level entry points: each works on the single instance, creating it
+  // first when Init has not run yet, and returns it so that calls chain.
   static TAppIdleResetManager* Init();
   static TAppIdleResetManager* Instance();
-  TAppIdleResetManager* Start();
-  TAppIdleResetManager* Stop();
-  TAppIdleResetManager* SetIdleAppMS(uint32_t ms);
-  TAppIdleResetManager* SetIdleSystemMS(uint32_t ms);
-  TAppIdleResetManager* SetBehavior(TAppResetBehavior b);
-  TAppIdleResetManager* SetSilent(bool on);
-  TAppIdleResetManager* SetStartupGraceMS(uint32_t ms);
-  TAppIdleResetManager* SetRecoveryMuteWindowMS(uint32_t ms);
-  TAppIdleResetManager* SetResumeDelayMS(uint32_t ms);
-  TAppIdleResetManager* SetReinitRetry(int MaxAttempts, uint32_t DelayMS);
-  TAppIdleResetManager* AttachPrimaryConnection(db::Connection* conn);
-  TAppIdleResetManager* SetDBWatchdog(bool Enabled, uint32_t PingMS, int MaxRetries, uint32_t RetryDelayMS);
-  TAppIdleResetManager* EnableWriteGuards(bool Enabled, uint32_t TimeoutMS, bool GuardOpens);
-  TAppIdleResetManager* SetGuardScanIntervalMS(uint32_t ms);
-  TAppIdleResetManager* ConfigureForHighLatency();
-  TAppIdleResetManager* SetLogoutProc(Proc p);
-  TAppIdleResetManager* SetReinitializeProc(Proc p);
+  static TAppIdleResetManager* Start();
+  static TAppIdleResetManager* Stop();
+  static TAppIdleResetManager* SetIdleAppMS(uint32_t ms);
+  static TAppIdleResetManager* SetIdleSystemMS(uint32_t ms);
+  static TAppIdleResetManager* SetBehavior(TAppResetBehavior b);
+  static TAppIdleResetManager* SetSilent(bool on);
+  static TAppIdleResetManager* SetStartupGraceMS(uint32_t ms);
+  static TAppIdleResetManager* SetRecoveryMuteWindowMS(uint32_t ms);
+  static TAppIdleResetManager* SetResumeDelayMS(uint32_t ms);
+  static TAppIdleResetManager* SetReinitRetry(int MaxAttempts, uint32_t DelayMS);
+  static TAppIdleResetManager* AttachPrimaryConnection(db::Connection* conn);
+  static TAppIdleResetManager* SetDBWatchdog(bool Enabled, uint32_t PingMS, int MaxRetries, uint32_t RetryDelayMS);
+  static TAppIdleResetManager* EnableWriteGuards(bool Enabled, uint32_t TimeoutMS, bool GuardOpens);
+  static TAppIdleResetManager* SetGuardScanIntervalMS(uint32_t ms);
+  static TAppIdleResetManager* ConfigureForHighLatency();
+  // A procedure of the sender, held by a new TProcThunk that the manager
+  // owns (the previous holder is freed). An event handler is the same kind
+  // of callable here and goes through the same call.
+  static TAppIdleResetManager* SetLogoutProc(Proc p);
+  static TAppIdleResetManager* SetReinitializeProc(Proc p);
 
   static bool ShouldMuteConnectivityWarnings();
   static bool IsOnlineFast();
@@ -67,15 +90,15 @@ class TAppIdleResetManager {
   std::function<void(uint32_t ms)> Sleep;
 
   // The timers (tests tick them).
-  ui::TTimer* IdleTimer() const { return timer_.get(); }
-  ui::TTimer* ResumeTimer() const { return resume_timer_.get(); }
-  ui::TTimer* ReinitTimer() const { return reinit_timer_.get(); }
-  ui::TTimer* WatchTimer() const { return watch_timer_.get(); }
-  bool ResetInProgress() const { return reset_in_progress_; }
-  bool WasIdle() const { return was_idle_; }
-  bool Resuming() const { return is_resuming_; }
+  ui::TTimer* IdleTimer() const { return FTimer.get(); }
+  ui::TTimer* ResumeTimer() const { return FResumeTimer.get(); }
+  ui::TTimer* ReinitTimer() const { return FReinitTimer.get(); }
+  ui::TTimer* WatchTimer() const { return FDBWatchTimer.get(); }
+  bool ResetInProgress() const { return FResetInProgress; }
+  bool WasIdle() const { return FWasIdle; }
+  bool Resuming() const { return FIsResuming; }
   int Resets() const { return resets_; }
-  bool Guarded(db::Dataset* ds) const { return guard_map_.count(ds) > 0; }
+  bool Guarded(db::Dataset* ds) const { return FGuardMap.count(ds) > 0; }
 
   // Tests: undoes everything and forgets the instance.
   static void ResetForTests();
@@ -87,6 +110,18 @@ class TAppIdleResetManager {
   TAppIdleResetManager();
   ~TAppIdleResetManager();
   uint32_t Now() const { return Clock(); }
+  // A class-level setter's body: on the single instance (made when
+  // missing), which it then returns.
+  template <class F>
+  static TAppIdleResetManager* Com(F&& ajusta) {
+    TAppIdleResetManager* m = Init();
+    ajusta(*m);
+    return m;
+  }
+  // The holder of a procedure and the event that calls it.
+  static void Guarda(Proc p, Proc& evento, std::unique_ptr<TProcThunk>& holder);
+  void DoStart();
+  void DoStop();
   void IdleTick();
   void ResumeTick();
   void DoReset();
@@ -102,41 +137,41 @@ class TAppIdleResetManager {
   void MuteErrors();
   void UnmuteErrors();
 
-  std::unique_ptr<ui::TTimer> timer_, resume_timer_, reinit_timer_, watch_timer_;
-  std::recursive_mutex lock_;
-  uint32_t idle_app_ms_ = 600000, idle_system_ms_ = 1200000;
-  TAppResetBehavior behavior_ = TAppResetBehavior::arSoftReset;
-  bool silent_ = true;
-  uint32_t resume_delay_ms_ = 3000;
-  int reinit_max_attempts_ = 3;
-  uint32_t reinit_delay_ms_ = 1500;
-  uint32_t last_reset_tick_ = 0;
-  bool any_reset_ = false;
-  uint32_t recovery_mute_window_ms_ = 15000;
-  bool db_watch_enabled_ = false;
-  uint32_t db_ping_ms_ = 10000;
-  int db_max_retries_ = 3;
-  uint32_t db_retry_delay_ms_ = 1500;
-  bool db_recovering_ = false;
-  int db_retry_count_ = 0;
-  uint32_t db_next_interval_ms_ = 10000;
-  bool guards_enabled_ = false;
-  uint32_t guard_timeout_ms_ = 8000;
-  bool guard_opens_ = true;
-  std::map<db::Dataset*, TDSHandlers> guard_map_;
-  uint32_t wire_scan_interval_ms_ = 5000;
-  uint32_t last_wire_scan_tick_ = 0;
-  uint32_t start_tick_ = 0;
-  uint32_t startup_grace_ms_ = 0;
-  Proc logout_, reinit_;
-  uint32_t last_app_input_tick_ = 0;
-  bool was_idle_ = false, is_resuming_ = false, reset_in_progress_ = false;
-  int reinit_attempts_ = 0;
-  bool hooked_ = false;
-  std::function<void()> prev_on_message_;
-  std::function<void(TObject*, const std::exception&)> prev_on_exception_;
-  int exception_mute_depth_ = 0;
-  db::Connection* conn_ = nullptr;
+  std::unique_ptr<ui::TTimer> FTimer, FResumeTimer, FReinitTimer, FDBWatchTimer;
+  std::recursive_mutex FLock;
+  uint32_t FIdleAppMS = 600000, FIdleSystemMS = 1200000;
+  TAppResetBehavior FBehavior = TAppResetBehavior::arSoftReset;
+  bool FSilent = true;
+  uint32_t FResumeDelayMS = 3000;
+  int FReinitMaxAttempts = 3;
+  uint32_t FReinitDelayMS = 1500;
+  uint32_t FLastResetTick = 0;
+  uint32_t FRecoveryMuteWindowMS = 15000;
+  bool FDBWatchEnabled = false;
+  uint32_t FDBPingMS = 10000;
+  int FDBMaxRetries = 3;
+  uint32_t FDBRetryDelayMS = 1500;
+  bool FDBRecovering = false;
+  int FDBRetryCount = 0;
+  uint32_t FDBNextIntervalMS = 10000;
+  bool FGuardsEnabled = false;
+  uint32_t FGuardTimeoutMS = 8000;
+  bool FGuardOpens = true;
+  std::map<db::Dataset*, TDSHandlers> FGuardMap;
+  uint32_t FWireScanIntervalMS = 5000;
+  uint32_t FLastWireScanTick = 0;
+  uint32_t FStartTick = 0;
+  uint32_t FStartupGraceMS = 0;
+  Proc FLogoutEvt, FReinitEvt;
+  std::unique_ptr<TProcThunk> FLogoutThunk, FReinitThunk;
+  uint32_t FLastAppInputTick = 0;
+  bool FWasIdle = false, FIsResuming = false, FResetInProgress = false;
+  int FReinitAttempts = 0;
+  bool FHooked = false;
+  std::function<void()> FPrevOnMessage;
+  std::function<void(TObject*, const std::exception&)> FPrevOnException;
+  int FExceptionMuteDepth = 0;
+  db::Connection* FConn = nullptr;
   int free_notice_ = 0;
   int resets_ = 0;
 };

@@ -58,23 +58,23 @@ bool TZeosResilienceManager::IsConnectionLost(std::string_view message) {
 }
 
 TZeosResilienceManager::TZeosResilienceManager() {
-  timer_ = std::make_unique<TTimer>(nullptr);
-  timer_->SetEnabled(false);
-  timer_->SetInterval(15000);
-  timer_->OnTimer = [this](TObject*) { TimerTick(); };
-  old_handler_ = Application->OnException;
+  FTimer = std::make_unique<TTimer>(nullptr);
+  FTimer->SetEnabled(false);
+  FTimer->SetInterval(15000);
+  FTimer->OnTimer = [this](TObject*) { TimerTick(); };
+  FOldAppExcept = Application->OnException;
   Application->OnException = [](TObject* s, const std::exception& e) { AppExceptionHandler(s, e); };
 }
 
 TZeosResilienceManager::~TZeosResilienceManager() {
-  timer_->SetEnabled(false);
-  Application->OnException = old_handler_;
-  if (pulse_) pulse_->SetEnabled(false);
+  FTimer->SetEnabled(false);
+  Application->OnException = FOldAppExcept;
+  if (FPulseTimer) FPulseTimer->SetEnabled(false);
 }
 
 TZeosResilienceManager* TZeosResilienceManager::Init(db::Connection* conn) {
   if (!g_manager) g_manager = new TZeosResilienceManager();
-  g_manager->conn_ = conn;
+  g_manager->FConn = conn;
   return g_manager;
 }
 
@@ -82,107 +82,107 @@ TZeosResilienceManager* TZeosResilienceManager::Instance() { return g_manager; }
 
 void TZeosResilienceManager::ResetForTests() {
   if (!g_manager) return;
-  while (g_manager->in_recovery_) Application->ProcessMessages();
+  while (g_manager->FInRecovery) Application->ProcessMessages();
   delete g_manager;
   g_manager = nullptr;
 }
 
 TZeosResilienceManager* TZeosResilienceManager::SetMaxRetries(int n) {
-  max_retries_ = n < 1 ? 1 : n;
+  FMaxRetries = n < 1 ? 1 : n;
   return this;
 }
 
 TZeosResilienceManager* TZeosResilienceManager::SetBackoffMS(unsigned ms) {
-  backoff_ms_ = ms < 100 ? 100 : ms;
+  FBackoffMS = ms < 100 ? 100 : ms;
   return this;
 }
 
 TZeosResilienceManager* TZeosResilienceManager::Start() {
-  timer_->SetEnabled(true);
+  FTimer->SetEnabled(true);
   return this;
 }
 
 TZeosResilienceManager* TZeosResilienceManager::Stop() {
-  timer_->SetEnabled(false);
+  FTimer->SetEnabled(false);
   return this;
 }
 
 bool TZeosResilienceManager::Alive() {
   try {
-    return conn_ && conn_->Connected() && conn_->Ping();
+    return FConn && FConn->Connected() && FConn->Ping();
   } catch (...) {
     return false;
   }
 }
 
 void TZeosResilienceManager::StartSequence() {
-  if (in_recovery_.exchange(true)) return;
+  if (FInRecovery.exchange(true)) return;
   std::thread([this] { DoReconnectSequence(); }).detach();
 }
 
 void TZeosResilienceManager::TimerTick() {
-  if (!in_recovery_ && !Alive()) StartSequence();
+  if (!FInRecovery && !Alive()) StartSequence();
 }
 
 void TZeosResilienceManager::AppExceptionHandler(TObject* Sender, const std::exception& E) {
   TZeosResilienceManager* m = g_manager;
   if (m && IsConnectionLost(E.what())) {
-    if (!m->in_recovery_) m->StartSequence();
+    if (!m->FInRecovery) m->StartSequence();
     return;
   }
-  if (m && m->old_handler_) {
-    m->old_handler_(Sender, E);
+  if (m && m->FOldAppExcept) {
+    m->FOldAppExcept(Sender, E);
     return;
   }
   Application->ShowException(E);
 }
 
 void TZeosResilienceManager::ShowOverlay() {
-  if (!overlay_) {
-    overlay_ = std::make_unique<TReconexaoForm1>(Application->MainForm());
-    label_ = overlay_->Find<TLabel>("Label1");
-    pulse_ = std::make_unique<TTimer>(nullptr);
-    pulse_->SetEnabled(false);
-    pulse_->SetInterval(400);
-    pulse_->OnTimer = [this](TObject*) {
-      int v = overlay_->AlphaBlendValue();
+  if (!FOverlayForm) {
+    FOverlayForm = std::make_unique<TReconexaoForm1>(Application->MainForm());
+    label_ = FOverlayForm->Find<TLabel>("Label1");
+    FPulseTimer = std::make_unique<TTimer>(nullptr);
+    FPulseTimer->SetEnabled(false);
+    FPulseTimer->SetInterval(400);
+    FPulseTimer->OnTimer = [this](TObject*) {
+      int v = FOverlayForm->AlphaBlendValue();
       if (v >= 180) pulse_step_ = -5;
       else if (v <= 120) pulse_step_ = 5;
-      overlay_->SetAlphaBlendValue(v + pulse_step_);
+      FOverlayForm->SetAlphaBlendValue(v + pulse_step_);
     };
   }
-  overlay_->Show();
-  pulse_->SetEnabled(true);
+  FOverlayForm->Show();
+  FPulseTimer->SetEnabled(true);
 }
 
 void TZeosResilienceManager::HideOverlay() {
-  if (pulse_) pulse_->SetEnabled(false);
-  if (overlay_) overlay_->Hide();
+  if (FPulseTimer) FPulseTimer->SetEnabled(false);
+  if (FOverlayForm) FOverlayForm->Hide();
 }
 
 void TZeosResilienceManager::DoReconnectSequence() {
   TThread::Synchronize([this] { ShowOverlay(); });
   bool ok = false;
   int tentativas = 0;
-  for (int i = 0; i < max_retries_ && !ok; ++i) {
+  for (int i = 0; i < FMaxRetries && !ok; ++i) {
     ++tentativas;
     try {
       TThread::Synchronize([this, &ok] {
         // A link that says it is connected but does not answer is made anew.
         bool vivo = false;
         try {
-          vivo = conn_->Connected() && conn_->Ping();
+          vivo = FConn->Connected() && FConn->Ping();
         } catch (...) {
         }
         if (!vivo) {
           if (TDBSessionTracker* t = TDBSessionTracker::Instance()) t->MarkOpenDatasets();
           try {
-            conn_->Disconnect();
+            FConn->Disconnect();
           } catch (...) {
           }
-          conn_->Connect();
+          FConn->Connect();
         }
-        if (conn_->Connected() && conn_->Ping()) {
+        if (FConn->Connected() && FConn->Ping()) {
           ok = true;
           if (TDBSessionTracker* t = TDBSessionTracker::Instance()) {
             try {
@@ -196,14 +196,14 @@ void TZeosResilienceManager::DoReconnectSequence() {
     } catch (...) {
       ok = false;
     }
-    if (!ok) std::this_thread::sleep_for(std::chrono::milliseconds(backoff_ms_));
+    if (!ok) std::this_thread::sleep_for(std::chrono::milliseconds(FBackoffMS));
   }
   last_attempts_ = tentativas;
   TThread::Synchronize([this, ok] {
     HideOverlay();
     if (!ok) Application->MessageBox(kMsgConexaoInstavel, "Atenção", MB_OK | MB_ICONWARNING);
   });
-  in_recovery_ = false;
+  FInRecovery = false;
 }
 
 }  // namespace quinvo::core

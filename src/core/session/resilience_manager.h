@@ -29,12 +29,12 @@ class TZeosResilienceManager {
   // The ping (the timer's tick).
   void TimerTick();
 
-  bool InRecovery() const { return in_recovery_; }
-  int MaxRetries() const { return max_retries_; }
-  unsigned BackoffMS() const { return backoff_ms_; }
-  ui::TTimer* Timer() const { return timer_.get(); }
-  ui::TTimer* PulseTimer() const { return pulse_.get(); }
-  ui::TForm* OverlayForm() const { return overlay_.get(); }
+  bool InRecovery() const { return FInRecovery; }
+  int MaxRetries() const { return FMaxRetries; }
+  unsigned BackoffMS() const { return FBackoffMS; }
+  ui::TTimer* Timer() const { return FTimer.get(); }
+  ui::TTimer* PulseTimer() const { return FPulseTimer.get(); }
+  ui::TForm* OverlayForm() const { return FOverlayForm.get(); }
   // Attempts made by the last sequence (tests).
   int LastAttempts() const { return last_attempts_; }
 
@@ -54,16 +54,16 @@ class TZeosResilienceManager {
   void ShowOverlay();
   void HideOverlay();
 
-  db::Connection* conn_ = nullptr;
-  std::unique_ptr<ui::TTimer> timer_, pulse_;
-  std::unique_ptr<ui::TForm> overlay_;
+  db::Connection* FConn = nullptr;
+  std::unique_ptr<ui::TTimer> FTimer, FPulseTimer;
+  std::unique_ptr<ui::TForm> FOverlayForm;
   ui::TLabel* label_ = nullptr;
-  int max_retries_ = 5;
-  unsigned backoff_ms_ = 1000;
-  std::atomic<bool> in_recovery_{false};
+  int FMaxRetries = 5;
+  unsigned FBackoffMS = 1000;
+  std::atomic<bool> FInRecovery{false};
   std::atomic<int> last_attempts_{0};
   int pulse_step_ = -5;
-  std::function<void(TObject*, const std::exception&)> old_handler_;
+  std::function<void(TObject*, const std::exception&)> FOldAppExcept;
 };
 
 inline constexpr const char* kTextoOverlayConexao =

@@ -142,13 +142,8 @@ void TDBSessionTracker::Register(db::Dataset* ds) {
   auto chain = [this, p](db::Dataset::Event anterior, bool aberto) {
     return [this, p, anterior, aberto](db::Dataset* d) {
       if (anterior) anterior(d);
-      if (aberto) {
-        p->KeyIndex = -1;  // a new field list
-        p->Pending = false;
-        Remember(d, *p);
-      } else {
-        p->Pending = true;
-      }
+      if (aberto) p->KeyIndex = -1;  // a new field list
+      Remember(d, *p);
     };
   };
   ds->AfterOpen = chain(h.AfterOpen, true);
@@ -160,7 +155,6 @@ void TDBSessionTracker::Register(db::Dataset* ds) {
 void TDBSessionTracker::MarkOpenDatasets() {
   std::lock_guard<std::recursive_mutex> g(lock_);
   for (auto& [ds, info] : registry_) {
-    Settle(ds, *info);
     const db::DataSetState st = ds->State();
     info->WasOpen = ds->Active() && st != db::DataSetState::Edit && st != db::DataSetState::Insert &&
                     st != db::DataSetState::SetKey;
@@ -172,14 +166,12 @@ bool TDBSessionTracker::Registered(db::Dataset* ds) const { return registry_.cou
 std::string TDBSessionTracker::KeyFieldOf(db::Dataset* ds) {
   auto it = registry_.find(ds);
   if (it == registry_.end()) return {};
-  Settle(ds, *it->second);
   return it->second->KeyField;
 }
 
 db::Value TDBSessionTracker::KeyValueOf(db::Dataset* ds) {
   auto it = registry_.find(ds);
   if (it == registry_.end()) return {};
-  Settle(ds, *it->second);
   return it->second->KeyValue;
 }
 
@@ -206,12 +198,6 @@ void TDBSessionTracker::Remember(db::Dataset* ds, TSessionInfo& info) {
     info.KeyIndex = -1;
     info.KeyValue = db::Value();
   }
-}
-
-void TDBSessionTracker::Settle(db::Dataset* ds, TSessionInfo& info) {
-  if (!info.Pending) return;
-  info.Pending = false;
-  Remember(ds, info);
 }
 
 std::string TDBSessionTracker::PrimaryKeyOf(const std::string& table) {
@@ -273,7 +259,6 @@ void TDBSessionTracker::ReopenAllWithRestore() {
     if (!ds->Active() && !estava_aberto) continue;
     const db::DataSetState st = ds->State();
     if (st == db::DataSetState::Edit || st == db::DataSetState::Insert || st == db::DataSetState::SetKey) continue;
-    Settle(ds, *it->second);
     const std::string campo = it->second->KeyField;
     const db::Value valor = it->second->KeyValue;
     ds->DisableControls();

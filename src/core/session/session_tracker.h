@@ -30,9 +30,6 @@ class TDBSessionTracker {
     bool WasOpen = false;
     // Index of KeyField in the open dataset's fields (-1: to be looked up).
     int KeyIndex = -1;
-    // The row moved since KeyValue was read: it is read when next needed
-    // (a scroll costs no copy; the dataset is still on that row then).
-    bool Pending = false;
   };
 
   // The single instance, made on the first call; later calls only replace
@@ -75,7 +72,6 @@ class TDBSessionTracker {
   ~TDBSessionTracker();
   void Register(db::Dataset* ds);
   void Remember(db::Dataset* ds, TSessionInfo& info);
-  void Settle(db::Dataset* ds, TSessionInfo& info);
   std::string GuessKey(db::Dataset* ds);
   std::string PrimaryKeyOf(const std::string& table);
 

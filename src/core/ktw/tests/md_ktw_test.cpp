@@ -1,6 +1,7 @@
-// The central customer database module: not configured or not reachable it
-// stays disconnected and the start goes on; its settings never show up in a
-// message or on the program's output.
+// The central customer database module: not configured it stays
+// disconnected quietly; not reachable or refused, its error goes to the
+// program's handler of unhandled errors and the start goes on; its settings
+// never show up in a message or on the program's output.
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <stdlib.h>
@@ -11,8 +12,11 @@
 #include <fstream>
 
 #include "core/ktw/md_ktw.h"
+#include "core/session/resilience_manager.h"
 #include "platform/db/testing/fb_test_db.h"
 #include "platform/os/paths.h"
+#include "platform/ui/application.h"
+#include "platform/ui/testing/scripted_dialogs.h"
 
 namespace quinvo {
 namespace {
@@ -73,7 +77,35 @@ TEST_F(Instalacao, NotConfiguredStaysDisconnectedQuietly) {
   EXPECT_EQ(m->ZFB_CRM_KTW->LibraryLocation, "C:\\Quinvo\\FireBird_5_0\\WOW64\\fbclient.dll");
 }
 
-TEST_F(Instalacao, UnreachableServerDoesNotStopTheStartNorShowTheLogin) {
+// The start step as the program runs it: inside a handler of the GUI
+// thread, whose unhandled errors go to the reconnection manager installed on
+// the main connection.
+struct Inicio : Instalacao {
+  db::testing::FbTestDatabase principal{db::testing::FbMode::Embedded};
+  ui::testing::ScriptedDialogs dialogos;
+  core::TZeosResilienceManager* gerenciador = nullptr;
+  void SetUp() override {
+    Instalacao::SetUp();
+    ui::Application->OnException = nullptr;
+    gerenciador = core::TZeosResilienceManager::Init(&principal.Connection())->SetBackoffMS(100);
+  }
+  void TearDown() override {
+    core::TZeosResilienceManager::ResetForTests();
+    ui::Application->OnException = nullptr;
+    Instalacao::TearDown();
+  }
+  void PassoDoInicio() {
+    // The step raises; Dispatch hands the error to the program's handler.
+    EXPECT_FALSE(ui::Dispatch([] { CriaMD_KTW(nullptr); }));
+    for (int i = 0; i < 3000 && gerenciador->InRecovery(); ++i) {
+      ui::Application->ProcessMessages();
+      usleep(2000);
+    }
+    ASSERT_FALSE(gerenciador->InRecovery());
+  }
+};
+
+TEST_F(Inicio, AnUnreachableServerReconnectsTheMainConnectionAndShowsNoBox) {
   const std::string senha = "s3nh@-Central-Secreta";
   Define("QUINVO_CFG_HOSTBANCOCENTRAL", "127.0.0.1");
   Define("QUINVO_CFG_PORTABANCOCENTRAL", std::to_string(PortaFechada()));
@@ -81,47 +113,46 @@ TEST_F(Instalacao, UnreachableServerDoesNotStopTheStartNorShowTheLogin) {
   Define("QUINVO_CFG_USUARIOBANCOCENTRAL", "operador_central");
   Define("QUINVO_CFG_SENHABANCOCENTRAL", senha);
 
-  // The step itself names the failure without the settings ...
+  // The step's error is the engine's own text, which names a lost
+  // connection, without the settings.
   TMD_KTW* m = new TMD_KTW(nullptr);
   try {
     m->DataModuleCreate();
     ADD_FAILURE() << "conectou";
   } catch (const ECentralIndisponivel& e) {
-    EXPECT_TRUE(e.Rede());
     std::string msg = e.what();
+    EXPECT_TRUE(core::TZeosResilienceManager::IsConnectionLost(msg)) << msg;
     for (const std::string& segredo : {senha, std::string("127.0.0.1"), std::string("CRM_CENTRAL"),
                                        std::string("operador_central")})
       EXPECT_EQ(msg.find(segredo), std::string::npos) << msg;
   }
   EXPECT_FALSE(m->ZFB_CRM_KTW->Connected());
-
-  // ... and the program start goes on without it, silently.
-  ::testing::internal::CaptureStdout();
-  ::testing::internal::CaptureStderr();
-  EXPECT_NO_THROW(CriaMD_KTW(nullptr));
-  std::string saida = ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(MD_KTW, m);  // the existing module is kept
-  EXPECT_FALSE(m->ZFB_CRM_KTW->Connected());
-  EXPECT_EQ(saida.find(senha), std::string::npos);
   EXPECT_EQ(m->ZFB_CRM_KTW->ClientCodepage, "WIN1252");
   EXPECT_EQ(m->ZFB_CRM_KTW->Properties.Values("RawStringEncoding"), "DB_CP");
+
+  // At the start no box is shown: the main connection's reconnection runs
+  // (it answers at the first attempt) and the start goes on.
+  PassoDoInicio();
+  EXPECT_EQ(gerenciador->LastAttempts(), 1);
+  EXPECT_TRUE(dialogos.Texts("error").empty()) << dialogos.LastText();
+  EXPECT_TRUE(dialogos.Texts("message").empty()) << dialogos.LastText();
+  EXPECT_EQ(MD_KTW, m);  // the existing module is kept, disconnected
+  EXPECT_FALSE(m->ZFB_CRM_KTW->Connected());
 }
 
-TEST_F(Instalacao, RefusedDatabaseIsReportedWithoutItsSettings) {
+TEST_F(Inicio, ARefusedDatabaseShowsTheEnginesTextWithoutItsSettings) {
   const std::string senha = "outra-Senha-123";
   fs::path inexistente = raiz.Path() / "nao_existe" / "CENTRAL_FALTANDO.FDB";
   Define("QUINVO_CFG_BANCOCENTRAL", inexistente.string());
   Define("QUINVO_CFG_SENHABANCOCENTRAL", senha);
-  try {
-    CriaMD_KTW(nullptr);
-    ADD_FAILURE() << "conectou";
-  } catch (const ECentralIndisponivel& e) {
-    EXPECT_FALSE(e.Rede());
-    std::string msg = e.what();
-    EXPECT_NE(msg.find("banco de dados central"), std::string::npos);
-    EXPECT_EQ(msg.find("CENTRAL_FALTANDO"), std::string::npos) << msg;
-    EXPECT_EQ(msg.find(senha), std::string::npos) << msg;
-  }
+  PassoDoInicio();
+  EXPECT_EQ(gerenciador->LastAttempts(), 0);  // not a lost connection
+  std::vector<std::string> caixas = dialogos.Texts("error");
+  ASSERT_EQ(caixas.size(), 1u);
+  EXPECT_EQ(caixas[0].find("Não foi possível"), std::string::npos) << caixas[0];  // the engine's words alone
+  EXPECT_NE(caixas[0].find("***"), std::string::npos) << caixas[0];
+  EXPECT_EQ(caixas[0].find("CENTRAL_FALTANDO"), std::string::npos) << caixas[0];
+  EXPECT_EQ(caixas[0].find(senha), std::string::npos) << caixas[0];
   // The module was created and stays closed.
   ASSERT_NE(MD_KTW, nullptr);
   EXPECT_FALSE(MD_KTW->ZFB_CRM_KTW->Connected());

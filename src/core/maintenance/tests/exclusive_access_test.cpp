@@ -14,25 +14,19 @@ namespace {
 using db::testing::FbMode;
 using db::testing::FbTest;
 
-TEST(ExclusiveAccess, FirstOtherHostOfTwoOrMoreAttachments) {
+TEST(ExclusiveAccess, AnotherComputerIsAHostOtherThanThisNameInLowerCase) {
   struct Case {
-    std::vector<std::string> hosts;
+    const char* host;
     const char* computer;
-    const char* other;  // nullptr: may go on
+    bool other;
   } cases[] = {
-      {{"caixa1"}, "CAIXA1", nullptr},                        // only this program
-      {{"outro-pc"}, "caixa1", nullptr},                      // one attachment: nothing compared
-      {{"caixa1", "caixa1"}, "Caixa1", nullptr},              // another program on this computer
-      {{"caixa1", "balcao", "gerencia"}, "caixa1", "balcao"}, // the first other one is named
-      {{"CAIXA1", "caixa1"}, "caixa1", "CAIXA1"},             // another case counts as another computer
+      {"caixa1", "CAIXA1", false},  // this computer, its name in any case
+      {"caixa1", "Caixa1", false},
+      {"balcao", "caixa1", true},
+      {"CAIXA1", "caixa1", true},  // the server's capitals count as another computer
+      {"", "caixa1", true},
   };
-  for (const auto& c : cases) {
-    auto other = OutroComputadorConectado(c.hosts, c.computer);
-    if (c.other)
-      EXPECT_EQ(other.value_or("<none>"), c.other);
-    else
-      EXPECT_FALSE(other) << *other;
-  }
+  for (const auto& c : cases) EXPECT_EQ(EhOutroComputador(c.host, c.computer), c.other) << c.host << " / " << c.computer;
   EXPECT_EQ(MensagemAcessoExclusivo("balcao"),
             "A T E N Ç Ã O!\r\rNão será possível continuar. Existe(m) outro(s) PC(s) com o Sistema QUINV "
             "aberto.\r\rNome do PC em uso:\r\rbalcao");
@@ -87,6 +81,12 @@ TEST_P(ExclusiveAccessDb, RefusesWhileAnotherComputerIsAttached) {
   // Seen from a computer of another name, both attachments come from elsewhere.
   std::string real = NomeComputador();
   for (char& c : real) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  // This computer's name in capitals is still this computer (its lower case is compared).
+  std::string capitais = real;
+  for (char& c : capitais) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  DefineNomeComputador(capitais);
+  EXPECT_NO_THROW(VerificaAcessoExclusivo());
+  EXPECT_TRUE(shown_.empty());
   DefineNomeComputador("outro-pc");
   EXPECT_THROW(VerificaAcessoExclusivo(), EAbort);
   ASSERT_EQ(shown_.size(), 1u);

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "core/quelvix/md_qw.h"
+#include "core/sqlite/md_sqlite.h"
+#include "core/tabledata/testing/test_database.h"
 #include "platform/base/component.h"
 #include "platform/db/testing/fb_test_db.h"
+#include "platform/os/paths.h"
 
 namespace quinvo {
 namespace {
@@ -73,6 +76,33 @@ TEST_P(QuelvixTest, OlderTablesGetTheTwoNewColumns) {
 }
 
 QUINVO_FB_TEST_SUITE(QuelvixTest);
+
+// As the edition's screens create it: on the main data module and the local
+// work database, its Firebird statements run through MD's scratch query.
+TEST(QuelvixProgram, MadeOnTheMainModulesItWorksThroughTheirScratchQuery) {
+  db::testing::TempFolder root{"quinvo-qw-root"};
+  paths::SetRoot(root.Path());
+  {
+    tabledata::BancoTeste banco({"CadProdutos"});
+    TMD_SQLite local(nullptr, (root.Path() / "work.db3").string());
+    ASSERT_EQ(MD, &banco.Md());
+    ASSERT_EQ(MD_SQLite, &local);
+    {
+      TMD_QW qw;
+      EXPECT_EQ(MD_QW, &qw);
+      EXPECT_TRUE(qw.SQLite_Table1->Active());
+      EXPECT_TRUE(qw.ZQuery1->SQL.Text().empty());
+      EXPECT_NE(banco.Md().ZQuery1->SQL.Text().find("cadprodutoscert_qw_bi"), std::string::npos)
+          << banco.Md().ZQuery1->SQL.Text();
+      int tabelas = 0;
+      for (const std::string& t : banco.Conexao().GetTableNames())
+        tabelas += SameText(t, "VendasItensCert_QW") || SameText(t, "CadProdutosCert_QW");
+      EXPECT_EQ(tabelas, 2);
+    }
+    EXPECT_EQ(MD_QW, nullptr);
+  }
+  paths::ResetRoot();
+}
 
 }  // namespace
 }  // namespace quinvo

@@ -63,6 +63,7 @@ class Idle : public ::testing::Test {
 };
 
 TEST_F(Idle, ResetsAtTheFirstTickAfterTwentyMinutesWithoutInput) {
+  EXPECT_FALSE(TAppIdleResetManager::ShouldMuteConnectivityWarnings()) << "no reset yet";
   q_->Open();
   TicaAte(1000 + 20 * kMin - 1);
   EXPECT_EQ(m_->Resets(), 0) << "still under 20 minutes";
@@ -236,6 +237,18 @@ TEST_F(Idle, SafePostRetriesDatabaseErrorsOnly) {
   EXPECT_EQ(tentativas, 1);
   EXPECT_TRUE(TAppIdleResetManager::SafePost(mem, 2));
   mem->Cancel();
+}
+
+TEST(IdleSetters, ASetterCalledBeforeInitMakesTheInstance) {
+  TAppIdleResetManager::ResetForTests();
+  ASSERT_EQ(TAppIdleResetManager::Instance(), nullptr);
+  TAppIdleResetManager* m = TAppIdleResetManager::SetReinitRetry(0, 700);
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(TAppIdleResetManager::Instance(), m);
+  EXPECT_EQ(m->ReinitTimer()->Interval(), 700);
+  EXPECT_EQ(TAppIdleResetManager::SetResumeDelayMS(4000), m);  // the same instance from then on
+  EXPECT_EQ(m->ResumeTimer()->Interval(), 4000);
+  TAppIdleResetManager::ResetForTests();
 }
 
 TEST(IdleSetters, ClampAndHelpers) {

@@ -117,6 +117,24 @@ TEST_F(Tracker, ReopensEachDatasetOnItsRowAndLeavesPendingChangesAlone) {
   b->Cancel();
 }
 
+// The key is learnt at the event itself, while the database answers: a row
+// posted into an empty result is remembered by the table's primary key, not
+// by the scores a lookup on a dropped link would fall back to.
+TEST_F(Tracker, APostedRowIsRememberedByItsPrimaryKeyWhileTheDatabaseAnswers) {
+  conn_->ExecuteDirect("create table Nomes (NOME varchar(20) not null primary key, IDX integer)");
+  db::Query* q = Q("ZQyNomes", "select * from Nomes");
+  t_->Scan();
+  q->Open();
+  ASSERT_TRUE(q->IsEmpty());
+  q->Append();
+  q->FieldByName("NOME")->SetAsString("ANA");
+  q->FieldByName("IDX")->SetAsInteger(7);
+  q->Post();
+  conn_->Disconnect();  // the link goes before the reconnection asks for the key
+  EXPECT_EQ(t_->KeyFieldOf(q), "NOME");  // the scores would take IDX (55 against 20)
+  EXPECT_EQ(t_->KeyValueOf(q).ToText(), "ANA");
+}
+
 TEST(TrackerNames, Normalisation) {
   const std::pair<const char*, const char*> casos[] = {
       {" \"CadClientes\" ", "CADCLIENTES"}, {"'x'", "X"}, {"\"a'", "\"A'"}, {"\" b \"", "B"}, {"", ""}};
