@@ -242,14 +242,13 @@ void Agili::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeWebserviceResponse&
 void Agili::LerResposta(TNFSeWebserviceResponse& r, const TPedidoAgili& a, std::string* numeroRps,
                         const std::function<void(const TFiscXmlNode*)>& depois) {
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
-    if (!raiz) return (void)r.AdicionarErro("X999", "Erro de Conexão: resposta sem elemento raiz.");
     // A plain-text answer or an error page is the vendor's refusal, never a success.
-    if (raiz->LocalName() == "a" || dfe::texto::LetrasENumerosMaiusculas(raiz->LocalName()) == "HTML") {
+    if (raiz && (raiz->LocalName() == "a" || dfe::texto::LetrasENumerosMaiusculas(raiz->LocalName()) == "HTML")) {
       const std::string t = texto::TrimFisc(raiz->Content()).substr(0, 500);
       return (void)r.AdicionarErro({}, t.empty() ? std::string("Resposta sem conteúdo XML.") : t);
     }
     LerListaMensagens(raiz, r, "ListaMensagemRetorno", "MensagemRetorno");
-    if (*a.data) r.Data = DataHora(raiz, a.data);
+    if (*a.data) r.Data = DataDoCampo(raiz, a.data, tcDatHor);
     if (*a.protocolo) r.Protocolo = Texto(raiz, a.protocolo);
     if (*a.situacao) r.Situacao = Texto(raiz, a.situacao);
     const TFiscXmlNode* lista = !a.lista ? nullptr : *a.lista ? Filho(raiz, a.lista) : raiz;
@@ -330,7 +329,7 @@ void Agili::TratarRetornoSubstituiNFSe(TNFSeSubstituiNFSeResponse& r) {
   LerResposta(r, kSubstitui, nullptr, [&](const TFiscXmlNode* raiz) {
     const TFiscXmlNode* ret = Filho(raiz, "RetSubstituicao");
     if (!ret) return;
-    r.RetCancelamento().DataHora = DataHora(Filho(ret, "NfseSubstituida"), "DataHora");
+    r.RetCancelamento().DataHora = DataDoCampo(Filho(ret, "NfseSubstituida"), "DataHora", tcDatHor);
     GuardarLista(r, Filho(ret, "NfseSubstituidora"));
   });
 }

@@ -13,13 +13,17 @@
 
 namespace quinvo::nfse {
 
-// A value as the XML writer leaves it in text ("&", "<" and ">" only).
-std::string FormaXml(const std::string& s);
-
 class TNFSeW_Agili : public TNFSeWClass {
  public:
   using TNFSeWClass::TNFSeWClass;
   bool GerarXml() override;
+  // The municipality's parameters of the document: the name of 1.00's
+  // activity element ("NomeTagAtividadeEconomica", the CNAE's by default)
+  // and the occurrences (1, or -1 when "NaoGerarTag" names them) of the
+  // service items' "CodigoCnae" and "ItemLei116".
+  void Configuracao();
+  std::string FpAtividadeEconomica;
+  int FpNrOcorrCodigoCnae = 1, FpNrOcorrItemLei116 = 1;
   // Seven digits as "99.9.9-9.99", anything else its digits.
   static std::string FormatarCnae(const std::string& cnae);
   // The digits as a number, "." before the last two: 0107 -> 1.07, 7 -> 7.
@@ -36,8 +40,9 @@ class TNFSeR_Agili : public TNFSeRClass {
   static std::string NormatizarItemLei116(const std::string& codigo);
 
  private:
-  // The last service item's CNAE and list item (normalised) read.
-  std::string FpCodCNAE, FpCodLCServ;
+  // The last service item's CNAE and list item (normalised) read, and the
+  // kind of note the INI text names.
+  std::string FpCodCNAE, FpCodLCServ, FpTipoXML;
 };
 
 // Every service posted as it is with an empty SOAPAction; an answer that is

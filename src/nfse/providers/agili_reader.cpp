@@ -2,6 +2,7 @@
 
 #include "dfe/component/fisc_dfe.h"
 #include "dfe/config/mem_ini.h"
+#include "dfe/text/decimal_text.h"
 #include "dfe/text/fiscal_text.h"
 #include "dfe/text/win1252.h"
 #include "dfe/xml/fisc_xml_base.h"
@@ -48,20 +49,28 @@ TLeituraAgili& Lei(void* g) { return *static_cast<TLeituraAgili*>(g); }
 void SeVazio(std::string& d, std::string_view t) {
   if (d.empty()) d = t;
 }
-// A short code: the state's two digits, then the rest as five.
+// A whole number of the text, signed; 0 when it is none.
+long long Inteiro(std::string_view t) {
+  long long v = 0;
+  return texto::LerInteiro(t, v) ? v : 0;
+}
+// A code shorter than seven: its first two characters, then the value of
+// its third to seventh as five digits. An absent code stays absent (it
+// would read as the made-up code "00000").
 std::string CodigoMunicipio(std::string cod) {
-  if (cod.size() >= 7 || cod.size() <= 2) return cod;
-  const int resto = InteiroDeTexto(texto::SomenteNumeros(cod.substr(2)));
+  if (cod.size() >= 7 || cod.empty()) return cod;
+  const long long resto = cod.size() > 2 ? Inteiro(cod.substr(2)) : 0;
   return cod.substr(0, 2) + texto::PreencherEsquerda(std::to_string(resto), 5);
 }
 // The municipality's name (and its state, when none was read) by its code.
 void NomeMunicipio(TEnderecoLido& c) {
-  const std::string& cod = c.e.CodigoMunicipio;
-  if (!texto::SomenteDigitos(cod) || cod.empty() || cod.size() >= 10) return;
   std::string uf;
-  c.e.xMunicipio = c.r.ObterNomeMunicipio(std::stoll(cod), uf);
+  c.e.xMunicipio = c.r.ObterNomeMunicipio(Inteiro(c.e.CodigoMunicipio), uf);
   if (c.e.UF.empty()) c.e.UF = uf;
 }
+// A date or a date and time as the field reader converts it: the zero
+// date for an empty text; a text it does not read raises.
+dfe::TDateTime Data(std::string_view t, TFiscTipoCampo tipo) { return ConverterConteudo(t, tipo).AsDateTime(); }
 // The values the layout leaves out: the federal retentions, the retained
 // ISS and the note's total.
 void Derivar(TValores& v) {
@@ -71,7 +80,7 @@ void Derivar(TValores& v) {
 }
 // Cancelled and normal notes by their situation code.
 void Situacao(TNFSe& n, std::string_view t) {
-  n.Situacao = t == "-8" ? -8 : t == "-2" ? -2 : InteiroDeTexto(t);
+  n.Situacao = static_cast<int>(Inteiro(t));
   if (n.Situacao == -8) n.SituacaoNfse = snNormal;
   if (n.Situacao == -2) n.SituacaoNfse = snCancelado;
 }
@@ -112,8 +121,8 @@ const TCampo kDadosPrestador[] = {
     GrupoLinhas<kContatoLido, MAPA(nf.Prestador.Contato)>("Contato"),
 };
 
-// The CpfCnpj group read CNPJ first (the provider's, the intermediary's)
-// or CPF first (the taker's).
+// The CpfCnpj group read CNPJ first (the provider's) or CPF first (the
+// taker's).
 #define CNPJ_CPF(doc) Lida("CpfCnpj/Cnpj", LE(doc = t)), Lida("CpfCnpj/Cpf", LE(SeVazio(doc, t)))
 #define CPF_CNPJ(doc) Lida("CpfCnpj/Cpf", LE(doc = t)), Lida("CpfCnpj/Cnpj", LE(SeVazio(doc, t)))
 const TCampo kIdentificacaoPrestadorLida[] = {
@@ -127,38 +136,19 @@ const TCampo kIdentificacaoRpsLida[] = {
     Lida("", LE(n.InfID.ID = texto::SomenteNumeros(n.IdentificacaoRps.Numero) + n.IdentificacaoRps.Serie)),
 };
 const TCampo kRpsLido[] = {
-    Lida("DataEmissao", LE(n.DataEmissaoRps = DataHoraDeTexto(t))),
+    Lida("DataEmissao", LE(n.DataEmissaoRps = Data(t, tcDat))),
     GrupoLinhas<kIdentificacaoRpsLida>("IdentificacaoRps"),
 };
 const TCampo kIdentificacaoTomadorLida[] = {
     Lida("InscricaoMunicipal", LE(n.Tomador.IdentificacaoTomador.InscricaoMunicipal = t)),
     CPF_CNPJ(n.Tomador.IdentificacaoTomador.CpfCnpj),
 };
-const TCampo kPaisExteriorLido[] = {Lida("CodigoPaisBacen", LE(n.Tomador.Endereco.CodigoPais = InteiroDeTexto(t)))};
-const TCampo kExteriorLido[] = {
-    Lida("", LE(n.Tomador.Endereco.UF = "EX")),
-    Lida("Descricao", LE(n.Tomador.Endereco.Endereco = t)),
-    GrupoLinhas<kPaisExteriorLido>("Pais"),
-};
 const TCampo kTomadorLido[] = {
     Lida("RazaoSocial", LE(n.Tomador.RazaoSocial = t)),
     Lida("InscricaoEstadual", LE(n.Tomador.IdentificacaoTomador.InscricaoEstadual = t)),
     GrupoLinhas<kIdentificacaoTomadorLida>("IdentificacaoTomador"),
     GrupoLinhas<kEnderecoLido, MAPA(tomador)>("Endereco"),
-    GrupoLinhas<kExteriorLido>("EnderecoExterior"),
     GrupoLinhas<kContatoLido, MAPA(nf.Tomador.Contato)>("Contato"),
-};
-const TCampo kIdentificacaoIntermediarioLida[] = {
-    CNPJ_CPF(n.Intermediario.Identificacao.CpfCnpj),
-    Lida("InscricaoMunicipal", LE(n.Intermediario.Identificacao.InscricaoMunicipal = t)),
-};
-const TCampo kIntermediarioLido[] = {
-    GrupoLinhas<kIdentificacaoIntermediarioLida>("IdentificacaoIntermediario"),
-    Lida("RazaoSocial", LE(n.Intermediario.RazaoSocial = t)),
-};
-const TCampo kObraLida[] = {
-    Lida("CodigoObra", LE(n.ConstrucaoCivil.CodigoObra = t)),
-    Lida("Art", LE(n.ConstrucaoCivil.Art = t)),
 };
 const TCampo kRegimeLido[] = {
     Lida("Codigo", LE(n.RegimeEspecialTributacao = c.p.StrToRegimeEspecialTributacao(c.ok, t)))};
@@ -211,8 +201,6 @@ const TCampo kDeclaracaoLida[] = {
     GrupoLinhas<kIdentificacaoPrestadorLida>("IdentificacaoPrestador"),
     GrupoLinhas<kRpsLido>("Rps"),
     GrupoLinhas<kTomadorLido>("DadosTomador"),
-    GrupoLinhas<kIntermediarioLido>("Intermediario"),
-    GrupoLinhas<kObraLida>("ConstrucaoCivil"),
     GrupoLinhas<kRegimeLido>("RegimeEspecialTributacao"),
     Lida("OptanteSimplesNacional", LE(n.OptanteSimplesNacional = c.p.StrToSimNao(c.ok, t))),
     Lida("NfseSubstituida", LE(n.NfseSubstituida = t)),
@@ -222,7 +210,6 @@ const TCampo kDeclaracaoLida[] = {
     Lida("CodigoAtividadeEconomica", LE(n.Servico.CodigoTributacaoMunicipio = t)),
     Lida("CodigoCnaeAtividadeEconomica", LE(SeVazio(n.Servico.CodigoTributacaoMunicipio, t))),
     Lida("ItemLei116AtividadeEconomica", LE(SeVazio(n.Servico.CodigoTributacaoMunicipio, t))),
-    Lida("CodigoNBS", LE(n.Servico.CodigoNBS = t)),
     Lida("BeneficioProcesso", LE(n.Servico.NumeroProcesso = t)),
     V("ValorServicos", ValorServicos),
     V("ValorDescontos", DescontoIncondicionado),
@@ -254,7 +241,7 @@ const TCampo kNfseLida[] = {
     Lida("", LE(c.lcserv.clear())),
     Lida("Numero", LE(n.Numero = t)),
     Lida("CodigoAutenticidade", LE(n.CodigoVerificacao = t)),
-    Lida("DataEmissao", LE(n.DataEmissao = DataHoraDeTexto(t))),
+    Lida("DataEmissao", LE(n.DataEmissao = Data(t, tcDatHor))),
     GrupoLinhas<kSituacaoLida>("SituacaoNfse"),
     GrupoLinhas<kOrgaoGerador>("IdentificacaoOrgaoGerador"),
     GrupoLinhas<kDadosPrestador>("DadosPrestador"),
@@ -418,7 +405,8 @@ bool TNFSeR_Agili::LerIni() {
   FpQuebradeLinha = FpAOwner.ConfigGeral().QuebradeLinha;
   dfe::TMemIniFile ini;
   ini.SetText(Arquivo);
-  const bool nfse = ini.ReadString("IdentificacaoNFSe", "TipoXML", "") == "NFSE";
+  FpTipoXML = ini.ReadString("IdentificacaoNFSe", "TipoXML", "");
+  const bool nfse = FpTipoXML == "NFSE";
   NFSe.tpXML = tpXML = nfse ? txmlNFSe : txmlRPS;
   const k::TContexto ctx{&FpAOwner, FpQuebradeLinha};
   for (const TSecaoIni& s : nfse ? std::span<const TSecaoIni>(kSecoesNfse) : std::span<const TSecaoIni>(kSecoesRps))

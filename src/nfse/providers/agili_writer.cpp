@@ -41,16 +41,13 @@ bool TemTomador(const TDadosTomador& t) {
   return !t.IdentificacaoTomador.CpfCnpj.empty() || !t.RazaoSocial.empty() || !t.Endereco.Endereco.empty() ||
          !t.Contato.Telefone.empty() || !t.Contato.Email.empty();
 }
-// Whether the parameter "NaoGerarTag" names the element.
-bool SemTag(const TCtxAgili& c, const char* tag) { return c.p.ConfigGeral().Params.ParamTemValor("NaoGerarTag", tag); }
 // The activity element of the layout version: 1, 2 or 3 one of 1.00's (by
-// the element the parameter "NomeTagAtividadeEconomica" names, the CNAE's
-// by default), 4 the pair of 1.01, 0 none.
+// the element the writer's setting names), 4 the pair of 1.01, 0 none.
 int Atividade(const TCtxAgili& c) {
   if (c.w.VersaoNFSe == ve101) return 4;
   if (c.w.VersaoNFSe != ve100) return 0;
-  const std::string a = texto::TrimFisc(c.p.ConfigGeral().Params.ValorParametro("NomeTagAtividadeEconomica"));
-  return a == "CodigoAtividadeEconomica" ? 1 : a.empty() || a == "CodigoCnaeAtividadeEconomica" ? 2 : 3;
+  const std::string& a = c.w.FpAtividadeEconomica;
+  return a == "CodigoAtividadeEconomica" ? 1 : a == "CodigoCnaeAtividadeEconomica" ? 2 : 3;
 }
 
 const TCampo kCnpj[] = {Linha(tcStr, "Cnpj", 14, 14, 1, QD(d))};
@@ -215,12 +212,12 @@ const TCampo kParceiro[] = {
 const TCampo kCnaeItem[] = {Linha(tcStr, "CodigoCnae", 1, 7, 1, QA(TNFSeW_Agili::FormatarCnae(c.item->CodigoCnae)))};
 const TCampo kItemLei116[] = {
     Linha(tcStr, "ItemLei116", 1, 140, 1, QA(TNFSeW_Agili::FormatarItemLei116(c.item->CodServ)))};
-// One service item (ctx.item); its CNAE and list item unless the
-// parameter "NaoGerarTag" names them.
+// One service item (ctx.item); its CNAE and list item unless the writer's
+// occurrences leave them out (-1).
 const TCampo kDadosServico[] = {
     Linha(tcStr, "Discriminacao", 1, 2000, 1, QA(c.Livre(c.item->Descricao))),
-    GrupoLinhas<kCnaeItem>("", QA(!SemTag(c, "CodigoCnae"))),
-    GrupoLinhas<kItemLei116>("", QA(!SemTag(c, "ItemLei116"))),
+    GrupoLinhas<kCnaeItem>("", QA(c.w.FpNrOcorrCodigoCnae >= 0)),
+    GrupoLinhas<kItemLei116>("", QA(c.w.FpNrOcorrItemLei116 >= 0)),
     Linha(tcDe4, "Quantidade", 1, 17, 1, QA(c.item->Quantidade)),
     Linha(tcDe2, "ValorServico", 1, 15, 1, QA(c.item->ValorUnitario)),
     Linha(tcDe2, "ValorDesconto", 1, 15, 1, QA(c.item->DescontoIncondicionado)),
@@ -246,10 +243,6 @@ const TCampo kInfDeclaracao[] = {
 
 }  // namespace
 
-std::string FormaXml(const std::string& s) {
-  return texto::Substituir(texto::Substituir(texto::Substituir(s, "&", "&amp;"), "<", "&lt;"), ">", "&gt;");
-}
-
 // ---- writer ---------------------------------------------------------------------
 
 std::string TNFSeW_Agili::FormatarCnae(const std::string& cnae) {
@@ -264,7 +257,16 @@ std::string TNFSeW_Agili::FormatarItemLei116(const std::string& codigo) {
   return d.size() > 2 ? d.substr(0, d.size() - 2) + "." + d.substr(d.size() - 2) : d;
 }
 
+void TNFSeW_Agili::Configuracao() {
+  const auto& params = FpAOwner.ConfigGeral().Params;
+  FpAtividadeEconomica = texto::TrimFisc(params.ValorParametro("NomeTagAtividadeEconomica"));
+  if (FpAtividadeEconomica.empty()) FpAtividadeEconomica = "CodigoCnaeAtividadeEconomica";
+  FpNrOcorrCodigoCnae = params.ParamTemValor("NaoGerarTag", "CodigoCnae") ? -1 : 1;
+  FpNrOcorrItemLei116 = params.ParamTemValor("NaoGerarTag", "ItemLei116") ? -1 : 1;
+}
+
 bool TNFSeW_Agili::GerarXml() {
+  Configuracao();
   ListaDeAlertas().Clear();
   Document().Clear();
   auto raiz = CreateElement("Rps", FpAOwner.ConfigMsgDados().XmlRps.xmlns);
@@ -273,8 +275,7 @@ bool TNFSeW_Agili::GerarXml() {
   EscreverGrupos(*this, raiz->AppendChild(CreateElement("InfDeclaracaoPrestacaoServico")), kInfDeclaracao, &c);
   Document().SetRoot(std::move(raiz));
   // The issuer's key is no text for the alert list (it is shown and kept).
-  for (const std::string& forma : {FormaXml(ChaveAcesso), texto::EscaparXml(ChaveAcesso), ChaveAcesso})
-    MascararAlertas(*this, forma);
+  MascararAlertasDoSegredo(*this, ChaveAcesso);
   return true;
 }
 

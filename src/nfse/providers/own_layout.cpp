@@ -9,6 +9,7 @@
 #include "dfe/component/fisc_dfe.h"
 #include "dfe/text/date_time_text.h"
 #include "dfe/text/fiscal_text.h"
+#include "dfe/xml/fisc_xml_base.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/core/notas_fiscais.h"
 #include "nfse/model/fisc_nfsex_conversao.h"
@@ -301,8 +302,7 @@ const std::string& GerarRpsGravado(IFiscNFSeX& owner, TNotaFiscal& nota) {
 
 void GravarRpsMascarados(IFiscNFSeX& owner, const std::string& segredo) {
   if (segredo.empty() || !owner.ConfiguracoesNFSe().Arquivos().Salvar) return;
-  const std::string xml =
-      texto::Substituir(texto::Substituir(texto::Substituir(segredo, "&", "&amp;"), "<", "&lt;"), ">", "&gt;");
+  const std::string xml = FormaXml(segredo);
   auto& notas = owner.NotasFiscais();
   for (int i = 0; i < notas.Count(); ++i) {
     const TNotaFiscal& n = notas.Items(i);
@@ -436,6 +436,10 @@ std::vector<const dfe::TFiscXmlNode*> FilhosNomeados(const dfe::TFiscXmlNode* n,
   return r;
 }
 
+dfe::TDateTime DataDoCampo(const dfe::TFiscXmlNode* n, std::string_view nome, dfe::TFiscTipoCampo tipo) {
+  return dfe::ObterConteudoTag(Filho(n, nome), tipo).AsDateTime();
+}
+
 dfe::TDateTime DataHoraIsoLida(const dfe::TFiscXmlNode* n, std::string_view nome) {
   const std::string t = Texto(n, nome);
   if (t.empty()) return {};
@@ -470,6 +474,14 @@ void MascararAlertas(dfe::TFiscXmlWriter& w, const std::string& segredo) {
   if (segredo.empty()) return;
   for (int i = 0; i < w.ListaDeAlertas().Count(); ++i)
     w.ListaDeAlertas()[i] = texto::Substituir(w.ListaDeAlertas()[i], segredo, "********");
+}
+
+std::string FormaXml(const std::string& s) {
+  return texto::Substituir(texto::Substituir(texto::Substituir(s, "&", "&amp;"), "<", "&lt;"), ">", "&gt;");
+}
+
+void MascararAlertasDoSegredo(dfe::TFiscXmlWriter& w, const std::string& segredo) {
+  for (const std::string& forma : {FormaXml(segredo), texto::EscaparXml(segredo), segredo}) MascararAlertas(w, forma);
 }
 
 // ---- Rows in nested groups ------------------------------------------------------

@@ -380,6 +380,10 @@ std::vector<const dfe::TFiscXmlNode*> FilhosNomeados(const dfe::TFiscXmlNode* n,
                                                      std::string_view outro = {});
 // A child's date-time as LerTextoDataHora reads it; zero when absent or unreadable.
 dfe::TDateTime DataHoraIsoLida(const dfe::TFiscXmlNode* n, std::string_view nome);
+// A child's date, date-time or time as the field reader converts the kind
+// tipo (tcDat, tcDatHor, tcHor...): the zero date when the element is absent
+// or empty; a text it does not read raises.
+dfe::TDateTime DataDoCampo(const dfe::TFiscXmlNode* n, std::string_view nome, dfe::TFiscTipoCampo tipo);
 template <class T, size_t N>
 void LerLinhasDe(const dfe::TFiscXmlNode* n, const TLeituraLinha<T> (&linhas)[N], T& x) {
   for (TLeituraLinha<T> l : linhas) l(x, n);
@@ -395,6 +399,11 @@ std::string SoapActionDoAmbiente(IFiscNFSeX& owner);
 // A secret (as given) masked in the writer's alerts, which quote a value
 // the field writer finds too long; nothing for an empty secret.
 void MascararAlertas(dfe::TFiscXmlWriter& w, const std::string& segredo);
+// A value as the XML writer leaves it in text ("&", "<" and ">" only).
+std::string FormaXml(const std::string& s);
+// The secret masked in the alerts as typed, as the writer leaves it and as
+// text-built messages escape it.
+void MascararAlertasDoSegredo(dfe::TFiscXmlWriter& w, const std::string& segredo);
 
 // ---- Rows in nested groups, written and read through one table ----------------
 // A group row made by GrupoLinhas: the element tag holding the rows of

@@ -113,7 +113,8 @@ const TParam kTomador100[] = {
     {tcStr, "epr", 1, 60, WV(c.local == "EXTERIOR" ? c.n.Tomador.Endereco.UF : std::string())},
 };
 
-std::string PisCofins(const TWF& c, double v) { return c.cst == "00" ? std::string() : Positivo(v) == "" ? "0.00" : Positivo(v); }
+// The six PIS/COFINS decimals: none for the code "00".
+std::string PisCofins(const TWF& c, double v) { return c.cst == "00" ? std::string() : Formatado("%.2f", v + 0.0); }
 const TParam kTributos100[] = {
     {tcStr, "codnbs", 1, 9, WV(c.n.Servico.CodigoNBS)},
     {tcStr, "clatribscbs", 1, 6, WV(c.n.Servico.cClassTrib)},
@@ -401,6 +402,8 @@ bool Escrever(TNFSeWClass& w, const TNFSe& n, std::span<const std::span<const TP
   Tabela(w, raiz.get(), homologacao ? std::span<const TParam>(kCredenciaisHomologacao) : kCredenciaisProducao, c);
   for (auto t : tabelas) Tabela(w, raiz.get(), t, c);
   w.Document().SetRoot(std::move(raiz));
+  // The password is no text for the alert list (an over-long one is quoted).
+  MascararAlertasDoSegredo(w, texto::TrimFisc(w.Senha));
   return true;
 }
 
@@ -422,14 +425,13 @@ bool TNFSeW_WebFisco::GerarXml() { return Escrever(*this, NFSe, kListas[MembroWe
 
 namespace {
 
-// A date and time of the text's own form, else day/month/year.
+// The general text-to-date conversion (year first or day first, a time
+// after "T" or a blank): a text without its date part is no date; a text it
+// does not read raises.
 TDateTime DataTexto(const std::string& t) {
-  if (texto::TrimFisc(t).empty()) return {};
-  try {
-    return LerTextoDataHora(texto::Substituir(t, "/", "-"));
-  } catch (const std::exception&) {
-    return DataDMALida(t);
-  }
+  const std::string s = texto::TrimFisc(t);
+  if (s.empty() || s[0] == 'T') return texto::DataZero();
+  return texto::TextoParaDataHora(s, texto::odAnoMesDia);
 }
 // A code of the document read by the model's converter (its text as given).
 template <class F>
@@ -705,20 +707,6 @@ std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderWebFisco::CriarWebservice
   return CriarWebserviceDe<TFiscNFSeXWebserviceWebFisco>(m, "text/xml");
 }
 
-void TFiscNFSeProviderWebFisco::PrepararEmitir(TNFSeEmiteResponse& r) {
-  // The layout needs a service item (its description is the note's text):
-  // a note without one is refused, named, before anything is written. The
-  // parcels past the sixth are simply not carried by 1.00's list.
-  auto& notas = FAOwner.NotasFiscais();
-  for (int i = 0; i < notas.Count(); ++i) {
-    const TNFSe& n = notas.Items(i).NFSe();
-    if (n.Servico.ItemServico.Count() == 0)
-      r.AdicionarErro("X999", "RPS " + n.IdentificacaoRps.Numero + ": nenhum item de serviço informado.");
-  }
-  if (r.Erros().Count() > 0) return;
-  TOwnLayoutProvider::PrepararEmitir(r);
-}
-
 void TFiscNFSeProviderWebFisco::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) {
   r.ArquivoEnvio = p.Xml;
 }
@@ -785,9 +773,13 @@ void TFiscNFSeProviderWebFisco::PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporR
 }
 
 void TFiscNFSeProviderWebFisco::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
-  const auto& i = r.InfConsultaNFSe();
   // Only the query by number is the vendor's: the other kinds are the base's refusals.
-  if (i.tpConsulta != tcPorNumero) return RecusarConsultaNFSe(r);
+  if (r.InfConsultaNFSe().tpConsulta != tcPorNumero) return RecusarConsultaNFSe(r);
+  PrepararConsultaNFSeporNumero(r);
+}
+
+void TFiscNFSeProviderWebFisco::PrepararConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r) {
+  const auto& i = r.InfConsultaNFSe();
   if (!Conferir<TInfConsultaNFSe>(r, kConsultaNFSe, i) || !ConferirEmitente(r)) return;
   r.Metodo = tmConsultarNFSe;
   r.ArquivoEnvio = Pedido("ConsultaNfe", {{"ctr", i.NumeroIniNFSe}, {"tipo", "1"}});
@@ -837,11 +829,8 @@ void TFiscNFSeProviderWebFisco::TratarConsulta(TNFSeWebserviceResponse& r, std::
     LerLinhasDe(raiz, kConsultaLidaWebFisco, r);
     const std::string rps = Texto(raiz, "nfenumerorps");
     (numeroRps ? *numeroRps : r.NumeroRps) = rps;
-    r.Data = DataTexto(Texto(raiz, "nfedata"));
-    if (const std::string h = Texto(raiz, "nfehora"); !h.empty() && r.Data > TDateTime{}) {
-      const TDateTime com = DataTexto(Texto(raiz, "nfedata") + " " + h);
-      if (com > TDateTime{}) r.Data = com;
-    }
+    // The day and the time of day, each as the field reader reads it.
+    r.Data = DataDoCampo(raiz, "nfedata", tcDat) + (DataDoCampo(raiz, "nfehora", tcHor) - texto::DataZero());
     (codigo ? *codigo : r.CodigoVerificacao) = Texto(raiz, "nfeautenticacao");
     if (Maiusculas(Texto(raiz, "nfestatus")) == "SIM") r.DescSituacao = "NFSe Cancelada";
     // A refused query never replaces a note.
@@ -857,6 +846,9 @@ void TFiscNFSeProviderWebFisco::TratarRetornoConsultaNFSeporRps(TNFSeConsultaNFS
   TratarConsulta(r, &r.NumeroRps, &r.CodigoVerificacao);
 }
 void TFiscNFSeProviderWebFisco::TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
+  TratarRetornoConsultaNFSeporNumero(r);
+}
+void TFiscNFSeProviderWebFisco::TratarRetornoConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r) {
   TratarConsulta(r, nullptr, nullptr);
 }
 

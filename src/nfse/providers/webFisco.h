@@ -91,7 +91,6 @@ class TFiscNFSeProviderWebFisco : public TOwnLayoutProviderDe<TNFSeW_WebFisco, T
 
  protected:
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
-  void PrepararEmitir(TNFSeEmiteResponse& r) override;
   void GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) override;
   void TratarRetornoEmitir(TNFSeEmiteResponse& r) override;
   void PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) override;
@@ -102,6 +101,9 @@ class TFiscNFSeProviderWebFisco : public TOwnLayoutProviderDe<TNFSeW_WebFisco, T
   void TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
 
  private:
+  // The query by NFS-e number, the one kind of query the vendor answers.
+  void PrepararConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r);
+  void TratarRetornoConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r);
   // The issuer's checks of every message (X130, X119, X120, X133).
   bool ConferirEmitente(TNFSeWebserviceResponse& r);
   // A request: its element, the credentials, then its parameters (name, value).

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "nfse/core/interfaces.h"
+#include "nfse/providers/webFisco.h"
 
 namespace quinvo::nfse {
 
@@ -14,5 +15,30 @@ IFiscNFSeXProviderPtr CriarMembroWebFisco(IFiscNFSeX& o, std::string_view classe
 inline IFiscNFSeXProviderPtr CriarSeguidorWebFisco(IFiscNFSeX& o, std::string_view classe) {
   return CriarMembroWebFisco(o, classe);
 }
+
+// Facundo and FGMaiss: the leader over their rows (its settings, messages
+// and answers, the 1.01 settings for their 1.01 forms); they write and read
+// what the leader of the same version writes and reads, and their web
+// services differ only by the SOAPAction base of their rows.
+inline constexpr char kClasseFacundo[] = "TFiscNFSeProviderFacundo";
+inline constexpr char kClasseFacundo101[] = "TFiscNFSeProviderFacundo101";
+inline constexpr char kClasseFGMaiss[] = "TFiscNFSeProviderFGMaiss";
+inline constexpr char kClasseFGMaiss101[] = "TFiscNFSeProviderFGMaiss101";
+using TFiscNFSeProviderFacundo = TProvedorMembro<TFiscNFSeProviderWebFisco, kClasseFacundo>;
+using TFiscNFSeProviderFacundo101 = TProvedorMembro<TFiscNFSeProviderWebFisco, kClasseFacundo101>;
+using TFiscNFSeProviderFGMaiss = TProvedorMembro<TFiscNFSeProviderWebFisco, kClasseFGMaiss>;
+using TFiscNFSeProviderFGMaiss101 = TProvedorMembro<TFiscNFSeProviderWebFisco, kClasseFGMaiss101>;
+using TNFSeW_Facundo = TNFSeW_WebFisco;
+using TNFSeW_Facundo101 = TNFSeW_WebFisco101;
+using TNFSeW_FGMaiss = TNFSeW_WebFisco;
+using TNFSeW_FGMaiss101 = TNFSeW_WebFisco101;
+using TNFSeR_Facundo = TNFSeR_WebFisco;
+using TNFSeR_Facundo101 = TNFSeR_WebFisco101;
+using TNFSeR_FGMaiss = TNFSeR_WebFisco;
+using TNFSeR_FGMaiss101 = TNFSeR_WebFisco101;
+using TFiscNFSeXWebserviceFacundo = TFiscNFSeXWebserviceWebFisco;
+using TFiscNFSeXWebserviceFacundo101 = TFiscNFSeXWebserviceWebFisco101;
+using TFiscNFSeXWebserviceFGMaiss = TFiscNFSeXWebserviceWebFisco;
+using TFiscNFSeXWebserviceFGMaiss101 = TFiscNFSeXWebserviceWebFisco101;
 
 }  // namespace quinvo::nfse

@@ -317,6 +317,26 @@ TEST_P(NFSeAgili, TheReadersOfTheRpsTheNoteAndTheIni) {
   EXPECT_EQ(semRetido.Servico.Valores.IssRetido, stNormal);
   EXPECT_DOUBLE_EQ(semRetido.Servico.Valores.ValorIssRetido, 0);
   EXPECT_THROW(c_->Provider()->LerXML("", semRetido, tipo, tratado), std::exception);
+  // The dates as the field reader reads them: day first too; a date it does
+  // not read fails the reading.
+  struct TData {
+    const char* texto;
+    dfe::TDateTime esperado;
+  };
+  const TData datas[] = {
+      {"2026-03-10T11:00:00", dfe::EncodeDateTime(2026, 3, 10, 11, 0, 0)},
+      {"10/03/2026 11:00:00", dfe::EncodeDateTime(2026, 3, 10, 11, 0, 0)},
+  };
+  for (const auto& d : datas) {
+    std::string x = Nfse("902", "9");
+    x.replace(x.find("2026-03-10T11:00:00"), 19, d.texto);
+    TNFSe lida;
+    ASSERT_TRUE(c_->Provider()->LerXML(x, lida, tipo, tratado)) << d.texto;
+    EXPECT_EQ((lida.DataEmissao), (d.esperado)) << d.texto;
+  }
+  std::string ruim = Nfse("903", "9");
+  ruim.replace(ruim.find("2026-03-10T11:00:00"), 19, "31/02/2026");
+  EXPECT_THROW(c_->Provider()->LerXML(ruim, semRetido, tipo, tratado), std::exception);
 
   // The INI text of an issued note: the codes through Agili's tables, values derived.
   const std::string ini =
@@ -356,9 +376,10 @@ TEST_P(NFSeAgili, TheReadersOfTheRpsTheNoteAndTheIni) {
   EXPECT_EQ(r.Servico.ItemServico.Count(), 0);
 }
 
-// The reader's groups: a document's CpfCnpj gives the provider's and the
-// intermediary's CNPJ first and the taker's CPF first; a group the returned
-// note leaves out keeps what the component's note held.
+// The reader's groups: a document's CpfCnpj gives the provider's CNPJ first
+// and the taker's CPF first; a group the returned note leaves out keeps what
+// the component's note held, and so do the groups the layout's reading has
+// not (the intermediary, the work, the NBS code, an address abroad).
 TEST_P(NFSeAgili, TheReaderGroupsKeepWhatANoteLeavesOut) {
   const std::string ambos = "<CpfCnpj><Cpf>12345678909</Cpf><Cnpj>11222333000181</Cnpj></CpfCnpj>";
   const std::string nota =
@@ -372,7 +393,7 @@ TEST_P(NFSeAgili, TheReaderGroupsKeepWhatANoteLeavesOut) {
   ASSERT_TRUE(c_->Provider()->LerXML(nota, n, tipo, tratado));
   EXPECT_EQ(n.Prestador.IdentificacaoPrestador.CpfCnpj, "11222333000181");
   EXPECT_EQ(n.Tomador.IdentificacaoTomador.CpfCnpj, "12345678909");
-  EXPECT_EQ(n.Intermediario.Identificacao.CpfCnpj, "11222333000181");
+  EXPECT_EQ(n.Intermediario.Identificacao.CpfCnpj, "");
 
   struct TCaso {
     const char* nome;
@@ -393,16 +414,35 @@ TEST_P(NFSeAgili, TheReaderGroupsKeepWhatANoteLeavesOut) {
       {"no identification group",
        "<IdentificacaoPrestador><InscricaoMunicipal>9</InscricaoMunicipal></IdentificacaoPrestador>",
        [](const TNFSe& x) { return x.Prestador.IdentificacaoPrestador.CpfCnpj; }, ""},
+      {"a one-character municipality code",
+       "<DadosTomador><Endereco><Municipio><CodigoMunicipioIBGE>3</CodigoMunicipioIBGE></Municipio></Endereco>"
+       "</DadosTomador>",
+       [](const TNFSe& x) { return x.Tomador.Endereco.CodigoMunicipio + "|" + x.Tomador.Endereco.xMunicipio; },
+       "300000|"},
+      {"a municipality code that is no number",
+       "<DadosTomador><Endereco><Municipio><CodigoMunicipioIBGE>ABCDEFG</CodigoMunicipioIBGE></Municipio>"
+       "</Endereco></DadosTomador>",
+       [](const TNFSe& x) { return x.Tomador.Endereco.CodigoMunicipio + "|" + x.Tomador.Endereco.xMunicipio; },
+       "ABCDEFG|"},
       {"a taker abroad",
        "<DadosTomador><EnderecoExterior><Descricao>Rue X</Descricao></EnderecoExterior></DadosTomador>",
-       [](const TNFSe& x) { return x.Tomador.Endereco.UF + "|" + x.Tomador.Endereco.Endereco + "|" +
-                                   std::to_string(x.Tomador.Endereco.CodigoPais); },
-       "EX|Rue X|1058"},
+       [](const TNFSe& x) { return x.Tomador.Endereco.UF + "|" + x.Tomador.Endereco.Endereco; }, "MG|A"},
+      {"a work, an NBS code and an intermediary",
+       "<Intermediario><RazaoSocial>Inter</RazaoSocial></Intermediario><ConstrucaoCivil><CodigoObra>OB1"
+       "</CodigoObra></ConstrucaoCivil><CodigoNBS>123456789</CodigoNBS>",
+       [](const TNFSe& x) { return x.Intermediario.RazaoSocial + "|" + x.ConstrucaoCivil.CodigoObra + "|" +
+                                   x.Servico.CodigoNBS; },
+       "||"},
+      {"a situation of another code", "",
+       [](const TNFSe& x) { return std::to_string(x.Situacao) + "|" + std::to_string(static_cast<int>(x.SituacaoNfse)); },
+       "-3|" + std::to_string(static_cast<int>(snSubstituido))},
   };
   for (const auto& k : casos) {
     TNFSe x;
     PreencherAgili(x, "7");
-    ASSERT_TRUE(c_->Provider()->LerXML("<Nfse><DeclaracaoPrestacaoServico>" + k.declaracao +
+    x.SituacaoNfse = snSubstituido;
+    const std::string situacao = k.declaracao.empty() ? "<SituacaoNfse><Codigo>-3</Codigo></SituacaoNfse>" : "";
+    ASSERT_TRUE(c_->Provider()->LerXML("<Nfse>" + situacao + "<DeclaracaoPrestacaoServico>" + k.declaracao +
                                            "</DeclaracaoPrestacaoServico></Nfse>",
                                        x, tipo, tratado))
         << k.nome;
@@ -655,6 +695,8 @@ TEST_P(NFSeAgili, ChecksMessagesAndCannedAnswers) {
       {"an HTML error page", "<html><body><h1>Internal Server Error</h1></body></html>", 500, "text/html",
        "=Internal Server Error;"},
       {"broken XML", "<CancelarNfseResposta><DataHora>", 200, "application/xml", "X999"},
+      {"a date that does not read", "<CancelarNfseResposta><DataHora>ontem</DataHora></CancelarNfseResposta>", 200,
+       "application/xml", "X999=Erro de Conexão: "},
   };
   for (const auto& k : casos) {
     mock_->Cenario({{"POST /agili", Rota(k.corpo, k.status, k.ctype)}});

@@ -6,6 +6,7 @@
 
 #include "dfe/text/fiscal_text.h"
 #include "nfse/core/configuracoes_nfse.h"
+#include "nfse/providers/tests/leftover_files.h"
 #include "nfse/providers/tests/own_fixture.h"
 #include "nfse/providers/webFisco.h"
 
@@ -106,6 +107,7 @@ TEST_P(NFSeWebFisco, SendQueryAndCancelOverTheRpcCalls) {
   EXPECT_EQ(q.CodigoVerificacao, "AB");
   EXPECT_EQ(q.Link, "https://n/?a=1&b=2");
   EXPECT_EQ(q.DescSituacao, "NFSe Cancelada");
+  EXPECT_EQ((q.Data), (dfe::EncodeDateTime(2026, 3, 10, 9, 0, 0)));
   ASSERT_NE(c_->NotasFiscais().FindByRps("7"), nullptr);
   EXPECT_EQ(c_->NotasFiscais().FindByRps("7")->NFSe().Numero, "900");
   TInfCancelamento canc;
@@ -185,6 +187,8 @@ TEST_P(NFSeWebFisco, TheParameterListFollowsTheLayout) {
       {"a PIS code", [](TNFSe& n) { n.Servico.Valores.CSTPis = cstPis01; n.Servico.Valores.ValorPis = 1.5; },
        {{"sittribpiscofins", "01"}, {"pis", "1.50"}}},
       {"no PIS code", [](TNFSe& n) { n.Servico.Valores.ValorPis = 1.5; }, {{"sittribpiscofins", "00"}, {"pis", ""}}},
+      {"a negative PIS rate", [](TNFSe& n) { n.Servico.Valores.CSTPis = cstPis01; n.Servico.Valores.AliquotaPis = -1; },
+       {{"apis", "-1.00"}, {"bpis", "0.00"}}},
   };
   for (const auto& k : casos) {
     TNFSe n;
@@ -274,14 +278,23 @@ TEST_P(NFSeWebFisco, TheVendorsAnswersAndTheChecks) {
   c_->Configuracoes().Geral().CNPJPrefeitura.clear();
   c_->ConsultarNFSePorRps("7", "", "");
   EXPECT_EQ(Erros(c_->WebService().ConsultaNFSeporRps), "X133=Geral.CNPJPrefeitura não informado.;");
-  // No service item: the note is refused, named, and nothing goes out.
+  // No service item: the first item's description is read all the same,
+  // so the list's index error ends the generation and nothing goes out.
   c_->NotasFiscais().Clear();
   TNFSe& n = c_->NotasFiscais().New().NFSe();
   PreencherWF(n, "7");
   n.Servico.ItemServico.Clear();
-  c_->Emitir("1", meAutomatico, false);
-  EXPECT_EQ(Erros(c_->WebService().Emite), "X999=RPS 7: nenhum item de serviço informado.;");
+  EXPECT_THROW(c_->Emitir("1", meAutomatico, false), std::out_of_range);
   EXPECT_EQ(mock_->Pedidos().size(), antes);
+
+  // A query answer whose date does not read is no answer: the reading fails.
+  c_->Configuracoes().Geral().CNPJPrefeitura = "45279635000108";
+  mock_->Cenario({{"POST /wf", Soap("ConsultaNfe", "<okk>OK</okk><nfenumero>900</nfenumero><nfenumerorps>7"
+                                                   "</nfenumerorps><nfedata>ontem</nfedata>")}});
+  c_->ConsultarNFSePorRps("7", "", "");
+  const auto& q = c_->WebService().ConsultaNFSeporRps;
+  EXPECT_FALSE(q.Sucesso);
+  EXPECT_EQ(Erros(q).rfind("X999=Erro de Conexão: ", 0), 0u) << Erros(q);
 
   // Another layout version: no provider.
   c_ = Componente(mock_->Url("/wf"), "2.04");
@@ -383,6 +396,61 @@ TEST_P(NFSeWebFisco, TheNumberedRunsReadUpToTheirFirstGap) {
   EXPECT_EQ(r.Servico.ItemServico[0].Descricao, "Suporte");
   EXPECT_EQ(r.Servico.ItemServico[1].ItemListaServico, "0102");
   EXPECT_EQ(r.Servico.ItemServico[1].Descricao, "");
+}
+
+// In production the list opens with the password: an over-long one is
+// quoted by no alert, and no file left holds it.
+TEST_P(NFSeWebFisco, NoAlertNorFileHoldsThePassword) {
+  mock_->Cenario({{"POST /wf", Soap("EnvNfe", "<okk>OK</okk>")}});
+  c_ = Componente("", {}, "ProRecepcionar=" + mock_->Url("/wf") + "\n");
+  c_->Configuracoes().Geral().CNPJPrefeitura = "45279635000108";
+  c_->Configuracoes().WebServices().Ambiente = dfe::taProducao;
+  TNFSe n;
+  PreencherWF(n, "7");
+  std::string alertas;
+  const std::string d = Documento(n, &alertas);
+  ASSERT_NE(Param(d, "pass"), "-") << d;
+  EXPECT_NE(alertas.find("pass"), std::string::npos) << alertas;
+  EXPECT_EQ(alertas.find("qv-S3nha"), std::string::npos) << alertas;
+  ASSERT_TRUE(Enviar(1).Sucesso) << Erros(c_->WebService().Emite);
+  TearDown();
+  ExpectNoFileHolds(saida_, {std::string(kWSSenha), dfe::texto::EscaparXml(kWSSenha), std::string("qv-S3nha&amp;&lt;")});
+}
+
+// A text is a note when it holds "Nfe" or the note's number and is not the
+// writer's own list: the list "EnvNfe" is an RPS, whatever it holds.
+TEST_P(NFSeWebFisco, TheTextTellsANoteFromAnRps) {
+  struct TCaso {
+    const char* nome;
+    std::string xml;
+    TtpXML tipo;
+  };
+  const TCaso casos[] = {
+      {"a type named Nfe", "<item xsi:type=\"tns:ConsultaNfe\"><okk>OK</okk></item>", txmlNFSe},
+      {"the note's number", "<item><nfenumero>900</nfenumero></item>", txmlNFSe},
+      {"neither", "<item><ctr>3</ctr></item>", txmlRPS},
+      {"the writer's list", "<EnvNfe><ctr>3</ctr><nfenumero>900</nfenumero></EnvNfe>", txmlRPS},
+  };
+  for (const auto& k : casos) {
+    TtpXML tipo = k.tipo == txmlRPS ? txmlNFSe : txmlRPS;
+    std::string tratado;
+    TNFSe n;
+    ASSERT_TRUE(c_->Provider()->LerXML(k.xml, n, tipo, tratado)) << k.nome;
+    EXPECT_EQ(tipo, k.tipo) << k.nome;
+  }
+  // Dates read as the general conversion reads them, day or year first; one
+  // it does not read fails the reading.
+  TtpXML tipo = txmlRPS;
+  std::string tratado;
+  TNFSe n;
+  ASSERT_TRUE(c_->Provider()->LerXML("<Nfe><nfedata>2026-03-10</nfedata><nfehora>09:30:00</nfehora></Nfe>", n, tipo,
+                                     tratado));
+  EXPECT_EQ((n.DataEmissao), (dfe::EncodeDateTime(2026, 3, 10, 9, 30, 0)));
+  TNFSe r;
+  ASSERT_TRUE(c_->Provider()->LerXML("<EnvNfe><dataemissao>10/03/2026</dataemissao></EnvNfe>", r, tipo, tratado));
+  EXPECT_EQ((r.DataEmissao), (dfe::EncodeDateTime(2026, 3, 10)));
+  EXPECT_THROW(c_->Provider()->LerXML("<EnvNfe><dataemissao>10/13/2026</dataemissao></EnvNfe>", r, tipo, tratado),
+               std::exception);
 }
 
 INSTANTIATE_TEST_SUITE_P(WebFisco, NFSeWebFisco, ::testing::ValuesIn(kClasses),
