@@ -13,8 +13,11 @@ Fails (exit status 1, one line per fault, "file:line: message") when
   order in which folders are read;
 - a folder of src/ has no layer;
 - a file or library of a folder that cmake/layers.txt puts below another
-  folder of its layer ("sales below invoicing") includes or links that
-  folder's code.
+  folder of its layer ("sales below invoicing"), directly or through the
+  folders between them, includes or links that folder's code (a file belongs
+  to the longest ordered folder that holds it);
+- a layer that orders some of its folders leaves one out of the order, or
+  two of its folders in no order.
 
 Usage: check_layers.py [--root <checkout>]   (default: this script's checkout)
 """
@@ -38,7 +41,7 @@ class Layers:
         self.prefixes = {}  # folder (relative to src/) -> layer index
         self.names = []  # index -> name
         self.uses = []  # index -> set of lower layer indexes it may use
-        self.below = []  # (lower folder, higher folder): the lower never uses the higher
+        self.below = []  # (lower folder, higher folder, line): the lower never uses the higher
         with open(path, encoding="utf-8") as f:
             for number, line in enumerate(f, 1):
                 text = line.split("#", 1)[0].strip()
@@ -49,7 +52,7 @@ class Layers:
                     lower, higher = words[0].strip("/"), words[2].strip("/")
                     if self.of(lower) is None or self.of(lower) != self.of(higher):
                         raise SystemExit(f"{path}:{number}: '{text}': both folders must be listed, in one layer")
-                    self.below.append((lower, higher))
+                    self.below.append((lower, higher, number))
                     continue
                 name, sep, rest = text.partition(":")
                 words = rest.split()
@@ -73,6 +76,50 @@ class Layers:
                     if folder in self.prefixes:
                         raise SystemExit(f"{path}:{number}: folder {folder} is in two layers")
                     self.prefixes[folder] = index
+        # Every folder above each ordered one, through the folders between.
+        self.above = {}
+        for lower, higher, _ in self.below:
+            self.above.setdefault(lower, set()).add(higher)
+            self.above.setdefault(higher, set())
+        changed = True
+        while changed:
+            changed = False
+            for folder, higher in self.above.items():
+                reach = set(higher)
+                for h in higher:
+                    reach |= self.above[h]
+                if reach != higher:
+                    self.above[folder] = reach
+                    changed = True
+        # A circle is reported at its last line.
+        for lower, higher, number in reversed(self.below):
+            if lower in self.above[higher]:
+                raise SystemExit(f"{path}:{number}: '{lower} below {higher}': {higher} is below {lower} already")
+
+    def order_faults(self):
+        """What a layer that orders its folders leaves unordered: one message each."""
+        faults = []
+        for index, name in enumerate(self.names):
+            folders = sorted(f for f, i in self.prefixes.items() if i == index)
+            ordered = [f for f in folders if f in self.above]
+            if not ordered:
+                continue
+            for f in folders:
+                if f not in self.above:
+                    faults.append(f"folder {f} of layer {name} is in no 'below' line: give it its place in the order")
+            for k, a in enumerate(ordered):
+                for b in ordered[k + 1:]:
+                    if b not in self.above[a] and a not in self.above[b]:
+                        faults.append(f"folders {a} and {b} of layer {name} are in no order: a 'below' line orders them")
+        return faults
+
+    def ordered_folder(self, rel):
+        """The longest folder of the order inside a layer that holds `rel`, or None."""
+        best = None
+        for folder in self.above:
+            if self.under(rel, folder) and (best is None or len(folder) > len(best)):
+                best = folder
+        return best
 
     def of(self, rel):
         """Layer index of a path relative to src/, or None."""
@@ -89,9 +136,9 @@ class Layers:
 
     def order_fault(self, own_rel, their_rel):
         """Why a file or folder `own_rel` may not use `their_rel` by the order inside a layer, or None."""
-        for lower, higher in self.below:
-            if self.under(own_rel, lower) and self.under(their_rel, higher):
-                return f"{higher}/, which {lower}/ sits below"
+        lower, higher = self.ordered_folder(own_rel), self.ordered_folder(their_rel)
+        if lower and higher and higher in self.above[lower]:
+            return f"{higher}/, which {lower}/ sits below"
         return None
 
     def fault(self, own, theirs):
@@ -358,6 +405,8 @@ class Checker:
             self.error(first, f"library cycle through {what}: " + "; ".join(steps))
 
     def run(self):
+        for fault in self.layers.order_faults():
+            self.error(self.rel(self.layers.path), fault)
         self.read_cmake()
         self.check_links()
         include_graph = self.check_sources()

@@ -49,6 +49,16 @@ def run(files):
 
 
 class LayerCheckTest(unittest.TestCase):
+    def assert_faults(self, tree, cases):
+        """Each case (what, changed files, expected text) fails on `tree` so changed, naming the fault."""
+        for what, changes, expected in cases:
+            with self.subTest(what):
+                files = dict(tree)
+                files.update(changes)
+                code, out = run(files)
+                self.assertEqual(code, 1, out)
+                self.assertIn(expected, out)
+
     def test_a_tree_that_keeps_the_order_passes(self):
         code, out = run(CLEAN)
         self.assertEqual(code, 0, out)
@@ -88,13 +98,7 @@ class LayerCheckTest(unittest.TestCase):
              {"src/other/x.cpp": ""},
              "src/other/x.cpp: folder other has no layer"),
         ]
-        for what, changes, expected in cases:
-            with self.subTest(what):
-                files = dict(CLEAN)
-                files.update(changes)
-                code, out = run(files)
-                self.assertEqual(code, 1, out)
-                self.assertIn(expected, out)
+        self.assert_faults(CLEAN, cases)
 
     def test_a_folder_below_another_of_its_layer_never_uses_it(self):
         ordered = dict(CLEAN)
@@ -119,13 +123,38 @@ class LayerCheckTest(unittest.TestCase):
              {"src/side/CMakeLists.txt": "quinvo_module(side\n  PRIVATE_DEPS mid_m)\n"},
              "src/side/CMakeLists.txt:2: side links mid_m of mid/, which side/ sits below"),
         ]
-        for what, changes, expected in cases:
-            with self.subTest(what):
-                files = dict(ordered)
-                files.update(changes)
-                code, out = run(files)
-                self.assertEqual(code, 1, out)
-                self.assertIn(expected, out)
+        self.assert_faults(ordered, cases)
+
+    def test_the_order_of_a_layer_holds_through_the_folders_between(self):
+        # side below mid below top2, and mid/inner, listed on its own, above top2.
+        ordered = dict(CLEAN)
+        ordered["cmake/layers.txt"] = LAYERS.replace(
+            "mid: mid\n", "mid: side mid top2 mid/inner\nside below mid\nmid below top2\ntop2 below mid/inner\n")
+        for folder in ("side", "top2", "mid/inner"):
+            ordered[f"src/{folder}/x.h"] = "#pragma once\n"
+        ordered["src/mid/inner/y.cpp"] = '#include "top2/x.h"\n#include "side/x.h"\n'
+        code, out = run(ordered)
+        self.assertEqual(code, 0, out)
+        cases = [
+            ("two steps up",
+             {"src/side/s.cpp": '#include "top2/x.h"\n'},
+             "src/side/s.cpp:1: includes top2/x.h of top2/, which side/ sits below"),
+            ("up into a folder listed inside a lower one",
+             {"src/mid/m/m.cpp": '#include "mid/m/m.h"\n#include "mid/inner/x.h"\n'},
+             "src/mid/m/m.cpp:2: includes mid/inner/x.h of mid/inner/, which mid/ sits below"),
+            ("a folder left out of the order",
+             {"cmake/layers.txt": ordered["cmake/layers.txt"].replace("top2 below mid/inner\n", "")},
+             "cmake/layers.txt: folder mid/inner of layer mid is in no 'below' line"),
+            ("two folders in no order",
+             {"cmake/layers.txt": ordered["cmake/layers.txt"].replace("top2 below mid/inner", "mid below mid/inner")},
+             "cmake/layers.txt: folders mid/inner and top2 of layer mid are in no order"),
+        ]
+        self.assert_faults(ordered, cases)
+        circle = dict(ordered)
+        circle["cmake/layers.txt"] += "top2 below side\n"
+        p = run_on_tree(SCRIPT, circle)
+        self.assertEqual(p.returncode, 1, p.stdout)
+        self.assertIn("'top2 below side': side is below top2 already", p.stderr)
 
     def test_guards_of_test_targets_are_allowed(self):
         files = dict(CLEAN)

@@ -13,8 +13,8 @@
 #include <string>
 
 #include "app/shell_wiring.h"
-#include "invoicing/comum/company_certificate.h"
-#include "invoicing/comum/forms/certificate_picker_form.h"
+#include "fiscal_module/company_certificate.h"
+#include "fiscal_module/forms/certificate_picker_form.h"
 #include "invoicing/nfe_issue/testing/venda_fixture.h"
 #include "platform/crypto/cert_store.h"
 #include "platform/db/testing/fb_test_db.h"

@@ -30,6 +30,10 @@ inline int AnoReferencia = 0;
 // Set to 1 by the OK button of a lookup dialog; callers that need a
 // confirmation set it to 0 before showing the dialog.
 inline int LocalizacaoConfirmada = 0;
+// Set to 1 by the OK of a small dialog (the sale's item, discount and list
+// dialogs, the product registry's dialogs, ...); its opener sets it to 0
+// before showing the dialog and acts only when it is 1 afterwards.
+inline int RetornoDialogo = 0;
 // The municipality name the client registry hands to the municipality-code
 // dialog.
 inline std::string MunicipioConsulta;

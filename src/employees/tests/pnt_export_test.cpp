@@ -13,7 +13,7 @@
 #include "employees/forms/cad_funcionarios_form.h"
 #include "employees/forms/exp_horas_form.h"
 #include "employees/tests/employee_fixture.h"
-#include "invoicing/comum/forms/md_comum.h"
+#include "fiscal_module/forms/md_comum.h"
 #include "platform/base/clock.h"
 #include "platform/net/testing/mail_servers.h"
 #include "support/forms/enviar_email_form.h"

@@ -2,7 +2,7 @@
 // withholding, transport, billing and payment, technical responsible,
 // additional information, export place and the signing certificate.
 #include "core/text/text_routines.h"
-#include "invoicing/comum/company_certificate.h"
+#include "fiscal_module/company_certificate.h"
 #include "invoicing/nfe_issue/build_parts.h"
 #include "invoicing/nfe_issue/retencao_publica.h"
 #include "platform/base/convert.h"

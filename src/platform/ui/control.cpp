@@ -12,8 +12,6 @@
 #include <QWidget>
 
 #include "platform/ui/application.h"
-#include "platform/ui/form.h"
-#include "platform/ui/form_window.h"
 #include "platform/ui/qt_util.h"
 #include "platform/ui/stdctrls.h"
 
@@ -99,6 +97,26 @@ TShiftState ShiftOf(Qt::KeyboardModifiers m) {
   return s;
 }
 
+// The form that holds `c`: the outermost one (embedded forms inside it) or
+// the nearest one; `c` itself when it is a form.
+ControlHost* HostOf(const TControl* c, bool nearest) {
+  ControlHost* found = nullptr;
+  for (; c; c = c->Parent())
+    if (auto* h = dynamic_cast<ControlHost*>(const_cast<TControl*>(c))) {
+      found = h;
+      if (nearest) break;
+    }
+  return found;
+}
+
+// The window a control's place is read from: a form that is not embedded
+// shows in a window of its own.
+QWidget* ShownIn(const TControl* c) {
+  if (!c->Parent())
+    if (auto* h = dynamic_cast<const ControlHost*>(c)) return h->HostWindow();
+  return c->Handle();
+}
+
 TMouseButton ButtonOf(Qt::MouseButton b) {
   if (b == Qt::RightButton) return mbRight;
   if (b == Qt::MiddleButton) return mbMiddle;
@@ -178,7 +196,7 @@ TControl::TControl(TComponent* owner, std::string_view name, TWinControl* parent
 
 TControl::~TControl() {
   Screen->ControlDestroyed(this);
-  if (TForm* f = Form()) f->ControlDestroyed(this);
+  if (ControlHost* f = HostOf(this, false)) f->ForgetControl(this);
   if (parent_) parent_->RemoveControl(this);
   if (widget_) {
     widget_->setProperty(kControlProperty, QVariant());
@@ -220,22 +238,19 @@ void TControl::SetParent(TWinControl* parent) {
 void TControl::ParentChanged() {}
 
 TForm* TControl::NearestForm() const {
-  for (const TControl* c = this; c; c = c->parent_)
-    if (auto* f = dynamic_cast<const TForm*>(c)) return const_cast<TForm*>(f);
-  return nullptr;
+  ControlHost* f = HostOf(this, true);
+  return f ? f->HostForm() : nullptr;
 }
 
 TForm* TControl::Form() const {
-  TForm* found = nullptr;
-  for (const TControl* c = this; c; c = c->parent_)
-    if (auto* f = dynamic_cast<const TForm*>(c)) found = const_cast<TForm*>(f);
-  return found;
+  ControlHost* f = HostOf(this, false);
+  return f ? f->HostForm() : nullptr;
 }
 
 // A top-level form stands where its window stands (a scrolled one when the
 // form is larger than the screen).
-int TControl::Left() const { return widget_ ? (parent_ ? widget_.data() : detail::FormWindow(widget_))->geometry().x() : 0; }
-int TControl::Top() const { return widget_ ? (parent_ ? widget_.data() : detail::FormWindow(widget_))->geometry().y() : 0; }
+int TControl::Left() const { return widget_ ? ShownIn(this)->geometry().x() : 0; }
+int TControl::Top() const { return widget_ ? ShownIn(this)->geometry().y() : 0; }
 int TControl::Width() const { return widget_ ? widget_->width() : 0; }
 int TControl::Height() const { return widget_ ? widget_->height() : 0; }
 void TControl::SetLeft(int v) { SetBounds(v, Top(), Width(), Height()); }
@@ -257,7 +272,8 @@ void TControl::SetBounds(int left, int top, int width, int height) {
     height = std::max(height, hint.height());
   }
   const QRect g(left, top, std::max(0, width), std::max(0, height));
-  if (!parent_ && detail::IsTopFormSurface(widget_)) detail::PlaceForm(widget_, g);
+  ControlHost* top_form = parent_ ? nullptr : dynamic_cast<ControlHost*>(this);
+  if (top_form) top_form->PlaceHostWindow(g);
   else widget_->setGeometry(g);
   if (parent_ && align_ != alNone) parent_->Realign();
   if (auto* w = dynamic_cast<TWinControl*>(this)) w->Realign();
@@ -321,11 +337,11 @@ bool TControl::CanFocus() const {
 }
 
 void TControl::SetFocus() {
-  TForm* f = Form();
+  ControlHost* f = HostOf(this, false);
   if (!CanFocus() || !f) throw Exception("Não é possível focar um controle desabilitado ou invisível");
-  f->FocusControl(this);
+  f->GiveFocus(this);
   // An exit handler that moved the focus elsewhere keeps it there.
-  if (f->ActiveControl() != this) return;
+  if (f->FocusedControl() != this) return;
   if (QWidget* k = KeyWidget()) k->setFocus(Qt::OtherFocusReason);
 }
 
@@ -361,7 +377,7 @@ bool TControl::OwnsKeyEvent() const {
   QWidget* fw = widget_->window()->focusWidget();
   TControl* holder = fw ? FromWidget(fw) : nullptr;
   if (holder == this) return true;
-  if (dynamic_cast<const TForm*>(this) && !parent_) return holder == nullptr || !holder->CanFocus();
+  if (dynamic_cast<const ControlHost*>(this) && !parent_) return holder == nullptr || !holder->CanFocus();
   return false;
 }
 
@@ -381,19 +397,16 @@ bool TControl::FilterEvent(QObject* watched, QEvent* event) {
       auto* ke = static_cast<QKeyEvent*>(event);
       WORD key = VirtualKeyOf(ke->key());
       TShiftState shift = ShiftOf(ke->modifiers());
-      TForm* top = Form();
-      TForm* near = NearestForm();
+      ControlHost* top = HostOf(this, false);
+      ControlHost* near = HostOf(this, true);
       bool consumed = false;
-      auto preview = [&](TForm* f) {
-        if (consumed || !f || f == this || !f->KeyPreview() || !f->OnKeyDown) return;
+      auto preview = [&](ControlHost* h) {
+        TControl* f = h ? h->HostControl() : nullptr;
+        if (consumed || !f || f == this || !h->PreviewsKeys() || !f->OnKeyDown) return;
         Dispatch([&] { f->OnKeyDown(f, key, shift); });
         if (key == 0) consumed = true;
       };
-      if (key && top && top->OnShortCut) {
-        bool handled = false;
-        Dispatch([&] { top->OnShortCut(key, shift, handled); });
-        if (handled) return true;
-      }
+      if (key && top && top->RunShortCut(key, shift)) return true;
       if (key && key != VK_TAB) {
         preview(near);
         if (top != near) preview(top);
@@ -405,15 +418,16 @@ bool TControl::FilterEvent(QObject* watched, QEvent* event) {
       if (consumed) return true;
       // Escape as dialogs take it: the form's Cancel button, when it has one.
       if (key == VK_ESCAPE && shift.empty())
-        for (TForm* f : {near, top}) {
+        for (ControlHost* f : {near, top}) {
           bool clicked = false;
-          if (f) Dispatch([&] { clicked = f->CancelKey(); });
+          if (f) Dispatch([&] { clicked = f->PressCancel(); });
           if (clicked) return true;
         }
       // Without a Cancel button Escape closes the window as its "X" would:
       // never the main window, nor while a grid cell is being edited.
-      if (key == VK_ESCAPE && shift.empty() && top && top != Application->MainForm() && !EditingCell(watched)) {
-        Dispatch([top] { top->Close(); });
+      if (key == VK_ESCAPE && shift.empty() && top && top->HostForm() != Application->MainForm() &&
+          !EditingCell(watched)) {
+        Dispatch([top] { top->CloseWindow(); });
         return true;
       }
       QString text = ke->text();
@@ -421,8 +435,9 @@ bool TControl::FilterEvent(QObject* watched, QEvent* event) {
         std::u32string u = Utf8ToU32(text.toStdString());
         wchar_t ch = u.empty() ? 0 : static_cast<wchar_t>(u[0]);
         wchar_t original = ch;
-        auto press = [&](TForm* f) {
-          if (!ch || !f || f == this || !f->KeyPreview() || !f->OnKeyPress) return;
+        auto press = [&](ControlHost* h) {
+          TControl* f = h ? h->HostControl() : nullptr;
+          if (!ch || !f || f == this || !h->PreviewsKeys() || !f->OnKeyPress) return;
           Dispatch([&] { f->OnKeyPress(f, ch); });
         };
         press(near);
@@ -432,9 +447,9 @@ bool TControl::FilterEvent(QObject* watched, QEvent* event) {
         // Enter in a one-line box submits the form through its Default button.
         if (ch == '\r' && original == '\r' && shift.empty() && dynamic_cast<TCustomEdit*>(this) &&
             !dynamic_cast<TMemo*>(this))
-          for (TForm* f : {near, top}) {
+          for (ControlHost* f : {near, top}) {
             bool clicked = false;
-            if (f) Dispatch([&] { clicked = f->DefaultKey(); });
+            if (f) Dispatch([&] { clicked = f->PressDefault(); });
             if (clicked) return true;
           }
         if (HandleChar(ke, ch)) return true;

@@ -23,6 +23,7 @@ class QEvent;
 
 namespace quinvo::ui {
 
+class TControl;
 class TWinControl;
 class TForm;
 
@@ -74,6 +75,34 @@ using TMouseWheelEvent =
 
 struct TPadding {
   int Left = 0, Top = 0, Right = 0, Bottom = 0;
+};
+
+// What a control needs of the form that holds it: the news of a control
+// going, the focus, and the keys the form previews or answers (its
+// shortcuts, Escape for its Cancel button, Enter for its Default one, the
+// close); for the form itself, when it is not embedded, the window it shows
+// in and its placing. TForm (form.h) is its one implementation; the controls
+// reach a form only through it.
+class ControlHost {
+ public:
+  virtual TForm* HostForm() = 0;
+  virtual TControl* HostControl() = 0;
+  // The window showing the form (its own widget, or the scrolled frame
+  // holding it), and its size and place set in client coordinates.
+  virtual QWidget* HostWindow() const = 0;
+  virtual void PlaceHostWindow(const QRect& wanted) = 0;
+  virtual void ForgetControl(TControl* c) = 0;
+  virtual void GiveFocus(TControl* c) = 0;
+  virtual TControl* FocusedControl() const = 0;
+  virtual bool PreviewsKeys() const = 0;
+  // Runs the form's shortcut handler, when it has one: true when it took the key.
+  virtual bool RunShortCut(WORD key, TShiftState shift) = 0;
+  virtual bool PressCancel() = 0;
+  virtual bool PressDefault() = 0;
+  virtual void CloseWindow() = 0;
+
+ protected:
+  ~ControlHost() = default;
 };
 
 class TControl : public TComponent {

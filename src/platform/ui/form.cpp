@@ -705,4 +705,15 @@ void TForm::StartMove() {
   if (QWindow* w = WindowOf(widget_)->windowHandle()) w->startSystemMove();
 }
 
+QWidget* TForm::HostWindow() const { return detail::FormWindow(widget_); }
+
+void TForm::PlaceHostWindow(const QRect& wanted) { detail::PlaceForm(widget_, wanted); }
+
+bool TForm::RunShortCut(WORD key, TShiftState shift) {
+  if (!OnShortCut) return false;
+  bool handled = false;
+  Dispatch([&] { OnShortCut(key, shift, handled); });
+  return handled;
+}
+
 }  // namespace quinvo::ui

@@ -16,7 +16,7 @@ class EInvalidOperation : public Exception {
   using Exception::Exception;
 };
 
-class TForm : public TWinControl {
+class TForm : public TWinControl, public ControlHost {
  public:
   explicit TForm(TComponent* owner, std::string_view name = {}, std::string_view caption = {});
   ~TForm() override;
@@ -129,6 +129,20 @@ class TForm : public TWinControl {
   void ApplyColor() override;
 
  private:
+  // The form as the controls it holds reach it (control.h).
+  TForm* HostForm() override { return this; }
+  TControl* HostControl() override { return this; }
+  QWidget* HostWindow() const override;
+  void PlaceHostWindow(const QRect& wanted) override;
+  void ForgetControl(TControl* c) override { ControlDestroyed(c); }
+  void GiveFocus(TControl* c) override { FocusControl(c); }
+  TControl* FocusedControl() const override { return ActiveControl(); }
+  bool PreviewsKeys() const override { return KeyPreview(); }
+  bool RunShortCut(WORD key, TShiftState shift) override;
+  bool PressCancel() override { return CancelKey(); }
+  bool PressDefault() override { return DefaultKey(); }
+  void CloseWindow() override { Close(); }
+
   void PlaceOnShow();
   void ApplyWindowFlags();
 

@@ -8,7 +8,6 @@
 #include "platform/base/text.h"
 #include "products/data/sql_steps.h"
 #include "products/forms/cad_produtos_form.h"
-#include "sales/common/sale_state.h"
 
 namespace quinvo::products {
 
@@ -81,7 +80,7 @@ TCadGruposForm1::TCadGruposForm1(TComponent* owner) : TForm(owner, "CadGruposFor
       ShowMessage("É necessário preencher todos os campos!");
       return;
     }
-    vendas::VendaAtual.RetornoDialogo = 1;
+    RetornoDialogo = 1;
     Close();
   };
   OnCloseQuery = [this](TObject*, bool& pode) {

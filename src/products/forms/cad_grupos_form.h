@@ -9,7 +9,7 @@
 
 namespace quinvo::products {
 
-// "Cadastro de Grupos": code and name; OK sets the sale's RetornoDialogo to 1.
+// "Cadastro de Grupos": code and name; OK sets the program's RetornoDialogo to 1.
 class TCadGruposForm1 : public ui::TForm {
  public:
   explicit TCadGruposForm1(TComponent* owner);

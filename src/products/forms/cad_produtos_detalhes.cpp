@@ -1,7 +1,5 @@
-// The detail tabs of the product edit form: the items of the gross unit
-// cost, the product's codes at its suppliers, the products lowered with it,
-// its detailed description, its marketplace listings and its last changes.
-// Each action writes its rows at once; "Gravar" of the form is not involved.
+#include "products/forms/cad_produtos_detalhes.h"
+
 #include <QString>
 #include <memory>
 
@@ -15,7 +13,6 @@
 #include "platform/base/text.h"
 #include "products/data/cad_produtos_manut_crud.h"
 #include "products/data/sql_steps.h"
-#include "products/forms/cad_produtos_manut_form.h"
 #include "platform/ui/edit_values.h"
 
 namespace quinvo::products {
@@ -77,9 +74,9 @@ constexpr const char* kRotuloDescricao = "Descrição Detalhada do Produto (Máx
 
 // The labelled boxes of the detail pages; the labels are numbered from 300
 // in the order they are made.
-class TCadProdutosManutForm1::CaixasDetalhe {
+class ProductDetailTabs::CaixasDetalhe {
  public:
-  explicit CaixasDetalhe(TCadProdutosManutForm1* f) : f_(f) {}
+  explicit CaixasDetalhe(ProductDetailTabs* f) : f_(f) {}
   TLabel* Rotulo(TWinControl* pai, const std::string& texto, int x, int y) {
     auto* l = new TLabel(f_, "LabelD" + std::to_string(n_++), pai);
     l->SetBounds(x, y, 260, 16);
@@ -111,11 +108,13 @@ class TCadProdutosManutForm1::CaixasDetalhe {
   }
 
  private:
-  TCadProdutosManutForm1* f_;
+  ProductDetailTabs* f_;
   int n_ = 300;
 };
 
-void TCadProdutosManutForm1::CriaAbasDetalhes() {
+void ProductDetailTabs::CriaAbasDetalhes(TTabSheet* detalhes, TTabSheet* sku, const CaixasDoProduto& produto) {
+  aba_sku_ = sku;
+  produto_ = produto;
   ZQyItens = NovaConsulta(this, "ZQyItens");
   ZQyFornecVinculos = NovaConsulta(this, "ZQyFornecVinculos");
   ZQyFornecedores = NovaConsulta(this, "ZQyFornecedores");
@@ -128,7 +127,7 @@ void TCadProdutosManutForm1::CriaAbasDetalhes() {
   ZQySKUPendentes = NovaConsulta(this, "ZQySKUPendentes");
   ZQySKUVinculados = NovaConsulta(this, "ZQySKUVinculados");
 
-  PageControl2 = new TPageControl(this, "PageControl2", TabSheet2);
+  PageControl2 = new TPageControl(this, "PageControl2", detalhes);
   PageControl2->SetBounds(4, 32, 880, 440);
   TabSheet3 = new TTabSheet(this, "TabSheet3", PageControl2);
   TabSheet3->SetCaption("Detalhamento");
@@ -152,7 +151,7 @@ void TCadProdutosManutForm1::CriaAbasDetalhes() {
 }
 
 // Detalhamento: the items of the gross cost and the supplier links.
-void TCadProdutosManutForm1::CriaAbaDetalhamento(CaixasDetalhe& c) {
+void ProductDetailTabs::CriaAbaDetalhamento(CaixasDetalhe& c) {
   auto* itens = new TGroupBox(this, "GroupBox8", TabSheet3);
   itens->SetCaption("Itens que compões o preço bruto unitário");
   itens->SetBounds(4, 4, 430, 400);
@@ -182,7 +181,7 @@ void TCadProdutosManutForm1::CriaAbaDetalhamento(CaixasDetalhe& c) {
 }
 
 // Baixa Extra no Estoque.
-void TCadProdutosManutForm1::CriaAbaBaixaExtra(CaixasDetalhe& c) {
+void ProductDetailTabs::CriaAbaBaixaExtra(CaixasDetalhe& c) {
   TWinControl* t = TabSheet7;
   DBLookupComboBox2 = c.Lookup(t, "DBLookupComboBox2", "Cód. do Grupo", 8, 4, 140, ZQyGruposExtra, "CODGRUPO",
                              "CODGRUPO");
@@ -204,7 +203,7 @@ void TCadProdutosManutForm1::CriaAbaBaixaExtra(CaixasDetalhe& c) {
 }
 
 // Detalhe da Descrição.
-void TCadProdutosManutForm1::CriaAbaDescricao(CaixasDetalhe& c) {
+void ProductDetailTabs::CriaAbaDescricao(CaixasDetalhe& c) {
   Label41 = c.Rotulo(TabSheet4, kRotuloDescricao, 8, 4);
   Label41->SetName("Label41");
   Label41->SetWidth(700);
@@ -221,8 +220,8 @@ void TCadProdutosManutForm1::CriaAbaDescricao(CaixasDetalhe& c) {
 }
 
 // SKU MarketPlace.
-void TCadProdutosManutForm1::CriaAbaSKU(CaixasDetalhe& c) {
-  TWinControl* t = TabSheet8;
+void ProductDetailTabs::CriaAbaSKU(CaixasDetalhe& c) {
+  TWinControl* t = aba_sku_;
   // Below the header strip the tab shares with the details.
   DBLookupComboBox4 = c.Lookup(t, "DBLookupComboBox4", "Nome do MarketPlace", 8, 36, 200, ZQyMarketPlaces, "ID",
                              "MARKETPLACE");
@@ -238,18 +237,18 @@ void TCadProdutosManutForm1::CriaAbaSKU(CaixasDetalhe& c) {
 }
 
 // The items of the gross cost and the supplier links.
-void TCadProdutosManutForm1::LigaEventosDetalhamento() {
+void ProductDetailTabs::LigaEventosDetalhamento() {
   SpeedButton6->OnClick = [this](TObject*) {
     if (!MD->ZQyCadProdutos->Active() || MD->ZQyCadProdutos->IsEmpty()) {
       ShowMessage("É necessário gravar um produto antes de lançar os itens que compõe seu preço bruto unitário!");
       return;
     }
-    if (Trim(Edit1->Text()).empty() || Trim(Edit29->Text()).empty() || Trim(Edit30->Text()).empty()) {
+    if (Trim(produto_.codigo->Text()).empty() || Trim(Edit29->Text()).empty() || Trim(Edit30->Text()).empty()) {
       ShowMessage("É necessário preencher o código do produto, descrição do item e valor do item!");
       return;
     }
     sql::Executa("INSERT INTO CadProdutosItens (CodGrupo, CodProduto, Descricao, Valor) VALUES (:Par0, :Par1, :Par2, :Par3)",
-            {ListaProdutosAtiva.grupo, Trim(Edit1->Text()), Edit29->Text(),
+            {ListaProdutosAtiva.grupo, Trim(produto_.codigo->Text()), Edit29->Text(),
              convert::ParseFloat(Trim(Edit30->Text()))});
     SomaItens(true);
   };
@@ -286,7 +285,7 @@ void TCadProdutosManutForm1::LigaEventosDetalhamento() {
 }
 
 // The products lowered with this one.
-void TCadProdutosManutForm1::LigaEventosBaixaExtra() {
+void ProductDetailTabs::LigaEventosBaixaExtra() {
   DBLookupComboBox2->OnClick = [this](TObject*) {
     if (DBLookupComboBox2->KeyValue().IsNull()) {
       ZQyProdutosExtra->Close();
@@ -316,7 +315,7 @@ void TCadProdutosManutForm1::LigaEventosBaixaExtra() {
       return;
     }
     const std::string grupo = Trim(DBLookupComboBox2->KeyValue().ToText()),
-                      produto = Trim(DBLookupComboBox3->KeyValue().ToText()), codigo = Trim(Edit1->Text());
+                      produto = Trim(DBLookupComboBox3->KeyValue().ToText()), codigo = Trim(produto_.codigo->Text());
     if (produto == codigo && grupo == ListaProdutosAtiva.grupo) {
       ShowMessage("O produto que será dado baixa não poderá ser o mesmo que o produto principal!");
       return;
@@ -343,7 +342,7 @@ void TCadProdutosManutForm1::LigaEventosBaixaExtra() {
 }
 
 // The detailed description.
-void TCadProdutosManutForm1::LigaEventosDescricao() {
+void ProductDetailTabs::LigaEventosDescricao() {
   Memo1->OnChange = [this](TObject*) {
     const std::string texto = Memo1->Text();
     Label41->SetCaption(texto.empty() ? std::string(kRotuloDescricao)
@@ -371,7 +370,7 @@ void TCadProdutosManutForm1::LigaEventosDescricao() {
 }
 
 // The marketplace listings.
-void TCadProdutosManutForm1::LigaEventosSKU() {
+void ProductDetailTabs::LigaEventosSKU() {
   ZQyMarketPlaces->AfterScroll = [this](db::Dataset*) {
     ZQySKUPendentes->Close();
     DBLookupComboBox5->SetKeyValue(db::Value());
@@ -415,14 +414,14 @@ void TCadProdutosManutForm1::LigaEventosSKU() {
   };
 }
 
-void TCadProdutosManutForm1::SomaItens(bool limpa) {
+void ProductDetailTabs::SomaItens(bool limpa) {
   sql::Reabre(*ZQyItens, "SELECT * FROM CadProdutosItens WHERE (CodGrupo) = :Par0 and (CodProduto) = :Par1",
        {ListaProdutosAtiva.grupo, Texto(*MD->ZQyCadProdutos, "CodProduto")});
   if (ZQyItens->IsEmpty()) return;
   double soma = 0;
   for (ZQyItens->First(); !ZQyItens->Eof(); ZQyItens->Next()) soma += ZQyItens->FieldByName("Valor")->AsFloat();
   ZQyItens->First();
-  Edit7->SetText(number::FixedDecimal(soma, 2, ','));
+  produto_.valor_bruto->SetText(number::FixedDecimal(soma, 2, ','));
   if (limpa) {
     Edit29->Clear();
     Edit30->Clear();
@@ -431,20 +430,20 @@ void TCadProdutosManutForm1::SomaItens(bool limpa) {
   CalculaPrecoCompra();
   sql::Executa("UPDATE CadProdutos SET ValorBrutoUnit = :Par0, PrecoCompra = :Par1 WHERE IdProduto = :Par2 and "
           "CodGrupo = :Par3 and CodProduto = :Par4",
-          {ui::NumberOrZero(Edit7), ui::NumberOrZero(Edit11),
+          {ui::NumberOrZero(produto_.valor_bruto), ui::NumberOrZero(produto_.preco_compra),
            IdProduto(), Texto(*MD->ZQyCadProdutos, "CodGrupo"), Texto(*MD->ZQyCadProdutos, "CodProduto")});
 }
 
-void TCadProdutosManutForm1::FechaAbasDetalhes() {
+void ProductDetailTabs::FechaAbasDetalhes() {
   for (db::Query* q : {ZQyGruposExtra, ZQyProdutosExtra, ZQyFornecVinculos, ZQyItens, ZQyBaixaExtra, ZQyDescrDet,
                        ZQyMarketPlaces, ZQyEmitentes, ZQySKUPendentes, ZQySKUVinculados})
     q->Close();
 }
 
-void TCadProdutosManutForm1::CarregaAbaDetalhes() {
+void ProductDetailTabs::CarregaAbaDetalhes() {
   FechaAbasDetalhes();
-  if (!RadioButton1->Checked()) return;
-  const std::string codigo = Trim(Edit1->Text());
+  if (!produto_.correcao->Checked()) return;
+  const std::string codigo = Trim(produto_.codigo->Text());
   TTabSheet* aba = PageControl2->ActivePage();
   if (aba == TabSheet3) {
     sql::Reabre(*ZQyItens, "SELECT * FROM CadProdutosItens WHERE (CodGrupo) = :Par0 and (CodProduto) = :Par1",
@@ -467,7 +466,7 @@ void TCadProdutosManutForm1::CarregaAbaDetalhes() {
   }
 }
 
-void TCadProdutosManutForm1::CarregaAbaSKU() {
+void ProductDetailTabs::CarregaAbaSKU() {
   if (!ZQyMarketPlaces->Active()) sql::Reabre(*ZQyMarketPlaces, "SELECT * FROM CADMARKETPLACE", {});
   if (!ZQyEmitentes->Active()) sql::Reabre(*ZQyEmitentes, "SELECT * FROM CADEMPRESAS", {});
   sql::Reabre(*ZQySKUVinculados,
@@ -478,10 +477,10 @@ void TCadProdutosManutForm1::CarregaAbaSKU() {
        {IdProduto(), "VINCULADO"});
 }
 
-void TCadProdutosManutForm1::UltimasAlteracoes() {
+void ProductDetailTabs::UltimasAlteracoes() {
   std::unique_ptr<db::Query> auditoria(NovaConsulta(nullptr, "ZQyTabOpSistemaProd"));
   std::unique_ptr<db::Query> movimentos(NovaConsulta(nullptr, "ZQyMovEstoque"));
-  const std::string codigo = Trim(Edit1->Text());
+  const std::string codigo = Trim(produto_.codigo->Text());
   try {
     {
       core::TEsperaScope espera;

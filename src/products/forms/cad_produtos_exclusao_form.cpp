@@ -6,11 +6,10 @@
 #include "core/forms/title_bar.h"
 #include "core/system/globals.h"
 #include "core/text/text_routines.h"
-#include "invoicing/comum/forms/md_comum.h"
+#include "fiscal_module/forms/md_comum.h"
 #include "platform/base/text.h"
 #include "products/data/exclusao_produtos.h"
 #include "products/data/sql_steps.h"
-#include "sales/common/sale_state.h"
 #include "support/mail_accounts.h"
 
 namespace quinvo::products {
@@ -106,7 +105,7 @@ void TValidarCodigoForm1::Enviar() {
     ShowMessage("Falha ao enviar o e-mail com o código validador!");
     return;
   }
-  vendas::VendaAtual.RetornoDialogo = 1;
+  RetornoDialogo = 1;
   Close();
 }
 

@@ -7,7 +7,7 @@
 
 namespace quinvo::products {
 
-// "Validar Código": mails the deletion code; the sale's RetornoDialogo = 1 once sent.
+// "Validar Código": mails the deletion code; the program's RetornoDialogo = 1 once sent.
 class TValidarCodigoForm1 : public ui::TForm {
  public:
   TValidarCodigoForm1(TComponent* owner, int codigo);

@@ -35,7 +35,6 @@
 #include "products/data/exportacoes_produtos.h"
 #include "products/forms/cad_produtos_manut_form.h"
 #include "products/settings.h"
-#include "sales/common/sale_state.h"
 
 namespace quinvo::products {
 
@@ -242,10 +241,10 @@ TCadProdutosForm1::~TCadProdutosForm1() {
 }
 
 void TCadProdutosForm1::NovoGrupo() {
-  vendas::VendaAtual.RetornoDialogo = 0;
+  RetornoDialogo = 0;
   std::unique_ptr<TCadGruposForm1> d(new TCadGruposForm1(this));
   d->ShowModal();
-  if (vendas::VendaAtual.RetornoDialogo == 1) {
+  if (RetornoDialogo == 1) {
     const std::string codigo = Trim(d->Edit1->Text()), nome = Trim(d->Edit2->Text());
     db::Query q(nullptr);
     q.SetConnection(MD->ZConnection1);
@@ -292,12 +291,12 @@ void TCadProdutosForm1::ExcluirGrupo() {
   // One code per try, kept only until this deletion ends.
   const int codigo = SorteiaCodigoExclusao();
   ShowMessage("Para excluir o GRUPO, será necessário validar o código de exclusão por e-mail.");
-  vendas::VendaAtual.RetornoDialogo = 0;
+  RetornoDialogo = 0;
   {
     std::unique_ptr<TValidarCodigoForm1> d(new TValidarCodigoForm1(this, codigo));
     d->ShowModal();
   }
-  if (vendas::VendaAtual.RetornoDialogo != 1) return;
+  if (RetornoDialogo != 1) return;
   const std::string resposta = InputBox("Código Validador", "Digite o código enviado por e-mail:", "");
   for (char c : resposta)
     if (std::isalpha(static_cast<unsigned char>(c))) {
@@ -427,7 +426,7 @@ void TCadProdutosForm1::Localizar() {
 }
 
 void TCadProdutosForm1::Ajustes() {
-  vendas::VendaAtual.RetornoDialogo = 0;
+  RetornoDialogo = 0;
   int opcao = -1;
   bool por_grupo = false;
   {
@@ -436,7 +435,7 @@ void TCadProdutosForm1::Ajustes() {
     opcao = m->Escolha();
     por_grupo = m->CheckBox1->Checked();
   }
-  if (vendas::VendaAtual.RetornoDialogo != 1 || opcao < 0) return;
+  if (RetornoDialogo != 1 || opcao < 0) return;
   if (opcao < 2) {
     std::string grupo;
     // A cancelled group box changes nothing.

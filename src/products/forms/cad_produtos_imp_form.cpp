@@ -3,7 +3,7 @@
 #include "core/forms/overlay.h"
 #include "core/forms/theme.h"
 #include "core/forms/title_bar.h"
-#include "invoicing/comum/forms/md_comum.h"
+#include "fiscal_module/forms/md_comum.h"
 #include "platform/os/paths.h"
 #include "platform/report/text_grid.h"
 #include "products/data/listagem_produtos.h"

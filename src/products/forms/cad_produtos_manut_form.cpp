@@ -155,7 +155,7 @@ class TCadProdutosManutForm1::Caixas {
 };
 
 TCadProdutosManutForm1::TCadProdutosManutForm1(TComponent* owner)
-    : TForm(owner, "CadProdutosManutForm1", "Manutenção de Produtos") {
+    : ProductDetailTabs(owner, "CadProdutosManutForm1", "Manutenção de Produtos") {
   SetGlobal(CadProdutosManutForm1);
   SetBorderStyle(bsNone);
   SetPosition(poScreenCenter);
@@ -186,7 +186,7 @@ TCadProdutosManutForm1::TCadProdutosManutForm1(TComponent* owner)
     e->OnKeyPress = SeparadorDecimal;
 
   LigaEventos();
-  CriaAbasDetalhes();
+  CriaAbasDetalhes(TabSheet2, TabSheet8, {Edit1, RadioButton1, Edit7, Edit11});
   LigaEventosFormulario();
   // Closing over typed data not stored asks first; the two mode buttons
   // choose what the form does and hold no data.

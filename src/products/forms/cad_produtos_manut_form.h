@@ -10,10 +10,11 @@
 #include "platform/ui/db/dbctrls.h"
 #include "platform/ui/maskedit.h"
 #include "platform/ui/vcl.h"
+#include "products/forms/cad_produtos_detalhes.h"
 
 namespace quinvo::products {
 
-class TCadProdutosManutForm1 : public ui::TForm {
+class TCadProdutosManutForm1 : public ProductDetailTabs {
  public:
   explicit TCadProdutosManutForm1(TComponent* owner);
   ~TCadProdutosManutForm1() override;
@@ -48,32 +49,6 @@ class TCadProdutosManutForm1 : public ui::TForm {
   ui::TEdit *Edit41, *Edit42, *Edit43;
   ui::TComboBox* ComboBox8;
 
-  // "Detalhes do Produto" (its three sub-tabs) and "SKU MarketPlace".
-  ui::TPageControl* PageControl2;
-  ui::TTabSheet *TabSheet3, *TabSheet7, *TabSheet4;
-  ui::TEdit *Edit26, *Edit27, *Edit28, *Edit29, *Edit30, *Edit33;
-  ui::TSpeedButton *SpeedButton2, *SpeedButton3, *SpeedButton6, *SpeedButton7, *SpeedButton8, *SpeedButton9,
-      *SpeedButton10, *SpeedButton12, *SpeedButton13;
-  ui::TDBGrid *DBGrid1, *DBGrid2, *DBGrid3, *DBGrid4;
-  ui::TDBLookupComboBox *DBLookupComboBox1, *DBLookupComboBox2, *DBLookupComboBox3, *DBLookupComboBox4,
-      *DBLookupComboBox5, *DBLookupComboBox6;
-  ui::TLabel *Label41, *Label43;
-  ui::TMemo* Memo1;
-  ui::TCheckBox* CheckBox1;
-  ui::TBitBtn* BitBtn2;
-  // The data sets of the detail tabs (open only while their tab shows).
-  db::Query *ZQyItens, *ZQyFornecVinculos, *ZQyFornecedores, *ZQyGruposExtra, *ZQyProdutosExtra, *ZQyBaixaExtra,
-      *ZQyDescrDet, *ZQyMarketPlaces, *ZQyEmitentes, *ZQySKUPendentes, *ZQySKUVinculados;
-
-  // Loads the active sub-tab of "Detalhes do Produto" (correct mode only).
-  void CarregaAbaDetalhes();
-  // Loads "SKU MarketPlace".
-  void CarregaAbaSKU();
-  // Closes every data set of the detail tabs.
-  void FechaAbasDetalhes();
-  // Key F5: the product's audit rows and stock movements.
-  void UltimasAlteracoes();
-
   // Empties every box as showing and the new-product mode do; `modos` also
   // unchecks the two mode buttons.
   void LimpaFormulario(bool modos);
@@ -81,7 +56,7 @@ class TCadProdutosManutForm1 : public ui::TForm {
   // company's CRT.
   void AplicaModalidades();
   // "Preço de Compra" from the gross value and its three rates.
-  void CalculaPrecoCompra();
+  void CalculaPrecoCompra() override;
   // "Preço Atacado" / "Preço Varejo" from their markups.
   void CalculaPrecoAtacado();
   void CalculaPrecoVarejo();
@@ -103,18 +78,6 @@ class TCadProdutosManutForm1 : public ui::TForm {
   void CriaConversao(Caixas& c);
   void LigaEventos();
   void LigaEventosFormulario();
-  void CriaAbasDetalhes();
-  // The steps of CriaAbasDetalhes.
-  class CaixasDetalhe;
-  void CriaAbaDetalhamento(CaixasDetalhe& c);
-  void CriaAbaBaixaExtra(CaixasDetalhe& c);
-  void CriaAbaDescricao(CaixasDetalhe& c);
-  void CriaAbaSKU(CaixasDetalhe& c);
-  void LigaEventosDetalhamento();
-  void LigaEventosBaixaExtra();
-  void LigaEventosDescricao();
-  void LigaEventosSKU();
-  void SomaItens(bool limpa);
   void ModoCorrecao();
   void ModoNovo();
   void Gravar();
@@ -123,15 +86,5 @@ class TCadProdutosManutForm1 : public ui::TForm {
   std::unique_ptr<core::UnsavedEdits> digitado_;
 };
 inline TCadProdutosManutForm1* CadProdutosManutForm1 = nullptr;
-
-// The last changes of a product: audit rows above, stock movements and the
-// lines of the movement chosen below.
-class TCadProdutosManutUltAltForm1 : public ui::TForm {
- public:
-  TCadProdutosManutUltAltForm1(TComponent* owner, db::Query* auditoria, db::Query* movimentos);
-  ui::TPanel *PanelBlue, *PanelClose;
-  ui::TDBGrid *DBGrid1, *DBGrid2, *DBGrid3;
-  db::Query* ZQyItensMov;
-};
 
 }  // namespace quinvo::products

@@ -9,7 +9,6 @@
 #include "core/text/text_routines.h"
 #include "platform/base/text.h"
 #include "products/data/sql_steps.h"
-#include "sales/common/sale_state.h"
 
 namespace quinvo::products {
 
@@ -108,7 +107,7 @@ TCadProdutosMenuAjusteForm1::TCadProdutosMenuAjusteForm1(TComponent* owner)
       CheckBox1->SetEnabled(estoque);
     };
   BitBtn1->OnClick = [this](TObject*) {
-    vendas::VendaAtual.RetornoDialogo = 1;
+    RetornoDialogo = 1;
     Close();
   };
   TNotifyEvent mostra = OnShow;

@@ -36,7 +36,7 @@ class TCadProdutosMenuLocForm1 : public TMenuOpcoesProdutos {
 };
 
 // "Ajustes": the stock flag on or off (optionally for one group) or one of
-// the two bulk-change screens; "OK" sets the sale's RetornoDialogo to 1.
+// the two bulk-change screens; "OK" sets the program's RetornoDialogo to 1.
 class TCadProdutosMenuAjusteForm1 : public TMenuOpcoesProdutos {
  public:
   explicit TCadProdutosMenuAjusteForm1(TComponent* owner);

@@ -9,7 +9,6 @@
 #include "products/data/cad_produtos_manut_crud.h"
 #include "products/data/sql_steps.h"
 #include "products/forms/cad_produtos_manut_form.h"
-#include "sales/common/sale_state.h"
 
 namespace quinvo::products {
 
@@ -111,7 +110,7 @@ TLocalizarProdutosForm1::TLocalizarProdutosForm1(TComponent* owner)
   BitBtn1->SetBounds(620, 354, 90, 28);
   BitBtn1->SetCaption("OK");
   BitBtn1->OnClick = [this](TObject*) {
-    vendas::VendaAtual.RetornoDialogo = 0;
+    RetornoDialogo = 0;
     Close();
   };
 

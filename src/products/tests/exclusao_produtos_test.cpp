@@ -11,7 +11,7 @@
 #include "core/data/md.h"
 #include "core/data/testing/md_test_database.h"
 #include "core/system/globals.h"
-#include "invoicing/comum/forms/md_comum.h"
+#include "fiscal_module/forms/md_comum.h"
 #include "platform/base/text.h"
 #include "platform/net/testing/mail_servers.h"
 #include "platform/ui/testing/helpers.h"

@@ -17,7 +17,6 @@
 #include "products/data/cad_produtos_manut_crud.h"
 #include "products/forms/cad_produtos_manut_form.h"
 #include "products/forms/localizar_produtos_form.h"
-#include "sales/common/sale_state.h"
 #include "platform/base/testing/test_output.h"
 
 namespace quinvo::products {
@@ -102,9 +101,9 @@ TEST_F(Localizar, InsideTheGroupMovesTheListByPrefixAndReloadsTheEditForm) {
     EXPECT_EQ(Trim(MD->ZQyCadProdutos->FieldByName("CodProduto")->AsString()), "CD200");
     testing::Click(f.BitBtn1);
   });
-  vendas::VendaAtual.RetornoDialogo = 1;  // left by an earlier dialog
+  RetornoDialogo = 1;  // left by an earlier dialog
   testing::Key(edicao, VK_F2);
-  EXPECT_EQ(vendas::VendaAtual.RetornoDialogo, 0);  // "OK" clears the dialog result
+  EXPECT_EQ(RetornoDialogo, 0);  // "OK" clears the dialog result
   EXPECT_EQ(OrigemChamada, "CP");
   s.ExpectAllUsed();
 }

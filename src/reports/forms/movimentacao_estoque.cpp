@@ -8,7 +8,7 @@
 #include "core/forms/periodo_form.h"
 #include "core/system/globals.h"
 #include "core/text/text_routines.h"
-#include "invoicing/comum/forms/md_comum.h"
+#include "fiscal_module/forms/md_comum.h"
 #include "platform/base/text.h"
 #include "platform/os/paths.h"
 #include "platform/ui/dialogs.h"

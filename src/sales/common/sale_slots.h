@@ -102,8 +102,8 @@ struct SlotsVenda {
   // "AVANÇAR" (the next page set up again).
   std::function<void(TObject* sender)> AvancarAssistente;
 
-  // ---- filled by the fiscal data module (MD_Comum), which the whole
-  // program shares
+  // ---- filled by the posting (sales/posting/data/sale_outputs.cpp) from
+  // the fiscal data module (MD_Comum), which the whole program shares
   // Its text report engine (RDprint1) and label driver (FiscETQ1) while the
   // module exists; nullptr before: the caller then uses one of its own.
   std::function<report::TRDprint*()> RDprintComum;

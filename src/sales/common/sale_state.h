@@ -67,7 +67,6 @@ struct VendaEmCurso {
   int ProdutoSelecionado = 0;          // 1 after a product was picked in the product list
   int ProdutoDoCadastro = 0;
   int ModoLancamentoItens = 0;         // items page: 0 its complete entry box, 1 its simple one
-  int RetornoDialogo = 0;              // 1 = the small dialog was confirmed
 
   // ---- the stored sale
   // NumeroVendaAtual, the NumeroVenda given by the storing, is the one of the

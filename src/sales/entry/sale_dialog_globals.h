@@ -16,7 +16,7 @@ inline int DescontoModo = 0;
 inline int DescontoConfirmado = 0;
 
 // ICMS retained earlier by tax substitution, from the calculator (whose
-// "OK" sets vendas::VendaAtual.RetornoDialogo).
+// "OK" sets RetornoDialogo).
 inline double ICMSRetidoAnterior = 0;
 
 }  // namespace quinvo::sales::entry

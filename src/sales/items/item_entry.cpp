@@ -614,7 +614,7 @@ ResultadoEntrada LancarItemCompleto(const ItemCompletoDigitado& e, const Destino
   const std::string res = Ajuste("ExibirCSTIBSCBSISRes");
   IBSCBS(d, q, !res.empty() && res != "Não");
   if (VendaAtual.ExigeCodAtividadeSN && q.atividade_sn) {
-    VendaAtual.RetornoDialogo = 0;
+    RetornoDialogo = 0;
     q.atividade_sn(ds);
   }
   VaiParaLinha(ds, n);

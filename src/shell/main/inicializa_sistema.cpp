@@ -18,7 +18,7 @@
 #include "core/tabledata/table_modules.h"
 #include "core/text/text_routines.h"
 #include "core/upgrades/upgrade_steps.h"
-#include "invoicing/comum/forms/md_comum.h"
+#include "fiscal_module/forms/md_comum.h"
 #include "platform/base/convert.h"
 #include "platform/base/exception.h"
 #include "platform/os/paths.h"

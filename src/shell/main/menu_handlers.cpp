@@ -17,7 +17,7 @@
 #include "shell/main/module_registry.h"
 #include "shell/main/shell_globals.h"
 #include "shell/splash/splash_form.h"
-#include "invoicing/comum/forms/md_comum.h"
+#include "fiscal_module/forms/md_comum.h"
 #include "reports/forms/listagem_sintetica.h"
 #include "sales/common/customization.h"
 #include "reports/forms/movimentacao_estoque.h"

@@ -15,7 +15,7 @@
 #include "core/schema/create_tables.h"
 #include "core/dialogs/console_dialogs.h"
 #include "core/tabledata/table_modules.h"
-#include "invoicing/comum/forms/md_comum.h"
+#include "fiscal_module/forms/md_comum.h"
 #include "platform/db/testing/fb_test_db.h"
 #include "platform/os/paths.h"
 #include "platform/ui/vcl.h"

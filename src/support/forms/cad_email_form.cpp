@@ -10,7 +10,7 @@
 #include "core/system/globals.h"
 #include "core/tabledata/table_modules.h"
 #include "core/text/text_routines.h"
-#include "invoicing/comum/forms/md_comum.h"
+#include "fiscal_module/forms/md_comum.h"
 #include "platform/base/text.h"
 #include "platform/ui/dialogs.h"
 #include "support/mail_accounts.h"

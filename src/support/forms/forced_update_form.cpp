@@ -14,7 +14,7 @@
 #include "core/system/machine.h"
 #include "core/text/text_routines.h"
 #include "core/text/utf8.h"
-#include "invoicing/comum/forms/md_comum.h"
+#include "fiscal_module/forms/md_comum.h"
 #include "platform/base/exception.h"
 #include "platform/base/text.h"
 #include "platform/net/http_client.h"

@@ -26,7 +26,7 @@
 #include "platform/os/zip_archive.h"
 #include "support/forms/remote_support_form.h"
 #include "support/forms/forced_update_form.h"
-#include "invoicing/comum/forms/md_comum.h"
+#include "fiscal_module/forms/md_comum.h"
 #include "core/system/machine.h"
 #include "support/tests/fixture.h"
 #include "support/tax_tables.h"

@@ -15,7 +15,7 @@
 #include "core/ktw/md_ktw.h"
 #include "core/system/globals.h"
 #include "core/tabledata/testing/test_database.h"
-#include "invoicing/comum/forms/md_comum.h"
+#include "fiscal_module/forms/md_comum.h"
 #include "platform/db/testing/fb_test_db.h"
 #include "platform/net/testing/mail_servers.h"
 #include "platform/os/paths.h"

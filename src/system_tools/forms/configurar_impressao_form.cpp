@@ -8,7 +8,7 @@
 #include "core/forms/theme.h"
 #include "core/system/globals.h"
 #include "core/tabledata/table_modules.h"
-#include "invoicing/comum/forms/md_comum.h"
+#include "fiscal_module/forms/md_comum.h"
 #include "platform/base/convert.h"
 #include "platform/base/text.h"
 #include "platform/db/query.h"

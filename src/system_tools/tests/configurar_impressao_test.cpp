@@ -9,7 +9,7 @@
 #include "core/schema/create_tables.h"
 #include "core/system/globals.h"
 #include "core/tabledata/table_modules.h"
-#include "invoicing/comum/forms/md_comum.h"
+#include "fiscal_module/forms/md_comum.h"
 #include "platform/db/testing/fb_test_db.h"
 #include "platform/report/testing/pdf_tools.h"
 #include "platform/report/text_grid.h"

@@ -3,7 +3,7 @@
 #include "core/forms/theme.h"
 #include "core/forms/title_bar.h"
 #include "core/tabledata/table_modules.h"
-#include "invoicing/comum/forms/md_comum.h"
+#include "fiscal_module/forms/md_comum.h"
 #include "platform/db/field.h"
 #include "platform/db/value.h"
 

@@ -19,7 +19,7 @@
 #include "finance/billing/data/vq_edition.h"
 #include "finance/billing/forms/billing_dialogs.h"
 #include "finance/billing/forms/receivable_batch_layout.h"
-#include "invoicing/comum/forms/md_comum.h"
+#include "fiscal_module/forms/md_comum.h"
 #include "platform/base/convert.h"
 #include "platform/db/field.h"
 #include "platform/os/paths.h"

@@ -15,7 +15,7 @@
 #include "finance/billing/data/reissue.h"
 #include "finance/billing/data/slip_reports.h"
 #include "finance/billing/forms/billing_dialogs.h"
-#include "invoicing/comum/forms/md_comum.h"
+#include "fiscal_module/forms/md_comum.h"
 #include "platform/base/convert.h"
 #include "platform/db/field.h"
 #include "platform/ui/dialogs.h"

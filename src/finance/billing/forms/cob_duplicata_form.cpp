@@ -13,7 +13,7 @@
 #include "finance/billing/data/sql_record.h"
 #include "finance/billing/forms/billing_dialogs.h"
 #include "finance/billing/forms/relat_billing_reports.h"
-#include "invoicing/comum/forms/md_comum.h"
+#include "fiscal_module/forms/md_comum.h"
 #include "finance/billing/forms/cob_boleto_reemissao_form.h"
 #include "finance/billing/forms/receivable_batch_layout.h"
 #include "platform/base/convert.h"

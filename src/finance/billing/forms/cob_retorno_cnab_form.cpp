@@ -20,7 +20,7 @@
 #include "finance/billing/forms/receivable_batch_layout.h"
 #include "finance/billing/forms/relat_billing_reports.h"
 #include "platform/base/convert.h"
-#include "invoicing/comum/forms/md_comum.h"
+#include "fiscal_module/forms/md_comum.h"
 #include "platform/db/field.h"
 #include "platform/os/paths.h"
 #include "platform/ui/dialogs.h"

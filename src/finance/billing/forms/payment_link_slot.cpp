@@ -16,7 +16,7 @@
 #include "dfe/validators/validator.h"
 #include "finance/billing/data/sql_record.h"
 #include "finance/billing/payment_link.h"
-#include "invoicing/comum/forms/md_comum.h"
+#include "fiscal_module/forms/md_comum.h"
 #include "platform/db/query.h"
 #include "support/mail_accounts.h"
 #include "core/forms/overlay.h"

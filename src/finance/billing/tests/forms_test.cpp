@@ -21,7 +21,7 @@
 #include "finance/billing/forms/cob_duplicata_form.h"
 #include "finance/billing/forms/cob_retorno_cnab_form.h"
 #include "finance/billing/forms/relat_billing_reports.h"
-#include "invoicing/comum/forms/md_comum.h"
+#include "fiscal_module/forms/md_comum.h"
 #include "platform/report/preview.h"
 #include "platform/report/sinks.h"
 #include "finance/billing/tests/billing_fixture.h"

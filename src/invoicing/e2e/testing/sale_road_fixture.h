@@ -22,7 +22,7 @@
 #include "core/system/globals.h"
 #include "core/tabledata/table_modules.h"
 #include "core/tabledata/testing/test_database.h"
-#include "invoicing/comum/forms/md_comum.h"
+#include "fiscal_module/forms/md_comum.h"
 #include "invoicing/nfe_issue/forms/vendas_web_service_nfe_form.h"
 #include "platform/db/query.h"
 #include "platform/db/testing/fb_test_db.h"

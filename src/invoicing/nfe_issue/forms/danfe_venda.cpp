@@ -5,7 +5,7 @@
 #include "core/system/globals.h"
 #include "core/text/text_routines.h"
 #include "dfe/base/access_key.h"
-#include "invoicing/comum/forms/md_comum.h"
+#include "fiscal_module/forms/md_comum.h"
 #include "nfe/component/fisc_nfe.h"
 #include "platform/os/paths.h"
 

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "core/tabledata/testing/test_database.h"
-#include "invoicing/comum/company_certificate.h"
+#include "fiscal_module/company_certificate.h"
 #include "invoicing/nfe_issue/data/venda_do_assistente.h"
 #include "invoicing/nfe_issue/gerar_nfe.h"
 #include "invoicing/nfe_issue/testing/venda_fixture.h"

@@ -13,7 +13,6 @@
 #include "platform/base/exception.h"
 #include "platform/base/text.h"
 #include "platform/ui/dialogs.h"
-#include "sales/common/sale_state.h"
 
 namespace quinvo::invoicing::registro {
 
@@ -200,14 +199,14 @@ void TNFSaidaCorrecaoForm1::SpeedButton2Click() {
   auto fabrica = core::FabricaDoModulo("TVendasSelecionarVendedor1Form1");
   if (!fabrica) return;
   if (MD_Tb_Cad && MD_Tb_Cad->ZTbCadVendedores) MD_Tb_Cad->ZTbCadVendedores->Open();
-  vendas::VendaAtual.RetornoDialogo = 0;
+  RetornoDialogo = 0;
   std::unique_ptr<TForm> dialogo(fabrica(this));
   dialogo->ShowModal();
   int escolhido = 0;
   if (auto* lista = dialogo->Find<TDBLookupComboBox>("DBLookupComboBox1");
-      lista && vendas::VendaAtual.RetornoDialogo == 1 && !lista->KeyValue().IsNull())
+      lista && RetornoDialogo == 1 && !lista->KeyValue().IsNull())
     escolhido = static_cast<int>(lista->KeyValue().ToInt64());
-  OperacaoConfirmada = vendas::VendaAtual.RetornoDialogo;
+  OperacaoConfirmada = RetornoDialogo;
   dialogo.reset();
   if (escolhido != 0) {
     TrocaVendedor(*MD->ZConnection1, venda_, escolhido);

@@ -16,7 +16,7 @@
 #include "core/system/globals.h"
 #include "core/text/text_routines.h"
 #include "core/company/company_settings.h"
-#include "invoicing/comum/forms/md_comum.h"
+#include "fiscal_module/forms/md_comum.h"
 #include "invoicing/register/accountant_package.h"
 #include "invoicing/register/data/cancel_files.h"
 #include "invoicing/register/data/export_rows.h"
@@ -40,7 +40,7 @@
 #include "sales/posting/invoice_mail.h"
 #include "sales/posting/data/sql_rows.h"
 #include "sales/common/customization.h"
-#include "invoicing/comum/danfse_files.h"
+#include "fiscal_module/danfse_files.h"
 #include <QByteArray>
 #include <QDesktopServices>
 #include <QUrl>

@@ -13,7 +13,7 @@
 #include "invoicing/register/forms/register_dialogs.h"
 #include "core/sqlite/md_sqlite.h"
 #include "core/tabledata/table_modules.h"
-#include "invoicing/comum/forms/md_comum.h"
+#include "fiscal_module/forms/md_comum.h"
 #include "invoicing/register/listing_report.h"
 #include "invoicing/register/text_reports.h"
 #include "platform/base/convert.h"

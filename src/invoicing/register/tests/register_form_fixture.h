@@ -45,7 +45,7 @@
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "registries/testing/registry_test.h"
 #include "sales/common/customization.h"
-#include "invoicing/comum/forms/md_comum.h"
+#include "fiscal_module/forms/md_comum.h"
 #include "platform/base/testing/test_output.h"
 
 #define QUINVO_TABELAS_REGISTRO                                                                                    \

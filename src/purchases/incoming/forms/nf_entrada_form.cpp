@@ -25,7 +25,7 @@
 #include "purchases/incoming/forms/manifestacao_prod_form.h"
 #include "purchases/incoming/forms/nf_entrada_importar_form.h"
 #include "purchases/incoming/forms/nf_entrada_menus.h"
-#include "invoicing/comum/forms/md_comum.h"
+#include "fiscal_module/forms/md_comum.h"
 #include "prints/danfe/fisc_nfe_danfe_rl.h"
 #include "platform/os/atomic_file.h"
 #include "support/forms/enviar_email_form.h"

@@ -26,7 +26,7 @@
 #include "purchases/incoming/forms/nf_entrada_importar_form.h"
 #include "purchases/incoming/forms/nf_entrada_menus.h"
 #include "core/settings/ini_file.h"
-#include "invoicing/comum/forms/md_comum.h"
+#include "fiscal_module/forms/md_comum.h"
 #include "prints/cte/fisc_cte_dacte_rl.h"
 #include "prints/danfe/fisc_nfe_danfe_fpdf.h"
 #include "prints/danfe/fisc_nfe_danfe_rl.h"

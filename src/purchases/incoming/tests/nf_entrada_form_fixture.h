@@ -18,7 +18,7 @@
 
 #include "core/company/testing/company_row.h"
 #include "core/data/md.h"
-#include "invoicing/comum/forms/md_comum.h"
+#include "fiscal_module/forms/md_comum.h"
 #include "prints/cte/fisc_cte_dacte_rl.h"
 #include "core/forms/module_registry.h"
 #include "core/sqlite/md_sqlite.h"

@@ -20,7 +20,7 @@
 #include "core/sqlite/md_sqlite.h"
 #include "core/tabledata/table_modules.h"
 #include "core/system/globals.h"
-#include "invoicing/comum/forms/md_comum.h"
+#include "fiscal_module/forms/md_comum.h"
 #include "platform/base/clock.h"
 #include "platform/net/testing/mail_servers.h"
 #include "support/forms/enviar_email_form.h"

@@ -25,8 +25,6 @@
 #include "registries/companies/data/company_certificate.h"
 #include "registries/companies/data/company_store.h"
 #include "registries/companies/data/monthly_filing.h"
-#include "sales/items/forms/tax_code_dialogs.h"
-#include "sales/items/item_codes.h"
 
 namespace quinvo::registries {
 
@@ -931,17 +929,8 @@ void TCadEmpresasForm1::CSTAutomaticaClick() {
   int stored = static_cast<int>(convert::TryParseInteger(Texto(linha_, "CSTPISCOFINS")).value_or(0));
   bool conhecida = (stored >= 1 && stored <= 9) || (stored >= 49 && stored <= 56) || (stored >= 60 && stored <= 67) ||
                    (stored >= 70 && stored <= 75) || stored == 98 || stored == 99;
-  // The PIS/COFINS CST dialog of the sales, without its "repeat on every
-  // product" box, on the stored CST.
-  std::string cst;
-  {
-    std::unique_ptr<sales::TVendasCSTPISCOFINSForm1> dialogo(new sales::TVendasCSTPISCOFINSForm1(nullptr));
-    dialogo->CheckBox1->SetVisible(false);
-    sales::PreencheLista(dialogo->ComboBox1, sales::ListaCSTPISCOFINS());
-    if (conhecida) sales::SelecionaCodigo(dialogo->ComboBox1, sales::ListaCSTPISCOFINS(), std::to_string(stored));
-    dialogo->ShowModal();
-    cst = dialogo->ComboBox1->Text();
-  }
+  // The PIS/COFINS CST dialog of the sales on the stored CST.
+  const std::string cst = EscolheCSTPISCOFINS ? EscolheCSTPISCOFINS(conhecida ? stored : 0) : std::string();
   if (!cst.empty()) {
     cst_auto_ = static_cast<int>(convert::TryParseInteger(text::Trim(cst.substr(0, cst.find('-')))).value_or(0));
     return;

@@ -72,6 +72,13 @@ class TCadEmpresasForm1 : public ui::TForm {
   bool NovaEmpresa() const { return novo_; }
   int CSTAutomatica() const { return cst_auto_; }
 
+  // The PIS/COFINS CST dialog of the sales, without its "repeat on every
+  // product" box, on the CST given (0: none chosen); answers the text of its
+  // list as it closed. The sales fill it when their code is in the program
+  // (sales/items/forms/tax_code_dialogs.cpp); while it is empty no CST is
+  // chosen.
+  static inline std::function<std::string(int cst)> EscolheCSTPISCOFINS;
+
  private:
   void CriaCaixas();
   void Recarrega(int manter = 0);

@@ -15,7 +15,6 @@
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "registries/companies/data/company_store.h"
 #include "registries/companies/forms/cad_empresas_form.h"
-#include "sales/items/forms/tax_code_dialogs.h"
 #include "registries/testing/cep_mock.h"
 #include "registries/testing/registry_test.h"
 
@@ -419,30 +418,8 @@ TEST_F(CompanyFormTest, RulesOfSingleControls) {
     ui::testing::FocusTo(f->Edit(9));
   }
 
-  // The sales' CST dialog opens on the stored CST, without its "repeat"
-  // box; emptied, it turns "AUT" into "NÃO".
-  dialogs.Modal<sales::TVendasCSTPISCOFINSForm1>([](sales::TVendasCSTPISCOFINSForm1& d) {
-    EXPECT_FALSE(d.CheckBox1->Visible());
-    EXPECT_EQ(d.ComboBox1->Text().substr(0, 3), "49-");
-    d.ComboBox1->SetText("");
-    d.Close();
-  });
-  Click(f->SpeedButton10);
-  EXPECT_TRUE(dialogs.Shown(
-      "Para CST do PIS e COFINS automático, é necessário selecionar uma CST.\r\rA opção AUT será desativa!"));
-  EXPECT_EQ(f->Combo(9)->Text(), "NÃO");
-  EXPECT_EQ(f->CSTAutomatica(), 0);
-  Pick(f->Combo(9), "AUT");
-  dialogs.Modal<sales::TVendasCSTPISCOFINSForm1>([](sales::TVendasCSTPISCOFINSForm1& d) {
-    ASSERT_GT(d.ComboBox1->Items().Count(), 0);
-    EXPECT_EQ(d.ComboBox1->Items()[0].substr(0, 3), "01-");
-    d.ComboBox1->SetItemIndex(0);
-    d.BitBtn1->Click();
-  });
-  Click(f->SpeedButton10);
-  EXPECT_EQ(f->CSTAutomatica(), 1);
-  Click(f->BtnGravar);
-  EXPECT_EQ(Of(a, "CSTPISCOFINS"), "1");
+  // The automatic CST is chosen in the sales' CST dialog (the sales entry's
+  // tests check it with the dialog); "SIM" hides the button and stores none.
   Pick(f->Combo(9), "SIM");
   EXPECT_FALSE(f->SpeedButton10->Visible());
   Click(f->BtnGravar);

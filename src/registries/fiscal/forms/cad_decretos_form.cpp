@@ -8,7 +8,6 @@
 #include "platform/ui/dialogs.h"
 #include "registries/common/sql_rows.h"
 #include "registries/fiscal/data/fiscal_tables.h"
-#include "sales/items/forms/vendas_detalhes_nfe_form.h"
 
 namespace quinvo::registries {
 
@@ -160,7 +159,8 @@ void TCadDecretosForm1::Excluir() {
 // information of the NF-e details page of the sales entry when that page
 // exists; then the form closes.
 void TCadDecretosForm1::Utilizar() {
-  if (sales::VendasDetalhesNFeForm1) sales::VendasDetalhesNFeForm1->Memo2->Lines().Add(Memo1->Text() + ";");
+  if (ui::TMemo* destino = InformacoesNFeAbertas ? InformacoesNFeAbertas() : nullptr)
+    destino->Lines().Add(Memo1->Text() + ";");
   Close();
 }
 

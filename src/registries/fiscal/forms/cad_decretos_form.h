@@ -1,6 +1,7 @@
 #pragma once
 // The decree registry: the legal texts the firm prints in the additional
 // information of its NF-e, one on screen at a time.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,12 @@ class TCadDecretosForm1 : public ui::TForm {
 
   // "S" after "Novo Decr." until the next store, deletion or move.
   const std::string& NovoRegistro() const { return novo_; }
+
+  // The additional information of the NF-e details page of the sales entry
+  // while that page exists, else nullptr: "Utilizar" adds the decree to it.
+  // The sales entry fills it when its code is in the program
+  // (sales/items/forms/vendas_detalhes_nfe_form.cpp).
+  static inline std::function<ui::TMemo*()> InformacoesNFeAbertas;
 
  private:
   void Recarrega();

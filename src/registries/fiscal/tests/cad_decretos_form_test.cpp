@@ -2,12 +2,10 @@
 
 #include <memory>
 
-#include "core/forms/module_registry.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "registries/fiscal/forms/cad_decretos_form.h"
 #include "registries/testing/registry_test.h"
-#include "sales/items/forms/vendas_detalhes_nfe_form.h"
 
 namespace quinvo::registries {
 namespace {
@@ -68,24 +66,8 @@ TEST_F(DecreeFormTest, NewStoreNavigateUseAndDelete) {
   EXPECT_EQ(Count("CadDecretos"), 1);
   EXPECT_EQ(f->Memo1->Text(), "DECRETO 2 REVISTO");
 
-  // "Utilizar" with the NF-e details page of the sales entry open: the text
-  // and a ";" as a new line of its additional information; the form closes.
-  {
-    // The page as the sales wizard creates it, by its class name.
-    auto fabrica = core::FabricaDoModulo("TVendasDetalhesNFeForm1");
-    ASSERT_TRUE(fabrica);
-    std::unique_ptr<ui::TForm> pagina(fabrica(nullptr));
-    auto* detalhes = dynamic_cast<sales::TVendasDetalhesNFeForm1*>(pagina.get());
-    ASSERT_NE(detalhes, nullptr);
-    ASSERT_EQ(sales::VendasDetalhesNFeForm1, detalhes);
-    detalhes->Memo2->SetText("PEDIDO 12;");
-    Click(f->BitBtnUtilizar);
-    EXPECT_EQ(detalhes->Memo2->Lines().Count(), 2);
-    EXPECT_EQ(detalhes->Memo2->Lines()[1], "DECRETO 2 REVISTO;");
-    EXPECT_FALSE(f->Visible());
-  }
-  EXPECT_EQ(sales::VendasDetalhesNFeForm1, nullptr);
-  // Without that page it only closes.
+  // "Utilizar" with no NF-e details page open (the sales entry's tests
+  // check it with the page): the form only closes.
   f->Show();
   Click(f->BitBtnUtilizar);
   EXPECT_FALSE(f->Visible());

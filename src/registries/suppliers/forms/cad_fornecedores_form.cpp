@@ -12,7 +12,7 @@
 #include "core/system/globals.h"
 #include "platform/base/convert.h"
 #include "platform/base/text.h"
-#include "invoicing/comum/forms/md_comum.h"
+#include "fiscal_module/forms/md_comum.h"
 #include "registries/suppliers/data/cad_fornecedores_crud.h"
 #include "registries/suppliers/forms/consulta_cpf_cnpj_form.h"
 #include "registries/suppliers/forms/relat_fornecedores_form.h"

@@ -7,7 +7,7 @@
 #include "core/system/globals.h"
 #include "core/system/machine.h"
 #include "core/text/text_routines.h"
-#include "invoicing/comum/forms/md_comum.h"
+#include "fiscal_module/forms/md_comum.h"
 #include "nfe/component/fisc_nfe.h"
 #include "platform/base/text.h"
 #include "registries/consultation/data/taxpayer_consultation.h"

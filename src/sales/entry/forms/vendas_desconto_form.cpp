@@ -12,6 +12,7 @@
 #include "sales/entry/forms/dialog_frame.h"
 #include "sales/entry/sale_dialog_globals.h"
 #include "sales/entry/sale_math.h"
+#include "core/system/globals.h"
 
 namespace quinvo::sales::entry {
 
@@ -189,20 +190,20 @@ TCalculoSBTributarioForm1::TCalculoSBTributarioForm1(TComponent* owner)
 
   BitBtn1->OnClick = [this](TObject* s) { BitBtn1Click(s); };
   SpeedButton1->OnClick = [this](TObject*) {
-    vendas::VendaAtual.RetornoDialogo = 1;
+    RetornoDialogo = 1;
     Close();
   };
   PanelClose->OnClick = [this](TObject*) { Close(); };
   OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
   OnShow = [this](TObject*) {
-    vendas::VendaAtual.RetornoDialogo = 0;
+    RetornoDialogo = 0;
     Label5->SetCaption("");
     if (Edit1->CanFocus()) Edit1->SetFocus();
   };
   OnCloseQuery = [this](TObject*, bool& pode) {
     if (!Label5->Caption().empty()) return;
     pode = false;
-    vendas::VendaAtual.RetornoDialogo = 0;
+    RetornoDialogo = 0;
     ShowMessage("É necessário fazer o cálculo!");
     if (Edit1->CanFocus()) Edit1->SetFocus();
   };
@@ -254,7 +255,7 @@ void CalcularICMSRetidoAnterior(vendas::SlotsVenda::CalculoICMSRetido& c) {
   c.AliquotaIVA = dialogo.Edit4->Text();
   c.AliquotaICMSFCP = dialogo.Edit5->Text();
   c.Aquisicao = dialogo.RadioButton1->Checked() ? "D" : dialogo.RadioButton2->Checked() ? "F" : "";
-  c.confirmado = vendas::VendaAtual.RetornoDialogo == 1;
+  c.confirmado = RetornoDialogo == 1;
   c.ValorICMSRetidoAnterior = ICMSRetidoAnterior;
 }
 

@@ -53,12 +53,12 @@ TVendasNumeroOSPedDispForm1::TVendasNumeroOSPedDispForm1(TComponent* owner)
   SpeedButton2 = Botao(this, "SpeedButton2", moldura.Corpo, 114, 220, "Ignorar");
   SpeedButton3 = Botao(this, "SpeedButton3", moldura.Corpo, 220, 220, "Inutilizar");
   SpeedButton1->OnClick = [this](TObject*) {
-    VendaAtual.RetornoDialogo = 1;
+    RetornoDialogo = 1;
     SetModalResult(mrOk);
     Close();
   };
   SpeedButton2->OnClick = [this](TObject*) {
-    VendaAtual.RetornoDialogo = 0;
+    RetornoDialogo = 0;
     SetModalResult(mrCancel);
     Close();
   };
@@ -68,7 +68,7 @@ TVendasNumeroOSPedDispForm1::TVendasNumeroOSPedDispForm1(TComponent* owner)
     if (!t.IsEmpty()) t.Delete();
     t.Refresh();
     if (t.IsEmpty()) {
-      VendaAtual.RetornoDialogo = 0;
+      RetornoDialogo = 0;
       SetModalResult(mrCancel);
       Close();
     }
@@ -156,7 +156,7 @@ TVendasSelecionarVendedor1Form1::TVendasSelecionarVendedor1Form1(TComponent* own
   BitBtn1->SetBounds(244, 58, 100, 28);
   BitBtn1->SetCaption("OK");
   BitBtn1->OnClick = [this](TObject*) {
-    VendaAtual.RetornoDialogo = DBLookupComboBox1->Text().empty() ? 0 : 1;
+    RetornoDialogo = DBLookupComboBox1->Text().empty() ? 0 : 1;
     SetModalResult(mrOk);
     Close();
   };

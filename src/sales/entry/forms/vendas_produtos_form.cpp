@@ -562,7 +562,7 @@ void TVendasProdutosForm1::F7() {
 }
 
 void TVendasProdutosForm1::DBGrid1DblClick(TObject*) {
-  VendaAtual.RetornoDialogo = 0;
+  RetornoDialogo = 0;
   if (!TemProduto()) return;
   db::Query& q = *MD->ZQyCadProdutos;
   const std::string especial = text::Trim(q.FieldByName("CodEspecial")->AsString());
@@ -589,7 +589,7 @@ void TVendasProdutosForm1::DBGrid1DblClick(TObject*) {
     return;
   }
   lookup->ShowModal();
-  if (VendaAtual.RetornoDialogo != 1 || l.IsEmpty()) return;
+  if (RetornoDialogo != 1 || l.IsEmpty()) return;
   const std::string grupo = text::TrimRight(l.FieldByName("CodGrupo")->AsString());
   const std::string produto = text::TrimRight(l.FieldByName("CodProduto")->AsString());
   CarregaGrupo(grupo, OrdemDaLista(ComboBox1));
@@ -633,7 +633,7 @@ TLocalizarProdutosCodEspForm1::TLocalizarProdutosCodEspForm1(TComponent* owner)
   BitBtn1->SetBounds(650, 306, 100, 34);
   BitBtn1->SetCaption("OK");
   BitBtn1->OnClick = [this](TObject*) {
-    VendaAtual.RetornoDialogo = 1;
+    RetornoDialogo = 1;
     SetModalResult(mrOk);
     Close();
   };

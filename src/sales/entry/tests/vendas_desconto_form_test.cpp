@@ -8,6 +8,7 @@
 #include "sales/common/sale_state.h"
 #include "sales/entry/sale_dialog_globals.h"
 #include "sales/entry/tests/entry_fixture.h"
+#include "core/system/globals.h"
 
 namespace quinvo::sales::entry {
 namespace {
@@ -100,7 +101,7 @@ TEST_F(DiscountTest, CalculatorNeedsAResultBeforeClosing) {
   Click(c.SpeedButton1);
   EXPECT_TRUE(c.Visible());
   EXPECT_TRUE(dialogs_.Shown("É necessário fazer o cálculo!"));
-  EXPECT_EQ(vendas::VendaAtual.RetornoDialogo, 0);
+  EXPECT_EQ(RetornoDialogo, 0);
   Click(c.RadioButton2);
   Click(c.BitBtn1);
   EXPECT_EQ(c.Label5->Caption(), "Valor ICMS Retido anteriomente por ST: R$ 47,5200");
@@ -111,7 +112,7 @@ TEST_F(DiscountTest, CalculatorNeedsAResultBeforeClosing) {
   Click(c.SpeedButton1);
   EXPECT_FALSE(c.Visible());
   EXPECT_NEAR(ICMSRetidoAnterior, 9.72, 1e-9);
-  EXPECT_EQ(vendas::VendaAtual.RetornoDialogo, 1);
+  EXPECT_EQ(RetornoDialogo, 1);
 }
 
 TEST_F(DiscountTest, TheCalculatorSlotShowsThePresetAndAnswersWhatClosedIt) {

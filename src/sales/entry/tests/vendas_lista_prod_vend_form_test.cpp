@@ -82,7 +82,7 @@ TEST_F(VendasTest, ProductsSoldShowTheirAmountsWithTwoDecimals) {
 TEST_F(VendasTest, FreedNumbersAndServiceOrderMenu) {
   ui::testing::ScriptedDialogs dialogs;
   Exec("INSERT INTO NumeroPedOSVendasDisp (NumeroPedOS, Motivo) VALUES (15, 'A')");
-  VendaAtual.RetornoDialogo = 5;
+  RetornoDialogo = 5;
   {
     TVendasNumeroOSPedDispForm1 f(nullptr);
     f.Show();
@@ -93,7 +93,7 @@ TEST_F(VendasTest, FreedNumbersAndServiceOrderMenu) {
     dialogs.Question("Confirma a Exclusão do Registro?");
     Click(f.SpeedButton3);
     EXPECT_EQ(Count("NumeroPedOSVendasDisp"), 0);
-    EXPECT_EQ(VendaAtual.RetornoDialogo, 0);
+    EXPECT_EQ(RetornoDialogo, 0);
     EXPECT_FALSE(f.Visible());
     MD_Tb_Vend->ZTbNumeroPedOSVendasDisp->Close();
   }
@@ -115,12 +115,12 @@ TEST_F(VendasTest, SellerPickerAnswersWhetherASellerWasChosen) {
   TVendasSelecionarVendedor1Form1 f(nullptr);
   f.Show();
   Click(f.BitBtn1);
-  EXPECT_EQ(VendaAtual.RetornoDialogo, 0);
+  EXPECT_EQ(RetornoDialogo, 0);
   ui::testing::Pick(f.DBLookupComboBox1, "BETO");
   EXPECT_EQ(f.DBLookupComboBox1->KeyValue().ToInt64(), 4);
   Tela(&f, "VendasSelecionarVendedor1Form1");
   Click(f.BitBtn1);
-  EXPECT_EQ(VendaAtual.RetornoDialogo, 1);
+  EXPECT_EQ(RetornoDialogo, 1);
   Click(f.SpeedButton4);
   EXPECT_EQ(f.DBLookupComboBox1->Text(), "");
   MD_Tb_Cad->ZTbCadVendedores->Close();

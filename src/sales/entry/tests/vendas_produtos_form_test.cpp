@@ -513,7 +513,7 @@ TEST_F(Picker, SpecialCodeLookup) {
   });
   ui::Dispatch([&] { f_->DBGrid1->OnDblClick(f_->DBGrid1); });
   dialogs_.ExpectAllUsed();
-  EXPECT_EQ(VendaAtual.RetornoDialogo, 1);
+  EXPECT_EQ(RetornoDialogo, 1);
   EXPECT_EQ(Atual(), "C1");
   EXPECT_EQ(f_->Edit1->Text(), "C1");
   EXPECT_EQ(f_->Edit3->Text(), "PARAFUSO 10");
@@ -521,7 +521,7 @@ TEST_F(Picker, SpecialCodeLookup) {
   // "X" leaves the list where it was.
   dialogs_.Modal<TLocalizarProdutosCodEspForm1>([](TLocalizarProdutosCodEspForm1& l) { Click(l.PanelClose); });
   ui::Dispatch([&] { f_->DBGrid1->OnDblClick(f_->DBGrid1); });
-  EXPECT_EQ(VendaAtual.RetornoDialogo, 0);
+  EXPECT_EQ(RetornoDialogo, 0);
   EXPECT_EQ(Atual(), "C1");
 }
 

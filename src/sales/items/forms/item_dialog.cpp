@@ -4,6 +4,7 @@
 
 #include "core/forms/theme.h"
 #include "core/forms/title_bar.h"
+#include "core/system/globals.h"
 
 namespace quinvo::sales {
 
@@ -79,7 +80,7 @@ TDialogoVenda::TDialogoVenda(TComponent* owner, std::string_view name, const std
     if (PodeFechar && !PodeFechar()) pode = false;
   };
   OnShow = [this](TObject*) {
-    vendas::VendaAtual.RetornoDialogo = 0;
+    RetornoDialogo = 0;
     if (AoMostrar) AoMostrar();
   };
   OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
@@ -90,7 +91,7 @@ void TDialogoVenda::Confirma() {
   // "X" does not count as "OK".
   if (PodeConfirmar && !PodeConfirmar()) return;
   if (PodeFechar && !PodeFechar()) return;
-  vendas::VendaAtual.RetornoDialogo = 1;
+  RetornoDialogo = 1;
   Close();
 }
 

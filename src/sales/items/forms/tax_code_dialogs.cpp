@@ -1,6 +1,9 @@
 #include "sales/items/forms/tax_code_dialogs.h"
 
+#include <memory>
+
 #include "core/system/globals.h"
+#include "registries/companies/forms/cad_empresas_form.h"
 #include "sales/items/forms/vendas_lanc_produtos_form.h"
 #include "platform/base/text.h"
 
@@ -11,6 +14,19 @@ using namespace quinvo::ui;
 namespace {
 
 bool Vazio(const std::string& t) { return text::Trim(t).empty(); }
+
+// The company registry's automatic PIS/COFINS CST is chosen in this dialog.
+const bool kCSTDaEmpresa = (registries::TCadEmpresasForm1::EscolheCSTPISCOFINS =
+                                [](int cst) {
+                                  std::unique_ptr<TVendasCSTPISCOFINSForm1> dialogo(
+                                      new TVendasCSTPISCOFINSForm1(nullptr));
+                                  dialogo->CheckBox1->SetVisible(false);
+                                  PreencheLista(dialogo->ComboBox1, ListaCSTPISCOFINS());
+                                  if (cst) SelecionaCodigo(dialogo->ComboBox1, ListaCSTPISCOFINS(), std::to_string(cst));
+                                  dialogo->ShowModal();
+                                  return dialogo->ComboBox1->Text();
+                                },
+                            true);
 
 }  // namespace
 

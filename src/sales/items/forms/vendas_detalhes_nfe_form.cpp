@@ -7,6 +7,7 @@
 #include "core/system/globals.h"
 #include "platform/base/text.h"
 #include "platform/ui/application.h"
+#include "registries/fiscal/forms/cad_decretos_form.h"
 #include "sales/common/customization.h"
 #include "sales/common/sale_slots.h"
 #include "sales/common/sale_state.h"
@@ -31,6 +32,10 @@ const core::ModuleRegistration kRegistro{"TVendasDetalhesNFeForm1", [](TComponen
                                            VendasDetalhesNFeForm1 = f;
                                            return static_cast<ui::TForm*>(f);
                                          }};
+// The decree registry's "Utilizar" adds to the page's additional information.
+const bool kDecretos = (registries::TCadDecretosForm1::InformacoesNFeAbertas =
+                            []() -> ui::TMemo* { return VendasDetalhesNFeForm1 ? VendasDetalhesNFeForm1->Memo2 : nullptr; },
+                        true);
 
 const ListaCodigos kEspecies = {"A GRANEL", "BALDE(S)",  "BIG BAG(S)", "BOBINA(S)", "BOMBONA(S)",
                                 "CAIXA(S)", "CONTAINER(S) IBC", "CONTAINER(S) MARÍTIMO", "LATA(S)", "PACOTE(S)",

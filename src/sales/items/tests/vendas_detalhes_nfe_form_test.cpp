@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/company/company_settings.h"
+#include "core/forms/module_registry.h"
 #include "core/sqlite/md_sqlite.h"
 #include "core/system/globals.h"
 #include "core/tabledata/testing/test_database.h"
@@ -14,6 +15,7 @@
 #include "platform/os/paths.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
+#include "registries/fiscal/forms/cad_decretos_form.h"
 #include "sales/common/customization.h"
 #include "sales/common/sale_state.h"
 #include "sales/common/work_item.h"
@@ -265,6 +267,35 @@ TEST_F(DetalhesNFeTest, TheOrderNumberLineOfTheMergedSaleOrThePickedLaunch) {
     f->Show();
     EXPECT_EQ(Linhas(f->Memo1), c.esperado);
   }
+}
+
+TEST_F(DetalhesNFeTest, TheDecreeRegistryAddsItsDecreeToThisPageWhileItIsOpen) {
+  banco_->Executa("INSERT INTO CadDecretos (Decreto, ExibirTodasNF) VALUES ('DECRETO 2 REVISTO', false)");
+  ui::testing::ScriptedDialogs dialogs;
+  auto f = std::make_unique<registries::TCadDecretosForm1>(nullptr, &banco_->Conexao());
+  f->Show();
+  ASSERT_EQ(f->Memo1->Text(), "DECRETO 2 REVISTO");
+  // "Utilizar" with the page open: the text and a ";" as a new line of its
+  // additional information; the form closes.
+  {
+    // The page as the sales wizard creates it, by its class name.
+    auto fabrica = core::FabricaDoModulo("TVendasDetalhesNFeForm1");
+    ASSERT_TRUE(fabrica);
+    std::unique_ptr<ui::TForm> pagina(fabrica(nullptr));
+    auto* detalhes = dynamic_cast<TVendasDetalhesNFeForm1*>(pagina.get());
+    ASSERT_NE(detalhes, nullptr);
+    ASSERT_EQ(VendasDetalhesNFeForm1, detalhes);
+    detalhes->Memo2->SetText("PEDIDO 12;");
+    ui::testing::Click(f->BitBtnUtilizar);
+    EXPECT_EQ(detalhes->Memo2->Lines().Count(), 2);
+    EXPECT_EQ(detalhes->Memo2->Lines()[1], "DECRETO 2 REVISTO;");
+    EXPECT_FALSE(f->Visible());
+  }
+  EXPECT_EQ(VendasDetalhesNFeForm1, nullptr);
+  // The page gone, it only closes.
+  f->Show();
+  ui::testing::Click(f->BitBtnUtilizar);
+  EXPECT_FALSE(f->Visible());
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ void Reinicia(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConclusao& a, 
 }  // namespace
 
 void ConcluirVendaCom(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConclusao& a) {
-  venda.RetornoDialogo = 0;
+  RetornoDialogo = 0;
   const std::string edicao = Campo(1, ctx.TextoCustomizacao);
   ExigeProdutoLancado(ctx, a, edicao);
   if (ctx.tela.Cliente.LancamentoRecibo) ConcluiRecibo(ctx, venda, a);

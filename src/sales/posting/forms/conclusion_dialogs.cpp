@@ -46,16 +46,16 @@ std::optional<int> EscolherNumeroLivre() {
   if (t.Active()) t.Refresh();
   else t.Open();
   if (t.IsEmpty()) return std::nullopt;
-  VendaAtual.RetornoDialogo = 0;
+  RetornoDialogo = 0;
   {
     std::unique_ptr<sales::entry::TVendasNumeroOSPedDispForm1> f(new sales::entry::TVendasNumeroOSPedDispForm1(nullptr));
     f->ShowModal();
   }
   std::optional<int> escolhido;
-  if (VendaAtual.RetornoDialogo == 1 && t.Active() && !t.IsEmpty())
+  if (RetornoDialogo == 1 && t.Active() && !t.IsEmpty())
     escolhido = t.FieldByName("NumeroPedOS")->AsInteger();
   t.Close();
-  VendaAtual.RetornoDialogo = 0;
+  RetornoDialogo = 0;
   return escolhido;
 }
 
@@ -69,7 +69,7 @@ std::optional<size_t> EscolherVendedor(const std::vector<VendedorCliente>& vende
   lista.Open();
   const bool vinculados = !lista.IsEmpty();
   if (!vinculados) lista.Close();
-  VendaAtual.RetornoDialogo = 0;
+  RetornoDialogo = 0;
   db::Value chave;
   {
     std::unique_ptr<sales::entry::TVendasSelecionarVendedor1Form1> f(
@@ -79,12 +79,12 @@ std::optional<size_t> EscolherVendedor(const std::vector<VendedorCliente>& vende
     chave = f->DBLookupComboBox1->KeyValue();
     // The order details page keeps the seller chosen in its hidden box.
     db::Dataset* listados = f->DataSource1->DataSet();
-    if (VendaAtual.RetornoDialogo == 1 && sales::entry::VendasDetalhesOSPedValeForm1 && listados &&
+    if (RetornoDialogo == 1 && sales::entry::VendasDetalhesOSPedValeForm1 && listados &&
         listados->Active() && !listados->IsEmpty())
       sales::entry::VendasDetalhesOSPedValeForm1->Edit8->SetText(
           text::TrimRight(listados->FieldByName("Vendedor")->AsString()));
   }
-  if (VendaAtual.RetornoDialogo != 1 || chave.IsNull()) return std::nullopt;
+  if (RetornoDialogo != 1 || chave.IsNull()) return std::nullopt;
   const int codigo = static_cast<int>(chave.ToInt64());
   for (size_t i = 0; i < vendedores.size(); ++i)
     if (vendedores[i].CodVendedor == codigo) return i;

@@ -5,7 +5,7 @@
 #include "core/schema/create_tables.h"
 #include "core/system/globals.h"
 #include "core/tabledata/table_modules.h"
-#include "invoicing/comum/forms/md_comum.h"
+#include "fiscal_module/forms/md_comum.h"
 #include "platform/os/paths.h"
 #include "platform/ui/testing/helpers.h"
 #include "shell/main/inicializa_sistema.h"

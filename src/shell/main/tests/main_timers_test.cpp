@@ -10,7 +10,7 @@
 #include "shell/main/module_registry.h"
 #include "shell/main/shell_globals.h"
 #include "shell/main/testing/shell_fixture.h"
-#include "invoicing/comum/forms/md_comum.h"
+#include "fiscal_module/forms/md_comum.h"
 #include "platform/report/text_grid.h"
 #include "system_tools/menu_reports.h"
 

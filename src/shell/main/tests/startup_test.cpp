@@ -13,7 +13,7 @@
 #include "core/system/globals.h"
 #include "core/tabledata/table_modules.h"
 #include "core/text/text_routines.h"
-#include "invoicing/comum/forms/md_comum.h"
+#include "fiscal_module/forms/md_comum.h"
 #include "platform/os/paths.h"
 #include "platform/ui/testing/helpers.h"
 #include "shell/main/inicializa_sistema.h"

@@ -12,7 +12,7 @@
 #include "core/forms/theme.h"
 #include "core/forms/title_bar.h"
 #include "core/text/text_routines.h"
-#include "invoicing/comum/forms/md_comum.h"
+#include "fiscal_module/forms/md_comum.h"
 #include "invoicing/operations/cte/schemas_download.h"
 #include "invoicing/operations/nfe/forms/operation_form_parts.h"
 #include "platform/base/clock.h"

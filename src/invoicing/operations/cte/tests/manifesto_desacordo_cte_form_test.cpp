@@ -17,7 +17,7 @@
 #include "core/system/globals.h"
 #include "cte/testing/cte_fixture.h"
 #include "cte/testing/mock_cte.h"
-#include "invoicing/comum/forms/md_comum.h"
+#include "fiscal_module/forms/md_comum.h"
 #include "invoicing/nfe_issue/testing/venda_fixture.h"
 #include "invoicing/operations/cte/forms/manifesto_desacordo_cte_form.h"
 #include "invoicing/operations/cte/schemas_download.h"

@@ -12,7 +12,7 @@
 #include "core/forms/module_registry.h"
 #include "core/forms/theme.h"
 #include "core/system/globals.h"
-#include "invoicing/comum/forms/md_comum.h"
+#include "fiscal_module/forms/md_comum.h"
 #include "invoicing/operations/mdfe/damdfe_provisorio.h"
 #include "invoicing/operations/mdfe/forms/manifesto_carga_form.h"
 #include "invoicing/operations/mdfe/manifesto.h"

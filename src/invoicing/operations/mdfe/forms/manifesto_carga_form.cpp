@@ -17,7 +17,7 @@
 #include "core/system/globals.h"
 #include "core/tabledata/table_modules.h"
 #include "core/text/text_routines.h"
-#include "invoicing/comum/forms/md_comum.h"
+#include "fiscal_module/forms/md_comum.h"
 #include "invoicing/operations/mdfe/damdfe_provisorio.h"
 #include "invoicing/operations/mdfe/route_validator.h"
 #include "invoicing/operations/nfe/fiscal_files.h"

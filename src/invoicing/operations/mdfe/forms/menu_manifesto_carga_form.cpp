@@ -12,7 +12,7 @@
 #include "core/forms/title_bar.h"
 #include "core/system/globals.h"
 #include "core/tabledata/table_modules.h"
-#include "invoicing/comum/forms/md_comum.h"
+#include "fiscal_module/forms/md_comum.h"
 #include "invoicing/operations/cte/schemas_download.h"
 #include "invoicing/operations/mdfe/forms/manifesto_carga_consultar_form.h"
 #include "invoicing/operations/mdfe/forms/manifesto_carga_form.h"

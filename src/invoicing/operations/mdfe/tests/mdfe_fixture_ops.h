@@ -18,7 +18,7 @@
 #include "core/system/globals.h"
 #include "core/tabledata/table_modules.h"
 #include "core/tabledata/testing/test_database.h"
-#include "invoicing/comum/forms/md_comum.h"
+#include "fiscal_module/forms/md_comum.h"
 #include "invoicing/nfe_issue/testing/venda_fixture.h"
 #include "mdfe/component/fisc_mdfe.h"
 #include "mdfe/component/web_services.h"

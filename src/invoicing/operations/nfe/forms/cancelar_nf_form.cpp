@@ -12,7 +12,7 @@
 #include "core/settings/installation_settings.h"
 #include "core/system/globals.h"
 #include "core/text/text_routines.h"
-#include "invoicing/comum/forms/md_comum.h"
+#include "fiscal_module/forms/md_comum.h"
 #include "invoicing/operations/nfe/cancellation.h"
 #include "invoicing/operations/nfe/data/sale_reversal.h"
 #include "invoicing/operations/nfe/fiscal_files.h"

@@ -13,7 +13,7 @@
 #include "core/forms/theme.h"
 #include "core/forms/title_bar.h"
 #include "core/system/globals.h"
-#include "invoicing/comum/forms/md_comum.h"
+#include "fiscal_module/forms/md_comum.h"
 #include "invoicing/operations/nfe/cancellation.h"
 #include "invoicing/operations/nfe/correction_letter.h"
 #include "invoicing/operations/nfe/fiscal_files.h"

@@ -7,7 +7,7 @@
 #include "core/tabledata/table_modules.h"
 #include "core/text/text_routines.h"
 #include "dfe/component/fisc_dfe.h"
-#include "invoicing/comum/company_certificate.h"
+#include "fiscal_module/company_certificate.h"
 #include "invoicing/operations/nfe/cancellation.h"
 #include "invoicing/operations/nfe/fiscal_files.h"
 #include "platform/report/one_line_pdf.h"

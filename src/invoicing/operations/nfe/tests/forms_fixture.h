@@ -13,7 +13,7 @@
 
 #include "core/data/md.h"
 #include "core/tabledata/table_modules.h"
-#include "invoicing/comum/forms/md_comum.h"
+#include "fiscal_module/forms/md_comum.h"
 #include "invoicing/nfe_issue/testing/venda_fixture.h"
 #include "invoicing/operations/nfe/tests/ops_fixture.h"
 #include "platform/base/clock.h"

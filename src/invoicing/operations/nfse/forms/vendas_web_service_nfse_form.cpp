@@ -16,7 +16,7 @@
 #include "core/forms/theme.h"
 #include "core/forms/overlay.h"
 #include "core/system/globals.h"
-#include "invoicing/comum/forms/md_comum.h"
+#include "fiscal_module/forms/md_comum.h"
 #include "invoicing/operations/nfe/forms/operation_form_parts.h"
 #include "platform/base/convert.h"
 #include "platform/base/exception.h"

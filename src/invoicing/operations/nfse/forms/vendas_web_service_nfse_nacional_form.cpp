@@ -18,7 +18,7 @@
 #include "core/forms/overlay.h"
 #include "core/forms/theme.h"
 #include "core/system/globals.h"
-#include "invoicing/comum/forms/md_comum.h"
+#include "fiscal_module/forms/md_comum.h"
 #include "invoicing/operations/nfe/forms/operation_form_parts.h"
 #include "invoicing/operations/nfse/data/dps_pending_record.h"
 #include "invoicing/operations/nfse/dps_gathering.h"

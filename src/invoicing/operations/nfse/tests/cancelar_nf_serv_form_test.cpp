@@ -14,7 +14,7 @@
 
 #include "core/system/globals.h"
 #include "core/tabledata/testing/test_database.h"
-#include "invoicing/comum/forms/md_comum.h"
+#include "fiscal_module/forms/md_comum.h"
 #include "invoicing/operations/nfse/forms/cancelar_nf_serv_form.h"
 #include "platform/net/testing/mock_server.h"
 #include "platform/os/paths.h"

@@ -12,7 +12,7 @@
 
 #include "core/system/globals.h"
 #include "core/tabledata/testing/test_database.h"
-#include "invoicing/comum/forms/md_comum.h"
+#include "fiscal_module/forms/md_comum.h"
 #include "invoicing/operations/nfse/forms/vendas_web_service_nfse_nacional_form.h"
 #include "invoicing/operations/nfse/tests/dps_samples.h"
 #include "invoicing/operations/nfse/tests/screen_fixture.h"

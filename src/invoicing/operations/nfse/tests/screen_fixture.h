@@ -18,7 +18,7 @@
 
 #include "core/system/globals.h"
 #include "core/tabledata/testing/test_database.h"
-#include "invoicing/comum/forms/md_comum.h"
+#include "fiscal_module/forms/md_comum.h"
 #include "platform/net/testing/mock_server.h"
 #include "platform/os/paths.h"
 #include "platform/base/testing/test_output.h"

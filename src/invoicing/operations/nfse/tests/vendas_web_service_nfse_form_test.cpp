@@ -11,7 +11,7 @@
 
 #include "core/system/globals.h"
 #include "core/tabledata/testing/test_database.h"
-#include "invoicing/comum/forms/md_comum.h"
+#include "fiscal_module/forms/md_comum.h"
 #include "invoicing/operations/nfse/forms/vendas_web_service_nfse_form.h"
 #include "invoicing/operations/nfse/forms/vendas_web_service_nfse_nacional_form.h"
 #include "platform/ui/extctrls.h"

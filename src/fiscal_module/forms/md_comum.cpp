@@ -1,10 +1,9 @@
 #include "cte/component/fisc_cte.h"  // before any Qt header (see md_comum.h)
 #include "mdfe/component/fisc_mdfe.h"
-#include "invoicing/comum/forms/md_comum.h"
+#include "fiscal_module/forms/md_comum.h"
 
-#include "invoicing/comum/connectivity.h"
-#include "invoicing/comum/forms/sale_outputs.h"
-#include "invoicing/comum/nfse_report.h"
+#include "fiscal_module/connectivity.h"
+#include "fiscal_module/nfse_report.h"
 #include "nfse/component/fisc_nfsex.h"
 #include "platform/ui/stdctrls.h"
 
@@ -12,7 +11,7 @@
 #include "core/session/idle_manager.h"
 #include "core/settings/installation_settings.h"
 #include "nfe/codes/nfe_types.h"
-#include "invoicing/comum/data/central_reach.h"
+#include "fiscal_module/data/central_reach.h"
 #include "nfe/component/fisc_nfe.h"
 #include "prints/danfe/fisc_nfe_danfe_rl.h"
 #include "prints/cte/fisc_cte_dacte_rl.h"
@@ -25,7 +24,6 @@
 #include "platform/report/text_grid.h"
 #include "platform/ui/dialogs.h"
 #include "boleto/core/boleto.h"
-#include "sales/common/sale_slots.h"
 #include "dfe/xml/fisc_xml_document.h"
 #include "platform/os/paths.h"
 #include "prints/boleto/fisc_boleto_fc_fr.h"
@@ -46,10 +44,6 @@ invoicing::ConnectivityNotices& Avisos() {
   static invoicing::ConnectivityNotices avisos;
   return avisos;
 }
-
-// The sale modules reach the module's engines and NFS-e outputs through
-// their slots, filled once the module's code is in the program.
-const bool kSlotsDaVenda = (LigaSlotsDaVenda(vendas::Slots()), true);
 
 }  // namespace
 

@@ -1,9 +1,9 @@
 #pragma once
 // What the sale modules reach of the fiscal data module: its text report
 // engine and label driver, and the DANFSe of a stored NFS-e through its
-// NFS-e component and printer. The module fills the sale slots
-// (sales/common/sale_slots.h) when its library is loaded, so the sale
-// modules never include it.
+// NFS-e component and printer. The posting fills the sale slots
+// (sales/common/sale_slots.h) when its library is loaded, so the other sale
+// modules never include the fiscal data module.
 namespace quinvo::vendas {
 struct SlotsVenda;
 }

@@ -1,14 +1,14 @@
 // The NFS-e component's header goes before any Qt header (see md_comum.h).
 #include "nfse/component/fisc_nfsex.h"
 
-#include "invoicing/comum/danfse_files.h"
+#include "fiscal_module/danfse_files.h"
 
 #include <filesystem>
 
 #include "core/settings/installation_settings.h"
 #include "core/system/globals.h"
 #include "core/text/text_routines.h"
-#include "invoicing/comum/forms/md_comum.h"
+#include "fiscal_module/forms/md_comum.h"
 #include "platform/base/convert.h"
 #include "platform/base/exception.h"
 #include "platform/os/paths.h"

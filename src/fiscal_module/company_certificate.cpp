@@ -1,4 +1,4 @@
-#include "invoicing/comum/company_certificate.h"
+#include "fiscal_module/company_certificate.h"
 
 #include "dfe/base/exception.h"
 #include "dfe/config/configuracoes.h"

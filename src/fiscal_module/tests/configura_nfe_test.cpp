@@ -8,7 +8,7 @@
 #include "core/company/testing/company_row.h"
 #include "core/system/globals.h"
 #include "core/tabledata/testing/test_database.h"
-#include "invoicing/comum/forms/md_comum.h"
+#include "fiscal_module/forms/md_comum.h"
 #include "nfe/component/fisc_nfe.h"
 #include "platform/db/testing/fb_test_db.h"
 #include "platform/os/paths.h"

@@ -1,4 +1,4 @@
-#include "invoicing/comum/nfse_report.h"
+#include "fiscal_module/nfse_report.h"
 
 #include <dlfcn.h>
 #include <openssl/crypto.h>

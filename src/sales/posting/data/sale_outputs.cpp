@@ -1,11 +1,11 @@
-#include "invoicing/comum/forms/sale_outputs.h"
+#include "sales/posting/data/sale_outputs.h"
 
 #include <string>
 
 #include "core/settings/installation_settings.h"
 #include "core/system/globals.h"
 #include "core/text/text_routines.h"
-#include "invoicing/comum/forms/md_comum.h"
+#include "fiscal_module/forms/md_comum.h"
 #include "nfse/component/fisc_nfsex.h"
 #include "platform/base/exception.h"
 #include "platform/os/paths.h"
@@ -58,6 +58,9 @@ void PreparaDANFSe(const vendas::NFSeConcluida& n) {
   p.ExpandeLogoMarca = Campo(51) == "Sim";
   p.Sistema = core::LeConfiguracao("SistemaDANFSe", kSistemaPadrao);
 }
+
+// Filled once the posting's code is in the program.
+const bool kSlotsDaVenda = (LigaSlotsDaVenda(vendas::Slots()), true);
 
 }  // namespace
 

@@ -1,4 +1,4 @@
-#include "invoicing/comum/forms/company_fields.h"
+#include "fiscal_module/forms/company_fields.h"
 
 #include <cctype>
 #include <string>

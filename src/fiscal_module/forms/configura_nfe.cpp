@@ -5,8 +5,8 @@
 #include "core/settings/installation_settings.h"
 #include "core/system/globals.h"
 #include "core/text/text_routines.h"
-#include "invoicing/comum/forms/company_fields.h"
-#include "invoicing/comum/forms/md_comum.h"
+#include "fiscal_module/forms/company_fields.h"
+#include "fiscal_module/forms/md_comum.h"
 #include "nfe/component/fisc_nfe.h"
 #include "platform/os/paths.h"
 

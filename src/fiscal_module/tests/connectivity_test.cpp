@@ -4,7 +4,7 @@
 #include <chrono>
 #include <vector>
 
-#include "invoicing/comum/connectivity.h"
+#include "fiscal_module/connectivity.h"
 
 namespace quinvo::invoicing {
 namespace {

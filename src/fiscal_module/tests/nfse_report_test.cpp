@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "invoicing/comum/forms/md_comum.h"
-#include "invoicing/comum/nfse_report.h"
+#include "fiscal_module/forms/md_comum.h"
+#include "fiscal_module/nfse_report.h"
 #include "nfse/component/fisc_nfsex.h"
 #include "platform/ui/vcl.h"
 

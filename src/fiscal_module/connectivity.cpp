@@ -1,4 +1,4 @@
-#include "invoicing/comum/connectivity.h"
+#include "fiscal_module/connectivity.h"
 
 namespace quinvo::invoicing {
 

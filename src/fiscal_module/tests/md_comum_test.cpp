@@ -17,7 +17,7 @@
 #include "boleto/core/boleto.h"
 #include "core/ktw/md_ktw.h"
 #include "core/session/idle_manager.h"
-#include "invoicing/comum/forms/md_comum.h"
+#include "fiscal_module/forms/md_comum.h"
 #include "platform/ui/dialogs.h"
 #include "prints/boleto/fisc_boleto_fc_fr.h"
 #include "platform/db/testing/fb_test_db.h"

@@ -9,7 +9,7 @@
 #include "prints/templates/fisc_nfsex_danfse_fr.h"  // the NFS-e model before any Qt header
 #include "prints/nfse/fisc_nfsex_danfse_class.h"
 #include "core/system/globals.h"
-#include "invoicing/comum/forms/md_comum.h"
+#include "fiscal_module/forms/md_comum.h"
 #include "nfse/component/fisc_nfsex.h"
 #include "platform/db/testing/fb_test_db.h"
 #include "platform/os/paths.h"

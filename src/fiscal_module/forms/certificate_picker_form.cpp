@@ -1,9 +1,9 @@
-#include "invoicing/comum/forms/certificate_picker_form.h"
+#include "fiscal_module/forms/certificate_picker_form.h"
 
 #include <memory>
 
 #include "dfe/base/exception.h"
-#include "invoicing/comum/company_certificate.h"
+#include "fiscal_module/company_certificate.h"
 #include "platform/base/convert.h"
 #include "platform/crypto/cert_store.h"
 #include "platform/ui/dialogs.h"

@@ -1,4 +1,4 @@
-#include "invoicing/comum/data/central_reach.h"
+#include "fiscal_module/data/central_reach.h"
 
 #include <cerrno>
 #include <fcntl.h>

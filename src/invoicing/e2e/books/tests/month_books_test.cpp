@@ -23,7 +23,7 @@
 #include "core/tabledata/table_modules.h"
 #include "core/tabledata/testing/test_database.h"
 #include "core/text/text_routines.h"
-#include "invoicing/comum/forms/md_comum.h"
+#include "fiscal_module/forms/md_comum.h"
 #include "invoicing/nfe_issue/forms/vendas_web_service_nfe_form.h"
 #include "invoicing/e2e/testing/sale_road_fixture.h"
 #include "invoicing/nfe_issue/testing/venda_fixture.h"
