@@ -306,22 +306,11 @@ TEST_F(RegistroTest, DeletionClearsTheSaleInEveryTableOrTurnsItBackIntoAQuote) {
   f.FormKeyDown(f5, {});
   EXPECT_EQ(f5, 0);
   EXPECT_EQ(Count("Vendas"), 2);
-  // An authorised NF-e asks first: refused, nothing deleted.
+  // An authorised NF-e goes like any other: no question, no audit row.
   dialogs.Modal<TNFSaidaMenuOpForm1>([](TNFSaidaMenuOpForm1& m) {
     m.Escolhe(1);
     ui::testing::Click(m.BitBtn1);
   });
-  dialogs.Question().Answer(ui::IDCANCEL);
-  f5 = ui::VK_F5;
-  f.FormKeyDown(f5, {});
-  EXPECT_EQ(Count("Vendas"), 2);
-  EXPECT_EQ(Count("TabOpSistema"), 0);
-  // Confirmed: every table of the sale in one go, with the audit row.
-  dialogs.Modal<TNFSaidaMenuOpForm1>([](TNFSaidaMenuOpForm1& m) {
-    m.Escolhe(1);
-    ui::testing::Click(m.BitBtn1);
-  });
-  dialogs.Question();
   f5 = ui::VK_F5;
   f.FormKeyDown(f5, {});
   EXPECT_EQ(Count("Vendas"), 1);
@@ -331,7 +320,7 @@ TEST_F(RegistroTest, DeletionClearsTheSaleInEveryTableOrTurnsItBackIntoAQuote) {
   }
   EXPECT_EQ(Count("CtrlFaturamento"), 2);
   EXPECT_EQ(Count("CtrlFaturamento", "NumeroVenda = 1 AND NumeroCli = 6"), 1);
-  EXPECT_EQ(Count("TabOpSistema"), 1);
+  EXPECT_EQ(Count("TabOpSistema"), 0);
 
   // The service turned back into a quote keeps its rows.
   f.ComboBox2->SetText("SERVIÇO");
