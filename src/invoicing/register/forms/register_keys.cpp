@@ -397,7 +397,7 @@ void TNFSaidaForm1::HistricoatserNF1Click() {
     Application->ProcessMessages();
     const int venda = t->FieldByName("NumeroVenda")->AsInteger();
     ImprimirHistoricoVenda(rd, linha, t->FieldByName("Nome")->AsString(), venda, t->FieldByName("NumeroNF")->AsString(),
-                           HistoricoDaVenda(*MD->ZConnection1, venda));
+                           HistoricoDaVenda(*MD->ZConnection1, venda), [] { Application->ProcessMessages(); });
     ++linha;
   }
   rd.Fechar();
