@@ -364,6 +364,15 @@ TEST_F(RegistroTest, StoredXMLIsRestoredOnlyWhenTheNFeFileIsMissingAndOnlyAsStor
   EXPECT_FALSE(fs::exists(pasta / (outra + "-nfe.xml")));
   RestaurarArquivosXMLNFe(Conn(), 1, "../../x", pasta);
   EXPECT_FALSE(fs::exists(pasta_.Path() / "x-nfe.xml"));
+  // The files go in order: a cancellation that does not parse raises after
+  // the NF-e is written, and the letter is not reached.
+  const std::string terceira = std::string(43, '1') + "3";
+  Exec("INSERT INTO VendasXMLNFe (NumeroVenda, XML) VALUES (3, '<a/>')");
+  Exec("INSERT INTO VendasXMLNFeCan (NumeroVenda, XML) VALUES (3, '<b>')");
+  Exec("INSERT INTO VendasXMLNFeCCe (NumeroVenda, SeqEvento, XML) VALUES (3, 1, '<c/>')");
+  EXPECT_THROW(RestaurarArquivosXMLNFe(Conn(), 3, terceira, pasta), std::exception);
+  EXPECT_TRUE(fs::exists(pasta / (terceira + "-nfe.xml")));
+  EXPECT_FALSE(fs::exists(pasta / (terceira + "-cce.xml")));
 }
 
 TEST_F(RegistroTest, TheReportMenuLetsSalesOnlyGoWithTheListingAlone) {
