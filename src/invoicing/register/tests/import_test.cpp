@@ -219,10 +219,14 @@ TEST(ImportRules, AddressAndPhoneSplits) {
 
 TEST(ImportRules, CarrierAndOwnTransport) {
   nfe::TTransporta t;
-  t.xNome = "Retira";
+  t.xNome = "RETIRA";
   t.CNPJCPF = "11222333000144";
   EXPECT_EQ(TransporteProprio(t), std::optional<std::string>("RETIRA"));
   EXPECT_FALSE(TransportadoraDaNFe(t));
+  // Only the names as written: another spelling is a carrier like any other.
+  t.xNome = "Retira";
+  EXPECT_FALSE(TransporteProprio(t));
+  EXPECT_TRUE(TransportadoraDaNFe(t));
   t.xNome = "Rapido";
   const auto r = TransportadoraDaNFe(t);
   ASSERT_TRUE(r);
