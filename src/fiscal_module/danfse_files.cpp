@@ -40,9 +40,29 @@ void GerarDANFSeDoArquivo(const DANFSeArquivo& a) {
   o.logo = a.logo.empty() ? std::string() : paths::Resolve(a.logo).string();
   o.prefeitura = Campo(75);
   o.sistema = core::LeConfiguracao("SistemaDANFSe", kSistemaPadrao);
-  // The PDF first (the mails attach it), written aside and moved over the
-  // name asked for; then the print. The PDF's writer leaves the file's note
-  // in the component's list.
+  // The linked printer's settings for the print of the loaded note.
+  const auto imprime = [&] {
+    if (comp.NotasFiscais().Count() == 0) return;
+    if (auto* d = dynamic_cast<prints::TFiscNFSeXDANFSeClass*>(comp.DANFSE())) {
+      d->SetPathPDF(pdf.parent_path().string());
+      d->Logo = o.logo;
+      d->Prefeitura = o.prefeitura;
+      d->MostraStatus = false;
+      d->Cancelada = a.cancelada;
+      d->ExpandeLogoMarca = Campo(51) == "Sim";
+      d->Sistema = o.sistema;
+    }
+    if (comp.DANFSE()) comp.DANFSE()->ImprimirDANFSe(&comp.NotasFiscais().Items(0).NFSe());
+  };
+  if (a.imprimir && a.previa_antes) {
+    comp.NotasFiscais().Clear();
+    if (!comp.NotasFiscais().LoadFromFile(xml.string(), a.regerar) || comp.NotasFiscais().Count() == 0)
+      throw Exception("O arquivo " + xml.string() + " não contém uma NFS-e.");
+    imprime();
+  }
+  // The PDF (the mails attach it), written aside and moved over the name
+  // asked for; then the print, unless it came first. The PDF's writer
+  // leaves the file's note in the component's list.
   const fs::path aside = pdf.parent_path() / ".danfse";
   std::error_code ec;
   fs::remove_all(aside, ec);
@@ -55,18 +75,7 @@ void GerarDANFSeDoArquivo(const DANFSeArquivo& a) {
     throw;
   }
   fs::remove_all(aside, ec);
-  if (a.imprimir && comp.NotasFiscais().Count() > 0) {
-    if (auto* d = dynamic_cast<prints::TFiscNFSeXDANFSeClass*>(comp.DANFSE())) {
-      d->SetPathPDF(pdf.parent_path().string());
-      d->Logo = o.logo;
-      d->Prefeitura = o.prefeitura;
-      d->MostraStatus = false;
-      d->Cancelada = a.cancelada;
-      d->ExpandeLogoMarca = Campo(51) == "Sim";
-      d->Sistema = o.sistema;
-    }
-    if (comp.DANFSE()) comp.DANFSE()->ImprimirDANFSe(&comp.NotasFiscais().Items(0).NFSe());
-  }
+  if (a.imprimir && !a.previa_antes) imprime();
 }
 
 }  // namespace quinvo::invoicing

@@ -11,7 +11,9 @@ struct DANFSeArquivo {
   std::string xml;  // the NFS-e file (a name of the program's folders)
   std::string pdf;  // the PDF to write, replacing an older one
   bool cancelada = false;
-  bool imprimir = false;  // the linked printer's print (preview or printer) first
+  bool imprimir = false;  // the linked printer's print (preview or printer) as well
+  bool previa_antes = false;  // that print before the PDF is written (the PDF first otherwise)
+  bool regerar = false;       // for that print the component rebuilds the note's XML from what it read
   std::string logo;       // the logo file (empty: none)
 };
 

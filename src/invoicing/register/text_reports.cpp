@@ -24,7 +24,8 @@ void CabecalhoHistorico(report::TRDprint& rd, const std::string& empresa, int& l
 }
 
 void ImprimirHistoricoVenda(report::TRDprint& rd, int& linha, const std::string& nome, int numero_venda,
-                            const std::string& numero_nf, const std::vector<HistoricoVenda>& historico) {
+                            const std::string& numero_nf, const std::vector<HistoricoVenda>& historico,
+                            const std::function<void()>& mensagens) {
   auto nova_pagina = [&] {
     rd.Novapagina();
     linha = 1;
@@ -33,6 +34,7 @@ void ImprimirHistoricoVenda(report::TRDprint& rd, int& linha, const std::string&
   rd.Imp(linha, 1, "Cliente: " + nome + " - N° Venda: " + std::to_string(numero_venda));
   ++linha;
   for (const HistoricoVenda& h : historico) {
+    if (mensagens) mensagens();
     if (linha > kLinhasPagina) nova_pagina();
     std::string texto = "Data: " + convert::FormatDate(h.Data) + " - Situação: " + h.Situacao;
     if (h.Situacao == "NF" || h.Situacao == "NFC" || h.Situacao == "C") texto += " - N° NF: " + numero_nf;

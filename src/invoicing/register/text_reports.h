@@ -3,6 +3,7 @@
 // they became invoices, the PIS/COFINS totals per outgoing CFOP and the
 // totals of one product group under one CFOP. Pages of 70 lines; the line
 // counter is the caller's and moves on here.
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -28,9 +29,11 @@ struct HistoricoVenda {
 // goes to 4.
 void CabecalhoHistorico(report::TRDprint& rd, const std::string& empresa, int& linha);
 // One sale's block from line `linha` on, new pages after line 70; the
-// separator is printed without moving the counter.
+// separator is printed without moving the counter. `mensagens` runs before
+// each history line (the pending window messages).
 void ImprimirHistoricoVenda(report::TRDprint& rd, int& linha, const std::string& nome, int numero_venda,
-                            const std::string& numero_nf, const std::vector<HistoricoVenda>& historico);
+                            const std::string& numero_nf, const std::vector<HistoricoVenda>& historico,
+                            const std::function<void()>& mensagens = {});
 
 // The totals of one CFOP of the PIS/COFINS report; an amount no item gave
 // stays empty.

@@ -90,8 +90,9 @@ void GravaCorrecao(db::Connection& fb, const VendaCorrigida& v, NumeroCorrigido 
   if (!v.achada || qual == NumeroCorrigido::Nenhum) return;
   fb.StartTransaction();
   try {
-    const db::Value nfe = qual == NumeroCorrigido::NFe ? db::Value(c.numero) : db::Value();
-    const db::Value nfse = qual == NumeroCorrigido::NFSe ? db::Value(c.numero) : db::Value();
+    const db::Value numero = c.numero ? db::Value(*c.numero) : db::Value();
+    const db::Value nfe = qual == NumeroCorrigido::NFe ? numero : db::Value();
+    const db::Value nfse = qual == NumeroCorrigido::NFSe ? numero : db::Value();
     Executa(fb,
             "UPDATE Vendas SET NumeroNF = NULL, NumeroNFe = ?, NumeroNFSe = ?, DataEmissao = ?, Nome = ?, Situacao = ?, "
             "BaseCalcICMS = ?, TotalICMS = ?, TotalGeral = ? WHERE NumeroVenda = ?",

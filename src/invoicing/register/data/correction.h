@@ -29,7 +29,7 @@ VendaCorrigida CarregaVendaCorrecao(db::Connection& fb, int cod_empresa, NumeroC
 
 struct Correcao {
   Date DataEmissao;
-  long long numero = 0;
+  std::optional<long long> numero;  // an empty number box: null
   std::string Nome, Situacao;
   std::optional<double> BaseCalcICMS, TotalICMS, TotalGeral;
   std::string FreteConta, Protocolo, ChaveAcesso;

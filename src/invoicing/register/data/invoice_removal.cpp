@@ -2,9 +2,6 @@
 
 #include <cctype>
 
-#include "core/audit/audit_log.h"
-#include "core/system/globals.h"
-#include "core/system/machine.h"
 #include "platform/base/text.h"
 
 namespace quinvo::invoicing::registro {
@@ -44,24 +41,8 @@ bool ExisteTabela(db::Connection& fb, const std::string& nome) {
 
 }  // namespace
 
-VendaExcluida SituacaoDaVenda(db::Connection& fb, int cod_empresa, int numero_venda) {
-  auto st = fb.Prepare("SELECT Situacao FROM Vendas WHERE CodEmpresa = ? AND NumeroVenda = ?");
-  st->Bind(0, cod_empresa);
-  st->Bind(1, numero_venda);
-  st->Execute();
-  std::vector<db::Value> l;
-  VendaExcluida v;
-  if (st->Fetch(l)) {
-    v.achada = true;
-    v.situacao = l[0].IsNull() ? "" : text::Trim(l[0].ToText());
-  }
-  while (st->Fetch(l)) {
-  }
-  return v;
-}
-
 void ExcluirNotaFiscal(db::Connection& fb, OpcaoExclusao opcao, int cod_empresa, int numero_venda,
-                       const std::string& exibir_modulos, const std::string& auditoria) {
+                       const std::string& exibir_modulos) {
   if (opcao == OpcaoExclusao::Nenhuma) return;
   auto st = fb.Prepare("SELECT NumeroVenda, NumeroCli FROM Vendas WHERE CodEmpresa = ? AND NumeroVenda = ?");
   st->Bind(0, cod_empresa);
@@ -91,7 +72,6 @@ void ExcluirNotaFiscal(db::Connection& fb, OpcaoExclusao opcao, int cod_empresa,
               {venda, cod_empresa});
       Executa(fb, "DELETE FROM VendasChaveProtNFe WHERE NumeroVenda = ?", {venda});
     }
-    if (!auditoria.empty()) GravaLogOperacao("NF SAIDA", auditoria, UsuarioLogado, NomeComputador());
     fb.Commit();
   } catch (...) {
     fb.Rollback();

@@ -16,18 +16,9 @@ enum class OpcaoExclusao { Nenhuma, ExcluirNF, GerarOS };
 // Vendas itself come first and last and are not in the list.
 std::vector<std::string> TabelasDaVenda(const std::string& exibir_modulos);
 
-struct VendaExcluida {
-  bool achada = false;
-  std::string situacao;  // the sale's Situacao before the change
-};
-
-// The sale `numero_venda` of the company: its situation, when it exists.
-VendaExcluida SituacaoDaVenda(db::Connection& fb, int cod_empresa, int numero_venda);
-
-// Runs the choice on the sale; nothing when it does not exist. The audit
-// row (module "NF SAIDA") is written inside the same transaction when
-// `auditoria` names the operation.
+// Runs the choice on the sale, whatever its situation; nothing when it does
+// not exist.
 void ExcluirNotaFiscal(db::Connection& fb, OpcaoExclusao opcao, int cod_empresa, int numero_venda,
-                       const std::string& exibir_modulos, const std::string& auditoria = {});
+                       const std::string& exibir_modulos);
 
 }  // namespace quinvo::invoicing::registro

@@ -79,7 +79,7 @@ int Transportadora(db::Connection& fb, const TransportadoraImportada& t) {
   sql::Executa(fb,
                "INSERT INTO CadTransportadora (CodTransportadora, Nome, CPF, CNPJ, Tipo, InscEstadual, Estado, "
                "Endereco, Cidade) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-               {codigo, t.Nome, t.CPF, t.CNPJ, Txt(t.Tipo), Txt(sql::Primeiros(t.InscEstadual, 20)), Txt(t.Estado),
+               {codigo, t.Nome, Txt(t.CPF), Txt(t.CNPJ), Txt(t.Tipo), Txt(sql::Primeiros(t.InscEstadual, 20)), Txt(t.Estado),
                 Txt(t.Endereco), Txt(t.Cidade)});
   return codigo;
 }
@@ -149,7 +149,7 @@ void GravaArquivo(const fs::path& p, const std::string& s) {
   fs::rename(tmp, p);
 }
 
-void NovaVenda(Execucao& x, const NFeLida& l, const Cliente& cli, const fs::path& origem) {
+void NovaVenda(Execucao& x, const NFeLida& l, const std::string& guardado, const Cliente& cli, const fs::path& origem) {
   db::Connection& fb = x.fb;
   const nfe::TNFe& nf = l.nfe;
   const auto& t = nf.Total.ICMSTot;
@@ -165,9 +165,11 @@ void NovaVenda(Execucao& x, const NFeLida& l, const Cliente& cli, const fs::path
                 double(t.vBCST), double(t.vST), double(t.vIPI), double(t.vPIS), double(t.vCOFINS), double(t.vDesc),
                 double(t.vProd), double(t.vNF), double(t.vFrete), double(t.vSeg), double(t.vOutro), situacao,
                 nf.Ide.tpNF == dfe::tnSaida ? "S" : "E"});
-  const std::string tipo_nota = TipoNotaCredDeb(nf);
-  if (!tipo_nota.empty()) sql::GravaLinha(fb, "VendasNFCredDeb", {{"NumeroVenda", venda}}, {{"Tipo", tipo_nota}});
-  sql::GravaLinha(fb, "VendasXMLNFe", {{"NumeroVenda", venda}}, {{"XML", l.xml}});
+  // A credit or debit note always gets its row; a kind the list does not
+  // name leaves its Tipo empty.
+  if (nf.Ide.finNFe == nfe::TFinalidadeNFe::fnCredito || nf.Ide.finNFe == nfe::TFinalidadeNFe::fnDebito)
+    sql::GravaLinha(fb, "VendasNFCredDeb", {{"NumeroVenda", venda}}, {{"Tipo", Txt(TipoNotaCredDeb(nf))}});
+  sql::GravaLinha(fb, "VendasXMLNFe", {{"NumeroVenda", venda}}, {{"XML", guardado}});
   if (!sql::Primeira(fb, "SELECT NumeroVenda FROM VendasCodFiscalOP WHERE NumeroVenda = ?", {venda}))
     sql::Executa(fb, "INSERT INTO VendasCodFiscalOP (NumeroVenda, NatOperacao) VALUES (?, ?)",
                  {venda, sql::Primeiros(nf.Ide.natOp, 54)});
@@ -226,11 +228,11 @@ void NovaVenda(Execucao& x, const NFeLida& l, const Cliente& cli, const fs::path
     const bool banco = x.o.conta == TipoContaCorrente::Banco && x.o.num_banco;
     sql::Executa(fb,
                  "INSERT INTO ContaCorrente (NumBanco, CodBanco, Banco, CodEmpresa, DataLanc, DataVencto, "
-                 "NumDocumento, Codigo, Descricao, Debito, Credito, Pago, Saldo, Transferido, TipoLanc, QtdeParcelas, "
-                 "NumeroCli) VALUES (?, ?, ?, ?, ?, ?, ?, 'NF SAÍDA', ?, 0, ?, 'N', 0, 'N', 'S', ?, ?)",
+                 "NumDocumento, Codigo, Descricao, Debito, Credito, Pago, Saldo, Transferido, TipoLanc, QtdeParcelas) "
+                 "VALUES (?, ?, ?, ?, ?, ?, ?, 'NF SAÍDA', ?, 0, ?, 'N', 0, 'N', 'S', ?)",
                  {banco ? *x.o.num_banco : kBancoLivre, banco ? Txt(x.o.cod_banco) : db::Value(),
                   banco ? x.o.banco : std::string("LANCAMENTO LIVRE"), x.o.cod_empresa, Dia(nf.Ide.dEmi),
-                  Dia(d.dVenc), nfat, sql::Primeiros(cli.nome, 120), double(d.vDup), n, cli.codigo});
+                  Dia(d.dVenc), nfat, sql::Primeiros(cli.nome, 120), double(d.vDup), n});
     sql::Executa(fb,
                  "INSERT INTO CtrlFaturamento (NumeroVenda, NumeroCli, CodEmpresa, Cobranca, Pago, Emissao, "
                  "NumeroFat, VencimentoFat, ValorFat) VALUES (?, ?, ?, 'D', 'N', ?, ?, ?, ?)",
@@ -247,8 +249,10 @@ void NovaVenda(Execucao& x, const NFeLida& l, const Cliente& cli, const fs::path
       cfop = d.Prod.CFOP;
       maior = d.Prod.vProd;
     }
-    if (x.produtos.is_open() && x.chaves_produtos.insert(ChaveProduto(d)).second)
-      x.produtos << LinhaArquivoProdutos(nf, d);
+    if (x.produtos.is_open() && x.chaves_produtos.insert(ChaveProduto(d)).second) {
+      x.produtos << LinhaArquivoProdutos(nf, d) << std::flush;
+      if (!x.produtos) throw Exception("Erro de gravação no arquivo " + x.o.arquivo_produtos->string());
+    }
   }
   if (nf.Det.Count() > 0)
     sql::GravaLinha(fb, "VendasCodFiscalOP", {{"NumeroVenda", venda}}, {{"CodFiscalOP", sql::Primeiros(cfop, 8)}});
@@ -274,13 +278,13 @@ void NovaVenda(Execucao& x, const NFeLida& l, const Cliente& cli, const fs::path
   fs::copy_file(origem, pasta / origem.filename(), fs::copy_options::overwrite_existing, ec);
 }
 
-void VendaExistente(Execucao& x, const NFeLida& l, int venda) {
+void VendaExistente(Execucao& x, const NFeLida& l, const std::string& guardado, int venda) {
   db::Connection& fb = x.fb;
   const nfe::TNFe& nf = l.nfe;
   sql::Executa(fb, "UPDATE Vendas SET Situacao = ?, Status = 1 WHERE NumeroVenda = ?",
                {SituacaoReimportada(nf), venda});
   GravaChave(fb, venda, nf.procNFe.chDFe, nf.procNFe.nProt);
-  sql::GravaLinha(fb, "VendasXMLNFe", {{"NumeroVenda", venda}}, {{"XML", l.xml}});
+  sql::GravaLinha(fb, "VendasXMLNFe", {{"NumeroVenda", venda}}, {{"XML", guardado}});
   // The tax-reform groups of the items, read as the sale entry reads them.
   std::vector<sales::entry::ItemImportado> reforma;
   for (int i = 0; i < nf.Det.Count(); ++i) {
@@ -295,8 +299,16 @@ void VendaExistente(Execucao& x, const NFeLida& l, int venda) {
                                             {"NumeroLanc", d.Prod.nItem},
                                             {"CodGrupo", std::string("LANCLIVRE")},
                                             {"CodProduto", Maiusculas(Corte(d.Prod.cProd, 16))}};
-    for (const auto& [tabela, colunas] :
+    for (auto& [tabela, colunas] :
          sales::entry::LinhasIBSCBSImportadas(fb, *reforma[static_cast<std::size_t>(i)].ibscbs, chave)) {
+      // The register keeps the activity kind by its place in the model's
+      // list (0 none) and leaves the ZFM credit kind empty without one.
+      for (auto& [coluna, valor] : colunas) {
+        if (coluna == "cAtivSN") valor = static_cast<int>(d.Prod.cAtivSN);
+        if (coluna == "tpCredPresIBSZFM" &&
+            d.Imposto.IBSCBS.gCredPresIBSZFM.tpCredPresIBSZFM == dfe::tcpNenhum)
+          valor = db::Value();
+      }
       sql::Campos campos(colunas.begin() + 4, colunas.end());
       sql::Campos k(colunas.begin(), colunas.begin() + 4);
       sql::GravaLinha(fb, tabela, k, campos);
@@ -305,7 +317,7 @@ void VendaExistente(Execucao& x, const NFeLida& l, int venda) {
 }
 
 // True when the document was written (new or brought up to date).
-bool DocumentoNFe(Execucao& x, const NFeLida& l, const fs::path& origem) {
+bool DocumentoNFe(Execucao& x, const NFeLida& l, const std::string& guardado, const fs::path& origem) {
   const nfe::TNFe& nf = l.nfe;
   if (nf.Ide.nNF <= 0 || nf.procNFe.chDFe.empty()) return false;
   if (nf.Emit.CNPJCPF != x.o.cnpj_empresa) return false;
@@ -318,9 +330,9 @@ bool DocumentoNFe(Execucao& x, const NFeLida& l, const fs::path& origem) {
       x.fb, "SELECT NumeroVenda FROM Vendas WHERE NumeroCli = ? AND CodEmpresa = ? AND NumeroNFe = ?",
       {cli.codigo, x.o.cod_empresa, nf.Ide.nNF});
   if (existe)
-    VendaExistente(x, l, static_cast<int>((*existe)[0].ToInt64()));
+    VendaExistente(x, l, guardado, static_cast<int>((*existe)[0].ToInt64()));
   else
-    NovaVenda(x, l, cli, origem);
+    NovaVenda(x, l, guardado, cli, origem);
   return true;
 }
 
@@ -346,15 +358,13 @@ bool DocumentoCTe(Execucao& x, const CTeLido& l, const fs::path& origem) {
   GravaChave(fb, venda, c.procCTe.chDFe, c.procCTe.nProt);
   const fs::path pasta = PastaDaVenda(x.o, DatePart(c.ide.dhEmi));
   x.pasta_atual = pasta;
-  // The older prints of the document go; the DACTE is made again from the
-  // stored XML.
+  // The older prints of the document go; the XML is stored under its key.
   std::error_code ec;
   const std::string base = origem.filename().string();
   fs::remove(pasta / (base.substr(0, base.find('.')) + ".pdf"), ec);
   fs::remove(pasta / (std::to_string(c.ide.nCT) + ".pdf"), ec);
   const fs::path xml = pasta / (c.procCTe.chDFe + "-cte.xml");
   GravaArquivo(xml, l.xml);
-  if (x.o.gera_pdf_cte) x.o.gera_pdf_cte(xml, pasta / (c.procCTe.chDFe + "-cte.pdf"));
   if (x.o.conta_corrente) {
     const int n = c.infCTeNorm.cobr.dup.Count();
     const bool banco = x.o.conta == TipoContaCorrente::Banco && x.o.num_banco;
@@ -364,11 +374,11 @@ bool DocumentoCTe(Execucao& x, const CTeLido& l, const fs::path& origem) {
       sql::Executa(fb,
                    "INSERT INTO ContaCorrente (NumBanco, CodBanco, Banco, CodEmpresa, DataLanc, DataVencto, "
                    "NumDocumento, Codigo, Descricao, Debito, Credito, Pago, Saldo, Transferido, TipoLanc, "
-                   "QtdeParcelas, NumeroCli) VALUES (?, ?, ?, ?, ?, ?, ?, 'NF SAÍDA', ?, 0, ?, 'N', 0, 'N', 'S', ?, ?)",
+                   "QtdeParcelas) VALUES (?, ?, ?, ?, ?, ?, ?, 'NF SAÍDA', ?, 0, ?, 'N', 0, 'N', 'S', ?)",
                    {banco ? *x.o.num_banco : kBancoLivre, banco ? Txt(x.o.cod_banco) : db::Value(),
                     banco ? x.o.banco : std::string("LANCAMENTO LIVRE"), x.o.cod_empresa, Dia(c.ide.dhEmi),
                     Dia(d.dVenc), NumeroParcela(std::to_string(c.ide.nCT), i), sql::Primeiros(cli.nome, 120),
-                    double(d.vDup), n, cli.codigo});
+                    double(d.vDup), n});
     }
   }
   return true;
@@ -392,7 +402,11 @@ ResultadoImportacaoXML Importa(db::Connection& fb, const fs::path& pasta, const 
     fb.StartTransaction();
     try {
       bool escrito = false;
-      for (const auto& l : ler(LerArquivoImportado(origem.string()))) escrito = doc(x, l, origem) || escrito;
+      const std::string texto = LerArquivoImportado(origem.string());
+      const auto documentos = ler(texto);
+      // The sale keeps the file's text; a file of several documents keeps
+      // each one's own.
+      for (const auto& l : documentos) escrito = doc(x, l, documentos.size() == 1 ? texto : l.xml, origem) || escrito;
       fb.Commit();
       ++(escrito ? r.importados : r.ignorados);
       r.pasta_atual = x.pasta_atual;
@@ -409,21 +423,22 @@ ResultadoImportacaoXML Importa(db::Connection& fb, const fs::path& pasta, const 
 
 }  // namespace
 
-std::string ResultadoImportacaoXML::Resumo() const {
-  return "Importados: " + std::to_string(importados) + " | Ignorados: " + std::to_string(ignorados) +
-         " | Com falha: " + std::to_string(falhos);
-}
-
 ResultadoImportacaoXML ImportarXMLNFeVenda(db::Connection& fb, const fs::path& pasta,
                                            const std::vector<std::string>& arquivos, const OpcoesImportacaoXML& o) {
   return Importa(fb, pasta, arquivos, o, LerNFesDoTexto,
-                 [](Execucao& x, const NFeLida& l, const fs::path& origem) { return DocumentoNFe(x, l, origem); });
+                 [](Execucao& x, const NFeLida& l, const std::string& guardado, const fs::path& origem) {
+                   return DocumentoNFe(x, l, guardado, origem);
+                 });
 }
 
 ResultadoImportacaoXML ImportarXMLCTeVenda(db::Connection& fb, const fs::path& pasta,
                                            const std::vector<std::string>& arquivos, const OpcoesImportacaoXML& o) {
-  return Importa(fb, pasta, arquivos, o, LerCTesDoTexto,
-                 [](Execucao& x, const CTeLido& l, const fs::path& origem) { return DocumentoCTe(x, l, origem); });
+  OpcoesImportacaoXML cte = o;
+  cte.arquivo_produtos.reset();
+  return Importa(fb, pasta, arquivos, cte, LerCTesDoTexto,
+                 [](Execucao& x, const CTeLido& l, const std::string&, const fs::path& origem) {
+                   return DocumentoCTe(x, l, origem);
+                 });
 }
 
 }  // namespace quinvo::invoicing::registro

@@ -35,10 +35,8 @@ struct OpcoesImportacaoXML {
   std::function<bool(const std::filesystem::path& xml, const std::string& situacao,
                      const std::filesystem::path& pdf)>
       gera_pdf;
-  // The DACTE of a stored CT-e written as `pdf`; false when it could not be
-  // made (the import goes on).
-  std::function<bool(const std::filesystem::path& xml, const std::filesystem::path& pdf)> gera_pdf_cte;
-  // Called before each file (the dialog's progress line).
+  // Called before each file (the dialog's tree node of the file and its
+  // progress line).
   std::function<void(const std::string& arquivo)> progresso;
 };
 
@@ -50,12 +48,11 @@ struct ResultadoImportacaoXML {
   // The company folder of the last document written (empty: none).
   std::filesystem::path pasta_atual;
   bool Ok() const { return falhos == 0; }
-  // "Importados: 2 | Ignorados: 1 | Com falha: 0"
-  std::string Resumo() const;
 };
 
 // Every file of `arquivos` (names in `pasta`), in order. A file that fails
-// rolls back its own rows and stops the run; the files before it stay.
+// rolls back its own rows and stops the run; the files before it stay. The
+// product file is written by the NF-e import only.
 ResultadoImportacaoXML ImportarXMLNFeVenda(db::Connection& fb, const std::filesystem::path& pasta,
                                            const std::vector<std::string>& arquivos, const OpcoesImportacaoXML& o);
 ResultadoImportacaoXML ImportarXMLCTeVenda(db::Connection& fb, const std::filesystem::path& pasta,

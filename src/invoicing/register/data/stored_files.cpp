@@ -34,15 +34,17 @@ std::optional<std::string> Primeiro(db::Connection& fb, const char* sql, int ven
   return out;
 }
 
-// The stored text checked to parse (no DOCTYPE, within the size bound).
-void ConfereXML(const std::string& xml, const std::string& nome) {
-  if (xml.size() > kLimiteEvento) throw Exception("XML gravado de " + nome + " maior que 8 MiB.");
+// The stored text written as `arquivo` once it parses as XML (no DOCTYPE).
+void GravaXML(const std::string& xml, const fs::path& arquivo) {
   dfe::TFiscXmlDocument doc;
   try {
     doc.LoadFromXml(xml);
   } catch (const std::exception& e) {
-    throw Exception("XML gravado de " + nome + " inválido: " + e.what());
+    throw Exception("XML gravado de " + arquivo.filename().string() + " inválido: " + e.what());
   }
+  // The signed documents keep their bytes: a rewritten document would no
+  // longer match its signature.
+  if (!os::WriteFileAtomic(arquivo, xml)) throw Exception("Não foi possível gravar " + arquivo.string());
 }
 
 }  // namespace
@@ -64,23 +66,15 @@ std::string ChaveDaVenda(db::Connection& fb, int numero_venda) {
 }
 
 void RestaurarArquivosXMLNFe(db::Connection& fb, int numero_venda, const std::string& chave, const fs::path& pasta) {
-  if (!ChaveArquivo(chave)) return;
   fs::create_directories(pasta);
-  if (AchaArquivo(pasta, chave + "-nfe.xml")) return;
+  if (!ChaveArquivo(chave) || AchaArquivo(pasta, chave + "-nfe.xml")) return;
   const auto nfe = Primeiro(fb, "SELECT XML FROM VendasXMLNFe WHERE NumeroVenda = ?", numero_venda);
   if (!nfe) return;
-  const auto can = Primeiro(fb, "SELECT XML FROM VendasXMLNFeCan WHERE NumeroVenda = ?", numero_venda);
-  const auto cce = Primeiro(fb, "SELECT XML FROM VendasXMLNFeCCe WHERE NumeroVenda = ?", numero_venda);
-  ConfereXML(*nfe, chave + "-nfe.xml");
-  if (can) ConfereXML(*can, chave + "-can.xml");
-  if (cce) ConfereXML(*cce, chave + "-cce.xml");
-  // The signed documents keep their bytes: a rewritten document would no
-  // longer match its signature.
-  const std::pair<const std::optional<std::string>*, const char*> arquivos[] = {
-      {&nfe, "-nfe.xml"}, {&can, "-can.xml"}, {&cce, "-cce.xml"}};
-  for (const auto& [texto, sufixo] : arquivos)
-    if (*texto && !os::WriteFileAtomic(pasta / (chave + sufixo), **texto))
-      throw Exception("Não foi possível gravar " + (pasta / (chave + sufixo)).string());
+  GravaXML(*nfe, pasta / (chave + "-nfe.xml"));
+  if (const auto can = Primeiro(fb, "SELECT XML FROM VendasXMLNFeCan WHERE NumeroVenda = ?", numero_venda))
+    GravaXML(*can, pasta / (chave + "-can.xml"));
+  if (const auto cce = Primeiro(fb, "SELECT XML FROM VendasXMLNFeCCe WHERE NumeroVenda = ?", numero_venda))
+    GravaXML(*cce, pasta / (chave + "-cce.xml"));
 }
 
 }  // namespace quinvo::invoicing::registro

@@ -17,11 +17,11 @@ std::optional<std::filesystem::path> AchaArquivo(const std::filesystem::path& pa
 // The sale's access key (44 digits), or empty.
 std::string ChaveDaVenda(db::Connection& fb, int numero_venda);
 
-// When `pasta` holds no "<key>-nfe.xml": the stored NF-e, and the stored
-// cancellation and first correction-letter events when there are, written
-// byte for byte as stored ("-nfe.xml", "-can.xml", "-cce.xml"). A stored
-// text that does not parse, or is larger than 8 MiB, raises with nothing
-// of it written. The folder is made when missing. A key that is not 44
+// The folder made when missing; then, when it holds no "<key>-nfe.xml": the
+// stored NF-e, and the stored cancellation and first correction-letter
+// events when there are, written in that order byte for byte as stored
+// ("-nfe.xml", "-can.xml", "-cce.xml"). A stored text that does not parse
+// raises there (the files before it stay written). A key that is not 44
 // digits names no file: nothing is written.
 void RestaurarArquivosXMLNFe(db::Connection& fb, int numero_venda, const std::string& chave,
                              const std::filesystem::path& pasta);

@@ -11,6 +11,7 @@
 #include "core/tabledata/table_modules.h"
 #include "platform/base/convert.h"
 #include "platform/base/exception.h"
+#include "platform/base/refused_value.h"
 #include "platform/base/text.h"
 #include "platform/ui/dialogs.h"
 
@@ -144,27 +145,20 @@ void TNFSaidaCorrecaoForm1::BitBtn1Click() {
   // Nothing to correct: a sale is never made here.
   if (!venda_.achada || !MD) return;
   const NumeroCorrigido qual = NumeroDoTipo(tipo_);
+  // The boxes in the order they are taken: a box that does not convert
+  // raises the platform's conversion error (the application's error box)
+  // before anything is written.
   Correcao c;
+  const std::string numero = text::Trim(Edit1->Text());
+  if (!numero.empty()) c.numero = convert::ParseInteger(numero);
   const auto data = DataCorrecao(MaskEdit1->Text());
-  if (!data) {
-    ShowMessage("'" + MaskEdit1->Text() + "' não é uma data válida.");
-    return;
-  }
+  if (!data) convert::FailInvalid(MaskEdit1->Text(), convert::Expected::Date);
   c.DataEmissao = *data;
-  const auto numero = convert::TryParseInteger(text::Trim(Edit1->Text()));
-  if (!numero || *numero <= 0) {
-    ShowMessage("'" + Edit1->Text() + "' não é um número de NF válido.");
-    return;
-  }
-  c.numero = *numero;
   const std::pair<TEdit*, std::optional<double>*> valores[] = {
       {Edit15, &c.BaseCalcICMS}, {Edit16, &c.TotalICMS}, {Edit17, &c.TotalGeral}};
   for (const auto& [caixa, destino] : valores) {
     const ValorDigitado v = ValorCorrecao(caixa->Text());
-    if (!v.valido) {
-      ShowMessage("'" + caixa->Text() + "' não é um valor válido (use vírgula para os centavos, ex.: 1.234,56).");
-      return;
-    }
+    if (!v.valido) convert::FailInvalid(caixa->Text(), convert::Expected::Number);
     *destino = v.valor;
   }
   c.Nome = Edit2->Text();
@@ -179,10 +173,11 @@ void TNFSaidaCorrecaoForm1::BitBtn1Click() {
   db::Dataset* lista = qual == NumeroCorrigido::NFSe ? static_cast<db::Dataset*>(MD_SQLite->TbNFSaida2)
                                                      : MD_SQLite->TbNFSaida;
   if (lista && lista->Active() && !lista->IsEmpty()) {
-    lista->Locate("NumeroNF", db::Value(c.numero));
+    const db::Value corrigido = c.numero ? db::Value(*c.numero) : db::Value();
+    if (c.numero) lista->Locate("NumeroNF", corrigido);
     lista->Edit();
     lista->FieldByName("DataEmissao")->SetValue(db::Value(c.DataEmissao));
-    lista->FieldByName("NumeroNF")->SetValue(db::Value(c.numero));
+    lista->FieldByName("NumeroNF")->SetValue(corrigido);
     lista->FieldByName("Nome")->SetValue(db::Value(c.Nome));
     lista->FieldByName("ValorTotal")->SetValue(c.TotalGeral ? db::Value(*c.TotalGeral) : db::Value());
     if (qual == NumeroCorrigido::NFe)

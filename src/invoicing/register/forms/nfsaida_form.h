@@ -194,10 +194,6 @@ inline TNFSaidaForm1* NFSaidaForm1 = nullptr;
 // The folder of the document at hand, with its closing separator (Windows spelling).
 inline std::string PastaXMLAtual;
 
-// The DACTE PDF of a stored CT-e written as `pdf`; raises when the file
-// does not read.
-bool DACTEPDFPadrao(const std::filesystem::path& xml, const std::filesystem::path& pdf);
-
 // The status query of an NF-e at SEFAZ through the fiscal data module, with
 // the company's certificate (its password opened from the secret box);
 // nothing without a configured certificate, connectivity or an answer.

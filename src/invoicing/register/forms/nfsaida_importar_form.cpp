@@ -1,6 +1,5 @@
 // The document headers go before any Qt header (Qt defines emit).
 #include "invoicing/register/import/document_outline.h"
-#include "prints/cte/fisc_cte_dacte_rl.h"
 #include "invoicing/register/import/issued_documents.h"
 #include "invoicing/register/forms/nfsaida_importar_form.h"
 
@@ -17,6 +16,7 @@
 #include "invoicing/register/forms/register_dialogs.h"
 #include "platform/base/exception.h"
 #include "platform/base/clock.h"
+#include "platform/base/text.h"
 #include "platform/os/paths.h"
 #include "platform/ui/dialogs.h"
 
@@ -79,21 +79,28 @@ TNFSaidaImportarForm1::TNFSaidaImportarForm1(TComponent* owner)
   SpeedButton2->SetCaption("Importar XML");
   SpeedButton2->OnClick = [this](TObject*) { SpeedButton2Click(); };
   OpenDialog1 = new TOpenDialog(this, "OpenDialog1");
-  CheckBox1->OnClick = [this](TObject*) {
-    if (CheckBox1->Checked() && ContaCorrente) ContaCorrente->ShowModal();
-  };
+  CheckBox1->OnClick = [this](TObject*) { CheckBox1Click(); };
   OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
   OnShow = [this](TObject*) {
     if (!ContaCorrente) ContaCorrente = new TNFSaidaContaCorrenteForm1(this);
+    NFSaidaContaCorrenteForm1 = ContaCorrente;
     Limpa();
   };
-  OnClose = [this](TObject*, TCloseAction&) {
-    delete ContaCorrente;
-    ContaCorrente = nullptr;
-  };
+  OnClose = [this](TObject*, TCloseAction&) { FechaContaCorrente(); };
 }
 
-TNFSaidaImportarForm1::~TNFSaidaImportarForm1() = default;
+TNFSaidaImportarForm1::~TNFSaidaImportarForm1() { FechaContaCorrente(); }
+
+void TNFSaidaImportarForm1::FechaContaCorrente() {
+  if (NFSaidaContaCorrenteForm1 == ContaCorrente) NFSaidaContaCorrenteForm1 = nullptr;
+  delete ContaCorrente;
+  ContaCorrente = nullptr;
+  if (db::Table* bancos = TNFSaidaContaCorrenteForm1::Bancos()) bancos->Close();
+}
+
+void TNFSaidaImportarForm1::CheckBox1Click() {
+  if (CheckBox1->Checked() && ContaCorrente) ContaCorrente->ShowModal();
+}
 
 void TNFSaidaImportarForm1::Limpa() {
   TreeView1->Items().Clear();
@@ -139,25 +146,21 @@ void TNFSaidaImportarForm1::SpeedButton1Click() {
   for (int i = 0; i < ArquivosXMLListados.Count(); ++i) {
     Application->ProcessMessages();
     const std::string nome = ArquivosXMLListados[i];
-    const std::string texto = LerArquivoImportado((pasta_ / nome).string());
     if (nfe) {
+      // The file's node comes first: it stays when the file does not read.
+      arvore_.push_back(NoArvore{"NFe = " + nome, {}});
+      MostraArvore();
       NoArvore raiz{"NFe = " + nome, {}};
-      for (const NFeLida& l : LerNFesDoTexto(texto))
+      for (const NFeLida& l : LerNFesDoTexto(LerArquivoImportado((pasta_ / nome).string())))
         if (l.nfe.Emit.CNPJCPF == cnpj) MontarArvoreNFe(raiz, l.nfe);
-      arvore_.push_back(std::move(raiz));
+      arvore_.back() = std::move(raiz);
     } else {
-      for (const CTeLido& l : LerCTesDoTexto(texto)) arvore_.push_back(MontarArvoreCTe(l.cte));
+      for (const CTeLido& l : LerCTesDoTexto(LerArquivoImportado((pasta_ / nome).string())))
+        arvore_.push_back(MontarArvoreCTe(l.cte));
     }
     MostraArvore();
   }
   MostraArvore();
-}
-
-bool DACTEPDFPadrao(const fs::path& xml, const fs::path& pdf) {
-  const fs::path escrito = prints::GerarPDFDACTe(xml.string(), pdf.parent_path().string() + "/");
-  std::error_code ec;
-  if (escrito != pdf) fs::rename(escrito, pdf, ec);
-  return fs::exists(pdf, ec);
 }
 
 OpcoesImportacaoXML TNFSaidaImportarForm1::Opcoes() const {
@@ -166,13 +169,15 @@ OpcoesImportacaoXML TNFSaidaImportarForm1::Opcoes() const {
   o.cnpj_empresa = ExtraiCampo(4, "|", TextoEmpresa);
   o.pasta = PastaEmpresaNFe{PastaXMLNFe, CodEmpresaAtual, ExtraiCampo(91, "|", TextoEmpresa)};
   o.conta_corrente = CheckBox1->Checked();
-  if (ContaCorrente) {
-    o.conta = ContaCorrente->RadioButton1->Checked() ? TipoContaCorrente::Banco : TipoContaCorrente::Livre;
-    if (!ContaCorrente->DBLookupComboBox1->KeyValue().IsNull()) {
-      o.num_banco = static_cast<int>(ContaCorrente->DBLookupComboBox1->KeyValue().ToInt64());
-      o.banco = ContaCorrente->DBLookupComboBox1->Text();
-      if (ContaCorrente->QyBancos->Active()) o.cod_banco = ContaCorrente->QyBancos->FieldByName("CodBanco")->AsString();
-    }
+  // By bank: the current row of the bank table the choice left; otherwise
+  // the free entry.
+  o.conta = TipoContaCorrente::Livre;
+  db::Table* bancos = TNFSaidaContaCorrenteForm1::Bancos();
+  if (ContaCorrente && ContaCorrente->RadioButton1->Checked() && bancos && bancos->Active() && !bancos->IsEmpty()) {
+    o.conta = TipoContaCorrente::Banco;
+    o.num_banco = bancos->FieldByName("NumBanco")->AsInteger();
+    o.cod_banco = text::Trim(bancos->FieldByName("CodBanco")->AsString());
+    o.banco = text::Trim(bancos->FieldByName("Banco")->AsString());
   }
   if (CheckBox2->Checked()) o.arquivo_produtos = paths::Resolve(ArquivoProdutos);
   o.hoje = Date::Today();
@@ -183,13 +188,12 @@ OpcoesImportacaoXML TNFSaidaImportarForm1::Opcoes() const {
       throw std::runtime_error("Não foi possível gerar o PDF do DANFE " + pdf.string());
     return true;
   };
-  o.gera_pdf_cte = [](const fs::path& xml, const fs::path& pdf) {
-    if (!DACTEPDFPadrao(xml, pdf)) throw std::runtime_error("Não foi possível gerar o PDF do DACTE " + pdf.string());
-    return true;
-  };
-  o.progresso = [this](const std::string& nome) {
-    Label1->SetCaption(nome);
+  // Each file gets its node in the tree ("NFe = " or "CTe = " and its name)
+  // and names itself under it.
+  o.progresso = [this, rotulo = RadioButton2->Checked() ? "CTe = " : "NFe = "](const std::string& nome) {
     Application->ProcessMessages();
+    TreeView1->Items().Add(nullptr, rotulo + nome);
+    Label1->SetCaption(nome);
   };
   return o;
 }
@@ -212,13 +216,10 @@ void TNFSaidaImportarForm1::SpeedButton2Click() {
   }
   // The folder in use moves to the company folder of the last document.
   if (!resultado_->pasta_atual.empty()) PastaXMLAtual = paths::ToWindows(resultado_->pasta_atual) + "\\";
-  if (!resultado_->Ok()) {
-    // The files before the faulty one stay imported; the dialog stays open.
-    ShowMessage("Erro ao importar o arquivo " + resultado_->arquivo_falho + ": " + resultado_->erro + "\r\r" +
-                resultado_->Resumo());
-    MostraArvore();
-    return;
-  }
+  // The files before the faulty one stay imported; the dialog stays open
+  // with the tree of the run, and the error box shows the fault's message.
+  if (!resultado_->Ok()) throw Exception(resultado_->erro);
+  TreeView1->Items().Clear();
   Label1->SetCaption("");
   CheckBox1->SetChecked(false);
   CheckBox2->SetChecked(false);

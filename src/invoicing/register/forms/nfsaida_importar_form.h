@@ -31,6 +31,8 @@ class TNFSaidaImportarForm1 : public ui::TForm {
   ui::TOpenDialog* OpenDialog1;
   TNFSaidaContaCorrenteForm1* ContaCorrente = nullptr;
 
+  // Ticked, "Enviar para o Conta Corrente" asks where the entries go.
+  void CheckBox1Click();
   // "Localizar XML": the folder of a chosen file listed and outlined.
   void SpeedButton1Click();
   // "Importar XML": the listed files imported; the dialog closes on success.
@@ -47,6 +49,8 @@ class TNFSaidaImportarForm1 : public ui::TForm {
 
  private:
   void Limpa();
+  // Frees the current-account choice and closes its bank table.
+  void FechaContaCorrente();
   void MostraArvore();
   OpcoesImportacaoXML Opcoes() const;
 
@@ -54,6 +58,9 @@ class TNFSaidaImportarForm1 : public ui::TForm {
   std::vector<NoArvore> arvore_;
   std::optional<ResultadoImportacaoXML> resultado_;
 };
+
+// The current-account choice of the showing import dialog (none otherwise).
+inline TNFSaidaContaCorrenteForm1* NFSaidaContaCorrenteForm1 = nullptr;
 
 // The bare names of the XML files listed for the import (the main form's
 // hidden list): emptied when the dialog shows, filled by its search.

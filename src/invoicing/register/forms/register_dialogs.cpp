@@ -153,11 +153,7 @@ TNFSaidaContaCorrenteForm1::TNFSaidaContaCorrenteForm1(TComponent* owner)
   RadioButton1 = new TRadioButton(this, "RadioButton1", GroupBox1);
   RadioButton1->SetBounds(10, 20, 180, 20);
   RadioButton1->SetCaption("Lançamento por Banco");
-  QyBancos = new db::Query(this, "QyBancos");
-  if (MD) QyBancos->SetConnection(MD->ZConnection1);
-  QyBancos->SQL.Add("SELECT NumBanco, CodBanco, Banco FROM CadBancos ORDER BY Banco");
   DsBancos = new db::DataSource(this, "DsBancos");
-  DsBancos->SetDataSet(QyBancos);
   DBLookupComboBox1 = new TDBLookupComboBox(this, "DBLookupComboBox1", GroupBox1);
   DBLookupComboBox1->SetBounds(10, 44, 364, 24);
   DBLookupComboBox1->SetKeyField("NumBanco");
@@ -187,10 +183,12 @@ TNFSaidaContaCorrenteForm1::TNFSaidaContaCorrenteForm1(TComponent* owner)
   Created();
 }
 
+db::Table* TNFSaidaContaCorrenteForm1::Bancos() { return MD_Tb_Cad ? MD_Tb_Cad->ZTbCadBancos : nullptr; }
+
 void TNFSaidaContaCorrenteForm1::Reinicia() {
-  if (MD) {
-    QyBancos->Close();
-    QyBancos->Open();
+  if (db::Table* bancos = Bancos()) {
+    DsBancos->SetDataSet(bancos);
+    bancos->Open();
   }
   DBLookupComboBox1->ReloadList();
   RadioButton1->SetChecked(false);

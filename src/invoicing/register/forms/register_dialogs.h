@@ -59,7 +59,9 @@ class TNFSaidaSelecGruposCFOPForm1 : public ui::TForm {
 };
 
 // Where imported installments go in the current account: by bank (a row
-// of CADBANCOS) or free. It cannot be closed by bank without a bank.
+// of CADBANCOS) or free. It cannot be closed by bank without a bank. The
+// importing form owns it: created when that form shows, freed (and the bank
+// table closed) when it closes.
 class TNFSaidaContaCorrenteForm1 : public ui::TForm {
  public:
   explicit TNFSaidaContaCorrenteForm1(TComponent* owner);
@@ -69,8 +71,10 @@ class TNFSaidaContaCorrenteForm1 : public ui::TForm {
   ui::TDBLookupComboBox* DBLookupComboBox1;
   ui::TSpeedButton* SpeedButton1;  // resets the dialog
   ui::TBitBtn* BitBtn1;
-  db::Query* QyBancos;
   db::DataSource* DsBancos;
+  // The bank table of the registry data module (CADBANCOS): bound and
+  // opened on show and on reset; its current row is the chosen bank.
+  static db::Table* Bancos();
   void Reinicia();
 };
 

@@ -7,10 +7,12 @@
 #include "nfe/services/web_services.h"
 // (the NF-e headers go before any Qt header)
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <system_error>
 
 #include "core/data/md.h"
+#include "dfe/xml/fisc_xml_document.h"
 #include "core/forms/overlay.h"
 #include "core/sqlite/md_sqlite.h"
 #include "core/system/globals.h"
@@ -113,15 +115,23 @@ bool CCePDFPadrao(const std::string& xml_cce, const fs::path& pasta, const std::
   return false;
 }
 
-// The view shows the DANFE before it writes its PDF.
-bool DANFEVisualizacao(const fs::path& xml, const std::string& tipo, const fs::path& destino) {
+// The view shows the DANFE before it writes its PDF, as "NFe" + the loaded
+// document's own number + ".pdf" beside the XML; `antes_da_previa` runs
+// once the document is loaded and the printers are set (the wait window
+// goes there).
+bool DANFEVisualizacao(const fs::path& xml, const std::string& tipo, const std::function<void()>& antes_da_previa) {
   TMD_Comum& m = *CriaMD_Comum(nullptr);
   nfe::TFiscNFe& comp = *m.FiscNFe1;
   comp.NotasFiscais().Clear();
-  comp.Configuracoes().Arquivos().SetPathSalvar(xml.parent_path().string());
+  auto& arquivos = comp.Configuracoes().Arquivos();
+  arquivos.Salvar = true;
+  arquivos.SetPathSalvar(xml.parent_path().string());
+  arquivos.PathEvento = xml.parent_path().string();
   if (!comp.NotasFiscais().LoadFromFile(xml.string()) || comp.NotasFiscais().Count() == 0) return false;
+  const fs::path destino = xml.parent_path() / ("NFe" + std::to_string(comp.NotasFiscais().Items(0).NFe().Ide.nNF) + ".pdf");
   m.TipoReport(ExtraiCampo(113, "|", TextoEmpresa));
   m.ConfiguraDanfe(tipo);
+  if (antes_da_previa) antes_da_previa();
   comp.DANFE()->ImprimirDANFE(&comp.NotasFiscais().Items(0).NFe());
   return DANFEPDFPadrao(xml, tipo, destino);
 }
@@ -456,21 +466,35 @@ void TNFSaidaForm1::SpeedButton1_1Click() {
   if (tipo == "RECIBO") {
     if (servicos->Active() && !servicos->IsEmpty()) {
       const int venda = servicos->FieldByName("NumeroVenda")->AsInteger();
-      const auto v = uma("SELECT Nome, NumeroNF FROM Vendas WHERE NumeroVenda = ? AND CodEmpresa = " +
-                             std::to_string(CodEmpresaAtual),
-                         venda);
+      std::vector<db::Value> v, cliente;
+      {
+        // The sale and its client are read under the wait window.
+        core::TEsperaScope espera;
+        Application->ProcessMessages();
+        v = uma("SELECT NumeroCli, NumeroNF FROM Vendas WHERE NumeroVenda = ? AND CodEmpresa = " +
+                    std::to_string(CodEmpresaAtual),
+                venda);
+        if (!v.empty() && !v[0].IsNull())
+          cliente = uma("SELECT Nome FROM CadClientes WHERE CodCliente = ?", static_cast<int>(v[0].ToInt64()));
+      }
       if (v.empty()) return;
+      // The receipt's PDF is named by the client it is made out to.
       Origem = "V";
-      sales::prints::ImprimirReciboDaVenda(fb, venda, vendas::PDFRecibo(texto(v, 0), texto(v, 1)), true);
+      sales::prints::ImprimirReciboDaVenda(fb, venda, vendas::PDFRecibo(texto(cliente, 0), texto(v, 1)), true);
     }
     return;
   }
   if (tipo == "SERVIÇO") {
     if (!servicos->Active() || servicos->IsEmpty()) return;
     const int venda = servicos->FieldByName("NumeroVenda")->AsInteger();
-    const auto v = uma("SELECT Situacao, NumeroNFSe, DataEmissao FROM Vendas WHERE NumeroVenda = ? AND CodEmpresa = " +
-                           std::to_string(CodEmpresaAtual),
-                       venda);
+    std::vector<db::Value> v;
+    {
+      core::TEsperaScope espera;
+      Application->ProcessMessages();
+      v = uma("SELECT Situacao, NumeroNFSe, DataEmissao FROM Vendas WHERE NumeroVenda = ? AND CodEmpresa = " +
+                  std::to_string(CodEmpresaAtual),
+              venda);
+    }
     const std::string situacao = texto(v, 0);
     if (situacao != "NFSE" && situacao != "CNFSEPRF" && situacao != "CNFSE") return;
     const auto nfse = uma("SELECT CodVerificacaoRPS, XML, ChaveAcessoNacional, NumeroDPSNacional, "
@@ -493,7 +517,6 @@ void TNFSaidaForm1::SpeedButton1_1Click() {
   // The Quelvix edition: the analysis certificates of the sale's items.
   if (vendas::CampoCustomizacao(1) == "Quelvix") {
     try {
-      core::TEsperaScope espera;
       CertificadosQuelvix(mercadorias->FieldByName("NumeroVenda")->AsInteger());
     } catch (const std::exception& e) {
       ShowMessage(std::string("Falha ao exibir o certificado!") + e.what());
@@ -503,6 +526,8 @@ void TNFSaidaForm1::SpeedButton1_1Click() {
 
 void TNFSaidaForm1::CertificadosQuelvix(int venda) {
   db::Connection& fb = *MD->ZConnection1;
+  // The wait window covers the reading and is freed before the previews.
+  auto espera = std::make_unique<core::TEsperaScope>();
   if (!vendas::sql::ExisteTabela(fb, "VendasItensCert_QW")) return;
   auto st = fb.Prepare("SELECT FIRST 1 1 FROM VendasItensCert_QW WHERE NumeroVenda = ?");
   st->Bind(0, venda);
@@ -533,9 +558,10 @@ void TNFSaidaForm1::CertificadosQuelvix(int venda) {
   while (it->Fetch(r))
     itens.emplace_back(r[0].IsNull() ? 0 : static_cast<int>(r[0].ToInt64()),
                        r[1].IsNull() ? "" : text::Trim(r[1].ToText()), r[2].IsNull() ? "" : text::Trim(r[2].ToText()));
+  espera.reset();
   for (const auto& [lanc, grupo, produto] : itens) {
-    ImprimeCertificado(venda, lanc, grupo, produto);
     Application->ProcessMessages();
+    ImprimeCertificado(venda, lanc, grupo, produto);
   }
   q.Close();
 }
@@ -570,9 +596,7 @@ void TNFSaidaForm1::MostraDANFSeDaVenda(int venda, const Date& emissao, const st
   if (!texto(4).empty() || !cfg.empty()) {
     tipo_danfse.reset();
     auto& geral = comp.Configuracoes().Geral();
-    const fs::path ini = paths::Resolve("C:\\Quinvo\\FiscNFSeXServicos.ini");
-    std::error_code ec;
-    if (fs::exists(ini, ec)) comp.Configuracoes().Arquivos().SetIniServicos(ini.string());
+    comp.Configuracoes().Arquivos().SetIniServicos(paths::Resolve("C:\\Quinvo\\FiscNFSeXServicos.ini").string());
     geral.SetCodigoMunicipio(static_cast<int>(convert::TryParseInteger(ExtraiCampo(11, "|", TextoEmpresa)).value_or(0)));
     const std::string modo = campo(0);
     if (modo == "1-EMISSOR PÚBLICO NACIONAL") {
@@ -590,9 +614,13 @@ void TNFSaidaForm1::MostraDANFSeDaVenda(int venda, const Date& emissao, const st
       tipo_danfse = prints::tpGeral;
     }
   }
-  const std::string xml = texto(1);
-  if (nacional && xml.empty()) throw Exception("O XML autorizado da NFS-e não está gravado nesta venda.");
-  if (xml.empty()) return;
+  // The print component's kind (another mode leaves the one it had) tells
+  // how the stored XML becomes a file.
+  prints::TFiscNFSeXDANFSeRL& impressao = *m.FiscNFSeXDANFSeRL1;
+  if (tipo_danfse) impressao.TipoDANFSE = *tipo_danfse;
+  nacional = impressao.TipoDANFSE == prints::tpPadraoNacional;
+  const std::string xml = nfse.size() > 1 && !nfse[1].IsNull() ? nfse[1].ToText() : std::string();
+  if (nacional && text::Trim(xml).empty()) throw Exception("O XML autorizado da NFS-e não está gravado nesta venda.");
   static const std::regex kChaveNacional("^[0-9A-Z]{50}$");
   const std::string chave = texto(2);
   std::string nome;
@@ -602,11 +630,17 @@ void TNFSaidaForm1::MostraDANFSeDaVenda(int venda, const Date& emissao, const st
   static const std::regex kNome("^[0-9A-Za-z]{1,60}-nfse\\.(xml|XML)$");
   if (!std::regex_match(nome, kNome)) throw Exception("Nome de arquivo de NFS-e inválido: " + nome);
   const fs::path arquivo = pasta / nome;
-  if (!os::WriteFileAtomic(arquivo, (nacional ? "\xEF\xBB\xBF" : "") + xml))
-    throw Exception("Não foi possível gravar " + arquivo.string());
-  // The print component: its kind, the company's scale switch, the screen's scale.
-  prints::TFiscNFSeXDANFSeRL& impressao = *m.FiscNFSeXDANFSeRL1;
-  if (tipo_danfse) impressao.TipoDANFSE = *tipo_danfse;
+  if (nacional) {
+    // As stored, as UTF-8 text with its byte-order mark.
+    if (!os::WriteFileAtomic(arquivo, "\xEF\xBB\xBF" + xml)) throw Exception("Não foi possível gravar " + arquivo.string());
+  } else {
+    // Parsed as an XML document (an empty or malformed text raises the
+    // parser's error) and written from it.
+    dfe::TFiscXmlDocument documento;
+    documento.LoadFromXml(xml);
+    documento.SaveToFile(arquivo.string());
+  }
+  // The company's scale switch, the screen's scale.
   const std::string escala = ExtraiCampo(102, "|", TextoEmpresa);
   impressao.AlterarEscalaPadrao = escala == "Sim" || escala.empty();
   impressao.NovaEscala = ui::Screen->PixelsPerInch();
@@ -614,6 +648,8 @@ void TNFSaidaForm1::MostraDANFSeDaVenda(int venda, const Date& emissao, const st
   d.xml = arquivo.string();
   d.pdf = (pasta / (nome.substr(0, nome.size() - 4) + ".pdf")).string();
   d.imprimir = true;
+  d.previa_antes = true;
+  d.regerar = !nacional;
   d.logo = ExtraiCampo(74, "|", TextoEmpresa);
   GerarDANFSeDoArquivo(d);
 }
@@ -637,22 +673,29 @@ void TNFSaidaForm1::MostraNFeDaLinha() {
   };
   const int venda = mercadorias->FieldByName("NumeroVenda")->AsInteger();
   const std::string numero = mercadorias->FieldByName("NumeroNF")->AsString();
+  // The wait window while the key is read and the files are restored; it is
+  // freed before any box or preview.
+  auto espera = std::make_unique<core::TEsperaScope>();
+  Application->ProcessMessages();
   const fs::path pasta = PastaNFeDaLinha(mercadorias->FieldByName("DataEmissao")->AsVariant().ToDate());
   PastaXMLAtual = paths::ToWindows(pasta) + "\\";
   const auto k = uma("SELECT ChaveAcesso, Protocolo FROM VendasChaveProtNFe WHERE NumeroVenda = ?", venda);
   const std::string chave = texto(k, 0);
   if (k.empty() || texto(k, 1).empty() || !ChaveArquivo(chave)) {
+    espera.reset();
     ShowMessage("XML não encontrado!");
     return;
   }
   RestaurarArquivosXMLNFe(fb, venda, chave, pasta);
   const auto xml = AchaArquivo(pasta, chave + "-nfe.xml");
   if (!xml) {
+    espera.reset();
     ShowMessage("XML não encontrado!");
     return;
   }
   // The view shows the DANFE (and the letter) before it writes the PDF.
-  DANFEVisualizacao(*xml, mercadorias->FieldByName("TipoNF")->AsString(), pasta / ("NFe" + numero + ".pdf"));
+  DANFEVisualizacao(*xml, mercadorias->FieldByName("TipoNF")->AsString(), [&] { espera.reset(); });
+  espera.reset();
   const auto cce = uma("SELECT XML FROM VendasXMLNFeCCe WHERE NumeroVenda = ?", venda);
   if (!cce.empty() && !cce[0].IsNull()) {
     auto sq = fb.Prepare("SELECT SeqEvento FROM VendasCCe WHERE NumeroVenda = ? ORDER BY SeqEvento");

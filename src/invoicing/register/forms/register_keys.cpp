@@ -36,18 +36,6 @@ namespace quinvo::invoicing::registro {
 
 using namespace quinvo::ui;
 
-namespace {
-
-// The situations of an NF-e that SEFAZ authorised (or denied): deleting
-// such a sale asks first and leaves an audit row.
-bool NFeAutorizada(const std::string& situacao) {
-  for (const char* s : {"NF", "NFPD", "NFD", "NFC", "NFIFE", "NFIFD", "NFCR", "NFDB"})
-    if (situacao == s) return true;
-  return false;
-}
-
-}  // namespace
-
 void TNFSaidaForm1::FormKeyDown(WORD& key, TShiftState) {
   const std::string tipo = ComboBox2->Text();
   if (key == VK_F2) {
@@ -113,20 +101,13 @@ void TNFSaidaForm1::F5Exclusao() {
     }
     const std::string tipo = ComboBox2->Text();
     db::Dataset* lista = tipo == "SERVIÇO" ? static_cast<db::Dataset*>(MD_SQLite->TbNFSaida2) : MD_SQLite->TbNFSaida;
-    if (opcao != OpcaoExclusao::Nenhuma && tipo != "RECIBO" && lista->Active() && !lista->IsEmpty() && MD) {
-      const int venda = lista->FieldByName("NumeroVenda")->AsInteger();
-      const VendaExcluida v = SituacaoDaVenda(*MD->ZConnection1, CodEmpresaAtual, venda);
-      std::string auditoria;
-      if (v.achada && opcao == OpcaoExclusao::ExcluirNF && NFeAutorizada(v.situacao)) {
-        const std::string numero = lista->FieldByName("NumeroNF")->AsString();
-        if (!Confirmacao("A NF-e N° " + numero + " foi autorizada pela SEFAZ. Confirma a exclusão de todos os seus "
-                         "registros?"))
-          opcao = OpcaoExclusao::Nenhuma;
-        auditoria = "EXCLUIU NF-e AUTORIZADA N° " + numero + " (VENDA " + std::to_string(venda) + ")";
-      }
-      ExcluirNotaFiscal(*MD->ZConnection1, opcao, CodEmpresaAtual, venda, ExtraiCampo(1, "|", vendas::TextoCustomizacao),
-                        auditoria);
-    }
+    if (opcao != OpcaoExclusao::Nenhuma && tipo != "RECIBO" && lista->Active() && !lista->IsEmpty() && MD)
+      ExcluirNotaFiscal(*MD->ZConnection1, opcao, CodEmpresaAtual, lista->FieldByName("NumeroVenda")->AsInteger(),
+                        ExtraiCampo(1, "|", vendas::TextoCustomizacao));
+    // The deleted invoice leaves the listing at once, found or not (a receipt
+    // comes back with the new listing).
+    if (opcao == OpcaoExclusao::ExcluirNF)
+      if (db::Dataset* listada = ListaAtual(); listada && listada->Active() && !listada->IsEmpty()) listada->Delete();
     BitBtn1Click();
   });
 }
@@ -416,7 +397,7 @@ void TNFSaidaForm1::HistricoatserNF1Click() {
     Application->ProcessMessages();
     const int venda = t->FieldByName("NumeroVenda")->AsInteger();
     ImprimirHistoricoVenda(rd, linha, t->FieldByName("Nome")->AsString(), venda, t->FieldByName("NumeroNF")->AsString(),
-                           HistoricoDaVenda(*MD->ZConnection1, venda));
+                           HistoricoDaVenda(*MD->ZConnection1, venda), [] { Application->ProcessMessages(); });
     ++linha;
   }
   rd.Fechar();

@@ -338,7 +338,8 @@ void Observacoes(Grupo pai, const std::string& nome, const Lista& lista) {
 
 void IdeNFe(Grupo gi, const nfe::TIde& id, bool entrada) {
   using namespace nfe;
-  gi("cNF", I(id.cNF));
+  // The reader keeps a code of zeros as a negative mark: it shows as 0.
+  gi("cNF", I(id.cNF < 0 ? 0 : id.cNF));
   gi("natOp", id.natOp);
   gi("indPag", IndicadorPagamentoToStr(id.indPag));
   gi("modelo", I(id.modelo));

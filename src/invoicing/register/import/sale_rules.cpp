@@ -196,9 +196,8 @@ ClienteImportado ClienteDoCTe(const cte::TDest& d) {
 }
 
 std::optional<std::string> TransporteProprio(const nfe::TTransporta& t) {
-  const std::string n = Maiusculas(t.xNome);
   for (const char* p : {"RETIRA", "O PRÓPRIO", "NOSSO CARRO"})
-    if (n == p) return n;
+    if (t.xNome == p) return Maiusculas(t.xNome);
   return std::nullopt;
 }
 

@@ -48,7 +48,8 @@ struct TransportadoraImportada {
 // Only for a named carrier with a tax id that is not "RETIRA", "O PRÓPRIO"
 // or "NOSSO CARRO".
 std::optional<TransportadoraImportada> TransportadoraDaNFe(const nfe::TTransporta& t);
-// "RETIRA", "O PRÓPRIO", "NOSSO CARRO" (upper-cased) as the transport text.
+// The carrier's name when it is "RETIRA", "O PRÓPRIO" or "NOSSO CARRO" as
+// written, upper-cased as the transport text.
 std::optional<std::string> TransporteProprio(const nfe::TTransporta& t);
 
 struct ItemVendaImportado {

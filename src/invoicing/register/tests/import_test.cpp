@@ -87,6 +87,12 @@ TEST(IssuedOutline, CounterRulesAndRenderings) {
   EXPECT_EQ(TextoNumero(0), "0");
   EXPECT_EQ(TextoNumero(0.0125), "0,0125");
   EXPECT_EQ(Maiusculas("ação é"), "AÇÃO É");
+  // A code of zeros is the integer 0.
+  std::string xml = testing::NFeAutorizada();
+  xml.replace(xml.find("<cNF>00000123</cNF>"), 19, "<cNF>00000000</cNF>");
+  NoArvore raiz{"r", {}};
+  MontarArvoreNFe(raiz, LerNFesDoTexto(xml).at(0).nfe);
+  EXPECT_TRUE(Tem(DespejoArvore({raiz}), "    cNF= 0"));
 }
 
 TEST(IssuedOutline, SimplesNacionalItemShowsAllElevenLeavesAfterCSOSN) {
@@ -213,10 +219,14 @@ TEST(ImportRules, AddressAndPhoneSplits) {
 
 TEST(ImportRules, CarrierAndOwnTransport) {
   nfe::TTransporta t;
-  t.xNome = "Retira";
+  t.xNome = "RETIRA";
   t.CNPJCPF = "11222333000144";
   EXPECT_EQ(TransporteProprio(t), std::optional<std::string>("RETIRA"));
   EXPECT_FALSE(TransportadoraDaNFe(t));
+  // Only the names as written: another spelling is a carrier like any other.
+  t.xNome = "Retira";
+  EXPECT_FALSE(TransporteProprio(t));
+  EXPECT_TRUE(TransportadoraDaNFe(t));
   t.xNome = "Rapido";
   const auto r = TransportadoraDaNFe(t);
   ASSERT_TRUE(r);

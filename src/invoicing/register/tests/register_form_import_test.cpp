@@ -2,6 +2,7 @@
 // CT-e with their clients, installments, entries and files, the faults
 // that stop it, and the import dialog.
 #include "invoicing/register/tests/register_form_fixture.h"
+#include "core/tabledata/table_modules.h"
 #include "platform/base/testing/test_output.h"
 
 namespace quinvo::invoicing::registro {
@@ -39,6 +40,10 @@ class ImportacaoTest : public RegistroTest {
     return o;
   }
   long long Conta(const std::string& sql) { return Rows(sql).at(0).at(0).ToInt64(); }
+  // Imported, skipped and failed files of a run.
+  static std::string Contagem(const ResultadoImportacaoXML& r) {
+    return std::to_string(r.importados) + "/" + std::to_string(r.ignorados) + "/" + std::to_string(r.falhos);
+  }
   std::vector<std::vector<db::Value>> Rows(const std::string& sql) {
     auto st = MD->ZConnection1->Prepare(sql);
     st->Execute();
@@ -64,7 +69,7 @@ TEST_F(ImportacaoTest, ImportsEveryNFeOfTheFirmWithClientInstallmentsEntriesAndF
                                                                    "d-evento.xml"},
                                      Opcoes(true));
   EXPECT_TRUE(r.Ok()) << r.erro;
-  EXPECT_EQ(r.Resumo(), "Importados: 2 | Ignorados: 2 | Com falha: 0");
+  EXPECT_EQ(Contagem(r), "2/2/0");
   const auto vendas = Rows("SELECT NumeroNFe, Situacao, TipoNF, TotalGeral, NumeroCli, Nome FROM Vendas ORDER BY NumeroNFe");
   ASSERT_EQ(vendas.size(), 3u);  // both NF-e of the third file
   EXPECT_EQ(vendas[0][0].ToInt64(), 123);
@@ -86,7 +91,8 @@ TEST_F(ImportacaoTest, ImportsEveryNFeOfTheFirmWithClientInstallmentsEntriesAndF
   const auto fat = Rows("SELECT NumeroFat FROM VendasFatura WHERE NumeroFat LIKE '123%' ORDER BY NumeroFat");
   ASSERT_EQ(fat.size(), 3u);
   EXPECT_EQ(text::Trim(fat[2][0].ToText()), "123C");
-  EXPECT_EQ(Conta("SELECT count(*) FROM ContaCorrente WHERE Codigo = 'NF SAÍDA' AND NumBanco = 121128 AND Credito = 100"), 9);
+  EXPECT_EQ(Conta("SELECT count(*) FROM ContaCorrente WHERE Codigo = 'NF SAÍDA' AND NumBanco = 121128 AND Credito = 100 "
+                  "AND NumeroCli IS NULL"), 9);
   EXPECT_EQ(Conta("SELECT count(*) FROM CtrlFaturamento WHERE Cobranca = 'D'"), 9);
   // Carrier registered once, transport rows, key, XML, items and the CFOP.
   EXPECT_EQ(Conta("SELECT count(*) FROM CadTransportadora WHERE CNPJ = '11.222.333/0001-44'"), 1);
@@ -95,6 +101,13 @@ TEST_F(ImportacaoTest, ImportsEveryNFeOfTheFirmWithClientInstallmentsEntriesAndF
   EXPECT_EQ(Conta("SELECT count(*) FROM VendasItens WHERE CodGrupo = 'LANCLIVRE' AND SitTributaria = '000'"), 3);
   EXPECT_EQ(Conta("SELECT count(*) FROM VendasCodFiscalOP WHERE CodFiscalOP = '5102'"), 3);
   EXPECT_EQ(Conta("SELECT count(*) FROM VendasXMLNFe"), 3);
+  // The sale keeps the text of its file; each NF-e of a file of two keeps its own.
+  const auto xmls = Rows("SELECT X.XML FROM VendasXMLNFe X JOIN Vendas V ON V.NumeroVenda = X.NumeroVenda "
+                         "ORDER BY V.NumeroNFe");
+  ASSERT_EQ(xmls.size(), 3u);
+  EXPECT_EQ(xmls[0][0].ToText(), testing::NFeAutorizada());
+  EXPECT_EQ(xmls[1][0].ToText().rfind("<nfeProc", 0), 0u);
+  EXPECT_EQ(xmls[1][0].ToText().find("<nNF>125</nNF>"), std::string::npos);
   EXPECT_EQ(Conta("SELECT count(*) FROM CadClientesInfCom WHERE ValorMaiorCompra = 1234.5"), 1);
   // Files in the company's month folder: the document's bytes under its key, the DANFE under its number.
   const fs::path mes = PastaEmpresa("2024/3");
@@ -172,7 +185,7 @@ TEST_F(ImportacaoTest, AFaultInTheSecondFileKeepsTheFirstOnlyAndA24thInstallment
   EXPECT_FALSE(r.Ok());
   EXPECT_EQ(r.arquivo_falho, "2.xml");
   EXPECT_NE(r.erro.find("23 parcelas"), std::string::npos) << r.erro;
-  EXPECT_EQ(r.Resumo(), "Importados: 1 | Ignorados: 0 | Com falha: 1");
+  EXPECT_EQ(Contagem(r), "1/0/1");
   const auto v = Rows("SELECT NumeroNFe FROM Vendas");
   ASSERT_EQ(v.size(), 1u);
   EXPECT_EQ(v[0][0].ToInt64(), 123);
@@ -253,6 +266,8 @@ TEST_F(ImportacaoTest, AnItemAddedToASaleImportedBeforeGetsItsTaxReformRows) {
   EXPECT_EQ(rt[0][1].ToInt64(), 7);
   EXPECT_EQ(text::Trim(rt[0][2].ToText()), "AR-1");
   EXPECT_NEAR(rt[0][3].ToDouble(), 0.05, 1e-6);
+  // No Simples Nacional activity: its place in the list, 0.
+  EXPECT_EQ(Rows("SELECT cAtivSN FROM VendasItensIBSCBS")[0][0].ToInt64(), 0);
   EXPECT_EQ(Conta("SELECT count(*) FROM VendasFatura"), 3);  // no second installments
 }
 
@@ -260,27 +275,26 @@ TEST_F(ImportacaoTest, CTeOfTheFirmInProductionBecomesACTeSaleOnce) {
   Arquivo("a-cte.xml", testing::CTeAutorizado());
   Arquivo("b-cte.xml", testing::CTeAutorizado("46", "2"));
   Arquivo("c-cte.xml", testing::CTeAutorizado("47", "1", "99888777000166"));
-  // Older prints of the CT-e in the company folder go; its DACTE is made again.
+  // Older prints of the CT-e in the company folder go; no print is made.
   const fs::path mes = PastaEmpresa("2024/3");
   fs::create_directories(mes);
   for (const char* velho : {"a-cte.pdf", "45.pdf"}) std::ofstream(mes / velho) << "%PDF-velho";
   auto o = Opcoes(true);
-  std::vector<std::string> dactes;
-  o.gera_pdf_cte = [&](const fs::path& xml, const fs::path& pdf) {
-    dactes.push_back(xml.filename().string() + ">" + pdf.filename().string());
-    return DACTEPDFPadrao(xml, pdf);
-  };
+  // The product file belongs to the NF-e import: a CT-e run leaves it alone.
+  o.arquivo_produtos = pasta_.Path() / "TXT" / "CadProdutos_CSV.csv";
+  fs::create_directories(o.arquivo_produtos->parent_path());
+  std::ofstream(*o.arquivo_produtos, std::ios::binary) << "anterior";
   auto r = ImportarXMLCTeVenda(*MD->ZConnection1, origem_, {"a-cte.xml", "b-cte.xml", "c-cte.xml"}, o);
   EXPECT_TRUE(r.Ok()) << r.erro;
-  EXPECT_EQ(r.Resumo(), "Importados: 1 | Ignorados: 2 | Com falha: 0");
+  EXPECT_EQ(Contagem(r), "1/2/0");
   EXPECT_EQ(r.pasta_atual, mes);
   EXPECT_FALSE(fs::exists(mes / "a-cte.pdf"));
   EXPECT_FALSE(fs::exists(mes / "45.pdf"));
   const std::string chave = testing::Entre(testing::CTeAutorizado(), "chCTe");
-  EXPECT_EQ(dactes, (std::vector<std::string>{chave + "-cte.xml>" + chave + "-cte.pdf"}));
-  const fs::path dacte = mes / (chave + "-cte.pdf");
-  ASSERT_TRUE(fs::exists(dacte));
-  EXPECT_NE(report::testing::PdfText(dacte.string()).find("DACTE"), std::string::npos);
+  EXPECT_TRUE(fs::exists(mes / (chave + "-cte.xml")));
+  for (const auto& e : fs::directory_iterator(mes)) EXPECT_NE(e.path().extension(), ".pdf") << e.path();
+  std::ifstream produtos(*o.arquivo_produtos, std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(produtos)), {}), "anterior");
   const auto v = Rows("SELECT NumeroCTe, Situacao, BaseCalcICMS, TotalICMS, TotalGeral FROM Vendas");
   ASSERT_EQ(v.size(), 1u);
   EXPECT_EQ(v[0][0].ToInt64(), 45);
@@ -291,7 +305,7 @@ TEST_F(ImportacaoTest, CTeOfTheFirmInProductionBecomesACTeSaleOnce) {
   EXPECT_EQ(Conta("SELECT count(*) FROM ContaCorrente"), 0);  // no installments in the CT-e
   EXPECT_EQ(Conta("SELECT count(*) FROM VendasChaveProtNFe WHERE Protocolo = '135240000000045'"), 1);
   r = ImportarXMLCTeVenda(*MD->ZConnection1, origem_, {"a-cte.xml"}, Opcoes());
-  EXPECT_EQ(r.Resumo(), "Importados: 0 | Ignorados: 1 | Com falha: 0");
+  EXPECT_EQ(Contagem(r), "0/1/0");
   EXPECT_EQ(Conta("SELECT count(*) FROM Vendas"), 1);
 }
 
@@ -330,7 +344,9 @@ TEST_F(ImportacaoTest, DialogListsTheFolderOutlinesTheFirmsDocumentsAndImportsFr
     ASSERT_TRUE(d.Resultado());
     EXPECT_TRUE(d.Resultado()->Ok()) << d.Resultado()->erro;
     EXPECT_EQ(dialogs.LastText(), "Importação realizada com sucesso!");
-    EXPECT_EQ(d.Resultado()->Resumo(), "Importados: 3 | Ignorados: 2 | Com falha: 0");
+    EXPECT_EQ(Contagem(*d.Resultado()), "3/2/0");
+    // The run's tree (a node per file) is cleared at its end.
+    EXPECT_EQ(d.TreeView1->Items().Count(), 0);
     // The folder in use moved to the company folder of the last document.
     EXPECT_TRUE(PastaXMLAtual.ends_with("1_XML_PDF_NFe\\2024\\3\\")) << PastaXMLAtual;
   });
@@ -340,7 +356,7 @@ TEST_F(ImportacaoTest, DialogListsTheFolderOutlinesTheFirmsDocumentsAndImportsFr
 }
 
 // A DANFE that cannot be printed fails its file: nothing of it stays stored
-// and the dialog names the file instead of reporting success.
+// and the error box shows the fault instead of the success message.
 TEST_F(ImportacaoTest, DialogRollsBackADocumentWhoseDANFECannotBeMade) {
   Arquivo("1-nfe.xml", testing::NFeAutorizada());
   TNFSaidaForm1::GeraDANFEPDF = [](const fs::path&, const std::string&, const fs::path&) { return false; };
@@ -353,21 +369,75 @@ TEST_F(ImportacaoTest, DialogRollsBackADocumentWhoseDANFECannotBeMade) {
     d.RadioButton1->SetChecked(true);
     dialogs.OpenFile(paths::ToWindows(origem_ / "1-nfe.xml"));
     d.SpeedButton1Click();
-    d.SpeedButton2Click();
+    ui::testing::Click(d.SpeedButton2);
     ASSERT_TRUE(d.Resultado());
     EXPECT_FALSE(d.Resultado()->Ok());
     EXPECT_EQ(d.Resultado()->arquivo_falho, "1-nfe.xml");
-    EXPECT_NE(dialogs.LastText().find("Não foi possível gerar o PDF do DANFE"), std::string::npos)
-        << dialogs.LastText();
-    EXPECT_EQ(dialogs.LastText().find("Importação realizada com sucesso!"), std::string::npos);
-    // A failed import leaves the dialog open.
+    ASSERT_FALSE(dialogs.Log().empty());
+    EXPECT_EQ(dialogs.Log().back().kind, "error");
+    EXPECT_EQ(dialogs.LastText().rfind("Não foi possível gerar o PDF do DANFE", 0), 0u) << dialogs.LastText();
+    EXPECT_FALSE(dialogs.Shown("Importação realizada com sucesso!"));
+    // A failed import leaves the dialog open, its tree holding the files it went through.
     EXPECT_TRUE(d.Visible());
+    ASSERT_EQ(d.TreeView1->Items().Count(), 1);
+    EXPECT_EQ(d.TreeView1->Items().GetFirstNode()->Text(), "NFe = 1-nfe.xml");
     d.Close();
   });
   registro.ImportarXML1->Click();
   EXPECT_TRUE(aberto);
   EXPECT_EQ(Conta("SELECT count(*) FROM Vendas"), 0);
   EXPECT_EQ(Conta("SELECT count(*) FROM VendasItens"), 0);
+}
+
+// "Lançamento por Banco": the entries carry the bank the choice left current
+// in the bank table, which the dialog closes when it closes.
+TEST_F(ImportacaoTest, DialogEntriesGoToTheChosenBankOfTheBankTable) {
+  Exec("INSERT INTO CadBancos (NumBanco, CodBanco, Banco) VALUES (3, '001', 'BANCO UM')");
+  Exec("INSERT INTO CadBancos (NumBanco, CodBanco, Banco) VALUES (4, '237', 'BANCO DOIS')");
+  Arquivo("1-nfe.xml", testing::NFeAutorizada());
+  ScriptedDialogs dialogs;
+  {
+    TNFSaidaImportarForm1 d(nullptr);
+    d.Show();
+    ASSERT_EQ(NFSaidaContaCorrenteForm1, d.ContaCorrente);
+    dialogs.Modal<TNFSaidaContaCorrenteForm1>([&](TNFSaidaContaCorrenteForm1& c) {
+      // The table's own order.
+      ASSERT_EQ(c.DBLookupComboBox1->Items().Count(), 2);
+      EXPECT_EQ(c.DBLookupComboBox1->Items()[0], "BANCO UM");
+      c.RadioButton1->SetChecked(true);
+      ui::testing::Pick(c.DBLookupComboBox1, 1);
+      ui::testing::Click(c.BitBtn1);
+    });
+    ui::testing::Tick(d.CheckBox1);
+    d.RadioButton1->SetChecked(true);
+    dialogs.OpenFile(paths::ToWindows(origem_ / "1-nfe.xml"));
+    d.SpeedButton1Click();
+    d.SpeedButton2Click();
+    ASSERT_TRUE(d.Resultado() && d.Resultado()->Ok());
+    EXPECT_FALSE(d.Visible());
+    EXPECT_EQ(NFSaidaContaCorrenteForm1, nullptr);
+    EXPECT_FALSE(MD_Tb_Cad->ZTbCadBancos->Active());
+  }
+  EXPECT_EQ(Conta("SELECT count(*) FROM ContaCorrente WHERE NumBanco = 4 AND CodBanco = '237' AND Banco = 'BANCO DOIS'"),
+            3);
+  dialogs.ExpectAllUsed();
+}
+
+// A file that does not read stops the search with the reader's error; its
+// node stays in the tree.
+TEST_F(ImportacaoTest, DialogSearchKeepsTheNodeOfAFileThatDoesNotRead) {
+  Arquivo("1-nfe.xml", "<nfeProc><NFe><infNFe><ide><nNF>x</nNF></ide></infNFe></NFe></nfeProc>");
+  ScriptedDialogs dialogs;
+  TNFSaidaImportarForm1 d(nullptr);
+  d.Show();
+  d.RadioButton1->SetChecked(true);
+  dialogs.OpenFile(paths::ToWindows(origem_ / "1-nfe.xml"));
+  ui::testing::Click(d.SpeedButton1);
+  ASSERT_FALSE(dialogs.Log().empty());
+  EXPECT_EQ(dialogs.Log().back().kind, "error");
+  ASSERT_EQ(d.TreeView1->Items().Count(), 1);
+  EXPECT_EQ(d.TreeView1->Items().GetFirstNode()->Text(), "NFe = 1-nfe.xml");
+  EXPECT_EQ(ArquivosXMLListados.Count(), 1);
 }
 
 TEST_F(ImportacaoTest, DialogCTeSearchShowsOneNodePerCTeAndTheAccountBoxAsksWhenTicked) {
@@ -395,7 +465,7 @@ TEST_F(ImportacaoTest, DialogCTeSearchShowsOneNodePerCTeAndTheAccountBoxAsksWhen
   EXPECT_EQ(d.TreeView1->Items().GetFirstNode()->Text(), arvore[0].texto);
   d.SpeedButton2Click();
   ASSERT_TRUE(d.Resultado());
-  EXPECT_EQ(d.Resultado()->Resumo(), "Importados: 2 | Ignorados: 1 | Com falha: 0");
+  EXPECT_EQ(Contagem(*d.Resultado()), "2/1/0");
   EXPECT_EQ(Conta("SELECT count(*) FROM Vendas WHERE Situacao = 'CTE'"), 2);
 }
 

@@ -306,22 +306,11 @@ TEST_F(RegistroTest, DeletionClearsTheSaleInEveryTableOrTurnsItBackIntoAQuote) {
   f.FormKeyDown(f5, {});
   EXPECT_EQ(f5, 0);
   EXPECT_EQ(Count("Vendas"), 2);
-  // An authorised NF-e asks first: refused, nothing deleted.
+  // An authorised NF-e goes like any other: no question, no audit row.
   dialogs.Modal<TNFSaidaMenuOpForm1>([](TNFSaidaMenuOpForm1& m) {
     m.Escolhe(1);
     ui::testing::Click(m.BitBtn1);
   });
-  dialogs.Question().Answer(ui::IDCANCEL);
-  f5 = ui::VK_F5;
-  f.FormKeyDown(f5, {});
-  EXPECT_EQ(Count("Vendas"), 2);
-  EXPECT_EQ(Count("TabOpSistema"), 0);
-  // Confirmed: every table of the sale in one go, with the audit row.
-  dialogs.Modal<TNFSaidaMenuOpForm1>([](TNFSaidaMenuOpForm1& m) {
-    m.Escolhe(1);
-    ui::testing::Click(m.BitBtn1);
-  });
-  dialogs.Question();
   f5 = ui::VK_F5;
   f.FormKeyDown(f5, {});
   EXPECT_EQ(Count("Vendas"), 1);
@@ -331,7 +320,7 @@ TEST_F(RegistroTest, DeletionClearsTheSaleInEveryTableOrTurnsItBackIntoAQuote) {
   }
   EXPECT_EQ(Count("CtrlFaturamento"), 2);
   EXPECT_EQ(Count("CtrlFaturamento", "NumeroVenda = 1 AND NumeroCli = 6"), 1);
-  EXPECT_EQ(Count("TabOpSistema"), 1);
+  EXPECT_EQ(Count("TabOpSistema"), 0);
 
   // The service turned back into a quote keeps its rows.
   f.ComboBox2->SetText("SERVIÇO");
@@ -362,16 +351,35 @@ TEST_F(RegistroTest, CorrectionRewritesTheInvoiceInOneGoAndTheRegisterKeepsTheRo
   f.Show();
   f.BitBtn1Click();
   ASSERT_TRUE(MD_SQLite->TbNFSaida->Locate("NumeroNF", db::Value(1500)));
-  // A refused amount writes nothing and keeps the form open.
+  // A box that does not convert shows the conversion error in the error
+  // box, writes nothing and keeps the form open: the number first, then the
+  // date, then the amounts (a dot that is not a thousands dot included).
   dialogs.Modal<TNFSaidaCorrecaoForm1>([&](TNFSaidaCorrecaoForm1& c) {
     EXPECT_EQ(c.Edit1->Text(), "1500");
     EXPECT_EQ(c.Edit17->Text(), "200,00");
     EXPECT_EQ(c.MaskEdit1->Text(), "02/02/2024");
     EXPECT_EQ(c.QyFatura->RecordCount(), 1);
     Tela(&c, "NFSaidaCorrecaoForm1");
-    c.Edit17->SetText("1234.56");
-    c.BitBtn1Click();
-    EXPECT_TRUE(c.Visible());
+    const struct {
+      ui::TEdit* caixa;
+      const char *texto, *erro;
+    } recusas[] = {{c.Edit1, "15O1", "\"15O1\" não é um número inteiro válido."},
+                   {c.Edit17, "1234.56", "\"1234.56\" não é um número válido."},
+                   {c.Edit15, "abc", "\"abc\" não é um número válido."}};
+    for (const auto& r : recusas) {
+      const std::string antes = r.caixa->Text();
+      r.caixa->SetText(r.texto);
+      c.MaskEdit1->SetText("31/02/2024");
+      ui::testing::Click(c.BitBtn1);
+      EXPECT_EQ(dialogs.LastText(), r.caixa == c.Edit1 ? std::string(r.erro)
+                                                        : std::string("\"31/02/2024\" não é uma data (dd/mm/aaaa) válida."));
+      c.MaskEdit1->SetText("02/02/2024");
+      ui::testing::Click(c.BitBtn1);
+      if (r.caixa != c.Edit1) EXPECT_EQ(dialogs.LastText(), r.erro);
+      EXPECT_TRUE(c.Visible());
+      EXPECT_EQ(Value("SELECT TotalGeral FROM Vendas WHERE NumeroVenda = 2"), "200");
+      r.caixa->SetText(antes);
+    }
     c.Edit1->SetText("1501");
     c.Edit17->SetText("1.234,56");
     c.Edit16->SetText("");

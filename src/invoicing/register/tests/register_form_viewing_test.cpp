@@ -2,6 +2,8 @@
 // the national NFS-e, the receipt, the NF-e with its correction letter,
 // the batch of DANFEs, the stored files and the report menu.
 #include "invoicing/register/tests/register_form_fixture.h"
+#include "core/forms/overlay.h"
+#include "dfe/xml/fisc_xml_document.h"
 #include "platform/ui/application.h"
 #include "prints/nfse/fisc_nfsex_danfse_class.h"
 
@@ -160,15 +162,23 @@ TEST_F(RegistroTest, ViewingANationalNFSeDrawsItFromTheStoredXML) {
   } catch (const std::exception& e) {
     EXPECT_STREQ(e.what(), "O XML autorizado da NFS-e não está gravado nesta venda.");
   }
+  // Without national settings the general DANFSe: the stored text is parsed
+  // first, and an empty one raises the parser's own error.
+  Exec("DELETE FROM CadEmpresasNFSeNacional");
+  Exec("UPDATE VendasNFSe SET XML = '', CodVerificacaoNacional = NULL");
+  EXPECT_THROW(f.SpeedButton1_1Click(), dfe::EFiscXmlException);
+  EXPECT_EQ(impressao.TipoDANFSE, prints::tpGeral);
+  EXPECT_FALSE(fs::exists(pasta / "7-nfse.XML"));
 }
 
 // The receipt is printed from its sale; the Quelvix edition follows an NF-e
 // view (even one without its XML) with the certificate of each item.
 TEST_F(RegistroTest, ViewingAReceiptAndTheQuelvixCertificates) {
   ScriptedDialogs dialogs;
+  // The receipt's PDF is named by the client's registry name, not the name on the sale.
   Exec("INSERT INTO CadClientes (CodCliente, Nome) VALUES (5, 'CLIENTE RECIBO')");
   Exec("INSERT INTO Vendas (NumeroVenda, NumeroCli, CodEmpresa, Nome, NumeroNF, DataEmissao, Situacao, TipoNF, "
-       "TotalGeral) VALUES (10, 5, 1, 'CLIENTE RECIBO', 88, '2024-02-07', 'RC', 'S', 250.5)");
+       "TotalGeral) VALUES (10, 5, 1, 'OUTRO NOME', 88, '2024-02-07', 'RC', 'S', 250.5)");
   TNFSaidaForm1 f(nullptr);
   f.Show();
   f.ComboBox2->SetText("RECIBO");
@@ -194,7 +204,9 @@ TEST_F(RegistroTest, ViewingAReceiptAndTheQuelvixCertificates) {
   Exec("INSERT INTO VendasItens (NumeroVenda, NumeroLanc, CodGrupo, CodProduto) VALUES (1, 1, '01', 'A')");
   Exec("INSERT INTO VendasItens (NumeroVenda, NumeroLanc, CodGrupo, CodProduto) VALUES (1, 2, '01', 'B')");
   std::vector<std::string> certificados;
+  // Each certificate previews with the wait window already gone.
   TNFSaidaForm1::ImprimeCertificado = [&](int venda, int lanc, const std::string& g, const std::string& p) {
+    EXPECT_EQ(core::MensagemEsperaForm1, nullptr);
     certificados.push_back(std::to_string(venda) + "/" + std::to_string(lanc) + "/" + g + "/" + p);
   };
   f.ComboBox2->SetText("SAÍDA");
@@ -230,7 +242,11 @@ TEST_F(RegistroTest, ViewingShowsTheNFeWithItsLetterOrTheMunicipalPage) {
   // The DANFE and then the letter open in their previews; both are written
   // as PDF under their short names. A second view replaces them.
   for (int vez = 0; vez < 2; ++vez) {
-    dialogs.Modal("frmPreview", [](ui::TForm& p) { p.Close(); });
+    // The wait window is gone before the previews open.
+    dialogs.Modal("frmPreview", [](ui::TForm& p) {
+      EXPECT_EQ(core::MensagemEsperaForm1, nullptr);
+      p.Close();
+    });
     dialogs.Modal("frmPreview", [](ui::TForm& p) { p.Close(); });
     f.SpeedButton1_1Click();
     dialogs.ExpectAllUsed();
@@ -245,6 +261,18 @@ TEST_F(RegistroTest, ViewingShowsTheNFeWithItsLetterOrTheMunicipalPage) {
     EXPECT_EQ(e.path().extension() == ".pdf" && e.path().filename().string().rfind("110110", 0) == 0, false)
         << e.path();
   EXPECT_FALSE(fs::exists(pasta / (nf.chave + "-nfe.pdf")));
+  // A number corrected on the sale: the DANFE keeps the document's own
+  // number, the letter takes the register row's.
+  Exec("UPDATE Vendas SET NumeroNFe = 555 WHERE NumeroVenda = 1");
+  f.BitBtn1Click();
+  fs::remove(pasta / "NFe101.pdf");
+  dialogs.Modal("frmPreview", [](ui::TForm& p) { p.Close(); });
+  dialogs.Modal("frmPreview", [](ui::TForm& p) { p.Close(); });
+  f.SpeedButton1_1Click();
+  dialogs.ExpectAllUsed();
+  EXPECT_TRUE(fs::exists(pasta / "NFe101.pdf"));
+  EXPECT_FALSE(fs::exists(pasta / "NFe555.pdf"));
+  EXPECT_TRUE(fs::exists(pasta / "CCe555.pdf"));
 
   // A service of São Paulo: the municipal page, its values encoded, no file.
   Empresa("InscMunicipal = '1234 5&6', CodMunicipio = '3550308', SepararMensal = NULL");
@@ -364,6 +392,15 @@ TEST_F(RegistroTest, StoredXMLIsRestoredOnlyWhenTheNFeFileIsMissingAndOnlyAsStor
   EXPECT_FALSE(fs::exists(pasta / (outra + "-nfe.xml")));
   RestaurarArquivosXMLNFe(Conn(), 1, "../../x", pasta);
   EXPECT_FALSE(fs::exists(pasta_.Path() / "x-nfe.xml"));
+  // The files go in order: a cancellation that does not parse raises after
+  // the NF-e is written, and the letter is not reached.
+  const std::string terceira = std::string(43, '1') + "3";
+  Exec("INSERT INTO VendasXMLNFe (NumeroVenda, XML) VALUES (3, '<a/>')");
+  Exec("INSERT INTO VendasXMLNFeCan (NumeroVenda, XML) VALUES (3, '<b>')");
+  Exec("INSERT INTO VendasXMLNFeCCe (NumeroVenda, SeqEvento, XML) VALUES (3, 1, '<c/>')");
+  EXPECT_THROW(RestaurarArquivosXMLNFe(Conn(), 3, terceira, pasta), std::exception);
+  EXPECT_TRUE(fs::exists(pasta / (terceira + "-nfe.xml")));
+  EXPECT_FALSE(fs::exists(pasta / (terceira + "-cce.xml")));
 }
 
 TEST_F(RegistroTest, TheReportMenuLetsSalesOnlyGoWithTheListingAlone) {

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/data/md.h"
+#include "core/tabledata/table_modules.h"
 #include "core/forms/module_registry.h"
 #include "core/forms/overlay.h"
 #include "core/forms/theme.h"
@@ -107,6 +108,8 @@ void TNFEntradaImportarForm1::AoMostrar() {
 void TNFEntradaImportarForm1::AoFechar() {
   delete ContaCorrente;
   ContaCorrente = nullptr;
+  // The bank table the choice listed.
+  if (MD_Tb_Cad && MD_Tb_Cad->ZTbCadBancos) MD_Tb_Cad->ZTbCadBancos->Close();
 }
 
 void TNFEntradaImportarForm1::Localizar() {
@@ -173,7 +176,8 @@ OpcoesPasta TNFEntradaImportarForm1::Opcoes() const {
   if (ContaCorrente) {
     auto* banco = ContaCorrente->Find<TRadioButton>("RadioButton1");
     auto* lista = ContaCorrente->Find<TDBLookupComboBox>("DBLookupComboBox1");
-    auto* bancos = ContaCorrente->Find<db::Query>("QyBancos");
+    // The bank table the choice dialog lists (its current row the chosen one).
+    db::Dataset* bancos = lista && lista->ListSource() ? lista->ListSource()->DataSet() : nullptr;
     if (banco && banco->Checked() && lista && !lista->KeyValue().IsNull()) {
       ContaPagaveis c;
       c.NumBanco = static_cast<int>(lista->KeyValue().ToInt64());
