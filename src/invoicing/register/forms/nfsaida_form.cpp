@@ -22,7 +22,7 @@
 #include "core/system/globals.h"
 #include "core/tabledata/table_modules.h"
 #include "core/text/text_routines.h"
-#include "invoicing/comum/forms/md_comum.h"
+#include "fiscal_module/forms/md_comum.h"
 #include "invoicing/register/events/cancel_event.h"
 #include "invoicing/register/data/register_listing.h"
 #include "invoicing/register/forms/nfsaida_importar_form.h"
