@@ -71,10 +71,7 @@ std::string FormatarPercentual(double v) {
 
 long long Centavos(TFiscMoeda m) { return static_cast<long long>(std::llround(static_cast<double>(m) / 100.0)); }
 
-std::string Dobrar(const std::string& s, size_t n) {
-  std::string d = dfe::texto::RetirarAcentos(s);
-  return d.size() > n ? d.substr(0, n) : d;
-}
+std::string Dobrar(const std::string& s, size_t n) { return wstexto::Esquerda(dfe::texto::RetirarAcentos(s), n); }
 std::string Trecho(const std::string& s, size_t de, size_t n) { return s.size() > de ? s.substr(de, n) : std::string(); }
 
 // Monday to Friday after `vencimento` up to and including `ate`.

@@ -245,7 +245,7 @@ void Agili::LerResposta(TNFSeWebserviceResponse& r, const TPedidoAgili& a, std::
     if (!raiz) return (void)r.AdicionarErro("X999", "Erro de Conexão: resposta sem elemento raiz.");
     // A plain-text answer or an error page is the vendor's refusal, never a success.
     if (raiz->LocalName() == "a" || dfe::texto::LetrasENumerosMaiusculas(raiz->LocalName()) == "HTML") {
-      const std::string t = texto::TrimFisc(raiz->Content()).substr(0, 500);
+      const std::string t = std::string(text::FirstChars(texto::TrimFisc(raiz->Content()), 500));
       return (void)r.AdicionarErro({}, t.empty() ? std::string("Resposta sem conteúdo XML.") : t);
     }
     LerListaMensagens(raiz, r, "ListaMensagemRetorno", "MensagemRetorno");
