@@ -3,15 +3,13 @@
 #include <cstdio>
 
 #include "platform/base/exception.h"
+#include "platform/base/text.h"
 #include "platform/codec/codec.h"
 
 namespace quinvo::employees {
 
 namespace {
-std::string Campo(std::string s, std::size_t largura) {
-  s.resize(largura, ' ');
-  return s;
-}
+std::string Campo(const std::string& s, std::size_t largura) { return text::FitRight(s, largura); }
 }  // namespace
 
 std::string NomeArquivoPNT(int empresa, const Date& hoje) {

@@ -29,25 +29,10 @@ constexpr const char* kMascaraValor = "###,##0.00";
 // Characters (not bytes) `from` to `from + count - 1` of a UTF-8 text,
 // counting from 0.
 std::string Trecho(const std::string& s, std::size_t from, std::size_t count) {
-  std::size_t ch = 0, begin = s.size(), end = s.size();
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if ((static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) continue;
-    if (ch == from) begin = i;
-    if (ch == from + count) {
-      end = i;
-      break;
-    }
-    ++ch;
-  }
-  return begin >= end ? std::string() : s.substr(begin, end - begin);
+  return std::string(text::FirstChars(std::string_view(s).substr(text::FirstChars(s, from).size()), count));
 }
 
-std::size_t Caracteres(const std::string& s) {
-  std::size_t n = 0;
-  for (char c : s)
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
-  return n;
-}
+std::size_t Caracteres(const std::string& s) { return text::Utf8Length(s); }
 
 // The running total written after its label: in the mask's width from
 // column 15, right-aligned, so the label keeps its "R$".

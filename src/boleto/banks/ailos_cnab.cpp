@@ -447,7 +447,11 @@ std::string TFiscBancoAilos::GerarRegistroTransacao240(TFiscTitulo& t) {
     std::string texto;
     for (const std::string& m : t.Mensagem) texto += text::Trim(m) + " ";
     texto = text::Trim(texto);
-    for (size_t i = 0; i < 5; ++i) x.Mensagens[i] = i * 40 < texto.size() ? texto.substr(i * 40, 40) : "";
+    std::string_view resto = texto;
+    for (size_t i = 0; i < 5; ++i) {
+      x.Mensagens[i] = std::string(text::FirstChars(resto, 40));
+      resto.remove_prefix(x.Mensagens[i].size());
+    }
     escrever(kSegmentoS);
     ++fCountRegS;
   }

@@ -21,9 +21,7 @@ using T = TFiscTipoOcorrencia;
 constexpr const char* kSemConvenio = "Banco da Amazonia requer que o número do convênio seja informado.";
 
 using cnab::Dois;
-std::string Direita(const std::string& s, size_t n, char f) {
-  return s.size() >= n ? s.substr(0, n) : s + std::string(n - s.size(), f);
-}
+std::string Direita(const std::string& s, size_t n, char f) { return text::FitRight(s, n, f); }
 
 struct TFiscCodigoAmazonia {
   int codigo;

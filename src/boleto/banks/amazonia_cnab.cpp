@@ -20,9 +20,7 @@ using namespace cnab::layout_names;
 
 std::string OuZero(const std::string& s) { return s.empty() ? "0" : s; }
 // Right-aligned text, blanks on the left, cut to its first characters.
-std::string Direita(const std::string& s, size_t n) {
-  return s.size() >= n ? s.substr(0, n) : std::string(n - s.size(), ' ') + s;
-}
+std::string Direita(const std::string& s, size_t n) { return text::FitLeft(s, n, ' '); }
 
 constexpr auto kMovimentos = cnab::Concat(cnab::kMovimentosFebraban240, {
     {T::toRemessaCancelarInstrucaoProtesto, "10"},

@@ -20,8 +20,9 @@ namespace {
 
 using namespace cnab::layout_names;
 
-std::string ZerosDireita(const std::string& s, size_t n) { return s.size() >= n ? s.substr(0, n) : s + std::string(n - s.size(), '0'); }
-std::string Pad40(const std::string& s) { return text::PadRight(s.substr(0, std::min<size_t>(s.size(), 40)), 40); }
+std::string ZerosDireita(const std::string& s, size_t n) { return text::FitRight(s, n, '0'); }
+// A message line: its first 40 characters, blanks after a shorter one.
+std::string Pad40(const std::string& s) { return text::FitRight(s, 40); }
 int64_t Dias(TFiscData de, TFiscData ate) { return regras::Dias(de, ate); }
 
 // What Caixa's records are written from: the values worked out once per

@@ -178,9 +178,7 @@ inline std::string SemZerosAEsquerda(std::string_view s) {
 // Right-aligned in `n` characters with blanks on the left (the first `n`
 // of a longer text), accents folded first so the width counts characters.
 inline std::string ADireita(std::string_view s, size_t n) {
-  std::string t = dfe::texto::RetirarAcentos(s);
-  if (t.size() > n) t.resize(n);
-  return std::string(n - t.size(), ' ') + t;
+  return text::FitLeft(dfe::texto::RetirarAcentos(s), n, ' ');
 }
 inline std::string Linhas(const std::vector<std::string>& linhas) {
   std::string out;

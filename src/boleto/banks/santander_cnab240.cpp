@@ -123,7 +123,8 @@ const Registro kSegmentoQ(240, cnab::Segmento240("Q", {
 bool Concede(TFiscTipoDesconto k) { return k != TFiscTipoDesconto::tdNaoConcederDesconto; }
 std::string DataDesc(TFiscData d, TFiscTipoDesconto k) { return d > 0 && Concede(k) ? Data(d) : ""; }
 std::string ValorDesc(TFiscMoeda v, TFiscTipoDesconto k) { return v > 0 && Concede(k) ? Centavos(v) : ""; }
-std::string Pad(const std::string& s, size_t n) { return text::PadRight(s, n); }
+// A message line in its `n` characters: cut, or blanks after it.
+std::string Pad(const std::string& s, size_t n) { return text::FitRight(s, n); }
 const Registro kSegmentoR(240, cnab::Segmento240("R", {
     {18, 1, P::Numerico, "TipoDesconto2", [](const C& x) { return Num(static_cast<int>(x.T().TipoDesconto2)); }},
     {19, 8, P::Numerico, "DataDesconto2", [](const C& x) { return DataDesc(x.T().DataDesconto2, x.T().TipoDesconto2); }},

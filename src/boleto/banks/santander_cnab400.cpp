@@ -61,7 +61,7 @@ const Registro kDetalhe(400, {
     {4, 14, P::Numerico, "CNPJCPF", [](const C& x) { return Doc14(x.Cedente.CNPJCPF); }},
     {18, 20, P::Texto, "CodigoTransmissao", [](const C& x) {
        const std::string& t = Dados(x).Transmissao;
-       return t.size() >= 20 ? t.substr(0, 20) : text::PadRight(t, 20, '0'); }},
+       return text::FitRight(t, 20, '0'); }},
     {38, 25, P::Texto, "SeuNumero", fonte::SeuNumero},
     {63, 7, P::Numerico, "NossoNumero", [](const C& x) { return text::FitLeft(Ultimos(x.T().NossoNumero, 7), 7, '0'); }},
     {70, 1, P::Numerico, "DigitoNossoNumero", [](const C& x) { return Dados(x).Digito; }},

@@ -351,15 +351,10 @@ std::string TFiscBancoSicoob::GerarRegistroTransacao240(TFiscTitulo& t) {
   for (const std::string& linha : t.Mensagem) mensagem += linha;
   std::erase(mensagem, '\r');
   std::erase(mensagem, '\n');
-  size_t peca = 0, caracteres = 0;
-  for (size_t i = 0; i < mensagem.size() && peca < 5; ++i) {
-    const bool continua = (static_cast<unsigned char>(mensagem[i]) & 0xC0) == 0x80;
-    if (!continua && caracteres == 40) {
-      caracteres = 0;
-      if (++peca == 5) break;
-    }
-    x.Mensagens[peca] += mensagem[i];
-    caracteres += continua ? 0 : 1;
+  std::string_view resto = mensagem;
+  for (size_t peca = 0; peca < 5; ++peca) {
+    x.Mensagens[peca] = std::string(text::FirstChars(resto, 40));
+    resto.remove_prefix(x.Mensagens[peca].size());
   }
 
   std::vector<std::string> registros;

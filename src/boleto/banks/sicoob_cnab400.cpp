@@ -29,14 +29,6 @@ constexpr cnab::TFiscSiglaTexto kEspecies[] = {
     {"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"CS", "04"}, {"ND", "11"}, {"DS", "12"},
 };
 
-// The first `n` characters of a UTF-8 text (the file holds one byte a character).
-std::string PrimeirosCaracteres(const std::string& s, size_t n) {
-  size_t i = 0, vistos = 0;
-  for (; i < s.size(); ++i) {
-    if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80 && vistos++ == n) break;
-  }
-  return s.substr(0, i);
-}
 
 // What Sicoob's CNAB 400 records are written from.
 struct TFiscRemessaSicoob : cnab::TFiscContextoRemessa {
@@ -163,7 +155,7 @@ void TFiscBancoSicoob::GerarRegistroTransacao400(TFiscTitulo& t, std::vector<std
   // The layout has one 40-position message field: the trimmed lines go in
   // it one right after another, and the field keeps what fits.
   for (const std::string& linha : t.Mensagem) x.Mensagem += text::Trim(linha);
-  x.Mensagem = text::Trim(PrimeirosCaracteres(x.Mensagem, 40));
+  x.Mensagem = text::Trim(cnab::Primeiros(x.Mensagem, 40));
   remessa.push_back(kDetalhe.Montar(x));
 }
 

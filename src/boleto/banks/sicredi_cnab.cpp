@@ -268,7 +268,7 @@ const Registro kPix400(400, {
     {31, 10, P::Texto, "SeuNumero", Seu},
     {41, 35, P::Texto, "TxId", [](const C& x) {
        const std::string& tx = x.T().QrCode.txId;
-       return tx.size() >= 35 ? tx.substr(0, 35) : text::PadLeft(tx, 35, ' '); }},
+       return text::FitLeft(tx, 35, ' '); }},
     {76, 319, P::Texto, ""}, {395, 6, P::Numerico, "Sequencia", fonte::Sequencia},
 });
 const Registro kTrailer400(400, {

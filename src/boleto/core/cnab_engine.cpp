@@ -19,8 +19,8 @@ bool MesmoDocumento(std::string_view lido, std::string_view cadastrado) {
 }
 std::string D6(TFiscData d) { return d > 0 ? FormatarDataBoleto(d, "ddmmyy") : std::string(6, '0'); }
 std::string D8(TFiscData d) { return d > 0 ? FormatarDataBoleto(d, "ddmmyyyy") : std::string(8, '0'); }
-std::string Ultimos(std::string_view s, size_t n) { return std::string(s.size() > n ? s.substr(s.size() - n) : s); }
-std::string Primeiros(std::string_view s, size_t n) { return std::string(s.substr(0, std::min(n, s.size()))); }
+std::string Ultimos(std::string_view s, size_t n) { return std::string(text::LastChars(s, n)); }
+std::string Primeiros(std::string_view s, size_t n) { return std::string(text::FirstChars(s, n)); }
 
 bool TFiscTabelaOcorrencias::Serve(const TFiscOcorrenciaCNAB& o, TFiscLayoutRemessa layout) {
   switch (o.Layouts) {

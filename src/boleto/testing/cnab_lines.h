@@ -27,11 +27,8 @@ inline std::vector<std::string> ReadCnabLines(const std::string& name, bool* crl
 
 // Characters `pos`..`pos+len-1` (1-based) of a UTF-8 line.
 inline std::string CharsAt(const std::string& line, size_t pos, size_t len) {
-  std::vector<size_t> starts;
-  for (size_t i = 0; i < line.size(); ++i)
-    if ((static_cast<unsigned char>(line[i]) & 0xC0) != 0x80) starts.push_back(i);
-  starts.push_back(line.size());
-  return line.substr(starts[pos - 1], starts[pos - 1 + len] - starts[pos - 1]);
+  const std::string_view rest = std::string_view(line).substr(text::FirstChars(line, pos - 1).size());
+  return std::string(text::FirstChars(rest, len));
 }
 
 // A line of `width` blanks with texts placed at positions.

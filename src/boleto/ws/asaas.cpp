@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "boleto/core/banco.h"
+#include "boleto/ws/bank_text.h"
 #include "boleto/ws/json_fields.h"
 #include "boleto/ws/oauth.h"
 #include "boleto/ws/valores.h"
@@ -157,7 +158,7 @@ std::string TBoletoW_Asaas::GerarCobranca(bool alteracao) {
   std::string descricao;
   for (const std::string& l : t.Mensagem) descricao += (descricao.empty() ? "" : "\r\n") + l;
   descricao = text::Trim(descricao);
-  j["description"] = descricao.size() > 500 ? descricao.substr(0, 500) : descricao;
+  j["description"] = wstexto::Esquerda(descricao, 500);
   j["daysAfterDueDateToRegistrationCancellation"] = Dias(t.Vencimento, t.DataBaixa);
   j["externalReference"] = text::Trim(t.SeuNumero);
   if (t.TipoDesconto != TFiscTipoDesconto::tdNaoConcederDesconto) {

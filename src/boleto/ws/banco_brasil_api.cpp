@@ -4,6 +4,7 @@
 
 #include "boleto/core/banco.h"
 #include "boleto/core/conversao.h"
+#include "boleto/ws/bank_text.h"
 #include "boleto/ws/json_fields.h"
 #include "boleto/ws/oauth.h"
 #include "platform/base/text.h"
@@ -249,14 +250,12 @@ std::string TBoletoW_BancoBrasil_API::Inclusao() {
   j["indicadorPermissaoRecebimentoParcial"] = t.TipoPagamento == TTipo_Pagamento::tpAceita_Qualquer_Valor ? "S" : "N";
   j["campoUtilizacaoBeneficiario"] = CampoBeneficiario(t.NumeroDocumento);
   std::string seu = text::Trim(text::UpperAscii(t.SeuNumero.empty() ? t.NumeroDocumento : t.SeuNumero));
-  if (seu.size() > 15) seu.resize(15);
-  j["numeroTituloBeneficiario"] = seu;
+  j["numeroTituloBeneficiario"] = wstexto::Esquerda(seu, 15);
   if (NumeroDosDigitos(t.NossoNumero) > 0) j["numeroTituloCliente"] = b.Banco().BancoClass().MontarCampoNossoNumero(t);
   std::string msg;
   for (const std::string& l : t.Mensagem) msg += (msg.empty() ? "" : "\r\n") + l;
   msg = text::Trim(msg);
-  if (msg.size() > 30) msg.resize(30);
-  j["mensagemBloquetoOcorrencia"] = text::UpperAscii(msg);
+  j["mensagemBloquetoOcorrencia"] = text::UpperAscii(wstexto::Esquerda(msg, 30));
   const struct {
     const char* nome;
     TFiscData data;

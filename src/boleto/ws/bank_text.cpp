@@ -9,29 +9,9 @@
 
 namespace quinvo::boleto::wstexto {
 
-namespace {
-// The byte length of the character at `i`.
-size_t Passo(std::string_view s, size_t i) {
-  const unsigned char c = static_cast<unsigned char>(s[i]);
-  size_t tam = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
-  if (i + tam > s.size()) return 1;
-  for (size_t k = 1; k < tam; ++k)
-    if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 1;
-  return tam;
-}
-}  // namespace
+std::string Esquerda(std::string_view s, size_t n) { return std::string(text::FirstChars(s, n)); }
 
-std::string Esquerda(std::string_view s, size_t n) {
-  size_t i = 0;
-  for (size_t contados = 0; i < s.size() && contados < n; ++contados) i += Passo(s, i);
-  return std::string(s.substr(0, i));
-}
-
-size_t Caracteres(std::string_view s) {
-  size_t n = 0;
-  for (size_t i = 0; i < s.size(); ++n) i += Passo(s, i);
-  return n;
-}
+size_t Caracteres(std::string_view s) { return text::Utf8Length(s); }
 
 std::string Documento(std::string_view s) { return text::UpperAscii(text::LettersAndDigits(s)); }
 

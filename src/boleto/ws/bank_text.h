@@ -10,8 +10,8 @@
 
 namespace quinvo::boleto::wstexto {
 
-// The first `n` characters of a UTF-8 text (a broken sequence counts as
-// one character per byte).
+// The first `n` characters of a UTF-8 text, the cut between two characters
+// (text::FirstChars: a broken sequence counts as one character per byte).
 std::string Esquerda(std::string_view utf8, size_t n);
 // The number of characters of a UTF-8 text, counted as Esquerda does.
 size_t Caracteres(std::string_view utf8);

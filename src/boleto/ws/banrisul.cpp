@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "boleto/core/banco.h"
+#include "boleto/ws/bank_text.h"
 #include "boleto/ws/json_fields.h"
 #include "boleto/ws/oauth.h"
 #include "boleto/ws/valores.h"
@@ -43,7 +44,6 @@ constexpr TSituacaoBanrisul kSituacoes[] = {{"A", "ATIVO"},
                                             {"P", "PROTESTADO"}};
 
 std::string Iso(TFiscData d) { return Data(d, "yyyy-mm-dd"); }
-std::string Primeiros(const std::string& s, size_t n) { return s.size() > n ? s.substr(0, n) : s; }
 std::string Quantia(double v, int casas = 2) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.*f", casas, v);
@@ -145,15 +145,15 @@ std::string TBoletoW_Banrisul::GerarInclusao() {
   ti["data_vencimento"] = Iso(t.Vencimento);
   ti["valor_nominal"] = Quantia(Valor(t.ValorDocumento));
   ti["especie"] = Especie(t.EspecieDoc);
-  ti["id_titulo_empresa"] = Primeiros(text::Trim(text::UpperAscii(t.SeuNumero)), 25);
+  ti["id_titulo_empresa"] = wstexto::Esquerda(text::Trim(text::UpperAscii(t.SeuNumero)), 25);
   const TFiscSacado& s = t.Sacado;
   const std::string doc = text::UpperAscii(text::LettersAndDigits(s.CNPJCPF));
   ti["pagador"] = ojson{{"tipo_pessoa", doc.size() == 11 ? "F" : "J"},
                         {"cpf_cnpj", doc},
-                        {"nome", Primeiros(text::Trim(s.NomeSacado), 40)},
-                        {"endereco", Primeiros(text::Trim(s.Logradouro + "," + s.Numero), 35)},
+                        {"nome", wstexto::Esquerda(text::Trim(s.NomeSacado), 40)},
+                        {"endereco", wstexto::Esquerda(text::Trim(s.Logradouro + "," + s.Numero), 35)},
                         {"cep", text::OnlyDigits(s.CEP)},
-                        {"cidade", Primeiros(text::Trim(s.Cidade), 15)},
+                        {"cidade", wstexto::Esquerda(text::Trim(s.Cidade), 15)},
                         {"uf", s.UF},
                         {"aceite", t.Aceite == TFiscAceiteTitulo::atSim ? "A" : "N"}};
   ojson ins;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "boleto/core/banco.h"
+#include "boleto/ws/bank_text.h"
 #include "boleto/ws/json_fields.h"
 #include "boleto/ws/oauth.h"
 #include "boleto/ws/valores.h"
@@ -70,11 +71,7 @@ std::string FormatarPercentual(double v) {
 
 long long Centavos(TFiscMoeda m) { return static_cast<long long>(std::llround(static_cast<double>(m) / 100.0)); }
 
-std::string Dobrar(const std::string& s, size_t n) {
-  std::string d = dfe::texto::RetirarAcentos(s);
-  return d.size() > n ? d.substr(0, n) : d;
-}
-std::string Primeiros(const std::string& s, size_t n) { return s.size() > n ? s.substr(0, n) : s; }
+std::string Dobrar(const std::string& s, size_t n) { return wstexto::Esquerda(dfe::texto::RetirarAcentos(s), n); }
 std::string Trecho(const std::string& s, size_t de, size_t n) { return s.size() > de ? s.substr(de, n) : std::string(); }
 
 // Monday to Friday after `vencimento` up to and including `ate`.
@@ -276,7 +273,7 @@ struct Corpo {
     j["nomePagador"] = Dobrar(s.NomeSacado, 70);
     j["logradouroPagador"] = Dobrar(s.Logradouro + " " + s.Numero, 40);
     j["nuLogradouroPagador"] = s.Numero;
-    j["cepPagador"] = Primeiros(cep, 5);
+    j["cepPagador"] = wstexto::Esquerda(cep, 5);
     j["complementoCepPagador"] = Trecho(cep, 5, 3);
     j["bairroPagador"] = Dobrar(s.Bairro, 40);
     j["municipioPagador"] = Dobrar(s.Cidade, 30);
@@ -288,14 +285,14 @@ struct Corpo {
       const std::string acep = a.CEP;
       j["nomeSacadorAvalista"] = Dobrar(a.NomeAvalista, 40);
       j["logradouroSacadorAvalista"] = Dobrar(a.Logradouro + " " + a.Numero, 40);
-      j["cepSacadorAvalista"] = Primeiros(acep, 5);
+      j["cepSacadorAvalista"] = wstexto::Esquerda(acep, 5);
       j["complementoCepSacadorAvalista"] = Trecho(acep, 5, 3);
       j["bairroSacadorAvalista"] = Dobrar(a.Bairro, 40);
       j["municipioSacadorAvalista"] = Dobrar(a.Cidade, 40);
       j["ufSacadorAvalista"] = Dobrar(a.UF, 2);
       j["cdIndCpfcnpjSacadorAvalista"] = a.Pessoa == TFiscPessoa::pJuridica ? "2" : "1";
-      j["nuCpfcnpjSacadorAvalista"] = Primeiros(Documento(a.CNPJCPF), 14);
-      j["endEletronicoSacadorAvalista"] = Primeiros(a.Email, 70);
+      j["nuCpfcnpjSacadorAvalista"] = wstexto::Esquerda(Documento(a.CNPJCPF), 14);
+      j["endEletronicoSacadorAvalista"] = wstexto::Esquerda(a.Email, 70);
     }
     // The nominal amount goes as a bare number with two decimals.
     std::string texto = j.dump();
@@ -384,24 +381,24 @@ struct Corpo {
     j["elogdrSacdoTitlo"] = Dobrar(s.Logradouro, 40);
     j["enroLogdrSacdo"] = s.Numero;
     j["ecomplLogdrSacdo"] = Dobrar(s.Complemento, 15);
-    j["ccepSacdoTitlo"] = Primeiros(cep, 5);
+    j["ccepSacdoTitlo"] = wstexto::Esquerda(cep, 5);
     j["ccomplCepSacdo"] = Trecho(cep, 5, 3);
     j["ebairoLogdrSacdo"] = Dobrar(s.Bairro, 40);
     j["imunSacdoTitlo"] = Dobrar(s.Cidade, 30);
     j["csglUfSacdo"] = Dobrar(s.UF, 2);
     j["indCpfCnpjSacdo"] = s.Pessoa == TFiscPessoa::pJuridica ? "2" : "1";
     j["nroCpfCnpjSacdo"] = Documento(s.CNPJCPF);
-    j["renderEletrSacdo"] = Primeiros(s.Email, 70);
-    j["cdddFoneSacdo"] = Primeiros(fone, 3);
-    j["cfoneSacdoTitlo"] = Primeiros(fone, 11);
+    j["renderEletrSacdo"] = wstexto::Esquerda(s.Email, 70);
+    j["cdddFoneSacdo"] = wstexto::Esquerda(fone, 3);
+    j["cfoneSacdoTitlo"] = wstexto::Esquerda(fone, 11);
     for (const char* m : {"bancoDeb", "agenciaDeb", "agenciaDebDv", "contaDeb", "bancoCentProt", "agenciaDvCentPr"}) j[m] = 0;
     // guarantor
     const TFiscSacadoAvalista& a = s.SacadoAvalista;
     auto padrao = [&](const std::string& v) { return cert && text::Trim(v).empty() ? std::string("0") : v; };
     const std::string afone = text::OnlyDigits(a.Fone);
     j["isacdrAvalsTitlo"] = Dobrar(a.NomeAvalista, 40);
-    j["nroCpfCnpjSacdr"] = padrao(Primeiros(Documento(a.CNPJCPF), 14));
-    j["ccepSacdrTitlo"] = padrao(Primeiros(a.CEP, 5));
+    j["nroCpfCnpjSacdr"] = padrao(wstexto::Esquerda(Documento(a.CNPJCPF), 14));
+    j["ccepSacdrTitlo"] = padrao(wstexto::Esquerda(a.CEP, 5));
     j["ccomplCepSacdr"] = padrao(Trecho(a.CEP, 5, 3));
     j["elogdrSacdrAvals"] = Dobrar(a.Logradouro, 10);
     j["enroLogdrSacdr"] = padrao(a.Numero);
@@ -410,9 +407,9 @@ struct Corpo {
     j["imunSacdrAvals"] = Dobrar(a.Cidade, 40);
     j["csglUfSacdr"] = Dobrar(a.UF, 2);
     j["indCpfCnpjSacdr"] = a.Pessoa == TFiscPessoa::pFisica ? "1" : a.Pessoa == TFiscPessoa::pJuridica ? "2" : "0";
-    j["renderEletrSacdr"] = Primeiros(a.Email, 70);
-    j["cdddFoneSacdr"] = padrao(Primeiros(afone, 3));
-    j["cfoneSacdrTitlo"] = padrao(Primeiros(afone, 11));
+    j["renderEletrSacdr"] = wstexto::Esquerda(a.Email, 70);
+    j["cdddFoneSacdr"] = padrao(wstexto::Esquerda(afone, 3));
+    j["cfoneSacdrTitlo"] = padrao(wstexto::Esquerda(afone, 11));
     if (cert)
       j["filler3"] = 0;
     else

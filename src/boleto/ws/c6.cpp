@@ -4,6 +4,7 @@
 
 #include "boleto/core/banco.h"
 #include "boleto/core/conversao.h"
+#include "boleto/ws/bank_text.h"
 #include "boleto/ws/json_fields.h"
 #include "boleto/ws/oauth.h"
 #include "boleto/ws/valores.h"
@@ -34,7 +35,6 @@ const TVersaoC6 kV2{2, "/v2/bank_slips"};
 const TVersaoC6 kV1{1, "/v1/bank_slips"};
 
 std::string Iso(TFiscData d) { return Data(d, "yyyy-mm-dd"); }
-std::string Primeiros(const std::string& s, size_t n) { return s.size() > n ? s.substr(0, n) : s; }
 long long DiasNaoNegativos(TFiscData de, TFiscData ate) {
   const long long d = static_cast<long long>(std::trunc(ate - de));
   return d < 0 ? 0 : d;
@@ -231,7 +231,7 @@ std::string TBoletoW_C6_Base::GerarInclusao() {
     throw std::runtime_error("Campo SeuNumero [a-zA-Z0-9] é inválido min. 1 max. 10!");
   ConferirCarteira(b, t);
   const std::string doc = DocumentoPagador(t);
-  const std::string email = fV.versao == 2 ? text::Trim(Primeiros(s.Email, 70)) : Primeiros(s.Email, 200);
+  const std::string email = fV.versao == 2 ? text::Trim(wstexto::Esquerda(s.Email, 70)) : wstexto::Esquerda(s.Email, 200);
   if (!email.empty() && !dfe::FiscValidador::ValidarEmail(email).empty())
     throw std::runtime_error(fV.versao == 2 ? "Campo Email do Pagador é inválido !" : "Campo Email do Pagador é inválido!");
   const std::string nn = t.LerNossoNumero();
@@ -241,19 +241,19 @@ std::string TBoletoW_C6_Base::GerarInclusao() {
     j["due_date"] = Iso(t.Vencimento);
     std::string descricao;
     for (const std::string& l : t.Detalhamento) descricao += l + "\r\n";
-    j["description"] = Primeiros(descricao, 100);
+    j["description"] = wstexto::Esquerda(descricao, 100);
     j["days_after_due_date"] = t.DataLimitePagto > 0 ? static_cast<long long>(std::trunc(t.DataLimitePagto - t.Vencimento)) : 0;
     if (!t.NossoNumeroCorrespondente.empty()) j["external_reference_id"] = t.NossoNumeroCorrespondente;
     std::string endereco = text::Trim(s.Logradouro);
     if (InteiroOu(s.Numero, 0) != 0) endereco += ", " + s.Numero;
-    ojson pagador{{"name", Primeiros(text::Trim(s.NomeSacado), 40)},
+    ojson pagador{{"name", wstexto::Esquerda(text::Trim(s.NomeSacado), 40)},
                   {"tax_id", doc},
                   {"address",
-                   {{"city", Primeiros(text::Trim(s.Cidade), 40)},
+                   {{"city", wstexto::Esquerda(text::Trim(s.Cidade), 40)},
                     {"state", text::UpperAscii(text::Trim(s.UF))},
-                    {"address", Primeiros(endereco, 40)},
-                    {"zip_code", Primeiros(text::OnlyDigits(s.CEP), 8)},
-                    {"neighborhood", Primeiros(text::Trim(s.Bairro), 40)}}}};
+                    {"address", wstexto::Esquerda(endereco, 40)},
+                    {"zip_code", wstexto::Esquerda(text::OnlyDigits(s.CEP), 8)},
+                    {"neighborhood", wstexto::Esquerda(text::Trim(s.Bairro), 40)}}}};
     if (!email.empty()) pagador["email"] = email;
     j["payer"] = pagador;
     ojson slip{{"billing_scheme", t.Carteira}};
@@ -269,7 +269,7 @@ std::string TBoletoW_C6_Base::GerarInclusao() {
     for (const std::string& l : t.Mensagem) todas += l;
     if (!text::Trim(todas).empty()) {
       ojson inst = ojson::array();
-      for (size_t i = 0; i < t.Mensagem.size() && i < 4; ++i) inst.push_back(text::Trim(Primeiros(t.Mensagem[i], 80)));
+      for (size_t i = 0; i < t.Mensagem.size() && i < 4; ++i) inst.push_back(text::Trim(wstexto::Esquerda(t.Mensagem[i], 80)));
       slip["instructions"] = inst;
     }
     ojson metodo{{"bank_slip", slip}};
@@ -306,7 +306,7 @@ std::string TBoletoW_C6_Base::GerarInclusao() {
     ojson inst = ojson::array();
     for (const std::string& l : t.Mensagem) {
       if (text::IsBlank(l) || inst.size() >= 4) continue;
-      inst.push_back(Primeiros(text::Trim(l), 80));
+      inst.push_back(wstexto::Esquerda(text::Trim(l), 80));
     }
     j["instructions"] = inst;
   }
@@ -318,15 +318,15 @@ std::string TBoletoW_C6_Base::GerarInclusao() {
   if (t.ValorMoraJuros > 0) j["interest"] = JurosV1(t);
   if (t.PercentualMulta > 0) j["fine"] = MultaV1(t);
   if (InteiroOu(nn, 0) > 0) j["our_number"] = nn;
-  ojson pagador{{"name", Primeiros(text::Trim(s.NomeSacado), 33)},
+  ojson pagador{{"name", wstexto::Esquerda(text::Trim(s.NomeSacado), 33)},
                 {"tax_id", doc},
                 {"address",
-                 {{"street", Primeiros(text::Trim(s.Logradouro), 40)},
+                 {{"street", wstexto::Esquerda(text::Trim(s.Logradouro), 40)},
                   {"number", InteiroOu(s.Numero, 0)},
-                  {"complement", Primeiros(text::Trim(s.Complemento), 24)},
-                  {"city", Primeiros(text::Trim(s.Cidade), 40)},
+                  {"complement", wstexto::Esquerda(text::Trim(s.Complemento), 24)},
+                  {"city", wstexto::Esquerda(text::Trim(s.Cidade), 40)},
                   {"state", text::UpperAscii(text::Trim(s.UF))},
-                  {"zip_code", Primeiros(text::OnlyDigits(s.CEP), 8)}}}};
+                  {"zip_code", wstexto::Esquerda(text::OnlyDigits(s.CEP), 8)}}}};
   if (!email.empty()) pagador["email"] = email;
   j["payer"] = pagador;
   return j.dump();

@@ -124,7 +124,7 @@ TFiscBoletoRejeicao& Rejeicao(TFiscBoletoRetornoWS& r, const std::string& codigo
 }
 
 namespace {
-std::string Inicio(const std::string& t) { return t.size() > 200 ? t.substr(0, 200) : t; }
+std::string Inicio(const std::string& t) { return std::string(text::FirstChars(t, 200)); }
 }  // namespace
 
 bool LerJSON(TFiscBoletoRetornoWS& r, const std::string& texto, int status, json& saida) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "boleto/core/banco.h"
+#include "boleto/ws/bank_text.h"
 #include "boleto/ws/json_fields.h"
 #include "boleto/ws/oauth.h"
 #include "boleto/ws/valores.h"
@@ -19,7 +20,6 @@ constexpr TEnderecosServico kApi{"safra.api", "https://api.safra.com.br", "https
 constexpr const char* kCorrelacao = "Safra-Correlation-ID: 07ce07e4-8f59-5295-c586-4af123be9c0d";
 
 std::string Iso(TFiscData d) { return Data(d, "yyyy-mm-dd"); }
-std::string Primeiros(const std::string& s, size_t n) { return s.size() > n ? s.substr(0, n) : s; }
 // Two decimals, an exact half to the even cent.
 double DuasCasas(double v) { return std::nearbyint(v * 100.0) / 100.0; }
 
@@ -79,8 +79,8 @@ std::string TBoletoW_Safra::GerarInclusao() const {
   j["conta"] = std::to_string(InteiroOu(c.Conta, 0)) + c.ContaDigito;
   ojson d;
   std::string numero = text::OnlyDigits(Boleto().Banco().BancoClass().MontarCampoNossoNumero(t));
-  d["numero"] = Primeiros(numero, 15);
-  d["numeroCliente"] = Primeiros(t.SeuNumero, 10);
+  d["numero"] = wstexto::Esquerda(numero, 15);
+  d["numeroCliente"] = wstexto::Esquerda(t.SeuNumero, 10);
   if (c.CaracTitulo != TFiscCaracTitulo::tcVinculada) d["diasDevolucao"] = 90;
   d["especie"] = "01";
   d["dataVencimento"] = Iso(t.Vencimento);
@@ -120,14 +120,14 @@ std::string TBoletoW_Safra::GerarInclusao() const {
   }
   const TFiscSacado& s = t.Sacado;
   const std::string doc = text::UpperAscii(text::LettersAndDigits(s.CNPJCPF));
-  d["pagador"] = ojson{{"nome", Primeiros(s.NomeSacado, 40)},
+  d["pagador"] = ojson{{"nome", wstexto::Esquerda(s.NomeSacado, 40)},
                        {"tipoPessoa", doc.size() == 11 ? "F" : "J"},
                        {"numeroDocumento", doc},
-                       {"email", Primeiros(s.Email, 50)},
+                       {"email", wstexto::Esquerda(s.Email, 50)},
                        {"endereco",
-                        {{"logradouro", Primeiros(s.Logradouro + ", " + s.Numero + ", " + s.Complemento, 40)},
-                         {"bairro", Primeiros(s.Bairro, 10)},
-                         {"cidade", Primeiros(s.Cidade, 15)},
+                        {{"logradouro", wstexto::Esquerda(s.Logradouro + ", " + s.Numero + ", " + s.Complemento, 40)},
+                         {"bairro", wstexto::Esquerda(s.Bairro, 10)},
+                         {"cidade", wstexto::Esquerda(s.Cidade, 15)},
                          {"uf", s.UF},
                          {"cep", text::OnlyDigits(s.CEP)}}}};
   d["mensagem"] = ojson{{"posicao", 1}, {"mensagem", ""}};

@@ -144,7 +144,7 @@ std::string TBoletoW_Sicredi_APIECOMM::ObterTokenAutenticacao() {
   };
   if (!j.is_object())
     throw falha("HTTP_Code=" + std::to_string(FHTTPSend.ResultCode()) + " " + FHTTPSend.LastErrorDesc() + " " +
-                resposta.substr(0, 200));
+                std::string(text::FirstChars(resposta, 200)));
   if (!Texto(j, "codigo").empty())
     throw falha("Código: -" + Texto(j, "codigo") + "\r" + Texto(j, "mensagem") + "\r" + "Parametro: " + Texto(j, "parametro"));
   const std::string chave = Texto(j, "chaveTransacao");

@@ -32,7 +32,6 @@ std::string FaltaPreencher(std::string_view mensagem,
 
 namespace {
 
-std::u32string Blanks(size_t n) { return std::u32string(n, U' '); }
 
 std::string TrimBlanks(std::string_view s) { return text::TrimBlanks(s); }
 
@@ -124,24 +123,16 @@ std::string ExtraiCampo(int n, std::string_view delimitador, std::string_view te
   return utf8::Encode(fields[static_cast<size_t>(n) - 1]);
 }
 
-std::string CompletaDireita(std::string_view texto, int tamanho) {
-  size_t size = tamanho < 0 ? 0 : static_cast<size_t>(tamanho);
-  std::u32string t = utf8::Decode(texto);
-  if (t.size() >= size) return utf8::Encode(t.substr(0, size));
-  return utf8::Encode(t + Blanks(size - t.size()));
-}
+static size_t Largura(int tamanho) { return tamanho < 0 ? 0 : static_cast<size_t>(tamanho); }
+
+std::string CompletaDireita(std::string_view texto, int tamanho) { return text::FitRight(texto, Largura(tamanho)); }
 
 std::string CompletaEsquerda(std::string_view texto, int tamanho) {
-  size_t size = tamanho < 0 ? 0 : static_cast<size_t>(tamanho);
-  std::u32string t = utf8::Decode(texto);
-  if (t.size() >= size) return utf8::Encode(t.substr(0, size));
-  return utf8::Encode(Blanks(size - t.size()) + t);
+  return text::FitLeft(texto, Largura(tamanho), ' ');
 }
 
 std::string CompletaZerosEsquerda(std::string_view texto, int tamanho) {
-  size_t len = utf8::Length(texto);
-  if (tamanho < 0 || len >= static_cast<size_t>(tamanho)) return std::string(texto);
-  return std::string(static_cast<size_t>(tamanho) - len, '0') + std::string(texto);
+  return text::PadLeft(texto, Largura(tamanho), '0');
 }
 
 std::string Centraliza(std::string_view texto, int largura) {

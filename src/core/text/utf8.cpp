@@ -60,15 +60,6 @@ std::string Encode(std::u32string_view text) {
 
 size_t Length(std::string_view s) { return text::Utf8Length(s); }
 
-std::string Left(std::string_view s, size_t count) {
-  size_t n = 0;
-  for (size_t i = 0; i < s.size(); ++i) {
-    if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
-      if (n == count) return std::string(s.substr(0, i));
-      ++n;
-    }
-  }
-  return std::string(s);
-}
+std::string Left(std::string_view s, size_t count) { return std::string(text::FirstChars(s, count)); }
 
 }  // namespace quinvo::utf8

@@ -11,13 +11,7 @@ namespace {
 
 // Records are written in WIN1252, one byte a character: widths count the
 // characters of the UTF-8 text, not its bytes.
-std::string_view PrimeirosCaracteres(std::string_view s, size_t n) {
-  size_t i = 0;
-  for (size_t vistos = 0; i < s.size(); ++i) {
-    if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80 && vistos++ == n) break;
-  }
-  return s.substr(0, i);
-}
+std::string_view PrimeirosCaracteres(std::string_view s, size_t n) { return text::FirstChars(s, n); }
 
 bool Pontuacao(char c) { return c == '.' || c == '-' || c == '/' || c == ' '; }
 
@@ -39,12 +33,9 @@ std::string Ajustar(std::string_view valor, const TFiscCampoCNAB& campo) {
     case TFiscPictureCNAB::BrancosEsquerda:
     case TFiscPictureCNAB::ZerosEsquerda:
     case TFiscPictureCNAB::ZerosDireita: {
-      const size_t c = text::Utf8Length(valor);
-      if (c >= n) return std::string(PrimeirosCaracteres(valor, n));
       const bool zeros = campo.Picture == TFiscPictureCNAB::ZerosEsquerda || campo.Picture == TFiscPictureCNAB::ZerosDireita;
-      const std::string fill(n - c, zeros ? '0' : ' ');
       const bool esquerda = campo.Picture == TFiscPictureCNAB::TextoLivre || campo.Picture == TFiscPictureCNAB::ZerosDireita;
-      return esquerda ? std::string(valor) + fill : fill + std::string(valor);
+      return esquerda ? text::FitRight(valor, n, zeros ? '0' : ' ') : text::FitLeft(valor, n, zeros ? '0' : ' ');
     }
     default: break;
   }
@@ -59,13 +50,12 @@ std::string Ajustar(std::string_view valor, const TFiscCampoCNAB& campo) {
                               " (posição " + std::to_string(campo.Inicio) + ", " + std::to_string(campo.Tamanho) +
                               " posições) com valor " + (documento ? "que não é CNPJ/CPF" : "não numérico") + ": \"" +
                               std::string(valor) + "\"");
-    if (v.size() > n) v.resize(n);
-    return std::string(n - v.size(), '0') + v;
+    return text::FitLeft(v, n, '0');
   }
+  // The width is counted once the accents are folded and the case set.
   std::string v = texto::RetirarAcentos(valor);
   if (campo.Picture != TFiscPictureCNAB::TextoLiteral) v = text::UpperAscii(v);
-  if (v.size() > n) v.resize(n);
-  return v + std::string(n - v.size(), ' ');
+  return text::FitRight(v, n, ' ');
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "dfe/text/win1252.h"
 
+#include "platform/base/text.h"
 #include "platform/codec/codec.h"
 
 namespace quinvo::dfe::texto {
@@ -23,17 +24,9 @@ bool Utf8Valido(std::string_view s) { return codec::IsValidUtf8(s); }
 
 void AcrescentarUtf8(std::string& out, char32_t cp) { codec::AppendUtf8(out, cp); }
 
-std::size_t ContarCaracteres(std::string_view s) {
-  std::size_t n = 0;
-  for (std::size_t i = 0; i < s.size(); ++n) ProximoCodePoint(s, i);
-  return n;
-}
+std::size_t ContarCaracteres(std::string_view s) { return text::Utf8Length(s); }
 
-std::string_view FirstChars(std::string_view s, std::size_t max) {
-  std::size_t i = 0;
-  for (std::size_t n = 0; n < max && i < s.size(); ++n) ProximoCodePoint(s, i);
-  return s.substr(0, i);
-}
+std::string_view FirstChars(std::string_view s, std::size_t max) { return text::FirstChars(s, max); }
 
 std::string AnswerExcerpt(std::string_view answer) {
   std::string_view head = FirstChars(answer, 1000);

@@ -12,10 +12,11 @@ char32_t ProximoCodePoint(std::string_view s, std::size_t& i);
 // Whether the text is valid UTF-8.
 bool Utf8Valido(std::string_view s);
 void AcrescentarUtf8(std::string& out, char32_t cp);
-// Characters of a text as ProximoCodePoint walks it (a stray byte is one).
+// Characters of a text, counted as every width of the program counts them
+// (text::Utf8Length: a stray byte is one).
 std::size_t ContarCaracteres(std::string_view s);
-// The text up to its first max characters (counted as ContarCaracteres
-// counts them), never cutting a character in two.
+// The text up to its first max characters, never cutting a character in two
+// (text::FirstChars).
 std::string_view FirstChars(std::string_view s, std::size_t max);
 // What of an outside answer an error message carries: its first 1000
 // characters, followed by "..." when there is more.

@@ -108,7 +108,7 @@ std::string TPagarMeIntegration::CreateLink(const std::string& descricao, double
   const net::HttpResponse resp = http.Perform(req);
   if (!resp.ok()) throw std::runtime_error("Erro ao criar link: " + resp.error_text + " (Status Code: 0)");
   if (resp.status != 201)
-    throw std::runtime_error("Erro ao criar link: " + resp.body.substr(0, 500) + " (Status Code: " +
+    throw std::runtime_error("Erro ao criar link: " + std::string(text::FirstChars(resp.body, 500)) + " (Status Code: " +
                              std::to_string(resp.status) + ")");
   const LinkPagamento l = LerRespostaLink(resp.body);
   return json{{"id", l.id}, {"url", l.url}}.dump();
@@ -128,7 +128,7 @@ bool TPagarMeIntegration::CheckPaymentStatus(const std::string& link_id) {
     net::HttpClient http;
     const net::HttpResponse resp = http.Perform(req);
     if (resp.status != 200)
-      throw std::runtime_error("Erro ao verificar transações: " + resp.body.substr(0, 500) + " (Status Code: " +
+      throw std::runtime_error("Erro ao verificar transações: " + std::string(text::FirstChars(resp.body, 500)) + " (Status Code: " +
                                std::to_string(resp.status) + ")");
     const json j = json::parse(resp.body, nullptr, false);
     if (j.is_discarded() || !j.is_object()) return false;

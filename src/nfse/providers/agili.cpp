@@ -244,7 +244,7 @@ void Agili::LerResposta(TNFSeWebserviceResponse& r, const TPedidoAgili& a, std::
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     // A plain-text answer or an error page is the vendor's refusal, never a success.
     if (raiz && (raiz->LocalName() == "a" || dfe::texto::LetrasENumerosMaiusculas(raiz->LocalName()) == "HTML")) {
-      const std::string t = texto::TrimFisc(raiz->Content()).substr(0, 500);
+      const std::string t = std::string(text::FirstChars(texto::TrimFisc(raiz->Content()), 500));
       return (void)r.AdicionarErro({}, t.empty() ? std::string("Resposta sem conteúdo XML.") : t);
     }
     LerListaMensagens(raiz, r, "ListaMensagemRetorno", "MensagemRetorno");

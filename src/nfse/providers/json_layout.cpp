@@ -7,6 +7,7 @@
 #include "dfe/text/fiscal_text.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/core/notas_fiscais.h"
+#include "platform/base/text.h"
 
 namespace quinvo::nfse::json_layout {
 
@@ -108,14 +109,7 @@ std::string ExtrairElemento(const std::string& xml, std::string_view nome) {
   return {};
 }
 
-std::string PrimeirosCaracteres(const std::string& s, size_t n) {
-  size_t i = 0;
-  for (size_t k = 0; i < s.size() && k < n; ++k) {
-    ++i;
-    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
-  }
-  return s.substr(0, i);
-}
+std::string PrimeirosCaracteres(const std::string& s, size_t n) { return std::string(text::FirstChars(s, n)); }
 
 std::string Texto(const Json& o, std::string_view nome) {
   const Json* m = Membro(o, nome);

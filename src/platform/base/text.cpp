@@ -67,26 +67,59 @@ std::string RemoveChars(std::string_view s, std::string_view chars) {
 bool AllDigits(std::string_view s) { return All(s, [](char c) { return IsDigit(c); }); }
 bool AllLettersAndDigits(std::string_view s) { return All(s, [](char c) { return IsAsciiAlnum(c); }); }
 
+namespace {
+// Bytes of the character that starts at `i`: a whole UTF-8 sequence, or the
+// one byte when none starts there.
+std::size_t CharSize(std::string_view s, std::size_t i) {
+  const auto c = static_cast<unsigned char>(s[i]);
+  if (c < 0x80) return 1;
+  const std::size_t n = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 1;
+  if (n == 1 || i + n > s.size()) return 1;
+  for (std::size_t k = 1; k < n; ++k)
+    if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 1;
+  return n;
+}
+}  // namespace
+
+std::size_t Utf8Length(std::string_view s) {
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < s.size(); ++n) i += CharSize(s, i);
+  return n;
+}
+
+std::string_view FirstChars(std::string_view s, std::size_t count) {
+  std::size_t i = 0;
+  for (std::size_t n = 0; n < count && i < s.size(); ++n) i += CharSize(s, i);
+  return s.substr(0, i);
+}
+
+std::string_view LastChars(std::string_view s, std::size_t count) {
+  const std::size_t n = Utf8Length(s);
+  return n <= count ? s : s.substr(FirstChars(s, n - count).size());
+}
+
 std::string PadLeft(std::string_view s, std::size_t size, char fill) {
+  const std::size_t n = Utf8Length(s);
   std::string out;
-  if (s.size() < size) out.assign(size - s.size(), fill);
+  if (n < size) out.assign(size - n, fill);
   out += s;
   return out;
 }
 std::string PadRight(std::string_view s, std::size_t size, char fill) {
+  const std::size_t n = Utf8Length(s);
   std::string out(s);
-  if (out.size() < size) out.append(size - out.size(), fill);
+  if (n < size) out.append(size - n, fill);
   return out;
 }
 std::string FitLeft(std::string_view s, std::size_t size, char fill) {
-  if (s.size() >= size) return std::string(s.substr(0, size));
-  return PadLeft(s, size, fill);
+  const std::size_t n = Utf8Length(s);
+  if (n >= size) return std::string(FirstChars(s, size));
+  return std::string(size - n, fill) + std::string(s);
 }
-
-std::size_t Utf8Length(std::string_view s) {
-  std::size_t n = 0;
-  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
-  return n;
+std::string FitRight(std::string_view s, std::size_t size, char fill) {
+  const std::size_t n = Utf8Length(s);
+  if (n >= size) return std::string(FirstChars(s, size));
+  return std::string(s) + std::string(size - n, fill);
 }
 
 std::size_t CountOf(std::string_view s, std::string_view part) {

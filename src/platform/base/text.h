@@ -1,10 +1,10 @@
 #pragma once
-// The one set of byte-level text routines of the program: trims, ASCII case,
-// digit and letter filters, padding, replacing and splitting. Texts are
-// UTF-8; these routines look only at ASCII bytes and pass every other byte
-// through untouched, so a multibyte character is never cut or changed
-// (padding counts bytes: the character-counting forms live with the shared
-// form routines).
+// The one set of text routines of the program: trims, ASCII case, digit and
+// letter filters, widths, replacing and splitting. Texts are UTF-8; the
+// trims, case and filters look only at ASCII bytes and pass every other byte
+// through untouched, so a multibyte character is never cut or changed.
+// Widths (padding, fitting and cutting) count characters, never bytes: this
+// is the one rule of every fixed-width field and every cut of a text.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -70,19 +70,32 @@ bool AllDigits(std::string_view s);
 // Not empty and nothing but ASCII letters and digits.
 bool AllLettersAndDigits(std::string_view s);
 
-// ---- padding, replacing, splitting -----------------------------------------
-// `fill` prepended / appended up to `size` bytes; a longer text is kept whole.
+// ---- widths in characters --------------------------------------------------
+// A character is a UTF-8 sequence; a byte that starts none (a stray byte of
+// another code page) is one character by itself. A cut falls between two
+// characters, never inside one, so a text cut to a width stays valid UTF-8
+// and keeps one byte a character in the Windows code page.
+// The characters of the text.
+std::size_t Utf8Length(std::string_view s);
+// The first / last `count` characters (the whole text when it is shorter).
+std::string_view FirstChars(std::string_view s, std::size_t count);
+std::string_view LastChars(std::string_view s, std::size_t count);
+// `fill` prepended / appended up to `size` characters; a longer text is kept
+// whole.
 std::string PadLeft(std::string_view s, std::size_t size, char fill = '0');
 std::string PadRight(std::string_view s, std::size_t size, char fill = ' ');
-// Exactly `size` bytes: `fill` prepended, or the text cut to its first bytes.
+// Exactly `size` characters: `fill` prepended (FitLeft, a right-aligned
+// field) or appended (FitRight, a left-aligned field), or the text cut to
+// its first `size` characters.
 std::string FitLeft(std::string_view s, std::size_t size, char fill = '0');
+std::string FitRight(std::string_view s, std::size_t size, char fill = ' ');
+
+// ---- replacing, splitting --------------------------------------------------
 // Every occurrence of `from` (case-sensitive); an empty `from` changes nothing.
 std::string ReplaceAll(std::string_view s, std::string_view from, std::string_view to);
 // How many times `part` starts in s (case-sensitive, overlapping ones
 // counted); none for an empty `part`.
 std::size_t CountOf(std::string_view s, std::string_view part);
-// The characters of a UTF-8 text: its bytes that do not continue a character.
-std::size_t Utf8Length(std::string_view s);
 // Pieces between the delimiters; an empty text gives no piece, "a;" gives
 // "a" and "".
 std::vector<std::string> Split(std::string_view s, char delimiter);

@@ -61,16 +61,45 @@ TEST(Text, CaseAndFilters) {
   }
 }
 
-TEST(Text, PaddingCountsBytesAndFitCuts) {
-  EXPECT_EQ(PadLeft("42", 5), "00042");
-  EXPECT_EQ(PadLeft("123456", 3), "123456");
-  EXPECT_EQ(PadLeft("", 2, ' '), "  ");
-  EXPECT_EQ(PadRight("ab", 4), "ab  ");
-  EXPECT_EQ(PadRight("abcd", 2, '*'), "abcd");
-  EXPECT_EQ(PadLeft("é", 3), "0é");  // two bytes already
-  EXPECT_EQ(FitLeft("42", 4), "0042");
-  EXPECT_EQ(FitLeft("123456", 4), "1234");
-  EXPECT_EQ(FitLeft("", 0), "");
+// Widths count characters: an accented letter is one position however many
+// bytes it takes, and a cut never falls inside it.
+TEST(Text, WidthsCountCharactersAndCutBetweenThem) {
+  struct Case {
+    std::string_view in;
+    std::size_t size;
+    std::string_view pad_left, pad_right, fit_left, fit_right;
+  } cases[] = {
+      {"42", 5, "00042", "42   ", "00042", "42   "},
+      {"123456", 3, "123456", "123456", "123", "123"},
+      {"", 2, "00", "  ", "00", "  "},
+      {"", 0, "", "", "", ""},
+      {"é", 3, "00é", "é  ", "00é", "é  "},
+      {"JOÃO", 4, "JOÃO", "JOÃO", "JOÃO", "JOÃO"},
+      {"CONCEIÇÃO", 8, "CONCEIÇÃO", "CONCEIÇÃO", "CONCEIÇÃ", "CONCEIÇÃ"},
+      {"Após", 3, "Após", "Após", "Apó", "Apó"},
+      {"€ 5", 4, "0€ 5", "€ 5 ", "0€ 5", "€ 5 "},
+      // A stray byte of another code page is a character by itself.
+      {"JO\xC3O", 3, "JO\xC3O", "JO\xC3O", "JO\xC3", "JO\xC3"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.in) + " / " + std::to_string(c.size));
+    EXPECT_EQ(PadLeft(c.in, c.size), c.pad_left);
+    EXPECT_EQ(PadRight(c.in, c.size), c.pad_right);
+    EXPECT_EQ(FitLeft(c.in, c.size), c.fit_left);
+    EXPECT_EQ(FitRight(c.in, c.size), c.fit_right);
+  }
+  EXPECT_EQ(PadRight("AÇÚCAR", 8, '*'), "AÇÚCAR**");
+  EXPECT_EQ(FitLeft("ÇÃ", 3, ' '), " ÇÃ");
+
+  EXPECT_EQ(Utf8Length(""), 0u);
+  EXPECT_EQ(Utf8Length("AÇÚCAR E CAFÉ"), 13u);
+  EXPECT_EQ(Utf8Length("\xE2\x82"), 2u);  // a sequence cut short: two stray bytes
+  EXPECT_EQ(FirstChars("Após o vencimento", 3), "Apó");
+  EXPECT_EQ(FirstChars("ó", 0), "");
+  EXPECT_EQ(FirstChars("ab", 9), "ab");
+  EXPECT_EQ(LastChars("JOÃO", 2), "ÃO");
+  EXPECT_EQ(LastChars("é", 5), "é");
+  EXPECT_EQ(LastChars("ação", 0), "");
 }
 
 TEST(Text, ReplaceAndSplit) {

@@ -218,17 +218,13 @@ class FbStatement : public Statement {
     if (largura == 0) return text;
     const size_t fim = text.find_last_not_of(' ');
     const std::string t = fim == std::string::npos ? std::string() : text.substr(0, fim + 1);
-    // Offsets of the characters (UTF-8 sequences) of t.
-    std::vector<size_t> inicio;
-    for (size_t k = 0; k < t.size(); ++k)
-      if ((static_cast<unsigned char>(t[k]) & 0xC0) != 0x80) inicio.push_back(k);
-    const size_t n = inicio.size();
+    const size_t n = quinvo::text::Utf8Length(t);
     if (n <= largura) return text;
     const bool padrao = IsSelect() && (t.front() == '%' || t.back() == '%');
     if (padrao) {
       const bool final = t.back() == '%';
       const size_t manter = final ? largura - 1 : largura;  // characters before the final wildcard
-      std::string cortado = t.substr(0, inicio[manter]);
+      std::string cortado(quinvo::text::FirstChars(t, manter));
       if (final) cortado += '%';
       return cortado;
     }

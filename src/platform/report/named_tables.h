@@ -23,15 +23,7 @@ inline std::string UpperAsciiCopy(std::string s) {
   return s;
 }
 // The first n characters of a UTF-8 text.
-inline std::string FirstChars(const std::string& s, size_t n) {
-  size_t chars = 0;
-  for (size_t i = 0; i < s.size(); ++i) {
-    if ((static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) continue;
-    if (chars == n) return s.substr(0, i);
-    ++chars;
-  }
-  return s;
-}
+inline std::string FirstChars(const std::string& s, size_t n) { return std::string(text::FirstChars(s, n)); }
 }  // namespace detail
 
 struct TableField {

@@ -7,6 +7,7 @@
 #include "dfe/codes/conversions.h"
 #include "dfe/validators/formatters.h"
 #include "platform/base/clock.h"
+#include "platform/base/text.h"
 #include "prints/cte/dacte_forms.h"
 #include "prints/cte/dacte_texto.h"
 #include "prints/report_base/fisc_dfe_danfe_report.h"
@@ -29,21 +30,8 @@ std::string Maiusculas(std::string s) {
   return s;
 }
 
-std::string Preencher(const std::string& s, size_t n) {
-  // Counted in characters of the UTF-8 text.
-  size_t chars = 0, corte = s.size();
-  for (size_t i = 0; i < s.size(); ++i) {
-    if ((static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) continue;
-    if (chars == n) {
-      corte = i;
-      break;
-    }
-    ++chars;
-  }
-  std::string r = s.substr(0, corte);
-  if (chars < n) r += std::string(n - chars, ' ');
-  return r;
-}
+// Counted in characters of the UTF-8 text.
+std::string Preencher(const std::string& s, size_t n) { return text::FitRight(s, n); }
 
 std::string NumeroDaChave(const std::string& chave) {
   const std::string k = dfe::RemoverPrefixoChave(chave);

@@ -12,6 +12,7 @@
 
 #include "dfe/validators/formatters.h"
 #include "platform/base/clock.h"
+#include "platform/base/text.h"
 #include "platform/report/band_report.h"
 #include "platform/report/text_engine.h"
 #include "prints/report_base/band_names.h"
@@ -79,15 +80,7 @@ std::string Troca(std::string s, const std::string& de) {
   return s;
 }
 
-std::string Cortar(const std::string& s, size_t n) {
-  size_t chars = 0;
-  for (size_t i = 0; i < s.size(); ++i) {
-    if ((static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) continue;
-    if (chars == n) return s.substr(0, i);
-    ++chars;
-  }
-  return s;
-}
+std::string Cortar(const std::string& s, size_t n) { return std::string(text::FirstChars(s, n)); }
 
 // The parts of a ";"-separated text; double quotes protect a ";".
 std::vector<std::string> Partes(const std::string& s) {

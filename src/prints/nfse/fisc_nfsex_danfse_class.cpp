@@ -14,6 +14,7 @@
 #include "dfe/validators/formatters.h"
 #include "nfse/model/code_tables.h"
 #include "platform/base/clock.h"
+#include "platform/base/text.h"
 #include "platform/report/band_report.h"
 #include "platform/report/text_engine.h"
 #include "prints/nfse/danfse_municipal.h"
@@ -121,15 +122,10 @@ std::string DinheiroOuTraco(double v) { return v > 0 ? Dinheiro(v) : "-"; }
 std::string Perc(double v) { return FormatarComMascara(v, ",0.00") + "%"; }
 std::string PercOuTraco(double v) { return v > 0 ? Perc(v) : "-"; }
 
+// Counted in characters of the UTF-8 text.
 std::string Cortar(const std::string& s, size_t n) {
-  // Counted in characters of the UTF-8 text.
-  size_t chars = 0;
-  for (size_t i = 0; i < s.size(); ++i) {
-    if ((static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) continue;
-    if (chars == n) return s.substr(0, i) + "...";
-    ++chars;
-  }
-  return s;
+  const std::string_view corte = text::FirstChars(s, n);
+  return corte.size() < s.size() ? std::string(corte) + "..." : s;
 }
 
 std::string Endereco(const std::string& l, const std::string& n, const std::string& c, const std::string& b) {

@@ -29,8 +29,8 @@ const TModeloNFe& TFiscNFeFRClass::CarregarModelo(TTipoModeloNFe tipo) {
   const std::string fim = valor.size() >= 4 ? text::UpperAscii(valor.substr(valor.size() - 4)) : "";
   if (fim != ".FR3") {
     const std::string t = text::Trim(valor);
-    throw EFiscNFeDANFEFR("Modelo de impressão " + qual + " em texto não suportado: \"" + t.substr(0, 40) +
-                          (t.size() > 40 ? "..." : "") + "\".");
+    throw EFiscNFeDANFEFR("Modelo de impressão " + qual + " em texto não suportado: \"" + std::string(text::FirstChars(t, 40)) +
+                          (text::Utf8Length(t) > 40 ? "..." : "") + "\".");
   }
   std::error_code ec;
   // The installation path as the settings write it ("C:\\Quinvo\\NFe\\...").

@@ -166,9 +166,9 @@ const TModeloDANFSe& TFiscNFSeXDANFSeFR::CarregarModelo() {
   const std::string fim = FastFile.size() >= 4 ? text::UpperAscii(FastFile.substr(FastFile.size() - 4)) : "";
   if (fim != ".FR3") {
     // Template text: the layouts are built in, no template is interpreted.
-    const std::string inicio = text::Trim(FastFile).substr(0, 40);
+    const std::string inicio = std::string(text::FirstChars(text::Trim(FastFile), 40));
     throw EFiscNFSeXDANFSeFR("Modelo de impressão do DANFSe em texto não suportado: \"" + inicio +
-                             (text::Trim(FastFile).size() > 40 ? "..." : "") + "\". Informe o arquivo DANFSE.fr3.");
+                             (text::Utf8Length(text::Trim(FastFile)) > 40 ? "..." : "") + "\". Informe o arquivo DANFSE.fr3.");
   }
   std::error_code ec;
   // The installation path as the settings write it ("C:\\Quinvo\\NFe\\...").

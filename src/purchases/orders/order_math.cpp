@@ -120,17 +120,7 @@ int CandidatoNumero(std::optional<int> contador, const std::set<int>& numeros_ex
   return candidato;
 }
 
-std::string Corta(const std::string& s, std::size_t n) {
-  std::size_t i = 0, caracteres = 0;
-  while (i < s.size()) {
-    if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
-      if (caracteres == n) break;
-      ++caracteres;
-    }
-    ++i;
-  }
-  return s.substr(0, i);
-}
+std::string Corta(const std::string& s, std::size_t n) { return std::string(text::FirstChars(s, n)); }
 
 std::string NomeArquivoPDF(char tipo, const std::string& fornecedor, int numero) {
   std::string sem_brancos;

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "platform/base/number.h"
+#include "platform/base/text.h"
 
 namespace quinvo::sales::entry {
 
@@ -60,15 +61,7 @@ Parcelas CalculaParcelas(double valor_faturar, double entrada, int quantidade, d
   return p;
 }
 
-std::string PrimeirosCaracteres(const std::string& s, std::size_t n) {
-  std::size_t i = 0, contados = 0;
-  while (i < s.size() && contados < n) {
-    ++i;
-    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
-    ++contados;
-  }
-  return s.substr(0, i);
-}
+std::string PrimeirosCaracteres(const std::string& s, std::size_t n) { return std::string(text::FirstChars(s, n)); }
 
 std::string LetraParcela(int parcela) {
   static constexpr std::string_view kLetras = "ABCDEFGHIJKLMNOPQRSTUVXYZ";

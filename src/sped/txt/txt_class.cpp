@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "platform/base/convert.h"
+#include "platform/base/text.h"
 #include "platform/codec/codec.h"
 
 namespace quinvo::sped {
@@ -111,8 +112,8 @@ std::string TFiscTXTClass::LFill(std::string_view Value, int Size, bool Nulo, ch
     while ((p = s.find(Delimitador)) != std::string::npos) s.erase(p, Delimitador.size());
   }
   if (TrimString) s = TrimText(s);
-  if (Size > 0 && s.size() > static_cast<size_t>(Size)) s.resize(static_cast<size_t>(Size));
-  else if (Size > 0) s.insert(0, static_cast<size_t>(Size) - s.size(), Caracter);
+  // A width counts characters: an accented description is cut between them.
+  if (Size > 0) s = text::FitLeft(s, static_cast<size_t>(Size), Caracter);
   return Delimitador + s;
 }
 
@@ -152,8 +153,7 @@ std::string TFiscTXTClass::LFill(const Date& Value, std::string_view Mask, bool 
 
 std::string TFiscTXTClass::RFill(std::string_view Value, int Size, char Caracter) const {
   std::string s = TrimString ? TrimText(Value) : std::string(Value);
-  if (Size > 0 && s.size() > static_cast<size_t>(Size)) s.resize(static_cast<size_t>(Size));
-  else if (Size > 0) s.append(static_cast<size_t>(Size) - s.size(), Caracter);
+  if (Size > 0) s = text::FitRight(s, static_cast<size_t>(Size), Caracter);
   if (Caracter == '?')
     for (char& c : s)
       if (c == ' ') c = '?';

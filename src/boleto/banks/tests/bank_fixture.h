@@ -59,6 +59,34 @@ inline std::string ExpectRecords240(const std::vector<std::string>& lines,
   return letras;
 }
 
+// A remittance's headers as the bank sends them back: the file header
+// marked as a return (a CNAB 240 batch header of a return, "T"), and for
+// CNAB 400 a detail that carries the beneficiary's document `cedente` at
+// 4-17. The lines as read back (decoded).
+inline std::vector<std::string> RetornoDosCabecalhos(const std::vector<std::string>& remessa,
+                                                     TFiscLayoutRemessa layout, const std::string& cedente) {
+  std::vector<std::string> r;
+  if (layout == TFiscLayoutRemessa::c240) {
+    r = {remessa[0], remessa[1]};
+    r[0][142] = '2';
+    r[1][8] = 'T';
+    r.push_back(CnabLine(240, {{1, remessa[0].substr(0, 3)}, {4, "00015"}}));
+    r.push_back(CnabLine(240, {{1, remessa[0].substr(0, 3)}, {4, "99999"}}));
+  } else {
+    r = {remessa[0]};
+    r[0].replace(1, 8, "2RETORNO");
+    r.push_back(CnabLine(400, {{1, "102"}, {4, cedente}, {395, "000002"}}));
+    r.push_back(CnabLine(400, {{1, "9"}, {395, "000003"}}));
+  }
+  return r;
+}
+
+// The return lines read by the layout's own reader.
+inline void LerRetorno(TFiscBoleto& b, TFiscLayoutRemessa layout, const std::vector<std::string>& retorno) {
+  TFiscBancoClass& banco = b.Banco().BancoClass();
+  layout == TFiscLayoutRemessa::c240 ? banco.LerRetorno240(retorno) : banco.LerRetorno400(retorno);
+}
+
 // A reason code's wording under a layout.
 struct Motivo {
   TFiscLayoutRemessa layout;

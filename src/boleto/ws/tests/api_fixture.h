@@ -31,6 +31,16 @@ inline std::string Tag(const std::string& xml, const std::string& tag) {
   return xml.substr(i + tag.size() + 2, f - i - tag.size() - 2);
 }
 
+// A text of `n` accented capitals ("ÁÉÍÓÚÇÃÕÂÊ" over and over): every cut
+// of it ends on an accented letter, and a cut by bytes would fall inside
+// one.
+inline std::string Acentos(size_t n) {
+  static const char* const kLetras[] = {"Á", "É", "Í", "Ó", "Ú", "Ç", "Ã", "Õ", "Â", "Ê"};
+  std::string out;
+  for (size_t i = 0; i < n; ++i) out += kLetras[i % 10];
+  return out;
+}
+
 // The rejections of a web answer, as code and message pairs.
 using Rejeicoes = std::vector<std::pair<std::string, std::string>>;
 inline Rejeicoes RejeicoesDe(const TFiscBoletoRetornoWS& r) {

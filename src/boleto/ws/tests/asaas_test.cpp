@@ -79,6 +79,17 @@ TEST_F(AsaasTest, AKnownPayerCostsOneLookupANewOneALookupAndACreation) {
   EXPECT_EQ(log.find(testing::kSegredo), std::string::npos);
 }
 
+// The charge's description is cut to the bank's 500 characters between
+// characters: the last kept letter is accented.
+TEST_F(AsaasTest, AnAccentedDescriptionIsCutBetweenCharacters) {
+  Titulo().Mensagem = {testing::Acentos(600)};
+  double_->Cenario({{"routes",
+                     {{"GET /v3/customers", {{"status", 200}, {"body", {{"data", {{{"id", "cus_1"}}}}}}}},
+                      {"POST /v3/payments", {{"status", 200}, {"body", kCobranca}}}}}});
+  EXPECT_TRUE(ws_.Enviar(b_));
+  EXPECT_EQ(Corpo(Novos().back())["description"], testing::Acentos(500));
+}
+
 TEST_F(AsaasTest, NoCustomerNoCharge) {
   Titulo();
   double_->Cenario({{"routes", {{"GET /v3/customers", {{"status", 500}}}, {"POST /v3/customers", {{"status", 400}}}}}});

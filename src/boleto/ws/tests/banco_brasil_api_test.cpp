@@ -110,6 +110,19 @@ TEST_F(BancoBrasilApiTest, RegistrationBodyAndItsAnswer) {
   EXPECT_EQ(LerTexto(pasta_ / "ArqBoletoWS.log").find(testing::kSegredo), std::string::npos);
 }
 
+// The firm's title number and the slip message are cut to the bank's
+// widths between characters: the last kept letter is accented.
+TEST_F(BancoBrasilApiTest, AccentedTextsAreCutBetweenCharacters) {
+  TFiscTitulo& t = Titulo();
+  t.SeuNumero = testing::Acentos(20);
+  t.Mensagem = {testing::Acentos(40)};
+  Rotas({{"POST /cobrancas/v2/boletos", {{"status", 201}, {"body", {{"numero", "00031285570000000015"}}}}}});
+  EXPECT_TRUE(ws_.Enviar(b_));
+  const json j = Corpo(0);
+  EXPECT_EQ(j["numeroTituloBeneficiario"], testing::Acentos(15));
+  EXPECT_EQ(j["mensagemBloquetoOcorrencia"], testing::Acentos(30));
+}
+
 TEST_F(BancoBrasilApiTest, ProtestDaysFollowTheBanksRule) {
   Rotas({{"POST /cobrancas/v2/boletos", {{"status", 201}, {"body", json::object()}}}});
   const struct {

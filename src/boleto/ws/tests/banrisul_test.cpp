@@ -85,6 +85,23 @@ TEST_F(BanrisulTest, RegistrationBodyAndAnswer) {
   EXPECT_EQ(t.QrCode.emv, "000201BANRI");
 }
 
+// The payer's name, address and city and the firm's title id are cut to
+// the bank's widths between characters: the last kept letter is accented.
+TEST_F(BanrisulTest, AccentedTextsAreCutBetweenCharacters) {
+  TFiscTitulo& t = Titulo();
+  t.SeuNumero = testing::Acentos(30);
+  t.Sacado.NomeSacado = testing::Acentos(50);
+  t.Sacado.Logradouro = testing::Acentos(50);
+  t.Sacado.Cidade = testing::Acentos(20);
+  Rotas({{"POST /cobranca/v1/boletos", {{"status", 200}, {"body", {{"titulo", {{"nosso_numero", "123"}}}}}}}});
+  EXPECT_TRUE(ws_.Enviar(b_));
+  const json ti = json::parse(Novos(true).back()["body"].get<std::string>())["titulo"];
+  EXPECT_EQ(ti["id_titulo_empresa"], testing::Acentos(25));
+  EXPECT_EQ(ti["pagador"]["nome"], testing::Acentos(40));
+  EXPECT_EQ(ti["pagador"]["endereco"], testing::Acentos(35));
+  EXPECT_EQ(ti["pagador"]["cidade"], testing::Acentos(15));
+}
+
 TEST_F(BanrisulTest, WriteOffChangesAndRefusals) {
   TFiscTitulo& t = Titulo("123");
   const std::string nn = text::OnlyDigits(b_.Banco().BancoClass().MontarCampoNossoNumero(t));

@@ -191,6 +191,47 @@ TEST_F(C6V1Test, RegistrationChangeAndTheSlipId) {
   EXPECT_EQ(Erro([&] { ws_.Enviar(b_); }), "TBoletoW_C6Operação CONSULTA_BOLETO nao Implementado para este Banco");
 }
 
+// The payer's texts and the instructions are cut to the bank's widths
+// between characters: the request goes out with their last kept letter
+// accented, in both versions.
+TEST_F(C6V2Test, AccentedTextsAreCutBetweenCharacters) {
+  TFiscTitulo& t = Titulo();
+  t.Sacado.NomeSacado = testing::Acentos(60);
+  t.Sacado.Logradouro = testing::Acentos(60);
+  t.Sacado.Numero = "";
+  t.Sacado.Bairro = testing::Acentos(60);
+  t.Sacado.Cidade = testing::Acentos(60);
+  t.Mensagem = {testing::Acentos(99)};
+  t.Detalhamento = {testing::Acentos(120)};
+  Rotas({{"POST /v2/bank_slips/", {{"status", 201}, {"body", {{"id", "X1"}}}}}});
+  EXPECT_TRUE(ws_.Enviar(b_));
+  const json j = json::parse(Novos(true).back()["body"].get<std::string>());
+  EXPECT_EQ(j["payer"]["name"], testing::Acentos(40));
+  EXPECT_EQ(j["payer"]["address"]["address"], testing::Acentos(40));
+  EXPECT_EQ(j["payer"]["address"]["neighborhood"], testing::Acentos(40));
+  EXPECT_EQ(j["payer"]["address"]["city"], testing::Acentos(40));
+  EXPECT_EQ(j["payment_method"]["bank_slip"]["instructions"], json::array({testing::Acentos(80)}));
+  EXPECT_EQ(j["description"], testing::Acentos(100));
+}
+
+TEST_F(C6V1Test, AccentedTextsAreCutBetweenCharacters) {
+  TFiscTitulo& t = Titulo("21");
+  t.SeuNumero = "Abc123";
+  t.Sacado.NomeSacado = testing::Acentos(45);
+  t.Sacado.Logradouro = testing::Acentos(45);
+  t.Sacado.Complemento = testing::Acentos(45);
+  t.Sacado.Cidade = testing::Acentos(45);
+  t.Mensagem = {testing::Acentos(99)};
+  Rotas({{"POST /v1/bank_slips/", {{"status", 201}, {"body", {{"id", "C6ID"}}}}}});
+  EXPECT_TRUE(ws_.Enviar(b_));
+  const json j = json::parse(Novos(true).back()["body"].get<std::string>());
+  EXPECT_EQ(j["payer"]["name"], testing::Acentos(33));
+  EXPECT_EQ(j["payer"]["address"]["street"], testing::Acentos(40));
+  EXPECT_EQ(j["payer"]["address"]["complement"], testing::Acentos(24));
+  EXPECT_EQ(j["payer"]["address"]["city"], testing::Acentos(40));
+  EXPECT_EQ(j["instructions"], json::array({testing::Acentos(80)}));
+}
+
 TEST(C6LinhaDigitavel, PiecesOfATypedLine) {
   const std::string linha = "33690.00123 45678.901234 56789.012345 6 78900000015050";
   struct Caso {

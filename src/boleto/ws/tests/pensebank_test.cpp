@@ -85,6 +85,19 @@ TEST_F(PenseBankTest, RegistrationWithTheClientIdAsBearerAndItsAnswer) {
   EXPECT_EQ(b_.ListadeBoletos()[0]->LerQrCode().emv, "000201PENSE");
 }
 
+// The firm's title number and the slip message are cut to the bank's
+// widths between characters: the last kept letter is accented.
+TEST_F(PenseBankTest, AccentedTextsAreCutBetweenCharacters) {
+  TFiscTitulo& t = Titulo();
+  t.SeuNumero = testing::Acentos(20);
+  t.Mensagem = {testing::Acentos(120)};
+  Rotas({{"POST /Boleto", {{"status", 201}, {"body", {{"message", {{"idboleto", 4567}}}}}}}});
+  EXPECT_TRUE(ws_.Enviar(b_));
+  const json j = Corpo();
+  EXPECT_EQ(j["numeroTituloBeneficiario"], testing::Acentos(15));
+  EXPECT_EQ(j["mensagemBloquetoOcorrencia"], testing::Acentos(105));
+}
+
 TEST_F(PenseBankTest, CommandsAndTheirPaths) {
   TFiscTitulo& t = Titulo();
   t.DiasDeProtesto = 5;

@@ -73,6 +73,25 @@ TEST_F(SafraTest, RegistrationWithAPasswordGrant) {
   EXPECT_EQ(w.TituloRet.NossoNumero, "1237");
 }
 
+// The payer's name and address and the firm's number are cut to the bank's
+// widths between characters: the last kept letter is accented.
+TEST_F(SafraTest, AccentedTextsAreCutBetweenCharacters) {
+  TFiscTitulo& t = Titulo();
+  t.SeuNumero = testing::Acentos(12);
+  t.Sacado.NomeSacado = testing::Acentos(50);
+  t.Sacado.Logradouro = testing::Acentos(50);
+  t.Sacado.Bairro = testing::Acentos(12);
+  t.Sacado.Cidade = testing::Acentos(20);
+  Rotas({{"POST /gateway/cobrancas/v1/boletos", {{"status", 200}, {"body", {{"data", {{"numero", "1237"}}}}}}}});
+  EXPECT_TRUE(ws_.Enviar(b_));
+  const json d = json::parse(Novos().back()["body"].get<std::string>())["documento"];
+  EXPECT_EQ(d["numeroCliente"], testing::Acentos(10));
+  EXPECT_EQ(d["pagador"]["nome"], testing::Acentos(40));
+  EXPECT_EQ(d["pagador"]["endereco"]["logradouro"], testing::Acentos(40));
+  EXPECT_EQ(d["pagador"]["endereco"]["bairro"], testing::Acentos(10));
+  EXPECT_EQ(d["pagador"]["endereco"]["cidade"], testing::Acentos(15));
+}
+
 TEST_F(SafraTest, QueriesAndRejections) {
   b_.Operacao = TOperacao::tpConsulta;
   Rotas({{"GET /gateway/cobrancas/v1/boletos",

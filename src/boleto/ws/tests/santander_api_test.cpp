@@ -95,6 +95,23 @@ TEST_F(SantanderApiTest, RegistrationInHomologationAndItsAnswer) {
   EXPECT_EQ(b_.ListadeBoletos()[0]->LerQrCode().emv, "000201SAN");
 }
 
+// The payer's name, address, district and city are cut to the bank's
+// widths between characters: the last kept letter is accented.
+TEST_F(SantanderApiTest, AccentedTextsAreCutBetweenCharacters) {
+  TFiscTitulo& t = Titulo();
+  t.Sacado.NomeSacado = testing::Acentos(50);
+  t.Sacado.Logradouro = testing::Acentos(50);
+  t.Sacado.Bairro = testing::Acentos(35);
+  t.Sacado.Cidade = testing::Acentos(25);
+  Rotas({{"POST " + Slips(), {{"status", 201}, {"body", {{"bankNumber", "0000123"}}}}}});
+  EXPECT_TRUE(ws_.Enviar(b_));
+  const json j = Corpo();
+  EXPECT_EQ(j["payer"]["name"], testing::Acentos(40));
+  EXPECT_EQ(j["payer"]["address"], testing::Acentos(40));
+  EXPECT_EQ(j["payer"]["neighborhood"], testing::Acentos(30));
+  EXPECT_EQ(j["payer"]["city"], testing::Acentos(20));
+}
+
 // Without the first discount date the bank gets no discount type and the
 // later entries go without a worked-out value.
 TEST_F(SantanderApiTest, DiscountWithoutItsFirstDateCarriesNoValue) {

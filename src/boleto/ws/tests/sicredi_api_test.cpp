@@ -122,6 +122,26 @@ TEST_F(SicrediApiTest, RegistrationOfTwoTitlesWithOneTokenAndItsAnswer) {
   EXPECT_EQ(b_.ListadeBoletos()[0]->LerQrCode().emv, "00020126BR.GOV.BCB.PIX");
 }
 
+// The payer's name, street and city, the messages and the informative lines
+// are cut to the bank's widths between characters: the last kept letter is
+// accented.
+TEST_F(SicrediApiTest, AccentedTextsAreCutBetweenCharacters) {
+  TFiscTitulo& t = Titulo();
+  t.Sacado.NomeSacado = testing::Acentos(50);
+  t.Sacado.Logradouro = testing::Acentos(50);
+  t.Sacado.Cidade = testing::Acentos(30);
+  t.Mensagem = {testing::Acentos(90)};
+  t.Informativo = {testing::Acentos(90)};
+  Rotas({{"POST " + base_ + "/boletos", {{"status", 201}, {"body", {{"nossoNumero", "262000153"}}}}}});
+  EXPECT_TRUE(ws_.Enviar(b_));
+  const json j = Corpo(0);
+  EXPECT_EQ(j["pagador"]["nome"], testing::Acentos(40));
+  EXPECT_EQ(j["pagador"]["endereco"], testing::Acentos(35) + ",1234");
+  EXPECT_EQ(j["pagador"]["cidade"], testing::Acentos(25));
+  EXPECT_EQ(j["mensagens"], json::array({testing::Acentos(80)}));
+  EXPECT_EQ(j["informativos"], json::array({testing::Acentos(80)}));
+}
+
 TEST_F(SicrediApiTest, RequestsThatAreRefusedBeforeAnythingIsSent) {
   const struct {
     const char* caso;

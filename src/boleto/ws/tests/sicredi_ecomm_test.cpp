@@ -78,6 +78,19 @@ TEST_F(SicrediEcommTest, EveryTitleAsksForAKeyAndItsRegistrationCarriesIt) {
   EXPECT_EQ(TituloRet(1).NossoNumero, "262000153");
 }
 
+// The instructions' message is cut to the bank's 165 characters between
+// characters: the last kept letter is accented.
+TEST_F(SicrediEcommTest, AnAccentedMessageIsCutBetweenCharacters) {
+  TFiscTitulo& t = Titulo();
+  t.Instrucao1 = testing::Acentos(170);
+  t.Instrucao2.clear();
+  t.Instrucao3.clear();
+  Rotas({{tokenRota_, Chave()},
+         {"POST " + kBase + "/emissao", {{"status", 201}, {"body", {{"nossoNumero", "262000153"}}}}}});
+  EXPECT_TRUE(ws_.Enviar(b_));
+  EXPECT_EQ(Corpo(0)["mensagem"], testing::Acentos(165));
+}
+
 TEST_F(SicrediEcommTest, ARefusedKeyStopsTheTitle) {
   Titulo();
   Rotas({{tokenRota_, {{"status", 400}, {"body", {{"codigo", "E0001"}, {"mensagem", "Token invalido"}, {"parametro", "token"}}}}}});

@@ -190,7 +190,7 @@ void TCadProcessos_JXForm1::SpeedButton1Click() {
   const std::string d = text::Trim(Edit1->Text());
   if (d.empty() || !conn_) return;
   ZQyCadProcessos->Append();
-  ZQyCadProcessos->FieldByName("Descricao")->SetAsString(d.substr(0, 40));
+  ZQyCadProcessos->FieldByName("Descricao")->SetAsString(std::string(text::FirstChars(d, 40)));
   ZQyCadProcessos->Post();
   Edit1->SetText("");
   if (Edit1->CanFocus()) Edit1->SetFocus();
@@ -417,7 +417,7 @@ void ImprimeReforcos(report::TRDprint& rd, const std::vector<LinhaReforco>& linh
       rd.LinhaH(2, 1, 83);
       l = 3;
     }
-    rd.ImpF(l, 1, r.CodProduto.substr(0, 21), report::fonte::Comp15);
+    rd.ImpF(l, 1, std::string(text::FirstChars(r.CodProduto, 21)), report::fonte::Comp15);
     rd.Imp(l, 12, "|");
     rd.ImpD(l, 18, convert::FormatFloat(r.Quantidade), report::fonte::Comp15);
     rd.Imp(l, 19, "|");

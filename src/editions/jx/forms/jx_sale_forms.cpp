@@ -125,7 +125,7 @@ TVendasOSJXForm1::TVendasOSJXForm1(TComponent* owner, db::Dataset* itens, db::Co
 
 std::vector<std::string> TextosOS(const TVendasOSJXForm1& f) {
   std::vector<std::string> out;
-  for (TEdit* e : {f.Edit1, f.Edit2, f.Edit3, f.Edit4, f.Edit5, f.Edit6}) out.push_back(text::Trim(e->Text()).substr(0, 32));
+  for (TEdit* e : {f.Edit1, f.Edit2, f.Edit3, f.Edit4, f.Edit5, f.Edit6}) out.push_back(std::string(text::FirstChars(text::Trim(e->Text()), 32)));
   return out;
 }
 
@@ -356,7 +356,7 @@ namespace {
 
 std::vector<std::string> TextosCertificado(const TVendasCertificadoJXForm1& f) {
   std::vector<std::string> out;
-  for (TEdit* e : {f.Edit1, f.Edit2, f.Edit3, f.Edit4, f.Edit5, f.Edit6}) out.push_back(text::Trim(e->Text()).substr(0, 32));
+  for (TEdit* e : {f.Edit1, f.Edit2, f.Edit3, f.Edit4, f.Edit5, f.Edit6}) out.push_back(std::string(text::FirstChars(text::Trim(e->Text()), 32)));
   return out;
 }
 
@@ -494,7 +494,7 @@ void TCadCalibracaoForm1::BitBtn1Click() {
   }
   ZTbCadCalibracao->Append();
   ZTbCadCalibracao->FieldByName("NumCalibracao")->SetAsString(numero.substr(0, 32));
-  ZTbCadCalibracao->FieldByName("InstrMedicao")->SetAsString(instrumento.substr(0, 32));
+  ZTbCadCalibracao->FieldByName("InstrMedicao")->SetAsString(std::string(text::FirstChars(instrumento, 32)));
   ZTbCadCalibracao->FieldByName("Validade")->SetValue(db::Value(*validade));
   ZTbCadCalibracao->Post();
   Edit1->SetText("");
@@ -558,7 +558,7 @@ void TCadMetrologistaForm1::BitBtn1Click() {
   const std::string nome = text::Trim(Edit1->Text());
   if (nome.empty()) return;
   ZTbCadMetrologista->Append();
-  ZTbCadMetrologista->FieldByName("Metrologista")->SetAsString(nome.substr(0, 54));
+  ZTbCadMetrologista->FieldByName("Metrologista")->SetAsString(std::string(text::FirstChars(nome, 54)));
   ZTbCadMetrologista->Post();
   Edit1->SetText("");
   if (Edit1->CanFocus()) Edit1->SetFocus();

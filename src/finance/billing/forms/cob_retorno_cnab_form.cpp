@@ -20,7 +20,12 @@
 #include "finance/billing/forms/receivable_batch_layout.h"
 #include "finance/billing/forms/relat_billing_reports.h"
 #include "platform/base/convert.h"
+<<<<<<< HEAD
 #include "fiscal_module/forms/md_comum.h"
+=======
+#include "invoicing/comum/forms/md_comum.h"
+#include "platform/base/text.h"
+>>>>>>> h-F-widths
 #include "platform/db/field.h"
 #include "platform/os/paths.h"
 #include "platform/ui/dialogs.h"
@@ -171,7 +176,7 @@ void TCobRetornoCNABForm1::MostrarRevisao(const std::vector<LinhaPagamento>& lin
     t->FieldByName("CodEmpresa")->SetAsInteger(l.CodEmpresa);
     t->FieldByName("NumeroVenda")->SetAsInteger(l.NumeroVenda);
     t->FieldByName("NumeroCli")->SetAsFloat(l.NumeroCli);
-    t->FieldByName("Nome")->SetAsString(l.Nome.substr(0, 54));
+    t->FieldByName("Nome")->SetAsString(std::string(text::FirstChars(l.Nome, 54)));
     t->FieldByName("NumeroNF")->SetAsInteger(l.NumeroNF);
     t->FieldByName("NumeroFat")->SetAsString(l.NumeroFat.substr(0, 24));
     if (l.VencimentoFat.Valid()) t->FieldByName("VencimentoFat")->SetAsDate(l.VencimentoFat);

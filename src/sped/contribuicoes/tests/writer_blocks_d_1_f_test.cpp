@@ -265,6 +265,33 @@ TEST(BlockF, RegistersWithoutLineFormatAreRefused) {
   EXPECT_THROW(b.RegistroF111New(), EFiscSPEDException);  // no F100 yet
 }
 
+// A process number of fixed width counts characters: an accented one is
+// zero-filled to its 20 characters, or cut between two of them.
+TEST(BlockF, AccentedProcessNumbersKeepTheirWidth) {
+  TBloco_0 b0;
+  b0.Registro0110New()->COD_INC_TRIB = TFiscCodIncTrib::codEscrOpIncAmbos;
+  TBloco_F b;
+  b.Delimitador = "|";
+  b.CurMascara = "#0.00";
+  b.TrimString = true;
+  b.DT_INI = Date{2024, 1, 1};
+  b.Bloco_0 = &b0;
+  b.RegistroF001New()->IND_MOV = TFiscIndMov::imComDados;
+  b.RegistroF010New()->CNPJ = "11222333000181";
+  b.RegistroF550New()->CFOP = 5102;
+  for (const char* numero : {"PROCESSO AÇÃO 1234", "PROCESSO DE AÇÃO AÇÚCAR E CAFÉ"}) {
+    auto* f559 = b.RegistroF559New();
+    f559->NUM_PROC = numero;
+    f559->IND_PROC = TFiscOrigemProcesso::opJusticaFederal;
+  }
+  b.WriteRegistroF001();
+  b.WriteRegistroF990();
+  std::vector<std::string> f559;
+  for (const auto& l : b.Conteudo)
+    if (Code(l) == "F559") f559.push_back(l);
+  EXPECT_EQ(f559, (std::vector<std::string>{"|F559|00PROCESSO AÇÃO 1234|1|", "|F559|PROCESSO DE AÇÃO AÇÚ|1|"}));
+}
+
 TEST(BlockF, OtherRegistersTheirGatesAndCodes) {
   struct Case {
     Date inicio;

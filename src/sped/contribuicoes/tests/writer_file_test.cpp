@@ -1,6 +1,7 @@
 // The EFD Contribuições file as a whole: every block filled, the gates of the
 // blocks by period, writing in slices, a target only ever whole, the checks
 // at the start.
+#include "platform/codec/codec.h"
 #include "sped/contribuicoes/tests/writer_fixture.h"
 
 namespace quinvo::sped::contribuicoes {
@@ -276,6 +277,39 @@ TEST_F(Fixture, WholeFileWithEveryBuiltBlock) {
   // the run leaves the component cleared and closed
   EXPECT_EQ(spec.Bloco_C.RegistroC001().IND_MOV, TFiscIndMov::imSemDados);
   EXPECT_FALSE(spec.Bloco_0.Registro0000().DT_INI.Valid());
+}
+
+// Accented names and descriptions go out whole, each in its own field, one
+// byte a character in the Windows code page.
+TEST_F(Fixture, AccentedDescriptionsKeepTheirFields) {
+  FillBlock0();
+  auto* p = spec.Bloco_0.Registro0150New();
+  p->COD_PART = "C2";
+  p->NOME = "JOÃO DA CONCEIÇÃO";
+  p->COD_PAIS = "01058";
+  p->COD_MUN = 5300108;
+  p->ENDERECO = "AVENIDA SÃO JOÃO";
+  p->BAIRRO = "JARDIM SÃO JOSÉ";
+  auto* i = spec.Bloco_0.Registro0200New();
+  i->COD_ITEM = "P2";
+  i->DESCR_ITEM = "AÇÚCAR E CAFÉ";
+  i->UNID_INV = "UN";
+  spec.SaveFileTXT();
+  const std::string bytes = ReadBytes(Target());
+  EXPECT_NE(bytes.find("|JO\xC3O DA CONCEI\xC7\xC3O|"), std::string::npos);
+  auto lines = Lines(Target());
+  ExpectBlock9Consistent(lines);
+  std::string l0150, l0200, sample0150, sample0200;
+  for (const auto& l : lines) {
+    const std::string u = codec::Decode(l, codec::CodePage::Win1252);
+    if (Code(u) == "0150") (u.find("|C2|") != std::string::npos ? l0150 : sample0150) = u;
+    if (Code(u) == "0200") (u.find("|P2|") != std::string::npos ? l0200 : sample0200) = u;
+  }
+  EXPECT_TRUE(l0150.starts_with("|0150|C2|JOÃO DA CONCEIÇÃO|01058|")) << l0150;
+  EXPECT_NE(l0150.find("|AVENIDA SÃO JOÃO|||JARDIM SÃO JOSÉ|"), std::string::npos) << l0150;
+  EXPECT_EQ(FieldCount(l0150), FieldCount(sample0150));
+  EXPECT_TRUE(l0200.starts_with("|0200|P2|AÇÚCAR E CAFÉ|||UN|")) << l0200;
+  EXPECT_EQ(FieldCount(l0200), FieldCount(sample0200));
 }
 
 TEST_F(Fixture, OnlyBlockZeroGivesTheEmptyChain) {

@@ -264,5 +264,51 @@ TEST_F(SpedFiscalTest, BlockZeroHooks) {
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "|0990|99|"), 1);
 }
 
+// Accented names and descriptions go out whole, each in its own field, in
+// the Windows code page; a field of fixed width is cut between characters,
+// its last kept one accented.
+TEST_F(SpedFiscalTest, AccentedDescriptionsKeepTheirFields) {
+  Period({2024, 1, 1}, {2024, 1, 31});
+  AnyVersionForThePeriod();
+  auto& b = sped_.Bloco_0;
+  b.Registro0001New()->IND_MOV = TFiscIndMov::imComDados;
+  auto* part = b.Registro0150New();
+  part->COD_PART = "F1";
+  part->NOME = "JOÃO DA CONCEIÇÃO";
+  part->ENDERECO = "AVENIDA SÃO JOÃO";
+  part->BAIRRO = "JARDIM SÃO JOSÉ";
+  part->COD_PAIS = "01058";
+  part->COD_MUN = 5300108;
+  auto* und = b.Registro0190New();
+  und->UNID = "PÇ";
+  und->DESCR = "PEÇA";
+  auto* item = b.Registro0200New();
+  item->COD_ITEM = "P1";
+  item->DESCR_ITEM = "AÇÚCAR E CAFÉ";
+  item->UNID_INV = "PÇ";
+  item->COD_GEN = "17";
+  sped_.Bloco_1.Registro1001New()->IND_MOV = TFiscIndMov::imComDados;
+  auto* r1700 = sped_.Bloco_1.Registro1700New();
+  r1700->NUM_DOC_INI = "1";
+  r1700->NUM_DOC_FIN = "2";
+  r1700->NUM_AUT = std::string(59, 'A') + "ÉÇÃO";
+  sped_.SaveFileTXT();
+  std::string raw;
+  std::vector<std::string> lines = ReadLines(dir_ / "efd.txt", &raw);
+  for (std::string& l : lines) l = codec::Decode(l, codec::CodePage::Win1252);
+  ExpectBlock9Consistent(lines);
+  const std::string l0150 = Find(lines, "0150"), l0200 = Find(lines, "0200");
+  EXPECT_EQ(l0150.substr(0, l0150.find("|01058|") + 7), "|0150|F1|JOÃO DA CONCEIÇÃO|01058|");
+  EXPECT_NE(l0150.find("|AVENIDA SÃO JOÃO|||JARDIM SÃO JOSÉ|"), std::string::npos) << l0150;
+  EXPECT_EQ(Find(lines, "0190"), "|0190|PÇ|PEÇA|");
+  EXPECT_TRUE(l0200.starts_with("|0200|P1|AÇÚCAR E CAFÉ|||PÇ|")) << l0200;
+  EXPECT_EQ(Fields(l0200), 12);
+  const std::string l1700 = Find(lines, "1700");
+  EXPECT_TRUE(l1700.ends_with("|" + std::string(59, 'A') + "É|")) << l1700;
+  EXPECT_EQ(Fields(l1700), 7);
+  // One byte a character in the file.
+  EXPECT_NE(raw.find("|JO\xC3O DA CONCEI\xC7\xC3O|"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace quinvo::sped::fiscal

@@ -59,6 +59,12 @@ TEST(TxtClass, FieldFormatters) {
       {w.LFill(Date{2024, 3, 5}, "mmyyyy"), "|032024"},
       {w.LFill(Date{}, "ddmmyyyy", true), "|"},
       {w.LFill(Date{}, "ddmmyyyy", false), "|30121899"},
+      // Widths count characters: an accented text is filled to its width in
+      // characters and cut between two of them.
+      {w.LFill("AÇÚCAR", 8), "|00AÇÚCAR"},
+      {w.LFill("CONCEIÇÃO", 8), "|CONCEIÇÃ"},
+      {w.RFill("CAFÉ", 6, '?'), "|CAFÉ??"},
+      {w.RFill("JOÃO DA CONCEIÇÃO", 16), "|JOÃO DA CONCEIÇÃ"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.got, c.want);
 

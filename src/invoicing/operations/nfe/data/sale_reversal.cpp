@@ -28,17 +28,7 @@ double Num(const db::Value& v) { return v.IsNull() ? 0.0 : v.ToDouble(); }
 double R6(double v) { return number::RoundAbnt(v, 6); }
 
 // The first n characters of a UTF-8 text (the columns count characters).
-std::string Prefixo(const std::string& s, std::size_t n) {
-  std::size_t i = 0, caracteres = 0;
-  while (i < s.size()) {
-    if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
-      if (caracteres == n) break;
-      ++caracteres;
-    }
-    ++i;
-  }
-  return s.substr(0, i);
-}
+std::string Prefixo(const std::string& s, std::size_t n) { return std::string(text::FirstChars(s, n)); }
 
 struct Item {
   std::string grupo, produto, descricao;

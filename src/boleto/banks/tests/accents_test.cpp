@@ -1,0 +1,222 @@
+// Remittances of a beneficiary, payer, guarantor and messages full of
+// accented letters, over every layout the bank selector holds: every record
+// keeps its width in bytes of the Windows code page and every field after an
+// accented one stays at its position.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "boleto/banks/banks.h"
+#include "boleto/banks/tests/bank_fixture.h"
+#include "boleto/banks/tests/selector_layouts.h"
+#include "boleto/core/boleto.h"
+#include "dfe/text/fiscal_text.h"
+#include "platform/base/text.h"
+#include "platform/codec/codec.h"
+
+namespace quinvo::boleto {
+namespace {
+
+using namespace testing::selector_layouts;
+using testing::At;
+using testing::Message;
+
+// The title's message lines: shorter than a 40-character line, longer, of
+// exactly 40, and with an accented 40th character.
+const std::vector<std::string> kMensagens = {
+    "Após o vencimento cobrar multa de 2%",
+    "JOÃO DA CONCEIÇÃO: não receber após o mês de março",
+    "AÇÚCAR E CAFÉ: cobrar juros de mora até a data",
+    "Protestar após 5 dias úteis do vencimento",
+    "Conceder desconto de 5% até o vencimento",
+    "Não aceitar pagamento em cheque após a data",
+    "Após o vencimento cobrar multa de 2% ao mês",
+};
+
+// A text as the program would have it without accents: the same file must
+// come out, letter for letter, at the same positions.
+using Texto = std::string (*)(std::string_view);
+std::string ComAcentos(std::string_view s) { return std::string(s); }
+
+// The component on the layout's bank with one title whose every text is
+// full of accented letters (or, through `t`, the same texts without them).
+void Preparar(TFiscBoleto& b, const Layout& l, Texto t) {
+  InstalarBancos();
+  b.Banco().SetTipoCobranca(l.tipo);
+  b.LayoutRemessa = l.layout;
+  b.Relogio = [] { return EncodeDateTime(2026, 8, 3, 9, 30, 0); };
+  TFiscCedente& c = b.Cedente;
+  c.Nome = t("AÇÚCAR E CAFÉ COMÉRCIO DE ALIMENTOS LTDA");
+  c.FantasiaCedente = t("AÇÚCAR E CAFÉ");
+  c.TipoInscricao = TFiscPessoa::pJuridica;
+  c.SetCNPJCPF("11.222.333/0001-81");
+  c.Agencia = "3069";
+  c.AgenciaDigito = "5";
+  c.Conta = "12345";
+  c.ContaDigito = "6";
+  c.CodigoCedente = "123456";
+  c.CodigoTransmissao = "12340000123";
+  c.Modalidade = "01";
+  c.Convenio = "1234567";
+  c.Logradouro = t("PRAÇA DA SÉ");
+  c.NumeroRes = "100";
+  c.Bairro = t("SÉ");
+  c.Cidade = t("SÃO PAULO");
+  c.UF = "SP";
+  c.CEP = "01001000";
+  b.DirArqRemessa = testing::OutputDir("accents").string();
+  TFiscTitulo& ti = b.CriarTituloNaLista();
+  ti.NumeroDocumento = "1001";
+  ti.SeuNumero = "123";
+  ti.Vencimento = DataBoleto(2026, 9, 10);
+  ti.DataDocumento = DataBoleto(2026, 8, 3);
+  ti.ValorDocumento = 1500000;
+  ti.EspecieDoc = "DM";
+  ti.SetCarteira(l.carteira);
+  ti.SetNossoNumero("1");
+  ti.PercentualMulta = 2;
+  ti.DataMulta = DataBoleto(2026, 9, 11);
+  for (const std::string& m : kMensagens) ti.Mensagem.push_back(t(m));
+  ti.Instrucoes = {t("Após o vencimento cobrar multa de 2%"), t("Não receber após 30 dias: AÇÚCAR E CAFÉ")};
+  ti.Informativo = {t(kMensagens[1]), t(kMensagens[2]), t(kMensagens[3]), t(kMensagens[4]), t(kMensagens[5])};
+  ti.Detalhamento = {t(kMensagens[0]), t(kMensagens[1])};
+  ti.TextoLivre = t(kMensagens[1]);
+  TFiscSacado& s = ti.Sacado;
+  s.Pessoa = TFiscPessoa::pFisica;
+  s.NomeSacado = t("JOÃO DA CONCEIÇÃO ASSUNÇÃO GONÇALVES DE ARAÚJO");
+  s.CNPJCPF = "123.456.789-09";
+  s.Logradouro = t("AVENIDA DA CONCEIÇÃO SÃO JOÃO BATISTA");
+  s.Numero = "10";
+  s.Complemento = t("APTO 3 BLOCO Ú");
+  s.Bairro = t("JARDIM SÃO JOSÉ DA CONCEIÇÃO");
+  s.Cidade = t("SÃO JOÃO DA BOA VISTA AÇAÍ");
+  s.UF = "SP";
+  s.CEP = "13870000";
+  s.Email = "joao@example.com";
+  s.Mensagem = t("AÇÚCAR E CAFÉ");
+  s.SacadoAvalista.Pessoa = TFiscPessoa::pJuridica;
+  s.SacadoAvalista.NomeAvalista = t("AÇÚCAR E CAFÉ AVALISTA COMÉRCIO");
+  s.SacadoAvalista.CNPJCPF = "11.444.777/0001-61";
+  s.SacadoAvalista.Logradouro = t("RUA DA CONCEIÇÃO");
+  s.SacadoAvalista.Cidade = t("SÃO JOSÉ");
+  s.SacadoAvalista.UF = "SC";
+  s.SacadoAvalista.CEP = "88101000";
+}
+
+// The records of a remittance as its bytes: split at CR LF.
+std::vector<std::string> Registros(const std::string& bytes) {
+  std::vector<std::string> out;
+  for (size_t b = 0, e; (e = bytes.find("\r\n", b)) != std::string::npos; b = e + 2) out.push_back(bytes.substr(b, e - b));
+  return out;
+}
+std::string Decodificar(const std::string& registro) { return codec::Decode(registro, codec::CodePage::Win1252); }
+
+// A message line of a layout, as a 40-character field holds it (accents
+// folded, upper case): the record it is in (the segment letter of a 240
+// detail, the record type of a 400 one) and where.
+struct LinhaMensagem {
+  C tipo;
+  L layout;
+  char registro;
+  int inicio;
+  size_t mensagem;  // 0-based line of the title's message
+};
+const LinhaMensagem kLinhas[] = {
+    {C::cobBanestes, L::c240, 'R', 100, 0},        {C::cobBanestes, L::c240, 'R', 140, 1},
+    {C::cobBanestes, L::c240, 'S', 19, 0},         {C::cobBanestes, L::c240, 'S', 59, 1},
+    {C::cobBanestes, L::c240, 'S', 99, 2},         {C::cobBanestes, L::c240, 'S', 139, 3},
+    {C::cobBanestes, L::c240, 'S', 179, 4},        {C::cobSantander, L::c240, 'R', 100, 0},
+    {C::cobSantander, L::c240, 'R', 140, 1},       {C::cobSantander, L::c240, 'S', 19, 2},
+    {C::cobSantander, L::c240, 'S', 59, 3},        {C::cobSantander, L::c240, 'S', 179, 6},
+    {C::cobCaixaEconomica, L::c240, 'R', 100, 0},  {C::cobCaixaEconomica, L::c240, 'R', 140, 1},
+    {C::cobCaixaEconomica, L::c240, 'S', 19, 2},   {C::cobCaixaEconomica, L::c240, 'S', 179, 6},
+    {C::cobCaixaEconomica, L::c400, '2', 143, 0},  {C::cobCaixaEconomica, L::c400, '2', 183, 1},
+    {C::cobCaixaEconomica, L::c400, '2', 343, 5},
+};
+
+// Every layout writes the accented texts in records of exactly 240 or 400
+// bytes before their CR LF (BRB's short header aside), and the file, once its accents are folded, is the
+// one the same texts without accents give: every field after an accented
+// one at its position. The files go to test-output/accents.
+TEST(AccentedTexts, EveryRemittanceLayoutKeepsItsWidthsAndPositions) {
+  std::set<std::string> nomes;
+  for (const Layout& l : Layouts()) {
+    TFiscBoleto b, semAcentos;
+    Preparar(b, l, ComAcentos);
+    Preparar(semAcentos, l, [](std::string_view s) { return dfe::texto::RetirarAcentos(s); });
+    const std::string nome = NomeArquivo(b, l, nomes);
+    SCOPED_TRACE(nome);
+    b.NomeArqRemessa = nome + ".rem";
+    std::string arquivo;
+    ASSERT_EQ(Message([&] { arquivo = b.GerarRemessa(1); }), "");
+    std::ifstream in(arquivo, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_TRUE(bytes.ends_with("\r\n"));
+    const std::vector<std::string> escritos = Registros(bytes);
+    std::vector<std::string> esperados;
+    ASSERT_EQ(Message([&] { esperados = Registros(semAcentos.MontarRemessa(1).Conteudo); }), "");
+    ASSERT_EQ(escritos.size(), esperados.size());
+    for (size_t i = 0; i < escritos.size(); ++i) {
+      // BRB's CNAB 400 file opens with its 39-character header.
+      const bool cabecalhoBRB = l.tipo == C::cobBRB && l.layout == L::c400 && i == 0;
+      const size_t largura = cabecalhoBRB ? 39 : l.layout == L::c240 ? 240 : 400;
+      EXPECT_EQ(escritos[i].size(), largura) << "line " << i + 1;
+      EXPECT_EQ(escritos[i].find('\n'), std::string::npos) << "line " << i + 1;
+      EXPECT_EQ(dfe::texto::RetirarAcentos(Decodificar(escritos[i])), Decodificar(esperados[i])) << "line " << i + 1;
+    }
+  }
+}
+
+// The message lines of the layouts that carry them in 40-character fields:
+// each at its own position, cut or filled to its 40 characters.
+TEST(AccentedTexts, MessageLinesKeepTheirPositions) {
+  for (const LinhaMensagem& c : kLinhas) {
+    SCOPED_TRACE(std::string(TipoCobrancaNome(c.tipo)) + " " + Nome(c.layout) + " " + c.registro + " " +
+                 std::to_string(c.inicio));
+    TFiscBoleto b;
+    Preparar(b, {c.tipo, c.layout, {}, c.tipo == C::cobCaixaEconomica ? "RG" : "1"}, ComAcentos);
+    std::vector<std::string> linhas;
+    ASSERT_EQ(Message([&] { linhas = Registros(b.MontarRemessa(1).Conteudo); }), "");
+    bool achou = false;
+    for (const std::string& r : linhas) {
+      const std::string l = Decodificar(r);
+      const bool esse = c.layout == L::c240 ? l[7] == '3' && l[13] == c.registro : l[0] == c.registro;
+      if (!esse) continue;
+      achou = true;
+      const std::string esperado =
+          text::FitRight(text::UpperAscii(dfe::texto::RetirarAcentos(kMensagens[c.mensagem])), 40);
+      EXPECT_EQ(At(l, static_cast<size_t>(c.inicio), 40), esperado);
+    }
+    EXPECT_TRUE(achou) << "no record " << c.registro;
+  }
+}
+
+// The accented remittances' headers read back by each layout's return
+// reader: the file is taken, and the beneficiary's name it gives is the one
+// written.
+TEST(AccentedTexts, EveryReturnReaderReadsTheHeadersBack) {
+  const std::string nome = text::UpperAscii(dfe::texto::RetirarAcentos("AÇÚCAR E CAFÉ COMÉRCIO DE ALIMENTOS LTDA"));
+  for (const Layout& l : Layouts()) {
+    if (l.retorno == Retorno::Nenhum) continue;
+    SCOPED_TRACE(std::string(TipoCobrancaNome(l.tipo)) + " " + Nome(l.layout));
+    TFiscBoleto b;
+    Preparar(b, l, ComAcentos);
+    std::vector<std::string> remessa;
+    ASSERT_EQ(Message([&] {
+                for (const std::string& r : Registros(b.MontarRemessa(1).Conteudo)) remessa.push_back(Decodificar(r));
+              }),
+              "");
+    const std::vector<std::string> retorno = testing::RetornoDosCabecalhos(remessa, l.layout, "11222333000181");
+    b.LeCedenteRetorno = true;
+    b.Cedente.Nome.clear();
+    EXPECT_EQ(Message([&] { testing::LerRetorno(b, l.layout, retorno); }), "");
+    if (!b.Cedente.Nome.empty()) EXPECT_TRUE(nome.starts_with(b.Cedente.Nome)) << b.Cedente.Nome;
+  }
+}
+
+}  // namespace
+}  // namespace quinvo::boleto
