@@ -21,10 +21,13 @@
 #include <tuple>
 #include <vector>
 
+#include "app/tests/program_process.h"
 #include "cte/component/fisc_cte.h"
 #include "dfe/states/uf_codes.h"
 #include "mdfe/component/fisc_mdfe.h"
+#include "nfe/codes/conversions.h"
 #include "nfe/component/fisc_nfe.h"
+#include "nfe/events/event_model.h"
 #include "platform/base/text.h"
 #include "platform/base/testing/reference_data.h"
 #include "platform/base/testing/test_output.h"
@@ -203,6 +206,58 @@ TEST(BuiltinEndpoints, EveryStateResolvesTheAddressesOfTheAuthorityThatServesIt)
       });
     }
   std::ofstream(test_output::Folder("endpoints") / "resolved.tsv", std::ios::binary) << saida;
+
+  // Under a contingency form of issue every state's NF-e goes to that
+  // authority; the events to the recipient are routed to the national
+  // environment, as is the distribution.
+  nfe.Configuracoes().Geral().SetModeloDF(nfe::TModeloDF::moNFe);
+  const std::string chaveSP = "35" + std::string(42, '1');
+  for (const std::string amb : {"1", "2"}) {
+    nfe.Configuracoes().WebServices().Ambiente = Ambiente(amb);
+    for (const auto& [forma, autoridade] : {std::pair{dfe::teSVCAN, "SVCAN"}, {dfe::teSVCRS, "SVCRS"}}) {
+      nfe.Configuracoes().Geral().FormaEmissao = forma;
+      for (const std::string& uf : kEstados) {
+        nfe.Configuracoes().WebServices().SetUF(uf);
+        for (const Servico& s : kNFe) {
+          if (std::string(s.tabela) == "RecepcaoEvento") continue;  // the events follow the key's state
+          double v = 0;
+          std::string url, servico, soap;
+          const std::string erro =
+              Erro([&] { nfe.LerServicoDeParams(static_cast<TLayOut>(s.layout), v, url, servico, soap); });
+          const auto esperado = t.servicos.find({"55", autoridade, amb, s.tabela});
+          ASSERT_NE(esperado, t.servicos.end()) << autoridade << " " << s.tabela;
+          EXPECT_EQ(url, esperado->second) << autoridade << " " << uf << " " << amb << " " << s.tabela << " " << erro;
+        }
+      }
+    }
+    nfe.Configuracoes().Geral().FormaEmissao = dfe::teNormal;
+    std::string autoridade;
+    TLayOut layout{};
+    nfe::AutorizadorDoEvento(dfe::teManifDestConfirmacao, chaveSP, dfe::teNormal, nfe::TModeloDF::moNFe, autoridade,
+                             layout);
+    EXPECT_EQ(autoridade, "AN");
+    for (const auto& par : {std::pair{nfe::LayOutToServico(layout), "RecepcaoEvento"},
+                            {nfe::LayOutToServico(TLayOut::LayDistDFeInt), "NfeDistribuicaoDFe"}}) {
+      const std::string& servico = par.first;
+      const char* tabela = par.second;
+      std::string url;
+      const std::string erro = Erro([&] { url = nfe.LerURLDeParams("NFe", autoridade, Ambiente(amb), servico, 4.00); });
+      EXPECT_EQ(url, t.servicos.at({"55", "AN", amb, tabela})) << amb << " " << tabela << " " << erro;
+    }
+  }
+}
+
+// The table script run with `argumentos`: its exit code and what it said.
+std::pair<int, std::string> Script(const std::string& argumentos) {
+  const std::string comando = "/usr/bin/python3 " +
+                              (fs::path(QUINVO_SOURCE_DIR) / "scripts" / "gen_builtin_endpoints.py").string() +
+                              " --data " + reference_data::Folder().string() + " " + argumentos + " 2>&1";
+  std::string saida;
+  FILE* p = ::popen(comando.c_str(), "r");
+  if (!p) return {-1, comando};
+  char buf[512];
+  while (size_t n = std::fread(buf, 1, sizeof buf, p)) saida.append(buf, n);
+  return {::pclose(p), saida};
 }
 
 // The generated source is what the script makes of the tables: a table
@@ -211,17 +266,45 @@ TEST(BuiltinEndpoints, TheBuiltInTablesAreWhatTheScriptMakesOfThePublicTables) {
   QUINVO_SKIP_WITHOUT_DATA("dfe-servicos.tsv");
   QUINVO_SKIP_WITHOUT_DATA("dfe-autorizadores.tsv");
   if (!fs::exists("/usr/bin/python3")) GTEST_SKIP() << "sem /usr/bin/python3";
-  const fs::path fonte(QUINVO_SOURCE_DIR);
-  const std::string comando = "/usr/bin/python3 " + (fonte / "scripts" / "gen_builtin_endpoints.py").string() +
-                              " --check --data " + reference_data::Folder().string() + " 2>&1";
-  std::string saida;
-  if (FILE* p = ::popen(comando.c_str(), "r")) {
-    char buf[512];
-    while (size_t n = std::fread(buf, 1, sizeof buf, p)) saida.append(buf, n);
-    EXPECT_EQ(::pclose(p), 0) << saida;
-  } else {
-    FAIL() << comando;
-  }
+  const auto [codigo, saida] = Script("--check");
+  EXPECT_EQ(codigo, 0) << saida;
+}
+
+// An installation that changes one address starts from the tables as built
+// in, written by the script as its own services file: the row it edits is
+// the one the program then uses, every other state keeps its authority.
+TEST(BuiltinEndpoints, AnInstallationChangesOneRowOfTheTablesTheScriptWritesForIt) {
+  QUINVO_SKIP_WITHOUT_DATA("dfe-servicos.tsv");
+  QUINVO_SKIP_WITHOUT_DATA("dfe-autorizadores.tsv");
+  QUINVO_SKIP_WITHOUT_DATA("nfce-consulta.tsv");
+  if (!fs::exists("/usr/bin/python3")) GTEST_SKIP() << "sem /usr/bin/python3";
+  NovaInstalacao inst;
+  const auto [codigo, saida] = Script("--ini " + inst.raiz.string());
+  ASSERT_EQ(codigo, 0) << saida;
+  const fs::path arquivo = inst.raiz / "DEZoDIzEzavozud.ini";
+  std::string ini = ReadFile(arquivo);
+  const std::string antes = "NfeAutorizacao_4.00=https://homologacao.nfe.fazenda.sp.gov.br/ws/nfeautorizacao4.asmx";
+  const size_t p = ini.find(antes);
+  ASSERT_NE(p, std::string::npos) << "the SP authorisation row";
+  ini.replace(p, antes.size(), "NfeAutorizacao_4.00=https://sefaz.example.test/sp/autorizacao");
+  std::ofstream(arquivo, std::ios::binary) << ini;
+
+  nfe::TFiscNFe nfe;
+  nfe.Configuracoes().Arquivos().SetPathSchemas(inst.Schemas());
+  nfe.Configuracoes().WebServices().Ambiente = dfe::taHomologacao;
+  auto autorizacao = [&](const char* uf) {
+    nfe.Configuracoes().WebServices().SetUF(uf);
+    double v = 0;
+    std::string url, servico, soap;
+    nfe.LerServicoDeParams(nfe::TLayOut::LayNfeAutorizacao, v, url, servico, soap);
+    return url;
+  };
+  EXPECT_EQ(autorizacao("SP"), "https://sefaz.example.test/sp/autorizacao");
+  const Tabelas t = LerTabelas();
+  EXPECT_EQ(autorizacao("MA"), t.Endereco("55", "MA", "2", "NfeAutorizacao").value_or("?"));
+  // The file carries the consultation addresses the program adds at run time.
+  nfe.Configuracoes().Geral().SetModeloDF(nfe::TModeloDF::moNFCe);
+  EXPECT_EQ(nfe.GetURLConsultaNFCe(35, dfe::taHomologacao, 4.00), t.consulta.at({"SP", "2"}));
 }
 
 // A send from a new installation goes to the built-in address of the
