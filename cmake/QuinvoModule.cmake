@@ -144,7 +144,9 @@ function(quinvo_module name)
     # "outside_sets": the test command runs them once more without those
     # folders, where they must skip, not fail.
     set(labels_list ${name} ${M_LABELS})
-    foreach(t IN LISTS tests)
+    # The fixtures of the tests' folder count as their tests.
+    file(GLOB test_headers CONFIGURE_DEPENDS ${dir}/tests/*.h)
+    foreach(t IN LISTS tests test_headers)
       file(STRINGS ${t} uses_sets REGEX "schema_sets\\.h|reference_data\\.h|(nfe|cte|mdfe|nfse)/testing/")
       if(uses_sets)
         list(APPEND labels_list outside_sets)

@@ -5,9 +5,9 @@
 // client, a product on its own form, a quote and an order saved and printed
 // to PDF, an NF-e through the wizard to the loopback SEFAZ and CONCLUIR with
 // its DANFE. Nothing is put into the database or the program by the test:
-// the installation gives only what an installer gives (the endpoint table,
-// the CA of the authority's servers, the schema set and the reference
-// tables). What it leaves, in test-output/main-road/: the quote and order
+// the installation gives only what an installer gives (a services file that
+// sends the state's documents to the loopback authority, the CA of the
+// authority's servers, the schema set and the reference tables). What it leaves, in test-output/main-road/: the quote and order
 // PDFs, the authorised NF-e (nfeProc) and its DANFE, and a shot of every
 // step as screens/main-road-NN-<step>.png.
 #include <gtest/gtest.h>
@@ -76,20 +76,9 @@ struct Banco {
   }
 };
 
-std::vector<fs::path> Arquivos(const fs::path& pasta, const std::string& final) {
-  std::vector<fs::path> out;
-  std::error_code ec;
-  if (!fs::is_directory(pasta, ec)) return out;
-  for (const auto& e : fs::recursive_directory_iterator(pasta, ec))
-    if (e.is_regular_file() && e.path().filename().string().size() >= final.size() &&
-        e.path().filename().string().compare(e.path().filename().string().size() - final.size(), final.size(), final) == 0)
-      out.push_back(e.path());
-  return out;
-}
-
 // One run of the program on a new installation in `t`: the loopback SEFAZ
 // (its copies in `saida`/sefaz, named after `tag`), what an installer gives
-// (the endpoint table, the authority's CA, the schema set), the
+// (its services file, the authority's CA, the schema set), the
 // certificate file the certifier gave in the user's folder, and the script
 // made by `roteiro` from the places of the run (${PFX}, ${SENHA}, ${DANFE}),
 // played on a 1366 x 768 screen on 10/03/2026. The script's log and the
@@ -115,20 +104,9 @@ Execucao RodaPrograma(const TempDir& t, const fs::path& saida, const std::string
   o.copy_dir = (saida / "sefaz").string();
   nfe::testing::MockSefaz servidor(o);
 
-  // What an installation gives: the endpoint table beside the program, the
+  // What an installation gives: its services file beside the program, the
   // authority's CA, the schema set where the schema package puts it.
-  std::string ini;
-  for (const char* sec : {"NFe_SP_H", "NFe_AN_H", "NFe_SVRS_H", "NFe_SVC-AN_H"}) {
-    const std::string s(sec), base = servidor.Url("/" + s.substr(s.find('_') + 1, s.rfind('_') - s.find('_') - 1));
-    ini += "[" + s + "]\n";
-    for (const auto& [servico, caminho] : std::initializer_list<std::pair<const char*, const char*>>{
-             {"NfeStatusServico_4.00", "status"},       {"NfeAutorizacao_4.00", "autorizacao"},
-             {"NfeRetAutorizacao_4.00", "retautorizacao"}, {"NfeConsultaProtocolo_4.00", "consulta"},
-             {"NfeInutilizacao_4.00", "inutilizacao"},   {"NfeConsultaCadastro_4.00", "cadastro"},
-             {"RecepcaoEvento_4.00", "evento"},           {"NFeDistribuicaoDFe_4.00", "distribuicao"}})
-      ini += std::string(servico) + "=" + base + "/" + caminho + "\n";
-  }
-  Grava(raiz / "DEZoDIzEzavozud.ini", ini);
+  Grava(raiz / "DEZoDIzEzavozud.ini", ArquivoDeServicos(servidor, {"NFe_SP_H", "NFe_AN_H", "NFe_SVRS_H", "NFe_SVC-AN_H"}));
   fs::create_directory_symlink(schemas, raiz / "Schemas" / "V400");
 
   // The certificate file the certifier gave the firm, in the user's folder.

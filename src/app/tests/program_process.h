@@ -43,6 +43,16 @@ struct Result {
   std::string err;
 };
 
+// Every file under `pasta` whose name ends in `final`.
+inline std::vector<fs::path> Arquivos(const fs::path& pasta, const std::string& final) {
+  std::vector<fs::path> out;
+  std::error_code ec;
+  if (fs::is_directory(pasta, ec))
+    for (const auto& e : fs::recursive_directory_iterator(pasta, ec))
+      if (e.is_regular_file() && e.path().filename().string().ends_with(final)) out.push_back(e.path());
+  return out;
+}
+
 inline pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extra_env,
                    const fs::path& err_file) {
   // The extra variables replace those of this process (getenv takes the

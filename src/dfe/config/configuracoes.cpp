@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "dfe/codes/legacy_conversions.h"
+#include "dfe/config/builtin_endpoints.h"
 #include "dfe/states/date_time.h"
 #include "dfe/states/uf_codes.h"
 #include "dfe/text/date_time_text.h"
@@ -20,6 +21,7 @@
 #include "platform/crypto/secret_box.h"
 #include "platform/os/paths.h"
 #include "platform/os/private_folder.h"
+#include "platform/os/reference_table.h"
 
 namespace quinvo::dfe {
 
@@ -64,6 +66,51 @@ std::string ParaTexto(const std::string& bytes) {
   return texto::Utf8Valido(bytes) ? bytes : texto::Win1252ParaUtf8(bytes);
 }
 
+// A built-in table as read: its text with the key whose values live in a
+// reference table put into the sections its rows name (after the section's
+// line; a section the text lacks is added at its end). Without that table
+// the text is as built.
+std::string TextoDoRecurso(const TRecursoEmbutido& r) {
+  std::string texto(r.texto);
+  if (r.tabela.empty()) return texto;
+  const std::optional<os::ReferenceRows> tabela = os::ReadReferenceTable(r.tabela);
+  if (!tabela) return texto;
+  auto coluna = [&](std::string_view nome) {
+    const auto it = std::find(tabela->header.begin(), tabela->header.end(), nome);
+    if (it == tabela->header.end())
+      throw EFiscDFeException("Tabela " + std::string(r.tabela) + ": sem a coluna " + std::string(nome) + ".");
+    return static_cast<size_t>(it - tabela->header.begin());
+  };
+  const size_t uf = coluna("uf"), ambiente = coluna("ambiente"), url = coluna("url");
+  std::vector<std::pair<std::string, std::string>> novas;  // section, lines
+  std::map<std::string, size_t> porSecao;                 // upper-case section -> index
+  for (const auto& linha : tabela->rows) {
+    const std::string amb = Trim(linha[ambiente]), endereco = Trim(linha[url]);
+    if ((amb != "1" && amb != "2") || endereco.empty() || Trim(linha[uf]).empty()) continue;
+    const std::string secao = std::string(r.prefixo) + "_" + Upper(Trim(linha[uf])) + (amb == "1" ? "_P" : "_H");
+    auto [it, nova] = porSecao.try_emplace(Upper(secao), novas.size());
+    if (nova) novas.emplace_back(secao, std::string());
+    novas[it->second].second += std::string(r.chave) + "=" + endereco + "\n";
+  }
+  std::string saida;
+  saida.reserve(texto.size() + novas.size() * 64);
+  std::vector<bool> postas(novas.size(), false);
+  for (size_t p = 0; p < texto.size();) {
+    const size_t fim = std::min(texto.find('\n', p), texto.size());
+    const std::string_view linha(texto.data() + p, fim - p);
+    saida.append(linha).push_back('\n');
+    if (linha.size() > 2 && linha.front() == '[' && linha.back() == ']')
+      if (auto it = porSecao.find(Upper(linha.substr(1, linha.size() - 2))); it != porSecao.end()) {
+        saida += novas[it->second].second;
+        postas[it->second] = true;
+      }
+    p = fim + 1;
+  }
+  for (size_t i = 0; i < novas.size(); ++i)
+    if (!postas[i]) saida += "[" + novas[i].first + "]\n" + novas[i].second;
+  return saida;
+}
+
 }  // namespace
 
 void RegistrarRecursoServicos(const std::string& nome, std::string texto) {
@@ -73,11 +120,15 @@ void RegistrarRecursoServicos(const std::string& nome, std::string texto) {
 }
 
 std::optional<std::string> LerRecursoServicos(const std::string& nome) {
-  auto& r = RecursosServicos();
-  std::lock_guard<std::mutex> g(r.m);
-  auto it = r.textos.find(Upper(nome));
-  if (it == r.textos.end()) return std::nullopt;
-  return it->second;
+  {
+    auto& r = RecursosServicos();
+    std::lock_guard<std::mutex> g(r.m);
+    auto it = r.textos.find(Upper(nome));
+    if (it != r.textos.end()) return it->second;
+  }
+  for (const TRecursoEmbutido& e : RecursosEmbutidos())
+    if (Upper(e.nome) == Upper(nome)) return TextoDoRecurso(e);
+  return std::nullopt;
 }
 
 // ---- TGeralConf ----

@@ -37,8 +37,8 @@ class TDFeConfigOwner {
   virtual bool Projetando() const { return false; }  // being designed
 };
 
-// Built-in endpoint tables by resource name (compared without regard to
-// case). Family modules register theirs at start-up.
+// Built-in endpoint tables by resource name (compared without regard to case):
+// one a module registers (the NFS-e's), else the program's own (builtin_endpoints.h).
 void RegistrarRecursoServicos(const std::string& nome, std::string texto);
 std::optional<std::string> LerRecursoServicos(const std::string& nome);
 

@@ -347,4 +347,54 @@ TEST(Configuracoes, ParamsFromFileOrResource) {
   EXPECT_EQ(r.WebServices().Params[0], "[NFe_SP_H]");
 }
 
+// The NF-e's built-in table takes the NFC-e consultation addresses from the
+// reference folder's nfce-consulta.tsv as it is read: each row's key goes
+// into its state's section, a section the table lacks is added, and without
+// the file the table is as built.
+TEST(Configuracoes, TheBuiltInTableTakesTheConsultationAddressesOfTheReferenceFolder) {
+  const fs::path dir = TestDir("consulta");
+  const char* antes = std::getenv("QUINVO_DATA");
+  const std::string guardado = antes ? antes : "";
+  auto params = [&](const fs::path& dados) {
+    setenv("QUINVO_DATA", dados.c_str(), 1);
+    Owner o;
+    TConfiguracoes c(&o);
+    c.WebServices().ResourceName = "DEZoDIzEzavozud";  // as the NF-e settings name it
+    c.Arquivos().SetIniServicos((dir / "sem-arquivo.ini").string());
+    c.WebServices().LerParams();
+    TMemIniFile ini("");
+    ini.SetText(c.WebServices().Params.Text());
+    return ini;
+  };
+  pki_t::WriteFile(dir / "com" / "nfce-consulta.tsv",
+                   "uf\tambiente\turl\nAC\t2\twww.sefaznet.ac.gov.br/nfce/consulta\n"
+                   "SP\t1\thttps://www.nfce.fazenda.sp.gov.br/consulta\nXX\t1\thttps://consulta.xx/nfce\n"
+                   "SP\t9\thttps://outro\n");
+  TMemIniFile com = params(dir / "com");
+  EXPECT_EQ(com.ReadString("NFCe_AC_H", "URL-ConsultaNFCe", ""), "www.sefaznet.ac.gov.br/nfce/consulta");
+  EXPECT_EQ(com.ReadString("NFCe_SP_P", "URL-ConsultaNFCe", ""), "https://www.nfce.fazenda.sp.gov.br/consulta");
+  EXPECT_EQ(com.ReadString("NFCe_XX_P", "URL-ConsultaNFCe", ""), "https://consulta.xx/nfce");
+  // The section keeps what it had: the state served by another authority still says which.
+  EXPECT_EQ(com.ReadString("NFCe_AC_H", "Usar", ""), "NFCe_SVRS_H");
+  EXPECT_FALSE(com.ReadString("NFCe_SP_P", "NfeAutorizacao_4.00", "").empty());
+  EXPECT_EQ(com.ReadString("NFCe_SP_H", "URL-ConsultaNFCe", ""), "");
+
+  fs::create_directories(dir / "sem");
+  TMemIniFile sem = params(dir / "sem");
+  EXPECT_EQ(sem.ReadString("NFCe_AC_H", "URL-ConsultaNFCe", ""), "");
+  EXPECT_EQ(sem.ReadString("NFCe_AC_H", "Usar", ""), "NFCe_SVRS_H");
+
+  pki_t::WriteFile(dir / "ruim" / "nfce-consulta.tsv", "uf\tambiente\tendereco\nAC\t2\tx\n");
+  try {
+    params(dir / "ruim");
+    ADD_FAILURE() << "a table without its address column was read";
+  } catch (const EFiscDFeException& e) {
+    EXPECT_STREQ(e.what(), "Tabela nfce-consulta.tsv: sem a coluna url.");
+  }
+  if (antes)
+    setenv("QUINVO_DATA", guardado.c_str(), 1);
+  else
+    unsetenv("QUINVO_DATA");
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "core/system/globals.h"
+#include "platform/base/testing/reference_data.h"
 #include "platform/db/testing/fb_test_db.h"
 #include "platform/report/preview.h"
 #include "platform/report/testing/page_reading.h"
@@ -28,7 +29,8 @@ struct LookupDialogsTest : ClientesTest {
 // The municipalities come from the IBGE reference table: F4 answers offline
 // (the connection is not even asked).
 TEST_F(LookupDialogsTest, F4ListsTheMunicipalitiesNamedLikeTheInvoiceAddresses) {
-  if (!ConsultaMunicipioLocal()) GTEST_SKIP() << "sem a tabela municipios-ibge.tsv (QUINVO_DATA)";
+  QUINVO_SKIP_WITHOUT_DATA("municipios-ibge.tsv");
+  ASSERT_TRUE(ConsultaMunicipioLocal());
   int perguntas = 0;
   TCadClientesForm1::VerificaInternet = [&] { return ++perguntas, false; };
   std::vector<std::string> linhas;
