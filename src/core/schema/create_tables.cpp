@@ -204,7 +204,21 @@ class Creator {
     result_.created.emplace_back(t.name);
     // The query layer must see the new objects before they are used.
     if (SameText(t.name, "CadEmpresasLogo") || SameText(t.name, "CadMarketPlace")) Reconnect();
-    for (std::string_view row : t.initial_rows) Exec({std::string(row)});
+    for (const InitialRow& row : t.initial_rows) InsertRow(row);
+  }
+
+  // One initial row: its statement with the value in its one named parameter.
+  void InsertRow(const InitialRow& row) {
+    ++result_.statements;
+    db::Query own(nullptr);
+    db::Query& q = op_.query ? *op_.query : own;
+    if (!op_.query) q.SetConnection(&conn_);
+    q.Close();
+    q.SQL.Clear();
+    q.SQL.Add(std::string(row.statement));
+    q.GetParams().Items(0)->SetAsString(row.value);
+    q.ExecSQL();
+    q.Close();
   }
 
   // The generators and triggers of a table. One left by an older layout or

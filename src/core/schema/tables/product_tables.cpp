@@ -204,8 +204,8 @@ void ProductTables(TableList& out) {
       },
       .pk = "ID",
       .initial_rows = {
-          "Insert Into CadMarketPlace (MarketPlace) Values ('MERCADO LIVRE')",
-          "Insert Into CadMarketPlace (MarketPlace) Values ('SHOPEE')",
+          {"Insert Into CadMarketPlace (MarketPlace) Values (:MarketPlace)", "MERCADO LIVRE"},
+          {"Insert Into CadMarketPlace (MarketPlace) Values (:MarketPlace)", "SHOPEE"},
       },
   });
 

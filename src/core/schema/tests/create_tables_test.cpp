@@ -64,8 +64,8 @@ TableList SmallModel() {
   t.push_back({.name = "CadEmpresasCNAESecundarioLongo", .columns = {{"CNAE", "Char(24)"}}});
   t.push_back({.name = "CadMarketPlace",
                .columns = {{"MarketPlace", "Char(40)"}},
-               .initial_rows = {"Insert Into CadMarketPlace (MarketPlace) Values ('MERCADO LIVRE')",
-                                "Insert Into CadMarketPlace (MarketPlace) Values ('SHOPEE')"}});
+               .initial_rows = {{"Insert Into CadMarketPlace (MarketPlace) Values (:MarketPlace)", "MERCADO LIVRE"},
+                                {"Insert Into CadMarketPlace (MarketPlace) Values (:MarketPlace)", "SHOPEE"}}});
   t.push_back({.name = "TabEdicao", .columns = {{"X", "Integer"}}, .edition = "PedidoWeb"});
   return t;
 }
