@@ -67,9 +67,13 @@ int ConverteSenhasAntigas(db::Connection& conn) {
 }
 
 void RegistraEtapaSenhas() {
-  schema::AcrescentaEtapaAtualizacao(kEtapaSenhas, [](schema::ContextoAtualizacao& c) {
-    if (c.conexao) ConverteSenhasAntigas(*c.conexao);
-  });
+  // Part of the last step's work: the progress bar keeps its advances.
+  schema::AcrescentaEtapaAtualizacao(
+      kEtapaSenhas,
+      [](schema::ContextoAtualizacao& c) {
+        if (c.conexao) ConverteSenhasAntigas(*c.conexao);
+      },
+      false);
 }
 
 }  // namespace quinvo::access

@@ -9,6 +9,7 @@
 #include "access/senhas_antigas.h"
 #include "core/schema/create_tables.h"
 #include "core/schema/table_def.h"
+#include "core/schema/upgrade.h"
 #include "platform/base/component.h"
 #include "platform/db/query.h"
 #include "platform/db/testing/fb_test_db.h"
@@ -73,6 +74,48 @@ TEST_P(SenhasAntigasTest, AnOlderDatabasesClearPasswordsAreWidenedHashedAndStill
   schema::ResultadoCriacao again = schema::CriaTabelas(Conn(), op);
   EXPECT_EQ(again.statements, 0);
   EXPECT_TRUE(again.changed.empty());
+}
+
+// The upgrade's progress form as the procedure drives it: the main bar only.
+struct Barra : schema::ProgressoAtualizacao {
+  int posicao = 0, maximo = 0;
+  void Mostra() override {}
+  void DefinePrincipal(int p, int m) override {
+    posicao = p;
+    maximo = m;
+  }
+  void AvancaPrincipal() override { ++posicao; }
+  void Fecha() override {}
+};
+
+TEST_P(SenhasAntigasTest, TheUpgradeHashesThemWithoutAnAdvanceOfTheBarOfItsOwn) {
+  Exec({
+      "create table CadEmpresas (CodEmpresa integer)",
+      "create table Permissoes (Usuario Char(24), Senha Char(24), Administrador Char(3), "
+      "IDPK Integer Not Null Constraint PK_PERMISSOES Primary Key)",
+      "insert into Permissoes (Usuario, Senha, Administrador, IDPK) values ('Ana', 'velha', 'Sim', 1)",
+  });
+  schema::TableList model;
+  for (const schema::TableDef& t : schema::AllTables())
+    if (SameText(t.name, "Permissoes") || SameText(t.name, "PermissoesMod") || SameText(t.name, "SenhaAcesso"))
+      model.push_back(t);
+  RegistraEtapaSenhas();
+  Barra barra;
+  db::testing::TempFolder pasta{"quinvo-senhas"};
+  schema::OpcoesAtualizacao op;
+  op.contexto.conexao = &Conn();
+  op.contexto.progresso = &barra;
+  op.contexto.criacao.tabelas = &model;
+  op.pasta_xml = (pasta.Path() / "XMLNFe").string() + "/";
+  schema::AtualizaBancoDados(op);
+
+  EXPECT_TRUE(ConfereSenha("velha", Texto("select Senha from Permissoes")));
+  // One advance before the steps and one after each step of the sequence,
+  // the conversion's own excepted.
+  int passos = 0;
+  for (const schema::EtapaAtualizacao& e : schema::EtapasAtualizacao()) passos += !SameText(e.nome, kEtapaSenhas);
+  EXPECT_EQ(barra.posicao, 1 + passos);
+  EXPECT_EQ(barra.maximo, schema::kMaximoProgresso);
 }
 
 QUINVO_FB_TEST_SUITE(SenhasAntigasTest);

@@ -65,8 +65,8 @@ class ProgressoForm : public schema::ProgressoAtualizacao {
     form_ = core::TelaAbertura1Form1;
   }
   ~ProgressoForm() override { Fecha(); }
-  void Mostra() override {
-    form_->Show();
+  void Mostra() override { form_->Show(); }
+  void TrazFrente() override {
     form_->BringToFront();
     form_->Repaint();
   }

@@ -57,13 +57,6 @@ TSobreForm1::TSobreForm1(TComponent* owner) : TForm(owner, "SobreForm1", "Sobre 
     PanelClose->SetColor(AjustaCorTema(RGB(185, 28, 28)));
   };
   PanelClose->OnMouseLeave = [this](TObject*) { PanelClose->SetColor(AjustaCorTema(RGB(52, 135, 255))); };
-  // No button to take Escape: the form closes itself.
-  SetKeyPreview(true);
-  OnKeyDown = [this](TObject*, WORD& key, TShiftState shift) {
-    if (key != VK_ESCAPE || !shift.empty()) return;
-    key = 0;
-    Close();
-  };
   OnCreate = [this](TObject*) { AplicaTemaFormulario(this); };
   OnShow = [this](TObject*) {
     // The version the program reports everywhere, and the year of the

@@ -1,6 +1,5 @@
 #include "core/schema/create_tables.h"
 
-#include <cctype>
 #include <cstdio>
 #include <optional>
 
@@ -204,7 +203,21 @@ class Creator {
     result_.created.emplace_back(t.name);
     // The query layer must see the new objects before they are used.
     if (SameText(t.name, "CadEmpresasLogo") || SameText(t.name, "CadMarketPlace")) Reconnect();
-    for (std::string_view row : t.initial_rows) Exec({std::string(row)});
+    for (const InitialRow& row : t.initial_rows) InsertRow(row);
+  }
+
+  // One initial row: its statement with the value in its one named parameter.
+  void InsertRow(const InitialRow& row) {
+    ++result_.statements;
+    db::Query own(nullptr);
+    db::Query& q = op_.query ? *op_.query : own;
+    if (!op_.query) q.SetConnection(&conn_);
+    q.Close();
+    q.SQL.Clear();
+    q.SQL.Add(std::string(row.statement));
+    q.GetParams().Items(0)->SetAsString(row.value);
+    q.ExecSQL();
+    q.Close();
   }
 
   // The generators and triggers of a table. One left by an older layout or
@@ -301,8 +314,16 @@ class Creator {
   }
 
   void Check(const TableDef& t, const ColumnCheck& check) {
-    // The column list is read once: every test sees the table as it was.
-    std::vector<std::string> cols = conn_.GetColumnNames(t.name);
+    // The column list (with the widths) is read once: every test sees the
+    // table as it was.
+    const std::vector<db::ColumnInfo> stored = conn_.GetColumns(t.name);
+    std::vector<std::string> cols;
+    for (const db::ColumnInfo& c : stored) cols.push_back(c.name);
+    auto stored_length = [&](std::string_view column) {
+      for (const db::ColumnInfo& c : stored)
+        if (SameText(c.name, column)) return c.size;
+      return 0;
+    };
     bool added_usar_api = false;
     auto drops = [&] {
       for (std::string_view c : check.drop) {
@@ -336,7 +357,7 @@ class Creator {
       const ColumnDef* def = FindColumn(t, c);
       if (!def) throw Exception("Coluna " + std::string(c) + " sem definição na tabela " + std::string(t.name) + ".");
       const int modelo = TextLength(def->type);
-      if (modelo > 0 && StoredLength(t.name, c) < modelo) {
+      if (modelo > 0 && stored_length(c) < modelo) {
         Exec({"Alter Table " + std::string(t.name) + " Alter Column " + std::string(def->name) + " Type " +
               std::string(def->type)});
         result_.changed.push_back(std::string(t.name) + "." + std::string(def->name));
@@ -351,24 +372,6 @@ class Creator {
     int n = 0;
     for (std::size_t i = open + 1; i < type.size() && type[i] >= '0' && type[i] <= '9'; ++i) n = n * 10 + (type[i] - '0');
     return n;
-  }
-
-  // The character length of a stored column (0 when unknown).
-  int StoredLength(std::string_view table, std::string_view column) {
-    auto upper = [](std::string_view s) {
-      std::string u(s);
-      for (char& ch : u) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-      return u;
-    };
-    auto st = conn_.Prepare(
-        "select f.rdb$character_length from rdb$relation_fields rf join rdb$fields f "
-        "on f.rdb$field_name = rf.rdb$field_source where rf.rdb$relation_name = ? and rf.rdb$field_name = ?");
-    st->Bind(0, db::Value(upper(table)));
-    st->Bind(1, db::Value(upper(column)));
-    st->Execute();
-    std::vector<db::Value> row;
-    if (!st->Fetch(row) || row.empty() || row[0].IsNull()) return 0;
-    return static_cast<int>(row[0].ToInt64());
   }
 
   // Every existing slip configuration starts without the bank's web API.

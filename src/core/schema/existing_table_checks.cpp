@@ -30,23 +30,29 @@ const std::vector<ColumnCheck>& ExistingTableChecks() {
       {"CadEmpresasRegimeIBSCBSSN", {"AliqEfetivaIBS", "AliqEfetivaCBS", "AtivarEmisNT2026005"}},
       // The column that holds an employee's mother's name was as short as a nationality.
       {"CadFuncionarios", {}, {}, false, {}, {"NacionalidadePai"}},
-      {"CadMPCredenciais", {"NomePCWorker", "WorkerAtivo"}},
+      // The secrets the program keeps sealed take the sealed form of a secret
+      // as long as the clear column held (older databases had them as narrow
+      // as the clear text).
+      {"CadMPCredenciais", {"NomePCWorker", "WorkerAtivo"}, {}, false, {}, {"ClientSecret"}},
+      {"CadEmail", {}, {}, false, {}, {"SenhaAWS"}},
+      {"ConfigPagarme", {}, {}, false, {}, {"APIKeyHomolog", "APIKeyProd"}},
       {"CadProdutosPesoPeca", {"VolumeEmb"}, {}, false, "PedidoWeb"},
       {"PedidoWeb", {"numpedcoleta", "coletacanc", "pdquinvgerado", "numerovenda"}, {}, false, "PedidoWeb"},
       // The two obsolete columns of the older slip layout are not named by
       // the data model, so only the new column is handled here.
       {"ConfigBoletos", {"UsarAPIWS"}, {}, true, {}, {"CaminhoRemessa"}},
-      {"ConfigBoletosAPIWS", {}, {"IDPK"}, false, {}, {"CertPathpfx", "CertPathcrt", "CertPathkey"}},
+      {"ConfigBoletosAPIWS", {}, {"IDPK"}, false, {}, {"CertPathpfx", "CertPathcrt", "CertPathkey", "CertPassword",
+                                                        "ProxyPass", "WebhookSecret"}},
       {"ConfigEtiquetasCodBarras", {}, {}, false, {}, {"Imagem"}},
       // The sealed host password is longer than the clear one it replaced.
-      {"Customizacao", {}, {}, false, {}, {"DiretorioHost", "SenhaHost"}},
+      {"Customizacao", {}, {}, false, {}, {"SenhaHost"}},
       // The user and access passwords are kept as a salted hash, longer than
       // the clear passwords older databases held.
       {"Permissoes", {}, {}, false, {}, {"Senha"}},
       {"PermissoesMod", {}, {}, false, {}, {"Senha"}},
       {"SenhaAcesso", {}, {}, false, {}, {"Senha"}},
-      {"ConfigBoletosAPICred", {"TokenTemporario"}, {"IDPK"}, true},
-      {"ConfigBoletosWSCred", {}, {"IDPK"}},
+      {"ConfigBoletosAPICred", {"TokenTemporario"}, {"IDPK"}, true, {}, {"ClientSecret"}},
+      {"ConfigBoletosWSCred", {}, {"IDPK"}, false, {}, {"WSSenha"}},
       // The NF-e numbers of a manifest, joined by "|", outgrew Char(54).
       {"ManifestoCarga", {}, {}, false, {}, {"NumeroNFe"}},
       // The contract details of the Obrelta edition: the gross, net and

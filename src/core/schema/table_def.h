@@ -34,6 +34,13 @@ struct IndexDef {
 // The columns of an index, one entry each ("A, B" gives "A" and "B").
 std::vector<std::string> IndexColumns(const IndexDef& i);
 
+// A row written once, right after its table and trigger are created: an
+// insert with one named parameter, and the value it takes.
+struct InitialRow {
+  std::string_view statement;  // "Insert Into T (C) Values (:C)"
+  std::string_view value;
+};
+
 struct TableDef {
   std::string_view name;
   std::vector<ColumnDef> columns;
@@ -47,8 +54,8 @@ struct TableDef {
   std::string_view generator = {};
   std::string_view trigger = {};
   std::vector<IndexDef> indexes = {};
-  // Statements run once, right after the table and its trigger are created.
-  std::vector<std::string_view> initial_rows = {};
+  // Rows written once, right after the table and its trigger are created.
+  std::vector<InitialRow> initial_rows = {};
   // Tables created only for some installations: "PedidoWeb" for the
   // web-order tables (CNPJ listed in CNPJsTabelasPedidoWeb), "Obrelta" or
   // "JX" for a customer edition (ExibirModulos); empty: always.

@@ -54,18 +54,28 @@ bool IsXml(const fs::path& p) {
 
 const std::vector<EtapaAtualizacao>& EtapasAtualizacao() { return Steps(); }
 
-void DefineEtapaAtualizacao(std::string_view nome, std::function<void(ContextoAtualizacao&)> executa) {
+namespace {
+
+void Define(std::string_view nome, std::function<void(ContextoAtualizacao&)> executa, bool avanca) {
   std::lock_guard lock(Mutex());
   for (auto& s : Steps())
     if (SameText(s.nome, nome)) {
       s.executa = std::move(executa);
+      s.avanca = avanca;
       return;
     }
-  Steps().push_back({std::string(nome), std::move(executa)});
+  Steps().push_back({std::string(nome), std::move(executa), avanca});
 }
 
-void AcrescentaEtapaAtualizacao(std::string nome, std::function<void(ContextoAtualizacao&)> executa) {
-  DefineEtapaAtualizacao(nome, std::move(executa));
+}  // namespace
+
+void DefineEtapaAtualizacao(std::string_view nome, std::function<void(ContextoAtualizacao&)> executa) {
+  Define(nome, std::move(executa), true);
+}
+
+void AcrescentaEtapaAtualizacao(std::string nome, std::function<void(ContextoAtualizacao&)> executa,
+                                bool avanca) {
+  Define(nome, std::move(executa), avanca);
 }
 
 void AtualizaBancoDados(OpcoesAtualizacao& op) {
@@ -74,6 +84,7 @@ void AtualizaBancoDados(OpcoesAtualizacao& op) {
   if (c.progresso) {
     c.progresso->Mostra();
     c.progresso->DefinePrincipal(0, kMaximoProgresso);
+    c.progresso->TrazFrente();
   }
 
   db::Query own(nullptr);
@@ -131,7 +142,7 @@ void AtualizaBancoDados(OpcoesAtualizacao& op) {
   }
   for (auto& s : steps) {
     if (s.executa) s.executa(c);
-    advance();
+    if (s.avanca) advance();
   }
 
   q.SQL.Clear();

@@ -17,8 +17,9 @@ namespace quinvo::schema {
 class ProgressoAtualizacao {
  public:
   virtual ~ProgressoAtualizacao() = default;
-  virtual void Mostra() = 0;                                   // shown, to the front, repainted
+  virtual void Mostra() = 0;                                   // shown
   virtual void DefinePrincipal(int posicao, int maximo) = 0;   // ProgressBar2
+  virtual void TrazFrente() {}                                 // to the front, repainted
   virtual void AvancaPrincipal() = 0;                          // +1 and repaint
   // The hidden bar of the row loops (ProgressBar1) and its label.
   virtual void DefineSecundaria(bool visivel, int posicao, int maximo) {}
@@ -38,6 +39,9 @@ struct ContextoAtualizacao {
 struct EtapaAtualizacao {
   std::string nome;
   std::function<void(ContextoAtualizacao&)> executa;
+  // The main bar advances after the step; a step that finishes the work of
+  // the one before it leaves the bar as it is.
+  bool avanca = true;
 };
 
 // Names of the fixed places in the sequence.
@@ -51,7 +55,9 @@ const std::vector<EtapaAtualizacao>& EtapasAtualizacao();
 // Replaces the work of a named step (the removals).
 void DefineEtapaAtualizacao(std::string_view nome, std::function<void(ContextoAtualizacao&)> executa);
 // Appends a column-upgrade step; a name already present is replaced in place.
-void AcrescentaEtapaAtualizacao(std::string nome, std::function<void(ContextoAtualizacao&)> executa);
+// `avanca` false: the bar does not advance after it.
+void AcrescentaEtapaAtualizacao(std::string nome, std::function<void(ContextoAtualizacao&)> executa,
+                                bool avanca = true);
 
 struct OpcoesAtualizacao {
   ContextoAtualizacao contexto;

@@ -7,7 +7,6 @@
 
 #include "core/forms/module_registry.h"
 #include "core/forms/theme.h"
-#include "core/schema/table_def.h"
 #include "core/tabledata/table_modules.h"
 #include "platform/base/convert.h"
 #include "platform/base/text.h"
@@ -179,7 +178,7 @@ TCustomizacaoForm1::TCustomizacaoForm1(TComponent* owner) : TForm(owner, "Custom
   Edit3 = new TEdit(this, "Edit3", GroupBoxBackup);
   LabelHost = place(GroupBoxBackup, "Host", Edit3, "LabelHost");
   Edit4 = new TEdit(this, "Edit4", GroupBoxBackup);
-  Edit4->SetMaxLength(schema::kLarguraCaminho);  // the remote folder, as wide as its column
+  Edit4->SetMaxLength(120);  // the folder on the backup host, as wide as its column
   LabelDiretorio = place(GroupBoxBackup, "Diretório Virtual", Edit4, "LabelDiretorio");
   // The schedule stands in a second column of the backup group.
   ComboBox4 = combo("ComboBox4", GroupBoxBackup, {});

@@ -302,8 +302,12 @@ TEST(AboutBox, ShowsTheBuildVersionAndClosesFromItsTitleBar) {
   EXPECT_EQ(f->ClientHeight(), 213);
   EXPECT_EQ(f->ShowModal(), mrCancel);
 
-  // Escape closes it too.
-  s.Modal<TSobreForm1>([](TSobreForm1& f) { testing::Key(&f, VK_ESCAPE); });
+  // Only its "X" closes it: Escape leaves it open.
+  s.Modal<TSobreForm1>([](TSobreForm1& f) {
+    testing::Key(&f, VK_ESCAPE);
+    EXPECT_TRUE(f.Visible());
+    testing::Click(f.PanelClose);
+  });
   EXPECT_EQ(f->ShowModal(), mrCancel);
 }
 

@@ -195,7 +195,7 @@ void CompanyTables(TableList& out) {
           {"UsarIVAAtacado", "Char(24)"}, {"UsarIVAVarejo", "Char(24)"},
           {"ImprimirOSGravar", "Char(3)"}, {"PermEstNegativo", "Char(3)"},
           {"UsarDecimalIPI", "Char(3)"}, {"SalvarHost", "Char(40)"}, {"UsuarioHost", "Char(40)"},
-          {"SenhaHost", "Char(200)"}, {"Host", "Char(120)"}, {"DiretorioHost", "Char(1024)"},
+          {"SenhaHost", "Char(200)"}, {"Host", "Char(120)"}, {"DiretorioHost", "Char(120)"},
           {"MaquinaRespBackup", "Char(120)"}, {"FrequenciaBackup", "Char(40)"},
           {"HoraBackup", "Time"}, {"MetodoBackup", "Char(12)"}, {"VendasImpCol_1", "Char(32)"},
           {"ExibirModulos", "Char(32)"}, {"CTRLEstoquePAQTDE", "Char(32)"},
@@ -320,7 +320,8 @@ void CompanyTables(TableList& out) {
           {"Usuario", "Char(40)"}, {"Senha", "Char(120)"}, {"Email", "Char(40)"},
           {"SMTP", "Char(40)"}, {"PortaSMTP", "Char(8)"}, {"Autenticacao", "Char(8)"},
           {"Assinatura", "Blob sub_type 1 segment size 80"}, {"SenhaYahoo", "Char(120)"},
-          {"SenhaAWS", "Char(120)"},
+          // The relay password as long as the column held it in clear, sealed.
+          {"SenhaAWS", "Char(205)"},
       },
   });
 

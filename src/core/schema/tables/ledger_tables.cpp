@@ -28,8 +28,6 @@ void LedgerTables(TableList& out) {
           {"ContaCorrente_IDX1", "NumLancamento"}, {"ContaCorrente_IDX2", "NumBanco"},
           {"ContaCorrente_IDX3", "CodBanco"}, {"ContaCorrente_IDX4", "CodEmpresa"},
           {"CONTACORRENTE_IDX5", "DATAVENCTO"},
-          // The write-off of a bank return finds the entry by its document number.
-          {"CONTACORRENTE_IDX6", "NUMDOCUMENTO"},
       },
   });
 
@@ -168,8 +166,6 @@ void LedgerTables(TableList& out) {
       .indexes = {
           {"CtrlFaturamento_IDX1", "NumeroVenda"}, {"CtrlFaturamento_IDX2", "NumeroCli"},
           {"CtrlFaturamento_IDX3", "CodEmpresa"},
-          // ... and the receivable by its instalment number.
-          {"CTRLFATURAMENTO_IDX4", "NUMEROFAT"},
       },
   });
 
@@ -263,11 +259,13 @@ void LedgerTables(TableList& out) {
           {"Descricao", "Varchar(120)"}, {"Ambiente", "Smallint"}, {"ModoGateway", "Smallint"},
           {"TipoInscricao", "Smallint"}, {"PixTipoChave", "Varchar(20)"},
           {"PixChave", "Varchar(120)"}, {"IndicadorPix", "Boolean"},
-          {"CertPathpfx", "Varchar(1024)"}, {"CertPassword", "Varchar(120)"},
+          // The certificate and proxy passwords and the webhook secret are kept
+          // sealed: 205 characters hold the sealed form of a 120-character secret.
+          {"CertPathpfx", "Varchar(1024)"}, {"CertPassword", "Varchar(205)"},
           {"CertPathcrt", "Varchar(1024)"}, {"CertPathkey", "Varchar(1024)"},
           {"sslType", "Varchar(20)"}, {"ProxyHost", "Varchar(120)"}, {"ProxyPort", "Varchar(10)"},
-          {"ProxyUser", "Varchar(120)"}, {"ProxyPass", "Varchar(120)"},
-          {"Webhookurl", "Varchar(512)"}, {"WebhookSecret", "Varchar(120)"}, {"Ativo", "Boolean"},
+          {"ProxyUser", "Varchar(120)"}, {"ProxyPass", "Varchar(205)"},
+          {"Webhookurl", "Varchar(512)"}, {"WebhookSecret", "Varchar(205)"}, {"Ativo", "Boolean"},
       },
       .pk = "ID",
       .indexes = {
@@ -281,7 +279,9 @@ void LedgerTables(TableList& out) {
       .name = "ConfigBoletosAPICred",
       .columns = {
           {"ID", "Integer primary key"}, {"IDConfigBoletosAPIWS", "Integer"},
-          {"ClientID", "Varchar(200)"}, {"ClientSecret", "Varchar(200)"}, {"Scope", "Varchar(400)"},
+          // The client secret is kept sealed: 309 characters hold the sealed form of a
+          // 200-character secret.
+          {"ClientID", "Varchar(200)"}, {"ClientSecret", "Varchar(309)"}, {"Scope", "Varchar(400)"},
           {"APIKeyUser", "Varchar(200)"}, {"KeySoftwareHouse", "Varchar(20)"},
           {"ExtraHeaders", "Blob sub_type text"}, {"TokenTemporario", "Char(400)"},
       },
@@ -297,7 +297,8 @@ void LedgerTables(TableList& out) {
       .name = "ConfigBoletosWSCred",
       .columns = {
           {"ID", "Integer primary key"}, {"IDConfigBoletosAPIWS", "Integer"},
-          {"WSUsuario", "Varchar(120)"}, {"WSSenha", "Varchar(120)"},
+          // The password is kept sealed (the sealed form of a 120-character one).
+          {"WSUsuario", "Varchar(120)"}, {"WSSenha", "Varchar(205)"},
           {"WSCodigoEmpresa", "Varchar(60)"}, {"WSUrl", "Varchar(512)"},
       },
       .pk = "ID",
@@ -339,8 +340,10 @@ void LedgerTables(TableList& out) {
       .name = "ConfigPagarme",
       .columns = {
           {"IDPK", "Integer primary key"}, {"CodEmpresa", "Integer"},
-          {"URLHomolog", "Varchar(500)"}, {"APIKeyHomolog", "Varchar(500)"},
-          {"URLProd", "Varchar(500)"}, {"APIKeyProd", "Varchar(500)"}, {"AmbienteAtivo", "Integer"},
+          // The API keys are kept sealed: 709 characters hold the sealed form of a
+          // 500-character key.
+          {"URLHomolog", "Varchar(500)"}, {"APIKeyHomolog", "Varchar(709)"},
+          {"URLProd", "Varchar(500)"}, {"APIKeyProd", "Varchar(709)"}, {"AmbienteAtivo", "Integer"},
       },
       .pk = "IDPK",
       .indexes = {

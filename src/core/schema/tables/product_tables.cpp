@@ -204,8 +204,8 @@ void ProductTables(TableList& out) {
       },
       .pk = "ID",
       .initial_rows = {
-          "Insert Into CadMarketPlace (MarketPlace) Values ('MERCADO LIVRE')",
-          "Insert Into CadMarketPlace (MarketPlace) Values ('SHOPEE')",
+          {"Insert Into CadMarketPlace (MarketPlace) Values (:MarketPlace)", "MERCADO LIVRE"},
+          {"Insert Into CadMarketPlace (MarketPlace) Values (:MarketPlace)", "SHOPEE"},
       },
   });
 
@@ -217,7 +217,8 @@ void ProductTables(TableList& out) {
       .columns = {
           {"ID", "Integer primary key"}, {"CodEmpresa", "Integer"}, {"IDMarketPlace", "Integer"},
           {"NomePCWorker", "Char(100)"}, {"WorkerAtivo", "Char(1)"}, {"ClientID", "Char(100)"},
-          {"ClientSecret", "Char(200)"}, {"AccessToken", "Char(500)"},
+          // The client secret is kept sealed (the sealed form of a 200-character one).
+          {"ClientSecret", "Char(309)"}, {"AccessToken", "Char(500)"},
           {"RefreshToken", "Char(500)"}, {"SellerID", "Char(60)"}, {"ShopID", "Char(60)"},
           {"TokenExpiration", "Timestamp"}, {"Ativo", "Char(1)"}, {"BaixarSKU", "Char(1)"},
       },

@@ -559,12 +559,12 @@ TEST(SchemaTables, EditionTablesAndInitialRows) {
   const TableDef* mp = Find(OwnTables(), "CadMarketPlace");
   ASSERT_NE(mp, nullptr);
   ASSERT_EQ(mp->initial_rows.size(), 2u);
-  EXPECT_NE(mp->initial_rows[0].find("'MERCADO LIVRE'"), std::string_view::npos);
-  EXPECT_NE(mp->initial_rows[1].find("'SHOPEE'"), std::string_view::npos);
-  for (std::string_view row : mp->initial_rows) {
-    // The key comes from the trigger: only MarketPlace is given.
-    EXPECT_EQ(Upper(row).rfind("INSERT INTO CADMARKETPLACE (MARKETPLACE) VALUES (", 0), 0u)
-        << row;
+  EXPECT_EQ(mp->initial_rows[0].value, "MERCADO LIVRE");
+  EXPECT_EQ(mp->initial_rows[1].value, "SHOPEE");
+  for (const InitialRow& row : mp->initial_rows) {
+    // The key comes from the trigger; the name goes in the statement's one
+    // named parameter.
+    EXPECT_EQ(Upper(row.statement), "INSERT INTO CADMARKETPLACE (MARKETPLACE) VALUES (:MARKETPLACE)");
   }
 }
 

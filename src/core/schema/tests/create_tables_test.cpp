@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
+#include <span>
 
 #include "core/schema/create_tables.h"
 #include "platform/base/component.h"
 #include "platform/base/text.h"
+#include "platform/crypto/secret_box.h"
 #include "platform/db/query.h"
 #include "platform/db/testing/fb_test_db.h"
 
@@ -64,8 +67,8 @@ TableList SmallModel() {
   t.push_back({.name = "CadEmpresasCNAESecundarioLongo", .columns = {{"CNAE", "Char(24)"}}});
   t.push_back({.name = "CadMarketPlace",
                .columns = {{"MarketPlace", "Char(40)"}},
-               .initial_rows = {"Insert Into CadMarketPlace (MarketPlace) Values ('MERCADO LIVRE')",
-                                "Insert Into CadMarketPlace (MarketPlace) Values ('SHOPEE')"}});
+               .initial_rows = {{"Insert Into CadMarketPlace (MarketPlace) Values (:MarketPlace)", "MERCADO LIVRE"},
+                                {"Insert Into CadMarketPlace (MarketPlace) Values (:MarketPlace)", "SHOPEE"}}});
   t.push_back({.name = "TabEdicao", .columns = {{"X", "Integer"}}, .edition = "PedidoWeb"});
   return t;
 }
@@ -207,19 +210,20 @@ TEST_P(CreateTablesTest, AShortTextColumnOfAnOlderLayoutIsWidenedKeepingItsValue
   EXPECT_EQ(CriaTabelas(Conn(), op).statements, 0);
 }
 
-// The folder and file columns with the widths older databases gave them.
-struct PathColumn {
+// A column with the width older databases gave it.
+struct OlderColumn {
   const char* table;
   const char* column;
   const char* old_type;
 };
-constexpr PathColumn kPathColumns[] = {
+
+// The folder and file columns.
+constexpr OlderColumn kPathColumns[] = {
     {"CadEmpresas", "CaminhoLogoDanfe", "Char(54)"},
     {"CadEmpresas", "CaminhoLogoOrcPed", "Char(54)"},
     {"CadEmpresas", "CaminhoLogoPref", "Char(54)"},
     {"CadEmpresas", "CaminhoSchemasPref", "Char(54)"},
     {"CadEmpresasNFSeNacional", "CaminhoSchemas", "Char(120)"},
-    {"Customizacao", "DiretorioHost", "Char(120)"},
     {"ConfigBoletos", "CaminhoRemessa", "Char(54)"},
     {"ConfigBoletosAPIWS", "CertPathpfx", "Varchar(512)"},
     {"ConfigBoletosAPIWS", "CertPathcrt", "Varchar(512)"},
@@ -227,6 +231,20 @@ constexpr PathColumn kPathColumns[] = {
     {"BOLETOSAPIWS", "PIXQRCODEFILE", "Char(500)"},
     {"BOLETOSAPIWS", "PDFFILENAME", "Char(500)"},
     {"ConfigEtiquetasCodBarras", "Imagem", "Char(120)"},
+};
+
+// The secrets the program keeps sealed, with the width their clear text had.
+constexpr OlderColumn kSealedColumns[] = {
+    {"Customizacao", "SenhaHost", "Char(40)"},
+    {"CadEmail", "SenhaAWS", "Char(120)"},
+    {"CadMPCredenciais", "ClientSecret", "Char(200)"},
+    {"ConfigBoletosAPIWS", "CertPassword", "Varchar(120)"},
+    {"ConfigBoletosAPIWS", "ProxyPass", "Varchar(120)"},
+    {"ConfigBoletosAPIWS", "WebhookSecret", "Varchar(120)"},
+    {"ConfigBoletosAPICred", "ClientSecret", "Varchar(200)"},
+    {"ConfigBoletosWSCred", "WSSenha", "Varchar(120)"},
+    {"ConfigPagarme", "APIKeyHomolog", "Varchar(500)"},
+    {"ConfigPagarme", "APIKeyProd", "Varchar(500)"},
 };
 
 int StoredWidth(db::Connection& c, const std::string& table, const std::string& column) {
@@ -240,6 +258,50 @@ int StoredWidth(db::Connection& c, const std::string& table, const std::string& 
   return w.empty() ? 0 : std::stoi(*w.begin());
 }
 
+// The n of "Char(n)" or "Varchar(n)".
+int TextWidth(std::string_view type) { return std::stoi(std::string(type.substr(type.find('(') + 1))); }
+
+int ModelWidth(const OlderColumn& o) {
+  for (const ColumnDef& c : ModelTable(o.table).columns)
+    if (SameText(c.name, o.column)) return TextWidth(c.type);
+  return 0;
+}
+
+// Makes the tables of `older` as an older database has them: the model's
+// columns with the old widths, one row holding `Value(column)` in each of
+// them. Returns the model of those tables.
+template <size_t N>
+TableList MakeOlderTables(db::Connection& c, const OlderColumn (&older)[N],
+                          const std::function<std::string(const OlderColumn&)>& value) {
+  TableList old_model, model;
+  for (const OlderColumn& o : older) {
+    auto same = [&](const TableDef& t) { return SameText(t.name, o.table); };
+    if (std::find_if(model.begin(), model.end(), same) == model.end()) {
+      model.push_back(ModelTable(o.table));
+      old_model.push_back(ModelTable(o.table));
+    }
+    auto& cols = std::find_if(old_model.begin(), old_model.end(), same)->columns;
+    for (ColumnDef& c : cols)
+      if (SameText(c.name, o.column)) c.type = o.old_type;
+  }
+  for (const TableDef& t : old_model) {
+    std::string create;
+    for (const std::string& l : CreateTableStatement(t)) create += l + "\n";
+    // The key (declared or surrogate) is filled by hand: the old table has no trigger.
+    std::string columns = std::string(t.pk), values = "1";
+    for (const OlderColumn& o : older)
+      if (SameText(t.name, o.table)) {
+        columns += std::string(", ") + o.column;
+        values += ", '" + value(o) + "'";
+      }
+    const std::string insert = "insert into " + std::string(t.name) + " (" + columns + ") values (" + values + ")";
+    c.ExecuteDirect(create);
+    c.ExecuteDirect(insert);
+  }
+  for (const OlderColumn& o : older) EXPECT_EQ(StoredWidth(c, o.table, o.column), TextWidth(o.old_type));
+  return model;
+}
+
 // A path as a Linux installation makes it: the root below a deep home.
 std::string DeepPath(size_t length) {
   std::string p = "/home/usuario";
@@ -249,34 +311,8 @@ std::string DeepPath(size_t length) {
 }
 
 TEST_P(CreateTablesTest, EveryPathColumnOfAnOlderDatabaseIsWidenedKeepingItsValue) {
-  // The tables as an older database has them: the model's columns with the
-  // old widths of the path columns, one row holding a short path.
-  TableList old_model, model;
-  for (const PathColumn& p : kPathColumns) {
-    auto same = [&](const TableDef& t) { return SameText(t.name, p.table); };
-    if (std::find_if(model.begin(), model.end(), same) == model.end()) {
-      model.push_back(ModelTable(p.table));
-      old_model.push_back(ModelTable(p.table));
-    }
-    auto& cols = std::find_if(old_model.begin(), old_model.end(), same)->columns;
-    for (ColumnDef& c : cols)
-      if (SameText(c.name, p.column)) c.type = p.old_type;
-  }
-  for (const TableDef& t : old_model) {
-    std::string create;
-    for (const std::string& l : CreateTableStatement(t)) create += l + "\n";
-    // The key (declared or surrogate) is filled by hand: the old table has no trigger.
-    std::string columns = std::string(t.pk), values = "1";
-    for (const PathColumn& p : kPathColumns)
-      if (SameText(t.name, p.table)) {
-        columns += std::string(", ") + p.column;
-        values += std::string(", '/home/u/Quinvo/") + p.column + "'";
-      }
-    const std::string insert = "insert into " + std::string(t.name) + " (" + columns + ") values (" + values + ")";
-    Exec({create.c_str(), insert.c_str()});
-  }
-  for (const PathColumn& p : kPathColumns)
-    ASSERT_LT(StoredWidth(Conn(), p.table, p.column), 1024) << p.table << "." << p.column;
+  auto short_path = [](const OlderColumn& o) { return std::string("/home/u/Quinvo/") + o.column; };
+  TableList model = MakeOlderTables(Conn(), kPathColumns, short_path);
 
   OpcoesCriacao op;
   op.tabelas = &model;
@@ -284,12 +320,12 @@ TEST_P(CreateTablesTest, EveryPathColumnOfAnOlderDatabaseIsWidenedKeepingItsValu
   EXPECT_TRUE(r.created.empty());
   Conn().ClearMetadataCache();
   const std::string deep = DeepPath(1024);
-  for (const PathColumn& p : kPathColumns) {
+  for (const OlderColumn& p : kPathColumns) {
     SCOPED_TRACE(std::string(p.table) + "." + p.column);
     EXPECT_EQ(std::count(r.changed.begin(), r.changed.end(), std::string(p.table) + "." + p.column), 1);
     EXPECT_EQ(StoredWidth(Conn(), p.table, p.column), 1024);
     EXPECT_EQ(Names(Conn(), "select trim(" + std::string(p.column) + ") from " + p.table),
-              std::set<std::string>{"/home/u/Quinvo/" + std::string(p.column)});
+              std::set<std::string>{short_path(p)});
     const std::string update = "update " + std::string(p.table) + " set " + p.column + " = '" + deep + "'";
     Exec({update.c_str()});
     EXPECT_EQ(Names(Conn(), "select trim(" + std::string(p.column) + ") from " + p.table),
@@ -300,10 +336,58 @@ TEST_P(CreateTablesTest, EveryPathColumnOfAnOlderDatabaseIsWidenedKeepingItsValu
   EXPECT_TRUE(again.changed.empty());
 }
 
+TEST_P(CreateTablesTest, EverySealedSecretOfAnOlderDatabaseGetsRoomForItsSealedFormKeepingItsValue) {
+  db::testing::TempFolder folder{"quinvo-sealed"};
+  const crypto::SecretBox box(folder.Path() / "secret-box.key");
+  TableList model = MakeOlderTables(Conn(), kSealedColumns, [](const OlderColumn&) { return std::string("antiga"); });
+
+  OpcoesCriacao op;
+  op.tabelas = &model;
+  ResultadoCriacao r = CriaTabelas(Conn(), op);
+  EXPECT_TRUE(r.created.empty());
+  Conn().ClearMetadataCache();
+  for (const OlderColumn& s : kSealedColumns) {
+    SCOPED_TRACE(std::string(s.table) + "." + s.column);
+    EXPECT_EQ(std::count(r.changed.begin(), r.changed.end(), std::string(s.table) + "." + s.column), 1);
+    EXPECT_EQ(Names(Conn(), "select trim(" + std::string(s.column) + ") from " + s.table),
+              std::set<std::string>{"antiga"});
+    // The longest secret the clear column held goes in sealed, whole.
+    const std::string sealed = box.Seal(std::string(static_cast<size_t>(TextWidth(s.old_type)), 'k'));
+    auto st = Conn().Prepare("update " + std::string(s.table) + " set " + s.column + " = ?");
+    st->Bind(0, db::Value(sealed));
+    st->Execute();
+    st.reset();
+    EXPECT_EQ(Names(Conn(), "select trim(" + std::string(s.column) + ") from " + s.table),
+              std::set<std::string>{sealed});
+  }
+  ResultadoCriacao again = CriaTabelas(Conn(), op);
+  EXPECT_EQ(again.statements, 0);
+  EXPECT_TRUE(again.changed.empty());
+}
+
+TEST(CreateTablesStatements, EverySealedColumnOfTheModelHoldsTheSealedFormOfItsLongestSecret) {
+  // New databases too: each column the program stores sealed holds the sealed
+  // form of a secret as long as its clear text could be.
+  db::testing::TempFolder folder{"quinvo-sealed"};
+  const crypto::SecretBox box(folder.Path() / "secret-box.key");
+  const OlderColumn upgraded[] = {
+      {"CadEmpresas", "SenhaCert", "Char(16)"},
+      {"CadEmpresas", "SenhaWSPref", "Char(24)"},
+      {"CadEmail", "Senha", "Char(40)"},
+      {"CadEmail", "SenhaYahoo", "Char(40)"},
+  };
+  for (std::span<const OlderColumn> list : {std::span<const OlderColumn>(kSealedColumns),
+                                             std::span<const OlderColumn>(upgraded)})
+    for (const OlderColumn& s : list) {
+      const std::string sealed = box.Seal(std::string(static_cast<size_t>(TextWidth(s.old_type)), 'k'));
+      EXPECT_LE(static_cast<int>(sealed.size()), ModelWidth(s)) << s.table << "." << s.column;
+    }
+}
+
 TEST(CreateTablesStatements, EveryPathColumnOfTheModelTakesALinuxPath) {
   // New databases get the wide columns too, and a path column added later
   // to the model is caught here when it is short.
-  for (const PathColumn& p : kPathColumns) {
+  for (const OlderColumn& p : kPathColumns) {
     const TableDef& t = ModelTable(p.table);
     bool found = false;
     for (const ColumnDef& c : t.columns)
@@ -318,6 +402,12 @@ TEST(CreateTablesStatements, EveryPathColumnOfTheModelTakesALinuxPath) {
       const std::string n = text::LowerAscii(c.name);
       const bool path = n.starts_with("caminho") || n.starts_with("pasta") || n.starts_with("diretorio") ||
                         n.find("path") != std::string::npos || n.ends_with("file") || n.ends_with("filename");
+      // The backup's folder on the FTP host is no path of this machine: it
+      // keeps its width.
+      if (SameText(t.name, "Customizacao") && SameText(c.name, "DiretorioHost")) {
+        EXPECT_EQ(c.type, "Char(120)");
+        continue;
+      }
       const std::string type = text::LowerAscii(c.type);
       if (path && (type.starts_with("char(") || type.starts_with("varchar(")))
         EXPECT_EQ(type.substr(type.find('(')), "(1024)") << t.name << "." << c.name;

@@ -17,11 +17,17 @@ using db::testing::FbTest;
 
 struct FakeProgress : ProgressoAtualizacao {
   int shown = 0, closed = 0, max = 0, position = 0;
-  void Mostra() override { ++shown; }
+  std::vector<std::string> calls;  // the first calls, in order
+  void Mostra() override {
+    ++shown;
+    calls.push_back("mostra");
+  }
   void DefinePrincipal(int p, int m) override {
     position = p;
     max = m;
+    calls.push_back("barra " + std::to_string(p) + "/" + std::to_string(m));
   }
+  void TrazFrente() override { calls.push_back("frente"); }
   void AvancaPrincipal() override { ++position; }
   void Fecha() override { ++closed; }
 };
@@ -82,7 +88,23 @@ TEST_P(UpgradeTest, TidiesCompanyFoldersThenRunsTheSequence) {
   EXPECT_EQ(progress_.shown, 1);
   EXPECT_EQ(progress_.closed, 1);
   EXPECT_EQ(progress_.max, kMaximoProgresso);
-  EXPECT_EQ(progress_.position, 1 + static_cast<int>(EtapasAtualizacao().size()));
+  int advancing = 0;
+  for (const EtapaAtualizacao& e : EtapasAtualizacao()) advancing += e.avanca;
+  EXPECT_EQ(progress_.position, 1 + advancing);
+  // Shown, its bar set to 0 of 72, then to the front and repainted.
+  EXPECT_EQ(progress_.calls, (std::vector<std::string>{"mostra", "barra 0/72", "frente"}));
+}
+
+TEST_P(UpgradeTest, AStepThatFinishesThePreviousOnesWorkLeavesTheBarAsItIs) {
+  Exec({"create table CadEmpresas (CodEmpresa integer)"});
+  AtualizaBancoDados(op_);
+  const int advances = progress_.position;
+  int ran = 0;
+  AcrescentaEtapaAtualizacao("TesteSemAvanco", [&](ContextoAtualizacao&) { ++ran; }, false);
+  AtualizaBancoDados(op_);
+  AcrescentaEtapaAtualizacao("TesteSemAvanco", nullptr, false);
+  EXPECT_EQ(ran, 1);
+  EXPECT_EQ(progress_.position, advances);
 }
 
 TEST_P(UpgradeTest, AnotherComputerStopsItBeforeAnyChange) {
