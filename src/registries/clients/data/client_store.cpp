@@ -1,5 +1,6 @@
 #include "registries/clients/data/client_store.h"
 
+#include "core/data/row_stamp.h"
 #include "core/text/text_routines.h"
 #include "platform/base/convert.h"
 #include "platform/base/text.h"
@@ -117,6 +118,9 @@ int InsereCliente(db::Connection& conn, const sql::Columns& colunas) {
   if (cod < 1) throw Exception("O cliente foi gravado sem código.");
   return cod;
 }
+
+core::LinhaCarimbada LinhaCliente(int cod) { return {"CadClientes", "CodCliente", cod}; }
+constexpr const char* kEsteCliente = "deste cliente";
 
 void AtualizaCliente(db::Connection& conn, int cod, const sql::Columns& colunas) {
   sql::UpdateWhere(conn, "CadClientes", colunas, "CodCliente", cod);
@@ -271,14 +275,19 @@ ClienteGravado GravaCliente(db::Connection& conn, const DadosCliente& d, bool no
     }
     if (existente) {
       r.CodCliente = *existente;
+      r.Versao = core::CarimbaRegistro(conn, LinhaCliente(r.CodCliente), std::nullopt, kEsteCliente);
       AtualizaCliente(conn, r.CodCliente, colunas);
     } else {
       r.CodCliente = InsereCliente(conn, colunas);
       r.Novo = true;
+      r.Versao = core::CarimbaRegistro(conn, LinhaCliente(r.CodCliente), std::nullopt, kEsteCliente);
     }
   } else {
     if (cod_atual < 1) throw ClienteRecusado("É necessário cadastrar 1 cliente!");
     r.CodCliente = cod_atual;
+    // The stamp first: it holds the row against another station's store
+    // and refuses this one when the row is no longer what the form loaded.
+    r.Versao = core::CarimbaRegistro(conn, LinhaCliente(r.CodCliente), d.VersaoCarregada, kEsteCliente);
     AtualizaCliente(conn, r.CodCliente, colunas);
   }
   const int cod = r.CodCliente;
