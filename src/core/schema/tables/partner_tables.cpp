@@ -186,6 +186,20 @@ void PartnerTables(TableList& out) {
       },
   });
 
+  // The documents (CPF or CNPJ, letters and digits only) of the clients
+  // registered from the client form: the station that registers one holds
+  // its row until it has stored the client, so two stations typing the same
+  // new document store one client.
+  out.push_back({
+      .name = "ClientDocumentLocks",
+      .columns = {
+          {"Document", "Varchar(14)"},
+      },
+      .indexes = {
+          {"ClientDocumentLocks_IDX1", "DOCUMENT", true},
+      },
+  });
+
   // The salespeople that serve a client, with the commission rate.
   out.push_back({
       .name = "CadClientesVendedores",

@@ -98,8 +98,12 @@ struct ClienteGravado {
 // Stores the client. `novo_registro` is the form's new-client mode;
 // `cod_atual` the client shown otherwise. In new-client mode a client whose
 // CPF_CNPJ is the typed CPF (or CNPJ) is updated instead of inserted again;
-// a foreign client (UF "EX") is always inserted. The key of a new row comes
-// from its insert. Throws ClienteRecusado with "É necessário preencher os
+// a foreign client (UF "EX") is always inserted; stations registering the
+// same new document at once store one client: each holds the document's
+// row of ClientDocumentLocks from before its look-up to its commit, and the
+// one that waited for another runs again and updates the client stored
+// (ClienteRecusado "Outra estação está gravando um cliente com este
+// CPF/CNPJ..." when it cannot). The key of a new row comes from its insert. Throws ClienteRecusado with "É necessário preencher os
 // dados do cliente!" or "É necessário preencher o CPF ou CNPJ!", and
 // core::RegistroAlterado, with nothing stored, when the client shown was
 // changed or deleted by another station since the form loaded it

@@ -2,7 +2,10 @@
 // registry form, each on its own attachment.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <thread>
+#include <vector>
 #include <string>
 
 #include "core/system/globals.h"
@@ -33,7 +36,7 @@ class ClientStationsTest : public ::testing::Test {
   void SetUp() override {
     if (SemServidor()) GTEST_SKIP() << "no Firebird server (QUINVO_TEST_FB_HOST unset)";
     banco_ = std::make_unique<tabledata::BancoTeste>(
-        std::initializer_list<std::string_view>{"CadClientes", "CadClientesCB", "CadClientesCob",
+        std::initializer_list<std::string_view>{"CadClientes", "ClientDocumentLocks", "CadClientesCB", "CadClientesCob",
                                                 "CadClientesContatosExt", "CadClientesDtCad", "CadClientesEnt",
                                                 "CadClientesHistorico", "CadClientesInfCom", "CadClientesLemb",
                                                 "CadClientesPC", "CadClientesStatus", "CadClientesVale",
@@ -157,6 +160,53 @@ TEST_F(ClientStationsTest, ASaveOverAClientAnotherStationDeletedStoresNothingAnd
   EXPECT_EQ(Valor("SELECT count(*) FROM CadClientes"), "0");
   EXPECT_EQ(Valor("SELECT count(*) FROM CadClientesStatus"), "0");
   Fecha(f2);
+}
+
+// Four stations register the same new CPF at the same moment, in rounds:
+// each round stores one client, which the other three update; the station
+// that stored it is the only one told it inserted a row.
+TEST_F(ClientStationsTest, StationsRegisteringTheSameNewDocumentAtOnceStoreOneClient) {
+  constexpr int kEstacoes = 4;
+  std::vector<std::unique_ptr<db::FbConnection>> estacoes;
+  for (int i = 0; i < kEstacoes; ++i) estacoes.push_back(banco_->Banco().Attach());
+  const char* cpfs[] = {"123.456.789-09", "987.654.321-00", "111.444.777-35", "529.982.247-25", "390.533.447-05"};
+  for (const char* cpf : cpfs) {
+    SCOPED_TRACE(cpf);
+    std::atomic<int> prontas{0};
+    std::vector<ClienteGravado> gravados(kEstacoes);
+    std::vector<std::string> erros(kEstacoes);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kEstacoes; ++i)
+      threads.emplace_back([&, i] {
+        DadosCliente d;
+        d.Nome = "CLIENTE DA ESTACAO " + std::to_string(i + 1);
+        d.CPF = cpf;
+        d.UF_NF = "SP";
+        d.Endereco_NF = "AV PAULISTA";
+        d.Cidade_NF = "SAO PAULO";
+        d.Status = "ATIVO";
+        ++prontas;
+        while (prontas < kEstacoes) std::this_thread::yield();
+        try {
+          gravados[i] = GravaCliente(*estacoes[i], d, true, 0, {});
+        } catch (const std::exception& e) {
+          erros[i] = e.what();
+        }
+      });
+    for (auto& t : threads) t.join();
+    for (const std::string& e : erros) EXPECT_EQ(e, "");
+    EXPECT_EQ(Valor(std::string("SELECT count(*) FROM CadClientes WHERE CPF_CNPJ = '") + cpf + "'"), "1");
+    EXPECT_EQ(Valor(std::string("SELECT count(*) FROM CadClientesStatus s JOIN CadClientes c ON c.CodCliente = "
+                                "s.CodCliente WHERE c.CPF_CNPJ = '") + cpf + "'"),
+              "1");
+    int novos = 0;
+    for (const ClienteGravado& g : gravados) {
+      novos += g.Novo;
+      EXPECT_EQ(g.CodCliente, gravados[0].CodCliente);
+    }
+    EXPECT_EQ(novos, 1);
+  }
+  EXPECT_EQ(Valor("SELECT count(*) FROM CadClientes"), std::to_string(std::size(cpfs)));
 }
 
 }  // namespace
