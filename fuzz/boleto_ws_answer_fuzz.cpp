@@ -130,6 +130,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             (void)r->RetornoEnvio(0);
           }
           (void)inter.LerListaRetorno();
+          sisprime.FRetWS = corpo;
+          (void)sisprime.LerListaRetorno();
         }
       }
       boleto.ListaConsultaRetornoWeb.Clear();

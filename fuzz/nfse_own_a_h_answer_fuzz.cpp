@@ -3,7 +3,7 @@
 // CTAConsult; SmarAPD 1.00, Smart4, SoftPlan, RLZ 1.00, Siappa, Simple; Agili, EL, Conam, eGoverneISS): any
 // bytes go through each web service's clean-up, then
 // through every answer step of its provider (the substitution of a note
-// among them), and, raw, through the
+// and SoftPlan's DF-e query among them), and, raw, through the
 // provider's XML and INI readers of a note. What cannot be read ends as the
 // component's errors or the reader's exception, never a crash.
 // fuzz-link: quinvo_nfse_component quinvo_nfse_providers quinvo_nfse_provider
@@ -164,7 +164,7 @@ constexpr TServicoNFSe kServicos[] = {TServicoNFSe::Emitir, TServicoNFSe::Consul
                                       TServicoNFSe::ConsultaNFSeporRps, TServicoNFSe::ConsultaNFSe,
                                       TServicoNFSe::CancelaNFSe, TServicoNFSe::SubstituiNFSe,
                                       TServicoNFSe::GerarToken, TServicoNFSe::ConsultaSituacao,
-                                      TServicoNFSe::ConsultaLinkNFSe};
+                                      TServicoNFSe::ConsultaLinkNFSe, TServicoNFSe::ConsultarDFe};
 
 template <class P>
 bool Tratar(IFiscNFSeXProvider* p, TServicoNFSe s, TNFSeWebserviceResponse& r) {

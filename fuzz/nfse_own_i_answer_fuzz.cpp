@@ -10,7 +10,9 @@
 // IPM's normalisation of the answer, its readers of every service and its
 // "nfse" reader, and the same of IPM 2.04 (its CompNfse with "item"), and
 // Infisc's readers of its four answers and its "NFS-e" reader, and ISSMap's
-// answer code and its NOTA and RPS readers.
+// readers of the issue, the RPS query, the link and the cancellation and its
+// NOTA and RPS readers. IPM 2.04's issue is read in each sending mode and its
+// note query by range and of the services rendered.
 // They raise or report what they cannot read.
 // fuzz-link: quinvo_nfse_component quinvo_nfse_providers quinvo_nfse_provider quinvo_crypto
 // fuzz-seeds: nfse-providers/isssaopaulo/requests/*-soap.xml
@@ -244,6 +246,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     prov204->TratarRetorno(s, r);
     componente->NotasFiscais().Clear();
   }
+  // IPM 2.04's own readers: the issue of a synchronous batch or of one RPS
+  // (its list of notes), and the queries by range and of the services
+  // rendered, which the ABRASF base does not read.
+  {
+    auto& w = componente->WebService();
+    const TmodoEnvio modo = w.Emite.ModoEnvio;
+    for (TmodoEnvio m : {meLoteSincrono, meUnitario, meLoteAssincrono}) {
+      w.Emite.ModoEnvio = m;
+      w.Emite.Erros().Clear();
+      w.Emite.ArquivoRetorno = normalizada;
+      prov204->TratarRetorno(TServicoNFSe::Emitir, w.Emite);
+      componente->NotasFiscais().Clear();
+    }
+    w.Emite.ModoEnvio = modo;
+    const TMetodo metodo = w.ConsultaNFSe.Metodo;
+    for (TMetodo m : {tmConsultarNFSePorFaixa, tmConsultarNFSeServicoPrestado}) {
+      w.ConsultaNFSe.Metodo = m;
+      w.ConsultaNFSe.Erros().Clear();
+      w.ConsultaNFSe.ArquivoRetorno = normalizada;
+      prov204->TratarRetorno(TServicoNFSe::ConsultaNFSe, w.ConsultaNFSe);
+      componente->NotasFiscais().Clear();
+    }
+    w.ConsultaNFSe.Metodo = metodo;
+  }
   TNFSe nfse204;
   try {
     prov204->LerXML(entrada, nfse204, tipo, tratado);
@@ -274,10 +300,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     p->Configuracao();
     return p;
   }();
-  TNFSeWebserviceResponse& rm = issmap->Resposta(TServicoNFSe::Emitir);
-  rm.Erros().Clear();
-  rm.ArquivoRetorno = entrada;
-  issmap->TratarRetorno(TServicoNFSe::Emitir, rm);
+  // Every answer ISSMap reads: the issue, the RPS query, the link and the
+  // cancellation.
+  for (TServicoNFSe s : {TServicoNFSe::Emitir, TServicoNFSe::ConsultaNFSeporRps, TServicoNFSe::ConsultaLinkNFSe,
+                         TServicoNFSe::CancelaNFSe}) {
+    TNFSeWebserviceResponse& rm = issmap->Resposta(s);
+    rm.Erros().Clear();
+    rm.ArquivoRetorno = entrada;
+    issmap->TratarRetorno(s, rm);
+    componente->NotasFiscais().Clear();
+  }
   TNFSe nfseMap;
   try {
     issmap->LerXML(entrada, nfseMap, tipo, tratado);

@@ -6,7 +6,9 @@
 #include "core/ktw/md_ktw.h"
 #include "core/settings/installation_settings.h"
 #include "core/system/machine.h"
+#include "core/system/technical_log.h"
 #include "platform/os/process.h"
+#include "platform/base/exception.h"
 #include "platform/base/text.h"
 #include "platform/db/query.h"
 #include "platform/os/paths.h"
@@ -76,6 +78,9 @@ bool Existe(const fs::path& p) {
 
 void BaixaModelosFastReport() {
   try {
+    // The folders are reached through no link, as a package's are: a link
+    // put there would send the models somewhere else.
+    for (const char* pasta : {"", "NFe", "NFSe"}) ConfereDestinoSemLink(Instalacao(pasta));
     fs::create_directories(Instalacao("NFe"));
     fs::create_directories(Instalacao("NFSe"));
     for (const char* m : kModelos) {
@@ -87,7 +92,12 @@ void BaixaModelosFastReport() {
         // The next start tries again.
       }
     }
-  } catch (const std::exception&) {
+  } catch (const Exception& e) {
+    // The program's own reason (a link on the way) is told.
+    ui::ShowMessage(std::string("Falha ao baixar arquivos do FastReport!\r\r") + e.what());
+  } catch (const std::exception& e) {
+    // The library's words go to the log.
+    RegistraLogTecnico("downloads", e.what());
     ui::ShowMessage("Falha ao baixar arquivos do FastReport!");
   }
 }
@@ -125,6 +135,9 @@ void BaixaSchemasNFe() {
 void BaixaImagens(const std::function<void(const fs::path&)>& nova_abertura) {
   try {
     const fs::path pasta = Instalacao("Imagens");
+    // The pictures are written and the old ones deleted in the folder only
+    // when it is reached through no link.
+    ConfereDestinoSemLink(pasta);
     fs::create_directories(pasta);
     for (const Imagem& i : kImagens) {
       const fs::path alvo = pasta / i.nome;
@@ -140,7 +153,12 @@ void BaixaImagens(const std::function<void(const fs::path&)>& nova_abertura) {
     }
     for (const Imagem& e : kEstacoes)
       if (Existe(pasta / e.nome)) fs::remove(pasta / e.substitui);
-  } catch (const std::exception&) {
+  } catch (const Exception& e) {
+    // The program's own reason (a link on the way) is told.
+    ui::ShowMessage(std::string("Falha ao baixar as imagens!\r\r") + e.what());
+  } catch (const std::exception& e) {
+    // The library's words go to the log.
+    RegistraLogTecnico("downloads", e.what());
     ui::ShowMessage("Falha ao baixar as imagens!");
   }
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/settings/installation_settings.h"
+#include "core/system/technical_log.h"
 #include "fiscal_module/forms/md_comum.h"
 #include "platform/os/paths.h"
 #include "platform/ui/application.h"
@@ -130,7 +131,10 @@ void EsquemasMDFe() {
     InstalaPacote(UrlRepositorio("/Complementos/SchemasMDFe/SchemasMDFev301.zip"), pasta, "SchemasMDFev301.zip",
                   [&] { baixado = true; });
   } catch (const std::exception& e) {
-    AvisaFalhaDownload(e, baixado ? "Falha ao descompactar SchemasMDFev301.zip" : "Falha ao baixar SchemasMDFev301.zip");
+    // The reason follows, as the NF-e schemas' message gives it.
+    AvisaFalhaDownload(e, std::string(baixado ? "Falha ao descompactar SchemasMDFev301.zip"
+                                              : "Falha ao baixar SchemasMDFev301.zip") +
+                              "\r\r" + e.what());
   }
 }
 
@@ -161,9 +165,14 @@ void BaixaArquivosSuporte(bool bibliotecas_windows) {
     const fs::path alvo = Instalacao(relativo);
     if (!Vale(l, alvo, msvcr120)) continue;
     try {
-      // A package's folder is reached through no link, the download's as
-      // its unpacking's.
-      if (!l.extrai_em.empty()) ConfereDestinoSemLink(alvo.parent_path());
+      // Every file's folder, a program's as a package's, is reached through
+      // no link: one that is refuses the file, saying why.
+      ConfereDestinoSemLink(alvo.parent_path());
+    } catch (const std::exception& e) {
+      ui::ShowMessage(std::string(l.falha) + "\r\r" + e.what());
+      continue;
+    }
+    try {
       BaixaArquivo(UrlRepositorio(caminho), alvo, l.configuracao != nullptr);
     } catch (const std::exception& e) {
       AvisaFalhaDownload(e, l.com_erro ? std::string(l.falha) + "\r\r" + e.what() : std::string(l.falha));
@@ -172,7 +181,12 @@ void BaixaArquivosSuporte(bool bibliotecas_windows) {
     if (l.extrai_em.empty()) continue;
     try {
       for (const char* pasta : l.extrai_em) DescompactarPacote(alvo, paths::Resolve(pasta));
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+      // The package's presence marks it installed: one that did not unpack
+      // goes, so that the next start fetches it again.
+      std::error_code ec;
+      fs::remove(alvo, ec);
+      RegistraLogTecnico("downloads", std::string(l.falha_extracao) + ": " + e.what());
       ui::ShowMessage(l.falha_extracao);
     }
   }

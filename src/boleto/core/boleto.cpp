@@ -91,6 +91,19 @@ TFiscBoletoRetornoWS& TFiscBoleto::GetListaRetornoWeb(int aIndex) {
 
 void TFiscBoleto::NaoPermiteFiltroWSNenhum() const { fBanco->BancoClass().NaoPermiteFiltroWSNenhum(); }
 
+namespace {
+// A layout that writes a file's header and trailer but no record of the
+// titles would hand the bank a remittance that bills nothing: refused,
+// naming the bank and the layout, before anything is written.
+[[noreturn]] void SemRegistroDosTitulos(const TFiscBanco& banco, TFiscLayoutRemessa layout) {
+  const std::string cnab = layout == TFiscLayoutRemessa::c240 ? "CNAB 240" : "CNAB 400";
+  const std::string_view selecao = TipoCobrancaNome(banco.TipoCobranca());
+  throw EFiscBoleto(cnab + " não implementado para esse Banco! O layout " + cnab + " de " + banco.Nome() + " (" +
+                    std::string(selecao.substr(selecao.rfind("cob", 0) == 0 ? 3 : 0)) +
+                    ") não gera o registro dos títulos; a remessa não foi gerada.");
+}
+}  // namespace
+
 TFiscBoleto::TFiscRemessa TFiscBoleto::MontarRemessa(int numeroRemessa) {
   if (fTitulos.empty()) throw EFiscBoleto("Lista de Boletos está vazia");
   ChecarDadosObrigatorios();
@@ -143,6 +156,7 @@ TFiscBoleto::TFiscRemessa TFiscBoleto::MontarRemessa(int numeroRemessa) {
     escrever(nullptr);
     for (auto& t : fTitulos) {
       entradas.push_back(layout.GerarRegistroTransacao240(*t));
+      if (entradas.back().empty()) SemRegistroDosTitulos(*fBanco, LayoutRemessa);
       AcrescentarLinhas(entradas.back(), linhas);
       std::string().swap(entradas.back());
       escrever(t.get());
@@ -153,7 +167,9 @@ TFiscBoleto::TFiscRemessa TFiscBoleto::MontarRemessa(int numeroRemessa) {
     layout.GerarRegistroHeader400(numeroRemessa, linhas);
     escrever(nullptr);
     for (auto& t : fTitulos) {
+      const size_t antes = linhas.size();
       layout.GerarRegistroTransacao400(*t, linhas);
+      if (linhas.size() == antes) SemRegistroDosTitulos(*fBanco, LayoutRemessa);
       escrever(t.get());
     }
     layout.GerarRegistroTrailler400(linhas);

@@ -23,13 +23,18 @@ void CadEmail(Ctx& c) {
     if (p.Tem(senha) && p.Tamanho(senha) < 120) p.Retipa(senha, "Char(120)");
 }
 void CadDecretos(Ctx& c) { Passo(c, "CadDecretos").Acrescenta({"ExibirTodasNF"}); }
-void CadFornecedores(Ctx& c) { Passo(c, "CadFornecedores").Acrescenta({"EntradaCento"}); }
+void CadFornecedores(Ctx& c) {
+  Passo p(c, "CadFornecedores");
+  p.Acrescenta({"EntradaCento"});
+  p.AcrescentaCarimbo();
+}
 void CadFuncionariosEventos(Ctx& c) { Passo(c, "CadFuncionariosEventos").Acrescenta({"FaltaInjustificada"}); }
 
 void CadProdutos(Ctx& c) {
   Passo p(c, "CadProdutos");
   p.AcrescentaComValor("TipoProd", 1, "TipoProd is null");
   p.Acrescenta({"CodEspecial", "ExigeConversao"});
+  p.AcrescentaCarimbo();
 }
 
 void CadProdutosFornec(Ctx& c) {
@@ -38,7 +43,11 @@ void CadProdutosFornec(Ctx& c) {
   p.Remove("PrecoUnit");
 }
 
-void CadTransportadora(Ctx& c) { Passo(c, "CadTransportadora").Acrescenta({"IntegrarB2B"}); }
+void CadTransportadora(Ctx& c) {
+  Passo p(c, "CadTransportadora");
+  p.Acrescenta({"IntegrarB2B"});
+  p.AcrescentaCarimbo();
+}
 
 void CadVendedores(Ctx& c) {
   Passo p(c, "CadVendedores");

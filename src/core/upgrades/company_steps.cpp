@@ -145,6 +145,7 @@ void AtualizaCadEmpresas(Ctx& c) {
   for (std::string_view col : {"CodigoNBS", "CodigoNCM", "CodigoIndOP", "CSTIBSCBS", "cClassTribIBSCBS",
                                "AliquotaIBSUF", "AliquotaIBSMun", "AliquotaCBS"})
     changed = p.Acrescenta(col) || changed;
+  p.AcrescentaCarimbo();
   changed = p.AcrescentaComValor("GerarPDFPor", "DANFeRL") || changed;
   changed = p.AcrescentaComValor("ModeloReport", "Fortes Report") || changed;
   changed = p.AcrescentaComValor("NovaEscalaImpNFe", "96 Pixels Padrão") || changed;
@@ -185,7 +186,9 @@ void AtualizaCadClientes(Ctx& c) {
     TrimClientRows(c, present);
     Executa(c, "Comment On Column CadClientes.NOME Is Null");
   }
-  Passo(c, "CadClientes").Acrescenta({"RetOrgaoPublico"});
+  Passo p(c, "CadClientes");
+  p.Acrescenta({"RetOrgaoPublico"});
+  p.AcrescentaCarimbo();
 }
 
 void AtualizaCustomizacao(Ctx& c) {

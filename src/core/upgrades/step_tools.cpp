@@ -92,6 +92,8 @@ void Passo::Acrescenta(std::initializer_list<std::string_view> colunas) {
   for (std::string_view col : colunas) Acrescenta(col);
 }
 
+void Passo::AcrescentaCarimbo() { Acrescenta({"VersaoRegistro", "AlteradoPor", "AlteradoEm"}); }
+
 bool Passo::AcrescentaComValor(std::string_view coluna, const db::Value& valor, std::string_view onde) {
   if (!Acrescenta(coluna)) return false;
   Reabre(c_);

@@ -42,6 +42,9 @@ class Passo {
   bool Acrescenta(std::string_view coluna);
   // Adds each absent column, no values.
   void Acrescenta(std::initializer_list<std::string_view> colunas);
+  // Adds the change-stamp columns of a row a registry form stores whole
+  // (counter, who, when); rows stored before them count as never stamped.
+  void AcrescentaCarimbo();
   // Adds the column and, when added, reopens and writes `valor` into every
   // row (`onde`: an optional SQL condition) or into the first row only.
   bool AcrescentaComValor(std::string_view coluna, const db::Value& valor, std::string_view onde = {});

@@ -105,6 +105,7 @@ void TDFeHttpWinHttp::ConfigurarConexao() {
   rq.timeout_ms = s.TimeOut > 0 ? s.TimeOut : 0;
   rq.tls_min = s.SSLType == LT_TLSv1_3 ? net::TlsMin::Tls13 : net::TlsMin::Tls12;
   rq.ca_file = s.ArquivoCA;
+  rq.max_body_bytes = kTamanhoMaximoRespostaDFe;
   if (!s.ProxyHost.empty()) {
     rq.proxy.host = s.ProxyHost;
     rq.proxy.port = std::atoi(s.ProxyPort.c_str());

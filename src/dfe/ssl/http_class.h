@@ -16,6 +16,13 @@ namespace quinvo::dfe {
 
 class TDFeSSL;
 
+// The largest answer of a fiscal authority (SEFAZ, the NFS-e authorities)
+// taken: the readers build a tree of the whole text, many times its size,
+// so a larger one is refused as it arrives, before anything reads it.
+// Answers of these services run to hundreds of kilobytes; a distribution
+// answer of 50 packed documents to a few megabytes.
+inline constexpr size_t kTamanhoMaximoRespostaDFe = size_t{16} << 20;  // 16 MiB
+
 // What a transport needs of the facade, copied so that a send thread never
 // reads the facade while it runs.
 struct TDFeHttpSettings {

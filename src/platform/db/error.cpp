@@ -47,6 +47,20 @@ bool IsLockConflict(const std::exception& e) {
   return d && d->IsLockConflict();
 }
 
+bool DbError::IsDiskFull() const {
+  // SQLite's SQLITE_FULL, plain or extended (the low byte).
+  constexpr int kSqliteFull = 13;
+  if (sqlcode_ > 0 && (sqlcode_ & 0xff) == kSqliteFull) return true;
+  // The server reports the operating system's words after its I/O error.
+  const std::string m = text::LowerAscii(what());
+  return m.find("no space left on device") != std::string::npos || m.find("disk is full") != std::string::npos;
+}
+
+bool IsDiskFull(const std::exception& e) {
+  const auto* d = dynamic_cast<const DbError*>(&e);
+  return d && d->IsDiskFull();
+}
+
 bool IsConnectionLostText(const std::string& message) {
   static const char* texts[] = {"unable to complete network request",
                                 "error reading data from the connection",

@@ -28,6 +28,10 @@ class DbError : public Exception {
   // lock conflict, update conflict, the lock wait ran out): running the
   // work again may succeed.
   bool IsLockConflict() const;
+  // The disk of the database is full: the server's file could not grow
+  // ("No space left on device") or SQLite's could not ("database or disk
+  // is full").
+  bool IsDiskFull() const;
 
  private:
   int sqlcode_;
@@ -41,5 +45,8 @@ bool IsConnectionLostText(const std::string& message);
 
 // True when `e` is a DbError that IsLockConflict.
 bool IsLockConflict(const std::exception& e);
+
+// True when `e` is a DbError that IsDiskFull.
+bool IsDiskFull(const std::exception& e);
 
 }  // namespace quinvo::db

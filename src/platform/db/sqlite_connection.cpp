@@ -362,6 +362,13 @@ void SqliteConnection::Commit() {
 
 void SqliteConnection::Rollback() {
   if (impl_->depth == 0) throw DbError("Rollback: no transaction started");
+  // SQLite rolls a transaction back itself on some errors (a full disk, no
+  // memory): nothing is left to roll back, and saying so would hide the
+  // error that ended it.
+  if (impl_->db && sqlite3_get_autocommit(impl_->db)) {
+    impl_->depth = 0;
+    return;
+  }
   int d = impl_->depth--;
   if (d > 1) {
     std::string sp = "qsp" + std::to_string(d - 1);

@@ -8,6 +8,7 @@
 
 #include "core/audit/audit_log.h"
 #include "core/data/md.h"
+#include "core/data/row_stamp.h"
 #include "core/forms/module_registry.h"
 #include "core/forms/overlay.h"
 #include "core/system/globals.h"
@@ -737,7 +738,7 @@ int Insere(const std::string& grupo) {
 
 }  // namespace
 
-void GravarProduto() {
+bool GravarProduto() {
   TCadProdutosManutForm1& f = F();
   const std::string grupo = ListaProdutosAtiva.grupo;
   const std::string codigo = Trim(f.Edit1->Text());
@@ -749,13 +750,35 @@ void GravarProduto() {
     f.Panel3->SetEnabled(false);
     f.PanelBlue->SetEnabled(false);
   }
+  constexpr const char* kEsteProduto = "deste produto";
+  // The stamp the list loaded with the product shown, when it is this one.
+  std::optional<int64_t> carregada;
+  if (!insere) {
+    db::Query& lista = *MD->ZQyCadProdutos;
+    db::Field* versao = lista.Active() && !lista.IsEmpty() && IdProdutoAtual() == id ? lista.FindField("VersaoRegistro")
+                                                                                      : nullptr;
+    if (versao) carregada = versao->IsNull() ? 0 : versao->AsLargeInt();
+  }
   conn.StartTransaction();
   try {
+    // The stamp first on an update: it holds the row and refuses the store
+    // when another station changed or deleted the product since it was read.
+    if (!insere) core::CarimbaRegistro(conn, {"CadProdutos", "IdProduto", id}, carregada, kEsteProduto);
     id = insere ? Insere(grupo) : Atualiza(id, grupo);
+    if (insere) core::CarimbaRegistro(conn, {"CadProdutos", "IdProduto", id}, std::nullopt, kEsteProduto);
     GravaFiscal(grupo, codigo);
     GravaFiscalCompras(id);
     GravaPesoPeca(id, insere);
     conn.Commit();
+  } catch (const core::RegistroAlterado& e) {
+    conn.Rollback();
+    f.Panel3->SetEnabled(true);
+    f.PanelBlue->SetEnabled(true);
+    if (core::RecarregarAposRecusa(e)) {
+      AbreListaProdutos();
+      if (MD->ZQyCadProdutos->Locate("CodProduto", db::Value(codigo))) CarregarProduto();
+    }
+    return false;
   } catch (const std::exception& e) {
     conn.Rollback();
     f.Panel3->SetEnabled(true);
@@ -781,6 +804,7 @@ void GravarProduto() {
   CodProdutoAtual = codigo;
   AbreListaProdutos();
   MD->ZQyCadProdutos->Locate("CodProduto", db::Value(codigo));
+  return true;
 }
 
 void GravarFornecedorProduto(int cod_fornecedor, const std::string& cod_produto_fornec) {

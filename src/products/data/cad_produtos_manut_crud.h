@@ -52,7 +52,10 @@ void VoltarRegistro();
 // Writes the product family from the form in one transaction (rolled back
 // and the error raised again on any failure), then the audit row, then
 // repositions the list on the stored product.
-void GravarProduto();
+// False, with nothing stored, when another station changed or deleted the
+// product shown since the list was read: the user was told, and the product
+// is shown again when the user chose so.
+bool GravarProduto();
 // The supplier box's "OK": links the current product to the chosen supplier.
 void GravarFornecedorProduto(int cod_fornecedor, const std::string& cod_produto_fornec);
 void FecharTabelas();

@@ -648,7 +648,7 @@ void TCadProdutosManutForm1::Gravar() {
   const bool novo = RadioButton2->Checked();
   {
     core::TEsperaScope espera;
-    CadProdutosManutCrud::GravarProduto();
+    if (!CadProdutosManutCrud::GravarProduto()) return;
   }
   if (novo) {
     RadioButton1->SetChecked(true);

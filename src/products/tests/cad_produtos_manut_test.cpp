@@ -13,10 +13,12 @@
 #include <memory>
 
 #include "core/data/md.h"
+#include "core/data/row_stamp.h"
 #include "core/forms/overlay.h"
 #include "core/data/testing/md_test_database.h"
 #include "core/sqlite/md_sqlite.h"
 #include "core/system/globals.h"
+#include "core/system/machine.h"
 #include "platform/base/convert.h"
 #include "platform/base/text.h"
 #include "platform/base/testing/reference_data.h"
@@ -314,6 +316,47 @@ TEST_F(Produtos, ACorrectionStoresTheTypedValuesAndNullsForTheEmptyOnes) {
   auto log = Le("SELECT Operacao FROM TabOpSistemaProd");
   ASSERT_EQ(log->RecordCount(), 1);
   EXPECT_EQ(log->Fields(0)->AsString().rfind("BitBtn1Click - Alteração do registro - Operação em: ", 0), 0u);
+}
+
+// Another station stores the product shown after the list was read: this
+// form's correction is refused naming that station's user, stores nothing
+// (its fiscal row neither), and loads the product again when the user says so.
+TEST_F(Produtos, ACorrectionOverAProductAnotherStationChangedIsRefusedAndOffersToReload) {
+  ScriptedDialogs s;
+  Produto("A1");
+  AbreListaProdutos();
+  TCadProdutosManutForm1* f = Abre();
+  ASSERT_EQ(f->Edit1->Text(), "A1");
+  const int id = Le("SELECT IdProduto FROM CadProdutos WHERE CodProduto = 'A1'")->Fields(0)->AsInteger();
+  UsuarioLogado = "MARIA";
+  {
+    db::Connection& outra = *MD->ZConnection1;
+    outra.StartTransaction();
+    core::CarimbaRegistro(outra, {"CadProdutos", "IdProduto", id}, 0, "deste produto");
+    Executa("UPDATE CadProdutos SET Descricao = 'PRODUTO A1 NOVO' WHERE IdProduto = " + std::to_string(id));
+    outra.Commit();
+  }
+  UsuarioLogado = "JOSE";
+  f->Edit3->SetText("PRODUTO A1 CORRIGIDO");
+  s.Question("O cadastro deste produto foi alterado por MARIA").Cancel();
+  EXPECT_TRUE(testing::Click(f->BitBtn1));
+  s.ExpectAllUsed();
+  EXPECT_FALSE(s.Shown("Gravação realizada com sucesso!"));
+  EXPECT_EQ(Trim(Le("SELECT Descricao FROM CadProdutos WHERE CodProduto = 'A1'")->Fields(0)->AsString()),
+            "PRODUTO A1 NOVO");
+  EXPECT_EQ(Le("SELECT COUNT(*) FROM CadProdutosFiscal")->Fields(0)->AsInteger(), 0);
+  EXPECT_EQ(Le("SELECT COUNT(*) FROM TabOpSistemaProd")->Fields(0)->AsInteger(), 0);
+  EXPECT_EQ(f->Edit3->Text(), "PRODUTO A1 CORRIGIDO");
+  s.Question("O cadastro deste produto foi alterado por MARIA");
+  EXPECT_TRUE(testing::Click(f->BitBtn1));
+  EXPECT_EQ(Trim(f->Edit3->Text()), "PRODUTO A1 NOVO");
+  f->Edit3->SetText("PRODUTO A1 CORRIGIDO");
+  EXPECT_TRUE(testing::Click(f->BitBtn1));
+  EXPECT_EQ(s.LastText(), "Gravação realizada com sucesso!");
+  EXPECT_EQ(Trim(Le("SELECT trim(Descricao) || '|' || AlteradoPor FROM CadProdutos WHERE CodProduto = 'A1'")
+                     ->Fields(0)
+                     ->AsString()),
+            "PRODUTO A1 CORRIGIDO|JOSE (" + NomeComputador() + ")");
 }
 
 // A changed product is not dropped by closing the window without a

@@ -363,12 +363,14 @@ TEST_F(Repositorio, AFailedMdfeSchemaUpdateKeepsTheInstalledSchemas) {
   AplicaDigestos();
   BaixaArquivosSuporte(false);
   EXPECT_EQ(Read(q("Schemas\\MDFe\\v300\\mdfe_v3.00.xsd")), "instalado");
-  EXPECT_TRUE(dialogs.Shown("Falha ao baixar SchemasMDFev301.zip")) << dialogs.LastText();
+  // The reason follows, as it does for the NF-e schemas.
+  EXPECT_EQ(dialogs.LastText().rfind("Falha ao baixar SchemasMDFev301.zip\r\rHTTP 404", 0), 0u) << dialogs.LastText();
   // Downloaded and checked, but no archive: it fails unpacking.
   Publica("SchemasMDFe_SchemasMDFev301.zip", "listado");
   BaixaArquivosSuporte(false);
   EXPECT_EQ(Conteudo(q("Schemas")), (std::map<std::string, std::string>{{"MDFe/v300/mdfe_v3.00.xsd", "instalado"}}));
-  EXPECT_EQ(dialogs.LastText(), "Falha ao descompactar SchemasMDFev301.zip");
+  EXPECT_EQ(dialogs.LastText().rfind("Falha ao descompactar SchemasMDFev301.zip\r\rO arquivo ZIP é inválido", 0), 0u)
+      << dialogs.LastText();
   delete MD_Comum;
 }
 
@@ -385,7 +387,9 @@ TEST_F(Repositorio, TheSlipPicturesPackageWritesNothingThroughALink) {
   fs::create_directory_symlink(outra, q("Imagens Boletos"));
   BaixaArquivosSuporte(false);
   EXPECT_EQ(Conteudo(outra), (std::map<std::string, std::string>{{"001.bmp", "alheio"}}));
-  EXPECT_TRUE(dialogs.Shown("Falha ao baixar ImagensBoletosBMP.zip")) << dialogs.LastText();
+  EXPECT_TRUE(dialogs.Shown("Falha ao baixar ImagensBoletosBMP.zip\r\rO destino do pacote passa por um link: " +
+                            q("Imagens Boletos").string()))
+      << dialogs.LastText();
   EXPECT_EQ(PedidosDe(*store, "ImagensBoletosBMP"), 0u);
 
   fs::remove(q("Imagens Boletos"));
@@ -400,6 +404,76 @@ TEST_F(Repositorio, TheSlipPicturesPackageWritesNothingThroughALink) {
   EXPECT_TRUE(avisou) << dialogs.LastText();
   delete MD_Comum;
 }
+
+// A picture package that does not unpack is not taken as installed: the
+// next start fetches it again, and a good one then lands.
+TEST_F(Repositorio, ASlipPicturesPackageThatFailsToUnpackIsFetchedAgainNextTime) {
+  ui::testing::ScriptedDialogs dialogs;
+  auto q = [&](const std::string& rel) { return paths::Resolve("C:\\Quinvo\\" + rel); };
+  Publica("ImagensBoletosBMP.zip", "isto nao e um zip", "ImagensBoletosBMP.zip");
+  BaixaArquivosSuporte(false);
+  EXPECT_TRUE(dialogs.Shown("Falha ao descompactar ImagensBoletosBMP.zip")) << dialogs.LastText();
+  EXPECT_FALSE(fs::exists(q("Imagens Boletos\\ImagensBoletosBMP.zip")));
+  const size_t pedidos = PedidosDe(*store, "ImagensBoletosBMP");
+  EXPECT_GT(pedidos, 0u);
+  Publica("ImagensBoletosBMP.zip", Pacote(raiz.Path() / "b.zip", {{"001.bmp", "BM1"}}), "ImagensBoletosBMP.zip");
+  BaixaArquivosSuporte(false);
+  EXPECT_GT(PedidosDe(*store, "ImagensBoletosBMP"), pedidos);
+  EXPECT_EQ(Read(q("Imagens Boletos\\001.bmp")), "BM1");
+  EXPECT_TRUE(fs::exists(q("Imagens Boletos\\ImagensBoletosBMP.zip")));
+  delete MD_Comum;
+}
+
+// The folders of the report models, the pictures and the support programs
+// planted as links to another folder: nothing is written nor deleted there,
+// nothing is asked of the store, and the user is told why.
+struct CasoLinkEscritor {
+  const char* nome;
+  const char* link;          // below C:\Quinvo\, made a link to the other folder
+  const char* alheio;        // the other folder's own file
+  void (*escreve)();
+  const char* aviso;         // the start of the message
+  const char* pedido;        // what the writer would fetch into the folder
+};
+
+class WriterFolderLink : public Repositorio, public ::testing::WithParamInterface<CasoLinkEscritor> {};
+
+TEST_P(WriterFolderLink, NothingIsWrittenNorDeletedThroughIt) {
+  const CasoLinkEscritor caso = GetParam();
+  ui::testing::ScriptedDialogs dialogs;
+  auto q = [&](const std::string& rel) { return paths::Resolve("C:\\Quinvo\\" + rel); };
+  Publica("FastReport_DANFeRetrato_Basic.fr3", "modelo", "DANFeRetrato_Basic.fr3");
+  Publica("InicioQuinv3.png", "png", "InicioQuinv3.png");
+  Publica("Aplicativos_BackupQuinvo.exe", "programa", "BackupQuinvo.exe");
+  Publica("Aplicativos_rustdesk_13.8.exe", "programa", "rustdesk_13.8.exe");
+  const fs::path outra = raiz.Path() / "outra";
+  fs::create_directories(outra);
+  std::ofstream(outra / caso.alheio) << "alheio";
+  const fs::path link = q(caso.link);
+  fs::create_directories(link.parent_path());
+  fs::create_directory_symlink(outra, link);
+  caso.escreve();
+  EXPECT_EQ(Conteudo(outra), (std::map<std::string, std::string>{{caso.alheio, "alheio"}}));
+  EXPECT_EQ(PedidosDe(*store, caso.pedido), 0u);
+  bool avisou = false;
+  for (const std::string& t : dialogs.Texts())
+    avisou |= t.rfind(std::string(caso.aviso) + "\r\rO destino do pacote passa por um link: ", 0) == 0;
+  EXPECT_TRUE(avisou) << dialogs.LastText();
+  delete MD_Comum;
+  MD_Comum = nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, WriterFolderLink,
+    ::testing::Values(
+        CasoLinkEscritor{"ReportModels", "NFe", "outro.fr3", [] { BaixaModelosFastReport(); },
+                         "Falha ao baixar arquivos do FastReport!", "FastReport"},
+        // The start picture would replace (delete) the older one.
+        CasoLinkEscritor{"Pictures", "Imagens", "InicioQuinv2.jpg", [] { BaixaImagens(); },
+                         "Falha ao baixar as imagens!", "InicioQuinv3"},
+        CasoLinkEscritor{"SupportPrograms", "EXE", "outro.txt", [] { BaixaArquivosSuporte(false); },
+                         "Falha ao baixar rustdesk_13.8.exe", "rustdesk"}),
+    [](const ::testing::TestParamInfo<CasoLinkEscritor>& i) { return std::string(i.param.nome); });
 
 // A link planted on the way to the MDF-e schema folder (the folder itself or
 // the one above it) pointing at another folder: the start-up neither empties
@@ -431,7 +505,7 @@ TEST_P(MdfeSchemaLink, TheStartUpWritesAndRemovesNothingThroughIt) {
   EXPECT_EQ(PedidosDe(*store, "SchemasMDFe"), 0u);
   bool avisou = false;
   for (const std::string& t : dialogs.Texts())
-    avisou |= t == "Falha ao baixar SchemasMDFev301.zip";
+    avisou |= t.rfind("Falha ao baixar SchemasMDFev301.zip\r\rO destino do pacote passa por um link: ", 0) == 0;
   EXPECT_TRUE(avisou) << dialogs.LastText();
   delete MD_Comum;
 }

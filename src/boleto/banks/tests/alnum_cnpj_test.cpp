@@ -35,14 +35,7 @@ void Preparar(TFiscBoleto& b, const Layout& l) {
   c.Nome = "Empresa Alfanumerica Ltda";
   c.TipoInscricao = TFiscPessoa::pJuridica;
   c.SetCNPJCPF("12.abc.345/01de-35");
-  c.Agencia = "3069";
-  c.AgenciaDigito = "5";
-  c.Conta = "12345";
-  c.ContaDigito = "6";
-  c.CodigoCedente = "123456";
-  c.CodigoTransmissao = "12340000123";
-  c.Modalidade = "01";
-  c.Convenio = "1234567";
+  testing::ContaDeTodosOsLayouts(c);
   b.DirArqRemessa = testing::OutputDir("alnum").string();
   TFiscTitulo& t = b.CriarTituloNaLista();
   t.NumeroDocumento = "1001";

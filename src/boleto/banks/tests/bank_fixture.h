@@ -132,6 +132,19 @@ inline void Preencher(TFiscSacado& s, const Pagador& p) {
   s.UF = p.uf;
 }
 
+// The account and codes a remittance of every layout of the selector can
+// be written with (each layout reads the fields it needs).
+inline void ContaDeTodosOsLayouts(TFiscCedente& c) {
+  c.Agencia = "3069";
+  c.AgenciaDigito = "5";
+  c.Conta = "12345";
+  c.ContaDigito = "6";
+  c.CodigoCedente = "123456";
+  c.CodigoTransmissao = "12340000123";
+  c.Modalidade = "01";
+  c.Convenio = "1234567";
+}
+
 template <class L>
 class BankTest : public ::testing::Test {
  protected:

@@ -51,8 +51,6 @@ struct Layout {
 // 19-33 and guarantor 155-169.
 inline const std::vector<Onde> k240 = {{1, 19, 14, Ced}, {2, 19, 15, Ced}, {4, 19, 15, Sac}, {4, 155, 15, Ava}};
 inline const std::vector<Onde> k240SemAvalista = {{1, 19, 14, Ced}, {2, 19, 15, Ced}, {4, 19, 15, Sac}};
-// A 240 file of headers only (the layout writes no segments of its own).
-inline const std::vector<Onde> k240Cabecalhos = {{1, 19, 14, Ced}, {2, 19, 15, Ced}};
 // CNAB 400 detail: beneficiary 4-17, payer 221-234.
 inline const std::vector<Onde> k400 = {{2, 4, 14, Ced}, {2, 221, 14, Sac}};
 inline const std::vector<Onde> k400Sacado = {{2, 221, 14, Sac}};
@@ -68,10 +66,6 @@ inline const std::vector<Layout>& Layouts() {
       {C::cobPenseBankAPI, L::c240, k240},
       {C::cobPenseBankAPI, L::c400, k400, "1", Retorno::Nenhum},
       {C::cobBancoDoBrasilSICOOB, L::c240, {{3, 20, 14, Sac}}, "1", Retorno::Nenhum},
-      // The shared CNAB 400 header and trailer only: no document.
-      {C::cobBancoDoBrasilSICOOB, L::c400, {}, "1", Retorno::Nenhum},
-      {C::cobBancoSisprimeAPI, L::c240, k240Cabecalhos},
-      {C::cobBancoSisprimeAPI, L::c400, {}, "1", Retorno::Nenhum},
       {C::cobSantander, L::c240, {{1, 18, 15, Ced}, {2, 19, 15, Ced}, {4, 19, 15, Sac}, {4, 155, 15, Ava}}},
       {C::cobSantander, L::c400, k400},
       {C::cobCaixaEconomica, L::c240, k240, "RG"},
@@ -85,7 +79,6 @@ inline const std::vector<Layout>& Layouts() {
       // 4-17 carries the guarantor when there is one, and its own record
       // again in 124-137.
       {C::cobItau, L::c400, {{2, 4, 14, Ava}, {2, 221, 14, Sac}, {3, 124, 14, Ava}}},
-      {C::cobBancoMercantil, L::c240, k240Cabecalhos},
       {C::cobBancoMercantil, L::c400, {{1, 31, 15, Ced}, {2, 83, 15, Ced}, {2, 221, 14, Sac}}, "1", Retorno::Le},
       {C::cobSicred, L::c240, k240, "1", Retorno::Le},
       // Header 32-45; the guarantor in 340-353 of the detail.
@@ -101,14 +94,10 @@ inline const std::vector<Layout>& Layouts() {
       {C::cobBanestes, L::c400, {{2, 4, 14, Ced}, {2, 94, 14, Ava}, {2, 221, 14, Sac}}},
       {C::cobBanese, L::c240, k240},
       {C::cobBanese, L::c400, {{2, 4, 14, Ced}, {2, 94, 14, Ava}, {2, 221, 14, Sac}}},
-      {C::cobHSBC, L::c240, k240Cabecalhos},
       {C::cobHSBC, L::c400, k400, "CSB", Retorno::Nenhum},
-      {C::cobBancoDoNordeste, L::c240, k240Cabecalhos},
       {C::cobBancoDoNordeste, L::c400, k400Sacado},
-      {C::cobBRB, L::c240, k240Cabecalhos},
       // The payer in 13-26, blanks on the right.
       {C::cobBRB, L::c400, {{2, 13, 14, Sac, true}}, "1", Retorno::Nenhum},
-      {C::cobBicBanco, L::c240, k240Cabecalhos},
       {C::cobBicBanco, L::c400, {{2, 4, 15, Ced}, {2, 221, 15, Sac}, {3, 4, 15, Ced}, {3, 150, 15, Ava}}, "09", Retorno::Nenhum},
       {C::cobBradescoSICOOB, L::c400, {{2, 221, 14, Sac}, {2, 336, 14, Ava}}, "1", Retorno::Le},
       {C::cobBancoSafra, L::c240, k240},
@@ -120,7 +109,6 @@ inline const std::vector<Layout>& Layouts() {
       {C::cobBancoAilos, L::c240, k240SemAvalista},
       {C::cobBancoAilos, L::c400, k400, "1", Retorno::Nenhum},
       {C::cobBancoDaAmazonia, L::c240, k240SemAvalista},
-      {C::cobUniprime, L::c240, k240Cabecalhos},
       {C::cobUniprime, L::c400, k400Sacado, "1", Retorno::Nenhum},
       {C::cobUnicredRS, L::c240, k240},
       {C::cobUnicredRS, L::c400, k400Sacado, "1", Retorno::Le},

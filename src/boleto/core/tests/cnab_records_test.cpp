@@ -47,9 +47,42 @@ class GenericRecords : public ::testing::Test {
   TFiscBoleto boleto;
 };
 
+// The generic layout writes no record of the titles: a remittance of it is
+// refused, and its header and trailer are written by their own routines.
+std::string Linhas(const std::vector<std::string>& linhas) {
+  std::string out;
+  for (const std::string& l : linhas) out += l + "\r\n";
+  return out;
+}
+std::string Remessa400(TFiscBoleto& b, int numero) {
+  std::vector<std::string> linhas;
+  b.Banco().BancoClass().GerarRegistroHeader400(numero, linhas);
+  b.Banco().BancoClass().GerarRegistroTrailler400(linhas);
+  return Linhas(linhas);
+}
+// The header entry and one (empty) entry per title, as the remittance hands
+// them to the trailer.
+std::string Remessa240(TFiscBoleto& b, int numero) {
+  TFiscBancoClass& layout = b.Banco().BancoClass();
+  std::vector<std::string> entradas{layout.GerarRegistroHeader240(numero)};
+  entradas.resize(1 + b.ListadeBoletos().size());
+  std::string out = entradas.front();
+  out = text::ReplaceAll(out, "\r\n", "\n");
+  out = text::ReplaceAll(out, "\n", "\r\n");
+  if (!out.ends_with("\r\n")) out += "\r\n";
+  return out + layout.GerarRegistroTrailler240(entradas) + "\r\n";
+}
+
+TEST_F(GenericRecords, TheGenericLayoutWritesNoRemittance) {
+  for (auto layout : {TFiscLayoutRemessa::c240, TFiscLayoutRemessa::c400}) {
+    boleto.LayoutRemessa = layout;
+    EXPECT_NE(Message([&] { boleto.MontarRemessa(1); }).find("não gera o registro dos títulos"), std::string::npos);
+  }
+}
+
 TEST_F(GenericRecords, Cnab400HeaderAndTrailer) {
   boleto.LayoutRemessa = TFiscLayoutRemessa::c400;
-  const std::string file = boleto.MontarRemessa(12).Conteudo;
+  const std::string file = Remessa400(boleto, 12);
   ExpectRecords(file, 400, {kHeader400, kTrailler400});
   const std::string header = file.substr(0, 400);
   EXPECT_EQ(header.substr(94, 6), "050324");
@@ -60,13 +93,13 @@ TEST_F(GenericRecords, Cnab400HeaderAndTrailer) {
   EXPECT_EQ(file.substr(402 + 394, 6), "000002");
 
   boleto.DataArquivo = DataBoleto(2023, 12, 31);
-  EXPECT_EQ(boleto.MontarRemessa(12).Conteudo.substr(94, 6), "311223");
+  EXPECT_EQ(Remessa400(boleto, 12).substr(94, 6), "311223");
 }
 
 TEST_F(GenericRecords, Cnab240HeadersAndTrailers) {
   boleto.LayoutRemessa = TFiscLayoutRemessa::c240;
   boleto.Banco().BancoClass().LayoutVersaoArquivo = 81;
-  const std::string file = boleto.MontarRemessa(7).Conteudo;
+  const std::string file = Remessa240(boleto, 7);
   ExpectRecords(file, 240, {kHeaderArquivo240, kHeaderLote240, kTraillerLote240, kTraillerArquivo240});
   auto line = [&](int n) { return file.substr(static_cast<size_t>(n - 1) * 242, 240); };
   EXPECT_EQ(line(1).substr(143, 8), "05032024");
@@ -83,7 +116,7 @@ TEST_F(GenericRecords, Cnab240HeadersAndTrailers) {
   EXPECT_EQ(boleto.Banco().BancoClass().QtdRegsLote, 0);
 
   boleto.Cedente.CNPJCPF = "11.222.333/0001-00";  // invalid: zeros in the batch header
-  EXPECT_EQ(boleto.MontarRemessa(7).Conteudo.substr(242 + 18, 15), std::string(15, '0'));
+  EXPECT_EQ(Remessa240(boleto, 7).substr(242 + 18, 15), std::string(15, '0'));
 }
 
 TEST(CnabRecord, TableAndChecker) {

@@ -91,6 +91,9 @@ Valores ValoresDistintos() {
     } else if (tipo == "date") {
       v.gravar[nome] = db::Value(Date{2026, 5, 17});
       v.texto[nome] = "17/05/2026";
+    } else if (tipo == "timestamp") {
+      v.gravar[nome] = db::Value(EncodeDateTime(2026, 5, 17, 10, 30, 0));
+      v.texto[nome] = "17/05/2026 10:30:00";
     } else {
       ADD_FAILURE() << "tipo não previsto: " << nome << " " << tipo;
     }

@@ -59,6 +59,8 @@ void CompanyTables(TableList& out) {
           {"BloquearCopiaItens", "Char(3)"}, {"UsuariosReutilizarItens", "Char(400)"},
           // "SIM": the carriers take part in the B2B integration (their box and CEP page show).
           {"UsarIntegracaoB2B", "Char(3)"},
+          // The change stamp: the counter each storing raises, who stored and when.
+          {"VersaoRegistro", "Integer"}, {"AlteradoPor", "Varchar(80)"}, {"AlteradoEm", "Timestamp"},
       },
       .trigger_column = "CodEmpresa",
   });

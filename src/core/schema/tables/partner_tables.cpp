@@ -24,6 +24,8 @@ void PartnerTables(TableList& out) {
           {"CodTransportadora", "Integer"}, {"DiaFaturamento", "Varchar(24)"},
           {"ObrigatorioCalcularST", "Char(1)"}, {"CadastroDDA", "Char(1)"},
           {"DesonerarICMS", "Char(1)"}, {"RefereFornec", "Boolean"}, {"RetOrgaoPublico", "Boolean"},
+          // The change stamp: the counter each storing raises, who stored and when.
+          {"VersaoRegistro", "Integer"}, {"AlteradoPor", "Varchar(80)"}, {"AlteradoEm", "Timestamp"},
       },
       .trigger_column = "CodCliente",
       .indexes = {
@@ -184,6 +186,20 @@ void PartnerTables(TableList& out) {
       },
   });
 
+  // The documents (CPF or CNPJ, letters and digits only) of the clients
+  // registered from the client form: the station that registers one holds
+  // its row until it has stored the client, so two stations typing the same
+  // new document store one client.
+  out.push_back({
+      .name = "ClientDocumentLocks",
+      .columns = {
+          {"Document", "Varchar(14)"},
+      },
+      .indexes = {
+          {"ClientDocumentLocks_IDX1", "DOCUMENT", true},
+      },
+  });
+
   // The salespeople that serve a client, with the commission rate.
   out.push_back({
       .name = "CadClientesVendedores",
@@ -210,6 +226,8 @@ void PartnerTables(TableList& out) {
           {"Ramal2", "Char(5)"}, {"DDDFax", "Char(5)"}, {"Fax", "Char(10)"},
           {"RamalFax", "Char(5)"}, {"Observacoes", "Blob sub_type 1 segment size 80"},
           {"TipoFornec", "Char(16)"}, {"EntradaCento", "Boolean"},
+          // The change stamp: the counter each storing raises, who stored and when.
+          {"VersaoRegistro", "Integer"}, {"AlteradoPor", "Varchar(80)"}, {"AlteradoEm", "Timestamp"},
       },
       .trigger_column = "CodFornecedor",
       .indexes = {
@@ -260,6 +278,8 @@ void PartnerTables(TableList& out) {
           {"Fone2", "Char(10)"}, {"Ramal2", "Char(5)"}, {"DDDFax", "Char(5)"}, {"Fax", "Char(10)"},
           {"RamalFax", "Char(5)"}, {"ContribuinteICMS", "Char(1)"},
           {"Observacoes", "Blob sub_type 1 segment size 80"}, {"IntegrarB2B", "Boolean"},
+          // The change stamp: the counter each storing raises, who stored and when.
+          {"VersaoRegistro", "Integer"}, {"AlteradoPor", "Varchar(80)"}, {"AlteradoEm", "Timestamp"},
       },
       .trigger_column = "CodTransportadora",
       .indexes = {

@@ -15,6 +15,8 @@ void ProductTables(TableList& out) {
           {"QtdeMinima", "Float"}, {"QtdeAtual", "Float"}, {"ValorBrutoUnit", "Float"},
           {"PrecoAtacado", "Float"}, {"PrecoVarejo", "Float"}, {"PrecoCompra", "Float"},
           {"TipoProd", "Integer"}, {"CodEspecial", "Char(24)"}, {"ExigeConversao", "Boolean"},
+          // The change stamp: the counter each storing raises, who stored and when.
+          {"VersaoRegistro", "Integer"}, {"AlteradoPor", "Varchar(80)"}, {"AlteradoEm", "Timestamp"},
       },
       .trigger_column = "IdProduto",
       .indexes = {

@@ -179,7 +179,7 @@ struct Area {
 
 // Table counts of each area, as the data model lists them.
 const Area kAreas[] = {
-    {"partners", PartnerTables, 25},     {"products", ProductTables, 23},
+    {"partners", PartnerTables, 26},     {"products", ProductTables, 23},
     {"sales", SalesTables, 29},          {"fiscal", FiscalTables, 25},
     {"ledger", LedgerTables, 24},        {"purchases", PurchaseTables, 16},
     {"tax", TaxTables, 15},              {"print layouts", PrintLayoutTables, 7},
@@ -291,7 +291,7 @@ TEST(SchemaTables, AreaCountsMatchTheDataModel) {
     EXPECT_EQ(t.size(), a.tables) << a.name;
     own += t.size();
   }
-  EXPECT_EQ(own, 188u);
+  EXPECT_EQ(own, 189u);
 
   // Every table of these areas is in the full list exactly once, beside the
   // company area.

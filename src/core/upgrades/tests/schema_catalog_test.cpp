@@ -56,7 +56,7 @@ TEST(FreshSchema, MatchesTheDefinitionsAndAnotherRunChangesNothing) {
   op.tabelas_pedido_web = true;
   schema::ResultadoCriacao r = schema::CriaTabelas(conn, op);
   EXPECT_EQ(r.created.size(), ModelTables(true).size());
-  EXPECT_EQ(schema::AllTables().size(), 209u);
+  EXPECT_EQ(schema::AllTables().size(), 210u);
 
   Catalogo fresh = LeCatalogo(conn);
   ExpectSame(CatalogoDoModelo(ModelTables(true)), fresh, "fresh");

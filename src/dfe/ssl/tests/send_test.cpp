@@ -49,6 +49,8 @@ class Send : public ::testing::Test {
     o.key_file = (*dir_ / "server.key").string();
     o.client_ca = (*dir_ / "ca.pem").string();
     o.log_file = (*dir_ / "log.jsonl").string();
+    o.answers_dir = (*dir_ / "answers").string();
+    fs::create_directories(o.answers_dir);
     server_ = new MockServer(o);
   }
   static void TearDownTestSuite() {
@@ -156,6 +158,31 @@ TEST_F(Send, AbandonedThreadOutlivesTheFacade) {
   std::this_thread::sleep_for(std::chrono::milliseconds(1200));
   auto ssl = Facade();
   EXPECT_EQ(ssl->Enviar("<x/>", server_->Url("/status/200"), "a"), "status 200");
+}
+
+// An authority's answer of repeated protocols larger than any answer of
+// these services is refused as it arrives: the readers never get it. One
+// just within the bound comes whole.
+TEST_F(Send, AnAnswerLargerThanTheBoundIsRefusedBeforeAnythingReadsIt) {
+  const std::string protocolo =
+      "<protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><cStat>100</cStat><xMotivo>Autorizado o uso da NF-e"
+      "</xMotivo></infProt></protNFe>";
+  auto resposta = [&](const char* nome, size_t tamanho) {
+    std::string corpo = "<retConsReciNFe>";
+    while (corpo.size() + protocolo.size() < tamanho) corpo += protocolo;
+    corpo += "</retConsReciNFe>";
+    pki_t::WriteFile(*dir_ / "answers" / nome, corpo);
+    return corpo.size();
+  };
+  resposta("grande.xml", kTamanhoMaximoRespostaDFe + (1 << 20));
+  auto ssl = Facade();
+  const std::string m = Message([&] { ssl->Enviar("<x/>", server_->Url("/file/grande.xml"), "a"); });
+  EXPECT_NE(m.find("Resposta do servidor maior que o limite de " + std::to_string(kTamanhoMaximoRespostaDFe) +
+                   " bytes"),
+            std::string::npos)
+      << m.substr(0, 300);
+  const size_t cabe = resposta("cabe.xml", kTamanhoMaximoRespostaDFe - 4096);
+  EXPECT_EQ(ssl->Enviar("<x/>", server_->Url("/file/cabe.xml"), "a").size(), cabe);
 }
 
 TEST_F(Send, GetAndPostHelpers) {

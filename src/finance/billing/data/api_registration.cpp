@@ -461,8 +461,12 @@ bool ConsultarPagamentosBoletoAPIWS(db::Connection& c, int cod_empresa, TConsult
                 "UPDATE BOLETOSAPIWS SET STATUS = 'PAGO', ATIVO = 'N', DATACONSULTA = ?, DATAPAGAMENTO = ?, "
                 "VALORPAGO = ?, DATACREDITO = ?, VALORCREDITO = ? WHERE ID = ?",
                 {agora, data(resp.DataPagamento), resp.ValorPago, data(resp.DataCredito), resp.ValorCredito, id});
-        ++r.TotalBaixados;
-        r.ValorTotalPago += resp.ValorPago;
+        if (pr.JaBaixado) {
+          ++r.TotalJaBaixados;
+        } else {
+          ++r.TotalBaixados;
+          r.ValorTotalPago += resp.ValorPago;
+        }
       } else {
         ++r.TotalErros;
         r.Falhas.push_back("Fatura " + documento + ": " + pr.Mensagem);
@@ -474,7 +478,9 @@ bool ConsultarPagamentosBoletoAPIWS(db::Connection& c, int cod_empresa, TConsult
     }
   }
   r.Mensagem = "Consultados: " + std::to_string(r.TotalConsultados) + " | Pagos: " + std::to_string(r.TotalPagos) +
-               " | Baixados: " + std::to_string(r.TotalBaixados) + " | Erros: " + std::to_string(r.TotalErros);
+               " | Baixados: " + std::to_string(r.TotalBaixados) +
+               (r.TotalJaBaixados > 0 ? " | Já baixados: " + std::to_string(r.TotalJaBaixados) : std::string()) +
+               " | Erros: " + std::to_string(r.TotalErros);
   return r.TotalErros == 0;
 }
 

@@ -133,6 +133,9 @@ ResultadoAvulsoAPI GerarBoletoAPIWS(db::Connection& c, const ContaBoleto& conta,
 
 struct TConsultaPagamentoAPIWSResultado {
   int TotalConsultados = 0, TotalPagos = 0, TotalBaixados = 0, TotalErros = 0;
+  // Paid titles whose write-off had been done before: not in TotalBaixados
+  // nor in ValorTotalPago.
+  int TotalJaBaixados = 0;
   double ValorTotalPago = 0;
   std::string Mensagem;
   // One line per slip the bank refused or that could not be written off:

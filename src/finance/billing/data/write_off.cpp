@@ -98,7 +98,8 @@ bool Baixar(Comandos& c, int cod_empresa, const std::string& nosso_numero, const
     if (!entrada)
       entrada = c.PrimeiroRegistro("SELECT * FROM ContaCorrente WHERE CodEmpresa + 0 = ? AND NumDocumento = ?",
                                    {cod_empresa, limpo});
-    if (entrada && entrada->Text("PAGO") == "N")
+    const bool entrada_paga = !entrada || entrada->Text("PAGO") != "N";
+    if (!entrada_paga)
       c.Executa(
           "UPDATE ContaCorrente SET Historico = ?, DataPagto = ?, Credito = ?, Pago = 'S', Confirmado = 'S' "
           "WHERE NumLancamento = ?",
@@ -112,7 +113,8 @@ bool Baixar(Comandos& c, int cod_empresa, const std::string& nosso_numero, const
       return false;
     }
     if (fatura) *fatura = fat;
-    if (fat->Text("PAGO") != "S")
+    const bool fatura_paga = fat->Text("PAGO") == "S";
+    if (!fatura_paga)
       c.Executa(
           "UPDATE CtrlFaturamento SET Cobranca = 'BP', DataPagto = ?, ValorPagto = ?, Pago = 'S' "
           "WHERE CodEmpresa + 0 = ? AND NumeroFat = ?",
@@ -120,6 +122,19 @@ bool Baixar(Comandos& c, int cod_empresa, const std::string& nosso_numero, const
     tr.Commit();
     r.NumeroFat = fat->Text("NUMEROFAT");
     r.Vencimento = fat->Data("VENCIMENTOFAT");
+    if (fatura_paga && entrada_paga) {
+      // Written off before: the payment stored then stays, nothing is
+      // mirrored again.
+      r.JaBaixado = true;
+      r.Processado = true;
+      r.DataPagamento = fat->Valor("DATAPAGTO").IsNull() ? data : MakeDateTime(fat->Data("DATAPAGTO"));
+      r.ValorPago = fat->Double("VALORPAGTO");
+      if (const auto venda = c.PrimeiroRegistro("SELECT Nome FROM Vendas WHERE NumeroVenda = ?",
+                                                {fat->Int("NUMEROVENDA")}))
+        r.NomeCliente = venda->Text("NOME");
+      r.Mensagem = "Título já baixado.";
+      return true;
+    }
     if (auto venda = c.PrimeiroRegistro(
             "SELECT NumeroVenda, CodEmpresa, NumeroNFe, NumeroNFSe, Nome FROM Vendas "
             "WHERE CodEmpresa + 0 = ? AND (NumeroNFe = ? OR NumeroNFSe = ?)",
@@ -249,6 +264,33 @@ ResultadoRetorno ProcessarRetornoCNAB(db::Connection& c, const ContaBoleto& cont
   rd.Abrir();
   CabecalhoRetorno(rd, nome_empresa);
   int linha = 6;
+  // One title's line of the report, a new page with its heading when the
+  // page is full.
+  auto ImprimeTitulo = [&](const TPagamentoBoletoResultado& t, const char* situacao) {
+    auto fonte = report::fonte::Normal;
+    if (linha > 70) {
+      rd.Novapagina();
+      const std::pair<int, const char*> cab[] = {{16, "Cliente"},    {31, "|"}, {32, "Nota Fiscal"}, {43, "|"},
+                                                 {44, "Vencimento"}, {54, "|"}, {55, "Dt Credito"},  {65, "|"},
+                                                 {67, "R$ Pago"},    {75, "|"}, {76, "Situação"}};
+      for (const auto& [col, txt] : cab) rd.ImpF(1, col, txt, Comp17);
+      rd.LinhaH(2, 1, 83);
+      linha = 3;
+      fonte = Comp17;
+    }
+    rd.ImpF(linha, 1, t.NomeCliente.substr(0, 30), fonte);
+    rd.Imp(linha, 31, "|");
+    rd.ImpF(linha, 32, t.NumeroFat, fonte);
+    rd.Imp(linha, 43, "|");
+    rd.ImpF(linha, 44, t.Vencimento.Valid() ? convert::FormatDate(t.Vencimento) : "", fonte);
+    rd.Imp(linha, 54, "|");
+    rd.ImpF(linha, 55, convert::FormatDate(DatePart(t.DataPagamento)), fonte);
+    rd.Imp(linha, 65, "|");
+    rd.ImpVal(linha, 75, "###,##0.00", t.ValorPago, fonte);
+    rd.Imp(linha, 75, "|");
+    rd.ImpF(linha, 76, situacao, fonte);
+    ++linha;
+  };
   Comandos comandos(c);
   // The titles are written off in batches, each title in a savepoint of its
   // batch's transaction (a commit per title would cost most of the time);
@@ -288,6 +330,10 @@ ResultadoRetorno ProcessarRetornoCNAB(db::Connection& c, const ContaBoleto& cont
         r.Revisao.push_back(rev);
         continue;
       }
+      if (res.JaBaixado) {
+        r.JaBaixados.push_back(res);
+        continue;
+      }
       rev.Pago = "S";
       rev.NumeroFat = res.NumeroFat;
       rev.NumeroVenda = res.NumeroVenda;
@@ -295,29 +341,7 @@ ResultadoRetorno ProcessarRetornoCNAB(db::Connection& c, const ContaBoleto& cont
       CompletarRevisao(comandos, rev, std::move(fatura));
       r.Revisao.push_back(rev);
       r.Total += res.ValorPago;
-      auto fonte = report::fonte::Normal;
-      if (linha > 70) {
-        rd.Novapagina();
-        const std::pair<int, const char*> cab[] = {{16, "Cliente"},    {31, "|"}, {32, "Nota Fiscal"}, {43, "|"},
-                                                   {44, "Vencimento"}, {54, "|"}, {55, "Dt Credito"},  {65, "|"},
-                                                   {67, "R$ Pago"},    {75, "|"}, {76, "Situação"}};
-        for (const auto& [col, txt] : cab) rd.ImpF(1, col, txt, Comp17);
-        rd.LinhaH(2, 1, 83);
-        linha = 3;
-        fonte = Comp17;
-      }
-      rd.ImpF(linha, 1, res.NomeCliente.substr(0, 30), fonte);
-      rd.Imp(linha, 31, "|");
-      rd.ImpF(linha, 32, res.NumeroFat, fonte);
-      rd.Imp(linha, 43, "|");
-      rd.ImpF(linha, 44, res.Vencimento.Valid() ? convert::FormatDate(res.Vencimento) : "", fonte);
-      rd.Imp(linha, 54, "|");
-      rd.ImpF(linha, 55, convert::FormatDate(DatePart(res.DataPagamento)), fonte);
-      rd.Imp(linha, 65, "|");
-      rd.ImpVal(linha, 75, "###,##0.00", res.ValorPago, fonte);
-      rd.Imp(linha, 75, "|");
-      rd.ImpF(linha, 76, "  PAGO", fonte);
-      ++linha;
+      ImprimeTitulo(res, "  PAGO");
       r.Baixados.push_back(res);
     }
   } catch (...) {
@@ -331,12 +355,27 @@ ResultadoRetorno ProcessarRetornoCNAB(db::Connection& c, const ContaBoleto& cont
   fecharLote();
   rd.LinhaH(linha, 65, 83);
   rd.ImpVal(linha + 1, 75, "###,##0.00", r.Total);
+  linha += 2;
+  // The titles written off before, apart and out of the total: the amount
+  // and date they were paid with then.
+  if (!r.JaBaixados.empty()) {
+    ++linha;
+    rd.ImpF(linha++, 1, "Títulos já baixados antes deste retorno (fora do total):", report::fonte::Normal);
+    for (const TPagamentoBoletoResultado& t : r.JaBaixados) ImprimeTitulo(t, "BAIXADO");
+  }
+  const std::string ja = r.JaBaixados.empty() ? std::string()
+                                              : "\r\nJá baixados antes deste retorno: " +
+                                                    std::to_string(r.JaBaixados.size()) + " título(s), fora do total.";
   if (r.Total > 0) {
     rd.Fechar();
-    r.Mensagem = "Retorno recebido com sucesso!";
+    r.Mensagem = "Retorno recebido com sucesso!" + ja;
+  } else if (!r.JaBaixados.empty() && r.Falhas.empty()) {
+    rd.Fechar();
+    r.Mensagem = "Todos os títulos pagos deste retorno já estavam baixados (" + std::to_string(r.JaBaixados.size()) +
+                 "): nada foi alterado e nenhum valor foi somado.";
   } else {
     rd.Abortar();
-    r.Mensagem = "NENHUM boleto foi pago!";
+    r.Mensagem = "NENHUM boleto foi pago!" + ja;
   }
   return r;
 }

@@ -16,6 +16,9 @@ namespace quinvo::billing {
 
 struct TPagamentoBoletoResultado {
   bool Processado = false;
+  // The title had been written off before (its receivable paid, and its
+  // ledger entry, when it has one): this write-off changed nothing.
+  bool JaBaixado = false;
   int NumeroVenda = 0;
   std::string NumeroFat;
   std::string NomeCliente;
@@ -42,7 +45,9 @@ void DefinirEspelhoVQ(EspelhoPagamentoVQ espelho);
 // then, in one transaction, the receivable (by company and the document
 // without separators) and the ledger entry (by the nosso número read as an
 // integer, else the document): nothing is written when the receivable is
-// not found. Never raises: the answer's Mensagem tells.
+// not found. A title written off before is answered true with JaBaixado
+// and "Título já baixado." and nothing written. Never raises: the answer's
+// Mensagem tells.
 bool ProcessarPagamentoBoleto(db::Connection& c, int cod_empresa, const std::string& nosso_numero,
                               const std::string& documento, TPagamentoBoletoResultado& r, double valor_pago,
                               DateTime data_pagamento);
@@ -81,18 +86,26 @@ TotaisPagamentos Totalizar(const std::vector<LinhaPagamento>& linhas);
 int GravarPagamentos(db::Connection& c, int cod_empresa, const std::vector<LinhaPagamento>& linhas);
 
 struct ResultadoRetorno {
-  std::vector<TPagamentoBoletoResultado> Baixados;
+  std::vector<TPagamentoBoletoResultado> Baixados;  // written off by this run
+  // Titles the return brings that had been written off before (the same
+  // return posted again, or a posting cut short and repeated): listed
+  // apart, counted in no total and not in the review list.
+  std::vector<TPagamentoBoletoResultado> JaBaixados;
   std::vector<LinhaPagamento> Revisao;  // the review list
   std::vector<std::string> Falhas;  // "<document>: <message>"
-  double Total = 0;
+  double Total = 0;                 // paid by this run
   int Titulos = 0;                  // titles read from the file
-  std::string Mensagem;             // "Retorno recebido com sucesso!" or "NENHUM boleto foi pago!"
+  // "Retorno recebido com sucesso!", "NENHUM boleto foi pago!" or, when
+  // every title paid had been written off before, that it changed nothing;
+  // the titles written off before are counted after the first two.
+  std::string Mensagem;
 };
 
 // Reads a CNAB return of the account's bank through the slip component
 // (the reader bounds the file and names a bad line; nothing is written
 // then) and writes off every title with an amount received, printing the
-// report on `rd`. Failed write-offs are listed.
+// report on `rd`: the titles this run paid with their total, then those
+// written off before, apart. Failed write-offs are listed.
 ResultadoRetorno ProcessarRetornoCNAB(db::Connection& c, const ContaBoleto& conta, const std::string& arquivo,
                                       boleto::TFiscBoleto& boleto, report::TRDprint& rd, int cod_empresa,
                                       const std::string& nome_empresa, const std::string& campos_empresa);

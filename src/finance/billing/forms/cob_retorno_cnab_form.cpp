@@ -268,6 +268,8 @@ void TCobRetornoCNABForm1::SpeedButton1Click() {
     }
     Memo1->Clear();
     for (const auto& f : r.Falhas) Memo1->Lines().Add(f);
+    for (const auto& t : r.JaBaixados)
+      Memo1->Lines().Add(t.NumeroFat + ": já baixado em " + convert::FormatDate(DatePart(t.DataPagamento)));
     MostrarRevisao(r.Revisao);
     ShowMessage(r.Mensagem);
   } else if (RadioButton2->Checked()) {

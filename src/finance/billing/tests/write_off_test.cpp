@@ -47,6 +47,18 @@ class BaixaTest : public testing::CobrancaTest {
     tr.Commit();
     Exec("UPDATE ContaCorrente SET Pago = 'N' WHERE Pago IS NULL");
   }
+  // Sales 1 to n of 100,00 each, and the return's titles that pay them
+  // (nosso número, document, amount).
+  std::vector<std::tuple<std::string, std::string, std::string>> VendasPagas(int n) {
+    std::vector<std::tuple<std::string, std::string, std::string>> titulos;
+    for (int i = 1; i <= n; ++i) {
+      Venda(i, 1000 + i, 1, {100.0});
+      char nosso[8];
+      std::snprintf(nosso, sizeof nosso, "%07d", i);
+      titulos.emplace_back(nosso, std::to_string(1000 + i) + "A", "000000000010000");
+    }
+    return titulos;
+  }
 };
 
 TEST_F(BaixaTest, PaymentMarksEntryAndReceivable) {
@@ -72,14 +84,17 @@ TEST_F(BaixaTest, PaymentMarksEntryAndReceivable) {
 
 TEST_F(BaixaTest, TheVQEditionMirrorsThePaymentOfItsSale) {
   Cliente(1, "CLIENTE UM");
-  Venda(1, 1234, 1, {100.0});
+  Venda(1, 1234, 1, {100.0, 100.0});
   std::vector<int> espelhadas;
   DefinirEspelhoVQ([&](int venda, double, DateTime) { espelhadas.push_back(venda); });
   TPagamentoBoletoResultado r;
   ASSERT_TRUE(ProcessarPagamentoBoleto(Conn(), 1, "", "1234A", r, 100.0, EncodeDateTime(2025, 4, 10)));
   EXPECT_TRUE(espelhadas.empty());  // another edition: no mirror
   Edicao("Velquor");
-  ASSERT_TRUE(ProcessarPagamentoBoleto(Conn(), 1, "", "1234A", r, 100.0, EncodeDateTime(2025, 4, 10)));
+  ASSERT_TRUE(ProcessarPagamentoBoleto(Conn(), 1, "", "1234B", r, 100.0, EncodeDateTime(2025, 4, 10)));
+  // A payment written off before is not mirrored again.
+  ASSERT_TRUE(ProcessarPagamentoBoleto(Conn(), 1, "", "1234B", r, 100.0, EncodeDateTime(2025, 4, 10)));
+  EXPECT_TRUE(r.JaBaixado);
   TextoCustomizacaoMenu.clear();
   DefinirEspelhoVQ({});
   EXPECT_EQ(espelhadas, std::vector<int>{1});
@@ -262,13 +277,7 @@ TEST_F(BaixaTest, AReturnOfManyBatchesWritesOffEveryTitleAndMirrorsEachSale) {
   const int id = Conta("12345");
   Cliente(1, "CLIENTE UM");
   constexpr int kTitulos = 520;
-  std::vector<std::tuple<std::string, std::string, std::string>> titulos;
-  for (int i = 1; i <= kTitulos; ++i) {
-    Venda(i, 1000 + i, 1, {100.0});
-    char nosso[8];
-    std::snprintf(nosso, sizeof nosso, "%07d", i);
-    titulos.emplace_back(nosso, std::to_string(1000 + i) + "A", "000000000010000");
-  }
+  auto titulos = VendasPagas(kTitulos);
   titulos.emplace(titulos.begin() + 300, "0009999", "9999Z", "000000000002500");
   const fs::path arquivo = Saida("retorno") / "lotes240.ret";
   ASSERT_TRUE(os::WriteFileAtomic(arquivo, Retorno(titulos)));
@@ -294,6 +303,87 @@ TEST_F(BaixaTest, AReturnOfManyBatchesWritesOffEveryTitleAndMirrorsEachSale) {
   ASSERT_EQ(espelhadas.size(), static_cast<size_t>(kTitulos));
   EXPECT_EQ(espelhadas.front(), 1);
   EXPECT_EQ(espelhadas.back(), kTitulos);
+}
+
+// A posting cut short after its first batch was committed (the database
+// refuses the second batch's commit, as a power cut would leave it), then
+// the same return posted again, and again: each run reports and totals only
+// what it paid, the titles paid before are listed apart, and a run that
+// paid nothing new says so. Nothing is paid or mirrored twice.
+TEST_F(BaixaTest, AReturnPostedAgainAfterAnInterruptedRunPaysOnlyWhatWasLeft) {
+  const int id = Conta("12345");
+  Cliente(1, "CLIENTE UM");
+  constexpr int kTitulos = 510;  // a batch of 500 and ten more
+  const auto titulos = VendasPagas(kTitulos);
+  const fs::path arquivo = Saida("retorno") / "repetido240.ret";
+  ASSERT_TRUE(os::WriteFileAtomic(arquivo, Retorno(titulos)));
+  int espelhadas = 0;
+  DefinirEspelhoVQ([&](int, double, DateTime) { ++espelhadas; });
+  Edicao("Velquor");
+  boleto::TFiscBoleto boleto;
+  report::TRDprint rd;
+  rd.Saida = [](const report::TRDprint&) {};
+  const auto conta = ContaPorId(Conn(), id);
+
+  Exec("CREATE OR ALTER EXCEPTION E_QUEDA 'queda de energia'");
+  Exec("CREATE TRIGGER QUEDA_NA_BAIXA ACTIVE ON TRANSACTION COMMIT POSITION 0 AS\n"
+       "BEGIN IF (EXISTS (SELECT 1 FROM CtrlFaturamento WHERE NumeroFat = '1501A' AND Pago = 'S')) THEN "
+       "EXCEPTION E_QUEDA; END");
+  EXPECT_THROW(ProcessarRetornoCNAB(Conn(), *conta, arquivo.string(), boleto, rd, 1, "EMPRESA", Empresa()),
+               std::exception);
+  Exec("DROP TRIGGER QUEDA_NA_BAIXA");
+  EXPECT_EQ(Count("CtrlFaturamento", "Pago = 'S'"), 500);
+  EXPECT_EQ(espelhadas, 500);
+
+  const auto segunda = ProcessarRetornoCNAB(Conn(), *conta, arquivo.string(), boleto, rd, 1, "EMPRESA", Empresa());
+  EXPECT_EQ(segunda.Baixados.size(), 10u);
+  EXPECT_EQ(segunda.JaBaixados.size(), 500u);
+  EXPECT_DOUBLE_EQ(segunda.Total, 1000.0);
+  EXPECT_EQ(segunda.Revisao.size(), 10u);
+  EXPECT_DOUBLE_EQ(Totalizar(segunda.Revisao).Recebido, 1000.0);
+  EXPECT_EQ(segunda.Mensagem, "Retorno recebido com sucesso!\r\nJá baixados antes deste retorno: 500 título(s), fora do total.");
+  EXPECT_EQ(segunda.JaBaixados.front().NumeroFat, "1001A");
+  EXPECT_EQ(segunda.JaBaixados.front().Mensagem, "Título já baixado.");
+  const std::string texto = rd.TextoPlano();
+  // The report prints without accents.
+  const size_t apart = texto.find("Titulos ja baixados antes deste retorno (fora do total):");
+  ASSERT_NE(apart, std::string::npos);
+  EXPECT_NE(texto.find("1510A"), std::string::npos);
+  EXPECT_LT(texto.find("1510A"), apart);      // paid now: above the total
+  EXPECT_GT(texto.find("1001A"), apart);      // paid before: below, apart
+  EXPECT_NE(texto.find("1001A      |10/04/2025|11/04/2025|   100,00|BAIXADO"), std::string::npos);
+  EXPECT_NE(texto.find("1.000,00"), std::string::npos);
+  EXPECT_EQ(espelhadas, 510);
+
+  const auto terceira = ProcessarRetornoCNAB(Conn(), *conta, arquivo.string(), boleto, rd, 1, "EMPRESA", Empresa());
+  TextoCustomizacaoMenu.clear();
+  DefinirEspelhoVQ({});
+  EXPECT_TRUE(terceira.Baixados.empty());
+  EXPECT_EQ(terceira.JaBaixados.size(), static_cast<size_t>(kTitulos));
+  EXPECT_DOUBLE_EQ(terceira.Total, 0.0);
+  EXPECT_TRUE(terceira.Revisao.empty());
+  EXPECT_EQ(terceira.Mensagem,
+            "Todos os títulos pagos deste retorno já estavam baixados (510): nada foi alterado e nenhum valor foi somado.");
+  EXPECT_EQ(espelhadas, 510);
+  EXPECT_EQ(Count("CtrlFaturamento", "Pago = 'S'"), kTitulos);
+}
+
+// One payment already written off, through the single write-off the bank
+// query uses: answered as such, its stored payment kept.
+TEST_F(BaixaTest, APaymentWrittenOffBeforeIsAnsweredAsSuchAndKeepsItsPayment) {
+  Cliente(1, "CLIENTE UM");
+  Venda(1, 1234, 1, {100.0});
+  Lancamento("1234A", Date{2025, 4, 10}, 100.0);
+  TPagamentoBoletoResultado r;
+  ASSERT_TRUE(ProcessarPagamentoBoleto(Conn(), 1, "", "1234A", r, 100.0, EncodeDateTime(2025, 4, 9)));
+  EXPECT_FALSE(r.JaBaixado);
+  ASSERT_TRUE(ProcessarPagamentoBoleto(Conn(), 1, "", "1234A", r, 120.0, EncodeDateTime(2025, 5, 2)));
+  EXPECT_TRUE(r.JaBaixado);
+  EXPECT_EQ(r.Mensagem, "Título já baixado.");
+  EXPECT_DOUBLE_EQ(r.ValorPago, 100.0);
+  EXPECT_EQ(DatePart(r.DataPagamento), (Date{2025, 4, 9}));
+  EXPECT_EQ(Value("SELECT ValorPagto FROM CtrlFaturamento WHERE NumeroFat = '1234A'"), "100");
+  EXPECT_EQ(Value("SELECT Credito FROM ContaCorrente WHERE NumDocumento = '1234A'"), "100");
 }
 
 TEST_F(BaixaTest, AReturnWithoutPaymentsOrADamagedLineWritesNothing) {

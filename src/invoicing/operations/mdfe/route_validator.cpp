@@ -22,6 +22,8 @@ void BaixarValidadorPercurso(const std::string& url, const fs::path& arquivo) {
   const std::string nome = arquivo.filename().string();
   support::ConfereEnderecoRepositorio(url);
   support::ConfereDigestoListado(nome);
+  // The program's folder is reached through no link, as a package's is.
+  support::ConfereDestinoSemLink(arquivo.parent_path());
   std::error_code ec;
   fs::create_directories(arquivo.parent_path(), ec);
   const fs::path download = arquivo.string() + ".download";

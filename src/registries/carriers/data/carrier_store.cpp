@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/data/row_stamp.h"
 #include "core/text/text_routines.h"
 #include "dfe/services/cep.h"
 #include "platform/base/text.h"
@@ -49,12 +50,16 @@ int GravaTransportadora(db::Connection& conn, int cod, const DadosTransportadora
   fone("DDDFax", d.DDDFax, "Fax", d.Fax, "RamalFax", d.RamalFax);
 
   sql::Transaction tr(conn);
-  if (cod < 1) {
+  const bool nova = cod < 1;
+  if (nova) {
     cod = sql::Insert(conn, "CadTransportadora", c, "CodTransportadora");
     if (cod < 1) throw Exception("A transportadora foi gravada sem código.");
-  } else if (sql::UpdateWhere(conn, "CadTransportadora", c, "CodTransportadora", cod) != 1) {
-    throw TransportadoraRecusada("A transportadora não existe mais.");
   }
+  // The stamp before the update: it holds the row and refuses the store
+  // when another station changed or deleted it since it was loaded.
+  core::CarimbaRegistro(conn, {"CadTransportadora", "CodTransportadora", cod},
+                        nova ? std::nullopt : d.VersaoCarregada, "desta transportadora");
+  if (!nova) sql::UpdateWhere(conn, "CadTransportadora", c, "CodTransportadora", cod);
   tr.Commit();
   return cod;
 }

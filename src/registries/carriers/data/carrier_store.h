@@ -2,7 +2,9 @@
 // The carrier record: storing a carrier from the registry form's boxes, its
 // extra contacts, deleting it, and its spreadsheet export and import. Each
 // action runs in one transaction.
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <functional>
 #include <string>
 
@@ -23,11 +25,16 @@ struct DadosTransportadora {
   std::string DDD1, Fone1, Ramal1, DDD2, Fone2, Ramal2, DDDFax, Fax, RamalFax;
   std::string Observacoes;
   bool IntegrarB2B = false;
+  // The change stamp the form loaded with the carrier shown; unset when no
+  // loaded row is stored.
+  std::optional<int64_t> VersaoCarregada;
 };
 
 // Stores the carrier `cod` (0: a new one, its key from the insert) and
 // returns its code. An empty state-registration box keeps the stored value;
 // a phone group is written only with both its area code and number.
+// Throws core::RegistroAlterado, with nothing stored, when the carrier was
+// changed or deleted by another station since the form loaded it.
 int GravaTransportadora(db::Connection& conn, int cod, const DadosTransportadora& dados);
 
 // Throws TransportadoraRecusada "Não será possível excluir esta

@@ -4,6 +4,7 @@
 
 #include "core/audit/audit_log.h"
 #include "core/data/md.h"
+#include "core/data/row_stamp.h"
 #include "core/forms/module_registry.h"
 #include "core/forms/overlay.h"
 #include "core/forms/theme.h"
@@ -225,6 +226,7 @@ void TCadTransportadorasForm1::MostraAtual() {
   cod_atual_ = linhas_.Atual();
   std::string colunas = "Nome, Fantasia, CPF, CNPJ, InscEstadual, Observacoes, IntegrarB2B";
   for (const auto& c : kCampos) colunas += std::string(", ") + c.coluna;
+  colunas += ", VersaoRegistro";
   auto r = sql::First(*conn_, "SELECT " + colunas + " FROM CadTransportadora WHERE CodTransportadora = ?",
                       {cod_atual_});
   if (!r) return;
@@ -237,6 +239,9 @@ void TCadTransportadorasForm1::MostraAtual() {
   Memo1->SetText(sql::Text(v[5]));
   CheckBox1->SetChecked(!v[6].IsNull() && v[6].ToBool());
   for (std::size_t i = 0; i < EditsEndereco.size(); ++i) EditsEndereco[i]->SetText(sql::Text(v[7 + i]));
+  // The stamp read with the values it belongs to.
+  const db::Value& versao = v[7 + EditsEndereco.size()];
+  versao_carregada_ = versao.IsNull() ? 0 : versao.ToInt64();
   ReabreContatos();
   TabComplemento->SetTabVisible(true);
   Edit1->SetFocus();
@@ -366,6 +371,7 @@ DadosTransportadora TCadTransportadorasForm1::Dados() const {
   for (std::size_t i = 0; i < EditsEndereco.size(); ++i) *campos[i] = EditsEndereco[i]->Text();
   d.Observacoes = Memo1->Text();
   d.IntegrarB2B = CheckBox1->Visible() && CheckBox1->Checked();
+  if (novo_ != "S") d.VersaoCarregada = versao_carregada_;
   return d;
 }
 
@@ -379,6 +385,14 @@ void TCadTransportadorasForm1::Gravar() {
     cod = GravaTransportadora(*conn_, novo_ == "S" ? 0 : cod_atual_, Dados());
   } catch (const TransportadoraRecusada& e) {
     ShowMessage(e.Message());
+    return;
+  } catch (const core::RegistroAlterado& e) {
+    // Nothing was stored; the boxes keep what was typed unless the user
+    // loads the carrier again.
+    if (core::RecarregarAposRecusa(e)) {
+      Recarrega(cod_atual_);
+      MostraAtual();
+    }
     return;
   }
   Recarrega(cod);

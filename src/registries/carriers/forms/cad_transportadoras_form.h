@@ -102,6 +102,7 @@ class TCadTransportadorasForm1 : public ui::TForm {
   db::Connection* conn_;
   CursorRegistros linhas_;  // CodTransportadora in table order
   int cod_atual_ = 0;
+  int64_t versao_carregada_ = 0;  // the change stamp of the carrier shown, as loaded
   std::string novo_;
 };
 inline TCadTransportadorasForm1* CadTransportadorasForm1 = nullptr;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "core/data/row_stamp.h"
+#include "core/system/globals.h"
+#include "core/system/machine.h"
+#include "platform/base/clock.h"
 #include "platform/office/spreadsheet.h"
 #include "registries/carriers/data/carrier_spreadsheets.h"
 #include "registries/carriers/data/carrier_store.h"
@@ -19,6 +23,37 @@ struct CarriersTest : testing::RegistryTest<CarriersTest> {
     return Value("SELECT " + column + " FROM CadTransportadora WHERE CodTransportadora = " + std::to_string(cod));
   }
 };
+
+// A store based on the stamp a form loaded is refused, with nothing stored,
+// once another station stored the carrier since; a store from the stamp
+// stored goes through.
+TEST_F(CarriersTest, AStoreOverACarrierAnotherStationChangedIsRefusedNamingWhoAndWhen) {
+  int cod = GravaTransportadora(Conn(), 0, {.Nome = "RAPIDO LTDA"});
+  const int64_t carregada = core::LeCarimbo(Conn(), {"CadTransportadora", "CodTransportadora", cod})->versao;
+  UsuarioLogado = "MARIA";
+  DefineNomeComputador("CAIXA2");
+  {
+    ScopedClock relogio(EncodeDateTime(2025, 3, 15, 10, 20, 30));
+    GravaTransportadora(Conn(), cod, {.Nome = "RAPIDO LTDA", .Cidade = "CAMPINAS", .VersaoCarregada = carregada});
+  }
+  UsuarioLogado = "JOSE";
+  try {
+    GravaTransportadora(Conn(), cod, {.Nome = "RAPIDO SA", .VersaoCarregada = carregada});
+    ADD_FAILURE() << "stored over the other station's change";
+  } catch (const core::RegistroAlterado& e) {
+    EXPECT_EQ(e.Message(),
+              "O cadastro desta transportadora foi alterado por MARIA (CAIXA2) em 15/03/2025 10:20:30, depois que "
+              "foi aberto nesta tela. Nada foi gravado.\r\rDeseja recarregá-lo? (o que foi digitado aqui será "
+              "descartado)");
+  }
+  EXPECT_EQ(Of(cod, "trim(Nome) || '|' || trim(Cidade)"), "RAPIDO LTDA|CAMPINAS");
+  const int64_t atual = core::LeCarimbo(Conn(), {"CadTransportadora", "CodTransportadora", cod})->versao;
+  EXPECT_EQ(atual, carregada + 1);
+  GravaTransportadora(Conn(), cod, {.Nome = "RAPIDO SA", .Cidade = "CAMPINAS", .VersaoCarregada = atual});
+  EXPECT_EQ(Of(cod, "trim(Nome) || '|' || AlteradoPor"), "RAPIDO SA|JOSE (CAIXA2)");
+  UsuarioLogado.clear();
+  DefineNomeComputador("");
+}
 
 TEST_F(CarriersTest, StoringKeepsTheRegistrationAndPhonesTheFormLeavesIncomplete) {
   DadosTransportadora d{.Nome = "RAPIDO LTDA", .CPF = "___.___.___-__", .CNPJ = "__.___.___/____-__"};

@@ -1,8 +1,12 @@
 #include "registries/clients/data/client_store.h"
 
+#include <cctype>
+
+#include "core/data/row_stamp.h"
 #include "core/text/text_routines.h"
 #include "platform/base/convert.h"
 #include "platform/base/text.h"
+#include "platform/db/error.h"
 #include "registries/common/sql_rows.h"
 
 namespace quinvo::registries {
@@ -117,6 +121,9 @@ int InsereCliente(db::Connection& conn, const sql::Columns& colunas) {
   if (cod < 1) throw Exception("O cliente foi gravado sem código.");
   return cod;
 }
+
+core::LinhaCarimbada LinhaCliente(int cod) { return {"CadClientes", "CodCliente", cod}; }
+constexpr const char* kEsteCliente = "deste cliente";
 
 void AtualizaCliente(db::Connection& conn, int cod, const sql::Columns& colunas) {
   sql::UpdateWhere(conn, "CadClientes", colunas, "CodCliente", cod);
@@ -244,6 +251,34 @@ void DefineHoje(Hoje hoje) {
   HojeAtual() = hoje ? std::move(hoje) : [] { return convert::FormatDate(Date::Today()); };
 }
 
+namespace {
+
+ClienteGravado GravaClienteNaTransacao(db::Connection& conn, const DadosCliente& d, bool novo_registro,
+                                       int cod_atual, const Auditoria& auditoria);
+
+// A document as its lock row keys it: letters (upper case) and digits.
+std::string DocumentoNormalizado(const std::string& documento) {
+  std::string n;
+  for (char c : documento)
+    if (std::isalnum(static_cast<unsigned char>(c))) n += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return n;
+}
+
+// Another station registered the same document at the same moment: its
+// lock row stopped this store (its commit came first, or it still held the
+// row when the wait ran out).
+bool PerdeuParaOutraEstacao(const std::exception& e) {
+  constexpr long kChaveRepetida[] = {335544665L /* unique_key_violation */, 335544349L /* no_dup */};
+  const auto* d = dynamic_cast<const db::DbError*>(&e);
+  if (!d) return false;
+  if (d->IsLockConflict()) return true;
+  for (long c : kChaveRepetida)
+    if (d->HasGds(c)) return true;
+  return false;
+}
+
+}  // namespace
+
 ClienteGravado GravaCliente(db::Connection& conn, const DadosCliente& d, bool novo_registro, int cod_atual,
                             const Auditoria& auditoria) {
   if (text::Trim(d.Nome).empty()) throw ClienteRecusado("É necessário preencher os dados do cliente!");
@@ -259,6 +294,30 @@ ClienteGravado GravaCliente(db::Connection& conn, const DadosCliente& d, bool no
     if (!MascaraVazia(*data) && !convert::TryParseDate(text::Trim(*data)))
       throw ClienteRecusado(std::string(caixa) + " inválida! Verifique e tente novamente.");
 
+  // A new client whose document another station is registering at the same
+  // moment: once that station has stored it, this one runs again and finds
+  // it (and updates it) instead of storing a second client.
+  // Each station that came second runs once more; one that waited the whole
+  // lock wait for a station holding the row is not made to wait again.
+  constexpr int kTentativas = 10;
+  constexpr long kEsperaEsgotada = 335544510L;  // lock_timeout
+  for (int tentativa = 1;; ++tentativa) {
+    try {
+      return GravaClienteNaTransacao(conn, d, novo_registro, cod_atual, auditoria);
+    } catch (const std::exception& e) {
+      if (!novo_registro || !PerdeuParaOutraEstacao(e)) throw;
+      const auto* erro = dynamic_cast<const db::DbError*>(&e);
+      if (tentativa == kTentativas || (erro && erro->HasGds(kEsperaEsgotada)))
+        throw ClienteRecusado("Outra estação está gravando um cliente com este CPF/CNPJ neste momento. Nada foi "
+                              "gravado: tente gravar novamente.");
+    }
+  }
+}
+
+namespace {
+
+ClienteGravado GravaClienteNaTransacao(db::Connection& conn, const DadosCliente& d, bool novo_registro,
+                                       int cod_atual, const Auditoria& auditoria) {
   sql::Transaction tr(conn);
   auto colunas = ColunasPrincipais(conn, d);
   ClienteGravado r;
@@ -266,19 +325,29 @@ ClienteGravado GravaCliente(db::Connection& conn, const DadosCliente& d, bool no
     std::optional<int> existente;
     if (d.UF_NF != "EX") {
       const std::string& documento = !MascaraVazia(d.CPF) ? d.CPF : d.CNPJ;
+      // The document's lock row first, held until this store ends: a
+      // station registering it at the same time waits here, then finds the
+      // client this one stored.
+      sql::Run(conn, "UPDATE OR INSERT INTO ClientDocumentLocks (Document) VALUES (?) MATCHING (Document)",
+               {DocumentoNormalizado(documento)});
       existente = CodigoDe(conn, "SELECT CodCliente FROM CadClientes WHERE CPF_CNPJ = ? ORDER BY CodCliente",
                            documento);
     }
     if (existente) {
       r.CodCliente = *existente;
+      r.Versao = core::CarimbaRegistro(conn, LinhaCliente(r.CodCliente), std::nullopt, kEsteCliente);
       AtualizaCliente(conn, r.CodCliente, colunas);
     } else {
       r.CodCliente = InsereCliente(conn, colunas);
       r.Novo = true;
+      r.Versao = core::CarimbaRegistro(conn, LinhaCliente(r.CodCliente), std::nullopt, kEsteCliente);
     }
   } else {
     if (cod_atual < 1) throw ClienteRecusado("É necessário cadastrar 1 cliente!");
     r.CodCliente = cod_atual;
+    // The stamp first: it holds the row against another station's store
+    // and refuses this one when the row is no longer what the form loaded.
+    r.Versao = core::CarimbaRegistro(conn, LinhaCliente(r.CodCliente), d.VersaoCarregada, kEsteCliente);
     AtualizaCliente(conn, r.CodCliente, colunas);
   }
   const int cod = r.CodCliente;
@@ -342,6 +411,8 @@ ClienteGravado GravaCliente(db::Connection& conn, const DadosCliente& d, bool no
   tr.Commit();
   return r;
 }
+
+}  // namespace
 
 void ExcluiCliente(db::Connection& conn, int cod, const Auditoria& auditoria, bool edicao_jx) {
   auto inativos = sql::All(conn,

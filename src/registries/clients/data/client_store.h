@@ -3,6 +3,7 @@
 // and its extra contacts. The routines take what the client registry form
 // holds as plain values, work on one connection, and store each action in one
 // transaction: an error leaves the database as it was.
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -80,6 +81,10 @@ struct DadosCliente {
   // Set only while the withholding page is shown; the withholding row is
   // written only when RetOrgaoPublico is ticked.
   std::optional<RetencaoCliente> Retencao;
+
+  // The change stamp the form loaded with the client shown (its
+  // VersaoRegistro); unset when the form stores no loaded row.
+  std::optional<int64_t> VersaoCarregada;
 };
 
 struct ClienteGravado {
@@ -87,14 +92,22 @@ struct ClienteGravado {
   bool Novo = false;  // a row was inserted
   std::string Historico;   // the history stored with the new line, empty when no line was added
   std::string DtCadastro;  // the registration date the client keeps, "dd/mm/yyyy"
+  int64_t Versao = 0;      // the client's change stamp after this store
 };
 
 // Stores the client. `novo_registro` is the form's new-client mode;
 // `cod_atual` the client shown otherwise. In new-client mode a client whose
 // CPF_CNPJ is the typed CPF (or CNPJ) is updated instead of inserted again;
-// a foreign client (UF "EX") is always inserted. The key of a new row comes
-// from its insert. Throws ClienteRecusado with "É necessário preencher os
-// dados do cliente!" or "É necessário preencher o CPF ou CNPJ!".
+// a foreign client (UF "EX") is always inserted; stations registering the
+// same new document at once store one client: each holds the document's
+// row of ClientDocumentLocks from before its look-up to its commit, and the
+// one that waited for another runs again and updates the client stored
+// (ClienteRecusado "Outra estação está gravando um cliente com este
+// CPF/CNPJ..." when it cannot). The key of a new row comes from its insert. Throws ClienteRecusado with "É necessário preencher os
+// dados do cliente!" or "É necessário preencher o CPF ou CNPJ!", and
+// core::RegistroAlterado, with nothing stored, when the client shown was
+// changed or deleted by another station since the form loaded it
+// (`dados.VersaoCarregada`).
 ClienteGravado GravaCliente(db::Connection& conn, const DadosCliente& dados, bool novo_registro, int cod_atual,
                             const Auditoria& auditoria);
 

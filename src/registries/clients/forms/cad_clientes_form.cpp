@@ -4,6 +4,7 @@
 
 #include "core/audit/audit_log.h"
 #include "core/data/md.h"
+#include "core/data/row_stamp.h"
 #include "core/forms/module_registry.h"
 #include "core/forms/overlay.h"
 #include "core/forms/periodo_form.h"
@@ -457,6 +458,8 @@ void TCadClientesForm1::CarregaDadosCliente() {
                         "AliquotaICMS, ObrigatorioCalcularST, CadastroDDA, DesonerarICMS, RefereFornec, "
                         "CodTransportadora, DiaFaturamento";
   for (const auto& c : kCamposNF) colunas += std::string(", ") + c.coluna;
+  colunas += ", VersaoRegistro";
+  versao_carregada_ = 0;
   if (auto r = um("SELECT " + colunas + " FROM CadClientes WHERE CodCliente = ?")) {
     const auto& v = *r;
     Edit1->SetText(sql::Text(v[0]));
@@ -479,6 +482,9 @@ void TCadClientesForm1::CarregaDadosCliente() {
         ComboBox3->SetText(sql::Text((*t)[0]));
     ComboBox5->SetText(sql::Text(v[14]));
     for (std::size_t i = 0; i < EditsNF.size(); ++i) EditsNF[i]->SetText(sql::Text(v[15 + i]));
+    // The stamp read with the values it belongs to.
+    const db::Value& versao = v[15 + EditsNF.size()];
+    versao_carregada_ = versao.IsNull() ? 0 : versao.ToInt64();
   }
   Edit61->SetText("");
   Edit62->SetText("");
@@ -623,6 +629,7 @@ DadosCliente TCadClientesForm1::Dados() const {
   d.ValorFatura = Edit62->Text();
   d.FaturarVale = ComboBox6->Text();
   if (EdicaoJX()) d.SepararMOInsumos = CheckBox6->Checked();
+  if (novo_ != "S") d.VersaoCarregada = versao_carregada_;
   d.CodPlanoContas = DBLookupComboBox1->ItemIndex() >= 0 ? DBLookupComboBox1->Text() : std::string();
   // The billing, delivery and withholding pages count only while shown.
   auto endereco = [](const std::vector<TEdit*>& edits, bool municipio) {
@@ -675,7 +682,17 @@ void TCadClientesForm1::Gravar() {
   } catch (const ClienteRecusado& e) {
     ShowMessage(e.Message());
     return;
+  } catch (const core::RegistroAlterado& e) {
+    // Another station stored or deleted the client shown: nothing of this
+    // save was stored; the boxes keep what was typed unless the user loads
+    // the client again.
+    if (core::RecarregarAposRecusa(e)) {
+      clientes_.Carrega(Chaves(), cod_atual_);
+      CarregaDadosCliente();
+    }
+    return;
   }
+  versao_carregada_ = gravado.Versao;
   clientes_.Carrega(Chaves(), gravado.CodCliente);
   if (novo_ == "S") {
     // A new client is shown as stored, which ends new-client mode.

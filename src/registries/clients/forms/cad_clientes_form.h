@@ -213,6 +213,9 @@ class TCadClientesForm1 : public ui::TForm {
 
   CursorRegistros clientes_;
   int cod_atual_ = 0;
+  // The change stamp of the client shown, as loaded (or as this form last
+  // stored it).
+  int64_t versao_carregada_ = 0;
   std::string novo_;
   std::unique_ptr<core::UnsavedEdits> digitado_;
 };

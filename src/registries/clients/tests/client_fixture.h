@@ -12,14 +12,14 @@ namespace quinvo::registries::testing {
 class ClientesTest : public RegistryTest<ClientesTest> {
  public:
   static tabledata::BancoTeste* Create() {
-    return new tabledata::BancoTeste({"CadClientes", "CadClientesCB", "CadClientesCob", "CadClientesContatosExt",
+    return new tabledata::BancoTeste({"CadClientes", "ClientDocumentLocks", "CadClientesCB", "CadClientesCob", "CadClientesContatosExt",
                                       "CadClientesDtCad", "CadClientesEnt", "CadClientesHistorico",
                                       "CadClientesInfCom", "CadClientesLemb", "CadClientesPC", "CadClientesRetPubl",
                                       "CadClientesStatus", "CadClientesVale", "CadClientesVendedores",
                                       "CadTransportadora", "CadVendedores", "CadCodPlanoContas"});
   }
   static std::vector<std::string> Tables() {
-    return {"CadClientes",       "CadClientesCB",      "CadClientesCob",    "CadClientesContatosExt",
+    return {"CadClientes",       "ClientDocumentLocks", "CadClientesCB",      "CadClientesCob",    "CadClientesContatosExt",
             "CadClientesDtCad",  "CadClientesEnt",     "CadClientesHistorico", "CadClientesInfCom",
             "CadClientesLemb",   "CadClientesPC",      "CadClientesRetPubl", "CadClientesStatus",
             "CadClientesVale",   "CadClientesVendedores", "CadTransportadora", "CadVendedores",

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "core/company/company_settings.h"
+#include "core/data/row_stamp.h"
 #include "platform/base/convert.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
@@ -115,6 +116,11 @@ const std::vector<std::string>& ColunasLimpasNovaEmpresa() {
 }
 
 int GravaEmpresa(db::Connection& conn, int cod, const CamposEmpresa& campos) {
+  return GravaEmpresa(conn, cod, campos, std::nullopt).CodEmpresa;
+}
+
+EmpresaGravada GravaEmpresa(db::Connection& conn, int cod, const CamposEmpresa& campos,
+                            std::optional<int64_t> carregada) {
   auto valor = [&](const std::string& nome) {
     auto it = campos.find(nome);
     return it == campos.end() ? std::string() : it->second;
@@ -148,14 +154,18 @@ int GravaEmpresa(db::Connection& conn, int cod, const CamposEmpresa& campos) {
   }
 
   sql::Transaction tr(conn);
-  if (cod < 1) {
+  const bool nova = cod < 1;
+  if (nova) {
     cod = sql::Insert(conn, "CadEmpresas", c, "CodEmpresa");
     if (cod < 1) throw Exception("A empresa foi gravada sem código.");
     if (sql::UpdateWhere(conn, "NumeroNF", {{"NumeroNF", 0}}, "CodEmpresa", cod) == 0)
       sql::Insert(conn, "NumeroNF", {{"CodEmpresa", cod}, {"NumeroNF", 0}});
-  } else if (sql::UpdateWhere(conn, "CadEmpresas", c, "CodEmpresa", cod) != 1) {
-    throw EmpresaRecusada("A empresa não existe mais.");
   }
+  // The stamp before the update: it holds the row and refuses the store
+  // when another station changed or deleted it since it was loaded.
+  EmpresaGravada r{cod, core::CarimbaRegistro(conn, {"CadEmpresas", "CodEmpresa", cod},
+                                               nova ? std::nullopt : carregada, "desta empresa")};
+  if (!nova) sql::UpdateWhere(conn, "CadEmpresas", c, "CodEmpresa", cod);
   auto danfe = Arquivo(valor("CaminhoLogoDanfe"));
   auto orcped = Arquivo(valor("CaminhoLogoOrcPed"));
   if (danfe || orcped) {
@@ -168,7 +178,7 @@ int GravaEmpresa(db::Connection& conn, int cod, const CamposEmpresa& campos) {
     }
   }
   tr.Commit();
-  return cod;
+  return r;
 }
 
 }  // namespace quinvo::registries

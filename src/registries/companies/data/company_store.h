@@ -1,7 +1,9 @@
 #pragma once
 // The company record: storing the company form into CadEmpresas with its
 // NF-e counter and logos, and the values a new company starts from.
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <map>
 #include <string>
 
@@ -30,6 +32,16 @@ using CamposEmpresa = std::map<std::string, std::string>;
 // CadEmpresasLogo. Throws EmpresaRecusada "É necessário preencher a RAZÃO
 // SOCIAL e CNPJ!". The company's code.
 int GravaEmpresa(db::Connection& conn, int cod, const CamposEmpresa& campos);
+
+// The same store of a company the form loaded with the change stamp
+// `carregada` (its VersaoRegistro): throws core::RegistroAlterado, with
+// nothing stored, when another station changed or deleted the company since.
+struct EmpresaGravada {
+  int CodEmpresa = 0;
+  int64_t Versao = 0;  // the company's change stamp after this store
+};
+EmpresaGravada GravaEmpresa(db::Connection& conn, int cod, const CamposEmpresa& campos,
+                            std::optional<int64_t> carregada);
 
 // The columns a new company's form empties (the others keep the values of
 // the company shown before).

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/company/company_settings.h"
+#include "core/data/row_stamp.h"
 #include "core/data/md.h"
 #include "core/forms/module_registry.h"
 #include "core/forms/overlay.h"
@@ -559,7 +560,7 @@ void TCadEmpresasForm1::Navegar() {
   cod_atual_ = linhas_.Atual();
   std::vector<std::string> colunas;
   for (const Caixa& c : Caixas()) colunas.push_back(c.coluna);
-  for (const char* c : {"Padrao", "CSTPISCOFINS", "CPFCNPJCont"}) colunas.push_back(c);
+  for (const char* c : {"Padrao", "CSTPISCOFINS", "CPFCNPJCont", "VersaoRegistro"}) colunas.push_back(c);
   std::string lista;
   for (const auto& c : colunas) lista += (lista.empty() ? "" : ", ") + c;
   auto r = sql::First(*conn_, "SELECT " + lista + " FROM CadEmpresas WHERE CodEmpresa = ?", {cod_atual_});
@@ -728,9 +729,24 @@ void TCadEmpresasForm1::Gravar() {
   campos["CSTPISCOFINS"] = std::to_string(cst_auto_);
   int cod = 0;
   try {
-    cod = GravaEmpresa(*conn_, novo_ ? 0 : cod_atual_, campos);
+    std::optional<int64_t> carregada;
+    if (!novo_) {
+      const db::Value& v = linha_["VersaoRegistro"];
+      carregada = v.IsNull() ? 0 : v.ToInt64();
+    }
+    EmpresaGravada gravada = GravaEmpresa(*conn_, novo_ ? 0 : cod_atual_, campos, carregada);
+    cod = gravada.CodEmpresa;
+    linha_["VersaoRegistro"] = gravada.Versao;
   } catch (const EmpresaRecusada& e) {
     ShowMessage(e.Message());
+    return;
+  } catch (const core::RegistroAlterado& e) {
+    // Nothing was stored; the boxes keep what was typed unless the user
+    // loads the company again.
+    if (core::RecarregarAposRecusa(e)) {
+      Recarrega(cod_atual_);
+      Navegar();
+    }
     return;
   }
   const bool era_nova = novo_;

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "core/company/company_settings.h"
+#include "core/data/row_stamp.h"
 #include "platform/base/testing/test_day.h"
 #include "core/system/globals.h"
 #include "core/text/text_routines.h"
@@ -140,6 +141,25 @@ TEST_F(CompaniesTest, LogosThatExistAreStoredAndAMissingFileKeepsThePicture) {
   row = sql::First(Conn(), "SELECT LogoDanfe FROM CadEmpresasLogo WHERE CodEmpresa = " + std::to_string(cod));
   EXPECT_EQ((*row)[0].GetBytes().data, "JPEGDATA");
   EXPECT_EQ(Count("CadEmpresasLogo"), 1);
+}
+
+// The company a form loaded, stored meanwhile by another station: the
+// store from the old stamp writes nothing, the one from the new stamp does.
+TEST_F(CompaniesTest, AStoreOverACompanyAnotherStationChangedIsRefused) {
+  EmpresaGravada primeira = GravaEmpresa(Conn(), 0, Empresa(), std::nullopt);
+  CamposEmpresa outra = Empresa();
+  outra["NomeFantasia"] = "QUINVO MATRIZ";
+  UsuarioLogado = "MARIA";
+  EmpresaGravada segunda = GravaEmpresa(Conn(), primeira.CodEmpresa, outra, primeira.Versao);
+  EXPECT_EQ(segunda.Versao, primeira.Versao + 1);
+  CamposEmpresa minha = Empresa();
+  minha["NomeFantasia"] = "QUINVO FILIAL";
+  UsuarioLogado = "JOSE";
+  EXPECT_THROW(GravaEmpresa(Conn(), primeira.CodEmpresa, minha, primeira.Versao), core::RegistroAlterado);
+  EXPECT_EQ(Of(primeira.CodEmpresa, "NomeFantasia"), "QUINVO MATRIZ");
+  EXPECT_EQ(GravaEmpresa(Conn(), primeira.CodEmpresa, minha, segunda.Versao).Versao, segunda.Versao + 1);
+  EXPECT_EQ(Of(primeira.CodEmpresa, "NomeFantasia"), "QUINVO FILIAL");
+  UsuarioLogado.clear();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "core/audit/audit_log.h"
 #include "core/settings/installation_settings.h"
 #include "core/data/md.h"
+#include "core/data/row_stamp.h"
 #include "core/forms/overlay.h"
 #include "core/system/globals.h"
 #include "core/system/machine.h"
@@ -239,7 +240,7 @@ void BuscarEnderecoCEP() {
   f.Edit9->SetText(cidade);
 }
 
-void GravarFornecedor() {
+bool GravarFornecedor() {
   TCadFornecedoresForm1& f = F();
   db::Query& t = Tabela();
   const bool novo = std::string(NovoFornecedor) == "S";
@@ -263,6 +264,9 @@ void GravarFornecedor() {
   c.emplace_back("Observacoes", SemLinhasVazias(f.Memo1->Text()));
   c.emplace_back("EntradaCento", f.CheckBox1->Checked());
   int codigo = 0;
+  auto linha = [](int cod) { return core::LinhaCarimbada{"CadFornecedores", "CodFornecedor", cod}; };
+  constexpr const char* kEsteFornecedor = "deste fornecedor";
+  try {
   EmTransacao([&] {
     std::string sql;
     if (novo) {
@@ -281,8 +285,14 @@ void GravarFornecedor() {
     if (novo) {
       q->Open();
       codigo = q->Fields(0)->AsInteger();
+      core::CarimbaRegistro(*MD->ZConnection1, linha(codigo), std::nullopt, kEsteFornecedor);
     } else {
       codigo = t.FieldByName("CodFornecedor")->AsInteger();
+      // The stamp first: it holds the row and refuses the store when
+      // another station changed or deleted it since the table was read.
+      db::Field* versao = t.FindField("VersaoRegistro");
+      core::CarimbaRegistro(*MD->ZConnection1, linha(codigo),
+                            versao && !versao->IsNull() ? versao->AsLargeInt() : 0, kEsteFornecedor);
       q->ParamByName("Chave")->SetAsInteger(codigo);
       q->ExecSQL();
     }
@@ -299,11 +309,23 @@ void GravarFornecedor() {
         Executa("UPDATE CadFornecedoresPC SET Codigo = :Par1 WHERE CodFornecedor = :Par0", {codigo, conta});
     }
   });
+  } catch (const core::RegistroAlterado& e) {
+    const int atual = t.FieldByName("CodFornecedor")->AsInteger();
+    if (core::RecarregarAposRecusa(e)) {
+      t.Close();
+      t.Open();
+      if (!t.Locate("CodFornecedor", db::Value(atual))) t.First();
+      CodFornecedorAtual = t.IsEmpty() ? 0 : t.FieldByName("CodFornecedor")->AsInteger();
+      ExibirFornecedor();
+    }
+    return false;
+  }
   t.Close();
   t.Open();
   t.Locate("CodFornecedor", db::Value(codigo));
   CodFornecedorAtual = codigo;
   ExibirFornecedor();
+  return true;
 }
 
 void GravarContatoExtra() {

@@ -28,7 +28,11 @@ void Voltar();
 // (on the first tab only); a failed lookup raises "Falha ao consultar o CEP!"
 // with the reason.
 void BuscarEnderecoCEP();
-void GravarFornecedor();
+// Stores the supplier of the boxes (a new one in new mode). False, with
+// nothing stored, when another station changed or deleted the supplier
+// shown since the form loaded it: the user was told, and the supplier is
+// shown again when the user chose so.
+bool GravarFornecedor();
 void GravarContatoExtra();
 void GravarDadosBancarios();
 void ExcluirFornecedor();

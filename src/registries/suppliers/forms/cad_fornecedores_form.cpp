@@ -298,8 +298,7 @@ void TCadFornecedoresForm1::LigaEventos() {
       ShowMessage("É necessário preencher a razão social e o nome de fantasia do fornecedor!");
       return;
     }
-    CadFornecedoresCrud::GravarFornecedor();
-    core::TToastMsg::GravacaoSucesso();
+    if (CadFornecedoresCrud::GravarFornecedor()) core::TToastMsg::GravacaoSucesso();
   };
   SpeedButton4->OnClick = [](TObject*) {
     if (Confirmacao("Confirma a Exclusão do Registro?")) CadFornecedoresCrud::ExcluirFornecedor();

@@ -11,6 +11,8 @@
 
 #include "core/company/testing/company_row.h"
 #include "core/data/md.h"
+#include "core/data/row_stamp.h"
+#include "platform/base/clock.h"
 #include "core/system/globals.h"
 #include "core/forms/module_registry.h"
 #include "core/data/testing/md_test_database.h"
@@ -156,6 +158,46 @@ TEST_F(Fornecedores, NotesLoseEmptyLinesAnEmptyRegistrationKeepsTheOldOne) {
   f->ComboBox2->SetText("");
   EXPECT_TRUE(testing::Click(f->SpeedButton2));
   EXPECT_EQ(Conta("CadFornecedoresPC"), 0);
+}
+
+// Another station stores the supplier shown after the table was read: this
+// form's save is refused naming who stored it and when, stores nothing, and
+// shows the stored supplier once the user chooses to reload.
+TEST_F(Fornecedores, ASaveOverASupplierAnotherStationChangedIsRefusedAndOffersToReload) {
+  ScriptedDialogs s;
+  Executa("INSERT INTO CadFornecedores (Nome, Fantasia) VALUES ('ALFA', 'ALFA')");
+  TCadFornecedoresForm1* f = Abre();
+  const int cod = f->ZTbCadFornecedores->FieldByName("CodFornecedor")->AsInteger();
+  // The other station's store: its stamp, then its columns.
+  UsuarioLogado = "MARIA";
+  {
+    ScopedClock relogio(EncodeDateTime(2025, 3, 15, 9, 5, 0));
+    db::Connection& outra = *MD->ZConnection1;
+    outra.StartTransaction();
+    core::CarimbaRegistro(outra, {"CadFornecedores", "CodFornecedor", cod}, 0, "deste fornecedor");
+    Executa("UPDATE CadFornecedores SET Fantasia = 'ALFA DISTRIBUIDORA' WHERE CodFornecedor = " + std::to_string(cod));
+    outra.Commit();
+  }
+  UsuarioLogado = "JOSE";
+  f->Edit2->SetText("ALFA COMERCIO");
+  f->ComboBox2->SetText("2.1|FORNECEDORES");
+  s.Question("alterado por MARIA").Cancel();
+  EXPECT_TRUE(testing::Click(f->SpeedButton2));
+  s.ExpectAllUsed();
+  EXPECT_NE(s.LastText().find(" em 15/03/2025 09:05:00"), std::string::npos) << s.LastText();
+  EXPECT_FALSE(s.Shown("Gravação realizada com sucesso!"));
+  EXPECT_EQ(Trim(Le("SELECT Fantasia FROM CadFornecedores")->Fields(0)->AsString()), "ALFA DISTRIBUIDORA");
+  EXPECT_EQ(Conta("CadFornecedoresPC"), 0);
+  EXPECT_EQ(f->Edit2->Text(), "ALFA COMERCIO");
+
+  s.Question("alterado por MARIA");
+  EXPECT_TRUE(testing::Click(f->SpeedButton2));
+  EXPECT_EQ(Trim(f->Edit2->Text()), "ALFA DISTRIBUIDORA");
+  // From the reloaded supplier the save goes through.
+  f->Edit2->SetText("ALFA COMERCIO");
+  EXPECT_TRUE(testing::Click(f->SpeedButton2));
+  EXPECT_EQ(Trim(Le("SELECT Fantasia FROM CadFornecedores")->Fields(0)->AsString()), "ALFA COMERCIO");
+  UsuarioLogado.clear();
 }
 
 TEST_F(Fornecedores, BankAccountsContactsAndDeletions) {

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "core/system/globals.h"
+#include "core/system/technical_log.h"
 #include "core/tabledata/table_modules.h"
 #include "core/text/text_routines.h"
 #include "platform/base/convert.h"
@@ -91,8 +92,15 @@ void GravarNasTransacoes(ContextoVenda& ctx, const std::function<void()>& gravar
       local_confirmada = true;
       ctx.principal->Commit();
     } catch (const std::exception& e) {
-      if (ctx.principal->InTransaction()) ctx.principal->Rollback();
-      if (ctx.local->InTransaction()) ctx.local->Rollback();
+      // The first error is the one told: a rollback that fails after it
+      // (a database that ended the transaction itself) hides nothing.
+      for (db::Connection* c : {ctx.principal, ctx.local}) {
+        try {
+          if (c->InTransaction()) c->Rollback();
+        } catch (const std::exception& r) {
+          RegistraLogTecnico("gravação da venda", std::string("rollback: ") + r.what());
+        }
+      }
       if (local_confirmada) {
         // The main commit failed: nothing was stored, the mark goes.
         try {
@@ -100,6 +108,14 @@ void GravarNasTransacoes(ContextoVenda& ctx, const std::function<void()>& gravar
         } catch (const std::exception&) {
           // settled at the next start
         }
+      }
+      if (db::IsDiskFull(e)) {
+        // The server's or SQLite's own words go to the log; the clerk is
+        // told what happened and what to do.
+        RegistraLogTecnico("gravação da venda", e.what());
+        throw Exception(MensagemErroGravar(DescricaoVenda(ctx, antes ? &*antes : nullptr) +
+                                           ": o disco do banco de dados está cheio e nada foi gravado. Libere espaço "
+                                           "no disco e conclua a venda novamente: ela está como estava."));
       }
       if (!db::IsLockConflict(e)) throw Exception(MensagemErroGravar(e.what()));
       // A counter one station held for the whole wait is not waited for
@@ -115,13 +131,13 @@ void GravarNasTransacoes(ContextoVenda& ctx, const std::function<void()>& gravar
       }
       // The sale as the user left it (the failed runs may have numbered it).
       const std::string descricao = DescricaoVenda(ctx, antes ? &*antes : nullptr) + ": nada foi gravado. ";
-      if (ocupado)
-        throw Exception(
-            MensagemErroGravar(descricao + ocupado->Motivo() + " Tente concluir novamente.\r\r" + ocupado->Detalhe()));
+      // The server's own words go to the log, not to the clerk.
+      RegistraLogTecnico("gravação da venda", ocupado ? ocupado->Detalhe() : std::string(e.what()));
+      if (ocupado) throw Exception(MensagemErroGravar(descricao + ocupado->Motivo() + " Tente concluir novamente."));
       throw Exception(MensagemErroGravar(
           descricao + "Outra estação está gravando os mesmos registros por mais tempo que a espera configurada de " +
           std::to_string(segundos) + " s (" + (tentativa == 1 ? std::string("uma tentativa") : std::to_string(tentativa) + " tentativas") +
-          "). Tente concluir novamente.\r\r" + e.what()));
+          "). Tente concluir novamente."));
     }
     // Stored. A stop from here on is finished by the next start.
     return;

@@ -4,6 +4,8 @@
 // embedded cases run two attachments of one process.
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
+
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -12,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <set>
@@ -21,9 +24,11 @@
 
 #include "core/sqlite/md_sqlite.h"
 #include "core/system/globals.h"
+#include "core/system/technical_log.h"
 #include "core/tabledata/testing/test_database.h"
 #include "platform/base/exception.h"
 #include "platform/base/text.h"
+#include "platform/db/error.h"
 #include "platform/os/paths.h"
 #include "sales/common/work_item.h"
 #include "sales/posting/data/conclusion.h"
@@ -283,6 +288,14 @@ class CounterPostingTest : public ::testing::Test {
     outra->Commit();
   }
   int64_t Numero(const std::string& sql) { return Inteiro(*banco_->Banco().Attach(), sql); }
+  // The last line of the program's technical log.
+  static std::string UltimaLinhaDoLog() {
+    std::ifstream in(ArquivoLogTecnico());
+    std::string linha, ultima;
+    while (std::getline(in, linha))
+      if (!linha.empty()) ultima = linha;
+    return ultima;
+  }
 
   db::testing::TempFolder pasta_{"quinvo-posting-counters"};
   std::unique_ptr<TMD_SQLite> local_;
@@ -429,12 +442,11 @@ TEST_F(CounterPostingTest, ALockHeldPastTheWaitIsReportedNamingTheSaleAndTheCoun
     ADD_FAILURE() << "stored while the counter was held";
   } catch (const Exception& e) {
     const std::string m = e.what();
-    EXPECT_EQ(m.rfind("Erro ao gravar: \r\rVenda do cliente 10 - CLIENTE 10, documento nº 1001: nada foi gravado. "
-                      "O contador NumeroNF da empresa 1 ficou ocupado por outra estação por mais tempo que a espera "
-                      "configurada de 1 s. Tente concluir novamente.",
-                      0),
-              0u)
-        << m;
+    // The server's English text goes to the log, not to the clerk.
+    EXPECT_EQ(m, "Erro ao gravar: \r\rVenda do cliente 10 - CLIENTE 10, documento nº 1001: nada foi gravado. "
+                 "O contador NumeroNF da empresa 1 ficou ocupado por outra estação por mais tempo que a espera "
+                 "configurada de 1 s. Tente concluir novamente.");
+    EXPECT_NE(UltimaLinhaDoLog().find("[gravação da venda]"), std::string::npos) << UltimaLinhaDoLog();
   }
   // Waited the setting, not a fixed number of runs (at most about twice
   // the setting: the server's wait runs out on a whole second).
@@ -470,7 +482,10 @@ TEST_F(CounterPostingTest, AnotherRowHeldPastTheWaitEndsThePostingOnceTheWaitIsO
               0u)
         << m;
     EXPECT_NE(m.find("tentativa"), std::string::npos) << m;
-    EXPECT_NE(m.find("). Tente concluir novamente.\r\r"), std::string::npos) << m;
+    // It ends on what to do: the server's English text is in the log.
+    const std::string fim = "). Tente concluir novamente.";
+    EXPECT_EQ(m.substr(m.size() - std::min(m.size(), fim.size())), fim) << m;
+    EXPECT_NE(text::LowerAscii(UltimaLinhaDoLog()).find("conflict"), std::string::npos) << UltimaLinhaDoLog();
   }
   const auto passou = std::chrono::steady_clock::now() - inicio;
   EXPECT_GE(passou, std::chrono::milliseconds(900));
@@ -546,6 +561,116 @@ TEST_F(CounterPostingTest, AMainCommitThatNeverCameLeavesTheWorkLinesToConcludeO
   Conclui(testing::TelaPostagem(false));
   EXPECT_EQ(Numero("SELECT COUNT(*) FROM Vendas"), 1);
   EXPECT_TRUE(LerItensTMP(Local()).empty());
+}
+
+// ---- full disks
+
+// A small filesystem of its own (tmpfs) for one test, where the test may
+// mount one; unmounted when it goes. Filled, its files cannot grow.
+class DiscoPequeno {
+ public:
+  explicit DiscoPequeno(const fs::path& ponto) : ponto_(ponto) {
+    fs::create_directories(ponto_);
+    montado_ = ::mount("tmpfs", ponto_.c_str(), "tmpfs", 0, "size=48m") == 0;
+  }
+  ~DiscoPequeno() {
+    if (montado_) ::umount2(ponto_.c_str(), MNT_DETACH);
+  }
+  bool Montado() const { return montado_; }
+  // Takes what is left of it.
+  void Enche() {
+    std::ofstream f(ponto_ / "enchimento", std::ios::binary);
+    const std::string bloco(64 * 1024, 'x');
+    while (f.write(bloco.data(), static_cast<std::streamsize>(bloco.size())) && f.flush()) {
+    }
+  }
+  void Libera() { fs::remove(ponto_ / "enchimento"); }
+
+ private:
+  fs::path ponto_;
+  bool montado_ = false;
+};
+
+constexpr const char* kDiscoCheio =
+    ": o disco do banco de dados está cheio e nada foi gravado. Libere espaço no disco e conclua a venda novamente: "
+    "ela está como estava.";
+
+// The main database on a disk that fills during the posting: the clerk is
+// told so in Portuguese, the server's words go to the log, nothing is
+// stored, and once there is space the same sale is concluded.
+TEST_F(CounterPostingTest, AFullDatabaseDiskStoresNothingSaysSoAndTheSaleIsConcludedOnceThereIsSpace) {
+  DiscoPequeno disco(pasta_.Path() / "disco");
+  if (!disco.Montado()) GTEST_SKIP() << "no filesystem of its own can be mounted here";
+  banco_.reset();
+  const char* antes = std::getenv("TMPDIR");
+  const std::string tmpdir = antes ? antes : "";
+  setenv("TMPDIR", (pasta_.Path() / "disco").c_str(), 1);
+  banco_ = std::make_unique<tabledata::BancoTeste>(testing::kTabelasPostagem);
+  antes ? setenv("TMPDIR", tmpdir.c_str(), 1) : unsetenv("TMPDIR");
+  testing::PreparaBancoPostagem(banco_->Conexao());
+  VendaAtual.NumeroDocumentoVenda = "1001";
+  VendaAtual.StatusRetornoNFe = 100;
+  // The disk filled, then what the database file holds free: rows of a table
+  // of its own, until the file cannot grow.
+  disco.Enche();
+  banco_->Executa("CREATE TABLE ENCHIMENTO (TEXTO VARCHAR(8000))");
+  bool cheio = false;
+  for (int i = 0; i < 20000 && !cheio; ++i) {
+    try {
+      banco_->Executa("INSERT INTO ENCHIMENTO (TEXTO) SELECT LPAD('', 8000, 'x') FROM RDB$DATABASE");
+    } catch (const std::exception& e) {
+      cheio = db::IsDiskFull(e);
+      if (!cheio) throw;
+    }
+  }
+  ASSERT_TRUE(cheio) << "the database file did not fill its disk";
+  try {
+    Conclui(testing::TelaPostagem(false));
+    ADD_FAILURE() << "stored on a full disk";
+  } catch (const Exception& e) {
+    const std::string m = e.what();
+    EXPECT_EQ(m.rfind("Erro ao gravar: \r\rVenda do cliente 10 - CLIENTE 10", 0), 0u) << m;
+    EXPECT_NE(m.find(kDiscoCheio), std::string::npos) << m;
+    EXPECT_EQ(text::LowerAscii(m).find("space"), std::string::npos) << m;
+  }
+  EXPECT_NE(UltimaLinhaDoLog().find("No space left on device"), std::string::npos) << UltimaLinhaDoLog();
+  disco.Libera();
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM Vendas"), 0);
+  ASSERT_EQ(LerItensTMP(Local()).size(), 3u);
+  VendaAtual.StatusRetornoNFe = 100;
+  Conclui(testing::TelaPostagem(false));
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM Vendas"), 1);
+  EXPECT_TRUE(LerItensTMP(Local()).empty());
+  banco_.reset();  // off the small disk before it goes
+}
+
+// The station's work database cannot grow (SQLite's own "database or disk
+// is full", the database at its page limit): the error that ended the
+// posting is the one told, not the rollback that followed it.
+TEST_F(CounterPostingTest, AFullStationDiskIsToldAsSuchNotAsTheRollbackThatFollowedIt) {
+  VendaAtual.NumeroDocumentoVenda = "1001";
+  VendaAtual.StatusRetornoNFe = 100;
+  // The table of the posting marks is gone and the file holds no free page:
+  // the mark the posting writes needs the file to grow.
+  sql::Executa(Local(), "DROP TABLE IF EXISTS VendasGravacaoPendente");
+  sql::Executa(Local(), "VACUUM");
+  const int64_t paginas = Inteiro(Local(), "PRAGMA page_count");
+  Inteiro(Local(), "PRAGMA max_page_count = " + std::to_string(paginas));
+  try {
+    Conclui(testing::TelaPostagem(false));
+    ADD_FAILURE() << "stored with a full station disk";
+  } catch (const Exception& e) {
+    const std::string m = e.what();
+    EXPECT_NE(m.find(kDiscoCheio), std::string::npos) << m;
+    EXPECT_EQ(m.find("rollback"), std::string::npos) << m;
+  }
+  EXPECT_NE(UltimaLinhaDoLog().find("disk is full"), std::string::npos) << UltimaLinhaDoLog();
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM Vendas"), 0);
+  Inteiro(Local(), "PRAGMA max_page_count = 1073741823");
+  ASSERT_EQ(LerItensTMP(Local()).size(), 3u);
+  VendaAtual.StatusRetornoNFe = 100;
+  Conclui(testing::TelaPostagem(false));
+  EXPECT_EQ(Numero("SELECT COUNT(*) FROM Vendas"), 1);
 }
 
 }  // namespace

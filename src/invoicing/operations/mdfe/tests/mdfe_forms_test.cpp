@@ -561,5 +561,22 @@ TEST_F(ValidadorPercurso, AValidatorThatFailsItsCheckIsNotStarted) {
   EXPECT_FALSE(fs::exists(Programa()));
 }
 
+// The programs' folder planted as a link to another folder: the validator
+// is neither fetched into it nor started from it, and the user is told why.
+TEST_F(ValidadorPercurso, AProgramsFolderThatIsALinkGetsNothing) {
+  std::ofstream(NaLoja(), std::ios::binary) << script_;
+  Lista(script_);
+  const fs::path outra = paths::Root() / "outra";
+  fs::create_directories(outra);
+  fs::create_directories(Programa().parent_path().parent_path());
+  fs::create_directory_symlink(outra, Programa().parent_path());
+  const std::string m = Clica();
+  EXPECT_EQ(m, "Não foi possível baixar o validador de percurso!\r\rO destino do pacote passa por um link: " +
+                   Programa().parent_path().string());
+  EXPECT_TRUE(fs::is_empty(outra));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_FALSE(fs::exists(marca_));
+}
+
 }  // namespace
 }  // namespace quinvo::invoicing::operations::test
