@@ -54,6 +54,8 @@ std::pair<std::string, std::string> Pessoa(const TDadosdaPessoa& d) {
 // The context of a row: the note's, and the entry of a repeated record.
 struct TCtx : TLinhaCtx {
   const void* item = nullptr;
+  // The address of every "Reg50Item".
+  const Tender* ender = nullptr;
 };
 
 #define QV QUINVO_LINHA
@@ -191,21 +193,26 @@ const TLinhaSe kItem40[] = {{LinhaGrupo("Reg40Item"), SEI(TAdicional, i.se(c.n))
 // appended when it holds any.
 template <class E, size_t N>
 void Repetido(TNFSeWClass& w, TFiscXmlNode* pai, const char* tag, const E (&entradas)[N], std::span<const TLinhaSe> item,
-              const TLinhaCtx& c) {
+              const TCtx& c) {
   auto g = w.CreateElement(tag);
-  for (const E& e : entradas) EscreverLinhasSe(w, g.get(), item, TCtx{c, &e});
+  for (const E& e : entradas) {
+    TCtx x = c;
+    x.item = &e;
+    EscreverLinhasSe(w, g.get(), item, x);
+  }
   if (g->Childrens().Count() > 0) pai->AppendChild(std::move(g));
 }
 
 // The addresses: the recipient, the work and the property, each with the
 // recipient's address.
 #define DEST(expr) QV(c.n.IBSCBS.dest.expr)
-#define END(expr) QV(c.n.IBSCBS.dest.ender.expr)
-#define NACIONAL SE(!c.n.IBSCBS.dest.ender.endNac.CEP.empty())
-#define EXTERIOR SE(c.n.IBSCBS.dest.ender.endNac.CEP.empty())
+#define ENDV(expr) [](const void* g) -> TFiscVariant { const TCtx& c = static_cast<const TCtx&>(*static_cast<const TLinhaCtx*>(g)); const Tender& e = *c.ender; return TFiscVariant(expr); }
+#define END(campo) ENDV(e.campo)
+#define NACIONAL SE(!c.ender->endNac.CEP.empty())
+#define EXTERIOR SE(c.ender->endNac.CEP.empty())
 const TLinhaSe kEndereco[] = {
     {Linha(tcStr, "EndCEP", 8, 8, 1, END(endNac.CEP)), NACIONAL},
-    {Linha(tcStr, "EndExtPais", 2, 2, 1, QV(CodigoPaisToSiglaISO(c.n.IBSCBS.dest.ender.endExt.cPais))), EXTERIOR},
+    {Linha(tcStr, "EndExtPais", 2, 2, 1, ENDV(CodigoPaisToSiglaISO(e.endExt.cPais))), EXTERIOR},
     {Linha(tcStr, "EndExtCodPost", 1, 11, 1, END(endExt.cEndPost)), EXTERIOR},
     {Linha(tcStr, "EndExtCidade", 1, 60, 1, END(endExt.xCidade)), EXTERIOR},
     {Linha(tcStr, "EndExtEstProvReg", 1, 60, 1, END(endExt.xEstProvReg)), EXTERIOR},
@@ -216,6 +223,7 @@ const TLinhaSe kEndereco[] = {
 };
 #undef EXTERIOR
 #undef NACIONAL
+#undef ENDV
 const TLinhaSe kDestinatario[] = {
     {Linha(tcStr, "DestTipPes", 1, 1, 1, QV(Pessoa(c.n.IBSCBS.dest).first))},
     {Linha(tcStr, "DestNIF", 1, 40, 1, DEST(NIF)), SE(Pessoa(c.n.IBSCBS.dest).first == "E")},
@@ -303,7 +311,9 @@ std::string TNFSeW_Conam::Municipio(const std::string& nome) {
 
 bool TNFSeW_Conam::GerarXml() {
   IniciarEscrita(*this, ',');
+  FEnder = &NFSe.IBSCBS.dest.ender;
   TCtx c{{NFSe, FpAOwner, Opcoes().QuebraLinha, FpAOwner.ConfigGeral().QuebradeLinha}};
+  c.ender = FEnder;
   auto raiz = CreateElement("Reg20Item");
   EscreverLinhasSe(*this, raiz.get(), kReg20, c);
   Repetido(*this, raiz.get(), "Reg30", kTributos, kItem30, c);
@@ -312,12 +322,16 @@ bool TNFSeW_Conam::GerarXml() {
   Document().SetRoot(std::move(raiz));
   // The records written, for the batch's trailer.
   const TValores& v = NFSe.Servico.Valores;
-  NFSe.QtdReg30 = NFSe.QtdReg40 = NFSe.QtdReg50 = 0;
-  NFSe.ValReg30 = 0;
+  FQtdReg30 = FQtdReg40 = FQtdReg50 = 0;
+  FValReg30 = 0;
   for (const TTributo& t : kTributos)
-    if (v.*t.aliquota > 0) ++NFSe.QtdReg30, NFSe.ValReg30 += v.*t.valor;
-  for (const TAdicional& a : kReg40) NFSe.QtdReg40 += a.se(NFSe);
-  NFSe.QtdReg50 = !NFSe.IBSCBS.dest.xNome.empty() + !NFSe.ConstrucaoCivil.nCei.empty() + !NFSe.IBSCBS.imovel.cCIB.empty();
+    if (v.*t.aliquota > 0) ++FQtdReg30, FValReg30 += v.*t.valor;
+  for (const TAdicional& a : kReg40) FQtdReg40 += a.se(NFSe);
+  FQtdReg50 = !NFSe.IBSCBS.dest.xNome.empty() + !NFSe.ConstrucaoCivil.nCei.empty() + !NFSe.IBSCBS.imovel.cCIB.empty();
+  NFSe.QtdReg30 = FQtdReg30;
+  NFSe.ValReg30 = FValReg30;
+  NFSe.QtdReg40 = FQtdReg40;
+  NFSe.QtdReg50 = FQtdReg50;
   return true;
 }
 
@@ -342,6 +356,10 @@ void ValoresDaNota(TNFSe& n) {
   for (const auto& [servico, nota] : kDaNota) n.Servico.Valores.*servico = n.ValoresNfse.*nota;
 }
 
+// A date of a record (day, month, year): a text that is no date fails the
+// reading with the conversion's error.
+TDateTime DataDoRegistro(const std::string& t) { return texto::TextoParaDataHora(t, texto::odDiaMesAno); }
+
 // The rate and the amount of a "Reg30Item", into its tax's pair.
 const std::pair<const char*, double TValores::* TTributo::*> kLidos30[] = {
     {"TributoAliquota", &TTributo::aliquota},
@@ -352,12 +370,12 @@ const std::pair<const char*, double TValores::* TTributo::*> kLidos30[] = {
 const TCampoLido kNfse[] = {
     REGRA("SitNf", if (t == "2") n.SituacaoNfse = snCancelado),
     // The note's date, else its issue date; the competence too.
-    REGRA("DtEmiNf", if (!t.empty()) n.DataEmissao = n.Competencia = DataDMALida(t)),
-    REGRA("DtEmi", if (!t.empty()) n.DataEmissao = n.Competencia = DataDMALida(t)),
-    REGRA("DtEmiRps", if (!t.empty()) n.DataEmissaoRps = DataDMALida(t)),
+    REGRA("DtEmiNf", if (!t.empty()) n.DataEmissao = n.Competencia = DataDoRegistro(t)),
+    REGRA("DtEmi", if (!t.empty()) n.DataEmissao = n.Competencia = DataDoRegistro(t)),
+    REGRA("DtEmiRps", if (!t.empty()) n.DataEmissaoRps = DataDoRegistro(t)),
     REGRA("DtHrGerNf", n.dhRecebimento = texto::EhDataZero(DataDMALida(t)) ? dfe::NowLocal() : DataDMALida(t)),
     REGRA("TipoTribPre", n.OptanteSimplesNacional = t == "SN" ? snSim : snNao),
-    REGRA("DtAdeSN", if (!t.empty() && t != "/  /") n.DataOptanteSimplesNacional = DataDMALida(t)),
+    REGRA("DtAdeSN", if (!t.empty() && t != "/  /") n.DataOptanteSimplesNacional = DataDoRegistro(t)),
     TXT("NumNf", Numero), TXT("SerNf", SeriePrestacao), TXT("MotivoCncNf", MotivoCancelamento),
     TXT("NumRps", IdentificacaoRps.Numero), TXT("SerRps", IdentificacaoRps.Serie),
     REGRA("SerRps", n.InfID.ID = texto::SomenteNumeros(n.IdentificacaoRps.Numero) + n.IdentificacaoRps.Serie),
@@ -386,7 +404,7 @@ const TCampoLido kNfse[] = {
 const TCampoLido kRps[] = {
     REGRA("TipoNFS", n.IdentificacaoRps.Tipo = t == "RPS" ? trRPS : trNone),
     // The RPS's own date is its competence too.
-    REGRA("DtEmi", if (!t.empty()) n.DataEmissaoRps = n.Competencia = DataDMALida(t)),
+    REGRA("DtEmi", if (!t.empty()) n.DataEmissaoRps = n.Competencia = DataDoRegistro(t)),
     REGRA("RetFonte", n.Servico.Valores.IssRetido = t == "NAO" ? stNormal : stRetencao),
     REGRA("Email2", if (!t.empty()) n.email.New().emailCC = t),
     REGRA("Email3", if (!t.empty()) n.email.New().emailCC = t),
@@ -835,6 +853,7 @@ std::string TFiscNFSeProviderConam::DescricaoSituacao(const std::string& codigo)
 TSituacaoLoteRps TFiscNFSeProviderConam::StrToSituacaoLoteRps(bool& ok, std::string_view s) {
   return ValorDe(kLotes, ok, s);
 }
+std::string TFiscNFSeProviderConam::SituacaoLoteRpsToStr(TSituacaoLoteRps v) { return CodigoDe(kLotes, v); }
 std::string TFiscNFSeProviderConam::SituacaoLoteRpsToDescr(TSituacaoLoteRps v) {
   return DescricaoSituacao(CodigoDe(kLotes, v));
 }
@@ -866,7 +885,8 @@ void TFiscNFSeProviderConam::PrepararEmitir(TNFSeEmiteResponse& r) {
   std::string lista;
   TLote t{.cnpj = FAOwner.ConfiguracoesNFSe().Geral().Emitente.CNPJ, .notas = n};
   for (int i = 0; i < n; ++i) {
-    const std::string corpo = RecortarElemento(PrepararRpsProprio(notas.Items(i), false, r), "Reg20Item", false);
+    const std::string corpo = RecortarElemento(
+        PrepararRpsProprio(notas.Items(i), FConfigAssinar.Rps || FConfigAssinar.RpsGerarNFSe, r), "Reg20Item", false);
     lista += "<Reg20Item>" + corpo + "</Reg20Item>";
     const TNFSe& f = notas.Items(i).NFSe();
     t.qtd40 += f.QtdReg40;
@@ -911,7 +931,8 @@ void TFiscNFSeProviderConam::TratarRetorno(TServicoNFSe s, TNFSeWebserviceRespon
       r.Protocolo = Texto(raiz, t.protocolo);
       if (!t.situacao) return;
       r.Situacao = Texto(raiz, t.situacao);
-      r.DescSituacao = DescricaoSituacao(r.Situacao);
+      bool ok = false;
+      r.DescSituacao = SituacaoLoteRpsToDescr(StrToSituacaoLoteRps(ok, r.Situacao));
     });
   }
   TOwnLayoutProvider::TratarRetorno(s, resposta);
@@ -929,12 +950,11 @@ void TFiscNFSeProviderConam::Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r
 void TFiscNFSeProviderConam::TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) {
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     LerListaMensagens(raiz, r, "Message", "Messages");
-    // Without the notes' element nothing more is read; a failed query never
-    // overwrites a note.
+    // Without the notes' element nothing more is read.
     const TFiscXmlNode* notas = Filho(raiz, "XML_Notas");
     const TFiscXmlNode* reg20 = Filho(notas, "Reg20");
     if (notas && !reg20) r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
-    if (!reg20 || r.Erros().Count() > 0) return;
+    if (!reg20) return;
     for (const TFiscXmlNode* i : FilhosNomeados(reg20, "Reg20Item")) {
       TNotaFiscal& nota =
           CarregarXmlNfse(FAOwner.NotasFiscais().FindByRps(Texto(i, "NumRps")), TagMsg("Reg20", i->OuterXml()));
@@ -948,7 +968,7 @@ void TFiscNFSeProviderConam::TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsRe
 
 void TFiscNFSeProviderConam::TratarRetornoConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse& r) {
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
-    if (const std::string ok = Texto(raiz, "Sucesso"); ok == "true" || ok == "True" || ok == "1") {
+    if (ObterConteudoTag(Filho(raiz, "Sucesso"), tcBool).AsBoolean()) {
       const TFiscXmlNode* nota = Filho(Filho(raiz, "Lista_Notas"), "Nota");
       if (nota) r.Link = Texto(nota, "LinkImpressao");
       else r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");

@@ -18,6 +18,21 @@ class TNFSeW_Conam : public TNFSeWClass {
   // A municipality's name as the layout writes it: "'" as a blank, the
   // ASCII letters in capitals ("Pau D'Arco" -> "PAU D ARCO").
   static std::string Municipio(const std::string& nome);
+  // The records the last document holds, which the batch's trailer sums:
+  // the federal taxes (and the sum of their values), the additional fields
+  // and the addresses.
+  int QtdReg30() const { return FQtdReg30; }
+  double ValReg30() const { return FValReg30; }
+  int QtdReg40() const { return FQtdReg40; }
+  int QtdReg50() const { return FQtdReg50; }
+
+ private:
+  int FQtdReg30 = 0;
+  double FValReg30 = 0;
+  int FQtdReg40 = 0;
+  int FQtdReg50 = 0;
+  // The address written in every "Reg50Item": the recipient's.
+  const Tender* FEnder = nullptr;
 };
 
 class TNFSeR_Conam : public TNFSeRClass {
@@ -68,6 +83,7 @@ class TFiscNFSeProviderConam : public TOwnLayoutProviderDe<TNFSeW_Conam, TNFSeR_
                          const std::string& mensagem) override;
   TSituacaoLoteRps StrToSituacaoLoteRps(bool& ok, std::string_view s) override;
   std::string SituacaoLoteRpsToDescr(TSituacaoLoteRps v) override;
+  static std::string SituacaoLoteRpsToStr(TSituacaoLoteRps v);
   // The description of a situation code "1".."5" ("" for another).
   static std::string DescricaoSituacao(const std::string& codigo);
 

@@ -140,11 +140,7 @@ bool TNFSeW_eGoverneISS::GerarXml() {
   EscreverLinhasSe(*this, raiz.get(), kNotaFiscal, TCtxEG{{n, FpAOwner, {}, {}}, a, ChaveAcesso});
   Document().SetRoot(std::move(raiz));
   // The issuer's key is no text for the alert list.
-  if (!ChaveAcesso.empty())
-    for (int i = 0; i < ListaDeAlertas().Count(); ++i)
-      ListaDeAlertas()[i] = texto::Substituir(texto::Substituir(ListaDeAlertas()[i], texto::EscaparXml(ChaveAcesso),
-                                                                "********"),
-                                              ChaveAcesso, "********");
+  MascararAlertasDoSegredo(*this, ChaveAcesso);
   return true;
 }
 
@@ -182,7 +178,6 @@ const TCampoLido kNotaLida[] = {
     TXT("CEPPrestacaoServico", Prestador.Endereco.CEP),
     TXT("CidadePrestacaoServico", Prestador.Endereco.xMunicipio),
     TXT("EstadoPrestacaoServico", Prestador.Endereco.UF),
-    TXT("NumeroRecibo", IdentificacaoRps.Numero),
 };
 const TCampoLido kTomadorLido[] = {
     TXT("Nome", Tomador.RazaoSocial),
@@ -341,7 +336,7 @@ void TFiscNFSeProvidereGoverneISS::LerNotas(TNFSeWebserviceResponse& r, const ch
     if (!raiz) return;
     LerListaMensagens(raiz, r, resultado, {});
     const TFiscXmlNode* res = Filho(raiz, resultado);
-    const TFiscXmlNode* l = lista && Filho(res, lista) ? Filho(res, lista) : res;
+    const TFiscXmlNode* l = Filho(res, lista);
     if (!l) return;
     for (const TFiscXmlNode* g : l->Childrens()) {
       if (g->NodeType() != dfe::ntElement || g->LocalName() != item) continue;

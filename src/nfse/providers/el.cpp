@@ -37,10 +37,16 @@ using namespace dfe;  // the field kinds
 #define PARTE_DE(T, expr) [](T& x) -> auto& { return x.expr; }
 #define VAL(campo) QV(c.n.Servico.Valores.campo)
 
-// The last (or first) 15 characters of the digits and series, zeros before.
+// The RPS's identifier: the last 15 characters of fifteen zeros, the digits
+// and the series; the substituted one's digits and series, trimmed, zeros
+// before up to 15 characters or its first 15.
 std::string Id15(const std::string& numero, const std::string& serie, bool ultimos) {
+  if (ultimos) {
+    const std::string s = std::string(15, '0') + texto::SomenteNumeros(numero) + serie;
+    return s.substr(s.size() - 15);
+  }
   const std::string s = texto::TrimFisc(texto::SomenteNumeros(numero) + serie);
-  return ultimos && s.size() > 15 ? s.substr(s.size() - 15) : text::FitLeft(s, 15, '0');
+  return s.size() > 15 ? s.substr(0, 15) : std::string(15 - s.size(), '0') + s;
 }
 std::string Indicacao(const std::string& doc) { return texto::LetrasENumerosMaiusculas(doc).size() > 11 ? "2" : "1"; }
 // A field of a service item: its alerts carry the id "#".
@@ -239,7 +245,7 @@ const TLeituraDe<L> kResumoNota[] = {
 // An RPS of this layout; the vendor's NFS-e (its services apart).
 const TLeituraDe<L> kRpsLido[] = {
     {"Id", LE(x.n.CodigoVerificacao = TXT)},
-    {"DataEmissao", LE(x.n.DataEmissao = DataHora(g, t))},
+    {"DataEmissao", LE(x.n.DataEmissao = DataDoCampo(g, t, tcDatHor))},
     {"Observacao", LE(x.n.OutrasInformacoes = ComCRLF(TXT, x.quebra))},
     {"Status", LE(x.n.SituacaoNfse = StrToStatusNFSe(ok, TXT))},
     {"IssRetido", LE(x.n.Servico.Valores.IssRetido = x.p.StrToSituacaoTributaria(ok, TXT))},
@@ -250,7 +256,7 @@ const TLeituraDe<L> kRpsLido[] = {
 };
 const TLeituraDe<L> kNfseLido[] = {
     {"Id", LE(x.n.Link = texto::Substituir(x.n.CodigoVerificacao = TXT, "&amp;", "&"))},
-    {"DataEmissao", LE(if (Filho(g, t)) x.n.DataEmissao = DataHora(g, t))},
+    {"DataEmissao", LE(x.n.DataEmissao = DataDoCampo(g, t, tcDatHor))},
     {"Status", LE(x.n.SituacaoNfse = StrToStatusNFSe(ok, TXT))},
     {"IssRetido", LE(x.n.Servico.Valores.IssRetido = x.p.StrToSituacaoTributaria(ok, TXT))},
     LeituraGrupo<L, MesmaLeitura<L>, kIdentificacaoNfseLida>("IdentificacaoNfse"),
@@ -299,17 +305,16 @@ bool TNFSeW_EL::GerarXml() {
 bool TNFSeR_EL::LerXml() {
   const TFiscXmlNode* raiz = CarregarDocumento();
   // A note holds an "Nfse" element (the stored "notasFiscais", a note, the
-  // vendor's answer around one); the vendor's summary of a note is one too.
-  const std::string nome = raiz->LocalName();
-  NFSe.tpXML = tpXML =
-      nome == "Nfse" || nome == "nfeRpsNotaFiscal" || Arquivo.find("<Nfse") != std::string::npos ? txmlNFSe : txmlRPS;
+  // vendor's answer around one).
+  NFSe.tpXML = tpXML = Arquivo.find("<Nfse") != std::string::npos ? txmlNFSe : txmlRPS;
   TLeituraEL c{NFSe, FpAOwner, FpQuebradeLinha};
   // The note element: the stored note's "Nfse", else the root.
   const TFiscXmlNode* nota = tpXML == txmlNFSe && Filho(raiz, "Nfse") ? Filho(raiz, "Nfse") : raiz;
   if (tpXML == txmlNFSe) {
     NFSe.SituacaoNfse = snNormal;
+    // The vendor's summary of the note beside it.
     const TFiscXmlNode* resumo = Filho(raiz, "notasFiscais") ? Filho(raiz, "notasFiscais") : Filho(raiz, "nfeRpsNotaFiscal");
-    if (resumo || nome == "nfeRpsNotaFiscal") LerLeituras(resumo ? resumo : raiz, kResumoNota, c);
+    if (resumo) LerLeituras(resumo, kResumoNota, c);
     LerLeituras(nota, kNfseLido, c);
   } else {
     LerLeituras(nota, kRpsLido, c);
@@ -351,17 +356,13 @@ constexpr TCodeRow<TnfseRegimeEspecialTributacao> kRegimeCodigos[] = {
     {retMicroempresarioEmpresaPP, "6"}};
 constexpr TCodeRow<TnfseSituacaoTributaria> kRetencaoCodigos[] = {{stNormal, "1", "Não Retido"},
                                                                  {stRetencao, "2", "Retido"}};
-// The batch states the codec knows; the situation query describes "3" too.
 constexpr TCodeRow<TSituacaoLoteRps> kLoteCodigos[] = {{sLoteNaoProcessado, "1", "Lote Não Processado"},
                                                        {sLoteProcessadoErro, "2", "Lote Processado com Erro"},
+                                                       {sLoteProcessadoAviso, "3", "Lote Processado com Aviso"},
                                                        {sLoteProcessadoSucesso, "4", "Lote Processado com Sucesso"}};
 constexpr auto kRegimes = MakeCodeTable(ExactCodes({}), kRegimeCodigos);
 constexpr auto kRetencoes = MakeCodeTable(ExactCodes({}), kRetencaoCodigos);
 constexpr auto kLotes = MakeCodeTable(ExactCodes({}), kLoteCodigos);
-const char* const kSituacoesLote[][2] = {{"1", "Lote Não Processado"},
-                                        {"2", "Lote Processado com Erro"},
-                                        {"3", "Lote Processado com Aviso"},
-                                        {"4", "Lote Processado com Sucesso"}};
 // The session opening's checks, in order.
 const char* const kFaltas[][2] = {{"X111", "Número do Lote não informado."},
                                   {"X130", "Emitente.CNPJ não informado."},
@@ -391,23 +392,27 @@ const TPedidoEL kCancela = {"CancelarNfseEnvio", {"identificacaoPrestador", "num
                             "Número da NFSe não informado."};
 
 using R = TNFSeWebserviceResponse;
+// The answers' date-times, as the field reader converts them (a text it
+// does not read fails the reading).
+#define DATA_HORA(T, membro) QUINVO_LEITURA(T, x.membro = DataDoCampo(g, t, tcDatHor))
 // The batch's reception and its situation.
 const TLeituraDe<R> kRecebido[] = {
-    {"dataRecebimento", &R::Data},
-    {"numeroLote", QUINVO_LEITURA(R, if (!Texto(g, t).empty()) x.NumeroLote = Texto(g, t))},
+    {"dataRecebimento", DATA_HORA(R, Data)},
+    {"numeroLote", &R::NumeroLote},
     {"numeroProtocolo", &R::Protocolo},
 };
 const TLeituraDe<R> kSituacaoLida[] = {{"numeroLote", &R::NumeroLote}, {"situacaoLoteRps", &R::Situacao}};
 // A note in the answers of the queries by RPS and by number and of the
 // cancellation (the RPS number apart).
 const TLeituraDe<R> kNotaLida[] = {
-    {"dataProcessamento", &R::Data}, {"idNota", &R::idNota}, {"numero", &R::NumeroNota}, {"situacao", &R::Situacao}};
+    {"dataProcessamento", DATA_HORA(R, Data)}, {"idNota", &R::idNota}, {"numero", &R::NumeroNota}, {"situacao", &R::Situacao}};
 // A note of the batch query, into the response and into its summary.
-const TLeituraDe<R> kLoteLido[] = {{"dataProcessamento", &R::Data}, {"idNota", &R::idNota},   {"idRps", &R::idRps},
+const TLeituraDe<R> kLoteLido[] = {{"dataProcessamento", DATA_HORA(R, Data)}, {"idNota", &R::idNota},   {"idRps", &R::idRps},
                               {"numero", &R::NumeroNota},       {"situacao", &R::Situacao}, {"rpsNumero", &R::NumeroRps}};
 using S = TNFSeResumoCollectionItem;
-const TLeituraDe<S> kResumoLido[] = {{"dataProcessamento", &S::Data}, {"idNota", &S::idNota},   {"idRps", &S::idRps},
+const TLeituraDe<S> kResumoLido[] = {{"dataProcessamento", DATA_HORA(S, Data)}, {"idNota", &S::idNota},   {"idRps", &S::idRps},
                                 {"numero", &S::NumeroNota},       {"situacao", &S::Situacao}, {"rpsNumero", &S::NumeroRps}};
+#undef DATA_HORA
 
 std::string Mensagem(const TPedidoEL& p, std::initializer_list<std::string> valores, const std::string& mais = {}) {
   std::string s = "<el:" + std::string(p.elemento) + " xmlns:el=\"" + kNsServico + "\">";
@@ -421,10 +426,18 @@ void Pedir(TNFSeWebserviceResponse& r, const TPedidoEL& p, std::initializer_list
   r.ArquivoEnvio = Mensagem(p, valores);
 }
 
+// The element of an answer chosen when its text holds the tag: the return
+// element's child of that name (none when the tag is deeper down).
+const TFiscXmlNode* FilhoSeContem(const TFiscXmlNode* retorno, const char* nome) {
+  if (!retorno || retorno->OuterXml().find(std::string("<") + nome + ">") == std::string::npos) return retorno;
+  return Filho(retorno, nome);
+}
+
 }  // namespace
 
 TSituacaoLoteRps TFiscNFSeProviderEL::StrToSituacaoLoteRps(bool& ok, std::string_view s) { return kLotes.StrTo(ok, s); }
 std::string TFiscNFSeProviderEL::SituacaoLoteRpsToDescr(TSituacaoLoteRps v) { return kLotes.ToText(v); }
+std::string TFiscNFSeProviderEL::SituacaoLoteRpsToStr(TSituacaoLoteRps v) { return kLotes.ToStr(v); }
 std::string TFiscNFSeProviderEL::RegimeEspecialTributacaoToStr(TnfseRegimeEspecialTributacao v) {
   return kRegimes.ToStr(v);
 }
@@ -461,59 +474,97 @@ std::string TFiscNFSeProviderEL::Emissor() const {
   return texto::LetrasENumerosMaiusculas(FAOwner.ConfiguracoesNFSe().Geral().Emitente.CNPJ);
 }
 
-bool TFiscNFSeProviderEL::Sessao(bool abrir, const std::string& lote, bool depois) {
+bool TFiscNFSeProviderEL::Sessao(TNFSeWebserviceResponse& s, TMetodo m, TStatusFiscNFSe status,
+                                 const std::function<void()>& preparar, const std::function<void()>& tratar) {
   auto& emite = FAOwner.WebService().Emite;
-  // Once the batch went out, a failed closing is a warning of the send.
-  auto erro = [&](const std::string& codigo, const std::string& t) {
-    depois ? (void)emite.AdicionarAlerta(codigo, t) : (void)emite.AdicionarErro(codigo, t);
-    return false;
-  };
-  const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
   const TOciosoAoFim fim{FAOwner};
-  FAOwner.SetStatus(abrir ? stNFSeAbrirSessao : stNFSeFecharSessao);
-  std::string& hash = FAbreSessao.HashIdent;
-  // The session's own response holds the vendor's messages.
-  TNFSeWebserviceResponse& s = abrir ? static_cast<TNFSeWebserviceResponse&>(FAbreSessao) : FFechaSessao;
-  s.Clear();
-  // A hash of an earlier session never carries this batch.
-  if (abrir) hash.clear();
-  else FFechaSessao.HashIdent = hash;
-  const bool falta[] = {abrir && lote.empty(), abrir && e.CNPJ.empty(), abrir && e.WSSenha.empty()};
-  for (int i = 0; i < 3; ++i)
-    if (falta[i]) return erro(kFaltas[i][0], kFaltas[i][1]);
-  TNFSeWebserviceResponse leitura;
-  s.ArquivoEnvio = abrir ? Mensagem(kAbertura, {Emissor(), e.WSSenha}) : Mensagem(kFechamento, {hash});
+  FAOwner.SetStatus(status);
+  const int erros = emite.Erros().Count();
+  preparar();
+  if (emite.Erros().Count() > erros) return false;
+  std::unique_ptr<TFiscNFSeXWebservice> ws;
   try {
     FAOwner.SetStatus(stNFSeEnvioWebService);
-    auto ws = CriarWebservice(abrir ? tmAbrirSessao : tmFecharSessao);
+    ws = CriarWebservice(m);
+    ws->Prefixo = s.NumeroLote;
     auto& el = static_cast<TFiscNFSeXWebserviceEL&>(*ws);
-    el.Prefixo = lote;
-    leitura.ArquivoRetorno = abrir ? el.AbrirSessao(s.ArquivoEnvio) : el.FecharSessao(s.ArquivoEnvio);
+    s.ArquivoRetorno = m == tmAbrirSessao ? el.AbrirSessao(s.ArquivoEnvio) : el.FecharSessao(s.ArquivoEnvio);
+    s.Sucesso = true;
+    s.EnvelopeEnvio = ws->Envio();
+    s.EnvelopeRetorno = ws->Retorno();
   } catch (const std::exception& x) {
-    return erro("X999", std::string("Erro de Conexão: ") + x.what());
+    if (ws) s.EnvelopeEnvio = ws->Envio(), s.EnvelopeRetorno = ws->Retorno();
+    emite.AdicionarErro("X999", std::string("Erro de Conexão: ") + x.what());
+    return false;
   }
+  ws.reset();
   FAOwner.SetStatus(stNFSeAguardaProcesso);
-  // An empty or unreadable answer and a missing hash are the send's.
-  LerRespostaXml(leitura, [&](const TFiscXmlNode* raiz) {
-    LerListaMensagens(raiz, s, "return", "mensagens");
-    if (abrir && (hash = Texto(raiz, "return")).empty()) erro("X215", "Identificacao do Prestador ou Senha inválida.");
-    s.Sucesso = s.Erros().Count() == 0 && (!abrir || !hash.empty());
-  });
-  for (const auto& x : leitura.Erros()) erro(x->Codigo, x->Descricao);
+  tratar();
   return s.Sucesso;
+}
+
+bool TFiscNFSeProviderEL::AbrirSessao(const std::string& lote) {
+  TNFSeAbreSessaoResponse s;
+  s.NumeroLote = lote;
+  // A hash of an earlier session never carries this batch.
+  FPHash.clear();
+  return Sessao(s, tmAbrirSessao, stNFSeAbrirSessao, [&] { PrepararAbrirSessao(s); },
+                [&] { TratarRetornoAbrirSessao(s); });
+}
+
+bool TFiscNFSeProviderEL::FecharSessao(const std::string& lote) {
+  TNFSeFechaSessaoResponse s;
+  s.NumeroLote = lote;
+  s.HashIdent = FPHash;
+  return Sessao(s, tmFecharSessao, stNFSeFecharSessao, [&] { PrepararFecharSessao(s); },
+                [&] { TratarRetornoFecharSessao(s); });
+}
+
+void TFiscNFSeProviderEL::PrepararAbrirSessao(TNFSeAbreSessaoResponse& r) {
+  const auto& e = FAOwner.ConfiguracoesNFSe().Geral().Emitente;
+  const bool falta[] = {r.NumeroLote.empty(), e.CNPJ.empty(), e.WSSenha.empty()};
+  for (int i = 0; i < 3; ++i)
+    if (falta[i]) return (void)FAOwner.WebService().Emite.AdicionarErro(kFaltas[i][0], kFaltas[i][1]);
+  r.ArquivoEnvio = Mensagem(kAbertura, {Emissor(), e.WSSenha});
+}
+
+void TFiscNFSeProviderEL::PrepararFecharSessao(TNFSeFechaSessaoResponse& r) {
+  r.ArquivoEnvio = Mensagem(kFechamento, {r.HashIdent});
+}
+
+void TFiscNFSeProviderEL::LerSessao(TNFSeWebserviceResponse& r, const TLerSessao& ler) {
+  // The session's own response holds the vendor's messages; what the user
+  // is to see goes to the emission response.
+  r.Sucesso = false;
+  TNFSeWebserviceResponse leitura;
+  leitura.ArquivoRetorno = r.ArquivoRetorno;
+  LerRespostaXml(leitura, [&](const TFiscXmlNode* raiz) {
+    LerListaMensagens(raiz, r, "return", "mensagens");
+    ler(raiz, leitura);
+  });
+  for (const auto& x : leitura.Erros()) FAOwner.WebService().Emite.AdicionarErro(x->Codigo, x->Descricao);
+}
+
+void TFiscNFSeProviderEL::TratarRetornoAbrirSessao(TNFSeAbreSessaoResponse& r) {
+  LerSessao(r, [&](const TFiscXmlNode* raiz, TNFSeWebserviceResponse& emite) {
+    // A session without its hash is none.
+    FPHash = Texto(raiz, "return");
+    if (FPHash.empty()) emite.AdicionarErro("X215", "Identificacao do Prestador ou Senha inválida.");
+    else r.Sucesso = r.Erros().Count() == 0;
+  });
+}
+
+void TFiscNFSeProviderEL::TratarRetornoFecharSessao(TNFSeFechaSessaoResponse& r) {
+  LerSessao(r, [&](const TFiscXmlNode*, TNFSeWebserviceResponse&) { r.Sucesso = r.Erros().Count() == 0; });
 }
 
 void TFiscNFSeProviderEL::Emite() {
   auto& r = FAOwner.WebService().Emite;
-  r.Sucesso = false;
-  r.Erros().Clear();
-  r.Alertas().Clear();
-  r.Resumos().Clear();
-  Sessao(true, r.NumeroLote, false);
-  if (Hash().empty()) return;
+  AbrirSessao(r.NumeroLote);
+  if (FPHash.empty()) return;
   TOwnLayoutProvider::Emite();
   // The session is closed whatever became of the batch.
-  Sessao(false, r.NumeroLote, true);
+  FecharSessao(r.NumeroLote);
 }
 
 std::string TFiscNFSeProviderEL::EnvolverRps(const std::string& rps) {
@@ -529,7 +580,7 @@ void TFiscNFSeProviderEL::GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSe
       ElementoMsg("InscricaoMunicipal", texto::SomenteNumeros(FAOwner.ConfiguracoesNFSe().Geral().Emitente.InscMun)) +
       "</IdentificacaoPrestador><ListaRps>" + p.Xml + "</ListaRps></LoteRps>";
   // A "]]>" inside the batch would end its CDATA section: split there.
-  r.ArquivoEnvio = Mensagem(kEnvio, {emissor, Hash()}, "<arquivo><![CDATA[" +
+  r.ArquivoEnvio = Mensagem(kEnvio, {emissor, FPHash}, "<arquivo><![CDATA[" +
                                                            texto::Substituir(lote, "]]>", "]]]]><![CDATA[>") + "]]></arquivo>");
 }
 
@@ -562,8 +613,8 @@ void TFiscNFSeProviderEL::PrepararConsultaSituacao(TNFSeConsultaSituacaoResponse
 void TFiscNFSeProviderEL::TratarRetornoConsultaSituacao(TNFSeConsultaSituacaoResponse& r) {
   LerRetorno(r, [&](const TFiscXmlNode* ret) {
     LerLeituras(ret, kSituacaoLida, r);
-    for (const auto& s : kSituacoesLote)
-      if (r.Situacao == s[0]) r.DescSituacao = s[1];
+    bool ok = false;
+    r.DescSituacao = SituacaoLoteRpsToDescr(StrToSituacaoLoteRps(ok, r.Situacao));
   });
 }
 
@@ -577,38 +628,40 @@ bool TFiscNFSeProviderEL::AtualizarNota(const std::string& rps, const std::strin
   return true;
 }
 
-std::optional<std::string> TFiscNFSeProviderEL::LerNota(TNFSeWebserviceResponse& r, bool porRps, bool atualizar) {
-  std::optional<std::string> rps;
-  LerRetorno(r, [&](const TFiscXmlNode* nota) {
-    if (porRps && Filho(nota, "nfeRpsNotaFiscal")) nota = Filho(nota, "nfeRpsNotaFiscal");
-    if (!nota) return;
+std::string TFiscNFSeProviderEL::LerNota(TNFSeWebserviceResponse& r, bool porRps, bool atualizar) {
+  std::string rps;
+  LerRetorno(r, [&](const TFiscXmlNode* ret) {
+    const TFiscXmlNode* nota = porRps ? FilhoSeContem(ret, "nfeRpsNotaFiscal") : ret;
     LerLeituras(nota, kNotaLida, r);
     rps = Texto(nota, "rpsNumero");
-    if (atualizar && r.Erros().Count() == 0) AtualizarNota(*rps, nota->OuterXml());
+    // An answer without its note element updates no note.
+    if (atualizar && nota) AtualizarNota(rps, nota->OuterXml());
   });
   return rps;
 }
 
 void TFiscNFSeProviderEL::PrepararConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) { Pedir(r, kLote, {Emissor(), r.Protocolo}); }
 void TFiscNFSeProviderEL::TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) {
-  LerRetorno(r, [&](const TFiscXmlNode* lote) {
-    if (Filho(lote, "notasFiscais")) lote = Filho(lote, "notasFiscais");
+  LerRetorno(r, [&](const TFiscXmlNode* ret) {
+    const TFiscXmlNode* lote = FilhoSeContem(ret, "notasFiscais");
     if (!lote) return;
     LerLeituras(lote, kLoteLido, r);
     if (FAOwner.NotasFiscais().Count() == 0) return;
     // Each note listed, else the lot element as its one note (found by its
-    // numbers); a failed query never overwrites a note.
-    auto notas = FilhosNomeados(lote, "nfeRpsNotaFiscal");
-    const bool unica = notas.empty();
-    if (unica && r.NumeroNota.empty()) return (void)r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
-    if (unica) notas.push_back(lote);
-    for (const TFiscXmlNode* n : notas) {
-      LerLeituras(n, kLoteLido, r);
-      LerLeituras(n, kResumoLido, r.Resumos().New());
-      TNotaFiscal* nota = unica ? FAOwner.NotasFiscais().FindByNFSe(r.NumeroNota) : nullptr;
-      if (unica && !nota) nota = FAOwner.NotasFiscais().FindByRps(r.NumeroRps);
-      if (r.Erros().Count() == 0 && (nota || !unica)) AtualizarNota(r.NumeroRps, n->OuterXml(), nota);
+    // numbers).
+    if (const auto notas = FilhosNomeados(lote, "nfeRpsNotaFiscal"); !notas.empty()) {
+      for (const TFiscXmlNode* n : notas) {
+        LerLeituras(n, kLoteLido, r);
+        LerLeituras(n, kResumoLido, r.Resumos().New());
+        AtualizarNota(r.NumeroRps, n->OuterXml());
+      }
+      return;
     }
+    if (r.NumeroNota.empty()) return (void)r.AdicionarErro("X203", "Não foi retornado nenhuma NFSe.");
+    LerLeituras(lote, kResumoLido, r.Resumos().New());
+    TNotaFiscal* nota = FAOwner.NotasFiscais().FindByNFSe(r.NumeroNota);
+    if (!nota) nota = FAOwner.NotasFiscais().FindByRps(r.NumeroRps);
+    if (nota) AtualizarNota(r.NumeroRps, lote->OuterXml(), nota);
   });
 }
 
@@ -616,7 +669,7 @@ void TFiscNFSeProviderEL::PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResp
   Pedir(r, kPorRps, {r.NumeroRps, Emissor()});
 }
 void TFiscNFSeProviderEL::TratarRetornoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) {
-  if (const auto rps = LerNota(r, true, true)) r.NumeroRps = *rps;
+  r.NumeroRps = LerNota(r, true, true);
 }
 
 void TFiscNFSeProviderEL::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
@@ -625,9 +678,7 @@ void TFiscNFSeProviderEL::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
   if (!i.NumeroIniNFSe.empty()) r.Metodo = tmConsultarNFSe;
   Pedir(r, kPorNumero, {Emissor(), i.NumeroIniNFSe});
 }
-void TFiscNFSeProviderEL::TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
-  r.NumeroRps = LerNota(r, false, true).value_or("");
-}
+void TFiscNFSeProviderEL::TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) { r.NumeroRps = LerNota(r, false, true); }
 
 void TFiscNFSeProviderEL::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
   Pedir(r, kCancela, {Emissor(), r.InfCancelamento().NumeroNFSe});

@@ -61,19 +61,22 @@ class TFiscNFSeProviderEL : public TOwnLayoutProviderDe<TNFSeW_EL, TNFSeR_EL> {
 
   TSituacaoLoteRps StrToSituacaoLoteRps(bool& ok, std::string_view s) override;
   std::string SituacaoLoteRpsToDescr(TSituacaoLoteRps v) override;
+  static std::string SituacaoLoteRpsToStr(TSituacaoLoteRps v);
   std::string RegimeEspecialTributacaoToStr(TnfseRegimeEspecialTributacao v) override;
   TnfseRegimeEspecialTributacao StrToRegimeEspecialTributacao(bool& ok, std::string_view s) override;
   std::string SituacaoTributariaToStr(TnfseSituacaoTributaria v) override;
   TnfseSituacaoTributaria StrToSituacaoTributaria(bool& ok, std::string_view s) override;
   std::string SituacaoTributariaDescricao(TnfseSituacaoTributaria v) override;
 
+  // The session around a batch: opened with the issuer's password (its
+  // hash kept in FPHash) and closed with that hash; each the Sucesso of its
+  // own response. What the user is to see goes to the emission response.
+  bool AbrirSessao(const std::string& lote);
+  bool FecharSessao(const std::string& lote);
   // The NFS-e stored for a note: the RPS's parts around the vendor's
   // number, identifier and RPS number.
   static std::string GerarXmlNota(const std::string& rps, const std::string& nota);
-  const std::string& Hash() const { return FAbreSessao.HashIdent; }
-  // The answers of the last opening and closing of a session.
-  const TNFSeAbreSessaoResponse& AbreSessaoResponse() const { return FAbreSessao; }
-  const TNFSeFechaSessaoResponse& FechaSessaoResponse() const { return FFechaSessao; }
+  const std::string& Hash() const { return FPHash; }
 
  protected:
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
@@ -90,11 +93,20 @@ class TFiscNFSeProviderEL : public TOwnLayoutProviderDe<TNFSeW_EL, TNFSeR_EL> {
   void TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) override;
   void PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
   void TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
+  void PrepararAbrirSessao(TNFSeAbreSessaoResponse& r);
+  void TratarRetornoAbrirSessao(TNFSeAbreSessaoResponse& r);
+  void PrepararFecharSessao(TNFSeFechaSessaoResponse& r);
+  void TratarRetornoFecharSessao(TNFSeFechaSessaoResponse& r);
 
  private:
-  // One session call (opening or closing); errors meant for the user go to
-  // the emission response (erros) or, once the batch was sent, its alerts.
-  bool Sessao(bool abrir, const std::string& lote, bool depoisDoEnvio);
+  // One session call: its preparation (what it refuses goes to the emission
+  // response), the web service's method m, the reading of its answer.
+  bool Sessao(TNFSeWebserviceResponse& s, TMetodo m, TStatusFiscNFSe status, const std::function<void()>& preparar,
+              const std::function<void()>& tratar);
+  // A session call's answer: its messages into r, then `ler` on its root
+  // with the errors meant for the emission response (where they all go).
+  using TLerSessao = std::function<void(const dfe::TFiscXmlNode* raiz, TNFSeWebserviceResponse& emite)>;
+  void LerSessao(TNFSeWebserviceResponse& r, const TLerSessao& ler);
   std::string Emissor() const;
   // An answer: its messages, then `ler` on its return element (null
   // without one; "X999" instead when the element is exigido).
@@ -102,12 +114,10 @@ class TFiscNFSeProviderEL : public TOwnLayoutProviderDe<TNFSeW_EL, TNFSeR_EL> {
   void LerRetorno(TNFSeWebserviceResponse& r, const TLerRetorno& ler, bool exigido = false);
   // The note whose RPS number is rps takes the returned note element.
   bool AtualizarNota(const std::string& rps, const std::string& xmlNota, TNotaFiscal* nota = nullptr);
-  // A note's answer (by RPS: its "nfeRpsNotaFiscal"); its RPS number when
-  // the note was there.
-  std::optional<std::string> LerNota(TNFSeWebserviceResponse& r, bool porRps, bool atualizar);
-  // The opening's hash identifies the session to the batch and the closing.
-  TNFSeAbreSessaoResponse FAbreSessao;
-  TNFSeFechaSessaoResponse FFechaSessao;
+  // A note's answer (by RPS: its "nfeRpsNotaFiscal"); its RPS number.
+  std::string LerNota(TNFSeWebserviceResponse& r, bool porRps, bool atualizar);
+  // The hash identifier of the open session, from the opening's answer.
+  std::string FPHash;
 };
 
 }  // namespace quinvo::nfse

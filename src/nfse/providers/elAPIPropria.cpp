@@ -9,6 +9,7 @@
 #include "dfe/xml/fisc_xml_base.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/core/notas_fiscais.h"
+#include "nfse/national/danfse.h"
 #include "nfse/national/packing.h"
 #include "nfse/national/provider_nacional.h"
 #include "nfse/providers/hooks.h"
@@ -38,9 +39,7 @@ class TFiscNFSeXWebserviceELAPIPropria : public TFiscNFSeXWebservicePadraoNacion
     std::string s = texto::Utf8Valido(aXML) ? aXML : texto::Win1252ParaUtf8(aXML);
     s = ExtrairBody(s);
     if (s.empty() || s.find("%PDF-") != std::string::npos) return s;
-    s = dfe::RemoverEspacosEntreTags(dfe::RemoverQuebrasDeLinha(s));
-    if (s.rfind("<?", 0) == 0) s.erase(0, s.find("?>") == std::string::npos ? 0 : s.find("?>") + 2);
-    s = dfe::RemoverPrefixosPadrao(s);
+    s = Limpar("Breaks,Spaces,Declaration,Prefixes", s, nullptr);
     const std::string t = texto::TrimFisc(s);
     const bool jsonTexto = !t.empty() && (t.front() == '{' || t.front() == '[');
     const size_t lt = t.find('<');
@@ -88,8 +87,9 @@ class TFiscNFSeProviderELAPIPropria final : public TFiscNFSeProviderPadraoNacion
     auto& c = FAOwner.WebService().ConsultaNFSeporRps;
     // The vendor addresses the DPS by its id; an RPS number is no DPS id.
     const std::string& id = c.idRps;
-    if (texto::TrimFisc(id).empty()) return (void)c.AdicionarErro("X126", "Chave da DPS não informada.");
-    FPath = FPathDps + CodificarUrl(texto::TrimFisc(id));
+    if (id.empty()) return (void)c.AdicionarErro("X126", "Chave da DPS não informada.");
+    // The id as a part of the URL's path.
+    FPath = FPathDps + CodificarUrl(id);
     FMethod = "GET";
     c.ArquivoEnvio = FPath;
   }
@@ -101,15 +101,11 @@ class TFiscNFSeProviderELAPIPropria final : public TFiscNFSeProviderPadraoNacion
     try {
       if (s == TServicoNFSe::ConsultaNFSeporRps) {
         auto& c = FAOwner.WebService().ConsultaNFSeporRps;
-        // A PDF asked for is written as the key's "-nfse.pdf" (its letters and
-        // digits only: the name is no path); anything else is read as JSON.
+        // A PDF asked for is stored as the note's printed form; an answer
+        // that is no PDF (the vendor's refusal) is read as JSON.
         if (const TInfConsultaNFSe* i = c.InfConsultaNFSe();
-            i && i->tpRetorno == trPDF && r.ArquivoRetorno.rfind("%PDF-", 0) == 0) {
-          auto& cfg = FAOwner.ConfiguracoesNFSe();
-          FAOwner.DFe().Gravar(texto::SomenteLetrasENumeros(i->ChaveNFSe) + "-nfse.pdf", r.ArquivoRetorno,
-                               cfg.Arquivos().GetPathNFSe());
-          return;
-        }
+            i && i->tpRetorno == trPDF && r.ArquivoRetorno.rfind("%PDF-", 0) == 0)
+          return (void)GravarPdfNFSe(FAOwner, r, i->ChaveNFSe, r.ArquivoRetorno);
       }
       const json j = json::parse(r.ArquivoRetorno, nullptr, false);
       if (j.is_discarded() || !j.is_object()) throw EFiscNFSeException("Retorno não é um objeto JSON.");
@@ -133,8 +129,6 @@ class TFiscNFSeProviderELAPIPropria final : public TFiscNFSeProviderPadraoNacion
       d.LoadFromXml(x);
       r.XmlRetorno() = x;
       const std::string dps = Texto(Filho(Filho(Filho(d.Root(), "infNFSe"), "DPS"), "infDPS"), "nDPS");
-      // A failed query never overwrites a note.
-      if (r.Erros().Count() > 0) return;
       TNotaFiscal& n = CarregarXmlNfse(dps.empty() ? nullptr : FAOwner.NotasFiscais().FindByRps(dps),
                                        d.Root()->OuterXml());
       SalvarXmlNfse(n);

@@ -696,6 +696,74 @@ TEST_P(NFSeConam, AnAnswerWithoutItsNoteIsRefused) {
   EXPECT_EQ(k.Link, "");
 }
 
+// A record's date that is there but is no date fails the reading: the batch
+// query reports it as X999 and keeps no summary of that note. An empty
+// masked date and a missing one still read as no date.
+TEST_P(NFSeConam, ADateThatIsNoDateFailsTheReading) {
+  const std::pair<const char*, const char*> casos[] = {
+      {"the issue date", "<DtEmi>32/03/2024</DtEmi>"},
+      {"the note's date", "<DtEmi></DtEmi><DtEmiNf>ontem</DtEmiNf>"},
+      {"the RPS's date", "<DtEmiRps>05/13/2024</DtEmiRps>"},
+      {"the option's date", "<DtAdeSN>xx/yy/zzzz</DtAdeSN>"},
+  };
+  for (const auto& [nome, elemento] : casos) {
+    mock_->Cenario({{"POST /conam#NFeaction/AWS_NFE.CONSULTANOTASPROTOCOLO",
+                     Xml(Soap("CONSULTANOTASPROTOCOLO",
+                              std::string("<Sdt_consultanotasprotocoloout><XML_Notas><Reg20><Reg20Item><NumNf>900"
+                                          "</NumNf><NumRps>7</NumRps>") +
+                                  elemento + "</Reg20Item></Reg20></XML_Notas></Sdt_consultanotasprotocoloout>"))}});
+    c_->NotasFiscais().Clear();
+    c_->ConsultarLoteRps("P-9", "31");
+    const auto& l = c_->WebService().ConsultaLoteRps;
+    EXPECT_FALSE(l.Sucesso) << nome;
+    ASSERT_EQ(l.Erros().Count(), 1) << nome << ": " << Erros(l);
+    EXPECT_EQ(l.Erros()[0].Codigo, "X999") << nome;
+    EXPECT_EQ(l.Erros()[0].Descricao.rfind("Erro de Conexão: ", 0), 0u) << nome;
+    EXPECT_EQ(l.Resumos().Count(), 0) << nome;
+  }
+  TtpXML tipo = txmlNFSe;
+  std::string tratado;
+  TNFSe rps;
+  EXPECT_THROW(c_->Provider()->LerXML("<Reg20Item><DtEmi>35/01/2024</DtEmi></Reg20Item>", rps, tipo, tratado),
+               std::exception);
+  TNFSe vazia;
+  ASSERT_TRUE(c_->Provider()->LerXML("<Reg20><Reg20Item><DtAdeSN>/  /</DtAdeSN><DtEmi></DtEmi></Reg20Item></Reg20>",
+                                     vazia, tipo, tratado));
+  EXPECT_TRUE(dfe::texto::EhDataZero(vazia.DataOptanteSimplesNacional));
+  EXPECT_TRUE(dfe::texto::EhDataZero(vazia.DataEmissao));
+}
+
+// The answers read through the provider's codes: a situation's description
+// is that of its code (one out of the table reads as the first situation);
+// the batch's notes are read beside the vendor's refusals.
+TEST_P(NFSeConam, TheAnswersThroughTheProvidersCodes) {
+  const std::pair<const char*, const char*> situacoes[] = {
+      {"4", "Lote Processado com Aviso"}, {"9", "Aguardando Processamento"}, {"", "Aguardando Processamento"}};
+  for (const auto& [codigo, descricao] : situacoes) {
+    mock_->Cenario({{"POST /conam#NFeaction/AWS_NFE.CONSULTAPROTOCOLO",
+                     Xml(Soap("CONSULTAPROTOCOLO", std::string("<Sdt_consultaprotocoloout><PrtXSts>") + codigo +
+                                                       "</PrtXSts></Sdt_consultaprotocoloout>"))}});
+    c_->ConsultarSituacao("P-9", "31");
+    EXPECT_EQ(c_->WebService().ConsultaSituacao.DescSituacao, descricao) << codigo;
+  }
+  EXPECT_EQ(TFiscNFSeProviderConam::SituacaoLoteRpsToStr(sLoteProcessadoAviso), "4");
+
+  mock_->Cenario({{"POST /conam#NFeaction/AWS_NFE.CONSULTANOTASPROTOCOLO",
+                   Xml(Soap("CONSULTANOTASPROTOCOLO",
+                            "<Sdt_consultanotasprotocoloout><Messages><Message><Id>E7</Id><Description>Lote com "
+                            "rejeicoes</Description></Message></Messages><XML_Notas><Reg20><Reg20Item><NumNf>900"
+                            "</NumNf><NumRps>7</NumRps></Reg20Item></Reg20></XML_Notas>"
+                            "</Sdt_consultanotasprotocoloout>"))}});
+  c_->NotasFiscais().Clear();
+  PreencherConam(c_->NotasFiscais().New().NFSe(), "7");
+  c_->ConsultarLoteRps("P-9", "31");
+  const auto& l = c_->WebService().ConsultaLoteRps;
+  EXPECT_EQ(Erros(l), "E7=Lote com rejeicoes;");
+  ASSERT_EQ(l.Resumos().Count(), 1);
+  EXPECT_EQ(l.Resumos()[0].NumeroNota, "900");
+  EXPECT_EQ(c_->NotasFiscais().FindByRps("7")->NFSe().Numero, "900");
+}
+
 INSTANTIATE_TEST_SUITE_P(Conam, NFSeConam, ::testing::Values(TClasseConam{"Conam", "Conam", "1.00"}),
                          [](const auto& i) { return std::string(i.param.nome); });
 

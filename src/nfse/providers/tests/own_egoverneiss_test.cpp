@@ -257,6 +257,23 @@ TEST_P(NFSeeGoverneISS, RefusalsAndNoFileHoldsTheKey) {
   ExpectNoFileHolds(saida_, {std::string(kWSChaveAcesso), std::string("qv-Chave&amp;&lt;")});
 }
 
+// The notes of an answer come from its list: items outside it are none.
+TEST_P(NFSeeGoverneISS, TheNotesOfAnAnswerComeFromItsList) {
+  const std::pair<const char*, int> casos[] = {
+      {"<a:Erro>false</a:Erro><a:NotasGeradas><a:NotaFiscalLoteGeradaDTO><a:Numero>900</a:Numero>"
+       "</a:NotaFiscalLoteGeradaDTO></a:NotasGeradas>",
+       1},
+      {"<a:Erro>false</a:Erro><a:NotaFiscalLoteGeradaDTO><a:Numero>900</a:Numero></a:NotaFiscalLoteGeradaDTO>", 0},
+  };
+  for (const auto& [resultado, notas] : casos) {
+    mock_->Cenario({{"POST /eg", Xml(Soap("RTC_ConsultarLote", resultado))}});
+    c_->ConsultarLoteRps("", "31");
+    const auto& l = c_->WebService().ConsultaLoteRps;
+    EXPECT_TRUE(l.Sucesso) << Erros(l);
+    EXPECT_EQ(l.Resumos().Count(), notas) << resultado;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(eGoverneISS, NFSeeGoverneISS,
                          ::testing::Values(TClasseEG{"eGoverneISS", "eGoverneISS", "1.00"}),
                          [](const auto& i) { return std::string(i.param.nome); });

@@ -5,6 +5,7 @@
 // test-output/nfse-providers/el/.
 #include <gtest/gtest.h>
 
+#include "dfe/text/date_time_text.h"
 #include "nfse/providers/el.h"
 #include "nfse/providers/tests/leftover_files.h"
 #include "nfse/providers/tests/own_fixture.h"
@@ -107,6 +108,9 @@ TEST_P(NFSeEL, TheRpsFollowsTheLayout) {
   const TCaso casos[] = {
       {"a long number keeps its last 15", [](TNFSe& x) { x.IdentificacaoRps.Numero = "12345678901234567890"; },
        "<Rps><Id>78901234567890A</Id>", ""},
+      // The series as it is among the last 15 (the element's text trimmed).
+      {"a series with a trailing blank", [](TNFSe& x) { x.IdentificacaoRps.Serie = "A "; },
+       "<Rps><Id>0000000000012A</Id>", ""},
       {"a substituted RPS", [](TNFSe& x) { x.RpsSubstituido.Numero = "12"; x.RpsSubstituido.Serie = "A"; },
        "</Valores><RpsSubstituido><Id>00000000000012A</Id></RpsSubstituido><Status>", ""},
       {"a long substituted RPS keeps its first 15",
@@ -304,14 +308,10 @@ TEST_P(NFSeEL, SendQueryAndCancelInsideASession) {
                      "</hashIdentificador></el:finalizarSessao>"),
             std::string::npos)
       << fim;
-  // The provider keeps the answers of the session it opened and closed.
+  // The provider keeps the hash of the session it opened.
   const auto* el = dynamic_cast<const TFiscNFSeProviderEL*>(c_->Provider());
   ASSERT_NE(el, nullptr);
-  EXPECT_EQ(el->AbreSessaoResponse().HashIdent, "H-77");
-  EXPECT_TRUE(el->AbreSessaoResponse().Sucesso);
-  EXPECT_EQ(el->FechaSessaoResponse().HashIdent, "H-77");
-  EXPECT_TRUE(el->FechaSessaoResponse().Sucesso);
-  EXPECT_NE(el->FechaSessaoResponse().ArquivoEnvio.find("<hashIdentificador>H-77</hashIdentificador>"), std::string::npos);
+  EXPECT_EQ(el->Hash(), "H-77");
   for (const json& p : pedidos) EXPECT_EQ(p["content_type"].get<std::string>().find("text/xml"), 0u);
 
   // The batch query: three notes read, the two of the component updated.
@@ -395,6 +395,93 @@ TEST_P(NFSeEL, TheSessionRefusesAndTheVendorsMessages) {
   mock_->Cenario(cen);
   c_->ConsultarLoteRps("PR-1", "42");
   EXPECT_EQ(Erros(c_->WebService().ConsultaLoteRps), "X203=Não foi retornado nenhuma NFSe.;");
+}
+
+// The kind of a document is told by its "<Nfse" alone; its date is read
+// as the field reader converts it, and a text that is no date fails the reading.
+TEST_P(NFSeEL, TheKindOfADocumentAndItsDate) {
+  TtpXML tipo = txmlNFSe;
+  std::string tratado;
+  TNFSe resumo;
+  ASSERT_TRUE(c_->Provider()->LerXML("<nfeRpsNotaFiscal><numero>900</numero><rpsNumero>12</rpsNumero>"
+                                     "</nfeRpsNotaFiscal>",
+                                     resumo, tipo, tratado));
+  EXPECT_EQ(tipo, txmlRPS);
+  EXPECT_EQ(resumo.Numero, "");
+  const std::string rps = std::string(kRps);
+  for (const std::string& doc : {rps, std::string("<notasFiscais><Nfse><Id>X</Id><DataEmissao>2024-03-05T14:07:09</DataEmissao>"
+                                      "</Nfse></notasFiscais>")}) {
+    TNFSe ruim;
+    EXPECT_THROW(c_->Provider()->LerXML(dfe::texto::Substituir(doc, "2024-03-05T14:07:09", "ontem"), ruim, tipo,
+                                        tratado),
+                 std::exception)
+        << doc.substr(0, 20);
+  }
+  // A note without its date: the zero date, whatever the note held.
+  TNFSe n;
+  n.DataEmissao = dfe::EncodeDateTime(2024, 1, 1);
+  ASSERT_TRUE(c_->Provider()->LerXML("<Nfse><Id>X</Id></Nfse>", n, tipo, tratado));
+  EXPECT_TRUE(dfe::texto::EhDataZero(n.DataEmissao));
+}
+
+// The answers of the session and of the services: a closing that fails
+// after the batch went out is the send's error; a refused opening never
+// carries an earlier session's hash; the situations by the provider's codes;
+// the note updated beside the vendor's messages; a date that is no date.
+TEST_P(NFSeEL, TheSessionsAndTheServicesAnswers) {
+  json cen = Sessao();
+  cen["POST /el@finalizarSessao"] = Xml("");  // no answer at all
+  cen["POST /el@EnviarLoteRpsEnvio"] =
+      Xml(Resposta("EnviarLoteRpsEnvio", "<return><numeroProtocolo>PR-2</numeroProtocolo></return>"));
+  mock_->Cenario(cen);
+  const auto& e = Enviar(1);
+  EXPECT_EQ(e.Protocolo, "PR-2");
+  EXPECT_EQ(e.NumeroLote, "");
+  ASSERT_EQ(e.Erros().Count(), 1) << Erros(e);
+  EXPECT_EQ(e.Erros()[0].Codigo, "X999");
+  EXPECT_EQ(e.Alertas().Count(), 0);
+  ASSERT_EQ(mock_->Pedidos().size(), 3u);
+
+  // A refused opening after that session: nothing goes out.
+  c_->Configuracoes().Geral().Emitente.WSSenha.clear();
+  EXPECT_EQ(Erros(Enviar(1)), "X120=Emitente.WSSenha não informada.;");
+  EXPECT_EQ(mock_->Pedidos().size(), 3u);
+  c_->Configuracoes().Geral().Emitente.WSSenha = kWSSenha;
+
+  const std::pair<const char*, const char*> situacoes[] = {
+      {"3", "Lote Processado com Aviso"}, {"4", "Lote Processado com Sucesso"}, {"9", "Lote Não Processado"}};
+  for (const auto& [codigo, descricao] : situacoes) {
+    mock_->Cenario({{"POST /el@ConsultarSituacaoLoteRpsEnvio",
+                     Xml(Resposta("ConsultarSituacaoLoteRpsEnvio", std::string("<return><situacaoLoteRps>") + codigo +
+                                                                       "</situacaoLoteRps></return>"))}});
+    c_->ConsultarSituacao("PR-2", "42");
+    const auto& s = c_->WebService().ConsultaSituacao;
+    EXPECT_EQ(s.Situacao, codigo);
+    EXPECT_EQ(s.DescSituacao, descricao) << codigo;
+  }
+
+  // The vendor's message beside the note: the note is updated all the same.
+  mock_->Cenario({{"POST /el@ConsultarNfseRpsEnvio",
+                   Xml(Resposta("ConsultarNfseRpsEnvio",
+                                "<return><mensagens>Nota ja consultada</mensagens><nfeRpsNotaFiscal><idNota>I7</idNota>"
+                                "<numero>907</numero><rpsNumero>7</rpsNumero></nfeRpsNotaFiscal></return>"))}});
+  c_->ConsultarNFSePorRps("7", "A", "1");
+  const auto& q = c_->WebService().ConsultaNFSeporRps;
+  EXPECT_EQ(Erros(q), "=Nota ja consultada;");
+  EXPECT_EQ(q.NumeroNota, "907");
+  ASSERT_NE(c_->NotasFiscais().FindByRps("7"), nullptr);
+  EXPECT_EQ(c_->NotasFiscais().FindByRps("7")->NFSe().Numero, "907");
+
+  // A processing date that is no date: the reading fails, no note changes.
+  mock_->Cenario({{"POST /el@ConsultarLoteRpsEnvio",
+                   Xml(Resposta("ConsultarLoteRpsEnvio",
+                                "<return><dataProcessamento>ontem</dataProcessamento><numero>908</numero>"
+                                "<rpsNumero>7</rpsNumero></return>"))}});
+  c_->ConsultarLoteRps("PR-2", "42");
+  const auto& l = c_->WebService().ConsultaLoteRps;
+  ASSERT_EQ(l.Erros().Count(), 1) << Erros(l);
+  EXPECT_EQ(l.Erros()[0].Codigo, "X999");
+  EXPECT_EQ(c_->NotasFiscais().FindByRps("7")->NFSe().Numero, "907");
 }
 
 TEST_P(NFSeEL, NoFileLeftHoldsThePassword) {

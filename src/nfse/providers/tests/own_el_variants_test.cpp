@@ -287,6 +287,26 @@ TEST_F(NFSeELAPIPropria, TextAndXmlAnswers) {
     EXPECT_EQ(q.Erros()[0].Codigo, k.codigo) << k.nome;
     if (!k.descricao.empty()) EXPECT_EQ(q.Erros()[0].Descricao, k.descricao) << k.nome;
   }
+  // The vendor's error beside a note: the note is stored all the same.
+  const std::string nota =
+      "<NFSe xmlns=\"http://www.sped.fazenda.gov.br/nfse\"><infNFSe Id=\"NFS1\"><nNFSe>78</nNFSe><DPS><infDPS>"
+      "<nDPS>9</nDPS></infDPS></DPS></infNFSe></NFSe>";
+  mock_->Cenario({{std::string("GET /api/nfseDps/9") + kToken,
+                   json{{"status", 200},
+                        {"ctype", "application/json"},
+                        {"client_cert", false},
+                        {"body", json{{"chaveAcesso", "CH-9"},
+                                      {"nfseXmlGZipB64", nota},
+                                      {"erros", json::array({json{{"codigo", "E20"}, {"descricao", "Aviso"}}})}}
+                                     .dump()}}}});
+  c_->NotasFiscais().Clear();
+  c_->ConsultarDPSPorChave("9");
+  const auto& n = c_->WebService().ConsultaNFSeporRps;
+  ASSERT_EQ(n.Erros().Count(), 1);
+  EXPECT_EQ(n.Erros()[0].Codigo, "E20");
+  ASSERT_EQ(c_->NotasFiscais().Count(), 1);
+  EXPECT_EQ(c_->NotasFiscais().Items(0).NFSe().IdentificacaoRps.Numero, "9");
+
   // The key never goes over plain http://.
   c_ = Componente("http://127.0.0.1:1/api");
   c_->ConsultarDPSPorChave("9");
