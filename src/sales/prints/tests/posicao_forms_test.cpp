@@ -30,10 +30,14 @@
 #include "sales/prints/service_orders.h"
 #include "sales/prints/forms/label_forms.h"
 #include "sales/entry/data/client_search.h"
+#include "sales/entry/forms/vendas1_form.h"
+#include "sales/entry/forms/vendas_lista_prod_vend_form.h"
 #include "platform/base/convert.h"
 #include "sales/prints/forms/edition_forms.h"
 #include "core/tabledata/table_modules.h"
 #include "core/quelvix/md_qw.h"
+#include "core/settings/installation_settings.h"
+#include "editions/jx/forms/jx_forms.h"
 
 namespace quinvo::sales::prints {
 namespace {
@@ -47,6 +51,8 @@ class PosicaoFormsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     paths::SetRoot(Saida());
+    // The PDF folders the program makes with its folder tree at start.
+    for (const char* pasta : {"ORC_VD", "PD_VD", "VL_VD", "Recibo"}) fs::create_directories(Saida() / "PDF" / pasta);
     // Each test process its own work file: the tests run side by side.
     local_ = std::make_unique<TMD_SQLite>(nullptr, (trabalho_.Path() / "QuinvArqTMP.db3").string());
     banco_ = std::make_unique<tabledata::BancoTeste>(std::initializer_list<std::string_view>{
@@ -100,6 +106,17 @@ class PosicaoFormsTest : public ::testing::Test {
               "', '" + data + "', " + std::to_string(i.qtde) + ", " + std::to_string(i.total) + ")");
   }
   void Executa(const std::string& s) { banco_->Executa(s); }
+  // The sale being posted as the posting leaves it: its key, the sales
+  // query on its row and MD's client query on its client.
+  void VendaEmCurso(int venda, int cliente) {
+    NumeroVendaAtual = venda;
+    MD_Tb_Vend->ZQyVendas->SQL.Clear();
+    MD_Tb_Vend->ZQyVendas->SQL.Add("SELECT * FROM Vendas WHERE NumeroVenda = " + std::to_string(venda));
+    MD_Tb_Vend->ZQyVendas->Open();
+    banco_->Md().ZQyCadClientes->SQL.Clear();
+    banco_->Md().ZQyCadClientes->SQL.Add("SELECT * FROM CadClientes WHERE CodCliente = " + std::to_string(cliente));
+    banco_->Md().ZQyCadClientes->Open();
+  }
   static void Periodo(TPosicaoListaForm& f, const char* de, const char* ate) {
     f.MaskEdit1->SetText(de);
     f.MaskEdit2->SetText(ate);
@@ -178,6 +195,27 @@ TEST_F(PosicaoFormsTest, OrdersListTotalsReportPdfProductsAndExport) {
 
 // With "Selecionar um cliente" ticked the export's one client line names the
 // order selected in the grid; the grid is left on the last order.
+// The search empties the work table first and writes the clients as it
+// walks: an error stops it with the rows written so far.
+TEST_F(PosicaoFormsTest, AnErrorOfTheSearchKeepsTheRowsWrittenBeforeIt) {
+  t::ScriptedDialogs s;
+  TPosicaoPedidosForm1 f(nullptr);
+  f.Show();
+  local_->FDConnection1->ExecuteDirect(
+      "INSERT INTO PosicaoPedidos (CodEmpresa, NumeroCli, Nome) VALUES (1, 99, 'DE OUTRA PESQUISA')");
+  Periodo(f, "01/05/2025", "31/05/2025");
+  Executa("DROP TABLE CadClientesVale");
+  EXPECT_THROW(f.SpeedButton1Click(), std::exception);
+  db::Query q;
+  q.SetConnection(local_->FDConnection1);
+  q.SQL.Add("SELECT * FROM PosicaoPedidos");
+  q.Open();
+  ASSERT_EQ(q.RecordCount(), 1);
+  EXPECT_EQ(q.FieldByName("NumeroCli")->AsInteger(), 7);
+  EXPECT_FALSE(q.FieldByName("DataLanc1")->IsNull());
+  EXPECT_TRUE(q.FieldByName("Valor")->IsNull());  // the billing read failed before the row's edit
+}
+
 TEST_F(PosicaoFormsTest, TheOrdersExportNamesTheSelectedOrder) {
   t::ScriptedDialogs s;
   TPosicaoPedidosForm1 f(nullptr);
@@ -210,6 +248,8 @@ TEST_F(PosicaoFormsTest, WithoutTheOrderCounterTheListShowsTheSaleKeyAndOneTotal
 
 TEST_F(PosicaoFormsTest, QuotesListOneRowPerClientAndStockList) {
   t::ScriptedDialogs s;
+  // The voucher billing is found through the client's registry row.
+  Executa("INSERT INTO CadClientes (CodCliente, Nome) VALUES (7, 'ACME LTDA')");
   TPosicaoOrcamentosForm1 f(nullptr);
   f.Show();
   Periodo(f, "01/05/2025", "31/05/2025");
@@ -336,13 +376,7 @@ TEST_F(PosicaoFormsTest, TheSlotsPrintTheStoredOrderAndWriteItsPdf) {
   local_->FDConnection1->ExecuteDirect(
       "INSERT INTO VendasItensTMP (NumeroLanc, CodGrupo, CodProduto, Descricao, Unidade, Quantidade, ValorUnitItem, "
       "ValorTotalItem) VALUES (1, 'G', 'P1', 'PARAFUSO', 'UN', 2, 30, 60)");
-  NumeroVendaAtual = 1;
-  MD_Tb_Vend->ZQyVendas->SQL.Clear();
-  MD_Tb_Vend->ZQyVendas->SQL.Add("SELECT * FROM Vendas WHERE NumeroVenda = 1");
-  MD_Tb_Vend->ZQyVendas->Open();
-  banco_->Md().ZQyCadClientes->SQL.Clear();
-  banco_->Md().ZQyCadClientes->SQL.Add("SELECT * FROM CadClientes WHERE CodCliente = 7");
-  banco_->Md().ZQyCadClientes->Open();
+  VendaEmCurso(1, 7);
   {
     vendas::TMenuVendasORVLPDForm1 menu(nullptr, false);
     menu.RadioButton3->SetChecked(true);
@@ -362,12 +396,51 @@ TEST_F(PosicaoFormsTest, TheSlotsPrintTheStoredOrderAndWriteItsPdf) {
   Ajusta("DetImpCorDetItens = NULL, DetImpCorLetrasItens = 'clBlack'");
   vendas::Slots().ImprimirRotinaVenda("ImprimirPedidoRetratoNovo", 0);
   EXPECT_EQ(s.Texts("message").back(), "Erro ao gerar a Impressão!");
-  // The service order, simple copy.
-  previa();
-  vendas::Slots().ImprimirRotinaVenda("ImprimirOrdemServico", 1);
+  // The service order, simple copy, ticked in the menu that is still open.
+  {
+    sales::entry::TMenuVendasOrdemServicoForm1 menu(nullptr);
+    menu.CheckBox1->SetChecked(true);
+    previa();
+    vendas::Slots().ImprimirRotinaVenda("ImprimirOrdemServico", 0);
+  }
   EXPECT_EQ(titulos.back(), "Relatório Ordem de Serviço Simples");
+  // Without the menu no copy is chosen: nothing is printed.
+  const size_t vistos = titulos.size();
+  vendas::Slots().ImprimirRotinaVenda("ImprimirOrdemServico", 0);
+  EXPECT_EQ(titulos.size(), vistos);
   s.ExpectAllUsed();
   vendas::Slots() = antigo;
+}
+
+// The service order prints what the menu, still open, has ticked, and
+// reads the sale's tables: a table without a row leaves its labels out.
+TEST_F(PosicaoFormsTest, TheServiceOrderPrintsTheCopyTickedInTheOpenMenu) {
+  t::ScriptedDialogs s;
+  Ajusta("ImprimirOSGravar = '0', FormatoLeiautePDOSVL = 'Leiaute Atual'");
+  Executa("INSERT INTO CadClientes (CodCliente, Nome, CPF_CNPJ) VALUES (7, 'ACME LTDA', '11.222.333/0001-44')");
+  Executa("INSERT INTO VendasComp (NumeroVenda, FatMinimo) VALUES (1, '250,00')");
+  Executa("INSERT INTO VendasTransp (NumeroVenda, Transporte) VALUES (1, 'JADLOG')");
+  local_->FDConnection1->ExecuteDirect(
+      "INSERT INTO VendasItensTMP (NumeroLanc, CodGrupo, CodProduto, Descricao, Unidade, Quantidade) "
+      "VALUES (1, 'G', 'P1', 'PARAFUSO', 'UN', 2)");
+  VendaEmCurso(1, 7);
+  auto imprime = [&] {
+    sales::entry::TMenuVendasOrdemServicoForm1 menu(nullptr);
+    menu.CheckBox2->SetChecked(true);
+    PreviaTexto(s);
+    vendas::Slots().ImprimirRotinaVenda("ImprimirOrdemServico", 0);
+    return textos_.empty() ? std::string() : textos_.back();
+  };
+  std::string os = imprime();
+  EXPECT_NE(os.find("Faturamento Mínimo: 250,00"), std::string::npos) << os;
+  EXPECT_NE(os.find("Transporte:"), std::string::npos) << os;  // JADLOG is no carrier code
+  EXPECT_EQ(os.find("JADLOG"), std::string::npos) << os;
+  EXPECT_EQ(os.find("Observações"), std::string::npos) << os;  // no VendasObs row
+  Executa("INSERT INTO VendasObs (NumeroVenda, Observacao) VALUES (1, 'ENTREGAR CEDO')");
+  os = imprime();
+  EXPECT_NE(os.find("Observações: ENTREGAR CEDO"), std::string::npos) << os;
+  EXPECT_EQ(textos_.size(), 2u);
+  s.ExpectAllUsed();
 }
 
 TEST_F(PosicaoFormsTest, TheOrdersListPrintsTheChosenOrderAgain) {
@@ -412,7 +485,7 @@ TEST_F(PosicaoFormsTest, TheCertificateRoutinePreviewsEveryStoredItemOfTheSale) 
     });
   vendas::Slots().ImprimirRotinaVenda("ImprimirCertificadoAnalise", 1);
   s.ExpectAllUsed();
-  EXPECT_EQ(titulos, (std::vector<std::string>(2, "Certificados")));
+  EXPECT_EQ(titulos, (std::vector<std::string>(2, "CERTIFICADO DE ANÁLISE")));
   // Each item's certificate is written as its PDF, named by its line.
   int pdfs = 0;
   for (const auto& e : fs::directory_iterator(Saida() / "PDF" / "Certificado"))
@@ -576,6 +649,30 @@ TEST_F(PosicaoFormsTest, ReceiptAndCouponThroughTheSlots) {
             std::string::npos)
       << texto;
   EXPECT_NE(texto.find("Total Geral R$ 50,00\n"), std::string::npos) << texto;
+  {
+    // While the receipt form is open its lines and value are printed; a
+    // value that is no number (an empty box either) ends the print with
+    // the conversion's error, which reaches the caller.
+    sales::entry::TVendasLancRecibosForm1 lanc(nullptr);
+    lanc.Memo1->Lines().Add("INSTALACAO");
+    lanc.Memo1->Lines().Add("MANUTENCAO");
+    lanc.Edit1->SetText("1.234,5");
+    s.Modal<report::TPreviewForm>([](report::TPreviewForm& p) { p.Close(); });
+    vendas::Slots().ImprimirRecibo();
+    const std::string t = report::testing::PdfText(recibo.string());
+    EXPECT_LT(t.find("INSTALACAO"), t.find("MANUTENCAO")) << t;
+    EXPECT_NE(t.find("R$ 1234,50"), std::string::npos) << t;
+    for (const char* valor : {"", "abc"}) {
+      lanc.Edit1->SetText(valor);
+      EXPECT_THROW(vendas::Slots().ImprimirRecibo(), std::exception) << valor;
+    }
+  }
+  // The receipt folder is made with the program's folder tree: without it
+  // the file is not written and the error reaches the caller.
+  fs::remove_all(Saida() / "PDF" / "Recibo");
+  s.Modal<report::TPreviewForm>([](report::TPreviewForm& p) { p.Close(); });
+  EXPECT_THROW(vendas::Slots().ImprimirRecibo(), std::exception);
+  EXPECT_FALSE(fs::exists(recibo));
   // A failing customer copy is reported and the internal copy still prints.
   local_->FDConnection1->ExecuteDirect(
       "INSERT INTO VendasItensVLCupom (NumeroLanc, Descricao, Quantidade, ValorUnitItem, ValorTotalItem) VALUES "
@@ -595,6 +692,37 @@ TEST_F(PosicaoFormsTest, ReceiptAndCouponThroughTheSlots) {
   EXPECT_NE(via.find("VIA INTERNA"), std::string::npos);
   EXPECT_NE(via.find("2x5,00=10,00"), std::string::npos) << via;
   RDprintEtiquetas().Saida = nullptr;
+}
+
+// The process sheet: one job per item with the sale's first process row;
+// an error ends the whole routine with one message.
+TEST_F(PosicaoFormsTest, TheProcessSheetOneJobPerItemAndOneMessageOnAnError) {
+  t::ScriptedDialogs s;
+  for (int i = 1; i <= 2; ++i)
+    local_->FDConnection1->ExecuteDirect(
+        "INSERT INTO VendasItensTMP (NumeroLanc, CodGrupo, CodProduto, Descricao, Quantidade) VALUES (" +
+        std::to_string(i) + ", 'G', 'P" + std::to_string(i) + "', 'PECA', 10)");
+  NumeroVendaAtual = 1;
+  std::vector<std::string> fichas;
+  RDprintEtiquetas().Saida = [&](const report::TRDprint& rd) { fichas.push_back(rd.TextoPlano()); };
+  // The edition's table missing: the read fails once.
+  vendas::Slots().ImprimirRotinaVenda("ImprimirFichaOSJX", 0);
+  EXPECT_EQ(s.Texts("message"), std::vector<std::string>{"Erro ao gerar a Impressão!"});
+  EXPECT_TRUE(fichas.empty());
+  Executa("CREATE TABLE VendasItensOSJX (NumeroVenda Integer, NumeroLanc Integer, CodGrupo Char(10), "
+          "CodProduto Char(20), Tratamento Char(40), Camada Char(20), Processo Char(40), TempoAproximado Char(20), "
+          "NumeroNFCli Char(20), NumeroPedidoCli Char(20), NumeroOS Char(20))");
+  Executa("INSERT INTO VendasItensOSJX (NumeroVenda, NumeroLanc, Tratamento, NumeroOS) VALUES (1, 2, 'NIQUEL', 'OS-2')");
+  Executa("INSERT INTO VendasItensOSJX (NumeroVenda, NumeroLanc, Tratamento, NumeroOS) VALUES (1, 1, 'ZINCO', 'OS-1')");
+  vendas::Slots().ImprimirRotinaVenda("ImprimirFichaOSJX", 0);
+  RDprintEtiquetas().Saida = nullptr;
+  ASSERT_EQ(fichas.size(), 2u);
+  for (const std::string& f : fichas) {
+    EXPECT_NE(f.find("OS: OS-1"), std::string::npos) << f;
+    EXPECT_NE(f.find("ZINCO"), std::string::npos) << f;
+  }
+  EXPECT_NE(fichas[1].find("Cod. Produto: P2"), std::string::npos) << fichas[1];
+  EXPECT_EQ(s.Texts("message").size(), 1u);
 }
 
 // The electroplating edition's tables are the tests' own until the edition's
@@ -635,14 +763,37 @@ TEST_F(PosicaoFormsTest, JXConformityCertificateWithItsMetrologistAndObservation
   Executa("DELETE FROM CADMETROLOGISTA WHERE IDPK = 2");
   std::string texto;
   RDprintEtiquetas().Saida = [&](const report::TRDprint& rd) { texto = rd.TextoPlano(); };
+  // "1 certificado por produto" chosen in an earlier run of the program
+  // (kept in the settings) does not count: this run's dialog was not shown.
+  core::GravaConfiguracao("JXUmCertificadoPorProduto", "Sim");
+  editions::jx::UmCertificadoPorProduto = false;
+  fs::remove(Saida() / "PDF" / "CertConform901_P1.pdf");
+  OrigemChamada.clear();
   s.Input("Informe as Observações").Return("PECAS LIMPAS");
   vendas::Slots().ImprimirRotinaVenda("ImprimirCertConformidadeJX", 0);
-  RDprintEtiquetas().Saida = nullptr;
   EXPECT_NE(texto.find("JOAO METRO"), std::string::npos) << texto;
   EXPECT_NE(texto.find("Observacoes: PECAS LIMPAS"), std::string::npos);
   EXPECT_NE(texto.find("Instrumento de Medicao: PAQUIMETRO"), std::string::npos);
   EXPECT_EQ(texto.find("VENDIDA"), std::string::npos);
   EXPECT_TRUE(fs::exists(Saida() / "PDF" / "CertConform901.pdf"));
+  EXPECT_FALSE(fs::exists(Saida() / "PDF" / "CertConform901_P1.pdf"));
+  EXPECT_EQ(OrigemChamada, "V1");  // each item block sets the origin tag
+  // Ticked in the edition's certificate dialog: one certificate per product.
+  s.Modal<editions::jx::TVendasCertificadoJXForm1>([](editions::jx::TVendasCertificadoJXForm1& d) {
+    t::Tick(d.CheckBox2);
+    t::Click(d.BitBtn1);
+  });
+  {
+    editions::jx::TVendasCertificadoJXForm1 d(nullptr, &banco_->Conexao());
+    d.ShowModal();
+  }
+  s.Input("Informe as Observações").Return("");
+  vendas::Slots().ImprimirRotinaVenda("ImprimirCertConformidadeJX", 0);
+  RDprintEtiquetas().Saida = nullptr;
+  editions::jx::UmCertificadoPorProduto = false;
+  EXPECT_TRUE(fs::exists(Saida() / "PDF" / "CertConform901_P1.pdf"));
+  EXPECT_EQ(s.Texts("message"), std::vector<std::string>{"É necessário selecionar um metrologista!"});
+  s.ExpectAllUsed();
 }
 
 }  // namespace
