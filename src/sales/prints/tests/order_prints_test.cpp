@@ -530,6 +530,13 @@ TEST(ServiceOrder, CopiesClientSettingAndTransport) {
             "End.: RUA B, 20\rVILA - SOROCABA - SP - CEP: 18000-000\rFONE: (15) 3222-1111\r"
             "CNPJ: 11.222.333/0001-44 - Insc. Estadual: ISENTO");
   for (const OrdemServicoImpressa* os : {&s, &a, &n}) EXPECT_FALSE(MontaOS(*os).pages.empty());
+  // The withholding amounts of the new copy are read as numbers: an empty
+  // one is 0, one that is no number fails the print.
+  e.pedido.detalhes.AliquotaISS = "5";
+  e.pedido.detalhes.TotalISS = "";
+  EXPECT_NE(PreencheOSNova(e).transporte.find("ISS 5% R$ 0,00\r"), std::string::npos);
+  e.pedido.detalhes.TotalISS = "cinco";
+  EXPECT_THROW(PreencheOSNova(e), std::exception);
 }
 
 // The enlarged logo of setting 51: 330 x 100 pixels at (194, 38) of the

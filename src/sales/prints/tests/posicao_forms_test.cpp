@@ -35,6 +35,7 @@
 #include "platform/base/convert.h"
 #include "sales/prints/forms/edition_forms.h"
 #include "core/tabledata/table_modules.h"
+#include "core/forms/overlay.h"
 #include "core/quelvix/md_qw.h"
 #include "core/settings/installation_settings.h"
 #include "editions/jx/forms/jx_forms.h"
@@ -168,6 +169,16 @@ TEST_F(PosicaoFormsTest, OrdersListTotalsReportPdfProductsAndExport) {
   });
   ASSERT_TRUE(t::Click(f.SpeedButton2));
   ASSERT_EQ(documentos_.size(), 1u);
+  {
+    // The company line in 28 pt, the address in 10 pt, the title in 14 pt.
+    std::map<std::string, double> tamanho;
+    for (const report::DrawOp& op : documentos_[0].pages.at(0).ops)
+      if (const auto* t = std::get_if<report::TextOp>(&op))
+        for (const std::string& l : t->lines) tamanho[l] = t->font.points;
+    EXPECT_DOUBLE_EQ(tamanho["QUINVO LTDA"], 28);
+    EXPECT_DOUBLE_EQ(tamanho["Relatório de Posição dos Pedidos"], 14);
+    EXPECT_DOUBLE_EQ(tamanho["End.: RUA A, 10"], 10);
+  }
   const fs::path pdf = Saida() / "PDF" / "PosicaoPedidos_01052025_31052025.pdf";
   ASSERT_TRUE(fs::exists(pdf));
   const std::string texto = report::testing::PdfText(pdf.string());
@@ -176,8 +187,14 @@ TEST_F(PosicaoFormsTest, OrdersListTotalsReportPdfProductsAndExport) {
   EXPECT_NE(texto.find("Total de pedidos(s) em aberto: R$ 130,000"), std::string::npos);
   EXPECT_EQ(texto.find("finalizados"), std::string::npos);
 
-  PreviaTexto(s);
-  t::Key(&f, ui::VK_F3);  // the first order of the grid
+  // The product list of the first order of the grid: the wait window is
+  // gone when its preview opens.
+  s.Modal<report::TPreviewForm>([this](report::TPreviewForm& p) {
+    EXPECT_EQ(core::MensagemEsperaForm1, nullptr);
+    textos_.push_back(report::testing::DocumentTexts(p.Doc()));
+    p.Close();
+  });
+  t::Key(&f, ui::VK_F3);
   ASSERT_EQ(textos_.size(), 1u);
   EXPECT_NE(textos_[0].find("Itens Ref. ao Pedido N° 11"), std::string::npos) << textos_[0];
   EXPECT_NE(textos_[0].find("60,000"), std::string::npos);
@@ -191,6 +208,13 @@ TEST_F(PosicaoFormsTest, OrdersListTotalsReportPdfProductsAndExport) {
   t::Key(&f, ui::VK_F7);
   EXPECT_EQ(f.Label1->Caption(), "");
   EXPECT_EQ(f.MaskEdit1->EditText(), "__/__/____");
+  // A period without orders still exports its (empty) list.
+  Periodo(f, "01/01/2020", "31/01/2020");
+  ASSERT_TRUE(t::Click(f.SpeedButton1));
+  const size_t mensagens = s.Texts("message").size();
+  t::Key(&f, ui::VK_F6);
+  EXPECT_TRUE(fs::exists(Saida() / "XLS" / "PosicaoPedidos_.xlsx"));
+  EXPECT_EQ(s.Texts("message").size(), mensagens + 1);
 }
 
 // With "Selecionar um cliente" ticked the export's one client line names the
@@ -307,6 +331,18 @@ TEST_F(PosicaoFormsTest, TheOrderListReadsTheStoredSettings) {
 TEST_F(PosicaoFormsTest, JXPlanOfTheListedOrders) {
   t::ScriptedDialogs s;
   Ajusta("ExibirModulos = 'JX'");
+  {
+    // Without the edition's service-order table the rows cannot be read, on
+    // the workbook's path or the text file's: the error reaches the caller.
+    TPosicaoPedidosForm1 f(nullptr);
+    f.Show();
+    Periodo(f, "01/05/2025", "31/05/2025");
+    ASSERT_TRUE(t::Click(f.SpeedButton1));
+    ui::WORD f9 = ui::VK_F9;
+    EXPECT_THROW(f.FormKeyDown(f9), std::exception);
+    EXPECT_FALSE(fs::exists(Saida() / "XLS" / "Planejamento_PD_052025_052025.csv"));
+    EXPECT_TRUE(s.Texts("message").empty());
+  }
   Executa("CREATE TABLE VendasItensOSJX (NumeroVenda Integer, NumeroLanc Integer, CodGrupo Char(24), "
           "CodProduto Char(24), Tratamento Char(54), Camada Char(54), Processo Char(54), TempoAproximado Char(24), "
           "NumeroNFCli Char(24), NumeroPedidoCli Char(24), NumeroOS Char(24))");
@@ -441,6 +477,18 @@ TEST_F(PosicaoFormsTest, TheServiceOrderPrintsTheCopyTickedInTheOpenMenu) {
   EXPECT_NE(os.find("Observações: ENTREGAR CEDO"), std::string::npos) << os;
   EXPECT_EQ(textos_.size(), 2u);
   s.ExpectAllUsed();
+  // The logo file named in the settings is missing and the stored logos
+  // cannot be written out (this database has no logo table): the print
+  // ends with its message.
+  quinvo::company_testing::GravaECarregaEmpresa(banco_->Conexao(),
+                                                "CaminhoLogoOrcPed = 'C:\\Quinvo\\Imagens\\NaoHa.jpg'");
+  {
+    sales::entry::TMenuVendasOrdemServicoForm1 menu(nullptr);
+    menu.CheckBox2->SetChecked(true);
+    vendas::Slots().ImprimirRotinaVenda("ImprimirOrdemServico", 0);
+  }
+  EXPECT_EQ(textos_.size(), 2u);
+  EXPECT_EQ(s.Texts("message"), std::vector<std::string>{"Erro ao gerar a Impressão!"});
 }
 
 TEST_F(PosicaoFormsTest, TheOrdersListPrintsTheChosenOrderAgain) {
