@@ -75,8 +75,8 @@ void FinalizarDocumentoVenda(const DocumentoFinalizado& d, const AcoesFinalizaca
   // 1: the service order, for invoices too, unless "Deseja imprimir OS ao
   // gravar" was answered "2-Não".
   if (Campo(6, cust) != "2") {
-    const int via = a.menu_ordem_servico ? a.menu_ordem_servico() : 0;
-    Imprime(a, "ImprimirOrdemServico", via);
+    const std::shared_ptr<void> menu = a.menu_ordem_servico ? a.menu_ordem_servico() : nullptr;
+    Imprime(a, "ImprimirOrdemServico");
   }
   // 2: nothing more for a sale that is no document.
   if (!d.orcamento && !d.pedido && !d.vale && !d.venda_de_pedido) return;

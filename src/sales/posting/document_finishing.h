@@ -7,6 +7,7 @@
 // which texts and file names. Numbering and the voucher count are stored
 // with the sale itself (in its transaction).
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "sales/posting/invoice_mail.h"
@@ -35,10 +36,11 @@ struct DocumentoFinalizado {
 };
 
 struct AcoesFinalizacao {
-  // "Menu Ordem de Serviço": 0 no copy, 1 "Via Simplificada", 2 "Via Detalhada".
-  std::function<int()> menu_ordem_servico;
-  // A print routine of the stored document by name ("ImprimirOrdemServico"
-  // with the copy chosen, "ImprimirCupomVale", "ImprimirPedidoRetrato", ...).
+  // "Menu Ordem de Serviço" shown; the window it returns stays open while
+  // the service order reads the copies ticked there, and is freed after it.
+  std::function<std::shared_ptr<void>()> menu_ordem_servico;
+  // A print routine of the stored document by name ("ImprimirOrdemServico",
+  // "ImprimirCupomVale", "ImprimirPedidoRetrato", ...).
   std::function<void(const std::string& rotina, int opcao)> imprimir;
   // A question in a "Confirmação" box: true for OK.
   std::function<bool(const std::string& pergunta)> confirmar;

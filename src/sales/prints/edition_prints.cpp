@@ -2,6 +2,7 @@
 
 #include <QImage>
 
+#include "core/system/globals.h"
 #include "core/text/text_routines.h"
 #include "core/text/utf8.h"
 #include "platform/report/band_report.h"
@@ -22,57 +23,16 @@ void Centrado(TRDprint& rd, int linha, const std::string& t, report::TFonte f = 
   rd.ImpF(linha, 1, Centraliza(t, kColunasJX), f);
 }
 
-void CabecalhoCertJX(TRDprint& rd, const CertificadoJX& c) {
-  const std::string& e = c.TextoEmpresa;
-  Centrado(rd, 1, Campo(2, e));
-  Centrado(rd, 2, c.servicos);
-  rd.LinhaH(3, 1, kColunasJX);
-  Centrado(rd, 4, Campo(12, e) + ", " + Campo(13, e) + " - " + Campo(15, e) + " - " + Campo(10, e) + "/" + Campo(8, e));
-  Centrado(rd, 6, "FONE: (" + Campo(17, e) + ") " + Campo(18, e) + "  E-mail: " + c.email);
-  Centrado(rd, 8, "CNPJ: " + Campo(4, e) + " - Insc. Estadual: " + Campo(5, e));
-  rd.LinhaH(9, 1, kColunasJX);
-  Centrado(rd, 10, "CERTIFICADO DE CONFORMIDADE");
-  rd.Imp(12, 1, "Nº do Certificado: " + c.NumeroNFe);
-  rd.ImpD(12, 84, c.hoje_longo);
-  rd.LinhaH(13, 1, kColunasJX);
-  rd.Imp(14, 1, "Cliente: " + c.Nome);
-  rd.LinhaH(15, 1, kColunasJX);
-}
-
-void ItemCertJX(TRDprint& rd, const CertificadoJX& c, const ItemJX& i, int& linha, int& contador) {
-  int l = linha;
-  rd.Imp(l, 1, "NF Saída: " + c.NumeroNFe + "          Lote/Pedido: " + i.LotePedido_JX +
-                   "          Certificado de Calibração: " + i.NumeroCalibracao_JX);
-  if (auto it = c.calibracoes.find(i.NumeroCalibracao_JX); it != c.calibracoes.end())
-    rd.Imp(++l, 1, "Instrumento de Medição: " + it->second.InstrMedicao + "          Calibração Válida até: " +
-                       it->second.Validade);
-  rd.Imp(++l, 1, "Produto: " + i.CodProduto + " - " + i.Descricao + "     Qtde: " + i.Quantidade +
-                     "     NF Entrada: " + i.NumeroNFCli_JX);
-  l += 2;
-  rd.Imp(l, 1, "Tratamento: " + i.Tratamento_JX);
-  rd.Imp(++l, 1, "Camada Especificada: " + i.Camada_JX + "          Camada Encontrada: " + i.CamadaEncontrada_JX);
-  l += 2;
-  rd.Imp(l, 1, "Salt Spray Especificado                   |Salt Spray Encontrado");
-  ++l;
-  rd.Imp(l, 1, "Branco: " + i.SaltSprayEspecBR_JX + "     Vermelho: " + i.SaltSprayEspecVM_JX);
-  rd.Imp(l, 43, "|Branco: " + i.SaltSprayEncBR_JX + "     Vermelho: " + i.SaltSprayEncVM_JX);
-  rd.LinhaH(++l, 1, kColunasJX);
-  linha = l + 1;
-  ++contador;
-}
-
-void RodapeCertJX(TRDprint& rd, const CertificadoJX& c, int f, const std::string& observacoes) {
-  rd.LinhaH(f, 1, kColunasJX);
-  rd.Imp(f + 1, 1, observacoes.empty() ? "Observações" : "Observações: " + observacoes);
-  rd.LinhaH(f + 2, 1, kColunasJX);
-  Centrado(rd, f + 3,
-           "A reprodução deste certificado só deve ocorrer por inteiro e com a aprovação escrita dos emitentes "
-           "responsáveis",
-           fonte::Negrito | fonte::Comp17);
-  rd.ImpF(f + 5, 1, "Certificamos que os resultados acima são válidos", fonte::Negrito);
-  Centrado(rd, f + 8, "Metrologista__________________________  Chefe do Laboratório____________________");
-  rd.Imp(f + 9, 14, c.metrologista);
-  rd.Imp(f + 9, 62, c.chefe);
+// A part of the certificate: an error shows through the certificate's
+// report and ends only that part.
+template <typename F>
+void Parte(const CertificadoJX& c, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    if (!c.falha) throw;
+    c.falha(e.what());
+  }
 }
 
 }  // namespace
@@ -138,6 +98,69 @@ void FichaOSJX(TRDprint& rd, const std::string& cliente, const ItemJX& i, const 
   rd.Fechar();
 }
 
+void ImprimirCabecalhoCertConformidadeJX(TRDprint& rd, const CertificadoJX& c) {
+  Parte(c, [&] {
+    const std::string& e = c.TextoEmpresa;
+    Centrado(rd, 1, Campo(2, e));
+    Centrado(rd, 2, c.servicos);
+    rd.LinhaH(3, 1, kColunasJX);
+    Centrado(rd, 4,
+             Campo(12, e) + ", " + Campo(13, e) + " - " + Campo(15, e) + " - " + Campo(10, e) + "/" + Campo(8, e));
+    Centrado(rd, 6, "FONE: (" + Campo(17, e) + ") " + Campo(18, e) + "  E-mail: " + c.email);
+    Centrado(rd, 8, "CNPJ: " + Campo(4, e) + " - Insc. Estadual: " + Campo(5, e));
+    rd.LinhaH(9, 1, kColunasJX);
+    Centrado(rd, 10, "CERTIFICADO DE CONFORMIDADE");
+    rd.Imp(12, 1, "Nº do Certificado: " + c.NumeroNFe);
+    rd.ImpD(12, 84, c.hoje_longo);
+    rd.LinhaH(13, 1, kColunasJX);
+    rd.Imp(14, 1, "Cliente: " + c.Nome);
+    rd.LinhaH(15, 1, kColunasJX);
+  });
+}
+
+void ImprimirItemCertConformidadeJX(TRDprint& rd, const CertificadoJX& c, const ItemJX& i, int& linha,
+                                    int& contador) {
+  Parte(c, [&] {
+    OrigemChamada = "V1";
+    int l = linha;
+    rd.Imp(l, 1, "NF Saída: " + c.NumeroNFe + "          Lote/Pedido: " + i.LotePedido_JX +
+                     "          Certificado de Calibração: " + i.NumeroCalibracao_JX);
+    if (auto it = c.calibracoes.find(i.NumeroCalibracao_JX); it != c.calibracoes.end())
+      rd.Imp(++l, 1, "Instrumento de Medição: " + it->second.InstrMedicao + "          Calibração Válida até: " +
+                         it->second.Validade);
+    rd.Imp(++l, 1, "Produto: " + i.CodProduto + " - " + i.Descricao + "     Qtde: " + i.Quantidade +
+                       "     NF Entrada: " + i.NumeroNFCli_JX);
+    l += 2;
+    rd.Imp(l, 1, "Tratamento: " + i.Tratamento_JX);
+    rd.Imp(++l, 1, "Camada Especificada: " + i.Camada_JX + "          Camada Encontrada: " + i.CamadaEncontrada_JX);
+    l += 2;
+    rd.Imp(l, 1, "Salt Spray Especificado                   |Salt Spray Encontrado");
+    ++l;
+    rd.Imp(l, 1, "Branco: " + i.SaltSprayEspecBR_JX + "     Vermelho: " + i.SaltSprayEspecVM_JX);
+    rd.Imp(l, 43, "|Branco: " + i.SaltSprayEncBR_JX + "     Vermelho: " + i.SaltSprayEncVM_JX);
+    rd.LinhaH(++l, 1, kColunasJX);
+    linha = l + 1;
+    ++contador;
+  });
+}
+
+void ImprimirRodapeCertConformidadeJX(TRDprint& rd, const CertificadoJX& c, int f) {
+  Parte(c, [&] {
+    const std::string& observacoes = c.observacoes;
+    rd.LinhaH(f, 1, kColunasJX);
+    rd.Imp(f + 1, 1, observacoes.empty() ? "Observações" : "Observações: " + observacoes);
+    rd.LinhaH(f + 2, 1, kColunasJX);
+    Centrado(rd, f + 3,
+             "A reprodução deste certificado só deve ocorrer por inteiro e com a aprovação escrita dos emitentes "
+             "responsáveis",
+             fonte::Negrito | fonte::Comp17);
+    rd.ImpF(f + 5, 1, "Certificamos que os resultados acima são válidos", fonte::Negrito);
+    Centrado(rd, f + 8, "Metrologista__________________________  Chefe do Laboratório____________________");
+    rd.Imp(f + 9, 14, c.MetrologistaCertificado);
+    rd.Imp(f + 9, 62, c.chefe);
+  });
+}
+
 bool ItemCertificadoJX(const ItemJX& i) { return i.CFOP == "5.902" || i.CFOP == "6.902"; }
 
 void CertConformidadeJX(TRDprint& rd, const CertificadoJX& c,
@@ -152,37 +175,36 @@ void CertConformidadeJX(TRDprint& rd, const CertificadoJX& c,
   std::vector<const ItemJX*> itens;
   for (const ItemJX& i : c.itens)
     if (ItemCertificadoJX(i)) itens.push_back(&i);
-  const std::string& obs = c.observacoes;
   int linha = 16, contador = 0;
   if (c.um_por_produto) {
     for (const ItemJX* i : itens) {
-      CabecalhoCertJX(rd, c);
+      ImprimirCabecalhoCertConformidadeJX(rd, c);
       linha = 16;
       contador = 0;
-      ItemCertJX(rd, c, *i, linha, contador);
-      RodapeCertJX(rd, c, 61, obs);
+      ImprimirItemCertConformidadeJX(rd, c, *i, linha, contador);
+      ImprimirRodapeCertConformidadeJX(rd, c, 61);
       if (!c.NumeroNFe.empty() && pdf) pdf("C:\\Quinvo\\PDF\\CertConform" + c.NumeroNFe + "_" + i->CodProduto + ".pdf");
       rd.Novapagina();
     }
     return;
   }
-  CabecalhoCertJX(rd, c);
+  ImprimirCabecalhoCertConformidadeJX(rd, c);
   for (const ItemJX* i : itens) {
     if (contador > 4) {
       rd.Novapagina();
       linha = 1;
       contador = 0;
     }
-    ItemCertJX(rd, c, *i, linha, contador);
+    ImprimirItemCertConformidadeJX(rd, c, *i, linha, contador);
   }
   if (contador > 4) {
     rd.Novapagina();
-    CabecalhoCertJX(rd, c);
+    ImprimirCabecalhoCertConformidadeJX(rd, c);
     linha = 61;
   }
   if (linha <= 61) {
     linha = 61;
-    RodapeCertJX(rd, c, linha, obs);
+    ImprimirRodapeCertConformidadeJX(rd, c, linha);
   }
   if (!c.NumeroNFe.empty() && pdf) pdf("C:\\Quinvo\\PDF\\CertConform" + c.NumeroNFe + ".pdf");
 }

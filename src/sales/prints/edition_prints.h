@@ -40,10 +40,19 @@ struct CertificadoJX {
   std::string hoje_longo;              // today in the long date format
   std::vector<ItemJX> itens;
   std::map<std::string, CalibracaoJX> calibracoes;  // by NumCalibracao
-  std::string metrologista;
+  std::string MetrologistaCertificado;  // the signature block's metrologist
   std::string observacoes;  // typed when the print starts
   bool um_por_produto = false;
+  // Each part (header, item block, footer) catches its own errors: the
+  // message goes here and the certificate goes on (without it, they rise).
+  std::function<void(const std::string& mensagem)> falha;
 };
+// The header, one item block at the line counter (the origin tag becomes
+// "V1"; both counters advance) and the footer at line `linha`.
+void ImprimirCabecalhoCertConformidadeJX(report::TRDprint& rd, const CertificadoJX& c);
+void ImprimirItemCertConformidadeJX(report::TRDprint& rd, const CertificadoJX& c, const ItemJX& i, int& linha,
+                                    int& contador);
+void ImprimirRodapeCertConformidadeJX(report::TRDprint& rd, const CertificadoJX& c, int linha);
 // Only CFOP 5.902 and 6.902 take part.
 bool ItemCertificadoJX(const ItemJX& i);
 // Prints the certificate on the engine (opened here, closed by the caller);

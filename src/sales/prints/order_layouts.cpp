@@ -87,12 +87,7 @@ bool RotinaNova(RotinaPedido r) {
 }
 bool RotinaPaisagem(RotinaPedido r) { return r == RotinaPedido::Paisagem || r == RotinaPedido::PaisagemNovo; }
 
-std::string NumeroArquivoDocumento(const std::string& contador, int numero_pedos, int numero_venda) {
-  return std::to_string(contador != "2" && numero_pedos >= 1 ? numero_pedos : numero_venda);
-}
-
-std::vector<std::string> ArquivosPDFPedido(const EntradaPedido& e) {
-  const std::string n = NumeroArquivoDocumento(Campo(23, e.TextoCustomizacao), e.NumeroPedOS, e.NumeroVendaAtual);
+std::vector<std::string> ArquivosPDFPedido(const EntradaPedido& e, const std::string& n) {
   std::vector<std::string> out;
   if (e.orcamento) out.push_back(ArquivoPDFDocumento(TipoDocumento::Orcamento, e.cliente.Nome, n));
   if (e.pedido) out.push_back(ArquivoPDFDocumento(TipoDocumento::Pedido, e.cliente.Nome, n));

@@ -103,10 +103,8 @@ struct PedidoImpresso {
 PedidoImpresso PreenchePedido(const EntradaPedido& e, RotinaPedido r);
 report::Document MontaPedido(const PedidoImpresso& p);
 
-// The number of the document's PDF and e-mail: the sale key with setting
-// 23 "2", else NumeroPedOS when above 0, else the sale key.
-std::string NumeroArquivoDocumento(const std::string& contador, int numero_pedos, int numero_venda);
-// The PDFs of the ticked kinds ("Orçamento_", "Pedido_", "Vale_").
-std::vector<std::string> ArquivosPDFPedido(const EntradaPedido& e);
+// The PDFs of the ticked kinds, in the order quote, order, voucher
+// ("Orçamento_", "Pedido_", "Vale_"), each with the client part and `numero`.
+std::vector<std::string> ArquivosPDFPedido(const EntradaPedido& e, const std::string& numero);
 
 }  // namespace quinvo::sales::prints

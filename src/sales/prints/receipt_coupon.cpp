@@ -88,7 +88,8 @@ std::string AplicaMascara(const std::string& valor, const std::string& mascara) 
   return out;
 }
 
-int CupomVale(report::TRDprint& rd, const CupomEntrada& e, const std::string& origem) {
+int CupomVale(report::TRDprint& rd, const CupomEntrada& e, const std::string& origem,
+              const std::function<void()>& a_cada_item) {
   const std::string regua(45, '_');
   // The coupon is a roll: the page holds every line the copy needs.
   int linhas = 16 + 40;
@@ -119,6 +120,7 @@ int CupomVale(report::TRDprint& rd, const CupomEntrada& e, const std::string& or
   int l = 16;
   double soma = 0;
   for (const ItemCupom& i : e.itens) {
+    if (a_cada_item) a_cada_item();
     const std::u32string d = utf8::Decode(i.Descricao);
     const size_t pedacos = d.size() / 45 + 1;
     for (size_t k = 0; k < pedacos; ++k)

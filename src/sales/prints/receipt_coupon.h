@@ -1,6 +1,7 @@
 #pragma once
 // The receipt ("RECIBO") of a receipt sale and the voucher coupon of a
 // narrow receipt printer.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,7 +46,9 @@ struct CupomEntrada {
 // Digits of `valor` through a mask of "9"s and literals ("99.999.999/9999-99").
 std::string AplicaMascara(const std::string& valor, const std::string& mascara);
 // One copy ("VC" customer, "VI" internal) on the text engine, sent with
-// Fechar; returns the line where the optional picture goes.
-int CupomVale(report::TRDprint& rd, const CupomEntrada& e, const std::string& origem);
+// Fechar; returns the line where the optional picture goes. `a_cada_item`
+// runs before each item (the caller lets pending window messages through).
+int CupomVale(report::TRDprint& rd, const CupomEntrada& e, const std::string& origem,
+              const std::function<void()>& a_cada_item = {});
 
 }  // namespace quinvo::sales::prints

@@ -2,10 +2,13 @@
 // The print routines of a sale just stored, as the posting calls them by
 // name (the sale slots), reading the sale where the sales entry left it.
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/db/connection.h"
+#include "platform/db/query.h"
 #include "platform/report/document.h"
 #include "sales/prints/order_layouts.h"
 
@@ -32,15 +35,39 @@ std::shared_ptr<const QImage> LogoOrcPed(const std::string& texto_empresa, int c
 // An image file read with the size cap; null when missing, too big or bad.
 std::shared_ptr<const QImage> CarregaImagem(const std::string& arquivo);
 
+// Opens `q` on the program's database with the SQL lines given and the
+// integer parameter Par0 (the prints' reads of a sale).
+void AbreConsulta(db::Query& q, db::Connection& c, std::initializer_list<std::string_view> linhas, int par0);
+
 // The print's modal preview, captioned with its title.
 // The preview; its "Salvar PDF" proposes `pdf` (the document's PDF name,
 // "C:\Quinvo\PDF\..."), or a name in the PDF folder when empty.
 void MostraImpressao(const report::Document& doc, const std::string& titulo, const std::string& pdf = {});
 
+// The PDF files of the sales documents (replaced when they exist; the kind
+// folders are made with the program's folder tree, a missing one is an
+// error). The receipt: "Recibo_" + the client part of MD's client query +
+// "_" + the receipt number being issued.
+void GerarPDFRecibo(const report::Document& doc);
+// The quote, order and voucher of the current layouts, one file per ticked
+// kind: the number the report shows, or the sale key with setting 23 "2".
+void GerarPDFPedido(const report::Document& doc, const EntradaPedido& e, const PedidoImpresso& p);
+// The same for the new layouts: the sale's NumeroPedOS as stored, or the
+// sale key with setting 23 "2".
+void GerarPDFPedidoNovo(const report::Document& doc, const EntradaPedido& e);
+// The analysis certificate of line `numero_lanc` of sale `numero_venda`,
+// numbered by its NF-e, else its own number, else the sale key; the folder
+// "Certificado" is made when missing.
+void GerarPDFCertificado(const report::Document& doc, int numero_lanc, int numero_venda);
+
 // The receipt of stored sale `numero_venda` of connection `c` (its row, its
 // client and its service description), previewed first when `visualizar`
 // and written as the PDF `pdf`. Throws naming the sale when it is missing.
 void ImprimirReciboDaVenda(db::Connection& c, int numero_venda, const std::string& pdf, bool visualizar);
+
+// The picture job under a voucher coupon: the image stretched into the
+// rectangle from (1, `linha`) to (15, 3) of its page.
+report::Document PaginaFiguraCupom(const std::shared_ptr<const QImage>& figura, int linha);
 
 // Fills the sale slots with the print routines (called at program start
 // by this library's registration).

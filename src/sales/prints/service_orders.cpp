@@ -117,7 +117,7 @@ OrdemServicoImpressa PreencheOSAtual(const EntradaOS& e) {
   if (!frete.empty()) os.fechamento.push_back(frete);
   if (e.tem_comp)
     os.fechamento.push_back("Validade: " + e.Validade + "  |  Número da Nota Fiscal: " + e.NumeroNF);
-  os.fechamento.push_back("Observações: " + e.Observacao);
+  if (e.tem_obs) os.fechamento.push_back("Observações: " + e.Observacao);
   if (e.tem_comp) os.fechamento.push_back("N° Pedido Cliente: " + e.NumPedidoCli);
   os.fechamento.push_back(TransporteOS(e.Transporte, e.transportadora));
   if (e.tem_comp) {
@@ -181,7 +181,8 @@ OrdemServicoImpressa PreencheOSNova(const EntradaOS& e) {
   parte(os.condicoes, "Validade: ", d.Validade);
   parte(os.condicoes, "Observações: ", d.Observacoes, false);
   parte(os.transporte, "Transportadora: ", d.Transportadora);
-  if (const std::string r = Retencoes(d, vendas::CasasDecimais(Campo(26, cust)), false); !r.empty())
+  // The amounts are read as numbers: a text that is none fails the print.
+  if (const std::string r = Retencoes(d, vendas::CasasDecimais(Campo(26, cust)), true); !r.empty())
     os.transporte += r + "\r";
   parte(os.transporte, "Peso Bruto (Kg): ", d.PesoBruto);
   parte(os.transporte, "Peso Líquido (Kg): ", d.PesoLiquido);

@@ -19,6 +19,7 @@ struct EntradaOS {
   double ValorFreteVenda = 0;
   bool tem_comp = false;
   std::string PrazoEntrega, FatMinimo, FormaPagto, Impostos, Validade, NumeroNF, NumPedidoCli, Vendedor, Contato;
+  bool tem_obs = false;  // the sale has a VendasObs row
   std::string Observacao;
   std::string Transporte;  // VendasTransp.Transporte
   // The carrier of Transporte looked up by its code: Fantasia - (DDD1) Fone1.
@@ -73,8 +74,10 @@ struct PedidoGravado {
 PedidoImpresso PreencheReimpressao(const PedidoGravado& g, const std::string& texto_empresa,
                                    const std::string& texto_customizacao, bool nova);
 
-// The program routines.
-void ImprimirOrdemServico(int via);
+// The program routines. The service order prints the copies ticked in the
+// service-order menu, which stays open while it runs: the simple one, then
+// the detailed one.
+void ImprimirOrdemServico();
 // Throws "Não foi possível gerar o relatório\r\r" + cause.
 void ReimprimirPedido(const db::Dataset& venda);
 

@@ -139,41 +139,51 @@ std::string ValorPelaRegra(VisaoValores v, double valor) {
   return {};
 }
 
+void AcrescentaDocumento(ResumoPosicao& r, TipoPosicao tipo, const DocumentoPosicao& d, int cod_empresa,
+                         VisaoValores visao, const std::function<std::optional<double>(int numero_cli)>& valor_fatura) {
+  if (tipo == TipoPosicao::Pedidos) {
+    if (d.Situacao == "PD") r.aberto += d.TotalGeral;
+    else if (d.Situacao == "NFPD") r.finalizado += d.TotalGeral;
+  }
+  if (d.itens.empty()) return;
+  auto it = std::find_if(r.linhas.begin(), r.linhas.end(),
+                         [&](const LinhaPosicao& l) { return l.NumeroCli == d.NumeroCli; });
+  if (it == r.linhas.end()) {
+    LinhaPosicao l;
+    l.NumeroCli = d.NumeroCli;
+    l.CodEmpresa = cod_empresa;
+    l.Nome = d.Nome;
+    l.DataLanc1 = d.itens.front().Emissao;
+    r.linhas.push_back(l);
+    it = r.linhas.end() - 1;
+  }
+  double soma = 0;
+  for (const ItemPosicao& i : d.itens) soma += i.ValorTotalItem;
+  // The row's edit is posted whole: the billing is read first.
+  const std::optional<double> vf =
+      visao == VisaoValores::Valores && valor_fatura ? valor_fatura(d.NumeroCli) : std::nullopt;
+  it->DataLanc2 = d.itens.back().Emissao;
+  if (visao == VisaoValores::Valores) {
+    it->Valor = it->Valor.value_or(0) + soma;
+    if (vf) it->ValorFat = *vf;
+  } else if (visao == VisaoValores::Zeros) {
+    it->Valor = 0;
+    it->ValorFat = 0;
+  }
+}
+
+void TotalizaResumo(ResumoPosicao& r, TipoPosicao tipo) {
+  if (tipo == TipoPosicao::Pedidos) return;
+  r.aberto = 0;
+  for (const LinhaPosicao& l : r.linhas) r.aberto += l.Valor.value_or(0);
+}
+
 ResumoPosicao MontaResumo(TipoPosicao tipo, const std::vector<DocumentoPosicao>& docs, int cod_empresa,
                           VisaoValores visao,
                           const std::function<std::optional<double>(int numero_cli)>& valor_fatura) {
   ResumoPosicao r;
-  for (const DocumentoPosicao& d : docs) {
-    if (tipo == TipoPosicao::Pedidos) {
-      if (d.Situacao == "PD") r.aberto += d.TotalGeral;
-      else if (d.Situacao == "NFPD") r.finalizado += d.TotalGeral;
-    }
-    if (d.itens.empty()) continue;
-    auto it = std::find_if(r.linhas.begin(), r.linhas.end(),
-                           [&](const LinhaPosicao& l) { return l.NumeroCli == d.NumeroCli; });
-    if (it == r.linhas.end()) {
-      LinhaPosicao l;
-      l.NumeroCli = d.NumeroCli;
-      l.CodEmpresa = cod_empresa;
-      l.Nome = d.Nome;
-      l.DataLanc1 = d.itens.front().Emissao;
-      r.linhas.push_back(l);
-      it = r.linhas.end() - 1;
-    }
-    double soma = 0;
-    for (const ItemPosicao& i : d.itens) soma += i.ValorTotalItem;
-    it->DataLanc2 = d.itens.back().Emissao;
-    if (visao == VisaoValores::Valores) {
-      it->Valor = it->Valor.value_or(0) + soma;
-      if (valor_fatura)
-        if (const std::optional<double> vf = valor_fatura(d.NumeroCli)) it->ValorFat = *vf;
-    } else if (visao == VisaoValores::Zeros) {
-      it->Valor = 0;
-      it->ValorFat = 0;
-    }
-  }
-  if (tipo != TipoPosicao::Pedidos)
-    for (const LinhaPosicao& l : r.linhas) r.aberto += l.Valor.value_or(0);
+  for (const DocumentoPosicao& d : docs) AcrescentaDocumento(r, tipo, d, cod_empresa, visao, valor_fatura);
+  TotalizaResumo(r, tipo);
   return r;
 }
 

@@ -80,6 +80,15 @@ struct ResumoPosicao {
 
 // `valor_fatura`: the client's ValorFatura of CadClientesVale (nullopt: no
 // row; a row with an empty value gives 0).
+// One document of the walk: its situation's total (orders), and, when it
+// has items, its client's row (appended with the first item's date when
+// new) with the last item's date and the value rule applied. An error of
+// `valor_fatura` leaves the row as appended.
+void AcrescentaDocumento(ResumoPosicao& r, TipoPosicao tipo, const DocumentoPosicao& d, int cod_empresa,
+                         VisaoValores visao, const std::function<std::optional<double>(int numero_cli)>& valor_fatura);
+// The quotes and vouchers lists' total: the sum of Valor over the rows.
+void TotalizaResumo(ResumoPosicao& r, TipoPosicao tipo);
+// Every document in order, then the total.
 ResumoPosicao MontaResumo(TipoPosicao tipo, const std::vector<DocumentoPosicao>& docs, int cod_empresa,
                           VisaoValores visao,
                           const std::function<std::optional<double>(int numero_cli)>& valor_fatura);

@@ -165,10 +165,10 @@ void FinalizarDocumentoNoPrograma(const ContextoVenda& ctx, const VendaEmCurso& 
     sql::Executa(*ctx.local, "DELETE FROM VendasItensCert_QW");
     MD_QW->SQLite_Table1->Open();
   };
-  a.menu_ordem_servico = [] {
-    std::unique_ptr<sales::entry::TMenuVendasOrdemServicoForm1> f(new sales::entry::TMenuVendasOrdemServicoForm1(nullptr));
+  a.menu_ordem_servico = []() -> std::shared_ptr<void> {
+    std::shared_ptr<sales::entry::TMenuVendasOrdemServicoForm1> f(new sales::entry::TMenuVendasOrdemServicoForm1(nullptr));
     f->ShowModal();
-    return f->CheckBox1->Checked() ? 1 : f->CheckBox2->Checked() ? 2 : 0;
+    return f;
   };
   a.imprimir = [&s](const std::string& rotina, int opcao) {
     if (s.ImprimirRotinaVenda) s.ImprimirRotinaVenda(rotina, opcao);

@@ -31,7 +31,11 @@ struct Registro {
   bool cupom = true, link = false, confirma = true;
   AcoesFinalizacao Acoes() {
     AcoesFinalizacao a;
-    a.menu_ordem_servico = [this] { passos.push_back("menu OS"); return 2; };
+    // The menu window stays open while the service order prints.
+    a.menu_ordem_servico = [this]() -> std::shared_ptr<void> {
+      passos.push_back("menu OS");
+      return std::shared_ptr<void>(nullptr, [this](void*) { passos.push_back("menu OS fechado"); });
+    };
     a.imprimir = [this](const std::string& r, int o) {
       passos.push_back(r + (o ? " " + std::to_string(o) : "") + (r == "ImprimirCupomVale" ? " " + OrigemChamada : ""));
     };
@@ -60,12 +64,12 @@ TEST(FinalizarDocumento, WhatRunsForEachDocument) {
       d.TextoCustomizacao = Cust({{6, os}});
       Registro r;
       FinalizarDocumentoVenda(d, r.Acoes());
-      EXPECT_EQ(r.passos, (P{"menu OS", "ImprimirOrdemServico 2"})) << os;
+      EXPECT_EQ(r.passos, (P{"menu OS", "ImprimirOrdemServico", "menu OS fechado"})) << os;
     }
     d.TextoCustomizacao.clear();
     Registro t;
     FinalizarDocumentoVenda(d, t.Acoes());
-    EXPECT_EQ(t.passos, (P{"menu OS", "ImprimirOrdemServico 2"}));
+    EXPECT_EQ(t.passos, (P{"menu OS", "ImprimirOrdemServico", "menu OS fechado"}));
     d.TextoCustomizacao = Cust({{6, "2"}});
     Registro s;
     FinalizarDocumentoVenda(d, s.Acoes());

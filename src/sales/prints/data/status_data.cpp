@@ -66,14 +66,14 @@ std::vector<ItemPosicao> LeItens(db::Connection& c, int numero_venda) {
 }
 
 std::vector<DocumentoPosicao> DocumentosDoCliente(db::Connection& c, const std::string& situacao, int cod_empresa,
-                                                  int cliente) {
+                                                  std::optional<int> cliente) {
   db::Query q;
   q.SetConnection(&c);
   q.SQL.Add("SELECT * FROM Vendas WHERE CodEmpresa = :Par0 and Situacao = :Par1");
-  if (cliente > 0) q.SQL.Add("and NumeroCli = :Par2");
+  if (cliente) q.SQL.Add("and NumeroCli = :Par2");
   q.ParamByName("Par0")->SetAsInteger(cod_empresa);
   q.ParamByName("Par1")->SetAsString(situacao);
-  if (cliente > 0) q.ParamByName("Par2")->SetAsInteger(cliente);
+  if (cliente) q.ParamByName("Par2")->SetAsInteger(*cliente);
   q.Open();
   std::vector<DocumentoPosicao> out;
   for (q.First(); !q.Eof(); q.Next()) out.push_back(LeDocumento(q));
@@ -139,7 +139,6 @@ EstoqueItem EstoqueDoItem(db::Connection& c, const ItemPosicao& i) {
 
 std::vector<LinhaOSJX> LinhasOSJX(db::Connection& c, int numero_venda) {
   std::vector<LinhaOSJX> out;
-  if (!sql::ExisteTabela(c, "VendasItensOSJX")) return out;
   for (const sql::Linha& l : sql::Consulta(
            c, "SELECT NumeroOS, Tratamento, Processo FROM VendasItensOSJX WHERE NumeroVenda = ? Order By NumeroLanc",
            {numero_venda}))

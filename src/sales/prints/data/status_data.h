@@ -20,10 +20,10 @@ void ProgramaVendas(db::Query& q, TipoPosicao tipo, int cod_empresa, const Date&
 DocumentoPosicao LeDocumento(const db::Dataset& q);
 // The items of a sale ordered by Emissao.
 std::vector<ItemPosicao> LeItens(db::Connection& c, int numero_venda);
-// Every document of a situation of the company, of one client when
-// `cliente` is above 0, whatever its date, with its items.
+// Every document of a situation of the company, of the client `cliente`
+// when given (every client when nullopt), whatever its date, with its items.
 std::vector<DocumentoPosicao> DocumentosDoCliente(db::Connection& c, const std::string& situacao, int cod_empresa,
-                                                  int cliente);
+                                                  std::optional<int> cliente);
 
 // What the user sees of values: Administrador of the user's Permissoes row
 // and ExibirTotReceitas of Customizacao.
@@ -40,7 +40,7 @@ void LimpaResumo(db::Connection& local, const std::string& tabela);
 // The stock side of a quoted item (CadProdutosComp, CadProdutos).
 EstoqueItem EstoqueDoItem(db::Connection& c, const ItemPosicao& i);
 // The service-order rows of a sale of the electroplating edition ordered by
-// NumeroLanc; none when the edition's table is not in the database.
+// NumeroLanc.
 std::vector<LinhaOSJX> LinhasOSJX(db::Connection& c, int numero_venda);
 
 }  // namespace quinvo::sales::prints

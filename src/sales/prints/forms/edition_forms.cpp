@@ -10,6 +10,7 @@
 #include "core/system/globals.h"
 #include "core/tabledata/table_modules.h"
 #include "core/text/text_routines.h"
+#include "editions/jx/forms/jx_forms.h"
 #include "platform/base/convert.h"
 #include "platform/base/text.h"
 #include "platform/db/field.h"
@@ -124,24 +125,25 @@ std::string EscolheMetrologista(db::Connection& c) {
 void ImprimirFichaOSJX() {
   if (!MD) return;
   db::Connection& c = *MD->ZConnection1;
-  const std::string cliente = NomeVenda();
-  for (const ItemJX& i : ItensJX()) {
-    Application->ProcessMessages();
-    try {
-      if (!sql::ExisteTabela(c, "VendasItensOSJX")) continue;
-      const auto l = sql::Primeira(c,
-                                   "SELECT NumeroOS, NumeroNFCli, NumeroPedidoCli, Tratamento, Camada, Processo, "
-                                   "TempoAproximado FROM VendasItensOSJX WHERE NumeroVenda = ? Order By NumeroLanc",
-                                   {NumeroVendaAtual});
-      if (!l) continue;
-      const ProcessoJX p{Valor((*l)[0]), Valor((*l)[1]), Valor((*l)[2]), Valor((*l)[3]),
-                         Valor((*l)[4]), Valor((*l)[5]), Valor((*l)[6])};
-      FichaOSJX(RDprintEtiquetas(), cliente, i, p);
-    } catch (const std::exception& e) {
-      RDprintEtiquetas().Abortar();
-      std::cerr << "Erro ao gerar a Impressão: " << e.what() << '\n';
-      ShowMessage("Erro ao gerar a Impressão!");
+  report::TRDprint& rd = RDprintEtiquetas();
+  try {
+    const std::string cliente = NomeVenda();
+    for (const ItemJX& i : ItensJX()) {
+      Application->ProcessMessages();
+      // The sale's process rows; the sheet shows the first one.
+      db::Query q;
+      AbreConsulta(q, c, {"SELECT *", "FROM VendasItensOSJX", "WHERE", "NumeroVenda = :Par0", "Order By NumeroLanc"},
+                   NumeroVendaAtual);
+      if (q.IsEmpty()) continue;
+      const ProcessoJX p{Texto(q, "NumeroOS"),   Texto(q, "NumeroNFCli"), Texto(q, "NumeroPedidoCli"),
+                         Texto(q, "Tratamento"), Texto(q, "Camada"),      Texto(q, "Processo"),
+                         Texto(q, "TempoAproximado")};
+      FichaOSJX(rd, cliente, i, p);
     }
+  } catch (const std::exception& e) {
+    rd.Abortar();
+    std::cerr << "Erro ao gerar a Impressão: " << e.what() << '\n';
+    ShowMessage("Erro ao gerar a Impressão!");
   }
 }
 
@@ -155,14 +157,18 @@ void ImprimirCertConformidadeJX() {
     cert.servicos = core::LeConfiguracao("JXLinhaServicos");
     cert.email = core::LeConfiguracao("JXEmailContato");
     cert.chefe = core::LeConfiguracao("JXChefeLaboratorio");
-    cert.um_por_produto = core::LeConfiguracao("JXUmCertificadoPorProduto") == "Sim";
+    // "1 certificado por produto" of the edition's certificate dialog.
+    cert.um_por_produto = editions::jx::UmCertificadoPorProduto;
     cert.Nome = NomeVenda();
     if (MD_Tb_Vend && MD_Tb_Vend->ZQyVendas->Active() && !MD_Tb_Vend->ZQyVendas->IsEmpty())
       cert.NumeroNFe = Texto(*MD_Tb_Vend->ZQyVendas, "NumeroNFe");
-    if (cert.NumeroNFe == "0") cert.NumeroNFe.clear();
     cert.hoje_longo = convert::FormatLongDate(sales::entry::HojeVenda());
     cert.itens = ItensJX();
-    cert.metrologista = EscolheMetrologista(c);
+    cert.falha = [](const std::string& mensagem) {
+      std::cerr << "Erro ao gerar a Impressão: " << mensagem << '\n';
+      ShowMessage("Erro ao gerar a Impressão!");
+    };
+    cert.MetrologistaCertificado = EscolheMetrologista(c);
     cert.observacoes = text::Trim(InputBox("Informe as Observações", "Observações: ", ""));
     if (sql::ExisteTabela(c, "CADCALIBRACAO"))
       for (const sql::Linha& l : sql::Consulta(c, "SELECT NUMCALIBRACAO, INSTRMEDICAO, VALIDADE FROM CADCALIBRACAO"))
@@ -189,23 +195,35 @@ void ImprimirCertificadoAnalise(int modo, int numero_venda, int numero_lanc, con
     CertificadoAnalise cert = PreencheCertificado(TextoEmpresa, Valor((*v)[4]), inteiro((*v)[2]), inteiro((*v)[1]),
                                                   inteiro((*v)[0]), Valor((*v)[3]), ClienteDoPrograma());
     cert.logo = LogoOrcPed(TextoEmpresa, CodEmpresaAtual);
-    for (const sql::Linha& l : sql::Consulta(
-             c,
-             "SELECT VIC.NumLote, VIC.ItemTestado, VIC.MetodoTestado, VIC.Unidade, VIC.Especificacao, VIC.Resultado, "
-             "VIC.DtFabricacao, VIC.Validade, VI.Descricao, VI.Quantidade FROM VendasItensCert_QW AS VIC, VendasItens "
-             "AS VI WHERE VIC.NumeroVenda = ? and VIC.CodGrupo = ? and VIC.CodProduto = ? and VI.NumeroVenda = "
-             "VIC.NumeroVenda and VI.CodGrupo = VIC.CodGrupo and VI.CodProduto = VIC.CodProduto",
-             {numero_venda, cod_grupo, cod_produto})) {
-      cert.linhas.push_back({Valor(l[0]), Valor(l[1]), Valor(l[2]), Valor(l[3]), Valor(l[4]), Valor(l[5]),
-                             Valor(l[6]), Valor(l[7])});
-      cert.Descricao = Valor(l[8]);
-      cert.Quantidade = Valor(l[9]);
+    // The item's certificate rows with the product of the sale line.
+    db::Query q;
+    q.SetConnection(&c);
+    q.SQL.Add("SELECT VIC.*, VI.NumeroVenda,VI.CodGrupo,VI.CodProduto,VI.Descricao,VI.Quantidade");
+    q.SQL.Add("FROM VendasItensCert_QW AS VIC, VendasItens AS VI");
+    q.SQL.Add("WHERE");
+    q.SQL.Add("VIC.NumeroVenda = :Par0 and");
+    q.SQL.Add("VIC.CodGrupo    = :Par1 and");
+    q.SQL.Add("VIC.CodProduto  = :Par2 and");
+    q.SQL.Add("VI.NumeroVenda  = VIC.NumeroVenda and");
+    q.SQL.Add("VI.CodGrupo     = VIC.CodGrupo and");
+    q.SQL.Add("VI.CodProduto   = VIC.CodProduto");
+    q.ParamByName("Par0")->SetAsInteger(numero_venda);
+    q.ParamByName("Par1")->SetAsString(cod_grupo);
+    q.ParamByName("Par2")->SetAsString(cod_produto);
+    q.Open();
+    for (q.First(); !q.Eof(); q.Next()) {
+      cert.linhas.push_back({Texto(q, "NumLote"), Texto(q, "ItemTestado"), Texto(q, "MetodoTestado"),
+                             Texto(q, "Unidade"), Texto(q, "Especificacao"), Texto(q, "Resultado"),
+                             Texto(q, "DtFabricacao"), Texto(q, "Validade")});
+      cert.Descricao = Texto(q, "Descricao");
+      cert.Quantidade = Texto(q, "Quantidade");
     }
     cert.CodProduto = cod_produto;
     const report::Document doc = MontaCertificado(cert);
-    if (modo == 1) MostraImpressao(doc, "Certificados");
-    const int documento = NumeroDocumentoCertificado(inteiro((*v)[2]), inteiro((*v)[1]), inteiro((*v)[0]));
-    if (documento > 0) GravaPDF(doc, ArquivoPDFCertificado(ClienteDoPrograma().Nome, numero_lanc, documento));
+    if (modo == 1) MostraImpressao(doc, "CERTIFICADO DE ANÁLISE");
+    GerarPDFCertificado(doc, numero_lanc, numero_venda);
+    q.Close();
+    q.SQL.Clear();
   } catch (const std::exception& e) {
     std::cerr << "Erro ao gerar a Impressão: " << e.what() << '\n';
     ShowMessage("Erro ao gerar a Impressão!");

@@ -1,7 +1,9 @@
 #include "sales/prints/forms/posicao_forms.h"
 
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <optional>
 
 #include "core/data/md.h"
 #include "core/forms/module_registry.h"
@@ -51,12 +53,14 @@ report::Document RelatorioLista(TipoPosicao tipo, const std::vector<LinhaPosicao
       if (c == '\r') c = '\n';
     return s;
   };
-  const report::Font f28{"Tahoma", 16, true}, f14{"Tahoma", 12, true}, f10{"Tahoma", 9}, fb{"Tahoma", 9, true};
-  r.Add(report::BandKind::Title, "PageHeaderBand1", 46, [=, &tipo](report::BandPainter& p, report::BandCtx&) {
-    p.Memo({0, 0, w, 14}, f14, quebra(nome), report::Align::Center);
-    p.Memo({0, 12, w, 16}, f10, quebra(endereco), report::Align::Center);
-    p.Text({0, 30, w, 9}, f28, Membro(tipo).titulo_relatorio, report::Align::Center);
-    p.HLine(0, 40, w);
+  // QRLabel1 (company and registrations) 28 pt, QRLabel8 (address) 10 pt,
+  // QRLabel2 (title) 14 pt, one under another.
+  const report::Font f28{"Tahoma", 28, true}, f14{"Tahoma", 14, true}, f10{"Tahoma", 10}, fb{"Tahoma", 9, true};
+  r.Add(report::BandKind::Title, "PageHeaderBand1", 70, [=, &tipo](report::BandPainter& p, report::BandCtx&) {
+    double y = p.Memo({0, 0, w, 24}, f28, quebra(nome), report::Align::Center);
+    y += p.Memo({0, y, w, 22}, f10, quebra(endereco), report::Align::Center) + 1;
+    p.Text({0, y, w, 8}, f14, Membro(tipo).titulo_relatorio, report::Align::Center);
+    p.HLine(0, 69, w);
   });
   r.Add(report::BandKind::ColumnHeader, "ColumnHeaderBand1", 7, [=](report::BandPainter& p, report::BandCtx&) {
     p.Text({0, 1, 90, 5}, fb, "Nome do Cliente");
@@ -196,23 +200,7 @@ TPosicaoListaForm::TPosicaoListaForm(TComponent* owner, TipoPosicao tipo)
   }
   DBGrid1->SetDataSource(DataSource1);
   DBGrid1->OnDrawColumnCell = [this](TObject*, const TRect& rect, int col, TColumn* column, TGridDrawState state) {
-    TCanvas* cv = DBGrid1->Canvas();
-    if (!cv) return;
-    cv->Brush.Color = core::AjustaCorTema(RGB(0xEE, 0xF8, 0xF9));
-    if (tipo_ == TipoPosicao::Pedidos && contador_ != "2") {
-      const std::string s = text::Trim(DBGrid1->DrawingText("Situacao"));
-      if (s == "PD" || s == "NFPD") {
-        cv->Font.SetColor(core::AjustaCorTemaPastel(s == "PD" ? RGB(0xE5, 0x7F, 0x7F) : RGB(0xA8, 0xD9, 0xB2)));
-        DBGrid1->DefaultDrawColumnCell(rect, col, column, state);
-      }
-    }
-    if (state.count(TGridDrawFlag::gdSelected)) {
-      cv->Font.SetColor(clBlack);
-      cv->Font.SetStyle({fsBold});
-      cv->Font.SetSize(8);
-      cv->FillRect(rect);
-    }
-    DBGrid1->DefaultDrawColumnCell(rect, col, column, state);
+    DBGrid1DrawColumnCell(rect, col, column, state);
   };
 
   auto* baixo = new TPanel(this, "Panel1", Panel2);
@@ -233,37 +221,19 @@ TPosicaoListaForm::TPosicaoListaForm(TComponent* owner, TipoPosicao tipo)
   Label2->SetBounds(400, 40, 480, 18);
   Label2->SetVisible(tipo == TipoPosicao::Pedidos);
 
-  SpeedButton1->OnClick = [this](TObject*) { Pesquisar(); };
-  SpeedButton2->OnClick = [this](TObject*) { ImprimirLista(); };
-  SpeedButton3->OnClick = [](TObject*) {
-    if (!MD_Tb_Vend || !MD_Tb_Vend->ZQyVendas->Active() || MD_Tb_Vend->ZQyVendas->IsEmpty()) return;
-    if (ReimpressaoPedido) ReimpressaoPedido();
-  };
+  SpeedButton1->OnClick = [this](TObject*) { SpeedButton1Click(); };
+  SpeedButton2->OnClick = [this](TObject*) { SpeedButton2Click(); };
+  SpeedButton3->OnClick = [this](TObject*) { SpeedButton3Click(); };
   PanelClose->OnClick = [this](TObject*) { Close(); };
-  OnKeyDown = [this](TObject*, WORD& key, TShiftState) {
-    const WORD k = key;
-    if (k == VK_F3) TeclaF3();
-    else if (k == VK_F6) TeclaF6();
-    else if (k == VK_F7) Reinicia();
-    else if (k == VK_F9 && tipo_ == TipoPosicao::Pedidos) TeclaF9();
-  };
-  OnCreate = [this](TObject*) {
-    core::AplicaTemaFormulario(this);
-    // The order list reads the sales settings as stored when it is created and shown.
-    if (tipo_ == TipoPosicao::Pedidos) vendas::AbrirECarregarCustomizacao();
-    if (tipo_ == TipoPosicao::Pedidos && vendas::CampoCustomizacao(1) == "JX")
-      PanelStatusBar->SetCaption(kStatusPedidosJX);
-  };
-  OnShow = [this](TObject*) {
-    if (tipo_ == TipoPosicao::Pedidos) vendas::AbrirECarregarCustomizacao();
-    Reinicia();
-  };
-  OnClose = [this](TObject*, TCloseAction&) { Libera(); };
+  OnKeyDown = [this](TObject*, WORD& key, TShiftState) { FormKeyDown(key); };
+  OnCreate = [this](TObject*) { FormCreate(); };
+  OnShow = [this](TObject*) { FormShow(); };
+  OnClose = [this](TObject*, TCloseAction&) { FormClose(); };
 }
 
 TPosicaoListaForm::~TPosicaoListaForm() {
   try {
-    Libera();
+    FormClose();
   } catch (...) {
   }
   delete rdprint_;
@@ -275,26 +245,36 @@ report::TRDprint& TPosicaoListaForm::Texto() {
   return *rdprint_;
 }
 
-void TPosicaoListaForm::Reinicia() {
+void TPosicaoListaForm::FormCreate() {
+  core::AplicaTemaFormulario(this);
+  // The orders list reads the sales settings as stored.
+  if (tipo_ != TipoPosicao::Pedidos) return;
+  vendas::AbrirECarregarCustomizacao();
+  if (vendas::CampoCustomizacao(1) == "JX") PanelStatusBar->SetCaption(kStatusPedidosJX);
+}
+
+void TPosicaoListaForm::FormShow() {
   const MembroPosicao& m = Membro(tipo_);
-  contador_ = vendas::CampoCustomizacao(23);
+  db::Table* t = MD_SQLite ? MD_SQLite->Tabela(m.tabela) : nullptr;
+  if (t) t->Close();
   pesquisou_ = false;
   com_cliente_ = false;
   cliente_ = 0;
   if (tipo_ == TipoPosicao::Pedidos) {
+    // The grid shows the shared sales query, closed until a search fills it.
     if (MD_Tb_Vend) {
       MD_Tb_Vend->ZQyVendas->Close();
       DataSource1->SetDataSet(MD_Tb_Vend->ZQyVendas);
     }
+    vendas::AbrirECarregarCustomizacao();
+    contador_ = vendas::CampoCustomizacao(23);
     if (DBGrid1->Columns().Count() > 0)
       DBGrid1->Columns()[0]->FieldName = contador_ == "2" ? "NumeroVenda" : "NumeroPedOS";
     Label2->SetVisible(contador_ != "2");
     Label1->SetTop(contador_ == "2" ? 23 : 8);
-  } else if (MD_SQLite) {
-    if (db::Table* t = MD_SQLite->Tabela(m.tabela)) {
-      t->Close();
-      DataSource1->SetDataSet(t);
-    }
+  } else {
+    contador_ = vendas::CampoCustomizacao(23);
+    if (t) DataSource1->SetDataSet(t);
   }
   if (MD) visao_ = VisaoDoUsuario(*MD->ZConnection1, UsuarioLogado);
   if (MD_SQLite) LimpaResumo(*MD_SQLite->FDConnection1, m.tabela);
@@ -306,12 +286,11 @@ void TPosicaoListaForm::Reinicia() {
   CheckBox1->SetChecked(false);
 }
 
-void TPosicaoListaForm::Libera() {
+void TPosicaoListaForm::FormClose() {
   const MembroPosicao& m = Membro(tipo_);
-  if (MD_SQLite) {
+  if (MD_SQLite)
     if (db::Table* t = MD_SQLite->Tabela(m.tabela)) t->Close();
-    LimpaResumo(*MD_SQLite->FDConnection1, m.tabela);
-  }
+  if (MD_Tb_Cad) MD_Tb_Cad->ZQyCadClientes->Close();
   if (MD) {
     MD->ZQuery1->Close();
     MD->ZQuery1->SQL.Clear();
@@ -320,10 +299,49 @@ void TPosicaoListaForm::Libera() {
     MD_Tb_Vend->ZQyVendas->Close();
     MD_Tb_Vend->ZQyVendasItens->Close();
   }
+  if (MD_SQLite) {
+    LimpaResumo(*MD_SQLite->FDConnection1, m.tabela);
+    MD_SQLite->Query1->Close();
+    MD_SQLite->Query1->SQL.Clear();
+  }
   pesquisou_ = false;
 }
 
-void TPosicaoListaForm::Pesquisar() {
+void TPosicaoListaForm::FormKeyDown(WORD& key) {
+  if (key == VK_F3) TeclaF3();
+  else if (key == VK_F6) TeclaF6();
+  else if (key == VK_F7) FormShow();
+  else if (key == VK_F9 && tipo_ == TipoPosicao::Pedidos) TeclaF9();
+}
+
+void TPosicaoListaForm::SpeedButton3Click() {
+  if (tipo_ != TipoPosicao::Pedidos) return;
+  if (!MD_Tb_Vend || !MD_Tb_Vend->ZQyVendas->Active() || MD_Tb_Vend->ZQyVendas->IsEmpty()) return;
+  if (ReimpressaoPedido) ReimpressaoPedido();
+}
+
+void TPosicaoListaForm::DBGrid1DrawColumnCell(const TRect& rect, int col, TColumn* column,
+                                              const TGridDrawState& state) {
+  TCanvas* cv = DBGrid1->Canvas();
+  if (!cv) return;
+  cv->Brush.Color = core::AjustaCorTema(RGB(0xEE, 0xF8, 0xF9));
+  if (tipo_ == TipoPosicao::Pedidos && contador_ != "2") {
+    const std::string s = text::Trim(DBGrid1->DrawingText("Situacao"));
+    if (s == "PD" || s == "NFPD") {
+      cv->Font.SetColor(core::AjustaCorTemaPastel(s == "PD" ? RGB(0xE5, 0x7F, 0x7F) : RGB(0xA8, 0xD9, 0xB2)));
+      DBGrid1->DefaultDrawColumnCell(rect, col, column, state);
+    }
+  }
+  if (state.count(TGridDrawFlag::gdSelected)) {
+    cv->Font.SetColor(clBlack);
+    cv->Font.SetStyle({fsBold});
+    cv->Font.SetSize(8);
+    cv->FillRect(rect);
+  }
+  DBGrid1->DefaultDrawColumnCell(rect, col, column, state);
+}
+
+void TPosicaoListaForm::SpeedButton1Click() {
   if (MaskEdit1->EditText() == kPeriodoVazio || MaskEdit2->EditText() == kPeriodoVazio) {
     Dialogs().MessageBox("É necessário preencher um período!", "Aviso", MB_OK | MB_ICONWARNING);
     return;
@@ -337,22 +355,32 @@ void TPosicaoListaForm::Pesquisar() {
   if (!MD || !MD_SQLite || !MD_Tb_Vend) return;
   const MembroPosicao& m = Membro(tipo_);
   contador_ = vendas::CampoCustomizacao(23);
+  db::Connection& c = *MD->ZConnection1;
+  db::Connection& local = *MD_SQLite->FDConnection1;
+  // The quotes and vouchers lists keep the wait window up from here to the
+  // end, away only while the client dialog is open.
+  const bool com_espera = tipo_ != TipoPosicao::Pedidos;
+  std::optional<core::TEsperaScope> espera;
+  if (com_espera) espera.emplace();
+  db::Table* t = MD_SQLite->Tabela(m.tabela);
+  if (t) t->Close();
+  LimpaResumo(local, m.tabela);
+  if (t) t->Open();
   int cliente = 0;
   if (CheckBox1->Checked()) {
+    espera.reset();
     if (auto fabrica = core::FabricaDoModulo("TLocalizarClientesForm1")) {
       std::unique_ptr<TForm> f(fabrica(nullptr));
       f->ShowModal();
     }
+    if (com_espera) espera.emplace();
     db::Query& r = *MD->ZQuery1;
     if (r.Active() && !r.IsEmpty())
       if (const db::Field* f = r.FindField("CodCliente")) cliente = static_cast<int>(f->AsInteger());
-    // Without a client chosen the search ends with nothing changed.
+    // Without a client chosen the search ends there.
     if (cliente <= 0) return;
   }
-  std::unique_ptr<core::TEsperaScope> espera;
-  if (tipo_ != TipoPosicao::Pedidos) espera = std::make_unique<core::TEsperaScope>();
-  db::Connection& c = *MD->ZConnection1;
-  const std::string escolha = text::Trim(ComboBox1->Text());
+  const std::string escolha = ComboBox1->Text();
   const std::string ordem_grade = OrdemGrade(tipo_, escolha, cliente > 0, contador_);
   const std::string ordem_busca =
       tipo_ == TipoPosicao::Pedidos ? (contador_ == "2" ? "NumeroVenda" : "NumeroPedOS") : ordem_grade;
@@ -363,15 +391,48 @@ void TPosicaoListaForm::Pesquisar() {
   std::vector<DocumentoPosicao> docs;
   for (busca.First(); !busca.Eof(); busca.Next()) docs.push_back(LeDocumento(busca));
   busca.Close();
-  for (DocumentoPosicao& d : docs) {
-    d.itens = LeItens(c, d.NumeroVenda);
-    Application->ProcessMessages();
+  // The orders list reads what the viewer sees of the values now.
+  if (tipo_ == TipoPosicao::Pedidos) visao_ = VisaoDoUsuario(c, UsuarioLogado);
+  // The quotes and vouchers lists find the client's voucher billing by the
+  // registry's code: the client query stands on each document's client.
+  db::Query* clientes = tipo_ != TipoPosicao::Pedidos && MD_Tb_Cad ? MD_Tb_Cad->ZQyCadClientes : nullptr;
+  std::map<int, std::optional<int>> codigo_cliente;
+  auto abre_cliente = [clientes, &codigo_cliente](int numero_cli) {
+    clientes->Close();
+    clientes->SQL.Clear();
+    clientes->SQL.Add("SELECT * FROM CadClientes WHERE CodCliente = :Par0");
+    clientes->ParamByName("Par0")->SetAsInteger(numero_cli);
+    clientes->Open();
+    const db::Field* f = clientes->IsEmpty() ? nullptr : clientes->FindField("CodCliente");
+    codigo_cliente[numero_cli] = f && !f->IsNull() ? std::optional<int>(static_cast<int>(f->AsInteger())) : std::nullopt;
+  };
+  auto valor_fatura = [&](int numero_cli) -> std::optional<double> {
+    if (!clientes) return ValorFatura(c, numero_cli);
+    const auto it = codigo_cliente.find(numero_cli);
+    if (it == codigo_cliente.end() || !it->second) return std::nullopt;
+    return ValorFatura(c, *it->second);
+  };
+  // The walk, document by document: an error keeps the rows written
+  // before it.
+  ResumoPosicao r;
+  try {
+    if (clientes && !docs.empty()) abre_cliente(docs.front().NumeroCli);
+    for (DocumentoPosicao& d : docs) {
+      d.itens = LeItens(c, d.NumeroVenda);
+      for (size_t i = 0; i < d.itens.size(); ++i) Application->ProcessMessages();
+      if (clientes && !d.itens.empty()) abre_cliente(d.NumeroCli);
+      AcrescentaDocumento(r, tipo_, d, CodEmpresaAtual, visao_, valor_fatura);
+      Application->ProcessMessages();
+    }
+  } catch (...) {
+    if (t) t->Close();
+    GravaResumo(local, m.tabela, r);
+    if (t) t->Open();
+    throw;
   }
-  const ResumoPosicao r = MontaResumo(tipo_, docs, CodEmpresaAtual, visao_,
-                                      [&c](int cli) { return ValorFatura(c, cli); });
-  db::Table* t = MD_SQLite->Tabela(m.tabela);
+  TotalizaResumo(r, tipo_);
   if (t) t->Close();
-  GravaResumo(*MD_SQLite->FDConnection1, m.tabela, r);
+  GravaResumo(local, m.tabela, r);
   if (tipo_ == TipoPosicao::Pedidos) {
     db::Query& v = *MD_Tb_Vend->ZQyVendas;
     ProgramaVendas(v, tipo_, CodEmpresaAtual, *de, *ate, cliente, ordem_grade);
@@ -395,9 +456,9 @@ void TPosicaoListaForm::Pesquisar() {
   pesquisou_ = true;
 }
 
-int TPosicaoListaForm::ClienteSelecionado() const {
+std::optional<int> TPosicaoListaForm::ClienteSelecionado() const {
   db::Dataset* ds = DataSource1->DataSet();
-  if (!ds || !ds->Active() || ds->IsEmpty()) return 0;
+  if (!ds || !ds->Active() || ds->IsEmpty()) return std::nullopt;
   const db::Field* f = ds->FindField("NumeroCli");
   return f && !f->IsNull() ? static_cast<int>(f->AsInteger()) : 0;
 }
@@ -409,14 +470,17 @@ std::string TPosicaoListaForm::NomeSelecionado() const {
   return f ? text::TrimRight(f->AsString()) : std::string();
 }
 
-void TPosicaoListaForm::ImprimirLista() {
+void TPosicaoListaForm::SpeedButton2Click() {
   if (!pesquisou_ || !MD_SQLite) return;
   const MembroPosicao& m = Membro(tipo_);
   const std::vector<LinhaPosicao> linhas = LeTabela(*MD_SQLite->FDConnection1, m.tabela);
   const report::Document d = RelatorioLista(tipo_, linhas, Label1->Caption());
   Mostra(d, m.titulo_relatorio);
-  if (tipo_ == TipoPosicao::Pedidos)
-    GravaPDF(d, ArquivoPDFPosicaoPedidos(MaskEdit1->Text(), MaskEdit2->Text()));
+  if (tipo_ == TipoPosicao::Pedidos) GerarPDFPosicaoPedidos(d);
+}
+
+void TPosicaoListaForm::GerarPDFPosicaoPedidos(const report::Document& relatorio) {
+  GravaPDF(relatorio, ArquivoPDFPosicaoPedidos(MaskEdit1->Text(), MaskEdit2->Text()));
 }
 
 std::vector<DocumentoPosicao> TPosicaoListaForm::PedidosListados(bool com_itens) {
@@ -431,6 +495,18 @@ std::vector<DocumentoPosicao> TPosicaoListaForm::PedidosListados(bool com_itens)
   return out;
 }
 
+std::vector<PedidoPlanejamento> TPosicaoListaForm::PlanoDosPedidos() {
+  std::vector<PedidoPlanejamento> plano;
+  for (DocumentoPosicao& d : PedidosListados(false)) {
+    PedidoPlanejamento p;
+    p.os = LinhasOSJX(*MD->ZConnection1, d.NumeroVenda);
+    p.pedido = std::move(d);
+    plano.push_back(std::move(p));
+    Application->ProcessMessages();
+  }
+  return plano;
+}
+
 void TPosicaoListaForm::TeclaF3() {
   if (!MD) return;
   db::Connection& c = *MD->ZConnection1;
@@ -439,19 +515,22 @@ void TPosicaoListaForm::TeclaF3() {
   switch (tipo_) {
     case TipoPosicao::Pedidos: {
       db::Query* v = MD_Tb_Vend ? MD_Tb_Vend->ZQyVendas : nullptr;
-      if (!v || !v->Active() || v->IsEmpty()) return;
-      DocumentoPosicao d = LeDocumento(*v);
-      core::TEsperaScope espera;
-      d.itens = LeItens(c, d.NumeroVenda);
-      ListaProdutosPedido(rd, NomeEmpresaJanela(), d, contador_, CheckBox1->Checked(), visao_);
+      if (!v || !v->Active()) return;
+      {
+        // The wait window goes before the preview opens.
+        core::TEsperaScope espera;
+        DocumentoPosicao d = v->IsEmpty() ? DocumentoPosicao{} : LeDocumento(*v);
+        d.itens = LeItens(c, d.NumeroVenda);
+        ListaProdutosPedido(rd, NomeEmpresaJanela(), d, contador_, CheckBox1->Checked(), visao_);
+      }
       fecha();
       return;
     }
     case TipoPosicao::Vales: {
       try {
         if (!pesquisou_) throw Exception("A pesquisa ainda não foi feita.");
-        const int cli = ClienteSelecionado();
-        const std::vector<DocumentoPosicao> vales = DocumentosDoCliente(c, "VL", CodEmpresaAtual, cli > 0 ? cli : -1);
+        const std::vector<DocumentoPosicao> vales =
+            DocumentosDoCliente(c, "VL", CodEmpresaAtual, ClienteSelecionado().value_or(0));
         ListaProdutosVales(rd, NomeEmpresaJanela(), NomeSelecionado(), vales, visao_);
       } catch (const std::exception& e) {
         rd.Abortar();
@@ -467,8 +546,8 @@ void TPosicaoListaForm::TeclaF3() {
         core::TEsperaScope espera;
         const bool com = CheckBox1->Checked();
         const std::string nome = NomeSelecionado();
-        const std::vector<DocumentoPosicao> orc =
-            DocumentosDoCliente(c, "OS", CodEmpresaAtual, com ? std::max(ClienteSelecionado(), -1) : 0);
+        const std::vector<DocumentoPosicao> orc = DocumentosDoCliente(
+            c, "OS", CodEmpresaAtual, com ? std::optional<int>(ClienteSelecionado().value_or(0)) : std::nullopt);
         ListaProdutosOrcamentos(rd, NomeEmpresaJanela(), com ? &nome : nullptr, orc,
                                 [&c](const ItemPosicao& i) { return EstoqueDoItem(c, i); });
       } catch (const std::exception& e) {
@@ -486,22 +565,20 @@ void TPosicaoListaForm::TeclaF6() {
   db::Connection& c = *MD->ZConnection1;
   try {
     if (tipo_ == TipoPosicao::Pedidos) {
+      if (!MD_Tb_Vend || !MD_Tb_Vend->ZQyVendas->Active()) return;
       // The client line names the order selected in the grid, read before
       // the walk moves the grid to the last order.
       std::optional<DocumentoPosicao> sel;
-      if (CheckBox1->Checked() && MD_Tb_Vend && MD_Tb_Vend->ZQyVendas->Active() && !MD_Tb_Vend->ZQyVendas->IsEmpty())
-        sel = LeDocumento(*MD_Tb_Vend->ZQyVendas);
+      if (CheckBox1->Checked()) sel = MD_Tb_Vend->ZQyVendas->IsEmpty() ? DocumentoPosicao{} : LeDocumento(*MD_Tb_Vend->ZQyVendas);
       const std::vector<DocumentoPosicao> pedidos = PedidosListados(true);
-      if (pedidos.empty()) return;
       const Planilha p = PlanilhaProdutosPedidos(pedidos, contador_, sel ? &*sel : nullptr, visao_);
-      GravaPlanilha(p, ArquivoExcelPosicao(tipo_, pedidos.back().Nome), 4);
+      GravaPlanilha(p, ArquivoExcelPosicao(tipo_, pedidos.empty() ? std::string() : pedidos.back().Nome), 4);
     } else {
       db::Table* t = MD_SQLite ? MD_SQLite->Tabela(Membro(tipo_).tabela) : nullptr;
       if (!t || !t->Active() || (tipo_ == TipoPosicao::Orcamentos && t->IsEmpty())) return;
-      const int cli = ClienteSelecionado();
       const std::string nome = NomeSelecionado();
-      const std::vector<DocumentoPosicao> docs =
-          DocumentosDoCliente(c, Membro(tipo_).situacoes.front(), CodEmpresaAtual, cli > 0 ? cli : -1);
+      const std::vector<DocumentoPosicao> docs = DocumentosDoCliente(c, Membro(tipo_).situacoes.front(),
+                                                                     CodEmpresaAtual, ClienteSelecionado().value_or(0));
       GravaPlanilha(PlanilhaProdutosCliente(tipo_, nome, docs, visao_), ArquivoExcelPosicao(tipo_, nome), 4);
     }
   } catch (const std::exception& e) {
@@ -513,21 +590,14 @@ void TPosicaoListaForm::TeclaF6() {
 void TPosicaoListaForm::TeclaF9() {
   if (!MD || vendas::CampoCustomizacao(1) != "JX") return;
   if (!MD_Tb_Vend || !MD_Tb_Vend->ZQyVendas->Active()) return;
-  db::Connection& c = *MD->ZConnection1;
-  std::vector<PedidoPlanejamento> plano;
-  for (DocumentoPosicao& d : PedidosListados(false)) {
-    PedidoPlanejamento p;
-    p.os = LinhasOSJX(c, d.NumeroVenda);
-    p.pedido = std::move(d);
-    plano.push_back(std::move(p));
-    Application->ProcessMessages();
-  }
   const std::string de = MaskEdit1->Text(), ate = MaskEdit2->Text();
   const std::string base = ArquivoPlanejamento(de, ate);
   try {
-    GravaPlanilha(PlanilhaPlanejamento(de, ate, plano), base + ".xlsx", 9);
+    GravaPlanilha(PlanilhaPlanejamento(de, ate, PlanoDosPedidos()), base + ".xlsx", 9);
   } catch (const std::exception&) {
-    GravaArquivoTexto(base + ".csv", CSVPlanejamento(de, ate, plano));
+    // Any failure of the workbook writes the text file instead, read again
+    // from the first order.
+    GravaArquivoTexto(base + ".csv", CSVPlanejamento(de, ate, PlanoDosPedidos()));
   }
   ShowMessage("Arquivo criado com sucesso em C:\\Quinvo\\XLS");
 }

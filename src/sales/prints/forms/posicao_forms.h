@@ -2,6 +2,7 @@
 // The status lists of quotes, orders and vouchers (one class, the member
 // given at creation) and the position menu that embeds them.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,23 +36,38 @@ class TPosicaoListaForm : public ui::TForm {
   ui::TDBGrid* DBGrid1;
   db::DataSource* DataSource1;
 
-  // The search; the reset of FormShow and F7; the list report; the keys.
-  void Pesquisar();
-  void Reinicia();
-  void ImprimirLista();
+  // The event handlers: the theme (and, in the orders list, the settings);
+  // the reset, which F7 runs too; the release of the data; the keys; the
+  // search ("Pesquisar"); the list report; "Imprimir Pedido"; the rows'
+  // colours.
+  void FormCreate();
+  void FormShow();
+  void FormClose();
+  void FormKeyDown(ui::WORD& key);
+  void SpeedButton1Click();
+  void SpeedButton2Click();
+  void SpeedButton3Click();
+  void DBGrid1DrawColumnCell(const ui::TRect& rect, int col, ui::TColumn* column, const ui::TGridDrawState& state);
+  // F3 (the product list), F6 (the spreadsheet export), F9 (the production
+  // plan of the electroplating edition).
   void TeclaF3();
   void TeclaF6();
   void TeclaF9();
+  // The orders list report as PDF: "C:\Quinvo\PDF\PosicaoPedidos_" + the
+  // period's dates without "/".
+  void GerarPDFPosicaoPedidos(const report::Document& relatorio);
 
   // "Imprimir Pedido": the order on which the sales query stands printed
   // again (filled by the order prints).
   static inline std::function<void()> ReimpressaoPedido;
 
  private:
-  void Libera();
   // The listed documents of the grid (the orders query), in grid order.
   std::vector<DocumentoPosicao> PedidosListados(bool com_itens);
-  int ClienteSelecionado() const;
+  // The plan of the listed orders with their service-order rows.
+  std::vector<PedidoPlanejamento> PlanoDosPedidos();
+  // NumeroCli of the selected row; nullopt without a row.
+  std::optional<int> ClienteSelecionado() const;
   std::string NomeSelecionado() const;
   report::TRDprint& Texto();
 

@@ -1,6 +1,8 @@
 #include "sales/prints/sale_prints.h"
 
 #include <QImage>
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -17,6 +19,7 @@
 #include "platform/os/paths.h"
 #include "platform/report/preview.h"
 #include "platform/report/sinks.h"
+#include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/stdctrls.h"
 #include "sales/common/customization.h"
@@ -160,14 +163,18 @@ std::shared_ptr<const QImage> LogoOrcPed(const std::string& texto_empresa, int c
   if (arquivo.empty()) return nullptr;
   std::error_code ec;
   if (std::filesystem::exists(paths::Resolve(arquivo), ec)) return CarregaImagem(arquivo);
-  if (MD) {
-    try {
-      GravarLogosEmpresa(*MD->ZConnection1, cod_empresa, ExtraiCampo(25, "|", texto_empresa), arquivo);
-    } catch (const std::exception& e) {
-      std::cerr << "Logo da empresa: " << e.what() << '\n';
-    }
-  }
+  // An error writing the stored logos ends the print that asked for them.
+  if (MD) GravarLogosEmpresa(*MD->ZConnection1, cod_empresa, ExtraiCampo(25, "|", texto_empresa), arquivo);
   return CarregaImagem(kArquivoLogoOrcPed);
+}
+
+void AbreConsulta(db::Query& q, db::Connection& c, std::initializer_list<std::string_view> linhas, int par0) {
+  q.Close();
+  q.SetConnection(&c);
+  q.SQL.Clear();
+  for (std::string_view l : linhas) q.SQL.Add(std::string(l));
+  q.ParamByName("Par0")->SetAsInteger(par0);
+  q.Open();
 }
 
 void MostraImpressao(const report::Document& doc, const std::string& titulo, const std::string& pdf) {
@@ -257,15 +264,69 @@ bool PDFPedidoEscolhido() {
   return vendas::MenuVendasORVLPDForm1 && vendas::MenuVendasORVLPDForm1->RadioButton3->Checked();
 }
 
+namespace {
+
+// NumeroPedOS of the sale as stored ("SELECT NumeroVenda,NumeroPedOS"), as
+// text; empty when it has none.
+std::string NumeroPedOSGravado(int numero_venda) {
+  if (!MD) return {};
+  db::Query q;
+  AbreConsulta(q, *MD->ZConnection1, {"SELECT NumeroVenda,NumeroPedOS", "FROM Vendas", "WHERE", "NumeroVenda = :Par0"},
+               numero_venda);
+  const std::string n = Texto(&q, "NumeroPedOS");
+  q.Close();
+  return n;
+}
+
+// The number part of a document's PDF.
+std::string NumeroPDFPedido(const EntradaPedido& e, const PedidoImpresso& p, bool nova) {
+  if (ExtraiCampo(23, "|", e.TextoCustomizacao) == "2") return std::to_string(e.NumeroVendaAtual);
+  return nova ? NumeroPedOSGravado(e.NumeroVendaAtual) : p.numero;
+}
+
+}  // namespace
+
+void GerarPDFPedido(const report::Document& doc, const EntradaPedido& e, const PedidoImpresso& p) {
+  for (const std::string& f : ArquivosPDFPedido(e, NumeroPDFPedido(e, p, false))) GravaPDF(doc, f, false);
+}
+
+void GerarPDFPedidoNovo(const report::Document& doc, const EntradaPedido& e) {
+  for (const std::string& f : ArquivosPDFPedido(e, NumeroPDFPedido(e, {}, true))) GravaPDF(doc, f, false);
+}
+
+void GerarPDFRecibo(const report::Document& doc) {
+  GravaPDF(doc, vendas::PDFRecibo(ClienteDoPrograma().Nome, vendas::VendaAtual.NumeroDocumentoVenda), false);
+}
+
+void GerarPDFCertificado(const report::Document& doc, int numero_lanc, int numero_venda) {
+  if (!MD) return;
+  db::Query q;
+  AbreConsulta(q, *MD->ZConnection1,
+               {"SELECT NumeroVenda,NumeroPedOS,NumeroNFe", "FROM Vendas", "WHERE", "NumeroVenda = :Par0"}, numero_venda);
+  const std::filesystem::path pasta = paths::Resolve("C:\\Quinvo\\PDF\\Certificado");
+  if (!std::filesystem::is_directory(pasta)) std::filesystem::create_directory(pasta);
+  auto inteiro = [&q](const char* campo) {
+    const db::Field* f = q.IsEmpty() ? nullptr : q.FindField(campo);
+    return f && !f->IsNull() ? static_cast<int>(f->AsInteger()) : 0;
+  };
+  const int nfe = inteiro("NumeroNFe"), pedos = inteiro("NumeroPedOS"), venda = inteiro("NumeroVenda");
+  const int documento = nfe >= 1 ? nfe : pedos >= 1 ? pedos : venda;
+  if (documento > 0) GravaPDF(doc, ArquivoPDFCertificado(ClienteDoPrograma().Nome, numero_lanc, documento), false);
+  q.Close();
+  q.SQL.Clear();
+}
+
 void ImprimirPedido(RotinaPedido r, bool pdf) {
   try {
     const EntradaPedido e = EntradaDoPrograma();
     const PedidoImpresso p = PreenchePedido(e, r);
     const report::Document doc = MontaPedido(p);
-    const std::vector<std::string> arquivos = ArquivosPDFPedido(e);
+    const std::vector<std::string> arquivos = ArquivosPDFPedido(e, NumeroPDFPedido(e, p, RotinaNova(r)));
     MostraImpressao(doc, p.titulo_relatorio, arquivos.empty() ? std::string() : arquivos.front());
-    if (pdf && r != RotinaPedido::Simplificado && r != RotinaPedido::SimplificadoNovo)
-      for (const std::string& f : arquivos) GravaPDF(doc, f);
+    if (pdf && r != RotinaPedido::Simplificado && r != RotinaPedido::SimplificadoNovo) {
+      if (RotinaNova(r)) GerarPDFPedidoNovo(doc, e);
+      else GerarPDFPedido(doc, e, p);
+    }
   } catch (const std::exception& ex) {
     std::cerr << "Erro ao gerar a Impressão: " << ex.what() << '\n';
     ui::ShowMessage("Erro ao gerar a Impressão!");
@@ -285,16 +346,20 @@ void ImprimirRecibo() {
   r.logo = LogoOrcPed(TextoEmpresa, CodEmpresaAtual);
   if (auto* f = sales::entry::VendasLancRecibosForm1) {
     for (int i = 0; i < f->Memo1->Lines().Count(); ++i) r.descricao.push_back(f->Memo1->Lines()[i]);
-    r.total = report::FormatMask("0.00", NumeroEstrito(f->Edit1->Text()));
+    // The value typed must be a number: an empty box is none either.
+    r.total = report::FormatMask("0.00", convert::ParseFloat(f->Edit1->Text(), "Valor Total do Recibo"));
   } else {
     const db::Dataset* s = MD_Tb_Vend ? MD_Tb_Vend->ZQyVendasItensServRec : nullptr;
     if (s && s->Active() && !s->IsEmpty())
-      for (const std::string& l : text::Split(Texto(s, "Descricao"), '\n')) r.descricao.push_back(l);
+      for (std::string l : text::Split(Texto(s, "Descricao"), '\n')) {
+        if (!l.empty() && l.back() == '\r') l.pop_back();
+        r.descricao.push_back(l);
+      }
     r.total = report::FormatMask("0.00", Real(v, "TotalGeral"));
   }
   const report::Document doc = MontaRecibo(r);
   MostraImpressao(doc, "Relatório Recibo");
-  GravaPDF(doc, vendas::PDFRecibo(c.Nome, vendas::VendaAtual.NumeroDocumentoVenda));
+  GerarPDFRecibo(doc);
 }
 
 }  // namespace
@@ -333,6 +398,22 @@ void ImprimirReciboDaVenda(db::Connection& c, int numero_venda, const std::strin
   GravaPDF(doc, pdf);
 }
 
+report::Document PaginaFiguraCupom(const std::shared_ptr<const QImage>& figura, int linha) {
+  const double topo = linha, base = 3;
+  report::Document d;
+  report::Page pg;
+  pg.width = 80;
+  pg.height = std::max(topo, base) + 1;
+  report::ImageOp op;
+  op.rect = {1, std::min(topo, base), 14, std::abs(topo - base)};
+  op.image = figura;
+  op.keepAspect = false;
+  op.center = false;
+  pg.ops.push_back(op);
+  d.pages.push_back(pg);
+  return d;
+}
+
 namespace {
 
 void ImprimirCupomVale() {
@@ -361,22 +442,17 @@ void ImprimirCupomVale() {
     }
     if (const auto* f = sales::entry::VendasDetalhesOSPedValeForm1) e.TotalST = f->Edit20->Text();
     e.impressora = NomeImpressoraCupom;
-    const int linha = CupomVale(*rd, e, OrigemChamada);
-    // The picture under the coupon, a job of its own.
-    if (std::shared_ptr<const QImage> img = CarregaImagem("C:\\Quinvo\\Imagens\\Cute.bmp")) {
-      report::Document d;
-      report::Page pg;
-      pg.width = 80;
-      pg.height = 40;
-      report::ImageOp op;
-      op.rect = {1, static_cast<double>(linha % 10), 15, 3};
-      op.image = img;
-      pg.ops.push_back(op);
-      d.pages.push_back(pg);
-      report::PrintOptions o;
-      o.printer = NomeImpressoraCupom;
-      report::PrintDocument(d, o);
-    }
+    const int linha = CupomVale(*rd, e, OrigemChamada, [] {
+      if (ui::Application) ui::Application->ProcessMessages();
+    });
+    // The picture under the coupon, a job of its own: stretched into the
+    // rectangle from (1, the line counter) to (15, 3).
+    if (std::shared_ptr<const QImage> img = CarregaImagem("C:\\Quinvo\\Imagens\\Cute.bmp"))
+      report::PrintDocument(PaginaFiguraCupom(img, linha), [] {
+        report::PrintOptions o;
+        o.printer = NomeImpressoraCupom;
+        return o;
+      }());
   } catch (const std::exception& ex) {
     rd->Abortar();
     std::cerr << "Falha ao imprimir o cupom: " << ex.what() << '\n';
@@ -394,7 +470,7 @@ void RegistraImpressoesVenda() {
     RotinaPedido r;
     if (RotinaPorNome(rotina, r)) ImprimirPedido(r, PDFPedidoEscolhido());
     else if (rotina == "ImprimirCupomVale") ImprimirCupomVale();
-    else if (rotina == "ImprimirOrdemServico") ImprimirOrdemServico(opcao);
+    else if (rotina == "ImprimirOrdemServico") ImprimirOrdemServico();
     else if (rotina == "ImprimirFichaOSJX") ImprimirFichaOSJX();
     else if (rotina == "ImprimirCertConformidadeJX") ImprimirCertConformidadeJX();
     // The option carries the sale whose certificates are printed.

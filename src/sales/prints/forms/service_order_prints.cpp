@@ -11,6 +11,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "sales/common/customization.h"
+#include "sales/entry/forms/vendas_lista_prod_vend_form.h"
 #include "sales/posting/data/sql_rows.h"
 #include "sales/prints/forms/edition_forms.h"
 #include "sales/prints/forms/posicao_forms.h"
@@ -29,7 +30,8 @@ std::string Texto(const db::Dataset& q, std::string_view campo) {
   return f && !f->IsNull() ? text::TrimRight(f->AsString()) : std::string();
 }
 
-// The carrier of a stored transport text that is a carrier code.
+// The carrier of a stored transport text that is a carrier code. The
+// carriers live in the registry's table CadTransportadora.
 std::optional<sql::Linha> Transportadora(db::Connection& c, const std::string& transporte) {
   if (transporte.empty() || TransporteFixo(transporte)) return std::nullopt;
   const std::optional<int64_t> cod = convert::TryParseInteger(transporte);
@@ -40,10 +42,39 @@ std::optional<sql::Linha> Transportadora(db::Connection& c, const std::string& t
 
 std::string Fantasia(const sql::Linha& t) { return Valor(t[1]) + " - (" + Valor(t[2]) + ") " + Valor(t[3]); }
 
+// A table of the sale as the prints read it: "SELECT *", "FROM " + the
+// table, "WHERE", "NumeroVenda = :Par0".
+void AbreDaVenda(db::Query& q, db::Connection& c, const std::string& tabela, int numero_venda) {
+  AbreConsulta(q, c, {"SELECT *", "FROM " + tabela, "WHERE", "NumeroVenda = :Par0"}, numero_venda);
+}
+
+// The conditions of the sale's VendasComp row, when it has one.
+bool LeCondicoes(db::Connection& c, int numero_venda, std::string* campos[9]) {
+  db::Query q;
+  AbreDaVenda(q, c, "VendasComp", numero_venda);
+  if (q.IsEmpty()) return false;
+  static const char* const kCampos[] = {"PrazoEntrega", "FatMinimo", "FormaPagto", "Impostos", "Validade",
+                                        "NumeroNF",     "NumPedidoCli", "Vendedor", "Contato"};
+  for (size_t i = 0; i < std::size(kCampos); ++i) *campos[i] = Texto(q, kCampos[i]);
+  return true;
+}
+
+// The copies ticked in the service-order menu, which is still open while
+// the print runs.
+struct ViasOS {
+  bool simplificada = false, detalhada = false;
+};
+ViasOS ViasMarcadas() {
+  const auto* m = sales::entry::MenuVendasOrdemServicoForm1;
+  if (!m) return {};
+  return {m->CheckBox1->Checked(), m->CheckBox2->Checked()};
+}
+
 }  // namespace
 
-void ImprimirOrdemServico(int via) {
-  if (via != 1 && via != 2) return;
+void ImprimirOrdemServico() {
+  const ViasOS vias = ViasMarcadas();
+  if (!vias.simplificada && !vias.detalhada) return;
   try {
     EntradaOS e;
     e.pedido = EntradaDoPrograma();
@@ -55,26 +86,36 @@ void ImprimirOrdemServico(int via) {
     if (MD) {
       db::Connection& c = *MD->ZConnection1;
       const int n = e.pedido.NumeroVendaAtual;
-      if (const auto l = sql::Primeira(c, "SELECT PrazoEntrega, FatMinimo, FormaPagto, Impostos, Validade, NumeroNF, "
-                                          "NumPedidoCli, Vendedor, Contato FROM VendasComp WHERE NumeroVenda = ?",
-                                       {n})) {
-        e.tem_comp = true;
-        std::string* campos[] = {&e.PrazoEntrega, &e.FatMinimo, &e.FormaPagto, &e.Impostos, &e.Validade,
-                                 &e.NumeroNF,     &e.NumPedidoCli, &e.Vendedor, &e.Contato};
-        for (size_t i = 0; i < std::size(campos); ++i) *campos[i] = Valor((*l)[i]);
+      std::string* campos[] = {&e.PrazoEntrega, &e.FatMinimo, &e.FormaPagto, &e.Impostos, &e.Validade,
+                               &e.NumeroNF,     &e.NumPedidoCli, &e.Vendedor, &e.Contato};
+      e.tem_comp = LeCondicoes(c, n, campos);
+      {
+        db::Query q;
+        AbreDaVenda(q, c, "VendasObs", n);
+        e.tem_obs = !q.IsEmpty();
+        if (e.tem_obs) e.Observacao = Texto(q, "Observacao");
       }
-      if (const auto l = sql::Primeira(c, "SELECT Observacao FROM VendasObs WHERE NumeroVenda = ?", {n}))
-        e.Observacao = Valor((*l)[0]);
-      if (const auto l = sql::Primeira(c, "SELECT Transporte FROM VendasTransp WHERE NumeroVenda = ?", {n})) {
-        e.Transporte = Valor((*l)[0]);
-        if (const auto t = Transportadora(c, e.Transporte)) e.transportadora = Fantasia(*t);
+      {
+        db::Query q;
+        AbreDaVenda(q, c, "VendasTransp", n);
+        if (!q.IsEmpty()) {
+          e.Transporte = Texto(q, "Transporte");
+          if (const auto t = Transportadora(c, e.Transporte)) e.transportadora = Fantasia(*t);
+        }
+      }
+      // The order of the new layout is known by its own number.
+      if (e.pedido.pedido && vendas::CampoCustomizacao(23) != "2") {
+        db::Query q;
+        AbreConsulta(q, c, {"SELECT NumeroVenda,NumeroPedOS", "FROM Vendas", "WHERE", "NumeroVenda = :Par0"}, n);
+        const db::Field* f = q.IsEmpty() ? nullptr : q.FindField("NumeroPedOS");
+        e.pedido.NumeroPedOS = f && !f->IsNull() ? static_cast<int>(f->AsInteger()) : 0;
       }
     }
-    if (via == 1) {
+    if (vias.simplificada) {
       const OrdemServicoImpressa os = PreencheOSSimples(e);
       MostraImpressao(MontaOS(os), os.titulo_relatorio);
-      return;
     }
+    if (!vias.detalhada) return;
     const std::string leiaute = vendas::CampoCustomizacao(13);
     if (leiaute == "Leiaute Atual" || leiaute.empty()) {
       const OrdemServicoImpressa os = PreencheOSAtual(e);
@@ -91,11 +132,13 @@ void ImprimirOrdemServico(int via) {
 }
 
 void ReimprimirPedido(const db::Dataset& v) {
+  db::Query* cli = MD ? MD->ZQyCadClientes : nullptr;
   try {
     if (!MD) throw Exception("O banco de dados não está aberto.");
     db::Connection& c = *MD->ZConnection1;
     const std::string cust = vendas::TextoCustomizacao;
-    const bool nova = vendas::CampoCustomizacao(13) == "Leiaute Novo";
+    const std::string leiaute = vendas::CampoCustomizacao(13);
+    const bool atual = leiaute == "Leiaute Atual" || leiaute.empty(), nova = leiaute == "Leiaute Novo";
     PedidoGravado g;
     auto inteiro = [&](const char* campo) {
       const db::Field* f = v.FindField(campo);
@@ -109,7 +152,6 @@ void ReimprimirPedido(const db::Dataset& v) {
     g.NumeroPedOS = inteiro("NumeroPedOS");
     g.DataEmissao = Texto(v, "DataEmissao");
     g.NumeroNFe = Texto(v, "NumeroNFe");
-    if (g.NumeroNFe == "0") g.NumeroNFe.clear();
     g.TotalDesc = real("TotalDesc");
     g.TotalIPI = real("TotalIPI");
     g.TotalICMS = real("TotalICMS");
@@ -119,32 +161,16 @@ void ReimprimirPedido(const db::Dataset& v) {
     g.TotalServ = Texto(v, "TotalServ");
     g.AliquotaINSS = Texto(v, "AliquotaINSS");
     g.TotalINSS = Texto(v, "TotalINSS");
-    {
+    if (atual || nova) {
+      // The client, in MD's client query.
+      AbreConsulta(*cli, c, {"SELECT *", "FROM CadClientes", "WHERE", nova ? "CodCliente = :Par0" : "(CodCliente) = :Par0"},
+                   inteiro("NumeroCli"));
+      g.cliente = ClienteDoPrograma();
       db::Query q;
-      q.SetConnection(&c);
-      q.SQL.Add("SELECT * FROM CadClientes WHERE CodCliente = :Par0");
-      q.ParamByName("Par0")->SetAsInteger(inteiro("NumeroCli"));
-      q.Open();
-      ClienteImpressao& k = g.cliente;
-      std::pair<std::string*, const char*> campos[] = {
-          {&k.CodCliente, "CodCliente"}, {&k.Nome, "Nome"}, {&k.CPF_CNPJ, "CPF_CNPJ"},
-          {&k.InscEstadual, "InscEstadual"}, {&k.Endereco_NF, "Endereco_NF"}, {&k.Numero_NF, "Numero_NF"},
-          {&k.Complemento_NF, "Complemento_NF"}, {&k.Bairro_NF, "Bairro_NF"}, {&k.Cidade_NF, "Cidade_NF"},
-          {&k.UF_NF, "UF_NF"}, {&k.Cep_NF, "Cep_NF"}, {&k.DDD1_NF, "DDD1_NF"}, {&k.Fone1_NF, "Fone1_NF"},
-          {&k.DDD2_NF, "DDD2_NF"}, {&k.Fone2_NF, "Fone2_NF"}, {&k.Fax_NF, "Fax_NF"}};
-      if (!q.IsEmpty())
-        for (auto& [dest, campo] : campos) *dest = Texto(q, campo);
-    }
-    {
-      db::Query q;
-      q.SetConnection(&c);
-      q.SQL.Add("SELECT *");
-      q.SQL.Add("FROM VendasItens");
-      q.SQL.Add("WHERE");
-      q.SQL.Add("NumeroVenda = :Par0");
-      q.SQL.Add(nova ? "Order By Emissao" : "Order By NumeroLanc");
-      q.ParamByName("Par0")->SetAsInteger(g.NumeroVenda);
-      q.Open();
+      AbreConsulta(q, c,
+                   {"SELECT *", "FROM VendasItens", "WHERE", nova ? "(NumeroVenda) = :Par0" : "NumeroVenda = :Par0",
+                    nova ? "Order By Emissao" : "Order By NumeroLanc"},
+                   g.NumeroVenda);
       auto real_q = [&q](const char* campo) {
         const db::Field* f = q.FindField(campo);
         return f && !f->IsNull() ? f->AsFloat() : 0.0;
@@ -163,50 +189,51 @@ void ReimprimirPedido(const db::Dataset& v) {
         i.ValorICMSVenda = real_q("ValorICMS");
         g.descontos.push_back(real_q("Desconto"));
         g.itens.push_back(std::move(i));
+        // The new layout sums the items in a walk that lets the window repaint.
+        if (nova && ui::Application) ui::Application->ProcessMessages();
       }
-    }
-    if (const auto l = sql::Primeira(c, "SELECT PrazoEntrega, FatMinimo, FormaPagto, Impostos, Validade, NumeroNF, "
-                                        "NumPedidoCli, Vendedor, Contato FROM VendasComp WHERE NumeroVenda = ?",
-                                     {g.NumeroVenda})) {
-      g.tem_comp = true;
       std::string* campos[] = {&g.PrazoEntrega, &g.FatMinimo, &g.FormaPagto,   &g.Impostos, &g.Validade,
                                &g.NumeroNF,     &g.NumPedidoCli, &g.Vendedor, &g.Contato};
-      for (size_t i = 0; i < std::size(campos); ++i) *campos[i] = Valor((*l)[i]);
+      g.tem_comp = LeCondicoes(c, g.NumeroVenda, campos);
+      {
+        db::Query o;
+        AbreDaVenda(o, c, "VendasObs", g.NumeroVenda);
+        g.tem_obs = !o.IsEmpty();
+        if (g.tem_obs) g.Observacao = Texto(o, "Observacao");
+      }
+      {
+        db::Query t;
+        AbreDaVenda(t, c, "VendasTransp", g.NumeroVenda);
+        g.tem_transp = !t.IsEmpty();
+        if (g.tem_transp) {
+          g.Transporte = Texto(t, "Transporte");
+          g.PesoBruto = Texto(t, "PesoBruto");
+          g.PesoLiquido = Texto(t, "PesoLiquido");
+          g.FreteConta = Texto(t, "FreteConta");
+          if (const auto r = Transportadora(c, g.Transporte)) {
+            g.transportadora_fantasia = Fantasia(*r);
+            g.transportadora_nome = Valor((*r)[0]);
+          }
+        }
+      }
+      // The current layout loads only the file named in the settings.
+      g.logo = nova ? LogoOrcPed(TextoEmpresa, CodEmpresaAtual) : CarregaImagem(ExtraiCampo(26, "|", TextoEmpresa));
+      const PedidoImpresso p = PreencheReimpressao(g, TextoEmpresa, cust, nova);
+      MostraImpressao(MontaPedido(p), p.titulo_relatorio);
     }
-    if (const auto l = sql::Primeira(c, "SELECT Observacao FROM VendasObs WHERE NumeroVenda = ?", {g.NumeroVenda})) {
-      g.tem_obs = true;
-      g.Observacao = Valor((*l)[0]);
-    }
-    if (const auto l = sql::Primeira(c, "SELECT Transporte, PesoBruto, PesoLiquido, FreteConta FROM VendasTransp "
-                                        "WHERE NumeroVenda = ?",
-                                     {g.NumeroVenda})) {
-      g.tem_transp = true;
-      g.Transporte = Valor((*l)[0]);
-      g.PesoBruto = Valor((*l)[1]);
-      g.PesoLiquido = Valor((*l)[2]);
-      g.FreteConta = Valor((*l)[3]);
-      if (const auto t = Transportadora(c, g.Transporte)) {
-        g.transportadora_fantasia = Fantasia(*t);
-        g.transportadora_nome = Valor((*t)[0]);
+    // The Quelvix edition: the analysis certificate of each item, when the
+    // order has certificate rows.
+    if (vendas::CampoCustomizacao(1) == "Quelvix") {
+      db::Query cert;
+      AbreDaVenda(cert, c, "VendasItensCert_QW", g.NumeroVenda);
+      if (!cert.IsEmpty()) {
+        AbreConsulta(*cli, c, {"SELECT *", "FROM CadClientes", "WHERE", "CodCliente = :Par0"}, inteiro("NumeroCli"));
+        ImprimirCertificadosDaVenda(g.NumeroVenda);
       }
     }
-    // The current layout loads only the file named in the settings.
-    g.logo = nova ? LogoOrcPed(TextoEmpresa, CodEmpresaAtual) : CarregaImagem(ExtraiCampo(26, "|", TextoEmpresa));
-    const PedidoImpresso p = PreencheReimpressao(g, TextoEmpresa, cust, nova);
-    MostraImpressao(MontaPedido(p), p.titulo_relatorio);
-    // The Quelvix edition: the analysis certificate of each item.
-    if (vendas::CampoCustomizacao(1) == "Quelvix" && sql::ExisteTabela(c, "VendasItensCert_QW") &&
-        sql::Primeira(c, "SELECT FIRST 1 1 FROM VendasItensCert_QW WHERE NumeroVenda = ?", {g.NumeroVenda})) {
-      db::Query& cli = *MD->ZQyCadClientes;
-      cli.Close();
-      cli.SQL.Clear();
-      cli.SQL.Add("SELECT * FROM CadClientes WHERE CodCliente = :Par0");
-      cli.ParamByName("Par0")->SetAsInteger(inteiro("NumeroCli"));
-      cli.Open();
-      ImprimirCertificadosDaVenda(g.NumeroVenda);
-      cli.Close();
-    }
+    cli->Close();
   } catch (const std::exception& ex) {
+    if (cli) cli->Close();
     throw Exception(std::string("Não foi possível gerar o relatório\r\r") + ex.what());
   }
 }

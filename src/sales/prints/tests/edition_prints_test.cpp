@@ -70,7 +70,7 @@ TEST(EditionPrints, CertificatePagesByTheNumberOfItems) {
     c.TextoEmpresa = kEmpresa;
     c.NumeroNFe = "900";
     c.Nome = "ACME";
-    c.metrologista = "JOAO";
+    c.MetrologistaCertificado = "JOAO";
     c.chefe = "MARIA";
     c.calibracoes["C1"] = {"PAQUIMETRO", "31/12/2026"};
     for (int k = 0; k < n; ++k) c.itens.push_back(Item("P" + std::to_string(k), "5.902"));

@@ -16,6 +16,7 @@
 #include "sales/prints/order_layouts.h"
 #include "sales/prints/receipt_coupon.h"
 #include "sales/prints/sale_files.h"
+#include "sales/prints/sale_prints.h"
 #include "sales/prints/service_orders.h"
 #include "sales/prints/status_lists.h"
 
@@ -144,12 +145,15 @@ TEST(OrderTexts, ConditionsOfTheNewLayoutsLeaveOutZeroAmounts) {
   EXPECT_EQ(CondicoesNovoDireita(d, 2), "Transportadora: RETIRA\r");
 }
 
-TEST(OrderTexts, FileNamesShareTheMailRule) {
+TEST(OrderTexts, FileNamesOfTheTickedKinds) {
   EXPECT_EQ(ArquivoPDFDocumento(TipoDocumento::Vale, "J. Silva & Cia Ltda", "1234"),
             "C:\\Quinvo\\PDF\\VL_VD\\Vale_JSilva&Ci_1234.pdf");
-  EXPECT_EQ(NumeroArquivoDocumento("2", 77, 1234), "1234");
-  EXPECT_EQ(NumeroArquivoDocumento("1", 77, 1234), "77");
-  EXPECT_EQ(NumeroArquivoDocumento("1", 0, 1234), "1234");  // the mail's number, not 0
+  // One file per ticked kind, in the order quote, order, voucher.
+  EntradaPedido e;
+  e.cliente.Nome = "ACME";
+  e.vale = e.orcamento = true;
+  EXPECT_EQ(ArquivosPDFPedido(e, "9"), (std::vector<std::string>{"C:\\Quinvo\\PDF\\ORC_VD\\Orçamento_ACME_9.pdf",
+                                                                "C:\\Quinvo\\PDF\\VL_VD\\Vale_ACME_9.pdf"}));
   EXPECT_EQ(ArquivoPDFCertificado("ACME", 2, 50), "C:\\Quinvo\\PDF\\Certificado\\Certificado_ACME_2_50.pdf");
 }
 
@@ -462,7 +466,19 @@ TEST(Coupon, PiecesOf45TheCopiesAndTheTotal) {
     report::TRDprint rd;
     std::string texto;
     rd.Saida = [&](const report::TRDprint& x) { texto = x.TextoPlano(); };
-    CupomVale(rd, e, origem);
+    int itens = 0;
+    const int contador = CupomVale(rd, e, origem, [&itens] { ++itens; });
+    EXPECT_EQ(itens, 2);  // the window's messages run at each item
+    // The picture under the copy is stretched from (1, the line counter)
+    // to (15, 3).
+    const report::Document figura = PaginaFiguraCupom(std::make_shared<QImage>(4, 4, QImage::Format_RGB32), contador);
+    const auto& op = std::get<report::ImageOp>(figura.pages.at(0).ops.at(0));
+    EXPECT_EQ(contador, std::string(origem) == "VC" ? 48 : 59);
+    EXPECT_DOUBLE_EQ(op.rect.x, 1);
+    EXPECT_DOUBLE_EQ(op.rect.w, 14);
+    EXPECT_DOUBLE_EQ(op.rect.y, 3);
+    EXPECT_DOUBLE_EQ(op.rect.y + op.rect.h, contador);
+    EXPECT_FALSE(op.keepAspect);
     rd.gerarTXT((dir / (std::string("cupom-") + origem + ".txt")).string());
     const std::vector<std::string> l = LinhasGrade(rd);
     EXPECT_EQ(l[15], std::string(45, 'A'));
@@ -514,6 +530,13 @@ TEST(ServiceOrder, CopiesClientSettingAndTransport) {
             "End.: RUA B, 20\rVILA - SOROCABA - SP - CEP: 18000-000\rFONE: (15) 3222-1111\r"
             "CNPJ: 11.222.333/0001-44 - Insc. Estadual: ISENTO");
   for (const OrdemServicoImpressa* os : {&s, &a, &n}) EXPECT_FALSE(MontaOS(*os).pages.empty());
+  // The withholding amounts of the new copy are read as numbers: an empty
+  // one is 0, one that is no number fails the print.
+  e.pedido.detalhes.AliquotaISS = "5";
+  e.pedido.detalhes.TotalISS = "";
+  EXPECT_NE(PreencheOSNova(e).transporte.find("ISS 5% R$ 0,00\r"), std::string::npos);
+  e.pedido.detalhes.TotalISS = "cinco";
+  EXPECT_THROW(PreencheOSNova(e), std::exception);
 }
 
 // The enlarged logo of setting 51: 330 x 100 pixels at (194, 38) of the

@@ -30,10 +30,15 @@
 #include "sales/prints/service_orders.h"
 #include "sales/prints/forms/label_forms.h"
 #include "sales/entry/data/client_search.h"
+#include "sales/entry/forms/vendas1_form.h"
+#include "sales/entry/forms/vendas_lista_prod_vend_form.h"
 #include "platform/base/convert.h"
 #include "sales/prints/forms/edition_forms.h"
 #include "core/tabledata/table_modules.h"
+#include "core/forms/overlay.h"
 #include "core/quelvix/md_qw.h"
+#include "core/settings/installation_settings.h"
+#include "editions/jx/forms/jx_forms.h"
 
 namespace quinvo::sales::prints {
 namespace {
@@ -47,6 +52,8 @@ class PosicaoFormsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     paths::SetRoot(Saida());
+    // The PDF folders the program makes with its folder tree at start.
+    for (const char* pasta : {"ORC_VD", "PD_VD", "VL_VD", "Recibo"}) fs::create_directories(Saida() / "PDF" / pasta);
     // Each test process its own work file: the tests run side by side.
     local_ = std::make_unique<TMD_SQLite>(nullptr, (trabalho_.Path() / "QuinvArqTMP.db3").string());
     banco_ = std::make_unique<tabledata::BancoTeste>(std::initializer_list<std::string_view>{
@@ -100,6 +107,17 @@ class PosicaoFormsTest : public ::testing::Test {
               "', '" + data + "', " + std::to_string(i.qtde) + ", " + std::to_string(i.total) + ")");
   }
   void Executa(const std::string& s) { banco_->Executa(s); }
+  // The sale being posted as the posting leaves it: its key, the sales
+  // query on its row and MD's client query on its client.
+  void VendaEmCurso(int venda, int cliente) {
+    NumeroVendaAtual = venda;
+    MD_Tb_Vend->ZQyVendas->SQL.Clear();
+    MD_Tb_Vend->ZQyVendas->SQL.Add("SELECT * FROM Vendas WHERE NumeroVenda = " + std::to_string(venda));
+    MD_Tb_Vend->ZQyVendas->Open();
+    banco_->Md().ZQyCadClientes->SQL.Clear();
+    banco_->Md().ZQyCadClientes->SQL.Add("SELECT * FROM CadClientes WHERE CodCliente = " + std::to_string(cliente));
+    banco_->Md().ZQyCadClientes->Open();
+  }
   static void Periodo(TPosicaoListaForm& f, const char* de, const char* ate) {
     f.MaskEdit1->SetText(de);
     f.MaskEdit2->SetText(ate);
@@ -151,6 +169,16 @@ TEST_F(PosicaoFormsTest, OrdersListTotalsReportPdfProductsAndExport) {
   });
   ASSERT_TRUE(t::Click(f.SpeedButton2));
   ASSERT_EQ(documentos_.size(), 1u);
+  {
+    // The company line in 28 pt, the address in 10 pt, the title in 14 pt.
+    std::map<std::string, double> tamanho;
+    for (const report::DrawOp& op : documentos_[0].pages.at(0).ops)
+      if (const auto* t = std::get_if<report::TextOp>(&op))
+        for (const std::string& l : t->lines) tamanho[l] = t->font.points;
+    EXPECT_DOUBLE_EQ(tamanho["QUINVO LTDA"], 28);
+    EXPECT_DOUBLE_EQ(tamanho["Relatório de Posição dos Pedidos"], 14);
+    EXPECT_DOUBLE_EQ(tamanho["End.: RUA A, 10"], 10);
+  }
   const fs::path pdf = Saida() / "PDF" / "PosicaoPedidos_01052025_31052025.pdf";
   ASSERT_TRUE(fs::exists(pdf));
   const std::string texto = report::testing::PdfText(pdf.string());
@@ -159,8 +187,14 @@ TEST_F(PosicaoFormsTest, OrdersListTotalsReportPdfProductsAndExport) {
   EXPECT_NE(texto.find("Total de pedidos(s) em aberto: R$ 130,000"), std::string::npos);
   EXPECT_EQ(texto.find("finalizados"), std::string::npos);
 
-  PreviaTexto(s);
-  t::Key(&f, ui::VK_F3);  // the first order of the grid
+  // The product list of the first order of the grid: the wait window is
+  // gone when its preview opens.
+  s.Modal<report::TPreviewForm>([this](report::TPreviewForm& p) {
+    EXPECT_EQ(core::MensagemEsperaForm1, nullptr);
+    textos_.push_back(report::testing::DocumentTexts(p.Doc()));
+    p.Close();
+  });
+  t::Key(&f, ui::VK_F3);
   ASSERT_EQ(textos_.size(), 1u);
   EXPECT_NE(textos_[0].find("Itens Ref. ao Pedido N° 11"), std::string::npos) << textos_[0];
   EXPECT_NE(textos_[0].find("60,000"), std::string::npos);
@@ -174,10 +208,38 @@ TEST_F(PosicaoFormsTest, OrdersListTotalsReportPdfProductsAndExport) {
   t::Key(&f, ui::VK_F7);
   EXPECT_EQ(f.Label1->Caption(), "");
   EXPECT_EQ(f.MaskEdit1->EditText(), "__/__/____");
+  // A period without orders still exports its (empty) list.
+  Periodo(f, "01/01/2020", "31/01/2020");
+  ASSERT_TRUE(t::Click(f.SpeedButton1));
+  const size_t mensagens = s.Texts("message").size();
+  t::Key(&f, ui::VK_F6);
+  EXPECT_TRUE(fs::exists(Saida() / "XLS" / "PosicaoPedidos_.xlsx"));
+  EXPECT_EQ(s.Texts("message").size(), mensagens + 1);
 }
 
 // With "Selecionar um cliente" ticked the export's one client line names the
 // order selected in the grid; the grid is left on the last order.
+// The search empties the work table first and writes the clients as it
+// walks: an error stops it with the rows written so far.
+TEST_F(PosicaoFormsTest, AnErrorOfTheSearchKeepsTheRowsWrittenBeforeIt) {
+  t::ScriptedDialogs s;
+  TPosicaoPedidosForm1 f(nullptr);
+  f.Show();
+  local_->FDConnection1->ExecuteDirect(
+      "INSERT INTO PosicaoPedidos (CodEmpresa, NumeroCli, Nome) VALUES (1, 99, 'DE OUTRA PESQUISA')");
+  Periodo(f, "01/05/2025", "31/05/2025");
+  Executa("DROP TABLE CadClientesVale");
+  EXPECT_THROW(f.SpeedButton1Click(), std::exception);
+  db::Query q;
+  q.SetConnection(local_->FDConnection1);
+  q.SQL.Add("SELECT * FROM PosicaoPedidos");
+  q.Open();
+  ASSERT_EQ(q.RecordCount(), 1);
+  EXPECT_EQ(q.FieldByName("NumeroCli")->AsInteger(), 7);
+  EXPECT_FALSE(q.FieldByName("DataLanc1")->IsNull());
+  EXPECT_TRUE(q.FieldByName("Valor")->IsNull());  // the billing read failed before the row's edit
+}
+
 TEST_F(PosicaoFormsTest, TheOrdersExportNamesTheSelectedOrder) {
   t::ScriptedDialogs s;
   TPosicaoPedidosForm1 f(nullptr);
@@ -210,6 +272,8 @@ TEST_F(PosicaoFormsTest, WithoutTheOrderCounterTheListShowsTheSaleKeyAndOneTotal
 
 TEST_F(PosicaoFormsTest, QuotesListOneRowPerClientAndStockList) {
   t::ScriptedDialogs s;
+  // The voucher billing is found through the client's registry row.
+  Executa("INSERT INTO CadClientes (CodCliente, Nome) VALUES (7, 'ACME LTDA')");
   TPosicaoOrcamentosForm1 f(nullptr);
   f.Show();
   Periodo(f, "01/05/2025", "31/05/2025");
@@ -267,6 +331,18 @@ TEST_F(PosicaoFormsTest, TheOrderListReadsTheStoredSettings) {
 TEST_F(PosicaoFormsTest, JXPlanOfTheListedOrders) {
   t::ScriptedDialogs s;
   Ajusta("ExibirModulos = 'JX'");
+  {
+    // Without the edition's service-order table the rows cannot be read, on
+    // the workbook's path or the text file's: the error reaches the caller.
+    TPosicaoPedidosForm1 f(nullptr);
+    f.Show();
+    Periodo(f, "01/05/2025", "31/05/2025");
+    ASSERT_TRUE(t::Click(f.SpeedButton1));
+    ui::WORD f9 = ui::VK_F9;
+    EXPECT_THROW(f.FormKeyDown(f9), std::exception);
+    EXPECT_FALSE(fs::exists(Saida() / "XLS" / "Planejamento_PD_052025_052025.csv"));
+    EXPECT_TRUE(s.Texts("message").empty());
+  }
   Executa("CREATE TABLE VendasItensOSJX (NumeroVenda Integer, NumeroLanc Integer, CodGrupo Char(24), "
           "CodProduto Char(24), Tratamento Char(54), Camada Char(54), Processo Char(54), TempoAproximado Char(24), "
           "NumeroNFCli Char(24), NumeroPedidoCli Char(24), NumeroOS Char(24))");
@@ -336,13 +412,7 @@ TEST_F(PosicaoFormsTest, TheSlotsPrintTheStoredOrderAndWriteItsPdf) {
   local_->FDConnection1->ExecuteDirect(
       "INSERT INTO VendasItensTMP (NumeroLanc, CodGrupo, CodProduto, Descricao, Unidade, Quantidade, ValorUnitItem, "
       "ValorTotalItem) VALUES (1, 'G', 'P1', 'PARAFUSO', 'UN', 2, 30, 60)");
-  NumeroVendaAtual = 1;
-  MD_Tb_Vend->ZQyVendas->SQL.Clear();
-  MD_Tb_Vend->ZQyVendas->SQL.Add("SELECT * FROM Vendas WHERE NumeroVenda = 1");
-  MD_Tb_Vend->ZQyVendas->Open();
-  banco_->Md().ZQyCadClientes->SQL.Clear();
-  banco_->Md().ZQyCadClientes->SQL.Add("SELECT * FROM CadClientes WHERE CodCliente = 7");
-  banco_->Md().ZQyCadClientes->Open();
+  VendaEmCurso(1, 7);
   {
     vendas::TMenuVendasORVLPDForm1 menu(nullptr, false);
     menu.RadioButton3->SetChecked(true);
@@ -362,12 +432,63 @@ TEST_F(PosicaoFormsTest, TheSlotsPrintTheStoredOrderAndWriteItsPdf) {
   Ajusta("DetImpCorDetItens = NULL, DetImpCorLetrasItens = 'clBlack'");
   vendas::Slots().ImprimirRotinaVenda("ImprimirPedidoRetratoNovo", 0);
   EXPECT_EQ(s.Texts("message").back(), "Erro ao gerar a Impressão!");
-  // The service order, simple copy.
-  previa();
-  vendas::Slots().ImprimirRotinaVenda("ImprimirOrdemServico", 1);
+  // The service order, simple copy, ticked in the menu that is still open.
+  {
+    sales::entry::TMenuVendasOrdemServicoForm1 menu(nullptr);
+    menu.CheckBox1->SetChecked(true);
+    previa();
+    vendas::Slots().ImprimirRotinaVenda("ImprimirOrdemServico", 0);
+  }
   EXPECT_EQ(titulos.back(), "Relatório Ordem de Serviço Simples");
+  // Without the menu no copy is chosen: nothing is printed.
+  const size_t vistos = titulos.size();
+  vendas::Slots().ImprimirRotinaVenda("ImprimirOrdemServico", 0);
+  EXPECT_EQ(titulos.size(), vistos);
   s.ExpectAllUsed();
   vendas::Slots() = antigo;
+}
+
+// The service order prints what the menu, still open, has ticked, and
+// reads the sale's tables: a table without a row leaves its labels out.
+TEST_F(PosicaoFormsTest, TheServiceOrderPrintsTheCopyTickedInTheOpenMenu) {
+  t::ScriptedDialogs s;
+  Ajusta("ImprimirOSGravar = '0', FormatoLeiautePDOSVL = 'Leiaute Atual'");
+  Executa("INSERT INTO CadClientes (CodCliente, Nome, CPF_CNPJ) VALUES (7, 'ACME LTDA', '11.222.333/0001-44')");
+  Executa("INSERT INTO VendasComp (NumeroVenda, FatMinimo) VALUES (1, '250,00')");
+  Executa("INSERT INTO VendasTransp (NumeroVenda, Transporte) VALUES (1, 'JADLOG')");
+  local_->FDConnection1->ExecuteDirect(
+      "INSERT INTO VendasItensTMP (NumeroLanc, CodGrupo, CodProduto, Descricao, Unidade, Quantidade) "
+      "VALUES (1, 'G', 'P1', 'PARAFUSO', 'UN', 2)");
+  VendaEmCurso(1, 7);
+  auto imprime = [&] {
+    sales::entry::TMenuVendasOrdemServicoForm1 menu(nullptr);
+    menu.CheckBox2->SetChecked(true);
+    PreviaTexto(s);
+    vendas::Slots().ImprimirRotinaVenda("ImprimirOrdemServico", 0);
+    return textos_.empty() ? std::string() : textos_.back();
+  };
+  std::string os = imprime();
+  EXPECT_NE(os.find("Faturamento Mínimo: 250,00"), std::string::npos) << os;
+  EXPECT_NE(os.find("Transporte:"), std::string::npos) << os;  // JADLOG is no carrier code
+  EXPECT_EQ(os.find("JADLOG"), std::string::npos) << os;
+  EXPECT_EQ(os.find("Observações"), std::string::npos) << os;  // no VendasObs row
+  Executa("INSERT INTO VendasObs (NumeroVenda, Observacao) VALUES (1, 'ENTREGAR CEDO')");
+  os = imprime();
+  EXPECT_NE(os.find("Observações: ENTREGAR CEDO"), std::string::npos) << os;
+  EXPECT_EQ(textos_.size(), 2u);
+  s.ExpectAllUsed();
+  // The logo file named in the settings is missing and the stored logos
+  // cannot be written out (this database has no logo table): the print
+  // ends with its message.
+  quinvo::company_testing::GravaECarregaEmpresa(banco_->Conexao(),
+                                                "CaminhoLogoOrcPed = 'C:\\Quinvo\\Imagens\\NaoHa.jpg'");
+  {
+    sales::entry::TMenuVendasOrdemServicoForm1 menu(nullptr);
+    menu.CheckBox2->SetChecked(true);
+    vendas::Slots().ImprimirRotinaVenda("ImprimirOrdemServico", 0);
+  }
+  EXPECT_EQ(textos_.size(), 2u);
+  EXPECT_EQ(s.Texts("message"), std::vector<std::string>{"Erro ao gerar a Impressão!"});
 }
 
 TEST_F(PosicaoFormsTest, TheOrdersListPrintsTheChosenOrderAgain) {
@@ -412,7 +533,7 @@ TEST_F(PosicaoFormsTest, TheCertificateRoutinePreviewsEveryStoredItemOfTheSale) 
     });
   vendas::Slots().ImprimirRotinaVenda("ImprimirCertificadoAnalise", 1);
   s.ExpectAllUsed();
-  EXPECT_EQ(titulos, (std::vector<std::string>(2, "Certificados")));
+  EXPECT_EQ(titulos, (std::vector<std::string>(2, "CERTIFICADO DE ANÁLISE")));
   // Each item's certificate is written as its PDF, named by its line.
   int pdfs = 0;
   for (const auto& e : fs::directory_iterator(Saida() / "PDF" / "Certificado"))
@@ -576,6 +697,30 @@ TEST_F(PosicaoFormsTest, ReceiptAndCouponThroughTheSlots) {
             std::string::npos)
       << texto;
   EXPECT_NE(texto.find("Total Geral R$ 50,00\n"), std::string::npos) << texto;
+  {
+    // While the receipt form is open its lines and value are printed; a
+    // value that is no number (an empty box either) ends the print with
+    // the conversion's error, which reaches the caller.
+    sales::entry::TVendasLancRecibosForm1 lanc(nullptr);
+    lanc.Memo1->Lines().Add("INSTALACAO");
+    lanc.Memo1->Lines().Add("MANUTENCAO");
+    lanc.Edit1->SetText("1.234,5");
+    s.Modal<report::TPreviewForm>([](report::TPreviewForm& p) { p.Close(); });
+    vendas::Slots().ImprimirRecibo();
+    const std::string t = report::testing::PdfText(recibo.string());
+    EXPECT_LT(t.find("INSTALACAO"), t.find("MANUTENCAO")) << t;
+    EXPECT_NE(t.find("R$ 1234,50"), std::string::npos) << t;
+    for (const char* valor : {"", "abc"}) {
+      lanc.Edit1->SetText(valor);
+      EXPECT_THROW(vendas::Slots().ImprimirRecibo(), std::exception) << valor;
+    }
+  }
+  // The receipt folder is made with the program's folder tree: without it
+  // the file is not written and the error reaches the caller.
+  fs::remove_all(Saida() / "PDF" / "Recibo");
+  s.Modal<report::TPreviewForm>([](report::TPreviewForm& p) { p.Close(); });
+  EXPECT_THROW(vendas::Slots().ImprimirRecibo(), std::exception);
+  EXPECT_FALSE(fs::exists(recibo));
   // A failing customer copy is reported and the internal copy still prints.
   local_->FDConnection1->ExecuteDirect(
       "INSERT INTO VendasItensVLCupom (NumeroLanc, Descricao, Quantidade, ValorUnitItem, ValorTotalItem) VALUES "
@@ -595,6 +740,37 @@ TEST_F(PosicaoFormsTest, ReceiptAndCouponThroughTheSlots) {
   EXPECT_NE(via.find("VIA INTERNA"), std::string::npos);
   EXPECT_NE(via.find("2x5,00=10,00"), std::string::npos) << via;
   RDprintEtiquetas().Saida = nullptr;
+}
+
+// The process sheet: one job per item with the sale's first process row;
+// an error ends the whole routine with one message.
+TEST_F(PosicaoFormsTest, TheProcessSheetOneJobPerItemAndOneMessageOnAnError) {
+  t::ScriptedDialogs s;
+  for (int i = 1; i <= 2; ++i)
+    local_->FDConnection1->ExecuteDirect(
+        "INSERT INTO VendasItensTMP (NumeroLanc, CodGrupo, CodProduto, Descricao, Quantidade) VALUES (" +
+        std::to_string(i) + ", 'G', 'P" + std::to_string(i) + "', 'PECA', 10)");
+  NumeroVendaAtual = 1;
+  std::vector<std::string> fichas;
+  RDprintEtiquetas().Saida = [&](const report::TRDprint& rd) { fichas.push_back(rd.TextoPlano()); };
+  // The edition's table missing: the read fails once.
+  vendas::Slots().ImprimirRotinaVenda("ImprimirFichaOSJX", 0);
+  EXPECT_EQ(s.Texts("message"), std::vector<std::string>{"Erro ao gerar a Impressão!"});
+  EXPECT_TRUE(fichas.empty());
+  Executa("CREATE TABLE VendasItensOSJX (NumeroVenda Integer, NumeroLanc Integer, CodGrupo Char(10), "
+          "CodProduto Char(20), Tratamento Char(40), Camada Char(20), Processo Char(40), TempoAproximado Char(20), "
+          "NumeroNFCli Char(20), NumeroPedidoCli Char(20), NumeroOS Char(20))");
+  Executa("INSERT INTO VendasItensOSJX (NumeroVenda, NumeroLanc, Tratamento, NumeroOS) VALUES (1, 2, 'NIQUEL', 'OS-2')");
+  Executa("INSERT INTO VendasItensOSJX (NumeroVenda, NumeroLanc, Tratamento, NumeroOS) VALUES (1, 1, 'ZINCO', 'OS-1')");
+  vendas::Slots().ImprimirRotinaVenda("ImprimirFichaOSJX", 0);
+  RDprintEtiquetas().Saida = nullptr;
+  ASSERT_EQ(fichas.size(), 2u);
+  for (const std::string& f : fichas) {
+    EXPECT_NE(f.find("OS: OS-1"), std::string::npos) << f;
+    EXPECT_NE(f.find("ZINCO"), std::string::npos) << f;
+  }
+  EXPECT_NE(fichas[1].find("Cod. Produto: P2"), std::string::npos) << fichas[1];
+  EXPECT_EQ(s.Texts("message").size(), 1u);
 }
 
 // The electroplating edition's tables are the tests' own until the edition's
@@ -635,14 +811,37 @@ TEST_F(PosicaoFormsTest, JXConformityCertificateWithItsMetrologistAndObservation
   Executa("DELETE FROM CADMETROLOGISTA WHERE IDPK = 2");
   std::string texto;
   RDprintEtiquetas().Saida = [&](const report::TRDprint& rd) { texto = rd.TextoPlano(); };
+  // "1 certificado por produto" chosen in an earlier run of the program
+  // (kept in the settings) does not count: this run's dialog was not shown.
+  core::GravaConfiguracao("JXUmCertificadoPorProduto", "Sim");
+  editions::jx::UmCertificadoPorProduto = false;
+  fs::remove(Saida() / "PDF" / "CertConform901_P1.pdf");
+  OrigemChamada.clear();
   s.Input("Informe as Observações").Return("PECAS LIMPAS");
   vendas::Slots().ImprimirRotinaVenda("ImprimirCertConformidadeJX", 0);
-  RDprintEtiquetas().Saida = nullptr;
   EXPECT_NE(texto.find("JOAO METRO"), std::string::npos) << texto;
   EXPECT_NE(texto.find("Observacoes: PECAS LIMPAS"), std::string::npos);
   EXPECT_NE(texto.find("Instrumento de Medicao: PAQUIMETRO"), std::string::npos);
   EXPECT_EQ(texto.find("VENDIDA"), std::string::npos);
   EXPECT_TRUE(fs::exists(Saida() / "PDF" / "CertConform901.pdf"));
+  EXPECT_FALSE(fs::exists(Saida() / "PDF" / "CertConform901_P1.pdf"));
+  EXPECT_EQ(OrigemChamada, "V1");  // each item block sets the origin tag
+  // Ticked in the edition's certificate dialog: one certificate per product.
+  s.Modal<editions::jx::TVendasCertificadoJXForm1>([](editions::jx::TVendasCertificadoJXForm1& d) {
+    t::Tick(d.CheckBox2);
+    t::Click(d.BitBtn1);
+  });
+  {
+    editions::jx::TVendasCertificadoJXForm1 d(nullptr, &banco_->Conexao());
+    d.ShowModal();
+  }
+  s.Input("Informe as Observações").Return("");
+  vendas::Slots().ImprimirRotinaVenda("ImprimirCertConformidadeJX", 0);
+  RDprintEtiquetas().Saida = nullptr;
+  editions::jx::UmCertificadoPorProduto = false;
+  EXPECT_TRUE(fs::exists(Saida() / "PDF" / "CertConform901_P1.pdf"));
+  EXPECT_EQ(s.Texts("message"), std::vector<std::string>{"É necessário selecionar um metrologista!"});
+  s.ExpectAllUsed();
 }
 
 }  // namespace
