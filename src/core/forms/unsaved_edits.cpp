@@ -59,4 +59,13 @@ bool UnsavedEdits::State::MayDiscard(const std::string& question) const {
   return Application->MessageBox(question, "Confirmação", MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
+UnsavedEdits::BeforeNew UnsavedEdits::AskBeforeNew() const {
+  if (!state_->pending) return BeforeNew::Discard;
+  switch (Application->MessageBox(kQuestionStoreBeforeNew, "Confirmação", MB_YESNOCANCEL | MB_ICONQUESTION)) {
+    case IDYES: return BeforeNew::Store;
+    case IDNO: return BeforeNew::Discard;
+    default: return BeforeNew::Stay;
+  }
+}
+
 }  // namespace quinvo::core

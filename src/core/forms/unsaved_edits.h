@@ -30,9 +30,16 @@ class UnsavedEdits {
   // record loads others into them.
   bool MayDiscardForNew() const { return MayDiscard(kQuestionNew); }
   bool MayDiscardForMove() const { return MayDiscard(kQuestionMove); }
+  // Before "Novo" on a form that can store what is pending: Discard when
+  // nothing is pending or the user answers Não, Store on Sim (the form
+  // stores, then starts the new record), Stay on Cancelar.
+  enum class BeforeNew { Discard, Store, Stay };
+  BeforeNew AskBeforeNew() const;
 
   static constexpr const char* kQuestionNew =
       "Os dados digitados ainda não foram gravados. Deseja descartá-los e iniciar um novo cadastro?";
+  static constexpr const char* kQuestionStoreBeforeNew =
+      "Os dados digitados ainda não foram gravados. Deseja gravá-los antes de iniciar um novo cadastro?";
   static constexpr const char* kQuestionMove =
       "Os dados digitados ainda não foram gravados. Deseja descartá-los e exibir outro cadastro?";
   // A control that picks what the form does, or one stored by a button of

@@ -43,6 +43,7 @@ void TDFeWebService::Clear() {
   RetornoWS.clear();
   RetWS.clear();
   Msg.clear();
+  TransmissionStarted = false;
   if (TFiscIntegrador* i = IntegradorDe(FPDFeOwner)) i->Clear();
 }
 
@@ -148,6 +149,7 @@ void TDFeWebService::EnviarDados() {
   }
 
   bool retentar;
+  TransmissionStarted = true;
   do {
     retentar = false;
     RetWS.clear();

@@ -48,6 +48,10 @@ class TDFeWebService {
   std::string ArqEnv;
   std::string ArqResp;
   bool ValidateReturnCode = true;
+  // Set when the request was handed to the transport (the HTTP layer, the
+  // integrator or a transmit handler); cleared by Clear(). A failure while
+  // it is false came before anything left this computer.
+  bool TransmissionStarted = false;
 
   virtual bool Executar();
   virtual void Clear();

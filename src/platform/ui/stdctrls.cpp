@@ -1,9 +1,13 @@
 #include "platform/ui/stdctrls.h"
 
 #include "platform/ui/char_case.h"
+#include "platform/ui/dialogs.h"
 
 #include <QAbstractItemView>
 #include <QButtonGroup>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QRegularExpression>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -320,6 +324,35 @@ bool TEdit::HandleChar(QKeyEvent* event, wchar_t ch) {
     return true;
   }
   return false;
+}
+
+bool TEdit::HandleEvent(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress || watched != LineEdit() || ReadOnly()) return false;
+  if (!static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) return false;
+  if (const QClipboard* c = QGuiApplication::clipboard()) PasteText(S(c->text()));
+  return true;
+}
+
+void TEdit::PasteText(const std::string& text) {
+  if (!widget_ || ReadOnly()) return;
+  QString q = Q(ApplyCase(char_case_, text));
+  q.replace(QLatin1String("\r\n"), QLatin1String(" "));
+  q.replace(QLatin1Char('\n'), QLatin1Char(' '));
+  q.replace(QLatin1Char('\r'), QLatin1Char(' '));
+  if (numbers_only_) q.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+  QLineEdit* l = LineEdit();
+  const long colado = q.size();
+  long cabe = colado;
+  if (max_length_ > 0)
+    cabe = std::max<long>(0, max_length_ - (l->text().size() - l->selectedText().size()));
+  if (colado > cabe) q.truncate(static_cast<int>(cabe));
+  if (!q.isEmpty()) {
+    l->insert(q);
+    UserChanged();
+  }
+  if (colado > cabe)
+    ShowMessage("O texto colado tem " + std::to_string(colado) + " caracteres e este campo aceita no máximo " +
+                std::to_string(max_length_) + ": ficaram os " + std::to_string(cabe) + " primeiros.");
 }
 
 // ---------------------------------------------------------------- memo

@@ -161,9 +161,15 @@ class TEdit : public TCustomEdit {
   void DoFocusArrived() override {
     if (AutoSelect) SelectAll();
   }
+  // Puts a pasted text in at the cursor as typing it would: in the box's
+  // case, only its digits in a digits-only box, on one line, and no more
+  // than the box's limit leaves room for; a text cut to fit says so.
+  void PasteText(const std::string& text);
 
  protected:
   bool HandleChar(QKeyEvent* event, wchar_t ch) override;
+  // The paste keys (Ctrl+V, Shift+Insert) go through PasteText.
+  bool HandleEvent(QObject* watched, QEvent* event) override;
 
  private:
   int max_length_ = 0;

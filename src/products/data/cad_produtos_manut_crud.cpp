@@ -497,6 +497,12 @@ void VerificaUnidade() {
   if (!q->IsEmpty() || !Confirmacao("Deseja cadastrar esta unidade e sua conversão no cadastro de unidades?")) return;
   if (core::FabricaModulo fabrica = core::FabricaDoModulo("TCadUnidadesForm1")) {
     std::unique_ptr<TForm> registro(fabrica(nullptr));
+    // Its box starts empty: the note says what was typed here.
+    if (auto* nota = registro->Find<TLabel>("LabelTypedUnit")) {
+      nota->SetCaption("Unidade digitada no produto: \"" + unidade +
+                       "\". Digite-a em \"Unidade\" e clique em \"Gravar\".");
+      nota->SetVisible(true);
+    }
     registro->ShowModal();
   }
   f.ComboBox1->Items().Clear();

@@ -29,6 +29,7 @@
 #include "core/company/testing/company_row.h"
 #include "products/data/cad_produtos_manut_crud.h"
 #include "products/forms/cad_produtos_manut_form.h"
+#include "products/forms/cad_unidades_form.h"
 
 namespace quinvo::products {
 namespace {
@@ -666,6 +667,22 @@ TEST_F(Produtos, ANewCodeUsedInAnotherGroupAsksAndANewTaxSituationIsAdded) {
   testing::FocusTo(f->ComboBox1);
   f->ComboBox1->SetText("UN");
   testing::FocusTo(f->Edit3);  // a known unit asks nothing
+  // OK opens the unit registry with its box empty; its note names the
+  // unit typed here, and the unit stored there joins the list.
+  s.Question("Deseja cadastrar esta unidade e sua conversão no cadastro de unidades?");
+  s.Modal<TCadUnidadesForm1>([](TCadUnidadesForm1& u) {
+    EXPECT_EQ(u.Edit1->Text(), "");
+    EXPECT_TRUE(u.LabelTypedUnit->Visible());
+    EXPECT_EQ(u.LabelTypedUnit->Caption(),
+              "Unidade digitada no produto: \"KG\". Digite-a em \"Unidade\" e clique em \"Gravar\".");
+    testing::Type(u.Edit1, "kg");
+    testing::Click(u.BitBtn1);
+    u.SetModalResult(mrOk);
+  });
+  testing::FocusTo(f->ComboBox1);
+  f->ComboBox1->SetText("KG");
+  testing::FocusTo(f->Edit3);
+  EXPECT_NE(f->ComboBox1->Items().IndexOf("KG"), -1);
   s.ExpectAllUsed();
 }
 

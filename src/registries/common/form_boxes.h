@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/ui/maskedit.h"
 #include "platform/ui/vcl.h"
@@ -39,6 +41,7 @@ class CaixasFormulario {
     e->SetBounds(left, top + 16, width, 22);
     if (tamanho > 0) e->SetMaxLength(tamanho);
     if (maiusculas) e->SetCharCase(ui::ecUpperCase);
+    Legenda(e, texto);
     return e;
   }
   // The box `i` of an address block, named Edit<numero>: the first eight side
@@ -59,6 +62,7 @@ class CaixasFormulario {
     auto* m = new ui::TMaskEdit(owner_, nome, pai);
     m->SetBounds(left, top + 16, width, 22);
     if (mascara) m->SetEditMask(mascara);
+    Legenda(m, texto);
     return m;
   }
   // A combo with its items; typed text is accepted as well.
@@ -69,6 +73,7 @@ class CaixasFormulario {
     c->SetBounds(left, top + 16, width, 22);
     for (const char* i : itens) c->Items().Add(i);
     if (maiusculas) c->SetCharCase(ui::ecUpperCase);
+    Legenda(c, texto);
     return c;
   }
   ui::TButton* Botao(const std::string& nome, ui::TWinControl* pai, const std::string& texto, int left, int top,
@@ -79,10 +84,16 @@ class CaixasFormulario {
     return b;
   }
 
+  // The caption above each box laid out here (and of those the form lays
+  // out itself), for the messages that name a box.
+  void Legenda(ui::TControl* c, std::string texto) { legendas_.emplace_back(c, std::move(texto)); }
+  const std::vector<std::pair<ui::TControl*, std::string>>& Legendas() const { return legendas_; }
+
  private:
   TComponent* owner_;
   std::string prefixo_;
   int n_ = 1;
+  std::vector<std::pair<ui::TControl*, std::string>> legendas_;
 };
 
 }  // namespace quinvo::registries

@@ -11,6 +11,8 @@
 #include "core/text/text_routines.h"
 #include "platform/base/convert.h"
 #include "platform/base/exception.h"
+#include "platform/base/text.h"
+#include "platform/db/query.h"
 #include "shell/main/inicializa_sistema.h"
 #include "shell/main/menu_principal_form.h"
 #include "shell/main/menu_tree.h"
@@ -278,17 +280,42 @@ void TMenuPrincipalForm1::CarregarTabelaIBPT1Click() {
     return;
   }
   AbreComPadrao({}, [this] {
-    Hide();
-    struct Mostra {
-      TMenuPrincipalForm1* f;
-      ~Mostra() { f->Show(); }
-    } mostra{this};
-    try {
-      MD->ZConnection1->ExecuteDirect("DELETE from VersaoTabelaIBPT");
-      Etapas().AtualizaTabelaIBPT(this);
-    } catch (...) {
-      // The loader closes its own file; the form comes back without a message.
+    std::string versao;
+    {
+      Hide();
+      // Shown again however the step ends, without a new start-up: the
+      // user stays logged in.
+      struct Mostra {
+        TMenuPrincipalForm1* f;
+        ~Mostra() {
+          f->reexibindo_ = true;
+          f->Show();
+          f->reexibindo_ = false;
+        }
+      } mostra{this};
+      try {
+        MD->ZConnection1->ExecuteDirect("DELETE from VersaoTabelaIBPT");
+        Etapas().AtualizaTabelaIBPT(this);
+      } catch (...) {
+        // The loader closes its own file; the form comes back without a message.
+      }
+      try {
+        db::Query q;
+        q.SetConnection(MD->ZConnection1);
+        q.SQL.Add("select first 1 Versao from VersaoTabelaIBPT");
+        q.Open();
+        if (!q.IsEmpty()) versao = text::Trim(q.Fields(0)->AsString());
+        q.Close();
+      } catch (...) {
+      }
     }
+    // The refresh asks and answers nothing itself: a passing notice tells
+    // the user how it went.
+    if (!versao.empty())
+      core::TToastMsg::Sucesso("Tabela IBPT carregada: versão " + versao + ".");
+    else
+      core::TToastMsg::AvisoAvancarVoltar(
+          "A Tabela IBPT não pôde ser baixada agora. O sistema tenta de novo na próxima inicialização.");
   });
 }
 

@@ -155,7 +155,9 @@ TMenuPrincipalForm1::TMenuPrincipalForm1(TComponent* owner) : TForm(owner, "Menu
     if (AtalhoFormulario) AtalhoFormulario(this, key, shift, handled);
   };
   OnCreate = [this](TObject* s) { FormCreate(s); };
-  OnShow = [this](TObject* s) { FormShow(s); };
+  OnShow = [this](TObject* s) {
+    if (!reexibindo_) FormShow(s);
+  };
   OnCloseQuery = [this](TObject* s, bool& c) { FormCloseQuery(s, c); };
   OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
   // Closing the customization logs out as F4 does; freeing it runs the

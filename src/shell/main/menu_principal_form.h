@@ -100,6 +100,9 @@ class TMenuPrincipalForm1 : public ui::TForm {
 
   std::map<std::string, ui::TNotifyEvent, std::less<>> handlers_;
   bool pisca_ = false;  // the banner's blink flag
+  // Set while the form is shown again after a step that hid it: the
+  // start-up runs when the program starts, not then.
+  bool reexibindo_ = false;
   QMenuBar* barra_menu_ = nullptr;
 };
 

@@ -108,6 +108,8 @@ TCustomizacaoForm1::TCustomizacaoForm1(TComponent* owner) : TForm(owner, "Custom
   auto group = [this](const char* name) {
     auto* g = new TGroupBox(this, name, Panel1);
     g->SetBounds(168, 8, 462, 300);
+    // Opaque: the group in front hides the ones behind it.
+    g->SetColor(Panel1->Color());
     g->SetVisible(false);
     return g;
   };
@@ -145,6 +147,11 @@ TCustomizacaoForm1::TCustomizacaoForm1(TComponent* owner) : TForm(owner, "Custom
   SpeedButton1->SetBounds(510, 330, 120, 34);
   SpeedButton1->SetCaption("Gravar");
   SpeedButton1->OnClick = [this](TObject*) { SpeedButton1Click(); };
+  // What closing this window does, said before the user closes it.
+  LabelFechamento = new TLabel(this, "LabelFechamento", Panel1);
+  LabelFechamento->SetBounds(8, 316, 490, 36);
+  LabelFechamento->SetWordWrap(true);
+  LabelFechamento->Font().SetColor(clRed);
 
   // One labelled control per row of a group.
   int row = 0;
@@ -264,6 +271,13 @@ void TCustomizacaoForm1::MostraHosting(bool proprio, bool carrega) {
 }
 
 void TCustomizacaoForm1::FormShow() {
+  {
+    db::Table& p = *MD_Tb->ZTbPermissoes;
+    p.Open();
+    const bool com_usuarios = !p.IsEmpty();
+    p.Close();
+    LabelFechamento->SetCaption(com_usuarios ? kAvisoFechamentoComUsuarios : kAvisoFechamento);
+  }
   db::Table& t = *MD_Tb->ZTbCustomizacao;
   t.Close();
   if (t.GetConnection()) AlargaSenhaHost(*t.GetConnection());

@@ -32,6 +32,9 @@ class TCustomizacaoForm1 : public ui::TForm {
       *ComboBox19, *ComboBox22, *ComboBox26, *ComboBox28;
   ui::TEdit *Edit1, *Edit2, *Edit3, *Edit4, *Edit7;
   ui::TLabel *LabelUsuario, *LabelSenha, *LabelHost, *LabelDiretorio;
+  // What closing the window does: the logout when users are registered,
+  // the start-up again in every case.
+  ui::TLabel* LabelFechamento;
   ui::TMaskEdit* MaskEdit1;
   ui::TCheckBox* ToggleSwitch1;
 
@@ -62,6 +65,11 @@ inline constexpr const char* kBackupRegistrado =
     "Backup Quinvo registrado com sucesso!\r\r\rÉ necessário reiniciar seu computador para que o registro tenha "
     "efeito.";
 inline constexpr const char* kBackupRemovido = "Backup Quinvo removido do registro do Windows com sucesso!";
+inline constexpr const char* kAvisoFechamentoComUsuarios =
+    "Ao fechar esta tela, o usuário é desconectado (F3 para entrar de novo) e o sistema reinicia com as "
+    "configurações gravadas.";
+inline constexpr const char* kAvisoFechamento =
+    "Ao fechar esta tela, o sistema reinicia com as configurações gravadas.";
 inline constexpr const char* kAvisoReiniciar =
     "A T E N Ç Ã O!\r\rÉ EXTREMAMENTE IMPORTANTE QUE TODOS OS USUÁRIO REINICIEM SISTEMA QUINV.";
 

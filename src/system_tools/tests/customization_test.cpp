@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
+
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -171,6 +175,33 @@ TEST_P(CustomizationTest, TheMonitoringGroupCountsAsVisibleFromTheOpeningUntilAn
   EXPECT_EQ(Row("IntervaloMonitorar")[0], "7000");
   EXPECT_FALSE(dialogs.Shown(kAvisoReiniciar));
   t::CloseForm(&f);
+}
+
+// Every group is up at the opening with the backup group in front: it
+// alone is drawn, as when its own tab is chosen, and the window says what
+// closing it does.
+TEST_P(CustomizationTest, AtTheOpeningOnlyTheBackupGroupIsDrawnAndClosingIsAnnounced) {
+  Run("insert into Customizacao (ExibirModulos, MonitorarConexao) values ('Nativo QUINV', 'Não')");
+  t::ScriptedDialogs dialogs;
+  {
+    TCustomizacaoForm1 f(nullptr);
+    f.Show();
+    t::Drain();
+    const QImage aberta = f.Panel1->Handle()->grab().toImage();
+    t::Click(f.SpeedButton2);
+    t::Drain();
+    EXPECT_FALSE(f.GroupBoxMonitorarConexao->Visible());
+    EXPECT_EQ(f.Panel1->Handle()->grab().toImage(), aberta) << "a group behind the backup group shows through";
+    EXPECT_EQ(f.LabelFechamento->Caption(), kAvisoFechamento);
+    t::CloseForm(&f);
+  }
+  Run("insert into Permissoes (Usuario, Senha, Administrador) values ('ana', 'x', 'Sim')");
+  TCustomizacaoForm1 f(nullptr);
+  f.Show();
+  t::Drain();
+  EXPECT_EQ(f.LabelFechamento->Caption(), kAvisoFechamentoComUsuarios);
+  t::CloseForm(&f);
+  EXPECT_EQ(logouts_, 1);
 }
 
 TEST_P(CustomizationTest, BackupMethodWritesOrRemovesTheAutostartEntry) {

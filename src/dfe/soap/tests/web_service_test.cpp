@@ -148,6 +148,7 @@ TEST_F(SoapBase, StatusRequestRoundTripWithFiles) {
             "<cUF>35</cUF><versaoDados>4.00</versaoDados></nfeCabecMsg></soap12:Header><soap12:Body>"
             "<nfeDadosMsg xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/NFeStatusServico4\">" + s.Dados +
             "</nfeDadosMsg></soap12:Body></soap12:Envelope>");
+  EXPECT_TRUE(s.TransmissionStarted);
   auto req = Requests();
   ASSERT_EQ(req.size(), before + 1);
   EXPECT_NE(req.back().find("\"client_cn\": \"EMPRESA TESTE LTDA:11222333000181\""), std::string::npos);
@@ -192,6 +193,8 @@ TEST_F(SoapBase, ExpiredCertificateStopsBeforeSending) {
     EXPECT_TRUE(std::regex_search(std::string(e.what()), std::regex("\\d\\d/\\d\\d/\\d{4}$")));
   }
   EXPECT_EQ(Requests().size(), before);
+  // The caller can tell that nothing left: the request never reached the transport.
+  EXPECT_FALSE(s.TransmissionStarted);
   for (const auto& f : Files()) EXPECT_NE(f.find("-ped-sta"), std::string::npos) << f;  // request files only
 }
 

@@ -38,8 +38,10 @@ int NumeroApos(const std::string& texto, const std::string& rotulo) {
 
 FalhaEnvio MotivoFalhaEnvio(const std::string& erro, int cStat, const std::string& xMotivo, const std::string& uf,
                             bool homologacao) {
+  // No address for the state in the endpoint table, or no table at all.
   static const char* const kSemEndereco[] = {"URL não definida", "não encontrada no arquivo",
-                                             "não encontrada na sessão"};
+                                             "não encontrada na sessão", "Recurso \"",
+                                             "Arquivo de Parâmetro não encontrado"};
   struct Caso {
     int codigo;
     bool nada_enviado;

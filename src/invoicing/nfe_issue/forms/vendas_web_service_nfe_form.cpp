@@ -683,7 +683,9 @@ void TVendasWebServiceNFeForm1::EnviarSEFAZ() {
     const auto& ws = comp.Configuracoes().WebServices();
     const FalhaEnvio falha =
         MotivoFalhaEnvio(e.what(), env.cStat, env.xMotivo, ws.UF(), ws.Ambiente == dfe::taHomologacao);
-    if (falha.nada_enviado) vendas::VendaAtual.NFeEnviada = ja_enviada;
+    // Nothing reached a server (the request never got to the transport, or
+    // the transport found no way out): the number stays unknown there.
+    if (falha.nada_enviado || !env.TransmissionStarted) vendas::VendaAtual.NFeEnviada = ja_enviada;
     // Without an answer the tabs show why.
     MemoResp->SetText(env.RetWS.empty() ? falha.motivo : env.RetWS);
     ExibirXMLResposta(MemoResp);

@@ -6,6 +6,8 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <signal.h>
 #include <unistd.h>
 
@@ -485,6 +487,47 @@ TEST(Events, EditPropertiesFilterTheKeys) {
   EXPECT_EQ(digits->Text(), "1234");
   EXPECT_EQ(limited->Text(), "abc");
   EXPECT_EQ(ro->Text(), "");
+}
+
+// Ctrl+V puts the clipboard in as typing would: the case and digits of
+// the box, and never past its limit without a word.
+TEST(Events, APasteFillsTheBoxAsTypingWouldAndSaysWhenItIsCut) {
+  struct Caso {
+    const char* nome;
+    TEditCharCase caixa;
+    bool digitos;
+    int limite;
+    const char* antes;
+    const char* colado;
+    const char* depois;
+    const char* aviso;  // "" when nothing was cut
+  };
+  const Caso casos[] = {
+      {"maiúsculas", ecUpperCase, false, 54, "", "Rua das Flores", "RUA DAS FLORES", ""},
+      {"só dígitos", ecNormal, true, 8, "", "01310-100", "01310100", ""},
+      {"cortado", ecUpperCase, false, 10, "", "abcdefghijklmnopqrstuvwxyz",
+       "ABCDEFGHIJ", "O texto colado tem 26 caracteres e este campo aceita no máximo 10: ficaram os 10 primeiros."},
+      {"cortado ao que resta", ecNormal, false, 6, "abcd", "xyz", "abcdxy",
+       "O texto colado tem 3 caracteres e este campo aceita no máximo 6: ficaram os 2 primeiros."},
+      {"duas linhas", ecNormal, false, 0, "", "linha 1\r\nlinha 2", "linha 1 linha 2", ""},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    ScriptedDialogs s;
+    TForm form(nullptr, "F");
+    auto* e = new TEdit(&form, "Edit1");
+    e->SetCharCase(c.caixa);
+    e->SetNumbersOnly(c.digitos);
+    e->SetMaxLength(c.limite);
+    e->SetText(c.antes);
+    form.Show();
+    e->SetFocus();
+    e->SetSelStart(static_cast<int>(std::string(c.antes).size()));  // after what is there
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(c.colado));
+    testing::Key(&form, 'V', {ssCtrl});
+    EXPECT_EQ(e->Text(), c.depois);
+    EXPECT_EQ(s.LastText(), c.aviso);
+  }
 }
 
 TEST(Threads, SynchronizeBlocksAndQueueRunsLater) {

@@ -1,5 +1,6 @@
 #include "registries/clients/forms/cad_clientes_form.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "core/audit/audit_log.h"
@@ -21,6 +22,7 @@
 #include "registries/clients/forms/inf_comerciais_form.h"
 #include "registries/clients/forms/menu_imp_clientes_form.h"
 #include "registries/clients/forms/localizar_clientes_form.h"
+#include "registries/common/column_fit.h"
 #include "registries/common/form_boxes.h"
 #include "registries/common/record_cursor.h"
 #include "registries/common/sql_rows.h"
@@ -108,13 +110,16 @@ TCadClientesForm1::TCadClientesForm1(TComponent* owner, db::Connection* conn, Au
   CriaHistorico(caixas);
   CriaBotoes(caixas);
   LigaEventos();
+  caixas.Legenda(Memo2, "Informação Adicional IRRF Fisco");
+  caixas.Legenda(Memo3, "Informação Adicional CSRF Fisco");
+  legendas_ = caixas.Legendas();
   // Closing over typed data not stored asks first.
   digitado_ = std::make_unique<core::UnsavedEdits>(this);
   // The extra contacts, bank accounts and salespeople are stored by their
   // own buttons, not by "Gravar".
-  for (TControl* c : std::initializer_list<TControl*>{Edit54, Edit55, Edit56, Edit57, Edit58, Edit59, CheckBox2, Edit63,
-                                                      Edit64, Edit65, Edit66, ComboBox2, Edit73})
-    digitado_->Ignore(c);
+  gravados_a_parte_ = {Edit54, Edit55, Edit56, Edit57, Edit58, Edit59, CheckBox2,
+                       Edit63, Edit64, Edit65, Edit66, ComboBox2, Edit73};
+  for (TControl* c : gravados_a_parte_) digitado_->Ignore(c);
   Created();
 }
 
@@ -427,6 +432,7 @@ void TCadClientesForm1::AbreCadClientes() {
   // The labour/materials box belongs to the JX edition only.
   edicao_jx_ = ExtraiCampo(1, "|", TextoCustomizacaoMenu) == "JX";
   CheckBox6->SetVisible(edicao_jx_);
+  if (!limitadas_) LimitaCaixas();
   clientes_.Carrega(Chaves());
   clientes_.Primeiro();
   CarregaDadosCliente();
@@ -446,7 +452,9 @@ void TCadClientesForm1::CarregaDadosCliente() {
   novo_.clear();
   const int cod = clientes_.Atual();
   if (cod == 0) {
-    if (digitado_) digitado_->Clear();
+    // No client to show (a new installation, the last one deleted): what
+    // the user types is a new client, as after "Novo".
+    IniciaNovo();
     return;
   }
   cod_atual_ = cod;
@@ -561,8 +569,19 @@ void TCadClientesForm1::ClienteAnterior() {
 }
 
 void TCadClientesForm1::Novo() {
-  // What was typed and not stored would be emptied: the user says first.
-  if (!digitado_->MayDiscardForNew()) return;
+  // What was typed and not stored would be emptied: the user stores it
+  // first, throws it away or stays on it.
+  switch (digitado_->AskBeforeNew()) {
+    case core::UnsavedEdits::BeforeNew::Stay: return;
+    case core::UnsavedEdits::BeforeNew::Store:
+      if (!Gravar()) return;
+      break;
+    case core::UnsavedEdits::BeforeNew::Discard: break;
+  }
+  IniciaNovo();
+}
+
+void TCadClientesForm1::IniciaNovo() {
   novo_ = "S";
   for (auto* c : {CheckBox1, CheckBox4, CheckBox5, CheckBox8}) c->SetChecked(false);
   ComboBox1->SetText("");
@@ -675,13 +694,25 @@ DadosCliente TCadClientesForm1::Dados() const {
   return d;
 }
 
-void TCadClientesForm1::Gravar() {
+bool TCadClientesForm1::Gravar() {
+  // A character the database has not is named with its box before anything
+  // is written.
+  std::vector<std::pair<std::string, std::string>> textos;
+  for (const auto& [caixa, legenda] : legendas_) {
+    if (std::find(gravados_a_parte_.begin(), gravados_a_parte_.end(), caixa) != gravados_a_parte_.end()) continue;
+    if (auto* m = dynamic_cast<TMemo*>(caixa)) textos.emplace_back(legenda, m->Text());
+    else textos.emplace_back(legenda, caixa->GetText());
+  }
+  if (const std::string recusa = CaractereSemLugar(*conn_, textos); !recusa.empty()) {
+    ShowMessage(recusa);
+    return false;
+  }
   ClienteGravado gravado;
   try {
     gravado = GravaCliente(*conn_, Dados(), novo_ == "S", cod_atual_, auditoria_);
   } catch (const ClienteRecusado& e) {
     ShowMessage(e.Message());
-    return;
+    return false;
   } catch (const core::RegistroAlterado& e) {
     // Another station stored or deleted the client shown: nothing of this
     // save was stored; the boxes keep what was typed unless the user loads
@@ -690,7 +721,7 @@ void TCadClientesForm1::Gravar() {
       clientes_.Carrega(Chaves(), cod_atual_);
       CarregaDadosCliente();
     }
-    return;
+    return false;
   }
   versao_carregada_ = gravado.Versao;
   clientes_.Carrega(Chaves(), gravado.CodCliente);
@@ -708,6 +739,23 @@ void TCadClientesForm1::Gravar() {
     if (digitado_) digitado_->Clear();
   }
   core::TToastMsg::GravacaoSucesso();
+  return true;
+}
+
+void TCadClientesForm1::LimitaCaixas() {
+  limitadas_ = true;
+  std::vector<CaixaDaColuna> principal = {
+      {Edit1, "Nome"}, {Edit2, "Fantasia"}, {Edit3, "InscSuframa"}, {Edit69, "InscMunicipal"}, {MaskEdit1, "InscEstadual"}};
+  for (std::size_t i = 0; i < EditsNF.size() && i < std::size(kCamposNF); ++i)
+    principal.push_back({EditsNF[i], kCamposNF[i].coluna});
+  LimitaAsColunas(*conn_, "CadClientes", principal);
+  LimitaAsColunas(*conn_, "CadClientesContatosExt",
+                  {{Edit54, "Contato"}, {Edit55, "Setor"}, {Edit56, "DDD"}, {Edit57, "Fone"}, {Edit58, "Ramal"},
+                   {Edit59, "Email"}});
+  LimitaAsColunas(*conn_, "CadClientesCB",
+                  {{Edit63, "Banco"}, {Edit64, "NumBanco"}, {Edit65, "Agencia"}, {Edit66, "ContaCorrente"}});
+  LimitaAsColunas(*conn_, "CadClientesLemb", {{Edit70, "DetLembrete"}});
+  LimitaCaixasEndereco();
 }
 
 void TCadClientesForm1::Excluir() {

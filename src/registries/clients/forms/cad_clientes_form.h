@@ -163,7 +163,14 @@ class TCadClientesForm1 : public ui::TForm {
 
  private:
   void Novo();
-  void Gravar();
+  // Empties the form for a new client (new-client mode); also the state of
+  // the form when the registry holds no client.
+  void IniciaNovo();
+  // True when the client was stored.
+  bool Gravar();
+  // Each box takes no more than its column holds.
+  void LimitaCaixas();
+  void LimitaCaixasEndereco();
   void Excluir();
   void Localizar();
   void ConsultaCodMunicipio();
@@ -218,6 +225,11 @@ class TCadClientesForm1 : public ui::TForm {
   int64_t versao_carregada_ = 0;
   std::string novo_;
   std::unique_ptr<core::UnsavedEdits> digitado_;
+  // The boxes laid out with their captions, and those stored by buttons of
+  // their own rather than by "Gravar".
+  std::vector<std::pair<ui::TControl*, std::string>> legendas_;
+  std::vector<ui::TControl*> gravados_a_parte_;
+  bool limitadas_ = false;
 };
 inline TCadClientesForm1* CadClientesForm1 = nullptr;
 

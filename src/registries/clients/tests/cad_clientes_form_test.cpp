@@ -103,8 +103,9 @@ TEST_F(ClientFormTest, NewClientHidesTheOtherPagesUntilStoredAndTypingADocumentE
   auto* f = Abre();
   ui::testing::Tick(f->CheckBox1);
   ui::testing::Tick(f->CheckBox8);
-  // The ticks were not stored: "Novo" asks before emptying them.
-  dialogs.Question("Deseja descartá-los e iniciar um novo cadastro?").Answer(ui::IDYES);
+  // The ticks were not stored: "Novo" asks before emptying them; Não
+  // throws them away.
+  dialogs.Question("Deseja gravá-los antes de iniciar um novo cadastro?").Answer(ui::IDNO);
   Click(f->SpeedButton1);
   EXPECT_EQ(f->NovoRegistro(), "S");
   for (auto* c : {f->CheckBox1, f->CheckBox4, f->CheckBox5, f->CheckBox8}) EXPECT_FALSE(c->Checked());
@@ -272,10 +273,10 @@ TEST_F(ClientFormTest, ClosingOrNovoOverTypedDataAsksFirst) {
   // Nothing typed: "Novo" and closing ask nothing.
   Click(f->SpeedButton1);
   EXPECT_EQ(f->NovoRegistro(), "S");
-  EXPECT_FALSE(dialogs.Shown("Deseja descartá-los"));
+  EXPECT_FALSE(dialogs.Shown("Deseja gravá-los"));
   ui::testing::Type(f->Edit1, "bruno");
   ui::testing::Type(f->EditsNF[0], "sp");
-  dialogs.Question("Deseja descartá-los e iniciar um novo cadastro?").Answer(ui::IDNO);
+  dialogs.Question("Deseja gravá-los antes de iniciar um novo cadastro?").Answer(ui::IDCANCEL);
   Click(f->SpeedButton1);
   EXPECT_EQ(f->Edit1->Text(), "BRUNO");
   EXPECT_EQ(f->EditsNF[0]->Text(), "SP");
@@ -298,6 +299,80 @@ TEST_F(ClientFormTest, ClosingOrNovoOverTypedDataAsksFirst) {
   ui::testing::Drain();
   dialogs.ExpectAllUsed();
   EXPECT_EQ(Conta("CadClientes", "Fantasia = 'LOJA'"), 0);
+}
+
+// A new installation has no client: the form opens as after "Novo", so the
+// client the user types is stored by "Gravar"; "Novo" over a typed client
+// offers to store it first, and a refused store keeps what was typed.
+TEST_F(ClientFormTest, AnEmptyRegistryOpensForANewClientAndNovoOffersToStoreTheTypedOne) {
+  ScriptedDialogs dialogs;
+  auto* f = Abre();
+  EXPECT_EQ(f->NovoRegistro(), "S");
+  EXPECT_FALSE(f->TabComplemento->TabVisible());
+  auto digita = [&](const std::string& nome, const std::string& cnpj) {
+    ui::testing::Type(f->Edit1, nome);
+    ui::testing::Type(f->MaskEdit3, cnpj);
+    ui::testing::Type(f->EditsNF[0], "sp");
+    ui::testing::Type(f->EditsNF[2], "avenida paulista");
+    ui::testing::Type(f->EditsNF[6], "sao paulo");
+  };
+  digita("cliente exemplo", "99888777000100");
+  Click(f->SpeedButton2);
+  EXPECT_FALSE(dialogs.Shown("É necessário cadastrar 1 cliente!"));
+  EXPECT_TRUE(dialogs.Shown("Gravação realizada com sucesso!"));
+  EXPECT_EQ(Conta("CadClientes", "Nome = 'CLIENTE EXEMPLO'"), 1);
+  EXPECT_TRUE(f->NovoRegistro().empty());
+
+  Click(f->SpeedButton1);
+  digita("segundo cliente", "11222333000181");
+  dialogs.Question("Deseja gravá-los antes de iniciar um novo cadastro?").Answer(ui::IDYES);
+  Click(f->SpeedButton1);
+  EXPECT_EQ(Conta("CadClientes", "Nome = 'SEGUNDO CLIENTE'"), 1);
+  EXPECT_EQ(f->NovoRegistro(), "S");
+  EXPECT_TRUE(f->Edit1->Text().empty());
+
+  // Sim over a client that cannot be stored: its message, nothing lost.
+  ui::testing::Type(f->Edit1, "terceiro");
+  dialogs.Question("Deseja gravá-los antes de iniciar um novo cadastro?").Answer(ui::IDYES);
+  Click(f->SpeedButton1);
+  EXPECT_TRUE(dialogs.Shown("É necessário preencher o CPF ou CNPJ!"));
+  EXPECT_EQ(f->Edit1->Text(), "TERCEIRO");
+  EXPECT_EQ(Conta("CadClientes"), 2);
+  dialogs.ExpectAllUsed();
+  dialogs.Question("Deseja sair sem gravar as alterações?").Answer(ui::IDYES);
+  ui::testing::CloseForm(f);
+  ui::testing::Drain();
+}
+
+// A box takes no more characters than its column holds, and a character the
+// database's code page lacks is refused naming its box, nothing stored.
+TEST_F(ClientFormTest, BoxesHoldWhatTheirColumnsHoldAndACharacterTheDatabaseLacksIsNamed) {
+  ScriptedDialogs dialogs;
+  auto* f = Abre();
+  struct Caso {
+    ui::TEdit* caixa;
+    size_t cabe;  // the column's width
+  };
+  const Caso casos[] = {{f->Edit1, 54}, {f->EditsNF[3], 8}, {f->Edit3, 12}, {f->Edit69, 12}};
+  for (const Caso& c : casos) {
+    ui::testing::Type(c.caixa, std::string(60, '1'));
+    EXPECT_EQ(c.caixa->Text().size(), c.cabe) << c.caixa->Name();
+  }
+  ui::testing::Type(f->Edit1, std::string(60, '\b') + "cliente exemplo");
+  ui::testing::Type(f->MaskEdit3, "99888777000100");
+  ui::testing::Type(f->EditsNF[0], "sp");
+  ui::testing::Type(f->EditsNF[2], "avenida paulista");
+  ui::testing::Type(f->EditsNF[6], "sao paulo");
+  ui::testing::Type(f->Edit2, "loja \xF0\x9F\x98\x80");
+  Click(f->SpeedButton2);
+  EXPECT_EQ(dialogs.LastText(),
+            "O campo \"Nome de Fantasia\" tem o caractere \"\xF0\x9F\x98\x80\", que não pode ser gravado. Apague-o ou troque-o "
+            "por outro e grave de novo.");
+  EXPECT_EQ(Conta("CadClientes"), 0);
+  EXPECT_EQ(f->NovoRegistro(), "S");
+  dialogs.Question("Deseja sair sem gravar as alterações?").Answer(ui::IDYES);
+  ui::testing::CloseForm(f);
+  ui::testing::Drain();
 }
 
 // Tab walks the main data in the order the boxes stand on screen.

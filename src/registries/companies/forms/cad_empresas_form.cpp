@@ -370,6 +370,7 @@ TCadEmpresasForm1::TCadEmpresasForm1(TComponent* owner, db::Connection* conn)
     Recarrega();
     linhas_.Primeiro();
     Navegar();
+    AvisoReforma();
   };
   OnClose = [this](TObject*, TCloseAction&) { FechaForm(); };
   // Closing over typed data not stored asks first.
@@ -474,6 +475,14 @@ void TCadEmpresasForm1::CriaCaixas() {
     }
   }
   static_cast<TComboBox*>(por_nome_["ComboBox15"])->SetVisible(false);
+  {
+    TWinControl* aderir = por_nome_.at("ComboBox16");
+    const int x = aderir->Left() + aderir->Width() + 12;
+    LabelAvisoReforma = new TLabel(this, "LabelAvisoReforma", aderir->Parent());
+    LabelAvisoReforma->SetBounds(x, aderir->Top() - 8, 930 - x, 36);
+    LabelAvisoReforma->SetWordWrap(true);
+    LabelAvisoReforma->Font().SetColor(clRed);
+  }
   for (const auto& s : ListaServicos()) Combo(5)->Items().Add(s);
 
   // The IBS/CBS regime of a Simples Nacional company.
@@ -624,6 +633,7 @@ void TCadEmpresasForm1::Navegar() {
   SegueEmpresa();
   LeRegime();
   AjustaCamposModeloReport();
+  AvisoReforma();
 }
 
 void TCadEmpresasForm1::LeRegime() {
@@ -648,7 +658,12 @@ void TCadEmpresasForm1::LeRegime() {
   Edit(26)->SetEnabled(das);
 }
 
+void TCadEmpresasForm1::AvisoReforma() {
+  LabelAvisoReforma->SetCaption(AvisoAderirReforma(text::Trim(Combo(3)->Text()), Date::Today()));
+}
+
 void TCadEmpresasForm1::MudouRegime() {
+  AvisoReforma();
   std::string crt = Combo(3)->Text().substr(0, 1);
   bool simples = crt == "1" || crt == "2";
   if (!simples) {
@@ -794,6 +809,7 @@ void TCadEmpresasForm1::Novo() {
     SegueEmpresa();  // the company's rows are read-only until its first store
   }
   Edit(1)->SetFocus();
+  AvisoReforma();
   digitado_->Clear();
 }
 

@@ -100,6 +100,10 @@ class TCadEmpresasForm1 : public ui::TForm {
   void AjustaXML();
   void AjustaCamposModeloReport();
   void MudouRegime();
+  // The note beside "Aderir à Reforma Tributária": what the switch of the
+  // reform does to it for the regime chosen, on today's date.
+  void AvisoReforma();
+  ui::TLabel* LabelAvisoReforma = nullptr;
   void MudouCertificado();
   void MudouModalidade();
   void LeRegime();

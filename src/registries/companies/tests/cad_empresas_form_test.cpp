@@ -6,6 +6,7 @@
 
 #include "core/company/company_settings.h"
 #include "core/forms/overlay.h"
+#include "platform/base/clock.h"
 #include "platform/crypto/cert_store.h"
 #include "platform/crypto/testing/test_pki.h"
 
@@ -342,6 +343,39 @@ TEST_F(CompanyFormTest, NewAndMovesOverTypedDataAskFirst) {
   EXPECT_TRUE(dialogs.Texts("question").empty());
   dialogs.ExpectAllUsed();
   Fecha(f);
+}
+
+// The switch of the tax reform overrides "Aderir à Reforma Tributária": a
+// company on the normal regime emits with the IBS/CBS groups on any day,
+// every company from 01/01/2027, when the loader writes SIM. The note
+// beside the box says so for the regime chosen.
+TEST_F(CompanyFormTest, TheTaxReformNoteSaysWhatTheSwitchDoesToAderir) {
+  Empresa("ALFA LTDA");
+  const std::string normal = "No Regime Normal a NF-e sai com os grupos do IBS/CBS, qualquer que seja esta opção.";
+  const std::string desde_2027 =
+      "Desde 01/01/2027 a NF-e de toda empresa sai com os grupos do IBS/CBS: ao carregar a empresa, o sistema grava "
+      "SIM nesta opção.";
+  struct Caso {
+    DateTime dia;
+    const char* regime;
+    std::string nota;
+  };
+  for (const Caso& c : {Caso{EncodeDateTime(2026, 12, 31, 9, 0, 0), "1 - SIMPLES NACIONAL", ""},
+                        Caso{EncodeDateTime(2026, 12, 31, 9, 0, 0), "3 - REGIME NORMAL", normal},
+                        Caso{EncodeDateTime(2027, 1, 1, 9, 0, 0), "1 - SIMPLES NACIONAL", desde_2027},
+                        Caso{EncodeDateTime(2027, 1, 1, 9, 0, 0), "3 - REGIME NORMAL", normal}}) {
+    SCOPED_TRACE(c.regime);
+    ScopedClock relogio{c.dia};
+    ScriptedDialogs dialogs;
+    auto* f = Abre();
+    auto* nota = f->Find<ui::TLabel>("LabelAvisoReforma");
+    ASSERT_NE(nota, nullptr);
+    Pick(f->Combo(3), c.regime);
+    EXPECT_EQ(nota->Caption(), c.nota);
+    EXPECT_EQ(nota->Parent(), f->Combo(16)->Parent());
+    dialogs.Question("Deseja sair sem gravar as alterações?").Answer(ui::IDYES);
+    Fecha(f);
+  }
 }
 
 TEST_F(CompanyFormTest, RulesOfSingleControls) {

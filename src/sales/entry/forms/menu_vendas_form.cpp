@@ -22,6 +22,7 @@
 #include "sales/common/sale_state.h"
 #include "sales/entry/data/client_search.h"
 #include "sales/entry/forms/vendas1_form.h"
+#include "sales/entry/forms/vendas_seleciona_cli_form.h"
 
 namespace quinvo::sales::entry {
 
@@ -45,6 +46,8 @@ constexpr BotaoHub kBotoes[] = {
     {12, "Manifesto de Carga", "TManifestoCargaForm1", "Manifesto de Carga", false, false, false, false},
 };
 
+const char* kPerguntaEscComLancamento =
+    "Há um lançamento em andamento no Lançamento para Vendas.\r\rDeseja fechar o Acesso Rápido e descartá-lo?";
 const char* kPendentes =
     "Antes de fechar este formulário, é necessário dar um "
     "destino aos produtos que foram lançados na grade!";
@@ -126,7 +129,10 @@ TMenuVendasForm1::TMenuVendasForm1(TComponent* owner)
   Timer1->SetEnabled(false);
   Timer1->SetInterval(1000);
   Timer1->OnTimer = [this](TObject* s) { Timer1Timer(s); };
-  PanelClose->OnClick = [this](TObject*) { Close(); };
+  PanelClose->OnClick = [this](TObject*) {
+    fecha_por_esc_ = false;
+    Close();
+  };
 
   OnCreate = [this](TObject*) {
     core::AplicaTemaFormulario(this);
@@ -151,10 +157,19 @@ TMenuVendasForm1::TMenuVendasForm1(TComponent* owner)
       if (!modulos.count(b.modulo)) SpeedButton[static_cast<std::size_t>(b.numero)]->SetEnabled(false);
   };
   OnCloseQuery = [this](TObject*, bool& pode) {
-    if (!ItensPendentes()) return;
-    pode = false;
-    ShowMessage(kPendentes);
+    const bool por_esc = fecha_por_esc_;
+    fecha_por_esc_ = false;
+    if (ItensPendentes()) {
+      pode = false;
+      ShowMessage(kPendentes);
+      return;
+    }
+    // Esc closes the window as its "X" would; over a sale being entered it
+    // asks first, so a stray key throws nothing away.
+    if (por_esc && LancamentoEmAndamento()) pode = Confirmacao(kPerguntaEscComLancamento);
   };
+  // Every key sets it anew: only the close an Esc starts counts.
+  OnShortCut = [this](WORD key, TShiftState shift, bool&) { fecha_por_esc_ = key == VK_ESCAPE && shift.empty(); };
   OnClose = [this](TObject*, TCloseAction&) {
     if (!ItensPendentes()) FechaForm();
   };
@@ -172,6 +187,13 @@ bool TMenuVendasForm1::ItensPendentes() const {
   if (!w || !w->Pagina("TVendasLancProdutosForm1") || !MD_SQLite) return false;
   db::Table* t = MD_SQLite->TbVendasItensTMP;
   return t->Active() && !t->IsEmpty();
+}
+
+bool TMenuVendasForm1::LancamentoEmAndamento() const {
+  auto* w = dynamic_cast<TVendas1Form1*>(embutido_);
+  if (!w) return false;
+  if (vendas::VendaAtual.PaginaVenda > 0) return true;
+  return w->PaginaCliente && !text::Trim(w->PaginaCliente->Edit1->Text()).empty();
 }
 
 void TMenuVendasForm1::Timer1Timer(TObject*) {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/company/company_settings.h"
 #include "core/forms/overlay.h"
 #include "core/forms/theme.h"
 #include "core/system/globals.h"
@@ -272,6 +273,16 @@ TVendasCustomizacaoForm1::TVendasCustomizacaoForm1(TComponent* owner)
   ComboBox30 = static_cast<TComboBox*>(Controle("ComboBox30"));
   ComboBox31 = static_cast<TComboBox*>(Controle("ComboBox31"));
   ComboBox4->SetEnabled(false);
+  {
+    // Beside "Exibir CST do IBS/CBS/IS Resumido": what the switch of the
+    // tax reform writes into it.
+    TWinControl* resumido = Controle("ComboBox33");
+    LabelAvisoCSTResumido = new TLabel(this, "LabelAvisoCSTResumido", resumido->Parent());
+    LabelAvisoCSTResumido->SetBounds(resumido->Left() + resumido->Width() + 20, resumido->Top() - 18, 410, 44);
+    LabelAvisoCSTResumido->SetWordWrap(true);
+    LabelAvisoCSTResumido->Font().SetColor(clRed);
+    LabelAvisoCSTResumido->SetCaption(AvisoCSTResumido(Date::Today()));
+  }
   SpeedButton2 = new TSpeedButton(this, "SpeedButton2", TabSheet2);
   SpeedButton2->SetBounds(ComboBox3->Left() + 376, ComboBox3->Top(), 34, 22);
   SpeedButton2->SetCaption("...");

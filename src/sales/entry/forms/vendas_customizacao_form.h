@@ -52,6 +52,9 @@ class TVendasCustomizacaoForm1 : public ui::TForm {
   ui::TSpeedButton *SpeedButton1, *SpeedButton2, *SpeedButton3;
   ui::TComboBox *ComboBox3, *ComboBox2, *ComboBox29, *ComboBox30, *ComboBox31, *ComboBox4;
   ui::TLabel* Label35;  // "Integrar Diversos Módulos para Acesso Rápido"
+  // What the switch of the tax reform writes into "Exibir CST do IBS/CBS/IS
+  // Resumido" (empty before 2027).
+  ui::TLabel* LabelAvisoCSTResumido;
 
  private:
   void CarregaAba(int aba);

@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWidget>
 
 #include "core/data/md.h"
 #include "core/forms/module_registry.h"
@@ -188,6 +189,51 @@ TEST_F(HubTest, StagedItemsKeepTheWizard) {
   sqlite_->TbVendasItensTMP->Delete();
   Click(hub->SpeedButton[8]);
   EXPECT_NE(hub->Embutido(), wizard);
+}
+
+// Esc closes the hub as its "X" does, but over a sale being entered it
+// asks first; the "X" itself asks nothing.
+TEST_F(HubTest, EscOverASaleBeingEnteredAsksBeforeClosingTheHub) {
+  const std::string pergunta =
+      "Há um lançamento em andamento no Lançamento para Vendas.\r\rDeseja fechar o Acesso Rápido e descartá-lo?";
+  Exec("INSERT INTO CadClientes (CodCliente, Nome, UF_NF) VALUES (1, 'A', 'SP')");
+  {
+    // Declined: the hub and the sale stay; the "X" then closes at once.
+    auto hub = std::make_unique<TMenuVendasForm1>(nullptr);
+    hub->Show();
+    Fire(hub->Timer1);
+    auto* wizard = dynamic_cast<TVendas1Form1*>(hub->Embutido());
+    ASSERT_NE(wizard, nullptr);
+    ui::testing::Type(wizard->PaginaCliente->Edit1, "1");
+    dialogs_.Question(pergunta).Cancel();
+    ui::testing::Key(hub.get(), ui::VK_ESCAPE);
+    EXPECT_TRUE(hub->Visible());
+    EXPECT_EQ(hub->Embutido(), wizard);
+    EXPECT_EQ(wizard->PaginaCliente->Edit1->Text(), "1");
+    dialogs_.ExpectAllUsed();
+    dialogs_.ClearLog();
+    Click(hub->PanelClose);
+    EXPECT_FALSE(hub->Visible());
+    EXPECT_FALSE(dialogs_.Shown(pergunta));
+  }
+  // Shown as the main menu shows it, modally: confirmed, Esc closes it; with
+  // nothing typed it closes without a question.
+  for (const bool digitado : {true, false}) {
+    SCOPED_TRACE(digitado ? "cliente digitado" : "nada digitado");
+    dialogs_.ClearLog();
+    dialogs_.Modal<TMenuVendasForm1>([digitado](TMenuVendasForm1& h) {
+      Fire(h.Timer1);
+      auto* wizard = dynamic_cast<TVendas1Form1*>(h.Embutido());
+      ASSERT_NE(wizard, nullptr);
+      if (digitado) ui::testing::Type(wizard->PaginaCliente->Edit1, "1");
+      ui::testing::Key(&h, ui::VK_ESCAPE);
+    });
+    if (digitado) dialogs_.Question(pergunta);
+    TMenuVendasForm1 hub(nullptr);
+    EXPECT_EQ(hub.ShowModal(), ui::mrCancel);
+    dialogs_.ExpectAllUsed();
+    EXPECT_EQ(dialogs_.Shown(pergunta), digitado);
+  }
 }
 
 TEST_F(HubTest, RightsGateTheButtons) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/system/globals.h"
+#include "platform/base/clock.h"
 #include "core/tabledata/table_modules.h"
 #include "platform/crypto/secret_box.h"
 #include "platform/os/paths.h"
@@ -67,6 +68,22 @@ class Customizacao : public VendasTrabalhoTest {
     f.PageControl1Change(nullptr);
   }
 };
+
+// From 01/01/2027 loading a company writes "Sim" into "Exibir CST do
+// IBS/CBS/IS Resumido"; beside the box the form says so, and before that
+// day it says nothing.
+TEST_F(Customizacao, TheShortCstSettingSaysWhatTheTaxReformWritesIntoIt) {
+  for (const auto& [dia, nota] : std::vector<std::pair<DateTime, std::string>>{
+           {EncodeDateTime(2026, 12, 31, 9, 0, 0), ""},
+           {EncodeDateTime(2027, 1, 1, 9, 0, 0),
+            "Desde 01/01/2027 o sistema grava \"Sim\" nesta opção ao carregar a empresa: os itens abrem o diálogo "
+            "resumido do IBS/CBS."}}) {
+    ScopedClock relogio{dia};
+    TVendasCustomizacaoForm1 f(nullptr);
+    EXPECT_EQ(f.LabelAvisoCSTResumido->Caption(), nota);
+    EXPECT_EQ(f.LabelAvisoCSTResumido->Parent(), f.Controle("ComboBox33")->Parent());
+  }
+}
 
 TEST_F(Customizacao, ATableWithoutItsRowLoadsEmptyColumnsAndStoresTheGeneralTab) {
   Exec("DELETE FROM Customizacao");

@@ -340,6 +340,8 @@ void TVendasCSTIBSCBSISForm1::CriaNavegacao() {
   SpeedButton_Avancar = new TSpeedButton(this, "SpeedButton_Avancar", Panel2);
   SpeedButton_Avancar->SetBounds(120, 8, 100, 28);
   SpeedButton_Avancar->SetCaption("AVANÇAR");
+  LabelEtapa = new TLabel(this, "LabelEtapa", Panel2);
+  LabelEtapa->SetBounds(232, 14, 160, 16);
   BitBtn_OK = BitBtn1;
   BitBtn_OK->SetEnabled(false);
   PageControl1->SetActivePage(TabSheet_IBSCBS);
@@ -624,6 +626,7 @@ void TVendasCSTIBSCBSISForm1::NavegarEtapa(int passos) {
   SpeedButton_Voltar->SetEnabled(etapa > 0);
   SpeedButton_Avancar->SetEnabled(etapa < 6);
   BitBtn_OK->SetEnabled(etapa == 6);
+  LabelEtapa->SetCaption("Etapa " + std::to_string(etapa + 1) + " de 7");
   DimensionarPagina();
 }
 
@@ -658,6 +661,7 @@ void TVendasCSTIBSCBSISForm1::DimensionarPagina() {
   SetClientSize(cliente + 2, PanelBlue->Height() + PageControl1->Height() + 8 + Panel2->Height() +
                                  PanelBotton->Height() + 2);
   BitBtn_OK->SetLeft(cliente - BitBtn_OK->Width() - 12);
+  LabelEtapa->SetWidth(std::max(0, BitBtn_OK->Left() - LabelEtapa->Left() - 8));
   AjustarForm();
 }
 

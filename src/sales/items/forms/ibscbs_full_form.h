@@ -45,6 +45,9 @@ class TVendasCSTIBSCBSISForm1 : public TDialogoVenda {
   ui::TMaskEdit* MaskEdit1;
   ui::TComboBox* ComboBox3;
   ui::TSpeedButton *SpeedButton_Voltar, *SpeedButton_Avancar;
+  // Beside the buttons: the step shown, of the seven the window fits itself
+  // to one at a time.
+  ui::TLabel* LabelEtapa;
   ui::TBitBtn* BitBtn_OK;
   ui::TSpeedButton *SpeedButton_CalcIBSUF, *SpeedButton_CalcIBSMun, *SpeedButton_CalcCBS, *SpeedButton_CalcTribReg;
   ui::TSpeedButton *SpeedButton_LimparCSTIS, *SpeedButton_LimparIS, *SpeedButton_LimparCSTIBSCBS,

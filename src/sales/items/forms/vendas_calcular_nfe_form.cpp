@@ -1,5 +1,6 @@
 #include "sales/items/forms/vendas_calcular_nfe_form.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "core/data/md.h"
@@ -7,15 +8,18 @@
 #include "core/forms/theme.h"
 #include "core/sqlite/md_sqlite.h"
 #include "core/system/globals.h"
+#include "core/text/text_routines.h"
 #include "platform/base/text.h"
 #include "platform/ui/dialogs.h"
 #include "sales/common/sale_slots.h"
+#include "sales/common/customization.h"
 #include "sales/common/sale_state.h"
 #include "sales/common/work_item.h"
 #include "sales/items/data/calc_page_data.h"
 #include "sales/items/forms/dialog_prompter.h"
 #include "sales/items/forms/item_commands.h"
 #include "sales/items/forms/item_dialog.h"
+#include "sales/posting/data/icms_lookup.h"
 #include "sales/taxes/difal.h"
 #include "sales/taxes/tax_codes.h"
 
@@ -147,8 +151,8 @@ TVendasCalcularNFeForm1::TVendasCalcularNFeForm1(TComponent* owner) : TForm(owne
   int y = 16;
   auto opcao = [&](std::string_view nome, const std::string& legenda) {
     TCheckBox* c = Caixinha(this, nome, GroupBox4, legenda, 8, y);
-    c->SetWidth(584);
-    y += 20;
+    c->SetBounds(8, y, 584, 18);
+    y += 18;
     return c;
   };
   CheckBox1 = opcao("CheckBox1", "Usar Frete do Produto");
@@ -167,6 +171,12 @@ TVendasCalcularNFeForm1::TVendasCalcularNFeForm1(TComponent* owner) : TForm(owne
   CheckBox15 = opcao("CheckBox15", "ICMS Nacional - Difal para NÃO contribuinte (CST 00)");
   CheckBox16 = opcao("CheckBox16", "Incluir Valor de Despesas Acessórias na totalização da BC do ICMS ST");
   CheckBoxImportacaoExpressa = opcao("CheckBoxImportacaoExpressa", "Imp. Expressa (UPS/DHL/FedEx/Correios)");
+  GroupBox4->SetHeight(y + 6);
+  // Under the options: the destination state's rate the DIFAL lacks.
+  LabelAvisoDifal = new TLabel(this, "LabelAvisoDifal", Panel2);
+  LabelAvisoDifal->SetBounds(8, GroupBox4->Top() + GroupBox4->Height() + 2, 600, 32);
+  LabelAvisoDifal->SetWordWrap(true);
+  LabelAvisoDifal->Font().SetColor(clRed);
 
   GroupBox5 = new TGroupBox(this, "GroupBox5", Panel2);
   GroupBox5->SetBounds(614, 2, 376, 324);
@@ -257,6 +267,7 @@ void TVendasCalcularNFeForm1::FormShow() {
   CheckBox15->SetChecked(false);
   CheckBox15->SetEnabled(CRTEmpresa == 3);
   Label20->SetCaption("");
+  LabelAvisoDifal->SetCaption("");
   Timer1->SetEnabled(false);
   const ClienteCalculoNFe c = Cliente();
   const bool mg = c.UF_NF == "MG";
@@ -413,6 +424,7 @@ void TVendasCalcularNFeForm1::SpeedButton1Click() {
     r->SetChecked(false);
   for (TRadioButton* r : {RadioButton2, RadioButton3, RadioButton7, RadioButton8}) r->SetEnabled(false);
   SpeedButton3->SetEnabled(false);
+  LabelAvisoDifal->SetCaption("");
   Avancar(false);
 }
 
@@ -707,7 +719,30 @@ void TVendasCalcularNFeForm1::SpeedButton3Click() {
   if (!r.concluido) return;  // the sub-calculation told the user why
   MostraTotais(*this, r);
   if (!CalculaDifal(*this, *w, linhas, cliente, perguntas)) return;
+  AvisoDifal(linhas, cliente);
   Avancar(true);
+}
+
+void TVendasCalcularNFeForm1::AvisoDifal(const std::vector<vendas::ItemVendaTMP>& linhas,
+                                         const ClienteCalculoNFe& cliente) {
+  LabelAvisoDifal->SetCaption("");
+  // The NF-e writes the group of the destination state for a final consumer
+  // who pays no ICMS, on the lines leaving the state: with the Simples when
+  // the company taxes its DIFAL, otherwise on the lines with ICMS.
+  if (!(RadioButton1->Checked() || RadioButton7->Checked()) || cliente.IndInscEstadual != "9-NÃO CONTRIBUINTE" ||
+      !MD || !MD->ZConnection1)
+    return;
+  const bool simples = CRTEmpresa == 1;
+  if (simples && ExtraiCampo(82, "|", TextoEmpresa) != "True") return;
+  const bool difal = std::any_of(linhas.begin(), linhas.end(), [simples](const vendas::ItemVendaTMP& i) {
+    return i.CFOP.rfind('6', 0) == 0 && (simples || i.ValorICMSVenda > 0);
+  });
+  if (!difal) return;
+  vendas::ClienteVenda c;
+  c.UF_NF = cliente.UF_NF;
+  c.IndInscEstadual = cliente.IndInscEstadual;
+  LabelAvisoDifal->SetCaption(vendas::AvisoAliquotaUFDestino(*MD->ZConnection1, c, ExtraiCampo(8, "|", TextoEmpresa),
+                                                             vendas::CampoCustomizacao(21)));
 }
 
 }  // namespace quinvo::sales

@@ -5,10 +5,12 @@
 // read from its boxes. "Cálcular" runs the invoice tax calculation.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/db/connection.h"
 #include "platform/ui/db/dbctrls.h"
 #include "platform/ui/vcl.h"
+#include "sales/common/work_item.h"
 #include "sales/taxes/invoice_calculation.h"
 #include "sales/taxes/prompter.h"
 
@@ -45,6 +47,9 @@ class TVendasCalcularNFeForm1 : public ui::TForm {
       *Edit13, *Edit14, *Edit15, *Edit16, *Edit17, *Edit18, *Edit19;
   ui::TSpeedButton* SpeedButton3;  // "Cálcular"
   ui::TLabel* Label20;
+  // Under the options: the destination state whose internal rate the ICMS
+  // table lacks, after a calculation whose NF-e carries the DIFAL.
+  ui::TLabel* LabelAvisoDifal;
   ui::TTimer* Timer1;
 
   void FormShow();
@@ -72,6 +77,7 @@ class TVendasCalcularNFeForm1 : public ui::TForm {
   void Recalcula();
   void PreencheCaixas(bool frete_zerado);
   void BotoesDifal(const std::string& uf);
+  void AvisoDifal(const std::vector<vendas::ItemVendaTMP>& linhas, const ClienteCalculoNFe& cliente);
   ClienteCalculoNFe Cliente() const;
   bool calculado_ = false;
 };

@@ -116,6 +116,9 @@ void TVendasLancProdutosForm1::CriaCabecalho() {
   Rotulo(this, GroupBox1, "Label2", "R$ Total", 612, 8, 120);
   Edit2 = Caixa(this, GroupBox1, "Edit2", 612, 24, 120);
   Edit2->SetReadOnly(true);
+  // Above the page's menu bar (CriaMenu places it at 744, 22).
+  LabelEstoque = new TLabel(this, "LabelEstoque", GroupBox1);
+  LabelEstoque->SetBounds(744, 8, kLarguraGrupo - 754, 14);
   SpeedButton1 = Botao(this, GroupBox1, "SpeedButton1", "Listar última compra",
                        12, 52, 150);
   SpeedButton2 = Botao(this, GroupBox1, "SpeedButton2", "Localizar produtos",

@@ -63,6 +63,26 @@ void TVendasLancProdutosForm1::Marca(TCheckBox *box, int opcao, bool prazo) {
     simplificado_ = false;
     MostraGrupo(GroupBox_Compl);
   }
+  AvisoEstoque();
+}
+
+void TVendasLancProdutosForm1::AvisoEstoque() {
+  // A launch other than a quote takes the stock of an outgoing item when the
+  // item is launched; deleting the item or cancelling the operation gives
+  // it back.
+  const char *sai = ": baixa o estoque ao lançar";
+  std::string aviso;
+  if (Tela().Cliente.Movimento == "SAÍDA" && !Tela().Cliente.ComplementoICMSIPI) {
+    if (CheckBox3->Checked())
+      aviso = "Orçamento: não baixa o estoque";
+    else if (CheckBox4->Checked())
+      aviso = std::string("Pedido") + sai;
+    else if (CheckBox5->Checked())
+      aviso = std::string("Vale") + sai;
+    else if (CheckBox2->Checked())
+      aviso = std::string("Nota Fiscal") + sai;
+  }
+  LabelEstoque->SetCaption(aviso);
 }
 
 void TVendasLancProdutosForm1::AvisoRepetido() {

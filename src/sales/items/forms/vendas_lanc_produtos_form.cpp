@@ -360,6 +360,7 @@ void TVendasLancProdutosForm1::Mostrar() {
     Label20->SetVisible(prazo);
     ComboBox5->SetVisible(prazo);
   }
+  AvisoEstoque();
   if (c.LancamentoNotaFiscal || c.LancamentoOrcamento || c.LancamentoPedido ||
       c.LancamentoVale) {
     MostraGrupo(GroupBox_Compl);

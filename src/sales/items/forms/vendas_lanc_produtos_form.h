@@ -60,6 +60,9 @@ public:
   // ---- full group
   ui::TGroupBox *GroupBox_Compl;
   ui::TLabel *Label4, *Label10, *Label20;
+  // Beside the totals: whether the items of this kind of launch take their
+  // quantity from stock as they are launched.
+  ui::TLabel *LabelEstoque;
   ui::TEdit *Edit3, *Edit7, *Edit8, *Edit9, *Edit10, *Edit11, *Edit12, *Edit13,
       *Edit14, *Edit15, *Edit30;
   ui::TComboBox *ComboBox1, *ComboBox2, *ComboBox3, *ComboBox4, *ComboBox5;
@@ -103,6 +106,7 @@ private:
   void AoSair(ui::TControl *c, std::function<void()> regra);
   void MostraGrupo(ui::TGroupBox *g);
   void Marca(ui::TCheckBox *box, int opcao, bool prazo);
+  void AvisoEstoque();
   void AvisoRepetido();
   void SaiUnidade(ui::TComboBox *box);
   void SaiNCM(bool complemento);

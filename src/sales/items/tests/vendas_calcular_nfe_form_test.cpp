@@ -42,7 +42,7 @@ class CalcularNFePageTest : public ::testing::Test {
  protected:
   // The company tables the page reads and writes, behind the main data
   // module: the selected client, the remembered IVA and IPI rates.
-  static void SetUpTestSuite() { banco_ = new tabledata::BancoTeste({"CadClientes", "TabelaIVAUF", "TabelaTIPI", "CadEmpresas", "Customizacao"}); }
+  static void SetUpTestSuite() { banco_ = new tabledata::BancoTeste({"CadClientes", "TabelaIVAUF", "TabelaTIPI", "CadEmpresas", "Customizacao", "TabelaICMS"}); }
   static void TearDownTestSuite() {
     delete banco_;
     banco_ = nullptr;
@@ -362,6 +362,57 @@ TEST_F(CalcularNFePageTest, DifalOfTheCst00ItemsForANonContributor) {
          "  \"AliquotaInternaDestino\": \"18\", \"respostas\": [],\n  \"saida\": {\"Edit7\": \""
       << f_->Edit7->Text() << "\", \"Edit8\": \"" << f_->Edit8->Text() << "\", \"Edit19\": \"" << f_->Edit19->Text()
       << "\"}\n}\n";
+}
+
+// An interstate sale to a final consumer who pays no ICMS takes the
+// destination state's internal rate from the ICMS table; with the rate not
+// there (a new installation's empty table) the NF-e carries 0, and the page
+// names the state, the row and column read and where to register it.
+TEST_F(CalcularNFePageTest, ADestinationRateMissingFromTheIcmsTableIsNamedUnderTheOptions) {
+  testing::EmpresaGravada(banco_->Conexao(), "UF = 'SP', RegimeTributario = '3 - REGIME NORMAL'");
+  Item(1, "84716052", "000", 1000, 12);
+  auto itens = vendas::LerItensTMP(*md_->FDConnection1);
+  itens[0].CFOP = "6102";
+  itens[0].ValorICMSVenda = 120;  // as the item entry leaves it
+  vendas::GravarItensTMP(*md_->FDConnection1, itens);
+  cliente_.UF_NF = "RJ";
+  banco_->Executa("DELETE FROM TabelaICMS");
+  auto aviso = [](const char* onde) {
+    return std::string("Falta a alíquota de ICMS de RJ no Cadastro de ICMS por UF (") + onde +
+           "): o DIFAL devido a RJ sai com alíquota e valor 0. Cadastre-a em Cadastros > Cadastro de ICMS por UF e "
+           "clique em \"Cálcular\" de novo.";
+  };
+  struct Caso {
+    const char* nome;
+    const char* ajuste;  // sales setting 21: the row the rate is read from
+    const char* indicador;
+    const char* tabela;  // a row put into the table first ("" none)
+    std::string nota;
+  };
+  const Caso casos[] = {
+      {"tabela vazia, linha do cliente", "Sim", "9-NÃO CONTRIBUINTE", "", aviso("linha RJ, coluna RJ")},
+      {"tabela vazia, linha do emitente", "Não", "9-NÃO CONTRIBUINTE", "", aviso("linha SP, coluna RJ")},
+      {"alíquota cadastrada", "Sim", "9-NÃO CONTRIBUINTE", "INSERT INTO TabelaICMS (UF, RJA) VALUES ('RJ', 20)", ""},
+      {"linha sem a coluna", "Não", "9-NÃO CONTRIBUINTE", "", aviso("linha SP, coluna RJ")},
+      {"contribuinte: sem DIFAL", "Sim", "1-CONTRIBUINTE DE ICMS", "", ""},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    testing::AjustesGravados(banco_->Conexao(), std::string("AliqICMSOrigFCPDest = '") + c.ajuste + "'");
+    if (*c.tabela) banco_->Executa(c.tabela);
+    cliente_.IndInscEstadual = c.indicador;
+    GravaCliente();
+    ScriptedDialogs s;
+    Usuario(f_->RadioButton1);
+    Click(f_->SpeedButton3);
+    EXPECT_TRUE(avancar_->Enabled());
+    EXPECT_EQ(f_->LabelAvisoDifal->Caption(), c.nota);
+    if (&c == casos) EXPECT_TRUE(ui::testing::Grab(f_, Tela("VendasCalcularNFeForm1-difal-sem-aliquota")));
+    if (*c.tabela) banco_->Executa("DELETE FROM TabelaICMS");
+  }
+  // The note stands under the options, on the page.
+  EXPECT_LE(f_->GroupBox4->Top() + f_->GroupBox4->Height(), f_->LabelAvisoDifal->Top());
+  EXPECT_LE(f_->LabelAvisoDifal->Top() + f_->LabelAvisoDifal->Height(), f_->Panel2->Height());
 }
 
 // Calculation cases run on the page, each keeping its work file: a discount

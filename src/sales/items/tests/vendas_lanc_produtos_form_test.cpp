@@ -346,6 +346,46 @@ TEST_F(LancProdutosTest, AnItemTypedAndLaunchedFillsTheGridAndEmptiesTheBoxes) {
   EXPECT_EQ(vendas::LerItensTMP(*md_->FDConnection1)[0].Repetido, "");
 }
 
+// An order takes its items' stock as they are launched, a quote does not;
+// the page says which beside the totals, and the user's switch of the
+// launch box follows.
+TEST_F(LancProdutosTest, ThePageSaysWhetherTheLaunchTakesTheItemsStock) {
+  const std::string sai = ": baixa o estoque ao lançar";
+  struct Caso {
+    const char *nome;
+    std::function<void(vendas::PaginaClienteVenda &)> tipo;
+    std::string aviso;
+    double estoque;  // of P1 (10 before) after 4 launched
+  };
+  const std::vector<Caso> casos = {
+      {"pedido", [](auto &c) { c.LancamentoPedido = true; }, "Pedido" + sai, 6},
+      {"orçamento", [](auto &c) { c.LancamentoOrcamento = true; }, "Orçamento: não baixa o estoque", 10},
+      {"nota fiscal de entrada", [](auto &c) { c.LancamentoNotaFiscal = true; c.Movimento = "ENTRADA"; }, "", 10},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nome);
+    banco_->Executa("UPDATE CadProdutos SET QtdeAtual = 10");
+    md_->FDConnection1->ExecuteDirect("DELETE FROM VendasItensTMP");
+    cliente_ = {};
+    c.tipo(cliente_);
+    TVendasLancProdutosForm1 &f = Pagina();
+    EXPECT_EQ(f.LabelEstoque->Caption(), c.aviso);
+    Escolhe(f);
+    Digita(f, "4", "2,50");
+    ScriptedDialogs s;
+    Click(f.BitBtn1);
+    EXPECT_DOUBLE_EQ(Estoque(), c.estoque);
+  }
+  // The order switched to a voucher by the user: still taken.
+  cliente_ = {};
+  cliente_.LancamentoPedido = true;
+  TVendasLancProdutosForm1 &f = Pagina();
+  FocusTo(f.CheckBox5);
+  Click(f.CheckBox5);
+  EXPECT_EQ(f.LabelEstoque->Caption(), "Vale" + sai);
+  EXPECT_TRUE(ui::testing::Grab(&f, quinvo::sales::testing::Tela("VendasLancProdutosForm1-vale")));
+}
+
 // The settings of a new installation: no decimals saved. Quantity, unit
 // value and total take two decimals; the other amounts of the grid two
 // as well; the running total keeps its four.

@@ -36,6 +36,21 @@ double AliquotaICMSUFDestino(db::Connection& c, const ClienteVenda& cliente, std
   return AliquotaTabelaICMS(c, linha, cliente.UF_NF);
 }
 
+std::string AvisoAliquotaUFDestino(db::Connection& c, const ClienteVenda& cliente, std::string_view uf_empresa,
+                                   std::string_view ajuste) {
+  if (ColunaUF(IndiceUF(cliente.UF_NF)).empty()) return {};
+  if (AliquotaICMSUFDestino(c, cliente, uf_empresa, ajuste) > 0) return {};
+  std::string_view linha;
+  if (ajuste == "Não") linha = uf_empresa;
+  else if (ajuste == "Sim") linha = cliente.IndInscEstadual != "1-CONTRIBUINTE DE ICMS" ? cliente.UF_NF : uf_empresa;
+  const std::string onde = linha.empty() ? "primeira linha, coluna " + cliente.UF_NF
+                                         : "linha " + std::string(linha) + ", coluna " + cliente.UF_NF;
+  return "Falta a alíquota de ICMS de " + cliente.UF_NF + " no Cadastro de ICMS por UF (" + onde +
+         "): o DIFAL devido a " + cliente.UF_NF +
+         " sai com alíquota e valor 0. Cadastre-a em Cadastros > Cadastro de ICMS por UF e clique em \"Cálcular\" "
+         "de novo.";
+}
+
 void CalcularAliquotaICMSInterestadual(db::Connection& c, const ClienteVenda& cliente, std::string_view uf_empresa,
                                        std::string_view ajuste, AliquotasICMSVenda& a) {
   a.PercentualPartilhaOrigem = 0;

@@ -1,6 +1,7 @@
 #pragma once
 // The ICMS rate lookups of the sale in progress in the table TABELAICMS (one
 // row per state of origin, one rate column per state of destination).
+#include <string>
 #include <string_view>
 
 #include "platform/db/connection.h"
@@ -21,6 +22,13 @@ double AliquotaICMSInternaUFCliente(db::Connection& c, const ClienteVenda& clien
 // The destination rate of the NF-e group for the destination state, by sales setting 21.
 double AliquotaICMSUFDestino(db::Connection& c, const ClienteVenda& cliente, std::string_view uf_empresa,
                              std::string_view aliq_icms_orig_fcp_dest);
+
+// When the rate the NF-e takes as the client state's internal rate (the one
+// above) is not in the table: what the taxes page says, naming the state,
+// the row and column read and where to register it; "" when the rate is
+// there or the client's state is none of the 27. The rate itself stays 0.
+std::string AvisoAliquotaUFDestino(db::Connection& c, const ClienteVenda& cliente, std::string_view uf_empresa,
+                                   std::string_view aliq_icms_orig_fcp_dest);
 
 // The DIFAL rates of the current NF-e item (its ICMS situation in
 // `a.CodSitTribItem`) into `a`. Throws when the situation does not begin with a digit.

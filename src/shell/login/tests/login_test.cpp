@@ -14,6 +14,7 @@
 #include "platform/ui/testing/helpers.h"
 #include "shell/login/login.h"
 #include "shell/login/menu_rights.h"
+#include "shell/main/inicializa_sistema.h"
 #include "shell/main/module_registry.h"
 #include "shell/main/testing/shell_fixture.h"
 #include "platform/base/testing/test_output.h"
@@ -127,6 +128,41 @@ TEST_F(Login, RightsEnableExactlyTheirItems) {
   Responde(s, "Bia", "b1");
   ui::testing::Key(f, VK_F3);
   EXPECT_TRUE(Habilitados().empty()) << "\"backup\" enables nothing";
+  s.ExpectAllUsed();
+}
+
+// "Baixar Tabela IBPT" hides the main window while the table loads and
+// shows it again without a new start-up: the user stays logged in, and a
+// notice says whether the table came (the refresh itself shows nothing).
+TEST_F(Login, BaixarTabelaIBPTKeepsTheUserLoggedInAndSaysHowItWent) {
+  Usuario("Ana", "a1", {"Baixar Tabela IBPT"});
+  ScriptedDialogs s;
+  TMenuPrincipalForm1* f = CriaEMostra();
+  Responde(s, "Ana", "a1");
+  ui::testing::Key(f, VK_F3);
+  ASSERT_EQ(UsuarioLogado, "Ana");
+  ASSERT_TRUE(Item("CarregarTabelaIBPT1")->Enabled());
+  // The maker's table store stands in: it loads a version, or it is not
+  // reached and loads nothing.
+  bool alcancado = true;
+  bool visivel_durante = true;
+  const auto antes = Etapas().AtualizaTabelaIBPT;
+  Etapas().AtualizaTabelaIBPT = [&](TObject*) {
+    visivel_durante = f->Visible();
+    if (alcancado) Executa("insert into VersaoTabelaIBPT (Versao) values ('25.2.A')");
+  };
+  Executa("insert into VersaoTabelaIBPT (Versao) values ('24.1.B')");
+  ui::testing::Click(Item("CarregarTabelaIBPT1"));
+  EXPECT_FALSE(visivel_durante);
+  EXPECT_TRUE(f->Visible());
+  EXPECT_EQ(UsuarioLogado, "Ana");
+  EXPECT_TRUE(Item("CarregarTabelaIBPT1")->Enabled());
+  EXPECT_TRUE(s.Shown("Tabela IBPT carregada: versão 25.2.A."));
+  alcancado = false;
+  ui::testing::Click(Item("CarregarTabelaIBPT1"));
+  EXPECT_EQ(UsuarioLogado, "Ana");
+  EXPECT_TRUE(s.Shown("A Tabela IBPT não pôde ser baixada agora. O sistema tenta de novo na próxima inicialização."));
+  Etapas().AtualizaTabelaIBPT = antes;
   s.ExpectAllUsed();
 }
 
