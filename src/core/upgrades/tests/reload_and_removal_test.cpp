@@ -80,6 +80,32 @@ TEST_P(ReloadTest, WithoutAReaderTheUpgradeStopsAndTheReloadStaysPending) {
   EXPECT_EQ(Valor("select count(*) from ManifestacaoProd"), "2");
 }
 
+TEST_P(ReloadTest, TheSalespeopleAndLabelLoopsLetTheWindowRepaintAfterEachRow) {
+  schema::CriaTabelas(Conn());
+  Exec({"alter table CadVendedores drop ConsultaCliRestrita", "alter table ConfigEtiquetas drop CodProdutoF1",
+        "insert into CadVendedores (Vendedor) values ('Ana')", "insert into CadVendedores (Vendedor) values ('Bia')",
+        "insert into CadVendedores (Vendedor) values ('Cid')", "insert into ConfigEtiquetas (CodEmpresa) values (1)",
+        "insert into ConfigEtiquetas (CodEmpresa) values (2)"});
+  // What the window would show at each repaint: how many rows hold the value.
+  auto seen = [this](const char* sql, std::vector<std::string>& out) {
+    try {
+      std::string v = Valor(sql);
+      if (out.empty() || out.back() != v) out.push_back(v);
+    } catch (const std::exception&) {
+      // the column is not there yet
+    }
+  };
+  std::vector<std::string> vendedores, etiquetas;
+  ao_bombear_ = [&] {
+    seen("select count(*) from CadVendedores where ConsultaCliRestrita = 'S'", vendedores);
+    seen("select count(*) from ConfigEtiquetas where CodProdutoF1 = 0", etiquetas);
+  };
+  Atualiza();
+  ao_bombear_ = nullptr;
+  EXPECT_EQ(vendedores, (std::vector<std::string>{"1", "2", "3"}));
+  EXPECT_EQ(etiquetas, (std::vector<std::string>{"1", "2"}));
+}
+
 TEST_P(ReloadTest, ObsoleteTablesAndColumnsGoAndAStubbornOneStopsTheUpgrade) {
   schema::CriaTabelas(Conn());
   Exec({"create table TabelaTIPICredPresCBS (NCM char(16), IDPK integer not null primary key)",
