@@ -88,6 +88,11 @@ int ClienteDaVenda() {
 
 }  // namespace
 
+void GravaEmailsDigitados() {
+  if (!EnviarEmailForm1) return;
+  RegistraEmailsDigitados(EnviarEmailForm1->ComboBox2->Text(), EnviarEmailForm1->ComboBox3->Text(), Digitados());
+}
+
 TEnviarEmailForm1::TEnviarEmailForm1(TComponent* owner) : TForm(owner, "EnviarEmailForm1", "Enviar E-mail") {
   SetGlobal(EnviarEmailForm1);
   EnviarEmailForm1 = this;  // the address picker writes into this form
@@ -310,7 +315,7 @@ void TEnviarEmailForm1::BitBtn1Click() {
   // Every attachment goes; one that names no file stops the message.
   for (const auto& a : Campos(Edit2->Text())) mail.AddAttachment(a, "", "inline");
   mail.Send();
-  GravaEmailsDigitados(ComboBox2->Text(), ComboBox3->Text(), Digitados());
+  GravaEmailsDigitados();
   Close();
 }
 
