@@ -20,12 +20,8 @@
 #include "finance/billing/forms/receivable_batch_layout.h"
 #include "finance/billing/forms/relat_billing_reports.h"
 #include "platform/base/convert.h"
-<<<<<<< HEAD
 #include "fiscal_module/forms/md_comum.h"
-=======
-#include "invoicing/comum/forms/md_comum.h"
 #include "platform/base/text.h"
->>>>>>> h-F-widths
 #include "platform/db/field.h"
 #include "platform/os/paths.h"
 #include "platform/ui/dialogs.h"
