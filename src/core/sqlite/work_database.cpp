@@ -26,6 +26,12 @@ class Procedure {
     } catch (const std::exception& e) {
       throw EFalhaPrimeiraEtapa(e.what());
     }
+    // The steps run in one transaction: a first start creates some seventy
+    // tables and indexes, and each statement committed on its own would wait
+    // for the disk. A failing statement ends the steps with those before it
+    // kept, as when each was committed on its own.
+    conn_.StartTransaction();
+    bool falhou = false;
     try {
       for (const WorkCreationStep& step : WorkCreationSteps()) {
         for (std::string_view t : step.testes) Rebuild(t);
@@ -35,17 +41,37 @@ class Procedure {
         if (Has(conn_.GetTableNames(), t)) Drop(t);
       Migrations();
     } catch (const std::exception& e) {
-      std::string msg;
-      for (const auto& l : last_) msg += l + "\n";
-      msg += "\n\n";
-      msg += e.what();
-      msg += "\n\n";
-      if (show_) show_(msg);
+      falhou = true;
+      Mostra(e);
+    }
+    try {
+      conn_.Commit();
+    } catch (const std::exception& e) {
+      // A failure the engine undid the transaction for: nothing is left to
+      // keep, and the next connect runs the steps again.
+      try {
+        if (conn_.InTransaction()) conn_.Rollback();
+      } catch (const std::exception&) {
+      }
+      if (!falhou) {
+        last_ = {"COMMIT"};
+        Mostra(e);
+      }
     }
     return std::move(r_);
   }
 
  private:
+  // The statement that failed, two line breaks, the message and two more.
+  void Mostra(const std::exception& e) {
+    std::string msg;
+    for (const auto& l : last_) msg += l + "\n";
+    msg += "\n\n";
+    msg += e.what();
+    msg += "\n\n";
+    if (show_) show_(msg);
+  }
+
   void Exec(const std::string& sql) {
     last_ = {sql};
     conn_.ExecuteDirect(sql);

@@ -130,6 +130,15 @@ TEST_F(WorkDatabaseTest, AFailingStatementIsShownAndTheConnectionStaysOpen) {
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find("ComissaoVend"), std::string::npos) << errors[0];
   EXPECT_NE(errors[0].find("\n\n"), std::string::npos);
+  // What ran before the failing statement is in the file, and nothing is
+  // left pending on the connection.
+  EXPECT_FALSE(md.FDConnection1->InTransaction());
+  db::SqliteConnection outra;
+  outra.Database = md.Caminho();
+  outra.Connect();
+  std::set<std::string> tabelas;
+  for (const std::string& t : outra.GetTableNames()) tabelas.insert(t);
+  EXPECT_TRUE(tabelas.count("AcumulaCFOP") && tabelas.count("Boletos"));
 }
 
 TEST_F(WorkDatabaseTest, AnOldPurchaseOrderLayoutThatCannotBeDroppedStopsAfterTheListsBeforeIt) {
