@@ -23,6 +23,7 @@
 #include "reports/forms/movimentacao_estoque.h"
 #include "support/forms/backup_form.h"
 #include "support/forms/forced_update_form.h"
+#include "support/forms/remote_support_form.h"
 #include "system_tools/inventory.h"
 #include "system_tools/menu_reports.h"
 #include "system_tools/stock_lists.h"
@@ -214,8 +215,9 @@ TNotifyEvent TMenuPrincipalForm1::HandlerDoItem(const ItemMenu& item) {
         backup->Show();
       });
     };
-  if (nome == "SobreoSistema1" || nome == "ConexoRemota1")
+  if (nome == "SobreoSistema1")
     return [this, classe, titulo](TObject*) { AbreComPadrao({}, [&] { MostraModulo(classe, titulo); }); };
+  if (nome == "ConexoRemota1") return [this](TObject*) { AbreComPadrao({}, [] { support::AbrirConexaoRemota(); }); };
   if (nome == "Custumizao1")
     return [this, classe, titulo](TObject*) {
       AbreComPadrao({}, [&] {

@@ -301,15 +301,29 @@ TEST_F(Repositorio, RemoteToolStartsWhenValidAndIsFetchedWhenEmpty) {
   fs::create_directories(ferramenta.parent_path());
   std::ofstream(ferramenta).close();
   Publica("Aplicativos_rustdesk.sh", script);
-  auto* f = new TMenuConexaoRemotaForm1(nullptr);
-  f->Show();
-  testing::Screenshot(f);
-  EXPECT_FALSE(f->RadioButton1->Checked() || f->RadioButton2->Checked() || f->RadioButton3->Checked());
-  f->RadioButton3->SetChecked(true);
-  ui::testing::Click(f->SpeedButton1);
+  // Closed by its "X" with RustDesk checked: once the form has closed, the
+  // tool is fetched and started, and the form is freed.
+  bool iniciou_com_o_form_aberto = true;
+  s.Modal<TMenuConexaoRemotaForm1>([&](TMenuConexaoRemotaForm1& f) {
+    testing::Screenshot(&f);
+    EXPECT_FALSE(f.RadioButton1->Checked() || f.RadioButton2->Checked() || f.RadioButton3->Checked());
+    f.RadioButton3->SetChecked(true);
+    ui::testing::Click(f.PanelClose);
+    iniciou_com_o_form_aberto = fs::exists(marca) || Read(ferramenta) == script;
+  });
+  AbrirConexaoRemota();
+  s.ExpectAllUsed();
+  EXPECT_FALSE(iniciou_com_o_form_aberto);
   EXPECT_TRUE(espera());
   EXPECT_EQ(Read(ferramenta), script);
-  delete f;
+  EXPECT_EQ(MenuConexaoRemotaForm1, nullptr);
+
+  // Closed with nothing checked: nothing else happens.
+  s.ClearLog();
+  s.Modal<TMenuConexaoRemotaForm1>([](TMenuConexaoRemotaForm1& f) { ui::testing::Click(f.SpeedButton1); });
+  AbrirConexaoRemota();
+  s.ExpectAllUsed();
+  EXPECT_TRUE(s.Texts("message").empty()) << s.LastText();
 
   // Valid: started at once, nothing fetched.
   fs::remove(marca);
