@@ -69,6 +69,9 @@ void TMenuPrincipalForm1::CriaMenu() {
     TMenuPrincipalForm1* f;
     void Add(const ItemMenu& item, TMenuItem* parent) {
       auto* mi = new TMenuItem(f, item.nome, parent, std::string(item.legenda));
+      // "Sair" carries the menu shortcut Alt+F4, which the form's key
+      // handling never lets act.
+      if (item.nome == "Sair1") mi->SetShortCutText("Alt+F4");
       if (!item.filhos.empty()) {
         for (const ItemMenu& c : item.filhos) Add(c, mi);
         return;
