@@ -497,26 +497,23 @@ void TMenuPrincipalForm1::Timer1Timer() {
   Timer1->SetEnabled(false);
   try {
     const DateTime agora = Relogio ? Relogio() : NowLocal();
-    const std::string computador = NomeComputador();
-    // The table is read only on the computer and at the time a backup is
+    // The table is read only on the computer and from the time a backup is
     // due; every other tick touches nothing.
-    if (!system_tools::PedeBackupProgramado(TextoCustomizacaoMenu, computador, agora, std::nullopt)) {
-      Timer1->SetEnabled(true);
-      return;
-    }
-    std::optional<Date> ultimo;
-    if (MD) {
-      db::Query q(nullptr);
-      q.SetConnection(MD->ZConnection1);
-      q.SQL.SetText("select DataBackupAuto from Atualizacao");
-      q.Open();
-      if (!q.IsEmpty() && !q.FieldByName("DataBackupAuto")->IsNull()) ultimo = q.FieldByName("DataBackupAuto")->AsDate();
-      q.Close();
-    }
-    if (system_tools::PedeBackupProgramado(TextoCustomizacaoMenu, computador, agora, ultimo)) {
-      const std::string pergunta = system_tools::PerguntaBackupProgramado(ExtraiCampo(4, "|", TextoCustomizacaoMenu));
-      if (Application->MessageBox(pergunta, "Confirmação", MB_OKCANCEL | MB_ICONQUESTION) == IDOK)
-        if (auto* backup = Find<TMenuItem>("Backup1")) backup->Click();
+    if (system_tools::HoraDoBackupProgramado(TextoCustomizacaoMenu, NomeComputador(), agora)) {
+      if (!MD_Tb) throw Exception("Módulos de tabelas não criados.");
+      db::Table& t = *MD_Tb->ZTable1;
+      t.Close();
+      t.SetTableName("Atualizacao");
+      t.Open();
+      std::optional<Date> ultimo;
+      if (!t.IsEmpty() && !t.FieldByName("DataBackupAuto")->IsNull()) ultimo = t.FieldByName("DataBackupAuto")->AsDate();
+      if (system_tools::BackupDoDiaPendente(TextoCustomizacaoMenu, agora, ultimo)) {
+        const std::string pergunta =
+            system_tools::PerguntaBackupProgramado(ExtraiCampo(4, "|", TextoCustomizacaoMenu));
+        if (Application->MessageBox(pergunta, "Confirmação", MB_OKCANCEL | MB_ICONQUESTION) == IDOK)
+          if (auto* backup = Find<TMenuItem>("Backup1")) backup->Click();
+      }
+      t.Close();
     }
   } catch (const std::exception&) {
     return;  // the timer stays off until something switches it on again
@@ -545,7 +542,7 @@ void TMenuPrincipalForm1::SpeedButton12Click() {
       const Date hoje = Hoje();
       MesAtual = static_cast<std::uint16_t>(hoje.month);
       AnoAtual = static_cast<std::uint16_t>(hoje.year);
-      system_tools::AbreControlesObrelta(*MD->ZConnection1, hoje, [this] {
+      system_tools::AbreControlesObrelta(*MD->ZConnection1, *MD->ZQuery1, hoje, [this] {
         MostraModulo("TMenuObreltaForm1", "Menu Obrelta");
       });
     } else if (edicao == "JX") {
