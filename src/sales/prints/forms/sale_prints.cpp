@@ -115,9 +115,9 @@ DetalhesImpressao DetalhesDoDialogo() {
   while (!d.NumPedidoCli.empty() && (d.NumPedidoCli.back() == '\n' || d.NumPedidoCli.back() == '\r'))
     d.NumPedidoCli.pop_back();
   // The ST boxes of this dialog: base, value and total.
-  d.BaseICMSST = f->Edit18->Text();
-  d.ValorICMSST = f->Edit19->Text();
-  d.TotalST = f->Edit20->Text();
+  d.BaseICMSST = f->Edit19->Text();
+  d.ValorICMSST = f->Edit20->Text();
+  d.TotalST = f->Edit21->Text();
   d.Vendedor = f->Edit8->Text();
   return d;
 }
@@ -440,7 +440,7 @@ void ImprimirCupomVale() {
       for (const sql::Linha& l : sql::Consulta(*MD_SQLite->FDConnection1, "SELECT AliquotaDescVenda FROM VendasItensVLCupom"))
         if (k < e.itens.size()) e.itens[k++].AliquotaDescVenda = l[0].IsNull() ? 0 : l[0].ToDouble();
     }
-    if (const auto* f = sales::entry::VendasDetalhesOSPedValeForm1) e.TotalST = f->Edit20->Text();
+    if (const auto* f = sales::entry::VendasDetalhesOSPedValeForm1) e.TotalST = f->Edit21->Text();
     e.impressora = NomeImpressoraCupom;
     const int linha = CupomVale(*rd, e, OrigemChamada, [] {
       if (ui::Application) ui::Application->ProcessMessages();
