@@ -64,7 +64,8 @@ class PosicaoFormsTest : public ::testing::Test {
     local_ = std::make_unique<TMD_SQLite>(nullptr, (trabalho_.Path() / "QuinvArqTMP.db3").string());
     banco_ = std::make_unique<tabledata::BancoTeste>(std::initializer_list<std::string_view>{
         "Vendas", "VendasItens", "CadClientesVale", "Customizacao", "CadEmpresas", "Permissoes", "CadProdutos", "CadProdutosComp",
-        "CadClientes", "VendasComp", "VendasObs", "VendasTransp", "CadTransportadora", "ConfigEtiquetas"});
+        "CadClientes", "VendasComp", "VendasObs", "VendasTransp", "CadTransportadora", "ConfigEtiquetas",
+        "CadFormaPagto"});
     UsuarioLogado.clear();
     quinvo::company_testing::GravaECarregaEmpresa(
         banco_->Conexao(),
@@ -113,6 +114,20 @@ class PosicaoFormsTest : public ::testing::Test {
               "', '" + data + "', " + std::to_string(i.qtde) + ", " + std::to_string(i.total) + ")");
   }
   void Executa(const std::string& s) { banco_->Executa(s); }
+  // The item page tells an order is being concluded.
+  static void PaginaDeUmPedido() {
+    vendas::Slots().LerPaginaItens = [] {
+      vendas::PaginaItensVenda p;
+      p.GerarPedido = true;
+      return p;
+    };
+  }
+  // One work line: two screws at 30.
+  void LinhaDeTrabalho() {
+    local_->FDConnection1->ExecuteDirect(
+        "INSERT INTO VendasItensTMP (NumeroLanc, CodGrupo, CodProduto, Descricao, Unidade, Quantidade, "
+        "ValorUnitItem, ValorTotalItem) VALUES (1, 'G', 'P1', 'PARAFUSO', 'UN', 2, 30, 60)");
+  }
   // The sale being posted as the posting leaves it: its key, the sales
   // query on its row and MD's client query on its client.
   void VendaEmCurso(int venda, int cliente) {
@@ -399,11 +414,7 @@ TEST_F(PosicaoFormsTest, ThePositionMenuReplacesTheEmbeddedList) {
 TEST_F(PosicaoFormsTest, TheSlotsPrintTheStoredOrderAndWriteItsPdf) {
   t::ScriptedDialogs s;
   const vendas::SlotsVenda antigo = vendas::Slots();
-  vendas::Slots().LerPaginaItens = [] {
-    vendas::PaginaItensVenda p;
-    p.GerarPedido = true;
-    return p;
-  };
+  PaginaDeUmPedido();
   // Each print opens its preview, whose caption is its title.
   std::vector<std::string> titulos;
   auto previa = [&s, &titulos] {
@@ -415,9 +426,7 @@ TEST_F(PosicaoFormsTest, TheSlotsPrintTheStoredOrderAndWriteItsPdf) {
   Executa("INSERT INTO CadClientes (CodCliente, Nome, CPF_CNPJ) VALUES (7, 'ACME LTDA', '11.222.333/0001-44')");
   Executa("INSERT INTO VendasComp (NumeroVenda, FatMinimo) VALUES (1, '250,00')");
   Executa("INSERT INTO VendasTransp (NumeroVenda, Transporte, FreteConta) VALUES (1, 'JADLOG', '1')");
-  local_->FDConnection1->ExecuteDirect(
-      "INSERT INTO VendasItensTMP (NumeroLanc, CodGrupo, CodProduto, Descricao, Unidade, Quantidade, ValorUnitItem, "
-      "ValorTotalItem) VALUES (1, 'G', 'P1', 'PARAFUSO', 'UN', 2, 30, 60)");
+  LinhaDeTrabalho();
   VendaEmCurso(1, 7);
   {
     vendas::TMenuVendasORVLPDForm1 menu(nullptr, false);
@@ -495,6 +504,61 @@ TEST_F(PosicaoFormsTest, TheServiceOrderPrintsTheCopyTickedInTheOpenMenu) {
   }
   EXPECT_EQ(textos_.size(), 2u);
   EXPECT_EQ(s.Texts("message"), std::vector<std::string>{"Erro ao gerar a Impressão!"});
+}
+
+// The order print of the sale just stored, as the dispatcher calls it: the
+// sale's header read again when the sales query stands on another sale, the
+// ST boxes of the details dialog and a kind folder that must exist.
+TEST_F(PosicaoFormsTest, TheOrderPrintReadsTheSaleJustStoredAndItsDetails) {
+  t::ScriptedDialogs s;
+  const vendas::SlotsVenda antigo = vendas::Slots();
+  PaginaDeUmPedido();
+  auto previa = [&s] { s.Modal<report::TPreviewForm>([](report::TPreviewForm& p) { p.Close(); }); };
+  Executa("INSERT INTO CadClientes (CodCliente, Nome) VALUES (7, 'ACME LTDA')");
+  LinhaDeTrabalho();
+  // The sales query left on sale 2 (issued on 10/05/2025) by an earlier list.
+  VendaEmCurso(2, 7);
+  NumeroVendaAtual = 1;
+  vendas::VendaAtual.TotalGeralVenda = 60;
+  Ajusta("ContadorIndepPedOS = '1', DetImpCorDetItens = 'clYellow', DetImpCorLetrasItens = 'clBlack'");
+  std::unique_ptr<sales::entry::TVendasDetalhesOSPedValeForm1> detalhes(
+      new sales::entry::TVendasDetalhesOSPedValeForm1(nullptr));
+  detalhes->Edit5->SetText("10,00");   // freight
+  detalhes->Edit19->SetText("100,00");  // ICMS ST base
+  detalhes->Edit20->SetText("18,00");   // ICMS ST value
+  detalhes->Edit21->SetText("5,00");    // ST total
+  vendas::TMenuVendasORVLPDForm1 menu(nullptr, false);
+  menu.RadioButton3->SetChecked(true);
+  const fs::path pdf = Saida() / "PDF" / "PD_VD" / "Pedido_ACMELTDA_11.pdf";
+  fs::remove(pdf);
+  previa();
+  vendas::Slots().ImprimirRotinaVenda("ImprimirPedidoRetratoNovo", 0);
+  ASSERT_TRUE(fs::exists(pdf)) << ::testing::PrintToString(s.Texts());
+  const std::string texto = report::testing::PdfText(pdf.string());
+  EXPECT_NE(texto.find("Emissão Pedido: 02/05/2025"), std::string::npos) << texto;
+  EXPECT_NE(texto.find("Total ICMS ST: R$ 18,00"), std::string::npos) << texto;
+  EXPECT_NE(texto.find("Total Frete: R$ 10,00"), std::string::npos) << texto;
+  EXPECT_NE(texto.find("Total Geral: R$ 75,00"), std::string::npos) << texto;  // 10 + 60 + 5
+  // The current portrait: the ST base and value cells.
+  previa();
+  vendas::Slots().ImprimirRotinaVenda("ImprimirPedidoRetrato", 0);
+  const std::string atual = report::testing::PdfText(pdf.string());
+  EXPECT_NE(atual.find("R$ 100,00"), std::string::npos) << atual;
+  EXPECT_NE(atual.find("R$ 18,00"), std::string::npos) << atual;
+  EXPECT_NE(atual.find("02/05/2025"), std::string::npos) << atual;
+  // Without the kind's folder the PDF fails the print, after the preview.
+  {
+    db::testing::TempFolder sem_pastas{"quinvo-sem-pastas"};
+    paths::SetRoot(sem_pastas.Path());
+    previa();
+    vendas::Slots().ImprimirRotinaVenda("ImprimirPedidoRetrato", 0);
+    EXPECT_EQ(s.Texts("message").back(), "Erro ao gerar a Impressão!");
+    EXPECT_FALSE(fs::exists(sem_pastas.Path() / "PDF" / "PD_VD"));
+    paths::SetRoot(Saida());
+  }
+  s.ExpectAllUsed();
+  vendas::Slots() = antigo;
+  vendas::VendaAtual = {};
 }
 
 TEST_F(PosicaoFormsTest, TheOrdersListPrintsTheChosenOrderAgain) {
