@@ -31,8 +31,8 @@ class TForcarAtualizacaoForm1 : public ui::TForm {
 };
 inline TForcarAtualizacaoForm1* ForcarAtualizacaoForm1 = nullptr;
 
-// Set when the standard way started the updater: the main menu then ends the
-// program.
+// Set with JanelaAtualizadorFTP, when the updater's window was found: the
+// main menu then ends the program.
 inline bool AtualizadorIniciado = false;
 
 // The updater's window, found once right after the standard way started it;
