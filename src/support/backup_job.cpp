@@ -281,9 +281,11 @@ std::string NomeArquivoBackup(const std::string& data, const std::string& razao_
   std::string d;
   for (char c : data)
     if (c != '/') d += c;
+  // Every blank goes; so do the folder separators and control characters,
+  // which would make the name a path, and leading dots.
   std::string nome;
   for (unsigned char c : razao_social)
-    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c >= 0x80) nome += static_cast<char>(c);
+    if (c != ' ' && c != '/' && c != '\\' && c >= 0x20 && c != 0x7f) nome += static_cast<char>(c);
   while (!nome.empty() && nome.front() == '.') nome.erase(0, 1);
   return "BACKUP_QUINVO_" + d + "_" + nome + ".zip";
 }
@@ -348,6 +350,29 @@ ResultadoBackup ExecutaBackup(const TrabalhoBackup& t) {
     if (resumo.empty()) throw Falha{"Falha ao ler o backup gravado."};
     const std::string linha = resumo + "  " + nome + "\n";
 
+    // To support first, when asked: a failed upload is told and the backup
+    // goes on without the notice.
+    if (t.enviar_suporte) {
+      net::FtpResult up = net::FtpUpload(t.ftp, "/BancoDados/" + nome, novo);
+      if (!up.ok) {
+        r.aviso = "Não foi possível enviar o backup para o suporte técnico!";
+      } else {
+        r.enviado = true;
+        net::MailMessage m;
+        m.from = {t.remetente, "KTW System"};
+        m.to = {{t.email_suporte, "KTW System"}};
+        m.reply_to = {t.email_suporte};
+        m.subject = "Banco de Dados";
+        m.is_html = false;
+        m.body = "Usuário: " + t.razao_social + "\n\nO banco de dados deste usuário já está disponível para download\n\n";
+        try {
+          net::SendMail(t.relay, m);
+        } catch (const net::SmtpError&) {
+          r.aviso = "Não foi possível enviar o aviso do backup ao suporte técnico!";
+        }
+      }
+    }
+
     // The copy in the XML folder, with its digest, replacing the day's one.
     fs::create_directories(t.pasta_xml, ec);
     const fs::path copia = t.pasta_xml / nome;
@@ -378,27 +403,6 @@ ResultadoBackup ExecutaBackup(const TrabalhoBackup& t) {
     }
     Remove(trabalho);
     r.ok = true;
-
-    if (t.enviar_suporte) {
-      net::FtpResult up = net::FtpUpload(t.ftp, "/BancoDados/" + r.arquivo.filename().string(), r.arquivo);
-      if (!up.ok) {
-        r.aviso = "Não foi possível enviar o backup para o suporte técnico!";
-      } else {
-        r.enviado = true;
-        net::MailMessage m;
-        m.from = {t.remetente, "KTW System"};
-        m.to = {{t.email_suporte, "KTW System"}};
-        m.reply_to = {t.email_suporte};
-        m.subject = "Banco de Dados";
-        m.is_html = false;
-        m.body = "Usuário: " + t.razao_social + "\n\nO banco de dados deste usuário já está disponível para download\n\n";
-        try {
-          net::SendMail(t.relay, m);
-        } catch (const net::SmtpError&) {
-          r.aviso = "Não foi possível enviar o aviso do backup ao suporte técnico!";
-        }
-      }
-    }
   } catch (const Falha& f) {
     r.erro = f.texto;
   } catch (const std::exception& e) {

@@ -63,8 +63,8 @@ struct ResultadoBackup {
 };
 
 // "BACKUP_QUINVO_<data>_<company>.zip": the date with "/" removed, the
-// company name as one safe name part (letters, accented ones too, digits,
-// "-", "_" and "."; blanks and everything else dropped).
+// company name with every blank removed (and "/", "\\", control characters
+// and leading dots, so that it stays one name).
 std::string NomeArquivoBackup(const std::string& data, const std::string& razao_social);
 
 // A backup runs while it holds the backup folder (one job per folder) and

@@ -10,6 +10,7 @@
 #include "core/settings/connection_settings.h"
 #include "core/settings/installation_settings.h"
 #include "core/system/globals.h"
+#include "core/system/technical_log.h"
 #include "core/tabledata/table_modules.h"
 #include "platform/base/convert.h"
 #include "platform/base/text.h"
@@ -95,21 +96,15 @@ void Concluido(const ResultadoBackup& r) {
       BackupForm1->Panel3->BringToFront();
       BackupForm1->Show();
     }
-    // The previous backup is still in the folder; the reason goes with the message.
-    ShowMessage(r.erro.empty() ? std::string("Não foi possível realizar o backup!")
-                               : "Não foi possível realizar o backup!\r\r" + r.erro);
+    // The previous backup is still in the folder; the reason goes to the
+    // technical log.
+    if (!r.erro.empty()) RegistraLogTecnico("Backup", r.erro);
+    ShowMessage("Não foi possível realizar o backup!");
   }
 }
 
-// The database file the program works on: the open connection's, else the
-// connection file's.
-fs::path BancoAtual() {
-  core::ConfigConexao cfg = core::LeConfigConexao();
-  fs::path banco = cfg.DatabaseFile();
-  if (MD && MD->ZConnection1->Connected() && !MD->ZConnection1->Database.empty())
-    banco = paths::Resolve(MD->ZConnection1->Database);
-  return banco;
-}
+// The database file: the key Database of section Zeos of the connection file.
+fs::path BancoAtual() { return core::LeConfigConexao().DatabaseFile(); }
 
 ConexaoBackup ConexaoAtual(const fs::path& banco) {
   ConexaoBackup c;
@@ -179,6 +174,10 @@ TBackupForm1::TBackupForm1(TComponent* owner) : TForm(owner, "BackupForm1", "Bac
   Panel4->SetAlign(alClient);
   Panel4->SetCaption("Aguarde, realizando o backup...");
   Panel4->SetVisible(false);
+  // The support FTP: passive, binary, no proxy, the standard port; each
+  // upload connects and disconnects on its own.
+  IdFTP1.port = 21;
+  IdFTP1.passive = true;
   OpenDialog1 = new TOpenDialog(this, "OpenDialog1");
   OpenDialog1->FileName = "DADOS_QUINVO.FDB";
   OpenDialog1->Filter = "*.FDB|*.FDB";
@@ -232,11 +231,11 @@ void TBackupForm1::SpeedButton1Click() {
   t.data = convert::FormatDate(Date::Today());
   t.enviar_suporte = CheckBox1->Checked();
   t.pasta_xml = paths::Resolve(PastaXMLNFe);
-  t.ftp.host = core::LeConfiguracao("HostFTPSuporte");
-  t.ftp.port = PortaConfig("PortaFTPSuporte", 21);
-  t.ftp.username = core::LeConfiguracao("UsuarioFTPSuporte");
-  t.ftp.password = SenhaGuardada(core::LeConfiguracao("SenhaFTPSuporte"));
-  t.ftp.allow_plain = core::LeConfiguracao("FTPSuporteSemTLS") == "S";
+  IdFTP1.host = core::LeConfiguracao("HostFTPSuporte");
+  IdFTP1.username = core::LeConfiguracao("UsuarioFTPSuporte");
+  IdFTP1.password = SenhaGuardada(core::LeConfiguracao("SenhaFTPSuporte"));
+  IdFTP1.allow_plain = core::LeConfiguracao("FTPSuporteSemTLS") == "S";
+  t.ftp = IdFTP1;
   const ConfiguracaoEmail mail = ConfiguracaoEmail::Le();
   t.relay.host = mail.HostSMTPRelay;
   t.relay.port = PortaConfig("PortaSMTPRelay", 587);

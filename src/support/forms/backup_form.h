@@ -5,6 +5,7 @@
 // database, after the user confirms it.
 #include <functional>
 
+#include "platform/net/ftp_client.h"
 #include "platform/ui/vcl.h"
 #include "support/backup_job.h"
 
@@ -25,6 +26,7 @@ class TBackupForm1 : public ui::TForm {
   ui::TCheckBox* CheckBox1;
   ui::TOpenDialog* OpenDialog1;
   ui::TOpenDialog* OpenDialog2;  // the backup to restore
+  net::FtpServer IdFTP1;         // the support FTP account, handed to the job
 
   void SpeedButton1Click();
   void SpeedButton2Click();

@@ -6,7 +6,10 @@
 #include <thread>
 
 #include "core/data/md.h"
+#include "core/settings/connection_settings.h"
+#include "core/settings/ini_file.h"
 #include "core/system/globals.h"
+#include "core/system/technical_log.h"
 #include "core/tabledata/testing/test_database.h"
 #include "platform/base/clock.h"
 #include "platform/db/query.h"
@@ -30,6 +33,12 @@ struct BackupForm : ::testing::Test {
     paths::SetRoot(raiz.Path());
     banco.Executa("insert into CadEmpresas (CodEmpresa, RazaoSocial, Padrao) values (1, 'Outra SA', 'N')");
     banco.Executa("insert into CadEmpresas (CodEmpresa, RazaoSocial, Padrao) values (2, 'ABC Comercio Ltda', 'S')");
+    BancoNoArquivoDeConexao(banco.Conexao().Database);
+  }
+  // The database the backup copies is the one the connection file names.
+  void BancoNoArquivoDeConexao(const std::string& arquivo) {
+    TIniFile ini(core::ArquivoConexao());
+    ini.WriteString("Zeos", "Database", arquivo);
   }
   void TearDown() override {
     delete BackupForm1;
@@ -115,9 +124,29 @@ TEST_F(BackupForm, RestoreRefusesATamperedBackupAndAsksBeforeReplacing) {
   EXPECT_EQ(f->Panel4->Tag, 0);
 }
 
+// A backup that fails says so in the message's own words; why it failed
+// goes to the technical log. The form comes back idle.
+TEST_F(BackupForm, AFailedBackupShowsItsMessageAloneAndComesBackIdle) {
+  const fs::path falso = raiz.Path() / "falso.fdb";
+  std::ofstream(falso, std::ios::binary) << "isto nao e um banco de dados";
+  BancoNoArquivoDeConexao(falso.string());
+  ScriptedDialogs s;
+  auto* f = new TBackupForm1(nullptr);
+  f->Show();
+  Click(f->SpeedButton1);
+  ASSERT_TRUE(Espera(s, "Não foi possível realizar o backup!")) << s.LastText();
+  EXPECT_EQ(s.LastText(), "Não foi possível realizar o backup!");
+  EXPECT_EQ(BackupForm1, f);
+  EXPECT_TRUE(f->Visible());
+  EXPECT_EQ(f->Panel4->Tag, 0);
+  std::ifstream log(ArquivoLogTecnico());
+  const std::string linhas((std::istreambuf_iterator<char>(log)), {});
+  EXPECT_NE(linhas.find("[Backup]"), std::string::npos) << linhas;
+}
+
 TEST_F(BackupForm, MissingDatabaseAsksForItAndCancellingStaysIdle) {
   ScriptedDialogs s;
-  banco.Conexao().Database = (raiz.Path() / "sumiu.fdb").string();  // as if the file were gone
+  BancoNoArquivoDeConexao((raiz.Path() / "sumiu.fdb").string());  // the file is gone
   auto* f = new TBackupForm1(nullptr);
   f->Show();
   s.OpenFileCancel();

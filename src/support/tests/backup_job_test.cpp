@@ -96,8 +96,8 @@ TEST(BackupName, OneSafeNamePart) {
   };
   for (const Case& c : {Case{"20/12/2026", "ABC Comercio Ltda", "BACKUP_QUINVO_20122026_ABCComercioLtda.zip"},
                         Case{"20-12-2026", "ABC", "BACKUP_QUINVO_20-12-2026_ABC.zip"},
-                        Case{"20/12/2026", "../../etc/ X\\Y:*?", "BACKUP_QUINVO_20122026_etcXY.zip"},
-                        Case{"20/12/2026", "Açúcar & Cia.", "BACKUP_QUINVO_20122026_AçúcarCia..zip"}})
+                        Case{"20/12/2026", "../../etc/ X\\Y", "BACKUP_QUINVO_20122026_etcXY.zip"},
+                        Case{"20/12/2026", "Açúcar & Cia. (Filial)", "BACKUP_QUINVO_20122026_Açúcar&Cia.(Filial).zip"}})
     EXPECT_EQ(NomeArquivoBackup(c.data, c.razao), c.nome) << c.razao;
 }
 
