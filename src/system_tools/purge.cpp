@@ -327,19 +327,19 @@ void Purge::Run(CriteriosLimpeza& c) {
   const CriteriosLimpeza inicio = c;
   const bool datas = Filled(c.data_de) && Filled(c.data_ate);
 
+  // The dates and numbers become values as the pass uses them, after its
+  // confirmation: an invalid one stops the purge there.
   if (!c.pedidos && datas) {
-    Date de = convert::ParseDate(c.data_de), ate = convert::ParseDate(c.data_ate);
     if (Confirm()) {
-      PeriodPass(de, ate);
+      PeriodPass(convert::ParseDate(c.data_de), convert::ParseDate(c.data_ate));
       Wait(false);
       c.data_de = c.data_ate = kDataVazia;
     }
   }
 
   if (!c.pedidos && !c.nf_de.empty() && !c.nf_ate.empty()) {
-    int64_t de = convert::ParseInteger(c.nf_de), ate = convert::ParseInteger(c.nf_ate);
     if (Confirm()) {
-      NumberPass(de, ate, c);
+      NumberPass(convert::ParseInteger(c.nf_de), convert::ParseInteger(c.nf_ate), c);
       Wait(false);
       c.nf_de.clear();
       c.nf_ate.clear();

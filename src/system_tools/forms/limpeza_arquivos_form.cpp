@@ -80,7 +80,6 @@ TLimpezaArquivosForm1::TLimpezaArquivosForm1(TComponent* owner)
   auto edit = [this](const char* name, int left, int top) {
     auto* e = new TEdit(this, name, Panel1);
     e->SetBounds(left, top, 120, 23);
-    e->SetNumbersOnly(true);
     return e;
   };
   auto date = [this](const char* name, int left, int top) {

@@ -160,11 +160,26 @@ TEST_P(PurgeTest, TheConfirmationAndTheExclusiveCheckGuardTheWholeModulePasses) 
   confirmations_ = 0;
   Limpeza(Conn(), 1, half, ui_);
   EXPECT_EQ(confirmations_, 0);
+  // The dates become values after the confirmation: an impossible one is
+  // met there; Cancel skips the pass before it.
   CriteriosLimpeza bad;
   bad.data_de = "31/02/2020";
   bad.data_ate = "31/03/2020";
+  answer_ = false;
+  EXPECT_NO_THROW(Limpeza(Conn(), 1, bad, ui_));
+  EXPECT_EQ(confirmations_, 1);
+  answer_ = true;
   EXPECT_ANY_THROW(Limpeza(Conn(), 1, bad, ui_));
+  EXPECT_EQ(confirmations_, 2);
   EXPECT_TRUE(SaleWhole(2));
+  // So are the NF numbers, which take any text.
+  CriteriosLimpeza letras;
+  letras.nf_de = "1A";
+  letras.nf_ate = "9";
+  EXPECT_ANY_THROW(Limpeza(Conn(), 1, letras, ui_));
+  EXPECT_EQ(confirmations_, 3);
+  EXPECT_TRUE(SaleWhole(2));
+  EXPECT_FALSE(waiting_);
 }
 
 TEST_P(PurgeTest, NumberPassDeletesWhatItsButtonsChoose) {
