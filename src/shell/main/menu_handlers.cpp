@@ -204,7 +204,7 @@ TNotifyEvent TMenuPrincipalForm1::HandlerDoItem(const ItemMenu& item) {
     return [this, classe, titulo](TObject*) {
       AbreComPadrao({}, [&] { MostraModulo(classe, titulo); });
       // The updater started replaces this program: end it at once.
-      if (support::AtualizadorIniciado) Application->Terminate();
+      if (support::JanelaAtualizadorFTP != 0) Application->Terminate();
     };
   if (nome == "Backup1")
     return [this, classe, titulo](TObject*) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 
 #include "core/data/md.h"
 #include "core/forms/module_registry.h"
@@ -78,10 +79,18 @@ void BaixaArquivoAtualizacao(const std::string& url, const std::string& arquivo)
   const fs::path alvo = arquivo;
   std::error_code ec;
   if (!alvo.parent_path().empty()) fs::create_directories(alvo.parent_path(), ec);
-  // An older temporary file of this target goes first.
+  // The download goes into "<target>.download"; an older one goes first, and
+  // whatever is left of it goes however the download ends.
   fs::path temporario = alvo;
   temporario += ".download";
   fs::remove(temporario, ec);
+  struct RemoveTemporario {
+    const fs::path& p;
+    ~RemoveTemporario() {
+      std::error_code e;
+      fs::remove(p, e);
+    }
+  } remove_temporario{temporario};
   ConfereEnderecoRepositorio(url);
   net::HttpRequest rq;
   rq.url = url;
@@ -97,10 +106,15 @@ void BaixaArquivoAtualizacao(const std::string& url, const std::string& arquivo)
     throw Exception(buf + url);
   }
   if (rs.body.empty()) throw Exception("Arquivo recebido está vazio: " + url);
-  // A program without its listed digest is never written.
-  const std::string nome = alvo.filename().string();
-  ConfereConteudo(nome, rs.body);
-  if (!os::WriteFileAtomic(alvo, rs.body)) throw Exception("Não foi possível gravar " + alvo.string());
+  {
+    std::ofstream out(temporario, std::ios::binary | std::ios::trunc);
+    out.write(rs.body.data(), static_cast<std::streamsize>(rs.body.size()));
+    out.close();
+    if (!out) throw Exception("Não foi possível gravar " + temporario.string());
+  }
+  // A program without its listed digest never takes the target's place.
+  ConfereConteudo(alvo.filename().string(), rs.body);
+  if (!os::ReplaceWithTemporary(temporario, alvo)) throw Exception("Não foi possível gravar " + alvo.string());
 }
 
 std::intptr_t ProcuraJanelaDoAtualizador(const std::string&, const std::string&) {
@@ -243,7 +257,6 @@ void TForcarAtualizacaoForm1::SpeedButton1Click() {
     if (valido) fs::permissions(atualizador, fs::perms::owner_exec, fs::perm_options::add, ec);
     JanelaAtualizadorFTP = 0;
     if (valido && os::StartProgram({atualizador.string()})) JanelaAtualizadorFTP = ProcuraJanelaAtualizadorFTP();
-    AtualizadorIniciado = JanelaAtualizadorFTP != 0;
     if (JanelaAtualizadorFTP == 0) {
       Application->MessageBox(
           "A T E N Ç Ã O!\r\rO processo de atualização do Sistema QUINV foi interrompido.\r\rPara que o processo de "

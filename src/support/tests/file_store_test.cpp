@@ -389,7 +389,6 @@ TEST_F(Atualizacao, StandardWayMarksTheCustomerAndStartsTheCheckedUpdater) {
   f->RadioButton1->SetChecked(true);
   ui::testing::Click(f->SpeedButton1);
   EXPECT_EQ(JanelaAtualizadorFTP, 42) << s.LastText();
-  EXPECT_TRUE(AtualizadorIniciado);
   EXPECT_EQ(procuradas, (std::vector<std::string>{"TApplication|FTP Quinvo"}));
   for (int i = 0; i < 100 && !fs::exists(marca); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_TRUE(fs::exists(marca));
@@ -420,7 +419,6 @@ TEST_F(Atualizacao, StandardWayMarksTheCustomerAndStartsTheCheckedUpdater) {
   s.ClearLog();
   ui::testing::Click(f->SpeedButton1);
   EXPECT_EQ(JanelaAtualizadorFTP, 0);
-  EXPECT_FALSE(AtualizadorIniciado);
   EXPECT_EQ(s.LastText().rfind("A T E N Ç Ã O!\r\rO processo de atualização do Sistema QUINV foi interrompido.", 0),
             0u)
       << s.LastText();
@@ -443,6 +441,7 @@ TEST_F(Repositorio, UpdateDownloadRaisesItsOwnMessagesAndLeavesTheTarget) {
   EXPECT_EQ(Erro([&] { BaixaArquivoAtualizacao(url, alvo.string()); }),
             "Arquivo sem resumo SHA-256 conhecido em DigestosEsperados: ftp-quinvo");
   EXPECT_EQ(Read(alvo), "velho");
+  EXPECT_FALSE(fs::exists(alvo.string() + ".download"));  // the refused download is gone
   // An old temporary file of the target goes; the checked download replaces it.
   std::ofstream(alvo.string() + ".download") << "resto";
   setenv("QUINVO_CFG_DIGESTOSESPERADOS", ("ftp-quinvo=" + Sha256("novo")).c_str(), 1);

@@ -358,19 +358,20 @@ TEST_F(ModuleOpening, TheStockMovementItemRunsItsRoutine) {
   EXPECT_EQ(ModuloAtual, "Movimentação (Estoque)");
 }
 
-TEST_F(ModuleOpening, ForcedUpdateEndsTheProgramOnlyWhenTheUpdaterStarted) {
+TEST_F(ModuleOpening, ForcedUpdateEndsTheProgramOnlyWhenTheUpdatersWindowWasFound) {
   for (bool iniciado : {false, true}) {
     ScriptedDialogs s;
-    support::AtualizadorIniciado = false;
+    support::JanelaAtualizadorFTP = 0;
+    // The form keeps the updater's window when it found one.
     s.Modal<TForm>([iniciado](TForm& f) {
-      support::AtualizadorIniciado = iniciado;
+      support::JanelaAtualizadorFTP = iniciado ? 42 : 0;
       f.SetModalResult(mrOk);
     });
     ui::testing::Click(Menu("ForarAtualizao1"));
     s.ExpectAllUsed();
     EXPECT_EQ(Application->Terminated(), iniciado);
   }
-  support::AtualizadorIniciado = false;
+  support::JanelaAtualizadorFTP = 0;
 }
 
 TEST_F(ModuleOpening, ShortcutButtonsOpenTheirModule) {
