@@ -116,17 +116,6 @@ ConexaoBackup ConexaoAtual(const fs::path& banco) {
   return c;
 }
 
-// Attachments to the database other than this program's own.
-int OutrasConexoes() {
-  if (!MD || !MD->ZConnection1->Connected()) return 0;
-  db::Query q;
-  q.SetConnection(MD->ZConnection1);
-  q.SQL.Add("select count(*) from mon$attachments where mon$attachment_id <> current_connection "
-            "and mon$system_flag = 0");
-  q.Open();
-  return static_cast<int>(q.Fields(0)->AsInteger());
-}
-
 }  // namespace
 
 bool BackupEmExecucao() { return g_executando; }
@@ -164,9 +153,6 @@ TBackupForm1::TBackupForm1(TComponent* owner) : TForm(owner, "BackupForm1", "Bac
   SpeedButton1 = new TSpeedButton(this, "SpeedButton1", Panel1);
   SpeedButton1->SetCaption("Fazer Backup");
   SpeedButton1->SetBounds(20, 44, 160, 34);
-  SpeedButton2 = new TSpeedButton(this, "SpeedButton2", Panel1);
-  SpeedButton2->SetCaption("Restaurar");
-  SpeedButton2->SetBounds(200, 44, 160, 34);
   CheckBox1 = new TCheckBox(this, "CheckBox1", Panel1);
   CheckBox1->SetCaption("Enviar Backup para Sup. Técnico");
   CheckBox1->SetBounds(20, 94, 300, 20);
@@ -181,11 +167,7 @@ TBackupForm1::TBackupForm1(TComponent* owner) : TForm(owner, "BackupForm1", "Bac
   OpenDialog1 = new TOpenDialog(this, "OpenDialog1");
   OpenDialog1->FileName = "DADOS_QUINVO.FDB";
   OpenDialog1->Filter = "*.FDB|*.FDB";
-  OpenDialog2 = new TOpenDialog(this, "OpenDialog2");
-  OpenDialog2->Title = "Restaurar Backup";
-  OpenDialog2->Filter = "*.zip|*.zip";
   SpeedButton1->OnClick = [this](TObject*) { SpeedButton1Click(); };
-  SpeedButton2->OnClick = [this](TObject*) { SpeedButton2Click(); };
   OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
   OnShow = [this](TObject*) {
     CheckBox1->SetChecked(false);
@@ -259,62 +241,6 @@ void TBackupForm1::SpeedButton1Click() {
     ResultadoBackup r = ExecutaBackup(t);
     TThread::Queue([r] { Concluido(r); });
   }).detach();
-}
-
-void TBackupForm1::SpeedButton2Click() {
-  if (g_executando) return;
-  OpenDialog2->InitialDir = paths::Resolve("C:\\Quinvo\\Backup").string();
-  if (!OpenDialog2->Execute()) return;
-  const fs::path arquivo = paths::Resolve(OpenDialog2->FileName);
-  // A backup whose digest does not match is never restored.
-  if (std::string why = ConfereBackup(arquivo); !why.empty()) {
-    ShowMessage("Não foi possível restaurar o backup!\r\r" + why);
-    return;
-  }
-  const fs::path banco = BancoAtual();
-  if (Application->MessageBox("A T E N Ç Ã O!\r\rO banco de dados atual será substituído pelo backup " +
-                                  arquivo.filename().string() +
-                                  ".\r\rTodos os usuários devem sair do Sistema QUINV antes de continuar."
-                                  "\r\rDeseja realmente restaurar este backup?",
-                              "Confirmação", MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
-    return;
-  try {
-    if (OutrasConexoes() > 0) {
-      ShowMessage("Existem outros usuários conectados ao banco de dados.\r\rPeça que saiam do Sistema QUINV e "
-                  "tente novamente.");
-      return;
-    }
-  } catch (const std::exception&) {
-    // Without the monitoring tables the user's word stands.
-  }
-  Temporizador(false);
-  const ConexaoBackup conexao = ConexaoAtual(banco);
-  Panel4->SetCaption("Aguarde, restaurando o backup...");
-  Panel4->SetVisible(true);
-  Panel4->BringToFront();
-  Application->ProcessMessages();
-  const bool conectado = MD && MD->ZConnection1->Connected();
-  if (conectado) MD->ZConnection1->Disconnect();
-  const ResultadoRestauracao r = RestauraBackup(arquivo, banco, conexao);
-  std::string reconexao;
-  if (conectado) {
-    try {
-      MD->ZConnection1->Connect();
-    } catch (const std::exception& e) {
-      reconexao = e.what();
-    }
-  }
-  Panel4->SetCaption("Aguarde, realizando o backup...");
-  Panel3->BringToFront();
-  Temporizador(true);
-  if (!r.ok) {
-    ShowMessage("Não foi possível restaurar o backup!\r\r" + r.erro);
-    return;
-  }
-  std::string texto = "Backup restaurado com sucesso!";
-  if (!r.anterior.empty()) texto += "\r\rO banco de dados anterior foi guardado em " + r.anterior.string();
-  if (!reconexao.empty()) texto += "\r\rReinicie o Sistema QUINV para abrir o banco restaurado.";
-  ShowMessage(texto);
 }
 
 }  // namespace quinvo::support

@@ -88,42 +88,6 @@ TEST_F(BackupForm, RunsInTheBackgroundAndClosesOnSuccess) {
   EXPECT_EQ(q.Fields(0)->AsDate(), (Date{2026, 3, 6}));
 }
 
-// "Restaurar" refuses a backup that does not match its digest without asking
-// anything, and a matching one only after the confirmation.
-TEST_F(BackupForm, RestoreRefusesATamperedBackupAndAsksBeforeReplacing) {
-  TrabalhoBackup t;
-  t.banco = banco.Conexao().Database;
-  t.conexao.database = banco.Conexao().Database;
-  t.razao_social = "ABC";
-  t.data = "20/12/2026";
-  t.pasta_backup = paths::Resolve("C:\\Quinvo\\Backup");
-  t.pasta_xml = raiz.Path() / "XMLNFe";
-  ResultadoBackup b = ExecutaBackup(t);
-  ASSERT_TRUE(b.ok) << b.erro;
-  const fs::path alterado = raiz.Path() / "alterado.zip";
-  fs::copy_file(b.arquivo, alterado);
-  fs::copy_file(ArquivoResumo(b.arquivo), ArquivoResumo(alterado));
-  std::ofstream(alterado, std::ios::binary | std::ios::app) << "!";
-
-  ScriptedDialogs s;
-  auto* f = new TBackupForm1(nullptr);
-  f->Show();
-  EXPECT_EQ(f->SpeedButton2->Caption(), "Restaurar");
-  s.OpenFile(alterado.string());
-  Click(f->SpeedButton2);
-  EXPECT_EQ(s.LastText(), "Não foi possível restaurar o backup!\r\rO arquivo de backup não confere com o seu "
-                          "resumo SHA-256: alterado.zip");
-  s.OpenFile(b.arquivo.string());
-  s.Question("O banco de dados atual será substituído pelo backup " + b.arquivo.filename().string()).Cancel();
-  Click(f->SpeedButton2);
-  s.OpenFileCancel();
-  Click(f->SpeedButton2);
-  s.ExpectAllUsed();
-  EXPECT_TRUE(banco.Conexao().Connected());
-  EXPECT_FALSE(fs::exists(fs::path(t.banco).parent_path() / "DADOS_Quinvo_AntesRestauracao.FDB"));
-  EXPECT_EQ(f->Panel4->Tag, 0);
-}
-
 // A backup that fails says so in the message's own words; why it failed
 // goes to the technical log. The form comes back idle.
 TEST_F(BackupForm, AFailedBackupShowsItsMessageAloneAndComesBackIdle) {
