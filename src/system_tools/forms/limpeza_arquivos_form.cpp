@@ -201,7 +201,8 @@ void TLimpezaArquivosForm1::Limpeza() {
     if (MaskEdit1->CanFocus()) MaskEdit1->SetFocus();
   };
   try {
-    system_tools::Limpeza(*MD->ZConnection1, CodEmpresaAtual, c, Interface);
+    system_tools::Limpeza(*MD->ZConnection1, {*MD->ZQuery1, *MD->ZQuery2, *MD->ZQuery3}, CodEmpresaAtual, c,
+                          Interface);
   } catch (...) {
     show();
     throw;
