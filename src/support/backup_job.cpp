@@ -345,6 +345,7 @@ ResultadoBackup ExecutaBackup(const TrabalhoBackup& t) {
       net::FtpResult up = net::FtpUpload(t.ftp, "/BancoDados/" + nome, novo);
       if (!up.ok) {
         r.aviso = "Não foi possível enviar o backup para o suporte técnico!";
+        if (t.ao_falhar_envio) t.ao_falhar_envio(r.aviso);
       } else {
         net::MailMessage m;
         m.from = {t.remetente, "KTW System"};

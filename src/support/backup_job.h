@@ -47,6 +47,9 @@ struct TrabalhoBackup {
   std::filesystem::path pasta_backup;  // "C:\Quinvo\Backup"
   std::filesystem::path pasta_xml;     // PastaXMLNFe
   std::string programa_fixup = "nbackup";
+  // Told, from the worker, the moment the upload to support fails (the job
+  // goes on); the form has it shown on the GUI thread.
+  std::function<void(const std::string&)> ao_falhar_envio;
 };
 
 // Lower-case hex SHA-256 of a file; empty when it cannot be read.

@@ -84,7 +84,6 @@ void RegistraBackupDoDia() {
 void Concluido(const ResultadoBackup& r) {
   g_executando = false;
   if (BackupForm1) BackupForm1->Panel4->Tag = 0;
-  if (!r.aviso.empty()) ShowMessage(r.aviso);
   Temporizador(true);
   if (r.ok) {
     RegistraBackupDoDia();
@@ -227,6 +226,7 @@ void TBackupForm1::SpeedButton1Click() {
   t.remetente = mail.RemetenteSMTPRelay;
   t.email_suporte = core::LeConfiguracao("EmailSuporte");
   t.programa_fixup = core::LeConfiguracao("ProgramaNbackup", "nbackup");
+  t.ao_falhar_envio = [](const std::string& m) { TThread::Queue([m] { ShowMessage(m); }); };
 
   Panel4->SetVisible(true);
   Panel4->BringToFront();

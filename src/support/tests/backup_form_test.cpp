@@ -1,5 +1,6 @@
 // The backup form: the job runs on its worker while the form is hidden, and
 // the end comes back on the GUI thread.
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -86,6 +87,26 @@ TEST_F(BackupForm, RunsInTheBackgroundAndClosesOnSuccess) {
   q.SQL.Add("select DataBackupAuto from Atualizacao");
   q.Open();
   EXPECT_EQ(q.Fields(0)->AsDate(), (Date{2026, 3, 6}));
+}
+
+// An upload to support that cannot connect is told as it fails; no notice
+// goes and the backup still ends well.
+TEST_F(BackupForm, AFailedUploadIsToldAndTheBackupStillSucceeds) {
+  setenv("QUINVO_CFG_HOSTFTPSUPORTE", "127.0.0.1", 1);  // nobody listens on the standard port
+  ScriptedDialogs s;
+  auto* f = new TBackupForm1(nullptr);
+  f->Show();
+  f->CheckBox1->SetChecked(true);
+  Click(f->SpeedButton1);
+  ASSERT_TRUE(Espera(s, "Backup realizado com sucesso!")) << s.LastText();
+  unsetenv("QUINVO_CFG_HOSTFTPSUPORTE");
+  const auto textos = s.Texts();
+  const auto envio = std::find(textos.begin(), textos.end(), "Não foi possível enviar o backup para o suporte técnico!");
+  ASSERT_NE(envio, textos.end());
+  EXPECT_LT(envio - textos.begin(),
+            std::find(textos.begin(), textos.end(), "Backup realizado com sucesso!") - textos.begin());
+  Drain();
+  EXPECT_EQ(BackupForm1, nullptr);
 }
 
 // A backup that fails says so in the message's own words; why it failed
