@@ -104,8 +104,11 @@ class TNFEntradaForm1 : public ui::TForm {
   void MenuLocalizar();
   void Exportar();
   void TrocarMes();
-  // "Visualizar DFe" and "Consultar DFe na Sefaz" of the register, and the
-  // view of the consolidated list.
+  // "Visualizar DFe" and "Consultar DFe na Sefaz" of the register, and
+  // "Visualizar DFe" of the consolidated list.
+  void SpeedButton4Click(TObject* Sender);
+  void SpeedButton6Click(TObject* Sender);
+  void SpeedButton12Click(TObject* Sender);
   std::string ChaveDoRegistro() const;
   // `consolidada`: the consolidated list's button, which sets the banded
   // DANFE up itself instead of through the company's DANFE settings.
