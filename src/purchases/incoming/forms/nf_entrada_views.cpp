@@ -13,6 +13,7 @@
 #include "platform/os/paths.h"
 #include "invoicing/register/data/cancel_files.h"
 #include "invoicing/register/forms/nfsaida_form.h"
+#include "invoicing/register/data/stored_files.h"
 #include "purchases/incoming/data/nfe_entry_store.h"
 #include "purchases/incoming/data/register_exports.h"
 #include "purchases/incoming/forms/nf_entrada_dialogs.h"
@@ -475,8 +476,17 @@ void TNFEntradaForm1::VisualizarNFePropria() {
   // A file that holds no NF-e has nothing to preview nor to write.
   if (comp.NotasFiscais().Count() > 0) {
     comp.NotasFiscais().Imprimir();
-    const int nnf = comp.NotasFiscais().Items(0).NFe().Ide.nNF;
-    reg::DANFEPDFPadrao(*n.arquivo, tipo_nf, n.pasta / ("NFe" + std::to_string(nnf) + ".pdf"));
+    m.TipoReport(ExtraiCampo(113, "|", TextoEmpresa));
+    comp.NotasFiscais().ImprimirPDF();
+    // The PDF the writer named by the key takes the register's name when it
+    // lies in the document's folder; written elsewhere, it stays as it is.
+    if (const auto pdf = reg::AchaArquivo(n.pasta, *chave + "-nfe.pdf")) {
+      const int nnf = comp.NotasFiscais().Items(0).NFe().Ide.nNF;
+      std::error_code ec;
+      std::filesystem::copy_file(*pdf, n.pasta / ("NFe" + std::to_string(nnf) + ".pdf"),
+                                 std::filesystem::copy_options::overwrite_existing, ec);
+      if (!ec) std::filesystem::remove(*pdf, ec);
+    }
   }
   if (!n.cce) return;
   comp.EventoNFe().Evento.Clear();

@@ -408,7 +408,7 @@ TEST_F(NFEntradaFormTest, ViewOfAnOwnEntryNFeFromTheOutgoingFiles) {
     st->Execute();
     st = MD_SQLite->FDConnection1->Prepare(
         "INSERT INTO NFEntradas (Tipo, CodFornecedor, NumeroNF, NumeroVenda, DataEntrada, TipoNF) VALUES (?, 0, 4567, "
-        "?, '2025-03-20', 1)");
+        "?, '2026-03-20', 1)");
     st->Bind(0, db::Value(tipo));
     st->Bind(1, db::Value(venda));
     st->Execute();
@@ -440,13 +440,13 @@ TEST_F(NFEntradaFormTest, ViewOfAnOwnEntryNFeFromTheOutgoingFiles) {
   Previa(s);  // the DANFE
   Previa(s);  // the correction letter
   ASSERT_TRUE(t::Click(f->SpeedButton12));
-  // The NF-e restored under the entry's month, then its latest letter; the
-  // register moves to that month.
-  EXPECT_TRUE(std::filesystem::exists(paths::Resolve("C:\\Quinvo\\XMLNFe\\1_XML_PDF_NFe\\2025\\3\\" + chave + "-nfe.xml")));
+  // The NF-e restored under the entry's month (its issue month), then its
+  // latest letter; the register moves to that month.
+  EXPECT_TRUE(std::filesystem::exists(paths::Resolve("C:\\Quinvo\\XMLNFe\\1_XML_PDF_NFe\\2026\\3\\" + chave + "-nfe.xml")));
   ASSERT_EQ(previas.size(), 2u);
   EXPECT_NE(Textos(previas[1]).find("Peso bruto correto: 12 kg"), std::string::npos) << Textos(previas[1]);
   // Both PDFs under the names of the register.
-  const auto mes = paths::Resolve("C:\\Quinvo\\XMLNFe\\1_XML_PDF_NFe\\2025\\3");
+  const auto mes = paths::Resolve("C:\\Quinvo\\XMLNFe\\1_XML_PDF_NFe\\2026\\3");
   EXPECT_TRUE(std::filesystem::exists(mes / "NFe4567.pdf"));
   EXPECT_TRUE(std::filesystem::exists(mes / "CCe4567.pdf"));
   // The letter went through the banded DANFE with the letters' scale.
@@ -457,7 +457,23 @@ TEST_F(NFEntradaFormTest, ViewOfAnOwnEntryNFeFromTheOutgoingFiles) {
   ui::Screen->SetPixelsPerInchOverride(0);
   s.ExpectAllUsed();
   EXPECT_EQ(MesReferencia, 3);
-  EXPECT_EQ(AnoReferencia, 2025);
+  EXPECT_EQ(AnoReferencia, 2026);
+  // Entered in April, the document's folder is April's; the writer files
+  // the PDF under the issue month, where it keeps the key's name.
+  auto st = MD_SQLite->FDConnection1->Prepare("UPDATE NFEntradas SET DataEntrada = '2026-04-02'");
+  st->Execute();
+  f->QyConsolidada->Close();
+  f->QyConsolidada->Open();
+  f->QyConsolidada->First();
+  Previa(s);
+  Previa(s);
+  ASSERT_TRUE(t::Click(f->SpeedButton12));
+  const auto abril = paths::Resolve("C:\\Quinvo\\XMLNFe\\1_XML_PDF_NFe\\2026\\4");
+  EXPECT_TRUE(std::filesystem::exists(abril / (chave + "-nfe.xml")));
+  EXPECT_FALSE(std::filesystem::exists(abril / "NFe4567.pdf"));
+  EXPECT_TRUE(std::filesystem::exists(mes / (chave + "-nfe.pdf")));
+  s.ExpectAllUsed();
+  EXPECT_EQ(MesReferencia, 4);
   paths::ResetRoot();
 }
 
