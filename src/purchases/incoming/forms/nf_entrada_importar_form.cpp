@@ -1,3 +1,7 @@
+// The fiscal models first: they name members "emit", a word Qt defines.
+#include "cte/component/fisc_cte.h"
+#include "nfe/component/fisc_nfe.h"
+
 #include "purchases/incoming/forms/nf_entrada_importar_form.h"
 
 #include <functional>
@@ -12,6 +16,7 @@
 #include "core/system/globals.h"
 #include "core/system/machine.h"
 #include "core/text/text_routines.h"
+#include "fiscal_module/forms/md_comum.h"
 #include "platform/base/exception.h"
 #include "platform/base/text.h"
 #include "platform/db/query.h"
@@ -48,6 +53,25 @@ struct Ocupado {
   explicit Ocupado(bool& flag) : f(flag) { f = true; }
   ~Ocupado() { f = false; }
 };
+
+// The file loaded into the NF-e (CT-e) list of the fiscal data module,
+// emptied first, so that the list keeps the last file's documents after the
+// run; what the list cannot read the run's own reading reports.
+void CarregaNaLista(bool nfe, const std::filesystem::path& arquivo) {
+  TMD_Comum& m = *CriaMD_Comum(nullptr);
+  if (nfe)
+    m.FiscNFe1->NotasFiscais().Clear();
+  else
+    m.FiscCTe1->Conhecimentos().Clear();
+  try {
+    const std::string texto = LeArquivoLimitado(arquivo);
+    if (nfe)
+      m.FiscNFe1->NotasFiscais().LoadFromString(texto);
+    else
+      m.FiscCTe1->Conhecimentos().LoadFromString(texto);
+  } catch (const std::exception&) {
+  }
+}
 
 }  // namespace
 
@@ -223,11 +247,15 @@ void TNFEntradaImportarForm1::SpeedButton2Click(TObject*) {
     if (MD) {
       std::vector<std::string> nomes;
       for (int i = 0; i < Arquivos.Count(); ++i) nomes.push_back(Arquivos[i]);
-      // Each file's line in the tree while the run goes on.
+      // Each file's line in the tree while the run goes on, the file in the
+      // fiscal data module's list.
+      size_t i = 0;
+      const bool nfe = ModoNFe();
       r = ImportarPastaXML(*MD->ZConnection1, CodEmpresaAtual, PastaArquivosXML, nomes, Opcoes(),
-                           [this](const std::string& linha) {
+                           [this, &nomes, &i, nfe](const std::string& linha) {
                              Application->ProcessMessages();
                              TreeView1->Items().Add(nullptr, linha);
+                             if (i < nomes.size()) CarregaNaLista(nfe, std::filesystem::path(PastaArquivosXML) / nomes[i++]);
                            });
     }
     TreeView1->Items().Clear();

@@ -1,6 +1,9 @@
 // The incoming-invoice screen as the user drives it, on a test database and
 // a work file: its opening, the manual entry, the refreshes, the imports of
 // supplier and carrier XMLs, the prints of the period and the deletion.
+// The fiscal models first: they name members "emit", a word Qt defines.
+#include "nfe/component/fisc_nfe.h"
+
 #include "purchases/incoming/tests/nf_entrada_form_fixture.h"
 #include "platform/base/convert.h"
 #include "platform/base/number.h"
@@ -477,6 +480,10 @@ TEST_F(NFEntradaFormTest, SeveralXmlsAreListedThenImported) {
   EXPECT_EQ(PastaArquivosXML, pasta.string());
   EXPECT_EQ(invoicing::registro::NFSaidaContaCorrenteForm1, nullptr);
   EXPECT_EQ(NFEntradaMenuImportarForm1, nullptr);
+  // The fiscal data module's list keeps the last file's NF-e.
+  nfe::TNotasFiscais& lista = CriaMD_Comum(nullptr)->FiscNFe1->NotasFiscais();
+  ASSERT_EQ(lista.Count(), 1);
+  EXPECT_EQ(lista.Items(0).NFe().Ide.nNF, 5);
   s.ExpectAllUsed();
   paths::ResetRoot();
 }
