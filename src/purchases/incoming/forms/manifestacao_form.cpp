@@ -96,6 +96,8 @@ TDBGrid* Grade(TComponent* dono, TWinControl* pai, const char* nome, db::DataSou
     c->FieldName = campo;
     c->Title.Caption = titulo;
     c->Width = std::string_view(campo) == "XNOME" ? 260 : 110;
+    // The number, the issue date and the issuer are read-only.
+    c->ReadOnly = std::string_view(campo) != chave;
   }
   return g;
 }
