@@ -125,7 +125,7 @@ void RegistraJustificada(TManifestacaoDFeForm1& tela, const char* pergunta, cons
   const std::string chave = ChaveAtual(tela);
   EnviarManifestacaoNFe(tela);
   MarcaSomenteManifestacao(*MD->ZConnection1, CodEmpresaAtual, chave, *ManifestacaoDaOrigem(origem));
-  tela.CarregarManifestacao();
+  tela.RecarregaLista();
   q->First();
 }
 
@@ -174,7 +174,7 @@ void BaixarNFePorNSU(TManifestacaoDFeForm1& tela) {
     comp.DistribuicaoDFePorUltNSU(Uf(), Cnpj(), std::to_string(UltimoNSU(c, CodEmpresaAtual)));
     const ResultadoDistribuicao g = GuardaDistribuicao(c, CodEmpresaAtual, d.retDistDFeInt(), Cnpj());
     if (d.retDistDFeInt().cStat == 138) {
-      tela.CarregarManifestacao();
+      tela.RecarregaLista();
       tela.QyNFe->Last();
       ShowMessage(g.mensagem.empty() ? "Consulta terminada!" : g.mensagem);
     } else if (!g.mensagem.empty()) {
@@ -204,7 +204,7 @@ void BaixarCTePorNSU(TManifestacaoDFeForm1& tela) {
     const ResultadoPasta importados = ImportaCTesDaResposta(c, CodEmpresaAtual, r, Cnpj(), o);
     if (!importados.falhas.empty()) mensagem = MensagemImportacao(importados);
     if (r.cStat == 138) {
-      tela.CarregarManifestacao(TManifestacaoDFeForm1::kRotuloCTeConsulta);
+      tela.RecarregaLista(true);
       tela.QyCTe->Last();
       ShowMessage(mensagem.empty() ? "Consulta terminada!" : mensagem);
     } else if (!mensagem.empty()) {
@@ -272,7 +272,7 @@ void EnviarManifestacaoNFeSelecionadas(TManifestacaoDFeForm1& tela) {
   nfe::TFiscNFe& comp = *tela.Fiscal();
   comp.NotasFiscais().Clear();
   comp.EventoNFe().Evento.Clear();
-  tela.CarregarManifestacao();
+  tela.RecarregaLista();
   if (todas)
     tela.QyNFe->Last();
   else

@@ -327,6 +327,29 @@ void TManifestacaoDFeForm1::Pinta(TDBGrid* g, const TRect& r, int col, TColumn* 
   g->DefaultDrawColumnCell(r, col, c, st);
 }
 
+db::Query* TManifestacaoDFeForm1::AbreLista(bool cte) {
+  db::Query* q = cte ? QyCTe : QyNFe;
+  q->SetConnection(MD->ZConnection1);
+  q->Close();
+  char sql[512];
+  std::snprintf(sql, sizeof sql, kLista, cte ? "CTEntradasBaixadas" : "NFEntradasBaixadas");
+  q->SQL = sql;
+  q->ParamByName("Par0")->SetValue(CodEmpresaAtual);
+  q->ParamByName("Par1")->SetValue(MesReferencia);
+  q->ParamByName("Par2")->SetValue(AnoReferencia);
+  q->Open();
+  return q;
+}
+
+void TManifestacaoDFeForm1::RecarregaLista(bool cte) {
+  if (!MD) return;
+  db::Query* q = AbreLista(cte);
+  if (cte)
+    LabelQtdeCTe->SetCaption(kRotuloCTeConsulta + std::to_string(q->RecordCount()));
+  else
+    LabelQtdeNFe->SetCaption("Quantidade de Notas Consultadas: " + std::to_string(q->RecordCount()));
+}
+
 void TManifestacaoDFeForm1::CarregarManifestacao(const char* rotulo_cte) {
   if (!MD) return;
   const std::string mes = "REFERENTE AO MÊS " + std::to_string(MesReferencia) + "/" + std::to_string(AnoReferencia);
@@ -351,16 +374,8 @@ void TManifestacaoDFeForm1::CarregarManifestacao(const char* rotulo_cte) {
     CheckBox2->SetEnabled(m.enfe);
     int contas[2][4] = {};
     int n = 0;
-    for (auto [q, tabela] : {std::pair{QyNFe, "NFEntradasBaixadas"}, std::pair{QyCTe, "CTEntradasBaixadas"}}) {
-      q->SetConnection(MD->ZConnection1);
-      q->Close();
-      char sql[512];
-      std::snprintf(sql, sizeof sql, kLista, tabela);
-      q->SQL = sql;
-      q->ParamByName("Par0")->SetValue(CodEmpresaAtual);
-      q->ParamByName("Par1")->SetValue(MesReferencia);
-      q->ParamByName("Par2")->SetValue(AnoReferencia);
-      q->Open();
+    for (const bool cte : {false, true}) {
+      db::Query* q = AbreLista(cte);
       for (q->First(); !q->Eof(); q->Next()) {
         Application->ProcessMessages();
         int i = 0;

@@ -93,6 +93,10 @@ class TManifestacaoDFeForm1 : public ui::TForm {
   static constexpr const char* kRotuloCTePagina = "Quantidade de Conhecimento Consultados: ";
   static constexpr const char* kRotuloCTeConsulta = "Quantidade de Conhecimentos Consultados: ";
   static constexpr const char* kRotuloCTeMes = "Quantidade de Conhecimentos Consultad0s: ";
+  // One month list reopened for the company and the working month, with its
+  // count label (the CT-e one worded as after a query); the legend and the
+  // components stay as they are.
+  void RecarregaLista(bool cte = false);
   // The choices of the Confirmação page for the payables.
   OpcoesPasta OpcoesLancamento() const;
   void LimpaLancamento();
@@ -103,6 +107,7 @@ class TManifestacaoDFeForm1 : public ui::TForm {
   void ImportaConfirmadas();
   void Importa(const std::string& chave);
   void Excluir();
+  db::Query* AbreLista(bool cte);
   void Pinta(ui::TDBGrid* g, const ui::TRect& r, int col, ui::TColumn* c, ui::TGridDrawState st);
 };
 // The screen while it exists (cleared when it is released).
