@@ -19,6 +19,9 @@ namespace quinvo::purchases {
 // The partner kind of the current entry is the program-wide origin tag
 // (Origem); the code of the partner chosen with a lookup, 0 when none.
 inline int CodEmitenteNFEntrada = 0;
+// The XML folder of the document being handled (Windows spelling): the
+// program-wide folder of the document at hand, under the register's name.
+extern std::string& PastaXMLDocumento;
 
 class TNFEntradaForm1 : public ui::TForm {
  public:

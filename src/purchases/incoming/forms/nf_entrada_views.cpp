@@ -290,6 +290,8 @@ void LiberaEspera() { delete core::MensagemEsperaForm1; }
 
 }  // namespace
 
+std::string& PastaXMLDocumento = invoicing::registro::PastaXMLAtual;
+
 void TNFEntradaForm1::SpeedButton4Click(TObject*) { Visualizar(ChaveDoRegistro()); }
 
 void TNFEntradaForm1::SpeedButton6Click(TObject*) { ConsultarPortal(ChaveDoRegistro()); }
@@ -455,9 +457,9 @@ void TNFEntradaForm1::VisualizarNFePropria() {
     AnoReferencia = static_cast<uint16_t>(entrada.year);
   }
   namespace reg = invoicing::registro;
-  reg::PastaXMLAtual = reg::PastaXMLEmpresa({PastaXMLNFe, EmpresaAtual(), mensal}, entrada);
+  PastaXMLDocumento = reg::PastaXMLEmpresa({PastaXMLNFe, EmpresaAtual(), mensal}, entrada);
   const NFePropria n = ArquivosNFePropria(*MD->ZConnection1, static_cast<int>(venda.ToInt64()), *chave,
-                                          paths::Resolve(reg::PastaXMLAtual));
+                                          paths::Resolve(PastaXMLDocumento));
   if (!n.arquivo) {
     LiberaEspera();
     ShowMessage("XML não encontrado!");

@@ -470,6 +470,7 @@ TEST_F(NFEntradaFormTest, ViewOfAnOwnEntryNFeFromTheOutgoingFiles) {
   ASSERT_TRUE(t::Click(f->SpeedButton12));
   const auto abril = paths::Resolve("C:\\Quinvo\\XMLNFe\\1_XML_PDF_NFe\\2026\\4");
   EXPECT_TRUE(std::filesystem::exists(abril / (chave + "-nfe.xml")));
+  EXPECT_NE(PastaXMLDocumento.find("1_XML_PDF_NFe\\2026\\4"), std::string::npos) << PastaXMLDocumento;
   EXPECT_FALSE(std::filesystem::exists(abril / "NFe4567.pdf"));
   EXPECT_TRUE(std::filesystem::exists(mes / (chave + "-nfe.pdf")));
   s.ExpectAllUsed();
