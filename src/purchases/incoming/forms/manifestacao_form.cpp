@@ -52,9 +52,6 @@ constexpr const char* kTeclasNFe =
     "   F2 = Localizar   |   F3 = Copiar Chave Acesso   |   F4 = Imp. Lista de NF   |   F6 = Exportar p/ XLS e CSV   "
     "|   F8 = Trocar Mês   |   F9 = Listar Produtos   |";
 constexpr const char* kTeclasCTe = "   F2 = Localizar   |   F3 = Copiar Chave Acesso   |   F8 = Trocar Mês   |";
-constexpr const char* kLista =
-    "SELECT * FROM %s WHERE (CodEmpresa) = :Par0 and EXTRACT(MONTH FROM dhemi) = :Par1 and EXTRACT(YEAR FROM dhemi) "
-    " = :Par2 order by dhemi";
 
 // The row colours by the flags (later ones win): background, selected
 // background and selected text.
@@ -331,9 +328,11 @@ db::Query* TManifestacaoDFeForm1::AbreLista(bool cte) {
   db::Query* q = cte ? QyCTe : QyNFe;
   q->SetConnection(MD->ZConnection1);
   q->Close();
-  char sql[512];
-  std::snprintf(sql, sizeof sql, kLista, cte ? "CTEntradasBaixadas" : "NFEntradasBaixadas");
-  q->SQL = sql;
+  q->SQL.Clear();
+  for (const char* l : {"SELECT *", cte ? "FROM CTEntradasBaixadas" : "FROM NFEntradasBaixadas", "WHERE",
+                        "(CodEmpresa)              = :Par0 and", "EXTRACT(MONTH FROM dhemi) = :Par1 and",
+                        "EXTRACT(YEAR FROM dhemi)  = :Par2", "order by dhemi"})
+    q->SQL.Add(l);
   q->ParamByName("Par0")->SetValue(CodEmpresaAtual);
   q->ParamByName("Par1")->SetValue(MesReferencia);
   q->ParamByName("Par2")->SetValue(AnoReferencia);
