@@ -363,6 +363,46 @@ TEST_F(ManifestacaoTela, NsuDialogShowsTheLastNsuOfTheDocuments) {
   f = nullptr;
 }
 
+// A rejected event shows the service's reason and sets no flag, except the
+// justified ones, which leave their row with their own flag alone; a batch
+// the service did not process reaches the error box and marks nothing.
+TEST_F(ManifestacaoTela, RejectedEventsAndAnUnprocessedBatch) {
+  ScriptedDialogs s;
+  Resposta("dist.xml", nt::Lote({{"resNFe_v1.01.xsd", ResNFe(kChave1)}, {"resNFe_v1.01.xsd", ResNFe(kChave2)}}));
+  Cenario(R"({"distribuicao": "dist.xml", "evento": {"210210": "596", "210220": "596"}})");
+  Abre();
+  ASSERT_TRUE(t::Click(f->SpeedButton1));
+  ASSERT_TRUE(s.Shown("Consulta terminada!")) << s.LastText();
+  const std::string rejeicao = "Rejeição: 596\n\nMotivo: \n\n";
+  auto marcadas = [](const char* flag) {
+    return Value(std::string("SELECT count(*) FROM NFEntradasBaixadas WHERE ") + flag);
+  };
+
+  ASSERT_TRUE(f->QyNFe->Locate("chNFe", db::Value(kChave1)));
+  ASSERT_TRUE(t::Click(f->SpeedButton4));
+  EXPECT_TRUE(s.Shown(rejeicao));
+  EXPECT_TRUE(s.Shown("Fim da Ciência da Operação!"));
+  EXPECT_EQ(marcadas("MDCiencia"), "0");
+
+  ASSERT_TRUE(f->QyNFe->Locate("chNFe", db::Value(kChave1)));
+  s.Question("Confirma o Desconhecimento da Operação?").Answer(ui::IDOK);
+  s.Input("Desconhecimento").Return("Mercadoria nao encomendada pela empresa");
+  ASSERT_TRUE(t::Click(f->SpeedButton9));
+  EXPECT_EQ(s.LastText(), rejeicao);
+  EXPECT_EQ(Value("SELECT chNFe FROM NFEntradasBaixadas WHERE MDDesconhece and not MDCiencia and not MDConfirma "
+                  "and not MDOpNaoRealizada"),
+            kChave1);
+
+  Cenario(R"({"distribuicao": "dist.xml", "lote_evento": "215"})");
+  ASSERT_TRUE(f->QyNFe->Locate("chNFe", db::Value(kChave2)));
+  s.Question("Confirma a Operação não Realizada?").Answer(ui::IDOK);
+  s.Input("Op Nao Realizada").Return("Mercadoria devolvida ao transportador");
+  t::Click(f->SpeedButton10);
+  EXPECT_EQ(s.Texts("error").size(), 1u) << s.LastText();
+  EXPECT_EQ(marcadas("MDOpNaoRealizada"), "0");
+  s.ExpectAllUsed();
+}
+
 // A full NF-e of the answer addressed to the company lands in the supplier
 // folder under its key, where the import looks for it.
 TEST_F(ManifestacaoTela, AFullDocumentOfTheAnswerIsFiledInTheSupplierFolder) {
