@@ -91,8 +91,10 @@ void Pagavel(db::Connection& c, int empresa, const ParceiroEntrada& p, const Opc
                 valor,
                 parcelas,
                 credito,
-                {{"CodFornecedor", fornecedor ? db::Value(p.codigo) : db::Value()},
-                 {"NumeroCli", !fornecedor ? db::Value(p.codigo) : db::Value()}},
+                // The folder import's payables name no partner.
+                o.importacao_pasta ? sql::Columns{}
+                                   : sql::Columns{{"CodFornecedor", fornecedor ? db::Value(p.codigo) : db::Value()},
+                                                  {"NumeroCli", !fornecedor ? db::Value(p.codigo) : db::Value()}},
                 o.importacao_pasta});
 }
 
@@ -207,7 +209,8 @@ const TabelaBaixados kBaixadosCTe{
 
 // The document's row in the register, found by its key (two issuers may number
 // alike) or added unmanifested, and its XML stored or replaced; its id.
-int GuardaBaixado(db::Connection& c, const TabelaBaixados& t, int empresa, const DocumentoBaixado& d) {
+int GuardaBaixado(db::Connection& c, const TabelaBaixados& t, int empresa, const DocumentoBaixado& d,
+                  bool ignora_erro_xml = false) {
   const std::string e = t.empresa;
   int id = 0;
   if (auto r = sql::First(c, std::string("SELECT ") + t.id + " FROM " + t.tabela + " WHERE " + e + " = ? and " +
@@ -238,10 +241,14 @@ int GuardaBaixado(db::Connection& c, const TabelaBaixados& t, int empresa, const
     sql::Insert(c, t.tabela, colunas);
   }
   const std::string onde = " WHERE " + e + " = ? and " + t.id_xml + " = ?";
-  if (sql::First(c, std::string("SELECT 1 FROM ") + t.tabela_xml + onde, {empresa, id}))
-    sql::Run(c, std::string("UPDATE ") + t.tabela_xml + " SET XML = ?" + onde, {d.xml, empresa, id});
-  else
-    sql::Insert(c, t.tabela_xml, {{e, empresa}, {t.id_xml, id}, {t.numero, d.numero}, {"XML", d.xml}});
+  try {
+    if (sql::First(c, std::string("SELECT 1 FROM ") + t.tabela_xml + onde, {empresa, id}))
+      sql::Run(c, std::string("UPDATE ") + t.tabela_xml + " SET XML = ?" + onde, {d.xml, empresa, id});
+    else
+      sql::Insert(c, t.tabela_xml, {{e, empresa}, {t.id_xml, id}, {t.numero, d.numero}, {"XML", d.xml}});
+  } catch (const db::DbError&) {
+    if (!ignora_erro_xml) throw;
+  }
   return id;
 }
 
@@ -288,12 +295,14 @@ std::string ConfereNFEntradaXML(db::Connection& c, int empresa, const NFeEntrada
   return ConfereEmitente(n, p);
 }
 
-int RegistraBaixado(db::Connection& c, int empresa, const NFeEntrada& n, const ParceiroEntrada& p, bool vincula) {
-  const int id = GuardaBaixado(c, kBaixadosNFe, empresa, Baixado(n));
+int RegistraBaixado(db::Connection& c, int empresa, const NFeEntrada& n, const ParceiroEntrada& p, bool vincula,
+                    bool importacao_pasta, bool lancada_antes) {
+  const int id = GuardaBaixado(c, kBaixadosNFe, empresa, Baixado(n), lancada_antes);
   if (!sql::First(c, "SELECT 1 FROM ManifestacaoProd WHERE CodEmpresa = ? and idDFe = ?", {empresa, id})) {
     const auto sem_pontuacao = FornecedoresSemPontuacao();
     for (const auto& it : n.itens) {
-      const std::string codigo = utf8::Left(CodigoProdutoFornecedor(it.cProd, p.cnpj, sem_pontuacao), 30);
+      const std::string codigo =
+          utf8::Left(importacao_pasta ? it.cProd : CodigoProdutoFornecedor(it.cProd, p.cnpj, sem_pontuacao), 30);
       // Without `vincula` the links are made on the product-linking screen.
       std::string grupo, produto;
       if (vincula)
@@ -354,7 +363,8 @@ ResultadoEntradaXML GravarNFEntradaXMLNaTransacao(db::Connection& c, int empresa
        {"DataVencto", com_dup ? db::Value(n.duplicatas.front().vencimento) : db::Value()},
        {"ValorVencto", com_dup ? db::Value(n.duplicatas.front().valor) : db::Value()},
        {"ChaveAcesso", n.chave.empty() ? db::Value() : db::Value(n.chave)},
-       {"TipoNF", n.tpNF}},
+       // The folder import leaves the invoice's kind empty.
+       {"TipoNF", o.importacao_pasta ? db::Value() : db::Value(n.tpNF)}},
       "Sequencial");
 
   if (com_dup) {
@@ -393,7 +403,7 @@ ResultadoEntradaXML GravarNFEntradaXMLNaTransacao(db::Connection& c, int empresa
                  {"ValorUnit", it.vUnCom},
                  {"AliquotaIPI", it.pIPI}});
 
-  if (!n.chave.empty()) r.idDFe = RegistraBaixado(c, empresa, n, p, o.vincula_produtos);
+  if (!n.chave.empty()) r.idDFe = RegistraBaixado(c, empresa, n, p, o.vincula_produtos, o.importacao_pasta);
   // The file goes under the company's folder before the commit, so that a
   // failing write leaves nothing in the register either.
   if (std::string erro = ArquivaXML(o.pasta_xml, n.chave, o.sufixo_arquivo, n.xml); !erro.empty()) {

@@ -213,7 +213,7 @@ TNFEntradaForm1::TNFEntradaForm1(TComponent* owner) : TForm(owner, "NFEntradaFor
   };
   // F7 refreshes the form as when it is shown.
   OnKeyDown = [this](TObject*, WORD& key, TShiftState) {
-    if (manifestacao_) {
+    if (manifestacao_ && manifestacao_ == ManifestacaoDFeForm1) {
       TeclaManifestacao(key);
       return;
     }
@@ -236,8 +236,7 @@ TNFEntradaForm1::TNFEntradaForm1(TComponent* owner) : TForm(owner, "NFEntradaFor
 }
 
 TNFEntradaForm1::~TNFEntradaForm1() {
-  delete manifestacao_;
-  manifestacao_ = nullptr;
+  SaiDaManifestacao();
   if (NFEntradaForm1 == this) NFEntradaForm1 = nullptr;
 }
 
@@ -286,8 +285,8 @@ void TNFEntradaForm1::CriaRegistro() {
   LabelIPI = Rotulo(this, TabSheet1, "LabelIPI", "", 420, 550);
   LabelQtde = Rotulo(this, TabSheet1, "LabelQtde", "", 420, 568);
   SpeedButton2->OnClick = [this](TObject*) { Excluir(); };
-  SpeedButton4->OnClick = [this](TObject*) { Visualizar(ChaveDoRegistro()); };
-  SpeedButton6->OnClick = [this](TObject*) { ConsultarPortal(ChaveDoRegistro()); };
+  SpeedButton4->OnClick = [this](TObject* s) { SpeedButton4Click(s); };
+  SpeedButton6->OnClick = [this](TObject* s) { SpeedButton6Click(s); };
   ComboBox1->OnClick = [this](TObject*) {
     if (ComboBox1->Focused()) AbreRegistro();
   };
@@ -309,7 +308,7 @@ void TNFEntradaForm1::CriaConsolidada() {
     Pinta(DBGrid2, r, col, c, st, true);
   };
   SpeedButton12 = Botao(this, TabSheet7, "SpeedButton12", "Visualizar DFe", 10, 506, 130);
-  SpeedButton12->OnClick = [this](TObject*) { VisualizarConsolidada(); };
+  SpeedButton12->OnClick = [this](TObject* s) { SpeedButton12Click(s); };
   ComboBox4 = CaixaOrdem(this, TabSheet7, "ComboBox4", 780, 502);
   ComboBox4->OnClick = [this](TObject*) { AbreConsolidada(); };
   LabelTotalC = Rotulo(this, TabSheet7, "LabelTotalC", "", 10, 550);
@@ -651,7 +650,7 @@ void TNFEntradaForm1::Itens() {
 }
 
 void TNFEntradaForm1::TeclaManifestacao(WORD key) {
-  auto* m = dynamic_cast<TManifestacaoDFeForm1*>(manifestacao_);
+  auto* m = manifestacao_ == ManifestacaoDFeForm1 ? ManifestacaoDFeForm1 : nullptr;
   if (!m) return;
   db::Query* lista = m->ListaAtiva();
   const bool linhas = lista->Active() && !lista->IsEmpty();
@@ -713,7 +712,8 @@ void TNFEntradaForm1::TrocarMes() {
 // ---------------------------------------------------------------- sections
 
 void TNFEntradaForm1::SaiDaManifestacao() {
-  delete manifestacao_;
+  // The screen releases itself when its own close is pressed.
+  if (manifestacao_ && manifestacao_ == ManifestacaoDFeForm1) delete manifestacao_;
   manifestacao_ = nullptr;
   if (MD) {
     MD->ZQuery1->Close();

@@ -52,7 +52,6 @@ void TNFEntradaForm1::Importar() {
       if (LocalizaTransportadora()) ImportaCTe();
     } else if (varios && (nfe || cte)) {
       TNFEntradaImportarForm1 importar(this);
-      importar.Menu = &menu;
       importar.ShowModal();
     }
   }
