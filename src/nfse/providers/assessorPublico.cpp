@@ -586,7 +586,7 @@ std::string TFiscNFSeXWebserviceAssessorPublico::SenhaMd5() const {
 }
 
 std::string TFiscNFSeXWebserviceAssessorPublico::Chamar(int operacao, const std::string& m) {
-  MsgOrig = m;
+  FPMsgOrig = m;
   // The user is text of the message: escaped; the message's "&" too, so
   // that a value's own entities survive the vendor's unescaping.
   const std::string& usuario = FOwner.ConfiguracoesNFSe().Geral().Emitente.WSUser;

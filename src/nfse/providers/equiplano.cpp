@@ -505,7 +505,7 @@ bool TNFSeR_Equiplano::LerXmlRps(const TFiscXmlNode* n) {
 
 std::string TFiscNFSeXWebserviceEquiplano::Chamar(const char* operacao, const std::string& versao, const char* resposta,
                                                   const std::string& m) {
-  MsgOrig = m;
+  FPMsgOrig = m;
   const std::string corpo = TagMsg(std::string("ser:") + operacao,
                                    ElementoMsg("ser:nrVersaoXml", versao) + TagMsg("ser:xml", dfe::EscaparTagsXml(m)));
   return Executar(std::string("urn:") + operacao, corpo, {"return", resposta},

@@ -313,7 +313,7 @@ std::string TFiscNFSeXWebserviceGeisWeb::MontarSoapAction() const { return Servi
 
 std::string TFiscNFSeXWebserviceGeisWeb::Chamar(const char* operacao, const char* interno, const char* acao,
                                                 const char* resposta, const std::string& m) {
-  MsgOrig = m;
+  FPMsgOrig = m;
   const std::string corpo = std::string("<") + operacao + " " + MontarNameSpace() + "><" + interno + ">" +
                             dfe::EscaparTagsXml(m) + "</" + interno + "></" + operacao + ">";
   return Executar(MontarSoapAction() + acao, corpo, {resposta, resposta},
