@@ -92,9 +92,11 @@ void TGerador::wCampo(TFiscTipoCampo Tipo, std::string_view IDv, std::string_vie
   std::string& conteudo = f.texto;
   const bool vazio = f.vazio;
   if (f.naoNumerico) wAlerta(ID, nome, Descricao, "Conteúdo inválido");
-  std::string alertaDecimais;
+  // As AddNode: the decimals alert comes with the formatting, before the size checks.
   if (f.numero && texto::CasasDoValor(f.valorDecimal) > f.casas)
-    alertaDecimais = "Numero máximo de casas decimais permitidas " + std::to_string(f.casas);
+    wAlerta(ID, nome, Descricao,
+            "Numero máximo de casas decimais permitidas " + std::to_string(f.casas) +
+                (vazio ? "" : " [" + valor.AsString() + "]"));
 
   std::string msg;
   std::size_t tam = Caracteres(conteudo);
@@ -105,7 +107,6 @@ void TGerador::wCampo(TFiscTipoCampo Tipo, std::string_view IDv, std::string_vie
   if (tam > static_cast<std::size_t>(max > 0 ? max : 0)) msg = "Tamanho maior que o máximo permitido";
   if (!msg.empty() && msg != "Nenhum valor informado" && !vazio) msg += " [" + valor.AsString() + "]";
   wAlerta(ID, nome, Descricao, msg);
-  if (!alertaDecimais.empty()) wAlerta(ID, nome, Descricao, alertaDecimais + (vazio ? "" : " [" + valor.AsString() + "]"));
 
   if (FOpcoes.SomenteValidar) return;
   std::string atributos = Atributo.empty() ? std::string() : " " + Atributo;

@@ -69,6 +69,14 @@ TEST(Gerador, FieldRules) {
   }
 }
 
+TEST(Gerador, DecimalsAlertComesBeforeTheSizeAlert) {
+  TGerador g;
+  g.wCampo(tcDe2, "X1", "t", 1, 2, 1, 1.239, "D");
+  ASSERT_EQ(g.ListaDeAlertas().Count(), 2);
+  EXPECT_EQ(g.ListaDeAlertas()[0], "TAG: ID:X1/t(D) - Numero máximo de casas decimais permitidas 2 [1.239].");
+  EXPECT_EQ(g.ListaDeAlertas()[1], "TAG: ID:X1/t(D) - Tamanho maior que o máximo permitido [1.239].");
+}
+
 TEST(Gerador, OptionsPrefixAndIndentation) {
   TGerador g;
   g.Opcoes().TagVaziaNoFormatoResumido = false;
