@@ -24,7 +24,10 @@ TEST(Gerador, GroupsFieldsAndTagChain) {
   g.wGrupo("/NFe");
   EXPECT_EQ(g.TagNivel(), "");
   EXPECT_EQ(g.ArquivoFormatoXML(), "<NFe><det nItem=\"1\"><xProd/><qCom>2.50</qCom></det></NFe>");
-  EXPECT_EQ(g.Opcoes().NivelIdentacao, 0);
+  // Every group closed: an indented group starts at the left again.
+  g.Opcoes().SetIdentarXML(true);
+  g.wGrupo("fim");
+  EXPECT_EQ(g.ArquivoFormatoXML().substr(g.ArquivoFormatoXML().rfind("</NFe>")), "</NFe><fim>\r\n");
 }
 
 TEST(Gerador, FieldRules) {
@@ -79,9 +82,9 @@ TEST(Gerador, DecimalsAlertComesBeforeTheSizeAlert) {
 
 TEST(Gerador, OptionsPrefixAndIndentation) {
   TGerador g;
-  g.Opcoes().TagVaziaNoFormatoResumido = false;
-  g.Opcoes().IdentarXML = true;
-  g.Opcoes().QuebraLinha = "|";
+  g.Opcoes().SetTagVaziaNoFormatoResumido(false);
+  g.Opcoes().SetIdentarXML(true);
+  g.Opcoes().SetQuebraLinha("|");
   g.SetPrefixo("ns2:");
   g.wGrupo("a");
   g.wCampo(tcStr, "", "b", 1, 10, 1, "", "", true, "x=\"1\"");
@@ -89,7 +92,7 @@ TEST(Gerador, OptionsPrefixAndIndentation) {
   g.wGrupo("/a");
   EXPECT_EQ(g.ArquivoFormatoXML(), "<ns2:a>\r\n   <ns2:b x=\"1\"></ns2:b>\r\n   <ns2:c>l1|l2</ns2:c>\r\n</ns2:a>\r\n");
   TGerador v;
-  v.Opcoes().SomenteValidar = true;
+  v.Opcoes().SetSomenteValidar(true);
   v.wCampo(tcStr, "", "b", 1, 10, 1, "");
   EXPECT_EQ(v.ArquivoFormatoXML(), "");
   EXPECT_EQ(v.ListaDeAlertas().Count(), 1);
