@@ -606,7 +606,7 @@ void TConfigurarImpressaoForm1::CheckBox4Click() {
   const bool linguagem = CheckBox4->Checked();
   for (const char* n : {"LabelModelo", "LabelPorta", "LabelSubFonte", "LabelMultiplicador"})
     if (auto* c = dynamic_cast<TControl*>(FindComponent(n))) c->SetVisible(linguagem);
-  for (TControl* c : std::initializer_list<TControl*>{ComboBox20, ComboBox21, CheckBox15}) c->SetVisible(linguagem);
+  for (TControl* c : std::initializer_list<TControl*>{ComboBox20, ComboBox21}) c->SetVisible(linguagem);
   for (ItemEtiqueta& it : Itens) {
     const bool barras = std::string(it.prefixo) == "CodBarras";
     it.Fonte1->SetVisible(linguagem);
@@ -614,6 +614,8 @@ void TConfigurarImpressaoForm1::CheckBox4Click() {
     if (it.Multiplicador) it.Multiplicador->SetVisible(linguagem);
     if (it.Centralizar) it.Centralizar->SetVisible(linguagem);
     it.Fonte->SetVisible(!linguagem && !barras);
+    // The font list shares its place with the font-number box.
+    if (!linguagem && !barras) it.Fonte->BringToFront();
     if (barras) {
       it.Flag->SetVisible(linguagem);
       it.Linha->SetVisible(linguagem);

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QStyleOptionViewItem>
 #include <QTableView>
+#include <QWidget>
 #include <algorithm>
 #include <memory>
 
@@ -225,6 +226,15 @@ TEST_P(ConfigurarImpressaoTest, LabelLayoutKeepsTheOtherModesColumns) {
   EXPECT_FALSE(f.ComboBox20->Visible());
   EXPECT_FALSE(f.Item("CodBarras").Flag->Visible());
   EXPECT_EQ(f.ComboBox20->Items().Count(), 7);
+  // Text mode keeps the port-selection box and puts each font list in front
+  // of the font-number box it shares its place with.
+  auto listaNaFrente = [](const auto& it) {
+    const QObjectList& irmaos = it.Fonte->Handle()->parentWidget()->children();
+    return irmaos.indexOf(it.Fonte->Handle()) > irmaos.indexOf(it.Fonte1->Handle());
+  };
+  EXPECT_TRUE(f.CheckBox15->Visible());
+  EXPECT_TRUE(listaNaFrente(f.Item("Produto")));
+  EXPECT_TRUE(listaNaFrente(f.Item("CampoLivre")));
 
   f.SpeedButton18->Click();
   EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{kFaltaEtiqueta});
