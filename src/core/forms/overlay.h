@@ -13,6 +13,8 @@ class TTransparenciaForm1 : public ui::TForm {
   explicit TTransparenciaForm1(TComponent* owner);
 };
 inline TTransparenciaForm1* TransparenciaForm1 = nullptr;
+// The same overlay under the name the incoming-invoice screens give it.
+using TTransparencia1Form1 = TTransparenciaForm1;
 
 // Creates the overlay at the given place and size (left, top, height, width),
 // 90 of 255 opaque, and shows it without waiting. A second call replaces it.

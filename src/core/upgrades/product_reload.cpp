@@ -9,6 +9,7 @@
 #include "core/upgrades/step_tools.h"
 #include "core/upgrades/steps_internal.h"
 #include "core/upgrades/upgrade_steps.h"
+#include "platform/base/text.h"
 
 namespace quinvo::upgrades {
 
@@ -17,18 +18,6 @@ namespace {
 using Ctx = schema::ContextoAtualizacao;
 
 constexpr const char* kRecargaPendente = "Recarga de produtos pendente";
-
-// The first `n` characters of a UTF-8 text.
-std::string Prefix(const std::string& s, size_t n) {
-  size_t i = 0, count = 0;
-  while (i < s.size() && count < n) {
-    auto u = static_cast<unsigned char>(s[i]);
-    size_t len = u < 0x80 ? 1 : (u >> 5) == 6 ? 2 : (u >> 4) == 14 ? 3 : (u >> 3) == 30 ? 4 : 1;
-    i += len;
-    ++count;
-  }
-  return s.substr(0, std::min(i, s.size()));
-}
 
 NFeProductReader& Reader() {
   static NFeProductReader reader;
@@ -92,7 +81,7 @@ void RecarregaProdutosManifestacao(Ctx& c) {
       conn.StartTransaction();
       try {
         for (const ReceivedProduct& item : items) {
-          std::string cprod = Prefix(item.cProd, 30), xprod = Prefix(item.xProd, 240);
+          std::string cprod(text::FirstChars(item.cProd, 30)), xprod(text::FirstChars(item.xProd, 240));
           double qcom = item.qCom, vuncom = item.vUnCom;
           find->Bind(0, d.id_dfe);
           find->Bind(1, cprod);
