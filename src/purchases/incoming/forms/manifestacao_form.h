@@ -108,4 +108,8 @@ class TManifestacaoLocalizarForm1 : public ui::TForm {
   void OK();
 };
 
+// The list the manifestation screen shows (NF-e or CT-e) reopened for the
+// company and the working month, ordered by issue date.
+void ReabreListaManifestacao(TManifestacaoDFeForm1& m);
+
 }  // namespace quinvo::purchases
