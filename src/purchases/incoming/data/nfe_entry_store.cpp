@@ -5,6 +5,7 @@
 #include "core/settings/installation_settings.h"
 #include "core/text/text_routines.h"
 #include "core/text/utf8.h"
+#include "invoicing/register/import/document_outline.h"
 #include "platform/base/convert.h"
 #include "platform/base/text.h"
 #include "platform/db/error.h"
@@ -24,12 +25,6 @@ std::string SoDigitos(std::string_view t) {
   std::string s;
   for (char ch : t)
     if (ch >= '0' && ch <= '9') s += ch;
-  return s;
-}
-
-std::string Maiusculas(std::string s) {
-  for (char& ch : s)
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
   return s;
 }
 
@@ -219,7 +214,7 @@ int GuardaBaixado(db::Connection& c, const TabelaBaixados& t, int empresa, const
     id = t.proximo_id(c, empresa);
     const db::Value valores[] = {d.chave.substr(20, 2),
                                  d.emitente,
-                                 utf8::Left(Maiusculas(d.nome), 54),
+                                 utf8::Left(invoicing::registro::Maiusculas(d.nome), 54),
                                  RemoveCaracteresEspeciais(d.IE),
                                  MakeDateTime(d.emissao),
                                  d.tipo,

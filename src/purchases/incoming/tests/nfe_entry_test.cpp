@@ -101,6 +101,16 @@ TEST_F(NFeEntryStore, AnotherSupplierOrAClientMismatchIsRefused) {
   EXPECT_EQ(Count("NFEntradas"), 0);
 }
 
+// The record names the issuer in capitals, accented letters included.
+TEST_F(NFeEntryStore, TheRecordNamesTheIssuerInCapitals) {
+  auto n = LeNFeEntrada(AmostraNFe(0));
+  n.xNome = "Comércio São João ltda";
+  OpcoesEntradaXML o;
+  o.hoje = {2026, 3, 15};
+  ASSERT_EQ(GravarNFEntradaXML(Conn(), 1, n, Acme(), o).erro, "");
+  EXPECT_EQ(Value("SELECT xNome FROM NFEntradasBaixadas"), "COMÉRCIO SÃO JOÃO LTDA");
+}
+
 TEST_F(NFeEntryStore, ADownloadedRecordIsKeptAndTheCounterAdvances) {
   const auto n = LeNFeEntrada(AmostraNFe(0));
   Exec("INSERT INTO NFEntradasidDFe (CodEmpresa, idDFe, ultNSU) VALUES (1, 7, 12)");
