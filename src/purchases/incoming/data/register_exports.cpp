@@ -8,6 +8,7 @@
 #include "purchases/incoming/cte_entry.h"
 #include "purchases/incoming/data/incoming_store.h"
 #include "purchases/incoming/data/named_sql.h"
+#include "purchases/incoming/nfe_entry.h"
 #include "registries/common/sql_rows.h"
 
 namespace quinvo::purchases {
@@ -168,18 +169,28 @@ ArquivoContador ArquivoContabilidade(db::Connection& c, int empresa, int mes, in
     const std::string pdf_nome = "NFe" + std::to_string(n.NumeroNF) + ".pdf";
     fs::path pasta;
     std::optional<fs::path> xml;
-    auto baixado = sql::First(c,
-                              "SELECT X.XML FROM NFEntradasBaixadas B JOIN NFEntradasBaixadasXML X ON X.CodEmpresa = "
-                              "B.CodEmpresa and X.IdDFe = B.idDFe WHERE B.CodEmpresa = ? and B.chNFe = ?",
-                              {empresa, n.ChaveAcesso});
-    if (baixado) {
-      // A downloaded record: its text is written again, with its DANFE.
+    // The received-document record of the key, of whichever company; the
+    // current company's texts of its number are written when they hold that
+    // key's document (one that does not read as an NF-e is not written under
+    // the key's name).
+    Comando baixado(c, {"select * from NFEntradasBaixadas where chNFe = :Par0"}, {n.ChaveAcesso});
+    if (baixado.Proxima()) {
       pasta = pasta_xml;
       fs::create_directories(pasta, ec);
-      const std::string texto = sql::Text((*baixado)[0]);
-      xml = pasta / (n.ChaveAcesso + "-nfe.xml");
-      if (!os::WriteFileAtomic(*xml, texto)) continue;
-      if (danfe) danfe(texto, pasta / pdf_nome);
+      for (Comando x(c,
+                     {"select * from NFEntradasBaixadasXML", "where", "CodEmpresa = :Par0 and", "NumeroNFe  = :Par1"},
+                     {empresa, baixado.Campo("NumeroNFe")});
+           x.Proxima();) {
+        if (mensagens) mensagens();
+        const std::string texto = x.Texto("XML");
+        try {
+          if (LeNFeEntrada(texto).chave != n.ChaveAcesso) continue;
+        } catch (const std::exception&) {
+          continue;
+        }
+        if (!os::WriteFileAtomic(pasta / (n.ChaveAcesso + "-nfe.xml"), texto)) continue;
+        if (danfe) danfe(texto, pasta / pdf_nome);
+      }
     } else {
       pasta = pasta_ads;
       xml = AchaSemCaixa(pasta, n.ChaveAcesso + "-nfe.xml");
