@@ -160,7 +160,7 @@ TEST_F(ManifestacaoTela, QueryAcknowledgeRefuseFindAndDelete) {
   ASSERT_TRUE(t::Click(busca.SpeedButton1));
   EXPECT_TRUE(s.Shown("É necessário clicar em 1 fornecedor na grade!"));
   EXPECT_TRUE(busca.Visible());
-  busca.Marcada = true;  // a click on the grid
+  busca.DBGrid1->UserClickRow(0, false);  // a click on the grid's first row
   ASSERT_TRUE(t::Click(busca.SpeedButton1));
   EXPECT_EQ(MesReferencia, 3);
   EXPECT_EQ(f->LabelMesNFe->Caption(), "REFERENTE AO MÊS 3/2026");
