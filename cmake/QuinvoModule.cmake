@@ -161,8 +161,10 @@ function(quinvo_module name)
   endif()
 
   if(benches AND QUINVO_BUILD_BENCHMARKS)
-    add_executable(${name}_bench ${benches})
-    target_link_libraries(${name}_bench PRIVATE ${name} ${M_TEST_DEPS} benchmark::benchmark benchmark::benchmark_main)
+    # Every benchmark runs with the memory handling of the program.
+    add_executable(${name}_bench ${PROJECT_SOURCE_DIR}/src/platform/os/benchmark/program_memory.cpp ${benches})
+    target_link_libraries(${name}_bench PRIVATE ${name} ${M_TEST_DEPS} quinvo_os benchmark::benchmark
+      benchmark::benchmark_main)
     target_compile_definitions(${name}_bench PRIVATE
       QUINVO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
       QUINVO_BINARY_DIR="${PROJECT_BINARY_DIR}")

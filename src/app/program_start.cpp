@@ -15,6 +15,7 @@
 
 #include "app/module_check.h"
 #include "platform/ui/script/event_script.h"
+#include "core/data/database_template.h"
 #include "core/data/md.h"
 #include "core/forms/overlay.h"
 #include "core/maintenance/maintenance_ui.h"
@@ -124,14 +125,66 @@ void TornaPrivados() {
   }
 }
 
+// The option that makes the template of a new database and ends.
+constexpr const char* kOpcaoModelo = "--database-template";
+
+// The template of a new database, made in the folder where a first start
+// looks for it, so that the first start on this machine copies the database
+// instead of making its whole schema (the build runs it once the program is
+// linked). A template that already fits this program and the reference
+// tables is left as it is. The database is made as a first start makes it,
+// on a root folder of its own that is removed afterwards. Best effort: a
+// template that cannot be made is reported and the first start makes the
+// database.
+int FazModeloDoBanco() {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path base = fs::temp_directory_path(ec);
+  std::string molde = ((ec ? fs::path("/tmp") : base) / "quinvo-modelo-XXXXXX").string();
+  if (!::mkdtemp(molde.data())) {
+    std::cerr << "Quinvo: sem pasta temporária para o modelo do banco novo\n";
+    return 0;
+  }
+  const fs::path raiz = molde;
+  paths::SetRoot(raiz);
+  // The template is where the first start on any root finds it: the
+  // reference tables come from QUINVO_DATA, as that start reads them.
+  const fs::path modelo = data::DatabaseTemplate();
+  if (!modelo.empty() && !fs::is_regular_file(modelo, ec)) {
+    // The database alone: no connection manager runs for it.
+    TMD::IniciaGerenciadores = nullptr;
+    try {
+      MD = new TMD(nullptr, false);
+      MD->DataModuleCreate();
+    } catch (const std::exception& e) {
+      std::cerr << "Quinvo: " << e.what() << "\n";
+    }
+    delete MD;
+    MD = nullptr;
+  }
+  paths::ResetRoot();
+  fs::remove_all(raiz, ec);
+  if (modelo.empty() || !fs::is_regular_file(modelo, ec))
+    std::cerr << "Quinvo: o modelo do banco novo não foi gravado" << (modelo.empty() ? "" : " em " + modelo.string())
+              << "\n";
+  return 0;
+}
+
 }  // namespace
 
 int ExecutaPrograma(int argc, char** argv) {
   // Whatever the program writes (folders, settings, the databases, the
   // documents) is readable by its user only.
   ::umask(077);
+  const bool modelo = argc == 2 && std::strcmp(argv[1], kOpcaoModelo) == 0;
+  // The template is made without a screen.
+  if (modelo) ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication qt(argc, argv);
   ui::KeepNumbersInCForm();
+  if (modelo) {
+    db::LoadClientLibrary();
+    return FazModeloDoBanco();
+  }
   // The idle and resume manager exists from the program's load, whatever
   // its setting: its start-up grace counts from here, and it stays inert
   // until the main form starts it.

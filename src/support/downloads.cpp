@@ -237,7 +237,8 @@ void BaixaAplicativo(const std::string& nome) {
   rq.ca_file = core::LeConfiguracao("CARepositorio");
   net::HttpClient client;
   const net::HttpResponse rs = client.Perform(rq);
-  if (!rs.ok()) throw Exception("Falha ao baixar " + url + ": " + rs.error_text);
+  // The client's own error (no route, time-out, TLS).
+  if (!rs.ok()) throw Exception(rs.error_text);
   if (rs.status != 200) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "HTTP %d - ", rs.status);

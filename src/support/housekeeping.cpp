@@ -128,7 +128,7 @@ void BaixaSchemasNFe() {
     // place go only when the new ones are all there.
     InstalaPacote(UrlRepositorio("/Complementos/Schemas/" + nome), pasta, nome);
   } catch (const std::exception& e) {
-    AvisaFalhaDownload(e, "Falha ao baixar pacote Schemas: " + nome + "\r\r" + e.what());
+    AvisaFalhaDownload(e, "Falha ao baixar pacote Schemas: " + nome);
   }
 }
 

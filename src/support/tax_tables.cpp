@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <stdexcept>
 
 #include "core/data/md.h"
@@ -25,8 +26,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Texto: trimmed and cut (tamanho 0: as read); Cru: as read, empty is null.
-enum class Tipo { Texto, Numero, Inteiro, Data, Cru };
+// Texto: trimmed and cut (tamanho 0: as read); Cru: as read, empty is null;
+// Numero: decimal comma, 0 when not a number; Taxa: every "." made a ","
+// and read as a number with the decimal comma, empty is null and any other
+// text a conversion error (the load is rolled back).
+enum class Tipo { Texto, Numero, Taxa, Inteiro, Data, Cru };
 
 struct Campo {
   const char* coluna;
@@ -59,11 +63,11 @@ constexpr Campo kClassTrib[] = {
     {"indDUIMP", Tipo::Texto, 1},          {"ANEXO", Tipo::Texto, 8},
 };
 
-// Field n+1 of an IBPT line; the rates are numbers with a decimal point.
+// Field n+1 of an IBPT line; the rates are written with a decimal point.
 constexpr Campo kIBPT[] = {
-    {"Codigo", Tipo::Texto, 0},   {"UF", Tipo::Texto, 0},       {"Ex", Tipo::Texto, 0},
-    {"Tipo", Tipo::Texto, 0},     {"AliqNac", Tipo::Numero, 0}, {"AliqImp", Tipo::Numero, 0},
-    {"AliqEst", Tipo::Numero, 0}, {"AliqMun", Tipo::Numero, 0},
+    {"Codigo", Tipo::Texto, 0}, {"UF", Tipo::Texto, 0},     {"Ex", Tipo::Texto, 0},
+    {"Tipo", Tipo::Texto, 0},   {"AliqNac", Tipo::Taxa, 0}, {"AliqImp", Tipo::Taxa, 0},
+    {"AliqEst", Tipo::Taxa, 0}, {"AliqMun", Tipo::Taxa, 0},
 };
 
 // Field n+1 of a presumed-credit record.
@@ -98,14 +102,33 @@ constexpr TabelaVersionada kTabClassTrib{"VersaoTabelaClassTrib", "TabelaClassTr
 constexpr TabelaVersionada kTabCredPres{"VersaoTabelaCredPres", "TabelaCredPres", "gen_versaotabelacredpres_id",
                                         "IDVersaoTabelaCredPres", kCredPres};
 
-// "4.2", "4,2" -> 4.2; 0 when not a number.
-double Numero(const std::string& texto) {
-  std::string t = text::TrimSpace(texto);
-  std::replace(t.begin(), t.end(), ',', '.');
-  if (t.empty()) return 0;
-  char* fim = nullptr;
-  double v = std::strtod(t.c_str(), &fim);
-  return fim && *fim == '\0' ? v : 0;
+// A number written with the decimal comma ("12,5", "-3", "1,5E2"), blanks
+// around allowed; no value for any other text ("4.2" included: the point is
+// no decimal separator here).
+std::optional<double> NumeroComVirgula(const std::string& texto) {
+  const std::string t = text::TrimSpace(texto);
+  size_t i = 0;
+  auto digitos = [&] {
+    const size_t de = i;
+    while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
+    return i - de;
+  };
+  if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+  size_t n = digitos();
+  if (i < t.size() && t[i] == ',') {
+    ++i;
+    n += digitos();
+  }
+  if (n == 0) return std::nullopt;
+  if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+    ++i;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+    if (digitos() == 0) return std::nullopt;
+  }
+  if (i != t.size()) return std::nullopt;
+  std::string c = t;
+  std::replace(c.begin(), c.end(), ',', '.');
+  return std::strtod(c.c_str(), nullptr);
 }
 
 void Atribui(db::Param* p, const Campo& c, const std::string& valor) {
@@ -118,7 +141,19 @@ void Atribui(db::Param* p, const Campo& c, const std::string& valor) {
       p->SetAsString(v);
       break;
     }
-    case Tipo::Numero: p->SetAsFloat(Numero(valor)); break;
+    case Tipo::Numero: p->SetAsFloat(NumeroComVirgula(valor).value_or(0)); break;
+    case Tipo::Taxa: {
+      std::string t = valor;
+      std::replace(t.begin(), t.end(), '.', ',');
+      if (t.empty()) {
+        p->Clear();
+        break;
+      }
+      const std::optional<double> v = NumeroComVirgula(t);
+      if (!v) throw std::runtime_error("'" + t + "' não é um valor numérico válido");
+      p->SetAsFloat(*v);
+      break;
+    }
     case Tipo::Inteiro: {
       const std::string t = text::TrimSpace(valor);
       char* fim = nullptr;
@@ -285,12 +320,16 @@ bool EmTransacao(F&& carga) {
 
 namespace {
 
-// One version of a listed table, inside the caller's transaction.
-void CarregaVersao(const TabelaVersionada& t, const fs::path& arquivo, const std::string& versao,
-                   const std::string& nome) {
+// One version of a listed table, inside the caller's transaction: the table
+// and its version list emptied, the version's file fetched, its version row
+// and its records inserted (the window kept alive between records), the
+// newest version marked current.
+void CarregaVersao(const TabelaVersionada& t, const std::string& versao, const std::string& nome,
+                   const std::function<fs::path()>& arquivo_da_versao) {
   db::FbConnection& c = Conexao();
   c.ExecuteDirect(std::string("delete from ") + t.tabela);
   c.ExecuteDirect(std::string("delete from ") + t.versoes);
+  const fs::path arquivo = arquivo_da_versao();
   db::Query ver;
   ver.SetConnection(&c);
   ver.SQL.Add(std::string("insert into ") + t.versoes + " (Versao, NomeTabela, DataCriacao) values (:V, :N, :D)");
@@ -308,6 +347,7 @@ void CarregaVersao(const TabelaVersionada& t, const fs::path& arquivo, const std
   std::ifstream in(arquivo, std::ios::binary);
   if (!in) throw std::runtime_error("arquivo ausente");
   for (const std::string& r : RegistrosComAspas(in)) {
+    ui::Application->ProcessMessages();
     extra->SetAsInteger(id);
     InsereRegistro(ins, params, t.campos, r, '|');
   }
@@ -316,45 +356,46 @@ void CarregaVersao(const TabelaVersionada& t, const fs::path& arquivo, const std
                   t.versoes + " order by DataCriacao desc)");
 }
 
-// The central versions the local list lacks, each with its file downloaded;
-// a download that fails leaves that version out (or, with tudo_ou_nada,
-// the whole walk).
-struct Pendente {
-  VersaoCentral v;
-  fs::path arquivo;
-};
-std::vector<Pendente> Pendentes(const TabelaVersionada& t, bool tudo_ou_nada, TelaDaCarga& tela) {
-  std::vector<Pendente> out;
-  std::vector<VersaoCentral> centrais;
-  try {
-    centrais = VersoesCentrais(t.versoes, false);
-  } catch (const std::exception&) {
-    return out;
-  }
-  for (VersaoCentral v : centrais) {
+// Whether the local version list holds the central version (by Versao and
+// NomeTabela).
+bool TemVersaoLocal(const TabelaVersionada& t, const VersaoCentral& v) {
+  db::Query local;
+  local.SetConnection(&Conexao());
+  local.SQL.Add(std::string("select ID from ") + t.versoes +
+                " where Versao = :Versao and NomeTabela = :Nome order by DataCriacao");
+  local.ParamByName("Versao")->SetAsString(v.versao);
+  local.ParamByName("Nome")->SetAsString(v.nome);
+  local.Open();
+  return !local.IsEmpty();
+}
+
+// The walk over the central version list: each version the local list
+// lacks is loaded by `carrega` behind the busy screen, shown for that
+// version and freed after it. A name that is not one plain file name is no
+// file of the store. An error reading the lists ends the walk and reaches
+// the caller, as do the errors `carrega` lets through.
+void PercorreVersoes(const TabelaVersionada& t, const std::function<void(const VersaoCentral&)>& carrega) {
+  for (VersaoCentral v : VersoesCentrais(t.versoes, false)) {
     v.nome = NomeSimples(v.nome);
-    if (v.nome.empty()) continue;
-    try {
-      db::Query local;
-      local.SetConnection(&Conexao());
-      local.SQL.Add(std::string("select ID from ") + t.versoes +
-                    " where Versao = :Versao and NomeTabela = :Nome order by DataCriacao");
-      local.ParamByName("Versao")->SetAsString(v.versao);
-      local.ParamByName("Nome")->SetAsString(v.nome);
-      local.Open();
-      if (!local.IsEmpty()) continue;
-    } catch (const std::exception&) {
-      if (tudo_ou_nada) return {};
-      continue;
-    }
+    if (v.nome.empty() || TemVersaoLocal(t, v)) continue;
+    TelaDaCarga tela;
     tela.Mostra();
-    try {
-      out.push_back({v, Baixa(v.nome)});
-    } catch (const std::exception&) {
-      if (tudo_ou_nada) return {};
-    }
+    carrega(v);
   }
-  return out;
+}
+
+// The central version of a one-row version table written into the local
+// one: its first row, or a new row when there is none.
+void GravaVersaoLocal(const char* tabela, const char* chave, const std::string& versao) {
+  db::Query ver;
+  ver.SetConnection(&Conexao());
+  if (Contagem(std::string("select count(*) from ") + tabela) > 0)
+    ver.SQL.Add(std::string("update ") + tabela + " set Versao = :V where " + chave + " = (select first 1 " + chave +
+                " from " + tabela + ")");
+  else
+    ver.SQL.Add(std::string("insert into ") + tabela + " (Versao) values (:V)");
+  ver.ParamByName("V")->SetAsString(versao);
+  ver.ExecSQL();
 }
 
 }  // namespace
@@ -362,24 +403,30 @@ std::vector<Pendente> Pendentes(const TabelaVersionada& t, bool tudo_ou_nada, Te
 void DefineTelaOcupada(TelaOcupada tela) { Tela() = std::move(tela); }
 
 bool CarregaArquivoClassTrib(const fs::path& arquivo, const std::string& versao, const std::string& nome) {
-  return EmTransacao([&] { CarregaVersao(kTabClassTrib, arquivo, versao, nome); });
+  return EmTransacao([&] { CarregaVersao(kTabClassTrib, versao, nome, [&] { return arquivo; }); });
 }
 
 void AtualizaTabelaClassTrib() {
   if (!MD) return;
-  TelaDaCarga tela;
-  for (const Pendente& p : Pendentes(kTabClassTrib, false, tela))
-    EmTransacao([&] { CarregaVersao(kTabClassTrib, p.arquivo, p.v.versao, p.v.nome); });
+  // Each version in a transaction of its own: one that fails leaves the
+  // table as it was and the walk goes on.
+  try {
+    PercorreVersoes(kTabClassTrib, [](const VersaoCentral& v) {
+      EmTransacao([&] { CarregaVersao(kTabClassTrib, v.versao, v.nome, [&] { return Baixa(v.nome); }); });
+    });
+  } catch (const std::exception&) {
+    // The version lists could not be read: the next start tries again.
+  }
 }
 
 void AtualizaTabelaCredPres() {
   if (!MD) return;
-  TelaDaCarga tela;
-  auto pendentes = Pendentes(kTabCredPres, true, tela);
-  if (pendentes.empty()) return;
-  // One transaction over the whole walk.
-  EmTransacao([&] {
-    for (const Pendente& p : pendentes) CarregaVersao(kTabCredPres, p.arquivo, p.v.versao, p.v.nome);
+  // One transaction over the whole walk: an error anywhere rolls all of it
+  // back and ends the walk.
+  EmTransacao([] {
+    PercorreVersoes(kTabCredPres, [](const VersaoCentral& v) {
+      CarregaVersao(kTabCredPres, v.versao, v.nome, [&] { return Baixa(v.nome); });
+    });
   });
 }
 
@@ -412,16 +459,7 @@ void AtualizaTabelaCSTIBSCBS() {
   }
   EmTransacao([&] {
     db::FbConnection& c = Conexao();
-    db::Query ver;
-    ver.SetConnection(&c);
-    if (Contagem("select count(*) from VersaoTabelaCSTIBSCBS") > 0) {
-      ver.SQL.Add("update VersaoTabelaCSTIBSCBS set Versao = :V where ID = (select first 1 ID from "
-                  "VersaoTabelaCSTIBSCBS)");
-    } else {
-      ver.SQL.Add("insert into VersaoTabelaCSTIBSCBS (Versao) values (:V)");
-    }
-    ver.ParamByName("V")->SetAsString(central.versao);
-    ver.ExecSQL();
+    GravaVersaoLocal("VersaoTabelaCSTIBSCBS", "ID", central.versao);
     c.ExecuteDirect("delete from TabelaCSTIBSCBS");
     db::Query ins;
     ins.SetConnection(&c);
@@ -437,12 +475,10 @@ void AtualizaTabelaCSTIBSCBS() {
 bool CarregaArquivoIBPT(const fs::path& arquivo, const std::string& versao) {
   return EmTransacao([&] {
     db::FbConnection& c = Conexao();
-    c.ExecuteDirect("delete from VersaoTabelaIBPT");
-    db::Query ver;
-    ver.SetConnection(&c);
-    ver.SQL.Add("insert into VersaoTabelaIBPT (Versao) values (:V)");
-    ver.ParamByName("V")->SetAsString(versao);
-    ver.ExecSQL();
+    // The version goes in with the table it names, in the same transaction:
+    // a load that fails or is cut off leaves the previous version over the
+    // previous table.
+    GravaVersaoLocal("VersaoTabelaIBPT", "IDPK", versao);
     c.ExecuteDirect("delete from TabelaIBPT");
     db::Query ins;
     ins.SetConnection(&c);

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
 
 #include "core/forms/module_registry.h"
 #include "core/forms/overlay.h"
@@ -157,6 +158,7 @@ std::filesystem::path ExportaInventario(const std::filesystem::path& pasta, cons
     ++linha;
   }
   w.Text(linha, 6, "Total Geral: R$ " + convert::FormatFloat(total));
+  w.FitColumns(1, 5);
   const std::filesystem::path alvo = pasta / NomeArquivoInventario(c.grupo);
   w.Save(alvo);
   return alvo;
@@ -176,7 +178,8 @@ std::vector<ProdutoInventario> ProdutosDoGrupo(db::Connection& conn, const std::
   return out;
 }
 
-void RelatorioInventario(db::Connection& conn, const std::string& texto_empresa, report::TRDprint& r) {
+void RelatorioInventario(db::Connection& conn, const std::string& texto_empresa, const std::string& ano,
+                         report::TRDprint& r) {
   const DateTime agora = NowLocal();
   core::FabricaModulo fabrica = core::FabricaDoModulo("TLocalizarGruposForm1");
   if (!fabrica) return;
@@ -195,27 +198,26 @@ void RelatorioInventario(db::Connection& conn, const std::string& texto_empresa,
   escolha->ShowModal();
   const bool relatorio = escolha->RadioButton1->Checked();
   const bool planilha = escolha->RadioButton2->Checked();
-  const CabecalhoInventario c{texto_empresa, FormatDateTimePattern(agora, "dd/mm/yyyy hh:nn:ss"), grupo,
-                              FormatDateTimePattern(agora, "yyyy")};
+  // The wait window from the choice on, closed in every outcome.
+  std::optional<core::TEsperaScope> espera;
+  espera.emplace();
+  const CabecalhoInventario c{texto_empresa, FormatDateTimePattern(agora, "dd/mm/yyyy hh:nn:ss"), grupo, ano};
   if (relatorio) {
-    {
-      core::TEsperaScope espera;
-      try {
-        ImprimeInventario(r, c, produtos);
-      } catch (const std::exception&) {
-        r.Abortar();  // the printed inventory gives up without a word
-        return;
-      }
+    try {
+      ImprimeInventario(r, c, produtos);
+    } catch (const std::exception&) {
+      espera.reset();
+      r.Abortar();  // the printed inventory gives up without a word
+      return;
     }
+    espera.reset();
     r.Fechar();
   } else if (planilha) {
-    {
-      core::TEsperaScope espera;
-      const std::filesystem::path pasta = paths::Resolve("C:\\Quinvo\\XLS");
-      std::error_code ec;
-      std::filesystem::create_directories(pasta, ec);  // a failure shows at the write
-      ExportaInventario(pasta, c, produtos);
-    }
+    const std::filesystem::path pasta = paths::Resolve("C:\\Quinvo\\XLS");
+    std::error_code ec;
+    std::filesystem::create_directories(pasta, ec);  // a failure shows at the write
+    ExportaInventario(pasta, c, produtos);
+    espera.reset();
     ui::ShowMessage(kInventarioExportado);
   }
 }

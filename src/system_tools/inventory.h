@@ -57,9 +57,10 @@ std::vector<ProdutoInventario> ProdutosDoGrupo(db::Connection& conn, const std::
 // The "Inventário" item of the main menu: the group lookup (the form
 // registered as "TLocalizarGruposForm1"), the group's products, the choice
 // "Menu Inventário", then the report on `r` or the workbook in
-// C:\Quinvo\XLS. Nothing is produced when no choice was made; the wait
-// window goes on every path.
-void RelatorioInventario(db::Connection& conn, const std::string& texto_empresa, report::TRDprint& r);
+// C:\Quinvo\XLS, headed with the year `ano` (AnoAtual). Nothing is produced
+// when no choice was made; the wait window goes on every path.
+void RelatorioInventario(db::Connection& conn, const std::string& texto_empresa, const std::string& ano,
+                         report::TRDprint& r);
 
 inline constexpr const char* kSemProdutosInventario = "Não existe nenhum produto cadastrado!";
 inline constexpr const char* kInventarioExportado = "Arquivo criado com sucesso em C:\\Quinvo\\XLS!";

@@ -8,6 +8,7 @@
 #include "core/text/text_routines.h"
 #include "platform/base/convert.h"
 #include "platform/base/text.h"
+#include "platform/db/query.h"
 
 namespace quinvo::system_tools {
 
@@ -38,18 +39,25 @@ AvisoSuporte TextoSuporte(DateTime agora) {
           false};
 }
 
-bool PedeBackupProgramado(const std::string& customizacao, const std::string& computador, DateTime agora,
-                          std::optional<Date> ultimo) {
+bool HoraDoBackupProgramado(const std::string& customizacao, const std::string& computador, DateTime agora) {
   const std::string hora = ExtraiCampo(4, "|", customizacao);
   if (ExtraiCampo(5, "|", customizacao) != "MANUAL" || ExtraiCampo(2, "|", customizacao) != Maiusculas(computador) ||
       text::Trim(hora).empty())
     return false;
   const Time marcada = convert::ParseTime(text::Trim(hora), "HoraBackup");
-  if (TimePart(agora).Msecs() < marcada.Msecs()) return false;
+  return TimePart(agora).Msecs() >= marcada.Msecs();
+}
+
+bool BackupDoDiaPendente(const std::string& customizacao, DateTime agora, std::optional<Date> ultimo) {
   const Date hoje = DatePart(agora);
   if (ultimo && *ultimo == hoje) return false;
   const std::string frequencia = ExtraiCampo(3, "|", customizacao);
   return frequencia == "TODO DIA" || frequencia == NomeDiaSemana(hoje);
+}
+
+bool PedeBackupProgramado(const std::string& customizacao, const std::string& computador, DateTime agora,
+                          std::optional<Date> ultimo) {
+  return HoraDoBackupProgramado(customizacao, computador, agora) && BackupDoDiaPendente(customizacao, agora, ultimo);
 }
 
 std::string PerguntaBackupProgramado(const std::string& hora) {
@@ -86,6 +94,51 @@ int PreparaTabelasObrelta(db::Connection& conn) {
   const int run = schema::CriaTabelas(conn, op).statements;
   conn.ClearMetadataCache();
   return run;
+}
+
+int CriaTabelasContratosObrelta(db::Connection& conn, db::Query& edicao, db::Query& principal) {
+  // The contract tables the database lacks, whole: their indexes,
+  // generators and triggers, through the edition module's query.
+  const std::vector<std::string> existentes = conn.GetTableNames();
+  auto existe = [&](std::string_view nome) {
+    return std::any_of(existentes.begin(), existentes.end(), [&](const std::string& e) { return SameText(e, nome); });
+  };
+  schema::TableList faltam;
+  for (const schema::TableDef& t : schema::EditionTablesOf("Obrelta"))
+    if ((SameText(t.name, "LancContratos") || SameText(t.name, "LancDetContratos")) && !existe(t.name))
+      faltam.push_back(t);
+  int statements = 0;
+  if (!faltam.empty()) {
+    schema::OpcoesCriacao op;
+    op.tabelas = &faltam;
+    op.edicao = "Obrelta";
+    op.query = &edicao;
+    statements += schema::CriaTabelas(conn, op).statements;
+    conn.ClearMetadataCache();
+  }
+  // The contract details' columns of the current layout, on the main data
+  // module's query: the value columns added where missing, the ones they
+  // replaced dropped.
+  for (const schema::ColumnCheck& c : schema::ExistingTableChecks()) {
+    if (!SameText(c.table, "LancDetContratos")) continue;
+    const std::vector<std::string> colunas = conn.GetColumnNames(c.table);
+    auto tem = [&](std::string_view nome) {
+      return std::any_of(colunas.begin(), colunas.end(), [&](const std::string& e) { return SameText(e, nome); });
+    };
+    auto executa = [&](const std::string& sql) {
+      principal.Close();
+      principal.SQL.SetText(sql);
+      principal.ExecSQL();
+      principal.Close();
+      ++statements;
+    };
+    for (std::string_view coluna : c.add)
+      if (!tem(coluna)) executa("alter table LancDetContratos add " + std::string(coluna) + " Float");
+    for (std::string_view coluna : c.drop)
+      if (tem(coluna)) executa("alter table LancDetContratos drop " + std::string(coluna));
+    conn.ClearMetadataCache();
+  }
+  return statements;
 }
 
 }  // namespace quinvo::system_tools

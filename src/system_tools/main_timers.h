@@ -6,6 +6,7 @@
 
 #include "platform/base/datetime.h"
 #include "platform/db/connection.h"
+#include "platform/db/query.h"
 
 namespace quinvo::system_tools {
 
@@ -18,7 +19,12 @@ AvisoSuporte TextoSuporte(DateTime agora);
 // Whether the scheduled manual backup is to be asked for now. `customizacao`
 // is the main form's customization string (edition | machine | frequency |
 // hour | method | ...); `ultimo` the DataBackupAuto of Atualizacao. Throws
-// when the stored hour is not a time (the timer then stays off).
+// when the stored hour is not a time (the timer then stays off). In two
+// steps, as the timer takes them: the method, the computer and the hour
+// (before Atualizacao is read), then the day's backup not taken yet on a
+// day of its frequency.
+bool HoraDoBackupProgramado(const std::string& customizacao, const std::string& computador, DateTime agora);
+bool BackupDoDiaPendente(const std::string& customizacao, DateTime agora, std::optional<Date> ultimo);
 bool PedeBackupProgramado(const std::string& customizacao, const std::string& computador, DateTime agora,
                           std::optional<Date> ultimo);
 std::string PerguntaBackupProgramado(const std::string& hora);
@@ -40,5 +46,11 @@ std::vector<std::string> CNPJsBotaoDremvat();
 // their indexes, generators and triggers, each where missing; then the
 // contract details' column changes. Returns the statements run.
 int PreparaTabelasObrelta(db::Connection& conn);
+// What the edition button makes ready: the contract tables of the edition
+// (LancContratos, LancDetContratos), each where missing with its indexes,
+// generator and trigger, through `edicao` (the edition module's query); then
+// the contract details' columns brought to the current layout through
+// `principal` (the main data module's query). Returns the statements run.
+int CriaTabelasContratosObrelta(db::Connection& conn, db::Query& edicao, db::Query& principal);
 
 }  // namespace quinvo::system_tools

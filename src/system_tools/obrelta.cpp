@@ -18,7 +18,8 @@ TMD_Obrelta::~TMD_Obrelta() {
   if (MD_Obrelta == this) MD_Obrelta = nullptr;
 }
 
-void AbreControlesObrelta(db::Connection& conn, const Date& hoje, const std::function<void()>& mostra_menu) {
+void AbreControlesObrelta(db::Connection& conn, db::Query& principal, const Date& hoje,
+                          const std::function<void()>& mostra_menu) {
   struct Frees {
     ~Frees() {
       core::LiberaPeriodoForm1();
@@ -28,7 +29,7 @@ void AbreControlesObrelta(db::Connection& conn, const Date& hoje, const std::fun
   try {
     core::CriaPeriodoForm1()->PreencheMes(QDate(hoje.year, hoje.month, hoje.day));
     new TMD_Obrelta(nullptr, &conn);
-    PreparaTabelasObrelta(conn);
+    CriaTabelasContratosObrelta(conn, *MD_Obrelta->ZQuery1, principal);
   } catch (const std::exception&) {
     return;
   }

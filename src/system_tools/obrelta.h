@@ -23,9 +23,11 @@ class TMD_Obrelta : public db::TDataModule {
 inline TMD_Obrelta* MD_Obrelta = nullptr;
 
 // The period dialog holds the current month, the edition module exists, the
-// contract tables are made ready and `mostra_menu` shows the edition menu;
-// then the dialog and the module go. An error ends it without a message
-// and without the menu.
-void AbreControlesObrelta(db::Connection& conn, const Date& hoje, const std::function<void()>& mostra_menu);
+// contract tables are made ready (CriaTabelasContratosObrelta, the column
+// changes on `principal`) and `mostra_menu` shows the edition menu; then the
+// dialog and the module go. An error ends it without a message and without
+// the menu.
+void AbreControlesObrelta(db::Connection& conn, db::Query& principal, const Date& hoje,
+                          const std::function<void()>& mostra_menu);
 
 }  // namespace quinvo::system_tools

@@ -1,7 +1,6 @@
 #include "system_tools/stock_lists.h"
 
 #include <QCoreApplication>
-#include <set>
 #include <utility>
 
 #include "core/forms/overlay.h"
@@ -85,28 +84,14 @@ report::Document TRelatEstoqueForm1::Monta(const std::vector<LinhaEstoque>& linh
   return r.Build();
 }
 
-std::vector<LinhaEstoque> AbaixoDoMinimo(const std::vector<LinhaEstoque>& produtos) {
-  std::vector<LinhaEstoque> out;
-  std::set<std::pair<std::string, std::string>> vistos;
-  for (const LinhaEstoque& p : produtos) {
-    if (!p.qtde_minima || !p.qtde_atual || !(*p.qtde_atual < *p.qtde_minima)) continue;
-    if (!vistos.insert({p.cod_grupo, p.cod_produto}).second) continue;
-    out.push_back(p);
-  }
-  return out;
-}
+bool AbaixoDoMinimo(const LinhaEstoque& p) { return p.qtde_minima && p.qtde_atual && *p.qtde_atual < *p.qtde_minima; }
 
 namespace {
 
-// The list of one item: the products (behind the wait window), the "none"
-// message or the stock report with the item's title.
-void Lista(const std::function<std::vector<LinhaEstoque>()>& produtos, const char* sem, const char* titulo,
-           const std::string& texto_empresa, const MostraRelatorio& mostra) {
-  std::vector<LinhaEstoque> linhas;
-  {
-    core::TEsperaScope espera;
-    linhas = produtos();
-  }
+// The stock report of one item, with the item's title; the "none" message
+// when there is no row.
+void MostraLista(const std::vector<LinhaEstoque>& linhas, const char* sem, const char* titulo,
+                 const std::string& texto_empresa, const MostraRelatorio& mostra) {
   if (linhas.empty()) {
     ui::ShowMessage(sem);
     return;
@@ -117,17 +102,69 @@ void Lista(const std::function<std::vector<LinhaEstoque>()>& produtos, const cha
   Mostra(f.Monta(linhas), mostra);
 }
 
+// The work table's rows, in the order they were written.
+std::vector<LinhaEstoque> LinhasDoTrabalho(db::Connection& trabalho) {
+  auto st = trabalho.Prepare("select CodGrupo, CodProduto, Descricao, QtdeAtual, QtdeMinima from ProdutosQtdeMin");
+  st->Execute();
+  std::vector<LinhaEstoque> out;
+  std::vector<db::Value> r;
+  auto txt = [](const db::Value& v) { return v.IsNull() ? std::string() : text::TrimRight(v.ToText()); };
+  auto num = [&](const db::Value& v) -> std::optional<double> {
+    if (v.IsNull()) return std::nullopt;
+    return convert::TryParseFloat(txt(v));
+  };
+  while (st->Fetch(r)) out.push_back({txt(r[0]), txt(r[1]), txt(r[2]), num(r[3]), num(r[4])});
+  return out;
+}
+
 }  // namespace
 
 void RelatorioProdutosPendentes(db::Connection& conn, const std::string& texto_empresa, const MostraRelatorio& mostra) {
-  Lista([&] { return Produtos(conn, " where QtdeAtual = 0"); }, kSemPendentes, "Relatório de Produtos Pendente",
-        texto_empresa, mostra);
+  std::vector<LinhaEstoque> linhas;
+  {
+    core::TEsperaScope espera;
+    linhas = Produtos(conn, " where QtdeAtual = 0");
+  }
+  MostraLista(linhas, kSemPendentes, "Relatório de Produtos Pendente", texto_empresa, mostra);
 }
 
-void RelatorioProdutosQtdeMinima(db::Connection& conn, const std::string& texto_empresa,
+void RelatorioProdutosQtdeMinima(db::Connection& conn, db::Connection& trabalho, const std::string& texto_empresa,
                                  const MostraRelatorio& mostra) {
-  Lista([&] { return AbaixoDoMinimo(Produtos(conn, "")); }, kSemQtdeMinima, "Relatório de Produtos em Qtde. Mínima",
-        texto_empresa, mostra);
+  // The work table is emptied before and after, on every path.
+  struct Esvazia {
+    db::Connection& c;
+    ~Esvazia() {
+      try {
+        c.ExecuteDirect("DELETE FROM ProdutosQtdeMin");
+      } catch (const std::exception&) {
+      }
+    }
+  };
+  std::vector<LinhaEstoque> linhas;
+  trabalho.ExecuteDirect("DELETE FROM ProdutosQtdeMin");
+  const Esvazia esvazia{trabalho};
+  {
+    core::TEsperaScope espera;
+    auto repetido = trabalho.Prepare("select count(*) from ProdutosQtdeMin where CodGrupo = ? and CodProduto = ?");
+    auto insere = trabalho.Prepare(
+        "insert into ProdutosQtdeMin (CodGrupo, CodProduto, Descricao, QtdeAtual, QtdeMinima) values (?, ?, ?, ?, ?)");
+    for (const LinhaEstoque& p : Produtos(conn, "")) {
+      if (!AbaixoDoMinimo(p)) continue;
+      repetido->Bind(0, db::Value(p.cod_grupo));
+      repetido->Bind(1, db::Value(p.cod_produto));
+      repetido->Execute();
+      std::vector<db::Value> n;
+      if (repetido->Fetch(n) && !n.empty() && n[0].ToDouble() > 0) continue;
+      // Written as text, as the work table keeps them.
+      const db::Value valores[] = {db::Value(p.cod_grupo), db::Value(p.cod_produto), db::Value(p.descricao),
+                                   db::Value(convert::FormatFloat(*p.qtde_atual)),
+                                   db::Value(convert::FormatFloat(*p.qtde_minima))};
+      for (int i = 0; i < 5; ++i) insere->Bind(i, valores[i]);
+      insere->Execute();
+    }
+    linhas = LinhasDoTrabalho(trabalho);
+  }
+  MostraLista(linhas, kSemQtdeMinima, "Relatório de Produtos em Qtde. Mínima", texto_empresa, mostra);
 }
 
 }  // namespace quinvo::system_tools

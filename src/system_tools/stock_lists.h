@@ -32,15 +32,17 @@ class TRelatEstoqueForm1 {
   report::Document Monta(const std::vector<LinhaEstoque>& linhas) const;
 };
 
-// Products with a minimum and a current quantity, the current one below the
-// minimum; one row per group and code.
-std::vector<LinhaEstoque> AbaixoDoMinimo(const std::vector<LinhaEstoque>& produtos);
+// A product with a minimum and a current quantity, the current one below the
+// minimum.
+bool AbaixoDoMinimo(const LinhaEstoque& produto);
 
 // The two menu items: the query, the "none" message or the preview (through
-// `mostra`, the report preview by default).
+// `mostra`, the report preview by default). The products below their
+// minimum go through the work table ProdutosQtdeMin of `trabalho` (the local
+// work database), one row per group and code, emptied before and after.
 using MostraRelatorio = std::function<void(const report::Document&)>;
 void RelatorioProdutosPendentes(db::Connection& conn, const std::string& texto_empresa, const MostraRelatorio& mostra = {});
-void RelatorioProdutosQtdeMinima(db::Connection& conn, const std::string& texto_empresa,
+void RelatorioProdutosQtdeMinima(db::Connection& conn, db::Connection& trabalho, const std::string& texto_empresa,
                                  const MostraRelatorio& mostra = {});
 
 inline constexpr const char* kSemPendentes = "Não existe nenhum produto pendente em estoque!";

@@ -1,9 +1,16 @@
 // The NF-e reader the program hands to the reload of received products.
 #include <gtest/gtest.h>
 
+#include "app/nfe_products.h"
+#include "nfe/component/fisc_nfe.h"
+#include "nfe/documents/notas_fiscais.h"
+
+#include <filesystem>
 #include <string>
 
-#include "app/nfe_products.h"
+#include "fiscal_module/forms/md_comum.h"
+#include "platform/db/testing/fb_test_db.h"
+#include "platform/os/paths.h"
 
 namespace quinvo::app {
 namespace {
@@ -35,8 +42,22 @@ std::string Document() {
          "</infNFe></NFe>";
 }
 
-TEST(ReceivedProducts, EveryItemOfTheDocumentWithItsAmounts) {
-  auto items = ReadReceivedProducts(Document());
+struct ReceivedProducts : ::testing::Test {
+  db::testing::TempFolder raiz{"quinvo-received-products"};
+  bool havia_modulo = MD_Comum != nullptr;
+  void SetUp() override {
+    paths::SetRoot(raiz.Path());
+    std::filesystem::create_directories(raiz.Path() / "TMP");
+  }
+  void TearDown() override {
+    if (!havia_modulo) delete MD_Comum;
+    paths::ResetRoot();
+  }
+  std::filesystem::path Arquivo() const { return paths::Resolve("C:\\Quinvo\\TMP\\100-nfe.XML"); }
+};
+
+TEST_F(ReceivedProducts, EveryItemOfTheDocumentWithItsAmounts) {
+  auto items = ReadReceivedProducts(Document(), "100");
   ASSERT_EQ(items.size(), 2u);
   EXPECT_EQ(items[0].cProd, "A1");
   EXPECT_EQ(items[0].xProd, "Parafuso");
@@ -51,10 +72,33 @@ TEST(ReceivedProducts, EveryItemOfTheDocumentWithItsAmounts) {
   EXPECT_DOUBLE_EQ(items[1].vProd, 1);
   EXPECT_DOUBLE_EQ(items[1].pIPI, 5);
   EXPECT_DOUBLE_EQ(items[1].vICMSUFDest, 0);
+
+  // Read from the file named after the document's number, which is gone
+  // again; the fiscal module's NF-e component keeps the file options.
+  ASSERT_NE(MD_Comum, nullptr);
+  nfe::TFiscNFe& comp = *MD_Comum->FiscNFe1;
+  ASSERT_EQ(comp.NotasFiscais().Count(), 1);
+  EXPECT_EQ(comp.NotasFiscais().Items(0).NomeArq, Arquivo().string());
+  EXPECT_FALSE(std::filesystem::exists(Arquivo()));
+  EXPECT_TRUE(comp.Configuracoes().Arquivos().Salvar);
+  EXPECT_TRUE(comp.Configuracoes().Arquivos().SalvarEvento);
+  EXPECT_EQ(comp.Configuracoes().Arquivos().PathNFe, "C:\\Quinvo\\TMP\\");
+  EXPECT_EQ(comp.Configuracoes().Arquivos().PathEvento, "C:\\Quinvo\\TMP\\");
 }
 
-TEST(ReceivedProducts, ADamagedDocumentThrows) {
-  EXPECT_ANY_THROW(ReadReceivedProducts("<NFe><quebrado"));
+TEST_F(ReceivedProducts, AStoredProcessedDocumentIsReadAsWell) {
+  auto items = ReadReceivedProducts("<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\">" +
+                                        Document() + "</nfeProc>",
+                                    "100");
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[1].cProd, "B2");
+}
+
+TEST_F(ReceivedProducts, ADamagedDocumentThrowsAndLeavesNoFile) {
+  EXPECT_ANY_THROW(ReadReceivedProducts("<NFe><quebrado", "100"));
+  EXPECT_FALSE(std::filesystem::exists(Arquivo()));
+  ASSERT_NE(MD_Comum, nullptr);
+  EXPECT_EQ(MD_Comum->FiscNFe1->EventoNFe().Evento.Count(), 0);
 }
 
 }  // namespace

@@ -232,6 +232,47 @@ TEST(ProgramStart, ANewRootCopiesTheDatabaseTheFirstStartKeptAsTemplate) {
   EXPECT_TRUE(Banco(modelos[0]).Tabela("CadEmpresas"));
 }
 
+// The build makes the template before any start: the program's option makes
+// it in the cache on a root of its own, leaves a fitting one as it is, and
+// the first start on a new root copies it.
+TEST(ProgramStart, TheTemplateMadeBeforeAnyStartServesTheFirstStart) {
+  ASSERT_TRUE(fs::exists(kProgram)) << kProgram;
+  TempDir cache;
+  const fs::path pasta = cache.path / "quinvo";
+  auto env = [&](const TempDir& t) {
+    auto e = Env(t);
+    e.push_back("QUINVO_CACHE=" + pasta.string());
+    return e;
+  };
+  auto faz_modelo = [&](const TempDir& t) {
+    pid_t pid = Spawn({kProgram.string(), "--database-template"}, env(t), t.path / "stderr.txt");
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(t.path / "stderr.txt");
+  };
+
+  TempDir a;
+  faz_modelo(a);
+  auto modelos = Modelos(pasta);
+  ASSERT_EQ(modelos.size(), 1u) << ReadFile(a.path / "stderr.txt");
+  EXPECT_FALSE(fs::exists(a.path / "root")) << "the template is made on a root of its own";
+  EXPECT_EQ(Modo(modelos[0]), fs::perms::owner_read | fs::perms::owner_write);
+  {
+    Banco m(modelos[0]);
+    EXPECT_TRUE(m.Tabela("CadEmpresas"));
+    m.c.ExecuteDirect("create table ModeloCopiado (X integer)");
+  }
+  faz_modelo(a);
+  ASSERT_EQ(Modelos(pasta), modelos);
+  EXPECT_TRUE(Banco(modelos[0]).Tabela("ModeloCopiado"));
+
+  TempDir b;
+  Result r = RunProgram(kProgram, env(b), b.path);
+  EXPECT_EQ(r.code, 0) << r.err;
+  EsperaPrimeiroInicio(b, r);
+  EXPECT_TRUE(Banco(b.path / "root" / "Dados" / "DADOS_Quinvo.FDB").Tabela("ModeloCopiado"));
+}
+
 // Without a reference folder of its own the tables are read from the root's
 // data folder, where the database itself lies: the template still serves
 // every new root whose tables are the same, and only those.

@@ -629,7 +629,7 @@ std::string TFiscBancoItau::DiasProtesto(const TFiscTitulo& t) const {
 }
 
 // The width is the reader's to give back (see LerRetorno400 / 240).
-std::string TFiscBancoItau::DefineNossoNumeroRetorno(const std::string& linha) {
+std::string TFiscBancoItau::DefineNossoNumeroRetorno(std::string_view linha) {
   TamanhoMaximoNossoNum = Boleto().LerNossoNumeroCompleto ? 9 : 8;
   return std::string(cnab::Campo(linha, static_cast<size_t>(DefinePosicaoNossoNumeroRetorno()),
                                  static_cast<size_t>(TamanhoMaximoNossoNum)));

@@ -26,7 +26,7 @@ class TFiscBancoItau : public TFiscBancoClass {
   // The protest / negativation instruction; sets an empty Instrucao1.
   std::string DefineInstrucoesProtestoBaixa(TFiscTitulo& titulo);
   void DefineDataProtestoNegativacao(const TFiscTitulo& titulo);
-  std::string DefineNossoNumeroRetorno(const std::string& linha) override;
+  std::string DefineNossoNumeroRetorno(std::string_view linha) override;
   int DefinePosicaoNossoNumeroRetorno() override;
   int DefinePosicaoCarteiraRetorno() override;
   std::string DefineCodigoConvenio(int tamanho) override;

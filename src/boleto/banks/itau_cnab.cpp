@@ -269,7 +269,7 @@ constexpr cnab::TFiscCampoLido kDetalheLido[] = {
     {147, 6, para::Data6<&TFiscTitulo::Vencimento>},
     {153, 13, para::Valor<&TFiscTitulo::ValorDocumento>},
     // 86-93, or 86-94 when the whole number is read.
-    {86, 9, [](Y& x, std::string_view) { para::NossoNumero(x, Itau(x).DefineNossoNumeroRetorno(std::string(x.Linha))); }},
+    {86, 9, [](Y& x, std::string_view) { para::NossoNumero(x, Itau(x).DefineNossoNumeroRetorno(x.Linha)); }},
     {176, 13, para::Valor<&TFiscTitulo::ValorDespesaCobranca>},
     {393, 2, [](Y& x, std::string_view v) {
        x.T().CodigoLiquidacao = std::string(v);

@@ -6,7 +6,6 @@
 // or a return whose reader took fewer titles than the file has (either
 // measured nothing).
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -25,18 +24,6 @@ namespace {
 
 using namespace quinvo;
 using namespace quinvo::boleto;
-
-// Every size is timed in its steady state: the memory an iteration frees
-// stays with the program for the next one. Otherwise the allocator hands
-// the memory of a 100,000-title run (some hundred megabytes of titles and
-// text) back to the system after each iteration and faults it in again in
-// the next, which the smaller runs, whose memory stays, never pay: that
-// would show as growth with the titles that no loop of the layouts has.
-const bool kMemoriaRetida = [] {
-  mallopt(M_MMAP_MAX, 0);
-  mallopt(M_TRIM_THRESHOLD, 1 << 30);
-  return true;
-}();
 
 // A text placed into a line at a position (1-based).
 struct Campo {

@@ -332,11 +332,11 @@ std::string TFiscBancoSantander::DefineInstrucoesProtesto(TFiscTitulo& t) {
 
 int TFiscBancoSantander::DefinePosicaoNossoNumeroRetorno() { return C240() ? 41 : 63; }
 
-std::string TFiscBancoSantander::DefineNossoNumeroRetorno(const std::string& linha) {
+std::string TFiscBancoSantander::DefineNossoNumeroRetorno(std::string_view linha) {
   TamanhoMaximoNossoNum = Boleto().LerNossoNumeroCompleto ? 13 : 12;
   const size_t inicio = static_cast<size_t>(DefinePosicaoNossoNumeroRetorno());
   if (inicio > linha.size()) return {};
-  return linha.substr(inicio - 1, static_cast<size_t>(TamanhoMaximoNossoNum));
+  return std::string(linha.substr(inicio - 1, static_cast<size_t>(TamanhoMaximoNossoNum)));
 }
 
 TFiscTipoOcorrencia TFiscBancoSantander::CodOcorrenciaToTipo(int codigo) {

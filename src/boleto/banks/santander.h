@@ -25,7 +25,7 @@ class TFiscBancoSantander : public TFiscBancoClass {
   std::string DefineTipoDiasProtesto(const TFiscTitulo& titulo);
   std::string DefineInstrucoesProtesto(TFiscTitulo& titulo);
   int DefinePosicaoNossoNumeroRetorno() override;
-  std::string DefineNossoNumeroRetorno(const std::string& linha) override;
+  std::string DefineNossoNumeroRetorno(std::string_view linha) override;
 
   QUINVO_BANCO_OCORRENCIAS;
   TFiscTipoOcorrencia CodOcorrenciaToTipoRemessa(int codigo) override;

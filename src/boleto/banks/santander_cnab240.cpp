@@ -184,7 +184,7 @@ void NossoNumeroT(Y& x, std::string_view) {
     int& w;
     ~Doze() { w = 12; }
   } doze{b.TamanhoMaximoNossoNum};
-  const std::string nosso = text::Trim(b.DefineNossoNumeroRetorno(std::string(x.Linha)));
+  const std::string nosso = text::Trim(b.DefineNossoNumeroRetorno(x.Linha));
   if (nosso.size() > static_cast<size_t>(b.TamanhoMaximoNossoNum))
     throw EFiscBoleto("Tamanho Máximo do Nosso Número é: " + Num(b.TamanhoMaximoNossoNum));
   x.T().NossoNumero = text::PadLeft(text::OnlyDigits(nosso), static_cast<size_t>(b.TamanhoMaximoNossoNum), '0');

@@ -82,7 +82,7 @@ class TFiscBancoClass {
   std::string DescricaoMotivo(TFiscTipoOcorrencia tipo, const std::string& codigo);
 
   // Where the generic CNAB 400 return reader finds its fields.
-  virtual std::string DefineNossoNumeroRetorno(const std::string& linha);
+  virtual std::string DefineNossoNumeroRetorno(std::string_view linha);
   virtual int DefineTamanhoContaRetorno();
   virtual int DefineTamanhoAgenciaRetorno();
   virtual int DefinePosicaoNossoNumeroRetorno();

@@ -172,10 +172,16 @@ void LerRegistro(std::span<const TFiscCampoLido> campos, TFiscContextoRetorno& x
   }
 }
 
-void LerDetalhes(const std::vector<std::string>& retorno, size_t primeira, size_t fim, int inicioChave,
-                 int tamanhoChave, std::span<const TFiscRegistroLido> registros, TFiscContextoRetorno& x) {
+namespace {
+
+// The walk of LerDetalhes over the lines `participa` takes; any other line
+// is read as empty, so that the line numbers stay those of the file.
+template <class Participa>
+void LerDetalhesDe(const std::vector<std::string>& retorno, size_t primeira, size_t fim, int inicioChave,
+                   int tamanhoChave, std::span<const TFiscRegistroLido> registros, TFiscContextoRetorno& x,
+                   Participa participa) {
   for (size_t i = primeira; i < fim && i < retorno.size(); ++i) {
-    const std::string_view linha = retorno[i];
+    const std::string_view linha = participa(retorno[i]) ? std::string_view(retorno[i]) : std::string_view();
     const std::string_view chave = Campo(linha, static_cast<size_t>(inicioChave), static_cast<size_t>(tamanhoChave));
     for (const auto& r : registros) {
       if (chave != r.Chave) continue;
@@ -190,6 +196,14 @@ void LerDetalhes(const std::vector<std::string>& retorno, size_t primeira, size_
       break;
     }
   }
+}
+
+}  // namespace
+
+void LerDetalhes(const std::vector<std::string>& retorno, size_t primeira, size_t fim, int inicioChave,
+                 int tamanhoChave, std::span<const TFiscRegistroLido> registros, TFiscContextoRetorno& x) {
+  LerDetalhesDe(retorno, primeira, fim, inicioChave, tamanhoChave, registros, x,
+                [](std::string_view) { return true; });
 }
 
 namespace para {
@@ -217,10 +231,8 @@ void LerSegmentos240(const std::vector<std::string>& retorno, std::span<const TF
                      TFiscContextoRetorno& x) {
   // Lines of another record type are read as empty, so the walk passes them
   // over and the line numbers of its messages stay those of the file.
-  std::vector<std::string> segmentos(retorno.size());
-  for (size_t i = 0; i < retorno.size(); ++i)
-    if (Campo(retorno[i], 8, 1) == "3") segmentos[i] = retorno[i];
-  LerDetalhes(segmentos, 1, segmentos.empty() ? 0 : segmentos.size() - 1, 14, 1, registros, x);
+  LerDetalhesDe(retorno, 1, retorno.empty() ? 0 : retorno.size() - 1, 14, 1, registros, x,
+                [](std::string_view linha) { return Campo(linha, 8, 1) == "3"; });
   x.Linha = {};
 }
 

@@ -297,7 +297,7 @@ void LerRegistro(std::span<const TFiscCampoLido> campos, TFiscContextoRetorno& x
 namespace para {
 // The field as it stands, or trimmed.
 template <std::string TFiscTitulo::*M>
-void Texto(TFiscContextoRetorno& x, std::string_view v) { x.T().*M = std::string(v); }
+void Texto(TFiscContextoRetorno& x, std::string_view v) { (x.T().*M).assign(v); }
 template <std::string TFiscTitulo::*M>
 void Aparado(TFiscContextoRetorno& x, std::string_view v);
 // An amount in cents.

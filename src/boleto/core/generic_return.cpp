@@ -60,7 +60,7 @@ std::string TFiscBancoClass::DescricaoMotivo(TFiscTipoOcorrencia tipo, const std
   return CodMotivoRejeicaoToDescricao(tipo, codigo);
 }
 
-std::string TFiscBancoClass::DefineNossoNumeroRetorno(const std::string& linha) {
+std::string TFiscBancoClass::DefineNossoNumeroRetorno(std::string_view linha) {
   const int largura = Boleto().LerNossoNumeroCompleto ? TamanhoMaximoNossoNum : DefineTamanhoNossoNumeroRetorno();
   return std::string(Campo(linha, static_cast<size_t>(DefinePosicaoNossoNumeroRetorno()), static_cast<size_t>(largura)));
 }

@@ -195,9 +195,12 @@ void CarregaDadosEmpresa(std::string_view Modo, const Date& hoje) {
 
   std::string regime;
   if (!q->IsEmpty()) {
+    // The column names of CadEmpresas, for this load only.
+    std::vector<std::string> ColunasEmpresa = MD->ZConnection1->GetColumnNames("CadEmpresas");
     bool com_escala = false;
-    for (const std::string& coluna : MD->ZConnection1->GetColumnNames("CadEmpresas"))
+    for (const std::string& coluna : ColunasEmpresa)
       if (SameText(coluna, "NovaEscalaImpNFe")) com_escala = true;
+    ColunasEmpresa.clear();
     TextoEmpresa = MontaTextoEmpresa(*q, com_escala ? kCamposComEscala : kCamposSemEscala);
     EmpresaEmitirNFReformaTrib = q->FieldByName("EmitirNFReformaTrib")->AsString();
     regime = q->FieldByName("RegimeTributario")->AsString();

@@ -7,7 +7,7 @@
 
 namespace quinvo {
 
-void GravaEmailsDigitados(std::string_view para, std::string_view com_copia, db::Dataset& tb) {
+void RegistraEmailsDigitados(std::string_view para, std::string_view com_copia, db::Dataset& tb) {
   std::vector<std::string> fields;
   for (int i = 1; i <= 3; ++i) fields.push_back(ExtraiCampo(i, ";", para));
   for (int i = 1; i <= 5; ++i) fields.push_back(ExtraiCampo(i, ";", com_copia));

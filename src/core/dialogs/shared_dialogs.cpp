@@ -11,6 +11,7 @@ TInputDoisCamposForm::TInputDoisCamposForm(TComponent* owner, const std::string&
                                            const std::string& valor2)
     : ui::TForm(owner, "InputQueryDoisCamposForm", titulo) {
   SetBorderStyle(ui::bsDialog);
+  SetBorderIcons(false);
   SetPosition(ui::poScreenCenter);
   Label1 = new ui::TLabel(this, "Label1", this);
   Label1->SetCaption(rotulo1);
@@ -39,16 +40,16 @@ TInputDoisCamposForm::TInputDoisCamposForm(TComponent* owner, const std::string&
   Created();
 }
 
-bool InputQueryDoisCampos(const std::string& titulo, const std::string& rotulo1, const std::string& rotulo2,
-                          const std::string& valor1_inicial, const std::string& valor2_inicial,
-                          std::string& valor1, std::string& valor2) {
-  valor1.clear();
-  valor2.clear();
+bool InputQueryDoisCampos(const std::string& Titulo, const std::string& Rotulo1, const std::string& Rotulo2,
+                          const std::string& Valor1Inicial, const std::string& Valor2Inicial, std::string& Valor1,
+                          std::string& Valor2) {
+  Valor1.clear();
+  Valor2.clear();
   std::unique_ptr<TInputDoisCamposForm> form(
-      new TInputDoisCamposForm(nullptr, titulo, rotulo1, rotulo2, valor1_inicial, valor2_inicial));
+      new TInputDoisCamposForm(nullptr, Titulo, Rotulo1, Rotulo2, Valor1Inicial, Valor2Inicial));
   if (form->ShowModal() != ui::mrOk) return false;
-  valor1 = form->Edit1->Text();
-  valor2 = form->Edit2->Text();
+  Valor1 = form->Edit1->Text();
+  Valor2 = form->Edit2->Text();
   return true;
 }
 

@@ -10,9 +10,9 @@ namespace quinvo {
 
 // The two-field input dialog built at run time. The outputs are cleared on
 // entry and filled only on "OK" (then true).
-bool InputQueryDoisCampos(const std::string& titulo, const std::string& rotulo1, const std::string& rotulo2,
-                          const std::string& valor1_inicial, const std::string& valor2_inicial,
-                          std::string& valor1, std::string& valor2);
+bool InputQueryDoisCampos(const std::string& Titulo, const std::string& Rotulo1, const std::string& Rotulo2,
+                          const std::string& Valor1Inicial, const std::string& Valor2Inicial, std::string& Valor1,
+                          std::string& Valor2);
 
 // Its form, for the scripts of tests ("InputQueryDoisCamposForm").
 class TInputDoisCamposForm : public ui::TForm {

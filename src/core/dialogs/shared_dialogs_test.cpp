@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QWidget>
+
 #include "platform/report/testing/pdf_tools.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
@@ -21,6 +23,13 @@ TEST(InputQueryDoisCampos, OkReturnsBothTextsCancelReturnsNothing) {
     EXPECT_EQ(f.ClientWidth(), 280);
     EXPECT_EQ(f.ClientHeight(), 130 + f.ButtonCancelar->Height() + 20);
     EXPECT_EQ(f.ActiveControl(), f.Edit1);
+    // A dialog border without icons: no close, minimise or maximise button.
+    EXPECT_EQ(f.BorderStyle(), ui::bsDialog);
+    const Qt::WindowFlags flags = f.Handle()->window()->windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowSystemMenuHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_TRUE(ui::testing::Grab(&f, (report::testing::TestOutput("screens") / "InputDoisCamposForm.png").string()));
     f.Edit2->SetText("101");
     f.ButtonOK->Click();

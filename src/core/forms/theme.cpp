@@ -406,41 +406,9 @@ void AplicaTemaFormulario(TForm* form) {
 
 // ---------------------------------------------------------------- focus
 
-namespace {
-TControl* g_tracked = nullptr;
-TNotifyEvent g_previous;
-int g_notice = 0;
-bool g_installed = false;
-}  // namespace
-
 bool RealcaFoco(TControl* c) {
   return c && (dynamic_cast<TEdit*>(c) || dynamic_cast<TMemo*>(c) || dynamic_cast<TMaskEdit*>(c) ||
                dynamic_cast<TComboBox*>(c));
-}
-
-void InstalaRealceFoco() {
-  if (g_installed) return;
-  g_installed = true;
-  g_notice = TComponent::AddFreeNotification([](TComponent* c) {
-    if (c == g_tracked) g_tracked = nullptr;
-  });
-  g_previous = Screen->OnActiveControlChange;
-  Screen->OnActiveControlChange = [](TObject* sender) {
-    if (g_previous) g_previous(sender);
-    TControl* now = Screen->ActiveControl();
-    if (g_tracked && RealcaFoco(g_tracked)) g_tracked->SetColor(clWindow);
-    if (now && RealcaFoco(now)) now->SetColor(kCorRealceFoco);
-    g_tracked = now;
-  };
-}
-
-void RemoveRealceFoco() {
-  if (!g_installed) return;
-  g_installed = false;
-  TComponent::RemoveFreeNotification(g_notice);
-  Screen->OnActiveControlChange = g_previous;
-  g_previous = nullptr;
-  g_tracked = nullptr;
 }
 
 }  // namespace quinvo::core

@@ -38,12 +38,10 @@ char32_t AplicaGlifo(ui::TControl* button);
 void AjustaFonte(ui::TControl* control);
 void AjustaBordas(ui::TControl* control);
 
-// The focused edit, memo, masked box, combo or lookup gets RGB(199,214,243);
-// the one before gets the window colour back. Installed once as the
-// screen's active-control handler.
+// The focus highlight of the main form: the focused edit, memo, masked box,
+// combo or lookup (RealcaFoco) gets RGB(199,214,243); the one before gets
+// the window colour back.
 constexpr TColor kCorRealceFoco = ui::RGB(199, 214, 243);
-void InstalaRealceFoco();
-void RemoveRealceFoco();
 bool RealcaFoco(ui::TControl* control);
 
 }  // namespace quinvo::core

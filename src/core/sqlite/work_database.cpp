@@ -26,24 +26,52 @@ class Procedure {
     } catch (const std::exception& e) {
       throw EFalhaPrimeiraEtapa(e.what());
     }
+    // The steps run in one transaction: a first start creates some seventy
+    // tables and indexes, and each statement committed on its own would wait
+    // for the disk. A failing statement ends the steps with those before it
+    // kept, as when each was committed on its own.
+    conn_.StartTransaction();
+    bool falhou = false;
     try {
-      Rebuilds();
-      Creations();
+      for (const WorkCreationStep& step : WorkCreationSteps()) {
+        for (std::string_view t : step.testes) Rebuild(t);
+        for (std::string_view t : step.tabelas) Create(t);
+      }
       for (std::string_view t : ObsoleteWorkTables())
         if (Has(conn_.GetTableNames(), t)) Drop(t);
       Migrations();
     } catch (const std::exception& e) {
-      std::string msg;
-      for (const auto& l : last_) msg += l + "\n";
-      msg += "\n\n";
-      msg += e.what();
-      msg += "\n\n";
-      if (show_) show_(msg);
+      falhou = true;
+      Mostra(e);
+    }
+    try {
+      conn_.Commit();
+    } catch (const std::exception& e) {
+      // A failure the engine undid the transaction for: nothing is left to
+      // keep, and the next connect runs the steps again.
+      try {
+        if (conn_.InTransaction()) conn_.Rollback();
+      } catch (const std::exception&) {
+      }
+      if (!falhou) {
+        last_ = {"COMMIT"};
+        Mostra(e);
+      }
     }
     return std::move(r_);
   }
 
  private:
+  // The statement that failed, two line breaks, the message and two more.
+  void Mostra(const std::exception& e) {
+    std::string msg;
+    for (const auto& l : last_) msg += l + "\n";
+    msg += "\n\n";
+    msg += e.what();
+    msg += "\n\n";
+    if (show_) show_(msg);
+  }
+
   void Exec(const std::string& sql) {
     last_ = {sql};
     conn_.ExecuteDirect(sql);
@@ -55,11 +83,12 @@ class Procedure {
     r_.dropped.emplace_back(table);
   }
 
-  // Tables of an older layout dropped so that they come back in the current one.
-  void Rebuilds() {
+  // A table of an older layout dropped so that it comes back in the current one.
+  void Rebuild(std::string_view table) {
     for (const WorkTableRebuild& rb : WorkTableRebuilds()) {
-      if (SameText(rb.table, "VendasItensTMP") && rb.when == WorkTableRebuild::kColumnPresent) continue;  // first step
+      if (!SameText(rb.table, table)) continue;
       std::vector<db::ColumnInfo> cols = conn_.GetColumns(rb.table);
+      if (cols.empty()) continue;  // a missing table: it is created next
       const db::ColumnInfo* col = nullptr;
       for (const auto& c : cols)
         if (SameText(c.name, rb.column)) col = &c;
@@ -76,29 +105,25 @@ class Procedure {
             for (std::string_view t : rb.types) drop = drop || SameText(col->declared_type, t);
           break;
       }
-      if (drop) {
-        if (cols.empty()) {
-          // a missing table: nothing to drop, it is created below
-          continue;
-        }
-        Drop(rb.table);
-      }
+      if (drop) Drop(rb.table);
     }
   }
 
-  void Creations() {
-    std::vector<std::string> existing = conn_.GetTableNames();
-    for (const WorkTableDef& t : tables_) {
-      if (Has(existing, t.name)) {
-        // Indexes an older file may lack.
-        for (const WorkIndexDef& i : t.indexes)
-          if (!IndexExists(i.name)) Exec(CreateWorkIndexStatement(t, i));
-        continue;
-      }
-      Exec(CreateWorkTableStatement(t));
-      r_.created.emplace_back(t.name);
-      for (const WorkIndexDef& i : t.indexes) Exec(CreateWorkIndexStatement(t, i));
+  // The table with its indexes when missing; an existing one gets only the
+  // indexes an older file may lack.
+  void Create(std::string_view name) {
+    const WorkTableDef* t = nullptr;
+    for (const WorkTableDef& d : tables_)
+      if (SameText(d.name, name)) t = &d;
+    if (!t) return;
+    if (Has(conn_.GetTableNames(), t->name)) {
+      for (const WorkIndexDef& i : t->indexes)
+        if (!IndexExists(i.name)) Exec(CreateWorkIndexStatement(*t, i));
+      return;
     }
+    Exec(CreateWorkTableStatement(*t));
+    r_.created.emplace_back(t->name);
+    for (const WorkIndexDef& i : t->indexes) Exec(CreateWorkIndexStatement(*t, i));
   }
 
   bool IndexExists(std::string_view name) {

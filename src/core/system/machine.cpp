@@ -148,12 +148,12 @@ std::string NomeComputador() {
   return buf;
 }
 
-bool FinalizaProcesso(std::string_view nome_executavel) {
+bool FinalizaProcesso(std::string_view NomeExecutavel) {
   const pid_t self = ::getpid();
   bool result = false;
   bool self_matches = false;
   for (const ProcInfo& p : Snapshot()) {
-    if (!NameMatches(p, nome_executavel)) continue;
+    if (!NameMatches(p, NomeExecutavel)) continue;
     if (p.pid == self) {
       self_matches = true;
       continue;

@@ -37,10 +37,10 @@ std::string NomeComputador();
 // Sets the name NomeComputador reports; empty: the operating system's again.
 void DefineNomeComputador(std::string nome);
 
-// Ends the processes named `nome_executavel` (ignoring case; a path compares
+// Ends the processes named `NomeExecutavel` (ignoring case; a path compares
 // whole) that are this process or its children. True when the last one was
 // ended; false when none matched or ending failed.
-bool FinalizaProcesso(std::string_view nome_executavel);
+bool FinalizaProcesso(std::string_view NomeExecutavel);
 
 // Whether a process of this user runs the program file `programa`: its
 // executable is that file or, for a script, the interpreter its first line

@@ -184,8 +184,8 @@ bool NaoContemLetras(std::string_view texto) {
   return true;
 }
 
-std::string IIfStr(bool condicao, std::string_view se_verdadeiro, std::string_view se_falso) {
-  return std::string(condicao ? se_verdadeiro : se_falso);
+std::string IIfStr(bool Condicao, std::string_view SeVerdadeiro, std::string_view SeFalso) {
+  return std::string(Condicao ? SeVerdadeiro : SeFalso);
 }
 
 std::string AbreviaNome(std::string_view nome) {

@@ -38,7 +38,7 @@ std::string ApenasNumeros(std::string_view texto);
 // True when no character is a letter (accented letters are letters); true
 // for an empty text.
 bool NaoContemLetras(std::string_view texto);
-std::string IIfStr(bool condicao, std::string_view se_verdadeiro, std::string_view se_falso);
+std::string IIfStr(bool Condicao, std::string_view SeVerdadeiro, std::string_view SeFalso);
 // "JOSE CARLOS DA SILVA" -> "JOSE C. DA SILVA".
 std::string AbreviaNome(std::string_view nome);
 

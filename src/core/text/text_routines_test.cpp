@@ -141,6 +141,8 @@ TEST(NumberRoutines, ValorPorExtenso) {
       {2.00, "Dois Reais."},
       {999999.99, "Novecentos e Noventa e Nove Mil e Novecentos e Noventa e Nove Reais e Noventa e Nove Centavos."},
       {0, ""},
+      // Below half a cent nothing is left to write: no lone full stop.
+      {0.004, ""},
   };
   for (const auto& c : cases) EXPECT_EQ(ValorPorExtenso(c.value), c.words) << c.value;
   EXPECT_TRUE(shown.empty());

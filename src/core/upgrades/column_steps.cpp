@@ -32,7 +32,7 @@ void CadFuncionariosEventos(Ctx& c) { Passo(c, "CadFuncionariosEventos").Acresce
 
 void CadProdutos(Ctx& c) {
   Passo p(c, "CadProdutos");
-  p.AcrescentaComValor("TipoProd", 1, "TipoProd is null");
+  p.AcrescentaEmNulos("TipoProd", 1);
   p.Acrescenta({"CodEspecial", "ExigeConversao"});
   p.AcrescentaCarimbo();
 }
@@ -52,18 +52,14 @@ void CadTransportadora(Ctx& c) {
 void CadVendedores(Ctx& c) {
   Passo p(c, "CadVendedores");
   p.Acrescenta({"IDPKPermissoes"});
-  p.AcrescentaComValor("ConsultaCliRestrita", "S");
-  ProcessaMensagens(c);
+  p.AcrescentaComValor("ConsultaCliRestrita", "S", {}, /*processa=*/true);
 }
 
 void ConfigBoletos(Ctx& c) {
   Passo p(c, "ConfigBoletos");
-  bool changed = false;
-  for (std::string_view col :
-       {"SacadoAvalista", "CaracTitulo", "DiasLimitePagto", "CodigoMoraJuros", "PercentualMulta",
-        "LayoutVersaoArquivo"})
-    changed = p.Acrescenta(col) || changed;
-  if (changed) Reabre(c);
+  p.Acrescenta({"SacadoAvalista", "CaracTitulo", "DiasLimitePagto", "CodigoMoraJuros", "PercentualMulta",
+                "LayoutVersaoArquivo"});
+  Reabre(c);
   if (p.Tamanho("InstrucoesMultaAtraso") == 54) {
     p.Retipa("InstrucoesMultaAtraso", "Char(240)");
     Reabre(c);
@@ -73,8 +69,7 @@ void ConfigBoletos(Ctx& c) {
 void ConfigEtiquetas(Ctx& c) {
   Passo p(c, "ConfigEtiquetas");
   p.Acrescenta({"CodProduto", "CodProdutoL", "CodProdutoC", "CodProdutoF"});
-  p.AcrescentaComValor("CodProdutoF1", 0);
-  ProcessaMensagens(c);
+  p.AcrescentaComValor("CodProdutoF1", 0, {}, /*processa=*/true);
   p.AcrescentaComValor("CodProdutoSF1", 12);
   p.AcrescentaComValor("CodProdutoMP", 1);
   p.AcrescentaComValor("CodProdutoCT", false);
@@ -92,7 +87,7 @@ void CadCodPlanoContas(Ctx& c) { Passo(c, "CadCodPlanoContas").Acrescenta({"CodR
 
 void CtrlValidadeCertificado(Ctx& c) {
   Passo p(c, "CtrlValidadeCertificado");
-  if (p.Acrescenta("Renovado")) p.GravaTodas("Renovado", false, "Renovado is null");
+  if (p.Acrescenta("Renovado")) p.GravaNulos("Renovado", false);
 }
 
 void NFEntradas(Ctx& c) { Passo(c, "NFEntradas").Acrescenta({"TipoNF"}); }
@@ -105,14 +100,9 @@ void PedCompra(Ctx& c) {
 
 void PedCompraProd(Ctx& c) {
   Passo p(c, "PedCompraProd");
-  bool changed = false;
-  for (std::string_view col : {"NumeroOP", "TipoProd", "Desconto", "QtdeOP", "NumeroOPTodas", "IDProduto"})
-    changed = p.Acrescenta(col) || changed;
-  if (p.Tamanho("Descricao") != 500) {
-    p.Retipa("Descricao", "Char(500)");
-    changed = true;
-  }
-  if (changed) Reabre(c);
+  p.Acrescenta({"NumeroOP", "TipoProd", "Desconto", "QtdeOP", "NumeroOPTodas", "IDProduto"});
+  if (p.Tamanho("Descricao") != 500) p.Retipa("Descricao", "Char(500)");
+  Reabre(c);
   if (p.Tamanho("NumeroOPTodas") != 500) p.Retipa("NumeroOPTodas", "Char(500)");
 }
 

@@ -62,24 +62,20 @@ void TrimClientRows(Ctx& c, const std::vector<std::string>& present) {
   for (const auto& p : present) set += (set.empty() ? "" : ", ") + p + " = ?";
   auto upd = conn.Prepare("update CadClientes set " + set + " where " + key + " = ?");
 
+  // Each row is written on its own, as the connection commits it.
   int total = static_cast<int>(rows.size());
   if (c.progresso) c.progresso->DefineSecundaria(true, 0, total);
-  conn.StartTransaction();
   try {
     int n = 0;
     for (const auto& r : rows) {
-      bool changed = false;
       std::vector<db::Value> values;
       for (size_t i = 1; i < r.size(); ++i) {
-        if (r[i].IsNull() || !r[i].IsText()) {
+        if (r[i].IsNull() || !r[i].IsText())
           values.push_back(r[i]);
-          continue;
-        }
-        std::string clean = Limpa(r[i].Str());
-        changed = changed || clean != r[i].Str();
-        values.emplace_back(clean);
+        else
+          values.emplace_back(Limpa(r[i].Str()));
       }
-      if (changed && !r[0].IsNull()) {
+      if (!r[0].IsNull()) {
         for (size_t i = 0; i < values.size(); ++i) upd->Bind(static_cast<int>(i), values[i]);
         upd->Bind(static_cast<int>(values.size()), r[0]);
         upd->Execute();
@@ -88,9 +84,7 @@ void TrimClientRows(Ctx& c, const std::vector<std::string>& present) {
       if (c.progresso) c.progresso->DefineSecundaria(true, n, total);
       ProcessaMensagens(c);
     }
-    conn.Commit();
   } catch (...) {
-    if (conn.InTransaction()) conn.Rollback();
     if (c.progresso) c.progresso->DefineSecundaria(false, 0, total);
     throw;
   }
@@ -136,21 +130,20 @@ void SelaSenhasEmpresas(Ctx& c, Passo& p) {
 
 void AtualizaCadEmpresas(Ctx& c) {
   Passo p(c, "CadEmpresas");
-  bool changed = false;
-  changed = p.AcrescentaComValor("AlterarEscalaPadrao", "Sim") || changed;
-  changed = p.AcrescentaComValor("AlterarEscalaPadraoCCe", "Sim") || changed;
-  changed = p.AcrescentaComValor("FontePadraoDFe", "nfTimesNewRoman") || changed;
-  changed = p.AcrescentaNaPrimeiraLinha("EmitirNFReformaTrib", "Não") || changed;
-  changed = p.AcrescentaComValor("TipoCredSN", "1 - FIXO", "AliquotaCredSN > 0") || changed;
-  for (std::string_view col : {"CodigoNBS", "CodigoNCM", "CodigoIndOP", "CSTIBSCBS", "cClassTribIBSCBS",
-                               "AliquotaIBSUF", "AliquotaIBSMun", "AliquotaCBS"})
-    changed = p.Acrescenta(col) || changed;
+  p.AcrescentaComValor("AlterarEscalaPadrao", "Sim");
+  p.AcrescentaComValor("AlterarEscalaPadraoCCe", "Sim");
+  p.AcrescentaComValor("FontePadraoDFe", "nfTimesNewRoman");
+  p.AcrescentaNaPrimeiraLinha("EmitirNFReformaTrib", "Não");
+  p.AcrescentaComValor("TipoCredSN", "1 - FIXO",
+                       [](db::Query& q) { return q.FieldByName("AliquotaCredSN")->AsFloat() > 0; });
+  p.Acrescenta({"CodigoNBS", "CodigoNCM", "CodigoIndOP", "CSTIBSCBS", "cClassTribIBSCBS", "AliquotaIBSUF",
+                "AliquotaIBSMun", "AliquotaCBS"});
   p.AcrescentaCarimbo();
-  changed = p.AcrescentaComValor("GerarPDFPor", "DANFeRL") || changed;
-  changed = p.AcrescentaComValor("ModeloReport", "Fortes Report") || changed;
-  changed = p.AcrescentaComValor("NovaEscalaImpNFe", "96 Pixels Padrão") || changed;
-  changed = p.AcrescentaComValor("NovaEscalaImpCCe", "96 Pixels Padrão") || changed;
-  if (changed) Reabre(c);
+  p.AcrescentaComValor("GerarPDFPor", "DANFeRL");
+  p.AcrescentaComValor("ModeloReport", "Fortes Report");
+  p.AcrescentaComValor("NovaEscalaImpNFe", "96 Pixels Padrão");
+  p.AcrescentaComValor("NovaEscalaImpCCe", "96 Pixels Padrão");
+  Reabre(c);
   if (p.Tamanho("VersaoNFe") != 8) {
     p.Retipa("VersaoNFe", "Char(8)");
     Reabre(c);

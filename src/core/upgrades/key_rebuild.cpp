@@ -26,6 +26,9 @@ struct Reconstrucao {
   const char* ordem;
   const char* chave;
   const char* indice_antigo;
+  // The connection is closed and opened between the drop of the old index
+  // and the drop of the table.
+  bool reabre_entre_quedas;
 };
 
 const Reconstrucao kMovEstoqueItens{
@@ -35,11 +38,13 @@ const Reconstrucao kMovEstoqueItens{
     {"CODMOVIMENTO", "NUMEROVENDA", "DATAMOV", "QTDEMOV", "QTDEATUAL", "VALORUNITITEM", "VALORTOTALITEM"},
     "CODMOVIMENTO",
     "IDMOVESTOQUEITENS",
-    "MOVESTOQUEITENS_IDX1"};
+    "MOVESTOQUEITENS_IDX1",
+    true};
 
 const Reconstrucao kVendasFatura{"VendasFatura",  "VENDASFATURA",   "VENDASFATURA_1",
                                  {"NUMEROVENDA", "NUMEROFAT", "VENCIMENTOFAT", "VALORFAT"},
-                                 "NUMEROVENDA",   "IDNUMEROVENDA", "VENDASFATURA_IDX1"};
+                                 "NUMEROVENDA",   "IDNUMEROVENDA", "VENDASFATURA_IDX1",
+                                 false};
 
 int64_t Count(db::Connection& conn, const std::string& table) {
   auto st = conn.Prepare("select count(*) from " + table);
@@ -105,8 +110,7 @@ class Rebuild {
 
     if (IndiceExiste(Conexao(c_), r_.indice_antigo, r_.tabela))
       Executa(c_, std::string("Drop Index ") + r_.indice_antigo);
-    // Reopened first: nothing of this connection may still hold the table.
-    Reabre(c_);
+    if (r_.reabre_entre_quedas) Reabre(c_);
     Executa(c_, std::string("Drop Table ") + r_.tabela);
     Reabre(c_);
     CreateKeyed(cols);
@@ -168,20 +172,34 @@ class Rebuild {
 
   void RestartGenerator() { Executa(c_, "Set Generator " + schema::GeneratorOf(model_) + " To 0"); }
 
-  // Copies every row in one transaction, in copy order, values unchanged;
-  // `empty_source`: the source rows are deleted in the same transaction.
+  // Copies every row in one transaction, in copy order, column by column,
+  // values unchanged; the bar advances and the GUI handles its messages once
+  // per row. `empty_source`: the source rows are deleted in the same
+  // transaction.
   void Copy(const std::string& from, const std::string& to, const std::vector<std::string>& cols,
             bool empty_source = false) {
     db::Connection& conn = Conexao(c_);
     int total = static_cast<int>(Count(conn, from));
     if (c_.progresso) c_.progresso->DefineSecundaria(true, 0, total);
-    ProcessaMensagens(c_);
-    std::string list;
-    for (const auto& col : cols) list += (list.empty() ? "" : ", ") + col;
+    std::string list, marks;
+    for (const auto& col : cols) {
+      list += (list.empty() ? "" : ", ") + col;
+      marks += marks.empty() ? "?" : ", ?";
+    }
     conn.StartTransaction();
     try {
-      conn.ExecuteDirect("Insert Into " + to + " (" + list + ") Select " + list + " From " + from + " Order By " +
-                         r_.ordem);
+      auto sel = conn.Prepare("Select " + list + " From " + from + " Order By " + r_.ordem);
+      auto ins = conn.Prepare("Insert Into " + to + " (" + list + ") Values (" + marks + ")");
+      sel->Execute();
+      std::vector<db::Value> row;
+      int n = 0;
+      while (sel->Fetch(row)) {
+        for (size_t i = 0; i < row.size(); ++i) ins->Bind(static_cast<int>(i), row[i]);
+        ins->Execute();
+        if (c_.progresso) c_.progresso->DefineSecundaria(true, ++n, total);
+        ProcessaMensagens(c_);
+      }
+      sel.reset();
       if (empty_source) conn.ExecuteDirect("Delete From " + from);
       conn.Commit();
     } catch (...) {
@@ -189,8 +207,6 @@ class Rebuild {
       if (c_.progresso) c_.progresso->DefineSecundaria(false, 0, total);
       throw;
     }
-    if (c_.progresso) c_.progresso->DefineSecundaria(true, total, total);
-    ProcessaMensagens(c_);
   }
 
   void Finish() {

@@ -1,5 +1,6 @@
 // Products of received NF-e documents refilled from the stored XML, once,
 // when ManifestacaoProd gets its company column.
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -9,7 +10,9 @@
 #include "core/upgrades/step_tools.h"
 #include "core/upgrades/steps_internal.h"
 #include "core/upgrades/upgrade_steps.h"
+#include "core/tabledata/table_modules.h"
 #include "platform/base/text.h"
+#include "platform/db/query.h"
 
 namespace quinvo::upgrades {
 
@@ -39,7 +42,7 @@ void RecarregaProdutosManifestacao(Ctx& c) {
   db::Connection& conn = Conexao(c);
   struct Doc {
     db::Value cod_empresa, id_dfe;
-    std::string xml;
+    std::string numero_nfe, xml;
   };
   std::vector<Doc> docs;
   if (TabelaExiste(conn, "NFEntradasBaixadas") && TabelaExiste(conn, "NFEntradasBaixadasXML")) {
@@ -52,7 +55,7 @@ void RecarregaProdutosManifestacao(Ctx& c) {
     st->Execute();
     std::vector<db::Value> row;
     while (st->Fetch(row)) {
-      Doc d{row[0], row[1], {}};
+      Doc d{row[0], row[1], row[2].IsNull() ? std::string() : std::string(db::TrimRight(row[2].ToText())), {}};
       if (row[6].IsText()) d.xml = row[6].Str();
       else if (row[6].kind() == db::Value::Kind::Bytes) d.xml = row[6].GetBytes().data;
       docs.push_back(std::move(d));
@@ -61,70 +64,78 @@ void RecarregaProdutosManifestacao(Ctx& c) {
 
   // Stops the upgrade with the reload still pending, rather than dropping it.
   if (!docs.empty() && !Reader()) throw std::logic_error("Leitor de NF-e não definido para a recarga de produtos");
+  // The products are written through the table data module, which the start
+  // has not created yet; one the program already holds is kept.
+  std::unique_ptr<TMD_Tb> criado;
+  if (!MD_Tb) criado = std::make_unique<TMD_Tb>(nullptr, &conn);
+  db::Query& q = *MD_Tb->ZQyManifestacaoProd;
+  const std::string texto_fixo = q.SQL.Text();
+  auto restaura = [&] {
+    q.Close();
+    q.SQL.SetText(texto_fixo);
+  };
+
   int total = static_cast<int>(docs.size());
   if (c.progresso) {
     c.progresso->DefineSecundaria(true, 0, total);
     c.progresso->DefineTexto("Ajustando produtos NFe Entradas de Fornecedores...");
   }
-  auto find = conn.Prepare(
-      "select first 1 IDPK from ManifestacaoProd where idDFe = ? and CodProdutoFornec = ? and Descricao = ? "
-      "and Quantidade = ? and VlUnitProd = ?");
-  auto set_company = conn.Prepare("update ManifestacaoProd set CodEmpresa = ? where IDPK = ?");
-  auto insert = conn.Prepare(
-      "insert into ManifestacaoProd (CodEmpresa, idDFe, CodProdutoFornec, Descricao, Quantidade, VlUnitProd, "
-      "VlProd, Difal, FCP, vIPI, pIPI, EntrouEst) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'N')");
   int n = 0;
-  for (const Doc& d : docs) {
-    try {
-      const std::vector<ReceivedProduct> items = Reader()(d.xml);
-      // One document's rows go in together or not at all.
-      conn.StartTransaction();
+  try {
+    for (const Doc& d : docs) {
       try {
+        const std::vector<ReceivedProduct> items = Reader()(d.xml, d.numero_nfe);
         for (const ReceivedProduct& item : items) {
-          std::string cprod(text::FirstChars(item.cProd, 30)), xprod(text::FirstChars(item.xProd, 240));
-          double qcom = item.qCom, vuncom = item.vUnCom;
-          find->Bind(0, d.id_dfe);
-          find->Bind(1, cprod);
-          find->Bind(2, xprod);
-          find->Bind(3, qcom);
-          find->Bind(4, vuncom);
-          find->Execute();
-          std::vector<db::Value> hit;
-          if (find->Fetch(hit)) {
-            db::Value key = hit[0];
-            while (find->Fetch(hit)) {
-            }
-            set_company->Bind(0, d.cod_empresa);
-            set_company->Bind(1, key);
-            set_company->Execute();
+          const std::string cprod(text::FirstChars(item.cProd, 30)), xprod(text::FirstChars(item.xProd, 240));
+          q.Close();
+          q.SQL.SetText(
+              "select * from ManifestacaoProd where idDFe = :idDFe and CodProdutoFornec = :CodProdutoFornec "
+              "and Descricao = :Descricao and Quantidade = :Quantidade and VlUnitProd = :VlUnitProd");
+          q.ParamByName("idDFe")->SetValue(d.id_dfe);
+          q.ParamByName("CodProdutoFornec")->SetAsString(cprod);
+          q.ParamByName("Descricao")->SetAsString(xprod);
+          q.ParamByName("Quantidade")->SetAsFloat(item.qCom);
+          q.ParamByName("VlUnitProd")->SetAsFloat(item.vUnCom);
+          q.Open();
+          if (!q.IsEmpty()) {
+            q.First();
+            q.Edit();
+            q.FieldByName("CodEmpresa")->SetValue(d.cod_empresa);
+            q.Post();
             continue;
           }
-          std::vector<db::Value> v{d.cod_empresa,
-                                   d.id_dfe,
-                                   cprod,
-                                   xprod,
-                                   qcom,
-                                   vuncom,
-                                   item.vProd,
-                                   item.vICMSUFDest,
-                                   item.vFCPUFDest,
-                                   item.vIPI,
-                                   item.pIPI};
-          for (size_t k = 0; k < v.size(); ++k) insert->Bind(static_cast<int>(k), v[k]);
-          insert->Execute();
+          q.Append();
+          q.FieldByName("CodEmpresa")->SetValue(d.cod_empresa);
+          q.FieldByName("idDFe")->SetValue(d.id_dfe);
+          q.FieldByName("CodProdutoFornec")->SetAsString(cprod);
+          q.FieldByName("Descricao")->SetAsString(xprod);
+          q.FieldByName("Quantidade")->SetAsFloat(item.qCom);
+          q.FieldByName("VlUnitProd")->SetAsFloat(item.vUnCom);
+          q.FieldByName("VlProd")->SetAsFloat(item.vProd);
+          q.FieldByName("Difal")->SetAsFloat(item.vICMSUFDest);
+          q.FieldByName("FCP")->SetAsFloat(item.vFCPUFDest);
+          q.FieldByName("vIPI")->SetAsFloat(item.vIPI);
+          q.FieldByName("pIPI")->SetAsFloat(item.pIPI);
+          q.FieldByName("EntrouEst")->SetAsString("N");
+          q.Post();
         }
-        conn.Commit();
-      } catch (...) {
-        if (conn.InTransaction()) conn.Rollback();
-        throw;
+      } catch (const std::exception&) {
+        // a damaged document: the rest of its items is skipped, the next one follows
+        try {
+          q.Cancel();
+        } catch (...) {
+        }
       }
-    } catch (const std::exception&) {
-      // a damaged document: its items are skipped, the next one follows
+      ++n;
+      if (c.progresso) c.progresso->DefineSecundaria(true, n, total);
+      ProcessaMensagens(c);
     }
-    ++n;
-    if (c.progresso) c.progresso->DefineSecundaria(true, n, total);
-    ProcessaMensagens(c);
+  } catch (...) {
+    restaura();
+    throw;
   }
+  restaura();
+  criado.reset();
   if (c.progresso) {
     c.progresso->DefineSecundaria(false, 0, total);
     c.progresso->DefineTexto("");

@@ -94,10 +94,10 @@ void Passo::Acrescenta(std::initializer_list<std::string_view> colunas) {
 
 void Passo::AcrescentaCarimbo() { Acrescenta({"VersaoRegistro", "AlteradoPor", "AlteradoEm"}); }
 
-bool Passo::AcrescentaComValor(std::string_view coluna, const db::Value& valor, std::string_view onde) {
+bool Passo::AcrescentaComValor(std::string_view coluna, const db::Value& valor, const Linha& escolhe, bool processa) {
   if (!Acrescenta(coluna)) return false;
   Reabre(c_);
-  GravaTodas(coluna, valor, onde);
+  GravaTodas(coluna, valor, escolhe, processa);
   return true;
 }
 
@@ -108,15 +108,52 @@ bool Passo::AcrescentaNaPrimeiraLinha(std::string_view coluna, const db::Value& 
   return true;
 }
 
-void Passo::GravaTodas(std::string_view coluna, const db::Value& valor, std::string_view onde) {
-  std::string sql = "Update " + tabela_ + " Set " + std::string(coluna) + " = ?";
-  if (!onde.empty()) sql += " Where " + std::string(onde);
-  ExecutaComValores(c_, sql, {valor});
+bool Passo::AcrescentaEmNulos(std::string_view coluna, const db::Value& valor) {
+  if (!Acrescenta(coluna)) return false;
+  Reabre(c_);
+  GravaNulos(coluna, valor);
+  return true;
+}
+
+void Passo::GravaTodas(std::string_view coluna, const db::Value& valor, const Linha& escolhe, bool processa) {
+  db::Query own(nullptr);
+  db::Query* q = c_.query1;
+  if (!q) {
+    own.SetConnection(&Conexao(c_));
+    q = &own;
+  }
+  q->Close();
+  q->SQL.Clear();
+  q->SQL.Add("select * from " + tabela_);
+  q->Open();
+  try {
+    while (!q->Eof()) {
+      if (!escolhe || escolhe(*q)) {
+        q->Edit();
+        q->FieldByName(coluna)->SetValue(valor);
+        q->Post();
+      }
+      if (processa) ProcessaMensagens(c_);
+      q->Next();
+    }
+  } catch (...) {
+    q->Close();
+    q->SQL.Clear();
+    throw;
+  }
+  q->Close();
+  q->SQL.Clear();
 }
 
 void Passo::GravaPrimeira(std::string_view coluna, const db::Value& valor) {
   // The first row of a plain scan, as "select * from" returns it.
   ExecutaComValores(c_, "Update " + tabela_ + " Set " + std::string(coluna) + " = ? Rows 1", {valor});
+}
+
+void Passo::GravaNulos(std::string_view coluna, const db::Value& valor) {
+  ExecutaComValores(c_, "Update " + tabela_ + " Set " + std::string(coluna) + " = ? Where " + std::string(coluna) +
+                            " is null",
+                    {valor});
 }
 
 int Passo::Tamanho(std::string_view coluna) const { return TamanhoDeclarado(Conexao(c_), tabela_, coluna); }

@@ -2,12 +2,14 @@
 // What every upgrade step does to its table: read the column list once, add
 // missing columns with the data model's type, write starting values, retype,
 // drop, and close and reopen the main connection.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/schema/table_def.h"
 #include "core/schema/upgrade.h"
+#include "platform/db/query.h"
 #include "platform/db/value.h"
 
 namespace quinvo::upgrades {
@@ -30,6 +32,9 @@ db::Connection& Conexao(schema::ContextoAtualizacao& c);
 
 class Passo {
  public:
+  // A test on the current row of the step's query.
+  using Linha = std::function<bool(db::Query&)>;
+
   Passo(schema::ContextoAtualizacao& c, std::string_view tabela);
 
   const std::string& Tabela() const { return tabela_; }
@@ -46,13 +51,22 @@ class Passo {
   // (counter, who, when); rows stored before them count as never stamped.
   void AcrescentaCarimbo();
   // Adds the column and, when added, reopens and writes `valor` into every
-  // row (`onde`: an optional SQL condition) or into the first row only.
-  bool AcrescentaComValor(std::string_view coluna, const db::Value& valor, std::string_view onde = {});
+  // row (GravaTodas) or into the first row only.
+  bool AcrescentaComValor(std::string_view coluna, const db::Value& valor, const Linha& escolhe = {},
+                          bool processa = false);
   bool AcrescentaNaPrimeiraLinha(std::string_view coluna, const db::Value& valor);
+  // Adds the column and, when added, reopens and sets it to `valor` in the
+  // rows where it is null, with one UPDATE.
+  bool AcrescentaEmNulos(std::string_view coluna, const db::Value& valor);
 
-  // Every row / the first row / the rows matching `onde`.
-  void GravaTodas(std::string_view coluna, const db::Value& valor, std::string_view onde = {});
+  // Every row, one at a time (edit, set, post) in the order the query on all
+  // columns gives them; `escolhe` passes over the rows it refuses;
+  // `processa`: the GUI handles its pending messages once per row.
+  void GravaTodas(std::string_view coluna, const db::Value& valor, const Linha& escolhe = {},
+                  bool processa = false);
   void GravaPrimeira(std::string_view coluna, const db::Value& valor);
+  // One UPDATE of the rows where the column is null.
+  void GravaNulos(std::string_view coluna, const db::Value& valor);
 
   // Declared length now (read afresh); -1 when the column is absent.
   int Tamanho(std::string_view coluna) const;

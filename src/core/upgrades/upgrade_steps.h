@@ -40,9 +40,11 @@ struct ReceivedProduct {
   double vICMSUFDest = 0, vFCPUFDest = 0, vIPI = 0, pIPI = 0;
 };
 
-// Reads the product lines of one stored NF-e XML; throws on a damaged
-// document. The data core knows no NF-e reader: the program sets it.
-using NFeProductReader = std::function<std::vector<ReceivedProduct>(const std::string& xml)>;
+// Reads the product lines of one stored NF-e XML (`numero_nfe` names its
+// temporary file); throws on a damaged document. The data core knows no
+// NF-e reader: the program sets it.
+using NFeProductReader =
+    std::function<std::vector<ReceivedProduct>(const std::string& xml, const std::string& numero_nfe)>;
 void SetNFeProductReader(NFeProductReader reader);
 
 }  // namespace quinvo::upgrades

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -105,6 +106,9 @@ class SpreadsheetWriter {
   // the earlier one. Texts must be UTF-8 without NUL (SpreadsheetError).
   void Text(std::size_t row, std::size_t column, std::string_view text);
   void Number(std::size_t row, std::size_t column, double value);
+  // Only these columns are fitted to their contents (by default every
+  // column written is).
+  void FitColumns(std::size_t first, std::size_t last) { fit_ = {first, last}; }
 
   // Writes the workbook over `target` (folders are not created). Throws
   // SpreadsheetError with the reason; the target is untouched then.
@@ -115,6 +119,7 @@ class SpreadsheetWriter {
   static void CheckPosition(std::size_t row, std::size_t column);
   std::string sheet_name_;
   std::map<std::pair<std::size_t, std::size_t>, Value> cells_;
+  std::optional<std::pair<std::size_t, std::size_t>> fit_;
 };
 
 }  // namespace quinvo::office

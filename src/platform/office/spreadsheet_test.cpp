@@ -98,6 +98,34 @@ TEST(SpreadsheetWriter, RoundTripKeepsTextsAsTextsAndNumbersRegional) {
   EXPECT_EQ(t.Cell(1, 1), "só isto");
 }
 
+// The sheet's own part of a workbook written here.
+std::string SheetPart(const fs::path& file) {
+  int err = 0;
+  zip_t* z = zip_open(file.c_str(), ZIP_RDONLY, &err);
+  if (!z) return {};
+  std::string out;
+  if (zip_file_t* f = zip_fopen(z, "xl/worksheets/sheet1.xml", 0)) {
+    char buf[4096];
+    for (zip_int64_t n; (n = zip_fread(f, buf, sizeof buf)) > 0;) out.append(buf, static_cast<size_t>(n));
+    zip_fclose(f);
+  }
+  zip_close(z);
+  return out;
+}
+
+TEST(SpreadsheetWriter, FitsEveryColumnOrOnlyThoseAsked) {
+  fs::path file = OutputDir() / "fit.xlsx";
+  for (bool so_cinco : {false, true}) {
+    SpreadsheetWriter w;
+    for (std::size_t c = 1; c <= 6; ++c) w.Text(1, c, std::string(40, 'x'));
+    if (so_cinco) w.FitColumns(1, 5);
+    w.Save(file);
+    const std::string xml = SheetPart(file);
+    EXPECT_NE(xml.find("<col min=\"5\" max=\"5\""), std::string::npos) << xml;
+    EXPECT_EQ(xml.find("<col min=\"6\" max=\"6\"") != std::string::npos, !so_cinco) << xml;
+  }
+}
+
 TEST(SpreadsheetWriter, RefusesBadCellsAndLeavesNoFileOnFailure) {
   SpreadsheetWriter w;
   EXPECT_THROW(w.Text(0, 1, "x"), SpreadsheetError);

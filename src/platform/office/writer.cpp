@@ -88,6 +88,7 @@ void SpreadsheetWriter::Save(const std::filesystem::path& target) const {
   }
   if (error == LXW_NO_ERROR) {
     for (const auto& [column, chars] : widths) {
+      if (fit_ && (column < fit_->first || column > fit_->second)) continue;
       double width = std::clamp(static_cast<double>(chars) + 1.0, 8.43, 255.0);
       auto col = static_cast<lxw_col_t>(column - 1);
       worksheet_set_column(sheet, col, col, width, nullptr);

@@ -332,12 +332,18 @@ void TForm::ApplyWindowFlags() {
   if (border_style_ == bsDialog || border_style_ == bsSingle) f |= Qt::MSWindowsFixedSizeDialogHint;
   if (border_style_ == bsToolWindow || border_style_ == bsSizeToolWin) f |= Qt::Tool;
   if (form_style_ == fsStayOnTop) f |= Qt::WindowStaysOnTopHint;
+  if (!border_icons_ && border_style_ != bsNone) f |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
   win->setWindowFlags(f);
   if (was_visible) win->show();
 }
 
 void TForm::SetBorderStyle(TBorderStyle b) {
   border_style_ = b;
+  ApplyWindowFlags();
+}
+
+void TForm::SetBorderIcons(bool on) {
+  border_icons_ = on;
   ApplyWindowFlags();
 }
 

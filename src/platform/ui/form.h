@@ -35,6 +35,10 @@ class TForm : public TWinControl, public ControlHost {
   void SetPosition(TPosition p) { position_ = p; }
   TBorderStyle BorderStyle() const { return border_style_; }
   void SetBorderStyle(TBorderStyle b);
+  // Whether the title bar shows its icons (system menu, minimise, maximise,
+  // close); without them only the caption is drawn.
+  bool BorderIcons() const { return border_icons_; }
+  void SetBorderIcons(bool on);
   TFormStyle FormStyle() const { return form_style_; }
   void SetFormStyle(TFormStyle s);
   bool AlphaBlend() const { return alpha_blend_; }
@@ -149,6 +153,7 @@ class TForm : public TWinControl, public ControlHost {
   std::string caption_;
   TPosition position_ = poDesigned;
   TBorderStyle border_style_ = bsSizeable;
+  bool border_icons_ = true;
   TFormStyle form_style_ = fsNormal;
   bool alpha_blend_ = false;
   int alpha_value_ = 255;

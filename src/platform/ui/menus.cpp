@@ -41,6 +41,10 @@ void TMenuItem::SetVisible(bool v) {
   visible_ = v;
   Changed();
 }
+void TMenuItem::SetShortCutText(std::string text) {
+  shortcut_text_ = std::move(text);
+  Changed();
+}
 void TMenuItem::SetChecked(bool v) {
   checked_ = v;
   Changed();
@@ -49,7 +53,10 @@ void TMenuItem::SetChecked(bool v) {
 void TMenuItem::Changed() {
   // A separator with a text is a section, whose text some styles draw as
   // an item of its own.
-  action_->setText(IsLine() ? QString() : Q(ShownText()));
+  // The shortcut's text goes after a tab: the menu shows it in its column
+  // without binding the key.
+  const std::string texto = shortcut_text_.empty() ? ShownText() : ShownText() + "\t" + shortcut_text_;
+  action_->setText(IsLine() ? QString() : Q(texto));
   action_->setSeparator(IsLine());
   action_->setEnabled(enabled_);
   action_->setVisible(visible_);

@@ -27,6 +27,10 @@ class TMenuItem : public TComponent {
   void SetVisible(bool v);
   bool Checked() const { return checked_; }
   void SetChecked(bool v);
+  // The menu shortcut shown beside the caption ("Alt+F4"); shown only: the
+  // key itself is the form's to handle.
+  const std::string& ShortCutText() const { return shortcut_text_; }
+  void SetShortCutText(std::string text);
 
   int Count() const { return static_cast<int>(items_.size()); }
   TMenuItem* Items(int index) const { return items_.at(static_cast<size_t>(index)); }
@@ -50,6 +54,7 @@ class TMenuItem : public TComponent {
   void Build(QWidget* into, bool hotkeys);
   std::string caption_;
   std::string shown_;
+  std::string shortcut_text_;
   bool enabled_ = true, visible_ = true, checked_ = false;
   TMenuItem* parent_;
   std::vector<TMenuItem*> items_;

@@ -154,7 +154,9 @@ void PreencheTitulo(const Preenchimento& f, PedidoImpresso& p) {
                                              "Relatório de Vale de Produtos"};
       if (!f.simples) p.titulo_relatorio = kTitulos[k];
     }
-    p.numero = f.contador != "2" ? std::to_string(e.NumeroPedOS) : std::to_string(e.NumeroVendaAtual);
+    // The stored number as it reads, "0" too (a null one prints nothing).
+    if (f.contador != "2") p.numero = e.NumeroPedOS ? std::to_string(*e.NumeroPedOS) : std::string();
+    else p.numero = std::to_string(e.NumeroVendaAtual);
     p.data = e.DataEmissao;
     return;
   }
@@ -166,8 +168,8 @@ void PreencheTitulo(const Preenchimento& f, PedidoImpresso& p) {
   if (f.tipo >= 0) {
     p.titulo_relatorio = kTitulos[f.tipo];
     p.linha_numero = kNumero[f.tipo] + std::to_string(e.NumeroVendaAtual);
-    if (f.tipo == 1 && f.contador != "2" && e.NumeroPedOS > 0)
-      p.linha_numero = "Número Pedido: " + std::to_string(e.NumeroPedOS);
+    if (f.tipo == 1 && f.contador != "2" && e.NumeroPedOS.value_or(0) > 0)
+      p.linha_numero = "Número Pedido: " + std::to_string(*e.NumeroPedOS);
     p.linha_data = kData[f.tipo] + e.DataEmissao;
   }
 }
@@ -181,7 +183,7 @@ void PreencheCliente(const Preenchimento& f, PedidoImpresso& p) {
     p.cliente_endereco = ClienteNovoEndereco(f.e.cliente);
   }
   if (f.nova && !f.simples && !Vazio(f.e.detalhes.Vendedor))
-    p.vendedor = "Vendedor(a): " + text::Trim(f.e.detalhes.Vendedor);
+    p.vendedor = "Vendedor(a): " + f.e.detalhes.Vendedor;
 }
 
 // The first item column and the colours of the new layouts.
@@ -254,12 +256,14 @@ void PreencheTotais(const Preenchimento& f, PedidoImpresso& p) {
   double desconto = e.TotalDescontoVenda, ipi = e.TotalIPIVenda, icms = e.TotalICMSVenda, total = e.TotalGeralVenda;
   if (voucher) {
     desconto = ipi = icms = total = 0;
-    for (const ItemPedido& v : e.itens_vale)
+    for (const ItemPedido& v : e.itens_vale) {
+      if (e.por_linha_do_vale) e.por_linha_do_vale();
       if (const ItemPedido* t = LinhaDoVale(e, v)) {
         ipi += t->ValorIPIVenda;
         icms += t->ValorICMSVenda;
         total += v.ValorTotalItem;
       }
+    }
   }
   auto F = [&](double v) { return Fmt(v, f.ct); };
   const double frete = NumeroLeniente(d.ValorFrete);
@@ -299,7 +303,7 @@ void CondicoesDosDetalhes(const Preenchimento& f, PedidoImpresso& p) {
   else if (!d.Transportadora.empty()) transporte = e.transportadora_por_nome.value_or("");
   const std::string vals[] = {d.PrazoEntrega, d.FatMinimo, d.FormaPagto, d.Impostos, d.ValorFrete,
                               d.Validade, d.NumeroNF, d.FretePorConta, d.DespesasAcessorias, d.Contato,
-                              transporte, d.Vendedor, Retencoes(d, f.ct, true), d.PesoBruto, d.PesoLiquido};
+                              transporte, d.Vendedor, Retencoes(d, f.ct, true, {}, true), d.PesoBruto, d.PesoLiquido};
   for (size_t i = 0; i < std::size(kCaptionsCondicoes); ++i) p.condicoes[i].second = vals[i];
   p.pedido_cliente = d.NumPedidoCli;
   p.observacoes = d.Observacoes;
@@ -612,33 +616,56 @@ Banda CabecalhoItens(const Montagem& m) {
   return Faixa(BandKind::ColumnHeader, "QRSubDetail2", 6, std::move(c));
 }
 
-// One item: its cells read from the band's row, the additional information
-// lines under the description, and the line under the row.
+// One item: its cells read from the band's row, the description broken into
+// as many lines as it takes, the additional information under it (as many
+// lines as its box is high), and the line under the row. The band is as high
+// as the description plus that box.
 Banda LinhaItem(const Montagem& m) {
   const PedidoImpresso& p = m.p;
   const double w = m.w;
+  const Coluna descricao = m.colunas[1];
+  const double largura_descricao = descricao.w - 1.6;
+  const Font f8 = m.f8;
+  auto linhas_descricao = [&p, largura_descricao, f8](const BandCtx& ctx) {
+    std::vector<std::string> l =
+        report::TextEngine::Wrap(p.itens[static_cast<size_t>(ctx.row)].descricao, f8, largura_descricao);
+    if (l.empty()) l.emplace_back();
+    return l;
+  };
   Campos c;
   for (const Coluna& col : m.colunas) {
-    c.push_back(bandas::Valor(Mm(col.x + 0.8), Mm(0.4), Mm(col.w - 1.6), Mm(kLinha), m.f8,
-                              [&p, texto = col.texto](const BandCtx& ctx) {
-                                return p.itens[static_cast<size_t>(ctx.row)].*texto;
-                              },
-                              col.a));
+    if (col.texto != &ItemImpresso::descricao)
+      c.push_back(bandas::Valor(Mm(col.x + 0.8), Mm(0.4), Mm(col.w - 1.6), Mm(kLinha), m.f8,
+                                [&p, texto = col.texto](const BandCtx& ctx) {
+                                  return p.itens[static_cast<size_t>(ctx.row)].*texto;
+                                },
+                                col.a));
     if (col.x > 0) c.push_back(bandas::Linha(Mm(col.x), Mm(0), Mm(0), A(1)));
   }
-  const Coluna descricao = m.colunas[1];
-  c.push_back(bandas::Regra([&p, descricao, f7 = m.f7](BandPainter& g, BandCtx& ctx) {
+  c.push_back(bandas::Regra([&p, descricao, linhas_descricao, f8, f7 = m.f7](BandPainter& g, BandCtx& ctx) {
     const ItemImpresso& i = p.itens[static_cast<size_t>(ctx.row)];
-    for (size_t l = 0; l < i.infad.size(); ++l)
-      g.Text({descricao.x + 0.8, kLinha * static_cast<double>(l + 1) + 0.2, descricao.w, kLinha}, f7, i.infad[l]);
+    const std::vector<std::string> d = linhas_descricao(ctx);
+    for (size_t l = 0; l < d.size(); ++l)
+      g.Text({descricao.x + 0.8, 0.4 + kLinha * static_cast<double>(l), descricao.w - 1.6, kLinha}, f8, d[l]);
+    const double topo = kLinha * static_cast<double>(d.size());
+    const size_t visiveis = std::min(i.infad.size(), static_cast<size_t>(std::max(i.infad_linhas, 0)));
+    // A piece wider than the column is drawn smaller, whole.
+    const double largura = descricao.w - 0.8;
+    for (size_t l = 0; l < visiveis; ++l) {
+      Font f = f7;
+      if (const double w = report::TextEngine::Width(i.infad[l], f7); w > largura)
+        f.points = std::max(4.0, f7.points * largura / w * 0.99);
+      g.Text({descricao.x + 0.8, topo + kLinha * static_cast<double>(l) + 0.2, largura, kLinha}, f, i.infad[l]);
+    }
   }));
   CampoBanda base = bandas::Linha(Mm(0), A(1), Mm(w), Mm(0));
   base.pena = 0.1;
   c.push_back(std::move(base));
   Banda b = Faixa(BandKind::Detail, "QRSubDetail3", kLinha, std::move(c));
-  b.alturaDe = [&p](BandCtx& ctx) {
+  b.alturaDe = [&p, linhas_descricao](BandCtx& ctx) {
     const ItemImpresso& i = p.itens[static_cast<size_t>(ctx.row)];
-    return kLinha * (1 + std::max<int>(i.infad_linhas, static_cast<int>(i.infad.size())));
+    const size_t caixa = static_cast<size_t>(std::max(i.infad_linhas, 0));
+    return kLinha * static_cast<double>(linhas_descricao(ctx).size() + caixa);
   };
   return b;
 }
@@ -730,17 +757,21 @@ Banda CondicoesRetrato(const Montagem& m) {
   return Faixa(BandKind::Summary, "PageFooterBand1", 104, std::move(c));
 }
 
-// The cells of the current landscape, three by three.
-Banda CelulasPaisagem(const Montagem& m) {
+// The five condition bands of the current landscape, three cells each.
+std::vector<Banda> CelulasPaisagem(const Montagem& m) {
   const PedidoImpresso& p = m.p;
   const double cw = m.w / 3;
-  Campos c;
-  for (size_t k = 0; k < p.celulas_paisagem.size(); ++k) {
-    const double x = (k % 3) * cw, y = (k / 3) * 11.0;
-    c.push_back(Bloco(x + 1, y + 1, cw - 2, 9, m.f8, p.celulas_paisagem[k]));
-    c.push_back(Moldura(x, y, cw, 11));
+  std::vector<Banda> bandas;
+  for (size_t linha = 0; linha * 3 < p.celulas_paisagem.size(); ++linha) {
+    Campos c;
+    for (size_t k = linha * 3; k < std::min(linha * 3 + 3, p.celulas_paisagem.size()); ++k) {
+      const double x = static_cast<double>(k % 3) * cw;
+      c.push_back(Bloco(x + 1, 1, cw - 2, 9, m.f8, p.celulas_paisagem[k]));
+      c.push_back(Moldura(x, 0, cw, 11));
+    }
+    bandas.push_back(Faixa(BandKind::Summary, "QRSubDetail" + std::to_string(5 + linha), 11, std::move(c)));
   }
-  return Faixa(BandKind::Summary, "QRSubDetail5", 55, std::move(c));
+  return bandas;
 }
 
 // The observations of the current landscape.
@@ -753,20 +784,29 @@ Banda ObservacoesPaisagem(const Montagem& m) {
 // The conditions of the current portrait and landscape layouts (none in the others).
 std::vector<Banda> BandasCondicoesAtuais(const Montagem& m) {
   if (m.p.rotina == RotinaPedido::Retrato) return {CondicoesRetrato(m)};
-  if (m.p.rotina == RotinaPedido::Paisagem) return {CelulasPaisagem(m), ObservacoesPaisagem(m)};
+  if (m.p.rotina == RotinaPedido::Paisagem) {
+    std::vector<Banda> b = CelulasPaisagem(m);
+    b.push_back(ObservacoesPaisagem(m));
+    return b;
+  }
   return {};
 }
 
-// The bank details (when there are any) and the totals, from x0, `largura` wide.
-void BancoETotais(const Montagem& m, Campos& c, double x0, double largura) {
+// The bank details (when there are any) and the totals, from x0, `largura`
+// wide: side by side in the portrait layout, the totals above the bank
+// details in the landscape one.
+void BancoETotais(const Montagem& m, Campos& c, double x0, double largura, double h) {
   const PedidoImpresso& p = m.p;
-  const double meio = x0 + largura * 0.55;
-  if (!p.banco.empty()) {
-    c.push_back(Rotulo(x0, 1, meio - x0, 5, m.f8b, "Dados Bancários"));
-    c.push_back(Bloco(x0, 6, meio - x0 - 2, 24, m.f8, p.banco));
-  }
+  const bool acima = m.paisagem;
+  const double meio = acima ? x0 : x0 + largura * 0.55;
   for (size_t k = 0; k < p.totais.size(); ++k)
-    c.push_back(Rotulo(meio, 1 + k * 4.5, x0 + largura - meio, 4.5, k == 5 ? m.f8b : m.f8, p.totais[k], Align::Right));
+    c.push_back(Rotulo(meio, 1 + static_cast<double>(k) * 4.5, x0 + largura - meio, 4.5, k == 5 ? m.f8b : m.f8,
+                       p.totais[k], Align::Right));
+  if (p.banco.empty()) return;
+  const double y = acima ? 1 + static_cast<double>(p.totais.size()) * 4.5 + 1 : 1;
+  const double lb = acima ? largura : meio - x0 - 2;
+  c.push_back(Rotulo(x0, y, lb, 5, m.f8b, "Dados Bancários"));
+  c.push_back(Bloco(x0, y + 5, lb, h - y - 6, m.f8, p.banco));
 }
 
 // The supply conditions in two columns, from x0, `largura` wide, on a band `h` high.
@@ -785,18 +825,23 @@ std::vector<Banda> BandasTotaisNovos(const Montagem& m) {
   const double w = m.w;
   if (p.rotina == RotinaPedido::RetratoNovo) {
     Campos totais;
-    BancoETotais(m, totais, 0, w);
+    BancoETotais(m, totais, 0, w, 30);
     Campos cond = {Horizontal(0, 0, w)};
     CondicoesFornecimento(m, cond, 0, w, 36);
     Banda condicoes = Faixa(BandKind::Summary, "QRSubDetail5", 36, std::move(cond));
     condicoes.presente = !(Vazio(p.cond_esq) && Vazio(p.cond_dir));
     return {Faixa(BandKind::Summary, "QRSubDetail4", 30, std::move(totais)), std::move(condicoes)};
   }
+  // The bank details under the six totals: the band grows with their lines.
+  const size_t linhas_banco =
+      p.banco.empty() ? 0 : static_cast<size_t>(std::count(p.banco.begin(), p.banco.end(), '\r')) + 1;
+  const double h = std::max(40.0, 1 + 6 * 4.5 + 1 + 5 + static_cast<double>(linhas_banco) *
+                                                         report::TextEngine::LineHeight(m.f8) + 2);
   Campos c;
-  CondicoesFornecimento(m, c, 0, w * 0.6, 40);
-  c.push_back(Vertical(w * 0.6 + 1, 0, 40));
-  BancoETotais(m, c, w * 0.6 + 3, w * 0.4 - 3);
-  return {Faixa(BandKind::Summary, "QRSubDetail4", 40, std::move(c))};
+  CondicoesFornecimento(m, c, 0, w * 0.6, h);
+  c.push_back(Vertical(w * 0.6 + 1, 0, h));
+  BancoETotais(m, c, w * 0.6 + 3, w * 0.4 - 3, h);
+  return {Faixa(BandKind::Summary, "QRSubDetail4", h, std::move(c))};
 }
 
 // The final remarks: block k sits at (k % 2, k / 2); a band whose lower blocks
@@ -823,8 +868,12 @@ Banda ConsideracoesFinais(const Montagem& m) {
 }
 
 // New layouts: the final remarks and the credit line.
+// The landscape layout numbers them one less (its totals and conditions
+// share one band).
 std::vector<Banda> BandasFinaisNovas(const Montagem& m) {
-  return {ConsideracoesFinais(m), Faixa(BandKind::Summary, "QRSubDetail7", 5,
+  Banda finais = ConsideracoesFinais(m);
+  if (m.paisagem) finais.nome = "QRSubDetail5";
+  return {std::move(finais), Faixa(BandKind::Summary, m.paisagem ? "QRSubDetail6" : "QRSubDetail7", 5,
                                   {Rotulo(0, 0.5, m.w, 4, m.f7, "Quinvo - Sistema de Gestão Empresarial",
                                           Align::Right)})};
 }

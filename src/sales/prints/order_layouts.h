@@ -3,6 +3,7 @@
 // sale just stored, the filled layout (every variable caption), and the
 // four banded layouts (current and new, portrait and landscape; the
 // simplified prints collapse parts of the portrait ones).
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,7 +45,7 @@ struct EntradaPedido {
   std::string TextoEmpresa, TextoCustomizacao, UsuarioLogado;
   bool orcamento = false, pedido = false, vale = false;
   int NumeroVendaAtual = 0;
-  int NumeroPedOS = 0;          // of the stored sale
+  std::optional<int> NumeroPedOS;  // of the stored sale (none: null or no row)
   std::string DataEmissao;      // as text
   std::string NumeroNFe;        // of the stored sale
   ClienteImpressao cliente;
@@ -52,6 +53,9 @@ struct EntradaPedido {
   std::vector<ItemPedido> itens_vale;   // VendasItensVLCupom
   double TotalDescontoVenda = 0, TotalIPIVenda = 0, TotalICMSVenda = 0, TotalGeralVenda = 0;
   DetalhesImpressao detalhes;
+  // Runs once per voucher row while the voucher totals are summed (the
+  // program lets pending window messages run).
+  std::function<void()> por_linha_do_vale;
   VendaGravada gravada;
   // Rule T1: the carrier of the transport box found by name
   // ("Fantasia - (DDD1) Fone1"), nullopt when not found.

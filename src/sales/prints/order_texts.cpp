@@ -96,9 +96,14 @@ std::string ClienteNovoEndereco(const ClienteImpressao& c, bool linha_sem_fone2)
   return s;
 }
 
-std::string Retencoes(const DetalhesImpressao& d, int casas, bool estrito, const std::string& prefixo) {
+std::string Retencoes(const DetalhesImpressao& d, int casas, bool estrito, const std::string& prefixo,
+                      bool vazio_falha) {
   const bool iss = !Vazio(d.AliquotaISS), inss = !Vazio(d.AliquotaINSS);
-  auto valor = [&](const std::string& t) { return estrito ? NumeroEstrito(t) : NumeroLeniente(t); };
+  auto valor = [&](const std::string& t) {
+    if (!estrito) return NumeroLeniente(t);
+    if (vazio_falha && Vazio(t)) throw std::runtime_error("\"" + t + "\" não é um valor válido");
+    return NumeroEstrito(t);
+  };
   if (iss && !inss) return prefixo + "ISS " + d.AliquotaISS + "% R$ " + Fmt(valor(d.TotalISS), casas);
   if (inss && !iss) return prefixo + "INSS " + d.AliquotaINSS + "% R$ " + Fmt(valor(d.TotalINSS), casas);
   if (iss && inss)

@@ -46,8 +46,10 @@ struct DetalhesImpressao {
 };
 
 // The retention text (ISS/INSS); empty when no rate is filled. `estrito`:
-// amounts that are no number fail. `prefixo`: "" or "Retenções\r".
-std::string Retencoes(const DetalhesImpressao& d, int casas_total, bool estrito, const std::string& prefixo = {});
+// amounts that are no number fail (an empty one too with `vazio_falha`,
+// else it is 0). `prefixo`: "" or "Retenções\r".
+std::string Retencoes(const DetalhesImpressao& d, int casas_total, bool estrito, const std::string& prefixo = {},
+                      bool vazio_falha = false);
 // Stored freight payer code ("D", "1" ...) as printed; empty for others.
 std::string FretePorContaTexto(const std::string& codigo);
 // Rule T1 of the transport cell: the fixed words unchanged, an empty text

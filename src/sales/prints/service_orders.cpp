@@ -155,7 +155,8 @@ OrdemServicoImpressa PreencheOSNova(const EntradaOS& e) {
   } else if (p.pedido) {
     os.titulo_relatorio = "Pedido de Vendas";
     os.linha_numero = "Número Pedido: " + n;
-    if (Campo(23, cust) != "2" && p.NumeroPedOS > 0) os.linha_numero = "Número Pedido: " + std::to_string(p.NumeroPedOS);
+    if (Campo(23, cust) != "2" && p.NumeroPedOS.value_or(0) > 0)
+      os.linha_numero = "Número Pedido: " + std::to_string(*p.NumeroPedOS);
     os.linha_data = "Emissão Pedido: " + p.DataEmissao;
   } else if (p.vale) {
     os.titulo_relatorio = "Vale de Produtos";

@@ -133,44 +133,35 @@ void PassosDoBanco(TMenuPrincipalForm1* f) {
   FinalizaProcesso("BackupQuinvo.exe");
 }
 
-// Menu rights of a start: nobody is logged in afterwards, so with users
-// registered the gated items are locked until a login; with none every item
-// is open and the shortcut buttons show the most used modules. They are set
-// on every start, also one that ends block C early (a database without a
-// default company): a restart must never leave the items of a registered
-// user's rights open to whoever sits at the computer. Users that cannot be
-// read count as registered.
+// Menu rights of a start (step 21): nobody is logged in afterwards, so with
+// users registered the gated items are locked until a login; with none every
+// item is open and the shortcut buttons show the most used modules. An error
+// reaches the caller.
 void DireitosDoMenu(TMenuPrincipalForm1* f) {
-  bool sem_usuarios = false;
-  try {
-    if (!MD_Tb) throw Exception("Módulos de tabelas não criados.");
-    db::Table& permissoes = *MD_Tb->ZTbPermissoes;
-    permissoes.Open();
-    sem_usuarios = permissoes.IsEmpty();
-    permissoes.Close();
-  } catch (...) {
-    sem_usuarios = false;
-  }
+  if (!MD_Tb) throw Exception("Módulos de tabelas não criados.");
+  db::Table& permissoes = *MD_Tb->ZTbPermissoes;
+  permissoes.Open();
+  const bool sem_usuarios = permissoes.IsEmpty();
+  permissoes.Close();
   if (sem_usuarios) {
-    try {
-      f->AtualizaAtalhos();
-    } catch (...) {
-    }
+    f->AtualizaAtalhos();
     if (Etapas().LiberaTodosMenus) Etapas().LiberaTodosMenus();
   } else if (Etapas().BloqueiaMenus) {
     Etapas().BloqueiaMenus();
   }
 }
 
-// Steps 18 to 25: an error ends the block quietly (the menu rights are set
-// all the same).
+// Steps 18 to 25: an error ends the block quietly. A block that ends before
+// step 21 (a database without a company) still sets the menu rights: a
+// restart must never leave the items of a registered user's rights open to
+// whoever sits at the computer; users that cannot be read count as
+// registered.
 void BlocoC(TMenuPrincipalForm1* f) {
   bool direitos = false;
   try {
     AdotaEmpresaCarregada();
     f->Label2->SetCaption(ExtraiCampo(2, "|", TextoEmpresa) + " | " + ExtraiCampo(3, "|", TextoEmpresa));
 
-    if (!MD_Tb) throw Exception("Módulos de tabelas não criados.");
     direitos = true;
     DireitosDoMenu(f);
     MD->ZQuery1->Close();
@@ -187,7 +178,26 @@ void BlocoC(TMenuPrincipalForm1* f) {
     f->Timer3->SetEnabled(true);
   } catch (...) {
   }
-  if (!direitos) DireitosDoMenu(f);
+  if (direitos) return;
+  bool sem_usuarios = false;
+  try {
+    if (!MD_Tb) throw Exception("Módulos de tabelas não criados.");
+    db::Table& permissoes = *MD_Tb->ZTbPermissoes;
+    permissoes.Open();
+    sem_usuarios = permissoes.IsEmpty();
+    permissoes.Close();
+  } catch (...) {
+    sem_usuarios = false;
+  }
+  if (!sem_usuarios) {
+    if (Etapas().BloqueiaMenus) Etapas().BloqueiaMenus();
+    return;
+  }
+  try {
+    f->AtualizaAtalhos();
+  } catch (...) {
+  }
+  if (Etapas().LiberaTodosMenus) Etapas().LiberaTodosMenus();
 }
 
 // The central database's request for an upgrade of this client, answered.

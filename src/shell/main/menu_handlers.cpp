@@ -5,7 +5,9 @@
 #include <QUrl>
 
 #include "core/data/md.h"
+#include "core/sqlite/md_sqlite.h"
 #include "core/forms/overlay.h"
+#include "core/forms/periodo_form.h"
 #include "core/system/globals.h"
 #include "core/tabledata/table_modules.h"
 #include "core/text/text_routines.h"
@@ -25,6 +27,7 @@
 #include "reports/forms/movimentacao_estoque.h"
 #include "support/forms/backup_form.h"
 #include "support/forms/forced_update_form.h"
+#include "support/forms/remote_support_form.h"
 #include "system_tools/inventory.h"
 #include "system_tools/menu_reports.h"
 #include "system_tools/stock_lists.h"
@@ -49,27 +52,14 @@ void AbreNoNavegadorPadrao(const std::string& url) {
   QDesktopServices::openUrl(QUrl::fromEncoded(QByteArray::fromStdString(url), QUrl::TolerantMode));
 }
 
-namespace {
-
-// The "IntegrarModulosAcessRapido" setting of the sales customization.
-std::string IntegraModulosAcessoRapido() {
-  if (!MD) throw Exception("Módulo de dados principal não criado.");
-  db::Query q(nullptr, "QyCustomizacaoVendas");
-  q.SetConnection(MD->ZConnection1);
-  q.SQL.SetText("select IntegrarModulosAcessRapido from Customizacao");
-  q.Open();
-  std::string v = q.IsEmpty() ? std::string() : q.FieldByName("IntegrarModulosAcessRapido")->AsString();
-  q.Close();
-  return v;
-}
-
-}  // namespace
-
 void TMenuPrincipalForm1::CriaMenu() {
   struct Builder {
     TMenuPrincipalForm1* f;
     void Add(const ItemMenu& item, TMenuItem* parent) {
       auto* mi = new TMenuItem(f, item.nome, parent, std::string(item.legenda));
+      // "Sair" carries the menu shortcut Alt+F4, which the form's key
+      // handling never lets act.
+      if (item.nome == "Sair1") mi->SetShortCutText("Alt+F4");
       if (!item.filhos.empty()) {
         for (const ItemMenu& c : item.filhos) Add(c, mi);
         return;
@@ -107,10 +97,14 @@ const RelatorioMenu kRelatoriosMenu[] = {
     {"Inventrio1",
      [](TMenuPrincipalForm1& f) {
        DefineDataAtual(Hoje());
-       system_tools::RelatorioInventario(*MD->ZConnection1, f.Label2->Caption(), *CriaMD_Comum(Application)->RDprint1);
+       system_tools::RelatorioInventario(*MD->ZConnection1, f.Label2->Caption(), std::to_string(AnoAtual),
+                                         *CriaMD_Comum(Application)->RDprint1);
      }},
     {"ProdutosemQuantidadeMnima1",
-     [](TMenuPrincipalForm1& f) { system_tools::RelatorioProdutosQtdeMinima(*MD->ZConnection1, f.Label2->Caption()); }},
+     [](TMenuPrincipalForm1& f) {
+       if (!MD_SQLite) new TMD_SQLite(Application);
+       system_tools::RelatorioProdutosQtdeMinima(*MD->ZConnection1, *MD_SQLite->FDConnection1, f.Label2->Caption());
+     }},
     {"ListagemSintticadeProdutos1",
      [](TMenuPrincipalForm1&) {
        CriaMD_Comum(Application);
@@ -172,7 +166,7 @@ TNotifyEvent TMenuPrincipalForm1::HandlerDoItem(const ItemMenu& item) {
       AbreComPadrao(modulo, [&] {
         // The sales settings as stored now, before the hub or the wizard reads them.
         vendas::AbrirECarregarCustomizacao();
-        if (IntegraModulosAcessoRapido() != "Não") {
+        if (vendas::CampoCustomizacao(8) != "Não") {
           MostraModulo("TMenuVendasForm1", "Menu Acesso Rápido Faturamentos");
         } else {
           PaginaVenda = 0;
@@ -202,9 +196,20 @@ TNotifyEvent TMenuPrincipalForm1::HandlerDoItem(const ItemMenu& item) {
     return [this](TObject*) { AbreComPadrao({}, [] { ShowMessage(kMensagemEmDesenvolvimento); }); };
   if (nome == "ForarAtualizao1")
     return [this, classe, titulo](TObject*) {
-      AbreComPadrao({}, [&] { MostraModulo(classe, titulo); });
-      // The updater started replaces this program: end it at once.
-      if (support::AtualizadorIniciado) Application->Terminate();
+      core::MostraTransparencia(Left(), Top(), Height(), Width());
+      try {
+        MostraModulo(classe, titulo);
+      } catch (...) {
+        core::LiberaTransparencia();
+        throw;
+      }
+      // The updater started replaces this program: it ends at once, without
+      // a word.
+      if (support::JanelaAtualizadorFTP != 0) {
+        EncerraAplicacao();
+        Abort();
+      }
+      core::LiberaTransparencia();
     };
   if (nome == "Backup1")
     return [this, classe, titulo](TObject*) {
@@ -216,8 +221,9 @@ TNotifyEvent TMenuPrincipalForm1::HandlerDoItem(const ItemMenu& item) {
         backup->Show();
       });
     };
-  if (nome == "SobreoSistema1" || nome == "ConexoRemota1")
+  if (nome == "SobreoSistema1")
     return [this, classe, titulo](TObject*) { AbreComPadrao({}, [&] { MostraModulo(classe, titulo); }); };
+  if (nome == "ConexoRemota1") return [this](TObject*) { AbreComPadrao({}, [] { support::AbrirConexaoRemota(); }); };
   if (nome == "Custumizao1")
     return [this, classe, titulo](TObject*) {
       AbreComPadrao({}, [&] {
@@ -257,13 +263,11 @@ void TMenuPrincipalForm1::ContaCorrente1Click() {
   const ModulosCriados antes = ContagemModulos();
   std::unique_ptr<TForm> razao(CriaModulo("TContaCorrenteForm1", "Conta Corrente", Application));
   if (auto* l = razao->Find<TLabel>("Label11")) l->SetCaption(texto);
-  // The period dialog stays for the ledger's own use.
-  if (ModuloRegistrado("TPeriodoForm1")) {
-    TForm* periodo = CriaModulo("TPeriodoForm1", "Período", Application);
-    auto [de, ate] = PeriodoDoMes(hoje);
-    if (auto* m = periodo->Find<TMaskEdit>("MaskEdit1")) m->SetText(de);
-    if (auto* m = periodo->Find<TMaskEdit>("MaskEdit2")) m->SetText(ate);
-  }
+  // The period dialog, preset with the month, stays for the ledger's own use.
+  core::TPeriodoForm1* periodo = core::CriaPeriodoForm1();
+  auto [de, ate] = PeriodoDoMes(hoje);
+  periodo->MaskEdit1->SetText(de);
+  periodo->MaskEdit2->SetText(ate);
   razao->ShowModal();
   razao.reset();
   if (ContagemModulos().SoAvisoDesde(antes)) return;

@@ -3,6 +3,8 @@
 #include <QHBoxLayout>
 #include <QMenuBar>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "core/data/md.h"
@@ -167,6 +169,7 @@ TMenuPrincipalForm1::TMenuPrincipalForm1(TComponent* owner) : TForm(owner, "Menu
   Timer1->OnTimer = [this](TObject*) { Timer1Timer(); };
   Timer3->OnTimer = [this](TObject*) { Timer3Timer(); };
   SpeedButton(12)->OnClick = [this](TObject*) { SpeedButton12Click(); };
+  vinculo_foco_.aviso = TComponent::AddFreeNotification([this](TComponent* c) { Notification(c); });
   Etapas().ConfiguraBotaoEdicao = [this](const std::string& edicao, const std::string& cnpj) {
     system_tools::BotaoEdicao b = system_tools::ConfiguraBotaoEdicao(edicao, cnpj);
     if (!b.ativo) return;
@@ -175,6 +178,11 @@ TMenuPrincipalForm1::TMenuPrincipalForm1(TComponent* owner) : TForm(owner, "Menu
     SpeedButton(12)->SetCaption(b.legenda);
   };
   Created();
+}
+
+TMenuPrincipalForm1::VinculoFoco::~VinculoFoco() {
+  if (aviso) TComponent::RemoveFreeNotification(aviso);
+  if (instalado && Screen) Screen->OnActiveControlChange = nullptr;
 }
 
 TMenuPrincipalForm1::~TMenuPrincipalForm1() {
@@ -194,8 +202,8 @@ void TMenuPrincipalForm1::CriaControles() {
   PanelBlue->SetCaption(std::string("   ") + kTituloPrograma);
   PanelBlue->SetColor(kAzulTitulo);
   PanelBlue->Font().SetName("Tahoma").SetColor(clWhite).SetStyle({fsBold}).SetHeight(-15);
-  PanelBlue->OnMouseDown = [this](TObject*, TMouseButton b, TShiftState, int, int) {
-    if (b == mbLeft) StartMove();
+  PanelBlue->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+    PanelBlueMouseDown(s, b, sh, x, y);
   };
   // Right-aligned from the right edge: "X", then "□", then "_".
   PanelClose = PainelBotao(this, "PanelClose", PanelBlue, "X");
@@ -209,9 +217,9 @@ void TMenuPrincipalForm1::CriaControles() {
   realce(PanelMinimize, kAzulRealce);
   realce(PanelMaximize, kAzulRealce);
   realce(PanelClose, kVermelho);
-  PanelMinimize->OnClick = [](TObject*) { Application->Minimize(); };
+  PanelMinimize->OnClick = [this](TObject* s) { PanelMinimizeClick(s); };
   PanelMaximize->OnClick = [this](TObject* s) { PanelMaximizeClick(s); };
-  PanelClose->OnClick = [this](TObject*) { Close(); };
+  PanelClose->OnClick = [this](TObject* s) { PanelCloseClick(s); };
 
   PanelToolBar = new TPanel(this, "PanelToolBar", this);
   PanelToolBar->SetHeight(Px(30));
@@ -260,12 +268,20 @@ void TMenuPrincipalForm1::CriaControles() {
   Panel2->SetAlign(alLeft);
   Panel2->SetBevelOuter(bvNone);
   Panel2->SetColor(kAzulClaro);
+  using Clique = void (TMenuPrincipalForm1::*)(TObject*);
+  static constexpr Clique kCliques[] = {
+      &TMenuPrincipalForm1::SpeedButton2Click, &TMenuPrincipalForm1::SpeedButton3Click,
+      &TMenuPrincipalForm1::SpeedButton4Click, &TMenuPrincipalForm1::SpeedButton5Click,
+      &TMenuPrincipalForm1::SpeedButton6Click, &TMenuPrincipalForm1::SpeedButton7Click,
+      &TMenuPrincipalForm1::SpeedButton8Click, &TMenuPrincipalForm1::SpeedButton9Click,
+      &TMenuPrincipalForm1::SpeedButton10Click, &TMenuPrincipalForm1::SpeedButton11Click,
+  };
   for (int n = 2; n <= 12; ++n) {
     auto* b = new TSpeedButton(this, "SpeedButton" + std::to_string(n), Panel2);
     b->SetBounds(Px(4), Px(4) + (n - 2) * (Px(38) + 3), Px(305), Px(38));
     b->SetFlat(true);
     b->Font().SetName("Tahoma").SetStyle({fsBold}).SetHeight(-12).SetColor(RGB(0, 40, 110));
-    if (n <= 11) b->OnClick = [this](TObject* s) { ShortcutButtonClick(s); };
+    if (n <= 11) b->OnClick = [this, c = kCliques[n - 2]](TObject* s) { (this->*c)(s); };
     SpeedButtons[static_cast<size_t>(n - 2)] = b;
   }
   SpeedButton(12)->SetEnabled(false);
@@ -298,22 +314,22 @@ void TMenuPrincipalForm1::ReconstroiBarraMenu() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
   }
-  if (barra_menu_) {
-    host->layout()->removeWidget(barra_menu_);
-    delete barra_menu_;
+  if (ToolBar1) {
+    host->layout()->removeWidget(ToolBar1);
+    delete ToolBar1;
   }
-  barra_menu_ = MainMenu1->BuildMenuBar(host);
-  barra_menu_->setNativeMenuBar(false);
+  ToolBar1 = MainMenu1->BuildMenuBar(host);
+  ToolBar1->setNativeMenuBar(false);
   const TColor fundo = AjustaCorTema(kAzulClaro);
   const TColor realce = AjustaCorTema(kAzulRealce);
-  barra_menu_->setStyleSheet(QString::fromStdString(
+  ToolBar1->setStyleSheet(QString::fromStdString(
       "QMenuBar { background: " + CorCss(fundo) + "; border: none; font-family: Tahoma; font-size: 12px; }"
       "QMenuBar::item { min-width: " + std::to_string(Px(123) - 24) + "px; padding: 4px 12px; margin: 1px 1px;"
       " background: transparent; color: black; }"
       "QMenuBar::item:selected { background: " + CorCss(realce) + "; }"
       "QMenuBar::item:disabled { color: gray; }"));
-  host->layout()->addWidget(barra_menu_);
-  barra_menu_->show();
+  host->layout()->addWidget(ToolBar1);
+  ToolBar1->show();
 }
 
 bool TMenuPrincipalForm1::TemHandler(std::string_view handler) const { return handlers_.find(handler) != handlers_.end(); }
@@ -360,11 +376,42 @@ void TMenuPrincipalForm1::AtualizaAtalhos() {
   if (r.com_linhas) Panel2->SetEnabled(true);
 }
 
-void TMenuPrincipalForm1::ShortcutButtonClick(TObject* Sender) {
+void TMenuPrincipalForm1::AbreAtalho(TObject* Sender) {
   auto* b = dynamic_cast<TSpeedButton*>(Sender);
   if (!b) return;
   ModuloAtual = b->Caption();
   AbreAtalhoModulo([this, Sender](std::string_view handler) { ExecutaHandler(handler, Sender); });
+}
+
+void TMenuPrincipalForm1::SpeedButton2Click(TObject* Sender) { AbreAtalho(Sender); }
+void TMenuPrincipalForm1::SpeedButton3Click(TObject* Sender) { AbreAtalho(Sender); }
+void TMenuPrincipalForm1::SpeedButton4Click(TObject* Sender) { AbreAtalho(Sender); }
+void TMenuPrincipalForm1::SpeedButton5Click(TObject* Sender) { AbreAtalho(Sender); }
+void TMenuPrincipalForm1::SpeedButton6Click(TObject* Sender) { AbreAtalho(Sender); }
+void TMenuPrincipalForm1::SpeedButton7Click(TObject* Sender) { AbreAtalho(Sender); }
+void TMenuPrincipalForm1::SpeedButton8Click(TObject* Sender) { AbreAtalho(Sender); }
+void TMenuPrincipalForm1::SpeedButton9Click(TObject* Sender) { AbreAtalho(Sender); }
+void TMenuPrincipalForm1::SpeedButton10Click(TObject* Sender) { AbreAtalho(Sender); }
+void TMenuPrincipalForm1::SpeedButton11Click(TObject* Sender) { AbreAtalho(Sender); }
+
+void TMenuPrincipalForm1::PanelBlueMouseDown(TObject*, TMouseButton Button, TShiftState, int, int) {
+  // The window follows the mouse, as a drag of its caption moves it.
+  if (Button == mbLeft) StartMove();
+}
+
+void TMenuPrincipalForm1::PanelMinimizeClick(TObject*) { Application->Minimize(); }
+
+void TMenuPrincipalForm1::PanelCloseClick(TObject*) { Close(); }
+
+void TMenuPrincipalForm1::FocusChanged(TObject*) {
+  TControl* ativo = Screen->ActiveControl();
+  if (controle_realcado_ && core::RealcaFoco(controle_realcado_)) controle_realcado_->SetColor(clWindow);
+  if (ativo && core::RealcaFoco(ativo)) ativo->SetColor(core::kCorRealceFoco);
+  controle_realcado_ = ativo;
+}
+
+void TMenuPrincipalForm1::Notification(TComponent* AComponent) {
+  if (AComponent == controle_realcado_) controle_realcado_ = nullptr;
 }
 
 // ---------------------------------------------------------------- creation
@@ -409,7 +456,8 @@ void TMenuPrincipalForm1::ConfiguraInatividade() {
 void TMenuPrincipalForm1::FormCreate(TObject*) {
   core::AplicaTemaFormulario(this);
   PreparaPastas();
-  core::InstalaRealceFoco();
+  Screen->OnActiveControlChange = [this](TObject* s) { FocusChanged(s); };
+  vinculo_foco_.instalado = true;
   AjustaJanela();
   ConfiguraInatividade();
   SetWindowState(wsNormal);
@@ -417,12 +465,9 @@ void TMenuPrincipalForm1::FormCreate(TObject*) {
   ProcessaMensagensAtalhos = [] { Application->ProcessMessages(); };
 }
 
-void TMenuPrincipalForm1::PanelMaximizeClick(TObject*) {
-  PreparaPastas();
-  AjustaJanela();
-  ConfiguraInatividade();
-  SetWindowState(wsNormal);
-}
+// Every step of the creation again: folders, the update's remains, the
+// screen check, the window fitted to the work area, the idle manager.
+void TMenuPrincipalForm1::PanelMaximizeClick(TObject* Sender) { FormCreate(Sender); }
 
 void TMenuPrincipalForm1::FormShow(TObject* Sender) {
   InicializaSistema(Sender);
@@ -454,26 +499,23 @@ void TMenuPrincipalForm1::Timer1Timer() {
   Timer1->SetEnabled(false);
   try {
     const DateTime agora = Relogio ? Relogio() : NowLocal();
-    const std::string computador = NomeComputador();
-    // The table is read only on the computer and at the time a backup is
+    // The table is read only on the computer and from the time a backup is
     // due; every other tick touches nothing.
-    if (!system_tools::PedeBackupProgramado(TextoCustomizacaoMenu, computador, agora, std::nullopt)) {
-      Timer1->SetEnabled(true);
-      return;
-    }
-    std::optional<Date> ultimo;
-    if (MD) {
-      db::Query q(nullptr);
-      q.SetConnection(MD->ZConnection1);
-      q.SQL.SetText("select DataBackupAuto from Atualizacao");
-      q.Open();
-      if (!q.IsEmpty() && !q.FieldByName("DataBackupAuto")->IsNull()) ultimo = q.FieldByName("DataBackupAuto")->AsDate();
-      q.Close();
-    }
-    if (system_tools::PedeBackupProgramado(TextoCustomizacaoMenu, computador, agora, ultimo)) {
-      const std::string pergunta = system_tools::PerguntaBackupProgramado(ExtraiCampo(4, "|", TextoCustomizacaoMenu));
-      if (Application->MessageBox(pergunta, "Confirmação", MB_OKCANCEL | MB_ICONQUESTION) == IDOK)
-        if (auto* backup = Find<TMenuItem>("Backup1")) backup->Click();
+    if (system_tools::HoraDoBackupProgramado(TextoCustomizacaoMenu, NomeComputador(), agora)) {
+      if (!MD_Tb) throw Exception("Módulos de tabelas não criados.");
+      db::Table& t = *MD_Tb->ZTable1;
+      t.Close();
+      t.SetTableName("Atualizacao");
+      t.Open();
+      std::optional<Date> ultimo;
+      if (!t.IsEmpty() && !t.FieldByName("DataBackupAuto")->IsNull()) ultimo = t.FieldByName("DataBackupAuto")->AsDate();
+      if (system_tools::BackupDoDiaPendente(TextoCustomizacaoMenu, agora, ultimo)) {
+        const std::string pergunta =
+            system_tools::PerguntaBackupProgramado(ExtraiCampo(4, "|", TextoCustomizacaoMenu));
+        if (Application->MessageBox(pergunta, "Confirmação", MB_OKCANCEL | MB_ICONQUESTION) == IDOK)
+          if (auto* backup = Find<TMenuItem>("Backup1")) backup->Click();
+      }
+      t.Close();
     }
   } catch (const std::exception&) {
     return;  // the timer stays off until something switches it on again
@@ -502,7 +544,7 @@ void TMenuPrincipalForm1::SpeedButton12Click() {
       const Date hoje = Hoje();
       MesAtual = static_cast<std::uint16_t>(hoje.month);
       AnoAtual = static_cast<std::uint16_t>(hoje.year);
-      system_tools::AbreControlesObrelta(*MD->ZConnection1, hoje, [this] {
+      system_tools::AbreControlesObrelta(*MD->ZConnection1, *MD->ZQuery1, hoje, [this] {
         MostraModulo("TMenuObreltaForm1", "Menu Obrelta");
       });
     } else if (edicao == "JX") {
@@ -524,7 +566,16 @@ void TMenuPrincipalForm1::FormCloseQuery(TObject*, bool& CanClose) {
 
 void TMenuPrincipalForm1::FormClose(TObject*, TCloseAction& Action) {
   Action = caFree;
-  EncerraAplicacao();
+  if (TerminaAplicacao) {
+    TerminaAplicacao();
+    return;
+  }
+  // The program's own process ends at once: a backup the user chose to
+  // abandon stops with it. What the program wrote is in its files already
+  // (every statement is committed on its own).
+  Application->Terminate();
+  std::fflush(nullptr);
+  std::_Exit(0);
 }
 
 }  // namespace quinvo::shell

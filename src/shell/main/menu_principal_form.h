@@ -30,6 +30,8 @@ class TMenuPrincipalForm1 : public ui::TForm {
   ui::TPanel* PanelMaximize;
   ui::TPanel* PanelClose;
   ui::TPanel* PanelToolBar;
+  // MainMenu1 shown as a row of caption buttons.
+  QMenuBar* ToolBar1 = nullptr;
   ui::TPanel* Panel2;
   // SpeedButton2 to SpeedButton11: the shortcut buttons; SpeedButton12: the
   // edition button.
@@ -53,8 +55,28 @@ class TMenuPrincipalForm1 : public ui::TForm {
   void FormShow(TObject* Sender);
   void FormCloseQuery(TObject* Sender, bool& CanClose);
   void FormClose(TObject* Sender, ui::TCloseAction& Action);
+  void PanelBlueMouseDown(TObject* Sender, ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y);
+  void PanelMinimizeClick(TObject* Sender);
   void PanelMaximizeClick(TObject* Sender);
-  void ShortcutButtonClick(TObject* Sender);
+  void PanelCloseClick(TObject* Sender);
+  // The shortcut buttons: the button's caption becomes ModuloAtual and its
+  // module opens through its menu handler.
+  void SpeedButton2Click(TObject* Sender);
+  void SpeedButton3Click(TObject* Sender);
+  void SpeedButton4Click(TObject* Sender);
+  void SpeedButton5Click(TObject* Sender);
+  void SpeedButton6Click(TObject* Sender);
+  void SpeedButton7Click(TObject* Sender);
+  void SpeedButton8Click(TObject* Sender);
+  void SpeedButton9Click(TObject* Sender);
+  void SpeedButton10Click(TObject* Sender);
+  void SpeedButton11Click(TObject* Sender);
+  // The program-wide focus highlight, the screen's active-control-change
+  // handler: the edit box left gets the window colour again, the one
+  // entered the highlight.
+  void FocusChanged(TObject* Sender);
+  // A component going away: when it is the tracked control, it is forgotten.
+  void Notification(TComponent* AComponent);
 
   // The click handler named `handler` ("ContaCorrente1Click"); false when
   // the form has none.
@@ -98,12 +120,26 @@ class TMenuPrincipalForm1 : public ui::TForm {
   void PreparaPastas();
   void ConfiguraInatividade();
 
+  void AbreAtalho(TObject* Sender);
+
   std::map<std::string, ui::TNotifyEvent, std::less<>> handlers_;
   bool pisca_ = false;  // the banner's blink flag
   // Set while the form is shown again after a step that hid it: the
   // start-up runs when the program starts, not then.
   bool reexibindo_ = false;
-  QMenuBar* barra_menu_ = nullptr;
+  // The edit control the focus highlight coloured last.
+  ui::TControl* controle_realcado_ = nullptr;
+  // What ties the focus highlight to this form (the free notification that
+  // calls Notification, the screen's handler), undone however the form
+  // goes, a creation that fails included.
+  struct VinculoFoco {
+    int aviso = 0;
+    bool instalado = false;
+    VinculoFoco() = default;
+    VinculoFoco(const VinculoFoco&) = delete;
+    VinculoFoco& operator=(const VinculoFoco&) = delete;
+    ~VinculoFoco();
+  } vinculo_foco_;
 };
 
 inline TMenuPrincipalForm1* MenuPrincipalForm1 = nullptr;

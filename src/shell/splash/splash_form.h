@@ -21,8 +21,8 @@ class TTelaAberturaForm1 : public ui::TForm {
   void FormCreate(TObject* Sender);
   void FormClose(TObject* Sender, ui::TCloseAction& Action);
 
-  // The picture file shown; empty when neither exists, and the program's
-  // own drawn picture is shown instead.
+  // The picture file shown; empty when neither exists (the form stays
+  // black).
   const std::string& ArquivoImagem() const { return arquivo_; }
 
  private:

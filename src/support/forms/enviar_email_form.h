@@ -37,6 +37,11 @@ class TEnviarEmailForm1 : public ui::TForm {
 };
 inline TEnviarEmailForm1* EnviarEmailForm1 = nullptr;
 
+// Records the addresses typed in the "Para" (ComboBox2) and "Com cópia para"
+// (ComboBox3) boxes of EnviarEmailForm1 into CadEmailDig (ZTbCadEmailDig of
+// MD_Tb_Cad, already open) for later suggestions.
+void GravaEmailsDigitados();
+
 class TEnderecoEmailForm1 : public ui::TForm {
  public:
   explicit TEnderecoEmailForm1(TComponent* owner);

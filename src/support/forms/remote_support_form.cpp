@@ -22,18 +22,19 @@ namespace {
 
 // The tools; the file kept in C:\Quinvo\EXE\ is named by a setting of the
 // platform (its default the store's file name).
-struct Ferramenta {
+struct ConexaoRemotaFerramenta {
   const char* configuracao;
   const char* arquivo;
   const char* falha;
 };
-constexpr Ferramenta kFerramentas[] = {
+constexpr ConexaoRemotaFerramenta kFerramentas[] = {
     {"ProgramaAnyDesk", "AnyDesk.exe", "Falha ao baixar AnyDesk.exe"},
     {"ProgramaSupremo", "Supremo_41.exe", "Falha ao baixar Supremo.exe"},
     {"ProgramaRustDesk", "rustdesk_13.8.exe", "Falha ao baixar rustdesk_13.8.exe"},
 };
 
-// The menu opens the form under the routine's name and frees it after.
+// The choice form, under the routine's name, for the list of the
+// program's screens.
 const core::ModuleRegistration kRegistro{"AbrirConexaoRemota",
                                          [](TComponent* o) { return new TMenuConexaoRemotaForm1(o); }};
 
@@ -48,7 +49,7 @@ int Escolhida(const TMenuConexaoRemotaForm1& f) {
 
 void IniciaFerramentaRemota(int escolha) {
   if (escolha < 1 || escolha > 3) return;
-  const Ferramenta& f = kFerramentas[escolha - 1];
+  const ConexaoRemotaFerramenta& f = kFerramentas[escolha - 1];
   const std::string nome = NomeSimples(core::LeConfiguracao(f.configuracao, f.arquivo));
   if (nome.empty()) {
     ShowMessage("Aplicativo para conexão não encontrado!");
@@ -75,8 +76,11 @@ void IniciaFerramentaRemota(int escolha) {
 }
 
 void AbrirConexaoRemota() {
+  // Closed by "OK" or by "X", the form is left with the tool checked at that
+  // moment; it is freed on every path, also when the tool's start ends early.
   std::unique_ptr<TMenuConexaoRemotaForm1> f(new TMenuConexaoRemotaForm1(Application));
   f->ShowModal();
+  IniciaFerramentaRemota(Escolhida(*f));
 }
 
 TMenuConexaoRemotaForm1::TMenuConexaoRemotaForm1(TComponent* owner)
@@ -109,11 +113,8 @@ TMenuConexaoRemotaForm1::TMenuConexaoRemotaForm1(TComponent* owner)
   OnShow = [this](TObject*) {
     RadioButton1->SetChecked(false);
     RadioButton2->SetChecked(false);
-    RadioButton3->SetChecked(false);
     if (GroupBox1->CanFocus()) GroupBox1->SetFocus();
   };
-  // "OK" and "X" both go on with the tool checked at that moment.
-  OnClose = [this](TObject*, TCloseAction&) { IniciaFerramentaRemota(Escolhida(*this)); };
   Created();
 }
 

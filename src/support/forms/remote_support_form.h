@@ -1,7 +1,7 @@
 #pragma once
-// Remote support: the choice of the tool ("Conexão Remota"); closing the
-// form by "OK" or "X" fetches the chosen tool when missing or empty, checks
-// it and starts it.
+// Remote support: the choice of the tool ("Conexão Remota"); once the form
+// is closed, by "OK" or "X", the checked tool is fetched when missing or
+// empty, checked and started.
 #include <string>
 
 #include "platform/ui/vcl.h"

@@ -123,6 +123,39 @@ TEST_F(Tabelas, IbptLoadsRatesWithTheDecimalCommaAndAFailedDownloadChangesNothin
   EXPECT_EQ(Linhas("select Codigo from TabelaIBPT").size(), 2u);
 }
 
+// The IBPT rates go in as text with the decimal comma, every "." made a ",":
+// an empty rate gives no value, one that is no number then stops the load
+// (the table and its version as they were); the version row is the one
+// there, updated.
+TEST_F(Tabelas, IbptRatesAreReadAsDecimalCommaTextAndTheVersionRowIsKept) {
+  Publica("ibpt_30.csv", "01012100;SP;;0;4.2;;18;0,5\n", "ibpt_30.csv");
+  Central("insert into VersaoTabelaIBPT values ('30.1.A', 'ibpt_30.csv')");
+  banco->Executa("insert into VersaoTabelaIBPT (Versao) values ('29.1.A')");
+  const std::string idpk = Linhas("select IDPK from VersaoTabelaIBPT")[0][0];
+  AtualizaTabelaIBPT();
+  EXPECT_EQ(Linhas("select AliqNac, AliqImp, AliqEst, AliqMun from TabelaIBPT"),
+            (std::vector<std::vector<std::string>>{{"4,2", "", "18", "0,5"}}));
+  EXPECT_EQ(Linhas("select IDPK, Versao from VersaoTabelaIBPT"),
+            (std::vector<std::vector<std::string>>{{idpk, "30.1.A"}}));
+
+  Publica("ibpt_31.csv", "01012100;SP;;0;1;1;1;1\n01012200;SP;;0;x;1;1;1\n", "ibpt_31.csv");
+  Central("update VersaoTabelaIBPT set Versao = '31.1.A', NomeTabela = 'ibpt_31.csv'");
+  AtualizaTabelaIBPT();
+  EXPECT_EQ(Linhas("select Codigo, AliqNac from TabelaIBPT"),
+            (std::vector<std::vector<std::string>>{{"01012100", "4,2"}}));
+  EXPECT_EQ(Linhas("select Versao from VersaoTabelaIBPT"), (std::vector<std::vector<std::string>>{{"30.1.A"}}));
+}
+
+// The numbers of the ClassTrib file are written with the decimal comma: a
+// point makes no number, which is stored as 0.
+TEST_F(Tabelas, ClassTribNumbersTakeOnlyTheDecimalComma) {
+  Publica("classtrib_4.csv", "000|T|000001|N|D|LC|art|RC|RI|Tipo|4.2|-1,5E1\n", "classtrib_4.csv");
+  Central("insert into VersaoTabelaClassTrib values ('4.0.0', 'classtrib_4.csv')");
+  AtualizaTabelaClassTrib();
+  EXPECT_EQ(Linhas("select pRedIBS, pRedCBS from TabelaClassTrib"),
+            (std::vector<std::vector<std::string>>{{"0,0000", "-15,0000"}}));
+}
+
 TEST_F(Tabelas, ClassTribKeepsQuotedLineBreaksAndMarksTheCurrentVersion) {
   std::string campos;
   for (int i = 13; i <= 21; ++i) campos += "|1";
@@ -181,6 +214,20 @@ TEST_F(Tabelas, RefreshesShowTheirBusyScreensAndFreeThem) {
   EXPECT_EQ(liberadas, 1);
   AtualizaTabelaClassTrib();  // version at hand: no screen
   EXPECT_EQ(mostradas, 1);
+  // Two versions the local list lacks: the screen for each, freed after each.
+  Publica("classtrib_5.csv", "000|Tributação integral|000001\n", "classtrib_5.csv");
+  Central("insert into VersaoTabelaClassTrib values ('5.0.0', 'classtrib_5.csv')");
+  Central("insert into VersaoTabelaClassTrib values ('5.1.0', 'classtrib_5.csv')");
+  Central("delete from VersaoTabelaClassTrib where Versao = '2.0.0'");
+  int abertas = 0, maior = 0;
+  DefineTelaOcupada({[&] { maior = std::max(maior, ++abertas); ++mostradas; }, [&] { --abertas; ++liberadas; }});
+  AtualizaTabelaClassTrib();
+  EXPECT_EQ(mostradas, 3);
+  EXPECT_EQ(liberadas, 3);
+  EXPECT_EQ(maior, 1);
+  EXPECT_EQ(Linhas("select Versao, TabVigente from VersaoTabelaClassTrib"),
+            (std::vector<std::vector<std::string>>{{"5.1.0", "S"}}));
+  DefineTelaOcupada({[&] { ++mostradas; }, [&] { ++liberadas; }});
 
   Publica("ibpt_26.csv", "01012100;SP;;0;4.2;5.5;18;0\n01012200;SP;;0;4.2;5.5;18;0\n01012300;SP;;0;1;1;1;0\n",
           "ibpt_26.csv");
@@ -254,15 +301,29 @@ TEST_F(Repositorio, RemoteToolStartsWhenValidAndIsFetchedWhenEmpty) {
   fs::create_directories(ferramenta.parent_path());
   std::ofstream(ferramenta).close();
   Publica("Aplicativos_rustdesk.sh", script);
-  auto* f = new TMenuConexaoRemotaForm1(nullptr);
-  f->Show();
-  testing::Screenshot(f);
-  EXPECT_FALSE(f->RadioButton1->Checked() || f->RadioButton2->Checked() || f->RadioButton3->Checked());
-  f->RadioButton3->SetChecked(true);
-  ui::testing::Click(f->SpeedButton1);
+  // Closed by its "X" with RustDesk checked: once the form has closed, the
+  // tool is fetched and started, and the form is freed.
+  bool iniciou_com_o_form_aberto = true;
+  s.Modal<TMenuConexaoRemotaForm1>([&](TMenuConexaoRemotaForm1& f) {
+    testing::Screenshot(&f);
+    EXPECT_FALSE(f.RadioButton1->Checked() || f.RadioButton2->Checked() || f.RadioButton3->Checked());
+    f.RadioButton3->SetChecked(true);
+    ui::testing::Click(f.PanelClose);
+    iniciou_com_o_form_aberto = fs::exists(marca) || Read(ferramenta) == script;
+  });
+  AbrirConexaoRemota();
+  s.ExpectAllUsed();
+  EXPECT_FALSE(iniciou_com_o_form_aberto);
   EXPECT_TRUE(espera());
   EXPECT_EQ(Read(ferramenta), script);
-  delete f;
+  EXPECT_EQ(MenuConexaoRemotaForm1, nullptr);
+
+  // Closed with nothing checked: nothing else happens.
+  s.ClearLog();
+  s.Modal<TMenuConexaoRemotaForm1>([](TMenuConexaoRemotaForm1& f) { ui::testing::Click(f.SpeedButton1); });
+  AbrirConexaoRemota();
+  s.ExpectAllUsed();
+  EXPECT_TRUE(s.Texts("message").empty()) << s.LastText();
 
   // Valid: started at once, nothing fetched.
   fs::remove(marca);
@@ -376,7 +437,6 @@ TEST_F(Atualizacao, StandardWayMarksTheCustomerAndStartsTheCheckedUpdater) {
   setenv("QUINVO_CFG_PROGRAMAFTPQUINVO", "ftpquinvo.sh", 1);
   Digestos(("ftpquinvo.sh=" + Sha256(script)));
   Publica("Aplicativos_ftpquinvo.sh", script);
-  AtualizadorIniciado = false;
   // The updater's window shows (the desktop's answer): its handle is kept
   // and the menu ends the program.
   std::vector<std::string> procuradas;
@@ -389,8 +449,7 @@ TEST_F(Atualizacao, StandardWayMarksTheCustomerAndStartsTheCheckedUpdater) {
   f->Edit1->SetText("SISTEMA TRAVANDO NA VENDA");
   f->RadioButton1->SetChecked(true);
   ui::testing::Click(f->SpeedButton1);
-  EXPECT_TRUE(AtualizadorIniciado) << s.LastText();
-  EXPECT_EQ(JanelaAtualizadorFTP, 42);
+  EXPECT_EQ(JanelaAtualizadorFTP, 42) << s.LastText();
   EXPECT_EQ(procuradas, (std::vector<std::string>{"TApplication|FTP Quinvo"}));
   for (int i = 0; i < 100 && !fs::exists(marca); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_TRUE(fs::exists(marca));
@@ -413,7 +472,6 @@ TEST_F(Atualizacao, StandardWayMarksTheCustomerAndStartsTheCheckedUpdater) {
   // An updater whose window does not show (the program's own lookup: no
   // running child of that name, a script runs as its shell): the warning,
   // and the program goes on.
-  AtualizadorIniciado = false;
   ProcuraJanela = ProcuraJanelaDoAtualizador;
   f = new TForcarAtualizacaoForm1(nullptr);
   f->Show();
@@ -421,7 +479,6 @@ TEST_F(Atualizacao, StandardWayMarksTheCustomerAndStartsTheCheckedUpdater) {
   f->RadioButton1->SetChecked(true);
   s.ClearLog();
   ui::testing::Click(f->SpeedButton1);
-  EXPECT_FALSE(AtualizadorIniciado);
   EXPECT_EQ(JanelaAtualizadorFTP, 0);
   EXPECT_EQ(s.LastText().rfind("A T E N Ç Ã O!\r\rO processo de atualização do Sistema QUINV foi interrompido.", 0),
             0u)
@@ -445,6 +502,7 @@ TEST_F(Repositorio, UpdateDownloadRaisesItsOwnMessagesAndLeavesTheTarget) {
   EXPECT_EQ(Erro([&] { BaixaArquivoAtualizacao(url, alvo.string()); }),
             "Arquivo sem resumo SHA-256 conhecido em DigestosEsperados: ftp-quinvo");
   EXPECT_EQ(Read(alvo), "velho");
+  EXPECT_FALSE(fs::exists(alvo.string() + ".download"));  // the refused download is gone
   // An old temporary file of the target goes; the checked download replaces it.
   std::ofstream(alvo.string() + ".download") << "resto";
   setenv("QUINVO_CFG_DIGESTOSESPERADOS", ("ftp-quinvo=" + Sha256("novo")).c_str(), 1);

@@ -2,6 +2,8 @@
 // each installed whole and checked, or refused leaving what was there.
 #include "support/tests/file_store_fixture.h"
 
+#include "platform/net/http_client.h"
+
 namespace quinvo::support {
 namespace {
 
@@ -40,8 +42,7 @@ TEST_F(Tabelas, SchemaPackageInstallsOnceIntoItsExistingVersionFolder) {
   AplicaDigestos();
   Central("update VersaoSchemasNFe set NomeTabela = 'PL_011.zip'");
   BaixaSchemasNFe();
-  EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"Falha ao baixar pacote Schemas: PL_011.zip\r\rHTTP 404 ao baixar " +
-                                                       UrlRepositorio("/Complementos/Schemas/PL_011.zip")}));
+  EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"Falha ao baixar pacote Schemas: PL_011.zip"}));
   // A version naming another folder is no version folder.
   Central("update VersaoSchemasNFe set Versao = '..', NomeTabela = 'PL_010.zip'");
   BaixaSchemasNFe();
@@ -69,9 +70,7 @@ TEST_F(Tabelas, ADataArchiveWhoseDigestDiffersIsRefusedAndNothingIsUnpacked) {
   AplicaDigestos();
   fs::create_directories(q("Schemas\\v400"));
   BaixaSchemasNFe();
-  EXPECT_EQ(dialogs.Texts(),
-            (std::vector<std::string>{"Falha ao baixar pacote Schemas: PL_010.zip\r\rArquivo baixado não confere com o "
-                                      "resumo SHA-256 esperado: PL_010.zip"}));
+  EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"Falha ao baixar pacote Schemas: PL_010.zip"}));
   EXPECT_TRUE(fs::is_empty(q("Schemas\\v400")));
   // BaixaArquivo names the file it refused.
   const fs::path alvo = q("Schemas\\v400\\PL_010.zip");
@@ -131,8 +130,8 @@ std::string Pacote(const fs::path& arquivo, const std::vector<std::pair<std::str
 
 // A schema update that fails, whatever the reason, leaves the installed
 // schemas as they were (the former package's mark included), leaves nothing
-// of its own behind and says why.
-TEST_F(Tabelas, AFailedSchemaUpdateKeepsTheInstalledSchemasAndSaysWhy) {
+// of its own behind and shows the package's failure message.
+TEST_F(Tabelas, AFailedSchemaUpdateKeepsTheInstalledSchemasAndShowsItsMessage) {
   ui::testing::ScriptedDialogs dialogs;
   auto q = [&](const std::string& rel) { return paths::Resolve("C:\\Quinvo\\" + rel); };
   Central("create table VersaoSchemasNFe (Versao varchar(32), NomeTabela varchar(80))");
@@ -182,8 +181,12 @@ TEST_F(Tabelas, AFailedSchemaUpdateKeepsTheInstalledSchemasAndSaysWhy) {
     EXPECT_EQ(Conteudo(q("Schemas")), instalado);
     EXPECT_FALSE(fs::exists(q("fora.xsd")));
     ASSERT_EQ(dialogs.Texts().size(), 1u);
-    EXPECT_EQ(dialogs.Texts()[0].rfind("Falha ao baixar pacote Schemas: PL_010.zip\r\r" + c.motivo, 0), 0u)
-        << dialogs.Texts()[0];
+    // The message names the package, nothing more; the reason is in what
+    // the installation of the package raises.
+    EXPECT_EQ(dialogs.Texts()[0], "Falha ao baixar pacote Schemas: PL_010.zip");
+    const std::string erro = Erro([&] { InstalaPacote(url, q("Schemas\\v400"), "PL_010.zip"); });
+    EXPECT_EQ(erro.rfind(c.motivo, 0), 0u) << erro;
+    EXPECT_EQ(Conteudo(q("Schemas")), instalado);
   }
   // The listed package then replaces the loose schemas; the sub-folder stays.
   Publica("Schemas_PL_010.zip", bom, "PL_010.zip");
@@ -209,8 +212,7 @@ TEST_F(Tabelas, TheSchemaUpdateWritesNothingThroughALink) {
   fs::create_directory_symlink(outra, q("Schemas\\v400"));
   BaixaSchemasNFe();
   EXPECT_EQ(Conteudo(outra), (std::map<std::string, std::string>{{"nfe_v4.00.xsd", "alheio"}, {"proprio.txt", "alheio"}}));
-  EXPECT_EQ(dialogs.LastText(), "Falha ao baixar pacote Schemas: PL_010.zip\r\rO destino do pacote passa por um link: " +
-                                    q("Schemas\\v400").string());
+  EXPECT_EQ(dialogs.LastText(), "Falha ao baixar pacote Schemas: PL_010.zip");
   EXPECT_EQ(PedidosDe(*store, "PL_010"), 0u);
 
   // The folder is real, one of its schemas a link to the other folder's file.
@@ -222,8 +224,7 @@ TEST_F(Tabelas, TheSchemaUpdateWritesNothingThroughALink) {
   EXPECT_EQ(Read(outra / "nfe_v4.00.xsd"), "alheio");
   EXPECT_EQ(Read(q("Schemas\\v400\\antigo.xsd")), "instalado");
   EXPECT_FALSE(fs::exists(q("Schemas\\v400\\PL_010.zip")));
-  EXPECT_EQ(dialogs.LastText().rfind("Falha ao baixar pacote Schemas: PL_010.zip\r\rPacote recusado: ", 0), 0u)
-      << dialogs.LastText();
+  EXPECT_EQ(dialogs.LastText(), "Falha ao baixar pacote Schemas: PL_010.zip");
 }
 
 
@@ -540,6 +541,17 @@ TEST_F(Repositorio, ApplicationDownloadRaisesItsOwnMessagesAndAlwaysChecks) {
   EXPECT_EQ(Read(alvo), "novo");
   EXPECT_NE(Erro([] { BaixaAplicativo("../atualizador"); }), "");
   EXPECT_EQ(arquivos(), antes);  // no temporary file left
+
+  // No server at the address: the HTTP client's own error, nothing added.
+  setenv("QUINVO_CFG_ENDERECOREPOSITORIO", "https://127.0.0.1:9", 1);
+  net::HttpRequest pedido;
+  pedido.url = UrlRepositorio("/Complementos/Aplicativos/atualizador");
+  pedido.connect_timeout_ms = 15000;
+  pedido.timeout_ms = 120000;
+  const net::HttpResponse resposta = net::HttpClient().Perform(pedido);
+  ASSERT_FALSE(resposta.ok());
+  EXPECT_EQ(Erro([] { BaixaAplicativo("atualizador"); }), resposta.error_text);
+  EXPECT_EQ(Read(alvo), "novo");
 }
 
 }  // namespace

@@ -84,6 +84,12 @@ TEST_P(ConfigurarImpressaoTest, PageSetUpCountsAndStoring) {
   EXPECT_TRUE(a.Colunas->Caption().empty());
   a.LPP->SetText("6");
   a.Largura->SetText("");
+  // A typed pitch is a decimal number like the size.
+  a.CPP->SetText("12,5");
+  Digita(a.Largura, "2,54");  // 12,50 -> 13
+  EXPECT_EQ(a.Colunas->Caption(), "Qtde de Colunas: 13");
+  a.CPP->SetText("10");
+  a.Largura->SetText("");
   Digita(a.Largura, "21,5");  // 84,64... -> 85
   EXPECT_EQ(a.Colunas->Caption(), "Qtde de Colunas: 85");
   Digita(a.Altura, "27,94");  // exactly 66

@@ -12,6 +12,7 @@
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "products/groups/localizar_grupos_form.h"
 #include "core/forms/module_registry.h"
+#include "core/forms/overlay.h"
 #include "system_tools/forms/menu_inventario_form.h"
 #include "system_tools/inventory.h"
 
@@ -171,23 +172,32 @@ TEST_P(InventoryDb, MenuItemChainsLookupChoiceAndOutput) {
   };
   TRDprint r;
   int impressos = 0;
-  r.Saida = [&](const TRDprint&) { ++impressos; };
 
+  // The wait window is gone before the preview.
+  bool espera_no_preview = true;
+  r.Saida = [&](const TRDprint&) {
+    ++impressos;
+    espera_no_preview = core::MensagemEsperaForm1 != nullptr;
+  };
   rodada("g1", &TMenuInventarioForm1::RadioButton1);
-  RelatorioInventario(Conn(), "Quinvo Ltda | Quinvo", r);
+  RelatorioInventario(Conn(), "Quinvo Ltda | Quinvo", "2031", r);
   EXPECT_EQ(impressos, 1);
-  EXPECT_NE(r.TextoPlano().find("Relatorio de Inventario do Grupo: G1"), std::string::npos) << r.TextoPlano();
+  EXPECT_FALSE(espera_no_preview);
+  EXPECT_NE(r.TextoPlano().find("Relatorio de Inventario do Grupo: G1 do ano de: 2031"), std::string::npos)
+      << r.TextoPlano();
 
   rodada("G1", &TMenuInventarioForm1::RadioButton2);
-  RelatorioInventario(Conn(), "Quinvo Ltda | Quinvo", r);
+  RelatorioInventario(Conn(), "Quinvo Ltda | Quinvo", "2031", r);
   const auto planilha = paths::Resolve("C:\\Quinvo\\XLS") / "InvetarioEstoque_GrupoG1.xlsx";
   ASSERT_TRUE(std::filesystem::exists(planilha));
   EXPECT_EQ(office::ReadSpreadsheet(planilha).RowAt(4), (office::Sheet::Row{"2", "PC", "P1", "Parafuso", "1,5", "3"}));
+  EXPECT_EQ(office::ReadSpreadsheet(planilha).Cell(2, 3), "Relatório de Inventário do grupo G1 do ano de: 2031");
 
   rodada("G1", nullptr);  // no choice: nothing
-  RelatorioInventario(Conn(), "Quinvo Ltda | Quinvo", r);
+  RelatorioInventario(Conn(), "Quinvo Ltda | Quinvo", "2031", r);
+  EXPECT_EQ(core::MensagemEsperaForm1, nullptr);
   rodada("G9", nullptr);
-  RelatorioInventario(Conn(), "Quinvo Ltda | Quinvo", r);
+  RelatorioInventario(Conn(), "Quinvo Ltda | Quinvo", "2031", r);
   EXPECT_EQ(impressos, 1);
   EXPECT_EQ(s.Texts("message"), (std::vector<std::string>{kInventarioExportado, kSemProdutosInventario}));
   core::RemoveRegistroModulo("TLocalizarGruposForm1");

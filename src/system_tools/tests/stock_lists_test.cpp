@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/schema/create_tables.h"
+#include "core/sqlite/md_sqlite.h"
 #include "platform/base/text.h"
 #include "platform/db/testing/fb_test_db.h"
 #include "platform/report/sinks.h"
@@ -27,18 +28,16 @@ bool Has(const report::Document& d, const std::string& s) {
 }
 
 TEST(StockLists, BelowTheMinimumOnlyWhenBothQuantitiesAreThere) {
-  std::vector<LinhaEstoque> p = {
-      {"G", "1", "igual", 5.0, 5.0},         // at the minimum: not listed
-      {"G", "2", "abaixo", 4.999, 5.0},      // listed
-      {"G", "3", "sem minimo", 1.0, {}},     // no minimum
-      {"G", "4", "sem atual", {}, 3.0},      // no current quantity
-      {"G", "2", "repetido", 1.0, 5.0},      // same group and code: once
-      {"H", "2", "outro grupo", 0.0, 1.0},   // another group, same code
+  struct Caso {
+    LinhaEstoque p;
+    bool abaixo;
+  } casos[] = {
+      {{"G", "1", "igual", 5.0, 5.0}, false},      // at the minimum
+      {{"G", "2", "abaixo", 4.999, 5.0}, true},
+      {{"G", "3", "sem minimo", 1.0, {}}, false},  // no minimum
+      {{"G", "4", "sem atual", {}, 3.0}, false},   // no current quantity
   };
-  auto r = AbaixoDoMinimo(p);
-  ASSERT_EQ(r.size(), 2u);
-  EXPECT_EQ(r[0].descricao, "abaixo");
-  EXPECT_EQ(r[1].descricao, "outro grupo");
+  for (const Caso& c : casos) EXPECT_EQ(AbaixoDoMinimo(c.p), c.abaixo) << c.p.descricao;
 }
 
 class StockListsDb : public db::testing::FbTest {
@@ -57,10 +56,13 @@ class StockListsDb : public db::testing::FbTest {
 
 TEST_P(StockListsDb, PendingAndMinimumListsOnTheStockReport) {
   t::ScriptedDialogs s;
+  db::testing::TempFolder pasta("quinvo-estoque-trabalho");
+  TMD_SQLite md_trabalho(nullptr, (pasta.Path() / "QuinvArqTMP.db3").string());
+  db::Connection& trabalho = *md_trabalho.FDConnection1;
   int shown = 0;
   auto none = [&](const report::Document&) { ++shown; };
   RelatorioProdutosPendentes(Conn(), "X", none);
-  RelatorioProdutosQtdeMinima(Conn(), "X", none);
+  RelatorioProdutosQtdeMinima(Conn(), trabalho, "X", none);
   EXPECT_EQ(shown, 0);
   EXPECT_EQ(s.Texts("message"), (std::vector<std::string>{kSemPendentes, kSemQtdeMinima}));
 
@@ -80,10 +82,33 @@ TEST_P(StockListsDb, PendingAndMinimumListsOnTheStockReport) {
   report::RenderPage(doc.pages[0], 96).save(
       QString::fromStdString((report::testing::TestOutput("screens") / "RelatEstoqueForm1.png").string()));
 
-  RelatorioProdutosQtdeMinima(Conn(), "Quinvo Ltda | Quinvo", [&](const report::Document& d) { doc = d; });
+  // Below the minimum: through the work table, once per group and code; the
+  // table holds the rows while the report is shown and is emptied after.
+  Conn().ExecuteDirect("insert into CadProdutos (CodGrupo, CodProduto, Descricao, QtdeAtual, QtdeMinima) values "
+                       "('G1', 'P1', 'Parafuso repetido', 1, 10)");
+  Conn().ExecuteDirect("insert into CadProdutos (CodGrupo, CodProduto, Descricao, QtdeAtual, QtdeMinima) values "
+                       "('G1', 'P3', 'Arruela', 4.999, 5)");
+  trabalho.ExecuteDirect("insert into ProdutosQtdeMin (CodGrupo, CodProduto, Descricao) values ('X', 'Y', 'Sobra')");
+  auto contagem = [&] {
+    auto st = trabalho.Prepare("select count(*) from ProdutosQtdeMin");
+    st->Execute();
+    std::vector<db::Value> r;
+    st->Fetch(r);
+    return static_cast<int>(r[0].ToDouble());
+  };
+  int linhas_mostradas = -1;
+  RelatorioProdutosQtdeMinima(Conn(), trabalho, "Quinvo Ltda | Quinvo", [&](const report::Document& d) {
+    doc = d;
+    linhas_mostradas = contagem();
+  });
   EXPECT_TRUE(Has(doc, "Relatório de Produtos em Qtde. Mínima"));
-  EXPECT_TRUE(Has(doc, "Parafuso"));
+  EXPECT_NE(Has(doc, "Parafuso"), Has(doc, "Parafuso repetido"));  // one of the two rows of G1/P1
+  EXPECT_TRUE(Has(doc, "Arruela"));
+  EXPECT_TRUE(Has(doc, "4,999"));
   EXPECT_FALSE(Has(doc, "Porca"));  // 5 of a minimum of 5
+  EXPECT_FALSE(Has(doc, "Sobra"));  // the work table starts empty
+  EXPECT_EQ(linhas_mostradas, 2);
+  EXPECT_EQ(contagem(), 0);
   report::WritePdfFile(doc, (dir / "ProdutosQtdeMinima.pdf").string());
 }
 

@@ -22,15 +22,15 @@ TEST(TypedEmails, NewAddressesAreRecordedOnce) {
   tb.SetConnection(&fb.Connection());
   tb.SetTableName("CadEmailDig");
   tb.Open();
-  GravaEmailsDigitados("ana@x.com.br;bia@x.com.br", "", tb);
+  RegistraEmailsDigitados("ana@x.com.br;bia@x.com.br", "", tb);
   EXPECT_EQ(tb.RecordCount(), 2);
-  GravaEmailsDigitados("ana@x.com.br;bia@x.com.br", "", tb);
+  RegistraEmailsDigitados("ana@x.com.br;bia@x.com.br", "", tb);
   EXPECT_EQ(tb.RecordCount(), 2);
   // Only the first three and the first five are taken.
-  GravaEmailsDigitados("a1;a2;a3;a4", "c1;;c3;c4;c5;c6", tb);
+  RegistraEmailsDigitados("a1;a2;a3;a4", "c1;;c3;c4;c5;c6", tb);
   EXPECT_EQ(tb.RecordCount(), 2 + 3 + 4);
   // The comparison is exact: another case is another address.
-  GravaEmailsDigitados("ANA@x.com.br", "ana@x.com.br", tb);
+  RegistraEmailsDigitados("ANA@x.com.br", "ana@x.com.br", tb);
   EXPECT_EQ(tb.RecordCount(), 10);
   tb.Close();
   tb.Open();

@@ -177,28 +177,6 @@ TEST(AplicaTemaFormulario, PutsIconGlyphsWhenTheFontIsThere) {
   SetIconFontProbe([] { return false; });
 }
 
-TEST(FocusHighlight, TheFocusedBoxIsHighlightedAndThePreviousOneRestored) {
-  testing::ScriptedDialogs s;
-  InstalaRealceFoco();
-  TForm f(nullptr, "F");
-  auto* e1 = new TEdit(&f, "Edit1");
-  auto* m1 = new TMaskEdit(&f, "MaskEdit1");
-  auto* c1 = new TCheckBox(&f, "CheckBox1");
-  testing::FocusTo(e1);
-  EXPECT_EQ(e1->Color(), kCorRealceFoco);
-  testing::FocusTo(m1);
-  EXPECT_EQ(e1->Color(), clWindow);
-  EXPECT_EQ(m1->Color(), kCorRealceFoco);
-  testing::FocusTo(c1);
-  EXPECT_EQ(m1->Color(), clWindow);
-  EXPECT_NE(c1->Color(), kCorRealceFoco);
-  testing::FocusTo(e1);
-  delete e1;  // the tracked box goes away: nothing is touched later
-  testing::FocusTo(m1);
-  EXPECT_EQ(m1->Color(), kCorRealceFoco);
-  RemoveRealceFoco();
-}
-
 }  // namespace
 }  // namespace quinvo::core
 

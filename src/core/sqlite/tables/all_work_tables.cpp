@@ -78,6 +78,30 @@ const std::vector<WorkTableRebuild>& WorkTableRebuilds() {
   return rebuilds;
 }
 
+const std::vector<WorkCreationStep>& WorkCreationSteps() {
+  static const std::vector<WorkCreationStep> steps = {
+      // Reports, lists, imports, return files and the documents an NF-e
+      // refers to.
+      {{},
+       {"AcumulaCFOP", "Balanco", "BlocoK", "Unidades", "Boletos", "CliInativos", "ComprasCalcSBTrib", "ComissaoVend",
+        "ContaCorrenteDebCred", "CurvaABC", "CurvaABC_1", "Duplicatas", "Funcionario", "ListaProdFornec",
+        "ListaProdQtde", "ManifestoCarga", "NFEntradas", "NFRef", "NFSaida", "NFSaidaCFOP", "NFGrupoCFOP",
+        "Pagamentos"}},
+      // Purchase-order items of an older layout go first.
+      {{"PedCompras"},
+       {"PedCompras", "PosicaoOrcamentos", "PosicaoPedidos", "PosicaoVales", "ProdutosQtdeMin", "ReajusteProdutos",
+        "RegistroC405", "RelatFunc", "ResgPedCompra", "SemanasPorMes", "TotalProdutos"}},
+      {{"VendasCompraGov"}, {"VendasCompraGov"}},
+      // The sale being entered.
+      {{},
+       {"VendasCalcSBTrib", "VendasDIFALCST00", "VendasItensTMP", "VendasItensTMP_Copia", "VendasItensIS",
+        "VendasItensIBSCBS", "VendasItensCredPresOper", "VendasItensCredPresIBS", "VendasItensCredPresCBS",
+        "VendasItensCompraGov", "VendasItensTransfCred", "VendasItensCredPresIBSZFM", "VendasItensVLCupom",
+        "VendasNFAntecPagto"}},
+  };
+  return steps;
+}
+
 const std::vector<std::string_view>& ObsoleteWorkTables() {
   static const std::vector<std::string_view> obsolete = {
       "CadProdutosOPInc", "CadProdutosOPIncExtra", "MovimentoPorDia", "MovimentoPorDiaSemanal"};

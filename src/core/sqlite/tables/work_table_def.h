@@ -61,6 +61,15 @@ struct WorkTableRebuild {
 };
 const std::vector<WorkTableRebuild>& WorkTableRebuilds();
 
+// The creation steps of the after-connect procedure, in their order: the
+// old-layout tests of WorkTableRebuilds named by `testes` run first, then the
+// tables named by `tabelas` are created (with their indexes) in that order.
+struct WorkCreationStep {
+  std::vector<std::string_view> testes;
+  std::vector<std::string_view> tabelas;
+};
+const std::vector<WorkCreationStep>& WorkCreationSteps();
+
 // Work tables of older versions, dropped when present.
 const std::vector<std::string_view>& ObsoleteWorkTables();
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -191,6 +192,22 @@ TEST(WorkTables, RebuildsAndObsoleteTablesLeaveANewFileAlone) {
   }
   EXPECT_EQ(FindColumn(*Find("PedCompras"), "Descricao")->type, "VarChar(500)");
   for (std::string_view name : ObsoleteWorkTables()) EXPECT_EQ(Find(name), nullptr) << name;
+}
+
+TEST(WorkTables, EveryTableHasOneCreationStepAndEveryTestItsTable) {
+  std::map<std::string, int> steps;
+  for (const WorkCreationStep& step : WorkCreationSteps()) {
+    for (std::string_view t : step.tabelas) {
+      EXPECT_NE(Find(t), nullptr) << t;
+      ++steps[Upper(t)];
+    }
+    for (std::string_view t : step.testes) {
+      bool known = false;
+      for (const WorkTableRebuild& r : WorkTableRebuilds()) known = known || SameName(r.table, t);
+      EXPECT_TRUE(known) << t;
+    }
+  }
+  for (const WorkTableDef& t : AllWorkTables()) EXPECT_EQ(steps[Upper(t.name)], 1) << t.name;
 }
 
 }  // namespace

@@ -130,6 +130,32 @@ TEST_F(WorkDatabaseTest, AFailingStatementIsShownAndTheConnectionStaysOpen) {
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find("ComissaoVend"), std::string::npos) << errors[0];
   EXPECT_NE(errors[0].find("\n\n"), std::string::npos);
+  // What ran before the failing statement is in the file, and nothing is
+  // left pending on the connection.
+  EXPECT_FALSE(md.FDConnection1->InTransaction());
+  db::SqliteConnection outra;
+  outra.Database = md.Caminho();
+  outra.Connect();
+  std::set<std::string> tabelas;
+  for (const std::string& t : outra.GetTableNames()) tabelas.insert(t);
+  EXPECT_TRUE(tabelas.count("AcumulaCFOP") && tabelas.count("Boletos"));
+}
+
+TEST_F(WorkDatabaseTest, AnOldPurchaseOrderLayoutThatCannotBeDroppedStopsAfterTheListsBeforeIt) {
+  // A view stands where the old purchase-order items were: the drop of the
+  // third step fails, after the report and list tables of the second exist.
+  Prepare({"create table Base (Descricao CHAR(500))", "create view PedCompras as select Descricao from Base"});
+  TMD_SQLite md;
+  EXPECT_TRUE(md.FDConnection1->Connected());
+  const std::vector<std::string> errors = Errors();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].rfind("DROP TABLE IF EXISTS PedCompras\n\n\n", 0), 0u) << errors[0];
+  EXPECT_EQ(errors[0].substr(errors[0].size() - 2), "\n\n");
+  std::set<std::string> tables;
+  for (const auto& t : md.FDConnection1->GetTableNames()) tables.insert(t);
+  for (const char* t : {"AcumulaCFOP", "NFRef", "Pagamentos"}) EXPECT_TRUE(tables.count(t)) << t;
+  for (const char* t : {"PosicaoVales", "TotalProdutos", "VendasCompraGov", "VendasItensTMP"})
+    EXPECT_FALSE(tables.count(t)) << t;
 }
 
 }  // namespace

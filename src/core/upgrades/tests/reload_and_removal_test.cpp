@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/schema/create_tables.h"
+#include "core/tabledata/table_modules.h"
 #include "core/upgrades/catalog.h"
 #include "core/upgrades/upgrade_steps.h"
 #include "platform/base/exception.h"
@@ -19,7 +20,10 @@ namespace {
 // that knows the one stored document and refuses any other text.
 constexpr const char* kDocument = "<NFe>documento 100</NFe>";
 
-std::vector<ReceivedProduct> ReadDocument(const std::string& xml) {
+std::vector<std::string> g_numeros;
+
+std::vector<ReceivedProduct> ReadDocument(const std::string& xml, const std::string& numero_nfe) {
+  g_numeros.push_back(numero_nfe);
   if (xml != kDocument) throw std::runtime_error("XML inválido");
   return {{"A1", "Parafuso", 2, 1.5, 3.00, 0, 0, 0.30, 10},
           {"B2", "Porca sextavada", 4, 0.25, 1.00, 0, 0, 0.05, 5}};
@@ -29,6 +33,7 @@ class ReloadTest : public UpgradeFixture {
  protected:
   void SetUp() override {
     UpgradeFixture::SetUp();
+    g_numeros.clear();
     SetNFeProductReader(ReadDocument);
   }
   void TearDown() override {
@@ -56,12 +61,34 @@ TEST_P(ReloadTest, ProductsComeBackFromTheStoredDocumentsOnce) {
                     "from ManifestacaoProd order by CodProdutoFornec"),
             (std::vector<std::string>{"A1|1|MEU-A1|-|0|0", "B2|1|-|N|100|5"}));
   EXPECT_EQ(progresso_.textos.front(), "Ajustando produtos NFe Entradas de Fornecedores...");
+  EXPECT_EQ(progresso_.textos.back(), "");
   EXPECT_TRUE(IndiceExiste(Conn(), "ManifestacaoProd_IDX1", "ManifestacaoProd"));
+  // Each document read under its own number, in company and number order;
+  // the table data module made for the reload is gone again.
+  EXPECT_EQ(g_numeros, (std::vector<std::string>{"100", "101"}));
+  EXPECT_EQ(MD_Tb, nullptr);
 
   // The column exists now: a later run reads no document again.
   Exec({"delete from ManifestacaoProd where CodProdutoFornec = 'B2'"});
   Atualiza();
   EXPECT_EQ(Valor("select count(*) from ManifestacaoProd"), "1");
+}
+
+TEST_P(ReloadTest, TheTableDataModuleTheProgramHoldsWritesTheProductsAndStays) {
+  schema::CriaTabelas(Conn());
+  Exec({"drop index ManifestacaoProd_IDX1", "alter table ManifestacaoProd drop CodEmpresa",
+        "insert into NFEntradasBaixadas (CodEmpresa, idDFe, NumeroNFe) values (2, 5, 100)"});
+  auto st = Conn().Prepare("insert into NFEntradasBaixadasXML (CodEmpresa, IDDFE, NumeroNFe, XML) values (2, 5, 100, ?)");
+  st->Bind(0, db::Value(std::string(kDocument)));
+  st->Execute();
+  TMD_Tb tb(nullptr, &Conn());
+  const std::string texto = tb.ZQyManifestacaoProd->SQL.Text();
+  Atualiza();
+  EXPECT_EQ(MD_Tb, &tb);
+  EXPECT_EQ(tb.ZQyManifestacaoProd->SQL.Text(), texto);
+  EXPECT_FALSE(tb.ZQyManifestacaoProd->Active());
+  EXPECT_EQ(Valores("select trim(CodProdutoFornec) || '|' || CodEmpresa from ManifestacaoProd order by 1"),
+            (std::vector<std::string>{"A1|2", "B2|2"}));
 }
 
 TEST_P(ReloadTest, WithoutAReaderTheUpgradeStopsAndTheReloadStaysPending) {
@@ -78,6 +105,32 @@ TEST_P(ReloadTest, WithoutAReaderTheUpgradeStopsAndTheReloadStaysPending) {
   SetNFeProductReader(ReadDocument);
   Atualiza();
   EXPECT_EQ(Valor("select count(*) from ManifestacaoProd"), "2");
+}
+
+TEST_P(ReloadTest, TheSalespeopleAndLabelLoopsLetTheWindowRepaintAfterEachRow) {
+  schema::CriaTabelas(Conn());
+  Exec({"alter table CadVendedores drop ConsultaCliRestrita", "alter table ConfigEtiquetas drop CodProdutoF1",
+        "insert into CadVendedores (Vendedor) values ('Ana')", "insert into CadVendedores (Vendedor) values ('Bia')",
+        "insert into CadVendedores (Vendedor) values ('Cid')", "insert into ConfigEtiquetas (CodEmpresa) values (1)",
+        "insert into ConfigEtiquetas (CodEmpresa) values (2)"});
+  // What the window would show at each repaint: how many rows hold the value.
+  auto seen = [this](const char* sql, std::vector<std::string>& out) {
+    try {
+      std::string v = Valor(sql);
+      if (out.empty() || out.back() != v) out.push_back(v);
+    } catch (const std::exception&) {
+      // the column is not there yet
+    }
+  };
+  std::vector<std::string> vendedores, etiquetas;
+  ao_bombear_ = [&] {
+    seen("select count(*) from CadVendedores where ConsultaCliRestrita = 'S'", vendedores);
+    seen("select count(*) from ConfigEtiquetas where CodProdutoF1 = 0", etiquetas);
+  };
+  Atualiza();
+  ao_bombear_ = nullptr;
+  EXPECT_EQ(vendedores, (std::vector<std::string>{"1", "2", "3"}));
+  EXPECT_EQ(etiquetas, (std::vector<std::string>{"1", "2"}));
 }
 
 TEST_P(ReloadTest, ObsoleteTablesAndColumnsGoAndAStubbornOneStopsTheUpgrade) {

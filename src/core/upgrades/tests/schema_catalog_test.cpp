@@ -4,6 +4,7 @@
 // half-way and resumes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -122,6 +123,12 @@ TEST_P(SchemaUpgradeTest, AnOlderDatabaseEndsLikeAFreshOne) {
   EXPECT_TRUE(progresso_.secundaria_usada);
   EXPECT_FALSE(progresso_.secundaria_visivel);
   EXPECT_GT(bombeios_, 0);
+  // The stock items' rebuild moves the row bar one row at a time, out to the
+  // holding table and back (three rows each way).
+  const std::vector<int> ida_e_volta{0, 1, 2, 3, 0, 1, 2, 3};
+  EXPECT_NE(std::search(progresso_.posicoes.begin(), progresso_.posicoes.end(), ida_e_volta.begin(),
+                        ida_e_volta.end()),
+            progresso_.posicoes.end());
 
   // Companies: values for every row, the first row only, or by condition.
   EXPECT_EQ(Valores("select RazaoSocial || '|' || coalesce(EmitirNFReformaTrib, '-') || '|' || "

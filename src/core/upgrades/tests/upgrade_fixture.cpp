@@ -19,7 +19,10 @@ void UpgradeFixture::Atualiza(bool pedido_web) {
   schema::OpcoesAtualizacao op;
   op.contexto.conexao = &Conn();
   op.contexto.progresso = &progresso_;
-  op.contexto.processa_mensagens = [this] { ++bombeios_; };
+  op.contexto.processa_mensagens = [this] {
+    ++bombeios_;
+    if (ao_bombear_) ao_bombear_();
+  };
   op.contexto.criacao.tabelas_pedido_web = pedido_web;
   op.pasta_xml = (pasta_.Path() / "XMLNFe").string() + "/";
   op.verifica_acesso_exclusivo = [] {};

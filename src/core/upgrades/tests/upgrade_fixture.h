@@ -3,6 +3,7 @@
 // form and helpers to read values back.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,15 +17,18 @@ struct ProgressoFalso : schema::ProgressoAtualizacao {
   int mostrado = 0, fechado = 0, maximo = 0, posicao = 0, secundaria_max = 0;
   bool secundaria_visivel = false, secundaria_usada = false;
   std::vector<std::string> textos;
+  // Each position the row bar was given while shown, in order.
+  std::vector<int> posicoes;
   void Mostra() override { ++mostrado; }
   void DefinePrincipal(int p, int m) override {
     posicao = p;
     maximo = m;
   }
   void AvancaPrincipal() override { ++posicao; }
-  void DefineSecundaria(bool visivel, int, int maximo_) override {
+  void DefineSecundaria(bool visivel, int posicao_, int maximo_) override {
     secundaria_visivel = visivel;
     if (visivel) {
+      posicoes.push_back(posicao_);
       secundaria_usada = true;
       secundaria_max = std::max(secundaria_max, maximo_);
     }
@@ -46,6 +50,8 @@ class UpgradeFixture : public db::testing::FbTest {
   db::testing::TempFolder pasta_{"quinvo-upgrades"};
   ProgressoFalso progresso_;
   int bombeios_ = 0;
+  // Runs at each pass of the message loop the upgrade lets run.
+  std::function<void()> ao_bombear_;
 };
 
 }  // namespace quinvo::upgrades::testing

@@ -78,7 +78,12 @@ std::vector<Command> Parse(const fs::path& file) {
 }
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
-QString Plain(QString s) { return s.remove('&').trimmed(); }
+// A caption as the user reads it: no mnemonic mark, no shortcut column.
+QString Plain(QString s) {
+  s.remove('&');
+  if (const int tab = s.indexOf('\t'); tab >= 0) s.truncate(tab);
+  return s.trimmed();
+}
 
 bool Shown(const QWidget* w) { return w && w->isVisible() && !w->window()->isHidden(); }
 

@@ -5,7 +5,9 @@
 
 #include "purchases/incoming/data/folder_import.h"
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <set>
 
 #include "core/text/text_routines.h"
@@ -110,10 +112,13 @@ Parceiro AchaOuCria(db::Connection& c, const std::string& tabela, const std::str
     const std::string fantasia = r ? text::Trim(sql::Text((*r)[0])) : std::string();
     return {*codigo, fantasia.empty() && r ? text::Trim(sql::Text((*r)[1])) : fantasia};
   }
+  const bool cnpj = e.id.size() == 14;
   sql::Columns cols = ColunasEndereco(e, largura_nome, largura_endereco);
+  // A person by an 11-digit id, a firm by a 14-digit one; any other id (a
+  // foreign issuer) names neither.
   cols.insert(cols.end(), {{"CPF", cpf ? doc : std::string()},
-                           {"CNPJ", cpf ? std::string() : doc},
-                           {"Tipo", cpf ? "F" : "J"}});
+                           {"CNPJ", cnpj ? doc : std::string()},
+                           {"Tipo", cpf ? "F" : cnpj ? "J" : ""}});
   Parceiro p;
   p.codigo = sql::Insert(c, tabela, cols, chave);
   p.nome = utf8::Left(U(e.xFant.empty() ? e.xNome : e.xFant), largura_nome);
@@ -172,6 +177,14 @@ void CopiaArquivo(const std::string& texto, const fs::path& destino) {
     throw Exception("Não foi possível gravar o arquivo " + destino.filename().string() + "!");
 }
 
+// The bytes of a listed file, as the copy under the supplier folder takes
+// them (read once the capped reading accepted the file).
+std::string BytesDoArquivo(const fs::path& arquivo) {
+  std::ifstream f(arquivo, std::ios::binary);
+  if (!f) throw Exception("Não foi possível abrir o arquivo " + arquivo.filename().string() + "!");
+  return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
 struct Execucao {
   db::Connection& c;
   int empresa;
@@ -180,7 +193,9 @@ struct Execucao {
   std::set<std::string> chaves_produtos;
   std::string produtos;
 
-  void NFe(const std::string& texto) {
+  // `texto` the file's text, `bytes` the file as it stands (copied under
+  // the supplier folder for every document that passes).
+  void NFe(const std::string& texto, const std::string& bytes) {
     const auto docs = reg::LerNFesDoTexto(texto);
     sql::Transaction t(c);
     int importados = 0, ignorados = 0;
@@ -192,7 +207,8 @@ struct Execucao {
         ++ignorados;
         continue;
       }
-      const NFeEntrada e = NFeEntradaDe(n, lida.xml);
+      // The received document's record keeps the file's text.
+      const NFeEntrada e = NFeEntradaDe(n, texto);
       // The settings hold the company's CNPJ as digits, as the document does.
       if (n.Dest.CNPJCPF != o.cnpj_empresa) {
         ++ignorados;
@@ -207,7 +223,7 @@ struct Execucao {
           if (!e.chave.empty() &&
               sql::First(c, "SELECT 1 FROM NFEntradasBaixadas WHERE CodEmpresa = ? and chNFe = ?",
                          {empresa, e.chave}))
-            RegistraBaixado(c, empresa, e, p, false);
+            RegistraBaixado(c, empresa, e, p, false, true, true);
           ++ignorados;
         } else {
           OpcoesEntradaXML op;
@@ -232,7 +248,7 @@ struct Execucao {
           const auto& d = n.Det.Items(i);
           if (chaves.insert(reg::ChaveProduto(d)).second) linhas += reg::LinhaArquivoProdutos(n, d);
         }
-      if (!e.chave.empty() && !o.pasta_xml.empty()) CopiaArquivo(lida.xml, o.pasta_xml / (e.chave + "-NFe.XML"));
+      if (!e.chave.empty() && !o.pasta_xml.empty()) CopiaArquivo(bytes, o.pasta_xml / (e.chave + "-NFe.XML"));
     }
     t.Commit();
     r.importados += importados;
@@ -243,7 +259,8 @@ struct Execucao {
 
   // `baixado`: a CT-e of the distribution, whose recipient the download has
   // already checked; filed as the fiscal layer names its downloads.
-  void CTe(const std::string& texto, bool baixado = false) {
+  // `bytes` the file as it stands (a file of the folder).
+  void CTe(const std::string& texto, bool baixado = false, const std::string& bytes = {}) {
     const auto docs = reg::LerCTesDoTexto(texto);
     for (const auto& lido : docs) {
       const cte::TCTe& n = lido.cte;
@@ -251,7 +268,8 @@ struct Execucao {
         ++r.ignorados;
         continue;
       }
-      const CTeEntrada e = CTeEntradaDe(n, lido.xml);
+      // A file of the folder is copied as it stands.
+      const CTeEntrada e = CTeEntradaDe(n, baixado ? lido.xml : bytes);
       if (!baixado && n.rem.CNPJCPF != o.cnpj_empresa) {
         ++r.ignorados;
       } else {
@@ -287,7 +305,7 @@ struct Execucao {
           continue;  // filed by the entry
         }
       }
-      if (!e.chave.empty() && !o.pasta_xml.empty()) CopiaArquivo(lido.xml, o.pasta_xml / (e.chave + "-CTe.XML"));
+      if (!e.chave.empty() && !o.pasta_xml.empty()) CopiaArquivo(e.xml, o.pasta_xml / (e.chave + "-CTe.XML"));
     }
   }
 };
@@ -307,10 +325,11 @@ ResultadoPasta ImportarPastaXML(db::Connection& c, int empresa, const fs::path& 
     if (antes_arquivo) antes_arquivo((o.nfe ? "NFe = " : "CTe = ") + nome);
     try {
       const std::string texto = LeArquivoLimitado(pasta / nome);
+      const std::string bytes = BytesDoArquivo(pasta / nome);
       if (o.nfe)
-        x.NFe(texto);
+        x.NFe(texto, bytes);
       else
-        x.CTe(texto);
+        x.CTe(texto, false, bytes);
     } catch (const std::exception& e) {
       x.r.falhas.push_back(nome + ": " + e.what());
     }

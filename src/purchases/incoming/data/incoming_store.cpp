@@ -467,40 +467,49 @@ std::string LancarItemNFEntrada(db::Connection& c, int sequencial, int empresa, 
 
 namespace quinvo::purchases {
 
-std::optional<DocumentoGuardado> XMLGuardado(db::Connection& c, int empresa, const std::string& chave) {
+std::optional<DocumentoGuardado> XMLGuardado(db::Connection& c, int empresa, const std::string& chave,
+                                             bool com_numero) {
+  // A record without a key (an NF-e entered without its protocol) is no
+  // document of an empty key.
   if (chave.empty()) return std::nullopt;
-  if (auto r = sql::First(c,
-                          "select X.XML from NFEntradasBaixadas B join NFEntradasBaixadasXML X on X.CodEmpresa = "
-                          "B.CodEmpresa and X.IdDFe = B.idDFe where B.CodEmpresa = ? and B.chNFe = ?",
-                          {empresa, chave}))
-    return DocumentoGuardado{false, sql::Text((*r)[0])};
-  if (auto r = sql::First(c,
-                          "select X.XML from CTEntradasBaixadas B join CTEntradasBaixadasXML X on X.CODEMPRESA = "
-                          "B.CODEMPRESA and X.IDDFE = B.IDDFE where B.CODEMPRESA = ? and B.CHCTE = ?",
-                          {empresa, chave}))
-    return DocumentoGuardado{true, sql::Text((*r)[0])};
+  if (auto b = sql::First(c, "select IdDFe, NumeroNFe from NFEntradasBaixadas where CodEmpresa = ? and chNFe = ?",
+                          {empresa, chave})) {
+    std::optional<sql::Row> x =
+        com_numero ? sql::First(c,
+                                "select XML from NFEntradasBaixadasXML where CodEmpresa = ? and IdDFe = ? and "
+                                "NumeroNFe = ?",
+                                {empresa, (*b)[0], (*b)[1]})
+                   : sql::First(c, "select XML from NFEntradasBaixadasXML where CodEmpresa = ? and IdDFe = ?",
+                                {empresa, (*b)[0]});
+    if (x) return DocumentoGuardado{false, sql::Text((*x)[0])};
+  }
+  if (auto b = sql::First(c, "select IDDFE from CTEntradasBaixadas where CODEMPRESA = ? and CHCTE = ?", {empresa, chave}))
+    if (auto x = sql::First(c, "select XML from CTEntradasBaixadasXML where CODEMPRESA = ? and IDDFE = ?",
+                            {empresa, (*b)[0]}))
+      return DocumentoGuardado{true, sql::Text((*x)[0])};
   return std::nullopt;
 }
 
-std::optional<NFePropria> LocalizaNFePropria(db::Connection& c, int numero_venda, const Date& entrada,
-                                             const std::string& pasta_xml_nfe, int empresa,
-                                             const std::string& separar_mensal) {
+std::optional<std::string> ChaveAutorizadaDaVenda(db::Connection& c, int numero_venda) {
   auto v = sql::First(c, "SELECT ChaveAcesso, Protocolo FROM VendasChaveProtNFe WHERE NumeroVenda = ?", {numero_venda});
   if (!v || Trim(sql::Text((*v)[1])).empty()) return std::nullopt;
-  NFePropria n;
-  n.chave = Trim(sql::Text((*v)[0]));
+  return Trim(sql::Text((*v)[0]));
+}
+
+NFePropria ArquivosNFePropria(db::Connection& c, int numero_venda, const std::string& chave,
+                              const std::filesystem::path& pasta) {
   namespace reg = invoicing::registro;
-  n.pasta = paths::Resolve(reg::PastaXMLEmpresa({pasta_xml_nfe, empresa, separar_mensal}, entrada));
+  NFePropria n;
+  n.pasta = pasta;
   std::error_code ec;
   std::filesystem::create_directories(n.pasta, ec);
-  reg::RestaurarArquivosXMLNFe(c, numero_venda, n.chave, n.pasta);
-  const auto arquivo = reg::AchaArquivo(n.pasta, n.chave + "-NFe.XML");
-  if (!arquivo) return std::nullopt;
-  n.arquivo = *arquivo;
+  reg::RestaurarArquivosXMLNFe(c, numero_venda, chave, n.pasta);
+  n.arquivo = reg::AchaArquivo(n.pasta, chave + "-NFe.XML");
+  if (!n.arquivo) return n;
   if (auto x = sql::First(c, "SELECT XML FROM VendasXMLNFeCCe WHERE (NumeroVenda) = ?", {numero_venda})) {
     n.cce = sql::Text((*x)[0]);
     const auto seqs = sql::All(c, "SELECT SeqEvento FROM VendasCCe WHERE NumeroVenda = ? Order By SeqEvento", {numero_venda});
-    if (!seqs.empty() && !seqs.back()[0].IsNull()) n.seq_cce = sql::Int(seqs.back()[0]);
+    if (!seqs.empty()) n.seq_cce = Trim(sql::Text(seqs.back()[0]));
   }
   return n;
 }

@@ -111,28 +111,31 @@ RelatorioEntradas DadosRelatorio(db::Connection& c, db::Connection& trabalho, in
 namespace quinvo::purchases {
 
 // The stored text of a received document of key `chave`: the NF-e's when
-// the company has its record with its XML, else the CT-e's.
+// the company has its record with its XML (read by the record's IdDFe and,
+// with `com_numero`, also by its NumeroNFe), else the CT-e's.
 struct DocumentoGuardado {
   bool cte = false;
   std::string xml;
 };
-std::optional<DocumentoGuardado> XMLGuardado(db::Connection& c, int empresa, const std::string& chave);
+std::optional<DocumentoGuardado> XMLGuardado(db::Connection& c, int empresa, const std::string& chave,
+                                             bool com_numero = false);
 
 // An NF-e of entry the company issued itself (a "P" row of the consolidated
-// list): the sale's authorised key, the folder of the company's issued NF-e
-// (`pasta_empresa`, Windows spelling, with the year and month of the entry
-// when `separar_mensal` is "SIM"; made when missing), its file there
-// (restored from the sale's stored XML when missing) and the sale's latest
-// correction letter. nullopt: no authorised NF-e or no file.
+// list). The sale's authorised key: nullopt without a key row or with an
+// empty protocol.
+std::optional<std::string> ChaveAutorizadaDaVenda(db::Connection& c, int numero_venda);
+// Its files in `pasta` (the company's folder of issued NF-e, made when
+// missing): the sale's stored XML written there when its file is missing,
+// the "<key>-NFe.XML" found (whatever the case of its name) and the sale's
+// correction letter with the SeqEvento of its latest VendasCCe row as text
+// (empty without one).
 struct NFePropria {
-  std::string chave;
-  std::filesystem::path pasta, arquivo;
+  std::filesystem::path pasta;
+  std::optional<std::filesystem::path> arquivo;
   std::optional<std::string> cce;  // the stored letter's event
-  int seq_cce = 0;                 // SeqEvento of its latest row
+  std::string seq_cce;
 };
-std::optional<NFePropria> LocalizaNFePropria(db::Connection& c, int numero_venda, const Date& entrada,
-                                             const std::string& pasta_xml_nfe, int empresa,
-                                             const std::string& separar_mensal);
-
+NFePropria ArquivosNFePropria(db::Connection& c, int numero_venda, const std::string& chave,
+                              const std::filesystem::path& pasta);
 
 }  // namespace quinvo::purchases

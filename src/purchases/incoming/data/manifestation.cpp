@@ -101,6 +101,20 @@ int UltimoNSU(db::Connection& c, int empresa, bool cte) {
   return n;
 }
 
+void CriaNSUManifestacao(db::Connection& c, int empresa, bool cte) {
+  sql::Transaction t(c);
+  const Familia& f = F(cte);
+  if (!sql::First(c, std::string("SELECT 1 FROM ") + f.contador + " WHERE CodEmpresa = ?", {empresa}))
+    sql::Run(c, std::string("INSERT INTO ") + f.contador + " (CodEmpresa, idDFe, ultNSU) VALUES (?, 1, 0)", {empresa});
+  t.Commit();
+}
+
+std::optional<int> NSUGravado(db::Connection& c, int empresa, bool cte) {
+  auto r = sql::First(c, std::string("SELECT ultNSU FROM ") + F(cte).contador + " WHERE CodEmpresa = ?", {empresa});
+  if (!r) return std::nullopt;
+  return (*r)[0].IsNull() ? 0 : sql::Int((*r)[0]);
+}
+
 void GravaUltimoNSU(db::Connection& c, int empresa, int nsu, bool cte) {
   sql::Transaction t(c);
   GaranteContador(c, empresa, F(cte));
@@ -287,9 +301,15 @@ void MarcaFlags(db::Connection& c, int empresa, const std::string& chave, const 
 
 }  // namespace
 
+void MarcaSomenteManifestacao(db::Connection& c, int empresa, const std::string& chave, const Manifestacao& m) {
+  MarcaFlags(c, empresa, chave, m, true);
+}
+
 std::string RegistraRespostaEvento(db::Connection& c, int empresa, const std::string& chave, const Manifestacao& m,
-                                   int cStat, const std::string& xMotivo, bool exclusiva) {
+                                   int cStat, const std::string& xMotivo) {
   if (cStat != 135 && cStat != 573) {
+    // The reason's second and third ":" parts, its leading blanks removed
+    // first.
     std::string motivo = xMotivo;
     motivo.erase(0, motivo.find_first_not_of(' ') == std::string::npos ? motivo.size() : motivo.find_first_not_of(' '));
     std::vector<std::string> partes;
@@ -300,16 +320,11 @@ std::string RegistraRespostaEvento(db::Connection& c, int empresa, const std::st
       p = q + 1;
     }
     auto parte = [&](size_t i) { return i < partes.size() ? partes[i] : std::string(); };
-    const std::string rejeicao = "Rejeição: " + std::to_string(cStat) + "\n\nMotivo: \n" +
-                                 (partes.size() > 1 ? parte(1) : parte(0)) + "\n" + parte(2);
-    // The justified events mark the row whatever the answer was.
-    if (!exclusiva) return rejeicao;
-    MarcaFlags(c, empresa, chave, m, true);
-    return rejeicao;
+    return "Rejeição: " + std::to_string(cStat) + "\n\nMotivo: \n" + parte(1) + "\n" + parte(2);
   }
   // A registered confirmation sets nothing: the import of the document does.
   if (cStat == 135 && m.tipo == dfe::teManifDestConfirmacao) return {};
-  MarcaFlags(c, empresa, chave, m, exclusiva);
+  MarcaFlags(c, empresa, chave, m, false);
   return {};
 }
 

@@ -25,6 +25,11 @@ namespace quinvo::purchases {
 // use; its last NSU.
 int UltimoNSU(db::Connection& c, int empresa, bool cte = false);
 void GravaUltimoNSU(db::Connection& c, int empresa, int nsu, bool cte = false);
+// The screen's set-up: the company's NSU row made when missing, with
+// document counter 1 and last NSU 0.
+void CriaNSUManifestacao(db::Connection& c, int empresa, bool cte = false);
+// The stored last NSU (0 when empty); nothing when the company has no row.
+std::optional<int> NSUGravado(db::Connection& c, int empresa, bool cte = false);
 
 struct ResultadoDistribuicao {
   int guardados = 0;     // summary rows written
@@ -95,12 +100,13 @@ bool PodeManifestar(const Manifestacao& m, const FlagsManifestacao& f);
 bool FlagDoTipo(const Manifestacao& m, const FlagsManifestacao& f);
 
 // The answer of one event on the row: 135 and 573 set the kind's flag (a
-// registered confirmation sets none: the import does); with `exclusiva` the
-// other three are cleared. Another status gives the rejection text
-// "Rejeição: <status>" with the reason's "Motivo:" lines and sets nothing,
-// except that an `exclusiva` (justified) event marks its row all the same.
+// registered confirmation sets none: the import does). Another status gives
+// the rejection text "Rejeição: <status>" with the reason's "Motivo:" lines
+// and sets nothing.
 std::string RegistraRespostaEvento(db::Connection& c, int empresa, const std::string& chave, const Manifestacao& m,
-                                   int cStat, const std::string& xMotivo, bool exclusiva = false);
+                                   int cStat, const std::string& xMotivo);
+// The row left with the kind's flag alone (a justified event run to its end).
+void MarcaSomenteManifestacao(db::Connection& c, int empresa, const std::string& chave, const Manifestacao& m);
 
 // Removes a downloaded document: the invoice (and items) entered from it
 // under its supplier or carrier, its unpaid payables, its full XML file in

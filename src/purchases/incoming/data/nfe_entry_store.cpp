@@ -83,8 +83,12 @@ void LancaPagavel(db::Connection& c, int empresa, const std::optional<ContaPagav
 void Pagavel(db::Connection& c, int empresa, const ParceiroEntrada& p, const OpcoesEntradaXML& o, const Date& vencto,
              const std::string& documento, double valor, int parcelas, bool credito, bool duplicata) {
   const bool fornecedor = p.tipo == "FORNECEDOR";
-  sql::Columns parceiro{{"CodFornecedor", fornecedor ? db::Value(p.codigo) : db::Value()}};
-  if (duplicata) parceiro.emplace_back("NumeroCli", !fornecedor ? db::Value(p.codigo) : db::Value());
+  // The folder import's payables name no partner.
+  sql::Columns parceiro;
+  if (!o.importacao_pasta) {
+    parceiro.emplace_back("CodFornecedor", fornecedor ? db::Value(p.codigo) : db::Value());
+    if (duplicata) parceiro.emplace_back("NumeroCli", !fornecedor ? db::Value(p.codigo) : db::Value());
+  }
   LancaPagavel(c, empresa, o.conta, o.hoje, o.idpc,
                {kCodigoNFEntrada, p.nome, vencto, documento, valor, parcelas, credito, parceiro, o.importacao_pasta});
 }
@@ -203,7 +207,8 @@ const TabelaBaixados kBaixadosCTe{
 
 // The document's row in the register, found by its key (two issuers may number
 // alike) or added unmanifested, and its XML stored or replaced; its id.
-int GuardaBaixado(db::Connection& c, const TabelaBaixados& t, int empresa, const DocumentoBaixado& d) {
+int GuardaBaixado(db::Connection& c, const TabelaBaixados& t, int empresa, const DocumentoBaixado& d,
+                  bool ignora_erro_xml = false) {
   const std::string e = t.empresa;
   int id = 0;
   if (Comando r(c, {"SELECT *", std::string("FROM ") + t.tabela, "WHERE", "CodEmpresa = :Par0 and", t.linha_chave},
@@ -233,13 +238,18 @@ int GuardaBaixado(db::Connection& c, const TabelaBaixados& t, int empresa, const
     }
     Insere(c, t.tabela, colunas);
   }
-  if (Comando x(c, {std::string("select * from ") + t.tabela_xml + " where codempresa = :Par0 and IdDFe = :Par1"},
-                {empresa, id});
-      x.Proxima())
-    Comando(c, {std::string("update ") + t.tabela_xml + " set XML = :Par0 where codempresa = :Par1 and IdDFe = :Par2"},
-            {d.xml, empresa, id});
-  else
-    Insere(c, t.tabela_xml, {{e, empresa}, {t.id_xml, id}, {t.numero, d.numero}, {"XML", d.xml}});
+  try {
+    if (Comando x(c, {std::string("select * from ") + t.tabela_xml + " where codempresa = :Par0 and IdDFe = :Par1"},
+                  {empresa, id});
+        x.Proxima())
+      Comando(c,
+              {std::string("update ") + t.tabela_xml + " set XML = :Par0 where codempresa = :Par1 and IdDFe = :Par2"},
+              {d.xml, empresa, id});
+    else
+      Insere(c, t.tabela_xml, {{e, empresa}, {t.id_xml, id}, {t.numero, d.numero}, {"XML", d.xml}});
+  } catch (const db::DbError&) {
+    if (!ignora_erro_xml) throw;
+  }
   return id;
 }
 
@@ -287,15 +297,17 @@ std::string ConfereNFEntradaXML(db::Connection& c, int empresa, const NFeEntrada
   return ConfereEmitente(n, p);
 }
 
-int RegistraBaixado(db::Connection& c, int empresa, const NFeEntrada& n, const ParceiroEntrada& p, bool vincula) {
-  const int id = GuardaBaixado(c, kBaixadosNFe, empresa, Baixado(n));
+int RegistraBaixado(db::Connection& c, int empresa, const NFeEntrada& n, const ParceiroEntrada& p, bool vincula,
+                    bool importacao_pasta, bool lancada_antes) {
+  const int id = GuardaBaixado(c, kBaixadosNFe, empresa, Baixado(n), lancada_antes);
   // The links of another company's document with the same number are its own.
   if (!Comando(c, {"SELECT *", "FROM ManifestacaoProd", "WHERE", "(idDFe) = :Par0 and", "(CodEmpresa) = :Par1"},
                {id, empresa})
            .Proxima()) {
     const auto sem_pontuacao = FornecedoresSemPontuacao();
     for (const auto& it : n.itens) {
-      const std::string codigo = utf8::Left(CodigoProdutoFornecedor(it.cProd, p.cnpj, sem_pontuacao), 30);
+      const std::string codigo =
+          utf8::Left(importacao_pasta ? it.cProd : CodigoProdutoFornecedor(it.cProd, p.cnpj, sem_pontuacao), 30);
       // Without `vincula` the links are made on the product-linking screen.
       std::string grupo, produto;
       // The supplier's code (CodFornecedor;CodProdutoFornec) names the own
@@ -361,7 +373,8 @@ ResultadoEntradaXML GravarNFEntradaXMLNaTransacao(db::Connection& c, int empresa
        {"DataVencto", com_dup ? db::Value(n.duplicatas.front().vencimento) : db::Value()},
        {"ValorVencto", com_dup ? db::Value(n.duplicatas.front().valor) : db::Value()},
        {"ChaveAcesso", n.chave.empty() ? db::Value() : db::Value(n.chave)},
-       {"TipoNF", n.tpNF}},
+       // The folder import leaves the invoice's kind empty.
+       {"TipoNF", o.importacao_pasta ? db::Value() : db::Value(n.tpNF)}},
       "Sequencial");
   // The key this insert gave the row, never the generator's current value.
   if (cabecalho.Proxima()) r.sequencial = cabecalho.Inteiro("Sequencial");
@@ -403,7 +416,7 @@ ResultadoEntradaXML GravarNFEntradaXMLNaTransacao(db::Connection& c, int empresa
                  {"ValorUnit", it.vUnCom},
                  {"AliquotaIPI", it.pIPI}});
 
-  if (!n.chave.empty()) r.idDFe = RegistraBaixado(c, empresa, n, p, o.vincula_produtos);
+  if (!n.chave.empty()) r.idDFe = RegistraBaixado(c, empresa, n, p, o.vincula_produtos, o.importacao_pasta);
   // The file goes under the company's folder before the commit, so that a
   // failing write leaves nothing in the register either.
   if (std::string erro = ArquivaXML(o.pasta_xml, n.chave, o.sufixo_arquivo, n.xml); !erro.empty()) {

@@ -115,16 +115,28 @@ TNFEntradaMenuImportarForm1::TNFEntradaMenuImportarForm1(TComponent* owner)
   CheckBox1->SetCaption("Não gerar crédito de ICMS para CST 010");
   CheckBox1->SetBounds(10, 162, 338, 20);
   SpeedButton1 = BotaoOK(this, fundo, 10, 192, 338, 30);
-  OnCreate = [this](TObject*) {
-    core::AplicaTemaFormulario(this);
-    CheckBox1->SetChecked(false);
-    for (TRadioButton* r : {RadioButton1, RadioButton2, RadioButton3, RadioButton4}) r->SetChecked(false);
-  };
-  OnShow = [this](TObject*) {
-    if (GroupBox1->CanFocus()) GroupBox1->SetFocus();
-  };
+  SpeedButton1->OnClick = [this](TObject* s) { SpeedButton1Click(s); };
+  OnCreate = [this](TObject* s) { FormCreate(s); };
+  OnShow = [this](TObject* s) { FormShow(s); };
+  NFEntradaMenuImportarForm1 = this;
   Created();
 }
+
+TNFEntradaMenuImportarForm1::~TNFEntradaMenuImportarForm1() {
+  if (NFEntradaMenuImportarForm1 == this) NFEntradaMenuImportarForm1 = nullptr;
+}
+
+void TNFEntradaMenuImportarForm1::FormCreate(TObject*) {
+  core::AplicaTemaFormulario(this);
+  CheckBox1->SetChecked(false);
+  for (TRadioButton* r : {RadioButton1, RadioButton2, RadioButton3, RadioButton4}) r->SetChecked(false);
+}
+
+void TNFEntradaMenuImportarForm1::FormShow(TObject*) {
+  if (GroupBox1->CanFocus()) GroupBox1->SetFocus();
+}
+
+void TNFEntradaMenuImportarForm1::SpeedButton1Click(TObject*) { Close(); }
 
 namespace {
 

@@ -229,7 +229,8 @@ void TNFEntradaForm1::FormClose(TObject*, TCloseAction&) {
 // embedded manifestation screen.
 void TNFEntradaForm1::FormKeyDown(TObject*, WORD& key, TShiftState) {
   if (!PageControl1->Visible()) {
-    if (manifestacao_) TeclaManifestacao(key);
+    // The screen may have released itself through its own close.
+    if (manifestacao_ && manifestacao_ == ManifestacaoDFeForm1) TeclaManifestacao(key);
     return;
   }
   switch (key) {
@@ -275,8 +276,7 @@ void TNFEntradaForm1::PanelMinimizeMouseMove(TObject*, TShiftState, int, int) {
 void TNFEntradaForm1::PanelMinimizeMouseLeave(TObject*) { PanelMinimize->SetColor(core::AjustaCorTema(kAzul)); }
 
 TNFEntradaForm1::~TNFEntradaForm1() {
-  delete manifestacao_;
-  manifestacao_ = nullptr;
+  SaiDaManifestacao();
   if (NFEntradaForm1 == this) NFEntradaForm1 = nullptr;
 }
 
@@ -331,8 +331,8 @@ void TNFEntradaForm1::CriaRegistro() {
   PanelStatus->SetAlignment(taLeftJustify);
   PanelStatus->SetCaption(kTeclas);
   SpeedButton2->OnClick = [this](TObject* o) { SpeedButton2Click(o); };
-  SpeedButton4->OnClick = [this](TObject*) { Visualizar(ChaveDoRegistro()); };
-  SpeedButton6->OnClick = [this](TObject*) { ConsultarPortal(ChaveDoRegistro()); };
+  SpeedButton4->OnClick = [this](TObject* s) { SpeedButton4Click(s); };
+  SpeedButton6->OnClick = [this](TObject* s) { SpeedButton6Click(s); };
   ComboBox1->OnClick = [this](TObject* o) { ComboBox1Click(o); };
 }
 
@@ -359,7 +359,7 @@ void TNFEntradaForm1::CriaConsolidada() {
     DBGrid2DrawColumnCell(o, r, col, c, st);
   };
   SpeedButton12 = Botao(this, TabSheet7, "SpeedButton12", "Visualizar DFe", 10, 506, 130);
-  SpeedButton12->OnClick = [this](TObject*) { VisualizarConsolidada(); };
+  SpeedButton12->OnClick = [this](TObject* s) { SpeedButton12Click(s); };
   ComboBox4 = CaixaOrdem(this, TabSheet7, "ComboBox4", 780, 502);
   ComboBox4->OnClick = [this](TObject* o) { ComboBox4Click(o); };
   LabelTotalC = Rotulo(this, TabSheet7, "LabelTotalC", "", 10, 550);
@@ -776,7 +776,7 @@ static void RecarregaComContagem(TManifestacaoDFeForm1& m) {
 }
 
 void TNFEntradaForm1::TeclaManifestacao(WORD key) {
-  auto* m = dynamic_cast<TManifestacaoDFeForm1*>(manifestacao_);
+  auto* m = manifestacao_ == ManifestacaoDFeForm1 ? ManifestacaoDFeForm1 : nullptr;
   if (!m) return;
   db::Query* lista = m->ListaAtiva();
   const bool linhas = lista->Active() && !lista->IsEmpty();
@@ -816,8 +816,9 @@ void TNFEntradaForm1::TeclaManifestacao(WORD key) {
     rd.Fechar();
   } else if (key == VK_F9 && !m->PaginaCTe()) {
     try {
-      // The product screen opens over a translucent overlay of this form.
-      core::ComTransparencia(this, [this] {
+      // The product screen opens over the second translucent overlay, laid
+      // over this form.
+      core::ComTransparencia1(this, [this] {
         TManifestacaoProdForm1 produtos(this);
         produtos.ShowModal();
       });
@@ -855,7 +856,8 @@ void TNFEntradaForm1::TrocarMes() {
 // ---------------------------------------------------------------- sections
 
 void TNFEntradaForm1::SaiDaManifestacao() {
-  delete manifestacao_;
+  // The screen releases itself when its own close is pressed.
+  if (manifestacao_ && manifestacao_ == ManifestacaoDFeForm1) delete manifestacao_;
   manifestacao_ = nullptr;
   if (MD) {
     MD->ZQuery1->Close();

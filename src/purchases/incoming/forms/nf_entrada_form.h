@@ -23,6 +23,9 @@ namespace quinvo::purchases {
 inline std::string& TipoEmitenteNFEntrada = Origem;
 // The code of the partner chosen with a lookup, 0 when none.
 inline int CodEmitenteNFEntrada = 0;
+// The XML folder of the document being handled (Windows spelling): the
+// program-wide folder of the document at hand, under the register's name.
+extern std::string& PastaXMLDocumento;
 
 class TNFEntradaForm1 : public ui::TForm {
  public:
@@ -146,8 +149,11 @@ class TNFEntradaForm1 : public ui::TForm {
   void MenuLocalizar();
   void Exportar();
   void TrocarMes();
-  // "Visualizar DFe" and "Consultar DFe na Sefaz" of the register, and the
-  // view of the consolidated list.
+  // "Visualizar DFe" and "Consultar DFe na Sefaz" of the register, and
+  // "Visualizar DFe" of the consolidated list.
+  void SpeedButton4Click(TObject* Sender);
+  void SpeedButton6Click(TObject* Sender);
+  void SpeedButton12Click(TObject* Sender);
   std::string ChaveDoRegistro() const;
   // `consolidada`: the consolidated list's button, which sets the banded
   // DANFE up itself instead of through the company's DANFE settings.

@@ -79,7 +79,6 @@ void TNFEntradaForm1::SpeedButton3Click(TObject*) {
     }
   } else if (varios && (nfe || cte)) {
     TNFEntradaImportarForm1 importar(this);
-    importar.Menu = menu.get();
     importar.ShowModal();
   }
   CarregareCalcular();

@@ -13,6 +13,7 @@
 #include "platform/os/paths.h"
 #include "invoicing/register/data/cancel_files.h"
 #include "invoicing/register/forms/nfsaida_form.h"
+#include "invoicing/register/data/stored_files.h"
 #include "purchases/incoming/data/nfe_entry_store.h"
 #include "purchases/incoming/data/register_exports.h"
 #include "purchases/incoming/forms/nf_entrada_dialogs.h"
@@ -20,6 +21,7 @@
 #include <QDesktopServices>
 #include <QUrl>
 #include "core/settings/installation_settings.h"
+#include "core/forms/overlay.h"
 #include "purchases/incoming/data/manifestation.h"
 #include "purchases/incoming/forms/manifestacao_form.h"
 #include "purchases/incoming/forms/manifestacao_prod_form.h"
@@ -297,19 +299,30 @@ std::string TNFEntradaForm1::ChaveDoRegistro() const {
   return Trim(ZQuery1->FieldByName("ChaveAcesso")->AsString());
 }
 
+namespace {
+
+// A wait window an earlier operation left open goes before a message or a
+// preview of these buttons.
+void LiberaEspera() { delete core::MensagemEsperaForm1; }
+
+}  // namespace
+
+std::string& PastaXMLDocumento = invoicing::registro::PastaXMLAtual;
+
+void TNFEntradaForm1::SpeedButton4Click(TObject*) { Visualizar(ChaveDoRegistro()); }
+
+void TNFEntradaForm1::SpeedButton6Click(TObject*) { ConsultarPortal(ChaveDoRegistro()); }
+
+void TNFEntradaForm1::SpeedButton12Click(TObject*) { VisualizarConsolidada(); }
+
 void TNFEntradaForm1::Visualizar(const std::string& chave, bool consolidada) {
   if (chave.empty()) {
     ShowMessage("Não é possível exibir o Documento Auxiliar deste DFe!");
     return;
   }
   if (!MD) return;
-  std::optional<DocumentoGuardado> doc;
-  try {
-    doc = XMLGuardado(*MD->ZConnection1, EmpresaAtual(), chave);
-  } catch (const db::DbError& e) {
-    ShowMessage(e.what());
-    return;
-  }
+  // The register's button reads the XML row by the record's number too.
+  const std::optional<DocumentoGuardado> doc = XMLGuardado(*MD->ZConnection1, EmpresaAtual(), chave, !consolidada);
   if (!doc) {
     ShowMessage("XML não encontrado!");
     return;
@@ -341,56 +354,55 @@ void PreparaRecebido(prints::TFiscDFeReport& p) {
 
 }  // namespace
 
+// Errors of the fiscal components go on to the application's error box.
 void TNFEntradaForm1::MostraDocumento(const std::string& xml, bool cte, bool consolidada) {
-  try {
-    TMD_Comum& m = *CriaMD_Comum(nullptr);
-    const std::string orientacao = CampoEmpresa(50);
-    if (cte) {
-      prints::TFiscCTeDACTeRL& d = *m.FiscCTeDACTeRL1;
-      d.AlterarEscalaPadrao = EscalaPadrao(102);
-      PreparaRecebido(d);
-      d.SetPathPDF("");
-      d.CasasDecimais().SetqCom(4);
-      d.CasasDecimais().SetvUnCom(4);
-      d.Cancelada = false;
-      if (orientacao == "Retrato") d.TipoDACTE = dfe::tiRetrato;
-      if (orientacao == "Paisagem") d.TipoDACTE = dfe::tiPaisagem;
-      cte::TFiscCTe& c = *m.FiscCTe1;
-      c.Conhecimentos().Clear();
-      c.Configuracoes().WebServices().Ambiente = dfe::taProducao;
-      c.Conhecimentos().LoadFromString(xml);
-      d.ImprimirDACTe(nullptr);
-      return;
-    }
-    nfe::TFiscNFe& n = *m.FiscNFe1;
-    n.NotasFiscais().Clear();
-    n.Configuracoes().WebServices().Ambiente = dfe::taProducao;
-    n.NotasFiscais().LoadFromString(xml);
-    if (!consolidada) {
-      m.ConfiguraDanfe("");
-      PreparaRecebido(*m.FiscNFeDANFeRL1);
-      PreparaRecebido(*m.FiscNFeDANFeFPDF1);
-    } else {
-      prints::TFiscNFeDANFeRL& rl = *m.FiscNFeDANFeRL1;
-      rl.AlterarEscalaPadrao = EscalaPadrao(102);
-      PreparaRecebido(rl);
-      PreparaRecebido(*m.FiscNFeDANFeFPDF1);
-      rl.SetPathPDF("");
-      rl.CasasDecimais().SetqCom(4);
-      rl.CasasDecimais().SetvUnCom(4);
-      rl.Cancelada = false;
-      if (orientacao == "Retrato") rl.SetTipoDANFE(dfe::tiRetrato);
-      if (orientacao == "Paisagem") rl.SetTipoDANFE(dfe::tiPaisagem);
-      const std::string modelo = CampoEmpresa(114);
-      if (modelo.empty() || modelo == "Fortes Report")
-        rl.SetFiscNFe(&n);
-      else
-        m.FiscNFeDANFeFPDF1->SetFiscNFe(&n);
-    }
-    n.NotasFiscais().Imprimir();
-  } catch (const std::exception& e) {
-    ShowMessage(e.what());
+  TMD_Comum& m = *CriaMD_Comum(nullptr);
+  const std::string orientacao = CampoEmpresa(50);
+  if (cte) {
+    prints::TFiscCTeDACTeRL& d = *m.FiscCTeDACTeRL1;
+    d.AlterarEscalaPadrao = EscalaPadrao(102);
+    PreparaRecebido(d);
+    d.SetPathPDF("");
+    d.CasasDecimais().SetqCom(4);
+    d.CasasDecimais().SetvUnCom(4);
+    d.Cancelada = false;
+    if (orientacao == "Retrato") d.TipoDACTE = dfe::tiRetrato;
+    if (orientacao == "Paisagem") d.TipoDACTE = dfe::tiPaisagem;
+    cte::TFiscCTe& c = *m.FiscCTe1;
+    c.Conhecimentos().Clear();
+    c.Configuracoes().WebServices().Ambiente = dfe::taProducao;
+    c.Conhecimentos().LoadFromString(xml);
+    c.Conhecimentos().Imprimir();
+    return;
   }
+  nfe::TFiscNFe& n = *m.FiscNFe1;
+  n.NotasFiscais().Clear();
+  n.Configuracoes().WebServices().Ambiente = dfe::taProducao;
+  n.NotasFiscais().LoadFromString(xml);
+  if (!consolidada) {
+    m.ConfiguraDanfe("");
+    PreparaRecebido(*m.FiscNFeDANFeRL1);
+    PreparaRecebido(*m.FiscNFeDANFeFPDF1);
+  } else {
+    prints::TFiscNFeDANFeRL& rl = *m.FiscNFeDANFeRL1;
+    rl.AlterarEscalaPadrao = EscalaPadrao(102);
+    PreparaRecebido(rl);
+    // The PDF-writer DANFE, when field 114 picks it, would otherwise show
+    // the company's logo on the supplier's document.
+    PreparaRecebido(*m.FiscNFeDANFeFPDF1);
+    rl.SetPathPDF("");
+    rl.CasasDecimais().SetqCom(4);
+    rl.CasasDecimais().SetvUnCom(4);
+    rl.Cancelada = false;
+    if (orientacao == "Retrato") rl.SetTipoDANFE(dfe::tiRetrato);
+    if (orientacao == "Paisagem") rl.SetTipoDANFE(dfe::tiPaisagem);
+    const std::string modelo = CampoEmpresa(114);
+    if (modelo.empty() || modelo == "Fortes Report")
+      rl.SetFiscNFe(&n);
+    else
+      m.FiscNFeDANFeFPDF1->SetFiscNFe(&n);
+  }
+  n.NotasFiscais().Imprimir();
 }
 
 // The DANFE of an NF-e just entered: the company's DANFE settings, no logo
@@ -426,12 +438,7 @@ void TNFEntradaForm1::ConsultarPortal(const std::string& chave) {
     return;
   }
   if (!MD) return;
-  std::optional<DocumentoGuardado> doc;
-  try {
-    doc = XMLGuardado(*MD->ZConnection1, EmpresaAtual(), chave);
-  } catch (const db::DbError&) {
-    return;
-  }
+  const std::optional<DocumentoGuardado> doc = XMLGuardado(*MD->ZConnection1, EmpresaAtual(), chave);
   if (!doc) return;
   const std::string url = PaginaPortal(doc->cte);
   if (Navegador)
@@ -449,8 +456,10 @@ std::string TNFEntradaForm1::PaginaPortal(bool cte) {
 }
 
 void TNFEntradaForm1::VisualizarConsolidada() {
-  if (!QyConsolidada->Active() || QyConsolidada->IsEmpty() || !MD) return;
-  const std::string tipo = Trim(QyConsolidada->FieldByName("Tipo")->AsString());
+  if (!MD) return;
+  // An empty list has no type: neither a supplier's nor an own document.
+  const bool linha = QyConsolidada->Active() && !QyConsolidada->IsEmpty();
+  const std::string tipo = linha ? Trim(QyConsolidada->FieldByName("Tipo")->AsString()) : std::string();
   if (tipo == "P") {
     VisualizarNFePropria();
     return;
@@ -474,64 +483,68 @@ void TNFEntradaForm1::VisualizarConsolidada() {
 void TNFEntradaForm1::VisualizarNFePropria() {
   const db::Value venda = QyConsolidada->FieldByName("NumeroVenda")->AsVariant();
   const db::Value dia = QyConsolidada->FieldByName("DataEntrada")->AsVariant();
-  if (venda.IsNull() || dia.IsNull()) {
+  const std::optional<std::string> chave =
+      venda.IsNull() ? std::nullopt : ChaveAutorizadaDaVenda(*MD->ZConnection1, static_cast<int>(venda.ToInt64()));
+  if (!chave) {
+    LiberaEspera();
     ShowMessage("XML não encontrado!");
     return;
   }
-  const Date entrada = dia.ToDate();
+  // An empty entry date is the zero date.
+  const Date entrada = dia.IsNull() ? Date{1899, 12, 30} : dia.ToDate();
   const std::string mensal = ExtraiCampo(91, "|", TextoEmpresa);
   const std::string tipo_nf = Trim(QyConsolidada->FieldByName("TipoNF")->AsString());
   const int numero_nf = static_cast<int>(QyConsolidada->FieldByName("NumeroNF")->AsVariant().ToInt64());
-  std::optional<NFePropria> n;
-  try {
-    n = LocalizaNFePropria(*MD->ZConnection1, static_cast<int>(venda.ToInt64()), entrada, PastaXMLNFe, EmpresaAtual(),
-                           mensal);
-  } catch (const std::exception& e) {
-    ShowMessage(e.what());
-    return;
-  }
   // Under monthly folders the register moves to the document's month.
   if (mensal == "SIM") {
     MesReferencia = static_cast<uint16_t>(entrada.month);
     AnoReferencia = static_cast<uint16_t>(entrada.year);
   }
-  if (!n) {
+  namespace reg = invoicing::registro;
+  PastaXMLDocumento = reg::PastaXMLEmpresa({PastaXMLNFe, EmpresaAtual(), mensal}, entrada);
+  const NFePropria n = ArquivosNFePropria(*MD->ZConnection1, static_cast<int>(venda.ToInt64()), *chave,
+                                          paths::Resolve(PastaXMLDocumento));
+  if (!n.arquivo) {
+    LiberaEspera();
     ShowMessage("XML não encontrado!");
     return;
   }
-  namespace reg = invoicing::registro;
-  reg::PastaXMLAtual = reg::PastaXMLEmpresa({PastaXMLNFe, EmpresaAtual(), mensal}, entrada);
-  try {
-    TMD_Comum& m = *CriaMD_Comum(nullptr);
-    nfe::TFiscNFe& comp = *m.FiscNFe1;
-    comp.NotasFiscais().Clear();
-    comp.Configuracoes().Arquivos().Salvar = true;
-    comp.Configuracoes().Arquivos().SetPathSalvar(n->pasta.string());
-    comp.Configuracoes().Arquivos().PathEvento = n->pasta.string();
-    if (!comp.NotasFiscais().LoadFromFile(n->arquivo.string()) || comp.NotasFiscais().Count() == 0) {
-      ShowMessage("XML não encontrado!");
-      return;
-    }
-    m.ConfiguraDanfe(tipo_nf);
+  // Errors of the fiscal components go on to the application's error box.
+  TMD_Comum& m = *CriaMD_Comum(nullptr);
+  nfe::TFiscNFe& comp = *m.FiscNFe1;
+  comp.NotasFiscais().Clear();
+  comp.Configuracoes().Arquivos().Salvar = true;
+  comp.Configuracoes().Arquivos().SetPathSalvar(n.pasta.string());
+  comp.Configuracoes().Arquivos().PathEvento = n.pasta.string();
+  comp.NotasFiscais().LoadFromFile(n.arquivo->string());
+  m.ConfiguraDanfe(tipo_nf);
+  LiberaEspera();
+  // A file that holds no NF-e has nothing to preview nor to write.
+  if (comp.NotasFiscais().Count() > 0) {
     comp.NotasFiscais().Imprimir();
-    const int nnf = comp.NotasFiscais().Items(0).NFe().Ide.nNF;
-    reg::DANFEPDFPadrao(n->arquivo, tipo_nf, n->pasta / ("NFe" + std::to_string(nnf) + ".pdf"));
-    if (n->cce) {
-      comp.EventoNFe().Evento.Clear();
-      // The letter prints on the banded DANFE with the company's scale for
-      // correction letters (fields 103 and 116).
-      prints::TFiscNFeDANFeRL& rl = *m.FiscNFeDANFeRL1;
-      rl.AlterarEscalaPadrao = EscalaPadrao(103);
-      rl.SetFiscNFe(&comp);
-      rl.NovaEscala =
-          CampoEmpresa(116) != "96 Pixels Padrão" && !CampoEmpresa(115).empty() ? ui::Screen->PixelsPerInch() : 96;
-      if (comp.EventoNFe().LerXMLFromString(*n->cce)) comp.ImprimirEvento();
-      reg::CCePDFPadrao(*n->cce, n->pasta, n->chave, std::to_string(n->seq_cce),
-                        n->pasta / ("CCe" + std::to_string(numero_nf) + ".pdf"));
+    m.TipoReport(ExtraiCampo(113, "|", TextoEmpresa));
+    comp.NotasFiscais().ImprimirPDF();
+    // The PDF the writer named by the key takes the register's name when it
+    // lies in the document's folder; written elsewhere, it stays as it is.
+    if (const auto pdf = reg::AchaArquivo(n.pasta, *chave + "-nfe.pdf")) {
+      const int nnf = comp.NotasFiscais().Items(0).NFe().Ide.nNF;
+      std::error_code ec;
+      std::filesystem::copy_file(*pdf, n.pasta / ("NFe" + std::to_string(nnf) + ".pdf"),
+                                 std::filesystem::copy_options::overwrite_existing, ec);
+      if (!ec) std::filesystem::remove(*pdf, ec);
     }
-  } catch (const std::exception& e) {
-    ShowMessage(e.what());
   }
+  if (!n.cce) return;
+  comp.EventoNFe().Evento.Clear();
+  // The letter prints on the banded DANFE with the company's scale for
+  // correction letters (fields 103 and 116).
+  prints::TFiscNFeDANFeRL& rl = *m.FiscNFeDANFeRL1;
+  rl.AlterarEscalaPadrao = EscalaPadrao(103);
+  rl.SetFiscNFe(&comp);
+  rl.NovaEscala =
+      CampoEmpresa(116) != "96 Pixels Padrão" && !CampoEmpresa(115).empty() ? ui::Screen->PixelsPerInch() : 96;
+  if (comp.EventoNFe().LerXMLFromString(*n.cce)) comp.ImprimirEvento();
+  reg::CCePDFPadrao(*n.cce, n.pasta, *chave, n.seq_cce, n.pasta / ("CCe" + std::to_string(numero_nf) + ".pdf"));
 }
 
 }  // namespace quinvo::purchases

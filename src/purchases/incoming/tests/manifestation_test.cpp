@@ -140,15 +140,16 @@ TEST_F(Manifestation, EventAnswersSetTheFlagsOfTheirKind) {
                                    " Rejeicao: Evento apresentado apos o prazo: 180 dias"),
             "Rejeição: 596\n\nMotivo: \n Evento apresentado apos o prazo\n 180 dias");
   EXPECT_TRUE(LeFlags(Conn(), 1, nt::K1).confirma);
-  // A justified event (`exclusiva`) marks its row with its own flag only,
-  // accepted or rejected.
+  // A reason without ":" shows no part of it.
+  EXPECT_EQ(RegistraRespostaEvento(Conn(), 1, nt::K1, ciencia, 596, "Prazo vencido"),
+            "Rejeição: 596\n\nMotivo: \n\n");
+  // A justified event run to its end marks its row with its own flag only.
   const Manifestacao& nao_realizada = *ManifestacaoDaOrigem("Op Nao Realizada");
-  EXPECT_EQ(RegistraRespostaEvento(Conn(), 1, nt::K1, desconhece, 596, " Rejeicao: Prazo: 180 dias", true),
-            "Rejeição: 596\n\nMotivo: \n Prazo\n 180 dias");
+  MarcaSomenteManifestacao(Conn(), 1, nt::K1, desconhece);
   f = LeFlags(Conn(), 1, nt::K1);
   EXPECT_TRUE(f.desconhece);
   EXPECT_FALSE(f.ciencia || f.confirma || f.nao_realizada);
-  EXPECT_EQ(RegistraRespostaEvento(Conn(), 1, nt::K1, nao_realizada, 135, "", true), "");
+  MarcaSomenteManifestacao(Conn(), 1, nt::K1, nao_realizada);
   f = LeFlags(Conn(), 1, nt::K1);
   EXPECT_TRUE(f.nao_realizada);
   EXPECT_FALSE(f.ciencia || f.confirma || f.desconhece);

@@ -1,6 +1,9 @@
 // The incoming-invoice screen as the user drives it, on a test database and
 // a work file: its opening, the manual entry, the refreshes, the imports of
 // supplier and carrier XMLs, the prints of the period and the deletion.
+// The fiscal models first: they name members "emit", a word Qt defines.
+#include "nfe/component/fisc_nfe.h"
+
 #include "purchases/incoming/tests/nf_entrada_form_fixture.h"
 #include "platform/base/convert.h"
 #include "platform/base/number.h"
@@ -8,6 +11,7 @@
 #include "platform/report/preview.h"
 #include "platform/report/testing/page_reading.h"
 #include "core/forms/overlay.h"
+#include "invoicing/register/forms/nfsaida_importar_form.h"
 #include "registries/carriers/forms/localizar_transportadoras_form.h"
 
 namespace quinvo::purchases {
@@ -599,12 +603,23 @@ TEST_F(NFEntradaFormTest, SeveralXmlsAreListedThenImported) {
     EXPECT_TRUE(t::Grab(&d, (dir / "NFEntradaImportarForm1.png").string()));
     ASSERT_TRUE(t::Click(d.SpeedButton2));
     EXPECT_EQ(d.TreeView1->Items().Count(), 0);
+    // The bank-account choice lives in its global while the form is shown.
+    EXPECT_NE(invoicing::registro::NFSaidaContaCorrenteForm1, nullptr);
     d.Close();
   });
   ASSERT_TRUE(t::Click(f->SpeedButton9));
   ASSERT_TRUE(t::Click(f->SpeedButton3));
   EXPECT_TRUE(s.Shown("Importação realizada com sucesso!"));
   EXPECT_EQ(Count("NFEntradas", "NumeroNF = 4567"), 1);
+  // The list and its folder outlive the form; the choice and the menu go.
+  EXPECT_EQ(invoicing::registro::ArquivosXMLListados.Count(), 2);
+  EXPECT_EQ(PastaArquivosXML, pasta.string());
+  EXPECT_EQ(invoicing::registro::NFSaidaContaCorrenteForm1, nullptr);
+  EXPECT_EQ(NFEntradaMenuImportarForm1, nullptr);
+  // The fiscal data module's list keeps the last file's NF-e.
+  nfe::TNotasFiscais& lista = CriaMD_Comum(nullptr)->FiscNFe1->NotasFiscais();
+  ASSERT_EQ(lista.Count(), 1);
+  EXPECT_EQ(lista.Items(0).NFe().Ide.nNF, 5);
   s.ExpectAllUsed();
   paths::ResetRoot();
 }
@@ -622,7 +637,6 @@ TEST_F(NFEntradaFormTest, ListingStopsAtAnUnreadableFileKeepingItsLines) {
   menu.RadioButton2->SetChecked(true);
   menu.RadioButton3->SetChecked(true);
   TNFEntradaImportarForm1 d(nullptr);
-  d.Menu = &menu;
   d.Show();
   EXPECT_FALSE(d.CheckBox3->Enabled());  // Simples Nacional
   s.OpenFile((pasta / "a-nfe.xml").string());

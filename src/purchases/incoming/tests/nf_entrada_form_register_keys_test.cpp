@@ -189,6 +189,26 @@ TEST_F(RegisterKeys, F8ChangesTheMonthAndF2FindsAnInvoice) {
   t::Key(f, VK_F8);
   EXPECT_EQ(MesReferencia, 1);
   EXPECT_EQ(AnoReferencia, 2025);
+  // A month 0 keeps the month too; a month above 12 is taken as typed and
+  // lists nothing.
+  struct Caso {
+    const char *mes, *ano;
+    int fica;
+    const char* qtde;
+  };
+  for (const Caso& c : {Caso{"0", "2025", 1, "Qtde de Notas Escrituradas: 2"},
+                        Caso{"13", "2025", 13, "Qtde de Notas Escrituradas: 0"}}) {
+    s.Modal<TAlterarDataForm1>([&c](TAlterarDataForm1& d) {
+      t::Type(d.Edit1, c.mes);
+      t::Type(d.Edit2, c.ano);
+      d.OK();
+    });
+    t::Key(f, VK_F8);
+    EXPECT_EQ(MesReferencia, c.fica) << c.mes;
+    EXPECT_EQ(f->LabelQtde->Caption(), c.qtde) << c.mes;
+  }
+  MesReferencia = 1;
+  f->CarregareCalcular();
 
   s.Modal<TMenuLocalizarNFEntradasForm1>([](TMenuLocalizarNFEntradasForm1& m) {
     t::Click(m.SpeedButton1);  // no choice: refused, stays open

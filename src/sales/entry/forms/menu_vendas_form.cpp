@@ -23,6 +23,7 @@
 #include "sales/entry/data/client_search.h"
 #include "sales/entry/forms/vendas1_form.h"
 #include "sales/entry/forms/vendas_seleciona_cli_form.h"
+#include "support/forms/remote_support_form.h"
 
 namespace quinvo::sales::entry {
 
@@ -119,12 +120,7 @@ TMenuVendasForm1::TMenuVendasForm1(TComponent* owner)
   SpeedButton[14]->SetCaption("Conexão Remota");
   SpeedButton[14]->OnMouseEnter = [this](TObject*) { SpeedButton[14]->Font().SetStyle({fsBold}); };
   SpeedButton[14]->OnMouseLeave = [this](TObject*) { SpeedButton[14]->Font().SetStyle({}); };
-  SpeedButton[14]->OnClick = [](TObject*) {
-    if (auto fabrica = core::FabricaDoModulo(kClasseConexaoRemota)) {
-      std::unique_ptr<ui::TForm> f(fabrica(nullptr));
-      f->ShowModal();
-    }
-  };
+  SpeedButton[14]->OnClick = [](TObject*) { support::AbrirConexaoRemota(); };
   Timer1 = new TTimer(this, "Timer1");
   Timer1->SetEnabled(false);
   Timer1->SetInterval(1000);

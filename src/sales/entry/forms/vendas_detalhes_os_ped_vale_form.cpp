@@ -199,10 +199,10 @@ TVendasDetalhesOSPedValeForm1::TVendasDetalhesOSPedValeForm1(TComponent* owner)
   SpeedButton2 = new TSpeedButton(this, "SpeedButton2", GroupBox2);
   SpeedButton2->SetBounds(10, 476, 120, 30);
   SpeedButton2->SetCaption("Cálcular");
-  Edit18 = caixa("Edit18", 10, 516, 150, "Base Cálc. ICMS ST", GroupBox2);
-  Edit19 = caixa("Edit19", 170, 516, 150, "Valor do ICMS ST", GroupBox2);
-  Edit20 = caixa("Edit20", 330, 516, 150, "Valor Total", GroupBox2);
-  for (TEdit* e : {Edit18, Edit19, Edit20}) e->SetReadOnly(true);
+  Edit19 = caixa("Edit19", 10, 516, 150, "Base Cálc. ICMS ST", GroupBox2);
+  Edit20 = caixa("Edit20", 170, 516, 150, "Valor do ICMS ST", GroupBox2);
+  Edit21 = caixa("Edit21", 330, 516, 150, "Valor Total", GroupBox2);
+  for (TEdit* e : {Edit19, Edit20, Edit21}) e->SetReadOnly(true);
 
   Edit10->OnChange = [this](TObject* s) { Edit10Change(s); };
   Edit10->OnExit = [this](TObject* s) { Edit10Exit(s); };
@@ -558,7 +558,7 @@ void TVendasDetalhesOSPedValeForm1::CheckBox2Click(TObject*) {
     if (db::Table* t = TabelaST()) t->Close();
     sql::Run(*MD_SQLite->FDConnection1, "DELETE FROM VendasCalcSBTrib");
     ReabreST();
-    for (TEdit* e : {Edit18, Edit19, Edit20}) e->SetText("");
+    for (TEdit* e : {Edit19, Edit20, Edit21}) e->SetText("");
     return;
   }
   if (db::Table* t = TabelaST()) t->Close();
@@ -607,9 +607,9 @@ void TVendasDetalhesOSPedValeForm1::SpeedButton2Click(TObject*) {
   }
   VendaAtual.TotalBaseICMSSTVenda = tot.base_st;
   VendaAtual.TotalICMSSTVenda = tot.valor_st;
-  Edit18->SetText(Duas(tot.base_st));
-  Edit19->SetText(Duas(tot.valor_st));
-  Edit20->SetText(Duas(r.valor_total));
+  Edit19->SetText(Duas(tot.base_st));
+  Edit20->SetText(Duas(tot.valor_st));
+  Edit21->SetText(Duas(r.valor_total));
 }
 
 namespace {

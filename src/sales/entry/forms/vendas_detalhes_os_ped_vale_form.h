@@ -50,7 +50,7 @@ class TVendasDetalhesOSPedValeForm1 : public ui::TForm {
   ui::TGroupBox *GroupBox1, *GroupBox2;  // "DETALHES DE VENDAS", "SUBSTITUTO TRIBUTÁRIO"
   ui::TEdit *Edit1, *Edit2, *Edit3, *Edit4, *Edit5, *Edit6, *Edit8, *Edit9, *Edit10, *Edit11, *Edit12, *Edit13,
       *Edit14, *Edit15, *Edit16, *Edit17, *Edit22;
-  ui::TEdit *Edit18, *Edit19, *Edit20;  // ST base, ST value, total
+  ui::TEdit *Edit19, *Edit20, *Edit21;  // ST base, ST value, total
   ui::TComboBox *ComboBox1, *ComboBox2, *ComboBox3, *ComboBox4;
   ui::TMemo *Memo1, *Memo2;
   ui::TDBLookupComboBox* DBLookupComboBox1;

@@ -370,7 +370,7 @@ TEST_F(Detalhes, NoStItemUnticksWithTheMessage) {
   EXPECT_EQ(dialogs_.LastText(), kSemItemEstimativaST);
   EXPECT_FALSE(f_->CheckBox2->Checked());
   Click(f_->SpeedButton2);  // unticked: nothing
-  EXPECT_EQ(f_->Edit18->Text(), "");
+  EXPECT_EQ(f_->Edit19->Text(), "");
 }
 
 TEST_F(Detalhes, CalculateRowsItemsAndTotals) {
@@ -392,9 +392,9 @@ TEST_F(Detalhes, CalculateRowsItemsAndTotals) {
   EXPECT_EQ(Trabalho("SELECT ValorICMSST FROM VendasItensTMP WHERE NumeroLanc = 1"), "79,2");
   EXPECT_EQ(Trabalho("SELECT coalesce(ValorICMSST, 0) FROM VendasItensTMP WHERE NumeroLanc = 4"), "0");
   // No reduced row: the totals are the items'.
-  EXPECT_EQ(f_->Edit18->Text(), "1400,00");
-  EXPECT_EQ(f_->Edit19->Text(), "132,00");
-  EXPECT_EQ(f_->Edit20->Text(), "1252,00");
+  EXPECT_EQ(f_->Edit19->Text(), "1400,00");
+  EXPECT_EQ(f_->Edit20->Text(), "132,00");
+  EXPECT_EQ(f_->Edit21->Text(), "1252,00");
   EXPECT_DOUBLE_EQ(VendaAtual.TotalICMSSTVenda, 132);
   // The margin and the IPI rates are remembered; the next tick offers the margin.
   EXPECT_EQ(Value("SELECT AliquotaIVA FROM TabelaIVAUF WHERE NCM = '2201' AND UF = 'RS'"), "40");

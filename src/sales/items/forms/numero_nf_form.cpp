@@ -15,6 +15,9 @@ using namespace quinvo::ui;
 namespace {
 
 const core::ModuleRegistration kRegistro{"TNumeroNFForm1", [](TComponent* o) { return new TNumeroNFForm1(o); }};
+// The document-number prompt the sales entry's label print and item reuse open.
+const core::ModuleRegistration kRegistroPrompt{"TVendasNumeroNFForm1",
+                                               [](TComponent* o) { return new TVendasNumeroNFForm1(o); }};
 
 // The counters dialog as the wizard's "Número de Nota Fiscal" opens it: the
 // tabs asked for ("NFSe Nacional" always there), shown modally, freed.

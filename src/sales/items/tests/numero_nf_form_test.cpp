@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 #include "core/company/testing/company_row.h"
 #include "platform/base/testing/test_day.h"
@@ -133,9 +134,15 @@ TEST_F(NumeroNFFormTest, APastedTextThatIsNoWholeNumberIsRefused) {
   EXPECT_TRUE(Linhas("SELECT * FROM TabOpSistema").empty());
 }
 
+// The sales entry's label print and item reuse open the prompt by its name.
 TEST(VendasNumeroNFFormTest, AlwaysOpensEmpty) {
   ScriptedDialogs s;
-  TVendasNumeroNFForm1 f(nullptr);
+  const core::FabricaModulo fabrica = core::FabricaDoModulo("TVendasNumeroNFForm1");
+  ASSERT_TRUE(fabrica);
+  std::unique_ptr<ui::TForm> criado(fabrica(nullptr));
+  auto* prompt = dynamic_cast<TVendasNumeroNFForm1*>(criado.get());
+  ASSERT_NE(prompt, nullptr);
+  TVendasNumeroNFForm1& f = *prompt;
   for (int vez = 0; vez < 2; ++vez) {
     s.Modal<TVendasNumeroNFForm1>([&](TVendasNumeroNFForm1& d) {
       EXPECT_FALSE(d.RadioButton1->Checked());

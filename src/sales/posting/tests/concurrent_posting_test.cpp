@@ -611,19 +611,37 @@ TEST_F(CounterPostingTest, AFullDatabaseDiskStoresNothingSaysSoAndTheSaleIsConcl
   VendaAtual.NumeroDocumentoVenda = "1001";
   VendaAtual.StatusRetornoNFe = 100;
   // The disk filled, then what the database file holds free: rows of a table
-  // of its own, until the file cannot grow.
+  // of its own, until the file cannot grow, then smaller rows until not even
+  // they find room in a page already made.
   disco.Enche();
   banco_->Executa("CREATE TABLE ENCHIMENTO (TEXTO VARCHAR(8000))");
-  bool cheio = false;
-  for (int i = 0; i < 20000 && !cheio; ++i) {
+  for (int tamanho : {8000, 1000, 100, 10}) {
+    bool cheio = false;
+    for (int i = 0; i < 20000 && !cheio; ++i) {
+      try {
+        banco_->Executa("INSERT INTO ENCHIMENTO (TEXTO) SELECT LPAD('', " + std::to_string(tamanho) +
+                        ", 'x') FROM RDB$DATABASE");
+      } catch (const std::exception& e) {
+        cheio = db::IsDiskFull(e);
+        if (!cheio) throw;
+      }
+    }
+    ASSERT_TRUE(cheio) << "the database file did not fill its disk with rows of " << tamanho;
+  }
+  // Pages the file holds free but that table cannot take go to tables of
+  // their own, one row each, until none is left.
+  bool sem_paginas = false;
+  for (int k = 0; k < 2000 && !sem_paginas; ++k) {
     try {
-      banco_->Executa("INSERT INTO ENCHIMENTO (TEXTO) SELECT LPAD('', 8000, 'x') FROM RDB$DATABASE");
+      const std::string t = "ENCHIMENTO" + std::to_string(k);
+      banco_->Executa("CREATE TABLE " + t + " (X INTEGER)");
+      banco_->Executa("INSERT INTO " + t + " (X) VALUES (1)");
     } catch (const std::exception& e) {
-      cheio = db::IsDiskFull(e);
-      if (!cheio) throw;
+      sem_paginas = db::IsDiskFull(e);
+      if (!sem_paginas) throw;
     }
   }
-  ASSERT_TRUE(cheio) << "the database file did not fill its disk";
+  ASSERT_TRUE(sem_paginas) << "the database file kept free pages";
   try {
     Conclui(testing::TelaPostagem(false));
     ADD_FAILURE() << "stored on a full disk";

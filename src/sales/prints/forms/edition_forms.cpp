@@ -9,6 +9,7 @@
 #include "core/sqlite/md_sqlite.h"
 #include "core/system/globals.h"
 #include "core/tabledata/table_modules.h"
+#include "editions/jx/md_jx.h"
 #include "core/text/text_routines.h"
 #include "editions/jx/forms/jx_forms.h"
 #include "platform/base/convert.h"
@@ -96,7 +97,7 @@ TVendasMetrologistaJXForm1::TVendasMetrologistaJXForm1(TComponent* owner, db::Da
     DBLookupComboBox1->SetListSource(DataSource1);
   };
   OnCloseQuery = [this](TObject*, bool& pode) {
-    if (!text::Trim(DBLookupComboBox1->Text()).empty()) return;
+    if (!DBLookupComboBox1->Text().empty()) return;
     pode = false;
     ShowMessage("É necessário selecionar um metrologista!");
   };
@@ -104,21 +105,21 @@ TVendasMetrologistaJXForm1::TVendasMetrologistaJXForm1(TComponent* owner, db::Da
 }
 
 std::string EscolheMetrologista(db::Connection& c) {
-  if (!sql::ExisteTabela(c, "CADMETROLOGISTA")) return {};
-  db::Query t;
-  t.SetConnection(&c);
-  t.SQL.Add("SELECT IDPK, METROLOGISTA FROM CADMETROLOGISTA");
-  t.Open();
+  // The edition module's table of metrologists (made where missing).
+  if (!MD_JX) new TMD_JX(nullptr, &c);
+  db::Table* t = MD_JX->ZTbCadMetrologista;
+  t->Open();
   std::string nome;
-  if (t.RecordCount() == 1) {
-    nome = Texto(t, "METROLOGISTA");
-  } else if (t.RecordCount() > 1) {
+  if (t->RecordCount() == 1) {
+    nome = Texto(*t, "METROLOGISTA");
+  } else if (t->RecordCount() > 1) {
     // An empty table offers no name to choose: the certificate goes without one.
-    std::unique_ptr<TVendasMetrologistaJXForm1> f(new TVendasMetrologistaJXForm1(nullptr, &t));
+    std::unique_ptr<TVendasMetrologistaJXForm1> f(new TVendasMetrologistaJXForm1(nullptr, t));
     f->ShowModal();
-    nome = text::Trim(f->DBLookupComboBox1->Text());
+    // The choice moved the table to the chosen metrologist.
+    nome = Texto(*t, "METROLOGISTA");
   }
-  t.Close();
+  t->Close();
   return nome;
 }
 

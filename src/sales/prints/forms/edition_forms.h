@@ -22,8 +22,9 @@ class TVendasMetrologistaJXForm1 : public ui::TForm {
 };
 inline TVendasMetrologistaJXForm1* VendasMetrologistaJXForm1 = nullptr;
 
-// The metrologist of the certificate: the one row of CADMETROLOGISTA, or
-// the one chosen in the dialog; empty for an empty table.
+// The metrologist of the certificate: the one row of the edition module's
+// CADMETROLOGISTA table (ZTbCadMetrologista, opened and closed here), or the
+// row the dialog's choice moved it to; empty for an empty table.
 std::string EscolheMetrologista(db::Connection& c);
 
 void ImprimirFichaOSJX();

@@ -57,7 +57,7 @@ std::string PortaDaExecucao(const LinhaEtiqueta& l) {
   }
   std::unique_ptr<TVendasFormaImpEtiqSelecPortaForm1> f(new TVendasFormaImpEtiqSelecPortaForm1(nullptr));
   f->ShowModal();
-  return text::Trim(f->ComboBox1->Text());
+  return f->ComboBox1->Text();
 }
 
 // Prints `copias` labels in the row's mode; false after a failure (reported).
@@ -135,7 +135,7 @@ TVendasFormaImpEtiqSelecPortaForm1::TVendasFormaImpEtiqSelecPortaForm1(TComponen
     if (ComboBox1->CanFocus()) ComboBox1->SetFocus();
   };
   OnCloseQuery = [this](TObject*, bool& pode) {
-    if (!text::Trim(ComboBox1->Text()).empty()) return;
+    if (!ComboBox1->Text().empty()) return;
     pode = false;
     ShowMessage("É necessário selecionar uma impressora!");
   };
@@ -177,10 +177,12 @@ TVendasFormaImpEtiquetasForm1::TVendasFormaImpEtiquetasForm1(TComponent* owner)
   Created();
 }
 
-TVendasQtdeEtiquetasForm1::TVendasQtdeEtiquetasForm1(TComponent* owner, bool venda)
+TVendasQtdeEtiquetasForm1::TVendasQtdeEtiquetasForm1(TComponent* owner)
     : TForm(owner, "VendasQtdeEtiquetasForm1", "Qtde de Etiquetas") {
   VendasQtdeEtiquetasForm1 = this;
   SetGlobal(VendasQtdeEtiquetasForm1);
+  // The layout follows the choice dialog, alive for the whole command.
+  const bool venda = VendasFormaImpEtiquetasForm1 && VendasFormaImpEtiquetasForm1->RadioButton1->Checked();
   const int largura = venda ? 620 : 860;
   const auto m = MontaDialogo(this, "Qtde de Etiquetas", largura, 330);
   PanelBlue = m.PanelBlue;
@@ -197,6 +199,7 @@ TVendasQtdeEtiquetasForm1::TVendasQtdeEtiquetasForm1(TComponent* owner, bool ven
   StringGrid1 = new TStringGrid(this, "StringGrid1", m.Corpo);
   StringGrid1->SetBounds(8, venda ? 8 : 60, largura - 16, venda ? 240 : 188);
   StringGrid1->SetDefaultRowHeight(22);
+  StringGrid1->SetOptions({goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goEditing});
   static const char* const kVenda[] = {"", "Cód. Produto", "Quantidade", "Kg/Etiquetas", "Qtde Etiquetas", "Nº Lote"};
   static const char* const kLivre[] = {"",           "Cód. Produto", "Descrição",    "Quantidade",   "Valor Unit",
                                        "Valor Total", "Kg/Etiquetas", "Qtde Etiquetas", "Nº Lote"};
@@ -218,11 +221,18 @@ TVendasQtdeEtiquetasForm1::TVendasQtdeEtiquetasForm1(TComponent* owner, bool ven
   Created();
 }
 
-void ImprimirEtiquetasPorVenda(bool itens_nota_fiscal, const std::string& numero) {
+void ImprimirEtiquetasPorVenda() {
   if (!MD) return;
   db::Connection& c = *MD->ZConnection1;
+  // The number prompt of the command, still open.
+  const TForm* prompt = Screen ? Screen->FindForm("VendasNumeroNFForm1") : nullptr;
+  if (!prompt) return;
+  const auto* nf = prompt->Find<TRadioButton>("RadioButton1");
+  const auto* numero = prompt->Find<TEdit>("Edit1");
+  const bool itens_nota_fiscal = nf && nf->Checked();
   try {
-    const int n = static_cast<int>(convert::ParseInteger(text::Trim(numero), "número"));
+    const std::string digitado = numero ? numero->Text() : std::string();
+    const int n = static_cast<int>(convert::ParseInteger(text::Trim(digitado), "número"));
     const std::string coluna =
         itens_nota_fiscal ? "NumeroNFe" : (vendas::CampoCustomizacao(23) == "2" ? "NumeroVenda" : "NumeroPedOS");
     const auto venda = sql::Primeira(c,
@@ -239,7 +249,7 @@ void ImprimirEtiquetasPorVenda(bool itens_nota_fiscal, const std::string& numero
       itens.push_back({Valor(l[0]), Valor(l[1]), Valor(l[2]), Valor(l[3]), l[4].IsNull() ? 0 : l[4].ToDouble(),
                        l[5].IsNull() ? 0 : l[5].ToDouble()});
     if (itens.empty()) return;
-    std::unique_ptr<TVendasQtdeEtiquetasForm1> q(new TVendasQtdeEtiquetasForm1(nullptr, true));
+    std::unique_ptr<TVendasQtdeEtiquetasForm1> q(new TVendasQtdeEtiquetasForm1(nullptr));
     TStringGrid* g = q->StringGrid1;
     g->SetRowCount(static_cast<int>(itens.size()) + 1);
     for (size_t i = 0; i < itens.size(); ++i) {
@@ -287,7 +297,7 @@ void ImprimirEtiquetasPorVenda(bool itens_nota_fiscal, const std::string& numero
 
 void ImprimirEtiquetasDigitacaoLivre() {
   if (!MD) return;
-  std::unique_ptr<TVendasQtdeEtiquetasForm1> q(new TVendasQtdeEtiquetasForm1(nullptr, false));
+  std::unique_ptr<TVendasQtdeEtiquetasForm1> q(new TVendasQtdeEtiquetasForm1(nullptr));
   q->ShowModal();
   const std::optional<LinhaEtiqueta> linha = LinhaDaEmpresa(*MD->ZConnection1, CodEmpresaAtual);
   if (!linha) {
@@ -318,8 +328,8 @@ void ImprimirEtiquetas() {
     auto* nf = p->Find<TRadioButton>("RadioButton1");
     auto* ped = p->Find<TRadioButton>("RadioButton2");
     auto* numero = p->Find<TEdit>("Edit1");
-    if (numero && !text::Trim(numero->Text()).empty() && ((nf && nf->Checked()) || (ped && ped->Checked())))
-      ImprimirEtiquetasPorVenda(nf && nf->Checked(), numero->Text());
+    if (numero && !numero->Text().empty() && ((nf && nf->Checked()) || (ped && ped->Checked())))
+      ImprimirEtiquetasPorVenda();
   } else if (escolha->RadioButton2->Checked()) {
     ImprimirEtiquetasDigitacaoLivre();
   }

@@ -35,8 +35,10 @@ inline TVendasFormaImpEtiquetasForm1* VendasFormaImpEtiquetasForm1 = nullptr;
 
 class TVendasQtdeEtiquetasForm1 : public ui::TForm {
  public:
-  // `venda`: the sale layout (6 columns); otherwise the free layout.
-  TVendasQtdeEtiquetasForm1(TComponent* owner, bool venda);
+  // The sale layout (6 columns) when the choice dialog has "Baseado no Nº do
+  // Pedido ou NFe" selected, the free layout otherwise; every cell but the
+  // headings and the first column can be typed in.
+  explicit TVendasQtdeEtiquetasForm1(TComponent* owner);
   ui::TPanel *PanelBlue, *PanelClose, *Panel3;
   ui::TStringGrid* StringGrid1;
   ui::TEdit* Edit1;  // "Nome do Cliente"
@@ -44,9 +46,10 @@ class TVendasQtdeEtiquetasForm1 : public ui::TForm {
 };
 inline TVendasQtdeEtiquetasForm1* VendasQtdeEtiquetasForm1 = nullptr;
 
-// The label command and its two runs.
+// The label command and its two runs; the run of a sale reads the open
+// number prompt ("Selecione uma Opção") of the command.
 void ImprimirEtiquetas();
-void ImprimirEtiquetasPorVenda(bool itens_nota_fiscal, const std::string& numero);
+void ImprimirEtiquetasPorVenda();
 void ImprimirEtiquetasDigitacaoLivre();
 
 // The shared text engine and label driver (MD_Comum's, or the program's own).

@@ -16,6 +16,7 @@
 #include "platform/base/convert.h"
 #include "platform/base/text.h"
 #include "platform/db/field.h"
+#include "platform/db/query.h"
 #include "platform/os/paths.h"
 #include "platform/report/preview.h"
 #include "platform/report/sinks.h"
@@ -115,9 +116,9 @@ DetalhesImpressao DetalhesDoDialogo() {
   while (!d.NumPedidoCli.empty() && (d.NumPedidoCli.back() == '\n' || d.NumPedidoCli.back() == '\r'))
     d.NumPedidoCli.pop_back();
   // The ST boxes of this dialog: base, value and total.
-  d.BaseICMSST = f->Edit18->Text();
-  d.ValorICMSST = f->Edit19->Text();
-  d.TotalST = f->Edit20->Text();
+  d.BaseICMSST = f->Edit19->Text();
+  d.ValorICMSST = f->Edit20->Text();
+  d.TotalST = f->Edit21->Text();
   d.Vendedor = f->Edit8->Text();
   return d;
 }
@@ -184,87 +185,15 @@ void MostraImpressao(const report::Document& doc, const std::string& titulo, con
   report::ShowPreview(doc, o);
 }
 
-EntradaPedido EntradaDoPrograma() {
-  EntradaPedido e;
-  e.TextoEmpresa = TextoEmpresa;
-  e.TextoCustomizacao = vendas::TextoCustomizacao;
-  e.UsuarioLogado = UsuarioLogado;
-  if (vendas::Slots().LerPaginaItens) {
-    const vendas::PaginaItensVenda p = vendas::Slots().LerPaginaItens();
-    e.orcamento = p.GerarOrcamento;
-    e.pedido = p.GerarPedido;
-    e.vale = p.GerarVale;
-  }
-  e.NumeroVendaAtual = NumeroVendaAtual;
-  const db::Dataset* v = MD_Tb_Vend ? MD_Tb_Vend->ZQyVendas : nullptr;
-  e.DataEmissao = Texto(v, "DataEmissao");
-  e.NumeroNFe = Texto(v, "NumeroNFe");
-  e.gravada.TotalDesc = Real(v, "TotalDesc");
-  e.gravada.ValorFrete = Real(v, "ValorFrete");
-  e.gravada.ValorODA = Real(v, "ValorODA");
-  e.cliente = ClienteDoPrograma();
-  e.itens = LeItensTrabalho("VendasItensTMP");
-  e.itens_vale = LeItensTrabalho("VendasItensVLCupom");
-  const vendas::VendaEmCurso& a = vendas::VendaAtual;
-  e.TotalDescontoVenda = a.Totais.TotalDescontoItensVenda;
-  e.TotalIPIVenda = a.Totais.TotalIPIVenda;
-  e.TotalICMSVenda = a.Totais.TotalICMSVenda;
-  e.TotalGeralVenda = a.TotalGeralVenda;
-  e.detalhes = DetalhesDoDialogo();
-  e.logo = LogoOrcPed(TextoEmpresa, CodEmpresaAtual);
-  if (!MD) return e;
-  db::Connection& c = *MD->ZConnection1;
-  if (const auto l = sql::Primeira(c, "SELECT NumeroVenda, NumeroPedOS, NumeroNFe, DataEmissao FROM Vendas WHERE "
-                                      "NumeroVenda = ?",
-                                   {e.NumeroVendaAtual})) {
-    e.NumeroPedOS = (*l)[1].IsNull() ? 0 : static_cast<int>((*l)[1].ToInt64());
-    if (e.NumeroNFe.empty()) e.NumeroNFe = Valor((*l)[2]);
-    if (e.DataEmissao.empty()) e.DataEmissao = Valor((*l)[3]);
-  }
-  if (e.NumeroNFe == "0") e.NumeroNFe.clear();
-  if (!e.detalhes.existe) {
-    VendaGravada& g = e.gravada;
-    if (const auto l = sql::Primeira(c, "SELECT PrazoEntrega, FatMinimo, FormaPagto, Impostos, Validade, NumeroNF, "
-                                        "Contato, NumPedidoCli FROM VendasComp WHERE NumeroVenda = ?",
-                                     {e.NumeroVendaAtual})) {
-      g.tem_comp = true;
-      g.PrazoEntrega = Valor((*l)[0]);
-      g.FatMinimo = Valor((*l)[1]);
-      g.FormaPagto = Valor((*l)[2]);
-      g.Impostos = Valor((*l)[3]);
-      g.Validade = Valor((*l)[4]);
-      g.NumeroNF = Valor((*l)[5]);
-      g.Contato = Valor((*l)[6]);
-      g.NumPedidoCli = Valor((*l)[7]);
-    }
-    if (const auto l = sql::Primeira(c, "SELECT Observacao FROM VendasObs WHERE NumeroVenda = ?", {e.NumeroVendaAtual}))
-      g.Observacao = Valor((*l)[0]);
-    if (const auto l = sql::Primeira(c, "SELECT Transporte, PesoBruto, PesoLiquido, FreteConta FROM VendasTransp "
-                                        "WHERE NumeroVenda = ?",
-                                     {e.NumeroVendaAtual})) {
-      g.tem_transp = true;
-      g.Transporte = Valor((*l)[0]);
-      g.PesoBruto = Valor((*l)[1]);
-      g.PesoLiquido = Valor((*l)[2]);
-      g.FreteConta = Valor((*l)[3]);
-      if (!g.Transporte.empty() && !TransporteFixo(g.Transporte))
-        if (const std::optional<int64_t> cod = convert::TryParseInteger(g.Transporte))
-          if (const auto t = sql::Primeira(c, "SELECT Nome FROM CadTransportadora WHERE CodTransportadora = ?", {*cod}))
-            e.transportadora_por_codigo = Valor((*t)[0]);
-    }
-  } else if (!e.detalhes.Transportadora.empty() && !TransporteFixo(e.detalhes.Transportadora)) {
-    if (const auto t = sql::Primeira(c, "SELECT Fantasia, DDD1, Fone1 FROM CadTransportadora WHERE Nome = ?",
-                                     {e.detalhes.Transportadora}))
-      e.transportadora_por_nome = Valor((*t)[0]) + " - (" + Valor((*t)[1]) + ") " + Valor((*t)[2]);
-  }
-  return e;
-}
-
-bool PDFPedidoEscolhido() {
-  return vendas::MenuVendasORVLPDForm1 && vendas::MenuVendasORVLPDForm1->RadioButton3->Checked();
-}
-
 namespace {
+
+// The row of the sale in `tabela`: "SELECT *" "FROM <tabela>" "WHERE"
+// "NumeroVenda = :Par0"; the query comes back open (empty without a row).
+std::unique_ptr<db::Query> LinhaDaVenda(db::Connection& c, const std::string& tabela, int numero_venda) {
+  auto q = std::make_unique<db::Query>();
+  AbreConsulta(*q, c, {"SELECT *", "FROM " + tabela, "WHERE", "NumeroVenda = :Par0"}, numero_venda);
+  return q;
+}
 
 // NumeroPedOS of the sale as stored ("SELECT NumeroVenda,NumeroPedOS"), as
 // text; empty when it has none.
@@ -277,6 +206,99 @@ std::string NumeroPedOSGravado(int numero_venda) {
   q.Close();
   return n;
 }
+
+// The sales query when it stands on the sale just stored; otherwise (another
+// sale's row left by an earlier print or mail) that sale read again.
+const db::Dataset* CabecalhoDaVenda(db::Connection* c, int numero_venda, std::unique_ptr<db::Query>& proprio) {
+  const db::Dataset* v = MD_Tb_Vend ? MD_Tb_Vend->ZQyVendas : nullptr;
+  if (v && v->Active() && !v->IsEmpty()) {
+    const db::Field* f = v->FindField("NumeroVenda");
+    if (f && !f->IsNull() && f->AsInteger() == numero_venda) return v;
+  }
+  if (!c) return v;
+  proprio = LinhaDaVenda(*c, "Vendas", numero_venda);
+  return proprio.get();
+}
+
+}  // namespace
+
+EntradaPedido EntradaDoPrograma() {
+  EntradaPedido e;
+  e.TextoEmpresa = TextoEmpresa;
+  e.TextoCustomizacao = vendas::TextoCustomizacao;
+  e.UsuarioLogado = UsuarioLogado;
+  if (vendas::Slots().LerPaginaItens) {
+    const vendas::PaginaItensVenda p = vendas::Slots().LerPaginaItens();
+    e.orcamento = p.GerarOrcamento;
+    e.pedido = p.GerarPedido;
+    e.vale = p.GerarVale;
+  }
+  e.NumeroVendaAtual = NumeroVendaAtual;
+  db::Connection* c = MD ? MD->ZConnection1 : nullptr;
+  std::unique_ptr<db::Query> cabecalho;
+  const db::Dataset* v = CabecalhoDaVenda(c, e.NumeroVendaAtual, cabecalho);
+  e.DataEmissao = Texto(v, "DataEmissao");
+  e.NumeroNFe = Texto(v, "NumeroNFe");
+  e.gravada.TotalDesc = Real(v, "TotalDesc");
+  e.gravada.ValorFrete = Real(v, "ValorFrete");
+  e.gravada.ValorODA = Real(v, "ValorODA");
+  e.cliente = ClienteDoPrograma();
+  e.itens = LeItensTrabalho("VendasItensTMP");
+  e.itens_vale = LeItensTrabalho("VendasItensVLCupom");
+  e.por_linha_do_vale = [] {
+    if (ui::Application) ui::Application->ProcessMessages();
+  };
+  const vendas::VendaEmCurso& a = vendas::VendaAtual;
+  e.TotalDescontoVenda = a.Totais.TotalDescontoItensVenda;
+  e.TotalIPIVenda = a.Totais.TotalIPIVenda;
+  e.TotalICMSVenda = a.Totais.TotalICMSVenda;
+  e.TotalGeralVenda = a.TotalGeralVenda;
+  e.detalhes = DetalhesDoDialogo();
+  e.logo = LogoOrcPed(TextoEmpresa, CodEmpresaAtual);
+  if (!c) return e;
+  if (const std::optional<int64_t> n = convert::TryParseInteger(NumeroPedOSGravado(e.NumeroVendaAtual)))
+    e.NumeroPedOS = static_cast<int>(*n);
+  // A number 0 stored for a sale without an NF-e is no NF-e number.
+  if (e.NumeroNFe == "0") e.NumeroNFe.clear();
+  if (!e.detalhes.existe) {
+    VendaGravada& g = e.gravada;
+    if (const auto q = LinhaDaVenda(*c, "VendasComp", e.NumeroVendaAtual); !q->IsEmpty()) {
+      g.tem_comp = true;
+      g.PrazoEntrega = Texto(q.get(), "PrazoEntrega");
+      g.FatMinimo = Texto(q.get(), "FatMinimo");
+      g.FormaPagto = Texto(q.get(), "FormaPagto");
+      g.Impostos = Texto(q.get(), "Impostos");
+      g.Validade = Texto(q.get(), "Validade");
+      g.NumeroNF = Texto(q.get(), "NumeroNF");
+      g.Contato = Texto(q.get(), "Contato");
+      g.NumPedidoCli = Texto(q.get(), "NumPedidoCli");
+    }
+    g.Observacao = Texto(LinhaDaVenda(*c, "VendasObs", e.NumeroVendaAtual).get(), "Observacao");
+    if (const auto q = LinhaDaVenda(*c, "VendasTransp", e.NumeroVendaAtual); !q->IsEmpty()) {
+      g.tem_transp = true;
+      g.Transporte = Texto(q.get(), "Transporte");
+      g.PesoBruto = Texto(q.get(), "PesoBruto");
+      g.PesoLiquido = Texto(q.get(), "PesoLiquido");
+      g.FreteConta = Texto(q.get(), "FreteConta");
+      if (!g.Transporte.empty() && !TransporteFixo(g.Transporte))
+        if (const std::optional<int64_t> cod = convert::TryParseInteger(g.Transporte))
+          if (const auto t =
+                  sql::Primeira(*c, "SELECT Nome FROM CadTransportadora WHERE CodTransportadora = ?", {*cod}))
+            e.transportadora_por_codigo = Valor((*t)[0]);
+    }
+  } else if (!e.detalhes.Transportadora.empty() && !TransporteFixo(e.detalhes.Transportadora)) {
+    if (const auto t = sql::Primeira(*c, "SELECT Fantasia, DDD1, Fone1 FROM CadTransportadora WHERE Nome = ?",
+                                     {e.detalhes.Transportadora}))
+      e.transportadora_por_nome = Valor((*t)[0]) + " - (" + Valor((*t)[1]) + ") " + Valor((*t)[2]);
+  }
+  return e;
+}
+
+bool PDFPedidoEscolhido() {
+  return vendas::MenuVendasORVLPDForm1 && vendas::MenuVendasORVLPDForm1->RadioButton3->Checked();
+}
+
+namespace {
 
 // The number part of a document's PDF.
 std::string NumeroPDFPedido(const EntradaPedido& e, const PedidoImpresso& p, bool nova) {
@@ -440,7 +462,7 @@ void ImprimirCupomVale() {
       for (const sql::Linha& l : sql::Consulta(*MD_SQLite->FDConnection1, "SELECT AliquotaDescVenda FROM VendasItensVLCupom"))
         if (k < e.itens.size()) e.itens[k++].AliquotaDescVenda = l[0].IsNull() ? 0 : l[0].ToDouble();
     }
-    if (const auto* f = sales::entry::VendasDetalhesOSPedValeForm1) e.TotalST = f->Edit20->Text();
+    if (const auto* f = sales::entry::VendasDetalhesOSPedValeForm1) e.TotalST = f->Edit21->Text();
     e.impressora = NomeImpressoraCupom;
     const int linha = CupomVale(*rd, e, OrigemChamada, [] {
       if (ui::Application) ui::Application->ProcessMessages();

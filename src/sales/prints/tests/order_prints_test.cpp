@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <map>
+#include <variant>
 
 #include "platform/os/paths.h"
 #include "platform/report/sinks.h"
@@ -94,6 +95,9 @@ TEST(OrderTexts, MasksRetentionsFreightAndColours) {
   d.TotalINSS = "abc";
   EXPECT_THROW(Retencoes(d, 2, true), std::exception);  // the current portrait print fails
   EXPECT_EQ(Retencoes(d, 2, false), "ISS 5% R$ 50,00 | INSS 11,00% R$ 0,00");
+  d.TotalINSS = "";  // the current portrait reads strictly: an empty amount is no number either
+  EXPECT_THROW(Retencoes(d, 2, true, {}, true), std::exception);
+  EXPECT_EQ(Retencoes(d, 2, false), "ISS 5% R$ 50,00 | INSS 11,00% R$ 0,00");
   d.AliquotaINSS.clear();
   EXPECT_EQ(Retencoes(d, 2, true), "ISS 5% R$ 50,00");
   d.AliquotaISS.clear();
@@ -180,6 +184,101 @@ TEST(OrderPrints, NumbersOfTheCurrentAndNewLayouts) {
     const PedidoImpresso p = PreenchePedido(e, c.r);
     EXPECT_EQ(RotinaNova(c.r) ? p.linha_numero : p.numero, c.numero) << c.contador << c.pedos;
   }
+  // A null stored number prints as it reads: nothing.
+  EntradaPedido e = Entrada();
+  e.NumeroPedOS.reset();
+  EXPECT_EQ(PreenchePedido(e, RotinaPedido::Retrato).numero, "");
+  EXPECT_EQ(PreenchePedido(e, RotinaPedido::RetratoNovo).linha_numero, "Número Pedido: 1234");
+}
+
+// The seller as typed after its caption; only the test of emptiness trims.
+TEST(OrderPrints, TheSellerLineOfTheNewLayouts) {
+  EntradaPedido e = Entrada();
+  e.detalhes.Vendedor = " ANA ";
+  EXPECT_EQ(PreenchePedido(e, RotinaPedido::RetratoNovo).vendedor, "Vendedor(a):  ANA ");
+  e.detalhes.Vendedor = "   ";
+  EXPECT_EQ(PreenchePedido(e, RotinaPedido::PaisagemNovo).vendedor, "");
+  e.detalhes.Vendedor = "ANA";
+  EXPECT_EQ(PreenchePedido(e, RotinaPedido::SimplificadoNovo).vendedor, "");
+}
+
+// The texts a drawn document holds, with where each is drawn.
+struct TextoDesenhado {
+  std::string texto;
+  report::RectMm r;
+};
+std::vector<TextoDesenhado> Textos(const report::Document& d) {
+  std::vector<TextoDesenhado> out;
+  for (const report::Page& p : d.pages)
+    for (const auto& op : p.ops)
+      if (const auto* t = std::get_if<report::TextOp>(&op))
+        for (size_t l = 0; l < t->lines.size(); ++l)
+          out.push_back({t->lines[l], {t->rect.x, t->rect.y + t->lineHeight * static_cast<double>(l), t->rect.w,
+                                       t->lineHeight}});
+  return out;
+}
+
+// The item band: a long description runs over as many lines as it takes,
+// each inside its column, and the additional information sits under its
+// last line; in the new portrait layout the information box is n + 1 lines
+// high, so the (n + 2)th piece is not printed.
+TEST(OrderPrints, LongDescriptionsStretchTheItemBand) {
+  std::string descricao = "PARAFUSO";
+  for (int i = 0; i < 12; ++i) descricao += " SEXTAVADO ZINCADO";
+  descricao += " FIM";
+  const struct {
+    RotinaPedido r;
+    std::string inf;
+    size_t linhas_inf;  // pieces of the information drawn
+  } casos[] = {
+      {RotinaPedido::Retrato, "LOTE 7", 1},
+      {RotinaPedido::Paisagem, "LOTE 7", 1},
+      {RotinaPedido::RetratoNovo, std::string(59, 'b'), 1},   // 55 and 4 characters, one line high
+      {RotinaPedido::RetratoNovo, std::string(130, 'b'), 3},  // 55, 55, 20 and an empty piece, three high
+  };
+  for (const auto& c : casos) {
+    EntradaPedido e = Entrada();
+    e.itens[0].Descricao = descricao;
+    e.itens[0].infAdProd = c.inf;
+    const std::vector<TextoDesenhado> t = Textos(MontaPedido(PreenchePedido(e, c.r)));
+    std::vector<TextoDesenhado> desc, inf;
+    for (const TextoDesenhado& x : t) {
+      if (x.texto.empty()) continue;
+      const bool palavra = x.texto.starts_with("PARAFUSO") || x.texto.starts_with("SEXTAVADO") ||
+                           x.texto.starts_with("ZINCADO") || x.texto == "FIM";
+      if (palavra && descricao.find(x.texto) != std::string::npos) desc.push_back(x);
+      else if (x.texto == c.inf || x.texto.find_first_not_of('b') == std::string::npos) inf.push_back(x);
+    }
+    ASSERT_GT(desc.size(), 1u) << static_cast<int>(c.r);
+    std::string junto;
+    for (size_t i = 0; i < desc.size(); ++i) {
+      junto += (i ? " " : "") + desc[i].texto;
+      if (i) EXPECT_GT(desc[i].r.y, desc[i - 1].r.y) << static_cast<int>(c.r);
+    }
+    EXPECT_EQ(junto, descricao) << static_cast<int>(c.r);
+    ASSERT_EQ(inf.size(), c.linhas_inf) << static_cast<int>(c.r);
+    EXPECT_GT(inf[0].r.y, desc.back().r.y) << static_cast<int>(c.r);
+    if (c.r == RotinaPedido::RetratoNovo) EXPECT_EQ(inf[0].texto.size(), 55u);
+  }
+}
+
+// The new landscape layout: the totals above the bank details, both at the
+// right of the supply conditions.
+TEST(OrderPrints, TheNewLandscapeTotalsStandAboveTheBankDetails) {
+  EntradaPedido e = Entrada();
+  e.TextoCustomizacao = Ajustes({{23, "1"}, {48, "65535"}, {49, "0"}, {39, "BANCO 001;AG 1234;CC 5678-9"}});
+  const std::vector<TextoDesenhado> t = Textos(MontaPedido(PreenchePedido(e, RotinaPedido::PaisagemNovo)));
+  auto acha = [&t](const std::string& prefixo) {
+    for (const TextoDesenhado& x : t)
+      if (x.texto.starts_with(prefixo)) return x;
+    ADD_FAILURE() << prefixo;
+    return TextoDesenhado{};
+  };
+  const TextoDesenhado total = acha("Total Geral: R$ "), banco = acha("Dados Bancários"), conta = acha("CC 5678-9"),
+                       cond = acha("Condições de Fornecimento");
+  EXPECT_GT(banco.r.y, total.r.y);
+  EXPECT_GT(conta.r.y, banco.r.y);
+  EXPECT_GT(banco.r.x, cond.r.Right() - 1);
 }
 
 TEST(OrderPrints, VoucherTotalsComeFromTheMatchingWorkLines) {

@@ -7,6 +7,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+
+#include <QTableWidget>
 
 #include "core/company/company_settings.h"
 #include "core/sqlite/md_sqlite.h"
@@ -29,6 +32,8 @@
 #include "sales/prints/sale_prints.h"
 #include "sales/prints/service_orders.h"
 #include "sales/prints/forms/label_forms.h"
+#include "sales/items/forms/numero_nf_form.h"
+#include "sales/entry/forms/vendas_detalhes_os_ped_vale_form.h"
 #include "sales/entry/data/client_search.h"
 #include "sales/entry/forms/vendas1_form.h"
 #include "sales/entry/forms/vendas_lista_prod_vend_form.h"
@@ -39,6 +44,7 @@
 #include "core/quelvix/md_qw.h"
 #include "core/settings/installation_settings.h"
 #include "editions/jx/forms/jx_forms.h"
+#include "editions/jx/md_jx.h"
 
 namespace quinvo::sales::prints {
 namespace {
@@ -58,7 +64,8 @@ class PosicaoFormsTest : public ::testing::Test {
     local_ = std::make_unique<TMD_SQLite>(nullptr, (trabalho_.Path() / "QuinvArqTMP.db3").string());
     banco_ = std::make_unique<tabledata::BancoTeste>(std::initializer_list<std::string_view>{
         "Vendas", "VendasItens", "CadClientesVale", "Customizacao", "CadEmpresas", "Permissoes", "CadProdutos", "CadProdutosComp",
-        "CadClientes", "VendasComp", "VendasObs", "VendasTransp", "CadTransportadora", "ConfigEtiquetas"});
+        "CadClientes", "VendasComp", "VendasObs", "VendasTransp", "CadTransportadora", "ConfigEtiquetas",
+        "CadFormaPagto"});
     UsuarioLogado.clear();
     quinvo::company_testing::GravaECarregaEmpresa(
         banco_->Conexao(),
@@ -107,6 +114,20 @@ class PosicaoFormsTest : public ::testing::Test {
               "', '" + data + "', " + std::to_string(i.qtde) + ", " + std::to_string(i.total) + ")");
   }
   void Executa(const std::string& s) { banco_->Executa(s); }
+  // The item page tells an order is being concluded.
+  static void PaginaDeUmPedido() {
+    vendas::Slots().LerPaginaItens = [] {
+      vendas::PaginaItensVenda p;
+      p.GerarPedido = true;
+      return p;
+    };
+  }
+  // One work line: two screws at 30.
+  void LinhaDeTrabalho() {
+    local_->FDConnection1->ExecuteDirect(
+        "INSERT INTO VendasItensTMP (NumeroLanc, CodGrupo, CodProduto, Descricao, Unidade, Quantidade, "
+        "ValorUnitItem, ValorTotalItem) VALUES (1, 'G', 'P1', 'PARAFUSO', 'UN', 2, 30, 60)");
+  }
   // The sale being posted as the posting leaves it: its key, the sales
   // query on its row and MD's client query on its client.
   void VendaEmCurso(int venda, int cliente) {
@@ -393,11 +414,7 @@ TEST_F(PosicaoFormsTest, ThePositionMenuReplacesTheEmbeddedList) {
 TEST_F(PosicaoFormsTest, TheSlotsPrintTheStoredOrderAndWriteItsPdf) {
   t::ScriptedDialogs s;
   const vendas::SlotsVenda antigo = vendas::Slots();
-  vendas::Slots().LerPaginaItens = [] {
-    vendas::PaginaItensVenda p;
-    p.GerarPedido = true;
-    return p;
-  };
+  PaginaDeUmPedido();
   // Each print opens its preview, whose caption is its title.
   std::vector<std::string> titulos;
   auto previa = [&s, &titulos] {
@@ -409,9 +426,7 @@ TEST_F(PosicaoFormsTest, TheSlotsPrintTheStoredOrderAndWriteItsPdf) {
   Executa("INSERT INTO CadClientes (CodCliente, Nome, CPF_CNPJ) VALUES (7, 'ACME LTDA', '11.222.333/0001-44')");
   Executa("INSERT INTO VendasComp (NumeroVenda, FatMinimo) VALUES (1, '250,00')");
   Executa("INSERT INTO VendasTransp (NumeroVenda, Transporte, FreteConta) VALUES (1, 'JADLOG', '1')");
-  local_->FDConnection1->ExecuteDirect(
-      "INSERT INTO VendasItensTMP (NumeroLanc, CodGrupo, CodProduto, Descricao, Unidade, Quantidade, ValorUnitItem, "
-      "ValorTotalItem) VALUES (1, 'G', 'P1', 'PARAFUSO', 'UN', 2, 30, 60)");
+  LinhaDeTrabalho();
   VendaEmCurso(1, 7);
   {
     vendas::TMenuVendasORVLPDForm1 menu(nullptr, false);
@@ -491,6 +506,61 @@ TEST_F(PosicaoFormsTest, TheServiceOrderPrintsTheCopyTickedInTheOpenMenu) {
   EXPECT_EQ(s.Texts("message"), std::vector<std::string>{"Erro ao gerar a Impressão!"});
 }
 
+// The order print of the sale just stored, as the dispatcher calls it: the
+// sale's header read again when the sales query stands on another sale, the
+// ST boxes of the details dialog and a kind folder that must exist.
+TEST_F(PosicaoFormsTest, TheOrderPrintReadsTheSaleJustStoredAndItsDetails) {
+  t::ScriptedDialogs s;
+  const vendas::SlotsVenda antigo = vendas::Slots();
+  PaginaDeUmPedido();
+  auto previa = [&s] { s.Modal<report::TPreviewForm>([](report::TPreviewForm& p) { p.Close(); }); };
+  Executa("INSERT INTO CadClientes (CodCliente, Nome) VALUES (7, 'ACME LTDA')");
+  LinhaDeTrabalho();
+  // The sales query left on sale 2 (issued on 10/05/2025) by an earlier list.
+  VendaEmCurso(2, 7);
+  NumeroVendaAtual = 1;
+  vendas::VendaAtual.TotalGeralVenda = 60;
+  Ajusta("ContadorIndepPedOS = '1', DetImpCorDetItens = 'clYellow', DetImpCorLetrasItens = 'clBlack'");
+  std::unique_ptr<sales::entry::TVendasDetalhesOSPedValeForm1> detalhes(
+      new sales::entry::TVendasDetalhesOSPedValeForm1(nullptr));
+  detalhes->Edit5->SetText("10,00");   // freight
+  detalhes->Edit19->SetText("100,00");  // ICMS ST base
+  detalhes->Edit20->SetText("18,00");   // ICMS ST value
+  detalhes->Edit21->SetText("5,00");    // ST total
+  vendas::TMenuVendasORVLPDForm1 menu(nullptr, false);
+  menu.RadioButton3->SetChecked(true);
+  const fs::path pdf = Saida() / "PDF" / "PD_VD" / "Pedido_ACMELTDA_11.pdf";
+  fs::remove(pdf);
+  previa();
+  vendas::Slots().ImprimirRotinaVenda("ImprimirPedidoRetratoNovo", 0);
+  ASSERT_TRUE(fs::exists(pdf)) << ::testing::PrintToString(s.Texts());
+  const std::string texto = report::testing::PdfText(pdf.string());
+  EXPECT_NE(texto.find("Emissão Pedido: 02/05/2025"), std::string::npos) << texto;
+  EXPECT_NE(texto.find("Total ICMS ST: R$ 18,00"), std::string::npos) << texto;
+  EXPECT_NE(texto.find("Total Frete: R$ 10,00"), std::string::npos) << texto;
+  EXPECT_NE(texto.find("Total Geral: R$ 75,00"), std::string::npos) << texto;  // 10 + 60 + 5
+  // The current portrait: the ST base and value cells.
+  previa();
+  vendas::Slots().ImprimirRotinaVenda("ImprimirPedidoRetrato", 0);
+  const std::string atual = report::testing::PdfText(pdf.string());
+  EXPECT_NE(atual.find("R$ 100,00"), std::string::npos) << atual;
+  EXPECT_NE(atual.find("R$ 18,00"), std::string::npos) << atual;
+  EXPECT_NE(atual.find("02/05/2025"), std::string::npos) << atual;
+  // Without the kind's folder the PDF fails the print, after the preview.
+  {
+    db::testing::TempFolder sem_pastas{"quinvo-sem-pastas"};
+    paths::SetRoot(sem_pastas.Path());
+    previa();
+    vendas::Slots().ImprimirRotinaVenda("ImprimirPedidoRetrato", 0);
+    EXPECT_EQ(s.Texts("message").back(), "Erro ao gerar a Impressão!");
+    EXPECT_FALSE(fs::exists(sem_pastas.Path() / "PDF" / "PD_VD"));
+    paths::SetRoot(Saida());
+  }
+  s.ExpectAllUsed();
+  vendas::Slots() = antigo;
+  vendas::VendaAtual = {};
+}
+
 TEST_F(PosicaoFormsTest, TheOrdersListPrintsTheChosenOrderAgain) {
   t::ScriptedDialogs s;
   std::vector<report::Document> docs;
@@ -541,23 +611,54 @@ TEST_F(PosicaoFormsTest, TheCertificateRoutinePreviewsEveryStoredItemOfTheSale) 
   EXPECT_EQ(pdfs, 2);
 }
 
+// The labels of a stored order from the menu command: the choice, the
+// number prompt, the quantity grid typed in, the port, one job per label.
 TEST_F(PosicaoFormsTest, LabelsOfAStoredOrderOneJobEachAndTheRefusals) {
   t::ScriptedDialogs s;
   const fs::path prn = Saida() / "labels" / "run.prn";
   fs::create_directories(prn.parent_path());
+  fs::remove(prn);
+  // The command up to the quantity grid: "Baseado no Nº do Pedido ou NFe",
+  // then the prompt's option and number as typed.
+  auto comando = [&s](bool nota_fiscal, const std::string& numero,
+                      std::function<void(TVendasQtdeEtiquetasForm1&)> grade) {
+    s.Modal<TVendasFormaImpEtiquetasForm1>([](TVendasFormaImpEtiquetasForm1& d) {
+      d.RadioButton1->SetChecked(true);
+      d.Close();
+    });
+    s.Modal<sales::TVendasNumeroNFForm1>([nota_fiscal, numero](sales::TVendasNumeroNFForm1& d) {
+      (nota_fiscal ? d.RadioButton1 : d.RadioButton2)->SetChecked(true);
+      d.Edit1->SetText(numero);
+      d.Close();
+    });
+    if (grade) s.Modal<TVendasQtdeEtiquetasForm1>(std::move(grade));
+  };
+  // Typed into a cell as the user does: the cell must take typing.
+  auto digita = [](ui::TStringGrid* g, int col, int lin, const std::string& texto) {
+    QTableWidgetItem* it = g->Table()->item(lin, col);
+    ASSERT_NE(it, nullptr);
+    ASSERT_TRUE(it->flags() & Qt::ItemIsEditable) << col << "," << lin;
+    g->SetCells(col, lin, texto);
+  };
   // Without the company's layout the run refuses (no other company's row is used).
   Executa("INSERT INTO ConfigEtiquetas (CodEmpresa, TPImpressao) VALUES (2, 1)");
-  s.Modal<TVendasQtdeEtiquetasForm1>([](TVendasQtdeEtiquetasForm1& d) { d.Close(); });
-  ImprimirEtiquetasPorVenda(false, "11");
+  comando(false, "11", [](TVendasQtdeEtiquetasForm1& d) { d.Close(); });
+  ImprimirEtiquetas();
+  s.ExpectAllUsed();
   EXPECT_EQ(s.Texts("message").back(), "Não há configuração de etiquetas para esta empresa!");
+  // Label-printer mode with the port asked: the grid of the sale's items, the
+  // headings and the first column fixed, the other cells typed in.
   Executa("INSERT INTO ConfigEtiquetas (CodEmpresa, TPImpressao, Modelo, ExibeSelecPortaImp, QtdeColunas, Produto, "
           "ProdutoL, ProdutoC, ProdutoF1, ProdutoMP) VALUES (1, 1, 'etqZPLII', True, 47, 'S', 10, 20, 2, 1)");
-  int jobs = 0;
-  s.Modal<TVendasQtdeEtiquetasForm1>([&](TVendasQtdeEtiquetasForm1& d) {
-    EXPECT_EQ(d.StringGrid1->RowCount(), 3);
-    EXPECT_EQ(d.StringGrid1->Cells(1, 1), "P1");
-    d.StringGrid1->SetCells(4, 1, "2");
-    d.StringGrid1->SetCells(4, 2, "0");
+  comando(false, "11", [&digita](TVendasQtdeEtiquetasForm1& d) {
+    ui::TStringGrid* g = d.StringGrid1;
+    EXPECT_EQ(g->ColCount(), 6);
+    EXPECT_EQ(g->RowCount(), 3);
+    EXPECT_EQ(g->Cells(1, 1), "P1");
+    EXPECT_EQ(g->Cells(4, 1), "1");
+    EXPECT_FALSE(g->Table()->item(0, 4)->flags() & Qt::ItemIsEditable);  // the headings
+    EXPECT_FALSE(g->Table()->item(1, 0)->flags() & Qt::ItemIsEditable);  // the fixed first column
+    digita(g, 4, 2, "0");
     t::Grab(&d, (report::testing::TestOutput("screens") / "TVendasQtdeEtiquetasForm1.png").string());
     d.Close();
   });
@@ -565,38 +666,71 @@ TEST_F(PosicaoFormsTest, LabelsOfAStoredOrderOneJobEachAndTheRefusals) {
     d.ComboBox1->SetText("FILE:" + prn.string());
     d.Close();
   });
-  ImprimirEtiquetasPorVenda(false, "11");
-  ASSERT_TRUE(fs::exists(prn));
-  (void)jobs;
+  ImprimirEtiquetas();
   s.ExpectAllUsed();
+  ASSERT_TRUE(fs::exists(prn));
+  std::ifstream arquivo(prn, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(arquivo)), std::istreambuf_iterator<char>());
+  EXPECT_NE(bytes.find("Produto: PRODUTO P1"), std::string::npos) << bytes;
+  // Text mode on the row's port: three labels of the first item with the
+  // weight and lot typed (no " Kg" in text mode), none of the second.
+  Executa("UPDATE ConfigEtiquetas SET TPImpressao = 0, ExibeSelecPortaImp = False, Porta = 'FILE:/dev/null', "
+          "QtdeLinhas = 6, ProdutoL = 1, ProdutoF = 1, Quantidade = 'S', QuantidadeL = 2, QuantidadeC = 1, "
+          "QuantidadeF = 1 WHERE CodEmpresa = 1");
+  std::vector<std::string> rotulos;
+  RDprintEtiquetas().Saida = [&](const report::TRDprint& r) { rotulos.push_back(r.TextoPlano()); };
+  comando(false, "11", [&digita](TVendasQtdeEtiquetasForm1& d) {
+    digita(d.StringGrid1, 3, 1, "2,5");
+    digita(d.StringGrid1, 4, 1, "3");
+    digita(d.StringGrid1, 4, 2, "0");
+    d.Close();
+  });
+  ImprimirEtiquetas();
+  s.ExpectAllUsed();
+  ASSERT_EQ(rotulos.size(), 3u);
+  for (const std::string& r : rotulos) {
+    EXPECT_NE(r.find("Qtde: 2,5"), std::string::npos) << r;
+    EXPECT_EQ(r.find("Kg"), std::string::npos) << r;
+  }
+  RDprintEtiquetas().Saida = nullptr;
   // Without an own order counter the number is the sale's key: sale 1 has
-  // two items, and no sale has the key 11.
+  // two items, and no sale has the key 11 (no grid, nothing said).
   Ajusta("ContadorIndepPedOS = '2'");
-  s.Modal<TVendasQtdeEtiquetasForm1>([](TVendasQtdeEtiquetasForm1& d) {
+  comando(false, "1", [](TVendasQtdeEtiquetasForm1& d) {
     EXPECT_EQ(d.StringGrid1->RowCount(), 3);
     EXPECT_EQ(d.StringGrid1->Cells(1, 2), "P2");
     d.StringGrid1->SetCells(4, 1, "0");
     d.StringGrid1->SetCells(4, 2, "0");
     d.Close();
   });
-  s.Modal<TVendasFormaImpEtiqSelecPortaForm1>([&](TVendasFormaImpEtiqSelecPortaForm1& d) {
-    d.ComboBox1->SetText("FILE:" + prn.string());
-    d.Close();
-  });
-  ImprimirEtiquetasPorVenda(false, "1");
-  ImprimirEtiquetasPorVenda(false, "11");
+  ImprimirEtiquetas();
+  const size_t mensagens = s.Texts("message").size();
+  comando(false, "11", nullptr);
+  ImprimirEtiquetas();
   s.ExpectAllUsed();
+  EXPECT_EQ(s.Texts("message").size(), mensagens);
   Ajusta("ContadorIndepPedOS = '1'");
-  // A number that is no integer.
-  ImprimirEtiquetasPorVenda(false, "1x");
-  EXPECT_EQ(s.Texts("message").back(), "Erro ao gerar a Impressão!");
-  // The port dialog refuses an empty port.
+  // A number that is no integer, blanks too, is the run's error; an empty
+  // number runs nothing.
+  for (const char* numero : {"1x", "  "}) {
+    comando(false, numero, nullptr);
+    ImprimirEtiquetas();
+    s.ExpectAllUsed();
+    EXPECT_EQ(s.Texts("message").back(), "Erro ao gerar a Impressão!") << numero;
+  }
+  comando(true, "", nullptr);
+  ImprimirEtiquetas();
+  s.ExpectAllUsed();
+  EXPECT_EQ(s.Texts("message").size(), mensagens + 2);
+  // The port dialog refuses an empty port only; a typed one is the port.
   TVendasFormaImpEtiqSelecPortaForm1 porta(nullptr);
   porta.Show();
-  porta.ComboBox1->SetText("");
-  bool pode = true;
-  porta.OnCloseQuery(&porta, pode);
-  EXPECT_FALSE(pode);
+  for (const char* texto : {"", " "}) {
+    porta.ComboBox1->SetText(texto);
+    bool pode = true;
+    porta.OnCloseQuery(&porta, pode);
+    EXPECT_EQ(pode, *texto != '\0') << "[" << texto << "]";
+  }
   EXPECT_EQ(s.Texts("message").back(), "É necessário selecionar uma impressora!");
   t::Grab(&porta, (report::testing::TestOutput("screens") / "TVendasFormaImpEtiqSelecPortaForm1.png").string());
   TVendasFormaImpEtiquetasForm1 escolha(nullptr);
@@ -628,6 +762,7 @@ TEST_F(PosicaoFormsTest, FreeLabelsFromTheMenuCommandOneJobPerCopy) {
     s.Modal<TVendasQtdeEtiquetasForm1>([copias](TVendasQtdeEtiquetasForm1& d) {
       EXPECT_EQ(d.StringGrid1->ColCount(), 9);
       EXPECT_EQ(d.StringGrid1->Cells(7, 0), "Qtde Etiquetas");
+      EXPECT_TRUE(d.StringGrid1->Table()->item(1, 7)->flags() & Qt::ItemIsEditable);
       d.Edit1->SetText("MARIA");
       d.StringGrid1->SetCells(7, 1, copias);
       d.Close();  // closed by its frame: printed all the same
@@ -773,14 +908,15 @@ TEST_F(PosicaoFormsTest, TheProcessSheetOneJobPerItemAndOneMessageOnAnError) {
   EXPECT_EQ(s.Texts("message").size(), 1u);
 }
 
-// The electroplating edition's tables are the tests' own until the edition's
-// data module creates them.
+// The electroplating edition's data module, as the program starts it in that
+// edition, makes its tables; the certificate takes its metrologist from the
+// module's table.
 TEST_F(PosicaoFormsTest, JXConformityCertificateWithItsMetrologistAndObservations) {
   t::ScriptedDialogs s;
-  Executa("CREATE TABLE CADMETROLOGISTA (IDPK Integer, METROLOGISTA Char(54))");
-  Executa("CREATE TABLE CADCALIBRACAO (NUMCALIBRACAO Char(24), INSTRMEDICAO Char(54), VALIDADE Char(24))");
-  Executa("INSERT INTO CADMETROLOGISTA VALUES (1, 'JOAO METRO')");
-  Executa("INSERT INTO CADCALIBRACAO VALUES ('C1', 'PAQUIMETRO', '31/12/2026')");
+  TMD_JX jx(nullptr, &banco_->Conexao());
+  Executa("INSERT INTO CADMETROLOGISTA (METROLOGISTA) VALUES ('JOAO METRO')");
+  Executa("INSERT INTO CADCALIBRACAO (NUMCALIBRACAO, INSTRMEDICAO, VALIDADE) VALUES ('C1', 'PAQUIMETRO', "
+          "'2026-12-31')");
   Executa("UPDATE Vendas SET NumeroNFe = 901 WHERE NumeroVenda = 2");
   local_->FDConnection1->ExecuteDirect(
       "INSERT INTO VendasItensTMP (NumeroLanc, CodGrupo, CodProduto, Descricao, Quantidade, CFOP, "
@@ -794,7 +930,7 @@ TEST_F(PosicaoFormsTest, JXConformityCertificateWithItsMetrologistAndObservation
   EXPECT_EQ(EscolheMetrologista(banco_->Conexao()), "JOAO METRO");  // one row: no dialog
   s.ExpectAllUsed();
   // Two rows: the dialog closes only once a name is chosen, and that name signs.
-  Executa("INSERT INTO CADMETROLOGISTA VALUES (2, 'MARIA METRO')");
+  Executa("INSERT INTO CADMETROLOGISTA (METROLOGISTA) VALUES ('MARIA METRO')");
   s.Modal<TVendasMetrologistaJXForm1>([&s](TVendasMetrologistaJXForm1& d) {
     bool pode = true;
     d.OnCloseQuery(&d, pode);
@@ -808,7 +944,8 @@ TEST_F(PosicaoFormsTest, JXConformityCertificateWithItsMetrologistAndObservation
   });
   EXPECT_EQ(EscolheMetrologista(banco_->Conexao()), "MARIA METRO");
   s.ExpectAllUsed();
-  Executa("DELETE FROM CADMETROLOGISTA WHERE IDPK = 2");
+  EXPECT_FALSE(jx.ZTbCadMetrologista->Active());  // closed again
+  Executa("DELETE FROM CADMETROLOGISTA WHERE METROLOGISTA = 'MARIA METRO'");
   std::string texto;
   RDprintEtiquetas().Saida = [&](const report::TRDprint& rd) { texto = rd.TextoPlano(); };
   // "1 certificado por produto" chosen in an earlier run of the program

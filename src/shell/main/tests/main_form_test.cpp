@@ -2,6 +2,8 @@
 // screen, the menu tree in its binding order, closing, and the idle manager.
 #include <gtest/gtest.h>
 
+#include <QAction>
+
 #include <chrono>
 #include <fstream>
 #include <thread>
@@ -11,6 +13,7 @@
 #include "core/shortcuts/shortcuts.h"
 #include "core/system/globals.h"
 #include "platform/os/paths.h"
+#include "platform/ui/db/dbctrls.h"
 #include "platform/ui/testing/helpers.h"
 #include "support/forms/backup_form.h"
 #include "shell/main/menu_tree.h"
@@ -42,11 +45,47 @@ TEST_F(MainForm, CreationBuildsTheFolderTreeAndFitsTheWorkArea) {
     EXPECT_TRUE(fs::is_directory(paths::Root() / p)) << p;
   EXPECT_FALSE(fs::exists(paths::ExeDir() / "Atualizar.bat"));
 
-  // The maximise panel fits the window again after the taskbar changed.
+  // The maximise panel runs the creation again: the window fits after the
+  // taskbar changed, a folder gone is made again, the update's batch goes.
   FixaTela(1280, 1024, 60);
+  fs::remove_all(paths::Root() / "XLS");
+  std::ofstream(paths::ExeDir() / "Atualizar.bat") << "rem sobra\r\n";
   ui::testing::Click(f->PanelMaximize);
   EXPECT_EQ(f->Width(), 1280);
   EXPECT_EQ(f->Height(), 964);
+  EXPECT_TRUE(fs::is_directory(paths::Root() / "XLS"));
+  EXPECT_FALSE(fs::exists(paths::ExeDir() / "Atualizar.bat"));
+}
+
+// The focus highlight of every form, installed by the main form's creation:
+// an edit box, memo, masked box, combo or data-aware lookup entered takes
+// the highlight and the one left the window colour again; another kind of
+// control neither; a tracked box that goes away is forgotten.
+TEST_F(MainForm, TheFocusHighlightColoursTheBoxEnteredAndRestoresTheOneLeft) {
+  CriaForm();
+  ScriptedDialogs s;
+  TForm outra(nullptr, "Outra");
+  auto* edit = new TEdit(&outra, "Edit1");
+  auto* mascara = new TMaskEdit(&outra, "MaskEdit1");
+  auto* memo = new TMemo(&outra, "Memo1");
+  auto* combo = new TComboBox(&outra, "ComboBox1");
+  auto* lookup = new TDBLookupComboBox(&outra, "DBLookupComboBox1");
+  auto* caixa = new TCheckBox(&outra, "CheckBox1");
+  TControl* anterior = nullptr;
+  for (TControl* c : std::initializer_list<TControl*>{edit, mascara, memo, combo, lookup}) {
+    SCOPED_TRACE(c->Name());
+    ui::testing::FocusTo(c);
+    EXPECT_EQ(c->Color(), core::kCorRealceFoco);
+    if (anterior) EXPECT_EQ(anterior->Color(), clWindow);
+    anterior = c;
+  }
+  ui::testing::FocusTo(caixa);
+  EXPECT_EQ(lookup->Color(), clWindow);
+  EXPECT_NE(caixa->Color(), core::kCorRealceFoco);
+  ui::testing::FocusTo(edit);
+  delete edit;  // the tracked box goes away: nothing is touched later
+  ui::testing::FocusTo(mascara);
+  EXPECT_EQ(mascara->Color(), core::kCorRealceFoco);
 }
 
 TEST_F(MainForm, OnlyAScreenOfExactly800x600IsRefused) {
@@ -169,6 +208,10 @@ TEST_F(MainForm, MenuTreeInItsBindingOrder) {
   EXPECT_EQ(Item(f, {2})->Count(), 6);
   EXPECT_EQ(Item(f, {2, 4})->Count(), 9);
   EXPECT_EQ(Item(f, {6})->Count(), 10);
+  // "Sair" shows its menu shortcut beside the caption.
+  EXPECT_EQ(Item(f, {0, 0})->ShortCutText(), "Alt+F4");
+  EXPECT_TRUE(Item(f, {0, 0})->Action()->text().endsWith("\tAlt+F4"));
+  EXPECT_TRUE(Item(f, {0, 0})->Action()->shortcut().isEmpty());
 }
 
 TEST_F(MainForm, EveryShortcutNameOpensAHandlerOfTheForm) {

@@ -5,6 +5,7 @@
 #include "core/forms/theme.h"
 #include "core/system/globals.h"
 #include "core/system/machine.h"
+#include "core/tabledata/table_modules.h"
 #include "platform/ui/testing/helpers.h"
 #include "shell/main/inicializa_sistema.h"
 #include "shell/main/module_registry.h"
@@ -47,6 +48,7 @@ TEST_F(MainTimers, BannerBlinksItsNoticesAndShowsTheHoursInNavy) {
 
 TEST_F(MainTimers, ScheduledBackupPromptComesOnItsComputerAfterItsHour) {
   TMenuPrincipalForm1* f = CriaForm();
+  new TMD_Tb(nullptr);  // the start-up's table module, whose ZTable1 reads Atualizacao
   DefineNomeComputador("caixa01");
   Executa("delete from Atualizacao");
   Executa("insert into Atualizacao (DataBackupAuto) values ('2026-03-05')");
@@ -67,8 +69,9 @@ TEST_F(MainTimers, ScheduledBackupPromptComesOnItsComputerAfterItsHour) {
   EXPECT_EQ(s.Texts().size(), 1u);
 }
 
-TEST_F(MainTimers, ScheduledBackupCheckReadsTheTableOnlyWhenABackupIsDue) {
+TEST_F(MainTimers, ScheduledBackupCheckReadsTheTableOnlyFromTheHourOnItsComputer) {
   TMenuPrincipalForm1* f = CriaForm();
+  new TMD_Tb(nullptr);
   DefineNomeComputador("caixa02");
   // Without the table a read fails: a tick that reads it ends with the timer off.
   Executa("drop table Atualizacao");
@@ -76,17 +79,21 @@ TEST_F(MainTimers, ScheduledBackupCheckReadsTheTableOnlyWhenABackupIsDue) {
   ScriptedDialogs s;
   for (const char* texto : {"Nativo QUINV|CAIXA01|SEXTA|18:00|MANUAL|N",       // another computer
                             "Nativo QUINV|CAIXA02|SEXTA|18:00|AUTOMÁTICO|N",   // automatic method
-                            "Nativo QUINV|CAIXA02|SEXTA|19:00|MANUAL|N",       // before the hour
-                            "Nativo QUINV|CAIXA02|QUINTA|18:00|MANUAL|N"}) {   // another weekday
+                            "Nativo QUINV|CAIXA02|SEXTA|19:00|MANUAL|N"}) {    // before the hour
     TextoCustomizacaoMenu = texto;
     f->Timer1Timer();
     EXPECT_TRUE(f->Timer1->Enabled()) << texto;
   }
   EXPECT_TRUE(s.Texts().empty());
-  // Due: the table is read, and its failure leaves the timer off.
-  TextoCustomizacaoMenu = "Nativo QUINV|CAIXA02|SEXTA|18:00|MANUAL|N";
-  f->Timer1Timer();
-  EXPECT_FALSE(f->Timer1->Enabled());
+  // From the hour on its computer the table is read before the day and the
+  // frequency are looked at (another weekday too), and its failure leaves
+  // the timer off.
+  for (const char* texto : {"Nativo QUINV|CAIXA02|SEXTA|18:00|MANUAL|N", "Nativo QUINV|CAIXA02|QUINTA|18:00|MANUAL|N"}) {
+    TextoCustomizacaoMenu = texto;
+    f->Timer1->SetEnabled(true);
+    f->Timer1Timer();
+    EXPECT_FALSE(f->Timer1->Enabled()) << texto;
+  }
   EXPECT_TRUE(s.Texts().empty());
 }
 
@@ -124,15 +131,38 @@ TEST_F(MainTimers, EditionButtonOpensItsEditionsModule) {
   EXPECT_EQ(MesAtual, 3);
   EXPECT_EQ(AnoAtual, 2026);
   EXPECT_EQ(core::PeriodoForm1, nullptr);
+  // The button makes the two contract tables, their 13 indexes, two
+  // generators and two triggers; the edition's other tables are not its.
   EXPECT_EQ(Contagem("select count(*) from rdb$relations where rdb$relation_name in ('LANCCONTRATOS', "
-                     "'LANCDETCONTRATOS', 'LANCREFEICOES', 'LANCCOMBUSTIVEIS', 'LANCTELEFONES', 'LANCMANUTVEIC', "
-                     "'LANCDESPESAS', 'CADVEICULOS')"),
-            8);
-  // The contracts' 13 and the entries' 12.
+                     "'LANCDETCONTRATOS')"),
+            2);
+  EXPECT_EQ(Contagem("select count(*) from rdb$relations where rdb$relation_name in ('LANCREFEICOES', "
+                     "'LANCCOMBUSTIVEIS', 'LANCTELEFONES', 'LANCMANUTVEIC', 'LANCDESPESAS', 'CADVEICULOS')"),
+            0);
   EXPECT_EQ(Contagem("select count(*) from rdb$indices where rdb$index_name starting with 'LANC' and "
                      "rdb$index_name containing '_IDX'"),
-            25);
+            13);
+  EXPECT_EQ(Contagem("select count(*) from rdb$generators where rdb$generator_name in ('GEN_LANCCONTRATOS_ID', "
+                     "'GEN_LANCDETCONTRATOS_ID')"),
+            2);
+  EXPECT_EQ(Contagem("select count(*) from rdb$triggers where rdb$trigger_name in ('LANCCONTRATOS_BI', "
+                     "'LANCDETCONTRATOS_BI')"),
+            2);
   s.ExpectAllUsed();
+
+  // A contract-details table of the former layout gets the value columns and
+  // loses the ones they replaced.
+  Executa("alter table LancDetContratos drop ValorRetencao");
+  Executa("alter table LancDetContratos add ValorMO Float");
+  s.Modal("ModuloIndisponivelForm1", [](TForm& m) { m.SetModalResult(mrOk); });
+  f->SpeedButton12Click();
+  s.ExpectAllUsed();
+  EXPECT_EQ(Contagem("select count(*) from rdb$relation_fields where rdb$relation_name = 'LANCDETCONTRATOS' and "
+                     "rdb$field_name in ('VALORRETENCAO', 'VALORMO')"),
+            1);
+  EXPECT_EQ(Texto("select trim(rdb$field_name) from rdb$relation_fields where rdb$relation_name = "
+                  "'LANCDETCONTRATOS' and rdb$field_name in ('VALORRETENCAO', 'VALORMO')"),
+            "VALORRETENCAO");
 }
 
 TEST_F(MainTimers, VoidedNumbersItemPrintsOnTheSharedTextEngine) {

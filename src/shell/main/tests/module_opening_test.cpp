@@ -194,6 +194,8 @@ TEST_F(ModuleOpening, CurrentAccountNeedsAScreenOf1024x768) {
   EXPECT_EQ(AnoAtual, 2026);
 }
 
+// The ledger opens with the period dialog preset with the current month,
+// which stays for the ledger's own use.
 TEST_F(ModuleOpening, TheLedgerPeriodIsTheCurrentMonth) {
   struct Caso {
     Date hoje;
@@ -204,10 +206,25 @@ TEST_F(ModuleOpening, TheLedgerPeriodIsTheCurrentMonth) {
                {{2027, 2, 28}, "01/02/2027", "28/02/2027"},
                {{2026, 12, 31}, "01/12/2026", "31/12/2026"}};
   for (const Caso& c : casos) {
-    auto [de, ate] = PeriodoDoMes(c.hoje);
+    SCOPED_TRACE(c.de);
+    Hoje = [d = c.hoje] { return d; };
+    ScriptedDialogs s;
+    std::string de, ate;
+    s.Modal<TForm>([&](TForm& f) {
+      ASSERT_NE(core::PeriodoForm1, nullptr);
+      de = core::PeriodoForm1->MaskEdit1->Text();
+      ate = core::PeriodoForm1->MaskEdit2->Text();
+      f.SetModalResult(mrOk);
+    });
+    ui::testing::Click(Menu("ContaCorrente1"));
+    s.ExpectAllUsed();
     EXPECT_EQ(de, c.de);
     EXPECT_EQ(ate, c.ate);
+    EXPECT_NE(core::PeriodoForm1, nullptr);
+    EXPECT_EQ(MesAtual, c.hoje.month);
+    EXPECT_EQ(AnoAtual, c.hoje.year);
   }
+  core::LiberaPeriodoForm1();
 }
 
 TEST_F(ModuleOpening, PublicNFeQueryPageByEnvironment) {
@@ -358,19 +375,31 @@ TEST_F(ModuleOpening, TheStockMovementItemRunsItsRoutine) {
   EXPECT_EQ(ModuloAtual, "Movimentação (Estoque)");
 }
 
-TEST_F(ModuleOpening, ForcedUpdateEndsTheProgramOnlyWhenTheUpdaterStarted) {
+// When the updater's window was found, the updater replaces this program:
+// the application ends at once, silently, under the overlay; otherwise the
+// overlay goes and work goes on.
+TEST_F(ModuleOpening, ForcedUpdateEndsTheProgramOnlyWhenTheUpdatersWindowWasFound) {
   for (bool iniciado : {false, true}) {
+    SCOPED_TRACE(iniciado);
     ScriptedDialogs s;
-    support::AtualizadorIniciado = false;
-    s.Modal<TForm>([iniciado](TForm& f) {
-      support::AtualizadorIniciado = iniciado;
+    support::JanelaAtualizadorFTP = 0;
+    terminou_ = 0;
+    bool overlay = false;
+    // The form keeps the updater's window when it found one.
+    s.Modal<TForm>([iniciado, &overlay](TForm& f) {
+      overlay = core::TransparenciaForm1 != nullptr;
+      support::JanelaAtualizadorFTP = iniciado ? 42 : 0;
       f.SetModalResult(mrOk);
     });
     ui::testing::Click(Menu("ForarAtualizao1"));
     s.ExpectAllUsed();
-    EXPECT_EQ(Application->Terminated(), iniciado);
+    EXPECT_TRUE(overlay);
+    EXPECT_EQ(terminou_, iniciado ? 1 : 0);
+    EXPECT_EQ(core::TransparenciaForm1 != nullptr, iniciado);
+    EXPECT_TRUE(s.Texts("message").empty()) << s.LastText();
+    core::LiberaTransparencia();
   }
-  support::AtualizadorIniciado = false;
+  support::JanelaAtualizadorFTP = 0;
 }
 
 TEST_F(ModuleOpening, ShortcutButtonsOpenTheirModule) {

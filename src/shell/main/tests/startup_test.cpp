@@ -123,6 +123,25 @@ TEST_F(Startup, WithoutADefaultCompanyTheLaterStepsWaitForTheNextRun) {
   EXPECT_EQ(liberados, 2);
 }
 
+// Block C ends at its first error: shortcut buttons that cannot be read end
+// it at the menu rights, so the gated items, the edition button and the
+// timers stay as they were.
+TEST_F(Startup, AnErrorOfTheShortcutButtonsEndsTheBlockOfTheMenuRights) {
+  CriaEmpresa(1, "EMPRESA", "FANTASIA");
+  int liberados = 0, edicao = 0;
+  TMenuPrincipalForm1* f = CriaForm();
+  Etapas().LiberaTodosMenus = [&] { ++liberados; };
+  Etapas().ConfiguraBotaoEdicao = [&](const std::string&, const std::string&) { ++edicao; };
+  Executa("alter table CadAtalhos drop Cliques");
+  ScriptedDialogs s;
+  ui::Dispatch([f] { f->Show(); });
+  EXPECT_EQ(f->Label2->Caption(), "EMPRESA | FANTASIA");  // step 20 ran
+  EXPECT_EQ(liberados, 0);
+  EXPECT_EQ(edicao, 0);
+  EXPECT_FALSE(f->Timer1->Enabled());
+  EXPECT_FALSE(f->Timer3->Enabled());
+}
+
 TEST_F(Startup, MenuRightsAndShortcutsFollowTheRegisteredUsers) {
   CriaEmpresa(1, "EMPRESA", "FANTASIA");
   Executa("insert into CadAtalhos (Modulos, Usuario, Cliques) values ('Curva A B C', 'Ana', 9)");
