@@ -5,6 +5,7 @@
 // its downloaded-document record and its own payables. Every user action is
 // one transaction.
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,8 +17,10 @@
 
 namespace quinvo::purchases {
 
-// The register query of the form ("SELECT * FROM NFEntradas WHERE ..."
-// with :Par0 company, :Par1 month, :Par2 year and the chosen order).
+// The register query of the form ("SELECT *" "FROM NFEntradas" "WHERE" ...
+// with :Par0 company, :Par1 month, :Par2 year and the chosen order), as
+// lines and as one text.
+std::vector<std::string> LinhasSqlRegistro(std::string_view ordem);
 std::string SqlRegistro(std::string_view ordem);
 
 std::vector<NotaRegistro> LerRegistro(db::Connection& c, int empresa, int mes, int ano, std::string_view ordem);
@@ -44,7 +47,7 @@ struct LancamentoManual {
   int cod_emitente = 0;
   std::string nome;           // partner label
   std::string numero_nf;      // "N° NF"
-  std::string data_entrada;   // as typed ("__/__/____" blank)
+  std::string data_entrada;   // the box's value ("  /  /    " blank)
   std::string icms, ipi, valor_nf;
   std::string vencimento1;
   std::string cfop, natureza;
@@ -61,16 +64,22 @@ struct ResultadoManual {
   int pagaveis = 0;
 };
 
+// Stores the manual entry. A number or an entry date (or a first due date)
+// that does not convert raises the conversion error before anything is
+// written; a repeat is a refusal (`erro`), nothing written.
 ResultadoManual GravarNFEntradaManual(db::Connection& c, const LancamentoManual& l);
 
 // Deletes every NFEntradas row of the company, issuer and number, the
-// downloaded-document record of its key and the payables written for it
-// (code "NF ENTRADA" or "CTe ENTRADA", the invoice's partner, the bare
-// number and the 23 installment letters). False when there was no invoice.
-bool ExcluirNFEntrada(db::Connection& c, int empresa, int cod_fornecedor, int numero_nf);
+// downloaded NF-e record of its key with its text and the payables written
+// for it (code "NF ENTRADA" or "CTe ENTRADA", the invoice's partner, the
+// bare number and the 23 installment letters, `mensagens` run before each
+// number). False when there was no invoice.
+bool ExcluirNFEntrada(db::Connection& c, int empresa, int cod_fornecedor, int numero_nf,
+                      const std::function<void()>& mensagens = {});
 
-// Removes the invoices left without a partner, with the downloaded record
-// and payables of the first one, within the current company.
+// Removes the invoices left without a partner (of every company), with the
+// downloaded record and payables of the first one within the current
+// company; the rows removed.
 int ExcluirNFEntradasSemFornecedor(db::Connection& c, int empresa);
 
 // The correction dialog's fields as typed.
@@ -89,10 +98,13 @@ struct ItemDigitado {
 std::string LancarItemNFEntrada(db::Connection& c, int sequencial, int empresa, int numero_nf, const ItemDigitado& i);
 
 // The invoices of the period for the report (all partners, or one
-// supplier), in the register's order, and the ICMS and IPI of the company's
-// issued NF-e of the period.
-RelatorioEntradas DadosRelatorio(db::Connection& c, int empresa, const Date& de, const Date& ate,
-                                 std::optional<int> fornecedor, std::string_view ordem);
+// supplier), in the register's order, appended to the work table
+// `trabalho` (emptied by the caller) once per issuer and number (per number
+// for one supplier) and read back from it; and the ICMS and IPI of the
+// company's issued NF-e of the period. `mensagens` runs before each invoice.
+RelatorioEntradas DadosRelatorio(db::Connection& c, db::Connection& trabalho, int empresa, const Date& de,
+                                 const Date& ate, std::optional<int> fornecedor, std::string_view ordem,
+                                 const std::function<void()>& mensagens = {});
 
 }  // namespace quinvo::purchases
 

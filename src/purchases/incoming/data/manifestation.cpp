@@ -3,6 +3,7 @@
 #include "nfe/distribution/ret_dist_dfe.h"
 
 #include "purchases/incoming/data/manifestation.h"
+#include "purchases/incoming/data/named_sql.h"
 
 #include <filesystem>
 
@@ -410,19 +411,19 @@ int SegundoMaiorNSU(db::Connection& c, int empresa, bool cte) {
 
 namespace quinvo::purchases {
 
-std::vector<DocumentoLista> DocumentosDoMes(db::Connection& c, int empresa, int mes, int ano) {
+std::vector<DocumentoLista> DocumentosDaLista(db::Dataset& q, const std::function<void()>& mensagens) {
   std::vector<DocumentoLista> out;
-  for (const auto& l : sql::All(c,
-                                "SELECT NumeroNFe, dhEmi, xNome, chNFe, CNPJCPF FROM NFEntradasBaixadas WHERE "
-                                "(CodEmpresa) = ? and EXTRACT(MONTH FROM dhemi) = ? and EXTRACT(YEAR FROM dhemi) = ? "
-                                "order by dhemi",
-                                {empresa, mes, ano})) {
+  if (!q.Active()) return out;
+  for (q.First(); !q.Eof(); q.Next()) {
+    if (mensagens) mensagens();
     DocumentoLista d;
-    d.NumeroNFe = sql::Int(l[0]);
-    d.dhEmi = l[1].IsNull() ? std::string() : convert::FormatDate(DatePart(l[1].ToDateTime()));
-    d.xNome = text::Trim(sql::Text(l[2]));
-    d.chNFe = text::Trim(sql::Text(l[3]));
-    d.CNPJCPF = Digitos(sql::Text(l[4]));
+    const db::Value n = q.FieldByName("NumeroNFe")->AsVariant();
+    d.NumeroNFe = n.IsNull() ? 0 : static_cast<int>(n.ToInt64());
+    const db::Value e = q.FieldByName("dhEmi")->AsVariant();
+    d.dhEmi = e.IsNull() ? std::string() : convert::FormatDate(DatePart(e.ToDateTime()));
+    d.xNome = text::Trim(q.FieldByName("xNome")->AsString());
+    d.chNFe = text::Trim(q.FieldByName("chNFe")->AsString());
+    d.CNPJCPF = text::Trim(q.FieldByName("CNPJCPF")->AsString());
     out.push_back(std::move(d));
   }
   return out;
@@ -438,34 +439,41 @@ std::string ChaveFormatada(std::string_view chave) {
 }
 
 std::vector<std::vector<std::string>> LinhasExportacaoManifestacao(db::Connection& c,
-                                                                   const std::vector<DocumentoLista>& docs) {
+                                                                   const std::vector<DocumentoLista>& docs,
+                                                                   const std::function<void()>& mensagens) {
   std::vector<std::vector<std::string>> out = {{"NumeroNF", "Emissao", "Nome", "Chave Acesso", "Plano Contas"}};
   for (const auto& d : docs) {
+    if (mensagens) mensagens();
     std::string plano;
-    // The issuer with an id of 11 or 14 digits: its payable's account.
-    if (d.CNPJCPF.size() == 11 || d.CNPJCPF.size() == 14)
-      if (auto f = sql::First(c,
-                              std::string("SELECT CodFornecedor FROM CadFornecedores WHERE ") +
-                                  (d.CNPJCPF.size() == 11 ? "CPF" : "CNPJ") + " = ?",
-                              {Mascara(d.CNPJCPF)}))
-        if (auto p = sql::First(c,
-                                "SELECT IDPC FROM ContaCorrente WHERE NumDocumento = ? and CodFornecedor = ? and IDPC "
-                                "is not null",
-                                {std::to_string(d.NumeroNFe), (*f)[0]}))
-          if (auto pc = sql::First(c, "SELECT Descricao FROM CadCodPlanoContas WHERE IDPC = ?", {(*p)[0]}))
-            plano = text::Trim(sql::Text((*pc)[0]));
+    // The issuer by its CPF (11 characters) or CNPJ (14), as the registry
+    // writes them; the account of its payable with the document's number.
+    const bool cpf = d.CNPJCPF.size() == 11;
+    if (cpf || d.CNPJCPF.size() == 14)
+      if (Comando f(c, {"SELECT *", "FROM CadFornecedores", "WHERE", cpf ? "CPF = :Par0" : "CNPJ = :Par0"},
+                    {Mascara(d.CNPJCPF)});
+          f.Proxima())
+        if (Comando p(c,
+                      {"SELECT NumDocumento,CodFornecedor,IDPC", "FROM ContaCorrente", "WHERE",
+                       "NumDocumento  = :Par0 and", "CodFornecedor = :Par1"},
+                      {ApenasNumeros(std::to_string(d.NumeroNFe)), f.Campo("CodFornecedor")});
+            p.Proxima() && !p.Campo("IDPC").IsNull())
+          if (Comando pc(c, {"SELECT *", "FROM CadCodPlanoContas", "WHERE", "IDPC = :Par0"}, {p.Campo("IDPC")});
+              pc.Proxima())
+            plano = text::Trim(pc.Texto("Descricao"));
     out.push_back({std::to_string(d.NumeroNFe), d.dhEmi, d.xNome, ChaveFormatada(d.chNFe), plano});
   }
   return out;
 }
 
-std::string ExportarManifestacao(db::Connection& c, int empresa, int mes, int ano, const fs::path& pasta_txt,
-                                 const fs::path& pasta_xls) {
+std::string ExportarManifestacao(db::Connection& c, const std::vector<DocumentoLista>& docs, int mes, int ano,
+                                 const fs::path& pasta_txt, const fs::path& pasta_xls,
+                                 const std::function<void()>& mensagens, const std::function<void()>& entre_passos) {
   const std::string base = "ManifestacaoDFe_" + std::to_string(mes) + "_" + std::to_string(ano);
-  const auto linhas = LinhasExportacaoManifestacao(c, DocumentosDoMes(c, empresa, mes, ano));
-  bool xls = false, csv = false;
+  bool xls = false;
   std::error_code ec;
+  // The workbook: any failure (no spreadsheet writer included) skips it.
   try {
+    const auto linhas = LinhasExportacaoManifestacao(c, docs, mensagens);
     office::SpreadsheetWriter w;
     for (size_t r = 0; r < linhas.size(); ++r)
       for (size_t k = 0; k < linhas[r].size(); ++k) w.Text(r + 1, k + 1, linhas[r][k]);
@@ -474,23 +482,20 @@ std::string ExportarManifestacao(db::Connection& c, int empresa, int mes, int an
     xls = true;
   } catch (const std::exception&) {
   }
-  try {
-    std::string texto;
-    for (const auto& l : linhas) {
-      std::string linha;
-      for (size_t k = 0; k < l.size(); ++k) linha += (k ? "|" : "") + l[k];
-      texto += codec::Encode(linha, codec::CodePage::Win1252) + "\r\n";
-    }
-    fs::create_directories(pasta_txt, ec);
-    csv = os::WriteFileAtomic(pasta_txt / (base + ".csv"), texto);
-  } catch (const std::exception&) {
+  if (entre_passos) entre_passos();
+  // The text file: its failure reaches the caller.
+  std::string texto;
+  for (const auto& l : LinhasExportacaoManifestacao(c, docs, mensagens)) {
+    std::string linha;
+    for (size_t k = 0; k < l.size(); ++k) linha += (k ? "|" : "") + l[k];
+    texto += codec::Encode(linha, codec::CodePage::Win1252) + "\r\n";
   }
+  fs::create_directories(pasta_txt, ec);
+  if (!os::WriteFileAtomic(pasta_txt / (base + ".csv"), texto))
+    throw Exception("Não foi possível gravar o arquivo " + base + ".csv!");
   const std::string m_csv = "Arquivo " + base + ".csv criado com sucesso na pasta C:\\Quinvo\\TXT";
   const std::string m_xls = "Arquivo " + base + ".xlsx criado com sucesso na pasta C:\\Quinvo\\XLS";
-  if (csv && xls) return m_csv + "\n\n" + m_xls;
-  if (csv) return m_csv;
-  if (xls) return m_xls;
-  return {};
+  return xls ? m_csv + "\n\n" + m_xls : m_csv;
 }
 
 void ImprimirListaManifestacao(report::TRDprint& rd, const std::string& empresa, const std::string& mes,
@@ -526,7 +531,7 @@ void ImprimirListaManifestacao(report::TRDprint& rd, const std::string& empresa,
     rd.Imp(l, 11, "|");
     rd.Imp(l, 12, d.dhEmi.size() == 10 ? d.dhEmi.substr(0, 6) + d.dhEmi.substr(8) : d.dhEmi);
     rd.Imp(l, 19, "|");
-    rd.Imp(l, 20, utf8::Left(d.xNome, 44));
+    rd.Imp(l, 20, d.xNome);
     rd.Imp(l, 65, "|");
     rd.Imp(l, 66, d.chNFe);
     ++l;

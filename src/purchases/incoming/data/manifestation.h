@@ -4,6 +4,7 @@
 // starts from, the recipient's events with their flags, and the removal of
 // a downloaded document.
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 
 #include "dfe/codes/conversions.h"
 #include "platform/db/connection.h"
+#include "platform/db/dataset.h"
 #include "purchases/incoming/data/incoming_store.h"
 
 namespace quinvo::nfe {
@@ -133,20 +135,28 @@ struct DocumentoLista {
   std::string dhEmi;  // "dd/mm/yyyy"
   std::string xNome, chNFe, CNPJCPF;
 };
-std::vector<DocumentoLista> DocumentosDoMes(db::Connection& c, int empresa, int mes, int ano);
+// The documents of the NF-e list as it stands, from its first row
+// (`mensagens` runs before each); the cursor is left after the last.
+std::vector<DocumentoLista> DocumentosDaLista(db::Dataset& lista, const std::function<void()>& mensagens = {});
 
 // The access key in eleven groups of four digits.
 std::string ChaveFormatada(std::string_view chave);
 
 // "NumeroNF|Emissao|Nome|Chave Acesso|Plano Contas" and a line per document
-// with the chart-of-accounts entry of its supplier's payable when found.
+// with the chart-of-accounts entry of its supplier's payable when found
+// (`mensagens` runs before each document).
 std::vector<std::vector<std::string>> LinhasExportacaoManifestacao(db::Connection& c,
-                                                                   const std::vector<DocumentoLista>& docs);
+                                                                   const std::vector<DocumentoLista>& docs,
+                                                                   const std::function<void()>& mensagens = {});
 
-// Writes "ManifestacaoDFe_<m>_<y>.csv" (Windows code page, CR LF) under
-// `pasta_txt` and ".xlsx" under `pasta_xls`; the message naming what exists.
-std::string ExportarManifestacao(db::Connection& c, int empresa, int mes, int ano,
-                                 const std::filesystem::path& pasta_txt, const std::filesystem::path& pasta_xls);
+// Writes the documents to ".xlsx" under `pasta_xls` (any failure skips it)
+// and to "ManifestacaoDFe_<m>_<y>.csv" (Windows code page, CR LF) under
+// `pasta_txt` (a failure raises); the message naming what exists.
+// `entre_passos` runs between the two.
+std::string ExportarManifestacao(db::Connection& c, const std::vector<DocumentoLista>& docs, int mes, int ano,
+                                 const std::filesystem::path& pasta_txt, const std::filesystem::path& pasta_xls,
+                                 const std::function<void()>& mensagens = {},
+                                 const std::function<void()>& entre_passos = {});
 
 // The list on the text report: 50 lines of 119 columns a page.
 void ImprimirListaManifestacao(report::TRDprint& rd, const std::string& empresa, const std::string& mes,

@@ -700,41 +700,47 @@ TManifestacaoLocalizarForm1::TManifestacaoLocalizarForm1(TComponent* owner)
   Created();
 }
 
+// The issuer's name as typed (the box keeps it in capitals).
 void TManifestacaoLocalizarForm1::Busca() {
-  const std::string texto = Trim(Edit1->Text());
+  const std::string texto = Edit1->Text();
   if (texto.empty() || !MD) return;
   const bool cte = Manifestacao && Manifestacao->PaginaCTe();
-  try {
-    ZQuery1->Close();
-    ZQuery1->SQL = std::string("SELECT * FROM ") + (cte ? "CTEntradasBaixadas" : "NFEntradasBaixadas") +
-                   " WHERE (CodEmpresa) = :Par0 and xNome Like :Par1 Order By dhemi";
-    ZQuery1->ParamByName("Par0")->SetValue(CodEmpresaAtual);
-    ZQuery1->ParamByName("Par1")->SetValue(texto + "%");
-    ZQuery1->Open();
-    Marcada = false;
-  } catch (const db::DbError& e) {
-    ShowMessage(e.what());
-  }
+  ZQuery1->Close();
+  ZQuery1->SQL.Clear();
+  for (const char* l : {"SELECT *", cte ? "FROM CTEntradasBaixadas" : "FROM NFEntradasBaixadas", "WHERE",
+                        "(CodEmpresa) = :Par0 and", "xNome Like :Par1", "Order By dhemi"})
+    ZQuery1->SQL.Add(l);
+  ZQuery1->ParamByName("Par0")->SetValue(CodEmpresaAtual);
+  ZQuery1->ParamByName("Par1")->SetValue(texto + "%");
+  ZQuery1->Open();
 }
 
 void TManifestacaoLocalizarForm1::OK() {
   if (!ZQuery1->Active() || ZQuery1->IsEmpty()) return;
   if (!Marcada) {
     ShowMessage("É necessário clicar em 1 fornecedor na grade!");
-    return;
+    Abort();
   }
   const db::Value d = ZQuery1->FieldByName("dhEmi")->AsVariant();
   const db::Value id = ZQuery1->FieldByName("idDFe")->AsVariant();
   if (!d.IsNull()) {
     const Date data = DatePart(d.ToDateTime());
-    MesReferencia = data.month;
-    AnoReferencia = data.year;
+    MesReferencia = static_cast<uint16_t>(data.month);
+    AnoReferencia = static_cast<uint16_t>(data.year);
   }
+  // Only the shown list moves to the document's month, on the document.
   if (Manifestacao) {
-    Manifestacao->CarregarManifestacao();
+    ReabreListaManifestacao(*Manifestacao);
     Manifestacao->ListaAtiva()->Locate("idDFe", id);
+    const std::string mes =
+        "REFERENTE AO MÊS " + std::to_string(MesReferencia) + "/" + std::to_string(AnoReferencia);
+    (Manifestacao->PaginaCTe() ? Manifestacao->LabelMesCTe : Manifestacao->LabelMesNFe)->SetCaption(mes);
   }
   Close();
+}
+
+void ReabreListaManifestacao(TManifestacaoDFeForm1& m) {
+  if (MD) m.AbreLista(m.PaginaCTe());
 }
 
 }  // namespace quinvo::purchases

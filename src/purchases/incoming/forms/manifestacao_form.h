@@ -97,6 +97,9 @@ class TManifestacaoDFeForm1 : public ui::TForm {
   // count label (the CT-e one worded as after a query); the legend and the
   // components stay as they are.
   void RecarregaLista(bool cte = false);
+  // One month list (NF-e or CT-e) reopened for the company and the working
+  // month, ordered by issue date, without its count.
+  db::Query* AbreLista(bool cte);
   // The choices of the Confirmação page for the payables.
   OpcoesPasta OpcoesLancamento() const;
   void LimpaLancamento();
@@ -107,7 +110,6 @@ class TManifestacaoDFeForm1 : public ui::TForm {
   void ImportaConfirmadas();
   void Importa(const std::string& chave);
   void Excluir();
-  db::Query* AbreLista(bool cte);
   void Pinta(ui::TDBGrid* g, const ui::TRect& r, int col, ui::TColumn* c, ui::TGridDrawState st);
 };
 // The screen while it exists (cleared when it is released).
@@ -143,5 +145,9 @@ class TManifestacaoLocalizarForm1 : public ui::TForm {
   void Busca();
   void OK();
 };
+
+// The list the manifestation screen shows (NF-e or CT-e) reopened for the
+// company and the working month, ordered by issue date.
+void ReabreListaManifestacao(TManifestacaoDFeForm1& m);
 
 }  // namespace quinvo::purchases

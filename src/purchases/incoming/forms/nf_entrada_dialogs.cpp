@@ -8,6 +8,7 @@
 #include "core/forms/module_registry.h"
 #include "core/forms/theme.h"
 #include "platform/base/convert.h"
+#include "platform/base/refused_value.h"
 #include "platform/base/exception.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
@@ -73,36 +74,32 @@ TNFEntradaLocFornecForm1::TNFEntradaLocFornecForm1(TComponent* owner)
   Created();
 }
 
+// The text as typed (the box keeps it in capitals): a name or trade name
+// when it holds a letter, else a supplier code; a code that is no whole
+// number stops with the conversion error and the list keeps its result.
 void TNFEntradaLocFornecForm1::Busca() {
-  const std::string texto = text::Trim(Edit1->Text());
+  const std::string texto = Edit1->Text();
   if (texto.empty() || !MD) return;
   db::Query* q = MD->ZQuery1;
-  try {
-    if (TemLetra(texto)) {
-      q->Close();
-      q->SQL = "SELECT * FROM CadFornecedores WHERE Nome Like :Par0";
-      q->ParamByName("Par0")->SetValue(texto + "%");
-      q->Open();
-      if (q->IsEmpty()) {
-        q->Close();
-        q->SQL = "SELECT * FROM CadFornecedores WHERE Fantasia Like :Par0";
-        q->ParamByName("Par0")->SetValue("%" + texto + "%");
-        q->Open();
-      }
-      return;
-    }
-    auto codigo = convert::TryParseInteger(texto);
-    if (!codigo) {
-      ShowMessage("'" + texto + "' não é um código de fornecedor válido!");
-      return;
-    }
+  if (TemLetra(texto)) {
     q->Close();
-    q->SQL = "SELECT * FROM CadFornecedores WHERE (CodFornecedor) = :Par0";
-    q->ParamByName("Par0")->SetValue(static_cast<int>(*codigo));
+    q->SQL = "SELECT * FROM CadFornecedores WHERE Nome Like :Par0";
+    q->ParamByName("Par0")->SetValue(texto + "%");
     q->Open();
-  } catch (const db::DbError& e) {
-    ShowMessage(e.what());
+    if (q->IsEmpty()) {
+      q->Close();
+      q->SQL = "SELECT * FROM CadFornecedores WHERE Fantasia Like :Par0";
+      q->ParamByName("Par0")->SetValue("%" + texto + "%");
+      q->Open();
+    }
+    return;
   }
+  const int64_t codigo = convert::ParseInteger(texto);
+  if (codigo < -2147483648LL || codigo > 2147483647LL) convert::FailInvalid(texto, convert::Expected::Integer);
+  q->Close();
+  q->SQL = "SELECT * FROM CadFornecedores WHERE (CodFornecedor) = :Par0";
+  q->ParamByName("Par0")->SetValue(static_cast<int>(codigo));
+  q->Open();
 }
 
 TNFEntradaMenuImportarForm1::TNFEntradaMenuImportarForm1(TComponent* owner)

@@ -171,12 +171,17 @@ TEST_F(ManifestacaoTela, QueryAcknowledgeRefuseFindAndDelete) {
   t::Type(busca.Edit1, "forn");
   busca.Busca();
   ASSERT_EQ(busca.ZQuery1->RecordCount(), 2);
-  busca.OK();
+  const std::string contagem = f->LabelQtdeNFe->Caption();
+  ASSERT_TRUE(t::Click(busca.SpeedButton1));
   EXPECT_TRUE(s.Shown("É necessário clicar em 1 fornecedor na grade!"));
-  busca.Marcada = true;
-  busca.OK();
+  EXPECT_TRUE(busca.Visible());
+  busca.DBGrid1->UserClickRow(0, false);  // a click on the grid's first row
+  ASSERT_TRUE(t::Click(busca.SpeedButton1));
   EXPECT_EQ(MesReferencia, 3);
   EXPECT_EQ(f->LabelMesNFe->Caption(), "REFERENTE AO MÊS 3/2026");
+  // Only the shown list moved: its count label is the one it had.
+  EXPECT_EQ(f->LabelQtdeNFe->Caption(), contagem);
+  EXPECT_EQ(f->QyNFe->RecordCount(), 2);
   EXPECT_TRUE(t::Grab(&busca, (dir / "ManifestacaoLocalizarForm1.png").string()));
 
   // The confirmation of the acknowledged row (registered, its full document

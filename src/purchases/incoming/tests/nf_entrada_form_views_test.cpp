@@ -201,12 +201,16 @@ TEST_F(NFEntradaFormTest, F4OnTheManifestationPrintsTheListUnderTheCompanyLabel)
   t::Key(f, VK_F4);
   EXPECT_NE(texto.find("Empresa: QUINVO INDUSTRIA LTDA | QUINVO"), std::string::npos) << texto;
   EXPECT_NE(texto.find("FORNECEDOR ALFA"), std::string::npos) << texto;
-  // Its own close releases the screen; the register's keys and sections
-  // go on without it.
+  // Its own close releases the screen: with the page area still hidden the
+  // keys find no screen and do nothing (an unscripted dialog would fail the
+  // test); back on the register's section its keys work again.
   ASSERT_NE(ManifestacaoDFeForm1, nullptr);
   t::CloseForm(ManifestacaoDFeForm1);
   t::Drain();
   EXPECT_EQ(ManifestacaoDFeForm1, nullptr);
+  t::Key(f, VK_F4);
+  t::Key(f, VK_F9);
+  ASSERT_TRUE(t::Click(f->SpeedButton8));
   bool menu = false;
   s.Modal<TMenuRelatNFEntradasForm1>([&menu](TMenuRelatNFEntradasForm1& m) {
     menu = true;
@@ -214,27 +218,92 @@ TEST_F(NFEntradaFormTest, F4OnTheManifestationPrintsTheListUnderTheCompanyLabel)
   });
   t::Key(f, VK_F4);
   EXPECT_TRUE(menu);
-  ASSERT_TRUE(t::Click(f->SpeedButton8));
   s.ExpectAllUsed();
 }
 
-// F9 on the manifestation section opens the product screen over a translucent
-// overlay of the form, freed when the screen closes.
+// F8 on the manifestation's NF-e list: the month typed in the dialog, the
+// list of that month with its counts, legends and captions.
+TEST_F(NFEntradaFormTest, F8OnTheManifestationReloadsTheListOfTheTypedMonth) {
+  ScriptedDialogs s;
+  Exec("INSERT INTO NFEntradasBaixadas (CodEmpresa, idDFe, NumeroNFe, chNFe, xNome, dhEmi, MDCiencia, MDConfirma, "
+       "MDDesconhece, MDOpNaoRealizada) VALUES (1, 1, 321, '35250111222333000181550010000003211000003210', "
+       "'FORNECEDOR ALFA', '2025-01-10 00:00:00', true, true, false, false)");
+  Exec("INSERT INTO NFEntradasBaixadas (CodEmpresa, idDFe, NumeroNFe, chNFe, xNome, dhEmi, MDCiencia, MDConfirma, "
+       "MDDesconhece, MDOpNaoRealizada) VALUES (1, 2, 322, '35250111222333000181550010000003221000003220', "
+       "'FORNECEDOR BETA', '2025-01-20 00:00:00', true, false, false, false)");
+  Abre();
+  ASSERT_TRUE(t::Click(f->SpeedButton11));
+  auto* m = f->Find<TManifestacaoDFeForm1>("ManifestacaoDFeForm1");
+  ASSERT_NE(m, nullptr);
+  s.Modal<TAlterarDataForm1>([](TAlterarDataForm1& d) {
+    t::Type(d.Edit1, "1");
+    t::Type(d.Edit2, "2025");
+    d.Close();  // closed without OK: the boxes are read all the same
+  });
+  t::Key(f, VK_F8);
+  EXPECT_EQ(MesReferencia, 1);
+  EXPECT_EQ(m->QyNFe->RecordCount(), 2);
+  EXPECT_EQ(m->LabelCiencia->Caption(), "Ciência da Op.: 2");
+  EXPECT_EQ(m->LabelConfirma->Caption(), "Confirmação da Op.: 1");
+  EXPECT_EQ(m->LabelMesNFe->Caption(), "REFERENTE AO MÊS 1/2025");
+  EXPECT_EQ(m->LabelQtdeNFe->Caption(), "Quantidade de Notas Consultadas: 2");
+  // One box left empty: the working month stays.
+  s.Modal<TAlterarDataForm1>([](TAlterarDataForm1& d) {
+    t::Type(d.Edit1, "3");
+    d.Close();
+  });
+  t::Key(f, VK_F8);
+  EXPECT_EQ(MesReferencia, 1);
+  s.ExpectAllUsed();
+}
+
+// F6 on the manifestation's NF-e list: each export under its own wait
+// window, both freed before the message.
+TEST_F(NFEntradaFormTest, F6OnTheManifestationExportsUnderTheWaitWindow) {
+  ScriptedDialogs s;
+  db::testing::TempFolder raiz("quinvo-incoming-manifest-export");
+  paths::SetRoot(raiz.Path());
+  Exec("INSERT INTO NFEntradasBaixadas (CodEmpresa, idDFe, NumeroNFe, chNFe, CNPJCPF, xNome, dhEmi) VALUES (1, 1, 321, "
+       "'35250311222333000181550010000003211000003210', '11222333000181', 'FORNECEDOR ALFA', '2025-03-10 00:00:00')");
+  Abre();
+  ASSERT_TRUE(t::Click(f->SpeedButton11));
+  t::Key(f, VK_F6);
+  EXPECT_EQ(s.Texts("wait").size(), 2u);
+  EXPECT_EQ(core::MensagemEsperaForm1, nullptr);
+  EXPECT_TRUE(s.Shown("Arquivo ManifestacaoDFe_3_2025.csv criado com sucesso na pasta C:\\Quinvo\\TXT\n\nArquivo "
+                      "ManifestacaoDFe_3_2025.xlsx criado com sucesso na pasta C:\\Quinvo\\XLS"))
+      << s.LastText();
+  EXPECT_TRUE(std::filesystem::exists(paths::Resolve("C:\\Quinvo\\TXT\\ManifestacaoDFe_3_2025.csv")));
+  s.ExpectAllUsed();
+  paths::ResetRoot();
+}
+
+// F9 on the manifestation section opens the product screen over the second
+// translucent overlay, of the form's size, freed when the screen closes; the
+// main overlay is not touched.
 TEST_F(NFEntradaFormTest, F9OpensTheProductScreenOverAnOverlay) {
   ScriptedDialogs s;
   Abre();
   ASSERT_TRUE(t::Click(f->SpeedButton11));
-  bool com_sobreposicao = false;
-  int opacidade = 0;
+  bool com_sobreposicao = false, principal_durante = true;
+  int opacidade = 0, largura = 0, altura = 0;
   s.Modal<TManifestacaoProdForm1>([&](TManifestacaoProdForm1& p) {
-    com_sobreposicao = core::TransparenciaForm1 != nullptr;
-    if (com_sobreposicao) opacidade = core::TransparenciaForm1->AlphaBlendValue();
+    com_sobreposicao = core::Transparencia1Form1 != nullptr;
+    principal_durante = core::TransparenciaForm1 != nullptr;
+    if (com_sobreposicao) {
+      opacidade = core::Transparencia1Form1->AlphaBlendValue();
+      largura = core::Transparencia1Form1->Width();
+      altura = core::Transparencia1Form1->Height();
+    }
     p.Close();
   });
   t::Key(f, VK_F9);
   EXPECT_TRUE(com_sobreposicao);
+  EXPECT_FALSE(principal_durante);
   EXPECT_EQ(opacidade, 90);
-  EXPECT_EQ(core::TransparenciaForm1, nullptr);
+  EXPECT_EQ(largura, f->Width());
+  EXPECT_EQ(altura, f->Height());
+  EXPECT_EQ(core::Transparencia1Form1, nullptr);
   s.ExpectAllUsed();
 }
 
