@@ -137,8 +137,8 @@ Statement CreateStampTriggerStatement(const StampedTable& t) {
       "as",
       "begin",
       "  if (new.VersaoRegistro is not distinct from old.VersaoRegistro and",
-      "      rdb$get_context('USER_TRANSACTION', '" + StampContextName(t.table, "") + "' || old." + chave +
-          ") is null) then",
+      "      rdb$get_context('USER_TRANSACTION', '" + StampContextName(t.table, "") +
+          "' || coalesce(cast(old." + chave + " as varchar(40)), '')) is null) then",
       "  begin",
       "    new.VersaoRegistro = coalesce(old.VersaoRegistro, 0) + 1;",
       "    new.AlteradoPor = null;",
