@@ -5,12 +5,15 @@
 
 #include <QImage>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <variant>
 
 #include "platform/os/paths.h"
 #include "platform/report/sinks.h"
+#include "platform/report/text_engine.h"
 #include "platform/report/testing/pdf_tools.h"
 #include "sales/common/customization.h"
 #include "sales/prints/edition_prints.h"
@@ -113,6 +116,36 @@ TEST(OrderTexts, MasksRetentionsFreightAndColours) {
   EXPECT_EQ(CorConfigurada("$00FFFF"), report::Rgb{0xFFFF00});
   EXPECT_FALSE(CorConfigurada("").has_value());
   EXPECT_FALSE(CorConfigurada("amarelo").has_value());
+}
+
+// Typed amounts: a "." is taken only between thousands groups; any other
+// text is no number (0 in the lenient cells, a failed print in the strict ones).
+TEST(OrderTexts, TypedAmountsReadTheirThousandsDotsOnly) {
+  struct Caso {
+    const char* texto;
+    std::optional<double> valor;  // none: no number
+  };
+  const Caso casos[] = {
+      {"1.234,50", 1234.5}, {"1.234.567", 1234567}, {"12.345.678,9", 12345678.9}, {"-1.234,5", -1234.5},
+      {" 15,5 ", 15.5},     {"1234,50", 1234.5},    {"", 0},                      {"1.5", std::nullopt},
+      {"1.2.3", std::nullopt}, {"1.2345", std::nullopt}, {"1234.567", std::nullopt}, {"1.234.56", std::nullopt},
+      {".5", std::nullopt},  {"1.", std::nullopt},   {"abc", std::nullopt},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.texto);
+    EXPECT_DOUBLE_EQ(NumeroLeniente(c.texto), c.valor.value_or(0));
+    if (c.valor) EXPECT_DOUBLE_EQ(NumeroEstrito(c.texto), *c.valor);
+    else EXPECT_THROW(NumeroEstrito(c.texto), std::runtime_error);
+    // The retentions of the current portrait read the amounts strictly, the others leniently.
+    DetalhesImpressao d;
+    d.AliquotaISS = "5";
+    d.TotalISS = c.texto;
+    if (c.valor && !std::string(c.texto).empty())
+      EXPECT_EQ(Retencoes(d, 2, true, {}, true), "ISS 5% R$ " + Fmt(*c.valor, 2));
+    else if (!c.valor)
+      EXPECT_THROW(Retencoes(d, 2, true, {}, true), std::exception);
+    EXPECT_EQ(Retencoes(d, 2, false), "ISS 5% R$ " + Fmt(c.valor.value_or(0), 2));
+  }
 }
 
 TEST(OrderTexts, AdditionalInformationOfTheNewLayouts) {
@@ -410,8 +443,8 @@ TEST(OrderTexts, DocumentNumbersAreCaptionedByKindAndMasked) {
 }
 
 // The quote of a person in both layouts: the client's CPF so captioned and
-// the company's CNPJ masked though stored as bare digits.
-TEST(OrderPrints, TheQuoteOfAPersonShowsItsCpfAndTheCompanysMaskedCnpj) {
+// the company's CNPJ printed as stored in the settings.
+TEST(OrderPrints, TheQuoteOfAPersonShowsItsCpfAndTheCompanysCnpjAsStored) {
   paths::SetRoot(Saida());
   for (RotinaPedido r : {RotinaPedido::Retrato, RotinaPedido::RetratoNovo}) {
     EntradaPedido e = Entrada();
@@ -426,8 +459,10 @@ TEST(OrderPrints, TheQuoteOfAPersonShowsItsCpfAndTheCompanysMaskedCnpj) {
     GravaPDF(MontaPedido(PreenchePedido(e, r)), arquivo);
     const std::string texto = report::testing::PdfText(paths::Resolve(arquivo).string());
     EXPECT_NE(texto.find("CPF: 123.456.789-09"), std::string::npos) << texto;
-    EXPECT_EQ(texto.find("CNPJ: 123"), std::string::npos) << texto;
-    EXPECT_NE(texto.find("CNPJ: 12.345.678/0001-90"), std::string::npos) << texto;
+    EXPECT_EQ(texto.find("CNPJ: 12345678909"), std::string::npos) << texto;
+    EXPECT_EQ(texto.find("CNPJ: 123.456"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("CNPJ: 12345678000190"), std::string::npos) << texto;
+    EXPECT_EQ(texto.find("12.345.678/0001-90"), std::string::npos) << texto;
   }
   paths::ResetRoot();
 }
@@ -451,7 +486,7 @@ TEST(OrderPrints, TheCompanyAddressStartsBelowItsNameAndRegistrations) {
           if (l.find(trecho) != std::string::npos) return true;
         return false;
       };
-      if (tem("CNPJ: 12.345.678/0001-90")) fim_nome = t->rect.y + t->lines.size() * t->lineHeight;
+      if (tem("CNPJ: 12345678000190")) fim_nome = t->rect.y + t->lines.size() * t->lineHeight;
       if (tem("End.: RUA DAS FLORES")) inicio_endereco = t->rect.y;
     }
     ASSERT_GT(fim_nome, 0);
