@@ -295,6 +295,71 @@ TEST(OrderPrints, LongDescriptionsStretchTheItemBand) {
   }
 }
 
+// The current portrait's observations: the box under "OBSERVAÇÕES" grows with
+// their lines (the order number's box beside it as well), and lines beyond the
+// page go on at the top of the next one; nothing is drawn past the margin.
+TEST(OrderPrints, LongObservationsGrowTheConditionsBand) {
+  for (int n : {3, 20, 150}) {
+    SCOPED_TRACE(n);
+    EntradaPedido e = Entrada();
+    e.detalhes.NumPedidoCli = "PC-991";
+    for (int i = 1; i <= n; ++i) e.detalhes.Observacoes += (i > 1 ? "\r" : "") + ("OBS LINHA " + std::to_string(i));
+    const report::Document d = MontaPedido(PreenchePedido(e, RotinaPedido::Retrato));
+    int vistas = 0, ultima_pagina = 0;
+    double caixa_obs = 0, caixa_pedido = 0;
+    for (size_t pg = 0; pg < d.pages.size(); ++pg) {
+      const report::Page& pagina = d.pages[pg];
+      const double fim = pagina.height - 10 + 0.01;
+      std::vector<report::RectMm> molduras;
+      for (const auto& op : pagina.ops)
+        if (const auto* r = std::get_if<report::RectOp>(&op)) {
+          EXPECT_LE(r->rect.y + r->rect.h, fim) << "page " << pg + 1;
+          if (!r->filled) molduras.push_back(r->rect);
+        }
+      double y_anterior = -1;
+      for (const auto& op : pagina.ops) {
+        const auto* t = std::get_if<report::TextOp>(&op);
+        if (!t) continue;
+        for (size_t l = 0; l < t->lines.size(); ++l) {
+          const double y = t->rect.y + t->lineHeight * static_cast<double>(l);
+          EXPECT_LE(y + t->lineHeight, fim) << t->lines[l] << " page " << pg + 1;
+          if (!t->lines[l].starts_with("OBS LINHA ")) continue;
+          EXPECT_EQ(t->lines[l], "OBS LINHA " + std::to_string(++vistas));
+          EXPECT_GT(y, y_anterior);
+          y_anterior = y;
+          ultima_pagina = static_cast<int>(pg);
+          // Inside a frame of the left column.
+          EXPECT_TRUE(std::any_of(molduras.begin(), molduras.end(), [&](const report::RectMm& m) {
+            return m.x <= t->rect.x && m.y <= y && y + t->lineHeight <= m.y + m.h + 0.01 && m.w < 100;
+          })) << t->lines[l];
+        }
+      }
+      if (pg == 0) {
+        // The two boxes of the first page: the frames starting at the captions' row.
+        for (const TextoDesenhado& x : Textos(report::Document{{pagina}, {}})) {
+          if (x.texto != "OBSERVAÇÕES" && x.texto != "N° PEDIDO") continue;
+          for (const report::RectMm& m : molduras)
+            if (std::abs(m.y - (x.r.y - 0.3)) < 0.01 && std::abs(m.x - (x.r.x - 1)) < 0.01)
+              (x.texto == "OBSERVAÇÕES" ? caixa_obs : caixa_pedido) = m.h;
+        }
+      }
+    }
+    EXPECT_EQ(vistas, n);
+    EXPECT_EQ(caixa_pedido, caixa_obs);
+    const std::vector<TextoDesenhado> t = Textos(d);
+    EXPECT_TRUE(std::any_of(t.begin(), t.end(), [](const TextoDesenhado& x) { return x.texto == "PC-991"; }));
+    if (n == 3) {
+      EXPECT_DOUBLE_EQ(caixa_obs, 34);  // the designed box
+      EXPECT_EQ(ultima_pagina, 0);
+    } else if (n == 20) {
+      EXPECT_GT(caixa_obs, 20 * report::TextEngine::LineHeight(report::Font{"Tahoma", 8}) - 0.01);
+      EXPECT_EQ(ultima_pagina, 0);
+    } else {
+      EXPECT_GE(ultima_pagina, 1);  // went on over the next page
+    }
+  }
+}
+
 // The new landscape layout: the totals above the bank details, both at the
 // right of the supply conditions.
 TEST(OrderPrints, TheNewLandscapeTotalsStandAboveTheBankDetails) {
