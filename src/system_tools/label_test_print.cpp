@@ -101,7 +101,7 @@ void TestaEtiqueta(const LinhaConfigEtiqueta* linha, const TelaEtiqueta& tela, r
   }
   if (modo != "1") return;
   etq.Desativar();
-  report::TModeloETQ m = etq.Modelo;
+  report::TFiscETQModelo m = etq.Modelo;
   if (report::ModeloETQPorNome(tela.modelo, m)) etq.Modelo = m;
   etq.Porta = tela.porta;
   etq.LimparMemoria = true;

@@ -21,13 +21,13 @@ namespace {
 
 struct ModelName {
   const char* nome;
-  TModeloETQ modelo;
+  TFiscETQModelo modelo;
 };
-constexpr ModelName kModelos[] = {{"etqNenhum", TModeloETQ::etqNenhum},
-                                  {"etqPpla", TModeloETQ::etqPpla},
-                                  {"etqPplb", TModeloETQ::etqPplb},
-                                  {"etqZPLII", TModeloETQ::etqZPLII},
-                                  {"etqEpl2", TModeloETQ::etqEpl2}};
+constexpr ModelName kModelos[] = {{"etqNenhum", TFiscETQModelo::etqNenhum},
+                                  {"etqPpla", TFiscETQModelo::etqPpla},
+                                  {"etqPplb", TFiscETQModelo::etqPplb},
+                                  {"etqZPLII", TFiscETQModelo::etqZPLII},
+                                  {"etqEpl2", TFiscETQModelo::etqEpl2}};
 
 int DotsPerInch(TDPI d) {
   static constexpr int kDpi[] = {203, 300, 600};
@@ -103,7 +103,7 @@ constexpr ZplFont kZplFonts[] = {{'0', 15, 12}, {'A', 9, 5},   {'B', 11, 7},  {'
 
 }  // namespace
 
-bool ModeloETQPorNome(const std::string& nome, TModeloETQ& modelo) {
+bool ModeloETQPorNome(const std::string& nome, TFiscETQModelo& modelo) {
   for (const auto& m : kModelos)
     if (nome == m.nome) {
       modelo = m.modelo;
@@ -119,7 +119,7 @@ int TFiscETQ::Dots(int decimos) const {
 }
 
 void TFiscETQ::Ativar() {
-  if (Modelo == TModeloETQ::etqNenhum) throw std::runtime_error("Modelo de impressora não definido.");
+  if (Modelo == TFiscETQModelo::etqNenhum) throw std::runtime_error("Modelo de impressora não definido.");
   if (Porta.empty()) throw std::runtime_error("Porta não definida.");
   buffer_.clear();
   aberta_ = false;
@@ -139,25 +139,25 @@ void TFiscETQ::RequireAtivo() const {
 void TFiscETQ::IniciarEtiqueta() {
   RequireAtivo();
   switch (Modelo) {
-    case TModeloETQ::etqPpla:
+    case TFiscETQModelo::etqPpla:
       if (LimparMemoria) buffer_ += "\x02Q";
       buffer_ += "\x02m\x02L\rD11\r";  // metric: rows and columns in tenths of a millimetre
       break;
-    case TModeloETQ::etqPplb:
+    case TFiscETQModelo::etqPplb:
       if (LimparMemoria) buffer_ += "FK\"*\"\n";
       buffer_ += "N\n";
       break;
-    case TModeloETQ::etqEpl2:
+    case TFiscETQModelo::etqEpl2:
       buffer_ += "\n";
       if (LimparMemoria) buffer_ += "FK\"*\"\n";
       buffer_ += "N\nI8,A,001\n";
       break;
-    case TModeloETQ::etqZPLII:
+    case TFiscETQModelo::etqZPLII:
       buffer_ += "^XA^CI0^LH0,0";
       if (LimparMemoria) buffer_ += "^MCY";
       buffer_ += "\n";
       break;
-    case TModeloETQ::etqNenhum:
+    case TFiscETQModelo::etqNenhum:
       break;
   }
   aberta_ = true;
@@ -172,21 +172,21 @@ void TFiscETQ::ImprimirTexto(TOrientacaoETQ orientacao, int fonte, int multiplic
   multiplicadorH = std::max(multiplicadorH, 1);
   multiplicadorV = std::max(multiplicadorV, 1);
   switch (Modelo) {
-    case TModeloETQ::etqPpla:
+    case TFiscETQModelo::etqPpla:
       if (imprimirReverso) buffer_ += "A5\r";
       buffer_ += std::string(1, static_cast<char>('1' + rot)) + CountChar(fonte) + CountChar(multiplicadorH) +
                  CountChar(multiplicadorV) + Digits(subFonte, 3) + Digits(vertical, 4) + Digits(horizontal, 4) +
                  SingleByte(texto) + "\r";
       if (imprimirReverso) buffer_ += "A1\r";
       break;
-    case TModeloETQ::etqPplb:
-    case TModeloETQ::etqEpl2:
+    case TFiscETQModelo::etqPplb:
+    case TFiscETQModelo::etqEpl2:
       buffer_ += "A" + std::to_string(Dots(horizontal)) + "," + std::to_string(Dots(vertical)) + "," +
                  std::to_string(rot) + "," + std::to_string(std::clamp(fonte, 1, 5)) + "," +
                  std::to_string(multiplicadorH) + "," + std::to_string(multiplicadorV) + "," +
                  (imprimirReverso ? "R" : "N") + "," + Quoted(texto) + "\n";
       break;
-    case TModeloETQ::etqZPLII: {
+    case TFiscETQModelo::etqZPLII: {
       const ZplFont& f = kZplFonts[fonte >= 0 && fonte < 9 ? fonte : 0];
       static constexpr char kRot[] = {'N', 'R', 'I', 'B'};
       QByteArray latin = QString::fromStdString(texto).toLatin1();
@@ -196,7 +196,7 @@ void TFiscETQ::ImprimirTexto(TOrientacaoETQ orientacao, int fonte, int multiplic
                  ZplField(std::string(latin.constData(), static_cast<size_t>(latin.size()))) + "^FS\n";
       break;
     }
-    case TModeloETQ::etqNenhum:
+    case TFiscETQModelo::etqNenhum:
       break;
   }
 }
@@ -213,7 +213,7 @@ void TFiscETQ::ImprimirBarras(TOrientacaoETQ orientacao, TTipoBarras tipo, int l
   larguraBarraLarga = std::max(larguraBarraLarga, 1);
   larguraBarraFina = std::max(larguraBarraFina, 1);
   switch (Modelo) {
-    case TModeloETQ::etqPpla: {
+    case TFiscETQModelo::etqPpla: {
       char id = ean ? 'F' : 'E';
       if (!legivel) id = static_cast<char>(id - 'A' + 'a');
       buffer_ += std::string(1, static_cast<char>('1' + rot)) + id + CountChar(larguraBarraLarga) +
@@ -221,14 +221,14 @@ void TFiscETQ::ImprimirBarras(TOrientacaoETQ orientacao, TTipoBarras tipo, int l
                  Digits(horizontal, 4) + texto + "\r";
       break;
     }
-    case TModeloETQ::etqPplb:
-    case TModeloETQ::etqEpl2:
+    case TFiscETQModelo::etqPplb:
+    case TFiscETQModelo::etqEpl2:
       buffer_ += "B" + std::to_string(Dots(horizontal)) + "," + std::to_string(Dots(vertical)) + "," +
                  std::to_string(rot) + "," + (ean ? "E30" : "1") + "," + std::to_string(larguraBarraFina) + "," +
                  std::to_string(larguraBarraLarga) + "," + std::to_string(Dots(alturaCodBarras)) + "," +
                  (legivel ? "B" : "N") + "," + Quoted(texto) + "\n";
       break;
-    case TModeloETQ::etqZPLII: {
+    case TFiscETQModelo::etqZPLII: {
       static constexpr char kRot[] = {'N', 'R', 'I', 'B'};
       const std::string h = std::to_string(Dots(alturaCodBarras));
       buffer_ += "^FO" + std::to_string(Dots(horizontal)) + "," + std::to_string(Dots(vertical)) + "^BY" +
@@ -236,7 +236,7 @@ void TFiscETQ::ImprimirBarras(TOrientacaoETQ orientacao, TTipoBarras tipo, int l
                  (legivel ? "Y" : "N") + ",N" + "^FH\\^FD" + ZplField(texto) + "^FS\n";
       break;
     }
-    case TModeloETQ::etqNenhum:
+    case TFiscETQModelo::etqNenhum:
       break;
   }
 }
@@ -246,19 +246,19 @@ void TFiscETQ::FinalizarEtiqueta(int copias, int avancoEtq) {
   if (!aberta_) IniciarEtiqueta();
   copias = std::max(copias, 1);
   switch (Modelo) {
-    case TModeloETQ::etqPpla:
+    case TFiscETQModelo::etqPpla:
       buffer_ += "Q" + Digits(copias, 4) + "\rE\r";
       if (avancoEtq > 0) buffer_ += "\x02" "f" + Digits(avancoEtq, 3) + "\r";
       break;
-    case TModeloETQ::etqPplb:
-    case TModeloETQ::etqEpl2:
+    case TFiscETQModelo::etqPplb:
+    case TFiscETQModelo::etqEpl2:
       buffer_ += "P" + std::to_string(copias) + "\n";
       break;
-    case TModeloETQ::etqZPLII:
+    case TFiscETQModelo::etqZPLII:
       if (avancoEtq > 0) buffer_ += "^LT" + std::to_string(Dots(avancoEtq));
       buffer_ += "^PQ" + std::to_string(copias) + "^XZ\n";
       break;
-    case TModeloETQ::etqNenhum:
+    case TFiscETQModelo::etqNenhum:
       break;
   }
   aberta_ = false;

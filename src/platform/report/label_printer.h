@@ -18,20 +18,20 @@
 
 namespace quinvo::report {
 
-enum class TModeloETQ { etqNenhum, etqPpla, etqPplb, etqZPLII, etqEpl2 };
+enum class TFiscETQModelo { etqNenhum, etqPpla, etqPplb, etqZPLII, etqEpl2 };
 enum class TDPI { dpi203, dpi300, dpi600 };
 enum class TOrientacaoETQ { orNormal, or90, or180, or270 };
 enum class TTipoBarras { barEAN13, barCODE128 };
 enum class TExibeCodigo { becPadrao, becSIM, becNAO };
 
 // "etqPpla" -> etqPpla; false for a name that is none of the five.
-bool ModeloETQPorNome(const std::string& nome, TModeloETQ& modelo);
+bool ModeloETQPorNome(const std::string& nome, TFiscETQModelo& modelo);
 
 class TFiscETQ : public TComponent {
  public:
   explicit TFiscETQ(TComponent* owner = nullptr, std::string_view name = {});
 
-  TModeloETQ Modelo = TModeloETQ::etqNenhum;
+  TFiscETQModelo Modelo = TFiscETQModelo::etqNenhum;
   TDPI DPI = TDPI::dpi600;
   std::string Porta = "LPT1";
   bool LimparMemoria = false;

@@ -97,7 +97,7 @@ void EtiquetaTexto(report::TRDprint& rd, const LinhaEtiqueta& l, const TextosEti
 void EtiquetaImpressora(report::TFiscETQ& etq, const LinhaEtiqueta& l, const std::string& porta,
                         const TextosEtiqueta& t) {
   etq.Desativar();
-  report::TModeloETQ m = etq.Modelo;
+  report::TFiscETQModelo m = etq.Modelo;
   if (report::ModeloETQPorNome(Get(l, "Modelo"), m)) etq.Modelo = m;
   etq.Porta = porta;
   etq.LimparMemoria = true;

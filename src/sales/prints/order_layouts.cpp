@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <algorithm>
+#include <memory>
 #include <span>
 #include <stdexcept>
 
@@ -705,9 +706,11 @@ Banda TotaisAtuais(const Montagem& m) {
 std::vector<Banda> BandasTotaisAtuais(const Montagem& m) { return {TotaisAtuais(m)}; }
 
 // The conditions of the current portrait: the captioned cells two by two (the
-// invoice number under the validity caption), the observations and the
-// client's order number.
-Banda CondicoesRetrato(const Montagem& m) {
+// invoice number under the validity caption), then "OBSERVAÇÕES" over a box
+// that grows with the observations' lines, and the client's order number in a
+// box beside it. The band keeps at least its designed height; observations
+// longer than the page go on at the top of the next ones, in the same column.
+report::Band CondicoesRetrato(const Montagem& m) {
   const PedidoImpresso& p = m.p;
   const double w = m.w;
   const double cw = w / 2;
@@ -745,16 +748,61 @@ Banda CondicoesRetrato(const Montagem& m) {
     c.push_back(Rotulo(x + 1, y + 5, ww - 2, 4.5, m.f8, val));
     c.push_back(Moldura(x, y, ww, 10));
   }
-  const double y = 70;
-  c.push_back(Fundo(0, y, cw, 4.5, m.prata));
-  c.push_back(Rotulo(1, y + 0.3, cw, 4.5, m.f8b, "OBSERVAÇÕES"));
-  c.push_back(Bloco(1, y + 5, cw - 2, 28, m.f8, p.observacoes));
-  c.push_back(Moldura(0, y, cw, 34));
-  c.push_back(Fundo(cw, y, cw, 4.5, m.prata));
-  c.push_back(Rotulo(cw + 1, y + 0.3, cw, 4.5, m.f8b, "N° PEDIDO"));
-  c.push_back(Bloco(cw + 1, y + 5, cw - 2, 28, m.f8, p.pedido_cliente));
-  c.push_back(Moldura(cw, y, cw, 34));
-  return Faixa(BandKind::Summary, "PageFooterBand1", 104, std::move(c));
+  static constexpr double kTopoObs = 70, kCaixaMinima = 34, kAltura = 104;
+  const Font f8 = m.f8, f8b = m.f8b;
+  const Rgb prata = m.prata;
+  auto resto = std::make_shared<std::vector<std::string>>();
+  auto passe = std::make_shared<int>(-1);
+  auto primeira = std::make_shared<bool>(true);
+  report::Band b;
+  b.kind = BandKind::Summary;
+  b.name = "PageFooterBand1";
+  b.split = [&p, campos = std::move(c), cw, f8, f8b, prata, resto, passe, primeira](
+                BandPainter& g, BandCtx& ctx, double livre, bool& mais) -> double {
+    if (*passe != ctx.pass) {
+      *passe = ctx.pass;
+      *resto = report::TextEngine::Wrap(p.observacoes, f8, cw - 2);
+      *primeira = true;
+    }
+    const double lh = report::TextEngine::LineHeight(f8);
+    auto linhas = [&](double x, double y, size_t n) {
+      for (size_t i = 0; i < n; ++i) g.Text({x, y + lh * static_cast<double>(i), cw - 2, lh}, f8, (*resto)[i]);
+      resto->erase(resto->begin(), resto->begin() + static_cast<long>(n));
+    };
+    if (!*primeira) {
+      const size_t n = std::min(resto->size(), static_cast<size_t>(std::max(0.0, (livre - 2) / lh)));
+      linhas(1, 1, n);
+      const double h = lh * static_cast<double>(n) + 2;
+      g.Box({0, 0, cw, h});
+      mais = !resto->empty();
+      return h;
+    }
+    // The cells and the captions go together to a page with room for the
+    // band's designed height.
+    if (livre + 1e-6 < kAltura) {
+      mais = true;
+      return 0;
+    }
+    *primeira = false;
+    bandas::DesenharCampos(g, ctx, campos, bandas::Estilo{});
+    const double topo = kTopoObs + 5;
+    const size_t cabem = static_cast<size_t>(std::max(0.0, (livre - topo - 1) / lh));
+    const size_t n = std::min(resto->size(), cabem);
+    const double caixa = n < resto->size() ? livre - kTopoObs
+                                           : std::max(kCaixaMinima, 5 + lh * static_cast<double>(n) + 1);
+    linhas(1, topo, n);
+    for (double x : {0.0, cw}) {
+      g.Fill({x, kTopoObs, cw, 4.5}, prata);
+      g.Text({x + 1, kTopoObs + 0.3, cw, 4.5}, f8b, x == 0 ? "OBSERVAÇÕES" : "N° PEDIDO");
+      g.Box({x, kTopoObs, cw, caixa});
+    }
+    const std::vector<std::string> pedido = report::TextEngine::Wrap(p.pedido_cliente, f8, cw - 2);
+    const size_t np = std::min(pedido.size(), static_cast<size_t>(std::max(0.0, (caixa - 6) / lh)));
+    for (size_t i = 0; i < np; ++i) g.Text({cw + 1, topo + lh * static_cast<double>(i), cw - 2, lh}, f8, pedido[i]);
+    mais = !resto->empty();
+    return std::max(kAltura, kTopoObs + caixa);
+  };
+  return b;
 }
 
 // The five condition bands of the current landscape, three cells each.
@@ -783,7 +831,7 @@ Banda ObservacoesPaisagem(const Montagem& m) {
 
 // The conditions of the current portrait and landscape layouts (none in the others).
 std::vector<Banda> BandasCondicoesAtuais(const Montagem& m) {
-  if (m.p.rotina == RotinaPedido::Retrato) return {CondicoesRetrato(m)};
+  if (m.p.rotina == RotinaPedido::Retrato) return {};  // a band of its own, added by MontaPedido
   if (m.p.rotina == RotinaPedido::Paisagem) {
     std::vector<Banda> b = CelulasPaisagem(m);
     b.push_back(ObservacoesPaisagem(m));
@@ -903,6 +951,7 @@ report::Document MontaPedido(const PedidoImpresso& p) {
     Junta(bandas, BandasFinaisNovas(m));
   }
   bandas::MontarBandas(r, std::move(bandas), bandas::Estilo{});
+  if (p.rotina == RotinaPedido::Retrato) r.bands.push_back(CondicoesRetrato(m));
   return r.Build();
 }
 

@@ -232,7 +232,7 @@ std::string LinhaDocumento(const std::string& cpf_cnpj) {
 }
 
 std::string CabecalhoEmpresaNome(const std::string& e) {
-  return Campo(2, e) + "\r" + LinhaDocumento(Campo(4, e)) + " - Insc. Estadual: " + Campo(5, e);
+  return Campo(2, e) + "\r" + "CNPJ: " + Campo(4, e) + " - Insc. Estadual: " + Campo(5, e);
 }
 
 std::string CabecalhoEmpresaEndereco(const std::string& e, bool ordem_servico) {

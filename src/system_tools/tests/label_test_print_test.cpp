@@ -76,7 +76,7 @@ TEST(LabelTestPrint, PrinterModeCentresBarcodesAndSendsToThePort) {
   // A model the driver lacks keeps the one it had.
   tela.modelo = "etqTSPL";
   TestaEtiqueta(&row, tela, r, etq);
-  EXPECT_EQ(etq.Modelo, report::TModeloETQ::etqPpla);
+  EXPECT_EQ(etq.Modelo, report::TFiscETQModelo::etqPpla);
   row["TPImpressao"] = "2";
   std::filesystem::remove(file);
   TestaEtiqueta(&row, tela, r, etq);

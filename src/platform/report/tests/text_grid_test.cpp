@@ -172,29 +172,29 @@ TEST(TextGrid, PdfAndTextFilesCarryThePages) {
 // ---- labels ----
 
 struct LanguageCase {
-  TModeloETQ modelo;
+  TFiscETQModelo modelo;
   const char* file;
   std::string bytes;
 };
 
 TEST(LabelPrinter, EachLanguageWritesItsCommandsToThePort) {
   const LanguageCase cases[] = {
-      {TModeloETQ::etqPpla, "ppla",
+      {TFiscETQModelo::etqPpla, "ppla",
        "\x02Q\x02m\x02L\rD11\r"
        "121201201000240Seu Nome\r"
        "1F2205000500010789600370168\r"
        "Q0001\rE\r"},
-      {TModeloETQ::etqPplb, "pplb",
+      {TFiscETQModelo::etqPplb, "pplb",
        "FK\"*\"\nN\n"
        "A567,236,0,2,1,2,N,\"Seu \\\"Nome\\\"\"\n"
        "B24,118,0,E30,2,2,118,B,\"789600370168\"\n"
        "P1\n"},
-      {TModeloETQ::etqEpl2, "epl2",
+      {TFiscETQModelo::etqEpl2, "epl2",
        "\nFK\"*\"\nN\nI8,A,001\n"
        "A567,236,0,2,1,2,N,\"Seu \\\"Nome\\\"\"\n"
        "B24,118,0,E30,2,2,118,B,\"789600370168\"\n"
        "P1\n"},
-      {TModeloETQ::etqZPLII, "zpl2",
+      {TFiscETQModelo::etqZPLII, "zpl2",
        "^XA^CI0^LH0,0^MCY\n"
        "^FO567,236^ABN,22,7^FH\\^FDSeu \\5ENome^FS\n"
        "^FO24,118^BY2,3,118^BEN,118,Y,N^FH\\^FD789600370168^FS\n"
@@ -208,7 +208,7 @@ TEST(LabelPrinter, EachLanguageWritesItsCommandsToThePort) {
     etq.LimparMemoria = true;
     etq.Ativar();
     etq.IniciarEtiqueta();
-    const std::string text = c.modelo == TModeloETQ::etqZPLII ? "Seu ^Nome" : c.modelo == TModeloETQ::etqPpla
+    const std::string text = c.modelo == TFiscETQModelo::etqZPLII ? "Seu ^Nome" : c.modelo == TFiscETQModelo::etqPpla
                                                                                  ? "Seu Nome"
                                                                                  : "Seu \"Nome\"";
     etq.ImprimirTexto(TOrientacaoETQ::orNormal, 2, 1, 2, 100, 240, text, 12, false);
@@ -225,7 +225,7 @@ TEST(LabelPrinter, RefusesWhatItCannotPrint) {
   TFiscETQ etq;
   EXPECT_THROW(etq.Ativar(), std::runtime_error);  // no model
   EXPECT_THROW(etq.IniciarEtiqueta(), std::runtime_error);
-  etq.Modelo = TModeloETQ::etqPplb;
+  etq.Modelo = TFiscETQModelo::etqPplb;
   etq.Porta = "../../etc/passwd";
   etq.Ativar();
   EXPECT_THROW(etq.ImprimirBarras(TOrientacaoETQ::orNormal, TTipoBarras::barEAN13, 2, 2, 0, 0, "78960037016A", 50),
@@ -235,11 +235,11 @@ TEST(LabelPrinter, RefusesWhatItCannotPrint) {
   for (const char* p : {"USB:../sda", "RAW:", "COM0", "/dev/sda"})
     EXPECT_THROW(SendToPort(p, "x"), std::runtime_error) << p;
 
-  TModeloETQ m = TModeloETQ::etqPpla;
+  TFiscETQModelo m = TFiscETQModelo::etqPpla;
   EXPECT_TRUE(ModeloETQPorNome("etqZPLII", m));
-  EXPECT_EQ(m, TModeloETQ::etqZPLII);
+  EXPECT_EQ(m, TFiscETQModelo::etqZPLII);
   EXPECT_FALSE(ModeloETQPorNome("etqTSPL", m));
-  EXPECT_EQ(m, TModeloETQ::etqZPLII);
+  EXPECT_EQ(m, TFiscETQModelo::etqZPLII);
   etq.DPI = TDPI::dpi203;
   EXPECT_EQ(etq.Dots(254), 203);
 }

@@ -308,11 +308,11 @@ std::string NumeroPDFPedido(const EntradaPedido& e, const PedidoImpresso& p, boo
 
 }  // namespace
 
-void GerarPDFPedido(const report::Document& doc, const EntradaPedido& e, const PedidoImpresso& p) {
+void ExportarPDFPedido(const report::Document& doc, const EntradaPedido& e, const PedidoImpresso& p) {
   for (const std::string& f : ArquivosPDFPedido(e, NumeroPDFPedido(e, p, false))) GravaPDF(doc, f, false);
 }
 
-void GerarPDFPedidoNovo(const report::Document& doc, const EntradaPedido& e) {
+void ExportarPDFPedidoNovo(const report::Document& doc, const EntradaPedido& e) {
   for (const std::string& f : ArquivosPDFPedido(e, NumeroPDFPedido(e, {}, true))) GravaPDF(doc, f, false);
 }
 
@@ -346,8 +346,8 @@ void ImprimirPedido(RotinaPedido r, bool pdf) {
     const std::vector<std::string> arquivos = ArquivosPDFPedido(e, NumeroPDFPedido(e, p, RotinaNova(r)));
     MostraImpressao(doc, p.titulo_relatorio, arquivos.empty() ? std::string() : arquivos.front());
     if (pdf && r != RotinaPedido::Simplificado && r != RotinaPedido::SimplificadoNovo) {
-      if (RotinaNova(r)) GerarPDFPedidoNovo(doc, e);
-      else GerarPDFPedido(doc, e, p);
+      if (RotinaNova(r)) ExportarPDFPedidoNovo(doc, e);
+      else ExportarPDFPedido(doc, e, p);
     }
   } catch (const std::exception& ex) {
     std::cerr << "Erro ao gerar a Impressão: " << ex.what() << '\n';

@@ -177,13 +177,13 @@ TEST(Labels, CentringBarCodeKindsAndALanguageTheRunDoesNotSelect) {
     l["ClienteCT"] = c.centro;
     l["ClienteC"] = "999";
     report::TFiscETQ etq;
-    etq.Modelo = report::TModeloETQ::etqPpla;
+    etq.Modelo = report::TFiscETQModelo::etqPpla;
     const TextosEtiqueta t = TextosEtiquetaVenda(kEmpresa, l, {"ACME LTDA SA", "321", "02/05/2025"},
                                                  {"G", "P1", "PARAFUSO", "3", 1.5, 4.5}, "", "", c.barras);
     const fs::path f = dir / "ppla-posicoes.prn";
     fs::remove(f);
     EtiquetaImpressora(etq, l, "FILE:" + f.string(), t);
-    EXPECT_EQ(etq.Modelo, report::TModeloETQ::etqPpla);
+    EXPECT_EQ(etq.Modelo, report::TFiscETQModelo::etqPpla);
     const std::string bytes = Le(f);
     EXPECT_NE(bytes.find(c.texto_esperado), std::string::npos) << c.centro << "\n" << bytes;
     EXPECT_NE(bytes.find(c.barras_esperado), std::string::npos) << c.barras << "\n" << bytes;

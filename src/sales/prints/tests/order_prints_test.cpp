@@ -5,12 +5,15 @@
 
 #include <QImage>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <variant>
 
 #include "platform/os/paths.h"
 #include "platform/report/sinks.h"
+#include "platform/report/text_engine.h"
 #include "platform/report/testing/pdf_tools.h"
 #include "sales/common/customization.h"
 #include "sales/prints/edition_prints.h"
@@ -113,6 +116,36 @@ TEST(OrderTexts, MasksRetentionsFreightAndColours) {
   EXPECT_EQ(CorConfigurada("$00FFFF"), report::Rgb{0xFFFF00});
   EXPECT_FALSE(CorConfigurada("").has_value());
   EXPECT_FALSE(CorConfigurada("amarelo").has_value());
+}
+
+// Typed amounts: a "." is taken only between thousands groups; any other
+// text is no number (0 in the lenient cells, a failed print in the strict ones).
+TEST(OrderTexts, TypedAmountsReadTheirThousandsDotsOnly) {
+  struct Caso {
+    const char* texto;
+    std::optional<double> valor;  // none: no number
+  };
+  const Caso casos[] = {
+      {"1.234,50", 1234.5}, {"1.234.567", 1234567}, {"12.345.678,9", 12345678.9}, {"-1.234,5", -1234.5},
+      {" 15,5 ", 15.5},     {"1234,50", 1234.5},    {"", 0},                      {"1.5", std::nullopt},
+      {"1.2.3", std::nullopt}, {"1.2345", std::nullopt}, {"1234.567", std::nullopt}, {"1.234.56", std::nullopt},
+      {".5", std::nullopt},  {"1.", std::nullopt},   {"abc", std::nullopt},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.texto);
+    EXPECT_DOUBLE_EQ(NumeroLeniente(c.texto), c.valor.value_or(0));
+    if (c.valor) EXPECT_DOUBLE_EQ(NumeroEstrito(c.texto), *c.valor);
+    else EXPECT_THROW(NumeroEstrito(c.texto), std::runtime_error);
+    // The retentions of the current portrait read the amounts strictly, the others leniently.
+    DetalhesImpressao d;
+    d.AliquotaISS = "5";
+    d.TotalISS = c.texto;
+    if (c.valor && !std::string(c.texto).empty())
+      EXPECT_EQ(Retencoes(d, 2, true, {}, true), "ISS 5% R$ " + Fmt(*c.valor, 2));
+    else if (!c.valor)
+      EXPECT_THROW(Retencoes(d, 2, true, {}, true), std::exception);
+    EXPECT_EQ(Retencoes(d, 2, false), "ISS 5% R$ " + Fmt(c.valor.value_or(0), 2));
+  }
 }
 
 TEST(OrderTexts, AdditionalInformationOfTheNewLayouts) {
@@ -259,6 +292,71 @@ TEST(OrderPrints, LongDescriptionsStretchTheItemBand) {
     ASSERT_EQ(inf.size(), c.linhas_inf) << static_cast<int>(c.r);
     EXPECT_GT(inf[0].r.y, desc.back().r.y) << static_cast<int>(c.r);
     if (c.r == RotinaPedido::RetratoNovo) EXPECT_EQ(inf[0].texto.size(), 55u);
+  }
+}
+
+// The current portrait's observations: the box under "OBSERVAÇÕES" grows with
+// their lines (the order number's box beside it as well), and lines beyond the
+// page go on at the top of the next one; nothing is drawn past the margin.
+TEST(OrderPrints, LongObservationsGrowTheConditionsBand) {
+  for (int n : {3, 20, 150}) {
+    SCOPED_TRACE(n);
+    EntradaPedido e = Entrada();
+    e.detalhes.NumPedidoCli = "PC-991";
+    for (int i = 1; i <= n; ++i) e.detalhes.Observacoes += (i > 1 ? "\r" : "") + ("OBS LINHA " + std::to_string(i));
+    const report::Document d = MontaPedido(PreenchePedido(e, RotinaPedido::Retrato));
+    int vistas = 0, ultima_pagina = 0;
+    double caixa_obs = 0, caixa_pedido = 0;
+    for (size_t pg = 0; pg < d.pages.size(); ++pg) {
+      const report::Page& pagina = d.pages[pg];
+      const double fim = pagina.height - 10 + 0.01;
+      std::vector<report::RectMm> molduras;
+      for (const auto& op : pagina.ops)
+        if (const auto* r = std::get_if<report::RectOp>(&op)) {
+          EXPECT_LE(r->rect.y + r->rect.h, fim) << "page " << pg + 1;
+          if (!r->filled) molduras.push_back(r->rect);
+        }
+      double y_anterior = -1;
+      for (const auto& op : pagina.ops) {
+        const auto* t = std::get_if<report::TextOp>(&op);
+        if (!t) continue;
+        for (size_t l = 0; l < t->lines.size(); ++l) {
+          const double y = t->rect.y + t->lineHeight * static_cast<double>(l);
+          EXPECT_LE(y + t->lineHeight, fim) << t->lines[l] << " page " << pg + 1;
+          if (!t->lines[l].starts_with("OBS LINHA ")) continue;
+          EXPECT_EQ(t->lines[l], "OBS LINHA " + std::to_string(++vistas));
+          EXPECT_GT(y, y_anterior);
+          y_anterior = y;
+          ultima_pagina = static_cast<int>(pg);
+          // Inside a frame of the left column.
+          EXPECT_TRUE(std::any_of(molduras.begin(), molduras.end(), [&](const report::RectMm& m) {
+            return m.x <= t->rect.x && m.y <= y && y + t->lineHeight <= m.y + m.h + 0.01 && m.w < 100;
+          })) << t->lines[l];
+        }
+      }
+      if (pg == 0) {
+        // The two boxes of the first page: the frames starting at the captions' row.
+        for (const TextoDesenhado& x : Textos(report::Document{{pagina}, {}})) {
+          if (x.texto != "OBSERVAÇÕES" && x.texto != "N° PEDIDO") continue;
+          for (const report::RectMm& m : molduras)
+            if (std::abs(m.y - (x.r.y - 0.3)) < 0.01 && std::abs(m.x - (x.r.x - 1)) < 0.01)
+              (x.texto == "OBSERVAÇÕES" ? caixa_obs : caixa_pedido) = m.h;
+        }
+      }
+    }
+    EXPECT_EQ(vistas, n);
+    EXPECT_EQ(caixa_pedido, caixa_obs);
+    const std::vector<TextoDesenhado> t = Textos(d);
+    EXPECT_TRUE(std::any_of(t.begin(), t.end(), [](const TextoDesenhado& x) { return x.texto == "PC-991"; }));
+    if (n == 3) {
+      EXPECT_DOUBLE_EQ(caixa_obs, 34);  // the designed box
+      EXPECT_EQ(ultima_pagina, 0);
+    } else if (n == 20) {
+      EXPECT_GT(caixa_obs, 20 * report::TextEngine::LineHeight(report::Font{"Tahoma", 8}) - 0.01);
+      EXPECT_EQ(ultima_pagina, 0);
+    } else {
+      EXPECT_GE(ultima_pagina, 1);  // went on over the next page
+    }
   }
 }
 
@@ -410,8 +508,8 @@ TEST(OrderTexts, DocumentNumbersAreCaptionedByKindAndMasked) {
 }
 
 // The quote of a person in both layouts: the client's CPF so captioned and
-// the company's CNPJ masked though stored as bare digits.
-TEST(OrderPrints, TheQuoteOfAPersonShowsItsCpfAndTheCompanysMaskedCnpj) {
+// the company's CNPJ printed as stored in the settings.
+TEST(OrderPrints, TheQuoteOfAPersonShowsItsCpfAndTheCompanysCnpjAsStored) {
   paths::SetRoot(Saida());
   for (RotinaPedido r : {RotinaPedido::Retrato, RotinaPedido::RetratoNovo}) {
     EntradaPedido e = Entrada();
@@ -426,8 +524,10 @@ TEST(OrderPrints, TheQuoteOfAPersonShowsItsCpfAndTheCompanysMaskedCnpj) {
     GravaPDF(MontaPedido(PreenchePedido(e, r)), arquivo);
     const std::string texto = report::testing::PdfText(paths::Resolve(arquivo).string());
     EXPECT_NE(texto.find("CPF: 123.456.789-09"), std::string::npos) << texto;
-    EXPECT_EQ(texto.find("CNPJ: 123"), std::string::npos) << texto;
-    EXPECT_NE(texto.find("CNPJ: 12.345.678/0001-90"), std::string::npos) << texto;
+    EXPECT_EQ(texto.find("CNPJ: 12345678909"), std::string::npos) << texto;
+    EXPECT_EQ(texto.find("CNPJ: 123.456"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("CNPJ: 12345678000190"), std::string::npos) << texto;
+    EXPECT_EQ(texto.find("12.345.678/0001-90"), std::string::npos) << texto;
   }
   paths::ResetRoot();
 }
@@ -451,7 +551,7 @@ TEST(OrderPrints, TheCompanyAddressStartsBelowItsNameAndRegistrations) {
           if (l.find(trecho) != std::string::npos) return true;
         return false;
       };
-      if (tem("CNPJ: 12.345.678/0001-90")) fim_nome = t->rect.y + t->lines.size() * t->lineHeight;
+      if (tem("CNPJ: 12345678000190")) fim_nome = t->rect.y + t->lines.size() * t->lineHeight;
       if (tem("End.: RUA DAS FLORES")) inicio_endereco = t->rect.y;
     }
     ASSERT_GT(fim_nome, 0);
