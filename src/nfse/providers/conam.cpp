@@ -140,10 +140,10 @@ const TTributo kTributos[] = {
 const TLinhaSe kReg30Item[] = {
     {Linha(tcStr, "TributoSigla", 1, 6, 1, QI(TTributo, std::string(i.sigla)))},
     {Linha(tcStr, "TributoCST", 1, 2, 1, QI(TTributo, CSTToStr(TF(CST)))), SEI(TTributo, i.pisCofins)},
-    // Every "not withheld" code (the model's default among them) is "NAO".
+    // "NAO" for the codes that say no tax is withheld (both the PIS/COFINS
+    // one and the PIS/COFINS/CSLL one); any other, an unset one included, "SIM".
     {Linha(tcStr, "TributoIdRet", 1, 3, 1,
-           QI(TTributo, SimNao(TF(tpRetPisCofins) != trpcNaoRetido && TF(tpRetPisCofins) != trpiscofinscsllNaoRetido &&
-                               TF(tpRetPisCofins) != trVazio)))},
+           QI(TTributo, SimNao(TF(tpRetPisCofins) != trpcNaoRetido && TF(tpRetPisCofins) != trpiscofinscsllNaoRetido)))},
     {Linha(tcDe2, "TributoBaseCalc", 1, 16, 1, QI(TTributo, c.n.Servico.Valores.tribFed.*i.base)),
      SEI(TTributo, i.pisCofins || c.n.Servico.Valores.tribFed.*i.base > 0)},
     {Linha(tcDe2, "TributoAliquota", 1, 5, 1, QI(TTributo, c.n.Servico.Valores.*i.aliquota))},

@@ -204,8 +204,8 @@ const TLeituraDe<TValores> kValoresLidos[] = {
 const TLeituraDe<TDadosTomador> kTomadorLido[] = {
     {"RazaoSocial", &TDadosTomador::RazaoSocial},
     {"NomeFantasia", &TDadosTomador::NomeFantasia},
-    LeituraGrupo<TDadosTomador, PARTE_DE(TDadosTomador, IdentificacaoTomador), kIdentificacaoLida>("IdentificacaoTomador"),
-    LeituraGrupo<TDadosTomador, PARTE_DE(TDadosTomador, Endereco), kEnderecoLido>("Endereco"),
+    LeituraGrupo<TDadosTomador, PARTE_DE(TDadosTomador, IdentificacaoTomador), kIdentificacaoLida, true>("IdentificacaoTomador"),
+    LeituraGrupo<TDadosTomador, PARTE_DE(TDadosTomador, Endereco), kEnderecoLido, true>("Endereco"),
     LeituraGrupo<TDadosTomador, PARTE_DE(TDadosTomador, Contato), kContatoLido, true>("Contato"),
 };
 
@@ -215,15 +215,15 @@ using L = TLeituraEL;
 #define LE(stmt) QUINVO_LEITURA(TLeituraEL, bool ok = false; (void)ok; stmt)
 #define TXT Texto(g, t)
 const TLeituraDe<L> kPrestadorLido[] = {
-    // An unknown nature is the shared table's error; an absent one keeps the default.
-    {"NaturezaOperacao", LE(if (!TXT.empty()) x.n.NaturezaOperacao = StrToNaturezaOperacao(TXT))},
+    // An unknown nature is the shared table's error; an absent or empty one is none.
+    {"NaturezaOperacao", LE(x.n.NaturezaOperacao = StrToNaturezaOperacao(TXT))},
     {"RegimeEspecialTributacao", LE(x.n.RegimeEspecialTributacao = x.p.StrToRegimeEspecialTributacao(ok, TXT))},
     {"OptanteSimplesNacional", LE(x.n.OptanteSimplesNacional = x.p.StrToSimNao(ok, TXT))},
     {"IncentivadorCultural", LE(x.n.IncentivadorCultural = x.p.StrToSimNao(ok, TXT))},
     {"RazaoSocial", LE(x.n.Prestador.RazaoSocial = TXT)},
     {"NomeFantasia", LE(x.n.Prestador.NomeFantasia = TXT)},
-    LeituraGrupo<L, PARTE_DE(L, n.Prestador.IdentificacaoPrestador), kIdentificacaoLida>("IdentificacaoPrestador"),
-    LeituraGrupo<L, PARTE_DE(L, n.Prestador.Endereco), kEnderecoLido>("Endereco"),
+    LeituraGrupo<L, PARTE_DE(L, n.Prestador.IdentificacaoPrestador), kIdentificacaoLida, true>("IdentificacaoPrestador"),
+    LeituraGrupo<L, PARTE_DE(L, n.Prestador.Endereco), kEnderecoLido, true>("Endereco"),
     LeituraGrupo<L, PARTE_DE(L, n.Prestador.Contato), kContatoLido, true>("Contato"),
 };
 const TLeituraDe<L> kIdentificacaoRpsLida[] = {
@@ -249,10 +249,10 @@ const TLeituraDe<L> kRpsLido[] = {
     {"Observacao", LE(x.n.OutrasInformacoes = ComCRLF(TXT, x.quebra))},
     {"Status", LE(x.n.SituacaoNfse = StrToStatusNFSe(ok, TXT))},
     {"IssRetido", LE(x.n.Servico.Valores.IssRetido = x.p.StrToSituacaoTributaria(ok, TXT))},
-    LeituraGrupo<L, MesmaLeitura<L>, kIdentificacaoRpsLida>("IdentificacaoRps"),
-    LeituraGrupo<L, MesmaLeitura<L>, kPrestadorLido>("DadosPrestador"),
-    LeituraGrupo<L, PARTE_DE(L, n.Tomador), kTomadorLido>("DadosTomador"),
-    LeituraGrupo<L, PARTE_DE(L, n.Servico.Valores), kValoresLidos>("Valores"),
+    LeituraGrupo<L, MesmaLeitura<L>, kIdentificacaoRpsLida, true>("IdentificacaoRps"),
+    LeituraGrupo<L, MesmaLeitura<L>, kPrestadorLido, true>("DadosPrestador"),
+    LeituraGrupo<L, PARTE_DE(L, n.Tomador), kTomadorLido, true>("DadosTomador"),
+    LeituraGrupo<L, PARTE_DE(L, n.Servico.Valores), kValoresLidos, true>("Valores"),
 };
 const TLeituraDe<L> kNfseLido[] = {
     {"Id", LE(x.n.Link = texto::Substituir(x.n.CodigoVerificacao = TXT, "&amp;", "&"))},
@@ -260,9 +260,9 @@ const TLeituraDe<L> kNfseLido[] = {
     {"Status", LE(x.n.SituacaoNfse = StrToStatusNFSe(ok, TXT))},
     {"IssRetido", LE(x.n.Servico.Valores.IssRetido = x.p.StrToSituacaoTributaria(ok, TXT))},
     LeituraGrupo<L, MesmaLeitura<L>, kIdentificacaoNfseLida>("IdentificacaoNfse"),
-    LeituraGrupo<L, MesmaLeitura<L>, kPrestadorLido>("DadosPrestador"),
-    LeituraGrupo<L, PARTE_DE(L, n.Tomador), kTomadorLido>("DadosTomador"),
-    LeituraGrupo<L, PARTE_DE(L, n.Servico.Valores), kValoresLidos>("Valores"),
+    LeituraGrupo<L, MesmaLeitura<L>, kPrestadorLido, true>("DadosPrestador"),
+    LeituraGrupo<L, PARTE_DE(L, n.Tomador), kTomadorLido, true>("DadosTomador"),
+    LeituraGrupo<L, PARTE_DE(L, n.Servico.Valores), kValoresLidos, true>("Valores"),
     // The note's text is the "Observacao" inside its "Observacao".
     {"Observacao", LE(x.n.OutrasInformacoes = ComCRLF(Texto(Filho(g, t), t), x.quebra))},
 };
