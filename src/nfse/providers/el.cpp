@@ -672,13 +672,20 @@ void TFiscNFSeProviderEL::TratarRetornoConsultaNFSeporRps(TNFSeConsultaNFSeporRp
   r.NumeroRps = LerNota(r, true, true);
 }
 
+// The vendor queries notes by their number only.
 void TFiscNFSeProviderEL::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
+  if (r.InfConsultaNFSe().tpConsulta != tcPorNumero) return RecusarConsultaNFSe(r);
+  PrepararConsultaNFSeporNumero(r);
+}
+void TFiscNFSeProviderEL::PrepararConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r) {
   const auto& i = r.InfConsultaNFSe();
-  if (i.tpConsulta != tcPorNumero) return RecusarConsultaNFSe(r);
   if (!i.NumeroIniNFSe.empty()) r.Metodo = tmConsultarNFSe;
   Pedir(r, kPorNumero, {Emissor(), i.NumeroIniNFSe});
 }
-void TFiscNFSeProviderEL::TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) { r.NumeroRps = LerNota(r, false, true); }
+void TFiscNFSeProviderEL::TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) { TratarRetornoConsultaNFSeporNumero(r); }
+void TFiscNFSeProviderEL::TratarRetornoConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r) {
+  r.NumeroRps = LerNota(r, false, true);
+}
 
 void TFiscNFSeProviderEL::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
   Pedir(r, kCancela, {Emissor(), r.InfCancelamento().NumeroNFSe});
