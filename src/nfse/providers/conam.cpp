@@ -922,10 +922,9 @@ void TFiscNFSeProviderConam::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeWe
   }
 }
 
-void TFiscNFSeProviderConam::TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& resposta) {
+void TFiscNFSeProviderConam::TratarRetornoDaLinha(TServicoNFSe s, TNFSeWebserviceResponse& r) {
   for (const TServico& t : kServicos) {
     if (t.servico != s || !t.protocolo) continue;
-    TNFSeWebserviceResponse& r = Resposta(s);
     return LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
       LerListaMensagens(raiz, r, "Message", "Messages");
       r.Protocolo = Texto(raiz, t.protocolo);
@@ -935,16 +934,34 @@ void TFiscNFSeProviderConam::TratarRetorno(TServicoNFSe s, TNFSeWebserviceRespon
       r.DescSituacao = SituacaoLoteRpsToDescr(StrToSituacaoLoteRps(ok, r.Situacao));
     });
   }
-  TOwnLayoutProvider::TratarRetorno(s, resposta);
 }
 
-void TFiscNFSeProviderConam::Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) {
+void TFiscNFSeProviderConam::PrepararDaLinha(TServicoNFSe s, TNFSeWebserviceResponse& r) {
   for (const TServico& p : kServicos) {
     if (p.servico != s || !p.corpo) continue;
     if (std::string login; p.conferir(r) && Login(r, login)) r.ArquivoEnvio = p.corpo(r, login);
     return;
   }
-  TOwnLayoutProvider::Preparar(s, r);
+}
+
+void TFiscNFSeProviderConam::PrepararConsultaSituacao(TNFSeConsultaSituacaoResponse& r) {
+  PrepararDaLinha(TServicoNFSe::ConsultaSituacao, r);
+}
+void TFiscNFSeProviderConam::PrepararConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) {
+  PrepararDaLinha(TServicoNFSe::ConsultaLoteRps, r);
+}
+void TFiscNFSeProviderConam::PrepararConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse& r) {
+  PrepararDaLinha(TServicoNFSe::ConsultaLinkNFSe, r);
+}
+void TFiscNFSeProviderConam::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
+  PrepararDaLinha(TServicoNFSe::CancelaNFSe, r);
+}
+void TFiscNFSeProviderConam::TratarRetornoEmitir(TNFSeEmiteResponse& r) { TratarRetornoDaLinha(TServicoNFSe::Emitir, r); }
+void TFiscNFSeProviderConam::TratarRetornoConsultaSituacao(TNFSeConsultaSituacaoResponse& r) {
+  TratarRetornoDaLinha(TServicoNFSe::ConsultaSituacao, r);
+}
+void TFiscNFSeProviderConam::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
+  TratarRetornoDaLinha(TServicoNFSe::CancelaNFSe, r);
 }
 
 void TFiscNFSeProviderConam::TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) {

@@ -89,15 +89,25 @@ class TFiscNFSeProviderConam : public TOwnLayoutProviderDe<TNFSeW_Conam, TNFSeR_
 
  protected:
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
-  // The send, the situation query and the cancellation answers.
-  void TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
   // The queries and the cancellation from their rows; the send its own.
-  void Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
   void PrepararEmitir(TNFSeEmiteResponse& r) override;
+  void PrepararConsultaSituacao(TNFSeConsultaSituacaoResponse& r) override;
+  void PrepararConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) override;
+  void PrepararConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse& r) override;
+  void PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
+  // The send, the situation query and the cancellation answers from their
+  // rows; the batch and link queries read their own.
+  void TratarRetornoEmitir(TNFSeEmiteResponse& r) override;
+  void TratarRetornoConsultaSituacao(TNFSeConsultaSituacaoResponse& r) override;
   void TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) override;
   void TratarRetornoConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse& r) override;
+  void TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
 
  private:
+  // The request of service s's row (its checks, the login, the body).
+  void PrepararDaLinha(TServicoNFSe s, TNFSeWebserviceResponse& r);
+  // The answer of service s's row: its messages, protocol and situation.
+  void TratarRetornoDaLinha(TServicoNFSe s, TNFSeWebserviceResponse& r);
   // The elements of the issuer's login; false (with X119 or X120) without
   // user or password.
   bool Login(TNFSeWebserviceResponse& r, std::string& login);
