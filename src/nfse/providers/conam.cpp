@@ -446,9 +446,8 @@ bool TNFSeR_Conam::LerXml() {
   return true;
 }
 
-void TNFSeR_Conam::LerTotalETributos(const TFiscXmlNode* r) {
+void TNFSeR_Conam::LerReg30(const TFiscXmlNode* r) {
   auto& v = NFSe.Servico.Valores;
-  v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
   for (const TFiscXmlNode* i : FilhosNomeados(Filho(r, "Reg30"), "Reg30Item")) {
     const std::string s = Texto(i, "TributoSigla");
     for (const TTributo& t : kTributos)
@@ -464,7 +463,9 @@ void TNFSeR_Conam::LerXmlNfse(const TFiscXmlNode* raiz) {
   if (!r) return;
   LerCamposLidos(r, kNfse, NFSe, FpQuebradeLinha);
   NFSe.Servico.xItemListaServico = ObterDescricaoServico(NFSe.Servico.ItemListaServico);
-  LerTotalETributos(r);
+  auto& v = NFSe.Servico.Valores;
+  v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
+  LerReg30(r);
   LerCampoLink();
 }
 
@@ -481,7 +482,9 @@ void TNFSeR_Conam::LerXmlRps(const TFiscXmlNode* r) {
     n.LogradouLocalPrestacaoServico =
         n.Prestador.Endereco.Endereco != n.Tomador.Endereco.Endereco ? llpPrestador : llpTomador;
   }
-  LerTotalETributos(r);
+  auto& v = NFSe.Servico.Valores;
+  v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
+  LerReg30(r);
 }
 
 // ---- the note as INI text ---------------------------------------------------------
@@ -606,56 +609,89 @@ const k::TChave kTribFederal[] = {
 #undef REGRA_P
 #undef V
 #undef N
-// The sections read from the tables, in the reading order; some only in a
-// note's INI.
-struct TSecaoIni {
-  const char* nome;
-  std::span<const k::TChave> chaves;
-  bool nfse;
-};
-const TSecaoIni kSecoes[] = {
-    {"IdentificacaoNFSe", kLocal, false},  {"IdentificacaoNFSe", kIdNFSe, true},
-    {"IdentificacaoRps", kIdRps, false},   {"IdentificacaoRps", kIdRpsNFSe, true},
-    {"Servico", kServico, false},          {"Servico", kServicoNFSe, true},
-    {"Valores", kValores, false},          {"Valores", kValoresNFSeRetido, true},
-    {"Tomador", kTomador, false},          {"Prestador", kPrestador, false},
-    {"Prestador", kPrestadorNFSe, true},   {"tribFederal", kTribFederal, false},
-    {"ValoresNFSe", kValoresNfse, true},
-};
-
 }  // namespace
 
 bool TNFSeR_Conam::LerIni() {
   FpQuebradeLinha = FpAOwner.ConfigGeral().QuebradeLinha;
   dfe::TMemIniFile ini;
   ini.SetText(Arquivo);
-  const bool nfse = ini.ReadString("IdentificacaoNFSe", "TipoXML", "") == "NFSE";
-  NFSe.tpXML = tpXML = nfse ? txmlNFSe : txmlRPS;
+  FpTipoXML = ini.ReadString("IdentificacaoNFSe", "TipoXML", "");
+  if (FpTipoXML == "NFSE") LerIniNfse(ini);
+  else LerIniRps(ini);
+  return true;
+}
+
+void TNFSeR_Conam::LerIniNfse(const dfe::TMemIniFile& ini) {
+  NFSe.tpXML = tpXML = txmlNFSe;
+  LerIniIdentificacaoNFSe(ini);
+  LerIniIdentificacaoRps(ini);
+  LerIniServico(ini);
+  LerIniValores(ini);
+  LerIniTomador(ini);
+  LerIniPrestador(ini);
+  LerIniEmails(ini);
+  LerIniValoresNFSe(ini);
+  LerIniTribFederal(ini);
+  if (NFSe.Servico.Valores.IssRetido == stNormal) NFSe.Servico.Valores.ValorIssRetido = 0;
+  SomarRetencoesETotal(NFSe.Servico.Valores);
+}
+
+void TNFSeR_Conam::LerIniRps(const dfe::TMemIniFile& ini) {
+  NFSe.tpXML = tpXML = txmlRPS;
+  LerIniIdentificacaoNFSe(ini);
+  LerIniIdentificacaoRps(ini);
+  LerIniServico(ini);
+  LerIniValores(ini);
+  LerIniPrestador(ini);
+  LerIniTomador(ini);
+  LerIniEmails(ini);
+  LerIniTribFederal(ini);
+  LerINIIBSCBSDPS(ini, NFSe.IBSCBS);
+}
+
+void TNFSeR_Conam::LerSecaoIni(const dfe::TMemIniFile& ini, const char* secao, std::span<const k::TChave> chaves,
+                               std::span<const k::TChave> daNota) {
+  if (!ini.SectionExists(secao)) return;
   const k::TContexto ctx{&FpAOwner, FpQuebradeLinha};
-  for (const TSecaoIni& s : kSecoes)
-    if ((nfse || !s.nfse) && ini.SectionExists(s.nome)) k::LerChaves(ini, s.nome, s.chaves, &NFSe, &ctx);
+  k::LerChaves(ini, secao, chaves, &NFSe, &ctx);
+  if (tpXML == txmlNFSe) k::LerChaves(ini, secao, daNota, &NFSe, &ctx);
+}
+
+void TNFSeR_Conam::LerIniIdentificacaoNFSe(const dfe::TMemIniFile& ini) {
+  LerSecaoIni(ini, "IdentificacaoNFSe", kLocal, kIdNFSe);
+}
+void TNFSeR_Conam::LerIniIdentificacaoRps(const dfe::TMemIniFile& ini) {
+  LerSecaoIni(ini, "IdentificacaoRps", kIdRps, kIdRpsNFSe);
+}
+void TNFSeR_Conam::LerIniServico(const dfe::TMemIniFile& ini) {
+  if (!ini.SectionExists("Servico")) return;
+  LerSecaoIni(ini, "Servico", kServico, kServicoNFSe);
   // The national service code: "CodigoCTN", else the pack's own key.
-  if (ini.SectionExists("Servico"))
-    NFSe.Servico.CodigoServicoNacional =
-        ini.ReadString("Servico", "CodigoCTN", ini.ReadString("Servico", "CodigoServicoNacional", ""));
-  // The rules after the sections: each reads only what the sections set.
+  NFSe.Servico.CodigoServicoNacional =
+      ini.ReadString("Servico", "CodigoCTN", ini.ReadString("Servico", "CodigoServicoNacional", ""));
   if (const std::string& m = NFSe.Servico.Endereco.CodigoMunicipio;
       NFSe.Servico.Endereco.xMunicipio.empty() && texto::SomenteDigitos(m) && !m.empty() && m.size() < 10) {
     std::string uf;
     NFSe.Servico.Endereco.xMunicipio = ObterNomeMunicipio(std::stoll(m), uf);
   }
+}
+void TNFSeR_Conam::LerIniValores(const dfe::TMemIniFile& ini) { LerSecaoIni(ini, "Valores", kValores, kValoresNFSeRetido); }
+void TNFSeR_Conam::LerIniTomador(const dfe::TMemIniFile& ini) { LerSecaoIni(ini, "Tomador", kTomador, {}); }
+void TNFSeR_Conam::LerIniPrestador(const dfe::TMemIniFile& ini) {
+  LerSecaoIni(ini, "Prestador", kPrestador, kPrestadorNFSe);
+}
+void TNFSeR_Conam::LerIniEmails(const dfe::TMemIniFile& ini) {
   for (int i = 1; i < 100; ++i) {
     const std::string e = ini.ReadString("Email" + std::to_string(i), "emailCC", "FIM");
     if (e.empty() || e == "FIM") break;
     NFSe.email.New().emailCC = e;
   }
-  if (nfse) {
-    if (NFSe.Servico.Valores.IssRetido == stNormal) NFSe.Servico.Valores.ValorIssRetido = 0;
-    SomarRetencoesETotal(NFSe.Servico.Valores);
-  } else {
-    LerINIIBSCBSDPS(ini, NFSe.IBSCBS);
-  }
-  return true;
+}
+void TNFSeR_Conam::LerIniValoresNFSe(const dfe::TMemIniFile& ini) {
+  if (tpXML == txmlNFSe) LerSecaoIni(ini, "ValoresNFSe", {}, kValoresNfse);
+}
+void TNFSeR_Conam::LerIniTribFederal(const dfe::TMemIniFile& ini) {
+  LerSecaoIni(ini, "tribFederal", kTribFederal, {});
 }
 
 // ---- web service ---------------------------------------------------------------

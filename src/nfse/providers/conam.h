@@ -4,7 +4,11 @@
 // the batch trailer "Reg90" worked out by the provider, every request inside
 // a "ws_nfe.<PROCEDURE>" SOAP operation with the issuer's login.
 #include <memory>
+#include <span>
 #include <string>
+
+#include "dfe/config/mem_ini.h"
+#include "nfse/provider/ini_campos.h"
 
 #include "nfse/providers/own_layout.h"
 #include "nfse/providers/own_layout_documents.h"
@@ -44,9 +48,30 @@ class TNFSeR_Conam : public TNFSeRClass {
  private:
   void LerXmlNfse(const dfe::TFiscXmlNode* r);
   void LerXmlRps(const dfe::TFiscXmlNode* r);
-  // The note's total, then the federal taxes of the "Reg30" items by their
-  // sigla (an unknown one ignored).
-  void LerTotalETributos(const dfe::TFiscXmlNode* r);
+  // The federal taxes of the "Reg30" items by their sigla (an unknown one
+  // ignored).
+  void LerReg30(const dfe::TFiscXmlNode* r);
+  // A note's INI and an RPS's: their sections in the reading order of each,
+  // then the rules over what the sections set.
+  void LerIniNfse(const dfe::TMemIniFile& ini);
+  void LerIniRps(const dfe::TMemIniFile& ini);
+  // One section of the INI (skipped when missing): its keys, then those
+  // read only in a note's INI.
+  void LerSecaoIni(const dfe::TMemIniFile& ini, const char* secao, std::span<const ::quinvo::nfse::ini::TChave> chaves,
+                   std::span<const ::quinvo::nfse::ini::TChave> daNota);
+  void LerIniIdentificacaoNFSe(const dfe::TMemIniFile& ini);
+  void LerIniIdentificacaoRps(const dfe::TMemIniFile& ini);
+  // With the national service code and the place's municipality name.
+  void LerIniServico(const dfe::TMemIniFile& ini);
+  void LerIniValores(const dfe::TMemIniFile& ini);
+  void LerIniTomador(const dfe::TMemIniFile& ini);
+  void LerIniPrestador(const dfe::TMemIniFile& ini);
+  // "Email1" upward, up to the first empty or missing copy.
+  void LerIniEmails(const dfe::TMemIniFile& ini);
+  void LerIniValoresNFSe(const dfe::TMemIniFile& ini);
+  void LerIniTribFederal(const dfe::TMemIniFile& ini);
+  // The INI's "TipoXML" ("NFSE" for a note).
+  std::string FpTipoXML;
 };
 
 class TFiscNFSeXWebserviceConam : public TFiscNFSeXWebserviceSoap11 {
