@@ -79,8 +79,8 @@ const TCampo kIdentificacaoRps[] = {
     LinhaRotulada(tcStr, "Serie", 1, 5, 1, QV(c.n.IdentificacaoRps.Serie), "Serie do RPS"),
     LinhaRotulada(tcStr, "Tipo", 1, 1, 1, QV(c.p.TipoRPSToStr(c.n.IdentificacaoRps.Tipo)), "Tipo do RPS"),
 };
+// The provider's fields between its identification and its address.
 const TCampo kPrestador[] = {
-    LinhaSubgrupo<kIdentificacao, PARTE(n.Prestador.IdentificacaoPrestador)>("IdentificacaoPrestador"),
     Linha(tcStr, "RazaoSocial", 1, 115, 0, QV(c.n.Prestador.RazaoSocial)),
     Linha(tcStr, "NomeFantasia", 1, 115, 0, QV(c.n.Prestador.NomeFantasia)),
     Linha(tcStr, "IncentivadorCultural", 1, 1, 1, QV(c.p.SimNaoToStr(c.n.IncentivadorCultural))),
@@ -91,15 +91,11 @@ const TCampo kPrestador[] = {
           QV(c.p.RegimeEspecialTributacaoToStr(c.n.RegimeEspecialTributacao).empty()
                  ? std::string("0")
                  : c.p.RegimeEspecialTributacaoToStr(c.n.RegimeEspecialTributacao))),
-    LinhaSubgrupo<kEndereco, PARTE(n.Prestador.Endereco)>("Endereco"),
-    LinhaSubgrupo<kContato, PARTE(n.Prestador.Contato)>("Contato"),
 };
+// The taker's fields between its identification and its address.
 const TCampo kTomador[] = {
-    LinhaSubgrupo<kIdentificacao, PARTE(n.Tomador.IdentificacaoTomador)>("IdentificacaoTomador"),
     Linha(tcStr, "RazaoSocial", 1, 115, 0, QV(c.n.Tomador.RazaoSocial)),
     Linha(tcStr, "NomeFantasia", 1, 115, 0, QV(c.n.Tomador.NomeFantasia)),
-    LinhaSubgrupo<kEndereco, PARTE(n.Tomador.Endereco)>("Endereco"),
-    LinhaSubgrupo<kContato, PARTE(n.Tomador.Contato)>("Contato"),
 };
 const TCampo kIntermediario[] = {
     Linha(tcStr, "RazaoSocial", 1, 115, 0, QV(c.n.Intermediario.RazaoSocial)),
@@ -107,19 +103,13 @@ const TCampo kIntermediario[] = {
     Linha(tcStr, "IndicacaoCpfCnpj", 1, 1, 1, QV(Indicacao(c.n.Intermediario.Identificacao.CpfCnpj))),
     Linha(tcStr, "InscricaoMunicipal", 1, 15, 0, QV(c.n.Intermediario.Identificacao.InscricaoMunicipal)),
 };
-// The document up to its service list.
+// The document's fields before its groups.
 const TCampo kRpsInicio[] = {
     Linha(tcStr, "Id", 1, 15, 1, QV(Id15(c.n.IdentificacaoRps.Numero, c.n.IdentificacaoRps.Serie, true))),
     Linha(tcStr, "LocalPrestacao", 1, 1, 1,
           QV(std::string(c.n.Prestador.Endereco.CodigoMunicipio == c.n.Servico.CodigoMunicipio ? "2" : "1"))),
     Linha(tcStr, "IssRetido", 1, 1, 1, QV(c.p.SituacaoTributariaToStr(c.n.Servico.Valores.IssRetido))),
     LinhaRotulada(tcDatHor, "DataEmissao", 19, 19, 1, QV(c.n.DataEmissao), "Data e Hora de Emissão"),
-    LinhaSubgrupo<kIdentificacaoRps, MesmaParte>("IdentificacaoRps"),
-    LinhaSubgrupo<kPrestador, MesmaParte>("DadosPrestador"),
-    LinhaSubgrupo<kTomador, MesmaParte>("DadosTomador"),
-    LinhaSubgrupo<kIntermediario, MesmaParte>(
-        "IntermediarioServico",
-        QV(!c.n.Intermediario.RazaoSocial.empty() || !c.n.Intermediario.Identificacao.CpfCnpj.empty())),
 };
 const TCampo kServico[] = {
     DoItem(Linha(tcStr, "CodigoCnae", 1, 7, 0, DE(TItemEL, x.i.CodigoCnae))),
@@ -152,10 +142,8 @@ const TCampo kValores[] = {
 const TCampo kSubstituido[] = {
     Linha(tcStr, "Id", 1, 15, 1, QV(Id15(c.n.RpsSubstituido.Numero, c.n.RpsSubstituido.Serie, false))),
 };
-// The document after its service list.
+// The document's fields after its groups.
 const TCampo kRpsFim[] = {
-    LinhaSubgrupo<kValores, MesmaParte>("Valores"),
-    LinhaSubgrupo<kSubstituido, MesmaParte>("RpsSubstituido", QV(!c.n.RpsSubstituido.Numero.empty())),
     Linha(tcStr, "Observacao", 1, 255, 0, QV(c.n.OutrasInformacoes)),
     Linha(tcStr, "Status", 1, 1, 1, QV(c.p.StatusRPSToStr(c.n.StatusRps))),
     Linha(tcStr, "CodigoMunicipioPrestacao", 7, 7, 0, QV(texto::SomenteNumeros(c.n.Servico.CodigoMunicipio))),
@@ -284,20 +272,103 @@ bool TNFSeW_EL::GerarXml() {
   Configuracao();
   ListaDeAlertas().Clear();
   Document().Clear();
-  const TLinhaCtx c{NFSe, FpAOwner, Opcoes().QuebraLinha, FpAOwner.ConfigGeral().QuebradeLinha};
   NFSe.InfID.ID = Id15(NFSe.IdentificacaoRps.Numero, NFSe.IdentificacaoRps.Serie, true);
+  const TLinhaCtx c = Contexto();
   auto raiz = CreateElement("Rps");
   EscreverArvore(*this, raiz.get(), kRpsInicio, &c);
-  TFiscXmlNode* lista = raiz->AddChild("Servicos");
-  const grupo::TTaxa taxa{FormatoAliq, 5};
-  for (const auto& i : NFSe.Servico.ItemServico) {
-    const TItemEL item{*this, *i};
-    EscreverArvore(*this, lista->AddChild("Servico"), kServico, &item, &taxa);
-  }
-  if (const int n = NFSe.Servico.ItemServico.Count(); n > 50) AlertarOcorrencias(n, 50, "#", "Servico");
+  raiz->AppendChild(GerarIdentificacaoRps());
+  raiz->AppendChild(GerarDadosPrestador());
+  raiz->AppendChild(GerarDadosTomador());
+  if (auto x = GerarIntermediarioServico()) raiz->AppendChild(std::move(x));
+  raiz->AppendChild(GerarServicos());
+  raiz->AppendChild(GerarValores());
+  if (auto x = GerarRpsSubstituido()) raiz->AppendChild(std::move(x));
   EscreverArvore(*this, raiz.get(), kRpsFim, &c);
   Document().SetRoot(std::move(raiz));
   return true;
+}
+
+TLinhaCtx TNFSeW_EL::Contexto() const {
+  return TLinhaCtx{NFSe, FpAOwner, Opcoes().QuebraLinha, FpAOwner.ConfigGeral().QuebradeLinha};
+}
+
+TFiscXmlNodePtr TNFSeW_EL::Grupo(const char* tag, std::span<const TCampo> linhas, const void* x) {
+  auto e = CreateElement(tag);
+  EscreverArvore(*this, e.get(), linhas, x);
+  return e;
+}
+
+TFiscXmlNodePtr TNFSeW_EL::GerarIdentificacaoRps() {
+  const TLinhaCtx c = Contexto();
+  return Grupo("IdentificacaoRps", kIdentificacaoRps, &c);
+}
+
+TFiscXmlNodePtr TNFSeW_EL::GerarDadosPrestador() {
+  const TLinhaCtx c = Contexto();
+  auto e = CreateElement("DadosPrestador");
+  e->AppendChild(GerarIdentificacaoPrestador());
+  EscreverArvore(*this, e.get(), kPrestador, &c);
+  e->AppendChild(GerarEnderecoPrestador());
+  e->AppendChild(GerarContatoPrestador());
+  return e;
+}
+TFiscXmlNodePtr TNFSeW_EL::GerarIdentificacaoPrestador() {
+  return Grupo("IdentificacaoPrestador", kIdentificacao, &NFSe.Prestador.IdentificacaoPrestador);
+}
+TFiscXmlNodePtr TNFSeW_EL::GerarEnderecoPrestador() { return Grupo("Endereco", kEndereco, &NFSe.Prestador.Endereco); }
+TFiscXmlNodePtr TNFSeW_EL::GerarContatoPrestador() { return Grupo("Contato", kContato, &NFSe.Prestador.Contato); }
+
+TFiscXmlNodePtr TNFSeW_EL::GerarDadosTomador() {
+  const TLinhaCtx c = Contexto();
+  auto e = CreateElement("DadosTomador");
+  e->AppendChild(GerarIdentificacaoTomador());
+  EscreverArvore(*this, e.get(), kTomador, &c);
+  e->AppendChild(GerarEnderecoTomador());
+  e->AppendChild(GerarContatoTomador());
+  return e;
+}
+TFiscXmlNodePtr TNFSeW_EL::GerarIdentificacaoTomador() {
+  return Grupo("IdentificacaoTomador", kIdentificacao, &NFSe.Tomador.IdentificacaoTomador);
+}
+TFiscXmlNodePtr TNFSeW_EL::GerarEnderecoTomador() { return Grupo("Endereco", kEndereco, &NFSe.Tomador.Endereco); }
+TFiscXmlNodePtr TNFSeW_EL::GerarContatoTomador() { return Grupo("Contato", kContato, &NFSe.Tomador.Contato); }
+
+// Written only with the intermediary's name or document.
+TFiscXmlNodePtr TNFSeW_EL::GerarIntermediarioServico() {
+  if (NFSe.Intermediario.RazaoSocial.empty() && NFSe.Intermediario.Identificacao.CpfCnpj.empty()) return nullptr;
+  const TLinhaCtx c = Contexto();
+  return Grupo("IntermediarioServico", kIntermediario, &c);
+}
+
+TFiscXmlNodePtr TNFSeW_EL::GerarServicos() {
+  auto e = CreateElement("Servicos");
+  for (auto& s : GerarServico()) e->AppendChild(std::move(s));
+  return e;
+}
+
+std::vector<TFiscXmlNodePtr> TNFSeW_EL::GerarServico() {
+  std::vector<TFiscXmlNodePtr> itens;
+  const grupo::TTaxa taxa{FormatoAliq, 5};
+  for (const auto& i : NFSe.Servico.ItemServico) {
+    const TItemEL item{*this, *i};
+    auto e = CreateElement("Servico");
+    EscreverArvore(*this, e.get(), kServico, &item, &taxa);
+    itens.push_back(std::move(e));
+  }
+  if (const int n = NFSe.Servico.ItemServico.Count(); n > 50) AlertarOcorrencias(n, 50, "#", "Servico");
+  return itens;
+}
+
+TFiscXmlNodePtr TNFSeW_EL::GerarValores() {
+  const TLinhaCtx c = Contexto();
+  return Grupo("Valores", kValores, &c);
+}
+
+// Written only for a substituted RPS's number.
+TFiscXmlNodePtr TNFSeW_EL::GerarRpsSubstituido() {
+  if (NFSe.RpsSubstituido.Numero.empty()) return nullptr;
+  const TLinhaCtx c = Contexto();
+  return Grupo("RpsSubstituido", kSubstituido, &c);
 }
 
 // ---- reader ---------------------------------------------------------------------

@@ -6,7 +6,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "nfse/abrasf/writer_abrasf1.h"
 #include "nfse/providers/own_layout.h"
@@ -27,6 +29,30 @@ class TNFSeW_EL : public TNFSeWClass {
   TFormatoItemListaServico FormItemLServico = filsNaoSeAplica;
   bool DivAliq100 = true;
   dfe::TFiscTipoCampo FormatoAliq = dfe::tcDe4;
+
+ private:
+  // The document's groups, in its order ("IntermediarioServico" and
+  // "RpsSubstituido" null when not written).
+  dfe::TFiscXmlNodePtr GerarIdentificacaoRps();
+  dfe::TFiscXmlNodePtr GerarDadosPrestador();
+  dfe::TFiscXmlNodePtr GerarIdentificacaoPrestador();
+  dfe::TFiscXmlNodePtr GerarEnderecoPrestador();
+  dfe::TFiscXmlNodePtr GerarContatoPrestador();
+  dfe::TFiscXmlNodePtr GerarDadosTomador();
+  dfe::TFiscXmlNodePtr GerarIdentificacaoTomador();
+  dfe::TFiscXmlNodePtr GerarEnderecoTomador();
+  dfe::TFiscXmlNodePtr GerarContatoTomador();
+  dfe::TFiscXmlNodePtr GerarIntermediarioServico();
+  // "Servicos" holding the "Servico" elements of GerarServico, one per item
+  // (more than 50 alerted).
+  dfe::TFiscXmlNodePtr GerarServicos();
+  std::vector<dfe::TFiscXmlNodePtr> GerarServico();
+  dfe::TFiscXmlNodePtr GerarValores();
+  dfe::TFiscXmlNodePtr GerarRpsSubstituido();
+  // The note and its provider as the rows read them.
+  TLinhaCtx Contexto() const;
+  // The element tag holding the rows over x.
+  dfe::TFiscXmlNodePtr Grupo(const char* tag, std::span<const dfe::grupo::TCampo> linhas, const void* x);
 };
 
 class TNFSeR_EL : public TNFSeRClass {
