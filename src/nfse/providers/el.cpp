@@ -32,9 +32,6 @@ constexpr const char kLoteRps[] = {
 using namespace dfe;  // the field kinds
 #define QV QUINVO_LINHA
 #define DE QUINVO_LINHA_DE
-#define PARTE(expr) QUINVO_PARTE(TLinhaCtx, expr)
-// The part x.expr of a reader's model x of type T.
-#define PARTE_DE(T, expr) [](T& x) -> auto& { return x.expr; }
 #define VAL(campo) QV(c.n.Servico.Valores.campo)
 
 // The RPS's identifier: the last 15 characters of fifteen zeros, the digits
@@ -149,7 +146,6 @@ const TCampo kRpsFim[] = {
     Linha(tcStr, "CodigoMunicipioPrestacao", 7, 7, 0, QV(texto::SomenteNumeros(c.n.Servico.CodigoMunicipio))),
 };
 #undef VAL
-#undef PARTE
 
 // The reader's rows ("LogradouroTipo" is not read).
 const TLeituraDe<TIdentificacao> kIdentificacaoLida[] = {
@@ -192,9 +188,6 @@ const TLeituraDe<TValores> kValoresLidos[] = {
 const TLeituraDe<TDadosTomador> kTomadorLido[] = {
     {"RazaoSocial", &TDadosTomador::RazaoSocial},
     {"NomeFantasia", &TDadosTomador::NomeFantasia},
-    LeituraGrupo<TDadosTomador, PARTE_DE(TDadosTomador, IdentificacaoTomador), kIdentificacaoLida, true>("IdentificacaoTomador"),
-    LeituraGrupo<TDadosTomador, PARTE_DE(TDadosTomador, Endereco), kEnderecoLido, true>("Endereco"),
-    LeituraGrupo<TDadosTomador, PARTE_DE(TDadosTomador, Contato), kContatoLido, true>("Contato"),
 };
 
 // The rows of the note read with the provider's converters.
@@ -210,9 +203,6 @@ const TLeituraDe<L> kPrestadorLido[] = {
     {"IncentivadorCultural", LE(x.n.IncentivadorCultural = x.p.StrToSimNao(ok, TXT))},
     {"RazaoSocial", LE(x.n.Prestador.RazaoSocial = TXT)},
     {"NomeFantasia", LE(x.n.Prestador.NomeFantasia = TXT)},
-    LeituraGrupo<L, PARTE_DE(L, n.Prestador.IdentificacaoPrestador), kIdentificacaoLida, true>("IdentificacaoPrestador"),
-    LeituraGrupo<L, PARTE_DE(L, n.Prestador.Endereco), kEnderecoLido, true>("Endereco"),
-    LeituraGrupo<L, PARTE_DE(L, n.Prestador.Contato), kContatoLido, true>("Contato"),
 };
 const TLeituraDe<L> kIdentificacaoRpsLida[] = {
     {"Numero", LE(x.n.IdentificacaoRps.Numero = TXT)},
@@ -230,29 +220,20 @@ const TLeituraDe<L> kResumoNota[] = {
     {"numero", LE(x.n.Numero = TXT)},
     {"rpsNumero", LE(x.n.IdentificacaoRps.Numero = TXT)},
 };
-// An RPS of this layout; the vendor's NFS-e (its services apart).
+// The fields of an RPS of this layout and of the vendor's NFS-e before
+// their groups.
 const TLeituraDe<L> kRpsLido[] = {
     {"Id", LE(x.n.CodigoVerificacao = TXT)},
     {"DataEmissao", LE(x.n.DataEmissao = DataDoCampo(g, t, tcDatHor))},
     {"Observacao", LE(x.n.OutrasInformacoes = ComCRLF(TXT, x.quebra))},
     {"Status", LE(x.n.SituacaoNfse = StrToStatusNFSe(ok, TXT))},
     {"IssRetido", LE(x.n.Servico.Valores.IssRetido = x.p.StrToSituacaoTributaria(ok, TXT))},
-    LeituraGrupo<L, MesmaLeitura<L>, kIdentificacaoRpsLida, true>("IdentificacaoRps"),
-    LeituraGrupo<L, MesmaLeitura<L>, kPrestadorLido, true>("DadosPrestador"),
-    LeituraGrupo<L, PARTE_DE(L, n.Tomador), kTomadorLido, true>("DadosTomador"),
-    LeituraGrupo<L, PARTE_DE(L, n.Servico.Valores), kValoresLidos, true>("Valores"),
 };
 const TLeituraDe<L> kNfseLido[] = {
     {"Id", LE(x.n.Link = texto::Substituir(x.n.CodigoVerificacao = TXT, "&amp;", "&"))},
     {"DataEmissao", LE(x.n.DataEmissao = DataDoCampo(g, t, tcDatHor))},
     {"Status", LE(x.n.SituacaoNfse = StrToStatusNFSe(ok, TXT))},
     {"IssRetido", LE(x.n.Servico.Valores.IssRetido = x.p.StrToSituacaoTributaria(ok, TXT))},
-    LeituraGrupo<L, MesmaLeitura<L>, kIdentificacaoNfseLida>("IdentificacaoNfse"),
-    LeituraGrupo<L, MesmaLeitura<L>, kPrestadorLido, true>("DadosPrestador"),
-    LeituraGrupo<L, PARTE_DE(L, n.Tomador), kTomadorLido, true>("DadosTomador"),
-    LeituraGrupo<L, PARTE_DE(L, n.Servico.Valores), kValoresLidos, true>("Valores"),
-    // The note's text is the "Observacao" inside its "Observacao".
-    {"Observacao", LE(x.n.OutrasInformacoes = ComCRLF(Texto(Filho(g, t), t), x.quebra))},
 };
 #undef TXT
 #undef LE
@@ -378,18 +359,87 @@ bool TNFSeR_EL::LerXml() {
   // A note holds an "Nfse" element (the stored "notasFiscais", a note, the
   // vendor's answer around one).
   NFSe.tpXML = tpXML = Arquivo.find("<Nfse") != std::string::npos ? txmlNFSe : txmlRPS;
+  const bool ok = tpXML == txmlNFSe ? LerXmlNfse(raiz) : LerXmlRps(raiz);
+  LerDiscriminacao(NFSe.Servico.Discriminacao);
+  return ok;
+}
+
+bool TNFSeR_EL::LerXmlRps(const TFiscXmlNode* raiz) {
   TLeituraEL c{NFSe, FpAOwner, FpQuebradeLinha};
+  LerLeituras(raiz, kRpsLido, c);
+  LerIdentificacaoRps(raiz);
+  LerDadosPrestador(raiz);
+  LerDadosTomador(raiz);
+  LerServicos(raiz);
+  LerValores(raiz);
+  return true;
+}
+
+bool TNFSeR_EL::LerXmlNfse(const TFiscXmlNode* raiz) {
+  TLeituraEL c{NFSe, FpAOwner, FpQuebradeLinha};
+  NFSe.SituacaoNfse = snNormal;
+  // The vendor's summary of the note beside it.
+  const TFiscXmlNode* resumo = Filho(raiz, "notasFiscais") ? Filho(raiz, "notasFiscais") : Filho(raiz, "nfeRpsNotaFiscal");
+  if (resumo) LerLeituras(resumo, kResumoNota, c);
   // The note element: the stored note's "Nfse", else the root.
-  const TFiscXmlNode* nota = tpXML == txmlNFSe && Filho(raiz, "Nfse") ? Filho(raiz, "Nfse") : raiz;
-  if (tpXML == txmlNFSe) {
-    NFSe.SituacaoNfse = snNormal;
-    // The vendor's summary of the note beside it.
-    const TFiscXmlNode* resumo = Filho(raiz, "notasFiscais") ? Filho(raiz, "notasFiscais") : Filho(raiz, "nfeRpsNotaFiscal");
-    if (resumo) LerLeituras(resumo, kResumoNota, c);
-    LerLeituras(nota, kNfseLido, c);
-  } else {
-    LerLeituras(nota, kRpsLido, c);
-  }
+  const TFiscXmlNode* nota = Filho(raiz, "Nfse") ? Filho(raiz, "Nfse") : raiz;
+  LerLeituras(nota, kNfseLido, c);
+  LerIdentificacaoNfse(nota);
+  LerDadosPrestador(nota);
+  LerDadosTomador(nota);
+  LerServicos(nota);
+  LerValores(nota);
+  LerObservacao(nota);
+  return true;
+}
+
+// The numbers of the note replace the summary's only when it has them.
+void TNFSeR_EL::LerIdentificacaoNfse(const TFiscXmlNode* nota) {
+  TLeituraEL c{NFSe, FpAOwner, FpQuebradeLinha};
+  if (const TFiscXmlNode* g = Filho(nota, "IdentificacaoNfse")) LerLeituras(g, kIdentificacaoNfseLida, c);
+}
+
+void TNFSeR_EL::LerIdentificacaoRps(const TFiscXmlNode* no) {
+  TLeituraEL c{NFSe, FpAOwner, FpQuebradeLinha};
+  LerLeituras(Filho(no, "IdentificacaoRps"), kIdentificacaoRpsLida, c);
+}
+
+void TNFSeR_EL::LerDadosPrestador(const TFiscXmlNode* no) {
+  TLeituraEL c{NFSe, FpAOwner, FpQuebradeLinha};
+  const TFiscXmlNode* g = Filho(no, "DadosPrestador");
+  LerLeituras(g, kPrestadorLido, c);
+  LerIdentificacaoPrestador(g);
+  LerEnderecoPrestador(g);
+  LerContatoPrestador(g);
+}
+void TNFSeR_EL::LerIdentificacaoPrestador(const TFiscXmlNode* no) {
+  LerLeituras(Filho(no, "IdentificacaoPrestador"), kIdentificacaoLida, NFSe.Prestador.IdentificacaoPrestador);
+}
+void TNFSeR_EL::LerEnderecoPrestador(const TFiscXmlNode* no) {
+  LerLeituras(Filho(no, "Endereco"), kEnderecoLido, NFSe.Prestador.Endereco);
+}
+void TNFSeR_EL::LerContatoPrestador(const TFiscXmlNode* no) {
+  LerLeituras(Filho(no, "Contato"), kContatoLido, NFSe.Prestador.Contato);
+}
+
+void TNFSeR_EL::LerDadosTomador(const TFiscXmlNode* no) {
+  const TFiscXmlNode* g = Filho(no, "DadosTomador");
+  LerLeituras(g, kTomadorLido, NFSe.Tomador);
+  LerIdentificacaoTomador(g);
+  LerEnderecoTomador(g);
+  LerContatoTomador(g);
+}
+void TNFSeR_EL::LerIdentificacaoTomador(const TFiscXmlNode* no) {
+  LerLeituras(Filho(no, "IdentificacaoTomador"), kIdentificacaoLida, NFSe.Tomador.IdentificacaoTomador);
+}
+void TNFSeR_EL::LerEnderecoTomador(const TFiscXmlNode* no) {
+  LerLeituras(Filho(no, "Endereco"), kEnderecoLido, NFSe.Tomador.Endereco);
+}
+void TNFSeR_EL::LerContatoTomador(const TFiscXmlNode* no) {
+  LerLeituras(Filho(no, "Contato"), kContatoLido, NFSe.Tomador.Contato);
+}
+
+void TNFSeR_EL::LerServicos(const TFiscXmlNode* nota) {
   // The "Servico" items of "Servicos"; without any, each "Servicos" is one.
   auto itens = FilhosNomeados(Filho(nota, "Servicos"), "Servico");
   if (itens.empty()) itens = FilhosNomeados(nota, "Servicos");
@@ -403,10 +453,18 @@ bool TNFSeR_EL::LerXml() {
     i.Descricao = ComCRLF(Texto(s, "Descricao"), FpQuebradeLinha);
     i.ValorTotal = std::round(i.Quantidade * i.ValorUnitario * 100) / 100;
   }
-  serv.Valores.BaseCalculo = serv.Valores.ValorServicos - serv.Valores.ValorDeducoes;
-  SomarRetencoesETotal(serv.Valores);
-  LerDiscriminacao(NFSe.Servico.Discriminacao);
-  return true;
+}
+
+void TNFSeR_EL::LerValores(const TFiscXmlNode* no) {
+  auto& v = NFSe.Servico.Valores;
+  LerLeituras(Filho(no, "Valores"), kValoresLidos, v);
+  v.BaseCalculo = v.ValorServicos - v.ValorDeducoes;
+  SomarRetencoesETotal(v);
+}
+
+// The note's text is the "Observacao" inside its "Observacao".
+void TNFSeR_EL::LerObservacao(const TFiscXmlNode* nota) {
+  NFSe.OutrasInformacoes = ComCRLF(Texto(Filho(nota, "Observacao"), "Observacao"), FpQuebradeLinha);
 }
 
 // ---- web service ---------------------------------------------------------------

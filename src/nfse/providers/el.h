@@ -59,6 +59,27 @@ class TNFSeR_EL : public TNFSeRClass {
  public:
   using TNFSeRClass::TNFSeRClass;
   bool LerXml() override;
+  // The vendor's NFS-e and an RPS of this layout, from their root.
+  bool LerXmlNfse(const dfe::TFiscXmlNode* raiz);
+  bool LerXmlRps(const dfe::TFiscXmlNode* raiz);
+
+ private:
+  // Each group among the children of the node given; a missing one reads
+  // as empty values ("IdentificacaoNfse" apart: read only when there).
+  void LerIdentificacaoNfse(const dfe::TFiscXmlNode* nota);
+  void LerIdentificacaoRps(const dfe::TFiscXmlNode* no);
+  void LerDadosPrestador(const dfe::TFiscXmlNode* no);
+  void LerIdentificacaoPrestador(const dfe::TFiscXmlNode* no);
+  void LerEnderecoPrestador(const dfe::TFiscXmlNode* no);
+  void LerContatoPrestador(const dfe::TFiscXmlNode* no);
+  void LerDadosTomador(const dfe::TFiscXmlNode* no);
+  void LerIdentificacaoTomador(const dfe::TFiscXmlNode* no);
+  void LerEnderecoTomador(const dfe::TFiscXmlNode* no);
+  void LerContatoTomador(const dfe::TFiscXmlNode* no);
+  void LerServicos(const dfe::TFiscXmlNode* nota);
+  // With the base, the federal retentions and the total worked out.
+  void LerValores(const dfe::TFiscXmlNode* no);
+  void LerObservacao(const dfe::TFiscXmlNode* nota);
 };
 
 // The services the vendor offers, each through its one call.
