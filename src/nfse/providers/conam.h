@@ -29,8 +29,29 @@ class TNFSeW_Conam : public TNFSeWClass {
   double ValReg30() const { return FValReg30; }
   int QtdReg40() const { return FQtdReg40; }
   int QtdReg50() const { return FQtdReg50; }
+  void Configuracao();
 
  private:
+  // The records after "Reg20Item"'s fields, in the document's order; those
+  // written only when there is something to hold are null otherwise.
+  dfe::TFiscXmlNodePtr GerarReg30();
+  dfe::TFiscXmlNodePtr GerarReg30Item(int tributo);
+  dfe::TFiscXmlNodePtr GerarReg40();
+  dfe::TFiscXmlNodePtr GerarReg40Item(int campo);
+  dfe::TFiscXmlNodePtr GerarReg50();
+  dfe::TFiscXmlNodePtr GerarReg50Item(int tipo);
+  dfe::TFiscXmlNodePtr GerarDestinatario();
+  dfe::TFiscXmlNodePtr GerarObra();
+  dfe::TFiscXmlNodePtr GerarBensImov();
+  dfe::TFiscXmlNodePtr GerarEndereco();
+  dfe::TFiscXmlNodePtr GerarReg60();
+  dfe::TFiscXmlNodePtr GerarGIBSCBS();
+  dfe::TFiscXmlNodePtr GerarGTribReg();
+  dfe::TFiscXmlNodePtr GerarGDif();
+  // The element tag holding the rows, over the entry item of a repeated
+  // record (a tax, an additional field) when given.
+  dfe::TFiscXmlNodePtr Grupo(const char* tag, std::span<const TLinhaSe> linhas, const void* item = nullptr);
+
   int FQtdReg30 = 0;
   double FValReg30 = 0;
   int FQtdReg40 = 0;
