@@ -39,10 +39,14 @@ std::unique_ptr<TNFSeWClass> TFiscNFSeProviderABRASFv2::CriarGeradorXml(TNFSe& n
   return std::make_unique<TNFSeW_ABRASFv2>(nfse, *this);
 }
 
+void TFiscNFSeProviderABRASFv2::ConfigurarLeitor(TNFSeR_ABRASFv2& r) const {
+  r.OrdemData = FOrdemData;
+  r.CodigosNacionais = FLerCodigosNacionais;
+}
+
 std::unique_ptr<TNFSeRClass> TFiscNFSeProviderABRASFv2::CriarLeitorXml(TNFSe& nfse) {
   auto r = std::make_unique<TNFSeR_ABRASFv2>(nfse, *this);
-  r->OrdemData = FOrdemData;
-  r->CodigosNacionais = FLerCodigosNacionais;
+  ConfigurarLeitor(*r);
   return r;
 }
 

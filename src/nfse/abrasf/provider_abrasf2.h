@@ -10,6 +10,8 @@ namespace quinvo::nfse {
 // The namespace of the published ABRASF 2 schema.
 inline constexpr const char* kNameSpaceABRASFv2 = "http://www.abrasf.org.br/nfse.xsd";
 
+class TNFSeR_ABRASFv2;
+
 class TFiscNFSeProviderABRASFv2 : public TFiscNFSeXProvider {
  public:
   using TFiscNFSeXProvider::TFiscNFSeXProvider;
@@ -23,6 +25,8 @@ class TFiscNFSeProviderABRASFv2 : public TFiscNFSeXProvider {
   virtual void LerMensagensRetorno(const dfe::TFiscXmlNode* n, TNFSeWebserviceResponse& r,
                            const std::string& lista = "ListaMensagemRetorno",
                            const std::string& mensagem = "MensagemRetorno");
+  // A reader of this provider's documents takes its date order and codes.
+  void ConfigurarLeitor(TNFSeR_ABRASFv2& r) const;
 
  protected:
   std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;

@@ -140,10 +140,10 @@ const TTributo kTributos[] = {
 const TLinhaSe kReg30Item[] = {
     {Linha(tcStr, "TributoSigla", 1, 6, 1, QI(TTributo, std::string(i.sigla)))},
     {Linha(tcStr, "TributoCST", 1, 2, 1, QI(TTributo, CSTToStr(TF(CST)))), SEI(TTributo, i.pisCofins)},
-    // Every "not withheld" code (the model's default among them) is "NAO".
+    // "NAO" for the codes that say no tax is withheld (both the PIS/COFINS
+    // one and the PIS/COFINS/CSLL one); any other, an unset one included, "SIM".
     {Linha(tcStr, "TributoIdRet", 1, 3, 1,
-           QI(TTributo, SimNao(TF(tpRetPisCofins) != trpcNaoRetido && TF(tpRetPisCofins) != trpiscofinscsllNaoRetido &&
-                               TF(tpRetPisCofins) != trVazio)))},
+           QI(TTributo, SimNao(TF(tpRetPisCofins) != trpcNaoRetido && TF(tpRetPisCofins) != trpiscofinscsllNaoRetido)))},
     {Linha(tcDe2, "TributoBaseCalc", 1, 16, 1, QI(TTributo, c.n.Servico.Valores.tribFed.*i.base)),
      SEI(TTributo, i.pisCofins || c.n.Servico.Valores.tribFed.*i.base > 0)},
     {Linha(tcDe2, "TributoAliquota", 1, 5, 1, QI(TTributo, c.n.Servico.Valores.*i.aliquota))},
@@ -183,25 +183,6 @@ const TLinhaSe kReg40Item[] = {
     {Linha(tcStr, "SiglaCpoAdc", 1, 6, 1, QI(TAdicional, std::string(i.sigla)))},
     {Linha(tcStr, "ConteudoCpoAdc", 1, 5, 1, QI(TAdicional, i.conteudo(c.n)))},
 };
-// The item of an entry, written when the entry is present: a tax with its
-// rate above zero, an additional field when its condition holds.
-const TLinhaSe kItem30[] = {
-    {LinhaGrupo("Reg30Item"), SEI(TTributo, c.n.Servico.Valores.*i.aliquota > 0), kReg30Item}};
-const TLinhaSe kItem40[] = {{LinhaGrupo("Reg40Item"), SEI(TAdicional, i.se(c.n)), kReg40Item}};
-
-// The group tag, the item rows over each entry (in a context of its own),
-// appended when it holds any.
-template <class E, size_t N>
-void Repetido(TNFSeWClass& w, TFiscXmlNode* pai, const char* tag, const E (&entradas)[N], std::span<const TLinhaSe> item,
-              const TCtx& c) {
-  auto g = w.CreateElement(tag);
-  for (const E& e : entradas) {
-    TCtx x = c;
-    x.item = &e;
-    EscreverLinhasSe(w, g.get(), item, x);
-  }
-  if (g->Childrens().Count() > 0) pai->AppendChild(std::move(g));
-}
 
 // The addresses: the recipient, the work and the property, each with the
 // recipient's address.
@@ -242,18 +223,11 @@ const TLinhaSe kObra[] = {
     {Linha(tcStr, "ObraCEICNO", 1, 30, 1, QV(c.n.ConstrucaoCivil.nCei))},
 };
 const TLinhaSe kBensImov[] = {{Linha(tcStr, "BensImobCIB", 1, 1, 1, QV(c.n.IBSCBS.imovel.cCIB))}};
+// The kind of address of a "Reg50Item": 1 the recipient, 2 the work, 3 the
+// property.
 #define TIPO(tipo) {Linha(tcInt, "TipoEnd", 1, 1, 1, QV(tipo))}
-#define ENDERECO {LinhaGrupo("Endereco"), nullptr, kEndereco}
-const TLinhaSe kItem1[] = {TIPO(1), {LinhaGrupo("Destinatario"), nullptr, kDestinatario}, ENDERECO};
-const TLinhaSe kItem2[] = {TIPO(2), {LinhaGrupo("Obra"), nullptr, kObra}, ENDERECO};
-const TLinhaSe kItem3[] = {TIPO(3), {LinhaGrupo("BensImov"), nullptr, kBensImov}, ENDERECO};
-#undef ENDERECO
+const TLinhaSe kTipoEnd[][1] = {{TIPO(1)}, {TIPO(2)}, {TIPO(3)}};
 #undef TIPO
-const TLinhaSe kReg50[] = {
-    {LinhaGrupo("Reg50Item"), SE(!c.n.IBSCBS.dest.xNome.empty()), kItem1},
-    {LinhaGrupo("Reg50Item"), SE(!c.n.ConstrucaoCivil.nCei.empty()), kItem2},
-    {LinhaGrupo("Reg50Item"), SE(!c.n.IBSCBS.imovel.cCIB.empty()), kItem3},
-};
 #undef END
 #undef DEST
 
@@ -274,7 +248,7 @@ const TLinhaSe kGDif[] = {
     {Linha(tcDe2, "PDifMun", 1, 15, 1, GI(gDif.pDifMun))},
     {Linha(tcDe2, "PDifCBS", 1, 15, 1, GI(gDif.pDifCBS))},
 };
-#define DIF(campo) IBS(valores.trib.gIBSCBS.gDif.campo) != 0
+// The tax-reform record's fields before its groups.
 const TLinhaSe kReg60[] = {
     {Linha(tcStr, "Finalidade", 1, 1, 1, QV(finNFSeToStr(IBS(finNFSe))))},
     {Linha(tcStr, "IndConsFin", 1, 1, 1, QV(SimNao(IBS(indFinal) == ifSim)))},
@@ -282,18 +256,8 @@ const TLinhaSe kReg60[] = {
     {Linha(tcStr, "IndOpeOne", 1, 1, 1, QV(SimNao(IBS(IndOpeOne) == tiSim)))},
     {Linha(tcStr, "IndCodOpe", 6, 6, 1, QV(IBS(cIndOp)))},
     {Linha(tcDe2, "VlReeRepRes", 1, 15, 0, QV(IBS(vlrReeRepRes)))},
-    {LinhaGrupo("gIBSCBS"), nullptr, kGIBSCBS},
-    {LinhaGrupo("gTribReg"), SE(IBS(valores.trib.gIBSCBS.gTribRegular.CSTReg) != cstNenhum), kGTribReg},
-    {LinhaGrupo("gDif"), SE(DIF(pDifUF) || DIF(pDifMun) || DIF(pDifCBS)), kGDif},
 };
-#undef DIF
 #undef GI
-// The records after the federal taxes and the additional fields.
-const TLinhaSe kReg50e60[] = {
-    {LinhaGrupo("Reg50"), SE(!c.n.IBSCBS.dest.xNome.empty() || !c.n.ConstrucaoCivil.nCei.empty() || !IBS(imovel.cCIB).empty()),
-     kReg50},
-    {LinhaGrupo("Reg60_RTC"), nullptr, kReg60},
-};
 #undef IBS
 #undef SEI
 #undef QI
@@ -301,24 +265,37 @@ const TLinhaSe kReg50e60[] = {
 #undef TOM
 #undef VAL
 
+// The context of the rows over the note n with the address ender.
+TCtx Contexto(const TNFSe& n, IFiscNFSeXProvider& p, const std::string& marca, const Tender* ender,
+              const void* item = nullptr) {
+  TCtx c{{n, p, marca, p.ConfigGeral().QuebradeLinha}};
+  c.ender = ender;
+  c.item = item;
+  return c;
+}
+
 }  // namespace
 
 // ---- writer ---------------------------------------------------------------------
+
+// The writer's settings are the base's.
+void TNFSeW_Conam::Configuracao() {}
 
 std::string TNFSeW_Conam::Municipio(const std::string& nome) {
   return texto::MaiusculasAscii(texto::Substituir(nome, "'", " "));
 }
 
 bool TNFSeW_Conam::GerarXml() {
+  Configuracao();
   IniciarEscrita(*this, ',');
   FEnder = &NFSe.IBSCBS.dest.ender;
-  TCtx c{{NFSe, FpAOwner, Opcoes().QuebraLinha, FpAOwner.ConfigGeral().QuebradeLinha}};
-  c.ender = FEnder;
+  const TCtx c = Contexto(NFSe, FpAOwner, Opcoes().QuebraLinha, FEnder);
   auto raiz = CreateElement("Reg20Item");
   EscreverLinhasSe(*this, raiz.get(), kReg20, c);
-  Repetido(*this, raiz.get(), "Reg30", kTributos, kItem30, c);
-  Repetido(*this, raiz.get(), "Reg40", kReg40, kItem40, c);
-  EscreverLinhasSe(*this, raiz.get(), kReg50e60, c);
+  if (auto x = GerarReg30()) raiz->AppendChild(std::move(x));
+  if (auto x = GerarReg40()) raiz->AppendChild(std::move(x));
+  if (auto x = GerarReg50()) raiz->AppendChild(std::move(x));
+  raiz->AppendChild(GerarReg60());
   Document().SetRoot(std::move(raiz));
   // The records written, for the batch's trailer.
   const TValores& v = NFSe.Servico.Valores;
@@ -333,6 +310,71 @@ bool TNFSeW_Conam::GerarXml() {
   NFSe.QtdReg40 = FQtdReg40;
   NFSe.QtdReg50 = FQtdReg50;
   return true;
+}
+
+TFiscXmlNodePtr TNFSeW_Conam::Grupo(const char* tag, std::span<const TLinhaSe> linhas, const void* item) {
+  auto e = CreateElement(tag);
+  EscreverLinhasSe(*this, e.get(), linhas, Contexto(NFSe, FpAOwner, Opcoes().QuebraLinha, FEnder, item));
+  return e;
+}
+
+// One item per tax whose rate is above zero; none without any.
+TFiscXmlNodePtr TNFSeW_Conam::GerarReg30() {
+  auto g = CreateElement("Reg30");
+  for (size_t i = 0; i < std::size(kTributos); ++i)
+    if (NFSe.Servico.Valores.*kTributos[i].aliquota > 0) g->AppendChild(GerarReg30Item(static_cast<int>(i)));
+  return g->Childrens().Count() > 0 ? std::move(g) : nullptr;
+}
+TFiscXmlNodePtr TNFSeW_Conam::GerarReg30Item(int tributo) { return Grupo("Reg30Item", kReg30Item, &kTributos[tributo]); }
+
+// One item per additional field that is present; none without any.
+TFiscXmlNodePtr TNFSeW_Conam::GerarReg40() {
+  auto g = CreateElement("Reg40");
+  for (size_t i = 0; i < std::size(kReg40); ++i)
+    if (kReg40[i].se(NFSe)) g->AppendChild(GerarReg40Item(static_cast<int>(i)));
+  return g->Childrens().Count() > 0 ? std::move(g) : nullptr;
+}
+TFiscXmlNodePtr TNFSeW_Conam::GerarReg40Item(int campo) { return Grupo("Reg40Item", kReg40Item, &kReg40[campo]); }
+
+// The recipient's, the work's and the property's items, each when there.
+TFiscXmlNodePtr TNFSeW_Conam::GerarReg50() {
+  const bool tipos[] = {!NFSe.IBSCBS.dest.xNome.empty(), !NFSe.ConstrucaoCivil.nCei.empty(),
+                        !NFSe.IBSCBS.imovel.cCIB.empty()};
+  if (!tipos[0] && !tipos[1] && !tipos[2]) return nullptr;
+  auto g = CreateElement("Reg50");
+  for (int t = 1; t <= 3; ++t)
+    if (tipos[t - 1]) g->AppendChild(GerarReg50Item(t));
+  return g;
+}
+TFiscXmlNodePtr TNFSeW_Conam::GerarReg50Item(int tipo) {
+  auto e = Grupo("Reg50Item", kTipoEnd[tipo - 1]);
+  e->AppendChild(tipo == 1 ? GerarDestinatario() : tipo == 2 ? GerarObra() : GerarBensImov());
+  e->AppendChild(GerarEndereco());
+  return e;
+}
+TFiscXmlNodePtr TNFSeW_Conam::GerarDestinatario() { return Grupo("Destinatario", kDestinatario); }
+TFiscXmlNodePtr TNFSeW_Conam::GerarObra() { return Grupo("Obra", kObra); }
+TFiscXmlNodePtr TNFSeW_Conam::GerarBensImov() { return Grupo("BensImov", kBensImov); }
+TFiscXmlNodePtr TNFSeW_Conam::GerarEndereco() { return Grupo("Endereco", kEndereco); }
+
+TFiscXmlNodePtr TNFSeW_Conam::GerarReg60() {
+  auto e = Grupo("Reg60_RTC", kReg60);
+  e->AppendChild(GerarGIBSCBS());
+  if (auto x = GerarGTribReg()) e->AppendChild(std::move(x));
+  if (auto x = GerarGDif()) e->AppendChild(std::move(x));
+  return e;
+}
+TFiscXmlNodePtr TNFSeW_Conam::GerarGIBSCBS() { return Grupo("gIBSCBS", kGIBSCBS); }
+// Only with a regular taxation code.
+TFiscXmlNodePtr TNFSeW_Conam::GerarGTribReg() {
+  if (NFSe.IBSCBS.valores.trib.gIBSCBS.gTribRegular.CSTReg == cstNenhum) return nullptr;
+  return Grupo("gTribReg", kGTribReg);
+}
+// Only with a deferral rate.
+TFiscXmlNodePtr TNFSeW_Conam::GerarGDif() {
+  const auto& d = NFSe.IBSCBS.valores.trib.gIBSCBS.gDif;
+  if (d.pDifUF == 0 && d.pDifMun == 0 && d.pDifCBS == 0) return nullptr;
+  return Grupo("gDif", kGDif);
 }
 
 // ---- reader ---------------------------------------------------------------------
@@ -446,9 +488,8 @@ bool TNFSeR_Conam::LerXml() {
   return true;
 }
 
-void TNFSeR_Conam::LerTotalETributos(const TFiscXmlNode* r) {
+void TNFSeR_Conam::LerReg30(const TFiscXmlNode* r) {
   auto& v = NFSe.Servico.Valores;
-  v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
   for (const TFiscXmlNode* i : FilhosNomeados(Filho(r, "Reg30"), "Reg30Item")) {
     const std::string s = Texto(i, "TributoSigla");
     for (const TTributo& t : kTributos)
@@ -464,7 +505,9 @@ void TNFSeR_Conam::LerXmlNfse(const TFiscXmlNode* raiz) {
   if (!r) return;
   LerCamposLidos(r, kNfse, NFSe, FpQuebradeLinha);
   NFSe.Servico.xItemListaServico = ObterDescricaoServico(NFSe.Servico.ItemListaServico);
-  LerTotalETributos(r);
+  auto& v = NFSe.Servico.Valores;
+  v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
+  LerReg30(r);
   LerCampoLink();
 }
 
@@ -481,7 +524,9 @@ void TNFSeR_Conam::LerXmlRps(const TFiscXmlNode* r) {
     n.LogradouLocalPrestacaoServico =
         n.Prestador.Endereco.Endereco != n.Tomador.Endereco.Endereco ? llpPrestador : llpTomador;
   }
-  LerTotalETributos(r);
+  auto& v = NFSe.Servico.Valores;
+  v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
+  LerReg30(r);
 }
 
 // ---- the note as INI text ---------------------------------------------------------
@@ -606,56 +651,89 @@ const k::TChave kTribFederal[] = {
 #undef REGRA_P
 #undef V
 #undef N
-// The sections read from the tables, in the reading order; some only in a
-// note's INI.
-struct TSecaoIni {
-  const char* nome;
-  std::span<const k::TChave> chaves;
-  bool nfse;
-};
-const TSecaoIni kSecoes[] = {
-    {"IdentificacaoNFSe", kLocal, false},  {"IdentificacaoNFSe", kIdNFSe, true},
-    {"IdentificacaoRps", kIdRps, false},   {"IdentificacaoRps", kIdRpsNFSe, true},
-    {"Servico", kServico, false},          {"Servico", kServicoNFSe, true},
-    {"Valores", kValores, false},          {"Valores", kValoresNFSeRetido, true},
-    {"Tomador", kTomador, false},          {"Prestador", kPrestador, false},
-    {"Prestador", kPrestadorNFSe, true},   {"tribFederal", kTribFederal, false},
-    {"ValoresNFSe", kValoresNfse, true},
-};
-
 }  // namespace
 
 bool TNFSeR_Conam::LerIni() {
   FpQuebradeLinha = FpAOwner.ConfigGeral().QuebradeLinha;
   dfe::TMemIniFile ini;
   ini.SetText(Arquivo);
-  const bool nfse = ini.ReadString("IdentificacaoNFSe", "TipoXML", "") == "NFSE";
-  NFSe.tpXML = tpXML = nfse ? txmlNFSe : txmlRPS;
+  FpTipoXML = ini.ReadString("IdentificacaoNFSe", "TipoXML", "");
+  if (FpTipoXML == "NFSE") LerIniNfse(ini);
+  else LerIniRps(ini);
+  return true;
+}
+
+void TNFSeR_Conam::LerIniNfse(const dfe::TMemIniFile& ini) {
+  NFSe.tpXML = tpXML = txmlNFSe;
+  LerIniIdentificacaoNFSe(ini);
+  LerIniIdentificacaoRps(ini);
+  LerIniServico(ini);
+  LerIniValores(ini);
+  LerIniTomador(ini);
+  LerIniPrestador(ini);
+  LerIniEmails(ini);
+  LerIniValoresNFSe(ini);
+  LerIniTribFederal(ini);
+  if (NFSe.Servico.Valores.IssRetido == stNormal) NFSe.Servico.Valores.ValorIssRetido = 0;
+  SomarRetencoesETotal(NFSe.Servico.Valores);
+}
+
+void TNFSeR_Conam::LerIniRps(const dfe::TMemIniFile& ini) {
+  NFSe.tpXML = tpXML = txmlRPS;
+  LerIniIdentificacaoNFSe(ini);
+  LerIniIdentificacaoRps(ini);
+  LerIniServico(ini);
+  LerIniValores(ini);
+  LerIniPrestador(ini);
+  LerIniTomador(ini);
+  LerIniEmails(ini);
+  LerIniTribFederal(ini);
+  LerINIIBSCBSDPS(ini, NFSe.IBSCBS);
+}
+
+void TNFSeR_Conam::LerSecaoIni(const dfe::TMemIniFile& ini, const char* secao, std::span<const k::TChave> chaves,
+                               std::span<const k::TChave> daNota) {
+  if (!ini.SectionExists(secao)) return;
   const k::TContexto ctx{&FpAOwner, FpQuebradeLinha};
-  for (const TSecaoIni& s : kSecoes)
-    if ((nfse || !s.nfse) && ini.SectionExists(s.nome)) k::LerChaves(ini, s.nome, s.chaves, &NFSe, &ctx);
+  k::LerChaves(ini, secao, chaves, &NFSe, &ctx);
+  if (tpXML == txmlNFSe) k::LerChaves(ini, secao, daNota, &NFSe, &ctx);
+}
+
+void TNFSeR_Conam::LerIniIdentificacaoNFSe(const dfe::TMemIniFile& ini) {
+  LerSecaoIni(ini, "IdentificacaoNFSe", kLocal, kIdNFSe);
+}
+void TNFSeR_Conam::LerIniIdentificacaoRps(const dfe::TMemIniFile& ini) {
+  LerSecaoIni(ini, "IdentificacaoRps", kIdRps, kIdRpsNFSe);
+}
+void TNFSeR_Conam::LerIniServico(const dfe::TMemIniFile& ini) {
+  if (!ini.SectionExists("Servico")) return;
+  LerSecaoIni(ini, "Servico", kServico, kServicoNFSe);
   // The national service code: "CodigoCTN", else the pack's own key.
-  if (ini.SectionExists("Servico"))
-    NFSe.Servico.CodigoServicoNacional =
-        ini.ReadString("Servico", "CodigoCTN", ini.ReadString("Servico", "CodigoServicoNacional", ""));
-  // The rules after the sections: each reads only what the sections set.
+  NFSe.Servico.CodigoServicoNacional =
+      ini.ReadString("Servico", "CodigoCTN", ini.ReadString("Servico", "CodigoServicoNacional", ""));
   if (const std::string& m = NFSe.Servico.Endereco.CodigoMunicipio;
       NFSe.Servico.Endereco.xMunicipio.empty() && texto::SomenteDigitos(m) && !m.empty() && m.size() < 10) {
     std::string uf;
     NFSe.Servico.Endereco.xMunicipio = ObterNomeMunicipio(std::stoll(m), uf);
   }
+}
+void TNFSeR_Conam::LerIniValores(const dfe::TMemIniFile& ini) { LerSecaoIni(ini, "Valores", kValores, kValoresNFSeRetido); }
+void TNFSeR_Conam::LerIniTomador(const dfe::TMemIniFile& ini) { LerSecaoIni(ini, "Tomador", kTomador, {}); }
+void TNFSeR_Conam::LerIniPrestador(const dfe::TMemIniFile& ini) {
+  LerSecaoIni(ini, "Prestador", kPrestador, kPrestadorNFSe);
+}
+void TNFSeR_Conam::LerIniEmails(const dfe::TMemIniFile& ini) {
   for (int i = 1; i < 100; ++i) {
     const std::string e = ini.ReadString("Email" + std::to_string(i), "emailCC", "FIM");
     if (e.empty() || e == "FIM") break;
     NFSe.email.New().emailCC = e;
   }
-  if (nfse) {
-    if (NFSe.Servico.Valores.IssRetido == stNormal) NFSe.Servico.Valores.ValorIssRetido = 0;
-    SomarRetencoesETotal(NFSe.Servico.Valores);
-  } else {
-    LerINIIBSCBSDPS(ini, NFSe.IBSCBS);
-  }
-  return true;
+}
+void TNFSeR_Conam::LerIniValoresNFSe(const dfe::TMemIniFile& ini) {
+  if (tpXML == txmlNFSe) LerSecaoIni(ini, "ValoresNFSe", {}, kValoresNfse);
+}
+void TNFSeR_Conam::LerIniTribFederal(const dfe::TMemIniFile& ini) {
+  LerSecaoIni(ini, "tribFederal", kTribFederal, {});
 }
 
 // ---- web service ---------------------------------------------------------------
@@ -922,10 +1000,9 @@ void TFiscNFSeProviderConam::LerListaMensagens(const TFiscXmlNode* raiz, TNFSeWe
   }
 }
 
-void TFiscNFSeProviderConam::TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& resposta) {
+void TFiscNFSeProviderConam::TratarRetornoDaLinha(TServicoNFSe s, TNFSeWebserviceResponse& r) {
   for (const TServico& t : kServicos) {
     if (t.servico != s || !t.protocolo) continue;
-    TNFSeWebserviceResponse& r = Resposta(s);
     return LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
       LerListaMensagens(raiz, r, "Message", "Messages");
       r.Protocolo = Texto(raiz, t.protocolo);
@@ -935,16 +1012,34 @@ void TFiscNFSeProviderConam::TratarRetorno(TServicoNFSe s, TNFSeWebserviceRespon
       r.DescSituacao = SituacaoLoteRpsToDescr(StrToSituacaoLoteRps(ok, r.Situacao));
     });
   }
-  TOwnLayoutProvider::TratarRetorno(s, resposta);
 }
 
-void TFiscNFSeProviderConam::Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) {
+void TFiscNFSeProviderConam::PrepararDaLinha(TServicoNFSe s, TNFSeWebserviceResponse& r) {
   for (const TServico& p : kServicos) {
     if (p.servico != s || !p.corpo) continue;
     if (std::string login; p.conferir(r) && Login(r, login)) r.ArquivoEnvio = p.corpo(r, login);
     return;
   }
-  TOwnLayoutProvider::Preparar(s, r);
+}
+
+void TFiscNFSeProviderConam::PrepararConsultaSituacao(TNFSeConsultaSituacaoResponse& r) {
+  PrepararDaLinha(TServicoNFSe::ConsultaSituacao, r);
+}
+void TFiscNFSeProviderConam::PrepararConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) {
+  PrepararDaLinha(TServicoNFSe::ConsultaLoteRps, r);
+}
+void TFiscNFSeProviderConam::PrepararConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse& r) {
+  PrepararDaLinha(TServicoNFSe::ConsultaLinkNFSe, r);
+}
+void TFiscNFSeProviderConam::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
+  PrepararDaLinha(TServicoNFSe::CancelaNFSe, r);
+}
+void TFiscNFSeProviderConam::TratarRetornoEmitir(TNFSeEmiteResponse& r) { TratarRetornoDaLinha(TServicoNFSe::Emitir, r); }
+void TFiscNFSeProviderConam::TratarRetornoConsultaSituacao(TNFSeConsultaSituacaoResponse& r) {
+  TratarRetornoDaLinha(TServicoNFSe::ConsultaSituacao, r);
+}
+void TFiscNFSeProviderConam::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
+  TratarRetornoDaLinha(TServicoNFSe::CancelaNFSe, r);
 }
 
 void TFiscNFSeProviderConam::TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) {

@@ -4,7 +4,11 @@
 // the batch trailer "Reg90" worked out by the provider, every request inside
 // a "ws_nfe.<PROCEDURE>" SOAP operation with the issuer's login.
 #include <memory>
+#include <span>
 #include <string>
+
+#include "dfe/config/mem_ini.h"
+#include "nfse/provider/ini_campos.h"
 
 #include "nfse/providers/own_layout.h"
 #include "nfse/providers/own_layout_documents.h"
@@ -25,8 +29,29 @@ class TNFSeW_Conam : public TNFSeWClass {
   double ValReg30() const { return FValReg30; }
   int QtdReg40() const { return FQtdReg40; }
   int QtdReg50() const { return FQtdReg50; }
+  void Configuracao();
 
  private:
+  // The records after "Reg20Item"'s fields, in the document's order; those
+  // written only when there is something to hold are null otherwise.
+  dfe::TFiscXmlNodePtr GerarReg30();
+  dfe::TFiscXmlNodePtr GerarReg30Item(int tributo);
+  dfe::TFiscXmlNodePtr GerarReg40();
+  dfe::TFiscXmlNodePtr GerarReg40Item(int campo);
+  dfe::TFiscXmlNodePtr GerarReg50();
+  dfe::TFiscXmlNodePtr GerarReg50Item(int tipo);
+  dfe::TFiscXmlNodePtr GerarDestinatario();
+  dfe::TFiscXmlNodePtr GerarObra();
+  dfe::TFiscXmlNodePtr GerarBensImov();
+  dfe::TFiscXmlNodePtr GerarEndereco();
+  dfe::TFiscXmlNodePtr GerarReg60();
+  dfe::TFiscXmlNodePtr GerarGIBSCBS();
+  dfe::TFiscXmlNodePtr GerarGTribReg();
+  dfe::TFiscXmlNodePtr GerarGDif();
+  // The element tag holding the rows, over the entry item of a repeated
+  // record (a tax, an additional field) when given.
+  dfe::TFiscXmlNodePtr Grupo(const char* tag, std::span<const TLinhaSe> linhas, const void* item = nullptr);
+
   int FQtdReg30 = 0;
   double FValReg30 = 0;
   int FQtdReg40 = 0;
@@ -44,9 +69,30 @@ class TNFSeR_Conam : public TNFSeRClass {
  private:
   void LerXmlNfse(const dfe::TFiscXmlNode* r);
   void LerXmlRps(const dfe::TFiscXmlNode* r);
-  // The note's total, then the federal taxes of the "Reg30" items by their
-  // sigla (an unknown one ignored).
-  void LerTotalETributos(const dfe::TFiscXmlNode* r);
+  // The federal taxes of the "Reg30" items by their sigla (an unknown one
+  // ignored).
+  void LerReg30(const dfe::TFiscXmlNode* r);
+  // A note's INI and an RPS's: their sections in the reading order of each,
+  // then the rules over what the sections set.
+  void LerIniNfse(const dfe::TMemIniFile& ini);
+  void LerIniRps(const dfe::TMemIniFile& ini);
+  // One section of the INI (skipped when missing): its keys, then those
+  // read only in a note's INI.
+  void LerSecaoIni(const dfe::TMemIniFile& ini, const char* secao, std::span<const ::quinvo::nfse::ini::TChave> chaves,
+                   std::span<const ::quinvo::nfse::ini::TChave> daNota);
+  void LerIniIdentificacaoNFSe(const dfe::TMemIniFile& ini);
+  void LerIniIdentificacaoRps(const dfe::TMemIniFile& ini);
+  // With the national service code and the place's municipality name.
+  void LerIniServico(const dfe::TMemIniFile& ini);
+  void LerIniValores(const dfe::TMemIniFile& ini);
+  void LerIniTomador(const dfe::TMemIniFile& ini);
+  void LerIniPrestador(const dfe::TMemIniFile& ini);
+  // "Email1" upward, up to the first empty or missing copy.
+  void LerIniEmails(const dfe::TMemIniFile& ini);
+  void LerIniValoresNFSe(const dfe::TMemIniFile& ini);
+  void LerIniTribFederal(const dfe::TMemIniFile& ini);
+  // The INI's "TipoXML" ("NFSE" for a note).
+  std::string FpTipoXML;
 };
 
 class TFiscNFSeXWebserviceConam : public TFiscNFSeXWebserviceSoap11 {
@@ -89,15 +135,25 @@ class TFiscNFSeProviderConam : public TOwnLayoutProviderDe<TNFSeW_Conam, TNFSeR_
 
  protected:
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
-  // The send, the situation query and the cancellation answers.
-  void TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
   // The queries and the cancellation from their rows; the send its own.
-  void Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
   void PrepararEmitir(TNFSeEmiteResponse& r) override;
+  void PrepararConsultaSituacao(TNFSeConsultaSituacaoResponse& r) override;
+  void PrepararConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) override;
+  void PrepararConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse& r) override;
+  void PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
+  // The send, the situation query and the cancellation answers from their
+  // rows; the batch and link queries read their own.
+  void TratarRetornoEmitir(TNFSeEmiteResponse& r) override;
+  void TratarRetornoConsultaSituacao(TNFSeConsultaSituacaoResponse& r) override;
   void TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) override;
   void TratarRetornoConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse& r) override;
+  void TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
 
  private:
+  // The request of service s's row (its checks, the login, the body).
+  void PrepararDaLinha(TServicoNFSe s, TNFSeWebserviceResponse& r);
+  // The answer of service s's row: its messages, protocol and situation.
+  void TratarRetornoDaLinha(TServicoNFSe s, TNFSeWebserviceResponse& r);
   // The elements of the issuer's login; false (with X119 or X120) without
   // user or password.
   bool Login(TNFSeWebserviceResponse& r, std::string& login);

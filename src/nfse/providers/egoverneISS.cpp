@@ -63,18 +63,21 @@ const TLinhaSe kEnderecoTomador[] = {
     T2("TipoLogradouro", 1, 10, 0, TE(TipoLogradouro)),
 };
 #define DOC c.n.Tomador.IdentificacaoTomador.CpfCnpj
+// The taker's elements around its address.
 const TLinhaSe kTomador[] = {
     {Linha(tcStr, "eis2:CPF", 1, 14, 1, QE(DOC)), SE(DOC.size() < 12)},
     {Linha(tcStr, "eis2:CNPJ", 1, 14, 1, QE(DOC)), SE(DOC.size() >= 12)},
     {Linha(tcStr, "eis2:DDD", 1, 3, 0, QE(DddETelefone(c.n.Tomador.Contato.Telefone).first)), SE(ComDDD(c.n))},
     T2("Email", 1, 120, 0, c.n.Tomador.Contato.Email),
-    {LinhaGrupo("eis2:Endereco"), nullptr, kEnderecoTomador},
+};
+const TLinhaSe kTomadorFim[] = {
     T2("InscricaoMunicipal", 1, 11, 0, c.n.Tomador.IdentificacaoTomador.InscricaoMunicipal),
     T2("Nome", 1, 120, 0, c.n.Tomador.RazaoSocial),
     T2("Telefone", 1, 8, 0, DddETelefone(c.n.Tomador.Contato.Telefone).second),
 };
 #undef DOC
-// The contract's elements, in the vendor's (alphabetical) order.
+// The contract's elements, in the vendor's (alphabetical) order, around
+// its taker.
 const TLinhaSe kNotaFiscal[] = {
     L(tcDe4, "Aliquota", 1, 15, 1, V(Aliquota)),
     L(tcStr, "Atividade", 1, 9, 1, c.n.Servico.ItemListaServico),
@@ -101,7 +104,8 @@ const TLinhaSe kNotaFiscal[] = {
     L(tcStr, "SemIncidenciaISS", 4, 5, 1, Bool(Estrangeiro(c.a.xPais))),
     L(tcStr, "SimplesNacional", 4, 5, 1, Bool(c.n.OptanteSimplesNacional == snSim)),
     L(tcStr, "SubstituicaoTributaria", 4, 5, 1, Bool(V(IssRetido) == stRetencao)),
-    {LinhaGrupo("eis1:Tomador"), SE(!c.n.Tomador.IdentificacaoTomador.CpfCnpj.empty()), kTomador},
+};
+const TLinhaSe kNotaFiscalFim[] = {
     L(tcStr, "TomadorEstrangeiro", 4, 5, 1, Bool(Estrangeiro(c.n.Tomador.Endereco.xPais))),
     L(tcDe2, "Valor", 1, 15, 1, V(ValorServicos)),
     L(tcDe2, "ValorCSLL", 1, 15, 0, V(ValorCsll)),
@@ -128,20 +132,49 @@ const TLinhaSe kNotaFiscal[] = {
 #undef SE
 #undef QE
 
+// The rows' context of the note n with the issuer's key.
+TCtxEG Contexto(const TNFSe& n, IFiscNFSeXProvider& p, const std::string& chave) {
+  const TEndereco& a = texto::TrimFisc(n.Servico.Endereco.Endereco).empty() ? n.Tomador.Endereco : n.Servico.Endereco;
+  return TCtxEG{{n, p, {}, {}}, a, chave};
+}
+
 }  // namespace
 
+// The writer's settings are the base's.
+void TNFSeW_eGoverneISS::Configuracao() {}
+
 bool TNFSeW_eGoverneISS::GerarXml() {
+  Configuracao();
   ListaDeAlertas().Clear();
   Document().Clear();
   TNFSe& n = NFSe;
   n.InfID.ID = texto::SomenteNumeros(n.IdentificacaoRps.Numero) + n.IdentificacaoRps.Serie;
   auto raiz = CreateElement("eis:NotaFiscal");
-  const TEndereco& a = texto::TrimFisc(n.Servico.Endereco.Endereco).empty() ? n.Tomador.Endereco : n.Servico.Endereco;
-  EscreverLinhasSe(*this, raiz.get(), kNotaFiscal, TCtxEG{{n, FpAOwner, {}, {}}, a, ChaveAcesso});
+  const TCtxEG c = Contexto(n, FpAOwner, ChaveAcesso);
+  EscreverLinhasSe(*this, raiz.get(), kNotaFiscal, c);
+  if (auto t = GerarTomador()) raiz->AppendChild(std::move(t));
+  EscreverLinhasSe(*this, raiz.get(), kNotaFiscalFim, c);
   Document().SetRoot(std::move(raiz));
   // The issuer's key is no text for the alert list.
   MascararAlertasDoSegredo(*this, ChaveAcesso);
   return true;
+}
+
+// Only with the taker's document.
+TFiscXmlNodePtr TNFSeW_eGoverneISS::GerarTomador() {
+  if (NFSe.Tomador.IdentificacaoTomador.CpfCnpj.empty()) return nullptr;
+  const TCtxEG c = Contexto(NFSe, FpAOwner, ChaveAcesso);
+  auto e = CreateElement("eis1:Tomador");
+  EscreverLinhasSe(*this, e.get(), kTomador, c);
+  e->AppendChild(GerarEnderecoTomador());
+  EscreverLinhasSe(*this, e.get(), kTomadorFim, c);
+  return e;
+}
+
+TFiscXmlNodePtr TNFSeW_eGoverneISS::GerarEnderecoTomador() {
+  auto e = CreateElement("eis2:Endereco");
+  EscreverLinhasSe(*this, e.get(), kEnderecoTomador, Contexto(NFSe, FpAOwner, ChaveAcesso));
+  return e;
 }
 
 // ---- reader ---------------------------------------------------------------------
@@ -152,9 +185,14 @@ bool TNFSeR_eGoverneISS::LerXml() {
   const std::string nome = raiz->LocalName();
   tpXML = nome == "NotaFiscal" || nome == "NotaFiscal_RTC" || nome == "NotaFiscalLote_RTC_DTO" ? txmlRPS : txmlNFSe;
   NFSe.tpXML = tpXML;
-  if (tpXML == txmlRPS) LerXmlRps(raiz);
-  else LerCampoLink();
+  const bool ok = tpXML == txmlRPS ? LerXmlRps(raiz) : LerXmlNfse(raiz);
   LerDiscriminacao(NFSe.Servico.Discriminacao);
+  return ok;
+}
+
+// Of a note only the link, from its other information.
+bool TNFSeR_eGoverneISS::LerXmlNfse(const TFiscXmlNode*) {
+  LerCampoLink();
   return true;
 }
 
@@ -196,7 +234,7 @@ const TCampoLido kEnderecoLido[] = {
 
 }  // namespace
 
-void TNFSeR_eGoverneISS::LerXmlRps(const TFiscXmlNode* r) {
+bool TNFSeR_eGoverneISS::LerXmlRps(const TFiscXmlNode* r) {
   TNFSe& n = NFSe;
   LerCamposLidos(r, kNotaLida, n, FpQuebradeLinha);
   auto& v = n.Servico.Valores;
@@ -204,14 +242,24 @@ void TNFSeR_eGoverneISS::LerXmlRps(const TFiscXmlNode* r) {
   v.ValorCofins = DecimalLido(r, Filho(r, "ValorCofinsProprio") ? "ValorCofinsProprio" : "ValorCOFINS");
   v.ValorPis = DecimalLido(r, Filho(r, "ValorPisProprio") ? "ValorPisProprio" : "ValorPisPasep");
   v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
-  auto& t = n.Tomador;
-  if (const TFiscXmlNode* g = Filho(r, "Tomador")) {
-    LerCamposLidos(g, kTomadorLido, n, FpQuebradeLinha);
-    t.IdentificacaoTomador.CpfCnpj = CnpjOuCpfLido(g);
-    t.Contato.Telefone = Texto(g, "DDD") + Texto(g, "Telefone");
-    if (const TFiscXmlNode* e = Filho(g, "Endereco")) LerCamposLidos(e, kEnderecoLido, n, FpQuebradeLinha);
-  }
-  if (Texto(r, "TomadorEstrangeiro") == "false") t.Endereco.xPais = "BRASIL";
+  LerTomador(r);
+  if (Texto(r, "TomadorEstrangeiro") == "false") n.Tomador.Endereco.xPais = "BRASIL";
+  return true;
+}
+
+// The taker and its address, each only when there.
+void TNFSeR_eGoverneISS::LerTomador(const TFiscXmlNode* r) {
+  const TFiscXmlNode* g = Filho(r, "Tomador");
+  if (!g) return;
+  auto& t = NFSe.Tomador;
+  LerCamposLidos(g, kTomadorLido, NFSe, FpQuebradeLinha);
+  t.IdentificacaoTomador.CpfCnpj = CnpjOuCpfLido(g);
+  t.Contato.Telefone = Texto(g, "DDD") + Texto(g, "Telefone");
+  LerEnderecoTomador(g);
+}
+
+void TNFSeR_eGoverneISS::LerEnderecoTomador(const TFiscXmlNode* g) {
+  if (const TFiscXmlNode* e = Filho(g, "Endereco")) LerCamposLidos(e, kEnderecoLido, NFSe, FpQuebradeLinha);
 }
 
 // ---- web service ---------------------------------------------------------------

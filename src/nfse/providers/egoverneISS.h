@@ -15,15 +15,25 @@ class TNFSeW_eGoverneISS : public TNFSeWClass {
  public:
   using TNFSeWClass::TNFSeWClass;
   bool GerarXml() override;
+  void Configuracao();
+
+ private:
+  // "Tomador" (null without the taker's document) and its address.
+  dfe::TFiscXmlNodePtr GerarTomador();
+  dfe::TFiscXmlNodePtr GerarEnderecoTomador();
 };
 
 class TNFSeR_eGoverneISS : public TNFSeRClass {
  public:
   using TNFSeRClass::TNFSeRClass;
   bool LerXml() override;
+  // A note and an RPS of this layout, from their root.
+  bool LerXmlNfse(const dfe::TFiscXmlNode* raiz);
+  bool LerXmlRps(const dfe::TFiscXmlNode* r);
 
  private:
-  void LerXmlRps(const dfe::TFiscXmlNode* r);
+  void LerTomador(const dfe::TFiscXmlNode* r);
+  void LerEnderecoTomador(const dfe::TFiscXmlNode* tomador);
 };
 
 class TFiscNFSeXWebserviceeGoverneISS : public TFiscNFSeXWebserviceSoap11 {

@@ -32,9 +32,6 @@ constexpr const char kLoteRps[] = {
 using namespace dfe;  // the field kinds
 #define QV QUINVO_LINHA
 #define DE QUINVO_LINHA_DE
-#define PARTE(expr) QUINVO_PARTE(TLinhaCtx, expr)
-// The part x.expr of a reader's model x of type T.
-#define PARTE_DE(T, expr) [](T& x) -> auto& { return x.expr; }
 #define VAL(campo) QV(c.n.Servico.Valores.campo)
 
 // The RPS's identifier: the last 15 characters of fifteen zeros, the digits
@@ -79,8 +76,8 @@ const TCampo kIdentificacaoRps[] = {
     LinhaRotulada(tcStr, "Serie", 1, 5, 1, QV(c.n.IdentificacaoRps.Serie), "Serie do RPS"),
     LinhaRotulada(tcStr, "Tipo", 1, 1, 1, QV(c.p.TipoRPSToStr(c.n.IdentificacaoRps.Tipo)), "Tipo do RPS"),
 };
+// The provider's fields between its identification and its address.
 const TCampo kPrestador[] = {
-    LinhaSubgrupo<kIdentificacao, PARTE(n.Prestador.IdentificacaoPrestador)>("IdentificacaoPrestador"),
     Linha(tcStr, "RazaoSocial", 1, 115, 0, QV(c.n.Prestador.RazaoSocial)),
     Linha(tcStr, "NomeFantasia", 1, 115, 0, QV(c.n.Prestador.NomeFantasia)),
     Linha(tcStr, "IncentivadorCultural", 1, 1, 1, QV(c.p.SimNaoToStr(c.n.IncentivadorCultural))),
@@ -91,15 +88,11 @@ const TCampo kPrestador[] = {
           QV(c.p.RegimeEspecialTributacaoToStr(c.n.RegimeEspecialTributacao).empty()
                  ? std::string("0")
                  : c.p.RegimeEspecialTributacaoToStr(c.n.RegimeEspecialTributacao))),
-    LinhaSubgrupo<kEndereco, PARTE(n.Prestador.Endereco)>("Endereco"),
-    LinhaSubgrupo<kContato, PARTE(n.Prestador.Contato)>("Contato"),
 };
+// The taker's fields between its identification and its address.
 const TCampo kTomador[] = {
-    LinhaSubgrupo<kIdentificacao, PARTE(n.Tomador.IdentificacaoTomador)>("IdentificacaoTomador"),
     Linha(tcStr, "RazaoSocial", 1, 115, 0, QV(c.n.Tomador.RazaoSocial)),
     Linha(tcStr, "NomeFantasia", 1, 115, 0, QV(c.n.Tomador.NomeFantasia)),
-    LinhaSubgrupo<kEndereco, PARTE(n.Tomador.Endereco)>("Endereco"),
-    LinhaSubgrupo<kContato, PARTE(n.Tomador.Contato)>("Contato"),
 };
 const TCampo kIntermediario[] = {
     Linha(tcStr, "RazaoSocial", 1, 115, 0, QV(c.n.Intermediario.RazaoSocial)),
@@ -107,19 +100,13 @@ const TCampo kIntermediario[] = {
     Linha(tcStr, "IndicacaoCpfCnpj", 1, 1, 1, QV(Indicacao(c.n.Intermediario.Identificacao.CpfCnpj))),
     Linha(tcStr, "InscricaoMunicipal", 1, 15, 0, QV(c.n.Intermediario.Identificacao.InscricaoMunicipal)),
 };
-// The document up to its service list.
+// The document's fields before its groups.
 const TCampo kRpsInicio[] = {
     Linha(tcStr, "Id", 1, 15, 1, QV(Id15(c.n.IdentificacaoRps.Numero, c.n.IdentificacaoRps.Serie, true))),
     Linha(tcStr, "LocalPrestacao", 1, 1, 1,
           QV(std::string(c.n.Prestador.Endereco.CodigoMunicipio == c.n.Servico.CodigoMunicipio ? "2" : "1"))),
     Linha(tcStr, "IssRetido", 1, 1, 1, QV(c.p.SituacaoTributariaToStr(c.n.Servico.Valores.IssRetido))),
     LinhaRotulada(tcDatHor, "DataEmissao", 19, 19, 1, QV(c.n.DataEmissao), "Data e Hora de Emissão"),
-    LinhaSubgrupo<kIdentificacaoRps, MesmaParte>("IdentificacaoRps"),
-    LinhaSubgrupo<kPrestador, MesmaParte>("DadosPrestador"),
-    LinhaSubgrupo<kTomador, MesmaParte>("DadosTomador"),
-    LinhaSubgrupo<kIntermediario, MesmaParte>(
-        "IntermediarioServico",
-        QV(!c.n.Intermediario.RazaoSocial.empty() || !c.n.Intermediario.Identificacao.CpfCnpj.empty())),
 };
 const TCampo kServico[] = {
     DoItem(Linha(tcStr, "CodigoCnae", 1, 7, 0, DE(TItemEL, x.i.CodigoCnae))),
@@ -152,16 +139,13 @@ const TCampo kValores[] = {
 const TCampo kSubstituido[] = {
     Linha(tcStr, "Id", 1, 15, 1, QV(Id15(c.n.RpsSubstituido.Numero, c.n.RpsSubstituido.Serie, false))),
 };
-// The document after its service list.
+// The document's fields after its groups.
 const TCampo kRpsFim[] = {
-    LinhaSubgrupo<kValores, MesmaParte>("Valores"),
-    LinhaSubgrupo<kSubstituido, MesmaParte>("RpsSubstituido", QV(!c.n.RpsSubstituido.Numero.empty())),
     Linha(tcStr, "Observacao", 1, 255, 0, QV(c.n.OutrasInformacoes)),
     Linha(tcStr, "Status", 1, 1, 1, QV(c.p.StatusRPSToStr(c.n.StatusRps))),
     Linha(tcStr, "CodigoMunicipioPrestacao", 7, 7, 0, QV(texto::SomenteNumeros(c.n.Servico.CodigoMunicipio))),
 };
 #undef VAL
-#undef PARTE
 
 // The reader's rows ("LogradouroTipo" is not read).
 const TLeituraDe<TIdentificacao> kIdentificacaoLida[] = {
@@ -204,9 +188,6 @@ const TLeituraDe<TValores> kValoresLidos[] = {
 const TLeituraDe<TDadosTomador> kTomadorLido[] = {
     {"RazaoSocial", &TDadosTomador::RazaoSocial},
     {"NomeFantasia", &TDadosTomador::NomeFantasia},
-    LeituraGrupo<TDadosTomador, PARTE_DE(TDadosTomador, IdentificacaoTomador), kIdentificacaoLida>("IdentificacaoTomador"),
-    LeituraGrupo<TDadosTomador, PARTE_DE(TDadosTomador, Endereco), kEnderecoLido>("Endereco"),
-    LeituraGrupo<TDadosTomador, PARTE_DE(TDadosTomador, Contato), kContatoLido, true>("Contato"),
 };
 
 // The rows of the note read with the provider's converters.
@@ -215,16 +196,13 @@ using L = TLeituraEL;
 #define LE(stmt) QUINVO_LEITURA(TLeituraEL, bool ok = false; (void)ok; stmt)
 #define TXT Texto(g, t)
 const TLeituraDe<L> kPrestadorLido[] = {
-    // An unknown nature is the shared table's error; an absent one keeps the default.
-    {"NaturezaOperacao", LE(if (!TXT.empty()) x.n.NaturezaOperacao = StrToNaturezaOperacao(TXT))},
+    // An unknown nature is the shared table's error; an absent or empty one is none.
+    {"NaturezaOperacao", LE(x.n.NaturezaOperacao = StrToNaturezaOperacao(TXT))},
     {"RegimeEspecialTributacao", LE(x.n.RegimeEspecialTributacao = x.p.StrToRegimeEspecialTributacao(ok, TXT))},
     {"OptanteSimplesNacional", LE(x.n.OptanteSimplesNacional = x.p.StrToSimNao(ok, TXT))},
     {"IncentivadorCultural", LE(x.n.IncentivadorCultural = x.p.StrToSimNao(ok, TXT))},
     {"RazaoSocial", LE(x.n.Prestador.RazaoSocial = TXT)},
     {"NomeFantasia", LE(x.n.Prestador.NomeFantasia = TXT)},
-    LeituraGrupo<L, PARTE_DE(L, n.Prestador.IdentificacaoPrestador), kIdentificacaoLida>("IdentificacaoPrestador"),
-    LeituraGrupo<L, PARTE_DE(L, n.Prestador.Endereco), kEnderecoLido>("Endereco"),
-    LeituraGrupo<L, PARTE_DE(L, n.Prestador.Contato), kContatoLido, true>("Contato"),
 };
 const TLeituraDe<L> kIdentificacaoRpsLida[] = {
     {"Numero", LE(x.n.IdentificacaoRps.Numero = TXT)},
@@ -242,29 +220,20 @@ const TLeituraDe<L> kResumoNota[] = {
     {"numero", LE(x.n.Numero = TXT)},
     {"rpsNumero", LE(x.n.IdentificacaoRps.Numero = TXT)},
 };
-// An RPS of this layout; the vendor's NFS-e (its services apart).
+// The fields of an RPS of this layout and of the vendor's NFS-e before
+// their groups.
 const TLeituraDe<L> kRpsLido[] = {
     {"Id", LE(x.n.CodigoVerificacao = TXT)},
     {"DataEmissao", LE(x.n.DataEmissao = DataDoCampo(g, t, tcDatHor))},
     {"Observacao", LE(x.n.OutrasInformacoes = ComCRLF(TXT, x.quebra))},
     {"Status", LE(x.n.SituacaoNfse = StrToStatusNFSe(ok, TXT))},
     {"IssRetido", LE(x.n.Servico.Valores.IssRetido = x.p.StrToSituacaoTributaria(ok, TXT))},
-    LeituraGrupo<L, MesmaLeitura<L>, kIdentificacaoRpsLida>("IdentificacaoRps"),
-    LeituraGrupo<L, MesmaLeitura<L>, kPrestadorLido>("DadosPrestador"),
-    LeituraGrupo<L, PARTE_DE(L, n.Tomador), kTomadorLido>("DadosTomador"),
-    LeituraGrupo<L, PARTE_DE(L, n.Servico.Valores), kValoresLidos>("Valores"),
 };
 const TLeituraDe<L> kNfseLido[] = {
     {"Id", LE(x.n.Link = texto::Substituir(x.n.CodigoVerificacao = TXT, "&amp;", "&"))},
     {"DataEmissao", LE(x.n.DataEmissao = DataDoCampo(g, t, tcDatHor))},
     {"Status", LE(x.n.SituacaoNfse = StrToStatusNFSe(ok, TXT))},
     {"IssRetido", LE(x.n.Servico.Valores.IssRetido = x.p.StrToSituacaoTributaria(ok, TXT))},
-    LeituraGrupo<L, MesmaLeitura<L>, kIdentificacaoNfseLida>("IdentificacaoNfse"),
-    LeituraGrupo<L, MesmaLeitura<L>, kPrestadorLido>("DadosPrestador"),
-    LeituraGrupo<L, PARTE_DE(L, n.Tomador), kTomadorLido>("DadosTomador"),
-    LeituraGrupo<L, PARTE_DE(L, n.Servico.Valores), kValoresLidos>("Valores"),
-    // The note's text is the "Observacao" inside its "Observacao".
-    {"Observacao", LE(x.n.OutrasInformacoes = ComCRLF(Texto(Filho(g, t), t), x.quebra))},
 };
 #undef TXT
 #undef LE
@@ -284,20 +253,103 @@ bool TNFSeW_EL::GerarXml() {
   Configuracao();
   ListaDeAlertas().Clear();
   Document().Clear();
-  const TLinhaCtx c{NFSe, FpAOwner, Opcoes().QuebraLinha, FpAOwner.ConfigGeral().QuebradeLinha};
   NFSe.InfID.ID = Id15(NFSe.IdentificacaoRps.Numero, NFSe.IdentificacaoRps.Serie, true);
+  const TLinhaCtx c = Contexto();
   auto raiz = CreateElement("Rps");
   EscreverArvore(*this, raiz.get(), kRpsInicio, &c);
-  TFiscXmlNode* lista = raiz->AddChild("Servicos");
-  const grupo::TTaxa taxa{FormatoAliq, 5};
-  for (const auto& i : NFSe.Servico.ItemServico) {
-    const TItemEL item{*this, *i};
-    EscreverArvore(*this, lista->AddChild("Servico"), kServico, &item, &taxa);
-  }
-  if (const int n = NFSe.Servico.ItemServico.Count(); n > 50) AlertarOcorrencias(n, 50, "#", "Servico");
+  raiz->AppendChild(GerarIdentificacaoRps());
+  raiz->AppendChild(GerarDadosPrestador());
+  raiz->AppendChild(GerarDadosTomador());
+  if (auto x = GerarIntermediarioServico()) raiz->AppendChild(std::move(x));
+  raiz->AppendChild(GerarServicos());
+  raiz->AppendChild(GerarValores());
+  if (auto x = GerarRpsSubstituido()) raiz->AppendChild(std::move(x));
   EscreverArvore(*this, raiz.get(), kRpsFim, &c);
   Document().SetRoot(std::move(raiz));
   return true;
+}
+
+TLinhaCtx TNFSeW_EL::Contexto() const {
+  return TLinhaCtx{NFSe, FpAOwner, Opcoes().QuebraLinha, FpAOwner.ConfigGeral().QuebradeLinha};
+}
+
+TFiscXmlNodePtr TNFSeW_EL::Grupo(const char* tag, std::span<const TCampo> linhas, const void* x) {
+  auto e = CreateElement(tag);
+  EscreverArvore(*this, e.get(), linhas, x);
+  return e;
+}
+
+TFiscXmlNodePtr TNFSeW_EL::GerarIdentificacaoRps() {
+  const TLinhaCtx c = Contexto();
+  return Grupo("IdentificacaoRps", kIdentificacaoRps, &c);
+}
+
+TFiscXmlNodePtr TNFSeW_EL::GerarDadosPrestador() {
+  const TLinhaCtx c = Contexto();
+  auto e = CreateElement("DadosPrestador");
+  e->AppendChild(GerarIdentificacaoPrestador());
+  EscreverArvore(*this, e.get(), kPrestador, &c);
+  e->AppendChild(GerarEnderecoPrestador());
+  e->AppendChild(GerarContatoPrestador());
+  return e;
+}
+TFiscXmlNodePtr TNFSeW_EL::GerarIdentificacaoPrestador() {
+  return Grupo("IdentificacaoPrestador", kIdentificacao, &NFSe.Prestador.IdentificacaoPrestador);
+}
+TFiscXmlNodePtr TNFSeW_EL::GerarEnderecoPrestador() { return Grupo("Endereco", kEndereco, &NFSe.Prestador.Endereco); }
+TFiscXmlNodePtr TNFSeW_EL::GerarContatoPrestador() { return Grupo("Contato", kContato, &NFSe.Prestador.Contato); }
+
+TFiscXmlNodePtr TNFSeW_EL::GerarDadosTomador() {
+  const TLinhaCtx c = Contexto();
+  auto e = CreateElement("DadosTomador");
+  e->AppendChild(GerarIdentificacaoTomador());
+  EscreverArvore(*this, e.get(), kTomador, &c);
+  e->AppendChild(GerarEnderecoTomador());
+  e->AppendChild(GerarContatoTomador());
+  return e;
+}
+TFiscXmlNodePtr TNFSeW_EL::GerarIdentificacaoTomador() {
+  return Grupo("IdentificacaoTomador", kIdentificacao, &NFSe.Tomador.IdentificacaoTomador);
+}
+TFiscXmlNodePtr TNFSeW_EL::GerarEnderecoTomador() { return Grupo("Endereco", kEndereco, &NFSe.Tomador.Endereco); }
+TFiscXmlNodePtr TNFSeW_EL::GerarContatoTomador() { return Grupo("Contato", kContato, &NFSe.Tomador.Contato); }
+
+// Written only with the intermediary's name or document.
+TFiscXmlNodePtr TNFSeW_EL::GerarIntermediarioServico() {
+  if (NFSe.Intermediario.RazaoSocial.empty() && NFSe.Intermediario.Identificacao.CpfCnpj.empty()) return nullptr;
+  const TLinhaCtx c = Contexto();
+  return Grupo("IntermediarioServico", kIntermediario, &c);
+}
+
+TFiscXmlNodePtr TNFSeW_EL::GerarServicos() {
+  auto e = CreateElement("Servicos");
+  for (auto& s : GerarServico()) e->AppendChild(std::move(s));
+  return e;
+}
+
+std::vector<TFiscXmlNodePtr> TNFSeW_EL::GerarServico() {
+  std::vector<TFiscXmlNodePtr> itens;
+  const grupo::TTaxa taxa{FormatoAliq, 5};
+  for (const auto& i : NFSe.Servico.ItemServico) {
+    const TItemEL item{*this, *i};
+    auto e = CreateElement("Servico");
+    EscreverArvore(*this, e.get(), kServico, &item, &taxa);
+    itens.push_back(std::move(e));
+  }
+  if (const int n = NFSe.Servico.ItemServico.Count(); n > 50) AlertarOcorrencias(n, 50, "#", "Servico");
+  return itens;
+}
+
+TFiscXmlNodePtr TNFSeW_EL::GerarValores() {
+  const TLinhaCtx c = Contexto();
+  return Grupo("Valores", kValores, &c);
+}
+
+// Written only for a substituted RPS's number.
+TFiscXmlNodePtr TNFSeW_EL::GerarRpsSubstituido() {
+  if (NFSe.RpsSubstituido.Numero.empty()) return nullptr;
+  const TLinhaCtx c = Contexto();
+  return Grupo("RpsSubstituido", kSubstituido, &c);
 }
 
 // ---- reader ---------------------------------------------------------------------
@@ -307,18 +359,87 @@ bool TNFSeR_EL::LerXml() {
   // A note holds an "Nfse" element (the stored "notasFiscais", a note, the
   // vendor's answer around one).
   NFSe.tpXML = tpXML = Arquivo.find("<Nfse") != std::string::npos ? txmlNFSe : txmlRPS;
+  const bool ok = tpXML == txmlNFSe ? LerXmlNfse(raiz) : LerXmlRps(raiz);
+  LerDiscriminacao(NFSe.Servico.Discriminacao);
+  return ok;
+}
+
+bool TNFSeR_EL::LerXmlRps(const TFiscXmlNode* raiz) {
   TLeituraEL c{NFSe, FpAOwner, FpQuebradeLinha};
+  LerLeituras(raiz, kRpsLido, c);
+  LerIdentificacaoRps(raiz);
+  LerDadosPrestador(raiz);
+  LerDadosTomador(raiz);
+  LerServicos(raiz);
+  LerValores(raiz);
+  return true;
+}
+
+bool TNFSeR_EL::LerXmlNfse(const TFiscXmlNode* raiz) {
+  TLeituraEL c{NFSe, FpAOwner, FpQuebradeLinha};
+  NFSe.SituacaoNfse = snNormal;
+  // The vendor's summary of the note beside it.
+  const TFiscXmlNode* resumo = Filho(raiz, "notasFiscais") ? Filho(raiz, "notasFiscais") : Filho(raiz, "nfeRpsNotaFiscal");
+  if (resumo) LerLeituras(resumo, kResumoNota, c);
   // The note element: the stored note's "Nfse", else the root.
-  const TFiscXmlNode* nota = tpXML == txmlNFSe && Filho(raiz, "Nfse") ? Filho(raiz, "Nfse") : raiz;
-  if (tpXML == txmlNFSe) {
-    NFSe.SituacaoNfse = snNormal;
-    // The vendor's summary of the note beside it.
-    const TFiscXmlNode* resumo = Filho(raiz, "notasFiscais") ? Filho(raiz, "notasFiscais") : Filho(raiz, "nfeRpsNotaFiscal");
-    if (resumo) LerLeituras(resumo, kResumoNota, c);
-    LerLeituras(nota, kNfseLido, c);
-  } else {
-    LerLeituras(nota, kRpsLido, c);
-  }
+  const TFiscXmlNode* nota = Filho(raiz, "Nfse") ? Filho(raiz, "Nfse") : raiz;
+  LerLeituras(nota, kNfseLido, c);
+  LerIdentificacaoNfse(nota);
+  LerDadosPrestador(nota);
+  LerDadosTomador(nota);
+  LerServicos(nota);
+  LerValores(nota);
+  LerObservacao(nota);
+  return true;
+}
+
+// The numbers of the note replace the summary's only when it has them.
+void TNFSeR_EL::LerIdentificacaoNfse(const TFiscXmlNode* nota) {
+  TLeituraEL c{NFSe, FpAOwner, FpQuebradeLinha};
+  if (const TFiscXmlNode* g = Filho(nota, "IdentificacaoNfse")) LerLeituras(g, kIdentificacaoNfseLida, c);
+}
+
+void TNFSeR_EL::LerIdentificacaoRps(const TFiscXmlNode* no) {
+  TLeituraEL c{NFSe, FpAOwner, FpQuebradeLinha};
+  LerLeituras(Filho(no, "IdentificacaoRps"), kIdentificacaoRpsLida, c);
+}
+
+void TNFSeR_EL::LerDadosPrestador(const TFiscXmlNode* no) {
+  TLeituraEL c{NFSe, FpAOwner, FpQuebradeLinha};
+  const TFiscXmlNode* g = Filho(no, "DadosPrestador");
+  LerLeituras(g, kPrestadorLido, c);
+  LerIdentificacaoPrestador(g);
+  LerEnderecoPrestador(g);
+  LerContatoPrestador(g);
+}
+void TNFSeR_EL::LerIdentificacaoPrestador(const TFiscXmlNode* no) {
+  LerLeituras(Filho(no, "IdentificacaoPrestador"), kIdentificacaoLida, NFSe.Prestador.IdentificacaoPrestador);
+}
+void TNFSeR_EL::LerEnderecoPrestador(const TFiscXmlNode* no) {
+  LerLeituras(Filho(no, "Endereco"), kEnderecoLido, NFSe.Prestador.Endereco);
+}
+void TNFSeR_EL::LerContatoPrestador(const TFiscXmlNode* no) {
+  LerLeituras(Filho(no, "Contato"), kContatoLido, NFSe.Prestador.Contato);
+}
+
+void TNFSeR_EL::LerDadosTomador(const TFiscXmlNode* no) {
+  const TFiscXmlNode* g = Filho(no, "DadosTomador");
+  LerLeituras(g, kTomadorLido, NFSe.Tomador);
+  LerIdentificacaoTomador(g);
+  LerEnderecoTomador(g);
+  LerContatoTomador(g);
+}
+void TNFSeR_EL::LerIdentificacaoTomador(const TFiscXmlNode* no) {
+  LerLeituras(Filho(no, "IdentificacaoTomador"), kIdentificacaoLida, NFSe.Tomador.IdentificacaoTomador);
+}
+void TNFSeR_EL::LerEnderecoTomador(const TFiscXmlNode* no) {
+  LerLeituras(Filho(no, "Endereco"), kEnderecoLido, NFSe.Tomador.Endereco);
+}
+void TNFSeR_EL::LerContatoTomador(const TFiscXmlNode* no) {
+  LerLeituras(Filho(no, "Contato"), kContatoLido, NFSe.Tomador.Contato);
+}
+
+void TNFSeR_EL::LerServicos(const TFiscXmlNode* nota) {
   // The "Servico" items of "Servicos"; without any, each "Servicos" is one.
   auto itens = FilhosNomeados(Filho(nota, "Servicos"), "Servico");
   if (itens.empty()) itens = FilhosNomeados(nota, "Servicos");
@@ -332,10 +453,18 @@ bool TNFSeR_EL::LerXml() {
     i.Descricao = ComCRLF(Texto(s, "Descricao"), FpQuebradeLinha);
     i.ValorTotal = std::round(i.Quantidade * i.ValorUnitario * 100) / 100;
   }
-  serv.Valores.BaseCalculo = serv.Valores.ValorServicos - serv.Valores.ValorDeducoes;
-  SomarRetencoesETotal(serv.Valores);
-  LerDiscriminacao(NFSe.Servico.Discriminacao);
-  return true;
+}
+
+void TNFSeR_EL::LerValores(const TFiscXmlNode* no) {
+  auto& v = NFSe.Servico.Valores;
+  LerLeituras(Filho(no, "Valores"), kValoresLidos, v);
+  v.BaseCalculo = v.ValorServicos - v.ValorDeducoes;
+  SomarRetencoesETotal(v);
+}
+
+// The note's text is the "Observacao" inside its "Observacao".
+void TNFSeR_EL::LerObservacao(const TFiscXmlNode* nota) {
+  NFSe.OutrasInformacoes = ComCRLF(Texto(Filho(nota, "Observacao"), "Observacao"), FpQuebradeLinha);
 }
 
 // ---- web service ---------------------------------------------------------------
@@ -672,13 +801,20 @@ void TFiscNFSeProviderEL::TratarRetornoConsultaNFSeporRps(TNFSeConsultaNFSeporRp
   r.NumeroRps = LerNota(r, true, true);
 }
 
+// The vendor queries notes by their number only.
 void TFiscNFSeProviderEL::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
+  if (r.InfConsultaNFSe().tpConsulta != tcPorNumero) return RecusarConsultaNFSe(r);
+  PrepararConsultaNFSeporNumero(r);
+}
+void TFiscNFSeProviderEL::PrepararConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r) {
   const auto& i = r.InfConsultaNFSe();
-  if (i.tpConsulta != tcPorNumero) return RecusarConsultaNFSe(r);
   if (!i.NumeroIniNFSe.empty()) r.Metodo = tmConsultarNFSe;
   Pedir(r, kPorNumero, {Emissor(), i.NumeroIniNFSe});
 }
-void TFiscNFSeProviderEL::TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) { r.NumeroRps = LerNota(r, false, true); }
+void TFiscNFSeProviderEL::TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) { TratarRetornoConsultaNFSeporNumero(r); }
+void TFiscNFSeProviderEL::TratarRetornoConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r) {
+  r.NumeroRps = LerNota(r, false, true);
+}
 
 void TFiscNFSeProviderEL::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
   Pedir(r, kCancela, {Emissor(), r.InfCancelamento().NumeroNFSe});

@@ -6,7 +6,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "nfse/abrasf/writer_abrasf1.h"
 #include "nfse/providers/own_layout.h"
@@ -27,12 +29,57 @@ class TNFSeW_EL : public TNFSeWClass {
   TFormatoItemListaServico FormItemLServico = filsNaoSeAplica;
   bool DivAliq100 = true;
   dfe::TFiscTipoCampo FormatoAliq = dfe::tcDe4;
+
+ private:
+  // The document's groups, in its order ("IntermediarioServico" and
+  // "RpsSubstituido" null when not written).
+  dfe::TFiscXmlNodePtr GerarIdentificacaoRps();
+  dfe::TFiscXmlNodePtr GerarDadosPrestador();
+  dfe::TFiscXmlNodePtr GerarIdentificacaoPrestador();
+  dfe::TFiscXmlNodePtr GerarEnderecoPrestador();
+  dfe::TFiscXmlNodePtr GerarContatoPrestador();
+  dfe::TFiscXmlNodePtr GerarDadosTomador();
+  dfe::TFiscXmlNodePtr GerarIdentificacaoTomador();
+  dfe::TFiscXmlNodePtr GerarEnderecoTomador();
+  dfe::TFiscXmlNodePtr GerarContatoTomador();
+  dfe::TFiscXmlNodePtr GerarIntermediarioServico();
+  // "Servicos" holding the "Servico" elements of GerarServico, one per item
+  // (more than 50 alerted).
+  dfe::TFiscXmlNodePtr GerarServicos();
+  std::vector<dfe::TFiscXmlNodePtr> GerarServico();
+  dfe::TFiscXmlNodePtr GerarValores();
+  dfe::TFiscXmlNodePtr GerarRpsSubstituido();
+  // The note and its provider as the rows read them.
+  TLinhaCtx Contexto() const;
+  // The element tag holding the rows over x.
+  dfe::TFiscXmlNodePtr Grupo(const char* tag, std::span<const dfe::grupo::TCampo> linhas, const void* x);
 };
 
 class TNFSeR_EL : public TNFSeRClass {
  public:
   using TNFSeRClass::TNFSeRClass;
   bool LerXml() override;
+  // The vendor's NFS-e and an RPS of this layout, from their root.
+  bool LerXmlNfse(const dfe::TFiscXmlNode* raiz);
+  bool LerXmlRps(const dfe::TFiscXmlNode* raiz);
+
+ private:
+  // Each group among the children of the node given; a missing one reads
+  // as empty values ("IdentificacaoNfse" apart: read only when there).
+  void LerIdentificacaoNfse(const dfe::TFiscXmlNode* nota);
+  void LerIdentificacaoRps(const dfe::TFiscXmlNode* no);
+  void LerDadosPrestador(const dfe::TFiscXmlNode* no);
+  void LerIdentificacaoPrestador(const dfe::TFiscXmlNode* no);
+  void LerEnderecoPrestador(const dfe::TFiscXmlNode* no);
+  void LerContatoPrestador(const dfe::TFiscXmlNode* no);
+  void LerDadosTomador(const dfe::TFiscXmlNode* no);
+  void LerIdentificacaoTomador(const dfe::TFiscXmlNode* no);
+  void LerEnderecoTomador(const dfe::TFiscXmlNode* no);
+  void LerContatoTomador(const dfe::TFiscXmlNode* no);
+  void LerServicos(const dfe::TFiscXmlNode* nota);
+  // With the base, the federal retentions and the total worked out.
+  void LerValores(const dfe::TFiscXmlNode* no);
+  void LerObservacao(const dfe::TFiscXmlNode* nota);
 };
 
 // The services the vendor offers, each through its one call.
@@ -91,6 +138,8 @@ class TFiscNFSeProviderEL : public TOwnLayoutProviderDe<TNFSeW_EL, TNFSeR_EL> {
   void TratarRetornoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) override;
   void PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) override;
   void TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) override;
+  void PrepararConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r);
+  void TratarRetornoConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r);
   void PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
   void TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
   void PrepararAbrirSessao(TNFSeAbreSessaoResponse& r);

@@ -1,11 +1,14 @@
 // EL 2.04's hooks (hooks.h): the ABRASF 2 declaration with a Servico of its
 // own (fixed presences, the municipality as a seven-digit integer, the
-// reason of a non-exigibility, no OutrasInformacoes).
+// reason of a non-exigibility, no OutrasInformacoes), read by the ABRASF 2
+// reader.
 #include <string>
 #include <vector>
 
 #include "dfe/text/fiscal_text.h"
 #include "dfe/xml/fisc_xml_document.h"
+#include "nfse/abrasf/provider_abrasf2.h"
+#include "nfse/abrasf/reader_abrasf2.h"
 #include "nfse/abrasf/writer_abrasf1.h"
 #include "nfse/abrasf/writer_abrasf2.h"
 #include "nfse/provider/writer_base.h"
@@ -75,12 +78,23 @@ class TNFSeW_EL204 : public TNFSeW_ABRASFv2 {
   }
 };
 
+// EL 2.04's documents read as the ABRASF 2 ones.
+class TNFSeR_EL204 : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+};
+
 std::unique_ptr<TNFSeWClass> GeradorEL204(TNFSe& n, IFiscNFSeXProvider& p) {
   return std::make_unique<TNFSeW_EL204>(n, p);
+}
+std::unique_ptr<TNFSeRClass> LeitorEL204(TNFSe& n, IFiscNFSeXProvider& p) {
+  auto r = std::make_unique<TNFSeR_EL204>(n, p);
+  if (const auto* v2 = dynamic_cast<const TFiscNFSeProviderABRASFv2*>(&p)) v2->ConfigurarLeitor(*r);
+  return r;
 }
 
 }  // namespace
 
-const TGanchos kGanchosEL204{.gerador = &GeradorEL204};
+const TGanchos kGanchosEL204{.gerador = &GeradorEL204, .leitor = &LeitorEL204};
 
 }  // namespace quinvo::nfse::provedores

@@ -10,6 +10,8 @@
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/core/notas_fiscais.h"
 #include "nfse/national/danfse.h"
+#include "nfse/national/dps_reader.h"
+#include "nfse/national/dps_writer.h"
 #include "nfse/national/packing.h"
 #include "nfse/national/provider_nacional.h"
 #include "nfse/providers/hooks.h"
@@ -57,6 +59,16 @@ class TFiscNFSeXWebserviceELAPIPropria : public TFiscNFSeXWebservicePadraoNacion
   }
 };
 
+// The DPS written and read as the national one.
+class TNFSeW_ELAPIPropria : public TNFSeW_PadraoNacional {
+ public:
+  using TNFSeW_PadraoNacional::TNFSeW_PadraoNacional;
+};
+class TNFSeR_ELAPIPropria : public TNFSeR_PadraoNacional {
+ public:
+  using TNFSeR_PadraoNacional::TNFSeR_PadraoNacional;
+};
+
 class TFiscNFSeProviderELAPIPropria final : public TFiscNFSeProviderPadraoNacional {
  public:
   using TFiscNFSeProviderPadraoNacional::TFiscNFSeProviderPadraoNacional;
@@ -82,9 +94,19 @@ class TFiscNFSeProviderELAPIPropria final : public TFiscNFSeProviderPadraoNacion
                                                               "application/json");
   }
 
+  std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override {
+    return std::make_unique<TNFSeW_ELAPIPropria>(nfse, *this);
+  }
+  std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override {
+    return std::make_unique<TNFSeR_ELAPIPropria>(nfse, *this);
+  }
+
   void Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) override {
     if (s != TServicoNFSe::ConsultaNFSeporRps) return TFiscNFSeProviderPadraoNacional::Preparar(s, r);
-    auto& c = FAOwner.WebService().ConsultaNFSeporRps;
+    PrepararConsultaNFSeporRps(FAOwner.WebService().ConsultaNFSeporRps);
+  }
+
+  void PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& c) {
     // The vendor addresses the DPS by its id; an RPS number is no DPS id.
     const std::string& id = c.idRps;
     if (id.empty()) return (void)c.AdicionarErro("X126", "Chave da DPS não informada.");
@@ -95,30 +117,34 @@ class TFiscNFSeProviderELAPIPropria final : public TFiscNFSeProviderPadraoNacion
   }
 
   void TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override {
-    if (s != TServicoNFSe::ConsultaNFSeporRps && s != TServicoNFSe::EnviarEvento)
-      return TFiscNFSeProviderPadraoNacional::TratarRetorno(s, r);
+    if (s == TServicoNFSe::ConsultaNFSeporRps) return TratarRetornoConsultaNFSeporRps(r);
+    if (s == TServicoNFSe::EnviarEvento) return TratarRetornoEnviarEvento(r);
+    TFiscNFSeProviderPadraoNacional::TratarRetorno(s, r);
+  }
+
+  // The answer's JSON object after its messages, Sucesso and Data; false
+  // when the answer is empty (X201).
+  bool LerRespostaJson(TNFSeWebserviceResponse& r, json& j) {
+    if (r.ArquivoRetorno.empty()) return r.AdicionarErro("X201", "WebService retornou um XML vazio."), false;
+    j = json::parse(r.ArquivoRetorno, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) throw EFiscNFSeException("Retorno não é um objeto JSON.");
+    LerMensagensJson(j, r);
+    r.Sucesso = r.Erros().Count() == 0;
+    r.Data = LerTextoDataHora(TextoDe(j, "dataHoraProcessamento"));
+    return true;
+  }
+
+  void TratarRetornoConsultaNFSeporRps(TNFSeWebserviceResponse& r) {
     if (r.ArquivoRetorno.empty()) return (void)r.AdicionarErro("X201", "WebService retornou um XML vazio.");
     try {
-      if (s == TServicoNFSe::ConsultaNFSeporRps) {
-        auto& c = FAOwner.WebService().ConsultaNFSeporRps;
-        // A PDF asked for is stored as the note's printed form; an answer
-        // that is no PDF (the vendor's refusal) is read as JSON.
-        if (const TInfConsultaNFSe* i = c.InfConsultaNFSe();
-            i && i->tpRetorno == trPDF && r.ArquivoRetorno.rfind("%PDF-", 0) == 0)
-          return (void)GravarPdfNFSe(FAOwner, r, i->ChaveNFSe, r.ArquivoRetorno);
-      }
-      const json j = json::parse(r.ArquivoRetorno, nullptr, false);
-      if (j.is_discarded() || !j.is_object()) throw EFiscNFSeException("Retorno não é um objeto JSON.");
-      LerMensagensJson(j, r);
-      r.Sucesso = r.Erros().Count() == 0;
-      r.Data = LerTextoDataHora(TextoDe(j, "dataHoraProcessamento"));
-      if (s == TServicoNFSe::EnviarEvento) {
-        if (r.Sucesso) {
-          r.SucessoCanc = true;
-          r.DescSituacao = "Nota Cancelada";
-        }
-        return;
-      }
+      auto& c = FAOwner.WebService().ConsultaNFSeporRps;
+      // A PDF asked for is stored as the note's printed form; an answer
+      // that is no PDF (the vendor's refusal) is read as JSON.
+      if (const TInfConsultaNFSe* i = c.InfConsultaNFSe();
+          i && i->tpRetorno == trPDF && r.ArquivoRetorno.rfind("%PDF-", 0) == 0)
+        return (void)GravarPdfNFSe(FAOwner, r, i->ChaveNFSe, r.ArquivoRetorno);
+      json j;
+      if (!LerRespostaJson(r, j)) return;
       r.idNota = TextoDe(j, "chaveAcesso");
       if (texto::TrimFisc(r.idNota).empty()) return;
       std::string x = TextoDe(j, "nfseXmlGZipB64");
@@ -132,6 +158,18 @@ class TFiscNFSeProviderELAPIPropria final : public TFiscNFSeProviderPadraoNacion
       TNotaFiscal& n = CarregarXmlNfse(dps.empty() ? nullptr : FAOwner.NotasFiscais().FindByRps(dps),
                                        d.Root()->OuterXml());
       SalvarXmlNfse(n);
+    } catch (const std::exception& e) {
+      r.AdicionarErro("X999", std::string("Erro de Conexão: ") + e.what());
+    }
+  }
+
+  // The cancellation's answer: its messages; no event document is read.
+  void TratarRetornoEnviarEvento(TNFSeWebserviceResponse& r) {
+    try {
+      json j;
+      if (!LerRespostaJson(r, j) || !r.Sucesso) return;
+      r.SucessoCanc = true;
+      r.DescSituacao = "Nota Cancelada";
     } catch (const std::exception& e) {
       r.AdicionarErro("X999", std::string("Erro de Conexão: ") + e.what());
     }

@@ -439,6 +439,9 @@ TEST_P(NFSeConam, TheWorkTheAnnexAndTheIssuersPlaceOfService) {
       {"CSLL withheld", [](TNFSe& x) {
          x.Servico.Valores.AliquotaCsll = 1; x.Servico.Valores.tribFed.tpRetPisCofins = trpcRetido; },
        "<TributoSigla>CSLL</TributoSigla><TributoIdRet>SIM</TributoIdRet><TributoAliquota>", "TributoBaseCalc"},
+      {"CSLL with no withholding code", [](TNFSe& x) {
+         x.Servico.Valores.AliquotaCsll = 1; x.Servico.Valores.tribFed.tpRetPisCofins = trVazio; },
+       "<TributoSigla>CSLL</TributoSigla><TributoIdRet>SIM</TributoIdRet><TributoAliquota>", ""},
   };
   for (const auto& k : casos) {
     TNFSe x;

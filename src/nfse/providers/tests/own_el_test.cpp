@@ -233,6 +233,7 @@ TEST_P(NFSeEL, TheGroupsPresentAndMissing) {
   PreencherEL(n, "12");
   n.Prestador.Contato.Telefone = "3133334444";
   n.Tomador.Endereco.Bairro = "Centro";
+  n.NaturezaOperacao = no2;
   TtpXML tipo = txmlRPS;
   std::string tratado;
   ASSERT_TRUE(c_->Provider()->LerXML(
@@ -245,13 +246,18 @@ TEST_P(NFSeEL, TheGroupsPresentAndMissing) {
   };
   const TCaso casos[] = {
       {"the group's name", n.Prestador.RazaoSocial, "Outro"},
-      {"no identification: kept", n.Prestador.IdentificacaoPrestador.CpfCnpj, "11.222.333/0001-81"},
-      {"no address: kept", n.Prestador.Endereco.CodigoMunicipio + n.Prestador.Endereco.UF, "3106200MG"},
+      {"no identification: empty", n.Prestador.IdentificacaoPrestador.CpfCnpj, ""},
+      {"no address: empty", n.Prestador.Endereco.CodigoMunicipio + n.Prestador.Endereco.UF, ""},
       {"no contact: empty", n.Prestador.Contato.Telefone + n.Prestador.Contato.Email, ""},
-      {"no taker: kept", n.Tomador.RazaoSocial + n.Tomador.Endereco.Bairro + n.Tomador.Contato.Email,
-       "ClienteCentroc@x.com"},
+      // A taker without a name is the component's unidentified one.
+      {"no taker: empty",
+       n.Tomador.RazaoSocial + n.Tomador.IdentificacaoTomador.CpfCnpj + n.Tomador.Endereco.Bairro +
+           n.Tomador.Contato.Email,
+       "Tomador Não Identificado"},
   };
   for (const auto& k : casos) EXPECT_EQ(k.lido, k.esperado) << k.nome;
+  // No nature in the document: none, not the note's earlier one.
+  EXPECT_EQ(n.NaturezaOperacao, noNenhum);
   const auto& v = n.Servico.Valores;
   EXPECT_DOUBLE_EQ(v.ValorServicos, 80);
   EXPECT_DOUBLE_EQ(v.ValorIss, 0);
@@ -259,6 +265,18 @@ TEST_P(NFSeEL, TheGroupsPresentAndMissing) {
   EXPECT_DOUBLE_EQ(v.BaseCalculo, 80);
   // No service in the document: the note's item stays the only one.
   EXPECT_EQ(n.Servico.ItemServico.Count(), 1);
+
+  // An RPS without its groups: their values empty, the nature none.
+  TNFSe r;
+  PreencherEL(r, "12");
+  r.NaturezaOperacao = no2;
+  ASSERT_TRUE(c_->Provider()->LerXML("<Rps><Id>R1</Id></Rps>", r, tipo, tratado));
+  EXPECT_EQ(r.IdentificacaoRps.Numero + r.IdentificacaoRps.Serie + r.Prestador.RazaoSocial +
+                r.Prestador.IdentificacaoPrestador.CpfCnpj + r.Tomador.IdentificacaoTomador.CpfCnpj,
+            "");
+  EXPECT_EQ(r.NaturezaOperacao, noNenhum);
+  EXPECT_DOUBLE_EQ(r.Servico.Valores.ValorServicos, 0);
+  EXPECT_DOUBLE_EQ(r.Servico.Valores.ValorIss, 0);
 }
 
 TEST_P(NFSeEL, SendQueryAndCancelInsideASession) {
