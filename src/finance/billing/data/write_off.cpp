@@ -60,13 +60,111 @@ struct EspelhoPendente {
   DateTime data;
 };
 
+// What the write-off of one title reads before it writes: the ledger entry
+// by the nosso número and by the document, the receivable with the name of
+// its sale, and the sale of the invoice the document numbers. All of it in
+// one lookup, each part the first row its own search finds ("Achou" tells a
+// row found from none); a value the lookup cannot take (a document too long
+// or with a character the database cannot hold) reads each part by its own
+// statement as it is needed, so the error is the one that statement gives.
+constexpr const char* kLeituraBaixa =
+    "SELECT e1.Achou, e1.NumLancamento, e1.Pago, e1.DataVencto, e2.Achou, e2.NumLancamento, e2.Pago, e2.DataVencto, "
+    "f.Achou, f.NumeroFat, f.NumeroVenda, f.NumeroCli, f.VencimentoFat, f.ValorFat, f.DataPagto, f.ValorPagto, f.Pago, "
+    "(SELECT FIRST 1 Nome FROM Vendas WHERE NumeroVenda = COALESCE(f.NumeroVenda, 0)), v.Achou, v.NumeroVenda, v.Nome "
+    "FROM RDB$DATABASE "
+    "LEFT JOIN (SELECT FIRST 1 1 AS Achou, NumLancamento, Pago, DataVencto FROM ContaCorrente "
+    "WHERE CodEmpresa + 0 = ? AND NumDocumento = ?) e2 ON 1 = 1 "
+    "LEFT JOIN (SELECT FIRST 1 1 AS Achou, NumLancamento, Pago, DataVencto FROM ContaCorrente "
+    "WHERE CodEmpresa + 0 = ? AND NumDocumento = ?) e1 ON 1 = 1 "
+    "LEFT JOIN (SELECT FIRST 1 1 AS Achou, NumeroFat, NumeroVenda, NumeroCli, VencimentoFat, ValorFat, DataPagto, "
+    "ValorPagto, Pago FROM CtrlFaturamento WHERE CodEmpresa + 0 = ? AND NumeroFat = ?) f ON 1 = 1 "
+    "LEFT JOIN (SELECT FIRST 1 1 AS Achou, NumeroVenda, Nome FROM Vendas "
+    "WHERE CodEmpresa + 0 = ? AND (NumeroNFe = ? OR NumeroNFSe = ?)) v ON 1 = 1";
+
+class LeituraBaixa {
+ public:
+  LeituraBaixa(Comandos& c, int cod_empresa, std::string nn, std::string limpo, int nota)
+      : c_(c), cod_(cod_empresa), nn_(std::move(nn)), limpo_(std::move(limpo)), nota_(nota) {
+    std::vector<db::Value> l;
+    try {
+      db::Statement& st = c_.Executa(kLeituraBaixa, {cod_, limpo_, cod_, nn_, cod_, limpo_, cod_, nota_, nota_});
+      st.Fetch(l);
+      std::vector<db::Value> resto;
+      while (st.Fetch(resto)) {
+      }
+    } catch (const ConversionError&) {
+      return;
+    }
+    junta_ = true;
+    auto parte = [&l](size_t achou, std::initializer_list<const char*> nomes) {
+      std::optional<Registro> r;
+      if (l[achou].IsNull()) return r;
+      r.emplace();
+      size_t i = achou;
+      for (const char* n : nomes) r->campos[n] = l[++i];
+      return r;
+    };
+    entrada_ = parte(0, {"NUMLANCAMENTO", "PAGO", "DATAVENCTO"});
+    if (!entrada_) entrada_ = parte(4, {"NUMLANCAMENTO", "PAGO", "DATAVENCTO"});
+    fatura_ = parte(8, {"NUMEROFAT", "NUMEROVENDA", "NUMEROCLI", "VENCIMENTOFAT", "VALORFAT", "DATAPAGTO",
+                        "VALORPAGTO", "PAGO"});
+    if (fatura_) nome_da_venda_ = l[17].IsNull() ? std::string() : std::string(db::TrimRight(l[17].ToText()));
+    venda_ = parte(18, {"NUMEROVENDA", "NOME"});
+  }
+
+  std::optional<Registro> Entrada() {
+    if (junta_) return entrada_;
+    auto e = c_.PrimeiroRegistro("SELECT * FROM ContaCorrente WHERE CodEmpresa + 0 = ? AND NumDocumento = ?",
+                                 {cod_, nn_});
+    if (!e)
+      e = c_.PrimeiroRegistro("SELECT * FROM ContaCorrente WHERE CodEmpresa + 0 = ? AND NumDocumento = ?",
+                              {cod_, limpo_});
+    return e;
+  }
+  std::optional<Registro> Fatura() {
+    if (junta_) return fatura_;
+    return c_.PrimeiroRegistro("SELECT * FROM CtrlFaturamento WHERE CodEmpresa + 0 = ? AND NumeroFat = ?",
+                               {cod_, limpo_});
+  }
+  std::optional<Registro> VendaDaNota() {
+    if (junta_) return venda_;
+    return c_.PrimeiroRegistro(
+        "SELECT NumeroVenda, CodEmpresa, NumeroNFe, NumeroNFSe, Nome FROM Vendas "
+        "WHERE CodEmpresa + 0 = ? AND (NumeroNFe = ? OR NumeroNFSe = ?)",
+        {cod_, nota_, nota_});
+  }
+  // Whether the one lookup read every part.
+  bool Lida() const { return junta_; }
+  // The name of the receivable's sale, when the lookup read it.
+  const std::optional<std::string>& NomeDaVenda() const { return nome_da_venda_; }
+
+ private:
+  Comandos& c_;
+  const int cod_;
+  const std::string nn_, limpo_;
+  const int nota_;
+  bool junta_ = false;
+  std::optional<Registro> entrada_, fatura_, venda_;
+  std::optional<std::string> nome_da_venda_;
+};
+
+// The name of sale `numero`: `lido`, read with the receivable of that sale,
+// or looked up.
+std::string NomeDaVenda(Comandos& c, int numero, const std::optional<Registro>& fatura,
+                        const std::optional<std::string>& lido) {
+  if (lido && fatura && fatura->Int("NUMEROVENDA") == numero) return *lido;
+  const auto v = c.PrimeiroRegistro("SELECT Nome FROM Vendas WHERE NumeroVenda = ?", {numero});
+  return v ? v->Text("NOME") : std::string();
+}
+
 // One payment written off, with the statements of the routine that posts
 // a whole file; with `espelhos`, the mirror waits there for the commit of
-// the transaction the payment runs in, and `fatura` gets the receivable
-// found.
+// the transaction the payment runs in, `fatura` gets the receivable found
+// and `nome_venda` the name of its sale when the lookup read it.
 bool Baixar(Comandos& c, int cod_empresa, const std::string& nosso_numero, const std::string& documento,
             TPagamentoBoletoResultado& r, double valor, DateTime data,
-            std::vector<EspelhoPendente>* espelhos = nullptr, std::optional<Registro>* fatura = nullptr) {
+            std::vector<EspelhoPendente>* espelhos = nullptr, std::optional<Registro>* fatura = nullptr,
+            std::optional<std::string>* nome_venda = nullptr) {
   r = TPagamentoBoletoResultado{};
   r.DataPagamento = data;
   r.ValorPago = valor;
@@ -88,38 +186,40 @@ bool Baixar(Comandos& c, int cod_empresa, const std::string& nosso_numero, const
   }
   try {
     const std::string limpo = RemoveCaracteresEspeciais(documento);
-    Transacao tr(c.Conexao());
     // The ledger entry first: by the nosso número read as an integer, else
     // by the document. A single slip has an entry and no receivable, so the
     // entry is written off whether or not the receivable turns up.
     const auto nn = convert::TryParseInteger(text::Trim(nosso_numero));
-    auto entrada = c.PrimeiroRegistro("SELECT * FROM ContaCorrente WHERE CodEmpresa + 0 = ? AND NumDocumento = ?",
-                                      {cod_empresa, std::to_string(nn.value_or(0))});
-    if (!entrada)
-      entrada = c.PrimeiroRegistro("SELECT * FROM ContaCorrente WHERE CodEmpresa + 0 = ? AND NumDocumento = ?",
-                                   {cod_empresa, limpo});
+    LeituraBaixa leitura(c, cod_empresa, std::to_string(nn.value_or(0)), limpo, NumeroDaFatura(documento));
+    // The payment's writes are undone together when one fails. A single
+    // write inside the caller's transaction needs no savepoint of its own:
+    // a statement that fails leaves nothing.
+    std::optional<Transacao> tr;
+    if (!leitura.Lida() || !c.Conexao().InTransaction()) tr.emplace(c.Conexao());
+    const auto entrada = leitura.Entrada();
     const bool entrada_paga = !entrada || entrada->Text("PAGO") != "N";
+    if (!tr && !entrada_paga && leitura.Fatura() && leitura.Fatura()->Text("PAGO") != "S") tr.emplace(c.Conexao());
     if (!entrada_paga)
       c.Executa(
           "UPDATE ContaCorrente SET Historico = ?, DataPagto = ?, Credito = ?, Pago = 'S', Confirmado = 'S' "
           "WHERE NumLancamento = ?",
           {HistoricoPagamento(data, entrada->Data("DATAVENCTO")), DatePart(data), valor,
            entrada->Int("NUMLANCAMENTO")});
-    auto fat = c.PrimeiroRegistro("SELECT * FROM CtrlFaturamento WHERE CodEmpresa + 0 = ? AND NumeroFat = ?",
-                                  {cod_empresa, limpo});
+    const auto fat = leitura.Fatura();
     if (!fat) {
-      tr.Commit();
+      if (tr) tr->Commit();
       r.Mensagem = "Fatura não localizada: " + documento;
       return false;
     }
     if (fatura) *fatura = fat;
+    if (nome_venda) *nome_venda = leitura.NomeDaVenda();
     const bool fatura_paga = fat->Text("PAGO") == "S";
     if (!fatura_paga)
       c.Executa(
           "UPDATE CtrlFaturamento SET Cobranca = 'BP', DataPagto = ?, ValorPagto = ?, Pago = 'S' "
           "WHERE CodEmpresa + 0 = ? AND NumeroFat = ?",
           {DatePart(data), valor, cod_empresa, limpo});
-    tr.Commit();
+    if (tr) tr->Commit();
     r.NumeroFat = fat->Text("NUMEROFAT");
     r.Vencimento = fat->Data("VENCIMENTOFAT");
     if (fatura_paga && entrada_paga) {
@@ -129,16 +229,11 @@ bool Baixar(Comandos& c, int cod_empresa, const std::string& nosso_numero, const
       r.Processado = true;
       r.DataPagamento = fat->Valor("DATAPAGTO").IsNull() ? data : MakeDateTime(fat->Data("DATAPAGTO"));
       r.ValorPago = fat->Double("VALORPAGTO");
-      if (const auto venda = c.PrimeiroRegistro("SELECT Nome FROM Vendas WHERE NumeroVenda = ?",
-                                                {fat->Int("NUMEROVENDA")}))
-        r.NomeCliente = venda->Text("NOME");
+      r.NomeCliente = NomeDaVenda(c, fat->Int("NUMEROVENDA"), fat, leitura.NomeDaVenda());
       r.Mensagem = "Título já baixado.";
       return true;
     }
-    if (auto venda = c.PrimeiroRegistro(
-            "SELECT NumeroVenda, CodEmpresa, NumeroNFe, NumeroNFSe, Nome FROM Vendas "
-            "WHERE CodEmpresa + 0 = ? AND (NumeroNFe = ? OR NumeroNFSe = ?)",
-            {cod_empresa, NumeroDaFatura(documento), NumeroDaFatura(documento)})) {
+    if (const auto venda = leitura.VendaDaNota()) {
       r.NumeroVenda = venda->Int("NUMEROVENDA");
       r.NomeCliente = venda->Text("NOME");
     }
@@ -161,8 +256,9 @@ bool Baixar(Comandos& c, int cod_empresa, const std::string& nosso_numero, const
 // The receivable's side of a review row, when it exists. A document the
 // database's code page cannot hold (a return file's stray byte) names no
 // receivable: the row keeps what the file brought. `lida`: the receivable
-// as the write-off read it.
-void CompletarRevisao(Comandos& c, LinhaPagamento& l, std::optional<Registro> lida = std::nullopt) {
+// as the write-off read it, and `nome_lido` the name of its sale.
+void CompletarRevisao(Comandos& c, LinhaPagamento& l, std::optional<Registro> lida = std::nullopt,
+                      const std::optional<std::string>& nome_lido = std::nullopt) {
   std::optional<Registro> f = std::move(lida);
   try {
     if (!f)
@@ -176,9 +272,7 @@ void CompletarRevisao(Comandos& c, LinhaPagamento& l, std::optional<Registro> li
   l.NumeroCli = f->Double("NUMEROCLI");
   l.VencimentoFat = f->Data("VENCIMENTOFAT");
   l.ValorFat = f->Double("VALORFAT");
-  if (l.Nome.empty())
-    if (const auto v = c.PrimeiroRegistro("SELECT Nome FROM Vendas WHERE NumeroVenda = ?", {l.NumeroVenda}))
-      l.Nome = v->Text("NOME");
+  if (l.Nome.empty()) l.Nome = NomeDaVenda(c, l.NumeroVenda, f, nome_lido);
 }
 
 }  // namespace
@@ -322,8 +416,9 @@ ResultadoRetorno ProcessarRetornoCNAB(db::Connection& c, const ContaBoleto& cont
       rev.DataPagto = credito;
       rev.ValorPagto = DeMoeda(t->ValorRecebido);
       std::optional<Registro> fatura;
+      std::optional<std::string> nome_venda;
       if (!Baixar(comandos, cod_empresa, t->NossoNumero, t->NumeroDocumento, res, DeMoeda(t->ValorRecebido), data,
-                  &espelhos, &fatura)) {
+                  &espelhos, &fatura, &nome_venda)) {
         r.Falhas.push_back((t->NumeroDocumento.empty() ? t->NossoNumero : t->NumeroDocumento) + ": " + res.Mensagem);
         rev.Pago = "N";
         CompletarRevisao(comandos, rev);
@@ -338,7 +433,7 @@ ResultadoRetorno ProcessarRetornoCNAB(db::Connection& c, const ContaBoleto& cont
       rev.NumeroFat = res.NumeroFat;
       rev.NumeroVenda = res.NumeroVenda;
       rev.Nome = res.NomeCliente;
-      CompletarRevisao(comandos, rev, std::move(fatura));
+      CompletarRevisao(comandos, rev, std::move(fatura), nome_venda);
       r.Revisao.push_back(rev);
       r.Total += res.ValorPago;
       ImprimeTitulo(res, "  PAGO");
