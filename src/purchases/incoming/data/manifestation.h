@@ -103,11 +103,23 @@ std::string RegistraRespostaEvento(db::Connection& c, int empresa, const std::st
 // Removes a downloaded document: the invoice (and items) entered from it
 // under its supplier or carrier, its unpaid payables, its full XML file in
 // `pasta_xml`, its product rows and its summary row; the last NSU moves back
-// to the row's NSU less 5 so that the next query fetches it again. Paid
-// payables, the stored XML text and the partner stay. One transaction;
-// false when there was no row.
+// to the row's NSU less 5 (when the company has its NSU row) so that the
+// next query fetches it again. Paid payables, the stored XML text and the
+// partner stay; an NF-e's payables only go while its full file is there.
+// One transaction; false when there was no row.
 bool ExcluirDocumentoBaixado(db::Connection& c, int empresa, const std::string& chave,
                              const std::string& pasta_xml, bool cte = false);
+// Its steps, in the caller's transaction. The invoice entered under the
+// supplier of the row's `CNPJCPF` (its CPF or CNPJ formatted) with the row's
+// number, and its items.
+void ExcluirNFEntradaBaixada(db::Connection& c, int empresa, const std::string& cnpjcpf, int numero);
+// The unpaid payables of each installment of the full file: the company's,
+// of the installment's due date and number (the NF number and its letter),
+// under the supplier of the file's issuer.
+void ExcluirContasPagarNFe(db::Connection& c, int empresa, const std::filesystem::path& arquivo);
+// The invoice entered under the carrier with the CT-e's number, and the
+// unpaid payables the download wrote for it.
+void ExcluirCTEntradaBaixado(db::Connection& c, int empresa, const std::string& cnpjcpf, int numero);
 
 // "Atualizar NSU": the second-highest NSU of the company's rows (0 when
 // fewer than two).

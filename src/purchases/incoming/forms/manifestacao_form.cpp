@@ -530,8 +530,7 @@ void TManifestacaoDFeForm1::Importa(const std::string& chave) {
   if (xml.empty()) return;  // no full document yet: the next confirmation tries again
   OpcoesPasta o = OpcoesLancamento();
   o.nfe = true;
-  const ResultadoPasta r = ImportarNFeBaixada(*MD->ZConnection1, CodEmpresaAtual, xml, o);
-  if (!r.falhas.empty()) ShowMessage(MensagemImportacao(r));
+  ImportarNFeBaixada(*MD->ZConnection1, CodEmpresaAtual, xml, o);
 }
 
 void TManifestacaoDFeForm1::Manifestar(const std::string& origem) {
@@ -539,6 +538,13 @@ void TManifestacaoDFeForm1::Manifestar(const std::string& origem) {
   const Manifestacao* m = ManifestacaoDaOrigem(origem);
   if (!m) return;
   Origem = origem;
+  if (m->tipo == dfe::teManifDestConfirmacao) {
+    // The confirmation downloads into the supplier folder, with the query's
+    // time-out.
+    nfe::TFiscNFe& comp = *Fiscal();
+    comp.Configuracoes().Arquivos().DownloadDFe.PathDownload = PastaFornecedores() + "\\";
+    comp.Configuracoes().WebServices().SetTimeOut(15000);
+  }
   std::string justificativa;
   if (*m->titulo) {
     if (!InputQuery(m->titulo, "Justificativa", justificativa)) return;
@@ -575,16 +581,23 @@ void TManifestacaoDFeForm1::Manifestar(const std::string& origem) {
   }
   // The confirmation then imports every chosen document whose full file is
   // at hand, whatever its event answered: the record is marked imported and
-  // confirmed only after an acknowledgement without a refusal.
-  if (m->tipo == dfe::teManifDestConfirmacao)
+  // confirmed only after an acknowledgement without a refusal. The error of
+  // one document ends the action in the error box; over all documents it
+  // only ends that document's work.
+  if (m->tipo == dfe::teManifDestConfirmacao) {
+    const bool todas = CheckBox1->Checked();
     for (const auto& chave : chaves) {
       Application->ProcessMessages();
+      if (!todas) {
+        Importa(chave);
+        continue;
+      }
       try {
         Importa(chave);
-      } catch (const std::exception& e) {
-        if (chaves.size() == 1) ShowMessage(e.what());
+      } catch (const std::exception&) {
       }
     }
+  }
   if (m->tipo == dfe::teManifDestConfirmacao) {
     LimpaLancamento();
     DBLookupComboBox2->SetKeyValue(db::Value());
@@ -610,11 +623,8 @@ void TManifestacaoDFeForm1::Excluir() {
   const std::string chave = Trim(q->FieldByName(cte ? "chCTe" : "chNFe")->AsString());
   const std::string pasta =
       paths::Resolve(PastaXMLNFe + std::to_string(CodEmpresaAtual) + (cte ? "_XML_CTe" : "_XML_Fornecedores")).string();
-  try {
-    ExcluirDocumentoBaixado(*MD->ZConnection1, CodEmpresaAtual, chave, pasta, cte);
-  } catch (const db::DbError& e) {
-    ShowMessage(e.what());
-  }
+  // An error goes to the error box and the lists stay as they were.
+  ExcluirDocumentoBaixado(*MD->ZConnection1, CodEmpresaAtual, chave, pasta, cte);
   CarregarManifestacao();
 }
 
