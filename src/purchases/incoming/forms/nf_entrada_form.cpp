@@ -627,7 +627,7 @@ void TNFEntradaForm1::Excluir() {
 void TNFEntradaForm1::Correcao() {
   if (!ZQuery1->Active() || ZQuery1->IsEmpty()) return;
   TNFEntradaCorrecaoForm1 d(this);
-  d.Preenche(*ZQuery1);
+  d.Registro = ZQuery1;
   d.ShowModal();
   if (!d.Corrigido) return;
   const std::string fornecedor = Trim(d.Edit1->Text()), numero = Trim(d.Edit2->Text());

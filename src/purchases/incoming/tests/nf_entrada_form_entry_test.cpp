@@ -2,6 +2,12 @@
 // a work file: its opening, the manual entry, the refreshes, the imports of
 // supplier and carrier XMLs, the prints of the period and the deletion.
 #include "purchases/incoming/tests/nf_entrada_form_fixture.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTableView>
+
 #include "platform/base/convert.h"
 #include "platform/base/number.h"
 #include "platform/base/testing/test_output.h"
@@ -327,7 +333,20 @@ TEST_F(NFEntradaFormTest, F3CorrectsAndF5ListsTheItemsOfTheRowUnderTheCursor) {
     t::Type(d.Edit6, "0");
     d.Lancar();
     ASSERT_EQ(d.ZQuery1->RecordCount(), 1);
-    d.DBGrid1->SetCellText(0, 3, "cx");
+    // Typed into the unit's cell editor in lower case.
+    QTableView* v = d.DBGrid1->View();
+    const QModelIndex unidade = v->model()->index(0, 3);
+    v->setCurrentIndex(unidade);
+    v->edit(unidade);
+    auto* editor = v->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->clear();
+    for (char c : std::string("cx")) {
+      QKeyEvent ev(QEvent::KeyPress, Qt::Key_A + (c - 'a'), Qt::NoModifier, QString(QChar(c)));
+      QApplication::sendEvent(editor, &ev);
+    }
+    EXPECT_EQ(editor->text().toStdString(), "CX");
+    v->itemDelegate()->setModelData(editor, v->model(), unidade);
     d.Close();
   });
   t::Key(f, VK_F5);
