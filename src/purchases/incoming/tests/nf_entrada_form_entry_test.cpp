@@ -242,6 +242,29 @@ TEST_F(NFEntradaFormTest, SupplierXmlWithoutDuplicatesFillsTheFormWhileBilling) 
   paths::ResetRoot();
 }
 
+// The billing dialog writes nothing and forgets nothing: the choices made in
+// one showing are there in the next, short form or full.
+TEST_F(NFEntradaFormTest, BillingChoicesStayBetweenShowings) {
+  TNFEntradaFaturamentoForm1 d(nullptr);
+  d.RadioButtonDuplicata->SetChecked(true);
+  d.RadioButtonLivre->SetChecked(true);
+  d.CheckBox1->SetChecked(true);
+  const int altura = d.ClientHeight();
+  d.FormaCurta(true);
+  EXPECT_EQ(d.ClientHeight(), altura - 290);
+  EXPECT_TRUE(d.CheckBox1->Checked());
+  d.FormaCurta(false);
+  EXPECT_EQ(d.ClientHeight(), altura);
+  EXPECT_TRUE(d.CheckBox1->Checked());
+  EXPECT_TRUE(d.RadioButtonDuplicata->Checked());
+  EXPECT_TRUE(d.RadioButtonLivre->Checked());
+  OpcoesEntradaXML o;
+  d.Escolha(o);
+  EXPECT_TRUE(o.credito);
+  ASSERT_TRUE(o.conta.has_value());
+  EXPECT_EQ(o.conta->Banco, "LANCAMENTO LIVRE");
+}
+
 // The plain text of the report F4 prints for March 2025, the period form
 // answered with the month.
 std::string RelatorioDeMarco(ScriptedDialogs& s, TNFEntradaForm1* f) {
