@@ -21,6 +21,7 @@
 #include "purchases/incoming/cte_entry.h"
 #include "purchases/incoming/data/nfe_entry_store.h"
 #include "purchases/incoming/data/product_linking.h"
+#include "purchases/incoming/data/statement_lines.h"
 #include "purchases/incoming/incoming_rules.h"
 #include "platform/base/text.h"
 #include "dfe/validators/formatters.h"
@@ -384,11 +385,11 @@ bool GravarNFEntradaBaixada(db::Connection& c, int empresa, const NFeEntrada& e,
   if (emitente.id.size() != 11 && emitente.id.size() != 14) return false;
   bool novo = false;
   int sequencial = 0;
-  if (auto nf = sql::First(c,
-                           "SELECT Sequencial FROM NFEntradas WHERE CodEmpresa = ? and CodFornecedor = ? and "
-                           "NumeroNF = ?",
-                           {empresa, f.codigo, e.nNF})) {
-    sequencial = sql::Int((*nf)[0]);
+  if (auto nf = linhas::Primeira(c,
+                                  {"SELECT *", "FROM NFEntradas", "WHERE", "CodEmpresa    = :Par0 and",
+                                   "CodFornecedor = :Par1 and", "NumeroNF      = :Par2"},
+                                  {empresa, f.codigo, e.nNF})) {
+    sequencial = sql::Int((*nf)["Sequencial"]);
   } else {
     const bool dup = !e.duplicatas.empty();
     sequencial = sql::Insert(c, "NFEntradas",
@@ -414,10 +415,11 @@ bool GravarNFEntradaBaixada(db::Connection& c, int empresa, const NFeEntrada& e,
                    "Produto = ?",
                    {sequencial, empresa, e.nNF, produto}))
       continue;
-    sql::Run(c,
-             "INSERT INTO NFEntradasItens (Sequencial, CodEmpresa, NumeroNF, Produto, Quantidade, ValorUnit, "
-             "AliquotaIPI) VALUES (?, ?, ?, ?, ?, ?, ?)",
-             {sequencial, empresa, e.nNF, produto, it.qCom, it.vUnCom, it.pIPI});
+    linhas::Executa(c,
+                    {"INSERT INTO NFEntradasItens (Sequencial, CodEmpresa, NumeroNF, Produto, Quantidade, ValorUnit, "
+                     "AliquotaIPI)",
+                     "VALUES", "(:Par0, :Par1, :Par2, :Par3, :Par4, :Par5, :Par6)"},
+                    {sequencial, empresa, e.nNF, produto, it.qCom, it.vUnCom, it.pIPI});
   }
   return novo;
 }
@@ -434,10 +436,10 @@ int GravarContasPagarNFe(db::Connection& c, int empresa, const NFeEntrada& e, co
     const auto& d = e.duplicatas[static_cast<size_t>(i)];
     const std::string documento = NumeroParcela(std::to_string(e.nNF), i + 1);
     if (documento.empty()) break;  // past the installment letters
-    if (sql::First(c,
-                   "SELECT 1 FROM ContaCorrente WHERE (CodFornecedor) = ? and (DataVencto) = ? and "
-                   "(NumDocumento) = ? and (Debito) = ?",
-                   {f.codigo, d.vencimento, documento, d.valor}))
+    if (linhas::Primeira(c,
+                         {"SELECT *", "FROM ContaCorrente", "WHERE", "(CodFornecedor) = :Par0 and",
+                          "(DataVencto)    = :Par1 and", "(NumDocumento)  = :Par2 and", "(Debito)        = :Par3"},
+                         {f.codigo, d.vencimento, documento, d.valor}))
       continue;
     sql::Insert(c, "ContaCorrente",
                 {{"NumBanco", conta.NumBanco},
@@ -498,8 +500,10 @@ ResultadoPasta ImportarNFeBaixada(db::Connection& c, int empresa, const std::str
     // The XML text and the product rows of the record.
     const int id = sql::Int((*resumo)[0]);
     const int numero_nfe = sql::Int((*resumo)[1]);
-    if (!sql::First(c, "SELECT 1 FROM NFEntradasBaixadasXML WHERE CodEmpresa = ? and IdDFe = ? and NumeroNFe = ?",
-                    {empresa, id, numero_nfe}))
+    if (!linhas::Primeira(c,
+                          {"select * from NFEntradasBaixadasXML", "where", "CodEmpresa = :Par0 and",
+                           "IdDFe      = :Par1 and", "NumeroNFe  = :Par2"},
+                          {empresa, id, numero_nfe}))
       sql::Insert(c, "NFEntradasBaixadasXML",
                   {{"CodEmpresa", empresa}, {"IdDFe", id}, {"NumeroNFe", numero_nfe}, {"XML", xml}});
     GravaProdutosBaixados(c, empresa, id, sql::Text((*resumo)[2]), e);

@@ -15,6 +15,7 @@
 #include "purchases/incoming/data/folder_import.h"
 #include "purchases/incoming/data/incoming_store.h"
 #include "purchases/incoming/data/nfe_entry_store.h"
+#include "purchases/incoming/data/statement_lines.h"
 #include "purchases/incoming/incoming_rules.h"
 #include "purchases/incoming/nfe_entry.h"
 #include "dfe/validators/formatters.h"
@@ -334,14 +335,20 @@ std::optional<int> ParceiroDoEmissor(db::Connection& c, const std::string& digit
 void ExcluiNotaDoParceiro(db::Connection& c, int empresa, const std::string& cnpjcpf, int numero, bool cte) {
   const auto parceiro = ParceiroDoEmissor(c, Digitos(cnpjcpf), cte);
   if (!parceiro) return;
-  const auto nota = sql::First(c, "SELECT Sequencial FROM NFEntradas WHERE CodEmpresa = ? and CodFornecedor = ? and NumeroNF = ?",
-                               {empresa, *parceiro, numero});
+  const auto nota = linhas::Primeira(c,
+                                     {"SELECT *", "FROM NFEntradas", "WHERE", "CodEmpresa    = :Par0 and",
+                                      "CodFornecedor = :Par1 and", "NumeroNF      = :Par2"},
+                                     {empresa, *parceiro, numero});
   if (!nota) return;
   if (!cte)
-    sql::Run(c, "DELETE FROM NFEntradasItens WHERE (Sequencial) = ? and (CodEmpresa) = ? and (NumeroNF) = ?",
-             {(*nota)[0], empresa, numero});
-  sql::Run(c, "DELETE FROM NFEntradas WHERE CodEmpresa = ? and CodFornecedor = ? and NumeroNF = ?",
-           {empresa, *parceiro, numero});
+    linhas::Executa(c,
+                    {"DELETE", "FROM NFEntradasItens", "WHERE", "(Sequencial) = :Par0 and", "(CodEmpresa) = :Par1 and",
+                     "(NumeroNF)   = :Par2"},
+                    {(*nota)["Sequencial"], empresa, numero});
+  linhas::Executa(c,
+                  {"DELETE", "FROM NFEntradas", "WHERE", "CodEmpresa    = :Par0 and", "CodFornecedor = :Par1 and",
+                   "NumeroNF      = :Par2"},
+                  {empresa, *parceiro, numero});
 }
 
 // Moves the company's last NSU back to `nsu` less 5 (never below 0), when
@@ -364,10 +371,17 @@ void ExcluirContasPagarNFe(db::Connection& c, int empresa, const fs::path& arqui
   for (size_t i = 0; i < n.duplicatas.size(); ++i) {
     const std::string documento = NumeroParcela(std::to_string(n.nNF), static_cast<int>(i) + 1);
     if (documento.empty()) break;  // past the installment letters the import numbers
-    sql::Run(c,
-             "DELETE FROM ContaCorrente WHERE (CodEmpresa) = ? and (DataVencto) = ? and (NumDocumento) = ? and "
-             "(CodFornecedor) = ? and COALESCE(Pago, 'N') <> 'S'",
-             {empresa, n.duplicatas[i].vencimento, documento, *fornecedor});
+    const std::initializer_list<db::Value> chave = {empresa, n.duplicatas[i].vencimento, documento, *fornecedor};
+    const auto pagavel = linhas::Primeira(c,
+                                          {"SELECT *", "FROM ContaCorrente", "WHERE", "(CodEmpresa)    = :Par0 and",
+                                           "(DataVencto)    = :Par1 and", "(NumDocumento)  = :Par2 and",
+                                           "(CodFornecedor) = :Par3"},
+                                          chave);
+    if (!pagavel || text::Trim(sql::Text((*pagavel)["Pago"])) == "S") continue;  // a paid one stays
+    linhas::Executa(c,
+                    {"DELETE", "FROM ContaCorrente", "WHERE", "(CodEmpresa)    = :Par0 and", "(DataVencto)    = :Par1 and",
+                     "(NumDocumento)  = :Par2 and", "(CodFornecedor) = :Par3"},
+                    chave);
   }
 }
 
@@ -407,7 +421,8 @@ bool ExcluirDocumentoBaixado(db::Connection& c, int empresa, const std::string& 
     ExcluirNFEntradaBaixada(c, empresa, cnpjcpf, numero);
     // The payables only while the full file is at hand.
     if (fs::exists(arquivo, ec)) ExcluirContasPagarNFe(c, empresa, arquivo);
-    sql::Run(c, "DELETE FROM ManifestacaoProd WHERE CodEmpresa = ? and idDFe = ?", {empresa, id});
+    linhas::Executa(c, {"DELETE", "FROM ManifestacaoProd", "WHERE", "CodEmpresa = :Par0 and", "idDFe      = :Par1"},
+                    {empresa, id});
   }
   sql::Run(c, std::string("DELETE FROM ") + f.tabela + " WHERE CodEmpresa = ? and " + f.chave + " = ?", {empresa, chave});
   RecuaNSU(c, empresa, nsu, f);

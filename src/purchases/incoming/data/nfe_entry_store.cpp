@@ -9,6 +9,7 @@
 #include "platform/base/text.h"
 #include "platform/db/error.h"
 #include "platform/os/atomic_file.h"
+#include "purchases/incoming/data/statement_lines.h"
 #include "registries/common/sql_rows.h"
 
 namespace quinvo::purchases {
@@ -473,9 +474,24 @@ int GravarContasPagarCTe(db::Connection& c, int empresa, const CTeEntrada& n, co
                          {empresa, std::string(kCodigoCTeEntrada), numeros[i], d.vencimento, utf8::Left(t.nome, 120)})
                   .has_value();
     if (existe) continue;
-    LancaPagavel(c, empresa, o.conta, o.hoje, o.idpc,
-                 {o.importacao_pasta ? kCodigoNFEntrada : kCodigoCTeEntrada, t.nome, d.vencimento, numeros[i], d.valor,
-                  static_cast<int>(n.duplicatas.size()), false, {}, o.importacao_pasta});
+    if (o.baixado) {
+      // The download's own statement: no partner, no credit column.
+      const ContaPagaveis conta = o.conta.value_or(ContaPagaveis{});
+      linhas::Executa(c,
+                      {"INSERT INTO ContaCorrente (NumBanco, CodBanco, Banco, CodEmpresa, DataLanc, DataVencto, "
+                       "NumDocumento, Codigo, Descricao, Debito, Pago, Saldo, Transferido, TipoLanc, QtdeParcelas, IdPC, "
+                       "ValorPagto)",
+                       "VALUES",
+                       "(:Par0, :Par1, :Par2, :Par3, :Par4, :Par5, :Par6, :Par7, :Par8, :Par9, :Par10, :Par11, :Par12, "
+                       ":Par13, :Par14, :Par15, :Par16)"},
+                      {conta.NumBanco, conta.CodBanco, conta.Banco, empresa, o.hoje, d.vencimento, numeros[i],
+                       std::string(kCodigoCTeEntrada), utf8::Left(t.nome, 120), d.valor, "N", 0.0, "N", "S",
+                       static_cast<int>(n.duplicatas.size()), o.idpc ? db::Value(*o.idpc) : db::Value(), d.valor});
+    } else {
+      LancaPagavel(c, empresa, o.conta, o.hoje, o.idpc,
+                   {o.importacao_pasta ? kCodigoNFEntrada : kCodigoCTeEntrada, t.nome, d.vencimento, numeros[i],
+                    d.valor, static_cast<int>(n.duplicatas.size()), false, {}, o.importacao_pasta});
+    }
     ++escritos;
   }
   return escritos;

@@ -6,6 +6,7 @@
 #include "platform/base/text.h"
 #include "products/price_rules.h"
 #include "purchases/incoming/data/nfe_entry_store.h"
+#include "purchases/incoming/data/statement_lines.h"
 #include "registries/common/sql_rows.h"
 
 namespace quinvo::purchases {
@@ -43,14 +44,18 @@ std::optional<Fornecedor> FornecedorDoDocumento(db::Connection& c, int empresa, 
 // links to a product that no longer exists are deleted with their siblings.
 std::optional<sql::Row> ProdutoDoCodigo(db::Connection& c, int fornecedor, const std::string& codigo) {
   std::optional<sql::Row> achado;
-  for (const auto& l : sql::All(c, "SELECT IdProduto FROM CadProdutosFornec WHERE CodFornecedor = ? and CodProdutoFornec = ?",
-                                {fornecedor, codigo})) {
-    auto p = sql::First(c, "SELECT CodGrupo, CodProduto FROM CadProdutos WHERE IdProduto = ?", {l[0]});
+  for (const auto& l : linhas::Todas(c,
+                                     {"SELECT *", "FROM CadProdutosFornec", "WHERE", "(CodFornecedor)    = :Par0 and",
+                                      "(CodProdutoFornec) = :Par1"},
+                                     {fornecedor, codigo})) {
+    const db::Value id = l["IdProduto"];
+    auto p = linhas::Primeira(c, {"SELECT IdProduto,CodGrupo,CodProduto", "FROM CadProdutos", "WHERE", "(IdProduto) = :Par0"},
+                              {id});
     if (!p) {
-      sql::Run(c, "DELETE FROM CadProdutosFornec WHERE IdProduto = ?", {l[0]});
+      linhas::Executa(c, {"DELETE", "FROM CadProdutosFornec", "WHERE", "(IdProduto) = :Par0"}, {id});
       continue;
     }
-    achado = *p;
+    achado = sql::Row{(*p)["CodGrupo"], (*p)["CodProduto"]};
   }
   return achado;
 }
