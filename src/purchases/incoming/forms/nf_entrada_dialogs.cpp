@@ -502,7 +502,8 @@ void TNFEntradaItensForm1::Lista() {
   if (!MD) return;
   ZQuery1->Close();
   ZQuery1->SetConnection(MD->ZConnection1);
-  ZQuery1->SQL = "SELECT * FROM NFEntradasItens WHERE (Sequencial) = :Par0";
+  ZQuery1->SQL.Clear();
+  for (const char* l : {"SELECT *", "FROM NFEntradasItens", "WHERE", "(Sequencial) = :Par0"}) ZQuery1->SQL.Add(l);
   ZQuery1->ParamByName("Par0")->SetValue(Sequencial);
   ZQuery1->Open();
   if (auto* f = ZQuery1->FindField("ValorUnit")) f->DisplayFormat = "###,##0.00";

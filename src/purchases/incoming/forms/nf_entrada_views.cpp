@@ -120,7 +120,7 @@ void TNFEntradaForm1::MenuLocalizar() {
   auto esvazia = [this] {
     if (!MD_SQLite) return;
     QyConsolidada->Close();
-    MD_SQLite->FDConnection1->Prepare("DELETE FROM NFEntradas")->Execute();
+    registries::sql::Run(*MD_SQLite->FDConnection1, "DELETE\nFROM NFEntradas");
   };
   esvazia();
   if (!busca.Escolhida) return;
