@@ -11,6 +11,7 @@
 #include "finance/ledger/data/ledger_store.h"
 #include "core/text/utf8.h"
 #include "platform/base/convert.h"
+#include "platform/base/exception.h"
 #include "platform/base/text.h"
 #include "purchases/incoming/data/folder_import.h"
 #include "purchases/incoming/data/incoming_store.h"
@@ -227,9 +228,9 @@ ResultadoPasta ImportaCTesDaResposta(db::Connection& c, int empresa, const nfe::
     const auto& d = r.docZip.Items(i);
     if (d.schema != dfe::schprocCTe || d.XML.empty() || !ParaEmpresa(d, cnpj, true)) continue;
     const ResultadoPasta um = ImportarCTeBaixado(c, empresa, d.XML, o);
+    if (!um.falhas.empty()) throw Exception(um.falhas.front());
     out.importados += um.importados;
     out.ignorados += um.ignorados;
-    out.falhas.insert(out.falhas.end(), um.falhas.begin(), um.falhas.end());
   }
   return out;
 }

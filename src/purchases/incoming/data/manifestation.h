@@ -66,7 +66,8 @@ int LimpaXMLAuxiliares(const std::vector<std::filesystem::path>& pastas);
 
 // Every full CT-e of a distribution answer addressed to `cnpj` (digits),
 // new or stored before, entered through ImportarCTeBaixado; run after
-// GuardaDistribuicao. The counts of all of them.
+// GuardaDistribuicao. The counts of all of them; the first CT-e that cannot
+// be entered throws its reason and ends the loop (those before it stay).
 ResultadoPasta ImportaCTesDaResposta(db::Connection& c, int empresa, const nfe::TRetDistDFeInt& r,
                                      std::string_view cnpj, const OpcoesPasta& o);
 

@@ -436,8 +436,8 @@ void TManifestacaoDFeForm1::Consultar() {
           OpcoesPasta o = OpcoesLancamento();
           o.cte = true;
           o.pasta_xml = paths::Resolve(PastaXMLNFe + std::to_string(CodEmpresaAtual) + "_XML_CTe");
-          const ResultadoPasta r = ImportaCTesDaResposta(c, CodEmpresaAtual, *d.retDistDFeInt, Cnpj(), o);
-          if (!r.falhas.empty()) mensagem = MensagemImportacao(r);
+          // A CT-e that cannot be entered ends the loop with its rejection.
+          ImportaCTesDaResposta(c, CodEmpresaAtual, *d.retDistDFeInt, Cnpj(), o);
         }
       } catch (const std::exception& e) {
         if (d.retDistDFeInt) GuardaDistribuicao(c, CodEmpresaAtual, *d.retDistDFeInt, Cnpj(), true);

@@ -487,6 +487,34 @@ TEST_F(Manifestation, DownloadedCTeAreEnteredAsFromTheirFileOnce) {
   EXPECT_EQ(Count("ContaCorrente"), 2);
 }
 
+// A CT-e of the answer that cannot be entered (its file cannot be written)
+// ends the loop with its reason, which the query shows as its rejection;
+// nothing of that CT-e stays.
+TEST_F(Manifestation, ACTeThatCannotBeEnteredEndsTheDownloadWithItsReason) {
+  const std::string xml = testing::AmostraCTe(2);
+  nfe::TRetDistDFeInt r(nullptr, "CTe");
+  r.XmlRetorno = nt::Lote({{"procCTe_v4.00.xsd", xml}});
+  r.LerXml();
+  const std::string dest = "11144477735";
+  GuardaDistribuicao(Conn(), 1, r, dest, true);
+  const fs::path arquivo = Output("incoming") / "cte_nao_pasta";
+  std::ofstream(arquivo) << "x";
+  OpcoesPasta o;
+  o.cte = true;
+  o.conta_corrente = true;
+  o.conta = ContaPagaveis{};
+  o.hoje = {2026, 3, 15};
+  o.pasta_xml = arquivo / "sub";  // under a file: no folder can be made
+  try {
+    ImportaCTesDaResposta(Conn(), 1, r, dest, o);
+    ADD_FAILURE() << "no error";
+  } catch (const std::exception& e) {
+    EXPECT_NE(std::string(e.what()).find("Não foi possível gravar o arquivo"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(Count("NFEntradas"), 0);
+  EXPECT_EQ(Count("ContaCorrente"), 0);
+}
+
 TEST_F(Manifestation, PayablesLedgerOfTheConfirmationChoices) {
   struct Caso {
     bool por_banco, livre;
