@@ -156,12 +156,6 @@ void SoDoDono(const fs::path& p) {
   if (ec) throw Falha{"Não foi possível proteger " + p.string() + ": " + ec.message()};
 }
 
-bool GravaResumo(const fs::path& arquivo, const std::string& linha) {
-  os::AtomicWrite how;
-  how.mode = 0600;
-  return os::WriteFileAtomic(arquivo, linha, how);
-}
-
 // The copy is its owner's alone from its first byte.
 void Copia(const fs::path& de, const fs::path& para) {
   const int in = ::open(de.c_str(), O_RDONLY | O_CLOEXEC);
@@ -264,8 +258,6 @@ void ExtraiBanco(const fs::path& arquivo, const fs::path& trabalho, const fs::pa
 
 }  // namespace
 
-fs::path ArquivoResumo(const fs::path& arquivo) { return fs::path(arquivo.string() + ".sha256"); }
-
 std::string Sha256DoArquivo(const fs::path& arquivo) {
   std::ifstream f(arquivo, std::ios::binary);
   if (!f) return {};
@@ -281,9 +273,11 @@ std::string NomeArquivoBackup(const std::string& data, const std::string& razao_
   std::string d;
   for (char c : data)
     if (c != '/') d += c;
+  // Every blank goes; so do the folder separators and control characters,
+  // which would make the name a path, and leading dots.
   std::string nome;
   for (unsigned char c : razao_social)
-    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c >= 0x80) nome += static_cast<char>(c);
+    if (c != ' ' && c != '/' && c != '\\' && c >= 0x20 && c != 0x7f) nome += static_cast<char>(c);
   while (!nome.empty() && nome.front() == '.') nome.erase(0, 1);
   return "BACKUP_QUINVO_" + d + "_" + nome + ".zip";
 }
@@ -344,11 +338,29 @@ ResultadoBackup ExecutaBackup(const TrabalhoBackup& t) {
     ExtraiBanco(novo, trabalho, lido);
     if (Sha256DoArquivo(lido) != resumo_banco) throw Falha{"O backup gravado não confere com a cópia do banco."};
     fs::remove(lido, ec);
-    const std::string resumo = Sha256DoArquivo(novo);
-    if (resumo.empty()) throw Falha{"Falha ao ler o backup gravado."};
-    const std::string linha = resumo + "  " + nome + "\n";
 
-    // The copy in the XML folder, with its digest, replacing the day's one.
+    // To support first, when asked: a failed upload is told and the backup
+    // goes on without the notice.
+    if (t.enviar_suporte) {
+      net::FtpResult up = net::FtpUpload(t.ftp, "/BancoDados/" + nome, novo);
+      if (!up.ok) {
+        r.aviso = "Não foi possível enviar o backup para o suporte técnico!";
+        if (t.ao_falhar_envio) t.ao_falhar_envio(r.aviso);
+      } else {
+        net::MailMessage m;
+        m.from = {t.remetente, "KTW System"};
+        m.to = {{t.email_suporte, "KTW System"}};
+        m.reply_to = {t.email_suporte};
+        m.subject = "Banco de Dados";
+        m.is_html = false;
+        m.body = "Usuário: " + t.razao_social + "\n\nO banco de dados deste usuário já está disponível para download\n\n";
+        // A notice that cannot go fails the backup.
+        net::SendMail(t.relay, m);
+        r.enviado = true;
+      }
+    }
+
+    // The copy in the XML folder, replacing the day's one.
     fs::create_directories(t.pasta_xml, ec);
     const fs::path copia = t.pasta_xml / nome;
     fs::path tmp = os::CreateTemporaryBeside(copia);
@@ -359,46 +371,19 @@ ResultadoBackup ExecutaBackup(const TrabalhoBackup& t) {
       fs::remove(tmp, ec);
       throw Falha{"Não foi possível gravar " + copia.string()};
     }
-    if (!GravaResumo(ArquivoResumo(copia), linha))
-      throw Falha{"Não foi possível gravar " + ArquivoResumo(copia).string()};
 
-    // The swap: the new backup and its digest take the folder; then what was
-    // there before (earlier backups, their digests, work files) goes.
+    // The swap: the new backup takes the folder; then what was there before
+    // (earlier backups, work files) goes, so that it holds the archive alone.
     r.arquivo = pasta / nome;
-    if (!GravaResumo(trabalho / (nome + ".sha256"), linha))
-      throw Falha{"Não foi possível gravar o resumo SHA-256 do backup."};
     fs::rename(novo, r.arquivo, ec);
     if (ec) throw Falha{"Não foi possível gravar " + r.arquivo.string() + ": " + ec.message()};
-    fs::rename(trabalho / (nome + ".sha256"), ArquivoResumo(r.arquivo), ec);
-    if (ec) throw Falha{"Não foi possível gravar " + ArquivoResumo(r.arquivo).string() + ": " + ec.message()};
     for (const auto& e : fs::directory_iterator(pasta, ec)) {
       const fs::path p = e.path();
-      if (p == r.arquivo || p == ArquivoResumo(r.arquivo) || p == trabalho) continue;
+      if (p == r.arquivo || p == trabalho) continue;
       if (e.is_regular_file() || e.is_symlink()) fs::remove(p, ec);
     }
     Remove(trabalho);
     r.ok = true;
-
-    if (t.enviar_suporte) {
-      net::FtpResult up = net::FtpUpload(t.ftp, "/BancoDados/" + r.arquivo.filename().string(), r.arquivo);
-      if (!up.ok) {
-        r.aviso = "Não foi possível enviar o backup para o suporte técnico!";
-      } else {
-        r.enviado = true;
-        net::MailMessage m;
-        m.from = {t.remetente, "KTW System"};
-        m.to = {{t.email_suporte, "KTW System"}};
-        m.reply_to = {t.email_suporte};
-        m.subject = "Banco de Dados";
-        m.is_html = false;
-        m.body = "Usuário: " + t.razao_social + "\n\nO banco de dados deste usuário já está disponível para download\n\n";
-        try {
-          net::SendMail(t.relay, m);
-        } catch (const net::SmtpError&) {
-          r.aviso = "Não foi possível enviar o aviso do backup ao suporte técnico!";
-        }
-      }
-    }
   } catch (const Falha& f) {
     r.erro = f.texto;
   } catch (const std::exception& e) {
@@ -443,74 +428,6 @@ std::string EncerraBackupInterrompido(const fs::path& pasta_backup, const Conexa
     return std::string("Não foi possível verificar o estado de backup do banco de dados: ") + e.what();
   }
   return {};
-}
-
-std::string ConfereBackup(const fs::path& arquivo) {
-  const std::string nome = arquivo.filename().string();
-  std::error_code ec;
-  if (!fs::is_regular_file(arquivo, ec)) return "Arquivo de backup não encontrado: " + nome;
-  std::ifstream f(ArquivoResumo(arquivo), std::ios::binary);
-  std::string linha(256, '\0');  // "<64 hex>  <name>": only its start is read
-  if (f) f.read(linha.data(), static_cast<std::streamsize>(linha.size()));
-  linha.resize(f ? linha.size() : static_cast<size_t>(std::max<std::streamsize>(f.gcount(), 0)));
-  if (linha.empty()) return "Resumo SHA-256 do backup não encontrado: " + nome + ".sha256";
-  std::string listado;
-  for (char c : linha) {
-    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') break;
-    listado += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  }
-  if (listado.size() != 64 || Sha256DoArquivo(arquivo) != listado)
-    return "O arquivo de backup não confere com o seu resumo SHA-256: " + nome;
-  try {
-    os::ZipReader externo(arquivo, LimitesBackup());
-    if (externo.Entries().size() != 1 || !externo.Has("DADOS.zip"))
-      return "O arquivo não é um backup do Sistema QUINV: " + nome;
-  } catch (const std::exception&) {
-    return "O arquivo não é um backup do Sistema QUINV: " + nome;
-  }
-  return {};
-}
-
-ResultadoRestauracao RestauraBackup(const fs::path& arquivo, const fs::path& banco, const ConexaoBackup& conexao) {
-  ResultadoRestauracao r;
-  if (std::string why = ConfereBackup(arquivo); !why.empty()) {
-    r.erro = why;
-    return r;
-  }
-  const fs::path pasta = banco.parent_path();
-  const fs::path trabalho = pasta / ".restauracao-em-andamento";
-  try {
-    std::error_code ec;
-    Remove(trabalho);
-    fs::create_directories(trabalho, ec);
-    if (ec) throw Falha{"Não foi possível criar a pasta de trabalho da restauração: " + ec.message()};
-    const fs::path restaurado = trabalho / banco.filename();
-    ExtraiBanco(arquivo, trabalho, restaurado);
-    ConfereBanco(restaurado, conexao);
-    if (fs::exists(banco, ec)) {
-      // An earlier kept database is never overwritten.
-      r.anterior = pasta / (banco.stem().string() + "_AntesRestauracao" + banco.extension().string());
-      for (int n = 2; fs::exists(r.anterior, ec); ++n)
-        r.anterior = pasta / (banco.stem().string() + "_AntesRestauracao_" + std::to_string(n) +
-                              banco.extension().string());
-      fs::rename(banco, r.anterior, ec);
-      if (ec) throw Falha{"Não foi possível guardar o banco de dados atual: " + ec.message()};
-    }
-    fs::rename(restaurado, banco, ec);
-    if (ec) {
-      std::error_code volta;
-      if (!r.anterior.empty()) fs::rename(r.anterior, banco, volta);
-      throw Falha{"Não foi possível colocar o banco restaurado no lugar: " + ec.message()};
-    }
-    r.ok = true;
-  } catch (const Falha& f) {
-    r.erro = f.texto;
-  } catch (const std::exception& e) {
-    r.erro = e.what();
-  }
-  Remove(trabalho);
-  if (!r.ok) r.anterior.clear();
-  return r;
 }
 
 }  // namespace quinvo::support

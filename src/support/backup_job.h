@@ -10,13 +10,13 @@
 //
 // Nothing of the previous backup is touched until the new one is whole: the
 // work files and the new archive are made in a work folder inside the backup
-// folder, the copy is opened as a database, the archive is read back and its
-// inner database compared byte for byte with the copy, and its SHA-256 goes
-// beside it ("<archive>.sha256", as sha256sum writes it). The work folder is
-// its owner's alone (0700), and every file of a backup (work copies,
-// archives and digests, also the copy in the XML folder) is 0600. Only then does the
-// archive replace the folder's previous backup. A failure at any step leaves
-// the backup folder as it was (the work folder removed) and says why.
+// folder, the copy is opened as a database, and the archive is read back and
+// its inner database compared byte for byte with the copy. The work folder is
+// its owner's alone (0700), and every file of a backup (work copies and
+// archives, also the copy in the XML folder) is 0600. Only then does the
+// archive replace the folder's previous backup, and the folder holds it
+// alone. A failure at any step leaves the backup folder as it was (the work
+// folder removed) and says why.
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -47,24 +47,25 @@ struct TrabalhoBackup {
   std::filesystem::path pasta_backup;  // "C:\Quinvo\Backup"
   std::filesystem::path pasta_xml;     // PastaXMLNFe
   std::string programa_fixup = "nbackup";
+  // Told, from the worker, the moment the upload to support fails (the job
+  // goes on); the form has it shown on the GUI thread.
+  std::function<void(const std::string&)> ao_falhar_envio;
 };
 
-// Name of the digest file beside an archive: "<archive>.sha256".
-std::filesystem::path ArquivoResumo(const std::filesystem::path& arquivo);
 // Lower-case hex SHA-256 of a file; empty when it cannot be read.
 std::string Sha256DoArquivo(const std::filesystem::path& arquivo);
 
 struct ResultadoBackup {
   bool ok = false;
-  bool enviado = false;            // uploaded (and the notice sent)
+  bool enviado = false;            // uploaded and the notice sent
   std::string erro;                // why the backup failed (ok false)
   std::string aviso;               // the upload message, when it failed
   std::filesystem::path arquivo;   // the outer archive
 };
 
 // "BACKUP_QUINVO_<data>_<company>.zip": the date with "/" removed, the
-// company name as one safe name part (letters, accented ones too, digits,
-// "-", "_" and "."; blanks and everything else dropped).
+// company name with every blank removed (and "/", "\\", control characters
+// and leading dots, so that it stays one name).
 std::string NomeArquivoBackup(const std::string& data, const std::string& razao_social);
 
 // A backup runs while it holds the backup folder (one job per folder) and
@@ -80,25 +81,5 @@ ResultadoBackup ExecutaBackup(const TrabalhoBackup& trabalho);
 // mode of the database (unless a backup attachment is alive). Empty when
 // nothing was left or it was ended; otherwise why it could not be.
 std::string EncerraBackupInterrompido(const std::filesystem::path& pasta_backup, const ConexaoBackup& conexao);
-
-// Restoring a backup over the database file.
-struct ResultadoRestauracao {
-  bool ok = false;
-  std::string erro;                    // why it was refused or failed
-  std::filesystem::path anterior;      // where the replaced database was kept
-};
-
-// Empty when `arquivo` is a backup that may be restored: its digest file is
-// there and matches, and it holds "DADOS.zip" holding "DADOS_Quinvo.FDB".
-// Otherwise why not.
-std::string ConfereBackup(const std::filesystem::path& arquivo);
-
-// Checks the backup again (ConfereBackup), unpacks its database beside
-// `banco`, opens it as a database (with the login of `conexao`), keeps the
-// current file as "<name>_AntesRestauracao<ext>" in its folder and puts the
-// restored one in its place. The database must not be in use. A failure
-// before the swap leaves `banco` as it was.
-ResultadoRestauracao RestauraBackup(const std::filesystem::path& arquivo, const std::filesystem::path& banco,
-                                    const ConexaoBackup& conexao);
 
 }  // namespace quinvo::support

@@ -66,7 +66,7 @@ bool FonteEtiqueta(int indice, TFonte& f) {
   return true;
 }
 
-int ContagemEtiqueta(double cm, int por_polegada) {
+int ContagemEtiqueta(double cm, double por_polegada) {
   const double v = std::floor(cm / 2.54 * por_polegada * 100.0 + 1e-9) / 100.0;  // the first two decimals
   return static_cast<int>(std::floor(v + 0.5));
 }

@@ -27,7 +27,7 @@ bool FonteEtiqueta(int indice, report::TFonte& fonte);
 
 // Characters across / lines down a label of `cm` centimetres: cm / 2.54 × 12
 // (× 6 down), rounded half up on the first two decimals.
-int ContagemEtiqueta(double cm, int por_polegada);
+int ContagemEtiqueta(double cm, double por_polegada);
 
 // Prints the sample; nothing when a size box is empty or there is no row.
 void TestaEtiqueta(const LinhaConfigEtiqueta* linha, const TelaEtiqueta& tela, report::TRDprint& rdprint,

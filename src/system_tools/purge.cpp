@@ -11,6 +11,7 @@
 #include "platform/base/convert.h"
 #include "platform/base/exception.h"
 #include "platform/base/text.h"
+#include "platform/db/query.h"
 
 namespace quinvo::system_tools {
 
@@ -62,33 +63,50 @@ struct DeleteFailed {
 
 class Purge {
  public:
-  Purge(db::Connection& conn, int empresa, const InterfaceLimpeza& ui) : conn_(conn), empresa_(empresa), ui_(ui) {
+  Purge(db::Connection& conn, const ConsultasLimpeza& q, int empresa, const InterfaceLimpeza& ui)
+      : conn_(conn), q_(q), empresa_(empresa), ui_(ui) {
     for (const std::string& t : conn_.GetTableNames()) tables_.insert(text::UpperAscii(t));
+    for (db::Query* c : {&q_.comandos, &q_.linhas, &q_.consulta}) {
+      c->Close();
+      c->SetConnection(&conn_);
+    }
   }
 
   void Run(CriteriosLimpeza& c);
 
  private:
-  // Statements are prepared once per purge: a pass runs the same few
-  // thousands of times.
-  db::Statement& Prepared(const std::string& sql, const std::vector<Value>& args) {
-    auto& st = statements_[sql];
-    if (!st) st = conn_.Prepare(sql);
-    for (size_t i = 0; i < args.size(); ++i) st->Bind(static_cast<int>(i), args[i]);
-    return *st;
+  // A statement into `q`, its "?" marks bound in order to `args`.
+  static void Prepara(db::Query& q, const std::string& sql, const std::vector<Value>& args) {
+    std::string named;
+    int n = 0;
+    for (char ch : sql) named += ch == '?' ? ":P" + std::to_string(n++) : std::string(1, ch);
+    q.Close();
+    q.SQL.Clear();
+    q.SQL.Add(named);
+    for (size_t i = 0; i < args.size(); ++i) q.ParamByName("P" + std::to_string(i))->SetValue(args[i]);
   }
+  // Deletes run through the statements query.
   int64_t Exec(const std::string& sql, const std::vector<Value>& args = {}) {
-    db::Statement& st = Prepared(sql, args);
-    st.Execute();
-    return st.RowsAffected();
+    Prepara(q_.comandos, sql, args);
+    q_.comandos.ExecSQL();
+    return q_.comandos.RowsAffected();
   }
-  std::vector<Row> Rows(const std::string& sql, const std::vector<Value>& args = {}) {
-    db::Statement* st = &Prepared(sql, args);
-    st->Execute();
+  // The rows of a select, read whole through `q` and closed again.
+  std::vector<Row> Rows(db::Query& q, const std::string& sql, const std::vector<Value>& args = {}) {
+    Prepara(q, sql, args);
+    q.Open();
     std::vector<Row> out;
-    Row r;
-    while (st->Fetch(r)) out.push_back(r);
+    for (; !q.Eof(); q.Next()) {
+      Row r;
+      for (int i = 0; i < q.FieldCount(); ++i) r.push_back(q.Fields(i)->AsVariant());
+      out.push_back(std::move(r));
+    }
+    q.Close();
     return out;
+  }
+  // The rows a pass walks, and the look-ups made for one of them.
+  std::vector<Row> Rows(const std::string& sql, const std::vector<Value>& args = {}) {
+    return Rows(q_.linhas, sql, args);
   }
   bool Has(const char* table) const { return tables_.count(text::UpperAscii(table)) > 0; }
 
@@ -156,10 +174,10 @@ class Purge {
   void PurchaseOrder(int64_t numero);
 
   db::Connection& conn_;
+  const ConsultasLimpeza& q_;
   int empresa_;
   const InterfaceLimpeza& ui_;
   std::set<std::string> tables_;
-  std::map<std::string, std::unique_ptr<db::Statement>> statements_;
 };
 
 void Purge::PurchaseOrder(int64_t numero) {
@@ -255,7 +273,7 @@ void Purge::NumberPass(int64_t de, int64_t ate, const CriteriosLimpeza& c) {
       const std::string nf = v[1].IsNull() ? std::string() : v[1].ToText();
       for (char letra = 'A'; letra <= 'K'; ++letra) {
         const std::string doc = nf + letra;
-        auto lanc = Rows("select NumLancamento from ContaCorrente where CodEmpresa = ? and NumDocumento = ?",
+        auto lanc = Rows(q_.consulta, "select NumLancamento from ContaCorrente where CodEmpresa = ? and NumDocumento = ?",
                          {empresa_, doc});
         if (lanc.empty()) continue;
         const Value n = lanc.front()[0];
@@ -327,19 +345,19 @@ void Purge::Run(CriteriosLimpeza& c) {
   const CriteriosLimpeza inicio = c;
   const bool datas = Filled(c.data_de) && Filled(c.data_ate);
 
+  // The dates and numbers become values as the pass uses them, after its
+  // confirmation: an invalid one stops the purge there.
   if (!c.pedidos && datas) {
-    Date de = convert::ParseDate(c.data_de), ate = convert::ParseDate(c.data_ate);
     if (Confirm()) {
-      PeriodPass(de, ate);
+      PeriodPass(convert::ParseDate(c.data_de), convert::ParseDate(c.data_ate));
       Wait(false);
       c.data_de = c.data_ate = kDataVazia;
     }
   }
 
   if (!c.pedidos && !c.nf_de.empty() && !c.nf_ate.empty()) {
-    int64_t de = convert::ParseInteger(c.nf_de), ate = convert::ParseInteger(c.nf_ate);
     if (Confirm()) {
-      NumberPass(de, ate, c);
+      NumberPass(convert::ParseInteger(c.nf_de), convert::ParseInteger(c.nf_ate), c);
       Wait(false);
       c.nf_de.clear();
       c.nf_ate.clear();
@@ -376,8 +394,9 @@ void Purge::Run(CriteriosLimpeza& c) {
 
 }  // namespace
 
-void Limpeza(db::Connection& conn, int empresa, CriteriosLimpeza& criterios, const InterfaceLimpeza& ui) {
-  Purge(conn, empresa, ui).Run(criterios);
+void Limpeza(db::Connection& conn, const ConsultasLimpeza& consultas, int empresa, CriteriosLimpeza& criterios,
+             const InterfaceLimpeza& ui) {
+  Purge(conn, consultas, empresa, ui).Run(criterios);
 }
 
 }  // namespace quinvo::system_tools

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/db/connection.h"
+#include "platform/db/query.h"
 
 namespace quinvo::system_tools {
 
@@ -47,11 +48,21 @@ struct InterfaceLimpeza {
 inline constexpr const char* kConfirmacaoLimpeza =
     "ATENÇÃO! Feche o programa QUINV de TODAS as máquinas da rede e clique em OK para continuar.";
 
+// The scratch queries the purge runs its statements through (the main data
+// module's ZQuery1 for the deletes, ZQuery2 for the rows a pass walks,
+// ZQuery3 for the look-ups of one row), all set on the purge's connection.
+struct ConsultasLimpeza {
+  db::Query& comandos;
+  db::Query& linhas;
+  db::Query& consulta;
+};
+
 // Runs the passes whose criteria are filled, in order: the period pass, the
 // NF-number pass, the order and purchase-order passes. Invalid dates and NF
 // numbers stop it with the conversion error; database errors of the period,
 // order and purchase-order passes stop it with the database's error (the
 // sale in progress stays whole).
-void Limpeza(db::Connection& conn, int empresa, CriteriosLimpeza& criterios, const InterfaceLimpeza& ui);
+void Limpeza(db::Connection& conn, const ConsultasLimpeza& consultas, int empresa, CriteriosLimpeza& criterios,
+             const InterfaceLimpeza& ui);
 
 }  // namespace quinvo::system_tools

@@ -3,6 +3,7 @@
 #include "core/schema/create_tables.h"
 #include "platform/base/text.h"
 #include "platform/db/testing/fb_test_db.h"
+#include "platform/db/query.h"
 #include "system_tools/purge.h"
 
 namespace quinvo::system_tools {
@@ -42,7 +43,8 @@ void BM_PurgeSalesByPeriod(benchmark::State& state) {
     CriteriosLimpeza crit;
     crit.data_de = "01/03/2020";
     crit.data_ate = "31/03/2020";
-    Limpeza(c, 1, crit, {});
+    db::Query q1, q2, q3;
+    Limpeza(c, {q1, q2, q3}, 1, crit, {});
   }
 }
 BENCHMARK(BM_PurgeSalesByPeriod)->Unit(benchmark::kMillisecond)->Iterations(1);

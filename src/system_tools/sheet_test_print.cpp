@@ -85,16 +85,16 @@ bool FonteDetalhe(const std::string& detalhe, TFonte& f) {
   return false;
 }
 
+void ImprimeCampoFolha(report::TRDprint& r, const CampoFolha& campo, const std::string& texto) {
+  TFonte f;
+  if (FonteDetalhe(campo.detalhe, f)) r.ImpF(campo.linha, campo.coluna, texto, f);
+}
+
 void TestaFolha(FolhaPreImpressa folha, const std::optional<PaginaFolha>& pagina,
-                const std::vector<CampoFolha>& campos, report::TRDprint& r) {
+                const std::vector<CampoFolha>& campos, report::TRDprint& r, const PassoImpressaoFolha& passo) {
   if (!pagina) return;
   const int linhas = Contagem(pagina->linhas, "Linhas");
   const int colunas = Contagem(pagina->colunas, "Colunas");
-  // Every setting the sample depends on is set here, so that it does not
-  // inherit what another print left in the shared engine.
-  r.Impressora = report::TModeloImpressora::Epson;
-  r.TamanhoQteLPP = report::TQteLPP::Seis;
-  r.Orientacao = report::TOrientacao::poPortrait;
   r.TamanhoQteLinhas = linhas;
   r.TamanhoQteColunas = colunas;
   r.FonteTamanhoPadrao = report::TTamanhoFonte::S12cpp;
@@ -110,9 +110,11 @@ void TestaFolha(FolhaPreImpressa folha, const std::optional<PaginaFolha>& pagina
     const CampoFolha* c = Busca(campos, e.campo);
     if (!c && e.alternativa) c = Busca(campos, e.alternativa);
     if (!c) continue;
-    TFonte f;
-    if (!FonteDetalhe(c->detalhe, f)) continue;
-    r.ImpF(c->linha, c->coluna, Primeiros(std::string(e.prefixo) + c->campo, c->tamanho), f);
+    const std::string texto = Primeiros(std::string(e.prefixo) + c->campo, c->tamanho);
+    if (passo)
+      passo(*c, texto);
+    else
+      ImprimeCampoFolha(r, *c, texto);
   }
   r.Fechar();
 }

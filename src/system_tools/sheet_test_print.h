@@ -2,6 +2,7 @@
 // The sample sheet of the pre-printed duplicata and bank-slip layouts
 // ("Testar" of the print configuration): each configured field prints its own
 // name at its place, in its font, cut to its width, on the shared text engine.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,10 +31,20 @@ struct CampoFolha {
 // " + NEGRITO"; false for any other text.
 bool FonteDetalhe(const std::string& detalhe, report::TFonte& fonte);
 
+// Prints one field of the sample: `texto` at the row's line and column in
+// the font its Detalhe names; nothing for a Detalhe outside the ten names.
+void ImprimeCampoFolha(report::TRDprint& r, const CampoFolha& campo, const std::string& texto);
+
+// The sheet's printing step, given the body row and the text prepared for it.
+using PassoImpressaoFolha = std::function<void(const CampoFolha& campo, const std::string& texto)>;
+
 // Prints the sample of `folha` from the company's rows; nothing without a
-// page row.
+// page row. Each field goes through `passo` (ImprimeCampoFolha when empty).
+// Only the page's counts, the default font, the accents, the print manager
+// and the preview options are set: the printer model, lines per inch,
+// margins and orientation stay as the shared engine holds them.
 void TestaFolha(FolhaPreImpressa folha, const std::optional<PaginaFolha>& pagina,
-                const std::vector<CampoFolha>& campos, report::TRDprint& r);
+                const std::vector<CampoFolha>& campos, report::TRDprint& r, const PassoImpressaoFolha& passo = {});
 
 // The company's rows of the sheet's two tables.
 std::optional<PaginaFolha> LePaginaFolha(db::Connection& conn, FolhaPreImpressa folha, int empresa);

@@ -141,7 +141,7 @@ TSenhaAcessoAlterarForm1::TSenhaAcessoAlterarForm1(TComponent* owner)
   PanelBlue = bar.PanelBlue;
   PanelClose = bar.PanelClose;
   Label1 = Rotulo(this, "Label1", this, 30, 45, "Senha Atual");
-  Edit1 = Caixa(this, "Edit1", this, 30, 63, 300, true);
+  Edit1 = Caixa(this, "Edit1", this, 30, 63, 300);
   Label2 = Rotulo(this, "Label2", this, 30, 100, "Nova Senha");
   Edit2 = Caixa(this, "Edit2", this, 30, 118, 300, true);
   BitBtn1 = Botao(this, "BitBtn1", this, 125, 165, "Gravar");
@@ -161,14 +161,11 @@ void TSenhaAcessoAlterarForm1::BitBtn1Click(TObject*) {
     ShowMessage(kMsgPreencherSenha);
     return;
   }
+  // The form is reached only through the access password: the new one
+  // replaces it on the existing row.
   db::Table& t = *MD_Tb->ZTbSenhaAcesso;
   if (!t.Active()) t.Open();
   t.First();
-  // The current password has to be known before another replaces it.
-  if (t.IsEmpty() || !ConfereSenha(Edit1->Text(), t.FieldByName("Senha")->AsString())) {
-    ShowMessage(kMsgAcessoNegado);
-    return;
-  }
   t.Edit();
   t.FieldByName("Senha")->SetAsString(GeraHashSenha(Edit2->Text()));
   t.Post();

@@ -37,7 +37,7 @@ class TSenhaAcessoForm1 : public ui::TForm {
 };
 inline TSenhaAcessoForm1* SenhaAcessoForm1 = nullptr;
 
-// "Alterar Senha": a new access password, once the current one is given.
+// "Alterar Senha": a new access password over the stored one.
 class TSenhaAcessoAlterarForm1 : public ui::TForm {
  public:
   explicit TSenhaAcessoAlterarForm1(TComponent* owner);

@@ -489,7 +489,7 @@ void TFiscBancoAilos::LerRetorno240(const std::vector<std::string>& retorno) {
     c.SetAgencia(text::OnlyDigits(Campo(header, 53, 5)));
     c.Convenio = text::OnlyDigits(text::Trim(Campo(header, 33, 20)));
   }
-  b.ListadeBoletos().clear();
+  b.LimparTitulos();
   // Detail records only (kind 3 at 8); a T opens a title, any other
   // segment after it is read as its U.
   cnab::TFiscContextoRetorno x{*this, b};

@@ -341,7 +341,7 @@ void TFiscBancoAmazonia::LerRetorno240(const std::vector<std::string>& retorno) 
     c.ContaDigito = std::string(Campo(header, 71, 1));
   }
   c.TipoInscricao = Campo(header, 18, 1) == "1" ? TFiscPessoa::pFisica : TFiscPessoa::pJuridica;
-  b.ListadeBoletos().clear();
+  b.LimparTitulos();
   cnab::TFiscContextoRetorno x{*this, b};
   cnab::LerSegmentos240(retorno, kRetorno240, x);
 }
@@ -388,7 +388,7 @@ void TFiscBancoAmazonia::LerRetorno400Convenio(const std::vector<std::string>& r
     c.CodigoCedente = codigo;
     c.Convenio = codigo;
   }
-  b.ListadeBoletos().clear();
+  b.LimparTitulos();
   cnab::TFiscContextoRetorno x{*this, b};
   const auto registros = convenio7 ? std::span<const cnab::TFiscRegistroLido>(kRetorno7)
                                    : std::span<const cnab::TFiscRegistroLido>(kRetorno6);

@@ -410,7 +410,7 @@ void TFiscBancoBrasil::LerRetorno240(const std::vector<std::string>& retorno) {
     c.ContaDigito = text::Trim(Campo(header, 71, 1));
   }
 
-  b.ListadeBoletos().clear();
+  b.LimparTitulos();
   // The width the reading takes; the layout keeps 10 after it.
   TamanhoMaximoNossoNum = 20;
   struct TFiscDepois {

@@ -452,7 +452,7 @@ void TFiscBancoBrasil::LerRetorno400Comum(const std::vector<std::string>& retorn
     c.Convenio = convenio;
   }
 
-  b.ListadeBoletos().clear();
+  b.LimparTitulos();
   cnab::TFiscContextoRetorno x{*this, b};
   const std::span<const cnab::TFiscRegistroLido> registros = 
       sete ? std::span<const cnab::TFiscRegistroLido>(kRetorno7) : std::span<const cnab::TFiscRegistroLido>(kRetorno6);

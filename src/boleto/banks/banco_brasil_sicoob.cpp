@@ -368,7 +368,7 @@ void TFiscBancoBrasilSICOOB::LerRetorno240(const std::vector<std::string>& retor
   c.Nome = nome;
   regras::NaLinha(2, [&] { c.SetCNPJCPF(doc); });
   c.TipoInscricao = regras::InteiroOu(Campo(lote, 134, 2), 0) == 1 ? TFiscPessoa::pFisica : TFiscPessoa::pJuridica;
-  b.ListadeBoletos().clear();
+  b.LimparTitulos();
   // The width of the numbers the bank returns while reading; the slips' own
   // 7 afterwards, also when the reading stops.
   cnab::TFiscRestaurar largura(TamanhoMaximoNossoNum, 20);

@@ -349,7 +349,7 @@ void TFiscBancoBanestes::LerRetorno240(const std::vector<std::string>& retorno) 
           throw EFiscBoleto("Conta do arquivo inválida.");
       }
       b.DataArquivo = Data8Ou(Campo(l, 144, 8), Hoje(b));
-      b.ListadeBoletos().clear();
+      b.LimparTitulos();
       x.Titulo = nullptr;  // the titles read before are gone
     } else if (registro == '1') {
       if (l[8] != 'T') throw EFiscBoleto(b.NomeArqRetorno + " não é um arquivo de retorno.");

@@ -568,7 +568,7 @@ void TFiscBanrisul::LerRetorno240(const std::vector<std::string>& retorno) {
     c.ContaDigito = contaDigito;
     c.CNPJCPF = cnpj;
     c.TipoInscricao = Campo(header, 18, 1) == "1" ? TFiscPessoa::pFisica : TFiscPessoa::pJuridica;
-    b.ListadeBoletos().clear();
+    b.LimparTitulos();
     cnab::TFiscContextoRetorno x{*this, b};
     for (size_t i = 2; i + 3 < retorno.size(); ++i) {
       const std::string& l = retorno[i];

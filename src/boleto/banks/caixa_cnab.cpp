@@ -488,7 +488,7 @@ void TFiscCaixaEconomica::LerRetorno240(const std::vector<std::string>& retorno)
     c.TipoInscricao = Campo(lote, 18, 1) == "1" ? TFiscPessoa::pFisica : TFiscPessoa::pJuridica;
   }
 
-  b.ListadeBoletos().clear();
+  b.LimparTitulos();
   cnab::TFiscContextoRetorno x{*this, b};
   cnab::LerDetalhes(retorno, 1, retorno.size() - 1, 14, 1, kRetorno240, x);
 }
@@ -569,7 +569,7 @@ void TFiscCaixaEconomica::LerRetorno400(const std::vector<std::string>& retorno)
     c.Agencia = agencia;
     c.CodigoCedente = codigo;
   }
-  b.ListadeBoletos().clear();
+  b.LimparTitulos();
   cnab::TFiscContextoRetorno x{*this, b};
   cnab::LerDetalhes(retorno, 1, retorno.size() - 1, 1, 1, kRetorno400, x);
 }

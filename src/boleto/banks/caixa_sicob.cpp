@@ -623,7 +623,7 @@ void TFiscCaixaEconomicaSICOB::GerarRegistroTrailler400(std::vector<std::string>
 void TFiscCaixaEconomicaSICOB::LerRetorno400(const std::vector<std::string>& retorno) {
   TFiscBoleto& b = Boleto();
   sicob400::LerCabecalho(*this, b, retorno.empty() ? std::string_view() : retorno[0], 150, 7, 101, 7);
-  b.ListadeBoletos().clear();
+  b.LimparTitulos();
   struct TFiscLargura10 {
     int& campo;
     ~TFiscLargura10() { campo = 10; }

@@ -725,7 +725,7 @@ void TFiscBancoCredisis::LerRetorno400Convenio(const std::vector<std::string>& r
     c.CodigoCedente = convenio;
     c.Convenio = convenio;
   }
-  b.ListadeBoletos().clear();
+  b.LimparTitulos();
   cnab::TFiscContextoRetorno x{*this, b};
   if (longo)
     cnab::LerDetalhes(retorno, 1, retorno.size() - 1, 1, 1, kRetornoLongo, x);
@@ -803,7 +803,7 @@ void TFiscBancoCredisis::LerRetorno240(const std::vector<std::string>& retorno) 
     c.ContaDigito = text::Trim(Campo(header, 71, 1));
   }
   c.TipoInscricao = regras::InteiroOu(Campo(header, 18, 1), 0) == 1 ? TFiscPessoa::pFisica : TFiscPessoa::pJuridica;
-  b.ListadeBoletos().clear();
+  b.LimparTitulos();
   cnab::TFiscContextoRetorno x{*this, b};
   cnab::LerSegmentos240(retorno, kRetorno240, x);
 }

@@ -366,7 +366,7 @@ void TFiscBancoHSBC::LerRetorno400(const std::vector<std::string>& retorno) {
   c.ContaDigito = contaDigito;
   c.TipoInscricao = inscricao == 11 ? TFiscPessoa::pFisica : TFiscPessoa::pJuridica;
 
-  b.ListadeBoletos().clear();
+  b.LimparTitulos();
   TFiscRetornoHSBC x{{*this, b}};
   x.Cnr = cnr;
   cnab::LerDetalhes(retorno, 1, retorno.size() - 1, 1, 1, kRetorno400, x);
@@ -401,7 +401,7 @@ void TFiscBancoHSBC::LerRetorno240(const std::vector<std::string>& retorno) {
     c.CodigoCedente = conta + contaDigito;
     c.TipoInscricao = Campo(lote, 18, 1) == "1" ? TFiscPessoa::pFisica : TFiscPessoa::pJuridica;
   }
-  b.ListadeBoletos().clear();
+  b.LimparTitulos();
   cnab::TFiscContextoRetorno x{*this, b};
   cnab::LerDetalhes(retorno, 1, retorno.size() - 1, 14, 1, kRetorno240, x);
 }

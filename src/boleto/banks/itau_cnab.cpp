@@ -404,7 +404,7 @@ void TFiscBancoItau::LerRetorno400(const std::vector<std::string>& retorno) {
   c.Conta = conta;
   c.ContaDigito = digito;
 
-  b.ListadeBoletos().clear();
+  b.LimparTitulos();
   cnab::TFiscContextoRetorno x{*this, b};
   cnab::LerDetalhes(retorno, 1, retorno.size() - 1, 1, 1, kRetorno400, x);
 }

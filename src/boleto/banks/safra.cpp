@@ -723,7 +723,7 @@ void TFiscBancoSafra::LerRetorno240(const std::vector<std::string>& retorno) {
     c.SetConta(text::Trim(Campo(header, 59, 12)));
     c.ContaDigito = text::Trim(Campo(header, 71, 1));
   }
-  b.ListadeBoletos().clear();
+  b.LimparTitulos();
   // Only the detail records (kind 3) are segments.
   cnab::TFiscContextoRetorno x{*this, b};
   for (size_t i = 1; i + 1 < retorno.size(); ++i)

@@ -383,7 +383,7 @@ void TFiscBancoSantander::LerRetorno240(const std::vector<std::string>& retorno)
   c.Conta = conta;
   c.ContaDigito = contaDigito;
 
-  b.ListadeBoletos().clear();
+  b.LimparTitulos();
   cnab::TFiscContextoRetorno x{*this, b};
   cnab::LerDetalhes(retorno, 1, retorno.size() - 1, 14, 1, kRetorno240, x);
 }

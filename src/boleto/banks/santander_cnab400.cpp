@@ -305,7 +305,7 @@ void TFiscBancoSantander::LerRetorno400(const std::vector<std::string>& retorno)
   b.DataCreditoLanc = data;
   b.NumeroArquivo = static_cast<int>(InteiroOuZero(Campo(header, 392, 3)));
 
-  b.ListadeBoletos().clear();
+  b.LimparTitulos();
   cnab::TFiscContextoRetorno x{*this, b};
   cnab::LerDetalhes(retorno, 1, retorno.size() - 1, 1, 1, kRetorno400, x);
 }

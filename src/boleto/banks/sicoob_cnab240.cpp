@@ -435,7 +435,7 @@ void TFiscBancoSicoob::LerRetorno240(const std::vector<std::string>& retorno) {
   }
   c.SetConta(std::string(text::TrimLeftView(c.Conta, "0")));
 
-  b.ListadeBoletos().clear();
+  b.LimparTitulos();
   cnab::TFiscContextoRetorno x{*this, b};
   cnab::LerDetalhes(retorno, 1, retorno.size() - 1, 14, 1, kRetorno240, x);
 }

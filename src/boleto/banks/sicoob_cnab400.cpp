@@ -189,7 +189,7 @@ void TFiscBancoSicoob::LerRetorno400(const std::vector<std::string>& retorno) {
     c.ContaDigito = text::Trim(Campo(detalhe, 31, 1));
   }
 
-  b.ListadeBoletos().clear();
+  b.LimparTitulos();
   cnab::TFiscContextoRetorno x{*this, b};
   cnab::LerDetalhes(retorno, 1, retorno.size() - 1, 1, 1, kRetorno, x);
 }

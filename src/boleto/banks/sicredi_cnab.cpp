@@ -626,7 +626,7 @@ void TFiscBancoSicredi::LerRetorno400(const std::vector<std::string>& retorno) {
   c.AgenciaDigito.clear();
   c.Conta.clear();
   c.ContaDigito.clear();
-  b.ListadeBoletos().clear();
+  b.LimparTitulos();
   TamanhoMaximoNossoNum = 9;
   cnab::TFiscContextoRetorno x{*this, b};
   cnab::LerDetalhes(retorno, 1, retorno.empty() ? 0 : retorno.size() - 1, 1, 1, kRetorno400, x);
@@ -725,7 +725,7 @@ void TFiscBancoSicredi::LerRetorno240(const std::vector<std::string>& retorno) {
   c.Conta = conta;
   c.ContaDigito = contaDigito;
   c.TipoInscricao = TFiscPessoa::pJuridica;
-  b.ListadeBoletos().clear();
+  b.LimparTitulos();
   cnab::TFiscRestaurar largura(TamanhoMaximoNossoNum, 9);
   cnab::TFiscContextoRetorno x{*this, b};
   for (size_t i = 1; i + 1 < retorno.size(); ++i) {

@@ -467,7 +467,7 @@ void TFiscBancoUnicredES::LerRetorno400(const std::vector<std::string>& retorno)
       c.ContaDigito = std::string(Campo(primeira, 31, 1));
     }
   }
-  b.ListadeBoletos().clear();
+  b.LimparTitulos();
   cnab::TFiscRestaurar largura(TamanhoMaximoNossoNum, 17);
   cnab::TFiscContextoRetorno x{*this, b};
   cnab::LerDetalhes(retorno, 1, retorno.empty() ? 0 : retorno.size() - 1, 1, 1, kRetorno400, x);
@@ -537,7 +537,7 @@ void TFiscBancoUnicredES::LerRetorno240(const std::vector<std::string>& retorno)
     }
     c.TipoInscricao = Campo(header, 18, 1) == "1" ? TFiscPessoa::pFisica : TFiscPessoa::pJuridica;
   }
-  b.ListadeBoletos().clear();
+  b.LimparTitulos();
   cnab::TFiscRestaurar largura(TamanhoMaximoNossoNum, 19);
   cnab::TFiscContextoRetorno x{*this, b};
   // A segment T opens a title; any other segment completes it.

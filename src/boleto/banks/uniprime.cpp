@@ -600,7 +600,7 @@ void TFiscBancoUniprime::LerRetorno240(const std::vector<std::string>& retorno) 
     c.Convenio = convenio;
   }
   c.TipoInscricao = regras::InteiroOu(Campo(header, 18, 1), 0) == 1 ? TFiscPessoa::pFisica : TFiscPessoa::pJuridica;
-  b.ListadeBoletos().clear();
+  b.LimparTitulos();
   // The 11-digit number of the segments is read with the bank's own width,
   // which stays as it was after the file.
   cnab::TFiscContextoRetorno x{*this, b};

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <new>
 #include <stdexcept>
 
 #include "dfe/component/dizirare_smtp.h"
@@ -35,15 +37,54 @@ TFiscBoleto::~TFiscBoleto() {
   if (fAvisoMAIL >= 0) TComponent::RemoveFreeNotification(fAvisoMAIL);
 }
 
-TFiscTitulo& TFiscBoleto::CriarTituloNaLista() {
-  auto t = std::make_unique<TFiscTitulo>(this);
+namespace {
+// Texts of a title empty when it is made (the payer's name too).
+constexpr std::string TFiscTitulo::*kTextosGuardados[] = {&TFiscTitulo::LocalPagamento, &TFiscTitulo::SeuNumero,
+                                                          &TFiscTitulo::CodigoLiquidacaoDescricao};
+}  // namespace
+
+TFiscTitulo& TFiscBoleto::CriarTituloNaLista() { return CriarTituloNaLista(Relogio()); }
+
+TFiscTitulo& TFiscBoleto::CriarTituloNaLista(DateTime agora) {
+  std::unique_ptr<TFiscTitulo> t;
+  if (fLivres.empty()) {
+    t = std::make_unique<TFiscTitulo>(this);
+  } else {
+    // A title of the list emptied before, made new in its place: its old
+    // fields gone, its block of memory kept.
+    TFiscTitulo* livre = fLivres.back().release();
+    fLivres.pop_back();
+    if (!fLivres.empty()) {
+      // The block the next title takes is brought in while this one is read.
+      const char* proximo = reinterpret_cast<const char*>(fLivres.back().get());
+      for (size_t b = 0; b < sizeof(TFiscTitulo); b += 64) __builtin_prefetch(proximo + b, 1);
+    }
+    // The texts a title of a return fills beyond the short size keep their
+    // buffers, emptied as a new title has them.
+    std::string textos[std::size(kTextosGuardados) + 1];
+    for (size_t i = 0; i < std::size(kTextosGuardados); ++i) textos[i] = std::move(livre->*kTextosGuardados[i]);
+    textos[std::size(kTextosGuardados)] = std::move(livre->Sacado.NomeSacado);
+    std::destroy_at(livre);
+    try {
+      std::construct_at(livre, this);
+    } catch (...) {
+      ::operator delete(static_cast<void*>(livre));
+      throw;
+    }
+    t.reset(livre);
+    for (size_t i = 0; i < std::size(kTextosGuardados); ++i) {
+      livre->*kTextosGuardados[i] = std::move(textos[i]);
+      (livre->*kTextosGuardados[i]).clear();
+    }
+    livre->Sacado.NomeSacado = std::move(textos[std::size(kTextosGuardados)]);
+    livre->Sacado.NomeSacado.clear();
+  }
   t->LocalPagamento = fBanco->LocalPagamento();
   t->CaracTitulo = Cedente.CaracTitulo;
   t->CarteiraEnvio = Cedente.ResponEmissao != TFiscResponEmissao::tbCliEmite ? TFiscCarteiraEnvio::tceBanco
                                                                               : TFiscCarteiraEnvio::tceCedente;
   {
     using namespace std::chrono;
-    const DateTime agora = Relogio();
     const auto dia = floor<days>(agora);
     const local_days origem{year{1899} / December / 30};
     t->DataProcessamento = static_cast<TFiscData>((dia - origem).count()) +
@@ -51,6 +92,13 @@ TFiscTitulo& TFiscBoleto::CriarTituloNaLista() {
   }
   fTitulos.push_back(std::move(t));
   return *fTitulos.back();
+}
+
+void TFiscBoleto::LimparTitulos() {
+  fLivres.clear();
+  fLivres.reserve(fTitulos.size());
+  for (auto it = fTitulos.rbegin(); it != fTitulos.rend(); ++it) fLivres.push_back(std::move(*it));
+  fTitulos.clear();
 }
 
 namespace {

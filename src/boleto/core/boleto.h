@@ -56,6 +56,14 @@ class TFiscBoleto {
   // of payment, the beneficiary's characteristic and who sends it, and the
   // processing date of now.
   TFiscTitulo& CriarTituloNaLista();
+  // The same with the processing date of `agora`: a return file reads the
+  // clock once for all of its titles.
+  TFiscTitulo& CriarTituloNaLista(DateTime agora);
+  // Empties the list as its clear() does, keeping the titles' memory for the
+  // titles made next: a return read again into this component makes its
+  // titles where the last ones were, their texts' buffers too. What the
+  // next list does not take back is freed by the following call.
+  void LimparTitulos();
   // Raised by the selector after it changed the bank.
   std::function<void(TFiscBanco& banco)> OnQuandoAlterarBanco;
 
@@ -166,6 +174,9 @@ class TFiscBoleto {
   int fAvisoMAIL = -1;
   TFiscBoletoImpressao& Impressao() const;
   std::vector<std::unique_ptr<TFiscTitulo>> fTitulos;
+  // The titles of the list LimparTitulos emptied, last first (the next one
+  // made takes the back).
+  std::vector<std::unique_ptr<TFiscTitulo>> fLivres;
 };
 
 }  // namespace quinvo::boleto

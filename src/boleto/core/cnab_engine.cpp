@@ -1,6 +1,8 @@
 // The CNAB engine's shared values, code tables and readers.
 #include "boleto/core/cnab_engine.h"
 
+#include <optional>
+
 #include "dfe/text/fiscal_text.h"
 #include "platform/base/text.h"
 
@@ -180,14 +182,18 @@ template <class Participa>
 void LerDetalhesDe(const std::vector<std::string>& retorno, size_t primeira, size_t fim, int inicioChave,
                    int tamanhoChave, std::span<const TFiscRegistroLido> registros, TFiscContextoRetorno& x,
                    Participa participa) {
+  // The titles of one file take the processing date of one reading of the
+  // clock.
+  std::optional<DateTime> agora;
   for (size_t i = primeira; i < fim && i < retorno.size(); ++i) {
     const std::string_view linha = participa(retorno[i]) ? std::string_view(retorno[i]) : std::string_view();
     const std::string_view chave = Campo(linha, static_cast<size_t>(inicioChave), static_cast<size_t>(tamanhoChave));
     for (const auto& r : registros) {
       if (chave != r.Chave) continue;
-      if (r.NovoTitulo)
-        x.Titulo = &x.Boleto.CriarTituloNaLista();
-      else if (!x.Titulo)
+      if (r.NovoTitulo) {
+        if (!agora) agora = x.Boleto.Relogio();
+        x.Titulo = &x.Boleto.CriarTituloNaLista(*agora);
+      } else if (!x.Titulo)
         break;
       x.Linha = linha;
       x.NumeroLinha = i + 1;

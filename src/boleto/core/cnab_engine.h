@@ -338,7 +338,7 @@ void LerDetalhes(const std::vector<std::string>& retorno, size_t primeira, size_
 // (last) read as a detail, the one-letter key at `inicioChave`.
 inline void ReadReturnBody(TFiscBancoClass& layout, TFiscBoleto& boleto, const std::vector<std::string>& retorno,
                            int inicioChave, std::span<const TFiscRegistroLido> registros) {
-  boleto.ListadeBoletos().clear();
+  boleto.LimparTitulos();
   TFiscContextoRetorno x{layout, boleto};
   LerDetalhes(retorno, 1, retorno.empty() ? 0 : retorno.size() - 1, inicioChave, 1, registros, x);
 }

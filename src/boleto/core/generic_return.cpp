@@ -159,7 +159,7 @@ void TFiscBancoClass::LerRetorno400(const std::vector<std::string>& retorno) {
     b.Cedente.ContaDigito = digitoConta;
   }
 
-  b.ListadeBoletos().clear();
+  b.LimparTitulos();
   TFiscTitulo* titulo = nullptr;
   for (size_t i = 1; i + 1 < retorno.size(); ++i) {
     const std::string& l = retorno[i];
@@ -256,7 +256,7 @@ void TFiscBancoClass::LerRetorno240(const std::vector<std::string>& retorno) {
     b.Cedente.TipoInscricao = Campo(header, 18, 1) == "1" ? TFiscPessoa::pFisica : TFiscPessoa::pJuridica;
   }
 
-  b.ListadeBoletos().clear();
+  b.LimparTitulos();
   TFiscTitulo* titulo = nullptr;
   for (size_t i = 1; i + 1 < retorno.size(); ++i) {
     const std::string& l = retorno[i];

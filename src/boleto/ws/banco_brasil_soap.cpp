@@ -145,9 +145,9 @@ void TBoletoW_BancoBrasil::GerarTitulo() {
   if (!t.Mensagem.empty()) {
     std::string m;
     for (const std::string& l : t.Mensagem) m += (m.empty() ? "" : "\n") + l;
-    FGerador.Opcoes().QuebraLinha = "\n";
+    FGerador.Opcoes().SetQuebraLinha("\n");
     Campo("textoMensagemBloquetoOcorrencia", m);
-    FGerador.Opcoes().QuebraLinha.clear();
+    FGerador.Opcoes().SetQuebraLinha("");
   }
   const TFiscSacado& s = t.Sacado;
   Campo("codigoTipoInscricaoPagador", s.Pessoa != TFiscPessoa::pFisica ? "2" : "1");

@@ -125,9 +125,9 @@ void TBoletoW_Credisis::GerarBoleto() {
   FGerador.wGrupo("/protesto");
   std::string instrucao;
   for (const std::string& l : t.Mensagem) instrucao += (instrucao.empty() ? "" : "\n") + l;
-  FGerador.Opcoes().QuebraLinha = "\n";
+  FGerador.Opcoes().SetQuebraLinha("\n");
   Campo("instrucao", instrucao);
-  FGerador.Opcoes().QuebraLinha.clear();
+  FGerador.Opcoes().SetQuebraLinha("");
   if (t.PercentualMulta > 0 && t.DataMulta > 0) {
     const char* tipo = t.CodigoMulta == TFiscCodigoMulta::cmValorFixo     ? "1"
                        : t.CodigoMulta == TFiscCodigoMulta::cmPercentual ? "2"

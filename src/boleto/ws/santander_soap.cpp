@@ -44,9 +44,9 @@ void TBoletoW_Santander::GerarDados() {
   campo("nsu", t.NumeroDocumento + std::to_string(t.Parcela));
   std::string ticket;
   for (const std::string& l : t.Mensagem) ticket += (ticket.empty() ? "" : "\n") + l;
-  FGerador.Opcoes().QuebraLinha = "\n";
+  FGerador.Opcoes().SetQuebraLinha("\n");
   campo("ticket", ticket);
-  FGerador.Opcoes().QuebraLinha.clear();
+  FGerador.Opcoes().SetQuebraLinha("");
   campo("tpAmbiente", Boleto().Configuracoes.WebService.Ambiente != TTipoAmbienteWS::tawsProducao ? "T" : "P");
   FGerador.wGrupo("/dto");
   FGerador.wGrupo("/impl:registraTitulo");

@@ -1,5 +1,6 @@
 #include "core/data/row_stamp.h"
 
+#include "core/schema/create_tables.h"
 #include "core/system/globals.h"
 #include "core/system/machine.h"
 #include "platform/base/clock.h"
@@ -66,6 +67,15 @@ int64_t CarimbaRegistro(db::Connection& conn, const LinhaCarimbada& linha, std::
   if (carregada) sql += std::string(" AND COALESCE(") + kColunaVersao + ", 0) = ?";
   int64_t afetadas = 0;
   try {
+    // The rest of this storing writes the row without raising the stamp
+    // again (the table's trigger raises it for any other writer).
+    auto marca = conn.Prepare("SELECT RDB$SET_CONTEXT('USER_TRANSACTION', ?, '1') FROM RDB$DATABASE");
+    marca->Bind(0, db::Value(schema::StampContextName(linha.tabela, text::Trim(linha.valor.ToText()))));
+    marca->Execute();
+    std::vector<db::Value> ignorada;
+    while (marca->Fetch(ignorada)) {
+    }
+    marca.reset();
     auto st = conn.Prepare(sql);
     st->Bind(0, db::Value(QuemGrava()));
     st->Bind(1, db::Value(NowLocal()));

@@ -23,20 +23,52 @@ TTransparenciaForm1::TTransparenciaForm1(TComponent* owner) : TForm(owner, "Tran
   Created();
 }
 
+TTransparencia1Form1::TTransparencia1Form1(TComponent* owner)
+    : TForm(owner, "Transparencia1Form1", "Transparência") {
+  SetGlobal(Transparencia1Form1);
+  SetBorderStyle(bsNone);
+  SetColor(clBlack);
+  ActivateOnShow = false;
+  Created();
+}
+
 namespace {
+
+bool EhSobreposicao(const TForm* f) {
+  return dynamic_cast<const TTransparenciaForm1*>(f) || dynamic_cast<const TTransparencia1Form1*>(f);
+}
 
 // The window the overlay darkens: the shown form at exactly that place (the
 // main form, as the menu handlers call it), else the main form.
 TForm* JanelaSobAPosicao(int left, int top, int height, int width) {
   for (TForm* f : Screen->FormList())
-    if (f != TransparenciaForm1 && !f->Embedded() && f->Visible() && f->Left() == left && f->Top() == top &&
+    if (!EhSobreposicao(f) && !f->Embedded() && f->Visible() && f->Left() == left && f->Top() == top &&
         f->Width() == width && f->Height() == height)
       return f;
   return Application->MainForm();
 }
 
-// The overlay at that place; `janela` is the window it darkens when it has
-// to be painted inside one.
+// Places an overlay at that place and shows it; `janela` is the window it
+// darkens when it has to be painted inside one.
+void Coloca(TForm* sobreposicao, TForm* janela, int left, int top, int height, int width) {
+  sobreposicao->SetAlphaBlend(true);
+  sobreposicao->SetAlphaBlendValue(90);
+  if (WindowsComposited()) {
+    sobreposicao->SetBounds(left, top, width, height);
+    sobreposicao->Show();
+    return;
+  }
+  // Without a compositor a translucent window is an opaque black one: the
+  // shading is painted inside the window beneath instead. With no window
+  // there is nothing to shade and the overlay stays hidden.
+  if (!janela || !janela->Handle()) return;
+  sobreposicao->SetParent(janela);
+  sobreposicao->SetBounds(left - janela->Left(), top - janela->Top(), width, height);
+  sobreposicao->Show();
+  sobreposicao->BringToFront();
+}
+
+// The overlay at that place.
 void MostraSobre(TForm* janela, int left, int top, int height, int width) {
   // A second overlay replaces the first one, which would otherwise stay on
   // the screen with nobody to free it.
@@ -44,21 +76,7 @@ void MostraSobre(TForm* janela, int left, int top, int height, int width) {
   // Owned by the application, as the form factory does, but never taken
   // for the main form.
   TransparenciaForm1 = new TTransparenciaForm1(Application);
-  TransparenciaForm1->SetAlphaBlend(true);
-  TransparenciaForm1->SetAlphaBlendValue(90);
-  if (WindowsComposited()) {
-    TransparenciaForm1->SetBounds(left, top, width, height);
-    TransparenciaForm1->Show();
-    return;
-  }
-  // Without a compositor a translucent window is an opaque black one: the
-  // shading is painted inside the window beneath instead. With no window
-  // there is nothing to shade and the overlay stays hidden.
-  if (!janela || !janela->Handle()) return;
-  TransparenciaForm1->SetParent(janela);
-  TransparenciaForm1->SetBounds(left - janela->Left(), top - janela->Top(), width, height);
-  TransparenciaForm1->Show();
-  TransparenciaForm1->BringToFront();
+  Coloca(TransparenciaForm1, janela, left, top, height, width);
 }
 
 }  // namespace
@@ -84,6 +102,32 @@ void ComTransparencia(TForm* over, const std::function<void()>& body) {
     throw;
   }
   LiberaTransparencia();
+}
+
+void ComTransparencia1(TForm* over, const std::function<void()>& body) {
+  // Each call has its own overlay; one laid before it comes back afterwards.
+  TTransparencia1Form1* antes = Transparencia1Form1;
+  auto* propria = new TTransparencia1Form1(Application);
+  Transparencia1Form1 = propria;
+  // Embedded in the window beneath, it goes when that window goes.
+  bool viva = true;
+  const int aviso = TComponent::AddFreeNotification([&](TComponent* c) {
+    if (c == propria) viva = false;
+    if (c == antes) antes = nullptr;
+  });
+  auto libera = [&] {
+    TComponent::RemoveFreeNotification(aviso);
+    if (viva) delete propria;
+    Transparencia1Form1 = antes;
+  };
+  try {
+    if (over) Coloca(propria, over, over->Left(), over->Top(), over->Height(), over->Width());
+    body();
+  } catch (...) {
+    libera();
+    throw;
+  }
+  libera();
 }
 
 // ---------------------------------------------------------------- wait window

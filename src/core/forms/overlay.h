@@ -27,6 +27,20 @@ void LiberaTransparencia(TObject* sender = nullptr);
 // and frees the overlay on every path, also when `body` raises.
 void ComTransparencia(ui::TForm* over, const std::function<void()>& body);
 
+// The second overlay: the one a module window lays over itself while one of
+// its dialogs is open. It is a window of its own, so the main form's overlay
+// stays under the module window meanwhile.
+class TTransparencia1Form1 : public ui::TForm {
+ public:
+  explicit TTransparencia1Form1(TComponent* owner);
+};
+inline TTransparencia1Form1* Transparencia1Form1 = nullptr;
+
+// Lays the second overlay over `over` (its place and size, 90 of 255
+// opaque), runs `body` and frees it on every path, also when `body` raises.
+// The main form's overlay stays as it is.
+void ComTransparencia1(ui::TForm* over, const std::function<void()>& body);
+
 class TMensagemEsperaForm1 : public ui::TForm {
  public:
   explicit TMensagemEsperaForm1(TComponent* owner);

@@ -16,9 +16,8 @@ TitleBar CriaBarraTitulo(TForm* form, TWinControl* parent, const std::string& ca
   bar.PanelBlue->SetCaption("   " + caption);
   bar.PanelBlue->SetColor(color);
   bar.PanelBlue->Font().SetColor(clWhite).SetStyle({fsBold}).SetHeight(-14);
-  bar.PanelBlue->OnMouseDown = [form](TObject*, TMouseButton b, TShiftState, int, int) {
-    if (b == mbLeft) form->StartMove();
-  };
+  // Any button pressed on the bar drags the window.
+  bar.PanelBlue->OnMouseDown = [form](TObject*, TMouseButton, TShiftState, int, int) { form->StartMove(); };
   bar.PanelClose = new TPanel(form, "PanelClose", bar.PanelBlue);
   bar.PanelClose->SetWidth(height);
   bar.PanelClose->SetAlign(alRight);

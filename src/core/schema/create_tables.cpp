@@ -108,6 +108,46 @@ Statement CreateTriggerStatement(std::string_view trigger, std::string_view tabl
   };
 }
 
+const std::vector<StampedTable>& StampedTables() {
+  static const std::vector<StampedTable> tabelas = {
+      {"CadClientes", "CodCliente"},     {"CadProdutos", "IdProduto"},
+      {"CadFornecedores", "CodFornecedor"}, {"CadTransportadora", "CodTransportadora"},
+      {"CadEmpresas", "CodEmpresa"},
+  };
+  return tabelas;
+}
+
+const StampedTable* StampedTableOf(std::string_view table) {
+  for (const StampedTable& t : StampedTables())
+    if (SameText(t.table, table)) return &t;
+  return nullptr;
+}
+
+std::string StampTriggerOf(const StampedTable& t) { return std::string(t.table) + "_carimbo"; }
+
+std::string StampContextName(std::string_view table, std::string_view key_value) {
+  return "QV_CARIMBO_" + Upper(table) + "_" + std::string(key_value);
+}
+
+Statement CreateStampTriggerStatement(const StampedTable& t) {
+  const std::string chave = Lower(t.key);
+  return {
+      "Create Trigger " + StampTriggerOf(t) + " for " + std::string(t.table),
+      "active before update position 20",
+      "as",
+      "begin",
+      "  if (new.VersaoRegistro is not distinct from old.VersaoRegistro and",
+      "      rdb$get_context('USER_TRANSACTION', '" + StampContextName(t.table, "") +
+          "' || coalesce(cast(old." + chave + " as varchar(40)), '')) is null) then",
+      "  begin",
+      "    new.VersaoRegistro = coalesce(old.VersaoRegistro, 0) + 1;",
+      "    new.AlteradoPor = null;",
+      "    new.AlteradoEm = current_timestamp;",
+      "  end",
+      "end",
+  };
+}
+
 namespace {
 
 class Creator {
@@ -122,6 +162,7 @@ class Creator {
       if (!InUse(t.edition)) continue;
       if (!Contains(existing, t.name)) {
         Create(t);
+        StampTrigger(t);
         continue;
       }
       if (const ColumnCheck* check = CheckOf(t.name)) Check(t, *check);
@@ -129,6 +170,7 @@ class Creator {
         CheckObjects(t);
       else
         CheckUniqueIndexes(t);
+      StampTrigger(t);
     }
     return std::move(result_);
   }
@@ -232,6 +274,16 @@ class Creator {
       if (!Contains(Names(triggers_, kTriggersSql), SurrogateTriggerOf(t)))
         Exec(CreateTriggerStatement(SurrogateTriggerOf(t), t.name, t.pk, pk_gen, 1));
     }
+  }
+
+  // The stamp's trigger of a registry table, once its stamp columns are
+  // there (an older database gets them from its upgrade).
+  void StampTrigger(const TableDef& t) {
+    const StampedTable* s = StampedTableOf(t.name);
+    if (!s || Contains(Names(triggers_, kTriggersSql), StampTriggerOf(*s))) return;
+    if (!Contains(conn_.GetColumnNames(t.name), "VersaoRegistro")) return;
+    Exec(CreateStampTriggerStatement(*s));
+    triggers_->push_back(StampTriggerOf(*s));
   }
 
   // An existing edition table whose creation stopped half-way, or lost an

@@ -36,6 +36,24 @@ Statement CreateGeneratorStatement(std::string_view generator);
 Statement CreateTriggerStatement(std::string_view trigger, std::string_view table, std::string_view column,
                                  std::string_view generator, int position);
 
+// The registry rows a form loads whole and stores whole carry a change stamp
+// (VersaoRegistro, AlteradoPor, AlteradoEm). A form's own storing raises it;
+// every other writer of such a row (a sale moving the stock, an import, an
+// RPS counter) raises it through a before-update trigger, so that a form
+// holding the row as it was before refuses to store it over that change.
+struct StampedTable {
+  std::string_view table;  // as the model spells it
+  std::string_view key;    // the column that names one row
+};
+const std::vector<StampedTable>& StampedTables();
+const StampedTable* StampedTableOf(std::string_view table);
+std::string StampTriggerOf(const StampedTable& t);  // "<Table>_carimbo"
+// The transaction variable a form's storing sets for the row it stamped:
+// the trigger leaves the stamp to that storing for the rest of the
+// transaction.
+std::string StampContextName(std::string_view table, std::string_view key_value);
+Statement CreateStampTriggerStatement(const StampedTable& t);
+
 // One table of the existing-table checks.
 struct ColumnCheck {
   std::string_view table;

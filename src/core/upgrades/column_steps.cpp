@@ -81,6 +81,12 @@ void ContaCorrente(Ctx& c) {
   p.Acrescenta({"CodTransportadora", "CodReduzido", "DescCodReduzido"});
   if (!IndiceExiste(Conexao(c), "CONTACORRENTE_IDX5"))
     Executa(c, "Create Index CONTACORRENTE_IDX5 on CONTACORRENTE (DATAVENCTO)");
+  // The write-off of a bank return looks the entry and the receivable up by
+  // their document numbers.
+  if (!IndiceExiste(Conexao(c), "CONTACORRENTE_IDX6"))
+    Executa(c, "Create Index CONTACORRENTE_IDX6 on CONTACORRENTE (NUMDOCUMENTO)");
+  if (!IndiceExiste(Conexao(c), "CTRLFATURAMENTO_IDX4"))
+    Executa(c, "Create Index CTRLFATURAMENTO_IDX4 on CTRLFATURAMENTO (NUMEROFAT)");
 }
 
 void CadCodPlanoContas(Ctx& c) { Passo(c, "CadCodPlanoContas").Acrescenta({"CodReduzido", "DescCodReduzido"}); }

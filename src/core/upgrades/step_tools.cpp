@@ -1,5 +1,6 @@
 #include "core/upgrades/step_tools.h"
 
+#include "core/schema/create_tables.h"
 #include "core/upgrades/catalog.h"
 #include "platform/base/component.h"
 #include "platform/base/exception.h"
@@ -92,7 +93,15 @@ void Passo::Acrescenta(std::initializer_list<std::string_view> colunas) {
   for (std::string_view col : colunas) Acrescenta(col);
 }
 
-void Passo::AcrescentaCarimbo() { Acrescenta({"VersaoRegistro", "AlteradoPor", "AlteradoEm"}); }
+void Passo::AcrescentaCarimbo() {
+  bool acrescentou = false;
+  for (std::string_view col : {"VersaoRegistro", "AlteradoPor", "AlteradoEm"}) acrescentou |= Acrescenta(col);
+  // Every other writer of the row raises the stamp through the table's trigger.
+  const schema::StampedTable* t = schema::StampedTableOf(tabela_);
+  if (!t || TriggerExiste(Conexao(c_), schema::StampTriggerOf(*t))) return;
+  if (acrescentou) Reabre(c_);
+  Executa(c_, schema::CreateStampTriggerStatement(*t));
+}
 
 bool Passo::AcrescentaComValor(std::string_view coluna, const db::Value& valor, const Linha& escolhe, bool processa) {
   if (!Acrescenta(coluna)) return false;

@@ -98,7 +98,7 @@ void Conhecimento::DefinirXMLOriginal(const std::string& xml) {
     XMLOriginal = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + corpo;
   }
   // Only a text carrying a signature is the signed one.
-  XMLAssinado = text::LowerAscii(XMLOriginal).find("<signature") != std::string::npos ? XMLOriginal : "";
+  XMLAssinado = XmlEstaAssinado(XMLOriginal) ? XMLOriginal : "";
 }
 
 std::string Conhecimento::GerarXML() {

@@ -1,10 +1,10 @@
 #include "dfe/base/code_checks.h"
 
 #include <algorithm>
-#include <ctime>
 #include <string>
 
 #include "dfe/base/key_text.h"
+#include "dfe/states/date_time.h"
 #include "dfe/validators/check_digit.h"
 #include "dfe/validators/validator.h"
 #include "platform/base/text.h"
@@ -61,12 +61,8 @@ constexpr Faixa kListaServico[] = {
     {3501, 3501}, {3601, 3601}, {3701, 3701}, {3801, 3801}, {3901, 3901}, {4001, 4001},
 };
 
-int AnoAtualDoisDigitos() {
-  std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&now, &tm);
-  return (tm.tm_year + 1900) % 100;
-}
+// By the program's clock.
+int AnoAtualDoisDigitos() { return DecodeDateTime(NowLocal()).year % 100; }
 
 // Check digit of the first six digits of a municipality code.
 int DigitoMunicipio(std::string_view seis) {

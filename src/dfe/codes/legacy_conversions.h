@@ -30,9 +30,10 @@ std::string EnumeradoToStr(const T& value, std::span<const std::string_view> cod
   return ::quinvo::dfe::EnumeradoToStr(value, codes, values);
 }
 
-// tpEmis code "1" to "9" and tpAmb code "1" or "2": the codes of the tables.
-using ::quinvo::dfe::TipoAmbienteToStr;
-using ::quinvo::dfe::TipoEmissaoToStr;
+// tpEmis code "1" to "9" and tpAmb code "1" or "2", by EnumeradoToStr over
+// their paired tables.
+std::string TipoEmissaoToStr(TFiscTipoEmissao value);
+std::string TipoAmbienteToStr(TFiscTipoAmbiente value);
 // Name of the folder of downloaded events: the short name, empty for the
 // fourteen events that have none.
 std::string TipoEventoToNome(TFiscTipoEvento value);

@@ -375,12 +375,30 @@ void TFiscDFe::GerarException(const std::string& Msg, const std::exception* E) {
   if (!tratado) throw EFiscDFeException(texto);
 }
 
+namespace {
+
+// Minutes east of UTC of an offset text "-03:00" (0 for a text that is none).
+int MinutosDoFuso(const std::string& fuso) {
+  auto digito = [&](std::size_t i) { return fuso[i] >= '0' && fuso[i] <= '9'; };
+  if (fuso.size() != 6 || (fuso[0] != '-' && fuso[0] != '+') || fuso[3] != ':' || !digito(1) || !digito(2) ||
+      !digito(4) || !digito(5))
+    return 0;
+  const int minutos = ((fuso[1] - '0') * 10 + (fuso[2] - '0')) * 60 + (fuso[4] - '0') * 10 + (fuso[5] - '0');
+  return fuso[0] == '-' ? -minutos : minutos;
+}
+
+}  // namespace
+
 TDateTime DataHoraAtualDoFusoDFe(TFiscDFe& ADFe) {
-  TDateTime agora = NowLocal();
+  const TDateTime agora = NowLocal();
   TWebServicesConf& ws = ADFe.Configuracoes().WebServices();
   if (ws.TimeZoneConf.ModoDeteccao() == TTimeZoneModoDeteccao::tzSistema) return agora;
   FiscUtil::DateTime::TimeZoneConfGlobal() = ws.TimeZoneConf;
-  return FiscUtil::DateTime::DataHoraDoFusoUF(ws.UF(), agora);
+  // The state's offset at this moment; the local time taken to UTC by the
+  // machine's own offset, then shifted by the state's.
+  const std::string fusoUF = FiscUtil::DateTime::FusoHorarioDaUF(ws.UF(), agora);
+  const TDateTime utc = agora - std::chrono::minutes{MinutosDoFuso(FiscUtil::DateTime::FusoHorarioDoSistema())};
+  return utc + std::chrono::minutes{MinutosDoFuso(fusoUF)};
 }
 
 }  // namespace quinvo::dfe

@@ -15,6 +15,7 @@
 #include "dfe/text/date_time_text.h"
 #include "dfe/text/fiscal_text.h"
 #include "dfe/text/win1252.h"
+#include "platform/base/convert.h"
 #include "platform/base/text.h"
 #include "platform/crypto/cert_store.h"
 #include "platform/crypto/encoding.h"
@@ -191,6 +192,19 @@ void TGeralConf::RecalcularSSLLib() {
   FSSLLib = libCustom;
 }
 
+namespace {
+
+// A code text of the legacy conversions as a number (0 for none).
+int CodigoNumerico(const std::string& codigo) {
+  return static_cast<int>(convert::TryParseInteger(codigo).value_or(0));
+}
+
+}  // namespace
+
+int TGeralConf::FormaEmissaoCodigo() const {
+  return CodigoNumerico(FiscConversao::TipoEmissaoToStr(FormaEmissao));
+}
+
 std::string TGeralConf::FormatoAlerta() const {
   for (const char* p : {"%TAGNIVEL%", "%TAG%", "%ID%", "%MSG%", "%DESCRICAO%"})
     if (FFormatoAlerta.find(p) != std::string::npos) return FFormatoAlerta;
@@ -255,6 +269,8 @@ TWebServicesConf::TWebServicesConf(TConfiguracoes* c) : fpConfiguracoes(c) {}
 TDFeSSL* TWebServicesConf::Facade() const {
   return fpConfiguracoes->Owner() ? &fpConfiguracoes->Owner()->SSL() : nullptr;
 }
+
+int TWebServicesConf::AmbienteCodigo() const { return CodigoNumerico(FiscConversao::TipoAmbienteToStr(Ambiente)); }
 
 void TWebServicesConf::SetUF(const std::string& v) {
   int code = UFToCodigoUF(v);

@@ -60,7 +60,8 @@ class TGeralConf {
   void SetSSLXmlSignLib(TSSLXmlSignLib v);
 
   TFiscTipoEmissao FormaEmissao = teNormal;
-  int FormaEmissaoCodigo() const { return static_cast<int>(FormaEmissao) + 1; }
+  // The tpEmis code of the form of emission as a number (1 to 9).
+  int FormaEmissaoCodigo() const;
   bool Salvar = true;
   bool ExibirErroSchema = true;
   std::string FormatoAlerta() const;
@@ -99,7 +100,8 @@ class TWebServicesConf {
   void SetUF(const std::string& v);  // only a state abbreviation, else ignored
   int UFCodigo() const { return FUFCodigo; }
   TFiscTipoAmbiente Ambiente = taHomologacao;
-  int AmbienteCodigo() const { return Ambiente == taProducao ? 1 : 2; }
+  // The tpAmb code of the environment as a number (1 or 2).
+  int AmbienteCodigo() const;
 
   const std::string& ProxyHost() const { return FProxyHost; }
   void SetProxyHost(const std::string& v);

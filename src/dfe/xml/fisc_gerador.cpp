@@ -35,8 +35,8 @@ void GravarAtomico(const std::string& caminho, const std::string& conteudo) {
 void TGerador::gtNivel(std::string_view ID) { FIDNivel = texto::MaiusculasAscii(ID); }
 
 void TGerador::Linha(const std::string& tag) {
-  if (FOpcoes.IdentarXML) {
-    int n = FOpcoes.NivelIdentacao * FOpcoes.TamanhoIdentacao;
+  if (FOpcoes.FIdentarXML) {
+    int n = FOpcoes.FNivelIdentacao * FOpcoes.FTamanhoIdentacao;
     FArquivoFormatoXML.append(static_cast<std::size_t>(n > 0 ? n : 0), ' ');
     FArquivoFormatoXML += tag;
     FArquivoFormatoXML += "\r\n";
@@ -61,15 +61,15 @@ void TGerador::wGrupo(std::string_view TAGv, std::string_view ID, bool Identar) 
       if (auto p = FTagNivel.find("<" + nome); p != std::string::npos) FTagNivel.resize(p);
     }
   }
-  if (Identar && fim) --FOpcoes.NivelIdentacao;
+  if (Identar && fim) --FOpcoes.FNivelIdentacao;
   Linha("<" + texto + ">");
-  if (Identar && !fim) ++FOpcoes.NivelIdentacao;
+  if (Identar && !fim) ++FOpcoes.FNivelIdentacao;
 }
 
 void TGerador::wAlerta(std::string_view ID, std::string_view TAG, std::string_view Descricao,
                        std::string_view Alerta) {
   if (texto::EhBranco(Alerta)) return;
-  std::string s = FOpcoes.FormatoAlerta;
+  std::string s = FOpcoes.FFormatoAlerta;
   s = Substituir(s, "%TAGNIVEL%", FTagNivel);
   s = Substituir(s, "%TAG%", TAG);
   s = Substituir(s, "%ID%", ID);
@@ -88,13 +88,15 @@ void TGerador::wCampo(TFiscTipoCampo Tipo, std::string_view IDv, std::string_vie
   // tcDe7, tcBool, tcDatUSA and tcDatBol are not formatted by this writer.
   const bool formata = Tipo != tcDe7 && Tipo != tcBool && Tipo != tcDatUSA && Tipo != tcDatBol;
   campo::TCampoFormatado f;
-  if (formata) f = campo::Formatar(Tipo, valor, min, max, ocorrencias, FOpcoes.DecimalChar, FOpcoes.SuprimirDecimais);
+  if (formata) f = campo::Formatar(Tipo, valor, min, max, ocorrencias, FOpcoes.FDecimalChar, FOpcoes.FSuprimirDecimais);
   std::string& conteudo = f.texto;
   const bool vazio = f.vazio;
   if (f.naoNumerico) wAlerta(ID, nome, Descricao, "Conteúdo inválido");
-  std::string alertaDecimais;
+  // As AddNode: the decimals alert comes with the formatting, before the size checks.
   if (f.numero && texto::CasasDoValor(f.valorDecimal) > f.casas)
-    alertaDecimais = "Numero máximo de casas decimais permitidas " + std::to_string(f.casas);
+    wAlerta(ID, nome, Descricao,
+            "Numero máximo de casas decimais permitidas " + std::to_string(f.casas) +
+                (vazio ? "" : " [" + valor.AsString() + "]"));
 
   std::string msg;
   std::size_t tam = Caracteres(conteudo);
@@ -105,23 +107,22 @@ void TGerador::wCampo(TFiscTipoCampo Tipo, std::string_view IDv, std::string_vie
   if (tam > static_cast<std::size_t>(max > 0 ? max : 0)) msg = "Tamanho maior que o máximo permitido";
   if (!msg.empty() && msg != "Nenhum valor informado" && !vazio) msg += " [" + valor.AsString() + "]";
   wAlerta(ID, nome, Descricao, msg);
-  if (!alertaDecimais.empty()) wAlerta(ID, nome, Descricao, alertaDecimais + (vazio ? "" : " [" + valor.AsString() + "]"));
 
-  if (FOpcoes.SomenteValidar) return;
+  if (FOpcoes.FSomenteValidar) return;
   std::string atributos = Atributo.empty() ? std::string() : " " + Atributo;
   if (ocorrencias == 1 && vazio) {
-    Linha(FOpcoes.TagVaziaNoFormatoResumido ? "<" + nome + atributos + "/>"
+    Linha(FOpcoes.FTagVaziaNoFormatoResumido ? "<" + nome + atributos + "/>"
                                             : "<" + nome + atributos + "></" + nome + ">");
     return;
   }
   if (ocorrencias == 1 || !vazio) {
     if (ParseTextoXML) {
       texto::TOpcoesTextoFiscal o;
-      o.RetirarAcentos = FOpcoes.RetirarAcentos;
+      o.RetirarAcentos = FOpcoes.FRetirarAcentos;
       o.LimitarWin1252 = true;
       o.EscaparXml = true;
-      o.RetirarEspacos = FOpcoes.RetirarEspacos;
-      o.QuebraLinha = FOpcoes.QuebraLinha;
+      o.RetirarEspacos = FOpcoes.FRetirarEspacos;
+      o.QuebraLinha = FOpcoes.FQuebraLinha;
       conteudo = texto::TratarTextoFiscal(conteudo, o);
     }
     Linha("<" + nome + atributos + ">" + conteudo + "</" + nome + ">");

@@ -15,19 +15,47 @@ namespace quinvo::dfe {
 
 enum TFiscFormatoGravacao : uint8_t { fgXML, fgTXT };
 
+class TGerador;
+
 class TGeradorOpcoes {
  public:
-  char DecimalChar = '.';
-  bool SomenteValidar = false;
-  bool IdentarXML = false;
-  bool RetirarEspacos = true;
-  bool RetirarAcentos = true;
-  int NivelIdentacao = 0;  // current nesting level
-  int TamanhoIdentacao = 3;
-  bool SuprimirDecimais = false;
-  bool TagVaziaNoFormatoResumido = true;  // an empty required element as <tag/>
-  std::string FormatoAlerta = "TAG:%TAGNIVEL% ID:%ID%/%TAG%(%DESCRICAO%) - %MSG%.";
-  std::string QuebraLinha;  // empty: line breaks in values are removed
+  char DecimalChar() const { return FDecimalChar; }
+  void SetDecimalChar(char v) { FDecimalChar = v; }
+  bool SomenteValidar() const { return FSomenteValidar; }
+  void SetSomenteValidar(bool v) { FSomenteValidar = v; }
+  bool IdentarXML() const { return FIdentarXML; }
+  void SetIdentarXML(bool v) { FIdentarXML = v; }
+  bool RetirarEspacos() const { return FRetirarEspacos; }
+  void SetRetirarEspacos(bool v) { FRetirarEspacos = v; }
+  bool RetirarAcentos() const { return FRetirarAcentos; }
+  void SetRetirarAcentos(bool v) { FRetirarAcentos = v; }
+  int TamanhoIdentacao() const { return FTamanhoIdentacao; }
+  void SetTamanhoIdentacao(int v) { FTamanhoIdentacao = v; }
+  bool SuprimirDecimais() const { return FSuprimirDecimais; }
+  void SetSuprimirDecimais(bool v) { FSuprimirDecimais = v; }
+  // An empty required element as <tag/>.
+  bool TagVaziaNoFormatoResumido() const { return FTagVaziaNoFormatoResumido; }
+  void SetTagVaziaNoFormatoResumido(bool v) { FTagVaziaNoFormatoResumido = v; }
+  const std::string& FormatoAlerta() const { return FFormatoAlerta; }
+  void SetFormatoAlerta(std::string_view v) { FFormatoAlerta = v; }
+  // Empty: line breaks in values are removed.
+  const std::string& QuebraLinha() const { return FQuebraLinha; }
+  void SetQuebraLinha(std::string_view v) { FQuebraLinha = v; }
+
+ private:
+  friend class TGerador;  // the nesting level is the writer's own
+
+  char FDecimalChar = '.';
+  bool FSomenteValidar = false;
+  bool FIdentarXML = false;
+  bool FRetirarEspacos = true;
+  bool FRetirarAcentos = true;
+  int FNivelIdentacao = 0;  // current nesting level
+  int FTamanhoIdentacao = 3;
+  bool FSuprimirDecimais = false;
+  bool FTagVaziaNoFormatoResumido = true;
+  std::string FFormatoAlerta = "TAG:%TAGNIVEL% ID:%ID%/%TAG%(%DESCRICAO%) - %MSG%.";
+  std::string FQuebraLinha;
 };
 
 class TGerador {

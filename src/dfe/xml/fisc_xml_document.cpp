@@ -7,7 +7,6 @@
 #include <libxml/xmlerror.h>
 
 #include <algorithm>
-#include <fstream>
 #include <iterator>
 #include <mutex>
 #include <utility>
@@ -93,13 +92,8 @@ void OpcoesSeguras(xmlParserCtxtPtr ctxt, int extra) {
   ctxt->keepBlanks = 1;
 }
 
-xmlDocPtr ParseMemory(std::string_view data, std::string& erro, bool compacto, bool* nomes) {
-  FiscXmlInit();
-  xmlParserCtxtPtr ctxt = xmlCreateMemoryParserCtxt(data.data(), static_cast<int>(data.size()));
-  if (!ctxt) {
-    erro = data.empty() ? "Documento XML vazio" : "Não foi possível carregar a biblioteca LibXml2.";
-    return nullptr;
-  }
+// Parses the input the context was opened on and frees the context.
+xmlDocPtr ParseContext(xmlParserCtxtPtr ctxt, std::string& erro, bool compacto, bool* nomes) {
   OpcoesSeguras(ctxt, compacto ? XML_PARSE_COMPACT : 0);
   bool doctype = false;
   ctxt->_private = &doctype;
@@ -127,6 +121,38 @@ xmlDocPtr ParseMemory(std::string_view data, std::string& erro, bool compacto, b
   }
   xmlFreeParserCtxt(ctxt);
   return doc;
+}
+
+xmlDocPtr ParseMemory(std::string_view data, std::string& erro, bool compacto, bool* nomes) {
+  FiscXmlInit();
+  xmlParserCtxtPtr ctxt = xmlCreateMemoryParserCtxt(data.data(), static_cast<int>(data.size()));
+  if (!ctxt) {
+    // libxml2 reports nothing for an empty text.
+    erro = data.empty() ? "Documento XML vazio" : "Não foi possível carregar a biblioteca LibXml2.";
+    return nullptr;
+  }
+  return ParseContext(ctxt, erro, compacto, nomes);
+}
+
+// The named file opened by libxml2 itself (a file it cannot open fails with
+// its own message), then parsed as a text is.
+xmlDocPtr ParseFile(const std::string& filename, std::string& erro) {
+  FiscXmlInit();
+  xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
+  if (!ctxt) {
+    erro = "Não foi possível carregar a biblioteca LibXml2.";
+    return nullptr;
+  }
+  xmlCtxtUseOptions(ctxt, kParseOptions);
+  xmlParserInputPtr input = xmlLoadExternalEntity(filename.c_str(), nullptr, ctxt);
+  if (!input) {
+    erro = LastErrorMessage(ctxt);
+    xmlFreeParserCtxt(ctxt);
+    return nullptr;
+  }
+  inputPush(ctxt, input);
+  if (!ctxt->directory) ctxt->directory = xmlParserGetDirectory(filename.c_str());
+  return ParseContext(ctxt, erro, false, nullptr);
 }
 
 void ClearNsRefsTree(xmlNodePtr node, xmlNsPtr ns) {
@@ -396,10 +422,10 @@ void TFiscXmlDocument::LoadFromXml(std::string_view xml) {
 }
 
 void TFiscXmlDocument::LoadFromFile(const std::string& filename) {
-  std::ifstream f(filename, std::ios::binary);
-  if (!f) throw EFiscXmlException("Não foi possível abrir o arquivo: " + filename);
-  std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  LoadFromXml(bytes);
+  std::string erro;
+  xmlDocPtr doc = ParseFile(filename, erro);
+  if (!doc) throw EFiscXmlException(erro);
+  ReplaceDoc(doc);
 }
 
 void TFiscXmlDocument::LoadFromStream(std::istream& stream) {

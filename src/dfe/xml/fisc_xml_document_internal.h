@@ -64,6 +64,9 @@ void OpcoesSeguras(xmlParserCtxtPtr ctxt, int extra = 0);
 // nomes: where given, whether every prefix was declared (libxml2 keeps a
 // tree whose names are not, and says so only here).
 xmlDocPtr ParseMemory(std::string_view data, std::string& erro, bool compacto = false, bool* nomes = nullptr);
+// As ParseMemory, the named file opened by libxml2.
+xmlDocPtr ParseFile(const std::string& filename, std::string& erro);
+xmlDocPtr ParseContext(xmlParserCtxtPtr ctxt, std::string& erro, bool compacto, bool* nomes);
 
 inline TFiscXmlNodeType MapType(xmlElementType t) {
   int v = static_cast<int>(t);

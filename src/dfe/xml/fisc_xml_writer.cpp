@@ -1,6 +1,5 @@
 #include "dfe/xml/fisc_xml_writer.h"
 
-#include <atomic>
 #include <charconv>
 #include <cmath>
 
@@ -31,21 +30,10 @@ std::string Trim(std::string_view s) { return texto::TrimFisc(s); }
 // Trimmed as TrimFisc does, without a copy.
 std::string_view TrimView(std::string_view s) { return text::TrimView(s); }
 
-std::string CPFPadrao(std::string_view documento) { return FiscValidador::ValidarCPF(documento); }
-std::string CNPJPadrao(std::string_view documento) { return FiscValidador::ValidarCNPJ(documento); }
-
-std::atomic<TValidarDocumentoFisc> gValidarCPF{&CPFPadrao};
-std::atomic<TValidarDocumentoFisc> gValidarCNPJ{&CNPJPadrao};
-
 }  // namespace
 
-void DefinirValidadoresCNPJCPF(TValidarDocumentoFisc cpf, TValidarDocumentoFisc cnpj) {
-  gValidarCPF = cpf ? cpf : &CPFPadrao;
-  gValidarCNPJ = cnpj ? cnpj : &CNPJPadrao;
-}
-
-std::string ValidarCPFFisc(std::string_view documento) { return gValidarCPF.load()(documento); }
-std::string ValidarCNPJFisc(std::string_view documento) { return gValidarCNPJ.load()(documento); }
+std::string ValidarCPFFisc(std::string_view documento) { return FiscValidador::ValidarCPF(documento); }
+std::string ValidarCNPJFisc(std::string_view documento) { return FiscValidador::ValidarCNPJ(documento); }
 
 TFiscXmlWriter::TFiscXmlWriter(std::unique_ptr<TFiscXmlWriterOptions> opcoes)
     : FOpcoes(opcoes ? std::move(opcoes) : std::make_unique<TFiscXmlWriterOptions>()),
@@ -151,7 +139,9 @@ TFiscXmlNodePtr TFiscXmlWriter::AddNode(TFiscTipoCampo Tipo, std::string_view ID
   if (!PrepararCampo(Tipo, ID, TAG, min, max, ocorrencias, valor, Descricao, ParseTextoXML, texto, vazio))
     return nullptr;
   TFiscXmlNodePtr node = CreateElement(TAG);
-  if (!vazio) node->SetContent(texto);
+  // An empty mandatory element is given as it is, without the attribute.
+  if (vazio) return node;
+  node->SetContent(texto);
   if (!Atributo.empty()) {
     auto p = Atributo.find('=');
     std::string nome = Trim(Atributo.substr(0, p));

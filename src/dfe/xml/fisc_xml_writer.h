@@ -130,11 +130,8 @@ class TFiscXmlWriter {
   std::string FPrefixoPadrao;
 };
 
-// Check of a CPF / CNPJ (numeric or alphanumeric): empty when valid, else the
-// complaint. The writers call the program's validator (FiscValidador) through
-// this hook; a test may put another check in its place (nullptr restores it).
-using TValidarDocumentoFisc = std::string (*)(std::string_view documento);
-void DefinirValidadoresCNPJCPF(TValidarDocumentoFisc cpf, TValidarDocumentoFisc cnpj);
+// Check of a CPF / CNPJ (numeric or alphanumeric) by the program's validator
+// (FiscValidador): empty when valid, else the complaint.
 std::string ValidarCPFFisc(std::string_view documento);
 std::string ValidarCNPJFisc(std::string_view documento);
 

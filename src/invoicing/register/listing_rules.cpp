@@ -103,7 +103,8 @@ ConsultaVendas MontaConsultaVendas(const FiltrosListagem& f) {
       case TipoListagem::Recibo:
         if (!f.cliente) q.linhas.push_back("ORDER BY NumeroNF");
         break;
-      case TipoListagem::Entrada: break;
+      case TipoListagem::Entrada:
+      case TipoListagem::Outro: break;
     }
   }
   return q;
@@ -168,6 +169,7 @@ bool NFeCancelada(const VendaListada& v) {
 }
 
 bool CabeNaListagem(const ContextoListagem& c, const VendaListada& v, const EstadoListagem& e) {
+  if (c.tipo == TipoListagem::Outro) return false;
   const auto n = NumeroNaLista(c, v);
   if (!n) return false;
   return ListaDeMercadorias(c.tipo) ? !e.numeros_nf.count(*n) : !e.numeros_nf2.count(*n);

@@ -13,8 +13,9 @@
 
 namespace quinvo::invoicing::registro {
 
-// The kinds of the register's "Tipo de NF" box.
-enum class TipoListagem { CTE, Entrada, Saida, Servico, Recibo };
+// The kinds of the register's "Tipo de NF" box. Outro is any other text
+// typed into it: its listing queries the exit sales and lists none.
+enum class TipoListagem { CTE, Entrada, Saida, Servico, Recibo, Outro };
 // "CTE", "ENTRADA", "SAÍDA", "SERVIÇO", "RECIBO"; nothing for another text.
 std::optional<TipoListagem> TipoDaCaixa(std::string_view texto);
 // The goods list (CT-e, entry and exit NF-e) or the services list.

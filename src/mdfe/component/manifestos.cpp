@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "dfe/base/access_key.h"
+#include "dfe/dsig/signature_template.h"
 #include "dfe/states/time_zone.h"
 #include "dfe/text/fiscal_text.h"
 #include "dfe/text/win1252.h"
@@ -83,7 +84,7 @@ const std::string& TManifesto::XMLAssinado() {
 
 void TManifesto::SetXMLOriginal(const std::string& xml) {
   FXMLOriginal = NormalizarUtf8(xml);
-  FXMLAssinado = text::LowerAscii(FXMLOriginal).find("<signature") != std::string::npos ? FXMLOriginal : "";
+  FXMLAssinado = XmlEstaAssinado(FXMLOriginal) ? FXMLOriginal : "";
 }
 
 std::string TManifesto::NumID() const { return tx::TrimFisc(RemoverPrefixoChave(FMDFe.infMDFe.Id)); }

@@ -36,7 +36,7 @@ class TFiscNFSeXWebservicePadraoNacional : public TFiscNFSeXWebserviceRest {
 
  private:
   std::string Chamar(const std::string& m) {
-    MsgOrig = m;
+    FPMsgOrig = m;
     return Executar({}, m, {}, {});
   }
 };

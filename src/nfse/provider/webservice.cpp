@@ -243,7 +243,7 @@ std::string TFiscNFSeXWebservice::Executar(const std::string& SoapAction, const 
   IFiscNFSeXProvider* p = FOwner.Provider();
   const TConfigGeral* g = p ? &p->ConfigGeral() : nullptr;
   FEnvio = DefinirMsgEnvio(Message, SoapAction, SoapHeader, namespaces);
-  const std::string& mensagem = MsgOrig.empty() ? Message : MsgOrig;
+  const std::string& mensagem = FPMsgOrig.empty() ? Message : FPMsgOrig;
   SalvarCopia(mensagem, FArqEnv, false, cfg.Geral().Salvar, g ? g->FormatoArqEnvio : tfaXml);
   if (cfg.Geral().Salvar) {
     // Beside the wrapped message, its documents: "<stem>.xml", or

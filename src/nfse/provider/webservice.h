@@ -42,7 +42,7 @@ class TFiscNFSeXWebservice {
   // The answer element with its own tags (true) or only its content.
   bool UseOuterXml = true;
   // The message before any envelope, for the copies.
-  std::string MsgOrig;
+  std::string FPMsgOrig;
 
   // The service operations: the answer cut out of the response. Not
   // overridden: EFiscDFeException "Serviço <name> não implementado para

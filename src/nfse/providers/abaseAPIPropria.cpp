@@ -48,7 +48,7 @@ class TFiscNFSeXWebserviceABaseAPIPropria : public TFiscNFSeXWebservicePadraoNac
 
  private:
   std::string Doc(const std::string& m) {
-    MsgOrig = m;
+    FPMsgOrig = m;
     return Executar({}, m, {}, {});
   }
 };

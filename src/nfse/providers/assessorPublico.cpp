@@ -107,13 +107,28 @@ bool TNFSeW_AssessorPublico::GerarXml() {
   EscreverLinhas(*this, raiz.get(), kInicio, c);
   if (Fora(NFSe)) EscreverLinhas(*this, raiz.get(), kFora, c);
   EscreverLinhas(*this, raiz.get(), kNota, c);
-  TFiscXmlNode* servicos = raiz->AppendChild(CreateElement("SERVICOS"));
-  const auto& itens = NFSe.Servico.ItemServico;
-  for (int k = 0; k < itens.Count(); ++k)
-    dfe::grupo::EscreverCampos(*this, servicos->AppendChild(CreateElement("SERVICO")), kServico, &itens[k], 0);
-  AlertarOcorrencias(itens.Count(), 10, "#54", "SERVICO");
+  raiz->AppendChild(GerarServicos());
   Document().SetRoot(std::move(raiz));
   return true;
+}
+
+// Every item, with the alert of more than ten.
+TFiscXmlNodePtr TNFSeW_AssessorPublico::GerarServicos() {
+  auto e = CreateElement("SERVICOS");
+  for (TFiscXmlNodePtr& s : GerarItensServico()) e->AppendChild(std::move(s));
+  AlertarOcorrencias(NFSe.Servico.ItemServico.Count(), 10, "#54", "SERVICO");
+  return e;
+}
+
+std::vector<TFiscXmlNodePtr> TNFSeW_AssessorPublico::GerarItensServico() {
+  std::vector<TFiscXmlNodePtr> r;
+  const auto& itens = NFSe.Servico.ItemServico;
+  for (int k = 0; k < itens.Count(); ++k) {
+    auto s = CreateElement("SERVICO");
+    dfe::grupo::EscreverCampos(*this, s.get(), kServico, &itens[k], 0);
+    r.push_back(std::move(s));
+  }
+  return r;
 }
 
 // ---- reader ------------------------------------------------------------------
@@ -136,9 +151,10 @@ void Cancelada(TNFSe& n) {
   if (n.NfseCancelamento.Sucesso) n.SituacaoNfse = snCancelado;
 }
 
-// What an issued note's values give: the federal retentions, the net and the total value.
-void Derivados(TValores& v) {
-  v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
+// The federal retentions of an issued note.
+void Retencoes(TValores& v) { v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll; }
+// What an issued note's values give: the net and the total value.
+void LiquidoETotal(TValores& v) {
   v.ValorLiquidoNfse =
       v.ValorServicos - (v.ValorDeducoes + v.DescontoCondicionado + v.DescontoIncondicionado + v.ValorIssRetido);
   v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
@@ -185,9 +201,13 @@ void Ler(const TFiscXmlNode* r, std::span<const TLido<G>> campos, G& g, const st
 #define P(tag, campo) N(tag, n.Prestador.campo)
 #define T(tag, campo) N(tag, n.Tomador.campo)
 // The issued note.
-const TLido<TNFSe> kNfseLida[] = {
+// Its cancellation.
+const TLido<TNFSe> kCancelamentoLido[] = {
+    R("DATACANCEL", n.NfseCancelamento.DataHora = DataEHora(Texto(r, t), Texto(r, "HORACANCEL"))),
     N("MOTIVOCANCEL", n.MotivoCancelamento),
     N("JUSTCANCEL", n.JustificativaCancelamento),
+};
+const TLido<TNFSe> kNfseLida[] = {
     N("LOTE", n.NumeroLote),
     N("COD", n.Numero),
     N("SITCOD", n.Situacao),
@@ -228,7 +248,6 @@ const TLido<TNFSe> kNfseLida[] = {
     T("TOMMUNICIPIODESC", Endereco.xMunicipio),
     T("TOMMUNICIPIOUF", Endereco.UF),
     T("TOMCEP", Endereco.CEP),
-    R("DATACANCEL", n.NfseCancelamento.DataHora = DataEHora(Texto(r, t), Texto(r, "HORACANCEL"))),
     R("LINK", n.Link = texto::Substituir(Texto(r, t), "&amp;", "&")),
     R("DATA", n.DataEmissao = DataEHora(Texto(r, t), Texto(r, "HORA"))),
     R("PRESTSUPERSIMP", n.OptanteSimplesNacional = Texto(r, t) == "S" ? snSim : snNao),
@@ -328,8 +347,8 @@ void TNFSeR_AssessorPublico::LerXmlNfse(const TFiscXmlNode* raiz) {
   const TFiscXmlNode* r = Filho(raiz, "NOTA");
   if (!r) r = raiz;
   TNFSe& n = NFSe;
+  LerCancelamento(r);
   Ler<TNFSe>(r, kNfseLida, n, FpQuebradeLinha);
-  Cancelada(n);
   n.InfID.ID = n.Numero;
   const int mes = InteiroLido(r, "MESCOMP"), ano = InteiroLido(r, "ANOCOMP");
   if (mes >= 1 && mes <= 12 && ano > 0) n.Competencia = dfe::EncodeDateTime(ano, mes, 1);
@@ -337,7 +356,13 @@ void TNFSeR_AssessorPublico::LerXmlNfse(const TFiscXmlNode* raiz) {
   for (const char* t : {"ICMS", "IOF", "CIDE", "OUTROSTRIBUTOS", "OUTRASRETENCOES", "IPI"}) v.OutrasRetencoes += DecimalLido(r, t);
   n.Prestador.IdentificacaoPrestador.InscricaoMunicipal = Texto(r, TagInscricaoPrestador());
   LerServicos(r, kServicoNfse, n, FpQuebradeLinha, true);
-  Derivados(v);
+  Retencoes(v);
+  LiquidoETotal(v);
+}
+
+void TNFSeR_AssessorPublico::LerCancelamento(const TFiscXmlNode* r) {
+  Ler<TNFSe>(r, kCancelamentoLido, NFSe, FpQuebradeLinha);
+  Cancelada(NFSe);
 }
 
 void TNFSeR_AssessorPublico::LerXmlRps(const TFiscXmlNode* raiz) {
@@ -445,30 +470,12 @@ const k::TChave kPrestador[] = {
 #undef ITN
 #undef N
 
-// The sections in reading order: of every note, of an NFS-e only or of an
-// RPS only, and what follows the reading of a section that is there.
-enum TQuando : uint8_t { qTodas, qNFSe, qRps };
-struct TSecao {
-  const char* nome;
-  std::span<const k::TChave> chaves;
-  TQuando quando;
-  void (*depois)(TNFSe& n);
-};
-const TSecao kSecoes[] = {
-    {"NFSeCancelamento", kCancelamento, qNFSe, Cancelada},
-    {"IdentificacaoNFSe", kIdentificacaoRps, qTodas, nullptr},
-    {"IdentificacaoNFSe", kIdentificacaoNFSe, qNFSe, [](TNFSe& n) { n.InfID.ID = n.Numero; }},
-    {"IdentificacaoRps", kRps, qTodas, nullptr},
-    {"IdentificacaoRps", kRpsNFSe, qNFSe, nullptr},
-    {"DadosPrestador", kPrestador, qNFSe, nullptr},
-    {"Tomador", kTomador, qNFSe, nullptr},
-    {"Tomador", kTomadorNFSe, qNFSe, nullptr},
-    {"Servico", kServicoIni, qTodas, nullptr},
-    {"Servico", kServicoNFSe, qNFSe, nullptr},
-    {"Valores", kValores, qTodas, nullptr},
-    {"Valores", kValoresNFSe, qNFSe, nullptr},
-    {"Tomador", kTomador, qRps, nullptr},
-};
+bool LerSecao(const dfe::TMemIniFile& ini, const char* secao, std::span<const k::TChave> chaves, void* g,
+              const k::TContexto& ctx) {
+  if (!ini.SectionExists(secao)) return false;
+  k::LerChaves(ini, secao, chaves, g, &ctx);
+  return true;
+}
 
 }  // namespace
 
@@ -476,38 +483,99 @@ bool TNFSeR_AssessorPublico::LerIni() {
   FpQuebradeLinha = FpAOwner.ConfigGeral().QuebradeLinha;
   dfe::TMemIniFile ini;
   ini.SetText(Arquivo);
-  const bool nfse = ini.ReadString("IdentificacaoNFSe", "TipoXML", "") == "NFSE";
-  tpXML = nfse ? txmlNFSe : txmlRPS;
+  tpXML = ini.ReadString("IdentificacaoNFSe", "TipoXML", "") == "NFSE" ? txmlNFSe : txmlRPS;
   NFSe.tpXML = tpXML;
+  return tpXML == txmlNFSe ? LerIniNfse(ini) : LerIniRps(ini);
+}
+
+bool TNFSeR_AssessorPublico::LerIniNfse(const dfe::TMemIniFile& ini) {
+  LerIniNFSeCancelamento(ini);
+  LerIniIdentificacaoNFSe(ini);
+  LerIniIdentificacaoRps(ini);
+  LerIniDadosPrestador(ini);
+  LerIniTomador(ini);
+  LerIniServico(ini);
+  LerIniValores(ini);
+  LerIniItens(ini);
+  auto& v = NFSe.Servico.Valores;
+  if (v.IssRetido == stRetencao) v.ValorIssRetido = v.ValorIss;
+  else if (v.IssRetido == stNormal) v.ValorIssRetido = 0;
+  LiquidoETotal(v);
+  return true;
+}
+
+bool TNFSeR_AssessorPublico::LerIniRps(const dfe::TMemIniFile& ini) {
+  LerIniIdentificacaoNFSe(ini);
+  LerIniIdentificacaoRps(ini);
+  LerIniServico(ini);
+  LerIniValores(ini);
+  LerIniTomador(ini);
+  LerIniItens(ini);
+  return true;
+}
+
+// The sections: the keys of every note, then the ones of an issued note.
+void TNFSeR_AssessorPublico::LerIniIdentificacaoNFSe(const dfe::TMemIniFile& ini) {
   const k::TContexto ctx{&FpAOwner, FpQuebradeLinha};
-  TNFSe& n = NFSe;
-  for (const TSecao& x : kSecoes) {
-    if ((x.quando == qNFSe && !nfse) || (x.quando == qRps && nfse) || !ini.SectionExists(x.nome)) continue;
-    k::LerChaves(ini, x.nome, x.chaves, &n, &ctx);
-    if (x.depois) x.depois(n);
+  if (LerSecao(ini, "IdentificacaoNFSe", kIdentificacaoRps, &NFSe, ctx) && tpXML == txmlNFSe) {
+    LerSecao(ini, "IdentificacaoNFSe", kIdentificacaoNFSe, &NFSe, ctx);
+    NFSe.InfID.ID = NFSe.Numero;
   }
-  // The items up to the first without a description ("FIM" ends them too).
+}
+
+void TNFSeR_AssessorPublico::LerIniIdentificacaoRps(const dfe::TMemIniFile& ini) {
+  const k::TContexto ctx{&FpAOwner, FpQuebradeLinha};
+  if (LerSecao(ini, "IdentificacaoRps", kRps, &NFSe, ctx) && tpXML == txmlNFSe)
+    LerSecao(ini, "IdentificacaoRps", kRpsNFSe, &NFSe, ctx);
+}
+
+void TNFSeR_AssessorPublico::LerIniServico(const dfe::TMemIniFile& ini) {
+  const k::TContexto ctx{&FpAOwner, FpQuebradeLinha};
+  if (LerSecao(ini, "Servico", kServicoIni, &NFSe, ctx) && tpXML == txmlNFSe)
+    LerSecao(ini, "Servico", kServicoNFSe, &NFSe, ctx);
+}
+
+void TNFSeR_AssessorPublico::LerIniValores(const dfe::TMemIniFile& ini) {
+  const k::TContexto ctx{&FpAOwner, FpQuebradeLinha};
+  if (LerSecao(ini, "Valores", kValores, &NFSe, ctx) && tpXML == txmlNFSe) {
+    LerSecao(ini, "Valores", kValoresNFSe, &NFSe, ctx);
+    Retencoes(NFSe.Servico.Valores);
+  }
+}
+
+void TNFSeR_AssessorPublico::LerIniTomador(const dfe::TMemIniFile& ini) {
+  const k::TContexto ctx{&FpAOwner, FpQuebradeLinha};
+  if (LerSecao(ini, "Tomador", kTomador, &NFSe, ctx) && tpXML == txmlNFSe)
+    LerSecao(ini, "Tomador", kTomadorNFSe, &NFSe, ctx);
+}
+
+// The items up to the first without a description ("FIM" ends them too).
+void TNFSeR_AssessorPublico::LerIniItens(const dfe::TMemIniFile& ini) {
+  const k::TContexto ctx{&FpAOwner, FpQuebradeLinha};
   for (int i = 1; i < 1000; ++i) {
     const std::string s = k::SecaoNumerada("Itens", i, 3);
-    const std::string d = ini.ReadString(s, "Descricao", "FIM");
-    if (d == "FIM") break;
-    auto& item = n.Servico.ItemServico.New();
+    if (ini.ReadString(s, "Descricao", "FIM") == "FIM") break;
+    auto& item = NFSe.Servico.ItemServico.New();
     k::LerChaves(ini, s, kItem, &item, &ctx);
-    if (nfse) {
+    if (tpXML == txmlNFSe) {
       k::LerChaves(ini, s, kItemNFSe, &item, &ctx);
       item.ValorTotal = item.Quantidade * item.ValorUnitario;
       item.Tributavel = snSim;
     }
   }
-  if (nfse) {
-    std::string& b = n.Prestador.Endereco.Bairro;
-    if (!texto::Utf8Valido(b)) b = texto::Win1252ParaUtf8(b);
-    auto& v = n.Servico.Valores;
-    if (v.IssRetido == stRetencao) v.ValorIssRetido = v.ValorIss;
-    else if (v.IssRetido == stNormal) v.ValorIssRetido = 0;
-    Derivados(v);
-  }
-  return true;
+}
+
+void TNFSeR_AssessorPublico::LerIniNFSeCancelamento(const dfe::TMemIniFile& ini) {
+  const k::TContexto ctx{&FpAOwner, FpQuebradeLinha};
+  if (LerSecao(ini, "NFSeCancelamento", kCancelamento, &NFSe, ctx)) Cancelada(NFSe);
+}
+
+void TNFSeR_AssessorPublico::LerIniDadosPrestador(const dfe::TMemIniFile& ini) {
+  const k::TContexto ctx{&FpAOwner, FpQuebradeLinha};
+  if (!LerSecao(ini, "DadosPrestador", kPrestador, &NFSe, ctx)) return;
+  // The district as the file holds it: UTF-8, else the Windows code page.
+  std::string& b = NFSe.Prestador.Endereco.Bairro;
+  if (!texto::Utf8Valido(b)) b = texto::Win1252ParaUtf8(b);
 }
 
 // ---- web service ---------------------------------------------------------------
@@ -518,7 +586,7 @@ std::string TFiscNFSeXWebserviceAssessorPublico::SenhaMd5() const {
 }
 
 std::string TFiscNFSeXWebserviceAssessorPublico::Chamar(int operacao, const std::string& m) {
-  MsgOrig = m;
+  FPMsgOrig = m;
   // The user is text of the message: escaped; the message's "&" too, so
   // that a value's own entities survive the vendor's unescaping.
   const std::string& usuario = FOwner.ConfiguracoesNFSe().Geral().Emitente.WSUser;

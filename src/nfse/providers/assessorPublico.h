@@ -19,6 +19,11 @@ class TNFSeW_AssessorPublico : public TNFSeWClass {
  public:
   using TNFSeWClass::TNFSeWClass;
   bool GerarXml() override;
+
+ private:
+  // "SERVICOS" and its "SERVICO" nodes, one per item.
+  dfe::TFiscXmlNodePtr GerarServicos();
+  std::vector<dfe::TFiscXmlNodePtr> GerarItensServico();
 };
 
 class TNFSeR_AssessorPublico : public TNFSeRClass {
@@ -32,6 +37,21 @@ class TNFSeR_AssessorPublico : public TNFSeRClass {
   void LerXmlRps(const dfe::TFiscXmlNode* raiz);
   // The element of the provider's municipal registration in the note.
   virtual const char* TagInscricaoPrestador() const { return "PRESTINSCRICAOMUN"; }
+
+ private:
+  // The cancellation of the issued note's record and its mark.
+  void LerCancelamento(const dfe::TFiscXmlNode* r);
+  // The note's INI text: an issued note's sections, an RPS's, and each section.
+  bool LerIniNfse(const dfe::TMemIniFile& ini);
+  bool LerIniRps(const dfe::TMemIniFile& ini);
+  void LerIniIdentificacaoNFSe(const dfe::TMemIniFile& ini);
+  void LerIniIdentificacaoRps(const dfe::TMemIniFile& ini);
+  void LerIniServico(const dfe::TMemIniFile& ini);
+  void LerIniValores(const dfe::TMemIniFile& ini);
+  void LerIniTomador(const dfe::TMemIniFile& ini);
+  void LerIniItens(const dfe::TMemIniFile& ini);
+  void LerIniNFSeCancelamento(const dfe::TMemIniFile& ini);
+  void LerIniDadosPrestador(const dfe::TMemIniFile& ini);
 };
 
 class TFiscNFSeXWebserviceAssessorPublico : public TFiscNFSeXWebserviceSoap11 {

@@ -56,7 +56,7 @@ class TFiscNFSeXWebserviceBethaAPIPropria
  public:
   using TWebserviceDeUmaChamada::TWebserviceDeUmaChamada;
   std::string GerarNFSe(const std::string&, const std::string& m) override {
-    MsgOrig = m;
+    FPMsgOrig = m;
     const std::string corpo = "<dps:RecepcionarDpsEnvio><dps:DPS versao=\"1.0\">" + ConteudoDps(m) +
                               "</dps:DPS></dps:RecepcionarDpsEnvio>";
     return Executar(std::string(kAcaoBetha) + "RecepcionarDps", corpo, {},
@@ -65,11 +65,11 @@ class TFiscNFSeXWebserviceBethaAPIPropria
   std::string ConsultarSituacao(const std::string&, const std::string& m) override {
     const std::string corpo = "<dps:ConsultarStatusDpsEnvio xmlns:dps=\"" + std::string(kNSDBetha) + "\">" + m +
                               "</dps:ConsultarStatusDpsEnvio>";
-    MsgOrig = corpo;
+    FPMsgOrig = corpo;
     return Executar(std::string(kAcaoBetha) + "ConsultarStatusDpsEnvio", corpo, {}, {});
   }
   std::string EnviarEvento(const std::string&, const std::string& m) override {
-    MsgOrig = m;
+    FPMsgOrig = m;
     const std::string op = m.find("e105102") != std::string::npos ? "RecepcionarEventoSubstituicaoEnvio"
                                                                    : "RecepcionarEventoCancelamentoEnvio";
     return Executar(kAcaoBetha + op, "<evt:" + op + ">" + SemDeclaracao(m) + "</evt:" + op + ">", {},

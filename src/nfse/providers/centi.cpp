@@ -536,7 +536,7 @@ std::string TFiscNFSeXWebserviceCenti202::Acao(const char* servico) const {
 }
 
 std::string TFiscNFSeXWebserviceCenti202::Chamar(const char* servico, const char* resposta, const std::string& m) {
-  MsgOrig = m;
+  FPMsgOrig = m;
   ExigirTls(FURL, FOwner);
   return Executar(Acao(servico), m, {resposta}, {});
 }

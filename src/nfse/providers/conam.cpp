@@ -662,7 +662,7 @@ bool TNFSeR_Conam::LerIni() {
 
 std::string TFiscNFSeXWebserviceConam::Chamar(const std::string& proc, const std::string& corpo,
                                               const std::vector<std::string>& caminho, const std::string& m) {
-  MsgOrig = m.empty() ? corpo : m;
+  FPMsgOrig = m.empty() ? corpo : m;
   return Executar("NFeaction/AWS_NFE." + proc, TagMsg("nfe:ws_nfe." + proc, corpo), caminho, {"xmlns:nfe=\"NFe\""});
 }
 

@@ -106,7 +106,7 @@ class TFiscNFSeXWebserviceCoplanAPIPropria
     return "<![CDATA[" + texto::Substituir(s, "]]>", "]]]]><![CDATA[>") + "]]>";
   }
   std::string Vendor(const TOperacaoCoplan& o, const std::string& cabecalho, const std::string& m) {
-    MsgOrig = m;
+    FPMsgOrig = m;
     const std::string corpo = std::string("<trib:") + o.operacao + "><trib:" + o.requisicao +
                               "><trib1:nfseCabecMsg>" + CData(cabecalho) + "</trib1:nfseCabecMsg><trib1:nfseDadosMsg>" +
                               CData(m) + "</trib1:nfseDadosMsg></trib:" + o.requisicao + "></trib:" + o.operacao + ">";

@@ -202,7 +202,7 @@ bool TNFSeR_CTA200::LerXml() {
 // ---- CTA web service ---------------------------------------------------------------
 
 std::string TFiscNFSeXWebserviceCTA200::Postar(const std::string& m, const char* resposta) {
-  MsgOrig = m;
+  FPMsgOrig = m;
   ExigirTls(FURL, FOwner);
   return Executar("", m, {resposta}, {});
 }
@@ -213,7 +213,7 @@ std::string TFiscNFSeXWebserviceCTA200::TratarXmlRetornado(const std::string& aX
 }
 
 std::vector<std::string> TFiscNFSeXWebserviceCTA200::FormasCredenciais() const {
-  const std::string k = provedores::ConteudoInterno(MsgOrig, "ChaveSeguranca");
+  const std::string k = provedores::ConteudoInterno(FPMsgOrig, "ChaveSeguranca");
   if (k.empty()) return {};
   return {k};
 }

@@ -194,7 +194,7 @@ bool TNFSeW_CTAConsult::GerarXml() {
 
 std::string TFiscNFSeXWebserviceCTAConsult::Chamar(const std::string& cabecalho, const std::string& m,
                                                    const char* resposta) {
-  MsgOrig = m;
+  FPMsgOrig = m;
   ExigirTls(FURL, FOwner);
   const auto* p = dynamic_cast<const TFiscNFSeProviderCTAConsult*>(FOwner.Provider());
   const std::string ns = p ? p->NameSpaceServico() : std::string();

@@ -325,7 +325,7 @@ class TFiscNFSeXWebserviceDBSellerAPIPropria final : public TFiscNFSeXWebservice
 
  private:
   std::string Operar(const std::string& op, const std::string& m, const std::string& resposta) {
-    MsgOrig = m;
+    FPMsgOrig = m;
     const bool producao = FOwner.ConfiguracoesNFSe().WebServices().AmbienteCodigo() == 1;
     return Executar({}, "<e:" + op + "><xml><![CDATA[" + m + "]]></xml></e:" + op + ">", {"return", resposta},
                     {"xmlns:e=\"" + BaseURL() + "/webservice/index/" + (producao ? "producao" : "homologacao") + "\""});

@@ -38,12 +38,12 @@ class TFiscNFSeXWebserviceDigifredAPIPropria final : public TFiscNFSeXWebservice
 
  private:
   std::string Parametro(const std::string& op, const std::string& m) {
-    MsgOrig = m;
+    FPMsgOrig = m;
     return Executar(op, "<tns:" + op + "><tns:param><![CDATA[" + m + "]]></tns:param></tns:" + op + ">", {},
                     {std::string("xmlns:tns=\"") + kNameSpaceNFSeNacional + "/wsdl\""});
   }
   std::string Documento(const std::string& m) {
-    MsgOrig = m;
+    FPMsgOrig = m;
     return Executar({}, m, {}, {});
   }
 };

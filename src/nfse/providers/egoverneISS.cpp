@@ -217,7 +217,7 @@ void TNFSeR_eGoverneISS::LerXmlRps(const TFiscXmlNode* r) {
 // ---- web service ---------------------------------------------------------------
 
 std::string TFiscNFSeXWebserviceeGoverneISS::Chamar(const std::string& op, const std::string& m) {
-  MsgOrig = m;
+  FPMsgOrig = m;
   const std::string base = std::string(kNsContratos) + "/2004/07/Eissnfe.";
   return Executar(std::string(kNsServico) + "INotaFiscalEletronicaServico/" + op,
                   "<tem:" + op + "><tem:request>" + m + "</tem:request></tem:" + op + ">", {},

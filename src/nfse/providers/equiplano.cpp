@@ -4,11 +4,14 @@
 #include <cctype>
 #include <utility>
 
+#include "dfe/base/exception.h"
 #include "dfe/codes/code_table.h"
 #include "dfe/component/fisc_dfe.h"
 #include "dfe/text/date_time_text.h"
+#include "dfe/text/decimal_text.h"
 #include "dfe/text/fiscal_text.h"
 #include "dfe/xml/fisc_xml_base.h"
+#include "platform/base/refused_value.h"
 #include "nfse/core/configuracoes_nfse.h"
 #include "nfse/core/notas_fiscais.h"
 #include "nfse/model/code_tables.h"
@@ -24,17 +27,23 @@ namespace {
 using namespace dfe;  // the field kinds
 using grupo::TCampo;
 
-// Item and sub-item of a service-list code (1401 -> 14 and 1; 107 -> 1 and 7);
-// false when the code cannot be split.
-bool ItemSubItem(const std::string& codigo, int& item, int& sub) {
-  const std::string d = texto::SomenteNumeros(codigo);
-  if (d.empty() || d.size() > 12) return false;
-  const std::string s = std::to_string(std::stoll(d));  // without its leading zeros
-  if (s.size() < 2) return false;
-  const size_t corte = s.size() > 3 ? 2 : 1;
-  item = std::stoi(s.substr(0, corte));
-  sub = std::stoi(s.substr(corte, 2));
-  return true;
+// A piece of a service-list code as a whole number; an empty piece (a code
+// below 10) does not convert and ends the writing.
+int PecaDoCodigo(const std::string& peca) {
+  if (peca.empty()) throw dfe::EConvertError(convert::InvalidValueMessage(peca, convert::Expected::Integer));
+  return std::stoi(peca);
+}
+// Item and sub-item of a service-list code: its digits as a whole number (0
+// when they form none), whose first two characters and the next two make
+// them above 999, else its first character and the next two (1401 -> 14
+// and 1; 107 -> 1 and 7).
+void ItemSubItem(const std::string& codigo, int& item, int& sub) {
+  long long n = 0;
+  if (!texto::LerInteiro(texto::SomenteNumeros(codigo), n)) n = 0;
+  const std::string s = std::to_string(n);
+  const size_t corte = n > 999 ? 2 : 1;
+  item = PecaDoCodigo(s.substr(0, corte));
+  sub = PecaDoCodigo(s.substr(corte, 2));
 }
 // The code of the k-th "servico": the item's own, else the note's.
 std::string CodigoServico(const TNFSe& n, int k) {
@@ -44,10 +53,11 @@ std::string CodigoServico(const TNFSe& n, int k) {
 
 // What a row of the rps reads besides the note: the item of the "servico"
 // being written (null when the note's own values make the only one) with
-// its split code.
+// its split code, and the writer's occurrences of tpOper and indDest.
 struct TCtxEq : TLinhaCtx {
   const TItemServicoCollectionItem* i = nullptr;
   int item = 0, sub = 0;
+  int ocTpOper = 0, ocIndDest = 1;
 };
 #define EQ(expr) [](const void* g) { const TCtxEq& c = *static_cast<const TCtxEq*>(g); return TFiscVariant(expr); }
 #define DOC texto::LetrasENumerosMaiusculas(c.n.Tomador.IdentificacaoTomador.CpfCnpj)
@@ -185,7 +195,7 @@ const TCampo kImpostos[] = {
     Linha(tcStr, "dsImpostos", 1, 500, 0, V(dsImpostos)),
     Linha(tcDe2, "vlDesconto", 1, 15, 0, V(DescontoIncondicionado)),
 };
-// tpOper and indDest with this writer's occurrences (optional and required).
+// The reform group: tpOper and indDest by the writer's occurrence settings.
 const TCampo kIbsCbs[] = {
     Linha(tcStr, "finNFSe", 1, 1, 1, EQ(finNFSeToStr(c.n.IBSCBS.finNFSe))),
     Linha(tcStr, "tpNFSeDebito", 2, 2, 0,
@@ -193,9 +203,15 @@ const TCampo kIbsCbs[] = {
     Linha(tcStr, "tpNFSeCredito", 2, 2, 0,
           EQ(std::string(c.n.IBSCBS.finNFSe == fnfsCredito ? dfe::kTpNFCreditoCodes.ToStr(c.n.tpNFCredito) : ""))),
     Linha(tcStr, "indFinal", 1, 1, 1, EQ(indFinalToStr(c.n.IBSCBS.indFinal))),
-    Linha(tcStr, "tpOper", 1, 1, 0, EQ(tpOperGovNFSeToStr(c.n.IBSCBS.tpOper))),
+};
+template <int Ocorrencia>
+const TCampo kTpOper[] = {Linha(tcStr, "tpOper", 1, 1, Ocorrencia, EQ(tpOperGovNFSeToStr(c.n.IBSCBS.tpOper)))};
+const TCampo kTpEnteGov[] = {
     Linha(tcStr, "tpEnteGov", 1, 1, 0, EQ(std::string(dfe::kTpEnteGovCodes.ToStr(c.n.IBSCBS.tpEnteGov)))),
-    Linha(tcStr, "indDest", 1, 1, 1, EQ(indDestToStr(c.n.IBSCBS.indDest))),
+};
+template <int Ocorrencia>
+const TCampo kIndDest[] = {Linha(tcStr, "indDest", 1, 1, Ocorrencia, EQ(indDestToStr(c.n.IBSCBS.indDest)))};
+const TCampo kClassificacao[] = {
     Linha(tcStr, "cClassTrib", 6, 6, 1, IB(valores.trib.gIBSCBS.cClassTrib)),
     Linha(tcStr, "indOp", 6, 6, 1, IB(cIndOp)),
 };
@@ -256,6 +272,12 @@ const TParteLinhas kRodape[] = {
     {0, "retencoes", kRetencoes},
     {0, nullptr, kImpostos},
     {0, "ibsCbs", kIbsCbs, SE(!texto::TrimFisc(c.n.IBSCBS.valores.trib.gIBSCBS.cClassTrib).empty())},
+    {1, nullptr, kTpOper<1>, SE(c.ocTpOper == 1)},
+    {1, nullptr, kTpOper<0>, SE(c.ocTpOper == 0)},
+    {1, nullptr, kTpEnteGov},
+    {1, nullptr, kIndDest<1>, SE(c.ocIndDest == 1)},
+    {1, nullptr, kIndDest<0>, SE(c.ocIndDest == 0)},
+    {1, nullptr, kClassificacao},
     {1, "imovel", kImovel, SE(!IMOVEL.cCIB.empty() || !IMOVEL.ender.CEP.empty() || !IMOVEL.ender.endExt.cEndPost.empty())},
     {2, nullptr, kCibImovel, SE(!IMOVEL.cCIB.empty())},
     {2, "endereco", kEnderecoImovel, SE(IMOVEL.cCIB.empty())},
@@ -278,6 +300,8 @@ bool TNFSeW_Equiplano::GerarXml() {
   Document().Clear();
   const TNFSe& n = NFSe;
   TCtxEq c{{n, FpAOwner, Opcoes().QuebraLinha, FpAOwner.ConfigGeral().QuebradeLinha}};
+  c.ocTpOper = NrOcorrtpOper;
+  c.ocIndDest = NrOcorrindDest;
   Document().SetRoot(CreateElement("rps", FpAOwner.ConfigMsgDados().XmlRps.xmlns));
   TFiscXmlNode* r = Document().Root();
   NFSe.InfID.ID = texto::SomenteNumeros(n.IdentificacaoRps.Numero) + n.IdentificacaoRps.Serie;
@@ -286,7 +310,7 @@ bool TNFSeW_Equiplano::GerarXml() {
   const auto& itens = n.Servico.ItemServico;
   for (int k = 0; k < (itens.Count() < 2 ? 1 : itens.Count()); ++k) {
     c.i = itens.Count() < 2 ? nullptr : &itens[k];
-    ItemSubItem(CodigoServico(n, k), c.item, c.sub);  // refused before writing when it cannot be split
+    ItemSubItem(CodigoServico(n, k), c.item, c.sub);
     EscreverPartes(*this, lista, kServico, &c);
   }
   EscreverPartes(*this, r, kRodape, &c);
@@ -296,7 +320,10 @@ bool TNFSeW_Equiplano::GerarXml() {
 // ---- reader ------------------------------------------------------------------
 
 namespace {
-dfe::TDateTime DataIsoLida(const TFiscXmlNode* n, std::string_view nome) { return dfe::DateOf(DataHoraIsoLida(n, nome)); }
+// Dates and date-times as the field reader converts them: a text it cannot
+// read fails the reading.
+dfe::TDateTime DataHoraLida(const TFiscXmlNode* n, std::string_view nome) { return DataDoCampo(n, nome, tcDatHor); }
+dfe::TDateTime DataLida(const TFiscXmlNode* n, std::string_view nome) { return dfe::DateOf(DataDoCampo(n, nome, tcDat)); }
 
 const TFiscXmlNode* FilhoOu(const TFiscXmlNode* n, const char* a, const char* b) {
   const TFiscXmlNode* f = Filho(n, a);
@@ -305,8 +332,8 @@ const TFiscXmlNode* FilhoOu(const TFiscXmlNode* n, const char* a, const char* b)
 
 #define TXT(tag, m) QUINVO_LIDO_DE(tag, m, Texto)
 #define DEC(tag, m) QUINVO_LIDO_DE(tag, m, DecimalLido)
-#define DTH(tag, m) QUINVO_LIDO_DE(tag, m, DataHoraIsoLida)
-#define DAT(tag, m) QUINVO_LIDO_DE(tag, m, DataIsoLida)
+#define DTH(tag, m) QUINVO_LIDO_DE(tag, m, DataHoraLida)
+#define DAT(tag, m) QUINVO_LIDO_DE(tag, m, DataLida)
 const TLeituraLinha<TNFSe> kLerNota[] = {TXT("nrNfse", Numero), TXT("cdAutenticacao", CodigoVerificacao),
                                  DTH("dtEmissaoNfs", DataEmissao)};
 const TLeituraLinha<TNFSe> kLerCancelamento[] = {DTH("dtCancelamento", NfseCancelamento.DataHora),
@@ -388,8 +415,7 @@ const TLeituraLinha<TRetCancelamento> kLerRetCancelamento[] = {TXT("sucesso", Si
 
 // The codes of the RPS through the provider's converters.
 const TLinhaLida kLerCodigos[] = {
-    QUINVO_LIDO_CTX("tpTributacao",
-                    if (const std::string s = Texto(n, t); !s.empty()) c.nf.NaturezaOperacao = StrToNaturezaOperacao(s)),
+    QUINVO_LIDO_CTX("tpTributacao", c.nf.NaturezaOperacao = StrToNaturezaOperacao(Texto(n, t))),
     QUINVO_LIDO_CTX("isIssRetido", c.nf.Servico.Valores.IssRetido = c.p.StrToSituacaoTributaria(c.ok, Texto(n, t))),
 };
 
@@ -399,7 +425,7 @@ void LerParte(TNFSeRClass& leitor, const TFiscXmlNode* n, const TLeituraLinha<TN
   LerLinhasDe(n, linhas, leitor.NFSe);
   LerLinhasDe(n, kLerEndereco, e);
   std::string uf;
-  e.xMunicipio = leitor.ObterNomeMunicipio(InteiroDeTexto(texto::SomenteNumeros(e.CodigoMunicipio)), uf);
+  e.xMunicipio = leitor.ObterNomeMunicipio(InteiroDeTexto(e.CodigoMunicipio), uf);
   if (e.UF.empty()) e.UF = uf;
 }
 }  // namespace
@@ -479,7 +505,7 @@ bool TNFSeR_Equiplano::LerXmlRps(const TFiscXmlNode* n) {
 
 std::string TFiscNFSeXWebserviceEquiplano::Chamar(const char* operacao, const std::string& versao, const char* resposta,
                                                   const std::string& m) {
-  MsgOrig = m;
+  FPMsgOrig = m;
   const std::string corpo = TagMsg(std::string("ser:") + operacao,
                                    ElementoMsg("ser:nrVersaoXml", versao) + TagMsg("ser:xml", dfe::EscaparTagsXml(m)));
   return Executar(std::string("urn:") + operacao, corpo, {"return", resposta},
@@ -532,13 +558,13 @@ constexpr std::string_view kAjustesEquiplano[] = {
     "XSD.ConsultarNFSe=esConsultarNfseEnvio_v01.xsd",
     "XSD.CancelarNFSe=esCancelarNfseEnvio_v01.xsd",
 };
-// "4" is processed with warnings: a processed batch as far as the model goes
-// (the processed state's text is the one of "3", its last row).
+// The vendor's batch states; which of "3" and "4" is the success is ours:
+// "3" the processed batch, "4" the one processed with warnings.
 constexpr dfe::TCodeTable<TSituacaoLoteRps, 4> kEstados = {{},
                                                           {{{sLoteNaoProcessado, "1", "Lote Não Processado"},
                                                             {sLoteProcessadoErro, "2", "Lote Processado com Erro"},
-                                                            {sLoteProcessadoSucesso, "4", "Lote Processado com Aviso"},
-                                                            {sLoteProcessadoSucesso, "3", "Lote Processado com Sucesso"}}}};
+                                                            {sLoteProcessadoSucesso, "3", "Lote Processado com Sucesso"},
+                                                            {sLoteProcessadoAviso, "4", "Lote Processado com Aviso"}}}};
 }  // namespace
 
 void TFiscNFSeProviderEquiplano::Configuracao() {
@@ -549,6 +575,7 @@ void TFiscNFSeProviderEquiplano::Configuracao() {
   Ajustar(kAjustesEquiplano);
 }
 
+std::string TFiscNFSeProviderEquiplano::SituacaoLoteRpsToStr(TSituacaoLoteRps v) { return kEstados.ToStr(v); }
 TSituacaoLoteRps TFiscNFSeProviderEquiplano::StrToSituacaoLoteRps(bool& ok, std::string_view s) {
   return kEstados.StrTo(ok, s);
 }
@@ -556,24 +583,6 @@ std::string TFiscNFSeProviderEquiplano::SituacaoLoteRpsToDescr(TSituacaoLoteRps 
 
 std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderEquiplano::CriarWebservice(TMetodo m) {
   return CriarWebserviceDe<TFiscNFSeXWebserviceEquiplano>(m, "text/xml");
-}
-
-void TFiscNFSeProviderEquiplano::PrepararEmitir(TNFSeEmiteResponse& r) {
-  // The batch carries one Simples Nacional flag and each service its item
-  // and sub-item: a batch that mixes the flag, or a code that cannot be
-  // split, is refused, named, before anything is written.
-  auto& notas = FAOwner.NotasFiscais();
-  for (int i = 0; i < notas.Count(); ++i) {
-    const TNFSe& n = notas.Items(i).NFSe();
-    const std::string rps = "RPS " + n.IdentificacaoRps.Numero;
-    if (n.OptanteSimplesNacional != notas.Items(0).NFSe().OptanteSimplesNacional)
-      r.AdicionarErro("X999", rps + ": o lote mistura optantes e não optantes pelo Simples Nacional.");
-    int item = 0, sub = 0;
-    for (int k = 0; k < std::max(1, n.Servico.ItemServico.Count()); ++k)
-      if (const std::string c = CodigoServico(n, k); !ItemSubItem(c, item, sub))
-        r.AdicionarErro("X999", rps + ": o código de serviço \"" + c + "\" não tem item e subitem.");
-  }
-  if (r.Erros().Count() == 0) TOwnLayoutProvider::PrepararEmitir(r);
 }
 
 std::string TFiscNFSeProviderEquiplano::EnvolverRps(const std::string& rps) { return EnvolverPrimeiro(rps, "rps"); }
@@ -643,9 +652,13 @@ void TFiscNFSeProviderEquiplano::PrepararConsultaNFSeporRps(TNFSeConsultaNFSepor
 }
 
 void TFiscNFSeProviderEquiplano::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
-  const auto& i = r.InfConsultaNFSe();
   // Only the query by number is the vendor's: the other kinds are the base's refusals.
-  if (i.tpConsulta != tcPorNumero) return RecusarConsultaNFSe(r);
+  if (r.InfConsultaNFSe().tpConsulta != tcPorNumero) return RecusarConsultaNFSe(r);
+  PrepararConsultaNFSeporNumero(r);
+}
+
+void TFiscNFSeProviderEquiplano::PrepararConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r) {
+  const auto& i = r.InfConsultaNFSe();
   if (!Conferir<TInfConsultaNFSe>(r, kExigeNfse, i)) return;
   r.Metodo = tmConsultarNFSe;
   r.ArquivoEnvio = Mensagem("esConsultarNfseEnvio", Prestador() + ElementoMsg("nrNfse", i.NumeroIniNFSe));
@@ -657,11 +670,15 @@ void TFiscNFSeProviderEquiplano::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r
   r.ArquivoEnvio = Mensagem("esCancelarNfseEnvio", Prestador() + ElementosMsg<TInfCancelamento>(kMsgCancela, i));
 }
 
+void TFiscNFSeProviderEquiplano::LerListaMensagens(const TFiscXmlNode* n, TNFSeWebserviceResponse& r,
+                                                   const std::string& lista, const std::string& mensagem) {
+  AdicionarMensagensDaLista(n, r, lista, mensagem, "cdMensagem", "dsMensagem");
+}
+
 void TFiscNFSeProviderEquiplano::Ler(TNFSeWebserviceResponse& r, const std::function<void(const TFiscXmlNode*)>& f) {
   LerRespostaXml(r, [&](const TFiscXmlNode* raiz) {
     if (!raiz) return;
-    if (const TFiscXmlNode* m = Filho(raiz, "mensagemRetorno"))
-      AdicionarMensagensDaLista(m, r, "listaErros", "erro", "cdMensagem", "dsMensagem");
+    if (const TFiscXmlNode* m = Filho(raiz, "mensagemRetorno")) LerListaMensagens(m, r, "listaErros", "erro");
     f(raiz);
   });
 }
@@ -714,8 +731,8 @@ void TFiscNFSeProviderEquiplano::TratarRetornoEmitir(TNFSeEmiteResponse& r) {
 void TFiscNFSeProviderEquiplano::TratarRetornoConsultaSituacao(TNFSeConsultaSituacaoResponse& r) {
   Ler(r, [&](const TFiscXmlNode* raiz) {
     LerLinhasDe(raiz, kLerSituacao, r);
-    const auto* e = kEstados.Find(r.Situacao);  // the text of the code, an unknown one's of the first
-    r.DescSituacao = (e ? *e : kEstados.rows[0]).text;
+    bool ok = false;
+    r.DescSituacao = SituacaoLoteRpsToDescr(StrToSituacaoLoteRps(ok, r.Situacao));
   });
 }
 
@@ -739,12 +756,16 @@ void TFiscNFSeProviderEquiplano::TratarRetornoConsultaNFSeporRps(TNFSeConsultaNF
     if (const TFiscXmlNode* f = Filho(raiz, "nfse")) {
       LerLinhasDe(f, kLerResumo<TNFSeConsultaNFSeporRpsResponse>, r);
       if (const TFiscXmlNode* c = Filho(f, "cancelamento")) LerLinhasDe(c, kLerCancelado, r.Cancelamento());
-      if (r.Erros().Count() == 0) Guardar(r.NumeroRps, r.ArquivoRetorno, true);
+      Guardar(r.NumeroRps, r.ArquivoRetorno, true);
     }
   });
 }
 
 void TFiscNFSeProviderEquiplano::TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
+  TratarRetornoConsultaNFSeporNumero(r);
+}
+
+void TFiscNFSeProviderEquiplano::TratarRetornoConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r) {
   Ler(r, [&](const TFiscXmlNode* raiz) {
     for (const TFiscXmlNode* f : NotasDaLista(r, raiz, "nfs")) {
       const TFiscXmlNode* interna = Filho(f, "nfse");

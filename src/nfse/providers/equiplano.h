@@ -63,14 +63,16 @@ class TFiscNFSeProviderEquiplano : public TOwnLayoutProviderDe<TNFSeW_Equiplano,
   using TOwnLayoutProviderDe::TOwnLayoutProviderDe;
   std::string NomeClasse() const override { return "TFiscNFSeProviderEquiplano"; }
   void Configuracao() override;
+  static std::string SituacaoLoteRpsToStr(TSituacaoLoteRps v);
   TSituacaoLoteRps StrToSituacaoLoteRps(bool& ok, std::string_view s) override;
   std::string SituacaoLoteRpsToDescr(TSituacaoLoteRps v) override;
-  // The stored note: the returned note's own elements and the RPS's.
-  static std::string MontarXmlNfse(const std::string& rps, const std::string& resposta);
+  // The answers' error list: each item of the list element (or of the node
+  // itself) with its code and text.
+  void LerListaMensagens(const dfe::TFiscXmlNode* n, TNFSeWebserviceResponse& r, const std::string& lista,
+                         const std::string& mensagem) override;
 
  protected:
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
-  void PrepararEmitir(TNFSeEmiteResponse& r) override;
   std::string EnvolverRps(const std::string& rps) override;
   void GerarMsgDadosEmitir(TNFSeEmiteResponse& r, const TNFSeParamsResponse& p) override;
   void TratarRetornoEmitir(TNFSeEmiteResponse& r) override;
@@ -82,6 +84,8 @@ class TFiscNFSeProviderEquiplano : public TOwnLayoutProviderDe<TNFSeW_Equiplano,
   void TratarRetornoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) override;
   void PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) override;
   void TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) override;
+  void PrepararConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r);
+  void TratarRetornoConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r);
   void PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
   void TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
 
@@ -93,6 +97,8 @@ class TFiscNFSeProviderEquiplano : public TOwnLayoutProviderDe<TNFSeW_Equiplano,
   // The first note with that RPS number (only the component's last one
   // when asked) stored as the composed document of a returned element.
   void Guardar(const std::string& rps, const std::string& resposta, bool ultima);
+  // The stored note: the returned note's own elements and the RPS's.
+  static std::string MontarXmlNfse(const std::string& rps, const std::string& resposta);
   std::string FpCodigoCidade;
 };
 

@@ -160,11 +160,11 @@ class TFiscNFSeXWebserviceFiorilliAPIPropria : public TFiscNFSeXWebserviceMisto1
     return Envolvido("RecepcionarDpsEnvio", "recepcionarDPS", m, false);
   }
   std::string ConsultarLote(const std::string&, const std::string& m) override {
-    MsgOrig = m;
+    FPMsgOrig = m;
     return Executar("consultarLoteDps", SemDeclaracao(m), {}, {Prefixo()});
   }
   std::string EnviarEvento(const std::string&, const std::string& m) override {
-    MsgOrig = m;
+    FPMsgOrig = m;
     const std::string im = Escapado(FOwner.ConfiguracoesNFSe().Geral().Emitente.InscMun);
     return Executar("cancelarNFSe",
                     "<CancelarNFSeEnvio xmlns=" + Aspas(kNameSpaceFiorilliDps) + "><IM>" + im + "</IM>" +
@@ -198,17 +198,17 @@ class TFiscNFSeXWebserviceFiorilliAPIPropria : public TFiscNFSeXWebserviceMisto1
   static std::string Prefixo() { return std::string("xmlns:fio=") + Aspas(kNameSpaceFiorilliDps); }
   std::string Envolvido(const std::string& el, const std::string& acao, const std::string& m, bool semDeclaracao) {
     const std::string msg = SemDeclaracao(m);
-    MsgOrig = semDeclaracao ? msg : m;
+    FPMsgOrig = semDeclaracao ? msg : m;
     return Executar(acao, "<fio:" + el + ">" + msg + "</fio:" + el + ">", {}, {Prefixo()});
   }
   // 1.01: the vendor's own query; 1.00: the national service.
   std::string Consulta(const std::string& m) {
     if (!FV101) return Bruto(m);
-    MsgOrig = m;
+    FPMsgOrig = m;
     return Executar("consultarNfse", SemDeclaracao(m), {}, {});
   }
   std::string Bruto(const std::string& m) {
-    MsgOrig = m;
+    FPMsgOrig = m;
     return Executar({}, m, {}, {});
   }
   bool FV101;

@@ -24,8 +24,6 @@ using namespace dfe;  // the field kinds
 #define VAL(campo) QV(c.n.Servico.Valores.campo)
 #define TOM(campo) QV(c.n.Tomador.campo)
 
-// The vendor's web host (its domain word and the country's suffix).
-constexpr const char* kHost = "www.geisweb.net.br";
 
 std::string Dma(TDateTime d) { return texto::EhDataZero(d) ? std::string() : texto::FormatarDataHora(d, "dd/mm/yyyy"); }
 
@@ -82,14 +80,6 @@ const TCampo kReforma[] = {
     Linha(tcStr, "NBS", 1, 10, 1, QV(c.n.Servico.CodigoNBS)),
     Linha(tcStr, "CodigoNacional", 6, 6, 1, QV(c.n.Servico.CodigoServicoNacional)),
 };
-const TCampo kGIBSCBS[] = {
-    Linha(tcStr, "cClassTrib", 6, 6, 1, QV(c.n.IBSCBS.valores.trib.gIBSCBS.cClassTrib)),
-    Linha(tcDe2, "Ibs", 1, 15, 1, QV(c.n.infNFSe.IBSCBS.totCIBS.gIBS.vIBSTot)),
-    Linha(tcDe2, "Cbs", 1, 15, 1, QV(c.n.infNFSe.IBSCBS.totCIBS.gCBS.vCBS)),
-};
-const TCampo kTribRegular[] = {
-    Linha(tcStr, "cClassTribReg", 6, 6, 1, QV(c.n.IBSCBS.valores.trib.gIBSCBS.gTribRegular.cClassTribReg)),
-};
 #undef TOM
 #undef VAL
 #undef QV
@@ -119,17 +109,14 @@ const TParteLinhas kRps[] = {
     {0, nullptr, kReforma, V101},
 };
 #undef V101
-// Inside the reform group (of the writer's tag).
-const TParteLinhas kIbsCbs[] = {
-    {0, "valores", {}},
-    {1, "trib", {}},
-    {2, "gIBSCBS", kGIBSCBS},
-    {3, "gTribRegular", kTribRegular},
-};
 
 }  // namespace
 
 bool TNFSeW_GeisWeb::GerarXml() {
+  // The reform group holds only this layout's elements.
+  NrOcorrfinNFSe = NrOcorrindFinal = NrOcorrcIndOp = NrOcorrtpOper = NrOcorrindDest = NrOcorrCST = NrOcorrcCredPres =
+      NrOcorrCSTReg = -1;
+  GerarDest = GerarImovel = GerargReeRepRes = GerargDif = false;
   ListaDeAlertas().Clear();
   Document().Clear();
   const TCtxGW c{{NFSe, FpAOwner, Opcoes().QuebraLinha, FpAOwner.ConfigGeral().QuebradeLinha}, VersaoNFSe == ve101};
@@ -139,19 +126,47 @@ bool TNFSeW_GeisWeb::GerarXml() {
   TFiscXmlNode* r = raiz.get();
   Document().SetRoot(std::move(raiz));
   EscreverPartes(*this, r, kRps, ctx);
-  if (c.v101 && NFSe.IBSCBS.valores.trib.gIBSCBS.CST != dfe::cstNenhum) {
-    auto ib = CreateElement(TagIBSCBS);
-    EscreverPartes(*this, ib.get(), kIbsCbs, ctx);
-    r->AppendChild(std::move(ib));
-  }
+  if (c.v101 && NFSe.IBSCBS.valores.trib.gIBSCBS.CST != dfe::cstNenhum) r->AppendChild(GerarXMLIBSCBS(NFSe.IBSCBS));
   return true;
+}
+
+// The reform group: "valores" holding "trib" (the base's) of gIBSCBS.
+TFiscXmlNodePtr TNFSeW_GeisWeb::GerarXMLIBSCBS(const TIBSCBSDPS& g) {
+  auto e = CreateElement(TagIBSCBS);
+  e->AppendChild(GerarXMLValoresIBSCBS(g.valores));
+  return e;
+}
+
+TFiscXmlNodePtr TNFSeW_GeisWeb::GerarXMLValoresIBSCBS(const Tvalorestrib& v) {
+  auto e = CreateElement("valores");
+  e->AppendChild(GerarXMLtrib(v.trib));
+  return e;
+}
+
+// The class and the note's IBS and CBS totals, then the regular taxation's class.
+TFiscXmlNodePtr TNFSeW_GeisWeb::GerarXMLgIBSCBS(const TgIBSCBS& g) {
+  auto e = CreateElement("gIBSCBS");
+  const TtotCIBS& t = NFSe.infNFSe.IBSCBS.totCIBS;
+  Campo(e.get(), tcStr, "cClassTrib", 6, 6, 1, g.cClassTrib);
+  Campo(e.get(), tcDe2, "Ibs", 1, 15, 1, t.gIBS.vIBSTot);
+  Campo(e.get(), tcDe2, "Cbs", 1, 15, 1, t.gCBS.vCBS);
+  e->AppendChild(GerarXMLgTribRegular(g.gTribRegular));
+  return e;
+}
+
+TFiscXmlNodePtr TNFSeW_GeisWeb::GerarXMLgTribRegular(const TgTribRegular& t) {
+  auto e = CreateElement("gTribRegular");
+  Campo(e.get(), tcStr, "cClassTribReg", 6, 6, 1, t.cClassTribReg);
+  return e;
 }
 
 // ---- reader ------------------------------------------------------------------
 
 namespace {
 
-TDateTime DataLida(const TFiscXmlNode* n, std::string_view nome) { return DataDMALida(Texto(n, nome)); }
+// A day/month/year date as the field reader converts it (a text it cannot
+// read fails the reading).
+TDateTime DataLida(const TFiscXmlNode* n, std::string_view nome) { return DataDoCampo(n, nome, tcDatVcto); }
 std::string DigitosLidos(const TFiscXmlNode* n, std::string_view nome) { return texto::SomenteNumeros(Texto(n, nome)); }
 #define TXT(tag, m) QUINVO_LIDO_DE(tag, m, Texto)
 #define DEC(tag, m) QUINVO_LIDO_DE(tag, m, DecimalLido)
@@ -227,11 +242,16 @@ void LerResto(TNFSeRClass& leitor, const TFiscXmlNode* n, TNFSe& nf) {
     v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
   }
   LerLinhasDe(n, kLerCodigos, nf);
-  if (const TFiscXmlNode* ib = Filho(n, "IBSCBS"))
-    if (const TFiscXmlNode* v = Filho(ib, "valores")) leitor.LerXMLValoresIBSCBS(v, nf.IBSCBS.valores);
+  leitor.LerXMLIBSCBS(n, nf.IBSCBS);
 }
 
 }  // namespace
+
+// The reform group of the note or RPS element n: the "valores" of its "IBSCBS".
+void TNFSeR_GeisWeb::LerXMLIBSCBS(const TFiscXmlNode* n, TIBSCBSDPS& g) {
+  if (const TFiscXmlNode* ib = Filho(n, "IBSCBS"))
+    if (const TFiscXmlNode* v = Filho(ib, "valores")) LerXMLValoresIBSCBS(v, g.valores);
+}
 
 bool TNFSeR_GeisWeb::LerXml() {
   const TFiscXmlNode* raiz = CarregarDocumento();
@@ -252,8 +272,7 @@ bool TNFSeR_GeisWeb::LerXmlNfse(const TFiscXmlNode* n) {
   }
   LerLinhasDe(n, kLerDatas, nf);
   bool ok = false;
-  if (const std::string reg = Texto(n, "Regime"); !reg.empty())
-    nf.RegimeEspecialTributacao = FpAOwner.StrToRegimeEspecialTributacao(ok, reg);
+  nf.RegimeEspecialTributacao = FpAOwner.StrToRegimeEspecialTributacao(ok, Texto(n, "Regime"));
   LerXmlRps(n);
   nf.Link = texto::Substituir(Texto(n, "LinkConsulta"), "&amp;", "&");
   return true;
@@ -261,7 +280,7 @@ bool TNFSeR_GeisWeb::LerXmlNfse(const TFiscXmlNode* n) {
 
 bool TNFSeR_GeisWeb::LerXmlRps(const TFiscXmlNode* n) {
   TNFSe& nf = NFSe;
-  nf.DataEmissao = DataDMALida(Texto(n, "DataEmissao"));
+  nf.DataEmissao = DataLida(n, "DataEmissao");
   if (const TFiscXmlNode* i = Filho(n, "IdentificacaoRps")) nf.IdentificacaoRps.Numero = Texto(i, "NumeroRps");
   LerServico(*this, n, nf, FpQuebradeLinha);
   LerPessoas(n, nf);
@@ -271,22 +290,33 @@ bool TNFSeR_GeisWeb::LerXmlRps(const TFiscXmlNode* n) {
 
 // ---- web service ---------------------------------------------------------------
 
-std::string TFiscNFSeXWebserviceGeisWeb::Endereco() const {
-  auto& cfg = FOwner.ConfiguracoesNFSe();
+std::string TFiscNFSeXWebserviceGeisWeb::ObterAliasCidade() const {
   IFiscNFSeXProvider* p = FOwner.Provider();
-  const std::string versao = cfg.Geral().Versao() == ve100 ? "reforma/" : "";
-  const std::string ambiente = cfg.WebServices().AmbienteCodigo() == 1
-                                   ? "producao/" + versao + (p ? p->ConfigGeral().Params.ValorParametro("AliasCidade") : "")
-                                   : "homologacao/" + versao + "modelo";
-  return std::string("urn:https://") + kHost + "/" + ambiente + "/webservice/GeisWebServiceImpl.php";
+  return p ? p->ConfigGeral().Params.ValorParametro("AliasCidade") : std::string();
 }
+
+// "urn:https://" + the vendor's host + "/" + the environment path + the
+// service's script: production with the city's alias, homologation with
+// the model city, the segment "reforma/" on layout 1.00.
+std::string TFiscNFSeXWebserviceGeisWeb::Servico() const {
+  auto& cfg = FOwner.ConfiguracoesNFSe();
+  const auto* p = dynamic_cast<const TFiscNFSeProviderGeisWeb*>(FOwner.Provider());
+  const std::string versao = cfg.Geral().Versao() == ve100 ? "reforma/" : "";
+  const std::string ambiente = cfg.WebServices().AmbienteCodigo() == 1 ? "producao/" + versao + ObterAliasCidade()
+                                                                       : "homologacao/" + versao + "modelo";
+  return "urn:https://" + (p ? p->Host() : std::string()) + "/" + ambiente + "/webservice/GeisWebServiceImpl.php";
+}
+
+std::string TFiscNFSeXWebserviceGeisWeb::MontarNameSpace() const { return "xmlns:geis=\"" + Servico() + "\""; }
+
+std::string TFiscNFSeXWebserviceGeisWeb::MontarSoapAction() const { return Servico() + "#"; }
 
 std::string TFiscNFSeXWebserviceGeisWeb::Chamar(const char* operacao, const char* interno, const char* acao,
                                                 const char* resposta, const std::string& m) {
-  MsgOrig = m;
-  const std::string corpo = std::string("<") + operacao + " xmlns:geis=\"" + Endereco() + "\"><" + interno + ">" +
+  FPMsgOrig = m;
+  const std::string corpo = std::string("<") + operacao + " " + MontarNameSpace() + "><" + interno + ">" +
                             dfe::EscaparTagsXml(m) + "</" + interno + "></" + operacao + ">";
-  return Executar(Endereco() + "#" + acao, corpo, {resposta, resposta},
+  return Executar(MontarSoapAction() + acao, corpo, {resposta, resposta},
                   {"soapenv:encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\"",
                    "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"",
                    "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\""});
@@ -304,8 +334,11 @@ std::string TFiscNFSeXWebserviceGeisWeb::TratarXmlRetornado(const std::string& a
 
 // ---- provider ------------------------------------------------------------------
 
-std::string TFiscNFSeProviderGeisWeb::NameSpaceLote(TVersaoNFSe v) {
-  return std::string("http://") + kHost + (v == ve101 ? "/xsd/envio_lote_rps_reforma.xsd" : "/xsd/envio_lote_rps.xsd");
+// The vendor's web host: its domain word under the country's suffix.
+std::string TFiscNFSeProviderGeisWeb::Host() const { return "www." + FpURL + ".net.br"; }
+
+std::string TFiscNFSeProviderGeisWeb::NameSpaceLote(TVersaoNFSe v) const {
+  return "http://" + Host() + (v == ve101 ? "/xsd/envio_lote_rps_reforma.xsd" : "/xsd/envio_lote_rps.xsd");
 }
 
 namespace {
@@ -327,6 +360,7 @@ void TFiscNFSeProviderGeisWeb::Configuracao() {
   auto& s = g.ServicosDisponibilizados;
   s.EnviarLoteSincrono = s.ConsultarLote = s.ConsultarNfse = s.ConsultarLinkNfse = s.CancelarNfse = true;
   if (FConfigAssinar.Assinaturas == taConfigProvedor) FConfigAssinar.Rps = true;
+  FpURL = "geisweb";
   const TVersaoNFSe v = FAOwner.ConfiguracoesNFSe().Geral().Versao();
   SetXmlNameSpace(NameSpaceLote(v));
   FConfigMsgDados.UsarNumLoteConsLote = true;
@@ -392,8 +426,12 @@ void TFiscNFSeProviderGeisWeb::PrepararConsultaLoteRps(TNFSeConsultaLoteRpsRespo
 }
 
 void TFiscNFSeProviderGeisWeb::PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
+  if (r.InfConsultaNFSe().tpConsulta != tcPorNumero) return RecusarConsultaNFSe(r);
+  PrepararConsultaNFSeporNumero(r);
+}
+
+void TFiscNFSeProviderGeisWeb::PrepararConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r) {
   auto& i = r.InfConsultaNFSe();
-  if (i.tpConsulta != tcPorNumero) return RecusarConsultaNFSe(r);
   if (i.NumeroIniNFSe.empty()) return (void)r.AdicionarErro("X108", "Número da NFSe não informado.");
   r.Metodo = tmConsultarNFSe;
   const std::string ini = texto::SomenteNumeros(i.NumeroIniNFSe);
@@ -451,10 +489,12 @@ bool TFiscNFSeProviderGeisWeb::CarregarNotas(const TFiscXmlNode* raiz, const cha
   const auto notas = FilhosNomeados(raiz, elemento);
   for (const TFiscXmlNode* n : notas) {
     const TFiscXmlNode* id = Filho(n, "IdentificacaoNfse");
+    // A note names its RPS in its identification; an RPS of the batch, when
+    // not there, in its own.
     std::string rps = Texto(id, "NumeroRps");
-    if (rps.empty()) rps = Texto(Filho(n, "IdentificacaoRps"), "NumeroRps");
+    if (rps.empty() && std::string_view(elemento) == "Rps") rps = Texto(Filho(n, "IdentificacaoRps"), "NumeroRps");
     if (r) {
-      r->Data = DataDMALida(Texto(n, "DataLancamento"));
+      r->Data = DataLida(n, "DataLancamento");
       r->Link = texto::Substituir(Texto(n, "LinkConsulta"), "&amp;", "&");
       if (id) r->NumeroNota = Texto(id, "NumeroNfse");
     }
@@ -488,6 +528,9 @@ void TFiscNFSeProviderGeisWeb::TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRps
   Responder(r, "Rps", "X208", "Não foi retornado nenhum Rps.");
 }
 void TFiscNFSeProviderGeisWeb::TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
+  TratarRetornoConsultaNFSeporNumero(r);
+}
+void TFiscNFSeProviderGeisWeb::TratarRetornoConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r) {
   Responder(r, "Nfse", "X203", kNenhumaNfse);
 }
 void TFiscNFSeProviderGeisWeb::TratarRetornoConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse& r) {

@@ -15,12 +15,17 @@ class TNFSeW_GeisWeb : public TNFSeWClass {
  public:
   using TNFSeWClass::TNFSeWClass;
   bool GerarXml() override;
+  dfe::TFiscXmlNodePtr GerarXMLIBSCBS(const TIBSCBSDPS& g) override;
+  dfe::TFiscXmlNodePtr GerarXMLValoresIBSCBS(const Tvalorestrib& v) override;
+  dfe::TFiscXmlNodePtr GerarXMLgIBSCBS(const TgIBSCBS& g) override;
+  dfe::TFiscXmlNodePtr GerarXMLgTribRegular(const TgTribRegular& t) override;
 };
 
 class TNFSeR_GeisWeb : public TNFSeRClass {
  public:
   using TNFSeRClass::TNFSeRClass;
   bool LerXml() override;
+  void LerXMLIBSCBS(const dfe::TFiscXmlNode* n, TIBSCBSDPS& g) override;
   bool LerXmlNfse(const dfe::TFiscXmlNode* n);
   bool LerXmlRps(const dfe::TFiscXmlNode* n);
 };
@@ -43,13 +48,18 @@ class TFiscNFSeXWebserviceGeisWeb : public TFiscNFSeXWebserviceSoap11 {
   std::string Cancelar(const std::string&, const std::string& m) override {
     return Chamar("geis:CancelaNfse", "CancelaNfse", "CancelaNfse", "CancelaNfseResposta", m);
   }
-  // "urn:https://<host>/<environment path>/webservice/GeisWebServiceImpl.php".
-  std::string Endereco() const;
 
  protected:
   std::string TratarXmlRetornado(const std::string& aXML) override;
 
  private:
+  // The provider parameter "AliasCidade".
+  std::string ObterAliasCidade() const;
+  // The service address of the environment and layout in use.
+  std::string Servico() const;
+  // xmlns:geis= and the service address; the address and "#".
+  std::string MontarNameSpace() const;
+  std::string MontarSoapAction() const;
   std::string Chamar(const char* operacao, const char* interno, const char* acao, const char* resposta,
                      const std::string& m);
 };
@@ -64,8 +74,10 @@ class TFiscNFSeProviderGeisWeb : public TOwnLayoutProviderDe<TNFSeW_GeisWeb, TNF
   std::string RegimeEspecialTributacaoToStr(TnfseRegimeEspecialTributacao v) override;
   TnfseRegimeEspecialTributacao StrToRegimeEspecialTributacao(bool& ok, std::string_view s) override;
   std::string RegimeEspecialTributacaoDescricao(TnfseRegimeEspecialTributacao v) override;
+  // The vendor's web host, of its domain word.
+  std::string Host() const;
   // The batch namespace of a layout version.
-  static std::string NameSpaceLote(TVersaoNFSe v);
+  std::string NameSpaceLote(TVersaoNFSe v) const;
 
  protected:
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
@@ -76,6 +88,8 @@ class TFiscNFSeProviderGeisWeb : public TOwnLayoutProviderDe<TNFSeW_GeisWeb, TNF
   void TratarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& r) override;
   void PrepararConsultaNFSe(TNFSeConsultaNFSeResponse& r) override;
   void TratarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& r) override;
+  void PrepararConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r);
+  void TratarRetornoConsultaNFSeporNumero(TNFSeConsultaNFSeResponse& r);
   void PrepararConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse& r) override;
   void TratarRetornoConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse& r) override;
   void PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) override;
@@ -90,6 +104,8 @@ class TFiscNFSeProviderGeisWeb : public TOwnLayoutProviderDe<TNFSeW_GeisWeb, TNF
                  const std::function<void(const dfe::TFiscXmlNode*)>& ler = {});
   // Each "Nfse" (or "Rps") of the answer into its note; false for none.
   bool CarregarNotas(const dfe::TFiscXmlNode* raiz, const char* elemento, TNFSeWebserviceResponse* r);
+  // The vendor's domain word.
+  std::string FpURL;
 };
 
 }  // namespace quinvo::nfse

@@ -207,8 +207,8 @@ namespace {
 #define FIXO(membro, valor) {"", L(membro, valor)}
 
 const TLido kLerPrestador[] = {
-    {"dataEmissao", L(DataEmissao, DataDMALida(TX))},
-    {"dataEmissao", L(Competencia, DataDMALida(TX))},
+    {"dataEmissao", L(DataEmissao, DataDoCampo(r, t, tcDatVcto))},
+    {"dataEmissao", L(Competencia, DataDoCampo(r, t, tcDatVcto))},
     {"numeroNota", L(Numero, TX)},
     {"numeroNota", L(InfID.ID, texto::SomenteNumeros(TX))},
     {"numeroRps", L(IdentificacaoRps.Numero, TX)},
@@ -282,30 +282,40 @@ bool TNFSeR_Giap::LerXml() {
 }
 
 bool TNFSeR_Giap::LerXmlNfse(const TFiscXmlNode* raiz) {
-  TNFSe& n = NFSe;
-  n.SituacaoNfse = snNormal;
-  if (const TFiscXmlNode* g = Filho(raiz, "dadosPrestador")) LerLidos(n, g, kLerPrestador);
-  if (const TFiscXmlNode* g = Filho(raiz, "dadosServico")) LerLidos(n, g, kLerServico);
-  if (const TFiscXmlNode* g = Filho(raiz, "dadosTomador")) LerLidos(n, g, kLerTomador);
-  if (const TFiscXmlNode* g = Filho(raiz, "detalheServico")) {
-    auto& v = n.Servico.Valores;
-    LerLidos(n, g, kLerDetalhe);
-    bool ok = false;
-    v.IssRetido = FpAOwner.StrToSituacaoTributaria(ok, Texto(g, "issRetido"));
-    v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
-    n.OutrasInformacoes = ComCRLF(Texto(g, "obs"), FpQuebradeLinha);
-    if (const TFiscXmlNode* i = Filho(g, "item")) {
-      LerLidos(n, i, kLerItem);
-      // The code's description from the program's own service file (TabServicos.txt).
-      n.Servico.xItemListaServico = DescricaoServicoTabExterna(n.Servico.ItemListaServico);
-      n.Servico.Discriminacao = ComCRLF(Texto(i, "descricao"), FpQuebradeLinha);
-    }
-    v.ValorIss = v.ValorServicos * v.Aliquota / 100;
-    v.ValorLiquidoNfse = v.BaseCalculo =
-        v.ValorServicos - (v.ValorDeducoes + v.DescontoCondicionado + v.DescontoIncondicionado + v.ValorIssRetido);
-    v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
-  }
+  NFSe.SituacaoNfse = snNormal;
+  if (const TFiscXmlNode* g = Filho(raiz, "dadosPrestador")) LerDadosPrestador(g);
+  if (const TFiscXmlNode* g = Filho(raiz, "dadosServico")) LerDadosServico(g);
+  if (const TFiscXmlNode* g = Filho(raiz, "dadosTomador")) LerDadosTomador(g);
+  if (const TFiscXmlNode* g = Filho(raiz, "detalheServico")) LerDetalheServico(g);
   return true;
+}
+
+void TNFSeR_Giap::LerDadosPrestador(const TFiscXmlNode* g) { LerLidos(NFSe, g, kLerPrestador); }
+void TNFSeR_Giap::LerDadosServico(const TFiscXmlNode* g) { LerLidos(NFSe, g, kLerServico); }
+void TNFSeR_Giap::LerDadosTomador(const TFiscXmlNode* g) { LerLidos(NFSe, g, kLerTomador); }
+
+void TNFSeR_Giap::LerDetalheServico(const TFiscXmlNode* g) {
+  TNFSe& n = NFSe;
+  auto& v = n.Servico.Valores;
+  LerLidos(n, g, kLerDetalhe);
+  bool ok = false;
+  v.IssRetido = FpAOwner.StrToSituacaoTributaria(ok, Texto(g, "issRetido"));
+  v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
+  n.OutrasInformacoes = ComCRLF(Texto(g, "obs"), FpQuebradeLinha);
+  if (const TFiscXmlNode* i = Filho(g, "item")) LerItem(i);
+  // The values the note's own elements give, with or without its item.
+  v.ValorIss = v.ValorServicos * v.Aliquota / 100;
+  v.ValorLiquidoNfse = v.BaseCalculo =
+      v.ValorServicos - (v.ValorDeducoes + v.DescontoCondicionado + v.DescontoIncondicionado + v.ValorIssRetido);
+  v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
+}
+
+void TNFSeR_Giap::LerItem(const TFiscXmlNode* i) {
+  TNFSe& n = NFSe;
+  LerLidos(n, i, kLerItem);
+  // The code's description from the program's own service file (TabServicos.txt).
+  n.Servico.xItemListaServico = DescricaoServicoTabExterna(n.Servico.ItemListaServico);
+  n.Servico.Discriminacao = ComCRLF(Texto(i, "descricao"), FpQuebradeLinha);
 }
 
 // ---- web service ---------------------------------------------------------------
@@ -313,11 +323,7 @@ bool TNFSeR_Giap::LerXmlNfse(const TFiscXmlNode* raiz) {
 void TFiscNFSeXWebserviceGiap::SetHeaders(std::vector<std::string>& headers) {
   // The authorization key travels in the headers: only over TLS unless the
   // municipality allows plain HTTP.
-  std::string inicio = FURL.substr(0, 7);
-  std::transform(inicio.begin(), inicio.end(), inicio.begin(), [](unsigned char ch) { return std::tolower(ch); });
-  IFiscNFSeXProvider* p = FOwner.Provider();
-  if (inicio == "http://" && !(p && p->ConfigGeral().Params.TemParametro("PermitirHttp")))
-    throw dfe::EFiscDFeException("Credenciais do emitente não são enviadas sem TLS (http://): " + FURL);
+  ExigirTls(FURL, FOwner);
   const auto& e = FOwner.ConfiguracoesNFSe().Geral().Emitente;
   headers.push_back("Authorization: " + e.InscMun + "-" + e.WSChaveAutoriz);
   headers.push_back("postman-token: " + e.WSChaveAutoriz);
@@ -511,7 +517,7 @@ void TratarConsulta(const TPassos& k, TNFSeConsultaNFSeporRpsResponse& r, bool v
     const bool cancelada = existe == "Cancelada";
     r.DescSituacao = existe == "Sim" ? "Nota Autorizada" : cancelada ? "Nota Cancelada" : "Nota não Encontrada";
     if (cancelada) {
-      r.Cancelamento().DataHora = DataDMALida(Texto(raiz, "dataCancelamento"));
+      r.Cancelamento().DataHora = DataDoCampo(raiz, "dataCancelamento", dfe::tcDatVcto);
       r.Cancelamento().Motivo = "Nota Cancelada";
     }
     r.NumeroNota = Texto(raiz, "numeroNota");

@@ -60,6 +60,14 @@ class TNFSeR_Giap : public TNFSeRClass {
   bool LerXml() override;
   bool LerXmlNfse(const dfe::TFiscXmlNode* raiz);
   bool LerXmlRps(const dfe::TFiscXmlNode* raiz) { return LerXmlNfse(raiz); }
+
+ private:
+  // The groups of the document, each from its element.
+  void LerDadosPrestador(const dfe::TFiscXmlNode* g);
+  void LerDadosServico(const dfe::TFiscXmlNode* g);
+  void LerDadosTomador(const dfe::TFiscXmlNode* g);
+  void LerDetalheServico(const dfe::TFiscXmlNode* g);
+  void LerItem(const dfe::TFiscXmlNode* i);
 };
 
 using TNFSeR_Balker = TNFSeR_Giap;
@@ -151,8 +159,16 @@ class TNFSeW_Giap101 : public TNFSeW_ABRASFv1 {
   bool GerarXml() override;
 
  private:
+  void Configuracao();
+  // The stored note: "CompNfse" > "Nfse" > "InfNfse".
   void GerarXmlNfse();
+  dfe::TFiscXmlNodePtr GerarNfse();
+  dfe::TFiscXmlNodePtr GerarInfNfse();
   dfe::TFiscXmlNodePtr GerarPrestadorServico();
+  dfe::TFiscXmlNodePtr GerarIdentificacaoPrestador();
+  dfe::TFiscXmlNodePtr GerarEnderecoPrestador();
+  dfe::TFiscXmlNodePtr GerarContatoPrestador();
+  dfe::TFiscXmlNodePtr GerarOrgaoGerador();
 };
 using TNFSeR_Giap101 = TNFSeR_ABRASFv1;
 
@@ -167,12 +183,21 @@ class TFiscNFSeProviderGiap101 : public TFiscNFSeProviderABRASFv1 {
 
  protected:
   std::unique_ptr<TNFSeWClass> CriarGeradorXml(TNFSe& nfse) override;
+  std::unique_ptr<TNFSeRClass> CriarLeitorXml(TNFSe& nfse) override;
   std::unique_ptr<TFiscNFSeXWebservice> CriarWebservice(TMetodo m) override;
+  // The query and the cancellation as Giap's; every answer read Giap's way.
   void Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
   void TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) override;
 
  private:
   giap::TPassos Passos();
+  void TratarRetornoEmitir(TNFSeEmiteResponse& r);
+  void PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r);
+  void TratarRetornoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r);
+  void PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r);
+  void TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r);
+  // The value of a message's attribute nome, else of its child nome ("" without either).
+  static std::string LerCampoMensagem(const dfe::TFiscXmlNode* n, const char* nome);
 };
 
 }  // namespace quinvo::nfse

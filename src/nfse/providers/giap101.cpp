@@ -47,6 +47,10 @@ std::unique_ptr<TNFSeWClass> TFiscNFSeProviderGiap101::CriarGeradorXml(TNFSe& nf
   return std::make_unique<TNFSeW_Giap101>(nfse, *this);
 }
 
+std::unique_ptr<TNFSeRClass> TFiscNFSeProviderGiap101::CriarLeitorXml(TNFSe& nfse) {
+  return std::make_unique<TNFSeR_Giap101>(nfse, *this);
+}
+
 std::unique_ptr<TFiscNFSeXWebservice> TFiscNFSeProviderGiap101::CriarWebservice(TMetodo m) {
   const std::string url = GetWebServiceURL(m);
   ExigirUrl(url, FConfigGeral.Ambiente);
@@ -62,19 +66,37 @@ giap::TPassos TFiscNFSeProviderGiap101::Passos() {
 
 void TFiscNFSeProviderGiap101::Preparar(TServicoNFSe s, TNFSeWebserviceResponse& r) {
   TWebServices& w = FAOwner.WebService();
-  if (s == TServicoNFSe::ConsultaNFSeporRps) return giap::PrepararConsulta(FAOwner, w.ConsultaNFSeporRps);
-  if (s == TServicoNFSe::CancelaNFSe) return giap::PrepararCancela(w.CancelaNFSe);
+  if (s == TServicoNFSe::ConsultaNFSeporRps) return PrepararConsultaNFSeporRps(w.ConsultaNFSeporRps);
+  if (s == TServicoNFSe::CancelaNFSe) return PrepararCancelaNFSe(w.CancelaNFSe);
   TFiscNFSeProviderABRASFv1::Preparar(s, r);
 }
 
 void TFiscNFSeProviderGiap101::TratarRetorno(TServicoNFSe s, TNFSeWebserviceResponse& r) {
   TWebServices& w = FAOwner.WebService();
   switch (s) {
-    case TServicoNFSe::Emitir: return giap::TratarEmitir(Passos(), w.Emite);
-    case TServicoNFSe::ConsultaNFSeporRps: return giap::TratarConsulta(Passos(), w.ConsultaNFSeporRps, true);
-    case TServicoNFSe::CancelaNFSe: return giap::TratarCancela(Passos(), w.CancelaNFSe);
+    case TServicoNFSe::Emitir: return TratarRetornoEmitir(w.Emite);
+    case TServicoNFSe::ConsultaNFSeporRps: return TratarRetornoConsultaNFSeporRps(w.ConsultaNFSeporRps);
+    case TServicoNFSe::CancelaNFSe: return TratarRetornoCancelaNFSe(w.CancelaNFSe);
     default: return TFiscNFSeProviderABRASFv1::TratarRetorno(s, r);
   }
+}
+
+// Giap's steps, with this layout's message reading.
+void TFiscNFSeProviderGiap101::TratarRetornoEmitir(TNFSeEmiteResponse& r) { giap::TratarEmitir(Passos(), r); }
+void TFiscNFSeProviderGiap101::PrepararConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) {
+  giap::PrepararConsulta(FAOwner, r);
+}
+void TFiscNFSeProviderGiap101::TratarRetornoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) {
+  giap::TratarConsulta(Passos(), r, true);
+}
+void TFiscNFSeProviderGiap101::PrepararCancelaNFSe(TNFSeCancelaNFSeResponse& r) { giap::PrepararCancela(r); }
+void TFiscNFSeProviderGiap101::TratarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
+  giap::TratarCancela(Passos(), r);
+}
+
+std::string TFiscNFSeProviderGiap101::LerCampoMensagem(const TFiscXmlNode* n, const char* nome) {
+  const std::string a = Atributo(n, nome);
+  return a.empty() ? Texto(n, nome) : a;
 }
 
 void TFiscNFSeProviderGiap101::LerMensagensRetorno(const TFiscXmlNode* n, TNFSeWebserviceResponse& r,
@@ -92,20 +114,21 @@ void TFiscNFSeProviderGiap101::LerMensagensRetorno(const TFiscXmlNode* n, TNFSeW
     return;
   }
   // The code and text as attributes of the item or as its children.
-  auto campo = [](const TFiscXmlNode* m, const char* nome) {
-    const std::string a = Atributo(m, nome);
-    return a.empty() ? Texto(m, nome) : a;
-  };
   for (const TFiscXmlNode* m : base->Childrens())
     if (m->NodeType() == dfe::ntElement && m->LocalName() == "messages")
-      r.AdicionarErro(campo(m, "code"), campo(m, "message"));
+      r.AdicionarErro(LerCampoMensagem(m, "code"), LerCampoMensagem(m, "message"));
 }
 
 // ---- writer ------------------------------------------------------------------
 
-TNFSeW_Giap101::TNFSeW_Giap101(TNFSe& n, IFiscNFSeXProvider& p) : TNFSeW_ABRASFv1(n, p) {
+TNFSeW_Giap101::TNFSeW_Giap101(TNFSe& n, IFiscNFSeXProvider& p) : TNFSeW_ABRASFv1(n, p) { Configuracao(); }
+
+// After the ABRASF 1 writer's defaults: the federal values and the ISS
+// always, the rate divided by 100 unless "NaoDividir100", every element
+// under "ns4:", the taker's group even when empty.
+void TNFSeW_Giap101::Configuracao() {
   NrOcorrValorPis = NrOcorrValorCofins = NrOcorrValorInss = NrOcorrValorIr = NrOcorrValorCsll = NrOcorrValorIss = 1;
-  DivAliq100 = !p.ConfigGeral().Params.TemParametro("NaoDividir100");
+  DivAliq100 = !FpAOwner.ConfigGeral().Params.TemParametro("NaoDividir100");
   SetPrefixoPadrao("ns4");
   GerarTagTomadorMesmoVazia = true;
 }
@@ -123,7 +146,17 @@ void TNFSeW_Giap101::GerarXmlNfse() {
   auto comp = CreateElement("CompNfse");
   // The prefix is declared, so the stored document reads as XML.
   comp->SetNamespace(FpAOwner.ConfigMsgDados().XmlRps.xmlns, "ns4");
+  comp->AppendChild(GerarNfse());
+  Document().SetRoot(std::move(comp));
+}
+
+TFiscXmlNodePtr TNFSeW_Giap101::GerarNfse() {
   auto nfse = CreateElement("Nfse");
+  nfse->AppendChild(GerarInfNfse());
+  return nfse;
+}
+
+TFiscXmlNodePtr TNFSeW_Giap101::GerarInfNfse() {
   auto inf = CreateElement("InfNfse");
   TFiscXmlNode* i = inf.get();
   const char* kEmissao = "Data e Hora de Emissão";
@@ -145,31 +178,34 @@ void TNFSeW_Giap101::GerarXmlNfse() {
   anexar(GerarServico());
   anexar(GerarPrestadorServico());
   anexar(GerarTomador());
-  const auto& o = NFSe.OrgaoGerador;
-  if (!o.CodigoMunicipio.empty() || !o.Uf.empty()) {
-    auto g = CreateElement("OrgaoGerador");
-    Campo(g.get(), tcStr, "#46", "CodigoMunicipio", 7, 7, 1, o.CodigoMunicipio, "Código IBGE do município");
-    Campo(g.get(), tcStr, "#47", "Uf", 2, 2, 1, o.Uf, "Sigla da UF");
-    anexar(std::move(g));
-  }
+  anexar(GerarOrgaoGerador());
   anexar(GerarConstrucaoCivil());
-  nfse->AppendChild(std::move(inf));
-  comp->AppendChild(std::move(nfse));
-  Document().SetRoot(std::move(comp));
+  return inf;
 }
 
 TFiscXmlNodePtr TNFSeW_Giap101::GerarPrestadorServico() {
   const auto& p = NFSe.Prestador;
   auto g = CreateElement("PrestadorServico");
-  auto id = CreateElement("IdentificacaoPrestador");
-  if (!p.IdentificacaoPrestador.CpfCnpj.empty()) id->AppendChild(GerarCPFCNPJ(p.IdentificacaoPrestador.CpfCnpj));
-  Campo(id.get(), tcStr, "#37", "InscricaoMunicipal", 1, 15, NrOcorrInscMunTomador,
-        p.IdentificacaoPrestador.InscricaoMunicipal, "Inscrição Municipal");
-  g->AppendChild(std::move(id));
+  g->AppendChild(GerarIdentificacaoPrestador());
   Campo(g.get(), tcStr, "#1", "RazaoSocial", 1, 60, 1, p.RazaoSocial);
   Campo(g.get(), tcStr, "#1", "NomeFantasia", 1, 60, 1, p.NomeFantasia);
+  g->AppendChild(GerarEnderecoPrestador());
+  if (auto c = GerarContatoPrestador()) g->AppendChild(std::move(c));
+  return g;
+}
+
+TFiscXmlNodePtr TNFSeW_Giap101::GerarIdentificacaoPrestador() {
+  const auto& id = NFSe.Prestador.IdentificacaoPrestador;
+  auto e = CreateElement("IdentificacaoPrestador");
+  if (!id.CpfCnpj.empty()) e->AppendChild(GerarCPFCNPJ(id.CpfCnpj));
+  Campo(e.get(), tcStr, "#37", "InscricaoMunicipal", 1, 15, NrOcorrInscMunTomador, id.InscricaoMunicipal,
+        "Inscrição Municipal");
+  return e;
+}
+
+TFiscXmlNodePtr TNFSeW_Giap101::GerarEnderecoPrestador() {
+  const auto& en = NFSe.Prestador.Endereco;
   auto e = CreateElement("Endereco");
-  const auto& en = p.Endereco;
   Campo(e.get(), tcStr, "#39", "Endereco", 1, 125, 0, en.Endereco, "Logradouro");
   Campo(e.get(), tcStr, "#40", "Numero", 1, 10, 0, en.Numero, "Número do Logradouro");
   Campo(e.get(), tcStr, "#41", "Complemento", 1, 60, NrOcorrComplTomador, en.Complemento, "Complemento");
@@ -178,14 +214,26 @@ TFiscXmlNodePtr TNFSeW_Giap101::GerarPrestadorServico() {
         "Código IBGE do município");
   Campo(e.get(), tcStr, "#44", "Uf", 2, 2, 0, en.UF, "Sigla da UF");
   Campo(e.get(), tcStr, "#45", "Cep", 8, 8, 0, texto::SomenteNumeros(en.CEP), "CEP");
-  g->AppendChild(std::move(e));
-  if (!p.Contato.Telefone.empty() || !p.Contato.Email.empty()) {
-    auto c = CreateElement("Contato");
-    Campo(c.get(), tcStr, "#46", "Telefone", 1, 11, NrOcorrFoneTomador, texto::SomenteNumeros(p.Contato.Telefone),
-          "Telefone");
-    Campo(c.get(), tcStr, "#47", "Email", 1, 80, NrOcorrEmailTomador, p.Contato.Email, "Endereço de E-mail");
-    g->AppendChild(std::move(c));
-  }
+  return e;
+}
+
+// Only with a phone or an e-mail.
+TFiscXmlNodePtr TNFSeW_Giap101::GerarContatoPrestador() {
+  const auto& c = NFSe.Prestador.Contato;
+  if (c.Telefone.empty() && c.Email.empty()) return nullptr;
+  auto e = CreateElement("Contato");
+  Campo(e.get(), tcStr, "#46", "Telefone", 1, 11, NrOcorrFoneTomador, texto::SomenteNumeros(c.Telefone), "Telefone");
+  Campo(e.get(), tcStr, "#47", "Email", 1, 80, NrOcorrEmailTomador, c.Email, "Endereço de E-mail");
+  return e;
+}
+
+// Only with the generating body's municipality or state.
+TFiscXmlNodePtr TNFSeW_Giap101::GerarOrgaoGerador() {
+  const auto& o = NFSe.OrgaoGerador;
+  if (o.CodigoMunicipio.empty() && o.Uf.empty()) return nullptr;
+  auto g = CreateElement("OrgaoGerador");
+  Campo(g.get(), tcStr, "#46", "CodigoMunicipio", 7, 7, 1, o.CodigoMunicipio, "Código IBGE do município");
+  Campo(g.get(), tcStr, "#47", "Uf", 2, 2, 1, o.Uf, "Sigla da UF");
   return g;
 }
 

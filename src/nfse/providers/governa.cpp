@@ -272,7 +272,7 @@ bool TNFSeR_Governa::LerXml() {
 
 std::string TFiscNFSeXWebserviceGoverna::Chamar(const std::string& operacao, const char* resposta,
                                                 const std::string& m) {
-  MsgOrig = m;
+  FPMsgOrig = m;
   ExigirTls(FURL, FOwner);
   const std::string ns =
       static_cast<TFiscNFSeProviderGoverna*>(FOwner.Provider())->NameSpaceServico();

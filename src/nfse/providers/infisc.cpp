@@ -717,7 +717,7 @@ bool TNFSeR_Infisc::LerXmlNfse(const TFiscXmlNode* raiz) {
 // ---- web service ---------------------------------------------------------------
 
 std::string TFiscNFSeXWebserviceInfisc::Operar(const char* operacao, const char* resultado, const std::string& m) {
-  MsgOrig = m;
+  FPMsgOrig = m;
   const std::string op(operacao);
   return Executar({}, "<" + op + ">" + m + "</" + op + ">", {resultado},
                   {std::string("xmlns=\"") + kNameSpaceInfisc + "\""});

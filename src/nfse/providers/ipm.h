@@ -108,7 +108,7 @@ class TWebserviceIpm : public B {
 
  private:
   std::string Chamar(const std::string& m) {
-    this->MsgOrig = m;
+    this->FPMsgOrig = m;
     return this->Executar({}, m, {}, {});
   }
 };

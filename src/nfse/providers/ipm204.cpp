@@ -124,7 +124,7 @@ bool TNFSeR_IPM204::LerXml() {
 
 std::string TFiscNFSeXWebserviceIPM204::Operar(const char* elemento, const char* resposta, bool teste,
                                                const std::string& m) {
-  MsgOrig = m;
+  FPMsgOrig = m;
   std::string conteudo = provedores::ConteudoInterno(m, elemento);
   if (teste && FOwner.ConfiguracoesNFSe().WebServices().AmbienteCodigo() == 2)
     conteudo = "<EnvioTeste>1</EnvioTeste>" + conteudo;
@@ -161,7 +161,7 @@ std::string TFiscNFSeXWebserviceIPM204::SubstituirNFSe(const std::string&, const
   return Operar("SubstituirNfseEnvio", "SubstituirNfseResposta", true, m);
 }
 std::string TFiscNFSeXWebserviceIPM204::ObterDANFSE(const std::string&, const std::string& m) {
-  MsgOrig = m;
+  FPMsgOrig = m;
   return Executar({}, m, {}, {});
 }
 

@@ -251,7 +251,7 @@ std::string TFiscNFSeXWebserviceISSCambe::Cabecalho() const {
 }
 
 std::string TFiscNFSeXWebserviceISSCambe::Operar(const char* elemento, const std::string& msg) {
-  MsgOrig = msg;
+  FPMsgOrig = msg;
   const std::string corpo = std::string("<") + elemento + " xmlns=\"" + Host + "/nfse-ws/xmlschema/v1_0\">" + msg +
                             "</" + elemento + ">";
   return Executar({}, corpo, {}, {}, Cabecalho());

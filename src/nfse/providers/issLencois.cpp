@@ -299,7 +299,7 @@ bool TNFSeR_ISSLencois::LerXml() {
 // ---- web service -------------------------------------------------------------
 
 std::string TFiscNFSeXWebserviceISSLencois::Operar(const char* operacao, const char* inscricao, const std::string& msg) {
-  MsgOrig = msg;
+  FPMsgOrig = msg;
   const auto& e = FOwner.ConfiguracoesNFSe().Geral().Emitente;
   const std::string op = std::string("apl2:") + operacao;
   const std::string el = std::string("apl2:") + inscricao;

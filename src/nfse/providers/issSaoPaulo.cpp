@@ -247,7 +247,7 @@ const TOperacaoSP kOperacoesSP[] = {
 
 std::string TFiscNFSeXWebserviceISSSaoPaulo::Operar(TMetodo m, const std::string& cabecalho, const std::string& msg) {
   const TOperacaoSP* op = std::ranges::find(kOperacoesSP, m, &TOperacaoSP::metodo);
-  MsgOrig = msg;
+  FPMsgOrig = msg;
   // The document is text of MensagemXML: escaped whole, so that its own
   // entities ("&amp;") reach the municipality as they stand.
   const std::string corpo = TagMsg(std::string("nfe:") + op->elemento,

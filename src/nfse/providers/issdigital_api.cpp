@@ -57,7 +57,7 @@ class TFiscNFSeXWebserviceISSDigitalAPIPropria
  private:
   std::string Propria(const std::string& op, const std::string& dentro, const std::string& m,
                       const std::vector<std::string>& respostas) {
-    MsgOrig = m;
+    FPMsgOrig = m;
     return Executar({}, "<ws:" + op + "><xml>" + dentro + "</xml></ws:" + op + ">", respostas,
                     {std::string("xmlns:ws=\"") + kNameSpaceISSDigital + "\""});
   }

@@ -324,14 +324,14 @@ class TFiscNFSeXWebserviceISSNetAPIPropria final : public TFiscNFSeXWebserviceSo
  private:
   std::string Operar(const std::string& op, const std::string& cabecalho, const std::string& m,
                      const std::string& resposta) {
-    MsgOrig = SemDeclaracaoXml(m);
+    FPMsgOrig = SemDeclaracaoXml(m);
     return Executar(std::string(kNameSpaceNFSeNacional) + "/" + op,
-                    "<nfse:" + op + "><nfseCabecMsg>" + cabecalho + "</nfseCabecMsg><nfseDadosMsg>" + MsgOrig +
+                    "<nfse:" + op + "><nfseCabecMsg>" + cabecalho + "</nfseCabecMsg><nfseDadosMsg>" + FPMsgOrig +
                         "</nfseDadosMsg></nfse:" + op + ">",
                     {resposta}, {std::string("xmlns:nfse=\"") + kNameSpaceNFSeNacional + "\""});
   }
   std::string Direto(const std::string& m) {
-    MsgOrig = m;
+    FPMsgOrig = m;
     return Executar({}, m, {}, {});
   }
 };

@@ -79,7 +79,7 @@ class TFiscNFSeXWebserviceModernizacaoPublicaAPIPropria : public TFiscNFSeXWebse
     return AutorizacaoBasica(e.WSUser, e.WSSenha).substr(6);
   }
   std::string Chamar(const std::string& corpo, const std::string& m, const std::vector<std::string>& respostas) {
-    MsgOrig = m;
+    FPMsgOrig = m;
     // The header the response keeps for the logs without the credentials.
     struct TMascara {
       TFiscNFSeXWebserviceModernizacaoPublicaAPIPropria& w;

@@ -116,7 +116,7 @@ class TFiscNFSeXWebserviceDados : public Transporte {
   // message) on the service's address, asked as JSON and with no body.
   std::string ObterDANFSE(const std::string& h, const std::string& d) override {
     if (!Achar("ObterDANFSE")) return Transporte::ObterDANFSE(h, d);
-    this->MsgOrig = d;
+    this->FPMsgOrig = d;
     this->FURL += d;
     this->FMethod = "GET";
     this->FMimeType = "application/json";
@@ -147,7 +147,7 @@ class TFiscNFSeXWebserviceDados : public Transporte {
     return nullptr;
   }
   std::string Operar(const TOperacao& op, const std::string& h, const std::string& d) {
-    this->MsgOrig = d;
+    this->FPMsgOrig = d;
     const auto& e = this->FOwner.ConfiguracoesNFSe().Geral().Emitente;
     if (!op.caminho.empty()) {
       std::string c = op.caminho;

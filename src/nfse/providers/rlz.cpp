@@ -177,7 +177,7 @@ void TNFSeR_RLZ::LerPessoa(const TFiscXmlNode* raiz, const char* tag, std::strin
 // ---- web service ---------------------------------------------------------------
 
 std::string TFiscNFSeXWebserviceRLZ::Chamar(const char* operacao, const std::string& m) {
-  MsgOrig = m;
+  FPMsgOrig = m;
   // "&" too, so that a value's own entities survive the server's reading of the text.
   const std::string corpo = std::string("<urn:") + operacao + "><params>" +
                             dfe::EscaparTagsXml(texto::Substituir(m, "&", "&amp;")) + "</params></urn:" + operacao + ">";

@@ -141,7 +141,7 @@ bool TNFSeR_Siappa::LerXmlNfse(const TFiscXmlNode* raiz) {
 // ---- web service ---------------------------------------------------------------
 
 std::string TFiscNFSeXWebserviceSiappa::Chamar(const std::string& procedimento, const std::string& m) {
-  MsgOrig = m;
+  FPMsgOrig = m;
   UseOuterXml = true;
   return Executar({}, "<" + procedimento + ".Execute xmlns=\"issqnwebev3v2\">" + m + "</" + procedimento + ".Execute>",
                   {procedimento + ".ExecuteResponse"}, {});

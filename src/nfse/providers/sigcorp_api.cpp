@@ -140,7 +140,7 @@ class TFiscNFSeXWebserviceSigCorpAPIPropria : public TFiscNFSeXWebserviceRest {
     return Chamar(m, m);
   }
   std::string Chamar(const std::string& m, const std::string& corpo) {
-    MsgOrig = m;
+    FPMsgOrig = m;
     struct TMascara {
       TFiscNFSeXWebserviceSigCorpAPIPropria& w;
       ~TMascara() { w.FReqHeaders = texto::Substituir(w.FReqHeaders, w.Credencial().substr(6), "********"); }

@@ -540,7 +540,7 @@ std::vector<std::string> TFiscNFSeXWebserviceSigISS::FormasCredenciais() const {
 }
 
 std::string TFiscNFSeXWebserviceSigISS::Chamar(const char* operacao, const std::string& m) {
-  MsgOrig = m;
+  FPMsgOrig = m;
   const std::string ns = SoapActionDoAmbiente(FOwner);
   return Executar(ns + operacao, m, {},
                   {"xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"",

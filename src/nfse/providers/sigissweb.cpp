@@ -404,7 +404,7 @@ bool TNFSeR_SigISSWeb::LerXmlRps(const TFiscXmlNode* r) {
 std::string TFiscNFSeXWebserviceSigISSWeb::Chamar(bool comToken, const std::string& m) {
   // The copy of the message is the document as it stands (UTF-8), without
   // the declaration the wire needs.
-  MsgOrig = SemDeclaracao(m);
+  FPMsgOrig = SemDeclaracao(m);
   FAjustaSetHeader = comToken;
   return Executar({}, m, {}, {});
 }

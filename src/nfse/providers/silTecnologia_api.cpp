@@ -102,7 +102,7 @@ class TFiscNFSeXWebserviceSilTecnologiaAPIPropria
 
  private:
   std::string Operacao(const std::string& op, const std::string& m) {
-    MsgOrig = m;
+    FPMsgOrig = m;
     std::string ns;
     if (IFiscNFSeXProvider* p = FOwner.Provider()) ns = NameSpaceDoAmbiente(FOwner, p->ConfigWebServices());
     if (ns.empty()) ns = kNameSpaceSilTecnologia;

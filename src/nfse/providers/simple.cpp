@@ -227,7 +227,7 @@ std::string TFiscNFSeXWebserviceSimple::DadosUsuario() const {
 
 std::string TFiscNFSeXWebserviceSimple::Chamar(const std::string& operacao, const std::string& conteudo,
                                                const std::string& m) {
-  MsgOrig = m;
+  FPMsgOrig = m;
   // The result element whole: its children are the notes and the header.
   UseOuterXml = true;
   return Executar({}, "<tem:" + operacao + " xmlns:tem=\"" + kNameSpaceSimple + "\">" + conteudo + "</tem:" + operacao + ">",

@@ -397,7 +397,7 @@ std::string Escapado(const std::string& m) { return dfe::EscaparTagsXml(texto::S
 // first when the operation asks for them.
 std::string TFiscNFSeXWebserviceSmarAPD::Chamar(const char* operacao, const std::string& conteudo,
                                                 const std::string& m, bool usuario) {
-  MsgOrig = m;
+  FPMsgOrig = m;
   const auto& e = FOwner.ConfiguracoesNFSe().Geral().Emitente;
   const std::string id = usuario ? ElementoMsg("cpfUsuario", e.WSUser) + TagMsg("hashSenha", HashSenhaSmarAPD(e.WSSenha))
                                  : std::string();

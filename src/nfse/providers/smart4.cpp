@@ -151,7 +151,7 @@ std::vector<std::string> TFiscNFSeXWebserviceSmart4::FormasCredenciais() const {
 }
 
 std::string TFiscNFSeXWebserviceSmart4::Chamar(int operacao, const std::string& m) {
-  MsgOrig = m;
+  FPMsgOrig = m;
   const auto& e = FOwner.ConfiguracoesNFSe().Geral().Emitente;
   const std::string corpo = "<nfse:ExecuteRequest><nfse:Operacao>" + std::to_string(operacao) +
                             "</nfse:Operacao><nfse:Usuario>" + texto::EscaparXml(e.WSUser) +

@@ -216,7 +216,7 @@ void TNFSeR_SoftPlan::LerItensServico(const TFiscXmlNode* raiz) {
 // ---- web service ---------------------------------------------------------------
 
 std::string TFiscNFSeXWebserviceSoftPlan::Chamar(const std::string& m) {
-  MsgOrig = m;
+  FPMsgOrig = m;
   return Executar({}, m, {}, {});
 }
 

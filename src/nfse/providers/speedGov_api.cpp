@@ -25,7 +25,7 @@ class TFiscNFSeXWebserviceSpeedGovAPIPropria : public TFiscNFSeXWebserviceNacion
  public:
   using TFiscNFSeXWebserviceNacionalMessage::TFiscNFSeXWebserviceNacionalMessage;
   std::string ConsultarSituacao(const std::string&, const std::string& m) override {
-    MsgOrig = m;
+    FPMsgOrig = m;
     return Executar({}, m, {}, {});
   }
 

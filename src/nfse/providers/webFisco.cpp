@@ -675,7 +675,7 @@ std::vector<std::string> TFiscNFSeXWebserviceWebFisco::FormasCredenciais() const
 }
 
 std::string TFiscNFSeXWebserviceWebFisco::Chamar(const std::string& caminho, const std::string& m) {
-  MsgOrig = m;
+  FPMsgOrig = m;
   const std::string acao = ObterUrlSoapAction() + caminho;
   UseOuterXml = true;
   return Executar(acao, m, {"return", "item"},

@@ -73,7 +73,7 @@ class TWebserviceDeUmaChamada : public Base {
  protected:
   // The vendor's call of a service's message.
   virtual std::string Chamar(const std::string& m) {
-    this->MsgOrig = m;
+    this->FPMsgOrig = m;
     return this->Executar({}, m, {}, {});
   }
 };

@@ -119,6 +119,7 @@ class BevelWidget : public QWidget {
     switch (bevel_->Shape()) {
       case TBevelShape::bsTopLine: p.drawLine(r.topLeft(), r.topRight()); break;
       case TBevelShape::bsBottomLine: p.drawLine(r.bottomLeft(), r.bottomRight()); break;
+      case TBevelShape::bsSpacer: break;
       default: p.drawRect(r); break;
     }
   }

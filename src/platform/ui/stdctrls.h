@@ -87,7 +87,8 @@ class TPanel : public TWinControl {
   bool parent_background_ = false;
 };
 
-enum class TBevelShape { bsBox, bsFrame, bsTopLine, bsBottomLine };
+// bsSpacer draws nothing: the bevel keeps its place, invisible.
+enum class TBevelShape { bsBox, bsFrame, bsTopLine, bsBottomLine, bsSpacer };
 
 class TBevel : public TControl {
  public:

@@ -14,6 +14,7 @@
 
 #include "core/data/md.h"
 #include "core/data/row_stamp.h"
+#include "products/data/ajuste_estoque.h"
 #include "core/forms/overlay.h"
 #include "core/data/testing/md_test_database.h"
 #include "core/sqlite/md_sqlite.h"
@@ -358,6 +359,44 @@ TEST_F(Produtos, ACorrectionOverAProductAnotherStationChangedIsRefusedAndOffersT
                      ->Fields(0)
                      ->AsString()),
             "PRODUTO A1 CORRIGIDO|JOSE (" + NomeComputador() + ")");
+}
+
+// A stock adjustment made after the list was read (as a sale or an import
+// moves the row without this form) raises the row's stamp too: the form's
+// correction, which holds the stock it loaded, is refused instead of writing
+// that figure over the adjustment, and stores once it has loaded the row again.
+TEST_F(Produtos, AStockMovedSinceTheFormLoadedTheProductIsNotOverwritten) {
+  ScriptedDialogs s;
+  Produto("A1");
+  Executa("INSERT INTO CadProdutosComp (CodGrupo, CodProduto, Baixar) VALUES ('G1', 'A1', 'S')");
+  AbreListaProdutos();
+  TCadProdutosManutForm1* f = Abre();
+  ASSERT_EQ(f->Edit1->Text(), "A1");
+  PedidoAjuste ajuste;
+  ajuste.grupo = "G1";
+  ajuste.produto = "A1";
+  ajuste.quantidade = "4";
+  ajuste.observacao = "CONTAGEM";
+  ajuste.hoje = Date{2026, 1, 5};
+  ASSERT_EQ(GravaAjusteEstoque(*MD->ZConnection1, ajuste), ResultadoAjuste::Gravado);
+  f->Edit3->SetText("PRODUTO A1 CORRIGIDO");
+  s.Question("O cadastro deste produto foi alterado por outra estação").Cancel();
+  EXPECT_TRUE(testing::Click(f->BitBtn1));
+  s.ExpectAllUsed();
+  EXPECT_DOUBLE_EQ(Le("SELECT QtdeAtual FROM CadProdutos WHERE CodProduto = 'A1'")->Fields(0)->AsFloat(), 5);
+  s.Question("O cadastro deste produto foi alterado por outra estação");
+  EXPECT_TRUE(testing::Click(f->BitBtn1));
+  f->Edit3->SetText("PRODUTO A1 CORRIGIDO");
+  EXPECT_TRUE(testing::Click(f->BitBtn1));
+  EXPECT_EQ(s.LastText(), "Gravação realizada com sucesso!");
+  // The form's own storing (its stock box written with the rest) does not
+  // count as another station's change: a second correction stores too.
+  f->Edit3->SetText("PRODUTO A1 OUTRA VEZ");
+  EXPECT_TRUE(testing::Click(f->BitBtn1));
+  EXPECT_EQ(s.LastText(), "Gravação realizada com sucesso!");
+  auto p = Le("SELECT Descricao, QtdeAtual FROM CadProdutos WHERE CodProduto = 'A1'");
+  EXPECT_EQ(Trim(p->Fields(0)->AsString()), "PRODUTO A1 OUTRA VEZ");
+  EXPECT_DOUBLE_EQ(p->Fields(1)->AsFloat(), 5);
 }
 
 // A changed product is not dropped by closing the window without a

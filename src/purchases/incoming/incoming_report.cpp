@@ -50,6 +50,10 @@ int Cabecalho(report::TRDprint& rd, const RelatorioEntradas& r) {
 
 }  // namespace
 
+namespace {
+void Desenha(report::TRDprint& rd, const RelatorioEntradas& r);
+}  // namespace
+
 std::vector<LinhaRelatorioEntrada> LinhasRelatorio(const RelatorioEntradas& r) {
   std::vector<LinhaRelatorioEntrada> out;
   std::set<std::pair<int, int>> vistos;
@@ -60,7 +64,17 @@ std::vector<LinhaRelatorioEntrada> LinhasRelatorio(const RelatorioEntradas& r) {
   return out;
 }
 
-void ImprimirRelatorioNFEntradas(report::TRDprint& rd, const RelatorioEntradas& r) {
+void ImprimirRelatorioNFEntradas(report::TRDprint& rd, const RelatorioEntradas& r,
+                                 const std::function<void()>& antes_de_fechar) {
+  Desenha(rd, r);
+  if (!antes_de_fechar) return;
+  antes_de_fechar();
+  rd.Fechar();
+}
+
+namespace {
+
+void Desenha(report::TRDprint& rd, const RelatorioEntradas& r) {
   rd.TamanhoQteLinhas = kLinhas;
   rd.TamanhoQteColunas = kColunas;
   rd.FonteTamanhoPadrao = report::TTamanhoFonte::S10cpp;
@@ -128,5 +142,7 @@ void ImprimirRelatorioNFEntradas(report::TRDprint& rd, const RelatorioEntradas& 
     valor_linha("ICMS Apurado:", r.icms_emitidas - icms);
   }
 }
+
+}  // namespace
 
 }  // namespace quinvo::purchases

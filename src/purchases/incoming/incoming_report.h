@@ -2,6 +2,7 @@
 // "Relatório de NF Entradas": the incoming invoices of a period on the text
 // report, either every partner with the period's tax assessment or one
 // supplier with its totals. Pages of 50 lines of 119 columns.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,7 +33,9 @@ struct RelatorioEntradas {
 // number in the supplier report.
 std::vector<LinhaRelatorioEntrada> LinhasRelatorio(const RelatorioEntradas& r);
 
-// Draws the report on `rd` (opened here, not closed).
-void ImprimirRelatorioNFEntradas(report::TRDprint& rd, const RelatorioEntradas& r);
+// Draws the report on `rd` (opened here). With `antes_de_fechar` the report
+// is closed too (its preview opens), right after that runs.
+void ImprimirRelatorioNFEntradas(report::TRDprint& rd, const RelatorioEntradas& r,
+                                 const std::function<void()>& antes_de_fechar = {});
 
 }  // namespace quinvo::purchases

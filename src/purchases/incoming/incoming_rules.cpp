@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "platform/base/convert.h"
+#include "platform/base/refused_value.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 
@@ -46,7 +47,7 @@ constexpr Ordem kOrdens[] = {
 
 std::string NumeroParcela(std::string_view numero, int i) {
   if (i < 1 || i > kMaxParcelas) return {};
-  return std::string(numero) + kSufixosParcela[static_cast<size_t>(i - 1)];
+  return std::string(numero) + SufixosParcela[static_cast<size_t>(i - 1)];
 }
 
 bool DataEmBranco(std::string_view texto) {
@@ -61,28 +62,15 @@ ResultadoParcelas CalculaParcelas(const EntradaParcelas& e) {
     r.erro = "É necessário digitar a data do 1º vencimento na tela anterior!";
     return r;
   }
-  const auto primeiro = convert::TryParseDate(Trim(e.primeiro));
-  if (!primeiro || !primeiro->Valid()) {
-    r.erro = "A data do 1º vencimento não é uma data válida!";
-    return r;
-  }
   const auto qtde = Inteiro(e.qtde);
   const int linhas = qtde && *qtde > 0 ? static_cast<int>(*qtde) : 0;
   if (linhas > kMaxParcelas) {
     r.erro = "A quantidade máxima de parcelas é " + std::to_string(kMaxParcelas) + "!";
     return r;
   }
-  int64_t intervalo = 0;
-  if (!Trim(e.intervalo_dias).empty()) {
-    auto i = Inteiro(e.intervalo_dias);
-    if (!i) {
-      r.erro = "O Intervalo de Dias deve ser um número!";
-      return r;
-    }
-    intervalo = *i;
-  }
   const double v = Decimal(e.valor_nf, 0);
   const double ent = Decimal(e.entrada, 0);
+  // A count of 0 would divide by zero: it spreads nothing, as an empty one.
   const double p = qtde && *qtde != 0 ? static_cast<double>(*qtde) : 1.0;
   const auto segundo = Inteiro(e.segundo_dias);
   const int64_t d = segundo ? *segundo : 1;
@@ -92,19 +80,33 @@ ResultadoParcelas CalculaParcelas(const EntradaParcelas& e) {
   const double b = RoundHalfAway(v - ent, 2);
   const bool diferenca = std::fabs(t - b) > 0.000001;
 
+  // The first due date as the box holds it: no date stops the calculation.
+  const auto primeiro = convert::TryParseDate(Trim(e.primeiro));
+  if (!primeiro || !primeiro->Valid()) {
+    r.falha = convert::InvalidValueMessage(e.primeiro, convert::Expected::Date);
+    return r;
+  }
+  r.parcelas = linhas;
   Date proximo = MaisDias(*primeiro, d);
   for (int k = 1; k <= linhas; ++k) {
     LinhaParcela l;
     l.parcela = std::to_string(k);
     l.numero = NumeroParcela(e.numero_nf, k);
-    if (k == 1) {
-      l.vencimento = std::string(Trim(e.primeiro));
-    } else {
-      l.vencimento = convert::FormatDate(proximo);
-      proximo = MaisDias(proximo, intervalo);
-    }
+    l.vencimento = k == 1 ? std::string(Trim(e.primeiro)) : convert::FormatDate(proximo);
     l.valor = Valor(a);
     r.linhas.push_back(std::move(l));
+    if (k == 1) continue;
+    // The next due date moves on by the interval (none when it is empty).
+    int64_t intervalo = 0;
+    if (!Trim(e.intervalo_dias).empty()) {
+      const auto i = Inteiro(e.intervalo_dias);
+      if (!i) {
+        r.falha = convert::InvalidValueMessage(e.intervalo_dias, convert::Expected::Integer);
+        return r;
+      }
+      intervalo = *i;
+    }
+    proximo = MaisDias(proximo, intervalo);
   }
   if (diferenca && !r.linhas.empty())
     r.linhas.back().valor = Valor(RoundHalfAway((v - ent) - a * (linhas - 1), 2));
@@ -160,9 +162,9 @@ std::string OrdemConsolidada(std::string_view escolha) {
 }
 
 std::optional<wchar_t> FiltraTeclaValor(wchar_t key) {
+  // The program's decimal separator is the comma.
   if (key == L',' || key == L'.') return L',';
-  // Backspace, Enter, Tab and Escape are keys, not typed characters.
-  if ((key >= L'0' && key <= L'9') || key < L' ') return key;
+  if ((key >= L'0' && key <= L'9') || key == L'\b') return key;
   return std::nullopt;
 }
 

@@ -13,7 +13,7 @@
 namespace quinvo::purchases {
 
 // The 23 installment letters "A" to "V" and "X" (no "W").
-inline constexpr std::string_view kSufixosParcela = "ABCDEFGHIJKLMNOPQRSTUVX";
+inline constexpr std::string_view SufixosParcela = "ABCDEFGHIJKLMNOPQRSTUVX";
 inline constexpr int kMaxParcelas = 23;
 
 // Installment i (from 1) of document `numero`: "123A"; empty beyond the 23rd.
@@ -36,11 +36,18 @@ struct LinhaParcela {
 
 struct ResultadoParcelas {
   std::string erro;  // a refusal, shown and nothing else changes
-  std::vector<LinhaParcela> linhas;
+  std::vector<LinhaParcela> linhas;  // the rows written
+  // "Calcular" of the manual entry: the grid's installments (it gets one
+  // row more for its header; -1 when the calculation stopped before it was
+  // resized) and the conversion error that stopped it after `linhas`.
+  int parcelas = -1;
+  std::string falha;
 };
 
 // "Calcular": the installments of (V − E) over P from the first due date;
-// the last one takes the rounding difference.
+// the last one takes the rounding difference. A first due date that is no
+// date stops it before the rows; a "Intervalo de Dias" that is no number
+// after the second row.
 ResultadoParcelas CalculaParcelas(const EntradaParcelas& e);
 
 // "Calcular" of the billing dialog: the total less the down payment over
@@ -59,8 +66,9 @@ bool DataEmBranco(std::string_view texto);
 std::string OrdemRegistro(std::string_view escolha);
 std::string OrdemConsolidada(std::string_view escolha);
 
-// A key typed into an amount field: the key to keep ("," for "." and ","),
-// or nullopt when it is refused (the field shows the message and empties).
+// A key typed into an amount field: the key to keep ("," for "." and ",",
+// digits and backspace), or nullopt when it is refused (the field shows the
+// message and empties); Enter and Escape are refused too.
 inline constexpr const char* kSomenteNumeros = "Não digite LETRAS e/ou ESPAÇOS nesse campo!";
 std::optional<wchar_t> FiltraTeclaValor(wchar_t key);
 

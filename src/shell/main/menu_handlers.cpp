@@ -205,7 +205,7 @@ TNotifyEvent TMenuPrincipalForm1::HandlerDoItem(const ItemMenu& item) {
       }
       // The updater started replaces this program: it ends at once, without
       // a word.
-      if (support::AtualizadorIniciado) {
+      if (support::JanelaAtualizadorFTP != 0) {
         EncerraAplicacao();
         Abort();
       }

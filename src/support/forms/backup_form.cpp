@@ -10,6 +10,7 @@
 #include "core/settings/connection_settings.h"
 #include "core/settings/installation_settings.h"
 #include "core/system/globals.h"
+#include "core/system/technical_log.h"
 #include "core/tabledata/table_modules.h"
 #include "platform/base/convert.h"
 #include "platform/base/text.h"
@@ -83,7 +84,6 @@ void RegistraBackupDoDia() {
 void Concluido(const ResultadoBackup& r) {
   g_executando = false;
   if (BackupForm1) BackupForm1->Panel4->Tag = 0;
-  if (!r.aviso.empty()) ShowMessage(r.aviso);
   Temporizador(true);
   if (r.ok) {
     RegistraBackupDoDia();
@@ -95,21 +95,15 @@ void Concluido(const ResultadoBackup& r) {
       BackupForm1->Panel3->BringToFront();
       BackupForm1->Show();
     }
-    // The previous backup is still in the folder; the reason goes with the message.
-    ShowMessage(r.erro.empty() ? std::string("Não foi possível realizar o backup!")
-                               : "Não foi possível realizar o backup!\r\r" + r.erro);
+    // The previous backup is still in the folder; the reason goes to the
+    // technical log.
+    if (!r.erro.empty()) RegistraLogTecnico("Backup", r.erro);
+    ShowMessage("Não foi possível realizar o backup!");
   }
 }
 
-// The database file the program works on: the open connection's, else the
-// connection file's.
-fs::path BancoAtual() {
-  core::ConfigConexao cfg = core::LeConfigConexao();
-  fs::path banco = cfg.DatabaseFile();
-  if (MD && MD->ZConnection1->Connected() && !MD->ZConnection1->Database.empty())
-    banco = paths::Resolve(MD->ZConnection1->Database);
-  return banco;
-}
+// The database file: the key Database of section Zeos of the connection file.
+fs::path BancoAtual() { return core::LeConfigConexao().DatabaseFile(); }
 
 ConexaoBackup ConexaoAtual(const fs::path& banco) {
   ConexaoBackup c;
@@ -119,17 +113,6 @@ ConexaoBackup ConexaoAtual(const fs::path& banco) {
   }
   if (c.database.empty()) c.database = banco.string();
   return c;
-}
-
-// Attachments to the database other than this program's own.
-int OutrasConexoes() {
-  if (!MD || !MD->ZConnection1->Connected()) return 0;
-  db::Query q;
-  q.SetConnection(MD->ZConnection1);
-  q.SQL.Add("select count(*) from mon$attachments where mon$attachment_id <> current_connection "
-            "and mon$system_flag = 0");
-  q.Open();
-  return static_cast<int>(q.Fields(0)->AsInteger());
 }
 
 }  // namespace
@@ -169,9 +152,6 @@ TBackupForm1::TBackupForm1(TComponent* owner) : TForm(owner, "BackupForm1", "Bac
   SpeedButton1 = new TSpeedButton(this, "SpeedButton1", Panel1);
   SpeedButton1->SetCaption("Fazer Backup");
   SpeedButton1->SetBounds(20, 44, 160, 34);
-  SpeedButton2 = new TSpeedButton(this, "SpeedButton2", Panel1);
-  SpeedButton2->SetCaption("Restaurar");
-  SpeedButton2->SetBounds(200, 44, 160, 34);
   CheckBox1 = new TCheckBox(this, "CheckBox1", Panel1);
   CheckBox1->SetCaption("Enviar Backup para Sup. Técnico");
   CheckBox1->SetBounds(20, 94, 300, 20);
@@ -179,14 +159,14 @@ TBackupForm1::TBackupForm1(TComponent* owner) : TForm(owner, "BackupForm1", "Bac
   Panel4->SetAlign(alClient);
   Panel4->SetCaption("Aguarde, realizando o backup...");
   Panel4->SetVisible(false);
+  // The support FTP: passive, binary, no proxy, the standard port; each
+  // upload connects and disconnects on its own.
+  IdFTP1.port = 21;
+  IdFTP1.passive = true;
   OpenDialog1 = new TOpenDialog(this, "OpenDialog1");
   OpenDialog1->FileName = "DADOS_QUINVO.FDB";
   OpenDialog1->Filter = "*.FDB|*.FDB";
-  OpenDialog2 = new TOpenDialog(this, "OpenDialog2");
-  OpenDialog2->Title = "Restaurar Backup";
-  OpenDialog2->Filter = "*.zip|*.zip";
   SpeedButton1->OnClick = [this](TObject*) { SpeedButton1Click(); };
-  SpeedButton2->OnClick = [this](TObject*) { SpeedButton2Click(); };
   OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
   OnShow = [this](TObject*) {
     CheckBox1->SetChecked(false);
@@ -232,11 +212,11 @@ void TBackupForm1::SpeedButton1Click() {
   t.data = convert::FormatDate(Date::Today());
   t.enviar_suporte = CheckBox1->Checked();
   t.pasta_xml = paths::Resolve(PastaXMLNFe);
-  t.ftp.host = core::LeConfiguracao("HostFTPSuporte");
-  t.ftp.port = PortaConfig("PortaFTPSuporte", 21);
-  t.ftp.username = core::LeConfiguracao("UsuarioFTPSuporte");
-  t.ftp.password = SenhaGuardada(core::LeConfiguracao("SenhaFTPSuporte"));
-  t.ftp.allow_plain = core::LeConfiguracao("FTPSuporteSemTLS") == "S";
+  IdFTP1.host = core::LeConfiguracao("HostFTPSuporte");
+  IdFTP1.username = core::LeConfiguracao("UsuarioFTPSuporte");
+  IdFTP1.password = SenhaGuardada(core::LeConfiguracao("SenhaFTPSuporte"));
+  IdFTP1.allow_plain = core::LeConfiguracao("FTPSuporteSemTLS") == "S";
+  t.ftp = IdFTP1;
   const ConfiguracaoEmail mail = ConfiguracaoEmail::Le();
   t.relay.host = mail.HostSMTPRelay;
   t.relay.port = PortaConfig("PortaSMTPRelay", 587);
@@ -246,6 +226,7 @@ void TBackupForm1::SpeedButton1Click() {
   t.remetente = mail.RemetenteSMTPRelay;
   t.email_suporte = core::LeConfiguracao("EmailSuporte");
   t.programa_fixup = core::LeConfiguracao("ProgramaNbackup", "nbackup");
+  t.ao_falhar_envio = [](const std::string& m) { TThread::Queue([m] { ShowMessage(m); }); };
 
   Panel4->SetVisible(true);
   Panel4->BringToFront();
@@ -260,62 +241,6 @@ void TBackupForm1::SpeedButton1Click() {
     ResultadoBackup r = ExecutaBackup(t);
     TThread::Queue([r] { Concluido(r); });
   }).detach();
-}
-
-void TBackupForm1::SpeedButton2Click() {
-  if (g_executando) return;
-  OpenDialog2->InitialDir = paths::Resolve("C:\\Quinvo\\Backup").string();
-  if (!OpenDialog2->Execute()) return;
-  const fs::path arquivo = paths::Resolve(OpenDialog2->FileName);
-  // A backup whose digest does not match is never restored.
-  if (std::string why = ConfereBackup(arquivo); !why.empty()) {
-    ShowMessage("Não foi possível restaurar o backup!\r\r" + why);
-    return;
-  }
-  const fs::path banco = BancoAtual();
-  if (Application->MessageBox("A T E N Ç Ã O!\r\rO banco de dados atual será substituído pelo backup " +
-                                  arquivo.filename().string() +
-                                  ".\r\rTodos os usuários devem sair do Sistema QUINV antes de continuar."
-                                  "\r\rDeseja realmente restaurar este backup?",
-                              "Confirmação", MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
-    return;
-  try {
-    if (OutrasConexoes() > 0) {
-      ShowMessage("Existem outros usuários conectados ao banco de dados.\r\rPeça que saiam do Sistema QUINV e "
-                  "tente novamente.");
-      return;
-    }
-  } catch (const std::exception&) {
-    // Without the monitoring tables the user's word stands.
-  }
-  Temporizador(false);
-  const ConexaoBackup conexao = ConexaoAtual(banco);
-  Panel4->SetCaption("Aguarde, restaurando o backup...");
-  Panel4->SetVisible(true);
-  Panel4->BringToFront();
-  Application->ProcessMessages();
-  const bool conectado = MD && MD->ZConnection1->Connected();
-  if (conectado) MD->ZConnection1->Disconnect();
-  const ResultadoRestauracao r = RestauraBackup(arquivo, banco, conexao);
-  std::string reconexao;
-  if (conectado) {
-    try {
-      MD->ZConnection1->Connect();
-    } catch (const std::exception& e) {
-      reconexao = e.what();
-    }
-  }
-  Panel4->SetCaption("Aguarde, realizando o backup...");
-  Panel3->BringToFront();
-  Temporizador(true);
-  if (!r.ok) {
-    ShowMessage("Não foi possível restaurar o backup!\r\r" + r.erro);
-    return;
-  }
-  std::string texto = "Backup restaurado com sucesso!";
-  if (!r.anterior.empty()) texto += "\r\rO banco de dados anterior foi guardado em " + r.anterior.string();
-  if (!reconexao.empty()) texto += "\r\rReinicie o Sistema QUINV para abrir o banco restaurado.";
-  ShowMessage(texto);
 }
 
 }  // namespace quinvo::support

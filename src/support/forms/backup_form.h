@@ -1,10 +1,9 @@
 #pragma once
 // The backup form: starts the backup job on a worker thread and reports its
-// end on the GUI thread. The job goes on when the form is freed. "Restaurar"
-// puts a backup whose SHA-256 matches its digest file back in place of the
-// database, after the user confirms it.
+// end on the GUI thread. The job goes on when the form is freed.
 #include <functional>
 
+#include "platform/net/ftp_client.h"
 #include "platform/ui/vcl.h"
 #include "support/backup_job.h"
 
@@ -21,13 +20,11 @@ class TBackupForm1 : public ui::TForm {
   ui::TPanel* Panel1;
   ui::TLabel* Label1;
   ui::TSpeedButton* SpeedButton1;
-  ui::TSpeedButton* SpeedButton2;  // "Restaurar"
   ui::TCheckBox* CheckBox1;
   ui::TOpenDialog* OpenDialog1;
-  ui::TOpenDialog* OpenDialog2;  // the backup to restore
+  net::FtpServer IdFTP1;  // the support FTP account, handed to the job
 
   void SpeedButton1Click();
-  void SpeedButton2Click();
 
   // The main form's scheduled-backup timer (switched off while a backup
   // runs); forgotten when it is freed.

@@ -146,17 +146,12 @@ void TCadEmailForm1::FormShow() {
 }
 
 void TCadEmailForm1::SpeedButton1Click() {
-  if (const std::string faltam = FaltaPreencher("É necessário preencher todos os campos!",
-                                                 {{Edit1->Text(), "Nome de Usuário"},
-                                                  {Edit2->Text(), "Senha"},
-                                                  {Edit3->Text(), "E-mail"},
-                                                  {Edit4->Text(), "SMTP"},
-                                                  {Edit5->Text(), "Porta para SMTP"},
-                                                  {ComboBox1->Text(), "Autenticação"}});
-      !faltam.empty()) {
-    ShowMessage(faltam);
-    return;
-  }
+  for (const std::string& v : {Edit1->Text(), Edit2->Text(), Edit3->Text(), Edit4->Text(), Edit5->Text(),
+                               ComboBox1->Text()})
+    if (v.empty()) {
+      ShowMessage("É necessário preencher todos os campos!");
+      return;
+    }
   db::Table& t = Contas();
   t.Append();
   t.FieldByName("Usuario")->SetAsString(Edit1->Text());
@@ -255,13 +250,14 @@ void TCadEmailForm1::AlterarSenha(const char* coluna, const char* titulo, const 
 }
 
 void TCadEmailForm1::ContaRelay() {
-  const std::string email = text::TrimSpace(Edit3->Text());
+  const std::string email = Edit3->Text();
   if (email.empty()) {
     ShowMessage("É necessário digitar o e-mail do usuário!");
     return;
   }
   db::Table& t = Contas();
-  if (t.Locate("Email", db::Value(email), {.case_insensitive = true})) {
+  if (!t.Active()) t.Open();
+  if (t.Locate("Email", db::Value(email))) {
     ShowMessage("E-mail já cadastrado!");
     return;
   }

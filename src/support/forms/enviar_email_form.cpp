@@ -16,6 +16,7 @@
 #include "core/text/text_routines.h"
 #include "fiscal_module/forms/md_comum.h"
 #include "platform/base/text.h"
+#include "platform/os/paths.h"
 #include "platform/ui/dialogs.h"
 #include "support/forms/cad_email_form.h"
 #include "support/mail_accounts.h"
@@ -23,6 +24,7 @@
 namespace quinvo::support {
 
 using namespace quinvo::ui;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -63,20 +65,16 @@ void AcrescentaUnico(TStrings& lista, const std::string& item) {
 db::Table& Contas() { return *MD_Tb_Cad->ZTbCadEmail; }
 db::Table& Digitados() { return *MD_Tb_Cad->ZTbCadEmailDig; }
 
-// The contacts of the sale's client (an error only closes the query).
+// The contacts of the sale's client.
 std::vector<std::string> ContatosDoCliente(int cod_cliente) {
   std::vector<std::string> out;
   db::Query& q = *MD->ZQyCadClientesExt;
-  try {
-    q.Close();
-    q.SQL.Clear();
-    q.SQL.Add("select * from CadClientesContatosExt where CodCliente = :CodCliente order by CodCliente");
-    q.ParamByName("CodCliente")->SetAsInteger(cod_cliente);
-    q.Open();
-    for (; !q.Eof(); q.Next()) out.push_back(Trim(q.FieldByName("Email")->AsString()));
-  } catch (const std::exception&) {
-    q.Close();
-  }
+  q.Close();
+  q.SQL.Clear();
+  q.SQL.Add("select * from CadClientesContatosExt where CodCliente = :CodCliente order by CodCliente");
+  q.ParamByName("CodCliente")->SetAsInteger(cod_cliente);
+  q.Open();
+  for (; !q.Eof(); q.Next()) out.push_back(Trim(q.FieldByName("Email")->AsString()));
   return out;
 }
 
@@ -303,7 +301,7 @@ void TEnviarEmailForm1::BitBtn1Click() {
   std::string corpo = Memo1->Text();
   if (!corpo.empty() && corpo.back() != '\n') corpo += "\n";
   const std::string assinatura = Contas().FieldByName("Assinatura")->AsString();
-  if (!Trim(assinatura).empty()) {
+  if (!assinatura.empty()) {
     corpo += assinatura;
     if (corpo.back() != '\n') corpo += "\n";
   } else {
@@ -312,8 +310,11 @@ void TEnviarEmailForm1::BitBtn1Click() {
   }
   corpo += "\n\n\n\nNFe desenvolvida por KTW System\n" + cfg.EnderecoWebRodape;
   mail.AltBody.SetText(corpo);
-  // Every attachment goes; one that names no file stops the message.
-  for (const auto& a : Campos(Edit2->Text())) mail.AddAttachment(a, "", "inline");
+  // A name that names no file is left out without a word; the others go.
+  for (const auto& a : Campos(Edit2->Text())) {
+    std::error_code ec;
+    if (fs::is_regular_file(paths::Resolve(a), ec)) mail.AddAttachment(a, "", "inline");
+  }
   mail.Send();
   GravaEmailsDigitados();
   Close();
@@ -379,7 +380,13 @@ void TEnderecoEmailForm1::FormShow() {
   db::Query& cliente = *MD_Tb_Cad->ZQyCadClientes;
   const int cod = cliente.Active() && !cliente.IsEmpty() ? cliente.FieldByName("CodCliente")->AsInteger()
                                                          : ClienteDaVenda();
-  auto contatos = ContatosDoCliente(cod);
+  // The picker goes on without the contacts when they cannot be read.
+  std::vector<std::string> contatos;
+  try {
+    contatos = ContatosDoCliente(cod);
+  } catch (const std::exception&) {
+    MD->ZQyCadClientesExt->Close();
+  }
   if (!contatos.empty() && !contatos.front().empty()) ComboBox1->SetText(contatos.front());
   for (const auto& c : contatos) AcrescentaUnico(ComboBox1->Items(), c);
   if (!Digitados().Active()) Digitados().Open();

@@ -2,11 +2,13 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 
 #include "core/data/md.h"
 #include "core/forms/module_registry.h"
 #include "core/forms/theme.h"
 #include "core/ktw/md_ktw.h"
+#include "core/tabledata/table_modules.h"
 #include "core/settings/connection_settings.h"
 #include "core/settings/ini_file.h"
 #include "core/settings/installation_settings.h"
@@ -35,37 +37,41 @@ namespace {
 const core::ModuleRegistration kRegistro{"TForcarAtualizacaoForm1",
                                          [](TComponent* o) { return new TForcarAtualizacaoForm1(o); }};
 
-// The default company's CNPJ without punctuation.
+// The default company's CNPJ without punctuation, read through the
+// company table (MD_Tb_Cad.ZTbCadEmpresas1); empty without a default company.
 std::string CnpjPadrao() {
-  db::Query q;
-  q.SetConnection(MD->ZConnection1);
-  q.SQL.Add("select CNPJ from CadEmpresas where Padrao = 'S'");
-  q.Open();
-  return q.IsEmpty() ? std::string() : RemoveCaracteresEspeciais(q.Fields(0)->AsString());
+  db::Table& emp = *MD_Tb_Cad->ZTbCadEmpresas1;
+  emp.Open();
+  if (!emp.Locate("Padrao", db::Value(std::string("S")))) return {};
+  return RemoveCaracteresEspeciais(emp.FieldByName("CNPJ")->AsString());
 }
 
-// Marks the customer for a database update; its codcliente, or 0 when the
-// central database does not hold it.
+// Selects the central customer of that CNPJ in ZQyCadClientes and marks it
+// for a database update; its codcliente, or 0 when the central database
+// does not hold it.
 int MarcaCliente(const std::string& cnpj) {
-  db::Query& q = *MD_KTW->ZQuery1;
+  db::Query& q = *MD_KTW->ZQyCadClientes;
   q.Close();
   q.SQL.Clear();
-  q.SQL.Add("select codcliente from cadclientes where cpfcnpj = :cnpj");
+  q.SQL.Add("select * from cadclientes where cpfcnpj = :cnpj");
   q.ParamByName("cnpj")->SetAsString(cnpj);
   q.Open();
-  if (q.IsEmpty()) {
-    q.Close();
-    return 0;
-  }
-  const int cod = q.Fields(0)->AsInteger();
-  q.Close();
-  db::Query u;
-  u.SetConnection(MD_KTW->ZFB_CRM_KTW);
-  u.SQL.Add("update cadclientes set atualizar_bd_quinv = true where codcliente = :c");
-  u.ParamByName("c")->SetAsInteger(cod);
-  u.ExecSQL();
-  return cod;
+  if (q.IsEmpty()) return 0;
+  q.Edit();
+  q.FieldByName("atualizar_bd_quinv")->SetAsBoolean(true);
+  q.Post();
+  return q.FieldByName("codcliente")->AsInteger();
 }
+
+// The company table and the central queries are closed at the end, however
+// the update ended.
+struct FechaConsultas {
+  ~FechaConsultas() {
+    if (MD_Tb_Cad) MD_Tb_Cad->ZTbCadEmpresas1->Close();
+    if (MD_KTW)
+      for (db::Query* q : {MD_KTW->ZQyCadClientes, MD_KTW->ZQyForcarAtual, MD_KTW->ZQyCadMaquinas}) q->Close();
+  }
+};
 
 }  // namespace
 
@@ -73,10 +79,18 @@ void BaixaArquivoAtualizacao(const std::string& url, const std::string& arquivo)
   const fs::path alvo = arquivo;
   std::error_code ec;
   if (!alvo.parent_path().empty()) fs::create_directories(alvo.parent_path(), ec);
-  // An older temporary file of this target goes first.
+  // The download goes into "<target>.download"; an older one goes first, and
+  // whatever is left of it goes however the download ends.
   fs::path temporario = alvo;
   temporario += ".download";
   fs::remove(temporario, ec);
+  struct RemoveTemporario {
+    const fs::path& p;
+    ~RemoveTemporario() {
+      std::error_code e;
+      fs::remove(p, e);
+    }
+  } remove_temporario{temporario};
   ConfereEnderecoRepositorio(url);
   net::HttpRequest rq;
   rq.url = url;
@@ -92,10 +106,15 @@ void BaixaArquivoAtualizacao(const std::string& url, const std::string& arquivo)
     throw Exception(buf + url);
   }
   if (rs.body.empty()) throw Exception("Arquivo recebido está vazio: " + url);
-  // A program without its listed digest is never written.
-  const std::string nome = alvo.filename().string();
-  ConfereConteudo(nome, rs.body);
-  if (!os::WriteFileAtomic(alvo, rs.body)) throw Exception("Não foi possível gravar " + alvo.string());
+  {
+    std::ofstream out(temporario, std::ios::binary | std::ios::trunc);
+    out.write(rs.body.data(), static_cast<std::streamsize>(rs.body.size()));
+    out.close();
+    if (!out) throw Exception("Não foi possível gravar " + temporario.string());
+  }
+  // A program without its listed digest never takes the target's place.
+  ConfereConteudo(alvo.filename().string(), rs.body);
+  if (!os::ReplaceWithTemporary(temporario, alvo)) throw Exception("Não foi possível gravar " + alvo.string());
 }
 
 std::intptr_t ProcuraJanelaDoAtualizador(const std::string&, const std::string&) {
@@ -189,25 +208,36 @@ void TForcarAtualizacaoForm1::SpeedButton1Click() {
     FazerAtualizacao();
     return;
   }
+  FechaConsultas fecha;
   try {
     const int cod = MarcaCliente(CnpjPadrao());
     if (cod == 0) return;  // not a customer of the central database: nothing happens
     const std::string pc = NomeComputador();
-    db::Query f;
-    f.SetConnection(MD_KTW->ZFB_CRM_KTW);
-    f.SQL.Add("insert into forcaratual (codcliente, localhost, dataatual, motivo) values (:c, :pc, :d, :m)");
-    f.ParamByName("c")->SetAsInteger(cod);
-    f.ParamByName("pc")->SetAsString(pc);
-    f.ParamByName("d")->SetAsDateTime(NowLocal());
-    f.ParamByName("m")->SetAsString(Edit1->Text());
-    f.ExecSQL();
-    db::Query m;
-    m.SetConnection(MD_KTW->ZFB_CRM_KTW);
-    m.SQL.Add("update cadmaquinas set atualizar_aplicativo = true, aplicativo = 'QUINV', tipo_quinv = 'QUINV_FB' "
-              "where codcliente = :c and nomepc = :pc");
+    db::Query& f = *MD_KTW->ZQyForcarAtual;
+    f.Close();
+    f.SQL.Clear();
+    f.SQL.Add("select * from forcaratual where 1 = 0");
+    f.Open();
+    f.Append();
+    f.FieldByName("codcliente")->SetAsInteger(cod);
+    f.FieldByName("localhost")->SetAsString(pc);
+    f.FieldByName("dataatual")->SetAsDateTime(NowLocal());
+    f.FieldByName("motivo")->SetAsString(Edit1->Text());
+    f.Post();
+    db::Query& m = *MD_KTW->ZQyCadMaquinas;
+    m.Close();
+    m.SQL.Clear();
+    m.SQL.Add("select * from cadmaquinas where codcliente = :c and nomepc = :pc");
     m.ParamByName("c")->SetAsInteger(cod);
     m.ParamByName("pc")->SetAsString(pc);
-    m.ExecSQL();
+    m.Open();
+    if (!m.IsEmpty()) {
+      m.Edit();
+      m.FieldByName("atualizar_aplicativo")->SetAsBoolean(true);
+      m.FieldByName("aplicativo")->SetAsString("QUINV");
+      m.FieldByName("tipo_quinv")->SetAsString("QUINV_FB");
+      m.Post();
+    }
     const fs::path ini = paths::Resolve("C:\\Quinvo\\TMP\\QuinvLocalHost.ini");
     fs::create_directories(ini.parent_path());
     std::error_code ec;
@@ -232,11 +262,9 @@ void TForcarAtualizacaoForm1::SpeedButton1Click() {
           "A T E N Ç Ã O!\r\rO processo de atualização do Sistema QUINV foi interrompido.\r\rPara que o processo de "
           "atualização seja concluído, desative MOMENTÂNEAMENTE seu anti-virus e tente atualizar novamente.",
           "Informação", MB_OK | MB_ICONINFORMATION);
-      // The program goes on; the form closes as after a started updater.
-      Close();
-      return;
     }
-    AtualizadorIniciado = true;
+    // The program goes on without a window found; the main menu ends it
+    // when one was.
     Close();
   } catch (const std::exception& e) {
     if (MD_KTW) MD_KTW->ZFB_CRM_KTW->Disconnect();
@@ -245,6 +273,7 @@ void TForcarAtualizacaoForm1::SpeedButton1Click() {
 }
 
 void TForcarAtualizacaoForm1::FazerAtualizacao() {
+  FechaConsultas fecha;
   try {
     const fs::path pasta = paths::ExeDir();
     const std::string nome = NomeSimples(core::LeConfiguracao("ProgramaQuinvoNovo", "Quinvo_FB.exe"));
@@ -255,6 +284,7 @@ void TForcarAtualizacaoForm1::FazerAtualizacao() {
     std::error_code ec;
     if (!fs::exists(novo, ec)) return;
     try {
+      FechaConsultas fecha;
       MarcaCliente(CnpjPadrao());
     } catch (const std::exception&) {
       // The update goes on without the mark.

@@ -31,12 +31,9 @@ class TForcarAtualizacaoForm1 : public ui::TForm {
 };
 inline TForcarAtualizacaoForm1* ForcarAtualizacaoForm1 = nullptr;
 
-// Set when the standard way started the updater: the main menu then ends the
-// program.
-inline bool AtualizadorIniciado = false;
-
 // The updater's window, found once right after the standard way started it;
 // 0 when it was not found (the program then keeps running and says why).
+// Once it is set the main menu ends the program.
 inline std::intptr_t JanelaAtualizadorFTP = 0;
 inline constexpr const char* kClasseJanelaAtualizador = "TApplication";
 inline constexpr const char* kTituloJanelaAtualizador = "FTP Quinvo";

@@ -1,12 +1,16 @@
 // The backup form: the job runs on its worker while the form is hidden, and
 // the end comes back on the GUI thread.
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <thread>
 
 #include "core/data/md.h"
+#include "core/settings/connection_settings.h"
+#include "core/settings/ini_file.h"
 #include "core/system/globals.h"
+#include "core/system/technical_log.h"
 #include "core/tabledata/testing/test_database.h"
 #include "platform/base/clock.h"
 #include "platform/db/query.h"
@@ -30,6 +34,12 @@ struct BackupForm : ::testing::Test {
     paths::SetRoot(raiz.Path());
     banco.Executa("insert into CadEmpresas (CodEmpresa, RazaoSocial, Padrao) values (1, 'Outra SA', 'N')");
     banco.Executa("insert into CadEmpresas (CodEmpresa, RazaoSocial, Padrao) values (2, 'ABC Comercio Ltda', 'S')");
+    BancoNoArquivoDeConexao(banco.Conexao().Database);
+  }
+  // The database the backup copies is the one the connection file names.
+  void BancoNoArquivoDeConexao(const std::string& arquivo) {
+    TIniFile ini(core::ArquivoConexao());
+    ini.WriteString("Zeos", "Database", arquivo);
   }
   void TearDown() override {
     delete BackupForm1;
@@ -79,45 +89,49 @@ TEST_F(BackupForm, RunsInTheBackgroundAndClosesOnSuccess) {
   EXPECT_EQ(q.Fields(0)->AsDate(), (Date{2026, 3, 6}));
 }
 
-// "Restaurar" refuses a backup that does not match its digest without asking
-// anything, and a matching one only after the confirmation.
-TEST_F(BackupForm, RestoreRefusesATamperedBackupAndAsksBeforeReplacing) {
-  TrabalhoBackup t;
-  t.banco = banco.Conexao().Database;
-  t.conexao.database = banco.Conexao().Database;
-  t.razao_social = "ABC";
-  t.data = "20/12/2026";
-  t.pasta_backup = paths::Resolve("C:\\Quinvo\\Backup");
-  t.pasta_xml = raiz.Path() / "XMLNFe";
-  ResultadoBackup b = ExecutaBackup(t);
-  ASSERT_TRUE(b.ok) << b.erro;
-  const fs::path alterado = raiz.Path() / "alterado.zip";
-  fs::copy_file(b.arquivo, alterado);
-  fs::copy_file(ArquivoResumo(b.arquivo), ArquivoResumo(alterado));
-  std::ofstream(alterado, std::ios::binary | std::ios::app) << "!";
-
+// An upload to support that cannot connect is told as it fails; no notice
+// goes and the backup still ends well.
+TEST_F(BackupForm, AFailedUploadIsToldAndTheBackupStillSucceeds) {
+  setenv("QUINVO_CFG_HOSTFTPSUPORTE", "127.0.0.1", 1);  // nobody listens on the standard port
   ScriptedDialogs s;
   auto* f = new TBackupForm1(nullptr);
   f->Show();
-  EXPECT_EQ(f->SpeedButton2->Caption(), "Restaurar");
-  s.OpenFile(alterado.string());
-  Click(f->SpeedButton2);
-  EXPECT_EQ(s.LastText(), "Não foi possível restaurar o backup!\r\rO arquivo de backup não confere com o seu "
-                          "resumo SHA-256: alterado.zip");
-  s.OpenFile(b.arquivo.string());
-  s.Question("O banco de dados atual será substituído pelo backup " + b.arquivo.filename().string()).Cancel();
-  Click(f->SpeedButton2);
-  s.OpenFileCancel();
-  Click(f->SpeedButton2);
-  s.ExpectAllUsed();
-  EXPECT_TRUE(banco.Conexao().Connected());
-  EXPECT_FALSE(fs::exists(fs::path(t.banco).parent_path() / "DADOS_Quinvo_AntesRestauracao.FDB"));
+  f->CheckBox1->SetChecked(true);
+  Click(f->SpeedButton1);
+  ASSERT_TRUE(Espera(s, "Backup realizado com sucesso!")) << s.LastText();
+  unsetenv("QUINVO_CFG_HOSTFTPSUPORTE");
+  const auto textos = s.Texts();
+  const auto envio = std::find(textos.begin(), textos.end(), "Não foi possível enviar o backup para o suporte técnico!");
+  ASSERT_NE(envio, textos.end());
+  EXPECT_LT(envio - textos.begin(),
+            std::find(textos.begin(), textos.end(), "Backup realizado com sucesso!") - textos.begin());
+  Drain();
+  EXPECT_EQ(BackupForm1, nullptr);
+}
+
+// A backup that fails says so in the message's own words; why it failed
+// goes to the technical log. The form comes back idle.
+TEST_F(BackupForm, AFailedBackupShowsItsMessageAloneAndComesBackIdle) {
+  const fs::path falso = raiz.Path() / "falso.fdb";
+  std::ofstream(falso, std::ios::binary) << "isto nao e um banco de dados";
+  BancoNoArquivoDeConexao(falso.string());
+  ScriptedDialogs s;
+  auto* f = new TBackupForm1(nullptr);
+  f->Show();
+  Click(f->SpeedButton1);
+  ASSERT_TRUE(Espera(s, "Não foi possível realizar o backup!")) << s.LastText();
+  EXPECT_EQ(s.LastText(), "Não foi possível realizar o backup!");
+  EXPECT_EQ(BackupForm1, f);
+  EXPECT_TRUE(f->Visible());
   EXPECT_EQ(f->Panel4->Tag, 0);
+  std::ifstream log(ArquivoLogTecnico());
+  const std::string linhas((std::istreambuf_iterator<char>(log)), {});
+  EXPECT_NE(linhas.find("[Backup]"), std::string::npos) << linhas;
 }
 
 TEST_F(BackupForm, MissingDatabaseAsksForItAndCancellingStaysIdle) {
   ScriptedDialogs s;
-  banco.Conexao().Database = (raiz.Path() / "sumiu.fdb").string();  // as if the file were gone
+  BancoNoArquivoDeConexao((raiz.Path() / "sumiu.fdb").string());  // the file is gone
   auto* f = new TBackupForm1(nullptr);
   f->Show();
   s.OpenFileCancel();

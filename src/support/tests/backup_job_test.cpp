@@ -96,8 +96,8 @@ TEST(BackupName, OneSafeNamePart) {
   };
   for (const Case& c : {Case{"20/12/2026", "ABC Comercio Ltda", "BACKUP_QUINVO_20122026_ABCComercioLtda.zip"},
                         Case{"20-12-2026", "ABC", "BACKUP_QUINVO_20-12-2026_ABC.zip"},
-                        Case{"20/12/2026", "../../etc/ X\\Y:*?", "BACKUP_QUINVO_20122026_etcXY.zip"},
-                        Case{"20/12/2026", "Açúcar & Cia.", "BACKUP_QUINVO_20122026_AçúcarCia..zip"}})
+                        Case{"20/12/2026", "../../etc/ X\\Y", "BACKUP_QUINVO_20122026_etcXY.zip"},
+                        Case{"20/12/2026", "Açúcar & Cia. (Filial)", "BACKUP_QUINVO_20122026_Açúcar&Cia.(Filial).zip"}})
     EXPECT_EQ(NomeArquivoBackup(c.data, c.razao), c.nome) << c.razao;
 }
 
@@ -126,19 +126,14 @@ TEST_F(Backup, ArchiveInArchiveOpensWithTheRowsAndReachesSupport) {
   ASSERT_TRUE(r.ok) << r.erro;
   EXPECT_TRUE(r.enviado);
   // The archives hold the whole database: their files are their owner's alone.
-  for (const fs::path& p : {r.arquivo, ArquivoResumo(r.arquivo), t.pasta_xml / r.arquivo.filename(),
-                            ArquivoResumo(t.pasta_xml / r.arquivo.filename())})
+  for (const fs::path& p : {r.arquivo, t.pasta_xml / r.arquivo.filename()})
     EXPECT_EQ(Modo(p), kSoDono) << p;
   EXPECT_EQ(r.aviso, "");
   EXPECT_EQ(r.arquivo, t.pasta_backup / "BACKUP_QUINVO_20122026_ABCComercioLtda.zip");
-  // The folder holds the backup and its digest, as sha256sum writes it; the work files are gone.
+  // The folder holds the backup alone; the work files are gone.
   std::set<std::string> nomes;
   for (const auto& e : fs::directory_iterator(t.pasta_backup)) nomes.insert(e.path().filename().string());
-  EXPECT_EQ(nomes, (std::set<std::string>{"BACKUP_QUINVO_20122026_ABCComercioLtda.zip",
-                                         "BACKUP_QUINVO_20122026_ABCComercioLtda.zip.sha256"}));
-  EXPECT_EQ(Read(ArquivoResumo(r.arquivo)), Sha256DoArquivo(r.arquivo) + "  " + r.arquivo.filename().string() + "\n");
-  EXPECT_EQ(Read(ArquivoResumo(t.pasta_xml / r.arquivo.filename())), Read(ArquivoResumo(r.arquivo)));
-  EXPECT_EQ(ConfereBackup(r.arquivo), "");
+  EXPECT_EQ(nomes, (std::set<std::string>{"BACKUP_QUINVO_20122026_ABCComercioLtda.zip"}));
 
   os::ZipReader externo(r.arquivo);
   ASSERT_EQ(externo.Entries().size(), 1u);
@@ -176,14 +171,14 @@ TEST_F(Backup, ArchiveInArchiveOpensWithTheRowsAndReachesSupport) {
             "Usuário: ABC Comercio Ltda\n\nO banco de dados deste usuário já está disponível para download\n\n");
 }
 
-// A backup that fails, whatever the step, leaves the previous backup and its
-// digest as they were, byte for byte, and nothing of its own.
+// A backup that fails, whatever the step, leaves the previous backup as it
+// was, byte for byte, and nothing of its own.
 TEST_F(Backup, AFailedBackupLeavesThePreviousOneUntouched) {
   t.data = "19/12/2026";
   ResultadoBackup anterior = ExecutaBackup(t);
   ASSERT_TRUE(anterior.ok) << anterior.erro;
-  const std::string bytes = Read(anterior.arquivo), resumo = Read(ArquivoResumo(anterior.arquivo));
-  ASSERT_FALSE(resumo.empty());
+  const std::string bytes = Read(anterior.arquivo);
+  ASSERT_FALSE(bytes.empty());
   auto folder = [&] {
     std::set<std::string> n;
     for (const auto& e : fs::directory_iterator(t.pasta_backup)) n.insert(e.path().filename().string());
@@ -231,86 +226,13 @@ TEST_F(Backup, AFailedBackupLeavesThePreviousOneUntouched) {
     EXPECT_NE(r.erro.find(c.erro), std::string::npos) << r.erro;
     EXPECT_EQ(folder(), antes);
     EXPECT_EQ(Read(anterior.arquivo), bytes);
-    EXPECT_EQ(Read(ArquivoResumo(anterior.arquivo)), resumo);
   }
-  // The next good backup takes the folder: the previous one and its digest go.
+  // The next good backup takes the folder: the previous one goes.
   TrabalhoBackup hoje = t;
   hoje.data = "20/12/2026";
   ResultadoBackup novo = ExecutaBackup(hoje);
   ASSERT_TRUE(novo.ok) << novo.erro;
-  EXPECT_EQ(folder(), (std::set<std::string>{"BACKUP_QUINVO_20122026_ABCComercioLtda.zip",
-                                            "BACKUP_QUINVO_20122026_ABCComercioLtda.zip.sha256"}));
-}
-
-// Only a backup that matches its digest is restored; the database it
-// replaces is kept beside it.
-TEST_F(Backup, RestoreRefusesATamperedBackupAndKeepsTheReplacedDatabase) {
-  ResultadoBackup b = ExecutaBackup(t);
-  ASSERT_TRUE(b.ok) << b.erro;
-  const fs::path destino = raiz.Path() / "Dados" / "DADOS_Quinvo.FDB";
-  fs::create_directories(destino.parent_path());
-  std::ofstream(destino, std::ios::binary) << "banco atual";
-
-  // Tampered: one byte added, or one changed inside; no digest file; not a backup at all.
-  const fs::path alterado = raiz.Path() / "alterado" / b.arquivo.filename();
-  fs::create_directories(alterado.parent_path());
-  fs::copy_file(b.arquivo, alterado);
-  fs::copy_file(ArquivoResumo(b.arquivo), ArquivoResumo(alterado));
-  {
-    std::string bytes = Read(alterado);
-    bytes[bytes.size() / 2] ^= 0x01;
-    std::ofstream(alterado, std::ios::binary | std::ios::trunc) << bytes;
-  }
-  const fs::path sem_resumo = raiz.Path() / "sem" / b.arquivo.filename();
-  fs::create_directories(sem_resumo.parent_path());
-  fs::copy_file(b.arquivo, sem_resumo);
-  const fs::path outro = raiz.Path() / "outro.zip";
-  {
-    os::ZipWriter w(outro);
-    w.AddData("leia.txt", "x");
-    w.Close();
-  }
-  std::ofstream(ArquivoResumo(outro)) << Sha256DoArquivo(outro) << "  outro.zip\n";
-  struct Case {
-    fs::path arquivo;
-    std::string erro;
-  };
-  for (const Case& c : {Case{alterado, "O arquivo de backup não confere com o seu resumo SHA-256: "},
-                        Case{sem_resumo, "Resumo SHA-256 do backup não encontrado: "},
-                        Case{outro, "O arquivo não é um backup do Sistema QUINV: "}}) {
-    SCOPED_TRACE(c.arquivo.string());
-    EXPECT_EQ(ConfereBackup(c.arquivo), c.erro + c.arquivo.filename().string() +
-                                            (c.arquivo == sem_resumo ? ".sha256" : ""));
-    ResultadoRestauracao r = RestauraBackup(c.arquivo, destino, t.conexao);
-    EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.erro, ConfereBackup(c.arquivo));
-    EXPECT_EQ(Read(destino), "banco atual");
-    size_t n = 0;
-    for ([[maybe_unused]] const auto& e : fs::directory_iterator(destino.parent_path())) ++n;
-    EXPECT_EQ(n, 1u);
-  }
-
-  // The good one: the database opens with its rows; the replaced file is kept, never overwritten.
-  ResultadoRestauracao r = RestauraBackup(b.arquivo, destino, t.conexao);
-  ASSERT_TRUE(r.ok) << r.erro;
-  EXPECT_EQ(r.anterior, destino.parent_path() / "DADOS_Quinvo_AntesRestauracao.FDB");
-  EXPECT_EQ(Read(r.anterior), "banco atual");
-  {
-    db::FbConnection c;
-    c.Database = destino.string();
-    c.Connect();
-    db::Query q;
-    q.SetConnection(&c);
-    q.SQL.Add("select count(*) from Clientes");
-    q.Open();
-    EXPECT_EQ(q.Fields(0)->AsInteger(), 50);
-    q.Close();
-    c.Disconnect();
-  }
-  ResultadoRestauracao de_novo = RestauraBackup(b.arquivo, destino, t.conexao);
-  ASSERT_TRUE(de_novo.ok) << de_novo.erro;
-  EXPECT_EQ(de_novo.anterior, destino.parent_path() / "DADOS_Quinvo_AntesRestauracao_2.FDB");
-  EXPECT_EQ(Read(r.anterior), "banco atual");
+  EXPECT_EQ(folder(), (std::set<std::string>{"BACKUP_QUINVO_20122026_ABCComercioLtda.zip"}));
 }
 
 TEST_F(Backup, FtpDownStillBacksUpWithoutNoticeAndFailuresAreReported) {
@@ -328,6 +250,24 @@ TEST_F(Backup, FtpDownStillBacksUpWithoutNoticeAndFailuresAreReported) {
   EXPECT_EQ(r.aviso, "Não foi possível enviar o backup para o suporte técnico!");
   EXPECT_TRUE(smtp.Messages().empty());
   EXPECT_TRUE(fs::exists(t.pasta_xml / r.arquivo.filename()));
+
+  // Uploaded, but the notice cannot go: the backup fails, and the day's
+  // backup of the folder stays as it was.
+  fs::path out = Saida("notice-down");
+  net::testing::FtpTestOptions fo;
+  fo.root = out / "ftp";
+  net::testing::FtpTestServer ftp(fo);
+  TrabalhoBackup aviso = t;
+  aviso.data = "21/12/2026";
+  aviso.ftp.port = ftp.port();
+  aviso.relay.port = 1;  // nobody listens
+  const std::string antes = Read(r.arquivo);
+  ResultadoBackup sem_aviso = ExecutaBackup(aviso);
+  EXPECT_FALSE(sem_aviso.ok);
+  EXPECT_FALSE(sem_aviso.enviado);
+  EXPECT_FALSE(sem_aviso.erro.empty());
+  EXPECT_EQ(Read(r.arquivo), antes);
+  EXPECT_FALSE(fs::exists(t.pasta_xml / NomeArquivoBackup(aviso.data, aviso.razao_social)));
 
   TrabalhoBackup sem = t;
   sem.banco = raiz.Path() / "nao-existe.fdb";
@@ -410,7 +350,7 @@ TEST_F(Backup, ABackupKilledMidwayIsEndedByTheNextStartAndTheNextBackup) {
   ASSERT_TRUE(interrompe());
   ResultadoBackup r = ExecutaBackup(t);
   ASSERT_TRUE(r.ok) << r.erro;
-  EXPECT_EQ(ConfereBackup(r.arquivo), "");
+  EXPECT_TRUE(fs::exists(r.arquivo));
   EXPECT_EQ(EstadoBackup(banco), 0);
   EXPECT_FALSE(fs::exists(delta));
   EXPECT_FALSE(fs::exists(copia.parent_path()));

@@ -43,7 +43,7 @@ TEST_F(CadEmail, GravarStoresTheAccountWithItsPasswordSealedAndRefusesEmptyBoxes
   Type(form->Edit3, "Loja@ABC.com.br");
   Type(form->Edit4, "SMTP.abc.com.br");
   Click(form->SpeedButton1);
-  EXPECT_EQ(s.LastText(), "É necessário preencher todos os campos!\r\rFalta preencher: Porta para SMTP, Autenticação.");
+  EXPECT_EQ(s.LastText(), "É necessário preencher todos os campos!");
   EXPECT_TRUE(Contas().IsEmpty());
   Type(form->Edit5, "587");
   Pick(form->ComboBox1, "TLS");

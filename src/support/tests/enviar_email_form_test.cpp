@@ -130,7 +130,6 @@ TEST_F(EnviarEmail, RefusalsSendNothingAndStoreNothing) {
   ScriptedDialogs s;
   TEnviarEmailForm1* f = Abre("Vendas");
   EXPECT_EQ(f->ComboBox1->Text(), "");  // two accounts: the user picks
-  fs::path existe = Arquivo("nota.xml", "<NFe/>");
   struct Case {
     const char* name;
     std::string de, para, assunto, anexos;
@@ -142,8 +141,6 @@ TEST_F(EnviarEmail, RefusalsSendNothingAndStoreNothing) {
            {"no subject", "loja@abc.com.br", "a@x.com.br", "", "",
             "É necessário preencher o endereço de e-mail do emitente, destinatário e o campo ASSUNTO!"},
            {"sender no account", "intruso@abc.com.br", "a@x.com.br", "x", "", "E-mail do emitente não cadastrado!"},
-           {"missing attachment", "loja@abc.com.br", "a@x.com.br", "x", existe.string() + ";C:\\Quinvo\\nao.pdf",
-            "Add Attachment: File not Exists. C:\\Quinvo\\nao.pdf"},
            {"line break in subject", "loja@abc.com.br", "a@x.com.br", "x\r\nBcc: y@z.com", "",
             "Assunto com quebra de linha"},
            {"line break in address", "loja@abc.com.br", "a@x.com.br\nBcc: y@z.com", "x", "",
@@ -172,6 +169,24 @@ TEST_F(EnviarEmail, RefusalsSendNothingAndStoreNothing) {
   Click(f->BitBtn1);
   EXPECT_EQ(s.LastText(), "Sem conexão com a internet!");
   EXPECT_TRUE(smtp->Messages().empty());
+}
+
+// A caller lists a file that may not be there (the correction letter's PDF,
+// an XML not filed): the mail goes with the files that exist.
+TEST_F(EnviarEmail, AnAttachmentThatNamesNoFileIsLeftOutAndTheOthersGo) {
+  Conta("loja@abc.com.br", "127.0.0.1", "TLS", kSenhaSmtp);
+  ScriptedDialogs s;
+  TEnviarEmailForm1* f = Abre("CC");
+  const fs::path existe = Arquivo("nota.xml", "<NFe/>");
+  f->Edit2->SetText((raiz.Path() / "anexos" / "CCe1.pdf").string() + ";" + existe.string() + ";C:\\Quinvo\\nao.pdf");
+  Click(f->BitBtn1);
+  Drain();
+  EXPECT_TRUE(s.Log().empty()) << s.LastText();
+  EXPECT_EQ(EnviarEmailForm1, nullptr);
+  auto msgs = smtp->Messages();
+  ASSERT_EQ(msgs.size(), 1u);
+  ASSERT_EQ(msgs[0]["attachments"].size(), 1u);
+  EXPECT_EQ(msgs[0]["attachments"][0]["name"], "nota.xml");
 }
 
 TEST_F(EnviarEmail, RelayAndYahooAccountsAndTheSignature) {

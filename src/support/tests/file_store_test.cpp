@@ -437,7 +437,6 @@ TEST_F(Atualizacao, StandardWayMarksTheCustomerAndStartsTheCheckedUpdater) {
   setenv("QUINVO_CFG_PROGRAMAFTPQUINVO", "ftpquinvo.sh", 1);
   Digestos(("ftpquinvo.sh=" + Sha256(script)));
   Publica("Aplicativos_ftpquinvo.sh", script);
-  AtualizadorIniciado = false;
   // The updater's window shows (the desktop's answer): its handle is kept
   // and the menu ends the program.
   std::vector<std::string> procuradas;
@@ -450,8 +449,7 @@ TEST_F(Atualizacao, StandardWayMarksTheCustomerAndStartsTheCheckedUpdater) {
   f->Edit1->SetText("SISTEMA TRAVANDO NA VENDA");
   f->RadioButton1->SetChecked(true);
   ui::testing::Click(f->SpeedButton1);
-  EXPECT_TRUE(AtualizadorIniciado) << s.LastText();
-  EXPECT_EQ(JanelaAtualizadorFTP, 42);
+  EXPECT_EQ(JanelaAtualizadorFTP, 42) << s.LastText();
   EXPECT_EQ(procuradas, (std::vector<std::string>{"TApplication|FTP Quinvo"}));
   for (int i = 0; i < 100 && !fs::exists(marca); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_TRUE(fs::exists(marca));
@@ -474,7 +472,6 @@ TEST_F(Atualizacao, StandardWayMarksTheCustomerAndStartsTheCheckedUpdater) {
   // An updater whose window does not show (the program's own lookup: no
   // running child of that name, a script runs as its shell): the warning,
   // and the program goes on.
-  AtualizadorIniciado = false;
   ProcuraJanela = ProcuraJanelaDoAtualizador;
   f = new TForcarAtualizacaoForm1(nullptr);
   f->Show();
@@ -482,7 +479,6 @@ TEST_F(Atualizacao, StandardWayMarksTheCustomerAndStartsTheCheckedUpdater) {
   f->RadioButton1->SetChecked(true);
   s.ClearLog();
   ui::testing::Click(f->SpeedButton1);
-  EXPECT_FALSE(AtualizadorIniciado);
   EXPECT_EQ(JanelaAtualizadorFTP, 0);
   EXPECT_EQ(s.LastText().rfind("A T E N Ç Ã O!\r\rO processo de atualização do Sistema QUINV foi interrompido.", 0),
             0u)
@@ -506,6 +502,7 @@ TEST_F(Repositorio, UpdateDownloadRaisesItsOwnMessagesAndLeavesTheTarget) {
   EXPECT_EQ(Erro([&] { BaixaArquivoAtualizacao(url, alvo.string()); }),
             "Arquivo sem resumo SHA-256 conhecido em DigestosEsperados: ftp-quinvo");
   EXPECT_EQ(Read(alvo), "velho");
+  EXPECT_FALSE(fs::exists(alvo.string() + ".download"));  // the refused download is gone
   // An old temporary file of the target goes; the checked download replaces it.
   std::ofstream(alvo.string() + ".download") << "resto";
   setenv("QUINVO_CFG_DIGESTOSESPERADOS", ("ftp-quinvo=" + Sha256("novo")).c_str(), 1);

@@ -185,6 +185,11 @@ TConfigurarImpressaoForm1::TConfigurarImpressaoForm1(TComponent* owner)
   WindowFrame frame = MontaJanela(this, "Configuração de Impressão", 785, 640);
   PanelBlue = frame.PanelBlue;
   PanelClose = frame.PanelClose;
+  // "X" turns the theme's red under the mouse and back to the title's blue.
+  PanelClose->OnMouseMove = [this](TObject*, TShiftState, int, int) {
+    PanelClose->SetColor(core::AjustaCorTema(clRed));
+  };
+  PanelClose->OnMouseLeave = [this](TObject*) { PanelClose->SetColor(core::AjustaCorTema(RGB(52, 135, 255))); };
   Panel1 = frame.Panel1;
   PageControl1 = new TPageControl(this, "PageControl1", Panel1);
   PageControl1->SetBounds(8, 8, 765, 590);
@@ -447,8 +452,9 @@ void TConfigurarImpressaoForm1::TamanhoFolhaMudou(AbaFolha& a, bool largura) {
     ShowMessage(largura ? kFaltaCPP : kFaltaLPP);
     return;
   }
+  // Both read as decimal numbers with the user's decimal separator.
   const int n = ContagemEtiqueta(convert::ParseFloat(Trim(caixa->Text()), "Tamanho"),
-                                 static_cast<int>(convert::ParseInteger(Trim(passo->Text()), "Polegada")));
+                                 convert::ParseFloat(Trim(passo->Text()), "Polegada"));
   (largura ? a.Colunas : a.Linhas)->SetCaption((largura ? kPrefixoColunas : kPrefixoLinhas) + std::to_string(n));
 }
 
@@ -513,9 +519,26 @@ void TConfigurarImpressaoForm1::ExcluiCorpo(AbaFolha& a) {
 void TConfigurarImpressaoForm1::TestaFolha(AbaFolha& a) {
   db::Connection& conn = *Pagina(a).GetConnection();
   const FolhaPreImpressa f = FolhaDe(a);
+  const bool dp = f == FolhaPreImpressa::Duplicata;
   system_tools::TestaFolha(f, LePaginaFolha(conn, f, CodEmpresaAtual), LeCamposFolha(conn, f, CodEmpresaAtual),
-                           *MD_Comum->RDprint1);
+                           *MD_Comum->RDprint1, [this, dp](const CampoFolha& campo, const std::string& texto) {
+                             CampoTeste = &campo;
+                             TextoTeste = texto;
+                             if (dp)
+                               duplicata();
+                             else
+                               boletopi();
+                             CampoTeste = nullptr;
+                           });
 }
+
+void TConfigurarImpressaoForm1::ImprimeTeste() {
+  if (CampoTeste) ImprimeCampoFolha(*MD_Comum->RDprint1, *CampoTeste, TextoTeste);
+}
+
+void TConfigurarImpressaoForm1::duplicata() { ImprimeTeste(); }
+
+void TConfigurarImpressaoForm1::boletopi() { ImprimeTeste(); }
 
 bool TConfigurarImpressaoForm1::LocalizaEtiqueta() {
   return MD_Tb->ZTbConfigEtiquetas->Locate("CodEmpresa", db::Value(CodEmpresaAtual));
@@ -583,7 +606,7 @@ void TConfigurarImpressaoForm1::CheckBox4Click() {
   const bool linguagem = CheckBox4->Checked();
   for (const char* n : {"LabelModelo", "LabelPorta", "LabelSubFonte", "LabelMultiplicador"})
     if (auto* c = dynamic_cast<TControl*>(FindComponent(n))) c->SetVisible(linguagem);
-  for (TControl* c : std::initializer_list<TControl*>{ComboBox20, ComboBox21, CheckBox15}) c->SetVisible(linguagem);
+  for (TControl* c : std::initializer_list<TControl*>{ComboBox20, ComboBox21}) c->SetVisible(linguagem);
   for (ItemEtiqueta& it : Itens) {
     const bool barras = std::string(it.prefixo) == "CodBarras";
     it.Fonte1->SetVisible(linguagem);
@@ -591,6 +614,8 @@ void TConfigurarImpressaoForm1::CheckBox4Click() {
     if (it.Multiplicador) it.Multiplicador->SetVisible(linguagem);
     if (it.Centralizar) it.Centralizar->SetVisible(linguagem);
     it.Fonte->SetVisible(!linguagem && !barras);
+    // The font list shares its place with the font-number box.
+    if (!linguagem && !barras) it.Fonte->BringToFront();
     if (barras) {
       it.Flag->SetVisible(linguagem);
       it.Linha->SetVisible(linguagem);

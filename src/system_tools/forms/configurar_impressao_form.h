@@ -17,6 +17,7 @@ class Table;
 namespace quinvo::system_tools {
 
 enum class FolhaPreImpressa;
+struct CampoFolha;
 
 // The ten font names of the sheet fields and of text-mode label items.
 inline constexpr std::array<const char*, 10> kFontesDetalhe = {
@@ -75,6 +76,10 @@ class TConfigurarImpressaoForm1 : public ui::TForm {
   void GravaCorpo(AbaFolha& a);
   void ExcluiCorpo(AbaFolha& a);
   void TestaFolha(AbaFolha& a);
+  // The sheets' printing steps of the test: the text the test prepared, at
+  // the body row it stands on.
+  void duplicata();
+  void boletopi();
   void TamanhoEtiquetaMudou(bool largura);
   void CheckBox4Click();
   void SpeedButton18Click();  // label "Gravar"
@@ -92,6 +97,10 @@ class TConfigurarImpressaoForm1 : public ui::TForm {
   bool LocalizaEtiqueta();
   void MontaFolha(AbaFolha& a, ui::TTabSheet* aba, const char* const nomes[], const char* corpo);
   void MontaEtiqueta();
+  void ImprimeTeste();
+  // What the test hands its printing step: the body row and its text.
+  const CampoFolha* CampoTeste = nullptr;
+  std::string TextoTeste;
 };
 inline TConfigurarImpressaoForm1* ConfigurarImpressaoForm1 = nullptr;
 

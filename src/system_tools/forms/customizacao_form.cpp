@@ -71,7 +71,7 @@ bool CriaVendasCertQualidade(db::Connection& conn) {
       "CorridaQG CHAR(32), CorridaOrigem CHAR(32)";
   for (const char* c : {"C", "Si", "Mn", "P", "S", "Cr", "Ni", "Mo", "Cu", "V", "Nb", "Al", "Ti", "N", "LimEsc",
                         "LimRes", "Alongamento", "Estriccao", "Dureza"})
-    cols += std::string(", ") + conn.QuoteIdent(c) + " CHAR(32)";
+    cols += std::string(", ") + c + " CHAR(32)";
   cols += ", Nota BLOB SUB_TYPE 1 SEGMENT SIZE 80";
   conn.ExecuteDirect("CREATE TABLE VendasCertQualidade (" + cols + ")");
   conn.ClearMetadataCache();
@@ -238,7 +238,9 @@ TCustomizacaoForm1::TCustomizacaoForm1(TComponent* owner) : TForm(owner, "Custom
   Created();
 }
 
-TCustomizacaoForm1::~TCustomizacaoForm1() {
+TCustomizacaoForm1::~TCustomizacaoForm1() { FormDestroy(); }
+
+void TCustomizacaoForm1::FormDestroy() {
   if (ReexecutaInicio) ReexecutaInicio();
 }
 

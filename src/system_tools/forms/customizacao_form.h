@@ -44,6 +44,8 @@ class TCustomizacaoForm1 : public ui::TForm {
   void ComboBox26Click();
   void SpeedButton1Click();  // "Gravar"
   void FormClose();
+  // Freeing the form runs the main form's start-up again.
+  void FormDestroy();
 
   // The start-up entry of the backup program: <XDG config>/autostart.
   static std::filesystem::path ArquivoAutostart();

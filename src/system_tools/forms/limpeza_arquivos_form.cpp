@@ -80,7 +80,6 @@ TLimpezaArquivosForm1::TLimpezaArquivosForm1(TComponent* owner)
   auto edit = [this](const char* name, int left, int top) {
     auto* e = new TEdit(this, name, Panel1);
     e->SetBounds(left, top, 120, 23);
-    e->SetNumbersOnly(true);
     return e;
   };
   auto date = [this](const char* name, int left, int top) {
@@ -202,7 +201,8 @@ void TLimpezaArquivosForm1::Limpeza() {
     if (MaskEdit1->CanFocus()) MaskEdit1->SetFocus();
   };
   try {
-    system_tools::Limpeza(*MD->ZConnection1, CodEmpresaAtual, c, Interface);
+    system_tools::Limpeza(*MD->ZConnection1, {*MD->ZQuery1, *MD->ZQuery2, *MD->ZQuery3}, CodEmpresaAtual, c,
+                          Interface);
   } catch (...) {
     show();
     throw;

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QStyleOptionViewItem>
 #include <QTableView>
+#include <QWidget>
 #include <algorithm>
 #include <memory>
 
@@ -83,6 +84,12 @@ TEST_P(ConfigurarImpressaoTest, PageSetUpCountsAndStoring) {
   a.CPP->SetText("10");
   EXPECT_TRUE(a.Colunas->Caption().empty());
   a.LPP->SetText("6");
+  a.Largura->SetText("");
+  // A typed pitch is a decimal number like the size.
+  a.CPP->SetText("12,5");
+  Digita(a.Largura, "2,54");  // 12,50 -> 13
+  EXPECT_EQ(a.Colunas->Caption(), "Qtde de Colunas: 13");
+  a.CPP->SetText("10");
   a.Largura->SetText("");
   Digita(a.Largura, "21,5");  // 84,64... -> 85
   EXPECT_EQ(a.Colunas->Caption(), "Qtde de Colunas: 85");
@@ -219,6 +226,15 @@ TEST_P(ConfigurarImpressaoTest, LabelLayoutKeepsTheOtherModesColumns) {
   EXPECT_FALSE(f.ComboBox20->Visible());
   EXPECT_FALSE(f.Item("CodBarras").Flag->Visible());
   EXPECT_EQ(f.ComboBox20->Items().Count(), 7);
+  // Text mode keeps the port-selection box and puts each font list in front
+  // of the font-number box it shares its place with.
+  auto listaNaFrente = [](const auto& it) {
+    const QObjectList& irmaos = it.Fonte->Handle()->parentWidget()->children();
+    return irmaos.indexOf(it.Fonte->Handle()) > irmaos.indexOf(it.Fonte1->Handle());
+  };
+  EXPECT_TRUE(f.CheckBox15->Visible());
+  EXPECT_TRUE(listaNaFrente(f.Item("Produto")));
+  EXPECT_TRUE(listaNaFrente(f.Item("CampoLivre")));
 
   f.SpeedButton18->Click();
   EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{kFaltaEtiqueta});

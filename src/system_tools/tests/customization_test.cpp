@@ -243,7 +243,12 @@ TEST_P(CustomizationTest, DremvatCreatesTheCertificateTableOnce) {
   f.ComboBox16->SetText("Dremvat");
   t::Click(f.SpeedButton1);
   EXPECT_TRUE(HasTable("VendasCertQualidade"));
-  EXPECT_EQ(Conn().GetColumnNames("VendasCertQualidade").size(), 27u);
+  const auto colunas = Conn().GetColumnNames("VendasCertQualidade");
+  EXPECT_EQ(colunas.size(), 27u);
+  // Plain identifiers: the catalogue holds them in capitals, any spelling reads them.
+  for (const char* c : {"SI", "MN", "LIMESC", "DUREZA", "NOTA"})
+    EXPECT_NE(std::find(colunas.begin(), colunas.end(), c), colunas.end()) << c;
+  EXPECT_NO_THROW(Conn().ExecuteDirect("update VendasCertQualidade set Si = 'x', LimEsc = 'y' where 1 = 0"));
   auto st = Conn().Prepare(
       "select count(*) from rdb$indices where rdb$relation_name = 'VENDASCERTQUALIDADE' and rdb$index_name starting "
       "with 'VENDASCERTQUALIDADE_IDX'");

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "core/system/globals.h"
+#include "core/tabledata/testing/test_database.h"
+#include "platform/db/query.h"
 #include "platform/report/testing/pdf_tools.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
@@ -40,6 +43,50 @@ TEST(LimpezaArquivosForm, OneCriterionAtATimeAndTheScreen) {
   f.Edit4->SetText("9");  // set by code, not typed: the others stay
   EXPECT_EQ(f.MaskEdit1->EditText(), "01/03/2020");
   EXPECT_TRUE(t::Grab(&f, Screen("LimpezaArquivosForm1")));
+}
+
+// "Limpar" runs the purge on the main data module's connection through its
+// scratch queries, and leaves them closed and empty.
+TEST(LimpezaArquivosForm, LimparPurgesThroughTheMainModulesScratchQueries) {
+  tabledata::BancoTeste banco(
+      {"Vendas", "VendasCCe", "VendasChaveProtNFe", "VendasCodFiscalOP", "VendasComp", "VendasDadosAdicionais",
+       "VendasFatura", "VendasFaturaFormaPagto", "VendasHistorico", "VendasItens", "VendasItensComp",
+       "VendasItensImport", "VendasItensInfAdProd", "VendasItensServRec", "VendasItensSTRetAntCompra",
+       "VendasItensUnidTrib", "VendasNFSe", "VendasObs", "VendasTransp", "CtrlFaturamento", "ContaCorrente",
+       "ContaCorrenteDoc", "ContaCorrenteDocFut", "ContaCorrenteFut", "NFEntradas", "NFEntradasItens",
+       "NFEntradasICMS", "PedCompra", "PedCompraHist", "PedCompraProd", "PedCompraProdInfAdProd",
+       "PedCompraProdLote"});
+  banco.Executa("insert into Vendas (NumeroVenda, CodEmpresa, DataEmissao, Situacao) values (1, 1, '2020-03-10', 'VL')");
+  banco.Executa("insert into VendasItens (NumeroVenda) values (1)");
+  banco.Executa("insert into Vendas (NumeroVenda, CodEmpresa, DataEmissao, Situacao) values (2, 1, '2020-03-10', 'NF')");
+  const int empresa = CodEmpresaAtual;
+  CodEmpresaAtual = 1;
+  t::ScriptedDialogs dialogs;
+  dialogs.Question(kConfirmacaoLimpeza);
+  {
+    TLimpezaArquivosForm1 f(nullptr);
+    f.Show();
+    t::Type(f.MaskEdit1, "01032020");
+    t::Type(f.MaskEdit2, "31032020");
+    t::Click(f.SpeedButton1);
+    dialogs.ExpectAllUsed();
+    EXPECT_EQ(f.MaskEdit1->EditText(), kDataVazia);
+  }
+  CodEmpresaAtual = empresa;
+  auto conta = [&](const std::string& sql) {
+    db::Query q;
+    q.SetConnection(&banco.Conexao());
+    q.SQL.Add(sql);
+    q.Open();
+    return q.Fields(0)->AsInteger();
+  };
+  EXPECT_EQ(conta("select count(*) from Vendas where NumeroVenda = 1"), 0);
+  EXPECT_EQ(conta("select count(*) from VendasItens"), 0);
+  EXPECT_EQ(conta("select count(*) from Vendas where NumeroVenda = 2"), 1);  // an NF-e stays
+  for (db::Query* q : {banco.Md().ZQuery1, banco.Md().ZQuery2, banco.Md().ZQuery3}) {
+    EXPECT_FALSE(q->Active());
+    EXPECT_TRUE(q->SQL.Text().empty());
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "core/schema/create_tables.h"
 #include "platform/base/exception.h"
 #include "platform/base/text.h"
+#include "platform/db/query.h"
 #include "platform/db/testing/fb_test_db.h"
 #include "system_tools/purge.h"
 
@@ -80,6 +81,8 @@ class PurgeTest : public FbTest {
   }
 
   schema::TableList model_;
+  db::Query q1_, q2_, q3_;
+  ConsultasLimpeza consultas_{q1_, q2_, q3_};
   InterfaceLimpeza ui_;
   bool answer_ = true, other_computer_ = false, waiting_ = false;
   int confirmations_ = 0;
@@ -112,7 +115,7 @@ TEST_P(PurgeTest, PeriodPassKeepsInvoicedSalesAndPurgesEveryModuleOfThePeriod) {
   CriteriosLimpeza c;
   c.data_de = "01/03/2020";
   c.data_ate = "31/03/2020";
-  Limpeza(Conn(), 1, c, ui_);
+  Limpeza(Conn(), consultas_, 1, c, ui_);
 
   EXPECT_EQ(confirmations_, 1);
   EXPECT_TRUE(SaleWhole(1));
@@ -142,14 +145,14 @@ TEST_P(PurgeTest, TheConfirmationAndTheExclusiveCheckGuardTheWholeModulePasses) 
   c.data_de = "01/03/2020";
   c.data_ate = "31/03/2020";
   answer_ = false;  // Cancel: the pass is skipped
-  Limpeza(Conn(), 1, c, ui_);
+  Limpeza(Conn(), consultas_, 1, c, ui_);
   EXPECT_TRUE(SaleWhole(2));
 
   answer_ = true;
   other_computer_ = true;  // another computer attached: the purge stops before any delete
   c.nf_de = "1";
   c.nf_ate = "9";
-  EXPECT_THROW(Limpeza(Conn(), 1, c, ui_), EAbort);
+  EXPECT_THROW(Limpeza(Conn(), consultas_, 1, c, ui_), EAbort);
   EXPECT_TRUE(SaleWhole(2));
   EXPECT_FALSE(waiting_);
 
@@ -158,13 +161,28 @@ TEST_P(PurgeTest, TheConfirmationAndTheExclusiveCheckGuardTheWholeModulePasses) 
   CriteriosLimpeza half;
   half.data_de = "01/03/2020";
   confirmations_ = 0;
-  Limpeza(Conn(), 1, half, ui_);
+  Limpeza(Conn(), consultas_, 1, half, ui_);
   EXPECT_EQ(confirmations_, 0);
+  // The dates become values after the confirmation: an impossible one is
+  // met there; Cancel skips the pass before it.
   CriteriosLimpeza bad;
   bad.data_de = "31/02/2020";
   bad.data_ate = "31/03/2020";
-  EXPECT_ANY_THROW(Limpeza(Conn(), 1, bad, ui_));
+  answer_ = false;
+  EXPECT_NO_THROW(Limpeza(Conn(), consultas_, 1, bad, ui_));
+  EXPECT_EQ(confirmations_, 1);
+  answer_ = true;
+  EXPECT_ANY_THROW(Limpeza(Conn(), consultas_, 1, bad, ui_));
+  EXPECT_EQ(confirmations_, 2);
   EXPECT_TRUE(SaleWhole(2));
+  // So are the NF numbers, which take any text.
+  CriteriosLimpeza letras;
+  letras.nf_de = "1A";
+  letras.nf_ate = "9";
+  EXPECT_ANY_THROW(Limpeza(Conn(), consultas_, 1, letras, ui_));
+  EXPECT_EQ(confirmations_, 3);
+  EXPECT_TRUE(SaleWhole(2));
+  EXPECT_FALSE(waiting_);
 }
 
 TEST_P(PurgeTest, NumberPassDeletesWhatItsButtonsChoose) {
@@ -178,7 +196,7 @@ TEST_P(PurgeTest, NumberPassDeletesWhatItsButtonsChoose) {
   c.nf_de = "500";
   c.nf_ate = "550";
   c.conta_corrente = true;
-  Limpeza(Conn(), 1, c, ui_);
+  Limpeza(Conn(), consultas_, 1, c, ui_);
   EXPECT_TRUE(SaleWhole(1));  // "Limpar Conta Corrente" keeps the sales
   EXPECT_EQ(Count("ContaCorrente where NumDocumento in ('123A', '123K') and CodEmpresa = 1"), 0);
   EXPECT_EQ(Count("ContaCorrenteFut where NumLancamento in (1, 2)"), 0);
@@ -192,7 +210,7 @@ TEST_P(PurgeTest, NumberPassDeletesWhatItsButtonsChoose) {
   c.nf_de = "500";
   c.nf_ate = "600";
   c.vendas = true;
-  Limpeza(Conn(), 1, c, ui_);
+  Limpeza(Conn(), consultas_, 1, c, ui_);
   EXPECT_EQ(failures_, std::vector<std::string>{"Falha no DELETE FROM VendasObs"});
   EXPECT_TRUE(SaleWhole(1));
   EXPECT_TRUE(SaleGone(2));
@@ -200,7 +218,7 @@ TEST_P(PurgeTest, NumberPassDeletesWhatItsButtonsChoose) {
   // A range given backwards finds nothing; with the order button the pass does not run.
   c.nf_de = "600";
   c.nf_ate = "1";
-  Limpeza(Conn(), 1, c, ui_);
+  Limpeza(Conn(), consultas_, 1, c, ui_);
   EXPECT_TRUE(SaleWhole(1));
 }
 
@@ -219,7 +237,7 @@ TEST_P(PurgeTest, OrderPassTakesQuotesOrdersAndVouchersOfEveryCompanyOnly) {
   c.data_de = "01/03/2020";
   c.data_ate = "31/03/2020";
   c.pedidos = true;
-  Limpeza(Conn(), 1, c, ui_);
+  Limpeza(Conn(), consultas_, 1, c, ui_);
   EXPECT_EQ(confirmations_, 0);  // no confirmation, no exclusive check
   EXPECT_TRUE(SaleGone(1));
   EXPECT_TRUE(SaleGone(2));
@@ -233,7 +251,7 @@ TEST_P(PurgeTest, OrderPassTakesQuotesOrdersAndVouchersOfEveryCompanyOnly) {
   c.pedido_de = "31";
   c.pedido_ate = "32";
   c.pedido_compras = true;
-  Limpeza(Conn(), 1, c, ui_);
+  Limpeza(Conn(), consultas_, 1, c, ui_);
   EXPECT_EQ(Count("PedCompra"), 1);
   EXPECT_EQ(Count("PedCompraProd where NumPedido > 30") + Count("PedCompraHist where NumPedido > 30"), 0);
   EXPECT_TRUE(c.pedido_de.empty());

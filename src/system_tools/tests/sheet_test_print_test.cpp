@@ -62,11 +62,18 @@ TEST_P(SheetTestPrint, DuplicataPrintsEachFieldNameCutToItsWidth) {
   Field("ConfigCorpoDP", 1, "CEP", 5, 4, 30, "TAMANHO ERRADO");          // no such font: left out
   Field("ConfigCorpoDP", 2, "VALOR", 6, 1, 30, "NORMAL");                // another company
   TRDprint r;
-  r.Impressora = report::TModeloImpressora::Grafico;  // left by a label test
+  // What a label test leaves in the shared engine stays: the sample does
+  // not set the printer model, the lines per inch or the orientation.
+  r.Impressora = report::TModeloImpressora::Grafico;
+  r.TamanhoQteLPP = report::TQteLPP::Oito;
+  r.Orientacao = report::TOrientacao::poLandscape;
   Print(FolhaPreImpressa::Duplicata, r, "DuplicataTeste");
   EXPECT_EQ(r.TamanhoQteColunas, 85);
   EXPECT_EQ(r.TamanhoQteLinhas, 66);
-  EXPECT_EQ(r.Impressora, report::TModeloImpressora::Epson);
+  EXPECT_EQ(r.Impressora, report::TModeloImpressora::Grafico);
+  EXPECT_EQ(r.TamanhoQteLPP, report::TQteLPP::Oito);
+  EXPECT_EQ(r.Orientacao, report::TOrientacao::poLandscape);
+  EXPECT_EQ(r.FonteTamanhoPadrao, report::TTamanhoFonte::S12cpp);
   EXPECT_TRUE(r.OpcoesPreview.PaginaZebrada);
   EXPECT_EQ(r.TextoPlano(), "EMISSÃO\n(DDD)\n");
   EXPECT_EQ(r.Paginas()[0].itens[1].fonte, report::fonte::Comp17 | report::fonte::Negrito);

@@ -181,6 +181,56 @@ TEST_F(Itau, Return400) {
   EXPECT_EQ(boleto.ListadeBoletos().size(), antes);
 }
 
+// What a title of a return holds, field by field.
+std::vector<std::string> Lido(const TFiscTitulo& t) {
+  auto juntos = [](const std::vector<std::string>& v) {
+    std::string s;
+    for (const auto& e : v) s += e + "|";
+    return s;
+  };
+  return {t.SeuNumero, t.NumeroDocumento, t.NossoNumero, t.Carteira, t.EspecieDoc, t.LocalPagamento,
+          t.CodigoLiquidacao, t.CodigoLiquidacaoDescricao, t.Sacado.NomeSacado, t.QrCode.emv,
+          t.Liquidacao.Agencia, std::to_string(t.Liquidacao.Banco), juntos(t.MotivoRejeicaoComando),
+          juntos(t.DescricaoMotivoRejeicaoComando), std::to_string(t.DataBaixa), std::to_string(t.DataCredito),
+          std::to_string(t.DataProcessamento), std::to_string(t.Vencimento), std::to_string(t.ValorDocumento),
+          std::to_string(t.ValorRecebido), std::to_string(static_cast<int>(t.OcorrenciaOriginal.Tipo))};
+}
+
+// A return read into a component that read a larger one before keeps
+// nothing of the titles before: its titles are those the component read
+// from it the first time.
+TEST_F(Itau, Return400ReadAgainHoldsOnlyItsOwnTitles) {
+  const std::string header = CnabLine(400, {{1, "02RETORNO01COBRANCA"}, {27, "00570012345"}, {38, "5"},
+                                            {77, "341BANCO ITAU SA"}});
+  const std::string cheio = CnabLine(400, {{1, "1"}, {38, "SEU NUMERO DO TITULO 0001"}, {83, "109"},
+                                           {86, "000000111"}, {109, "03"}, {111, "150425"}, {147, "100425"},
+                                           {153, "0000000015000"}, {169, "1234"}, {253, "0000000014000"},
+                                           {296, "160425"}, {325, "MARIA DAS DORES DE SOUZA LIMA"},
+                                           {378, "00050000"}, {393, "BL"}});
+  const std::string pix = CnabLine(400, {{1, "3"}, {2, "00020101021226EMV"}});
+  const std::string curto = CnabLine(400, {{1, "1"}, {83, "109"}, {86, "00000022"}, {109, "02"}});
+  const std::string trailer = CnabLine(400, {{1, "9"}});
+  auto titulos = [&] {
+    std::vector<std::vector<std::string>> v;
+    for (const auto& t : boleto.ListadeBoletos()) v.push_back(Lido(*t));
+    return v;
+  };
+  Read("itau-curto.ret", SequencedCnabFile({header, curto, curto, trailer}));
+  const auto primeiraLeitura = titulos();
+  ASSERT_EQ(primeiraLeitura.size(), 2u);
+
+  Read("itau-cheio.ret", SequencedCnabFile({header, cheio, pix, cheio, cheio, trailer}));
+  ASSERT_EQ(boleto.ListadeBoletos().size(), 3u);
+  const TFiscTitulo& c = *boleto.ListadeBoletos()[0];
+  EXPECT_EQ(c.Sacado.NomeSacado, "MARIA DAS DORES DE SOUZA LIMA ");
+  EXPECT_EQ(c.CodigoLiquidacaoDescricao, "ITAÚ BANKLINE");
+  EXPECT_EQ(c.QrCode.emv, "00020101021226EMV");
+  EXPECT_FALSE(c.MotivoRejeicaoComando.empty());
+
+  Read("itau-curto.ret", SequencedCnabFile({header, curto, curto, trailer}));
+  EXPECT_EQ(titulos(), primeiraLeitura);
+}
+
 TEST_F(Itau, Remittance240Segments) {
   boleto.LayoutRemessa = TFiscLayoutRemessa::c240;
   Title("11");

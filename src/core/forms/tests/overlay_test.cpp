@@ -65,6 +65,78 @@ TEST(Overlay, CoversTheGivenPlaceAndGoesWhenReleased) {
   EXPECT_EQ(Screen->FindForm("TransparenciaForm1"), nullptr);
 }
 
+// A module window opened over the main form's overlay lays a second one
+// over itself for its own dialogs: the main form's overlay stays under it.
+TEST(Overlay, TheSecondOverlayCoversTheModuleWindowAndLeavesTheMainOne) {
+  ScriptedDialogs s;
+  TForm principal(nullptr, "Principal");
+  principal.SetBounds(0, 0, 800, 600);
+  principal.Show();
+  TForm modulo(nullptr, "Modulo");
+  modulo.SetBounds(100, 50, 500, 400);
+  modulo.Show();
+  for (bool compoe : {true, false}) {
+    SCOPED_TRACE(compoe);
+    Composicao composicao(compoe);
+    MostraTransparencia(principal.Left(), principal.Top(), principal.Height(), principal.Width());
+    TForm* principal_sob = TransparenciaForm1;
+    ASSERT_NE(principal_sob, nullptr);
+    bool durante = false;
+    s.Modal<TModuloForm1>([&](TModuloForm1& f) {
+      ASSERT_NE(Transparencia1Form1, nullptr);
+      durante = Transparencia1Form1->Visible();
+      EXPECT_EQ(TransparenciaForm1, principal_sob);
+      EXPECT_EQ(Transparencia1Form1->Caption(), "Transparência");
+      EXPECT_EQ(Transparencia1Form1->Color(), clBlack);
+      EXPECT_TRUE(Transparencia1Form1->AlphaBlend());
+      EXPECT_EQ(Transparencia1Form1->AlphaBlendValue(), 90);
+      EXPECT_EQ(Transparencia1Form1->Width(), 500);
+      EXPECT_EQ(Transparencia1Form1->Height(), 400);
+      if (compoe) {
+        EXPECT_EQ(Transparencia1Form1->Left(), 100);
+        EXPECT_EQ(Transparencia1Form1->Top(), 50);
+      } else {
+        // Painted inside the module window, over all of it.
+        EXPECT_EQ(Transparencia1Form1->Handle()->window(), modulo.Handle());
+        EXPECT_EQ(Transparencia1Form1->Left(), 0);
+        EXPECT_EQ(Transparencia1Form1->Top(), 0);
+      }
+      f.SetModalResult(mrOk);
+    });
+    Dispatch([&] {
+      ComTransparencia1(&modulo, [] {
+        auto f = std::make_unique<TModuloForm1>(nullptr);
+        f->ShowModal();
+      });
+    });
+    EXPECT_TRUE(durante);
+    EXPECT_EQ(Transparencia1Form1, nullptr);
+    EXPECT_EQ(TransparenciaForm1, principal_sob);
+    EXPECT_EQ(Screen->FindForm("Transparencia1Form1"), nullptr);
+
+    // Also when the dialog raises.
+    EXPECT_THROW(ComTransparencia1(&modulo, [] { throw Exception("Tabela não encontrada"); }), Exception);
+    EXPECT_EQ(Transparencia1Form1, nullptr);
+    EXPECT_EQ(TransparenciaForm1, principal_sob);
+    LiberaTransparencia();
+  }
+  s.ExpectAllUsed();
+
+  // Painted inside a window that goes while its dialog is open: the overlay
+  // goes with it, and only once.
+  Composicao nao_compoe(false);
+  auto* breve = new TForm(nullptr, "Breve");
+  breve->SetBounds(50, 50, 300, 200);
+  breve->Show();
+  ComTransparencia1(breve, [&] {
+    ASSERT_NE(Transparencia1Form1, nullptr);
+    EXPECT_TRUE(Transparencia1Form1->Embedded());
+    delete breve;
+    EXPECT_EQ(Transparencia1Form1, nullptr);
+  });
+  EXPECT_EQ(Transparencia1Form1, nullptr);
+}
+
 // Without a compositor a translucent window shows as an opaque black one:
 // the overlay is then a shading painted inside the window beneath.
 TEST(Overlay, IsATranslucentWindowOnlyWhereTheWindowSystemComposites) {

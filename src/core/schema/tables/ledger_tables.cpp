@@ -28,6 +28,8 @@ void LedgerTables(TableList& out) {
           {"ContaCorrente_IDX1", "NumLancamento"}, {"ContaCorrente_IDX2", "NumBanco"},
           {"ContaCorrente_IDX3", "CodBanco"}, {"ContaCorrente_IDX4", "CodEmpresa"},
           {"CONTACORRENTE_IDX5", "DATAVENCTO"},
+          // The write-off of a bank return finds the entry by its document number.
+          {"CONTACORRENTE_IDX6", "NUMDOCUMENTO"},
       },
   });
 
@@ -166,6 +168,8 @@ void LedgerTables(TableList& out) {
       .indexes = {
           {"CtrlFaturamento_IDX1", "NumeroVenda"}, {"CtrlFaturamento_IDX2", "NumeroCli"},
           {"CtrlFaturamento_IDX3", "CodEmpresa"},
+          // ... and the receivable by its instalment number.
+          {"CTRLFATURAMENTO_IDX4", "NUMEROFAT"},
       },
   });
 

@@ -115,6 +115,8 @@ void PurchaseTables(TableList& out) {
           {"TipoNF", "Integer"},
       },
       .trigger_column = "Sequencial",
+      .generator = "gen_nfentradas_id",
+      .trigger = "nfentradas_bi",
       .indexes = {
           {"NFEntradas_IDX1", "CodEmpresa"}, {"NFEntradas_IDX2", "DataVencto"},
           {"NFEntradas_IDX3", "CodFornecedor"}, {"NFEntradas_IDX4", "Fornecedor"},

@@ -132,6 +132,9 @@ Catalogo CatalogoDoModelo(const schema::TableList& tabelas) {
       k.geradores.insert(Upper(g));
       k.triggers.insert(Upper(schema::SurrogateTriggerOf(t)) + " " + name + " 1 1 active");
     }
+    // A registry row's change stamp: raised by any writer but its form.
+    if (const schema::StampedTable* s = schema::StampedTableOf(t.name))
+      k.triggers.insert(Upper(schema::StampTriggerOf(*s)) + " " + name + " 3 20 active");
     // The database lists an index once per column.
     for (const schema::IndexDef& i : t.indexes)
       for (const std::string& coluna : schema::IndexColumns(i))

@@ -3,21 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <ctime>
 #include <string>
 #include <vector>
 
 #include "dfe/validators/validator.h"
+#include "platform/base/clock.h"
 
 namespace quinvo::dfe {
 namespace {
 
-int AnoDoisDigitos(int delta) {
-  std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&now, &tm);
-  return (tm.tm_year + 1900 + delta) % 100;
-}
+// The checks compare with the year of the program's clock, set here to 2031
+// (far from the machine's year, so a check reading the machine's clock fails).
+constexpr int kAnoDoRelogio = 2031;
+int AnoDoisDigitos(int delta) { return (kAnoDoRelogio + delta) % 100; }
 
 std::string DoisDigitos(int v) {
   char buf[8];
@@ -86,6 +84,7 @@ TEST(CodeChecks, CountryAndServiceList) {
 }
 
 TEST(CodeChecks, ExportDrawbackRecopi) {
+  ScopedClock relogio(EncodeDateTime(kAnoDoRelogio, 6, 1, 10, 0, 0));
   const std::string ano = DoisDigitos(AnoDoisDigitos(0));
   EXPECT_TRUE(ValidarNumeroRE(""));
   EXPECT_TRUE(ValidarNumeroRE("000000000000"));

@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "dfe/component/fisc_dfe.h"
+#include "dfe/states/time_zone.h"
+#include "platform/base/clock.h"
 #include "platform/crypto/testing/test_pki.h"
 #include "platform/os/paths.h"
 #include "platform/base/testing/test_output.h"
@@ -294,6 +296,34 @@ TEST_F(Component, SettingsReachTheFacade) {
   c.Certificados().SetNumeroSerie("ab cd");
   EXPECT_EQ(dfe_->SSL().NumeroSerie(), "ABCD");
   EXPECT_TRUE(dfe_->Configuracoes().Arquivos().GetPath("", "").rfind((dir_ / "docs").string(), 0) == 0);
+}
+
+TEST_F(Component, CurrentTimeAtTheStatesZone) {
+  // The clock at 10:00 of 10 January 2019 (SP in daylight saving: -02:00).
+  const quinvo::DateTime agora = quinvo::EncodeDateTime(2019, 1, 10, 10, 0, 0);
+  quinvo::ScopedClock relogio(agora);
+  auto& ws = dfe_->Configuracoes().WebServices();
+  ws.SetUF("SP");
+  // Local time to UTC by the machine's own offset, then the state's offset.
+  const std::string maquina = FiscUtil::DateTime::FusoHorarioDoSistema();
+  const int sinal = maquina[0] == '-' ? -1 : 1;
+  const auto fusoMaquina = std::chrono::minutes{sinal * (std::stoi(maquina.substr(1, 2)) * 60 + std::stoi(maquina.substr(4, 2)))};
+  const quinvo::DateTime utc = agora - fusoMaquina;
+
+  ws.TimeZoneConf.SetModoDeteccao(TTimeZoneModoDeteccao::tzSistema);
+  EXPECT_EQ(DataHoraAtualDoFusoDFe(*dfe_), agora);
+
+  ws.TimeZoneConf.SetModoDeteccao(TTimeZoneModoDeteccao::tzPCN);
+  EXPECT_EQ(DataHoraAtualDoFusoDFe(*dfe_), utc - std::chrono::hours{2});
+  EXPECT_EQ(FiscUtil::DateTime::TimeZoneConfGlobal().ModoDeteccao(), TTimeZoneModoDeteccao::tzPCN);
+  ws.SetUF("AM");  // -04:00 in that summer too (AM kept no daylight saving)
+  EXPECT_EQ(DataHoraAtualDoFusoDFe(*dfe_), utc - std::chrono::hours{4});
+
+  ws.TimeZoneConf.SetModoDeteccao(TTimeZoneModoDeteccao::tzManual);
+  ws.TimeZoneConf.SetTimeZoneStr("+05:30");
+  EXPECT_EQ(DataHoraAtualDoFusoDFe(*dfe_), utc + std::chrono::minutes{330});
+  EXPECT_EQ(FiscUtil::DateTime::TimeZoneConfGlobal().TimeZoneStr(), "+05:30");
+  FiscUtil::DateTime::TimeZoneConfGlobal() = TTimeZoneConf();
 }
 
 }  // namespace

@@ -104,6 +104,16 @@ TEST(WebServicesConf, UfTentativasAndForwarding) {
   EXPECT_EQ(o.ssl.ProxyPass, "segredo");
   EXPECT_EQ(o.ssl.SSLType, LT_TLSv1_3);
   EXPECT_EQ(ws.AmbienteCodigo(), 2);
+  ws.Ambiente = taProducao;
+  EXPECT_EQ(ws.AmbienteCodigo(), 1);
+}
+
+TEST(GeralConf, FormaEmissaoCodigoIsTheTpEmisCode) {
+  TConfiguracoes c;
+  for (auto [forma, codigo] : {std::pair{teNormal, 1}, {teSCAN, 3}, {teSVCAN, 6}, {teOffLine, 9}}) {
+    c.Geral().FormaEmissao = forma;
+    EXPECT_EQ(c.Geral().FormaEmissaoCodigo(), codigo);
+  }
 }
 
 TEST(CertificadosConf, SerialAndPasswordForwarded) {

@@ -24,7 +24,10 @@ TEST(Gerador, GroupsFieldsAndTagChain) {
   g.wGrupo("/NFe");
   EXPECT_EQ(g.TagNivel(), "");
   EXPECT_EQ(g.ArquivoFormatoXML(), "<NFe><det nItem=\"1\"><xProd/><qCom>2.50</qCom></det></NFe>");
-  EXPECT_EQ(g.Opcoes().NivelIdentacao, 0);
+  // Every group closed: an indented group starts at the left again.
+  g.Opcoes().SetIdentarXML(true);
+  g.wGrupo("fim");
+  EXPECT_EQ(g.ArquivoFormatoXML().substr(g.ArquivoFormatoXML().rfind("</NFe>")), "</NFe><fim>\r\n");
 }
 
 TEST(Gerador, FieldRules) {
@@ -69,11 +72,19 @@ TEST(Gerador, FieldRules) {
   }
 }
 
+TEST(Gerador, DecimalsAlertComesBeforeTheSizeAlert) {
+  TGerador g;
+  g.wCampo(tcDe2, "X1", "t", 1, 2, 1, 1.239, "D");
+  ASSERT_EQ(g.ListaDeAlertas().Count(), 2);
+  EXPECT_EQ(g.ListaDeAlertas()[0], "TAG: ID:X1/t(D) - Numero máximo de casas decimais permitidas 2 [1.239].");
+  EXPECT_EQ(g.ListaDeAlertas()[1], "TAG: ID:X1/t(D) - Tamanho maior que o máximo permitido [1.239].");
+}
+
 TEST(Gerador, OptionsPrefixAndIndentation) {
   TGerador g;
-  g.Opcoes().TagVaziaNoFormatoResumido = false;
-  g.Opcoes().IdentarXML = true;
-  g.Opcoes().QuebraLinha = "|";
+  g.Opcoes().SetTagVaziaNoFormatoResumido(false);
+  g.Opcoes().SetIdentarXML(true);
+  g.Opcoes().SetQuebraLinha("|");
   g.SetPrefixo("ns2:");
   g.wGrupo("a");
   g.wCampo(tcStr, "", "b", 1, 10, 1, "", "", true, "x=\"1\"");
@@ -81,7 +92,7 @@ TEST(Gerador, OptionsPrefixAndIndentation) {
   g.wGrupo("/a");
   EXPECT_EQ(g.ArquivoFormatoXML(), "<ns2:a>\r\n   <ns2:b x=\"1\"></ns2:b>\r\n   <ns2:c>l1|l2</ns2:c>\r\n</ns2:a>\r\n");
   TGerador v;
-  v.Opcoes().SomenteValidar = true;
+  v.Opcoes().SetSomenteValidar(true);
   v.wCampo(tcStr, "", "b", 1, 10, 1, "");
   EXPECT_EQ(v.ArquivoFormatoXML(), "");
   EXPECT_EQ(v.ListaDeAlertas().Count(), 1);

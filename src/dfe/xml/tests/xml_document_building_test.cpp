@@ -352,7 +352,35 @@ TEST(FiscXmlDocument, FilesAndStreams) {
   TFiscXmlDocument deStream;
   deStream.LoadFromStream(ss);
   EXPECT_EQ(deStream.Root()->Name(), "r");
-  EXPECT_THROW(lido.LoadFromFile(Saida("nao-existe.xml")), EFiscXmlException);
+  // A file libxml2 cannot open or parse fails with libxml2's own message;
+  // the document keeps its tree.
+  const std::string faltando = Saida("nao-existe.xml");
+  try {
+    lido.LoadFromFile(faltando);
+    ADD_FAILURE() << "a missing file was loaded";
+  } catch (const EFiscXmlException& e) {
+    EXPECT_EQ(std::string(e.what()), "failed to load external entity \"" + faltando + "\"");
+  }
+  const std::string quebrado = Saida("quebrado.xml");
+  { std::ofstream(quebrado) << "<r><a></r>"; }
+  auto erroDe = [&](auto carregar) {
+    try {
+      carregar();
+    } catch (const EFiscXmlException& e) {
+      return std::string(e.what());
+    }
+    return std::string("(carregado)");
+  };
+  const std::string doTexto = erroDe([&] { lido.LoadFromXml("<r><a></r>"); });
+  EXPECT_NE(doTexto.find("Premature end of data in tag r"), std::string::npos) << doTexto;
+  EXPECT_EQ(erroDe([&] { lido.LoadFromFile(quebrado); }), doTexto);
+  EXPECT_EQ(lido.Root()->Childrens().FindAnyNs("a")->Content(), "Ação");
+  // Loaded from a file as from a text: a document type declaration is refused.
+  const std::string comDoctype = Saida("doctype.xml");
+  { std::ofstream(comDoctype) << "<!DOCTYPE r [<!ENTITY e \"x\">]><r>&e;</r>"; }
+  EXPECT_THROW(lido.LoadFromFile(comDoctype), EFiscXmlException);
+  EXPECT_EQ(lido.Root()->Name(), "r");
+  EXPECT_NE(lido.Root()->Childrens().FindAnyNs("a"), nullptr);
 }
 
 TEST(FiscXmlDocument, TypedContents) {

@@ -122,6 +122,8 @@ TEST(FiscXmlWriter, OptionsChangeTheOutput) {
             "<qr>https://x/?p=a&amp;b=ç</qr>");
   // Attribute written as name=value, quotes dropped.
   EXPECT_EQ(w.Texto(w.AddNode(tcInt, "A", "det", 1, 3, 1, 1, "", true, "nItem=\"1\"")), "<det nItem=\"1\">1</det>");
+  // An empty mandatory element goes out without the attribute.
+  EXPECT_EQ(w.Texto(w.AddNode(tcStr, "A", "obs", 0, 60, 1, "", "", true, "campo=\"x\"")), "<obs></obs>");
   EXPECT_EQ(w.Texto(w.AddNode(tcStrOrig, "A", "x", 0, 10, 1, " a ", "", false)), "<x> a </x>");
   EXPECT_EQ(w.ListaDeAlertas().Count(), 0);
 }

@@ -38,15 +38,25 @@ void Executa(db::Connection& c, const std::string& sql, const Linha& args) {
 
 std::string Texto(const db::Value& v) { return v.IsNull() ? std::string() : text::TrimRight(v.ToText()); }
 
-// The element and property columns were made with their names quoted as
-// the server reports them; the others plain.
-std::string Coluna(db::Connection& c, int i) {
-  return i >= 3 && i <= 21 ? c.QuoteIdent(kColunasCert[i]) : std::string(kColunasCert[i]);
+// The value columns as the statements name them: plain names; a database
+// where an earlier version made the element and property columns with
+// quoted (case-kept) names holds them so in its catalogue, and they are
+// quoted as it holds them.
+std::vector<std::string> NomesColunas(db::Connection& c) {
+  const std::vector<std::string> catalogo = c.GetColumnNames("VendasCertQualidade");
+  std::vector<std::string> out;
+  for (int i = 0; i < kValores; ++i) {
+    std::string nome = kColunasCert[i];
+    for (const std::string& n : catalogo)
+      if (n == nome && text::UpperAscii(n) != n) nome = c.QuoteIdent(n);
+    out.push_back(nome);
+  }
+  return out;
 }
 
 std::string Colunas(db::Connection& c) {
   std::string s;
-  for (int i = 0; i < kValores; ++i) s += (s.empty() ? "" : ", ") + Coluna(c, i);
+  for (const std::string& n : NomesColunas(c)) s += (s.empty() ? "" : ", ") + n;
   return s;
 }
 
@@ -71,7 +81,7 @@ void GravaCertificado(db::Connection& c, const ChaveItem& k, const ValoresCert& 
     for (int i = 0; i < kValores; ++i) args.emplace_back(i == kValores - 1 ? v[i] : v[i].substr(0, 32));
     if (existe) {
       std::string sets;
-      for (int i = 0; i < kValores; ++i) sets += (sets.empty() ? "" : ", ") + Coluna(c, i) + " = ?";
+      for (const std::string& n : NomesColunas(c)) sets += (sets.empty() ? "" : ", ") + n + " = ?";
       for (const db::Value& x : Chave(k)) args.push_back(x);
       Executa(c, "UPDATE VendasCertQualidade SET " + sets + kOndeItem, args);
     } else {

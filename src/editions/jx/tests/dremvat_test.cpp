@@ -106,6 +106,39 @@ TEST_F(DremvatTest, StoringTwiceUpdatesTheItemsRowAndItemsOfOneProductKeepTheirO
   delete f;
 }
 
+// The customization makes the table with plain names; a table an earlier
+// version made with quoted element names is read and written all the same.
+TEST_F(DremvatTest, TheValuesGoToThePlainColumnsAndToTheQuotedOnesOfAnOlderTable) {
+  for (bool antiga : {false, true}) {
+    SCOPED_TRACE(antiga ? "quoted" : "plain");
+    if (antiga) {
+      db_->Executa("drop table VendasCertQualidade");
+      std::string cols = "NumeroVenda INTEGER, NumeroLanc INTEGER, CodGrupo CHAR(16), CodProduto CHAR(32)";
+      for (int i = 0; i < kValores - 1; ++i)
+        cols += std::string(", ") + (i >= 3 ? "\"" + std::string(kColunasCert[i]) + "\"" : kColunasCert[i]) +
+                " CHAR(32)";
+      db_->Executa("create table VendasCertQualidade (" + cols + ", Nota BLOB SUB_TYPE 1 SEGMENT SIZE 80)");
+    } else {
+      system_tools::CriaVendasCertQualidade(db_->Conexao());
+      EXPECT_EQ(Count("select count(*) from rdb$relation_fields where rdb$relation_name = 'VENDASCERTQUALIDADE' "
+                      "and rdb$field_name in ('SI', 'LIMESC', 'ALONGAMENTO')"),
+                3);
+    }
+    ValoresCert v{};
+    v[0] = "SAE 1045";
+    v[4] = "0,22";   // Si
+    v[17] = "310";   // LimEsc
+    GravaCertificado(db_->Conexao(), {10, 2, "A", "CHAPA-2"}, v);
+    v[4] = "0,25";
+    GravaCertificado(db_->Conexao(), {10, 2, "A", "CHAPA-2"}, v);
+    auto lido = LeCertificado(db_->Conexao(), {10, 2, "A", "CHAPA-2"});
+    ASSERT_TRUE(lido.has_value());
+    EXPECT_EQ((*lido)[4], "0,25");
+    EXPECT_EQ((*lido)[17], "310");
+    EXPECT_EQ(Count("select count(*) from VendasCertQualidade"), 1);
+  }
+}
+
 TEST_F(DremvatTest, TheCertificateIsOneLandscapePageWithTheRowsFacingTheItems) {
   ScriptedDialogs dialogs;
   // Only the second of three items has data: it prints on the first line.

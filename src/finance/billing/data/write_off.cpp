@@ -247,7 +247,7 @@ ResultadoRetorno ProcessarRetornoCNAB(db::Connection& c, const ContaBoleto& cont
                                       boleto::TFiscBoleto& boleto, report::TRDprint& rd, int cod_empresa,
                                       const std::string& nome_empresa, const std::string& campos_empresa) {
   ResultadoRetorno r;
-  boleto.ListadeBoletos().clear();
+  boleto.LimparTitulos();
   ConfigurarBancoCedente(boleto, conta, campos_empresa, FormaConfiguracao::Lote, false);
   ConfigurarLayoutRemessa(boleto, conta);
   const fs::path p(arquivo);

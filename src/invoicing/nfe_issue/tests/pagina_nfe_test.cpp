@@ -588,15 +588,14 @@ TEST_F(PaginaSefaz, WithoutSchemasTheFolderIsNamed) {
 }
 
 // A send that fails says why: the state missing from the endpoint table,
-// no endpoint table at all (a new installation), no server where the table
-// points, the HTTP status of the answer. Only a request that reached a
+// no server where the table points, the HTTP status of the answer. (A new
+// installation without a table of its own sends to the built-in addresses.) Only a request that reached a
 // server leaves the number known to the authority.
 TEST_F(PaginaSefaz, AFailedSendSaysWhy) {
   struct Caso {
     const char* nome;
     std::string ini, cenario, motivo;
     bool enviada;  // the number may be known to the authority
-    bool sem_tabela = false;  // the installation has no endpoint table
   };
   const std::string servicos = "NfeStatusServico_4.00=https://127.0.0.1:9/SP/status\n"
                                "NfeAutorizacao_4.00=https://127.0.0.1:9/SP/autorizacao\n";
@@ -604,9 +603,6 @@ TEST_F(PaginaSefaz, AFailedSendSaysWhy) {
       {"sem endereço", "[NFe_RJ_H]\n" + servicos, "{}",
        "Não há endereço do serviço de autorização da NF-e para SP em homologação na tabela de endereços da SEFAZ.",
        false},
-      {"sem tabela de endereços", "", "{}",
-       "Não há endereço do serviço de autorização da NF-e para SP em homologação na tabela de endereços da SEFAZ.",
-       false, true},
       {"sem servidor", "[NFe_SP_H]\n" + servicos, "{}", "Não foi possível conectar ao servidor da SEFAZ.", false},
       {"HTTP 404", "[NFe_SP_H]\nNfeAutorizacao_4.00=" + sefaz_->Url("/SP/desconhecido") + "\n", "{}",
        "O servidor da SEFAZ respondeu com o código HTTP 404.", true},
@@ -617,9 +613,9 @@ TEST_F(PaginaSefaz, AFailedSendSaysWhy) {
     nfe_ = NovoComponente();
     test::PreparaCertificado(*nfe_);
     nfe_->Configuracoes().Certificados().SetDadosPFX("");
-    if (!c.ini.empty() || c.sem_tabela) {
+    if (!c.ini.empty()) {
       const fs::path ini = raiz.Path() / (std::string(c.nome) + ".ini");
-      if (!c.sem_tabela) std::ofstream(ini) << c.ini;
+      std::ofstream(ini) << c.ini;
       nfe_->Configuracoes().Arquivos().SetIniServicos(ini.string());
     }
     ScriptedDialogs s;

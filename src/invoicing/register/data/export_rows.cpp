@@ -129,10 +129,11 @@ db::Value Nulo(const std::optional<double>& v) { return v ? db::Value(*v) : db::
 }  // namespace
 
 std::vector<TotalCFOP> SomaPorCFOP(db::Connection& local, const std::vector<std::string>& cfops_saida,
-                                   const std::vector<ItemCFOP>& itens) {
+                                   const std::vector<ItemCFOP>& itens, const std::function<void()>& mensagens) {
   Executa(local, "DELETE FROM NFSaidaCFOP");
   auto existe = local.Prepare("SELECT count(*) FROM NFSaidaCFOP WHERE CFOP = ?");
   for (const std::string& c : cfops_saida) {
+    if (mensagens) mensagens();
     existe->Bind(0, c);
     existe->Execute();
     std::vector<db::Value> l;

@@ -1,6 +1,7 @@
 #pragma once
 // What the register's exports read besides the work table: the items of a
 // listed sale.
+#include <functional>
 #include <vector>
 
 #include "invoicing/register/spreadsheet_export.h"
@@ -20,11 +21,12 @@ std::vector<ItemCFOP> ItensCFOP(db::Connection& fb, int numero_venda, const std:
                                 const std::string& cfop = {});
 // The sums of the text reports in the local work tables (each emptied
 // first), read back in table order:
-// NFSaidaCFOP: seeded with the outgoing CFOPs (each once), the items' PIS,
-// COFINS and totals added to the row of their CFOP (an item of another
+// NFSaidaCFOP: seeded with the outgoing CFOPs (each once; `mensagens`
+// pumps the window messages once per operation nature read), the items'
+// PIS, COFINS and totals added to the row of their CFOP (an item of another
 // CFOP skipped), the rows that received nothing deleted;
 std::vector<TotalCFOP> SomaPorCFOP(db::Connection& local, const std::vector<std::string>& cfops_saida,
-                                   const std::vector<ItemCFOP>& itens);
+                                   const std::vector<ItemCFOP>& itens, const std::function<void()>& mensagens = {});
 // NFGrupoCFOP: one row per group, product and CFOP with the sums of its items.
 std::vector<TotalProduto> SomaPorProduto(db::Connection& local, const std::vector<ItemCFOP>& itens);
 // AcumulaCFOP: the items' quantities per invoice number, CFOP and unit (both

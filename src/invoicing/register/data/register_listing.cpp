@@ -141,6 +141,18 @@ int CarregarNFSaida(db::Connection& fb, db::Connection& local, const ContextoLis
   t.ZeraPorTipo();
   Consultas q(fb);
   EstadoListagem estado;
+  {
+    auto st = local.Prepare("SELECT NumeroNF, NumeroCT FROM NFSaida");
+    st->Execute();
+    Linha r;
+    while (st->Fetch(r)) {
+      if (!r[0].IsNull()) {
+        estado.numeros_nf.insert(r[0].ToInt64());
+        estado.numeros_nf2.insert(r[0].ToInt64());
+      }
+      if (!r[1].IsNull()) estado.numeros_ct.insert(r[1].ToInt64());
+    }
+  }
   auto grava = local.Prepare(
       "INSERT INTO NFSaida (NumeroVenda, CodEmpresa, DataEmissao, DataSaida, NumeroNF, NumeroCT, Nome, TipoNF, "
       "FormaPagto, TotalProd, TotalISS, ValorTotal, ValorICMS, ValorICMSST, ValorIPI, ValorPIS, ValorCOFINS, "

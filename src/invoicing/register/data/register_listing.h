@@ -32,7 +32,8 @@ struct GanchosListagem {
 
 // Walks the sales, classifies them, writes their rows into NFSaida (one
 // transaction; rows written before an error stay) and adds to `t` (its
-// per-kind totals zeroed first). Returns the rows written.
+// per-kind totals zeroed first). A number already in NFSaida counts as
+// listed. Returns the rows written.
 int CarregarNFSaida(db::Connection& fb, db::Connection& local, const ContextoListagem& c,
                     const std::vector<VendaListada>& vendas, TotaisNFSaida& t, const GanchosListagem& ganchos = {});
 

@@ -284,7 +284,8 @@ void TNFSaidaForm1::CriaGrades(TPanel* corpo) {
   DBGrid1->SetDataSource(DataSource1);
   DBGrid2 = new TDBGrid(this, "DBGrid2", corpo);
   DBGrid2->SetBounds(8, 142, 1298, 508);
-  DBGrid2->SetOptions({dgTitles, dgColLines, dgRowLines, dgRowSelect, dgAlwaysShowSelection});
+  // Its titles show the click.
+  DBGrid2->SetOptions({dgTitles, dgColLines, dgRowLines, dgRowSelect, dgAlwaysShowSelection, dgTitleClick});
   const std::tuple<const char*, const char*, int> colunas2[] = {
       {"DataEmissao", "Data Emissão", 100}, {"NumeroNF", "Número NF", 100}, {"Nome", "Nome", 634},
       {"TipoNF", "Tipo NF", 128},           {"TotalISS", "Total ISS", 81},  {"ValorTotal", "Valor Total", 94}};
@@ -352,7 +353,10 @@ void TNFSaidaForm1::LigaCoresDasLinhas() {
 
 void TNFSaidaForm1::LigaEventos() {
   BitBtn1->OnClick = [this](TObject*) { BitBtn1Click(); };
-  Timer1->OnTimer = [this](TObject*) { Bevel1->SetVisible(!Bevel1->Visible()); };
+  // The frame around the row count blinks: framed, then invisible.
+  Timer1->OnTimer = [this](TObject*) {
+    Bevel1->SetShape(Bevel1->Shape() == TBevelShape::bsFrame ? TBevelShape::bsSpacer : TBevelShape::bsFrame);
+  };
   SpeedButton6->OnClick = [this](TObject*) { SpeedButton6Click(); };
   SpeedButton1_1->OnClick = [this](TObject*) { SpeedButton1_1Click(); };
   ImportarXMLCCe1->OnClick = [this](TObject*) { ImportarXMLCCe1Click(); };
@@ -554,8 +558,8 @@ void TNFSaidaForm1::BitBtn1Click() {
 
 void TNFSaidaForm1::ListarNFSaida() {
   if (!MD || !MD_SQLite) throw Exception("Banco de dados não conectado.");
-  const std::optional<TipoListagem> tipo = TipoDaCaixa(ComboBox2->Text());
-  if (!tipo) throw Exception("Tipo de NF inválido: " + ComboBox2->Text());
+  // Another text typed into the kind box queries the exit sales.
+  const TipoListagem tipo = TipoDaCaixa(ComboBox2->Text()).value_or(TipoListagem::Outro);
   auto espera = std::make_unique<core::TEsperaScope>();
   Application->ProcessMessages();
   Panel11->SetCaption("");
@@ -564,8 +568,8 @@ void TNFSaidaForm1::ListarNFSaida() {
   f.de = Data(DateTimePicker1);
   f.ate = Data(DateTimePicker2);
   f.ordem = ComboBox1->Text();
-  f.tipo = *tipo;
-  std::vector<VendaListada> vendas;
+  f.tipo = tipo;
+  vendas_.clear();
   bool consultou = true;
   if (CheckBox1->Checked()) {
     espera.reset();
@@ -583,8 +587,8 @@ void TNFSaidaForm1::ListarNFSaida() {
     }
     espera = std::make_unique<core::TEsperaScope>();
   }
-  if (consultou) vendas = LeVendas(*MD->ZConnection1, f);
-  if (vendas.empty()) {
+  if (consultou) vendas_ = LeVendas(*MD->ZConnection1, f);
+  if (vendas_.empty()) {
     espera.reset();
     ShowMessage("Não existe nenhuma NF emitida neste período ou não existe dados suficiente para a pesquisa!");
     if (ComboBox1->CanFocus()) ComboBox1->SetFocus();
@@ -594,45 +598,62 @@ void TNFSaidaForm1::ListarNFSaida() {
     return;
   }
   // The list of the kind is open and in front before the fill: what an
-  // error leaves in the work table shows.
-  const bool mercadorias = ListaDeMercadorias(*tipo);
-  LimparTBNFSaida();
-  db::Table* lista = mercadorias ? Lista1() : Lista2();
-  lista->Open();
-  Formatos(lista);
-  DataSource1->SetDataSet(lista);
-  DBGrid1->SetVisible(mercadorias);
-  DBGrid2->SetVisible(!mercadorias);
-  (mercadorias ? DBGrid1 : DBGrid2)->BringToFront();
-  AplicaVisibilidadeMovimentacoes();
+  // error leaves in the work table shows. Another text of the box leaves the
+  // lists and the grids as they are.
+  db::Table* lista = nullptr;
+  if (tipo != TipoListagem::Outro) {
+    const bool mercadorias = ListaDeMercadorias(tipo);
+    LimparTBNFSaida();
+    lista = mercadorias ? Lista1() : Lista2();
+    lista->Open();
+    Formatos(lista);
+    DataSource1->SetDataSet(lista);
+    DBGrid1->SetVisible(mercadorias);
+    DBGrid2->SetVisible(!mercadorias);
+    (mercadorias ? DBGrid1 : DBGrid2)->BringToFront();
+    AplicaVisibilidadeMovimentacoes();
+  }
   Totais.ZeraGerais();
-  const ContextoListagem c =
-      ContextoDe(*MD->ZConnection1, *tipo, CodEmpresaAtual, f.ate, ExtraiCampo(41, "|", TextoEmpresa));
+  CarregarNF();
+  espera.reset();
+  if (lista) {
+    lista->Last();
+    Panel11->SetCaption("Qtde de NFs: " + std::to_string(lista->RecordCount()));
+    lista->First();
+  }
+  MostraTotais();
+}
+
+void TNFSaidaForm1::CarregarNF() {
+  if (!MD || !MD_SQLite) throw Exception("Banco de dados não conectado.");
+  const TipoListagem tipo = TipoDaCaixa(ComboBox2->Text()).value_or(TipoListagem::Outro);
+  const ContextoListagem c = ContextoDe(*MD->ZConnection1, tipo, CodEmpresaAtual, Data(DateTimePicker2),
+                                        ExtraiCampo(41, "|", TextoEmpresa));
   PastaEmpresaNFe pasta{PastaXMLNFe, CodEmpresaAtual, ExtraiCampo(91, "|", TextoEmpresa)};
   GanchosListagem g;
   g.mensagens = [] { Application->ProcessMessages(); };
   const ConsultaSituacaoNFe consulta = ConsultaSEFAZ ? ConsultaSEFAZ : ConsultaSituacaoPadrao;
   g.cancelada = [&](const VendaListada& v) { VerificarCancelamentoNFe(*MD->ZConnection1, v, pasta, consulta); };
-  DBGrid1->Columns()[2]->FieldName = *tipo == TipoListagem::CTE ? "NumeroCT" : "NumeroNF";
-  DBGrid1->Columns()[2]->Title.Caption = *tipo == TipoListagem::CTE ? "Número CT" : "Número NF";
-  // The rows are written beside the list: it reads them again afterwards.
+  DBGrid1->Columns()[2]->FieldName = tipo == TipoListagem::CTE ? "NumeroCT" : "NumeroNF";
+  DBGrid1->Columns()[2]->Title.Caption = tipo == TipoListagem::CTE ? "Número CT" : "Número NF";
+  // The rows are written beside the open list of the kind: it reads them
+  // again afterwards.
+  db::Table* lista = tipo == TipoListagem::Outro ? nullptr : ListaDeMercadorias(tipo) ? Lista1() : Lista2();
   auto relista = [&] {
+    if (!lista || !lista->Active()) return;
     lista->Close();
     lista->Open();
     Formatos(lista);
   };
   try {
-    CarregarNFSaida(*MD->ZConnection1, *MD_SQLite->FDConnection1, c, vendas, Totais, g);
+    CarregarNFSaida(*MD->ZConnection1, *MD_SQLite->FDConnection1, c, vendas_, Totais, g);
   } catch (...) {
     relista();
     throw;
   }
   relista();
-  espera.reset();
-  lista->Last();
-  Panel11->SetCaption("Qtde de NFs: " + std::to_string(lista->RecordCount()));
-  lista->First();
-  MostraTotais();
+  const auto& t = TotaisPorTipo();
+  for (std::size_t i = 0; i < t.size(); ++i) ValorTipo[i]->SetCaption(Valor(Totais.*t[i].total));
 }
 
 void TNFSaidaForm1::MostraTotais() {
@@ -645,8 +666,6 @@ void TNFSaidaForm1::MostraTotais() {
   LabelISS->SetCaption(Valor(Totais.TotISS));
   for (TLabel* l : {LabelPIS, LabelPIS2}) l->SetCaption(Valor(Totais.TotPIS));
   for (TLabel* l : {LabelCOFINS, LabelCOFINS2}) l->SetCaption(Valor(Totais.TotCOFINS));
-  const auto& t = TotaisPorTipo();
-  for (std::size_t i = 0; i < t.size(); ++i) ValorTipo[i]->SetCaption(Valor(Totais.*t[i].total));
 }
 
 db::Dataset* TNFSaidaForm1::ListaAtual() const {
@@ -692,7 +711,7 @@ void TNFSaidaForm1::SpeedButton6Click() {
 
 void TNFSaidaForm1::ImportarXML1Click() {
   try {
-    core::ComTransparencia(this, [this] {
+    core::ComTransparencia1(this, [this] {
       {
         TNFSaidaImportarForm1 dialogo(this);
         dialogo.ShowModal();

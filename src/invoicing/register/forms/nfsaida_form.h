@@ -78,6 +78,9 @@ class TNFSaidaForm1 : public ui::TForm {
   void BitBtn1Click();
   // The listing itself (raises on database errors).
   void ListarNFSaida();
+  // The fill of the work table over the sales of the last listing, for the
+  // kind in the box; numbers already listed are not listed again.
+  void CarregarNF();
   // F7.
   void LimparFormulario();
   void FormKeyDown(ui::WORD& key, ui::TShiftState shift);
@@ -188,6 +191,8 @@ class TNFSaidaForm1 : public ui::TForm {
 
  private:
   report::TRDprint* rdprint_ = nullptr;
+  // The sales the last listing read, kept after it (none when it found none).
+  std::vector<VendaListada> vendas_;
 };
 inline TNFSaidaForm1* NFSaidaForm1 = nullptr;
 

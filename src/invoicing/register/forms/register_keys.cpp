@@ -90,7 +90,7 @@ namespace fs = std::filesystem;
 
 void TNFSaidaForm1::F5Exclusao() {
   // The choice, the deletion and the new listing run over the overlay.
-  core::ComTransparencia(this, [&] {
+  core::ComTransparencia1(this, [&] {
     OpcaoExclusao opcao = OpcaoExclusao::Nenhuma;
     {
       TNFSaidaMenuOpForm1 menu(this);
@@ -150,7 +150,7 @@ void TNFSaidaForm1::EnviarFaturamento() {
 
 void TNFSaidaForm1::F3Correcao() {
   const std::string tipo = ComboBox2->Text();
-  core::ComTransparencia(this, [&] {
+  core::ComTransparencia1(this, [&] {
     TNFSaidaCorrecaoForm1 correcao(this, tipo);
     OperacaoConfirmada = 0;
     correcao.ShowModal();
@@ -166,7 +166,7 @@ void TNFSaidaForm1::F3Correcao() {
 }
 
 void TNFSaidaForm1::F4Relatorios() {
-  core::ComTransparencia(this, [&] {
+  core::ComTransparencia1(this, [&] {
     TNFSaidaMenuRelatForm1 menu(this);
     menu.ShowModal();
     switch (menu.Escolha()) {
@@ -247,7 +247,8 @@ void TNFSaidaForm1::ImprimirTotalPISCOFINSPorCFOP() {
   report::TRDprint& rd = Relatorio();
   PreparaRelatorioTexto(rd, 84);
   ImprimirTotalPISCOFINS(rd, LegendaEmpresa(), Periodo(),
-                         SomaPorCFOP(*MD_SQLite->FDConnection1, CFOPsDeSaida(*MD->ZConnection1), itens));
+                         SomaPorCFOP(*MD_SQLite->FDConnection1, CFOPsDeSaida(*MD->ZConnection1), itens,
+                                     [] { Application->ProcessMessages(); }));
   rd.Fechar();
 }
 
@@ -405,7 +406,7 @@ void TNFSaidaForm1::HistricoatserNF1Click() {
 
 void TNFSaidaForm1::F6Exportacoes() {
   // The menu, its operation and the message all run over the overlay.
-  core::ComTransparencia(this, [&] {
+  core::ComTransparencia1(this, [&] {
     int escolha = 0;
     {
       TNFSaidaExportarForm1 menu(this);

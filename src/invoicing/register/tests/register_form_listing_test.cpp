@@ -6,7 +6,11 @@
 
 #include <functional>
 
+#include <QHeaderView>
+#include <QTableView>
+
 #include "core/data/md.h"
+#include "core/forms/overlay.h"
 #include "core/forms/module_registry.h"
 
 namespace quinvo::invoicing::registro {
@@ -31,6 +35,9 @@ TEST_F(RegistroTest, OpensOnTheCurrentMonthAndRefusesEmptyFilters) {
   // The title bar from the right: "X", the blank panel, "-".
   EXPECT_GT(f.PanelClose->Left(), f.PanelSpace->Left());
   EXPECT_GT(f.PanelSpace->Left(), f.PanelMinimize->Left());
+  // The services grid shows a click on its titles; the goods grid does not.
+  EXPECT_TRUE(f.DBGrid2->View()->horizontalHeader()->sectionsClickable());
+  EXPECT_FALSE(f.DBGrid1->View()->horizontalHeader()->sectionsClickable());
   Tela(&f, "NFSaidaForm1");
 
   f.ComboBox2->SetText("");
@@ -112,10 +119,13 @@ TEST_F(RegistroTest, ListsThePeriodWithKindsTotalsAndTheRepairedICMS) {
   EXPECT_EQ(f.ValorTipo[1]->Caption(), "100,00");  // REMESSA
   EXPECT_EQ(f.ValorTipo[4]->Caption(), "210,00");  // IMPORTAÇÃO
   EXPECT_EQ(f.ValorTipo[7]->Caption(), "300,00");  // DENEGADA
-  // The blink switches the frame on each tick.
-  const bool antes = f.Bevel1->Visible();
+  // The blink switches the frame to the invisible shape and back on each tick.
+  ASSERT_EQ(f.Bevel1->Shape(), ui::TBevelShape::bsFrame);
   ui::testing::Fire(f.Timer1);
-  EXPECT_NE(f.Bevel1->Visible(), antes);
+  EXPECT_EQ(f.Bevel1->Shape(), ui::TBevelShape::bsSpacer);
+  EXPECT_TRUE(f.Bevel1->Visible());
+  ui::testing::Fire(f.Timer1);
+  EXPECT_EQ(f.Bevel1->Shape(), ui::TBevelShape::bsFrame);
   Tela(&f, "NFSaidaForm1-listagem");
 
   // F7: the totals read "R$ 0,00", PIS, COFINS and the kinds stay.
@@ -127,6 +137,98 @@ TEST_F(RegistroTest, ListsThePeriodWithKindsTotalsAndTheRepairedICMS) {
   EXPECT_FALSE(f.TemLinhas());
   f.Close();
   EXPECT_TRUE(LeNFSaida(*sqlite_->FDConnection1).empty());
+}
+
+// Another text typed into the kind box lists the exit sales of the period
+// as no kind at all: no rows, zero totals, no error.
+TEST_F(RegistroTest, AnotherTextInTheKindBoxQueriesTheExitSalesAndListsNothing) {
+  ScriptedDialogs dialogs;
+  Venda(1, "NF", "5102", 100, "2024-02-01");
+  TNFSaidaForm1 f(nullptr);
+  f.Show();
+  f.ComboBox2->SetText("NFE");
+  f.BitBtn1Click();
+  EXPECT_TRUE(dialogs.Texts("message").empty());
+  EXPECT_TRUE(dialogs.Texts("error").empty());
+  EXPECT_TRUE(LeNFSaida(*sqlite_->FDConnection1).empty());
+  EXPECT_EQ(f.Panel11->Caption(), "");
+  EXPECT_EQ(f.LabelMovimentacoes->Caption(), "0,00");
+  EXPECT_EQ(f.LabelAReceber->Caption(), "0,00");
+  // With no exit sale in the period: the message of an empty search.
+  Exec("UPDATE Vendas SET TipoNF = 'E'");
+  f.BitBtn1Click();
+  EXPECT_EQ(dialogs.Texts("message"),
+            (std::vector<std::string>{
+                "Não existe nenhuma NF emitida neste período ou não existe dados suficiente para a pesquisa!"}));
+}
+
+// The fill over the sales of the last listing lists again only what the
+// work table lacks.
+TEST_F(RegistroTest, TheFillOverTheLastListingAddsOnlyTheRowsMissing) {
+  ScriptedDialogs dialogs;
+  Venda(1, "NF", "5.915", 100, "2024-02-01");
+  Venda(2, "NF", "5102", 200, "2024-02-02");
+  TNFSaidaForm1 f(nullptr);
+  f.Show();
+  f.BitBtn1Click();
+  ASSERT_EQ(f.Panel11->Caption(), "Qtde de NFs: 2");
+  db::Table* lista = MD_SQLite->TbNFSaida;
+  ASSERT_TRUE(lista->Locate("NumeroVenda", db::Value(1)));
+  lista->Delete();
+  f.CarregarNF();
+  std::multiset<int> vendas;
+  for (const auto& l : LeNFSaida(*sqlite_->FDConnection1)) vendas.insert(l.NumeroVenda);
+  EXPECT_EQ(vendas, (std::multiset<int>{1, 2}));
+  EXPECT_EQ(lista->RecordCount(), 2);
+  EXPECT_EQ(f.ValorTipo[1]->Caption(), "100,00");  // REMESSA
+}
+
+// Opened from the main menu, the register lies over the main form's overlay.
+// Its keys and the XML import lay an overlay of their own over the register;
+// the main form's stays until the register closes.
+TEST_F(RegistroTest, TheKeysLayTheirOwnOverlayOverTheRegisterAndLeaveTheMainOne) {
+  ScriptedDialogs dialogs;
+  Venda(1, "NF", "5102", 100, "2024-02-01");
+  core::MostraTransparencia(0, 0, 600, 800);
+  ui::TForm* principal = core::TransparenciaForm1;
+  ASSERT_NE(principal, nullptr);
+  TNFSaidaForm1 f(nullptr);
+  f.Show();
+  f.BitBtn1Click();
+  ASSERT_TRUE(f.TemLinhas());
+  int vistos = 0;
+  auto confere = [&](ui::TForm& d) {
+    ++vistos;
+    ASSERT_NE(core::Transparencia1Form1, nullptr) << d.Name();
+    EXPECT_EQ(core::Transparencia1Form1->Width(), f.Width()) << d.Name();
+    EXPECT_EQ(core::Transparencia1Form1->Height(), f.Height()) << d.Name();
+    EXPECT_EQ(core::Transparencia1Form1->AlphaBlendValue(), 90) << d.Name();
+    EXPECT_EQ(core::TransparenciaForm1, principal) << d.Name();
+    ui::testing::CloseForm(&d);
+  };
+  const std::pair<ui::WORD, std::function<void()>> teclas[] = {
+      {ui::VK_F3, [&] { dialogs.Modal<TNFSaidaCorrecaoForm1>(confere); }},
+      {ui::VK_F4, [&] { dialogs.Modal<TNFSaidaMenuRelatForm1>(confere); }},
+      {ui::VK_F5, [&] { dialogs.Modal<TNFSaidaMenuOpForm1>(confere); }},
+      {ui::VK_F6, [&] { dialogs.Modal<TNFSaidaExportarForm1>(confere); }},
+      {0, [&] { dialogs.Modal<TNFSaidaImportarForm1>(confere); }}};
+  for (const auto& [tecla, espera] : teclas) {
+    SCOPED_TRACE(tecla);
+    espera();
+    if (tecla) {
+      ui::WORD k = tecla;
+      f.FormKeyDown(k, {});
+    } else {
+      f.ImportarXML1->Click();
+    }
+    EXPECT_EQ(core::Transparencia1Form1, nullptr);
+    EXPECT_EQ(core::TransparenciaForm1, principal);
+  }
+  EXPECT_EQ(vistos, 5);
+  dialogs.ExpectAllUsed();
+  f.Close();
+  EXPECT_EQ(core::TransparenciaForm1, principal);
+  core::LiberaTransparencia();
 }
 
 // The client lookup as its own screen leaves it: the clients found in the

@@ -89,7 +89,11 @@ TEST(RegisterReports, PISCOFINSPerOutgoingCFOPAndProductsOfAGroup) {
   db::testing::TempFolder pasta("quinvo-register-sums");
   TMD_SQLite local(nullptr, (pasta.Path() / "trabalho.db3").string());
   db::Connection& c = *local.FDConnection1;
-  const auto t = SomaPorCFOP(c, {"5102", "6102", "5102", "5405"}, itens);
+  // The seeding pumps the window messages once per operation nature, the
+  // repeated CFOP included.
+  int mensagens = 0;
+  const auto t = SomaPorCFOP(c, {"5102", "6102", "5102", "5405"}, itens, [&] { ++mensagens; });
+  EXPECT_EQ(mensagens, 4);
   ASSERT_EQ(t.size(), 2u);  // 5405 received nothing; 6102 summed to 0 stays
   EXPECT_EQ(t[0].CFOP, "5102");
   EXPECT_DOUBLE_EQ(*t[0].ValorPIS, 2);

@@ -18,7 +18,7 @@ class TWebserviceV1 : public TFiscNFSeXWebserviceSoap11 {
  public:
   using TFiscNFSeXWebserviceSoap11::TFiscNFSeXWebserviceSoap11;
   std::string Chamar(const char* acao, const std::string& m) {
-    MsgOrig = m;
+    FPMsgOrig = m;
     return Executar(std::string("http://nfse.abrasf.org.br/") + acao, m, {}, {});
   }
   std::string Recepcionar(const std::string&, const std::string& m) override { return Chamar("RecepcionarLoteRps", m); }

@@ -61,7 +61,7 @@ class TWebserviceTeste : public TFiscNFSeXWebserviceSoap11 {
   // The message is kept as sent and goes out under the operation's action,
   // its answer read from the element of that name.
   std::string Registrar(const std::string& m, const std::string& acao, const std::string& resposta) {
-    MsgOrig = m;
+    FPMsgOrig = m;
     return Executar(acao, m, {resposta}, {});
   }
 };

@@ -252,6 +252,12 @@ TEST_P(NFSeAssessorPublico, TheIniFormOfANote) {
   EXPECT_EQ(n.Servico.ItemServico[0].CodServ, "1");
   EXPECT_DOUBLE_EQ(n.Servico.ItemServico[0].ValorTotal, 100);
 
+  // The federal retentions are summed from the "Valores" section: without it they stay.
+  TNFSe semValores;
+  semValores.Servico.Valores.RetencoesFederais = 5;
+  ASSERT_TRUE(c_->Provider()->LerIni("[IdentificacaoNFSe]\nTipoXML=NFSE\nNumero=901\n", semValores));
+  EXPECT_DOUBLE_EQ(semValores.Servico.Valores.RetencoesFederais, 5);
+
   // An RPS: the NFS-e keys are not read.
   TNFSe r;
   ASSERT_TRUE(c_->Provider()->LerIni("[IdentificacaoNFSe]\nNumero=900\n[Tomador]\nUF=RS\nRazaoSocial=C\n", r));

@@ -79,9 +79,15 @@ TEST_P(NFSeEquiplano, SendQueryAndCancelThroughTheSerOperations) {
   EXPECT_EQ(n.NFSe().Numero, "900");
   EXPECT_EQ(n.NFSe().CodigoVerificacao, "AB12");
   EXPECT_EQ(n.NFSe().Tomador.RazaoSocial, "Cliente");
-  EXPECT_NE(n.XmlNfseBruto().find("<compNfse xmlns=\"http://www.equiplano.com.br/esnfs\"><nfse><nrNfse>900</nrNfse>"),
-            std::string::npos)
+  // The returned note's elements before its RPS number, then the RPS's whole content.
+  EXPECT_EQ(n.XmlNfseBruto().rfind("<compNfse xmlns=\"http://www.equiplano.com.br/esnfs\"><nfse><nrNfse>900</nrNfse>"
+                                   "<cdAutenticacao>AB12</cdAutenticacao><dtEmissaoNfs>2024-12-31T09:10:00</dtEmissaoNfs>"
+                                   "<nrRps>7</nrRps><nrEmissorRps>1</nrEmissorRps><dtEmissaoRps>",
+                                   0),
+            0u)
       << n.XmlNfseBruto();
+  EXPECT_EQ(n.XmlNfseBruto().find("<nrRps>7</nrRps><nrEmissorRps>1</nrEmissorRps></nfse>"), std::string::npos)
+      << "the answer's own RPS elements are cut";
   TInfCancelamento canc;
   canc.NumeroNFSe = "900";
   canc.MotCancelamento = "Erro";
@@ -174,6 +180,14 @@ TEST_P(NFSeEquiplano, TheRpsLayoutItsSplitCodesAndItsReading) {
   ASSERT_EQ(lida.Servico.ItemServico.Count(), 1);
   EXPECT_EQ(lida.Servico.ItemServico[0].ItemListaServico, "00017");
   EXPECT_DOUBLE_EQ(lida.Servico.Valores.ValorLiquidoNfse, 98.5);
+  // A document without its nature reads the empty code's; one whose date is no date is not read.
+  TNFSe natureza;
+  natureza.NaturezaOperacao = no2;
+  ASSERT_TRUE(c_->Provider()->LerXML("<rps><nrRps>7</nrRps></rps>", natureza, tipo, tratado));
+  EXPECT_EQ(natureza.NaturezaOperacao, StrToNaturezaOperacao(""));
+  TNFSe data;
+  EXPECT_ANY_THROW(c_->Provider()->LerXML("<rps><dtEmissaoRps>2024-02-31T10:00:00</dtEmissaoRps></rps>", data, tipo,
+                                          tratado));
 }
 
 TEST_P(NFSeEquiplano, AnswersChecksAndRefusedBatches) {
@@ -185,18 +199,31 @@ TEST_P(NFSeEquiplano, AnswersChecksAndRefusedBatches) {
   const auto& e = Enviar(1);
   EXPECT_EQ(Erros(e), "E1=Um;E2=Dois;");
   EXPECT_EQ(e.Protocolo, "P9");
-  // A batch mixing Simples Nacional and a code without item and sub-item: refused, named.
+  // A batch of three takes the optant flag of its first note alone.
+  mock_->Cenario({{"POST /eq", R("esEnviarLoteRps", "<protocolo><nrProtocolo>P10</nrProtocolo></protocolo>")}});
+  const size_t envio = mock_->Pedidos().size();
+  c_->NotasFiscais().Clear();
+  for (const char* rps : {"7", "8", "9"}) {
+    TNFSe& x = c_->NotasFiscais().New().NFSe();
+    PreencherEQ(x, rps);
+    if (std::string(rps) != "7") x.OptanteSimplesNacional = snSim;
+  }
+  c_->Emitir("31", meAutomatico, false);
+  EXPECT_TRUE(c_->WebService().Emite.Sucesso) << Erros(c_->WebService().Emite);
+  const std::string tres = mock_->Pedidos().at(envio)["body"];
+  EXPECT_NE(tres.find("&lt;qtRps&gt;3&lt;/qtRps&gt;"), std::string::npos) << tres;
+  EXPECT_NE(tres.find("&lt;isOptanteSimplesNacional&gt;2&lt;/isOptanteSimplesNacional&gt;"), std::string::npos);
+  // A service code below 10 has no sub-item: its conversion ends the writing, nothing is sent.
   const size_t antes = mock_->Pedidos().size();
   c_->NotasFiscais().Clear();
   PreencherEQ(c_->NotasFiscais().New().NFSe(), "7");
-  TNFSe& b = c_->NotasFiscais().New().NFSe();
-  PreencherEQ(b, "8");
-  b.OptanteSimplesNacional = snSim;
-  b.Servico.ItemListaServico = "7";
-  c_->Emitir("31", meAutomatico, false);
-  EXPECT_EQ(Erros(c_->WebService().Emite),
-            "X999=RPS 8: o lote mistura optantes e não optantes pelo Simples Nacional.;"
-            "X999=RPS 8: o código de serviço \"7\" não tem item e subitem.;");
+  c_->NotasFiscais().Items(0).NFSe().Servico.ItemListaServico = "7";
+  try {
+    c_->Emitir("31", meAutomatico, false);
+    ADD_FAILURE() << "the code 7 was split";
+  } catch (const std::exception& x) {
+    EXPECT_STREQ(x.what(), "É necessário informar um número inteiro");
+  }
   EXPECT_EQ(mock_->Pedidos().size(), antes);
   // The checks.
   c_->ConsultarSituacao("", "");
@@ -209,10 +236,22 @@ TEST_P(NFSeEquiplano, AnswersChecksAndRefusedBatches) {
   bool ok = true;
   EXPECT_EQ(c_->Provider()->StrToSituacaoLoteRps(ok, "9"), sLoteNaoProcessado);
   EXPECT_FALSE(ok);
-  // The composed note keeps the note's own elements before its RPS number, then the RPS.
-  EXPECT_EQ(TFiscNFSeProviderEquiplano::MontarXmlNfse("<rps xmlns=\"x\"><nrRps>7</nrRps></rps>", kNfse),
-            "<compNfse xmlns=\"http://www.equiplano.com.br/esnfs\"><nfse><nrNfse>900</nrNfse><cdAutenticacao>AB12"
-            "</cdAutenticacao><dtEmissaoNfs>2024-12-31T09:10:00</dtEmissaoNfs><nrRps>7</nrRps></nfse></compNfse>");
+
+  // A query by RPS that lists an error beside its note still stores the note.
+  mock_->Cenario({{"POST /eq", R("esConsultarNfsePorRps",
+                                 "<mensagemRetorno><listaErros><erro><cdMensagem>A1</cdMensagem><dsMensagem>Aviso"
+                                 "</dsMensagem></erro></listaErros></mensagemRetorno>" + std::string(kNfse))}});
+  c_->NotasFiscais().Clear();
+  PreencherEQ(c_->NotasFiscais().New().NFSe(), "7");
+  c_->ConsultarNFSePorRps("7", "1", "1");
+  EXPECT_EQ(Erros(c_->WebService().ConsultaNFSeporRps), "A1=Aviso;");
+  EXPECT_EQ(c_->NotasFiscais().Items(0).NFSe().Numero, "900");
+  // A date the answer holds that is no date fails its reading.
+  mock_->Cenario({{"POST /eq", R("esEnviarLoteRps", "<protocolo><nrProtocolo>P9</nrProtocolo><dtRecebimento>31/02/2024"
+                                                    "</dtRecebimento></protocolo>")}});
+  const auto& d = Enviar(1);
+  ASSERT_EQ(d.Erros().Count(), 1) << Erros(d);
+  EXPECT_EQ(d.Erros()[0].Codigo, "X999");
 }
 
 TEST_P(NFSeEquiplano, TheOptionalGroupsOfAServiceAndOfTheReform) {
@@ -318,23 +357,24 @@ TEST_P(NFSeEquiplano, ANoteReadTwiceKeepsItsItemsOnce) {
 }
 
 TEST_P(NFSeEquiplano, TheBatchStatesAndTheirTexts) {
-  // "3" and "4" are both a processed batch; each answer keeps its own code's text.
+  // "3" is the processed batch, "4" the one processed with warnings.
   struct TCaso {
     const char* codigo;
     TSituacaoLoteRps estado;
     const char* texto;
   };
   for (const TCaso& k : {TCaso{"1", sLoteNaoProcessado, "Lote Não Processado"},
+                         TCaso{"2", sLoteProcessadoErro, "Lote Processado com Erro"},
                          TCaso{"3", sLoteProcessadoSucesso, "Lote Processado com Sucesso"},
-                         TCaso{"4", sLoteProcessadoSucesso, "Lote Processado com Aviso"},
+                         TCaso{"4", sLoteProcessadoAviso, "Lote Processado com Aviso"},
                          TCaso{"9", sLoteNaoProcessado, "Lote Não Processado"}}) {
     mock_->Cenario({{"POST /eq", R("esConsultarSituacaoLoteRps", std::string("<stLote>") + k.codigo + "</stLote>")}});
     c_->ConsultarSituacao("P1");
     EXPECT_EQ(c_->WebService().ConsultaSituacao.DescSituacao, k.texto) << k.codigo;
     bool ok = false;
     EXPECT_EQ(c_->Provider()->StrToSituacaoLoteRps(ok, k.codigo), k.estado) << k.codigo;
+    if (ok) EXPECT_EQ(TFiscNFSeProviderEquiplano::SituacaoLoteRpsToStr(k.estado), k.codigo);
   }
-  EXPECT_EQ(c_->Provider()->SituacaoLoteRpsToDescr(sLoteProcessadoSucesso), "Lote Processado com Sucesso");
   EXPECT_EQ(c_->Provider()->SituacaoLoteRpsToDescr(sLoteNaoRecibo), "");
 }
 

@@ -88,9 +88,9 @@ TEST_P(NFSeGeisWeb, SendQueryAndCancelThroughTheGeisOperations) {
   // The cancellation (the component queries the note after it).
   EXPECT_EQ(p[2]["action"], base + "#CancelaNfse");
   const std::string lote = p[0]["body"];
+  const std::string lote101 = std::string(GetParam().versao) == "1.01" ? "_reforma" : "";
   EXPECT_NE(lote.find("<geis:EnviaLoteRps xmlns:geis=\"" + base + "\"><EnviaLoteRps>&lt;EnviaLoteRps xmlns=\"" +
-                      TFiscNFSeProviderGeisWeb::NameSpaceLote(std::string(GetParam().versao) == "1.01" ? ve101 : ve100) +
-                      "\"&gt;&lt;CnpjCpf&gt;11222333000181&lt;/CnpjCpf&gt;&lt;NumeroLote&gt;31&lt;/NumeroLote&gt;&lt;Rps xmlns"),
+                      "http://www.geisweb.net.br/xsd/envio_lote_rps" + lote101 + ".xsd" + "\"&gt;&lt;CnpjCpf&gt;11222333000181&lt;/CnpjCpf&gt;&lt;NumeroLote&gt;31&lt;/NumeroLote&gt;&lt;Rps xmlns"),
             std::string::npos)
       << lote;
   EXPECT_NE(lote.find("Signature"), std::string::npos) << "each RPS is signed";
@@ -210,6 +210,51 @@ TEST_P(NFSeGeisWeb, AnswersCriteriaAndChecks) {
   EXPECT_EQ(c_->Provider()->StrToRegimeEspecialTributacao(ok, "2"), retMicroempresarioIndividual);
   EXPECT_EQ(c_->Provider()->StrToRegimeEspecialTributacao(ok, "3"), retSimplesNacional);
   EXPECT_FALSE(ok);
+}
+
+TEST_P(NFSeGeisWeb, ProductionAddressTheAnswersRpsNumbersAndTheirDates) {
+  // Production names the city by its alias, layout 1.00 under "reforma/".
+  c_ = Componente({}, {}, "ProRecepcionar=" + mock_->Url("/gw") + "\nParams=AliasCidade:abc\n");
+  c_->Configuracoes().WebServices().Ambiente = dfe::taProducao;
+  mock_->Cenario({{"POST /gw", R("CancelaNfse", kNfse)}});
+  TInfCancelamento canc;
+  canc.NumeroNFSe = "123";
+  c_->CancelarNFSe(canc);
+  ASSERT_FALSE(mock_->Pedidos().empty());
+  EXPECT_EQ(mock_->Pedidos()[0]["action"],
+            std::string("urn:https://www.geisweb.net.br/producao/") +
+                (std::string(GetParam().versao) == "1.00" ? "reforma/" : "") + "abc/webservice/GeisWebServiceImpl.php#CancelaNfse");
+
+  // A note names its RPS in its identification only; an RPS of the batch also in its own.
+  const std::string semId = "<Nfse><IdentificacaoNfse><NumeroNfse>124</NumeroNfse></IdentificacaoNfse><IdentificacaoRps>"
+                            "<NumeroRps>7</NumeroRps></IdentificacaoRps></Nfse>";
+  mock_->Cenario({{"POST /gw@EnviaLoteRps", R("EnviaLoteRps", semId)},
+                  {"POST /gw@ConsultaLoteRpsRequest",
+                   R("ConsultaLoteRps", "<Rps><IdentificacaoRps><NumeroRps>7</NumeroRps></IdentificacaoRps><NumeroNfse>"
+                                        "125</NumeroNfse></Rps>")}});
+  c_ = Componente(mock_->Url("/gw"));
+  ASSERT_TRUE(Enviar(1).Sucesso) << Erros(c_->WebService().Emite);
+  ASSERT_EQ(c_->NotasFiscais().Count(), 2) << "the note of no RPS number is a new one";
+  EXPECT_EQ(c_->NotasFiscais().Items(0).NFSe().Numero, "");
+  c_->ConsultarLoteRps("", "31");
+  EXPECT_TRUE(c_->WebService().ConsultaLoteRps.Sucesso) << Erros(c_->WebService().ConsultaLoteRps);
+  EXPECT_NE(c_->NotasFiscais().Items(0).XmlNfseBruto().find("<NumeroNfse>125</NumeroNfse>"), std::string::npos);
+
+  // A launch date that is no date fails the answer's reading.
+  mock_->Cenario({{"POST /gw", R("EnviaLoteRps", "<Nfse><DataLancamento>31/02/2024</DataLancamento></Nfse>")}});
+  const auto& e = Enviar(1);
+  ASSERT_EQ(e.Erros().Count(), 1) << Erros(e);
+  EXPECT_EQ(e.Erros()[0].Codigo, "X999");
+  // A note without its regime reads the code table's first; an emission date that is no date is not read.
+  TNFSe lida;
+  lida.RegimeEspecialTributacao = retMicroempresarioIndividual;
+  TtpXML tipo = txmlRPS;
+  std::string tratado;
+  ASSERT_TRUE(c_->Provider()->LerXML("<Nfse><IdentificacaoNfse><Numero>1</Numero></IdentificacaoNfse></Nfse>", lida,
+                                     tipo, tratado));
+  EXPECT_EQ(lida.RegimeEspecialTributacao, retSimplesNacional);
+  TNFSe data;
+  EXPECT_ANY_THROW(c_->Provider()->LerXML("<Rps><DataEmissao>32/01/2024</DataEmissao></Rps>", data, tipo, tratado));
 }
 
 INSTANTIATE_TEST_SUITE_P(GeisWeb, NFSeGeisWeb,

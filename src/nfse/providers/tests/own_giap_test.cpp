@@ -186,6 +186,11 @@ TEST_P(NFSeGiap, TheDocumentReadsBackIntoTheNote) {
 
   TNFSe vazia;
   EXPECT_THROW(c_->Provider()->LerXML("", vazia, tipo, tratado), std::exception);
+  // An emission date that is no date is not read.
+  TNFSe data;
+  EXPECT_ANY_THROW(c_->Provider()->LerXML(
+      "<notaFiscal><dadosPrestador><dataEmissao>31/02/2026</dataEmissao></dadosPrestador></notaFiscal>", data, tipo,
+      tratado));
 }
 
 TEST_P(NFSeGiap, SendQueryAndCancelWithTheVendorsHeaders) {
@@ -251,6 +256,13 @@ TEST_P(NFSeGiap, SendQueryAndCancelWithTheVendorsHeaders) {
                                 "</codigoVerificacao></consulta>");
   EXPECT_EQ(pedidos[2]["body"], "<nfe><cancelaNota><codigoMotivo>2</codigoMotivo><numeroNota>900</numeroNota>"
                                 "</cancelaNota></nfe>");
+
+  // A cancellation date that is no date fails the answer's reading.
+  mock_->Cenario({{"POST /giap@consulta", Rota("<consultaResposta><notaExiste>Cancelada</notaExiste><dataCancelamento>"
+                                               "31/02/2024</dataCancelamento></consultaResposta>")}});
+  c_->ConsultarNFSePorRps("7", "A", "1", "CV900");
+  ASSERT_EQ(q.Erros().Count(), 1) << Erros(q);
+  EXPECT_EQ(q.Erros()[0].Codigo, "X999");
 }
 
 TEST_P(NFSeGiap, TheVendorsAnswersAndTheirErrors) {

@@ -21,7 +21,7 @@ class TChamada : public T {
  public:
   using T::T;
   std::string GerarNFSe(const std::string&, const std::string& m) override {
-    this->MsgOrig = m;
+    this->FPMsgOrig = m;
     return this->Executar({}, m, Caminho, {});
   }
   std::vector<std::string> Caminho;

@@ -285,6 +285,7 @@ TDBGrid::TDBGrid(TComponent* owner, std::string_view name, TWinControl* parent)
   v->setEditTriggers(QAbstractItemView::NoEditTriggers);
   v->verticalHeader()->hide();
   v->verticalHeader()->setDefaultSectionSize(20);
+  v->horizontalHeader()->setSectionsClickable(false);
   InstallFilter(v->viewport());
   QObject::connect(v->selectionModel(), &QItemSelectionModel::currentRowChanged, widget_.data(),
                    [this](const QModelIndex& now, const QModelIndex&) {
@@ -325,6 +326,7 @@ void TDBGrid::SetOptions(TDBGridOptions o) {
                                                      QAbstractItemView::AnyKeyPressed
                                                : QAbstractItemView::NoEditTriggers);
   View()->horizontalHeader()->setVisible(HasOption(dgTitles));
+  View()->horizontalHeader()->setSectionsClickable(HasOption(dgTitleClick));
   View()->setShowGrid(HasOption(dgColLines) || HasOption(dgRowLines));
   if (!HasOption(dgMultiSelect)) selected_.Clear();
   View()->viewport()->update();

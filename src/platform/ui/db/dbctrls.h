@@ -23,9 +23,11 @@ enum class TGridDrawFlag { gdSelected, gdFocused, gdFixed };
 using enum TGridDrawFlag;
 using TGridDrawState = std::set<TGridDrawFlag>;
 
+// dgTitleClick: the column titles answer a click (pressed while clicked,
+// then OnTitleClick); without it they are plain captions.
 enum class TDBGridOption {
   dgEditing, dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs, dgRowSelect,
-  dgAlwaysShowSelection, dgConfirmDelete, dgMultiSelect
+  dgAlwaysShowSelection, dgConfirmDelete, dgMultiSelect, dgTitleClick
 };
 using enum TDBGridOption;
 using TDBGridOptions = std::set<TDBGridOption>;

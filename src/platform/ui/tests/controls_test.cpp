@@ -112,6 +112,28 @@ TEST(Layout, ADisabledButtonLooksDisabled) {
   EXPECT_NE(desligado, ligado);
 }
 
+// A framed bevel draws its frame; the spacer shape keeps the bevel in its
+// place and draws nothing.
+TEST(Layout, ASpacerBevelDrawsNothing) {
+  TForm f(nullptr, "F");
+  f.SetBorderStyle(bsNone);
+  f.SetClientSize(100, 60);
+  f.SetColor(clWhite);
+  auto* b = new TBevel(&f, "Bevel1", &f);
+  b->SetBounds(10, 10, 80, 40);
+  Dispatch([&] { f.Show(); });
+  testing::Drain();
+  EXPECT_EQ(b->Shape(), TBevelShape::bsFrame);
+  EXPECT_NE(f.Handle()->grab().toImage().pixelColor(10, 30), QColor(Qt::white));
+  b->SetShape(TBevelShape::bsSpacer);
+  testing::Drain();
+  const QImage img = f.Handle()->grab().toImage();
+  for (const QPoint p : {QPoint(10, 30), QPoint(50, 10), QPoint(89, 30), QPoint(50, 49)})
+    EXPECT_EQ(img.pixelColor(p), QColor(Qt::white)) << p.x() << "," << p.y();
+  EXPECT_TRUE(b->Visible());
+  EXPECT_EQ(b->Width(), 80);
+}
+
 TEST(Pages, TabsShowHideAndChangeOnlyByTheUserFiresOnChange) {
   ScriptedDialogs s;
   TForm f(nullptr, "F");

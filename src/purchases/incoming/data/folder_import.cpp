@@ -5,7 +5,9 @@
 
 #include "purchases/incoming/data/folder_import.h"
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <set>
 
 #include "core/data/row_stamp.h"
@@ -21,7 +23,7 @@
 #include "purchases/incoming/cte_entry.h"
 #include "purchases/incoming/data/nfe_entry_store.h"
 #include "purchases/incoming/data/product_linking.h"
-#include "purchases/incoming/data/statement_lines.h"
+#include "purchases/incoming/data/named_sql.h"
 #include "purchases/incoming/incoming_rules.h"
 #include "platform/base/text.h"
 #include "dfe/validators/formatters.h"
@@ -111,10 +113,13 @@ Parceiro AchaOuCria(db::Connection& c, const std::string& tabela, const std::str
     const std::string fantasia = r ? text::Trim(sql::Text((*r)[0])) : std::string();
     return {*codigo, fantasia.empty() && r ? text::Trim(sql::Text((*r)[1])) : fantasia};
   }
+  const bool cnpj = e.id.size() == 14;
   sql::Columns cols = ColunasEndereco(e, largura_nome, largura_endereco);
+  // A person by an 11-digit id, a firm by a 14-digit one; any other id (a
+  // foreign issuer) names neither.
   cols.insert(cols.end(), {{"CPF", cpf ? doc : std::string()},
-                           {"CNPJ", cpf ? std::string() : doc},
-                           {"Tipo", cpf ? "F" : "J"}});
+                           {"CNPJ", cnpj ? doc : std::string()},
+                           {"Tipo", cpf ? "F" : cnpj ? "J" : ""}});
   Parceiro p;
   p.codigo = sql::Insert(c, tabela, cols, chave);
   p.nome = utf8::Left(U(e.xFant.empty() ? e.xNome : e.xFant), largura_nome);
@@ -187,6 +192,14 @@ void CopiaArquivo(const std::string& texto, const fs::path& destino) {
     throw Exception("Não foi possível gravar o arquivo " + destino.filename().string() + "!");
 }
 
+// The bytes of a listed file, as the copy under the supplier folder takes
+// them (read once the capped reading accepted the file).
+std::string BytesDoArquivo(const fs::path& arquivo) {
+  std::ifstream f(arquivo, std::ios::binary);
+  if (!f) throw Exception("Não foi possível abrir o arquivo " + arquivo.filename().string() + "!");
+  return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
 struct Execucao {
   db::Connection& c;
   int empresa;
@@ -195,7 +208,9 @@ struct Execucao {
   std::set<std::string> chaves_produtos;
   std::string produtos;
 
-  void NFe(const std::string& texto) {
+  // `texto` the file's text, `bytes` the file as it stands (copied under
+  // the supplier folder for every document that passes).
+  void NFe(const std::string& texto, const std::string& bytes) {
     const auto docs = reg::LerNFesDoTexto(texto);
     sql::Transaction t(c);
     int importados = 0, ignorados = 0;
@@ -207,7 +222,8 @@ struct Execucao {
         ++ignorados;
         continue;
       }
-      const NFeEntrada e = NFeEntradaDe(n, lida.xml);
+      // The received document's record keeps the file's text.
+      const NFeEntrada e = NFeEntradaDe(n, texto);
       // The settings hold the company's CNPJ as digits, as the document does.
       if (n.Dest.CNPJCPF != o.cnpj_empresa) {
         ++ignorados;
@@ -222,7 +238,7 @@ struct Execucao {
           if (!e.chave.empty() &&
               sql::First(c, "SELECT 1 FROM NFEntradasBaixadas WHERE CodEmpresa = ? and chNFe = ?",
                          {empresa, e.chave}))
-            RegistraBaixado(c, empresa, e, p, false);
+            RegistraBaixado(c, empresa, e, p, false, true, true);
           ++ignorados;
         } else {
           OpcoesEntradaXML op;
@@ -247,7 +263,7 @@ struct Execucao {
           const auto& d = n.Det.Items(i);
           if (chaves.insert(reg::ChaveProduto(d)).second) linhas += reg::LinhaArquivoProdutos(n, d);
         }
-      if (!e.chave.empty() && !o.pasta_xml.empty()) CopiaArquivo(lida.xml, o.pasta_xml / (e.chave + "-NFe.XML"));
+      if (!e.chave.empty() && !o.pasta_xml.empty()) CopiaArquivo(bytes, o.pasta_xml / (e.chave + "-NFe.XML"));
     }
     t.Commit();
     r.importados += importados;
@@ -258,7 +274,8 @@ struct Execucao {
 
   // `baixado`: a CT-e of the distribution, whose recipient the download has
   // already checked; filed as the fiscal layer names its downloads.
-  void CTe(const std::string& texto, bool baixado = false) {
+  // `bytes` the file as it stands (a file of the folder).
+  void CTe(const std::string& texto, bool baixado = false, const std::string& bytes = {}) {
     const auto docs = reg::LerCTesDoTexto(texto);
     for (const auto& lido : docs) {
       const cte::TCTe& n = lido.cte;
@@ -266,7 +283,8 @@ struct Execucao {
         ++r.ignorados;
         continue;
       }
-      const CTeEntrada e = CTeEntradaDe(n, lido.xml);
+      // A file of the folder is copied as it stands.
+      const CTeEntrada e = CTeEntradaDe(n, baixado ? lido.xml : bytes);
       if (!baixado && n.rem.CNPJCPF != o.cnpj_empresa) {
         ++r.ignorados;
       } else {
@@ -300,7 +318,7 @@ struct Execucao {
           continue;  // filed by the entry
         }
       }
-      if (!e.chave.empty() && !o.pasta_xml.empty()) CopiaArquivo(lido.xml, o.pasta_xml / (e.chave + "-CTe.XML"));
+      if (!e.chave.empty() && !o.pasta_xml.empty()) CopiaArquivo(e.xml, o.pasta_xml / (e.chave + "-CTe.XML"));
     }
   }
 };
@@ -320,10 +338,11 @@ ResultadoPasta ImportarPastaXML(db::Connection& c, int empresa, const fs::path& 
     if (antes_arquivo) antes_arquivo((o.nfe ? "NFe = " : "CTe = ") + nome);
     try {
       const std::string texto = LeArquivoLimitado(pasta / nome);
+      const std::string bytes = BytesDoArquivo(pasta / nome);
       if (o.nfe)
-        x.NFe(texto);
+        x.NFe(texto, bytes);
       else
-        x.CTe(texto);
+        x.CTe(texto, false, bytes);
     } catch (const std::exception& e) {
       x.r.falhas.push_back(nome + ": " + e.what());
     }
@@ -385,11 +404,12 @@ bool GravarNFEntradaBaixada(db::Connection& c, int empresa, const NFeEntrada& e,
   if (emitente.id.size() != 11 && emitente.id.size() != 14) return false;
   bool novo = false;
   int sequencial = 0;
-  if (auto nf = linhas::Primeira(c,
-                                  {"SELECT *", "FROM NFEntradas", "WHERE", "CodEmpresa    = :Par0 and",
-                                   "CodFornecedor = :Par1 and", "NumeroNF      = :Par2"},
-                                  {empresa, f.codigo, e.nNF})) {
-    sequencial = sql::Int((*nf)["Sequencial"]);
+  if (Comando nf(c,
+                {"SELECT *", "FROM NFEntradas", "WHERE", "CodEmpresa    = :Par0 and", "CodFornecedor = :Par1 and",
+                 "NumeroNF      = :Par2"},
+                {empresa, f.codigo, e.nNF});
+      nf.Proxima()) {
+    sequencial = nf.Inteiro("Sequencial");
   } else {
     const bool dup = !e.duplicatas.empty();
     sequencial = sql::Insert(c, "NFEntradas",
@@ -415,11 +435,11 @@ bool GravarNFEntradaBaixada(db::Connection& c, int empresa, const NFeEntrada& e,
                    "Produto = ?",
                    {sequencial, empresa, e.nNF, produto}))
       continue;
-    linhas::Executa(c,
-                    {"INSERT INTO NFEntradasItens (Sequencial, CodEmpresa, NumeroNF, Produto, Quantidade, ValorUnit, "
-                     "AliquotaIPI)",
-                     "VALUES", "(:Par0, :Par1, :Par2, :Par3, :Par4, :Par5, :Par6)"},
-                    {sequencial, empresa, e.nNF, produto, it.qCom, it.vUnCom, it.pIPI});
+    Comando(c,
+            {"INSERT INTO NFEntradasItens (Sequencial, CodEmpresa, NumeroNF, Produto, Quantidade, ValorUnit, "
+             "AliquotaIPI)",
+             "VALUES", "(:Par0, :Par1, :Par2, :Par3, :Par4, :Par5, :Par6)"},
+            {sequencial, empresa, e.nNF, produto, it.qCom, it.vUnCom, it.pIPI});
   }
   return novo;
 }
@@ -436,10 +456,11 @@ int GravarContasPagarNFe(db::Connection& c, int empresa, const NFeEntrada& e, co
     const auto& d = e.duplicatas[static_cast<size_t>(i)];
     const std::string documento = NumeroParcela(std::to_string(e.nNF), i + 1);
     if (documento.empty()) break;  // past the installment letters
-    if (linhas::Primeira(c,
-                         {"SELECT *", "FROM ContaCorrente", "WHERE", "(CodFornecedor) = :Par0 and",
-                          "(DataVencto)    = :Par1 and", "(NumDocumento)  = :Par2 and", "(Debito)        = :Par3"},
-                         {f.codigo, d.vencimento, documento, d.valor}))
+    if (Comando(c,
+                {"SELECT *", "FROM ContaCorrente", "WHERE", "(CodFornecedor) = :Par0 and", "(DataVencto)    = :Par1 and",
+                 "(NumDocumento)  = :Par2 and", "(Debito)        = :Par3"},
+                {f.codigo, d.vencimento, documento, d.valor})
+            .Proxima())
       continue;
     sql::Insert(c, "ContaCorrente",
                 {{"NumBanco", conta.NumBanco},
@@ -500,10 +521,11 @@ ResultadoPasta ImportarNFeBaixada(db::Connection& c, int empresa, const std::str
     // The XML text and the product rows of the record.
     const int id = sql::Int((*resumo)[0]);
     const int numero_nfe = sql::Int((*resumo)[1]);
-    if (!linhas::Primeira(c,
-                          {"select * from NFEntradasBaixadasXML", "where", "CodEmpresa = :Par0 and",
-                           "IdDFe      = :Par1 and", "NumeroNFe  = :Par2"},
-                          {empresa, id, numero_nfe}))
+    if (!Comando(c,
+                 {"select * from NFEntradasBaixadasXML", "where", "CodEmpresa = :Par0 and", "IdDFe      = :Par1 and",
+                  "NumeroNFe  = :Par2"},
+                 {empresa, id, numero_nfe})
+             .Proxima())
       sql::Insert(c, "NFEntradasBaixadasXML",
                   {{"CodEmpresa", empresa}, {"IdDFe", id}, {"NumeroNFe", numero_nfe}, {"XML", xml}});
     GravaProdutosBaixados(c, empresa, id, sql::Text((*resumo)[2]), e);

@@ -3,10 +3,12 @@
 #include "core/text/text_routines.h"
 #include "core/text/utf8.h"
 #include "platform/base/convert.h"
+#include "platform/base/refused_value.h"
 #include "platform/base/text.h"
 #include "invoicing/register/data/cancel_files.h"
 #include "invoicing/register/data/stored_files.h"
 #include "platform/os/paths.h"
+#include "purchases/incoming/data/named_sql.h"
 #include "registries/common/sql_rows.h"
 
 namespace quinvo::purchases {
@@ -60,136 +62,138 @@ std::vector<std::string> NumerosPagaveis(int numero) {
   return out;
 }
 
-std::string Marcas(size_t n) {
-  std::string s;
-  for (size_t i = 0; i < n; ++i) s += i ? ", ?" : "?";
-  return s;
-}
-
-// The payables of one invoice: its code, its partner and its numbers.
+// The payables of one invoice, one number after the other: the bare number
+// and every installment letter the store writes, restricted to what the
+// store wrote for this invoice (its codes and its partner).
 void ExcluiPagaveis(db::Connection& c, int empresa, std::optional<int> cod_fornecedor, const std::string& nome,
-                    int numero) {
-  const auto numeros = NumerosPagaveis(numero);
-  std::string texto = "DELETE FROM ContaCorrente WHERE CodEmpresa = ? AND Codigo IN (?, ?) AND NumDocumento IN (" +
-                      Marcas(numeros.size()) + ") AND ";
-  texto += cod_fornecedor ? "(CodFornecedor = ? OR (CodFornecedor IS NULL AND Descricao = ?))"
-                          : "CodFornecedor IS NULL AND Descricao = ?";
-  auto st = c.Prepare(texto);
-  int i = 0;
-  st->Bind(i++, empresa);
-  st->Bind(i++, std::string(kCodigoNFEntrada));
-  st->Bind(i++, std::string(kCodigoCTeEntrada));
-  for (const auto& n : numeros) st->Bind(i++, n);
-  if (cod_fornecedor) st->Bind(i++, *cod_fornecedor);
-  st->Bind(i++, nome);
-  st->Execute();
+                    int numero, const std::function<void()>& mensagens) {
+  for (const auto& documento : NumerosPagaveis(numero)) {
+    if (mensagens) mensagens();
+    std::vector<std::string> linhas{"DELETE",
+                                    "FROM ContaCorrente",
+                                    "WHERE",
+                                    "NumDocumento = :Par0 and",
+                                    "CodEmpresa   = :Par1 and",
+                                    "Codigo in (:Par2, :Par3) and"};
+    std::vector<db::Value> par{documento, empresa, std::string(kCodigoNFEntrada), std::string(kCodigoCTeEntrada)};
+    if (cod_fornecedor) {
+      linhas.push_back("(CodFornecedor = :Par4 or (CodFornecedor is null and Descricao = :Par5))");
+      par.push_back(*cod_fornecedor);
+    } else {
+      linhas.push_back("CodFornecedor is null and Descricao = :Par4");
+    }
+    par.push_back(nome);
+    Comando(c, linhas, par);
+  }
 }
 
-void ExcluiBaixado(db::Connection& c, int empresa, const std::string& chave) {
-  if (chave.empty()) return;
-  auto baixado = sql::First(c, "SELECT IdDFe FROM NFEntradasBaixadas WHERE CodEmpresa = ? AND chNFe = ?",
-                            {empresa, chave});
-  if (!baixado) return;
-  if (!(*baixado)[0].IsNull())
-    sql::Run(c, "delete from NFEntradasBaixadasXML where codempresa = ? and IdDFe = ?", {empresa, (*baixado)[0]});
-  sql::Run(c, "DELETE FROM NFEntradasBaixadas WHERE CodEmpresa = ? AND chNFe = ?", {empresa, chave});
-}
-
-void ExcluiBaixadoCTe(db::Connection& c, int empresa, const std::string& chave) {
-  if (chave.empty()) return;
-  auto baixado = sql::First(c, "SELECT IDDFE FROM CTEntradasBaixadas WHERE CODEMPRESA = ? AND CHCTE = ?",
-                            {empresa, chave});
-  if (!baixado) return;
-  if (!(*baixado)[0].IsNull())
-    sql::Run(c, "delete from CTEntradasBaixadasXML where codempresa = ? and IdDFe = ?", {empresa, (*baixado)[0]});
-  sql::Run(c, "DELETE FROM CTEntradasBaixadas WHERE CODEMPRESA = ? AND CHCTE = ?", {empresa, chave});
+// The downloaded-document record of the key and its text.
+void ExcluiBaixado(db::Connection& c, int empresa, const std::string& texto_chave) {
+  // An invoice without a key (typed by hand) has none.
+  const db::Value chave = texto_chave.empty() ? db::Value() : db::Value(texto_chave);
+  Comando baixado(c, {"SELECT *", "FROM NFEntradasBaixadas", "WHERE", "(CodEmpresa) = :Par0 and", "(chNFe)      = :Par1"},
+                  {empresa, chave});
+  if (!baixado.Proxima()) return;
+  const db::Value id = baixado.Campo("IdDFe");
+  Comando(c, {"delete from NFEntradasBaixadasXML where codempresa = :Par0 and IdDFe = :Par1"}, {empresa, id});
+  Comando(c, {"DELETE", "FROM NFEntradasBaixadas", "WHERE", "(CodEmpresa) = :Par0 and", "(chNFe)      = :Par1"},
+          {empresa, chave});
 }
 
 void InserePagavel(db::Connection& c, const LancamentoManual& l, const ContaPagaveis& conta, const Date& vencto,
                    const std::string& documento, double valor) {
   const bool fornecedor = l.tipo_emitente == "FORNECEDOR";
-  sql::Insert(c, "ContaCorrente",
-              {{"NumBanco", conta.NumBanco},
-               {"CodBanco", conta.CodBanco},
-               {"Banco", conta.Banco},
-               {"CodEmpresa", l.empresa},
-               {"DataLanc", l.hoje},
-               {"DataVencto", vencto},
-               {"NumDocumento", utf8::Left(documento, 54)},
-               {"Codigo", std::string(kCodigoNFEntrada)},
-               {"Descricao", utf8::Left(l.nome, 120)},
-               {"Debito", valor},
-               {"Credito", 0.0},
-               {"Pago", "N"},
-               {"Saldo", 0.0},
-               {"Transferido", "N"},
-               {"TipoLanc", "S"},
-               {"QtdeParcelas", 1},
-               {"CodFornecedor", fornecedor ? db::Value(l.cod_emitente) : db::Value()},
-               {"IdPC", l.idpc ? db::Value(*l.idpc) : db::Value()},
-               {"ValorPagto", valor}});
+  Comando(c,
+          {"INSERT INTO ContaCorrente (NumBanco, CodBanco, Banco, CodEmpresa, DataLanc, DataVencto, NumDocumento, "
+           "Codigo, Descricao, Debito, Credito, Pago, Saldo, Transferido, TipoLanc, QtdeParcelas, CodFornecedor, IdPC, "
+           "ValorPagto)",
+           "VALUES",
+           "(:Par0, :Par1, :Par2, :Par3, :Par4, :Par5, :Par6, :Par7, :Par8, :Par9, :Par10, :Par11, :Par12, :Par13, "
+           ":Par14, :Par15, :Par16, :Par17, :Par18)"},
+          {conta.NumBanco, conta.CodBanco, conta.Banco, l.empresa, l.hoje, vencto, utf8::Left(documento, 54),
+           std::string(kCodigoNFEntrada), utf8::Left(l.nome, 120), valor, 0.0, "N", 0.0, "N", "S", 1,
+           fornecedor ? db::Value(l.cod_emitente) : db::Value(), l.idpc ? db::Value(*l.idpc) : db::Value(), valor});
 }
 
-NotaRegistro LeNota(const sql::Row& r) {
-  // Sequencial, CodEmpresa, DataVencto, CodFornecedor, Fornecedor, NumeroNF, DataEntrada, ValorICMS, Especie,
-  // ValorVencto, ValorNF, ValorIPI, TipoNF
+NotaRegistro LeNota(const Comando& r) {
   NotaRegistro n;
-  n.CodEmpresa = sql::Int(r[1]);
-  n.DataVencto = DataOpcional(r[2]);
-  n.CodFornecedor = sql::Int(r[3]);
-  n.Fornecedor = sql::Text(r[4]);
-  n.NumeroNF = sql::Int(r[5]);
-  n.DataEntrada = DataOpcional(r[6]);
-  n.ValorICMS = Numero(r[7]);
-  n.Especie = sql::Text(r[8]);
-  n.ValorVencto = Numero(r[9]);
-  n.ValorNF = Numero(r[10]);
-  n.ValorIPI = Numero(r[11]);
-  if (!r[12].IsNull()) n.TipoNF = sql::Int(r[12]);
+  n.CodEmpresa = r.Inteiro("CodEmpresa");
+  n.DataVencto = DataOpcional(r.Campo("DataVencto"));
+  n.CodFornecedor = r.Inteiro("CodFornecedor");
+  n.Fornecedor = r.Texto("Fornecedor");
+  n.NumeroNF = r.Inteiro("NumeroNF");
+  n.DataEntrada = DataOpcional(r.Campo("DataEntrada"));
+  n.ValorICMS = r.Numero("ValorICMS");
+  n.Especie = r.Texto("Especie");
+  n.ValorVencto = r.Numero("ValorVencto");
+  n.ValorNF = r.Numero("ValorNF");
+  n.ValorIPI = r.Numero("ValorIPI");
+  if (const db::Value t = r.Campo("TipoNF"); !t.IsNull()) n.TipoNF = static_cast<int>(t.ToInt64());
   return n;
+}
+
+// The number box as the duplicate check reads it: a text that is no whole
+// number (of the column's range) stops with the conversion error.
+int NumeroEstrito(const std::string& texto) {
+  const std::string t = Trim(texto);
+  const int64_t n = convert::ParseInteger(t);
+  if (n < -2147483648LL || n > 2147483647LL) convert::FailInvalid(t, convert::Expected::Integer);
+  return static_cast<int>(n);
+}
+
+// A date box: none when blank, else the date it holds or the conversion error.
+std::optional<Date> DataEstrita(const std::string& texto) {
+  if (DataEmBranco(texto)) return std::nullopt;
+  return convert::ParseDate(texto);
 }
 
 }  // namespace
 
+std::vector<std::string> LinhasSqlRegistro(std::string_view ordem) {
+  std::vector<std::string> l{"SELECT *",
+                             "FROM NFEntradas",
+                             "WHERE",
+                             "CodEmpresa                      = :Par0 and",
+                             "EXTRACT(MONTH FROM DataEntrada) = :Par1 and",
+                             "EXTRACT(YEAR FROM DataEntrada)  = :Par2"};
+  if (const std::string o = OrdemRegistro(ordem); !o.empty()) l.push_back(Trim(o));
+  return l;
+}
+
 std::string SqlRegistro(std::string_view ordem) {
-  return "SELECT * FROM NFEntradas WHERE CodEmpresa = :Par0 and EXTRACT(MONTH FROM DataEntrada) = :Par1 and "
-         "EXTRACT(YEAR FROM DataEntrada) = :Par2" +
-         OrdemRegistro(ordem);
+  std::string s;
+  for (const auto& l : LinhasSqlRegistro(ordem)) s += (s.empty() ? "" : "\n") + l;
+  return s;
 }
 
 std::vector<NotaRegistro> LerRegistro(db::Connection& c, int empresa, int mes, int ano, std::string_view ordem) {
   std::vector<NotaRegistro> out;
-  const std::string texto =
-      "SELECT Sequencial, CodEmpresa, DataVencto, CodFornecedor, Fornecedor, NumeroNF, DataEntrada, ValorICMS, "
-      "Especie, ValorVencto, ValorNF, ValorIPI, TipoNF FROM NFEntradas WHERE CodEmpresa = ? and "
-      "EXTRACT(MONTH FROM DataEntrada) = ? and EXTRACT(YEAR FROM DataEntrada) = ?" +
-      OrdemRegistro(ordem);
-  for (const auto& r : sql::All(c, texto, {empresa, mes, ano})) out.push_back(LeNota(r));
+  for (Comando q(c, LinhasSqlRegistro(ordem), {empresa, mes, ano}); q.Proxima();) out.push_back(LeNota(q));
   return out;
 }
 
 std::vector<NotaPropria> LerNotasProprias(db::Connection& c, int empresa, int mes, int ano) {
   std::vector<NotaPropria> out;
-  const auto linhas = sql::All(
-      c,
-      "SELECT VE.CodEmpresa, VE.NumeroCli, VE.NumeroNFe, VE.NumeroVenda, VE.Nome, VE.Situacao, VI.CFOP, "
-      "VE.DataEmissao, VE.TotalGeral, VE.TotalICMS, VE.TotalIPI FROM Vendas AS VE, VendasItens AS VI WHERE "
-      "VE.CodEmpresa = ? and EXTRACT(MONTH FROM VE.DataEmissao) = ? and EXTRACT(YEAR FROM VE.DataEmissao) = ? and "
-      "VE.TipoNF = ? and VE.Situacao <> ? and VI.NumeroVenda = VE.NumeroVenda Order By VE.NumeroNFe",
-      {empresa, mes, ano, "E", "C"});
-  for (const auto& r : linhas) {
+  Comando q(c,
+            {"SELECT VE.*, VI.NumeroVenda, VI.CFOP", "FROM Vendas AS VE, VendasItens AS VI", "WHERE",
+             "VE.CodEmpresa                      = :Par0 and", "EXTRACT(MONTH FROM VE.DataEmissao) = :Par1 and",
+             "EXTRACT(YEAR FROM VE.DataEmissao)  = :Par2 and", "VE.TipoNF                          = :Par3 and",
+             "VE.Situacao                       <> :Par4 and", "VI.NumeroVenda                     = VE.NumeroVenda",
+             "Order By VE.NumeroNFe"},
+            {empresa, mes, ano, "E", "C"});
+  while (q.Proxima()) {
     NotaPropria p;
-    p.CodEmpresa = sql::Int(r[0]);
-    p.NumeroCli = sql::Int(r[1]);
-    p.NumeroNFe = sql::Int(r[2]);
-    p.NumeroVenda = sql::Int(r[3]);
-    p.Nome = sql::Text(r[4]);
-    p.Situacao = sql::Text(r[5]);
-    p.CFOP = sql::Text(r[6]);
-    p.DataEmissao = DataOpcional(r[7]).value_or(Date{});
-    p.TotalGeral = Numero(r[8]);
-    p.TotalICMS = Numero(r[9]);
-    p.TotalIPI = Numero(r[10]);
+    p.CodEmpresa = q.Inteiro("CodEmpresa");
+    p.NumeroCli = q.Inteiro("NumeroCli");
+    p.NumeroNFe = q.Inteiro("NumeroNFe");
+    p.NumeroVenda = q.Inteiro("NumeroVenda");
+    p.Nome = q.Texto("Nome");
+    p.Situacao = q.Texto("Situacao");
+    p.CFOP = q.Texto("CFOP");
+    p.DataEmissao = DataOpcional(q.Campo("DataEmissao")).value_or(Date{});
+    p.TotalGeral = q.Numero("TotalGeral");
+    p.TotalICMS = q.Numero("TotalICMS");
+    p.TotalIPI = q.Numero("TotalIPI");
     out.push_back(std::move(p));
   }
   return out;
@@ -221,54 +225,43 @@ void GravaConsolidada(db::Connection& trabalho, const Consolidacao& c) {
 
 ResultadoManual GravarNFEntradaManual(db::Connection& c, const LancamentoManual& l) {
   ResultadoManual r;
-  const auto lido = convert::TryParseInteger(Trim(l.numero_nf));
-  if (!lido || *lido < 0 || *lido > 2147483647) {
-    r.erro = "'" + l.numero_nf + "' não é um número de Nota Fiscal válido!";
-    return r;
-  }
-  const std::optional<int> numero = static_cast<int>(*lido);
-  const auto entrada = DataDigitada(l.data_entrada);
-  if (!entrada) {
-    r.erro = "'" + l.data_entrada + "' não é uma data de entrada válida!";
-    return r;
-  }
-  const auto vencto1 = DataDigitada(l.vencimento1);
+  // The duplicate check takes the number and the entry date as typed; the
+  // first due date is read for the header. A box that does not convert
+  // stops with the conversion error before anything is written.
+  const int numero = NumeroEstrito(l.numero_nf);
+  const Date entrada = convert::ParseDate(l.data_entrada);
+  const std::optional<Date> vencto1 = DataEstrita(l.vencimento1);
   sql::Transaction t(c);
-  if (auto dup = sql::First(c,
-                            "SELECT DataEntrada FROM NFEntradas WHERE CodEmpresa = ? and CodFornecedor = ? and "
-                            "NumeroNF = ? and DataEntrada = ?",
-                            {l.empresa, l.cod_emitente, *numero, *entrada})) {
-    const auto d = DataOpcional((*dup)[0]);
+  Comando dup(c,
+              {"SELECT *", "FROM NFEntradas", "WHERE", "CodEmpresa    = :Par0 and", "CodFornecedor = :Par1 and",
+               "NumeroNF      = :Par2 and", "DataEntrada   = :Par3"},
+              {l.empresa, l.cod_emitente, numero, entrada});
+  if (dup.Proxima()) {
+    const auto d = DataOpcional(dup.Campo("DataEntrada"));
     r.erro = "Esta Nota Fiscal já foi lançada para este fornecedor com o vencimento para: " +
              (d ? convert::FormatDate(*d) : std::string());
     return r;
   }
   const db::Value valor_nf = ValorOuNulo(l.valor_nf);
-  r.sequencial = sql::Insert(c, "NFEntradas",
-                             {{"CodEmpresa", l.empresa},
-                              {"CodFornecedor", l.cod_emitente},
-                              {"Fornecedor", utf8::Left(l.nome, 54)},
-                              {"NumeroNF", *numero},
-                              {"ValorICMS", ValorOuNulo(l.icms)},
-                              {"ValorIPI", ValorOuNulo(l.ipi)},
-                              {"DataEntrada", *entrada},
-                              {"DataVencto", DataOuNulo(vencto1)},
-                              {"ValorVencto", valor_nf},
-                              {"ValorNF", valor_nf},
-                              {"CodFiscalOP", utf8::Left(l.cfop, 12)},
-                              {"NatOperacao", utf8::Left(l.natureza, 12)},
-                              {"TipoNF", 1}},
-                             "Sequencial");
+  Comando cabecalho(
+      c,
+      {"INSERT INTO NFEntradas(CodEmpresa,CodFornecedor,Fornecedor,NumeroNF,ValorICMS,ValorIPI,DataEntrada,DataVencto,"
+       "ValorVencto,ValorNF,CodFiscalOP,NatOperacao,TipoNF)",
+       "VALUES", "(:Par0, :Par1, :Par2, :Par3, :Par4, :Par5, :Par6, :Par7, :Par8, :Par9, :Par10, :Par11, :Par12)",
+       "RETURNING Sequencial"},
+      {l.empresa, l.cod_emitente, utf8::Left(l.nome, 54), numero, ValorOuNulo(l.icms), ValorOuNulo(l.ipi), entrada,
+       DataOuNulo(vencto1), valor_nf, valor_nf, utf8::Left(l.cfop, 12), utf8::Left(l.natureza, 12), 1});
+  if (cabecalho.Proxima()) r.sequencial = cabecalho.Inteiro("Sequencial");
 
   const bool fornecedor = l.tipo_emitente == "FORNECEDOR";
   const db::Value icms = ValorOuNulo(l.icms);
   if (fornecedor && !icms.IsNull() && icms.ToDouble() > 0 &&
       !sql::First(c, "SELECT 1 FROM NFEntradasICMS WHERE CodEmpresa = ? and CodFornecedor = ? and NumeroNF = ?",
-                  {l.empresa, l.cod_emitente, *numero})) {
+                  {l.empresa, l.cod_emitente, numero})) {
     sql::Insert(c, "NFEntradasICMS",
                 {{"CodEmpresa", l.empresa},
                  {"CodFornecedor", l.cod_emitente},
-                 {"NumeroNF", *numero},
+                 {"NumeroNF", numero},
                  {"DataVencto", DataOuNulo(vencto1)},
                  {"ValorICMS", icms}});
   }
@@ -277,6 +270,7 @@ ResultadoManual GravarNFEntradaManual(db::Connection& c, const LancamentoManual&
     const bool grade = !l.grade.empty() && !IsBlank(l.grade.front().valor);
     if (grade) {
       auto qtde = convert::TryParseInteger(Trim(l.qtde_parcelas));
+      // Rows past the grid's end would be payables without number or amount.
       const size_t n = std::min(l.grade.size(), static_cast<size_t>(qtde && *qtde > 0 ? *qtde : 0));
       for (size_t i = 0; i < n; ++i) {
         const auto& g = l.grade[i];
@@ -285,7 +279,7 @@ ResultadoManual GravarNFEntradaManual(db::Connection& c, const LancamentoManual&
         ++r.pagaveis;
       }
     } else if (vencto1) {
-      InserePagavel(c, l, *l.conta, *vencto1, std::to_string(*numero), ValorSemPontos(l.valor_nf));
+      InserePagavel(c, l, *l.conta, *vencto1, Trim(l.numero_nf), ValorSemPontos(l.valor_nf));
       ++r.pagaveis;
     }
   }
@@ -293,50 +287,98 @@ ResultadoManual GravarNFEntradaManual(db::Connection& c, const LancamentoManual&
   return r;
 }
 
-bool ExcluirNFEntrada(db::Connection& c, int empresa, int cod_fornecedor, int numero_nf) {
+bool ExcluirNFEntrada(db::Connection& c, int empresa, int cod_fornecedor, int numero_nf,
+                      const std::function<void()>& mensagens) {
   sql::Transaction t(c);
-  auto nota = sql::First(c,
-                         "SELECT ChaveAcesso, Fornecedor FROM NFEntradas WHERE CodEmpresa = ? and CodFornecedor = ? "
-                         "and NumeroNF = ?",
-                         {empresa, cod_fornecedor, numero_nf});
-  if (!nota) return false;
-  ExcluiBaixado(c, empresa, sql::Text((*nota)[0]));
-  ExcluiBaixadoCTe(c, empresa, sql::Text((*nota)[0]));
-  sql::Run(c, "DELETE FROM NFEntradas WHERE CodEmpresa = ? and CodFornecedor = ? and NumeroNF = ?",
-           {empresa, cod_fornecedor, numero_nf});
-  ExcluiPagaveis(c, empresa, cod_fornecedor, sql::Text((*nota)[1]), numero_nf);
+  Comando nota(c,
+               {"SELECT *", "FROM NFEntradas", "WHERE", "CodEmpresa    = :Par0 and", "CodFornecedor = :Par1 and",
+                "NumeroNF      = :Par2"},
+               {empresa, cod_fornecedor, numero_nf});
+  if (!nota.Proxima()) return false;
+  const std::string chave = nota.Texto("ChaveAcesso"), fornecedor = nota.Texto("Fornecedor");
+  ExcluiBaixado(c, empresa, chave);
+  Comando(c,
+          {"DELETE", "FROM NFEntradas", "WHERE", "CodEmpresa    = :Par0 and", "CodFornecedor = :Par1 and",
+           "NumeroNF      = :Par2"},
+          {empresa, cod_fornecedor, numero_nf});
+  ExcluiPagaveis(c, empresa, cod_fornecedor, fornecedor, numero_nf, mensagens);
   t.Commit();
   return true;
 }
 
 int ExcluirNFEntradasSemFornecedor(db::Connection& c, int empresa) {
   sql::Transaction t(c);
-  auto nota = sql::First(c,
-                         "SELECT ChaveAcesso, Fornecedor, NumeroNF FROM NFEntradas WHERE CodFornecedor is null and "
-                         "CodEmpresa = ?",
-                         {empresa});
-  if (!nota) return 0;
-  ExcluiBaixado(c, empresa, sql::Text((*nota)[0]));
-  ExcluiBaixadoCTe(c, empresa, sql::Text((*nota)[0]));
-  ExcluiPagaveis(c, empresa, std::nullopt, sql::Text((*nota)[1]), sql::Int((*nota)[2]));
-  auto st = sql::Run(c, "DELETE FROM NFEntradas WHERE CodFornecedor is null and CodEmpresa = ?", {empresa});
-  const int n = static_cast<int>(st->RowsAffected());
+  // The invoices left without a partner, of every company: the first one's
+  // record and payables go within the current company.
+  Comando nota(c, {"SELECT *", "FROM NFEntradas", "WHERE", "CodFornecedor is null"});
+  if (!nota.Proxima()) return 0;
+  ExcluiBaixado(c, empresa, nota.Texto("ChaveAcesso"));
+  ExcluiPagaveis(c, empresa, std::nullopt, nota.Texto("Fornecedor"), nota.Inteiro("NumeroNF"), {});
+  Comando apaga(c, {"DELETE", "FROM NFEntradas", "WHERE", "CodFornecedor is null"});
+  const int n = static_cast<int>(apaga.Afetadas());
   t.Commit();
   return n;
 }
 
-RelatorioEntradas DadosRelatorio(db::Connection& c, int empresa, const Date& de, const Date& ate,
-                                 std::optional<int> fornecedor, std::string_view ordem) {
+RelatorioEntradas DadosRelatorio(db::Connection& c, db::Connection& trabalho, int empresa, const Date& de,
+                                 const Date& ate, std::optional<int> fornecedor, std::string_view ordem,
+                                 const std::function<void()>& mensagens) {
   RelatorioEntradas r;
   r.de = de;
   r.ate = ate;
-  const std::string base =
-      "SELECT CodFornecedor, Fornecedor, NumeroNF, DataEntrada, DataVencto, ValorICMS, ValorIPI, Especie, "
-      "ValorVencto, ValorNF FROM NFEntradas WHERE (CodEmpresa) = ? and (DataEntrada) >= ? and (DataEntrada) <= ?";
-  const auto linhas = fornecedor ? sql::All(c, base + " and (CodFornecedor) = ?" + OrdemRegistro(ordem),
-                                            {empresa, de, ate, *fornecedor})
-                                 : sql::All(c, base + OrdemRegistro(ordem), {empresa, de, ate});
-  for (const auto& l : linhas) {
+  std::vector<std::string> linhas{"SELECT *", "FROM NFEntradas", "WHERE"};
+  std::vector<db::Value> par{empresa};
+  if (fornecedor) {
+    linhas.insert(linhas.end(), {"(CodEmpresa)    = :Par0 and", "(CodFornecedor) = :Par1 and",
+                                 "(DataEntrada)  >= :Par2 and", "(DataEntrada)  <= :Par3"});
+    par.insert(par.end(), {*fornecedor, de, ate});
+  } else {
+    linhas.insert(linhas.end(),
+                  {"(CodEmpresa)   = :Par0 and", "(DataEntrada) >= :Par1 and", "(DataEntrada) <= :Par2"});
+    par.insert(par.end(), {de, ate});
+  }
+  if (const std::string o = OrdemRegistro(ordem); !o.empty()) linhas.push_back(Trim(o));
+  Comando notas(c, linhas, par);
+  if (!fornecedor) {
+    Comando emitidas(c,
+                     {"SELECT CodEmpresa,DataEmissao,NumeroNFe,TotalICMS,TotalIPI", "FROM Vendas", "WHERE",
+                      "(CodEmpresa)   = :Par0 and", "(DataEmissao) >= :Par1 and", "(DataEmissao) <= :Par2 and",
+                      "(NumeroNFe) is not null"},
+                     {empresa, de, ate});
+    while (emitidas.Proxima()) {
+      r.icms_emitidas += emitidas.Numero("TotalICMS");
+      r.ipi_emitidas += emitidas.Numero("TotalIPI");
+    }
+  }
+  // The work table holds the report's rows in the order they are appended:
+  // one per issuer and number, one per number in the supplier report.
+  sql::Transaction t(trabalho);
+  while (notas.Proxima()) {
+    if (mensagens) mensagens();
+    const int cod = notas.Inteiro("CodFornecedor"), numero = notas.Inteiro("NumeroNF");
+    const bool repetida =
+        fornecedor ? sql::First(trabalho, "SELECT 1 FROM NFEntradas WHERE NumeroNF = ?", {numero}).has_value()
+                   : sql::First(trabalho, "SELECT 1 FROM NFEntradas WHERE CodFornecedor = ? and NumeroNF = ?",
+                                {cod, numero})
+                         .has_value();
+    if (repetida) continue;
+    sql::Insert(trabalho, "NFEntradas",
+                {{"CodEmpresa", notas.Inteiro("CodEmpresa")},
+                 {"CodFornecedor", cod},
+                 {"Fornecedor", utf8::Left(notas.Texto("Fornecedor"), 54)},
+                 {"NumeroNF", numero},
+                 {"DataVencto", notas.Campo("DataVencto")},
+                 {"DataEntrada", notas.Campo("DataEntrada")},
+                 {"ValorICMS", notas.Numero("ValorICMS")},
+                 {"ValorIPI", notas.Numero("ValorIPI")},
+                 {"Especie", utf8::Left(notas.Texto("Especie"), 2)},
+                 {"ValorVencto", notas.Numero("ValorVencto")},
+                 {"ValorNF", notas.Numero("ValorNF")}});
+  }
+  t.Commit();
+  for (const auto& l : sql::All(trabalho,
+                                "SELECT CodFornecedor, Fornecedor, NumeroNF, DataEntrada, DataVencto, ValorICMS, "
+                                "ValorIPI, Especie, ValorVencto, ValorNF FROM NFEntradas ORDER BY rowid")) {
     LinhaRelatorioEntrada n;
     n.CodFornecedor = sql::Int(l[0]);
     n.Fornecedor = sql::Text(l[1]);
@@ -349,15 +391,6 @@ RelatorioEntradas DadosRelatorio(db::Connection& c, int empresa, const Date& de,
     if (!l[8].IsNull()) n.ValorVencto = l[8].ToDouble();
     n.ValorNF = Numero(l[9]);
     r.notas.push_back(std::move(n));
-  }
-  if (!fornecedor) {
-    if (auto t = sql::First(c,
-                            "SELECT SUM(TotalICMS), SUM(TotalIPI) FROM Vendas WHERE (CodEmpresa) = ? and "
-                            "(DataEmissao) >= ? and (DataEmissao) <= ? and (NumeroNFe) is not null",
-                            {empresa, de, ate})) {
-      r.icms_emitidas = Numero((*t)[0]);
-      r.ipi_emitidas = Numero((*t)[1]);
-    }
   }
   return r;
 }
@@ -435,40 +468,49 @@ std::string LancarItemNFEntrada(db::Connection& c, int sequencial, int empresa, 
 
 namespace quinvo::purchases {
 
-std::optional<DocumentoGuardado> XMLGuardado(db::Connection& c, int empresa, const std::string& chave) {
+std::optional<DocumentoGuardado> XMLGuardado(db::Connection& c, int empresa, const std::string& chave,
+                                             bool com_numero) {
+  // A record without a key (an NF-e entered without its protocol) is no
+  // document of an empty key.
   if (chave.empty()) return std::nullopt;
-  if (auto r = sql::First(c,
-                          "select X.XML from NFEntradasBaixadas B join NFEntradasBaixadasXML X on X.CodEmpresa = "
-                          "B.CodEmpresa and X.IdDFe = B.idDFe where B.CodEmpresa = ? and B.chNFe = ?",
-                          {empresa, chave}))
-    return DocumentoGuardado{false, sql::Text((*r)[0])};
-  if (auto r = sql::First(c,
-                          "select X.XML from CTEntradasBaixadas B join CTEntradasBaixadasXML X on X.CODEMPRESA = "
-                          "B.CODEMPRESA and X.IDDFE = B.IDDFE where B.CODEMPRESA = ? and B.CHCTE = ?",
-                          {empresa, chave}))
-    return DocumentoGuardado{true, sql::Text((*r)[0])};
+  if (auto b = sql::First(c, "select IdDFe, NumeroNFe from NFEntradasBaixadas where CodEmpresa = ? and chNFe = ?",
+                          {empresa, chave})) {
+    std::optional<sql::Row> x =
+        com_numero ? sql::First(c,
+                                "select XML from NFEntradasBaixadasXML where CodEmpresa = ? and IdDFe = ? and "
+                                "NumeroNFe = ?",
+                                {empresa, (*b)[0], (*b)[1]})
+                   : sql::First(c, "select XML from NFEntradasBaixadasXML where CodEmpresa = ? and IdDFe = ?",
+                                {empresa, (*b)[0]});
+    if (x) return DocumentoGuardado{false, sql::Text((*x)[0])};
+  }
+  if (auto b = sql::First(c, "select IDDFE from CTEntradasBaixadas where CODEMPRESA = ? and CHCTE = ?", {empresa, chave}))
+    if (auto x = sql::First(c, "select XML from CTEntradasBaixadasXML where CODEMPRESA = ? and IDDFE = ?",
+                            {empresa, (*b)[0]}))
+      return DocumentoGuardado{true, sql::Text((*x)[0])};
   return std::nullopt;
 }
 
-std::optional<NFePropria> LocalizaNFePropria(db::Connection& c, int numero_venda, const Date& entrada,
-                                             const std::string& pasta_xml_nfe, int empresa,
-                                             const std::string& separar_mensal) {
+std::optional<std::string> ChaveAutorizadaDaVenda(db::Connection& c, int numero_venda) {
   auto v = sql::First(c, "SELECT ChaveAcesso, Protocolo FROM VendasChaveProtNFe WHERE NumeroVenda = ?", {numero_venda});
   if (!v || Trim(sql::Text((*v)[1])).empty()) return std::nullopt;
-  NFePropria n;
-  n.chave = Trim(sql::Text((*v)[0]));
+  return Trim(sql::Text((*v)[0]));
+}
+
+NFePropria ArquivosNFePropria(db::Connection& c, int numero_venda, const std::string& chave,
+                              const std::filesystem::path& pasta) {
   namespace reg = invoicing::registro;
-  n.pasta = paths::Resolve(reg::PastaXMLEmpresa({pasta_xml_nfe, empresa, separar_mensal}, entrada));
+  NFePropria n;
+  n.pasta = pasta;
   std::error_code ec;
   std::filesystem::create_directories(n.pasta, ec);
-  reg::RestaurarArquivosXMLNFe(c, numero_venda, n.chave, n.pasta);
-  const auto arquivo = reg::AchaArquivo(n.pasta, n.chave + "-NFe.XML");
-  if (!arquivo) return std::nullopt;
-  n.arquivo = *arquivo;
+  reg::RestaurarArquivosXMLNFe(c, numero_venda, chave, n.pasta);
+  n.arquivo = reg::AchaArquivo(n.pasta, chave + "-NFe.XML");
+  if (!n.arquivo) return n;
   if (auto x = sql::First(c, "SELECT XML FROM VendasXMLNFeCCe WHERE (NumeroVenda) = ?", {numero_venda})) {
     n.cce = sql::Text((*x)[0]);
     const auto seqs = sql::All(c, "SELECT SeqEvento FROM VendasCCe WHERE NumeroVenda = ? Order By SeqEvento", {numero_venda});
-    if (!seqs.empty() && !seqs.back()[0].IsNull()) n.seq_cce = sql::Int(seqs.back()[0]);
+    if (!seqs.empty()) n.seq_cce = Trim(sql::Text(seqs.back()[0]));
   }
   return n;
 }

@@ -5,6 +5,7 @@
 // its downloaded-document record and its own payables. Every user action is
 // one transaction.
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,8 +17,10 @@
 
 namespace quinvo::purchases {
 
-// The register query of the form ("SELECT * FROM NFEntradas WHERE ..."
-// with :Par0 company, :Par1 month, :Par2 year and the chosen order).
+// The register query of the form ("SELECT *" "FROM NFEntradas" "WHERE" ...
+// with :Par0 company, :Par1 month, :Par2 year and the chosen order), as
+// lines and as one text.
+std::vector<std::string> LinhasSqlRegistro(std::string_view ordem);
 std::string SqlRegistro(std::string_view ordem);
 
 std::vector<NotaRegistro> LerRegistro(db::Connection& c, int empresa, int mes, int ano, std::string_view ordem);
@@ -44,7 +47,7 @@ struct LancamentoManual {
   int cod_emitente = 0;
   std::string nome;           // partner label
   std::string numero_nf;      // "N° NF"
-  std::string data_entrada;   // as typed ("__/__/____" blank)
+  std::string data_entrada;   // the box's value ("  /  /    " blank)
   std::string icms, ipi, valor_nf;
   std::string vencimento1;
   std::string cfop, natureza;
@@ -61,16 +64,22 @@ struct ResultadoManual {
   int pagaveis = 0;
 };
 
+// Stores the manual entry. A number or an entry date (or a first due date)
+// that does not convert raises the conversion error before anything is
+// written; a repeat is a refusal (`erro`), nothing written.
 ResultadoManual GravarNFEntradaManual(db::Connection& c, const LancamentoManual& l);
 
 // Deletes every NFEntradas row of the company, issuer and number, the
-// downloaded-document record of its key and the payables written for it
-// (code "NF ENTRADA" or "CTe ENTRADA", the invoice's partner, the bare
-// number and the 23 installment letters). False when there was no invoice.
-bool ExcluirNFEntrada(db::Connection& c, int empresa, int cod_fornecedor, int numero_nf);
+// downloaded NF-e record of its key with its text and the payables written
+// for it (code "NF ENTRADA" or "CTe ENTRADA", the invoice's partner, the
+// bare number and the 23 installment letters, `mensagens` run before each
+// number). False when there was no invoice.
+bool ExcluirNFEntrada(db::Connection& c, int empresa, int cod_fornecedor, int numero_nf,
+                      const std::function<void()>& mensagens = {});
 
-// Removes the invoices left without a partner, with the downloaded record
-// and payables of the first one, within the current company.
+// Removes the invoices left without a partner (of every company), with the
+// downloaded record and payables of the first one within the current
+// company; the rows removed.
 int ExcluirNFEntradasSemFornecedor(db::Connection& c, int empresa);
 
 // The correction dialog's fields as typed.
@@ -94,38 +103,44 @@ struct ItemDigitado {
 std::string LancarItemNFEntrada(db::Connection& c, int sequencial, int empresa, int numero_nf, const ItemDigitado& i);
 
 // The invoices of the period for the report (all partners, or one
-// supplier), in the register's order, and the ICMS and IPI of the company's
-// issued NF-e of the period.
-RelatorioEntradas DadosRelatorio(db::Connection& c, int empresa, const Date& de, const Date& ate,
-                                 std::optional<int> fornecedor, std::string_view ordem);
+// supplier), in the register's order, appended to the work table
+// `trabalho` (emptied by the caller) once per issuer and number (per number
+// for one supplier) and read back from it; and the ICMS and IPI of the
+// company's issued NF-e of the period. `mensagens` runs before each invoice.
+RelatorioEntradas DadosRelatorio(db::Connection& c, db::Connection& trabalho, int empresa, const Date& de,
+                                 const Date& ate, std::optional<int> fornecedor, std::string_view ordem,
+                                 const std::function<void()>& mensagens = {});
 
 }  // namespace quinvo::purchases
 
 namespace quinvo::purchases {
 
 // The stored text of a received document of key `chave`: the NF-e's when
-// the company has its record with its XML, else the CT-e's.
+// the company has its record with its XML (read by the record's IdDFe and,
+// with `com_numero`, also by its NumeroNFe), else the CT-e's.
 struct DocumentoGuardado {
   bool cte = false;
   std::string xml;
 };
-std::optional<DocumentoGuardado> XMLGuardado(db::Connection& c, int empresa, const std::string& chave);
+std::optional<DocumentoGuardado> XMLGuardado(db::Connection& c, int empresa, const std::string& chave,
+                                             bool com_numero = false);
 
 // An NF-e of entry the company issued itself (a "P" row of the consolidated
-// list): the sale's authorised key, the folder of the company's issued NF-e
-// (`pasta_empresa`, Windows spelling, with the year and month of the entry
-// when `separar_mensal` is "SIM"; made when missing), its file there
-// (restored from the sale's stored XML when missing) and the sale's latest
-// correction letter. nullopt: no authorised NF-e or no file.
+// list). The sale's authorised key: nullopt without a key row or with an
+// empty protocol.
+std::optional<std::string> ChaveAutorizadaDaVenda(db::Connection& c, int numero_venda);
+// Its files in `pasta` (the company's folder of issued NF-e, made when
+// missing): the sale's stored XML written there when its file is missing,
+// the "<key>-NFe.XML" found (whatever the case of its name) and the sale's
+// correction letter with the SeqEvento of its latest VendasCCe row as text
+// (empty without one).
 struct NFePropria {
-  std::string chave;
-  std::filesystem::path pasta, arquivo;
+  std::filesystem::path pasta;
+  std::optional<std::filesystem::path> arquivo;
   std::optional<std::string> cce;  // the stored letter's event
-  int seq_cce = 0;                 // SeqEvento of its latest row
+  std::string seq_cce;
 };
-std::optional<NFePropria> LocalizaNFePropria(db::Connection& c, int numero_venda, const Date& entrada,
-                                             const std::string& pasta_xml_nfe, int empresa,
-                                             const std::string& separar_mensal);
-
+NFePropria ArquivosNFePropria(db::Connection& c, int numero_venda, const std::string& chave,
+                              const std::filesystem::path& pasta);
 
 }  // namespace quinvo::purchases

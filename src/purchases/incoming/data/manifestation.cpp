@@ -3,6 +3,7 @@
 #include "nfe/distribution/ret_dist_dfe.h"
 
 #include "purchases/incoming/data/manifestation.h"
+#include "purchases/incoming/data/named_sql.h"
 
 #include <filesystem>
 
@@ -16,7 +17,6 @@
 #include "purchases/incoming/data/folder_import.h"
 #include "purchases/incoming/data/incoming_store.h"
 #include "purchases/incoming/data/nfe_entry_store.h"
-#include "purchases/incoming/data/statement_lines.h"
 #include "purchases/incoming/incoming_rules.h"
 #include "purchases/incoming/nfe_entry.h"
 #include "dfe/validators/formatters.h"
@@ -101,6 +101,20 @@ int UltimoNSU(db::Connection& c, int empresa, bool cte) {
   const int n = GaranteContador(c, empresa, F(cte));
   t.Commit();
   return n;
+}
+
+void CriaNSUManifestacao(db::Connection& c, int empresa, bool cte) {
+  sql::Transaction t(c);
+  const Familia& f = F(cte);
+  if (!sql::First(c, std::string("SELECT 1 FROM ") + f.contador + " WHERE CodEmpresa = ?", {empresa}))
+    sql::Run(c, std::string("INSERT INTO ") + f.contador + " (CodEmpresa, idDFe, ultNSU) VALUES (?, 1, 0)", {empresa});
+  t.Commit();
+}
+
+std::optional<int> NSUGravado(db::Connection& c, int empresa, bool cte) {
+  auto r = sql::First(c, std::string("SELECT ultNSU FROM ") + F(cte).contador + " WHERE CodEmpresa = ?", {empresa});
+  if (!r) return std::nullopt;
+  return (*r)[0].IsNull() ? 0 : sql::Int((*r)[0]);
 }
 
 void GravaUltimoNSU(db::Connection& c, int empresa, int nsu, bool cte) {
@@ -289,9 +303,15 @@ void MarcaFlags(db::Connection& c, int empresa, const std::string& chave, const 
 
 }  // namespace
 
+void MarcaSomenteManifestacao(db::Connection& c, int empresa, const std::string& chave, const Manifestacao& m) {
+  MarcaFlags(c, empresa, chave, m, true);
+}
+
 std::string RegistraRespostaEvento(db::Connection& c, int empresa, const std::string& chave, const Manifestacao& m,
-                                   int cStat, const std::string& xMotivo, bool exclusiva) {
+                                   int cStat, const std::string& xMotivo) {
   if (cStat != 135 && cStat != 573) {
+    // The reason's second and third ":" parts, its leading blanks removed
+    // first.
     std::string motivo = xMotivo;
     motivo.erase(0, motivo.find_first_not_of(' ') == std::string::npos ? motivo.size() : motivo.find_first_not_of(' '));
     std::vector<std::string> partes;
@@ -302,16 +322,11 @@ std::string RegistraRespostaEvento(db::Connection& c, int empresa, const std::st
       p = q + 1;
     }
     auto parte = [&](size_t i) { return i < partes.size() ? partes[i] : std::string(); };
-    const std::string rejeicao = "Rejeição: " + std::to_string(cStat) + "\n\nMotivo: \n" +
-                                 (partes.size() > 1 ? parte(1) : parte(0)) + "\n" + parte(2);
-    // The justified events mark the row whatever the answer was.
-    if (!exclusiva) return rejeicao;
-    MarcaFlags(c, empresa, chave, m, true);
-    return rejeicao;
+    return "Rejeição: " + std::to_string(cStat) + "\n\nMotivo: \n" + parte(1) + "\n" + parte(2);
   }
   // A registered confirmation sets nothing: the import of the document does.
   if (cStat == 135 && m.tipo == dfe::teManifDestConfirmacao) return {};
-  MarcaFlags(c, empresa, chave, m, exclusiva);
+  MarcaFlags(c, empresa, chave, m, false);
   return {};
 }
 
@@ -336,20 +351,24 @@ std::optional<int> ParceiroDoEmissor(db::Connection& c, const std::string& digit
 void ExcluiNotaDoParceiro(db::Connection& c, int empresa, const std::string& cnpjcpf, int numero, bool cte) {
   const auto parceiro = ParceiroDoEmissor(c, Digitos(cnpjcpf), cte);
   if (!parceiro) return;
-  const auto nota = linhas::Primeira(c,
-                                     {"SELECT *", "FROM NFEntradas", "WHERE", "CodEmpresa    = :Par0 and",
-                                      "CodFornecedor = :Par1 and", "NumeroNF      = :Par2"},
-                                     {empresa, *parceiro, numero});
-  if (!nota) return;
+  db::Value sequencial;
+  {
+    Comando nota(c,
+                 {"SELECT *", "FROM NFEntradas", "WHERE", "CodEmpresa    = :Par0 and", "CodFornecedor = :Par1 and",
+                  "NumeroNF      = :Par2"},
+                 {empresa, *parceiro, numero});
+    if (!nota.Proxima()) return;
+    sequencial = nota.Campo("Sequencial");
+  }
   if (!cte)
-    linhas::Executa(c,
-                    {"DELETE", "FROM NFEntradasItens", "WHERE", "(Sequencial) = :Par0 and", "(CodEmpresa) = :Par1 and",
-                     "(NumeroNF)   = :Par2"},
-                    {(*nota)["Sequencial"], empresa, numero});
-  linhas::Executa(c,
-                  {"DELETE", "FROM NFEntradas", "WHERE", "CodEmpresa    = :Par0 and", "CodFornecedor = :Par1 and",
-                   "NumeroNF      = :Par2"},
-                  {empresa, *parceiro, numero});
+    Comando(c,
+            {"DELETE", "FROM NFEntradasItens", "WHERE", "(Sequencial) = :Par0 and", "(CodEmpresa) = :Par1 and",
+             "(NumeroNF)   = :Par2"},
+            {sequencial, empresa, numero});
+  Comando(c,
+          {"DELETE", "FROM NFEntradas", "WHERE", "CodEmpresa    = :Par0 and", "CodFornecedor = :Par1 and",
+           "NumeroNF      = :Par2"},
+          {empresa, *parceiro, numero});
 }
 
 // Moves the company's last NSU back to `nsu` less 5 (never below 0), when
@@ -372,17 +391,18 @@ void ExcluirContasPagarNFe(db::Connection& c, int empresa, const fs::path& arqui
   for (size_t i = 0; i < n.duplicatas.size(); ++i) {
     const std::string documento = NumeroParcela(std::to_string(n.nNF), static_cast<int>(i) + 1);
     if (documento.empty()) break;  // past the installment letters the import numbers
-    const std::initializer_list<db::Value> chave = {empresa, n.duplicatas[i].vencimento, documento, *fornecedor};
-    const auto pagavel = linhas::Primeira(c,
-                                          {"SELECT *", "FROM ContaCorrente", "WHERE", "(CodEmpresa)    = :Par0 and",
-                                           "(DataVencto)    = :Par1 and", "(NumDocumento)  = :Par2 and",
-                                           "(CodFornecedor) = :Par3"},
-                                          chave);
-    if (!pagavel || text::Trim(sql::Text((*pagavel)["Pago"])) == "S") continue;  // a paid one stays
-    linhas::Executa(c,
-                    {"DELETE", "FROM ContaCorrente", "WHERE", "(CodEmpresa)    = :Par0 and", "(DataVencto)    = :Par1 and",
-                     "(NumDocumento)  = :Par2 and", "(CodFornecedor) = :Par3"},
-                    chave);
+    const std::vector<db::Value> chave = {empresa, n.duplicatas[i].vencimento, documento, *fornecedor};
+    {
+      Comando pagavel(c,
+                      {"SELECT *", "FROM ContaCorrente", "WHERE", "(CodEmpresa)    = :Par0 and",
+                       "(DataVencto)    = :Par1 and", "(NumDocumento)  = :Par2 and", "(CodFornecedor) = :Par3"},
+                      chave);
+      if (!pagavel.Proxima() || pagavel.Texto("Pago") == "S") continue;  // a paid one stays
+    }
+    Comando(c,
+            {"DELETE", "FROM ContaCorrente", "WHERE", "(CodEmpresa)    = :Par0 and", "(DataVencto)    = :Par1 and",
+             "(NumDocumento)  = :Par2 and", "(CodFornecedor) = :Par3"},
+            chave);
   }
 }
 
@@ -422,8 +442,8 @@ bool ExcluirDocumentoBaixado(db::Connection& c, int empresa, const std::string& 
     ExcluirNFEntradaBaixada(c, empresa, cnpjcpf, numero);
     // The payables only while the full file is at hand.
     if (fs::exists(arquivo, ec)) ExcluirContasPagarNFe(c, empresa, arquivo);
-    linhas::Executa(c, {"DELETE", "FROM ManifestacaoProd", "WHERE", "CodEmpresa = :Par0 and", "idDFe      = :Par1"},
-                    {empresa, id});
+    Comando(c, {"DELETE", "FROM ManifestacaoProd", "WHERE", "CodEmpresa = :Par0 and", "idDFe      = :Par1"},
+            {empresa, id});
   }
   sql::Run(c, std::string("DELETE FROM ") + f.tabela + " WHERE CodEmpresa = ? and " + f.chave + " = ?", {empresa, chave});
   RecuaNSU(c, empresa, nsu, f);
@@ -450,19 +470,19 @@ int SegundoMaiorNSU(db::Connection& c, int empresa, bool cte) {
 
 namespace quinvo::purchases {
 
-std::vector<DocumentoLista> DocumentosDoMes(db::Connection& c, int empresa, int mes, int ano) {
+std::vector<DocumentoLista> DocumentosDaLista(db::Dataset& q, const std::function<void()>& mensagens) {
   std::vector<DocumentoLista> out;
-  for (const auto& l : sql::All(c,
-                                "SELECT NumeroNFe, dhEmi, xNome, chNFe, CNPJCPF FROM NFEntradasBaixadas WHERE "
-                                "(CodEmpresa) = ? and EXTRACT(MONTH FROM dhemi) = ? and EXTRACT(YEAR FROM dhemi) = ? "
-                                "order by dhemi",
-                                {empresa, mes, ano})) {
+  if (!q.Active()) return out;
+  for (q.First(); !q.Eof(); q.Next()) {
+    if (mensagens) mensagens();
     DocumentoLista d;
-    d.NumeroNFe = sql::Int(l[0]);
-    d.dhEmi = l[1].IsNull() ? std::string() : convert::FormatDate(DatePart(l[1].ToDateTime()));
-    d.xNome = text::Trim(sql::Text(l[2]));
-    d.chNFe = text::Trim(sql::Text(l[3]));
-    d.CNPJCPF = Digitos(sql::Text(l[4]));
+    const db::Value n = q.FieldByName("NumeroNFe")->AsVariant();
+    d.NumeroNFe = n.IsNull() ? 0 : static_cast<int>(n.ToInt64());
+    const db::Value e = q.FieldByName("dhEmi")->AsVariant();
+    d.dhEmi = e.IsNull() ? std::string() : convert::FormatDate(DatePart(e.ToDateTime()));
+    d.xNome = text::Trim(q.FieldByName("xNome")->AsString());
+    d.chNFe = text::Trim(q.FieldByName("chNFe")->AsString());
+    d.CNPJCPF = text::Trim(q.FieldByName("CNPJCPF")->AsString());
     out.push_back(std::move(d));
   }
   return out;
@@ -478,34 +498,41 @@ std::string ChaveFormatada(std::string_view chave) {
 }
 
 std::vector<std::vector<std::string>> LinhasExportacaoManifestacao(db::Connection& c,
-                                                                   const std::vector<DocumentoLista>& docs) {
+                                                                   const std::vector<DocumentoLista>& docs,
+                                                                   const std::function<void()>& mensagens) {
   std::vector<std::vector<std::string>> out = {{"NumeroNF", "Emissao", "Nome", "Chave Acesso", "Plano Contas"}};
   for (const auto& d : docs) {
+    if (mensagens) mensagens();
     std::string plano;
-    // The issuer with an id of 11 or 14 digits: its payable's account.
-    if (d.CNPJCPF.size() == 11 || d.CNPJCPF.size() == 14)
-      if (auto f = sql::First(c,
-                              std::string("SELECT CodFornecedor FROM CadFornecedores WHERE ") +
-                                  (d.CNPJCPF.size() == 11 ? "CPF" : "CNPJ") + " = ?",
-                              {Mascara(d.CNPJCPF)}))
-        if (auto p = sql::First(c,
-                                "SELECT IDPC FROM ContaCorrente WHERE NumDocumento = ? and CodFornecedor = ? and IDPC "
-                                "is not null",
-                                {std::to_string(d.NumeroNFe), (*f)[0]}))
-          if (auto pc = sql::First(c, "SELECT Descricao FROM CadCodPlanoContas WHERE IDPC = ?", {(*p)[0]}))
-            plano = text::Trim(sql::Text((*pc)[0]));
+    // The issuer by its CPF (11 characters) or CNPJ (14), as the registry
+    // writes them; the account of its payable with the document's number.
+    const bool cpf = d.CNPJCPF.size() == 11;
+    if (cpf || d.CNPJCPF.size() == 14)
+      if (Comando f(c, {"SELECT *", "FROM CadFornecedores", "WHERE", cpf ? "CPF = :Par0" : "CNPJ = :Par0"},
+                    {Mascara(d.CNPJCPF)});
+          f.Proxima())
+        if (Comando p(c,
+                      {"SELECT NumDocumento,CodFornecedor,IDPC", "FROM ContaCorrente", "WHERE",
+                       "NumDocumento  = :Par0 and", "CodFornecedor = :Par1"},
+                      {ApenasNumeros(std::to_string(d.NumeroNFe)), f.Campo("CodFornecedor")});
+            p.Proxima() && !p.Campo("IDPC").IsNull())
+          if (Comando pc(c, {"SELECT *", "FROM CadCodPlanoContas", "WHERE", "IDPC = :Par0"}, {p.Campo("IDPC")});
+              pc.Proxima())
+            plano = text::Trim(pc.Texto("Descricao"));
     out.push_back({std::to_string(d.NumeroNFe), d.dhEmi, d.xNome, ChaveFormatada(d.chNFe), plano});
   }
   return out;
 }
 
-std::string ExportarManifestacao(db::Connection& c, int empresa, int mes, int ano, const fs::path& pasta_txt,
-                                 const fs::path& pasta_xls) {
+std::string ExportarManifestacao(db::Connection& c, const std::vector<DocumentoLista>& docs, int mes, int ano,
+                                 const fs::path& pasta_txt, const fs::path& pasta_xls,
+                                 const std::function<void()>& mensagens, const std::function<void()>& entre_passos) {
   const std::string base = "ManifestacaoDFe_" + std::to_string(mes) + "_" + std::to_string(ano);
-  const auto linhas = LinhasExportacaoManifestacao(c, DocumentosDoMes(c, empresa, mes, ano));
-  bool xls = false, csv = false;
+  bool xls = false;
   std::error_code ec;
+  // The workbook: any failure (no spreadsheet writer included) skips it.
   try {
+    const auto linhas = LinhasExportacaoManifestacao(c, docs, mensagens);
     office::SpreadsheetWriter w;
     for (size_t r = 0; r < linhas.size(); ++r)
       for (size_t k = 0; k < linhas[r].size(); ++k) w.Text(r + 1, k + 1, linhas[r][k]);
@@ -514,23 +541,20 @@ std::string ExportarManifestacao(db::Connection& c, int empresa, int mes, int an
     xls = true;
   } catch (const std::exception&) {
   }
-  try {
-    std::string texto;
-    for (const auto& l : linhas) {
-      std::string linha;
-      for (size_t k = 0; k < l.size(); ++k) linha += (k ? "|" : "") + l[k];
-      texto += codec::Encode(linha, codec::CodePage::Win1252) + "\r\n";
-    }
-    fs::create_directories(pasta_txt, ec);
-    csv = os::WriteFileAtomic(pasta_txt / (base + ".csv"), texto);
-  } catch (const std::exception&) {
+  if (entre_passos) entre_passos();
+  // The text file: its failure reaches the caller.
+  std::string texto;
+  for (const auto& l : LinhasExportacaoManifestacao(c, docs, mensagens)) {
+    std::string linha;
+    for (size_t k = 0; k < l.size(); ++k) linha += (k ? "|" : "") + l[k];
+    texto += codec::Encode(linha, codec::CodePage::Win1252) + "\r\n";
   }
+  fs::create_directories(pasta_txt, ec);
+  if (!os::WriteFileAtomic(pasta_txt / (base + ".csv"), texto))
+    throw Exception("Não foi possível gravar o arquivo " + base + ".csv!");
   const std::string m_csv = "Arquivo " + base + ".csv criado com sucesso na pasta C:\\Quinvo\\TXT";
   const std::string m_xls = "Arquivo " + base + ".xlsx criado com sucesso na pasta C:\\Quinvo\\XLS";
-  if (csv && xls) return m_csv + "\n\n" + m_xls;
-  if (csv) return m_csv;
-  if (xls) return m_xls;
-  return {};
+  return xls ? m_csv + "\n\n" + m_xls : m_csv;
 }
 
 void ImprimirListaManifestacao(report::TRDprint& rd, const std::string& empresa, const std::string& mes,
@@ -566,7 +590,7 @@ void ImprimirListaManifestacao(report::TRDprint& rd, const std::string& empresa,
     rd.Imp(l, 11, "|");
     rd.Imp(l, 12, d.dhEmi.size() == 10 ? d.dhEmi.substr(0, 6) + d.dhEmi.substr(8) : d.dhEmi);
     rd.Imp(l, 19, "|");
-    rd.Imp(l, 20, utf8::Left(d.xNome, 44));
+    rd.Imp(l, 20, d.xNome);
     rd.Imp(l, 65, "|");
     rd.Imp(l, 66, d.chNFe);
     ++l;

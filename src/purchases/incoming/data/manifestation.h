@@ -4,6 +4,7 @@
 // starts from, the recipient's events with their flags, and the removal of
 // a downloaded document.
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 
 #include "dfe/codes/conversions.h"
 #include "platform/db/connection.h"
+#include "platform/db/dataset.h"
 #include "purchases/incoming/data/incoming_store.h"
 
 namespace quinvo::nfe {
@@ -23,6 +25,11 @@ namespace quinvo::purchases {
 // use; its last NSU.
 int UltimoNSU(db::Connection& c, int empresa, bool cte = false);
 void GravaUltimoNSU(db::Connection& c, int empresa, int nsu, bool cte = false);
+// The screen's set-up: the company's NSU row made when missing, with
+// document counter 1 and last NSU 0.
+void CriaNSUManifestacao(db::Connection& c, int empresa, bool cte = false);
+// The stored last NSU (0 when empty); nothing when the company has no row.
+std::optional<int> NSUGravado(db::Connection& c, int empresa, bool cte = false);
 
 struct ResultadoDistribuicao {
   int guardados = 0;     // summary rows written
@@ -94,12 +101,13 @@ bool PodeManifestar(const Manifestacao& m, const FlagsManifestacao& f);
 bool FlagDoTipo(const Manifestacao& m, const FlagsManifestacao& f);
 
 // The answer of one event on the row: 135 and 573 set the kind's flag (a
-// registered confirmation sets none: the import does); with `exclusiva` the
-// other three are cleared. Another status gives the rejection text
-// "Rejeição: <status>" with the reason's "Motivo:" lines and sets nothing,
-// except that an `exclusiva` (justified) event marks its row all the same.
+// registered confirmation sets none: the import does). Another status gives
+// the rejection text "Rejeição: <status>" with the reason's "Motivo:" lines
+// and sets nothing.
 std::string RegistraRespostaEvento(db::Connection& c, int empresa, const std::string& chave, const Manifestacao& m,
-                                   int cStat, const std::string& xMotivo, bool exclusiva = false);
+                                   int cStat, const std::string& xMotivo);
+// The row left with the kind's flag alone (a justified event run to its end).
+void MarcaSomenteManifestacao(db::Connection& c, int empresa, const std::string& chave, const Manifestacao& m);
 
 // Removes a downloaded document: the invoice (and items) entered from it
 // under its supplier or carrier, its unpaid payables, its full XML file in
@@ -140,20 +148,28 @@ struct DocumentoLista {
   std::string dhEmi;  // "dd/mm/yyyy"
   std::string xNome, chNFe, CNPJCPF;
 };
-std::vector<DocumentoLista> DocumentosDoMes(db::Connection& c, int empresa, int mes, int ano);
+// The documents of the NF-e list as it stands, from its first row
+// (`mensagens` runs before each); the cursor is left after the last.
+std::vector<DocumentoLista> DocumentosDaLista(db::Dataset& lista, const std::function<void()>& mensagens = {});
 
 // The access key in eleven groups of four digits.
 std::string ChaveFormatada(std::string_view chave);
 
 // "NumeroNF|Emissao|Nome|Chave Acesso|Plano Contas" and a line per document
-// with the chart-of-accounts entry of its supplier's payable when found.
+// with the chart-of-accounts entry of its supplier's payable when found
+// (`mensagens` runs before each document).
 std::vector<std::vector<std::string>> LinhasExportacaoManifestacao(db::Connection& c,
-                                                                   const std::vector<DocumentoLista>& docs);
+                                                                   const std::vector<DocumentoLista>& docs,
+                                                                   const std::function<void()>& mensagens = {});
 
-// Writes "ManifestacaoDFe_<m>_<y>.csv" (Windows code page, CR LF) under
-// `pasta_txt` and ".xlsx" under `pasta_xls`; the message naming what exists.
-std::string ExportarManifestacao(db::Connection& c, int empresa, int mes, int ano,
-                                 const std::filesystem::path& pasta_txt, const std::filesystem::path& pasta_xls);
+// Writes the documents to ".xlsx" under `pasta_xls` (any failure skips it)
+// and to "ManifestacaoDFe_<m>_<y>.csv" (Windows code page, CR LF) under
+// `pasta_txt` (a failure raises); the message naming what exists.
+// `entre_passos` runs between the two.
+std::string ExportarManifestacao(db::Connection& c, const std::vector<DocumentoLista>& docs, int mes, int ano,
+                                 const std::filesystem::path& pasta_txt, const std::filesystem::path& pasta_xls,
+                                 const std::function<void()>& mensagens = {},
+                                 const std::function<void()>& entre_passos = {});
 
 // The list on the text report: 50 lines of 119 columns a page.
 void ImprimirListaManifestacao(report::TRDprint& rd, const std::string& empresa, const std::string& mes,

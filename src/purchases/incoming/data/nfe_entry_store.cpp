@@ -5,11 +5,12 @@
 #include "core/settings/installation_settings.h"
 #include "core/text/text_routines.h"
 #include "core/text/utf8.h"
+#include "invoicing/register/import/document_outline.h"
 #include "platform/base/convert.h"
 #include "platform/base/text.h"
 #include "platform/db/error.h"
 #include "platform/os/atomic_file.h"
-#include "purchases/incoming/data/statement_lines.h"
+#include "purchases/incoming/data/named_sql.h"
 #include "registries/common/sql_rows.h"
 
 namespace quinvo::purchases {
@@ -27,18 +28,14 @@ std::string SoDigitos(std::string_view t) {
   return s;
 }
 
-std::string Maiusculas(std::string s) {
-  for (char& ch : s)
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  return s;
-}
-
-// The issuer must be the chosen partner (an empty issuer id is not compared).
+// The issuer must be the chosen partner, its tax id without special
+// characters (an empty issuer id is not compared).
 std::string ConfereEmitente(const NFeEntrada& n, const ParceiroEntrada& p) {
   if (n.emitente.empty()) return {};
   if (p.tipo == "CLIENTE")
-    return n.emitente == SoDigitos(p.cnpj) ? std::string() : "O cliente selecionado não é o mesmo do XML!";
-  const std::string esperado = n.emitente.size() > 11 ? SoDigitos(p.cnpj) : SoDigitos(p.cpf);
+    return n.emitente == RemoveCaracteresEspeciais(p.cnpj) ? std::string()
+                                                           : "O cliente selecionado não é o mesmo do XML!";
+  const std::string esperado = RemoveCaracteresEspeciais(n.emitente.size() > 11 ? p.cnpj : p.cpf);
   return n.emitente == esperado ? std::string() : "O fornecedor selecionado não é o mesmo do XML!";
 }
 
@@ -78,23 +75,22 @@ void LancaPagavel(db::Connection& c, int empresa, const std::optional<ContaPagav
   colunas.insert(colunas.end(), l.parceiro.begin(), l.parceiro.end());
   colunas.emplace_back("IdPC", idpc ? db::Value(*idpc) : db::Value());
   colunas.emplace_back("ValorPagto", l.valor);
-  sql::Insert(c, "ContaCorrente", colunas);
+  Insere(c, "ContaCorrente", colunas);
 }
 
+// A payable of the NF-e: a duplicate's names the partner as supplier or
+// client (`NumeroCli`); one of the billing grid only as supplier.
 void Pagavel(db::Connection& c, int empresa, const ParceiroEntrada& p, const OpcoesEntradaXML& o, const Date& vencto,
-             const std::string& documento, double valor, int parcelas, bool credito) {
+             const std::string& documento, double valor, int parcelas, bool credito, bool duplicata) {
   const bool fornecedor = p.tipo == "FORNECEDOR";
+  // The folder import's payables name no partner.
+  sql::Columns parceiro;
+  if (!o.importacao_pasta) {
+    parceiro.emplace_back("CodFornecedor", fornecedor ? db::Value(p.codigo) : db::Value());
+    if (duplicata) parceiro.emplace_back("NumeroCli", !fornecedor ? db::Value(p.codigo) : db::Value());
+  }
   LancaPagavel(c, empresa, o.conta, o.hoje, o.idpc,
-               {kCodigoNFEntrada,
-                p.nome,
-                vencto,
-                documento,
-                valor,
-                parcelas,
-                credito,
-                {{"CodFornecedor", fornecedor ? db::Value(p.codigo) : db::Value()},
-                 {"NumeroCli", !fornecedor ? db::Value(p.codigo) : db::Value()}},
-                o.importacao_pasta});
+               {kCodigoNFEntrada, p.nome, vencto, documento, valor, parcelas, credito, parceiro, o.importacao_pasta});
 }
 
 // The folder import's items: one row per stored description, the later
@@ -188,6 +184,7 @@ struct TabelaBaixados {
   const char* id_xml;  // the id's column in the XML table
   const char* numero;
   const char* chave;
+  const char* linha_chave;  // the key's condition line
   // xSerie, CNPJCPF, xNome, IE, dhEmi, tpNF, vNF, digVal, dhRecbto, nProt and
   // the four manifestation flags.
   std::array<const char*, 14> dados;
@@ -196,30 +193,33 @@ struct TabelaBaixados {
 
 const TabelaBaixados kBaixadosNFe{
     "NFEntradasBaixadas", "NFEntradasBaixadasXML", "CodEmpresa", "idDFe", "IdDFe", "NumeroNFe", "chNFe",
+    "chNFe      = :Par1",
     {"xSerie", "CNPJCPF", "xNome", "IE", "dhEmi", "tpNF", "vNF", "digVal", "dhRecbto", "nProt", "MDCiencia",
      "MDConfirma", "MDDesconhece", "MDOpNaoRealizada"},
     ProximoIdDFe};
 
 const TabelaBaixados kBaixadosCTe{
     "CTEntradasBaixadas", "CTEntradasBaixadasXML", "CODEMPRESA", "IDDFE", "IDDFE", "NUMEROCTE", "CHCTE",
+    "chCTe      = :Par1",
     {"XSERIE", "CNPJCPF", "XNOME", "IE", "DHEMI", "TPNF", "VNF", "DIGVAL", "DHRECBTO", "NPROT", "MDCIENCIA",
      "MDCONFIRMA", "MDDESCONHECE", "MDOPNAOREALIZADA"},
     ProximoIdDFeCTe};
 
 // The document's row in the register, found by its key (two issuers may number
 // alike) or added unmanifested, and its XML stored or replaced; its id.
-int GuardaBaixado(db::Connection& c, const TabelaBaixados& t, int empresa, const DocumentoBaixado& d) {
+int GuardaBaixado(db::Connection& c, const TabelaBaixados& t, int empresa, const DocumentoBaixado& d,
+                  bool ignora_erro_xml = false) {
   const std::string e = t.empresa;
   int id = 0;
-  if (auto r = sql::First(c, std::string("SELECT ") + t.id + " FROM " + t.tabela + " WHERE " + e + " = ? and " +
-                                 t.chave + " = ?",
-                          {empresa, d.chave})) {
-    id = sql::Int((*r)[0]);
+  if (Comando r(c, {"SELECT *", std::string("FROM ") + t.tabela, "WHERE", "CodEmpresa = :Par0 and", t.linha_chave},
+                {empresa, d.chave});
+      r.Proxima()) {
+    id = r.Inteiro(t.id);
   } else {
     id = t.proximo_id(c, empresa);
     const db::Value valores[] = {d.chave.substr(20, 2),
                                  d.emitente,
-                                 utf8::Left(Maiusculas(d.nome), 54),
+                                 utf8::Left(invoicing::registro::Maiusculas(d.nome), 54),
                                  RemoveCaracteresEspeciais(d.IE),
                                  MakeDateTime(d.emissao),
                                  d.tipo,
@@ -236,13 +236,20 @@ int GuardaBaixado(db::Connection& c, const TabelaBaixados& t, int empresa, const
       colunas.emplace_back(t.dados[i], valores[i]);
       if (i == 0) colunas.emplace_back(t.chave, d.chave);  // the key follows the series
     }
-    sql::Insert(c, t.tabela, colunas);
+    Insere(c, t.tabela, colunas);
   }
-  const std::string onde = " WHERE " + e + " = ? and " + t.id_xml + " = ?";
-  if (sql::First(c, std::string("SELECT 1 FROM ") + t.tabela_xml + onde, {empresa, id}))
-    sql::Run(c, std::string("UPDATE ") + t.tabela_xml + " SET XML = ?" + onde, {d.xml, empresa, id});
-  else
-    sql::Insert(c, t.tabela_xml, {{e, empresa}, {t.id_xml, id}, {t.numero, d.numero}, {"XML", d.xml}});
+  try {
+    if (Comando x(c, {std::string("select * from ") + t.tabela_xml + " where codempresa = :Par0 and IdDFe = :Par1"},
+                  {empresa, id});
+        x.Proxima())
+      Comando(c,
+              {std::string("update ") + t.tabela_xml + " set XML = :Par0 where codempresa = :Par1 and IdDFe = :Par2"},
+              {d.xml, empresa, id});
+    else
+      Insere(c, t.tabela_xml, {{e, empresa}, {t.id_xml, id}, {t.numero, d.numero}, {"XML", d.xml}});
+  } catch (const db::DbError&) {
+    if (!ignora_erro_xml) throw;
+  }
   return id;
 }
 
@@ -281,31 +288,42 @@ std::string CodigoProdutoFornecedor(std::string_view cProd, std::string_view cnp
 }
 
 std::string ConfereNFEntradaXML(db::Connection& c, int empresa, const NFeEntrada& n, const ParceiroEntrada& p) {
-  if (sql::First(c,
-                 "SELECT 1 FROM NFEntradas WHERE CodEmpresa = ? and CodFornecedor = ? and NumeroNF = ? and "
-                 "DataEntrada = ?",
-                 {empresa, p.codigo, n.nNF, n.dEmi}))
+  if (Comando(c,
+              {"SELECT *", "FROM NFEntradas", "WHERE", "CodEmpresa    = :Par0 and", "CodFornecedor = :Par1 and",
+               "NumeroNF      = :Par2 and", "DataEntrada   = :Par3"},
+              {empresa, p.codigo, n.nNF, n.dEmi})
+          .Proxima())
     return "Esta Nota Fiscal já foi lançada!";
   return ConfereEmitente(n, p);
 }
 
-int RegistraBaixado(db::Connection& c, int empresa, const NFeEntrada& n, const ParceiroEntrada& p, bool vincula) {
-  const int id = GuardaBaixado(c, kBaixadosNFe, empresa, Baixado(n));
-  if (!sql::First(c, "SELECT 1 FROM ManifestacaoProd WHERE CodEmpresa = ? and idDFe = ?", {empresa, id})) {
+int RegistraBaixado(db::Connection& c, int empresa, const NFeEntrada& n, const ParceiroEntrada& p, bool vincula,
+                    bool importacao_pasta, bool lancada_antes) {
+  const int id = GuardaBaixado(c, kBaixadosNFe, empresa, Baixado(n), lancada_antes);
+  // The links of another company's document with the same number are its own.
+  if (!Comando(c, {"SELECT *", "FROM ManifestacaoProd", "WHERE", "(idDFe) = :Par0 and", "(CodEmpresa) = :Par1"},
+               {id, empresa})
+           .Proxima()) {
     const auto sem_pontuacao = FornecedoresSemPontuacao();
     for (const auto& it : n.itens) {
-      const std::string codigo = utf8::Left(CodigoProdutoFornecedor(it.cProd, p.cnpj, sem_pontuacao), 30);
+      const std::string codigo =
+          utf8::Left(importacao_pasta ? it.cProd : CodigoProdutoFornecedor(it.cProd, p.cnpj, sem_pontuacao), 30);
       // Without `vincula` the links are made on the product-linking screen.
       std::string grupo, produto;
+      // The supplier's code (CodFornecedor;CodProdutoFornec) names the own
+      // product (IdProduto).
       if (vincula)
-        if (auto link = sql::First(c,
-                                   "SELECT P.CodGrupo, P.CodProduto FROM CadProdutosFornec F JOIN CadProdutos P ON "
-                                   "P.IdProduto = F.IdProduto WHERE F.CodFornecedor = ? and F.CodProdutoFornec = ?",
-                                   {p.codigo, codigo})) {
-          grupo = sql::Text((*link)[0]);
-          produto = sql::Text((*link)[1]);
-        }
-      sql::Insert(c, "ManifestacaoProd",
+        if (Comando link(c,
+                         {"SELECT *", "FROM CadProdutosFornec", "WHERE", "CodFornecedor    = :Par0 and",
+                          "CodProdutoFornec = :Par1"},
+                         {p.codigo, codigo});
+            link.Proxima())
+          if (Comando prod(c, {"SELECT *", "FROM CadProdutos", "WHERE", "IdProduto = :Par0"}, {link.Campo("IdProduto")});
+              prod.Proxima()) {
+            grupo = prod.Texto("CodGrupo");
+            produto = prod.Texto("CodProduto");
+          }
+      Insere(c, "ManifestacaoProd",
                   {{"idDFe", id},
                    {"CodProdutoFornec", codigo},
                    {"Descricao", utf8::Left(it.xProd, 240)},
@@ -342,7 +360,7 @@ ResultadoEntradaXML GravarNFEntradaXMLNaTransacao(db::Connection& c, int empresa
   if (!r.erro.empty()) return r;
 
   const bool com_dup = !n.duplicatas.empty();
-  r.sequencial = sql::Insert(
+  Comando cabecalho = Insere(
       c, "NFEntradas",
       {{"CodEmpresa", empresa},
        {"CodFornecedor", p.codigo},
@@ -355,8 +373,11 @@ ResultadoEntradaXML GravarNFEntradaXMLNaTransacao(db::Connection& c, int empresa
        {"DataVencto", com_dup ? db::Value(n.duplicatas.front().vencimento) : db::Value()},
        {"ValorVencto", com_dup ? db::Value(n.duplicatas.front().valor) : db::Value()},
        {"ChaveAcesso", n.chave.empty() ? db::Value() : db::Value(n.chave)},
-       {"TipoNF", n.tpNF}},
+       // The folder import leaves the invoice's kind empty.
+       {"TipoNF", o.importacao_pasta ? db::Value() : db::Value(n.tpNF)}},
       "Sequencial");
+  // The key this insert gave the row, never the generator's current value.
+  if (cabecalho.Proxima()) r.sequencial = cabecalho.Inteiro("Sequencial");
 
   if (com_dup) {
     const auto numeros = NumerosDuplicatas(n);
@@ -367,7 +388,7 @@ ResultadoEntradaXML GravarNFEntradaXMLNaTransacao(db::Connection& c, int empresa
                                            {empresa, n.duplicatas[i].vencimento, numeros[i]}))
         continue;
       Pagavel(c, empresa, p, o, n.duplicatas[i].vencimento, numeros[i], n.duplicatas[i].valor,
-              static_cast<int>(n.duplicatas.size()), false);
+              static_cast<int>(n.duplicatas.size()), false, true);
       ++r.pagaveis;
     }
   } else if (o.confirmado && o.conta && !o.grade.empty() && !IsBlank(o.grade.front().valor)) {
@@ -376,14 +397,15 @@ ResultadoEntradaXML GravarNFEntradaXMLNaTransacao(db::Connection& c, int empresa
     for (size_t i = 0; i < q; ++i) {
       const auto& g = o.grade[i];
       auto d = convert::TryParseDate(Trim(g.vencimento));
-      Pagavel(c, empresa, p, o, d && d->Valid() ? *d : o.hoje, Trim(g.numero), SemPontos(g.valor), 1, o.credito);
+      Pagavel(c, empresa, p, o, d && d->Valid() ? *d : o.hoje, Trim(g.numero), SemPontos(g.valor), 1, o.credito,
+              false);
       ++r.pagaveis;
     }
   }
 
   if (o.importacao_pasta) GravaItensPasta(c, empresa, r.sequencial, n);
   for (const auto& it : o.importacao_pasta ? std::vector<ItemEntrada>{} : n.itens)
-    sql::Insert(c, "NFEntradasItens",
+    Insere(c, "NFEntradasItens",
                 {{"Sequencial", r.sequencial},
                  {"CodEmpresa", empresa},
                  {"NumeroNF", n.nNF},
@@ -394,7 +416,7 @@ ResultadoEntradaXML GravarNFEntradaXMLNaTransacao(db::Connection& c, int empresa
                  {"ValorUnit", it.vUnCom},
                  {"AliquotaIPI", it.pIPI}});
 
-  if (!n.chave.empty()) r.idDFe = RegistraBaixado(c, empresa, n, p, o.vincula_produtos);
+  if (!n.chave.empty()) r.idDFe = RegistraBaixado(c, empresa, n, p, o.vincula_produtos, o.importacao_pasta);
   // The file goes under the company's folder before the commit, so that a
   // failing write leaves nothing in the register either.
   if (std::string erro = ArquivaXML(o.pasta_xml, n.chave, o.sufixo_arquivo, n.xml); !erro.empty()) {
@@ -407,26 +429,33 @@ ResultadoEntradaXML GravarNFEntradaXMLNaTransacao(db::Connection& c, int empresa
 
 namespace {
 
+// A CNPJ (more than 11 characters) against the carrier's CNPJ, a CPF (11)
+// against its CPF, both without special characters.
 std::string ConfereTransportadora(const CTeEntrada& n, const TransportadoraEntrada& t) {
-  if (n.emitente.empty()) return {};
   if (n.emitente.size() > 11)
-    return n.emitente == SoDigitos(t.cnpj) ? std::string() : "A Transportadora selecionada não é o mesmo do XML!";
-  return n.emitente == SoDigitos(t.cpf) ? std::string() : "A transportadora selecionada não é o mesmo do XML!";
+    return n.emitente == RemoveCaracteresEspeciais(t.cnpj) ? std::string()
+                                                           : "A Transportadora selecionada não é o mesmo do XML!";
+  if (n.emitente.size() == 11)
+    return n.emitente == RemoveCaracteresEspeciais(t.cpf) ? std::string()
+                                                          : "A transportadora selecionada não é o mesmo do XML!";
+  return {};
 }
 
 }  // namespace
 
 std::string ConfereCTeEntradaXML(db::Connection& c, int empresa, const CTeEntrada& n, const TransportadoraEntrada& t,
                                  bool sem_data) {
-  const bool lancada =
-      sem_data ? sql::First(c, "SELECT 1 FROM NFEntradas WHERE CodEmpresa = ? and CodFornecedor = ? and NumeroNF = ?",
-                            {empresa, t.codigo, n.nCT})
-                     .has_value()
-               : sql::First(c,
-                            "SELECT 1 FROM NFEntradas WHERE CodEmpresa = ? and CodFornecedor = ? and NumeroNF = ? and "
-                            "DataEntrada = ?",
-                            {empresa, t.codigo, n.nCT, n.dEmi})
-                     .has_value();
+  // The register's row of (CodEmpresa;CodFornecedor;NumeroNF;DataEntrada).
+  std::vector<std::string> linhas{"SELECT *", "FROM NFEntradas", "WHERE", "CodEmpresa    = :Par0 and",
+                                  "CodFornecedor = :Par1 and"};
+  std::vector<db::Value> par{empresa, t.codigo, n.nCT};
+  if (sem_data) {
+    linhas.push_back("NumeroNF      = :Par2");
+  } else {
+    linhas.insert(linhas.end(), {"NumeroNF      = :Par2 and", "DataEntrada   = :Par3"});
+    par.push_back(n.dEmi);
+  }
+  const bool lancada = Comando(c, linhas, par).Proxima();
   if (lancada) return "Esta Nota Fiscal já foi lançada!";
   return ConfereTransportadora(n, t);
 }
@@ -438,18 +467,19 @@ namespace {
 int GravarCTEntradaBaixado(db::Connection& c, int empresa, const CTeEntrada& n, const TransportadoraEntrada& t,
                            const OpcoesEntradaCTe& o) {
   const bool com_dup = !n.duplicatas.empty();
-  sql::Columns cols{{"CodEmpresa", empresa},
-                    {"CodFornecedor", t.codigo},
-                    {"Fornecedor", utf8::Left(t.nome, 54)},
-                    {"NumeroNF", n.nCT},
-                    {"ValorICMS", n.vICMS}};
+  ColunasComando cols{{"CodEmpresa", empresa},
+                      {"CodFornecedor", t.codigo},
+                      {"Fornecedor", utf8::Left(t.nome, 54)},
+                      {"NumeroNF", n.nCT},
+                      {"ValorICMS", n.vICMS}};
   if (!o.baixado) cols.emplace_back("ValorIPI", 0.0);
   cols.insert(cols.end(), {{"DataEntrada", n.dEmi},
                            {"ValorNF", n.vTPrest},
                            {"DataVencto", com_dup ? db::Value(n.duplicatas.front().vencimento) : db::Value()},
                            {"ValorVencto", com_dup ? db::Value(n.duplicatas.front().valor) : db::Value()},
                            {"ChaveAcesso", n.chave.empty() ? db::Value() : db::Value(n.chave)}});
-  return sql::Insert(c, "NFEntradas", cols, "Sequencial");
+  Comando cabecalho = Insere(c, "NFEntradas", cols, "Sequencial");
+  return cabecalho.Proxima() ? cabecalho.Inteiro("Sequencial") : 0;
 }
 
 // One payable per duplicate, numbered with the CT-e number and the
@@ -461,10 +491,12 @@ int GravarContasPagarCTe(db::Connection& c, int empresa, const CTeEntrada& n, co
   const auto numeros = NumerosDuplicatas(n);
   for (size_t i = 0; o.pagaveis && i < n.duplicatas.size() && i < numeros.size(); ++i) {
     const auto& d = n.duplicatas[i];
-    // A payable of this carrier with the same number and due date is not
-    // written twice; the folder import looks for any of the company's.
+    // One payable per duplicate; a downloaded CT-e's payable of this carrier
+    // with the same number and due date is not written twice, and the
+    // folder import looks for any of the company's.
     const bool existe =
-        o.importacao_pasta
+        !o.baixado && !o.importacao_pasta ? false
+        : o.importacao_pasta
             ? sql::First(c, "SELECT 1 FROM ContaCorrente WHERE CodEmpresa = ? and DataVencto = ? and NumDocumento = ?",
                          {empresa, d.vencimento, numeros[i]})
                   .has_value()
@@ -477,16 +509,16 @@ int GravarContasPagarCTe(db::Connection& c, int empresa, const CTeEntrada& n, co
     if (o.baixado) {
       // The download's own statement: no partner, no credit column.
       const ContaPagaveis conta = o.conta.value_or(ContaPagaveis{});
-      linhas::Executa(c,
-                      {"INSERT INTO ContaCorrente (NumBanco, CodBanco, Banco, CodEmpresa, DataLanc, DataVencto, "
-                       "NumDocumento, Codigo, Descricao, Debito, Pago, Saldo, Transferido, TipoLanc, QtdeParcelas, IdPC, "
-                       "ValorPagto)",
-                       "VALUES",
-                       "(:Par0, :Par1, :Par2, :Par3, :Par4, :Par5, :Par6, :Par7, :Par8, :Par9, :Par10, :Par11, :Par12, "
-                       ":Par13, :Par14, :Par15, :Par16)"},
-                      {conta.NumBanco, conta.CodBanco, conta.Banco, empresa, o.hoje, d.vencimento, numeros[i],
-                       std::string(kCodigoCTeEntrada), utf8::Left(t.nome, 120), d.valor, "N", 0.0, "N", "S",
-                       static_cast<int>(n.duplicatas.size()), o.idpc ? db::Value(*o.idpc) : db::Value(), d.valor});
+      Comando(c,
+              {"INSERT INTO ContaCorrente (NumBanco, CodBanco, Banco, CodEmpresa, DataLanc, DataVencto, "
+               "NumDocumento, Codigo, Descricao, Debito, Pago, Saldo, Transferido, TipoLanc, QtdeParcelas, IdPC, "
+               "ValorPagto)",
+               "VALUES",
+               "(:Par0, :Par1, :Par2, :Par3, :Par4, :Par5, :Par6, :Par7, :Par8, :Par9, :Par10, :Par11, :Par12, "
+               ":Par13, :Par14, :Par15, :Par16)"},
+              {conta.NumBanco, conta.CodBanco, conta.Banco, empresa, o.hoje, d.vencimento, numeros[i],
+               std::string(kCodigoCTeEntrada), utf8::Left(t.nome, 120), d.valor, "N", 0.0, "N", "S",
+               static_cast<int>(n.duplicatas.size()), o.idpc ? db::Value(*o.idpc) : db::Value(), d.valor});
     } else {
       LancaPagavel(c, empresa, o.conta, o.hoje, o.idpc,
                    {o.importacao_pasta ? kCodigoNFEntrada : kCodigoCTeEntrada, t.nome, d.vencimento, numeros[i],

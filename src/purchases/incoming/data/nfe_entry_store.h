@@ -45,7 +45,9 @@ struct OpcoesEntradaXML {
   bool vincula_produtos = true;
   // The folder import: an item whose stored description the invoice already
   // holds rewrites that row, the unit is left empty and a failing item is
-  // left out; its payables carry Credito 0 beside the debit.
+  // left out; the invoice's kind (TipoNF) stays empty, its payables carry
+  // Credito 0 beside the debit and name no partner, and its product rows
+  // keep the supplier codes as the document holds them.
   bool importacao_pasta = false;
 };
 
@@ -74,8 +76,13 @@ int ProximoIdDFe(db::Connection& c, int empresa);
 // The downloaded-document record of the NF-e (kept when it exists, else
 // numbered from the counter), its text, and its product rows when it has
 // none (linked to own products through CadProdutosFornec when `vincula`).
-// Runs in the caller's transaction; the record's idDFe.
-int RegistraBaixado(db::Connection& c, int empresa, const NFeEntrada& n, const ParceiroEntrada& p, bool vincula);
+// The folder import (`importacao_pasta`) stores the supplier codes as the
+// document holds them; for an invoice it had entered before
+// (`lancada_antes`) a text that cannot be stored is passed over and the
+// product rows still follow. Runs in the caller's transaction; the
+// record's idDFe.
+int RegistraBaixado(db::Connection& c, int empresa, const NFeEntrada& n, const ParceiroEntrada& p, bool vincula,
+                    bool importacao_pasta = false, bool lancada_antes = false);
 // The same of the CT-e counter (CTEntradasIDDFE).
 int ProximoIdDFeCTe(db::Connection& c, int empresa);
 

@@ -6,7 +6,7 @@
 #include "platform/base/text.h"
 #include "products/price_rules.h"
 #include "purchases/incoming/data/nfe_entry_store.h"
-#include "purchases/incoming/data/statement_lines.h"
+#include "purchases/incoming/data/named_sql.h"
 #include "registries/common/sql_rows.h"
 
 namespace quinvo::purchases {
@@ -43,19 +43,20 @@ std::optional<Fornecedor> FornecedorDoDocumento(db::Connection& c, int empresa, 
 // The own product the supplier code is linked to (the last link read wins);
 // links to a product that no longer exists are deleted with their siblings.
 std::optional<sql::Row> ProdutoDoCodigo(db::Connection& c, int fornecedor, const std::string& codigo) {
+  std::vector<db::Value> ids;
+  {
+    Comando l(c, {"SELECT *", "FROM CadProdutosFornec", "WHERE", "(CodFornecedor)    = :Par0 and", "(CodProdutoFornec) = :Par1"},
+              {fornecedor, codigo});
+    while (l.Proxima()) ids.push_back(l.Campo("IdProduto"));
+  }
   std::optional<sql::Row> achado;
-  for (const auto& l : linhas::Todas(c,
-                                     {"SELECT *", "FROM CadProdutosFornec", "WHERE", "(CodFornecedor)    = :Par0 and",
-                                      "(CodProdutoFornec) = :Par1"},
-                                     {fornecedor, codigo})) {
-    const db::Value id = l["IdProduto"];
-    auto p = linhas::Primeira(c, {"SELECT IdProduto,CodGrupo,CodProduto", "FROM CadProdutos", "WHERE", "(IdProduto) = :Par0"},
-                              {id});
-    if (!p) {
-      linhas::Executa(c, {"DELETE", "FROM CadProdutosFornec", "WHERE", "(IdProduto) = :Par0"}, {id});
+  for (const db::Value& id : ids) {
+    Comando p(c, {"SELECT IdProduto,CodGrupo,CodProduto", "FROM CadProdutos", "WHERE", "(IdProduto) = :Par0"}, {id});
+    if (!p.Proxima()) {
+      Comando(c, {"DELETE", "FROM CadProdutosFornec", "WHERE", "(IdProduto) = :Par0"}, {id});
       continue;
     }
-    achado = sql::Row{(*p)["CodGrupo"], (*p)["CodProduto"]};
+    achado = sql::Row{p.Campo("CodGrupo"), p.Campo("CodProduto")};
   }
   return achado;
 }

@@ -7,6 +7,8 @@
 #include "platform/os/zip_archive.h"
 #include "purchases/incoming/cte_entry.h"
 #include "purchases/incoming/data/incoming_store.h"
+#include "purchases/incoming/data/named_sql.h"
+#include "purchases/incoming/nfe_entry.h"
 #include "registries/common/sql_rows.h"
 
 namespace quinvo::purchases {
@@ -36,28 +38,29 @@ std::string Quantidade(double v) {
 
 }  // namespace
 
-std::vector<NotaExportada> NotasDoMes(db::Connection& c, int empresa, int mes, int ano, std::string_view ordem) {
+NotaExportada NotaAtual(const db::Dataset& q) {
+  auto valor = [&q](const char* nome) { return q.FieldByName(nome)->AsVariant(); };
+  NotaExportada n;
+  n.Sequencial = valor("Sequencial").IsNull() ? 0 : static_cast<int>(valor("Sequencial").ToInt64());
+  if (const db::Value v = valor("CodFornecedor"); !v.IsNull()) n.CodFornecedor = static_cast<int>(v.ToInt64());
+  n.NumeroNF = valor("NumeroNF").IsNull() ? 0 : static_cast<int>(valor("NumeroNF").ToInt64());
+  n.Fornecedor = Trim(q.FieldByName("Fornecedor")->AsString());
+  n.ChaveAcesso = Trim(q.FieldByName("ChaveAcesso")->AsString());
+  if (const db::Value v = valor("DataEntrada"); !v.IsNull()) n.DataEntrada = v.ToDate();
+  if (const db::Value v = valor("DataVencto"); !v.IsNull()) n.DataVencto = v.ToDate();
+  n.ValorICMS = valor("ValorICMS").IsNull() ? 0 : valor("ValorICMS").ToDouble();
+  n.ValorIPI = valor("ValorIPI").IsNull() ? 0 : valor("ValorIPI").ToDouble();
+  n.ValorNF = valor("ValorNF").IsNull() ? 0 : valor("ValorNF").ToDouble();
+  if (const db::Value v = valor("ValorVencto"); !v.IsNull()) n.ValorVencto = v.ToDouble();
+  return n;
+}
+
+std::vector<NotaExportada> NotasDoRegistro(db::Dataset& q, const std::function<void()>& mensagens) {
   std::vector<NotaExportada> out;
-  for (const auto& l : sql::All(c,
-                                "SELECT Sequencial, CodFornecedor, NumeroNF, Fornecedor, ChaveAcesso, DataEntrada, "
-                                "DataVencto, ValorICMS, ValorIPI, ValorNF, ValorVencto FROM NFEntradas WHERE "
-                                "(CodEmpresa) = ? and EXTRACT(MONTH FROM DataEntrada) = ? and EXTRACT(YEAR FROM "
-                                "DataEntrada) = ?" +
-                                    OrdemRegistro(ordem),
-                                {empresa, mes, ano})) {
-    NotaExportada n;
-    n.Sequencial = sql::Int(l[0]);
-    n.CodFornecedor = l[1].IsNull() ? 0 : sql::Int(l[1]);
-    n.NumeroNF = sql::Int(l[2]);
-    n.Fornecedor = Trim(sql::Text(l[3]));
-    n.ChaveAcesso = Trim(sql::Text(l[4]));
-    if (!l[5].IsNull()) n.DataEntrada = l[5].ToDate();
-    if (!l[6].IsNull()) n.DataVencto = l[6].ToDate();
-    n.ValorICMS = l[7].IsNull() ? 0 : l[7].ToDouble();
-    n.ValorIPI = l[8].IsNull() ? 0 : l[8].ToDouble();
-    n.ValorNF = l[9].IsNull() ? 0 : l[9].ToDouble();
-    if (!l[10].IsNull()) n.ValorVencto = l[10].ToDouble();
-    out.push_back(std::move(n));
+  if (!q.Active()) return out;
+  for (q.First(); !q.Eof(); q.Next()) {
+    if (mensagens) mensagens();
+    out.push_back(NotaAtual(q));
   }
   return out;
 }
@@ -67,7 +70,8 @@ std::string NomeCSVRegistro(int mes, int ano) {
 }
 
 std::string TextoCSVRegistro(db::Connection& c, const std::vector<NotaExportada>& notas, const std::string& titulo,
-                             const std::string& resumo_total, const std::string& resumo_icms) {
+                             const std::string& resumo_total, const std::string& resumo_icms,
+                             const std::function<void()>& mensagens) {
   std::string t;
   auto linha = [&t](const std::string& s) { t += s + "\r\n"; };
   linha(titulo);
@@ -75,24 +79,30 @@ std::string TextoCSVRegistro(db::Connection& c, const std::vector<NotaExportada>
       "Cod Fornecedor|Fornecedor|Numero NF|Data Entrada|Valor ICMS|Valor IPI|Data Vencto|Valor NF|Cod Prod "
       "Fornecedor|Cod Prod Interno|Descricao|Unidade|Quantidade|Valor Unit|Valor Total");
   for (const auto& n : notas) {
-    linha(std::to_string(n.CodFornecedor) + "|" + n.Fornecedor + "|" + std::to_string(n.NumeroNF) + "|" +
+    if (mensagens) mensagens();
+    const db::Value fornecedor = n.CodFornecedor ? db::Value(*n.CodFornecedor) : db::Value();
+    linha((n.CodFornecedor ? std::to_string(*n.CodFornecedor) : std::string()) + "|" + n.Fornecedor + "|" + std::to_string(n.NumeroNF) + "|" +
           Data(n.DataEntrada) + "|" + Valor(n.ValorICMS) + "|" + Valor(n.ValorIPI) + "|" + Data(n.DataVencto) + "|" +
           Valor(n.ValorNF) + "|");
-    for (const auto& i : sql::All(c,
-                                  "SELECT Sequencial,CodProduto,Produto,Unidade,Quantidade,ValorUnit FROM "
-                                  "NFEntradasItens WHERE Sequencial = ?",
-                                  {n.Sequencial})) {
-      const std::string codigo = Trim(sql::Text(i[1]));
+    for (Comando i(c,
+                   {"SELECT Sequencial,CodProduto,Produto,Unidade,Quantidade,ValorUnit", "FROM NFEntradasItens", "WHERE",
+                    "Sequencial = :Par0"},
+                   {n.Sequencial});
+         i.Proxima();) {
+      if (mensagens) mensagens();
+      const std::string codigo = Trim(i.Texto("CodProduto"));
       std::string interno;
-      if (auto p = sql::First(c,
-                              "SELECT P.IDProduto,P.CodProduto FROM CadProdutos P, CadProdutosFornec F WHERE "
-                              "F.CodFornecedor = ? and F.CodProdutoFornec = ? and P.IDProduto = F.IDProduto",
-                              {n.CodFornecedor, codigo}))
-        interno = Trim(sql::Text((*p)[1]));
-      const double q = i[4].IsNull() ? 0 : i[4].ToDouble();
-      const double v = i[5].IsNull() ? 0 : i[5].ToDouble();
-      linha("||||||||" + codigo + "|" + interno + "|" + Trim(sql::Text(i[2])) + "|" + Trim(sql::Text(i[3])) + "|" +
-            Quantidade(q) + "|" + Valor(v) + "|" + Valor(q * v));
+      if (Comando p(c,
+                    {"SELECT P.IDProduto,P.CodProduto, F.*", "FROM CadProdutos P, CadProdutosFornec F", "WHERE",
+                     "F.CodFornecedor    = :Par0 and", "F.CodProdutoFornec = :Par1 and",
+                     "P.IDProduto        = F.IDProduto"},
+                    {fornecedor, codigo});
+          p.Proxima())
+        interno = Trim(p.Texto("CodProduto"));
+      const double q = i.Numero("Quantidade");
+      const double v = i.Numero("ValorUnit");
+      linha("||||||||" + codigo + "|" + interno + "|" + Trim(i.Texto("Produto")) + "|" + Trim(i.Texto("Unidade")) +
+            "|" + Quantidade(q) + "|" + Valor(v) + "|" + Valor(q * v));
     }
   }
   linha(resumo_total);
@@ -100,16 +110,13 @@ std::string TextoCSVRegistro(db::Connection& c, const std::vector<NotaExportada>
   return t;
 }
 
-int ExportarContaCorrente(db::Connection& c, int empresa, const Date& hoje, const std::vector<NotaExportada>& notas) {
+int ExportarContaCorrente(db::Connection& c, int empresa, const Date& hoje, const std::vector<NotaExportada>& notas,
+                          const std::function<void()>& mensagens) {
   sql::Transaction t(c);
   int n = 0;
   for (const auto& nota : notas) {
+    if (mensagens) mensagens();
     const std::string numero = std::to_string(nota.NumeroNF);
-    if (sql::First(c,
-                   "SELECT 1 FROM ContaCorrente WHERE CodEmpresa = ? and Codigo = ? and NumDocumento = ? and "
-                   "CodFornecedor = ? and NumBanco = 121128",
-                   {empresa, std::string(kCodigoNFEntrada), numero, nota.CodFornecedor}))
-      continue;
     const double valor = nota.ValorVencto.value_or(0);
     sql::Insert(c, "ContaCorrente",
                 {{"NumBanco", 121128},
@@ -128,7 +135,7 @@ int ExportarContaCorrente(db::Connection& c, int empresa, const Date& hoje, cons
                  {"Transferido", "N"},
                  {"TipoLanc", "S"},
                  {"QtdeParcelas", 1},
-                 {"CodFornecedor", nota.CodFornecedor},
+                 {"CodFornecedor", nota.CodFornecedor ? db::Value(*nota.CodFornecedor) : db::Value()},
                  {"ValorPagto", valor}});
     ++n;
   }
@@ -147,7 +154,8 @@ std::optional<fs::path> AchaSemCaixa(const fs::path& pasta, const std::string& n
 
 ArquivoContador ArquivoContabilidade(db::Connection& c, int empresa, int mes, int ano,
                                      const std::vector<NotaExportada>& notas, const fs::path& pasta_xml,
-                                     const fs::path& pasta_ads, const fs::path& pasta_tmp, const EscritorDANFE& danfe) {
+                                     const fs::path& pasta_ads, const fs::path& pasta_tmp, const EscritorDANFE& danfe,
+                                     const std::function<void()>& mensagens) {
   ArquivoContador r;
   std::error_code ec;
   fs::create_directories(pasta_tmp, ec);
@@ -157,21 +165,32 @@ ArquivoContador ArquivoContabilidade(db::Connection& c, int empresa, int mes, in
   os::ZipWriter zip(destino);
   for (const auto& n : notas) {
     if (n.ChaveAcesso.empty()) continue;
+    if (mensagens) mensagens();
     const std::string pdf_nome = "NFe" + std::to_string(n.NumeroNF) + ".pdf";
     fs::path pasta;
     std::optional<fs::path> xml;
-    auto baixado = sql::First(c,
-                              "SELECT X.XML FROM NFEntradasBaixadas B JOIN NFEntradasBaixadasXML X ON X.CodEmpresa = "
-                              "B.CodEmpresa and X.IdDFe = B.idDFe WHERE B.CodEmpresa = ? and B.chNFe = ?",
-                              {empresa, n.ChaveAcesso});
-    if (baixado) {
-      // A downloaded record: its text is written again, with its DANFE.
+    // The received-document record of the key, of whichever company; the
+    // current company's texts of its number are written when they hold that
+    // key's document (one that does not read as an NF-e is not written under
+    // the key's name).
+    Comando baixado(c, {"select * from NFEntradasBaixadas where chNFe = :Par0"}, {n.ChaveAcesso});
+    if (baixado.Proxima()) {
       pasta = pasta_xml;
       fs::create_directories(pasta, ec);
-      const std::string texto = sql::Text((*baixado)[0]);
-      xml = pasta / (n.ChaveAcesso + "-nfe.xml");
-      if (!os::WriteFileAtomic(*xml, texto)) continue;
-      if (danfe) danfe(texto, pasta / pdf_nome);
+      for (Comando x(c,
+                     {"select * from NFEntradasBaixadasXML", "where", "CodEmpresa = :Par0 and", "NumeroNFe  = :Par1"},
+                     {empresa, baixado.Campo("NumeroNFe")});
+           x.Proxima();) {
+        if (mensagens) mensagens();
+        const std::string texto = x.Texto("XML");
+        try {
+          if (LeNFeEntrada(texto).chave != n.ChaveAcesso) continue;
+        } catch (const std::exception&) {
+          continue;
+        }
+        if (!os::WriteFileAtomic(pasta / (n.ChaveAcesso + "-nfe.xml"), texto)) continue;
+        if (danfe) danfe(texto, pasta / pdf_nome);
+      }
     } else {
       pasta = pasta_ads;
       xml = AchaSemCaixa(pasta, n.ChaveAcesso + "-nfe.xml");

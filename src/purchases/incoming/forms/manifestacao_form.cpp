@@ -34,6 +34,7 @@
 #include "purchases/incoming/cte_entry.h"
 #include "purchases/incoming/data/folder_import.h"
 #include "purchases/incoming/data/manifestation.h"
+#include "purchases/incoming/forms/manifestacao_dfe_crud.h"
 #include "support/downloads.h"
 
 namespace quinvo::purchases {
@@ -51,9 +52,6 @@ constexpr const char* kTeclasNFe =
     "   F2 = Localizar   |   F3 = Copiar Chave Acesso   |   F4 = Imp. Lista de NF   |   F6 = Exportar p/ XLS e CSV   "
     "|   F8 = Trocar Mês   |   F9 = Listar Produtos   |";
 constexpr const char* kTeclasCTe = "   F2 = Localizar   |   F3 = Copiar Chave Acesso   |   F8 = Trocar Mês   |";
-constexpr const char* kLista =
-    "SELECT * FROM %s WHERE (CodEmpresa) = :Par0 and EXTRACT(MONTH FROM dhemi) = :Par1 and EXTRACT(YEAR FROM dhemi) "
-    " = :Par2 order by dhemi";
 
 // The row colours by the flags (later ones win): background, selected
 // background and selected text.
@@ -95,30 +93,30 @@ TDBGrid* Grade(TComponent* dono, TWinControl* pai, const char* nome, db::DataSou
     c->FieldName = campo;
     c->Title.Caption = titulo;
     c->Width = std::string_view(campo) == "XNOME" ? 260 : 110;
+    // The number, the issue date and the issuer are read-only.
+    c->ReadOnly = std::string_view(campo) != chave;
   }
   return g;
 }
 
-std::string Cnpj() { return RemoveCaracteresEspeciais(ExtraiCampo(4, "|", TextoEmpresa)); }
-int Uf() {
-  auto v = convert::TryParseInteger(Trim(ExtraiCampo(9, "|", TextoEmpresa)));
-  return v ? static_cast<int>(*v) : 0;
-}
-std::string PastaFornecedores() {
-  return paths::Resolve(PastaXMLNFe + std::to_string(CodEmpresaAtual) + "_XML_Fornecedores").string();
-}
+// The company's folders of received documents, in the Windows spelling
+// the fiscal layer resolves (with the closing separator).
+std::string PastaFornecedores() { return PastaXMLNFe + std::to_string(CodEmpresaAtual) + "_XML_Fornecedores\\"; }
+std::string PastaCTe() { return PastaXMLNFe + std::to_string(CodEmpresaAtual) + "_XML_CTe\\"; }
 
 }  // namespace
 
 TManifestacaoDFeForm1::TManifestacaoDFeForm1(TComponent* owner)
     : TForm(owner, "ManifestacaoDFeForm1", "Manifestação do Destinatário - DFe") {
+  ManifestacaoDFeForm1 = this;
   SetBorderStyle(bsNone);
   SetClientSize(1000, 560);
   SetColor(clBlack);
   SetPadding(1);
   core::TitleBar bar =
-      core::CriaBarraTituloRegistro(this, this, " Manifestação do Destinatário - NFe e CTe", 25, kAzul, false);
+      core::CriaBarraTituloRegistro(this, this, "Manifestação do Destinatário - NFe e CTe", 25, kAzul, false);
   PanelBlue = bar.PanelBlue;
+  PanelBlue->SetCaption(" Manifestação do Destinatário - NFe e CTe");
   PanelClose = bar.PanelClose;
   PanelEsquerda = new TPanel(this, "PanelEsquerda", this);
   PanelEsquerda->SetAlign(alLeft);
@@ -127,14 +125,23 @@ TManifestacaoDFeForm1::TManifestacaoDFeForm1(TComponent* owner)
   SpeedButton8 = Botao(this, PanelEsquerda, "SpeedButton8", "Alterar Número NSU", 16, 10);
   SpeedButton9 = Botao(this, PanelEsquerda, "SpeedButton9", "Desconhecimento da Operação", 16, 46);
   SpeedButton10 = Botao(this, PanelEsquerda, "SpeedButton10", "Operação não Realizada", 16, 82);
-  SpeedButton1 = Botao(this, PanelEsquerda, "SpeedButton1", "Consultar Sefaz", 16, 130);
-  SpeedButton4 = Botao(this, PanelEsquerda, "SpeedButton4", "Ciência da Emissão", 16, 166);
-  SpeedButton5 = Botao(this, PanelEsquerda, "SpeedButton5", "Confirmar Operação", 16, 202);
+  // The three tabs of the queries and events.
+  PageControl1 = new TPageControl(this, "PageControl1", PanelEsquerda);
+  PageControl1->SetBounds(8, 118, 222, 270);
+  TabConsultar = new TTabSheet(this, "TabSheet3", PageControl1);
+  TabConsultar->SetCaption("Consultar");
+  TabCiencia = new TTabSheet(this, "TabSheet4", PageControl1);
+  TabCiencia->SetCaption("Ciência");
+  TabConfirmacao = new TTabSheet(this, "TabSheet5", PageControl1);
+  TabConfirmacao->SetCaption("Confirmação");
+  SpeedButton1 = Botao(this, TabConsultar, "SpeedButton1", "Consultar Sefaz", 6, 10, 200);
+  SpeedButton4 = Botao(this, TabCiencia, "SpeedButton4", "Ciência da Emissão", 6, 10, 200);
+  SpeedButton5 = Botao(this, TabConfirmacao, "SpeedButton5", "Confirmar Operação", 6, 4, 200);
   // The payment choices of the confirmation and the CST 010 switch are modules
   // of their own (CadModulos), enabled on loading.
-  GroupBoxTipo = new TGroupBox(this, "GroupBoxTipo", PanelEsquerda);
+  GroupBoxTipo = new TGroupBox(this, "GroupBoxTipo", TabConfirmacao);
   GroupBoxTipo->SetCaption("TIPO DE LANÇAMENTO");
-  GroupBoxTipo->SetBounds(16, 232, 204, 80);
+  GroupBoxTipo->SetBounds(4, 38, 204, 80);
   RadioButton1 = new TRadioButton(this, "RadioButton1", GroupBoxTipo);
   RadioButton1->SetCaption("Lançamento por Banco");
   RadioButton1->SetBounds(6, 14, 190, 18);
@@ -145,21 +152,19 @@ TManifestacaoDFeForm1::TManifestacaoDFeForm1(TComponent* owner)
   QyBancos = new db::Query(this, "ZTbCadBancos");
   DsBancos = new db::DataSource(this, "DataSourceBancos");
   DsBancos->SetDataSet(QyBancos);
-  QyPlano = new db::Query(this, "ZQuery4");
   DsPlano = new db::DataSource(this, "DataSourcePlano");
-  DsPlano->SetDataSet(QyPlano);
   DBLookupComboBox1 = new TDBLookupComboBox(this, "DBLookupComboBox1", GroupBoxTipo);
   DBLookupComboBox1->SetBounds(6, 52, 154, 24);
   DBLookupComboBox1->SetListSource(DsBancos);
   DBLookupComboBox1->SetKeyField("NumBanco");
   DBLookupComboBox1->SetListField("Banco");
   SpeedButton2 = Botao(this, GroupBoxTipo, "SpeedButton2", "X", 166, 50, 30);
-  CheckBox2 = new TCheckBox(this, "CheckBox2", PanelEsquerda);
+  CheckBox2 = new TCheckBox(this, "CheckBox2", TabConfirmacao);
   CheckBox2->SetCaption("Não gerar crédito de ICMS para CST 010");
-  CheckBox2->SetBounds(16, 316, 220, 20);
-  auto* plano = new TGroupBox(this, "GroupBoxPlano", PanelEsquerda);
+  CheckBox2->SetBounds(4, 122, 206, 20);
+  auto* plano = new TGroupBox(this, "GroupBoxPlano", TabConfirmacao);
   plano->SetCaption("PLANO DE CONTAS");
-  plano->SetBounds(16, 338, 204, 50);
+  plano->SetBounds(4, 146, 204, 50);
   DBLookupComboBox2 = new TDBLookupComboBox(this, "DBLookupComboBox2", plano);
   DBLookupComboBox2->SetBounds(6, 18, 154, 24);
   DBLookupComboBox2->SetListSource(DsPlano);
@@ -169,13 +174,13 @@ TManifestacaoDFeForm1::TManifestacaoDFeForm1(TComponent* owner)
   CheckBox1 = new TCheckBox(this, "CheckBox1", PanelEsquerda);
   CheckBox1->SetCaption("Executar operação em TODAS as NFe's");
   CheckBox1->SetBounds(16, 392, 220, 20);
-  auto* legenda = new TGroupBox(this, "GroupBoxLegenda", PanelEsquerda);
-  legenda->SetCaption("Legenda");
-  legenda->SetBounds(16, 416, 204, 100);
-  LabelCiencia = Rotulo(this, legenda, "LabelCiencia", 8, 18, 190);
-  LabelConfirma = Rotulo(this, legenda, "LabelConfirma", 8, 38, 190);
-  LabelDesconhece = Rotulo(this, legenda, "LabelDesconhece", 8, 58, 190);
-  LabelNaoRealizada = Rotulo(this, legenda, "LabelNaoRealizada", 8, 78, 190);
+  GroupBoxLegenda = new TGroupBox(this, "GroupBoxLegenda", PanelEsquerda);
+  GroupBoxLegenda->SetCaption("Legenda");
+  GroupBoxLegenda->SetBounds(16, 416, 204, 100);
+  LabelCiencia = Rotulo(this, GroupBoxLegenda, "LabelCiencia", 8, 18, 190);
+  LabelConfirma = Rotulo(this, GroupBoxLegenda, "LabelConfirma", 8, 38, 190);
+  LabelDesconhece = Rotulo(this, GroupBoxLegenda, "LabelDesconhece", 8, 58, 190);
+  LabelNaoRealizada = Rotulo(this, GroupBoxLegenda, "LabelNaoRealizada", 8, 78, 190);
 
   auto* centro = new TPanel(this, "PanelCentro", this);
   centro->SetAlign(alClient);
@@ -189,9 +194,7 @@ TManifestacaoDFeForm1::TManifestacaoDFeForm1(TComponent* owner)
   QyNFe = new db::Query(this, "ZQyNFEntradasBaixadas");
   QyCTe = new db::Query(this, "ZQyCTEntradasBaixadas");
   DsNFe = new db::DataSource(this, "DataSource1");
-  DsNFe->SetDataSet(QyNFe);
   DsCTe = new db::DataSource(this, "DataSource2");
-  DsCTe->SetDataSet(QyCTe);
   LabelMesNFe = Rotulo(this, TabNFe, "LabelMesNFe", 8, 6);
   LabelQtdeNFe = Rotulo(this, TabNFe, "LabelQtdeNFe", 8, 26);
   SpeedButton3 = Botao(this, TabNFe, "SpeedButton3", "Excluir", 540, 8, 100);
@@ -209,91 +212,101 @@ TManifestacaoDFeForm1::TManifestacaoDFeForm1(TComponent* owner)
     st->SetAlignment(taLeftJustify);
     st->SetCaption(teclas);
   }
-  DBGrid1->OnDrawColumnCell = [this](TObject*, const TRect& r, int col, TColumn* c, TGridDrawState st) {
-    Pinta(DBGrid1, r, col, c, st);
+  DBGrid1->OnDrawColumnCell = [this](TObject* s, const TRect& r, int col, TColumn* c, TGridDrawState st) {
+    DBGrid1DrawColumnCell(s, r, col, c, st);
   };
-  DBGrid2->OnDrawColumnCell = [this](TObject*, const TRect& r, int col, TColumn* c, TGridDrawState st) {
-    Pinta(DBGrid2, r, col, c, st);
+  DBGrid2->OnDrawColumnCell = [this](TObject* s, const TRect& r, int col, TColumn* c, TGridDrawState st) {
+    DBGrid2DrawColumnCell(s, r, col, c, st);
   };
-
-  SpeedButton1->OnClick = [this](TObject*) { Consultar(); };
-  SpeedButton4->OnClick = [this](TObject*) {
-    if (PaginaCTe()) return;
-    Manifestar("Ciencia");
-    CheckBox1->SetChecked(false);
-    ShowMessage("Fim da Ciência da Operação!");
-  };
-  SpeedButton5->OnClick = [this](TObject*) {
-    if (!PaginaCTe()) Manifestar("Confirmacao");
-  };
-  SpeedButton9->OnClick = [this](TObject*) {
-    if (PaginaCTe() || !QyNFe->Active() || QyNFe->IsEmpty()) return;
-    if (Confirmacao("Confirma o Desconhecimento da Operação?")) Manifestar("Desconhece");
-  };
-  SpeedButton10->OnClick = [this](TObject*) {
-    if (PaginaCTe() || !QyNFe->Active() || QyNFe->IsEmpty()) return;
-    if (Confirmacao("Confirma a Operação não Realizada?")) Manifestar("Op Nao Realizada");
-  };
-  SpeedButton3->OnClick = [this](TObject*) { Excluir(); };
-  SpeedButton11->OnClick = [this](TObject*) { Excluir(); };
-  // The national portals' public query page, NF-e or CT-e by the page.
-  auto portal = [](bool cte) {
-    const std::string url = TNFEntradaForm1::PaginaPortal(cte);
-    if (TNFEntradaForm1::Navegador)
-      TNFEntradaForm1::Navegador(url);
-    else
-      QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
-  };
-  SpeedButton6->OnClick = [portal](TObject*) { portal(false); };
-  SpeedButton12->OnClick = [portal](TObject*) { portal(true); };
-  SpeedButton8->OnClick = [this](TObject*) { AlterarNSU(); };
-  SpeedButton2->OnClick = [this](TObject*) { LimpaLancamento(); };
-  SpeedButton7->OnClick = [this](TObject*) { DBLookupComboBox2->SetKeyValue(db::Value()); };
-  // No recipient event goes to a CT-e: its page hides the acknowledgement,
-  // the confirmation with its choices, the two refusals and the legend.
-  PageControl2->OnChange = [this, plano, legenda](TObject*) {
-    CarregarManifestacao();
-    const bool nfe = !PaginaCTe();
-    for (TControl* c : std::initializer_list<TControl*>{SpeedButton4, SpeedButton5, GroupBoxTipo, CheckBox2, plano,
-                                                         legenda, SpeedButton9, SpeedButton10})
-      c->SetVisible(nfe);
-  };
-  OnCreate = [this](TObject*) {
-    core::AplicaTemaFormulario(this);
-    LabelCiencia->Font().SetColor(core::AjustaCorTema(RGB(0, 255, 255)));
-    LabelConfirma->Font().SetColor(core::AjustaCorTema(RGB(0, 128, 0)));
-    LabelDesconhece->Font().SetColor(core::AjustaCorTema(RGB(255, 255, 0)));
-    LabelNaoRealizada->Font().SetColor(core::AjustaCorTema(clRed));
-    PageControl2->SetActivePage(TabNFe);
-    std::error_code ec;
-    for (const char* sufixo : {"_XML_Fornecedores", "_XML_CTe"})
-      std::filesystem::create_directories(paths::Resolve(PastaXMLNFe + std::to_string(CodEmpresaAtual) + sufixo), ec);
-  };
-  OnShow = [this](TObject*) {
-    CarregarManifestacao();
-    if (DBGrid1->CanFocus()) DBGrid1->SetFocus();
-  };
-  OnClose = [this](TObject*, TCloseAction&) {
-    for (db::Query* q : {QyNFe, QyCTe, QyBancos, QyPlano}) q->Close();
+  SpeedButton1->OnClick = [this](TObject* s) { SpeedButton1Click(s); };
+  SpeedButton4->OnClick = [this](TObject* s) { SpeedButton4Click(s); };
+  SpeedButton5->OnClick = [this](TObject* s) { SpeedButton5Click(s); };
+  SpeedButton9->OnClick = [this](TObject* s) { SpeedButton9Click(s); };
+  SpeedButton10->OnClick = [this](TObject* s) { SpeedButton10Click(s); };
+  SpeedButton3->OnClick = [this](TObject* s) { SpeedButton3Click(s); };
+  SpeedButton11->OnClick = [this](TObject* s) { SpeedButton11Click(s); };
+  SpeedButton6->OnClick = [this](TObject* s) { SpeedButton6Click(s); };
+  SpeedButton12->OnClick = [this](TObject* s) { SpeedButton12Click(s); };
+  SpeedButton8->OnClick = [this](TObject* s) { SpeedButton8Click(s); };
+  SpeedButton2->OnClick = [this](TObject* s) { SpeedButton2Click(s); };
+  SpeedButton7->OnClick = [this](TObject* s) { SpeedButton7Click(s); };
+  PageControl2->OnChange = [this](TObject* s) { PageControl2Change(s); };
+  OnCreate = [this](TObject* s) { FormCreate(s); };
+  OnShow = [this](TObject* s) { FormShow(s); };
+  OnClose = [this](TObject* s, TCloseAction& a) {
+    FormClose(s);
+    a = caFree;
   };
   Created();
+}
+
+TManifestacaoDFeForm1::~TManifestacaoDFeForm1() {
+  if (ManifestacaoDFeForm1 == this) ManifestacaoDFeForm1 = nullptr;
 }
 
 bool TManifestacaoDFeForm1::PaginaCTe() const { return PageControl2->ActivePage() == TabCTe; }
 db::Query* TManifestacaoDFeForm1::ListaAtiva() const { return PaginaCTe() ? QyCTe : QyNFe; }
 
-nfe::TFiscNFe* TManifestacaoDFeForm1::Fiscal() {
-  if (Componente) return Componente;
-  TMD_Comum& m = *CriaMD_Comum(nullptr);
-  m.ConfiguraGeralFiscNFe();
-  return m.FiscNFe1;
-}
+nfe::TFiscNFe* TManifestacaoDFeForm1::Fiscal() { return Componente ? Componente : CriaMD_Comum(nullptr)->FiscNFe1; }
 
 cte::TFiscCTe* TManifestacaoDFeForm1::FiscalCTe() {
-  if (ComponenteCTe) return ComponenteCTe;
-  TMD_Comum& m = *CriaMD_Comum(nullptr);
-  m.ConfiguraGeralFiscCTe();
-  return m.FiscCTe1;
+  return ComponenteCTe ? ComponenteCTe : CriaMD_Comum(nullptr)->FiscCTe1;
+}
+
+void TManifestacaoDFeForm1::ConfiguraFiscal() {
+  if (!Componente) CriaMD_Comum(nullptr)->ConfiguraGeralFiscNFe();
+}
+
+void TManifestacaoDFeForm1::ConfiguraFiscalCTe() {
+  if (!ComponenteCTe) CriaMD_Comum(nullptr)->ConfiguraGeralFiscCTe();
+}
+
+void TManifestacaoDFeForm1::FormCreate(TObject*) {
+  core::AplicaTemaFormulario(this);
+  LabelCiencia->Font().SetColor(core::AjustaCorTema(RGB(0, 255, 255)));
+  LabelConfirma->Font().SetColor(core::AjustaCorTema(RGB(0, 128, 0)));
+  LabelDesconhece->Font().SetColor(core::AjustaCorTema(RGB(255, 255, 0)));
+  LabelNaoRealizada->Font().SetColor(core::AjustaCorTema(clRed));
+  PageControl1->SetActivePage(TabConsultar);
+  PageControl2->SetActivePage(TabNFe);
+  CriarPastasXMLManifestacao();
+}
+
+void TManifestacaoDFeForm1::FormShow(TObject*) {
+  for (TLabel* l : {LabelCiencia, LabelConfirma, LabelDesconhece, LabelNaoRealizada}) l->SetCaption("");
+  if (MD) {
+    MD->ZQuery4->SQL.Clear();
+    QyPlano = MD->ZQuery4;
+  }
+  DsNFe->SetDataSet(QyNFe);
+  DsCTe->SetDataSet(QyCTe);
+  DsBancos->SetDataSet(QyBancos);
+  DsPlano->SetDataSet(QyPlano);
+  CarregarManifestacao();
+  SetWindowState(wsNormal);
+  BringToFront();
+  if (DBGrid1->CanFocus()) DBGrid1->SetFocus();
+}
+
+void TManifestacaoDFeForm1::FormClose(TObject*) { FecharTabelasManifestacao(*this); }
+
+void TManifestacaoDFeForm1::PageControl2Change(TObject*) {
+  CarregarManifestacao();
+  // No recipient event goes to a CT-e: its page hides the acknowledgement
+  // and confirmation tabs, the two refusals and the legend.
+  const bool nfe = !PaginaCTe();
+  TabCiencia->SetTabVisible(nfe);
+  TabConfirmacao->SetTabVisible(nfe);
+  if (!nfe) PageControl1->SetActivePage(TabConsultar);
+  for (TControl* c : std::initializer_list<TControl*>{GroupBoxLegenda, SpeedButton9, SpeedButton10}) c->SetVisible(nfe);
+}
+
+void TManifestacaoDFeForm1::DBGrid1DrawColumnCell(TObject*, const TRect& r, int col, TColumn* c, TGridDrawState st) {
+  Pinta(DBGrid1, r, col, c, st);
+}
+
+void TManifestacaoDFeForm1::DBGrid2DrawColumnCell(TObject*, const TRect& r, int col, TColumn* c, TGridDrawState st) {
+  Pinta(DBGrid2, r, col, c, st);
 }
 
 void TManifestacaoDFeForm1::Pinta(TDBGrid* g, const TRect& r, int col, TColumn* c, TGridDrawState st) {
@@ -305,31 +318,65 @@ void TManifestacaoDFeForm1::Pinta(TDBGrid* g, const TRect& r, int col, TColumn* 
       if (v.IsNull() || !v.ToBool()) continue;
     }
     cv->Brush.Color = core::AjustaCorTema(sel ? k.selecionado : k.fundo);
-    if (sel) cv->Font.SetColor(k.texto);
+    if (sel) cv->Font.SetColor(core::AjustaCorTema(k.texto));
   }
   if (sel) cv->FillRect(r);
   g->DefaultDrawColumnCell(r, col, c, st);
+}
+
+db::Query* TManifestacaoDFeForm1::AbreLista(bool cte) {
+  db::Query* q = cte ? QyCTe : QyNFe;
+  q->SetConnection(MD->ZConnection1);
+  q->Close();
+  q->SQL.Clear();
+  for (const char* l : {"SELECT *", cte ? "FROM CTEntradasBaixadas" : "FROM NFEntradasBaixadas", "WHERE",
+                        "(CodEmpresa)              = :Par0 and", "EXTRACT(MONTH FROM dhemi) = :Par1 and",
+                        "EXTRACT(YEAR FROM dhemi)  = :Par2", "order by dhemi"})
+    q->SQL.Add(l);
+  q->ParamByName("Par0")->SetValue(CodEmpresaAtual);
+  q->ParamByName("Par1")->SetValue(MesReferencia);
+  q->ParamByName("Par2")->SetValue(AnoReferencia);
+  q->Open();
+  return q;
+}
+
+void TManifestacaoDFeForm1::RecarregaLista(bool cte) {
+  if (!MD) return;
+  db::Query* q = AbreLista(cte);
+  if (cte)
+    LabelQtdeCTe->SetCaption(kRotuloCTeConsulta + std::to_string(q->RecordCount()));
+  else
+    LabelQtdeNFe->SetCaption("Quantidade de Notas Consultadas: " + std::to_string(q->RecordCount()));
 }
 
 void TManifestacaoDFeForm1::CarregarManifestacao(const char* rotulo_cte) {
   if (!MD) return;
   const std::string mes = "REFERENTE AO MÊS " + std::to_string(MesReferencia) + "/" + std::to_string(AnoReferencia);
   try {
-    UltimoNSU(*MD->ZConnection1, CodEmpresaAtual, false);
-    UltimoNSU(*MD->ZConnection1, CodEmpresaAtual, true);
+    // The company's NSU rows, made when missing.
+    CriaNSUManifestacao(*MD->ZConnection1, CodEmpresaAtual, false);
+    CriaNSUManifestacao(*MD->ZConnection1, CodEmpresaAtual, true);
+    // Both components with the company's folders for their output and
+    // their downloads.
+    ConfiguraFiscal();
+    ConfiguraFiscalCTe();
+    {
+      auto& a = Fiscal()->Configuracoes().Arquivos();
+      a.SetPathSalvar(paths::Resolve(PastaFornecedores()).string());
+      a.DownloadDFe.PathDownload = PastaFornecedores();
+      auto& ac = FiscalCTe()->Configuracoes().Arquivos();
+      ac.SetPathSalvar(paths::Resolve(PastaCTe()).string());
+      ac.DownloadDFe.PathDownload = PastaCTe();
+    }
+    const ModulosManifestacao m = LerModulosManifestacao(*MD->ZConnection1);
+    GroupBoxTipo->SetEnabled(m.ccor);
+    CheckBox2->SetEnabled(m.enfe);
     int contas[2][4] = {};
     int n = 0;
-    for (auto [q, tabela] : {std::pair{QyNFe, "NFEntradasBaixadas"}, std::pair{QyCTe, "CTEntradasBaixadas"}}) {
-      q->SetConnection(MD->ZConnection1);
-      q->Close();
-      char sql[512];
-      std::snprintf(sql, sizeof sql, kLista, tabela);
-      q->SQL = sql;
-      q->ParamByName("Par0")->SetValue(CodEmpresaAtual);
-      q->ParamByName("Par1")->SetValue(MesReferencia);
-      q->ParamByName("Par2")->SetValue(AnoReferencia);
-      q->Open();
+    for (const bool cte : {false, true}) {
+      db::Query* q = AbreLista(cte);
       for (q->First(); !q->Eof(); q->Next()) {
+        Application->ProcessMessages();
         int i = 0;
         for (const char* flag : {"MDCiencia", "MDConfirma", "MDDesconhece", "MDOpNaoRealizada"}) {
           const db::Value v = q->FieldByName(flag)->AsVariant();
@@ -340,25 +387,18 @@ void TManifestacaoDFeForm1::CarregarManifestacao(const char* rotulo_cte) {
       q->Last();
       ++n;
     }
-    for (db::Query* q : {QyBancos, QyPlano}) {
-      q->SetConnection(MD->ZConnection1);
-      q->Close();
-    }
-    const ModulosManifestacao m = LerModulosManifestacao(*MD->ZConnection1);
-    GroupBoxTipo->SetEnabled(m.ccor);
-    if (!m.ccor) {
-      RadioButton1->SetChecked(false);
-      RadioButton2->SetChecked(false);
-    }
-    CheckBox2->SetEnabled(m.enfe);
-    if (!m.enfe) CheckBox2->SetChecked(false);
+    QyBancos->SetConnection(MD->ZConnection1);
+    QyBancos->Close();
     QyBancos->SQL = "SELECT * FROM CadBancos ORDER BY Banco";
     QyBancos->Open();
-    QyPlano->SQL =
-        "SELECT IDPC, CODIGO, DESCRICAO, CODIGO || DESCRICAO AS CODDESC, TIPO FROM cadcodplanocontas WHERE tipo = "
-        ":Par0 order by codigo";
-    QyPlano->ParamByName("Par0")->SetValue("D");
-    QyPlano->Open();
+    if (QyPlano) {
+      QyPlano->Close();
+      QyPlano->SQL =
+          "SELECT IDPC, CODIGO, DESCRICAO, CODIGO || DESCRICAO AS CODDESC, TIPO FROM cadcodplanocontas WHERE tipo = "
+          ":Par0 order by codigo";
+      QyPlano->ParamByName("Par0")->SetValue("D");
+      QyPlano->Open();
+    }
     const int p = PaginaCTe() ? 1 : 0;
     LabelCiencia->SetCaption("Ciência da Op.: " + std::to_string(contas[p][0]));
     LabelConfirma->SetCaption("Confirmação da Op.: " + std::to_string(contas[p][1]));
@@ -395,13 +435,14 @@ void TManifestacaoDFeForm1::LimpaLancamento() {
   DBLookupComboBox1->SetKeyValue(db::Value());
 }
 
-void TManifestacaoDFeForm1::Consultar() {
+void TManifestacaoDFeForm1::SpeedButton2Click(TObject*) { LimpaLancamento(); }
+
+void TManifestacaoDFeForm1::SpeedButton7Click(TObject*) { DBLookupComboBox2->SetKeyValue(db::Value()); }
+
+void TManifestacaoDFeForm1::SpeedButton1Click(TObject*) {
   if (!MD) return;
-  db::Connection& c = *MD->ZConnection1;
-  std::string mensagem;
-  const auto limpa = [](const std::string& sufixo) {
-    LimpaXMLAuxiliares({paths::Resolve(PastaXMLNFe + std::to_string(CodEmpresaAtual) + sufixo),
-                        paths::Resolve("C:\\Quinvo\\TMP")});
+  const auto limpa = [](const std::string& pasta) {
+    LimpaXMLAuxiliares({paths::Resolve(pasta), paths::Resolve("C:\\Quinvo\\TMP")});
   };
   if (PaginaCTe()) {
     // The schema package first, when its folder is missing.
@@ -424,104 +465,70 @@ void TManifestacaoDFeForm1::Consultar() {
       ShowMessage(erro);
       return;
     }
-    limpa("_XML_CTe");
-    try {
-      cte::TFiscCTe& comp = *FiscalCTe();
-      auto& d = comp.WebServices().DistribuicaoDFe;
-      try {
-        comp.DistribuicaoDFePorUltNSU(Uf(), Cnpj(), std::to_string(UltimoNSU(c, CodEmpresaAtual, true)));
-        if (d.retDistDFeInt) {
-          mensagem = GuardaDistribuicao(c, CodEmpresaAtual, *d.retDistDFeInt, Cnpj(), true).mensagem;
-          // Each CT-e of the answer entered as from its file.
-          OpcoesPasta o = OpcoesLancamento();
-          o.cte = true;
-          o.pasta_xml = paths::Resolve(PastaXMLNFe + std::to_string(CodEmpresaAtual) + "_XML_CTe");
-          // A CT-e that cannot be entered ends the loop with its rejection.
-          ImportaCTesDaResposta(c, CodEmpresaAtual, *d.retDistDFeInt, Cnpj(), o);
-        }
-      } catch (const std::exception& e) {
-        if (d.retDistDFeInt) GuardaDistribuicao(c, CodEmpresaAtual, *d.retDistDFeInt, Cnpj(), true);
-        mensagem = "Rejeição: " + std::to_string(d.retDistDFeInt ? d.retDistDFeInt->cStat : 0) + "\n\n" + e.what();
-      }
-    } catch (const std::exception& e) {
-      mensagem = e.what();
-    }
-    CarregarManifestacao(kRotuloCTeConsulta);
-    ShowMessage(mensagem.empty() ? "Consulta terminada!" : mensagem);
+    limpa(PastaCTe());
+    ConfiguraFiscalCTe();
+    PreparaDistribuicao(*FiscalCTe(), PastaCTe());
+    BaixarCTePorNSU(*this);
     return;
   }
-  limpa("_XML_Fornecedores");
-  try {
-    nfe::TFiscNFe& comp = *Fiscal();
-    comp.Configuracoes().Arquivos().DownloadDFe.PathDownload = PastaFornecedores() + "\\";
-    comp.Configuracoes().WebServices().SetTimeOut(15000);
-    const int ultimo = UltimoNSU(c, CodEmpresaAtual);
-    auto& d = comp.WebServices().DistribuicaoDFe;
-    try {
-      comp.DistribuicaoDFePorUltNSU(Uf(), Cnpj(), std::to_string(ultimo));
-      mensagem = GuardaDistribuicao(c, CodEmpresaAtual, d.retDistDFeInt(), Cnpj()).mensagem;
-    } catch (const std::exception& e) {
-      // The documents of the answer read so far are stored; the message names the failure.
-      GuardaDistribuicao(c, CodEmpresaAtual, d.retDistDFeInt(), Cnpj());
-      mensagem = "Rejeição: " + std::to_string(d.retDistDFeInt().cStat) + "\n\n" + e.what();
-    }
-  } catch (const std::exception& e) {
-    mensagem = e.what();
-  }
-  CarregarManifestacao();
-  ShowMessage(mensagem.empty() ? "Consulta terminada!" : mensagem);
+  limpa(PastaFornecedores());
+  ConfiguraFiscal();
+  PreparaDistribuicao(*Fiscal(), PastaFornecedores());
+  BaixarNFePorNSU(*this);
 }
 
-bool TManifestacaoDFeForm1::EnviaEvento(const std::string& origem, const std::string& chave,
-                                        const std::string& justificativa) {
-  const Manifestacao* m = ManifestacaoDaOrigem(origem);
-  nfe::TFiscNFe& comp = *Fiscal();
-  comp.EventoNFe().Evento.Clear();
-  auto& ev = comp.EventoNFe().Evento.New().InfEvento;
-  ev.SetcOrgao(91);
-  ev.chNFe = chave;
-  // The author is the holder of the loaded certificate; without one the
-  // send itself refuses, and the company's number stands in meanwhile.
-  std::string titular;
-  try {
-    titular = comp.SSL().CertCNPJ();
-  } catch (const std::exception&) {
-  }
-  ev.CNPJ = titular.empty() ? Cnpj() : titular;
-  ev.dhEvento = NowLocal();
-  ev.tpEvento = m->tipo;
-  ev.detEvento.xJust = justificativa;
-  comp.EnviarEvento(1);
-  const auto& r = comp.EventoNFe().Evento.Items(0).RetInfEvento;
-  const bool exclusiva = m->tipo == dfe::teManifDestDesconhecimento || m->tipo == dfe::teManifDestOperNaoRealizada;
-  const std::string msg = RegistraRespostaEvento(*MD->ZConnection1, CodEmpresaAtual, chave, *m, r.cStat, r.xMotivo,
-                                                 exclusiva);
-  if (!msg.empty()) {
-    ShowMessage(msg);
-    return false;
-  }
-  return r.cStat == 135 || r.cStat == 573;
+void TManifestacaoDFeForm1::SpeedButton4Click(TObject*) {
+  if (PaginaCTe()) return;
+  Origem = "Ciencia";
+  PassoCertificado(*Fiscal());
+  EnviarManifestacaoNFeSelecionadas(*this);
+  CheckBox1->SetChecked(false);
+  ShowMessage("Fim da Ciência da Operação!");
+}
+
+void TManifestacaoDFeForm1::SpeedButton5Click(TObject*) {
+  if (!PaginaCTe()) ImportaConfirmadas();
+}
+
+void TManifestacaoDFeForm1::SpeedButton9Click(TObject*) {
+  if (!PaginaCTe()) RegistrarDesconhecimentoNFe(*this);
+}
+
+void TManifestacaoDFeForm1::SpeedButton10Click(TObject*) {
+  if (!PaginaCTe()) RegistrarOperacaoNaoRealizadaNFe(*this);
+}
+
+void TManifestacaoDFeForm1::SpeedButton3Click(TObject*) { Excluir(); }
+
+void TManifestacaoDFeForm1::SpeedButton11Click(TObject*) { Excluir(); }
+
+namespace {
+
+// The national portals' public query page, NF-e or CT-e.
+void AbrePortal(bool cte) {
+  const std::string url = TNFEntradaForm1::PaginaPortal(cte);
+  if (TNFEntradaForm1::Navegador)
+    TNFEntradaForm1::Navegador(url);
+  else
+    QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
+}
+
+}  // namespace
+
+void TManifestacaoDFeForm1::SpeedButton6Click(TObject*) { AbrePortal(false); }
+
+void TManifestacaoDFeForm1::SpeedButton12Click(TObject*) { AbrePortal(true); }
+
+void TManifestacaoDFeForm1::SpeedButton8Click(TObject*) {
+  TManifestacaoDFeAltNumNSUForm1 d(this, PaginaCTe());
+  d.ShowModal();
 }
 
 void TManifestacaoDFeForm1::Importa(const std::string& chave) {
   // The full document is the file the distribution wrote into the supplier
-  // folder; only when it is missing is it asked for by its key and filed.
-  const std::filesystem::path arquivo = std::filesystem::path(PastaFornecedores()) / (chave + "-nfe.xml");
-  if (!std::filesystem::exists(arquivo)) {
-    nfe::TFiscNFe& comp = *Fiscal();
-    try {
-      comp.DistribuicaoDFePorChaveNFe(Uf(), Cnpj(), chave);
-      const auto& r = comp.WebServices().DistribuicaoDFe.retDistDFeInt();
-      for (int i = 0; i < r.docZip.Count(); ++i)
-        if (r.docZip.Items(i).schema == dfe::schprocNFe && r.docZip.Items(i).resDFe.chDFe == chave &&
-            !r.docZip.Items(i).XML.empty()) {
-          std::error_code ec;
-          std::filesystem::create_directories(arquivo.parent_path(), ec);
-          os::WriteFileAtomic(arquivo, r.docZip.Items(i).XML);
-        }
-    } catch (const std::exception&) {
-    }
-  }
+  // folder; when it is missing it is asked for by the last NSU.
+  if (ListaAtiva()->Locate("chNFe", db::Value(chave))) BaixarXMLCompletoNFe(*this);
+  const std::filesystem::path arquivo = paths::Resolve(PastaFornecedores()) / (chave + "-nfe.xml");
   std::string xml;
   try {
     if (std::filesystem::exists(arquivo)) xml = LeArquivoLimitado(arquivo);
@@ -533,86 +540,41 @@ void TManifestacaoDFeForm1::Importa(const std::string& chave) {
   ImportarNFeBaixada(*MD->ZConnection1, CodEmpresaAtual, xml, o);
 }
 
-void TManifestacaoDFeForm1::Manifestar(const std::string& origem) {
+void TManifestacaoDFeForm1::ImportaConfirmadas() {
   if (!MD || !QyNFe->Active() || QyNFe->IsEmpty()) return;
-  const Manifestacao* m = ManifestacaoDaOrigem(origem);
-  if (!m) return;
-  Origem = origem;
-  if (m->tipo == dfe::teManifDestConfirmacao) {
-    // The confirmation downloads into the supplier folder, with the query's
-    // time-out.
-    nfe::TFiscNFe& comp = *Fiscal();
-    comp.Configuracoes().Arquivos().DownloadDFe.PathDownload = PastaFornecedores() + "\\";
-    comp.Configuracoes().WebServices().SetTimeOut(15000);
-  }
-  std::string justificativa;
-  if (*m->titulo) {
-    if (!InputQuery(m->titulo, "Justificativa", justificativa)) return;
-    // The published limits of the justification: 15 to 255 characters.
-    if (Trim(justificativa).size() < 15 || justificativa.size() > 255) {
-      ShowMessage("A justificativa deve ter de 15 a 255 caracteres!");
-      return;
-    }
-  }
+  Origem = "Confirmacao";
+  PassoCertificado(*Fiscal());
+  ConfiguraFiscal();
+  PastaDaDistribuicao(*Fiscal(), PastaFornecedores());
+  const bool todas = CheckBox1->Checked();
   std::vector<std::string> chaves;
-  const std::string atual = Trim(QyNFe->FieldByName("chNFe")->AsString());
-  if (CheckBox1->Checked() && !*m->titulo)
+  if (todas)
     for (QyNFe->First(); !QyNFe->Eof(); QyNFe->Next()) chaves.push_back(Trim(QyNFe->FieldByName("chNFe")->AsString()));
   else
-    chaves.push_back(atual);
-  // For all rows: from the first row without the kind's flag (the first
-  // row when every one has it) to the end.
-  size_t inicio = 0;
-  if (chaves.size() > 1)
-    for (size_t i = 0; i < chaves.size(); ++i)
-      if (!FlagDoTipo(*m, LeFlags(*MD->ZConnection1, CodEmpresaAtual, chaves[i]))) {
-        inicio = i;
-        break;
-      }
-  const std::vector<std::string> enviar(chaves.begin() + static_cast<std::ptrdiff_t>(inicio), chaves.end());
-  try {
-    for (const auto& chave : enviar) {
-      Application->ProcessMessages();
-      if (!PodeManifestar(*m, LeFlags(*MD->ZConnection1, CodEmpresaAtual, chave))) continue;
-      EnviaEvento(origem, chave, justificativa);
-    }
-  } catch (const std::exception& e) {
-    ShowMessage(e.what());
-  }
-  // The confirmation then imports every chosen document whose full file is
-  // at hand, whatever its event answered: the record is marked imported and
-  // confirmed only after an acknowledgement without a refusal. The error of
-  // one document ends the action in the error box; over all documents it
+    chaves.push_back(Trim(QyNFe->FieldByName("chNFe")->AsString()));
+  EnviarManifestacaoNFeSelecionadas(*this);
+  // Then every chosen document whose full file is at hand, whatever its
+  // event answered: the record is marked imported and confirmed only after
+  // an acknowledgement without a refusal. The error of one document ends
+  // the action in the error box, the choices kept; over all documents it
   // only ends that document's work.
-  if (m->tipo == dfe::teManifDestConfirmacao) {
-    const bool todas = CheckBox1->Checked();
-    for (const auto& chave : chaves) {
-      Application->ProcessMessages();
-      if (!todas) {
-        Importa(chave);
-        continue;
-      }
-      try {
-        Importa(chave);
-      } catch (const std::exception&) {
-      }
+  for (const auto& chave : chaves) {
+    Application->ProcessMessages();
+    if (!todas) {
+      Importa(chave);
+      continue;
+    }
+    try {
+      Importa(chave);
+    } catch (const std::exception&) {
     }
   }
-  if (m->tipo == dfe::teManifDestConfirmacao) {
-    LimpaLancamento();
-    DBLookupComboBox2->SetKeyValue(db::Value());
-    CheckBox1->SetChecked(false);
-    CheckBox2->SetChecked(false);
-  }
+  LimpaLancamento();
+  DBLookupComboBox2->SetKeyValue(db::Value());
+  CheckBox1->SetChecked(false);
+  CheckBox2->SetChecked(false);
   CarregarManifestacao();
-  // The justified events go back to the first row, the confirmation with
-  // its import to the last; the acknowledgement to the row it started from.
-  if (*m->titulo)
-    QyNFe->First();
-  else if (m->tipo == dfe::teManifDestConfirmacao)
-    QyNFe->Last();
-  else
-    QyNFe->Locate("chNFe", db::Value(atual));
+  QyNFe->Last();
 }
 
 void TManifestacaoDFeForm1::Excluir() {
@@ -621,16 +583,10 @@ void TManifestacaoDFeForm1::Excluir() {
   if (!Confirmacao("Confirma a Exclusão do Registro?")) return;
   const bool cte = PaginaCTe();
   const std::string chave = Trim(q->FieldByName(cte ? "chCTe" : "chNFe")->AsString());
-  const std::string pasta =
-      paths::Resolve(PastaXMLNFe + std::to_string(CodEmpresaAtual) + (cte ? "_XML_CTe" : "_XML_Fornecedores")).string();
+  const std::string pasta = paths::Resolve(cte ? PastaCTe() : PastaFornecedores()).string();
   // An error goes to the error box and the lists stay as they were.
   ExcluirDocumentoBaixado(*MD->ZConnection1, CodEmpresaAtual, chave, pasta, cte);
   CarregarManifestacao();
-}
-
-void TManifestacaoDFeForm1::AlterarNSU() {
-  TManifestacaoDFeAltNumNSUForm1 d(this, PaginaCTe());
-  d.ShowModal();
 }
 
 // ---------------------------------------------------------------- NSU dialog
@@ -652,15 +608,21 @@ TManifestacaoDFeAltNumNSUForm1::TManifestacaoDFeAltNumNSUForm1(TComponent* owner
   LabelNumero = Rotulo(this, fundo, "LabelNumero", 10, 28);
   SpeedButton1 = Botao(this, fundo, "SpeedButton1", "Atualizar NSU", 10, 56, 278);
   SpeedButton1->OnClick = [this](TObject*) { Atualizar(); };
-  LabelNumero->OnMouseDown = [this](TObject*, TMouseButton b, TShiftState, int, int) {
-    if (b == mbRight) Zerar();
-  };
+  // The right button on "NÚMERO ATUAL", or Ctrl+Shift+F12 wherever the focus
+  // is, starts the distribution from its beginning.
+  for (TLabel* l : {Label1, LabelNumero})
+    l->OnMouseDown = [this](TObject*, TMouseButton b, TShiftState, int, int) {
+      if (b == mbRight) Zerar();
+    };
+  SetKeyPreview(true);
   OnKeyDown = [this](TObject*, WORD& key, TShiftState s) {
     if (key == VK_F12 && s.count(ssCtrl) && s.count(ssShift)) Zerar();
   };
   OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
   OnShow = [this](TObject*) {
-    if (MD) LabelNumero->SetCaption(std::to_string(UltimoNSU(*MD->ZConnection1, CodEmpresaAtual, cte_)));
+    // Nothing when the company has no NSU row.
+    const std::optional<int> nsu = MD ? NSUGravado(*MD->ZConnection1, CodEmpresaAtual, cte_) : std::nullopt;
+    LabelNumero->SetCaption(nsu ? std::to_string(*nsu) : "");
   };
   Created();
 }
@@ -740,41 +702,47 @@ TManifestacaoLocalizarForm1::TManifestacaoLocalizarForm1(TComponent* owner)
   Created();
 }
 
+// The issuer's name as typed (the box keeps it in capitals).
 void TManifestacaoLocalizarForm1::Busca() {
-  const std::string texto = Trim(Edit1->Text());
+  const std::string texto = Edit1->Text();
   if (texto.empty() || !MD) return;
   const bool cte = Manifestacao && Manifestacao->PaginaCTe();
-  try {
-    ZQuery1->Close();
-    ZQuery1->SQL = std::string("SELECT * FROM ") + (cte ? "CTEntradasBaixadas" : "NFEntradasBaixadas") +
-                   " WHERE (CodEmpresa) = :Par0 and xNome Like :Par1 Order By dhemi";
-    ZQuery1->ParamByName("Par0")->SetValue(CodEmpresaAtual);
-    ZQuery1->ParamByName("Par1")->SetValue(texto + "%");
-    ZQuery1->Open();
-    Marcada = false;
-  } catch (const db::DbError& e) {
-    ShowMessage(e.what());
-  }
+  ZQuery1->Close();
+  ZQuery1->SQL.Clear();
+  for (const char* l : {"SELECT *", cte ? "FROM CTEntradasBaixadas" : "FROM NFEntradasBaixadas", "WHERE",
+                        "(CodEmpresa) = :Par0 and", "xNome Like :Par1", "Order By dhemi"})
+    ZQuery1->SQL.Add(l);
+  ZQuery1->ParamByName("Par0")->SetValue(CodEmpresaAtual);
+  ZQuery1->ParamByName("Par1")->SetValue(texto + "%");
+  ZQuery1->Open();
 }
 
 void TManifestacaoLocalizarForm1::OK() {
   if (!ZQuery1->Active() || ZQuery1->IsEmpty()) return;
   if (!Marcada) {
     ShowMessage("É necessário clicar em 1 fornecedor na grade!");
-    return;
+    Abort();
   }
   const db::Value d = ZQuery1->FieldByName("dhEmi")->AsVariant();
   const db::Value id = ZQuery1->FieldByName("idDFe")->AsVariant();
   if (!d.IsNull()) {
     const Date data = DatePart(d.ToDateTime());
-    MesReferencia = data.month;
-    AnoReferencia = data.year;
+    MesReferencia = static_cast<uint16_t>(data.month);
+    AnoReferencia = static_cast<uint16_t>(data.year);
   }
+  // Only the shown list moves to the document's month, on the document.
   if (Manifestacao) {
-    Manifestacao->CarregarManifestacao();
+    ReabreListaManifestacao(*Manifestacao);
     Manifestacao->ListaAtiva()->Locate("idDFe", id);
+    const std::string mes =
+        "REFERENTE AO MÊS " + std::to_string(MesReferencia) + "/" + std::to_string(AnoReferencia);
+    (Manifestacao->PaginaCTe() ? Manifestacao->LabelMesCTe : Manifestacao->LabelMesNFe)->SetCaption(mes);
   }
   Close();
+}
+
+void ReabreListaManifestacao(TManifestacaoDFeForm1& m) {
+  if (MD) m.AbreLista(m.PaginaCTe());
 }
 
 }  // namespace quinvo::purchases

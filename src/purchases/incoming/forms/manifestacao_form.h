@@ -24,14 +24,22 @@ namespace quinvo::purchases {
 class TManifestacaoDFeForm1 : public ui::TForm {
  public:
   explicit TManifestacaoDFeForm1(TComponent* owner);
+  ~TManifestacaoDFeForm1() override;
   ui::TPanel *PanelBlue, *PanelClose, *PanelEsquerda;
-  ui::TButton *SpeedButton1, *SpeedButton4, *SpeedButton5, *SpeedButton8, *SpeedButton9, *SpeedButton10;
+  ui::TButton *SpeedButton8, *SpeedButton9, *SpeedButton10;  // NSU, the two justified events
+  // The left column's tabs "Consultar", "Ciência" and "Confirmação".
+  ui::TPageControl* PageControl1;
+  ui::TTabSheet *TabConsultar, *TabCiencia, *TabConfirmacao;
+  ui::TButton *SpeedButton1, *SpeedButton4, *SpeedButton5;  // query, acknowledgement, confirmation
   ui::TCheckBox *CheckBox1, *CheckBox2;  // all rows; CST 10 credit
   ui::TGroupBox* GroupBoxTipo;  // "TIPO DE LANÇAMENTO"
   ui::TRadioButton *RadioButton1, *RadioButton2;  // by bank, free entry
   ui::TDBLookupComboBox *DBLookupComboBox1, *DBLookupComboBox2;  // bank, expense account
   ui::TButton *SpeedButton2, *SpeedButton7;  // clear the payment mode, the account
-  db::Query *QyBancos, *QyPlano;
+  ui::TGroupBox* GroupBoxLegenda;
+  // The bank list; the expense accounts are the shared ZQuery4 of MD once
+  // the screen is shown.
+  db::Query *QyBancos, *QyPlano = nullptr;
   db::DataSource *DsBancos, *DsPlano;
   ui::TLabel *LabelCiencia, *LabelConfirma, *LabelDesconhece, *LabelNaoRealizada;
   ui::TPageControl* PageControl2;
@@ -43,39 +51,69 @@ class TManifestacaoDFeForm1 : public ui::TForm {
   db::Query *QyNFe, *QyCTe;
   db::DataSource *DsNFe, *DsCTe;
 
-  // The component that sends the requests (the fiscal data module's when
-  // not set).
+  // The component that sends the requests (the fiscal data module's,
+  // configured by the screen, when not set).
   nfe::TFiscNFe* Componente = nullptr;
   // The same for the CT-e page's query.
   cte::TFiscCTe* ComponenteCTe = nullptr;
+  nfe::TFiscNFe* Fiscal();
+  cte::TFiscCTe* FiscalCTe();
+  // ConfiguraGeralFiscNFe (ConfiguraGeralFiscCTe) of the fiscal data module
+  // when its component sends.
+  void ConfiguraFiscal();
+  void ConfiguraFiscalCTe();
+
+  void FormCreate(TObject* Sender);
+  void FormShow(TObject* Sender);
+  void FormClose(TObject* Sender);
+  void PageControl2Change(TObject* Sender);
+  void SpeedButton1Click(TObject* Sender);   // "Consultar Sefaz"
+  void SpeedButton4Click(TObject* Sender);   // "Ciência da Emissão"
+  void SpeedButton5Click(TObject* Sender);   // "Confirmar Operação"
+  void SpeedButton9Click(TObject* Sender);   // "Desconhecimento da Operação"
+  void SpeedButton10Click(TObject* Sender);  // "Operação não Realizada"
+  void SpeedButton3Click(TObject* Sender);   // "Excluir" of the NF-e page
+  void SpeedButton11Click(TObject* Sender);  // "Excluir" of the CT-e page
+  void SpeedButton6Click(TObject* Sender);   // the NF-e portal's query page
+  void SpeedButton12Click(TObject* Sender);  // the CT-e portal's query page
+  void SpeedButton8Click(TObject* Sender);   // "Alterar Número NSU"
+  void SpeedButton2Click(TObject* Sender);   // payment mode and bank cleared
+  void SpeedButton7Click(TObject* Sender);   // expense account cleared
+  void DBGrid1DrawColumnCell(TObject* Sender, const ui::TRect& r, int col, ui::TColumn* c, ui::TGridDrawState st);
+  void DBGrid2DrawColumnCell(TObject* Sender, const ui::TRect& r, int col, ui::TColumn* c, ui::TGridDrawState st);
 
   bool PaginaCTe() const;
   db::Query* ListaAtiva() const;
-  // The month lists and their counts.
-  // Reloads both month lists with their counts; `rotulo_cte` heads the CT-e
-  // count as the caller words it (the page change, the query and the month
-  // key each have their own).
+  // The screen's set-up: the company's NSU rows, both components with
+  // their folders, the module switches, both month lists with their counts
+  // and the expense accounts; `rotulo_cte` heads the CT-e count as the
+  // caller words it (the page change, the query and the month key each
+  // have their own).
   void CarregarManifestacao(const char* rotulo_cte = kRotuloCTePagina);
   static constexpr const char* kRotuloCTePagina = "Quantidade de Conhecimento Consultados: ";
   static constexpr const char* kRotuloCTeConsulta = "Quantidade de Conhecimentos Consultados: ";
   static constexpr const char* kRotuloCTeMes = "Quantidade de Conhecimentos Consultad0s: ";
-  void Consultar();
-  // The event of the origin tag for the current row, or for every row with
-  // the all-rows box; a confirmation imports the document.
-  void Manifestar(const std::string& origem);
-  void Excluir();
-  void AlterarNSU();
+  // One month list reopened for the company and the working month, with its
+  // count label (the CT-e one worded as after a query); the legend and the
+  // components stay as they are.
+  void RecarregaLista(bool cte = false);
+  // One month list (NF-e or CT-e) reopened for the company and the working
+  // month, ordered by issue date, without its count.
+  db::Query* AbreLista(bool cte);
   // The choices of the Confirmação page for the payables.
   OpcoesPasta OpcoesLancamento() const;
   void LimpaLancamento();
 
  private:
-  nfe::TFiscNFe* Fiscal();
-  cte::TFiscCTe* FiscalCTe();
-  bool EnviaEvento(const std::string& origem, const std::string& chave, const std::string& justificativa);
+  // "Confirmar Operação": the confirmation of the chosen rows and the
+  // import of every chosen document whose full file is at hand.
+  void ImportaConfirmadas();
   void Importa(const std::string& chave);
+  void Excluir();
   void Pinta(ui::TDBGrid* g, const ui::TRect& r, int col, ui::TColumn* c, ui::TGridDrawState st);
 };
+// The screen while it exists (cleared when it is released).
+inline TManifestacaoDFeForm1* ManifestacaoDFeForm1 = nullptr;
 
 // "Altera Nº NSU": the last NSU of the page shown.
 class TManifestacaoDFeAltNumNSUForm1 : public ui::TForm {
@@ -107,5 +145,9 @@ class TManifestacaoLocalizarForm1 : public ui::TForm {
   void Busca();
   void OK();
 };
+
+// The list the manifestation screen shows (NF-e or CT-e) reopened for the
+// company and the working month, ordered by issue date.
+void ReabreListaManifestacao(TManifestacaoDFeForm1& m);
 
 }  // namespace quinvo::purchases

@@ -112,9 +112,11 @@ TManifestacaoProdForm1::TManifestacaoProdForm1(TComponent* owner)
   // (over the lookup or anywhere on the form).
   for (TDBLookupComboBox* l : {DBLookupComboBox1, DBLookupComboBox2, DBLookupComboBox3})
     WheelMovesFocusedChoice(l);
-  OnMouseWheel = [this](TObject*, TShiftState, int delta, int, int, bool& handled) {
-    for (TDBLookupComboBox* l : {DBLookupComboBox1, DBLookupComboBox2, DBLookupComboBox3})
-      if (MoveFocusedChoice(l, delta)) handled = true;
+  OnMouseWheel = [this](TObject* s, TShiftState, int delta, int, int, bool& handled) {
+    if (delta < 0)
+      FormMouseWheelDown(s, handled);
+    else
+      FormMouseWheelUp(s, handled);
   };
   Label4 = new TLabel(this, "Label4", grupo);
   Label4->SetBounds(10, 50, 380, 16);
@@ -143,57 +145,21 @@ TManifestacaoProdForm1::TManifestacaoProdForm1(TComponent* owner)
   SpeedButton6 = Botao(this, precos, "SpeedButton6", "", 480, 38, 30);
   SpeedButton3 = Botao(this, fundo, "SpeedButton3", "Gravar", 740, 650);
 
-  DataSource1->OnDataChange = [this](TObject*, db::Field*) { Produtos(); };
-  DBLookupComboBox1->OnClick = [this](TObject*) {
-    if (!MD) return;
-    ZQuery2->Close();
-    Label4->SetCaption("");
-    if (DBLookupComboBox1->KeyValue().IsNull()) return;
-    ZQuery2->SQL = "SELECT IdProduto, CodGrupo, CodProduto, Descricao FROM CadProdutos WHERE CodGrupo = :Par0 Order By "
-                   "CodProduto";
-    ZQuery2->ParamByName("Par0")->SetValue(DBLookupComboBox1->KeyValue());
-    ZQuery2->Open();
-  };
-  DBLookupComboBox2->OnClick = [this](TObject*) {
-    if (ZQuery2->Active() && !DBLookupComboBox2->KeyValue().IsNull() &&
-        ZQuery2->Locate("CodProduto", DBLookupComboBox2->KeyValue()))
-      Label4->SetCaption(Trim(ZQuery2->FieldByName("Descricao")->AsString()));
-  };
-  DBLookupComboBox3->OnClick = [this](TObject*) {
-    const db::Value v = DBLookupComboBox3->KeyValue();
-    Label6->SetCaption(v.IsNull() || !MD ? "" : RotuloFornecedor(*MD->ZConnection1, static_cast<int>(v.ToInt64())));
-  };
-  SpeedButton5->OnClick = [this](TObject*) { Localizar(); };
-  SpeedButton2->OnClick = [this](TObject*) { ImportarXML(); };
-  SpeedButton1->OnClick = [this](TObject*) { Vincular(); };
-  SpeedButton4->OnClick = [this](TObject*) { Desfazer(); };
-  SpeedButton7->OnClick = [this](TObject*) { Associar(); };
-  SpeedButton8->OnClick = [this](TObject*) { Excluir(); };
-  SpeedButton3->OnClick = [this](TObject*) { Gravar(); };
-  SpeedButton6->OnClick = [this](TObject*) {
-    RadioButton1->SetChecked(false);
-    RadioButton2->SetChecked(false);
-    CheckBox1->SetChecked(false);
-  };
-  OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
-  OnShow = [this](TObject*) {
-    Label4->SetCaption("");
-    Label6->SetCaption("");
-    if (!MD) return;
-    for (db::Query* q : {ZQyNFEntradasBaixadas, ZQyManifestacaoProd, ZQuery1, ZQuery2, ZQuery3})
-      q->SetConnection(MD->ZConnection1);
-    try {
-      ZQuery1->SQL = "SELECT * FROM CadGrupos Order By CodGrupo";
-      ZQuery1->Open();
-      ZQuery3->SQL = "SELECT CodFornecedor, Nome, Tipo, CNPJ, CPF FROM CadFornecedores Order By Nome";
-      ZQuery3->Open();
-    } catch (const db::DbError&) {
-    }
-    Lista();
-  };
-  OnClose = [this](TObject*, TCloseAction&) {
-    for (db::Query* q : {ZQyNFEntradasBaixadas, ZQyManifestacaoProd, ZQuery1, ZQuery2, ZQuery3}) q->Close();
-  };
+  DataSource1->OnDataChange = [this](TObject*, db::Field*) { DataSource1DataChange(DataSource1); };
+  DataSource4->OnDataChange = [this](TObject*, db::Field*) { DataSource4DataChange(DataSource4); };
+  DBLookupComboBox1->OnClick = [this](TObject* s) { DBLookupComboBox1Click(s); };
+  DBLookupComboBox3->OnClick = [this](TObject* s) { DBLookupComboBox3Click(s); };
+  SpeedButton5->OnClick = [this](TObject* s) { SpeedButton5Click(s); };
+  SpeedButton2->OnClick = [this](TObject* s) { SpeedButton2Click(s); };
+  SpeedButton1->OnClick = [this](TObject* s) { SpeedButton1Click(s); };
+  SpeedButton4->OnClick = [this](TObject* s) { SpeedButton4Click(s); };
+  SpeedButton7->OnClick = [this](TObject* s) { SpeedButton7Click(s); };
+  SpeedButton8->OnClick = [this](TObject* s) { SpeedButton8Click(s); };
+  SpeedButton3->OnClick = [this](TObject* s) { SpeedButton3Click(s); };
+  SpeedButton6->OnClick = [this](TObject* s) { SpeedButton6Click(s); };
+  OnCreate = [this](TObject* s) { FormCreate(s); };
+  OnShow = [this](TObject* s) { FormShow(s); };
+  OnClose = [this](TObject* s, TCloseAction&) { FormClose(s); };
   Created();
 }
 
@@ -206,6 +172,66 @@ int TManifestacaoProdForm1::Documento() const {
 int TManifestacaoProdForm1::LinhaAtual() const {
   if (!ZQyManifestacaoProd->Active() || ZQyManifestacaoProd->IsEmpty()) return 0;
   return static_cast<int>(ZQyManifestacaoProd->FieldByName("IDPK")->AsVariant().ToInt64());
+}
+
+void TManifestacaoProdForm1::FormCreate(TObject*) { core::AplicaTemaFormulario(this); }
+
+void TManifestacaoProdForm1::FormShow(TObject*) {
+  Label4->SetCaption("");
+  Label6->SetCaption("");
+  if (!MD) return;
+  for (db::Query* q : {ZQyNFEntradasBaixadas, ZQyManifestacaoProd, ZQuery1, ZQuery2, ZQuery3})
+    q->SetConnection(MD->ZConnection1);
+  try {
+    ZQuery1->SQL = "SELECT * FROM CadGrupos Order By CodGrupo";
+    ZQuery1->Open();
+    ZQuery3->SQL = "SELECT CodFornecedor, Nome, Tipo, CNPJ, CPF FROM CadFornecedores Order By Nome";
+    ZQuery3->Open();
+  } catch (const db::DbError&) {
+  }
+  Lista();
+}
+
+void TManifestacaoProdForm1::FormClose(TObject*) {
+  for (db::Query* q : {ZQyNFEntradasBaixadas, ZQyManifestacaoProd, ZQuery1, ZQuery2, ZQuery3}) q->Close();
+}
+
+void TManifestacaoProdForm1::DataSource1DataChange(TObject*) { Produtos(); }
+
+void TManifestacaoProdForm1::DataSource4DataChange(TObject*) {
+  const bool escolhido = ZQuery2->Active() && !ZQuery2->IsEmpty() && !DBLookupComboBox2->KeyValue().IsNull();
+  Label4->SetCaption(escolhido ? Trim(ZQuery2->FieldByName("Descricao")->AsString()) : "");
+}
+
+void TManifestacaoProdForm1::DBLookupComboBox1Click(TObject*) {
+  // Only the user's choice in the lookup reloads the products.
+  if (!MD || !DBLookupComboBox1->Focused()) return;
+  if (DBLookupComboBox1->KeyValue().IsNull()) {
+    Label4->SetCaption("");
+    ZQuery2->Close();
+    return;
+  }
+  ZQuery2->Close();
+  ZQuery2->SQL = "SELECT IdProduto, CodGrupo, CodProduto, Descricao FROM CadProdutos WHERE CodGrupo = :Par0 Order By "
+                 "CodProduto";
+  ZQuery2->ParamByName("Par0")->SetValue(DBLookupComboBox1->KeyValue());
+  ZQuery2->Open();
+}
+
+void TManifestacaoProdForm1::DBLookupComboBox3Click(TObject*) {
+  if (!DBLookupComboBox3->Focused()) return;
+  const db::Value v = DBLookupComboBox3->KeyValue();
+  Label6->SetCaption(v.IsNull() || !MD ? "" : RotuloFornecedor(*MD->ZConnection1, static_cast<int>(v.ToInt64())));
+}
+
+void TManifestacaoProdForm1::FormMouseWheelDown(TObject*, bool& handled) {
+  for (TDBLookupComboBox* l : {DBLookupComboBox1, DBLookupComboBox2, DBLookupComboBox3})
+    if (MoveFocusedChoice(l, -1)) handled = true;
+}
+
+void TManifestacaoProdForm1::FormMouseWheelUp(TObject*, bool& handled) {
+  for (TDBLookupComboBox* l : {DBLookupComboBox1, DBLookupComboBox2, DBLookupComboBox3})
+    if (MoveFocusedChoice(l, 1)) handled = true;
 }
 
 void TManifestacaoProdForm1::Lista() {
@@ -225,7 +251,7 @@ void TManifestacaoProdForm1::Lista() {
   }
 }
 
-void TManifestacaoProdForm1::Localizar() {
+void TManifestacaoProdForm1::SpeedButton5Click(TObject*) {
   if (!MD || DBLookupComboBox3->KeyValue().IsNull()) return;
   const int fornecedor = static_cast<int>(DBLookupComboBox3->KeyValue().ToInt64());
   {
@@ -248,7 +274,7 @@ void TManifestacaoProdForm1::Localizar() {
   }
 }
 
-void TManifestacaoProdForm1::ImportarXML() {
+void TManifestacaoProdForm1::SpeedButton2Click(TObject*) {
   if (!MD || !Documento()) return;
   const std::filesystem::path pasta =
       paths::Resolve("C:\\Quinvo\\XMLNFe\\" + std::to_string(CodEmpresaAtual) + "_XML_Fornecedores");
@@ -279,7 +305,7 @@ void TManifestacaoProdForm1::Produtos() {
   ZQyManifestacaoProd->Open();
 }
 
-void TManifestacaoProdForm1::Vincular() {
+void TManifestacaoProdForm1::SpeedButton1Click(TObject*) {
   const int id = LinhaAtual();
   if (!id || !MD) return;
   const std::string grupo = DBLookupComboBox1->KeyValue().IsNull() ? "" : DBLookupComboBox1->KeyValue().ToText();
@@ -296,7 +322,7 @@ void TManifestacaoProdForm1::Vincular() {
   ZQyManifestacaoProd->Locate("IDPK", db::Value(id));
 }
 
-void TManifestacaoProdForm1::Desfazer() {
+void TManifestacaoProdForm1::SpeedButton4Click(TObject*) {
   const int id = LinhaAtual();
   if (!id || !MD) return;
   const std::string erro = DesfazVinculo(*MD->ZConnection1, id);
@@ -305,8 +331,8 @@ void TManifestacaoProdForm1::Desfazer() {
   ZQyManifestacaoProd->Locate("IDPK", db::Value(id));
 }
 
-void TManifestacaoProdForm1::Associar() {
-  if (!MD || !Documento()) return;
+void TManifestacaoProdForm1::SpeedButton7Click(TObject*) {
+  if (!MD) return;
   bool feito = false;
   try {
     core::TEsperaScope espera;
@@ -320,7 +346,7 @@ void TManifestacaoProdForm1::Associar() {
   Produtos();
 }
 
-void TManifestacaoProdForm1::Excluir() {
+void TManifestacaoProdForm1::SpeedButton8Click(TObject*) {
   const int id = LinhaAtual();
   if (!id || !MD) return;
   if (!Confirmacao("Confirma a Exclusão do produto " + Trim(ZQyManifestacaoProd->FieldByName("CodProdutoFornec")->AsString()) +
@@ -332,26 +358,36 @@ void TManifestacaoProdForm1::Excluir() {
   Produtos();
 }
 
-void TManifestacaoProdForm1::Gravar() {
-  if (!MD || !Documento()) return;
+void TManifestacaoProdForm1::SpeedButton3Click(TObject*) {
+  if (!MD) return;
   OpcoesEstoque o;
   o.modo = RadioButton1->Checked() ? 1 : RadioButton2->Checked() ? 2 : 0;
   o.difal_fcp = CheckBox1->Checked();
   o.ipi_outros = CheckBox2->Checked();
   o.manter_bruto = CheckBox3->Checked();
   o.hoje = Date::Today();
+  if (auto cfg = registries::sql::First(*MD->ZConnection1, "SELECT UsarIVAAtacado, UsarIVAVarejo FROM Customizacao")) {
+    o.iva_atacado = Trim(registries::sql::Text((*cfg)[0]));
+    o.iva_varejo = Trim(registries::sql::Text((*cfg)[1]));
+  }
+  // An error stops the run at its row: the rows before it stay entered (and
+  // shown so), the options stay as they were and the error reaches the
+  // error box.
   try {
-    if (auto cfg = registries::sql::First(*MD->ZConnection1, "SELECT UsarIVAAtacado, UsarIVAVarejo FROM Customizacao")) {
-      o.iva_atacado = Trim(registries::sql::Text((*cfg)[0]));
-      o.iva_varejo = Trim(registries::sql::Text((*cfg)[1]));
-    }
     GravarEstoque(*MD->ZConnection1, CodEmpresaAtual, Documento(), o, [] { Application->ProcessMessages(); });
-  } catch (const std::exception& e) {
-    ShowMessage(e.what());
+  } catch (...) {
+    Produtos();
+    throw;
   }
   for (TRadioButton* r : {RadioButton1, RadioButton2}) r->SetChecked(false);
   for (TCheckBox* c : {CheckBox1, CheckBox2, CheckBox3}) c->SetChecked(false);
   Produtos();
+}
+
+void TManifestacaoProdForm1::SpeedButton6Click(TObject*) {
+  RadioButton1->SetChecked(false);
+  RadioButton2->SetChecked(false);
+  CheckBox1->SetChecked(false);
 }
 
 }  // namespace quinvo::purchases

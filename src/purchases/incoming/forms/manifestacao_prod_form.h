@@ -23,15 +23,29 @@ class TManifestacaoProdForm1 : public ui::TForm {
   db::Query *ZQyNFEntradasBaixadas, *ZQyManifestacaoProd, *ZQuery1, *ZQuery2, *ZQuery3;
   db::DataSource *DataSource1, *DataSource2, *DataSource3, *DataSource4, *DataSource5;
 
+  void FormCreate(TObject* Sender);
+  void FormShow(TObject* Sender);
+  void FormClose(TObject* Sender);
+  // The current received NF-e changed: its product rows.
+  void DataSource1DataChange(TObject* Sender);
+  // The current product of the group's list changed: its description.
+  void DataSource4DataChange(TObject* Sender);
+  void DBLookupComboBox1Click(TObject* Sender);  // group chosen
+  void DBLookupComboBox3Click(TObject* Sender);  // supplier of the filter chosen
+  void SpeedButton5Click(TObject* Sender);       // "Localizar"
+  void SpeedButton1Click(TObject* Sender);       // the link by hand
+  void SpeedButton4Click(TObject* Sender);       // "Desfazer"
+  void SpeedButton7Click(TObject* Sender);       // "Assoc. Prod."
+  void SpeedButton8Click(TObject* Sender);       // "Excluir Produto"
+  void SpeedButton2Click(TObject* Sender);       // "Importar Produtos do XML"
+  void SpeedButton3Click(TObject* Sender);       // "Gravar"
+  void SpeedButton6Click(TObject* Sender);       // the price options cleared
+  // While a lookup has the focus the wheel moves its choice a row.
+  void FormMouseWheelDown(TObject* Sender, bool& Handled);
+  void FormMouseWheelUp(TObject* Sender, bool& Handled);
+
   void Lista();
   void Produtos();
-  void Localizar();
-  void ImportarXML();
-  void Vincular();
-  void Desfazer();
-  void Associar();
-  void Excluir();
-  void Gravar();
 
  private:
   int Documento() const;

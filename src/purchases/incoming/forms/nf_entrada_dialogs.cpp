@@ -9,6 +9,7 @@
 #include "core/forms/module_registry.h"
 #include "core/forms/theme.h"
 #include "platform/base/convert.h"
+#include "platform/base/refused_value.h"
 #include "platform/base/exception.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
@@ -74,36 +75,32 @@ TNFEntradaLocFornecForm1::TNFEntradaLocFornecForm1(TComponent* owner)
   Created();
 }
 
+// The text as typed (the box keeps it in capitals): a name or trade name
+// when it holds a letter, else a supplier code; a code that is no whole
+// number stops with the conversion error and the list keeps its result.
 void TNFEntradaLocFornecForm1::Busca() {
-  const std::string texto = text::Trim(Edit1->Text());
+  const std::string texto = Edit1->Text();
   if (texto.empty() || !MD) return;
   db::Query* q = MD->ZQuery1;
-  try {
-    if (TemLetra(texto)) {
-      q->Close();
-      q->SQL = "SELECT * FROM CadFornecedores WHERE Nome Like :Par0";
-      q->ParamByName("Par0")->SetValue(texto + "%");
-      q->Open();
-      if (q->IsEmpty()) {
-        q->Close();
-        q->SQL = "SELECT * FROM CadFornecedores WHERE Fantasia Like :Par0";
-        q->ParamByName("Par0")->SetValue("%" + texto + "%");
-        q->Open();
-      }
-      return;
-    }
-    auto codigo = convert::TryParseInteger(texto);
-    if (!codigo) {
-      ShowMessage("'" + texto + "' não é um código de fornecedor válido!");
-      return;
-    }
+  if (TemLetra(texto)) {
     q->Close();
-    q->SQL = "SELECT * FROM CadFornecedores WHERE (CodFornecedor) = :Par0";
-    q->ParamByName("Par0")->SetValue(static_cast<int>(*codigo));
+    q->SQL = "SELECT * FROM CadFornecedores WHERE Nome Like :Par0";
+    q->ParamByName("Par0")->SetValue(texto + "%");
     q->Open();
-  } catch (const db::DbError& e) {
-    ShowMessage(e.what());
+    if (q->IsEmpty()) {
+      q->Close();
+      q->SQL = "SELECT * FROM CadFornecedores WHERE Fantasia Like :Par0";
+      q->ParamByName("Par0")->SetValue("%" + texto + "%");
+      q->Open();
+    }
+    return;
   }
+  const int64_t codigo = convert::ParseInteger(texto);
+  if (codigo < -2147483648LL || codigo > 2147483647LL) convert::FailInvalid(texto, convert::Expected::Integer);
+  q->Close();
+  q->SQL = "SELECT * FROM CadFornecedores WHERE (CodFornecedor) = :Par0";
+  q->ParamByName("Par0")->SetValue(static_cast<int>(codigo));
+  q->Open();
 }
 
 TNFEntradaMenuImportarForm1::TNFEntradaMenuImportarForm1(TComponent* owner)
@@ -119,16 +116,28 @@ TNFEntradaMenuImportarForm1::TNFEntradaMenuImportarForm1(TComponent* owner)
   CheckBox1->SetCaption("Não gerar crédito de ICMS para CST 010");
   CheckBox1->SetBounds(10, 162, 338, 20);
   SpeedButton1 = BotaoOK(this, fundo, 10, 192, 338, 30);
-  OnCreate = [this](TObject*) {
-    core::AplicaTemaFormulario(this);
-    CheckBox1->SetChecked(false);
-    for (TRadioButton* r : {RadioButton1, RadioButton2, RadioButton3, RadioButton4}) r->SetChecked(false);
-  };
-  OnShow = [this](TObject*) {
-    if (GroupBox1->CanFocus()) GroupBox1->SetFocus();
-  };
+  SpeedButton1->OnClick = [this](TObject* s) { SpeedButton1Click(s); };
+  OnCreate = [this](TObject* s) { FormCreate(s); };
+  OnShow = [this](TObject* s) { FormShow(s); };
+  NFEntradaMenuImportarForm1 = this;
   Created();
 }
+
+TNFEntradaMenuImportarForm1::~TNFEntradaMenuImportarForm1() {
+  if (NFEntradaMenuImportarForm1 == this) NFEntradaMenuImportarForm1 = nullptr;
+}
+
+void TNFEntradaMenuImportarForm1::FormCreate(TObject*) {
+  core::AplicaTemaFormulario(this);
+  CheckBox1->SetChecked(false);
+  for (TRadioButton* r : {RadioButton1, RadioButton2, RadioButton3, RadioButton4}) r->SetChecked(false);
+}
+
+void TNFEntradaMenuImportarForm1::FormShow(TObject*) {
+  if (GroupBox1->CanFocus()) GroupBox1->SetFocus();
+}
+
+void TNFEntradaMenuImportarForm1::SpeedButton1Click(TObject*) { Close(); }
 
 namespace {
 

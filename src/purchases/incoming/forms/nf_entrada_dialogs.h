@@ -27,12 +27,20 @@ class TNFEntradaLocFornecForm1 : public ui::TForm {
 class TNFEntradaMenuImportarForm1 : public ui::TForm {
  public:
   explicit TNFEntradaMenuImportarForm1(TComponent* owner);
+  ~TNFEntradaMenuImportarForm1() override;
   ui::TPanel *PanelBlue, *PanelClose;
   ui::TGroupBox *GroupBox1, *GroupBox2;
   ui::TRadioButton *RadioButton1, *RadioButton2, *RadioButton3, *RadioButton4;
   ui::TCheckBox* CheckBox1;
   ui::TButton* SpeedButton1;
+  void FormCreate(TObject* Sender);
+  void FormShow(TObject* Sender);
+  // "OK": closes the menu (the caller reads its choices).
+  void SpeedButton1Click(TObject* Sender);
 };
+// The menu of the import run: the import form reads its choices while it
+// is open.
+inline TNFEntradaMenuImportarForm1* NFEntradaMenuImportarForm1 = nullptr;
 
 // "NF Entradas Faturamento": how an incoming invoice is paid. Writes
 // nothing; the caller reads the choice after it closes.

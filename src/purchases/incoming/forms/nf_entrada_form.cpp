@@ -10,6 +10,8 @@
 #include "core/forms/theme.h"
 #include "core/forms/title_bar.h"
 #include "core/sqlite/md_sqlite.h"
+#include "core/system/technical_log.h"
+#include "core/tabledata/table_modules.h"
 #include "core/system/globals.h"
 #include "core/text/text_routines.h"
 #include "platform/base/exception.h"
@@ -137,28 +139,32 @@ TNFEntradaForm1::TNFEntradaForm1(TComponent* owner) : TForm(owner, "NFEntradaFor
   PanelBlue = bar.PanelBlue;
   PanelClose = bar.PanelClose;
   PanelMinimize = bar.PanelMinimize;
-  PanelStatus = new TPanel(this, "PanelStatus");
-  PanelStatus->SetAlign(alBottom);
-  PanelStatus->SetHeight(22);
-  PanelStatus->SetAlignment(taLeftJustify);
-  PanelStatus->SetCaption(kTeclas);
+  PanelBlue->OnMouseDown = [this](TObject* o, TMouseButton b, TShiftState st, int x, int y) {
+    PanelBlueMouseDown(o, b, st, x, y);
+  };
+  PanelClose->OnClick = [this](TObject* o) { PanelCloseClick(o); };
+  PanelClose->OnMouseMove = [this](TObject* o, TShiftState st, int x, int y) { PanelCloseMouseMove(o, st, x, y); };
+  PanelClose->OnMouseEnter = [this](TObject* o) { PanelCloseMouseMove(o, {}, 0, 0); };
+  PanelClose->OnMouseLeave = [this](TObject* o) { PanelCloseMouseLeave(o); };
+  PanelMinimize->OnClick = [this](TObject* o) { PanelMinimizeClick(o); };
+  PanelMinimize->OnMouseMove = [this](TObject* o, TShiftState st, int x, int y) {
+    PanelMinimizeMouseMove(o, st, x, y);
+  };
+  PanelMinimize->OnMouseLeave = [this](TObject* o) { PanelMinimizeMouseLeave(o); };
 
   ZQuery1 = new db::Query(this, "ZQuery1");
+  ZQuery2 = new db::Query(this, "ZQuery2");
+  ZQuery3 = new db::Query(this, "ZQuery3");
+  ZQuery4 = new db::Query(this, "ZQuery4");
   ZQuery5 = new db::Query(this, "ZQuery5");
   QyConsolidada = new db::Query(this, "QyConsolidada");
-  QyCFOP = new db::Query(this, "QyCFOP");
-  QyBancos = new db::Query(this, "QyBancos");
-  QyPlano = new db::Query(this, "QyPlano");
   DataSource1 = new db::DataSource(this, "DataSource1");
   DataSource1->SetDataSet(ZQuery1);
   DataSource2 = new db::DataSource(this, "DataSource2");
   DataSource2->SetDataSet(QyConsolidada);
   DataSourceCFOP = new db::DataSource(this, "DataSourceCFOP");
-  DataSourceCFOP->SetDataSet(QyCFOP);
   DataSourceBancos = new db::DataSource(this, "DataSourceBancos");
-  DataSourceBancos->SetDataSet(QyBancos);
   DataSourcePlano = new db::DataSource(this, "DataSourcePlano");
-  DataSourcePlano->SetDataSet(QyPlano);
 
   CriaMenu();
   PanelCentral = new TPanel(this, "PanelCentral", this);
@@ -181,63 +187,96 @@ TNFEntradaForm1::TNFEntradaForm1(TComponent* owner) : TForm(owner, "NFEntradaFor
 
   Timer1 = new TTimer(this, "Timer1");
   Timer1->SetInterval(1000);
-  Timer1->OnTimer = [this](TObject*) {
-    Timer1->SetEnabled(false);
-    if (pisca_ == 1) {
-      pisca_ = 0;
-      LabelConsolidacao->Font().SetColor(clBlack);
-    } else {
-      pisca_ = 1;
-      LabelConsolidacao->Font().SetColor(core::AjustaCorTema(clRed));
-    }
-    Timer1->SetEnabled(true);
-  };
+  Timer1->OnTimer = [this](TObject* o) { Timer1Timer(o); };
 
-  OnCreate = [this](TObject*) {
-    core::AplicaTemaFormulario(this);
-    altura_ = Height();
-    largura_ = Width();
-    AparenciaMenu(SpeedButton8);
-    TabSheet1->SetTabVisible(true);
-    TabSheet7->SetTabVisible(true);
-    TabSheet2->SetTabVisible(false);
-    TabSheet6->SetTabVisible(false);
-    PageControl1->SetActivePage(TabSheet1);
-    AjustaForm();
-  };
-  OnShow = [this](TObject*) {
-    ResetaLancamento(true);
-    RadioButton3->SetChecked(false);
-    RadioButton4->SetChecked(false);
-    AoMostrar();
-  };
-  // F7 refreshes the form as when it is shown.
-  OnKeyDown = [this](TObject*, WORD& key, TShiftState) {
-    if (manifestacao_) {
-      TeclaManifestacao(key);
-      return;
-    }
-    if (key == VK_F7) {
-      // A refresh: the import page's supplier and client options go, a
-      // manual entry being typed stays.
-      RadioButton3->SetChecked(false);
-      RadioButton4->SetChecked(false);
-      AoMostrar();
-    }
-    if (key == VK_F4) Relatorio();
-    if (key == VK_F3) Correcao();
-    if (key == VK_F5) Itens();
-    if (key == VK_F2) MenuLocalizar();
-    if (key == VK_F6) Exportar();
-    if (key == VK_F8) TrocarMes();
-  };
-  OnClose = [this](TObject*, TCloseAction&) { AoFechar(); };
+  OnCreate = [this](TObject* o) { FormCreate(o); };
+  OnShow = [this](TObject* o) { FormShow(o); };
+  OnKeyDown = [this](TObject* o, WORD& key, TShiftState st) { FormKeyDown(o, key, st); };
+  OnClose = [this](TObject* o, TCloseAction& a) { FormClose(o, a); };
   Created();
 }
 
+void TNFEntradaForm1::FormCreate(TObject*) {
+  core::AplicaTemaFormulario(this);
+  altura_ = Height();
+  largura_ = Width();
+  PageControl1->SetVisible(true);
+  TabSheet1->SetTabVisible(true);
+  TabSheet7->SetTabVisible(true);
+  TabSheet2->SetTabVisible(false);
+  TabSheet6->SetTabVisible(false);
+  PageControl1->SetActivePage(TabSheet1);
+  AparenciaMenu(SpeedButton8);
+  AjustaForm();
+}
+
+void TNFEntradaForm1::FormShow(TObject*) {
+  ExcluirNFEntradasSemFornecedor();
+  CarregareCalcular();
+  // Kept for the period reports of the function keys.
+  core::CriaPeriodoForm1();
+}
+
+void TNFEntradaForm1::FormClose(TObject*, TCloseAction&) {
+  SaiDaManifestacao();
+  FecharTabelasNFEntrada();
+  QyConsolidada->Close();
+  EsvaziaTrabalho();
+  core::LiberaPeriodoForm1();
+}
+
+// The register's keys while its page area is shown, else those of the
+// embedded manifestation screen.
+void TNFEntradaForm1::FormKeyDown(TObject*, WORD& key, TShiftState) {
+  if (!PageControl1->Visible()) {
+    // The screen may have released itself through its own close.
+    if (manifestacao_ && manifestacao_ == ManifestacaoDFeForm1) TeclaManifestacao(key);
+    return;
+  }
+  switch (key) {
+    case VK_F2: MenuLocalizar(); break;
+    case VK_F3: Correcao(); break;
+    case VK_F4: Relatorio(); break;
+    case VK_F5: Itens(); break;
+    case VK_F6: Exportar(); break;
+    case VK_F7:
+      RadioButton3->SetChecked(false);
+      RadioButton4->SetChecked(false);
+      FormShow(this);
+      break;
+    case VK_F8: TrocarMes(); break;
+    default: break;
+  }
+}
+
+void TNFEntradaForm1::Timer1Timer(TObject*) {
+  Timer1->SetEnabled(false);
+  if (pisca_ == 1) {
+    pisca_ = 0;
+    LabelConsolidacao->Font().SetColor(clBlack);
+  } else {
+    pisca_ = 1;
+    LabelConsolidacao->Font().SetColor(core::AjustaCorTema(clRed));
+  }
+  Timer1->SetEnabled(true);
+}
+
+void TNFEntradaForm1::PanelBlueMouseDown(TObject*, TMouseButton b, TShiftState, int, int) {
+  if (b == mbLeft) StartMove();
+}
+void TNFEntradaForm1::PanelCloseClick(TObject*) { Close(); }
+void TNFEntradaForm1::PanelCloseMouseMove(TObject*, TShiftState, int, int) {
+  PanelClose->SetColor(core::AjustaCorTema(RGB(255, 0, 0)));
+}
+void TNFEntradaForm1::PanelCloseMouseLeave(TObject*) { PanelClose->SetColor(core::AjustaCorTema(kAzul)); }
+void TNFEntradaForm1::PanelMinimizeClick(TObject*) { Application->Minimize(); }
+void TNFEntradaForm1::PanelMinimizeMouseMove(TObject*, TShiftState, int, int) {
+  PanelMinimize->SetColor(core::AjustaCorTema(RGB(169, 201, 231)));
+}
+void TNFEntradaForm1::PanelMinimizeMouseLeave(TObject*) { PanelMinimize->SetColor(core::AjustaCorTema(kAzul)); }
+
 TNFEntradaForm1::~TNFEntradaForm1() {
-  delete manifestacao_;
-  manifestacao_ = nullptr;
+  SaiDaManifestacao();
   if (NFEntradaForm1 == this) NFEntradaForm1 = nullptr;
 }
 
@@ -258,10 +297,10 @@ void TNFEntradaForm1::CriaMenu() {
   SpeedButton9 = botao("SpeedButton9", "Importação do XML", 48);
   SpeedButton10 = botao("SpeedButton10", "Lançamento Manual", 86);
   SpeedButton11 = botao("SpeedButton11", "Manifestação do Destinatário", 124);
-  SpeedButton8->OnClick = [this](TObject*) { MostraRegistro(); };
-  SpeedButton9->OnClick = [this](TObject*) { MostraImportacao(); };
-  SpeedButton10->OnClick = [this](TObject*) { MostraLancamento(); };
-  SpeedButton11->OnClick = [this](TObject*) { MostraManifestacao(); };
+  SpeedButton8->OnClick = [this](TObject* o) { SpeedButton8Click(o); };
+  SpeedButton9->OnClick = [this](TObject* o) { SpeedButton9Click(o); };
+  SpeedButton10->OnClick = [this](TObject* o) { SpeedButton10Click(o); };
+  SpeedButton11->OnClick = [this](TObject* o) { SpeedButton11Click(o); };
 }
 
 void TNFEntradaForm1::CriaRegistro() {
@@ -274,8 +313,8 @@ void TNFEntradaForm1::CriaRegistro() {
   DBGrid1->SetDataSource(DataSource1);
   Colunas(DBGrid1, false);
   DBGrid1->DefaultDrawing = false;
-  DBGrid1->OnDrawColumnCell = [this](TObject*, const TRect& r, int col, TColumn* c, TGridDrawState st) {
-    Pinta(DBGrid1, r, col, c, st, false);
+  DBGrid1->OnDrawColumnCell = [this](TObject* o, const TRect& r, int col, TColumn* c, TGridDrawState st) {
+    DBGrid1DrawColumnCell(o, r, col, c, st);
   };
   SpeedButton4 = Botao(this, TabSheet1, "SpeedButton4", "Visualizar DFe", 10, 506, 130);
   SpeedButton6 = Botao(this, TabSheet1, "SpeedButton6", "Consultar DFe na Sefaz", 146, 506, 170);
@@ -285,13 +324,24 @@ void TNFEntradaForm1::CriaRegistro() {
   LabelICMS = Rotulo(this, TabSheet1, "LabelICMS", "", 10, 568);
   LabelIPI = Rotulo(this, TabSheet1, "LabelIPI", "", 420, 550);
   LabelQtde = Rotulo(this, TabSheet1, "LabelQtde", "", 420, 568);
-  SpeedButton2->OnClick = [this](TObject*) { Excluir(); };
-  SpeedButton4->OnClick = [this](TObject*) { Visualizar(ChaveDoRegistro()); };
-  SpeedButton6->OnClick = [this](TObject*) { ConsultarPortal(ChaveDoRegistro()); };
-  ComboBox1->OnClick = [this](TObject*) {
-    if (ComboBox1->Focused()) AbreRegistro();
-  };
+  // The key line of the register's function keys.
+  PanelStatus = new TPanel(this, "PanelStatus", TabSheet1);
+  PanelStatus->SetAlign(alBottom);
+  PanelStatus->SetHeight(22);
+  PanelStatus->SetAlignment(taLeftJustify);
+  PanelStatus->SetCaption(kTeclas);
+  SpeedButton2->OnClick = [this](TObject* o) { SpeedButton2Click(o); };
+  SpeedButton4->OnClick = [this](TObject* s) { SpeedButton4Click(s); };
+  SpeedButton6->OnClick = [this](TObject* s) { SpeedButton6Click(s); };
+  ComboBox1->OnClick = [this](TObject* o) { ComboBox1Click(o); };
 }
+
+// Only the user's choice reorders: setting the box's text from code does not.
+void TNFEntradaForm1::ComboBox1Click(TObject*) {
+  if (ComboBox1->Focused()) AbreRegistro();
+}
+
+void TNFEntradaForm1::ComboBox4Click(TObject*) { AbreConsolidada(); }
 
 void TNFEntradaForm1::CriaConsolidada() {
   LabelConsolidacao = Rotulo(this, TabSheet7, "LabelConsolidacao",
@@ -305,13 +355,13 @@ void TNFEntradaForm1::CriaConsolidada() {
   DBGrid2->SetDataSource(DataSource2);
   Colunas(DBGrid2, true);
   DBGrid2->DefaultDrawing = false;
-  DBGrid2->OnDrawColumnCell = [this](TObject*, const TRect& r, int col, TColumn* c, TGridDrawState st) {
-    Pinta(DBGrid2, r, col, c, st, true);
+  DBGrid2->OnDrawColumnCell = [this](TObject* o, const TRect& r, int col, TColumn* c, TGridDrawState st) {
+    DBGrid2DrawColumnCell(o, r, col, c, st);
   };
   SpeedButton12 = Botao(this, TabSheet7, "SpeedButton12", "Visualizar DFe", 10, 506, 130);
-  SpeedButton12->OnClick = [this](TObject*) { VisualizarConsolidada(); };
+  SpeedButton12->OnClick = [this](TObject* s) { SpeedButton12Click(s); };
   ComboBox4 = CaixaOrdem(this, TabSheet7, "ComboBox4", 780, 502);
-  ComboBox4->OnClick = [this](TObject*) { AbreConsolidada(); };
+  ComboBox4->OnClick = [this](TObject* o) { ComboBox4Click(o); };
   LabelTotalC = Rotulo(this, TabSheet7, "LabelTotalC", "", 10, 550);
   LabelICMSC = Rotulo(this, TabSheet7, "LabelICMSC", "", 10, 568);
   LabelIPIC = Rotulo(this, TabSheet7, "LabelIPIC", "", 420, 550);
@@ -327,14 +377,23 @@ void TNFEntradaForm1::CriaImportacao() {
   RadioButton5 = Opcao(this, GroupBoxImportar, "RadioButton5", "Transportadora", 240, 24, 140);
   SpeedButton5 = Botao(this, GroupBoxImportar, "SpeedButton5", "X", 384, 22, 28);
   SpeedButton3 = Botao(this, GroupBoxImportar, "SpeedButton3", "Importar", 12, 64, 396);
-  RadioButton3->OnClick = [](TObject*) { Origem = "FORNECEDOR"; };
-  RadioButton4->OnClick = [](TObject*) { Origem = "CLIENTE"; };
-  RadioButton5->OnClick = [](TObject*) { Origem = "TRANSPORTADORA"; };
-  SpeedButton5->OnClick = [this](TObject*) {
-    Origem.clear();
-    for (TRadioButton* r : {RadioButton3, RadioButton4, RadioButton5}) r->SetChecked(false);
-  };
-  SpeedButton3->OnClick = [this](TObject*) { Importar(); };
+  RadioButton3->OnClick = [this](TObject* o) { RadioButton3Click(o); };
+  RadioButton4->OnClick = [this](TObject* o) { RadioButton4Click(o); };
+  RadioButton5->OnClick = [this](TObject* o) { RadioButton5Click(o); };
+  SpeedButton5->OnClick = [this](TObject* o) { SpeedButton5Click(o); };
+  SpeedButton3->OnClick = [this](TObject* o) { SpeedButton3Click(o); };
+}
+
+void TNFEntradaForm1::RadioButton3Click(TObject*) { TipoEmitenteNFEntrada = "FORNECEDOR"; }
+void TNFEntradaForm1::RadioButton4Click(TObject*) { TipoEmitenteNFEntrada = "CLIENTE"; }
+void TNFEntradaForm1::RadioButton5Click(TObject*) { TipoEmitenteNFEntrada = "TRANSPORTADORA"; }
+void TNFEntradaForm1::RadioButton10Click(TObject*) { TipoEmitenteNFEntrada = "FORNECEDOR"; }
+void TNFEntradaForm1::RadioButton11Click(TObject*) { TipoEmitenteNFEntrada = "CLIENTE"; }
+void TNFEntradaForm1::RadioButton12Click(TObject*) { TipoEmitenteNFEntrada = "TRANSPORTADORA"; }
+
+void TNFEntradaForm1::SpeedButton5Click(TObject*) {
+  TipoEmitenteNFEntrada.clear();
+  for (TRadioButton* r : {RadioButton3, RadioButton4, RadioButton5}) r->SetChecked(false);
 }
 
 void TNFEntradaForm1::CriaLancamento() {
@@ -406,8 +465,8 @@ void TNFEntradaForm1::CriaLancamento() {
   StringGrid1->SetFixedCols(1);
   StringGrid1->SetFixedRows(1);
   CabecalhoGrade();
-  BitBtn2->OnClick = [this](TObject*) { Calcular(); };
-  SpeedButton1->OnClick = [this](TObject*) { LimpaParcelas(); };
+  BitBtn2->OnClick = [this](TObject* o) { BitBtn2Click(o); };
+  SpeedButton1->OnClick = [this](TObject* o) { SpeedButton1Click(o); };
 
   // Page 3.
   auto* grupo1 = new TGroupBox(this, "GroupBoxFaturamento", TabFaturar);
@@ -440,32 +499,35 @@ void TNFEntradaForm1::CriaLancamento() {
   BitBtn5 = Botao(this, grupo3, "BitBtn5", "X", 560, 20, 28);
   BitBtn1 = Botao(this, TabFaturar, "BitBtn1", "Gravar", 10, 260, 600);
 
-  RadioButton10->OnClick = [](TObject*) { Origem = "FORNECEDOR"; };
-  RadioButton11->OnClick = [](TObject*) { Origem = "CLIENTE"; };
-  RadioButton12->OnClick = [](TObject*) { Origem = "TRANSPORTADORA"; };
-  SpeedButton7->OnClick = [this](TObject*) { Localizar(); };
-  DBLookupComboBox2->OnClick = [this](TObject*) {
-    if (!DBLookupComboBox2->KeyValue().IsNull() && QyCFOP->Active() && !QyCFOP->IsEmpty())
-      Edit5->SetText(QyCFOP->FieldByName("NatOperacao")->AsString());
-    else
-      Edit5->SetText("");
-  };
-  for (TEdit* e : {Edit2, Edit3, Edit4, Edit7})
-    e->OnKeyPress = [this, e](TObject*, wchar_t& key) { TeclaValor(e, key); };
-  SpeedButton_Seguinte->OnClick = [this](TObject*) { Seguinte(); };
-  SpeedButton_Voltar->OnClick = [this](TObject*) { Voltar(); };
-  BitBtn3->OnClick = [this](TObject*) {
-    for (TRadioButton* r : {RadioButtonDuplicata, RadioButtonBoleto, RadioButtonVista, RadioButtonDeposito})
-      r->SetChecked(false);
-  };
-  BitBtn4->OnClick = [this](TObject*) {
-    RadioButtonBanco->SetChecked(false);
-    RadioButtonLivre->SetChecked(false);
-    DBLookupComboBox1->SetKeyValue(db::Value());
-  };
-  BitBtn5->OnClick = [this](TObject*) { DBLookupComboBox3->SetKeyValue(db::Value()); };
-  BitBtn1->OnClick = [this](TObject*) { Gravar(); };
+  RadioButton10->OnClick = [this](TObject* o) { RadioButton10Click(o); };
+  RadioButton11->OnClick = [this](TObject* o) { RadioButton11Click(o); };
+  RadioButton12->OnClick = [this](TObject* o) { RadioButton12Click(o); };
+  SpeedButton7->OnClick = [this](TObject* o) { SpeedButton7Click(o); };
+  DBLookupComboBox2->OnClick = [this](TObject* o) { DBLookupComboBox2Click(o); };
+  Edit2->OnKeyPress = [this](TObject* o, wchar_t& key) { Edit2KeyPress(o, key); };
+  Edit3->OnKeyPress = [this](TObject* o, wchar_t& key) { Edit3KeyPress(o, key); };
+  Edit4->OnKeyPress = [this](TObject* o, wchar_t& key) { Edit4KeyPress(o, key); };
+  Edit7->OnKeyPress = [this](TObject* o, wchar_t& key) { Edit7KeyPress(o, key); };
+  SpeedButton_Seguinte->OnClick = [this](TObject* o) { SpeedButton_SeguinteClick(o); };
+  SpeedButton_Voltar->OnClick = [this](TObject* o) { SpeedButton_VoltarClick(o); };
+  BitBtn3->OnClick = [this](TObject* o) { BitBtn3Click(o); };
+  BitBtn4->OnClick = [this](TObject* o) { BitBtn4Click(o); };
+  BitBtn5->OnClick = [this](TObject* o) { BitBtn5Click(o); };
+  BitBtn1->OnClick = [this](TObject* o) { BitBtn1Click(o); };
 }
+
+void TNFEntradaForm1::BitBtn3Click(TObject*) {
+  for (TRadioButton* r : {RadioButtonDuplicata, RadioButtonBoleto, RadioButtonVista, RadioButtonDeposito})
+    r->SetChecked(false);
+}
+
+void TNFEntradaForm1::BitBtn4Click(TObject*) {
+  RadioButtonBanco->SetChecked(false);
+  RadioButtonLivre->SetChecked(false);
+  DBLookupComboBox1->SetKeyValue(db::Value());
+}
+
+void TNFEntradaForm1::BitBtn5Click(TObject*) { DBLookupComboBox3->SetKeyValue(db::Value()); }
 
 void TNFEntradaForm1::CabecalhoGrade() {
   const char* titulos[] = {"Parcela", "Número", "Vencimento", "Valor"};
@@ -505,43 +567,67 @@ void TNFEntradaForm1::Pinta(TDBGrid* g, const TRect& r, int col, TColumn* c, TGr
   g->DefaultDrawColumnCell(r, col, c, st);
 }
 
-// ---------------------------------------------------------------- show and close
-
-void TNFEntradaForm1::AoMostrar() {
-  if (MesReferencia == 0 || AnoReferencia == 0) {
-    const Date hoje = Date::Today();
-    MesReferencia = hoje.month;
-    AnoReferencia = hoje.year;
-  }
-  if (MD) {
-    for (db::Query* q : {ZQuery1, ZQuery5, QyCFOP, QyBancos, QyPlano}) q->SetConnection(MD->ZConnection1);
-    MD->ZQuery1->Close();
-    MD->ZQuery1->SQL.Clear();
-    try {
-      ExcluirNFEntradasSemFornecedor(*MD->ZConnection1, EmpresaAtual());
-    } catch (const db::DbError& e) {
-      ShowMessage(e.what());
-    }
-  }
-  if (MD_SQLite) QyConsolidada->SetConnection(MD_SQLite->FDConnection1);
-  CarregareCalcular();
+void TNFEntradaForm1::DBGrid1DrawColumnCell(TObject*, const TRect& r, int col, TColumn* c, TGridDrawState st) {
+  Pinta(DBGrid1, r, col, c, st, false);
 }
 
-void TNFEntradaForm1::AoFechar() {
-  SaiDaManifestacao();
-  core::LiberaPeriodoForm1();
-  for (db::Query* q : {ZQuery1, ZQuery5, QyConsolidada, QyCFOP, QyBancos, QyPlano}) q->Close();
-  if (MD) {
+void TNFEntradaForm1::DBGrid2DrawColumnCell(TObject*, const TRect& r, int col, TColumn* c, TGridDrawState st) {
+  Pinta(DBGrid2, r, col, c, st, true);
+}
+
+// ---------------------------------------------------------------- the store's routines
+
+void TNFEntradaForm1::ExcluirNFEntradasSemFornecedor() {
+  // The manual entry's boxes as a new entry starts.
+  Edit1->SetText("");
+  Edit5->SetText("");
+  for (TEdit* e : {Edit2, Edit3, Edit4}) e->SetText("0,00");
+  MaskEdit1->Clear();
+  MaskEdit2->Clear();
+  RadioButton3->SetChecked(false);
+  RadioButton4->SetChecked(false);
+  DBLookupComboBox2->SetKeyValue(db::Value());
+  // The lists: banks from their table, the register on ZQuery1, the CFOP on
+  // MD's ZQuery2; the shared lookup result closed.
+  DBGrid1->SetDataSource(DataSource1);
+  if (!MD) return;
+  for (db::Query* q : {ZQuery1, ZQuery2, ZQuery3, ZQuery4, ZQuery5}) q->SetConnection(MD->ZConnection1);
+  if (MD_SQLite) QyConsolidada->SetConnection(MD_SQLite->FDConnection1);
+  DataSourceCFOP->SetDataSet(MD->ZQuery2);
+  DataSourcePlano->SetDataSet(MD->ZQuery4);
+  if (MD_Tb_Cad) DataSourceBancos->SetDataSet(MD_Tb_Cad->ZTbCadBancos);
+  MD->ZQuery1->Close();
+  MD->ZQuery1->SQL.Clear();
+  for (db::Table* t : {MD_Tb ? MD_Tb->ZTbNFEntradas : nullptr, MD_Tb ? MD_Tb->ZTbNFEntradasICMS : nullptr,
+                       MD_Tb_Cad ? MD_Tb_Cad->ZTbCadBancos : nullptr,
+                       MD_Tb_Cad ? MD_Tb_Cad->ZTbCadFornecedores : nullptr})
+    if (t && !t->Active()) t->Open();
+  purchases::ExcluirNFEntradasSemFornecedor(*MD->ZConnection1, EmpresaAtual());
+}
+
+void TNFEntradaForm1::FecharTabelasNFEntrada() {
+  for (db::Query* q : {ZQuery1, ZQuery2, ZQuery3, ZQuery4, ZQuery5}) q->Close();
+  if (MD_Tb)
+    for (db::Dataset* d : std::initializer_list<db::Dataset*>{MD_Tb->ZTbNFEntradas, MD_Tb->ZTbNFEntradasICMS,
+                                                              MD_Tb->ZQyContaCorrente, MD_Tb->ZTbContaCorrenteDoc})
+      d->Close();
+  if (MD_Tb_Cad)
+    for (db::Dataset* d : std::initializer_list<db::Dataset*>{MD_Tb_Cad->ZTbCadBancos, MD_Tb_Cad->ZQyCadClientes,
+                                                              MD_Tb_Cad->ZTbCadFornecedores})
+      d->Close();
+  if (MD)
     for (db::Query* q : {MD->ZQuery1, MD->ZQuery2}) {
       q->Close();
       q->SQL.Clear();
     }
-  }
-  if (MD_SQLite) {
-    try {
-      MD_SQLite->FDConnection1->Prepare("DELETE FROM NFEntradas")->Execute();
-    } catch (const db::DbError&) {
-    }
+}
+
+void TNFEntradaForm1::EsvaziaTrabalho() {
+  if (!MD_SQLite) return;
+  try {
+    MD_SQLite->FDConnection1->Prepare("DELETE FROM NFEntradas")->Execute();
+  } catch (const db::DbError& e) {
+    RegistraLogTecnico("NFEntradas", e.what());
   }
 }
 
@@ -550,7 +636,8 @@ void TNFEntradaForm1::AoFechar() {
 void TNFEntradaForm1::AbreRegistro() {
   if (!MD) return;
   ZQuery1->Close();
-  ZQuery1->SQL = SqlRegistro(ComboBox1->Text());
+  ZQuery1->SQL.Clear();
+  for (const auto& l : LinhasSqlRegistro(ComboBox1->Text())) ZQuery1->SQL.Add(l);
   ZQuery1->ParamByName("Par0")->SetValue(EmpresaAtual());
   ZQuery1->ParamByName("Par1")->SetValue(MesReferencia);
   ZQuery1->ParamByName("Par2")->SetValue(AnoReferencia);
@@ -574,72 +661,81 @@ void TNFEntradaForm1::AbreConsolidada() {
 void TNFEntradaForm1::CarregareCalcular() {
   totais_ = {};
   QyConsolidada->Close();
+  EsvaziaTrabalho();
   CarregarNFEntradas();
 }
 
 void TNFEntradaForm1::CarregarNFEntradas() {
   totais_ = {};
   if (!MD) return;
-  try {
-    db::Connection& c = *MD->ZConnection1;
-    const auto registro = LerRegistro(c, EmpresaAtual(), MesReferencia, AnoReferencia, ComboBox1->Text());
-    const auto proprias = LerNotasProprias(c, EmpresaAtual(), MesReferencia, AnoReferencia);
-    consolidacao_ = Consolida(registro, proprias);
-    totais_ = consolidacao_.totais;
-    AbreRegistro();
-    if (MD_SQLite) {
-      GravaConsolidada(*MD_SQLite->FDConnection1, consolidacao_);
-      AbreConsolidada();
-    }
-    const Rotulos r = RotulosResumo(totais_, MesReferencia, AnoReferencia, static_cast<int>(registro.size()),
-                                    static_cast<int>(consolidacao_.linhas.size()), ExtraiCampo(41, "|", TextoEmpresa),
-                                    ExtraiCampo(42, "|", TextoEmpresa));
-    LabelMes->SetCaption(r.mes);
-    LabelTotal->SetCaption(r.total);
-    LabelICMS->SetCaption(r.icms);
-    LabelIPI->SetCaption(r.ipi);
-    LabelQtde->SetCaption(r.qtde);
-    LabelMesC->SetCaption(r.mes_c);
-    LabelTotalC->SetCaption(r.total_c);
-    LabelICMSC->SetCaption(r.icms_c);
-    LabelIPIC->SetCaption(r.ipi_c);
-    LabelQtdeC->SetCaption(r.qtde_c);
-  } catch (const db::DbError& e) {
-    ShowMessage(e.what());
+  db::Connection& c = *MD->ZConnection1;
+  AbreRegistro();
+  const auto registro = LerRegistro(c, EmpresaAtual(), MesReferencia, AnoReferencia, ComboBox1->Text());
+  const auto proprias = LerNotasProprias(c, EmpresaAtual(), MesReferencia, AnoReferencia);
+  consolidacao_ = Consolida(registro, proprias);
+  totais_ = consolidacao_.totais;
+  if (MD_SQLite) {
+    GravaConsolidada(*MD_SQLite->FDConnection1, consolidacao_);
+    AbreConsolidada();
   }
+  const Rotulos r = RotulosResumo(totais_, MesReferencia, AnoReferencia, ZQuery1->RecordCount(),
+                                  static_cast<int>(consolidacao_.linhas.size()), ExtraiCampo(41, "|", TextoEmpresa),
+                                  ExtraiCampo(42, "|", TextoEmpresa));
+  LabelMes->SetCaption(r.mes);
+  LabelTotal->SetCaption(r.total);
+  LabelICMS->SetCaption(r.icms);
+  LabelIPI->SetCaption(r.ipi);
+  LabelQtde->SetCaption(r.qtde);
+  LabelMesC->SetCaption(r.mes_c);
+  LabelTotalC->SetCaption(r.total_c);
+  LabelICMSC->SetCaption(r.icms_c);
+  LabelIPIC->SetCaption(r.ipi_c);
+  LabelQtdeC->SetCaption(r.qtde_c);
 }
 
-void TNFEntradaForm1::Excluir() {
-  if (!MD || !ZQuery1->Active() || ZQuery1->IsEmpty()) return;
-  if (!Confirmacao("Confirma a Exclusão do Lançamento?")) return;
-  const int fornecedor = static_cast<int>(ZQuery1->FieldByName("CodFornecedor")->AsVariant().IsNull()
-                                              ? 0
-                                              : ZQuery1->FieldByName("CodFornecedor")->AsVariant().ToInt64());
-  const int numero = static_cast<int>(ZQuery1->FieldByName("NumeroNF")->AsVariant().ToInt64());
-  try {
-    ExcluirNFEntrada(*MD->ZConnection1, EmpresaAtual(), fornecedor, numero);
-  } catch (const db::DbError& e) {
-    ShowMessage(e.what());
+void TNFEntradaForm1::ExcluirNFEntrada() {
+  if (!MD) return;
+  int fornecedor = 0, numero = 0;
+  if (ZQuery1->Active() && !ZQuery1->IsEmpty()) {
+    const db::Value f = ZQuery1->FieldByName("CodFornecedor")->AsVariant();
+    const db::Value n = ZQuery1->FieldByName("NumeroNF")->AsVariant();
+    fornecedor = f.IsNull() ? 0 : static_cast<int>(f.ToInt64());
+    numero = n.IsNull() ? 0 : static_cast<int>(n.ToInt64());
+    purchases::ExcluirNFEntrada(*MD->ZConnection1, EmpresaAtual(), fornecedor, numero,
+                                [] { Application->ProcessMessages(); });
   }
-  AoMostrar();
+  ZQuery1->Close();
+  FormShow(this);
+}
+
+void TNFEntradaForm1::SpeedButton2Click(TObject*) {
+  if (!Confirmacao("Confirma a Exclusão do Lançamento?")) return;
+  ExcluirNFEntrada();
 }
 
 void TNFEntradaForm1::Correcao() {
+  std::string fornecedor, numero, entrada;
+  {
+    TNFEntradaCorrecaoForm1 d(this);
+    // The dialog fills itself from the row under the cursor when shown.
+    if (ZQuery1->Active() && !ZQuery1->IsEmpty()) d.Registro = ZQuery1;
+    d.ShowModal();
+    fornecedor = Trim(d.Edit1->Text());
+    numero = Trim(d.Edit2->Text());
+    entrada = Trim(d.MaskEdit1->Text());
+  }
+  FormShow(this);
+  // Back on the corrected invoice: the row whose supplier, number and entry
+  // date are the dialog's texts; the cursor stays when none is.
   if (!ZQuery1->Active() || ZQuery1->IsEmpty()) return;
-  TNFEntradaCorrecaoForm1 d(this);
-  d.Registro = ZQuery1;
-  d.ShowModal();
-  if (!d.Corrigido) return;
-  const std::string fornecedor = Trim(d.Edit1->Text()), numero = Trim(d.Edit2->Text());
-  const auto entrada = convert::TryParseDate(Trim(d.MaskEdit1->Text()));
-  CarregareCalcular();
-  if (!entrada) return;
-  for (ZQuery1->First(); !ZQuery1->Eof(); ZQuery1->Next())
+  for (ZQuery1->First(); !ZQuery1->Eof(); ZQuery1->Next()) {
+    const db::Value dia = ZQuery1->FieldByName("DataEntrada")->AsVariant();
     if (Trim(ZQuery1->FieldByName("Fornecedor")->AsString()) == fornecedor &&
         Trim(ZQuery1->FieldByName("NumeroNF")->AsString()) == numero &&
-        !ZQuery1->FieldByName("DataEntrada")->AsVariant().IsNull() &&
-        ZQuery1->FieldByName("DataEntrada")->AsVariant().ToDate() == *entrada)
+        (dia.IsNull() ? std::string() : convert::FormatDate(dia.ToDate())) == entrada)
       return;
+  }
+  ZQuery1->First();
 }
 
 void TNFEntradaForm1::Itens() {
@@ -650,8 +746,38 @@ void TNFEntradaForm1::Itens() {
   d.ShowModal();
 }
 
+// The shown list reloaded for the working month with its counts, legends
+// and captions.
+static void RecarregaComContagem(TManifestacaoDFeForm1& m) {
+  ReabreListaManifestacao(m);
+  db::Query* lista = m.ListaAtiva();
+  int contas[4] = {};
+  for (lista->First(); !lista->Eof(); lista->Next()) {
+    Mensagens();
+    int i = 0;
+    for (const char* flag : {"MDCiencia", "MDConfirma", "MDDesconhece", "MDOpNaoRealizada"}) {
+      const db::Value v = lista->FieldByName(flag)->AsVariant();
+      if (!v.IsNull() && v.ToBool()) ++contas[i];
+      ++i;
+    }
+  }
+  lista->Last();
+  m.LabelCiencia->SetCaption("Ciência da Op.: " + std::to_string(contas[0]));
+  m.LabelConfirma->SetCaption("Confirmação da Op.: " + std::to_string(contas[1]));
+  m.LabelDesconhece->SetCaption("Desconhecimento da Op.: " + std::to_string(contas[2]));
+  m.LabelNaoRealizada->SetCaption("Op. Não Realizada: " + std::to_string(contas[3]));
+  const std::string mes = "REFERENTE AO MÊS " + std::to_string(MesReferencia) + "/" + std::to_string(AnoReferencia);
+  if (m.PaginaCTe()) {
+    m.LabelMesCTe->SetCaption(mes);
+    m.LabelQtdeCTe->SetCaption(TManifestacaoDFeForm1::kRotuloCTeMes + std::to_string(lista->RecordCount()));
+  } else {
+    m.LabelMesNFe->SetCaption(mes);
+    m.LabelQtdeNFe->SetCaption("Quantidade de Notas Consultadas: " + std::to_string(lista->RecordCount()));
+  }
+}
+
 void TNFEntradaForm1::TeclaManifestacao(WORD key) {
-  auto* m = dynamic_cast<TManifestacaoDFeForm1*>(manifestacao_);
+  auto* m = manifestacao_ == ManifestacaoDFeForm1 ? ManifestacaoDFeForm1 : nullptr;
   if (!m) return;
   db::Query* lista = m->ListaAtiva();
   const bool linhas = lista->Active() && !lista->IsEmpty();
@@ -664,37 +790,53 @@ void TNFEntradaForm1::TeclaManifestacao(WORD key) {
     QGuiApplication::clipboard()->setText(QString::fromStdString(chave));
     ShowMessage("Chave de acesso\n\n" + chave + "\n\ncopiada para a área de transferência!");
   } else if (key == VK_F8) {
+    std::string mes, ano;
     {
       TAlterarDataForm1 d(this);
       d.ShowModal();
+      mes = Trim(d.Edit1->Text());
+      ano = Trim(d.Edit2->Text());
     }
-    m->CarregarManifestacao(TManifestacaoDFeForm1::kRotuloCTeMes);
-  } else if (key == VK_F4 && linhas && !m->PaginaCTe() && MD) {
-    report::TRDprint rd(nullptr);
+    // Both boxes filled: the working month as typed (a text that is no
+    // number stops with the conversion error before the reload).
+    if (!mes.empty() && !ano.empty()) {
+      const auto m_novo = static_cast<uint16_t>(convert::ParseInteger(mes));
+      const auto a_novo = static_cast<uint16_t>(convert::ParseInteger(ano));
+      MesReferencia = m_novo;
+      AnoReferencia = a_novo;
+    }
+    RecarregaComContagem(*m);
+  } else if (key == VK_F4 && linhas && !m->PaginaCTe()) {
+    const auto docs = DocumentosDaLista(*lista, Mensagens);
+    TMD_Comum& comum = *CriaMD_Comum(nullptr);
+    report::TRDprint& rd = *comum.RDprint2;
     rd.OpcoesPreview.Preview = true;
+    rd.OpcoesPreview.PaginaZebrada = false;
     ImprimirListaManifestacao(rd, ExtraiCampo(2, "|", TextoEmpresa) + " | " + ExtraiCampo(3, "|", TextoEmpresa),
-                              m->LabelMesNFe->Caption(),
-                              DocumentosDoMes(*MD->ZConnection1, EmpresaAtual(), MesReferencia, AnoReferencia));
+                              m->LabelMesNFe->Caption(), docs);
     rd.Fechar();
   } else if (key == VK_F9 && !m->PaginaCTe()) {
     try {
-      // The product screen opens over a translucent overlay of this form.
-      core::ComTransparencia(this, [this] {
+      // The product screen opens over the second translucent overlay, laid
+      // over this form.
+      core::ComTransparencia1(this, [this] {
         TManifestacaoProdForm1 produtos(this);
         produtos.ShowModal();
       });
     } catch (const std::exception& e) {
-      ShowMessage(std::string("Falha no módulo Manifestação do Destinatário!\n\n") + e.what());
+      throw Exception(std::string("Falha no módulo Manifestação do Destinatário!\n\n") + e.what());
     }
   } else if (key == VK_F6 && linhas && !m->PaginaCTe() && MD) {
-    try {
-      const std::string msg = ExportarManifestacao(*MD->ZConnection1, EmpresaAtual(), MesReferencia, AnoReferencia,
-                                                   paths::Resolve("C:\\Quinvo\\TXT"),
-                                                   paths::Resolve("C:\\Quinvo\\XLS"));
-      if (!msg.empty()) ShowMessage(msg);
-    } catch (const Exception& e) {
-      ShowMessage(e.what());
+    std::string msg;
+    {
+      core::TEsperaScope espera;
+      const auto docs = DocumentosDaLista(*lista, Mensagens);
+      // The workbook and the text file each under a wait window of its own.
+      msg = ExportarManifestacao(*MD->ZConnection1, docs, MesReferencia, AnoReferencia,
+                                 paths::Resolve("C:\\Quinvo\\TXT"), paths::Resolve("C:\\Quinvo\\XLS"), Mensagens,
+                                 MostraEspera);
     }
+    ShowMessage(msg);
   }
 }
 
@@ -705,15 +847,18 @@ void TNFEntradaForm1::TrocarMes() {
   }
   if (MesReferencia == 0 || AnoReferencia == 0) return;
   Edit1->SetText("");
-  MaskEdit1->SetText("");
+  MaskEdit1->Clear();
   for (TEdit* e : {Edit2, Edit3, Edit4}) e->SetText("0,00");
-  CarregareCalcular();
+  QyConsolidada->Close();
+  EsvaziaTrabalho();
+  CarregarNFEntradas();
 }
 
 // ---------------------------------------------------------------- sections
 
 void TNFEntradaForm1::SaiDaManifestacao() {
-  delete manifestacao_;
+  // The screen releases itself when its own close is pressed.
+  if (manifestacao_ && manifestacao_ == ManifestacaoDFeForm1) delete manifestacao_;
   manifestacao_ = nullptr;
   if (MD) {
     MD->ZQuery1->Close();
@@ -721,10 +866,13 @@ void TNFEntradaForm1::SaiDaManifestacao() {
   }
 }
 
-void TNFEntradaForm1::MostraRegistro() {
+void TNFEntradaForm1::SpeedButton8Click(TObject*) {
   AparenciaMenu(SpeedButton8);
   SaiDaManifestacao();
-  if (altura_ > 0) SetClientSize(largura_, altura_);
+  if (altura_ > 0) {
+    SetWidth(largura_);
+    SetHeight(altura_);
+  }
   PageControl1->SetVisible(true);
   TabSheet1->SetTabVisible(true);
   TabSheet7->SetTabVisible(true);
@@ -735,9 +883,11 @@ void TNFEntradaForm1::MostraRegistro() {
   CarregareCalcular();
 }
 
-void TNFEntradaForm1::MostraImportacao() {
+void TNFEntradaForm1::SpeedButton9Click(TObject*) {
   AparenciaMenu(SpeedButton9);
   SaiDaManifestacao();
+  SetHeight(GroupBoxImportar->Height() + 100);
+  SetWidth(PanelMenu->Width() + GroupBoxImportar->Width() + 60);
   PageControl1->SetVisible(true);
   TabSheet2->SetTabVisible(true);
   PageControl1->SetActivePage(TabSheet2);
@@ -745,7 +895,7 @@ void TNFEntradaForm1::MostraImportacao() {
   AjustaForm();
 }
 
-void TNFEntradaForm1::MostraLancamento() {
+void TNFEntradaForm1::SpeedButton10Click(TObject*) {
   AparenciaMenu(SpeedButton10);
   SaiDaManifestacao();
   ResetaLancamento(true);
@@ -753,30 +903,28 @@ void TNFEntradaForm1::MostraLancamento() {
   TabSheet6->SetTabVisible(true);
   PageControl1->SetActivePage(TabSheet6);
   for (TTabSheet* t : {TabSheet1, TabSheet7, TabSheet2}) t->SetTabVisible(false);
+  SetHeight(PanelWizard->Height() + PanelBlue->Height() + 50);
+  SetWidth(PanelMenu->Width() + PanelWizard->Width() + 35);
   if (MD) {
-    QyCFOP->Close();
-    QyCFOP->SQL = "SELECT * FROM NatOperacao WHERE TipoOperacao = :Par0 Order By CodFiscalOP";
-    QyCFOP->ParamByName("Par0")->SetValue("E");
-    try {
-      QyCFOP->Open();
-    } catch (const db::DbError& e) {
-      ShowMessage(e.what());
-    }
+    db::Query* q = MD->ZQuery2;
+    q->Close();
+    q->SQL.Clear();
+    for (const char* l : {"SELECT *", "FROM NatOperacao", "WHERE", "TipoOperacao = :Par0", "Order By CodFiscalOP"})
+      q->SQL.Add(l);
+    q->ParamByName("Par0")->SetValue("E");
+    q->Open();
   }
   AjustaForm();
 }
 
-void TNFEntradaForm1::MostraManifestacao() {
+void TNFEntradaForm1::SpeedButton11Click(TObject*) {
   AparenciaMenu(SpeedButton11);
   SaiDaManifestacao();
-  core::FabricaModulo fabrica = core::FabricaDoModulo("TManifestacaoDFeForm1");
-  if (!fabrica) {
-    ShowMessage("A Manifestação do Destinatário não está disponível nesta versão!");
-    MostraRegistro();
-    return;
-  }
   PageControl1->SetVisible(false);
-  manifestacao_ = fabrica(this);
+  manifestacao_ = new TManifestacaoDFeForm1(this);
+  SetHeight(PanelBlue->Height() + manifestacao_->Height() + 10);
+  SetWidth(PanelMenu->Width() + manifestacao_->Width() + 20);
+  AjustaForm();
   manifestacao_->SetParent(PanelCentral);
   manifestacao_->SetBounds(PanelCentral->Width() / 2 - manifestacao_->Width() / 2,
                            PanelCentral->Height() / 2 - manifestacao_->Height() / 2, manifestacao_->Width(),

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "core/system/globals.h"
 #include "platform/db/datasource.h"
 #include "platform/db/query.h"
 #include "platform/ui/db/dbctrls.h"
@@ -16,9 +17,15 @@
 
 namespace quinvo::purchases {
 
-// The partner kind of the current entry is the program-wide origin tag
-// (Origem); the code of the partner chosen with a lookup, 0 when none.
+// The kind of partner of the current import or manual entry ("FORNECEDOR",
+// "CLIENTE", "TRANSPORTADORA"): the program-wide origin tag itself, so that
+// opening a shared form with another tag replaces it.
+inline std::string& TipoEmitenteNFEntrada = Origem;
+// The code of the partner chosen with a lookup, 0 when none.
 inline int CodEmitenteNFEntrada = 0;
+// The XML folder of the document being handled (Windows spelling): the
+// program-wide folder of the document at hand, under the register's name.
+extern std::string& PastaXMLDocumento;
 
 class TNFEntradaForm1 : public ui::TForm {
  public:
@@ -53,59 +60,100 @@ class TNFEntradaForm1 : public ui::TForm {
   ui::TButton* SpeedButton7;
   ui::TEdit *Edit1, *Edit2, *Edit3, *Edit4, *Edit5, *Edit6, *Edit7;  // NF, ICMS, IPI, NF value, nature, qty, entry
   ui::TMaskEdit *MaskEdit1, *MaskEdit2;                                // entry date, first due date
-  ui::TDBLookupComboBox* DBLookupComboBox2;                            // CFOP
+  ui::TDBLookupComboBox* DBLookupComboBox2;                            // CFOP (MD's ZQuery2)
   ui::TComboBox *ComboBox2, *ComboBox3;                                // second due (days), interval
   ui::TButton *BitBtn2, *SpeedButton1;
   ui::TStringGrid* StringGrid1;
   ui::TRadioButton *RadioButtonDuplicata, *RadioButtonBoleto, *RadioButtonVista, *RadioButtonDeposito;
   ui::TRadioButton *RadioButtonBanco, *RadioButtonLivre;
-  ui::TDBLookupComboBox *DBLookupComboBox1, *DBLookupComboBox3;  // bank, chart of accounts
+  // The bank list (CadBancos) and the chart of accounts (MD's ZQuery4).
+  ui::TDBLookupComboBox *DBLookupComboBox1, *DBLookupComboBox3;
   ui::TButton *BitBtn3, *BitBtn4, *BitBtn5, *BitBtn1;
   ui::TTimer* Timer1;
 
-  db::Query *ZQuery1, *ZQuery5, *QyConsolidada, *QyCFOP, *QyBancos, *QyPlano;
+  // The register query, the company's own entry NF-e, the spare queries and
+  // the consolidated list on the work table.
+  db::Query *ZQuery1, *ZQuery2, *ZQuery3, *ZQuery4, *ZQuery5, *QyConsolidada;
   db::DataSource *DataSource1, *DataSource2, *DataSourceCFOP, *DataSourceBancos, *DataSourcePlano;
 
+  // Handlers.
+  void FormCreate(TObject* Sender);
+  void FormShow(TObject* Sender);
+  void FormClose(TObject* Sender, ui::TCloseAction& Action);
+  void FormKeyDown(TObject* Sender, ui::WORD& Key, ui::TShiftState Shift);
+  void AjustaForm();
   // The refresh of the register (work table emptied, month reloaded).
   void CarregareCalcular();
-  // The month's register fill with its labels (needs MD).
+  void ComboBox1Click(TObject* Sender);
+  void ComboBox4Click(TObject* Sender);
+  void DBGrid1DrawColumnCell(TObject* Sender, const ui::TRect& Rect, int DataCol, ui::TColumn* Column,
+                             ui::TGridDrawState State);
+  void DBGrid2DrawColumnCell(TObject* Sender, const ui::TRect& Rect, int DataCol, ui::TColumn* Column,
+                             ui::TGridDrawState State);
+  // The four sections of the side menu.
+  void SpeedButton8Click(TObject* Sender);
+  void SpeedButton9Click(TObject* Sender);
+  void SpeedButton10Click(TObject* Sender);
+  void SpeedButton11Click(TObject* Sender);
+  // The XML import and the clearing of its partner kind.
+  void SpeedButton3Click(TObject* Sender);
+  void SpeedButton5Click(TObject* Sender);
+  void RadioButton3Click(TObject* Sender);
+  void RadioButton4Click(TObject* Sender);
+  void RadioButton5Click(TObject* Sender);
+  void RadioButton10Click(TObject* Sender);
+  void RadioButton11Click(TObject* Sender);
+  void RadioButton12Click(TObject* Sender);
+  // The manual entry.
+  void SpeedButton7Click(TObject* Sender);
+  void DBLookupComboBox2Click(TObject* Sender);
+  void SpeedButton_SeguinteClick(TObject* Sender);
+  void SpeedButton_VoltarClick(TObject* Sender);
+  void BitBtn2Click(TObject* Sender);
+  void SpeedButton1Click(TObject* Sender);
+  void BitBtn3Click(TObject* Sender);
+  void BitBtn4Click(TObject* Sender);
+  void BitBtn5Click(TObject* Sender);
+  void BitBtn1Click(TObject* Sender);
+  void Edit2KeyPress(TObject* Sender, wchar_t& Key);
+  void Edit3KeyPress(TObject* Sender, wchar_t& Key);
+  void Edit4KeyPress(TObject* Sender, wchar_t& Key);
+  void Edit7KeyPress(TObject* Sender, wchar_t& Key);
+  void SpeedButton2Click(TObject* Sender);
+  void Timer1Timer(TObject* Sender);
+  void PanelBlueMouseDown(TObject* Sender, ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y);
+  void PanelCloseClick(TObject* Sender);
+  void PanelCloseMouseMove(TObject* Sender, ui::TShiftState Shift, int X, int Y);
+  void PanelCloseMouseLeave(TObject* Sender);
+  void PanelMinimizeClick(TObject* Sender);
+  void PanelMinimizeMouseMove(TObject* Sender, ui::TShiftState Shift, int X, int Y);
+  void PanelMinimizeMouseLeave(TObject* Sender);
+
+  // The store's routines as the form runs them (Parts of the store).
   void CarregarNFEntradas();
+  void GravarNFEntradaManual();
+  void ExcluirNFEntrada();
+  void ExcluirNFEntradasSemFornecedor();
+  void FecharTabelasNFEntrada();
   const Totais& TotaisMes() const { return totais_; }
   const Consolidacao& UltimaConsolidacao() const { return consolidacao_; }
 
-  // Sections of the side menu.
-  void MostraRegistro();
-  void MostraImportacao();
-  void MostraLancamento();
-  void MostraManifestacao();
-
-  // The wizard.
-  void Seguinte();
-  void Voltar();
-  void Calcular();
-  void LimpaParcelas();
-  void Gravar();
+  // The wizard reset after "Gravar" (the chart of accounts kept on request).
   void ResetaLancamento(bool manter_plano);
   LancamentoManual LancamentoDigitado() const;
 
-  void Excluir();
-  // F4: the complete report of a period.
+  // The register's function keys.
   void Relatorio();
-  // F3: the correction of the invoice under the cursor; F5: its items.
   void Correcao();
   void Itens();
-  void Importar();
-  bool LocalizaParceiro(const std::string& tipo);
-  void ImportaNFe(const std::string& tipo, bool sem_credito_st);
-  bool LocalizaTransportadora();
-  void ImportaCTe();
-  void Localizar();
-  // F2: the search menu; F6: the exports; F8: the month dialog.
   void MenuLocalizar();
   void Exportar();
   void TrocarMes();
-  // "Visualizar DFe" and "Consultar DFe na Sefaz" of the register, and the
-  // view of the consolidated list.
+  // "Visualizar DFe" and "Consultar DFe na Sefaz" of the register, and
+  // "Visualizar DFe" of the consolidated list.
+  void SpeedButton4Click(TObject* Sender);
+  void SpeedButton6Click(TObject* Sender);
+  void SpeedButton12Click(TObject* Sender);
   std::string ChaveDoRegistro() const;
   // `consolidada`: the consolidated list's button, which sets the banded
   // DANFE up itself instead of through the company's DANFE settings.
@@ -121,7 +169,7 @@ class TNFEntradaForm1 : public ui::TForm {
   static std::string PaginaPortal(bool cte);
   // Where the browser goes instead (tests).
   static inline std::function<void(const std::string& url)> Navegador;
-  // F2, F3 and F8 of the embedded manifestation screen.
+  // The keys of the embedded manifestation screen.
   void TeclaManifestacao(ui::WORD key);
   void TeclaValor(ui::TEdit* e, wchar_t& key);
 
@@ -133,14 +181,19 @@ class TNFEntradaForm1 : public ui::TForm {
   void CriaLancamento();
   void AparenciaMenu(ui::TSpeedButton* ativo);
   void SaiDaManifestacao();
-  void AoMostrar();
-  void AoFechar();
-  void AjustaForm();
   void Pinta(ui::TDBGrid* g, const ui::TRect& r, int col, ui::TColumn* c, ui::TGridDrawState st, bool consolidada);
   void AbreRegistro();
   void AbreConsolidada();
+  void EsvaziaTrabalho();
   std::string TipoEscolhido(ui::TRadioButton* f, ui::TRadioButton* c, ui::TRadioButton* t) const;
   void CabecalhoGrade();
+  // The lookup of a partner kind, shown modally and freed.
+  void LocalizaParceiro(const std::string& tipo);
+  // The imports of one file: false when refused (the message shown).
+  bool ImportaNFe(const std::string& tipo, bool sem_credito_st);
+  bool ImportaCTe();
+  void ImprimeNFeEntrada(const std::string& xml);
+  void ImprimeCTeEntrada(const std::string& xml);
 
   Totais totais_;
   Consolidacao consolidacao_;

@@ -5,7 +5,6 @@
 #include "purchases/incoming/forms/nf_entrada_form.h"
 
 #include "core/data/md.h"
-#include "core/forms/module_registry.h"
 #include "core/forms/periodo_form.h"
 #include "core/system/globals.h"
 #include "platform/base/exception.h"
@@ -37,174 +36,180 @@ using text::Trim;
 
 using namespace nf_entrada_internal;
 
-void TNFEntradaForm1::Importar() {
-  {
-    TNFEntradaMenuImportarForm1 menu(this);
-    menu.ShowModal();
-    const bool um = menu.RadioButton1->Checked(), varios = menu.RadioButton2->Checked();
-    const bool nfe = menu.RadioButton3->Checked(), cte = menu.RadioButton4->Checked();
-    const std::string tipo = TipoEscolhido(RadioButton3, RadioButton4, RadioButton5);
-    if ((um || varios) && !nfe && !cte) {
-      ShowMessage("É necessário informar se deseja importar NFe ou CTe!");
-    } else if (um && nfe && (tipo == "FORNECEDOR" || tipo == "CLIENTE")) {
-      if (LocalizaParceiro(tipo)) ImportaNFe(tipo, menu.CheckBox1->Checked());
-    } else if (um && cte && tipo == "TRANSPORTADORA") {
-      if (LocalizaTransportadora()) ImportaCTe();
-    } else if (varios && (nfe || cte)) {
-      TNFEntradaImportarForm1 importar(this);
-      importar.Menu = &menu;
-      importar.ShowModal();
+namespace {
+
+// The partner the lookup left as the current row of MD's ZQuery1; a closed
+// or empty query leaves it blank (code 0).
+db::Value CampoEscolhido(const char* campo) {
+  db::Query* q = MD ? MD->ZQuery1 : nullptr;
+  if (!q || !q->Active() || q->IsEmpty()) return {};
+  db::Field* f = q->FindField(campo);
+  return f ? f->AsVariant() : db::Value();
+}
+
+std::string TextoEscolhido(const char* campo) {
+  const db::Value v = CampoEscolhido(campo);
+  return v.IsNull() ? std::string() : Trim(v.ToText());
+}
+
+int CodigoEscolhido(const char* campo) {
+  const db::Value v = CampoEscolhido(campo);
+  return v.IsNull() ? 0 : static_cast<int>(v.ToInt64());
+}
+
+}  // namespace
+
+void TNFEntradaForm1::SpeedButton3Click(TObject*) {
+  std::unique_ptr<TNFEntradaMenuImportarForm1> menu = std::make_unique<TNFEntradaMenuImportarForm1>(this);
+  menu->ShowModal();
+  const bool um = menu->RadioButton1->Checked(), varios = menu->RadioButton2->Checked();
+  const bool nfe = menu->RadioButton3->Checked(), cte = menu->RadioButton4->Checked();
+  if ((um || varios) && !nfe && !cte) {
+    ShowMessage("É necessário informar se deseja importar NFe ou CTe!");
+    Abort();
+  }
+  const std::string tipo = TipoEscolhido(RadioButton3, RadioButton4, RadioButton5);
+  if (um) {
+    LocalizaParceiro(tipo);
+    // A refusal ends the whole action: none of the steps below runs.
+    if (nfe && (tipo == "FORNECEDOR" || tipo == "CLIENTE")) {
+      if (!ImportaNFe(tipo, menu->CheckBox1->Checked())) Abort();
+    } else if (cte && tipo == "TRANSPORTADORA") {
+      if (!ImportaCTe()) Abort();
     }
+  } else if (varios && (nfe || cte)) {
+    TNFEntradaImportarForm1 importar(this);
+    importar.ShowModal();
   }
   CarregareCalcular();
-  if (MD) {
+  menu.reset();
+  if (MD)
     for (db::Query* q : {MD->ZQuery1, MD->ZQuery4}) {
       q->Close();
       q->SQL.Clear();
     }
-  }
   for (TRadioButton* r : {RadioButton3, RadioButton4, RadioButton5}) r->SetChecked(false);
 }
 
-bool TNFEntradaForm1::LocalizaParceiro(const std::string& tipo) {
-  if (tipo == "FORNECEDOR") {
-    TNFEntradaLocFornecForm1 busca(this);
-    busca.ShowModal();
-    return true;
-  }
-  core::FabricaModulo fabrica = core::FabricaDoModulo("TLocalizarClientesForm1");
-  if (!fabrica) {
-    ShowMessage("A localização deste parceiro não está disponível nesta versão!");
-    return false;
-  }
-  std::unique_ptr<TForm> f(fabrica(this));
-  f->ShowModal();
-  return true;
-}
-
-void TNFEntradaForm1::ImportaNFe(const std::string& tipo, bool sem_credito_st) {
-  if (!MD || !MD->ZQuery1->Active() || MD->ZQuery1->IsEmpty()) {
-    ShowMessage(kSemEmitente);
-    return;
-  }
+bool TNFEntradaForm1::ImportaNFe(const std::string& tipo, bool sem_credito_st) {
+  if (!MD) return true;
   ParceiroEntrada p;
   p.tipo = tipo;
-  db::Query* q = MD->ZQuery1;
-  const db::Value codigo = q->FieldByName(tipo == "FORNECEDOR" ? "CodFornecedor" : "CodCliente")->AsVariant();
-  p.codigo = codigo.IsNull() ? 0 : static_cast<int>(codigo.ToInt64());
-  p.nome = Trim(q->FieldByName("Nome")->AsString());
+  p.codigo = CodigoEscolhido(tipo == "FORNECEDOR" ? "CodFornecedor" : "CodCliente");
+  CodEmitenteNFEntrada = p.codigo;
+  p.nome = TextoEscolhido("Nome");
   if (tipo == "FORNECEDOR") {
-    p.cnpj = q->FieldByName("CNPJ")->AsString();
-    p.cpf = q->FieldByName("CPF")->AsString();
+    p.cnpj = TextoEscolhido("CNPJ");
+    p.cpf = TextoEscolhido("CPF");
   } else {
-    p.cnpj = q->FieldByName("CPF_CNPJ")->AsString();
+    p.cnpj = TextoEscolhido("CPF_CNPJ");
   }
+  // The chart of accounts of kind "D" for the billing dialog, which is made
+  // before the file is chosen and freed after the import.
+  db::Query* plano = MD->ZQuery4;
+  plano->Close();
+  plano->SQL.Clear();
+  for (const char* l : {"SELECT IDPC, CODIGO, DESCRICAO, CODIGO || DESCRICAO AS CODDESC, TIPO", "FROM cadcodplanocontas",
+                        "WHERE", "tipo = :Par0", "order by codigo"})
+    plano->SQL.Add(l);
+  plano->ParamByName("Par0")->SetValue("D");
+  plano->Open();
+  TNFEntradaFaturamentoForm1 faturamento(this);
+  faturamento.FaturamentoConfirmado = 0;
   TOpenDialog od(this, "OpenDialog1");
   od.FileName.clear();
   od.Title = "Selecione a NFE";
   od.DefaultExt = "*.*";
   od.Filter = "Arquivos NFE (*-nfe.XML)|*-nfe.XML|Arquivos XML (*.XML)|*.XML|Todos os Arquivos (*.*)|*.*";
   od.InitialDir = paths::Resolve("C:\\Quinvo").string();
-  if (!od.Execute()) return;
-  try {
-    const NFeEntrada n = LeArquivoNFeEntrada(od.FileName);
-    OpcoesEntradaXML o;
-    o.sem_credito_st = sem_credito_st;
-    o.hoje = Date::Today();
-    if (const std::string erro = ConfereNFEntradaXML(*MD->ZConnection1, EmpresaAtual(), n, p); !erro.empty()) {
-      ShowMessage(erro);
-      return;
-    }
-    // The billing dialog: short with the invoice's own duplicates, whole to
-    // calculate the installments of one without.
-    TNFEntradaFaturamentoForm1 faturamento(this);
-    faturamento.FormaCurta(!n.duplicatas.empty());
-    if (n.duplicatas.empty()) {
-      Edit1->SetText(std::to_string(n.nNF));
-      Edit3->SetText(number::FixedDecimal(n.vIPI, 2, ','));
-      Edit4->SetText(number::FixedDecimal(n.vNF, 2, ','));
-      MaskEdit2->SetText(convert::FormatDate(n.dEmi));
-      faturamento.NumeroDocFaturamento = std::to_string(n.nNF);
-      faturamento.DataBaseFaturamento = n.dEmi;
-      faturamento.ValorTotalFaturamento = n.vNF;
-    } else {
-      MaskEdit2->SetText(convert::FormatDate(o.hoje));
-    }
+  if (!od.Execute()) return true;
+  // A file the reader cannot take ends here with its message.
+  const NFeEntrada n = LeArquivoNFeEntrada(od.FileName);
+  OpcoesEntradaXML o;
+  o.sem_credito_st = sem_credito_st;
+  o.hoje = Date::Today();
+  const auto recusa = [this](const std::string& erro) {
+    ShowMessage(erro);
+    RadioButton3->SetChecked(false);
+    RadioButton4->SetChecked(false);
+    FormShow(this);
+    return false;
+  };
+  if (const std::string erro = ConfereNFEntradaXML(*MD->ZConnection1, EmpresaAtual(), n, p); !erro.empty())
+    return recusa(erro);
+  if (!n.duplicatas.empty()) {
+    // The invoice's own duplicates: the short dialog only takes the account.
+    MaskEdit2->SetText(convert::FormatDate(o.hoje));
+    faturamento.FormaCurta(true);
+    faturamento.ShowModal();
+    faturamento.BitBtnVoltar->SetVisible(true);
+    faturamento.Escolha(o);
+  } else {
+    // Without duplicates the user calculates the installments.
+    Edit1->SetText(std::to_string(n.nNF));
+    Edit3->SetText(number::FixedDecimal(n.vIPI, 2, ','));
+    Edit4->SetText(number::FixedDecimal(n.vNF, 2, ','));
+    MaskEdit2->SetText(convert::FormatDate(n.dEmi));
+    faturamento.NumeroDocFaturamento = std::to_string(n.nNF);
+    faturamento.DataBaseFaturamento = n.dEmi;
+    faturamento.ValorTotalFaturamento = n.vNF;
     faturamento.FaturamentoConfirmado = 0;
+    faturamento.FormaCurta(false);
     faturamento.ShowModal();
     faturamento.Escolha(o);
     for (TEdit* e : {Edit1, Edit3, Edit4}) e->SetText("");
-    MaskEdit2->SetText("");
-    o.pasta_xml = paths::Resolve(PastaXMLNFe + std::to_string(EmpresaAtual()) + "_XML_Fornecedores");
-    const ResultadoEntradaXML r = GravarNFEntradaXML(*MD->ZConnection1, EmpresaAtual(), n, p, o);
-    if (!r.erro.empty())
-      ShowMessage(r.erro);
-    else
-      MostraDocumento(n.xml, false);  // the DANFE of the entered document
-  } catch (const Exception& e) {  // an unreadable file or a database error
-    ShowMessage(e.what());
+    MaskEdit2->Clear();
   }
-}
-
-bool TNFEntradaForm1::LocalizaTransportadora() {
-  core::FabricaModulo fabrica = core::FabricaDoModulo("TLocalizarTransportadorasForm1");
-  if (!fabrica) {
-    ShowMessage("A localização deste parceiro não está disponível nesta versão!");
-    return false;
-  }
-  std::unique_ptr<TForm> f(fabrica(this));
-  f->ShowModal();
+  o.pasta_xml = paths::Resolve(PastaXMLNFe + std::to_string(EmpresaAtual()) + "_XML_Fornecedores");
+  const ResultadoEntradaXML r = GravarNFEntradaXML(*MD->ZConnection1, EmpresaAtual(), n, p, o);
+  if (!r.erro.empty()) return recusa(r.erro);
+  ImprimeNFeEntrada(n.xml);
   return true;
 }
 
-void TNFEntradaForm1::ImportaCTe() {
-  if (!MD || !MD->ZQuery1->Active() || MD->ZQuery1->IsEmpty()) {
-    ShowMessage(kSemEmitente);
-    return;
-  }
-  db::Query* q = MD->ZQuery1;
+bool TNFEntradaForm1::ImportaCTe() {
+  if (!MD) return true;
   TransportadoraEntrada t;
-  const db::Value codigo = q->FieldByName("CodTransportadora")->AsVariant();
-  t.codigo = codigo.IsNull() ? 0 : static_cast<int>(codigo.ToInt64());
-  t.nome = Trim(q->FieldByName("Nome")->AsString());
-  if (auto* f = q->FindField("CNPJ")) t.cnpj = f->AsString();
-  if (auto* f = q->FindField("CPF")) t.cpf = f->AsString();
+  t.codigo = CodigoEscolhido("CodTransportadora");
+  CodEmitenteNFEntrada = t.codigo;
+  t.nome = TextoEscolhido("Nome");
+  t.cnpj = TextoEscolhido("CNPJ");
+  t.cpf = TextoEscolhido("CPF");
   TOpenDialog od(this, "OpenDialog1");
   od.FileName.clear();
   od.Title = "Selecione o CTe";
   od.DefaultExt = "*-cte.xml";
   od.Filter = "Arquivos CTe (*-cte.xml)|*-cte.xml|Arquivos XML (*.xml)|*.xml|Todos os Arquivos (*.*)|*.*";
   od.InitialDir = paths::Resolve("C:\\Quinvo").string();
-  if (!od.Execute()) return;
-  try {
-    const CTeEntrada n = LeArquivoCTeEntrada(od.FileName);
-    if (n.nCT < 1 || !n.producao) return;  // skipped without a message
-    if (const std::string erro = ConfereCTeEntradaXML(*MD->ZConnection1, EmpresaAtual(), n, t); !erro.empty()) {
-      ShowMessage(erro);
-      return;
-    }
-    OpcoesEntradaCTe o;
-    o.hoje = Date::Today();
-    if (!n.duplicatas.empty()) {
-      MaskEdit2->SetText(convert::FormatDate(o.hoje));
-      TNFEntradaFaturamentoForm1 faturamento(this);
-      faturamento.FormaCurta(true);
-      faturamento.ShowModal();
-      OpcoesEntradaXML escolha;
-      faturamento.Escolha(escolha);
-      o.conta = escolha.conta;
-      o.idpc = escolha.idpc;
-      MaskEdit2->SetText("");
-    }
-    o.pasta_xml = paths::Resolve(PastaXMLNFe + std::to_string(EmpresaAtual()) + "_XML_CTe");
-    const ResultadoEntradaCTe r = GravarCTeEntradaXML(*MD->ZConnection1, EmpresaAtual(), n, t, o);
-    if (!r.erro.empty())
-      ShowMessage(r.erro);
-    else
-      MostraDocumento(n.xml, true);  // the DACTE of the entered document
-  } catch (const Exception& e) {
-    ShowMessage(e.what());
+  if (!od.Execute()) return true;
+  const CTeEntrada n = LeArquivoCTeEntrada(od.FileName);
+  if (n.nCT < 1 || !n.producao) return true;  // skipped without a message
+  const auto recusa = [this](const std::string& erro) {
+    ShowMessage(erro);
+    RadioButton3->SetChecked(false);
+    RadioButton4->SetChecked(false);
+    return false;
+  };
+  if (const std::string erro = ConfereCTeEntradaXML(*MD->ZConnection1, EmpresaAtual(), n, t); !erro.empty())
+    return recusa(erro);
+  OpcoesEntradaCTe o;
+  o.hoje = Date::Today();
+  if (!n.duplicatas.empty()) {
+    MaskEdit2->SetText(convert::FormatDate(o.hoje));
+    TNFEntradaFaturamentoForm1 faturamento(this);
+    faturamento.BitBtnVoltar->SetVisible(false);
+    faturamento.ShowModal();
+    faturamento.BitBtnVoltar->SetVisible(true);
+    OpcoesEntradaXML escolha;
+    faturamento.Escolha(escolha);
+    o.conta = escolha.conta;
+    o.idpc = escolha.idpc;
   }
+  o.pasta_xml = paths::Resolve(PastaXMLNFe + std::to_string(EmpresaAtual()) + "_XML_CTe");
+  const ResultadoEntradaCTe r = GravarCTeEntradaXML(*MD->ZConnection1, EmpresaAtual(), n, t, o);
+  if (!r.erro.empty()) return recusa(r.erro);
+  ImprimeCTeEntrada(n.xml);
+  return true;
 }
 
 // ---------------------------------------------------------------- manual entry

@@ -1,3 +1,7 @@
+// The fiscal models first: they name members "emit", a word Qt defines.
+#include "cte/component/fisc_cte.h"
+#include "nfe/component/fisc_nfe.h"
+
 #include "purchases/incoming/forms/nf_entrada_importar_form.h"
 
 #include <functional>
@@ -12,6 +16,7 @@
 #include "core/system/globals.h"
 #include "core/system/machine.h"
 #include "core/text/text_routines.h"
+#include "fiscal_module/forms/md_comum.h"
 #include "platform/base/exception.h"
 #include "platform/base/text.h"
 #include "platform/db/query.h"
@@ -20,6 +25,8 @@
 #include "platform/ui/db/dbctrls.h"
 #include "platform/ui/dialogs.h"
 #include "purchases/incoming/cte_entry.h"
+#include "invoicing/register/forms/nfsaida_importar_form.h"
+#include "invoicing/register/forms/register_dialogs.h"
 #include "purchases/incoming/forms/nf_entrada_dialogs.h"
 #include "purchases/incoming/xml_listing.h"
 
@@ -47,10 +54,31 @@ struct Ocupado {
   ~Ocupado() { f = false; }
 };
 
+// The file loaded into the NF-e (CT-e) list of the fiscal data module,
+// emptied first, so that the list keeps the last file's documents after the
+// run; what the list cannot read the run's own reading reports.
+void CarregaNaLista(bool nfe, const std::filesystem::path& arquivo) {
+  TMD_Comum& m = *CriaMD_Comum(nullptr);
+  if (nfe)
+    m.FiscNFe1->NotasFiscais().Clear();
+  else
+    m.FiscCTe1->Conhecimentos().Clear();
+  try {
+    const std::string texto = LeArquivoLimitado(arquivo);
+    if (nfe)
+      m.FiscNFe1->NotasFiscais().LoadFromString(texto);
+    else
+      m.FiscCTe1->Conhecimentos().LoadFromString(texto);
+  } catch (const std::exception&) {
+  }
+}
+
 }  // namespace
 
 TNFEntradaImportarForm1::TNFEntradaImportarForm1(TComponent* owner)
-    : TForm(owner, "NFEntradaImportarForm1", "Importar XML - Fornecedores") {
+    : TForm(owner, "NFEntradaImportarForm1", "Importar XML - Fornecedores"),
+      Arquivos(invoicing::registro::ArquivosXMLListados) {
+  NFEntradaImportarForm1 = this;
   SetBorderStyle(bsNone);
   SetClientSize(760, 560);
   SetColor(clBlack);
@@ -78,25 +106,32 @@ TNFEntradaImportarForm1::TNFEntradaImportarForm1(TComponent* owner)
   SpeedButton2 = new TButton(this, "SpeedButton2", fundo);
   SpeedButton2->SetCaption("Importar XML");
   SpeedButton2->SetBounds(580, 440, 170, 34);
-  CheckBox1->OnClick = [this](TObject*) {
-    if (CheckBox1->Checked() && ContaCorrente) ContaCorrente->ShowModal();
-  };
-  SpeedButton1->OnClick = [this](TObject*) { Localizar(); };
-  SpeedButton2->OnClick = [this](TObject*) { Importar(); };
-  OnCreate = [this](TObject*) { core::AplicaTemaFormulario(this); };
-  OnShow = [this](TObject*) { AoMostrar(); };
-  OnClose = [this](TObject*, TCloseAction&) { AoFechar(); };
+  CheckBox1->OnClick = [this](TObject* s) { CheckBox1Click(s); };
+  SpeedButton1->OnClick = [this](TObject* s) { SpeedButton1Click(s); };
+  SpeedButton2->OnClick = [this](TObject* s) { SpeedButton2Click(s); };
+  OnCreate = [this](TObject* s) { FormCreate(s); };
+  OnShow = [this](TObject* s) { FormShow(s); };
+  OnClose = [this](TObject* s, TCloseAction&) { FormClose(s); };
   Created();
 }
 
-TNFEntradaImportarForm1::~TNFEntradaImportarForm1() { AoFechar(); }
+TNFEntradaImportarForm1::~TNFEntradaImportarForm1() {
+  FormClose(this);
+  if (NFEntradaImportarForm1 == this) NFEntradaImportarForm1 = nullptr;
+}
 
-bool TNFEntradaImportarForm1::ModoNFe() const { return Menu && Menu->RadioButton3->Checked(); }
-bool TNFEntradaImportarForm1::ModoCTe() const { return Menu && Menu->RadioButton4->Checked(); }
+bool TNFEntradaImportarForm1::ModoNFe() const {
+  return NFEntradaMenuImportarForm1 && NFEntradaMenuImportarForm1->RadioButton3->Checked();
+}
+bool TNFEntradaImportarForm1::ModoCTe() const {
+  return NFEntradaMenuImportarForm1 && NFEntradaMenuImportarForm1->RadioButton4->Checked();
+}
 
-void TNFEntradaImportarForm1::AoMostrar() {
-  if (!ContaCorrente)
-    if (core::FabricaModulo fabrica = core::FabricaDoModulo("TNFSaidaContaCorrenteForm1")) ContaCorrente = fabrica(this);
+void TNFEntradaImportarForm1::FormCreate(TObject*) { core::AplicaTemaFormulario(this); }
+
+void TNFEntradaImportarForm1::FormShow(TObject*) {
+  namespace reg = invoicing::registro;
+  if (!reg::NFSaidaContaCorrenteForm1) reg::NFSaidaContaCorrenteForm1 = new reg::TNFSaidaContaCorrenteForm1(this);
   TreeView1->Items().Clear();
   Arquivos.Clear();
   for (TCheckBox* c : {CheckBox1, CheckBox2, CheckBox3}) c->SetChecked(false);
@@ -105,14 +140,20 @@ void TNFEntradaImportarForm1::AoMostrar() {
   CheckBox3->SetEnabled(!(!regime.empty() && (regime[0] == '1' || regime[0] == '2')));
 }
 
-void TNFEntradaImportarForm1::AoFechar() {
-  delete ContaCorrente;
-  ContaCorrente = nullptr;
+void TNFEntradaImportarForm1::FormClose(TObject*) {
+  namespace reg = invoicing::registro;
+  delete reg::NFSaidaContaCorrenteForm1;
+  reg::NFSaidaContaCorrenteForm1 = nullptr;
   // The bank table the choice listed.
-  if (MD_Tb_Cad && MD_Tb_Cad->ZTbCadBancos) MD_Tb_Cad->ZTbCadBancos->Close();
+  if (db::Table* bancos = reg::TNFSaidaContaCorrenteForm1::Bancos()) bancos->Close();
 }
 
-void TNFEntradaImportarForm1::Localizar() {
+void TNFEntradaImportarForm1::CheckBox1Click(TObject*) {
+  if (CheckBox1->Checked() && invoicing::registro::NFSaidaContaCorrenteForm1)
+    invoicing::registro::NFSaidaContaCorrenteForm1->ShowModal();
+}
+
+void TNFEntradaImportarForm1::SpeedButton1Click(TObject*) {
   if (ocupado_ || (!ModoNFe() && !ModoCTe())) return;
   Ocupado ocupado(ocupado_);
   TOpenDialog od(this, "OpenDialog1");
@@ -162,6 +203,7 @@ void TNFEntradaImportarForm1::Localizar() {
 }
 
 OpcoesPasta TNFEntradaImportarForm1::Opcoes() const {
+  namespace reg = invoicing::registro;
   OpcoesPasta o;
   o.nfe = ModoNFe();
   o.cte = ModoCTe();
@@ -173,12 +215,11 @@ OpcoesPasta TNFEntradaImportarForm1::Opcoes() const {
   o.pasta_xml = paths::Resolve(PastaXMLNFe + std::to_string(CodEmpresaAtual) + "_XML_Fornecedores");
   o.arquivo_produtos = paths::Resolve("C:\\Quinvo\\TXT\\CadProdutosFornec_CSV.csv");
   // The bank of the choice, when "Lançamento por Banco" has one.
-  if (ContaCorrente) {
-    auto* banco = ContaCorrente->Find<TRadioButton>("RadioButton1");
-    auto* lista = ContaCorrente->Find<TDBLookupComboBox>("DBLookupComboBox1");
+  if (const reg::TNFSaidaContaCorrenteForm1* escolha = reg::NFSaidaContaCorrenteForm1) {
+    TDBLookupComboBox* lista = escolha->DBLookupComboBox1;
     // The bank table the choice dialog lists (its current row the chosen one).
-    db::Dataset* bancos = lista && lista->ListSource() ? lista->ListSource()->DataSet() : nullptr;
-    if (banco && banco->Checked() && lista && !lista->KeyValue().IsNull()) {
+    db::Dataset* bancos = lista->ListSource() ? lista->ListSource()->DataSet() : nullptr;
+    if (escolha->RadioButton1->Checked() && !lista->KeyValue().IsNull()) {
       ContaPagaveis c;
       c.NumBanco = static_cast<int>(lista->KeyValue().ToInt64());
       if (bancos && bancos->Active() && bancos->Locate("NumBanco", lista->KeyValue())) {
@@ -191,7 +232,7 @@ OpcoesPasta TNFEntradaImportarForm1::Opcoes() const {
   return o;
 }
 
-void TNFEntradaImportarForm1::Importar() {
+void TNFEntradaImportarForm1::SpeedButton2Click(TObject*) {
   if (ocupado_) return;
   if (Arquivos.Count() == 0) {
     ShowMessage("É necessário selecionar o XML!");
@@ -206,11 +247,15 @@ void TNFEntradaImportarForm1::Importar() {
     if (MD) {
       std::vector<std::string> nomes;
       for (int i = 0; i < Arquivos.Count(); ++i) nomes.push_back(Arquivos[i]);
-      // Each file's line in the tree while the run goes on.
+      // Each file's line in the tree while the run goes on, the file in the
+      // fiscal data module's list.
+      size_t i = 0;
+      const bool nfe = ModoNFe();
       r = ImportarPastaXML(*MD->ZConnection1, CodEmpresaAtual, PastaArquivosXML, nomes, Opcoes(),
-                           [this](const std::string& linha) {
+                           [this, &nomes, &i, nfe](const std::string& linha) {
                              Application->ProcessMessages();
                              TreeView1->Items().Add(nullptr, linha);
+                             if (i < nomes.size()) CarregaNaLista(nfe, std::filesystem::path(PastaArquivosXML) / nomes[i++]);
                            });
     }
     TreeView1->Items().Clear();

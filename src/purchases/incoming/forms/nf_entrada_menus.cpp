@@ -29,25 +29,36 @@ TNFEntradaMenuExportarForm1::TNFEntradaMenuExportarForm1(TComponent* owner)
   CheckBox1->SetCaption("Enviar todos os lançamentos");
   CheckBox1->SetBounds(30, 88, 300, 20);
   SpeedButton1 = BotaoOK(this, fundo, 10, 130, 418, 30);
-  auto esconde = [this](TObject*) {
-    CheckBox1->SetVisible(false);
-    CheckBox1->SetChecked(false);
-  };
-  RadioButton1->OnClick = esconde;
-  RadioButton2->OnClick = esconde;
-  RadioButton3->OnClick = [this](TObject*) {
-    // Only the user's choice shows the box: checking the button by code
-    // (while another control holds the focus) leaves it hidden.
-    if (RadioButton3->Focused() && RadioButton3->Checked()) CheckBox1->SetVisible(true);
-  };
-    OnShow = [this](TObject*) {
-    CheckBox1->SetChecked(false);
-    CheckBox1->SetVisible(false);
-    for (TRadioButton* r : {RadioButton1, RadioButton2, RadioButton3}) r->SetChecked(false);
-    if (GroupBox1->CanFocus()) GroupBox1->SetFocus();
-  };
+  SpeedButton1->OnClick = [this](TObject* s) { SpeedButton1Click(s); };
+  RadioButton1->OnClick = [this](TObject* s) { RadioButton1Click(s); };
+  RadioButton2->OnClick = [this](TObject* s) { RadioButton1Click(s); };
+  RadioButton3->OnClick = [this](TObject* s) { RadioButton3Click(s); };
+  OnCreate = [this](TObject* s) { FormCreate(s); };
+  OnShow = [this](TObject* s) { FormShow(s); };
   Created();
 }
+
+void TNFEntradaMenuExportarForm1::FormCreate(TObject*) { core::AplicaTemaFormulario(this); }
+
+void TNFEntradaMenuExportarForm1::FormShow(TObject*) {
+  CheckBox1->SetChecked(false);
+  CheckBox1->SetVisible(false);
+  for (TRadioButton* r : {RadioButton1, RadioButton2, RadioButton3}) r->SetChecked(false);
+  if (GroupBox1->CanFocus()) GroupBox1->SetFocus();
+}
+
+void TNFEntradaMenuExportarForm1::RadioButton1Click(TObject*) {
+  CheckBox1->SetVisible(false);
+  CheckBox1->SetChecked(false);
+}
+
+void TNFEntradaMenuExportarForm1::RadioButton3Click(TObject*) {
+  // Only the user's choice shows the box: checking the button by code
+  // (while another control holds the focus) leaves it hidden.
+  if (RadioButton3->Focused() && RadioButton3->Checked()) CheckBox1->SetVisible(true);
+}
+
+void TNFEntradaMenuExportarForm1::SpeedButton1Click(TObject*) { Close(); }
 
 // ---------------------------------------------------------------- search menu
 
@@ -235,9 +246,11 @@ TAlterarDataForm1::TAlterarDataForm1(TComponent* owner) : TForm(owner, "AlterarD
 }
 
 void TAlterarDataForm1::OK() {
+  // Two whole numbers above 0 are taken as typed (a month above 12 lists
+  // nothing); the working date holds 16-bit numbers.
   auto mes = convert::TryParseInteger(Trim(Edit1->Text()));
   auto ano = convert::TryParseInteger(Trim(Edit2->Text()));
-  if (mes && ano && *mes > 0 && *mes <= 12 && *ano > 0 && *ano < 10000) {
+  if (mes && ano && *mes > 0 && *mes <= 65535 && *ano > 0 && *ano <= 65535) {
     MesReferencia = static_cast<uint16_t>(*mes);
     AnoReferencia = static_cast<uint16_t>(*ano);
   }

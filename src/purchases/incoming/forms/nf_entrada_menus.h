@@ -20,6 +20,14 @@ class TNFEntradaMenuExportarForm1 : public ui::TForm {
   ui::TRadioButton *RadioButton1, *RadioButton2, *RadioButton3;
   ui::TCheckBox* CheckBox1;  // "Enviar todos os lançamentos"
   ui::TButton* SpeedButton1;
+  void FormCreate(TObject* Sender);
+  void FormShow(TObject* Sender);
+  // The click of RadioButton1 and RadioButton2: the box hidden and unticked.
+  void RadioButton1Click(TObject* Sender);
+  // The user's choice of RadioButton3 shows the box.
+  void RadioButton3Click(TObject* Sender);
+  // "OK": closes the menu.
+  void SpeedButton1Click(TObject* Sender);
 };
 
 // "Menu Localizar": a partner for a new entry, or an invoice already entered.

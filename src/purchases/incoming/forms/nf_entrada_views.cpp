@@ -13,12 +13,14 @@
 #include "platform/os/paths.h"
 #include "invoicing/register/data/cancel_files.h"
 #include "invoicing/register/forms/nfsaida_form.h"
+#include "invoicing/register/data/stored_files.h"
 #include "purchases/incoming/data/nfe_entry_store.h"
 #include "purchases/incoming/data/register_exports.h"
 #include "purchases/incoming/forms/nf_entrada_dialogs.h"
 #include <QDesktopServices>
 #include <QUrl>
 #include "core/settings/installation_settings.h"
+#include "core/forms/overlay.h"
 #include "purchases/incoming/data/manifestation.h"
 #include "purchases/incoming/forms/manifestacao_form.h"
 #include "purchases/incoming/forms/manifestacao_prod_form.h"
@@ -37,6 +39,7 @@
 #include "platform/db/error.h"
 #include "platform/ui/dialogs.h"
 #include "purchases/incoming/forms/nf_entrada_form_internal.h"
+#include "core/tabledata/table_modules.h"
 #include "registries/common/sql_rows.h"
 
 namespace quinvo::purchases {
@@ -49,47 +52,60 @@ using namespace nf_entrada_internal;
 void TNFEntradaForm1::Relatorio() {
   if (!MD) return;
   bool completo = false, fornecedor = false;
-  {
-    TMenuRelatNFEntradasForm1 menu(this);
-    menu.ShowModal();
-    completo = menu.RadioButton1->Checked();
-    fornecedor = menu.RadioButton2->Checked();
-  }
+  std::unique_ptr<TMenuRelatNFEntradasForm1> menu = std::make_unique<TMenuRelatNFEntradasForm1>(this);
+  menu->ShowModal();
+  completo = menu->RadioButton1->Checked();
+  fornecedor = menu->RadioButton2->Checked();
   if (!completo && !fornecedor) return;
-  std::optional<int> cod_fornecedor;
-  std::string nome_fornecedor;
-  if (fornecedor) {
-    TNFEntradaLocFornecForm1 busca(this);
-    busca.ShowModal();
-    if (MD->ZQuery1->Active() && !MD->ZQuery1->IsEmpty()) {
-      const db::Value v = MD->ZQuery1->FieldByName("CodFornecedor")->AsVariant();
-      cod_fornecedor = v.IsNull() ? 0 : static_cast<int>(v.ToInt64());
-      nome_fornecedor = Trim(MD->ZQuery1->FieldByName("Nome")->AsString());
+  // The period's dates checked (a blank one prints nothing), the wait window
+  // shown and the work table emptied; the report frees the window just
+  // before it closes.
+  auto imprime = [this](core::TPeriodoForm1& p, std::optional<int> cod, const std::string& nome) {
+    const core::PeriodoLido lido = core::LePeriodo(p);
+    if (!lido.erro.empty()) {
+      ShowMessage(lido.erro);
+      Abort();
     }
-  }
-  core::TPeriodoForm1* p = core::CriaPeriodoForm1();
-  p->ShowModal();
-  if (fornecedor && !cod_fornecedor) return;
-  const core::PeriodoLido lido = core::LePeriodo(*p);
-  if (!lido.erro.empty()) {
-    ShowMessage(lido.erro);
-    return;
-  }
-  if (!lido.informado) return;
-  const Date de{lido.inicio.year(), lido.inicio.month(), lido.inicio.day()};
-  const Date ate{lido.fim.year(), lido.fim.month(), lido.fim.day()};
-  try {
-    RelatorioEntradas r =
-        DadosRelatorio(*MD->ZConnection1, EmpresaAtual(), de, ate, cod_fornecedor, ComboBox1->Text());
-    if (fornecedor) r.fornecedor = nome_fornecedor;
+    if (!lido.informado) return;
+    MostraEspera();
+    QyConsolidada->Close();
+    EsvaziaTrabalho();
+    AbreConsolidada();
+    const Date de{lido.inicio.year(), lido.inicio.month(), lido.inicio.day()};
+    const Date ate{lido.fim.year(), lido.fim.month(), lido.fim.day()};
+    RelatorioEntradas r = DadosRelatorio(*MD->ZConnection1, *MD_SQLite->FDConnection1, EmpresaAtual(), de, ate, cod,
+                                         ComboBox1->Text(), Mensagens);
+    if (cod) r.fornecedor = nome;
     // The company as the main window's label shows it: name | trade name.
     r.empresa = ExtraiCampo(2, "|", TextoEmpresa) + " | " + ExtraiCampo(3, "|", TextoEmpresa);
     r.regime_tributario = ExtraiCampo(41, "|", TextoEmpresa);
-    report::TRDprint rd(nullptr);
-    ImprimirRelatorioNFEntradas(rd, r);
-    rd.Fechar();
-  } catch (const Exception& e) {
-    ShowMessage(e.what());
+    TMD_Comum& comum = *CriaMD_Comum(nullptr);
+    ImprimirRelatorioNFEntradas(*comum.RDprint2, r, [] { delete core::MensagemEsperaForm1; });
+  };
+  // Afterwards the register's queries are closed and the work table emptied.
+  auto fecha = [this] {
+    for (db::Query* q : {ZQuery1, ZQuery2, ZQuery3, ZQuery4}) q->Close();
+    QyConsolidada->Close();
+    EsvaziaTrabalho();
+  };
+  core::TPeriodoForm1* periodo = core::CriaPeriodoForm1();
+  if (completo) {
+    periodo->ShowModal();
+    imprime(*periodo, std::nullopt, {});
+    fecha();
+    FormShow(this);
+  } else {
+    auto busca = std::make_unique<TNFEntradaLocFornecForm1>(this);
+    busca->ShowModal();
+    periodo->ShowModal();
+    if (MD->ZQuery1->Active() && !MD->ZQuery1->IsEmpty()) {
+      const db::Value v = MD->ZQuery1->FieldByName("CodFornecedor")->AsVariant();
+      imprime(*periodo, v.IsNull() ? 0 : static_cast<int>(v.ToInt64()),
+              Trim(MD->ZQuery1->FieldByName("Nome")->AsString()));
+    }
+    busca.reset();
+    // The register stays closed until the next refresh.
+    fecha();
   }
 }
 
@@ -106,8 +122,18 @@ void TNFEntradaForm1::MenuLocalizar() {
   }
   if (novo) {
     if (RadioButton3->Checked()) {
-      TNFEntradaLocFornecForm1 busca(this);
-      busca.ShowModal();
+      {
+        TNFEntradaLocFornecForm1 busca(this);
+        busca.ShowModal();
+      }
+      // The supplier registry on the chosen supplier, the lookup then closed.
+      if (MD && MD->ZQuery1->Active() && MD_Tb_Cad) {
+        db::Table* t = MD_Tb_Cad->ZTbCadFornecedores;
+        const db::Value codigo =
+            MD->ZQuery1->IsEmpty() ? db::Value() : MD->ZQuery1->FieldByName("CodFornecedor")->AsVariant();
+        if (!t->Active()) t->Open();
+        if (!codigo.IsNull() && t->Locate("CodFornecedor", codigo)) MD->ZQuery1->Close();
+      }
     } else if (RadioButton4->Checked()) {
       LocalizaParceiro("CLIENTE");
     }
@@ -210,74 +236,66 @@ std::filesystem::path PastaAds() {
 void TNFEntradaForm1::Exportar() {
   if (!MD) return;
   bool csv = false, contador = false, conta = false, todos = false;
-  {
-    TNFEntradaMenuExportarForm1 menu(this);
-    menu.ShowModal();
-    csv = menu.RadioButton1->Checked();
-    contador = menu.RadioButton2->Checked();
-    conta = menu.RadioButton3->Checked();
-    todos = menu.CheckBox1->Checked();
-  }
-  if (!csv && !contador && !conta) return;
+  std::unique_ptr<TNFEntradaMenuExportarForm1> menu = std::make_unique<TNFEntradaMenuExportarForm1>(this);
+  menu->ShowModal();
+  csv = menu->RadioButton1->Checked();
+  contador = menu->RadioButton2->Checked();
+  conta = menu->RadioButton3->Checked();
+  todos = menu->CheckBox1->Checked();
   db::Connection& c = *MD->ZConnection1;
   const int empresa = EmpresaAtual();
-  try {
-    const auto notas = NotasDoMes(c, empresa, MesReferencia, AnoReferencia, ComboBox1->Text());
-    if (csv) {
-      const auto pasta = paths::Resolve("C:\\Quinvo\\TXT");
-      std::error_code ec;
-      std::filesystem::create_directories(pasta, ec);
-      const std::string texto = TextoCSVRegistro(c, notas, LabelMes->Caption(), LabelTotal->Caption(),
-                                                 LabelICMS->Caption());
-      if (!os::WriteFileAtomic(pasta / NomeCSVRegistro(MesReferencia, AnoReferencia), texto)) {
-        ShowMessage("Não foi possível gravar o arquivo " + NomeCSVRegistro(MesReferencia, AnoReferencia) + "!");
-        return;
-      }
-      ShowMessage("Arquivo criado com sucesso em C:\\Quinvo\\TXT");
-    } else if (contador) {
-      const std::string c_str = std::to_string(empresa);
-      const auto r = ArquivoContabilidade(
-          c, empresa, MesReferencia, AnoReferencia, notas,
-          paths::Resolve(PastaXMLNFe + c_str + "_XML_Fornecedores"), PastaAds() / (c_str + "_XML_Fornecedores"),
-          paths::Resolve("C:\\Quinvo\\TMP"), DANFEDoTexto);
-      if (r.zip.empty()) {
-        ShowMessage(
-            "Não existem arquivos XML do período selecionado para enviar para a contabilidade!\n\nÉ necessário "
-            "fazer a importação do XML, para depois enviar para a contabilidade.");
-        return;
-      }
-      Origem = "XML";
-      {
-        std::unique_ptr<support::TEnviarEmailForm1> mail(new support::TEnviarEmailForm1(this));
-        mail->Edit1->SetText("XML e PDF");
-        mail->Edit2->SetText(r.zip.string());
-        mail->Memo1->Clear();
-        for (const std::string& l :
-             {std::string("Sr(a). Contador(a),"), std::string(),
-              "Em anexo está o arquivo em formato ZIP com todas as notas fiscais de entrada de fornecedores (XML e "
-              "PDF) do mês " +
-                  std::to_string(MesReferencia) + "/" + std::to_string(AnoReferencia),
-              std::string(), std::string("Obrigado,"), std::string()})
-          mail->Memo1->Lines().Add(l);
-        mail->ShowModal();
-      }
-      std::error_code ec;
-      std::filesystem::remove(r.zip, ec);
-    } else {
-      std::vector<NotaExportada> envio;
-      if (todos) {
-        envio = notas;
-      } else if (ZQuery1->Active() && !ZQuery1->IsEmpty()) {
-        const int seq = static_cast<int>(ZQuery1->FieldByName("Sequencial")->AsVariant().ToInt64());
-        for (const auto& n : notas)
-          if (n.Sequencial == seq) envio.push_back(n);
-      }
-      const int n = ExportarContaCorrente(c, empresa, Date::Today(), envio);
-      ShowMessage(n > 0 ? "Lançamento(s) enviado(s) para o conta corrente com sucesso!"
-                        : "Os lançamentos selecionados já foram enviados para o conta corrente!");
+  if (csv) {
+    const auto pasta = paths::Resolve("C:\\Quinvo\\TXT");
+    const std::string nome = NomeCSVRegistro(MesReferencia, AnoReferencia);
+    std::error_code ec;
+    std::filesystem::remove(pasta / nome, ec);
+    std::filesystem::create_directories(pasta, ec);
+    const auto notas = NotasDoRegistro(*ZQuery1, Mensagens);
+    const std::string texto =
+        TextoCSVRegistro(c, notas, LabelMes->Caption(), LabelTotal->Caption(), LabelICMS->Caption(), Mensagens);
+    if (!os::WriteFileAtomic(pasta / nome, texto)) throw Exception("Não foi possível gravar o arquivo " + nome + "!");
+    ShowMessage("Arquivo criado com sucesso em C:\\Quinvo\\TXT");
+  } else if (contador) {
+    const std::string c_str = std::to_string(empresa);
+    ArquivoContador r;
+    {
+      core::TEsperaScope espera;
+      Application->ProcessMessages();
+      const auto notas = NotasDoRegistro(*ZQuery1);
+      r = ArquivoContabilidade(c, empresa, MesReferencia, AnoReferencia, notas,
+                               paths::Resolve(PastaXMLNFe + c_str + "_XML_Fornecedores"),
+                               PastaAds() / (c_str + "_XML_Fornecedores"), paths::Resolve("C:\\Quinvo\\TMP"),
+                               DANFEDoTexto, Mensagens);
     }
-  } catch (const Exception& e) {
-    ShowMessage(e.what());
+    if (r.zip.empty()) {
+      ShowMessage(
+          "Não existem arquivos XML do período selecionado para enviar para a contabilidade!\n\nÉ necessário "
+          "fazer a importação do XML, para depois enviar para a contabilidade.");
+    } else {
+      Origem = "XML";
+      std::unique_ptr<support::TEnviarEmailForm1> mail(new support::TEnviarEmailForm1(this));
+      mail->Edit1->SetText("XML e PDF");
+      mail->Edit2->SetText(r.zip.string());
+      mail->Memo1->Clear();
+      for (const std::string& l :
+           {std::string("Sr(a). Contador(a),"), std::string(),
+            "Em anexo está o arquivo em formato ZIP com todas as notas fiscais de entrada de fornecedores (XML e "
+            "PDF) do mês " +
+                std::to_string(MesReferencia) + "/" + std::to_string(AnoReferencia),
+            std::string(), std::string("Obrigado,"), std::string()})
+        mail->Memo1->Lines().Add(l);
+      mail->ShowModal();
+    }
+    std::error_code ec;
+    if (!r.zip.empty()) std::filesystem::remove(r.zip, ec);
+  } else if (conta) {
+    std::vector<NotaExportada> envio;
+    if (todos)
+      envio = NotasDoRegistro(*ZQuery1);
+    else if (ZQuery1->Active() && !ZQuery1->IsEmpty())
+      envio.push_back(NotaAtual(*ZQuery1));
+    ExportarContaCorrente(c, empresa, Date::Today(), envio, Mensagens);
+    ShowMessage("Lançamento(s) enviado(s) para o conta corrente com sucesso!");
   }
 }
 
@@ -288,19 +306,30 @@ std::string TNFEntradaForm1::ChaveDoRegistro() const {
   return Trim(ZQuery1->FieldByName("ChaveAcesso")->AsString());
 }
 
+namespace {
+
+// A wait window an earlier operation left open goes before a message or a
+// preview of these buttons.
+void LiberaEspera() { delete core::MensagemEsperaForm1; }
+
+}  // namespace
+
+std::string& PastaXMLDocumento = invoicing::registro::PastaXMLAtual;
+
+void TNFEntradaForm1::SpeedButton4Click(TObject*) { Visualizar(ChaveDoRegistro()); }
+
+void TNFEntradaForm1::SpeedButton6Click(TObject*) { ConsultarPortal(ChaveDoRegistro()); }
+
+void TNFEntradaForm1::SpeedButton12Click(TObject*) { VisualizarConsolidada(); }
+
 void TNFEntradaForm1::Visualizar(const std::string& chave, bool consolidada) {
   if (chave.empty()) {
     ShowMessage("Não é possível exibir o Documento Auxiliar deste DFe!");
     return;
   }
   if (!MD) return;
-  std::optional<DocumentoGuardado> doc;
-  try {
-    doc = XMLGuardado(*MD->ZConnection1, EmpresaAtual(), chave);
-  } catch (const db::DbError& e) {
-    ShowMessage(e.what());
-    return;
-  }
+  // The register's button reads the XML row by the record's number too.
+  const std::optional<DocumentoGuardado> doc = XMLGuardado(*MD->ZConnection1, EmpresaAtual(), chave, !consolidada);
   if (!doc) {
     ShowMessage("XML não encontrado!");
     return;
@@ -332,56 +361,82 @@ void PreparaRecebido(prints::TFiscDFeReport& p) {
 
 }  // namespace
 
+// Errors of the fiscal components go on to the application's error box.
 void TNFEntradaForm1::MostraDocumento(const std::string& xml, bool cte, bool consolidada) {
-  try {
-    TMD_Comum& m = *CriaMD_Comum(nullptr);
-    const std::string orientacao = CampoEmpresa(50);
-    if (cte) {
-      prints::TFiscCTeDACTeRL& d = *m.FiscCTeDACTeRL1;
-      d.AlterarEscalaPadrao = EscalaPadrao(102);
-      PreparaRecebido(d);
-      d.SetPathPDF("");
-      d.CasasDecimais().SetqCom(4);
-      d.CasasDecimais().SetvUnCom(4);
-      d.Cancelada = false;
-      if (orientacao == "Retrato") d.TipoDACTE = dfe::tiRetrato;
-      if (orientacao == "Paisagem") d.TipoDACTE = dfe::tiPaisagem;
-      cte::TFiscCTe& c = *m.FiscCTe1;
-      c.Conhecimentos().Clear();
-      c.Configuracoes().WebServices().Ambiente = dfe::taProducao;
-      c.Conhecimentos().LoadFromString(xml);
-      d.ImprimirDACTe(nullptr);
-      return;
-    }
-    nfe::TFiscNFe& n = *m.FiscNFe1;
-    n.NotasFiscais().Clear();
-    n.Configuracoes().WebServices().Ambiente = dfe::taProducao;
-    n.NotasFiscais().LoadFromString(xml);
-    if (!consolidada) {
-      m.ConfiguraDanfe("");
-      PreparaRecebido(*m.FiscNFeDANFeRL1);
-      PreparaRecebido(*m.FiscNFeDANFeFPDF1);
-    } else {
-      prints::TFiscNFeDANFeRL& rl = *m.FiscNFeDANFeRL1;
-      rl.AlterarEscalaPadrao = EscalaPadrao(102);
-      PreparaRecebido(rl);
-      PreparaRecebido(*m.FiscNFeDANFeFPDF1);
-      rl.SetPathPDF("");
-      rl.CasasDecimais().SetqCom(4);
-      rl.CasasDecimais().SetvUnCom(4);
-      rl.Cancelada = false;
-      if (orientacao == "Retrato") rl.SetTipoDANFE(dfe::tiRetrato);
-      if (orientacao == "Paisagem") rl.SetTipoDANFE(dfe::tiPaisagem);
-      const std::string modelo = CampoEmpresa(114);
-      if (modelo.empty() || modelo == "Fortes Report")
-        rl.SetFiscNFe(&n);
-      else
-        m.FiscNFeDANFeFPDF1->SetFiscNFe(&n);
-    }
-    n.NotasFiscais().Imprimir();
-  } catch (const std::exception& e) {
-    ShowMessage(e.what());
+  TMD_Comum& m = *CriaMD_Comum(nullptr);
+  const std::string orientacao = CampoEmpresa(50);
+  if (cte) {
+    prints::TFiscCTeDACTeRL& d = *m.FiscCTeDACTeRL1;
+    d.AlterarEscalaPadrao = EscalaPadrao(102);
+    PreparaRecebido(d);
+    d.SetPathPDF("");
+    d.CasasDecimais().SetqCom(4);
+    d.CasasDecimais().SetvUnCom(4);
+    d.Cancelada = false;
+    if (orientacao == "Retrato") d.TipoDACTE = dfe::tiRetrato;
+    if (orientacao == "Paisagem") d.TipoDACTE = dfe::tiPaisagem;
+    cte::TFiscCTe& c = *m.FiscCTe1;
+    c.Conhecimentos().Clear();
+    c.Configuracoes().WebServices().Ambiente = dfe::taProducao;
+    c.Conhecimentos().LoadFromString(xml);
+    c.Conhecimentos().Imprimir();
+    return;
   }
+  nfe::TFiscNFe& n = *m.FiscNFe1;
+  n.NotasFiscais().Clear();
+  n.Configuracoes().WebServices().Ambiente = dfe::taProducao;
+  n.NotasFiscais().LoadFromString(xml);
+  if (!consolidada) {
+    m.ConfiguraDanfe("");
+    PreparaRecebido(*m.FiscNFeDANFeRL1);
+    PreparaRecebido(*m.FiscNFeDANFeFPDF1);
+  } else {
+    prints::TFiscNFeDANFeRL& rl = *m.FiscNFeDANFeRL1;
+    rl.AlterarEscalaPadrao = EscalaPadrao(102);
+    PreparaRecebido(rl);
+    // The PDF-writer DANFE, when field 114 picks it, would otherwise show
+    // the company's logo on the supplier's document.
+    PreparaRecebido(*m.FiscNFeDANFeFPDF1);
+    rl.SetPathPDF("");
+    rl.CasasDecimais().SetqCom(4);
+    rl.CasasDecimais().SetvUnCom(4);
+    rl.Cancelada = false;
+    if (orientacao == "Retrato") rl.SetTipoDANFE(dfe::tiRetrato);
+    if (orientacao == "Paisagem") rl.SetTipoDANFE(dfe::tiPaisagem);
+    const std::string modelo = CampoEmpresa(114);
+    if (modelo.empty() || modelo == "Fortes Report")
+      rl.SetFiscNFe(&n);
+    else
+      m.FiscNFeDANFeFPDF1->SetFiscNFe(&n);
+  }
+  n.NotasFiscais().Imprimir();
+}
+
+// The DANFE of an NF-e just entered: the company's DANFE settings, no logo
+// on either engine and the footer setting.
+void TNFEntradaForm1::ImprimeNFeEntrada(const std::string& xml) {
+  TMD_Comum& m = *CriaMD_Comum(nullptr);
+  nfe::TFiscNFe& n = *m.FiscNFe1;
+  n.NotasFiscais().Clear();
+  n.NotasFiscais().LoadFromString(xml);
+  m.ConfiguraDanfe("");
+  PreparaRecebido(*m.FiscNFeDANFeRL1);
+  PreparaRecebido(*m.FiscNFeDANFeFPDF1);
+  n.NotasFiscais().Imprimir();
+}
+
+// The DACTE of a CT-e just entered: the company's scale choice (field 102),
+// no logo and the footer setting, the document loaded again in production.
+void TNFEntradaForm1::ImprimeCTeEntrada(const std::string& xml) {
+  TMD_Comum& m = *CriaMD_Comum(nullptr);
+  prints::TFiscCTeDACTeRL& d = *m.FiscCTeDACTeRL1;
+  d.AlterarEscalaPadrao = EscalaPadrao(102);
+  PreparaRecebido(d);
+  cte::TFiscCTe& c = *m.FiscCTe1;
+  c.Conhecimentos().Clear();
+  c.Configuracoes().WebServices().Ambiente = dfe::taProducao;
+  c.Conhecimentos().LoadFromString(xml);
+  d.ImprimirDACTe(nullptr);
 }
 
 void TNFEntradaForm1::ConsultarPortal(const std::string& chave) {
@@ -390,12 +445,7 @@ void TNFEntradaForm1::ConsultarPortal(const std::string& chave) {
     return;
   }
   if (!MD) return;
-  std::optional<DocumentoGuardado> doc;
-  try {
-    doc = XMLGuardado(*MD->ZConnection1, EmpresaAtual(), chave);
-  } catch (const db::DbError&) {
-    return;
-  }
+  const std::optional<DocumentoGuardado> doc = XMLGuardado(*MD->ZConnection1, EmpresaAtual(), chave);
   if (!doc) return;
   const std::string url = PaginaPortal(doc->cte);
   if (Navegador)
@@ -413,8 +463,10 @@ std::string TNFEntradaForm1::PaginaPortal(bool cte) {
 }
 
 void TNFEntradaForm1::VisualizarConsolidada() {
-  if (!QyConsolidada->Active() || QyConsolidada->IsEmpty() || !MD) return;
-  const std::string tipo = Trim(QyConsolidada->FieldByName("Tipo")->AsString());
+  if (!MD) return;
+  // An empty list has no type: neither a supplier's nor an own document.
+  const bool linha = QyConsolidada->Active() && !QyConsolidada->IsEmpty();
+  const std::string tipo = linha ? Trim(QyConsolidada->FieldByName("Tipo")->AsString()) : std::string();
   if (tipo == "P") {
     VisualizarNFePropria();
     return;
@@ -438,64 +490,68 @@ void TNFEntradaForm1::VisualizarConsolidada() {
 void TNFEntradaForm1::VisualizarNFePropria() {
   const db::Value venda = QyConsolidada->FieldByName("NumeroVenda")->AsVariant();
   const db::Value dia = QyConsolidada->FieldByName("DataEntrada")->AsVariant();
-  if (venda.IsNull() || dia.IsNull()) {
+  const std::optional<std::string> chave =
+      venda.IsNull() ? std::nullopt : ChaveAutorizadaDaVenda(*MD->ZConnection1, static_cast<int>(venda.ToInt64()));
+  if (!chave) {
+    LiberaEspera();
     ShowMessage("XML não encontrado!");
     return;
   }
-  const Date entrada = dia.ToDate();
+  // An empty entry date is the zero date.
+  const Date entrada = dia.IsNull() ? Date{1899, 12, 30} : dia.ToDate();
   const std::string mensal = ExtraiCampo(91, "|", TextoEmpresa);
   const std::string tipo_nf = Trim(QyConsolidada->FieldByName("TipoNF")->AsString());
   const int numero_nf = static_cast<int>(QyConsolidada->FieldByName("NumeroNF")->AsVariant().ToInt64());
-  std::optional<NFePropria> n;
-  try {
-    n = LocalizaNFePropria(*MD->ZConnection1, static_cast<int>(venda.ToInt64()), entrada, PastaXMLNFe, EmpresaAtual(),
-                           mensal);
-  } catch (const std::exception& e) {
-    ShowMessage(e.what());
-    return;
-  }
   // Under monthly folders the register moves to the document's month.
   if (mensal == "SIM") {
     MesReferencia = static_cast<uint16_t>(entrada.month);
     AnoReferencia = static_cast<uint16_t>(entrada.year);
   }
-  if (!n) {
+  namespace reg = invoicing::registro;
+  PastaXMLDocumento = reg::PastaXMLEmpresa({PastaXMLNFe, EmpresaAtual(), mensal}, entrada);
+  const NFePropria n = ArquivosNFePropria(*MD->ZConnection1, static_cast<int>(venda.ToInt64()), *chave,
+                                          paths::Resolve(PastaXMLDocumento));
+  if (!n.arquivo) {
+    LiberaEspera();
     ShowMessage("XML não encontrado!");
     return;
   }
-  namespace reg = invoicing::registro;
-  reg::PastaXMLAtual = reg::PastaXMLEmpresa({PastaXMLNFe, EmpresaAtual(), mensal}, entrada);
-  try {
-    TMD_Comum& m = *CriaMD_Comum(nullptr);
-    nfe::TFiscNFe& comp = *m.FiscNFe1;
-    comp.NotasFiscais().Clear();
-    comp.Configuracoes().Arquivos().Salvar = true;
-    comp.Configuracoes().Arquivos().SetPathSalvar(n->pasta.string());
-    comp.Configuracoes().Arquivos().PathEvento = n->pasta.string();
-    if (!comp.NotasFiscais().LoadFromFile(n->arquivo.string()) || comp.NotasFiscais().Count() == 0) {
-      ShowMessage("XML não encontrado!");
-      return;
-    }
-    m.ConfiguraDanfe(tipo_nf);
+  // Errors of the fiscal components go on to the application's error box.
+  TMD_Comum& m = *CriaMD_Comum(nullptr);
+  nfe::TFiscNFe& comp = *m.FiscNFe1;
+  comp.NotasFiscais().Clear();
+  comp.Configuracoes().Arquivos().Salvar = true;
+  comp.Configuracoes().Arquivos().SetPathSalvar(n.pasta.string());
+  comp.Configuracoes().Arquivos().PathEvento = n.pasta.string();
+  comp.NotasFiscais().LoadFromFile(n.arquivo->string());
+  m.ConfiguraDanfe(tipo_nf);
+  LiberaEspera();
+  // A file that holds no NF-e has nothing to preview nor to write.
+  if (comp.NotasFiscais().Count() > 0) {
     comp.NotasFiscais().Imprimir();
-    const int nnf = comp.NotasFiscais().Items(0).NFe().Ide.nNF;
-    reg::DANFEPDFPadrao(n->arquivo, tipo_nf, n->pasta / ("NFe" + std::to_string(nnf) + ".pdf"));
-    if (n->cce) {
-      comp.EventoNFe().Evento.Clear();
-      // The letter prints on the banded DANFE with the company's scale for
-      // correction letters (fields 103 and 116).
-      prints::TFiscNFeDANFeRL& rl = *m.FiscNFeDANFeRL1;
-      rl.AlterarEscalaPadrao = EscalaPadrao(103);
-      rl.SetFiscNFe(&comp);
-      rl.NovaEscala =
-          CampoEmpresa(116) != "96 Pixels Padrão" && !CampoEmpresa(115).empty() ? ui::Screen->PixelsPerInch() : 96;
-      if (comp.EventoNFe().LerXMLFromString(*n->cce)) comp.ImprimirEvento();
-      reg::CCePDFPadrao(*n->cce, n->pasta, n->chave, std::to_string(n->seq_cce),
-                        n->pasta / ("CCe" + std::to_string(numero_nf) + ".pdf"));
+    m.TipoReport(ExtraiCampo(113, "|", TextoEmpresa));
+    comp.NotasFiscais().ImprimirPDF();
+    // The PDF the writer named by the key takes the register's name when it
+    // lies in the document's folder; written elsewhere, it stays as it is.
+    if (const auto pdf = reg::AchaArquivo(n.pasta, *chave + "-nfe.pdf")) {
+      const int nnf = comp.NotasFiscais().Items(0).NFe().Ide.nNF;
+      std::error_code ec;
+      std::filesystem::copy_file(*pdf, n.pasta / ("NFe" + std::to_string(nnf) + ".pdf"),
+                                 std::filesystem::copy_options::overwrite_existing, ec);
+      if (!ec) std::filesystem::remove(*pdf, ec);
     }
-  } catch (const std::exception& e) {
-    ShowMessage(e.what());
   }
+  if (!n.cce) return;
+  comp.EventoNFe().Evento.Clear();
+  // The letter prints on the banded DANFE with the company's scale for
+  // correction letters (fields 103 and 116).
+  prints::TFiscNFeDANFeRL& rl = *m.FiscNFeDANFeRL1;
+  rl.AlterarEscalaPadrao = EscalaPadrao(103);
+  rl.SetFiscNFe(&comp);
+  rl.NovaEscala =
+      CampoEmpresa(116) != "96 Pixels Padrão" && !CampoEmpresa(115).empty() ? ui::Screen->PixelsPerInch() : 96;
+  if (comp.EventoNFe().LerXMLFromString(*n.cce)) comp.ImprimirEvento();
+  reg::CCePDFPadrao(*n.cce, n.pasta, *chave, n.seq_cce, n.pasta / ("CCe" + std::to_string(numero_nf) + ".pdf"));
 }
 
 }  // namespace quinvo::purchases

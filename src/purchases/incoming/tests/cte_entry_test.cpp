@@ -67,11 +67,16 @@ TEST_F(CTeEntryStore, StoresHeaderPayablesRecordAndFile) {
   EXPECT_EQ(GravarCTeEntradaXML(Conn(), 1, n, Rapido(), o).erro, "Esta Nota Fiscal já foi lançada!");
   EXPECT_EQ(Count("ContaCorrente"), 2);
 
-  // Deleting the invoice takes the record, its text and the payables.
+  // Deleting the invoice takes its payables; the carrier's downloaded record
+  // and its text stay (a new import of the file fills that record again).
   ASSERT_TRUE(ExcluirNFEntrada(Conn(), 1, 9, 456));
-  EXPECT_EQ(Count("CTEntradasBaixadas"), 0);
-  EXPECT_EQ(Count("CTEntradasBaixadasXML"), 0);
+  EXPECT_EQ(Count("NFEntradas"), 0);
+  EXPECT_EQ(Count("CTEntradasBaixadas"), 1);
+  EXPECT_EQ(Count("CTEntradasBaixadasXML"), 1);
   EXPECT_EQ(Count("ContaCorrente"), 0);
+  ASSERT_EQ(GravarCTeEntradaXML(Conn(), 1, n, Rapido(), o).erro, "");
+  EXPECT_EQ(Count("CTEntradasBaixadas"), 1);
+  EXPECT_EQ(Count("ContaCorrente"), 2);
 }
 
 TEST_F(CTeEntryStore, RefusalsAndSkips) {
@@ -96,9 +101,9 @@ TEST_F(CTeEntryStore, RefusalsAndSkips) {
   EXPECT_EQ(Count("NFEntradas"), 0);
 }
 
-// A payable of the carrier already written with the same number and due
-// date is not written again.
-TEST_F(CTeEntryStore, PayablesAreNotWrittenTwice) {
+// The file's import writes one payable per duplicate, whatever payables of
+// the carrier with the same number are there already.
+TEST_F(CTeEntryStore, OnePayablePerDuplicateOfTheFile) {
   const auto n = LeCTeEntrada(AmostraCTe());
   Exec("INSERT INTO ContaCorrente (CodEmpresa, Codigo, NumDocumento, DataVencto, Descricao, Debito) VALUES (1, "
        "'CTe ENTRADA', '456A', '2026-04-10', 'RAPIDO LTDA', 100)");
@@ -106,8 +111,9 @@ TEST_F(CTeEntryStore, PayablesAreNotWrittenTwice) {
   o.hoje = {2026, 3, 15};
   const auto r = GravarCTeEntradaXML(Conn(), 1, n, Rapido(), o);
   ASSERT_EQ(r.erro, "");
-  EXPECT_EQ(r.pagaveis, 1);
-  EXPECT_EQ(Count("ContaCorrente"), 2);
+  EXPECT_EQ(r.pagaveis, 2);
+  EXPECT_EQ(Column("SELECT NumDocumento FROM ContaCorrente ORDER BY NumDocumento"),
+            (std::vector<std::string>{"456A", "456A", "456B"}));
 }
 
 }  // namespace

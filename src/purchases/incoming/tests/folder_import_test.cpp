@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 
 #include "platform/base/exception.h"
 #include "purchases/incoming/nfe_entry.h"
@@ -221,6 +222,41 @@ TEST_F(FolderImport, NFeBecomesAnInvoiceWithItsSupplierRecordAndPayables) {
   EXPECT_EQ(Count("CadFornecedores"), 1);
   EXPECT_EQ(Count("ManifestacaoProd"), 2);
   EXPECT_EQ(MensagemImportacao(de_novo), "Importação realizada com sucesso!");
+}
+
+// The file is copied as it stands and its text is the record's; the
+// folder's invoice leaves its kind empty, its payables name no partner and
+// its product rows keep the supplier's codes as the document holds them,
+// also for a supplier whose codes other imports store without punctuation.
+TEST_F(FolderImport, TheFileIsCopiedAndStoredAsItStandsWithTheSuppliersCodes) {
+  setenv("QUINVO_CFG_FORNECEDORESCODPRODSEMPONTUACAO", "11.222.333/0001-81", 1);
+  testing::VarianteNFe v;
+  v.cprod = "AB-12.3/X";
+  const std::string texto = AmostraNFe(3, v);
+  const std::string bytes = "\xEF\xBB\xBF" + texto;  // with a byte-order mark
+  Grava(pasta_ / "entrada" / "a.xml", bytes);
+  o.conta_corrente = true;
+  const auto r = Importa({"a.xml"});
+  unsetenv("QUINVO_CFG_FORNECEDORESCODPRODSEMPONTUACAO");
+  ASSERT_EQ(r.importados, 1) << MensagemImportacao(r);
+  const std::string chave = Value("SELECT ChaveAcesso FROM NFEntradas");
+  std::ifstream copia(o.pasta_xml / (chave + "-NFe.XML"), std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copia), std::istreambuf_iterator<char>()), bytes);
+  EXPECT_EQ(Value("SELECT XML FROM NFEntradasBaixadasXML"), texto);
+  EXPECT_EQ(Value("SELECT TipoNF FROM NFEntradas"), "");
+  EXPECT_EQ(Column("SELECT CodFornecedor, NumeroCli FROM ContaCorrente"), (std::vector<std::string>(3, "|")));
+  EXPECT_EQ(Count("ManifestacaoProd", "CodProdutoFornec = 'AB-12.3/X'"), 1);
+}
+
+// An issuer without a number (a foreign one) is registered as neither a
+// person nor a firm.
+TEST_F(FolderImport, AForeignIssuerIsRegisteredWithoutANumberOrAKind) {
+  testing::VarianteNFe v;
+  v.estrangeiro = true;
+  Grava(pasta_ / "entrada" / "a.xml", AmostraNFe(0, v));
+  const auto r = Importa({"a.xml"});
+  ASSERT_EQ(r.importados, 1) << MensagemImportacao(r);
+  EXPECT_EQ(Value("SELECT Tipo, CNPJ, CPF, Estado FROM CadFornecedores"), "|||EX");
 }
 
 TEST_F(FolderImport, ItemsOfOneDescriptionLeaveOneRowOfTheLaterItem) {

@@ -45,14 +45,24 @@ TEST(IncomingInstallments, Cases) {
   }
 }
 
-TEST(IncomingInstallments, Refusals) {
-  EXPECT_EQ(CalculaParcelas({"1", "100", "0", "2", "30", "30", "__/__/____"}).erro,
+TEST(IncomingInstallments, RefusalsAndConversionStops) {
+  EXPECT_EQ(CalculaParcelas({"1", "100", "0", "2", "30", "30", "  /  /    "}).erro,
             "É necessário digitar a data do 1º vencimento na tela anterior!");
   EXPECT_EQ(CalculaParcelas({"1", "100", "0", "24", "30", "30", "10/01/2025"}).erro,
             "A quantidade máxima de parcelas é 23!");
-  const auto r = CalculaParcelas({"1", "100", "0", "2", "30", "x", "10/01/2025"});
-  EXPECT_EQ(r.erro, "O Intervalo de Dias deve ser um número!");
-  EXPECT_TRUE(r.linhas.empty());
+  // An interval that is no number stops after the second row is written;
+  // with one installment it is never read.
+  const auto r = CalculaParcelas({"1", "100", "0", "3", "30", "x", "10/01/2025"});
+  EXPECT_EQ(r.erro, "");
+  EXPECT_EQ(r.parcelas, 3);
+  EXPECT_EQ(Linhas(r), (std::vector<std::string>{"1 1A 10/01/2025 33,33", "2 1B 09/02/2025 33,33"}));
+  EXPECT_EQ(r.falha, "\"x\" não é um número inteiro válido");
+  EXPECT_EQ(CalculaParcelas({"1", "100", "0", "1", "30", "x", "10/01/2025"}).falha, "");
+  // A first due date typed in part stops before any row.
+  const auto parte = CalculaParcelas({"1", "100", "0", "2", "30", "30", "10/01/    "});
+  EXPECT_EQ(parte.parcelas, -1);
+  EXPECT_TRUE(parte.linhas.empty());
+  EXPECT_EQ(parte.falha, "\"10/01/    \" não é uma data (dd/mm/aaaa) válida");
   // The 23rd installment carries the letter X.
   const auto todas = CalculaParcelas({"9", "23,00", "0", "23", "30", "30", "10/01/2025"});
   ASSERT_EQ(todas.linhas.size(), 23u);
@@ -88,7 +98,7 @@ TEST(IncomingAmountKeys, FilterTable) {
   EXPECT_EQ(FiltraTeclaValor(L','), std::optional<wchar_t>(L','));
   EXPECT_EQ(FiltraTeclaValor(L'7'), std::optional<wchar_t>(L'7'));
   EXPECT_EQ(FiltraTeclaValor(L'\b'), std::optional<wchar_t>(L'\b'));
-  EXPECT_EQ(FiltraTeclaValor(L'\r'), std::optional<wchar_t>(L'\r'));  // Enter moves on, it is no letter
+  for (wchar_t k : {L'\r', L'\x1b'}) EXPECT_EQ(FiltraTeclaValor(k), std::nullopt);  // Enter and Escape too
   EXPECT_EQ(FiltraTeclaValor(L'a'), std::nullopt);
   EXPECT_EQ(FiltraTeclaValor(L' '), std::nullopt);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/base/convert.h"
 #include "purchases/incoming/tests/incoming_fixture.h"
 
 namespace quinvo::purchases {
@@ -87,21 +88,47 @@ TEST_F(IncomingStore, PayablesByChoiceOfAccountAndGrid) {
   EXPECT_EQ(Value("SELECT ValorICMS, DataVencto FROM NFEntradas WHERE NumeroNF = 126"), "|");
 }
 
-TEST_F(IncomingStore, ARepeatOrABadNumberWritesNothing) {
+TEST_F(IncomingStore, ARepeatIsRefusedAndABoxThatDoesNotConvertStopsWithItsError) {
   ASSERT_EQ(GravarNFEntradaManual(Conn(), Manual()).erro, "");
   auto again = Manual();
   again.conta = ContaPagaveis{};
   EXPECT_EQ(GravarNFEntradaManual(Conn(), again).erro,
             "Esta Nota Fiscal já foi lançada para este fornecedor com o vencimento para: 10/01/2025");
-  auto letras = Manual();
-  letras.numero_nf = "12A";
-  EXPECT_NE(GravarNFEntradaManual(Conn(), letras).erro, "");
-  auto data = Manual();
-  data.numero_nf = "999";
-  data.data_entrada = "31/02/2025";
-  EXPECT_NE(GravarNFEntradaManual(Conn(), data).erro, "");
+  // The number, the entry date and the first due date as the duplicate check
+  // and the header read them.
+  const struct {
+    std::string LancamentoManual::*campo;
+    const char *texto, *erro;
+  } casos[] = {
+      {&LancamentoManual::numero_nf, "12A", "\"12A\" não é um número inteiro válido"},
+      {&LancamentoManual::numero_nf, "99999999999", "\"99999999999\" não é um número inteiro válido"},
+      {&LancamentoManual::data_entrada, "31/02/2025", "\"31/02/2025\" não é uma data (dd/mm/aaaa) válida"},
+      {&LancamentoManual::data_entrada, "10/01/    ", "\"10/01/    \" não é uma data (dd/mm/aaaa) válida"},
+      {&LancamentoManual::vencimento1, "10/01/    ", "\"10/01/    \" não é uma data (dd/mm/aaaa) válida"},
+  };
+  for (const auto& c : casos) {
+    auto l = Manual();
+    l.numero_nf = "999";
+    l.conta = ContaPagaveis{};
+    l.*c.campo = c.texto;
+    try {
+      GravarNFEntradaManual(Conn(), l);
+      ADD_FAILURE() << c.texto;
+    } catch (const ConversionError& e) {
+      EXPECT_EQ(std::string(e.what()), c.erro);
+    }
+  }
   EXPECT_EQ(Count("NFEntradas"), 1);
   EXPECT_EQ(Count("ContaCorrente"), 0);
+}
+
+TEST_F(IncomingStore, TheSinglePayableTakesTheNumberAsTyped) {
+  auto l = Manual();
+  l.numero_nf = "0123";
+  l.conta = ContaPagaveis{};
+  ASSERT_EQ(GravarNFEntradaManual(Conn(), l).pagaveis, 1);
+  EXPECT_EQ(Value("SELECT NumDocumento, Debito, Credito, QtdeParcelas FROM ContaCorrente"), "0123|100|0|1");
+  EXPECT_EQ(Value("SELECT NumeroNF FROM NFEntradas"), "123");
 }
 
 TEST_F(IncomingStore, DeletionRemovesOnlyTheInvoicesOwnPayables) {
@@ -131,13 +158,29 @@ TEST_F(IncomingStore, DeletionRemovesOnlyTheInvoicesOwnPayables) {
   EXPECT_FALSE(ExcluirNFEntrada(Conn(), 1, 5, 123));
 }
 
-TEST_F(IncomingStore, PartnerlessInvoicesAreRemovedWithinTheCompany) {
+TEST_F(IncomingStore, DeletionLeavesACarriersDownloadedRecord) {
+  const std::string chave = "35250112345678000199570010000004561000004567";
+  Exec("INSERT INTO NFEntradas (CodEmpresa, CodFornecedor, Fornecedor, NumeroNF, ChaveAcesso) VALUES (1, 8, "
+       "'TRANSP', 456, '" + chave + "')");
+  Exec("INSERT INTO CTEntradasBaixadas (CodEmpresa, idDFe, chCTe) VALUES (1, 3, '" + chave + "')");
+  Exec("INSERT INTO CTEntradasBaixadasXML (CodEmpresa, IdDFe, XML) VALUES (1, 3, '<cteProc/>')");
+  int mensagens = 0;
+  EXPECT_TRUE(ExcluirNFEntrada(Conn(), 1, 8, 456, [&] { ++mensagens; }));
+  EXPECT_EQ(Count("NFEntradas"), 0);
+  EXPECT_EQ(Count("CTEntradasBaixadas"), 1);
+  EXPECT_EQ(Count("CTEntradasBaixadasXML"), 1);
+  EXPECT_EQ(mensagens, 24);  // before each of the payable numbers
+}
+
+TEST_F(IncomingStore, PartnerlessInvoicesOfEveryCompanyAreRemoved) {
   Exec("INSERT INTO NFEntradas (CodEmpresa, NumeroNF, Fornecedor) VALUES (1, 77, 'X')");
   Exec("INSERT INTO NFEntradas (CodEmpresa, NumeroNF, Fornecedor) VALUES (2, 78, 'Y')");
+  Exec("INSERT INTO NFEntradas (CodEmpresa, CodFornecedor, NumeroNF, Fornecedor) VALUES (2, 5, 79, 'Z')");
   Exec("INSERT INTO ContaCorrente (CodEmpresa, NumDocumento, Codigo, Descricao) VALUES (1, '77A', 'NF ENTRADA', 'X')");
-  EXPECT_EQ(ExcluirNFEntradasSemFornecedor(Conn(), 1), 1);
-  EXPECT_EQ(Column("SELECT CodEmpresa FROM NFEntradas"), (std::vector<std::string>{"2"}));
+  EXPECT_EQ(ExcluirNFEntradasSemFornecedor(Conn(), 1), 2);
+  EXPECT_EQ(Column("SELECT NumeroNF FROM NFEntradas"), (std::vector<std::string>{"79"}));
   EXPECT_EQ(Count("ContaCorrente"), 0);
+  EXPECT_EQ(ExcluirNFEntradasSemFornecedor(Conn(), 1), 0);
 }
 
 TEST_F(IncomingStore, RegisterReadsTheMonthAndOwnEntryInvoices) {

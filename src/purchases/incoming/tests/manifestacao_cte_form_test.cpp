@@ -16,6 +16,7 @@
 #include "cte/testing/cte_fixture.h"
 #include "cte/testing/mock_cte.h"
 #include "platform/base/testing/schema_sets.h"
+#include "platform/crypto/cert_store.h"
 #include "platform/crypto/testing/test_pki.h"
 #include "platform/os/paths.h"
 #include "platform/ui/testing/helpers.h"
@@ -65,21 +66,25 @@ class ManifestacaoCTeTela : public ::testing::Test {
     for (auto tab : testing::kTabelas) db_->Executa("DELETE FROM " + std::string(tab));
     MesReferencia = 3;
     AnoReferencia = 2026;
-    // The company is the sample CT-e's recipient.
-    company_testing::MantemReforma([] {
-      company_testing::GravaECarregaEmpresa(db_->Conexao(), "CNPJ = '11144477735', CodUF = '35'");
-    });
     raiz_ = std::make_unique<db::testing::TempFolder>("quinvo-manifestacao-cte");
     paths::SetRoot(raiz_->Path());
+    // The company's certificate in the installation's store, taken by the
+    // screen's certificate step; the component holds none of its own.
+    const auto& pki = pki_t::TestPki::Shared();
+    auto pfx = pki.Pfx(pki.company(), "s3nh@Cert");
+    crypto::PfxFolderStore loja(paths::Sub("Certificados") / "My");
+    const std::string serie = loja.Import(std::string(pfx.begin(), pfx.end()), "s3nh@Cert").pfx_file.stem();
+    // The company is the sample CT-e's recipient.
+    company_testing::MantemReforma([&] {
+      company_testing::GravaECarregaEmpresa(db_->Conexao(), "CNPJ = '11144477735', CodUF = '35', "
+                                                            "CertificadoDigital = 1, SenhaCert = 's3nh@Cert', "
+                                                            "NumSerieCert = '" + serie + "'");
+    });
     // The schema package is in place: no download.
     fs::create_directories(paths::Resolve("C:\\Quinvo\\Schemas\\CTe"));
 
     auto& cfg = cte_.Configuracoes();
-    const auto& pki = pki_t::TestPki::Shared();
-    auto pfx = pki.Pfx(pki.company(), "s3nh@Cert");
     cfg.Geral().SetSSLLib(dfe::libWinCrypt);
-    cfg.Certificados().SetDadosPFX(std::string(pfx.begin(), pfx.end()));
-    cfg.Certificados().SetSenha("s3nh@Cert");
     cfg.WebServices().SetArquivoCA((*dir_ / "ca.pem").string());
     cfg.WebServices().SetUF("SP");
     cfg.WebServices().Ambiente = dfe::taHomologacao;

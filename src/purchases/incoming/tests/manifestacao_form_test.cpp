@@ -16,6 +16,8 @@
 
 #include "core/company/testing/company_row.h"
 #include "core/data/md.h"
+#include "platform/crypto/cert_store.h"
+#include "platform/crypto/testing/test_pki.h"
 #include "dfe/base/access_key.h"
 #include "core/system/globals.h"
 #include "core/tabledata/testing/test_database.h"
@@ -64,11 +66,22 @@ class ManifestacaoTela : public nt::SefazBase {
     for (auto tab : testing::kTabelas) db_->Executa("DELETE FROM " + std::string(tab));
     MesReferencia = 3;
     AnoReferencia = 2026;
-    company_testing::MantemReforma([] {
-      company_testing::GravaECarregaEmpresa(db_->Conexao(), "CNPJ = '11222333000181', CodUF = '35'");
-    });
     raiz_ = std::make_unique<db::testing::TempFolder>("quinvo-manifestacao");
     paths::SetRoot(raiz_->Path());
+    // The company's certificate in the installation's store, chosen by its
+    // serial and password in the company's settings: the screen's
+    // certificate step loads it into the component, which holds none.
+    const auto& pki = crypto::testing::TestPki::Shared();
+    const auto pfx = pki.Pfx(pki.company(), "s3nh@Cert");
+    crypto::PfxFolderStore loja(paths::Sub("Certificados") / "My");
+    const std::string serie = loja.Import(std::string(pfx.begin(), pfx.end()), "s3nh@Cert").pfx_file.stem();
+    company_testing::MantemReforma([&] {
+      company_testing::GravaECarregaEmpresa(db_->Conexao(), "CNPJ = '11222333000181', CodUF = '35', "
+                                                            "CertificadoDigital = 1, SenhaCert = 's3nh@Cert', "
+                                                            "NumSerieCert = '" + serie + "'");
+    });
+    nfe_->Configuracoes().Certificados().SetDadosPFX("");
+    nfe_->Configuracoes().Certificados().SetSenha("");
     schemas_ =
         nt::PastaSchemas("inc-mde", {"nfe/v4_0", "nfe_evento_generico/v1_0", "nfe_evento_mde/v1_0", "nfe_dist_dfe/v1_0"});
     nfe_->Configuracoes().Arquivos().SetPathSchemas(schemas_.string());
@@ -125,7 +138,9 @@ TEST_F(ManifestacaoTela, QueryAcknowledgeRefuseFindAndDelete) {
   ASSERT_TRUE(t::Click(f->SpeedButton4));
   EXPECT_TRUE(s.Shown("Fim da Ciência da Operação!"));
   EXPECT_EQ(Value("SELECT count(*) FROM NFEntradasBaixadas WHERE MDCiencia"), "2");
-  EXPECT_EQ(f->LabelCiencia->Caption(), "Ciência da Op.: 2");
+  // The events reload the month list alone: the legend keeps the counts of
+  // the screen's set-up.
+  EXPECT_EQ(f->LabelCiencia->Caption(), "Ciência da Op.: 0");
   // Every row has it: sent again from the first row to the end.
   const size_t antes = Pedidos().size();
   EXPECT_FALSE(f->CheckBox1->Checked());
@@ -156,16 +171,23 @@ TEST_F(ManifestacaoTela, QueryAcknowledgeRefuseFindAndDelete) {
   t::Type(busca.Edit1, "forn");
   busca.Busca();
   ASSERT_EQ(busca.ZQuery1->RecordCount(), 2);
-  busca.OK();
+  const std::string contagem = f->LabelQtdeNFe->Caption();
+  ASSERT_TRUE(t::Click(busca.SpeedButton1));
   EXPECT_TRUE(s.Shown("É necessário clicar em 1 fornecedor na grade!"));
-  busca.Marcada = true;
-  busca.OK();
+  EXPECT_TRUE(busca.Visible());
+  busca.DBGrid1->UserClickRow(0, false);  // a click on the grid's first row
+  ASSERT_TRUE(t::Click(busca.SpeedButton1));
   EXPECT_EQ(MesReferencia, 3);
   EXPECT_EQ(f->LabelMesNFe->Caption(), "REFERENTE AO MÊS 3/2026");
+  // Only the shown list moved: its count label is the one it had.
+  EXPECT_EQ(f->LabelQtdeNFe->Caption(), contagem);
+  EXPECT_EQ(f->QyNFe->RecordCount(), 2);
   EXPECT_TRUE(t::Grab(&busca, (dir / "ManifestacaoLocalizarForm1.png").string()));
 
-  // The confirmation of the acknowledged row (its full document is asked by
-  // key), then the operation not performed on the other.
+  // The confirmation of the acknowledged row (registered, its full document
+  // is asked by the last NSU, by the first NSU of that answer, by the last
+  // NSU again, and once more before the import finds no file), then the
+  // operation not performed on the other.
   ASSERT_TRUE(f->QyNFe->Locate("chNFe", db::Value(kChave2)));
   ASSERT_TRUE(t::Click(f->SpeedButton5));
   ASSERT_TRUE(f->QyNFe->Locate("chNFe", db::Value(kChave1)));
@@ -180,8 +202,9 @@ TEST_F(ManifestacaoTela, QueryAcknowledgeRefuseFindAndDelete) {
   ASSERT_TRUE(t::Click(f->SpeedButton3));
   EXPECT_EQ(f->QyNFe->RecordCount(), 1);
   EXPECT_EQ(Value("SELECT ultNSU FROM NFEntradasidDFe"), "0");
-  // Two queries, seven events (all four kinds), one query by key.
-  EXPECT_EQ(Pedidos().size(), 9u);
+  // The query, seven events (all four kinds) and four distribution requests
+  // after the confirmation.
+  EXPECT_EQ(Pedidos().size(), 12u);
   s.ExpectAllUsed();
 
   // The messages the double received, kept with the CA: every event valid
@@ -270,10 +293,12 @@ TEST_F(ManifestacaoTela, TheConfirmationImportsTheFullFileAlreadyInTheSupplierFo
   Abre();
   ASSERT_TRUE(f->QyNFe->Locate("chNFe", db::Value(chave)));
   ASSERT_TRUE(t::Click(f->SpeedButton5));
-  // Only the event went out: the document came from its file.
+  // The event, then the distribution by the last NSU that follows a
+  // registered confirmation; the document came from its file.
   const auto pedidos = Pedidos();
-  ASSERT_EQ(pedidos.size(), 1u) << pedidos.back();
+  ASSERT_EQ(pedidos.size(), 2u) << pedidos.back();
   EXPECT_EQ(pedidos[0].find("istribuicao"), std::string::npos) << pedidos[0];
+  EXPECT_NE(pedidos[1].find("istribuicao"), std::string::npos) << pedidos[1];
   EXPECT_EQ(Value("SELECT NumeroNF, ValorICMS FROM NFEntradas"), "4567|130");
   EXPECT_EQ(Value("SELECT XMLImportado, MDConfirma FROM NFEntradasBaixadas"), "True|True");
   EXPECT_EQ(Value("SELECT count(*) FROM NFEntradasBaixadasXML"), "1");
@@ -305,7 +330,7 @@ TEST_F(ManifestacaoTela, AFailingImportEndsTheConfirmationInTheErrorBoxOrIsPasse
   EXPECT_EQ(s.LastText().find("Importação realizada com sucesso!"), std::string::npos) << s.LastText();
   EXPECT_TRUE(f->RadioButton2->Checked());  // the action ended at the error
   EXPECT_EQ(nfe_->Configuracoes().WebServices().TimeOut(), 15000);
-  EXPECT_EQ(nfe_->Configuracoes().Arquivos().DownloadDFe.PathDownload, pasta.string() + "\\");
+  EXPECT_EQ(nfe_->Configuracoes().Arquivos().DownloadDFe.PathDownload, PastaXMLNFe + "1_XML_Fornecedores\\");
   EXPECT_EQ(Value("SELECT COALESCE(XMLImportado, FALSE) FROM NFEntradasBaixadas"), "False");
 
   s.ClearLog();
@@ -322,15 +347,22 @@ TEST_F(ManifestacaoTela, EachPageOpensItsPortalsQueryPage) {
   std::vector<std::string> paginas;
   TNFEntradaForm1::Navegador = [&](const std::string& url) { paginas.push_back(url); };
   Abre();
+  // The set-up made the company's NSU rows: counter 1, last NSU 0.
+  EXPECT_EQ(Value("SELECT idDFe, ultNSU FROM NFEntradasidDFe WHERE CodEmpresa = 1"), "1|0");
+  EXPECT_EQ(Value("SELECT idDFe, ultNSU FROM CTEntradasIDDFE WHERE CodEmpresa = 1"), "1|0");
+  EXPECT_EQ(f->PanelBlue->Caption(), " Manifestação do Destinatário - NFe e CTe");
   ASSERT_TRUE(t::Click(f->SpeedButton6));
   f->PageControl2->Tabs()->setCurrentIndex(1);  // as a click on the CT-e tab
   ASSERT_TRUE(f->PaginaCTe());
-  // No recipient event for a CT-e: those buttons go with the page.
-  EXPECT_FALSE(f->SpeedButton4->Visible() || f->SpeedButton5->Visible() || f->SpeedButton9->Visible() ||
-               f->SpeedButton10->Visible());
+  // No recipient event for a CT-e: the acknowledgement and confirmation
+  // tabs, the two refusals and the legend go with the page.
+  EXPECT_FALSE(f->TabCiencia->TabVisible() || f->TabConfirmacao->TabVisible() || f->SpeedButton9->Visible() ||
+               f->SpeedButton10->Visible() || f->GroupBoxLegenda->Visible());
+  EXPECT_EQ(f->PageControl1->ActivePage(), f->TabConsultar);
   ASSERT_TRUE(t::Click(f->SpeedButton12));
   f->PageControl2->Tabs()->setCurrentIndex(0);
-  EXPECT_TRUE(f->SpeedButton5->Visible());
+  EXPECT_TRUE(f->TabConfirmacao->TabVisible());
+  EXPECT_TRUE(f->SpeedButton9->Visible());
   TNFEntradaForm1::Navegador = nullptr;
   EXPECT_EQ(paginas, (std::vector<std::string>{
                          "https://www.nfe.fazenda.gov.br/portal/consultaRecaptcha.aspx?tipoConsulta=resumo&"
@@ -341,6 +373,19 @@ TEST_F(ManifestacaoTela, EachPageOpensItsPortalsQueryPage) {
 
 TEST_F(ManifestacaoTela, NsuDialogShowsTheLastNsuOfTheDocuments) {
   ScriptedDialogs s;
+  // Without the company's row nothing is shown; Ctrl+Shift+F12, wherever
+  // the focus is, starts the distribution from the beginning.
+  {
+    TManifestacaoDFeAltNumNSUForm1 d(nullptr, true);
+    d.Show();
+    EXPECT_EQ(d.LabelNumero->Caption(), "");
+    EXPECT_EQ(Value("SELECT count(*) FROM CTEntradasIDDFE"), "0");
+    ASSERT_TRUE(t::FocusTo(d.SpeedButton1));
+    t::Key(&d, ui::VK_F12, {ui::ssCtrl, ui::ssShift});
+    EXPECT_EQ(d.LabelNumero->Caption(), "0");
+    EXPECT_EQ(Value("SELECT ultNSU FROM CTEntradasIDDFE"), "0");
+    t::CloseForm(&d);
+  }
   db_->Executa("INSERT INTO NFEntradasidDFe (CodEmpresa, idDFe, ultNSU) VALUES (1, 0, 9)");
   Abre();
   s.Modal<TManifestacaoDFeAltNumNSUForm1>([](TManifestacaoDFeAltNumNSUForm1& d) {
@@ -353,6 +398,67 @@ TEST_F(ManifestacaoTela, NsuDialogShowsTheLastNsuOfTheDocuments) {
   });
   ASSERT_TRUE(t::Click(f->SpeedButton8));
   s.ExpectAllUsed();
+  // The screen's own close releases it and clears its global.
+  ASSERT_EQ(ManifestacaoDFeForm1, f);
+  t::CloseForm(f);
+  t::Drain();
+  EXPECT_EQ(ManifestacaoDFeForm1, nullptr);
+  f = nullptr;
+}
+
+// A rejected event shows the service's reason and sets no flag, except the
+// justified ones, which leave their row with their own flag alone; a batch
+// the service did not process reaches the error box and marks nothing.
+TEST_F(ManifestacaoTela, RejectedEventsAndAnUnprocessedBatch) {
+  ScriptedDialogs s;
+  Resposta("dist.xml", nt::Lote({{"resNFe_v1.01.xsd", ResNFe(kChave1)}, {"resNFe_v1.01.xsd", ResNFe(kChave2)}}));
+  Cenario(R"({"distribuicao": "dist.xml", "evento": {"210210": "596", "210220": "596"}})");
+  Abre();
+  ASSERT_TRUE(t::Click(f->SpeedButton1));
+  ASSERT_TRUE(s.Shown("Consulta terminada!")) << s.LastText();
+  const std::string rejeicao = "Rejeição: 596\n\nMotivo: \n\n";
+  auto marcadas = [](const char* flag) {
+    return Value(std::string("SELECT count(*) FROM NFEntradasBaixadas WHERE ") + flag);
+  };
+
+  ASSERT_TRUE(f->QyNFe->Locate("chNFe", db::Value(kChave1)));
+  ASSERT_TRUE(t::Click(f->SpeedButton4));
+  EXPECT_TRUE(s.Shown(rejeicao));
+  EXPECT_TRUE(s.Shown("Fim da Ciência da Operação!"));
+  EXPECT_EQ(marcadas("MDCiencia"), "0");
+
+  ASSERT_TRUE(f->QyNFe->Locate("chNFe", db::Value(kChave1)));
+  s.Question("Confirma o Desconhecimento da Operação?").Answer(ui::IDOK);
+  s.Input("Desconhecimento").Return("Mercadoria nao encomendada pela empresa");
+  ASSERT_TRUE(t::Click(f->SpeedButton9));
+  EXPECT_EQ(s.LastText(), rejeicao);
+  EXPECT_EQ(Value("SELECT chNFe FROM NFEntradasBaixadas WHERE MDDesconhece and not MDCiencia and not MDConfirma "
+                  "and not MDOpNaoRealizada"),
+            kChave1);
+
+  Cenario(R"({"distribuicao": "dist.xml", "lote_evento": "215"})");
+  ASSERT_TRUE(f->QyNFe->Locate("chNFe", db::Value(kChave2)));
+  s.Question("Confirma a Operação não Realizada?").Answer(ui::IDOK);
+  s.Input("Op Nao Realizada").Return("Mercadoria devolvida ao transportador");
+  t::Click(f->SpeedButton10);
+  EXPECT_EQ(s.Texts("error").size(), 1u) << s.LastText();
+  EXPECT_EQ(marcadas("MDOpNaoRealizada"), "0");
+  s.ExpectAllUsed();
+}
+
+// A full NF-e of the answer addressed to the company lands in the supplier
+// folder under its key, where the import looks for it.
+TEST_F(ManifestacaoTela, AFullDocumentOfTheAnswerIsFiledInTheSupplierFolder) {
+  ScriptedDialogs s;
+  const std::string xml = testing::AmostraNFe();
+  const std::string chave = LeNFeEntrada(xml).chave;
+  Resposta("dist.xml", nt::Lote({{"procNFe_v4.00.xsd", xml}}));
+  Cenario(R"({"distribuicao": "dist.xml"})");
+  Abre();
+  ASSERT_TRUE(t::Click(f->SpeedButton1));
+  EXPECT_TRUE(s.Shown("Consulta terminada!")) << s.LastText();
+  EXPECT_EQ(Value("SELECT count(*) FROM NFEntradasBaixadas"), "1");
+  EXPECT_TRUE(fs::exists(paths::Resolve(PastaXMLNFe + "1_XML_Fornecedores") / (chave + "-nfe.xml")));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "dfe/base/access_key.h"
 #include "platform/codec/codec.h"
+#include "platform/db/query.h"
 #include "platform/office/spreadsheet.h"
 #include "platform/report/text_grid.h"
 #include "nfe/testing/sefaz_fixture.h"
@@ -139,15 +140,16 @@ TEST_F(Manifestation, EventAnswersSetTheFlagsOfTheirKind) {
                                    " Rejeicao: Evento apresentado apos o prazo: 180 dias"),
             "Rejeição: 596\n\nMotivo: \n Evento apresentado apos o prazo\n 180 dias");
   EXPECT_TRUE(LeFlags(Conn(), 1, nt::K1).confirma);
-  // A justified event (`exclusiva`) marks its row with its own flag only,
-  // accepted or rejected.
+  // A reason without ":" shows no part of it.
+  EXPECT_EQ(RegistraRespostaEvento(Conn(), 1, nt::K1, ciencia, 596, "Prazo vencido"),
+            "Rejeição: 596\n\nMotivo: \n\n");
+  // A justified event run to its end marks its row with its own flag only.
   const Manifestacao& nao_realizada = *ManifestacaoDaOrigem("Op Nao Realizada");
-  EXPECT_EQ(RegistraRespostaEvento(Conn(), 1, nt::K1, desconhece, 596, " Rejeicao: Prazo: 180 dias", true),
-            "Rejeição: 596\n\nMotivo: \n Prazo\n 180 dias");
+  MarcaSomenteManifestacao(Conn(), 1, nt::K1, desconhece);
   f = LeFlags(Conn(), 1, nt::K1);
   EXPECT_TRUE(f.desconhece);
   EXPECT_FALSE(f.ciencia || f.confirma || f.nao_realizada);
-  EXPECT_EQ(RegistraRespostaEvento(Conn(), 1, nt::K1, nao_realizada, 135, "", true), "");
+  MarcaSomenteManifestacao(Conn(), 1, nt::K1, nao_realizada);
   f = LeFlags(Conn(), 1, nt::K1);
   EXPECT_TRUE(f.nao_realizada);
   EXPECT_FALSE(f.ciencia || f.confirma || f.desconhece);
@@ -403,10 +405,20 @@ TEST_F(Manifestation, TheMonthsListExportedAndPrinted) {
          std::to_string(i) + ", " + std::to_string(i) + ", '" + chaves[i] +
          "', '99888777000100', 'FORNECEDOR ÁGUA', '2025-03-" + std::to_string(1 + i % 28) + " 00:00:00')");
   }
-  const auto docs = DocumentosDoMes(Conn(), 1, 3, 2025);
+  // The month's list as the screen shows it.
+  db::Query lista(nullptr);
+  lista.SetConnection(&Conn());
+  lista.SQL = "SELECT * FROM NFEntradasBaixadas WHERE CodEmpresa = 1 order by dhemi";
+  lista.Open();
+  int mensagens = 0;
+  const auto docs = DocumentosDaLista(lista, [&] { ++mensagens; });
   ASSERT_EQ(docs.size(), 60u);
+  EXPECT_EQ(mensagens, 60);
   const auto dir = Output("incoming");
-  const std::string msg = ExportarManifestacao(Conn(), 1, 3, 2025, dir / "TXT", dir / "XLS");
+  int passos = 0;
+  const std::string msg =
+      ExportarManifestacao(Conn(), docs, 3, 2025, dir / "TXT", dir / "XLS", {}, [&] { ++passos; });
+  EXPECT_EQ(passos, 1);
   EXPECT_EQ(msg,
             "Arquivo ManifestacaoDFe_3_2025.csv criado com sucesso na pasta C:\\Quinvo\\TXT\n\nArquivo "
             "ManifestacaoDFe_3_2025.xlsx criado com sucesso na pasta C:\\Quinvo\\XLS");
@@ -432,6 +444,24 @@ TEST_F(Manifestation, TheMonthsListExportedAndPrinted) {
   EXPECT_NE(txt.find("Empresa: QUINVO LTDA"), std::string::npos);
   EXPECT_NE(txt.find("Manifestacao do Destinatario - REFERENTE AO MES 3/2025"), std::string::npos);  // plain text
   EXPECT_NE(txt.find("\n         1|02/03/2|FORNECEDOR AGUA"), std::string::npos);
+}
+
+TEST_F(Manifestation, TheListsPayableWithoutAnAccountGivesNoAccount) {
+  Exec("INSERT INTO CadFornecedores (CodFornecedor, Nome, CPF) VALUES (5, 'JOSE', '123.456.789-09')");
+  Exec("INSERT INTO CadCodPlanoContas (IDPC, Codigo, Descricao, Tipo) VALUES (3, '2.1', 'FRETES', 'D')");
+  // The document number's payable is read by number and supplier alone: a
+  // first one without an account gives none.
+  Exec("INSERT INTO ContaCorrente (CodEmpresa, NumDocumento, CodFornecedor) VALUES (1, '7', 5)");
+  DocumentoLista d{7, "02/03/2025", "JOSE", "3525", "12345678909"};
+  const auto sem = LinhasExportacaoManifestacao(Conn(), {d});
+  ASSERT_EQ(sem.size(), 2u);
+  EXPECT_EQ(sem[1].back(), "");
+  Exec("UPDATE ContaCorrente SET IDPC = 3");
+  EXPECT_EQ(LinhasExportacaoManifestacao(Conn(), {d})[1].back(), "FRETES");
+  // A text file that cannot be written reaches the caller.
+  const auto bloqueio = Output("incoming") / "bloqueio.txt";
+  std::ofstream(bloqueio) << "x";
+  EXPECT_THROW(ExportarManifestacao(Conn(), {d}, 3, 2025, bloqueio / "TXT", Output("incoming") / "XLS"), Exception);
 }
 
 TEST_F(Manifestation, DownloadedCTeAreEnteredAsFromTheirFileOnce) {

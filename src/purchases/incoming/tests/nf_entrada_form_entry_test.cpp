@@ -1,6 +1,9 @@
 // The incoming-invoice screen as the user drives it, on a test database and
 // a work file: its opening, the manual entry, the refreshes, the imports of
 // supplier and carrier XMLs, the prints of the period and the deletion.
+// The fiscal models first: they name members "emit", a word Qt defines.
+#include "nfe/component/fisc_nfe.h"
+
 #include "purchases/incoming/tests/nf_entrada_form_fixture.h"
 
 #include <QApplication>
@@ -13,20 +16,12 @@
 #include "platform/base/testing/test_output.h"
 #include "platform/report/preview.h"
 #include "platform/report/testing/page_reading.h"
+#include "core/forms/overlay.h"
+#include "invoicing/register/forms/nfsaida_importar_form.h"
+#include "registries/carriers/forms/localizar_transportadoras_form.h"
 
 namespace quinvo::purchases {
 namespace {
-
-// The carrier lookup of the registry feature, as the test's stand-in: the
-// script fills MD's query as the lookup leaves it.
-class CarrierLookup : public TForm {
- public:
-  explicit CarrierLookup(TComponent* o) : TForm(o, "LocalizarTransportadorasForm1", "Localizar Transportadoras") {
-    Created();
-  }
-};
-const core::ModuleRegistration kCarrierLookup{"TLocalizarTransportadorasForm1",
-                                              [](TComponent* o) -> TForm* { return new CarrierLookup(o); }};
 
 TEST_F(NFEntradaFormTest, OpensOnTheWorkingMonthWithItsTotals) {
   ScriptedDialogs s;
@@ -60,9 +55,17 @@ TEST_F(NFEntradaFormTest, ManualEntryWizardChecksThenCalculatesAndStores) {
   ASSERT_TRUE(t::Click(f->SpeedButton_Seguinte));
   EXPECT_TRUE(s.Shown("É necessário selecionar se é fornecedor, cliente ou transportador!"));
   ASSERT_TRUE(t::Click(f->RadioButton10));
-  EXPECT_EQ(Origem, "FORNECEDOR");
-  f->LabelEmitente->SetCaption("ACME");
-  CodEmitenteNFEntrada = 5;
+  EXPECT_EQ(TipoEmitenteNFEntrada, "FORNECEDOR");
+  // The supplier through its lookup.
+  Exec("INSERT INTO CadFornecedores (CodFornecedor, Nome, CNPJ) VALUES (5, 'ACME', '11.222.333/0001-81')");
+  s.Modal<TNFEntradaLocFornecForm1>([](TNFEntradaLocFornecForm1& l) {
+    t::Type(l.Edit1, "acm");
+    l.Busca();
+    l.Close();
+  });
+  ASSERT_TRUE(t::Click(f->SpeedButton7));
+  EXPECT_EQ(f->LabelEmitente->Caption(), "ACME");
+  EXPECT_EQ(CodEmitenteNFEntrada, 5);
   ASSERT_TRUE(t::Click(f->SpeedButton_Seguinte));
   EXPECT_TRUE(s.Shown("É necessário preencher o número, data da entrada e o valor da NF!"));
   f->Edit1->SetText("123");
@@ -84,11 +87,78 @@ TEST_F(NFEntradaFormTest, ManualEntryWizardChecksThenCalculatesAndStores) {
   EXPECT_FALSE(f->SpeedButton_Seguinte->Enabled());
   ASSERT_TRUE(t::Click(f->RadioButtonLivre));
   ASSERT_TRUE(t::Click(f->BitBtn1));
-  EXPECT_EQ(Column("SELECT NumDocumento FROM ContaCorrente ORDER BY NumDocumento"),
-            (std::vector<std::string>{"123A", "123B", "123C"}));
-  // The wizard is back on its first page, empty.
+  EXPECT_EQ(Column("SELECT NumDocumento, CodFornecedor FROM ContaCorrente ORDER BY NumDocumento"),
+            (std::vector<std::string>{"123A|5", "123B|5", "123C|5"}));
+  // The wizard is back on its first page, empty, the amounts "0,00" again
+  // and the chart of accounts (MD's ZQuery4) closed.
   EXPECT_EQ(f->PageControl2->ActivePage(), f->TabDigitar);
   EXPECT_EQ(f->Edit1->Text(), "");
+  EXPECT_EQ(f->Edit4->Text(), "0,00");
+  EXPECT_EQ(f->LabelEmitente->Caption(), "");
+  EXPECT_EQ(f->StringGrid1->RowCount(), 2);
+  EXPECT_FALSE(MD->ZQuery4->Active());
+  s.ExpectAllUsed();
+}
+
+// The manual entry up to its "Vencimentos" page: supplier 5 through its
+// lookup, number 123, entry 10/01/2025, value 100,00.
+void AteVencimentos(ScriptedDialogs& s, TNFEntradaForm1* f) {
+  ASSERT_TRUE(t::Click(f->SpeedButton10));
+  ASSERT_TRUE(t::Click(f->RadioButton10));
+  s.Modal<TNFEntradaLocFornecForm1>([](TNFEntradaLocFornecForm1& l) {
+    t::Type(l.Edit1, "5");
+    l.Busca();
+    l.Close();
+  });
+  ASSERT_TRUE(t::Click(f->SpeedButton7));
+  f->Edit1->SetText("123");
+  f->MaskEdit1->SetText("10/01/2025");
+  f->MaskEdit2->SetText("10/01/2025");
+  f->Edit4->SetText("100,00");
+  ASSERT_TRUE(t::Click(f->SpeedButton_Seguinte));
+  ASSERT_EQ(f->PageControl2->ActivePage(), f->TabVencimentos);
+}
+
+// "Calcular" as the grid shows it when a box does not convert: an interval
+// that is no number stops after the second row; a first due date typed in
+// part leaves the grid reset; each with the conversion error in the error box.
+TEST_F(NFEntradaFormTest, CalculationStopsWithTheConversionError) {
+  ScriptedDialogs s;
+  Exec("INSERT INTO CadFornecedores (CodFornecedor, Nome) VALUES (5, 'ACME')");
+  Abre();
+  AteVencimentos(s, f);
+  f->Edit6->SetText("3");
+  f->ComboBox2->SetText("30");
+  f->ComboBox3->SetText("x");
+  ASSERT_TRUE(t::Click(f->BitBtn2));
+  EXPECT_TRUE(s.Shown("\"x\" não é um número inteiro válido.")) << s.LastText();
+  ASSERT_EQ(f->StringGrid1->RowCount(), 4);
+  EXPECT_EQ(f->StringGrid1->Cells(2, 2), "123B");
+  EXPECT_EQ(f->StringGrid1->Cells(2, 3), "");
+  f->MaskEdit2->SetText("10/01/____");
+  ASSERT_TRUE(t::Click(f->BitBtn2));
+  EXPECT_TRUE(s.Shown("\"10/01/    \" não é uma data (dd/mm/aaaa) válida.")) << s.LastText();
+  EXPECT_EQ(f->StringGrid1->RowCount(), 2);
+  EXPECT_EQ(f->StringGrid1->Cells(2, 1), "");
+  EXPECT_EQ(f->StringGrid1->Cells(1, 0), "Parcela");
+  s.ExpectAllUsed();
+}
+
+// A number that is no integer reaches "Gravar" (the box takes only digits
+// from the keyboard): its conversion error, nothing written, the entry kept.
+TEST_F(NFEntradaFormTest, StoringStopsWithTheNumbersConversionError) {
+  ScriptedDialogs s;
+  Exec("INSERT INTO CadFornecedores (CodFornecedor, Nome) VALUES (5, 'ACME')");
+  Abre();
+  AteVencimentos(s, f);
+  ASSERT_TRUE(t::Click(f->SpeedButton_Seguinte));
+  ASSERT_TRUE(t::Click(f->RadioButtonLivre));
+  f->Edit1->SetText("12A");
+  ASSERT_TRUE(t::Click(f->BitBtn1));
+  EXPECT_TRUE(s.Shown("\"12A\" não é um número inteiro válido.")) << s.LastText();
+  EXPECT_EQ(f->PageControl2->ActivePage(), f->TabFaturar);
+  EXPECT_EQ(f->Edit1->Text(), "12A");
+  EXPECT_EQ(Count("NFEntradas"), 2);
   s.ExpectAllUsed();
 }
 
@@ -104,6 +174,12 @@ TEST_F(NFEntradaFormTest, AmountFieldsRefuseLetters) {
   key = L'.';
   f->TeclaValor(f->Edit2, key);
   EXPECT_EQ(key, L',');
+  // Enter is no digit either: refused as the letters are.
+  f->Edit4->SetText("100");
+  s.ClearLog();
+  t::Type(f->Edit4, "\r");
+  EXPECT_TRUE(s.Shown("Não digite LETRAS e/ou ESPAÇOS nesse campo!"));
+  EXPECT_EQ(f->Edit4->Text(), "");
 }
 
 TEST_F(NFEntradaFormTest, F7RefreshesAndKeepsTheCarrierChoice) {
@@ -113,11 +189,16 @@ TEST_F(NFEntradaFormTest, F7RefreshesAndKeepsTheCarrierChoice) {
   EXPECT_EQ(Origem, "TRANSPORTADORA");
   Exec("INSERT INTO NFEntradas (CodEmpresa, CodFornecedor, Fornecedor, NumeroNF, DataEntrada, ValorNF) "
        "VALUES (1, 7, 'GAMA', 12, '2025-03-04', 10)");
-  t::Type(f->Edit1, "123");  // a manual entry being typed
+  // A manual entry being typed: the form shown again starts a new one.
+  t::Type(f->Edit1, "123");
+  f->Edit3->SetText("5,00");
+  f->LabelEmitente->SetCaption("ACME");
   t::Key(f, VK_F7);
   EXPECT_EQ(f->LabelQtde->Caption(), "Qtde de Notas Escrituradas: 3");
   EXPECT_TRUE(f->RadioButton5->Checked());
-  EXPECT_EQ(f->Edit1->Text(), "123");
+  EXPECT_EQ(f->Edit1->Text(), "");
+  EXPECT_EQ(f->Edit3->Text(), "0,00");
+  EXPECT_EQ(f->LabelEmitente->Caption(), "ACME");  // the wizard's other fields stay
   ASSERT_TRUE(t::Click(f->RadioButton3));
   t::Key(f, VK_F7);
   EXPECT_FALSE(f->RadioButton3->Checked());
@@ -132,8 +213,32 @@ TEST_F(NFEntradaFormTest, ImportMenuNeedsADocumentKind) {
     EXPECT_TRUE(t::Grab(&m, (Output("screens") / "NFEntradaMenuImportarForm1.png").string()));
     m.Close();
   });
+  ASSERT_TRUE(t::Click(f->RadioButton5));
   ASSERT_TRUE(t::Click(f->SpeedButton3));
   EXPECT_TRUE(s.Shown("É necessário informar se deseja importar NFe ou CTe!"));
+  // The action ends there: the partner choice stays.
+  EXPECT_TRUE(f->RadioButton5->Checked());
+  s.ExpectAllUsed();
+}
+
+// One XML with a partner kind that does not import the chosen document:
+// the lookup of the kind is shown, nothing imported, the register refreshed.
+TEST_F(NFEntradaFormTest, ASupplierWithACTeImportsNothing) {
+  ScriptedDialogs s;
+  Abre();
+  ASSERT_TRUE(t::Click(f->SpeedButton9));
+  ASSERT_TRUE(t::Click(f->RadioButton3));
+  s.Modal<TNFEntradaMenuImportarForm1>([](TNFEntradaMenuImportarForm1& m) {
+    m.RadioButton1->SetChecked(true);
+    m.RadioButton4->SetChecked(true);
+    m.Close();
+  });
+  s.Modal<TNFEntradaLocFornecForm1>([](TNFEntradaLocFornecForm1& l) { l.Close(); });
+  Exec("INSERT INTO NFEntradas (CodEmpresa, CodFornecedor, Fornecedor, NumeroNF, DataEntrada, ValorNF) "
+       "VALUES (1, 7, 'GAMA', 12, '2025-03-04', 10)");
+  ASSERT_TRUE(t::Click(f->SpeedButton3));
+  EXPECT_EQ(f->LabelQtde->Caption(), "Qtde de Notas Escrituradas: 3");
+  EXPECT_FALSE(f->RadioButton3->Checked());
   s.ExpectAllUsed();
 }
 
@@ -177,6 +282,8 @@ TEST_F(NFEntradaFormTest, OneSupplierXmlIsImportedAndFiled) {
                                       "4567C|5|BANCO DO BRASIL|3"}));
   const std::string chave = Value("SELECT ChaveAcesso FROM NFEntradas WHERE NumeroNF = 4567");
   EXPECT_TRUE(std::filesystem::exists(paths::Resolve("C:\\Quinvo\\XMLNFe\\1_XML_Fornecedores") / (chave + "-nfe.xml")));
+  // With the invoice's duplicates the first due date is today's and stays.
+  EXPECT_EQ(f->MaskEdit2->Text(), convert::FormatDate(Date::Today()));
   // The register lists it (March 2026 is not the working month: reload on it).
   MesReferencia = 3;
   AnoReferencia = 2026;
@@ -191,9 +298,14 @@ TEST_F(NFEntradaFormTest, OneSupplierXmlIsImportedAndFiled) {
   });
   s.OpenFile(arquivo.string());
   ASSERT_TRUE(t::Click(f->RadioButton3));
+  f->Edit2->SetText("7,00");
   ASSERT_TRUE(t::Click(f->SpeedButton3));
   EXPECT_TRUE(s.Shown("Esta Nota Fiscal já foi lançada!"));
   EXPECT_EQ(Count("NFEntradas", "NumeroNF = 4567"), 1);
+  // The refusal shows the form again (a new manual entry) and ends there.
+  EXPECT_FALSE(f->RadioButton3->Checked());
+  EXPECT_EQ(f->Edit2->Text(), "0,00");
+  EXPECT_TRUE(MD->ZQuery4->Active());  // the import's last step did not run
   s.ExpectAllUsed();
   paths::ResetRoot();
 }
@@ -275,8 +387,11 @@ std::string RelatorioDeMarco(ScriptedDialogs& s, TNFEntradaForm1* f) {
   });
   // The report opens in its preview.
   std::string texto;
-  s.Modal<report::TPreviewForm>([&texto](report::TPreviewForm& p) {
+  s.Modal<report::TPreviewForm>([&texto, &s](report::TPreviewForm& p) {
     EXPECT_EQ(p.Caption(), "Relatório de NF Entradas");
+    // The wait window was shown and is freed before the preview.
+    EXPECT_FALSE(s.Texts("wait").empty());
+    EXPECT_EQ(core::MensagemEsperaForm1, nullptr);
     texto = report::testing::DocumentTexts(p.Doc());
     p.Close();
   });
@@ -298,6 +413,9 @@ TEST_F(NFEntradaFormTest, F4PrintsTheCompleteReportOfThePeriod) {
   EXPECT_NE(texto.find("Empresa: QUINVO INDUSTRIA LTDA | QUINVO"), std::string::npos) << texto;
   EXPECT_NE(texto.find("ACME"), std::string::npos) << texto;
   EXPECT_NE(texto.find("BETA"), std::string::npos);
+  // Afterwards the form is shown again: the register reloaded.
+  EXPECT_TRUE(f->ZQuery1->Active());
+  EXPECT_EQ(f->ZQuery1->RecordCount(), 2);
   s.ExpectAllUsed();
 }
 
@@ -318,6 +436,29 @@ TEST_F(NFEntradaFormTest, F4ForOneSupplierPrintsItsInvoicesOnly) {
   EXPECT_NE(texto.find("Fornecedor: BETA"), std::string::npos) << texto;
   EXPECT_EQ(texto.find("ACME"), std::string::npos);
   EXPECT_NE(texto.find("50,00"), std::string::npos);
+  // The register and the consolidated list stay empty until a refresh.
+  EXPECT_FALSE(f->ZQuery1->Active());
+  EXPECT_FALSE(f->QyConsolidada->Active());
+  s.ExpectAllUsed();
+}
+
+// An invalid date ends the report with its message, before any clean-up.
+TEST_F(NFEntradaFormTest, F4StopsAtAnInvalidDate) {
+  ScriptedDialogs s;
+  Abre();
+  s.Modal<TMenuRelatNFEntradasForm1>([](TMenuRelatNFEntradasForm1& m) {
+    m.RadioButton1->SetChecked(true);
+    m.Close();
+  });
+  s.Modal<core::TPeriodoForm1>([](core::TPeriodoForm1& p) {
+    p.MaskEdit1->SetText("31/02/2025");
+    p.MaskEdit2->SetText("31/03/2025");
+    p.Close();
+  });
+  t::Key(f, VK_F4);
+  EXPECT_TRUE(s.Shown("Data início inválida! Verifique e tente novamente."));
+  EXPECT_TRUE(s.Texts("wait").empty());
+  EXPECT_TRUE(f->ZQuery1->Active());
   s.ExpectAllUsed();
 }
 
@@ -436,16 +577,14 @@ TEST_F(NFEntradaFormTest, OneCarrierXmlIsImportedWithItsPayables) {
     m.RadioButton4->SetChecked(true);
     m.Close();
   });
-  s.Modal("LocalizarTransportadorasForm1", [](TForm& l) {
-    db::Query& q = *MD->ZQuery1;
-    q.Close();
-    q.SQL = "SELECT * FROM CadTransportadora WHERE CodTransportadora = 9";
-    q.Open();
+  s.Modal<registries::TLocalizarTransportadorasForm1>([](registries::TLocalizarTransportadorasForm1& l) {
+    registries::LocalizaTransportadoras(*MD->ZQuery1, "RAPIDO");
     l.Close();
   });
   s.OpenFile(arquivo.string());
   s.Modal<TNFEntradaFaturamentoForm1>([](TNFEntradaFaturamentoForm1& d) {
     EXPECT_FALSE(d.BitBtnVoltar->Visible());
+    EXPECT_TRUE(d.PanelCalculo->Visible());  // only "<< Voltar" is hidden
     d.Close();
   });
   Previa(s);  // the DACTE of the entered document
@@ -457,6 +596,7 @@ TEST_F(NFEntradaFormTest, OneCarrierXmlIsImportedWithItsPayables) {
             (std::vector<std::string>{"456A|CTe ENTRADA|LANCAMENTO LIVRE", "456B|CTe ENTRADA|LANCAMENTO LIVRE"}));
   const std::string chave = Value("SELECT ChaveAcesso FROM NFEntradas WHERE NumeroNF = 456");
   EXPECT_TRUE(std::filesystem::exists(paths::Resolve("C:\\Quinvo\\XMLNFe\\1_XML_CTe") / (chave + "-cte.xml")));
+  EXPECT_EQ(f->MaskEdit2->Text(), convert::FormatDate(Date::Today()));
   s.ExpectAllUsed();
   paths::ResetRoot();
 }
@@ -505,12 +645,23 @@ TEST_F(NFEntradaFormTest, SeveralXmlsAreListedThenImported) {
     EXPECT_TRUE(t::Grab(&d, (dir / "NFEntradaImportarForm1.png").string()));
     ASSERT_TRUE(t::Click(d.SpeedButton2));
     EXPECT_EQ(d.TreeView1->Items().Count(), 0);
+    // The bank-account choice lives in its global while the form is shown.
+    EXPECT_NE(invoicing::registro::NFSaidaContaCorrenteForm1, nullptr);
     d.Close();
   });
   ASSERT_TRUE(t::Click(f->SpeedButton9));
   ASSERT_TRUE(t::Click(f->SpeedButton3));
   EXPECT_TRUE(s.Shown("Importação realizada com sucesso!"));
   EXPECT_EQ(Count("NFEntradas", "NumeroNF = 4567"), 1);
+  // The list and its folder outlive the form; the choice and the menu go.
+  EXPECT_EQ(invoicing::registro::ArquivosXMLListados.Count(), 2);
+  EXPECT_EQ(PastaArquivosXML, pasta.string());
+  EXPECT_EQ(invoicing::registro::NFSaidaContaCorrenteForm1, nullptr);
+  EXPECT_EQ(NFEntradaMenuImportarForm1, nullptr);
+  // The fiscal data module's list keeps the last file's NF-e.
+  nfe::TNotasFiscais& lista = CriaMD_Comum(nullptr)->FiscNFe1->NotasFiscais();
+  ASSERT_EQ(lista.Count(), 1);
+  EXPECT_EQ(lista.Items(0).NFe().Ide.nNF, 5);
   s.ExpectAllUsed();
   paths::ResetRoot();
 }
@@ -528,7 +679,6 @@ TEST_F(NFEntradaFormTest, ListingStopsAtAnUnreadableFileKeepingItsLines) {
   menu.RadioButton2->SetChecked(true);
   menu.RadioButton3->SetChecked(true);
   TNFEntradaImportarForm1 d(nullptr);
-  d.Menu = &menu;
   d.Show();
   EXPECT_FALSE(d.CheckBox3->Enabled());  // Simples Nacional
   s.OpenFile((pasta / "a-nfe.xml").string());

@@ -80,6 +80,14 @@ class NFEntradaFormTest : public IncomingDb {
                                                         (atribuicoes.empty() ? "" : ", " + atribuicoes));
     });
   }
+  // The sample NF-e entered from its XML in March 2026, supplier 5.
+  static NFeEntrada EntraAmostra() {
+    const auto n = LeNFeEntrada(testing::AmostraNFe());
+    OpcoesEntradaXML o;
+    o.hoje = {2026, 3, 15};
+    EXPECT_EQ(GravarNFEntradaXML(Conn(), 1, n, {"FORNECEDOR", 5, "ACME LTDA", "11.222.333/0001-81", ""}, o).erro, "");
+    return n;
+  }
   // The next preview the screen opens, kept and closed.
   void Previa(ScriptedDialogs& s) {
     s.Modal<report::TPreviewForm>([this](report::TPreviewForm& p) {

@@ -2,6 +2,8 @@
 // exports, the ledger, the accountant's archive and the month.
 #include "purchases/incoming/tests/nf_entrada_form_fixture.h"
 #include "platform/base/testing/test_output.h"
+#include "core/forms/overlay.h"
+#include "core/tabledata/table_modules.h"
 
 namespace quinvo::purchases {
 namespace {
@@ -67,7 +69,7 @@ TEST_F(RegisterKeys, F6WritesTheRegisterCsvWithItsItems) {
   s.ExpectAllUsed();
 }
 
-TEST_F(RegisterKeys, F6SendsToTheLedgerOnceEach) {
+TEST_F(RegisterKeys, F6SendsToTheLedgerAsOftenAsAsked) {
   ScriptedDialogs s;
   Abre();
   Exporta(s, 2, true);
@@ -76,9 +78,14 @@ TEST_F(RegisterKeys, F6SendsToTheLedgerOnceEach) {
                    "ContaCorrente ORDER BY NumDocumento"),
             (std::vector<std::string>{"10|121128|LANCAMENTO LIVRE|NF ENTRADA|100|1|5",
                                       "11|121128|LANCAMENTO LIVRE|NF ENTRADA|0|1|6"}));
-  // Sent again: nothing is written twice.
+  // Nothing checks an earlier sending: twice writes twice; without "Enviar
+  // todos os lançamentos" only the current invoice goes.
   Exporta(s, 2, true);
-  EXPECT_EQ(Count("ContaCorrente"), 2);
+  EXPECT_EQ(Count("ContaCorrente"), 4);
+  ASSERT_TRUE(f->ZQuery1->Locate("NumeroNF", db::Value(11)));
+  Exporta(s, 2, false);
+  EXPECT_EQ(Count("ContaCorrente", "NumDocumento = '11'"), 3);
+  EXPECT_EQ(Count("ContaCorrente"), 5);
   s.ExpectAllUsed();
 }
 
@@ -148,6 +155,8 @@ TEST_F(RegisterKeys, F6AccountantArchiveHoldsTheXmlAndTheDanfe) {
       m.Close();
     });
   });
+  EXPECT_FALSE(s.Texts("wait").empty());
+  EXPECT_EQ(core::MensagemEsperaForm1, nullptr);
   os::ZipReader z(guardado);
   EXPECT_TRUE(z.Has(n.chave + "-nfe.xml"));
   EXPECT_TRUE(z.Has("NFe4568.pdf"));
@@ -180,6 +189,26 @@ TEST_F(RegisterKeys, F8ChangesTheMonthAndF2FindsAnInvoice) {
   t::Key(f, VK_F8);
   EXPECT_EQ(MesReferencia, 1);
   EXPECT_EQ(AnoReferencia, 2025);
+  // A month 0 keeps the month too; a month above 12 is taken as typed and
+  // lists nothing.
+  struct Caso {
+    const char *mes, *ano;
+    int fica;
+    const char* qtde;
+  };
+  for (const Caso& c : {Caso{"0", "2025", 1, "Qtde de Notas Escrituradas: 2"},
+                        Caso{"13", "2025", 13, "Qtde de Notas Escrituradas: 0"}}) {
+    s.Modal<TAlterarDataForm1>([&c](TAlterarDataForm1& d) {
+      t::Type(d.Edit1, c.mes);
+      t::Type(d.Edit2, c.ano);
+      d.OK();
+    });
+    t::Key(f, VK_F8);
+    EXPECT_EQ(MesReferencia, c.fica) << c.mes;
+    EXPECT_EQ(f->LabelQtde->Caption(), c.qtde) << c.mes;
+  }
+  MesReferencia = 1;
+  f->CarregareCalcular();
 
   s.Modal<TMenuLocalizarNFEntradasForm1>([](TMenuLocalizarNFEntradasForm1& m) {
     t::Click(m.SpeedButton1);  // no choice: refused, stays open
@@ -228,6 +257,14 @@ TEST_F(RegisterKeys, F8ChangesTheMonthAndF2FindsAnInvoice) {
   ASSERT_EQ(f->ZQuery1->RecordCount(), 1);
   EXPECT_EQ(f->ZQuery1->FieldByName("Fornecedor")->AsString().substr(0, 4), "BETA");
   EXPECT_EQ(f->LabelICMS->Caption(), "Crédito de ICMS R$: 0,00");
+  // The register CSV holds the invoices the register shows.
+  Exporta(s, 0);
+  {
+    std::ifstream in(raiz_ / "TXT" / "NFEntradas_3_2025.csv", std::ios::binary);
+    const std::string texto((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(texto.find("\r\n6|BETA|11|"), std::string::npos) << texto;
+    EXPECT_EQ(texto.find("ACME"), std::string::npos) << texto;
+  }
 
   // A search closed with "X" leaves its work table empty too.
   f->CarregareCalcular();
@@ -277,6 +314,33 @@ TEST_F(RegisterKeys, F2CountsANumberOnceAndStandsOnTheChosenInvoice) {
     EXPECT_EQ(f->LabelICMS->Caption(), "Crédito de ICMS R$: 14,00");
     EXPECT_EQ(Sqlite("SELECT count(*) FROM NFEntradas"), "0");
   }
+  s.ExpectAllUsed();
+}
+
+// F2's "Localizar FORNECEDOR para um novo lançamento" with the import page's
+// supplier option: the supplier registry on the chosen supplier, the lookup
+// result closed.
+TEST_F(RegisterKeys, F2PositionsTheSupplierRegistryOnTheChosenSupplier) {
+  ScriptedDialogs s;
+  Exec("INSERT INTO CadFornecedores (CodFornecedor, Nome) VALUES (4, 'ALFA')");
+  Exec("INSERT INTO CadFornecedores (CodFornecedor, Nome) VALUES (5, 'ACME')");
+  Abre();
+  ASSERT_TRUE(t::Click(f->SpeedButton9));
+  ASSERT_TRUE(t::Click(f->RadioButton3));
+  ASSERT_TRUE(t::Click(f->SpeedButton8));
+  s.Modal<TMenuLocalizarNFEntradasForm1>([](TMenuLocalizarNFEntradasForm1& m) {
+    ASSERT_TRUE(t::Click(m.RadioButton1));
+    t::Click(m.SpeedButton1);
+  });
+  s.Modal<TNFEntradaLocFornecForm1>([](TNFEntradaLocFornecForm1& l) {
+    t::Type(l.Edit1, "5");
+    l.Busca();
+    l.Close();
+  });
+  t::Key(f, VK_F2);
+  ASSERT_TRUE(MD_Tb_Cad->ZTbCadFornecedores->Active());
+  EXPECT_EQ(MD_Tb_Cad->ZTbCadFornecedores->FieldByName("CodFornecedor")->AsVariant().ToInt64(), 5);
+  EXPECT_FALSE(MD->ZQuery1->Active());
   s.ExpectAllUsed();
 }
 

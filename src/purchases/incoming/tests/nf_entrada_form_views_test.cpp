@@ -2,6 +2,7 @@
 // product linking screen.
 #include "purchases/incoming/tests/nf_entrada_form_fixture.h"
 #include "core/forms/overlay.h"
+#include "purchases/incoming/forms/manifestacao_form.h"
 #include "nfe/component/fisc_nfe.h"
 #include "platform/ui/application.h"
 #include "platform/report/testing/page_reading.h"
@@ -43,10 +44,7 @@ TEST_F(NFEntradaFormTest, ViewButtonsShowTheStoredDocumentOrSayWhy) {
   setenv("QUINVO_CFG_SISTEMADFERECEBIDOS", "Rodape dos recebidos", 1);
   MesReferencia = 3;
   AnoReferencia = 2026;
-  const auto n = LeNFeEntrada(testing::AmostraNFe());
-  OpcoesEntradaXML o;
-  o.hoje = {2026, 3, 15};
-  ASSERT_EQ(GravarNFEntradaXML(Conn(), 1, n, {"FORNECEDOR", 5, "ACME LTDA", "11.222.333/0001-81", ""}, o).erro, "");
+  const NFeEntrada n = EntraAmostra();
   const auto c = LeCTeEntrada(testing::AmostraCTe());
   OpcoesEntradaCTe oc;
   oc.hoje = {2026, 3, 15};
@@ -129,6 +127,54 @@ TEST_F(NFEntradaFormTest, ViewButtonsShowTheStoredDocumentOrSayWhy) {
   paths::ResetRoot();
 }
 
+// The register's button reads the stored text by the record's number as
+// well, the consolidated list's by its IdDFe alone; a text the component
+// refuses reaches the error box; an empty consolidated list names no type.
+TEST_F(NFEntradaFormTest, TheRegisterReadsTheXmlOfTheRecordsNumberAndARefusedTextReachesTheErrorBox) {
+  ScriptedDialogs s;
+  db::testing::TempFolder raiz("quinvo-incoming-view-numero");
+  paths::SetRoot(raiz.Path());
+  MesReferencia = 3;
+  AnoReferencia = 2026;
+  const NFeEntrada n = EntraAmostra();
+  Exec("UPDATE NFEntradasBaixadasXML SET NumeroNFe = 1");
+  Abre();
+  auto vai = [&] {
+    for (f->ZQuery1->First(); !f->ZQuery1->Eof(); f->ZQuery1->Next())
+      if (f->ZQuery1->FieldByName("NumeroNF")->AsVariant().ToInt64() == n.nNF) return true;
+    return false;
+  };
+  ASSERT_TRUE(vai());
+  ASSERT_TRUE(t::Click(f->SpeedButton4));
+  EXPECT_EQ(s.LastText(), "XML não encontrado!");
+  auto st = MD_SQLite->FDConnection1->Prepare("DELETE FROM NFEntradas");
+  st->Execute();
+  st = MD_SQLite->FDConnection1->Prepare(
+      "INSERT INTO NFEntradas (Tipo, CodFornecedor, NumeroNF, DataEntrada) VALUES ('F', 5, ?, '2026-03-10')");
+  st->Bind(0, db::Value(n.nNF));
+  st->Execute();
+  f->QyConsolidada->Close();
+  f->QyConsolidada->Open();
+  Previa(s);
+  ASSERT_TRUE(t::Click(f->SpeedButton12));
+  EXPECT_EQ(previas.size(), 1u);
+
+  Exec("UPDATE NFEntradasBaixadasXML SET NumeroNFe = " + std::to_string(n.nNF) +
+       ", XML = '<!DOCTYPE x><NFe></NFe>'");
+  ASSERT_TRUE(vai());
+  t::Click(f->SpeedButton4);
+  EXPECT_EQ(s.Texts("error").size(), 1u) << s.LastText();
+
+  st = MD_SQLite->FDConnection1->Prepare("DELETE FROM NFEntradas");
+  st->Execute();
+  f->QyConsolidada->Close();
+  f->QyConsolidada->Open();
+  ASSERT_TRUE(t::Click(f->SpeedButton12));
+  EXPECT_EQ(s.LastText(), "Não é possível exibir o Documento Auxiliar deste DFe!");
+  s.ExpectAllUsed();
+  paths::ResetRoot();
+}
+
 }  // namespace
 }  // namespace quinvo::purchases
 
@@ -155,26 +201,109 @@ TEST_F(NFEntradaFormTest, F4OnTheManifestationPrintsTheListUnderTheCompanyLabel)
   t::Key(f, VK_F4);
   EXPECT_NE(texto.find("Empresa: QUINVO INDUSTRIA LTDA | QUINVO"), std::string::npos) << texto;
   EXPECT_NE(texto.find("FORNECEDOR ALFA"), std::string::npos) << texto;
+  // Its own close releases the screen: with the page area still hidden the
+  // keys find no screen and do nothing (an unscripted dialog would fail the
+  // test); back on the register's section its keys work again.
+  ASSERT_NE(ManifestacaoDFeForm1, nullptr);
+  t::CloseForm(ManifestacaoDFeForm1);
+  t::Drain();
+  EXPECT_EQ(ManifestacaoDFeForm1, nullptr);
+  t::Key(f, VK_F4);
+  t::Key(f, VK_F9);
+  ASSERT_TRUE(t::Click(f->SpeedButton8));
+  bool menu = false;
+  s.Modal<TMenuRelatNFEntradasForm1>([&menu](TMenuRelatNFEntradasForm1& m) {
+    menu = true;
+    m.Close();
+  });
+  t::Key(f, VK_F4);
+  EXPECT_TRUE(menu);
   s.ExpectAllUsed();
 }
 
-// F9 on the manifestation section opens the product screen over a translucent
-// overlay of the form, freed when the screen closes.
+// F8 on the manifestation's NF-e list: the month typed in the dialog, the
+// list of that month with its counts, legends and captions.
+TEST_F(NFEntradaFormTest, F8OnTheManifestationReloadsTheListOfTheTypedMonth) {
+  ScriptedDialogs s;
+  Exec("INSERT INTO NFEntradasBaixadas (CodEmpresa, idDFe, NumeroNFe, chNFe, xNome, dhEmi, MDCiencia, MDConfirma, "
+       "MDDesconhece, MDOpNaoRealizada) VALUES (1, 1, 321, '35250111222333000181550010000003211000003210', "
+       "'FORNECEDOR ALFA', '2025-01-10 00:00:00', true, true, false, false)");
+  Exec("INSERT INTO NFEntradasBaixadas (CodEmpresa, idDFe, NumeroNFe, chNFe, xNome, dhEmi, MDCiencia, MDConfirma, "
+       "MDDesconhece, MDOpNaoRealizada) VALUES (1, 2, 322, '35250111222333000181550010000003221000003220', "
+       "'FORNECEDOR BETA', '2025-01-20 00:00:00', true, false, false, false)");
+  Abre();
+  ASSERT_TRUE(t::Click(f->SpeedButton11));
+  auto* m = f->Find<TManifestacaoDFeForm1>("ManifestacaoDFeForm1");
+  ASSERT_NE(m, nullptr);
+  s.Modal<TAlterarDataForm1>([](TAlterarDataForm1& d) {
+    t::Type(d.Edit1, "1");
+    t::Type(d.Edit2, "2025");
+    d.Close();  // closed without OK: the boxes are read all the same
+  });
+  t::Key(f, VK_F8);
+  EXPECT_EQ(MesReferencia, 1);
+  EXPECT_EQ(m->QyNFe->RecordCount(), 2);
+  EXPECT_EQ(m->LabelCiencia->Caption(), "Ciência da Op.: 2");
+  EXPECT_EQ(m->LabelConfirma->Caption(), "Confirmação da Op.: 1");
+  EXPECT_EQ(m->LabelMesNFe->Caption(), "REFERENTE AO MÊS 1/2025");
+  EXPECT_EQ(m->LabelQtdeNFe->Caption(), "Quantidade de Notas Consultadas: 2");
+  // One box left empty: the working month stays.
+  s.Modal<TAlterarDataForm1>([](TAlterarDataForm1& d) {
+    t::Type(d.Edit1, "3");
+    d.Close();
+  });
+  t::Key(f, VK_F8);
+  EXPECT_EQ(MesReferencia, 1);
+  s.ExpectAllUsed();
+}
+
+// F6 on the manifestation's NF-e list: each export under its own wait
+// window, both freed before the message.
+TEST_F(NFEntradaFormTest, F6OnTheManifestationExportsUnderTheWaitWindow) {
+  ScriptedDialogs s;
+  db::testing::TempFolder raiz("quinvo-incoming-manifest-export");
+  paths::SetRoot(raiz.Path());
+  Exec("INSERT INTO NFEntradasBaixadas (CodEmpresa, idDFe, NumeroNFe, chNFe, CNPJCPF, xNome, dhEmi) VALUES (1, 1, 321, "
+       "'35250311222333000181550010000003211000003210', '11222333000181', 'FORNECEDOR ALFA', '2025-03-10 00:00:00')");
+  Abre();
+  ASSERT_TRUE(t::Click(f->SpeedButton11));
+  t::Key(f, VK_F6);
+  EXPECT_EQ(s.Texts("wait").size(), 2u);
+  EXPECT_EQ(core::MensagemEsperaForm1, nullptr);
+  EXPECT_TRUE(s.Shown("Arquivo ManifestacaoDFe_3_2025.csv criado com sucesso na pasta C:\\Quinvo\\TXT\n\nArquivo "
+                      "ManifestacaoDFe_3_2025.xlsx criado com sucesso na pasta C:\\Quinvo\\XLS"))
+      << s.LastText();
+  EXPECT_TRUE(std::filesystem::exists(paths::Resolve("C:\\Quinvo\\TXT\\ManifestacaoDFe_3_2025.csv")));
+  s.ExpectAllUsed();
+  paths::ResetRoot();
+}
+
+// F9 on the manifestation section opens the product screen over the second
+// translucent overlay, of the form's size, freed when the screen closes; the
+// main overlay is not touched.
 TEST_F(NFEntradaFormTest, F9OpensTheProductScreenOverAnOverlay) {
   ScriptedDialogs s;
   Abre();
   ASSERT_TRUE(t::Click(f->SpeedButton11));
-  bool com_sobreposicao = false;
-  int opacidade = 0;
+  bool com_sobreposicao = false, principal_durante = true;
+  int opacidade = 0, largura = 0, altura = 0;
   s.Modal<TManifestacaoProdForm1>([&](TManifestacaoProdForm1& p) {
-    com_sobreposicao = core::TransparenciaForm1 != nullptr;
-    if (com_sobreposicao) opacidade = core::TransparenciaForm1->AlphaBlendValue();
+    com_sobreposicao = core::Transparencia1Form1 != nullptr;
+    principal_durante = core::TransparenciaForm1 != nullptr;
+    if (com_sobreposicao) {
+      opacidade = core::Transparencia1Form1->AlphaBlendValue();
+      largura = core::Transparencia1Form1->Width();
+      altura = core::Transparencia1Form1->Height();
+    }
     p.Close();
   });
   t::Key(f, VK_F9);
   EXPECT_TRUE(com_sobreposicao);
+  EXPECT_FALSE(principal_durante);
   EXPECT_EQ(opacidade, 90);
-  EXPECT_EQ(core::TransparenciaForm1, nullptr);
+  EXPECT_EQ(largura, f->Width());
+  EXPECT_EQ(altura, f->Height());
+  EXPECT_EQ(core::Transparencia1Form1, nullptr);
   s.ExpectAllUsed();
 }
 
@@ -195,10 +324,17 @@ TEST_F(NFEntradaFormTest, ProductLinkingScreenLinksAndEntersStock) {
   // Without a product: refused.
   ASSERT_TRUE(t::Click(p.SpeedButton1));
   EXPECT_EQ(s.LastText(), "É necessário selecionar o grupo e o produto!");
+  // A group set by the program reloads nothing: only the user's choice in
+  // the focused lookup does.
+  ASSERT_TRUE(t::FocusTo(p.CheckBox1));
   p.DBLookupComboBox1->SetKeyValue(db::Value("01"));
   p.DBLookupComboBox1->OnClick(nullptr);
-  p.DBLookupComboBox2->SetKeyValue(db::Value("000123"));
-  p.DBLookupComboBox2->OnClick(nullptr);
+  EXPECT_FALSE(p.ZQuery2->Active());
+  ASSERT_TRUE(t::FocusTo(p.DBLookupComboBox1));
+  p.DBLookupComboBox1->UserSelect(0);
+  ASSERT_TRUE(p.ZQuery2->Active());
+  ASSERT_TRUE(t::FocusTo(p.DBLookupComboBox2));
+  p.DBLookupComboBox2->UserSelect(0);
   EXPECT_EQ(p.Label4->Caption(), "PARAFUSO");
   ASSERT_TRUE(t::Click(p.SpeedButton1));
   EXPECT_EQ(Value("SELECT CodGrupo, CodProduto FROM ManifestacaoProd"), "01|000123");
@@ -210,6 +346,22 @@ TEST_F(NFEntradaFormTest, ProductLinkingScreenLinksAndEntersStock) {
   EXPECT_EQ(Value("SELECT EntrouEst FROM ManifestacaoProd"), "S");
   ASSERT_TRUE(t::Click(p.SpeedButton4));
   EXPECT_EQ(s.LastText(), kJaNoEstoque);
+  t::CloseForm(&p);
+}
+
+// Without a received NF-e of the month "Assoc. Prod." still reports its end
+// and "Gravar" still clears its options.
+TEST_F(NFEntradaFormTest, ProductLinkingScreenWithoutADocumentEndsAsUsual) {
+  ScriptedDialogs s;
+  TManifestacaoProdForm1 p(nullptr);
+  p.Show();
+  ASSERT_TRUE(t::Click(p.SpeedButton7));
+  EXPECT_EQ(s.LastText(), "Associação realizada com sucesso!");
+  p.RadioButton1->SetChecked(true);
+  p.CheckBox3->SetChecked(true);
+  ASSERT_TRUE(t::Click(p.SpeedButton3));
+  EXPECT_FALSE(p.RadioButton1->Checked());
+  EXPECT_FALSE(p.CheckBox3->Checked());
   t::CloseForm(&p);
 }
 
@@ -257,8 +409,8 @@ TEST_F(NFEntradaFormTest, ProductLinkingScreenFiltersBySupplierAndImportsTheItem
   p.Show();
   ASSERT_EQ(p.ZQyNFEntradasBaixadas->RecordCount(), 1);
   // The supplier's label, then its documents of the month typed in the dialog.
-  p.DBLookupComboBox3->SetKeyValue(db::Value(5));
-  p.DBLookupComboBox3->OnClick(nullptr);
+  ASSERT_TRUE(t::FocusTo(p.DBLookupComboBox3));
+  p.DBLookupComboBox3->UserSelect(0);
   EXPECT_EQ(p.Label6->Caption(), "CNPJ: 99.888.777/0001-61");
   s.Modal<TAlterarDataForm1>([](TAlterarDataForm1& d) {
     t::Type(d.Edit1, "2");
@@ -325,7 +477,7 @@ TEST_F(NFEntradaFormTest, ViewOfAnOwnEntryNFeFromTheOutgoingFiles) {
     st->Execute();
     st = MD_SQLite->FDConnection1->Prepare(
         "INSERT INTO NFEntradas (Tipo, CodFornecedor, NumeroNF, NumeroVenda, DataEntrada, TipoNF) VALUES (?, 0, 4567, "
-        "?, '2025-03-20', 1)");
+        "?, '2026-03-20', 1)");
     st->Bind(0, db::Value(tipo));
     st->Bind(1, db::Value(venda));
     st->Execute();
@@ -338,26 +490,32 @@ TEST_F(NFEntradaFormTest, ViewOfAnOwnEntryNFeFromTheOutgoingFiles) {
     int venda;
     const char* mensagem;  // empty: shown
   };
+  // Without an authorised key the register keeps its month, and a wait
+  // window left open goes before the message.
+  MesReferencia = 1;
   for (const Caso& k : {Caso{"X", 70, "Não é possível exibir o Documento Auxiliar deste DFe!"},
                         Caso{"P", 71, "XML não encontrado!"},  // not authorised
                         Caso{"P", 99, "XML não encontrado!"}}) {
     linha(k.tipo, k.venda);
+    if (std::string(k.tipo) == "P") new core::TMensagemEsperaForm1(nullptr);
     ASSERT_TRUE(t::Click(f->SpeedButton12));
     EXPECT_EQ(s.LastText(), k.mensagem) << k.tipo << k.venda;
+    if (std::string(k.tipo) == "P") EXPECT_EQ(core::MensagemEsperaForm1, nullptr) << k.venda;
   }
+  EXPECT_EQ(MesReferencia, 1);
   EXPECT_TRUE(previas.empty());
   MesReferencia = 1;
   linha("P", 70);
   Previa(s);  // the DANFE
   Previa(s);  // the correction letter
   ASSERT_TRUE(t::Click(f->SpeedButton12));
-  // The NF-e restored under the entry's month, then its latest letter; the
-  // register moves to that month.
-  EXPECT_TRUE(std::filesystem::exists(paths::Resolve("C:\\Quinvo\\XMLNFe\\1_XML_PDF_NFe\\2025\\3\\" + chave + "-nfe.xml")));
+  // The NF-e restored under the entry's month (its issue month), then its
+  // latest letter; the register moves to that month.
+  EXPECT_TRUE(std::filesystem::exists(paths::Resolve("C:\\Quinvo\\XMLNFe\\1_XML_PDF_NFe\\2026\\3\\" + chave + "-nfe.xml")));
   ASSERT_EQ(previas.size(), 2u);
   EXPECT_NE(Textos(previas[1]).find("Peso bruto correto: 12 kg"), std::string::npos) << Textos(previas[1]);
   // Both PDFs under the names of the register.
-  const auto mes = paths::Resolve("C:\\Quinvo\\XMLNFe\\1_XML_PDF_NFe\\2025\\3");
+  const auto mes = paths::Resolve("C:\\Quinvo\\XMLNFe\\1_XML_PDF_NFe\\2026\\3");
   EXPECT_TRUE(std::filesystem::exists(mes / "NFe4567.pdf"));
   EXPECT_TRUE(std::filesystem::exists(mes / "CCe4567.pdf"));
   // The letter went through the banded DANFE with the letters' scale.
@@ -368,7 +526,24 @@ TEST_F(NFEntradaFormTest, ViewOfAnOwnEntryNFeFromTheOutgoingFiles) {
   ui::Screen->SetPixelsPerInchOverride(0);
   s.ExpectAllUsed();
   EXPECT_EQ(MesReferencia, 3);
-  EXPECT_EQ(AnoReferencia, 2025);
+  EXPECT_EQ(AnoReferencia, 2026);
+  // Entered in April, the document's folder is April's; the writer files
+  // the PDF under the issue month, where it keeps the key's name.
+  auto st = MD_SQLite->FDConnection1->Prepare("UPDATE NFEntradas SET DataEntrada = '2026-04-02'");
+  st->Execute();
+  f->QyConsolidada->Close();
+  f->QyConsolidada->Open();
+  f->QyConsolidada->First();
+  Previa(s);
+  Previa(s);
+  ASSERT_TRUE(t::Click(f->SpeedButton12));
+  const auto abril = paths::Resolve("C:\\Quinvo\\XMLNFe\\1_XML_PDF_NFe\\2026\\4");
+  EXPECT_TRUE(std::filesystem::exists(abril / (chave + "-nfe.xml")));
+  EXPECT_NE(PastaXMLDocumento.find("1_XML_PDF_NFe\\2026\\4"), std::string::npos) << PastaXMLDocumento;
+  EXPECT_FALSE(std::filesystem::exists(abril / "NFe4567.pdf"));
+  EXPECT_TRUE(std::filesystem::exists(mes / (chave + "-nfe.pdf")));
+  s.ExpectAllUsed();
+  EXPECT_EQ(MesReferencia, 4);
   paths::ResetRoot();
 }
 

@@ -13,6 +13,9 @@
 #include "platform/base/exception.h"
 #include "platform/base/testing/schema_sets.h"
 #include "purchases/incoming/data/nfe_entry_store.h"
+#include "purchases/incoming/data/register_exports.h"
+#include "platform/os/zip_archive.h"
+#include "registries/common/sql_rows.h"
 #include "purchases/incoming/tests/incoming_fixture.h"
 
 namespace quinvo::purchases {
@@ -101,6 +104,16 @@ TEST_F(NFeEntryStore, AnotherSupplierOrAClientMismatchIsRefused) {
   EXPECT_EQ(Count("NFEntradas"), 0);
 }
 
+// The record names the issuer in capitals, accented letters included.
+TEST_F(NFeEntryStore, TheRecordNamesTheIssuerInCapitals) {
+  auto n = LeNFeEntrada(AmostraNFe(0));
+  n.xNome = "Comércio São João ltda";
+  OpcoesEntradaXML o;
+  o.hoje = {2026, 3, 15};
+  ASSERT_EQ(GravarNFEntradaXML(Conn(), 1, n, Acme(), o).erro, "");
+  EXPECT_EQ(Value("SELECT xNome FROM NFEntradasBaixadas"), "COMÉRCIO SÃO JOÃO LTDA");
+}
+
 TEST_F(NFeEntryStore, ADownloadedRecordIsKeptAndTheCounterAdvances) {
   const auto n = LeNFeEntrada(AmostraNFe(0));
   Exec("INSERT INTO NFEntradasidDFe (CodEmpresa, idDFe, ultNSU) VALUES (1, 7, 12)");
@@ -122,6 +135,31 @@ TEST_F(NFeEntryStore, ADownloadedRecordIsKeptAndTheCounterAdvances) {
             (std::vector<std::string>{"4567A|10/04/2026|1016,6|", "4567B|15/03/2026|16,6|"}));
   EXPECT_EQ(ProximoIdDFe(Conn(), 1), 8);
   EXPECT_EQ(ProximoIdDFe(Conn(), 2), 1);
+}
+
+// The accountant archive finds the key's received-document record in any
+// company and writes the current company's text of that number that holds
+// the key's document (a text that is no NF-e is left out).
+TEST_F(NFeEntryStore, TheAccountantArchiveWritesTheTextOfTheKey) {
+  const auto n = LeNFeEntrada(AmostraNFeAssinada(0));
+  OpcoesEntradaXML o;
+  o.hoje = {2026, 3, 15};
+  ASSERT_EQ(GravarNFEntradaXML(Conn(), 1, n, Acme(), o).erro, "");
+  Exec("UPDATE NFEntradasBaixadas SET CodEmpresa = 2");
+  registries::sql::Insert(Conn(), "NFEntradasBaixadasXML",
+                          {{"CodEmpresa", 1}, {"IdDFe", 9}, {"NumeroNFe", n.nNF}, {"XML", "<x/>"}});
+  NotaExportada nota;
+  nota.NumeroNF = n.nNF;
+  nota.ChaveAcesso = n.chave;
+  const auto raiz = Output("incoming-archive");
+  std::filesystem::remove_all(raiz);
+  const auto r = ArquivoContabilidade(Conn(), 1, 3, 2026, {nota}, raiz / "xml", raiz / "ads", raiz / "tmp", {});
+  ASSERT_EQ(r.notas, 1);
+  os::ZipReader z(r.zip);
+  EXPECT_TRUE(z.Has(n.chave + "-nfe.xml"));
+  std::ifstream escrito(raiz / "xml" / (n.chave + "-nfe.xml"), std::ios::binary);
+  const std::string texto((std::istreambuf_iterator<char>(escrito)), {});
+  EXPECT_NE(texto.find("<SignatureValue>"), std::string::npos);
 }
 
 }  // namespace

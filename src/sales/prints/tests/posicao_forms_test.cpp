@@ -355,6 +355,7 @@ TEST_F(PosicaoFormsTest, JXPlanOfTheListedOrders) {
   {
     // Without the edition's service-order table the rows cannot be read, on
     // the workbook's path or the text file's: the error reaches the caller.
+    fs::remove(Saida() / "XLS" / "Planejamento_PD_052025_052025.csv");  // an earlier run's
     TPosicaoPedidosForm1 f(nullptr);
     f.Show();
     Periodo(f, "01/05/2025", "31/05/2025");

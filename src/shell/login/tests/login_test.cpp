@@ -453,13 +453,16 @@ TEST_F(Login, PermissionsKeyKeepsUsersAndRights) {
     s.Question("Confirma a Exclusão do Registro?").Answer(mrOk);
     Click(u.SpeedButton3);
     s.Modal<access::TSenhaAcessoAlterarForm1>([&](access::TSenhaAcessoAlterarForm1& a) {
-      Type(a.Edit1, "outra");
+      EXPECT_EQ(a.Edit1->Text(), "");
+      EXPECT_EQ(a.Edit2->Text(), "") << "the stored access password is never shown";
+      Click(a.BitBtn1);
+      EXPECT_EQ(s.LastText(), access::kMsgPreencherSenha);
+      Type(a.Edit1, "qualquer");
       Type(a.Edit2, "novo");
       Click(a.BitBtn1);
-      EXPECT_EQ(s.LastText(), access::kMsgAcessoNegado) << "the current password is checked";
-      Type(a.Edit1, "mestre");
-      Click(a.BitBtn1);
       EXPECT_EQ(a.Edit1->Text(), "");
+      EXPECT_EQ(a.Edit2->Text(), "");
+      EXPECT_EQ(Contagem("select count(*) from SenhaAcesso"), 1) << "the row is replaced, not added";
       Tela(&a, "SenhaAcessoAlterarForm1");
       Click(a.PanelClose);
     });

@@ -3,6 +3,8 @@
 #include "core/forms/overlay.h"
 #include "core/ktw/md_ktw.h"
 #include "core/schema/create_tables.h"
+#include "core/settings/connection_settings.h"
+#include "core/settings/ini_file.h"
 #include "core/system/globals.h"
 #include "core/tabledata/table_modules.h"
 #include "fiscal_module/forms/md_comum.h"
@@ -52,6 +54,8 @@ void ShellTest::SetUp() {
   md_ = std::make_unique<TMD>(nullptr, false);
   db_->Configure(*md_->ZConnection1);
   md_->ZConnection1->Connect();
+  // The connection file names the database, as an installation's does.
+  TIniFile(core::ArquivoConexao()).WriteString("Zeos", "Database", md_->ZConnection1->Database);
   FixaTela(1280, 1024);
   terminou_ = 0;
   TerminaAplicacao = [this] { ++terminou_; };

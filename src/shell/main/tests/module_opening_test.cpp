@@ -375,18 +375,20 @@ TEST_F(ModuleOpening, TheStockMovementItemRunsItsRoutine) {
   EXPECT_EQ(ModuloAtual, "Movimentação (Estoque)");
 }
 
-// Started, the updater replaces this program: the application ends at once,
-// silently, under the overlay; otherwise the overlay goes and work goes on.
-TEST_F(ModuleOpening, ForcedUpdateEndsTheProgramOnlyWhenTheUpdaterStarted) {
+// When the updater's window was found, the updater replaces this program:
+// the application ends at once, silently, under the overlay; otherwise the
+// overlay goes and work goes on.
+TEST_F(ModuleOpening, ForcedUpdateEndsTheProgramOnlyWhenTheUpdatersWindowWasFound) {
   for (bool iniciado : {false, true}) {
     SCOPED_TRACE(iniciado);
     ScriptedDialogs s;
-    support::AtualizadorIniciado = false;
+    support::JanelaAtualizadorFTP = 0;
     terminou_ = 0;
     bool overlay = false;
+    // The form keeps the updater's window when it found one.
     s.Modal<TForm>([iniciado, &overlay](TForm& f) {
       overlay = core::TransparenciaForm1 != nullptr;
-      support::AtualizadorIniciado = iniciado;
+      support::JanelaAtualizadorFTP = iniciado ? 42 : 0;
       f.SetModalResult(mrOk);
     });
     ui::testing::Click(Menu("ForarAtualizao1"));
@@ -397,7 +399,7 @@ TEST_F(ModuleOpening, ForcedUpdateEndsTheProgramOnlyWhenTheUpdaterStarted) {
     EXPECT_TRUE(s.Texts("message").empty()) << s.LastText();
     core::LiberaTransparencia();
   }
-  support::AtualizadorIniciado = false;
+  support::JanelaAtualizadorFTP = 0;
 }
 
 TEST_F(ModuleOpening, ShortcutButtonsOpenTheirModule) {

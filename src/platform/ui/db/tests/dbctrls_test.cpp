@@ -93,6 +93,36 @@ TEST_F(DbControlsTest, DefinedColumnsChooseFieldsAndTitles) {
   EXPECT_EQ(c->Field(), notas.FieldByName("Cliente"));
 }
 
+// The titles answer a click only with dgTitleClick: pressed while the
+// mouse is down, then OnTitleClick with the column.
+TEST_F(DbControlsTest, TitlesAnswerClicksOnlyWithTheirOption) {
+  std::vector<std::string> clicados;
+  grid->OnTitleClick = [&](TColumn* c) { clicados.push_back(c ? c->FieldName : "?"); };
+  form->Show();
+  QHeaderView* titulos = grid->View()->horizontalHeader();
+  auto clica = [&](int coluna) {
+    QWidget* vp = titulos->viewport();
+    const QPoint p(titulos->sectionViewportPosition(coluna) + titulos->sectionSize(coluna) / 2, titulos->height() / 2);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(p), vp->mapToGlobal(QPointF(p)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(vp, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(p), vp->mapToGlobal(QPointF(p)), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(vp, &release);
+    testing::Drain();
+  };
+  clica(1);
+  EXPECT_FALSE(titulos->sectionsClickable());
+  EXPECT_TRUE(clicados.empty());
+  grid->SetOptions({dgTitles, dgRowSelect, dgTitleClick});
+  EXPECT_TRUE(titulos->sectionsClickable());
+  clica(1);
+  EXPECT_EQ(clicados, (std::vector<std::string>{"Cliente"}));
+  grid->SetOptions({dgTitles, dgRowSelect});
+  clica(2);
+  EXPECT_EQ(clicados.size(), 1u);
+}
+
 TEST_F(DbControlsTest, SelectedRowsKeepTheOrderThePickingHad) {
   grid->SetOptions({dgTitles, dgRowSelect, dgMultiSelect});
   testing::SelectRow(grid, 2);
