@@ -10,6 +10,7 @@
 #include <iterator>
 #include <set>
 
+#include "core/data/row_stamp.h"
 #include "core/text/text_routines.h"
 #include "core/text/utf8.h"
 #include "dfe/codes/conversions.h"
@@ -22,6 +23,7 @@
 #include "purchases/incoming/cte_entry.h"
 #include "purchases/incoming/data/nfe_entry_store.h"
 #include "purchases/incoming/data/product_linking.h"
+#include "purchases/incoming/data/named_sql.h"
 #include "purchases/incoming/incoming_rules.h"
 #include "platform/base/text.h"
 #include "dfe/validators/formatters.h"
@@ -66,23 +68,22 @@ struct Parceiro {
   std::string nome;
 };
 
-// The columns of a partner that the issuer's address gives. The postal
-// code keeps its eight digits and an eleven-digit phone stays whole.
+// The columns of a partner that the issuer's address gives: the postal
+// code as its number's text (a leading zero is not kept, "0" for none) and
+// the phone's characters 1-2 and 3-10 (an eleventh digit is lost).
 sql::Columns ColunasEndereco(const Emitente& e, int largura_nome, int largura_endereco) {
-  const std::string cep = e.CEP > 0 ? convert::FormatInteger(e.CEP) : std::string();
-  const std::string cep8 = cep.empty() ? cep : std::string(cep.size() < 8 ? 8 - cep.size() : 0, '0') + cep;
   const std::string fone = Digitos(e.fone);
   return {{"Nome", utf8::Left(U(e.xNome), largura_nome)},
           {"Fantasia", e.xFant.empty() ? db::Value() : db::Value(utf8::Left(U(e.xFant), largura_nome))},
           {"Estado", utf8::Left(e.UF, 2)},
-          {"Cep", cep8},
+          {"Cep", std::to_string(e.CEP)},
           {"Endereco", utf8::Left(U(e.xLgr), largura_endereco)},
           {"Numero", utf8::Left(U(e.nro), 8)},
           {"Complemento", utf8::Left(U(e.xCpl), 20)},
           {"Bairro", utf8::Left(U(e.xBairro), 24)},
           {"Cidade", utf8::Left(U(e.xMun), 24)},
           {"DDD1", fone.substr(0, std::min<size_t>(2, fone.size()))},
-          {"Fone1", fone.size() > 2 ? fone.substr(2, 10) : std::string()}};
+          {"Fone1", fone.size() > 2 ? fone.substr(2, 8) : std::string()}};
 }
 
 // The partner's code by its formatted CPF or CNPJ; an issuer without a
@@ -126,27 +127,41 @@ Parceiro AchaOuCria(db::Connection& c, const std::string& tabela, const std::str
 }
 
 // A downloaded document: the partner found is rewritten from the issuer,
-// else appended. A foreign issuer (state "EX") is a firm; a number of 11
-// digits a person. `extras` are further columns the family writes.
-// The code and the registry name.
+// else appended; its trade name is written even when the document has none.
+// A foreign issuer (state "EX") is a firm; a number of 11 digits a person.
+// `extras` are further columns the family writes. The rewrite raises the
+// row's change stamp, so that a form holding the row refuses to store over
+// it. The code and the registry name.
 Parceiro GravaParceiroBaixado(db::Connection& c, const std::string& tabela, const std::string& chave,
-                              int largura_nome, int largura_endereco, const Emitente& e,
+                              int largura_nome, int largura_endereco, const Emitente& e, std::string_view registro,
                               const sql::Columns& extras = {}) {
   const bool numero = e.id.size() == 11 || e.id.size() == 14;
   const bool pessoa = e.UF != "EX" && e.id.size() == 11;
   sql::Columns cols = ColunasEndereco(e, largura_nome, largura_endereco);
+  for (auto& [coluna, valor] : cols)
+    if (coluna == "Fantasia") valor = utf8::Left(U(e.xFant), largura_nome);
   cols.emplace_back("Tipo", pessoa ? "F" : "J");
   cols.emplace_back(pessoa ? "CPF" : "CNPJ", numero ? Mascara(e.id) : std::string());
   cols.insert(cols.end(), extras.begin(), extras.end());
   Parceiro p;
   p.nome = utf8::Left(U(e.xNome), largura_nome);
   if (auto codigo = AchaParceiro(c, tabela, chave, largura_nome, e)) {
-    sql::UpdateWhere(c, tabela, cols, chave, *codigo);
     p.codigo = *codigo;
+    core::CarimbaRegistro(c, {tabela, chave, p.codigo}, std::nullopt, registro);
+    sql::UpdateWhere(c, tabela, cols, chave, *codigo);
   } else {
     p.codigo = sql::Insert(c, tabela, cols, chave);
+    core::CarimbaRegistro(c, {tabela, chave, p.codigo}, std::nullopt, registro);
   }
   return p;
+}
+
+// The carrier of a downloaded CT-e, rewritten from its issuer or appended,
+// with its state registration and city code.
+Parceiro GravarTransportadoraCTe(db::Connection& c, const Emitente& e, const std::string& ie, int cmun) {
+  return GravaParceiroBaixado(c, "CadTransportadora", "CodTransportadora", 40, 50, e, "transportadora",
+                              {{"InscEstadual", utf8::Left(ie, 20)},
+                               {"CodMunicipio", cmun > 0 ? std::to_string(cmun) : std::string()}});
 }
 
 // The ICMS of the items: every item, or with the CST 10 rule only the items
@@ -280,9 +295,7 @@ struct Execucao {
           const Emitente emitente{e.emitente, n.emit.xNome, n.emit.xFant, ee.UF, ee.xLgr, ee.nro, ee.xCpl,
                                   ee.xBairro, ee.xMun, ee.fone, ee.CEP};
           // A downloaded CT-e rewrites its carrier from the document.
-          tr = baixado ? GravaParceiroBaixado(c, "CadTransportadora", "CodTransportadora", 40, 50, emitente,
-                                              {{"InscEstadual", utf8::Left(n.emit.IE, 20)},
-                                               {"CodMunicipio", ee.cMun > 0 ? std::to_string(ee.cMun) : std::string()}})
+          tr = baixado ? GravarTransportadoraCTe(c, emitente, n.emit.IE, ee.cMun)
                        : AchaOuCria(c, "CadTransportadora", "CodTransportadora", 40, 50, emitente);
           t.Commit();
         }
@@ -376,132 +389,156 @@ void GravaProdutosBaixados(db::Connection& c, int empresa, int id, const std::st
 
 }  // namespace
 
+namespace {
+
+// Inserts the supplier of the loaded NF-e's issuer, or rewrites the one its
+// formatted CPF or CNPJ (a foreign issuer: its name) finds.
+Parceiro GravarFornecedorNFe(db::Connection& c, const Emitente& e) {
+  return GravaParceiroBaixado(c, "CadFornecedores", "CodFornecedor", 54, 54, e, "fornecedor");
+}
+
+// The incoming invoice and its items (none twice), only for an issuer known
+// by its CPF or CNPJ. True when the invoice was entered now.
+bool GravarNFEntradaBaixada(db::Connection& c, int empresa, const NFeEntrada& e, const Emitente& emitente,
+                            const Parceiro& f, bool sem_credito_cst10) {
+  if (emitente.id.size() != 11 && emitente.id.size() != 14) return false;
+  bool novo = false;
+  int sequencial = 0;
+  if (Comando nf(c,
+                {"SELECT *", "FROM NFEntradas", "WHERE", "CodEmpresa    = :Par0 and", "CodFornecedor = :Par1 and",
+                 "NumeroNF      = :Par2"},
+                {empresa, f.codigo, e.nNF});
+      nf.Proxima()) {
+    sequencial = nf.Inteiro("Sequencial");
+  } else {
+    const bool dup = !e.duplicatas.empty();
+    sequencial = sql::Insert(c, "NFEntradas",
+                             {{"CodEmpresa", empresa},
+                              {"CodFornecedor", f.codigo},
+                              {"Fornecedor", f.nome},
+                              {"NumeroNF", e.nNF},
+                              {"ValorICMS", sem_credito_cst10 ? e.vICMS : e.vICMS + e.vST},
+                              {"ValorIPI", e.vIPI},
+                              {"DataEntrada", e.dEmi},
+                              {"ValorNF", e.vNF},
+                              {"DataVencto", dup ? db::Value(e.duplicatas.front().vencimento) : db::Value()},
+                              {"ValorVencto", dup ? db::Value(e.duplicatas.front().valor) : db::Value()},
+                              {"ChaveAcesso", sql::OrNull(e.chave)},
+                              {"TipoNF", e.tpNF}},
+                             "Sequencial");
+    novo = true;
+  }
+  for (const auto& it : e.itens) {
+    const std::string produto = utf8::Left(it.xProd, 54);
+    if (sql::First(c,
+                   "SELECT 1 FROM NFEntradasItens WHERE Sequencial = ? and CodEmpresa = ? and NumeroNF = ? and "
+                   "Produto = ?",
+                   {sequencial, empresa, e.nNF, produto}))
+      continue;
+    Comando(c,
+            {"INSERT INTO NFEntradasItens (Sequencial, CodEmpresa, NumeroNF, Produto, Quantidade, ValorUnit, "
+             "AliquotaIPI)",
+             "VALUES", "(:Par0, :Par1, :Par2, :Par3, :Par4, :Par5, :Par6)"},
+            {sequencial, empresa, e.nNF, produto, it.qCom, it.vUnCom, it.pIPI});
+  }
+  return novo;
+}
+
+// One payable per installment under the supplier just written, numbered
+// with the installment letters (none twice), when a payment mode was
+// chosen. The count of payables written.
+int GravarContasPagarNFe(db::Connection& c, int empresa, const NFeEntrada& e, const Parceiro& f, const OpcoesPasta& o) {
+  if (!o.conta_corrente) return 0;
+  const ContaPagaveis conta = o.conta.value_or(ContaPagaveis{});
+  const int parcelas = static_cast<int>(e.duplicatas.size());
+  int n = 0;
+  for (int i = 0; i < parcelas; ++i) {
+    const auto& d = e.duplicatas[static_cast<size_t>(i)];
+    const std::string documento = NumeroParcela(std::to_string(e.nNF), i + 1);
+    if (documento.empty()) break;  // past the installment letters
+    if (Comando(c,
+                {"SELECT *", "FROM ContaCorrente", "WHERE", "(CodFornecedor) = :Par0 and", "(DataVencto)    = :Par1 and",
+                 "(NumDocumento)  = :Par2 and", "(Debito)        = :Par3"},
+                {f.codigo, d.vencimento, documento, d.valor})
+            .Proxima())
+      continue;
+    sql::Insert(c, "ContaCorrente",
+                {{"NumBanco", conta.NumBanco},
+                 {"CodBanco", conta.CodBanco},
+                 {"Banco", conta.Banco},
+                 {"CodEmpresa", empresa},
+                 {"DataLanc", o.hoje},
+                 {"DataVencto", d.vencimento},
+                 {"NumDocumento", documento},
+                 {"Codigo", std::string(kCodigoNFEntrada)},
+                 {"Descricao", f.nome},
+                 {"Debito", d.valor},
+                 {"ValorPagto", d.valor},
+                 {"Credito", 0.0},
+                 {"Saldo", 0.0},
+                 {"Pago", "N"},
+                 {"Transferido", "N"},
+                 {"TipoLanc", "S"},
+                 {"QtdeParcelas", parcelas},
+                 {"CodFornecedor", f.codigo},
+                 {"IdPC", o.idpc ? db::Value(*o.idpc) : db::Value()}});
+    ++n;
+  }
+  return n;
+}
+
+}  // namespace
+
 ResultadoPasta ImportarNFeBaixada(db::Connection& c, int empresa, const std::string& xml, const OpcoesPasta& o) {
   ResultadoPasta r;
-  try {
-    const auto docs = reg::LerNFesDoTexto(xml);
-    if (docs.empty()) throw Exception("O arquivo não contém uma NF-e!");
-    const nfe::TNFe& n = docs.front().nfe;
-    const NFeEntrada e = NFeEntradaDe(n, docs.front().xml);
-    sql::Transaction t(c);
-    const auto resumo = e.chave.empty()
-                            ? std::nullopt
-                            : sql::First(c,
-                                         "SELECT idDFe, NumeroNFe, CNPJCPF FROM NFEntradasBaixadas WHERE CodEmpresa = ? "
-                                         "and chNFe = ?",
-                                         {empresa, e.chave});
-    if (!MesmoDocumento(n.Dest.CNPJCPF, o.cnpj_empresa)) {
-      ++r.ignorados;  // addressed to another recipient: only marked below
-    } else {
-      const auto& ee = n.Emit.EnderEmit;
-      const Emitente emitente{Digitos(n.Emit.CNPJCPF), n.Emit.xNome, n.Emit.xFant, ee.UF, ee.xLgr, ee.nro,
-                              ee.xCpl, ee.xBairro, ee.xMun, ee.fone, ee.CEP};
-      const bool numero = emitente.id.size() == 11 || emitente.id.size() == 14;
-      const Parceiro f = GravaParceiroBaixado(c, "CadFornecedores", "CodFornecedor", 54, 54, emitente);
-      bool novo = false;  // an invoice or a payable entered now
-
-      // The invoice and its items: only for an issuer known by its number.
-      if (numero) {
-        int sequencial = 0;
-        if (auto nf = sql::First(c,
-                                 "SELECT Sequencial FROM NFEntradas WHERE CodEmpresa = ? and CodFornecedor = ? and "
-                                 "NumeroNF = ?",
-                                 {empresa, f.codigo, e.nNF})) {
-          sequencial = sql::Int((*nf)[0]);
-        } else {
-          const bool dup = !e.duplicatas.empty();
-          sequencial =
-              sql::Insert(c, "NFEntradas",
-                          {{"CodEmpresa", empresa},
-                           {"CodFornecedor", f.codigo},
-                           {"Fornecedor", f.nome},
-                           {"NumeroNF", e.nNF},
-                           {"ValorICMS", o.sem_credito_cst10 ? e.vICMS : e.vICMS + e.vST},
-                           {"ValorIPI", e.vIPI},
-                           {"DataEntrada", e.dEmi},
-                           {"ValorNF", e.vNF},
-                           {"DataVencto", dup ? db::Value(e.duplicatas.front().vencimento) : db::Value()},
-                           {"ValorVencto", dup ? db::Value(e.duplicatas.front().valor) : db::Value()},
-                           {"ChaveAcesso", sql::OrNull(e.chave)},
-                           {"TipoNF", e.tpNF}},
-                          "Sequencial");
-          novo = true;
-        }
-        for (const auto& it : e.itens) {
-          const std::string produto = utf8::Left(it.xProd, 54);
-          if (sql::First(c,
-                         "SELECT 1 FROM NFEntradasItens WHERE Sequencial = ? and CodEmpresa = ? and NumeroNF = ? and "
-                         "Produto = ?",
-                         {sequencial, empresa, e.nNF, produto}))
-            continue;
-          sql::Run(c,
-                   "INSERT INTO NFEntradasItens (Sequencial, CodEmpresa, NumeroNF, Produto, Quantidade, ValorUnit, "
-                   "AliquotaIPI) VALUES (?, ?, ?, ?, ?, ?, ?)",
-                   {sequencial, empresa, e.nNF, produto, it.qCom, it.vUnCom, it.pIPI});
-        }
-      }
-
-      // One payable per installment, under the supplier just written.
-      if (o.conta_corrente) {
-        const ContaPagaveis conta = o.conta.value_or(ContaPagaveis{});
-        const int parcelas = static_cast<int>(e.duplicatas.size());
-        for (int i = 0; i < parcelas; ++i) {
-          const auto& d = e.duplicatas[static_cast<size_t>(i)];
-          const std::string documento = NumeroParcela(std::to_string(e.nNF), i + 1);
-          if (documento.empty()) break;  // past the installment letters
-          if (sql::First(c,
-                         "SELECT 1 FROM ContaCorrente WHERE (CodFornecedor) = ? and (DataVencto) = ? and "
-                         "(NumDocumento) = ? and (Debito) = ?",
-                         {f.codigo, d.vencimento, documento, d.valor}))
-            continue;
-          sql::Insert(c, "ContaCorrente",
-                      {{"NumBanco", conta.NumBanco},
-                       {"CodBanco", conta.CodBanco},
-                       {"Banco", conta.Banco},
-                       {"CodEmpresa", empresa},
-                       {"DataLanc", o.hoje},
-                       {"DataVencto", d.vencimento},
-                       {"NumDocumento", documento},
-                       {"Codigo", std::string(kCodigoNFEntrada)},
-                       {"Descricao", f.nome},
-                       {"Debito", d.valor},
-                       {"ValorPagto", d.valor},
-                       {"Credito", 0.0},
-                       {"Saldo", 0.0},
-                       {"Pago", "N"},
-                       {"Transferido", "N"},
-                       {"TipoLanc", "S"},
-                       {"QtdeParcelas", parcelas},
-                       {"CodFornecedor", f.codigo},
-                       {"IdPC", o.idpc ? db::Value(*o.idpc) : db::Value()}});
-          novo = true;
-        }
-      }
-
-      // The XML text and the product rows of the record.
-      if (resumo) {
-        const int id = sql::Int((*resumo)[0]);
-        const int numero_nfe = sql::Int((*resumo)[1]);
-        if (!sql::First(c, "SELECT 1 FROM NFEntradasBaixadasXML WHERE CodEmpresa = ? and IdDFe = ? and NumeroNFe = ?",
-                        {empresa, id, numero_nfe}))
-          sql::Insert(c, "NFEntradasBaixadasXML",
-                      {{"CodEmpresa", empresa}, {"IdDFe", id}, {"NumeroNFe", numero_nfe}, {"XML", xml}});
-        GravaProdutosBaixados(c, empresa, id, sql::Text((*resumo)[2]), e);
-      }
-      ++(novo ? r.importados : r.ignorados);
-    }
-    // The record is imported; confirmed when it had the acknowledgement and
-    // no refusal.
-    if (resumo)
-      sql::Run(c,
-               "UPDATE NFEntradasBaixadas SET XMLImportado = TRUE, MDConfirma = (COALESCE(MDCiencia, FALSE) and not "
-               "COALESCE(MDDesconhece, FALSE) and not COALESCE(MDOpNaoRealizada, FALSE)) or COALESCE(MDConfirma, "
-               "FALSE) WHERE CodEmpresa = ? and chNFe = ?",
-               {empresa, e.chave});
-    t.Commit();
-  } catch (const std::exception& ex) {
-    r.falhas.push_back(ex.what());
+  const auto docs = reg::LerNFesDoTexto(xml);
+  if (docs.empty()) throw Exception("O arquivo não contém uma NF-e!");
+  const nfe::TNFe& n = docs.front().nfe;
+  const NFeEntrada e = NFeEntradaDe(n, docs.front().xml);
+  sql::Transaction t(c);
+  // Only a document of the month list: without its summary row nothing of
+  // it is written.
+  const auto resumo = e.chave.empty()
+                          ? std::nullopt
+                          : sql::First(c,
+                                       "SELECT idDFe, NumeroNFe, CNPJCPF FROM NFEntradasBaixadas WHERE CodEmpresa = ? "
+                                       "and chNFe = ?",
+                                       {empresa, e.chave});
+  if (!resumo) {
+    ++r.ignorados;
+    return r;
   }
+  if (!MesmoDocumento(n.Dest.CNPJCPF, o.cnpj_empresa)) {
+    ++r.ignorados;  // addressed to another recipient: only marked below
+  } else {
+    const auto& ee = n.Emit.EnderEmit;
+    const Emitente emitente{Digitos(n.Emit.CNPJCPF), n.Emit.xNome, n.Emit.xFant, ee.UF, ee.xLgr, ee.nro,
+                            ee.xCpl, ee.xBairro, ee.xMun, ee.fone, ee.CEP};
+    const Parceiro f = GravarFornecedorNFe(c, emitente);
+    const bool nota = GravarNFEntradaBaixada(c, empresa, e, emitente, f, o.sem_credito_cst10);
+    const int pagaveis = GravarContasPagarNFe(c, empresa, e, f, o);
+
+    // The XML text and the product rows of the record.
+    const int id = sql::Int((*resumo)[0]);
+    const int numero_nfe = sql::Int((*resumo)[1]);
+    if (!Comando(c,
+                 {"select * from NFEntradasBaixadasXML", "where", "CodEmpresa = :Par0 and", "IdDFe      = :Par1 and",
+                  "NumeroNFe  = :Par2"},
+                 {empresa, id, numero_nfe})
+             .Proxima())
+      sql::Insert(c, "NFEntradasBaixadasXML",
+                  {{"CodEmpresa", empresa}, {"IdDFe", id}, {"NumeroNFe", numero_nfe}, {"XML", xml}});
+    GravaProdutosBaixados(c, empresa, id, sql::Text((*resumo)[2]), e);
+    ++(nota || pagaveis > 0 ? r.importados : r.ignorados);
+  }
+  // The record is imported; confirmed when it had the acknowledgement and
+  // no refusal.
+  sql::Run(c,
+           "UPDATE NFEntradasBaixadas SET XMLImportado = TRUE, MDConfirma = (COALESCE(MDCiencia, FALSE) and not "
+           "COALESCE(MDDesconhece, FALSE) and not COALESCE(MDOpNaoRealizada, FALSE)) or COALESCE(MDConfirma, "
+           "FALSE) WHERE CodEmpresa = ? and chNFe = ?",
+           {empresa, e.chave});
+  t.Commit();
   return r;
 }
 

@@ -55,7 +55,8 @@ ResultadoPasta ImportarPastaXML(db::Connection& c, int empresa, const std::files
 // with the installment letters (none twice); the record's XML text and
 // its product rows (upper-cased, linked to the own products their supplier
 // code is bound to). In every case its record is marked imported and, when
-// it had the acknowledgement and no refusal, confirmed.
+// it had the acknowledgement and no refusal, confirmed. A document without
+// its summary row is skipped. An error throws and writes nothing.
 ResultadoPasta ImportarNFeBaixada(db::Connection& c, int empresa, const std::string& xml, const OpcoesPasta& o);
 
 // A CT-e of the distribution addressed to the company, entered as the CT-e

@@ -410,20 +410,25 @@ std::string Maiusculo(std::string s) {
 
 }  // namespace
 
-std::string CorrigirNFEntrada(db::Connection& c, int sequencial, const CorrecaoNota& v) {
-  if (Trim(v.fornecedor).empty()) return {};
+ResultadoCorrecao CorrigirNFEntrada(db::Connection& c, int sequencial, const CorrecaoNota& v) {
+  ResultadoCorrecao r;
+  if (Trim(v.fornecedor).empty()) return r;
+  auto recusa = [&r](const char* erro) {
+    r.erro = erro;
+    return r;
+  };
   const auto numero = convert::TryParseInteger(Trim(v.numero));
-  if (!numero || *numero < 0 || *numero > 2147483647) return "O número da NF não é válido!";
+  if (!numero || *numero < 0 || *numero > 2147483647) return recusa("O número da NF não é válido!");
   const auto entrada = DataDigitada(v.data_entrada);
-  if (!entrada) return "A data de entrada não é uma data válida!";
+  if (!entrada) return recusa("A data de entrada não é uma data válida!");
   std::optional<Date> vencto;
   if (!DataEmBranco(v.data_vencto)) {
     vencto = DataDigitada(v.data_vencto);
-    if (!vencto) return "A data de vencimento não é uma data válida!";
+    if (!vencto) return recusa("A data de vencimento não é uma data válida!");
   }
   const auto icms = Quantia(v.icms), ipi = Quantia(v.ipi), valor_vencto = Quantia(v.valor_vencto),
              valor_nf = Quantia(v.valor_nf);
-  if (!icms || !ipi || !valor_vencto || !valor_nf) return "Os valores devem ser números!";
+  if (!icms || !ipi || !valor_vencto || !valor_nf) return recusa("Os valores devem ser números!");
   sql::Transaction t(c);
   auto st = sql::Run(c,
                      "UPDATE NFEntradas SET Fornecedor = ?, NumeroNF = ?, CodFiscalOP = ?, DataEntrada = ?, "
@@ -431,33 +436,29 @@ std::string CorrigirNFEntrada(db::Connection& c, int sequencial, const CorrecaoN
                      {utf8::Left(Maiusculo(Trim(v.fornecedor)), 54), static_cast<int>(*numero),
                       utf8::Left(Maiusculo(Trim(v.cfop)), 12), *entrada, *icms, *ipi, DataOuNulo(vencto),
                       *valor_vencto, *valor_nf, sequencial});
-  if (st->RowsAffected() == 0) return "Esta Nota Fiscal não existe mais no registro!";
+  // Deleted meanwhile by another station: nothing to write.
+  if (st->RowsAffected() == 0) return r;
   t.Commit();
-  return {};
+  r.gravado = true;
+  return r;
 }
 
 std::string LancarItemNFEntrada(db::Connection& c, int sequencial, int empresa, int numero_nf, const ItemDigitado& i) {
-  if (std::string faltam = FaltaPreencher("É necessário preencher todos os campos!",
-                                          {{i.codigo, "Cód. Produto"},
-                                           {i.produto, "Produto"},
-                                           {i.quantidade, "Quantidade"},
-                                           {i.unidade, "Unidade"},
-                                           {i.valor_unit, "Valor Unit"},
-                                           {i.aliquota, "% Aliq. IPI"}});
-      !faltam.empty())
-    return faltam;
+  for (const std::string* campo : {&i.codigo, &i.produto, &i.quantidade, &i.unidade, &i.valor_unit, &i.aliquota})
+    if (campo->empty()) return "É necessário preencher todos os campos!";
   const auto qtde = convert::TryParseFloat(Trim(i.quantidade));
   const auto unit = convert::TryParseFloat(Trim(i.valor_unit));
   const auto aliq = convert::TryParseFloat(Trim(i.aliquota));
   if (!qtde || !unit || !aliq) return "Quantidade, Valor Unit e % Aliq. IPI devem ser números!";
+  // The texts as typed, within their columns.
   sql::Insert(c, "NFEntradasItens",
               {{"Sequencial", sequencial},
                {"CodEmpresa", empresa},
                {"NumeroNF", numero_nf},
-               {"CodProduto", utf8::Left(Maiusculo(Trim(i.codigo)), 30)},
-               {"Produto", utf8::Left(Maiusculo(Trim(i.produto)), 54)},
+               {"CodProduto", utf8::Left(i.codigo, 30)},
+               {"Produto", utf8::Left(i.produto, 54)},
                {"Quantidade", *qtde},
-               {"Unidade", utf8::Left(Maiusculo(Trim(i.unidade)), 3)},
+               {"Unidade", utf8::Left(i.unidade, 3)},
                {"ValorUnit", *unit},
                {"AliquotaIPI", *aliq}});
   return {};

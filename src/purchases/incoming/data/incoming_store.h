@@ -86,9 +86,14 @@ int ExcluirNFEntradasSemFornecedor(db::Connection& c, int empresa);
 struct CorrecaoNota {
   std::string fornecedor, numero, cfop, data_entrada, icms, ipi, valor_vencto, data_vencto, valor_nf;
 };
-// Updates the header of the invoice `sequencial`; a refusal message
-// (nothing written) or empty.
-std::string CorrigirNFEntrada(db::Connection& c, int sequencial, const CorrecaoNota& v);
+// Updates the header of the invoice `sequencial`: a refusal message when a
+// box does not convert, nothing written (and no message) when the invoice is
+// no longer there or the supplier box is empty.
+struct ResultadoCorrecao {
+  bool gravado = false;
+  std::string erro;
+};
+ResultadoCorrecao CorrigirNFEntrada(db::Connection& c, int sequencial, const CorrecaoNota& v);
 
 // An item typed in the items dialog.
 struct ItemDigitado {

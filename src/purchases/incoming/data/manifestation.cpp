@@ -12,11 +12,13 @@
 #include "finance/ledger/data/ledger_store.h"
 #include "core/text/utf8.h"
 #include "platform/base/convert.h"
+#include "platform/base/exception.h"
 #include "platform/base/text.h"
 #include "purchases/incoming/data/folder_import.h"
 #include "purchases/incoming/data/incoming_store.h"
 #include "purchases/incoming/data/nfe_entry_store.h"
 #include "purchases/incoming/incoming_rules.h"
+#include "purchases/incoming/nfe_entry.h"
 #include "dfe/validators/formatters.h"
 #include "registries/common/sql_rows.h"
 
@@ -240,9 +242,9 @@ ResultadoPasta ImportaCTesDaResposta(db::Connection& c, int empresa, const nfe::
     const auto& d = r.docZip.Items(i);
     if (d.schema != dfe::schprocCTe || d.XML.empty() || !ParaEmpresa(d, cnpj, true)) continue;
     const ResultadoPasta um = ImportarCTeBaixado(c, empresa, d.XML, o);
+    if (!um.falhas.empty()) throw Exception(um.falhas.front());
     out.importados += um.importados;
     out.ignorados += um.ignorados;
-    out.falhas.insert(out.falhas.end(), um.falhas.begin(), um.falhas.end());
   }
   return out;
 }
@@ -329,6 +331,96 @@ std::string RegistraRespostaEvento(db::Connection& c, int empresa, const std::st
 }
 
 
+namespace {
+
+// The partner of a document's issuer by its formatted CPF (11 digits) or
+// CNPJ (14 digits); an issuer without a number (a foreign one) names none,
+// for an empty number would match every partner registered without one.
+std::optional<int> ParceiroDoEmissor(db::Connection& c, const std::string& digitos, bool cte) {
+  if (digitos.size() != 11 && digitos.size() != 14) return std::nullopt;
+  const std::string tabela = cte ? "CadTransportadora" : "CadFornecedores";
+  const std::string codigo = cte ? "CodTransportadora" : "CodFornecedor";
+  const std::string coluna = digitos.size() == 11 ? "CPF" : "CNPJ";
+  if (auto p = sql::First(c, "SELECT " + codigo + " FROM " + tabela + " WHERE " + coluna + " = ?", {Mascara(digitos)}))
+    return sql::Int((*p)[0]);
+  return std::nullopt;
+}
+
+// The incoming invoice entered from the document under its partner, found
+// by company, partner and number, with its items.
+void ExcluiNotaDoParceiro(db::Connection& c, int empresa, const std::string& cnpjcpf, int numero, bool cte) {
+  const auto parceiro = ParceiroDoEmissor(c, Digitos(cnpjcpf), cte);
+  if (!parceiro) return;
+  db::Value sequencial;
+  {
+    Comando nota(c,
+                 {"SELECT *", "FROM NFEntradas", "WHERE", "CodEmpresa    = :Par0 and", "CodFornecedor = :Par1 and",
+                  "NumeroNF      = :Par2"},
+                 {empresa, *parceiro, numero});
+    if (!nota.Proxima()) return;
+    sequencial = nota.Campo("Sequencial");
+  }
+  if (!cte)
+    Comando(c,
+            {"DELETE", "FROM NFEntradasItens", "WHERE", "(Sequencial) = :Par0 and", "(CodEmpresa) = :Par1 and",
+             "(NumeroNF)   = :Par2"},
+            {sequencial, empresa, numero});
+  Comando(c,
+          {"DELETE", "FROM NFEntradas", "WHERE", "CodEmpresa    = :Par0 and", "CodFornecedor = :Par1 and",
+           "NumeroNF      = :Par2"},
+          {empresa, *parceiro, numero});
+}
+
+// Moves the company's last NSU back to `nsu` less 5 (never below 0), when
+// its NSU row exists.
+void RecuaNSU(db::Connection& c, int empresa, int nsu, const Familia& f) {
+  sql::Run(c, std::string("UPDATE ") + f.contador + " SET ultNSU = ? WHERE CodEmpresa = ?",
+           {std::max(0, nsu - 5), empresa});
+}
+
+}  // namespace
+
+void ExcluirNFEntradaBaixada(db::Connection& c, int empresa, const std::string& cnpjcpf, int numero) {
+  ExcluiNotaDoParceiro(c, empresa, cnpjcpf, numero, false);
+}
+
+void ExcluirContasPagarNFe(db::Connection& c, int empresa, const fs::path& arquivo) {
+  const NFeEntrada n = LeArquivoNFeEntrada(arquivo);
+  const auto fornecedor = ParceiroDoEmissor(c, n.emitente, false);
+  if (!fornecedor) return;
+  for (size_t i = 0; i < n.duplicatas.size(); ++i) {
+    const std::string documento = NumeroParcela(std::to_string(n.nNF), static_cast<int>(i) + 1);
+    if (documento.empty()) break;  // past the installment letters the import numbers
+    const std::vector<db::Value> chave = {empresa, n.duplicatas[i].vencimento, documento, *fornecedor};
+    {
+      Comando pagavel(c,
+                      {"SELECT *", "FROM ContaCorrente", "WHERE", "(CodEmpresa)    = :Par0 and",
+                       "(DataVencto)    = :Par1 and", "(NumDocumento)  = :Par2 and", "(CodFornecedor) = :Par3"},
+                      chave);
+      if (!pagavel.Proxima() || pagavel.Texto("Pago") == "S") continue;  // a paid one stays
+    }
+    Comando(c,
+            {"DELETE", "FROM ContaCorrente", "WHERE", "(CodEmpresa)    = :Par0 and", "(DataVencto)    = :Par1 and",
+             "(NumDocumento)  = :Par2 and", "(CodFornecedor) = :Par3"},
+            chave);
+  }
+}
+
+void ExcluirCTEntradaBaixado(db::Connection& c, int empresa, const std::string& cnpjcpf, int numero) {
+  ExcluiNotaDoParceiro(c, empresa, cnpjcpf, numero, true);
+  // The unpaid payables the download wrote: the number and its letters.
+  std::vector<db::Value> args = {empresa, std::string(kCodigoCTeEntrada)};
+  std::string marcas;
+  for (int i = 0; i <= kMaxParcelas; ++i) {
+    args.emplace_back(i == 0 ? std::to_string(numero) : NumeroParcela(std::to_string(numero), i));
+    marcas += i ? ", ?" : "?";
+  }
+  auto st = c.Prepare("DELETE FROM ContaCorrente WHERE CodEmpresa = ? and Codigo = ? and NumDocumento IN (" + marcas +
+                      ") and COALESCE(Pago, 'N') <> 'S'");
+  for (size_t i = 0; i < args.size(); ++i) st->Bind(static_cast<int>(i), args[i]);
+  st->Execute();
+}
+
 bool ExcluirDocumentoBaixado(db::Connection& c, int empresa, const std::string& chave, const std::string& pasta_xml,
                              bool cte) {
   const Familia& f = F(cte);
@@ -340,56 +432,23 @@ bool ExcluirDocumentoBaixado(db::Connection& c, int empresa, const std::string& 
   if (!row) return false;
   const int id = sql::Int((*row)[0]);
   const int nsu = sql::Int((*row)[1]);
-  const std::string digitos = Digitos(sql::Text((*row)[2]));
-  const std::string doc = Mascara(digitos);
+  const std::string cnpjcpf = sql::Text((*row)[2]);
   const int numero = sql::Int((*row)[3]);
-  const std::string coluna = digitos.size() == 11 ? "CPF" : "CNPJ";
-  const std::string tabela = cte ? "CadTransportadora" : "CadFornecedores";
-  const std::string codigo = cte ? "CodTransportadora" : "CodFornecedor";
-  // An issuer without a number (a foreign one) names no partner: an empty
-  // number would match every partner registered without one.
-  const bool tem_numero = digitos.size() == 11 || digitos.size() == 14;
-  if (auto p = tem_numero ? sql::First(c, "SELECT " + codigo + " FROM " + tabela + " WHERE " + coluna + " = ?", {doc})
-                          : std::nullopt) {
-    const int parceiro = sql::Int((*p)[0]);
-    for (const auto& n : sql::All(c,
-                                  "SELECT Sequencial FROM NFEntradas WHERE CodEmpresa = ? and CodFornecedor = ? and "
-                                  "NumeroNF = ? and ChaveAcesso = ?",
-                                  {empresa, parceiro, numero, chave})) {
-      sql::Run(c, "DELETE FROM NFEntradasItens WHERE (Sequencial) = ? and (CodEmpresa) = ? and (NumeroNF) = ?",
-               {n[0], empresa, numero});
-      sql::Run(c, "DELETE FROM NFEntradas WHERE Sequencial = ?", {n[0]});
-    }
-    // The unpaid payables the import wrote: the number and its letters; an
-    // NF-e's only while its full file is at hand.
-    std::error_code ec;
-    const bool arquivo = fs::exists(fs::path(pasta_xml) / (chave + "-nfe.xml"), ec);
-    std::vector<db::Value> nums;
-    for (int i = 0; i <= kMaxParcelas; ++i)
-      nums.emplace_back(i == 0 ? std::to_string(numero) : NumeroParcela(std::to_string(numero), i));
-    std::string marcas;
-    for (size_t i = 0; i < nums.size(); ++i) marcas += i ? ", ?" : "?";
-    std::vector<db::Value> args = {empresa, std::string(cte ? kCodigoCTeEntrada : kCodigoNFEntrada)};
-    args.insert(args.end(), nums.begin(), nums.end());
-    std::string where = "CodEmpresa = ? and Codigo = ? and NumDocumento IN (" + marcas + ") and COALESCE(Pago, 'N') <> 'S'";
-    if (!cte) {
-      where += " and CodFornecedor = ?";
-      args.emplace_back(parceiro);
-    }
-    if (cte || arquivo) {
-      auto st = c.Prepare("DELETE FROM ContaCorrente WHERE " + where);
-      for (size_t i = 0; i < args.size(); ++i) st->Bind(static_cast<int>(i), args[i]);
-      st->Execute();
-    }
-  }
-  if (!cte) sql::Run(c, "DELETE FROM ManifestacaoProd WHERE CodEmpresa = ? and idDFe = ?", {empresa, id});
-  sql::Run(c, std::string("DELETE FROM ") + f.tabela + " WHERE CodEmpresa = ? and " + f.chave + " = ?", {empresa, chave});
-  GaranteContador(c, empresa, f);
-  sql::Run(c, std::string("UPDATE ") + f.contador + " SET ultNSU = ? WHERE CodEmpresa = ?",
-           {std::max(0, nsu - 5), empresa});
-  t.Commit();
+  const fs::path arquivo = fs::path(pasta_xml) / (chave + (cte ? "-cte.xml" : "-nfe.xml"));
   std::error_code ec;
-  fs::remove(fs::path(pasta_xml) / (chave + (cte ? "-cte.xml" : "-nfe.xml")), ec);
+  if (cte) {
+    ExcluirCTEntradaBaixado(c, empresa, cnpjcpf, numero);
+  } else {
+    ExcluirNFEntradaBaixada(c, empresa, cnpjcpf, numero);
+    // The payables only while the full file is at hand.
+    if (fs::exists(arquivo, ec)) ExcluirContasPagarNFe(c, empresa, arquivo);
+    Comando(c, {"DELETE", "FROM ManifestacaoProd", "WHERE", "CodEmpresa = :Par0 and", "idDFe      = :Par1"},
+            {empresa, id});
+  }
+  sql::Run(c, std::string("DELETE FROM ") + f.tabela + " WHERE CodEmpresa = ? and " + f.chave + " = ?", {empresa, chave});
+  RecuaNSU(c, empresa, nsu, f);
+  t.Commit();
+  fs::remove(arquivo, ec);
   return true;
 }
 

@@ -73,7 +73,8 @@ int LimpaXMLAuxiliares(const std::vector<std::filesystem::path>& pastas);
 
 // Every full CT-e of a distribution answer addressed to `cnpj` (digits),
 // new or stored before, entered through ImportarCTeBaixado; run after
-// GuardaDistribuicao. The counts of all of them.
+// GuardaDistribuicao. The counts of all of them; the first CT-e that cannot
+// be entered throws its reason and ends the loop (those before it stay).
 ResultadoPasta ImportaCTesDaResposta(db::Connection& c, int empresa, const nfe::TRetDistDFeInt& r,
                                      std::string_view cnpj, const OpcoesPasta& o);
 
@@ -111,11 +112,23 @@ void MarcaSomenteManifestacao(db::Connection& c, int empresa, const std::string&
 // Removes a downloaded document: the invoice (and items) entered from it
 // under its supplier or carrier, its unpaid payables, its full XML file in
 // `pasta_xml`, its product rows and its summary row; the last NSU moves back
-// to the row's NSU less 5 so that the next query fetches it again. Paid
-// payables, the stored XML text and the partner stay. One transaction;
-// false when there was no row.
+// to the row's NSU less 5 (when the company has its NSU row) so that the
+// next query fetches it again. Paid payables, the stored XML text and the
+// partner stay; an NF-e's payables only go while its full file is there.
+// One transaction; false when there was no row.
 bool ExcluirDocumentoBaixado(db::Connection& c, int empresa, const std::string& chave,
                              const std::string& pasta_xml, bool cte = false);
+// Its steps, in the caller's transaction. The invoice entered under the
+// supplier of the row's `CNPJCPF` (its CPF or CNPJ formatted) with the row's
+// number, and its items.
+void ExcluirNFEntradaBaixada(db::Connection& c, int empresa, const std::string& cnpjcpf, int numero);
+// The unpaid payables of each installment of the full file: the company's,
+// of the installment's due date and number (the NF number and its letter),
+// under the supplier of the file's issuer.
+void ExcluirContasPagarNFe(db::Connection& c, int empresa, const std::filesystem::path& arquivo);
+// The invoice entered under the carrier with the CT-e's number, and the
+// unpaid payables the download wrote for it.
+void ExcluirCTEntradaBaixado(db::Connection& c, int empresa, const std::string& cnpjcpf, int numero);
 
 // "Atualizar NSU": the second-highest NSU of the company's rows (0 when
 // fewer than two).

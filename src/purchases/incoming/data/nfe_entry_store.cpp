@@ -460,35 +460,34 @@ std::string ConfereCTeEntradaXML(db::Connection& c, int empresa, const CTeEntrad
   return ConfereTransportadora(n, t);
 }
 
-ResultadoEntradaCTe GravarCTeEntradaXML(db::Connection& c, int empresa, const CTeEntrada& n,
-                                        const TransportadoraEntrada& t, const OpcoesEntradaCTe& o) {
-  ResultadoEntradaCTe r;
-  if (n.nCT < 1 || !n.producao) {
-    r.ignorado = true;
-    return r;
-  }
-  r.erro = ConfereChave(n.chave);
-  if (!r.erro.empty()) return r;
-  sql::Transaction tr(c);
-  r.erro = ConfereCTeEntradaXML(c, empresa, n, t, o.baixado);
-  if (!r.erro.empty()) return r;
-  const bool com_dup = !n.duplicatas.empty();
-  Comando cabecalho = Insere(
-      c, "NFEntradas",
-      {{"CodEmpresa", empresa},
-       {"CodFornecedor", t.codigo},
-       {"Fornecedor", utf8::Left(t.nome, 54)},
-       {"NumeroNF", n.nCT},
-       {"ValorICMS", n.vICMS},
-       {"ValorIPI", 0.0},
-       {"DataEntrada", n.dEmi},
-       {"ValorNF", n.vTPrest},
-       {"DataVencto", com_dup ? db::Value(n.duplicatas.front().vencimento) : db::Value()},
-       {"ValorVencto", com_dup ? db::Value(n.duplicatas.front().valor) : db::Value()},
-       {"ChaveAcesso", n.chave.empty() ? db::Value() : db::Value(n.chave)}},
-      "Sequencial");
-  if (cabecalho.Proxima()) r.sequencial = cabecalho.Inteiro("Sequencial");
+namespace {
 
+// The incoming invoice of a CT-e under its carrier. A downloaded one carries
+// no IPI amount.
+int GravarCTEntradaBaixado(db::Connection& c, int empresa, const CTeEntrada& n, const TransportadoraEntrada& t,
+                           const OpcoesEntradaCTe& o) {
+  const bool com_dup = !n.duplicatas.empty();
+  ColunasComando cols{{"CodEmpresa", empresa},
+                      {"CodFornecedor", t.codigo},
+                      {"Fornecedor", utf8::Left(t.nome, 54)},
+                      {"NumeroNF", n.nCT},
+                      {"ValorICMS", n.vICMS}};
+  if (!o.baixado) cols.emplace_back("ValorIPI", 0.0);
+  cols.insert(cols.end(), {{"DataEntrada", n.dEmi},
+                           {"ValorNF", n.vTPrest},
+                           {"DataVencto", com_dup ? db::Value(n.duplicatas.front().vencimento) : db::Value()},
+                           {"ValorVencto", com_dup ? db::Value(n.duplicatas.front().valor) : db::Value()},
+                           {"ChaveAcesso", n.chave.empty() ? db::Value() : db::Value(n.chave)}});
+  Comando cabecalho = Insere(c, "NFEntradas", cols, "Sequencial");
+  return cabecalho.Proxima() ? cabecalho.Inteiro("Sequencial") : 0;
+}
+
+// One payable per duplicate, numbered with the CT-e number and the
+// installment letters, described by the carrier's registry name. The count
+// written.
+int GravarContasPagarCTe(db::Connection& c, int empresa, const CTeEntrada& n, const TransportadoraEntrada& t,
+                         const OpcoesEntradaCTe& o) {
+  int escritos = 0;
   const auto numeros = NumerosDuplicatas(n);
   for (size_t i = 0; o.pagaveis && i < n.duplicatas.size() && i < numeros.size(); ++i) {
     const auto& d = n.duplicatas[i];
@@ -507,12 +506,45 @@ ResultadoEntradaCTe GravarCTeEntradaXML(db::Connection& c, int empresa, const CT
                          {empresa, std::string(kCodigoCTeEntrada), numeros[i], d.vencimento, utf8::Left(t.nome, 120)})
                   .has_value();
     if (existe) continue;
-    LancaPagavel(c, empresa, o.conta, o.hoje, o.idpc,
-                 {o.importacao_pasta ? kCodigoNFEntrada : kCodigoCTeEntrada, t.nome, d.vencimento, numeros[i], d.valor,
-                  static_cast<int>(n.duplicatas.size()), false, {}, o.importacao_pasta});
-    ++r.pagaveis;
+    if (o.baixado) {
+      // The download's own statement: no partner, no credit column.
+      const ContaPagaveis conta = o.conta.value_or(ContaPagaveis{});
+      Comando(c,
+              {"INSERT INTO ContaCorrente (NumBanco, CodBanco, Banco, CodEmpresa, DataLanc, DataVencto, "
+               "NumDocumento, Codigo, Descricao, Debito, Pago, Saldo, Transferido, TipoLanc, QtdeParcelas, IdPC, "
+               "ValorPagto)",
+               "VALUES",
+               "(:Par0, :Par1, :Par2, :Par3, :Par4, :Par5, :Par6, :Par7, :Par8, :Par9, :Par10, :Par11, :Par12, "
+               ":Par13, :Par14, :Par15, :Par16)"},
+              {conta.NumBanco, conta.CodBanco, conta.Banco, empresa, o.hoje, d.vencimento, numeros[i],
+               std::string(kCodigoCTeEntrada), utf8::Left(t.nome, 120), d.valor, "N", 0.0, "N", "S",
+               static_cast<int>(n.duplicatas.size()), o.idpc ? db::Value(*o.idpc) : db::Value(), d.valor});
+    } else {
+      LancaPagavel(c, empresa, o.conta, o.hoje, o.idpc,
+                   {o.importacao_pasta ? kCodigoNFEntrada : kCodigoCTeEntrada, t.nome, d.vencimento, numeros[i],
+                    d.valor, static_cast<int>(n.duplicatas.size()), false, {}, o.importacao_pasta});
+    }
+    ++escritos;
   }
+  return escritos;
+}
 
+}  // namespace
+
+ResultadoEntradaCTe GravarCTeEntradaXML(db::Connection& c, int empresa, const CTeEntrada& n,
+                                        const TransportadoraEntrada& t, const OpcoesEntradaCTe& o) {
+  ResultadoEntradaCTe r;
+  if (n.nCT < 1 || !n.producao) {
+    r.ignorado = true;
+    return r;
+  }
+  r.erro = ConfereChave(n.chave);
+  if (!r.erro.empty()) return r;
+  sql::Transaction tr(c);
+  r.erro = ConfereCTeEntradaXML(c, empresa, n, t, o.baixado);
+  if (!r.erro.empty()) return r;
+  r.sequencial = GravarCTEntradaBaixado(c, empresa, n, t, o);
+  r.pagaveis = GravarContasPagarCTe(c, empresa, n, t, o);
   if (!n.chave.empty() && !o.importacao_pasta) r.idDFe = GuardaBaixado(c, kBaixadosCTe, empresa, Baixado(n));
   if (std::string erro = ArquivaXML(o.pasta_xml, n.chave, o.sufixo_arquivo, n.xml); !erro.empty()) {
     r = {};

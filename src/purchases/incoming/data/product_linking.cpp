@@ -6,6 +6,7 @@
 #include "platform/base/text.h"
 #include "products/price_rules.h"
 #include "purchases/incoming/data/nfe_entry_store.h"
+#include "purchases/incoming/data/named_sql.h"
 #include "registries/common/sql_rows.h"
 
 namespace quinvo::purchases {
@@ -42,15 +43,20 @@ std::optional<Fornecedor> FornecedorDoDocumento(db::Connection& c, int empresa, 
 // The own product the supplier code is linked to (the last link read wins);
 // links to a product that no longer exists are deleted with their siblings.
 std::optional<sql::Row> ProdutoDoCodigo(db::Connection& c, int fornecedor, const std::string& codigo) {
+  std::vector<db::Value> ids;
+  {
+    Comando l(c, {"SELECT *", "FROM CadProdutosFornec", "WHERE", "(CodFornecedor)    = :Par0 and", "(CodProdutoFornec) = :Par1"},
+              {fornecedor, codigo});
+    while (l.Proxima()) ids.push_back(l.Campo("IdProduto"));
+  }
   std::optional<sql::Row> achado;
-  for (const auto& l : sql::All(c, "SELECT IdProduto FROM CadProdutosFornec WHERE CodFornecedor = ? and CodProdutoFornec = ?",
-                                {fornecedor, codigo})) {
-    auto p = sql::First(c, "SELECT CodGrupo, CodProduto FROM CadProdutos WHERE IdProduto = ?", {l[0]});
-    if (!p) {
-      sql::Run(c, "DELETE FROM CadProdutosFornec WHERE IdProduto = ?", {l[0]});
+  for (const db::Value& id : ids) {
+    Comando p(c, {"SELECT IdProduto,CodGrupo,CodProduto", "FROM CadProdutos", "WHERE", "(IdProduto) = :Par0"}, {id});
+    if (!p.Proxima()) {
+      Comando(c, {"DELETE", "FROM CadProdutosFornec", "WHERE", "(IdProduto) = :Par0"}, {id});
       continue;
     }
-    achado = *p;
+    achado = sql::Row{p.Campo("CodGrupo"), p.Campo("CodProduto")};
   }
   return achado;
 }

@@ -196,13 +196,13 @@ void BaixarCTePorNSU(TManifestacaoDFeForm1& tela) {
     comp.DistribuicaoDFePorUltNSU(Uf(), Cnpj(), std::to_string(UltimoNSU(c, CodEmpresaAtual, true)));
     if (!d.retDistDFeInt) return;
     const nfe::TRetDistDFeInt& r = *d.retDistDFeInt;
-    std::string mensagem = GuardaDistribuicao(c, CodEmpresaAtual, r, Cnpj(), true).mensagem;
-    // Each CT-e of the answer entered as from its file.
+    const std::string mensagem = GuardaDistribuicao(c, CodEmpresaAtual, r, Cnpj(), true).mensagem;
+    // Each CT-e of the answer entered as from its file; one that cannot be
+    // entered ends the loop with its rejection.
     OpcoesPasta o = tela.OpcoesLancamento();
     o.cte = true;
     o.pasta_xml = paths::Resolve(PastaDaEmpresa("_XML_CTe"));
-    const ResultadoPasta importados = ImportaCTesDaResposta(c, CodEmpresaAtual, r, Cnpj(), o);
-    if (!importados.falhas.empty()) mensagem = MensagemImportacao(importados);
+    ImportaCTesDaResposta(c, CodEmpresaAtual, r, Cnpj(), o);
     if (r.cStat == 138) {
       tela.RecarregaLista(true);
       tela.QyCTe->Last();

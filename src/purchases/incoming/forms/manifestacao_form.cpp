@@ -537,8 +537,7 @@ void TManifestacaoDFeForm1::Importa(const std::string& chave) {
   if (xml.empty()) return;  // no full document yet: the next confirmation tries again
   OpcoesPasta o = OpcoesLancamento();
   o.nfe = true;
-  const ResultadoPasta r = ImportarNFeBaixada(*MD->ZConnection1, CodEmpresaAtual, xml, o);
-  if (!r.falhas.empty()) ShowMessage(MensagemImportacao(r));
+  ImportarNFeBaixada(*MD->ZConnection1, CodEmpresaAtual, xml, o);
 }
 
 void TManifestacaoDFeForm1::ImportaConfirmadas() {
@@ -547,21 +546,27 @@ void TManifestacaoDFeForm1::ImportaConfirmadas() {
   PassoCertificado(*Fiscal());
   ConfiguraFiscal();
   PastaDaDistribuicao(*Fiscal(), PastaFornecedores());
+  const bool todas = CheckBox1->Checked();
   std::vector<std::string> chaves;
-  if (CheckBox1->Checked())
+  if (todas)
     for (QyNFe->First(); !QyNFe->Eof(); QyNFe->Next()) chaves.push_back(Trim(QyNFe->FieldByName("chNFe")->AsString()));
   else
     chaves.push_back(Trim(QyNFe->FieldByName("chNFe")->AsString()));
   EnviarManifestacaoNFeSelecionadas(*this);
   // Then every chosen document whose full file is at hand, whatever its
   // event answered: the record is marked imported and confirmed only after
-  // an acknowledgement without a refusal.
+  // an acknowledgement without a refusal. The error of one document ends
+  // the action in the error box, the choices kept; over all documents it
+  // only ends that document's work.
   for (const auto& chave : chaves) {
     Application->ProcessMessages();
+    if (!todas) {
+      Importa(chave);
+      continue;
+    }
     try {
       Importa(chave);
-    } catch (const std::exception& e) {
-      if (chaves.size() == 1) ShowMessage(e.what());
+    } catch (const std::exception&) {
     }
   }
   LimpaLancamento();
@@ -579,11 +584,8 @@ void TManifestacaoDFeForm1::Excluir() {
   const bool cte = PaginaCTe();
   const std::string chave = Trim(q->FieldByName(cte ? "chCTe" : "chNFe")->AsString());
   const std::string pasta = paths::Resolve(cte ? PastaCTe() : PastaFornecedores()).string();
-  try {
-    ExcluirDocumentoBaixado(*MD->ZConnection1, CodEmpresaAtual, chave, pasta, cte);
-  } catch (const db::DbError& e) {
-    ShowMessage(e.what());
-  }
+  // An error goes to the error box and the lists stay as they were.
+  ExcluirDocumentoBaixado(*MD->ZConnection1, CodEmpresaAtual, chave, pasta, cte);
   CarregarManifestacao();
 }
 

@@ -1,5 +1,6 @@
 #include "purchases/incoming/forms/nf_entrada_dialogs.h"
 
+#include <cwctype>
 #include <functional>
 
 #include <QString>
@@ -281,7 +282,7 @@ TNFEntradaFaturamentoForm1::TNFEntradaFaturamentoForm1(TComponent* owner)
     if (!MD) return;
     QyBancos->Close();
     QyBancos->SetConnection(MD->ZConnection1);
-    QyBancos->SQL = "SELECT * FROM CadBancos ORDER BY Banco";
+    QyBancos->SQL = "SELECT * FROM CadBancos";
     QyBancos->Open();
     DBLookupComboBox1->SetKeyValue(db::Value());
     if (DBLookupComboBox1->CanFocus()) DBLookupComboBox1->SetFocus();
@@ -321,7 +322,6 @@ void TNFEntradaFaturamentoForm1::FormaCurta(bool curta) {
   PanelCalculo->SetVisible(!curta);
   SetClientSize(ClientWidth(), curta ? 600 - altura : 600);
   BitBtnVoltar->SetVisible(!curta);
-  CheckBox1->SetChecked(false);
 }
 
 void TNFEntradaFaturamentoForm1::LimpaCalculo() {
@@ -425,6 +425,7 @@ TNFEntradaCorrecaoForm1::TNFEntradaCorrecaoForm1(TComponent* owner)
       if (e->Focused() && e->Text().empty()) e->SetText("0,00");
     };
   OnShow = [this](TObject*) {
+    if (Registro) Preenche(*Registro);
     if (Edit1->CanFocus()) Edit1->SetFocus();
   };
   Created();
@@ -448,7 +449,9 @@ void TNFEntradaCorrecaoForm1::Corrigir() {
   if (text::Trim(Edit1->Text()).empty() || !MD) return;
   CorrecaoNota v{Edit1->Text(), Edit2->Text(),      Edit3->Text(),        MaskEdit1->EditText(), Edit4->Text(),
                  Edit5->Text(), Edit6->Text(),      MaskEdit2->EditText(), Edit7->Text()};
-  if (!Aceito([&] { return CorrigirNFEntrada(*MD->ZConnection1, Sequencial, v); })) return;
+  const ResultadoCorrecao r = CorrigirNFEntrada(*MD->ZConnection1, Sequencial, v);
+  if (!r.erro.empty()) ShowMessage(r.erro);
+  if (!r.gravado) return;
   Corrigido = true;
   Close();
 }
@@ -479,12 +482,10 @@ TNFEntradaItensForm1::TNFEntradaItensForm1(TComponent* owner)
     c->Title.Caption = titulo;
     c->Width = std::string_view(campo) == "Produto" ? 300 : 90;
   }
-  // The cells are edited in place; what is typed there is kept in capitals.
+  // The cells are edited in place; every character typed there becomes a
+  // capital.
   DBGrid1->SetOptions({dgEditing, dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs});
-  ZQuery1->BeforePost = [](db::Dataset* d) {
-    for (const char* nome : {"CodProduto", "Produto", "Unidade"})
-      if (db::Field* f = d->FindField(nome); f && !f->IsNull()) f->SetAsString(QString::fromStdString(f->AsString()).toUpper().toStdString());
-  };
+  DBGrid1->OnKeyPress = [](TObject*, wchar_t& k) { k = static_cast<wchar_t>(std::towupper(k)); };
   BitBtn2 = Botao(this, fundo, "BitBtn2", "Excluir", 8, 368, 100, 28);
   BitBtn1->OnClick = [this](TObject*) { Lancar(); };
   BitBtn2->OnClick = [this](TObject*) { Excluir(); };
@@ -510,7 +511,8 @@ void TNFEntradaItensForm1::Lista() {
   if (!MD) return;
   ZQuery1->Close();
   ZQuery1->SetConnection(MD->ZConnection1);
-  ZQuery1->SQL = "SELECT * FROM NFEntradasItens WHERE (Sequencial) = :Par0";
+  ZQuery1->SQL.Clear();
+  for (const char* l : {"SELECT *", "FROM NFEntradasItens", "WHERE", "(Sequencial) = :Par0"}) ZQuery1->SQL.Add(l);
   ZQuery1->ParamByName("Par0")->SetValue(Sequencial);
   ZQuery1->Open();
   if (auto* f = ZQuery1->FindField("ValorUnit")) f->DisplayFormat = "###,##0.00";

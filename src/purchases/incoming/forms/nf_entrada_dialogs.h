@@ -93,7 +93,9 @@ class TNFEntradaCorrecaoForm1 : public ui::TForm {
   ui::TButton* BitBtn1;                                              // "Corrigir"
   int Sequencial = 0;  // the invoice the dialog corrects
   bool Corrigido = false;
-  // Fills the fields from the register's current row.
+  // The register whose current row the dialog shows and corrects.
+  db::Dataset* Registro = nullptr;
+  // Fills the fields from the register's current row (on showing).
   void Preenche(db::Dataset& registro);
   void Corrigir();
 };

@@ -717,7 +717,8 @@ void TNFEntradaForm1::Correcao() {
   std::string fornecedor, numero, entrada;
   {
     TNFEntradaCorrecaoForm1 d(this);
-    if (ZQuery1->Active() && !ZQuery1->IsEmpty()) d.Preenche(*ZQuery1);
+    // The dialog fills itself from the row under the cursor when shown.
+    if (ZQuery1->Active() && !ZQuery1->IsEmpty()) d.Registro = ZQuery1;
     d.ShowModal();
     fornecedor = Trim(d.Edit1->Text());
     numero = Trim(d.Edit2->Text());

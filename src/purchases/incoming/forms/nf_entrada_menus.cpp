@@ -15,12 +15,6 @@ using namespace quinvo::ui;
 using text::Trim;
 using namespace dialog_parts;
 
-namespace {
-
-constexpr TColor kFundoGrade = RGB(238, 248, 249);
-
-}  // namespace
-
 // ---------------------------------------------------------------- export menu
 
 TNFEntradaMenuExportarForm1::TNFEntradaMenuExportarForm1(TComponent* owner)
@@ -128,7 +122,6 @@ TLocalizarNFEntradasForm1::TLocalizarNFEntradasForm1(TComponent* owner)
   }
   DBGrid1->OnDrawColumnCell = [this](TObject*, const TRect& r, int, TColumn* c, TGridDrawState st) {
     TCanvas* cv = DBGrid1->Canvas();
-    cv->Brush.Color = core::AjustaCorTema(kFundoGrade);
     if (st.count(TGridDrawFlag::gdSelected) > 0) {
       cv->Font.SetStyle({fsBold});
       cv->Font.SetSize(8);
@@ -156,7 +149,8 @@ TLocalizarNFEntradasForm1::TLocalizarNFEntradasForm1(TComponent* owner)
 }
 
 void TLocalizarNFEntradasForm1::Busca() {
-  const std::string texto = Trim(Edit1->Text());
+  // The text as typed: a name is matched from its start, blanks included.
+  const std::string texto = Edit1->Text();
   if (texto.empty() || !MD) return;
   const std::string base = "SELECT * FROM NFEntradas WHERE (CodEmpresa) = :Par0 and ";
   try {
@@ -195,7 +189,7 @@ void TLocalizarNFEntradasForm1::Busca() {
 }
 
 void TLocalizarNFEntradasForm1::OK() {
-  if (Trim(Edit1->Text()).empty()) {
+  if (Edit1->Text().empty()) {
     ShowMessage("É necessário digitar o número da nota fiscal ou um fornecedor!");
     return;
   }
@@ -212,7 +206,8 @@ void TLocalizarNFEntradasForm1::OK() {
   const db::Value cod = ZQuery1->FieldByName("CodFornecedor")->AsVariant();
   e.CodFornecedor = cod.IsNull() ? 0 : static_cast<int>(cod.ToInt64());
   e.NumeroNF = static_cast<int>(ZQuery1->FieldByName("NumeroNF")->AsVariant().ToInt64());
-  e.Fornecedor = Trim(ZQuery1->FieldByName("Fornecedor")->AsString());
+  e.Fornecedor = ZQuery1->FieldByName("Fornecedor")->AsString();
+  e.DataVencto = ZQuery1->FieldByName("DataVencto")->AsVariant();
   e.so_fornecedor = RadioButton2->Checked();
   const Date d = data.ToDate();
   MesReferencia = d.month;

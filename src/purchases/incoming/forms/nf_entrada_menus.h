@@ -58,6 +58,7 @@ class TLocalizarNFEntradasForm1 : public ui::TForm {
   struct Escolha {
     int CodFornecedor = 0, NumeroNF = 0;
     std::string Fornecedor;
+    db::Value DataVencto;  // with the name and number, where the register's cursor goes
     bool so_fornecedor = false;  // found by issuer: the register lists that supplier
   };
   std::optional<Escolha> Escolhida;

@@ -17,7 +17,6 @@
 #include "purchases/incoming/data/nfe_entry_store.h"
 #include "purchases/incoming/data/register_exports.h"
 #include "purchases/incoming/forms/nf_entrada_dialogs.h"
-#include <set>
 #include <QDesktopServices>
 #include <QUrl>
 #include "core/settings/installation_settings.h"
@@ -40,8 +39,8 @@
 #include "platform/db/error.h"
 #include "platform/ui/dialogs.h"
 #include "purchases/incoming/forms/nf_entrada_form_internal.h"
-#include "core/forms/overlay.h"
 #include "core/tabledata/table_modules.h"
+#include "registries/common/sql_rows.h"
 
 namespace quinvo::purchases {
 
@@ -142,15 +141,14 @@ void TNFEntradaForm1::MenuLocalizar() {
   if (!lancada) return;
   TLocalizarNFEntradasForm1 busca(this);
   busca.ShowModal();
-  // However the search closed, its work table (the consolidated list) is
-  // left empty.
-  if (MD_SQLite) {
+  // The work table (the consolidated list) counts the invoice numbers of the
+  // found month and is left empty however the search closed.
+  auto esvazia = [this] {
+    if (!MD_SQLite) return;
     QyConsolidada->Close();
-    try {
-      MD_SQLite->FDConnection1->Prepare("DELETE FROM NFEntradas")->Execute();
-    } catch (const db::DbError&) {
-    }
-  }
+    registries::sql::Run(*MD_SQLite->FDConnection1, "DELETE\nFROM NFEntradas");
+  };
+  esvazia();
   if (!busca.Escolhida) return;
   const auto e = *busca.Escolhida;
   if (!MD) return;
@@ -173,12 +171,25 @@ void TNFEntradaForm1::MenuLocalizar() {
     AbreRegistro();
   }
   if (!ZQuery1->Active()) return;
-  std::set<int64_t> numeros;
   double duplicatas = 0, icms = 0;
   for (ZQuery1->First(); !ZQuery1->Eof(); ZQuery1->Next()) {
-    if (!numeros.insert(ZQuery1->FieldByName("NumeroNF")->AsVariant().ToInt64()).second) continue;
+    const db::Value numero = ZQuery1->FieldByName("NumeroNF")->AsVariant();
     const db::Value v = ZQuery1->FieldByName("ValorVencto")->AsVariant();
     const db::Value i = ZQuery1->FieldByName("ValorICMS")->AsVariant();
+    if (MD_SQLite) {
+      db::Connection& trabalho = *MD_SQLite->FDConnection1;
+      if (registries::sql::First(trabalho, "SELECT 1 FROM NFEntradas WHERE NumeroNF = ?", {numero})) continue;
+      const db::Value nf = ZQuery1->FieldByName("ValorNF")->AsVariant();
+      registries::sql::Run(trabalho,
+                           "INSERT INTO NFEntradas (CodFornecedor, Fornecedor, NumeroNF, DataVencto, DataEntrada, "
+                           "ValorICMS, Especie, ValorVencto, ValorNF) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                           {ZQuery1->FieldByName("CodFornecedor")->AsVariant(),
+                            ZQuery1->FieldByName("Fornecedor")->AsVariant(), numero,
+                            ZQuery1->FieldByName("DataVencto")->AsVariant(),
+                            ZQuery1->FieldByName("DataEntrada")->AsVariant(), i.IsNull() ? db::Value(0.0) : i,
+                            ZQuery1->FieldByName("Especie")->AsVariant(), v.IsNull() ? db::Value(0.0) : v,
+                            nf.IsNull() ? db::Value(0.0) : nf});
+    }
     if (!v.IsNull()) duplicatas += v.ToDouble();
     if (!i.IsNull()) icms += i.ToDouble();
   }
@@ -186,13 +197,9 @@ void TNFEntradaForm1::MenuLocalizar() {
   LabelMes->SetCaption("NF DE ENTRADA REFERENTE AO MÊS " + std::to_string(MesReferencia) + "/" +
                        std::to_string(AnoReferencia));
   LabelICMS->SetCaption("Crédito de ICMS R$: " + convert::FormatMoney(icms, 2));
-  for (ZQuery1->First(); !ZQuery1->Eof(); ZQuery1->Next()) {
-    const db::Value cod = ZQuery1->FieldByName("CodFornecedor")->AsVariant();
-    if ((cod.IsNull() ? 0 : cod.ToInt64()) == e.CodFornecedor &&
-        ZQuery1->FieldByName("NumeroNF")->AsVariant().ToInt64() == e.NumeroNF)
-      return;
-  }
-  ZQuery1->First();
+  if (!ZQuery1->Locate("DataVencto;Fornecedor;NumeroNF", {e.DataVencto, db::Value(e.Fornecedor), db::Value(e.NumeroNF)}))
+    ZQuery1->First();
+  esvazia();
 }
 
 namespace {

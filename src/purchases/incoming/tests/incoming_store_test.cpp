@@ -209,7 +209,7 @@ TEST_F(IncomingStore, CorrectionChangesOnlyTheRowUnderTheCursor) {
        "VALUES (2, 1, 5, 'ACME', 10, '2025-03-05')");
   Exec("INSERT INTO NFEntradasItens (Sequencial, NumeroNF, CodProduto) VALUES (1, 10, 'P1')");
   CorrecaoNota v{"acme sa", "11", "1102", "03/03/2025", "1,50", "0,00", "0,00", "__/__/____", "99,90"};
-  EXPECT_EQ(CorrigirNFEntrada(Conn(), 1, v), "");
+  EXPECT_TRUE(CorrigirNFEntrada(Conn(), 1, v).gravado);
   EXPECT_EQ(Column("SELECT Fornecedor, NumeroNF, DataEntrada, DataVencto, ValorICMS, ValorNF, CodFornecedor FROM "
                    "NFEntradas ORDER BY Sequencial"),
             (std::vector<std::string>{"ACME SA|11|03/03/2025||1,5|99,9|5", "ACME|10|05/03/2025||||5"}));
@@ -217,20 +217,23 @@ TEST_F(IncomingStore, CorrectionChangesOnlyTheRowUnderTheCursor) {
   // Refusals write nothing.
   auto sem_data = v;
   sem_data.data_entrada = "__/__/____";
-  EXPECT_NE(CorrigirNFEntrada(Conn(), 2, sem_data), "");
+  EXPECT_NE(CorrigirNFEntrada(Conn(), 2, sem_data).erro, "");
   auto letras = v;
   letras.icms = "1,5x";
-  EXPECT_NE(CorrigirNFEntrada(Conn(), 2, letras), "");
-  EXPECT_EQ(CorrigirNFEntrada(Conn(), 99, v), "Esta Nota Fiscal não existe mais no registro!");
+  EXPECT_NE(CorrigirNFEntrada(Conn(), 2, letras).erro, "");
+  // A row deleted meanwhile: nothing written and nothing to say.
+  const ResultadoCorrecao sumiu = CorrigirNFEntrada(Conn(), 99, v);
+  EXPECT_FALSE(sumiu.gravado);
+  EXPECT_EQ(sumiu.erro, "");
   EXPECT_EQ(Value("SELECT Fornecedor FROM NFEntradas WHERE Sequencial = 2"), "ACME");
 }
 
 TEST_F(IncomingStore, ItemsNeedEveryFieldAndNumbers) {
-  EXPECT_EQ(LancarItemNFEntrada(Conn(), 7, 1, 10, {"p1", "parafuso", "2", "", "0,00", "5"}),
-            "É necessário preencher todos os campos!\r\rFalta preencher: Unidade.");
-  EXPECT_NE(LancarItemNFEntrada(Conn(), 7, 1, 10, {"p1", "parafuso", "dois", "un", "0,00", "5"}), "");
+  EXPECT_EQ(LancarItemNFEntrada(Conn(), 7, 1, 10, {"P1", "PARAFUSO", "2", "", "0,00", "5"}),
+            "É necessário preencher todos os campos!");
+  EXPECT_NE(LancarItemNFEntrada(Conn(), 7, 1, 10, {"P1", "PARAFUSO", "dois", "UN", "0,00", "5"}), "");
   EXPECT_EQ(Count("NFEntradasItens"), 0);
-  EXPECT_EQ(LancarItemNFEntrada(Conn(), 7, 1, 10, {"p1", "parafuso", "2,5", "unid", "0,00", "5"}), "");
+  EXPECT_EQ(LancarItemNFEntrada(Conn(), 7, 1, 10, {"P1", "PARAFUSO", "2,5", "UNID", "0,00", "5"}), "");
   EXPECT_EQ(Value("SELECT Sequencial, CodProduto, Produto, Quantidade, Unidade, ValorUnit, AliquotaIPI FROM "
                   "NFEntradasItens"),
             "7|P1|PARAFUSO|2,5|UNI|0|5");

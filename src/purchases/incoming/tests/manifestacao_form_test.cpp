@@ -305,6 +305,44 @@ TEST_F(ManifestacaoTela, TheConfirmationImportsTheFullFileAlreadyInTheSupplierFo
   s.ExpectAllUsed();
 }
 
+// A full file that holds no readable NF-e: for the current row its error
+// reaches the error box and the confirmation ends there (the choices stay);
+// over every row the failing one is passed over without a word. Either way
+// the row stays not imported. The confirmation uses the supplier folder and
+// the query's time-out.
+TEST_F(ManifestacaoTela, AFailingImportEndsTheConfirmationInTheErrorBoxOrIsPassedOverForAllRows) {
+  ScriptedDialogs s;
+  Cenario(R"({})");
+  const std::string chave = LeNFeEntrada(testing::AmostraNFe()).chave;
+  const fs::path pasta = paths::Resolve(PastaXMLNFe + "1_XML_Fornecedores");
+  fs::create_directories(pasta);
+  std::ofstream(pasta / (chave + "-nfe.xml"), std::ios::binary) << "<nfeProc>cortado";
+  db_->Executa("INSERT INTO CadModulos (ccor, enfe) VALUES (true, true)");
+  db_->Executa("INSERT INTO NFEntradasBaixadas (CodEmpresa, idDFe, chNFe, NumeroNFe, CNPJCPF, dhEmi, NSU, MDCiencia, "
+               "MDConfirma, MDDesconhece, MDOpNaoRealizada) VALUES (1, 1, '" + chave +
+               "', 4567, '11222333000181', '2026-03-10', 5, TRUE, FALSE, FALSE, FALSE)");
+  Abre();
+  nfe_->Configuracoes().WebServices().SetTimeOut(5000);
+  ASSERT_TRUE(f->QyNFe->Locate("chNFe", db::Value(chave)));
+  f->RadioButton2->SetChecked(true);
+  ASSERT_TRUE(t::Click(f->SpeedButton5));
+  ASSERT_EQ(s.Texts().size(), 1u);
+  EXPECT_EQ(s.LastText().find("Importação realizada com sucesso!"), std::string::npos) << s.LastText();
+  EXPECT_TRUE(f->RadioButton2->Checked());  // the action ended at the error
+  EXPECT_EQ(nfe_->Configuracoes().WebServices().TimeOut(), 15000);
+  EXPECT_EQ(nfe_->Configuracoes().Arquivos().DownloadDFe.PathDownload, PastaXMLNFe + "1_XML_Fornecedores\\");
+  EXPECT_EQ(Value("SELECT COALESCE(XMLImportado, FALSE) FROM NFEntradasBaixadas"), "False");
+
+  s.ClearLog();
+  f->CheckBox1->SetChecked(true);
+  ASSERT_TRUE(t::Click(f->SpeedButton5));
+  EXPECT_TRUE(s.Texts().empty()) << s.LastText();
+  EXPECT_FALSE(f->CheckBox1->Checked());
+  EXPECT_FALSE(f->RadioButton2->Checked());
+  EXPECT_EQ(Value("SELECT COALESCE(XMLImportado, FALSE) FROM NFEntradasBaixadas"), "False");
+  EXPECT_EQ(Value("SELECT count(*) FROM NFEntradas"), "0");
+}
+
 TEST_F(ManifestacaoTela, EachPageOpensItsPortalsQueryPage) {
   std::vector<std::string> paginas;
   TNFEntradaForm1::Navegador = [&](const std::string& url) { paginas.push_back(url); };

@@ -301,6 +301,71 @@ TEST_F(Manifestation, DeletingADocumentWithoutIssuerNumberLeavesOtherPartnersAlo
   EXPECT_EQ(Count("ContaCorrente"), 1);
 }
 
+// The supplier as the document gives it: the postal code as its number's
+// text (the leading zero goes), the phone's characters 3 to 10 (an eleventh
+// digit goes), an empty trade name; every rewrite raises the row's stamp.
+TEST_F(Manifestation, TheSupplierTakesThePostalCodeAsANumberAndEightPhoneDigits) {
+  testing::VarianteNFe v;
+  v.fone = "11987654321";
+  v.sem_fantasia = true;
+  const auto n = LeNFeEntrada(testing::AmostraNFe(3, v));
+  Baixado(n.chave, "11222333000181");
+  OpcoesPasta o;
+  o.nfe = true;
+  o.cnpj_empresa = "11222333000181";
+  ImportarNFeBaixada(Conn(), 1, n.xml, o);
+  EXPECT_EQ(Value("SELECT Cep, DDD1, Fone1, Fantasia IS NULL, Fantasia, VersaoRegistro FROM CadFornecedores"),
+            "1001000|11|98765432|False||1");
+  ImportarNFeBaixada(Conn(), 1, n.xml, o);
+  EXPECT_EQ(Value("SELECT count(*), max(VersaoRegistro) FROM CadFornecedores"), "1|2");
+}
+
+// Without its summary row a document is not of the month list: nothing of
+// it is written.
+TEST_F(Manifestation, ADocumentWithoutItsSummaryRowWritesNothing) {
+  const auto n = LeNFeEntrada(testing::AmostraNFe());
+  OpcoesPasta o;
+  o.nfe = true;
+  o.conta_corrente = true;
+  o.cnpj_empresa = "11222333000181";
+  const auto r = ImportarNFeBaixada(Conn(), 1, n.xml, o);
+  EXPECT_EQ(r.importados, 0);
+  EXPECT_EQ(Count("CadFornecedores") + Count("NFEntradas") + Count("ContaCorrente") + Count("NFEntradasBaixadasXML"),
+            0);
+}
+
+// The delete takes the invoice the import found under the supplier and the
+// number (one entered by hand, without a key, included) and, of the
+// payables, each installment of the full file by its due date and number:
+// another payable of that number stays, and a company without its NSU row
+// gets none.
+TEST_F(Manifestation, DeletingTakesTheSuppliersInvoiceOfTheNumberAndTheFilesInstallments) {
+  const auto n = LeNFeEntrada(testing::AmostraNFe());
+  Baixado(n.chave, "11222333000181");
+  Exec("INSERT INTO CadFornecedores (CodFornecedor, Nome, CNPJ, Tipo) VALUES (7, 'ACME', '11.222.333/0001-81', 'J')");
+  Exec("INSERT INTO NFEntradas (CodEmpresa, CodFornecedor, Fornecedor, NumeroNF, DataEntrada) VALUES (1, 7, 'ACME', "
+       "4567, '2026-03-10')");
+  Exec("INSERT INTO ContaCorrente (CodEmpresa, DataVencto, NumDocumento, Codigo, Pago, CodFornecedor, Debito) VALUES "
+       "(1, '2026-12-01', '4567A', 'NF ENTRADA', 'N', 7, 5)");
+  OpcoesPasta o;
+  o.nfe = true;
+  o.conta_corrente = true;
+  o.cnpj_empresa = "11222333000181";
+  o.hoje = {2026, 3, 15};
+  ImportarNFeBaixada(Conn(), 1, n.xml, o);
+  ASSERT_EQ(Count("NFEntradas"), 1);
+  ASSERT_EQ(Count("NFEntradasItens"), 2);
+  ASSERT_EQ(Count("ContaCorrente"), 4);
+  const auto pasta = Output("incoming") / "delete-by-installment";
+  fs::create_directories(pasta);
+  std::ofstream(pasta / (n.chave + "-nfe.xml")) << n.xml;
+  ASSERT_TRUE(ExcluirDocumentoBaixado(Conn(), 1, n.chave, pasta.string()));
+  EXPECT_EQ(Count("NFEntradas"), 0);
+  EXPECT_EQ(Count("NFEntradasItens"), 0);
+  EXPECT_EQ(Column("SELECT NumDocumento, DataVencto FROM ContaCorrente"), (std::vector<std::string>{"4567A|01/12/2026"}));
+  EXPECT_EQ(Count("NFEntradasidDFe"), 0);
+}
+
 TEST_F(Manifestation, ADocumentOfAnotherRecipientIsOnlyMarkedImported) {
   testing::VarianteNFe v;
   v.destinatario = "55666777000199";
@@ -422,6 +487,8 @@ TEST_F(Manifestation, DownloadedCTeAreEnteredAsFromTheirFileOnce) {
   EXPECT_EQ(um.importados, 1) << um.ignorados << (um.falhas.empty() ? "" : um.falhas[0]);
   EXPECT_EQ(Count("CadTransportadora"), 1);
   EXPECT_EQ(Value("SELECT NumeroNF, ValorNF FROM NFEntradas"), "456|" + Value("SELECT VNF FROM CTEntradasBaixadas"));
+  EXPECT_EQ(Value("SELECT ValorIPI IS NULL, TipoNF IS NULL FROM NFEntradas"), "True|True");  // a freight document
+  EXPECT_EQ(Value("SELECT VersaoRegistro FROM CadTransportadora"), "1");
   EXPECT_EQ(Column("SELECT NumDocumento, Codigo, NumBanco, Banco, IdPC FROM ContaCorrente ORDER BY NumDocumento"),
             (std::vector<std::string>{"456A|CTe ENTRADA|5|BANCO DO BRASIL|42", "456B|CTe ENTRADA|5|BANCO DO BRASIL|42"}));
   EXPECT_EQ(Count("CTEntradasBaixadas"), 1);
@@ -448,6 +515,34 @@ TEST_F(Manifestation, DownloadedCTeAreEnteredAsFromTheirFileOnce) {
   EXPECT_EQ(tres.ignorados, 1);
   EXPECT_EQ(Count("NFEntradas"), 1);
   EXPECT_EQ(Count("ContaCorrente"), 2);
+}
+
+// A CT-e of the answer that cannot be entered (its file cannot be written)
+// ends the loop with its reason, which the query shows as its rejection;
+// nothing of that CT-e stays.
+TEST_F(Manifestation, ACTeThatCannotBeEnteredEndsTheDownloadWithItsReason) {
+  const std::string xml = testing::AmostraCTe(2);
+  nfe::TRetDistDFeInt r(nullptr, "CTe");
+  r.XmlRetorno = nt::Lote({{"procCTe_v4.00.xsd", xml}});
+  r.LerXml();
+  const std::string dest = "11144477735";
+  GuardaDistribuicao(Conn(), 1, r, dest, true);
+  const fs::path arquivo = Output("incoming") / "cte_nao_pasta";
+  std::ofstream(arquivo) << "x";
+  OpcoesPasta o;
+  o.cte = true;
+  o.conta_corrente = true;
+  o.conta = ContaPagaveis{};
+  o.hoje = {2026, 3, 15};
+  o.pasta_xml = arquivo / "sub";  // under a file: no folder can be made
+  try {
+    ImportaCTesDaResposta(Conn(), 1, r, dest, o);
+    ADD_FAILURE() << "no error";
+  } catch (const std::exception& e) {
+    EXPECT_NE(std::string(e.what()).find("Não foi possível gravar o arquivo"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(Count("NFEntradas"), 0);
+  EXPECT_EQ(Count("ContaCorrente"), 0);
 }
 
 TEST_F(Manifestation, PayablesLedgerOfTheConfirmationChoices) {

@@ -5,6 +5,12 @@
 #include "nfe/component/fisc_nfe.h"
 
 #include "purchases/incoming/tests/nf_entrada_form_fixture.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTableView>
+
 #include "platform/base/convert.h"
 #include "platform/base/number.h"
 #include "platform/base/testing/test_output.h"
@@ -348,6 +354,29 @@ TEST_F(NFEntradaFormTest, SupplierXmlWithoutDuplicatesFillsTheFormWhileBilling) 
   paths::ResetRoot();
 }
 
+// The billing dialog writes nothing and forgets nothing: the choices made in
+// one showing are there in the next, short form or full.
+TEST_F(NFEntradaFormTest, BillingChoicesStayBetweenShowings) {
+  TNFEntradaFaturamentoForm1 d(nullptr);
+  d.RadioButtonDuplicata->SetChecked(true);
+  d.RadioButtonLivre->SetChecked(true);
+  d.CheckBox1->SetChecked(true);
+  const int altura = d.ClientHeight();
+  d.FormaCurta(true);
+  EXPECT_EQ(d.ClientHeight(), altura - 290);
+  EXPECT_TRUE(d.CheckBox1->Checked());
+  d.FormaCurta(false);
+  EXPECT_EQ(d.ClientHeight(), altura);
+  EXPECT_TRUE(d.CheckBox1->Checked());
+  EXPECT_TRUE(d.RadioButtonDuplicata->Checked());
+  EXPECT_TRUE(d.RadioButtonLivre->Checked());
+  OpcoesEntradaXML o;
+  d.Escolha(o);
+  EXPECT_TRUE(o.credito);
+  ASSERT_TRUE(o.conta.has_value());
+  EXPECT_EQ(o.conta->Banco, "LANCAMENTO LIVRE");
+}
+
 // The plain text of the report F4 prints for March 2025, the period form
 // answered with the month.
 std::string RelatorioDeMarco(ScriptedDialogs& s, TNFEntradaForm1* f) {
@@ -468,7 +497,20 @@ TEST_F(NFEntradaFormTest, F3CorrectsAndF5ListsTheItemsOfTheRowUnderTheCursor) {
     t::Type(d.Edit6, "0");
     d.Lancar();
     ASSERT_EQ(d.ZQuery1->RecordCount(), 1);
-    d.DBGrid1->SetCellText(0, 3, "cx");
+    // Typed into the unit's cell editor in lower case.
+    QTableView* v = d.DBGrid1->View();
+    const QModelIndex unidade = v->model()->index(0, 3);
+    v->setCurrentIndex(unidade);
+    v->edit(unidade);
+    auto* editor = v->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->clear();
+    for (char c : std::string("cx")) {
+      QKeyEvent ev(QEvent::KeyPress, Qt::Key_A + (c - 'a'), Qt::NoModifier, QString(QChar(c)));
+      QApplication::sendEvent(editor, &ev);
+    }
+    EXPECT_EQ(editor->text().toStdString(), "CX");
+    v->itemDelegate()->setModelData(editor, v->model(), unidade);
     d.Close();
   });
   t::Key(f, VK_F5);

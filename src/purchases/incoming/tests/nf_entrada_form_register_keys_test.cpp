@@ -279,6 +279,44 @@ TEST_F(RegisterKeys, F8ChangesTheMonthAndF2FindsAnInvoice) {
   s.ExpectAllUsed();
 }
 
+// Two invoices of one number in the month: the totals count the number
+// once, the register's cursor goes to the row chosen in the search (its due
+// date, name and number), the work table counting the numbers is empty
+// again afterwards.
+TEST_F(RegisterKeys, F2CountsANumberOnceAndStandsOnTheChosenInvoice) {
+  ScriptedDialogs s;
+  Exec("INSERT INTO NFEntradas (CodEmpresa, CodFornecedor, Fornecedor, NumeroNF, DataEntrada, DataVencto, ValorNF, "
+       "ValorICMS, ValorVencto) VALUES (1, 5, 'ACME', 40, '2025-03-20', '2025-04-20', 30, 2, 7)");
+  Exec("INSERT INTO NFEntradas (CodEmpresa, CodFornecedor, Fornecedor, NumeroNF, DataEntrada, DataVencto, ValorNF, "
+       "ValorICMS, ValorVencto) VALUES (1, 5, 'ACME', 40, '2025-03-21', '2025-04-21', 30, 2, 7)");
+  Abre();
+  for (const int dia : {20, 21}) {
+    MesReferencia = 1;  // the search moves the register to the invoice's month
+    f->CarregareCalcular();
+    s.Modal<TMenuLocalizarNFEntradasForm1>([](TMenuLocalizarNFEntradasForm1& m) {
+      ASSERT_TRUE(t::Click(m.RadioButton2));
+      t::Click(m.SpeedButton1);
+    });
+    s.Modal<TLocalizarNFEntradasForm1>([dia](TLocalizarNFEntradasForm1& l) {
+      ASSERT_TRUE(t::Click(l.RadioButton1));
+      t::Type(l.Edit1, "40");
+      l.Busca();
+      ASSERT_EQ(l.ZQuery1->RecordCount(), 2);
+      ASSERT_TRUE(l.ZQuery1->Locate("DataEntrada", db::Value(Date{2025, 3, dia})));
+      l.OK();
+    });
+    t::Key(f, VK_F2);
+    EXPECT_EQ(MesReferencia, 3);
+    EXPECT_EQ(f->ZQuery1->RecordCount(), 4);
+    EXPECT_EQ(f->ZQuery1->FieldByName("NumeroNF")->AsVariant().ToInt64(), 40);
+    EXPECT_EQ(f->ZQuery1->FieldByName("DataVencto")->AsVariant().ToDate(), (Date{2025, 4, dia}));
+    EXPECT_EQ(f->LabelTotal->Caption(), "Valor Total de Duplicatas à Pagar R$: 107,00");
+    EXPECT_EQ(f->LabelICMS->Caption(), "Crédito de ICMS R$: 14,00");
+    EXPECT_EQ(Sqlite("SELECT count(*) FROM NFEntradas"), "0");
+  }
+  s.ExpectAllUsed();
+}
+
 // F2's "Localizar FORNECEDOR para um novo lançamento" with the import page's
 // supplier option: the supplier registry on the chosen supplier, the lookup
 // result closed.

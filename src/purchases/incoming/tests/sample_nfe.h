@@ -20,6 +20,8 @@ struct VarianteNFe {
   std::string cprod;         // the first item's code; empty: the fixture's
   bool estrangeiro = false;  // an issuer of state "EX" without a number
   bool mesma_descricao = false;  // the second item described as the first
+  std::string fone;              // the issuer's phone; empty: the fixture's
+  bool sem_fantasia = false;     // an issuer without a trade name
 };
 
 // NF-e 4567 of CNPJ 11.222.333/0001-81 with three duplicates, vICMS 100 and vST 30.
@@ -40,6 +42,8 @@ inline std::string AmostraNFe(int duplicatas = 3, const VarianteNFe& v = {}) {
   if (v.cst_primeiro != dfe::cstVazio) doc.Det[0].Imposto.ICMS.CST = v.cst_primeiro;
   doc.Ide.tpNF = dfe::tnSaida;
   if (!v.cprod.empty()) doc.Det[0].Prod.cProd = v.cprod;
+  if (!v.fone.empty()) doc.Emit.EnderEmit.fone = v.fone;
+  if (v.sem_fantasia) doc.Emit.xFant.clear();
   if (v.estrangeiro) {
     doc.Emit.CNPJCPF.clear();
     doc.Emit.EnderEmit.UF = "EX";
