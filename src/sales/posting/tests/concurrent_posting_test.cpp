@@ -610,11 +610,17 @@ TEST_F(CounterPostingTest, AFullDatabaseDiskStoresNothingSaysSoAndTheSaleIsConcl
   testing::PreparaBancoPostagem(banco_->Conexao());
   VendaAtual.NumeroDocumentoVenda = "1001";
   VendaAtual.StatusRetornoNFe = 100;
+  // The tables that take what the database file holds free are made while
+  // there is space: a definition written to a full disk can spoil the
+  // file's header, which is the engine's own fault, not the posting's.
+  banco_->Executa("CREATE TABLE ENCHIMENTO (TEXTO VARCHAR(8000))");
+  constexpr int kTabelasAvulsas = 400;
+  for (int k = 0; k < kTabelasAvulsas; ++k)
+    banco_->Executa("CREATE TABLE ENCHIMENTO" + std::to_string(k) + " (X INTEGER)");
   // The disk filled, then what the database file holds free: rows of a table
   // of its own, until the file cannot grow, then smaller rows until not even
   // they find room in a page already made.
   disco.Enche();
-  banco_->Executa("CREATE TABLE ENCHIMENTO (TEXTO VARCHAR(8000))");
   for (int tamanho : {8000, 1000, 100, 10}) {
     bool cheio = false;
     for (int i = 0; i < 20000 && !cheio; ++i) {
@@ -628,14 +634,12 @@ TEST_F(CounterPostingTest, AFullDatabaseDiskStoresNothingSaysSoAndTheSaleIsConcl
     }
     ASSERT_TRUE(cheio) << "the database file did not fill its disk with rows of " << tamanho;
   }
-  // Pages the file holds free but that table cannot take go to tables of
-  // their own, one row each, until none is left.
+  // Pages the file holds free but that table cannot take go to the tables
+  // made before, one row each, until none is left.
   bool sem_paginas = false;
-  for (int k = 0; k < 2000 && !sem_paginas; ++k) {
+  for (int k = 0; k < kTabelasAvulsas && !sem_paginas; ++k) {
     try {
-      const std::string t = "ENCHIMENTO" + std::to_string(k);
-      banco_->Executa("CREATE TABLE " + t + " (X INTEGER)");
-      banco_->Executa("INSERT INTO " + t + " (X) VALUES (1)");
+      banco_->Executa("INSERT INTO ENCHIMENTO" + std::to_string(k) + " (X) VALUES (1)");
     } catch (const std::exception& e) {
       sem_paginas = db::IsDiskFull(e);
       if (!sem_paginas) throw;
