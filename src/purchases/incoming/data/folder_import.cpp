@@ -69,21 +69,25 @@ struct Parceiro {
 };
 
 // The columns of a partner that the issuer's address gives: the postal
-// code as its number's text (a leading zero is not kept, "0" for none) and
-// the phone's characters 1-2 and 3-10 (an eleventh digit is lost).
+// code with its eight digits (a leading zero kept, empty for none) and the
+// phone's area code and the rest of its digits (a mobile's ninth digit
+// kept): read as a number and cut at eight, both would lose what the
+// document holds.
 sql::Columns ColunasEndereco(const Emitente& e, int largura_nome, int largura_endereco) {
+  const std::string cep = e.CEP > 0 ? convert::FormatInteger(e.CEP) : std::string();
+  const std::string cep8 = cep.empty() ? cep : std::string(cep.size() < 8 ? 8 - cep.size() : 0, '0') + cep;
   const std::string fone = Digitos(e.fone);
   return {{"Nome", utf8::Left(U(e.xNome), largura_nome)},
           {"Fantasia", e.xFant.empty() ? db::Value() : db::Value(utf8::Left(U(e.xFant), largura_nome))},
           {"Estado", utf8::Left(e.UF, 2)},
-          {"Cep", std::to_string(e.CEP)},
+          {"Cep", cep8},
           {"Endereco", utf8::Left(U(e.xLgr), largura_endereco)},
           {"Numero", utf8::Left(U(e.nro), 8)},
           {"Complemento", utf8::Left(U(e.xCpl), 20)},
           {"Bairro", utf8::Left(U(e.xBairro), 24)},
           {"Cidade", utf8::Left(U(e.xMun), 24)},
           {"DDD1", fone.substr(0, std::min<size_t>(2, fone.size()))},
-          {"Fone1", fone.size() > 2 ? fone.substr(2, 8) : std::string()}};
+          {"Fone1", fone.size() > 2 ? fone.substr(2, 10) : std::string()}};
 }
 
 // The partner's code by its formatted CPF or CNPJ; an issuer without a

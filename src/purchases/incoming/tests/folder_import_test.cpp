@@ -189,7 +189,7 @@ TEST_F(FolderImport, NFeBecomesAnInvoiceWithItsSupplierRecordAndPayables) {
   EXPECT_TRUE(r.falhas.empty());
   // The supplier comes from the issuer: the CEP is its number's text.
   EXPECT_EQ(Value("SELECT Nome, Fantasia, CNPJ, Tipo, Cep, DDD1, Fone1, Cidade FROM CadFornecedores"),
-            "COMERCIO DE PECAS EXEMPLO LTDA|PECAS EXEMPLO|11.222.333/0001-81|J|1001000|11|33334444|SAO PAULO");
+            "COMERCIO DE PECAS EXEMPLO LTDA|PECAS EXEMPLO|11.222.333/0001-81|J|01001000|11|33334444|SAO PAULO");
   EXPECT_EQ(Value("SELECT NumeroNF, Fornecedor, ValorICMS, ValorVencto FROM NFEntradas"), "4567|PECAS EXEMPLO|4,32|10")
       << "items' ICMS";
   EXPECT_EQ(Column("SELECT NumDocumento, QtdeParcelas, Banco FROM ContaCorrente ORDER BY NumDocumento"),
@@ -364,7 +364,7 @@ TEST_F(FolderImport, CTeSentByTheCompanyBecomesTheCarriersInvoice) {
   o.cte = true;
   const auto r = Importa({"c.xml"});
   EXPECT_EQ(r.importados, 1);
-  EXPECT_EQ(Value("SELECT Nome, CNPJ, Cep FROM CadTransportadora"), "TRANSPORTES QUINVO LTDA|11.222.333/0001-81|1001000");
+  EXPECT_EQ(Value("SELECT Nome, CNPJ, Cep FROM CadTransportadora"), "TRANSPORTES QUINVO LTDA|11.222.333/0001-81|01001000");
   EXPECT_EQ(Value("SELECT NumeroNF, Fornecedor, ValorICMS FROM NFEntradas"), "456|QUINVO|33");
   EXPECT_EQ(Count("ContaCorrente"), 0);  // no payables without the box
   const std::string chave = Value("SELECT ChaveAcesso FROM NFEntradas");

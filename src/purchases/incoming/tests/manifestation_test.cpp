@@ -301,10 +301,10 @@ TEST_F(Manifestation, DeletingADocumentWithoutIssuerNumberLeavesOtherPartnersAlo
   EXPECT_EQ(Count("ContaCorrente"), 1);
 }
 
-// The supplier as the document gives it: the postal code as its number's
-// text (the leading zero goes), the phone's characters 3 to 10 (an eleventh
-// digit goes), an empty trade name; every rewrite raises the row's stamp.
-TEST_F(Manifestation, TheSupplierTakesThePostalCodeAsANumberAndEightPhoneDigits) {
+// The supplier as the document gives it: the postal code with its leading
+// zero, the mobile's nine digits after the area code, an empty trade name;
+// every rewrite raises the row's stamp.
+TEST_F(Manifestation, TheSupplierKeepsThePostalCodesLeadingZeroAndTheMobilesNinthDigit) {
   testing::VarianteNFe v;
   v.fone = "11987654321";
   v.sem_fantasia = true;
@@ -315,7 +315,7 @@ TEST_F(Manifestation, TheSupplierTakesThePostalCodeAsANumberAndEightPhoneDigits)
   o.cnpj_empresa = "11222333000181";
   ImportarNFeBaixada(Conn(), 1, n.xml, o);
   EXPECT_EQ(Value("SELECT Cep, DDD1, Fone1, Fantasia IS NULL, Fantasia, VersaoRegistro FROM CadFornecedores"),
-            "1001000|11|98765432|False||1");
+            "01001000|11|987654321|False||1");
   ImportarNFeBaixada(Conn(), 1, n.xml, o);
   EXPECT_EQ(Value("SELECT count(*), max(VersaoRegistro) FROM CadFornecedores"), "1|2");
 }
