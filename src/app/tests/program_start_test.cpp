@@ -135,6 +135,51 @@ void EsperaPrimeiroInicio(const TempDir& t, const Result& r) {
     EXPECT_EQ(Modo(root / p), arquivo) << p;
 }
 
+// Only a first start makes the database, where the installation's default
+// path puts it; a database missing anywhere else (moved, a mistyped path)
+// is the connection message, and nothing is made.
+TEST(ProgramStart, ADatabaseMissingOutsideTheDefaultPathIsTheConnectionMessage) {
+  ASSERT_TRUE(fs::exists(kProgram)) << kProgram;
+  struct Caso {
+    const char* nome;
+    fs::path banco;  // below the root
+    bool dados;      // the default data folder exists
+  } casos[] = {
+      {"moved to another folder", fs::path("Outra") / "DADOS_Quinvo.FDB", false},
+      {"a mistyped name beside the default", fs::path("Dados") / "DADOS_Quinv.FDB", true},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    TempDir t;
+    const fs::path root = t.path / "root";
+    fs::create_directories(root);
+    if (c.dados) fs::create_directories(root / "Dados");
+    const fs::path banco = root / c.banco;
+    std::ofstream(root / "ConnectionDefs_Quinvo.ini") << "[Zeos]\r\nDatabase=" << banco.string() << "\r\n";
+    Result r = RunProgram(kProgram, Env(t), t.path);
+    EXPECT_NE(r.code, 0);
+    EXPECT_NE(r.err.find("Conexão ZEOS"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("No local indicado não encontra-se o banco de dados do Sistema QUINV."), std::string::npos);
+    EXPECT_FALSE(fs::exists(banco));
+    EXPECT_FALSE(fs::exists(banco.parent_path() / (banco.filename().string() + ".criando")));
+    EXPECT_EQ(fs::exists(banco.parent_path()), c.dados);
+    EXPECT_FALSE(fs::exists(root / "Dados" / "DADOS_Quinvo.FDB"));
+  }
+}
+
+// The settings an installer lays name the default path in Windows form
+// before any database exists: the first start makes it there.
+TEST(ProgramStart, TheDefaultPathInTheInstallersSettingsIsMadeAtTheFirstStart) {
+  ASSERT_TRUE(fs::exists(kProgram)) << kProgram;
+  TempDir t;
+  fs::create_directories(t.path / "root");
+  std::ofstream(t.path / "root" / "ConnectionDefs_Quinvo.ini")
+      << "[Zeos]\r\nDatabase=C:\\Quinvo\\Dados\\DADOS_Quinvo.FDB\r\n";
+  Result r = RunProgram(kProgram, Env(t), t.path);
+  EXPECT_EQ(r.code, 0) << r.err;
+  EsperaPrimeiroInicio(t, r);
+}
+
 TEST(ProgramStart, FirstStartOnANewRootMakesTheDatabaseAndKeepsItPrivate) {
   ASSERT_TRUE(fs::exists(kProgram)) << kProgram;
   TempDir t;

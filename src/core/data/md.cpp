@@ -1,8 +1,5 @@
 #include "core/data/md.h"
 
-#include "core/schema/reference_lists.h"
-
-#include <cstdlib>
 #include <filesystem>
 
 #include "core/data/database_template.h"
@@ -138,13 +135,9 @@ void TMD::Conecta() {
     if (ZConnection1->Connected()) ZConnection1->Disconnect();
     core::ConfigConexao cfg = core::LeConfigConexao();
     ZConnection1->LibraryLocation = cfg.library_location;
-    // "host/port" names a server on another port, as the client library reads it.
+    // As written: the client library itself reads a "host/port" there.
     ZConnection1->HostName = cfg.host_name;
     ZConnection1->Port = 3050;
-    if (size_t slash = cfg.host_name.find('/'); slash != std::string::npos) {
-      ZConnection1->HostName = cfg.host_name.substr(0, slash);
-      ZConnection1->Port = std::atoi(cfg.host_name.c_str() + slash + 1);
-    }
     ZConnection1->User = cfg.user;
     ZConnection1->Password = cfg.password;
     ZConnection1->LockTimeout = cfg.lock_timeout;
@@ -153,8 +146,13 @@ void TMD::Conecta() {
       ZConnection1->Database = file.string();
       std::error_code ec;
       const fs::path marca = MarcaCriacao(file);
-      const bool novo = !cfg.database.empty() && !fs::exists(file, ec);
-      criando_ = novo || fs::exists(marca, ec);
+      // Only the first start makes the database, at the installation's
+      // default path; a database missing anywhere else (moved, a mistyped
+      // path) is a connection failure.
+      const bool existe = fs::exists(file, ec);
+      const bool novo = !cfg.database.empty() && !existe &&
+                        file.lexically_normal() == fs::path(core::CaminhoBancoPadrao()).lexically_normal();
+      criando_ = novo || (existe && fs::exists(marca, ec));
       if (criando_) {
         // A first start: an empty database, as the installer would leave it,
         // made and filled with forced writes off (every page write would

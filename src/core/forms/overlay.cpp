@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPainterPath>
+#include <QRegularExpression>
 #include <QRegion>
 #include <QWidget>
 
@@ -157,16 +158,21 @@ TMensagemEsperaForm1::TMensagemEsperaForm1(TComponent* owner)
   Panel2->SetAlignment(taRightJustify);
   Panel2->SetCaption("     Aguarde, realizando o processamento...  ");
   Panel2->Font().SetName("Tahoma").SetHeight(-24).SetStyle({fsBold}).SetColor(clWhite);
-  // Where Tahoma is missing the fallback font runs wider: keep the text
-  // clear of the activity indicator.
-  while (Panel2->Font().PixelSize() > 14 &&
-         QFontMetrics(Panel2->Font().ToQFont()).horizontalAdvance(QString::fromStdString(Panel2->Caption()).trimmed()) >
-             563 - 8 - 80)
-    Panel2->Font().SetHeight(-(Panel2->Font().PixelSize() - 1));
   Indicator = new TPanel(this, "Indicator", Panel2);
   Indicator->SetBevelOuter(bvNone);
   Indicator->SetColor(RGB(55, 129, 197));
   Indicator->SetBounds(12, 6, 56, 56);
+  // The text stays at 24 px wherever it fits. A machine whose font for
+  // Tahoma runs wider would draw it under the activity indicator and past
+  // the panel's left edge, its first words hidden: there the font is made
+  // as small as the text needs to be read whole. The panel draws its
+  // caption right-aligned 2 px in from its edge; the leading blanks may run
+  // under the indicator.
+  const int espaco = ClientWidth() - 2 * 4 - 2 - (Indicator->Left() + Indicator->Width());
+  const QString texto = QString::fromStdString(Panel2->Caption()).remove(QRegularExpression("^ +"));
+  while (Panel2->Font().PixelSize() > 1 &&
+         QFontMetrics(Panel2->Font().ToQFont()).horizontalAdvance(texto) > espaco)
+    Panel2->Font().SetHeight(-(Panel2->Font().PixelSize() - 1));
   Indicator->SetCaption(kFrames[0]);
   Indicator->Font().SetHeight(-40).SetColor(clWhite);
   Timer1 = new TTimer(this, "Timer1");

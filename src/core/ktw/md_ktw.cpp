@@ -104,11 +104,13 @@ void TMD_KTW::DataModuleCreate() {
   ZFB_CRM_KTW->Properties.SetValue("isc_dpb_connect_timeout", "10");
   // Nothing is caught: the engine's own text goes on to the program's
   // handler of unhandled errors (a lost connection there starts the main
-  // connection's reconnection and shows no box), with the login masked.
+  // connection's reconnection and shows no box), with the login masked
+  // where it is shown; whether the connection was lost is read from the
+  // engine's text before the masking (a password may be one of its words).
   try {
     ZFB_CRM_KTW->Connect();
   } catch (const std::exception& e) {
-    throw ECentralIndisponivel(Mascara(e.what(), cfg));
+    throw ECentralIndisponivel(Mascara(e.what(), cfg), e.what());
   }
 }
 

@@ -11,7 +11,7 @@
 // None of them is written to a log or shown in a message.
 #include <string>
 
-#include "platform/base/exception.h"
+#include "platform/base/masked_error.h"
 #include "platform/db/datamodule.h"
 #include "platform/db/fb_connection.h"
 #include "platform/db/memtable.h"
@@ -20,10 +20,11 @@
 namespace quinvo {
 
 // The central database could not be opened: the engine's text, with the
-// host, path, user and password masked.
-class ECentralIndisponivel : public Exception {
+// host, path, user and password masked; the kind of failure is judged on
+// the engine's own text.
+class ECentralIndisponivel : public EMaskedError {
  public:
-  using Exception::Exception;
+  using EMaskedError::EMaskedError;
 };
 
 struct ConfigCentral {

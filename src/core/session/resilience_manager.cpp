@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "core/session/session_tracker.h"
+#include "platform/base/masked_error.h"
 #include "platform/base/text.h"
 
 namespace quinvo::core {
@@ -126,7 +127,10 @@ void TZeosResilienceManager::TimerTick() {
 
 void TZeosResilienceManager::AppExceptionHandler(TObject* Sender, const std::exception& E) {
   TZeosResilienceManager* m = g_manager;
-  if (m && IsConnectionLost(E.what())) {
+  // An error whose shown text hides a login is judged on the words it was
+  // made from: a password such as "network" must not hide a lost connection.
+  const auto* mascarado = dynamic_cast<const EMaskedError*>(&E);
+  if (m && IsConnectionLost(mascarado ? mascarado->SourceText() : E.what())) {
     if (!m->FInRecovery) m->StartSequence();
     return;
   }

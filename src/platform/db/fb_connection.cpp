@@ -133,6 +133,9 @@ FbConnection::~FbConnection() {
 
 std::string FbConnection::ConnectionString() const {
   if (HostName.empty()) return Database;
+  // A host that names its own port ("server/3051") is handed to the client
+  // as it is, in the client's "host/port:path" form, which reads it.
+  if (HostName.find('/') != std::string::npos) return HostName + ":" + Database;
   return "inet://" + HostName + ":" + std::to_string(Port) + "/" + Database;
 }
 

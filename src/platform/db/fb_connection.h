@@ -1,7 +1,7 @@
 #pragma once
 // Firebird 3 connection through libfbclient. Empty HostName: the embedded
-// engine opens the database file in this process (no server);
-// otherwise the server at inet://HostName:Port/Database.
+// engine opens the database file in this process (no server); otherwise the
+// server at inet://HostName:Port/Database, or HostName:Database ("host/port").
 #include <memory>
 #include <string>
 #include <string_view>
@@ -62,7 +62,7 @@ class FbConnection : public Connection {
   // Drops the connected database (tests).
   void DropDatabase();
 
-  // "inet://host:port/path" or the plain path.
+  // "inet://host:port/path", "host/port:path" or the plain path.
   std::string ConnectionString() const;
   codec::CodePage CodePage() const;
   // Engine version text ("3.0.11"), from the server.

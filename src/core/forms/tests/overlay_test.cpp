@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QFontMetrics>
 #include <QImage>
 #include <QWidget>
 #include <QDir>
@@ -256,6 +257,57 @@ TEST(WaitWindow, ShowsItsTextAndIsFreedOnEveryPath) {
   auto* f = new TMensagemEsperaForm1(Application);
   f->Show();
   testing::CloseForm(f);  // closing frees it
+  testing::Drain();
+  EXPECT_EQ(MensagemEsperaForm1, nullptr);
+}
+
+// The caption is white bold Tahoma of 24 px, right-aligned, with the
+// activity indicator at its left. Where the machine's font for Tahoma draws
+// it too wide for the room right of the indicator (563 less the 4 px
+// padding on each side, the panel's 2 px margin and the indicator's 12 + 56
+// px), its first words would be hidden: only there is it smaller, and no
+// smaller than the text needs.
+TEST(WaitWindow, TheCaptionKeepsItsTwentyFourPixelsUnlessItsWordsWouldBeHidden) {
+  ScriptedDialogs s;
+  auto* f = new TMensagemEsperaForm1(Application);
+  f->Show();
+  TPanel* p = f->Panel2;
+  const int espaco = 563 - 2 * 4 - 2 - (12 + 56);
+  const QString texto = "Aguarde, realizando o processamento...  ";
+  auto largura = [&](int px) {
+    QFont q("Tahoma");
+    q.setBold(true);
+    q.setPixelSize(px);
+    return QFontMetrics(q).horizontalAdvance(texto);
+  };
+  const int px = p->Font().PixelSize();
+  if (largura(24) <= espaco) {
+    EXPECT_EQ(px, 24);
+  } else {
+    // This machine's font for Tahoma: at 24 px "Aguarde" would run under
+    // the indicator and past the panel's edge.
+    EXPECT_LT(px, 24);
+    EXPECT_LE(largura(px), espaco);
+    EXPECT_GT(largura(px + 1), espaco) << "smaller than the text needs";
+  }
+  // As drawn: every stroke of the text lies right of the indicator and
+  // inside the panel.
+  f->Indicator->SetVisible(false);
+  testing::Drain();
+  QImage img = p->Handle()->grab().toImage();
+  int esquerda = img.width(), direita = -1;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) {
+      QColor c = img.pixelColor(x, y);
+      if (c.red() > 200 && c.green() > 200 && c.blue() > 200) {
+        esquerda = std::min(esquerda, x);
+        direita = std::max(direita, x);
+      }
+    }
+  ASSERT_GE(direita, 0) << "no text drawn";
+  EXPECT_GE(esquerda, 12 + 56);
+  EXPECT_LT(direita, p->Width() - 2);
+  testing::CloseForm(f);
   testing::Drain();
   EXPECT_EQ(MensagemEsperaForm1, nullptr);
 }

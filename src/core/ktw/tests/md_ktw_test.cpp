@@ -94,6 +94,13 @@ struct Inicio : Instalacao {
     ui::Application->OnException = nullptr;
     Instalacao::TearDown();
   }
+  // The central database on a loopback port nobody listens on.
+  static void CentralSemServidor(const std::string& senha) {
+    Define("QUINVO_CFG_HOSTBANCOCENTRAL", "127.0.0.1");
+    Define("QUINVO_CFG_PORTABANCOCENTRAL", std::to_string(PortaFechada()));
+    Define("QUINVO_CFG_BANCOCENTRAL", "/srv/central/CRM_CENTRAL.FDB");
+    Define("QUINVO_CFG_SENHABANCOCENTRAL", senha);
+  }
   void PassoDoInicio() {
     // The step raises; Dispatch hands the error to the program's handler.
     EXPECT_FALSE(ui::Dispatch([] { CriaMD_KTW(nullptr); }));
@@ -107,11 +114,8 @@ struct Inicio : Instalacao {
 
 TEST_F(Inicio, AnUnreachableServerReconnectsTheMainConnectionAndShowsNoBox) {
   const std::string senha = "s3nh@-Central-Secreta";
-  Define("QUINVO_CFG_HOSTBANCOCENTRAL", "127.0.0.1");
-  Define("QUINVO_CFG_PORTABANCOCENTRAL", std::to_string(PortaFechada()));
-  Define("QUINVO_CFG_BANCOCENTRAL", "/srv/central/CRM_CENTRAL.FDB");
+  CentralSemServidor(senha);
   Define("QUINVO_CFG_USUARIOBANCOCENTRAL", "operador_central");
-  Define("QUINVO_CFG_SENHABANCOCENTRAL", senha);
 
   // The step's error is the engine's own text, which names a lost
   // connection, without the settings.
@@ -137,6 +141,25 @@ TEST_F(Inicio, AnUnreachableServerReconnectsTheMainConnectionAndShowsNoBox) {
   EXPECT_TRUE(dialogos.Texts("error").empty()) << dialogos.LastText();
   EXPECT_TRUE(dialogos.Texts("message").empty()) << dialogos.LastText();
   EXPECT_EQ(MD_KTW, m);  // the existing module is kept, disconnected
+  EXPECT_FALSE(m->ZFB_CRM_KTW->Connected());
+}
+
+// The masking hides the login where the error is shown; it does not change
+// which failure it is.
+TEST_F(Inicio, APasswordThatIsAWordOfTheLostConnectionTextStillReconnects) {
+  CentralSemServidor("network");
+  TMD_KTW* m = new TMD_KTW(nullptr);
+  try {
+    m->DataModuleCreate();
+    ADD_FAILURE() << "conectou";
+  } catch (const ECentralIndisponivel& e) {
+    std::string msg = e.what();
+    EXPECT_EQ(msg.find("network"), std::string::npos) << msg;
+  }
+  PassoDoInicio();
+  EXPECT_EQ(gerenciador->LastAttempts(), 1);
+  EXPECT_TRUE(dialogos.Texts("error").empty()) << dialogos.LastText();
+  EXPECT_TRUE(dialogos.Texts("message").empty()) << dialogos.LastText();
   EXPECT_FALSE(m->ZFB_CRM_KTW->Connected());
 }
 
