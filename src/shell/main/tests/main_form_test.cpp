@@ -12,6 +12,8 @@
 #include "core/forms/theme.h"
 #include "core/shortcuts/shortcuts.h"
 #include "core/system/globals.h"
+#include "core/system/machine.h"
+#include "invoicing/register/forms/nfsaida_importar_form.h"
 #include "platform/os/paths.h"
 #include "platform/ui/db/dbctrls.h"
 #include "platform/ui/testing/helpers.h"
@@ -165,6 +167,29 @@ TEST_F(MainForm, ControlsOtherPartsUse) {
     r.painel->OnMouseLeave(r.painel);
     EXPECT_EQ(r.painel->Color(), core::AjustaCorTema(RGB(0, 87, 219))) << r.painel->Name();
   }
+}
+
+// The hidden memo's lines are the program's list of XML files: the import
+// dialog's folder search appends the folder's names, showing the dialog
+// again empties them.
+TEST_F(MainForm, TheHiddenMemoHoldsTheFilesTheImportListed) {
+  TMenuPrincipalForm1* f = CriaForm();
+  const fs::path pasta = paths::Resolve("C:\\Quinvo\\recebidos");
+  fs::create_directories(pasta);
+  for (const char* nome : {"a.xml", "b.XML", "c.txt"}) std::ofstream(pasta / nome) << "<evento/>";
+  ScriptedDialogs s;
+  invoicing::registro::TNFSaidaImportarForm1 d(nullptr);
+  d.Show();
+  EXPECT_EQ(f->Memo1->Lines().Count(), 0);
+  d.RadioButton1->SetChecked(true);
+  s.OpenFile(paths::ToWindows(pasta / "a.xml"));
+  d.SpeedButton1Click();
+  EXPECT_EQ(f->Memo1->Lines().ToStrings().Lines(), (std::vector<std::string>{"a.xml", "b.XML"}));
+  d.Close();
+  EXPECT_EQ(f->Memo1->Lines().Count(), 2);
+  d.Show();
+  EXPECT_EQ(f->Memo1->Lines().Count(), 0);
+  d.Close();
 }
 
 // Path of menu indexes to the item with this caption chain.
