@@ -13,7 +13,6 @@
 #include "core/shortcuts/shortcuts.h"
 #include "core/system/globals.h"
 #include "core/system/machine.h"
-#include "invoicing/register/forms/nfsaida_importar_form.h"
 #include "platform/os/paths.h"
 #include "platform/ui/db/dbctrls.h"
 #include "platform/ui/testing/helpers.h"
@@ -169,27 +168,21 @@ TEST_F(MainForm, ControlsOtherPartsUse) {
   }
 }
 
-// The hidden memo's lines are the program's list of XML files: the import
-// dialog's folder search appends the folder's names, showing the dialog
-// again empties them.
-TEST_F(MainForm, TheHiddenMemoHoldsTheFilesTheImportListed) {
+// The hidden memo's lines are the program's list of XML files: a folder
+// listing appends the folder's names after what is there, and the memo
+// empties with the list (the import screens' own paths are tested with them).
+TEST_F(MainForm, TheHiddenMemoHoldsTheListedXmlFiles) {
   TMenuPrincipalForm1* f = CriaForm();
   const fs::path pasta = paths::Resolve("C:\\Quinvo\\recebidos");
-  fs::create_directories(pasta);
-  for (const char* nome : {"a.xml", "b.XML", "c.txt"}) std::ofstream(pasta / nome) << "<evento/>";
-  ScriptedDialogs s;
-  invoicing::registro::TNFSaidaImportarForm1 d(nullptr);
-  d.Show();
+  fs::create_directories(pasta / "sub");
+  for (const char* nome : {"a.xml", "b.XML", "c.txt", "sub/d.xml"}) std::ofstream(pasta / nome) << "<evento/>";
+  ListedXmlFiles().Clear();
   EXPECT_EQ(f->Memo1->Lines().Count(), 0);
-  d.RadioButton1->SetChecked(true);
-  s.OpenFile(paths::ToWindows(pasta / "a.xml"));
-  d.SpeedButton1Click();
-  EXPECT_EQ(f->Memo1->Lines().ToStrings().Lines(), (std::vector<std::string>{"a.xml", "b.XML"}));
-  d.Close();
-  EXPECT_EQ(f->Memo1->Lines().Count(), 2);
-  d.Show();
+  ListaArquivosXML(pasta / "sub", false);
+  ListaArquivosXML(pasta, false);
+  EXPECT_EQ(f->Memo1->Lines().ToStrings().Lines(), (std::vector<std::string>{"d.xml", "a.xml", "b.XML"}));
+  ListedXmlFiles().Clear();
   EXPECT_EQ(f->Memo1->Lines().Count(), 0);
-  d.Close();
 }
 
 // Path of menu indexes to the item with this caption chain.
