@@ -28,12 +28,10 @@ TInputDoisCamposForm::TInputDoisCamposForm(TComponent* owner, const std::string&
   ButtonOK = new ui::TButton(this, "ButtonOK", this);
   ButtonOK->SetCaption("OK");
   ButtonOK->SetModalResult(ui::mrOk);
-  ButtonOK->SetDefault(true);
   ButtonOK->SetBounds(110, 130, 75, 25);
   ButtonCancelar = new ui::TButton(this, "ButtonCancelar", this);
   ButtonCancelar->SetCaption("Cancelar");
   ButtonCancelar->SetModalResult(ui::mrCancel);
-  ButtonCancelar->SetCancel(true);
   ButtonCancelar->SetBounds(195, 130, 75, 25);
   SetClientSize(280, ButtonCancelar->Top() + ButtonCancelar->Height() + 20);
   SetActiveControl(Edit1);

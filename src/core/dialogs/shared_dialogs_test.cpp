@@ -31,6 +31,9 @@ TEST(InputQueryDoisCampos, OkReturnsBothTextsCancelReturnsNothing) {
     EXPECT_FALSE(flags.testFlag(Qt::WindowSystemMenuHint));
     EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_TRUE(ui::testing::Grab(&f, (report::testing::TestOutput("screens") / "InputDoisCamposForm.png").string()));
+    // Only the buttons close it: Enter in a box is not an "OK".
+    ui::testing::Type(f.Edit1, "\r");
+    EXPECT_EQ(f.ModalResult(), ui::mrNone);
     f.Edit2->SetText("101");
     f.ButtonOK->Click();
   });

@@ -92,16 +92,51 @@ bool NameMatches(const ProcInfo& p, std::string_view wanted) {
 
 }  // namespace
 
-void ListaArquivosXML(const fs::path& pasta, bool recursivo, TStrings& destino) {
+void XmlFileList::SetOnChange(std::function<void(const TStrings&)> on_change) { on_change_ = std::move(on_change); }
+
+void XmlFileList::Append(const std::vector<std::string>& names) {
+  if (names.empty()) return;
+  appending_ = true;
+  for (const std::string& n : names) Add(n);
+  appending_ = false;
+  Changed();
+}
+
+void XmlFileList::Changed() {
+  if (!appending_ && on_change_) on_change_(*this);
+}
+
+XmlFileList& ListedXmlFiles() {
+  static XmlFileList list;
+  return list;
+}
+
+namespace {
+
+void CollectXmlFiles(const fs::path& pasta, bool recursivo, std::vector<std::string>& out) {
   std::vector<fs::directory_entry> entries = SortedEntries(pasta);
   std::error_code ec;
   for (const auto& e : entries) {
     std::string name = e.path().filename().string();
-    if (!e.is_directory(ec) && EndsWithXml(name)) destino.Add(name);
+    if (!e.is_directory(ec) && EndsWithXml(name)) out.push_back(std::move(name));
   }
   if (!recursivo) return;
   for (const auto& e : entries)
-    if (e.is_directory(ec) && !e.is_symlink(ec)) ListaArquivosXML(e.path(), true, destino);
+    if (e.is_directory(ec) && !e.is_symlink(ec)) CollectXmlFiles(e.path(), true, out);
+}
+
+}  // namespace
+
+std::vector<std::string> XmlFileNames(const fs::path& pasta) {
+  std::vector<std::string> out;
+  CollectXmlFiles(pasta, false, out);
+  return out;
+}
+
+void ListaArquivosXML(const fs::path& pasta, bool recursivo) {
+  std::vector<std::string> names;
+  CollectXmlFiles(pasta, recursivo, names);
+  ListedXmlFiles().Append(names);
 }
 
 bool ContemBits(int valor, int mascara) { return (valor & mascara) == mascara; }

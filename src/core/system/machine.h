@@ -2,8 +2,10 @@
 // The shared file, process and machine routines.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/base/strings.h"
 
@@ -14,10 +16,33 @@ namespace quinvo {
 extern std::string NomeArquivoXML;
 extern std::string CaminhoArquivoXML;
 
-// Adds the name (without folder) of every "*.xml" file of `pasta` (the match
-// ignores case) to `destino`; with `recursivo`, every sub-folder the same way.
-// `destino` is not cleared. An unreadable folder adds nothing.
-void ListaArquivosXML(const std::filesystem::path& pasta, bool recursivo, TStrings& destino);
+// The program-wide list of XML file names: ListaArquivosXML appends to it,
+// the folder imports list and empty it, the main window's hidden memo shows
+// it.
+class XmlFileList : public TStrings {
+ public:
+  // Called with the list after every change.
+  void SetOnChange(std::function<void(const TStrings&)> on_change);
+  // Appends the names as one change.
+  void Append(const std::vector<std::string>& names);
+
+ protected:
+  void Changed() override;
+
+ private:
+  std::function<void(const TStrings&)> on_change_;
+  bool appending_ = false;
+};
+XmlFileList& ListedXmlFiles();
+
+// The names (without folder) of the "*.xml" files of one folder (the match
+// ignores case), sorted; an unreadable folder has none.
+std::vector<std::string> XmlFileNames(const std::filesystem::path& pasta);
+
+// Appends the name of every "*.xml" file of `pasta` to ListedXmlFiles();
+// with `recursivo`, every sub-folder the same way. The list is not cleared.
+// An unreadable folder adds nothing.
+void ListaArquivosXML(const std::filesystem::path& pasta, bool recursivo);
 
 // True when every bit of `mascara` is set in `valor`.
 bool ContemBits(int valor, int mascara);

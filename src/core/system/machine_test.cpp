@@ -71,15 +71,21 @@ TEST(FileRoutines, ListsXmlIgnoringCaseAndSizes) {
   Touch(t.path / "b.XML");
   Touch(t.path / "c.txt");
   Touch(t.path / "sub" / "d.xml");
-  TStrings lines{"antes"};
-  ListaArquivosXML(t.path, false, lines);
-  EXPECT_EQ(lines.Lines(), (std::vector<std::string>{"antes", "a.xml", "b.XML"}));
-  TStrings all;
-  ListaArquivosXML(t.path, true, all);
-  EXPECT_EQ(all.Lines(), (std::vector<std::string>{"a.xml", "b.XML", "d.xml"}));
-  TStrings none;
-  ListaArquivosXML(t.path / "missing", true, none);
-  EXPECT_EQ(none.Count(), 0);
+  // One program-wide list: a listing appends after what an earlier one left.
+  XmlFileList& lista = ListedXmlFiles();
+  lista.Clear();
+  ListaArquivosXML(t.path / "sub", false);
+  ListaArquivosXML(t.path, false);
+  EXPECT_EQ(lista.Lines(), (std::vector<std::string>{"d.xml", "a.xml", "b.XML"}));
+  lista.Clear();
+  ListaArquivosXML(t.path, true);
+  EXPECT_EQ(lista.Lines(), (std::vector<std::string>{"a.xml", "b.XML", "d.xml"}));
+  ListaArquivosXML(t.path / "missing", true);
+  EXPECT_EQ(lista.Count(), 3);
+  lista.Clear();
+  // A folder walk of its own leaves the list alone.
+  EXPECT_EQ(XmlFileNames(t.path), (std::vector<std::string>{"a.xml", "b.XML"}));
+  EXPECT_EQ(lista.Count(), 0);
 
   EXPECT_EQ(TamanhoArquivo((t.path / "c.txt").string()), 0);
   Touch(t.path / "five.bin", "12345");

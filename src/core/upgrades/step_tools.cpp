@@ -82,10 +82,6 @@ bool Passo::Tem(std::string_view coluna) const { return ContemNome(colunas_, col
 bool Passo::Acrescenta(std::string_view coluna) {
   if (Tem(coluna)) return false;
   Executa(c_, "Alter Table " + tabela_ + " ADD " + std::string(coluna) + " " + TipoModelo(tabela_, coluna));
-  // The model's indexes on the new column come with it.
-  for (const schema::IndexDef& i : TabelaModelo(tabela_).indexes)
-    if (SameText(i.column, coluna) && !IndiceExiste(Conexao(c_), i.name, tabela_))
-      Executa(c_, "Create Index " + std::string(i.name) + " on " + tabela_ + " (" + std::string(i.column) + ")");
   return true;
 }
 

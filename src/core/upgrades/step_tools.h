@@ -42,8 +42,9 @@ class Passo {
   bool Tem(std::string_view coluna) const;
   bool TabelaExiste() const { return !colunas_.empty(); }
 
-  // ALTER TABLE ... ADD with the model's type when the column was absent;
-  // true when it was added.
+  // ALTER TABLE ... ADD with the model's type when the column was absent
+  // (the column only: none of the model's indexes on it); true when it was
+  // added.
   bool Acrescenta(std::string_view coluna);
   // Adds each absent column, no values.
   void Acrescenta(std::initializer_list<std::string_view> colunas);

@@ -190,6 +190,7 @@ TMenuPrincipalForm1::~TMenuPrincipalForm1() {
   system_tools::TCustomizacaoForm1::FechaAcesso = nullptr;
   system_tools::TCustomizacaoForm1::ReexecutaInicio = nullptr;
   Etapas().ConfiguraBotaoEdicao = nullptr;
+  ListedXmlFiles().SetOnChange(nullptr);
   if (MenuPrincipalForm1 == this) MenuPrincipalForm1 = nullptr;
 }
 
@@ -296,6 +297,9 @@ void TMenuPrincipalForm1::CriaControles() {
   Memo1 = new TMemo(this, "Memo1", this);
   Memo1->SetBounds(0, 0, 10, 10);
   Memo1->SetVisible(false);
+  // Its lines are the program's list of XML files the imports work on.
+  Memo1->Lines().Assign(ListedXmlFiles());
+  ListedXmlFiles().SetOnChange([this](const TStrings& lista) { Memo1->Lines().Assign(lista); });
 
   MainMenu1 = new TMainMenu(this, "MainMenu1");
   Timer1 = new TTimer(this, "Timer1");

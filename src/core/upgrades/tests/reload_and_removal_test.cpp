@@ -62,7 +62,8 @@ TEST_P(ReloadTest, ProductsComeBackFromTheStoredDocumentsOnce) {
             (std::vector<std::string>{"A1|1|MEU-A1|-|0|0", "B2|1|-|N|100|5"}));
   EXPECT_EQ(progresso_.textos.front(), "Ajustando produtos NFe Entradas de Fornecedores...");
   EXPECT_EQ(progresso_.textos.back(), "");
-  EXPECT_TRUE(IndiceExiste(Conn(), "ManifestacaoProd_IDX1", "ManifestacaoProd"));
+  // The step adds the column alone, without the index a new database has.
+  EXPECT_FALSE(IndiceExiste(Conn(), "ManifestacaoProd_IDX1", "ManifestacaoProd"));
   // Each document read under its own number, in company and number order;
   // the table data module made for the reload is gone again.
   EXPECT_EQ(g_numeros, (std::vector<std::string>{"100", "101"}));

@@ -105,7 +105,7 @@ void TNFSaidaImportarForm1::CheckBox1Click() {
 void TNFSaidaImportarForm1::Limpa() {
   TreeView1->Items().Clear();
   arvore_.clear();
-  ArquivosXMLListados.Clear();
+  ListedXmlFiles().Clear();
   Label1->SetCaption("");
   for (TCheckBox* c : {CheckBox1, CheckBox2}) c->SetChecked(false);
   for (TRadioButton* r : {RadioButton1, RadioButton2}) r->SetChecked(false);
@@ -138,14 +138,14 @@ void TNFSaidaImportarForm1::SpeedButton1Click() {
   pasta_ = paths::Resolve(OpenDialog1->FileName).parent_path();
   PastaXMLAtual = paths::ToWindows(pasta_);
   // Each search lists the chosen folder afresh (names of one folder only).
-  ArquivosXMLListados.Clear();
-  ListaArquivosXML(pasta_, false, ArquivosXMLListados);
+  ListedXmlFiles().Clear();
+  ListaArquivosXML(pasta_, false);
   arvore_.clear();
   TreeView1->Items().Clear();
   const std::string cnpj = ExtraiCampo(4, "|", TextoEmpresa);
-  for (int i = 0; i < ArquivosXMLListados.Count(); ++i) {
+  for (int i = 0; i < ListedXmlFiles().Count(); ++i) {
     Application->ProcessMessages();
-    const std::string nome = ArquivosXMLListados[i];
+    const std::string nome = ListedXmlFiles()[i];
     if (nfe) {
       // The file's node comes first: it stays when the file does not read.
       arvore_.push_back(NoArvore{"NFe = " + nome, {}});
@@ -199,13 +199,13 @@ OpcoesImportacaoXML TNFSaidaImportarForm1::Opcoes() const {
 }
 
 void TNFSaidaImportarForm1::SpeedButton2Click() {
-  if (ArquivosXMLListados.Count() == 0) {
+  if (ListedXmlFiles().Count() == 0) {
     ShowMessage("É necessário selecionar o XML!");
     return;
   }
   if (!MD || !MD->ZConnection1) return;
   std::vector<std::string> nomes;
-  for (int i = 0; i < ArquivosXMLListados.Count(); ++i) nomes.push_back(ArquivosXMLListados[i]);
+  for (int i = 0; i < ListedXmlFiles().Count(); ++i) nomes.push_back(ListedXmlFiles()[i]);
   const OpcoesImportacaoXML o = Opcoes();
   {
     core::TEsperaScope espera;

@@ -62,8 +62,4 @@ class TNFSaidaImportarForm1 : public ui::TForm {
 // The current-account choice of the showing import dialog (none otherwise).
 inline TNFSaidaContaCorrenteForm1* NFSaidaContaCorrenteForm1 = nullptr;
 
-// The bare names of the XML files listed for the import (the main form's
-// hidden list): emptied when the dialog shows, filled by its search.
-inline TStrings ArquivosXMLListados;
-
 }  // namespace quinvo::invoicing::registro

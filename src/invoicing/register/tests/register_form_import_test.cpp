@@ -2,6 +2,7 @@
 // CT-e with their clients, installments, entries and files, the faults
 // that stop it, and the import dialog.
 #include "invoicing/register/tests/register_form_fixture.h"
+#include "core/system/machine.h"
 #include "core/tabledata/table_modules.h"
 #include "platform/base/testing/test_output.h"
 
@@ -322,10 +323,15 @@ TEST_F(ImportacaoTest, DialogListsTheFolderOutlinesTheFirmsDocumentsAndImportsFr
   ScriptedDialogs dialogs;
   TNFSaidaForm1 registro(nullptr);
   registro.Show();
+  // The names an earlier listing left in the program's list go when the
+  // dialog is shown.
+  ListaArquivosXML(origem_, false);
+  ASSERT_EQ(ListedXmlFiles().Count(), 5);
   bool aberto = false;
   dialogs.Modal<TNFSaidaImportarForm1>([&](TNFSaidaImportarForm1& d) {
     aberto = true;
     EXPECT_EQ(d.TreeView1->Items().Count(), 0);
+    EXPECT_EQ(ListedXmlFiles().Count(), 0);
     d.SpeedButton1Click();
     EXPECT_EQ(dialogs.LastText(), "É necessário selecionar o tipo de XML que será importado!");
     d.SpeedButton2Click();
@@ -437,7 +443,7 @@ TEST_F(ImportacaoTest, DialogSearchKeepsTheNodeOfAFileThatDoesNotRead) {
   EXPECT_EQ(dialogs.Log().back().kind, "error");
   ASSERT_EQ(d.TreeView1->Items().Count(), 1);
   EXPECT_EQ(d.TreeView1->Items().GetFirstNode()->Text(), "NFe = 1-nfe.xml");
-  EXPECT_EQ(ArquivosXMLListados.Count(), 1);
+  EXPECT_EQ(ListedXmlFiles().Count(), 1);
 }
 
 TEST_F(ImportacaoTest, DialogCTeSearchShowsOneNodePerCTeAndTheAccountBoxAsksWhenTicked) {

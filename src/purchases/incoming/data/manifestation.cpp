@@ -223,12 +223,12 @@ ModulosManifestacao LerModulosManifestacao(db::Connection& c) {
 int LimpaXMLAuxiliares(const std::vector<fs::path>& pastas) {
   int n = 0;
   for (const auto& pasta : pastas) {
-    TStrings nomes;
-    ListaArquivosXML(pasta, false, nomes);
-    for (int i = 0; i < nomes.Count(); ++i) {
-      if (!EhXMLAuxiliar(nomes[i])) continue;
+    // A folder search of its own, leaving the program's list of XML files
+    // to the imports.
+    for (const std::string& nome : XmlFileNames(pasta)) {
+      if (!EhXMLAuxiliar(nome)) continue;
       std::error_code ec;
-      if (fs::remove(pasta / nomes[i], ec)) ++n;
+      if (fs::remove(pasta / nome, ec)) ++n;
     }
   }
   return n;

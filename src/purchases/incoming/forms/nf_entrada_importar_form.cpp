@@ -77,7 +77,7 @@ void CarregaNaLista(bool nfe, const std::filesystem::path& arquivo) {
 
 TNFEntradaImportarForm1::TNFEntradaImportarForm1(TComponent* owner)
     : TForm(owner, "NFEntradaImportarForm1", "Importar XML - Fornecedores"),
-      Arquivos(invoicing::registro::ArquivosXMLListados) {
+      Arquivos(ListedXmlFiles()) {
   NFEntradaImportarForm1 = this;
   SetBorderStyle(bsNone);
   SetClientSize(760, 560);
@@ -176,7 +176,7 @@ void TNFEntradaImportarForm1::SpeedButton1Click(TObject*) {
     Application->ProcessMessages();
   }
   PastaArquivosXML = fs::path(od.FileName).parent_path().string();
-  ListaArquivosXML(PastaArquivosXML, false, Arquivos);
+  ListaArquivosXML(PastaArquivosXML, false);
   TreeView1->Items().Clear();
   const std::string cnpj = ExtraiCampo(4, "|", TextoEmpresa);
   const std::string fantasia = ExtraiCampo(3, "|", TextoEmpresa);

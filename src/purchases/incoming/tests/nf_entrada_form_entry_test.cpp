@@ -16,6 +16,7 @@
 #include "platform/base/testing/test_output.h"
 #include "platform/report/preview.h"
 #include "platform/report/testing/page_reading.h"
+#include "core/system/machine.h"
 #include "core/forms/overlay.h"
 #include "invoicing/register/forms/nfsaida_importar_form.h"
 #include "registries/carriers/forms/localizar_transportadoras_form.h"
@@ -624,6 +625,9 @@ TEST_F(NFEntradaFormTest, SeveralXmlsAreListedThenImported) {
   outra.destinatario = "99888777000166";
   outra.nNF = 5;
   std::ofstream(pasta / "b.XML", std::ios::binary) << testing::AmostraNFe(1, outra);
+  // What an earlier listing left in the program's list goes when the form
+  // is shown: the search lists the two files of this folder only.
+  ListaArquivosXML(pasta, false);
   Abre();
   s.Modal<TNFEntradaMenuImportarForm1>([](TNFEntradaMenuImportarForm1& m) {
     m.RadioButton2->SetChecked(true);
@@ -654,7 +658,7 @@ TEST_F(NFEntradaFormTest, SeveralXmlsAreListedThenImported) {
   EXPECT_TRUE(s.Shown("Importação realizada com sucesso!"));
   EXPECT_EQ(Count("NFEntradas", "NumeroNF = 4567"), 1);
   // The list and its folder outlive the form; the choice and the menu go.
-  EXPECT_EQ(invoicing::registro::ArquivosXMLListados.Count(), 2);
+  EXPECT_EQ(ListedXmlFiles().Count(), 2);
   EXPECT_EQ(PastaArquivosXML, pasta.string());
   EXPECT_EQ(invoicing::registro::NFSaidaContaCorrenteForm1, nullptr);
   EXPECT_EQ(NFEntradaMenuImportarForm1, nullptr);

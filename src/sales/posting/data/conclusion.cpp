@@ -477,12 +477,12 @@ void Reinicia(ContextoVenda& ctx, VendaEmCurso& venda, const AcoesConclusao& a, 
 // ---- Outside the conclusion ----
 
 void ApagaXMLsAuxiliares(const std::string& pasta) {
-  TStrings nomes;
-  ListaArquivosXML(paths::Resolve(pasta), false, nomes);
-  for (int i = 0; i < nomes.Count(); ++i) {
+  // A folder search of its own: the program's list of XML files is the
+  // imports' and stays as it is.
+  for (const std::string& nome : XmlFileNames(paths::Resolve(pasta))) {
     if (ui::Application) ui::Application->ProcessMessages();
-    NomeArquivoXML = nomes[i];
-    CaminhoArquivoXML = pasta + nomes[i];
+    NomeArquivoXML = nome;
+    CaminhoArquivoXML = pasta + nome;
     ApagaXMLAuxiliar();
   }
 }

@@ -12,6 +12,7 @@
 #include "core/forms/theme.h"
 #include "core/shortcuts/shortcuts.h"
 #include "core/system/globals.h"
+#include "core/system/machine.h"
 #include "platform/os/paths.h"
 #include "platform/ui/db/dbctrls.h"
 #include "platform/ui/testing/helpers.h"
@@ -165,6 +166,23 @@ TEST_F(MainForm, ControlsOtherPartsUse) {
     r.painel->OnMouseLeave(r.painel);
     EXPECT_EQ(r.painel->Color(), core::AjustaCorTema(RGB(0, 87, 219))) << r.painel->Name();
   }
+}
+
+// The hidden memo's lines are the program's list of XML files: a folder
+// listing appends the folder's names after what is there, and the memo
+// empties with the list (the import screens' own paths are tested with them).
+TEST_F(MainForm, TheHiddenMemoHoldsTheListedXmlFiles) {
+  TMenuPrincipalForm1* f = CriaForm();
+  const fs::path pasta = paths::Resolve("C:\\Quinvo\\recebidos");
+  fs::create_directories(pasta / "sub");
+  for (const char* nome : {"a.xml", "b.XML", "c.txt", "sub/d.xml"}) std::ofstream(pasta / nome) << "<evento/>";
+  ListedXmlFiles().Clear();
+  EXPECT_EQ(f->Memo1->Lines().Count(), 0);
+  ListaArquivosXML(pasta / "sub", false);
+  ListaArquivosXML(pasta, false);
+  EXPECT_EQ(f->Memo1->Lines().ToStrings().Lines(), (std::vector<std::string>{"d.xml", "a.xml", "b.XML"}));
+  ListedXmlFiles().Clear();
+  EXPECT_EQ(f->Memo1->Lines().Count(), 0);
 }
 
 // Path of menu indexes to the item with this caption chain.
