@@ -20,13 +20,12 @@ namespace {
 std::string Campo(int n, const std::string& t) { return ExtraiCampo(n, "|", t); }
 bool Vazio(const std::string& s) { return text::Trim(s).empty(); }
 
+// A "." counts only where it groups thousands ("1.234,50"); any other text
+// with one is no number.
 std::optional<double> LeNumero(const std::string& texto) {
   const std::string t = text::Trim(texto);
   if (t.empty()) return 0.0;
-  std::string sem_pontos;
-  for (char c : t)
-    if (c != '.') sem_pontos += c;
-  return convert::TryParseFloat(sem_pontos);
+  return convert::TryParseFloat(t);
 }
 
 struct CorNome {

@@ -14,7 +14,8 @@ namespace quinvo::sales::prints {
 // "###,##0." + N zeros, one zero when N is 0.
 std::string MascaraDecimais(int casas);
 std::string Fmt(double valor, int casas);
-// A typed amount read with the Brazilian format; empty or invalid: 0.
+// A typed amount read with the Brazilian format (a "." only between thousands
+// groups); empty or invalid: 0.
 double NumeroLeniente(const std::string& texto);
 // The same, strict: throws std::runtime_error for a text that is no number
 // (an empty text is 0).
