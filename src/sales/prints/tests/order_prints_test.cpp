@@ -528,7 +528,8 @@ TEST(Receipt, MemoLinesInOrderAndTheFile) {
   ASSERT_NE(a, std::string::npos) << t;
   EXPECT_LT(a, b);
   EXPECT_LT(b, c3);
-  EXPECT_NE(t.find("R$ 150,00"), std::string::npos);
+  EXPECT_NE(t.find("150,00"), std::string::npos);
+  EXPECT_EQ(t.find("R$"), std::string::npos) << t;  // the total is the amount alone
   EXPECT_NE(t.find("RUA DAS FLORES, 100"), std::string::npos);
   paths::ResetRoot();
 }
@@ -622,7 +623,7 @@ TEST(Coupon, CompanyNumbersAndTheTypedStTotal) {
     const char *cnpj, *ie, *impresso;
   } docs[] = {{"12.345.678/0001-90", "123.456", "CNPJ: 12.345.678/0001-90 - IE: 123.456"},
               {"12345678000190", "123456", "CNPJ: 12.345.678/0001-90 - IE: 123.456"},
-              {"12.ABC.345/01DE-35", "", "CNPJ: 12.ABC.345/01DE-35 - IE: "}};
+              {"12.ABC.345/01DE-35", "", "CNPJ: 12.ABC.345/01DE-35 - IE:"}};
   for (const Doc& d : docs) {
     const std::string t = cupom(d.cnpj, d.ie, "");
     EXPECT_NE(t.find(d.impresso), std::string::npos) << d.cnpj << "\n" << t;
@@ -769,9 +770,14 @@ TEST(Reprint, ColoursFollowTheFormatOnlyInPortrait) {
     EXPECT_EQ(p.sem_cores, c.sem_cores) << c.formato << " " << c.cores;
     // The title band's fill: sky blue unless whitened.
     bool azul = false;
-    for (const auto& op : MontaPedido(p).pages.at(0).ops)
-      if (const auto* f = std::get_if<report::RectOp>(&op)) azul |= f->filled && f->fill == 0xA6CAF0;
-    EXPECT_EQ(azul, !c.sem_cores) << c.formato << " " << c.cores;
+    const report::Document doc = MontaPedido(p);
+    std::string fundos;
+    for (const auto& op : doc.pages.at(0).ops)
+      if (const auto* f = std::get_if<report::RectOp>(&op); f && f->filled) {
+        azul |= f->fill == 0xA6CAF0;
+        fundos += std::to_string(f->fill) + " ";
+      }
+    EXPECT_EQ(azul, !c.sem_cores) << c.formato << " " << c.cores << ": " << fundos;
   }
 }
 
