@@ -19,14 +19,8 @@ std::string EtiquetaCliente(std::string_view nome) {
   std::string sem_brancos;
   for (char ch : nome)
     if (ch != ' ') sem_brancos += ch;
-  // Remove the special characters of the whole name, the client's name may
-  // come from outside: the tag is one safe file-name component.
-  std::string tag = RemoveCaracteresEspeciais(sql::Primeiros(sem_brancos, 10));
-  std::string seguro;
-  for (char ch : tag)
-    if (ch != '*' && ch != '?' && ch != '"' && ch != '<' && ch != '>' && ch != '|' && static_cast<unsigned char>(ch) >= 0x20)
-      seguro += ch;
-  return seguro;
+  // Without backslashes, "/" and ":" the tag is one file-name component.
+  return RemoveCaracteresEspeciais(sql::Primeiros(sem_brancos, 10));
 }
 
 std::string EmailVenda::Anexos() const {

@@ -113,7 +113,7 @@ void ImprimirCabecalhoCertConformidadeJX(TRDprint& rd, const CertificadoJX& c) {
     rd.Imp(12, 1, "Nº do Certificado: " + c.NumeroNFe);
     rd.ImpD(12, 84, c.hoje_longo);
     rd.LinhaH(13, 1, kColunasJX);
-    rd.Imp(14, 1, "Cliente: " + c.Nome);
+    Centrado(rd, 14, "Cliente: " + c.Nome);
     rd.LinhaH(15, 1, kColunasJX);
   });
 }

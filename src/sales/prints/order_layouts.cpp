@@ -848,7 +848,8 @@ void BancoETotais(const Montagem& m, Campos& c, double x0, double largura, doubl
   const bool acima = m.paisagem;
   const double meio = acima ? x0 : x0 + largura * 0.55;
   for (size_t k = 0; k < p.totais.size(); ++k)
-    c.push_back(Rotulo(meio, 1 + static_cast<double>(k) * 4.5, x0 + largura - meio, 4.5, k == 5 ? m.f8b : m.f8,
+    c.push_back(Rotulo(meio, 1 + static_cast<double>(k) * 4.5, x0 + largura - meio, 4.5,
+                       k + 1 == p.totais.size() ? m.f8b : m.f8,
                        p.totais[k], Align::Right));
   if (p.banco.empty()) return;
   const double y = acima ? 1 + static_cast<double>(p.totais.size()) * 4.5 + 1 : 1;

@@ -85,7 +85,7 @@ struct PedidoImpresso {
   std::string cliente_nome, cliente_endereco, vendedor;  // new layouts
   std::string col1 = "CÓDIGO";
   std::vector<ItemImpresso> itens;
-  std::vector<std::string> totais;  // six cells in layout order
+  std::vector<std::string> totais;  // the cells in layout order (six; five in the new re-print)
   // Current portrait conditions: value cells by caption, observations and client order.
   std::vector<std::pair<std::string, std::string>> condicoes;
   std::string observacoes, pedido_cliente;

@@ -1,6 +1,7 @@
 #include "sales/prints/receipt_coupon.h"
 
 #include <QImage>
+#include <cctype>
 
 #include "core/text/text_routines.h"
 #include "core/text/utf8.h"
@@ -71,13 +72,17 @@ report::Document MontaRecibo(const ReciboImpresso& r) {
   b.Add(report::BandKind::Summary, "SummaryBand2", 10, [&r, w, f9b](report::BandPainter& p, report::BandCtx&) {
     p.HLine(0, 1, w);
     p.Text({w - 90, 3, 40, 6}, f9b, "Total Geral", Align::Right);
-    p.Text({w - 48, 3, 48, 6}, f9b, "R$ " + r.total, Align::Right);
+    p.Text({w - 48, 3, 48, 6}, f9b, r.total, Align::Right);
   });
   return b.Build();
 }
 
 std::string AplicaMascara(const std::string& valor, const std::string& mascara) {
-  const std::string d = ApenasNumeros(valor);
+  // The registry keeps the numbers punctuated: only their letters and digits
+  // go into the mask's places (a CNPJ may hold letters).
+  std::string d;
+  for (char ch : valor)
+    if (std::isalnum(static_cast<unsigned char>(ch))) d += ch;
   std::string out;
   size_t i = 0;
   for (char m : mascara) {

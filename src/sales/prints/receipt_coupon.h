@@ -43,7 +43,8 @@ struct CupomEntrada {
   std::string TotalST;  // the details dialog's ST total ("Valor Total")
   std::string impressora;
 };
-// Digits of `valor` through a mask of "9"s and literals ("99.999.999/9999-99").
+// The letters and digits of `valor` through a mask of "9"s and literals
+// ("99.999.999/9999-99"), up to its last one.
 std::string AplicaMascara(const std::string& valor, const std::string& mascara);
 // One copy ("VC" customer, "VI" internal) on the text engine, sent with
 // Fechar; returns the line where the optional picture goes. `a_cada_item`

@@ -55,19 +55,24 @@ void ExportarPDFPedido(const report::Document& doc, const EntradaPedido& e, cons
 // The same for the new layouts: the sale's NumeroPedOS as stored, or the
 // sale key with setting 23 "2".
 void ExportarPDFPedidoNovo(const report::Document& doc, const EntradaPedido& e);
-// The analysis certificate of line `numero_lanc` of sale `numero_venda`,
-// numbered by its NF-e, else its own number, else the sale key; the folder
-// "Certificado" is made when missing.
-void GerarPDFCertificado(const report::Document& doc, int numero_lanc, int numero_venda);
+// The analysis certificate of line `numero_lanc` of the sale of the item on
+// which MD_Tb_Vend's items query stands, numbered by its NF-e, else its own
+// number, else the sale key; the folder "Certificado" is made when missing.
+void GerarPDFCertificado(const report::Document& doc, int numero_lanc);
 
-// The receipt of stored sale `numero_venda` of connection `c` (its row, its
-// client and its service description), previewed first when `visualizar`
-// and written as the PDF `pdf`. Throws naming the sale when it is missing.
-void ImprimirReciboDaVenda(db::Connection& c, int numero_venda, const std::string& pdf, bool visualizar);
+// The receipt of the sale on which the sales query stands, its client on
+// the client query and its description on the service receipt query (or
+// the receipt-entry form while it exists): preview, then the PDF named by
+// the client and NumeroDocumentoVenda.
+void ImprimirRecibo();
+// A stored receipt again: the three queries stood on sale `numero_venda` of
+// connection `c`, its NumeroNF as the document number, then ImprimirRecibo.
+// Throws naming the sale when it is missing.
+void ImprimirReciboDaVenda(db::Connection& c, int numero_venda);
 
 // The picture job under a voucher coupon: the image stretched into the
-// rectangle from (1, `linha`) to (15, 3) of its page.
-report::Document PaginaFiguraCupom(const std::shared_ptr<const QImage>& figura, int linha);
+// rectangle from (1, `linha`) to (15, 3) in the dots of a printer of `dpi`.
+report::Document PaginaFiguraCupom(const std::shared_ptr<const QImage>& figura, int linha, double dpi);
 
 // Fills the sale slots with the print routines (called at program start
 // by this library's registration).

@@ -409,7 +409,9 @@ PedidoImpresso PreencheReimpressao(const PedidoGravado& g, const std::string& em
       p.empresa_endereco.clear();
     }
     p.colorir = C(7) == "RETRATO" || C(7).empty();
-    p.sem_cores = SameText(C(31), "SEM CORES");
+    // The colour step runs for portrait only; the stored setting reads
+    // "Sem Cores", so the comparison ignores case.
+    p.sem_cores = p.colorir && SameText(C(31), "SEM CORES");
     p.titulo_relatorio = "Relatório de Pedido de Vendas";
     p.titulo = C(28);
     p.rotulo_numero = "Número Pedido";
@@ -483,7 +485,7 @@ PedidoImpresso PreencheReimpressao(const PedidoGravado& g, const std::string& em
     total += i.ValorTotalItem;
   }
   p.totais = {"Descontos: R$ " + Fmt(desc, ct), "Total IPI: R$ " + Fmt(ipi, ct), "Total ICMS: R$ " + Fmt(icms, ct),
-              "Total ICMS ST: R$ 0,00",          "Total Frete",                  "Total Geral: R$ " + Fmt(total, ct)};
+              "Total ICMS ST: R$ 0,00",          "Total Geral: R$ " + Fmt(total, ct)};
   auto parte = [](std::string& s, const char* rotulo, const std::string& v, bool cr = true) {
     if (Vazio(v)) return;
     s += rotulo + text::Trim(v) + (cr ? "\r" : "");

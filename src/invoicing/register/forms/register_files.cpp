@@ -168,8 +168,8 @@ bool ImprimeDANFEPadrao(const fs::path& xml, const std::string& tipo, const std:
   return true;
 }
 
-void ImprimeCertificadoPadrao(int venda, int lanc, const std::string& grupo, const std::string& produto) {
-  sales::prints::ImprimirCertificadoAnalise(1, venda, lanc, grupo, produto);
+void ImprimeCertificadoPadrao(int venda, int lanc, const std::string&, const std::string&) {
+  sales::prints::ImprimirCertificadosDaVenda(venda, 1, lanc);
 }
 
 bool TNFSaidaForm1::ImprimirDanfesListados() {
@@ -412,7 +412,7 @@ TNFSaidaForm1::Pacote TNFSaidaForm1::MontarPacoteRecibos(const fs::path& arquivo
     std::error_code ec;
     if (!fs::exists(recibo, ec)) {
       Origem = "V";
-      sales::prints::ImprimirReciboDaVenda(*MD->ZConnection1, l.NumeroVenda, paths::ToWindows(recibo), true);
+      sales::prints::ImprimirReciboDaVenda(*MD->ZConnection1, l.NumeroVenda);
     }
     if (fs::exists(recibo, ec)) zip.AddFile(recibo.filename().string(), recibo);
   }
@@ -478,9 +478,9 @@ void TNFSaidaForm1::SpeedButton1_1Click() {
           cliente = uma("SELECT Nome FROM CadClientes WHERE CodCliente = ?", static_cast<int>(v[0].ToInt64()));
       }
       if (v.empty()) return;
-      // The receipt's PDF is named by the client it is made out to.
+      // The receipt print names the PDF by the client it is made out to.
       Origem = "V";
-      sales::prints::ImprimirReciboDaVenda(fb, venda, vendas::PDFRecibo(texto(cliente, 0), texto(v, 1)), true);
+      sales::prints::ImprimirReciboDaVenda(fb, venda);
     }
     return;
   }

@@ -70,6 +70,8 @@ class RegistroTest : public registries::testing::RegistryTest<RegistroTest> {
     RegistryTest::SetUp();
     paths::SetRoot(pasta_.Path());
     fs::create_directories(pasta_.Path() / "TMP");
+    // The receipt folder, made with the program's folder tree at start.
+    fs::create_directories(pasta_.Path() / "PDF" / "Recibo");
     sqlite_ = std::make_unique<TMD_SQLite>();
     MD_SQLite = sqlite_.get();
     // Company 1 of the normal regime, its XML in monthly folders.

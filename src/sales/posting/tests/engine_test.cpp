@@ -254,7 +254,8 @@ TEST(InvoiceMail, FoldersFileNamesAndTheMessage) {
   EXPECT_EQ(PastaNFeEmpresa("C:\\Quinvo\\XMLNFe\\", 1, "NÃO", {2026, 3, 5}), "C:\\Quinvo\\XMLNFe\\1_XML_PDF_NFe\\");
   EXPECT_EQ(EtiquetaCliente("JOSÉ DA SILVA LTDA"), "JOSÉDASILV");
   EXPECT_EQ(EtiquetaCliente("A.B. COMERCIO"), "ABCOMERC");
-  EXPECT_EQ(EtiquetaCliente("..*x?<>y"), "xy");
+  EXPECT_EQ(EtiquetaCliente("J. Silva & Cia Ltda"), "JSilva&Ci");
+  EXPECT_EQ(EtiquetaCliente("../a\\b:c/"), "abc");  // never more than one path component
   EXPECT_EQ(PDFRecibo("JOSÉ DA SILVA LTDA", "42"), "C:\\Quinvo\\PDF\\Recibo\\Recibo_JOSÉDASILV_42.pdf");
 
   const EmailVenda e = EmailNFe("JOSÉ DA SILVA LTDA", "1234", "3526", "1352", "C:\\P\\", "https://consulta");

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/data/md.h"
+#include "core/quelvix/md_qw.h"
 #include "core/forms/theme.h"
 #include "core/settings/installation_settings.h"
 #include "core/sqlite/md_sqlite.h"
@@ -183,22 +184,52 @@ void ImprimirCertConformidadeJX() {
   }
 }
 
-void ImprimirCertificadoAnalise(int modo, int numero_venda, int numero_lanc, const std::string& cod_grupo,
-                                const std::string& cod_produto) {
-  if (!MD) return;
-  db::Connection& c = *MD->ZConnection1;
+namespace {
+
+int InteiroDe(const db::Dataset& q, std::string_view campo) {
+  const db::Field* f = q.IsEmpty() ? nullptr : q.FindField(campo);
+  return f && !f->IsNull() ? static_cast<int>(f->AsInteger()) : 0;
+}
+
+// The edition module for one run: the one that exists, else one made for
+// the run and freed after it.
+class ModuloEdicao {
+ public:
+  ModuloEdicao() {
+    if (!MD_QW) proprio_ = std::make_unique<TMD_QW>(nullptr);
+  }
+
+ private:
+  std::unique_ptr<TMD_QW> proprio_;
+};
+
+}  // namespace
+
+void AbreVendaCertificado(int numero_venda) {
+  if (!MD || !MD_QW) throw std::runtime_error("Módulo da edição não criado.");
+  AbreConsulta(*MD_QW->ZQuery2, *MD->ZConnection1,
+               {"SELECT NumeroVenda,NumeroPedOS,NumeroNFe,DataEmissao,Situacao", "FROM Vendas", "WHERE",
+                "NumeroVenda = :Par0"},
+               numero_venda);
+}
+
+void ImprimirCertificadoAnalise(int Modo) {
   try {
-    const auto v = sql::Primeira(c, "SELECT NumeroVenda, NumeroPedOS, NumeroNFe, DataEmissao, Situacao FROM Vendas "
-                                    "WHERE NumeroVenda = ?",
-                                 {numero_venda});
-    if (!v) throw std::runtime_error("venda não encontrada");
-    auto inteiro = [](const db::Value& x) { return x.IsNull() ? 0 : static_cast<int>(x.ToInt64()); };
-    CertificadoAnalise cert = PreencheCertificado(TextoEmpresa, Valor((*v)[4]), inteiro((*v)[2]), inteiro((*v)[1]),
-                                                  inteiro((*v)[0]), Valor((*v)[3]), ClienteDoPrograma());
+    if (!MD || !MD_QW || !MD_Tb_Vend) throw std::runtime_error("Módulos de dados não criados.");
+    const db::Query& venda = *MD_QW->ZQuery2;
+    const db::Query& item = *MD_Tb_Vend->ZQyVendasItens;
+    if (!venda.Active() || venda.IsEmpty()) throw std::runtime_error("venda não encontrada");
+    if (!item.Active() || item.IsEmpty()) throw std::runtime_error("item não encontrado");
+    CertificadoAnalise cert =
+        PreencheCertificado(TextoEmpresa, Texto(venda, "Situacao"), InteiroDe(venda, "NumeroNFe"),
+                            InteiroDe(venda, "NumeroPedOS"), InteiroDe(venda, "NumeroVenda"),
+                            Texto(venda, "DataEmissao"), ClienteDoPrograma());
     cert.logo = LogoOrcPed(TextoEmpresa, CodEmpresaAtual);
+    const std::string cod_produto = Texto(item, "CodProduto");
     // The item's certificate rows with the product of the sale line.
-    db::Query q;
-    q.SetConnection(&c);
+    db::Query& q = *MD_QW->ZQuery1;
+    q.Close();
+    q.SQL.Clear();
     q.SQL.Add("SELECT VIC.*, VI.NumeroVenda,VI.CodGrupo,VI.CodProduto,VI.Descricao,VI.Quantidade");
     q.SQL.Add("FROM VendasItensCert_QW AS VIC, VendasItens AS VI");
     q.SQL.Add("WHERE");
@@ -208,8 +239,8 @@ void ImprimirCertificadoAnalise(int modo, int numero_venda, int numero_lanc, con
     q.SQL.Add("VI.NumeroVenda  = VIC.NumeroVenda and");
     q.SQL.Add("VI.CodGrupo     = VIC.CodGrupo and");
     q.SQL.Add("VI.CodProduto   = VIC.CodProduto");
-    q.ParamByName("Par0")->SetAsInteger(numero_venda);
-    q.ParamByName("Par1")->SetAsString(cod_grupo);
+    q.ParamByName("Par0")->SetAsInteger(InteiroDe(item, "NumeroVenda"));
+    q.ParamByName("Par1")->SetAsString(Texto(item, "CodGrupo"));
     q.ParamByName("Par2")->SetAsString(cod_produto);
     q.Open();
     for (q.First(); !q.Eof(); q.Next()) {
@@ -221,8 +252,8 @@ void ImprimirCertificadoAnalise(int modo, int numero_venda, int numero_lanc, con
     }
     cert.CodProduto = cod_produto;
     const report::Document doc = MontaCertificado(cert);
-    if (modo == 1) MostraImpressao(doc, "CERTIFICADO DE ANÁLISE");
-    GerarPDFCertificado(doc, numero_lanc, numero_venda);
+    if (Modo == 1) MostraImpressao(doc, "CERTIFICADO DE ANÁLISE");
+    GerarPDFCertificado(doc, InteiroDe(item, "NumeroLanc"));
     q.Close();
     q.SQL.Clear();
   } catch (const std::exception& e) {
@@ -231,16 +262,20 @@ void ImprimirCertificadoAnalise(int modo, int numero_venda, int numero_lanc, con
   }
 }
 
-void ImprimirCertificadosDaVenda(int numero_venda) {
-  if (!MD) return;
-  for (const sql::Linha& l : sql::Consulta(*MD->ZConnection1,
-                                           "SELECT NumeroLanc, CodGrupo, CodProduto FROM VendasItens WHERE "
-                                           "NumeroVenda = ? Order By NumeroLanc",
-                                           {numero_venda})) {
-    ImprimirCertificadoAnalise(1, numero_venda, l[0].IsNull() ? 0 : static_cast<int>(l[0].ToInt64()), Valor(l[1]),
-                               Valor(l[2]));
+void ImprimirCertificadosDaVenda(int numero_venda, int modo, std::optional<int> numero_lanc) {
+  if (!MD || !MD_Tb_Vend) return;
+  const ModuloEdicao modulo;
+  AbreVendaCertificado(numero_venda);
+  db::Query& itens = *MD_Tb_Vend->ZQyVendasItens;
+  AbreConsulta(itens, *MD->ZConnection1,
+               {"SELECT *", "FROM VendasItens", "WHERE", "NumeroVenda = :Par0", "Order By NumeroLanc"}, numero_venda);
+  for (itens.First(); !itens.Eof(); itens.Next()) {
+    if (numero_lanc && InteiroDe(itens, "NumeroLanc") != *numero_lanc) continue;
+    ImprimirCertificadoAnalise(modo);
     if (ui::Application) ui::Application->ProcessMessages();
   }
+  itens.Close();
+  MD_QW->ZQuery2->Close();
 }
 
 }  // namespace quinvo::sales::prints

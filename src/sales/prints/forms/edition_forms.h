@@ -1,6 +1,7 @@
 #pragma once
 // The edition prints as the program runs them, and the metrologist choice
 // of the electroplating edition's conformity certificate.
+#include <optional>
 #include <string>
 
 #include "platform/db/datasource.h"
@@ -29,12 +30,17 @@ std::string EscolheMetrologista(db::Connection& c);
 
 void ImprimirFichaOSJX();
 void ImprimirCertConformidadeJX();
-// The Quelvix certificate of one item of sale `numero_venda` (`modo` 1:
-// preview first); writes its PDF. Errors: "Erro ao gerar a Impressão!".
-void ImprimirCertificadoAnalise(int modo, int numero_venda, int numero_lanc, const std::string& cod_grupo,
-                                const std::string& cod_produto);
-// The certificate of every stored item of the sale, in line order, with
-// preview; pending window events run between items.
-void ImprimirCertificadosDaVenda(int numero_venda);
+// The Quelvix certificate of the item on which the items query of
+// MD_Tb_Vend stands, of the sale on which the second query of MD_QW stands
+// (`Modo` 1: preview first); writes its PDF. Errors: "Erro ao gerar a
+// Impressão!".
+void ImprimirCertificadoAnalise(int Modo);
+// The second query of MD_QW on the sale, as the certificate reads it.
+void AbreVendaCertificado(int numero_venda);
+// The certificate of every stored item of the sale in line order (or of its
+// line `numero_lanc` alone), the items query standing on each in turn;
+// pending window events run between items. An edition module is made for
+// the run when none exists.
+void ImprimirCertificadosDaVenda(int numero_venda, int modo = 1, std::optional<int> numero_lanc = std::nullopt);
 
 }  // namespace quinvo::sales::prints

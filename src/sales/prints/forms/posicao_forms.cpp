@@ -261,11 +261,8 @@ void TPosicaoListaForm::FormShow() {
   com_cliente_ = false;
   cliente_ = 0;
   if (tipo_ == TipoPosicao::Pedidos) {
-    // The grid shows the shared sales query, closed until a search fills it.
-    if (MD_Tb_Vend) {
-      MD_Tb_Vend->ZQyVendas->Close();
-      DataSource1->SetDataSet(MD_Tb_Vend->ZQyVendas);
-    }
+    // The grid shows the shared sales query.
+    if (MD_Tb_Vend) DataSource1->SetDataSet(MD_Tb_Vend->ZQyVendas);
     vendas::AbrirECarregarCustomizacao();
     contador_ = vendas::CampoCustomizacao(23);
     if (DBGrid1->Columns().Count() > 0)
@@ -328,7 +325,7 @@ void TPosicaoListaForm::DBGrid1DrawColumnCell(const TRect& rect, int col, TColum
   if (tipo_ == TipoPosicao::Pedidos && contador_ != "2") {
     const std::string s = text::Trim(DBGrid1->DrawingText("Situacao"));
     if (s == "PD" || s == "NFPD") {
-      cv->Font.SetColor(core::AjustaCorTemaPastel(s == "PD" ? RGB(0xE5, 0x7F, 0x7F) : RGB(0xA8, 0xD9, 0xB2)));
+      cv->Font.SetColor(core::AjustaCorTemaPastel(s == "PD" ? clRed : clGreen));
       DBGrid1->DefaultDrawColumnCell(rect, col, column, state);
     }
   }

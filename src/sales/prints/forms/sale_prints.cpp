@@ -19,6 +19,7 @@
 #include "platform/db/query.h"
 #include "platform/os/paths.h"
 #include "platform/report/preview.h"
+#include "platform/report/printer_resolution.h"
 #include "platform/report/sinks.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
@@ -320,11 +321,15 @@ void GerarPDFRecibo(const report::Document& doc) {
   GravaPDF(doc, vendas::PDFRecibo(ClienteDoPrograma().Nome, vendas::VendaAtual.NumeroDocumentoVenda), false);
 }
 
-void GerarPDFCertificado(const report::Document& doc, int numero_lanc, int numero_venda) {
-  if (!MD) return;
+void GerarPDFCertificado(const report::Document& doc, int numero_lanc) {
+  if (!MD || !MD_Tb_Vend) return;
+  // The sale of the item on which the items query stands.
+  const db::Query& item = *MD_Tb_Vend->ZQyVendasItens;
+  const db::Field* nv = item.Active() && !item.IsEmpty() ? item.FindField("NumeroVenda") : nullptr;
   db::Query q;
   AbreConsulta(q, *MD->ZConnection1,
-               {"SELECT NumeroVenda,NumeroPedOS,NumeroNFe", "FROM Vendas", "WHERE", "NumeroVenda = :Par0"}, numero_venda);
+               {"SELECT NumeroVenda,NumeroPedOS,NumeroNFe", "FROM Vendas", "WHERE", "NumeroVenda = :Par0"},
+               nv && !nv->IsNull() ? static_cast<int>(nv->AsInteger()) : 0);
   const std::filesystem::path pasta = paths::Resolve("C:\\Quinvo\\PDF\\Certificado");
   if (!std::filesystem::is_directory(pasta)) std::filesystem::create_directory(pasta);
   auto inteiro = [&q](const char* campo) {
@@ -355,8 +360,6 @@ void ImprimirPedido(RotinaPedido r, bool pdf) {
   }
 }
 
-namespace {
-
 void ImprimirRecibo() {
   ReciboImpresso r;
   const db::Dataset* v = MD_Tb_Vend ? MD_Tb_Vend->ZQyVendas : nullptr;
@@ -384,50 +387,37 @@ void ImprimirRecibo() {
   GerarPDFRecibo(doc);
 }
 
-}  // namespace
-
-void ImprimirReciboDaVenda(db::Connection& c, int numero_venda, const std::string& pdf, bool visualizar) {
-  const auto v = sql::Primeira(c, "SELECT NumeroNF, DataEmissao, HoraSaida, TotalGeral, NumeroCli FROM Vendas "
-                                  "WHERE NumeroVenda = ?",
-                               {numero_venda});
-  if (!v) throw std::runtime_error("Venda " + std::to_string(numero_venda) + " não encontrada para o recibo.");
-  ReciboImpresso r;
-  r.numero = Valor((*v)[0]);
-  r.data_hora = ((*v)[1].IsNull() ? std::string() : convert::FormatDate((*v)[1].ToDate())) +
-                ((*v)[2].IsNull() ? std::string() : " " + convert::FormatTime((*v)[2].ToTime()));
-  r.emitente = EmitenteRecibo(TextoEmpresa);
-  ClienteImpressao cli;
-  if (!(*v)[4].IsNull()) {
-    const auto k = sql::Primeira(c,
-                                 "SELECT CodCliente, Nome, CPF_CNPJ, InscEstadual, Endereco_NF, Numero_NF, "
-                                 "Complemento_NF, Bairro_NF, Cidade_NF, UF_NF, Cep_NF, DDD1_NF, Fone1_NF FROM "
-                                 "CadClientes WHERE CodCliente = ?",
-                                 {(*v)[4]});
-    if (k) {
-      std::string* campos[] = {&cli.CodCliente,  &cli.Nome,      &cli.CPF_CNPJ, &cli.InscEstadual, &cli.Endereco_NF,
-                               &cli.Numero_NF,   &cli.Complemento_NF, &cli.Bairro_NF, &cli.Cidade_NF, &cli.UF_NF,
-                               &cli.Cep_NF,      &cli.DDD1_NF,   &cli.Fone1_NF};
-      for (size_t i = 0; i < std::size(campos); ++i) *campos[i] = Valor((*k)[i]);
-    }
+void ImprimirReciboDaVenda(db::Connection& c, int numero_venda) {
+  if (!MD || !MD_Tb_Vend) throw std::runtime_error("Módulos de dados não criados.");
+  db::Query& v = *MD_Tb_Vend->ZQyVendas;
+  AbreConsulta(v, c, {"SELECT *", "FROM Vendas", "WHERE", "NumeroVenda = :Par0"}, numero_venda);
+  if (v.IsEmpty()) throw std::runtime_error("Venda " + std::to_string(numero_venda) + " não encontrada para o recibo.");
+  AbreConsulta(*MD->ZQyCadClientes, c, {"SELECT *", "FROM CadClientes", "WHERE", "CodCliente = :Par0"},
+               static_cast<int>(Real(&v, "NumeroCli")));
+  AbreConsulta(*MD_Tb_Vend->ZQyVendasItensServRec, c,
+               {"SELECT *", "FROM VendasItensServRec", "WHERE", "NumeroVenda = :Par0"}, numero_venda);
+  // The receipt's number names its PDF.
+  const std::string anterior = vendas::VendaAtual.NumeroDocumentoVenda;
+  vendas::VendaAtual.NumeroDocumentoVenda = Texto(&v, "NumeroNF");
+  try {
+    ImprimirRecibo();
+  } catch (...) {
+    vendas::VendaAtual.NumeroDocumentoVenda = anterior;
+    throw;
   }
-  r.tomador = TomadorRecibo(cli);
-  r.logo = LogoOrcPed(TextoEmpresa, CodEmpresaAtual);
-  if (const auto d = sql::Primeira(c, "SELECT Descricao FROM VendasItensServRec WHERE NumeroVenda = ?", {numero_venda}))
-    for (const std::string& l : text::Split(Valor((*d)[0]), '\n')) r.descricao.push_back(l);
-  r.total = report::FormatMask("0.00", (*v)[3].IsNull() ? 0.0 : (*v)[3].ToDouble());
-  const report::Document doc = MontaRecibo(r);
-  if (visualizar) MostraImpressao(doc, "Relatório Recibo");
-  GravaPDF(doc, pdf);
+  vendas::VendaAtual.NumeroDocumentoVenda = anterior;
 }
 
-report::Document PaginaFiguraCupom(const std::shared_ptr<const QImage>& figura, int linha) {
-  const double topo = linha, base = 3;
+report::Document PaginaFiguraCupom(const std::shared_ptr<const QImage>& figura, int linha, double dpi) {
+  // Printer coordinates are the device's dots.
+  const double mm = dpi > 0 ? 25.4 / dpi : 0;
+  const double topo = linha * mm, base = 3 * mm;
   report::Document d;
   report::Page pg;
   pg.width = 80;
   pg.height = std::max(topo, base) + 1;
   report::ImageOp op;
-  op.rect = {1, std::min(topo, base), 14, std::abs(topo - base)};
+  op.rect = {1 * mm, std::min(topo, base), 14 * mm, std::abs(topo - base)};
   op.image = figura;
   op.keepAspect = false;
   op.center = false;
@@ -468,13 +458,12 @@ void ImprimirCupomVale() {
       if (ui::Application) ui::Application->ProcessMessages();
     });
     // The picture under the coupon, a job of its own: stretched into the
-    // rectangle from (1, the line counter) to (15, 3).
-    if (std::shared_ptr<const QImage> img = CarregaImagem("C:\\Quinvo\\Imagens\\Cute.bmp"))
-      report::PrintDocument(PaginaFiguraCupom(img, linha), [] {
-        report::PrintOptions o;
-        o.printer = NomeImpressoraCupom;
-        return o;
-      }());
+    // rectangle from (1, the line counter) to (15, 3) in the printer's dots.
+    if (std::shared_ptr<const QImage> img = CarregaImagem("C:\\Quinvo\\Imagens\\Cute.bmp")) {
+      report::PrintOptions o;
+      o.printer = NomeImpressoraCupom;
+      report::PrintDocument(PaginaFiguraCupom(img, linha, report::PrinterResolution(o)), o);
+    }
   } catch (const std::exception& ex) {
     rd->Abortar();
     std::cerr << "Falha ao imprimir o cupom: " << ex.what() << '\n';
@@ -498,10 +487,9 @@ void RegistraImpressoesVenda() {
     // The option carries the sale whose certificates are printed.
     else if (rotina == "ImprimirCertificadoAnalise") ImprimirCertificadosDaVenda(opcao);
   };
-  s.ImprimirCertificadoAnalise = [](int modo, int numero_venda, int numero_lanc, const std::string& cod_grupo,
-                                    const std::string& cod_produto) {
-    ImprimirCertificadoAnalise(modo, numero_venda, numero_lanc, cod_grupo, cod_produto);
-  };
+  // The item is found by its line of the sale.
+  s.ImprimirCertificadoAnalise = [](int modo, int numero_venda, int numero_lanc, const std::string&,
+                                    const std::string&) { ImprimirCertificadosDaVenda(numero_venda, modo, numero_lanc); };
 }
 
 namespace {

@@ -1,6 +1,9 @@
 #include <iostream>
+#include <memory>
 
 #include "core/data/md.h"
+#include "core/forms/overlay.h"
+#include "core/quelvix/md_qw.h"
 #include "core/system/globals.h"
 #include "core/tabledata/table_modules.h"
 #include "core/text/text_routines.h"
@@ -58,6 +61,31 @@ bool LeCondicoes(db::Connection& c, int numero_venda, std::string* campos[9]) {
   for (size_t i = 0; i < std::size(kCampos); ++i) *campos[i] = Texto(q, kCampos[i]);
   return true;
 }
+
+// The edition module of the order re-print: made for the print and freed
+// after it, the module in use (if any) given back its place.
+class ModuloCertificados {
+ public:
+  ModuloCertificados() : anterior_(MD_QW) {
+    MD_QW = nullptr;
+    try {
+      proprio_ = std::make_unique<TMD_QW>(nullptr);
+    } catch (...) {
+      MD_QW = anterior_;
+      throw;
+    }
+  }
+  ~ModuloCertificados() {
+    proprio_.reset();
+    MD_QW = anterior_;
+  }
+  ModuloCertificados(const ModuloCertificados&) = delete;
+  ModuloCertificados& operator=(const ModuloCertificados&) = delete;
+
+ private:
+  TMD_QW* anterior_;
+  std::unique_ptr<TMD_QW> proprio_;
+};
 
 // The copies ticked in the service-order menu, which is still open while
 // the print runs.
@@ -222,14 +250,31 @@ void ReimprimirPedido(const db::Dataset& v) {
       MostraImpressao(MontaPedido(p), p.titulo_relatorio);
     }
     // The Quelvix edition: the analysis certificate of each item, when the
-    // order has certificate rows.
-    if (vendas::CampoCustomizacao(1) == "Quelvix") {
-      db::Query cert;
-      AbreDaVenda(cert, c, "VendasItensCert_QW", g.NumeroVenda);
-      if (!cert.IsEmpty()) {
+    // order has certificate rows, through the edition's own module.
+    if (vendas::CampoCustomizacao(1) == "Quelvix" && MD_Tb_Vend) {
+      ModuloCertificados qw;
+      db::Query& itens = *MD_Tb_Vend->ZQyVendasItens;
+      auto abre_itens = [&] {
+        AbreConsulta(itens, c,
+                     {"SELECT *", "FROM VendasItens", "WHERE", nova ? "(NumeroVenda) = :Par0" : "NumeroVenda = :Par0",
+                      nova ? "Order By Emissao" : "Order By NumeroLanc"},
+                     g.NumeroVenda);
+      };
+      abre_itens();
+      AbreDaVenda(*MD_QW->ZQuery1, c, "VendasItensCert_QW", g.NumeroVenda);
+      AbreVendaCertificado(g.NumeroVenda);
+      if (!MD_QW->ZQuery1->IsEmpty()) {
         AbreConsulta(*cli, c, {"SELECT *", "FROM CadClientes", "WHERE", "CodCliente = :Par0"}, inteiro("NumeroCli"));
-        ImprimirCertificadosDaVenda(g.NumeroVenda);
+        abre_itens();
+        delete core::MensagemEsperaForm1;
+        core::MensagemEsperaForm1 = nullptr;
+        for (itens.First(); !itens.Eof(); itens.Next()) {
+          ImprimirCertificadoAnalise(1);
+          if (ui::Application) ui::Application->ProcessMessages();
+        }
       }
+      MD_QW->ZQuery1->Close();
+      MD_QW->ZQuery2->Close();
     }
     cli->Close();
   } catch (const std::exception& ex) {

@@ -86,6 +86,9 @@ TEST(EditionPrints, CertificatePagesByTheNumberOfItems) {
     EXPECT_EQ(rd.TextoPlano().find("FORA"), std::string::npos);
     if (n == 4) {
       ASSERT_EQ(rd.PaginaAtual(), 1);
+      // The client line is centred as every header text.
+      const std::string cliente = "Cliente: ACME";
+      EXPECT_EQ(Linha(rd, 0, 14), std::string((83 - cliente.size()) / 2, ' ') + cliente);
       EXPECT_EQ(Linha(rd, 0, 61), std::string(83, '-'));
       EXPECT_TRUE(Linha(rd, 0, 62).starts_with("Observa"));
       fs::create_directories(Saida() / "grids");

@@ -628,7 +628,8 @@ TEST(Receipt, MemoLinesInOrderAndTheFile) {
   ASSERT_NE(a, std::string::npos) << t;
   EXPECT_LT(a, b);
   EXPECT_LT(b, c3);
-  EXPECT_NE(t.find("R$ 150,00"), std::string::npos);
+  EXPECT_NE(t.find("150,00"), std::string::npos);
+  EXPECT_EQ(t.find("R$"), std::string::npos) << t;  // the total is the amount alone
   EXPECT_NE(t.find("RUA DAS FLORES, 100"), std::string::npos);
   paths::ResetRoot();
 }
@@ -669,14 +670,15 @@ TEST(Coupon, PiecesOf45TheCopiesAndTheTotal) {
     const int contador = CupomVale(rd, e, origem, [&itens] { ++itens; });
     EXPECT_EQ(itens, 2);  // the window's messages run at each item
     // The picture under the copy is stretched from (1, the line counter)
-    // to (15, 3).
-    const report::Document figura = PaginaFiguraCupom(std::make_shared<QImage>(4, 4, QImage::Format_RGB32), contador);
+    // to (15, 3) in the printer's dots: at 254 dpi a dot is 0,1 mm.
+    const report::Document figura =
+        PaginaFiguraCupom(std::make_shared<QImage>(4, 4, QImage::Format_RGB32), contador, 254);
     const auto& op = std::get<report::ImageOp>(figura.pages.at(0).ops.at(0));
     EXPECT_EQ(contador, std::string(origem) == "VC" ? 48 : 59);
-    EXPECT_DOUBLE_EQ(op.rect.x, 1);
-    EXPECT_DOUBLE_EQ(op.rect.w, 14);
-    EXPECT_DOUBLE_EQ(op.rect.y, 3);
-    EXPECT_DOUBLE_EQ(op.rect.y + op.rect.h, contador);
+    EXPECT_DOUBLE_EQ(op.rect.x, 0.1);
+    EXPECT_DOUBLE_EQ(op.rect.w, 1.4);
+    EXPECT_NEAR(op.rect.y, 0.3, 1e-9);
+    EXPECT_NEAR(op.rect.y + op.rect.h, contador * 0.1, 1e-9);
     EXPECT_FALSE(op.keepAspect);
     rd.gerarTXT((dir / (std::string("cupom-") + origem + ".txt")).string());
     const std::vector<std::string> l = LinhasGrade(rd);
@@ -698,6 +700,43 @@ TEST(Coupon, PiecesOf45TheCopiesAndTheTotal) {
       EXPECT_NE(texto.find("VIA CLIENTE"), std::string::npos);
       EXPECT_EQ(texto.find("ASSINATURA"), std::string::npos);
     }
+  }
+}
+
+// The company's numbers as the registry keeps them (punctuated, a CNPJ
+// with letters too) print once masked; the ST total typed in the details
+// dialog reads a "." only between thousands groups.
+TEST(Coupon, CompanyNumbersAndTheTypedStTotal) {
+  auto cupom = [](const std::string& cnpj, const std::string& ie, const std::string& st) {
+    CupomEntrada e;
+    e.TextoEmpresa = "1|QUINVO|QUINVO|" + cnpj + "|" + ie;
+    e.TextoCustomizacao = Ajustes({{26, "2"}});
+    e.itens = {{"X", 1, 10, 0, 10}};
+    e.TotalST = st;
+    report::TRDprint rd;
+    std::string texto;
+    rd.Saida = [&texto](const report::TRDprint& x) { texto = x.TextoPlano(); };
+    CupomVale(rd, e, "VC", {});
+    return texto;
+  };
+  struct Doc {
+    const char *cnpj, *ie, *impresso;
+  } docs[] = {{"12.345.678/0001-90", "123.456", "CNPJ: 12.345.678/0001-90 - IE: 123.456"},
+              {"12345678000190", "123456", "CNPJ: 12.345.678/0001-90 - IE: 123.456"},
+              {"12.ABC.345/01DE-35", "", "CNPJ: 12.ABC.345/01DE-35 - IE:"}};
+  for (const Doc& d : docs) {
+    const std::string t = cupom(d.cnpj, d.ie, "");
+    EXPECT_NE(t.find(d.impresso), std::string::npos) << d.cnpj << "\n" << t;
+  }
+  struct St {
+    const char* digitado;
+    const char* total;
+  } sts[] = {{"", "TOTAL GERAL: 10,00"},          {"1.234,56", "TOTAL GERAL: 1.244,56"},
+             {"2,5", "TOTAL GERAL: 12,50"},       {"1.5", "TOTAL GERAL: 10,00"},
+             {"12.34,5", "TOTAL GERAL: 10,00"},   {"abc", "TOTAL GERAL: 10,00"}};
+  for (const St& c : sts) {
+    const std::string t = cupom("12345678000190", "", c.digitado);
+    EXPECT_NE(t.find(c.total), std::string::npos) << c.digitado << "\n" << t;
   }
 }
 
@@ -802,7 +841,44 @@ TEST(Reprint, CurrentAndNewLayoutsOfAStoredOrder) {
   ASSERT_EQ(n.consideracoes.size(), 4u);
   EXPECT_EQ(n.consideracoes[0].texto, "");
   EXPECT_EQ(n.consideracoes[3].titulo, "Assistência");
-  EXPECT_FALSE(MontaPedido(n).pages.empty());
+  // Five totals, the freight among the conditions only.
+  EXPECT_EQ(n.totais, (std::vector<std::string>{"Descontos: R$ 0,00", "Total IPI: R$ 0,00", "Total ICMS: R$ 0,00",
+                                                "Total ICMS ST: R$ 0,00", "Total Geral: R$ 0,00"}));
+  const report::Document doc = MontaPedido(n);
+  ASSERT_FALSE(doc.pages.empty());
+  for (const report::Page& pg : doc.pages)
+    for (const auto& op : pg.ops)
+      if (const auto* t = std::get_if<report::TextOp>(&op))
+        for (const std::string& l : t->lines) EXPECT_EQ(l.find("Total Frete"), std::string::npos) << l;
+}
+
+// The current-layout re-print takes its colours only for portrait: with
+// "PAISAGEM" the form keeps its design colours whatever setting 31 says.
+TEST(Reprint, ColoursFollowTheFormatOnlyInPortrait) {
+  PedidoGravado g;
+  g.NumeroVenda = 50;
+  struct Case {
+    const char* formato;
+    const char* cores;
+    bool colorir, sem_cores;
+  } casos[] = {{"RETRATO", "Sem Cores", true, true}, {"", "Sem Cores", true, true},
+               {"RETRATO", "Com Cores", true, false}, {"PAISAGEM", "Sem Cores", false, false},
+               {"PAISAGEM", "Com Cores", false, false}};
+  for (const Case& c : casos) {
+    const PedidoImpresso p = PreencheReimpressao(g, kEmpresa, Ajustes({{7, c.formato}, {31, c.cores}}), false);
+    EXPECT_EQ(p.colorir, c.colorir) << c.formato << " " << c.cores;
+    EXPECT_EQ(p.sem_cores, c.sem_cores) << c.formato << " " << c.cores;
+    // The title band's fill: sky blue unless whitened.
+    bool azul = false;
+    const report::Document doc = MontaPedido(p);
+    std::string fundos;
+    for (const auto& op : doc.pages.at(0).ops)
+      if (const auto* f = std::get_if<report::RectOp>(&op); f && f->filled) {
+        azul |= f->fill == 0xA6CAF0;
+        fundos += std::to_string(f->fill) + " ";
+      }
+    EXPECT_EQ(azul, !c.sem_cores) << c.formato << " " << c.cores << ": " << fundos;
+  }
 }
 
 }  // namespace

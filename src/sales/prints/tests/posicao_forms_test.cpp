@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 
 #include <QTableWidget>
 
@@ -65,7 +66,7 @@ class PosicaoFormsTest : public ::testing::Test {
     banco_ = std::make_unique<tabledata::BancoTeste>(std::initializer_list<std::string_view>{
         "Vendas", "VendasItens", "CadClientesVale", "Customizacao", "CadEmpresas", "Permissoes", "CadProdutos", "CadProdutosComp",
         "CadClientes", "VendasComp", "VendasObs", "VendasTransp", "CadTransportadora", "ConfigEtiquetas",
-        "CadFormaPagto"});
+        "CadFormaPagto", "VendasItensServRec"});
     UsuarioLogado.clear();
     quinvo::company_testing::GravaECarregaEmpresa(
         banco_->Conexao(),
@@ -225,10 +226,13 @@ TEST_F(PosicaoFormsTest, OrdersListTotalsReportPdfProductsAndExport) {
   EXPECT_TRUE(fs::exists(xls));
   EXPECT_EQ(s.Texts("message").back(), "Arquivo criado com sucesso em C:\\Quinvo\\XLS!");
 
-  // F7 clears the form and the work table.
+  // F7 clears the form and the work table; the shared sales query, which
+  // the sales forms use too, stays as it is, bound to the grid.
   t::Key(&f, ui::VK_F7);
   EXPECT_EQ(f.Label1->Caption(), "");
   EXPECT_EQ(f.MaskEdit1->EditText(), "__/__/____");
+  EXPECT_TRUE(MD_Tb_Vend->ZQyVendas->Active());
+  EXPECT_EQ(f.DataSource1->DataSet(), MD_Tb_Vend->ZQyVendas);
   // A period without orders still exports its (empty) list.
   Periodo(f, "01/01/2020", "31/01/2020");
   ASSERT_TRUE(t::Click(f.SpeedButton1));
@@ -587,6 +591,72 @@ TEST_F(PosicaoFormsTest, TheOrdersListPrintsTheChosenOrderAgain) {
   }
 }
 
+// The orders grid colours the letters of open orders pastel red and of
+// invoiced ones pastel green.
+TEST_F(PosicaoFormsTest, TheOrdersGridColoursTheOrdersBySituation) {
+  t::ScriptedDialogs s;
+  TPosicaoPedidosForm1 f(nullptr);
+  f.Show();
+  Periodo(f, "01/05/2025", "31/05/2025");
+  ASSERT_TRUE(t::Click(f.SpeedButton1));
+  std::map<std::string, ui::TColor> cores;
+  const auto desenho = f.DBGrid1->OnDrawColumnCell;
+  ASSERT_TRUE(desenho);
+  f.DBGrid1->OnDrawColumnCell = [&](TObject* o, const ui::TRect& r, int col, ui::TColumn* c,
+                                    ui::TGridDrawState st) {
+    desenho(o, r, col, c, st);
+    if (!st.count(ui::TGridDrawFlag::gdSelected))
+      cores[text::Trim(f.DBGrid1->DrawingText("Situacao"))] = f.DBGrid1->Canvas()->Font.Color();
+  };
+  t::Drain();
+  f.DBGrid1->View()->viewport()->grab();
+  EXPECT_EQ(cores["PD"], ui::RGB(0xE5, 0x7F, 0x7F));
+  EXPECT_EQ(cores["NFPD"], ui::RGB(0xA8, 0xD9, 0xB2));
+}
+
+// The Quelvix order re-print: after the order, the analysis certificate of
+// each item, in the order of the layout's item query, through a module of
+// its own; the module of an open sale keeps its place.
+TEST_F(PosicaoFormsTest, TheQuelvixReprintPrintsTheCertificateOfEachItem) {
+  t::ScriptedDialogs s;
+  Executa("INSERT INTO CadClientes (CodCliente, Nome) VALUES (7, 'ACME LTDA')");
+  // Line 1 issued after line 2: the new layout lists it last.
+  Executa("UPDATE VendasItens SET Emissao = '2025-05-09' WHERE NumeroVenda = 1 AND NumeroLanc = 1");
+  TMD_QW aberto(nullptr, &banco_->Conexao(), local_->FDConnection1);
+  for (const char* linha : {"1, 'G', 'P1', 'L-1'", "2, 'G', 'P2', 'L-2'"})
+    Executa(std::string("INSERT INTO VendasItensCert_QW (NumeroVenda, NumeroLanc, CodGrupo, CodProduto, NumLote) "
+                        "VALUES (1, ") + linha + ")");
+  struct Case {
+    const char* leiaute;
+    std::vector<std::string> produtos;
+  } casos[] = {{"Leiaute Atual", {"P1", "P2"}}, {"Leiaute Novo", {"P2", "P1"}}};
+  for (const Case& c : casos) {
+    Ajusta(std::string("ExibirModulos = 'Quelvix', FormatoLeiautePDOSVL = '") + c.leiaute +
+           "', DetImpCorDetItens = 'clYellow', DetImpCorLetrasItens = 'clBlack'");
+    TPosicaoPedidosForm1 f(nullptr);
+    f.Show();
+    Periodo(f, "01/05/2025", "31/05/2025");
+    ASSERT_TRUE(t::Click(f.SpeedButton1));
+    std::vector<report::Document> docs;
+    for (int k = 0; k < 3; ++k)
+      s.Modal<report::TPreviewForm>([&docs](report::TPreviewForm& p) {
+        docs.push_back(p.Doc());
+        p.Close();
+      });
+    ASSERT_TRUE(t::Click(f.SpeedButton3));
+    ASSERT_EQ(docs.size(), 3u) << c.leiaute << ::testing::PrintToString(s.Texts());
+    for (size_t k = 0; k < 2; ++k) {
+      EXPECT_EQ(docs[k + 1].info.title, "CERTIFICADO DE ANÁLISE") << c.leiaute;
+      const std::string texto = report::testing::DocumentTexts(docs[k + 1]);
+      EXPECT_NE(texto.find(c.produtos[k]), std::string::npos) << c.leiaute << " " << k << texto;
+      EXPECT_EQ(texto.find(c.produtos[1 - k]), std::string::npos) << c.leiaute << " " << k << texto;
+    }
+    EXPECT_EQ(MD_QW, &aberto) << c.leiaute;
+    f.Close();
+  }
+  s.ExpectAllUsed();
+}
+
 TEST_F(PosicaoFormsTest, TheCertificateRoutinePreviewsEveryStoredItemOfTheSale) {
   t::ScriptedDialogs s;
   TMD_QW qw(nullptr, &banco_->Conexao(), local_->FDConnection1);
@@ -832,7 +902,9 @@ TEST_F(PosicaoFormsTest, ReceiptAndCouponThroughTheSlots) {
                        "Nome/Razão Social: ACME LTDA\n"),
             std::string::npos)
       << texto;
-  EXPECT_NE(texto.find("Total Geral R$ 50,00\n"), std::string::npos) << texto;
+  // The total is the amount alone.
+  EXPECT_NE(texto.find("Total Geral 50,00\n"), std::string::npos) << texto;
+  EXPECT_EQ(texto.find("R$"), std::string::npos) << texto;
   {
     // While the receipt form is open its lines and value are printed; a
     // value that is no number (an empty box either) ends the print with
@@ -845,7 +917,7 @@ TEST_F(PosicaoFormsTest, ReceiptAndCouponThroughTheSlots) {
     vendas::Slots().ImprimirRecibo();
     const std::string t = report::testing::PdfText(recibo.string());
     EXPECT_LT(t.find("INSTALACAO"), t.find("MANUTENCAO")) << t;
-    EXPECT_NE(t.find("R$ 1234,50"), std::string::npos) << t;
+    EXPECT_NE(t.find("1234,50"), std::string::npos) << t;
     for (const char* valor : {"", "abc"}) {
       lanc.Edit1->SetText(valor);
       EXPECT_THROW(vendas::Slots().ImprimirRecibo(), std::exception) << valor;
@@ -876,6 +948,39 @@ TEST_F(PosicaoFormsTest, ReceiptAndCouponThroughTheSlots) {
   EXPECT_NE(via.find("VIA INTERNA"), std::string::npos);
   EXPECT_NE(via.find("2x5,00=10,00"), std::string::npos) << via;
   RDprintEtiquetas().Saida = nullptr;
+}
+
+// A stored receipt printed again (the outgoing-invoice register and the
+// fiscal document operations): the receipt print on the sale, its client
+// and its stored description, lines without the CR of a CRLF text.
+TEST_F(PosicaoFormsTest, AStoredReceiptPrintsAgainThroughTheReceiptPrint) {
+  t::ScriptedDialogs s;
+  Executa("INSERT INTO CadClientes (CodCliente, Nome) VALUES (7, 'ACME LTDA')");
+  Executa("UPDATE Vendas SET NumeroNF = 16 WHERE NumeroVenda = 2");
+  Executa("INSERT INTO VendasItensServRec (NumeroVenda, Descricao) VALUES (2, 'PINTURA' || ASCII_CHAR(13) || "
+          "ASCII_CHAR(10) || 'REPARO')");
+  std::vector<report::Document> docs;
+  s.Modal<report::TPreviewForm>([&docs](report::TPreviewForm& p) {
+    docs.push_back(p.Doc());
+    p.Close();
+  });
+  vendas::VendaAtual.NumeroDocumentoVenda = "99";
+  ImprimirReciboDaVenda(banco_->Conexao(), 2);
+  s.ExpectAllUsed();
+  ASSERT_EQ(docs.size(), 1u);
+  std::vector<std::string> linhas;
+  for (const report::Page& pg : docs[0].pages)
+    for (const auto& op : pg.ops)
+      if (const auto* t = std::get_if<report::TextOp>(&op)) linhas.insert(linhas.end(), t->lines.begin(), t->lines.end());
+  EXPECT_NE(std::find(linhas.begin(), linhas.end(), "PINTURA"), linhas.end()) << ::testing::PrintToString(linhas);
+  EXPECT_NE(std::find(linhas.begin(), linhas.end(), "REPARO"), linhas.end());
+  EXPECT_NE(std::find(linhas.begin(), linhas.end(), "50,00"), linhas.end());
+  // Named by the client and the receipt's number; the posting's number is
+  // left as it was.
+  EXPECT_TRUE(fs::exists(Saida() / "PDF" / "Recibo" / "Recibo_ACMELTDA_16.pdf"));
+  EXPECT_EQ(vendas::VendaAtual.NumeroDocumentoVenda, "99");
+  EXPECT_THROW(ImprimirReciboDaVenda(banco_->Conexao(), 404), std::exception);
+  vendas::VendaAtual = {};
 }
 
 // The process sheet: one job per item with the sale's first process row;

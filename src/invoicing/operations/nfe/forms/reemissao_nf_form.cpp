@@ -149,11 +149,7 @@ std::vector<std::string> TReemissaoNFForm1::CertificadosQuelvix(const VendaNFe& 
     cli.SQL.Add("SELECT * FROM CadClientes WHERE CodCliente = :Par0");
     cli.ParamByName("Par0")->SetAsInteger(v.numero_cli);
     cli.Open();
-    for (const auto& l : itens) {
-      sales::prints::ImprimirCertificadoAnalise(visualizar ? 1 : 0, v.numero_venda, registries::sql::Int(l[0]),
-                                                registries::sql::Text(l[1]), registries::sql::Text(l[2]));
-      Application->ProcessMessages();
-    }
+    sales::prints::ImprimirCertificadosDaVenda(v.numero_venda, visualizar ? 1 : 0);
     cli.Close();
   }
   for (const auto& l : itens)
@@ -214,8 +210,7 @@ void TReemissaoNFForm1::BitBtn1Click() {
     }
   } else {
     Origem = "V";
-    const std::string pdf = PDFReciboVenda(v->nome, v->numero_nf);
-    sales::prints::ImprimirReciboDaVenda(Conn(), v->numero_venda, pdf, true);
+    sales::prints::ImprimirReciboDaVenda(Conn(), v->numero_venda);
   }
   FormShow();
 }
@@ -289,7 +284,7 @@ void TReemissaoNFForm1::BitBtn2Click() {
     const std::string pdf = PDFReciboVenda(v->nome, v->numero_nf);
     if (!Existe(pdf) && v->numero_nf > 0) {
       Origem = "V";
-      sales::prints::ImprimirReciboDaVenda(Conn(), v->numero_venda, pdf, true);
+      sales::prints::ImprimirReciboDaVenda(Conn(), v->numero_venda);
     }
     // The greeting names the client as registered (the sale's copy when the
     // client is gone).

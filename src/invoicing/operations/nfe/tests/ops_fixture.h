@@ -37,6 +37,8 @@ class BancoOperacoesT : public Base {
     raiz_ = Saida("root") / ::testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::remove_all(raiz_);
     fs::create_directories(raiz_ / "TMP");
+    // The receipt folder, made with the program's folder tree at start.
+    fs::create_directories(raiz_ / "PDF" / "Recibo");
     paths::SetRoot(raiz_);
     banco_ = std::make_unique<tabledata::BancoTeste>(std::initializer_list<std::string_view>{QUINVO_TABELAS_OPERACOES});
     CodEmpresaAtual = 1;

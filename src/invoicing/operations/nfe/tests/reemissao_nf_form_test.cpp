@@ -88,6 +88,8 @@ TEST_F(Reemissao, ViewingAnNFeRestoresItsFilesInTheMonthFolderAndPrintsItAgain) 
   // A receipt or a service invoice of that number is not this NF-e: the
   // receipt kind prints the row found by the later tries, the NFS-e kind nothing.
   Exec("UPDATE Vendas SET Situacao = 'NFC', NumeroNF = 55 WHERE NumeroVenda = ?", {venda});
+  // The receipt print names its file by the registered client.
+  Exec("INSERT INTO CadClientes (CodCliente, Nome) VALUES (10, 'CLIENTE EXEMPLO')");
   Tela("123", &TReemissaoNFForm1::RadioButton3)->BitBtn1Click();
   EXPECT_FALSE(fs::exists(raiz_ / "XMLNFe" / "1_XML_PDF_NFSe"));
   s.Modal("frmPreview", [](ui::TForm& f) { f.Close(); });
