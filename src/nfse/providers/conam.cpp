@@ -312,7 +312,7 @@ std::string TNFSeW_Conam::Municipio(const std::string& nome) {
 bool TNFSeW_Conam::GerarXml() {
   IniciarEscrita(*this, ',');
   FEnder = &NFSe.IBSCBS.dest.ender;
-  TCtx c{{NFSe, FpAOwner, Opcoes().QuebraLinha, FpAOwner.ConfigGeral().QuebradeLinha}};
+  TCtx c{{NFSe, FpAOwner, Opcoes().QuebraLinha(), FpAOwner.ConfigGeral().QuebradeLinha}};
   c.ender = FEnder;
   auto raiz = CreateElement("Reg20Item");
   EscreverLinhasSe(*this, raiz.get(), kReg20, c);

@@ -284,7 +284,7 @@ bool TNFSeW_EL::GerarXml() {
   Configuracao();
   ListaDeAlertas().Clear();
   Document().Clear();
-  const TLinhaCtx c{NFSe, FpAOwner, Opcoes().QuebraLinha, FpAOwner.ConfigGeral().QuebradeLinha};
+  const TLinhaCtx c{NFSe, FpAOwner, Opcoes().QuebraLinha(), FpAOwner.ConfigGeral().QuebradeLinha};
   NFSe.InfID.ID = Id15(NFSe.IdentificacaoRps.Numero, NFSe.IdentificacaoRps.Serie, true);
   auto raiz = CreateElement("Rps");
   EscreverArvore(*this, raiz.get(), kRpsInicio, &c);
