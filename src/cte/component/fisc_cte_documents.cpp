@@ -105,11 +105,11 @@ std::string Conhecimento::GerarXML() {
   const std::string idAntes = FCTe.infCTe.Id;
   TCTeXmlWriter w(FCTe);
   auto& cfg = FOwner.Configuracoes();
-  w.Opcoes().FormatoAlerta = cfg.Geral().FormatoAlerta();
-  w.Opcoes().RetirarAcentos = cfg.Geral().RetirarAcentos;
-  w.Opcoes().RetirarEspacos = cfg.Geral().RetirarEspacos;
-  w.Opcoes().IdentarXML = cfg.Geral().IdentarXML;
-  w.Opcoes().QuebraLinha = cfg.WebServices().QuebradeLinha;
+  w.Opcoes().SetFormatoAlerta(cfg.Geral().FormatoAlerta());
+  w.Opcoes().SetRetirarAcentos(cfg.Geral().RetirarAcentos);
+  w.Opcoes().SetRetirarEspacos(cfg.Geral().RetirarEspacos);
+  w.Opcoes().SetIdentarXML(cfg.Geral().IdentarXML);
+  w.Opcoes().SetQuebraLinha(cfg.WebServices().QuebradeLinha);
   w.Opcoes().NormatizarMunicipios = cfg.Arquivos().NormatizarMunicipios;
   w.Opcoes().PathArquivoMunicipios = cfg.Arquivos().PathArquivoMunicipios;
   w.Opcoes().GerargIBSCBSEgTribSN = cfg.Geral().GerargIBSCBSEgTribSN;

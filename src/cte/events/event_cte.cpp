@@ -331,6 +331,10 @@ void TDetEvento::SetDecPag(bool v) {
 
 // ---- the request ----
 
+std::unique_ptr<TFiscXmlWriterOptions> TEventoCTe::CreateOptions() const {
+  return std::make_unique<TFiscXmlWriterOptions>();
+}
+
 bool TEventoCTe::GerarXml() {
   bool ok = false;
   VersaoDF = StrToVersaoCTe(ok, Versao);

@@ -203,6 +203,9 @@ class TEventoCTe : public dfe::TFiscXmlWriter {
   // Replaces the events by those of an INI text or file (EVENTO, EVENTO001
   // ... and their detail sections). CCe has no effect.
   bool LerFromIni(const std::string& AIniString, bool CCe = false);
+
+ protected:
+  std::unique_ptr<dfe::TFiscXmlWriterOptions> CreateOptions() const override;
 };
 
 struct TRetInfEventoCollectionItem {

@@ -58,8 +58,11 @@ std::string ExtrairGrupoModal(std::string_view xml) {
   return grupo;
 }
 
-TCTeXmlWriter::TCTeXmlWriter(TCTe& AOwner)
-    : nfe::TDFeRTCXmlWriter(std::make_unique<TCTeXmlWriterOptions>()), CTe(AOwner) {}
+TCTeXmlWriter::TCTeXmlWriter(TCTe& AOwner) : CTe(AOwner) {}
+
+std::unique_ptr<dfe::TFiscXmlWriterOptions> TCTeXmlWriter::CreateOptions() const {
+  return std::make_unique<TCTeXmlWriterOptions>();
+}
 
 std::string TCTeXmlWriter::VersaoTexto() const {
   char b[32];

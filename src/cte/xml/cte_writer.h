@@ -57,6 +57,9 @@ class TCTeXmlWriter : public nfe::TDFeRTCXmlWriter {
   // The text of the document (no declaration).
   std::string Xml() const { return Document().Xml(); }
 
+ protected:
+  std::unique_ptr<dfe::TFiscXmlWriterOptions> CreateOptions() const override;
+
  private:
   using XNode = dfe::TFiscXmlNode;
   using XNodePtr = dfe::TFiscXmlNodePtr;

@@ -246,11 +246,11 @@ std::string TDFeWebService::GerarPrefixoArquivo() {
 
 void TDFeWebService::ConfigurarOpcoesXmlWriter(TFiscXmlWriterOptions& o) {
   TGeralConf& g = FPConfiguracoes.Geral();
-  o.FormatoAlerta = g.FormatoAlerta();
-  o.RetirarAcentos = g.RetirarAcentos;
-  o.RetirarEspacos = g.RetirarEspacos;
-  o.IdentarXML = g.IdentarXML;
-  o.QuebraLinha = FPConfiguracoes.WebServices().QuebradeLinha;
+  o.SetFormatoAlerta(g.FormatoAlerta());
+  o.SetRetirarAcentos(g.RetirarAcentos);
+  o.SetRetirarEspacos(g.RetirarEspacos);
+  o.SetIdentarXML(g.IdentarXML);
+  o.SetQuebraLinha(FPConfiguracoes.WebServices().QuebradeLinha);
   FiscUtil::DateTime::TimeZoneConfGlobal() = FPConfiguracoes.WebServices().TimeZoneConf;
 }
 

@@ -78,10 +78,10 @@ std::string_view Texto(const xmlNode* e, std::string& buffer) {
 // An attribute field: formatted by its kind and set on pai, unless it is an
 // optional one with nothing to write.
 void EscreverAtributo(TFiscXmlWriter& w, TFiscXmlNode* pai, const TCampo& c, const void* grupo) {
-  if (w.Opcoes().SomenteValidar || !pai || c.ocorrencias < 0) return;
+  if (w.Opcoes().SomenteValidar() || !pai || c.ocorrencias < 0) return;
   int min = c.min, max = c.max;
-  campo::TCampoFormatado f = campo::Formatar(c.tipo, c.valor(grupo), min, max, c.ocorrencias, w.Opcoes().DecimalChar,
-                                             w.Opcoes().SuprimirDecimais);
+  campo::TCampoFormatado f = campo::Formatar(c.tipo, c.valor(grupo), min, max, c.ocorrencias, w.Opcoes().DecimalChar(),
+                                             w.Opcoes().SuprimirDecimais());
   if (f.vazio && c.ocorrencias != 1) return;
   pai->SetAttribute(c.tag, f.vazio ? std::string_view() : std::string_view(f.texto));
 }
@@ -128,7 +128,7 @@ bool GrupoPresente(const TCampo& c, const void* grupo) {
 void EscreverSubgrupo(TFiscXmlWriter& w, TFiscXmlNode* pai, const TCampo& c, const void* grupo, double versao,
                       const TTaxa* taxa) {
   const void* membro = c.subgrupo->membro(grupo);
-  if (w.Opcoes().SomenteValidar || !pai) {
+  if (w.Opcoes().SomenteValidar() || !pai) {
     VerificarCampos(w, c.subgrupo->Campos(), membro, versao, taxa);
     return;
   }
@@ -156,14 +156,14 @@ void EscreverCampos(TFiscXmlWriter& w, TFiscXmlNode* pai, std::span<const TCampo
 
 void VerificarCampos(TFiscXmlWriter& w, std::span<const TCampo> campos, const void* grupo, double versao,
                      const TTaxa* taxa) {
-  const bool antes = w.Opcoes().SomenteValidar;
-  w.Opcoes().SomenteValidar = true;
+  const bool antes = w.Opcoes().SomenteValidar();
+  w.Opcoes().SetSomenteValidar(true);
   for (const TCampo& c : campos) {
     if (!DaVersao(c, versao) || c.atributo) continue;
     if (!c.subgrupo) Campo(w, c, grupo, taxa);
     else if (GrupoPresente(c, grupo)) VerificarCampos(w, c.subgrupo->Campos(), c.subgrupo->membro(grupo), versao, taxa);
   }
-  w.Opcoes().SomenteValidar = antes;
+  w.Opcoes().SetSomenteValidar(antes);
 }
 
 namespace {

@@ -35,9 +35,7 @@ std::string_view TrimView(std::string_view s) { return text::TrimView(s); }
 std::string ValidarCPFFisc(std::string_view documento) { return FiscValidador::ValidarCPF(documento); }
 std::string ValidarCNPJFisc(std::string_view documento) { return FiscValidador::ValidarCNPJ(documento); }
 
-TFiscXmlWriter::TFiscXmlWriter(std::unique_ptr<TFiscXmlWriterOptions> opcoes)
-    : FOpcoes(opcoes ? std::move(opcoes) : std::make_unique<TFiscXmlWriterOptions>()),
-      FDocument(std::make_unique<TFiscXmlDocument>()) {
+TFiscXmlWriter::TFiscXmlWriter() : FDocument(std::make_unique<TFiscXmlDocument>()) {
   FDocument->SetSaveOptions(TSaveOptions{TSaveOptions::kNoDecl, TSaveOptions::kNoEmpty});
 }
 
@@ -51,7 +49,7 @@ TFiscXmlNodePtr TFiscXmlWriter::CreateElement(std::string_view name, std::string
 void TFiscXmlWriter::wAlerta(std::string_view ID, std::string_view TAG, std::string_view Descricao,
                              std::string_view Alerta) {
   if (texto::EhBranco(Alerta)) return;
-  std::string s = FOpcoes->FormatoAlerta;
+  std::string s = Opcoes().FormatoAlerta();
   s = Substituir(s, "%TAG%", TAG);
   s = Substituir(s, "%ID%", ID);
   s = Substituir(s, "%MSG%", Alerta);
@@ -88,9 +86,9 @@ template <class Rotulo>
 bool TFiscXmlWriter::PrepararCampoCom(TFiscTipoCampo Tipo, const Rotulo& rotulo, std::string_view TAG, int min,
                                       int max, int ocorrencias, const TFiscVariant& valor, bool ParseTextoXML,
                                       std::string& saida, bool& vazioSaida) {
-  const TFiscXmlWriterOptions& o = *FOpcoes;
+  const TFiscXmlWriterOptions& o = Opcoes();
 
-  campo::TCampoFormatado f = campo::Formatar(Tipo, valor, min, max, ocorrencias, o.DecimalChar, o.SuprimirDecimais);
+  campo::TCampoFormatado f = campo::Formatar(Tipo, valor, min, max, ocorrencias, o.DecimalChar(), o.SuprimirDecimais());
   std::string& texto = f.texto;
   const bool vazio = f.vazio;
   if (f.naoNumerico) wAlerta(rotulo.Id(), TAG, rotulo.Descricao(), "Conteúdo inválido");
@@ -116,12 +114,12 @@ bool TFiscXmlWriter::PrepararCampoCom(TFiscTipoCampo Tipo, const Rotulo& rotulo,
     wAlerta(rotulo.Id(), TAG, rotulo.Descricao(), msg);
   }
 
-  if (o.SomenteValidar) return false;
+  if (o.SomenteValidar()) return false;
   if (vazio && ocorrencias != 1) return false;
   vazioSaida = vazio;
   if (!vazio) {
     if (ParseTextoXML && TratarTexto(Tipo, valor))
-      saida = ProcessarTextoXml(o.RetirarEspacos, texto, o.RetirarAcentos, o.QuebraLinha);
+      saida = ProcessarTextoXml(o.RetirarEspacos(), texto, o.RetirarAcentos(), o.QuebraLinha());
     else
       saida = std::move(texto);
   }

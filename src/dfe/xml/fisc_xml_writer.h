@@ -6,12 +6,15 @@
 //
 //   class TMeuWriter : public TFiscXmlWriter {
 //    public:
-//     TMeuWriter() : TFiscXmlWriter(std::make_unique<TMinhasOpcoes>()) {}
 //     bool GerarXml() override {
 //       auto raiz = CreateElement("ide");
 //       raiz->AppendChild(AddNode(tcInt, "B02", "cUF", 2, 2, 1, 35, "Código da UF"));
 //       Document().SetRoot(std::move(raiz));
 //       return true;
+//     }
+//    protected:
+//     std::unique_ptr<TFiscXmlWriterOptions> CreateOptions() const override {
+//       return std::make_unique<TMinhasOpcoes>();
 //     }
 //   };
 #include <cstdint>
@@ -31,20 +34,40 @@ class TFiscXmlWriterOptions {
  public:
   virtual ~TFiscXmlWriterOptions() = default;
 
-  char DecimalChar = '.';
-  bool SomenteValidar = false;   // check and record alerts only; AddNode creates nothing
-  bool RetirarEspacos = true;
-  bool RetirarAcentos = true;
-  bool IdentarXML = false;       // carried for the concrete writers
-  bool SuprimirDecimais = false; // a decimal without fraction written as an integer
-  std::string FormatoAlerta = "TAG:%TAGNIVEL% ID:%ID%/%TAG%(%DESCRICAO%) - %MSG%.";
-  std::string QuebraLinha = ";";
+  char DecimalChar() const { return FDecimalChar; }
+  void SetDecimalChar(char v) { FDecimalChar = v; }
+  // Check and record alerts only; AddNode creates nothing.
+  bool SomenteValidar() const { return FSomenteValidar; }
+  void SetSomenteValidar(bool v) { FSomenteValidar = v; }
+  bool RetirarEspacos() const { return FRetirarEspacos; }
+  void SetRetirarEspacos(bool v) { FRetirarEspacos = v; }
+  bool RetirarAcentos() const { return FRetirarAcentos; }
+  void SetRetirarAcentos(bool v) { FRetirarAcentos = v; }
+  // Carried for the concrete writers.
+  bool IdentarXML() const { return FIdentarXML; }
+  void SetIdentarXML(bool v) { FIdentarXML = v; }
+  // A decimal without fraction written as an integer.
+  bool SuprimirDecimais() const { return FSuprimirDecimais; }
+  void SetSuprimirDecimais(bool v) { FSuprimirDecimais = v; }
+  const std::string& FormatoAlerta() const { return FFormatoAlerta; }
+  void SetFormatoAlerta(std::string_view v) { FFormatoAlerta = v; }
+  const std::string& QuebraLinha() const { return FQuebraLinha; }
+  void SetQuebraLinha(std::string_view v) { FQuebraLinha = v; }
+
+ private:
+  char FDecimalChar = '.';
+  bool FSomenteValidar = false;
+  bool FRetirarEspacos = true;
+  bool FRetirarAcentos = true;
+  bool FIdentarXML = false;
+  bool FSuprimirDecimais = false;
+  std::string FFormatoAlerta = "TAG:%TAGNIVEL% ID:%ID%/%TAG%(%DESCRICAO%) - %MSG%.";
+  std::string FQuebraLinha = ";";
 };
 
 class TFiscXmlWriter {
  public:
-  // The concrete writer hands its own options object (nullptr: the base one).
-  explicit TFiscXmlWriter(std::unique_ptr<TFiscXmlWriterOptions> opcoes = nullptr);
+  TFiscXmlWriter();
   virtual ~TFiscXmlWriter();
   TFiscXmlWriter(const TFiscXmlWriter&) = delete;
   TFiscXmlWriter& operator=(const TFiscXmlWriter&) = delete;
@@ -87,13 +110,28 @@ class TFiscXmlWriter {
   virtual std::string ObterNomeArquivo() { return {}; }
   virtual bool GerarXml() = 0;
 
+ protected:
+  // Each concrete writer gives its own options class, with its defaults.
+  virtual std::unique_ptr<TFiscXmlWriterOptions> CreateOptions() const = 0;
+
+ public:
+
   TStrings& ListaDeAlertas() { return FListaDeAlertas; }
   const TStrings& ListaDeAlertas() const { return FListaDeAlertas; }
   void SetListaDeAlertas(const TStrings& lista) { FListaDeAlertas = lista; }
   TFiscXmlDocument& Document() { return *FDocument; }
   const TFiscXmlDocument& Document() const { return *FDocument; }
-  TFiscXmlWriterOptions& Opcoes() { return *FOpcoes; }
-  const TFiscXmlWriterOptions& Opcoes() const { return *FOpcoes; }
+  // The writer's options, made by CreateOptions on first use: a base
+  // constructor cannot reach the concrete writer's override, so no
+  // intermediate writer's constructor may touch them.
+  TFiscXmlWriterOptions& Opcoes() {
+    if (!FOpcoes) FOpcoes = CreateOptions();
+    return *FOpcoes;
+  }
+  const TFiscXmlWriterOptions& Opcoes() const {
+    if (!FOpcoes) FOpcoes = CreateOptions();
+    return *FOpcoes;
+  }
   const std::string& PrefixoPadrao() const { return FPrefixoPadrao; }
   void SetPrefixoPadrao(std::string_view p) { FPrefixoPadrao = p; }
 
@@ -125,7 +163,7 @@ class TFiscXmlWriter {
   }
 
   TStrings FListaDeAlertas;
-  std::unique_ptr<TFiscXmlWriterOptions> FOpcoes;
+  mutable std::unique_ptr<TFiscXmlWriterOptions> FOpcoes;
   std::unique_ptr<TFiscXmlDocument> FDocument;
   std::string FPrefixoPadrao;
 };

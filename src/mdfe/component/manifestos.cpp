@@ -96,11 +96,11 @@ std::string TManifesto::GerarXML() {
   const std::string idAntes = FMDFe.infMDFe.Id;
   auto& c = FOwner.Configuracoes();
   auto& o = FMDFeW.Opcoes();
-  o.FormatoAlerta = c.Geral().FormatoAlerta();
-  o.RetirarAcentos = c.Geral().RetirarAcentos;
-  o.RetirarEspacos = c.Geral().RetirarEspacos;
-  o.IdentarXML = c.Geral().IdentarXML;
-  o.QuebraLinha = c.WebServices().QuebradeLinha;
+  o.SetFormatoAlerta(c.Geral().FormatoAlerta());
+  o.SetRetirarAcentos(c.Geral().RetirarAcentos);
+  o.SetRetirarEspacos(c.Geral().RetirarEspacos);
+  o.SetIdentarXML(c.Geral().IdentarXML);
+  o.SetQuebraLinha(c.WebServices().QuebradeLinha);
   o.NormatizarMunicipios = c.Arquivos().NormatizarMunicipios;
   o.PathArquivoMunicipios = c.Arquivos().PathArquivoMunicipios;
   FiscUtil::DateTime::TimeZoneConfGlobal() = c.WebServices().TimeZoneConf;

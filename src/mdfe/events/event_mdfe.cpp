@@ -133,7 +133,11 @@ std::string TInfEvento::DescricaoTipoEvento(TFiscTipoEvento tipo) {
   return {};
 }
 
-TEventoMDFe::TEventoMDFe() : TFiscXmlWriter(std::make_unique<TFiscXmlWriterOptions>()) {}
+TEventoMDFe::TEventoMDFe() = default;
+
+std::unique_ptr<TFiscXmlWriterOptions> TEventoMDFe::CreateOptions() const {
+  return std::make_unique<TFiscXmlWriterOptions>();
+}
 
 bool TEventoMDFe::GerarXml() {
   ListaDeAlertas().Clear();

@@ -32,6 +32,9 @@ class TEventoMDFe : public dfe::TFiscXmlWriter {
   bool LerXML(const std::string& caminhoArquivo);
   void SetEvento(const TInfEventoCollection& eventos) { Evento = eventos; }
 
+ protected:
+  std::unique_ptr<dfe::TFiscXmlWriterOptions> CreateOptions() const override;
+
  private:
   dfe::TFiscXmlNodePtr Gerar_infEvento(TInfEvento& ev);
   void Gerar_infPag(dfe::TFiscXmlNode* pai, const TinfPagCollection& pagamentos);

@@ -32,7 +32,11 @@ tb::Tabela Trecho(tb::Tabela t, std::size_t de, std::size_t ate) { return t.subs
 
 }  // namespace
 
-TMDFeXmlWriter::TMDFeXmlWriter(TMDFe& mdfe) : TFiscXmlWriter(std::make_unique<TMDFeXmlWriterOptions>()), FMDFe(mdfe) {}
+TMDFeXmlWriter::TMDFeXmlWriter(TMDFe& mdfe) : FMDFe(mdfe) {}
+
+std::unique_ptr<dfe::TFiscXmlWriterOptions> TMDFeXmlWriter::CreateOptions() const {
+  return std::make_unique<TMDFeXmlWriterOptions>();
+}
 
 std::string TMDFeXmlWriter::ObterNomeArquivo() { return RemoverPrefixoChave(FMDFe.infMDFe.Id) + "-MDFe.xml"; }
 

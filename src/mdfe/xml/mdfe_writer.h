@@ -30,7 +30,7 @@ class TMDFeXmlWriter : public dfe::TFiscXmlWriter {
  public:
   explicit TMDFeXmlWriter(TMDFe& mdfe);
 
-  TMDFeXmlWriterOptions& Opcoes() { return static_cast<TMDFeXmlWriterOptions&>(*FOpcoes); }
+  TMDFeXmlWriterOptions& Opcoes() { return static_cast<TMDFeXmlWriterOptions&>(dfe::TFiscXmlWriter::Opcoes()); }
   TMDFe& MDFe() { return FMDFe; }
 
   TVersaoMDFe VersaoDF = ve300;
@@ -44,6 +44,9 @@ class TMDFeXmlWriter : public dfe::TFiscXmlWriter {
   // The serialised document of the last GerarXml.
   std::string Xml() const { return Document().Xml(); }
   const std::string& ChaveMDFe() const { return FChave; }
+
+ protected:
+  std::unique_ptr<dfe::TFiscXmlWriterOptions> CreateOptions() const override;
 
  private:
   using XNodePtr = dfe::TFiscXmlNodePtr;

@@ -46,7 +46,11 @@ bool Manifestacao(TFiscTipoEvento t) {
 }
 }  // namespace
 
-TEventoNFe::TEventoNFe() : TFiscXmlWriter(nullptr) {}
+TEventoNFe::TEventoNFe() = default;
+
+std::unique_ptr<TFiscXmlWriterOptions> TEventoNFe::CreateOptions() const {
+  return std::make_unique<TFiscXmlWriterOptions>();
+}
 
 std::string TEventoNFe::Stamp(TDateTime d, int cUF) const {
   return FiscUtil::DateTime::DateTimeToISOComFuso(d, FiscUtil::DateTime::FusoHorarioDaUF(CodigoUFToUF(cUF), d));
@@ -118,7 +122,7 @@ TFiscXmlNodePtr TEventoNFe::Gerar_Evento(TInfEventoCollectionItem& item) {
 
 void TEventoNFe::Gerar_DetEvento(TFiscXmlNode* inf, TInfEvento& ev) {
   if (!EventoSuportado(ev.tpEvento)) return;
-  if (SemAcentos(ev.tpEvento)) Opcoes().RetirarAcentos = false;
+  if (SemAcentos(ev.tpEvento)) Opcoes().SetRetirarAcentos(false);
   const TDetEvento& d = ev.detEvento;
   auto det = CreateElement("detEvento");
   det->SetAttribute("versao", Versao);

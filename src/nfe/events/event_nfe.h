@@ -32,6 +32,9 @@ class TEventoNFe : public dfe::TFiscXmlWriter {
   // nothing.
   bool LerXML(const std::string& CaminhoArquivo);
 
+ protected:
+  std::unique_ptr<dfe::TFiscXmlWriterOptions> CreateOptions() const override;
+
  private:
   dfe::TFiscXmlNodePtr Gerar_Evento(TInfEventoCollectionItem& ev);
   void Gerar_DetEvento(dfe::TFiscXmlNode* inf, TInfEvento& ev);

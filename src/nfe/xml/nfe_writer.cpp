@@ -33,8 +33,11 @@ void EscreverEndereco(TFiscXmlWriter& w, TFiscXmlNode* e, std::span<const grupo:
 }
 }  // namespace
 
-TNFeXmlWriter::TNFeXmlWriter(TNFe& nfe)
-    : TDFeRTCXmlWriter(std::make_unique<TNFeXmlWriterOptions>()), FNFe(nfe) {}
+TNFeXmlWriter::TNFeXmlWriter(TNFe& nfe) : FNFe(nfe) {}
+
+std::unique_ptr<dfe::TFiscXmlWriterOptions> TNFeXmlWriter::CreateOptions() const {
+  return std::make_unique<TNFeXmlWriterOptions>();
+}
 
 std::string TNFeXmlWriter::ObterNomeArquivo() { return RemoverPrefixoChave(FNFe.infNFe.ID) + "-nfe.xml"; }
 

@@ -28,8 +28,10 @@ class TNFeXmlWriter : public TDFeRTCXmlWriter {
  public:
   explicit TNFeXmlWriter(TNFe& nfe);
 
-  TNFeXmlWriterOptions& Opcoes() { return static_cast<TNFeXmlWriterOptions&>(*FOpcoes); }
-  const TNFeXmlWriterOptions& Opcoes() const { return static_cast<const TNFeXmlWriterOptions&>(*FOpcoes); }
+  TNFeXmlWriterOptions& Opcoes() { return static_cast<TNFeXmlWriterOptions&>(dfe::TFiscXmlWriter::Opcoes()); }
+  const TNFeXmlWriterOptions& Opcoes() const {
+    return static_cast<const TNFeXmlWriterOptions&>(dfe::TFiscXmlWriter::Opcoes());
+  }
   TNFe& NFe() { return FNFe; }
 
   int IdCSRT = 0;
@@ -86,6 +88,9 @@ class TNFeXmlWriter : public TDFeRTCXmlWriter {
   TFiscTipoCampo FormatoValor10ou4 = dfe::tcDe10;
   TFiscTipoCampo FormatoAliq4ou2 = dfe::tcDe4;
   std::string FpChaveNFe;
+
+ protected:
+  std::unique_ptr<dfe::TFiscXmlWriterOptions> CreateOptions() const override;
 
  private:
   double Versao() const { return FNFe.infNFe.Versao; }

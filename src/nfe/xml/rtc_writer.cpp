@@ -26,6 +26,10 @@ bool TextoJaLimpo(std::string_view s) {
 
 }  // namespace
 
+std::unique_ptr<dfe::TFiscXmlWriterOptions> TDFeRTCXmlWriter::CreateOptions() const {
+  return std::make_unique<dfe::TFiscXmlWriterOptions>();
+}
+
 bool TDFeRTCXmlWriter::TratarTexto(TFiscTipoCampo Tipo, const dfe::TFiscVariant& valor) const {
   switch (Tipo) {
     case dfe::tcStr:

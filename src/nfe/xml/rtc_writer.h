@@ -13,8 +13,9 @@ namespace quinvo::nfe {
 
 class TDFeRTCXmlWriter : public dfe::TFiscXmlWriter {
  public:
-  explicit TDFeRTCXmlWriter(std::unique_ptr<dfe::TFiscXmlWriterOptions> opcoes = nullptr)
-      : dfe::TFiscXmlWriter(std::move(opcoes)) {}
+  // Its constructor leaves the options alone: a document writer derived
+  // from it supplies its own through CreateOptions.
+  TDFeRTCXmlWriter() = default;
 
   using dfe::TFiscXmlWriter::AddNode;
   using dfe::TFiscXmlWriter::EscreverCampo;
@@ -29,6 +30,8 @@ class TDFeRTCXmlWriter : public dfe::TFiscXmlWriter {
   XNodePtr NewElement(std::string_view name) { return Document().CreateElement(name); }
 
  protected:
+  // The base options.
+  std::unique_ptr<dfe::TFiscXmlWriterOptions> CreateOptions() const override;
   // The field writer without the text clean-up where it cannot change
   // anything: numbers, dates and times (the formatter gives plain ASCII) and
   // texts of printable ASCII with no run of blanks.

@@ -284,7 +284,7 @@ bool TNFSeW_ABRASFv2::DefinirOpcao(std::string_view nome, std::string_view valor
     return true;
   }
   // Decimals without a fraction written as whole numbers ("100" for 100.00).
-  if (nome == "SuprimirDecimais") return Opcoes().SuprimirDecimais = valor == "1", valor == "1" || valor == "0";
+  if (nome == "SuprimirDecimais") return Opcoes().SetSuprimirDecimais(valor == "1"), valor == "1" || valor == "0";
   if (nome == "RespRetencaoQuando") {
     static constexpr std::pair<std::string_view, TRespRetencao> kModos[] = {
         {"Retido", TRespRetencao::Retido}, {"Sempre", TRespRetencao::Sempre}, {"SeNaoNormal", TRespRetencao::SeNaoNormal}};

@@ -324,7 +324,7 @@ TFiscXmlNodePtr TNFSeW_PadraoNacional::GerarPessoa(const char* tag, const TIdent
 std::string TNFSeW_PadraoNacional::ComQuebrasDoProvedor(const std::string& s) const {
   // The options' marker becomes the provider's line-break text; real line
   // breaks become the marker when the element is written.
-  const std::string& marca = Opcoes().QuebraLinha;
+  const std::string& marca = Opcoes().QuebraLinha();
   const std::string base = texto::TrocarQuebraDeLinha(s, marca);
   return marca.empty() ? base : texto::Substituir(base, marca, FpAOwner.ConfigGeral().QuebradeLinha);
 }

@@ -293,11 +293,11 @@ bool TFiscNFSeXProvider::GerarXml(TNFSe& nfse, std::string& xml, std::string& al
   w->FormatoDiscriminacao = g.FormatoDiscriminacao;
   // The writer's date-times follow the time zone of these settings.
   dfe::FiscUtil::DateTime::TimeZoneConfGlobal() = cfg.WebServices().TimeZoneConf;
-  w->Opcoes().FormatoAlerta = g.FormatoAlerta();
-  w->Opcoes().RetirarAcentos = g.RetirarAcentos;
-  w->Opcoes().RetirarEspacos = g.RetirarEspacos;
-  w->Opcoes().IdentarXML = g.IdentarXML;
-  w->Opcoes().QuebraLinha = cfg.WebServices().QuebradeLinha;
+  w->Opcoes().SetFormatoAlerta(g.FormatoAlerta());
+  w->Opcoes().SetRetirarAcentos(g.RetirarAcentos);
+  w->Opcoes().SetRetirarEspacos(g.RetirarEspacos);
+  w->Opcoes().SetIdentarXML(g.IdentarXML);
+  w->Opcoes().SetQuebraLinha(cfg.WebServices().QuebradeLinha);
   const bool ok = w->GerarXml();
   xml = !w->ConteudoTxt.empty() ? w->ConteudoTxt : w->Document().Xml();
   alertas = w->ListaDeAlertas().Text();

@@ -111,7 +111,7 @@ void TNFSeWClass::ConsolidarServicos() {
   if (itens.Empty()) return;
   std::string texto;
   if (FormatoDiscriminacao == fdTabulado) {
-    const char sep = Opcoes().DecimalChar;
+    const char sep = Opcoes().DecimalChar();
     auto num = [sep](double v) {
       std::string s = dfe::texto::NumeroCurto(v);
       std::replace(s.begin(), s.end(), '.', sep);
@@ -165,6 +165,10 @@ void TNFSeWClass::DefinirIDRps() {
 
 void TNFSeWClass::DefinirIDDeclaracao() {
   NFSe.InfID.ID = "Dec_" + dfe::texto::SomenteNumeros(NFSe.IdentificacaoRps.Numero) + NFSe.IdentificacaoRps.Serie;
+}
+
+std::unique_ptr<dfe::TFiscXmlWriterOptions> TNFSeWClass::CreateOptions() const {
+  return std::make_unique<dfe::TFiscXmlWriterOptions>();
 }
 
 std::string TNFSeWClass::ObterNomeArquivo() { return dfe::RemoverPrefixoChave(NFSe.InfID.ID) + ".xml"; }

@@ -106,6 +106,8 @@ class TNFSeWClass : public dfe::TFiscXmlWriter {
   void GerarINIIBSCBSNFSe(dfe::TMemIniFile& ini, const TIBSCBSNfse& g);
 
  protected:
+  // The base options, which each provider's writer adjusts.
+  std::unique_ptr<dfe::TFiscXmlWriterOptions> CreateOptions() const override;
   // The field as an element of pai (field id "#1").
   void Campo(dfe::TFiscXmlNode* pai, dfe::TFiscTipoCampo tipo, const char* tag, int min, int max, int ocorrencias,
              const dfe::TFiscVariant& valor, const char* descricao = "");

@@ -271,7 +271,7 @@ bool TNFSeW_Agili::GerarXml() {
   Document().Clear();
   auto raiz = CreateElement("Rps", FpAOwner.ConfigMsgDados().XmlRps.xmlns);
   NFSe.InfID.ID = texto::SomenteNumeros(NFSe.IdentificacaoRps.Numero) + NFSe.IdentificacaoRps.Serie;
-  const TCtxAgili c{{NFSe, FpAOwner, Opcoes().QuebraLinha, FpAOwner.ConfigGeral().QuebradeLinha}, *this};
+  const TCtxAgili c{{NFSe, FpAOwner, Opcoes().QuebraLinha(), FpAOwner.ConfigGeral().QuebradeLinha}, *this};
   EscreverGrupos(*this, raiz->AppendChild(CreateElement("InfDeclaracaoPrestacaoServico")), kInfDeclaracao, &c);
   Document().SetRoot(std::move(raiz));
   // The issuer's key is no text for the alert list (it is shown and kept).

@@ -101,7 +101,7 @@ const TCampo kServico[] = {
 bool TNFSeW_AssessorPublico::GerarXml() {
   ListaDeAlertas().Clear();
   Document().Clear();
-  Opcoes().DecimalChar = '.';
+  Opcoes().SetDecimalChar('.');
   const TLinhaCtx c{NFSe, FpAOwner, {}, {}};
   auto raiz = CreateElement("NOTA");
   EscreverLinhas(*this, raiz.get(), kInicio, c);

@@ -165,7 +165,7 @@ bool TNFSeW_Centi202::GerarXml() {
 }
 
 void TNFSeW_Centi202::Linhas(TFiscXmlNode* pai, std::span<const TCampo> linhas) {
-  const TLinhaCtx c{NFSe, FpAOwner, Opcoes().QuebraLinha, FpAOwner.ConfigGeral().QuebradeLinha};
+  const TLinhaCtx c{NFSe, FpAOwner, Opcoes().QuebraLinha(), FpAOwner.ConfigGeral().QuebradeLinha};
   dfe::grupo::Escrever(*this, pai, linhas, c);
 }
 

@@ -289,7 +289,7 @@ bool TNFSeW_Conam::GerarXml() {
   Configuracao();
   IniciarEscrita(*this, ',');
   FEnder = &NFSe.IBSCBS.dest.ender;
-  const TCtx c = Contexto(NFSe, FpAOwner, Opcoes().QuebraLinha, FEnder);
+  const TCtx c = Contexto(NFSe, FpAOwner, Opcoes().QuebraLinha(), FEnder);
   auto raiz = CreateElement("Reg20Item");
   EscreverLinhasSe(*this, raiz.get(), kReg20, c);
   if (auto x = GerarReg30()) raiz->AppendChild(std::move(x));
@@ -314,7 +314,7 @@ bool TNFSeW_Conam::GerarXml() {
 
 TFiscXmlNodePtr TNFSeW_Conam::Grupo(const char* tag, std::span<const TLinhaSe> linhas, const void* item) {
   auto e = CreateElement(tag);
-  EscreverLinhasSe(*this, e.get(), linhas, Contexto(NFSe, FpAOwner, Opcoes().QuebraLinha, FEnder, item));
+  EscreverLinhasSe(*this, e.get(), linhas, Contexto(NFSe, FpAOwner, Opcoes().QuebraLinha(), FEnder, item));
   return e;
 }
 

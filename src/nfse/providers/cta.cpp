@@ -158,7 +158,7 @@ TNFSeW_CTA200::TNFSeW_CTA200(TNFSe& ANFSe, IFiscNFSeXProvider& AProvider)
 
 bool TNFSeW_CTA200::GerarXml() {
   ListaDeAlertas().Clear();
-  Opcoes().DecimalChar = '.';
+  Opcoes().SetDecimalChar('.');
   Document().Clear();
   Document().SetRoot(CreateElement("Rps"));
   TFiscXmlNode* r = Document().Root();

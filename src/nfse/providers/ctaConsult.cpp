@@ -150,12 +150,12 @@ void TNFSeW_CTAConsult::Lista(TFiscXmlNode* pai, const char* tag, int total,
 
 bool TNFSeW_CTAConsult::GerarXml() {
   ListaDeAlertas().Clear();
-  Opcoes().DecimalChar = '.';
+  Opcoes().SetDecimalChar('.');
   Document().Clear();
   Document().SetRoot(CreateElement("nfse"));
   TFiscXmlNode* r = Document().Root();
   const TNFSe& n = NFSe;
-  const TLinhaCtx c{n, FpAOwner, Opcoes().QuebraLinha, FpAOwner.ConfigGeral().QuebradeLinha};
+  const TLinhaCtx c{n, FpAOwner, Opcoes().QuebraLinha(), FpAOwner.ConfigGeral().QuebradeLinha};
   auto sub = [&](TFiscXmlNode* pai, const char* tag) { return pai->AppendChild(CreateElement(tag)); };
   const auto& p = n.Prestador;
   const TPessoa prestador{p.IdentificacaoPrestador.CpfCnpj, p.IdentificacaoPrestador.InscricaoMunicipal, p.RazaoSocial,

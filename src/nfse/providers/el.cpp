@@ -270,7 +270,7 @@ bool TNFSeW_EL::GerarXml() {
 }
 
 TLinhaCtx TNFSeW_EL::Contexto() const {
-  return TLinhaCtx{NFSe, FpAOwner, Opcoes().QuebraLinha, FpAOwner.ConfigGeral().QuebradeLinha};
+  return TLinhaCtx{NFSe, FpAOwner, Opcoes().QuebraLinha(), FpAOwner.ConfigGeral().QuebradeLinha};
 }
 
 TFiscXmlNodePtr TNFSeW_EL::Grupo(const char* tag, std::span<const TCampo> linhas, const void* x) {

@@ -60,7 +60,7 @@ class TNFSeW_EL204 : public TNFSeW_ABRASFv2 {
     campo(tcStr, "#31", "CodigoTributacaoMunicipio", 1, 20, 0, s.CodigoTributacaoMunicipio);
     campo(tcStr, "#31", "CodigoServicoNacional", 1, 20, 0, s.CodigoServicoNacional);
     campo(tcStr, "#32", "CodigoNbs", 1, 9, 0, s.CodigoNBS);
-    const std::string& marca = Opcoes().QuebraLinha;
+    const std::string& marca = Opcoes().QuebraLinha();
     campo(tcStr, "#33", "Discriminacao", 1, 2000, 1,
           marca.empty() ? s.Discriminacao
                         : texto::Substituir(s.Discriminacao, marca, FpAOwner.ConfigGeral().QuebradeLinha));

@@ -299,7 +299,7 @@ bool TNFSeW_Equiplano::GerarXml() {
   ListaDeAlertas().Clear();
   Document().Clear();
   const TNFSe& n = NFSe;
-  TCtxEq c{{n, FpAOwner, Opcoes().QuebraLinha, FpAOwner.ConfigGeral().QuebradeLinha}};
+  TCtxEq c{{n, FpAOwner, Opcoes().QuebraLinha(), FpAOwner.ConfigGeral().QuebradeLinha}};
   c.ocTpOper = NrOcorrtpOper;
   c.ocIndDest = NrOcorrindDest;
   Document().SetRoot(CreateElement("rps", FpAOwner.ConfigMsgDados().XmlRps.xmlns));

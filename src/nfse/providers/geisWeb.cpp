@@ -119,7 +119,7 @@ bool TNFSeW_GeisWeb::GerarXml() {
   GerarDest = GerarImovel = GerargReeRepRes = GerargDif = false;
   ListaDeAlertas().Clear();
   Document().Clear();
-  const TCtxGW c{{NFSe, FpAOwner, Opcoes().QuebraLinha, FpAOwner.ConfigGeral().QuebradeLinha}, VersaoNFSe == ve101};
+  const TCtxGW c{{NFSe, FpAOwner, Opcoes().QuebraLinha(), FpAOwner.ConfigGeral().QuebradeLinha}, VersaoNFSe == ve101};
   const TLinhaCtx* ctx = &c;
   auto raiz = CreateElement("Rps");
   if (const std::string& ns = FpAOwner.ConfigMsgDados().LoteRps.xmlns; !ns.empty()) raiz->SetNamespace(ns, "");

@@ -142,7 +142,7 @@ using TPartes = std::initializer_list<std::span<const TCampo>>;
 
 // The rows of the parts into the element pai.
 void Linhas(TNFSeWClass& w, IFiscNFSeXProvider& p, TFiscTipoCampo aliq, TFiscXmlNode* pai, TPartes partes) {
-  const TCtx c{w.NFSe, p, w.Opcoes().QuebraLinha, p.ConfigGeral().QuebradeLinha};
+  const TCtx c{w.NFSe, p, w.Opcoes().QuebraLinha(), p.ConfigGeral().QuebradeLinha};
   for (auto t : partes) EscreverLinhas(w, pai, t, c, aliq);
 }
 TFiscXmlNodePtr Grupo(TNFSeWClass& w, IFiscNFSeXProvider& p, TFiscTipoCampo aliq, const char* tag, TPartes partes) {
@@ -163,7 +163,7 @@ void TNFSeW_Giap::Configuracao() {
 
 bool TNFSeW_Giap::GerarXml() {
   Configuracao();
-  Opcoes().DecimalChar = '.';
+  Opcoes().SetDecimalChar('.');
   ListaDeAlertas().Clear();
   Document().Clear();
   auto raiz = CreateElement("notaFiscal");

@@ -95,9 +95,9 @@ TDateTime DataLida(const std::string& t) {
 
 bool TNFSeW_Governa::GerarXml() {
   ListaDeAlertas().Clear();
-  Opcoes().DecimalChar = ',';
+  Opcoes().SetDecimalChar(',');
   Document().Clear();
-  const TLinhaCtx c{NFSe, FpAOwner, Opcoes().QuebraLinha, FpAOwner.ConfigGeral().QuebradeLinha};
+  const TLinhaCtx c{NFSe, FpAOwner, Opcoes().QuebraLinha(), FpAOwner.ConfigGeral().QuebradeLinha};
   auto raiz = CreateElement("tcRps");
   const std::string& ns = FpAOwner.ConfigMsgDados().XmlRps.xmlns;
   if (!ns.empty()) raiz->SetNamespace(ns, PrefixoPadrao());

@@ -407,7 +407,7 @@ bool TNFSeW_Infisc::GerarXml() {
   Configuracao();
   ListaDeAlertas().Clear();
   Document().Clear();
-  Opcoes().DecimalChar = '.';
+  Opcoes().SetDecimalChar('.');
   NFSe.InfID.ID = NFSe.Numero;
   NFSe.refNF = RefNFInfisc(NFSe);
   TCtxInfisc c{{NFSe, FpAOwner, {}, {}}, *this, FPVersao == ve101};

@@ -391,7 +391,7 @@ bool TNFSeW_IPM::GerarXml() {
   if (FpV101 && !cfg.Identificador.empty()) raiz->SetAttribute(cfg.Identificador, NFSe.InfID.ID);
   if (FormatoDiscriminacao != fdNenhum) ConsolidarServicos();
   // Homologation (of 1.00 and 1.01) sends a test note.
-  const TIpmCtx x{{NFSe, FpAOwner, Opcoes().QuebraLinha, cfg.QuebradeLinha}, VersaoNFSe == ve101,
+  const TIpmCtx x{{NFSe, FpAOwner, Opcoes().QuebraLinha(), cfg.QuebradeLinha}, VersaoNFSe == ve101,
                   (VersaoNFSe == ve100 || VersaoNFSe == ve101) && Ambiente == taHomologacao,
                   !cfg.Params.TemParametro("NaoGerarGrupoRps"),
                   FpV101 && cfg.Params.ParamTemValor("GerarTag", "codigo_atividade")};

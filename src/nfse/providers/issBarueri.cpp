@@ -599,7 +599,7 @@ bool TNFSeW_ISSBarueri::GerarXml() {
                        {n.Prestador.IdentificacaoPrestador.InscricaoMunicipal, "PMB004", n.IdentificacaoRemessa}));
   const std::string doc = texto::LetrasENumerosMaiusculas(n.Tomador.IdentificacaoTomador.CpfCnpj);
   const bool destinatario = n.IBSCBS.indDest == idTomadorAdquirenteIguais;
-  const TRpsBarueri c{{n, FpAOwner, Opcoes().QuebraLinha, FpAOwner.ConfigGeral().QuebradeLinha},
+  const TRpsBarueri c{{n, FpAOwner, Opcoes().QuebraLinha(), FpAOwner.ConfigGeral().QuebradeLinha},
                       *this, cancelado, doc.size() < 11, n.Servico.CodigoPais == 1, destinatario,
                       destinatario && NoExterior(n.IBSCBS.dest), Zeros(n.CodigoCancelamento, 2), doc, n.IBSCBS.dest};
   Linha(RegistroFixoDe(1970, kRegistro2, c));

@@ -211,8 +211,8 @@ const TLinhaLida kNfseLida[] = {
 // ---- writer ------------------------------------------------------------------
 
 bool TNFSeW_ISSCambe::GerarXml() {
-  Opcoes().QuebraLinha = "\r\n";
-  Opcoes().RetirarEspacos = false;
+  Opcoes().SetQuebraLinha("\r\n");
+  Opcoes().SetRetirarEspacos(false);
   ListaDeAlertas().Clear();
   auto raiz = CreateElement("declaracaoPrestacaoServico");
   const auto& g = FpAOwner.ConfigGeral();

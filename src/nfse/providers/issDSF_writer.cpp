@@ -204,7 +204,7 @@ constexpr TCampo kListas[] = {
 
 bool TNFSeW_ISSDSF::GerarXml() {
   IniciarEscrita(*this, '.');
-  Opcoes().SuprimirDecimais = true;
+  Opcoes().SetSuprimirDecimais(true);
   NFSe.InfID.ID = "Rps_" + NFSe.IdentificacaoRps.Numero;
   auto raiz = CreateElement("RPS");
   raiz->SetAttribute(FpAOwner.ConfigGeral().Identificador, NFSe.InfID.ID);

@@ -163,8 +163,8 @@ bool TNFSeW_ISSLencois::GerarXml() {
   r->AppendChild(std::move(tom));
   r->AppendChild(AddNode(tcStr, "#", "CidadeExecucao", 1, 7, 0, n.Servico.CodigoMunicipio));
   std::string desc = n.Servico.Discriminacao;
-  if (!Opcoes().QuebraLinha.empty())
-    desc = texto::Substituir(desc, Opcoes().QuebraLinha, FpAOwner.ConfigGeral().QuebradeLinha);
+  if (!Opcoes().QuebraLinha().empty())
+    desc = texto::Substituir(desc, Opcoes().QuebraLinha(), FpAOwner.ConfigGeral().QuebradeLinha);
   CampoNota(tcStr, "Descricao", 1, 1000, desc);
   const auto& v = n.Servico.Valores;
   for (const auto& f : kValoresRps) CampoNota(f.tipo, f.tag, 1, f.max, v.*f.membro);

@@ -197,8 +197,8 @@ const TCampoMap kCampos[] = {
     {"cst", 3, 3, 1, TX, T(dfe::CSTIBSCBSToStr(c.n.IBSCBS.valores.trib.gIBSCBS.CST))},
     {"dataHoraEmissao", 1, 19, 1, TRotina::DataHora},
     {"descServico", 1, 4000, 1, TX,
-     T(c.w.Opcoes().QuebraLinha.empty() ? c.n.Servico.Discriminacao
-                                        : texto::Substituir(c.n.Servico.Discriminacao, c.w.Opcoes().QuebraLinha, c.quebra))},
+     T(c.w.Opcoes().QuebraLinha().empty() ? c.n.Servico.Discriminacao
+                                          : texto::Substituir(c.n.Servico.Discriminacao, c.w.Opcoes().QuebraLinha(), c.quebra))},
     {"emailPrestador", 1, 60, 0, TX, T(c.n.Prestador.Contato.Email)},
     {"emailTomador", 1, 60, 0, TX, T(c.n.Tomador.Contato.Email)},
     {"enderecoPrestador", 1, 120, 1, TX, T(c.n.Prestador.Endereco.Endereco)},

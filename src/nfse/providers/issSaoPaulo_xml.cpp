@@ -207,12 +207,12 @@ constexpr grupo::TCampo kRpsFimSP[] = {
 
 bool TNFSeW_ISSSaoPaulo::GerarXml() {
   Configuracao();
-  Opcoes().SuprimirDecimais = true;
+  Opcoes().SetSuprimirDecimais(true);
   IniciarEscrita(*this, '.');
   const TNFSe& n = NFSe;
   NFSe.InfID.ID = n.IdentificacaoRps.Numero;
   auto raiz = CreateElement("RPS", FpAOwner.ConfigMsgDados().LoteRps.xmlns);
-  const TRpsSP x{{n, FpAOwner, Opcoes().QuebraLinha, "|"}, VersaoNFSe == ve200};
+  const TRpsSP x{{n, FpAOwner, Opcoes().QuebraLinha(), "|"}, VersaoNFSe == ve200};
   EscreverGrupos(*this, raiz.get(), kRpsInicioSP, &x);
   const auto& idt = n.Tomador.IdentificacaoTomador;
   const std::string doc = texto::LetrasENumerosMaiusculas(idt.CpfCnpj);

@@ -10,7 +10,7 @@ void IniciarGerador(TNFSeWClass& w) {
 
 void IniciarEscrita(TNFSeWClass& w, char decimal) {
   IniciarGerador(w);
-  w.Opcoes().DecimalChar = decimal;
+  w.Opcoes().SetDecimalChar(decimal);
 }
 
 }  // namespace quinvo::nfse

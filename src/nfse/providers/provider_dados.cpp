@@ -332,7 +332,7 @@ void AplicarOpcoes(W& w, const std::vector<const TProvedorDados*>& cadeia, const
         continue;
       }
       if (k == "SuprimirDecimais") {
-        w.Opcoes().SuprimirDecimais = v == "1";
+        w.Opcoes().SetSuprimirDecimais(v == "1");
         continue;
       }
       if (!w.DefinirOpcao(k, v))

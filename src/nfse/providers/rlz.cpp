@@ -89,7 +89,7 @@ const TCampo kServico[] = {
 
 bool TNFSeW_RLZ::GerarXml() {
   IniciarEscrita(*this, '.');
-  const TRlzCtx c{{NFSe, FpAOwner, Opcoes().QuebraLinha, FpAOwner.ConfigGeral().QuebradeLinha}, ChaveAcesso};
+  const TRlzCtx c{{NFSe, FpAOwner, Opcoes().QuebraLinha(), FpAOwner.ConfigGeral().QuebradeLinha}, ChaveAcesso};
   auto raiz = CreateElement("nota");
   EscreverLinhas(*this, raiz.get(), kNota, c);
   auto servicos = GrupoDeItens(*this, "servicos", "servico", kServico);

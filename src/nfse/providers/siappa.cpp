@@ -74,11 +74,11 @@ TDateTime DataDMA(const TFiscXmlNode* n, std::string_view nome) { return DataDMA
 }  // namespace
 
 bool TNFSeW_Siappa::GerarXml() {
-  Opcoes().DecimalChar = '.';
+  Opcoes().SetDecimalChar('.');
   ListaDeAlertas().Clear();
   Document().Clear();
   NFSe.InfID.ID = NFSe.IdentificacaoRps.Numero;
-  const TSiappaCtx c{{NFSe, FpAOwner, Opcoes().QuebraLinha, FpAOwner.ConfigGeral().QuebradeLinha}, Usuario, Senha,
+  const TSiappaCtx c{{NFSe, FpAOwner, Opcoes().QuebraLinha(), FpAOwner.ConfigGeral().QuebradeLinha}, Usuario, Senha,
                      ChaveAutoriz};
   auto raiz = CreateElement("Sdt_ws_001_in_gera_nfse_token");
   EscreverLinhas(*this, raiz.get(), kRps, c);

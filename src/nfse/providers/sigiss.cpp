@@ -452,7 +452,7 @@ constexpr const char* kDecoracoes[] = {
 // ---- writer --------------------------------------------------------------------
 
 bool TNFSeW_SigISS::GerarXml() {
-  Opcoes().DecimalChar = ',';
+  Opcoes().SetDecimalChar(',');
   ListaDeAlertas().Clear();
   Document().Clear();
   auto raiz = CreateElement("GerarNota");
@@ -461,7 +461,7 @@ bool TNFSeW_SigISS::GerarXml() {
                          NFSe.IdentificacaoRps.Serie;
   NFSe.InfID.ID = id.substr(id.size() - 15);
   auto d = CreateElement("DescricaoRps");
-  const TSigCtx c{{NFSe, FpAOwner, Opcoes().QuebraLinha, FpAOwner.ConfigGeral().QuebradeLinha}, Usuario, Senha};
+  const TSigCtx c{{NFSe, FpAOwner, Opcoes().QuebraLinha(), FpAOwner.ConfigGeral().QuebradeLinha}, Usuario, Senha};
   const uint8_t este = V103 ? k103 : NFSe.IdentificacaoRps.Tipo == trNFConjugada ? kConj : k100;
   for (const TLinhaSig& l : kDescricaoRps)
     if (l.em & este) EscreverLinhas(*this, d.get(), {&l.c, 1}, c);

@@ -172,11 +172,11 @@ const TCampo kDocumento[] = {
 }  // namespace
 
 bool TNFSeW_SigISSWeb::GerarXml() {
-  Opcoes().DecimalChar = ',';
+  Opcoes().SetDecimalChar(',');
   ListaDeAlertas().Clear();
   Document().Clear();
   auto raiz = CreateElement("notafiscal");
-  const TLinhaCtx c{NFSe, FpAOwner, Opcoes().QuebraLinha, FpAOwner.ConfigGeral().QuebradeLinha};
+  const TLinhaCtx c{NFSe, FpAOwner, Opcoes().QuebraLinha(), FpAOwner.ConfigGeral().QuebradeLinha};
   EscreverGrupos(*this, raiz.get(), kDocumento, &c);
   if (const auto& g = NFSe.IBSCBS; !g.dest.xNome.empty()) {
     // The city and state by the municipality's code when not given.

@@ -110,11 +110,11 @@ const TCampo kItem[] = {
 }  // namespace
 
 bool TNFSeW_Simple::GerarXml() {
-  Opcoes().DecimalChar = '.';
+  Opcoes().SetDecimalChar('.');
   ListaDeAlertas().Clear();
   Document().Clear();
   NFSe.InfID.ID = NFSe.IdentificacaoRps.Numero;
-  const TLinhaCtx c{NFSe, FpAOwner, Opcoes().QuebraLinha, FpAOwner.ConfigGeral().QuebradeLinha};
+  const TLinhaCtx c{NFSe, FpAOwner, Opcoes().QuebraLinha(), FpAOwner.ConfigGeral().QuebradeLinha};
   auto raiz = CreateElement("Nota");
   EscreverLinhas(*this, raiz.get(), kInicio, c);
   auto tomador = CreateElement("tTomador");

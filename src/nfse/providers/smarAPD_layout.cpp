@@ -146,13 +146,13 @@ const TCampo kNfd[] = {
 }  // namespace
 
 bool TNFSeW_SmarAPD::GerarXml() {
-  Opcoes().DecimalChar = ',';
+  Opcoes().SetDecimalChar(',');
   ListaDeAlertas().Clear();
   Document().Clear();
   NFSe.InfID.ID = texto::SomenteNumeros(NFSe.IdentificacaoRps.Numero) + NFSe.IdentificacaoRps.Serie;
   auto raiz = CreateElement("nfd");
   raiz->SetNamespace(FpAOwner.ConfigMsgDados().XmlRps.xmlns);
-  const TNfdCtx c{{NFSe, FpAOwner, Opcoes().QuebraLinha, FpAOwner.ConfigGeral().QuebradeLinha}};
+  const TNfdCtx c{{NFSe, FpAOwner, Opcoes().QuebraLinha(), FpAOwner.ConfigGeral().QuebradeLinha}};
   EscreverGrupos(*this, raiz.get(), kNfd, &c);
   Document().SetRoot(std::move(raiz));
   return true;

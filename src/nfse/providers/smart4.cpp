@@ -104,7 +104,7 @@ const TCampo kServico[] = {
 bool TNFSeW_Smart4::GerarXml() {
   ListaDeAlertas().Clear();
   Document().Clear();
-  const TLinhaCtx c{NFSe, FpAOwner, Opcoes().QuebraLinha, FpAOwner.ConfigGeral().QuebradeLinha};
+  const TLinhaCtx c{NFSe, FpAOwner, Opcoes().QuebraLinha(), FpAOwner.ConfigGeral().QuebradeLinha};
   auto raiz = CreateElement("NOTA");
   EscreverLinhas(*this, raiz.get(), kInicio, c);
   if (Fora(NFSe)) EscreverLinhas(*this, raiz.get(), kFora, c);

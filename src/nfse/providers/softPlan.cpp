@@ -91,12 +91,12 @@ const TLinhaSe kItem[] = {
 }  // namespace
 
 bool TNFSeW_SoftPlan::GerarXml() {
-  Opcoes().DecimalChar = '.';
+  Opcoes().SetDecimalChar('.');
   ListaDeAlertas().Clear();
   Document().Clear();
   NFSe.InfID.ID = NFSe.IdentificacaoRps.Numero;
   auto raiz = CreateElement(NFSe.NfseSubstituida.empty() ? "xmlProcessamentoNfpse" : "xmlProcessamentoNfpseSubstituta");
-  const TSoftCtx c{{NFSe, FpAOwner, Opcoes().QuebraLinha, FpAOwner.ConfigGeral().QuebradeLinha}, ChaveAutoriz};
+  const TSoftCtx c{{NFSe, FpAOwner, Opcoes().QuebraLinha(), FpAOwner.ConfigGeral().QuebradeLinha}, ChaveAutoriz};
   EscreverLinhasSe(*this, raiz.get(), kDocumento, c);
   auto itens = CreateElement("itensServico");
   for (int k = 0; k < NFSe.Servico.ItemServico.Count(); ++k) {

@@ -318,7 +318,7 @@ inline std::string NFSeNacionalAssinada(TFiscNFSeX& c, TNFSe& n) {
   w.VersaoNFSe = ve101;
   w.CodMunEmit = 3550308;
   w.IniParams = &c.Configuracoes().Geral().IniParams();
-  w.Opcoes().RetirarAcentos = false;
+  w.Opcoes().SetRetirarAcentos(false);
   w.DefinirVersaoNT();
   w.Document().SetRoot(w.GerarXmlNFSe());
   return c.SSL().Assinar(w.Document().Xml(), "NFSe", "infNFSe", {}, {}, {}, "Id");

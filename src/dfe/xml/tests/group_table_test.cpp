@@ -36,6 +36,11 @@ class TWriter : public TFiscXmlWriter {
     Document().SetRoot(std::move(raiz));
     return Document().Xml();
   }
+
+ protected:
+  std::unique_ptr<TFiscXmlWriterOptions> CreateOptions() const override {
+    return std::make_unique<TFiscXmlWriterOptions>();
+  }
 };
 
 TEST(FiscGroupTable, WritesByTheTableAndVersion) {
@@ -70,7 +75,7 @@ TEST(FiscGroupTable, ChecksGiveTheWritersAlertsWithoutWriting) {
   ASSERT_EQ(alertas.size(), 2u);
   EXPECT_NE(alertas[0].find("ID:A01/nome(Nome) - Tamanho maior que o máximo permitido"), std::string::npos);
   EXPECT_NE(alertas[1].find("ID:A03/valor(Valor) - Numero máximo de casas decimais permitidas 2"), std::string::npos);
-  EXPECT_FALSE(w.Opcoes().SomenteValidar);
+  EXPECT_FALSE(w.Opcoes().SomenteValidar());
   // A required empty text is written empty and reported.
   TWriter v;
   EXPECT_EQ(v.Escrito(TGrupoTeste{}, 1), "<g><nome></nome><valor>0.00</valor></g>");

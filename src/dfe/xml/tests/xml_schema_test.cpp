@@ -48,6 +48,11 @@ class TStatusWriter : public TFiscXmlWriter {
     Document().SetRoot(std::move(raiz));
     return true;
   }
+
+ protected:
+  std::unique_ptr<TFiscXmlWriterOptions> CreateOptions() const override {
+    return std::make_unique<TFiscXmlWriterOptions>();
+  }
 };
 
 }  // namespace

@@ -28,6 +28,11 @@ class TWriterTeste : public TFiscXmlWriter {
     for (const auto& l : ListaDeAlertas()) r += l + "\n";
     return r;
   }
+
+ protected:
+  std::unique_ptr<TFiscXmlWriterOptions> CreateOptions() const override {
+    return std::make_unique<TFiscXmlWriterOptions>();
+  }
 };
 
 const std::string kAlerta = "TAG:%TAGNIVEL% ID:";
@@ -107,17 +112,17 @@ TEST(FiscXmlWriter, AddNodeTable) {
 
 TEST(FiscXmlWriter, OptionsChangeTheOutput) {
   TWriterTeste w;
-  w.Opcoes().SuprimirDecimais = true;
+  w.Opcoes().SetSuprimirDecimais(true);
   EXPECT_EQ(w.Texto(w.AddNode(tcDe2, "A", "v", 1, 15, 1, 10.0)), "<v>10</v>");
   EXPECT_EQ(w.Texto(w.AddNode(tcDe2, "A", "v", 1, 15, 1, 10.25)), "<v>10.25</v>");
-  w.Opcoes().SuprimirDecimais = false;
-  w.Opcoes().DecimalChar = ',';
+  w.Opcoes().SetSuprimirDecimais(false);
+  w.Opcoes().SetDecimalChar(',');
   EXPECT_EQ(w.Texto(w.AddNode(tcDe2, "A", "v", 1, 15, 1, 3.5)), "<v>3,50</v>");
-  w.Opcoes().RetirarAcentos = false;
-  w.Opcoes().QuebraLinha = " | ";
+  w.Opcoes().SetRetirarAcentos(false);
+  w.Opcoes().SetQuebraLinha(" | ");
   EXPECT_EQ(w.Texto(w.AddNode(tcStr, "A", "x", 1, 60, 1, "Ação\nlinha")), "<x>Ação | linha</x>");
   // Texts that must reach the XML untouched.
-  w.Opcoes().RetirarAcentos = true;
+  w.Opcoes().SetRetirarAcentos(true);
   EXPECT_EQ(w.Texto(w.AddNode(tcStr, "A", "qr", 1, 600, 1, "https://x/?p=a&b=ç", "", false)),
             "<qr>https://x/?p=a&amp;b=ç</qr>");
   // Attribute written as name=value, quotes dropped.
@@ -128,17 +133,50 @@ TEST(FiscXmlWriter, OptionsChangeTheOutput) {
   EXPECT_EQ(w.ListaDeAlertas().Count(), 0);
 }
 
+// A writer with an options class of its own: the base's field writer takes
+// the options that writer supplies, with that writer's defaults.
+namespace {
+
+class TOpcoesVirgula : public TFiscXmlWriterOptions {
+ public:
+  TOpcoesVirgula() { SetDecimalChar(','); }
+};
+
+class TWriterVirgula : public TWriterTeste {
+ protected:
+  std::unique_ptr<TFiscXmlWriterOptions> CreateOptions() const override { return std::make_unique<TOpcoesVirgula>(); }
+};
+
+}  // namespace
+
+TEST(FiscXmlWriter, ConcreteWriterSuppliesItsOptions) {
+  TWriterVirgula w;
+  EXPECT_EQ(w.Texto(w.AddNode(tcDe2, "A", "v", 1, 15, 1, 3.5)), "<v>3,50</v>");
+  EXPECT_NE(dynamic_cast<TOpcoesVirgula*>(&w.Opcoes()), nullptr);
+  // The base options' defaults.
+  TWriterTeste b;
+  const TFiscXmlWriterOptions& o = b.Opcoes();
+  EXPECT_EQ(o.DecimalChar(), '.');
+  EXPECT_FALSE(o.SomenteValidar());
+  EXPECT_TRUE(o.RetirarEspacos());
+  EXPECT_TRUE(o.RetirarAcentos());
+  EXPECT_FALSE(o.IdentarXML());
+  EXPECT_FALSE(o.SuprimirDecimais());
+  EXPECT_EQ(o.FormatoAlerta(), "TAG:%TAGNIVEL% ID:%ID%/%TAG%(%DESCRICAO%) - %MSG%.");
+  EXPECT_EQ(o.QuebraLinha(), ";");
+}
+
 TEST(FiscXmlWriter, SomenteValidarAndNegativeOccurrence) {
   TWriterTeste w;
-  w.Opcoes().SomenteValidar = true;
+  w.Opcoes().SetSomenteValidar(true);
   EXPECT_EQ(w.AddNode(tcStr, "A", "x", 1, 2, 1, "abc"), nullptr);
   EXPECT_EQ(w.ListaDeAlertas().Count(), 1);
-  w.Opcoes().SomenteValidar = false;
+  w.Opcoes().SetSomenteValidar(false);
   EXPECT_EQ(w.AddNode(tcEsp, "A", "x", 1, 2, -1, "abc"), nullptr);
   EXPECT_EQ(w.ListaDeAlertas().Count(), 1);
   w.wAlerta("A", "x", "d", "   ");
   EXPECT_EQ(w.ListaDeAlertas().Count(), 1);
-  w.Opcoes().FormatoAlerta = "%ID%|%TAG%|%DESCRICAO%|%MSG%|%TAGNIVEL%";
+  w.Opcoes().SetFormatoAlerta("%ID%|%TAG%|%DESCRICAO%|%MSG%|%TAGNIVEL%");
   w.wAlerta("E02", "CNPJ", " CNPJ(MF) ", "Conteúdo inválido");
   EXPECT_EQ(w.ListaDeAlertas()[1], "E02|CNPJ|CNPJ(MF)|Conteúdo inválido|%TAGNIVEL%");
 }

@@ -165,7 +165,7 @@ TEST(NotasFiscais, TextOfAnotherCodePageBecomesUtf8AndNewEntriesAreBrazilian) {
   test::FillDummySignature(d);
   d.InfAdic.infCpl = "Entrega em São Paulo, produção própria";
   TNFeXmlWriter w(d);
-  w.Opcoes().RetirarAcentos = false;
+  w.Opcoes().SetRetirarAcentos(false);
   w.GerarXml();
   std::string utf8 = static_cast<const TNFeXmlWriter&>(w).Document();
   if (utf8.rfind("<?xml", 0) == 0) utf8 = utf8.substr(utf8.find("?>") + 2);

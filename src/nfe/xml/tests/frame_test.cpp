@@ -31,6 +31,11 @@ bool Has(const std::string& s, const std::string& part) { return s.find(part) !=
 class FieldProbe : public dfe::TFiscXmlWriter {
  public:
   bool GerarXml() override { return true; }
+
+ protected:
+  std::unique_ptr<dfe::TFiscXmlWriterOptions> CreateOptions() const override {
+    return std::make_unique<dfe::TFiscXmlWriterOptions>();
+  }
 };
 
 TEST(NFeFieldWriter, FormatsByKindAndReportsBrokenRules) {

@@ -80,7 +80,7 @@ class NFSeDocumento : public ::testing::Test {
     w->VersaoNFSe = ve101;
     w->CodMunEmit = 3550308;
     w->IniParams = &c_->Configuracoes().Geral().IniParams();
-    w->Opcoes().RetirarAcentos = false;
+    w->Opcoes().SetRetirarAcentos(false);
     return w;
   }
   fs::path dir_;

@@ -73,7 +73,7 @@ class NFSeWriterBase : public ::testing::Test {
   std::string Consolidar(TFormatoDiscriminacao formato, char decimal = '.') {
     TEscritorBase w(n_, *c_->Provider());
     w.FormatoDiscriminacao = formato;
-    w.Opcoes().DecimalChar = decimal;
+    w.Opcoes().SetDecimalChar(decimal);
     w.ConsolidarServicos();
     return n_.Servico.Discriminacao;
   }
