@@ -23,7 +23,7 @@
 #include "invoicing/register/data/cancel_files.h"
 #include "invoicing/register/data/export_rows.h"
 #include "invoicing/register/data/register_listing.h"
-#include "invoicing/register/data/stored_files.h"
+#include "invoicing/register/events/stored_files.h"
 #include "invoicing/register/forms/nfsaida_form.h"
 #include "platform/base/exception.h"
 #include "platform/base/text.h"
