@@ -528,7 +528,6 @@ void TNFSaidaForm1::CertificadosQuelvix(int venda) {
   db::Connection& fb = *MD->ZConnection1;
   // The wait window covers the reading and is freed before the previews.
   auto espera = std::make_unique<core::TEsperaScope>();
-  if (!vendas::sql::ExisteTabela(fb, "VendasItensCert_QW")) return;
   auto st = fb.Prepare("SELECT FIRST 1 1 FROM VendasItensCert_QW WHERE NumeroVenda = ?");
   st->Bind(0, venda);
   st->Execute();
