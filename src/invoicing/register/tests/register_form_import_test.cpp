@@ -355,7 +355,7 @@ TEST_F(ImportacaoTest, DialogListsTheFolderOutlinesTheFirmsDocumentsAndImportsFr
   dialogs.Modal<TNFSaidaImportarForm1>([&](TNFSaidaImportarForm1& d) {
     aberto = true;
     EXPECT_EQ(d.TreeView1->Items().Count(), 0);
-    EXPECT_EQ(d.TreeView1->Tree()->indentation(), 24);
+    EXPECT_EQ(d.TreeView1->Indent(), 24);
     d.SpeedButton1Click();
     EXPECT_EQ(dialogs.LastText(), "É necessário selecionar o tipo de XML que será importado!");
     d.SpeedButton2Click();
