@@ -230,7 +230,7 @@ TEST_F(ImportacaoTest, ATextLongerThanItsColumnFailsItsFileAndStoresNothingOfIt)
                          : ImportarXMLNFeVenda(*MD->ZConnection1, origem_, {c.nome}, Opcoes(true));
     EXPECT_FALSE(r.Ok());
     EXPECT_EQ(r.arquivo_falho, c.nome);
-    EXPECT_NE(r.erro.find("truncation"), std::string::npos) << r.erro;
+    EXPECT_NE(r.erro.find("limite"), std::string::npos) << r.erro;
     EXPECT_EQ(Conta("SELECT count(*) FROM Vendas"), 0);
     EXPECT_EQ(Conta("SELECT count(*) FROM VendasTransp"), 0);
     EXPECT_EQ(Conta("SELECT count(*) FROM ContaCorrente"), 0);

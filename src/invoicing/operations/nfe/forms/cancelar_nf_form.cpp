@@ -168,7 +168,7 @@ void TCancelarNFForm1::BitBtn1Click() {
   // leaves the typed key to the event.
   if (venda_ && !chave_) chave_ = ChaveDaVenda(Conn(), venda_->numero_venda);
   if (ChaveConhecida()) {
-    registro::RestaurarArquivosXMLNFe(Conn(), venda_->numero_venda, chave_->chave, pasta_);
+    registro::RestaurarArquivosXMLNFe(Conn(), venda_->numero_venda, chave_->chave, paths::Resolve(pasta_));
     comp.NotasFiscais().LoadFromFile(Localiza(pasta_ + chave_->chave + "-NFe.XML").string());
   }
   auto& arq = comp.Configuracoes().Arquivos();

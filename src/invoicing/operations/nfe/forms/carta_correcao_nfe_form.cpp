@@ -137,7 +137,7 @@ bool TCartaCorrecaoNFeForm1::GerarCCe() {
   chave_ = ChaveDaVenda(Conn(), venda_->numero_venda);
   if (chave_) {
     try {
-      registro::RestaurarArquivosXMLNFe(Conn(), venda_->numero_venda, chave_->chave, pasta_);
+      registro::RestaurarArquivosXMLNFe(Conn(), venda_->numero_venda, chave_->chave, paths::Resolve(pasta_));
       comp.NotasFiscais().LoadFromFile(Localiza(pasta_ + chave_->chave + "-NFe.XML").string());
     } catch (const std::exception& e) {
       ShowMessage(std::string("Erro ao gravar/carregar o XML no PC local!\r\r") + e.what());

@@ -144,7 +144,7 @@ void TCartaCorrecaoReenviarForm1::BitBtn1Click() {
   std::vector<std::string> anexos;
   if (seq > 0 && chave) {
     auto& comp = *MD_Comum->FiscNFe1;
-    registro::RestaurarArquivosXMLNFe(Conn(), venda->numero_venda, chave->chave, pasta);
+    registro::RestaurarArquivosXMLNFe(Conn(), venda->numero_venda, chave->chave, paths::Resolve(pasta));
     comp.NotasFiscais().Clear();
     comp.Configuracoes().Arquivos().Salvar = true;
     comp.Configuracoes().Arquivos().SetPathSalvar(Localiza(pasta).string());

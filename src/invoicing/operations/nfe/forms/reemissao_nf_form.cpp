@@ -104,7 +104,7 @@ std::optional<TipoDocumento> TReemissaoNFForm1::Tipo() const {
 bool TReemissaoNFForm1::RegeraNFe(const VendaNFe& v, const ChaveNFe& k, const std::string& pasta,
                                   const std::string& numero, bool imprimir) {
   auto& comp = *MD_Comum->FiscNFe1;
-  registro::RestaurarArquivosXMLNFe(Conn(), v.numero_venda, k.chave, pasta);
+  registro::RestaurarArquivosXMLNFe(Conn(), v.numero_venda, k.chave, paths::Resolve(pasta));
   const std::string xml = pasta + k.chave + "-NFe.XML";
   if (!Existe(xml)) return false;
   comp.NotasFiscais().Clear();
