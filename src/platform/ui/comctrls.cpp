@@ -423,4 +423,8 @@ void TTreeView::SetSelected(TTreeNode* node) {
 
 void TTreeView::FullExpand() { Tree()->expandAll(); }
 
+int TTreeView::Indent() const { return Tree()->indentation(); }
+
+void TTreeView::SetIndent(int pixels) { Tree()->setIndentation(pixels); }
+
 }  // namespace quinvo::ui

@@ -155,6 +155,9 @@ class TTreeView : public TWinControl {
   // No event fires, as for code.
   void SetSelected(TTreeNode* node);
   void FullExpand();
+  // The step, in pixels, by which each level of nodes is moved right.
+  int Indent() const;
+  void SetIndent(int pixels);
   std::function<void(TObject* Sender, TTreeNode* Node)> OnChange;
   QTreeWidget* Tree() const;
   TTreeNode* NodeOf(QTreeWidgetItem* item) const;

@@ -128,16 +128,12 @@ void TrocaVendedor(db::Connection& fb, const VendaCorrigida& v, int cod_vendedor
               {v.CodEmpresa, cod_vendedor, v.NumeroVenda, v.NumeroCli, v.Nome,
                v.DataEmissao ? db::Value(*v.DataEmissao) : db::Value(), Nulo(v.TotalProd), Nulo(valor), v.Situacao});
     } else {
-      // Only the first row of the sale moves (the rows carry no key: the
-      // first one is told by its salesperson).
-      const db::Value primeiro = linhas[0][0];
-      auto st = fb.Prepare(primeiro.IsNull()
-                               ? "UPDATE ComissaoVend SET CodVendedor = ? WHERE NumeroVenda = ? AND CodVendedor IS NULL"
-                               : "UPDATE ComissaoVend SET CodVendedor = ? WHERE NumeroVenda = ? AND CodVendedor = ?");
-      st->Bind(0, cod_vendedor);
-      st->Bind(1, v.NumeroVenda);
-      if (!primeiro.IsNull()) st->Bind(2, primeiro);
-      st->Execute();
+      // Only the first row of the sale moves; the rows carry no key of their
+      // own, so the first one is told by the database's row key.
+      Executa(fb,
+              "UPDATE ComissaoVend SET CodVendedor = ? WHERE RDB$DB_KEY = "
+              "(SELECT FIRST 1 RDB$DB_KEY FROM ComissaoVend WHERE NumeroVenda = ?)",
+              {cod_vendedor, v.NumeroVenda});
     }
     fb.Commit();
   } catch (...) {

@@ -60,13 +60,11 @@ Cliente ClienteImportacao(db::Connection& fb, const ClienteImportado& c, const s
                "INSERT INTO CadClientes (CodCliente, Nome, InscSuframa, InscEstadual, CPF_CNPJ, IndInscEstadual, "
                "Tipo, UF_NF, Cep_NF, Endereco_NF, Numero_NF, Complemento_NF, Bairro_NF, Cidade_NF, CodMunicipio_NF, "
                "DDD1_NF, Fone1_NF) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-               {codigo, sql::Primeiros(c.Nome, 54), nfe ? Txt(c.InscSuframa) : db::Value(), Txt(c.InscEstadual),
-                Txt(c.CPF_CNPJ), nfe ? Txt(c.IndInscEstadual) : db::Value(), Txt(c.Tipo), Txt(c.UF_NF),
-                Txt(sql::Primeiros(c.Cep_NF, 8)), Txt(sql::Primeiros(c.Endereco_NF, 50)),
-                Txt(sql::Primeiros(c.Numero_NF, 8)), Txt(sql::Primeiros(c.Complemento_NF, 24)),
-                Txt(sql::Primeiros(c.Bairro_NF, 24)), Txt(sql::Primeiros(c.Cidade_NF, 24)), mun,
-                Txt(sql::Primeiros(c.DDD1_NF, 5)), Txt(sql::Primeiros(c.Fone1_NF, 10))});
-  return {codigo, sql::Primeiros(c.Nome, 54)};
+               {codigo, c.Nome, nfe ? Txt(c.InscSuframa) : db::Value(), Txt(c.InscEstadual), Txt(c.CPF_CNPJ),
+                nfe ? Txt(c.IndInscEstadual) : db::Value(), Txt(c.Tipo), Txt(c.UF_NF), Txt(c.Cep_NF),
+                Txt(c.Endereco_NF), Txt(c.Numero_NF), Txt(c.Complemento_NF), Txt(c.Bairro_NF), Txt(c.Cidade_NF), mun,
+                Txt(c.DDD1_NF), Txt(sql::Primeiros(c.Fone1_NF, 10))});
+  return {codigo, c.Nome};
 }
 
 // The carrier's code, found by its CPF or CNPJ or registered.
@@ -79,7 +77,7 @@ int Transportadora(db::Connection& fb, const TransportadoraImportada& t) {
   sql::Executa(fb,
                "INSERT INTO CadTransportadora (CodTransportadora, Nome, CPF, CNPJ, Tipo, InscEstadual, Estado, "
                "Endereco, Cidade) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-               {codigo, t.Nome, Txt(t.CPF), Txt(t.CNPJ), Txt(t.Tipo), Txt(sql::Primeiros(t.InscEstadual, 20)), Txt(t.Estado),
+               {codigo, t.Nome, Txt(t.CPF), Txt(t.CNPJ), Txt(t.Tipo), Txt(t.InscEstadual), Txt(t.Estado),
                 Txt(t.Endereco), Txt(t.Cidade)});
   return codigo;
 }
@@ -106,12 +104,12 @@ void GravaItem(db::Connection& fb, int venda, const nfe::TNFe& nf, const nfe::TD
     sql::Campos c{{"EXTIPI", p.EXTIPI}};
     if (p.DI.Count() > 0) {
       const auto& di = p.DI.Items(p.DI.Count() - 1);
-      c.insert(c.end(), {{"NumDocImp", Txt(sql::Primeiros(di.nDi, 16))},
+      c.insert(c.end(), {{"NumDocImp", Txt(di.nDi)},
                          {"DataDocImp", Dia(di.dDi)},
-                         {"LocalDesembaraco", Txt(sql::Primeiros(Maiusculas(di.xLocDesemb), 54))},
+                         {"LocalDesembaraco", Txt(Maiusculas(di.xLocDesemb))},
                          {"UFDesembaraco", Txt(di.UFDesemb)},
                          {"DataDesembaraco", Dia(di.dDesemb)},
-                         {"CodExportador", Txt(sql::Primeiros(di.cExportador, 16))}});
+                         {"CodExportador", Txt(di.cExportador)}});
     }
     sql::GravaLinha(fb, "VendasItensImport",
                     {{"NumeroVenda", venda},
@@ -123,7 +121,7 @@ void GravaItem(db::Connection& fb, int venda, const nfe::TNFe& nf, const nfe::TD
   if (!p.xPed.empty() || !d.infAdProd.empty())
     sql::GravaLinha(fb, "VendasItensInfAdProd", {{"NumeroVenda", venda}, {"NumeroLanc", p.nItem}},
                     {{"xPed", Txt(Maiusculas(Corte(p.xPed, 16)))},
-                     {"nItemPed", Txt(sql::Primeiros(p.nItemPed, 8))},
+                     {"nItemPed", Txt(p.nItemPed)},
                      {"InfAdProd", Txt(Maiusculas(Corte(d.infAdProd, 500)))}});
 }
 
@@ -183,15 +181,15 @@ void NovaVenda(Execucao& x, const NFeLida& l, const std::string& guardado, const
                  {venda, std::to_string(Transportadora(fb, *t2))});
   }
   sql::Campos frete{{"UFVeiculo", Txt(tr.veicTransp.UF)},
-                    {"PlacaVeiculo", Txt(sql::Primeiros(tr.veicTransp.placa, 8))},
-                    {"ANTT", Txt(sql::Primeiros(tr.veicTransp.RNTC, 16))}};
+                    {"PlacaVeiculo", Txt(tr.veicTransp.placa)},
+                    {"ANTT", Txt(tr.veicTransp.RNTC)}};
   const std::string conta = FreteConta(nf);
   if (!conta.empty()) frete.push_back({"FreteConta", conta});
   if (tr.Vol.Count() > 0) {
     const auto& v = tr.Vol.Items(tr.Vol.Count() - 1);
     frete.insert(frete.end(), {{"QuantidadeTransp", std::to_string(v.qVol)},
-                               {"EspecieTransp", Txt(sql::Primeiros(v.esp, 24))},
-                               {"MarcaTransp", Txt(sql::Primeiros(v.marca, 24))},
+                               {"EspecieTransp", Txt(v.esp)},
+                               {"MarcaTransp", Txt(v.marca)},
                                {"PesoBruto", TextoNumero(v.pesoB)},
                                {"PesoLiquido", TextoNumero(v.pesoL)}});
   }
@@ -232,7 +230,7 @@ void NovaVenda(Execucao& x, const NFeLida& l, const std::string& guardado, const
                  "VALUES (?, ?, ?, ?, ?, ?, ?, 'NF SAÍDA', ?, 0, ?, 'N', 0, 'N', 'S', ?)",
                  {banco ? *x.o.num_banco : kBancoLivre, banco ? Txt(x.o.cod_banco) : db::Value(),
                   banco ? x.o.banco : std::string("LANCAMENTO LIVRE"), x.o.cod_empresa, Dia(nf.Ide.dEmi),
-                  Dia(d.dVenc), nfat, sql::Primeiros(cli.nome, 120), double(d.vDup), n});
+                  Dia(d.dVenc), nfat, cli.nome, double(d.vDup), n});
     sql::Executa(fb,
                  "INSERT INTO CtrlFaturamento (NumeroVenda, NumeroCli, CodEmpresa, Cobranca, Pago, Emissao, "
                  "NumeroFat, VencimentoFat, ValorFat) VALUES (?, ?, ?, 'D', 'N', ?, ?, ?, ?)",
@@ -255,7 +253,7 @@ void NovaVenda(Execucao& x, const NFeLida& l, const std::string& guardado, const
     }
   }
   if (nf.Det.Count() > 0)
-    sql::GravaLinha(fb, "VendasCodFiscalOP", {{"NumeroVenda", venda}}, {{"CodFiscalOP", sql::Primeiros(cfop, 8)}});
+    sql::GravaLinha(fb, "VendasCodFiscalOP", {{"NumeroVenda", venda}}, {{"CodFiscalOP", cfop}});
 
   // The client's purchase figures: a fault here does not stop the import.
   try {
@@ -377,7 +375,7 @@ bool DocumentoCTe(Execucao& x, const CTeLido& l, const fs::path& origem) {
                    "QtdeParcelas) VALUES (?, ?, ?, ?, ?, ?, ?, 'NF SAÍDA', ?, 0, ?, 'N', 0, 'N', 'S', ?)",
                    {banco ? *x.o.num_banco : kBancoLivre, banco ? Txt(x.o.cod_banco) : db::Value(),
                     banco ? x.o.banco : std::string("LANCAMENTO LIVRE"), x.o.cod_empresa, Dia(c.ide.dhEmi),
-                    Dia(d.dVenc), NumeroParcela(std::to_string(c.ide.nCT), i), sql::Primeiros(cli.nome, 120),
+                    Dia(d.dVenc), NumeroParcela(std::to_string(c.ide.nCT), i), cli.nome,
                     double(d.vDup), n});
     }
   }

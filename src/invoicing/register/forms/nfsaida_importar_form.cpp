@@ -51,6 +51,7 @@ TNFSaidaImportarForm1::TNFSaidaImportarForm1(TComponent* owner)
   corpo->SetColor(RGB(249, 249, 249));
   TreeView1 = new TTreeView(this, "TreeView1", corpo);
   TreeView1->SetBounds(8, 8, 602, 330);
+  TreeView1->SetIndent(24);
   Label1 = new TLabel(this, "Label1", corpo);
   Label1->SetBounds(8, 344, 602, 18);
   GroupBox1 = new TGroupBox(this, "GroupBox1", corpo);

@@ -23,7 +23,7 @@
 #include "invoicing/register/data/cancel_files.h"
 #include "invoicing/register/data/export_rows.h"
 #include "invoicing/register/data/register_listing.h"
-#include "invoicing/register/data/stored_files.h"
+#include "invoicing/register/events/stored_files.h"
 #include "invoicing/register/forms/nfsaida_form.h"
 #include "platform/base/exception.h"
 #include "platform/base/text.h"
@@ -528,7 +528,6 @@ void TNFSaidaForm1::CertificadosQuelvix(int venda) {
   db::Connection& fb = *MD->ZConnection1;
   // The wait window covers the reading and is freed before the previews.
   auto espera = std::make_unique<core::TEsperaScope>();
-  if (!vendas::sql::ExisteTabela(fb, "VendasItensCert_QW")) return;
   auto st = fb.Prepare("SELECT FIRST 1 1 FROM VendasItensCert_QW WHERE NumeroVenda = ?");
   st->Bind(0, venda);
   st->Execute();

@@ -37,7 +37,7 @@
 #include "platform/office/spreadsheet.h"
 #include "platform/os/zip_archive.h"
 #include "support/forms/enviar_email_form.h"
-#include "invoicing/register/data/stored_files.h"
+#include "invoicing/register/events/stored_files.h"
 #include "platform/base/text.h"
 #include "platform/os/paths.h"
 #include "platform/report/testing/pdf_tools.h"

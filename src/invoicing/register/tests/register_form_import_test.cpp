@@ -210,6 +210,35 @@ TEST_F(ImportacaoTest, AFaultInTheSecondFileKeepsTheFirstOnlyAndA24thInstallment
   EXPECT_EQ(Conta("SELECT count(*) FROM Vendas"), 1);
 }
 
+// A text stored as read that is longer than its column fails its file with
+// the database's own error, and nothing of that file stays.
+TEST_F(ImportacaoTest, ATextLongerThanItsColumnFailsItsFileAndStoresNothingOfIt) {
+  struct Caso {
+    const char* nome;
+    std::string xml;
+  };
+  std::string nfe = testing::NFeAutorizada();
+  nfe.replace(nfe.find("<esp>CAIXA</esp>"), 16, "<esp>CAIXAS DE PAPELAO ONDULADO DUPLO</esp>");
+  std::string cte = testing::CTeAutorizado();
+  cte.replace(cte.find("<xNome>Acme Comercio</xNome>"), 28,
+              "<xNome>Acme Comercio de Produtos Alimenticios e Bebidas do Brasil Ltda</xNome>");
+  const long long clientes = Conta("SELECT count(*) FROM CadClientes");
+  for (const Caso& c : {Caso{"longo.xml", nfe}, Caso{"longo-cte.xml", cte}}) {
+    SCOPED_TRACE(c.nome);
+    Arquivo(c.nome, c.xml);
+    const bool e_cte = std::string(c.nome).find("-cte") != std::string::npos;
+    const auto r = e_cte ? ImportarXMLCTeVenda(*MD->ZConnection1, origem_, {c.nome}, Opcoes(true))
+                         : ImportarXMLNFeVenda(*MD->ZConnection1, origem_, {c.nome}, Opcoes(true));
+    EXPECT_FALSE(r.Ok());
+    EXPECT_EQ(r.arquivo_falho, c.nome);
+    EXPECT_NE(r.erro.find("limite"), std::string::npos) << r.erro;
+    EXPECT_EQ(Conta("SELECT count(*) FROM Vendas"), 0);
+    EXPECT_EQ(Conta("SELECT count(*) FROM VendasTransp"), 0);
+    EXPECT_EQ(Conta("SELECT count(*) FROM ContaCorrente"), 0);
+    EXPECT_EQ(Conta("SELECT count(*) FROM CadClientes"), clientes);
+  }
+}
+
 TEST_F(ImportacaoTest, CancelledAndComplementaryDocumentsAndTheWithdrawnTransport) {
   testing::AmostraNFe cancelada, complementar;
   cancelada.numero = "130";
@@ -332,6 +361,7 @@ TEST_F(ImportacaoTest, DialogListsTheFolderOutlinesTheFirmsDocumentsAndImportsFr
     aberto = true;
     EXPECT_EQ(d.TreeView1->Items().Count(), 0);
     EXPECT_EQ(ListedXmlFiles().Count(), 0);
+    EXPECT_EQ(d.TreeView1->Indent(), 24);
     d.SpeedButton1Click();
     EXPECT_EQ(dialogs.LastText(), "É necessário selecionar o tipo de XML que será importado!");
     d.SpeedButton2Click();

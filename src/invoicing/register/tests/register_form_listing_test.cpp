@@ -535,6 +535,14 @@ TEST_F(RegistroTest, TheCommissionMovesToAnotherSalespersonOnlyOnItsFirstRow) {
   EXPECT_EQ(Count("ComissaoVend", "CodVendedor = 9 AND ValorComissao = 4"), 1);
   EXPECT_EQ(Count("ComissaoVend", "CodVendedor = 7"), 1);
   Exec("DELETE FROM ComissaoVend WHERE CodVendedor = 7");
+  // A second row of the first row's salesperson stays with that salesperson.
+  Exec("INSERT INTO ComissaoVend (CodEmpresa, CodVendedor, NumeroVenda, NumeroCli, ValorComissao, Pago) VALUES "
+       "(1, 9, 1, 5, 2, 'N')");
+  v = CarregaVendaCorrecao(Conn(), 1, NumeroCorrigido::NFe, 101);
+  TrocaVendedor(Conn(), v, 7);
+  EXPECT_EQ(Count("ComissaoVend", "CodVendedor = 7 AND ValorComissao = 4"), 1);
+  EXPECT_EQ(Count("ComissaoVend", "CodVendedor = 9 AND ValorComissao = 2"), 1);
+  Exec("DELETE FROM ComissaoVend WHERE CodVendedor = 9");
   Exec("UPDATE ComissaoVend SET Pago = 'S'");
   EXPECT_TRUE(CarregaVendaCorrecao(Conn(), 1, NumeroCorrigido::NFe, 101).comissao_paga);
   // A sale with both numbers shows its NFS-e number.

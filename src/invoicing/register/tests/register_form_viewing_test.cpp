@@ -199,6 +199,14 @@ TEST_F(RegistroTest, ViewingAReceiptAndTheQuelvixCertificates) {
   }
   ASSERT_EQ(vendas::CampoCustomizacao(1), "Quelvix");
   Venda(1, "NF", "5102", 100, "2024-02-05");
+  // Without the edition's table the reading fails and says so with the database's error.
+  f.ComboBox2->SetText("SAÍDA");
+  f.BitBtn1Click();
+  f.SpeedButton1_1Click();
+  const std::string falha = "Falha ao exibir o certificado!";
+  EXPECT_EQ(dialogs.LastText().rfind(falha, 0), 0u) << dialogs.LastText();
+  EXPECT_GT(dialogs.LastText().size(), falha.size());
+  EXPECT_EQ(core::MensagemEsperaForm1, nullptr);
   Exec("CREATE TABLE VendasItensCert_QW (IDPK Integer, NumeroVenda Integer, NumeroLanc Integer)");
   Exec("INSERT INTO VendasItensCert_QW (IDPK, NumeroVenda, NumeroLanc) VALUES (1, 1, 1)");
   Exec("INSERT INTO VendasItens (NumeroVenda, NumeroLanc, CodGrupo, CodProduto) VALUES (1, 1, '01', 'A')");

@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QTextDocument>
 #include <QTextOption>
+#include <QTreeWidget>
 #include <QAction>
 #include <QMenuBar>
 #include <QTableWidget>
@@ -226,6 +227,9 @@ TEST(TreeView, NodesByParentAndSelectionEvents) {
   TTreeNode* a = tv->Items().AddChild(root, "Bebidas");
   TTreeNode* b = tv->Items().AddChild(root, "Limpeza");
   TTreeNode* a1 = tv->Items().AddChild(a, "Sucos");
+  tv->SetIndent(24);
+  EXPECT_EQ(tv->Indent(), 24);
+  EXPECT_EQ(tv->Tree()->indentation(), 24);
   EXPECT_EQ(root->Count(), 2);
   EXPECT_EQ(b->Index(), 1);
   EXPECT_EQ(a1->Level(), 2);

@@ -6,7 +6,7 @@
 #include "platform/base/refused_value.h"
 #include "platform/base/text.h"
 #include "invoicing/register/data/cancel_files.h"
-#include "invoicing/register/data/stored_files.h"
+#include "invoicing/register/events/stored_files.h"
 #include "platform/os/paths.h"
 #include "purchases/incoming/data/named_sql.h"
 #include "registries/common/sql_rows.h"

@@ -13,7 +13,7 @@
 #include "platform/os/paths.h"
 #include "invoicing/register/data/cancel_files.h"
 #include "invoicing/register/forms/nfsaida_form.h"
-#include "invoicing/register/data/stored_files.h"
+#include "invoicing/register/events/stored_files.h"
 #include "purchases/incoming/data/nfe_entry_store.h"
 #include "purchases/incoming/data/register_exports.h"
 #include "purchases/incoming/forms/nf_entrada_dialogs.h"

@@ -78,20 +78,6 @@ std::string TransporteDaVenda(db::Connection& c, int numero_venda) {
   return r ? Text((*r)[0]) : std::string();
 }
 
-void RestaurarArquivosXMLNFe(db::Connection& c, int numero_venda, const std::string& pasta, const std::string& chave) {
-  if (chave.empty() || Existe(pasta + chave + "-nfe.xml")) return;
-  struct Origem {
-    const char* sql;
-    const char* sufixo;
-  };
-  for (const Origem& o : {Origem{"SELECT XML FROM VendasXMLNFe WHERE NumeroVenda = ?", "-nfe.xml"},
-                          Origem{"SELECT XML FROM VendasXMLNFeCan WHERE NumeroVenda = ?", "-can.xml"},
-                          Origem{"SELECT XML FROM VendasXMLNFeCCe WHERE NumeroVenda = ?", "-cce.xml"}}) {
-    auto r = First(c, o.sql, {numero_venda});
-    if (r && !Blob((*r)[0]).empty()) GravaTexto(pasta + chave + o.sufixo, Blob((*r)[0]));
-  }
-}
-
 void GuardaXMLCancelamento(db::Connection& c, int cod_empresa, int numero_nfe, const std::string& xml) {
   Transaction tx(c);
   auto v = First(c, "SELECT NumeroVenda FROM Vendas WHERE CodEmpresa = ? AND NumeroNFe = ? ORDER BY NumeroVenda",

@@ -33,12 +33,6 @@ std::optional<ChaveNFe> ChaveDaVenda(db::Connection& c, int numero_venda);
 // The Transporte of the sale's transport row ("" without one).
 std::string TransporteDaVenda(db::Connection& c, int numero_venda);
 
-// Writes the sale's stored NF-e XML as key + "-nfe.xml" into `pasta` (the
-// folder made when missing), its stored cancellation as key + "-can.xml" and
-// its latest correction letter as key + "-cce.xml", unless the NF-e file is
-// there already.
-void RestaurarArquivosXMLNFe(db::Connection& c, int numero_venda, const std::string& pasta, const std::string& chave);
-
 // The cancellation XML of the first sale of the NF-e number, stored or
 // replaced.
 void GuardaXMLCancelamento(db::Connection& c, int cod_empresa, int numero_nfe, const std::string& xml);

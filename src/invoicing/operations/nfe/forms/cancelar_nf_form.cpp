@@ -17,6 +17,7 @@
 #include "invoicing/operations/nfe/data/sale_reversal.h"
 #include "invoicing/operations/nfe/fiscal_files.h"
 #include "invoicing/operations/nfe/forms/operation_form_parts.h"
+#include "invoicing/register/events/stored_files.h"
 #include "platform/base/clock.h"
 #include "platform/base/convert.h"
 #include "platform/os/paths.h"
@@ -167,7 +168,7 @@ void TCancelarNFForm1::BitBtn1Click() {
   // leaves the typed key to the event.
   if (venda_ && !chave_) chave_ = ChaveDaVenda(Conn(), venda_->numero_venda);
   if (ChaveConhecida()) {
-    RestaurarArquivosXMLNFe(Conn(), venda_->numero_venda, pasta_, chave_->chave);
+    registro::RestaurarArquivosXMLNFe(Conn(), venda_->numero_venda, chave_->chave, paths::Resolve(pasta_));
     comp.NotasFiscais().LoadFromFile(Localiza(pasta_ + chave_->chave + "-NFe.XML").string());
   }
   auto& arq = comp.Configuracoes().Arquivos();

@@ -18,6 +18,7 @@
 #include "invoicing/operations/nfe/correction_letter.h"
 #include "invoicing/operations/nfe/fiscal_files.h"
 #include "invoicing/operations/nfe/forms/operation_form_parts.h"
+#include "invoicing/register/events/stored_files.h"
 #include "platform/base/clock.h"
 #include "platform/base/convert.h"
 #include "platform/base/text.h"
@@ -136,7 +137,7 @@ bool TCartaCorrecaoNFeForm1::GerarCCe() {
   chave_ = ChaveDaVenda(Conn(), venda_->numero_venda);
   if (chave_) {
     try {
-      RestaurarArquivosXMLNFe(Conn(), venda_->numero_venda, pasta_, chave_->chave);
+      registro::RestaurarArquivosXMLNFe(Conn(), venda_->numero_venda, chave_->chave, paths::Resolve(pasta_));
       comp.NotasFiscais().LoadFromFile(Localiza(pasta_ + chave_->chave + "-NFe.XML").string());
     } catch (const std::exception& e) {
       ShowMessage(std::string("Erro ao gravar/carregar o XML no PC local!\r\r") + e.what());

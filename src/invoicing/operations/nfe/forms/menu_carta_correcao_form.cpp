@@ -17,6 +17,7 @@
 #include "invoicing/operations/nfe/data/fiscal_rows.h"
 #include "invoicing/operations/nfe/fiscal_files.h"
 #include "invoicing/operations/nfe/forms/carta_correcao_nfe_form.h"
+#include "invoicing/register/events/stored_files.h"
 #include "platform/base/convert.h"
 #include "platform/os/paths.h"
 #include "platform/ui/dialogs.h"
@@ -143,7 +144,7 @@ void TCartaCorrecaoReenviarForm1::BitBtn1Click() {
   std::vector<std::string> anexos;
   if (seq > 0 && chave) {
     auto& comp = *MD_Comum->FiscNFe1;
-    RestaurarArquivosXMLNFe(Conn(), venda->numero_venda, pasta, chave->chave);
+    registro::RestaurarArquivosXMLNFe(Conn(), venda->numero_venda, chave->chave, paths::Resolve(pasta));
     comp.NotasFiscais().Clear();
     comp.Configuracoes().Arquivos().Salvar = true;
     comp.Configuracoes().Arquivos().SetPathSalvar(Localiza(pasta).string());

@@ -16,6 +16,7 @@
 #include "invoicing/operations/nfe/correction_letter.h"
 #include "invoicing/operations/nfe/fiscal_files.h"
 #include "invoicing/operations/nfe/forms/operation_form_parts.h"
+#include "invoicing/register/events/stored_files.h"
 #include "invoicing/operations/nfe/reissue.h"
 #include "platform/base/convert.h"
 #include "platform/os/paths.h"
@@ -103,7 +104,7 @@ std::optional<TipoDocumento> TReemissaoNFForm1::Tipo() const {
 bool TReemissaoNFForm1::RegeraNFe(const VendaNFe& v, const ChaveNFe& k, const std::string& pasta,
                                   const std::string& numero, bool imprimir) {
   auto& comp = *MD_Comum->FiscNFe1;
-  RestaurarArquivosXMLNFe(Conn(), v.numero_venda, pasta, k.chave);
+  registro::RestaurarArquivosXMLNFe(Conn(), v.numero_venda, k.chave, paths::Resolve(pasta));
   const std::string xml = pasta + k.chave + "-NFe.XML";
   if (!Existe(xml)) return false;
   comp.NotasFiscais().Clear();

@@ -1,4 +1,4 @@
-#include "invoicing/register/data/stored_files.h"
+#include "invoicing/register/events/stored_files.h"
 
 #include <algorithm>
 #include <cctype>
