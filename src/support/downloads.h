@@ -50,8 +50,8 @@ void BaixaArquivo(const std::string& url, const std::filesystem::path& arquivo, 
 // "HTTP <n> - <reason>", "O arquivo recebido esta vazio: <nome>", ...
 void BaixaAplicativo(const std::string& nome);
 
-// Every download of the program is checked against a digest the program
-// holds and comes over HTTPS. Each raises Exception:
+// The checks of a download: it comes over HTTPS and, where its caller asks,
+// carries a digest the program holds. Each raises Exception:
 // - the address is HTTPS, or plain HTTP with PermiteHTTPRepositorio "S"
 //   ("Endereço sem HTTPS recusado: <url>");
 void ConfereEnderecoRepositorio(const std::string& url);
