@@ -198,12 +198,12 @@ void BaixaArquivo(const std::string& url, const fs::path& arquivo, bool programa
   o.timeout_ms = 120000;
   o.ca_file = core::LeConfiguracao("CARepositorio");
   const std::string nome = arquivo.filename().string();
-  // Every file of the store carries the digest listed for its name, programs
-  // and data archives (schemas, tax tables, pictures, templates) alike: it is
-  // checked before the file lands, so nothing unchecked is ever unpacked.
-  (void)programa;
+  // Programs, libraries and the package of libraries land only with the
+  // digest listed for their name. Data files (tax tables, templates,
+  // pictures, schemas) come over the verified TLS connection; one whose
+  // digest the installation does list is held to it.
   ConfereEnderecoRepositorio(url);
-  ConfereDigestoListado(nome);
+  if (programa || ExigeChecagem(nome)) ConfereDigestoListado(nome);
   o.expected_sha256 = DigestoListado(nome);
   net::HttpClient client;
   net::DownloadResult r = net::Download(client, url, arquivo, o);

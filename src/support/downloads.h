@@ -33,13 +33,14 @@ void AvisaFalhaDownload(const std::exception& erro, const std::string& mensagem)
 
 // Downloads url into arquivo (folders created). A target is replaced only by
 // a complete download that passed its checks; nothing partial is left.
-// Every file must carry the digest listed for its name in DigestosEsperados
-// (programs, libraries and data archives alike), and the address must be
-// HTTPS (plain HTTP only with PermiteHTTPRepositorio "S"). Raises Exception
+// A program or library (ExigeChecagem, or `programa`) must carry the digest
+// listed for its name in DigestosEsperados; a data file is held to its digest
+// only when one is listed. The address must be HTTPS (plain HTTP only with
+// PermiteHTTPRepositorio "S"). Raises Exception
 // on any failure: "HTTP <n> ao baixar <url>", "Download vazio: <url>",
 // "Arquivo sem resumo SHA-256 conhecido em DigestosEsperados: <name>", "Arquivo baixado não
 // confere com o resumo SHA-256 esperado: <name>", "Endereço sem HTTPS
-// recusado: <url>". `programa` is kept for callers; every file is checked.
+// recusado: <url>".
 void BaixaArquivo(const std::string& url, const std::filesystem::path& arquivo, bool programa = false);
 
 // Fetches a support program from "/Complementos/Aplicativos/<nome>" into the
@@ -49,8 +50,8 @@ void BaixaArquivo(const std::string& url, const std::filesystem::path& arquivo, 
 // "HTTP <n> - <reason>", "O arquivo recebido esta vazio: <nome>", ...
 void BaixaAplicativo(const std::string& nome);
 
-// Every download of the program is checked against a digest the program
-// holds and comes over HTTPS. Each raises Exception:
+// The checks of a download: it comes over HTTPS and, where its caller asks,
+// carries a digest the program holds. Each raises Exception:
 // - the address is HTTPS, or plain HTTP with PermiteHTTPRepositorio "S"
 //   ("Endereço sem HTTPS recusado: <url>");
 void ConfereEnderecoRepositorio(const std::string& url);

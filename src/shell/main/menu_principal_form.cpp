@@ -502,7 +502,7 @@ void TMenuPrincipalForm1::Logout() {
 void TMenuPrincipalForm1::Timer1Timer() {
   Timer1->SetEnabled(false);
   try {
-    const DateTime agora = Relogio ? Relogio() : NowLocal();
+    const DateTime agora = NowLocal();
     // The table is read only on the computer and from the time a backup is
     // due; every other tick touches nothing.
     if (system_tools::HoraDoBackupProgramado(TextoCustomizacaoMenu, NomeComputador(), agora)) {
@@ -529,7 +529,7 @@ void TMenuPrincipalForm1::Timer1Timer() {
 
 void TMenuPrincipalForm1::Timer3Timer() {
   Timer3->SetEnabled(false);
-  const system_tools::AvisoSuporte a = system_tools::TextoSuporte(Relogio ? Relogio() : NowLocal());
+  const system_tools::AvisoSuporte a = system_tools::TextoSuporte(NowLocal());
   Label15->SetCaption(a.texto);
   TColor cor = clNavy;
   if (a.pisca) {

@@ -93,8 +93,6 @@ class TMenuPrincipalForm1 : public ui::TForm {
   void Timer1Timer();
   void Timer3Timer();
   void SpeedButton12Click();
-  // The clock of the timers (tests move it).
-  static inline std::function<DateTime()> Relogio;
   void Reinicializa();
 
   // Rebuilds the menu bar after items were enabled or disabled.

@@ -14,7 +14,7 @@ core::TitleBar MontaMoldura(TForm* form, const std::string& titulo, int largura,
   core::TitleBar bar = core::CriaBarraTitulo(form, form, titulo, 25, azul);
   TPanel* fechar = bar.PanelClose;
   fechar->OnMouseMove = [fechar](TObject*, TShiftState, int, int) {
-    fechar->SetColor(core::AjustaCorTema(RGB(185, 28, 28)));
+    fechar->SetColor(core::AjustaCorTema(RGB(255, 0, 0)));
   };
   fechar->OnMouseLeave = [fechar](TObject*) { fechar->SetColor(core::AjustaCorTema(azul)); };
   return bar;

@@ -90,7 +90,8 @@ struct Repositorio : ::testing::Test {
     paths::ResetRoot();
   }
   // Puts a file in the store; with `alvo`, its digest is listed under the
-  // name it lands as (every file of the store must carry one).
+  // name it lands as (programs and libraries must carry one; a data file is
+  // held to one only when the installation lists it).
   void Publica(const std::string& nome, const std::string& conteudo, const std::string& alvo = {}) {
     std::ofstream(respostas / ("Complementos_" + nome), std::ios::binary) << conteudo;
     if (!alvo.empty()) {

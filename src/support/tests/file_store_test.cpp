@@ -254,6 +254,33 @@ TEST_F(Tabelas, RefreshesShowTheirBusyScreensAndFreeThem) {
   DefineTelaOcupada({});
 }
 
+// The central tables name each newly published version's file, which the
+// installation's digest list cannot know: the refreshes of the start-up fetch
+// it over the verified connection all the same. A program without its listed
+// digest is still refused.
+TEST_F(Tabelas, ANewlyPublishedTableFileLoadsWithoutAListedDigest) {
+  Digestos("outro.dll=" + std::string(64, '0'));
+  Publica("classtrib_9.csv", "000|Tributação integral|000001\n");
+  Central("insert into VersaoTabelaClassTrib values ('9.0.0', 'classtrib_9.csv')");
+  Publica("ibpt_40.csv", "01012100;SP;;0;4.2;5.5;18;0\n");
+  Central("insert into VersaoTabelaIBPT values ('40.1.A', 'ibpt_40.csv')");
+  AtualizaTabelaClassTrib();
+  AtualizaTabelaIBPT();
+  EXPECT_EQ(Linhas("select Versao, TabVigente from VersaoTabelaClassTrib"),
+            (std::vector<std::vector<std::string>>{{"9.0.0", "S"}}));
+  EXPECT_EQ(Linhas("select cClassTrib from TabelaClassTrib"), (std::vector<std::vector<std::string>>{{"000001"}}));
+  EXPECT_EQ(Linhas("select Versao from VersaoTabelaIBPT"), (std::vector<std::vector<std::string>>{{"40.1.A"}}));
+  EXPECT_EQ(Linhas("select AliqNac from TabelaIBPT"), (std::vector<std::vector<std::string>>{{"4,2"}}));
+
+  Publica("BackupQuinvo.exe", "programa");
+  const fs::path exe = paths::Resolve("C:\\Quinvo\\BackupQuinvo.exe");
+  const size_t pedidos = Pedidos();
+  EXPECT_EQ(Erro([&] { BaixaArquivo(UrlRepositorio("/Complementos/BackupQuinvo.exe"), exe); }),
+            "Arquivo sem resumo SHA-256 conhecido em DigestosEsperados: BackupQuinvo.exe");
+  EXPECT_EQ(Pedidos(), pedidos);
+  EXPECT_FALSE(fs::exists(exe));
+}
+
 TEST_F(Tabelas, PresumedCreditsLoadAllOrNothingAndCstsAsRead) {
   Central("insert into VersaoTabelaCredPres values ('1', 'credpres_1.csv')");
   Central("insert into VersaoTabelaCredPres values ('2', 'credpres_2.csv')");

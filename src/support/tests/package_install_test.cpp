@@ -77,11 +77,12 @@ TEST_F(Tabelas, ADataArchiveWhoseDigestDiffersIsRefusedAndNothingIsUnpacked) {
   EXPECT_EQ(Erro([&] { BaixaArquivo(UrlRepositorio("/Complementos/Schemas/PL_010.zip"), alvo); }),
             "Arquivo baixado não confere com o resumo SHA-256 esperado: PL_010.zip");
   EXPECT_FALSE(fs::exists(alvo));
-  // A file without a listed digest is not even asked for.
+  // A library without a listed digest is not even asked for.
   const size_t pedidos = Pedidos();
-  EXPECT_EQ(Erro([&] { BaixaArquivo(UrlRepositorio("/Complementos/Schemas/PL_011.zip"), q("PL_011.zip")); }),
-            "Arquivo sem resumo SHA-256 conhecido em DigestosEsperados: PL_011.zip");
+  EXPECT_EQ(Erro([&] { BaixaArquivo(UrlRepositorio("/Complementos/DLL/libxml2.dll"), q("libxml2.dll")); }),
+            "Arquivo sem resumo SHA-256 conhecido em DigestosEsperados: libxml2.dll");
   EXPECT_EQ(Pedidos(), pedidos);
+  EXPECT_FALSE(fs::exists(q("libxml2.dll")));
 
   // The listed package installs.
   Publica("Schemas_PL_010.zip", listado, "PL_010.zip");

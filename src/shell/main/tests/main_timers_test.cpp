@@ -12,6 +12,7 @@
 #include "shell/main/shell_globals.h"
 #include "shell/main/testing/shell_fixture.h"
 #include "fiscal_module/forms/md_comum.h"
+#include "platform/base/clock.h"
 #include "platform/report/text_grid.h"
 #include "system_tools/menu_reports.h"
 
@@ -24,7 +25,7 @@ using ui::testing::ScriptedDialogs;
 class MainTimers : public ShellTest {
  protected:
   void TearDown() override {
-    TMenuPrincipalForm1::Relogio = nullptr;
+    SetClock({});
     DefineNomeComputador("");
     ShellTest::TearDown();
   }
@@ -33,7 +34,7 @@ class MainTimers : public ShellTest {
 TEST_F(MainTimers, BannerBlinksItsNoticesAndShowsTheHoursInNavy) {
   TMenuPrincipalForm1* f = CriaForm();
   DateTime agora = EncodeDateTime(2026, 3, 3, 13, 5, 0);  // a Tuesday
-  TMenuPrincipalForm1::Relogio = [&] { return agora; };
+  SetClock([&] { return agora; });
   f->Timer3Timer();
   EXPECT_EQ(f->Label15->Caption(), "Suporte Técnico em horário de almoço. Retorno às 13h.\r\rBom almoço para você!");
   const TColor first = f->Label15->Font().Color();
@@ -53,7 +54,7 @@ TEST_F(MainTimers, ScheduledBackupPromptComesOnItsComputerAfterItsHour) {
   Executa("delete from Atualizacao");
   Executa("insert into Atualizacao (DataBackupAuto) values ('2026-03-05')");
   TextoCustomizacaoMenu = "Nativo QUINV|CAIXA01|SEXTA|18:00|MANUAL|N";
-  TMenuPrincipalForm1::Relogio = [] { return EncodeDateTime(2026, 3, 6, 18, 0, 30); };
+  SetClock([] { return EncodeDateTime(2026, 3, 6, 18, 0, 30); });
   ScriptedDialogs s;
   s.Question("BACKUP PROGRAMADO PARA SER REALIZADO ÀS 18:00").Cancel();
   f->Timer1Timer();
@@ -75,7 +76,7 @@ TEST_F(MainTimers, ScheduledBackupCheckReadsTheTableOnlyFromTheHourOnItsComputer
   DefineNomeComputador("caixa02");
   // Without the table a read fails: a tick that reads it ends with the timer off.
   Executa("drop table Atualizacao");
-  TMenuPrincipalForm1::Relogio = [] { return EncodeDateTime(2026, 3, 6, 18, 0, 30); };
+  SetClock([] { return EncodeDateTime(2026, 3, 6, 18, 0, 30); });
   ScriptedDialogs s;
   for (const char* texto : {"Nativo QUINV|CAIXA01|SEXTA|18:00|MANUAL|N",       // another computer
                             "Nativo QUINV|CAIXA02|SEXTA|18:00|AUTOMÁTICO|N",   // automatic method
