@@ -401,8 +401,10 @@ Parceiro GravarFornecedorNFe(db::Connection& c, const Emitente& e) {
   return GravaParceiroBaixado(c, "CadFornecedores", "CodFornecedor", 54, 54, e, "fornecedor");
 }
 
-// The incoming invoice and its items (none twice), only for an issuer known
-// by its CPF or CNPJ. True when the invoice was entered now.
+// The incoming invoice and its items, only for an issuer known by its CPF
+// or CNPJ: a new invoice gets one row per item (two items of one
+// description included), one found again only the items it lacks by their
+// description. True when the invoice was entered now.
 bool GravarNFEntradaBaixada(db::Connection& c, int empresa, const NFeEntrada& e, const Emitente& emitente,
                             const Parceiro& f, bool sem_credito_cst10) {
   if (emitente.id.size() != 11 && emitente.id.size() != 14) return false;
@@ -434,7 +436,7 @@ bool GravarNFEntradaBaixada(db::Connection& c, int empresa, const NFeEntrada& e,
   }
   for (const auto& it : e.itens) {
     const std::string produto = utf8::Left(it.xProd, 54);
-    if (sql::First(c,
+    if (!novo && sql::First(c,
                    "SELECT 1 FROM NFEntradasItens WHERE Sequencial = ? and CodEmpresa = ? and NumeroNF = ? and "
                    "Produto = ?",
                    {sequencial, empresa, e.nNF, produto}))

@@ -406,7 +406,8 @@ void ExcluirContasPagarNFe(db::Connection& c, int empresa, const fs::path& arqui
   }
 }
 
-void ExcluirCTEntradaBaixado(db::Connection& c, int empresa, const std::string& cnpjcpf, int numero) {
+void ExcluirCTEntradaBaixado(db::Connection& c, int empresa, const std::string& cnpjcpf, int numero,
+                             const std::string& nome) {
   ExcluiNotaDoParceiro(c, empresa, cnpjcpf, numero, true);
   // The unpaid payables the download wrote: the number and its letters.
   std::vector<db::Value> args = {empresa, std::string(kCodigoCTeEntrada)};
@@ -415,8 +416,9 @@ void ExcluirCTEntradaBaixado(db::Connection& c, int empresa, const std::string& 
     args.emplace_back(i == 0 ? std::to_string(numero) : NumeroParcela(std::to_string(numero), i));
     marcas += i ? ", ?" : "?";
   }
+  args.emplace_back(nome);
   auto st = c.Prepare("DELETE FROM ContaCorrente WHERE CodEmpresa = ? and Codigo = ? and NumDocumento IN (" + marcas +
-                      ") and COALESCE(Pago, 'N') <> 'S'");
+                      ") and Descricao STARTING WITH ? and COALESCE(Pago, 'N') <> 'S'");
   for (size_t i = 0; i < args.size(); ++i) st->Bind(static_cast<int>(i), args[i]);
   st->Execute();
 }
@@ -437,7 +439,10 @@ bool ExcluirDocumentoBaixado(db::Connection& c, int empresa, const std::string& 
   const fs::path arquivo = fs::path(pasta_xml) / (chave + (cte ? "-cte.xml" : "-nfe.xml"));
   std::error_code ec;
   if (cte) {
-    ExcluirCTEntradaBaixado(c, empresa, cnpjcpf, numero);
+    const auto emitente = sql::First(c, "SELECT XNOME FROM CTEntradasBaixadas WHERE CodEmpresa = ? and CHCTE = ?",
+                                     {empresa, chave});
+    ExcluirCTEntradaBaixado(c, empresa, cnpjcpf, numero,
+                            emitente ? text::Trim(sql::Text((*emitente)[0])) : std::string());
   } else {
     ExcluirNFEntradaBaixada(c, empresa, cnpjcpf, numero);
     // The payables only while the full file is at hand.

@@ -301,6 +301,24 @@ TEST_F(Manifestation, DeletingADocumentWithoutIssuerNumberLeavesOtherPartnersAlo
   EXPECT_EQ(Count("ContaCorrente"), 1);
 }
 
+// Two items of one description (the same product in two lots) are two
+// item rows of the new invoice; imported again, the invoice adds none.
+TEST_F(Manifestation, TwoItemsOfOneDescriptionAreBothEntered) {
+  testing::VarianteNFe v;
+  v.mesma_descricao = true;
+  const auto n = LeNFeEntrada(testing::AmostraNFe(1, v));
+  Baixado(n.chave, "11222333000181");
+  OpcoesPasta o;
+  o.nfe = true;
+  o.cnpj_empresa = "11222333000181";
+  ImportarNFeBaixada(Conn(), 1, n.xml, o);
+  EXPECT_EQ(Count("NFEntradasItens"), 2);
+  Exec("UPDATE NFEntradasBaixadas SET XMLImportado = FALSE");
+  ImportarNFeBaixada(Conn(), 1, n.xml, o);
+  EXPECT_EQ(Count("NFEntradas"), 1);
+  EXPECT_EQ(Count("NFEntradasItens"), 2);
+}
+
 // The supplier as the document gives it: the postal code with its leading
 // zero, the mobile's nine digits after the area code, an empty trade name;
 // every rewrite raises the row's stamp.
@@ -515,6 +533,12 @@ TEST_F(Manifestation, DownloadedCTeAreEnteredAsFromTheirFileOnce) {
   EXPECT_EQ(tres.ignorados, 1);
   EXPECT_EQ(Count("NFEntradas"), 1);
   EXPECT_EQ(Count("ContaCorrente"), 2);
+  // Deleted: its payables go, another carrier's unpaid payable of the same
+  // number stays.
+  Exec("INSERT INTO ContaCorrente (CodEmpresa, NumDocumento, Codigo, Descricao, Pago) VALUES (1, '456A', "
+       "'CTe ENTRADA', 'OUTRA TRANSPORTADORA', 'N')");
+  ASSERT_TRUE(ExcluirDocumentoBaixado(Conn(), 1, chave, o.pasta_xml.string(), true));
+  EXPECT_EQ(Column("SELECT Descricao FROM ContaCorrente"), (std::vector<std::string>{"OUTRA TRANSPORTADORA"}));
 }
 
 // A CT-e of the answer that cannot be entered (its file cannot be written)
