@@ -352,7 +352,7 @@ void TConfigurarImpressaoForm1::MontaEtiqueta() {
     it.Linha = Caixa(this, d.nomes[1], grupo, 200, y, 60, true);
     it.Coluna = Caixa(this, d.nomes[2], grupo, 268, y, 60, true);
     it.Fonte = Lista(this, d.nomes[3], grupo, 336, y, 130, {});
-    for (const char* f : kFontesEtiqueta) it.Fonte->Items().Add(f);
+    for (const char* f : kFontesDetalhe) it.Fonte->Items().Add(f);
     it.Fonte1 = Caixa(this, d.nomes[4], grupo, 336, y, 60, true);
     it.SubFonte = Caixa(this, d.nomes[5], grupo, 474, y, 60, true);
     if (*d.nomes[6]) it.Multiplicador = Caixa(this, d.nomes[6], grupo, 542, y, 60, true);

@@ -19,14 +19,10 @@ namespace quinvo::system_tools {
 enum class FolhaPreImpressa;
 struct CampoFolha;
 
-// The ten font names of the sheet fields.
+// The ten font names of the sheet fields and of text-mode label items.
 inline constexpr std::array<const char*, 10> kFontesDetalhe = {
     "EXPANDIDO",          "NORMAL",           "COMP12",           "COMP17",           "COMP20",
     "EXPANDIDO + NEGRITO", "NORMAL + NEGRITO", "COMP12 + NEGRITO", "COMP17 + NEGRITO", "COMP20 + NEGRITO"};
-// The font list of text-mode label items; the position chosen is the stored code.
-inline constexpr std::array<const char*, 10> kFontesEtiqueta = {
-    "EXPANDIDA",          "NORMAL",           "COMP12",           "COMP17",           "COMP20",
-    "EXPANDIDA + NEGRITO", "NORMAL + NEGRITO", "COMP12 + NEGRITO", "COMP17 + NEGRITO", "COMP20 + NEGRITO"};
 
 // The controls of one pre-printed sheet's tab.
 struct AbaFolha {

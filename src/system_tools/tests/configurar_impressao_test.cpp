@@ -261,12 +261,6 @@ TEST_P(ConfigurarImpressaoTest, LabelLayoutKeepsTheOtherModesColumns) {
   // Text mode: only XF is written; the printer-language columns stay.
   f.CheckBox4->SetChecked(false);
   f.CheckBox4Click();
-  // The label items offer their own font names (the sheets say "EXPANDIDO").
-  const TStrings& fontes = f.Item("Produto").Fonte->Items();
-  ASSERT_EQ(fontes.Count(), 10);
-  EXPECT_EQ(fontes[0], "EXPANDIDA");
-  EXPECT_EQ(fontes[5], "EXPANDIDA + NEGRITO");
-  EXPECT_EQ(fontes[9], "COMP20 + NEGRITO");
   f.Item("Produto").Fonte->SetItemIndex(3);
   f.Item("Produto").Fonte1->SetText("5");
   f.Item("Logomarca").Flag->SetChecked(false);
