@@ -519,7 +519,7 @@ TEST_F(PosicaoFormsTest, TheOrderPrintReadsTheSaleJustStoredAndItsDetails) {
   const vendas::SlotsVenda antigo = vendas::Slots();
   PaginaDeUmPedido();
   auto previa = [&s] { s.Modal<report::TPreviewForm>([](report::TPreviewForm& p) { p.Close(); }); };
-  Executa("INSERT INTO CadClientes (CodCliente, Nome) VALUES (7, 'ACME LTDA')");
+  Executa("INSERT INTO CadClientes (CodCliente, Nome) VALUES (7, 'ACME FILIAL')");
   LinhaDeTrabalho();
   // The sales query left on sale 2 (issued on 10/05/2025) by an earlier list.
   VendaEmCurso(2, 7);
@@ -534,7 +534,8 @@ TEST_F(PosicaoFormsTest, TheOrderPrintReadsTheSaleJustStoredAndItsDetails) {
   detalhes->Edit21->SetText("5,00");    // ST total
   vendas::TMenuVendasORVLPDForm1 menu(nullptr, false);
   menu.RadioButton3->SetChecked(true);
-  const fs::path pdf = Saida() / "PDF" / "PD_VD" / "Pedido_ACMELTDA_11.pdf";
+  // A client of its own: the order test beside it writes the order of ACME LTDA.
+  const fs::path pdf = Saida() / "PDF" / "PD_VD" / "Pedido_ACMEFILIAL_11.pdf";
   fs::remove(pdf);
   previa();
   vendas::Slots().ImprimirRotinaVenda("ImprimirPedidoRetratoNovo", 0);
@@ -924,11 +925,16 @@ TEST_F(PosicaoFormsTest, ReceiptAndCouponThroughTheSlots) {
     }
   }
   // The receipt folder is made with the program's folder tree: without it
-  // the file is not written and the error reaches the caller.
-  fs::remove_all(Saida() / "PDF" / "Recibo");
+  // the file is not written and the error reaches the caller. (A root of
+  // its own: the other tests of the suite run beside this one on the
+  // shared folder.)
+  const fs::path sem_pasta = trabalho_.Path() / "sem-recibo";
+  fs::create_directories(sem_pasta / "PDF");
+  paths::SetRoot(sem_pasta);
   s.Modal<report::TPreviewForm>([](report::TPreviewForm& p) { p.Close(); });
   EXPECT_THROW(vendas::Slots().ImprimirRecibo(), std::exception);
-  EXPECT_FALSE(fs::exists(recibo));
+  EXPECT_FALSE(fs::exists(sem_pasta / "PDF" / "Recibo" / recibo.filename()));
+  paths::SetRoot(Saida());
   // A failing customer copy is reported and the internal copy still prints.
   local_->FDConnection1->ExecuteDirect(
       "INSERT INTO VendasItensVLCupom (NumeroLanc, Descricao, Quantidade, ValorUnitItem, ValorTotalItem) VALUES "
