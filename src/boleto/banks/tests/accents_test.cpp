@@ -54,14 +54,7 @@ void Preparar(TFiscBoleto& b, const Layout& l, Texto t) {
   c.FantasiaCedente = t("AÇÚCAR E CAFÉ");
   c.TipoInscricao = TFiscPessoa::pJuridica;
   c.SetCNPJCPF("11.222.333/0001-81");
-  c.Agencia = "3069";
-  c.AgenciaDigito = "5";
-  c.Conta = "12345";
-  c.ContaDigito = "6";
-  c.CodigoCedente = "123456";
-  c.CodigoTransmissao = "12340000123";
-  c.Modalidade = "01";
-  c.Convenio = "1234567";
+  testing::ContaDeTodosOsLayouts(c);
   c.Logradouro = t("PRAÇA DA SÉ");
   c.NumeroRes = "100";
   c.Bairro = t("SÉ");
