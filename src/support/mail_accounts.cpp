@@ -41,7 +41,7 @@ std::string SenhaGuardada(std::string_view guardada) {
 }
 
 bool ContaRelay(const db::Dataset& conta, const ConfiguracaoEmail& cfg) {
-  return !cfg.HostSMTPRelay.empty() && text::LowerAscii(Campo(conta, "SMTP")) == text::LowerAscii(cfg.HostSMTPRelay);
+  return !cfg.HostSMTPRelay.empty() && Campo(conta, "SMTP") == cfg.HostSMTPRelay;
 }
 
 bool DominioYahoo(const std::string& email, const ConfiguracaoEmail& cfg) {

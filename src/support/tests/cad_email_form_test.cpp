@@ -157,6 +157,16 @@ TEST_F(CadEmail, RelayAccountsFromTheAddressBoxAlone) {
   EXPECT_EQ(msgs[0]["headers"]["Reply-To"], "vendas@abc.com.br");
   EXPECT_EQ(msgs[0]["rcpt_tos"][0], "vendas@abc.com.br");
   EXPECT_EQ(msgs[0]["auth"].back()["password"], kSenhaSmtp);
+
+  // A host that differs from the relay's only in case is an ordinary
+  // account: its password can be changed.
+  Conta("loja@abc.com.br", "LOCALHOST", "TLS", "senha-comum");
+  Contas().Refresh();
+  ASSERT_TRUE(Contas().Locate("Email", db::Value("loja@abc.com.br")));
+  s.Input("Informar a nova senha").Return("");
+  Key(form, VK_F4);
+  EXPECT_EQ(s.LastText(), "É necessário digitar uma senha válida!");
+  s.ExpectAllUsed();
 }
 
 TEST_F(CadEmail, SignatureIsStoredAndDeleted) {
