@@ -245,8 +245,18 @@ void TUsuarioPermissoesAcesLibModulosForm1::BitBtn1Click(TObject* s) {
   FormShow(s);
 }
 
+namespace {
+
+// The question of the rights' and the shortcuts' deletions: OK and Cancel,
+// with no icon.
+bool ConfirmaSemIcone(const std::string& texto) {
+  return Application->MessageBox(texto, "Confirmação", MB_OKCANCEL) == IDOK;
+}
+
+}  // namespace
+
 void TUsuarioPermissoesAcesLibModulosForm1::SpeedButton1Click(TObject*) {
-  if (!Confirmacao("Confirma a Exclusão do Registro?")) return;
+  if (!ConfirmaSemIcone("Confirma a Exclusão do Registro?")) return;
   db::Query& q = *MD_Tb->ZQyPermissoesMod;
   if (!q.IsEmpty()) q.Delete();
 }
@@ -402,7 +412,7 @@ void TUsuarioPermissoesAcesForm1::AlterarSenha1Click(TObject*) {
 }
 
 void TUsuarioPermissoesAcesForm1::LimparAtalhos1Click(TObject*) {
-  if (!Confirmacao("Confirma a Exclusão dos Atalhos?")) return;
+  if (!ConfirmaSemIcone("Confirma a Exclusão dos Atalhos?")) return;
   MD->ZConnection1->ExecuteDirect("DELETE FROM CadAtalhos");
   ShowMessage("Atalhos limpos com sucesso!");
 }

@@ -87,7 +87,7 @@ ScriptedDialogs::Step* ScriptedDialogs::Next(Step::Kind kind) {
 int ScriptedDialogs::MessageBox(const std::string& text, const std::string& caption, int flags) {
   bool question = (flags & 0xF) != MB_OK;
   bool error = (flags & 0xF0) == MB_ICONSTOP;
-  log_.push_back({question ? "question" : error ? "error" : "message", caption, text});
+  log_.push_back({question ? "question" : error ? "error" : "message", caption, text, false, flags});
   if (!question) return IDOK;
   Step* s = Next(Step::kQuestion);
   if (!s || (!s->match.empty() && text.find(s->match) == std::string::npos)) {

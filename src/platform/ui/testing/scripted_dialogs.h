@@ -18,6 +18,7 @@ struct LogEntry {
   std::string title;
   std::string text;
   bool masked = false;
+  int flags = 0;      // a message box's buttons and icon
 };
 
 class ScriptedDialogs : public DialogService {

@@ -1,5 +1,6 @@
 // The users, the menu rights, the login and the function keys on the main
 // form over a real database.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -392,6 +393,12 @@ TEST_F(Login, PermissionsKeyKeepsUsersAndRights) {
       EXPECT_EQ(g.DBGrid1->DataSet()->RecordCount(), 10);
       Click(g.SpeedButton2);
       EXPECT_EQ(g.DBGrid1->DataSet()->RecordCount(), 72);
+      // "Excluir" asks with OK and Cancel and no icon; Cancel keeps the right.
+      s.Question("Confirma a Exclusão do Registro?").Cancel();
+      Click(g.SpeedButton1);
+      EXPECT_EQ(g.DBGrid1->DataSet()->RecordCount(), 72);
+      EXPECT_EQ(s.Log().back().title, "Confirmação");
+      EXPECT_EQ(s.Log().back().flags, MB_OKCANCEL);
       Tela(&g, "UsuarioPermissoesAcesLibModulosForm1");
       Click(g.PanelClose);
     });
@@ -493,8 +500,15 @@ TEST_F(Login, PermissionsKeyKeepsUsersAndRights) {
       s.Question("Confirma a Exclusão do Registro?").Answer(mrOk);
       Click(u.SpeedButton3);
     }
+    // The user's deletion asks with the question icon.
+    EXPECT_EQ(s.Log().back().flags, MB_OKCANCEL | MB_ICONQUESTION);
     s.Question("Confirma a Exclusão dos Atalhos?").Answer(mrOk);
     Click(u.LimparAtalhos1);
+    // The shortcuts' question has no icon.
+    const auto atalhos = std::find_if(s.Log().rbegin(), s.Log().rend(), [](const ui::testing::LogEntry& e) {
+      return e.text == "Confirma a Exclusão dos Atalhos?";
+    });
+    EXPECT_TRUE(atalhos != s.Log().rend() && atalhos->title == "Confirmação" && atalhos->flags == MB_OKCANCEL);
     Click(u.PanelClose);
   });
   ui::testing::Key(f, VK_F5);
