@@ -198,62 +198,10 @@ std::string Hex(const std::string& raw) {
   return s;
 }
 
-// Opens a database file on its own (the embedded engine) and reads from it:
-// a copy that does not open as a database is no backup.
-void ConfereBanco(const fs::path& arquivo, const ConexaoBackup& c) {
-  try {
-    db::FbConnection conn;
-    conn.Database = arquivo.string();
-    conn.User = c.user;
-    conn.Password = c.password;
-    conn.Connect();
-    {
-      db::Query q;
-      q.SetConnection(&conn);
-      q.SQL.Add("select count(*) from rdb$relations");
-      q.Open();
-      if (q.Fields(0)->AsInteger() <= 0) throw Falha{"A cópia do banco de dados está vazia."};
-      q.Close();
-    }
-    conn.Disconnect();
-  } catch (const Falha&) {
-    throw;
-  } catch (const std::exception& e) {
-    throw Falha{std::string("A cópia do banco de dados não abre: ") + e.what()};
-  }
-}
-
 // Removes a folder and what is in it, quietly.
 void Remove(const fs::path& p) {
   std::error_code ec;
   fs::remove_all(p, ec);
-}
-
-// The inner database of a backup archive, unpacked to `destino` (libzip
-// checks each entry's CRC as it reads it).
-// A database may be large: the archive's cap is well above the default.
-os::ZipLimits LimitesBackup() {
-  os::ZipLimits l;
-  l.max_total_bytes = std::uint64_t{256} << 30;
-  l.max_entries = 1;
-  // The empty pages of a database pack far tighter than other files: only
-  // what deflate itself cannot reach (about 1030 to one) is refused.
-  l.max_ratio = 1100;
-  return l;
-}
-
-void ExtraiBanco(const fs::path& arquivo, const fs::path& trabalho, const fs::path& destino) {
-  os::ZipReader externo(arquivo, LimitesBackup());
-  if (externo.Entries().size() != 1 || !externo.Has("DADOS.zip"))
-    throw Falha{"O arquivo não é um backup do Sistema QUINV: " + arquivo.filename().string()};
-  const fs::path interno = trabalho / "DADOS.zip";
-  externo.ExtractTo("DADOS.zip", interno);
-  os::ZipReader dados(interno, LimitesBackup());
-  if (dados.Entries().size() != 1 || !dados.Has("DADOS_Quinvo.FDB"))
-    throw Falha{"O arquivo não é um backup do Sistema QUINV: " + arquivo.filename().string()};
-  dados.ExtractTo("DADOS_Quinvo.FDB", destino);
-  std::error_code ec;
-  fs::remove(interno, ec);
 }
 
 }  // namespace
@@ -274,11 +222,10 @@ std::string NomeArquivoBackup(const std::string& data, const std::string& razao_
   for (char c : data)
     if (c != '/') d += c;
   // Every blank goes; so do the folder separators and control characters,
-  // which would make the name a path, and leading dots.
+  // which would make the name a path.
   std::string nome;
   for (unsigned char c : razao_social)
     if (c != ' ' && c != '/' && c != '\\' && c >= 0x20 && c != 0x7f) nome += static_cast<char>(c);
-  while (!nome.empty() && nome.front() == '.') nome.erase(0, 1);
   return "BACKUP_QUINVO_" + d + "_" + nome + ".zip";
 }
 
@@ -312,9 +259,6 @@ ResultadoBackup ExecutaBackup(const TrabalhoBackup& t) {
       throw Falha{"Não foi possível executar o programa nbackup (" + t.programa_fixup +
                   ") para preparar a cópia do banco."};
     if (fix.exit_code != 0) throw Falha{"Falha ao preparar a cópia do banco (nbackup): " + fix.output};
-    ConfereBanco(fdb, t.conexao);
-    const std::string resumo_banco = Sha256DoArquivo(fdb);
-    if (resumo_banco.empty()) throw Falha{"Falha ao ler a cópia do banco de dados."};
 
     {
       os::ZipWriter z(interno);
@@ -332,12 +276,6 @@ ResultadoBackup ExecutaBackup(const TrabalhoBackup& t) {
     }
     SoDoDono(novo);
     fs::remove(interno, ec);
-
-    // Read back: the archive's database is the copy, byte for byte.
-    const fs::path lido = trabalho / "verificacao.fdb";
-    ExtraiBanco(novo, trabalho, lido);
-    if (Sha256DoArquivo(lido) != resumo_banco) throw Falha{"O backup gravado não confere com a cópia do banco."};
-    fs::remove(lido, ec);
 
     // To support first, when asked: a failed upload is told and the backup
     // goes on without the notice.

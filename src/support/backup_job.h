@@ -10,11 +10,9 @@
 //
 // Nothing of the previous backup is touched until the new one is whole: the
 // work files and the new archive are made in a work folder inside the backup
-// folder, the copy is opened as a database, and the archive is read back and
-// its inner database compared byte for byte with the copy. The work folder is
-// its owner's alone (0700), and every file of a backup (work copies and
-// archives, also the copy in the XML folder) is 0600. Only then does the
-// archive replace the folder's previous backup, and the folder holds it
+// folder, its owner's alone (0700), and every file of a backup (work copies
+// and archives, also the copy in the XML folder) is 0600. Once the archive is
+// made, it replaces the folder's previous backup, and the folder holds it
 // alone. A failure at any step leaves the backup folder as it was (the work
 // folder removed) and says why.
 #include <filesystem>

@@ -41,7 +41,7 @@ void Temporizador(bool ligado) {
 std::string RazaoSocialPadrao() {
   db::Query q;
   q.SetConnection(MD->ZConnection1);
-  q.SQL.Add("select RazaoSocial, Padrao from CadEmpresas order by CodEmpresa");
+  q.SQL.Add("select RazaoSocial, Padrao from CadEmpresas");
   q.Open();
   std::string primeira;
   for (; !q.Eof(); q.Next()) {
@@ -84,10 +84,10 @@ void RegistraBackupDoDia() {
 void Concluido(const ResultadoBackup& r) {
   g_executando = false;
   if (BackupForm1) BackupForm1->Panel4->Tag = 0;
-  Temporizador(true);
   if (r.ok) {
     RegistraBackupDoDia();
     ShowMessage("Backup realizado com sucesso!");
+    Temporizador(true);
     if (g_ao_concluir) g_ao_concluir();
     if (BackupForm1) BackupForm1->Close();
   } else {
@@ -95,6 +95,7 @@ void Concluido(const ResultadoBackup& r) {
       BackupForm1->Panel3->BringToFront();
       BackupForm1->Show();
     }
+    Temporizador(true);
     // The previous backup is still in the folder; the reason goes to the
     // technical log.
     if (!r.erro.empty()) RegistraLogTecnico("Backup", r.erro);

@@ -15,6 +15,7 @@
 #include "platform/base/clock.h"
 #include "platform/db/query.h"
 #include "platform/os/paths.h"
+#include "platform/ui/extctrls.h"
 #include "platform/ui/testing/helpers.h"
 #include "platform/ui/testing/scripted_dialogs.h"
 #include "support/forms/backup_form.h"
@@ -89,6 +90,48 @@ TEST_F(BackupForm, RunsInTheBackgroundAndClosesOnSuccess) {
   EXPECT_EQ(q.Fields(0)->AsDate(), (Date{2026, 3, 6}));
 }
 
+// The main form's scheduled-backup timer, as each message of the backup
+// finds it.
+struct DialogosComTemporizador : ScriptedDialogs {
+  ui::TTimer timer{nullptr, "Timer1"};
+  std::vector<std::pair<std::string, bool>> vistos;
+  DialogosComTemporizador() {
+    timer.SetEnabled(true);
+    TBackupForm1::DefineTemporizador(&timer);
+  }
+  ~DialogosComTemporizador() override { TBackupForm1::DefineTemporizador(nullptr); }
+  int MessageBox(const std::string& text, const std::string& caption, int flags) override {
+    vistos.emplace_back(text, timer.Enabled());
+    return ScriptedDialogs::MessageBox(text, caption, flags);
+  }
+  bool LigadoEm(const std::string& texto) const {
+    for (const auto& [t, ligado] : vistos)
+      if (t == texto) return ligado;
+    ADD_FAILURE() << "not shown: " << texto;
+    return true;
+  }
+};
+
+// With no company marked as the default the table's first row names the
+// archive; the timer stays off through the success message and comes back
+// after it.
+TEST_F(BackupForm, TheFirstCompanyNamesTheArchiveAndTheTimerWaitsForTheMessage) {
+  // The table's first row is the first one stored, not the lowest code.
+  banco.Executa("update CadEmpresas set Padrao = 'N'");
+  banco.Executa("insert into CadEmpresas (CodEmpresa, RazaoSocial, Padrao) values (0, 'Zero Ltda', 'N')");
+  DialogosComTemporizador s;
+  auto* f = new TBackupForm1(nullptr);
+  f->Show();
+  Click(f->SpeedButton1);
+  ASSERT_TRUE(Espera(s, "Backup realizado com sucesso!")) << s.LastText();
+  Drain();
+  EXPECT_FALSE(s.LigadoEm("Backup realizado com sucesso!"));
+  EXPECT_TRUE(s.timer.Enabled());
+  const fs::path arquivo =
+      paths::Resolve("C:\\Quinvo\\Backup") / NomeArquivoBackup(convert::FormatDate(Date::Today()), "Outra SA");
+  EXPECT_TRUE(fs::exists(arquivo)) << arquivo;
+}
+
 // An upload to support that cannot connect is told as it fails; no notice
 // goes and the backup still ends well.
 TEST_F(BackupForm, AFailedUploadIsToldAndTheBackupStillSucceeds) {
@@ -115,12 +158,14 @@ TEST_F(BackupForm, AFailedBackupShowsItsMessageAloneAndComesBackIdle) {
   const fs::path falso = raiz.Path() / "falso.fdb";
   std::ofstream(falso, std::ios::binary) << "isto nao e um banco de dados";
   BancoNoArquivoDeConexao(falso.string());
-  ScriptedDialogs s;
+  DialogosComTemporizador s;
   auto* f = new TBackupForm1(nullptr);
   f->Show();
   Click(f->SpeedButton1);
   ASSERT_TRUE(Espera(s, "Não foi possível realizar o backup!")) << s.LastText();
   EXPECT_EQ(s.LastText(), "Não foi possível realizar o backup!");
+  // The timer is on again before the message, once the form is back.
+  EXPECT_TRUE(s.LigadoEm("Não foi possível realizar o backup!"));
   EXPECT_EQ(BackupForm1, f);
   EXPECT_TRUE(f->Visible());
   EXPECT_EQ(f->Panel4->Tag, 0);

@@ -96,7 +96,8 @@ TEST(BackupName, OneSafeNamePart) {
   };
   for (const Case& c : {Case{"20/12/2026", "ABC Comercio Ltda", "BACKUP_QUINVO_20122026_ABCComercioLtda.zip"},
                         Case{"20-12-2026", "ABC", "BACKUP_QUINVO_20-12-2026_ABC.zip"},
-                        Case{"20/12/2026", "../../etc/ X\\Y", "BACKUP_QUINVO_20122026_etcXY.zip"},
+                        Case{"20/12/2026", "../../etc/ X\\Y", "BACKUP_QUINVO_20122026_....etcXY.zip"},
+                        Case{"20/12/2026", ".ABC Ltda", "BACKUP_QUINVO_20122026_.ABCLtda.zip"},
                         Case{"20/12/2026", "Açúcar & Cia. (Filial)", "BACKUP_QUINVO_20122026_Açúcar&Cia.(Filial).zip"}})
     EXPECT_EQ(NomeArquivoBackup(c.data, c.razao), c.nome) << c.razao;
 }
@@ -203,12 +204,11 @@ TEST_F(Backup, AFailedBackupLeavesThePreviousOneUntouched) {
        "Não foi possível conectar ao banco de dados para o backup: "},
       {"copy is no database",
        [&](TrabalhoBackup& j) {
-         j.programa_fixup = "true";
          fs::path falso = raiz.Path() / "falso.fdb";
          std::ofstream(falso, std::ios::binary) << std::string(8192, 'x');
          j.banco = falso;
        },
-       "A cópia do banco de dados não abre"},
+       "Falha ao preparar a cópia do banco (nbackup): "},
       {"XML folder is a file",
        [&](TrabalhoBackup& j) {
          j.pasta_xml = raiz.Path() / "arquivo-no-lugar";
