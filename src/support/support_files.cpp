@@ -131,10 +131,10 @@ void EsquemasMDFe() {
     InstalaPacote(UrlRepositorio("/Complementos/SchemasMDFe/SchemasMDFev301.zip"), pasta, "SchemasMDFev301.zip",
                   [&] { baixado = true; });
   } catch (const std::exception& e) {
-    // The reason follows, as the NF-e schemas' message gives it.
-    AvisaFalhaDownload(e, std::string(baixado ? "Falha ao descompactar SchemasMDFev301.zip"
-                                              : "Falha ao baixar SchemasMDFev301.zip") +
-                              "\r\r" + e.what());
+    // The message alone; the reason goes to the technical log.
+    const char* falha = baixado ? "Falha ao descompactar SchemasMDFev301.zip" : "Falha ao baixar SchemasMDFev301.zip";
+    RegistraLogTecnico("downloads", std::string(falha) + ": " + e.what());
+    AvisaFalhaDownload(e, falha);
   }
 }
 
@@ -166,10 +166,12 @@ void BaixaArquivosSuporte(bool bibliotecas_windows) {
     if (!Vale(l, alvo, msvcr120)) continue;
     try {
       // Every file's folder, a program's as a package's, is reached through
-      // no link: one that is refuses the file, saying why.
+      // no link: one that is refuses the file with the row's message, the
+      // reason in the technical log.
       ConfereDestinoSemLink(alvo.parent_path());
     } catch (const std::exception& e) {
-      ui::ShowMessage(std::string(l.falha) + "\r\r" + e.what());
+      RegistraLogTecnico("downloads", std::string(l.falha) + ": " + e.what());
+      ui::ShowMessage(l.falha);
       continue;
     }
     try {

@@ -2,10 +2,17 @@
 // each installed whole and checked, or refused leaving what was there.
 #include "support/tests/file_store_fixture.h"
 
+#include "core/system/technical_log.h"
 #include "platform/net/http_client.h"
 
 namespace quinvo::support {
 namespace {
+
+// What the technical log holds so far.
+std::string LogTecnico() {
+  std::ifstream f(ArquivoLogTecnico());
+  return std::string((std::istreambuf_iterator<char>(f)), {});
+}
 
 namespace fs = std::filesystem;
 using namespace store_testing;
@@ -365,14 +372,16 @@ TEST_F(Repositorio, AFailedMdfeSchemaUpdateKeepsTheInstalledSchemas) {
   AplicaDigestos();
   BaixaArquivosSuporte(false);
   EXPECT_EQ(Read(q("Schemas\\MDFe\\v300\\mdfe_v3.00.xsd")), "instalado");
-  // The reason follows, as it does for the NF-e schemas.
-  EXPECT_EQ(dialogs.LastText().rfind("Falha ao baixar SchemasMDFev301.zip\r\rHTTP 404", 0), 0u) << dialogs.LastText();
+  // The message alone; the reason is in the technical log.
+  EXPECT_EQ(dialogs.LastText(), "Falha ao baixar SchemasMDFev301.zip");
+  EXPECT_NE(LogTecnico().find("Falha ao baixar SchemasMDFev301.zip: HTTP 404"), std::string::npos) << LogTecnico();
   // Downloaded and checked, but no archive: it fails unpacking.
   Publica("SchemasMDFe_SchemasMDFev301.zip", "listado");
   BaixaArquivosSuporte(false);
   EXPECT_EQ(Conteudo(q("Schemas")), (std::map<std::string, std::string>{{"MDFe/v300/mdfe_v3.00.xsd", "instalado"}}));
-  EXPECT_EQ(dialogs.LastText().rfind("Falha ao descompactar SchemasMDFev301.zip\r\rO arquivo ZIP é inválido", 0), 0u)
-      << dialogs.LastText();
+  EXPECT_EQ(dialogs.LastText(), "Falha ao descompactar SchemasMDFev301.zip");
+  EXPECT_NE(LogTecnico().find("Falha ao descompactar SchemasMDFev301.zip: O arquivo ZIP é inválido"), std::string::npos)
+      << LogTecnico();
   delete MD_Comum;
 }
 
@@ -389,9 +398,11 @@ TEST_F(Repositorio, TheSlipPicturesPackageWritesNothingThroughALink) {
   fs::create_directory_symlink(outra, q("Imagens Boletos"));
   BaixaArquivosSuporte(false);
   EXPECT_EQ(Conteudo(outra), (std::map<std::string, std::string>{{"001.bmp", "alheio"}}));
-  EXPECT_TRUE(dialogs.Shown("Falha ao baixar ImagensBoletosBMP.zip\r\rO destino do pacote passa por um link: " +
-                            q("Imagens Boletos").string()))
-      << dialogs.LastText();
+  EXPECT_TRUE(dialogs.Shown("Falha ao baixar ImagensBoletosBMP.zip")) << dialogs.LastText();
+  EXPECT_NE(LogTecnico().find("Falha ao baixar ImagensBoletosBMP.zip: O destino do pacote passa por um link: " +
+                              q("Imagens Boletos").string()),
+            std::string::npos)
+      << LogTecnico();
   EXPECT_EQ(PedidosDe(*store, "ImagensBoletosBMP"), 0u);
 
   fs::remove(q("Imagens Boletos"));
@@ -436,6 +447,7 @@ struct CasoLinkEscritor {
   void (*escreve)();
   const char* aviso;         // the start of the message
   const char* pedido;        // what the writer would fetch into the folder
+  bool razao_no_log = false; // the message alone, the reason in the technical log
 };
 
 class WriterFolderLink : public Repositorio, public ::testing::WithParamInterface<CasoLinkEscritor> {};
@@ -459,8 +471,12 @@ TEST_P(WriterFolderLink, NothingIsWrittenNorDeletedThroughIt) {
   EXPECT_EQ(PedidosDe(*store, caso.pedido), 0u);
   bool avisou = false;
   for (const std::string& t : dialogs.Texts())
-    avisou |= t.rfind(std::string(caso.aviso) + "\r\rO destino do pacote passa por um link: ", 0) == 0;
+    avisou |= caso.razao_no_log ? t == caso.aviso
+                                : t.rfind(std::string(caso.aviso) + "\r\rO destino do pacote passa por um link: ", 0) == 0;
   EXPECT_TRUE(avisou) << dialogs.LastText();
+  if (caso.razao_no_log)
+    EXPECT_NE(LogTecnico().find(std::string(caso.aviso) + ": O destino do pacote passa por um link: "), std::string::npos)
+        << LogTecnico();
   delete MD_Comum;
   MD_Comum = nullptr;
 }
@@ -474,7 +490,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoLinkEscritor{"Pictures", "Imagens", "InicioQuinv2.jpg", [] { BaixaImagens(); },
                          "Falha ao baixar as imagens!", "InicioQuinv3"},
         CasoLinkEscritor{"SupportPrograms", "EXE", "outro.txt", [] { BaixaArquivosSuporte(false); },
-                         "Falha ao baixar rustdesk_13.8.exe", "rustdesk"}),
+                         "Falha ao baixar rustdesk_13.8.exe", "rustdesk", true}),
     [](const ::testing::TestParamInfo<CasoLinkEscritor>& i) { return std::string(i.param.nome); });
 
 // A link planted on the way to the MDF-e schema folder (the folder itself or
@@ -506,9 +522,11 @@ TEST_P(MdfeSchemaLink, TheStartUpWritesAndRemovesNothingThroughIt) {
   EXPECT_FALSE(fs::exists(outra / "v300" / "SchemasMDFev301.zip"));
   EXPECT_EQ(PedidosDe(*store, "SchemasMDFe"), 0u);
   bool avisou = false;
-  for (const std::string& t : dialogs.Texts())
-    avisou |= t.rfind("Falha ao baixar SchemasMDFev301.zip\r\rO destino do pacote passa por um link: ", 0) == 0;
+  for (const std::string& t : dialogs.Texts()) avisou |= t == "Falha ao baixar SchemasMDFev301.zip";
   EXPECT_TRUE(avisou) << dialogs.LastText();
+  EXPECT_NE(LogTecnico().find("Falha ao baixar SchemasMDFev301.zip: O destino do pacote passa por um link: "),
+            std::string::npos)
+      << LogTecnico();
   delete MD_Comum;
 }
 
